@@ -1,0 +1,26 @@
+#include "core/Report_Error.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+TEST(Report_Error, ShowsTheFormattedTextInAReportBox) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const std::string longText(1500, 'x');
+  const struct {
+    std::string argument;
+    std::string shown;
+  } cases[] = {
+      {"Quick", "[Report] Quick Save Aborted.\n"},
+      // 8-bit game text is in the ANSI code page.
+      {"\xC9t\xE9", "[Report] \xC3\x89t\xC3\xA9 Save Aborted.\n"},
+      // Cut to 1023 characters before the suffix is reached.
+      {longText, "[Report] " + std::string(1023, 'x') + "\n"},
+  };
+  for (const auto &c : cases) {
+    testing::internal::CaptureStderr();
+    Report_Error("%s Save Aborted.", c.argument.c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.shown);
+  }
+}

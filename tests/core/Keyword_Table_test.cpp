@@ -12,9 +12,16 @@ TEST(Keyword_Table, LooksUpWordsExactlyBothWays) {
     int32_t id;
   };
   const Case cases[] = {
-      {"ALPHA", 1},      {"NEGATIVE_ID", -7}, {"caf\xC3\xA9", 3},      {"ALPHA_2", 4},
-      {"alpha", NO_KEYWORD}, {"Alpha", NO_KEYWORD}, {"ALPH", NO_KEYWORD}, {"ALPHA ", NO_KEYWORD},
-      {"CAF\xC3\xA9", NO_KEYWORD}, {"", NO_KEYWORD},
+      {"ALPHA", 1},
+      {"NEGATIVE_ID", -7},
+      {"caf\xC3\xA9", 3},
+      {"ALPHA_2", 4},
+      {"alpha", NO_KEYWORD},
+      {"Alpha", NO_KEYWORD},
+      {"ALPH", NO_KEYWORD},
+      {"ALPHA ", NO_KEYWORD},
+      {"CAF\xC3\xA9", NO_KEYWORD},
+      {"", NO_KEYWORD},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(table.Get_Id(c.text), c.id) << '"' << c.text << '"';

@@ -1,0 +1,203 @@
+#include "clientserver/Bit_Stream.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> Content(Bit_Stream &stream) {
+  const uint32_t length = stream.Byte_Length();
+  const uint8_t *bytes = stream.Aligned_Data();
+  return bytes != nullptr ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>();
+}
+
+}  // namespace
+
+TEST(Bit_Stream, ValuesGoInLeastSignificantBitFirstWithoutPadding) {
+  Bit_Stream aligned(1024);
+  aligned.Write_Value(258, 32);
+  EXPECT_EQ(aligned.Byte_Length(), 4u);
+  EXPECT_EQ(Content(aligned), (std::vector<uint8_t>{0x02, 0x01, 0x00, 0x00}));
+
+  // One bit, then 0xFF straddling the byte boundary.
+  Bit_Stream straddling(1024);
+  straddling.Write_Bit(true);
+  straddling.Write_Value(0xFF, 8);
+  EXPECT_EQ(straddling.Byte_Length(), 2u);
+  EXPECT_EQ(Content(straddling), (std::vector<uint8_t>{0xFF, 0x01}));
+
+  // 3 bits 101, 0x12345678 from bit 3 (0x12345678 << 3 = 0x91A2B3C0), then
+  // five 1 bits from bit 35: 0xF8'91A2B3C5, the 32-bit value touching five bytes.
+  Bit_Stream mixed(1024);
+  mixed.Write_Value(5, 3);
+  mixed.Write_Value(0x12345678, 32);
+  mixed.Write_Value(0x1F, 5);
+  EXPECT_EQ(Content(mixed), (std::vector<uint8_t>{0xC5, 0xB3, 0xA2, 0x91, 0xF8}));
+  EXPECT_EQ(mixed.Read_Value(3), 5u);
+  EXPECT_EQ(mixed.Read_Value(32), 0x12345678u);
+  EXPECT_EQ(mixed.Read_Value(5), 0x1Fu);
+}
+
+TEST(Bit_Stream, BytesKeepTheirValuesAtAnyBitOffset) {
+  const uint8_t source[] = {0xA5, 0x3C, 0xFF, 0x00, 0x81};
+  for (uint32_t lead = 0; lead < 8; ++lead) {
+    Bit_Stream stream(4);
+    stream.Write_Value(0, lead);
+    EXPECT_EQ(stream.Write_Bits(source, 37), 37u);
+    uint8_t back[5] = {0, 0, 0, 0, 0xE0};
+    stream.Read_Value(lead);
+    EXPECT_EQ(stream.Read_Bits(back, 37), 37u);
+    EXPECT_EQ(std::vector<uint8_t>(back, back + 4), std::vector<uint8_t>(source, source + 4)) << lead;
+    // Bits above the 37th are left as they were.
+    EXPECT_EQ(back[4], 0xE1) << lead;
+    EXPECT_FALSE(stream.Has_Error());
+  }
+}
+
+TEST(Bit_Stream, RangedValuesTakeTheBitLengthOfTheRange) {
+  struct Case {
+    int32_t lo, hi;
+    uint32_t bits;
+  };
+  const Case cases[] = {
+      {5, 5, 0},       {0, 1, 1},         {0, 3, 2},          {0, 4, 3},          {0, 100, 7},
+      {1, 255, 8},     {256, 1024, 10},   {0, 1023, 10},      {1025, 2048, 10},   {0, (1 << 28) - 1, 28},
+      {-5, 5, 4},      {-2147483647 - 1, 2147483647, 32},
+  };
+  for (const Case &c : cases) {
+    Bit_Stream stream(8);
+    const int32_t values[] = {c.lo, c.hi, static_cast<int32_t>(c.lo + (c.hi - int64_t{c.lo}) / 2)};
+    for (const int32_t value : values) {
+      stream.Write_Ranged(value, c.lo, c.hi);
+    }
+    EXPECT_EQ(stream.Write_Position(), 3 * c.bits) << c.lo << ".." << c.hi;
+    for (const int32_t value : values) {
+      EXPECT_EQ(stream.Read_Ranged(c.lo, c.hi), value) << c.lo << ".." << c.hi;
+    }
+  }
+
+  // 100 in 7 bits (0x64), then 1024 - 256 = 0x300 in 10 bits from bit 7.
+  Bit_Stream golden(8);
+  golden.Write_Ranged(100, 0, 100);
+  golden.Write_Ranged(1024, 256, 1024);
+  EXPECT_EQ(Content(golden), (std::vector<uint8_t>{0x64, 0x80, 0x01}));
+
+  // An empty range reads nothing.
+  Bit_Stream empty(8);
+  empty.Write_Bit(true);
+  EXPECT_EQ(empty.Read_Ranged(5, 5), 5);
+  EXPECT_TRUE(empty.Read_Bit());
+}
+
+TEST(Bit_Stream, ReadingTheLastBitEmptiesTheStream) {
+  Bit_Stream stream(8);
+  stream.Write_Value(6, 3);
+  stream.Read_Value(2);
+  EXPECT_EQ(stream.Byte_Length(), 1u);
+  stream.Read_Bit();
+  EXPECT_TRUE(stream.Is_Empty());
+  EXPECT_EQ(stream.Byte_Length(), 0u);
+  EXPECT_EQ(stream.Write_Position(), 0u);
+  stream.Write_Value(0xAB, 8);
+  EXPECT_EQ(Content(stream), (std::vector<uint8_t>{0xAB}));
+}
+
+TEST(Bit_Stream, GrowsByDoublingAndKeepsItsBytes) {
+  Bit_Stream stream(1024);
+  std::vector<uint8_t> pattern(1023);
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    pattern[i] = static_cast<uint8_t>(i * 7 + 1);
+  }
+  stream.Write_Bits(pattern.data(), 1023 * 8);
+  stream.Write_Bit(true);
+  EXPECT_EQ(stream.Capacity_Bits(), 8192u);
+  // Bits 8185 to 8216: byte 1023 gets the 1 and the low 7 bits of 0xEF
+  // (0xDF); 0xDEADBEEF >> 7 = 0x1BD5B7D fills bytes 1024 to 1027.
+  stream.Write_Value(0xDEADBEEF, 32);
+  EXPECT_EQ(stream.Capacity_Bits(), 16384u);
+  const std::vector<uint8_t> content = Content(stream);
+  ASSERT_EQ(content.size(), 1028u);
+  EXPECT_EQ(std::vector<uint8_t>(content.begin(), content.begin() + 1023), pattern);
+  EXPECT_EQ(std::vector<uint8_t>(content.begin() + 1023, content.end()),
+            (std::vector<uint8_t>{0xDF, 0x7D, 0x5B, 0xBD, 0x01}));
+
+  Bit_Stream none(0);
+  none.Write_Value(0x1234, 16);
+  EXPECT_EQ(Content(none), (std::vector<uint8_t>{0x34, 0x12}));
+}
+
+TEST(Bit_Stream, AlignmentMovesUnreadBitsToTheStart) {
+  // 13 bits 0x1ABC; after 3 are read the other 10 are 0x1ABC >> 3 = 0x357.
+  Bit_Stream stream(8);
+  stream.Write_Value(0x1ABC, 13);
+  EXPECT_EQ(stream.Read_Value(3), 4u);
+  const uint8_t *bytes = stream.Aligned_Data();
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(stream.Read_Position(), 0u);
+  EXPECT_EQ(stream.Write_Position(), 10u);
+  EXPECT_EQ(bytes[0], 0x57);
+  EXPECT_EQ(bytes[1] & 0x03, 0x03);
+  stream.Align_And_Pad();
+  EXPECT_EQ(stream.Write_Position(), 16u);
+  EXPECT_EQ(Content(stream), (std::vector<uint8_t>{0x57, 0x03}));
+
+  // Content already starting on a byte stays where it is.
+  Bit_Stream byteRead(8);
+  byteRead.Write_Value(0x2211, 16);
+  byteRead.Read_Value(8);
+  EXPECT_EQ(*byteRead.Aligned_Data(), 0x22);
+  EXPECT_EQ(byteRead.Read_Position(), 8u);
+
+  Bit_Stream empty(8);
+  EXPECT_EQ(empty.Aligned_Data(), nullptr);
+  empty.Align_And_Pad();
+  EXPECT_TRUE(empty.Is_Empty());
+}
+
+TEST(Bit_Stream, AppendCopiesOnlyTheUnreadBits) {
+  Bit_Stream source(8);
+  source.Write_Value(0x15, 5);
+  source.Write_Value(0xCAFEBABE, 32);
+  source.Read_Value(5);
+
+  Bit_Stream target(1);
+  target.Write_Bit(false);
+  target.Append(source);
+  EXPECT_EQ(target.Write_Position(), 33u);
+  EXPECT_EQ(source.Unread_Bit_Count(), 32u);
+  EXPECT_FALSE(target.Read_Bit());
+  EXPECT_EQ(target.Read_Value(32), 0xCAFEBABEu);
+  EXPECT_EQ(source.Read_Value(32), 0xCAFEBABEu);
+}
+
+TEST(Bit_Stream, ReadingPastTheEndGivesZerosAndAnError) {
+  Bit_Stream empty(8);
+  EXPECT_FALSE(empty.Read_Bit());
+  EXPECT_TRUE(empty.Has_Error());
+
+  Bit_Stream shortValue(8);
+  shortValue.Write_Value(0x1F, 5);
+  EXPECT_EQ(shortValue.Read_Value(8), 0u);
+  EXPECT_TRUE(shortValue.Has_Error());
+  EXPECT_TRUE(shortValue.Is_Empty());
+  // The error stays raised while later reads go on giving zeros.
+  shortValue.Write_Value(1, 1);
+  EXPECT_TRUE(shortValue.Read_Bit());
+  EXPECT_TRUE(shortValue.Has_Error());
+
+  Bit_Stream shortBytes(8);
+  shortBytes.Write_Value(0xF, 4);
+  uint8_t back[2] = {0xFF, 0xFF};
+  EXPECT_EQ(shortBytes.Read_Bits(back, 12), 0u);
+  EXPECT_EQ(back[0], 0x00);
+  EXPECT_EQ(back[1], 0xF0);
+  EXPECT_TRUE(shortBytes.Has_Error());
+
+  Bit_Stream shortRanged(8);
+  shortRanged.Write_Value(7, 3);
+  EXPECT_EQ(shortRanged.Read_Ranged(10, 1010), 10);
+  EXPECT_TRUE(shortRanged.Has_Error());
+  shortRanged.Clear();
+  EXPECT_FALSE(shortRanged.Has_Error());
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+
+class Network_Aware_Object;
+
+// The directory from network id to object of one side (Server or Client).
+// It never owns the objects: each registers itself when made and removes
+// itself when destroyed. Iteration runs in increasing order of id.
+class CNetworkObjectList {
+ public:
+  // Where an iteration stands: the id of the entry last returned.
+  struct Iterator {
+    int32_t networkId = 0;
+  };
+
+  CNetworkObjectList() = default;
+  CNetworkObjectList(const CNetworkObjectList &) = delete;
+  CNetworkObjectList &operator=(const CNetworkObjectList &) = delete;
+  virtual ~CNetworkObjectList() = default;
+
+  // Registers the object under its id. False, changing nothing, for id 0 and
+  // for an id that is taken: the first object registered keeps it.
+  bool Add(Network_Aware_Object *object);
+  // Removes the object's entry; an entry under its id that belongs to
+  // another object stays.
+  void Remove(const Network_Aware_Object *object);
+  Network_Aware_Object *Find(int32_t networkId) const;
+
+  // The object of the lowest id, null when the list is empty.
+  Network_Aware_Object *First(Iterator &iterator) const;
+  // The object of the next higher id, null at the end. The iteration
+  // survives the removal of any entry, the current one included.
+  Network_Aware_Object *Next(Iterator &iterator) const;
+
+  size_t Count() const { return objects.size(); }
+
+ private:
+  std::map<int32_t, Network_Aware_Object *> objects;
+};

@@ -1,0 +1,70 @@
+#include "clientserver/CNetworkObjectList.h"
+#include "clientserver/Network_Aware_Object.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<int32_t> Ids_In_Order(const CNetworkObjectList &list) {
+  std::vector<int32_t> ids;
+  CNetworkObjectList::Iterator iterator;
+  for (Network_Aware_Object *object = list.First(iterator); object != nullptr; object = list.Next(iterator)) {
+    ids.push_back(object->Network_Id());
+  }
+  return ids;
+}
+
+}  // namespace
+
+TEST(CNetworkObjectList, FindsObjectsByIdAndIteratesInIdOrder) {
+  Network_Aware_Object a(100), b(-2), c(7), d(5);
+  CNetworkObjectList list;
+  CNetworkObjectList::Iterator iterator;
+  EXPECT_EQ(list.First(iterator), nullptr);
+  for (Network_Aware_Object *object : {&a, &b, &c, &d}) {
+    EXPECT_TRUE(list.Add(object));
+  }
+  EXPECT_EQ(list.Find(7), &c);
+  EXPECT_EQ(list.Find(-2), &b);
+  EXPECT_EQ(list.Find(0), nullptr);
+  EXPECT_EQ(list.Find(8), nullptr);
+  EXPECT_EQ(Ids_In_Order(list), (std::vector<int32_t>{-2, 5, 7, 100}));
+
+  list.Remove(&c);
+  list.Remove(&c);
+  EXPECT_EQ(list.Find(7), nullptr);
+  EXPECT_EQ(Ids_In_Order(list), (std::vector<int32_t>{-2, 5, 100}));
+}
+
+TEST(CNetworkObjectList, AnIdBelongsToTheFirstObjectRegistered) {
+  Network_Aware_Object first(9), second(9), side(0);
+  CNetworkObjectList list;
+  EXPECT_TRUE(list.Add(&first));
+  EXPECT_FALSE(list.Add(&second));
+  EXPECT_FALSE(list.Add(&side));
+  EXPECT_EQ(list.Find(9), &first);
+  EXPECT_EQ(list.Find(0), nullptr);
+  // The loser's removal leaves the owner registered.
+  list.Remove(&second);
+  EXPECT_EQ(list.Find(9), &first);
+  list.Remove(&first);
+  EXPECT_EQ(list.Count(), 0u);
+}
+
+TEST(CNetworkObjectList, IterationSurvivesRemovingTheCurrentEntry) {
+  Network_Aware_Object a(1), b(2), c(3);
+  CNetworkObjectList list;
+  list.Add(&a);
+  list.Add(&b);
+  list.Add(&c);
+  std::vector<int32_t> seen;
+  CNetworkObjectList::Iterator iterator;
+  for (Network_Aware_Object *object = list.First(iterator); object != nullptr; object = list.Next(iterator)) {
+    seen.push_back(object->Network_Id());
+    list.Remove(object);
+  }
+  EXPECT_EQ(seen, (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(list.Count(), 0u);
+}

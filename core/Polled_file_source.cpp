@@ -1,0 +1,119 @@
+#include "core/Polled_file_source.h"
+
+#include "core/File_record.h"
+#include "core/Match_Wildcard.h"
+#include "core/Path_Utilities.h"
+
+Polled_file_source::Polled_file_source(const std::wstring &name, Polled_file_source *const parent)
+    : name(name), parent(parent) {}
+
+Polled_file_source::~Polled_file_source() = default;
+
+File_record *Polled_file_source::New_Record() { return nullptr; }
+
+bool Polled_file_source::Refresh() { return true; }
+
+Polled_file_source *Polled_file_source::Find_Subdirectory(const std::wstring &childName, const bool create) {
+  if (childName == L".") {
+    return this;
+  }
+  if (childName == L"..") {
+    return parent;
+  }
+  for (const std::unique_ptr<Polled_file_source> &child : subdirectories) {
+    if (Match_Wildcard(childName, child->name) != 0) {
+      return child.get();
+    }
+  }
+  return create ? Create_Subdirectory(childName) : nullptr;
+}
+
+Polled_file_source *Polled_file_source::Create_Subdirectory(const std::wstring &childName) {
+  subdirectories.push_back(std::make_unique<Polled_file_source>(childName, this));
+  return subdirectories.back().get();
+}
+
+Polled_file_source *Polled_file_source::Walk_Path(const std::wstring &path, const bool create) {
+  Polled_file_source *node = this;
+  size_t from = 0;
+  for (;;) {
+    const size_t separator = path.find(L'\\', from);
+    if (separator == std::wstring::npos) {
+      return node->Find_Subdirectory(path.substr(from), create);
+    }
+    node = node->Find_Subdirectory(path.substr(from, separator - from), create);
+    if (node == nullptr) {
+      return nullptr;
+    }
+    from = separator + 1;
+  }
+}
+
+File_record *Polled_file_source::Find_File_Record(const std::wstring &path, Polled_file_source **const directoryFound) {
+  const std::wstring directoryPart = Directory_Part(path);
+  Polled_file_source *const directory = directoryPart.empty() ? this : Walk_Path(directoryPart, false);
+  if (directoryFound != nullptr) {
+    *directoryFound = directory;
+  }
+  if (directory == nullptr) {
+    return nullptr;
+  }
+  const std::wstring leaf = Leaf_Part(path);
+  for (const std::unique_ptr<File_record> &record : directory->files) {
+    if (Match_Wildcard(leaf, record->Get_Name()) != 0) {
+      return record.get();
+    }
+  }
+  return nullptr;
+}
+
+File_record *Polled_file_source::Remove_File_Record(const std::wstring &path) {
+  Polled_file_source *directory = nullptr;
+  File_record *const record = Find_File_Record(path, &directory);
+  if (record == nullptr) {
+    return nullptr;
+  }
+  for (auto it = directory->files.begin(); it != directory->files.end(); ++it) {
+    if (it->get() == record) {
+      it->release();
+      directory->files.erase(it);
+      break;
+    }
+  }
+  return record;
+}
+
+bool Polled_file_source::Add_Record(File_record *const record, const std::wstring &path) {
+  std::unique_ptr<File_record> owned(record);
+  const std::wstring directoryPart = Directory_Part(path);
+  Polled_file_source *const directory = directoryPart.empty() ? this : Walk_Path(directoryPart, true);
+  if (directory == nullptr) {
+    // Only ".." above the root can end a walk that creates.
+    return false;
+  }
+  owned->Set_Name(Leaf_Part(path), directory);
+  directory->files.push_back(std::move(owned));
+  return true;
+}
+
+bool Polled_file_source::Remove_Subdirectory(const std::wstring &childName) {
+  for (auto it = subdirectories.begin(); it != subdirectories.end(); ++it) {
+    if (Match_Wildcard(childName, (*it)->name) != 0) {
+      subdirectories.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+void Polled_file_source::Get_Path(std::wstring &out) const {
+  out.clear();
+  if (parent == nullptr) {
+    return;
+  }
+  parent->Get_Path(out);
+  if (!out.empty()) {
+    out += L'\\';
+  }
+  out += name;
+}

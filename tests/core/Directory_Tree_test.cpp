@@ -1,0 +1,153 @@
+#include "core/File_record.h"
+#include "core/File_search.h"
+#include "core/File_search_multiple_file_source.h"
+#include "core/File_service.h"
+#include "core/Match_Wildcard.h"
+#include "core/Multiple_file_source.h"
+#include "core/Polled_file_source.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::wstring> List(File_search *search, const bool withPath) {
+  std::vector<std::wstring> results;
+  if (search == nullptr) {
+    return results;
+  }
+  bool isDirectory = false;
+  for (const wchar_t *r = search->Next(withPath, &isDirectory); r != nullptr; r = search->Next(withPath, &isDirectory)) {
+    results.push_back(std::wstring(r) + (isDirectory ? L"/" : L""));
+  }
+  return results;
+}
+
+void Add_Files(Polled_file_source &tree, const std::vector<std::wstring> &paths) {
+  for (const std::wstring &path : paths) {
+    tree.Add_Record(new File_record, path);
+  }
+}
+
+}  // namespace
+
+TEST(Match_Wildcard, Table) {
+  struct Case {
+    const wchar_t *pattern;
+    const wchar_t *name;
+    bool matches;
+  };
+  const Case cases[] = {
+      {L"*.*", L"README", true},  // a name without a dot ends in one
+      {L"*.*", L"a.b.c", true},
+      {L"*", L"anything.at.all", true},
+      {L"*.txt", L"a.TXT", true},
+      {L"*.txt", L"a.txt.bak", false},
+      {L"abc", L"ABC", true},
+      {L"abc", L"abcd", false},
+      {L"abc", L"abc.", true},
+      {L"a?c", L"aXc", true},
+      {L"a?c", L"ac", false},
+      {L"*ab", L"aab", false},  // no backtracking inside the name
+      {L"*b", L"aab", true},
+      {L"Interface", L"interface", true},
+      {L"", L"", false},
+      {L"", L"a", false},
+      {L"\u0141.txt", L"A.txt", true},  // only the low 8 bits count: U+0141 is 0x41
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(Match_Wildcard(c.pattern, c.name) != 0, c.matches) << c.pattern << L" vs " << c.name;
+  }
+  EXPECT_EQ(Match_Wildcard(L"abc", L"abc"), 3u) << "the count of pattern units consumed";
+}
+
+TEST(Polled_file_source, LookupsIgnoreCaseAndDotsNameNodes) {
+  Polled_file_source root(L"root", nullptr);
+  Add_Files(root, {L"Maps\\a.txt", L"Maps\\Deep\\Er\\b.bin", L"top.txt"});
+
+  Polled_file_source *directory = nullptr;
+  File_record *const a = root.Find_File_Record(L"MAPS\\A.TXT", &directory);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->Get_Name(), L"a.txt");
+  EXPECT_EQ(directory, root.Find_Subdirectory(L"maps", false));
+
+  std::wstring path;
+  root.Find_File_Record(L"maps\\deep\\er\\B.BIN")->Get_Path(path);
+  EXPECT_EQ(path, L"Maps\\Deep\\Er\\b.bin") << "both directories were made on adding";
+  root.Find_File_Record(L"top.txt")->Get_Path(path);
+  EXPECT_EQ(path, L"top.txt");
+  root.Find_Subdirectory(L"Maps", false)->Get_Path(path);
+  EXPECT_EQ(path, L"Maps") << "the root's own name is never part of a path";
+
+  Polled_file_source *const maps = root.Find_Subdirectory(L"Maps", false);
+  EXPECT_EQ(maps->Find_Subdirectory(L".", false), maps);
+  EXPECT_EQ(maps->Find_Subdirectory(L"..", false), &root);
+  EXPECT_EQ(root.Walk_Path(L"Maps\\..\\Maps\\Deep", false), root.Walk_Path(L"maps\\deep", false));
+  EXPECT_EQ(root.Walk_Path(L"Maps\\Nowhere", false), nullptr);
+  EXPECT_EQ(root.Find_File_Record(L"Nowhere\\a.txt", &directory), nullptr);
+  EXPECT_EQ(directory, nullptr);
+  EXPECT_FALSE(root.Add_Record(new File_record, L"..\\escape.txt")) << "nothing lies above the root";
+}
+
+TEST(Polled_file_source, DuplicatesRemovalAndSubdirectories) {
+  Polled_file_source root(L"root", nullptr);
+  File_record *const first = new File_record;
+  File_record *const second = new File_record;
+  root.Add_Record(first, L"d\\x.txt");
+  root.Add_Record(second, L"D\\X.TXT");
+  EXPECT_EQ(root.Walk_Path(L"d", false)->Files().size(), 2u) << "no check for an existing name";
+  EXPECT_EQ(root.Find_File_Record(L"d\\x.txt"), first);
+
+  File_record *const removed = root.Remove_File_Record(L"d\\x.txt");
+  EXPECT_EQ(removed, first);
+  EXPECT_EQ(removed->Get_Directory(), root.Walk_Path(L"d", false)) << "unlinked, not deleted";
+  delete removed;
+  EXPECT_EQ(root.Find_File_Record(L"d\\x.txt"), second);
+  EXPECT_EQ(root.Remove_File_Record(L"d\\missing"), nullptr);
+
+  EXPECT_TRUE(root.Remove_Subdirectory(L"D"));
+  EXPECT_EQ(root.Walk_Path(L"d", false), nullptr);
+  EXPECT_FALSE(root.Remove_Subdirectory(L"d"));
+  EXPECT_EQ(root.New_Record(), nullptr);
+  EXPECT_TRUE(root.Refresh());
+}
+
+TEST(File_search, TreeSearchesListDirectoriesFirstAndTopLevelFirst) {
+  File_service service;
+  File_search_multiple_file_source *const tree = new File_search_multiple_file_source(service);
+  Add_Files(*tree, {L"z.txt", L"b\\inner.txt", L"a\\deep\\x.txt", L"a\\y.dat", L"top.dat"});
+  tree->Walk_Path(L"empty", true);
+
+  EXPECT_EQ(List(tree->Search(L"*.*", false, true, true).get(), true),
+            (std::vector<std::wstring>{L"b/", L"a/", L"empty/", L"z.txt", L"top.dat"}));
+  EXPECT_EQ(List(tree->Search(L"*.txt", false, true, false).get(), true), (std::vector<std::wstring>{L"z.txt"}));
+  EXPECT_EQ(List(tree->Search(L"A\\*.*", false, true, true).get(), true),
+            (std::vector<std::wstring>{L"A\\deep/", L"A\\y.dat"}))
+      << "the prefix is the pattern's directory part as given";
+  EXPECT_EQ(List(tree->Search(L"a\\*.*", false, true, true).get(), false),
+            (std::vector<std::wstring>{L"deep/", L"y.dat"}));
+  EXPECT_EQ(List(tree->Search(L"*.txt", true, true, false).get(), true),
+            (std::vector<std::wstring>{L"z.txt", L"b\\inner.txt", L"a\\deep\\x.txt"}));
+  EXPECT_EQ(List(tree->Search(L"*.*", true, false, true).get(), true),
+            (std::vector<std::wstring>{L"b/", L"a/", L"empty/", L"a\\deep/"}));
+  EXPECT_TRUE(List(tree->Search(L"missing\\*.*", true, true, true).get(), true).empty());
+}
+
+TEST(File_search, ListSearchNamesEachPathOnce) {
+  File_service service;
+  File_search_multiple_file_source *const data = new File_search_multiple_file_source(service);
+  File_search_multiple_file_source *const saved = new File_search_multiple_file_source(service);
+  Add_Files(*data, {L"Maps\\one.map", L"common.txt"});
+  Add_Files(*saved, {L"maps\\ONE.MAP", L"maps\\two.map", L"COMMON.TXT", L"own.txt"});
+  Multiple_file_source *const list = new Multiple_file_source(service, true);
+  list->Add_Source(data);
+  list->Add_Source(saved);
+
+  EXPECT_EQ(List(list->Search(L"*.*", true, true, false).get(), true),
+            (std::vector<std::wstring>{L"common.txt", L"own.txt", L"Maps\\one.map", L"Maps\\two.map"}));
+
+  Multiple_file_source *const empty = new Multiple_file_source(service, true);
+  EXPECT_TRUE(List(empty->Search(L"*.*", true, true, true).get(), true).empty());
+}

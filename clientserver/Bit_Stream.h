@@ -9,9 +9,10 @@
 // in little-endian order and nothing is ever padded between two values.
 //
 // Every access is bounded: asking for more bits than are unread empties the
-// stream, gives zeros and raises the error flag, as does a write that would
-// grow the buffer past MAX_BYTES (the bits are dropped). The flag stays set
-// until Clear, so a reader can finish a message and then throw it away whole.
+// stream, gives zeros and raises the error flag; a write that would grow the
+// buffer past MAX_BYTES drops its bits and raises the flag too. The flag
+// stays set until Clear, so a reader can finish a message and then throw it
+// away whole.
 class Bit_Stream {
  public:
   explicit Bit_Stream(uint32_t bytes);

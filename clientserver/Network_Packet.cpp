@@ -31,7 +31,7 @@ std::wstring_view Up_To_Nul(const std::wstring_view text) { return text.substr(0
 Network_Packet::Network_Packet(const uint32_t capacity) : stream(capacity) {}
 
 Network_Packet::Network_Packet(const uint8_t *bytes, const uint32_t count) : stream(count) {
-  if (count <= Bit_Stream::MAX_BYTES) {
+  if (bytes != nullptr && count <= Bit_Stream::MAX_BYTES) {
     stream.Write_Bits(bytes, count * 8);
   }
 }

@@ -6,14 +6,14 @@ namespace {
 
 // Interpolation switches from the exact arc to the straight blend at this
 // dot product, where sin(theta) would be too small to divide by safely.
-constexpr float Straight_Blend_From = 0.95f;
+constexpr float STRAIGHT_BLEND_FROM = 0.95f;
 
 // The trace carries a rounding error of a few units in the last place of 1,
 // and w and the axis divided by it inherit that error over the trace. Half
 // turns, whose exact trace is 0, would come out as near-zero quaternions.
 // Below this bound the diagonal route is taken instead: it is exact there,
 // since one of x, y, z is then large.
-constexpr float Trusted_Trace = 0.01f;
+constexpr float TRUSTED_TRACE = 0.01f;
 
 // For a rotation whose trace is too small to recover w from: i is the axis
 // with the largest diagonal element, j and k follow it in cyclic order.
@@ -46,7 +46,7 @@ int Largest_Diagonal_Axis(const Matrix3x4_template<float> &matrix) {
 Quaternion Quaternion::From_Matrix(const Matrix3x4_template<float> &matrix) {
   const float(&m)[3][4] = matrix.m;
   const float trace = m[1][1] + m[0][0] + m[2][2] + 1.0f;
-  if (trace > Trusted_Trace) {
+  if (trace > TRUSTED_TRACE) {
     const float s = std::sqrt(trace);
     const float g = 0.5f / s;
     return {0.25f / g, g * (m[2][1] - m[1][2]), g * (m[0][2] - m[2][0]), g * (m[1][0] - m[0][1])};
@@ -61,7 +61,7 @@ Quaternion Quaternion::Slerp(const Quaternion &q1, const Quaternion &q2, const f
     to.Scale(-1.0f);
     d = -d;
   }
-  if (d < Straight_Blend_From) {
+  if (d < STRAIGHT_BLEND_FROM) {
     const float theta = std::acos(d);
     const float sinTheta = std::sin(theta);
     const float weight1 = std::sin((1.0f - t) * theta);

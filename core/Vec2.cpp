@@ -30,16 +30,16 @@ void Vec2<float>::Normalise() {
 
 float Vec2<float>::Angle() const {
   if (x == 0.0f) {
-    return y > 0.0f ? Half_Pi : Three_Half_Pi;
+    return y > 0.0f ? HALF_PI : THREE_HALF_PI;
   }
   if (y <= 0.0f) {
     if (x < 0.0f) {
-      return std::atan(y / x) + Pi;
+      return std::atan(y / x) + PI;
     }
-    return Two_Pi - std::atan(-y / x);
+    return TWO_PI - std::atan(-y / x);
   }
   if (x < 0.0f) {
-    return std::atan(-x / y) + Half_Pi;
+    return std::atan(-x / y) + HALF_PI;
   }
   return std::atan(y / x);
 }

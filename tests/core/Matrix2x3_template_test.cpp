@@ -1,3 +1,4 @@
+#include "core/Angle_Constants.h"
 #include "core/Matrix2x3_template.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ TEST(Matrix2x3_template, RotationCarriesXTowardYAndKeepsTheTranslation) {
   Matrix m = Matrix::Identity;
   m.m[0][2] = 4.0f;
   m.m[1][2] = -1.0f;
-  Matrix2D_Set_Rotation(m, 1.5707964f);
+  Matrix2D_Set_Rotation(m, HALF_PI);
   EXPECT_NEAR(m.m[0][0], 0.0f, 1e-6f);  // (1, 0) becomes column 0
   EXPECT_FLOAT_EQ(m.m[1][0], 1.0f);
   EXPECT_FLOAT_EQ(m.m[0][1], -1.0f);

@@ -60,7 +60,7 @@ TEST(Matrix3x4_template, SingleAxisRotationsTurnTheWayTheirNamesSayAndKeepTheTra
     m.m[0][3] = 7.0f;
     m.m[1][3] = 8.0f;
     m.m[2][3] = 9.0f;
-    c.set(m, Half_Pi);
+    c.set(m, HALF_PI);
     Vec3<float> rotated;
     Matrix3x4_Rotate_Vector(m, c.from, rotated);
     Expect_Near(rotated, c.to);
@@ -181,12 +181,12 @@ TEST(Matrix3x4_template, DirectionAnglesOfTheImageOfZ) {
     float heading;
   };
   const Case cases[] = {
-      {{0.0f, 0.0f, 1.0f}, Two_Pi, Two_Pi},
-      {{-1.0f, 0.0f, 0.0f}, 0.0f, Half_Pi},
-      {{1.0f, 0.0f, 0.0f}, 0.0f, Three_Half_Pi},
-      {{0.0f, 1.0f, 0.0f}, Half_Pi, 0.0f},
-      {{-1.0f, 0.0f, 1.0f}, Two_Pi, Pi / 4.0f},
-      {{0.0f, 1.0f, 1.0f}, Pi / 4.0f, Two_Pi},
+      {{0.0f, 0.0f, 1.0f}, TWO_PI, TWO_PI},
+      {{-1.0f, 0.0f, 0.0f}, 0.0f, HALF_PI},
+      {{1.0f, 0.0f, 0.0f}, 0.0f, THREE_HALF_PI},
+      {{0.0f, 1.0f, 0.0f}, HALF_PI, 0.0f},
+      {{-1.0f, 0.0f, 1.0f}, TWO_PI, PI / 4.0f},
+      {{0.0f, 1.0f, 1.0f}, PI / 4.0f, TWO_PI},
   };
   for (const Case &c : cases) {
     Matrix m = Matrix::Identity;

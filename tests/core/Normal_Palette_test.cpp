@@ -39,5 +39,5 @@ TEST(Normal_Palette, UnitDirectionsSpreadOverTheWholeSphere) {
   EXPECT_LT(std::abs(sum.y / 256.0f), 0.007f);
   EXPECT_LT(std::abs(sum.z / 256.0f), 0.007f);
   // No two codes closer than 10 degrees: every code is worth its byte.
-  EXPECT_GT(closest, 1.0f - std::cos(Pi / 18.0f));
+  EXPECT_GT(closest, 1.0f - std::cos(PI / 18.0f));
 }

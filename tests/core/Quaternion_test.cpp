@@ -62,7 +62,7 @@ TEST(Quaternion, MatrixConversionsRoundTrip) {
 
 TEST(Quaternion, ToRotationAgreesWithTheAxisRotations) {
   Matrix3x4_template<float> z = Matrix3x4_template<float>::Identity;
-  Matrix3x4_Set_Rotation_Z(z, Half_Pi);
+  Matrix3x4_Set_Rotation_Z(z, HALF_PI);
   Expect_Same_Rotation(Quaternion::From_Matrix(z), {std::sqrt(0.5f), 0.0f, 0.0f, std::sqrt(0.5f)}, 1e-6f);
 
   Matrix3x4_template<float> m = Matrix3x4_template<float>::Zero;
@@ -88,8 +88,8 @@ TEST(Quaternion, SlerpEndsAndShorterArc) {
   Expect_Near(Quaternion::Slerp(identity, farAway, 1.0f), {0.6f, 0.0f, 0.8f, 0.0f});
 
   // Halfway along a quarter turn is an eighth turn, and stays unit.
-  const float c = std::cos(Pi / 8.0f);
-  const float s = std::sin(Pi / 8.0f);
+  const float c = std::cos(PI / 8.0f);
+  const float s = std::sin(PI / 8.0f);
   const Quaternion eighth = Quaternion::Slerp(identity, quarter, 0.5f);
   Expect_Near(eighth, {c, 0.0f, s, 0.0f});
 

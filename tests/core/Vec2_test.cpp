@@ -11,15 +11,15 @@ TEST(Vec2, AngleRunsAnticlockwiseFromXInZeroExclusiveToTwoPiInclusive) {
     float angle;
   };
   const Case cases[] = {
-      {{1.0f, 0.0f}, Two_Pi},  // +x is the top of the range, not 0
-      {{-1.0f, 0.0f}, Pi},
-      {{0.0f, 0.0f}, Three_Half_Pi},
-      {{0.0f, 2.0f}, Half_Pi},
-      {{0.0f, -2.0f}, Three_Half_Pi},
-      {{1.0f, 1.0f}, Pi / 4.0f},
-      {{-1.0f, 1.0f}, 3.0f * Pi / 4.0f},
-      {{-1.0f, -1.0f}, 5.0f * Pi / 4.0f},
-      {{1.0f, -1.0f}, 7.0f * Pi / 4.0f},
+      {{1.0f, 0.0f}, TWO_PI},  // +x is the top of the range, not 0
+      {{-1.0f, 0.0f}, PI},
+      {{0.0f, 0.0f}, THREE_HALF_PI},
+      {{0.0f, 2.0f}, HALF_PI},
+      {{0.0f, -2.0f}, THREE_HALF_PI},
+      {{1.0f, 1.0f}, PI / 4.0f},
+      {{-1.0f, 1.0f}, 3.0f * PI / 4.0f},
+      {{-1.0f, -1.0f}, 5.0f * PI / 4.0f},
+      {{1.0f, -1.0f}, 7.0f * PI / 4.0f},
   };
   for (const Case &c : cases) {
     EXPECT_FLOAT_EQ(c.v.Angle(), c.angle) << c.v.x << ", " << c.v.y;
@@ -39,11 +39,11 @@ TEST(Vec2, LengthAndNormalisingLeaveTheZeroVectorExactlyZero) {
 
 TEST(Vec2, RotateGoesAnticlockwiseAndPerpendicularClockwise) {
   Vec2<float> v = {1.0f, 0.0f};
-  v.Rotate(Half_Pi);
+  v.Rotate(HALF_PI);
   EXPECT_NEAR(v.x, 0.0f, 1e-6f);
   EXPECT_FLOAT_EQ(v.y, 1.0f);
-  v.Rotate(Pi / 4.0f);
-  EXPECT_FLOAT_EQ(v.Angle(), 3.0f * Pi / 4.0f);
+  v.Rotate(PI / 4.0f);
+  EXPECT_FLOAT_EQ(v.Angle(), 3.0f * PI / 4.0f);
 
   EXPECT_EQ((Vec2<float>{1.0f, 0.0f}.Perpendicular()), (Vec2<float>{0.0f, -1.0f}));
   EXPECT_EQ((Vec2<float>{2.0f, 3.0f}.Perpendicular()), (Vec2<float>{3.0f, -2.0f}));

@@ -38,18 +38,18 @@ TEST(Vec3, SignedAngleIsPositiveFromXTowardsZ) {
     float angle;
   };
   const Case cases[] = {
-      {{1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, Half_Pi},
-      {{0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f}, -Half_Pi},
+      {{1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, HALF_PI},
+      {{0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f}, -HALF_PI},
       {{1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 0.0f},
-      {{1.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}, Pi},
-      {{0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, Half_Pi},  // no turn about y: positive
+      {{1.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}, PI},
+      {{0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, HALF_PI},  // no turn about y: positive
   };
   for (const Case &c : cases) {
     EXPECT_FLOAT_EQ(c.a.Signed_Angle_To(c.b), c.angle);
   }
   // Angle_Between normalises its copies first.
-  EXPECT_FLOAT_EQ((Vec3<float>{5.0f, 0.0f, 0.0f}.Angle_Between({0.0f, 0.0f, 0.25f})), Half_Pi);
-  EXPECT_FLOAT_EQ((Vec3<float>{0.0f, 0.0f, 2.0f}.Angle_Between({3.0f, 0.0f, 3.0f})), -Pi / 4.0f);
+  EXPECT_FLOAT_EQ((Vec3<float>{5.0f, 0.0f, 0.0f}.Angle_Between({0.0f, 0.0f, 0.25f})), HALF_PI);
+  EXPECT_FLOAT_EQ((Vec3<float>{0.0f, 0.0f, 2.0f}.Angle_Between({3.0f, 0.0f, 3.0f})), -PI / 4.0f);
 }
 
 TEST(Vec3, AnglesOfRoundedUnitVectorsWithThemselvesAreZeroNotNaN) {
@@ -72,13 +72,13 @@ TEST(Vec3, HeadingAndPitchOfDirections) {
     float heading;
   };
   const Case cases[] = {
-      {{0.0f, 1.0f, 0.0f}, Half_Pi, 0.0f},
-      {{0.0f, -1.0f, 0.0f}, Three_Half_Pi, 0.0f},
-      {{0.0f, 0.0f, 1.0f}, Two_Pi, Two_Pi},  // Vec2::Angle of +x is 2pi
+      {{0.0f, 1.0f, 0.0f}, HALF_PI, 0.0f},
+      {{0.0f, -1.0f, 0.0f}, THREE_HALF_PI, 0.0f},
+      {{0.0f, 0.0f, 1.0f}, TWO_PI, TWO_PI},  // Vec2::Angle of +x is 2pi
       {{0.0f, 0.0f, 0.0f}, 0.0f, 0.0f},
-      {{-1.0f, 0.0f, 0.0f}, 0.0f, Half_Pi},  // z and y both 0: pitch 0
-      {{1.0f, 0.0f, 0.0f}, 0.0f, Three_Half_Pi},
-      {{0.0f, 1.0f, 1.0f}, Pi / 4.0f, Two_Pi},
+      {{-1.0f, 0.0f, 0.0f}, 0.0f, HALF_PI},  // z and y both 0: pitch 0
+      {{1.0f, 0.0f, 0.0f}, 0.0f, THREE_HALF_PI},
+      {{0.0f, 1.0f, 1.0f}, PI / 4.0f, TWO_PI},
   };
   for (const Case &c : cases) {
     float pitch = -1.0f;
@@ -97,10 +97,10 @@ TEST(Vec3, XAndZAngles) {
   };
   const Case cases[] = {
       {{0.0f, 0.0f, 0.0f}, 0.0f, 0.0f},
-      {{0.0f, 0.0f, 1.0f}, Two_Pi, Two_Pi},
-      {{0.0f, 1.0f, 0.0f}, Half_Pi, 0.0f},
-      {{1.0f, 0.0f, 0.0f}, 0.0f, Three_Half_Pi},
-      {{0.0f, 1.0f, 1.0f}, Pi / 4.0f, Two_Pi},
+      {{0.0f, 0.0f, 1.0f}, TWO_PI, TWO_PI},
+      {{0.0f, 1.0f, 0.0f}, HALF_PI, 0.0f},
+      {{1.0f, 0.0f, 0.0f}, 0.0f, THREE_HALF_PI},
+      {{0.0f, 1.0f, 1.0f}, PI / 4.0f, TWO_PI},
   };
   for (const Case &c : cases) {
     float first = -1.0f;
@@ -115,10 +115,10 @@ TEST(Vec3, SetFromAnglesGivesUnitDirections) {
   Vec3<float> v = Vec3<float>::Zero;
   v.Set_From_Angles(0.0f, 0.0f, 0.0f);
   EXPECT_EQ(v, (Vec3<float>{0.0f, 0.0f, 1.0f}));
-  v.Set_From_Angles(0.0f, Half_Pi, 0.0f);
+  v.Set_From_Angles(0.0f, HALF_PI, 0.0f);
   EXPECT_NEAR(v.x, -1.0f, 1e-6f);
   EXPECT_NEAR(v.z, 0.0f, 1e-6f);
-  v.Set_From_Angles(Half_Pi, 0.0f, 0.0f);
+  v.Set_From_Angles(HALF_PI, 0.0f, 0.0f);
   EXPECT_NEAR(v.y, 1.0f, 1e-6f);
   v.Set_From_Angles(0.3f, -1.1f, 2.0f);
   EXPECT_NEAR(v.Length(), 1.0f, 1e-6f);
@@ -127,16 +127,16 @@ TEST(Vec3, SetFromAnglesGivesUnitDirections) {
 TEST(Vec3, TurnTowardsKeepsADirectionWithinTheCone) {
   const Vec3<float> x = {1.0f, 0.0f, 0.0f};
   const Vec3<float> z = {0.0f, 0.0f, 1.0f};
-  const float thirty = Pi / 6.0f;
+  const float thirty = PI / 6.0f;
 
   Vec3<float> a = x;
   a.Turn_Towards(z, thirty);  // 90 degrees apart: turned by 60
-  EXPECT_NEAR(Angle_Of(a, x), Pi / 3.0f, 1e-5f);
+  EXPECT_NEAR(Angle_Of(a, x), PI / 3.0f, 1e-5f);
   EXPECT_NEAR(Angle_Of(a, z), thirty, 1e-5f);
   EXPECT_NEAR(a.y, 0.0f, 1e-6f);
   EXPECT_NEAR(a.Length(), 1.0f, 1e-6f);
 
-  const Vec3<float> twentyApart = {std::sin(Pi / 9.0f), 0.0f, std::cos(Pi / 9.0f)};
+  const Vec3<float> twentyApart = {std::sin(PI / 9.0f), 0.0f, std::cos(PI / 9.0f)};
   Vec3<float> b = twentyApart;
   b.Turn_Towards(z, thirty);
   EXPECT_EQ(b, twentyApart);
@@ -146,8 +146,8 @@ TEST(Vec3, YAngleDifferenceMeasuresClimb) {
   const Vec3<float> up = {0.0f, 1.0f, 0.0f};
   const Vec3<float> down = {0.0f, -1.0f, 0.0f};
   const Vec3<float> level = {1.0f, 0.0f, 0.0f};
-  EXPECT_FLOAT_EQ(Vec3_Y_Angle_Difference(up, level), Half_Pi);
-  EXPECT_FLOAT_EQ(Vec3_Y_Angle_Difference(level, down), Half_Pi);
-  EXPECT_FLOAT_EQ(Vec3_Y_Angle_Difference(down, up), -Pi);
+  EXPECT_FLOAT_EQ(Vec3_Y_Angle_Difference(up, level), HALF_PI);
+  EXPECT_FLOAT_EQ(Vec3_Y_Angle_Difference(level, down), HALF_PI);
+  EXPECT_FLOAT_EQ(Vec3_Y_Angle_Difference(down, up), -PI);
   EXPECT_EQ(Vec3_Y_Angle_Difference(level, {0.0f, 0.0f, 1.0f}), 0.0f);
 }

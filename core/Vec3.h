@@ -57,7 +57,8 @@ struct Vec3<float> {
   // Angle in [-pi, pi] between two unit vectors (they are not normalised
   // here): positive for the turn from +x towards +z.
   float Signed_Angle_To(const Vec3 &b) const;
-  // As Signed_Angle_To, for vectors of any length.
+  // As Signed_Angle_To, for vectors of any length; a zero vector, which
+  // normalises to zero, is taken as perpendicular to everything.
   float Angle_Between(const Vec3 &b) const;
 
   // The direction that the angles a, b, c give; (0, 0, 0) gives +z.
@@ -69,7 +70,8 @@ struct Vec3<float> {
   void Get_Heading_And_Pitch(float &pitch, float &heading) const;
   // Keeps this unit direction within the angle phi of the unit direction b:
   // when further away it moves along the great circle towards b until it is
-  // phi from b.
+  // phi from b. Exactly opposite directions span no one great circle: the
+  // caller picks a side first.
   void Turn_Towards(const Vec3 &b, float phi);
 };
 

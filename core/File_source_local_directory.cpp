@@ -1,0 +1,192 @@
+#include "core/File_source_local_directory.h"
+
+#include "core/File_on_disk.h"
+#include "core/File_source_local_directory_polled.h"
+#include "core/File_source_local_directory_unpolled.h"
+#include "core/Path_Utilities.h"
+#include "core/Text_Encoding.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+int Open_Root(const std::wstring &root) {
+  return open(Wide_To_Utf8(root).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+bool Is_Read_Only_Mode(const mode_t mode) { return (mode & S_IWUSR) == 0; }
+
+}  // namespace
+
+File_source_local_directory::File_source_local_directory(File_service &service, const std::wstring &name,
+                                                         const std::wstring &root, const bool readOnly)
+    : Single_file_source(service, readOnly),
+      name(name),
+      root(root),
+      directoryDescriptor(Open_Root(root)),
+      resolver(directoryDescriptor) {}
+
+File_source_local_directory::~File_source_local_directory() {
+  if (directoryDescriptor >= 0) {
+    close(directoryDescriptor);
+  }
+}
+
+void File_source_local_directory::Get_Root_Path(std::wstring &out) { out = root; }
+
+bool File_source_local_directory::Resolve(const std::wstring &gameName, std::string &hostPath) {
+  return directoryDescriptor >= 0 && resolver.Resolve(gameName, hostPath);
+}
+
+bool File_source_local_directory::Rename(const std::wstring &oldName, const std::wstring &newName) {
+  std::string oldHost;
+  std::string newHost;
+  std::string newDirectoryHost;
+  if (readOnly || !Resolve(oldName, oldHost) || !Resolve(newName, newHost) ||
+      !Resolve(Directory_Part(newName), newDirectoryHost)) {
+    return false;
+  }
+  struct stat status;
+  if (fstatat(directoryDescriptor, oldHost.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    return false;
+  }
+  // An existing target is never replaced, whatever its letter case, unless
+  // it is the file itself being respelled.
+  const bool targetExists = fstatat(directoryDescriptor, newHost.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+  if (targetExists && newHost != oldHost) {
+    return false;
+  }
+  const std::string leaf = Wide_To_Utf8(Leaf_Part(newName));
+  const std::string target = newDirectoryHost == "." ? leaf : newDirectoryHost + "/" + leaf;
+  if (target == oldHost) {
+    return true;
+  }
+  if (renameat2(directoryDescriptor, oldHost.c_str(), directoryDescriptor, target.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  // File systems without the no-replace flag: the existence test above stands in.
+  return errno == EINVAL && renameat(directoryDescriptor, oldHost.c_str(), directoryDescriptor, target.c_str()) == 0;
+}
+
+File *File_source_local_directory::Open(const std::wstring &fileName, const bool read, const bool write,
+                                        const bool create) {
+  if (write && readOnly) {
+    return nullptr;
+  }
+  const int handle = Open_Handle(fileName, read, write, create);
+  if (handle < 0) {
+    return nullptr;
+  }
+  return new File_on_disk(fileName, this, handle, read, write, create);
+}
+
+int File_source_local_directory::Open_Handle(const std::wstring &fileName, const bool read, const bool write,
+                                             const bool create) {
+  std::string host;
+  if (!Resolve(fileName, host)) {
+    return -1;
+  }
+  if (create) {
+    const std::wstring directoryPart = Directory_Part(fileName);
+    if (!directoryPart.empty()) {
+      Make_Directories(directoryPart);
+    }
+    if (Delete_File(fileName, false, false) == -1 || !Resolve(fileName, host)) {
+      return -1;
+    }
+  } else if (write) {
+    struct stat status;
+    if (fstatat(directoryDescriptor, host.c_str(), &status, 0) != 0 || Is_Read_Only_Mode(status.st_mode)) {
+      return -1;
+    }
+  }
+  int flags = O_CLOEXEC;
+  flags |= write ? (read ? O_RDWR : O_WRONLY) : O_RDONLY;
+  if (create) {
+    flags |= O_CREAT | O_EXCL;
+  }
+  const int handle = openat(directoryDescriptor, host.c_str(), flags, 0666);
+  if (handle < 0) {
+    return -1;
+  }
+  struct stat status;
+  if (fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(handle);
+    return -1;
+  }
+  return handle;
+}
+
+bool File_source_local_directory::Make_Directories(const std::wstring &path) {
+  std::vector<std::string> components;
+  if (directoryDescriptor < 0 || !Host_Name_Resolver::Split(path, components)) {
+    return false;
+  }
+  std::wstring prefix;
+  size_t from = 0;
+  // Each step resolves the path so far, so that directories that exist in
+  // another letter case are entered rather than duplicated.
+  for (;;) {
+    const size_t separator = path.find_first_of(L"\\/", from);
+    prefix = path.substr(0, separator);
+    std::string host;
+    if (Resolve(prefix, host) && host != ".") {
+      mkdirat(directoryDescriptor, host.c_str(), 0777);
+    }
+    if (separator == std::wstring::npos) {
+      return true;
+    }
+    from = separator + 1;
+  }
+}
+
+int32_t File_source_local_directory::Delete_File(const std::wstring &fileName, const bool prune, const bool force) {
+  std::string host;
+  struct stat status;
+  if (readOnly || !Resolve(fileName, host) || fstatat(directoryDescriptor, host.c_str(), &status, 0) != 0 ||
+      !S_ISREG(status.st_mode)) {
+    return 0;
+  }
+  if (Is_Read_Only_Mode(status.st_mode)) {
+    if (!force) {
+      return 0;
+    }
+    if (fchmodat(directoryDescriptor, host.c_str(), status.st_mode | S_IWUSR, 0) != 0 ||
+        fstatat(directoryDescriptor, host.c_str(), &status, 0) != 0 || Is_Read_Only_Mode(status.st_mode)) {
+      return -1;
+    }
+  }
+  if (unlinkat(directoryDescriptor, host.c_str(), 0) != 0) {
+    return -1;
+  }
+  const std::wstring directoryPart = Directory_Part(fileName);
+  if (prune && !directoryPart.empty()) {
+    Remove_Directories(directoryPart, true, true);
+  }
+  return 1;
+}
+
+bool File_source_local_directory::Remove_Directory(const std::wstring &path) {
+  std::string host;
+  return Resolve(path, host) && host != "." && unlinkat(directoryDescriptor, host.c_str(), AT_REMOVEDIR) == 0;
+}
+
+File_source *File_source_local_directory::Open_Subdirectory(const std::wstring &path, const bool polled,
+                                                            const bool subdirectoryReadOnly) {
+  std::string host;
+  struct stat status;
+  if (!Resolve(path, host) || fstatat(directoryDescriptor, host.c_str(), &status, 0) != 0 ||
+      !S_ISDIR(status.st_mode)) {
+    return nullptr;
+  }
+  const std::wstring absolute = host == "." ? root : root + L"/" + Utf8_To_Wide(host);
+  if (polled) {
+    return new File_source_local_directory_polled(service, path, absolute, subdirectoryReadOnly);
+  }
+  return new File_source_local_directory_unpolled(service, path, absolute, subdirectoryReadOnly);
+}

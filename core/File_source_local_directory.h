@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/Host_Name_Resolver.h"
+#include "core/Single_file_source.h"
+
+#include <string>
+
+// A directory on disk. Every operation works through a descriptor of the
+// root directory, so the process's current directory is never changed, and
+// every name is resolved component by component without regard to letter
+// case. Names that would lead out of the root are refused.
+class File_source_local_directory : public Single_file_source {
+ public:
+  // root: the directory's absolute path.
+  File_source_local_directory(File_service &service, const std::wstring &name, const std::wstring &root,
+                              bool readOnly);
+  ~File_source_local_directory() override;
+
+  void Get_Root_Path(std::wstring &out) override;
+  bool Rename(const std::wstring &oldName, const std::wstring &newName) override;
+  File *Open(const std::wstring &name, bool read, bool write, bool create) override;
+  // Makes every missing directory along path. False only for a path that
+  // would leave the root.
+  bool Make_Directories(const std::wstring &path) override;
+  int32_t Delete_File(const std::wstring &name, bool prune, bool force) override;
+  bool Remove_Directory(const std::wstring &path) override;
+  File_source *Open_Subdirectory(const std::wstring &path, bool polled, bool readOnly) override;
+
+  // A descriptor of the regular file name (the caller closes it), or -1.
+  // With create an existing file is deleted first and the directories on the
+  // way are made; without, writing needs a file whose read-only attribute
+  // (a missing owner write permission) is clear.
+  int Open_Handle(const std::wstring &name, bool read, bool write, bool create);
+  bool Resolve(const std::wstring &name, std::string &hostPath);
+  int Directory_Descriptor() const { return directoryDescriptor; }
+  const std::wstring &Get_Name() const { return name; }
+
+ protected:
+  const std::wstring name;
+  const std::wstring root;
+  const int directoryDescriptor;
+  Host_Name_Resolver resolver;
+};

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/Net_Types.h"
+
+#include <asio.hpp>
+
+#include <atomic>
+#include <deque>
+#include <memory>
+
+namespace platform {
+
+class Net_Connection;
+
+// Told about a connection's records and its end, on the transport thread.
+class Net_Connection_Owner {
+ public:
+  virtual ~Net_Connection_Owner() = default;
+  virtual void On_Record(Net_Connection &connection, Net_Bytes &&record) = 0;
+  // Once, when the connection stops being open; no record follows.
+  virtual void On_Closed(Net_Connection &connection, Net_Result why) = 0;
+};
+
+// One TCP connection carrying records: a 32-bit little-endian length, then
+// that many bytes. Lives on the transport thread; only the counters and the
+// player id may be read from other threads.
+class Net_Connection : public std::enable_shared_from_this<Net_Connection> {
+ public:
+  Net_Connection(asio::ip::tcp::socket socket, Net_Connection_Owner &owner);
+  Net_Connection(const Net_Connection &) = delete;
+  Net_Connection &operator=(const Net_Connection &) = delete;
+
+  // Builds the bytes Write sends for one record: its length, then the record.
+  static std::shared_ptr<const Net_Bytes> Frame(const uint8_t *bytes, uint32_t size);
+
+  void Start_Reading();
+  // Closes the connection as timed out unless Cancel_Deadline comes first.
+  void Set_Deadline(int64_t milliseconds);
+  void Cancel_Deadline();
+
+  // Main thread: accounts a framed record about to be posted to Write.
+  void Add_Queued(size_t byteCount) { queuedBytes += static_cast<int64_t>(byteCount); }
+  // Queues a framed record; a connection no longer open drops it.
+  void Write(const std::shared_ptr<const Net_Bytes> &framed);
+
+  // Stops taking records, sends what is queued, then closes; a peer that
+  // does not finish within the linger time is cut off.
+  void Close_After_Flush(Net_Result why);
+  void Close_Now(Net_Result why);
+
+  bool Is_Open() const { return state == State::Open; }
+  uint32_t Player_Id() const { return playerId; }
+  void Set_Player_Id(const uint32_t id) { playerId = id; }
+
+  // Any thread.
+  int64_t Queued_Bytes() const { return queuedBytes; }
+  int64_t Milliseconds_Since_Received() const { return Net_Now_Milliseconds() - lastReceived; }
+
+ private:
+  enum class State { Open, Closing, Closed };
+
+  void Read_Header();
+  void Read_Payload(uint32_t size);
+  void Deliver(Net_Bytes &&record);
+  void On_Read_Error(const asio::error_code &error);
+  void Write_Next();
+  void On_Written(const asio::error_code &error);
+  void Drop_Write_Queue();
+  void Finish_Sending();
+  void Leave_Open(Net_Result why);
+
+  asio::ip::tcp::socket socket;
+  asio::steady_timer timer;
+  Net_Connection_Owner &owner;
+  State state = State::Open;
+  uint32_t playerId = 0;
+
+  uint8_t header[4] = {};
+  Net_Bytes payload;
+
+  std::deque<std::shared_ptr<const Net_Bytes>> writeQueue;
+  bool writing = false;
+
+  // A timer handler already queued when the deadline is cancelled or moved
+  // still runs; the serial tells it that it is stale.
+  uint32_t deadlineSerial = 0;
+  bool deadlineArmed = false;
+
+  std::atomic<int64_t> queuedBytes{0};
+  std::atomic<int64_t> lastReceived;
+};
+
+}  // namespace platform

@@ -1,0 +1,121 @@
+#include "platform/Net_Host_Enumerator.h"
+
+#include "platform/Net_Enumeration_Message.h"
+
+#include <memory>
+#include <random>
+
+namespace platform {
+
+namespace {
+
+constexpr int64_t QUERY_INTERVAL_MILLISECONDS = 1500;
+
+}  // namespace
+
+Net_Host_Enumerator::Net_Host_Enumerator(asio::io_context &io, Net_Event_Queue &events)
+    : events(events), socket(io), resolver(io), timer(io) {}
+
+void Net_Host_Enumerator::Start(const std::string &host, const uint16_t port,
+                                const Net_Guid &application) {
+  Stop();
+  this->application = application;
+  token = std::random_device()();
+  asio::error_code error;
+  socket.open(asio::ip::udp::v4(), error);
+  if (!error) {
+    socket.bind(asio::ip::udp::endpoint(asio::ip::udp::v4(), 0), error);
+  }
+  if (error) {
+    Stop();
+    return;
+  }
+  if (host.empty()) {
+    socket.set_option(asio::socket_base::broadcast(true), error);
+    Begin({asio::ip::udp::endpoint(asio::ip::address_v4::broadcast(), port)});
+    return;
+  }
+  const uint32_t current = serial;
+  resolver.async_resolve(asio::ip::udp::v4(), host, std::to_string(port),
+                         [this, current](const asio::error_code &resolveError,
+                                         const asio::ip::udp::resolver::results_type &results) {
+                           if (resolveError || current != serial) {
+                             return;
+                           }
+                           std::vector<asio::ip::udp::endpoint> found;
+                           for (const auto &entry : results) {
+                             found.push_back(entry.endpoint());
+                           }
+                           Begin(found);
+                         });
+}
+
+void Net_Host_Enumerator::Stop() {
+  ++serial;
+  targets.clear();
+  resolver.cancel();
+  timer.cancel();
+  asio::error_code ignored;
+  socket.close(ignored);
+}
+
+void Net_Host_Enumerator::Begin(const std::vector<asio::ip::udp::endpoint> &found) {
+  targets = found;
+  Receive(serial);
+  Send_Queries();
+  Schedule_Queries(serial);
+}
+
+void Net_Host_Enumerator::Send_Queries() {
+  Net_Enumeration_Query query;
+  query.application = application;
+  query.token = token;
+  query.sentTime = static_cast<uint32_t>(Net_Now_Milliseconds());
+  auto bytes = std::make_shared<Net_Bytes>();
+  Net_Enumeration_Message::Encode_Query(query, *bytes);
+  for (const auto &target : targets) {
+    // A network that refuses one target must not end the enumeration.
+    socket.async_send_to(asio::buffer(*bytes), target, [bytes](const asio::error_code &, size_t) {});
+  }
+}
+
+void Net_Host_Enumerator::Schedule_Queries(const uint32_t current) {
+  timer.expires_after(std::chrono::milliseconds(QUERY_INTERVAL_MILLISECONDS));
+  timer.async_wait([this, current](const asio::error_code &error) {
+    if (error || current != serial) {
+      return;
+    }
+    Send_Queries();
+    Schedule_Queries(current);
+  });
+}
+
+void Net_Host_Enumerator::Receive(const uint32_t current) {
+  socket.async_receive_from(asio::buffer(datagram), sender,
+                            [this, current](const asio::error_code &error, const size_t size) {
+                              if (error || current != serial) {
+                                return;
+                              }
+                              On_Answer(size);
+                              Receive(current);
+                            });
+}
+
+void Net_Host_Enumerator::On_Answer(const size_t size) {
+  Net_Enumeration_Answer answer;
+  if (!Net_Enumeration_Message::Decode_Answer(datagram, size, answer) || answer.token != token ||
+      answer.application != application) {
+    return;
+  }
+  Net_Event event;
+  event.type = Net_Event_Type::Host_Found;
+  event.hostAddress = sender.address().to_string();
+  event.hostPort = sender.port();
+  event.latencyMilliseconds = static_cast<uint32_t>(Net_Now_Milliseconds()) - answer.sentTime;
+  event.instance = answer.instance;
+  event.name = std::move(answer.sessionName);
+  event.data = std::move(answer.answer);
+  events.Push(std::move(event));
+}
+
+}  // namespace platform

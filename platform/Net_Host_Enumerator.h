@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/Net_Event_Queue.h"
+
+#include <asio.hpp>
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The joining side of enumeration: sends queries for an application to the
+// host the user named (or, with no name, as a broadcast on the local network)
+// until stopped, repeating them at an interval, and turns each answer into a
+// Host_Found event. Transport thread only.
+class Net_Host_Enumerator {
+ public:
+  Net_Host_Enumerator(asio::io_context &io, Net_Event_Queue &events);
+  Net_Host_Enumerator(const Net_Host_Enumerator &) = delete;
+  Net_Host_Enumerator &operator=(const Net_Host_Enumerator &) = delete;
+
+  void Start(const std::string &host, uint16_t port, const Net_Guid &application);
+  void Stop();
+
+ private:
+  void Begin(const std::vector<asio::ip::udp::endpoint> &targets);
+  void Send_Queries();
+  void Schedule_Queries(uint32_t serial);
+  void Receive(uint32_t serial);
+  void On_Answer(size_t size);
+
+  Net_Event_Queue &events;
+  asio::ip::udp::socket socket;
+  asio::ip::udp::resolver resolver;
+  asio::steady_timer timer;
+
+  // Handlers of an earlier enumeration may still be queued when the next
+  // starts; they compare their serial with this one and stand down.
+  uint32_t serial = 0;
+  uint32_t token = 0;
+  Net_Guid application{};
+  std::vector<asio::ip::udp::endpoint> targets;
+
+  asio::ip::udp::endpoint sender;
+  uint8_t datagram[Net_Enumeration_Datagram_Size] = {};
+};
+
+}  // namespace platform

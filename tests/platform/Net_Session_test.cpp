@@ -1,0 +1,508 @@
+#include "platform/Net_Client.h"
+#include "platform/Net_Enumeration_Message.h"
+#include "platform/Net_Server.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+constexpr int64_t DEADLINE_MILLISECONDS = 5000;
+
+const Net_Guid APPLICATION = {0x7D, 0x14, 0xE8, 0xD5, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+
+Net_Bytes Bytes(const char *text) {
+  return Net_Bytes(text, text + std::strlen(text));
+}
+
+void Pause(const int64_t milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// Polls until an event arrives; false when none came within the deadline.
+template <typename Session>
+bool Next_Event(Session &session, Net_Event &event,
+                const int64_t milliseconds = DEADLINE_MILLISECONDS) {
+  const int64_t end = Net_Now_Milliseconds() + milliseconds;
+  while (!session.Poll(event)) {
+    if (Net_Now_Milliseconds() >= end) {
+      return false;
+    }
+    Pause(1);
+  }
+  return true;
+}
+
+template <typename Session>
+Net_Event Expect_Event(Session &session, const Net_Event_Type type) {
+  Net_Event event;
+  EXPECT_TRUE(Next_Event(session, event)) << "no event of type " << static_cast<int>(type);
+  EXPECT_EQ(event.type, type);
+  return event;
+}
+
+// Admits connect data "v1" with a welcome, refuses anything else with the
+// reason, as a game admits by version.
+class Version_Admission : public Net_Admission_Handler {
+ public:
+  bool Admit(const Net_Connect_Request &request, Net_Bytes &reply) override {
+    const bool admitted = request.connectData == Bytes("v1");
+    reply = Bytes(admitted ? "welcome" : "wrong version");
+    return admitted;
+  }
+};
+
+Net_Connect_Request Request(const char *data, const std::u16string &name,
+                            const Net_Guid &application = APPLICATION) {
+  Net_Connect_Request request;
+  request.application = application;
+  request.connectData = Bytes(data);
+  request.playerName = name;
+  return request;
+}
+
+// Record i of a numbered series: its number, then a pattern the number
+// shifts, so a lost, doubled or reordered record shows.
+Net_Bytes Numbered_Record(const uint32_t i, const size_t size) {
+  Net_Bytes record(size);
+  for (size_t j = 0; j < size; ++j) {
+    record[j] = static_cast<uint8_t>(j < 4 ? i >> (8 * j) : i * 31 + j);
+  }
+  return record;
+}
+
+size_t Record_Size(const uint32_t i) {
+  return i == 0 ? 0 : i == 1 ? 100 * 1024 : (i * 7919) % (100 * 1024);
+}
+
+// Enough to outlast the kernel's socket buffers, so that a close that does
+// not wait for its queue loses records.
+constexpr uint32_t BURST_COUNT = 6;
+
+// Made once, so that the sends go out faster than the network takes them.
+const Net_Bytes &Burst_Record(const uint32_t i) {
+  static const std::vector<Net_Bytes> records = [] {
+    std::vector<Net_Bytes> made;
+    for (uint32_t j = 0; j < BURST_COUNT; ++j) {
+      made.push_back(Numbered_Record(j, Net_Maximum_Record_Size));
+    }
+    return made;
+  }();
+  return records[i];
+}
+
+template <typename Session>
+void Expect_Burst(Session &session) {
+  for (uint32_t i = 0; i < BURST_COUNT; ++i) {
+    const Net_Event event = Expect_Event(session, Net_Event_Type::Received);
+    ASSERT_EQ(event.data, Burst_Record(i)) << "record " << i;
+  }
+}
+
+// A peer written by hand on plain sockets, to do what the real client never
+// does: stop reading, or send what is not allowed.
+class Raw_Peer {
+ public:
+  explicit Raw_Peer(const uint16_t port) {
+    fd = socket(AF_INET, SOCK_STREAM, 0);
+    // A small window, so that what the server queues stays queued.
+    const int window = 16 * 1024;
+    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+    const timeval timeout = {5, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected = connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+  }
+  ~Raw_Peer() { close(fd); }
+
+  bool Connected() const { return connected; }
+
+  bool Send_All(const Net_Bytes &bytes) {
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+      const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) {
+        return false;
+      }
+      sent += static_cast<size_t>(n);
+    }
+    return true;
+  }
+
+  bool Send_Record(const Net_Bytes &record) {
+    return Send_Header(static_cast<uint32_t>(record.size())) && Send_All(record);
+  }
+
+  bool Send_Header(const uint32_t size) {
+    return Send_All({static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8),
+                     static_cast<uint8_t>(size >> 16), static_cast<uint8_t>(size >> 24)});
+  }
+
+  bool Read_Exact(Net_Bytes &bytes, const size_t size) {
+    bytes.resize(size);
+    size_t got = 0;
+    while (got < size) {
+      const ssize_t n = recv(fd, bytes.data() + got, size - got, 0);
+      if (n <= 0) {
+        return false;
+      }
+      got += static_cast<size_t>(n);
+    }
+    return true;
+  }
+
+  bool Read_Record(Net_Bytes &record) {
+    Net_Bytes header;
+    if (!Read_Exact(header, 4)) {
+      return false;
+    }
+    const uint32_t size = header[0] | (header[1] << 8) | (header[2] << 16) |
+                          (static_cast<uint32_t>(header[3]) << 24);
+    return Read_Exact(record, size);
+  }
+
+  // True when the server ends the connection (closed or reset) in time.
+  bool Sees_End() {
+    uint8_t byte = 0;
+    for (;;) {
+      const ssize_t n = recv(fd, &byte, 1, 0);
+      if (n == 0 || (n < 0 && errno == ECONNRESET)) {
+        return true;
+      }
+      if (n < 0) {
+        return false;  // timed out
+      }
+    }
+  }
+
+  // Sends the opening request and reads the reply; the admitted id or 0.
+  uint32_t Join() {
+    Net_Bytes request;
+    Net_Handshake::Encode_Request(Request("v1", u"Raw"), request);
+    Net_Bytes replyBytes;
+    Net_Connect_Reply reply;
+    if (!Send_Record(request) || !Read_Record(replyBytes) ||
+        !Net_Handshake::Decode_Reply(replyBytes.data(), replyBytes.size(), reply)) {
+      return 0;
+    }
+    return reply.playerId;
+  }
+
+ private:
+  int fd = -1;
+  bool connected = false;
+};
+
+class Net_Session : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(Host(0), Net_Result::Ok); }
+
+  Net_Result Host(const uint32_t maximumClients) {
+    server.Close();
+    Net_Server_Settings settings;
+    settings.bindAddress = "127.0.0.1";
+    settings.application = APPLICATION;
+    settings.sessionName = u"Test session";
+    settings.maximumClients = maximumClients;
+    settings.admission = &admission;
+    return server.Host(settings);
+  }
+
+  // Connects and waits until both sides know the player; its id.
+  uint32_t Join(Net_Client &client, const std::u16string &name) {
+    EXPECT_EQ(client.Connect("127.0.0.1", server.Port(), Request("v1", name)), Net_Result::Ok);
+    const Net_Event complete = Expect_Event(client, Net_Event_Type::Connect_Complete);
+    EXPECT_EQ(complete.result, Net_Result::Ok);
+    EXPECT_EQ(complete.data, Bytes("welcome"));
+    const Net_Event created = Expect_Event(server, Net_Event_Type::Player_Created);
+    EXPECT_EQ(created.playerId, complete.playerId);
+    EXPECT_EQ(created.name, name);
+    EXPECT_EQ(created.data, Bytes("v1"));
+    EXPECT_TRUE(client.Is_Connected());
+    return created.playerId;
+  }
+
+  Version_Admission admission;
+  Net_Server server;
+};
+
+}  // namespace
+
+TEST_F(Net_Session, AdmitsByConnectDataAndRefusedClientGetsTheReply) {
+  Net_Client ann;
+  Net_Client bob;
+  const uint32_t annId = Join(ann, u"Ann");
+  EXPECT_NE(annId, 0u);
+
+  ASSERT_EQ(bob.Connect("127.0.0.1", server.Port(), Request("v0", u"Bob")), Net_Result::Ok);
+  const Net_Event refused = Expect_Event(bob, Net_Event_Type::Connect_Complete);
+  EXPECT_EQ(refused.result, Net_Result::Host_Rejected);
+  EXPECT_EQ(refused.data, Bytes("wrong version"));
+  EXPECT_FALSE(bob.Is_Connected());
+  EXPECT_EQ(bob.Send(nullptr, 0), Net_Result::Not_Connected);
+  EXPECT_EQ(server.Player_Count(), 1u);
+  EXPECT_EQ(bob.Connect("127.0.0.1", server.Port(), Request("v1", u"Bob")), Net_Result::Busy);
+
+  // The refused player left no trace on the server: Ann's next record is
+  // the server's next event.
+  ASSERT_EQ(ann.Send(nullptr, 0), Net_Result::Ok);
+  const Net_Event next = Expect_Event(server, Net_Event_Type::Received);
+  EXPECT_EQ(next.playerId, annId);
+}
+
+TEST_F(Net_Session, RefusesFullSessionsOtherApplicationsAndUnreachableHosts) {
+  ASSERT_EQ(Host(1), Net_Result::Ok);
+  Net_Client first;
+  Join(first, u"First");
+
+  uint16_t closedPort = 0;
+  {
+    Net_Server unused;
+    ASSERT_EQ(unused.Host({"127.0.0.1", 0, APPLICATION, u"", 0, nullptr}), Net_Result::Ok);
+    closedPort = unused.Port();
+  }
+  Net_Guid otherApplication = APPLICATION;
+  otherApplication[0] ^= 0xFF;
+  struct Case {
+    const char *what;
+    uint16_t port;
+    Net_Guid application;
+    Net_Result expected;
+  };
+  const Case cases[] = {
+      {"full", server.Port(), APPLICATION, Net_Result::Session_Full},
+      {"other application", server.Port(), otherApplication, Net_Result::Wrong_Application},
+      {"nobody listening", closedPort, APPLICATION, Net_Result::Connection_Failed},
+  };
+  for (const Case &c : cases) {
+    Net_Client client;
+    ASSERT_EQ(client.Connect("127.0.0.1", c.port, Request("v1", u"Late", c.application)),
+              Net_Result::Ok);
+    const Net_Event complete = Expect_Event(client, Net_Event_Type::Connect_Complete);
+    EXPECT_EQ(complete.result, c.expected) << c.what;
+    EXPECT_FALSE(client.Is_Connected()) << c.what;
+  }
+  EXPECT_EQ(server.Player_Count(), 1u);
+}
+
+TEST_F(Net_Session, RecordsOfEverySizeArriveInOrderBothWays) {
+  Net_Client client;
+  const uint32_t id = Join(client, u"Ann");
+  constexpr uint32_t COUNT = 120;
+  for (uint32_t i = 0; i < COUNT; ++i) {
+    const Net_Bytes record = Numbered_Record(i, Record_Size(i));
+    const auto size = static_cast<uint32_t>(record.size());
+    ASSERT_EQ(server.Send_To_Player(id, record.data(), size), Net_Result::Ok);
+    ASSERT_EQ(client.Send(record.data(), size), Net_Result::Ok);
+  }
+  for (uint32_t i = 0; i < COUNT; ++i) {
+    const Net_Bytes expected = Numbered_Record(i, Record_Size(i));
+    const Net_Event atClient = Expect_Event(client, Net_Event_Type::Received);
+    ASSERT_EQ(atClient.data, expected) << "record " << i << " at the client";
+    const Net_Event atServer = Expect_Event(server, Net_Event_Type::Received);
+    ASSERT_EQ(atServer.playerId, id);
+    ASSERT_EQ(atServer.data, expected) << "record " << i << " at the server";
+  }
+}
+
+TEST_F(Net_Session, SendsReachOnePlayerOrAll) {
+  Net_Client ann;
+  Net_Client bob;
+  const uint32_t annId = Join(ann, u"Ann");
+  Join(bob, u"Bob");
+  const Net_Bytes one = Bytes("one");
+  const Net_Bytes all = Bytes("all");
+  ASSERT_EQ(server.Send_To_Player(annId, one.data(), 3), Net_Result::Ok);
+  ASSERT_EQ(server.Send_To_All(all.data(), 3), Net_Result::Ok);
+
+  EXPECT_EQ(Expect_Event(ann, Net_Event_Type::Received).data, one);
+  EXPECT_EQ(Expect_Event(ann, Net_Event_Type::Received).data, all);
+  // Sends are ordered, so had Bob been sent "one" it would come first.
+  EXPECT_EQ(Expect_Event(bob, Net_Event_Type::Received).data, all);
+
+  EXPECT_EQ(server.Send_To_Player(999, one.data(), 3), Net_Result::Unknown_Player);
+  const Net_Bytes huge(Net_Maximum_Record_Size + 1);
+  const auto hugeSize = static_cast<uint32_t>(huge.size());
+  EXPECT_EQ(server.Send_To_All(huge.data(), hugeSize), Net_Result::Record_Too_Large);
+  EXPECT_EQ(ann.Send(huge.data(), hugeSize), Net_Result::Record_Too_Large);
+}
+
+TEST_F(Net_Session, QueuedBytesStayWhilePeerIsNotReadingAndDrainAfter) {
+  Raw_Peer peer(server.Port());
+  ASSERT_TRUE(peer.Connected());
+  const uint32_t id = peer.Join();
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(Expect_Event(server, Net_Event_Type::Player_Created).playerId, id);
+
+  constexpr uint32_t COUNT = 8;
+  const Net_Bytes record(Net_Maximum_Record_Size, 0x5A);
+  for (uint32_t i = 0; i < COUNT; ++i) {
+    ASSERT_EQ(server.Send_To_Player(id, record.data(), Net_Maximum_Record_Size), Net_Result::Ok);
+  }
+  // More than the kernel's buffers hold stays queued while nobody reads.
+  Pause(200);
+  EXPECT_GT(server.Send_Queue_Bytes(id), 4096);
+
+  Net_Bytes received;
+  for (uint32_t i = 0; i < COUNT; ++i) {
+    ASSERT_TRUE(peer.Read_Record(received));
+    ASSERT_EQ(received.size(), Net_Maximum_Record_Size);
+  }
+  EXPECT_EQ(server.Send_Queue_Bytes(id), 0);
+  EXPECT_EQ(server.Send_Queue_Bytes(id + 1), -1);
+}
+
+TEST_F(Net_Session, RecordOverTheLimitDropsThePeer) {
+  Raw_Peer peer(server.Port());
+  ASSERT_TRUE(peer.Connected());
+  const uint32_t id = peer.Join();
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(Expect_Event(server, Net_Event_Type::Player_Created).playerId, id);
+
+  // The largest allowed record still arrives whole.
+  ASSERT_TRUE(peer.Send_Record(Net_Bytes(Net_Maximum_Record_Size, 1)));
+  EXPECT_EQ(Expect_Event(server, Net_Event_Type::Received).data.size(), Net_Maximum_Record_Size);
+
+  ASSERT_TRUE(peer.Send_Header(Net_Maximum_Record_Size + 1));
+  const Net_Event dropped = Expect_Event(server, Net_Event_Type::Player_Destroyed);
+  EXPECT_EQ(dropped.playerId, id);
+  EXPECT_EQ(dropped.result, Net_Result::Record_Too_Large);
+  EXPECT_TRUE(peer.Sees_End());
+  EXPECT_EQ(server.Player_Count(), 0u);
+}
+
+TEST_F(Net_Session, MalformedOpeningRecordIsDroppedWithoutAPlayer) {
+  Raw_Peer peer(server.Port());
+  ASSERT_TRUE(peer.Connected());
+  ASSERT_TRUE(peer.Send_Record(Bytes("not a request")));
+  EXPECT_TRUE(peer.Sees_End());
+  Net_Event event;
+  EXPECT_FALSE(server.Poll(event));
+  EXPECT_EQ(server.Player_Count(), 0u);
+}
+
+TEST_F(Net_Session, EnumerationIsAnsweredWithTheHostAnswerUnlessHidden) {
+  const Net_Bytes answer = {1, 0, 0, 0, 8, 0, 0, 0};
+  ASSERT_TRUE(server.Set_Enumeration_Answer(answer));
+  EXPECT_FALSE(server.Set_Enumeration_Answer(Net_Bytes(Net_Maximum_Enumeration_Answer + 1)));
+
+  Net_Client seeker;
+  ASSERT_EQ(seeker.Start_Enumeration("127.0.0.1", server.Port(), APPLICATION), Net_Result::Ok);
+  const Net_Event found = Expect_Event(seeker, Net_Event_Type::Host_Found);
+  EXPECT_EQ(found.data, answer);
+  EXPECT_EQ(found.name, u"Test session");
+  EXPECT_EQ(found.hostAddress, "127.0.0.1");
+  EXPECT_EQ(found.hostPort, server.Port());
+  EXPECT_LT(found.latencyMilliseconds, static_cast<uint32_t>(DEADLINE_MILLISECONDS));
+  seeker.Cancel_Enumeration();
+
+  // The answer leads to a session that can be joined.
+  Net_Client joiner;
+  ASSERT_EQ(joiner.Connect(found.hostAddress, found.hostPort, Request("v1", u"Ann")),
+            Net_Result::Ok);
+  EXPECT_EQ(Expect_Event(joiner, Net_Event_Type::Connect_Complete).result, Net_Result::Ok);
+
+  // Hidden, nobody gets an answer; a stranger never does.
+  server.Set_Hidden(true);
+  Net_Guid otherApplication = APPLICATION;
+  otherApplication[15] ^= 1;
+  Net_Client patient;
+  Net_Client stranger;
+  ASSERT_EQ(patient.Start_Enumeration("127.0.0.1", server.Port(), APPLICATION), Net_Result::Ok);
+  ASSERT_EQ(stranger.Start_Enumeration("127.0.0.1", server.Port(), otherApplication),
+            Net_Result::Ok);
+  Net_Event event;
+  EXPECT_FALSE(Next_Event(patient, event, 600));
+  server.Set_Hidden(false);
+  EXPECT_EQ(Expect_Event(patient, Net_Event_Type::Host_Found).instance, found.instance);
+  EXPECT_FALSE(stranger.Poll(event));
+}
+
+TEST_F(Net_Session, ClientCloseReachesTheServerAfterItsLastRecord) {
+  Net_Client client;
+  const uint32_t id = Join(client, u"Ann");
+  for (uint32_t i = 0; i < BURST_COUNT; ++i) {
+    ASSERT_EQ(client.Send(Burst_Record(i).data(), Net_Maximum_Record_Size), Net_Result::Ok);
+  }
+  client.Close();
+  Expect_Burst(server);
+  const Net_Event destroyed = Expect_Event(server, Net_Event_Type::Player_Destroyed);
+  EXPECT_EQ(destroyed.playerId, id);
+  EXPECT_EQ(destroyed.result, Net_Result::Connection_Closed);
+  EXPECT_EQ(server.Send_To_Player(id, nullptr, 0), Net_Result::Unknown_Player);
+}
+
+TEST_F(Net_Session, ServerCloseEndsEverySessionAfterTheLastRecord) {
+  Net_Client ann;
+  Net_Client bob;
+  Join(ann, u"Ann");
+  Join(bob, u"Bob");
+  for (uint32_t i = 0; i < BURST_COUNT; ++i) {
+    ASSERT_EQ(server.Send_To_All(Burst_Record(i).data(), Net_Maximum_Record_Size), Net_Result::Ok);
+  }
+  server.Close();
+  for (Net_Client *client : {&ann, &bob}) {
+    Expect_Burst(*client);
+    EXPECT_EQ(Expect_Event(*client, Net_Event_Type::Session_Ended).result,
+              Net_Result::Connection_Closed);
+    EXPECT_FALSE(client->Is_Connected());
+  }
+}
+
+TEST_F(Net_Session, ClosingOnePlayerSendsItsQueueAndDestroysOnlyIt) {
+  Net_Client ann;
+  Net_Client bob;
+  const uint32_t annId = Join(ann, u"Ann");
+  const uint32_t bobId = Join(bob, u"Bob");
+  for (uint32_t i = 0; i < BURST_COUNT; ++i) {
+    ASSERT_EQ(server.Send_To_Player(annId, Burst_Record(i).data(), Net_Maximum_Record_Size),
+              Net_Result::Ok);
+  }
+  ASSERT_EQ(server.Close_Player(annId), Net_Result::Ok);
+
+  const Net_Event destroyed = Expect_Event(server, Net_Event_Type::Player_Destroyed);
+  EXPECT_EQ(destroyed.playerId, annId);
+  EXPECT_EQ(destroyed.result, Net_Result::Closed_Locally);
+  Expect_Burst(ann);
+  EXPECT_EQ(Expect_Event(ann, Net_Event_Type::Session_Ended).result, Net_Result::Connection_Closed);
+  EXPECT_EQ(server.Close_Player(annId), Net_Result::Unknown_Player);
+
+  EXPECT_EQ(server.Player_Count(), 1u);
+  const Net_Bytes still = Bytes("still here");
+  ASSERT_EQ(server.Send_To_Player(bobId, still.data(), 10), Net_Result::Ok);
+  EXPECT_EQ(Expect_Event(bob, Net_Event_Type::Received).data, still);
+}
+
+TEST_F(Net_Session, SilenceSinceTheLastRecordIsMeasured) {
+  Net_Client client;
+  const uint32_t id = Join(client, u"Ann");
+  EXPECT_EQ(server.Milliseconds_Since_Received(id + 1), -1);
+  ASSERT_EQ(client.Send(nullptr, 0), Net_Result::Ok);
+  Expect_Event(server, Net_Event_Type::Received);
+  Pause(100);
+  const int64_t silence = server.Milliseconds_Since_Received(id);
+  EXPECT_GE(silence, 100);
+  EXPECT_LT(silence, DEADLINE_MILLISECONDS);
+
+  ASSERT_EQ(server.Send_To_Player(id, nullptr, 0), Net_Result::Ok);
+  Expect_Event(client, Net_Event_Type::Received);
+  EXPECT_GE(client.Milliseconds_Since_Received(), 0);
+  EXPECT_LT(client.Milliseconds_Since_Received(), DEADLINE_MILLISECONDS);
+}

@@ -22,8 +22,8 @@ class Net_Connection_Owner {
 };
 
 // One TCP connection carrying records: a 32-bit little-endian length, then
-// that many bytes. Lives on the transport thread; only the counters and the
-// player id may be read from other threads.
+// that many bytes. Lives on the transport thread; only the two counters may
+// be touched from other threads.
 class Net_Connection : public std::enable_shared_from_this<Net_Connection> {
  public:
   Net_Connection(asio::ip::tcp::socket socket, Net_Connection_Owner &owner);

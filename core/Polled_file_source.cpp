@@ -73,14 +73,19 @@ File_record *Polled_file_source::Remove_File_Record(const std::wstring &path) {
   if (record == nullptr) {
     return nullptr;
   }
-  for (auto it = directory->files.begin(); it != directory->files.end(); ++it) {
+  directory->Unlink_Record(record);
+  return record;
+}
+
+bool Polled_file_source::Unlink_Record(const File_record *const record) {
+  for (auto it = files.begin(); it != files.end(); ++it) {
     if (it->get() == record) {
       it->release();
-      directory->files.erase(it);
-      break;
+      files.erase(it);
+      return true;
     }
   }
-  return record;
+  return false;
 }
 
 bool Polled_file_source::Add_Record(File_record *const record, const std::wstring &path) {
@@ -91,9 +96,13 @@ bool Polled_file_source::Add_Record(File_record *const record, const std::wstrin
     // Only ".." above the root can end a walk that creates.
     return false;
   }
-  owned->Set_Name(Leaf_Part(path), directory);
-  directory->files.push_back(std::move(owned));
+  directory->Append_Record(owned.release(), Leaf_Part(path));
   return true;
+}
+
+void Polled_file_source::Append_Record(File_record *const record, const std::wstring &recordName) {
+  record->Set_Name(recordName, this);
+  files.emplace_back(record);
 }
 
 bool Polled_file_source::Remove_Subdirectory(const std::wstring &childName) {

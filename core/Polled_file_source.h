@@ -30,9 +30,14 @@ class Polled_file_source {
   File_record *Find_File_Record(const std::wstring &path, Polled_file_source **directoryFound = nullptr);
   // Unlinks the record (the caller owns it from then on), or null.
   File_record *Remove_File_Record(const std::wstring &path);
+  // Unlinks this very record from this directory; the caller owns it then.
+  bool Unlink_Record(const File_record *record);
   // Takes ownership of the record and files it under path, making the
   // directories on the way. A second record of the same name is not checked.
   bool Add_Record(File_record *record, const std::wstring &path);
+  // Takes ownership of the record and files it here under name, which is
+  // taken as it is, not as a path.
+  void Append_Record(File_record *record, const std::wstring &name);
   bool Remove_Subdirectory(const std::wstring &name);
   // The root gives the empty text: its own name is never part of a path.
   void Get_Path(std::wstring &out) const;

@@ -1,59 +1,14 @@
 #include "core/Contents_record_in_pack_file.h"
 #include "core/Crc32_Msb.h"
 #include "core/Input_buffer.h"
-#include "core/Lzrw3.h"
 #include "core/Multi_pass_output_buffer.h"
 #include "core/Pack_Compress_For_Store.h"
 #include "tests/core/Memory_File.h"
+#include "tests/core/Test_Streams.h"
 
-#include <bzlib.h>
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
-
-namespace {
-
-std::vector<uint8_t> Random_Bytes(const size_t count, const uint32_t seed) {
-  std::mt19937 generator(seed);
-  std::vector<uint8_t> bytes(count);
-  for (uint8_t &b : bytes) {
-    b = static_cast<uint8_t>(generator());
-  }
-  return bytes;
-}
-
-std::vector<uint8_t> Compressible_Bytes(const size_t count) {
-  std::vector<uint8_t> bytes(count);
-  for (size_t i = 0; i < count; ++i) {
-    bytes[i] = static_cast<uint8_t>("Quellvane keyword text line\n"[i % 28]);
-  }
-  return bytes;
-}
-
-std::vector<uint8_t> Bzip2(const std::vector<uint8_t> &contents) {
-  unsigned int length = static_cast<unsigned int>(contents.size() + contents.size() / 100 + 600);
-  std::vector<uint8_t> out(length);
-  const int result = BZ2_bzBuffToBuffCompress(reinterpret_cast<char *>(out.data()), &length,
-                                              const_cast<char *>(reinterpret_cast<const char *>(contents.data())),
-                                              static_cast<unsigned int>(contents.size()), 9, 0, 0);
-  EXPECT_EQ(result, BZ_OK);
-  out.resize(length);
-  return out;
-}
-
-std::vector<uint8_t> Lzrw3(const std::vector<uint8_t> &contents) {
-  std::vector<uint8_t> work(LZRW3_WORK_MEMORY);
-  std::vector<uint8_t> out(contents.size() + LZRW3_COMPRESS_OVERRUN + 4);
-  Lzrw3_Out result{};
-  EXPECT_TRUE(Lzrw3_Compress(LZRW3_ACTION_COMPRESS, work.data(), contents.data(),
-                             static_cast<uint32_t>(contents.size()), out.data(), static_cast<uint32_t>(out.size()),
-                             result));
-  out.resize(result.length);
-  return out;
-}
-
-}  // namespace
 
 TEST(Crc32_Msb, CatalogueValues) {
   EXPECT_EQ(Crc32_Msb("123456789", 9), 0xFC891918u);
@@ -82,7 +37,7 @@ TEST(Pack_Compress_For_Store, CompressibleContentsGetLzrw3AndOthersAreStored) {
   const std::vector<uint8_t> text = Compressible_Bytes(4000);
   const Pack_Stored_Form compressed = Pack_Compress_For_Store(text.data(), 4000);
   ASSERT_EQ(compressed.method, PACK_METHOD_LZRW3);
-  EXPECT_EQ(compressed.bytes, Lzrw3(text));
+  EXPECT_EQ(compressed.bytes, Lzrw3_Stream(text));
 
   const std::vector<uint8_t> noise = Random_Bytes(4000, 7);
   const Pack_Stored_Form stored = Pack_Compress_For_Store(noise.data(), 4000);
@@ -126,8 +81,8 @@ TEST(Input_buffer, ReadsLittleEndianAndRefusesToReadPastTheEnd) {
 TEST(Contents_record_in_pack_file, DecodesEveryMethodAndRefusesBadBlobs) {
   const std::vector<uint8_t> contents = Compressible_Bytes(3000);
   const uint32_t crc = Crc32_Msb(contents.data(), 3000);
-  const std::vector<uint8_t> bzip2 = Bzip2(contents);
-  const std::vector<uint8_t> lzrw3 = Lzrw3(contents);
+  const std::vector<uint8_t> bzip2 = Bzip2_Stream(contents);
+  const std::vector<uint8_t> lzrw3 = Lzrw3_Stream(contents);
   std::vector<uint8_t> lzrw3Corrupt = lzrw3;
   lzrw3Corrupt[lzrw3Corrupt.size() / 2] ^= 0x5A;
   std::vector<uint8_t> bzip2Corrupt = bzip2;

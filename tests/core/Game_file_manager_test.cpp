@@ -1,0 +1,309 @@
+#include "core/Game_file_manager.h"
+
+#include "core/File.h"
+#include "core/File_search.h"
+#include "core/File_service.h"
+#include "core/File_source_local_directory_unpolled.h"
+#include "core/File_source_pack_file.h"
+#include "core/Random_access_file.h"
+#include "core/Text_Encoding.h"
+#include "tests/core/Temp_Directory.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The contents of an opened file, or "(none)"; gives the file back.
+std::string Contents(File *const file) {
+  if (file == nullptr) {
+    return "(none)";
+  }
+  const uint32_t size = file->Get_Size();
+  std::string text;
+  if (size != 0) {
+    const uint8_t *const bytes = file->Map(size, 0);
+    if (bytes != nullptr) {
+      text.assign(reinterpret_cast<const char *>(bytes), size);
+      file->Release_Map(bytes);
+    }
+  }
+  file->Release();
+  return text;
+}
+
+// Makes a pack file in folder holding the given files.
+void Write_Pack(const Temp_Directory &folder, const std::wstring &packName,
+                const std::vector<std::pair<std::wstring, std::string>> &files) {
+  File_service service;
+  File_source_local_directory_unpolled *const directory =
+      new File_source_local_directory_unpolled(service, L"folder", folder.Wide(), false);
+  File_source_pack_file *const pack =
+      new File_source_pack_file(service, directory->Open(packName, true, true, true), false);
+  ASSERT_TRUE(pack->Is_Valid());
+  for (const auto &[name, text] : files) {
+    File *const file = pack->Open(name, true, true, true);
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->Replace(text.data(), static_cast<uint32_t>(text.size())));
+    file->Release();
+  }
+  delete pack;
+}
+
+File_Time Time_Of(File *const file) {
+  File_Time time = 0;
+  EXPECT_NE(file, nullptr);
+  if (file != nullptr) {
+    file->Get_Time(time);
+    file->Release();
+  }
+  return time;
+}
+
+class Game_file_manager_test : public ::testing::Test {
+ protected:
+  void TearDown() override { Delete_Game_File_Manager(); }
+
+  Game_file_manager &Start() {
+    const Game_file_manager::Mount_Result result = Game_file_manager::Start(root.Wide());
+    EXPECT_EQ(result, Game_file_manager::MOUNTED);
+    return *Game_file_manager::Get();
+  }
+  std::string Read(const std::wstring &name, const bool allowWorkingDirectory = false) {
+    return Contents(Game_file_manager::Get()->Open(name, allowWorkingDirectory, true, false, false, false));
+  }
+
+  Temp_Directory root;
+};
+
+TEST_F(Game_file_manager_test, Missing_Areas_Are_Reported_To_The_Caller) {
+  EXPECT_EQ(Game_file_manager::Start(root.Wide()), Game_file_manager::MOUNT_NO_DATA);
+  EXPECT_EQ(Game_file_manager::Get(), nullptr);
+  EXPECT_STREQ(Game_file_manager::Mount_Failure_Text(Game_file_manager::MOUNT_NO_DATA),
+               "Could not get access to 'data' directory or 'data.pmp' file in the working directory.");
+
+  // A "data.pmp" that is neither a pack nor a directory is no data either.
+  root.Write("data.pmp", "not a pack");
+  EXPECT_EQ(Game_file_manager::Start(root.Wide()), Game_file_manager::MOUNT_NO_DATA);
+
+  // "saved" cannot be made where a plain file of that name stands.
+  std::filesystem::remove(root.path / "data.pmp");
+  std::filesystem::create_directory(root.path / "data.pmp");
+  std::filesystem::remove(root.path / "saved");
+  root.Write("saved", "a file in the way");
+  EXPECT_EQ(Game_file_manager::Start(root.Wide()), Game_file_manager::MOUNT_NO_SAVED_AREA);
+  EXPECT_EQ(Game_file_manager::Get(), nullptr);
+  EXPECT_STREQ(Game_file_manager::Mount_Failure_Text(Game_file_manager::MOUNT_NO_SAVED_AREA),
+               "Write access to the current working directory is required..");
+
+  std::filesystem::remove(root.path / "saved");
+  Game_file_manager &manager = Start();
+  EXPECT_TRUE(std::filesystem::is_directory(root.path / "saved"));
+  EXPECT_FALSE(manager.Is_Cache_Mounted());
+  EXPECT_EQ(manager.Get_Data_Path(), (std::filesystem::canonical(root.path) / "data").wstring());
+}
+
+TEST_F(Game_file_manager_test, Reads_Look_In_The_Data_Then_The_Saved_Area_Then_The_Root) {
+  root.Write("data.pmp/both.txt", "data");
+  root.Write("data.pmp/Maps/Only_Data.txt", "data only");
+  root.Write("saved/both.txt", "saved");
+  root.Write("saved/only_saved.txt", "saved only");
+  root.Write("only_root.txt", "root only");
+  Start();
+  struct Case {
+    const wchar_t *name;
+    bool allowWorkingDirectory;
+    const char *contents;
+  };
+  const Case cases[] = {
+      {L"both.txt", false, "data"},
+      {L"MAPS\\only_data.TXT", false, "data only"},
+      {L"only_saved.txt", false, "saved only"},
+      {L"only_root.txt", false, "(none)"},
+      {L"only_root.txt", true, "root only"},
+      {L"saved\\only_saved.txt", true, "saved only"},
+      {L"missing.txt", true, "(none)"},
+      {L"..\\outside.txt", true, "(none)"},
+      {L"", true, "(none)"},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(Read(c.name, c.allowWorkingDirectory), c.contents) << Wide_To_Utf8(c.name);
+  }
+}
+
+TEST_F(Game_file_manager_test, Without_Data_The_Root_Answers_Every_Name) {
+  root.Write("only_root.txt", "root only");
+  Game_file_manager manager(root.Wide());
+  EXPECT_EQ(manager.Mount_Areas(), Game_file_manager::MOUNT_NO_DATA);
+  EXPECT_EQ(Contents(manager.Open(L"only_root.txt", false, true, false, false, false)), "root only");
+}
+
+TEST_F(Game_file_manager_test, Writing_A_Data_File_Writes_A_Copy_In_The_Saved_Area) {
+  root.Write("data.pmp/cfg.txt", "shipped");
+  Game_file_manager &manager = Start();
+
+  File *const copy = manager.Open(L"cfg.txt", false, true, true, false, false);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Get_Size(), 7u);
+  EXPECT_TRUE(copy->Write("S", 1, 0));
+  EXPECT_TRUE(copy->Write("!", 1, FILE_OFFSET_APPEND));
+  copy->Release();
+  EXPECT_EQ(root.Read("data.pmp/cfg.txt"), "shipped");
+  EXPECT_EQ(root.Read("saved/cfg.txt"), "Shipped!");
+  // Reads still prefer the data.
+  EXPECT_EQ(Read(L"cfg.txt"), "shipped");
+
+  // With create the data is never consulted: a new, empty file.
+  root.Write("data.pmp/new.txt", "shipped too");
+  EXPECT_EQ(Contents(manager.Open(L"new.txt", false, true, true, true, false)), "");
+  EXPECT_EQ(root.Read("saved/new.txt"), "");
+  // Writing into the data is refused: it is mounted read-only.
+  EXPECT_EQ(manager.Open(L"cfg.txt", false, false, true, false, true), nullptr);
+  EXPECT_EQ(root.Read("data.pmp/cfg.txt"), "shipped");
+
+  EXPECT_EQ(manager.Delete_Saved_File(L"cfg.txt"), 1);
+  EXPECT_EQ(manager.Delete_Saved_File(L"cfg.txt"), 0);
+  EXPECT_EQ(Read(L"cfg.txt"), "shipped");
+}
+
+TEST_F(Game_file_manager_test, A_Data_Pack_Is_Never_Changed) {
+  Write_Pack(root, L"data.pmp", {{L"maps\\one.txt", "first map"}, {L"two.txt", "second"}});
+  const std::string packBytes = root.Read("data.pmp");
+  {
+    Game_file_manager &manager = Start();
+    EXPECT_EQ(Read(L"Maps\\One.txt"), "first map");
+    File *const copy = manager.Open(L"maps\\one.txt", false, true, true, false, false);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->Write("FIRST", 5, 0));
+    copy->Release();
+    EXPECT_EQ(Contents(manager.Open(L"two.txt", false, true, true, true, false)), "");
+    Delete_Game_File_Manager();
+  }
+  EXPECT_EQ(root.Read("saved/maps/one.txt"), "FIRST map");
+  EXPECT_EQ(root.Read("data.pmp"), packBytes);
+}
+
+TEST_F(Game_file_manager_test, Data_Files_Move_Into_The_Cache_On_Their_First_Read) {
+  root.Write("data.pmp/a.txt", "original");
+  std::filesystem::create_directory(root.path / "data_used");
+  Game_file_manager &manager = Start();
+  ASSERT_TRUE(manager.Is_Cache_Mounted());
+
+  EXPECT_EQ(Read(L"a.txt"), "original");
+  ASSERT_TRUE(root.Exists("data_used/a.txt"));
+  EXPECT_EQ(root.Read("data_used/a.txt"), "original");
+  EXPECT_EQ(Time_Of(manager.Open(L"a.txt", false, true, false, false, false)),
+            Time_Of(manager.Open(L"a.txt", false, false, false, false, false)));
+
+  // The second read comes from the cache without looking at the data.
+  root.Write("data.pmp/a.txt", "changed in the data");
+  EXPECT_EQ(Read(L"a.txt"), "original");
+}
+
+TEST_F(Game_file_manager_test, A_Cache_That_Cannot_Be_Written_Still_Answers_And_Loses_No_Data) {
+  Write_Pack(root, L"data.pmp", {{L"x.txt", "from the data"}});
+  Write_Pack(root, L"data_used.pmp", {{L"y.txt", "from the cache"}});
+  std::filesystem::permissions(root.path / "data_used.pmp", std::filesystem::perms::owner_read);
+  Game_file_manager &manager = Start();
+  ASSERT_TRUE(manager.Is_Cache_Mounted());
+  EXPECT_EQ(Read(L"y.txt"), "from the cache");
+  EXPECT_EQ(Read(L"x.txt"), "from the data");
+  EXPECT_EQ(Read(L"x.txt"), "from the data");
+}
+
+TEST_F(Game_file_manager_test, Saved_Folder_And_Saved_Pack_Are_Both_Mounted_Folder_First) {
+  std::filesystem::create_directory(root.path / "data.pmp");
+  Write_Pack(root, L"saved.pmp", {{L"in_pack.txt", "packed"}});
+  Game_file_manager &manager = Start();
+  EXPECT_EQ(Read(L"in_pack.txt"), "packed");
+  File *const created = manager.Open(L"fresh.txt", false, false, true, true, false);
+  ASSERT_NE(created, nullptr);
+  created->Replace("new", 3);
+  created->Release();
+  EXPECT_EQ(root.Read("saved/fresh.txt"), "new");
+}
+
+TEST_F(Game_file_manager_test, Searches_Cover_The_Areas_But_Not_The_Root) {
+  root.Write("data.pmp/d.txt", "");
+  root.Write("saved/s.txt", "");
+  root.Write("data_used/c.txt", "");
+  root.Write("r.txt", "");
+  Game_file_manager &manager = Start();
+  std::unique_ptr<File_search> search = manager.Find_Files(L"*.txt", false, true, false);
+  ASSERT_NE(search, nullptr);
+  std::vector<std::wstring> names;
+  for (const wchar_t *name = search->Next(false, nullptr); name != nullptr; name = search->Next(false, nullptr)) {
+    names.emplace_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"c.txt", L"d.txt", L"s.txt"}));
+}
+
+TEST_F(Game_file_manager_test, Names_Joined_By_Plus_Make_A_List_Of_Their_Parts) {
+  std::filesystem::create_directories(root.path / "a");
+  std::filesystem::create_directories(root.path / "b");
+  Game_file_manager manager(root.Wide());
+  struct Case {
+    const wchar_t *name;
+    std::vector<std::wstring> roots;
+  };
+  const std::wstring base = std::filesystem::canonical(root.path).wstring();
+  const Case cases[] = {
+      {L"a+b", {base + L"/a", base + L"/b"}},
+      {L"b+a", {base + L"/b", base + L"/a"}},
+      {L"a+", {base + L"/a"}},
+      {L"+missing+b", {base + L"/b"}},
+  };
+  File_source *const parent = manager.Make_Source(L".", nullptr, false, false);
+  ASSERT_NE(parent, nullptr);
+  for (const Case &c : cases) {
+    for (File_source *const from : {static_cast<File_source *>(nullptr), parent}) {
+      Multiple_file_source *const list =
+          dynamic_cast<Multiple_file_source *>(manager.Make_Source(c.name, from, false, true));
+      ASSERT_NE(list, nullptr);
+      std::vector<std::wstring> roots;
+      for (File_source *const member : list->Members()) {
+        std::wstring path;
+        member->Get_Root_Path(path);
+        roots.push_back(path);
+        EXPECT_TRUE(member->Is_Read_Only());
+      }
+      EXPECT_EQ(roots, c.roots) << Wide_To_Utf8(c.name);
+    }
+  }
+  EXPECT_EQ(manager.Make_Source(L"missing", nullptr, false, false), nullptr);
+}
+
+TEST_F(Game_file_manager_test, Files_Are_Read_Whole_Through_The_Manager) {
+  Random_access_file unmounted;
+  EXPECT_FALSE(unmounted.Open(L"lines.txt", true));
+
+  root.Write("data.pmp/lines.txt", "one\r\ntwo");
+  root.Write("data.pmp/empty.txt", "");
+  Start();
+  Random_access_file reader;
+  ASSERT_TRUE(reader.Open(L"LINES.TXT", false));
+  EXPECT_EQ(reader.Get_Size(), 8u);
+  std::string line;
+  ASSERT_TRUE(reader.Read_Line(line));
+  EXPECT_EQ(line, "one\n");
+  ASSERT_TRUE(reader.Read_Line(line));
+  EXPECT_EQ(line, "two");
+  EXPECT_FALSE(reader.Read_Line(line));
+
+  Random_access_file empty;
+  EXPECT_TRUE(empty.Open(L"empty.txt", false));
+  EXPECT_TRUE(empty.At_End());
+  Random_access_file missing;
+  EXPECT_FALSE(missing.Open(L"missing.txt", true));
+}
+
+}  // namespace

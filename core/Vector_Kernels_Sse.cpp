@@ -1,0 +1,234 @@
+// The SSE forms. Each keeps the reference form's order of operations, so the
+// results agree to the bit, and each writes exactly its n elements: loads and
+// stores are unaligned and the last partial group is finished element by
+// element, so callers' arrays need no padding or alignment.
+
+#include "core/Normal_Palette.h"
+#include "core/Vector_Kernel_Helpers.h"
+#include "core/Vector_Kernels.h"
+
+#if defined(__SSE2__)
+
+#include <emmintrin.h>
+
+#include <cstddef>
+
+namespace {
+
+// The palette widened to 16-byte entries (w = 0), so that one aligned load
+// fetches a normal without reading past the end of the table.
+struct Padded_Palette {
+  alignas(16) float entries[256][4];
+};
+
+Padded_Palette Make_Padded_Palette() {
+  Padded_Palette palette;
+  for (int code = 0; code < 256; ++code) {
+    const Vec3<float> &normal = Normal_Palette[code];
+    palette.entries[code][0] = normal.x;
+    palette.entries[code][1] = normal.y;
+    palette.entries[code][2] = normal.z;
+    palette.entries[code][3] = 0.0f;
+  }
+  return palette;
+}
+
+const Padded_Palette &Get_Padded_Palette() {
+  static const Padded_Palette palette = Make_Padded_Palette();
+  return palette;
+}
+
+// Writes the first three lanes, exactly 12 bytes.
+void Store_Vec3(Vec3<float> &out, const __m128 v) {
+  _mm_storel_pi(reinterpret_cast<__m64 *>(&out.x), v);
+  _mm_store_ss(&out.z, _mm_movehl_ps(v, v));
+}
+
+__m128 Load_Vec4(const void *const record) { return _mm_loadu_ps(static_cast<const float *>(record)); }
+
+void Store_Vec4(void *const record, const __m128 v) { _mm_storeu_ps(static_cast<float *>(record), v); }
+
+void *Record_At(void *const base, const uInt32 stride, const uInt32 i) {
+  return static_cast<unsigned char *>(base) + static_cast<std::size_t>(i) * stride;
+}
+
+// The rows of a 4x4 matrix, which points multiply as row vectors.
+struct Matrix_Rows {
+  __m128 rows[4];
+};
+
+Matrix_Rows Load_Rows(const Matrix4x4_template<float> &matrix) {
+  return {{_mm_loadu_ps(matrix.m[0]), _mm_loadu_ps(matrix.m[1]), _mm_loadu_ps(matrix.m[2]),
+           _mm_loadu_ps(matrix.m[3])}};
+}
+
+// [p, 1] * M, summed in the reference order.
+__m128 Transform_Point(const Matrix_Rows &m, const Vec3<float> &p) {
+  const __m128 xy = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(p.x), m.rows[0]), _mm_mul_ps(_mm_set1_ps(p.y), m.rows[1]));
+  const __m128 xyz = _mm_add_ps(xy, _mm_mul_ps(_mm_set1_ps(p.z), m.rows[2]));
+  return _mm_add_ps(xyz, m.rows[3]);
+}
+
+struct Projection_Constants {
+  __m128 one;
+  __m128 flip_y;
+  __m128 scale;
+  __m128 offset;
+};
+
+Projection_Constants Make_Projection(const Viewport &viewport) {
+  return {_mm_set1_ps(1.0f), _mm_setr_ps(1.0f, -1.0f, 1.0f, 1.0f),
+          _mm_setr_ps(viewport.sx, viewport.sy, 1.0f, 1.0f), _mm_setr_ps(viewport.ox, viewport.oy, 0.0f, 0.0f)};
+}
+
+// ((x*r + 1)*sx + ox, (1 - y*r)*sy + oy, z*r, r) with r = 1/w; -y*r + 1
+// rounds exactly as 1 - y*r.
+__m128 Project(const __m128 v, const Projection_Constants &c) {
+  const __m128 r = _mm_div_ps(c.one, _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3)));
+  const __m128 scaled = _mm_mul_ps(v, r);
+  const __m128 shifted = _mm_add_ps(_mm_mul_ps(scaled, c.flip_y), c.one);
+  const __m128 screen = _mm_add_ps(_mm_mul_ps(shifted, c.scale), c.offset);
+  const __m128 depth = _mm_shuffle_ps(scaled, r, _MM_SHUFFLE(0, 0, 2, 2));
+  return _mm_shuffle_ps(screen, depth, _MM_SHUFFLE(2, 0, 1, 0));
+}
+
+// The three coordinates of one packed word of one axis in lanes 0 to 2.
+__m128 Decode_Packed_Word(const Packed_Position_Stream &stream, const uInt32 k) {
+  const uInt32 word = stream.words[k];
+  const __m128i fields = _mm_setr_epi32(static_cast<int>(word & 0x3FFu), static_cast<int>((word >> 10) & 0x7FFu),
+                                        static_cast<int>(word >> 21), 0);
+  const __m128 scales = _mm_setr_ps(stream.scale10, stream.scale11, stream.scale11, 0.0f);
+  return _mm_add_ps(_mm_set1_ps(stream.base), _mm_mul_ps(scales, _mm_cvtepi32_ps(fields)));
+}
+
+__m128 Blend_Packed_Word(const Packed_Position_Stream &a, const Packed_Position_Stream &b, const __m128 t,
+                         const uInt32 k) {
+  const __m128 from = Decode_Packed_Word(a, k);
+  const __m128 to = Decode_Packed_Word(b, k);
+  return _mm_add_ps(from, _mm_mul_ps(t, _mm_sub_ps(to, from)));
+}
+
+// Slot 9. The three arrays are handled as flat runs of floats.
+void Lerp_Vec3_Arrays(Vec3<float> *const out, const Vec3<float> *const a, const float t,
+                      const Vec3<float> *const b, const uInt32 n) {
+  float *const to = reinterpret_cast<float *>(out);
+  const float *const from_a = reinterpret_cast<const float *>(a);
+  const float *const from_b = reinterpret_cast<const float *>(b);
+  const std::size_t count = 3 * static_cast<std::size_t>(n);
+  const __m128 tv = _mm_set1_ps(t);
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128 av = _mm_loadu_ps(from_a + i);
+    const __m128 bv = _mm_loadu_ps(from_b + i);
+    _mm_storeu_ps(to + i, _mm_add_ps(av, _mm_mul_ps(tv, _mm_sub_ps(bv, av))));
+  }
+  for (; i < count; ++i) {
+    to[i] = from_a[i] + t * (from_b[i] - from_a[i]);
+  }
+}
+
+// Slot 14. One packed word per axis gives three vertices; the last word may
+// hold only one or two of them.
+void Blend_Packed_Positions(Vec3<float> *const out, const Packed_Position_Stream &xa,
+                            const Packed_Position_Stream &xb, const float tx, const Packed_Position_Stream &ya,
+                            const Packed_Position_Stream &yb, const float ty, const Packed_Position_Stream &za,
+                            const Packed_Position_Stream &zb, const float tz, const uInt32 n) {
+  const __m128 txv = _mm_set1_ps(tx);
+  const __m128 tyv = _mm_set1_ps(ty);
+  const __m128 tzv = _mm_set1_ps(tz);
+  for (uInt32 first = 0, k = 0; first < n; first += 3, ++k) {
+    __m128 x = Blend_Packed_Word(xa, xb, txv, k);
+    __m128 y = Blend_Packed_Word(ya, yb, tyv, k);
+    __m128 z = Blend_Packed_Word(za, zb, tzv, k);
+    __m128 unused = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(x, y, z, unused);
+    const uInt32 inWord = n - first < 3 ? n - first : 3;
+    const __m128 vertices[3] = {x, y, z};
+    for (uInt32 v = 0; v < inWord; ++v) {
+      Store_Vec3(out[first + v], vertices[v]);
+    }
+  }
+}
+
+// Slot 17, interpolating.
+void Blend_Palette_Normals(Vec3<float> *const out, const uInt8 *const codes_a, const float t,
+                           const uInt8 *const codes_b, const uInt32 n) {
+  const Padded_Palette &palette = Get_Padded_Palette();
+  const __m128 tv = _mm_set1_ps(t);
+  for (uInt32 i = 0; i < n; ++i) {
+    const __m128 pa = _mm_load_ps(palette.entries[codes_a[i]]);
+    const __m128 pb = _mm_load_ps(palette.entries[codes_b[i]]);
+    Store_Vec3(out[i], _mm_add_ps(pa, _mm_mul_ps(tv, _mm_sub_ps(pb, pa))));
+  }
+}
+
+// Slot 18.
+void Gather_Vec4(const Vec4<float> *const records, const uInt16 *const indices, const uInt32 n, void *const out,
+                 const uInt32 stride) {
+  for (uInt32 i = 0; i < n; ++i) {
+    Store_Vec4(Record_At(out, stride, i), Load_Vec4(&records[indices[i]]));
+  }
+}
+
+// Slot 22.
+void Transform_Points_4x4(Vec4<float> *const out, const Vec3<float> *const p, const uInt32 n,
+                          const Matrix4x4_template<float> &matrix, const Viewport &) {
+  const Matrix_Rows rows = Load_Rows(matrix);
+  for (uInt32 i = 0; i < n; ++i) {
+    Store_Vec4(&out[i], Transform_Point(rows, p[i]));
+  }
+}
+
+// Slot 23.
+void Project_Vec4_Array(void *const v, const uInt32 n, const uInt32 stride, const Viewport &viewport) {
+  const Projection_Constants projection = Make_Projection(viewport);
+  for (uInt32 i = 0; i < n; ++i) {
+    void *const record = Record_At(v, stride, i);
+    Store_Vec4(record, Project(Load_Vec4(record), projection));
+  }
+}
+
+// Slot 25.
+void Transform_Project_Points(Vec4<float> *const out, const Vec3<float> *const p, const uInt32 n,
+                              const Matrix4x4_template<float> &matrix, const Viewport &viewport) {
+  const Matrix_Rows rows = Load_Rows(matrix);
+  const Projection_Constants projection = Make_Projection(viewport);
+  for (uInt32 i = 0; i < n; ++i) {
+    Store_Vec4(&out[i], Project(Transform_Point(rows, p[i]), projection));
+  }
+}
+
+// Slot 26; n counts single points, as in the reference form.
+void Transform_Project_Points_Keep(const Vec3<float> *const p, Vec4<float> *const clip, Vec4<float> *const out,
+                                   const Matrix4x4_template<float> &matrix, const Viewport &viewport,
+                                   const uInt32 n) {
+  const Matrix_Rows rows = Load_Rows(matrix);
+  const Projection_Constants projection = Make_Projection(viewport);
+  for (uInt32 i = 0; i < n; ++i) {
+    const __m128 transformed = Transform_Point(rows, p[i]);
+    Store_Vec4(&clip[i], transformed);
+    Store_Vec4(&out[i], Project(transformed, projection));
+  }
+}
+
+}  // namespace
+
+bool Install_Sse_Vector_Kernels(Vector_Kernels &table, const bool interpolate_vertex_normals) {
+  table.Lerp_Vec3_Arrays = Lerp_Vec3_Arrays;
+  table.Blend_Packed_Positions = Blend_Packed_Positions;
+  if (interpolate_vertex_normals) {
+    table.Blend_Palette_Normals = Blend_Palette_Normals;
+  }
+  table.Gather_Vec4 = Gather_Vec4;
+  table.Transform_Points_4x4 = Transform_Points_4x4;
+  table.Project_Vec4_Array = Project_Vec4_Array;
+  table.Transform_Project_Points = Transform_Project_Points;
+  table.Transform_Project_Points_Keep = Transform_Project_Points_Keep;
+  return true;
+}
+
+#else
+
+bool Install_Sse_Vector_Kernels(Vector_Kernels &, bool) { return false; }
+
+#endif

@@ -148,7 +148,7 @@ const char *Text_File_Parser::Cut_Word(const int32_t mode) {
 
 char Text_File_Parser::Peek_Character() const {
   const size_t start = Skip_Blanks(readPosition);
-  return start < line.size() ? line[start] : '\0';
+  return start < line.size() && !Is_Word_Delimiter(line[start]) ? line[start] : '\0';
 }
 
 bool Text_File_Parser::Skip_Block_Comment() {

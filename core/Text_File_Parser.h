@@ -86,8 +86,8 @@ class Text_File_Parser : public Text_File_Manipulator {
   bool Read_Quoted_Wide_String(std::wstring &value, int32_t mode);
   // The next word, consumed; valid until the next line is read.
   const char *Read_Token();
-  // The first character of the next word without reading it; '\0' at the end
-  // of the line.
+  // The first character of the next word without reading it; '\0' when no
+  // word is left on the line.
   char Peek_Character() const;
 
   // Reads a position (x, y, z) and a direction (yaw, pitch) into an object

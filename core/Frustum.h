@@ -23,8 +23,8 @@ struct Frustum {
   // bottom, right and top edges move by 2 * offset / view size of the view's
   // half extents.
   void Set_From_Fov_Region(const Matrix3x4_template<float> &camera, float near, float far, float ratio, float fov,
-                           const Vec2<float> &view_size, float left_offset, float bottom_offset,
-                           float right_offset, float top_offset);
+                           const Vec2<float> &view_size, float left_offset, float bottom_offset, float right_offset,
+                           float top_offset);
   // 0 outside, 1 inside, -1 crossing a plane; near_distance receives the
   // centre's distance in front of the near plane less the radius.
   int Test_Sphere(const Sphere &sphere, float &near_distance) const;

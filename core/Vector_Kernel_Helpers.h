@@ -24,8 +24,8 @@ inline float Decode_Packed_Coordinate(const Packed_Position_Stream &stream, cons
   }
 }
 
-inline float Blend_Packed_Coordinate(const Packed_Position_Stream &a, const Packed_Position_Stream &b,
-                                     const float t, const uInt32 i) {
+inline float Blend_Packed_Coordinate(const Packed_Position_Stream &a, const Packed_Position_Stream &b, const float t,
+                                     const uInt32 i) {
   const float from = Decode_Packed_Coordinate(a, i);
   const float to = Decode_Packed_Coordinate(b, i);
   return from + t * (to - from);

@@ -54,67 +54,63 @@ struct Vector_Kernel_Options {
 };
 
 struct Vector_Kernels {
-  using Gather_Colour_Pairs_Function = void (*)(uInt32 n, const uInt32 *colours, uInt32 constant,
-                                                const uInt16 *indices, void *out, uInt32 stride);
+  using Gather_Colour_Pairs_Function = void (*)(uInt32 n, const uInt32 *colours, uInt32 constant, const uInt16 *indices,
+                                                void *out, uInt32 stride);
   using Gather_Words_Function = void (*)(uInt32 n, const uInt32 *words, const uInt16 *indices, void *out,
                                          uInt32 stride);
-  using Light_Colours_Function = void (*)(uInt32 *out, const float *intensities, uInt32 n, uInt32 light,
-                                          uInt32 base);
+  using Light_Colours_Function = void (*)(uInt32 *out, const float *intensities, uInt32 n, uInt32 light, uInt32 base);
   using Specular_Colours_Function = void (*)(uInt32 *out, const Vec3<float> *normals, const Vec3<float> &light,
                                              uInt32 mask, uInt32 n, const Vec3<float> &view, uInt32 colour);
   using Transform_Points_Split_4x4_Function = void (*)(const Matrix4x4_template<float> &matrix, const float *xs,
                                                        const float *ys, const float *zs, void *out, uInt32 stride,
                                                        uInt32 n);
   using Project_Point_Pairs_Function = void (*)(const Matrix4x4_template<float> &matrix, const float *xs,
-                                                const float *ys, const float *zs, const float *dxs,
-                                                const float *dys, const float *dzs, float k, void *out,
-                                                uInt32 stride, uInt32 n, const Viewport &viewport);
+                                                const float *ys, const float *zs, const float *dxs, const float *dys,
+                                                const float *dzs, float k, void *out, uInt32 stride, uInt32 n,
+                                                const Viewport &viewport);
   using Gather_Doublewords_Function = void (*)(const uInt64 *values, const uInt16 *indices, uInt32 n, void *out,
                                                uInt32 stride);
   using Normalise_Vec3_Array_Function = void (*)(Vec3<float> *v, uInt32 n);
   using Transform_Vec3_Array_In_Place_Function = void (*)(Vec3<float> *v, const Matrix3x4_template<float> &matrix,
                                                           uInt32 n);
-  using Lerp_Vec3_Arrays_Function = void (*)(Vec3<float> *out, const Vec3<float> *a, float t,
-                                             const Vec3<float> *b, uInt32 n);
+  using Lerp_Vec3_Arrays_Function = void (*)(Vec3<float> *out, const Vec3<float> *a, float t, const Vec3<float> *b,
+                                             uInt32 n);
   using Copy_Vec3_Array_Function = uInt32 (*)(Vec3<float> *dst, const Vec3<float> *src, uInt32 n);
   using Dot_Vec3_Array_Function = void (*)(const Vec3<float> *v, const Vec3<float> &d, float *out, uInt32 n);
   using Expand_Palette_Normals_Function = void (*)(Vec3<float> *out, const uInt8 *codes, uInt32 n);
   using Decode_Packed_Positions_Function = void (*)(Vec3<float> *out, const Packed_Position_Stream &xs,
-                                                    const Packed_Position_Stream &ys,
-                                                    const Packed_Position_Stream &zs, uInt32 n);
+                                                    const Packed_Position_Stream &ys, const Packed_Position_Stream &zs,
+                                                    uInt32 n);
   using Blend_Packed_Positions_Function = void (*)(Vec3<float> *out, const Packed_Position_Stream &xa,
                                                    const Packed_Position_Stream &xb, float tx,
-                                                   const Packed_Position_Stream &ya,
-                                                   const Packed_Position_Stream &yb, float ty,
-                                                   const Packed_Position_Stream &za,
+                                                   const Packed_Position_Stream &ya, const Packed_Position_Stream &yb,
+                                                   float ty, const Packed_Position_Stream &za,
                                                    const Packed_Position_Stream &zb, float tz, uInt32 n);
   using Gather_Vec3_Function = void (*)(const Vec3<float> *v, const uInt16 *indices, uInt32 n, void *out,
                                         uInt32 stride);
   using Transform_Vec3_Array_Function = void (*)(Vec3<float> *out, const Vec3<float> *in, uInt32 n,
                                                  const Matrix3x4_template<float> &matrix);
-  using Blend_Palette_Normals_Function = void (*)(Vec3<float> *out, const uInt8 *codes_a, float t,
-                                                  const uInt8 *codes_b, uInt32 n);
+  using Blend_Palette_Normals_Function = void (*)(Vec3<float> *out, const uInt8 *codes_a, float t, const uInt8 *codes_b,
+                                                  uInt32 n);
   using Gather_Vec4_Function = void (*)(const Vec4<float> *records, const uInt16 *indices, uInt32 n, void *out,
                                         uInt32 stride);
-  using Gather_Vec4_By_Int_Function = void (*)(const Vec4<float> *records, const uInt32 *indices, uInt32 n,
-                                               void *out, uInt32 stride);
+  using Gather_Vec4_By_Int_Function = void (*)(const Vec4<float> *records, const uInt32 *indices, uInt32 n, void *out,
+                                               uInt32 stride);
   using Copy_Vec4_List_Function = void (*)(const Vec4_List_Record *first, uInt32 n, void *out, uInt32 stride);
   using Transform_Point_4x4_Function = void (*)(Vec4<float> &out, const Vec3<float> &p,
                                                 const Matrix4x4_template<float> &matrix, const Viewport &viewport);
   using Transform_Points_4x4_Function = void (*)(Vec4<float> *out, const Vec3<float> *p, uInt32 n,
-                                                 const Matrix4x4_template<float> &matrix,
-                                                 const Viewport &viewport);
+                                                 const Matrix4x4_template<float> &matrix, const Viewport &viewport);
   using Project_Vec4_Array_Function = void (*)(void *v, uInt32 n, uInt32 stride, const Viewport &viewport);
-  using Transform_Project_Points_Keep_Function = void (*)(const Vec3<float> *p, Vec4<float> *clip,
-                                                          Vec4<float> *out, const Matrix4x4_template<float> &matrix,
+  using Transform_Project_Points_Keep_Function = void (*)(const Vec3<float> *p, Vec4<float> *clip, Vec4<float> *out,
+                                                          const Matrix4x4_template<float> &matrix,
                                                           const Viewport &viewport, uInt32 n);
   using Rotation_From_Angles_Function = void (*)(Matrix3x4_template<float> &matrix, float alpha, float beta);
   using Matrix3x4_Transform_Point_Function = void (*)(Vec3<float> &out, const Matrix3x4_template<float> &matrix,
                                                       const Vec3<float> &p);
   using Matrix3x4_Multiply_Function = void (*)(Matrix3x4_template<float> &out, const Matrix3x4_template<float> &a,
                                                const Matrix3x4_template<float> &b);
-  using Matrix3x4_Multiply_4x4_Function = void (*)(Matrix4x4_template<float> &out,
-                                                   const Matrix3x4_template<float> &a,
+  using Matrix3x4_Multiply_4x4_Function = void (*)(Matrix4x4_template<float> &out, const Matrix3x4_template<float> &a,
                                                    const Matrix4x4_template<float> &b);
   using Matrix4x4_Transform_Vec4_Function = void (*)(Vec4<float> &out, const Matrix4x4_template<float> &matrix,
                                                      const Vec4<float> &v);

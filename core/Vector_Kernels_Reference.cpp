@@ -60,13 +60,12 @@ void Light_Colours(uInt32 *const out, const float *const intensities, const uInt
   }
 }
 
-void Specular_Colours(uInt32 *const out, const Vec3<float> *const normals, const Vec3<float> &light,
-                      const uInt32 mask, const uInt32 n, const Vec3<float> &view, const uInt32 colour) {
+void Specular_Colours(uInt32 *const out, const Vec3<float> *const normals, const Vec3<float> &light, const uInt32 mask,
+                      const uInt32 n, const Vec3<float> &view, const uInt32 colour) {
   for (uInt32 i = 0; i < n; ++i) {
     const Vec3<float> &normal = normals[i];
     const float twice = 2.0f * normal.Dot(light);
-    const Vec3<float> reflected = {twice * normal.x - light.x, twice * normal.y - light.y,
-                                   twice * normal.z - light.z};
+    const Vec3<float> reflected = {twice * normal.x - light.x, twice * normal.y - light.y, twice * normal.z - light.z};
     const float f = -reflected.Dot(view);
     uInt32 specular = 0;
     if (f > 0.0f) {
@@ -79,9 +78,8 @@ void Specular_Colours(uInt32 *const out, const Vec3<float> *const normals, const
   }
 }
 
-void Transform_Points_Split_4x4(const Matrix4x4_template<float> &matrix, const float *const xs,
-                                const float *const ys, const float *const zs, void *const out, const uInt32 stride,
-                                const uInt32 n) {
+void Transform_Points_Split_4x4(const Matrix4x4_template<float> &matrix, const float *const xs, const float *const ys,
+                                const float *const zs, void *const out, const uInt32 stride, const uInt32 n) {
   for (uInt32 i = 0; i < n; ++i) {
     Vec4<float> result;
     Matrix4x4_Transform_Point(matrix, {xs[i], ys[i], zs[i]}, result);
@@ -90,9 +88,9 @@ void Transform_Points_Split_4x4(const Matrix4x4_template<float> &matrix, const f
 }
 
 void Project_Point_Pairs(const Matrix4x4_template<float> &matrix, const float *const xs, const float *const ys,
-                         const float *const zs, const float *const dxs, const float *const dys,
-                         const float *const dzs, const float k, void *const out, const uInt32 stride,
-                         const uInt32 n, const Viewport &viewport) {
+                         const float *const zs, const float *const dxs, const float *const dys, const float *const dzs,
+                         const float k, void *const out, const uInt32 stride, const uInt32 n,
+                         const Viewport &viewport) {
   for (uInt32 i = 0; i < n; ++i) {
     const Vec3<float> p = {xs[i], ys[i], zs[i]};
     const Vec3<float> q = {p.x - k * dxs[i], p.y - k * dys[i], p.z - k * dzs[i]};
@@ -124,8 +122,8 @@ void Transform_Vec3_Array_In_Place(Vec3<float> *const v, const Matrix3x4_templat
   }
 }
 
-void Lerp_Vec3_Arrays(Vec3<float> *const out, const Vec3<float> *const a, const float t,
-                      const Vec3<float> *const b, const uInt32 n) {
+void Lerp_Vec3_Arrays(Vec3<float> *const out, const Vec3<float> *const a, const float t, const Vec3<float> *const b,
+                      const uInt32 n) {
   for (uInt32 i = 0; i < n; ++i) {
     out[i] = {a[i].x + t * (b[i].x - a[i].x), a[i].y + t * (b[i].y - a[i].y), a[i].z + t * (b[i].z - a[i].z)};
   }
@@ -149,17 +147,17 @@ void Expand_Palette_Normals(Vec3<float> *const out, const uInt8 *const codes, co
   }
 }
 
-void Decode_Packed_Positions(Vec3<float> *const out, const Packed_Position_Stream &xs,
-                             const Packed_Position_Stream &ys, const Packed_Position_Stream &zs, const uInt32 n) {
+void Decode_Packed_Positions(Vec3<float> *const out, const Packed_Position_Stream &xs, const Packed_Position_Stream &ys,
+                             const Packed_Position_Stream &zs, const uInt32 n) {
   for (uInt32 i = 0; i < n; ++i) {
     out[i] = {Decode_Packed_Coordinate(xs, i), Decode_Packed_Coordinate(ys, i), Decode_Packed_Coordinate(zs, i)};
   }
 }
 
-void Blend_Packed_Positions(Vec3<float> *const out, const Packed_Position_Stream &xa,
-                            const Packed_Position_Stream &xb, const float tx, const Packed_Position_Stream &ya,
-                            const Packed_Position_Stream &yb, const float ty, const Packed_Position_Stream &za,
-                            const Packed_Position_Stream &zb, const float tz, const uInt32 n) {
+void Blend_Packed_Positions(Vec3<float> *const out, const Packed_Position_Stream &xa, const Packed_Position_Stream &xb,
+                            const float tx, const Packed_Position_Stream &ya, const Packed_Position_Stream &yb,
+                            const float ty, const Packed_Position_Stream &za, const Packed_Position_Stream &zb,
+                            const float tz, const uInt32 n) {
   for (uInt32 i = 0; i < n; ++i) {
     out[i] = {Blend_Packed_Coordinate(xa, xb, tx, i), Blend_Packed_Coordinate(ya, yb, ty, i),
               Blend_Packed_Coordinate(za, zb, tz, i)};
@@ -201,8 +199,8 @@ void Gather_Vec4(const Vec4<float> *const records, const uInt16 *const indices, 
   }
 }
 
-void Gather_Vec4_By_Int(const Vec4<float> *const records, const uInt32 *const indices, const uInt32 n,
-                        void *const out, const uInt32 stride) {
+void Gather_Vec4_By_Int(const Vec4<float> *const records, const uInt32 *const indices, const uInt32 n, void *const out,
+                        const uInt32 stride) {
   for (uInt32 i = 0; i < n; ++i) {
     Write_Record(out, stride, i, records[indices[i]]);
   }
@@ -252,8 +250,7 @@ void Transform_Project_Points(Vec4<float> *const out, const Vec3<float> *const p
 }
 
 void Transform_Project_Points_Keep(const Vec3<float> *const p, Vec4<float> *const clip, Vec4<float> *const out,
-                                   const Matrix4x4_template<float> &matrix, const Viewport &viewport,
-                                   const uInt32 n) {
+                                   const Matrix4x4_template<float> &matrix, const Viewport &viewport, const uInt32 n) {
   for (uInt32 i = 0; i < n; ++i) {
     Matrix4x4_Transform_Point(matrix, p[i], clip[i]);
     out[i] = Project_Vec4(clip[i], viewport);

@@ -58,8 +58,7 @@ struct Matrix_Rows {
 };
 
 Matrix_Rows Load_Rows(const Matrix4x4_template<float> &matrix) {
-  return {{_mm_loadu_ps(matrix.m[0]), _mm_loadu_ps(matrix.m[1]), _mm_loadu_ps(matrix.m[2]),
-           _mm_loadu_ps(matrix.m[3])}};
+  return {{_mm_loadu_ps(matrix.m[0]), _mm_loadu_ps(matrix.m[1]), _mm_loadu_ps(matrix.m[2]), _mm_loadu_ps(matrix.m[3])}};
 }
 
 // [p, 1] * M, summed in the reference order.
@@ -77,8 +76,8 @@ struct Projection_Constants {
 };
 
 Projection_Constants Make_Projection(const Viewport &viewport) {
-  return {_mm_set1_ps(1.0f), _mm_setr_ps(1.0f, -1.0f, 1.0f, 1.0f),
-          _mm_setr_ps(viewport.sx, viewport.sy, 1.0f, 1.0f), _mm_setr_ps(viewport.ox, viewport.oy, 0.0f, 0.0f)};
+  return {_mm_set1_ps(1.0f), _mm_setr_ps(1.0f, -1.0f, 1.0f, 1.0f), _mm_setr_ps(viewport.sx, viewport.sy, 1.0f, 1.0f),
+          _mm_setr_ps(viewport.ox, viewport.oy, 0.0f, 0.0f)};
 }
 
 // ((x*r + 1)*sx + ox, (1 - y*r)*sy + oy, z*r, r) with r = 1/w; -y*r + 1
@@ -92,25 +91,56 @@ __m128 Project(const __m128 v, const Projection_Constants &c) {
   return _mm_shuffle_ps(screen, depth, _MM_SHUFFLE(2, 0, 1, 0));
 }
 
-// The three coordinates of one packed word of one axis in lanes 0 to 2.
-__m128 Decode_Packed_Word(const Packed_Position_Stream &stream, const uInt32 k) {
-  const uInt32 word = stream.words[k];
-  const __m128i fields = _mm_setr_epi32(static_cast<int>(word & 0x3FFu), static_cast<int>((word >> 10) & 0x7FFu),
-                                        static_cast<int>(word >> 21), 0);
-  const __m128 scales = _mm_setr_ps(stream.scale10, stream.scale11, stream.scale11, 0.0f);
-  return _mm_add_ps(_mm_set1_ps(stream.base), _mm_mul_ps(scales, _mm_cvtepi32_ps(fields)));
+// Four {a, b, c} records from the lanes of a, b and c, as three registers of
+// four floats in record order.
+struct Interleaved {
+  __m128 parts[3];
+};
+
+Interleaved Interleave_3(const __m128 a, const __m128 b, const __m128 c) {
+  const __m128 abLow = _mm_unpacklo_ps(a, b);                         // a0 b0 a1 b1
+  const __m128 abHigh = _mm_unpackhi_ps(a, b);                        // a2 b2 a3 b3
+  const __m128 c0a1 = _mm_shuffle_ps(c, a, _MM_SHUFFLE(1, 1, 0, 0));  // c0 c0 a1 a1
+  const __m128 b1c1 = _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 1, 1));  // b1 b1 c1 c1
+  const __m128 c2a3 = _mm_shuffle_ps(c, a, _MM_SHUFFLE(3, 3, 2, 2));  // c2 c2 a3 a3
+  const __m128 b3c3 = _mm_shuffle_ps(b, c, _MM_SHUFFLE(3, 3, 3, 3));  // b3 b3 c3 c3
+  return {{_mm_shuffle_ps(abLow, c0a1, _MM_SHUFFLE(2, 0, 1, 0)),      // a0 b0 c0 a1
+           _mm_shuffle_ps(b1c1, abHigh, _MM_SHUFFLE(1, 0, 2, 0)),     // b1 c1 a2 b2
+           _mm_shuffle_ps(c2a3, b3c3, _MM_SHUFFLE(2, 0, 2, 0))}};     // c2 a3 b3 c3
 }
 
-__m128 Blend_Packed_Word(const Packed_Position_Stream &a, const Packed_Position_Stream &b, const __m128 t,
-                         const uInt32 k) {
-  const __m128 from = Decode_Packed_Word(a, k);
-  const __m128 to = Decode_Packed_Word(b, k);
-  return _mm_add_ps(from, _mm_mul_ps(t, _mm_sub_ps(to, from)));
+// The vertices packed in one group of words.
+constexpr uInt32 PACKED_WORDS_PER_GROUP = 4;
+constexpr uInt32 VERTICES_PER_GROUP = 3 * PACKED_WORDS_PER_GROUP;
+
+// One axis's twelve coordinates from four packed words, in vertex order.
+Interleaved Decode_Packed_Group(const Packed_Position_Stream &stream, const uInt32 word) {
+  const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i *>(stream.words + word));
+  const __m128i low = _mm_and_si128(words, _mm_set1_epi32(0x3FF));
+  const __m128i middle = _mm_and_si128(_mm_srli_epi32(words, 10), _mm_set1_epi32(0x7FF));
+  const __m128i high = _mm_srli_epi32(words, 21);
+  const __m128 base = _mm_set1_ps(stream.base);
+  const __m128 scale10 = _mm_set1_ps(stream.scale10);
+  const __m128 scale11 = _mm_set1_ps(stream.scale11);
+  return Interleave_3(_mm_add_ps(base, _mm_mul_ps(scale10, _mm_cvtepi32_ps(low))),
+                      _mm_add_ps(base, _mm_mul_ps(scale11, _mm_cvtepi32_ps(middle))),
+                      _mm_add_ps(base, _mm_mul_ps(scale11, _mm_cvtepi32_ps(high))));
+}
+
+Interleaved Blend_Packed_Group(const Packed_Position_Stream &a, const Packed_Position_Stream &b, const __m128 t,
+                               const uInt32 word) {
+  const Interleaved from = Decode_Packed_Group(a, word);
+  const Interleaved to = Decode_Packed_Group(b, word);
+  Interleaved blended;
+  for (int i = 0; i < 3; ++i) {
+    blended.parts[i] = _mm_add_ps(from.parts[i], _mm_mul_ps(t, _mm_sub_ps(to.parts[i], from.parts[i])));
+  }
+  return blended;
 }
 
 // Slot 9. The three arrays are handled as flat runs of floats.
-void Lerp_Vec3_Arrays(Vec3<float> *const out, const Vec3<float> *const a, const float t,
-                      const Vec3<float> *const b, const uInt32 n) {
+void Lerp_Vec3_Arrays(Vec3<float> *const out, const Vec3<float> *const a, const float t, const Vec3<float> *const b,
+                      const uInt32 n) {
   float *const to = reinterpret_cast<float *>(out);
   const float *const from_a = reinterpret_cast<const float *>(a);
   const float *const from_b = reinterpret_cast<const float *>(b);
@@ -127,26 +157,32 @@ void Lerp_Vec3_Arrays(Vec3<float> *const out, const Vec3<float> *const a, const 
   }
 }
 
-// Slot 14. One packed word per axis gives three vertices; the last word may
-// hold only one or two of them.
-void Blend_Packed_Positions(Vec3<float> *const out, const Packed_Position_Stream &xa,
-                            const Packed_Position_Stream &xb, const float tx, const Packed_Position_Stream &ya,
-                            const Packed_Position_Stream &yb, const float ty, const Packed_Position_Stream &za,
-                            const Packed_Position_Stream &zb, const float tz, const uInt32 n) {
+// Slot 14. Twelve vertices (four words of each stream) at a time; the rest
+// one by one, so no word past the last vertex's is read.
+void Blend_Packed_Positions(Vec3<float> *const out, const Packed_Position_Stream &xa, const Packed_Position_Stream &xb,
+                            const float tx, const Packed_Position_Stream &ya, const Packed_Position_Stream &yb,
+                            const float ty, const Packed_Position_Stream &za, const Packed_Position_Stream &zb,
+                            const float tz, const uInt32 n) {
   const __m128 txv = _mm_set1_ps(tx);
   const __m128 tyv = _mm_set1_ps(ty);
   const __m128 tzv = _mm_set1_ps(tz);
-  for (uInt32 first = 0, k = 0; first < n; first += 3, ++k) {
-    __m128 x = Blend_Packed_Word(xa, xb, txv, k);
-    __m128 y = Blend_Packed_Word(ya, yb, tyv, k);
-    __m128 z = Blend_Packed_Word(za, zb, tzv, k);
-    __m128 unused = _mm_setzero_ps();
-    _MM_TRANSPOSE4_PS(x, y, z, unused);
-    const uInt32 inWord = n - first < 3 ? n - first : 3;
-    const __m128 vertices[3] = {x, y, z};
-    for (uInt32 v = 0; v < inWord; ++v) {
-      Store_Vec3(out[first + v], vertices[v]);
+  float *const to = reinterpret_cast<float *>(out);
+  uInt32 first = 0;
+  for (uInt32 word = 0; first + VERTICES_PER_GROUP <= n; first += VERTICES_PER_GROUP, word += PACKED_WORDS_PER_GROUP) {
+    const Interleaved x = Blend_Packed_Group(xa, xb, txv, word);
+    const Interleaved y = Blend_Packed_Group(ya, yb, tyv, word);
+    const Interleaved z = Blend_Packed_Group(za, zb, tzv, word);
+    for (int quarter = 0; quarter < 3; ++quarter) {
+      const Interleaved vertices = Interleave_3(x.parts[quarter], y.parts[quarter], z.parts[quarter]);
+      float *const at = to + 3 * (first + 4 * quarter);
+      _mm_storeu_ps(at, vertices.parts[0]);
+      _mm_storeu_ps(at + 4, vertices.parts[1]);
+      _mm_storeu_ps(at + 8, vertices.parts[2]);
     }
+  }
+  for (; first < n; ++first) {
+    out[first] = {Blend_Packed_Coordinate(xa, xb, tx, first), Blend_Packed_Coordinate(ya, yb, ty, first),
+                  Blend_Packed_Coordinate(za, zb, tz, first)};
   }
 }
 
@@ -200,8 +236,7 @@ void Transform_Project_Points(Vec4<float> *const out, const Vec3<float> *const p
 
 // Slot 26; n counts single points, as in the reference form.
 void Transform_Project_Points_Keep(const Vec3<float> *const p, Vec4<float> *const clip, Vec4<float> *const out,
-                                   const Matrix4x4_template<float> &matrix, const Viewport &viewport,
-                                   const uInt32 n) {
+                                   const Matrix4x4_template<float> &matrix, const Viewport &viewport, const uInt32 n) {
   const Matrix_Rows rows = Load_Rows(matrix);
   const Projection_Constants projection = Make_Projection(viewport);
   for (uInt32 i = 0; i < n; ++i) {

@@ -20,7 +20,11 @@ TEST(Angle_Arc, ReduceAngle) {
     float reduced;
   };
   const Case cases[] = {
-      {0.0f, 0.0f}, {1.0f, 1.0f}, {-HALF_PI, THREE_HALF_PI}, {7.0f, 7.0f - TWO_PI}, {-7.0f, 2 * TWO_PI - 7.0f},
+      {0.0f, 0.0f},
+      {1.0f, 1.0f},
+      {-HALF_PI, THREE_HALF_PI},
+      {7.0f, 7.0f - TWO_PI},
+      {-7.0f, 2 * TWO_PI - 7.0f},
       {5 * HALF_PI, HALF_PI},
   };
   for (const Case &c : cases) {

@@ -9,8 +9,8 @@ TEST(Bit_Helpers, CountAndLowestBit) {
     uInt32 lowest;
   };
   const Case cases[] = {
-      {0x00000000, 0, 0},   {0x00000001, 1, 0},   {0x00FF00FF, 16, 0}, {0x0000F800, 5, 11},
-      {0x000007E0, 6, 5},   {0x80000000, 1, 31},  {0xFFFFFFFF, 32, 0},
+      {0x00000000, 0, 0}, {0x00000001, 1, 0},  {0x00FF00FF, 16, 0}, {0x0000F800, 5, 11},
+      {0x000007E0, 6, 5}, {0x80000000, 1, 31}, {0xFFFFFFFF, 32, 0},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(Count_Bits(c.v), c.count) << std::hex << c.v;

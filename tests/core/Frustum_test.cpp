@@ -91,8 +91,8 @@ TEST(Frustum, TranslatedVolumeGivesTheSameAnswers) {
 TEST(Frustum, RegionNarrowsTheView) {
   // The right half of a 640 by 480 view: the left edge moves to the centre.
   Frustum frustum;
-  frustum.Set_From_Fov_Region(Matrix3x4_template<float>::Identity, 1.0f, 100.0f, 1.0f, QUARTER_TURN,
-                              {640.0f, 480.0f}, 320.0f, 0.0f, 0.0f, 0.0f);
+  frustum.Set_From_Fov_Region(Matrix3x4_template<float>::Identity, 1.0f, 100.0f, 1.0f, QUARTER_TURN, {640.0f, 480.0f},
+                              320.0f, 0.0f, 0.0f, 0.0f);
   Expect_Plane(frustum.planes[Frustum::LEFT], {1, 0, 0}, 0.0f);
   float distance = 0.0f;
   EXPECT_EQ(frustum.Test_Sphere({{-0.5f, 0, 5}, 0.1f}, distance), 0);

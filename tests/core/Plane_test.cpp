@@ -55,9 +55,8 @@ TEST(Plane, TransformCarriesThePlaneWithItsPoints) {
 
 TEST(Plane, ToLocalForEveryKindOfNormal) {
   // Each normal takes a different way to a direction along the plane.
-  const Vec3<float> normals[] = {{0.48f, 0.6f, 0.64f}, {0.0f, 0.0f, 1.0f},  {0.0f, 0.0f, -1.0f},
-                                 {0.6f, -0.8f, 0.0f},  {1.0f, 0.0f, 0.0f},  {0.0f, 1.0f, 0.0f},
-                                 {0.0f, -1.0f, 0.0f}};
+  const Vec3<float> normals[] = {{0.48f, 0.6f, 0.64f}, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f}, {0.6f, -0.8f, 0.0f},
+                                 {1.0f, 0.0f, 0.0f},   {0.0f, 1.0f, 0.0f}, {0.0f, -1.0f, 0.0f}};
   const Matrix3x4_template<float> m = Some_Transform();
   Matrix3x4_template<float> inverted = m;
   ASSERT_TRUE(Matrix3x4_Invert_Rotation(inverted));

@@ -166,7 +166,7 @@ namespace {
 
 constexpr unsigned char CANARY = 0xA5;
 constexpr std::size_t CANARY_BYTES = 64;
-const uInt32 COUNTS[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 1001};
+const uInt32 COUNTS[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 24, 1001};
 
 struct Output {
   std::vector<unsigned char> bytes;
@@ -241,7 +241,9 @@ struct Inputs {
     }
     // A perspective projection after a small rotation and move, so that w
     // (the depth) stays well away from 0.
-    perspective = {{{0.9f, 0.1f, 0.05f, 0.0f}, {-0.1f, 1.2f, 0.02f, 0.0f}, {0.03f, -0.02f, 1.01f, 1.0f},
+    perspective = {{{0.9f, 0.1f, 0.05f, 0.0f},
+                    {-0.1f, 1.2f, 0.02f, 0.0f},
+                    {0.03f, -0.02f, 1.01f, 1.0f},
                     {0.5f, -0.25f, -0.1f, 0.0f}}};
     viewport = {320.0f, 240.0f, 320.5f, 240.5f};
   }
@@ -292,11 +294,9 @@ TEST(Vector_Kernels, SseGatherVec4MatchesReferenceAtAnyStride) {
   const Inputs &in = Data();
   for (const uInt32 stride : {16u, 20u, 32u}) {
     // The bytes between records must stay untouched too.
-    Expect_Forms_Agree(
-        [&](const Vector_Kernels &k, void *out, uInt32 n) {
-          k.Gather_Vec4(in.records.data(), in.indices.data(), n, out, stride);
-        },
-        stride, sizeof(Vec4<float>));
+    Expect_Forms_Agree([&](const Vector_Kernels &k, void *out,
+                           uInt32 n) { k.Gather_Vec4(in.records.data(), in.indices.data(), n, out, stride); },
+                       stride, sizeof(Vec4<float>));
   }
 }
 
@@ -309,8 +309,7 @@ TEST(Vector_Kernels, SseTransformsMatchReference) {
       sizeof(Vec4<float>));
   Expect_Forms_Agree(
       [&](const Vector_Kernels &k, void *out, uInt32 n) {
-        k.Transform_Project_Points(static_cast<Vec4<float> *>(out), in.points.data(), n, in.perspective,
-                                   in.viewport);
+        k.Transform_Project_Points(static_cast<Vec4<float> *>(out), in.points.data(), n, in.perspective, in.viewport);
       },
       sizeof(Vec4<float>));
   // The clip and screen results share one buffer here: clip first, then the
@@ -371,9 +370,9 @@ TEST(Vector_Kernels, SpecularColours) {
     uInt32 expected;
   };
   const Case cases[] = {
-      {{0.0f, 0.0f, 1.0f}, mask},                    // reflection away from the eye
-      {{1.0f, 0.0f, 0.0f}, mask},                    // f = 0
-      {{0.0f, 0.0f, -1.0f}, mask | 0x00FF8040},      // f = 1
+      {{0.0f, 0.0f, 1.0f}, mask},                       // reflection away from the eye
+      {{1.0f, 0.0f, 0.0f}, mask},                       // f = 0
+      {{0.0f, 0.0f, -1.0f}, mask | 0x00FF8040},         // f = 1
       {{0.0f, -0.8660254f, -0.5f}, mask | 0x00201008},  // f = 0.5: an eighth
   };
   for (const Case &c : cases) {

@@ -1,5 +1,7 @@
 #include "core/Vec_Readers.h"
 
+#include "core/Random_access_file.h"
+
 #include <bit>
 
 namespace {
@@ -34,5 +36,23 @@ bool Read_Vec3_Binary(Vec3<float> &out, const std::span<const uInt8> bytes, std:
   out.x = Take_Float(bytes, cursor);
   out.y = Take_Float(bytes, cursor);
   out.z = Take_Float(bytes, cursor);
+  return true;
+}
+
+bool Read_Vec2_Binary(Vec2<float> &out, Random_access_file &reader) {
+  std::size_t cursor = reader.Get_Position();
+  if (!Read_Vec2_Binary(out, reader.Get_Data(), cursor)) {
+    return false;
+  }
+  reader.Seek(static_cast<uInt32>(cursor));
+  return true;
+}
+
+bool Read_Vec3_Binary(Vec3<float> &out, Random_access_file &reader) {
+  std::size_t cursor = reader.Get_Position();
+  if (!Read_Vec3_Binary(out, reader.Get_Data(), cursor)) {
+    return false;
+  }
+  reader.Seek(static_cast<uInt32>(cursor));
   return true;
 }

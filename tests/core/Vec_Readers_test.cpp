@@ -1,5 +1,8 @@
 #include "core/Vec_Readers.h"
 
+#include "core/Random_access_file.h"
+#include "tests/core/Memory_File.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -45,4 +48,25 @@ TEST(Vec_Readers, ShortDataReadsNothing) {
   EXPECT_FALSE(Read_Vec2_Binary(v2, Four_Floats, cursor));
   EXPECT_EQ(v2, Vec2<float>::One);
   EXPECT_EQ(cursor, 9u);
+}
+
+TEST(Vec_Readers, FileReadersAdvanceTheCursorAndStopShort) {
+  Random_access_file reader;
+  ASSERT_TRUE(reader.Open_File(new Memory_File(Four_Floats)));
+  Vec3<float> v3 = Vec3<float>::Zero;
+  ASSERT_TRUE(Read_Vec3_Binary(v3, reader));
+  EXPECT_EQ(v3, (Vec3<float>{1.0f, -2.5f, 0.15625f}));
+  EXPECT_EQ(reader.Get_Position(), 12u);
+
+  // Four bytes left: no Vec2, and the cursor stays for the next reader.
+  Vec2<float> v2 = Vec2<float>::One;
+  EXPECT_FALSE(Read_Vec2_Binary(v2, reader));
+  EXPECT_EQ(v2, Vec2<float>::One);
+  EXPECT_EQ(reader.Get_Position(), 12u);
+
+  reader.Seek(8);
+  ASSERT_TRUE(Read_Vec2_Binary(v2, reader));
+  EXPECT_EQ(v2, (Vec2<float>{0.15625f, 3.0f}));
+  EXPECT_TRUE(reader.At_End());
+  EXPECT_FALSE(Read_Vec3_Binary(v3, reader));
 }

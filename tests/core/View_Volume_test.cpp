@@ -59,6 +59,8 @@ TEST(View_Volume, TestSphere) {
       {"behind the eye", whole, {{0, 0, -5}, 1}, 0},
       {"above the top plane", whole, {{0, 9, 5}, 1}, 0},
       {"left of the right half", rightHalf, {{-0.5f, 0, 5}, 0.1f}, 0},
+      {"touching the right half's left side from outside", rightHalf, {{-1, 0, 5}, 1}, -1},
+      {"a hair short of touching it", rightHalf, {{-1.01f, 0, 5}, 1}, 0},
       {"inside the right half", rightHalf, {{0.5f, 0, 5}, 0.1f}, 1},
   };
   for (const Case &c : cases) {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/Net_Types.h"
+
+#include <cstdint>
+#include <string>
+
+// Told by the joining machine's pump about the hosts its enumeration finds.
+class CDPHostEnumCallback {
+ public:
+  virtual ~CDPHostEnumCallback() = default;
+  // A host answered for the first time.
+  virtual void OnHostFound(int32_t key, const std::wstring &sessionName, const platform::Net_Guid &instance) = 0;
+  // A listed host answered again; the player counts are those of its first answer.
+  virtual void OnHostInfo(int32_t key, uint32_t latencyMilliseconds, uint32_t players, uint32_t maximumPlayers) = 0;
+  virtual void OnHostsCleared() = 0;
+};

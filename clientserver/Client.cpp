@@ -1,0 +1,243 @@
+#include "clientserver/Client.h"
+
+#include "clientserver/Abandon_Frame.h"
+#include "clientserver/Client_Host_Link.h"
+#include "clientserver/Client_Side_Object.h"
+#include "clientserver/Client_World.h"
+#include "clientserver/Frame_Message_Handler.h"
+#include "clientserver/Game_Message_Type.h"
+#include "clientserver/Network_Packet.h"
+#include "clientserver/Received_Frame.h"
+#include "clientserver/Server.h"
+#include "clientserver/Time_Manager.h"
+#include "core/Diagnostic_Trace.h"
+
+#include <algorithm>
+
+namespace {
+
+Client *instance = nullptr;
+
+// Reads a server frame message by message for the Client. A message whose
+// target cannot take it ends the frame: its length is unknown, so nothing
+// after it can be found.
+class Server_Frame_Reader : public Frame_Message_Handler {
+ public:
+  explicit Server_Frame_Reader(Client &client) : client(client) {}
+
+  void Read_Message(const int32_t target, Network_Packet &packet) override {
+    if (target == 0) {
+      Read_Or_Abandon(client.Handle_Server_Message(packet), target, packet);
+      return;
+    }
+    Client_Side_Object *const object = client.Find_Object(target);
+    if (object == nullptr) {
+      Diagnostic_Trace("Server message for unknown network id %d dropped with the rest of its frame\n", target);
+      Abandon_Rest_Of_Frame(packet);
+      return;
+    }
+    Read_Or_Abandon(object->Handle_Server_Message(packet), target, packet);
+  }
+
+ private:
+  static void Read_Or_Abandon(const bool understood, const int32_t target, Network_Packet &packet) {
+    if (!understood) {
+      Diagnostic_Trace("Server message for network id %d not understood; rest of its frame dropped\n", target);
+      Abandon_Rest_Of_Frame(packet);
+    }
+  }
+
+  Client &client;
+};
+
+}  // namespace
+
+Client::Client(Client_World &world) : world(world), outgoingFrame(FRAME_CAPACITY) { instance = this; }
+
+Client::~Client() {
+  Delete_Deferred();
+  if (instance == this) {
+    instance = nullptr;
+  }
+}
+
+Client *Client::Instance() { return instance; }
+
+void Client::Queue_Message(const int32_t target, const Network_Packet &packet) { outgoingFrame.Add(target, packet); }
+
+void Client::Queue_Own_Message(const Network_Packet &packet) { Queue_Message(0, packet); }
+
+void Client::Send_Code(const uint8_t code) {
+  Network_Packet packet(8);
+  packet.Write_Bytes(&code, 1);
+  Queue_Own_Message(packet);
+}
+
+void Client::Send() {
+  Server *const server = Server::Instance();
+  if (server != nullptr && server->Is_Running()) {
+    server->Update_Collisions();
+  }
+  if (outgoingFrame.Is_Empty()) {
+    return;
+  }
+  if (outgoingFrame.Has_Error()) {
+    Diagnostic_Trace("Outgoing frame could not hold its messages and is dropped\n");
+    outgoingFrame.Reset();
+    return;
+  }
+  if (host != nullptr) {
+    const uint8_t *const bytes = outgoingFrame.Finish_For_Send();
+    host->Send_To_Host(bytes, outgoingFrame.Byte_Length());
+  }
+  if (server != nullptr) {
+    const uint8_t *const messages = outgoingFrame.Finish_For_Local();
+    server->Receive_From_Client(Server::LOCAL_PLAYER_ID,
+                                Received_Frame(messages, outgoingFrame.Byte_Length(), outgoingFrame.Message_Count(),
+                                               outgoingFrame.Time_Stamp()));
+  }
+  outgoingFrame.Reset();
+}
+
+void Client::Receive_Frame(const Received_Frame &frame) {
+  if (!frame.Is_Valid()) {
+    return;
+  }
+  if (!running) {
+    // Arrival order holds: frames still waiting from before the stop go first.
+    Unpack_All_Queued_Frames();
+    Unpack_Frame(frame);
+    return;
+  }
+  receivedFrames.push_back(
+      {frame.Time_Stamp(), frame.Message_Count(), std::vector<uint8_t>(frame.Messages(), frame.Messages() + frame.Size())});
+  Time_Manager::Client_Clock().Set_Chase_Target(frame.Time_Stamp() + PLAYBACK_DELAY_MS);
+}
+
+void Client::Unpack_Due_Frames() {
+  const Time_Manager &clock = Time_Manager::Client_Clock();
+  while (!receivedFrames.empty() && receivedFrames.front().timeStamp <= clock.Current_Milliseconds()) {
+    const Queued_Frame frame = std::move(receivedFrames.front());
+    receivedFrames.pop_front();
+    Unpack_Queued_Frame(frame);
+  }
+}
+
+void Client::Unpack_All_Queued_Frames() {
+  while (!receivedFrames.empty()) {
+    const Queued_Frame frame = std::move(receivedFrames.front());
+    receivedFrames.pop_front();
+    Unpack_Queued_Frame(frame);
+  }
+}
+
+void Client::Unpack_Queued_Frame(const Queued_Frame &frame) {
+  Unpack_Frame(Received_Frame(frame.bytes.data(), static_cast<uint32_t>(frame.bytes.size()), frame.messageCount,
+                              frame.timeStamp));
+}
+
+void Client::Unpack_Frame(const Received_Frame &frame) {
+  Server_Frame_Reader reader(*this);
+  frame.Deliver(reader);
+  ++framesPlayed;
+}
+
+bool Client::Handle_Server_Message(Network_Packet &packet) {
+  uint8_t type = 0;
+  packet.Read_Bytes(&type, 1);
+  if (packet.Has_Error()) {
+    return false;
+  }
+  Time_Manager &clock = Time_Manager::Client_Clock();
+  switch (type) {
+    case MESSAGE_SERVER_TICK:
+      // The frame's stamp drives the clock; the server's time is not needed.
+      packet.Read_Float();
+      return !packet.Has_Error();
+    case MESSAGE_SPEED: {
+      const float multiplier = packet.Read_Float();
+      if (packet.Has_Error()) {
+        return false;
+      }
+      clock.Set_Multiplier(multiplier);
+      return true;
+    }
+    case MESSAGE_PAUSED:
+      clock.Pause();
+      running = false;
+      return true;
+    case MESSAGE_RESUMED:
+      if (clock.Is_Paused()) {
+        clock.Resume();
+        running = true;
+      }
+      return true;
+    case MESSAGE_UNLOCK_CLOCK:
+      clock.Unlock();
+      return true;
+    case MESSAGE_LOCK_CLOCK:
+      clock.Lock();
+      return true;
+    case MESSAGE_UNLOCK_CLOCK_FULLY:
+      clock.Unlock_All();
+      return true;
+    case MESSAGE_SERVER_CLOCK:
+      if (!clock.Read_From_Packet(packet)) {
+        return false;
+      }
+      clock.Set_Chase_Target(clock.Current_Milliseconds());
+      return true;
+    default:
+      return false;
+  }
+}
+
+void Client::Register_Object(Client_Side_Object *object) { objects.Add(object); }
+
+void Client::Unregister_Object(Client_Side_Object *object) {
+  objects.Remove(object);
+  // An object deleted by other means must not be deleted again later.
+  deferredDeletions.erase(std::remove(deferredDeletions.begin(), deferredDeletions.end(), object),
+                          deferredDeletions.end());
+}
+
+Client_Side_Object *Client::Find_Object(const int32_t networkId) const {
+  return static_cast<Client_Side_Object *>(objects.Find(networkId));
+}
+
+void Client::Defer_Delete(Client_Side_Object *object) {
+  if (std::find(deferredDeletions.begin(), deferredDeletions.end(), object) == deferredDeletions.end()) {
+    deferredDeletions.push_back(object);
+  }
+}
+
+void Client::Delete_Object(Client_Side_Object *object) { delete object; }
+
+void Client::Delete_Deferred() {
+  while (!deferredDeletions.empty()) {
+    Client_Side_Object *const object = deferredDeletions.front();
+    deferredDeletions.erase(deferredDeletions.begin());
+    Delete_Object(object);
+  }
+}
+
+void Client::Update() {
+  if (!running) {
+    return;
+  }
+  Time_Manager &clock = Time_Manager::Client_Clock();
+  Unpack_Due_Frames();
+  clock.Update();
+  Unpack_Due_Frames();
+  Delete_Deferred();
+  if (!clock.Is_Paused() && clock.Lock_Count() < 1 && clock.Elapsed_Time() > 0.0f) {
+    Delete_Deferred();
+    world.Update_Level();
+    Delete_Deferred();
+    world.Update_Sinking_Corpses();
+    world.Update_Schematics();
+    ++frameCounter;
+  }
+  world.Update_Minimap_Markers();
+  world.Update_Players();
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "clientserver/CGamePacketBuffer.h"
+#include "clientserver/CNetworkObjectList.h"
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+class Client_Host_Link;
+class Client_Side_Object;
+class Client_World;
+class Network_Packet;
+class Received_Frame;
+
+// Presents a game to one player: keeps the client replicas by network id,
+// plays the server's frames in step with the client clock, and gathers the
+// player's commands into one frame sent once per application frame. One
+// exists while a game is shown (Instance).
+class Client {
+ public:
+  static constexpr uint32_t FRAME_CAPACITY = 2048;
+  // The client clock chases the newest frame's stamp plus this.
+  static constexpr uint32_t PLAYBACK_DELAY_MS = 200;
+
+  explicit Client(Client_World &world);
+  Client(const Client &) = delete;
+  Client &operator=(const Client &) = delete;
+  virtual ~Client();
+
+  static Client *Instance();
+
+  // From now on frames go to a remote host; null when the Server runs here.
+  void Set_Host(Client_Host_Link *host) { this->host = host; }
+
+  void Queue_Message(int32_t target, const Network_Packet &packet);
+  // To the Server itself.
+  void Queue_Own_Message(const Network_Packet &packet);
+  void Send_Code(uint8_t code);
+  // Sends the outgoing frame when it holds a message.
+  void Send();
+
+  // A frame from the server: played now while the game stands, else queued
+  // until the client clock reaches its stamp.
+  void Receive_Frame(const Received_Frame &frame);
+  void Unpack_Due_Frames();
+  void Unpack_Frame(const Received_Frame &frame);
+  // The client's own messages (target 0). False when the type is unknown.
+  virtual bool Handle_Server_Message(Network_Packet &packet);
+
+  void Register_Object(Client_Side_Object *object);
+  void Unregister_Object(Client_Side_Object *object);
+  Client_Side_Object *Find_Object(int32_t networkId) const;
+  // Deletes the object at the next safe point of Update.
+  void Defer_Delete(Client_Side_Object *object);
+  void Delete_Object(Client_Side_Object *object);
+
+  // The per-frame step.
+  void Update();
+
+  bool Is_Running() const { return running; }
+  void Set_Running(bool run) { running = run; }
+  int32_t Frame_Counter() const { return frameCounter; }
+  size_t Queued_Frame_Count() const { return receivedFrames.size(); }
+  // Frames whose messages have been played so far.
+  int32_t Frames_Played() const { return framesPlayed; }
+
+ private:
+  struct Queued_Frame {
+    uint32_t timeStamp;
+    int32_t messageCount;
+    std::vector<uint8_t> bytes;
+  };
+
+  void Unpack_Queued_Frame(const Queued_Frame &frame);
+  void Unpack_All_Queued_Frames();
+  void Delete_Deferred();
+
+  Client_World &world;
+  Client_Host_Link *host = nullptr;
+  bool running = false;
+  CNetworkObjectList objects;
+  CGamePacketBuffer outgoingFrame;
+  std::vector<Client_Side_Object *> deferredDeletions;
+  // In order of arrival.
+  std::deque<Queued_Frame> receivedFrames;
+  int32_t frameCounter = 0;
+  int32_t framesPlayed = 0;
+};

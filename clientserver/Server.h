@@ -1,0 +1,147 @@
+#pragma once
+
+#include "clientserver/CGamePacketBuffer.h"
+#include "clientserver/CNetworkObjectList.h"
+#include "clientserver/Update_Request_Queue.h"
+#include "core/Safe_Referencer.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+class Network_Packet;
+class Received_Frame;
+class Server_Host_Link;
+class Server_Side_Object;
+class Server_World;
+
+// The authority of a game, single player included. It owns the server
+// objects by network id, advances the server clock and runs a tick every
+// 0.2 s of game time, gathers outgoing messages into one broadcast frame and
+// one frame per player and sends them once per application frame, and
+// routes every message from a client to the addressed object or to itself.
+// One exists while a game runs (Instance).
+class Server : public Safe_Referencer {
+ public:
+  static constexpr uint32_t FRAME_CAPACITY = 2048;
+  static constexpr int32_t PATH_BUDGET = 60000;
+  static constexpr float TICK_SECONDS = 0.2f;
+  static constexpr int32_t REQUEST_QUEUE_COUNT = 3;
+  // The player id under which the Client of this process sends and receives.
+  static constexpr int32_t LOCAL_PLAYER_ID = 0;
+  // Game event raised on an object just before the register deletes it.
+  static constexpr int32_t EVENT_ON_DESTRUCTION = 0;
+
+  explicit Server(Server_World &world);
+  Server(const Server &) = delete;
+  Server &operator=(const Server &) = delete;
+  virtual ~Server();
+
+  static Server *Instance();
+
+  // From now on frames for remote players go through the host; null: none.
+  void Set_Host(Server_Host_Link *host) { this->host = host; }
+  // Gives a player its own frame, sent to that network player (or to the
+  // Client of this process for LOCAL_PLAYER_ID), and makes it the sender of
+  // that player's messages.
+  void Add_Player(Server_Side_Object *player, int32_t playerId);
+
+  // Adds a message for every client unless the target is withheld.
+  bool Broadcast(int32_t target, const Network_Packet &packet);
+  void Broadcast_Message_Code(uint8_t code);
+  // Adds a message for one player's client; nothing when it has no frame.
+  void Send_To_Player(const Server_Side_Object *player, int32_t target, const Network_Packet &packet);
+  bool Has_Player(const Server_Side_Object *player) const;
+  void Send_To_DirectPlay_Player(int32_t playerId, int32_t target, const Network_Packet &packet);
+
+  void Register_Object(Server_Side_Object *object);
+  void Unregister_Object(Server_Side_Object *object);
+  Server_Side_Object *Find_Object(int32_t networkId) const;
+  size_t Object_Count() const { return objects.Count(); }
+  // Puts a missile, terrain zone or hidden marker in the withheld set; true
+  // when the object is withheld from the clients.
+  bool Withhold_If_Hidden(Server_Side_Object &object);
+  bool Is_Withheld(int32_t networkId) const { return withheldIds.count(networkId) != 0; }
+
+  void Queue_State_Update(int32_t networkId, int32_t queueIndex, uint8_t updateCode);
+  void Drain_Request_Queue(int32_t queueIndex);
+  // Broadcasts the object's update for the code, stamped with server time.
+  virtual void Send_Object_State(int32_t networkId, uint8_t updateCode);
+  // Tells the clients of an object created during play.
+  void Announce_Object(Server_Side_Object &object);
+
+  void Register_Destruction(Server_Side_Object *object);
+  void Process_Destructions(bool alsoTransfers);
+  void Register_Transfer(Server_Side_Object *object, Server_Side_Object *newHolder);
+  void Process_Transfers(bool alsoDestructions);
+  bool Has_Pending_Transfer(const Server_Side_Object *object) const;
+  void Collect_Transfers_To(const Server_Side_Object *holder, std::vector<Server_Side_Object *> &list) const;
+  bool Release_Safe_Reference(Safe_Reference_Target *target, int32_t reason) override;
+
+  // The per-frame step.
+  void Update();
+  // Sends every frame that holds a message.
+  void Flush();
+  // A frame from the client of a network player (LOCAL_PLAYER_ID for the
+  // Client of this process).
+  void Receive_From_Client(int32_t playerId, const Received_Frame &frame);
+  // The server's own messages (target 0). False when the type is unknown.
+  virtual bool Handle_Client_Message(Network_Packet &packet, Server_Side_Object *sender);
+  // The level's collision events up to the current server time, worked off
+  // every application frame while the game runs.
+  void Update_Collisions();
+
+  void Pause();
+  void Resume();
+
+  // The game runs once every client has loaded the level.
+  bool Is_Running() const { return running; }
+  void Set_Running(bool run) { running = run; }
+  int32_t Update_Id() const { return updateId; }
+  float Next_Tick_Time() const { return nextTickTime; }
+  float Last_Tick_Time() const { return lastTickTime; }
+  int32_t Path_Result() const { return pathResult; }
+  // Frames handed to the transport or the local Client so far.
+  int32_t Frames_Sent() const { return framesSent; }
+
+ private:
+  struct Player_Frame {
+    Server_Side_Object *player;
+    int32_t playerId;
+    std::unique_ptr<CGamePacketBuffer> frame;
+  };
+  struct Transfer {
+    Server_Side_Object *object;
+    Server_Side_Object *holder;
+  };
+
+  void Run_Tick();
+  void Work_Registers();
+  void Send_Frame(CGamePacketBuffer &frame, bool toLocalClient, int32_t playerId, uint32_t stamp);
+  Server_Side_Object *Player_Of(int32_t playerId) const;
+  void Remove_Transfers_Naming(const Server_Side_Object *object);
+  void Release_Transfer(const Transfer &transfer);
+  void Send_Speed(float multiplier);
+  void Change_Speed(bool faster);
+
+  Server_World &world;
+  Server_Host_Link *host = nullptr;
+  bool running = false;
+  CNetworkObjectList objects;
+  Update_Request_Queue requestQueues[REQUEST_QUEUE_COUNT];
+  int32_t pathResult = 0;
+  int32_t framesSent = 0;
+  int32_t updateId = 0;
+  float nextTickTime = 0.0f;
+  float lastTickTime = 0.0f;
+  CGamePacketBuffer broadcastFrame;
+  // By the player's network id, so that frames go out in a fixed order.
+  std::map<int32_t, Player_Frame> playerFrames;
+  std::set<int32_t> withheldIds;
+  std::vector<Server_Side_Object *> destructionRegister;
+  std::vector<Transfer> transferRegister;
+  int32_t destructionReason;
+  int32_t transferReason;
+};

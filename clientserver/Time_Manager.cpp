@@ -1,0 +1,234 @@
+#include "clientserver/Time_Manager.h"
+
+#include "clientserver/Network_Packet.h"
+#include "clientserver/Tick_Source.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+// A chasing clock this far short of its target runs faster.
+constexpr uint32_t CHASE_SLACK_MS = 300;
+constexpr double CHASE_BASE_FACTOR = 1.5;
+constexpr double CHASE_FACTOR_PER_MS = 0.0005;
+constexpr double CHASE_MAX_FACTOR = 2.5;
+
+// Times come from files and peers too: anything that is not a number or
+// lies outside the millisecond range is pinned to the range's ends.
+uint32_t Seconds_To_Milliseconds(const float seconds) {
+  const float milliseconds = seconds * 1000.0f;
+  if (!(milliseconds >= 1.0f)) {
+    return 0;
+  }
+  if (milliseconds >= 4294967296.0f) {
+    return 0xFFFFFFFFu;
+  }
+  return static_cast<uint32_t>(milliseconds);
+}
+
+float Milliseconds_To_Seconds(const uint32_t milliseconds) {
+  return static_cast<float>(static_cast<double>(milliseconds) * 0.001);
+}
+
+// factor x step truncated, at least 1, whatever the factor holds.
+uint32_t Scaled(const double factor, const uint32_t step) {
+  const double scaled = factor * step;
+  if (!(scaled >= 1.0)) {
+    return 1;
+  }
+  return scaled >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32_t>(scaled);
+}
+
+}  // namespace
+
+Time_Manager::Time_Manager() : tickSource(&Tick_Source::System()) {}
+
+Time_Manager &Time_Manager::Application_Clock() {
+  static Time_Manager clock;
+  return clock;
+}
+
+Time_Manager &Time_Manager::Server_Clock() {
+  static Time_Manager clock;
+  return clock;
+}
+
+Time_Manager &Time_Manager::Client_Clock() {
+  static Time_Manager clock = [] {
+    Time_Manager chasing;
+    chasing.Enable_Chase();
+    return chasing;
+  }();
+  return clock;
+}
+
+void Time_Manager::Reset() {
+  paused = false;
+  lockCount = 0;
+  multiplier = 1.0f;
+  Set_Time(0.0f);
+}
+
+void Time_Manager::Set_Time(const float seconds) {
+  currentTime = seconds;
+  previousTime = seconds;
+  currentMilliseconds = Seconds_To_Milliseconds(seconds);
+  previousMilliseconds = currentMilliseconds;
+  elapsedTime = 0.0f;
+  elapsedMilliseconds = 0;
+  tickBase = NO_TICK_BASE;
+}
+
+void Time_Manager::Update() {
+  if (!Is_Running()) {
+    return;
+  }
+  uint32_t now = 0;
+  const uint32_t step = Measure_Step(now);
+  const uint32_t scaled = Scale_Step(step);
+  if (!chasing) {
+    Commit_Step(scaled, now);
+    return;
+  }
+  if (chaseTarget < currentMilliseconds) {
+    // Only a confused sender puts the target behind us; go back to it.
+    Land_On(chaseTarget, now);
+    return;
+  }
+  Commit_Step(Chase_Step(scaled), now);
+}
+
+uint32_t Time_Manager::Measure_Step(uint32_t &now) {
+  now = tickSource->Now();
+  if (tickBase == NO_TICK_BASE) {
+    return FIRST_STEP_MS;
+  }
+  for (;; now = tickSource->Now()) {
+    const uint32_t elapsed = now - tickBase;
+    if (elapsed >= SHORTEST_STEP_MS) {
+      return std::min(elapsed, LONGEST_STEP_MS);
+    }
+    std::this_thread::yield();
+  }
+}
+
+uint32_t Time_Manager::Scale_Step(const uint32_t step) const {
+  return Scaled(multiplier, step);
+}
+
+uint32_t Time_Manager::Chase_Step(const uint32_t step) const {
+  const uint64_t reached = uint64_t{currentMilliseconds} + step;
+  if (reached >= chaseTarget) {
+    return chaseTarget - currentMilliseconds;
+  }
+  const uint64_t gap = chaseTarget - reached;
+  if (gap <= CHASE_SLACK_MS) {
+    return step;
+  }
+  const double factor =
+      std::min(CHASE_BASE_FACTOR + CHASE_FACTOR_PER_MS * static_cast<double>(gap - CHASE_SLACK_MS), CHASE_MAX_FACTOR);
+  const uint32_t faster = Scaled(factor, step);
+  return std::min(faster, chaseTarget - currentMilliseconds);
+}
+
+void Time_Manager::Commit_Step(const uint32_t step, const uint32_t now) {
+  const uint32_t reached = currentMilliseconds + step;
+  previousMilliseconds = currentMilliseconds;
+  tickBase = now;
+  elapsedMilliseconds = step;
+  elapsedTime = static_cast<float>(step * 0.001);
+  currentMilliseconds = reached;
+  previousTime = currentTime;
+  currentTime = Milliseconds_To_Seconds(reached);
+}
+
+void Time_Manager::Land_On(const uint32_t milliseconds, const uint32_t now) {
+  previousMilliseconds = currentMilliseconds;
+  tickBase = now;
+  elapsedMilliseconds = 0;
+  elapsedTime = 0.0f;
+  currentMilliseconds = milliseconds;
+  previousTime = currentTime;
+  currentTime = Milliseconds_To_Seconds(milliseconds);
+}
+
+void Time_Manager::Swap_Tick_Base() {
+  if (tickBase != NO_TICK_BASE) {
+    tickBase = tickSource->Now() - tickBase;
+  }
+}
+
+void Time_Manager::Pause() {
+  if (paused) {
+    return;
+  }
+  paused = true;
+  if (lockCount <= 0) {
+    Swap_Tick_Base();
+  }
+}
+
+void Time_Manager::Resume() {
+  if (!paused) {
+    return;
+  }
+  paused = false;
+  if (lockCount <= 0) {
+    Swap_Tick_Base();
+  }
+}
+
+void Time_Manager::Lock() {
+  ++lockCount;
+  if (lockCount == 1 && !paused) {
+    Swap_Tick_Base();
+  }
+}
+
+void Time_Manager::Unlock() {
+  if (lockCount <= 0) {
+    return;
+  }
+  --lockCount;
+  if (lockCount == 0 && !paused) {
+    Swap_Tick_Base();
+  }
+}
+
+void Time_Manager::Unlock_All() {
+  while (lockCount > 0) {
+    Unlock();
+  }
+}
+
+void Time_Manager::Write_To_Packet(Network_Packet &packet) const {
+  packet.Write_Float(currentTime);
+  packet.Write_Float(previousTime);
+  packet.Write_Float(elapsedTime);
+  packet.Write_Float(multiplier);
+  const uint8_t pausedByte = paused ? 1 : 0;
+  packet.Write_Bytes(&pausedByte, 1);
+  packet.Write_Int32(lockCount);
+}
+
+bool Time_Manager::Read_From_Packet(Network_Packet &packet) {
+  const float current = packet.Read_Float();
+  const float previous = packet.Read_Float();
+  const float elapsed = packet.Read_Float();
+  const float factor = packet.Read_Float();
+  uint8_t pausedByte = 0;
+  packet.Read_Bytes(&pausedByte, 1);
+  const int32_t locks = packet.Read_Int32();
+  if (packet.Has_Error()) {
+    return false;
+  }
+  Set_Time(current);
+  previousTime = previous;
+  elapsedTime = elapsed;
+  multiplier = factor;
+  paused = pausedByte != 0;
+  lockCount = locks;
+  return true;
+}

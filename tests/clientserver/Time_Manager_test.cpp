@@ -1,0 +1,269 @@
+#include "clientserver/Network_Packet.h"
+#include "clientserver/Time_Manager.h"
+#include "tests/clientserver/Manual_Tick_Source.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+namespace {
+
+class Time_Manager_Test : public ::testing::Test {
+ protected:
+  Time_Manager_Test() { clock.Set_Tick_Source(ticks); }
+
+  // Advances the tick count and the clock; returns the milliseconds gained.
+  uint32_t Step(const uint32_t realMilliseconds) {
+    const uint32_t before = clock.Current_Milliseconds();
+    ticks.Advance(realMilliseconds);
+    clock.Update();
+    return clock.Current_Milliseconds() - before;
+  }
+
+  Manual_Tick_Source ticks;
+  Time_Manager clock;
+};
+
+TEST_F(Time_Manager_Test, FirstStepCountsFiftyMillisecondsScaledAndAtLeastOne) {
+  struct Case {
+    float multiplier;
+    uint32_t expected;
+  };
+  for (const Case c : std::vector<Case>{{1.0f, 50}, {2.0f, 100}, {0.5f, 25}, {0.01f, 1}}) {
+    clock.Reset();
+    clock.Set_Multiplier(c.multiplier);
+    EXPECT_EQ(Step(3000), c.expected) << c.multiplier;
+    EXPECT_EQ(clock.Elapsed_Milliseconds(), c.expected);
+    EXPECT_FLOAT_EQ(clock.Current_Time(), c.expected * 0.001f);
+    EXPECT_EQ(clock.Tick_Base(), ticks.milliseconds);
+  }
+}
+
+TEST_F(Time_Manager_Test, LaterStepsAreRealTimeCappedAt200ThenScaled) {
+  struct Case {
+    uint32_t real;
+    float multiplier;
+    uint32_t expected;
+  };
+  const std::vector<Case> cases = {
+      {2, 1.0f, 2},     {17, 1.0f, 17},   {200, 1.0f, 200}, {201, 1.0f, 200}, {5000, 1.0f, 200},
+      {5000, 2.0f, 400}, {33, 0.5f, 16}, {2, 0.25f, 1},     {40, 0.0f, 1},    {40, -3.0f, 1},
+  };
+  for (const Case c : cases) {
+    clock.Reset();
+    Step(0);
+    clock.Set_Multiplier(c.multiplier);
+    const uint32_t previous = clock.Current_Milliseconds();
+    EXPECT_EQ(Step(c.real), c.expected) << c.real << " ms at " << c.multiplier;
+    EXPECT_EQ(clock.Previous_Milliseconds(), previous);
+    EXPECT_FLOAT_EQ(clock.Elapsed_Time(), c.expected * 0.001f);
+  }
+}
+
+TEST_F(Time_Manager_Test, AStepWaitsUntilTwoMillisecondsHavePassed) {
+  Step(0);
+  ticks.stepPerRead = 1;
+  ticks.reads = 0;
+  clock.Update();
+  EXPECT_EQ(clock.Elapsed_Milliseconds(), 2u);
+  EXPECT_EQ(ticks.reads, 3);
+}
+
+TEST_F(Time_Manager_Test, StoppedTimeIsNeverCounted) {
+  // Each case runs 30 ms, stops, lets 5 s pass, runs again, and steps 10 ms
+  // later: only the 40 ms run count.
+  struct Case {
+    const char *name;
+    void (*stop)(Time_Manager &);
+    void (*start)(Time_Manager &);
+  };
+  const std::vector<Case> cases = {
+      {"pause", [](Time_Manager &c) { c.Pause(); }, [](Time_Manager &c) { c.Resume(); }},
+      {"lock", [](Time_Manager &c) { c.Lock(); }, [](Time_Manager &c) { c.Unlock(); }},
+      {"lock twice", [](Time_Manager &c) { c.Lock(), c.Lock(); }, [](Time_Manager &c) { c.Unlock(), c.Unlock(); }},
+      {"pause then lock", [](Time_Manager &c) { c.Pause(), c.Lock(); }, [](Time_Manager &c) { c.Resume(), c.Unlock(); }},
+      {"lock then pause, unlock first", [](Time_Manager &c) { c.Lock(), c.Pause(); },
+       [](Time_Manager &c) { c.Unlock(), c.Resume(); }},
+  };
+  for (const Case &c : cases) {
+    clock.Reset();
+    Step(0);
+    ticks.Advance(30);
+    c.stop(clock);
+    EXPECT_EQ(Step(5000), 0u) << c.name;
+    c.start(clock);
+    EXPECT_EQ(Step(10), 40u) << c.name;
+  }
+}
+
+TEST_F(Time_Manager_Test, LocksNestAndUnlockNeverGoesBelowZero) {
+  Step(0);
+  clock.Lock();
+  clock.Lock();
+  clock.Unlock();
+  EXPECT_EQ(clock.Lock_Count(), 1);
+  EXPECT_EQ(Step(20), 0u);
+  clock.Unlock();
+  clock.Unlock();
+  EXPECT_EQ(clock.Lock_Count(), 0);
+  EXPECT_EQ(Step(20), 20u);
+
+  clock.Lock();
+  clock.Lock();
+  clock.Lock();
+  clock.Unlock_All();
+  EXPECT_EQ(clock.Lock_Count(), 0);
+  EXPECT_TRUE(clock.Is_Running());
+
+  // Pausing twice needs one resume; resuming a running clock changes nothing.
+  clock.Pause();
+  clock.Pause();
+  clock.Resume();
+  EXPECT_FALSE(clock.Is_Paused());
+  clock.Resume();
+  EXPECT_EQ(Step(20), 20u);
+}
+
+TEST_F(Time_Manager_Test, SetTimeJumpsAndTheNextStepCountsAsTheFirst) {
+  Step(0);
+  clock.Pause();
+  clock.Lock();
+  clock.Set_Multiplier(2.0f);
+  clock.Set_Time(12.5f);
+  EXPECT_EQ(clock.Current_Milliseconds(), 12500u);
+  EXPECT_EQ(clock.Previous_Milliseconds(), 12500u);
+  EXPECT_FLOAT_EQ(clock.Previous_Time(), 12.5f);
+  EXPECT_EQ(clock.Elapsed_Milliseconds(), 0u);
+  EXPECT_EQ(clock.Tick_Base(), Time_Manager::NO_TICK_BASE);
+  EXPECT_TRUE(clock.Is_Paused());
+  EXPECT_EQ(clock.Lock_Count(), 1);
+  clock.Resume();
+  clock.Unlock();
+  EXPECT_EQ(Step(3000), 100u);
+
+  // Times from files and peers that are no millisecond count are pinned.
+  for (const float odd : {-5.0f, std::numeric_limits<float>::quiet_NaN(), 1.0e12f}) {
+    clock.Set_Time(odd);
+    EXPECT_TRUE(clock.Current_Milliseconds() == 0 || clock.Current_Milliseconds() == 0xFFFFFFFFu) << odd;
+  }
+}
+
+class Chasing_Clock_Test : public Time_Manager_Test {
+ protected:
+  Chasing_Clock_Test() { clock.Enable_Chase(); }
+
+  // Puts the chasing clock at `at` with a measured tick base, then aims it
+  // at `target` and lets realMilliseconds pass.
+  uint32_t Chase(const uint32_t at, const uint32_t target, const uint32_t realMilliseconds,
+                 const float multiplier = 1.0f) {
+    clock.Reset();
+    clock.Set_Time((at - Time_Manager::FIRST_STEP_MS) * 0.001f);
+    clock.Set_Chase_Target(at);
+    Step(0);
+    EXPECT_EQ(clock.Current_Milliseconds(), at);
+    clock.Set_Multiplier(multiplier);
+    clock.Set_Chase_Target(target);
+    return Step(realMilliseconds);
+  }
+};
+
+TEST_F(Chasing_Clock_Test, RunsTowardItsTargetFasterTheFurtherBehindUpToTwoAndAHalfTimes) {
+  struct Case {
+    uint32_t at;
+    uint32_t target;
+    uint32_t real;
+    float multiplier;
+    uint32_t expected;
+  };
+  const std::vector<Case> cases = {
+      {5000, 5000, 20, 1.0f, 0},     // at the target: stands
+      {4990, 5000, 20, 1.0f, 10},    // lands on it rather than pass it
+      {4000, 4320, 20, 1.0f, 20},    // a gap of 300 after the step: normal speed
+      {4000, 4321, 20, 1.0f, 30},    // just beyond: 1.5 times
+      {4000, 5000, 20, 1.0f, 36},    // gap 980: 1.84 times
+      {0, 2400, 20, 1.0f, 50},       // gap 2360: capped at 2.5 times
+      {0, 100000, 200, 1.0f, 500},   // a stall, far behind
+      {0, 1150, 200, 4.0f, 1150},    // sped up past the target: lands on it
+      {4000, 5000, 20, 0.5f, 18},    // speed first: 10 ms, gap 990, 1.845 times
+  };
+  for (const Case c : cases) {
+    EXPECT_EQ(Chase(c.at, c.target, c.real, c.multiplier), c.expected)
+        << c.at << " -> " << c.target << " after " << c.real << " ms at " << c.multiplier;
+  }
+}
+
+TEST_F(Chasing_Clock_Test, ATargetBehindTheClockPullsItBackWithoutElapsedTime) {
+  Chase(5000, 4000, 20);
+  EXPECT_EQ(clock.Current_Milliseconds(), 4000u);
+  EXPECT_EQ(clock.Previous_Milliseconds(), 5000u);
+  EXPECT_EQ(clock.Elapsed_Milliseconds(), 0u);
+  EXPECT_EQ(clock.Elapsed_Time(), 0.0f);
+}
+
+TEST_F(Time_Manager_Test, PacketFormIsTheFourFloatsThePausedByteAndTheLockCount) {
+  clock.Set_Time(1.5f);
+  clock.Set_Multiplier(2.0f);
+  clock.Pause();
+  clock.Lock();
+  clock.Lock();
+  clock.Lock();
+  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  clock.Write_To_Packet(packet);
+  // Previous time equals current after Set_Time; elapsed is 0.
+  const std::vector<uint8_t> expected = {0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0x00,
+                                         0x00, 0x00, 0x00, 0x00, 0x40, 0x01, 0x03, 0x00, 0x00, 0x00};
+  ASSERT_EQ(packet.Stream().Byte_Length(), Time_Manager::PACKET_BYTES);
+  const uint8_t *bytes = packet.Stream().Aligned_Data();
+  EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + Time_Manager::PACKET_BYTES), expected);
+}
+
+TEST_F(Time_Manager_Test, PacketFormRoundTripsAndStartsAfresh) {
+  Step(0);
+  Step(1234);
+  clock.Set_Multiplier(0.5f);
+  clock.Pause();
+  clock.Lock();
+  clock.Lock();
+  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  clock.Write_To_Packet(packet);
+
+  Time_Manager copy;
+  copy.Set_Tick_Source(ticks);
+  ASSERT_TRUE(copy.Read_From_Packet(packet));
+  EXPECT_EQ(copy.Current_Time(), clock.Current_Time());
+  EXPECT_EQ(copy.Previous_Time(), clock.Previous_Time());
+  EXPECT_EQ(copy.Elapsed_Time(), clock.Elapsed_Time());
+  EXPECT_EQ(copy.Multiplier(), 0.5f);
+  EXPECT_TRUE(copy.Is_Paused());
+  EXPECT_EQ(copy.Lock_Count(), 2);
+  EXPECT_EQ(copy.Current_Milliseconds(), clock.Current_Milliseconds());
+  EXPECT_EQ(copy.Previous_Milliseconds(), clock.Current_Milliseconds());
+  EXPECT_EQ(copy.Elapsed_Milliseconds(), 0u);
+  EXPECT_EQ(copy.Tick_Base(), Time_Manager::NO_TICK_BASE);
+}
+
+TEST_F(Time_Manager_Test, ATruncatedPacketLeavesTheClockAsItWas) {
+  Time_Manager source;
+  source.Set_Time(9.0f);
+  source.Lock();
+  Network_Packet full(Network_Packet::MESSAGE_CAPACITY);
+  source.Write_To_Packet(full);
+  Network_Packet truncated(full.Stream().Aligned_Data(), Time_Manager::PACKET_BYTES - 1);
+
+  Step(0);
+  const uint32_t before = clock.Current_Milliseconds();
+  EXPECT_FALSE(clock.Read_From_Packet(truncated));
+  EXPECT_EQ(clock.Current_Milliseconds(), before);
+  EXPECT_EQ(clock.Lock_Count(), 0);
+  EXPECT_NE(clock.Tick_Base(), Time_Manager::NO_TICK_BASE);
+}
+
+TEST(Time_Manager_Instances, OnlyTheClientClockChases) {
+  EXPECT_FALSE(Time_Manager::Application_Clock().Is_Chasing());
+  EXPECT_FALSE(Time_Manager::Server_Clock().Is_Chasing());
+  EXPECT_TRUE(Time_Manager::Client_Clock().Is_Chasing());
+  EXPECT_NE(&Time_Manager::Server_Clock(), &Time_Manager::Client_Clock());
+}
+
+}  // namespace

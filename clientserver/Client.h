@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clientserver/CDPClientGameCallback.h"
 #include "clientserver/CGamePacketBuffer.h"
 #include "clientserver/CNetworkObjectList.h"
 
@@ -17,7 +18,7 @@ class Received_Frame;
 // plays the server's frames in step with the client clock, and gathers the
 // player's commands into one frame sent once per application frame. One
 // exists while a game is shown (Instance).
-class Client {
+class Client : public CDPClientGameCallback {
  public:
   static constexpr uint32_t FRAME_CAPACITY = 2048;
   // The client clock chases the newest frame's stamp plus this.
@@ -26,7 +27,7 @@ class Client {
   explicit Client(Client_World &world);
   Client(const Client &) = delete;
   Client &operator=(const Client &) = delete;
-  virtual ~Client();
+  ~Client() override;
 
   static Client *Instance();
 
@@ -42,7 +43,11 @@ class Client {
 
   // A frame from the server: played now while the game stands, else queued
   // until the client clock reaches its stamp.
-  void Receive_Frame(const Received_Frame &frame);
+  void Receive_Frame(const Received_Frame &frame) override;
+  // The network id of the player object this machine controls, as the host
+  // assigned it; -1 until then.
+  void Set_Active_Player(int32_t networkId) override { activePlayerId = networkId; }
+  int32_t Active_Player_Id() const { return activePlayerId; }
   void Unpack_Due_Frames();
   void Unpack_Frame(const Received_Frame &frame);
   // The client's own messages (target 0). False when the type is unknown.
@@ -86,4 +91,5 @@ class Client {
   std::deque<Queued_Frame> receivedFrames;
   int32_t frameCounter = 0;
   int32_t framesPlayed = 0;
+  int32_t activePlayerId = -1;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clientserver/CDPServerGameCallback.h"
 #include "clientserver/CGamePacketBuffer.h"
 #include "clientserver/CNetworkObjectList.h"
 #include "clientserver/Update_Request_Queue.h"
@@ -23,7 +24,7 @@ class Server_World;
 // one frame per player and sends them once per application frame, and
 // routes every message from a client to the addressed object or to itself.
 // One exists while a game runs (Instance).
-class Server : public Safe_Referencer {
+class Server : public Safe_Referencer, public CDPServerGameCallback {
  public:
   static constexpr uint32_t FRAME_CAPACITY = 2048;
   static constexpr int32_t PATH_BUDGET = 60000;
@@ -37,7 +38,7 @@ class Server : public Safe_Referencer {
   explicit Server(Server_World &world);
   Server(const Server &) = delete;
   Server &operator=(const Server &) = delete;
-  virtual ~Server();
+  ~Server() override;
 
   static Server *Instance();
 
@@ -86,7 +87,7 @@ class Server : public Safe_Referencer {
   void Flush();
   // A frame from the client of a network player (LOCAL_PLAYER_ID for the
   // Client of this process).
-  void Receive_From_Client(int32_t playerId, const Received_Frame &frame);
+  void Receive_From_Client(int32_t playerId, const Received_Frame &frame) override;
   // The server's own messages (target 0). False when the type is unknown.
   virtual bool Handle_Client_Message(Network_Packet &packet, Server_Side_Object *sender);
   // The level's collision events up to the current server time, worked off

@@ -2,6 +2,9 @@
 
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Tick_Source.h"
+#include "core/Keyword_Table.h"
+#include "core/Text_File_Parser.h"
+#include "core/Text_File_Writer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +65,15 @@ Time_Manager &Time_Manager::Client_Clock() {
     return chasing;
   }();
   return clock;
+}
+
+const Keyword_Table &Time_Manager::Keywords() {
+  static const Keyword_Table table = {
+      {CURRENT_TIME, "CURRENT_TIME"}, {TIME_MULTIPLIER, "TIME_MULTIPLIER"}, {PAUSED, "PAUSED"},
+      {LOCK_COUNT, "LOCK_COUNT"},     {UPDATE_ID, "UPDATE_ID"},             {PREVIOUS_TIME, "PREVIOUS_TIME"},
+      {ELAPSED_TIME, "ELAPSED_TIME"},
+  };
+  return table;
 }
 
 void Time_Manager::Reset() {
@@ -201,6 +213,56 @@ void Time_Manager::Unlock_All() {
   while (lockCount > 0) {
     Unlock();
   }
+}
+
+void Time_Manager::Write_State(Text_File_Writer &writer) const {
+  writer.Add_Keyword_Table(&Keywords());
+  writer.Write_Indented_Keyword(CURRENT_TIME, NO_LINE_END);
+  writer.Write_Float(currentTime, LINE_END);
+  writer.Write_Indented_Keyword(PREVIOUS_TIME, NO_LINE_END);
+  writer.Write_Float(previousTime, LINE_END);
+  writer.Write_Indented_Keyword(ELAPSED_TIME, NO_LINE_END);
+  writer.Write_Float(elapsedTime, LINE_END);
+  if (paused) {
+    writer.Write_Indented_Keyword(PAUSED, NO_LINE_END);
+    writer.Write_Int(1, LINE_END);
+  }
+  if (lockCount > 0) {
+    writer.Write_Indented_Keyword(LOCK_COUNT, NO_LINE_END);
+    writer.Write_Int(lockCount, LINE_END);
+  }
+}
+
+bool Time_Manager::Read_State(Text_File_Parser &parser) {
+  Reset();
+  parser.Add_Keyword_Table(&Keywords());
+  while (parser.Next_Keyword()) {
+    switch (parser.Get_Keyword()) {
+      case END_OF_BLOCK:
+        return true;
+      case CURRENT_TIME: {
+        float seconds = 0.0f;
+        parser.Read_Float(seconds, CONSUME);
+        Set_Time(seconds);
+        break;
+      }
+      case PAUSED:
+        parser.Read_Bool(paused, CONSUME);
+        break;
+      case LOCK_COUNT:
+        parser.Read_Int(lockCount, CONSUME);
+        break;
+      case PREVIOUS_TIME:
+        parser.Read_Float(previousTime, CONSUME);
+        break;
+      case ELAPSED_TIME:
+        parser.Read_Float(elapsedTime, CONSUME);
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
 }
 
 void Time_Manager::Write_To_Packet(Network_Packet &packet) const {

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 
+class Keyword_Table;
 class Network_Packet;
+class Text_File_Parser;
+class Text_File_Writer;
 class Tick_Source;
 
 // A game clock. It advances by the real time measured since its last
@@ -44,6 +47,9 @@ class Time_Manager {
   static Time_Manager &Server_Clock();
   // The one clock that chases: see Set_Chase_Target.
   static Time_Manager &Client_Clock();
+  // The words of the saved form. TIME_MULTIPLIER and UPDATE_ID are known but
+  // neither written nor read: a game always loads at normal speed.
+  static const Keyword_Table &Keywords();
 
   // Not paused, not locked, speed 1, every time 0, no tick base. The chase
   // target and the tick source stay.
@@ -58,6 +64,12 @@ class Time_Manager {
   void Unlock();
   void Unlock_All();
 
+  // The clock's lines at the writer's indent; the enclosing block is the
+  // caller's.
+  void Write_State(Text_File_Writer &writer) const;
+  // Reads the saved lines up to the end of the enclosing block, which the
+  // caller has begun. False when the file ends first.
+  bool Read_State(Text_File_Parser &parser);
   void Write_To_Packet(Network_Packet &packet) const;
   // False, leaving the clock as it was, when the packet ends early.
   bool Read_From_Packet(Network_Packet &packet);

@@ -1,10 +1,15 @@
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Time_Manager.h"
+#include "core/Keyword_Table.h"
+#include "core/Text_File_Parser.h"
+#include "core/Text_File_Writer.h"
 #include "tests/clientserver/Manual_Tick_Source.h"
+#include "tests/core/Memory_File.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -257,6 +262,111 @@ TEST_F(Time_Manager_Test, ATruncatedPacketLeavesTheClockAsItWas) {
   EXPECT_EQ(clock.Current_Milliseconds(), before);
   EXPECT_EQ(clock.Lock_Count(), 0);
   EXPECT_NE(clock.Tick_Base(), Time_Manager::NO_TICK_BASE);
+}
+
+// The block around the clock's lines, as a saved game has it.
+enum Block_Keyword : int32_t { CLOCK_BLOCK = 1, END_CLOCK_BLOCK = 2, OTHER = 3 };
+
+const Keyword_Table &Block_Table() {
+  static const Keyword_Table table = {
+      {CLOCK_BLOCK, "TIME_MANAGER_STATE"}, {END_CLOCK_BLOCK, "END_TIME_MANAGER_STATE"}, {OTHER, "OTHER"}};
+  return table;
+}
+
+std::string Saved(const Time_Manager &clock) {
+  Memory_File *const file = new Memory_File();
+  file->Add_Reference();
+  {
+    Text_File_Writer writer(file, &Block_Table());
+    writer.Write_Keyword(CLOCK_BLOCK, LINE_END);
+    writer.Indent();
+    clock.Write_State(writer);
+    writer.Unindent();
+    writer.Write_Keyword(END_CLOCK_BLOCK, LINE_END);
+  }
+  const std::string text(file->bytes.begin(), file->bytes.end());
+  file->Release();
+  return text;
+}
+
+// Reads the clock block of the text into clock; the keyword after the
+// block is OTHER when the block was read to its end.
+bool Load(const std::string &text, Time_Manager &clock) {
+  Text_File_Parser parser(new Memory_File(std::vector<uint8_t>(text.begin(), text.end())), &Block_Table());
+  EXPECT_TRUE(parser.Next_Keyword());
+  EXPECT_EQ(parser.Get_Keyword(), CLOCK_BLOCK);
+  parser.Begin_Block(END_CLOCK_BLOCK);
+  return clock.Read_State(parser);
+}
+
+TEST_F(Time_Manager_Test, SavedFormHasTheTimesThenPauseAndLocksOnlyWhenSet) {
+  clock.Set_Time(1.5f);
+  EXPECT_EQ(Saved(clock),
+            "TIME_MANAGER_STATE \n"
+            "    CURRENT_TIME 1.5 \n"
+            "    PREVIOUS_TIME 1.5 \n"
+            "    ELAPSED_TIME 0. \n"
+            "END_TIME_MANAGER_STATE \n");
+  clock.Set_Multiplier(2.0f);
+  clock.Pause();
+  clock.Lock();
+  clock.Lock();
+  EXPECT_EQ(Saved(clock),
+            "TIME_MANAGER_STATE \n"
+            "    CURRENT_TIME 1.5 \n"
+            "    PREVIOUS_TIME 1.5 \n"
+            "    ELAPSED_TIME 0. \n"
+            "    PAUSED 1 \n"
+            "    LOCK_COUNT 2 \n"
+            "END_TIME_MANAGER_STATE \n");
+}
+
+TEST_F(Time_Manager_Test, SavedFormRoundTripsAndLoadsAtNormalSpeed) {
+  Step(0);
+  Step(1234);
+  clock.Set_Multiplier(2.0f);
+  clock.Pause();
+  clock.Lock();
+  Time_Manager loaded;
+  loaded.Set_Multiplier(0.5f);
+  ASSERT_TRUE(Load(Saved(clock), loaded));
+  EXPECT_EQ(loaded.Current_Time(), clock.Current_Time());
+  EXPECT_EQ(loaded.Current_Milliseconds(), clock.Current_Milliseconds());
+  EXPECT_EQ(loaded.Previous_Time(), clock.Previous_Time());
+  EXPECT_EQ(loaded.Elapsed_Time(), clock.Elapsed_Time());
+  EXPECT_EQ(loaded.Elapsed_Milliseconds(), 0u);
+  EXPECT_TRUE(loaded.Is_Paused());
+  EXPECT_EQ(loaded.Lock_Count(), 1);
+  EXPECT_EQ(loaded.Multiplier(), 1.0f);
+  EXPECT_EQ(loaded.Tick_Base(), Time_Manager::NO_TICK_BASE);
+}
+
+TEST_F(Time_Manager_Test, ReadingSkipsOtherWordsAndStartsFromTheResetState) {
+  Step(0);
+  Step(500);
+  clock.Lock();
+  clock.Set_Multiplier(2.0f);
+  const std::string text =
+      "TIME_MANAGER_STATE\n"
+      "    TIME_MULTIPLIER 2.0\n"
+      "    UPDATE_ID 17\n"
+      "    OTHER 5\n"
+      "    ELAPSED_TIME 0.25\n"
+      "END_TIME_MANAGER_STATE\n"
+      "OTHER\n";
+  ASSERT_TRUE(Load(text, clock));
+  EXPECT_EQ(clock.Current_Time(), 0.0f);
+  EXPECT_EQ(clock.Current_Milliseconds(), 0u);
+  EXPECT_EQ(clock.Previous_Time(), 0.0f);
+  EXPECT_EQ(clock.Elapsed_Time(), 0.25f);
+  EXPECT_EQ(clock.Multiplier(), 1.0f);
+  EXPECT_EQ(clock.Lock_Count(), 0);
+  EXPECT_FALSE(clock.Is_Paused());
+}
+
+TEST_F(Time_Manager_Test, ReadingFailsWhenTheFileEndsInsideTheBlock) {
+  EXPECT_FALSE(Load("TIME_MANAGER_STATE\n    CURRENT_TIME 3.5\n", clock));
+  EXPECT_EQ(clock.Current_Milliseconds(), 3500u);
 }
 
 TEST(Time_Manager_Instances, OnlyTheClientClockChases) {

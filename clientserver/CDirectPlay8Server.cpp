@@ -92,6 +92,7 @@ Net_Result CDirectPlay8Server::Host(const std::wstring &playerName, const std::w
   acknowledgementCount = 0;
   admission = std::make_unique<DirectPlay_Admission>(settings.versionMajor, settings.versionMinor,
                                                      settings.incompatibleVersionsText);
+  admission->Set_Locked(locked);
 
   platform::Net_Server_Settings hosting;
   hosting.bindAddress = settings.bindAddress;
@@ -558,6 +559,7 @@ void CDirectPlay8Server::Kick_Player(const int32_t playerId) {
 }
 
 void CDirectPlay8Server::Set_Locked(const bool flag) {
+  locked = flag;
   if (admission) {
     admission->Set_Locked(flag);
   }

@@ -132,6 +132,7 @@ class CDirectPlay8Server {
   std::wstring hostPlayerName;
   int32_t maximumPlayers = 0;
   bool dedicated = false;
+  bool locked = false;
   uint32_t lastProgressTime = 0;
   uint32_t lastSendTime = 0;
   std::vector<int32_t> slotTable;

@@ -278,6 +278,47 @@ TEST_F(DirectPlay_Session, The_Game_Starts_Loads_And_Exchanges_Frames_In_Order) 
   EXPECT_EQ((std::vector<int32_t>{1, 2, 3}), annOnly);
 }
 
+TEST_F(DirectPlay_Session, A_Listed_Host_Answering_Again_Updates_Only_Its_Latency) {
+  Start_Server(4);
+  Peer &watcher = New_Peer();
+  ASSERT_EQ(Net_Result::Ok, watcher.client->Create());
+  ASSERT_EQ(Net_Result::Ok, watcher.client->Start_Enumeration("127.0.0.1"));
+  ASSERT_TRUE(Settle([&] { return !watcher.client->Hosts().empty(); }));
+  const int32_t key = watcher.client->Hosts().front().key;
+  EXPECT_EQ(key, watcher.client->Find_Host_Key(watcher.client->Host_Guid(key)));
+  EXPECT_EQ(-1, watcher.client->Find_Host_Key(platform::Net_Guid{}));
+  EXPECT_EQ(1u, watcher.client->Hosts().front().answer.currentPlayers);
+
+  Peer &ann = New_Peer();
+  ASSERT_EQ(Net_Result::Ok, Join(ann, L"Ann"));
+  ASSERT_EQ(2, server->Player_Count());
+  ASSERT_TRUE(Settle([&] { return watcher.log.Index(Line("info", key, 1) + " 4") >= 0; }));
+  EXPECT_EQ(1u, watcher.client->Hosts().size());
+  EXPECT_EQ(1, watcher.log.Count("host Test Game"));
+}
+
+TEST_F(DirectPlay_Session, A_Host_That_Never_Sends_The_Session_Does_Not_Hold_The_Player) {
+  platform::Net_Server silent;
+  platform::Net_Server_Settings hosting;
+  hosting.bindAddress = "127.0.0.1";
+  hosting.application = NETWORK_APPLICATION_GUID;
+  silent.Set_Enumeration_Answer(Network_App_Message::Encode_Enumeration_Answer(1, 4));
+  ASSERT_EQ(Net_Result::Ok, silent.Host(hosting));
+  DirectPlay_Settings settings = Settings(7);
+  settings.port = silent.Port();
+  Client_Log log;
+  CDirectPlay8Client client(settings);
+  log.Listen_To(client);
+  ASSERT_EQ(Net_Result::Ok, client.Create());
+  ASSERT_EQ(Net_Result::Ok, client.Start_Enumeration("127.0.0.1"));
+  ASSERT_TRUE(Pump_Until([&] { client.Pump(); }, [&] { return !client.Hosts().empty(); }));
+  log.waitPasses = 300;
+  EXPECT_NE(Net_Result::Ok, client.Connect(client.Hosts().front().key, L"Ann"));
+  EXPECT_FALSE(client.Is_Connected());
+  EXPECT_FALSE(client.Is_Initialised());
+  EXPECT_TRUE(log.Has("failure NETWORK_QUELLVANE_CLIENT||NETWORK_SERVER_IS_FULL"));
+}
+
 TEST_F(DirectPlay_Session, Players_Of_Another_Version_Are_Refused_With_The_Host_Reply) {
   Start_Server(4);
   Peer &old = New_Peer(6);
@@ -296,8 +337,11 @@ TEST_F(DirectPlay_Session, A_Full_Or_Locked_Session_Refuses_A_Further_Player) {
   EXPECT_EQ(Net_Result::Session_Full, Join(bob, L"Bob"));
   EXPECT_TRUE(bob.log.Has("failure NETWORK_QUELLVANE_CLIENT||NETWORK_SERVER_IS_FULL"));
 
-  ann.client->Close();
-  ASSERT_TRUE(Settle([&] { return server->Player_Count() == 1; }));
+  server->Kick_Player(0);
+  server->Kick_Player(ann.Id());
+  ASSERT_TRUE(Settle([&] { return server->Player_Count() == 1 && !ann.client->Is_Connected(); }));
+  EXPECT_TRUE(ann.log.Has(Line("ended", static_cast<int32_t>(Net_Result::Connection_Closed))));
+  EXPECT_NE(nullptr, server->Find_Player(0));
   server->Set_Locked(true);
   Peer &cid = New_Peer();
   EXPECT_EQ(Net_Result::Host_Rejected, Join(cid, L"Cid"));

@@ -100,10 +100,12 @@ class Client_Log : public CDPClientLobbyCallback,
   void OnHostFound(const int32_t, const std::wstring &name, const platform::Net_Guid &) override {
     Add("host " + Utf8(name));
   }
-  void OnHostInfo(int32_t, uint32_t, uint32_t, uint32_t) override {}
+  void OnHostInfo(const int32_t key, uint32_t, const uint32_t players, const uint32_t maximum) override {
+    Add(Line("info", key, players) + " " + std::to_string(maximum));
+  }
   void OnHostsCleared() override {}
   void Open_Wait(const char *, const char *textKey) override { Add(std::string("wait ") + textKey); }
-  bool Keep_Waiting() override { return true; }
+  bool Keep_Waiting() override { return waitPasses < 0 || waitPasses-- > 0; }
   void Close_Wait() override {}
   void Show_Connect_Failure(const char *titleKey, const std::wstring &text, const char *textKey) override {
     Add(std::string("failure ") + titleKey + "|" + Utf8(text) + "|" + textKey);
@@ -129,6 +131,8 @@ class Client_Log : public CDPClientLobbyCallback,
 
   std::vector<std::string> lines;
   std::vector<int32_t> frames;
+  // Passes of a connect wait before the player gives up; -1 waits on.
+  int32_t waitPasses = -1;
 
  private:
   void Add(const std::string &line) { lines.push_back(line); }

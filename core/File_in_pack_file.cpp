@@ -110,7 +110,7 @@ bool File_in_pack_file::Write(const void *const source, const uint32_t length, u
 }
 
 bool File_in_pack_file::Replace(const void *const source, const uint32_t length) {
-  if (pack == nullptr || !write || !File_source_pack_file::Name_Fits(name)) {
+  if (pack == nullptr || !write || !File_source_pack_file::Path_Is_Storable(name)) {
     return false;
   }
   if (record != nullptr) {

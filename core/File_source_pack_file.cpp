@@ -180,6 +180,9 @@ bool File_source_pack_file::Read_Name(Input_buffer &in, std::wstring &name) {
     return Refuse("a name runs past the directory");
   }
   name = Utf16le_Bytes_To_Wide(units, 2u * length);
+  if (!Name_Is_Reachable(name)) {
+    return Refuse("the name \"%s\" cannot be reached by any path", Wide_To_Utf8(name).c_str());
+  }
   return true;
 }
 
@@ -240,8 +243,12 @@ bool File_source_pack_file::Check_Extents(const uint32_t fileSize) {
 }
 
 void File_source_pack_file::Insert_Extent(const Used_Extent &extent) {
-  const auto position = std::find_if(usedExtents.begin(), usedExtents.end(),
-                                     [&](const Used_Extent &used) { return used.start > extent.start; });
+  // An extent of no bytes goes before any other that starts where it does,
+  // so that the list stays ordered by end as well as by start.
+  const bool empty = extent.start == extent.end;
+  const auto position = std::find_if(usedExtents.begin(), usedExtents.end(), [&](const Used_Extent &used) {
+    return used.start > extent.start || (empty && used.start == extent.start);
+  });
   usedExtents.insert(position, extent);
 }
 
@@ -342,7 +349,7 @@ bool File_source_pack_file::Flush() {
 }
 
 File *File_source_pack_file::Open(const std::wstring &path, const bool read, const bool write, const bool create) {
-  if ((write && readOnly) || file == nullptr || (create && !Name_Fits(path))) {
+  if ((write && readOnly) || file == nullptr || (create && !Path_Is_Storable(path))) {
     return nullptr;
   }
   File_record_in_pack_file *record = static_cast<File_record_in_pack_file *>(Find_File_Record(path));
@@ -358,26 +365,25 @@ File *File_source_pack_file::Open(const std::wstring &path, const bool read, con
 }
 
 bool File_source_pack_file::Make_Directories(const std::wstring &path) {
-  if (!Name_Fits(path)) {
+  if (!Path_Is_Storable(path)) {
     return false;
   }
   Polled_file_source *node = this;
   size_t from = 0;
-  while (node != nullptr) {
+  for (;;) {
     const size_t separator = path.find(L'\\', from);
     const std::wstring component = path.substr(from, separator == std::wstring::npos ? separator : separator - from);
     Polled_file_source *next = node->Find_Subdirectory(component, false);
-    if (next == nullptr && component != L"..") {
+    if (next == nullptr) {
       next = node->Create_Subdirectory(component);
       dirty = true;
     }
     node = next;
     if (separator == std::wstring::npos) {
-      break;
+      return true;
     }
     from = separator + 1;
   }
-  return node != nullptr;
 }
 
 int32_t File_source_pack_file::Delete_File(const std::wstring &path, bool, bool) {
@@ -545,13 +551,18 @@ const File_record_in_pack_file *File_source_pack_file::Find_First_User(
   return Find_User_Below(*this, blob);
 }
 
-bool File_source_pack_file::Name_Fits(const std::wstring &path) {
+bool File_source_pack_file::Name_Is_Reachable(const std::wstring_view name) {
+  const std::wstring_view forbidden(L"\\\0", 2);
+  return !name.empty() && name != L"." && name != L".." && name.find_first_of(forbidden) == std::wstring_view::npos;
+}
+
+bool File_source_pack_file::Path_Is_Storable(const std::wstring &path) {
   size_t from = 0;
   for (;;) {
     const size_t separator = path.find(L'\\', from);
     const std::wstring_view component =
         std::wstring_view(path).substr(from, separator == std::wstring::npos ? std::wstring::npos : separator - from);
-    if (Wide_To_Utf16(component).size() > PACK_LONGEST_NAME) {
+    if (!Name_Is_Reachable(component) || Wide_To_Utf16(component).size() > PACK_LONGEST_NAME) {
       return false;
     }
     if (separator == std::wstring::npos) {

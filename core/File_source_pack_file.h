@@ -71,8 +71,13 @@ class File_source_pack_file : public Single_file_source, public Polled_file_sour
   // The first file in tree order whose contents are this blob, or null.
   const File_record_in_pack_file *Find_First_User(const Contents_record_in_pack_file *blob) const;
 
-  // Whether every component of path fits the format's one-byte name length.
-  static bool Name_Fits(const std::wstring &path);
+  // Whether a name read from a pack can be reached by a path: not empty, not
+  // "." or "..", no backslash and no NUL (names travel as terminated text).
+  // Others would make lookups and searches loop.
+  static bool Name_Is_Reachable(std::wstring_view name);
+  // Whether every component of path is reachable and fits the format's
+  // one-byte name length.
+  static bool Path_Is_Storable(const std::wstring &path);
 
  private:
   struct Used_Extent {

@@ -5,6 +5,7 @@
 #include "core/File_service.h"
 #include "core/File_source_local_directory_unpolled.h"
 #include "core/File_source_pack_file.h"
+#include "core/Text_Encoding.h"
 #include "tests/core/Memory_File.h"
 #include "tests/core/Pack_Image.h"
 #include "tests/core/Temp_Directory.h"
@@ -118,6 +119,22 @@ TEST_F(Pack_On_Disk, ReadsAHandMadePackWithEveryMethod) {
   EXPECT_EQ(std::wstring(search->Next(true, &isDirectory)), L"Maps") << "directories before files";
   EXPECT_TRUE(isDirectory);
   EXPECT_EQ(std::wstring(search->Next(true, &isDirectory)), L"Hello.txt");
+}
+
+TEST(File_source_pack_file, ReadsTheBzip2Fixture) {
+  File_service service;
+  File_source_local_directory_unpolled *const fixtures =
+      new File_source_local_directory_unpolled(service, L"fixtures", Utf8_To_Wide(QV_FIXTURES_DIR), true);
+  File_source_pack_file *const pack =
+      new File_source_pack_file(service, fixtures->Open(L"Packs\\BZIP2.pmp", true, false, false), true);
+  ASSERT_TRUE(pack->Is_Valid()) << pack->Get_Error();
+  std::string expected;
+  for (int i = 0; i < 60; ++i) {
+    expected += "Line " + std::to_string(i) + " of a text kept as a bzip2 stream.\n";
+  }
+  EXPECT_EQ(Get(*pack, L"bzip2.txt"), Bytes(expected));
+  EXPECT_EQ(Get(*pack, L"sub\\same.txt"), Bytes(expected));
+  EXPECT_EQ(pack->Blobs()[0]->method, PACK_METHOD_BZIP2);
 }
 
 TEST_F(Pack_On_Disk, WritesTheFormatByteForByte) {
@@ -303,6 +320,12 @@ TEST_F(Pack_On_Disk, NamesOfUpTo255UnitsFit) {
     EXPECT_FALSE(Put(*pack, pairs, Bytes("x")));
     EXPECT_FALSE(pack->Make_Directories(L"ok\\" + tooLong));
     EXPECT_EQ(pack->Walk_Path(L"ok", false), nullptr) << "nothing was made";
+    // Names no path could reach again are not stored either.
+    for (const wchar_t *const unreachable : {L"a\\\\b.txt", L"\\top.txt", L".\\x.txt", L"..", L"d\\..\\x.txt"}) {
+      EXPECT_FALSE(Put(*pack, unreachable, Bytes("x"))) << unreachable;
+      EXPECT_FALSE(pack->Make_Directories(unreachable)) << unreachable;
+    }
+    EXPECT_EQ(pack->Subdirectories().size(), 1u);
     delete pack;
   }
   File_source_pack_file *const pack = Open_Pack(true);
@@ -388,4 +411,26 @@ TEST(File_source_pack_file, AnyChangedSignatureByteIsNoPack) {
   reserved[45] = reserved[46] = reserved[47] = 0x7F;
   File_source_pack_file pack(service, new Memory_File(reserved), true);
   EXPECT_TRUE(pack.Is_Valid()) << "the reserved bytes are not significant";
+}
+
+// A stored blob of no bytes may sit exactly where the directory starts; that
+// is no overlap, neither when read nor after the pack was rewritten.
+TEST(File_source_pack_file, ZeroLengthExtentWhereTheDirectoryStarts) {
+  Pack_Image image;
+  const std::vector<uint8_t> abc = Bytes("abc");
+  image.Add_Blob(abc, 3, Crc32_Msb(abc.data(), 3), 1);
+  image.Add_Blob({}, 0, 0, 1);  // [59, 59), and the directory begins at 59
+  image.root.files = {{0, 0, u"abc.txt"}, {1, 0, u"nothing.txt"}};
+  File_service service;
+  Memory_File *const file = new Memory_File(image.Build());
+  file->Add_Reference();
+  File_source_pack_file *const pack = new File_source_pack_file(service, file, false);
+  ASSERT_TRUE(pack->Is_Valid()) << pack->Get_Error();
+  EXPECT_EQ(Get(*pack, L"nothing.txt"), std::vector<uint8_t>());
+  ASSERT_TRUE(Put(*pack, L"more.txt", Bytes("more")));
+  ASSERT_TRUE(pack->Flush());
+  delete pack;
+  File_source_pack_file *const reread = new File_source_pack_file(service, file, true);
+  ASSERT_TRUE(reread->Is_Valid()) << reread->Get_Error();
+  EXPECT_EQ(Get(*reread, L"more.txt"), Bytes("more"));
 }

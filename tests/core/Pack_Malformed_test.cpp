@@ -217,6 +217,41 @@ TEST(Pack_Malformed, RefusedWhenOpened) {
          return bytes;
        },
        "directory ends inside a subdirectory list"},
+      {"subdirectory with an empty name",
+       [&] {
+         Pack_Image image = Good_Image();
+         image.root.subdirectories[0].first = u"";
+         return image.Build();
+       },
+       "cannot be reached"},
+      {"subdirectory named as the directory itself",
+       [&] {
+         Pack_Image image = Good_Image();
+         image.root.subdirectories[0].first = u".";
+         return image.Build();
+       },
+       "\".\" cannot be reached"},
+      {"subdirectory named as its parent",
+       [&] {
+         Pack_Image image = Good_Image();
+         image.root.subdirectories[0].first = u"..";
+         return image.Build();
+       },
+       "cannot be reached"},
+      {"subdirectory name holding a NUL",
+       [&] {
+         Pack_Image image = Good_Image();
+         image.root.subdirectories[0].first = std::u16string(u"\0sub", 4);
+         return image.Build();
+       },
+       "cannot be reached"},
+      {"file name holding a path",
+       [&] {
+         Pack_Image image = Good_Image();
+         image.root.files[0].name = u"sub\\..\\a.txt";
+         return image.Build();
+       },
+       "cannot be reached"},
       {"directories nested without end",
        [&] {
          Pack_Image image = Good_Image();

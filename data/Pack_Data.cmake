@@ -1,0 +1,27 @@
+# Builds the staging tree of the demo data afresh and packs it. Run by the
+# build with SOURCE_DIR, STAGE_DIR, PACK, BUILD_NUMBER, QVGEN and QVPACK set.
+file(REMOVE_RECURSE ${STAGE_DIR})
+file(MAKE_DIRECTORY ${STAGE_DIR})
+
+# Sources go in as they are, except templates and the files made from them.
+file(COPY ${SOURCE_DIR}/ DESTINATION ${STAGE_DIR}
+     PATTERN "CMakeLists.txt" EXCLUDE
+     PATTERN "Pack_Data.cmake" EXCLUDE
+     PATTERN "*.in" EXCLUDE
+     PATTERN "Language.txt" EXCLUDE)
+
+# The build number, which the game compares with its own at start-up.
+set(QV_BUILD_NUMBER ${BUILD_NUMBER})
+configure_file(${SOURCE_DIR}/version.txt.in ${STAGE_DIR}/version.txt @ONLY)
+
+execute_process(COMMAND ${QVGEN} strings ${SOURCE_DIR}/Languages/Language.txt ${STAGE_DIR}/Languages/Language.TXT
+                RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "qvgen strings failed")
+endif()
+
+file(REMOVE ${PACK})
+execute_process(COMMAND ${QVPACK} create ${PACK} ${STAGE_DIR} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "qvpack create failed")
+endif()

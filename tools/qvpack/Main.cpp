@@ -106,7 +106,7 @@ int Create(const std::string &packPath, const std::string &treePath) {
   for (const Tree_Entry &entry : entries) {
     if (entry.directory) {
       if (!pack->Make_Directories(entry.path)) {
-        std::fprintf(stderr, "qvpack: the folder %s cannot be stored (a name longer than 255 units?)\n",
+        std::fprintf(stderr, "qvpack: the folder %s cannot be stored: a name is empty or longer than 255 units\n",
                      Host(entry.path).c_str());
         return 1;
       }

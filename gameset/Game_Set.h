@@ -45,6 +45,7 @@ class Game_Set : public Text_File_Parser_Callback, public OK_Object {
   static const std::string &Get_Load_Error() { return loadError; }
   // Not owned; null removes them.
   static void Set_Services(Game_Set_Services *newServices) { services = newServices; }
+  static Game_Set_Services *Get_Services() { return services; }
 
   ~Game_Set() override;
   Game_Set(const Game_Set &) = delete;
@@ -99,6 +100,8 @@ class Game_Set : public Text_File_Parser_Callback, public OK_Object {
   // the tag has none.
   float Default_Value_Tag_Value_Server(int32_t valueTag, Server_Side_Object &object) const;
   float Default_Value_Tag_Value_Client(int32_t valueTag, Client_Side_Object &object) const;
+  // Null when the value tag has no default interpretation.
+  const Value_Determination_Blueprint *Get_Default_Value_Tag_Interpretation(int32_t valueTag) const;
   // A quoted attachment point type name (consuming it), compared exactly.
   bool Parse_Attachment_Point_Type(Text_File_Parser &parser, uint32_t &typeId) const;
   int32_t Add_Game_Event(const std::string &name);

@@ -300,14 +300,19 @@ Animation_resource *Game_Set::Find_Global_Special_Effect(const int32_t specialEf
   return found == globalSpecialEffects.end() ? nullptr : found->second;
 }
 
-float Game_Set::Default_Value_Tag_Value_Server(const int32_t valueTag, Server_Side_Object &object) const {
+const Value_Determination_Blueprint *Game_Set::Get_Default_Value_Tag_Interpretation(const int32_t valueTag) const {
   const auto found = valueTagInterpretations.find(valueTag);
-  return found == valueTagInterpretations.end() ? 0.0f : found->second->Evaluate_Server(object);
+  return found == valueTagInterpretations.end() ? nullptr : found->second.get();
+}
+
+float Game_Set::Default_Value_Tag_Value_Server(const int32_t valueTag, Server_Side_Object &object) const {
+  const Value_Determination_Blueprint *const value = Get_Default_Value_Tag_Interpretation(valueTag);
+  return value == nullptr ? 0.0f : value->Evaluate_Server(object);
 }
 
 float Game_Set::Default_Value_Tag_Value_Client(const int32_t valueTag, Client_Side_Object &object) const {
-  const auto found = valueTagInterpretations.find(valueTag);
-  return found == valueTagInterpretations.end() ? 0.0f : found->second->Evaluate_Client(object);
+  const Value_Determination_Blueprint *const value = Get_Default_Value_Tag_Interpretation(valueTag);
+  return value == nullptr ? 0.0f : value->Evaluate_Client(object);
 }
 
 bool Game_Set::Parse_Attachment_Point_Type(Text_File_Parser &parser, uint32_t &typeId) const {

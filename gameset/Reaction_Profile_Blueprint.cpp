@@ -1,0 +1,9 @@
+#include "gameset/Reaction_Profile_Blueprint.h"
+
+#include <algorithm>
+
+void Reaction_Profile_Blueprint::Add_Reaction(Reaction_Blueprint *reaction) {
+  if (std::find(reactions.begin(), reactions.end(), reaction) == reactions.end()) {
+    reactions.push_back(reaction);
+  }
+}

@@ -96,12 +96,11 @@ Blueprint_Kind Kind(const int32_t blockWord, const int32_t closingWord, const in
         return T::Registry.Second_Pass_Parse(parser, closing, name);
       },
       [](const int32_t id) -> Named_Blueprint * { return T::Registry.Find_By_Id(id); },
-      [](const std::string &name) -> Named_Blueprint * { return T::Registry.Find_By_Name(name); },
       destroyAll,
   };
 }
 
-Blueprint_Kind Teardown_Only(void (*destroyAll)()) { return {0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, destroyAll}; }
+Blueprint_Kind Teardown_Only(void (*destroyAll)()) { return {0, 0, 0, 0, nullptr, nullptr, nullptr, destroyAll}; }
 
 }  // namespace
 

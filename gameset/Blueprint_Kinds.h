@@ -23,7 +23,6 @@ struct Blueprint_Kind {
   bool (*firstPass)(Game_Set &gameSet, Text_File_Parser &parser, int32_t closingWord);
   Second_Pass_Result (*secondPass)(Text_File_Parser &parser, int32_t closingWord, std::string &name);
   Named_Blueprint *(*findById)(int32_t id);
-  Named_Blueprint *(*findByName)(const std::string &name);
   // Deletes every blueprint of the registry and empties it.
   void (*destroyAll)();
 };

@@ -146,7 +146,9 @@ const uint8_t *File_on_disk::Map(const uint32_t length, const uint32_t offset) {
 }
 
 void File_on_disk::Release_Map(const uint8_t *const pointer) {
-  if (viewBegin != nullptr && pointer >= viewBegin && pointer <= viewBegin + viewLength) {
+  const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(viewBegin);
+  if (viewBegin != nullptr && address >= begin && address <= begin + viewLength) {
     return;
   }
   delete[] pointer;

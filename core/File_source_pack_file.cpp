@@ -39,10 +39,13 @@ void Put_U32_At(uint8_t *const bytes, const uint32_t value) {
   bytes[3] = static_cast<uint8_t>(value >> 24);
 }
 
+// Names longer than the length byte allows are refused before they reach the
+// tree; the cut here only keeps the block readable should one get through.
 void Write_Name(Multi_pass_output_buffer &out, const std::wstring &name) {
   const std::string units = Wide_To_Utf16le_Bytes(name);
-  out.Write_U8(static_cast<uint8_t>(units.size() / 2));
-  out.Write(units.data(), static_cast<uint32_t>(units.size()));
+  const uint32_t count = std::min<uint32_t>(static_cast<uint32_t>(units.size() / 2), PACK_LONGEST_NAME);
+  out.Write_U8(static_cast<uint8_t>(count));
+  out.Write(units.data(), 2 * count);
 }
 
 }  // namespace
@@ -118,7 +121,6 @@ bool File_source_pack_file::Read_Pack() {
   }
   hasDirectoryExtent = true;
   directoryStart = offset;
-  directoryEnd = offset + size;
   usedExtents.push_back({offset, offset + size, nullptr});
   Input_buffer in(directory, size);
   const bool read = Read_Blob_Table(in) && Read_Directory(*this, in, 0) && Check_Extents(fileSize);
@@ -335,7 +337,6 @@ bool File_source_pack_file::Flush() {
   if (written) {
     hasDirectoryExtent = true;
     directoryStart = start;
-    directoryEnd = start + out.Get_Size();
     written = file->Write(out.Get_Data(), out.Get_Size(), start) && Write_Header(start, out.Get_Size(), false) &&
               file->Set_Size(usedExtents.back().end);
   }

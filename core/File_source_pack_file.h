@@ -104,7 +104,6 @@ class File_source_pack_file : public Single_file_source, public Polled_file_sour
   File *file;
   bool hasDirectoryExtent = false;
   uint32_t directoryStart = 0;
-  uint32_t directoryEnd = 0;
   Contents_container blobs;
   bool dirty = false;
   bool freedSinceFlush = false;

@@ -2,7 +2,9 @@
 // every way a loader might: keyword lines with blocks, values of each kind in
 // both modes, skips to keywords, raw block copies, rewinds and plain lines.
 // Every value read must come back unchanged through the writer and reader.
-//   build-fuzz/tests/fuzz/fuzz_text_reader -max_total_time=60 tests/tools/kw
+//   mkdir -p /tmp/text-corpus
+//   build-fuzz/tests/fuzz/fuzz_text_reader -max_total_time=60 /tmp/text-corpus tests/tools/kw
+// (new inputs go to the first folder, so the seeds in tests/tools/kw stay as they are)
 #include "core/Keyword_Table.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"

@@ -1,4 +1,5 @@
 #include "Build_Version.h"
+#include "PelmWindows/CPwApplication.h"
 #include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
 #include "platform/Message_Box.h"
@@ -39,6 +40,9 @@ bool Mount_Data(const std::string &dataFolder) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  // The toolkit takes over the boxes that core shows (safe-reference
+  // violations) from the first moment.
+  CPwApplication::Instance();
   std::string dataFolder = QV_DEFAULT_DATA_DIR;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--version") == 0) {

@@ -193,9 +193,11 @@ TEST_F(DirectPlay_Session, Two_Players_Join_Pick_Colours_Mark_Ready_Chat_And_One
   // The relay names the sender by its record, whatever the record it sent says.
   ann.Send(Network_App_Message::Encode_Lobby_Message(Lobby_Chat_Message{7, L"Mallory", L"hello"}));
   server->Send_Lobby_Message(L"Hal", L"welcome all", 5);
-  ASSERT_TRUE(Settle([&] { return bob.log.Has("chat Hal welcome all 5") && bob.log.Has("chat Ann hello 4"); }));
-  EXPECT_TRUE(ann.log.Has("chat Ann hello 4"));
-  EXPECT_TRUE(serverLog.Has("chat Ann hello 4"));
+  // Each peer's relay arrives in its own time: wait for all of them.
+  ASSERT_TRUE(Settle([&] {
+    return bob.log.Has("chat Hal welcome all 5") && bob.log.Has("chat Ann hello 4") &&
+           ann.log.Has("chat Ann hello 4") && serverLog.Has("chat Ann hello 4");
+  }));
 
   ann.client->Close();
   ASSERT_TRUE(Settle([&] { return bob.log.Has(Line("removed", a)); }));

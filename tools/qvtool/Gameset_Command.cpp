@@ -9,6 +9,7 @@
 #include "gameset/Named_Blueprint.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "tools/qvtool/Qvtool_Command.h"
+#include "tools/qvtool/Qvtool_Data_Option.h"
 
 #include <cstdio>
 #include <string>
@@ -116,30 +117,24 @@ void Print_Well_Known_Items() {
 
 // Loads the game set at ROOT (a game path such as
 // "Quellvane Game Set\\Demo.gsf") from the data areas in DIR (the working
-// directory by default) and prints what it holds. Exit status 0 when it
+// bundled demo data by default) and prints what it holds. Exit status 0 when it
 // loads, 1 when it does not, 2 for a wrong command line.
 int Run_Gameset(const std::vector<std::string> &arguments) {
-  std::string dataDirectory = ".";
-  size_t first = 0;
-  if (arguments.size() >= 2 && arguments[0] == "--data") {
-    dataDirectory = arguments[1];
-    first = 2;
-  }
-  if (first + 1 != arguments.size()) {
+  Qvtool_Data_Option data;
+  if (!Take_Data_Option(arguments, data) || data.rest.size() != 1) {
     std::fprintf(stderr, "usage: qvtool gameset [--data DIR] ROOT\n");
     return 2;
   }
-  const Game_file_manager::Mount_Result mounted = Game_file_manager::Start(Utf8_To_Wide(dataDirectory));
-  if (mounted != Game_file_manager::MOUNTED) {
-    std::fprintf(stderr, "qvtool gameset: %s\n", Game_file_manager::Mount_Failure_Text(mounted));
+  if (!Mount_Data_Option(data, "gameset")) {
     return 1;
   }
+  const std::string &rootArgument = data.rest[0];
   std::string root;
-  Wide_To_Ansi(Utf8_To_Wide(arguments[first]), root);
+  Wide_To_Ansi(Utf8_To_Wide(rootArgument), root);
   const bool loaded = Game_Set::Load_Or_Reuse(root);
   if (loaded) {
     const Game_Set &gameSet = *Game_Set::Get_Current();
-    std::printf("game set \"%s\"\n", arguments[first].c_str());
+    std::printf("game set \"%s\"\n", rootArgument.c_str());
     Print_Files(gameSet);
     Print_Blueprints(gameSet);
     Print_Declarations(gameSet);

@@ -2,6 +2,7 @@
 #include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
 #include "tools/qvtool/Qvtool_Command.h"
+#include "tools/qvtool/Qvtool_Data_Option.h"
 
 #include <cstdio>
 #include <string>
@@ -10,23 +11,16 @@
 namespace {
 
 // Prints the localised text of each key, one a line in UTF-8, from the
-// language file of the data areas in DIR (the working directory by default).
+// language file of the data areas in DIR (the bundled demo data by default).
 // Exit status 0 when every key has a text, 1 when one is missing or the
 // language file could not be loaded, 2 for a wrong command line.
 int Run_Strings(const std::vector<std::string> &arguments) {
-  std::string dataDirectory = ".";
-  size_t first = 0;
-  if (arguments.size() >= 2 && arguments[0] == "--data") {
-    dataDirectory = arguments[1];
-    first = 2;
-  }
-  if (first >= arguments.size()) {
+  Qvtool_Data_Option data;
+  if (!Take_Data_Option(arguments, data) || data.rest.empty()) {
     std::fprintf(stderr, "usage: qvtool strings [--data DIR] KEY...\n");
     return 2;
   }
-  const Game_file_manager::Mount_Result mounted = Game_file_manager::Start(Utf8_To_Wide(dataDirectory));
-  if (mounted != Game_file_manager::MOUNTED) {
-    std::fprintf(stderr, "qvtool strings: %s\n", Game_file_manager::Mount_Failure_Text(mounted));
+  if (!Mount_Data_Option(data, "strings")) {
     return 1;
   }
   CStringTable table;
@@ -39,9 +33,9 @@ int Run_Strings(const std::vector<std::string> &arguments) {
   if (!allFound) {
     std::fprintf(stderr, "qvtool strings: no language file could be read\n");
   }
-  for (size_t i = first; i < arguments.size(); ++i) {
+  for (const std::string &argument : data.rest) {
     // Keys arrive in the terminal's UTF-8; the table's narrow keys are ANSI.
-    const std::wstring key = Utf8_To_Wide(arguments[i]);
+    const std::wstring key = Utf8_To_Wide(argument);
     std::string ansiKey;
     allFound = allFound && Wide_To_Ansi(key, ansiKey) && table.FindIndex(ansiKey) >= 0;
     std::printf("%s\n", Wide_To_Utf8(table.Lookup(key)).c_str());

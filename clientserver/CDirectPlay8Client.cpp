@@ -155,40 +155,26 @@ Net_Result CDirectPlay8Client::Connect(const int32_t hostKey, const std::wstring
     Report_Connect_Failure(failure);
     return failure;
   }
-  const Net_Bytes guid =
-      Network_App_Message::Encode_Player_Guid(Player_Guid_Message{localPlayerId, settings.profileGuid});
-  Send(guid.data(), static_cast<uint32_t>(guid.size()));
+  Send_Record(Network_App_Message::Encode_Player_Guid(Player_Guid_Message{localPlayerId, settings.profileGuid}));
   return Net_Result::Ok;
 }
 
 bool CDirectPlay8Client::Wait_Until_Connected() {
-  const int64_t start = platform::Net_Now_Milliseconds();
-  for (;;) {
-    Pump();
-    if (connectCompleted) {
-      return connectResult == Net_Result::Ok;
-    }
-    if (sessionEnded) {
-      return false;
-    }
-    if (connectWait != nullptr && !connectWait->Keep_Waiting()) {
-      return false;
-    }
-    if (platform::Net_Now_Milliseconds() - start > CONNECT_WAIT_LIMIT_MILLISECONDS) {
-      return false;
-    }
-    Sleep_Wait_Step();
-  }
+  return Wait_Until([this] { return connectCompleted; }) && connectResult == Net_Result::Ok;
 }
 
 bool CDirectPlay8Client::Wait_Until_Initialised() {
+  return Wait_Until([this] { return initialised || !connected; }) && initialised;
+}
+
+bool CDirectPlay8Client::Wait_Until(const std::function<bool()> &settled) {
   const int64_t start = platform::Net_Now_Milliseconds();
   for (;;) {
     Pump();
-    if (initialised) {
+    if (settled()) {
       return true;
     }
-    if (sessionEnded || !connected) {
+    if (sessionEnded) {
       return false;
     }
     if (connectWait != nullptr && !connectWait->Keep_Waiting()) {
@@ -507,8 +493,7 @@ void CDirectPlay8Client::Act(Network_App_Item &item) {
         gameListener->Set_Active_Player(activePlayerId);
       }
       if (connected) {
-        const Net_Bytes ack = Network_App_Message::Encode_Empty(NETWORK_MSGID_ACTIVE_CLIENT_ACK);
-        Send(ack.data(), static_cast<uint32_t>(ack.size()));
+        Send_Record(Network_App_Message::Encode_Empty(NETWORK_MSGID_ACTIVE_CLIENT_ACK));
       }
       break;
     case NETWORK_ITEM_LOAD_PROGRESS:
@@ -564,12 +549,15 @@ Net_Result CDirectPlay8Client::Send(const uint8_t *const bytes, const uint32_t s
   return result;
 }
 
+Net_Result CDirectPlay8Client::Send_Record(const Net_Bytes &record) {
+  return Send(record.data(), static_cast<uint32_t>(record.size()));
+}
+
 void CDirectPlay8Client::Send_Keep_Alive() {
   if (!connected || Now() - lastSendTime <= KEEP_ALIVE_MILLISECONDS) {
     return;
   }
-  const Net_Bytes keepAlive = Network_App_Message::Encode_Empty(NETWORK_MSGID_KEEP_ALIVE);
-  Send(keepAlive.data(), static_cast<uint32_t>(keepAlive.size()));
+  Send_Record(Network_App_Message::Encode_Empty(NETWORK_MSGID_KEEP_ALIVE));
 }
 
 void CDirectPlay8Client::Send_Load_Progress(const int32_t stage, const int32_t value) {
@@ -578,9 +566,7 @@ void CDirectPlay8Client::Send_Load_Progress(const int32_t stage, const int32_t v
     return;
   }
   if (connected) {
-    const Net_Bytes progress =
-        Network_App_Message::Encode_Load_Progress(Load_Progress_Message{localPlayerId, stage, value});
-    Send(progress.data(), static_cast<uint32_t>(progress.size()));
+    Send_Record(Network_App_Message::Encode_Load_Progress(Load_Progress_Message{localPlayerId, stage, value}));
   }
   if (loadListener != nullptr) {
     loadListener->OnLoadProgress(localPlayerId, stage, value);

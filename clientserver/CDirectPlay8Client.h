@@ -6,6 +6,7 @@
 #include "platform/Net_Client.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@ class CDirectPlay8Client {
 
   // One guaranteed record to the host, while connected.
   platform::Net_Result Send(const uint8_t *bytes, uint32_t size);
+  platform::Net_Result Send_Record(const platform::Net_Bytes &record);
   // When nothing was sent for more than 10000 ms.
   void Send_Keep_Alive();
   // At most one report per 5000 ms, to the host and to the load listener.
@@ -95,6 +97,9 @@ class CDirectPlay8Client {
   void End_Session(platform::Net_Result reason);
   bool Wait_Until_Connected();
   bool Wait_Until_Initialised();
+  // Pumps until settled() holds (true), or the session ends, the player
+  // stops waiting or the connect time runs out (false).
+  bool Wait_Until(const std::function<bool()> &settled);
   void Report_Connect_Failure(platform::Net_Result result);
   uint32_t Now() const { return DirectPlay_Tick_Count(settings); }
 

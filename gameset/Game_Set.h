@@ -145,6 +145,10 @@ class Game_Set : public Text_File_Parser_Callback, public OK_Object {
   void Add_Builtins();
   bool Load(const std::string &rootPath);
   Text_File_Parser *Open_File(const std::string &path);
+  // Reads a file's lines with readLine until its end keyword; a parser error
+  // fails the load.
+  using Line_Reader = bool (Game_Set::*)(Text_File_Parser &parser, int32_t keyword, bool &endOfFile);
+  bool Read_Lines(Text_File_Parser &parser, Line_Reader readLine);
   bool First_Pass(Text_File_Parser &parser);
   bool First_Pass_Line(Text_File_Parser &parser, int32_t keyword, bool &endOfFile);
   bool Link_Game_Set(Text_File_Parser &parser);

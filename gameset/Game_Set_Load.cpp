@@ -115,10 +115,10 @@ void Game_Set::Close_Parsers() {
   currentFile = nullptr;
 }
 
-bool Game_Set::First_Pass(Text_File_Parser &parser) {
+bool Game_Set::Read_Lines(Text_File_Parser &parser, const Line_Reader readLine) {
   while (parser.Next_Keyword()) {
     bool endOfFile = false;
-    if (!First_Pass_Line(parser, parser.Get_Keyword(), endOfFile)) {
+    if (!(this->*readLine)(parser, parser.Get_Keyword(), endOfFile)) {
       return false;
     }
     if (endOfFile) {
@@ -131,6 +131,8 @@ bool Game_Set::First_Pass(Text_File_Parser &parser) {
   }
   return true;
 }
+
+bool Game_Set::First_Pass(Text_File_Parser &parser) { return Read_Lines(parser, &Game_Set::First_Pass_Line); }
 
 bool Game_Set::First_Pass_Line(Text_File_Parser &parser, const int32_t keyword, bool &endOfFile) {
   switch (keyword) {
@@ -218,22 +220,7 @@ bool Game_Set::Link_Game_Set(Text_File_Parser &parser) {
   return linkedFileRead;
 }
 
-bool Game_Set::Second_Pass(Text_File_Parser &parser) {
-  while (parser.Next_Keyword()) {
-    bool endOfFile = false;
-    if (!Second_Pass_Line(parser, parser.Get_Keyword(), endOfFile)) {
-      return false;
-    }
-    if (endOfFile) {
-      return true;
-    }
-  }
-  if (!parser.Get_Error().empty()) {
-    Fail(parser, parser.Get_Error());
-    return false;
-  }
-  return true;
-}
+bool Game_Set::Second_Pass(Text_File_Parser &parser) { return Read_Lines(parser, &Game_Set::Second_Pass_Line); }
 
 bool Game_Set::Second_Pass_Line(Text_File_Parser &parser, const int32_t keyword, bool &endOfFile) {
   if (keyword == GSK_EOF) {

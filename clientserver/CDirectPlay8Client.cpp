@@ -22,8 +22,6 @@ using platform::Net_Result;
 
 namespace {
 
-constexpr uint32_t KEEP_ALIVE_MILLISECONDS = 10000;
-constexpr uint32_t PROGRESS_MILLISECONDS = 5000;
 // The transport gives up on a connect by itself well before this; the limit
 // only keeps a host that never sends the session from holding the player.
 constexpr int64_t CONNECT_WAIT_LIMIT_MILLISECONDS = 30000;
@@ -41,20 +39,14 @@ int32_t Next_Host_Key() {
 int32_t Low_Byte(const int32_t word) { return word & 0xFF; }
 int32_t Colour_Byte(const int32_t word) { return static_cast<int8_t>(word & 0xFF); }
 
-Network_App_Item *Player_Value_Item(const int32_t code, const int32_t playerId, const int32_t value) {
-  Network_App_Item *const item = new Network_App_Item(code);
-  item->playerValue.playerId = playerId;
-  item->playerValue.value = value;
-  return item;
-}
-
 // A player as the lobby adds it: its name, then its ready mark and colour.
 void Add_Player_Items(const Lobby_Player_Entry &entry, std::vector<Network_App_Item *> &items) {
   Network_App_Item *const added = new Network_App_Item(NETWORK_ITEM_ADD_PLAYER);
   added->player = entry;
   items.push_back(added);
-  items.push_back(Player_Value_Item(NETWORK_ITEM_READY_CHANGED, entry.playerId, Low_Byte(entry.ready)));
-  items.push_back(Player_Value_Item(NETWORK_ITEM_RESERVE_COLOUR, entry.playerId, Colour_Byte(entry.colour)));
+  items.push_back(Network_App_Item::Player_Value(NETWORK_ITEM_READY_CHANGED, entry.playerId, Low_Byte(entry.ready)));
+  items.push_back(
+      Network_App_Item::Player_Value(NETWORK_ITEM_RESERVE_COLOUR, entry.playerId, Colour_Byte(entry.colour)));
 }
 
 void Sleep_Wait_Step() {
@@ -309,8 +301,8 @@ bool CDirectPlay8Client::Translate_Record(Net_Bytes &record, std::vector<Network
       const int32_t code = id == NETWORK_MSGID_DELETE_PLAYER     ? NETWORK_ITEM_DELETE_PLAYER
                            : id == NETWORK_MSGID_CLIENT_HAS_LOADED ? NETWORK_ITEM_CLIENT_HAS_LOADED
                                                                    : NETWORK_ITEM_SET_ACTIVE_CLIENT;
-      items.push_back(code == NETWORK_ITEM_SET_ACTIVE_CLIENT ? Player_Value_Item(code, 0, number)
-                                                             : Player_Value_Item(code, number, 0));
+      items.push_back(code == NETWORK_ITEM_SET_ACTIVE_CLIENT ? Network_App_Item::Player_Value(code, 0, number)
+                                                             : Network_App_Item::Player_Value(code, number, 0));
       return true;
     }
     case NETWORK_MSGID_START_LOADING_GAME: {
@@ -329,10 +321,11 @@ bool CDirectPlay8Client::Translate_Record(Net_Bytes &record, std::vector<Network
         return false;
       }
       if (id == NETWORK_MSGID_PLAYER_READY_CHANGED) {
-        items.push_back(Player_Value_Item(NETWORK_ITEM_READY_CHANGED, message.playerId, Low_Byte(message.value)));
+        items.push_back(
+            Network_App_Item::Player_Value(NETWORK_ITEM_READY_CHANGED, message.playerId, Low_Byte(message.value)));
       } else {
         const int32_t code = id == NETWORK_MSGID_RESERVE_COLOUR ? NETWORK_ITEM_RESERVE_COLOUR : NETWORK_ITEM_FREE_COLOUR;
-        items.push_back(Player_Value_Item(code, message.playerId, Colour_Byte(message.value)));
+        items.push_back(Network_App_Item::Player_Value(code, message.playerId, Colour_Byte(message.value)));
       }
       return true;
     }
@@ -554,7 +547,7 @@ Net_Result CDirectPlay8Client::Send_Record(const Net_Bytes &record) {
 }
 
 void CDirectPlay8Client::Send_Keep_Alive() {
-  if (!connected || Now() - lastSendTime <= KEEP_ALIVE_MILLISECONDS) {
+  if (!connected || Now() - lastSendTime <= NETWORK_KEEP_ALIVE_MILLISECONDS) {
     return;
   }
   Send_Record(Network_App_Message::Encode_Empty(NETWORK_MSGID_KEEP_ALIVE));
@@ -562,7 +555,7 @@ void CDirectPlay8Client::Send_Keep_Alive() {
 
 void CDirectPlay8Client::Send_Load_Progress(const int32_t stage, const int32_t value) {
   const uint32_t now = Now();
-  if (now - lastProgressTime < PROGRESS_MILLISECONDS) {
+  if (now - lastProgressTime < NETWORK_PROGRESS_MILLISECONDS) {
     return;
   }
   if (connected) {

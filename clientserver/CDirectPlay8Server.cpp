@@ -21,8 +21,6 @@ using platform::Net_Result;
 
 namespace {
 
-constexpr uint32_t KEEP_ALIVE_MILLISECONDS = 10000;
-constexpr uint32_t PROGRESS_MILLISECONDS = 5000;
 constexpr int32_t SLOT_SWAPS = 200;
 
 // Names are kept as they travel, so that every lobby shows the same text.
@@ -35,15 +33,6 @@ std::wstring Cut_Name(const std::wstring &name) {
     }
   }
   return Utf16_To_Wide(units);
-}
-
-Network_App_Item *Player_Value_Item(const int32_t code, const uint32_t sender, const int32_t playerId,
-                                    const int32_t value) {
-  Network_App_Item *const item = new Network_App_Item(code);
-  item->senderId = sender;
-  item->playerValue.playerId = playerId;
-  item->playerValue.value = value;
-  return item;
 }
 
 // A player may speak only for itself: the id inside its record must be the
@@ -155,8 +144,8 @@ void CDirectPlay8Server::Translate_Events() {
       }
       case Net_Event_Type::Player_Destroyed:
         droppedPlayers.erase(event.playerId);
-        items.push_back(Player_Value_Item(NETWORK_ITEM_DELETE_PLAYER, event.playerId,
-                                          static_cast<int32_t>(event.playerId), 0));
+        items.push_back(Network_App_Item::Player_Value(NETWORK_ITEM_DELETE_PLAYER,
+                                                       static_cast<int32_t>(event.playerId), 0, event.playerId));
         Queue(items, false, event.playerId);
         break;
       case Net_Event_Type::Received:
@@ -199,7 +188,7 @@ bool CDirectPlay8Server::Translate_Record(const uint32_t sender, Net_Bytes &reco
                              : id == NETWORK_MSGID_FREE_COLOUR  ? NETWORK_ITEM_FREE_COLOUR
                                                                 : NETWORK_ITEM_READY_CHANGED;
         const int32_t value = code == NETWORK_ITEM_READY_CHANGED ? (message.value & 0xFF) : message.value;
-        items.push_back(Player_Value_Item(code, sender, message.playerId, value));
+        items.push_back(Network_App_Item::Player_Value(code, message.playerId, value, sender));
       }
       return true;
     }
@@ -215,7 +204,7 @@ bool CDirectPlay8Server::Translate_Record(const uint32_t sender, Net_Bytes &reco
         return false;
       }
       if (Speaks_For_Itself(sender, playerId)) {
-        items.push_back(Player_Value_Item(NETWORK_ITEM_CLIENT_HAS_LOADED, sender, playerId, 0));
+        items.push_back(Network_App_Item::Player_Value(NETWORK_ITEM_CLIENT_HAS_LOADED, playerId, 0, sender));
       }
       return true;
     }
@@ -230,7 +219,8 @@ bool CDirectPlay8Server::Translate_Record(const uint32_t sender, Net_Bytes &reco
       if (!Network_App_Message::Decode_Empty(id, bytes, size)) {
         return false;
       }
-      items.push_back(Player_Value_Item(NETWORK_ITEM_ACTIVE_CLIENT_ACK, sender, static_cast<int32_t>(sender), 0));
+      items.push_back(
+          Network_App_Item::Player_Value(NETWORK_ITEM_ACTIVE_CLIENT_ACK, static_cast<int32_t>(sender), 0, sender));
       return true;
     case NETWORK_MSGID_LOAD_PROGRESS_UPDATE: {
       Load_Progress_Message progress;
@@ -510,7 +500,7 @@ void CDirectPlay8Server::Acknowledge(const uint32_t sender) {
 
 void CDirectPlay8Server::Send_Load_Progress(const int32_t playerId, const int32_t stage, const int32_t value) {
   const uint32_t now = Now();
-  if (playerId == 0 && now - lastProgressTime < PROGRESS_MILLISECONDS) {
+  if (playerId == 0 && now - lastProgressTime < NETWORK_PROGRESS_MILLISECONDS) {
     return;
   }
   Send_Record_To_All(Network_App_Message::Encode_Load_Progress(Load_Progress_Message{playerId, stage, value}));
@@ -544,7 +534,7 @@ Net_Result CDirectPlay8Server::Send_To_Player(const int32_t playerId, const uint
 }
 
 void CDirectPlay8Server::Send_Keep_Alive() {
-  if (Now() - lastSendTime <= KEEP_ALIVE_MILLISECONDS) {
+  if (Now() - lastSendTime <= NETWORK_KEEP_ALIVE_MILLISECONDS) {
     return;
   }
   Send_Record_To_All(Network_App_Message::Encode_Empty(NETWORK_MSGID_KEEP_ALIVE));

@@ -48,6 +48,8 @@ struct Network_Host_Answer {
 class Network_App_Item : public Referenced_Object {
  public:
   explicit Network_App_Item(const int32_t code) : code(code) {}
+  // An item of a code that carries playerValue.
+  static Network_App_Item *Player_Value(int32_t code, int32_t playerId, int32_t value, uint32_t senderId = 0);
 
   // Takes the bytes of a game frame as they came off the wire; the frame
   // reads them where they lie. Invalid when they are not a frame.

@@ -30,6 +30,11 @@ constexpr uint32_t NETWORK_MSGID_GAME_SETTINGS = 9014;
 constexpr uint32_t NETWORK_MSGID_SELECTED_MAP = 9015;
 constexpr uint32_t NETWORK_MSGID_KEEP_ALIVE = 9999;
 
+// Either side sends a keep-alive after this long without sending, and a load
+// progress report at most this often.
+constexpr uint32_t NETWORK_KEEP_ALIVE_MILLISECONDS = 10000;
+constexpr uint32_t NETWORK_PROGRESS_MILLISECONDS = 5000;
+
 // The application every session of the game belongs to,
 // {7D14E8D5-B96E-4F44-A551-706C301D0C0C}, in its 16-byte wire layout (the
 // first three fields little-endian).

@@ -1,21 +1,6 @@
 #pragma once
 
-#include <string>
-#include <vector>
+#include "tools/command/Tool_Command.h"
 
-// One sub-command of qvgen. A command's file defines a static
-// Qvgen_Command_Registration; main() finds it by name.
-using Qvgen_Command_Function = int (*)(const std::vector<std::string> &arguments);
-
-struct Qvgen_Command {
-  const char *name;
-  const char *usage;
-  Qvgen_Command_Function run;
-};
-
-class Qvgen_Command_Registration {
- public:
-  Qvgen_Command_Registration(const char *name, const char *usage, Qvgen_Command_Function run);
-};
-
-const std::vector<Qvgen_Command> &Qvgen_Commands();
+// A qvgen command's file defines a static Qvgen_Command_Registration.
+using Qvgen_Command_Registration = Tool_Command_Registration;

@@ -1,16 +1,13 @@
-#include "Build_Version.h"
 #include "clientserver/CDPServerGameCallback.h"
 #include "clientserver/CDPServerLobbyCallback.h"
 #include "clientserver/CDirectPlay8Server.h"
-#include "clientserver/CGamePacketBuffer.h"
 #include "clientserver/CNetworkLoadProgressCallback.h"
 #include "clientserver/DirectPlay_Player_Record.h"
-#include "clientserver/Frame_Message_Handler.h"
 #include "clientserver/Network_App_Item.h"
 #include "clientserver/Network_App_Message.h"
-#include "clientserver/Network_Packet.h"
 #include "clientserver/Received_Frame.h"
 #include "core/Text_Encoding.h"
+#include "tools/qvtool/Net_Script.h"
 #include "tools/qvtool/Qvtool_Command.h"
 
 #include <chrono>
@@ -69,13 +66,6 @@ class Host_Printer : public CDPServerLobbyCallback, public CNetworkLoadProgressC
   }
 
   int32_t framesReceived = 0;
-
- private:
-  class Counter_Reader : public Frame_Message_Handler {
-   public:
-    void Read_Message(int32_t, Network_Packet &packet) override { counter = packet.Read_Int32(); }
-    int32_t counter = -1;
-  };
 };
 
 bool Parse_Arguments(const std::vector<std::string> &arguments, int32_t &port, int32_t &players) {
@@ -158,19 +148,13 @@ bool Load(CDirectPlay8Server &server) {
 
 void Play(CDirectPlay8Server &server) {
   std::printf("go\n");
-  CGamePacketBuffer frame(256);
   const auto start = std::chrono::steady_clock::now();
   auto next = start;
   int32_t counter = 0;
   while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(GAME_MILLISECONDS)) {
     server.Pump();
     if (std::chrono::steady_clock::now() >= next) {
-      Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
-      packet.Write_Int32(++counter);
-      frame.Add(0, packet);
-      const uint8_t *const bytes = frame.Finish_For_Send();
-      server.Send_To_All(bytes, frame.Byte_Length());
-      frame.Reset();
+      Send_Record(server, Counter_Frame(++counter));
       next += std::chrono::milliseconds(FRAME_MILLISECONDS);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -186,12 +170,8 @@ int Run_Nethost(const std::vector<std::string> &arguments) {
                  CDirectPlay8Server::MOST_PLAYERS);
     return 2;
   }
-  DirectPlay_Settings settings;
-  settings.port = static_cast<uint16_t>(port);
-  std::sscanf(QV_VERSION_STRING, "%d.%d", &settings.versionMajor, &settings.versionMinor);
-
   Host_Printer printer;
-  CDirectPlay8Server server(settings);
+  CDirectPlay8Server server(Net_Script_Settings(port));
   server.Set_Lobby_Listener(&printer);
   server.Set_Load_Listener(&printer);
   server.Set_Game_Listener(&printer);

@@ -1,4 +1,3 @@
-#include "Build_Version.h"
 #include "clientserver/CDPClientGameCallback.h"
 #include "clientserver/CDPClientInGameCallback.h"
 #include "clientserver/CDPClientLobbyCallback.h"
@@ -6,13 +5,11 @@
 #include "clientserver/CDPHostEnumCallback.h"
 #include "clientserver/CDirectPlay8Client.h"
 #include "clientserver/CDirectPlay8Server.h"
-#include "clientserver/CGamePacketBuffer.h"
 #include "clientserver/CNetworkLoadProgressCallback.h"
-#include "clientserver/Frame_Message_Handler.h"
 #include "clientserver/Network_App_Message.h"
-#include "clientserver/Network_Packet.h"
 #include "clientserver/Received_Frame.h"
 #include "core/Text_Encoding.h"
+#include "tools/qvtool/Net_Script.h"
 #include "tools/qvtool/Qvtool_Command.h"
 
 #include <chrono>
@@ -29,7 +26,6 @@
 
 namespace {
 
-using platform::Net_Bytes;
 using platform::Net_Result;
 
 constexpr int64_t FIND_SECONDS = 10;
@@ -129,13 +125,6 @@ class Join_Printer : public CDPClientLobbyCallback,
   bool ended = false;
   bool seated = false;
   int32_t framesReceived = 0;
-
- private:
-  class Counter_Reader : public Frame_Message_Handler {
-   public:
-    void Read_Message(int32_t, Network_Packet &packet) override { counter = packet.Read_Int32(); }
-    int32_t counter = -1;
-  };
 };
 
 bool Parse_Arguments(const std::vector<std::string> &arguments, std::string &host, int32_t &port, std::wstring &name) {
@@ -172,10 +161,6 @@ bool Pump_Until(CDirectPlay8Client &client, const Join_Printer &printer, const i
   return false;
 }
 
-void Send_Record(CDirectPlay8Client &client, const Net_Bytes &record) {
-  client.Send(record.data(), static_cast<uint32_t>(record.size()));
-}
-
 bool Pick_Colour(CDirectPlay8Client &client, Join_Printer &printer) {
   const int32_t self = client.Local_Player_Id();
   for (int32_t attempt = 0; attempt < CDirectPlay8Server::LAST_COLOUR; ++attempt) {
@@ -186,8 +171,8 @@ bool Pick_Colour(CDirectPlay8Client &client, Join_Printer &printer) {
       return false;
     }
     client.Set_Local_Colour(colour);
-    Send_Record(client, Network_App_Message::Encode_Player_Value(NETWORK_MSGID_RESERVE_COLOUR,
-                                                                 Player_Value_Message{self, colour}));
+    client.Send_Record(
+        Network_App_Message::Encode_Player_Value(NETWORK_MSGID_RESERVE_COLOUR, Player_Value_Message{self, colour}));
     if (Pump_Until(client, printer, COLOUR_SECONDS, [&] {
           return printer.colours.count(self) != 0 && printer.colours.at(self) == colour;
         })) {
@@ -202,25 +187,18 @@ void Load(CDirectPlay8Client &client) {
               client.Scenario_Name().c_str());
   client.Send_Load_Progress(1, 0);
   client.Send_Keep_Alive();
-  const Net_Bytes loaded = Network_App_Message::Encode_Number(NETWORK_MSGID_CLIENT_HAS_LOADED, client.Local_Player_Id());
-  Send_Record(client, loaded);
+  client.Send_Record(Network_App_Message::Encode_Number(NETWORK_MSGID_CLIENT_HAS_LOADED, client.Local_Player_Id()));
 }
 
 void Play(CDirectPlay8Client &client, Join_Printer &printer) {
   std::printf("go\n");
-  CGamePacketBuffer frame(256);
   const auto start = std::chrono::steady_clock::now();
   auto next = start;
   int32_t counter = 0;
   while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(GAME_MILLISECONDS) && !printer.ended) {
     client.Pump();
     if (std::chrono::steady_clock::now() >= next && client.Is_Connected()) {
-      Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
-      packet.Write_Int32(++counter);
-      frame.Add(0, packet);
-      const uint8_t *const bytes = frame.Finish_For_Send();
-      client.Send(bytes, frame.Byte_Length());
-      frame.Reset();
+      client.Send_Record(Counter_Frame(++counter));
       next += std::chrono::milliseconds(FRAME_MILLISECONDS);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -236,12 +214,8 @@ int Run_Netjoin(const std::vector<std::string> &arguments) {
     std::fprintf(stderr, "usage: qvtool netjoin HOST[:PORT] --name NAME\n");
     return 2;
   }
-  DirectPlay_Settings settings;
-  settings.port = static_cast<uint16_t>(port);
-  std::sscanf(QV_VERSION_STRING, "%d.%d", &settings.versionMajor, &settings.versionMinor);
-
   Join_Printer printer;
-  CDirectPlay8Client client(settings);
+  CDirectPlay8Client client(Net_Script_Settings(port));
   client.Set_Lobby_Listener(&printer);
   client.Set_In_Game_Listener(&printer);
   client.Set_Load_Listener(&printer);
@@ -265,10 +239,10 @@ int Run_Netjoin(const std::vector<std::string> &arguments) {
     std::fprintf(stderr, "qvtool netjoin: no colour left\n");
     return 1;
   }
-  Send_Record(client, Network_App_Message::Encode_Lobby_Message(
-                          Lobby_Chat_Message{client.Local_Colour(), name, L"Hello from " + name + L"!"}));
-  Send_Record(client, Network_App_Message::Encode_Player_Value(NETWORK_MSGID_PLAYER_READY_CHANGED,
-                                                               Player_Value_Message{client.Local_Player_Id(), 1}));
+  client.Send_Record(Network_App_Message::Encode_Lobby_Message(
+      Lobby_Chat_Message{client.Local_Colour(), name, L"Hello from " + name + L"!"}));
+  client.Send_Record(Network_App_Message::Encode_Player_Value(NETWORK_MSGID_PLAYER_READY_CHANGED,
+                                                              Player_Value_Message{client.Local_Player_Id(), 1}));
   if (!Pump_Until(client, printer, PHASE_SECONDS, [&] { return printer.startLoading; })) {
     return 1;
   }

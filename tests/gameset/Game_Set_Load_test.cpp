@@ -98,7 +98,9 @@ TEST_F(Game_Set_Test, LinkedFilesAreReadOnceDepthFirstAndEofEndsAFile) {
     EXPECT_EQ(unit->Get_Id(), id) << name;
   }
   EXPECT_EQ(Character_Blueprint::Registry.Find_By_Name("After EOF"), nullptr);
-  EXPECT_EQ(gameSet->Get_Blueprint_Count(), BUILT_IN_COUNT + 4);
+  // Each unit declares no subtype, so the third pass gives it a default
+  // subtype and that subtype's appearance.
+  EXPECT_EQ(gameSet->Get_Blueprint_Count(), BUILT_IN_COUNT + 4 + 4 * 2);
 }
 
 TEST_F(Game_Set_Test, TheSameRootKeepsTheGameSetAndAnotherReloadsIt) {
@@ -242,12 +244,13 @@ TEST_F(Game_Set_Test, ProgressIsReportedForEachPassAndTheDefaultAnimationIsAsked
   EXPECT_EQ(services.passes[1].labelKey, "LOADING_PROGRESS_SECOND_PASS");
   EXPECT_EQ(services.passes[1].range, 4u);
   EXPECT_EQ(services.passes[2].labelKey, "LOADING_PROGRESS_THIRD_PASS");
-  EXPECT_EQ(services.passes[2].range, 0u);
+  // The four units resolve their default subtypes.
+  EXPECT_EQ(services.passes[2].range, 4u);
   // Pass 1 reports each line of the root file, up to its end.
   EXPECT_GT(services.reports[1], 5);
   EXPECT_EQ(services.lastPosition[1], services.lastRange[1]);
   EXPECT_EQ(services.reports[2], 4);
-  EXPECT_EQ(services.reports[3], 0);
+  EXPECT_EQ(services.reports[3], 4);
 
   ASSERT_EQ(services.animationRequests.size(), 1u);
   EXPECT_EQ(services.animationRequests[0],
@@ -268,7 +271,9 @@ TEST_F(Game_Set_Test, AGeneratedGameSetOfFiveThousandBlueprintsLoadsTheSameTwice
   Write_Game_Set_File("Generated.gsf", text);
 
   ASSERT_TRUE(Game_Set::Load_Or_Reuse(Path("Generated.gsf"))) << Game_Set::Get_Load_Error();
-  EXPECT_EQ(Game_Set::Get_Current()->Get_Blueprint_Count(), BUILT_IN_COUNT + 5000);
+  // The 2000 characters and buildings each add a default subtype and its
+  // appearance in the third pass.
+  EXPECT_EQ(Game_Set::Get_Current()->Get_Blueprint_Count(), BUILT_IN_COUNT + 5000 + 2000 * 2);
   const Order_Blueprint *const order = Order_Blueprint::Registry.Find_By_Name("generated 4997");
   ASSERT_NE(order, nullptr);
   EXPECT_EQ(order->Get_Id(), BUILT_IN_COUNT + 4997);

@@ -1,0 +1,383 @@
+#include "platform/Registry.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+
+namespace {
+
+const char *const FORMAT_LINE = "quellvane-registry 1";
+const char *const END_LINE = "end";
+const char *const KEY_PREFIX = "key ";
+const char *const DWORD_PREFIX = "dword ";
+const char *const STRING_PREFIX = "string ";
+const char *const FILE_NAME = "registry.txt";
+
+std::string Fold_Case(const std::string &text) {
+  std::string folded = text;
+  for (char &c : folded) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return folded;
+}
+
+bool Starts_With(const std::string &text, const char *prefix) {
+  return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+bool Needs_Escape(const unsigned char c, const bool escapeEquals) {
+  return c < 0x20 || c == 0x7F || c == '%' || (escapeEquals && c == '=');
+}
+
+std::string Escape(const std::string &text, const bool escapeEquals) {
+  static const char HEX[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (Needs_Escape(c, escapeEquals)) {
+      out += '%';
+      out += HEX[c >> 4];
+      out += HEX[c & 0x0F];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+int Hex_Digit(const char c) {
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  return -1;
+}
+
+bool Unescape(const std::string &text, std::string &out) {
+  out.clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size()) {
+      return false;
+    }
+    const int high = Hex_Digit(text[i + 1]);
+    const int low = Hex_Digit(text[i + 2]);
+    if (high < 0 || low < 0) {
+      return false;
+    }
+    out += static_cast<char>((high << 4) | low);
+    i += 2;
+  }
+  return true;
+}
+
+bool Parse_Decimal_U32(const std::string &text, uint32_t &value) {
+  if (text.empty() || text.size() > 10) {
+    return false;
+  }
+  uint64_t result = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') {
+      return false;
+    }
+    result = result * 10u + static_cast<uint64_t>(c - '0');
+  }
+  if (result > UINT32_MAX) {
+    return false;
+  }
+  value = static_cast<uint32_t>(result);
+  return true;
+}
+
+// Splits "name=value" at the first "=" (names escape theirs).
+bool Split_Entry(const std::string &entry, std::string &name, std::string &value) {
+  const size_t equals = entry.find('=');
+  if (equals == std::string::npos) {
+    return false;
+  }
+  return Unescape(entry.substr(0, equals), name) && Unescape(entry.substr(equals + 1), value);
+}
+
+bool Write_All(const int fd, const std::string &bytes) {
+  size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      return false;
+    }
+    written += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string Environment(const char *name) {
+  const char *value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+}  // namespace
+
+Registry::Registry(const std::string &path) : filePath(path) {}
+
+Registry &Registry::Shared() {
+  static Registry registry = [] {
+    Registry made(Registry_File_Path());
+    made.Load();
+    return made;
+  }();
+  return registry;
+}
+
+Registry_Load_Result Registry::Fail_Load(const Registry_Load_Result result, const std::string &why) {
+  keys.clear();
+  lastLoadResult = result;
+  loadError = why;
+  return result;
+}
+
+Registry_Load_Result Registry::Load() {
+  keys.clear();
+  if (filePath.empty()) {
+    return Fail_Load(Registry_Load_Result::No_File, "no configuration folder");
+  }
+  std::error_code error;
+  if (!std::filesystem::exists(filePath, error)) {
+    return Fail_Load(Registry_Load_Result::No_File, "no file " + filePath);
+  }
+  const uintmax_t size = std::filesystem::file_size(filePath, error);
+  if (error) {
+    return Fail_Load(Registry_Load_Result::Unreadable, "cannot read " + filePath);
+  }
+  if (size > MAX_FILE_SIZE) {
+    return Fail_Load(Registry_Load_Result::Corrupt, filePath + " is too large");
+  }
+  std::ifstream in(filePath, std::ios::binary);
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  if (!in.good() && !in.eof()) {
+    return Fail_Load(Registry_Load_Result::Unreadable, "cannot read " + filePath);
+  }
+  if (!Parse(contents.str())) {
+    return Fail_Load(Registry_Load_Result::Corrupt, filePath + ": " + loadError);
+  }
+  lastLoadResult = Registry_Load_Result::Loaded;
+  loadError.clear();
+  return lastLoadResult;
+}
+
+bool Registry::Parse_Line(const std::string &line, std::string &currentKey) {
+  std::string name;
+  std::string value;
+  if (Starts_With(line, KEY_PREFIX)) {
+    return Unescape(line.substr(std::strlen(KEY_PREFIX)), currentKey) && !currentKey.empty();
+  }
+  if (currentKey.empty()) {
+    return false;
+  }
+  if (Starts_With(line, DWORD_PREFIX)) {
+    uint32_t number = 0;
+    if (!Split_Entry(line.substr(std::strlen(DWORD_PREFIX)), name, value) ||
+        !Parse_Decimal_U32(value, number)) {
+      return false;
+    }
+    Set_Dword(currentKey, name, number);
+    return true;
+  }
+  if (Starts_With(line, STRING_PREFIX)) {
+    if (!Split_Entry(line.substr(std::strlen(STRING_PREFIX)), name, value)) {
+      return false;
+    }
+    Set_String(currentKey, name, value);
+    return true;
+  }
+  return false;
+}
+
+bool Registry::Parse(const std::string &text) {
+  keys.clear();
+  std::string currentKey;
+  bool sawFormat = false;
+  bool sawEnd = false;
+  size_t lineNumber = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t stop = text.find('\n', start);
+    if (stop == std::string::npos) {
+      stop = text.size();
+    }
+    const std::string line = text.substr(start, stop - start);
+    start = stop + 1;
+    ++lineNumber;
+    if (line.empty() || line[0] == '#') {
+      continue;
+    }
+    bool good = false;
+    if (sawEnd) {
+      good = false;
+    } else if (!sawFormat) {
+      good = sawFormat = (line == FORMAT_LINE);
+    } else if (line == END_LINE) {
+      good = sawEnd = true;
+    } else {
+      good = Parse_Line(line, currentKey);
+    }
+    if (!good) {
+      keys.clear();
+      loadError = "bad line " + std::to_string(lineNumber);
+      return false;
+    }
+  }
+  if (!sawEnd) {
+    keys.clear();
+    loadError = "no end line";
+    return false;
+  }
+  return true;
+}
+
+std::string Registry::Serialise() const {
+  std::string out = std::string(FORMAT_LINE) + "\n";
+  for (const auto &[folded, key] : keys) {
+    out += KEY_PREFIX + Escape(key.path, false) + "\n";
+    for (const auto &[foldedName, value] : key.values) {
+      if (value.type == Registry_Value_Type::Dword) {
+        out += DWORD_PREFIX + Escape(value.name, true) + "=" + std::to_string(value.dword) + "\n";
+      } else {
+        out += STRING_PREFIX + Escape(value.name, true) + "=" + Escape(value.text, false) + "\n";
+      }
+    }
+  }
+  out += std::string(END_LINE) + "\n";
+  return out;
+}
+
+bool Registry::Save() const {
+  if (filePath.empty()) {
+    return false;
+  }
+  const std::filesystem::path target(filePath);
+  std::error_code error;
+  if (target.has_parent_path()) {
+    std::filesystem::create_directories(target.parent_path(), error);
+  }
+  const std::string temporary = filePath + ".tmp" + std::to_string(getpid());
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    return false;
+  }
+  const bool written = Write_All(fd, Serialise()) && fsync(fd) == 0;
+  const bool closed = close(fd) == 0;
+  if (!written || !closed || std::rename(temporary.c_str(), filePath.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+const Registry::Value *Registry::Find_Value(const std::string &key, const std::string &name) const {
+  const auto keyFound = keys.find(Fold_Case(key));
+  if (keyFound == keys.end()) {
+    return nullptr;
+  }
+  const auto valueFound = keyFound->second.values.find(Fold_Case(name));
+  return valueFound == keyFound->second.values.end() ? nullptr : &valueFound->second;
+}
+
+Registry::Value &Registry::Make_Value(const std::string &key, const std::string &name) {
+  Key &entry = keys[Fold_Case(key)];
+  if (entry.path.empty()) {
+    entry.path = key;
+  }
+  Value &value = entry.values[Fold_Case(name)];
+  if (value.name.empty()) {
+    value.name = name;
+  }
+  return value;
+}
+
+bool Registry::Query_Dword(const std::string &key, const std::string &name, uint32_t &value) const {
+  const Value *found = Find_Value(key, name);
+  if (found == nullptr || found->type != Registry_Value_Type::Dword) {
+    return false;
+  }
+  value = found->dword;
+  return true;
+}
+
+bool Registry::Query_String(const std::string &key, const std::string &name, std::string &value) const {
+  const Value *found = Find_Value(key, name);
+  if (found == nullptr || found->type != Registry_Value_Type::String) {
+    return false;
+  }
+  value = found->text;
+  return true;
+}
+
+bool Registry::Set_Dword(const std::string &key, const std::string &name, const uint32_t number) {
+  if (key.empty()) {
+    return false;
+  }
+  Value &value = Make_Value(key, name);
+  value.type = Registry_Value_Type::Dword;
+  value.dword = number;
+  value.text.clear();
+  return true;
+}
+
+bool Registry::Set_String(const std::string &key, const std::string &name, const std::string &text) {
+  if (key.empty()) {
+    return false;
+  }
+  Value &value = Make_Value(key, name);
+  value.type = Registry_Value_Type::String;
+  value.dword = 0;
+  value.text = text;
+  return true;
+}
+
+std::string Registry_Directory() {
+  const std::string overridden = Environment("QUELLVANE_CONFIG_DIR");
+  if (!overridden.empty()) {
+    return overridden;
+  }
+  // The base directory rules ignore a relative XDG_CONFIG_HOME.
+  const std::string xdg = Environment("XDG_CONFIG_HOME");
+  if (!xdg.empty() && xdg[0] == '/') {
+    return xdg + "/quellvane";
+  }
+  const std::string home = Environment("HOME");
+  if (!home.empty()) {
+    return home + "/.config/quellvane";
+  }
+  return std::string();
+}
+
+std::string Registry_File_Path() {
+  const std::string directory = Registry_Directory();
+  return directory.empty() ? std::string() : directory + "/" + FILE_NAME;
+}
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace platform {
+
+// What became of the last attempt to read the registry file. Anything but
+// Loaded leaves the registry empty, so every reader falls back to its default.
+enum class Registry_Load_Result { Loaded, No_File, Unreadable, Corrupt };
+
+enum class Registry_Value_Type : uint8_t { Dword, String };
+
+// The settings store: keys (backslash-separated paths such as
+// "Software\\Pelmarsh\\Quellvane\\Renderer") holding named, typed values.
+// Key paths and value names compare with ASCII letters case-folded; texts are
+// UTF-8. Changes stay in memory until Save.
+//
+// The file is UTF-8 text, one entry per line:
+//
+//   quellvane-registry 1
+//   key Software\Pelmarsh\Quellvane\Renderer
+//   dword fullscreen=1
+//   string prefered_driver=HAL
+//   end
+//
+// The first line names the format, "end" closes it (a file cut short has
+// none and is rejected whole). Empty lines and lines starting with "#" are
+// skipped. A dword is a decimal 0 .. 4294967295. In key paths, names and
+// texts, "%" and the bytes below 0x20 and 0x7F are written as "%" and two
+// hex digits; names also escape "=".
+class Registry {
+ public:
+  static constexpr uint32_t MAX_FILE_SIZE = 1024u * 1024u;
+
+  // An empty registry that no file backs (Save fails).
+  Registry() = default;
+  // An empty registry backed by that file; call Load to read it.
+  explicit Registry(const std::string &filePath);
+
+  // The user's registry, read from Registry_File_Path on first use.
+  static Registry &Shared();
+
+  const std::string &File_Path() const { return filePath; }
+
+  // Replaces the contents with the file's. A missing, unreadable, oversized
+  // or malformed file leaves the registry empty; Load_Error says why.
+  Registry_Load_Result Load();
+  Registry_Load_Result Last_Load_Result() const { return lastLoadResult; }
+  const std::string &Load_Error() const { return loadError; }
+
+  // Writes a temporary file beside the target and renames it over the old
+  // one, so an interrupted save leaves the previous settings intact.
+  bool Save() const;
+
+  // Both fail when the value is missing or of the other type.
+  bool Query_Dword(const std::string &key, const std::string &name, uint32_t &value) const;
+  bool Query_String(const std::string &key, const std::string &name, std::string &value) const;
+
+  // Both refuse an empty key path.
+  bool Set_Dword(const std::string &key, const std::string &name, uint32_t value);
+  bool Set_String(const std::string &key, const std::string &name, const std::string &value);
+
+  std::string Serialise() const;
+  // False, with the registry emptied, when the text is malformed.
+  bool Parse(const std::string &text);
+
+ private:
+  struct Value {
+    std::string name;
+    Registry_Value_Type type = Registry_Value_Type::Dword;
+    uint32_t dword = 0;
+    std::string text;
+  };
+  struct Key {
+    std::string path;
+    std::map<std::string, Value> values;  // by folded name
+  };
+
+  const Value *Find_Value(const std::string &key, const std::string &name) const;
+  Value &Make_Value(const std::string &key, const std::string &name);
+  bool Parse_Line(const std::string &line, std::string &currentKey);
+  Registry_Load_Result Fail_Load(Registry_Load_Result result, const std::string &why);
+
+  std::string filePath;
+  std::map<std::string, Key> keys;  // by folded path
+  Registry_Load_Result lastLoadResult = Registry_Load_Result::No_File;
+  std::string loadError;
+};
+
+// QUELLVANE_CONFIG_DIR when set, else $XDG_CONFIG_HOME/quellvane, else
+// $HOME/.config/quellvane; empty when none of them is usable.
+std::string Registry_Directory();
+// "registry.txt" in Registry_Directory, empty when there is none.
+std::string Registry_File_Path();
+
+}  // namespace platform

@@ -1,0 +1,216 @@
+#include "platform/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+using namespace platform;
+
+namespace {
+
+const std::string KEY = "Software\\Pelmarsh\\Quellvane\\Renderer";
+
+class Registry_File : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = std::filesystem::temp_directory_path() /
+             ("qv_registry_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    path = (folder / "registry.txt").string();
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  void Write_File(const std::string &text) const {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+  }
+
+  std::filesystem::path folder;
+  std::string path;
+};
+
+TEST_F(Registry_File, Values_Survive_A_Save_And_Load) {
+  Registry written(path);
+  ASSERT_TRUE(written.Set_Dword(KEY, "fullscreen", 0xFFFFFFFFu));
+  ASSERT_TRUE(written.Set_String(KEY, "prefered_device", "Café 100% = fast\nsecond\tline"));
+  ASSERT_TRUE(written.Set_String(KEY, "odd=name%", ""));
+  ASSERT_TRUE(written.Set_Dword("Software\\Other", "x", 7));
+  ASSERT_TRUE(written.Save());
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp" + std::to_string(getpid())));
+
+  Registry read(path);
+  ASSERT_EQ(Registry_Load_Result::Loaded, read.Load()) << read.Load_Error();
+  uint32_t number = 0;
+  std::string text;
+  EXPECT_TRUE(read.Query_Dword(KEY, "fullscreen", number));
+  EXPECT_EQ(0xFFFFFFFFu, number);
+  // Paths and names are found whatever the case of their letters.
+  EXPECT_TRUE(read.Query_String("software\\PELMARSH\\quellvane\\renderer", "PREFERED_DEVICE", text));
+  EXPECT_EQ("Café 100% = fast\nsecond\tline", text);
+  EXPECT_TRUE(read.Query_String(KEY, "odd=name%", text));
+  EXPECT_EQ("", text);
+  EXPECT_TRUE(read.Query_Dword("Software\\Other", "x", number));
+  EXPECT_EQ(7u, number);
+  EXPECT_EQ(written.Serialise(), read.Serialise());
+}
+
+TEST(Registry, Typed_Queries_Miss_Values_Of_The_Other_Type) {
+  Registry registry;
+  registry.Set_Dword(KEY, "a", 1);
+  registry.Set_String(KEY, "b", "1");
+  uint32_t number = 0;
+  std::string text;
+  EXPECT_FALSE(registry.Query_String(KEY, "a", text));
+  EXPECT_FALSE(registry.Query_Dword(KEY, "b", number));
+  EXPECT_FALSE(registry.Query_Dword(KEY, "missing", number));
+  EXPECT_FALSE(registry.Query_Dword("Software", "a", number));
+  // Setting a value of the other type replaces it.
+  registry.Set_String(KEY, "a", "now text");
+  EXPECT_TRUE(registry.Query_String(KEY, "a", text));
+  EXPECT_FALSE(registry.Query_Dword(KEY, "a", number));
+  EXPECT_FALSE(registry.Set_Dword("", "a", 1));
+  EXPECT_FALSE(registry.Save());
+}
+
+TEST(Registry, Hand_Written_File_Is_Read) {
+  Registry registry;
+  ASSERT_TRUE(registry.Parse(
+      "# settings\n"
+      "quellvane-registry 1\n"
+      "\n"
+      "key Software\\Pelmarsh\\Quellvane\\Renderer\n"
+      "dword default_screen_width=1024\n"
+      "string prefered_driver=HAL %25 %0a\n"
+      "end"));
+  uint32_t number = 0;
+  std::string text;
+  EXPECT_TRUE(registry.Query_Dword(KEY, "default_screen_width", number));
+  EXPECT_EQ(1024u, number);
+  EXPECT_TRUE(registry.Query_String(KEY, "prefered_driver", text));
+  EXPECT_EQ("HAL % \n", text);
+}
+
+TEST(Registry, Malformed_Text_Empties_The_Registry) {
+  const std::string head = "quellvane-registry 1\nkey K\n";
+  const struct {
+    const char *what;
+    std::string text;
+  } cases[] = {
+      {"empty", ""},
+      {"no format line", "key K\ndword a=1\nend\n"},
+      {"other format", "quellvane-registry 2\nend\n"},
+      {"cut short", head + "dword a=1\n"},
+      {"cut inside a line", head + "dword a=1\ndwo"},
+      {"value before a key", "quellvane-registry 1\ndword a=1\nend\n"},
+      {"empty key", "quellvane-registry 1\nkey \ndword a=1\nend\n"},
+      {"dword too large", head + "dword a=4294967296\nend\n"},
+      {"dword not a number", head + "dword a=-1\nend\n"},
+      {"dword empty", head + "dword a=\nend\n"},
+      {"no equals", head + "string a\nend\n"},
+      {"escape cut short", head + "string a=%4\nend\n"},
+      {"escape not hex", head + "string a=%zz\nend\n"},
+      {"unknown entry", head + "binary a=00\nend\n"},
+      {"text after end", head + "end\ndword a=1\n"},
+      {"windows line ends", "quellvane-registry 1\r\nkey K\r\nend\r\n"},
+  };
+  for (const auto &c : cases) {
+    Registry registry;
+    registry.Set_Dword("K", "kept", 1);
+    EXPECT_FALSE(registry.Parse(c.text)) << c.what;
+    EXPECT_FALSE(registry.Load_Error().empty()) << c.what;
+    uint32_t number = 0;
+    EXPECT_FALSE(registry.Query_Dword("K", "kept", number)) << c.what;
+    EXPECT_FALSE(registry.Query_Dword("K", "a", number)) << c.what;
+  }
+}
+
+TEST_F(Registry_File, Truncated_Or_Oversized_File_Loads_As_Corrupt_And_Empty) {
+  Registry good(path);
+  good.Set_Dword(KEY, "vsync", 1);
+  good.Set_String(KEY, "prefered_driver", "HAL");
+  ASSERT_TRUE(good.Save());
+  const std::string full = good.Serialise();
+  for (size_t cut = 0; cut + 1 < full.size(); ++cut) {
+    Write_File(full.substr(0, cut));
+    Registry registry(path);
+    EXPECT_EQ(Registry_Load_Result::Corrupt, registry.Load()) << "cut at " << cut;
+    uint32_t number = 0;
+    EXPECT_FALSE(registry.Query_Dword(KEY, "vsync", number));
+  }
+
+  Write_File(full.substr(0, full.size() - 5) + std::string(Registry::MAX_FILE_SIZE, '#') + "\nend\n");
+  Registry huge(path);
+  EXPECT_EQ(Registry_Load_Result::Corrupt, huge.Load());
+}
+
+TEST_F(Registry_File, Missing_File_Loads_Empty_And_Save_Creates_Its_Folder) {
+  const std::string nested = (folder / "a" / "b" / "registry.txt").string();
+  Registry registry(nested);
+  EXPECT_EQ(Registry_Load_Result::No_File, registry.Load());
+  registry.Set_Dword(KEY, "vsync", 1);
+  ASSERT_TRUE(registry.Save());
+  Registry again(nested);
+  EXPECT_EQ(Registry_Load_Result::Loaded, again.Load());
+
+  // A save that cannot write its temporary file leaves the old file as it was.
+  const std::string before = again.Serialise();
+  std::filesystem::create_directories(std::filesystem::path(nested + ".tmp" + std::to_string(getpid())) / "x");
+  again.Set_Dword(KEY, "vsync", 0);
+  EXPECT_FALSE(again.Save());
+  Registry after(nested);
+  EXPECT_EQ(Registry_Load_Result::Loaded, after.Load());
+  EXPECT_EQ(before, after.Serialise());
+}
+
+TEST(Registry, Directory_Follows_The_Environment) {
+  const char *names[] = {"QUELLVANE_CONFIG_DIR", "XDG_CONFIG_HOME", "HOME"};
+  std::string saved[3];
+  bool had[3];
+  for (int i = 0; i < 3; ++i) {
+    const char *value = std::getenv(names[i]);
+    had[i] = value != nullptr;
+    saved[i] = had[i] ? value : "";
+  }
+  const struct {
+    const char *override_;
+    const char *xdg;
+    const char *home;
+    const char *expected;
+  } cases[] = {
+      {"/tmp/qv", "/x", "/h", "/tmp/qv"},
+      {nullptr, "/x", "/h", "/x/quellvane"},
+      {"", "/x", "/h", "/x/quellvane"},
+      {nullptr, "relative", "/h", "/h/.config/quellvane"},
+      {nullptr, nullptr, "/h", "/h/.config/quellvane"},
+      {nullptr, nullptr, nullptr, ""},
+  };
+  for (const auto &c : cases) {
+    const char *values[] = {c.override_, c.xdg, c.home};
+    for (int i = 0; i < 3; ++i) {
+      if (values[i] == nullptr) {
+        unsetenv(names[i]);
+      } else {
+        setenv(names[i], values[i], 1);
+      }
+    }
+    EXPECT_EQ(c.expected, Registry_Directory());
+    EXPECT_EQ(std::string(c.expected).empty() ? "" : std::string(c.expected) + "/registry.txt",
+              Registry_File_Path());
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (had[i]) {
+      setenv(names[i], saved[i].c_str(), 1);
+    } else {
+      unsetenv(names[i]);
+    }
+  }
+}
+
+}  // namespace

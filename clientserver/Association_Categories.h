@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+// What the object bases need to know of the game set's associate
+// categories: how many there are (the range of a category index on the wire)
+// and the safe-reference reason under which each category's members are
+// held. The game set provides the implementation and installs it; without
+// one there are no categories and no association can be made.
+class Association_Categories {
+ public:
+  virtual ~Association_Categories() = default;
+
+  virtual int32_t Count() const = 0;
+  // -1 for an index that names no category.
+  virtual int32_t Reason_Id(int32_t category) const = 0;
+
+  static void Install(const Association_Categories *categories);
+  static int32_t Installed_Count();
+  static int32_t Installed_Reason_Id(int32_t category);
+};

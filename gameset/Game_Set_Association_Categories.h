@@ -1,0 +1,10 @@
+#pragma once
+
+#include "clientserver/Association_Categories.h"
+
+// The associate categories of the loaded game set, for the object bases.
+class Game_Set_Association_Categories : public Association_Categories {
+ public:
+  int32_t Count() const override;
+  int32_t Reason_Id(int32_t category) const override;
+};

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
+class Footprint_Blueprint;
 class Network_Packet;
+class Order_Blueprint;
 
 // The base of every authoritative game object. It registers with the Server
 // while it lives. The world objects give the operations below their
@@ -26,6 +28,12 @@ class Server_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   virtual void Send_Orders_To_Client();
   // Appends the body of a queued update code.
   virtual void Write_Update(Network_Packet &packet, uint8_t updateCode);
+  // Every message from a client passes here: it is read only when its
+  // sender may address the object. False when refused or not understood.
+  bool Receive_Client_Message(Network_Packet &packet, Server_Side_Object *sender);
+  // The one rule by which a player may command or address this object: it
+  // is the object's controller, or the object is the player itself.
+  bool May_Be_Addressed_By(const Server_Side_Object *player) const;
   // Reads one message a client addressed to this object; sender is the
   // sending client's player object, null when the client has none. False
   // when the message was not understood: its length is then unknown and
@@ -36,6 +44,31 @@ class Server_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   virtual void Raise_Event(int32_t gameEvent, Server_Side_Object *sender);
   // A member no longer belongs to this holder.
   virtual void Release_Member(Server_Side_Object *member);
+
+  // What the game set's actions ask of an object. An object kind that
+  // cannot do what is asked ignores it; those with a result report false,
+  // not done.
+  virtual void Set_Item(int32_t item, float value);
+  virtual void Decrease_Item(int32_t item, float amount);
+  virtual void Increase_Item(int32_t item, float amount);
+  virtual bool Face_Towards(Server_Side_Object *target);
+  virtual bool Copy_Facing_Of(Server_Side_Object *source);
+  virtual bool Teleport(float x, float y, float z);
+  virtual void Assign_Order_Via(const Order_Blueprint *order, Server_Side_Object *target);
+  virtual void Terminate_Order(int32_t orderCategory);
+  virtual void Cancel_First_Order();
+  virtual void Cancel_Last_Order();
+  virtual void Cancel_Orders_Of_Type(const Order_Blueprint *order);
+  virtual void Suspend_Order(int32_t orderCategory);
+  virtual void Resume_Order(int32_t orderCategory);
+  virtual void Terminate_Task(int32_t taskCategory);
+  virtual void Abort_Task(int32_t taskCategory);
+  virtual bool Switch_Footprint(const Footprint_Blueprint *footprint);
+  virtual void Switch_Appearance(int32_t appearanceTag);
+  virtual void Play_Animation_If_Idle(uint8_t animationTag);
+  virtual bool Set_Selectable(bool selectable);
+  virtual bool Set_Renderable(bool renderable);
+  virtual bool Set_Targetable(bool targetable);
 
   Server_Side_Object *Controller() const { return controller; }
   void Set_Controller(Server_Side_Object *newController) { controller = newController; }

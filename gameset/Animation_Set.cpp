@@ -3,7 +3,7 @@
 #include "gameset/Game_Set.h"
 #include "gameset/Game_Set_Services.h"
 #include "gameset/Name_Registry.h"
-#include "v/Engine_options.h"
+#include "v/Rasteriser/DirectX_8/Engine_options.h"
 
 namespace {
 

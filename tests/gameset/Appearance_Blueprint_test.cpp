@@ -7,7 +7,7 @@
 #include "core/Lcg_Random.h"
 #include "core/Text_File_Parser.h"
 #include "tests/gameset/Game_Set_Fixture.h"
-#include "v/Engine_options.h"
+#include "v/Rasteriser/DirectX_8/Engine_options.h"
 
 #include <algorithm>
 

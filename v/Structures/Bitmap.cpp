@@ -2,11 +2,11 @@
 
 #include "core/Diagnostic_Trace.h"
 #include "core/Random_access_file.h"
+#include "v/Rasteriser/DirectX_8/Stopwatch.h"
 #include "v/Structures/Pcx_File.h"
 #include "v/Structures/Tga_File.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <cwctype>
@@ -34,16 +34,16 @@ std::wstring Lower_Extension(const std::wstring &name) {
 // Times one load into the running total, however it ends.
 class Load_Timer {
  public:
-  Load_Timer() : start(std::chrono::steady_clock::now()) {}
+  Load_Timer() { stopwatch.Start(); }
   ~Load_Timer() {
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    loadSeconds += static_cast<float>(spent.count());
+    stopwatch.Stop();
+    loadSeconds += stopwatch.Elapsed_Milliseconds() * 0.001f;
   }
   Load_Timer(const Load_Timer &) = delete;
   Load_Timer &operator=(const Load_Timer &) = delete;
 
  private:
-  const std::chrono::steady_clock::time_point start;
+  Stopwatch stopwatch;
 };
 
 }  // namespace

@@ -121,12 +121,13 @@ Loop_Simulation::Loop_Simulation(const Loop_Settings &settings)
   Time_Manager::Client_Clock().Set_Chase_Target(0);
   server = std::make_unique<Server>(*serverWorld);
   client = std::make_unique<Client>(*clientWorld);
+  player = std::make_unique<Loop_Server_Object>(settings.objects + 1, true);
   for (int32_t id = 1; id <= settings.objects; ++id) {
     serverObjects.push_back(std::make_unique<Loop_Server_Object>(id, settings.idleObjects));
+    serverObjects.back()->Set_Controller(player.get());
     serverWorld->objects.push_back(serverObjects.back().get());
     clientObjects.push_back(std::make_unique<Loop_Client_Object>(id));
   }
-  player = std::make_unique<Loop_Server_Object>(settings.objects + 1, true);
   server->Add_Player(player.get(), Server::LOCAL_PLAYER_ID);
   Start_Game();
   Request_Speed();

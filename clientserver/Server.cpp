@@ -23,8 +23,9 @@ Server *instance = nullptr;
 Safe_Reference_Target *As_Target(Server_Side_Object *object) { return object; }
 
 // Reads a client's frame message by message for the Server, passing on who
-// sent it. A message whose target cannot take it ends the frame: its length
-// is unknown, so nothing after it can be found.
+// sent it. A message whose target cannot take it, or whose sender may not
+// address it, ends the frame: its length is unknown, so nothing after it can
+// be found.
 class Client_Frame_Reader : public Frame_Message_Handler {
  public:
   Client_Frame_Reader(Server &server, Server_Side_Object *sender) : server(server), sender(sender) {}
@@ -41,7 +42,7 @@ class Client_Frame_Reader : public Frame_Message_Handler {
       Abandon_Rest_Of_Frame(packet);
       return;
     }
-    Read_Or_Abandon(object->Handle_Client_Message(packet, sender), target, packet);
+    Read_Or_Abandon(object->Receive_Client_Message(packet, sender), target, packet);
   }
 
  private:

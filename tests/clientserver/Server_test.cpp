@@ -296,16 +296,42 @@ TEST_F(Server_Test, FramesGoToAllToEachPlayerAndToTheLocalClient) {
 TEST_F(Server_Test, ClientMessagesReachTheirObjectWithTheSendingPlayer) {
   Test_Server_Object target(5);
   Test_Server_Object player(30);
+  target.Set_Controller(&player);
   server.Add_Player(&player, 4);
   Receive(4, {{5, 1}, {5, 2}});
+  // A client with no player object addresses nothing.
   Receive(9, {{5, 3}});
-  EXPECT_EQ(target.received, (std::vector<int32_t>{1, 2, 3}));
-  EXPECT_EQ(target.senders, (std::vector<Server_Side_Object *>{&player, &player, nullptr}));
+  EXPECT_EQ(target.received, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(target.senders, (std::vector<Server_Side_Object *>{&player, &player}));
+}
+
+TEST_F(Server_Test, AMessageFromAPlayerWhoDoesNotControlItsObjectIsRefusedWithTheRestOfItsFrame) {
+  Test_Server_Object owner(30);
+  Test_Server_Object stranger(31);
+  server.Add_Player(&owner, 4);
+  server.Add_Player(&stranger, 6);
+  Test_Server_Object target(5);
+  target.Set_Controller(&owner);
+  Test_Server_Object strangersOwn(7);
+  strangersOwn.Set_Controller(&stranger);
+  // The refused message's length is never read, so its own second message
+  // is lost with it.
+  Receive(6, {{5, 1}, {7, 2}});
+  EXPECT_TRUE(target.received.empty());
+  EXPECT_TRUE(strangersOwn.received.empty());
+  Receive(6, {{7, 3}});
+  Receive(4, {{5, 4}});
+  EXPECT_EQ(strangersOwn.received, std::vector<int32_t>{3});
+  EXPECT_EQ(target.received, std::vector<int32_t>{4});
 }
 
 TEST_F(Server_Test, AMessageThatCannotBeReadEndsItsFrame) {
+  Test_Server_Object player(30);
+  server.Add_Player(&player, 0);
   Test_Server_Object target(5);
+  target.Set_Controller(&player);
   Test_Server_Object hidden(6);
+  hidden.Set_Controller(&player);
   world.hidden.insert(6);
   server.Withhold_If_Hidden(hidden);
   Test_Server_Object *const gone = new Test_Server_Object(8);
@@ -351,7 +377,10 @@ TEST_F(Server_Test, AMessageThatCannotBeReadEndsItsFrame) {
 }
 
 TEST_F(Server_Test, MalformedFramesAreDroppedAndTheServerRunsOn) {
+  Test_Server_Object player(30);
+  server.Add_Player(&player, 0);
   Test_Server_Object target(5);
+  target.Set_Controller(&player);
   server.Set_Running(true);
   for (const Malformed_Frame &bad : Malformed_Frames(5)) {
     target.received.clear();
@@ -546,10 +575,12 @@ TEST_F(Server_Test, PauseAndLockRequestsAnswerOnlyWhenTheyChangeSomething) {
 TEST_F(Server_Test, APlayerObjectThatIsDeletedLosesItsFrame) {
   Test_Server_Object target(5);
   auto *const player = new Test_Server_Object(30);
+  target.Set_Controller(player);
   server.Add_Player(player, 4);
   delete player;
+  // Named as the sender, the deleted player would still pass as controller.
   Receive(4, {{5, 1}});
-  EXPECT_EQ(target.senders, std::vector<Server_Side_Object *>{nullptr});
+  EXPECT_TRUE(target.received.empty());
   Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
   Write_Test_Message(packet, 1);
   server.Send_To_DirectPlay_Player(4, 5, packet);

@@ -2,15 +2,15 @@
 
 #include "gameset/Manifestor_Mapper.h"
 #include "gameset/Manifestor_Of.h"
-#include "gameset/Physical_Object_Blueprint.h"
+#include "gameset/Unit_Blueprint.h"
 
 class Client_Character;
 class Server_Character;
 
 // A kind of character: a unit that moves, works and fights.
-class Character_Blueprint : public Manifestor_Of<Client_Character, Server_Character>, public Physical_Object_Blueprint {
+class Character_Blueprint : public Manifestor_Of<Client_Character, Server_Character>, public Unit_Blueprint {
  public:
-  explicit Character_Blueprint(Text_File_Parser &parser) : Manifestor_Blueprint(parser), Physical_Object_Blueprint(parser) {}
+  explicit Character_Blueprint(Text_File_Parser &parser) : Manifestor_Blueprint(parser), Unit_Blueprint(parser) {}
 
   static inline Manifestor_Mapper<Character_Blueprint, Client_Character, Server_Character> Registry;
 };

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "core/Rect.h"
+#include "core/Vec2.h"
+#include "core/Vec4.h"
+#include "core/Vector_Kernels.h"
+#include "v/Rasteriser/DirectX_8/Colour.h"
+#include "v/Structures/Screen_extent.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Camera;
+class Display_system;
+class Dynamic_texture;
+class Engine_options;
+class Material_description;
+class Rasteriser_material;
+class Vertex_staging;
+struct Screen_rect;
+struct Sprite;
+
+// The abstract rasteriser through which the whole engine draws; one exists at
+// a time, owned by the display system. The base keeps what any device needs:
+// the screen size, the current viewport, the texture size limits, the
+// registered dynamic textures, a scratch area for transformed vertices, and
+// the gamma and fog colour (both kept in the engine options); it builds
+// sprite blits and clipped lines on the device's primitives.
+//
+// 2D coordinates are screen pixels from the top left; a point of four floats
+// is x, y, depth and reciprocal w.
+class Rasteriser_driver {
+ public:
+  // Room for this many transformed vertices of four floats each.
+  static constexpr uint32_t TRANSFORMED_VERTEX_CAPACITY = 196608;
+  static constexpr float MIN_GAMMA = 0.1f;
+  static constexpr float MAX_GAMMA = 8.0f;
+  // The display system's standard materials used by the 2D lines.
+  static constexpr uint32_t SCREEN_LINE_MATERIAL = 2;
+
+  // A full-screen viewport with depth 0 to 1, and the texture limits from
+  // the options (the maximum raised to the minimum when set below it).
+  Rasteriser_driver(Display_system *display, Engine_options &options, bool windowed, uint32_t screenWidth,
+                    uint32_t screenHeight);
+  virtual ~Rasteriser_driver();
+  Rasteriser_driver(const Rasteriser_driver &) = delete;
+  Rasteriser_driver &operator=(const Rasteriser_driver &) = delete;
+
+  virtual void set_viewport(uint32_t left, uint32_t top, uint32_t width, uint32_t height, float minDepth,
+                            float maxDepth) = 0;
+  // An untextured triangle with one colour per corner.
+  virtual void triangle(const Vec2<float> &a, const Vec2<float> &b, const Vec2<float> &c, Colour colourA,
+                        Colour colourB, Colour colourC) = 0;
+  // A quad in the current material with texture coordinates per corner.
+  virtual void textured_quad(const Rect &area, const Vec2<float> &topLeft, const Vec2<float> &topRight,
+                             const Vec2<float> &bottomLeft, const Vec2<float> &bottomRight) = 0;
+  // A quad in the current material over the texture rectangle, at the back
+  // of the depth range when back is set. False when nothing was drawn.
+  virtual bool rect(const Rect &area, const Rect &texture, Colour colour, bool back) = 0;
+  virtual void point(const Vec4<float> &position, Colour colour) = 0;
+  // A line whose colour runs from the first end's to the second's.
+  virtual void line2c(const Vec4<float> &from, Colour fromColour, const Vec4<float> &to, Colour toColour) = 0;
+  virtual void line(const Vec4<float> &from, const Vec4<float> &to, Colour colour) = 0;
+  // True when the device can draw.
+  virtual bool ensure_usable() = 0;
+  virtual std::wstring name() const = 0;
+  virtual uint32_t min_texture_size(uint32_t sizeClass) const;
+  // Size class 0 asks for the device's own maximum, any other for the
+  // maximum the options allow.
+  virtual uint32_t max_texture_size(uint32_t sizeClass) const;
+  // Brings a lost device back; true when it is usable.
+  virtual bool restore() = 0;
+  virtual void present() = 0;
+  virtual void screenshot(const std::string &fileName) = 0;
+  // The window was moved.
+  virtual void moved() = 0;
+  // True when a frame was begun.
+  virtual bool begin_frame() = 0;
+  virtual void end_frame() = 0;
+  virtual void set_material_state(Rasteriser_material &material) = 0;
+  // A new screen size with a full-screen viewport; the result of restore.
+  virtual bool set_screen_size(uint32_t width, uint32_t height);
+  // Null when no material could be made.
+  virtual Rasteriser_material *create_material(const Material_description &description) = 0;
+  // The sprite at the position plus the offset when one is given.
+  virtual void draw_sprite(float x, float y, const Sprite &sprite, const Vec2<float> *offset) = 0;
+  // Draws every open geometry batch.
+  virtual void flush() = 0;
+  virtual void batch_mode(uint32_t mode) = 0;
+  // Shadow texels per tile side.
+  virtual uint32_t shadow_density() const { return 1; }
+  // How far the device may draw past each viewport edge without clipping.
+  virtual void guard_bands(float &left, float &top, float &right, float &bottom) const = 0;
+  virtual void mark_lost() = 0;
+  // Puts every device state back to its default.
+  virtual void default_states() = 0;
+  // A point transformer primed with the camera and the viewport record; null
+  // from a driver without one.
+  virtual Vertex_staging *vertex_staging(const Camera *camera, const Viewport &viewport);
+  // Clamped to the gamma range, then kept in the options.
+  virtual void set_gamma(float gamma);
+  virtual void set_fog_colour(Colour colour);
+  // The fog colour kept in the options, each channel clamped to 0 .. 255.
+  virtual Colour get_fog_colour() const;
+
+  // Places the viewport by the rectangle (a hidden one gives an empty
+  // viewport), cut to the screen.
+  void Set_Viewport_Rect(const Screen_rect &rect);
+  // Draws each piece of the sprite cut to the viewport; a null scale is
+  // (1, 1). The result of the last piece drawn, false when none was.
+  bool Blit_Sprite(float left, float top, const Sprite &sprite, const Vec2<float> *scale, Colour colour,
+                   bool back);
+  // The sprite stretched over the whole viewport.
+  void Draw_Backdrop(const Sprite &sprite);
+  // The segment from (x, y) to (x + dx, y + dy) in viewport pixels, cut to
+  // the viewport.
+  void Draw_Line_Clipped(float x, float y, float dx, float dy, Colour fromColour, Colour toColour);
+
+  // Not owned; a texture already registered is not added again.
+  void Register_Dynamic_Texture(Dynamic_texture *texture);
+  void Unregister_Dynamic_Texture(Dynamic_texture *texture);
+  const std::vector<Dynamic_texture *> &Dynamic_Textures() const { return dynamicTextures; }
+
+  float Gamma_Clamped() const;
+
+  bool Windowed() const { return windowed; }
+  uint32_t Screen_Width() const { return screenWidth; }
+  uint32_t Screen_Height() const { return screenHeight; }
+  uint32_t Viewport_Left() const { return viewportLeft; }
+  uint32_t Viewport_Top() const { return viewportTop; }
+  uint32_t Viewport_Width() const { return viewportWidth; }
+  uint32_t Viewport_Height() const { return viewportHeight; }
+  float Viewport_Min_Depth() const { return viewportMinDepth; }
+  float Viewport_Max_Depth() const { return viewportMaxDepth; }
+  const Screen_extent &Viewport_Extent() const { return viewportExtent; }
+  // Null when the memory could not be had.
+  Vec4<float> *Transformed_Vertices() const { return transformedVertices; }
+
+ protected:
+  Display_system *const display;
+  Engine_options &options;
+  // Set by the device when it reports its limit.
+  uint32_t deviceMaxTextureSide = 0;
+
+ private:
+  void Set_Full_Screen_Viewport();
+  void Store_Viewport(uint32_t left, uint32_t top, uint32_t width, uint32_t height, float minDepth,
+                      float maxDepth);
+
+  uint32_t screenWidth;
+  uint32_t screenHeight;
+  uint32_t viewportLeft = 0;
+  uint32_t viewportTop = 0;
+  uint32_t viewportWidth = 0;
+  uint32_t viewportHeight = 0;
+  float viewportMinDepth = 0.0f;
+  float viewportMaxDepth = 1.0f;
+  Screen_extent viewportExtent;
+  float viewportLeftF = 0.0f;
+  float viewportTopF = 0.0f;
+  const bool windowed;
+  uint32_t minTextureSide;
+  uint32_t maxTextureSide;
+  // In registration order, so that every reset visits them alike.
+  std::vector<Dynamic_texture *> dynamicTextures;
+  Vec4<float> *transformedVertices;
+};

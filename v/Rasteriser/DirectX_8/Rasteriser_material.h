@@ -1,0 +1,21 @@
+#pragma once
+
+// A material or renderer made by the rasteriser: the device states it sets
+// and the way it draws. Drivers derive their own.
+class Rasteriser_material {
+ public:
+  Rasteriser_material() = default;
+  virtual ~Rasteriser_material() = default;
+  Rasteriser_material(const Rasteriser_material &) = delete;
+  Rasteriser_material &operator=(const Rasteriser_material &) = delete;
+
+  // False when the device cannot draw with this material.
+  virtual bool Usable() const { return true; }
+  // True when setting the other material would change no device state.
+  virtual bool Same_State(const Rasteriser_material &other) const {
+    (void)other;
+    return true;
+  }
+  // Gives back every texture the material holds.
+  virtual void Release_Textures() = 0;
+};

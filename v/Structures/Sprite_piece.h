@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+class Rasteriser_material;
+
+// One rectangle of a sprite image on one texture page.
+struct Sprite_piece {
+  // Where the piece lies inside the whole image, in pixels.
+  int32_t x_offset = 0;
+  int32_t y_offset = 0;
+  // The page texture's size in texels.
+  uint32_t page_width = 0;
+  uint32_t page_height = 0;
+  // The piece's rectangle on the page, in texels.
+  float left = 0.0f;
+  float top = 0.0f;
+  float right = 0.0f;
+  float bottom = 0.0f;
+  // The page's material; not owned here.
+  Rasteriser_material *material = nullptr;
+  const Sprite_piece *next = nullptr;
+};

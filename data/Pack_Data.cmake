@@ -8,7 +8,8 @@ file(COPY ${SOURCE_DIR}/ DESTINATION ${STAGE_DIR}
      PATTERN "CMakeLists.txt" EXCLUDE
      PATTERN "Pack_Data.cmake" EXCLUDE
      PATTERN "*.in" EXCLUDE
-     PATTERN "Language.txt" EXCLUDE)
+     PATTERN "Language.txt" EXCLUDE
+     PATTERN "manifest" EXCLUDE)
 
 # The build number, which the game compares with its own at start-up.
 set(QV_BUILD_NUMBER ${BUILD_NUMBER})
@@ -18,6 +19,12 @@ execute_process(COMMAND ${QVGEN} strings ${SOURCE_DIR}/Languages/Language.txt ${
                 RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "qvgen strings failed")
+endif()
+
+execute_process(COMMAND ${QVGEN} image ${SOURCE_DIR}/manifest/images.txt ${STAGE_DIR}
+                RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "qvgen image failed")
 endif()
 
 file(REMOVE ${PACK})

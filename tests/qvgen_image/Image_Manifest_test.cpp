@@ -1,0 +1,89 @@
+#include "tools/qvgen/Image_Manifest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(Image_Manifest, Reads_Every_Field_And_Skips_Comments) {
+  const std::string text =
+      "# a comment | with | bars | in | it\n"
+      "\n"
+      "Interface\\InGame\\Menu Button.tga | 96x24 | button | #5a6E8c | Start a Game \r\n"
+      "  Textures\\Shadow.PCX|64x32|icon|#FFFFFF|\n";
+  std::vector<Image_Manifest_Entry> entries;
+  std::string error;
+  ASSERT_TRUE(Image_Manifest::Parse(text, entries, error)) << error;
+  ASSERT_EQ(entries.size(), 2u);
+
+  EXPECT_EQ(entries[0].path, "Interface\\InGame\\Menu Button.tga");
+  EXPECT_EQ(entries[0].width, 96u);
+  EXPECT_EQ(entries[0].height, 24u);
+  EXPECT_EQ(entries[0].kind, Image_Manifest_Entry::BUTTON);
+  EXPECT_EQ(entries[0].rgb, 0x5A6E8Cu);
+  EXPECT_EQ(entries[0].label, "Start a Game");
+  EXPECT_EQ(entries[0].line, 3u);
+
+  EXPECT_EQ(entries[1].path, "Textures\\Shadow.PCX");
+  EXPECT_EQ(entries[1].width, 64u);
+  EXPECT_EQ(entries[1].height, 32u);
+  EXPECT_EQ(entries[1].kind, Image_Manifest_Entry::ICON);
+  EXPECT_EQ(entries[1].label, "");
+  EXPECT_EQ(entries[1].line, 4u);
+}
+
+TEST(Image_Manifest, Rejects_Malformed_Lines_Naming_The_Line) {
+  const char *const bad[] = {
+      "a.tga | 8x8 | solid | #000000",                // four fields
+      "a.tga | 8x8 | solid | #000000 | x | y",        // six fields
+      "/etc/a.tga | 8x8 | solid | #000000 |",         // absolute
+      "\\a.tga | 8x8 | solid | #000000 |",            // absolute, game style
+      "Maps\\..\\..\\a.tga | 8x8 | solid | #000000 |",  // climbs out
+      "C:\\a.tga | 8x8 | solid | #000000 |",          // drive
+      "Maps\\\\a.tga | 8x8 | solid | #000000 |",      // empty folder
+      "a.bmp | 8x8 | solid | #000000 |",              // not an image we write
+      "a.tga | 0x8 | solid | #000000 |",              // empty side
+      "a.tga | 8x4097 | solid | #000000 |",           // too large
+      "a.tga | 8 | solid | #000000 |",                // one side
+      "a.tga | 8x8x8 | solid | #000000 |",            // three sides
+      "a.tga | 8x-8 | solid | #000000 |",             // negative
+      "a.tga | 8x8 | sphere | #000000 |",             // unknown kind
+      "a.tga | 8x8 | Solid | #000000 |",              // kinds are lower case
+      "a.tga | 8x8 | solid | #00000 |",               // short colour
+      "a.tga | 8x8 | solid | 000000 |",               // no mark
+      "a.tga | 8x8 | solid | #00G000 |",              // not hex
+      "a.tga | 8x8 | solid | #+12345 |",              // sign
+  };
+  for (const char *const line : bad) {
+    std::vector<Image_Manifest_Entry> entries;
+    std::string error;
+    const std::string text = std::string("good.tga | 1x1 | solid | #000000 |\n") + line + "\n";
+    EXPECT_FALSE(Image_Manifest::Parse(text, entries, error)) << line;
+    EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << line << ": " << error;
+    EXPECT_EQ(entries.size(), 1u) << line;
+  }
+}
+
+TEST(Image_Manifest, Paths_Become_Relative_Slash_Paths) {
+  const struct {
+    const char *path;
+    const char *relative;
+  } cases[] = {
+      {"Quellvane Game Set\\Textures\\Shadow.pcx", "Quellvane Game Set/Textures/Shadow.pcx"},
+      {"Maps/Sky Textures\\sky_up.tga", "Maps/Sky Textures/sky_up.tga"},
+      {"a.tga", "a.tga"},
+      {"..", ""},
+      {"a\\.\\b.tga", ""},
+      {"a\\", ""},
+      {"", ""},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(Image_Manifest::Relative_Path(c.path), c.relative) << c.path;
+  }
+  EXPECT_EQ(Image_Manifest::With_Suffix("Interface/Ok.Button.tga", " grey"), "Interface/Ok.Button grey.tga");
+  EXPECT_EQ(Image_Manifest::With_Suffix("Stem", " highlighted"), "Stem highlighted");
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "tools/qvgen/Image_Painter.h"
+
+#include "v/Structures/Bitmap.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Bitmap Painted(const Image_Manifest_Entry::Kind kind, const uint32_t width, const uint32_t height,
+               const uint32_t rgb) {
+  Image_Manifest_Entry entry;
+  entry.kind = kind;
+  entry.width = width;
+  entry.height = height;
+  entry.rgb = rgb;
+  Bitmap bitmap;
+  Image_Painter::Paint(entry, bitmap);
+  EXPECT_EQ(bitmap.Get_Format().type, Pixel_format::ARGB);
+  EXPECT_EQ(bitmap.Get_Width(), width);
+  EXPECT_EQ(bitmap.Get_Height(), height);
+  return bitmap;
+}
+
+uint32_t At(const Bitmap &bitmap, const uint32_t x, const uint32_t y) { return bitmap.Get_Pixel(x, y).argb; }
+
+TEST(Image_Painter, Solid_Fills_Every_Pixel_Opaque) {
+  const Bitmap bitmap = Painted(Image_Manifest_Entry::SOLID, 5, 3, 0x123456);
+  for (uint32_t y = 0; y < 3; ++y) {
+    for (uint32_t x = 0; x < 5; ++x) {
+      EXPECT_EQ(At(bitmap, x, y), 0xFF123456u) << x << "," << y;
+    }
+  }
+}
+
+TEST(Image_Painter, Frame_Is_An_Opaque_Border_Round_A_Clear_Middle) {
+  // 32 x 16: the border is an eighth of the shorter side, 2 pixels.
+  const Bitmap bitmap = Painted(Image_Manifest_Entry::FRAME, 32, 16, 0x6B5A3E);
+  const struct {
+    uint32_t x, y, argb;
+  } cases[] = {
+      {0, 0, 0xFF6B5A3E},  {1, 8, 0xFF6B5A3E}, {30, 8, 0xFF6B5A3E}, {16, 14, 0xFF6B5A3E},
+      {31, 15, 0xFF6B5A3E}, {2, 2, 0},         {29, 13, 0},         {16, 8, 0},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(At(bitmap, c.x, c.y), c.argb) << c.x << "," << c.y;
+  }
+  // One pixel wide images are all border.
+  EXPECT_EQ(At(Painted(Image_Manifest_Entry::FRAME, 1, 1, 0x010203), 0, 0), 0xFF010203u);
+}
+
+TEST(Image_Painter, Icon_Is_A_Centred_Disc_Symmetric_On_Odd_And_Even_Sides) {
+  for (const uint32_t side : {7u, 8u, 16u}) {
+    const Bitmap bitmap = Painted(Image_Manifest_Entry::ICON, side, side, 0xE0C040);
+    EXPECT_EQ(At(bitmap, side / 2, side / 2), 0xFFE0C040u) << side;
+    EXPECT_EQ(At(bitmap, 0, 0), 0u) << side;
+    EXPECT_EQ(At(bitmap, side - 1, side - 1), 0u) << side;
+    // The disc touches all four edges at their middles.
+    EXPECT_EQ(At(bitmap, 0, side / 2), 0xFFE0C040u) << side;
+    EXPECT_EQ(At(bitmap, side / 2, side - 1), 0xFFE0C040u) << side;
+    for (uint32_t y = 0; y < side; ++y) {
+      for (uint32_t x = 0; x < side; ++x) {
+        ASSERT_EQ(At(bitmap, x, y), At(bitmap, side - 1 - x, y)) << side << ": " << x << "," << y;
+        ASSERT_EQ(At(bitmap, x, y), At(bitmap, y, x)) << side << ": " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(Image_Painter, Bar_Darkens_From_Top_To_Bottom) {
+  const Bitmap bitmap = Painted(Image_Manifest_Entry::BAR, 4, 9, 0xFF8040);
+  EXPECT_EQ(At(bitmap, 0, 0), 0xFFFF8040u);
+  EXPECT_EQ(At(bitmap, 3, 8), 0xFF9F4F27u);  // 159 / 255 of each channel
+  for (uint32_t y = 1; y < 9; ++y) {
+    EXPECT_LT(bitmap.Get_Pixel(0, y).Get_Red(), bitmap.Get_Pixel(0, y - 1).Get_Red()) << y;
+    EXPECT_EQ(At(bitmap, 0, y), At(bitmap, 3, y)) << y;
+  }
+  // A single row must not divide by zero.
+  EXPECT_EQ(At(Painted(Image_Manifest_Entry::BAR, 3, 1, 0x102030), 2, 0), 0xFF102030u);
+}
+
+TEST(Image_Painter, Button_Is_Lit_Top_Left_And_Shaded_Bottom_Right) {
+  const Bitmap bitmap = Painted(Image_Manifest_Entry::BUTTON, 40, 20, 0x406080);
+  EXPECT_EQ(At(bitmap, 20, 10), 0xFF406080u);  // middle
+  EXPECT_EQ(At(bitmap, 20, 0), 0xFF9FAFBFu);   // top edge: halfway to white
+  EXPECT_EQ(At(bitmap, 0, 10), 0xFF9FAFBFu);   // left edge
+  EXPECT_EQ(At(bitmap, 20, 19), 0xFF203040u);  // bottom edge: half
+  EXPECT_EQ(At(bitmap, 39, 10), 0xFF203040u);  // right edge
+}
+
+TEST(Image_Painter, Button_Twins_Keep_Alpha_And_Leave_Clear_Pixels_Clear) {
+  Bitmap lit = Painted(Image_Manifest_Entry::ICON, 8, 8, 0x306090);
+  Bitmap grey = lit;
+  Image_Painter::Highlight(lit);
+  Image_Painter::Grey_Out(grey);
+  EXPECT_EQ(At(lit, 4, 4), 0xFF7595B5u);  // a third of the way to white
+  EXPECT_EQ(At(grey, 4, 4), 0xFF575757u);  // luminance 87
+  EXPECT_EQ(At(lit, 0, 0), 0u);
+  EXPECT_EQ(At(grey, 0, 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include "tools/qvgen/Image_Encoder.h"
+#include "tools/qvgen/Image_Manifest.h"
+#include "tools/qvgen/Image_Painter.h"
+#include "tools/qvgen/Qvgen_Command.h"
+#include "v/Structures/Bitmap.h"
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+namespace {
+
+struct Output_Image {
+  std::string path;  // relative, "/" between folders
+  Bitmap bitmap;
+  uint32_t line;
+};
+
+// Each entry's image, and a button's two twins beside it.
+void Add_Images(const Image_Manifest_Entry &entry, std::vector<Output_Image> &images) {
+  Output_Image image{Image_Manifest::Relative_Path(entry.path), Bitmap(), entry.line};
+  Image_Painter::Paint(entry, image.bitmap);
+  if (entry.kind == Image_Manifest_Entry::BUTTON) {
+    Output_Image lit{Image_Manifest::With_Suffix(image.path, " highlighted"), image.bitmap, entry.line};
+    Image_Painter::Highlight(lit.bitmap);
+    Output_Image grey{Image_Manifest::With_Suffix(image.path, " grey"), image.bitmap, entry.line};
+    Image_Painter::Grey_Out(grey.bitmap);
+    images.push_back(std::move(lit));
+    images.push_back(std::move(grey));
+  }
+  images.push_back(std::move(image));
+}
+
+// Pack names ignore case, so two lines differing only in case would leave
+// one image silently in place of the other.
+bool Check_Unique(const std::vector<Output_Image> &images) {
+  std::set<std::string> seen;
+  for (const Output_Image &image : images) {
+    std::string folded = image.path;
+    for (char &c : folded) {
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (!seen.insert(folded).second) {
+      std::fprintf(stderr, "qvgen image: line %u: %s is made twice\n", image.line, image.path.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Write_Image(const Output_Image &image, const std::filesystem::path &root) {
+  std::vector<uint8_t> bytes;
+  if (!Image_Encoder::Encode(image.bitmap, image.path, bytes)) {
+    std::fprintf(stderr, "qvgen image: line %u: %s cannot be encoded (a PCX holds 256 colours at most)\n",
+                 image.line, image.path.c_str());
+    return false;
+  }
+  const std::filesystem::path target = root / std::filesystem::path(image.path);
+  std::error_code ignored;
+  std::filesystem::create_directories(target.parent_path(), ignored);
+  std::ofstream out(target, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "qvgen image: cannot write %s\n", target.string().c_str());
+    return false;
+  }
+  return true;
+}
+
+// Every line is checked and drawn before anything is written, so a bad
+// manifest leaves the output tree as it was.
+int Run_Image(const std::vector<std::string> &arguments) {
+  if (arguments.size() != 2) {
+    std::fprintf(stderr, "usage: qvgen image MANIFEST.txt OUT_DIR\n");
+    return 2;
+  }
+  std::ifstream in(arguments[0], std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "qvgen image: cannot read %s\n", arguments[0].c_str());
+    return 1;
+  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<Image_Manifest_Entry> entries;
+  std::string error;
+  if (!Image_Manifest::Parse(text, entries, error)) {
+    std::fprintf(stderr, "qvgen image: %s: %s\n", arguments[0].c_str(), error.c_str());
+    return 1;
+  }
+  std::vector<Output_Image> images;
+  for (const Image_Manifest_Entry &entry : entries) {
+    Add_Images(entry, images);
+  }
+  if (!Check_Unique(images)) {
+    return 1;
+  }
+  const std::filesystem::path root(arguments[1]);
+  for (const Output_Image &image : images) {
+    if (!Write_Image(image, root)) {
+      return 1;
+    }
+  }
+  return 0;
+}
+
+const Qvgen_Command_Registration registration("image", "image MANIFEST.txt OUT_DIR", Run_Image);
+
+}  // namespace

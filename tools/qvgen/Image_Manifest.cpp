@@ -1,0 +1,155 @@
+#include "tools/qvgen/Image_Manifest.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace {
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+std::vector<std::string_view> Split(std::string_view line, const char separator) {
+  std::vector<std::string_view> fields;
+  for (;;) {
+    const size_t at = line.find(separator);
+    fields.push_back(Trim(line.substr(0, at)));
+    if (at == std::string_view::npos) {
+      return fields;
+    }
+    line.remove_prefix(at + 1);
+  }
+}
+
+bool Parse_Number(const std::string_view text, const int base, uint32_t &value) {
+  const char *const end = text.data() + text.size();
+  const auto [stop, status] = std::from_chars(text.data(), end, value, base);
+  return !text.empty() && status == std::errc() && stop == end;
+}
+
+bool Parse_Size(const std::string_view text, uint32_t &width, uint32_t &height) {
+  const size_t x = text.find('x');
+  if (x == std::string_view::npos || !Parse_Number(text.substr(0, x), 10, width) ||
+      !Parse_Number(text.substr(x + 1), 10, height)) {
+    return false;
+  }
+  return width >= 1 && height >= 1 && width <= Image_Manifest::MAX_SIDE && height <= Image_Manifest::MAX_SIDE;
+}
+
+bool Parse_Colour(const std::string_view text, uint32_t &rgb) {
+  return text.size() == 7 && text[0] == '#' && text[1] != '+' && text[1] != '-' &&
+         Parse_Number(text.substr(1), 16, rgb);
+}
+
+bool Parse_Kind(const std::string_view text, Image_Manifest_Entry::Kind &kind) {
+  static const struct {
+    const char *name;
+    Image_Manifest_Entry::Kind kind;
+  } kinds[] = {
+      {"solid", Image_Manifest_Entry::SOLID}, {"frame", Image_Manifest_Entry::FRAME},
+      {"icon", Image_Manifest_Entry::ICON},   {"bar", Image_Manifest_Entry::BAR},
+      {"button", Image_Manifest_Entry::BUTTON},
+  };
+  for (const auto &entry : kinds) {
+    if (text == entry.name) {
+      kind = entry.kind;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Has_Image_Extension(const std::string_view path) {
+  if (path.size() < 4) {
+    return false;
+  }
+  std::string extension(path.substr(path.size() - 4));
+  for (char &c : extension) {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return extension == ".tga" || extension == ".pcx";
+}
+
+// Empty when the line is good, else what is wrong with it.
+std::string Parse_Line(const std::string_view line, Image_Manifest_Entry &entry) {
+  const std::vector<std::string_view> fields = Split(line, '|');
+  if (fields.size() != 5) {
+    return "expected 5 fields split by '|'";
+  }
+  entry.path = std::string(fields[0]);
+  if (Image_Manifest::Relative_Path(entry.path).empty()) {
+    return "the path must be relative and stay inside the output tree";
+  }
+  if (!Has_Image_Extension(entry.path)) {
+    return "the path must end in .tga or .pcx";
+  }
+  if (!Parse_Size(fields[1], entry.width, entry.height)) {
+    return "the size must be WIDTHxHEIGHT, each side 1 to 4096";
+  }
+  if (!Parse_Kind(fields[2], entry.kind)) {
+    return "the kind must be solid, frame, icon, bar or button";
+  }
+  if (!Parse_Colour(fields[3], entry.rgb)) {
+    return "the colour must be #RRGGBB";
+  }
+  entry.label = std::string(fields[4]);
+  return std::string();
+}
+
+}  // namespace
+
+bool Image_Manifest::Parse(std::string_view text, std::vector<Image_Manifest_Entry> &entries, std::string &error) {
+  uint32_t lineNumber = 0;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    const std::string_view line = Trim(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    ++lineNumber;
+    if (line.empty() || line.front() == '#') {
+      continue;
+    }
+    Image_Manifest_Entry entry;
+    entry.line = lineNumber;
+    const std::string problem = Parse_Line(line, entry);
+    if (!problem.empty()) {
+      error = "line " + std::to_string(lineNumber) + ": " + problem;
+      return false;
+    }
+    entries.push_back(std::move(entry));
+  }
+  return true;
+}
+
+std::string Image_Manifest::Relative_Path(const std::string_view path) {
+  std::string relative;
+  size_t start = 0;
+  for (size_t i = 0; i <= path.size(); ++i) {
+    if (i < path.size() && path[i] != '\\' && path[i] != '/') {
+      continue;
+    }
+    const std::string_view folder = path.substr(start, i - start);
+    if (folder.empty() || folder == "." || folder == ".." || folder.find(':') != std::string_view::npos) {
+      return std::string();
+    }
+    relative += relative.empty() ? "" : "/";
+    relative += folder;
+    start = i + 1;
+  }
+  return relative;
+}
+
+std::string Image_Manifest::With_Suffix(const std::string_view path, const std::string_view suffix) {
+  const size_t dot = path.rfind('.');
+  std::string result(path.substr(0, dot));
+  result += suffix;
+  if (dot != std::string_view::npos) {
+    result += path.substr(dot);
+  }
+  return result;
+}

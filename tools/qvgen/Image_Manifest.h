@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One image the generator makes: a line of the image manifest.
+struct Image_Manifest_Entry {
+  enum Kind : uint32_t {
+    SOLID,   // the colour, opaque, edge to edge
+    FRAME,   // an opaque border round a transparent middle
+    ICON,    // a disc of the colour on transparent
+    BAR,     // a horizontal bar shaded from light at the top to dark below
+    BUTTON,  // a bevelled stem, with " highlighted" and " grey" twins
+  };
+
+  std::string path;  // the pack name, "\\" or "/" between folders
+  uint32_t width = 0;
+  uint32_t height = 0;
+  Kind kind = SOLID;
+  uint32_t rgb = 0;   // 0xRRGGBB
+  std::string label;  // may be empty
+  uint32_t line = 0;  // in the manifest, for messages
+};
+
+// The manifest: one image a line, five fields split by '|':
+//   path | WIDTHxHEIGHT | kind | #RRGGBB | label
+// Blank lines and lines starting with '#' are comments. Paths must stay
+// inside the output tree and end in ".tga" or ".pcx" (any case).
+class Image_Manifest {
+ public:
+  static constexpr uint32_t MAX_SIDE = 4096;
+
+  // False, with error naming the line, on the first malformed line;
+  // entries then hold the lines before it.
+  static bool Parse(std::string_view text, std::vector<Image_Manifest_Entry> &entries, std::string &error);
+
+  // The path with "/" between folders, or empty when it is absolute, names
+  // "." or "..", has an empty folder or holds a drive colon.
+  static std::string Relative_Path(std::string_view path);
+
+  // "Name.tga" with suffix " grey" becomes "Name grey.tga".
+  static std::string With_Suffix(std::string_view path, std::string_view suffix);
+};

@@ -1,0 +1,149 @@
+#include "tools/qvgen/Image_Painter.h"
+
+#include "v/Structures/Bitmap.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t OPAQUE = 0xFF000000u;
+
+Colour Opaque(const uint32_t rgb) { return Colour(OPAQUE | (rgb & 0xFFFFFFu)); }
+
+// Each channel times numerator / 255.
+uint32_t Scale(const uint32_t rgb, const uint32_t numerator) {
+  const uint32_t r = ((rgb >> 16) & 0xFF) * numerator / 255;
+  const uint32_t g = ((rgb >> 8) & 0xFF) * numerator / 255;
+  const uint32_t b = (rgb & 0xFF) * numerator / 255;
+  return (r << 16) | (g << 8) | b;
+}
+
+// Each channel moved towards white by 1 / divisor of the way.
+uint32_t Lighten(const uint32_t rgb, const uint32_t divisor) {
+  uint32_t result = 0;
+  for (uint32_t shift = 0; shift <= 16; shift += 8) {
+    const uint32_t channel = (rgb >> shift) & 0xFF;
+    result |= (channel + (255 - channel) / divisor) << shift;
+  }
+  return result;
+}
+
+// A border a tenth (bevels) or an eighth (frames) of the shorter side, at
+// least one pixel.
+uint32_t Border(const Bitmap &bitmap, const uint32_t fraction) {
+  return std::max<uint32_t>(1, std::min(bitmap.Get_Width(), bitmap.Get_Height()) / fraction);
+}
+
+void Paint_Solid(Bitmap &bitmap, const uint32_t rgb) {
+  for (uint32_t y = 0; y < bitmap.Get_Height(); ++y) {
+    for (uint32_t x = 0; x < bitmap.Get_Width(); ++x) {
+      bitmap.Set_Pixel(x, y, Opaque(rgb));
+    }
+  }
+}
+
+void Paint_Frame(Bitmap &bitmap, const uint32_t rgb) {
+  const uint32_t border = Border(bitmap, 8);
+  const uint32_t w = bitmap.Get_Width();
+  const uint32_t h = bitmap.Get_Height();
+  for (uint32_t y = 0; y < h; ++y) {
+    for (uint32_t x = 0; x < w; ++x) {
+      const bool edge = x < border || y < border || x >= w - border || y >= h - border;
+      bitmap.Set_Pixel(x, y, edge ? Opaque(rgb) : Colour(0));
+    }
+  }
+}
+
+// Pixel centres in doubled coordinates keep the disc test exact and
+// symmetric for even and odd sides alike.
+void Paint_Icon(Bitmap &bitmap, const uint32_t rgb) {
+  const int64_t w = bitmap.Get_Width();
+  const int64_t h = bitmap.Get_Height();
+  const int64_t diameter = std::min(w, h);
+  for (int64_t y = 0; y < h; ++y) {
+    for (int64_t x = 0; x < w; ++x) {
+      const int64_t dx = 2 * x + 1 - w;
+      const int64_t dy = 2 * y + 1 - h;
+      const bool inside = dx * dx + dy * dy <= diameter * diameter;
+      bitmap.Set_Pixel(static_cast<uint32_t>(x), static_cast<uint32_t>(y), inside ? Opaque(rgb) : Colour(0));
+    }
+  }
+}
+
+void Paint_Bar(Bitmap &bitmap, const uint32_t rgb) {
+  const uint32_t h = bitmap.Get_Height();
+  const uint32_t last = std::max<uint32_t>(1, h - 1);
+  for (uint32_t y = 0; y < h; ++y) {
+    // Full colour on the top row down to 5/8 of it on the bottom one.
+    const Colour row = Opaque(Scale(rgb, 255 - 96 * y / last));
+    for (uint32_t x = 0; x < bitmap.Get_Width(); ++x) {
+      bitmap.Set_Pixel(x, y, row);
+    }
+  }
+}
+
+void Paint_Button(Bitmap &bitmap, const uint32_t rgb) {
+  const uint32_t bevel = Border(bitmap, 10);
+  const uint32_t w = bitmap.Get_Width();
+  const uint32_t h = bitmap.Get_Height();
+  for (uint32_t y = 0; y < h; ++y) {
+    for (uint32_t x = 0; x < w; ++x) {
+      const uint32_t toLit = std::min(x, y);
+      const uint32_t toShaded = std::min(w - 1 - x, h - 1 - y);
+      uint32_t colour = rgb;
+      if (std::min(toLit, toShaded) < bevel) {
+        colour = toLit < toShaded ? Lighten(rgb, 2) : Scale(rgb, 128);
+      }
+      bitmap.Set_Pixel(x, y, Opaque(colour));
+    }
+  }
+}
+
+}  // namespace
+
+void Image_Painter::Paint(const Image_Manifest_Entry &entry, Bitmap &bitmap) {
+  bitmap.Allocate(entry.width, entry.height, Pixel_format::Colour_32(true));
+  switch (entry.kind) {
+    case Image_Manifest_Entry::SOLID:
+      Paint_Solid(bitmap, entry.rgb);
+      break;
+    case Image_Manifest_Entry::FRAME:
+      Paint_Frame(bitmap, entry.rgb);
+      break;
+    case Image_Manifest_Entry::ICON:
+      Paint_Icon(bitmap, entry.rgb);
+      break;
+    case Image_Manifest_Entry::BAR:
+      Paint_Bar(bitmap, entry.rgb);
+      break;
+    case Image_Manifest_Entry::BUTTON:
+      Paint_Button(bitmap, entry.rgb);
+      break;
+  }
+}
+
+void Image_Painter::Highlight(Bitmap &bitmap) {
+  for (uint32_t y = 0; y < bitmap.Get_Height(); ++y) {
+    for (uint32_t x = 0; x < bitmap.Get_Width(); ++x) {
+      const Colour pixel = bitmap.Get_Pixel(x, y);
+      if (pixel.Get_Alpha() == 0) {
+        continue;
+      }
+      const uint32_t rgb = Lighten(pixel.argb & 0xFFFFFFu, 3);
+      bitmap.Set_Pixel(x, y, Colour((pixel.argb & OPAQUE) | rgb));
+    }
+  }
+}
+
+void Image_Painter::Grey_Out(Bitmap &bitmap) {
+  for (uint32_t y = 0; y < bitmap.Get_Height(); ++y) {
+    for (uint32_t x = 0; x < bitmap.Get_Width(); ++x) {
+      const Colour pixel = bitmap.Get_Pixel(x, y);
+      if (pixel.Get_Alpha() == 0) {
+        continue;
+      }
+      const uint32_t grey = (77u * pixel.Get_Red() + 150u * pixel.Get_Green() + 29u * pixel.Get_Blue()) >> 8;
+      bitmap.Set_Pixel(x, y, Colour((pixel.argb & OPAQUE) | (grey << 16) | (grey << 8) | grey));
+    }
+  }
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+struct SDL_Window;
+
+namespace platform {
+
+// Our own message codes: the game's window procedure switches on these, never
+// on the codes of the library underneath.
+enum class Window_Message_Code : uint32_t {
+  Close = 1,         // the player asked to close the window
+  Size,              // x, y: new client width and height in pixels
+  Activate,          // the window gained the input focus
+  Deactivate,        // the window lost the input focus
+  Key_Down,          // key: the key code; repeat: 1 for auto-repeat
+  Key_Up,            // key: the key code
+  Mouse_Move,        // x, y: position in the client area
+  Mouse_Button_Down, // button: 1 left, 2 middle, 3 right; x, y: position
+  Mouse_Button_Up,   // button and position as above
+  Mouse_Wheel,       // y: wheel steps, positive away from the player
+  Char,              // character: one Unicode code point typed
+};
+
+struct Window_Message {
+  Window_Message_Code code = Window_Message_Code::Close;
+  int32_t x = 0;
+  int32_t y = 0;
+  uint32_t key = 0;
+  uint32_t button = 0;
+  uint32_t repeat = 0;
+  uint32_t character = 0;
+};
+
+// The one top-level window of the program, with an OpenGL 2.1 compatibility
+// context current on the creating thread. Headless runs use the offscreen
+// video driver, which still gives a real context.
+class Window {
+ public:
+  Window(const std::string &titleUtf8, int32_t width, int32_t height, bool fullScreen);
+  ~Window();
+  Window(const Window &) = delete;
+  Window &operator=(const Window &) = delete;
+
+  // False when the window or its context could not be made; Error says why.
+  bool Is_Valid() const { return window != nullptr && context != nullptr; }
+  const std::string &Error() const { return error; }
+
+  // Takes the next message without waiting; false when none is pending.
+  bool Poll_Message(Window_Message &out);
+  // Queues a message as if the system had sent it (input replay, tests).
+  void Post_Message(const Window_Message &message);
+
+  void Swap_Buffers();
+  bool Make_Current();
+  bool Set_Full_Screen(bool fullScreen);
+  void Set_Title(const std::string &titleUtf8);
+  bool Set_Gamma_Ramp(const uint16_t red[256], const uint16_t green[256], const uint16_t blue[256]);
+  // Size of the drawable in pixels.
+  int32_t Width() const;
+  int32_t Height() const;
+  int32_t Gl_Major_Version() const { return glMajor; }
+  int32_t Gl_Minor_Version() const { return glMinor; }
+
+ private:
+  void Pump_System_Events();
+  void Translate_Event(const void *event);
+  void Queue_Text(const char *utf8);
+
+  SDL_Window *window = nullptr;
+  void *context = nullptr;
+  bool videoStarted = false;
+  int32_t glMajor = 0;
+  int32_t glMinor = 0;
+  std::string error;
+  std::deque<Window_Message> queue;
+};
+
+}  // namespace platform

@@ -42,9 +42,12 @@ Rasteriser_driver::Rasteriser_driver(Display_system *const display_, Engine_opti
       windowed(windowed_),
       minTextureSide(1u << options_.min_square_texture_size.Get()),
       maxTextureSide(1u << options_.max_square_texture_size.Get()),
+      settings(options_),
       transformedVertices(
           static_cast<Vec4<float> *>(Arena_allocator::Instance().Allocate_Padded(TRANSFORMED_VERTEX_BYTES))) {
   Store_Viewport(0, 0, screenWidth, screenHeight, 0.0f, 1.0f);
+  settings.width = screenWidth;
+  settings.height = screenHeight;
   if (maxTextureSide < minTextureSide) {
     maxTextureSide = minTextureSide;
     options.max_square_texture_size.Set(options.min_square_texture_size.Get());
@@ -65,6 +68,8 @@ uint32_t Rasteriser_driver::max_texture_size(const uint32_t sizeClass) const {
 bool Rasteriser_driver::set_screen_size(const uint32_t width, const uint32_t height) {
   screenWidth = width;
   screenHeight = height;
+  settings.width = width;
+  settings.height = height;
   Set_Full_Screen_Viewport();
   return restore();
 }
@@ -92,6 +97,18 @@ Colour Rasteriser_driver::get_fog_colour() const {
 }
 
 float Rasteriser_driver::Gamma_Clamped() const { return std::clamp(options.gamma.Get(), MIN_GAMMA, MAX_GAMMA); }
+
+bool Rasteriser_driver::Apply_Graphics_Settings(const Graphics_settings &newSettings) {
+  settings.Assign(newSettings);
+  settings.Apply_To_Options(options);
+  if (!ensure_usable()) {
+    return false;
+  }
+  if (display != nullptr) {
+    display->Set_Screen_Size(settings.width, settings.height);
+  }
+  return true;
+}
 
 void Rasteriser_driver::Set_Viewport_Rect(const Screen_rect &rect) {
   int32_t left = 0;

@@ -5,6 +5,7 @@
 #include "core/Vec4.h"
 #include "core/Vector_Kernels.h"
 #include "v/Rasteriser/DirectX_8/Colour.h"
+#include "v/Rasteriser/DirectX_8/Graphics_settings.h"
 #include "v/Structures/Screen_extent.h"
 
 #include <cstdint>
@@ -124,6 +125,15 @@ class Rasteriser_driver {
 
   float Gamma_Clamped() const;
 
+  // Takes the settings as the driver's own, writes them to the options and
+  // brings the device up with them. False when the device cannot take them;
+  // on success the display gets the new screen size.
+  bool Apply_Graphics_Settings(const Graphics_settings &newSettings);
+  // Its width and height are the screen's; the device search fills its
+  // capabilities and its mode list.
+  const Graphics_settings &Current_Graphics_Settings() const { return settings; }
+  Graphics_settings &Current_Graphics_Settings() { return settings; }
+
   bool Windowed() const { return windowed; }
   uint32_t Screen_Width() const { return screenWidth; }
   uint32_t Screen_Height() const { return screenHeight; }
@@ -164,5 +174,6 @@ class Rasteriser_driver {
   uint32_t maxTextureSide;
   // In registration order, so that every reset visits them alike.
   std::vector<Dynamic_texture *> dynamicTextures;
+  Graphics_settings settings;
   Vec4<float> *transformedVertices;
 };

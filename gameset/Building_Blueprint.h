@@ -12,5 +12,7 @@ class Building_Blueprint : public Manifestor_Of<Client_Building, Server_Building
  public:
   explicit Building_Blueprint(Text_File_Parser &parser) : Manifestor_Blueprint(parser), Unit_Blueprint(parser) {}
 
+  const char *Get_Type_Name() const override { return "Building"; }
+
   static inline Manifestor_Mapper<Building_Blueprint, Client_Building, Server_Building> Registry;
 };

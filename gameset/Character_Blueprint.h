@@ -12,5 +12,7 @@ class Character_Blueprint : public Manifestor_Of<Client_Character, Server_Charac
  public:
   explicit Character_Blueprint(Text_File_Parser &parser) : Manifestor_Blueprint(parser), Unit_Blueprint(parser) {}
 
+  const char *Get_Type_Name() const override { return "Character"; }
+
   static inline Manifestor_Mapper<Character_Blueprint, Client_Character, Server_Character> Registry;
 };

@@ -11,5 +11,7 @@ class Landscape_Blueprint : public Manifestor_Of<Client_Landscape, Server_Landsc
  public:
   explicit Landscape_Blueprint(Text_File_Parser &parser) : Manifestor_Blueprint(parser) {}
 
+  const char *Get_Type_Name() const override { return "Landscape"; }
+
   static inline Manifestor_Mapper<Landscape_Blueprint, Client_Landscape, Server_Landscape> Registry;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Vec3.h"
 #include "gameset/Named_Blueprint.h"
 
 #include <cstdint>
@@ -26,6 +27,15 @@ class Manifestor_Blueprint : public Named_Blueprint {
   // The kind's new objects for the network id; null when they cannot be made.
   virtual Client_Side_Object *Create_Client_Object(uint32_t networkId) = 0;
   virtual Server_Side_Object *Create_Server_Object(uint32_t networkId) = 0;
+
+  // Stamp-down in the editor and the placement of new objects; a kind
+  // without a place in the world offers none of it.
+  virtual bool Available_For_Stampdown() const { return false; }
+  virtual bool Randomize_Stampdown_Orientation() const { return false; }
+  // Whether an object of the kind may stand there, as the client and as
+  // the server see it.
+  virtual bool Client_Position_Allowed(const Vec3<float> &, float, int32_t) const { return false; }
+  virtual bool Server_Position_Allowed(const Vec3<float> &, float, int32_t) const { return false; }
 
   // INTRINSIC_REACTION, MAP_TYPE_TAG, INTERPRET_VALUE_TAG_AS,
   // DEFAULT_TO_NEUTRAL_PLAYER, DISPLAY_TOOL_TIP, ADD_INDICATOR and

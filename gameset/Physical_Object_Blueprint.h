@@ -34,8 +34,10 @@ class Physical_Object_Blueprint : public virtual Manifestor_Blueprint {
   void Late_Resolve() override;
 
   // Where a new object may stand: inside the landscape's play area.
-  virtual bool Client_Position_Allowed(const Vec3<float> &position, float facing, int32_t extra) const;
-  virtual bool Server_Position_Allowed(const Vec3<float> &position, float facing, int32_t extra) const;
+  bool Client_Position_Allowed(const Vec3<float> &position, float facing, int32_t extra) const override;
+  bool Server_Position_Allowed(const Vec3<float> &position, float facing, int32_t extra) const override;
+  bool Available_For_Stampdown() const override { return availableForStampdown; }
+  bool Randomize_Stampdown_Orientation() const override { return randomizeStampdownOrientation; }
 
   const std::string &Get_Entity_Folder() const { return entityFolder; }
 

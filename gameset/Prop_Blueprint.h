@@ -12,5 +12,7 @@ class Prop_Blueprint : public Manifestor_Of<Client_Prop, Server_Prop>, public Ph
  public:
   explicit Prop_Blueprint(Text_File_Parser &parser) : Manifestor_Blueprint(parser), Physical_Object_Blueprint(parser) {}
 
+  const char *Get_Type_Name() const override { return "Prop"; }
+
   static inline Manifestor_Mapper<Prop_Blueprint, Client_Prop, Server_Prop> Registry;
 };

@@ -78,8 +78,6 @@ class Physical_Object_Blueprint : public virtual Manifestor_Blueprint {
   bool Get_Selectable() const { return selectable; }
   bool Get_Targetable() const { return targetable; }
   bool Get_Hidden_By_Fog_Of_War() const { return hiddenByFogOfWar; }
-  bool Get_Available_For_Stampdown() const { return availableForStampdown; }
-  bool Get_Randomize_Stampdown_Orientation() const { return randomizeStampdownOrientation; }
 
   // --- Simulation.
   bool Get_Shear_Model() const { return shearModel; }

@@ -13,20 +13,14 @@ class Container_Blueprint : public Manifestor_Of<Client_Container, Server_Contai
                             public Physical_Object_Blueprint,
                             public Order_Processor_Blueprint {
  public:
-  explicit Container_Blueprint(Text_File_Parser &parser)
-      : Manifestor_Blueprint(parser), Physical_Object_Blueprint(parser), Order_Processor_Blueprint(parser) {}
+  explicit Container_Blueprint(Text_File_Parser &parser);
 
   const char *Get_Type_Name() const override { return "Container"; }
-  // The order-processor words first; the body's words include those of
-  // every entity kind.
-  bool Parse_Keyword(Text_File_Parser &parser) override {
-    return Order_Processor_Blueprint::Parse_Keyword(parser) || Physical_Object_Blueprint::Parse_Keyword(parser);
-  }
+  // The order processor's words, then the body's (which end with the words
+  // of every entity kind).
+  bool Parse_Keyword(Text_File_Parser &parser) override;
   bool Needs_Late_Resolve() const override { return true; }
-  void Late_Resolve() override {
-    Order_Processor_Blueprint::Late_Resolve();
-    Physical_Object_Blueprint::Late_Resolve();
-  }
+  void Late_Resolve() override;
 
   static inline Manifestor_Mapper<Container_Blueprint, Client_Container, Server_Container> Registry;
 };

@@ -5,28 +5,42 @@
 #include "gameset/Order_Processor_Blueprint.h"
 #include "gameset/Physical_Object_Blueprint.h"
 
+#include <memory>
+
 class Client_Missile;
 class Server_Missile;
+class Server_Side_Object;
+class Value_Determination_Blueprint;
 
-// A kind of missile: a projectile in flight between objects.
+// A kind of missile: a projectile in flight between objects. The flight
+// asks it how fast and how precisely an object of the kind flies.
 class Missile_Blueprint : public Manifestor_Of<Client_Missile, Server_Missile>,
                           public Physical_Object_Blueprint,
                           public Order_Processor_Blueprint {
  public:
-  explicit Missile_Blueprint(Text_File_Parser &parser)
-      : Manifestor_Blueprint(parser), Physical_Object_Blueprint(parser), Order_Processor_Blueprint(parser) {}
+  explicit Missile_Blueprint(Text_File_Parser &parser);
+  ~Missile_Blueprint() override;
 
   const char *Get_Type_Name() const override { return "Missile"; }
-  // The order-processor words first; the body's words include those of
-  // every entity kind.
-  bool Parse_Keyword(Text_File_Parser &parser) override {
-    return Order_Processor_Blueprint::Parse_Keyword(parser) || Physical_Object_Blueprint::Parse_Keyword(parser);
-  }
+  // Its own words, then the order processor's, then the body's (which end
+  // with the words of every entity kind).
+  bool Parse_Keyword(Text_File_Parser &parser) override;
   bool Needs_Late_Resolve() const override { return true; }
-  void Late_Resolve() override {
-    Order_Processor_Blueprint::Late_Resolve();
-    Physical_Object_Blueprint::Late_Resolve();
-  }
+  void Late_Resolve() override;
+
+  // The expression's value when it is above 0; else 2.
+  float Get_Missile_Speed(Server_Side_Object &object) const;
+  // The expression's value when it is above 0; else 0.
+  float Get_Spatial_Inaccuracy(Server_Side_Object &object) const;
+  // The expression's value when it is above 0 and at most 1; else 1.
+  float Get_Lead_Accuracy(Server_Side_Object &object) const;
 
   static inline Manifestor_Mapper<Missile_Blueprint, Client_Missile, Server_Missile> Registry;
+
+ private:
+  bool Parse_Missile_Keyword(Text_File_Parser &parser);
+
+  std::unique_ptr<Value_Determination_Blueprint> missileSpeed;
+  std::unique_ptr<Value_Determination_Blueprint> spatialInaccuracy;
+  std::unique_ptr<Value_Determination_Blueprint> leadAccuracy;
 };

@@ -4,22 +4,47 @@
 #include "gameset/Manifestor_Of.h"
 #include "gameset/Order_Processor_Blueprint.h"
 
+#include <cstdint>
+
+class Animation_resource;
 class Client_Formation;
+class Command_Blueprint;
 class Server_Formation;
 
-// A kind of formation: units moving and fighting in one shape.
+// A kind of formation: units moving and fighting in one shape, sharing the
+// damage they take and shown under a banner of their own.
 class Formation_Blueprint : public Manifestor_Of<Client_Formation, Server_Formation>, public Order_Processor_Blueprint {
  public:
-  explicit Formation_Blueprint(Text_File_Parser &parser)
-      : Manifestor_Blueprint(parser), Order_Processor_Blueprint(parser) {}
+  // Every formation kind gets an indicator tag of its own for its banner.
+  explicit Formation_Blueprint(Text_File_Parser &parser);
+  ~Formation_Blueprint() override;
+  Formation_Blueprint(const Formation_Blueprint &) = delete;
+  Formation_Blueprint &operator=(const Formation_Blueprint &) = delete;
 
   const char *Get_Type_Name() const override { return "Formation"; }
-  // The words of every entity kind come before the commands and items.
-  bool Parse_Keyword(Text_File_Parser &parser) override {
-    return Manifestor_Blueprint::Parse_Keyword(parser) || Order_Processor_Blueprint::Parse_Keyword(parser);
-  }
-  // A formation keeps its commands in the order of its lines.
-  void Late_Resolve() override {}
+  // Its own words, then those of every entity kind, then commands and items.
+  bool Parse_Keyword(Text_File_Parser &parser) override;
+  // Finds the command of the formation's own name; the offered commands keep
+  // the order of their lines.
+  void Late_Resolve() override;
+
+  float Get_Damage_Share_Percentage() const { return damageSharePercentage; }
+  int32_t Get_Number_Of_Damage_Sharers() const { return numberOfDamageSharers; }
+  int32_t Get_Banner_Tag() const { return bannerTag; }
+  // Null when no banner file loaded.
+  Animation_resource *Get_Banner_Animation() const { return bannerAnimation; }
+  // Null when no command bears the formation's name.
+  Command_Blueprint *Get_Formation_Command() const { return formationCommand; }
 
   static inline Manifestor_Mapper<Formation_Blueprint, Client_Formation, Server_Formation> Registry;
+
+ private:
+  void Parse_Represent_As(Text_File_Parser &parser);
+  void Release_Banner_Animation();
+
+  float damageSharePercentage = 0.0f;
+  int32_t numberOfDamageSharers = 0;
+  int32_t bannerTag = -1;
+  Animation_resource *bannerAnimation = nullptr;
+  Command_Blueprint *formationCommand = nullptr;
 };

@@ -100,6 +100,12 @@ class Physical_Object_Blueprint : public virtual Manifestor_Blueprint {
   // In the order of the INDIVIDUAL_REACTION lines, repeats kept.
   const std::vector<const Reaction_Blueprint *> &Get_Individual_Reactions() const { return individualReactions; }
 
+ protected:
+  // Kinds whose bodies start from other defaults set them in their
+  // constructors, before any line of the body is read.
+  void Default_Can_Be_Built_Upon(const bool value) { canBeBuiltUpon = value; }
+  void Default_Ignores_All_Missile_Collision(const bool value) { ignoresAllMissileCollision = value; }
+
  private:
   bool Parse_Flag_Keyword(Text_File_Parser &parser);
   bool Parse_Value_Keyword(Text_File_Parser &parser);

@@ -161,7 +161,10 @@ TEST_F(DirectPlay_Session, Two_Players_Join_Pick_Colours_Mark_Ready_Chat_And_One
   EXPECT_EQ("welcome", bob.client->Lobby_Text());
   EXPECT_EQ(4, bob.client->Maximum_Players());
 
-  ASSERT_TRUE(Settle([&] { return ann.log.Has(Line("added", b) + " Bob"); }));
+  ASSERT_TRUE(Settle([&] {
+    return ann.log.Has(Line("added", b) + " Bob") && bob.log.Has("added 0 (s) Hal") && bob.log.Has("ready 0 1") &&
+           bob.log.Has(Line("added", a) + " Ann");
+  }));
   for (Peer *const peer : {&ann, &bob}) {
     EXPECT_TRUE(peer->log.Has("added 0 (s) Hal"));
     EXPECT_TRUE(peer->log.Has("ready 0 1"));
@@ -248,9 +251,9 @@ TEST_F(DirectPlay_Session, The_Game_Starts_Loads_And_Exchanges_Frames_In_Order) 
   Network_App_Item *const hostLoaded = new Network_App_Item(NETWORK_ITEM_CLIENT_HAS_LOADED);
   hostLoaded->playerValue.playerId = 0;
   ASSERT_TRUE(server->Push_Item(hostLoaded));
-  ASSERT_TRUE(Settle([&] { return server->All_Loaded() && bob.log.Has(Line("loaded", a)); }));
+  // Each peer's relay arrives in its own time: wait for both.
+  ASSERT_TRUE(Settle([&] { return server->All_Loaded() && bob.log.Has(Line("loaded", a)) && ann.log.Has("loaded 0"); }));
   EXPECT_EQ(1, serverLog.Count(Line("loaded", a)));
-  EXPECT_TRUE(ann.log.Has("loaded 0"));
 
   // Frames keep their order, to all and to one player; the server learns
   // which player each frame came from.

@@ -24,8 +24,10 @@ function(qv_add_test_executable name sources)
   target_compile_definitions(${name} PRIVATE
     QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     QV_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  # Windows open on SDL's offscreen driver. One variable only: the discovered
+  # tests' property list would split a list of several.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null")
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
 endfunction()
 
 # Adds every child folder of the current one that has a CMakeLists.txt.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -17,6 +18,11 @@ extern "C" const char *__lsan_default_suppressions() {
 }
 
 namespace {
+
+// The software renderer's worker threads can still be exiting when the
+// process ends, and on machines with few cores that crashes the leak checker.
+// Set before any context exists, so the renderer draws on the calling thread.
+[[maybe_unused]] const int singleThreadedRenderer = setenv("LP_NUM_THREADS", "0", 0);
 
 int Pin_Driver_Module(dl_phdr_info *info, size_t, void *) {
   const char *const name = info->dlpi_name;

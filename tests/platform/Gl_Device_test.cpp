@@ -1,15 +1,13 @@
 #include "platform/Gl_Device.h"
 #include "platform/Window.h"
 
+#include "Gl_Test_Process.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
 #include <memory>
-
-// Defined with the window tests: keeps the GL driver's modules loaded so
-// that its own allocations are recognised at exit.
-void Pin_Gl_Driver_Modules();
 
 namespace {
 
@@ -69,7 +67,7 @@ class Gl_Device_Test : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(window.Is_Valid()) << window.Error();
-    Pin_Gl_Driver_Modules();
+    Note_Gl_Window_Opened();
     ASSERT_EQ(device.Creation_Result(), Gl_Result::Ok);
   }
 

@@ -1,43 +1,13 @@
 #include "platform/Window.h"
 
+#include "Gl_Test_Process.h"
+
 #include <SDL.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
-
-// The GL driver is unloaded when the last context goes, and the allocations
-// it never frees then show up as leaks with no module to name. Pinning the
-// loaded driver modules keeps them named, so the suppression below matches.
-extern "C" const char *__lsan_default_suppressions() {
-  return "leak:_dri.so\nleak:libLLVM\nleak:libEGL_mesa\nleak:libGLX_mesa\n";
-}
-
-namespace {
-
-// The software renderer's worker threads can still be exiting when the
-// process ends, and on machines with few cores that crashes the leak checker.
-// Set before any context exists, so the renderer draws on the calling thread.
-[[maybe_unused]] const int singleThreadedRenderer = setenv("LP_NUM_THREADS", "0", 0);
-
-int Pin_Driver_Module(dl_phdr_info *info, size_t, void *) {
-  const char *const name = info->dlpi_name;
-  const bool isDriver = name != nullptr && (std::strstr(name, "_dri.so") != nullptr ||
-                                            std::strstr(name, "_mesa") != nullptr);
-  if (isDriver) {
-    dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-  }
-  return 0;
-}
-
-}  // namespace
-
-// Called by every test that opens a window, while the window is open.
-void Pin_Gl_Driver_Modules() { dl_iterate_phdr(Pin_Driver_Module, nullptr); }
 
 namespace {
 
@@ -63,7 +33,7 @@ void Push_Text(const char *utf8) {
 TEST(Window, OpensHeadlessWithAtLeastGl21) {
   platform::Window window("test", 64, 48, false);
   ASSERT_TRUE(window.Is_Valid()) << window.Error();
-  Pin_Gl_Driver_Modules();
+  Note_Gl_Window_Opened();
   EXPECT_TRUE(window.Gl_Major_Version() > 2 ||
               (window.Gl_Major_Version() == 2 && window.Gl_Minor_Version() >= 1))
       << window.Gl_Major_Version() << "." << window.Gl_Minor_Version();
@@ -81,7 +51,7 @@ TEST(Window, RefusesEmptySize) {
 TEST(Window, PollIsNonBlockingAndKeepsOrder) {
   platform::Window window("test", 32, 32, false);
   ASSERT_TRUE(window.Is_Valid()) << window.Error();
-  Pin_Gl_Driver_Modules();
+  Note_Gl_Window_Opened();
   Drain(window);
   platform::Window_Message message;
   EXPECT_FALSE(window.Poll_Message(message));
@@ -104,7 +74,7 @@ TEST(Window, PollIsNonBlockingAndKeepsOrder) {
 TEST(Window, TranslatesSystemEventsIntoOwnCodes) {
   platform::Window window("test", 32, 32, false);
   ASSERT_TRUE(window.Is_Valid()) << window.Error();
-  Pin_Gl_Driver_Modules();
+  Note_Gl_Window_Opened();
   Drain(window);
 
   SDL_Event key;

@@ -1,5 +1,7 @@
 #include "v/Rasteriser/DirectX_8/Arena_allocator.h"
 
+#include "core/Aligned_Alloc_16.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -80,4 +82,24 @@ TEST(Arena_allocator, ZeroByteAllocationsComeBackToTheirBlock) {
   // After the last block went, the next allocation makes a new one.
   EXPECT_NE(arena.Allocate(10), nullptr);
   EXPECT_EQ(arena.Block_Count(), 1);
+}
+
+TEST(Arena_allocator, PoolFreeTakesArenaAndAlignedHeapBlocks) {
+  Arena_allocator &arena = Arena_allocator::Instance();
+  const int32_t blocksBefore = arena.Block_Count();
+  void *const pooled = arena.Allocate_Padded(64);
+  ASSERT_NE(pooled, nullptr);
+  const int32_t blocksWhileHeld = arena.Block_Count();
+  EXPECT_GE(blocksWhileHeld, 1);
+
+  // A block from the aligned heap is not the arena's and goes back to that heap;
+  // the sanitizer would report a mismatched release otherwise.
+  void *const aligned = Aligned_Alloc_16(48);
+  ASSERT_NE(aligned, nullptr);
+  Aligned_Pool_Free(aligned);
+  EXPECT_EQ(arena.Block_Count(), blocksWhileHeld);
+
+  Aligned_Pool_Free(pooled);
+  EXPECT_EQ(arena.Block_Count(), blocksBefore);
+  Aligned_Pool_Free(nullptr);
 }

@@ -1,14 +1,16 @@
 #include "v/Rasteriser/DirectX_8/Arena_allocator.h"
 
+#include "core/Aligned_Alloc_16.h"
+
 #include <new>
 
 namespace {
 
-constexpr std::align_val_t HEAP_ALIGNMENT{16};
+// The arena and the vector kernels share one aligned heap, so a block from
+// either can be handed to Aligned_Pool_Free.
+void *Heap_Allocate_Aligned(const size_t bytes) { return Aligned_Alloc_16(bytes); }
 
-void *Heap_Allocate_Aligned(const size_t bytes) { return ::operator new(bytes, HEAP_ALIGNMENT, std::nothrow); }
-
-void Heap_Free_Aligned(void *address) { ::operator delete(address, HEAP_ALIGNMENT); }
+void Heap_Free_Aligned(void *address) { Aligned_Free(address); }
 
 }  // namespace
 
@@ -118,3 +120,5 @@ Arena_allocator::Block *Arena_allocator::Find_Block(const uint8_t *address) cons
   }
   return nullptr;
 }
+
+void Aligned_Pool_Free(void *const block) { Arena_allocator::Instance().Free(block); }

@@ -46,3 +46,7 @@ class Arena_allocator {
 
   Block *newest = nullptr;
 };
+
+// Gives back a block of the arena singleton or of Aligned_Alloc_16; null is
+// ignored.
+void Aligned_Pool_Free(void *block);

@@ -23,6 +23,11 @@ namespace {
 
 constexpr int32_t SLOT_SWAPS = 200;
 
+// The record's words are 32 bits wide: counters wrap as such counters do.
+uint32_t Low_Word(const uint64_t value) {
+  return static_cast<uint32_t>(value);
+}
+
 // Names are kept as they travel, so that every lobby shows the same text.
 std::wstring Cut_Name(const std::wstring &name) {
   std::u16string units = Wide_To_Utf16(name);
@@ -609,6 +614,25 @@ bool CDirectPlay8Server::Is_Congested() const {
     }
   }
   return false;
+}
+
+const DirectPlay_Connection_Info *CDirectPlay8Server::Connection_Info(const int32_t playerId) {
+  platform::Net_Link_Statistics link;
+  if (!session || playerId <= 0 ||
+      session->Link_Statistics(static_cast<uint32_t>(playerId), link) != Net_Result::Ok) {
+    return nullptr;
+  }
+  connectionInfo = DirectPlay_Connection_Info();
+  // Not measured yet (the first echo is a round trip away from joining) reads as 0.
+  connectionInfo.roundTripLatencyMilliseconds =
+      static_cast<uint32_t>(std::clamp<int64_t>(link.roundTripMilliseconds, 0, UINT32_MAX));
+  connectionInfo.bytesSentGuaranteed = Low_Word(link.bytesSent);
+  connectionInfo.packetsSentGuaranteed = Low_Word(link.recordsSent);
+  connectionInfo.messagesTransmittedNormalPriority = Low_Word(link.recordsSent);
+  connectionInfo.bytesReceivedGuaranteed = Low_Word(link.bytesReceived);
+  connectionInfo.packetsReceivedGuaranteed = Low_Word(link.recordsReceived);
+  connectionInfo.messagesReceived = Low_Word(link.recordsReceived);
+  return &connectionInfo;
 }
 
 void CDirectPlay8Server::Update_Enumeration_Answer() {

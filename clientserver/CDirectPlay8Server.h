@@ -2,6 +2,7 @@
 
 #include "clientserver/CNetworkAppMsgList.h"
 #include "clientserver/DirectPlay_Admission.h"
+#include "clientserver/DirectPlay_Connection_Info.h"
 #include "clientserver/DirectPlay_Player_Record.h"
 #include "clientserver/DirectPlay_Settings.h"
 #include "platform/Net_Server.h"
@@ -86,6 +87,10 @@ class CDirectPlay8Server {
   uint32_t Acknowledgement_Count() const { return acknowledgementCount; }
   uint32_t Last_Send_Time() const { return lastSendTime; }
   bool Is_Congested() const;
+  // Fills the kept connection record for a remote player and returns it;
+  // the record stays valid until the next call. Null when not hosting or
+  // when no player has the id (the host's own entry, 0, has no connection).
+  const DirectPlay_Connection_Info *Connection_Info(int32_t playerId);
 
   // The host's own news, such as its load completion: the ring takes the
   // item's reference; false (and the item released) when the ring is full.
@@ -127,6 +132,7 @@ class CDirectPlay8Server {
   std::unique_ptr<platform::Net_Server> session;
   std::unique_ptr<DirectPlay_Admission> admission;
   std::vector<std::unique_ptr<DirectPlay_Player_Record>> players;
+  DirectPlay_Connection_Info connectionInfo;
   mutable std::mutex playerLock;
   std::wstring sessionName;
   std::wstring hostPlayerName;

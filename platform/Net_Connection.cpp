@@ -9,6 +9,15 @@ namespace {
 // How long a closing connection may take to hand over what is queued and to
 // see the peer close in turn.
 constexpr int64_t LINGER_MILLISECONDS = 2000;
+// More echoes than this waiting to be written means the peer probes without
+// reading what it is sent.
+constexpr uint32_t MOST_ECHOES_QUEUED = 8;
+
+uint64_t Now_Microseconds() {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
 
 }  // namespace
 
@@ -16,6 +25,7 @@ Net_Connection::Net_Connection(asio::ip::tcp::socket socket, Net_Connection_Owne
     : socket(std::move(socket)),
       timer(this->socket.get_executor()),
       owner(owner),
+      probeTimer(this->socket.get_executor()),
       lastReceived(Net_Now_Milliseconds()) {
   asio::error_code ignored;
   this->socket.set_option(asio::ip::tcp::no_delay(true), ignored);
@@ -61,7 +71,13 @@ void Net_Connection::Read_Header() {
                      const uint32_t size = self->header[0] | (self->header[1] << 8) |
                                            (self->header[2] << 16) |
                                            (static_cast<uint32_t>(self->header[3]) << 24);
-                     if (size > Net_Maximum_Record_Size) {
+                     if ((size & Net_Control_Flag) != 0) {
+                       if ((size & ~Net_Control_Flag) == Net_Control_Size) {
+                         self->Read_Control();
+                       } else {
+                         self->Close_Now(Net_Result::Protocol_Error);
+                       }
+                     } else if (size > Net_Maximum_Record_Size) {
                        self->Close_Now(Net_Result::Record_Too_Large);
                      } else if (size == 0) {
                        self->Deliver(Net_Bytes());
@@ -83,8 +99,119 @@ void Net_Connection::Read_Payload(const uint32_t size) {
                    });
 }
 
+void Net_Connection::Read_Control() {
+  asio::async_read(socket, asio::buffer(control),
+                   [self = shared_from_this()](const asio::error_code &error, size_t) {
+                     if (error) {
+                       self->On_Read_Error(error);
+                       return;
+                     }
+                     self->Obey_Control();
+                     if (self->state != State::Closed) {
+                       self->Read_Header();
+                     }
+                   });
+}
+
+void Net_Connection::Obey_Control() {
+  uint64_t stamp = 0;
+  for (uint32_t i = Net_Control_Size - 1; i >= 1; --i) {
+    stamp = (stamp << 8) | control[i];
+  }
+  switch (static_cast<Net_Control_Kind>(control[0])) {
+    case Net_Control_Kind::Probe:
+      Answer_Probe(stamp);
+      return;
+    case Net_Control_Kind::Echo:
+      Take_Echo(stamp);
+      return;
+  }
+  Close_Now(Net_Result::Protocol_Error);
+}
+
+void Net_Connection::Answer_Probe(const uint64_t stamp) {
+  if (state != State::Open) {
+    return;
+  }
+  if (echoesQueued >= MOST_ECHOES_QUEUED) {
+    Close_Now(Net_Result::Protocol_Error);
+    return;
+  }
+  Write_Control(Net_Control_Kind::Echo, stamp);
+}
+
+void Net_Connection::Take_Echo(const uint64_t stamp) {
+  if (!probeOutstanding || stamp != probeStamp) {
+    Close_Now(Net_Result::Protocol_Error);
+    return;
+  }
+  probeOutstanding = false;
+  roundTripMicroseconds = static_cast<int64_t>(Now_Microseconds() - probeStamp);
+}
+
+void Net_Connection::Start_Probing() {
+  if (state != State::Open || probing) {
+    return;
+  }
+  probing = true;
+  Send_Probe();
+  Arm_Probe_Timer();
+}
+
+void Net_Connection::Send_Probe() {
+  probeOutstanding = true;
+  probeStamp = Now_Microseconds();
+  Write_Control(Net_Control_Kind::Probe, probeStamp);
+}
+
+void Net_Connection::Arm_Probe_Timer() {
+  probeTimer.expires_after(std::chrono::milliseconds(Net_Probe_Interval_Milliseconds));
+  probeTimer.async_wait([self = shared_from_this()](const asio::error_code &error) {
+    if (error || self->state != State::Open) {
+      return;
+    }
+    // Until the echo is back the last probe still measures; a peer that
+    // takes longer than the interval to answer gets no second probe.
+    if (!self->probeOutstanding) {
+      self->Send_Probe();
+    }
+    self->Arm_Probe_Timer();
+  });
+}
+
+void Net_Connection::Write_Control(const Net_Control_Kind kind, const uint64_t stamp) {
+  auto framed = std::make_shared<Net_Bytes>();
+  framed->reserve(4 + Net_Control_Size);
+  const uint32_t length = Net_Control_Flag | Net_Control_Size;
+  for (int shift = 0; shift < 32; shift += 8) {
+    framed->push_back(static_cast<uint8_t>(length >> shift));
+  }
+  framed->push_back(static_cast<uint8_t>(kind));
+  for (int shift = 0; shift < 64; shift += 8) {
+    framed->push_back(static_cast<uint8_t>(stamp >> shift));
+  }
+  if (kind == Net_Control_Kind::Echo) {
+    ++echoesQueued;
+  }
+  Enqueue({std::move(framed), kind == Net_Control_Kind::Echo ? Frame_Kind::Echo : Frame_Kind::Probe});
+}
+
+Net_Link_Statistics Net_Connection::Statistics() const {
+  Net_Link_Statistics statistics;
+  const int64_t microseconds = roundTripMicroseconds;
+  statistics.roundTripMilliseconds = microseconds < 0 ? -1 : (microseconds + 500) / 1000;
+  statistics.queuedBytes = queuedBytes;
+  statistics.recordsSent = recordsSent;
+  statistics.bytesSent = bytesSent;
+  statistics.recordsReceived = recordsReceived;
+  statistics.bytesReceived = bytesReceived;
+  return statistics;
+}
+
 void Net_Connection::Deliver(Net_Bytes &&record) {
   lastReceived = Net_Now_Milliseconds();
+  ++recordsReceived;
+  bytesReceived += record.size() + 4;
   // A closing connection keeps reading only to see the peer's end.
   if (state == State::Open) {
     owner.On_Record(*this, std::move(record));
@@ -103,7 +230,11 @@ void Net_Connection::Write(const std::shared_ptr<const Net_Bytes> &framed) {
     queuedBytes -= static_cast<int64_t>(framed->size());
     return;
   }
-  writeQueue.push_back(framed);
+  Enqueue({framed, Frame_Kind::Record});
+}
+
+void Net_Connection::Enqueue(Queued_Frame frame) {
+  writeQueue.push_back(std::move(frame));
   Write_Next();
 }
 
@@ -112,7 +243,7 @@ void Net_Connection::Write_Next() {
     return;
   }
   writing = true;
-  asio::async_write(socket, asio::buffer(*writeQueue.front()),
+  asio::async_write(socket, asio::buffer(*writeQueue.front().bytes),
                     [self = shared_from_this()](const asio::error_code &error, size_t) {
                       self->On_Written(error);
                     });
@@ -120,8 +251,7 @@ void Net_Connection::Write_Next() {
 
 void Net_Connection::On_Written(const asio::error_code &error) {
   writing = false;
-  queuedBytes -= static_cast<int64_t>(writeQueue.front()->size());
-  writeQueue.pop_front();
+  Forget_Front(!error);
   if (error) {
     Close_Now(Net_Result::Connection_Lost);
   }
@@ -135,10 +265,24 @@ void Net_Connection::On_Written(const asio::error_code &error) {
 }
 
 void Net_Connection::Drop_Write_Queue() {
-  for (const auto &framed : writeQueue) {
-    queuedBytes -= static_cast<int64_t>(framed->size());
+  while (!writeQueue.empty()) {
+    Forget_Front(false);
   }
-  writeQueue.clear();
+}
+
+void Net_Connection::Forget_Front(const bool sent) {
+  const Queued_Frame &front = writeQueue.front();
+  const auto size = static_cast<int64_t>(front.bytes->size());
+  if (front.kind == Frame_Kind::Record) {
+    queuedBytes -= size;
+    if (sent) {
+      ++recordsSent;
+      bytesSent += static_cast<uint64_t>(size);
+    }
+  } else if (front.kind == Frame_Kind::Echo) {
+    --echoesQueued;
+  }
+  writeQueue.pop_front();
 }
 
 void Net_Connection::Finish_Sending() {
@@ -155,6 +299,8 @@ void Net_Connection::Finish_Sending() {
 void Net_Connection::Leave_Open(const Net_Result why) {
   if (state == State::Open) {
     state = State::Closing;
+    // A queued timer handler still runs, but sees the connection not open.
+    probeTimer.cancel();
     owner.On_Closed(*this, why);
   }
 }

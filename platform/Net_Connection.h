@@ -22,8 +22,10 @@ class Net_Connection_Owner {
 };
 
 // One TCP connection carrying records: a 32-bit little-endian length, then
-// that many bytes. Lives on the transport thread; only the two counters may
-// be touched from other threads.
+// that many bytes. Control records, marked in the length word, are the
+// connection's own business: it answers every probe with an echo at once and,
+// when probing, turns echoes into a round-trip time. Lives on the transport
+// thread; only the counters may be touched from other threads.
 class Net_Connection : public std::enable_shared_from_this<Net_Connection> {
  public:
   Net_Connection(asio::ip::tcp::socket socket, Net_Connection_Owner &owner);
@@ -37,6 +39,9 @@ class Net_Connection : public std::enable_shared_from_this<Net_Connection> {
   // Closes the connection as timed out unless Cancel_Deadline comes first.
   void Set_Deadline(int64_t milliseconds);
   void Cancel_Deadline();
+  // Sends a probe now and another each interval after its echo came back,
+  // until the connection stops being open.
+  void Start_Probing();
 
   // Main thread: accounts a framed record about to be posted to Write.
   void Add_Queued(size_t byteCount) { queuedBytes += static_cast<int64_t>(byteCount); }
@@ -54,18 +59,37 @@ class Net_Connection : public std::enable_shared_from_this<Net_Connection> {
 
   // Any thread.
   int64_t Queued_Bytes() const { return queuedBytes; }
+  // Only records count: the transport thread answers probes by itself, so
+  // an echo proves nothing about the peer's game being alive.
   int64_t Milliseconds_Since_Received() const { return Net_Now_Milliseconds() - lastReceived; }
+  Net_Link_Statistics Statistics() const;
 
  private:
   enum class State { Open, Closing, Closed };
+  enum class Frame_Kind { Record, Probe, Echo };
+  struct Queued_Frame {
+    std::shared_ptr<const Net_Bytes> bytes;
+    Frame_Kind kind;
+  };
 
   void Read_Header();
   void Read_Payload(uint32_t size);
+  void Read_Control();
   void Deliver(Net_Bytes &&record);
+  void Obey_Control();
+  void Answer_Probe(uint64_t stamp);
+  void Take_Echo(uint64_t stamp);
+  void Send_Probe();
+  void Arm_Probe_Timer();
+  void Write_Control(Net_Control_Kind kind, uint64_t stamp);
+  void Enqueue(Queued_Frame frame);
   void On_Read_Error(const asio::error_code &error);
   void Write_Next();
   void On_Written(const asio::error_code &error);
   void Drop_Write_Queue();
+  // Takes the frame at the head of the queue off its counters; sent tells
+  // whether it reached the network.
+  void Forget_Front(bool sent);
   void Finish_Sending();
   void Leave_Open(Net_Result why);
 
@@ -77,9 +101,19 @@ class Net_Connection : public std::enable_shared_from_this<Net_Connection> {
 
   uint8_t header[4] = {};
   Net_Bytes payload;
+  uint8_t control[Net_Control_Size] = {};
 
-  std::deque<std::shared_ptr<const Net_Bytes>> writeQueue;
+  std::deque<Queued_Frame> writeQueue;
   bool writing = false;
+  // Echoes queued but not yet written: an honest prober waits for each echo
+  // before it probes again, so only a peer that floods probes while not
+  // reading could make this grow.
+  uint32_t echoesQueued = 0;
+
+  asio::steady_timer probeTimer;
+  bool probing = false;
+  bool probeOutstanding = false;
+  uint64_t probeStamp = 0;  // microseconds of the monotonic clock at sending
 
   // A timer handler already queued when the deadline is cancelled or moved
   // still runs; the serial tells it that it is stale.
@@ -88,6 +122,11 @@ class Net_Connection : public std::enable_shared_from_this<Net_Connection> {
 
   std::atomic<int64_t> queuedBytes{0};
   std::atomic<int64_t> lastReceived;
+  std::atomic<int64_t> roundTripMicroseconds{-1};
+  std::atomic<uint64_t> recordsSent{0};
+  std::atomic<uint64_t> bytesSent{0};
+  std::atomic<uint64_t> recordsReceived{0};
+  std::atomic<uint64_t> bytesReceived{0};
 };
 
 }  // namespace platform

@@ -93,6 +93,11 @@ int64_t Net_Server::Milliseconds_Since_Received(const uint32_t playerId) const {
   return transport ? transport->Milliseconds_Since_Received(playerId) : -1;
 }
 
+Net_Result Net_Server::Link_Statistics(const uint32_t playerId,
+                                       Net_Link_Statistics &statistics) const {
+  return transport ? transport->Link_Statistics(playerId, statistics) : Net_Result::Not_Connected;
+}
+
 uint32_t Net_Server::Player_Count() const {
   return transport ? transport->Player_Count() : 0;
 }

@@ -57,6 +57,11 @@ class Net_Server {
   // Time since the player's last record (or its connection), or -1 for a
   // player that does not exist: the game applies its own keep-alive rules.
   int64_t Milliseconds_Since_Received(uint32_t playerId) const;
+  // The round trip to the player, measured about once a second from the
+  // moment it joined, and its traffic. Unknown_Player (statistics
+  // unchanged) for a player that does not exist, Not_Connected when not
+  // hosting.
+  Net_Result Link_Statistics(uint32_t playerId, Net_Link_Statistics &statistics) const;
   uint32_t Player_Count() const;
 
   bool Poll(Net_Event &event) { return events.Poll(event); }

@@ -183,6 +183,7 @@ void Net_Server_Transport::Answer_Request(Net_Connection &connection, const Net_
   // The reply is queued before the player can be found, so it goes out
   // ahead of anything the game sends the player.
   Send_Reply(connection, reply);
+  connection.Start_Probing();
   pending.erase(admitted);
   {
     const std::lock_guard<std::mutex> lock(playersMutex);
@@ -293,6 +294,16 @@ int64_t Net_Server_Transport::Send_Queue_Bytes(const uint32_t playerId) const {
 int64_t Net_Server_Transport::Milliseconds_Since_Received(const uint32_t playerId) const {
   const std::shared_ptr<Net_Connection> connection = Find(playerId);
   return connection ? connection->Milliseconds_Since_Received() : -1;
+}
+
+Net_Result Net_Server_Transport::Link_Statistics(const uint32_t playerId,
+                                                 Net_Link_Statistics &statistics) const {
+  const std::shared_ptr<Net_Connection> connection = Find(playerId);
+  if (!connection) {
+    return Net_Result::Unknown_Player;
+  }
+  statistics = connection->Statistics();
+  return Net_Result::Ok;
 }
 
 uint32_t Net_Server_Transport::Player_Count() const {

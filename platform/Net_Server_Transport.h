@@ -38,6 +38,7 @@ class Net_Server_Transport : public Net_Connection_Owner {
   Net_Result Close_Player(uint32_t playerId);
   int64_t Send_Queue_Bytes(uint32_t playerId) const;
   int64_t Milliseconds_Since_Received(uint32_t playerId) const;
+  Net_Result Link_Statistics(uint32_t playerId, Net_Link_Statistics &statistics) const;
   uint32_t Player_Count() const;
 
   void On_Record(Net_Connection &connection, Net_Bytes &&record) override;

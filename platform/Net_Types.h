@@ -18,6 +18,19 @@ using Net_Guid = std::array<uint8_t, 16>;
 // sends one: no game record comes near it, so a larger length is garbage or
 // an attempt to make the receiver allocate without bound.
 constexpr uint32_t Net_Maximum_Record_Size = 1024 * 1024;
+// A length word with this bit set starts a control record of the transport
+// itself rather than a record of the game: ordinary records are far smaller
+// than the bit, so the two cannot be confused. The rest of the word is the
+// control record's size, always Net_Control_Size: a kind byte, then an
+// 8-byte little-endian stamp. Control records never reach the game.
+constexpr uint32_t Net_Control_Flag = 0x80000000u;
+constexpr uint32_t Net_Control_Size = 9;
+enum class Net_Control_Kind : uint8_t {
+  Probe = 1,  // asks the peer to send the stamp straight back
+  Echo = 2,   // the stamp of the peer's probe, returned
+};
+// How often the host measures the round trip to each player.
+constexpr int64_t Net_Probe_Interval_Milliseconds = 1000;
 // Connect data and the host's reply travel in the opening records.
 constexpr uint32_t Net_Maximum_Handshake_Data = 64 * 1024;
 // Player and session names, in UTF-16 units.
@@ -46,6 +59,18 @@ enum class Net_Result : int32_t {
   Busy = 13,              // a session is already hosted, or a connect already made
   Bind_Failed = 14,
   Invalid_Argument = 15,
+};
+
+// What the transport knows of one connection, from its start.
+struct Net_Link_Statistics {
+  // The latest measured round trip; -1 until the first echo came back.
+  int64_t roundTripMilliseconds = -1;
+  int64_t queuedBytes = 0;  // handed to Send, not yet passed to the network
+  // Records of the game, their length words counted in the bytes.
+  uint64_t recordsSent = 0;
+  uint64_t bytesSent = 0;
+  uint64_t recordsReceived = 0;
+  uint64_t bytesReceived = 0;
 };
 
 // Milliseconds of the monotonic clock; the origin is arbitrary, so only

@@ -619,3 +619,36 @@ TEST_F(DirectPlay_Session, A_Host_Naming_Paths_Outside_The_Data_Or_Sending_Malfo
     }
   }
 }
+
+TEST_F(DirectPlay_Session, Connection_Info_Tells_A_Joined_Player_Round_Trip_And_Nothing_For_Others) {
+  CDirectPlay8Server idle(Settings(7));
+  EXPECT_EQ(nullptr, idle.Connection_Info(1));
+  ASSERT_EQ(Net_Result::Ok, idle.Create());
+  EXPECT_EQ(nullptr, idle.Connection_Info(1));
+
+  Start_Server(4);
+  Peer &ann = New_Peer();
+  ASSERT_EQ(Net_Result::Ok, Join(ann, L"Ann"));
+  const int32_t a = ann.Id();
+  ASSERT_TRUE(Settle([&] { return server->Find_Player(a) != nullptr; }));
+  EXPECT_EQ(nullptr, server->Connection_Info(0));
+  EXPECT_EQ(nullptr, server->Connection_Info(a + 1));
+  EXPECT_EQ(nullptr, server->Connection_Info(-1));
+
+  // The player has sent at least its connect record; the host has sent it
+  // the connect reply and the lobby's first records.
+  const DirectPlay_Connection_Info *info = nullptr;
+  ASSERT_TRUE(Settle([&] {
+    info = server->Connection_Info(a);
+    return info != nullptr && info->packetsSentGuaranteed >= 2;
+  }));
+  EXPECT_EQ(92u, info->size);
+  EXPECT_LT(info->roundTripLatencyMilliseconds, 5000u);
+  EXPECT_GE(info->messagesReceived, 1u);
+  EXPECT_EQ(info->messagesReceived, info->packetsReceivedGuaranteed);
+  EXPECT_GT(info->bytesSentGuaranteed, info->packetsSentGuaranteed * 4);
+
+  ann.client->Close();
+  ASSERT_TRUE(Settle([&] { return server->Find_Player(a) == nullptr; }));
+  EXPECT_EQ(nullptr, server->Connection_Info(a));
+}

@@ -168,14 +168,45 @@ class Raw_Peer {
     return true;
   }
 
+  // The next record of the game; control records met on the way are noted.
   bool Read_Record(Net_Bytes &record) {
-    Net_Bytes header;
-    if (!Read_Exact(header, 4)) {
-      return false;
+    for (;;) {
+      uint32_t word = 0;
+      if (!Read_Frame(word, record)) {
+        return false;
+      }
+      if ((word & Net_Control_Flag) == 0) {
+        return true;
+      }
+      Note_Control(record);
     }
-    const uint32_t size = header[0] | (header[1] << 8) | (header[2] << 16) |
-                          (static_cast<uint32_t>(header[3]) << 24);
-    return Read_Exact(record, size);
+  }
+
+  // Reads on, past records of the game, until a control record of the kind.
+  bool Read_Control(const Net_Control_Kind kind, uint64_t &stamp) {
+    Net_Bytes bytes;
+    for (;;) {
+      uint32_t word = 0;
+      if (!Read_Frame(word, bytes)) {
+        return false;
+      }
+      if ((word & Net_Control_Flag) != 0 && Note_Control(bytes) &&
+          bytes[0] == static_cast<uint8_t>(kind)) {
+        stamp = lastStamp;
+        return true;
+      }
+    }
+  }
+
+  // A control record of the given size: the kind, then the stamp, cut or
+  // padded with zeros to the size.
+  bool Send_Control(const uint32_t size, const uint8_t kind, const uint64_t stamp) {
+    Net_Bytes body = {kind};
+    for (int shift = 0; shift < 64; shift += 8) {
+      body.push_back(static_cast<uint8_t>(stamp >> shift));
+    }
+    body.resize(size);
+    return Send_Header(Net_Control_Flag | size) && Send_All(body);
   }
 
   // True when the server ends the connection (closed or reset) in time.
@@ -206,9 +237,46 @@ class Raw_Peer {
   }
 
  private:
+  bool Read_Frame(uint32_t &word, Net_Bytes &bytes) {
+    Net_Bytes header;
+    if (!Read_Exact(header, 4)) {
+      return false;
+    }
+    word = header[0] | (header[1] << 8) | (header[2] << 16) | (static_cast<uint32_t>(header[3]) << 24);
+    const uint32_t size = word & ~Net_Control_Flag;
+    return size <= Net_Maximum_Record_Size && Read_Exact(bytes, size);
+  }
+
+  // False for a control record that is not well formed.
+  bool Note_Control(const Net_Bytes &bytes) {
+    if (bytes.size() != Net_Control_Size) {
+      return false;
+    }
+    lastStamp = 0;
+    for (size_t i = Net_Control_Size - 1; i >= 1; --i) {
+      lastStamp = (lastStamp << 8) | bytes[i];
+    }
+    return true;
+  }
+
   int fd = -1;
   bool connected = false;
+  uint64_t lastStamp = 0;
 };
+
+// The player's link once the condition holds, or as it was at the deadline.
+template <typename Condition>
+Net_Link_Statistics Link_Once(const Net_Server &server, const uint32_t id, const Condition &done) {
+  Net_Link_Statistics link;
+  const int64_t end = Net_Now_Milliseconds() + DEADLINE_MILLISECONDS;
+  while (server.Link_Statistics(id, link) == Net_Result::Ok && !done(link) &&
+         Net_Now_Milliseconds() < end) {
+    Pause(5);
+  }
+  return link;
+}
+
+const auto MEASURED = [](const Net_Link_Statistics &link) { return link.roundTripMilliseconds >= 0; };
 
 class Net_Session : public ::testing::Test {
  protected:
@@ -505,4 +573,110 @@ TEST_F(Net_Session, SilenceSinceTheLastRecordIsMeasured) {
   Expect_Event(client, Net_Event_Type::Received);
   EXPECT_GE(client.Milliseconds_Since_Received(), 0);
   EXPECT_LT(client.Milliseconds_Since_Received(), DEADLINE_MILLISECONDS);
+}
+
+TEST_F(Net_Session, RoundTripToAPlayerIsMeasuredWithoutCountingAsItsRecords) {
+  Net_Client client;
+  const uint32_t id = Join(client, u"Ann");
+  Net_Link_Statistics unknown;
+  unknown.recordsSent = 77;
+  EXPECT_EQ(server.Link_Statistics(id + 1, unknown), Net_Result::Unknown_Player);
+  EXPECT_EQ(unknown.recordsSent, 77u);
+
+  // The first probe goes out on joining; the client echoes it by itself.
+  Net_Link_Statistics link = Link_Once(server, id, MEASURED);
+  EXPECT_GE(link.roundTripMilliseconds, 0);
+  EXPECT_LT(link.roundTripMilliseconds, DEADLINE_MILLISECONDS);
+
+  // Probes and echoes go on past an interval, yet neither side sees a
+  // record, and the silence of the player's game keeps growing.
+  Pause(Net_Probe_Interval_Milliseconds + 300);
+  Net_Event event;
+  EXPECT_FALSE(server.Poll(event));
+  EXPECT_FALSE(client.Poll(event));
+  EXPECT_GE(server.Milliseconds_Since_Received(id), Net_Probe_Interval_Milliseconds + 300);
+  // So far only the opening exchange counts: one record each way.
+  ASSERT_EQ(server.Link_Statistics(id, link), Net_Result::Ok);
+  EXPECT_EQ(link.recordsReceived, 1u);
+  EXPECT_EQ(link.recordsSent, 1u);
+  EXPECT_EQ(link.queuedBytes, 0);
+
+  const Net_Link_Statistics before = link;
+  const Net_Bytes hello = Bytes("hello");
+  ASSERT_EQ(client.Send(hello.data(), 5), Net_Result::Ok);
+  ASSERT_EQ(server.Send_To_Player(id, hello.data(), 5), Net_Result::Ok);
+  Expect_Event(server, Net_Event_Type::Received);
+  Expect_Event(client, Net_Event_Type::Received);
+  // The client may read the record before the server thread marks it written.
+  link = Link_Once(server, id, [&](const Net_Link_Statistics &now) { return now.recordsSent > before.recordsSent; });
+  EXPECT_EQ(link.recordsReceived - before.recordsReceived, 1u);
+  EXPECT_EQ(link.bytesReceived - before.bytesReceived, 9u);
+  EXPECT_EQ(link.recordsSent - before.recordsSent, 1u);
+  EXPECT_EQ(link.bytesSent - before.bytesSent, 9u);
+}
+
+TEST_F(Net_Session, ProbesAreEchoedAndEchoesOfOwnProbesMeasure) {
+  Raw_Peer peer(server.Port());
+  ASSERT_TRUE(peer.Connected());
+  const uint32_t id = peer.Join();
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(Expect_Event(server, Net_Event_Type::Player_Created).playerId, id);
+
+  constexpr uint64_t MINE = 0x0102030405060708u;
+  ASSERT_TRUE(peer.Send_Control(Net_Control_Size, static_cast<uint8_t>(Net_Control_Kind::Probe), MINE));
+  uint64_t stamp = 0;
+  ASSERT_TRUE(peer.Read_Control(Net_Control_Kind::Probe, stamp));
+  ASSERT_TRUE(peer.Send_Control(Net_Control_Size, static_cast<uint8_t>(Net_Control_Kind::Echo), stamp));
+  uint64_t echoed = 0;
+  ASSERT_TRUE(peer.Read_Control(Net_Control_Kind::Echo, echoed));
+  EXPECT_EQ(echoed, MINE);
+
+  EXPECT_GE(Link_Once(server, id, MEASURED).roundTripMilliseconds, 0);
+  Net_Event event;
+  EXPECT_FALSE(server.Poll(event));
+}
+
+TEST_F(Net_Session, MalformedControlRecordsDropThePeer) {
+  constexpr auto PROBE = static_cast<uint8_t>(Net_Control_Kind::Probe);
+  constexpr auto ECHO = static_cast<uint8_t>(Net_Control_Kind::Echo);
+  struct Case {
+    const char *what;
+    uint32_t size;
+    uint8_t kind;
+    uint64_t stampOffset;  // added to the stamp of the server's probe
+  };
+  const Case cases[] = {
+      {"too short", Net_Control_Size - 1, PROBE, 0},
+      {"too long", Net_Control_Size + 1, PROBE, 0},
+      {"empty", 0, PROBE, 0},
+      {"unknown kind", Net_Control_Size, 3, 0},
+      {"echo of a stamp never sent", Net_Control_Size, ECHO, 1},
+  };
+  for (const Case &c : cases) {
+    Raw_Peer peer(server.Port());
+    ASSERT_TRUE(peer.Connected());
+    const uint32_t id = peer.Join();
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(Expect_Event(server, Net_Event_Type::Player_Created).playerId, id);
+    uint64_t stamp = 0;
+    ASSERT_TRUE(peer.Read_Control(Net_Control_Kind::Probe, stamp)) << c.what;
+
+    ASSERT_TRUE(peer.Send_Control(c.size, c.kind, stamp + c.stampOffset)) << c.what;
+    const Net_Event dropped = Expect_Event(server, Net_Event_Type::Player_Destroyed);
+    EXPECT_EQ(dropped.playerId, id) << c.what;
+    EXPECT_EQ(dropped.result, Net_Result::Protocol_Error) << c.what;
+    EXPECT_TRUE(peer.Sees_End()) << c.what;
+  }
+
+  // An echo after the probe was answered is one too many.
+  Raw_Peer peer(server.Port());
+  ASSERT_TRUE(peer.Connected());
+  const uint32_t id = peer.Join();
+  EXPECT_EQ(Expect_Event(server, Net_Event_Type::Player_Created).playerId, id);
+  uint64_t stamp = 0;
+  ASSERT_TRUE(peer.Read_Control(Net_Control_Kind::Probe, stamp));
+  ASSERT_TRUE(peer.Send_Control(Net_Control_Size, ECHO, stamp));
+  ASSERT_TRUE(peer.Send_Control(Net_Control_Size, ECHO, stamp));
+  EXPECT_EQ(Expect_Event(server, Net_Event_Type::Player_Destroyed).result, Net_Result::Protocol_Error);
+  EXPECT_EQ(server.Player_Count(), 0u);
 }

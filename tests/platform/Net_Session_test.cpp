@@ -680,3 +680,34 @@ TEST_F(Net_Session, MalformedControlRecordsDropThePeer) {
   EXPECT_EQ(Expect_Event(server, Net_Event_Type::Player_Destroyed).result, Net_Result::Protocol_Error);
   EXPECT_EQ(server.Player_Count(), 0u);
 }
+
+TEST_F(Net_Session, PeerProbingWithoutReadingIsDropped) {
+  Raw_Peer peer(server.Port());
+  ASSERT_TRUE(peer.Connected());
+  const uint32_t id = peer.Join();
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(Expect_Event(server, Net_Event_Type::Player_Created).playerId, id);
+
+  // Echoes fill the kernel's buffers and then wait in the server's queue;
+  // the peer is dropped long before the bound on the probes sent here.
+  Net_Bytes probes;
+  for (uint32_t i = 0; i < 64 * 1024; ++i) {
+    const uint32_t length = Net_Control_Flag | Net_Control_Size;
+    for (int shift = 0; shift < 32; shift += 8) {
+      probes.push_back(static_cast<uint8_t>(length >> shift));
+    }
+    probes.push_back(static_cast<uint8_t>(Net_Control_Kind::Probe));
+    probes.resize(probes.size() + 8, 0);
+  }
+  Net_Event event;
+  for (int batch = 0; batch < 200 && !server.Poll(event); ++batch) {
+    if (!peer.Send_All(probes)) {
+      break;
+    }
+  }
+  if (event.type != Net_Event_Type::Player_Destroyed) {
+    ASSERT_TRUE(Next_Event(server, event));
+  }
+  EXPECT_EQ(event.type, Net_Event_Type::Player_Destroyed);
+  EXPECT_EQ(event.result, Net_Result::Protocol_Error);
+}

@@ -35,6 +35,6 @@ TEST_F(Kind_Body_Defaults_Test, ContainersAndPropsStartFromTheirOwnDefaults) {
   EXPECT_TRUE(Container_Blueprint::Registry.Find_By_Name("Platform")->Get_Can_Be_Built_Upon());
   EXPECT_TRUE(Prop_Blueprint::Registry.Find_By_Name("Tree")->Get_Ignores_All_Missile_Collision());
   const Building_Blueprint &hut = *Building_Blueprint::Registry.Find_By_Name("Hut");
-  EXPECT_TRUE(hut.Get_Can_Be_Built_Upon());
+  EXPECT_FALSE(hut.Get_Can_Be_Built_Upon());
   EXPECT_FALSE(hut.Get_Ignores_All_Missile_Collision());
 }

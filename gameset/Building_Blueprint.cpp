@@ -1,0 +1,123 @@
+#include "gameset/Building_Blueprint.h"
+
+#include "core/Text_File_Parser.h"
+#include "gameset/Building_Marker_Blueprint.h"
+#include "gameset/Building_Placement_Services.h"
+#include "gameset/Footprint_Blueprint.h"
+#include "gameset/Game_Set_Keyword_Table.h"
+#include "gameset/Upgrade_Blueprint.h"
+
+namespace {
+
+struct Type_Word {
+  int32_t keyword;
+  Building_Blueprint::Building_Type type;
+};
+
+constexpr Type_Word TYPE_WORDS[] = {
+    {GSK_INDEPENDANT, Building_Blueprint::INDEPENDANT},
+    {GSK_RURAL, Building_Blueprint::RURAL},
+    {GSK_CIVIC, Building_Blueprint::CIVIC},
+    {GSK_RURAL_CENTER, Building_Blueprint::RURAL_CENTER},
+    {GSK_CIVIC_CENTER, Building_Blueprint::CIVIC_CENTER},
+    {GSK_WALL, Building_Blueprint::WALL},
+    {GSK_WALL_CORNER_IN, Building_Blueprint::WALL_CORNER_IN},
+    {GSK_WALL_CORNER_OUT, Building_Blueprint::WALL_CORNER_OUT},
+    {GSK_WALL_CROSSROADS, Building_Blueprint::WALL_CROSSROADS},
+    {GSK_GATEHOUSE, Building_Blueprint::GATEHOUSE},
+    {GSK_AFFILIATED, Building_Blueprint::AFFILIATED},
+    {GSK_TOWER, Building_Blueprint::TOWER},
+    {GSK_TOWER_CORNER_IN, Building_Blueprint::TOWER_CORNER_IN},
+    {GSK_TOWER_CORNER_OUT, Building_Blueprint::TOWER_CORNER_OUT},
+};
+
+}  // namespace
+
+Building_Blueprint::Building_Blueprint(Text_File_Parser &parser)
+    : Manifestor_Blueprint(parser), Unit_Blueprint(parser) {
+  Default_Can_Be_Built_Upon(false);
+}
+
+bool Building_Blueprint::Parse_Keyword(Text_File_Parser &parser) {
+  switch (parser.Get_Keyword()) {
+    case GSK_DISPLAY_CATEGORY: Parse_Display_Category(parser); return true;
+    case GSK_USE_FOOTPRINT: Parse_Use_Footprint(parser); return true;
+    case GSK_BUILDING_TYPE: Parse_Building_Type(parser); return true;
+    case GSK_CREATE_GATEHOUSE_WHEN_AUTOWALLING: flags |= CREATE_GATEHOUSE_WHEN_AUTOWALLING; return true;
+    case GSK_SPAWNS_UNITS_ON_WATER: flags |= SPAWNS_UNITS_ON_WATER; return true;
+    case GSK_AI_REPLACE_VIA_BUILDING_MARKER:
+      aiReplacementMarker = Building_Marker_Blueprint::Registry.Find_From_Parser(parser);
+      return true;
+    case GSK_OFFERS_UPGRADE: Parse_Offers_Upgrade(parser); return true;
+    default: break;
+  }
+  return Manifestor_Blueprint::Parse_Keyword(parser) || Unit_Blueprint::Parse_Keyword(parser);
+}
+
+void Building_Blueprint::Parse_Display_Category(Text_File_Parser &parser) {
+  switch (parser.Read_Keyword(CONSUME)) {
+    case GSK_MILITARY: displayCategory = MILITARY; break;
+    case GSK_ECONOMIC: displayCategory = ECONOMIC; break;
+    case GSK_ALIGNMENT: displayCategory = ALIGNMENT; break;
+    default: break;
+  }
+}
+
+// The first footprint found stays; a name without one leaves room for a
+// later line.
+void Building_Blueprint::Parse_Use_Footprint(Text_File_Parser &parser) {
+  if (footprint == nullptr) {
+    footprint = Footprint_Blueprint::Registry.Find_From_Parser(parser);
+  }
+}
+
+// Once a building has a type other than INDEPENDANT it keeps it.
+void Building_Blueprint::Parse_Building_Type(Text_File_Parser &parser) {
+  if (buildingType != INDEPENDANT) {
+    return;
+  }
+  const int32_t keyword = parser.Read_Keyword(CONSUME);
+  for (const Type_Word &word : TYPE_WORDS) {
+    if (word.keyword == keyword) {
+      buildingType = word.type;
+      return;
+    }
+  }
+}
+
+void Building_Blueprint::Parse_Offers_Upgrade(Text_File_Parser &parser) {
+  Upgrade_Blueprint *const upgrade = Upgrade_Blueprint::Registry.Find_From_Parser(parser);
+  if (upgrade != nullptr) {
+    offeredUpgrades.emplace(upgrade->Get_Id(), upgrade);
+  }
+}
+
+bool Building_Blueprint::Client_Position_Allowed(const Vec3<float> &position, const float facing,
+                                                 const int32_t extra) const {
+  Building_Placement_Services *const placement = Building_Placement_Services::Get();
+  if (placement == nullptr || !Physical_Object_Blueprint::Client_Position_Allowed(position, facing, extra)) {
+    return false;
+  }
+  return placement->Client_Check_Placement(*this, position, facing, extra,
+                                           Building_Placement_Services::BUILDING_PLACEMENT);
+}
+
+// The city manager checks the tiles from the building's own position, so
+// the footprint's origin is taken off before the bounds test as well.
+bool Building_Blueprint::Server_Position_Allowed(const Vec3<float> &position, const float facing,
+                                                 const int32_t cityManager) const {
+  Building_Placement_Services *const placement = Building_Placement_Services::Get();
+  if (placement == nullptr) {
+    return false;
+  }
+  Vec3<float> tilePosition = position;
+  if (footprint != nullptr) {
+    footprint->Remove_Origin_Offset(tilePosition, facing);
+  }
+  placement->Set_Placement_Candidate(cityManager, *this, facing);
+  if (!Physical_Object_Blueprint::Server_Position_Allowed(tilePosition, facing, cityManager)) {
+    return false;
+  }
+  return placement->Server_Check_Placement(cityManager, *this, tilePosition, facing,
+                                           Building_Placement_Services::BUILDING_PLACEMENT);
+}

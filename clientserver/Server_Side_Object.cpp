@@ -1,7 +1,10 @@
 #include "clientserver/Server_Side_Object.h"
 
 #include "clientserver/Server.h"
+#include "clientserver/Network_Packet.h"
+#include "clientserver/Object_Message_Type.h"
 #include "core/Diagnostic_Trace.h"
+#include "sound/Music_Track_Table.h"
 
 Server_Side_Object::Server_Side_Object(const int32_t networkId) : Network_Aware_Object(networkId) {
   if (Server *const server = Server::Instance()) {
@@ -58,6 +61,25 @@ void Server_Side_Object::Send_Packet(const Network_Packet &packet) const {
   if (Server *const server = Server::Instance()) {
     server->Broadcast(Network_Id(), packet);
   }
+}
+
+void Server_Side_Object::Send_Play_Music(const int32_t trackIndex) const { Send_Music(MESSAGE_PLAY_MUSIC, trackIndex); }
+
+void Server_Side_Object::Send_Force_Play_Music(const int32_t trackIndex) const {
+  Send_Music(MESSAGE_SET_MUSIC, trackIndex);
+}
+
+// An index outside the table would reach the client as some other track.
+void Server_Side_Object::Send_Music(const uint8_t type, const int32_t trackIndex) const {
+  const int32_t trackCount = Music_Track_Table::Count();
+  if (trackIndex < 0 || trackIndex >= trackCount) {
+    Diagnostic_Trace("Music track %d of %d not sent to network id %d\n", trackIndex, trackCount, Network_Id());
+    return;
+  }
+  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  packet.Write_Bytes(&type, 1);
+  packet.Write_Ranged(trackIndex, 0, trackCount);
+  Send_Packet(packet);
 }
 
 void Server_Side_Object::Set_Item(int32_t, float) {}

@@ -76,7 +76,13 @@ class Server_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   void Release_From_Controller();
   // Broadcasts a packet to this object's client replica.
   void Send_Packet(const Network_Packet &packet) const;
+  // Asks the client twin to play a track of the music track table now, or
+  // to make it the current track. An index outside the table is not sent.
+  void Send_Play_Music(int32_t trackIndex) const;
+  void Send_Force_Play_Music(int32_t trackIndex) const;
 
  private:
+  void Send_Music(uint8_t type, int32_t trackIndex) const;
+
   Server_Side_Object *controller = nullptr;
 };

@@ -1,0 +1,44 @@
+#include "clientserver/Server_Manifestation.h"
+
+#include "clientserver/Manifestor_Services.h"
+#include "clientserver/Network_Packet.h"
+#include "clientserver/Object_Message_Type.h"
+
+Server_Manifestation::Server_Manifestation(const int32_t networkId, Manifestor_Blueprint *const blueprint)
+    : Server_Persistent(networkId), blueprint(blueprint) {}
+
+bool Server_Manifestation::Query_Interface(const int32_t interfaceId, void **const part) {
+  if (interfaceId == SERVER_MANIFESTATION_ID) {
+    *part = this;
+    return true;
+  }
+  return Server_Persistent::Query_Interface(interfaceId, part);
+}
+
+void Server_Manifestation::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
+  blueprint = newBlueprint;
+  const Manifestor_Services *const services = Manifestor_Services::Installed();
+  if (services == nullptr || blueprint == nullptr) {
+    return;
+  }
+  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  const uint8_t type = MESSAGE_BLUEPRINT_CHANGED;
+  packet.Write_Bytes(&type, 1);
+  packet.Write_Ranged(services->Blueprint_Index(*blueprint), 0, services->Blueprint_Count());
+  Send_Packet(packet);
+}
+
+int32_t Server_Manifestation::Blueprint_Index() const {
+  const Manifestor_Services *const services = Manifestor_Services::Installed();
+  return services != nullptr && blueprint != nullptr ? services->Blueprint_Index(*blueprint) : -1;
+}
+
+std::string Server_Manifestation::Blueprint_Name() const {
+  const Manifestor_Services *const services = Manifestor_Services::Installed();
+  return services != nullptr && blueprint != nullptr ? services->Blueprint_Name(*blueprint) : std::string();
+}
+
+float Server_Manifestation::Attribute_Value(const int32_t valueTag) {
+  const Manifestor_Services *const services = Manifestor_Services::Installed();
+  return services != nullptr && blueprint != nullptr ? services->Value_Server(*blueprint, valueTag, *this) : 0.0f;
+}

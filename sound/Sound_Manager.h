@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class Sound_Handle;
+struct Sound_Source_Link;
+
+// The voices and the music player, as the objects of a game drive them. The
+// sound subsystem provides the implementation and installs it; without one
+// the game is silent and every request is dropped.
+class Sound_Manager {
+ public:
+  virtual ~Sound_Manager() = default;
+
+  // Starts the tag's sound from the link's sound map for the link's object.
+  virtual void Register_Source(int32_t soundTag, Sound_Source_Link &link, int32_t flag) = 0;
+  virtual void Play_Streamed_Sound(Sound_Handle &sound, Sound_Source_Link &link) = 0;
+  virtual void Stop_Source_Voice(Sound_Source_Link &link) = 0;
+  // Forgets the link in its voice's record; the voice may play on.
+  virtual void Detach_Link(Sound_Source_Link &link) = 0;
+  // Plays a music file now, or makes it the current track.
+  virtual void Play_Music_File(const std::string &fileName, int32_t flag) = 0;
+  virtual void Set_Music_Track(const std::string &fileName, int32_t flag) = 0;
+  virtual void Stop_Music() = 0;
+  virtual void Fade_Out_Music() = 0;
+
+  // Not owned; null removes it.
+  static void Install(Sound_Manager *manager) { installed = manager; }
+  static Sound_Manager *Instance() { return installed; }
+
+ private:
+  static inline Sound_Manager *installed = nullptr;
+};

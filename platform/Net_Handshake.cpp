@@ -12,7 +12,8 @@ namespace {
 // "QVCR" and "QVCA" read as little-endian words.
 constexpr uint32_t REQUEST_MAGIC = 0x52435651;
 constexpr uint32_t REPLY_MAGIC = 0x41435651;
-constexpr uint32_t PROTOCOL_VERSION = 1;
+// Version 2: the record stream also carries round-trip probes and echoes.
+constexpr uint32_t PROTOCOL_VERSION = 2;
 
 bool Is_Reply_Outcome(const uint32_t value) {
   return value <= static_cast<uint32_t>(Net_Result::Wrong_Application);

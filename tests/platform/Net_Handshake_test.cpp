@@ -88,7 +88,7 @@ void Put_U32(Net_Bytes &bytes, const size_t at, const uint32_t value) {
 TEST(Net_Handshake, RequestMatchesItsByteLayoutAndRoundTrips) {
   const Net_Bytes expected = {
       0x51, 0x56, 0x43, 0x52,  // "QVCR"
-      1, 0, 0, 0,              // version
+      2, 0, 0, 0,              // version
       0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
       2, 0, 0, 0, 0xAA, 0xBB,  // connect data
       2, 0, 0, 0, 'H', 0, 'i', 0,

@@ -133,9 +133,12 @@ TEST(Net_Handshake, TruncatedOrPaddedMessagesAreRejected) {
     Net_Bytes wrongMagic = c.valid;
     wrongMagic[0] ^= 1;
     EXPECT_FALSE(c.decode(wrongMagic)) << c.what;
-    Net_Bytes wrongVersion = c.valid;
-    Put_U32(wrongVersion, 4, 2);
-    EXPECT_FALSE(c.decode(wrongVersion)) << c.what;
+    // The version before round-trip probes, and the one after ours.
+    for (const uint32_t version : {1u, 3u}) {
+      Net_Bytes wrongVersion = c.valid;
+      Put_U32(wrongVersion, 4, version);
+      EXPECT_FALSE(c.decode(wrongVersion)) << c.what << " version " << version;
+    }
   }
 }
 

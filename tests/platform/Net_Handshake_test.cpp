@@ -83,6 +83,14 @@ void Put_U32(Net_Bytes &bytes, const size_t at, const uint32_t value) {
   }
 }
 
+uint32_t Get_U32(const Net_Bytes &bytes, const size_t at) {
+  uint32_t value = 0;
+  for (int i = 0; i < 4; ++i) {
+    value |= static_cast<uint32_t>(bytes[at + i]) << (8 * i);
+  }
+  return value;
+}
+
 }  // namespace
 
 TEST(Net_Handshake, RequestMatchesItsByteLayoutAndRoundTrips) {
@@ -133,8 +141,9 @@ TEST(Net_Handshake, TruncatedOrPaddedMessagesAreRejected) {
     Net_Bytes wrongMagic = c.valid;
     wrongMagic[0] ^= 1;
     EXPECT_FALSE(c.decode(wrongMagic)) << c.what;
-    // The version before round-trip probes, and the one after ours.
-    for (const uint32_t version : {1u, 3u}) {
+    // The versions on either side of the one the message was made with.
+    const uint32_t made = Get_U32(c.valid, 4);
+    for (const uint32_t version : {made - 1, made + 1}) {
       Net_Bytes wrongVersion = c.valid;
       Put_U32(wrongVersion, 4, version);
       EXPECT_FALSE(c.decode(wrongVersion)) << c.what << " version " << version;

@@ -13,3 +13,7 @@ int32_t Association_Categories::Installed_Count() { return installed != nullptr 
 int32_t Association_Categories::Installed_Reason_Id(const int32_t category) {
   return installed != nullptr ? installed->Reason_Id(category) : -1;
 }
+
+std::string Association_Categories::Installed_Name(const int32_t category) {
+  return installed != nullptr ? installed->Name(category) : std::string();
+}

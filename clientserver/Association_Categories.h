@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // What the object bases need to know of the game set's associate
 // categories: how many there are (the range of a category index on the wire)
@@ -14,8 +15,12 @@ class Association_Categories {
   virtual int32_t Count() const = 0;
   // -1 for an index that names no category.
   virtual int32_t Reason_Id(int32_t category) const = 0;
+  // Empty for an index that names no category, and where categories are
+  // known only by number.
+  virtual std::string Name(int32_t) const { return std::string(); }
 
   static void Install(const Association_Categories *categories);
   static int32_t Installed_Count();
   static int32_t Installed_Reason_Id(int32_t category);
+  static std::string Installed_Name(int32_t category);
 };

@@ -2,9 +2,12 @@
 
 #include "clientserver/Association_Categories.h"
 #include "clientserver/Client.h"
+#include "clientserver/Client_Object_Finder.h"
 #include "clientserver/Game_Message_Type.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Object_Message_Type.h"
+#include "clientserver/Schematic_Line.h"
+#include "objects/Client_Spatial.h"
 
 #include <vector>
 
@@ -77,6 +80,17 @@ bool Client_Side_Object::Handle_Message(uint8_t, Network_Packet &) { return fals
 bool Client_Side_Object::Handle_Message_80(Network_Packet &) { return false; }
 
 bool Client_Side_Object::Handle_State_Update(Network_Packet &, uint8_t) { return false; }
+
+bool Client_Side_Object::Collect_If_Matches(Client_Object_Finder &finder, std::vector<Client_Side_Object *> &result) {
+  if (destroyed || (disableCount != 0 && Client_Object_Finder::Skip_Disabled())) {
+    return false;
+  }
+  if (finder.Test_Candidate(*this) <= 0.0f) {
+    return false;
+  }
+  result.push_back(this);
+  return true;
+}
 
 bool Client_Side_Object::Add_Member(Client_Side_Object *) { return false; }
 
@@ -350,4 +364,34 @@ void Client_Side_Object::Release_All_Associations() {
     Release_Members(association);
   }
   associations.clear();
+}
+
+namespace {
+
+const Client_Spatial *Spatial_Part(Client_Side_Object &object) {
+  void *part = nullptr;
+  return object.Query_Interface(Client_Spatial::CLIENT_SPATIAL_ID, &part) ? static_cast<const Client_Spatial *>(part)
+                                                                          : nullptr;
+}
+
+}  // namespace
+
+// A member that is the object itself gets a short uncoloured stub; lines to
+// other members fade from a faint to a dark black.
+void Client_Side_Object::Draw_Associations(std::vector<Schematic_Line> &lines) {
+  const Client_Spatial *const spatial = Spatial_Part(*this);
+  if (spatial == nullptr) {
+    return;
+  }
+  const Vec3<float> from = spatial->Position();
+  for (const auto &[category, association] : associations) {
+    const std::string label = Association_Categories::Installed_Name(category);
+    for (Client_Side_Object *const member : association.members) {
+      if (member == this) {
+        lines.push_back({from, Vec3<float>{from.x + 10.0f, from.y + 10.0f, from.z}, 0u, 0u, label});
+      } else if (const Client_Spatial *const other = Spatial_Part(*member)) {
+        lines.push_back({from, other->Position(), 0x40000000u, 0xC0000000u, label});
+      }
+    }
+  }
 }

@@ -8,8 +8,11 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
+class Client_Object_Finder;
 class Network_Packet;
+struct Schematic_Line;
 
 // The base of every client replica of a server object. It registers with
 // the Client while it lives, reads the messages its server twin sends it,
@@ -43,6 +46,9 @@ class Client_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   // False when the message was not understood.
   virtual bool Handle_Message_80(Network_Packet &packet);
   virtual bool Handle_State_Update(Network_Packet &packet, uint8_t type);
+  // Appends the object to the result when the finder accepts it; destroyed
+  // objects, and disabled ones while finders skip those, are never offered.
+  virtual bool Collect_If_Matches(Client_Object_Finder &finder, std::vector<Client_Side_Object *> &result);
   // Offered an object to hold; true when it takes it.
   virtual bool Add_Member(Client_Side_Object *object);
   virtual void Release_Member(Client_Side_Object *object);
@@ -84,6 +90,9 @@ class Client_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   // member died.
   const Member_Set *Find_Association(int32_t category) const;
   int32_t Association_Size(int32_t category) const;
+  // A line from the object to each member of each association, labelled
+  // with the category's name; nothing for an object without a place.
+  void Draw_Associations(std::vector<Schematic_Line> &lines);
 
   bool Release_Safe_Reference(Safe_Reference_Target *target, int32_t reason) override;
 

@@ -7,3 +7,8 @@ int32_t Game_Set_Association_Categories::Count() const { return Associate_Catego
 int32_t Game_Set_Association_Categories::Reason_Id(const int32_t category) const {
   return Associate_Category_Registry::Get_Reason_Id(category);
 }
+
+std::string Game_Set_Association_Categories::Name(const int32_t category) const {
+  const Name_Registry &names = Associate_Category_Registry::Names();
+  return category >= 0 && category < names.Count() ? names.Get(category) : std::string();
+}

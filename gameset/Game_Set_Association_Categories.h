@@ -7,4 +7,5 @@ class Game_Set_Association_Categories : public Association_Categories {
  public:
   int32_t Count() const override;
   int32_t Reason_Id(int32_t category) const override;
+  std::string Name(int32_t category) const override;
 };

@@ -1,0 +1,107 @@
+#include "clientserver/Client.h"
+#include "clientserver/Client_Object_Finder.h"
+#include "clientserver/Client_Side_Object.h"
+#include "clientserver/Schematic_Line.h"
+#include "objects/Client_Spatial.h"
+#include "Object_Test_Support.h"
+#include "Test_Worlds.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class Placed_Object : public Client_Side_Object, public Client_Spatial {
+ public:
+  Placed_Object(const int32_t networkId, const Vec3<float> &position)
+      : Client_Side_Object(networkId), position(position) {}
+
+  bool Query_Interface(const int32_t interfaceId, void **part) override {
+    if (interfaceId == CLIENT_SPATIAL_ID) {
+      *part = static_cast<Client_Spatial *>(this);
+      return true;
+    }
+    return Client_Side_Object::Query_Interface(interfaceId, part);
+  }
+  Vec3<float> Position() const override { return position; }
+  void Destroy() { Mark_Destroyed(); }
+
+  Vec3<float> position;
+};
+
+// Accepts the objects whose network id is even, and counts its tests.
+class Even_Id_Finder : public Client_Object_Finder {
+ public:
+  float Test_Candidate(Client_Side_Object &candidate) override {
+    ++tests;
+    return candidate.Network_Id() % 2 == 0 ? 1.0f : 0.0f;
+  }
+  int32_t tests = 0;
+};
+
+class Named_Categories : public Test_Categories {
+ public:
+  std::string Name(const int32_t category) const override { return "Category " + std::to_string(category); }
+};
+
+class Client_Side_Object_Queries_Test : public ::testing::Test {
+ protected:
+  ~Client_Side_Object_Queries_Test() override { Client_Object_Finder::Set_Skip_Disabled(true); }
+
+  Recording_Client_World world;
+  Client client{world};
+  Named_Categories categories;
+};
+
+TEST_F(Client_Side_Object_Queries_Test, FindersAreOfferedOnlyLiveObjectsAndDisabledOnesWhenAllowed) {
+  Even_Id_Finder finder;
+  Placed_Object accepted(2, Vec3<float>::Zero);
+  Placed_Object refused(3, Vec3<float>::Zero);
+  Placed_Object disabled(4, Vec3<float>::Zero);
+  Placed_Object destroyed(6, Vec3<float>::Zero);
+  disabled.Disable();
+  destroyed.Destroy();
+
+  std::vector<Client_Side_Object *> found;
+  EXPECT_TRUE(accepted.Collect_If_Matches(finder, found));
+  EXPECT_FALSE(refused.Collect_If_Matches(finder, found));
+  EXPECT_FALSE(disabled.Collect_If_Matches(finder, found));
+  EXPECT_FALSE(destroyed.Collect_If_Matches(finder, found));
+  EXPECT_EQ(finder.tests, 2);
+  Client_Object_Finder::Set_Skip_Disabled(false);
+  EXPECT_TRUE(disabled.Collect_If_Matches(finder, found));
+  EXPECT_FALSE(destroyed.Collect_If_Matches(finder, found));
+  EXPECT_EQ(found, (std::vector<Client_Side_Object *>{&accepted, &disabled}));
+}
+
+TEST_F(Client_Side_Object_Queries_Test, AssociationsAreDrawnToEachPlacedMember) {
+  Placed_Object holder(10, Vec3<float>{1.0f, 2.0f, 3.0f});
+  Placed_Object member(11, Vec3<float>{7.0f, 8.0f, 9.0f});
+  Client_Side_Object unplaced(12);
+  holder.Add_Association(0, &holder);
+  holder.Add_Association(0, &unplaced);
+  holder.Add_Association(2, &member);
+
+  std::vector<Schematic_Line> lines;
+  holder.Draw_Associations(lines);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].from, (Vec3<float>{1.0f, 2.0f, 3.0f}));
+  EXPECT_EQ(lines[0].to, (Vec3<float>{11.0f, 12.0f, 3.0f}));
+  EXPECT_EQ(lines[0].fromColour, 0u);
+  EXPECT_EQ(lines[0].toColour, 0u);
+  EXPECT_EQ(lines[0].label, "Category 0");
+  EXPECT_EQ(lines[1].to, (Vec3<float>{7.0f, 8.0f, 9.0f}));
+  EXPECT_EQ(lines[1].fromColour, 0x40000000u);
+  EXPECT_EQ(lines[1].toColour, 0xC0000000u);
+  EXPECT_EQ(lines[1].label, "Category 2");
+
+  // An object without a place draws nothing.
+  unplaced.Add_Association(1, &member);
+  lines.clear();
+  unplaced.Draw_Associations(lines);
+  EXPECT_TRUE(lines.empty());
+}
+
+}  // namespace

@@ -41,7 +41,8 @@ class Manifestation_Presentation {
   // A physical object (one that answers the physical interface) hidden on
   // the landscape plays no sounds.
   virtual bool Is_Hidden_On_Landscape(Client_Side_Object &physicalObject) = 0;
-  virtual void Take_Over_Display_Settings(Client_Side_Object &physicalObject, const Manifestor_Blueprint &blueprint) = 0;
+  virtual void Take_Over_Display_Settings(Client_Side_Object &physicalObject,
+                                          const Manifestor_Blueprint &blueprint) = 0;
 
   // Not owned; null removes it.
   static void Install(Manifestation_Presentation *presentation);

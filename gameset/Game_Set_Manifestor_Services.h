@@ -10,9 +10,12 @@ class Game_Set_Manifestor_Services : public Manifestor_Services {
   Manifestor_Blueprint *Manifestor_At(int32_t index) const override;
   int32_t Blueprint_Index(const Manifestor_Blueprint &blueprint) const override;
   const std::string &Blueprint_Name(const Manifestor_Blueprint &blueprint) const override;
-  float Value_Server(const Manifestor_Blueprint &blueprint, int32_t valueTag, Server_Side_Object &object) const override;
-  float Value_Client(const Manifestor_Blueprint &blueprint, int32_t valueTag, Client_Side_Object &object) const override;
-  Animation_resource *Find_Special_Effect(const Manifestor_Blueprint &blueprint, int32_t specialEffectTag) const override;
+  float Value_Server(const Manifestor_Blueprint &blueprint, int32_t valueTag,
+                     Server_Side_Object &object) const override;
+  float Value_Client(const Manifestor_Blueprint &blueprint, int32_t valueTag,
+                     Client_Side_Object &object) const override;
+  Animation_resource *Find_Special_Effect(const Manifestor_Blueprint &blueprint,
+                                          int32_t specialEffectTag) const override;
   // Entity blueprints read no sound or music maps yet: no object has a
   // sound map, and no music tag names a track.
   const Sound_Map *Sound_Map_Of(const Manifestor_Blueprint &blueprint) const override;

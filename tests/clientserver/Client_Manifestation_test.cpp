@@ -116,14 +116,15 @@ TEST_F(Client_Manifestation_Test, ABlueprintChangeTakesOnlyANewEntityBlueprint) 
     int32_t expectedChanges;
   };
   const std::vector<Case> cases = {
-      {1, 1, 0},                                     // the current blueprint
+      {1, 1, 0},  // the current blueprint
       {Fake_Manifestor_Services::NOT_A_MANIFESTOR, 1, 0},
-      {8, 1, 0},                                     // the range's end: outside the table
+      {8, 1, 0},  // the range's end: outside the table
       {5, 5, 1},
   };
   for (const Case &c : cases) {
     for (Test_Manifestation *const target : {&object, &physical}) {
-      const auto message = Message_Of(MESSAGE_BLUEPRINT_CHANGED, [&](Network_Packet &p) { p.Write_Ranged(c.index, 0, 8); });
+      const auto message =
+          Message_Of(MESSAGE_BLUEPRINT_CHANGED, [&](Network_Packet &p) { p.Write_Ranged(c.index, 0, 8); });
       EXPECT_TRUE(Deliver(*target, *message)) << c.index;
       EXPECT_EQ(target->Blueprint_Index(), c.expectedIndex) << c.index;
       EXPECT_EQ(target->blueprintChanges, c.expectedChanges) << c.index;
@@ -155,7 +156,7 @@ TEST_F(Client_Manifestation_Test, SoundsPlayFromTheSourceTheMessageNames) {
   Sound(MESSAGE_PLAY_SOUND, 6, 99);  // not held: nothing
   EXPECT_EQ(sound.log, (std::vector<std::string>{"register 2 flag 0", "register 3 flag 1", "register 5 flag 0"}));
   EXPECT_EQ(sound.links, (std::vector<Sound_Source_Link *>{&object.Own_Sound_Link(), &unit.Own_Sound_Link(),
-                                                          &member.Own_Sound_Link()}));
+                                                           &member.Own_Sound_Link()}));
   EXPECT_EQ(object.Own_Sound_Link().soundMap, services.Sound_Map_Of_Index(1));
   EXPECT_EQ(member.Own_Sound_Link().soundMap, services.Sound_Map_Of_Index(4));
 
@@ -204,8 +205,16 @@ TEST_F(Client_Manifestation_Test, PayloadsAreReadWholeWhileSoundAndMusicAreOff) 
   const std::vector<std::pair<uint8_t, Writer>> messages = {
       {MESSAGE_PLAY_MUSIC, [](Network_Packet &p) { p.Write_Ranged(5, 0, 6); }},
       {MESSAGE_SET_MUSIC, [](Network_Packet &p) { p.Write_Ranged(5, 0, 6); }},
-      {MESSAGE_PLAY_SOUND, [](Network_Packet &p) { p.Write_Ranged(8, 0, 9); p.Write_Int32(-1); }},
-      {MESSAGE_PLAY_SOUND_FLAGGED, [](Network_Packet &p) { p.Write_Ranged(8, 0, 9); p.Write_Int32(-1); }},
+      {MESSAGE_PLAY_SOUND,
+       [](Network_Packet &p) {
+         p.Write_Ranged(8, 0, 9);
+         p.Write_Int32(-1);
+       }},
+      {MESSAGE_PLAY_SOUND_FLAGGED,
+       [](Network_Packet &p) {
+         p.Write_Ranged(8, 0, 9);
+         p.Write_Int32(-1);
+       }},
   };
   for (const auto &[type, payload] : messages) {
     const auto message = Message_Of(type, [&](Network_Packet &p) {
@@ -229,17 +238,17 @@ TEST_F(Client_Manifestation_Test, SpecialEffectsArePlacedAttachedOrStretched) {
     });
   };
   EXPECT_TRUE(Deliver(object, *Message_Of(MESSAGE_SPECIAL_EFFECT_AT, [](Network_Packet &p) {
-    p.Write_Ranged(1, 0, 5);
-    Write_Floats(p, {1.0f, 2.0f, 3.0f, 0.5f, -0.25f});
-  })));
+                        p.Write_Ranged(1, 0, 5);
+                        Write_Floats(p, {1.0f, 2.0f, 3.0f, 0.5f, -0.25f});
+                      })));
   EXPECT_TRUE(Deliver(object, *On(0, 20)));
   EXPECT_TRUE(Deliver(object, *On(0, 21)));  // not a physical object
   EXPECT_TRUE(Deliver(object, *On(0, 99)));  // not held
   EXPECT_TRUE(Deliver(object, *On(4, 20)));  // no effect for the tag
   EXPECT_TRUE(Deliver(object, *Message_Of(MESSAGE_SPECIAL_EFFECT_BETWEEN, [](Network_Packet &p) {
-    p.Write_Ranged(0, 0, 5);
-    Write_Floats(p, {10.0f, 1.0f, 20.0f, 7.0f, 1.0f, 16.0f});
-  })));
+                        p.Write_Ranged(0, 0, 5);
+                        Write_Floats(p, {10.0f, 1.0f, 20.0f, 7.0f, 1.0f, 16.0f});
+                      })));
 
   ASSERT_EQ(presentation.effects.size(), 3u);
   const Shown_Effect &at = presentation.effects[0];
@@ -260,13 +269,19 @@ TEST_F(Client_Manifestation_Test, AMessageCutShortChangesNothingAndEndsTheFrame)
   const std::vector<std::unique_ptr<Network_Packet>> messages = [&] {
     std::vector<std::unique_ptr<Network_Packet>> all;
     all.push_back(Message_Of(MESSAGE_BLUEPRINT_CHANGED, [](Network_Packet &p) { p.Write_Ranged(5, 0, 8); }));
-    all.push_back(Message_Of(MESSAGE_PLAY_SOUND, [](Network_Packet &p) { p.Write_Ranged(2, 0, 9); p.Write_Int32(20); }));
+    all.push_back(Message_Of(MESSAGE_PLAY_SOUND, [](Network_Packet &p) {
+      p.Write_Ranged(2, 0, 9);
+      p.Write_Int32(20);
+    }));
     all.push_back(Message_Of(MESSAGE_PLAY_MUSIC, [](Network_Packet &p) { p.Write_Ranged(2, 0, 6); }));
     all.push_back(Message_Of(MESSAGE_SPECIAL_EFFECT_AT, [](Network_Packet &p) {
       p.Write_Ranged(1, 0, 5);
       Write_Floats(p, {1.0f, 2.0f, 3.0f, 0.5f, 0.5f});
     }));
-    all.push_back(Message_Of(MESSAGE_SPECIAL_EFFECT_ON, [](Network_Packet &p) { p.Write_Ranged(1, 0, 5); p.Write_Int32(20); }));
+    all.push_back(Message_Of(MESSAGE_SPECIAL_EFFECT_ON, [](Network_Packet &p) {
+      p.Write_Ranged(1, 0, 5);
+      p.Write_Int32(20);
+    }));
     all.push_back(Message_Of(MESSAGE_SPECIAL_EFFECT_BETWEEN, [](Network_Packet &p) {
       p.Write_Ranged(1, 0, 5);
       Write_Floats(p, {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f});
@@ -295,7 +310,8 @@ TEST_F(Client_Manifestation_Test, ChangingHandsLeavesGroupsAndDisablingTellsThem
   object.Disable();
   object.Enable();
   object.Enable();
-  EXPECT_EQ(presentation.log, (std::vector<std::string>{"leave groups 10", "leave groups 10", "disabled 10", "enabled 10"}));
+  EXPECT_EQ(presentation.log,
+            (std::vector<std::string>{"leave groups 10", "leave groups 10", "disabled 10", "enabled 10"}));
 }
 
 TEST_F(Client_Manifestation_Test, AStreamedSoundPlaysThroughTheObjectsOwnLink) {

@@ -17,9 +17,7 @@ template <typename T>
 class Opaque_Handles {
  public:
   T *operator[](const size_t index) { return reinterpret_cast<T *>(&bytes[index]); }
-  size_t Index_Of(const T *handle) const {
-    return static_cast<size_t>(reinterpret_cast<const char *>(handle) - bytes);
-  }
+  size_t Index_Of(const T *handle) const { return static_cast<size_t>(reinterpret_cast<const char *>(handle) - bytes); }
 
  private:
   char bytes[16] = {};
@@ -50,10 +48,12 @@ class Fake_Manifestor_Services : public Manifestor_Services {
     names = "Blueprint " + std::to_string(Blueprint_Index(blueprint));
     return names;
   }
-  float Value_Server(const Manifestor_Blueprint &blueprint, const int32_t valueTag, Server_Side_Object &) const override {
+  float Value_Server(const Manifestor_Blueprint &blueprint, const int32_t valueTag,
+                     Server_Side_Object &) const override {
     return static_cast<float>(Blueprint_Index(blueprint) * 100 + valueTag);
   }
-  float Value_Client(const Manifestor_Blueprint &blueprint, const int32_t valueTag, Client_Side_Object &) const override {
+  float Value_Client(const Manifestor_Blueprint &blueprint, const int32_t valueTag,
+                     Client_Side_Object &) const override {
     return static_cast<float>(Blueprint_Index(blueprint) * 100 + valueTag) + 0.5f;
   }
   Animation_resource *Find_Special_Effect(const Manifestor_Blueprint &, const int32_t tag) const override {

@@ -3,8 +3,11 @@
 #include "core/Text_File_Parser.h"
 #include "gameset/Building_Marker_Blueprint.h"
 #include "gameset/Building_Placement_Services.h"
+#include "gameset/Character_Blueprint.h"
+#include "gameset/Command_Blueprint.h"
 #include "gameset/Footprint_Blueprint.h"
 #include "gameset/Game_Set_Keyword_Table.h"
+#include "gameset/Order_Blueprint.h"
 #include "gameset/Upgrade_Blueprint.h"
 
 namespace {
@@ -51,7 +54,10 @@ bool Building_Blueprint::Parse_Keyword(Text_File_Parser &parser) {
     case GSK_OFFERS_UPGRADE: Parse_Offers_Upgrade(parser); return true;
     default: break;
   }
-  return Manifestor_Blueprint::Parse_Keyword(parser) || Unit_Blueprint::Parse_Keyword(parser);
+  // The unit layer reaches the words every entity kind shares through its
+  // physical layer; asking them here as well would read a declined
+  // ADD_INDICATOR line twice.
+  return Unit_Blueprint::Parse_Keyword(parser);
 }
 
 void Building_Blueprint::Parse_Display_Category(Text_File_Parser &parser) {
@@ -120,4 +126,31 @@ bool Building_Blueprint::Server_Position_Allowed(const Vec3<float> &position, co
   }
   return placement->Server_Check_Placement(cityManager, *this, tilePosition, facing,
                                            Building_Placement_Services::BUILDING_PLACEMENT);
+}
+
+void Building_Blueprint::Late_Resolve() {
+  Offer_Upgrade_Commands();
+  Find_Spawned_Character();
+  Unit_Blueprint::Late_Resolve();
+}
+
+void Building_Blueprint::Offer_Upgrade_Commands() {
+  for (const auto &[id, upgrade] : offeredUpgrades) {
+    Offer(upgrade->Get_Offering_Command());
+  }
+}
+
+// A spawn command is named "Spawn " and the unit it makes, so the name less
+// that prefix finds the character.
+void Building_Blueprint::Find_Spawned_Character() {
+  static constexpr size_t SPAWN_PREFIX_LENGTH = 6;
+  for (int32_t i = 0; i < Get_Offered_Command_Count() && spawnedCharacter == nullptr; ++i) {
+    const Command_Blueprint *const command = Get_Offered_Command(i);
+    const Order_Blueprint *const order = command->Get_Order();
+    if (order == nullptr || order->Get_Class_Type() != ORDER_CLASS_SPAWN ||
+        command->Get_Name().size() < SPAWN_PREFIX_LENGTH) {
+      continue;
+    }
+    spawnedCharacter = Character_Blueprint::Registry.Find_By_Name(std::string_view(command->Get_Name()).substr(SPAWN_PREFIX_LENGTH));
+  }
 }

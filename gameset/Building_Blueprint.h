@@ -8,6 +8,7 @@
 #include <map>
 
 class Building_Marker_Blueprint;
+class Character_Blueprint;
 class Client_Building;
 class Footprint_Blueprint;
 class Server_Building;
@@ -42,7 +43,7 @@ class Building_Blueprint : public Manifestor_Of<Client_Building, Server_Building
   explicit Building_Blueprint(Text_File_Parser &parser);
 
   const char *Get_Type_Name() const override { return "Building"; }
-  // Its own words, then those of every entity kind, then the unit's.
+  // Its own words, then the unit's, which include those of every entity kind.
   bool Parse_Keyword(Text_File_Parser &parser) override;
 
   // Both ask the city managers once the body stands inside the play area;
@@ -51,6 +52,10 @@ class Building_Blueprint : public Manifestor_Of<Client_Building, Server_Building
   // it is the placing player's city manager.
   bool Client_Position_Allowed(const Vec3<float> &position, float facing, int32_t extra) const override;
   bool Server_Position_Allowed(const Vec3<float> &position, float facing, int32_t cityManager) const override;
+
+  // Offers the command of each offered upgrade, finds the spawned character,
+  // then resolves the unit.
+  void Late_Resolve() override;
 
   // Null when no USE_FOOTPRINT line named a footprint.
   const Footprint_Blueprint *Get_Footprint() const { return footprint; }
@@ -63,6 +68,9 @@ class Building_Blueprint : public Manifestor_Of<Client_Building, Server_Building
   const Building_Marker_Blueprint *Get_AI_Replacement_Marker() const { return aiReplacementMarker; }
   // Each upgrade once, in blueprint id order.
   const std::map<int32_t, Upgrade_Blueprint *> &Get_Offered_Upgrades() const { return offeredUpgrades; }
+  // The character of the first offered spawn command that names one; null
+  // when none does.
+  const Character_Blueprint *Get_Spawned_Character() const { return spawnedCharacter; }
 
   static inline Manifestor_Mapper<Building_Blueprint, Client_Building, Server_Building> Registry;
 
@@ -71,6 +79,8 @@ class Building_Blueprint : public Manifestor_Of<Client_Building, Server_Building
   void Parse_Use_Footprint(Text_File_Parser &parser);
   void Parse_Building_Type(Text_File_Parser &parser);
   void Parse_Offers_Upgrade(Text_File_Parser &parser);
+  void Offer_Upgrade_Commands();
+  void Find_Spawned_Character();
 
   Footprint_Blueprint *footprint = nullptr;
   int32_t buildingType = INDEPENDANT;
@@ -78,4 +88,5 @@ class Building_Blueprint : public Manifestor_Of<Client_Building, Server_Building
   uint32_t flags = 0;
   Building_Marker_Blueprint *aiReplacementMarker = nullptr;
   std::map<int32_t, Upgrade_Blueprint *> offeredUpgrades;
+  Character_Blueprint *spawnedCharacter = nullptr;
 };

@@ -43,13 +43,16 @@ bool Shares_Bit(const uint64_t mask, const Terrain_Blueprint *terrain) {
 Character_Blueprint::Character_Blueprint(Text_File_Parser &parser)
     : Manifestor_Blueprint(parser), Unit_Blueprint(parser) {
   Default_Can_Be_Built_Upon(false);
+  Default_Ignores_Friendly_Missile_Collision(true);
 }
 
 Character_Blueprint::~Character_Blueprint() = default;
 
 bool Character_Blueprint::Parse_Keyword(Text_File_Parser &parser) {
-  return Parse_Reference_Keyword(parser) || Parse_Value_Keyword(parser) || Manifestor_Blueprint::Parse_Keyword(parser) ||
-         Unit_Blueprint::Parse_Keyword(parser);
+  // The unit layer reaches the words every entity kind shares through its
+  // physical layer; asking them here as well would read a declined
+  // ADD_INDICATOR line twice.
+  return Parse_Reference_Keyword(parser) || Parse_Value_Keyword(parser) || Unit_Blueprint::Parse_Keyword(parser);
 }
 
 // The words that name other blueprints or read blocks of their own.

@@ -37,7 +37,7 @@ class Character_Blueprint : public Manifestor_Of<Client_Character, Server_Charac
   ~Character_Blueprint() override;
 
   const char *Get_Type_Name() const override { return "Character"; }
-  // Its own words, then those of every entity kind, then the unit's.
+  // Its own words, then the unit's, which include those of every entity kind.
   bool Parse_Keyword(Text_File_Parser &parser) override;
   bool Needs_Late_Resolve() const override { return true; }
   // Fills in the gradient limit and the traversable terrains left unsaid,

@@ -3,10 +3,40 @@
 #include "gameset/Named_Blueprint.h"
 #include "gameset/Named_Blueprint_Mapper.h"
 
+#include <cstdint>
+
+// What kind of thing an order does; the CLASS_TYPE word of the block.
+enum Order_Class_Type : int32_t {
+  ORDER_CLASS_NONE = -1,
+  ORDER_CLASS_OBJECT_REFERENCE = 0,
+  ORDER_CLASS_ATTACK = 1,
+  ORDER_CLASS_MOVE = 2,
+  ORDER_CLASS_FACE_TOWARDS = 3,
+  ORDER_CLASS_SPAWN = 4,
+  ORDER_CLASS_MISSILE = 5,
+  ORDER_CLASS_UPGRADE = 6,
+  ORDER_CLASS_BUILD = 7,
+  ORDER_CLASS_REPAIR = 8,
+  ORDER_CLASS_FORMATION_CREATE = 9,
+  ORDER_CLASS_FORMATION_DISBAND = 10,
+  ORDER_CLASS_UNKNOWN = 11,
+};
+
 // An order: what an object does, as a sequence of tasks.
 class Order_Blueprint : public Named_Blueprint {
  public:
   explicit Order_Blueprint(Text_File_Parser &parser) : Named_Blueprint(parser) {}
 
+  // CLASS_TYPE, then the named blueprint's keywords.
+  bool Parse_Keyword(Text_File_Parser &parser) override;
+
+  // ORDER_CLASS_NONE until a CLASS_TYPE line is read.
+  Order_Class_Type Get_Class_Type() const { return classType; }
+
   static inline Named_Blueprint_Mapper<Order_Blueprint> Registry;
+
+ private:
+  void Parse_Class_Type(Text_File_Parser &parser);
+
+  Order_Class_Type classType = ORDER_CLASS_NONE;
 };

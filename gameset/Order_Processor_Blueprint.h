@@ -36,9 +36,10 @@ class Order_Processor_Blueprint : public Item_Bearer_Blueprint {
  protected:
   // Kinds built only from a base part made elsewhere.
   Order_Processor_Blueprint() = default;
+  // Appends the command unless it is null or offered already.
+  void Offer(Command_Blueprint *command);
 
  private:
-  void Offer(Command_Blueprint *command);
   void Parse_Can_Spawn(Text_File_Parser &parser);
 
   std::vector<Command_Blueprint *> offeredCommands;

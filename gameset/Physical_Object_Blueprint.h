@@ -105,6 +105,7 @@ class Physical_Object_Blueprint : public virtual Manifestor_Blueprint {
   // constructors, before any line of the body is read.
   void Default_Can_Be_Built_Upon(const bool value) { canBeBuiltUpon = value; }
   void Default_Ignores_All_Missile_Collision(const bool value) { ignoresAllMissileCollision = value; }
+  void Default_Ignores_Friendly_Missile_Collision(const bool value) { ignoresFriendlyMissileCollision = value; }
 
  private:
   bool Parse_Flag_Keyword(Text_File_Parser &parser);

@@ -1,7 +1,9 @@
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Building_Marker_Blueprint.h"
+#include "gameset/Character_Blueprint.h"
 #include "gameset/Command_Blueprint.h"
 #include "gameset/Footprint_Blueprint.h"
+#include "gameset/Order_Blueprint.h"
 #include "gameset/Upgrade_Blueprint.h"
 #include "terrain/Landscape.h"
 #include "tests/gameset/Fake_Building_Placement.h"
@@ -22,6 +24,22 @@ COMMAND "Forge"
 END_COMMAND
 ORDER "Raise"
 END_ORDER
+ORDER "Train"
+	CLASS_TYPE spawn
+END_ORDER
+COMMAND "Spawn Ghost"
+	USE_ORDER "Train"
+END_COMMAND
+COMMAND "Spawn Page"
+	USE_ORDER "Raise"
+END_COMMAND
+COMMAND "Spawn Smith"
+	USE_ORDER "Train"
+END_COMMAND
+CHARACTER "Page"
+END_CHARACTER
+CHARACTER "Smith"
+END_CHARACTER
 UPGRADE "Pikes"
 	OFFER_VIA_COMMAND "Drill"
 	EXECUTE_VIA_ORDER "Raise"
@@ -71,6 +89,11 @@ BUILDING "Mill"
 	AI__REPLACE_VIA_BUILDING_MARKER "Keep Site"
 	AI__REPLACE_VIA_BUILDING_MARKER "Nothing Here"
 	USE_FOOTPRINT "Shifted"
+END_BUILDING
+BUILDING "Smithy"
+	CAN_SPAWN "Ghost"
+	CAN_SPAWN "Page"
+	CAN_SPAWN "smith"
 END_BUILDING
 BUILDING "Moat"
 	BUILDING_TYPE MOAT
@@ -163,10 +186,26 @@ TEST_F(Building_Test, OfferedUpgradesAreHeldOnceInIdOrder) {
 }
 
 TEST_F(Building_Test, TheOtherLayersStillReadTheirWords) {
-  EXPECT_EQ(Offered_Names(*keep), (std::vector<std::string>{"Drill"}));
+  EXPECT_EQ(Offered_Names(*hall), std::vector<std::string>{});
   EXPECT_FLOAT_EQ(keep->Get_Starting_Amount(0), 3.0f);
   EXPECT_TRUE(keep->Get_Default_To_Neutral_Player());
   EXPECT_EQ(keep->Get_Subtype_Count(), 1);
+}
+
+TEST_F(Building_Test, UpgradesOfferTheirCommandsOnceAfterTheBodysOwn) {
+  // Pikes comes first by id and its Drill is offered already; Bellows adds Forge.
+  EXPECT_EQ(Offered_Names(*keep), (std::vector<std::string>{"Drill", "Forge"}));
+  EXPECT_EQ(keep->Get_Spawned_Character(), nullptr);
+}
+
+TEST_F(Building_Test, TheSpawnedCharacterIsTheFirstSpawnOrderNamingOne) {
+  // Ghost has a spawn order but no character, Page's order is no spawn order.
+  const Building_Blueprint *const smithy = Building_Blueprint::Registry.Find_By_Name("Smithy");
+  ASSERT_NE(smithy, nullptr);
+  EXPECT_EQ(Offered_Names(*smithy), (std::vector<std::string>{"Spawn Ghost", "Spawn Page", "Spawn Smith"}));
+  EXPECT_EQ(smithy->Get_Spawned_Character(), Character_Blueprint::Registry.Find_By_Name("Smith"));
+  EXPECT_EQ(Order_Blueprint::Registry.Find_By_Name("Train")->Get_Class_Type(), ORDER_CLASS_SPAWN);
+  EXPECT_EQ(Order_Blueprint::Registry.Find_By_Name("Raise")->Get_Class_Type(), ORDER_CLASS_NONE);
 }
 
 TEST_F(Building_Test, EveryTypeWordGivesItsCode) {

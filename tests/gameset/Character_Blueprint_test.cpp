@@ -215,6 +215,7 @@ TEST_F(Character_Test, KeywordsFillTheFieldsAndUnknownNamesAddNothing) {
   EXPECT_FLOAT_EQ(plain.Get_Ideal_Turn_Radius(), 0.5f);
   EXPECT_FLOAT_EQ(plain.Get_Health_Indicator_Size(), 1.0f);
   EXPECT_FALSE(plain.Get_Can_Be_Built_Upon());
+  EXPECT_TRUE(plain.Get_Ignores_Friendly_Missile_Collision());
   EXPECT_EQ(plain.Get_Movement_Speed_Equation(), nullptr);
 }
 

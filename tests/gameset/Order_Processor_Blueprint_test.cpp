@@ -131,3 +131,24 @@ TEST_F(Order_Processor_Test, TheFollowCommandIsOfferedByEveryOrderProcessor) {
   EXPECT_FALSE(Character("Idler").Offers_Command(Command("Gather")));
   EXPECT_FALSE(Manor().Offers_Command(nullptr));
 }
+
+TEST_F(Order_Processor_Test, OrderClassWordsAreReadInAnyCaseAndAnUnknownOneFailsTheLoad) {
+  const struct {
+    const char *word;
+    Order_Class_Type expected;
+  } cases[] = {
+      {"OBJECT_REFERENCE", ORDER_CLASS_OBJECT_REFERENCE}, {"move", ORDER_CLASS_MOVE},
+      {"Spawn", ORDER_CLASS_SPAWN}, {"FORMATION_DISBAND", ORDER_CLASS_FORMATION_DISBAND},
+      {"TELEPORT", ORDER_CLASS_UNKNOWN},
+  };
+  for (const auto &c : cases) {
+    // A root of its own each time: loading the same root again would reuse the set.
+    const std::string root = std::string("Class_") + c.word + ".gsf";
+    Write_Game_Set_File(root, std::string("VERSION 3.1\nORDER \"Go\"\n\tCLASS_TYPE ") + c.word + "\nEND_ORDER\n");
+    const bool loaded = Game_Set::Load_Or_Reuse(Path(root));
+    EXPECT_EQ(loaded, c.expected != ORDER_CLASS_UNKNOWN) << c.word;
+    if (loaded) {
+      EXPECT_EQ(Order("Go")->Get_Class_Type(), c.expected) << c.word;
+    }
+  }
+}

@@ -269,3 +269,22 @@ TEST_F(Building_Test, TheServerTestRecordsTheCandidateAndChecksFromTheFootprintO
   placement.refused = {"Hall"};
   EXPECT_FALSE(hall->Server_Position_Allowed(position, 0.0f, 42));
 }
+
+// The demo's spawn commands and upgrades live in another file than its
+// buildings; a misspelt name would leave a building training nobody.
+TEST_F(Building_Test, DemoBuildingsTrainTheirCharactersAndOfferTheirUpgrades) {
+  Use_Demo_Game_Set();
+  ASSERT_TRUE(Game_Set::Load_Or_Reuse(Path("Demo.gsf"))) << Game_Set::Get_Load_Error();
+  const struct {
+    const char *building;
+    const char *character;
+  } trainers[] = {{"Manor", "Peasant"}, {"Barracks", "Spearman"}, {"Market", "Merchant"}};
+  for (const auto &t : trainers) {
+    const Building_Blueprint *const building = Building_Blueprint::Registry.Find_By_Name(t.building);
+    ASSERT_NE(building, nullptr) << t.building;
+    EXPECT_EQ(building->Get_Spawned_Character(), Character_Blueprint::Registry.Find_By_Name(t.character))
+        << t.building;
+  }
+  const Building_Blueprint *const barracks = Building_Blueprint::Registry.Find_By_Name("Barracks");
+  EXPECT_TRUE(barracks->Offers_Command(Command_Blueprint::Registry.Find_By_Name("Sharpen Spears")));
+}

@@ -477,9 +477,7 @@ END_CHARACTER
 // The demo's characters name terrains, buildings and commands of other
 // files; a misspelt name would be dropped without a word.
 TEST_F(Character_Test, DemoCharactersFindEveryNameTheyUse) {
-  Game_Set::Unload();
-  std::filesystem::copy(QV_FIXTURES_DIR "/../../data/Quellvane Game Set", root.path / "data.pmp/Quellvane Game Set",
-                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  Use_Demo_Game_Set();
   ASSERT_TRUE(Game_Set::Load_Or_Reuse(Path("Demo.gsf"))) << Game_Set::Get_Load_Error();
 
   uint64_t dryLand = 0;

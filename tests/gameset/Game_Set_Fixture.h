@@ -96,6 +96,13 @@ class Game_Set_Test : public ::testing::Test {
     root.Write("data.pmp/Quellvane Game Set/" + name, text);
   }
   static std::string Path(const std::string &name) { return Game_Set::Get_Root_Folder() + name; }
+  // Unloads the current set and lays the demo's game set over the copy;
+  // its root then loads as Path("Demo.gsf").
+  void Use_Demo_Game_Set() const {
+    Game_Set::Unload();
+    std::filesystem::copy(QV_FIXTURES_DIR "/../../data/Quellvane Game Set", root.path / "data.pmp/Quellvane Game Set",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  }
 
   Temp_Directory root;
   // Installed by the tests that need it; outlives the game set of a test.

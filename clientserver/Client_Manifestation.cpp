@@ -339,15 +339,9 @@ void Client_Manifestation::On_Enabled() {
   }
 }
 
-int32_t Client_Manifestation::Blueprint_Index() const {
-  const Manifestor_Services *const services = Manifestor_Services::Installed();
-  return services != nullptr && blueprint != nullptr ? services->Blueprint_Index(*blueprint) : -1;
-}
+int32_t Client_Manifestation::Blueprint_Index() const { return Manifestor_Services::Index_Of(blueprint); }
 
-std::string Client_Manifestation::Blueprint_Name() const {
-  const Manifestor_Services *const services = Manifestor_Services::Installed();
-  return services != nullptr && blueprint != nullptr ? services->Blueprint_Name(*blueprint) : std::string();
-}
+std::string Client_Manifestation::Blueprint_Name() const { return Manifestor_Services::Name_Of(blueprint); }
 
 float Client_Manifestation::Attribute_Value(const int32_t valueTag) {
   const Manifestor_Services *const services = Manifestor_Services::Installed();

@@ -38,6 +38,11 @@ class Manifestor_Services {
   virtual int32_t Sound_Tag_Count() const = 0;
   virtual int32_t Music_Tag_Count() const = 0;
 
+  // Through the installed services: -1 and an empty name without them or
+  // without a blueprint.
+  static int32_t Index_Of(const Manifestor_Blueprint *blueprint);
+  static std::string Name_Of(const Manifestor_Blueprint *blueprint);
+
   // Not owned; null removes them.
   static void Install(const Manifestor_Services *services);
   static const Manifestor_Services *Installed();

@@ -28,15 +28,9 @@ void Server_Manifestation::Set_Blueprint(Manifestor_Blueprint *const newBlueprin
   Send_Packet(packet);
 }
 
-int32_t Server_Manifestation::Blueprint_Index() const {
-  const Manifestor_Services *const services = Manifestor_Services::Installed();
-  return services != nullptr && blueprint != nullptr ? services->Blueprint_Index(*blueprint) : -1;
-}
+int32_t Server_Manifestation::Blueprint_Index() const { return Manifestor_Services::Index_Of(blueprint); }
 
-std::string Server_Manifestation::Blueprint_Name() const {
-  const Manifestor_Services *const services = Manifestor_Services::Installed();
-  return services != nullptr && blueprint != nullptr ? services->Blueprint_Name(*blueprint) : std::string();
-}
+std::string Server_Manifestation::Blueprint_Name() const { return Manifestor_Services::Name_Of(blueprint); }
 
 float Server_Manifestation::Attribute_Value(const int32_t valueTag) {
   const Manifestor_Services *const services = Manifestor_Services::Installed();

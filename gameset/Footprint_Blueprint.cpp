@@ -2,6 +2,7 @@
 
 #include "core/Keyword_Table.h"
 #include "core/Text_File_Parser.h"
+#include "gameset/Building_Placement_Check.h"
 #include "gameset/Footprint_Placement_State.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Ground_Height_Query.h"
@@ -434,6 +435,30 @@ void Footprint_Blueprint::Clear_Tiles() {
   Footprint_Placement_State &state = Footprint_Placement_State::Get();
   state.extentWidth = 0;
   state.extentDepth = 0;
+}
+
+bool Footprint_Blueprint::Check_Building_Placement(const Vec3<float> &position, const float facing,
+                                                   std::wstring *const message, const int32_t buildingType) {
+  Compute_Tiles(position, facing);
+  return Building_Placement_Check(*this, Placement_Check_Services::CLIENT, buildingType, 0, message)
+      .Check_Computed_Tiles();
+}
+
+bool Footprint_Blueprint::Check_Tiles(const Vec3<float> &position, const float facing, const int32_t buildingType,
+                                      const int32_t cityManager) {
+  Compute_Tiles(position, facing);
+  return Building_Placement_Check(*this, Placement_Check_Services::SERVER, buildingType, cityManager, nullptr)
+      .Check_Computed_Tiles();
+}
+
+bool Footprint_Blueprint::Extends_Beyond_Cities_Client(const int32_t buildingType) const {
+  return Building_Placement_Check(*this, Placement_Check_Services::CLIENT, buildingType, 0, nullptr)
+      .Extends_Beyond_Cities();
+}
+
+bool Footprint_Blueprint::Extends_Beyond_Cities_Server(const int32_t buildingType, const int32_t cityManager) const {
+  return Building_Placement_Check(*this, Placement_Check_Services::SERVER, buildingType, cityManager, nullptr)
+      .Extends_Beyond_Cities();
 }
 
 void Footprint_Blueprint::Register_Tiles(const Tile_Coordinate tile) {

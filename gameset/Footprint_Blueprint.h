@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class Ground_Height_Query;
@@ -54,6 +55,19 @@ class Footprint_Blueprint : public Named_Blueprint {
   void Add_Origin_Offset(Vec3<float> &position, float facing) const;
   void Remove_Origin_Offset(Vec3<float> &position, float facing) const;
   void Clear_Tiles();
+
+  // The placement checks of a building of the type over the tiles at the
+  // position and facing, for the candidate the city manager recorded. The
+  // client lays a green or red decal on each tile and writes the reason of
+  // a refusal into the message, when given; the server stops at the first
+  // failure and is given the placing player's city manager.
+  bool Check_Building_Placement(const Vec3<float> &position, float facing, std::wstring *message,
+                                int32_t buildingType);
+  bool Check_Tiles(const Vec3<float> &position, float facing, int32_t buildingType, int32_t cityManager);
+  // Whether a civic building over the last computed tiles reaches out of the
+  // player's cities; every other type never does.
+  bool Extends_Beyond_Cities_Client(int32_t buildingType) const;
+  bool Extends_Beyond_Cities_Server(int32_t buildingType, int32_t cityManager) const;
   // Adds the tile, and its neighbours that lie on the landscape's playable
   // tiles, to the placement state's lists of registered tiles.
   static void Register_Tiles(Tile_Coordinate tile);

@@ -42,27 +42,6 @@ int32_t Type_Of(const Placement_Occupant &occupant) {
   return occupant.building != nullptr ? occupant.building->Get_Building_Type() : -1;
 }
 
-int32_t Cardinal_Of(const float facing) {
-  if (Angle_Near_Zero(facing)) {
-    return 0;
-  }
-  if (Angle_Near_Half_Pi(facing)) {
-    return 1;
-  }
-  if (Angle_Near_Pi(facing)) {
-    return 2;
-  }
-  if (Angle_Near_Three_Half_Pi(facing)) {
-    return 3;
-  }
-  return -1;
-}
-
-bool Same_Cardinal(const float a, const float b) {
-  const int32_t cardinal = Cardinal_Of(a);
-  return cardinal >= 0 && cardinal == Cardinal_Of(b);
-}
-
 int64_t Playable_Tiles(const uint32_t tiles, const uint32_t edge) {
   return std::max<int64_t>(int64_t{tiles} - 2 * int64_t{edge}, 0);
 }
@@ -246,7 +225,7 @@ const char *Building_Placement_Check::Gatehouse_Rule(const Tile_Coordinate compu
   for (const Placement_Occupant &occupant : services->Get_Occupants(side, computed)) {
     if (occupant.building != nullptr) {
       const bool onWall = Is_Wall_Piece(Type_Of(occupant)) && Same_Race(*occupant.building) &&
-                          Same_Cardinal(occupant.facing, candidate.facing);
+                          Angles_Same_Cardinal(occupant.facing, candidate.facing);
       return onWall ? PASS : CANNOT_BUILD_HERE;
     }
     if (occupant.isCharacter) {
@@ -270,7 +249,7 @@ const char *Building_Placement_Check::Tower_Rule(const Tile_Coordinate computed)
       if (key != PASS) {
         return key;
       }
-      if (Same_Cardinal(occupant.facing, candidate.facing)) {
+      if (Angles_Same_Cardinal(occupant.facing, candidate.facing)) {
         return PASS;
       }
     }
@@ -303,7 +282,7 @@ const char *Building_Placement_Check::Corner_Tower_Rule(const Tile_Coordinate co
   const int32_t matchingWall = buildingType == Type::TOWER_CORNER_IN ? Type::WALL_CORNER_IN : Type::WALL_CORNER_OUT;
   for (const Placement_Occupant &occupant : services->Get_Occupants(side, computed)) {
     if (Type_Of(occupant) == matchingWall && Same_Race(*occupant.building) &&
-        Same_Cardinal(occupant.facing, candidate.facing)) {
+        Angles_Same_Cardinal(occupant.facing, candidate.facing)) {
       return PASS;
     }
     if (!occupant.canBeBuiltUpon) {

@@ -7,3 +7,5 @@ bool Angle_Near_Zero(float angle);
 bool Angle_Near_Half_Pi(float angle);
 bool Angle_Near_Pi(float angle);
 bool Angle_Near_Three_Half_Pi(float angle);
+// Both angles near the same one of the four directions.
+bool Angles_Same_Cardinal(float a, float b);

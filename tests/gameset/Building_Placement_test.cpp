@@ -162,7 +162,7 @@ class Fake_Placement_World : public Placement_Check_Services {
 
 // What stands on a tile in a table row: a building by name, a character, or
 // a prop that may or may not be built over.
-struct Occupant_Spec {
+struct Standing_Object {
   const char *building = nullptr;
   float facing = 0.0f;
   bool character = false;
@@ -170,9 +170,9 @@ struct Occupant_Spec {
   int32_t networkId = 0;
 };
 
-const Occupant_Spec CHARACTER = {nullptr, 0.0f, true, false, 0};
-const Occupant_Spec TREE = {nullptr, 0.0f, false, true, 0};
-const Occupant_Spec ROCK = {nullptr, 0.0f, false, false, 0};
+const Standing_Object CHARACTER = {nullptr, 0.0f, true, false, 0};
+const Standing_Object TREE = {nullptr, 0.0f, false, true, 0};
+const Standing_Object ROCK = {nullptr, 0.0f, false, false, 0};
 
 // The playable grid is 6 x 6 tiles inside an edge of 1.
 class Building_Placement_Test : public Game_Set_Test {
@@ -209,14 +209,14 @@ class Building_Placement_Test : public Game_Set_Test {
   // The centre of a playable tile in world units.
   static Vec3<float> At(const int32_t x, const int32_t z) { return {x * 5.0f + 2.5f, 0.0f, z * 5.0f + 2.5f}; }
 
-  void Place(const int32_t x, const int32_t z, const std::vector<Occupant_Spec> &specs) {
-    for (const Occupant_Spec &spec : specs) {
+  void Place(const int32_t x, const int32_t z, const std::vector<Standing_Object> &objects) {
+    for (const Standing_Object &object : objects) {
       Placement_Occupant occupant;
-      occupant.networkId = spec.networkId;
-      occupant.isCharacter = spec.character;
-      occupant.building = spec.building != nullptr ? Building(spec.building) : nullptr;
-      occupant.facing = spec.facing;
-      occupant.canBeBuiltUpon = spec.canBeBuiltUpon;
+      occupant.networkId = object.networkId;
+      occupant.isCharacter = object.character;
+      occupant.building = object.building != nullptr ? Building(object.building) : nullptr;
+      occupant.facing = object.facing;
+      occupant.canBeBuiltUpon = object.canBeBuiltUpon;
       world.occupants[{x, z}].push_back(occupant);
     }
   }
@@ -263,8 +263,8 @@ TEST_F(Building_Placement_Test, TileRulesByBuildingType) {
     const char *candidate;
     const char *footprint;
     int32_t tileState;
-    std::vector<Occupant_Spec> here;
-    std::vector<Occupant_Spec> north;
+    std::vector<Standing_Object> here;
+    std::vector<Standing_Object> north;
     bool accepted;
     const char *key;  // null: the tile passes
   };
@@ -442,7 +442,7 @@ TEST_F(Building_Placement_Test, UnevenGroundMustNotReachNeighbouringBuildings) {
   struct Case {
     const char *label;
     float highest;
-    Occupant_Spec neighbour;
+    Standing_Object neighbour;
     bool accepted;
     bool fits;
   };

@@ -13,10 +13,15 @@ constexpr int64_t LINGER_MILLISECONDS = 2000;
 // reading what it is sent.
 constexpr uint32_t MOST_ECHOES_QUEUED = 8;
 
-uint64_t Now_Microseconds() {
-  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                   std::chrono::steady_clock::now().time_since_epoch())
-                                   .count());
+// The length word, then the bytes.
+std::shared_ptr<Net_Bytes> Framed(const uint32_t lengthWord, const uint8_t *const bytes, const uint32_t size) {
+  auto framed = std::make_shared<Net_Bytes>();
+  framed->reserve(size_t{size} + 4);
+  for (int shift = 0; shift < 32; shift += 8) {
+    framed->push_back(static_cast<uint8_t>(lengthWord >> shift));
+  }
+  framed->insert(framed->end(), bytes, bytes + size);
+  return framed;
 }
 
 }  // namespace
@@ -32,13 +37,7 @@ Net_Connection::Net_Connection(asio::ip::tcp::socket socket, Net_Connection_Owne
 }
 
 std::shared_ptr<const Net_Bytes> Net_Connection::Frame(const uint8_t *bytes, const uint32_t size) {
-  auto framed = std::make_shared<Net_Bytes>();
-  framed->reserve(size_t{size} + 4);
-  for (int shift = 0; shift < 32; shift += 8) {
-    framed->push_back(static_cast<uint8_t>(size >> shift));
-  }
-  framed->insert(framed->end(), bytes, bytes + size);
-  return framed;
+  return Framed(size, bytes, size);
 }
 
 void Net_Connection::Start_Reading() {
@@ -146,7 +145,7 @@ void Net_Connection::Take_Echo(const uint64_t stamp) {
     return;
   }
   probeOutstanding = false;
-  roundTripMicroseconds = static_cast<int64_t>(Now_Microseconds() - probeStamp);
+  roundTripMicroseconds = static_cast<int64_t>(Net_Now_Microseconds() - probeStamp);
 }
 
 void Net_Connection::Start_Probing() {
@@ -160,7 +159,7 @@ void Net_Connection::Start_Probing() {
 
 void Net_Connection::Send_Probe() {
   probeOutstanding = true;
-  probeStamp = Now_Microseconds();
+  probeStamp = Net_Now_Microseconds();
   Write_Control(Net_Control_Kind::Probe, probeStamp);
 }
 
@@ -180,20 +179,16 @@ void Net_Connection::Arm_Probe_Timer() {
 }
 
 void Net_Connection::Write_Control(const Net_Control_Kind kind, const uint64_t stamp) {
-  auto framed = std::make_shared<Net_Bytes>();
-  framed->reserve(4 + Net_Control_Size);
-  const uint32_t length = Net_Control_Flag | Net_Control_Size;
-  for (int shift = 0; shift < 32; shift += 8) {
-    framed->push_back(static_cast<uint8_t>(length >> shift));
-  }
-  framed->push_back(static_cast<uint8_t>(kind));
-  for (int shift = 0; shift < 64; shift += 8) {
-    framed->push_back(static_cast<uint8_t>(stamp >> shift));
+  uint8_t payload[Net_Control_Size];
+  payload[0] = static_cast<uint8_t>(kind);
+  for (uint32_t i = 1; i < Net_Control_Size; ++i) {
+    payload[i] = static_cast<uint8_t>(stamp >> (8 * (i - 1)));
   }
   if (kind == Net_Control_Kind::Echo) {
     ++echoesQueued;
   }
-  Enqueue({std::move(framed), kind == Net_Control_Kind::Echo ? Frame_Kind::Echo : Frame_Kind::Probe});
+  Enqueue({Framed(Net_Control_Flag | Net_Control_Size, payload, Net_Control_Size),
+           kind == Net_Control_Kind::Echo ? Frame_Kind::Echo : Frame_Kind::Probe});
 }
 
 Net_Link_Statistics Net_Connection::Statistics() const {

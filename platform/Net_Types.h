@@ -80,5 +80,11 @@ inline int64_t Net_Now_Milliseconds() {
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
+// The same clock, for round trips shorter than a millisecond.
+inline uint64_t Net_Now_Microseconds() {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
 
 }  // namespace platform

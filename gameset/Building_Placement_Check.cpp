@@ -114,14 +114,15 @@ bool Building_Placement_Check::Check_Computed_Tiles() {
   bool failed = false;
   bool outside = false;
   for (size_t index = 0; index < computed.size(); ++index) {
-    if (Find_Tile(computed[index]) == nullptr) {
+    const Landscape_Tile *const tile = Find_Tile(computed[index]);
+    if (tile == nullptr) {
       if (!client) {
         return false;
       }
       outside = true;
       continue;
     }
-    Check_Tile(computed[index], records[index], failed);
+    Check_Tile(*tile, computed[index], records[index], failed);
     if (!client && failed) {
       return false;
     }
@@ -136,8 +137,8 @@ bool Building_Placement_Check::Check_Computed_Tiles() {
   return !failed;
 }
 
-void Building_Placement_Check::Check_Tile(const Tile_Coordinate computed, const Footprint_Tile &record, bool &failed) {
-  const Landscape_Tile &tile = *Find_Tile(computed);
+void Building_Placement_Check::Check_Tile(const Landscape_Tile &tile, const Tile_Coordinate computed,
+                                          const Footprint_Tile &record, bool &failed) {
   const char *key = Tile_Rule(tile, computed, record);
   if (key == PASS) {
     key = Terrain_Rule(tile, record);

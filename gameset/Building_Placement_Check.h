@@ -24,7 +24,7 @@ class Building_Placement_Check {
 
  private:
   // Runs the rules of one tile, recording a failure in failed.
-  void Check_Tile(Tile_Coordinate tile, const Footprint_Tile &record, bool &failed);
+  void Check_Tile(const Landscape_Tile &tile, Tile_Coordinate computed, const Footprint_Tile &record, bool &failed);
   // Each returns null when the tile passes, else the message key.
   const char *Tile_Rule(const Landscape_Tile &tile, Tile_Coordinate computed, const Footprint_Tile &record);
   const char *Civic_Wall_Rule(const Landscape_Tile &tile, Tile_Coordinate computed, const Footprint_Tile &record,

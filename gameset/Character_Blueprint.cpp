@@ -177,24 +177,20 @@ void Character_Blueprint::Size_Health_Indicator() {
 
 bool Character_Blueprint::Client_Position_Allowed(const Vec3<float> &position, const float facing,
                                                   const int32_t extra) const {
-  if (!Physical_Object_Blueprint::Client_Position_Allowed(position, facing, extra)) {
-    return false;
-  }
-  Client_Landscape *const landscape = Client_Landscape::Current();
-  const Landscape_Tile *const tile =
-      landscape == nullptr ? nullptr : landscape->Get_Tile_At_Position(position.x, position.z);
-  return tile != nullptr && Can_Traverse_Client_Tile(*tile);
+  return Physical_Object_Blueprint::Client_Position_Allowed(position, facing, extra) &&
+         Stands_On(Client_Landscape::Current(), position);
 }
 
 bool Character_Blueprint::Server_Position_Allowed(const Vec3<float> &position, const float facing,
                                                   const int32_t extra) const {
-  if (!Physical_Object_Blueprint::Server_Position_Allowed(position, facing, extra)) {
-    return false;
-  }
-  Server_Landscape *const landscape = Server_Landscape::Current();
-  const Landscape_Tile *const tile =
-      landscape == nullptr ? nullptr : landscape->Get_Tile_At_Position(position.x, position.z);
-  return tile != nullptr && Can_Traverse_Server_Tile(*tile);
+  return Physical_Object_Blueprint::Server_Position_Allowed(position, facing, extra) &&
+         Stands_On(Server_Landscape::Current(), position);
+}
+
+// No grid or no tile under the position refuses.
+bool Character_Blueprint::Stands_On(Landscape_Tile_Grid *const grid, const Vec3<float> &position) const {
+  const Landscape_Tile *const tile = grid == nullptr ? nullptr : grid->Get_Tile_At_Position(position.x, position.z);
+  return tile != nullptr && Can_Traverse_Grid_Tile(*tile, grid);
 }
 
 bool Character_Blueprint::Offers_Command(const Command_Blueprint *const command) const {
@@ -273,13 +269,15 @@ bool Character_Blueprint::Tile_Test(const Landscape_Tile &tile, const float norm
 }
 
 bool Character_Blueprint::Can_Traverse_Server_Tile(const Landscape_Tile &tile) const {
-  const Server_Landscape *const landscape = Server_Landscape::Current();
-  return landscape != nullptr && Tile_Test(tile, landscape->Get_Steepest_Normal(tile).y, *landscape);
+  return Can_Traverse_Grid_Tile(tile, Server_Landscape::Current());
 }
 
 bool Character_Blueprint::Can_Traverse_Client_Tile(const Landscape_Tile &tile) const {
-  const Client_Landscape *const landscape = Client_Landscape::Current();
-  return landscape != nullptr && Tile_Test(tile, landscape->Get_Steepest_Normal(tile).y, *landscape);
+  return Can_Traverse_Grid_Tile(tile, Client_Landscape::Current());
+}
+
+bool Character_Blueprint::Can_Traverse_Grid_Tile(const Landscape_Tile &tile, const Landscape_Tile_Grid *const grid) const {
+  return grid != nullptr && Tile_Test(tile, grid->Get_Steepest_Normal(tile).y, *grid);
 }
 
 bool Character_Blueprint::Can_Traverse_Server_Tile_At(const Landscape_Tile &tile, const int32_t column,

@@ -112,6 +112,9 @@ class Character_Blueprint : public Manifestor_Of<Client_Character, Server_Charac
   void Size_Health_Indicator();
 
   bool Tile_Test(const Landscape_Tile &tile, float normalY, const Landscape_Tile_Grid &grid) const;
+  // The tile test on one side's grid; false without a grid.
+  bool Can_Traverse_Grid_Tile(const Landscape_Tile &tile, const Landscape_Tile_Grid *grid) const;
+  bool Stands_On(Landscape_Tile_Grid *grid, const Vec3<float> &position) const;
   bool Passes_Water_Rule(const Landscape_Tile &tile, const Terrain_Blueprint &terrain,
                          const Landscape_Tile_Grid &grid) const;
   bool Info_Test(const Landscape_Tile &tile, float steepestNormalY, float &normalY, int32_t &terrainCost,

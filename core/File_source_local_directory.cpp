@@ -1,5 +1,6 @@
 #include "core/File_source_local_directory.h"
 
+#include "core/Diagnostic_Trace.h"
 #include "core/File_on_disk.h"
 #include "core/File_source_local_directory_polled.h"
 #include "core/File_source_local_directory_unpolled.h"
@@ -48,7 +49,7 @@ bool File_source_local_directory::Rename(const std::wstring &oldName, const std:
   std::string newHost;
   std::string newDirectoryHost;
   if (readOnly || !Resolve(oldName, oldHost) || !Resolve(newName, newHost) ||
-      !Resolve(Directory_Part(newName), newDirectoryHost)) {
+      !Resolve(Directory_Part(newName), newDirectoryHost) || Crosses_Link(oldHost) || Crosses_Link(newHost)) {
     return false;
   }
   struct stat status;
@@ -85,10 +86,28 @@ File *File_source_local_directory::Open(const std::wstring &fileName, const bool
   return new File_on_disk(fileName, this, handle, read, write, create);
 }
 
+bool File_source_local_directory::Crosses_Link(const std::string &hostPath) const {
+  if (!linksRefused) {
+    return false;
+  }
+  for (size_t end = hostPath.find('/');; end = hostPath.find('/', end + 1)) {
+    const std::string prefix = hostPath.substr(0, end);
+    struct stat status;
+    if (fstatat(directoryDescriptor, prefix.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode)) {
+      Diagnostic_Trace("%s: \"%s\" is a link, which is not followed\n", Wide_To_Utf8(root).c_str(),
+                       prefix.c_str());
+      return true;
+    }
+    if (end == std::string::npos) {
+      return false;
+    }
+  }
+}
+
 int File_source_local_directory::Open_Handle(const std::wstring &fileName, const bool read, const bool write,
                                              const bool create) {
   std::string host;
-  if (!Resolve(fileName, host)) {
+  if (!Resolve(fileName, host) || Crosses_Link(host)) {
     return -1;
   }
   if (create) {
@@ -105,17 +124,37 @@ int File_source_local_directory::Open_Handle(const std::wstring &fileName, const
       return -1;
     }
   }
-  int flags = O_CLOEXEC;
+  // Opening a FIFO or a device can wait for ever (for a writer, a carrier...):
+  // the open must not block, and only once the descriptor is known to be a
+  // regular file does it go back to blocking reads and writes.
+  int flags = O_CLOEXEC | O_NONBLOCK;
   flags |= write ? (read ? O_RDWR : O_WRONLY) : O_RDONLY;
   if (create) {
     flags |= O_CREAT | O_EXCL;
   }
+  if (linksRefused) {
+    flags |= O_NOFOLLOW;
+  }
   const int handle = openat(directoryDescriptor, host.c_str(), flags, 0666);
   if (handle < 0) {
+    if (linksRefused && errno == ELOOP) {
+      Diagnostic_Trace("%s: \"%s\" is a link, which is not followed\n", Wide_To_Utf8(root).c_str(), host.c_str());
+    }
     return -1;
   }
   struct stat status;
-  if (fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) {
+  const bool known = fstat(handle, &status) == 0;
+  if (!known || !S_ISREG(status.st_mode)) {
+    // A folder opened by a file's name is simply no file; anything else
+    // (FIFO, socket, device) is worth a word, as it would have hung or lied.
+    if (known && !S_ISDIR(status.st_mode)) {
+      Diagnostic_Trace("%s: \"%s\" is not a regular file and is not opened\n", Wide_To_Utf8(root).c_str(),
+                       host.c_str());
+    }
+    close(handle);
+    return -1;
+  }
+  if (fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) & ~O_NONBLOCK) != 0) {
     close(handle);
     return -1;
   }
@@ -136,6 +175,9 @@ bool File_source_local_directory::Make_Directories(const std::wstring &path) {
     prefix = path.substr(0, separator);
     std::string host;
     if (Resolve(prefix, host) && host != ".") {
+      if (Crosses_Link(host)) {
+        return false;
+      }
       mkdirat(directoryDescriptor, host.c_str(), 0777);
     }
     if (separator == std::wstring::npos) {
@@ -148,8 +190,13 @@ bool File_source_local_directory::Make_Directories(const std::wstring &path) {
 int32_t File_source_local_directory::Delete_File(const std::wstring &fileName, const bool prune, const bool force) {
   std::string host;
   struct stat status;
-  if (readOnly || !Resolve(fileName, host) || fstatat(directoryDescriptor, host.c_str(), &status, 0) != 0 ||
-      !S_ISREG(status.st_mode)) {
+  if (readOnly || !Resolve(fileName, host)) {
+    return 0;
+  }
+  if (Crosses_Link(host)) {
+    return -1;
+  }
+  if (fstatat(directoryDescriptor, host.c_str(), &status, 0) != 0 || !S_ISREG(status.st_mode)) {
     return 0;
   }
   if (Is_Read_Only_Mode(status.st_mode)) {
@@ -173,20 +220,38 @@ int32_t File_source_local_directory::Delete_File(const std::wstring &fileName, c
 
 bool File_source_local_directory::Remove_Directory(const std::wstring &path) {
   std::string host;
-  return Resolve(path, host) && host != "." && unlinkat(directoryDescriptor, host.c_str(), AT_REMOVEDIR) == 0;
+  return Resolve(path, host) && host != "." && !Crosses_Link(host) &&
+         unlinkat(directoryDescriptor, host.c_str(), AT_REMOVEDIR) == 0;
 }
 
 File_source *File_source_local_directory::Open_Subdirectory(const std::wstring &path, const bool polled,
                                                             const bool subdirectoryReadOnly) {
   std::string host;
   struct stat status;
-  if (!Resolve(path, host) || fstatat(directoryDescriptor, host.c_str(), &status, 0) != 0 ||
+  if (!Resolve(path, host) || Crosses_Link(host) || fstatat(directoryDescriptor, host.c_str(), &status, 0) != 0 ||
       !S_ISDIR(status.st_mode)) {
     return nullptr;
   }
   const std::wstring absolute = host == "." ? root : root + L"/" + Utf8_To_Wide(host);
-  if (polled) {
-    return new File_source_local_directory_polled(service, path, absolute, subdirectoryReadOnly);
+  File_source_local_directory *const subdirectory =
+      polled ? static_cast<File_source_local_directory *>(
+                   new File_source_local_directory_polled(service, path, absolute, subdirectoryReadOnly))
+             : new File_source_local_directory_unpolled(service, path, absolute, subdirectoryReadOnly);
+  subdirectory->linksRefused = linksRefused;
+  return subdirectory;
+}
+
+File_source_local_directory::Entry_Kind File_source_local_directory::Get_Entry_Kind(const std::wstring &entryName) {
+  std::string host;
+  struct stat status;
+  if (!Resolve(entryName, host) || fstatat(directoryDescriptor, host.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    return Entry_Kind::MISSING;
   }
-  return new File_source_local_directory_unpolled(service, path, absolute, subdirectoryReadOnly);
+  if (S_ISLNK(status.st_mode)) {
+    return Entry_Kind::LINK;
+  }
+  if (S_ISDIR(status.st_mode)) {
+    return Entry_Kind::FOLDER;
+  }
+  return S_ISREG(status.st_mode) ? Entry_Kind::FILE : Entry_Kind::OTHER;
 }

@@ -20,7 +20,7 @@ class File_source_local_directory : public Single_file_source {
   bool Rename(const std::wstring &oldName, const std::wstring &newName) override;
   File *Open(const std::wstring &name, bool read, bool write, bool create) override;
   // Makes every missing directory along path. False only for a path that
-  // would leave the root.
+  // would leave the root or, when links are refused, pass through a link.
   bool Make_Directories(const std::wstring &path) override;
   int32_t Delete_File(const std::wstring &name, bool prune, bool force) override;
   bool Remove_Directory(const std::wstring &path) override;
@@ -32,6 +32,13 @@ class File_source_local_directory : public Single_file_source {
   // (a missing owner write permission) is clear.
   int Open_Handle(const std::wstring &name, bool read, bool write, bool create);
   bool Resolve(const std::wstring &name, std::string &hostPath);
+  // What name is on disk, a link being a link whatever it points to.
+  enum class Entry_Kind { MISSING, FILE, FOLDER, LINK, OTHER };
+  Entry_Kind Get_Entry_Kind(const std::wstring &name);
+  // From now on no operation goes through a link inside the root, nor
+  // replaces or deletes one: such names are refused (with a trace), so that
+  // a tree being filled from outside data cannot be steered out of the root.
+  void Refuse_Links() { linksRefused = true; }
   int Directory_Descriptor() const { return directoryDescriptor; }
   const std::wstring &Get_Name() const { return name; }
 
@@ -40,4 +47,11 @@ class File_source_local_directory : public Single_file_source {
   const std::wstring root;
   const int directoryDescriptor;
   Host_Name_Resolver resolver;
+
+ private:
+  // True, after a trace, when links are refused and a component of the host
+  // path is one.
+  bool Crosses_Link(const std::string &hostPath) const;
+
+  bool linksRefused = false;
 };

@@ -1,3 +1,4 @@
+#include "core/Diagnostic_Trace.h"
 #include "core/File.h"
 #include "core/File_search.h"
 #include "core/File_service.h"
@@ -10,9 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
 
 namespace {
 
@@ -37,6 +43,21 @@ std::string Contents(File *const file) {
 }
 
 void Make_Read_Only(const std::filesystem::path &path) { chmod(path.c_str(), 0444); }
+
+// Runs open and gives its file, failing the test instead of hanging when the
+// open waits on the FIFO fifo: the FIFO's other end is then opened, which
+// releases the waiting open.
+File *Open_Within_Seconds(const std::function<File *()> &open, const std::filesystem::path &fifo) {
+  std::future<File *> opened = std::async(std::launch::async, open);
+  if (opened.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+    ADD_FAILURE() << "opening " << fifo << " blocks";
+    const int releaser = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+    File *const file = opened.get();
+    close(releaser);
+    return file;
+  }
+  return opened.get();
+}
 
 struct Directory : testing::Test {
   Temp_Directory temp;
@@ -293,4 +314,78 @@ TEST(File_source_local_directory_polled, ScanTracksChangesMadeThroughTheSource) 
   EXPECT_TRUE(polled->Remove_Directory(L"empty"));
   EXPECT_EQ(polled->Walk_Path(L"Empty", false), nullptr);
   EXPECT_TRUE(polled->Flush());
+}
+
+TEST_F(Directory, OnlyRegularFilesOpenAndSpecialFilesNeverBlock) {
+  const std::filesystem::path fifo = temp.path / "Languages" / "Language.TXT";
+  std::filesystem::create_directories(fifo.parent_path());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  std::string traced;
+  const Diagnostic_Sink previous = Set_Diagnostic_Sink([&traced](const std::string &text) { traced += text; });
+  struct Case {
+    const char *name;
+    bool read;
+    bool write;
+    bool create;
+  };
+  const Case cases[] = {{"read", true, false, false},
+                        {"write", false, true, false},
+                        {"read and write", true, true, false},
+                        {"create", false, true, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    File *const file = Open_Within_Seconds(
+        [&] { return source->Open(L"languages\\language.txt", c.read, c.write, c.create); }, fifo);
+    EXPECT_EQ(file, nullptr);
+    if (file != nullptr) {
+      file->Release();
+    }
+  }
+  Set_Diagnostic_Sink(previous);
+  EXPECT_NE(traced.find("\"Languages/Language.TXT\" is not a regular file"), std::string::npos) << traced;
+
+  // A regular file beside it opens as before.
+  temp.Write("Languages/other.txt", "plain");
+  File *const plain = source->Open(L"Languages\\other.txt", true, true, false);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(Contents(plain), "plain");
+}
+
+TEST_F(Directory, ARefusingSourceNeitherFollowsNorReplacesLinks) {
+  const Temp_Directory outside;
+  outside.Write("secret.txt", "secret");
+  std::filesystem::create_directory_symlink(outside.path, temp.path / "Maps");
+  std::filesystem::create_symlink(outside.path / "secret.txt", temp.path / "notes.txt");
+
+  // By default links are followed, for reading and writing alike.
+  EXPECT_EQ(Contents(source->Open(L"maps\\secret.txt", true, false, false)), "secret");
+  EXPECT_EQ(Contents(source->Open(L"notes.txt", true, false, false)), "secret");
+
+  source->Refuse_Links();
+  std::string traced;
+  const Diagnostic_Sink previous = Set_Diagnostic_Sink([&traced](const std::string &text) { traced += text; });
+  EXPECT_EQ(source->Open(L"Maps\\secret.txt", true, false, false), nullptr);
+  EXPECT_EQ(source->Open(L"Maps\\made.txt", false, true, true), nullptr);
+  EXPECT_EQ(source->Open(L"notes.txt", true, false, false), nullptr);
+  EXPECT_EQ(source->Open(L"notes.txt", false, true, false), nullptr);
+  EXPECT_EQ(source->Open(L"notes.txt", false, true, true), nullptr) << "the link is not deleted to make room";
+  EXPECT_FALSE(source->Make_Directories(L"maps\\Deep"));
+  EXPECT_EQ(source->Delete_File(L"Maps\\secret.txt", false, true), -1);
+  EXPECT_EQ(source->Open_Subdirectory(L"Maps", false, false), nullptr);
+  Set_Diagnostic_Sink(previous);
+  EXPECT_NE(traced.find("\"Maps\" is a link"), std::string::npos) << traced;
+  EXPECT_NE(traced.find("\"notes.txt\" is a link"), std::string::npos) << traced;
+
+  EXPECT_EQ(outside.Read("secret.txt"), "secret");
+  EXPECT_EQ(std::filesystem::directory_iterator(outside.path)->path().filename(), "secret.txt");
+  EXPECT_FALSE(outside.Exists("made.txt"));
+  EXPECT_FALSE(outside.Exists("Deep"));
+  EXPECT_TRUE(std::filesystem::is_symlink(temp.path / "notes.txt"));
+
+  // Real folders and files below the root are still made and written.
+  File *const made = source->Open(L"Real\\made.txt", false, true, true);
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->Write("ok", 2, 0));
+  made->Release();
+  EXPECT_EQ(temp.Read("Real/made.txt"), "ok");
 }

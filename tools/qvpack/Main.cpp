@@ -1,4 +1,5 @@
 #include "core/Contents_record_in_pack_file.h"
+#include "core/Diagnostic_Trace.h"
 #include "core/File.h"
 #include "core/File_record_in_pack_file.h"
 #include "core/File_search.h"
@@ -85,6 +86,22 @@ std::vector<const File_record_in_pack_file *> Pack_Files(const Polled_file_sourc
   return records;
 }
 
+// A link is not packed, whether it leads into the tree or out of it: its
+// target's bytes are not the tree's. FIFOs, sockets and devices have no
+// contents to pack. Either is said and skipped.
+bool Is_Packable(File_source_local_directory &tree, const std::wstring &path) {
+  switch (tree.Get_Entry_Kind(path)) {
+    case File_source_local_directory::Entry_Kind::LINK:
+      std::fprintf(stderr, "qvpack: %s is a link and is not packed\n", Host(path).c_str());
+      return false;
+    case File_source_local_directory::Entry_Kind::OTHER:
+      std::fprintf(stderr, "qvpack: %s is not a regular file and is not packed\n", Host(path).c_str());
+      return false;
+    default:
+      return true;
+  }
+}
+
 int Create(const std::string &packPath, const std::string &treePath) {
   File_service service;
   File_source_local_directory *const tree = Directory_Source(service, treePath, true);
@@ -110,6 +127,9 @@ int Create(const std::string &packPath, const std::string &treePath) {
                      Host(entry.path).c_str());
         return 1;
       }
+      continue;
+    }
+    if (!Is_Packable(*tree, entry.path)) {
       continue;
     }
     File *const source = tree->Open(entry.path, true, false, false);
@@ -159,9 +179,15 @@ int Extract(const std::string &packPath, const std::string &treePath) {
     std::fprintf(stderr, "qvpack: %s is not a writable folder\n", treePath.c_str());
     return 1;
   }
+  // The pack's names come from outside: a link already standing in the
+  // target folder must not carry what is written out of it.
+  tree->Refuse_Links();
   for (const Tree_Entry &entry : List_Tree(*pack)) {
     if (entry.directory) {
-      tree->Make_Directories(entry.path);
+      if (!tree->Make_Directories(entry.path)) {
+        std::fprintf(stderr, "qvpack: the folder %s cannot be made\n", Host(entry.path).c_str());
+        return 1;
+      }
       continue;
     }
     File *const file = pack->Open(entry.path, true, false, false);
@@ -205,6 +231,8 @@ int Verify(const std::string &packPath) {
 }  // namespace
 
 int main(const int argc, char **const argv) {
+  // The file layer's own reasons (a link refused, a file that is no regular file) belong beside ours.
+  Set_Diagnostic_Sink([](const std::string &text) { std::fprintf(stderr, "qvpack: %s", text.c_str()); });
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const std::string command = arguments.empty() ? std::string() : arguments[0];
   if (command == "create" && arguments.size() == 3) {

@@ -52,6 +52,10 @@ TEST(Match_Wildcard, Table) {
       {L"a?c", L"ac", false},
       {L"*ab", L"aab", false},  // no backtracking inside the name
       {L"*b", L"aab", true},
+      {L"**.txt", L"a.txt", true},  // a run of stars is one star
+      {L"**.txt", L"a.txb", false},
+      {L"**a", L"a", true},
+      {L"**a", L"b", false},
       {L"Interface", L"interface", true},
       {L"", L"", false},
       {L"", L"a", false},

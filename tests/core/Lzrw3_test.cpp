@@ -244,6 +244,19 @@ TEST(Lzrw3, CorruptStreamsStayInBoundsAndFail) {
 TEST(Lzrw3, RandomStreamsDecodeWithinTheirBuffers) {
   std::mt19937 random(11);
   Bytes decoded;
+  // Random inputs of every length up to a few groups, text and noise mixed,
+  // decode to exactly what went in.
+  for (uint32_t round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    const size_t size = random() % 400;
+    Bytes input = round % 2 == 0 ? Text_Like(size, round) : Random_Bytes(size, round);
+    input.resize(size);
+    if (round % 3 == 0 && size > 8) {
+      std::fill(input.begin() + size / 3, input.begin() + size / 2, static_cast<uint8_t>(round));
+    }
+    ASSERT_TRUE(Decompress(Compress(input), input.size(), decoded));
+    EXPECT_EQ(decoded, input);
+  }
   for (uint32_t round = 0; round < 500; ++round) {
     Bytes stream = Random_Bytes(4 + random() % 300, round);
     stream[0] = 0;

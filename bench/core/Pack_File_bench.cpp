@@ -1,6 +1,8 @@
 // Reading whole files out of a pack of about 50 MB (stored, LZRW3 and bzip2
 // blobs), beside reading the same bytes from plain files and beside libbz2
-// decompressing the same bzip2 streams on its own.
+// decompressing the same bzip2 streams on its own. Every row checks each
+// file it reads the same way, its size and its CRC, so that rows compared
+// with each other do the same work beyond what the storage itself costs.
 #include "core/Crc32_Msb.h"
 #include "core/File.h"
 #include "core/File_service.h"
@@ -14,7 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <bzlib.h>
 
-#include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -46,6 +48,7 @@ struct Bench_Data {
   File_source_pack_file *pack = nullptr;
   File_source_local_directory *plain = nullptr;
   std::vector<std::wstring> names[5];  // by method
+  std::vector<uint32_t> crcs[5];        // of the names' contents
   std::vector<std::vector<uint8_t>> bzip2Streams;
   size_t packSize = 0;
 
@@ -64,9 +67,11 @@ struct Bench_Data {
           stream = Lzrw3_Stream(contents);
         }
         const std::string name = "m" + std::to_string(method) + "_" + std::to_string(i) + ".bin";
-        const uint32_t blob = image.Add_Blob(stream, FILE_SIZE, Crc32_Msb(contents.data(), FILE_SIZE), method);
+        const uint32_t crc = Crc32_Msb(contents.data(), FILE_SIZE);
+        const uint32_t blob = image.Add_Blob(stream, FILE_SIZE, crc, method);
         image.root.files.push_back({blob, 0, std::u16string(name.begin(), name.end())});
         names[method].push_back(Utf8_To_Wide(name));
+        crcs[method].push_back(crc);
         temp.Write("plain/" + name, std::string(contents.begin(), contents.end()));
       }
     }
@@ -85,41 +90,50 @@ Bench_Data &Data() {
   return data;
 }
 
-// Every byte is looked at once, as a reader of the file would.
-uint64_t Consume(const uint8_t *const data, const uint32_t size) {
-  uint64_t sum = 0;
-  for (uint32_t i = 0; i + 8 <= size; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, data + i, 8);
-    sum += word;
-  }
-  return sum;
+// Looks at every byte once, as a reader of the file would, through the CRC;
+// false when the size or the CRC is not what the file was made with.
+bool Check(const uint8_t *const data, const uint32_t size, const uint32_t crc) {
+  return data != nullptr && size == FILE_SIZE && Crc32_Msb(data, size) == crc;
 }
 
-// Opens, maps whole and reads every named file of the source.
-int64_t Read_All(File_source &source, const std::vector<std::wstring> &names) {
+struct Named_Files {
+  std::vector<std::wstring> names;
+  std::vector<uint32_t> crcs;
+};
+
+// Opens, maps whole and checks every named file of the source; the bytes
+// read, or -1 when a file is not as made.
+int64_t Read_All(File_source &source, const Named_Files &files) {
   int64_t bytes = 0;
-  for (const std::wstring &name : names) {
-    File *const file = source.Open(name, true, false, false);
+  for (size_t i = 0; i < files.names.size(); ++i) {
+    File *const file = source.Open(files.names[i], true, false, false);
+    if (file == nullptr) {
+      return -1;
+    }
     const uint32_t size = file->Get_Size();
     const uint8_t *const data = file->Map(size, 0);
-    benchmark::DoNotOptimize(Consume(data, size));
-    file->Release_Map(data);
+    const bool good = Check(data, size, files.crcs[i]);
+    if (data != nullptr) {
+      file->Release_Map(data);
+    }
     file->Release();
+    if (!good) {
+      return -1;
+    }
     bytes += size;
   }
   return bytes;
 }
 
-std::vector<std::wstring> Names_For(const int64_t method) {
-  if (method != 0) {
-    return Data().names[method];
+Named_Files Files_For(const int64_t method) {
+  Named_Files files;
+  for (int64_t m = 0; m < 5; ++m) {
+    if (method == 0 || method == m) {
+      files.names.insert(files.names.end(), Data().names[m].begin(), Data().names[m].end());
+      files.crcs.insert(files.crcs.end(), Data().crcs[m].begin(), Data().crcs[m].end());
+    }
   }
-  std::vector<std::wstring> all;
-  for (const std::vector<std::wstring> &names : Data().names) {
-    all.insert(all.end(), names.begin(), names.end());
-  }
-  return all;
+  return files;
 }
 
 const char *Method_Label(const int64_t method) {
@@ -134,41 +148,53 @@ const char *Method_Label(const int64_t method) {
   return "all methods";
 }
 
-void BM_Pack_Read_Files(benchmark::State &state) {
-  const std::vector<std::wstring> names = Names_For(state.range(0));
+// Reads every file of the method from source for as long as the state asks.
+void Read_Files(benchmark::State &state, File_source &source) {
+  const Named_Files files = Files_For(state.range(0));
   int64_t bytes = 0;
   for (auto _ : state) {
-    bytes += Read_All(*Data().pack, names);
+    const int64_t read = Read_All(source, files);
+    if (read < 0) {
+      state.SkipWithError("a file read back is not as it was made");
+      return;
+    }
+    bytes += read;
   }
   state.SetBytesProcessed(bytes);
   state.SetLabel(Method_Label(state.range(0)));
+}
+
+void BM_Pack_Read_Files(benchmark::State &state) {
+  Read_Files(state, *Data().pack);
   state.counters["pack_MB"] = static_cast<double>(Data().packSize) / (1 << 20);
 }
 BENCHMARK(BM_Pack_Read_Files)->Arg(0)->Arg(PACK_METHOD_STORED)->Arg(PACK_METHOD_LZRW3)->Arg(PACK_METHOD_BZIP2)
     ->Unit(benchmark::kMillisecond);
 
-void BM_Plain_Files_Read(benchmark::State &state) {
-  const std::vector<std::wstring> names = Names_For(state.range(0));
-  int64_t bytes = 0;
-  for (auto _ : state) {
-    bytes += Read_All(*Data().plain, names);
-  }
-  state.SetBytesProcessed(bytes);
-  state.SetLabel(Method_Label(state.range(0)));
-}
-BENCHMARK(BM_Plain_Files_Read)->Arg(0)->Arg(PACK_METHOD_BZIP2)->Unit(benchmark::kMillisecond);
+void BM_Plain_Files_Read(benchmark::State &state) { Read_Files(state, *Data().plain); }
+BENCHMARK(BM_Plain_Files_Read)->Arg(0)->Arg(PACK_METHOD_STORED)->Arg(PACK_METHOD_LZRW3)->Arg(PACK_METHOD_BZIP2)
+    ->Unit(benchmark::kMillisecond);
 
+// The bzip2 rows' decoding alone: what the pack does for such a file (into a
+// new buffer, with its length and CRC checked) without opening or mapping,
+// then the reader's check that every row makes.
 void BM_Libbz2_Decompress_Raw(benchmark::State &state) {
   const std::vector<std::vector<uint8_t>> &streams = Data().bzip2Streams;
-  std::vector<uint8_t> buffer(FILE_SIZE);
+  const std::vector<uint32_t> &crcs = Data().crcs[PACK_METHOD_BZIP2];
   int64_t bytes = 0;
   for (auto _ : state) {
-    for (const std::vector<uint8_t> &stream : streams) {
+    for (size_t i = 0; i < streams.size(); ++i) {
+      const std::unique_ptr<uint8_t[]> buffer(new uint8_t[FILE_SIZE]);
       unsigned int length = FILE_SIZE;
-      BZ2_bzBuffToBuffDecompress(reinterpret_cast<char *>(buffer.data()), &length,
-                                 const_cast<char *>(reinterpret_cast<const char *>(stream.data())),
-                                 static_cast<unsigned int>(stream.size()), 0, 0);
-      benchmark::DoNotOptimize(Consume(buffer.data(), length));
+      const int result = BZ2_bzBuffToBuffDecompress(
+          reinterpret_cast<char *>(buffer.get()), &length,
+          const_cast<char *>(reinterpret_cast<const char *>(streams[i].data())),
+          static_cast<unsigned int>(streams[i].size()), 0, 0);
+      const bool decoded = result == BZ_OK && length == FILE_SIZE && Crc32_Msb(buffer.get(), length) == crcs[i];
+      if (!decoded || !Check(buffer.get(), length, crcs[i])) {
+        state.SkipWithError("a stream does not decode to what was made");
+        return;
+      }
       bytes += length;
     }
   }

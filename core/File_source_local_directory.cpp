@@ -253,5 +253,5 @@ File_source_local_directory::Entry_Kind File_source_local_directory::Get_Entry_K
   if (S_ISDIR(status.st_mode)) {
     return Entry_Kind::FOLDER;
   }
-  return S_ISREG(status.st_mode) ? Entry_Kind::FILE : Entry_Kind::OTHER;
+  return S_ISREG(status.st_mode) ? Entry_Kind::REGULAR_FILE : Entry_Kind::OTHER;
 }

@@ -27,13 +27,14 @@ class File_source_local_directory : public Single_file_source {
   File_source *Open_Subdirectory(const std::wstring &path, bool polled, bool readOnly) override;
 
   // A descriptor of the regular file name (the caller closes it), or -1.
+  // The open never waits: a FIFO, socket or device is refused, with a trace.
   // With create an existing file is deleted first and the directories on the
   // way are made; without, writing needs a file whose read-only attribute
   // (a missing owner write permission) is clear.
   int Open_Handle(const std::wstring &name, bool read, bool write, bool create);
   bool Resolve(const std::wstring &name, std::string &hostPath);
   // What name is on disk, a link being a link whatever it points to.
-  enum class Entry_Kind { MISSING, FILE, FOLDER, LINK, OTHER };
+  enum class Entry_Kind { MISSING, REGULAR_FILE, FOLDER, LINK, OTHER };
   Entry_Kind Get_Entry_Kind(const std::wstring &name);
   // From now on no operation goes through a link inside the root, nor
   // replaces or deletes one: such names are refused (with a trace), so that

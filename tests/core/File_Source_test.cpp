@@ -357,6 +357,16 @@ TEST_F(Directory, ARefusingSourceNeitherFollowsNorReplacesLinks) {
   std::filesystem::create_directory_symlink(outside.path, temp.path / "Maps");
   std::filesystem::create_symlink(outside.path / "secret.txt", temp.path / "notes.txt");
 
+  using Kind = File_source_local_directory::Entry_Kind;
+  temp.Write("Real/file.txt", "real");
+  ASSERT_EQ(mkfifo((temp.path / "pipe").c_str(), 0666), 0);
+  EXPECT_EQ(source->Get_Entry_Kind(L"MAPS"), Kind::LINK);
+  EXPECT_EQ(source->Get_Entry_Kind(L"notes.txt"), Kind::LINK);
+  EXPECT_EQ(source->Get_Entry_Kind(L"real\\FILE.txt"), Kind::REGULAR_FILE);
+  EXPECT_EQ(source->Get_Entry_Kind(L"Real"), Kind::FOLDER);
+  EXPECT_EQ(source->Get_Entry_Kind(L"pipe"), Kind::OTHER);
+  EXPECT_EQ(source->Get_Entry_Kind(L"none.txt"), Kind::MISSING);
+
   // By default links are followed, for reading and writing alike.
   EXPECT_EQ(Contents(source->Open(L"maps\\secret.txt", true, false, false)), "secret");
   EXPECT_EQ(Contents(source->Open(L"notes.txt", true, false, false)), "secret");

@@ -154,7 +154,8 @@ int File_source_local_directory::Open_Handle(const std::wstring &fileName, const
     close(handle);
     return -1;
   }
-  if (fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) & ~O_NONBLOCK) != 0) {
+  const int openFlags = fcntl(handle, F_GETFL);
+  if (openFlags < 0 || fcntl(handle, F_SETFL, openFlags & ~O_NONBLOCK) != 0) {
     close(handle);
     return -1;
   }

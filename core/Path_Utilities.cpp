@@ -203,7 +203,9 @@ int Host_Create_File(const std::wstring &path, const uint32_t access, const Host
     errno = EINVAL;
     return -1;
   }
-  const int descriptor = open(Host_Path(path).c_str(), flags, 0666);
+  // Opened without waiting, so that a FIFO or device standing at the path
+  // is refused at once instead of holding the caller for ever.
+  const int descriptor = open(Host_Path(path).c_str(), flags | O_NONBLOCK, 0666);
   if (descriptor == -1) {
     return -1;
   }
@@ -211,6 +213,11 @@ int Host_Create_File(const std::wstring &path, const uint32_t access, const Host
   if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
     close(descriptor);
     errno = EISDIR;
+    return -1;
+  }
+  const int openFlags = fcntl(descriptor, F_GETFL);
+  if (openFlags < 0 || fcntl(descriptor, F_SETFL, openFlags & ~O_NONBLOCK) != 0) {
+    close(descriptor);
     return -1;
   }
   return descriptor;
@@ -297,14 +304,9 @@ uint64_t Get_File_Write_Time(const char *fileName) {
   if (fileName == nullptr) {
     return 0;
   }
-  const int descriptor = open(Host_Path_From_Ansi(fileName).c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor == -1) {
-    return 0;
-  }
+  // Asked of the name, not of an open file: opening a FIFO would wait.
   struct stat status;
-  const bool known = fstat(descriptor, &status) == 0 && !S_ISDIR(status.st_mode);
-  close(descriptor);
-  if (!known) {
+  if (stat(Host_Path_From_Ansi(fileName).c_str(), &status) != 0 || S_ISDIR(status.st_mode)) {
     return 0;
   }
   return File_Time_From_Unix(status.st_mtim.tv_sec, status.st_mtim.tv_nsec);

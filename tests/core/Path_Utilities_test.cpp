@@ -227,6 +227,19 @@ TEST_F(Path_Utilities_Host, CreateFileDispositions) {
   EXPECT_EQ(Host_Create_File(L"dir", HOST_FILE_ACCESS_READ, HOST_FILE_OPEN_EXISTING), -1);
 }
 
+TEST_F(Path_Utilities_Host, FifosAreRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  // Without a writer at the other end, a waiting open would never return.
+  EXPECT_EQ(Host_Create_File(L"pipe", HOST_FILE_ACCESS_READ, HOST_FILE_OPEN_EXISTING), -1);
+  EXPECT_NE(Get_File_Write_Time("pipe"), 0u);
+
+  Write_File("plain");
+  const int descriptor = Host_Create_File(L"plain", HOST_FILE_ACCESS_READ, HOST_FILE_OPEN_EXISTING);
+  ASSERT_NE(descriptor, -1);
+  EXPECT_EQ(fcntl(descriptor, F_GETFL) & O_NONBLOCK, 0);
+  close(descriptor);
+}
+
 TEST_F(Path_Utilities_Host, AttributesMapToPermissions) {
   Write_File("file");
   ASSERT_TRUE(Host_Create_Directory(L"dir"));

@@ -14,7 +14,7 @@
 // A 64 x 64 window with a device drawing into it, and helpers that draw
 // quads in the engine's vertex formats and check colours of regions.
 class Gl_Test_Device : public ::testing::Test {
- protected:
+ public:
   static constexpr uint32_t SIDE = 64;
 
   struct Rgb {
@@ -38,6 +38,7 @@ class Gl_Test_Device : public ::testing::Test {
     float v1 = 0.0f;
   };
 
+ protected:
   void SetUp() override;
   void TearDown() override;
 

@@ -19,6 +19,8 @@ class Gl_Render_System : public Render_System {
   // How far past the screen's edges the device may be asked to draw; the
   // library clips by itself, so any band is safe. None unless set.
   void Set_Guard_Bands(float left, float top, float right, float bottom);
+  // Whether the library takes S3TC-compressed (DXT) textures.
+  bool Offers_Compression() const { return compression; }
 
   // The modes listed for a display: its own modes (or, when it lists none
   // beyond its desktop, 640 x 480, 800 x 600 and 1024 x 768 up to the

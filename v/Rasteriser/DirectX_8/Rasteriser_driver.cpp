@@ -186,6 +186,25 @@ void Rasteriser_driver::Draw_Line_Clipped(const float x, const float y, const fl
   line2c(from, fromColour, to, toColour);
 }
 
+bool Rasteriser_driver::Draw_Line_Clip_Space(Clip_Space_Point from, Clip_Space_Point to) {
+  // An end left exactly on w = 0 lies at infinity and has no screen place.
+  if (!Clip_Homogeneous_Line(from, to) || from.position.w <= 0.0f || to.position.w <= 0.0f) {
+    return false;
+  }
+  const auto to_viewport = [this](const Vec4<float> &p) {
+    const float rhw = 1.0f / p.w;
+    return Vec4<float>{viewportLeftF + static_cast<float>(viewportWidth) * 0.5f * (p.x * rhw + 1.0f),
+                       viewportTopF + static_cast<float>(viewportHeight) * 0.5f * (1.0f - p.y * rhw), p.z * rhw, rhw};
+  };
+  Rasteriser_material *const material =
+      display != nullptr ? display->Standard_Material(WORLD_LINE_MATERIAL) : nullptr;
+  if (material != nullptr) {
+    set_material_state(*material);
+  }
+  line2c(to_viewport(from.position), from.colour, to_viewport(to.position), to.colour);
+  return true;
+}
+
 void Rasteriser_driver::Register_Dynamic_Texture(Dynamic_texture *const texture) {
   if (texture == nullptr || std::find(dynamicTextures.begin(), dynamicTextures.end(), texture) != dynamicTextures.end()) {
     return;

@@ -1,0 +1,40 @@
+#include "platform/Recording_Log.h"
+
+#include <bit>
+
+namespace platform {
+
+float Recorded_Call::Float_Arg(const size_t index) const {
+  return index < args.size() ? std::bit_cast<float>(args[index]) : 0.0f;
+}
+
+std::string Recorded_Call::Text() const {
+  std::string text = name + "(";
+  for (size_t i = 0; i < args.size(); ++i) {
+    text += (i == 0 ? "" : ", ") + std::to_string(args[i]);
+  }
+  return text + ")";
+}
+
+std::vector<std::string> Recording_Log::Texts() const {
+  std::vector<std::string> texts;
+  texts.reserve(calls.size());
+  for (const Recorded_Call &call : calls) {
+    texts.push_back(call.Text());
+  }
+  return texts;
+}
+
+std::vector<const Recorded_Call *> Recording_Log::Find(const std::string_view name) const {
+  std::vector<const Recorded_Call *> found;
+  for (const Recorded_Call &call : calls) {
+    if (call.name == name) {
+      found.push_back(&call);
+    }
+  }
+  return found;
+}
+
+size_t Recording_Log::Count(const std::string_view name) const { return Find(name).size(); }
+
+}  // namespace platform

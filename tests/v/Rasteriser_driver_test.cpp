@@ -1,4 +1,5 @@
 #include "Recording_Rasteriser_driver.h"
+#include "Test_services.h"
 
 #include "platform/Registry.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
@@ -28,7 +29,8 @@ class Rasteriser_driver_Test : public testing::Test {
  protected:
   platform::Registry registry;
   Engine_options options{registry};
-  Display_system display;
+  Test_services services;
+  Display_system display{options, services};
   Plain_material lineMaterial;
   Recording_Rasteriser_driver driver{&display, options, true, 640, 480};
 };

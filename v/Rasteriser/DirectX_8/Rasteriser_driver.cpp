@@ -66,12 +66,23 @@ uint32_t Rasteriser_driver::max_texture_size(const uint32_t sizeClass) const {
 }
 
 bool Rasteriser_driver::set_screen_size(const uint32_t width, const uint32_t height) {
+  Set_Screen_Size_Only(width, height);
+  return restore();
+}
+
+void Rasteriser_driver::Set_Texture_Limits(const uint32_t minSide, const uint32_t maxSide,
+                                           const uint32_t deviceMaxSide) {
+  minTextureSide = minSide;
+  maxTextureSide = maxSide;
+  deviceMaxTextureSide = deviceMaxSide;
+}
+
+void Rasteriser_driver::Set_Screen_Size_Only(const uint32_t width, const uint32_t height) {
   screenWidth = width;
   screenHeight = height;
   settings.width = width;
   settings.height = height;
   Set_Full_Screen_Viewport();
-  return restore();
 }
 
 Vertex_staging *Rasteriser_driver::vertex_staging(const Camera *camera, const Viewport &viewport) {

@@ -41,6 +41,7 @@ class Rasteriser_driver {
   // The display system's standard materials used by the 2D lines.
   static constexpr uint32_t SCREEN_LINE_MATERIAL = 2;
   static constexpr uint32_t WORLD_LINE_MATERIAL = 3;
+  static constexpr uint32_t STANDARD_TRIANGLE_MATERIAL = 4;
 
   // A full-screen viewport with depth 0 to 1, and the texture limits from
   // the options (the maximum raised to the minimum when set below it).
@@ -163,6 +164,11 @@ class Rasteriser_driver {
   Engine_options &options;
   // Set by the device when it reports its limit.
   uint32_t deviceMaxTextureSide = 0;
+
+  // The device's limits: the smallest side, the largest the options allow
+  // and the largest the device takes.
+  void Set_Texture_Limits(uint32_t minSide, uint32_t maxSide, uint32_t deviceMaxSide);
+  void Set_Screen_Size_Only(uint32_t width, uint32_t height);
 
  private:
   void Set_Full_Screen_Viewport();

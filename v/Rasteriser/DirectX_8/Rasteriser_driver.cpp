@@ -112,6 +112,8 @@ float Rasteriser_driver::Gamma_Clamped() const { return std::clamp(options.gamma
 bool Rasteriser_driver::Apply_Graphics_Settings(const Graphics_settings &newSettings) {
   settings.Assign(newSettings);
   settings.Apply_To_Options(options);
+  // The settings' size is the screen's; the device is brought up at it.
+  Set_Screen_Size_Only(settings.width, settings.height);
   if (!ensure_usable()) {
     return false;
   }

@@ -1,128 +1,63 @@
 #include "platform/Gl_Device.h"
 
+#include "platform/Gl_Texture.h"
+#include "platform/Memory_Buffer.h"
 #include "platform/Window.h"
 
 #include <SDL.h>
+#define GL_GLEXT_PROTOTYPES 1
 #include <SDL_opengl.h>
 
-#include <bit>
 #include <cstring>
 
 namespace platform {
 
 namespace {
 
-// Keeps the video system started for the length of an enumeration call.
-class Video_Scope {
- public:
-  Video_Scope() : started(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
-  ~Video_Scope() {
-    if (started) {
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-  }
-  Video_Scope(const Video_Scope &) = delete;
-  Video_Scope &operator=(const Video_Scope &) = delete;
-  const bool started;
-};
-
-Gl_Format Format_Of(const uint32_t sdlFormat) {
-  switch (sdlFormat) {
-    case SDL_PIXELFORMAT_ARGB8888: return Gl_Format::A8R8G8B8;
-    case SDL_PIXELFORMAT_RGB888: return Gl_Format::X8R8G8B8;
-    case SDL_PIXELFORMAT_RGB24: return Gl_Format::R8G8B8;
-    case SDL_PIXELFORMAT_RGB565: return Gl_Format::R5G6B5;
-    case SDL_PIXELFORMAT_RGB555: return Gl_Format::X1R5G5B5;
-    default: break;
-  }
-  switch (SDL_BITSPERPIXEL(sdlFormat)) {
-    case 32: return Gl_Format::X8R8G8B8;
-    case 24: return Gl_Format::R8G8B8;
-    case 16: return Gl_Format::R5G6B5;
-    case 15: return Gl_Format::X1R5G5B5;
-    default: return Gl_Format::Unknown;
-  }
-}
-
-Gl_Display_Mode Mode_Of(const SDL_DisplayMode &mode) {
-  Gl_Display_Mode out;
-  out.width = mode.w > 0 ? static_cast<uint32_t>(mode.w) : 0;
-  out.height = mode.h > 0 ? static_cast<uint32_t>(mode.h) : 0;
-  out.refreshRate = mode.refresh_rate > 0 ? static_cast<uint32_t>(mode.refresh_rate) : 0;
-  out.format = Format_Of(mode.format);
-  return out;
-}
-
-GLint Internal_Format(const Gl_Format format) {
-  switch (format) {
-    case Gl_Format::R8G8B8: return GL_RGB8;
-    case Gl_Format::A8R8G8B8: return GL_RGBA8;
-    case Gl_Format::X8R8G8B8: return GL_RGB8;
-    case Gl_Format::R5G6B5: return GL_RGB5;
-    case Gl_Format::X1R5G5B5: return GL_RGB5;
-    case Gl_Format::A1R5G5B5: return GL_RGB5_A1;
-    case Gl_Format::A4R4G4B4: return GL_RGBA4;
-    case Gl_Format::X4R4G4B4: return GL_RGB4;
-    case Gl_Format::A8: return GL_ALPHA8;
-    case Gl_Format::Unknown: break;
-  }
-  return 0;
-}
+// The library does not tell how much texture memory is free; this stands
+// for it, well above what marks a device as short of memory.
+constexpr uint32_t AVAILABLE_TEXTURE_MEMORY = 256u << 20;
 
 GLenum Gl_Compare_Function(const uint32_t value) {
-  switch (static_cast<Gl_Compare>(value)) {
-    case Gl_Compare::Never: return GL_NEVER;
-    case Gl_Compare::Less: return GL_LESS;
-    case Gl_Compare::Equal: return GL_EQUAL;
-    case Gl_Compare::Less_Equal: return GL_LEQUAL;
-    case Gl_Compare::Greater: return GL_GREATER;
-    case Gl_Compare::Not_Equal: return GL_NOTEQUAL;
-    case Gl_Compare::Greater_Equal: return GL_GEQUAL;
-    case Gl_Compare::Always: break;
+  switch (static_cast<Compare>(value)) {
+    case Compare::Never: return GL_NEVER;
+    case Compare::Less: return GL_LESS;
+    case Compare::Equal: return GL_EQUAL;
+    case Compare::Less_Equal: return GL_LEQUAL;
+    case Compare::Greater: return GL_GREATER;
+    case Compare::Not_Equal: return GL_NOTEQUAL;
+    case Compare::Greater_Equal: return GL_GEQUAL;
+    case Compare::Always: break;
   }
   return GL_ALWAYS;
 }
 
 GLenum Gl_Blend_Factor(const uint32_t value) {
-  switch (static_cast<Gl_Blend>(value)) {
-    case Gl_Blend::Zero: return GL_ZERO;
-    case Gl_Blend::One: break;
-    case Gl_Blend::Src_Colour: return GL_SRC_COLOR;
-    case Gl_Blend::Inv_Src_Colour: return GL_ONE_MINUS_SRC_COLOR;
-    case Gl_Blend::Src_Alpha: return GL_SRC_ALPHA;
-    case Gl_Blend::Inv_Src_Alpha: return GL_ONE_MINUS_SRC_ALPHA;
-    case Gl_Blend::Dest_Alpha: return GL_DST_ALPHA;
-    case Gl_Blend::Inv_Dest_Alpha: return GL_ONE_MINUS_DST_ALPHA;
-    case Gl_Blend::Dest_Colour: return GL_DST_COLOR;
-    case Gl_Blend::Inv_Dest_Colour: return GL_ONE_MINUS_DST_COLOR;
+  switch (static_cast<Blend>(value)) {
+    case Blend::Zero: return GL_ZERO;
+    case Blend::One: break;
+    case Blend::Src_Colour: return GL_SRC_COLOR;
+    case Blend::Inv_Src_Colour: return GL_ONE_MINUS_SRC_COLOR;
+    case Blend::Src_Alpha: return GL_SRC_ALPHA;
+    case Blend::Inv_Src_Alpha: return GL_ONE_MINUS_SRC_ALPHA;
+    case Blend::Dest_Alpha: return GL_DST_ALPHA;
+    case Blend::Inv_Dest_Alpha: return GL_ONE_MINUS_DST_ALPHA;
+    case Blend::Dest_Colour: return GL_DST_COLOR;
+    case Blend::Inv_Dest_Colour: return GL_ONE_MINUS_DST_COLOR;
   }
   return GL_ONE;
 }
 
-GLenum Gl_Primitive_Mode(const Gl_Primitive type) {
+GLenum Gl_Primitive_Mode(const Primitive_Type type) {
   switch (type) {
-    case Gl_Primitive::Point_List: return GL_POINTS;
-    case Gl_Primitive::Line_List: return GL_LINES;
-    case Gl_Primitive::Line_Strip: return GL_LINE_STRIP;
-    case Gl_Primitive::Triangle_List: return GL_TRIANGLES;
-    case Gl_Primitive::Triangle_Strip: return GL_TRIANGLE_STRIP;
-    case Gl_Primitive::Triangle_Fan: return GL_TRIANGLE_FAN;
+    case Primitive_Type::Point_List: return GL_POINTS;
+    case Primitive_Type::Line_List: return GL_LINES;
+    case Primitive_Type::Line_Strip: return GL_LINE_STRIP;
+    case Primitive_Type::Triangle_List: return GL_TRIANGLES;
+    case Primitive_Type::Triangle_Strip: return GL_TRIANGLE_STRIP;
+    case Primitive_Type::Triangle_Fan: return GL_TRIANGLE_FAN;
   }
   return GL_POINTS;
-}
-
-// Vertices that primitiveCount primitives of the type use; 0 for an unknown type.
-uint64_t Vertices_Needed(const Gl_Primitive type, const uint32_t primitiveCount) {
-  const uint64_t n = primitiveCount;
-  switch (type) {
-    case Gl_Primitive::Point_List: return n;
-    case Gl_Primitive::Line_List: return n * 2;
-    case Gl_Primitive::Line_Strip: return n + 1;
-    case Gl_Primitive::Triangle_List: return n * 3;
-    case Gl_Primitive::Triangle_Strip:
-    case Gl_Primitive::Triangle_Fan: return n + 2;
-  }
-  return 0;
 }
 
 void Set_Capability(const GLenum capability, const bool on) {
@@ -140,446 +75,457 @@ void Colour_To_Floats(const uint32_t argb, GLfloat out[4]) {
   out[3] = static_cast<GLfloat>(argb >> 24) / 255.0f;
 }
 
-bool Is_Power_Of_Two(const uint32_t value) { return value != 0 && (value & (value - 1)) == 0; }
-
-uint32_t Full_Chain_Levels(const uint32_t width, const uint32_t height) {
-  uint32_t levels = 1;
-  for (uint32_t side = width > height ? width : height; side > 1; side >>= 1) {
-    ++levels;
-  }
-  return levels;
-}
-
-void Emit_Vertex(const Gl_Screen_Vertex &vertex) {
-  glColor4ub(static_cast<GLubyte>(vertex.diffuse >> 16), static_cast<GLubyte>(vertex.diffuse >> 8),
-             static_cast<GLubyte>(vertex.diffuse), static_cast<GLubyte>(vertex.diffuse >> 24));
-  glTexCoord2f(vertex.u, vertex.v);
-  // Handing the position over multiplied by w keeps the divide, and with
-  // it perspective-correct texturing, while landing on the same pixel.
-  const float w = vertex.rhw != 0.0f ? 1.0f / vertex.rhw : 1.0f;
-  glVertex4f(vertex.x * w, vertex.y * w, vertex.z * w, w);
-}
-
-bool Is_Usable(const Gl_Display_Mode &mode) {
-  return mode.width > 0 && mode.height > 0 && mode.format != Gl_Format::Unknown;
-}
-
-// The primary display's modes. Some video drivers list only an empty mode;
-// the desktop mode then stands for the list, so there is always one mode
-// while a display exists.
-std::vector<Gl_Display_Mode> Display_Modes() {
-  std::vector<Gl_Display_Mode> modes;
-  const int count = SDL_GetNumDisplayModes(0);
-  for (int i = 0; i < count; ++i) {
-    SDL_DisplayMode mode;
-    if (SDL_GetDisplayMode(0, i, &mode) == 0 && Is_Usable(Mode_Of(mode))) {
-      modes.push_back(Mode_Of(mode));
+// Points each attribute at its field of the vertices; fields the format
+// lacks read as white diffuse, black specular without fog, and (0, 0).
+void Bind_Vertex_Fields(const uint8_t *vertices, const uint32_t stride, const uint32_t fvf) {
+  const GLsizei step = static_cast<GLsizei>(stride);
+  glEnableVertexAttribArray(GL_ATTRIBUTE_POSITION);
+  glVertexAttribPointer(GL_ATTRIBUTE_POSITION, 4, GL_FLOAT, GL_FALSE, step, vertices);
+  size_t offset = 16;
+  const auto colour = [&](const GLuint attribute, const bool present, const GLfloat fallback[4]) {
+    if (present) {
+      glEnableVertexAttribArray(attribute);
+      glVertexAttribPointer(attribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, step, vertices + offset);
+      offset += 4;
+    } else {
+      glDisableVertexAttribArray(attribute);
+      glVertexAttrib4fv(attribute, fallback);
+    }
+  };
+  const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  const GLfloat noFog[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  colour(GL_ATTRIBUTE_DIFFUSE, (fvf & Fvf::DIFFUSE) != 0, white);
+  colour(GL_ATTRIBUTE_SPECULAR, (fvf & Fvf::SPECULAR) != 0, noFog);
+  const uint32_t pairs = (fvf & Fvf::TEX_COUNT_MASK) >> Fvf::TEX_COUNT_SHIFT;
+  for (uint32_t pair = 0; pair < 2; ++pair) {
+    const GLuint attribute = GL_ATTRIBUTE_TEX0 + pair;
+    if (pair < pairs) {
+      glEnableVertexAttribArray(attribute);
+      glVertexAttribPointer(attribute, 2, GL_FLOAT, GL_FALSE, step, vertices + offset);
+      offset += 8;
+    } else {
+      glDisableVertexAttribArray(attribute);
+      glVertexAttrib2f(attribute, 0.0f, 0.0f);
     }
   }
-  SDL_DisplayMode desktop;
-  if (modes.empty() && SDL_GetDesktopDisplayMode(0, &desktop) == 0 &&
-      Is_Usable(Mode_Of(desktop))) {
-    modes.push_back(Mode_Of(desktop));
-  }
-  return modes;
 }
 
 }  // namespace
 
-uint32_t Gl_Device::Adapter_Count() {
-  const Video_Scope video;
-  return video.started && SDL_GetNumVideoDisplays() > 0 ? 1u : 0u;
-}
-
-bool Gl_Device::Adapter_Identifier(const uint32_t adapter, Gl_Adapter_Identifier &out) {
-  const Video_Scope video;
-  if (!video.started || adapter != 0 || SDL_GetNumVideoDisplays() <= 0) {
-    return false;
-  }
-  const char *const driver = SDL_GetCurrentVideoDriver();
-  const char *const name = SDL_GetDisplayName(0);
-  out.driver = driver != nullptr ? driver : "";
-  out.description = name != nullptr ? name : "";
-  return true;
-}
-
-uint32_t Gl_Device::Adapter_Mode_Count(const uint32_t adapter) {
-  const Video_Scope video;
-  if (!video.started || adapter != 0) {
-    return 0;
-  }
-  return static_cast<uint32_t>(Display_Modes().size());
-}
-
-bool Gl_Device::Enum_Adapter_Mode(const uint32_t adapter, const uint32_t index,
-                                  Gl_Display_Mode &out) {
-  const Video_Scope video;
-  if (!video.started || adapter != 0) {
-    return false;
-  }
-  const std::vector<Gl_Display_Mode> modes = Display_Modes();
-  if (index >= modes.size()) {
-    return false;
-  }
-  out = modes[index];
-  return true;
-}
-
-bool Gl_Device::Adapter_Display_Mode(const uint32_t adapter, Gl_Display_Mode &out) {
-  const Video_Scope video;
-  SDL_DisplayMode mode;
-  if (!video.started || adapter != 0 || SDL_GetDesktopDisplayMode(0, &mode) != 0) {
-    return false;
-  }
-  out = Mode_Of(mode);
-  return true;
-}
-
-Gl_Device::Gl_Device(Window &window, const uint32_t backBufferWidth,
-                     const uint32_t backBufferHeight)
-    : window(window) {
+Gl_Device::Gl_Device(Window &window, const Present_Parameters &parameters,
+                     const Device_Caps &caps, const bool compression)
+    : window(window), caps(caps), compression(compression) {
   if (!window.Is_Valid() || !window.Make_Current()) {
     return;
   }
-  if (backBufferWidth == 0 || backBufferHeight == 0) {
-    creationResult = Gl_Result::Invalid_Call;
-    return;
-  }
-  Read_Caps();
-  // Creation is the first reset: it sets every state and the viewport.
-  creationResult = Gl_Result::Ok;
-  creationResult = Reset(backBufferWidth, backBufferHeight);
+  programs = std::make_unique<Gl_Program_Cache>();
+  glGenTextures(1, &whiteTexture);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture);
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  creationResult = Apply_Parameters(parameters);
 }
 
-void Gl_Device::Read_Caps() {
-  GLint maxSize = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-  GLint units = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
-  caps.maxTextureWidth = maxSize > 0 ? static_cast<uint32_t>(maxSize) : 0;
-  caps.maxTextureHeight = caps.maxTextureWidth;
-  const uint32_t available = units > 0 ? static_cast<uint32_t>(units) : 1;
-  caps.maxSimultaneousTextures = available < stageCount ? available : stageCount;
-  caps.canRenderWindowed = true;
-  caps.canCalibrateGamma = false;
+Gl_Device::~Gl_Device() {
+  if (creationResult != Render_Result::Not_Available && window.Make_Current()) {
+    glUseProgram(0);
+    backBuffer.Release();
+    programs.reset();
+    const GLuint texture = whiteTexture;
+    glDeleteTextures(1, &texture);
+  }
 }
 
-bool Gl_Device::Check_Texture_Format(const Gl_Format format) const {
-  return Internal_Format(format) != 0;
-}
-
-void Gl_Device::Simulate_Device_Loss(const uint32_t refused) {
-  lost = true;
-  refusedResets = refused;
-  inScene = false;
-}
-
-Gl_Result Gl_Device::Test_Cooperative_Level() const {
-  if (!lost) {
-    return Gl_Result::Ok;
+Render_Result Gl_Device::Apply_Parameters(const Present_Parameters &wanted) {
+  if (wanted.backBufferWidth == 0 || wanted.backBufferHeight == 0 ||
+      (wanted.multiSampleType != MULTISAMPLE_NONE && wanted.multiSampleType < 2) ||
+      wanted.multiSampleType > 16) {
+    return Render_Result::Invalid_Call;
   }
-  return refusedResets > 0 ? Gl_Result::Device_Lost : Gl_Result::Device_Not_Reset;
-}
-
-Gl_Result Gl_Device::Reset(const uint32_t width, const uint32_t height) {
-  if (creationResult != Gl_Result::Ok || width == 0 || height == 0) {
-    return Gl_Result::Invalid_Call;
+  // Full screen is the window covering the display; the back buffer keeps
+  // the mode's size and is stretched over it.
+  window.Set_Full_Screen(!wanted.windowed);
+  const Surface_Format depth =
+      wanted.enableAutoDepthStencil ? wanted.autoDepthStencilFormat : Surface_Format::Unknown;
+  if (!backBuffer.Create(wanted.backBufferWidth, wanted.backBufferHeight, wanted.multiSampleType,
+                         depth)) {
+    return Render_Result::Not_Available;
   }
-  if (refusedResets > 0) {
-    --refusedResets;
-    return Gl_Result::Device_Lost;
-  }
-  if (!window.Make_Current()) {
-    return Gl_Result::Device_Lost;
-  }
-  backBufferWidth = width;
-  backBufferHeight = height;
-  lost = false;
-  inScene = false;
-  textures.fill(nullptr);
+  SDL_GL_SetSwapInterval(wanted.presentationInterval == Present_Interval::Immediate ? 0 : 1);
+  parameters = wanted;
+  state.Reset(wanted.backBufferWidth, wanted.backBufferHeight);
   Apply_Default_States();
-  Set_Viewport(0, 0, width, height, 0.0f, 1.0f);
-  return Gl_Result::Ok;
+  return Render_Result::Ok;
 }
 
 void Gl_Device::Apply_Default_States() {
+  glViewport(0, 0, static_cast<GLsizei>(state.backBufferWidth),
+             static_cast<GLsizei>(state.backBufferHeight));
   glFrontFace(GL_CW);
   glDisable(GL_LIGHTING);
-  glShadeModel(GL_SMOOTH);
-  glFogi(GL_FOG_MODE, GL_LINEAR);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  for (size_t i = 0; i < renderStateCount; ++i) {
-    const Gl_Render_State state = static_cast<Gl_Render_State>(i);
-    renderStates[i] = Default_Render_State(state);
-    Apply_Render_State(state, renderStates[i]);
+  glPointSize(1.0f);
+  for (size_t i = 0; i < static_cast<size_t>(Render_State::Count); ++i) {
+    const Render_State renderState = static_cast<Render_State>(i);
+    Apply_Render_State(renderState, state.Render(renderState));
   }
-  Apply_Texture_Stage();
-  Apply_Screen_Projection();
+  glEnable(GL_SCISSOR_TEST);
+  Apply_Viewport();
 }
 
-uint32_t Gl_Device::Default_Render_State(const Gl_Render_State state) {
-  switch (state) {
-    case Gl_Render_State::Z_Enable: return 1;
-    case Gl_Render_State::Z_Write_Enable: return 1;
-    case Gl_Render_State::Z_Func: return static_cast<uint32_t>(Gl_Compare::Less_Equal);
-    case Gl_Render_State::Alpha_Blend_Enable: return 0;
-    case Gl_Render_State::Src_Blend: return static_cast<uint32_t>(Gl_Blend::One);
-    case Gl_Render_State::Dest_Blend: return static_cast<uint32_t>(Gl_Blend::Zero);
-    case Gl_Render_State::Alpha_Test_Enable: return 0;
-    case Gl_Render_State::Alpha_Ref: return 0;
-    case Gl_Render_State::Alpha_Func: return static_cast<uint32_t>(Gl_Compare::Always);
-    case Gl_Render_State::Cull_Mode: return static_cast<uint32_t>(Gl_Cull::Counter_Clockwise);
-    case Gl_Render_State::Fill_Mode: return static_cast<uint32_t>(Gl_Fill::Solid);
-    case Gl_Render_State::Fog_Enable: return 0;
-    case Gl_Render_State::Fog_Colour: return 0;
-    case Gl_Render_State::Fog_Start: return std::bit_cast<uint32_t>(0.0f);
-    case Gl_Render_State::Fog_End: return std::bit_cast<uint32_t>(1.0f);
-    case Gl_Render_State::Count: break;
-  }
-  return 0;
-}
-
-void Gl_Device::Set_Render_State(const Gl_Render_State state, const uint32_t value) {
-  const size_t index = static_cast<size_t>(state);
-  if (index >= renderStateCount) {
-    return;
-  }
-  renderStates[index] = value;
-  if (creationResult == Gl_Result::Ok) {
-    Apply_Render_State(state, value);
-  }
-}
-
-uint32_t Gl_Device::Get_Render_State(const Gl_Render_State state) const {
-  const size_t index = static_cast<size_t>(state);
-  return index < renderStateCount ? renderStates[index] : 0;
-}
-
-void Gl_Device::Apply_Render_State(const Gl_Render_State state, const uint32_t value) const {
-  switch (state) {
-    case Gl_Render_State::Z_Enable: Set_Capability(GL_DEPTH_TEST, value != 0); break;
-    case Gl_Render_State::Z_Write_Enable: glDepthMask(value != 0 ? GL_TRUE : GL_FALSE); break;
-    case Gl_Render_State::Z_Func: glDepthFunc(Gl_Compare_Function(value)); break;
-    case Gl_Render_State::Alpha_Blend_Enable: Set_Capability(GL_BLEND, value != 0); break;
-    case Gl_Render_State::Src_Blend:
-    case Gl_Render_State::Dest_Blend:
-      glBlendFunc(Gl_Blend_Factor(Get_Render_State(Gl_Render_State::Src_Blend)),
-                  Gl_Blend_Factor(Get_Render_State(Gl_Render_State::Dest_Blend)));
+void Gl_Device::Apply_Render_State(const Render_State renderState, const uint32_t value) const {
+  switch (renderState) {
+    case Render_State::Z_Enable: Set_Capability(GL_DEPTH_TEST, value != 0); break;
+    case Render_State::Z_Write_Enable: glDepthMask(value != 0 ? GL_TRUE : GL_FALSE); break;
+    case Render_State::Z_Func: glDepthFunc(Gl_Compare_Function(value)); break;
+    case Render_State::Alpha_Test_Enable: Set_Capability(GL_ALPHA_TEST, value != 0); break;
+    case Render_State::Alpha_Ref:
+    case Render_State::Alpha_Func:
+      glAlphaFunc(Gl_Compare_Function(state.Render(Render_State::Alpha_Func)),
+                  static_cast<GLfloat>(state.Render(Render_State::Alpha_Ref) & 0xFF) / 255.0f);
       break;
-    case Gl_Render_State::Alpha_Test_Enable: Set_Capability(GL_ALPHA_TEST, value != 0); break;
-    case Gl_Render_State::Alpha_Ref:
-    case Gl_Render_State::Alpha_Func:
-      glAlphaFunc(Gl_Compare_Function(Get_Render_State(Gl_Render_State::Alpha_Func)),
-                  static_cast<GLfloat>(Get_Render_State(Gl_Render_State::Alpha_Ref) & 0xFF) /
-                      255.0f);
+    case Render_State::Alpha_Blend_Enable: Set_Capability(GL_BLEND, value != 0); break;
+    case Render_State::Src_Blend:
+    case Render_State::Dest_Blend:
+      glBlendFunc(Gl_Blend_Factor(state.Render(Render_State::Src_Blend)),
+                  Gl_Blend_Factor(state.Render(Render_State::Dest_Blend)));
       break;
-    case Gl_Render_State::Cull_Mode: {
-      // Clockwise on screen is clockwise to the library too once its window
-      // y is turned upwards and back again; front faces are set clockwise.
-      const Gl_Cull cull = static_cast<Gl_Cull>(value);
-      Set_Capability(GL_CULL_FACE, cull == Gl_Cull::Clockwise || cull == Gl_Cull::Counter_Clockwise);
-      glCullFace(cull == Gl_Cull::Clockwise ? GL_FRONT : GL_BACK);
+    case Render_State::Shade_Mode:
+      glShadeModel(value == static_cast<uint32_t>(Shade::Flat) ? GL_FLAT : GL_SMOOTH);
+      break;
+    case Render_State::Cull_Mode: {
+      // Front faces are clockwise on screen (see Apply_Default_States).
+      const Cull cull = static_cast<Cull>(value);
+      Set_Capability(GL_CULL_FACE, cull == Cull::Clockwise || cull == Cull::Counter_Clockwise);
+      glCullFace(cull == Cull::Clockwise ? GL_FRONT : GL_BACK);
       break;
     }
-    case Gl_Render_State::Fill_Mode: {
-      const Gl_Fill fill = static_cast<Gl_Fill>(value);
-      glPolygonMode(GL_FRONT_AND_BACK, fill == Gl_Fill::Point       ? GL_POINT
-                                       : fill == Gl_Fill::Wireframe ? GL_LINE
-                                                                    : GL_FILL);
+    case Render_State::Fill_Mode: {
+      const Fill fill = static_cast<Fill>(value);
+      glPolygonMode(GL_FRONT_AND_BACK, fill == Fill::Point       ? GL_POINT
+                                       : fill == Fill::Wireframe ? GL_LINE
+                                                                 : GL_FILL);
       break;
     }
-    case Gl_Render_State::Fog_Enable: Set_Capability(GL_FOG, value != 0); break;
-    case Gl_Render_State::Fog_Colour: {
-      GLfloat colour[4];
-      Colour_To_Floats(value, colour);
-      glFogfv(GL_FOG_COLOR, colour);
-      break;
-    }
-    case Gl_Render_State::Fog_Start: glFogf(GL_FOG_START, std::bit_cast<float>(value)); break;
-    case Gl_Render_State::Fog_End: glFogf(GL_FOG_END, std::bit_cast<float>(value)); break;
-    case Gl_Render_State::Count: break;
+    case Render_State::Multisample_Antialias: Set_Capability(GL_MULTISAMPLE, value != 0); break;
+    // Read by the programs at each draw, or without effect on a device
+    // that neither lights nor clips.
+    case Render_State::Lighting:
+    case Render_State::Fog_Enable:
+    case Render_State::Fog_Colour:
+    case Render_State::Specular_Enable:
+    case Render_State::Edge_Antialias:
+    case Render_State::Clipping:
+    case Render_State::Texture_Factor:
+    case Render_State::Count: break;
   }
 }
 
-void Gl_Device::Apply_Screen_Projection() const {
-  glViewport(0, 0, static_cast<GLsizei>(backBufferWidth), static_cast<GLsizei>(backBufferHeight));
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  // Pixel centres sit on whole coordinates, y grows downwards, and depth 0
-  // is nearest: screen-space vertices map straight onto the back buffer.
-  glOrtho(-0.5, static_cast<double>(backBufferWidth) - 0.5,
-          static_cast<double>(backBufferHeight) - 0.5, -0.5, 0.0, -1.0);
+void Gl_Device::Apply_Viewport() const {
+  // Vertices arrive in back-buffer pixels, so the viewport only bounds
+  // the pixels drawn and maps depth.
+  const Viewport &v = state.viewport;
+  glScissor(static_cast<GLint>(v.x),
+            static_cast<GLint>(state.backBufferHeight - v.y - v.height),
+            static_cast<GLsizei>(v.width), static_cast<GLsizei>(v.height));
+  glDepthRange(v.minZ, v.maxZ);
 }
 
-void Gl_Device::Apply_Texture_Stage() const {
-  const Gl_Texture *const texture = textures[0];
-  Set_Capability(GL_TEXTURE_2D, texture != nullptr);
-  glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->Name() : 0);
+Render_Result Gl_Device::Test_Cooperative_Level() { return state.Cooperative_Level(); }
+
+Render_Result Gl_Device::Reset(const Present_Parameters &wanted) {
+  if (creationResult != Render_Result::Ok) {
+    return Render_Result::Invalid_Call;
+  }
+  if (wanted.backBufferWidth == 0 || wanted.backBufferHeight == 0) {
+    return Render_Result::Invalid_Call;
+  }
+  const Render_Result refused = state.Take_Reset();
+  if (refused != Render_Result::Ok) {
+    return refused;
+  }
+  if (!window.Make_Current()) {
+    return Render_Result::Device_Lost;
+  }
+  const Render_Result result = Apply_Parameters(wanted);
+  if (result != Render_Result::Ok) {
+    // Back to the parameters that worked; the device stays lost.
+    Apply_Parameters(parameters);
+    state.Lose(0);
+  }
+  return result;
 }
 
-Gl_Result Gl_Device::Begin_Scene() {
-  if (creationResult != Gl_Result::Ok) {
-    return Gl_Result::Invalid_Call;
-  }
-  if (lost) {
-    return Gl_Result::Device_Lost;
-  }
-  if (inScene) {
-    return Gl_Result::Invalid_Call;
-  }
-  inScene = true;
-  return Gl_Result::Ok;
+void Gl_Device::Simulate_Device_Loss(const uint32_t refusedResets) { state.Lose(refusedResets); }
+
+Render_Result Gl_Device::Begin_Scene() {
+  return creationResult != Render_Result::Ok ? Render_Result::Invalid_Call : state.Begin_Scene();
 }
 
-Gl_Result Gl_Device::End_Scene() {
-  if (!inScene) {
-    return Gl_Result::Invalid_Call;
+Render_Result Gl_Device::End_Scene() {
+  const Render_Result result = state.End_Scene();
+  if (result == Render_Result::Ok) {
+    glFlush();
   }
-  inScene = false;
-  glFlush();
-  return Gl_Result::Ok;
+  return result;
 }
 
-Gl_Result Gl_Device::Present() {
-  if (creationResult != Gl_Result::Ok) {
-    return Gl_Result::Invalid_Call;
+Render_Result Gl_Device::Present() {
+  if (creationResult != Render_Result::Ok) {
+    return Render_Result::Invalid_Call;
   }
-  if (lost) {
-    return Gl_Result::Device_Lost;
+  if (state.Is_Lost()) {
+    return Render_Result::Device_Lost;
   }
+  backBuffer.Show(window.Width(), window.Height());
   window.Swap_Buffers();
-  return Gl_Result::Ok;
+  return Render_Result::Ok;
 }
 
-Gl_Result Gl_Device::Clear(const bool target, const bool zBuffer, const uint32_t colour,
-                           const float z) {
-  if (creationResult != Gl_Result::Ok) {
-    return Gl_Result::Invalid_Call;
+Render_Result Gl_Device::Clear(const uint32_t flags, const uint32_t colour, const float z,
+                               const uint32_t stencil) {
+  if (creationResult != Render_Result::Ok) {
+    return Render_Result::Invalid_Call;
   }
-  if (lost) {
-    return Gl_Result::Device_Lost;
+  if (state.Is_Lost()) {
+    return Render_Result::Device_Lost;
   }
   GLbitfield mask = 0;
-  if (target) {
+  if ((flags & Clear_Flag::TARGET) != 0) {
     GLfloat rgba[4];
     Colour_To_Floats(colour, rgba);
     glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
     mask |= GL_COLOR_BUFFER_BIT;
   }
-  if (zBuffer) {
+  if ((flags & Clear_Flag::Z_BUFFER) != 0) {
     glClearDepth(z);
     mask |= GL_DEPTH_BUFFER_BIT;
   }
-  // A clear fills the viewport, writes every channel and the depth whatever
-  // the masks the render states left.
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(static_cast<GLint>(viewportX),
-            static_cast<GLint>(backBufferHeight - viewportY - viewportHeight),
-            static_cast<GLsizei>(viewportWidth), static_cast<GLsizei>(viewportHeight));
+  if ((flags & Clear_Flag::STENCIL) != 0) {
+    glClearStencil(static_cast<GLint>(stencil));
+    mask |= GL_STENCIL_BUFFER_BIT;
+  }
+  // A clear writes the depth whatever the render states left.
   glDepthMask(GL_TRUE);
   glClear(mask);
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(Get_Render_State(Gl_Render_State::Z_Write_Enable) != 0 ? GL_TRUE : GL_FALSE);
-  return Gl_Result::Ok;
+  Apply_Render_State(Render_State::Z_Write_Enable, state.Render(Render_State::Z_Write_Enable));
+  return Render_Result::Ok;
 }
 
-Gl_Result Gl_Device::Set_Viewport(const uint32_t x, const uint32_t y, const uint32_t width,
-                                  const uint32_t height, const float minZ, const float maxZ) {
-  if (uint64_t{x} + width > backBufferWidth || uint64_t{y} + height > backBufferHeight ||
-      !(minZ >= 0.0f && minZ <= maxZ && maxZ <= 1.0f)) {
-    return Gl_Result::Invalid_Call;
+Render_Result Gl_Device::Set_Viewport(const Viewport &viewport) {
+  const Render_Result result = state.Check_Viewport(viewport);
+  if (result == Render_Result::Ok) {
+    state.viewport = viewport;
+    if (creationResult == Render_Result::Ok) {
+      Apply_Viewport();
+    }
   }
-  viewportX = x;
-  viewportY = y;
-  viewportWidth = width;
-  viewportHeight = height;
-  if (creationResult == Gl_Result::Ok) {
-    glDepthRange(minZ, maxZ);
-  }
-  return Gl_Result::Ok;
+  return result;
 }
 
-std::unique_ptr<Gl_Texture> Gl_Device::Create_Texture(const uint32_t width, const uint32_t height,
-                                                      const uint32_t levels,
-                                                      const Gl_Format format, Gl_Result &result) {
-  result = Gl_Result::Invalid_Call;
-  const GLint internalFormat = Internal_Format(format);
-  if (creationResult != Gl_Result::Ok || internalFormat == 0 || !Is_Power_Of_Two(width) ||
-      !Is_Power_Of_Two(height) || width > caps.maxTextureWidth || height > caps.maxTextureHeight) {
-    return nullptr;
+Render_Result Gl_Device::Set_Render_State(const Render_State renderState, const uint32_t value) {
+  if (renderState >= Render_State::Count) {
+    return Render_Result::Invalid_Call;
   }
-  const uint32_t fullChain = Full_Chain_Levels(width, height);
-  const uint32_t levelCount = levels == 0 || levels > fullChain ? fullChain : levels;
-  while (glGetError() != GL_NO_ERROR) {
+  state.Render(renderState) = value;
+  if (creationResult == Render_Result::Ok) {
+    Apply_Render_State(renderState, value);
   }
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  std::unique_ptr<Gl_Texture> texture(new Gl_Texture(name, width, height, levelCount, format));
-  glBindTexture(GL_TEXTURE_2D, name);
-  for (uint32_t level = 0; level < levelCount; ++level) {
-    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), internalFormat,
-                 static_cast<GLsizei>(texture->Level_Width(level)),
-                 static_cast<GLsizei>(texture->Level_Height(level)), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
-  }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levelCount - 1));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  levelCount > 1 ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  const GLenum error = glGetError();
-  Apply_Texture_Stage();
-  if (error == GL_OUT_OF_MEMORY) {
-    result = Gl_Result::Out_Of_Video_Memory;
-    return nullptr;
-  }
-  if (error != GL_NO_ERROR) {
-    return nullptr;
-  }
-  result = Gl_Result::Ok;
-  return texture;
+  return Render_Result::Ok;
 }
 
-Gl_Result Gl_Device::Set_Texture(const uint32_t stage, const Gl_Texture *texture) {
-  if (stage >= caps.maxSimultaneousTextures) {
-    return Gl_Result::Invalid_Call;
-  }
-  textures[stage] = texture;
-  if (creationResult == Gl_Result::Ok) {
-    Apply_Texture_Stage();
-  }
-  return Gl_Result::Ok;
+uint32_t Gl_Device::Get_Render_State(const Render_State renderState) const {
+  return renderState < Render_State::Count ? state.Render(renderState) : 0;
 }
 
-Gl_Result Gl_Device::Draw_Primitive_Up(const Gl_Primitive type, const uint32_t primitiveCount,
-                                       const Gl_Screen_Vertex *vertices,
-                                       const uint32_t vertexCount) {
-  if (!inScene || vertices == nullptr || primitiveCount == 0 ||
-      Vertices_Needed(type, primitiveCount) > vertexCount) {
-    return lost ? Gl_Result::Device_Lost : Gl_Result::Invalid_Call;
+Render_Result Gl_Device::Set_Texture_Stage_State(const uint32_t stage,
+                                                 const Texture_Stage_State stageState,
+                                                 const uint32_t value) {
+  const Render_Result result = state.Check_Stage(stage, stageState);
+  if (result == Render_Result::Ok) {
+    state.Stage(stage, stageState) = value;
   }
-  const uint64_t used = Vertices_Needed(type, primitiveCount);
-  glBegin(Gl_Primitive_Mode(type));
-  for (uint64_t i = 0; i < used; ++i) {
-    Emit_Vertex(vertices[i]);
-  }
-  glEnd();
-  return Gl_Result::Ok;
+  return result;
 }
 
-bool Gl_Device::Read_Pixels(const uint32_t x, const uint32_t y, const uint32_t width,
-                            const uint32_t height, Gl_Image &out) const {
-  if (creationResult != Gl_Result::Ok || width == 0 || height == 0 ||
-      uint64_t{x} + width > backBufferWidth || uint64_t{y} + height > backBufferHeight) {
+uint32_t Gl_Device::Get_Texture_Stage_State(const uint32_t stage,
+                                            const Texture_Stage_State stageState) const {
+  return state.Check_Stage(stage, stageState) == Render_Result::Ok ? state.Stage(stage, stageState)
+                                                                   : 0;
+}
+
+Render_Result Gl_Device::Set_Texture(const uint32_t stage, const Render_Texture *texture) {
+  if (stage >= MAX_TEXTURE_STAGES ||
+      (texture != nullptr && dynamic_cast<const Gl_Texture *>(texture) == nullptr)) {
+    return Render_Result::Invalid_Call;
+  }
+  state.textures[stage] = texture;
+  return Render_Result::Ok;
+}
+
+Render_Result Gl_Device::Create_Texture(const uint32_t width, const uint32_t height,
+                                        const uint32_t levels, [[maybe_unused]] const uint32_t usage,
+                                        const Surface_Format format,
+                                        [[maybe_unused]] const Memory_Pool pool,
+                                        std::unique_ptr<Render_Texture> &out) {
+  out.reset();
+  if (creationResult != Render_Result::Ok || width > caps.maxTextureWidth ||
+      height > caps.maxTextureHeight) {
+    return Render_Result::Invalid_Call;
+  }
+  Render_Result result = Render_Result::Invalid_Call;
+  out = Gl_Texture::Create(width, height, levels, format, compression, result);
+  return result;
+}
+
+Render_Result Gl_Device::Create_Vertex_Buffer(const uint32_t length, const uint32_t usage,
+                                              const uint32_t fvf, const Memory_Pool pool,
+                                              std::unique_ptr<Render_Buffer> &out) {
+  out.reset();
+  if (length == 0 || (fvf != 0 && Fvf_Stride(fvf) == 0)) {
+    return Render_Result::Invalid_Call;
+  }
+  out = std::make_unique<Memory_Buffer>(Render_Buffer::Kind::Vertices, length, usage, pool, fvf);
+  return Render_Result::Ok;
+}
+
+Render_Result Gl_Device::Create_Index_Buffer(const uint32_t length, const uint32_t usage,
+                                             const Surface_Format format, const Memory_Pool pool,
+                                             std::unique_ptr<Render_Buffer> &out) {
+  out.reset();
+  if (length == 0 || format != Surface_Format::Index16) {
+    return Render_Result::Invalid_Call;
+  }
+  out = std::make_unique<Memory_Buffer>(Render_Buffer::Kind::Indices, length, usage, pool, 0);
+  return Render_Result::Ok;
+}
+
+uint32_t Gl_Device::Available_Texture_Memory() const { return AVAILABLE_TEXTURE_MEMORY; }
+
+Render_Result Gl_Device::Get_Device_Caps(Device_Caps &out) const {
+  out = caps;
+  return Render_Result::Ok;
+}
+
+Render_Result Gl_Device::Set_Vertex_Shader(const uint32_t fvf) {
+  const Render_Result result = state.Check_Vertex_Shader(fvf);
+  if (result == Render_Result::Ok) {
+    state.fvf = fvf;
+  }
+  return result;
+}
+
+Render_Result Gl_Device::Set_Stream_Source(const uint32_t stream, const Render_Buffer *vertices,
+                                           const uint32_t stride) {
+  const Render_Result result = state.Check_Stream_Source(stream, vertices, stride);
+  if (result == Render_Result::Ok) {
+    state.stream = vertices;
+    state.streamStride = stride;
+  }
+  return result;
+}
+
+Render_Result Gl_Device::Set_Indices(const Render_Buffer *indices, const uint32_t baseVertex) {
+  const Render_Result result = state.Check_Indices(indices);
+  if (result == Render_Result::Ok) {
+    state.indices = indices;
+    state.baseVertex = baseVertex;
+  }
+  return result;
+}
+
+bool Gl_Device::Prepare_Draw(const uint8_t *vertices, const uint32_t stride) {
+  const Gl_Program *const program = programs->Program_For(state);
+  if (program == nullptr) {
     return false;
   }
+  glUseProgram(program->name);
+  glUniform2f(program->screen, static_cast<GLfloat>(state.backBufferWidth),
+              static_cast<GLfloat>(state.backBufferHeight));
+  GLfloat colour[4];
+  Colour_To_Floats(state.Render(Render_State::Texture_Factor), colour);
+  glUniform4fv(program->factor, 1, colour);
+  Colour_To_Floats(state.Render(Render_State::Fog_Colour), colour);
+  glUniform3fv(program->fogColour, 1, colour);
+  for (uint32_t stage = 0; stage < Gl_Program_Cache::STAGES; ++stage) {
+    glActiveTexture(GL_TEXTURE0 + stage);
+    glUniform1i(program->samplers[stage], static_cast<GLint>(stage));
+    const auto *const texture = static_cast<const Gl_Texture *>(state.textures[stage]);
+    if (texture == nullptr) {
+      glBindTexture(GL_TEXTURE_2D, whiteTexture);
+      continue;
+    }
+    texture->Bind(state.Stage(stage, Texture_Stage_State::Min_Filter),
+                  state.Stage(stage, Texture_Stage_State::Mag_Filter),
+                  state.Stage(stage, Texture_Stage_State::Mip_Filter),
+                  state.Stage(stage, Texture_Stage_State::Address_U),
+                  state.Stage(stage, Texture_Stage_State::Address_V));
+  }
+  glActiveTexture(GL_TEXTURE0);
+  Bind_Vertex_Fields(vertices, stride, state.fvf);
+  return true;
+}
+
+Render_Result Gl_Device::Draw_Primitive_Up(const Primitive_Type type,
+                                           const uint32_t primitiveCount,
+                                           const std::span<const uint8_t> vertices,
+                                           const uint32_t stride) {
+  const Render_Result result = state.Check_Up_Draw(type, primitiveCount, vertices, stride);
+  if (result != Render_Result::Ok) {
+    return result;
+  }
+  if (!Prepare_Draw(vertices.data(), stride)) {
+    return Render_Result::Invalid_Call;
+  }
+  glDrawArrays(Gl_Primitive_Mode(type), 0,
+               static_cast<GLsizei>(Vertices_For_Primitives(type, primitiveCount)));
+  return Render_Result::Ok;
+}
+
+Render_Result Gl_Device::Draw_Indexed_Primitive(const Primitive_Type type,
+                                                const uint32_t minIndex,
+                                                const uint32_t vertexCount,
+                                                const uint32_t startIndex,
+                                                const uint32_t primitiveCount) {
+  const Render_Result result =
+      state.Check_Indexed_Draw(type, minIndex, vertexCount, startIndex, primitiveCount);
+  if (result != Render_Result::Ok) {
+    return result;
+  }
+  const uint8_t *const base =
+      state.stream->Bytes().data() + size_t{state.baseVertex} * state.streamStride;
+  if (!Prepare_Draw(base, state.streamStride)) {
+    return Render_Result::Invalid_Call;
+  }
+  glDrawRangeElements(Gl_Primitive_Mode(type), minIndex, minIndex + vertexCount - 1,
+                      static_cast<GLsizei>(Vertices_For_Primitives(type, primitiveCount)),
+                      GL_UNSIGNED_SHORT, state.indices->Bytes().data() + size_t{startIndex} * 2);
+  return Render_Result::Ok;
+}
+
+Render_Result Gl_Device::Set_Gamma_Ramp([[maybe_unused]] const Gamma_Calibration calibration,
+                                        const Gamma_Ramp &ramp) {
+  return window.Set_Gamma_Ramp(ramp.red.data(), ramp.green.data(), ramp.blue.data())
+             ? Render_Result::Ok
+             : Render_Result::Not_Available;
+}
+
+Render_Result Gl_Device::Read_Pixels(const Pixel_Rect &rect, Rgba_Image &out) const {
+  const uint32_t width = rect.Width();
+  const uint32_t height = rect.Height();
+  if (creationResult != Render_Result::Ok || width == 0 || height == 0 ||
+      rect.right > state.backBufferWidth || rect.bottom > state.backBufferHeight) {
+    return Render_Result::Invalid_Call;
+  }
   std::vector<uint8_t> bottomUp(size_t{width} * height * 4);
-  glReadBuffer(GL_BACK);
+  backBuffer.Bind_For_Reading();
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(static_cast<GLint>(x), static_cast<GLint>(backBufferHeight - y - height),
+  glReadPixels(static_cast<GLint>(rect.left),
+               static_cast<GLint>(state.backBufferHeight - rect.bottom),
                static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA,
                GL_UNSIGNED_BYTE, bottomUp.data());
+  backBuffer.Bind_For_Drawing();
   out.width = width;
   out.height = height;
   out.rgba.resize(bottomUp.size());
@@ -588,12 +534,7 @@ bool Gl_Device::Read_Pixels(const uint32_t x, const uint32_t y, const uint32_t w
     std::memcpy(out.rgba.data() + row * rowBytes,
                 bottomUp.data() + (height - 1 - row) * rowBytes, rowBytes);
   }
-  return true;
-}
-
-bool Gl_Device::Set_Gamma_Ramp(const uint16_t red[256], const uint16_t green[256],
-                               const uint16_t blue[256]) {
-  return window.Set_Gamma_Ramp(red, green, blue);
+  return Render_Result::Ok;
 }
 
 }  // namespace platform

@@ -156,7 +156,7 @@ uint32_t Recording_Device::Get_Texture_Stage_State(const uint32_t stage,
 
 Render_Result Recording_Device::Set_Texture(const uint32_t stage, const Render_Texture *texture) {
   Record("Set_Texture", {stage, Id_Of(texture)});
-  if (stage >= settings.caps.maxSimultaneousTextures || stage >= MAX_TEXTURE_STAGES) {
+  if (stage >= MAX_TEXTURE_STAGES) {
     return Render_Result::Invalid_Call;
   }
   state.textures[stage] = texture;

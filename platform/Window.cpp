@@ -65,7 +65,10 @@ Window::Window(const std::string &titleUtf8, const int32_t width, const int32_t 
   }
   videoStarted = true;
   Request_Context_Attributes();
-  const uint32_t flags = SDL_WINDOW_OPENGL | (fullScreen ? uint32_t{SDL_WINDOW_FULLSCREEN} : 0u);
+  // Full screen is a window covering the display; the drawing device keeps
+  // its back buffer at the mode's size and stretches it over the window.
+  const uint32_t flags =
+      SDL_WINDOW_OPENGL | (fullScreen ? uint32_t{SDL_WINDOW_FULLSCREEN_DESKTOP} : 0u);
   window = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             width, height, flags);
   if (window == nullptr) {
@@ -229,8 +232,8 @@ bool Window::Make_Current() {
 }
 
 bool Window::Set_Full_Screen(const bool fullScreen) {
-  return window != nullptr &&
-         SDL_SetWindowFullscreen(window, fullScreen ? uint32_t{SDL_WINDOW_FULLSCREEN} : 0u) == 0;
+  const uint32_t flags = fullScreen ? uint32_t{SDL_WINDOW_FULLSCREEN_DESKTOP} : 0u;
+  return window != nullptr && SDL_SetWindowFullscreen(window, flags) == 0;
 }
 
 void Window::Set_Title(const std::string &titleUtf8) {

@@ -129,7 +129,7 @@ Gl_Device::Gl_Device(Window &window, const Present_Parameters &parameters,
 }
 
 Gl_Device::~Gl_Device() {
-  if (creationResult != Render_Result::Not_Available && window.Make_Current()) {
+  if (programs != nullptr && window.Make_Current()) {
     glUseProgram(0);
     backBuffer.Release();
     programs.reset();

@@ -200,7 +200,14 @@ int32_t Text_File_Parser::Get_Keyword() const {
 
 bool Text_File_Parser::Is_Keyword(const int32_t id) const { return Get_Keyword() == id; }
 
-void Text_File_Parser::Begin_Block(const int32_t closingKeyword) { blockStack.push_back(closingKeyword); }
+bool Text_File_Parser::Begin_Block(const int32_t closingKeyword) {
+  if (blockStack.size() >= MAX_BLOCK_DEPTH) {
+    Stop_With_Error("blocks nested deeper than " + std::to_string(MAX_BLOCK_DEPTH));
+    return false;
+  }
+  blockStack.push_back(closingKeyword);
+  return true;
+}
 
 int32_t Text_File_Parser::End_Block() {
   if (blockStack.empty()) {

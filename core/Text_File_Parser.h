@@ -135,9 +135,9 @@ class Text_File_Parser : public Text_File_Manipulator {
   void Open_By_Name(const std::wstring &fileName, bool allowWorkingDirectory);
   bool Read_Next_Line();
   bool Skip_Block_Comment();
-  // The next word, cut in place; the read position moves past it only with
-  // CONSUME.
-  const char *Cut_Word(int32_t mode);
+  // The next word, cut in place, so that its data is NUL-terminated; the
+  // read position moves past it only with CONSUME.
+  std::string_view Cut_Word(int32_t mode);
   size_t Skip_Blanks(size_t from) const;
   bool Find_Keyword_Line(int32_t id, uint32_t &lineStart) const;
   std::string Location_Prefix() const;

@@ -25,14 +25,19 @@ bool Text_File_Manipulator::Remove_Last_Keyword_Table() {
   return true;
 }
 
-int32_t Text_File_Manipulator::Get_Keyword_Id(const char *const text) const {
+int32_t Text_File_Manipulator::Get_Keyword_Id(const std::string_view text) const {
+  const Keyword_Key key(text);
   for (const Keyword_Table *const table : tables) {
-    const int32_t id = table->Get_Id(text);
+    const int32_t id = table->Get_Id(key);
     if (id != NO_KEYWORD) {
       return id;
     }
   }
   return NO_KEYWORD;
+}
+
+int32_t Text_File_Manipulator::Get_Keyword_Id(const char *const text) const {
+  return text == nullptr ? NO_KEYWORD : Get_Keyword_Id(std::string_view(text));
 }
 
 const char *Text_File_Manipulator::Get_Keyword_Text(const int32_t id) const {

@@ -3,6 +3,7 @@
 #include "core/OK_Object.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 class Keyword_Table;
@@ -22,7 +23,8 @@ class Text_File_Manipulator : public OK_Object {
   // Removes the table added last; false when the list is empty.
   bool Remove_Last_Keyword_Table();
   // The id from the first table, in list order, that knows the word;
-  // NO_KEYWORD when none does.
+  // NO_KEYWORD when none does (or the word is null).
+  int32_t Get_Keyword_Id(std::string_view text) const;
   int32_t Get_Keyword_Id(const char *text) const;
   // The word from the first table that knows the id; null when none does.
   const char *Get_Keyword_Text(int32_t id) const;

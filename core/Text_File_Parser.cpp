@@ -128,7 +128,7 @@ size_t Text_File_Parser::Skip_Blanks(size_t from) const {
   return from;
 }
 
-const char *Text_File_Parser::Cut_Word(const int32_t mode) {
+std::string_view Text_File_Parser::Cut_Word(const int32_t mode) {
   const size_t start = Skip_Blanks(readPosition);
   size_t stop = start;
   while (stop < line.size() && !Is_Word_Delimiter(line[stop])) {
@@ -143,7 +143,7 @@ const char *Text_File_Parser::Cut_Word(const int32_t mode) {
     readPosition = next;
   }
   // At the end of the line this is the string's own terminator: an empty word.
-  return line.c_str() + start;
+  return std::string_view(line.c_str() + start, stop - start);
 }
 
 char Text_File_Parser::Peek_Character() const {
@@ -169,8 +169,8 @@ bool Text_File_Parser::Next_Keyword() {
     if (!Read_Next_Line()) {
       return false;
     }
-    const char *word = Cut_Word(CONSUME);
-    if (word[0] == '/' && word[1] == '*') {
+    std::string_view word = Cut_Word(CONSUME);
+    if (word.starts_with("/*")) {
       if (!Skip_Block_Comment()) {
         return false;
       }
@@ -200,7 +200,14 @@ int32_t Text_File_Parser::Get_Keyword() const {
 
 bool Text_File_Parser::Is_Keyword(const int32_t id) const { return Get_Keyword() == id; }
 
-void Text_File_Parser::Begin_Block(const int32_t closingKeyword) { blockStack.push_back(closingKeyword); }
+bool Text_File_Parser::Begin_Block(const int32_t closingKeyword) {
+  if (blockStack.size() >= MAX_BLOCK_DEPTH) {
+    Stop_With_Error("blocks nested deeper than " + std::to_string(MAX_BLOCK_DEPTH));
+    return false;
+  }
+  blockStack.push_back(closingKeyword);
+  return true;
+}
 
 int32_t Text_File_Parser::End_Block() {
   if (blockStack.empty()) {
@@ -218,22 +225,22 @@ bool Text_File_Parser::Read_Expected_Keyword(const int32_t id, const int32_t mod
 }
 
 bool Text_File_Parser::Read_Int(int32_t &value, const int32_t mode) {
-  value = Parse_Int(Cut_Word(mode));
+  value = Parse_Int(Cut_Word(mode).data());
   return OK;
 }
 
 bool Text_File_Parser::Read_Bool(bool &value, const int32_t mode) {
-  value = Parse_Int(Cut_Word(mode)) != 0;
+  value = Parse_Int(Cut_Word(mode).data()) != 0;
   return OK;
 }
 
 bool Text_File_Parser::Read_Float(float &value, const int32_t mode) {
-  value = static_cast<float>(Parse_Double(Cut_Word(mode)));
+  value = static_cast<float>(Parse_Double(Cut_Word(mode).data()));
   return OK;
 }
 
 bool Text_File_Parser::Read_Expected_Float(const float value, const int32_t mode) {
-  return Parse_Double(Cut_Word(mode)) == static_cast<double>(value);
+  return Parse_Double(Cut_Word(mode).data()) == static_cast<double>(value);
 }
 
 bool Text_File_Parser::Read_Vec2(Vec2<float> &value, const int32_t mode) {
@@ -295,7 +302,7 @@ bool Text_File_Parser::Read_Quoted_Wide_String(std::wstring &value, const int32_
   return OK;
 }
 
-const char *Text_File_Parser::Read_Token() { return Cut_Word(CONSUME); }
+const char *Text_File_Parser::Read_Token() { return Cut_Word(CONSUME).data(); }
 
 bool Text_File_Parser::Find_Keyword_Line(const int32_t id, uint32_t &foundLineStart) const {
   const char *const word = Get_Keyword_Text(id);

@@ -42,6 +42,11 @@ class Text_File_Parser : public Text_File_Manipulator {
   static constexpr size_t MAX_LINE_LENGTH = size_t(1) << 20;
   // The located line is cut to this many characters.
   static constexpr size_t MAX_LOCATED_LINE_LENGTH = 9999;
+  // Blocks open at once. No format of the game nests more than a few levels
+  // (a game-set entry and the lists inside it); a file past this is not one
+  // of them, and the bound keeps the block stack, and the indentation of
+  // whatever writes the file back, small.
+  static constexpr size_t MAX_BLOCK_DEPTH = 64;
 
   // Opens the file through the game's file manager. A file that cannot be
   // opened clears the validity flag; every read then reports end of file.
@@ -59,7 +64,10 @@ class Text_File_Parser : public Text_File_Manipulator {
   // The current keyword; END_OF_BLOCK when it closes the innermost block.
   int32_t Get_Keyword() const;
   bool Is_Keyword(int32_t id) const;
-  void Begin_Block(int32_t closingKeyword);
+  // Pushes the closing keyword; with MAX_BLOCK_DEPTH blocks open already it
+  // stops the reading with an error on the current line instead and returns
+  // false, as a block's reader returns when the file ends inside it.
+  bool Begin_Block(int32_t closingKeyword);
   // The closing keyword popped; NO_KEYWORD when no block is open.
   int32_t End_Block();
   int32_t Get_Block_Depth() const { return static_cast<int32_t>(blockStack.size()); }
@@ -119,17 +127,17 @@ class Text_File_Parser : public Text_File_Manipulator {
   // MAX_LOCATED_LINE_LENGTH characters; for messages about the line.
   std::string Get_Located_Line() const;
   // The first error that stopped the reading (the file could not be opened,
-  // or a line was too long), with the file name and line number; empty when
-  // there was none.
+  // a line was too long or blocks nested too deep), with the file name and
+  // line number; empty when there was none.
   const std::string &Get_Error() const { return error; }
 
  private:
   void Open_By_Name(const std::wstring &fileName, bool allowWorkingDirectory);
   bool Read_Next_Line();
   bool Skip_Block_Comment();
-  // The next word, cut in place; the read position moves past it only with
-  // CONSUME.
-  const char *Cut_Word(int32_t mode);
+  // The next word, cut in place, so that its data is NUL-terminated; the
+  // read position moves past it only with CONSUME.
+  std::string_view Cut_Word(int32_t mode);
   size_t Skip_Blanks(size_t from) const;
   bool Find_Keyword_Line(int32_t id, uint32_t &lineStart) const;
   std::string Location_Prefix() const;

@@ -52,13 +52,13 @@ Text_File_Writer::Text_File_Writer(File *const openFile, const Keyword_Table *co
 }
 
 Text_File_Writer::~Text_File_Writer() {
-  Write_Out();
+  Flush();
   if (file != nullptr) {
     file->Release();
   }
 }
 
-void Text_File_Writer::Write_Out() {
+void Text_File_Writer::Flush() {
   if (file != nullptr && !pending.empty()) {
     file->Write(pending.data(), static_cast<uint32_t>(pending.size()), FILE_OFFSET_APPEND);
   }

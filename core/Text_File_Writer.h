@@ -67,6 +67,10 @@ class Text_File_Writer : public Text_File_Manipulator {
   void Write_Int_List(int32_t id, const std::vector<int32_t> &values, const char *name);
   // Bytes written as they are: text that was read raw from another file.
   void Write_Bytes(const void *bytes, size_t length);
+  // Appends what is buffered to the file now, so that a long output need not
+  // be held whole. Only for a file that takes appended writes: a file inside
+  // a pack takes a single write of its whole contents.
+  void Flush();
 
   // The file name given at construction; empty for an already open file.
   const std::string &Get_File_Name() const { return fileName; }
@@ -77,14 +81,13 @@ class Text_File_Writer : public Text_File_Manipulator {
   void Put(std::string_view text);
   void Put_Token(std::string_view token);
   void Put_Keyword_Token(int32_t id);
-  void Write_Out();
 
   const std::string fileName;
   File *file = nullptr;
   std::string indentation;
-  // The whole text, written out in one piece when the writer goes: one write
-  // per token would cost a system call each, and a file inside a pack is
-  // written whole.
+  // The text not yet written out, kept until Flush or until the writer goes:
+  // one write per token would cost a system call each, and a file inside a
+  // pack is written whole.
   std::string pending;
 };
 

@@ -228,8 +228,13 @@ bool Registry::Parse(const std::string &text) {
     if (stop == std::string::npos) {
       stop = text.size();
     }
-    const std::string line = text.substr(start, stop - start);
+    std::string line = text.substr(start, stop - start);
     start = stop + 1;
+    // A file edited on another system may end its lines in CR LF; a value's
+    // own carriage returns are escaped, so a raw one can only be a line end.
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+    }
     ++lineNumber;
     if (line.empty() || line[0] == '#') {
       continue;

@@ -26,8 +26,8 @@ enum class Registry_Value_Type : uint8_t { Dword, String };
 //   end
 //
 // The first line names the format, "end" closes it (a file cut short has
-// none and is rejected whole). Empty lines and lines starting with "#" are
-// skipped. A dword is a decimal 0 .. 4294967295. In key paths, names and
+// none and is rejected whole). Lines end in LF or CR LF when read, in LF when
+// saved. Empty lines and lines starting with "#" are skipped. A dword is a decimal 0 .. 4294967295. In key paths, names and
 // texts, "%" and the bytes below 0x20 and 0x7F are written as "%" and two
 // hex digits; names also escape "=".
 class Registry {

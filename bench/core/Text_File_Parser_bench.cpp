@@ -1,46 +1,65 @@
 #include "core/Game_file_manager.h"
 #include "core/Keyword_Table.h"
+#include "core/Random_access_file.h"
 #include "core/Text_File_Parser.h"
+#include "gameset/Game_Set_Keyword_Table.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
-enum Bench_Keyword : int32_t { UNIT = 1, END_UNIT, NAME, HEALTH, POSITION, COST, TAGS };
+constexpr size_t FILE_BYTES = 5 * 1024 * 1024;
+// Every id of the game set lies below this.
+constexpr int32_t LARGEST_ID = 65535;
 
-const Keyword_Table &Bench_Table() {
-  static const Keyword_Table table = {{UNIT, "UNIT"}, {END_UNIT, "END_UNIT"}, {NAME, "NAME"}, {HEALTH, "HEALTH"},
-                                      {POSITION, "POSITION"}, {COST, "COST"}, {TAGS, "TAGS"}};
-  return table;
+// Every word of the game set's vocabulary, the largest table of the game.
+std::vector<std::string> Game_Set_Words() {
+  const Keyword_Table &table = Game_Set_Keyword_Table();
+  std::vector<std::string> words;
+  for (int32_t id = 0; id <= LARGEST_ID; ++id) {
+    if (const char *const word = table.Get_Text(id)) {
+      words.emplace_back(word);
+    }
+  }
+  return words;
 }
 
-constexpr size_t FILE_BYTES = 5 * 1024 * 1024;
-
-// A data root holding one game-set-like file of about 5 MB: unit blocks of
-// keyword lines with integers, floats, quoted names, words and comments.
+// A data root holding one game-set-like file of about 5 MB whose keyword
+// lines use every word of the vocabulary in turn, with integers, floats,
+// quoted names and comments; one line in eight begins with a word that no
+// table knows, as a misspelt or foreign keyword would.
 class Bench_Data_Root {
  public:
   Bench_Data_Root() {
     std::string templateName = (std::filesystem::temp_directory_path() / "qv-bench-XXXXXX").string();
     root = mkdtemp(templateName.data());
     std::filesystem::create_directory(root / "data.pmp");
-    std::ofstream out(root / "data.pmp" / "units.txt", std::ios::binary);
-    for (size_t written = 0, unit = 0; written < FILE_BYTES; ++unit) {
-      const std::string block = "UNIT\n    // unit " + std::to_string(unit) + "\n    NAME \"Spearman " +
-                                std::to_string(unit) + "\"\n    HEALTH " + std::to_string(100 + unit % 50) +
-                                "\n    POSITION " + std::to_string(unit % 640) + ".25 0.5 -" +
-                                std::to_string(unit % 97) + ".125\n    COST 25 10 0 /* gold wood stone */\n" +
-                                "    TAGS Infantry Melee Cheap\nEND_UNIT\n\n";
-      out << block;
-      written += block.size();
+    std::ofstream out(root / "data.pmp" / "game_set.gsf", std::ios::binary);
+    const std::vector<std::string> words = Game_Set_Words();
+    wordCount = words.size();
+    for (size_t written = 0, line = 0; written < FILE_BYTES; ++line) {
+      const std::string &word = words[(line * 7919) % words.size()];
+      std::string text = "\t";
+      if (line % 8 == 7) {
+        text += "UNKNOWN_" + word + " 1\n";
+      } else if (line % 16 == 3) {
+        text += "// " + word + " is described below\n";
+      } else {
+        text += word + " " + std::to_string(line % 500) + " " + std::to_string(line % 97) + ".25 \"Name " +
+                std::to_string(line) + "\" /* note */\n";
+      }
+      out << text;
+      written += text.size();
     }
     out.close();
-    size = std::filesystem::file_size(root / "data.pmp" / "units.txt");
+    size = std::filesystem::file_size(root / "data.pmp" / "game_set.gsf");
     mounted = Game_file_manager::Start(root.wstring()) == Game_file_manager::MOUNTED;
   }
   ~Bench_Data_Root() {
@@ -51,69 +70,94 @@ class Bench_Data_Root {
 
   std::filesystem::path root;
   size_t size = 0;
+  size_t wordCount = 0;
   bool mounted = false;
 };
 
-void Read_Unit(Text_File_Parser &parser, int64_t &checksum) {
-  parser.Begin_Block(END_UNIT);
-  std::string name;
-  while (parser.Next_Keyword()) {
-    int32_t integer = 0;
-    switch (parser.Get_Keyword()) {
-      case END_OF_BLOCK:
-        parser.End_Block();
-        return;
-      case NAME:
-        parser.Read_Quoted_String(name, CONSUME);
-        checksum += static_cast<int64_t>(name.size());
-        break;
-      case HEALTH:
-        parser.Read_Int(integer, CONSUME);
-        checksum += integer;
-        break;
-      case POSITION: {
-        Vec3<float> position = {};
-        parser.Read_Vec3(position, CONSUME);
-        checksum += static_cast<int64_t>(position.x);
-        break;
-      }
-      case COST:
-        for (int i = 0; i < 3; ++i) {
-          parser.Read_Int(integer, CONSUME);
-          checksum += integer;
-        }
-        break;
-      case TAGS:
-        for (const char *tag = parser.Read_Token(); *tag != '\0'; tag = parser.Read_Token()) {
-          checksum += tag[0];
-        }
-        break;
-      default:
-        break;
-    }
-  }
+Bench_Data_Root &Data() {
+  static Bench_Data_Root data;
+  return data;
 }
 
-// Throughput of reading a whole keyworded file: opening and mapping it
-// through the file manager, then every keyword line and its values.
-void BM_Parse_Keyworded_File(benchmark::State &state) {
-  static Bench_Data_Root data;
-  if (!data.mounted) {
+bool Ready(benchmark::State &state) {
+  if (!Data().mounted) {
     state.SkipWithError("the benchmark's data root could not be mounted");
+    return false;
+  }
+  state.counters["words"] = static_cast<double>(Data().wordCount);
+  return true;
+}
+
+// Throughput of reading a whole keyworded file with the game set's table:
+// opening and mapping it, every line, the lookup of its first word, and the
+// values of each keyword line.
+void BM_Parse_Keyworded_File(benchmark::State &state) {
+  if (!Ready(state)) {
     return;
   }
   for (auto _ : state) {
-    Text_File_Parser parser(std::wstring(L"units.txt"), &Bench_Table(), false);
+    Text_File_Parser parser(std::wstring(L"game_set.gsf"), &Game_Set_Keyword_Table(), false);
     int64_t checksum = 0;
     while (parser.Next_Keyword()) {
-      if (parser.Get_Keyword() == UNIT) {
-        Read_Unit(parser, checksum);
+      int32_t integer = 0;
+      float real = 0.0f;
+      parser.Read_Int(integer, CONSUME);
+      parser.Read_Float(real, CONSUME);
+      checksum += parser.Get_Keyword() + integer + static_cast<int64_t>(real);
+      for (const char *word = parser.Read_Token(); *word != '\0'; word = parser.Read_Token()) {
+        checksum += word[0];
       }
     }
     benchmark::DoNotOptimize(checksum);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(data.size));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Data().size));
 }
 BENCHMARK(BM_Parse_Keyworded_File)->Unit(benchmark::kMillisecond);
+
+bool Is_Blank(const char character) { return character == ' ' || character == '\t'; }
+
+// The reference: the same file opened and mapped the same way, copied line
+// by line with carriage returns dropped and cut into blank-separated words,
+// with the same numbers converted; only the keyword lookup and the comment
+// rules are left out.
+void BM_Tokenize_Reference(benchmark::State &state) {
+  if (!Ready(state)) {
+    return;
+  }
+  for (auto _ : state) {
+    Random_access_file file;
+    file.Open(L"game_set.gsf", false);
+    std::string line;
+    int64_t checksum = 0;
+    while (file.Read_Line(line)) {
+      size_t position = 0;
+      for (int word = 0;; ++word) {
+        while (position < line.size() && Is_Blank(line[position])) {
+          ++position;
+        }
+        const size_t start = position;
+        while (position < line.size() && !Is_Blank(line[position]) && line[position] != '\n') {
+          ++position;
+        }
+        if (position == start) {
+          break;
+        }
+        line[position] = '\0';
+        const char *const text = line.c_str() + start;
+        if (word == 1) {
+          checksum += std::atoi(text);
+        } else if (word == 2) {
+          checksum += static_cast<int64_t>(std::strtod(text, nullptr));
+        } else {
+          checksum += text[0];
+        }
+        ++position;
+      }
+    }
+    benchmark::DoNotOptimize(checksum);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Data().size));
+}
+BENCHMARK(BM_Tokenize_Reference)->Unit(benchmark::kMillisecond);
 
 }  // namespace

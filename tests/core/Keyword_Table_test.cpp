@@ -72,6 +72,26 @@ TEST(Keyword_Table, WordsAreCopiedFromTheirSource) {
   EXPECT_STREQ(table.Get_Text(9), "Vec3");
 }
 
+TEST(Keyword_Table, EveryWordOfALargeTableIsFoundAsItGrows) {
+  Keyword_Table table;
+  constexpr int32_t COUNT = 3000;
+  for (int32_t id = 0; id < COUNT; ++id) {
+    table.Register(id, "WORD_" + std::to_string(id));
+    // Each word registered so far still leads to its id, however often the
+    // table has grown since.
+    ASSERT_EQ(table.Get_Id("WORD_" + std::to_string(id / 2)), id / 2) << id;
+  }
+  for (int32_t id = 0; id < COUNT; ++id) {
+    const std::string word = "WORD_" + std::to_string(id);
+    EXPECT_EQ(table.Get_Id(Keyword_Key(word)), id) << word;
+    EXPECT_EQ(table.Get_Id("word_" + std::to_string(id)), NO_KEYWORD) << word;
+    EXPECT_EQ(table.Get_Id(word + "_"), NO_KEYWORD) << word;
+  }
+  table.Register(COUNT + 1, "WORD_17");
+  EXPECT_EQ(table.Get_Id("WORD_17"), COUNT + 1);
+  EXPECT_STREQ(table.Get_Text(17), "WORD_17");
+}
+
 TEST(Keyword_Table, HeaderTableHoldsTheFixedHeaderIds) {
   const Keyword_Table &header = Header_Keyword_Table();
   struct Case {

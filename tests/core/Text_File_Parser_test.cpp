@@ -269,6 +269,45 @@ TEST(Text_File_Parser, Nested_Blocks_Report_Their_Own_Closing_Keyword_As_End_Of_
   EXPECT_EQ(seen, (std::vector<std::string>{"ALPHA", "INNER", "BETA", "/INNER"}));
 }
 
+// Reads a block of BLOCK ... END_BLOCK lines and the blocks nested in it.
+bool Read_Nested_Blocks(Text_File_Parser &parser) {
+  if (!parser.Begin_Block(END_BLOCK)) {
+    return false;
+  }
+  while (parser.Next_Keyword()) {
+    if (parser.Get_Keyword() == END_OF_BLOCK) {
+      parser.End_Block();
+      return true;
+    }
+    if (parser.Get_Keyword() == BLOCK && !Read_Nested_Blocks(parser)) {
+      return false;
+    }
+  }
+  return false;
+}
+
+TEST(Text_File_Parser, Blocks_Nested_Past_The_Limit_Stop_The_Reading_On_The_Opening_Line) {
+  constexpr size_t MAX = Text_File_Parser::MAX_BLOCK_DEPTH;
+  for (const size_t depth : {MAX, MAX + 1}) {
+    std::string text;
+    for (size_t level = 0; level < depth; ++level) {
+      text += "BLOCK\n";
+    }
+    for (size_t level = 0; level < depth; ++level) {
+      text += "END_BLOCK\n";
+    }
+    auto parser = Parse(text + "ALPHA 1\n");
+    ASSERT_TRUE(parser->Next_Keyword());
+    const bool within = depth <= MAX;
+    EXPECT_EQ(Read_Nested_Blocks(*parser), within) << depth;
+    EXPECT_EQ(parser->OK, within) << depth;
+    EXPECT_EQ(parser->Get_Block_Depth(), within ? 0 : static_cast<int32_t>(MAX)) << depth;
+    EXPECT_EQ(parser->Get_Error(), within ? "" : "'memory'(65) : blocks nested deeper than 64") << depth;
+    // Past the limit nothing more is read.
+    EXPECT_EQ(parser->Next_Keyword(), within) << depth;
+  }
+}
+
 TEST(Text_File_Parser, Skip_To_Keyword_Scans_Raw_Lines_And_Counts_Only_Lines_Read) {
   auto parser = Parse(
       "ALPHA 1\n"
@@ -295,6 +334,41 @@ TEST(Text_File_Parser, Skip_To_Keyword_Scans_Raw_Lines_And_Counts_Only_Lines_Rea
   EXPECT_FALSE(other->Skip_To_Block_End());
   ASSERT_TRUE(other->Next_Keyword());
   EXPECT_EQ(other->Get_Keyword(), BETA);
+}
+
+TEST(Text_File_Parser, Skips_And_Copies_Pass_Over_Longer_Words_That_Begin_With_The_Keyword) {
+  // What follows "END_BLOCK" on a line inside the block; when the line does
+  // not count as the closing one, the "END_BLOCK 7" line after it does. The
+  // value is what the line that becomes current holds.
+  struct Case {
+    const char *after;
+    bool closes;
+    int32_t value;
+  };
+  const Case cases[] = {
+      {"_EXTENSION 1\n", false, 7}, {"X\n", false, 7},  {"1\n", false, 7}, {"\"x\"\n", false, 7},
+      {" 1\n", true, 1},            {"\t1\n", true, 1}, {"\r\n", true, 0}, {"\n", true, 0},
+      // Found, but "END_BLOCK/" is no keyword word, so reading goes on.
+      {"/ 1\n", true, 7},
+      // The end of the file.
+      {"", true, 0},
+  };
+  for (const Case &c : cases) {
+    const std::string inside = "  ALPHA 1\n  END_BLOCK" + std::string(c.after);
+    const std::string text = "BLOCK\n" + inside + (*c.after != '\0' ? "END_BLOCK 7\n" : "");
+
+    auto skipping = Parse(text);
+    ASSERT_TRUE(skipping->Next_Keyword());
+    ASSERT_TRUE(skipping->Skip_To_Keyword(END_BLOCK)) << c.after;
+    EXPECT_EQ(skipping->Get_Keyword(), END_BLOCK) << c.after;
+    EXPECT_EQ(Int(*skipping), c.value) << c.after;
+
+    auto copying = Parse(text);
+    ASSERT_TRUE(copying->Next_Keyword());
+    std::string bytes;
+    copying->Copy_Block_Bytes(END_BLOCK, bytes);
+    EXPECT_EQ(bytes, c.closes ? "  ALPHA 1\n" : inside) << c.after;
+  }
 }
 
 TEST(Text_File_Parser, Copy_Block_Bytes_Takes_The_Raw_Text_Before_The_Closing_Line) {

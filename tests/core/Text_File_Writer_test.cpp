@@ -119,6 +119,25 @@ TEST(Text_File_Writer, Lines_Indentation_And_Line_Ends) {
             "NAME \n\nVALUES \"\" \nBLOCK END_BLOCK \n    NAME \"a b\" \nword other \n1. -2. 0.5 \n\n\n\n");
 }
 
+TEST(Text_File_Writer, Flush_Appends_What_Is_Buffered_So_Far) {
+  Memory_File *const file = new Memory_File();
+  file->Add_Reference();
+  {
+    Text_File_Writer writer(file, &Test_Table());
+    writer.Write_Keyword(NAME, LINE_END);
+    EXPECT_TRUE(file->bytes.empty());
+    writer.Flush();
+    EXPECT_EQ(std::string(file->bytes.begin(), file->bytes.end()), "NAME \n");
+    writer.Flush();
+    writer.Write_Int(3, LINE_END);
+    writer.Flush();
+    EXPECT_EQ(std::string(file->bytes.begin(), file->bytes.end()), "NAME \n3 \n");
+    writer.Write_Keyword(VALUES, LINE_END);
+  }
+  EXPECT_EQ(std::string(file->bytes.begin(), file->bytes.end()), "NAME \n3 \nVALUES \n");
+  file->Release();
+}
+
 TEST(Text_File_Writer, Integer_Lists_Are_Written_In_Lines_Of_Fifty) {
   std::vector<int32_t> values(120);
   for (size_t i = 0; i < values.size(); ++i) {

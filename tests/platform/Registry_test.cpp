@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <unistd.h>
@@ -97,6 +98,32 @@ TEST(Registry, Hand_Written_File_Is_Read) {
   EXPECT_EQ("HAL % \n", text);
 }
 
+TEST_F(Registry_File, Crlf_And_Lf_Line_Ends_Read_Alike_And_Save_Writes_Lf) {
+  const std::string lines[] = {"# settings", "quellvane-registry 1", "", "key " + KEY,
+                               "string prefered_driver=HAL%0D", "dword vsync=1", "end"};
+  for (const std::string lineEnd : {"\n", "\r\n"}) {
+    std::string text;
+    for (const std::string &line : lines) {
+      text += line + lineEnd;
+    }
+    Write_File(text);
+    Registry registry(path);
+    ASSERT_EQ(Registry_Load_Result::Loaded, registry.Load()) << registry.Load_Error();
+    uint32_t number = 0;
+    std::string driver;
+    EXPECT_TRUE(registry.Query_Dword(KEY, "vsync", number));
+    EXPECT_EQ(1u, number);
+    // An escaped carriage return is the value's own and stays.
+    EXPECT_TRUE(registry.Query_String(KEY, "prefered_driver", driver));
+    EXPECT_EQ("HAL\r", driver);
+
+    ASSERT_TRUE(registry.Save());
+    std::ifstream in(path, std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ("quellvane-registry 1\nkey " + KEY + "\nstring prefered_driver=HAL%0D\ndword vsync=1\nend\n", saved);
+  }
+}
+
 TEST(Registry, Malformed_Text_Empties_The_Registry) {
   const std::string head = "quellvane-registry 1\nkey K\n";
   const struct {
@@ -118,7 +145,6 @@ TEST(Registry, Malformed_Text_Empties_The_Registry) {
       {"escape not hex", head + "string a=%zz\nend\n"},
       {"unknown entry", head + "binary a=00\nend\n"},
       {"text after end", head + "end\ndword a=1\n"},
-      {"windows line ends", "quellvane-registry 1\r\nkey K\r\nend\r\n"},
   };
   for (const auto &c : cases) {
     Registry registry;

@@ -6,11 +6,12 @@
 #include "core/Text_File_Writer.h"
 #include "tools/qvtool/Qvtool_Command.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,27 +28,28 @@ const char *const HELP =
     "Keywords: the first word of every line, and the word after a comment's\n"
     "closing */, when it begins with an ASCII letter.\n"
     "Blocks: a keyword W opens a block when END_W or W_END is also a keyword of the\n"
-    "file; that word closes it. Values are integers (32 bits), numbers (as the\n"
-    "game's floats), quoted strings or words. Comments and lines that are not\n"
-    "keyword lines are left out of the output. Exit status: 0 done, 1 the file\n"
-    "could not be read or has an error, 2 a wrong command line.\n";
+    "file; that word closes it. Blocks nest at most 64 deep. Values are integers\n"
+    "(32 bits), numbers (as the game's floats), quoted strings or words. Comments\n"
+    "and lines that are not keyword lines are left out of the output. Exit status:\n"
+    "0 done, 1 the file could not be read or has an error, 2 a wrong command line.\n";
 
-// Collects what a writer writes, so that nothing is printed for a file that
-// turns out to have an error.
-class Collecting_File : public File {
+// Standard output as a file that takes appended writes: what the writer
+// flushes goes out at once, so no output is ever held whole.
+class Standard_Output_File : public File {
  public:
-  Collecting_File() : File(L"standard output", nullptr, false, true, false) {}
+  Standard_Output_File() : File(L"standard output", nullptr, false, true, false) {}
 
-  uint32_t Get_Size() override { return static_cast<uint32_t>(text.size()); }
+  uint32_t Get_Size() override { return static_cast<uint32_t>(std::min<uint64_t>(written, UINT32_MAX)); }
   bool Write(const void *const source, const uint32_t length, const uint32_t offset) override {
-    if (offset != FILE_OFFSET_APPEND && offset != text.size()) {
+    if (offset != FILE_OFFSET_APPEND || std::fwrite(source, 1, length, stdout) != length) {
       return false;
     }
-    text.append(static_cast<const char *>(source), length);
+    written += length;
     return true;
   }
 
-  std::string text;
+ private:
+  uint64_t written = 0;
 };
 
 bool Starts_With_Letter(const char *const word) {
@@ -169,8 +171,8 @@ class Keyword_File_Rewriter {
     }
     Copy_Line(keyword);
     const int32_t closer = vocabulary.Closer(keyword);
-    if (closer != NO_KEYWORD) {
-      parser.Begin_Block(closer);
+    // A block nested too deep stops the parser, and Run reports its error.
+    if (closer != NO_KEYWORD && parser.Begin_Block(closer)) {
       blocks.push_back({keyword, parser.Get_Line_Number()});
       Indent();
     }
@@ -187,6 +189,7 @@ class Keyword_File_Rewriter {
     }
     if (writer != nullptr) {
       writer->Write_Newline();
+      writer->Flush();
     }
   }
 
@@ -266,6 +269,25 @@ bool Parse_Options(const std::vector<std::string> &arguments, Kw_Options &option
   return !options.path.empty();
 }
 
+// Reads the file once more with the writer, after a pass without one has
+// found no error, so that nothing is written for a file with an error.
+int Write_Normal_Form(Text_File_Parser &parser, const File_Vocabulary &vocabulary) {
+  parser.Rewind();
+  // The writer takes over the new file's only reference.
+  Text_File_Writer writer(new Standard_Output_File(), &vocabulary.Table());
+  const std::string problem = Keyword_File_Rewriter(parser, vocabulary, &writer).Run();
+  writer.Flush();
+  if (!problem.empty()) {
+    std::fprintf(stderr, "qvtool kw: %s\n", problem.c_str());
+    return 1;
+  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fputs("qvtool kw: standard output cannot be written\n", stderr);
+    return 1;
+  }
+  return 0;
+}
+
 int Run_Kw(const std::vector<std::string> &arguments) {
   Kw_Options options;
   if (!Parse_Options(arguments, options)) {
@@ -282,31 +304,25 @@ int Run_Kw(const std::vector<std::string> &arguments) {
     std::fprintf(stderr, "qvtool kw: '%s' : file cannot be opened\n", options.path.c_str());
     return 1;
   }
+  // The parser takes over the opened file's reference.
   Text_File_Parser parser(file, nullptr);
   File_Vocabulary vocabulary;
   vocabulary.Collect(parser);
-  parser.Rewind();
-  parser.Add_Keyword_Table(&vocabulary.Table());
-
-  Collecting_File *const output = new Collecting_File();
-  output->Add_Reference();
   std::string problem = parser.Get_Error();
   if (problem.empty()) {
-    Text_File_Writer writer(output, &vocabulary.Table());
-    problem = Keyword_File_Rewriter(parser, vocabulary, options.check ? nullptr : &writer).Run();
+    parser.Rewind();
+    parser.Add_Keyword_Table(&vocabulary.Table());
+    problem = Keyword_File_Rewriter(parser, vocabulary, nullptr).Run();
   }
-  const std::string text = output->text;
-  output->Release();
   if (!problem.empty()) {
     std::fprintf(stderr, "qvtool kw: %s\n", problem.c_str());
     return 1;
   }
   if (options.check) {
     std::puts("ok");
-  } else {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
   }
-  return 0;
+  return Write_Normal_Form(parser, vocabulary);
 }
 
 const Qvtool_Command_Registration registration("kw", USAGE, Run_Kw);

@@ -275,7 +275,7 @@ uint32_t Emulated_renderable::Attachment_Points_By_Tag(std::vector<Attachment_po
 bool Emulated_renderable::Tilted_Rotation(const Ground_heights &ground, Matrix3x4_template<float> &matrix) const {
   Vec2<float> corner;
   Vec2<float> size;
-  Footprint_At(start, corner, size);
+  Rest_Footprint(0, corner, size);
   corner.x *= scale.x;
   size.x *= scale.x;
   corner.y *= scale.z;
@@ -333,12 +333,16 @@ Matrix3x4_template<float> Emulated_renderable::World_Matrix(const Ground_heights
 }
 
 void Emulated_renderable::Footprint_At(const uint32_t t, Vec2<float> &corner, Vec2<float> &size) const {
+  Rest_Footprint(Animation_Time(t), corner, size);
+}
+
+void Emulated_renderable::Rest_Footprint(const uint32_t animationTime, Vec2<float> &corner, Vec2<float> &size) const {
   corner = {0.0f, 0.0f};
   size = {0.0f, 0.0f};
   if (const Animation *const animation = Playing()) {
     Vec3<float> corner3;
     Vec3<float> size3;
-    animation->points.Footprint_At(corner3, size3, Animation_Time(t), false);
+    animation->points.Footprint_At(corner3, size3, animationTime, false);
     corner = {corner3.x, corner3.z};
     size = {size3.x, size3.z};
   } else if (const Mesh *const mesh = Model_Mesh()) {

@@ -98,6 +98,9 @@ class Emulated_renderable : public Directional {
   int64_t Period() const;
   bool Tilted_Rotation(const Ground_heights &ground, Matrix3x4_template<float> &matrix) const;
   Box Model_Box(uint32_t t) const;
+  // The footprint at an animation time, not looping; the mesh's without an
+  // animation.
+  void Rest_Footprint(uint32_t animationTime, Vec2<float> &corner, Vec2<float> &size) const;
   void Report_Switches(std::vector<Animation_event> &out, const std::vector<std::pair<uint32_t, uint32_t>> &switches,
                        bool off, int64_t from, int64_t to, int64_t windowStart,
                        const Matrix3x4_template<float> &world) const;

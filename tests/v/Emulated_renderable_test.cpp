@@ -135,6 +135,17 @@ TEST_F(Emulated_renderable_test, Keys_Crossed_Over_Three_Cycles_Excludes_The_Sta
   EXPECT_EQ(model.Keys_Crossed(events, 0, 3250, TIP_TAG + 1, nullptr), 0u);
   model.speed = 0.0f;
   EXPECT_EQ(model.Keys_Crossed(events, 0, 3250, TIP_TAG, nullptr), 0u) << "a speed of 0 reports nothing";
+  std::vector<uint32_t> ends;
+  EXPECT_EQ(model.Cycle_Ends_Between(ends, 0, 3250), 0u);
+  model.speed = 1.0f;
+  animation.length = 0;
+  EXPECT_EQ(model.Keys_Crossed(events, 0, 3250, TIP_TAG, nullptr), 0u) << "nor does a length of 0";
+  EXPECT_EQ(model.Cycle_Ends_Between(ends, 0, 3250), 0u);
+  animation.length = 1000;
+  model.Set_Animation_Timed(&animated, 0, 0);
+  EXPECT_EQ(model.speed, 1.0f) << "a duration of 0 keeps the animation's pace";
+  model.Set_Animation_Timed(&animated, 0, 500);
+  EXPECT_EQ(model.speed, 2.0f);
 }
 
 TEST_F(Emulated_renderable_test, Attachment_Points_Use_The_Rest_Pose_In_The_World) {

@@ -1,9 +1,9 @@
 #include "v/Structures/Animation.h"
 
-#include "core/Path_Utilities.h"
 #include "core/Random_access_file.h"
 #include "core/Text_Encoding.h"
 #include "v/Rasteriser/DirectX_8/V_Logging.h"
+#include "v/Structures/Cache_name.h"
 #include "v/Structures/Animation_cache.h"
 #include "v/Structures/Mesh.h"
 #include "v/Structures/Mesh_cache.h"
@@ -12,13 +12,6 @@
 namespace {
 
 constexpr int32_t ANIMATION_LOG_CHANNEL = 13;
-
-std::string Join_Path(const std::string &folder, const std::string &name) {
-  if (folder.empty()) {
-    return name;
-  }
-  return folder.back() == '\\' ? folder + name : folder + "\\" + name;
-}
 
 }  // namespace
 
@@ -95,7 +88,7 @@ bool Animation::Load_File(const std::string &path, Mesh_cache &meshes, Animation
   if (!Read_Header(file.Get_Data(), path, name, headerError)) {
     return Fail(headerError);
   }
-  bundle.mesh = meshes.Load(Join_Path(folder, name), textureFolder, textureSizeClass);
+  bundle.mesh = meshes.Load(Join_Game_Path(folder, name), textureFolder, textureSizeClass);
   if (bundle.mesh == nullptr) {
     return Fail("Failed to load '" + path + "' because it points to the mesh file '" + name +
                 "' that failed to load\n");

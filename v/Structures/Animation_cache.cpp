@@ -180,11 +180,12 @@ void Animation_cache::Release_All() {
 }
 
 uint32_t Animation_cache::Tag_Id(const std::string &tag) {
-  std::string key = Normalised_Cache_Name(tag.substr(0, 2));
-  // The key is made of the first two characters only, whatever they are.
-  for (size_t i = 0; i < key.size(); ++i) {
-    if (tag[i] == '/') {
-      key[i] = '/';
+  // Only the letters are folded: "at_" and "AT_" share an id, other
+  // characters are kept as they are.
+  std::string key = tag.substr(0, 2);
+  for (char &c : key) {
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
     }
   }
   key += '_';

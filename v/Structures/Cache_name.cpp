@@ -31,3 +31,10 @@ std::string Folder_Of(const std::string_view name) {
   const size_t slash = name.find_last_of('\\');
   return slash == std::string_view::npos ? std::string() : std::string(name.substr(0, slash));
 }
+
+std::string Join_Game_Path(const std::string &folder, const std::string &name) {
+  if (folder.empty()) {
+    return name;
+  }
+  return folder.back() == '\\' ? folder + name : folder + "\\" + name;
+}

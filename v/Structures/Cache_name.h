@@ -11,3 +11,5 @@ std::string Normalised_Cache_Name(std::string_view name);
 bool Has_Extension(std::string_view name, std::string_view extension);
 // The text before the last backslash; empty when there is none.
 std::string Folder_Of(std::string_view name);
+// The name inside the folder; the name alone when the folder is empty.
+std::string Join_Game_Path(const std::string &folder, const std::string &name);

@@ -3,6 +3,7 @@
 #include "core/Random_access_file.h"
 #include "core/Text_Encoding.h"
 #include "v/Rasteriser/DirectX_8/V_Logging.h"
+#include "v/Structures/Cache_name.h"
 #include "v/Structures/Animation_cache.h"
 #include "v/Structures/Model_file_reader.h"
 
@@ -17,13 +18,6 @@ constexpr int32_t MESH_LOG_CHANNEL = 10;
 constexpr uint64_t SMALLEST_ATTACHMENT_RECORD = 4 + 29 + 1;
 
 V_Logging::QV_Trace &Log() { return *V_Logging::Channel(MESH_LOG_CHANNEL); }
-
-std::string Join_Path(const std::string &folder, const std::string &name) {
-  if (folder.empty()) {
-    return name;
-  }
-  return folder.back() == '\\' ? folder + name : folder + "\\" + name;
-}
 
 bool Read_Remap(Model_file_reader &reader, std::vector<uint32_t> &remap, const uint32_t limit) {
   const uint16_t count = reader.U16();
@@ -132,7 +126,7 @@ bool Mesh::Read_Materials(Model_file_reader &reader, const std::string &textureF
       return Fail("Failed during load of the materials\n");
     }
     if (material.kind <= 1) {
-      material.baseName = Join_Path(textureFolder, material.name);
+      material.baseName = Join_Game_Path(textureFolder, material.name);
       material.alphaTest = material.kind == 1;
     }
     materials.push_back(std::move(material));

@@ -24,7 +24,7 @@ class Model_Cache : public testing::Test {
     root.Write("data.pmp/Units/Carrier.Mesh3", Text(Golden_Mesh(nullptr, "Units\\Golden.Mesh3")));
     root.Write("data.pmp/Units/Self.Mesh3", Text(Golden_Mesh(nullptr, "Units\\Self.Mesh3")));
     Bytes cut = Golden_Mesh(nullptr, "Units\\Golden.Mesh3");
-    cut.data.resize(cut.data.size() - 40);
+    cut.data.erase(cut.data.end() - 40, cut.data.end());
     root.Write("data.pmp/Units/Cut.Mesh3", Text(cut));
     Game_file_manager::Start(root.Wide());
   }

@@ -162,6 +162,9 @@ TEST_F(Model_File, A_Golden_Animation_Places_Values_Through_The_Remaps_And_Write
   EXPECT_FLOAT_EQ(points[2].x, 20.0f * 1023.0f / 2047.0f);
   EXPECT_FLOAT_EQ(points[1].x, 30.0f * 1023.0f / 2047.0f);
   EXPECT_FLOAT_EQ(points[1].z, 2.0f + 1023.0f * 2047.0f / 2047.0f);
+  animation.points.Decode(points, 3, 250, false);
+  EXPECT_FLOAT_EQ(points[0].x, (10.0f + 4.0f + 2047.0f / 1023.0f) / 2) << "halfway to the second x key";
+  EXPECT_FLOAT_EQ(points[0].y, -1.0f) << "a track of one key holds it";
   EXPECT_EQ(animation.normals.codes[0], (std::vector<uint8_t>{8, 7}));
   EXPECT_EQ(Animation_file_writer::Write(animation, mesh), golden.data);
 }

@@ -53,17 +53,20 @@ void Point_tracks::Decode(Vec3<float> *const out, uint32_t count, const uint32_t
   // Scratch for the second key of each axis; decoding straight into out
   // would need a second pass anyway to blend.
   thread_local std::vector<float> later;
-  for (uint32_t a = 0; a < 3; ++a) {
-    const Coordinate_track &axis = axes[a];
+  for (const Coordinate_track &axis : axes) {
     if (axis.values.empty()) {
       return;
     }
+    count = std::min(count, static_cast<uint32_t>(axis.values[0].words.size()) * 3);
+  }
+  // Past the x track's last key every axis holds its start key.
+  const bool blend = axes[0].keys.Find_Segment(time, loop).hasSegment;
+  for (uint32_t a = 0; a < 3; ++a) {
+    const Coordinate_track &axis = axes[a];
     const Key_segment segment = axis.keys.Find_Segment(time, loop);
     float *const first = &out[0].x + a;
-    const uint32_t held = static_cast<uint32_t>(axis.values[segment.start].words.size()) * 3;
-    count = std::min(count, held);
     axis.values[segment.start].Decode(first, count, 3);
-    if (!segment.hasSegment) {
+    if (!blend || !segment.hasSegment) {
       continue;
     }
     later.resize(count);

@@ -133,6 +133,12 @@ TEST_F(Emulated_renderable_test, Keys_Crossed_Over_Three_Cycles_Excludes_The_Sta
   EXPECT_FLOAT_EQ(events[0].position.x, 102.0f);
   EXPECT_FLOAT_EQ(events[2].position.x, 101.0f);
   EXPECT_EQ(model.Keys_Crossed(events, 0, 3250, TIP_TAG + 1, nullptr), 0u);
+  model.flags |= Emulated_renderable::PLAY_ONCE;
+  events.clear();
+  EXPECT_EQ(model.Keys_Crossed(events, 0, 3250, TIP_TAG, nullptr), 2u) << "played once: the first cycle only";
+  EXPECT_EQ(events[1].time, 250u);
+  EXPECT_EQ(model.Keys_Crossed(events, 1000, 3250, TIP_TAG, nullptr), 0u);
+  model.flags &= ~Emulated_renderable::PLAY_ONCE;
   model.speed = 0.0f;
   EXPECT_EQ(model.Keys_Crossed(events, 0, 3250, TIP_TAG, nullptr), 0u) << "a speed of 0 reports nothing";
   std::vector<uint32_t> ends;

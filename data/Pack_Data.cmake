@@ -9,7 +9,8 @@ file(COPY ${SOURCE_DIR}/ DESTINATION ${STAGE_DIR}
      PATTERN "Pack_Data.cmake" EXCLUDE
      PATTERN "*.in" EXCLUDE
      PATTERN "Language.txt" EXCLUDE
-     PATTERN "manifest" EXCLUDE)
+     PATTERN "manifest" EXCLUDE
+     PATTERN "models" EXCLUDE)
 
 # The build number, which the game compares with its own at start-up.
 set(QV_BUILD_NUMBER ${BUILD_NUMBER})
@@ -25,6 +26,12 @@ execute_process(COMMAND ${QVGEN} image ${SOURCE_DIR}/manifest/images.txt ${STAGE
                 RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "qvgen image failed")
+endif()
+
+execute_process(COMMAND ${QVGEN} model ${SOURCE_DIR}/models ${STAGE_DIR}
+                RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "qvgen model failed")
 endif()
 
 file(REMOVE ${PACK})

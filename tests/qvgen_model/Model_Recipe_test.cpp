@@ -1,0 +1,75 @@
+#include "tools/qvgen/Model_Builder.h"
+#include "tools/qvgen/Model_Recipe.h"
+#include "v/Structures/Animation_cache.h"
+#include "v/Structures/Animation_file_writer.h"
+#include "v/Structures/Mesh_cache.h"
+#include "v/Structures/Mesh_file_writer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char *const RECIPE =
+    "# a unit\n"
+    "MESH Units/Unit/Default.Mesh3\n"
+    "PART box 0 0.5 0 1 1 1 3   # body\n"
+    "PART sphere 0 1.25 0 0.5 0.5 0.5 7\n"
+    "POINT AT_Hand 0.5 1 0\n"
+    "ANIMATE Attack attack 1000\n";
+
+TEST(Model_Recipe, Lines_It_Cannot_Take_Are_Refused_With_Their_Number) {
+  const char *const bad[] = {
+      "PART box 0 0 0 1 1 1 3\n",                             // before any MESH
+      "MESH a\nPART prism 0 0 0 1 1 1 3\n",                   // unknown shape
+      "MESH a\nPART box 0 0 0 1 1 1 16\n",                    // colour beyond the palette
+      "MESH a\nPART box 0 0 0 1 1 1 3\nPOINT ATHand 0 0 0\n",  // no underscore
+      "MESH a\nPART box 0 0 0 1 1 1 3\nANIMATE Idle idle 0\n",
+      "MESH a\n",                                             // no part
+  };
+  for (const char *text : bad) {
+    std::vector<Model_Recipe> recipes;
+    std::string error;
+    EXPECT_FALSE(Parse_Model_Recipes(text, recipes, error)) << text;
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+// What the game reads back is what the recipe asked for, with a distant
+// level of the first part alone and the attack point on only mid-swing.
+TEST(Model_Recipe, A_Recipe_Builds_A_Mesh_And_Animations_The_Readers_Take_Back_Byte_For_Byte) {
+  std::vector<Model_Recipe> recipes;
+  std::string error;
+  ASSERT_TRUE(Parse_Model_Recipes(RECIPE, recipes, error)) << error;
+  ASSERT_EQ(recipes.size(), 1u);
+  EXPECT_EQ(recipes[0].meshPath, "Units/Unit/Default.Mesh3");
+  Mesh mesh;
+  Model_Builder::Build_Mesh(recipes[0], mesh);
+  Mesh_cache meshes;
+  Animation_cache cache(meshes, true);
+  const std::vector<uint8_t> bytes = Mesh_file_writer::Write(mesh);
+  Mesh read;
+  ASSERT_TRUE(read.Read(bytes, cache, "", 1)) << read.Get_Error();
+  ASSERT_EQ(read.levels.size(), 2u);
+  EXPECT_EQ(read.levels[1].pointCount, 8u);
+  EXPECT_EQ(read.levels[1].groups[0].faces.size(), 12u);
+  EXPECT_EQ(read.box.size.y, 1.5f);
+  Mesh rebuilt;
+  Model_Builder::Build_Mesh(recipes[0], rebuilt);
+  EXPECT_EQ(Mesh_file_writer::Write(rebuilt), bytes) << "the same recipe gives the same bytes";
+
+  Animation attack;
+  Model_Builder::Build_Animation(recipes[0], recipes[0].animations[0], mesh, "Default.Mesh3", attack);
+  Animation back;
+  ASSERT_TRUE(back.Read(Animation_file_writer::Write(attack, mesh), "Attack.Anim3", read, false));
+  EXPECT_EQ(back.length, 1000u);
+  EXPECT_EQ(back.attachments.Key_At(0, 0, false).active, 0u);
+  EXPECT_EQ(back.attachments.Key_At(0, 500, false).active, 1u);
+  std::vector<Animation_switch> on;
+  std::vector<Animation_switch> off;
+  EXPECT_EQ(back.Collect_Switches(read, cache.Tag_Id("AT_"), on, off), 2u);
+  EXPECT_EQ(on[0].time, 250u);
+  EXPECT_EQ(off[0].time, 750u);
+  read.Release_Resources(cache);
+}
+
+}  // namespace

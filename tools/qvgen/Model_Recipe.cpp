@@ -1,0 +1,124 @@
+#include "tools/qvgen/Model_Recipe.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace {
+
+bool Number(const std::string &word, float &value) {
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  return error == std::errc() && end == word.data() + word.size();
+}
+
+bool Whole(const std::string &word, uint32_t &value) {
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  return error == std::errc() && end == word.data() + word.size();
+}
+
+bool Vector(const std::vector<std::string> &words, size_t at, Vec3<float> &v) {
+  return words.size() >= at + 3 && Number(words[at], v.x) && Number(words[at + 1], v.y) && Number(words[at + 2], v.z);
+}
+
+bool Shape_Named(const std::string &word, Model_Recipe::Shape &shape) {
+  const struct {
+    const char *word;
+    Model_Recipe::Shape shape;
+  } shapes[] = {{"box", Model_Recipe::Shape::BOX},
+                {"cylinder", Model_Recipe::Shape::CYLINDER},
+                {"cone", Model_Recipe::Shape::CONE},
+                {"sphere", Model_Recipe::Shape::SPHERE}};
+  for (const auto &entry : shapes) {
+    if (word == entry.word) {
+      shape = entry.shape;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Motion_Named(const std::string &word, Model_Recipe::Motion &motion) {
+  const struct {
+    const char *word;
+    Model_Recipe::Motion motion;
+  } motions[] = {{"idle", Model_Recipe::Motion::IDLE},     {"move", Model_Recipe::Motion::MOVE},
+                 {"attack", Model_Recipe::Motion::ATTACK}, {"work", Model_Recipe::Motion::WORK},
+                 {"die", Model_Recipe::Motion::DIE},       {"build", Model_Recipe::Motion::BUILD}};
+  for (const auto &entry : motions) {
+    if (word == entry.word) {
+      motion = entry.motion;
+      return true;
+    }
+  }
+  return false;
+}
+
+// A MESH path keeps its blanks ("Quellvane Game Set/..."): it is the rest
+// of the line.
+std::string Rest_Of_Line(const std::string &line, const std::string &keyword) {
+  const size_t from = line.find_first_not_of(" \t", line.find(keyword) + keyword.size());
+  if (from == std::string::npos) {
+    return {};
+  }
+  const size_t to = line.find_last_not_of(" \t\r");
+  return line.substr(from, to - from + 1);
+}
+
+bool Parse_Line(const std::string &line, const std::vector<std::string> &words, std::vector<Model_Recipe> &recipes) {
+  const std::string &keyword = words[0];
+  if (keyword == "MESH") {
+    recipes.emplace_back().meshPath = Rest_Of_Line(line, keyword);
+    return !recipes.back().meshPath.empty();
+  }
+  if (recipes.empty()) {
+    return false;
+  }
+  Model_Recipe &recipe = recipes.back();
+  if (keyword == "PART") {
+    Model_Recipe::Part part;
+    return words.size() == 9 && Shape_Named(words[1], part.shape) && Vector(words, 2, part.centre) &&
+           Vector(words, 5, part.size) && Whole(words[8], part.colour) && part.colour < 16 &&
+           (recipe.parts.push_back(part), true);
+  }
+  if (keyword == "POINT") {
+    Model_Recipe::Point point;
+    point.tag = words.size() == 5 ? words[1] : "";
+    return point.tag.size() >= 3 && point.tag[2] == '_' && Vector(words, 2, point.position) &&
+           (recipe.points.push_back(point), true);
+  }
+  if (keyword == "ANIMATE") {
+    Model_Recipe::Animation animation;
+    animation.name = words.size() == 4 ? words[1] : "";
+    return !animation.name.empty() && Motion_Named(words[2], animation.motion) && Whole(words[3], animation.length) &&
+           animation.length > 0 && (recipe.animations.push_back(animation), true);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Parse_Model_Recipes(const std::string &text, std::vector<Model_Recipe> &recipes, std::string &error) {
+  std::istringstream lines(text);
+  std::string line;
+  for (uint32_t number = 1; std::getline(lines, line); ++number) {
+    line = line.substr(0, line.find('#'));
+    std::istringstream wordStream(line);
+    std::vector<std::string> words;
+    for (std::string word; wordStream >> word;) {
+      words.push_back(word);
+    }
+    if (words.empty()) {
+      continue;
+    }
+    if (!Parse_Line(line, words, recipes)) {
+      error = "line " + std::to_string(number) + ": cannot read \"" + line + "\"";
+      return false;
+    }
+  }
+  for (const Model_Recipe &recipe : recipes) {
+    if (recipe.parts.empty()) {
+      error = recipe.meshPath + " has no part";
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/Vec3.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One model of a recipe file ("data/models/*.model"):
+//   MESH <path>                       the ".Mesh3" to write, "/" between folders
+//   PART <box|cylinder|cone|sphere> cx cy cz sx sy sz <colour 0-15>
+//   POINT <tag> x y z                 an attachment point in the rest pose
+//   ANIMATE <name> <motion> <length>  "<name>.Anim3" beside the mesh
+// Blank lines and lines from "#" on are skipped. The first part alone makes
+// the distant level of detail.
+struct Model_Recipe {
+  enum class Shape { BOX, CYLINDER, CONE, SPHERE };
+  enum class Motion { IDLE, MOVE, ATTACK, WORK, DIE, BUILD };
+
+  struct Part {
+    Shape shape = Shape::BOX;
+    Vec3<float> centre{};
+    Vec3<float> size{};
+    uint32_t colour = 0;
+  };
+  struct Point {
+    std::string tag;
+    Vec3<float> position{};
+  };
+  struct Animation {
+    std::string name;
+    Motion motion = Motion::IDLE;
+    uint32_t length = 0;
+  };
+
+  std::string meshPath;
+  std::vector<Part> parts;
+  std::vector<Point> points;
+  std::vector<Animation> animations;
+};
+
+// Reads every model of a recipe text. False with error set ("line N: ...")
+// on the first line it cannot take.
+bool Parse_Model_Recipes(const std::string &text, std::vector<Model_Recipe> &recipes, std::string &error);

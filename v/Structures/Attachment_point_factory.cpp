@@ -1,0 +1,53 @@
+#include "v/Structures/Attachment_point_factory.h"
+
+#include "v/Structures/Animation_cache.h"
+#include "v/Structures/Model_file_reader.h"
+#include "v/Structures/Model_file_writer.h"
+
+namespace {
+
+// The kinds that keep the mesh's texture folder for their model; the others
+// load it with none.
+bool Kind_Keeps_Texture_Folder(const std::string &tag) {
+  const std::string kind = tag.substr(0, 2);
+  return kind == "PS" || kind == "FT" || kind == "MP" || kind == "PR" || kind == "YL";
+}
+
+}  // namespace
+
+std::unique_ptr<Attachment_point_factory::Manufacturer> Attachment_point_factory::Read_Manufacturer(
+    Model_file_reader &reader, Animation_cache &cache, const std::string &textureFolder, std::string &error) {
+  std::string tag = reader.String();
+  if (reader.Failed() || tag.size() < 3) {
+    return nullptr;
+  }
+  if (tag[2] != '_') {
+    error = "Parse error on attachment point identifier, tag:'" + tag + "'\n";
+    return nullptr;
+  }
+  auto manufacturer = std::make_unique<Manufacturer>();
+  manufacturer->tagId = cache.Tag_Id(tag);
+  manufacturer->name = tag.substr(3);
+  manufacturer->restKey.Read(reader);
+  manufacturer->modelPath = reader.String();
+  if (reader.Failed()) {
+    error = "Parse error on attachment point identifier, tag:'" + tag + "'\n";
+    return nullptr;
+  }
+  manufacturer->tag = std::move(tag);
+  if (!manufacturer->modelPath.empty()) {
+    const std::string folder = Kind_Keeps_Texture_Folder(manufacturer->tag) ? textureFolder : std::string();
+    manufacturer->model = cache.Load(manufacturer->modelPath, folder, 1);
+  }
+  return manufacturer;
+}
+
+void Attachment_point_factory::Write_Record(const Manufacturer &manufacturer, Model_file_writer &writer) {
+  writer.String(manufacturer.tag);
+  manufacturer.restKey.Write(writer);
+  writer.String(manufacturer.modelPath);
+}
+
+void Attachment_point_factory::Release_Model(Manufacturer &manufacturer, Animation_cache &cache) {
+  cache.Release(manufacturer.model);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "v/Structures/Attachment_key.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class Animation_cache;
+class Model_file_reader;
+class Model_file_writer;
+struct Animation_resource;
+
+// Makes the attachment points of a mesh from its file records. What a point
+// makes in a scene depends on the two kind characters of its tag; until
+// scenes exist every point is kept in the common form below, which is all a
+// server needs.
+class Attachment_point_factory {
+ public:
+  class Manufacturer {
+   public:
+    Manufacturer() = default;
+    virtual ~Manufacturer() = default;
+    Manufacturer(const Manufacturer &) = delete;
+    Manufacturer &operator=(const Manufacturer &) = delete;
+
+    uint32_t tagId = 0;
+    // The whole tag as stored, kind characters and underscore included.
+    std::string tag;
+    // The tag after its third character.
+    std::string name;
+    Attachment_key restKey;
+    // As stored; empty when the point carries no model.
+    std::string modelPath;
+    // The model hung on the point at load time, one reference held; none
+    // when the path is empty or the model did not load.
+    Animation_resource *model = nullptr;
+  };
+
+  // Reads one record. Tag ids and models come from the cache. None when the
+  // record cannot be read or its tag is malformed; error then says why when
+  // there is something to say.
+  static std::unique_ptr<Manufacturer> Read_Manufacturer(Model_file_reader &reader, Animation_cache &cache,
+                                                         const std::string &textureFolder, std::string &error);
+  static void Write_Record(const Manufacturer &manufacturer, Model_file_writer &writer);
+  // Gives back the point's model; the point then carries none.
+  static void Release_Model(Manufacturer &manufacturer, Animation_cache &cache);
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "v/Structures/Mesh.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+class Animation_cache;
+
+// A mesh shared by reference count.
+struct Mesh_handle {
+  uint32_t referenceCount = 1;
+  std::unique_ptr<Mesh> mesh;
+};
+
+// Loads each ".Mesh3" once and shares it under its normalised name. Its
+// meshes' attachment models come from the animation cache, which the engine
+// makes after this one and links in.
+class Mesh_cache {
+ public:
+  Mesh_cache() = default;
+  // Prints the time spent loading.
+  ~Mesh_cache();
+  Mesh_cache(const Mesh_cache &) = delete;
+  Mesh_cache &operator=(const Mesh_cache &) = delete;
+
+  // Borrowed; the animation cache links itself in and out.
+  void Set_Animation_Cache(Animation_cache *cache) { animations = cache; }
+
+  // A raised reference to the named mesh, loaded on first use; none for a
+  // name without ".Mesh3", a missing or faulty file (not remembered: a later
+  // request tries again) or when no animation cache is linked.
+  Mesh_handle *Load(const std::string &name, const std::string &textureFolder, uint32_t textureSizeClass);
+  // Drops one reference and clears the caller's pointer; after Release_All
+  // only the pointer is cleared.
+  void Release(Mesh_handle *&handle);
+  // Frees every mesh whatever its count; from then on Release only clears.
+  void Release_All();
+
+  // The last load's failure, as the reader gave it.
+  const std::string &Get_Error() const { return error; }
+  size_t Size() const { return names.size(); }
+  static float Get_Load_Seconds() { return loadSeconds; }
+
+ private:
+  void Destroy(Mesh_handle *handle);
+
+  std::map<std::string, Mesh_handle *> names;
+  std::map<const Mesh_handle *, std::string> reverse;
+  Animation_cache *animations = nullptr;
+  bool shuttingDown = false;
+  std::string error;
+  static float loadSeconds;
+};

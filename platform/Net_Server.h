@@ -2,6 +2,7 @@
 
 #include "platform/Net_Admission_Handler.h"
 #include "platform/Net_Event_Queue.h"
+#include "platform/Net_Server_Limits.h"
 
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@ struct Net_Server_Settings {
   uint32_t maximumClients = 0;                 // 0 for no limit
   // Not owned, and must outlive the session; null admits every client.
   Net_Admission_Handler *admission = nullptr;
+  Net_Server_Limits limits;
 };
 
 // A hosted session: clients join over TCP on the session port, and

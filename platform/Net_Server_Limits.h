@@ -22,7 +22,9 @@ struct Net_Server_Limits {
   uint64_t mostPendingBytes = 1024 * 1024;
 
   // A joined player's records not yet passed to the network. The game clock
-  // already stops while a player is 4 KiB behind, so a player this far
+  // already stops while a player is 4 KiB behind, and the most the host
+  // queues for a player within one frame (a full message ring of lobby
+  // lines relayed, about 4 MiB) fits four times over, so a player this far
   // behind (sixteen of the largest records) is not lagging but not reading,
   // and is dropped as breaking the protocol.
   uint64_t mostUnsentBytes = 16 * 1024 * 1024;

@@ -627,7 +627,9 @@ TEST_F(Net_Session, JoinsUnderWayAreLimitedInNumberAndPerAddress) {
   Net_Raw_Peer later(server.Port(), "127.0.0.3");
   ASSERT_TRUE(later.Connected());
   EXPECT_NE(later.Join(Request("v1", u"Later")), 0u);
-  EXPECT_EQ(server.Player_Count(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    Expect_Event(server, Net_Event_Type::Player_Created);
+  }
 }
 
 TEST_F(Net_Session, UnfinishedOpeningRecordsHoldOnlyWhatHasArrived) {

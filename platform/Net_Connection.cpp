@@ -115,6 +115,7 @@ void Net_Connection::Read_Payload_Chunk() {
   const size_t have = payload.size();
   const size_t step = std::min<size_t>(payloadSize - have, std::max<size_t>(FIRST_PAYLOAD_CHUNK, have));
   if (!owner.May_Buffer(*this, step)) {
+    // The host has no more room for machines still joining.
     Close_Now(Net_Result::Session_Full);
     return;
   }

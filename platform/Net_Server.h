@@ -19,6 +19,7 @@ struct Net_Server_Settings {
   uint32_t maximumClients = 0;                 // 0 for no limit
   // Not owned, and must outlive the session; null admits every client.
   Net_Admission_Handler *admission = nullptr;
+  // What joining and joined machines may cost the host.
   Net_Server_Limits limits;
 };
 

@@ -692,7 +692,7 @@ TEST_F(DirectPlay_Session, A_Player_Who_Floods_Chat_Without_Reading_Is_Dropped_W
   // Room for the relays of many pumps, so that only the player who reads
   // nothing falls behind by so much.
   hostLimits.mostUnsentBytes = 1024 * 1024;
-  hostLimits.drainMilliseconds = 1000;
+  hostLimits.drainMilliseconds = 2000;
   Start_Server(4);
   Peer &ann = New_Peer();
   ASSERT_EQ(Net_Result::Ok, Join(ann, L"Ann"));

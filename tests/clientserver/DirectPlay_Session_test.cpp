@@ -714,14 +714,16 @@ TEST_F(DirectPlay_Session, A_Player_Who_Floods_Chat_Without_Reading_Is_Dropped_W
     burst.insert(burst.end(), {static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8), 0, 0});
     burst.insert(burst.end(), chat.begin(), chat.end());
   }
-  // Ten megabytes of relays at most, well below the default limits.
-  for (int32_t i = 0; i < 200 && !serverLog.Has(Line("left", f)); ++i) {
+  // Ten megabytes of relays at most, well below the default limits. One
+  // burst at a time, so that no single pump relays more than it.
+  const std::string left = Line("left", f);
+  for (int32_t sent = 100; sent <= 20000 && !serverLog.Has(left); sent += 100) {
     if (!flooder.Send_All(burst)) {
       break;
     }
-    Pump_All();
+    Settle([&] { return serverLog.Count("chat Flood spam -1") >= sent || serverLog.Has(left); });
   }
-  ASSERT_TRUE(Settle([&] { return serverLog.Has(Line("left", f)); }));
+  ASSERT_TRUE(Settle([&] { return serverLog.Has(left); }));
   EXPECT_TRUE(flooder.Sees_End());
   ASSERT_TRUE(Settle([&] { return ann.log.Has(Line("removed", f)); }));
   EXPECT_TRUE(ann.log.Has("chat Flood spam -1"));

@@ -27,7 +27,9 @@ struct Net_Server_Settings {
 // enumeration queries are answered over UDP on the same port number. Every
 // send is guaranteed and ordered. Events (players created and destroyed,
 // records received) wait for Poll on the main thread; the operations here are
-// all for the main thread.
+// all for the main thread. Machines that take too much while joining are cut
+// off unheard; players who stop reading are destroyed as a Protocol_Error
+// (the settings' limits).
 class Net_Server {
  public:
   Net_Server();

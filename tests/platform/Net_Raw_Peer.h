@@ -140,16 +140,16 @@ class Net_Raw_Peer {
     return Send_Record(encoded) && Await_Reply() == Reply::Admitted ? reply.playerId : 0;
   }
 
-  enum class Reply { Admitted, Refused, Ended_Unanswered, Nothing };
-  // What the host made of the opening request sent: its reply, an end
-  // without one, or nothing before the timeout.
+  enum class Reply { Admitted, Refused, Garbled, Ended_Unanswered, Nothing };
+  // What the host made of the opening request sent: its reply (or a record
+  // that is none), an end without one, or nothing before the timeout.
   Reply Await_Reply() {
     Net_Bytes bytes;
     if (!Read_Record(bytes)) {
       return ended ? Reply::Ended_Unanswered : Reply::Nothing;
     }
     if (!Net_Handshake::Decode_Reply(bytes.data(), bytes.size(), reply)) {
-      return Reply::Nothing;
+      return Reply::Garbled;
     }
     return reply.outcome == Net_Result::Ok ? Reply::Admitted : Reply::Refused;
   }

@@ -99,6 +99,7 @@ Net_Result CDirectPlay8Server::Host(const std::wstring &playerName, const std::w
   // The host's own entry takes one of the places.
   hosting.maximumClients = static_cast<uint32_t>(maximumPlayers - 1);
   hosting.admission = admission.get();
+  hosting.limits = settings.hostLimits;
   session->Set_Enumeration_Answer(Network_App_Message::Encode_Enumeration_Answer(0, 0));
   const Net_Result result = session->Host(hosting);
   if (result != Net_Result::Ok) {

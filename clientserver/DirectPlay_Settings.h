@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Net_Server_Limits.h"
 #include "platform/Net_Types.h"
 
 #include <cstdint>
@@ -23,6 +24,9 @@ struct DirectPlay_Settings {
   // Hosting only: the refusal shown to a player of another version, with up
   // to two "%d" that take the host's version numbers.
   std::wstring incompatibleVersionsText = L"Incompatible versions: the host runs version %d.%d.";
+  // Hosting only: what joining and joined machines may cost the host before
+  // they are turned away or dropped (the defaults suit a full session).
+  platform::Net_Server_Limits hostLimits;
   // Milliseconds for the keep-alive and progress rhythms; unset, the system
   // clock. Only differences count, so the value may wrap.
   std::function<uint32_t()> tickCount;

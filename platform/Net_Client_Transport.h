@@ -35,6 +35,8 @@ class Net_Client_Transport : public Net_Connection_Owner {
   void Shut_Down();
 
   void On_Record(Net_Connection &connection, Net_Bytes &&record) override;
+  // The host's records are bounded by the largest record alone.
+  bool May_Buffer(Net_Connection &, size_t) override { return true; }
   void On_Closed(Net_Connection &connection, Net_Result why) override;
 
  private:

@@ -1,5 +1,6 @@
 #include "platform/Net_Connection.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -12,6 +13,9 @@ constexpr int64_t LINGER_MILLISECONDS = 2000;
 // More echoes than this waiting to be written means the peer probes without
 // reading what it is sent.
 constexpr uint32_t MOST_ECHOES_QUEUED = 8;
+// The first piece of a record's buffer; later pieces double what arrived, so
+// the buffer never holds more than twice the bytes that came.
+constexpr uint32_t FIRST_PAYLOAD_CHUNK = 4096;
 
 // The length word, then the bytes.
 std::shared_ptr<Net_Bytes> Framed(const uint32_t lengthWord, const uint8_t *const bytes, const uint32_t size) {
@@ -30,10 +34,12 @@ Net_Connection::Net_Connection(asio::ip::tcp::socket socket, Net_Connection_Owne
     : socket(std::move(socket)),
       timer(this->socket.get_executor()),
       owner(owner),
+      drainTimer(this->socket.get_executor()),
       probeTimer(this->socket.get_executor()),
       lastReceived(Net_Now_Milliseconds()) {
   asio::error_code ignored;
   this->socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+  remoteAddress = this->socket.remote_endpoint(ignored).address();
 }
 
 std::shared_ptr<const Net_Bytes> Net_Connection::Frame(const uint8_t *bytes, const uint32_t size) {
@@ -42,6 +48,19 @@ std::shared_ptr<const Net_Bytes> Net_Connection::Frame(const uint8_t *bytes, con
 
 void Net_Connection::Start_Reading() {
   Read_Header();
+}
+
+void Net_Connection::Set_Largest_Record(const uint32_t size) {
+  largestRecord = size < Net_Maximum_Record_Size ? size : Net_Maximum_Record_Size;
+}
+
+void Net_Connection::Set_Send_Limits(const uint64_t mostUnsent, const int64_t drain) {
+  mostUnsentBytes = mostUnsent;
+  drainMilliseconds = drain;
+  if (!writeQueue.empty() && !drainArmed && drainMilliseconds > 0) {
+    lastDrained = Net_Now_Milliseconds();
+    Arm_Drain_Timer(drainMilliseconds);
+  }
 }
 
 void Net_Connection::Set_Deadline(const int64_t milliseconds) {
@@ -76,7 +95,7 @@ void Net_Connection::Read_Header() {
                        } else {
                          self->Close_Now(Net_Result::Protocol_Error);
                        }
-                     } else if (size > Net_Maximum_Record_Size) {
+                     } else if (size > self->largestRecord) {
                        self->Close_Now(Net_Result::Record_Too_Large);
                      } else if (size == 0) {
                        self->Deliver(Net_Bytes());
@@ -87,14 +106,29 @@ void Net_Connection::Read_Header() {
 }
 
 void Net_Connection::Read_Payload(const uint32_t size) {
-  payload.resize(size);
-  asio::async_read(socket, asio::buffer(payload),
+  payload.clear();
+  payloadSize = size;
+  Read_Payload_Chunk();
+}
+
+void Net_Connection::Read_Payload_Chunk() {
+  const size_t have = payload.size();
+  const size_t step = std::min<size_t>(payloadSize - have, std::max<size_t>(FIRST_PAYLOAD_CHUNK, have));
+  if (!owner.May_Buffer(*this, step)) {
+    // The host has no more room for machines still joining.
+    Close_Now(Net_Result::Session_Full);
+    return;
+  }
+  payload.resize(have + step);
+  asio::async_read(socket, asio::buffer(payload.data() + have, step),
                    [self = shared_from_this()](const asio::error_code &error, size_t) {
                      if (error) {
                        self->On_Read_Error(error);
-                       return;
+                     } else if (self->payload.size() < self->payloadSize) {
+                       self->Read_Payload_Chunk();
+                     } else {
+                       self->Deliver(std::move(self->payload));
                      }
-                     self->Deliver(std::move(self->payload));
                    });
 }
 
@@ -221,16 +255,53 @@ void Net_Connection::On_Read_Error(const asio::error_code &error) {
 }
 
 void Net_Connection::Write(const std::shared_ptr<const Net_Bytes> &framed) {
+  const auto size = static_cast<int64_t>(framed->size());
   if (state != State::Open) {
-    queuedBytes -= static_cast<int64_t>(framed->size());
+    queuedBytes -= size;
+    return;
+  }
+  // Counted with the frames the main thread has handed over but not yet
+  // posted here, which are held just the same.
+  if (mostUnsentBytes != 0 && static_cast<uint64_t>(queuedBytes.load()) > mostUnsentBytes) {
+    queuedBytes -= size;
+    Close_Now(Net_Result::Protocol_Error);
     return;
   }
   Enqueue({framed, Frame_Kind::Record});
 }
 
 void Net_Connection::Enqueue(Queued_Frame frame) {
+  if (writeQueue.empty()) {
+    lastDrained = Net_Now_Milliseconds();
+    if (!drainArmed && drainMilliseconds > 0) {
+      Arm_Drain_Timer(drainMilliseconds);
+    }
+  }
   writeQueue.push_back(std::move(frame));
   Write_Next();
+}
+
+void Net_Connection::Arm_Drain_Timer(const int64_t milliseconds) {
+  drainArmed = true;
+  drainTimer.expires_after(std::chrono::milliseconds(milliseconds));
+  drainTimer.async_wait([self = shared_from_this()](const asio::error_code &error) {
+    self->drainArmed = false;
+    if (!error) {
+      self->Check_Drained();
+    }
+  });
+}
+
+void Net_Connection::Check_Drained() {
+  if (state != State::Open || writeQueue.empty()) {
+    return;
+  }
+  const int64_t still = drainMilliseconds - (Net_Now_Milliseconds() - lastDrained);
+  if (still <= 0) {
+    Close_Now(Net_Result::Protocol_Error);
+  } else {
+    Arm_Drain_Timer(still);
+  }
 }
 
 void Net_Connection::Write_Next() {
@@ -238,15 +309,25 @@ void Net_Connection::Write_Next() {
     return;
   }
   writing = true;
-  asio::async_write(socket, asio::buffer(*writeQueue.front().bytes),
-                    [self = shared_from_this()](const asio::error_code &error, size_t) {
-                      self->On_Written(error);
-                    });
+  // Piece by piece rather than whole, so that a peer taking a long record
+  // slowly is seen to drain.
+  const Net_Bytes &front = *writeQueue.front().bytes;
+  socket.async_write_some(asio::buffer(front.data() + frontWritten, front.size() - frontWritten),
+                          [self = shared_from_this()](const asio::error_code &error, const size_t byteCount) {
+                            self->On_Written(error, byteCount);
+                          });
 }
 
-void Net_Connection::On_Written(const asio::error_code &error) {
+void Net_Connection::On_Written(const asio::error_code &error, const size_t byteCount) {
   writing = false;
-  Forget_Front(!error);
+  if (!error) {
+    frontWritten += byteCount;
+    lastDrained = Net_Now_Milliseconds();
+  }
+  const bool whole = !error && frontWritten == writeQueue.front().bytes->size();
+  if (whole || error) {
+    Forget_Front(whole);
+  }
   if (error) {
     Close_Now(Net_Result::Connection_Lost);
   }
@@ -266,6 +347,7 @@ void Net_Connection::Drop_Write_Queue() {
 }
 
 void Net_Connection::Forget_Front(const bool sent) {
+  frontWritten = 0;
   const Queued_Frame &front = writeQueue.front();
   const auto size = static_cast<int64_t>(front.bytes->size());
   if (front.kind == Frame_Kind::Record) {
@@ -323,6 +405,7 @@ void Net_Connection::Close_Now(const Net_Result why) {
   Leave_Open(why);
   state = State::Closed;
   Cancel_Deadline();
+  drainTimer.cancel();
   asio::error_code ignored;
   socket.close(ignored);
   if (!writing) {

@@ -25,6 +25,11 @@ struct Net_Connect_Reply {
 // any application record.
 class Net_Handshake {
  public:
+  // The longest opening record a joining machine can send: the fixed words,
+  // the largest connect data and the longest name, with their counts.
+  static constexpr uint32_t MAXIMUM_REQUEST_SIZE =
+      4 + 4 + 16 + 4 + Net_Maximum_Handshake_Data + 4 + 2 * Net_Maximum_Name_Units;
+
   // False when a field is over its limit (nothing is encoded then).
   static bool Encode_Request(const Net_Connect_Request &request, Net_Bytes &out);
   static bool Encode_Reply(const Net_Connect_Reply &reply, Net_Bytes &out);

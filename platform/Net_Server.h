@@ -2,6 +2,7 @@
 
 #include "platform/Net_Admission_Handler.h"
 #include "platform/Net_Event_Queue.h"
+#include "platform/Net_Server_Limits.h"
 
 #include <memory>
 #include <string>
@@ -18,13 +19,17 @@ struct Net_Server_Settings {
   uint32_t maximumClients = 0;                 // 0 for no limit
   // Not owned, and must outlive the session; null admits every client.
   Net_Admission_Handler *admission = nullptr;
+  // What joining and joined machines may cost the host.
+  Net_Server_Limits limits;
 };
 
 // A hosted session: clients join over TCP on the session port, and
 // enumeration queries are answered over UDP on the same port number. Every
 // send is guaranteed and ordered. Events (players created and destroyed,
 // records received) wait for Poll on the main thread; the operations here are
-// all for the main thread.
+// all for the main thread. Machines that take too much while joining are cut
+// off unheard; players who stop reading are destroyed as a Protocol_Error
+// (the settings' limits).
 class Net_Server {
  public:
   Net_Server();

@@ -36,7 +36,8 @@ Net_Server_Transport::Net_Server_Transport(const Net_Server_Settings &settings,
       events(events),
       acceptor(io),
       acceptRetry(io),
-      responder(io, settings.application, Random_Guid(), settings.sessionName) {}
+      responder(io, settings.application, Random_Guid(), settings.sessionName),
+      pending(settings.limits) {}
 
 Net_Server_Transport::~Net_Server_Transport() {
   Shut_Down();
@@ -105,7 +106,7 @@ void Net_Server_Transport::Shut_Down() {
   thread.join();
   const std::lock_guard<std::mutex> lock(playersMutex);
   players.clear();
-  pending.clear();
+  pending.Clear();
 }
 
 void Net_Server_Transport::Close_Everything() {
@@ -113,7 +114,7 @@ void Net_Server_Transport::Close_Everything() {
   acceptor.close(ignored);
   acceptRetry.cancel();
   responder.Close();
-  std::vector<std::shared_ptr<Net_Connection>> all(pending.begin(), pending.end());
+  std::vector<std::shared_ptr<Net_Connection>> all = pending.All();
   {
     const std::lock_guard<std::mutex> lock(playersMutex);
     for (const auto &entry : players) {
@@ -146,7 +147,13 @@ void Net_Server_Transport::Accept() {
 
 void Net_Server_Transport::Begin_Handshake(asio::ip::tcp::socket socket) {
   auto connection = std::make_shared<Net_Connection>(std::move(socket), *this);
-  pending.insert(connection);
+  if (!pending.Add(connection)) {
+    // Too many joins under way, or from that address: the machine may try
+    // again once they are done.
+    connection->Close_Now(Net_Result::Session_Full);
+    return;
+  }
+  connection->Set_Largest_Record(Net_Handshake::MAXIMUM_REQUEST_SIZE);
   connection->Set_Deadline(HANDSHAKE_MILLISECONDS);
   connection->Start_Reading();
 }
@@ -180,11 +187,13 @@ void Net_Server_Transport::Answer_Request(Net_Connection &connection, const Net_
   reply.playerId = nextPlayerId++;
   connection.Cancel_Deadline();
   connection.Set_Player_Id(reply.playerId);
+  connection.Set_Largest_Record(Net_Maximum_Record_Size);
+  connection.Set_Send_Limits(settings.limits.mostUnsentBytes, settings.limits.drainMilliseconds);
   // The reply is queued before the player can be found, so it goes out
   // ahead of anything the game sends the player.
   Send_Reply(connection, reply);
   connection.Start_Probing();
-  pending.erase(admitted);
+  pending.Remove(connection);
   {
     const std::lock_guard<std::mutex> lock(playersMutex);
     players[reply.playerId] = admitted;
@@ -222,10 +231,15 @@ void Net_Server_Transport::Send_Reply(Net_Connection &connection, Net_Connect_Re
   connection.Write(framed);
 }
 
+bool Net_Server_Transport::May_Buffer(Net_Connection &connection, const size_t byteCount) {
+  // A joined player's records are bounded by the largest record alone.
+  return connection.Player_Id() != 0 || pending.Take_Bytes(connection, byteCount);
+}
+
 void Net_Server_Transport::On_Closed(Net_Connection &connection, const Net_Result why) {
   const uint32_t playerId = connection.Player_Id();
   if (playerId == 0) {
-    pending.erase(connection.shared_from_this());
+    pending.Remove(connection);
     return;
   }
   {

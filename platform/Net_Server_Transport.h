@@ -3,6 +3,7 @@
 #include "platform/Net_Connection.h"
 #include "platform/Net_Enumeration_Responder.h"
 #include "platform/Net_Event_Queue.h"
+#include "platform/Net_Pending_Connections.h"
 #include "platform/Net_Server.h"
 
 #include <asio.hpp>
@@ -10,7 +11,6 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <thread>
 
 namespace platform {
@@ -42,6 +42,7 @@ class Net_Server_Transport : public Net_Connection_Owner {
   uint32_t Player_Count() const;
 
   void On_Record(Net_Connection &connection, Net_Bytes &&record) override;
+  bool May_Buffer(Net_Connection &connection, size_t byteCount) override;
   void On_Closed(Net_Connection &connection, Net_Result why) override;
 
  private:
@@ -66,7 +67,7 @@ class Net_Server_Transport : public Net_Connection_Owner {
   uint16_t port = 0;
 
   // Transport thread only.
-  std::set<std::shared_ptr<Net_Connection>> pending;
+  Net_Pending_Connections pending;
   uint32_t nextPlayerId = 1;
 
   // Written on the transport thread, looked up by the main thread.

@@ -4,6 +4,7 @@
 #include "clientserver/Network_Player_Object.h"
 #include "platform/Net_Client.h"
 #include "platform/Net_Server.h"
+#include "tests/platform/Net_Raw_Peer.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,7 @@ class DirectPlay_Session : public ::testing::Test {
     settings.versionMinor = minorVersion;
     settings.incompatibleVersionsText = L"The host runs %d.%d";
     settings.tickCount = [this] { return clock.load(); };
+    settings.hostLimits = hostLimits;
     return settings;
   }
 
@@ -100,6 +102,7 @@ class DirectPlay_Session : public ::testing::Test {
   }
 
   std::atomic<uint32_t> clock{100000};
+  platform::Net_Server_Limits hostLimits;
   std::unique_ptr<CDirectPlay8Server> server;
   Server_Log serverLog;
   std::vector<std::unique_ptr<Peer>> peers;
@@ -370,6 +373,7 @@ TEST_F(DirectPlay_Session, Records_Naming_Another_Player_Or_Asking_For_Nonsense_
   raw.Send(Network_App_Message::Encode_Player_Value(NETWORK_MSGID_PLAYER_READY_CHANGED, Player_Value_Message{a, 1}));
   raw.Send(Network_App_Message::Encode_Number(NETWORK_MSGID_CLIENT_HAS_LOADED, a));
   raw.Send(Network_App_Message::Encode_Load_Progress(Load_Progress_Message{a, 1, 50}));
+  raw.Send(Network_App_Message::Encode_Load_Progress(Load_Progress_Message{r, 1, 60}));
   raw.Send(Network_App_Message::Encode_Player_Value(NETWORK_MSGID_RESERVE_COLOUR, Player_Value_Message{r, 0}));
   raw.Send(Network_App_Message::Encode_Player_Value(NETWORK_MSGID_RESERVE_COLOUR, Player_Value_Message{r, 9}));
   raw.Send(Network_App_Message::Encode_Player_Value(NETWORK_MSGID_RESERVE_COLOUR, Player_Value_Message{r, -1}));
@@ -388,7 +392,10 @@ TEST_F(DirectPlay_Session, Records_Naming_Another_Player_Or_Asking_For_Nonsense_
   EXPECT_EQ(1u, server->Acknowledgement_Count());
   EXPECT_EQ(1, serverLog.Count(Line("loaded", r)));
   EXPECT_EQ(1, ann.log.Count(Line("loaded", r)));
-  EXPECT_FALSE(ann.log.Has(Line("progress", a, 1) + " 50"));
+  // Ann never hears her own id's progress, so the host's load listener tells.
+  EXPECT_FALSE(serverLog.Has(Line("progress", a, 1) + " 50"));
+  EXPECT_TRUE(serverLog.Has(Line("progress", r, 1) + " 60"));
+  EXPECT_TRUE(ann.log.Has(Line("progress", r, 1) + " 60"));
   EXPECT_FALSE(ann.log.Has(Line("colour", a, 5)));
   EXPECT_FALSE(ann.log.Has(Line("ready", a, 1)));
   for (const int32_t colour : {0, 9}) {
@@ -651,4 +658,75 @@ TEST_F(DirectPlay_Session, Connection_Info_Tells_A_Joined_Player_Round_Trip_And_
   ann.client->Close();
   ASSERT_TRUE(Settle([&] { return server->Find_Player(a) == nullptr; }));
   EXPECT_EQ(nullptr, server->Connection_Info(a));
+}
+
+TEST_F(DirectPlay_Session, Colours_One_To_Eight_Are_Player_Colours_And_Nothing_Beyond) {
+  Start_Server(2);
+  Peer &ann = New_Peer();
+  ASSERT_EQ(Net_Result::Ok, Join(ann, L"Ann"));
+  const int32_t a = ann.Id();
+  struct Case {
+    int32_t asked;
+    bool taken;
+  };
+  const Case cases[] = {{0, false}, {1, true}, {9, false}, {8, true}};
+  int32_t held = -1;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.asked);
+    ann.Send(Network_App_Message::Encode_Player_Value(NETWORK_MSGID_RESERVE_COLOUR, Player_Value_Message{a, c.asked}));
+    const std::wstring mark = L"after " + std::to_wstring(c.asked);
+    ann.Send(Network_App_Message::Encode_Lobby_Message(Lobby_Chat_Message{0, L"", mark}));
+    ASSERT_TRUE(Settle([&] { return serverLog.Has("chat Ann " + Utf8(mark) + " " + std::to_string(held)) ||
+                                    serverLog.Has("chat Ann " + Utf8(mark) + " " + std::to_string(c.asked)); }));
+    held = c.taken ? c.asked : held;
+    EXPECT_EQ(held, server->Find_Player(a)->colour);
+    EXPECT_EQ(c.taken, serverLog.Has(Line("colour", a, c.asked)));
+  }
+  ASSERT_TRUE(Settle([&] { return ann.log.Has(Line("colour", a, 8)); }));
+  EXPECT_TRUE(ann.log.Has(Line("colour", a, 1)));
+  EXPECT_FALSE(ann.log.Has(Line("colour", a, 0)));
+  EXPECT_FALSE(ann.log.Has(Line("colour", a, 9)));
+}
+
+TEST_F(DirectPlay_Session, A_Player_Who_Floods_Chat_Without_Reading_Is_Dropped_While_The_Others_Stay) {
+  // Room for the relays of many pumps, so that only the player who reads
+  // nothing falls behind by so much.
+  hostLimits.mostUnsentBytes = 1024 * 1024;
+  hostLimits.drainMilliseconds = 2000;
+  Start_Server(4);
+  Peer &ann = New_Peer();
+  ASSERT_EQ(Net_Result::Ok, Join(ann, L"Ann"));
+  platform::Net_Raw_Peer flooder(server->Port());
+  ASSERT_TRUE(flooder.Connected());
+  platform::Net_Connect_Request request;
+  request.application = NETWORK_APPLICATION_GUID;
+  request.connectData = Network_App_Message::Encode_Connect_Data(Connect_Data{{}, 1, 7});
+  request.playerName = u"Flood";
+  const auto f = static_cast<int32_t>(flooder.Join(request));
+  ASSERT_NE(0, f);
+  ASSERT_TRUE(Settle([&] { return server->Find_Player(f) != nullptr; }));
+
+  // Every line is relayed to every player, the flooder too, who reads none.
+  const Net_Bytes chat = Network_App_Message::Encode_Lobby_Message(Lobby_Chat_Message{0, L"", L"spam"});
+  Net_Bytes burst;
+  for (int32_t i = 0; i < 100; ++i) {
+    const auto size = static_cast<uint32_t>(chat.size());
+    burst.insert(burst.end(), {static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8), 0, 0});
+    burst.insert(burst.end(), chat.begin(), chat.end());
+  }
+  // Ten megabytes of relays at most, well below the default limits. One
+  // burst at a time, so that no single pump relays more than it.
+  const std::string left = Line("left", f);
+  for (int32_t sent = 100; sent <= 20000 && !serverLog.Has(left); sent += 100) {
+    if (!flooder.Send_All(burst)) {
+      break;
+    }
+    Settle([&] { return serverLog.Count("chat Flood spam -1") >= sent || serverLog.Has(left); });
+  }
+  ASSERT_TRUE(Settle([&] { return serverLog.Has(left); }));
+  EXPECT_TRUE(flooder.Sees_End());
+  ASSERT_TRUE(Settle([&] { return ann.log.Has(Line("removed", f)); }));
+  EXPECT_TRUE(ann.log.Has("chat Flood spam -1"));
+  EXPECT_TRUE(ann.client->Is_Connected());
+  EXPECT_EQ(2, server->Player_Count());
 }

@@ -1,16 +1,10 @@
 #include "platform/Net_Client.h"
 #include "platform/Net_Enumeration_Message.h"
 #include "platform/Net_Server.h"
+#include "tests/platform/Net_Raw_Peer.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -112,157 +106,6 @@ void Expect_Burst(Session &session) {
   }
 }
 
-// A peer written by hand on plain sockets, to do what the real client never
-// does: stop reading, or send what is not allowed.
-class Raw_Peer {
- public:
-  explicit Raw_Peer(const uint16_t port) {
-    fd = socket(AF_INET, SOCK_STREAM, 0);
-    // A small window, so that what the server queues stays queued.
-    const int window = 16 * 1024;
-    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
-    const timeval timeout = {5, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected = connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
-  }
-  ~Raw_Peer() { close(fd); }
-
-  bool Connected() const { return connected; }
-
-  bool Send_All(const Net_Bytes &bytes) {
-    size_t sent = 0;
-    while (sent < bytes.size()) {
-      const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-      if (n <= 0) {
-        return false;
-      }
-      sent += static_cast<size_t>(n);
-    }
-    return true;
-  }
-
-  bool Send_Record(const Net_Bytes &record) {
-    return Send_Header(static_cast<uint32_t>(record.size())) && Send_All(record);
-  }
-
-  bool Send_Header(const uint32_t size) {
-    return Send_All({static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8),
-                     static_cast<uint8_t>(size >> 16), static_cast<uint8_t>(size >> 24)});
-  }
-
-  bool Read_Exact(Net_Bytes &bytes, const size_t size) {
-    bytes.resize(size);
-    size_t got = 0;
-    while (got < size) {
-      const ssize_t n = recv(fd, bytes.data() + got, size - got, 0);
-      if (n <= 0) {
-        return false;
-      }
-      got += static_cast<size_t>(n);
-    }
-    return true;
-  }
-
-  // The next record of the game; control records met on the way are noted.
-  bool Read_Record(Net_Bytes &record) {
-    for (;;) {
-      uint32_t word = 0;
-      if (!Read_Frame(word, record)) {
-        return false;
-      }
-      if ((word & Net_Control_Flag) == 0) {
-        return true;
-      }
-      Note_Control(record);
-    }
-  }
-
-  // Reads on, past records of the game, until a control record of the kind.
-  bool Read_Control(const Net_Control_Kind kind, uint64_t &stamp) {
-    Net_Bytes bytes;
-    for (;;) {
-      uint32_t word = 0;
-      if (!Read_Frame(word, bytes)) {
-        return false;
-      }
-      if ((word & Net_Control_Flag) != 0 && Note_Control(bytes) &&
-          bytes[0] == static_cast<uint8_t>(kind)) {
-        stamp = lastStamp;
-        return true;
-      }
-    }
-  }
-
-  // A control record of the given size: the kind, then the stamp, cut or
-  // padded with zeros to the size.
-  bool Send_Control(const uint32_t size, const uint8_t kind, const uint64_t stamp) {
-    Net_Bytes body = {kind};
-    for (int shift = 0; shift < 64; shift += 8) {
-      body.push_back(static_cast<uint8_t>(stamp >> shift));
-    }
-    body.resize(size);
-    return Send_Header(Net_Control_Flag | size) && Send_All(body);
-  }
-
-  // True when the server ends the connection (closed or reset) in time.
-  bool Sees_End() {
-    uint8_t byte = 0;
-    for (;;) {
-      const ssize_t n = recv(fd, &byte, 1, 0);
-      if (n == 0 || (n < 0 && errno == ECONNRESET)) {
-        return true;
-      }
-      if (n < 0) {
-        return false;  // timed out
-      }
-    }
-  }
-
-  // Sends the opening request and reads the reply; the admitted id or 0.
-  uint32_t Join() {
-    Net_Bytes request;
-    Net_Handshake::Encode_Request(Request("v1", u"Raw"), request);
-    Net_Bytes replyBytes;
-    Net_Connect_Reply reply;
-    if (!Send_Record(request) || !Read_Record(replyBytes) ||
-        !Net_Handshake::Decode_Reply(replyBytes.data(), replyBytes.size(), reply)) {
-      return 0;
-    }
-    return reply.playerId;
-  }
-
- private:
-  bool Read_Frame(uint32_t &word, Net_Bytes &bytes) {
-    Net_Bytes header;
-    if (!Read_Exact(header, 4)) {
-      return false;
-    }
-    word = header[0] | (header[1] << 8) | (header[2] << 16) | (static_cast<uint32_t>(header[3]) << 24);
-    const uint32_t size = word & ~Net_Control_Flag;
-    return size <= Net_Maximum_Record_Size && Read_Exact(bytes, size);
-  }
-
-  // False for a control record that is not well formed.
-  bool Note_Control(const Net_Bytes &bytes) {
-    if (bytes.size() != Net_Control_Size) {
-      return false;
-    }
-    lastStamp = 0;
-    for (size_t i = Net_Control_Size - 1; i >= 1; --i) {
-      lastStamp = (lastStamp << 8) | bytes[i];
-    }
-    return true;
-  }
-
-  int fd = -1;
-  bool connected = false;
-  uint64_t lastStamp = 0;
-};
 
 // The player's link once the condition holds, or as it was at the deadline.
 template <typename Condition>
@@ -276,13 +119,25 @@ Net_Link_Statistics Link_Once(const Net_Server &server, const uint32_t id, const
   return link;
 }
 
+// Waits until the host has passed everything queued for the player on.
+bool Drained(const Net_Server &server, const uint32_t id) {
+  const int64_t end = Net_Now_Milliseconds() + DEADLINE_MILLISECONDS;
+  while (server.Send_Queue_Bytes(id) != 0) {
+    if (Net_Now_Milliseconds() >= end) {
+      return false;
+    }
+    Pause(1);
+  }
+  return true;
+}
+
 const auto MEASURED = [](const Net_Link_Statistics &link) { return link.roundTripMilliseconds >= 0; };
 
 class Net_Session : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(Host(0), Net_Result::Ok); }
 
-  Net_Result Host(const uint32_t maximumClients) {
+  Net_Result Host(const uint32_t maximumClients, const Net_Server_Limits &limits = {}) {
     server.Close();
     Net_Server_Settings settings;
     settings.bindAddress = "127.0.0.1";
@@ -290,6 +145,7 @@ class Net_Session : public ::testing::Test {
     settings.sessionName = u"Test session";
     settings.maximumClients = maximumClients;
     settings.admission = &admission;
+    settings.limits = limits;
     return server.Host(settings);
   }
 
@@ -343,7 +199,7 @@ TEST_F(Net_Session, RefusesFullSessionsOtherApplicationsAndUnreachableHosts) {
   uint16_t closedPort = 0;
   {
     Net_Server unused;
-    ASSERT_EQ(unused.Host({"127.0.0.1", 0, APPLICATION, u"", 0, nullptr}), Net_Result::Ok);
+    ASSERT_EQ(unused.Host({"127.0.0.1", 0, APPLICATION, u"", 0, nullptr, {}}), Net_Result::Ok);
     closedPort = unused.Port();
   }
   Net_Guid otherApplication = APPLICATION;
@@ -413,9 +269,9 @@ TEST_F(Net_Session, SendsReachOnePlayerOrAll) {
 }
 
 TEST_F(Net_Session, QueuedBytesStayWhilePeerIsNotReadingAndDrainAfter) {
-  Raw_Peer peer(server.Port());
+  Net_Raw_Peer peer(server.Port());
   ASSERT_TRUE(peer.Connected());
-  const uint32_t id = peer.Join();
+  const uint32_t id = peer.Join(Request("v1", u"Raw"));
   ASSERT_NE(id, 0u);
   EXPECT_EQ(Expect_Event(server, Net_Event_Type::Player_Created).playerId, id);
 
@@ -433,14 +289,15 @@ TEST_F(Net_Session, QueuedBytesStayWhilePeerIsNotReadingAndDrainAfter) {
     ASSERT_TRUE(peer.Read_Record(received));
     ASSERT_EQ(received.size(), Net_Maximum_Record_Size);
   }
-  EXPECT_EQ(server.Send_Queue_Bytes(id), 0);
+  // The peer may read the last record before the host marks it passed on.
+  EXPECT_TRUE(Drained(server, id));
   EXPECT_EQ(server.Send_Queue_Bytes(id + 1), -1);
 }
 
 TEST_F(Net_Session, RecordOverTheLimitDropsThePeer) {
-  Raw_Peer peer(server.Port());
+  Net_Raw_Peer peer(server.Port());
   ASSERT_TRUE(peer.Connected());
-  const uint32_t id = peer.Join();
+  const uint32_t id = peer.Join(Request("v1", u"Raw"));
   ASSERT_NE(id, 0u);
   EXPECT_EQ(Expect_Event(server, Net_Event_Type::Player_Created).playerId, id);
 
@@ -457,7 +314,7 @@ TEST_F(Net_Session, RecordOverTheLimitDropsThePeer) {
 }
 
 TEST_F(Net_Session, MalformedOpeningRecordIsDroppedWithoutAPlayer) {
-  Raw_Peer peer(server.Port());
+  Net_Raw_Peer peer(server.Port());
   ASSERT_TRUE(peer.Connected());
   ASSERT_TRUE(peer.Send_Record(Bytes("not a request")));
   EXPECT_TRUE(peer.Sees_End());
@@ -616,9 +473,9 @@ TEST_F(Net_Session, RoundTripToAPlayerIsMeasuredWithoutCountingAsItsRecords) {
 }
 
 TEST_F(Net_Session, ProbesAreEchoedAndEchoesOfOwnProbesMeasure) {
-  Raw_Peer peer(server.Port());
+  Net_Raw_Peer peer(server.Port());
   ASSERT_TRUE(peer.Connected());
-  const uint32_t id = peer.Join();
+  const uint32_t id = peer.Join(Request("v1", u"Raw"));
   ASSERT_NE(id, 0u);
   EXPECT_EQ(Expect_Event(server, Net_Event_Type::Player_Created).playerId, id);
 
@@ -653,9 +510,9 @@ TEST_F(Net_Session, MalformedControlRecordsDropThePeer) {
       {"echo of a stamp never sent", Net_Control_Size, ECHO, 1},
   };
   for (const Case &c : cases) {
-    Raw_Peer peer(server.Port());
+    Net_Raw_Peer peer(server.Port());
     ASSERT_TRUE(peer.Connected());
-    const uint32_t id = peer.Join();
+    const uint32_t id = peer.Join(Request("v1", u"Raw"));
     ASSERT_NE(id, 0u);
     EXPECT_EQ(Expect_Event(server, Net_Event_Type::Player_Created).playerId, id);
     uint64_t stamp = 0;
@@ -669,9 +526,9 @@ TEST_F(Net_Session, MalformedControlRecordsDropThePeer) {
   }
 
   // An echo after the probe was answered is one too many.
-  Raw_Peer peer(server.Port());
+  Net_Raw_Peer peer(server.Port());
   ASSERT_TRUE(peer.Connected());
-  const uint32_t id = peer.Join();
+  const uint32_t id = peer.Join(Request("v1", u"Raw"));
   EXPECT_EQ(Expect_Event(server, Net_Event_Type::Player_Created).playerId, id);
   uint64_t stamp = 0;
   ASSERT_TRUE(peer.Read_Control(Net_Control_Kind::Probe, stamp));
@@ -682,9 +539,9 @@ TEST_F(Net_Session, MalformedControlRecordsDropThePeer) {
 }
 
 TEST_F(Net_Session, PeerProbingWithoutReadingIsDropped) {
-  Raw_Peer peer(server.Port());
+  Net_Raw_Peer peer(server.Port());
   ASSERT_TRUE(peer.Connected());
-  const uint32_t id = peer.Join();
+  const uint32_t id = peer.Join(Request("v1", u"Raw"));
   ASSERT_NE(id, 0u);
   EXPECT_EQ(Expect_Event(server, Net_Event_Type::Player_Created).playerId, id);
 
@@ -710,4 +567,176 @@ TEST_F(Net_Session, PeerProbingWithoutReadingIsDropped) {
   }
   EXPECT_EQ(event.type, Net_Event_Type::Player_Destroyed);
   EXPECT_EQ(event.result, Net_Result::Protocol_Error);
+}
+
+namespace {
+
+// The longest opening record there can be; the test admission refuses it
+// for its connect data, after reading all of it.
+Net_Bytes Longest_Request() {
+  Net_Connect_Request request = Request("", u"", APPLICATION);
+  request.connectData.assign(Net_Maximum_Handshake_Data, 'x');
+  request.playerName.assign(Net_Maximum_Name_Units, u'n');
+  Net_Bytes encoded;
+  Net_Handshake::Encode_Request(request, encoded);
+  return encoded;
+}
+
+}  // namespace
+
+TEST_F(Net_Session, OpeningRecordLongerThanTheLongestRequestEndsTheConnectionAtItsLengthWord) {
+  const Net_Bytes longest = Longest_Request();
+  ASSERT_EQ(longest.size(), Net_Handshake::MAXIMUM_REQUEST_SIZE);
+  Net_Raw_Peer answered(server.Port());
+  ASSERT_TRUE(answered.Connected());
+  ASSERT_TRUE(answered.Send_Record(longest));
+  EXPECT_EQ(answered.Await_Reply(), Net_Raw_Peer::Reply::Refused);
+
+  // Nothing follows the length word: the host must not wait for the bytes.
+  for (const uint32_t size : {Net_Handshake::MAXIMUM_REQUEST_SIZE + 1, Net_Maximum_Record_Size}) {
+    Net_Raw_Peer peer(server.Port());
+    ASSERT_TRUE(peer.Connected());
+    ASSERT_TRUE(peer.Send_Header(size));
+    EXPECT_EQ(peer.Await_Reply(), Net_Raw_Peer::Reply::Ended_Unanswered) << size;
+  }
+  Net_Event event;
+  EXPECT_FALSE(server.Poll(event));
+}
+
+TEST_F(Net_Session, JoinsUnderWayAreLimitedInNumberAndPerAddress) {
+  Net_Server_Limits limits;
+  limits.mostPendingConnections = 3;
+  limits.mostPendingPerAddress = 2;
+  ASSERT_EQ(Host(0, limits), Net_Result::Ok);
+  // The host takes connections in the order they were made.
+  Net_Raw_Peer first(server.Port(), "127.0.0.1");
+  Net_Raw_Peer second(server.Port(), "127.0.0.1");
+  Net_Raw_Peer thirdFromThere(server.Port(), "127.0.0.1");
+  Net_Raw_Peer fromElsewhere(server.Port(), "127.0.0.2");
+  Net_Raw_Peer oneTooMany(server.Port(), "127.0.0.3");
+  for (const Net_Raw_Peer *peer : {&first, &second, &thirdFromThere, &fromElsewhere, &oneTooMany}) {
+    ASSERT_TRUE(peer->Connected());
+  }
+  EXPECT_TRUE(thirdFromThere.Sees_End());
+  EXPECT_TRUE(oneTooMany.Sees_End());
+
+  // Those kept can join, and once they have, the places are free again.
+  EXPECT_NE(first.Join(Request("v1", u"First")), 0u);
+  EXPECT_NE(second.Join(Request("v1", u"Second")), 0u);
+  EXPECT_NE(fromElsewhere.Join(Request("v1", u"Elsewhere")), 0u);
+  Net_Raw_Peer later(server.Port(), "127.0.0.3");
+  ASSERT_TRUE(later.Connected());
+  EXPECT_NE(later.Join(Request("v1", u"Later")), 0u);
+  for (int i = 0; i < 4; ++i) {
+    Expect_Event(server, Net_Event_Type::Player_Created);
+  }
+}
+
+TEST_F(Net_Session, UnfinishedOpeningRecordsHoldOnlyWhatHasArrived) {
+  Net_Server_Limits limits;
+  limits.mostPendingPerAddress = 8;
+  limits.mostPendingBytes = 2 * uint64_t{Net_Handshake::MAXIMUM_REQUEST_SIZE};
+  ASSERT_EQ(Host(0, limits), Net_Result::Ok);
+  const Net_Bytes longest = Longest_Request();
+  const Net_Bytes start(longest.begin(), longest.begin() + 12);
+  const Net_Bytes rest(longest.begin() + 12, longest.end());
+
+  // Three joiners announce the longest request and send only its start: had
+  // the host made room for all of each, the third would not have fitted.
+  std::vector<std::unique_ptr<Net_Raw_Peer>> slow;
+  for (int i = 0; i < 3; ++i) {
+    slow.push_back(std::make_unique<Net_Raw_Peer>(server.Port()));
+    ASSERT_TRUE(slow.back()->Connected());
+    ASSERT_TRUE(slow.back()->Send_Header(Net_Handshake::MAXIMUM_REQUEST_SIZE));
+    ASSERT_TRUE(slow.back()->Send_All(start));
+  }
+  Pause(200);
+  for (const auto &peer : slow) {
+    ASSERT_TRUE(peer->Send_All(rest));
+    EXPECT_EQ(peer->Await_Reply(), Net_Raw_Peer::Reply::Refused);
+  }
+}
+
+TEST_F(Net_Session, UnfinishedOpeningRecordsTogetherHoldNoMoreThanTheLimit) {
+  const Net_Bytes longest = Longest_Request();
+  struct Case {
+    uint64_t mostPendingBytes;
+    Net_Raw_Peer::Reply expected;
+  };
+  const Case cases[] = {
+      {Net_Handshake::MAXIMUM_REQUEST_SIZE, Net_Raw_Peer::Reply::Refused},
+      {Net_Handshake::MAXIMUM_REQUEST_SIZE - 1, Net_Raw_Peer::Reply::Ended_Unanswered},
+  };
+  for (const Case &c : cases) {
+    Net_Server_Limits limits;
+    limits.mostPendingBytes = c.mostPendingBytes;
+    ASSERT_EQ(Host(0, limits), Net_Result::Ok);
+    Net_Raw_Peer peer(server.Port());
+    ASSERT_TRUE(peer.Connected());
+    // The host may cut the connection before it has all the bytes.
+    peer.Send_Record(longest);
+    EXPECT_EQ(peer.Await_Reply(), c.expected) << c.mostPendingBytes;
+  }
+}
+
+TEST_F(Net_Session, PlayerWhoseUnsentBytesPassTheCapIsDroppedAsBreakingTheProtocol) {
+  constexpr uint32_t CAP = 64 * 1024;
+  Net_Server_Limits limits;
+  limits.mostUnsentBytes = CAP;
+  ASSERT_EQ(Host(0, limits), Net_Result::Ok);
+  Net_Raw_Peer peer(server.Port());
+  ASSERT_TRUE(peer.Connected());
+  const uint32_t id = peer.Join(Request("v1", u"Raw"));
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(Expect_Event(server, Net_Event_Type::Player_Created).playerId, id);
+  ASSERT_TRUE(Drained(server, id));
+
+  // A record that fills the queue up to the cap with its length word goes out...
+  const Net_Bytes atCap(CAP - 4, 1);
+  ASSERT_EQ(server.Send_To_Player(id, atCap.data(), CAP - 4), Net_Result::Ok);
+  Net_Bytes received;
+  ASSERT_TRUE(peer.Read_Record(received));
+  EXPECT_EQ(received, atCap);
+  ASSERT_TRUE(Drained(server, id));
+
+  // ... one byte more is more than the host holds for a player.
+  const Net_Bytes overCap(CAP - 3, 2);
+  ASSERT_EQ(server.Send_To_Player(id, overCap.data(), CAP - 3), Net_Result::Ok);
+  const Net_Event dropped = Expect_Event(server, Net_Event_Type::Player_Destroyed);
+  EXPECT_EQ(dropped.playerId, id);
+  EXPECT_EQ(dropped.result, Net_Result::Protocol_Error);
+  EXPECT_TRUE(peer.Sees_End());
+}
+
+TEST_F(Net_Session, PlayerTakingNothingForTheDrainTimeIsDroppedButASlowReaderIsNot) {
+  Net_Server_Limits limits;
+  limits.drainMilliseconds = 1500;
+  ASSERT_EQ(Host(0, limits), Net_Result::Ok);
+  Net_Raw_Peer stalled(server.Port());
+  Net_Raw_Peer slow(server.Port());
+  const uint32_t stalledId = stalled.Join(Request("v1", u"Stalled"));
+  const uint32_t slowId = slow.Join(Request("v1", u"Slow"));
+  ASSERT_NE(stalledId, 0u);
+  ASSERT_NE(slowId, 0u);
+  Expect_Event(server, Net_Event_Type::Player_Created);
+  Expect_Event(server, Net_Event_Type::Player_Created);
+
+  constexpr uint32_t COUNT = 8;
+  const Net_Bytes record(Net_Maximum_Record_Size, 0x5A);
+  for (uint32_t i = 0; i < COUNT; ++i) {
+    ASSERT_EQ(server.Send_To_All(record.data(), Net_Maximum_Record_Size), Net_Result::Ok);
+  }
+  // Pauses shorter than the drain time, and far more time than it in all.
+  Net_Bytes received;
+  for (uint32_t i = 0; i < COUNT; ++i) {
+    Pause(300);
+    ASSERT_TRUE(slow.Read_Record(received)) << i;
+  }
+  const Net_Event dropped = Expect_Event(server, Net_Event_Type::Player_Destroyed);
+  EXPECT_EQ(dropped.playerId, stalledId);
+  EXPECT_EQ(dropped.result, Net_Result::Protocol_Error);
+  EXPECT_EQ(server.Player_Count(), 1u);
+  EXPECT_TRUE(Drained(server, slowId));
+  Net_Event event;
+  EXPECT_FALSE(server.Poll(event));
 }

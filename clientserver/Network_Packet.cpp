@@ -36,6 +36,13 @@ Network_Packet::Network_Packet(const uint8_t *bytes, const uint32_t count) : str
   }
 }
 
+void Network_Packet::Reset() {
+  stream.Clear();
+  timeStamped = false;
+  timeStamp = 0;
+  received = false;
+}
+
 void Network_Packet::Set_Time_Stamp(const uint32_t milliseconds) {
   timeStamped = true;
   timeStamp = milliseconds;

@@ -22,6 +22,11 @@ class Network_Packet {
   Network_Packet(const uint8_t *bytes, uint32_t count);
   virtual ~Network_Packet() = default;
 
+  // Empties the packet for the next message, unstamped and not received; the
+  // buffer keeps the size it has grown to, so a packet reused for message
+  // after message allocates nothing.
+  void Reset();
+
   // Server milliseconds that times in this packet are written against.
   void Set_Time_Stamp(uint32_t milliseconds);
   void Set_Received() { received = true; }

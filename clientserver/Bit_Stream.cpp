@@ -10,13 +10,10 @@ constexpr uint32_t MIN_GROWN_BYTES = 8;
 
 }  // namespace
 
-Bit_Stream::Bit_Stream(const uint32_t bytes) : data(WORD_BYTES) {
-  if (bytes > MAX_BYTES) {
-    error = true;
-    return;
-  }
-  data.resize(size_t{bytes} + WORD_BYTES);
-  capacityBits = bytes * 8;
+Bit_Stream::Bit_Stream(const uint32_t bytes) : error(bytes > MAX_BYTES) {
+  const uint32_t kept = error ? 0 : bytes;
+  data.resize(size_t{kept} + WORD_BYTES);
+  capacityBits = kept * 8;
 }
 
 // Doubles the buffer until count more bits fit, which with nothing read is
@@ -41,6 +38,7 @@ bool Bit_Stream::Reserve_Bits(const uint32_t count) {
   return true;
 }
 
+// What the inline path leaves: no bits, too many, or a buffer to grow first.
 void Bit_Stream::Write_Value_Growing(const uint32_t value, const uint32_t count) {
   if (count > 32) {
     error = true;
@@ -91,6 +89,7 @@ bool Bit_Stream::Take_Bits(const uint32_t count) {
   return false;
 }
 
+// What the inline path leaves: no bits, too many, or fewer unread than asked.
 uint32_t Bit_Stream::Read_Value_Short(const uint32_t count) {
   if (count > 32) {
     error = true;

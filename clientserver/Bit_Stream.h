@@ -29,6 +29,7 @@ class Bit_Stream {
   uint32_t Write_Bits(const void *source, uint32_t count);
   // The low count bits (at most 32) of value.
   void Write_Value(uint32_t value, uint32_t count) {
+    // count - 1 < 32: 1 to 32 bits, 0 wrapping round to the largest count.
     if (count - 1 < 32 && uint64_t{writePosition} + count <= capacityBits) {
       Store_Bits(writePosition, value, count);
       writePosition += count;

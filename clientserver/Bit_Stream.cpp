@@ -56,6 +56,16 @@ uint32_t Bit_Stream::Write_Bits(const void *source, const uint32_t count) {
     return 0;
   }
   const uint8_t *bytes = static_cast<const uint8_t *>(source);
+  if (count <= WORD_BITS) {
+    // A message type, a short field or a name: one value.
+    uint64_t value = 0;
+    for (uint32_t i = 0; i < (count + 7) / 8; ++i) {
+      value |= uint64_t{bytes[i]} << (8 * i);
+    }
+    Store_Bits(writePosition, value, count);
+    writePosition += count;
+    return count;
+  }
   const uint32_t wholeBytes = count / 8;
   const uint32_t tail = count & 7;
   if ((writePosition & 7) == 0) {
@@ -118,7 +128,13 @@ uint32_t Bit_Stream::Read_Bits(void *destination, const uint32_t count) {
     }
     return 0;
   }
-  if ((readPosition & 7) == 0) {
+  if (count <= WORD_BITS) {
+    // A message type, a short field or a name: one value.
+    const uint64_t value = Peek_Bits(readPosition, wholeBytes * 8);
+    for (uint32_t i = 0; i < wholeBytes; ++i) {
+      bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+  } else if ((readPosition & 7) == 0) {
     std::memcpy(bytes, &data[readPosition >> 3], wholeBytes);
   } else {
     for (uint32_t done = 0; done < wholeBytes * 8; done += WORD_BITS) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -229,11 +230,13 @@ TEST(Bit_Stream, ValuesCrossingWordBoundariesMatchTheBitByBitLayout) {
   for (uint32_t lead = 0; lead < 130; ++lead) {
     Bit_Stream values(4);
     Bit_Stream bytes(4);
+    Bit_Stream shortRuns(4);
     Bit_Stream source(4);
     Bit_Stream appended(4);
     for (uint32_t i = 0; i < lead; ++i) {
       values.Write_Bit(Pattern_Bit(i));
       bytes.Write_Bit(Pattern_Bit(i));
+      shortRuns.Write_Bit(Pattern_Bit(i));
       appended.Write_Bit(Pattern_Bit(i));
       source.Write_Bit(false);  // read away below, leaving the source unaligned
     }
@@ -247,23 +250,32 @@ TEST(Bit_Stream, ValuesCrossingWordBoundariesMatchTheBitByBitLayout) {
       source.Write_Value(value, 25);
     }
     bytes.Write_Bits(run.data(), 150);
+    for (uint32_t done = 0; done < 150; done += 48) {
+      shortRuns.Write_Bits(run.data() + done / 8, std::min(48u, 150 - done));
+    }
     for (uint32_t i = 0; i < lead; ++i) {
       source.Read_Bit();
     }
     appended.Append(source);
 
     const std::vector<uint8_t> expected = Pattern_Bytes(0, lead + 150);
-    for (Bit_Stream *stream : {&values, &bytes, &appended}) {
+    for (Bit_Stream *stream : {&values, &bytes, &shortRuns, &appended}) {
       stream->Align_And_Pad();
       EXPECT_EQ(Content(*stream), expected) << lead;
     }
     std::vector<uint8_t> back(run.size(), 0);
+    std::vector<uint8_t> shortBack(run.size(), 0);
     for (uint32_t i = 0; i < lead; ++i) {
       values.Read_Bit();
+      shortRuns.Read_Bit();
     }
     EXPECT_EQ(values.Read_Bits(back.data(), 150), 150u);
+    for (uint32_t done = 0; done < 150; done += 48) {
+      shortRuns.Read_Bits(shortBack.data() + done / 8, std::min(48u, 150 - done));
+    }
     EXPECT_EQ(back, run) << lead;
-    EXPECT_FALSE(values.Has_Error() || bytes.Has_Error() || appended.Has_Error()) << lead;
+    EXPECT_EQ(shortBack, run) << lead;
+    EXPECT_FALSE(values.Has_Error() || bytes.Has_Error() || shortRuns.Has_Error() || appended.Has_Error()) << lead;
   }
 }
 

@@ -3,45 +3,66 @@
 #include "clientserver/Network_Aware_Object.h"
 #include "core/Diagnostic_Trace.h"
 
+#include <algorithm>
+
+// Halving without a branch on the comparison: ids of successive messages
+// follow no order a branch predictor could learn.
+std::vector<CNetworkObjectList::Entry>::const_iterator CNetworkObjectList::Lower_Bound(const int32_t networkId) const {
+  if (objects.empty()) {
+    return objects.end();
+  }
+  size_t first = 0;
+  size_t count = objects.size();
+  while (count > 1) {
+    const size_t half = count / 2;
+    first = objects[first + half - 1].networkId < networkId ? first + half : first;
+    count -= half;
+  }
+  first += objects[first].networkId < networkId ? 1 : 0;
+  return objects.begin() + static_cast<std::ptrdiff_t>(first);
+}
+
 bool CNetworkObjectList::Add(Network_Aware_Object *object) {
   const int32_t networkId = object->Network_Id();
   if (networkId == 0) {
     Diagnostic_Trace("Network object with id 0 not registered: 0 addresses the side itself\n");
     return false;
   }
-  const bool added = objects.emplace(networkId, object).second;
-  if (!added) {
+  const auto place = Lower_Bound(networkId);
+  if (place != objects.end() && place->networkId == networkId) {
     Diagnostic_Trace("Network id %d is already registered to another object\n", networkId);
+    return false;
   }
-  return added;
+  objects.insert(place, Entry{networkId, object});
+  return true;
 }
 
 void CNetworkObjectList::Remove(const Network_Aware_Object *object) {
-  const auto entry = objects.find(object->Network_Id());
-  if (entry != objects.end() && entry->second == object) {
+  const auto entry = Lower_Bound(object->Network_Id());
+  if (entry != objects.end() && entry->networkId == object->Network_Id() && entry->object == object) {
     objects.erase(entry);
   }
 }
 
 Network_Aware_Object *CNetworkObjectList::Find(const int32_t networkId) const {
-  const auto entry = objects.find(networkId);
-  return entry != objects.end() ? entry->second : nullptr;
+  const auto entry = Lower_Bound(networkId);
+  return entry != objects.end() && entry->networkId == networkId ? entry->object : nullptr;
 }
 
 Network_Aware_Object *CNetworkObjectList::First(Iterator &iterator) const {
   if (objects.empty()) {
     return nullptr;
   }
-  const auto entry = objects.begin();
-  iterator.networkId = entry->first;
-  return entry->second;
+  iterator.networkId = objects.front().networkId;
+  return objects.front().object;
 }
 
 Network_Aware_Object *CNetworkObjectList::Next(Iterator &iterator) const {
-  const auto entry = objects.upper_bound(iterator.networkId);
+  const auto entry = std::upper_bound(objects.begin(), objects.end(), iterator.networkId,
+                                      [](const int32_t id, const Entry &e) { return id < e.networkId; });
   if (entry == objects.end()) {
     return nullptr;
   }
-  iterator.networkId = entry->first;
-  return entry->second;
+  iterator.networkId = entry->networkId;
+  return entry->object;
 }

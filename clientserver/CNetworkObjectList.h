@@ -2,13 +2,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <vector>
 
 class Network_Aware_Object;
 
 // The directory from network id to object of one side (Server or Client).
 // It never owns the objects: each registers itself when made and removes
 // itself when destroyed. Iteration runs in increasing order of id.
+//
+// Every message each side reads or sends is looked up here, while objects
+// come and go far more rarely: the entries are kept as one array sorted by
+// id, searched by halving.
 class CNetworkObjectList {
  public:
   // Where an iteration stands: the id of the entry last returned.
@@ -38,5 +42,13 @@ class CNetworkObjectList {
   size_t Count() const { return objects.size(); }
 
  private:
-  std::map<int32_t, Network_Aware_Object *> objects;
+  struct Entry {
+    int32_t networkId;
+    Network_Aware_Object *object;
+  };
+
+  // The first entry whose id is not below networkId.
+  std::vector<Entry>::const_iterator Lower_Bound(int32_t networkId) const;
+
+  std::vector<Entry> objects;
 };

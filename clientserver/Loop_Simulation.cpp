@@ -65,7 +65,7 @@ class Loop_Client_Object : public Client_Side_Object {
       return false;
     }
     ++updates;
-    Network_Packet answer(Network_Packet::MESSAGE_CAPACITY);
+    answer.Reset();
     answer.Write_Bytes(&STATE_ANSWER, 1);
     answer.Write_Int32(serial);
     Send_To_Server(answer);
@@ -76,6 +76,9 @@ class Loop_Client_Object : public Client_Side_Object {
 
  private:
   int32_t updates = 0;
+  // Sending copies the answer into the outgoing frame, so one packet of the
+  // answer's 5 bytes serves every answer.
+  Network_Packet answer{8};
 };
 
 // A level of test objects and nothing else of a world.

@@ -4,7 +4,6 @@
 #include "terrain/Landscape.h"
 #include "v/Structures/Emulated_renderable.h"
 
-#include <bit>
 #include <cmath>
 
 namespace {
@@ -36,6 +35,13 @@ Network_Packet::Network_Packet(const uint8_t *bytes, const uint32_t count) : str
   }
 }
 
+void Network_Packet::Reset() {
+  stream.Clear();
+  timeStamped = false;
+  timeStamp = 0;
+  received = false;
+}
+
 void Network_Packet::Set_Time_Stamp(const uint32_t milliseconds) {
   timeStamped = true;
   timeStamp = milliseconds;
@@ -46,10 +52,6 @@ void Network_Packet::Write_Bytes(const void *source, const uint32_t n) {
     stream.Write_Bits(source, n * 8);
   }
 }
-
-void Network_Packet::Write_Int32(const int32_t value) { stream.Write_Value(static_cast<uint32_t>(value), 32); }
-
-void Network_Packet::Write_Float(const float value) { stream.Write_Value(std::bit_cast<uint32_t>(value), 32); }
 
 void Network_Packet::Write_String(const std::string_view text) {
   // An embedded NUL would end the text early on the reading side and leave
@@ -70,12 +72,6 @@ void Network_Packet::Write_Wide_String(const std::wstring_view text) {
 }
 
 void Network_Packet::Write_Wide_Text(const wchar_t *text) { Write_Wide_String(text != nullptr ? text : L""); }
-
-void Network_Packet::Write_Bit(const bool bit) { stream.Write_Bit(bit); }
-
-void Network_Packet::Write_Ranged(const int32_t value, const int32_t lo, const int32_t hi) {
-  stream.Write_Ranged(value, lo, hi);
-}
 
 void Network_Packet::Write_Position(const float x, const float z) {
   const Landscape *landscape = Landscape::Current();
@@ -124,12 +120,11 @@ void Network_Packet::Read_Bytes(void *destination, const uint32_t n) {
   }
 }
 
-int32_t Network_Packet::Read_Int32() { return static_cast<int32_t>(stream.Read_Value(32)); }
-
-float Network_Packet::Read_Float() { return std::bit_cast<float>(stream.Read_Value(32)); }
-
 void Network_Packet::Read_String(std::string &text) {
   text.clear();
+  // Gathered a run at a time: names are read in every other message.
+  char run[32];
+  uint32_t length = 0;
   for (;;) {
     const uint32_t byte = stream.Read_Value(8);
     if (stream.Has_Error()) {
@@ -137,9 +132,14 @@ void Network_Packet::Read_String(std::string &text) {
       return;
     }
     if (byte == 0) {
+      text.append(run, length);
       return;
     }
-    text.push_back(static_cast<char>(byte));
+    run[length++] = static_cast<char>(byte);
+    if (length == sizeof run) {
+      text.append(run, length);
+      length = 0;
+    }
   }
 }
 
@@ -158,10 +158,6 @@ void Network_Packet::Read_Wide_String(std::wstring &text) {
   }
   text = Utf16_To_Wide(units);
 }
-
-bool Network_Packet::Read_Bit() { return stream.Read_Bit(); }
-
-int32_t Network_Packet::Read_Ranged(const int32_t lo, const int32_t hi) { return stream.Read_Ranged(lo, hi); }
 
 void Network_Packet::Read_Position(float &x, float &z) {
   const Landscape *landscape = Landscape::Current();

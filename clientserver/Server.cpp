@@ -5,6 +5,7 @@
 #include "clientserver/Frame_Message_Handler.h"
 #include "clientserver/Game_Message_Type.h"
 #include "clientserver/Network_Packet.h"
+#include "clientserver/Network_Packet_Pool.h"
 #include "clientserver/Received_Frame.h"
 #include "clientserver/Server_Host_Link.h"
 #include "clientserver/Server_Side_Object.h"
@@ -105,9 +106,9 @@ bool Server::Broadcast(const int32_t target, const Network_Packet &packet) {
 }
 
 void Server::Broadcast_Message_Code(const uint8_t code) {
-  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
-  Write_Code(packet, code);
-  Broadcast(0, packet);
+  const Network_Packet_Pool::Lease packet = packets.Take();
+  Write_Code(*packet, code);
+  Broadcast(0, *packet);
 }
 
 void Server::Send_To_Player(const Server_Side_Object *player, const int32_t target, const Network_Packet &packet) {
@@ -193,10 +194,10 @@ void Server::Send_Object_State(const int32_t networkId, const uint8_t updateCode
   if (object == nullptr) {
     return;
   }
-  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
-  Stamp_And_Write_Code(packet, updateCode);
-  object->Write_Update(packet, updateCode);
-  Broadcast(networkId, packet);
+  const Network_Packet_Pool::Lease packet = packets.Take();
+  Stamp_And_Write_Code(*packet, updateCode);
+  object->Write_Update(*packet, updateCode);
+  Broadcast(networkId, *packet);
 }
 
 void Server::Announce_Object(Server_Side_Object &object) {
@@ -207,13 +208,13 @@ void Server::Announce_Object(Server_Side_Object &object) {
   if (controller == nullptr) {
     return;
   }
-  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
-  Stamp_And_Write_Code(packet, MESSAGE_OBJECT_CREATED);
-  packet.Write_Int32(object.Network_Id());
-  packet.Write_Ranged(world.Blueprint_Index(object), 0, world.Blueprint_Count());
-  packet.Write_Int32(controller->Network_Id());
-  object.Write_Creation_State(packet);
-  Broadcast(0, packet);
+  const Network_Packet_Pool::Lease packet = packets.Take();
+  Stamp_And_Write_Code(*packet, MESSAGE_OBJECT_CREATED);
+  packet->Write_Int32(object.Network_Id());
+  packet->Write_Ranged(world.Blueprint_Index(object), 0, world.Blueprint_Count());
+  packet->Write_Int32(controller->Network_Id());
+  object.Write_Creation_State(*packet);
+  Broadcast(0, *packet);
   object.Send_Orders_To_Client();
 }
 
@@ -236,9 +237,9 @@ void Server::Process_Destructions(const bool alsoTransfers) {
       destructionRegister.erase(entry);
       object->Release_Back_Reference(this, destructionReason, __LINE__, __FILE__);
     }
-    Network_Packet deleted(Network_Packet::MESSAGE_CAPACITY);
-    Write_Code(deleted, MESSAGE_OBJECT_DELETED);
-    Broadcast(object->Network_Id(), deleted);
+    const Network_Packet_Pool::Lease deleted = packets.Take();
+    Write_Code(*deleted, MESSAGE_OBJECT_DELETED);
+    Broadcast(object->Network_Id(), *deleted);
     delete object;
     if (alsoTransfers && !transferRegister.empty()) {
       Process_Transfers(false);
@@ -261,10 +262,10 @@ void Server::Process_Transfers(const bool alsoDestructions) {
     const Transfer transfer = transferRegister.front();
     transferRegister.erase(transferRegister.begin());
     if (transfer.object->Controller() != transfer.holder && transfer.holder->Adopt(transfer.object)) {
-      Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
-      Write_Code(packet, MESSAGE_NEW_HOLDER);
-      packet.Write_Int32(transfer.object->Network_Id());
-      transfer.holder->Send_Packet(packet);
+      const Network_Packet_Pool::Lease packet = packets.Take();
+      Write_Code(*packet, MESSAGE_NEW_HOLDER);
+      packet->Write_Int32(transfer.object->Network_Id());
+      transfer.holder->Send_Packet(*packet);
     }
     Release_Transfer(transfer);
     if (alsoDestructions && !destructionRegister.empty()) {
@@ -351,10 +352,10 @@ void Server::Update() {
 void Server::Run_Tick() {
   const Time_Manager &clock = Time_Manager::Server_Clock();
   const float now = clock.Current_Time();
-  Network_Packet tick(Network_Packet::MESSAGE_CAPACITY);
-  Stamp_And_Write_Code(tick, MESSAGE_SERVER_TICK);
-  tick.Write_Float(now);
-  Broadcast(0, tick);
+  const Network_Packet_Pool::Lease tick = packets.Take();
+  Stamp_And_Write_Code(*tick, MESSAGE_SERVER_TICK);
+  tick->Write_Float(now);
+  Broadcast(0, *tick);
   world.Update_Level_Collisions(now);
   Work_Registers();
   world.Update_Idle_Animations();
@@ -429,10 +430,10 @@ void Server::Pause() { Time_Manager::Server_Clock().Pause(); }
 void Server::Resume() { Time_Manager::Server_Clock().Resume(); }
 
 void Server::Send_Speed(const float multiplier) {
-  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
-  Write_Code(packet, MESSAGE_SPEED);
-  packet.Write_Float(multiplier);
-  Broadcast(0, packet);
+  const Network_Packet_Pool::Lease packet = packets.Take();
+  Write_Code(*packet, MESSAGE_SPEED);
+  packet->Write_Float(multiplier);
+  Broadcast(0, *packet);
 }
 
 // The clients hear of the new speed in the same call that sets it, so both

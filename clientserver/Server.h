@@ -3,6 +3,7 @@
 #include "clientserver/CDPServerGameCallback.h"
 #include "clientserver/CGamePacketBuffer.h"
 #include "clientserver/CNetworkObjectList.h"
+#include "clientserver/Network_Packet_Pool.h"
 #include "clientserver/Update_Request_Queue.h"
 #include "core/Safe_Referencer.h"
 
@@ -12,7 +13,6 @@
 #include <set>
 #include <vector>
 
-class Network_Packet;
 class Received_Frame;
 class Server_Host_Link;
 class Server_Side_Object;
@@ -138,6 +138,9 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   float nextTickTime = 0.0f;
   float lastTickTime = 0.0f;
   CGamePacketBuffer broadcastFrame;
+  // Every message the server writes: updates go out for every moving object
+  // on every tick.
+  Network_Packet_Pool packets;
   // By the player's network id, so that frames go out in a fixed order.
   std::map<int32_t, Player_Frame> playerFrames;
   std::set<int32_t> withheldIds;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -200,4 +201,93 @@ TEST(Bit_Stream, ReadingPastTheEndGivesZerosAndAnError) {
   EXPECT_TRUE(shortRanged.Has_Error());
   shortRanged.Clear();
   EXPECT_FALSE(shortRanged.Has_Error());
+}
+
+namespace {
+
+// Bit i of a pattern that repeats only after 97 bits, so that no two word
+// positions see the same bits.
+bool Pattern_Bit(const uint32_t i) { return ((i * 37 + i / 5) % 97) % 3 == 0; }
+
+// The bytes of count pattern bits, least significant bit first, as a model
+// of the stream layout that knows nothing of words.
+std::vector<uint8_t> Pattern_Bytes(const uint32_t first, const uint32_t count) {
+  std::vector<uint8_t> bytes((count + 7) / 8, 0);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (Pattern_Bit(first + i)) {
+      bytes[i / 8] = static_cast<uint8_t>(bytes[i / 8] | (1u << (i % 8)));
+    }
+  }
+  return bytes;
+}
+
+}  // namespace
+
+TEST(Bit_Stream, ValuesCrossingWordBoundariesMatchTheBitByBitLayout) {
+  // Pattern bits written one at a time lay down the model; every value,
+  // byte run and appended stream starting at each offset of two words must
+  // land on the same bits and read back as them.
+  for (uint32_t lead = 0; lead < 130; ++lead) {
+    Bit_Stream values(4);
+    Bit_Stream bytes(4);
+    Bit_Stream shortRuns(4);
+    Bit_Stream source(4);
+    Bit_Stream appended(4);
+    for (uint32_t i = 0; i < lead; ++i) {
+      values.Write_Bit(Pattern_Bit(i));
+      bytes.Write_Bit(Pattern_Bit(i));
+      shortRuns.Write_Bit(Pattern_Bit(i));
+      appended.Write_Bit(Pattern_Bit(i));
+      source.Write_Bit(false);  // read away below, leaving the source unaligned
+    }
+    const std::vector<uint8_t> run = Pattern_Bytes(lead, 150);
+    for (uint32_t done = 0; done < 150; done += 25) {
+      uint32_t value = 0;
+      for (uint32_t i = 0; i < 25; ++i) {
+        value |= (Pattern_Bit(lead + done + i) ? 1u : 0u) << i;
+      }
+      values.Write_Value(value, 25);
+      source.Write_Value(value, 25);
+    }
+    bytes.Write_Bits(run.data(), 150);
+    for (uint32_t done = 0; done < 150; done += 48) {
+      shortRuns.Write_Bits(run.data() + done / 8, std::min(48u, 150 - done));
+    }
+    for (uint32_t i = 0; i < lead; ++i) {
+      source.Read_Bit();
+    }
+    appended.Append(source);
+
+    const std::vector<uint8_t> expected = Pattern_Bytes(0, lead + 150);
+    for (Bit_Stream *stream : {&values, &bytes, &shortRuns, &appended}) {
+      stream->Align_And_Pad();
+      EXPECT_EQ(Content(*stream), expected) << lead;
+    }
+    std::vector<uint8_t> back(run.size(), 0);
+    std::vector<uint8_t> shortBack(run.size(), 0);
+    for (uint32_t i = 0; i < lead; ++i) {
+      values.Read_Bit();
+      shortRuns.Read_Bit();
+    }
+    EXPECT_EQ(values.Read_Bits(back.data(), 150), 150u);
+    for (uint32_t done = 0; done < 150; done += 48) {
+      shortRuns.Read_Bits(shortBack.data() + done / 8, std::min(48u, 150 - done));
+    }
+    EXPECT_EQ(back, run) << lead;
+    EXPECT_EQ(shortBack, run) << lead;
+    EXPECT_FALSE(values.Has_Error() || bytes.Has_Error() || shortRuns.Has_Error() || appended.Has_Error()) << lead;
+  }
+}
+
+TEST(Bit_Stream, AValueOfMoreThan32BitsIsRefused) {
+  Bit_Stream stream(8);
+  stream.Write_Value(0xFFFFFFFFu, 32);
+  EXPECT_FALSE(stream.Has_Error());
+  stream.Write_Value(0xFFFFFFFFu, 33);
+  EXPECT_TRUE(stream.Has_Error());
+  EXPECT_EQ(stream.Write_Position(), 32u);
+
+  EXPECT_EQ(stream.Read_Value(33), 0u);
+  EXPECT_EQ(stream.Unread_Bit_Count(), 32u);
+  EXPECT_EQ(stream.Read_Value(32), 0xFFFFFFFFu);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -67,4 +69,39 @@ TEST(CNetworkObjectList, IterationSurvivesRemovingTheCurrentEntry) {
   }
   EXPECT_EQ(seen, (std::vector<int32_t>{1, 2, 3}));
   EXPECT_EQ(list.Count(), 0u);
+}
+
+TEST(CNetworkObjectList, FindsEveryIdAtEverySizeAsItGrowsAndShrinks) {
+  // Ids 2, 4, ... 2n registered in a scattered order, then removed again: at
+  // every size each registered id is found and no id between them is.
+  constexpr int32_t COUNT = 70;
+  std::vector<std::unique_ptr<Network_Aware_Object>> objects;
+  for (int32_t i = 0; i < COUNT; ++i) {
+    objects.push_back(std::make_unique<Network_Aware_Object>(2 * ((i * 29) % COUNT + 1)));
+  }
+  CNetworkObjectList list;
+  std::set<int32_t> registered;
+  auto check = [&](const char *phase) {
+    for (int32_t id = -1; id <= 2 * COUNT + 2; ++id) {
+      Network_Aware_Object *const found = list.Find(id);
+      if (registered.count(id) != 0) {
+        ASSERT_NE(found, nullptr) << phase << " " << id << " of " << registered.size();
+        EXPECT_EQ(found->Network_Id(), id);
+      } else {
+        EXPECT_EQ(found, nullptr) << phase << " " << id << " of " << registered.size();
+      }
+    }
+    EXPECT_EQ(Ids_In_Order(list), std::vector<int32_t>(registered.begin(), registered.end())) << phase;
+  };
+  check("empty");
+  for (const std::unique_ptr<Network_Aware_Object> &object : objects) {
+    EXPECT_TRUE(list.Add(object.get()));
+    registered.insert(object->Network_Id());
+    check("adding");
+  }
+  for (const std::unique_ptr<Network_Aware_Object> &object : objects) {
+    list.Remove(object.get());
+    registered.erase(object->Network_Id());
+    check("removing");
+  }
 }

@@ -199,3 +199,26 @@ TEST(Frame, ReadingPastTheEndStopsTheFrame) {
   EXPECT_FALSE(Received_Frame::From_Wire(wire.data(), static_cast<uint32_t>(wire.size())).Deliver(greedy));
   EXPECT_EQ(greedy.targets, (std::vector<int32_t>{1}));
 }
+
+TEST(Frame, ACountOneMoreThanTheBytesHoldIsDroppedWhileOneThatFitsIsPlayed) {
+  // Two empty messages leave 8 message bytes: exactly the two target ids.
+  // A count of 3 would need a third id the bytes cannot hold.
+  CGamePacketBuffer frame(64);
+  frame.Add(1, Message(0, 0));
+  frame.Add(2, Message(0, 0));
+  std::vector<uint8_t> wire = Sent(frame);
+  ASSERT_EQ(wire.size(), CGamePacketBuffer::OVERHEAD_BYTES + 8);
+
+  const Received_Frame fits = Received_Frame::From_Wire(wire.data(), static_cast<uint32_t>(wire.size()));
+  EXPECT_TRUE(fits.Is_Valid());
+  Recording_Handler played(0);
+  EXPECT_TRUE(fits.Deliver(played));
+  EXPECT_EQ(played.targets, (std::vector<int32_t>{1, 2}));
+
+  wire[wire.size() - 4] = 3;
+  const Received_Frame overCounted = Received_Frame::From_Wire(wire.data(), static_cast<uint32_t>(wire.size()));
+  EXPECT_FALSE(overCounted.Is_Valid());
+  Recording_Handler dropped(0);
+  EXPECT_FALSE(overCounted.Deliver(dropped));
+  EXPECT_TRUE(dropped.targets.empty());
+}

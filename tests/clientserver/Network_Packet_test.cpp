@@ -1,5 +1,6 @@
 #include "clientserver/Network_Packet.h"
 
+#include "clientserver/CGamePacketBuffer.h"
 #include "terrain/Landscape.h"
 #include "v/Structures/Emulated_renderable.h"
 
@@ -279,4 +280,39 @@ TEST(Network_Packet, AnimationStateRoundTrips) {
     EXPECT_EQ(packet.Read_Int32(), 0x5EED);
     EXPECT_FALSE(packet.Has_Error());
   }
+}
+
+TEST(Network_Packet, AResetPacketPutsTheSameBytesInAFrameAsAFreshOne) {
+  auto write = [](Network_Packet &packet) {
+    packet.Write_Bit(true);
+    packet.Write_Int32(-7);
+    packet.Write_String("Peasant");
+    packet.Write_Ranged(3, 0, 5);
+  };
+  Network_Packet fresh(Network_Packet::MESSAGE_CAPACITY);
+  write(fresh);
+  CGamePacketBuffer freshFrame(64);
+  freshFrame.Add(7, fresh);
+
+  // A longer stamped message of one bits leaves its bytes behind in the buffer.
+  Network_Packet reused(Network_Packet::MESSAGE_CAPACITY);
+  const std::vector<uint8_t> ones(1500, 0xFF);
+  reused.Write_Bytes(ones.data(), static_cast<uint32_t>(ones.size()));
+  reused.Set_Time_Stamp(900);
+  reused.Set_Received();
+  const uint32_t grown = reused.Stream().Capacity_Bits();
+  reused.Reset();
+  EXPECT_TRUE(reused.Stream().Is_Empty());
+  EXPECT_FALSE(reused.Is_Time_Stamped());
+  EXPECT_FALSE(reused.Is_Received());
+  EXPECT_EQ(reused.Stream().Capacity_Bits(), grown);
+  write(reused);
+  CGamePacketBuffer reusedFrame(64);
+  reusedFrame.Add(7, reused);
+
+  const uint8_t *freshBytes = freshFrame.Finish_For_Send();
+  const uint8_t *reusedBytes = reusedFrame.Finish_For_Send();
+  ASSERT_EQ(reusedFrame.Byte_Length(), freshFrame.Byte_Length());
+  EXPECT_EQ(std::vector<uint8_t>(reusedBytes, reusedBytes + reusedFrame.Byte_Length()),
+            std::vector<uint8_t>(freshBytes, freshBytes + freshFrame.Byte_Length()));
 }

@@ -179,6 +179,17 @@ TEST_F(Server_Test, AtMostOneTickPerUpdateAndLateTicksAreNotCaughtUp) {
   EXPECT_EQ(server.Path_Result(), 77);
 }
 
+TEST_F(Server_Test, ATickRunsOnlyOnceTheClockIsPastItsDueTime) {
+  server.Set_Running(true);
+  Frame(0);  // a tick at 0.05 s; the next is due at 0.25 s
+  ASSERT_EQ(server.Update_Id(), 1);
+  Frame(200);
+  ASSERT_EQ(Time_Manager::Server_Clock().Current_Time(), server.Next_Tick_Time());
+  EXPECT_EQ(server.Update_Id(), 1);
+  Frame(Time_Manager::SHORTEST_STEP_MS);  // the least a step of the clock can be
+  EXPECT_EQ(server.Update_Id(), 2);
+}
+
 TEST_F(Server_Test, ATickRunsTheWorldInOrderWithTheRegistersBetween) {
   int32_t deletions = 0;
   Test_Server_Object doomed(5, &deletions);
@@ -339,17 +350,25 @@ TEST_F(Server_Test, AMessageThatCannotBeReadEndsItsFrame) {
   struct Case {
     const char *name;
     int32_t firstTarget;
+    bool pauseCode;
   };
   // The first message of each frame cannot be read; the second, to a good
   // object, is lost with it since nothing tells where it starts. The first
-  // is a bare pause code: handed to the server's own handler, it would pause.
-  for (const Case c : std::vector<Case>{{"unknown id", 99}, {"withheld id", 6}, {"deleted object", 8}}) {
+  // is one its would-be reader would take: a bare pause code, which would
+  // pause if handed to the server's own handler, or a test message, which
+  // the hidden object (controlled by the sender) would accept.
+  const std::vector<Case> cases = {{"unknown id", 99, true}, {"withheld id", 6, false}, {"deleted object", 8, true}};
+  for (const Case c : cases) {
     target.received.clear();
     CGamePacketBuffer frame(64);
-    Network_Packet pause(8);
+    Network_Packet first(8);
     const uint8_t code = MESSAGE_PAUSE_REQUEST;
-    pause.Write_Bytes(&code, 1);
-    frame.Add(c.firstTarget, pause);
+    if (c.pauseCode) {
+      first.Write_Bytes(&code, 1);
+    } else {
+      Write_Test_Message(first, 1);
+    }
+    frame.Add(c.firstTarget, first);
     Network_Packet good(Network_Packet::MESSAGE_CAPACITY);
     Write_Test_Message(good, 2);
     frame.Add(5, good);

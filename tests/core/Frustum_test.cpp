@@ -105,3 +105,27 @@ TEST(Frustum, RegionNarrowsTheView) {
     EXPECT_EQ(copy.planes[i].d, frustum.planes[i].d);
   }
 }
+
+TEST(Frustum, ASphereBeyondTheBottomOrRightPlaneIsOutsideOnlyPastTouching) {
+  // Each centre lies beyond one plane and well inside the other five; the
+  // radius is set from the plane's own distance, so that the sphere touches
+  // the plane from outside exactly, or falls one float short of it.
+  const Frustum frustum = Straight_Ahead();
+  struct Case {
+    const char *what;
+    int plane;
+    Vec3<float> centre;
+  };
+  const Case cases[] = {
+      {"below the view", Frustum::BOTTOM, {0.0f, -12.0f, 10.0f}},
+      {"right of the view", Frustum::RIGHT, {12.0f, 0.0f, 10.0f}},
+  };
+  for (const Case &c : cases) {
+    const Plane &plane = frustum.planes[c.plane];
+    const float beyond = -(plane.normal.Dot(c.centre) - plane.d);
+    ASSERT_GT(beyond, 1.0f) << c.what;
+    float distance = 0.0f;
+    EXPECT_EQ(frustum.Test_Sphere({c.centre, beyond}, distance), -1) << c.what << " touching";
+    EXPECT_EQ(frustum.Test_Sphere({c.centre, std::nextafter(beyond, 0.0f)}, distance), 0) << c.what << " short";
+  }
+}

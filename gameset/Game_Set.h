@@ -153,9 +153,8 @@ class Game_Set : public Text_File_Parser_Callback, public OK_Object {
   // Appends a record for the file and opens it; null, with no record, when
   // it cannot be opened.
   Text_File_Parser *Open_File(const std::string &path);
-  // Opens a listed file again and passes over the lines before offset, which
-  // count as read.
-  bool Reopen_File(Game_Set_File &file, uint32_t offset);
+  // Opens a listed file again for another pass, from its start.
+  bool Reopen_File(Game_Set_File &file);
   // Reads a file's lines with readLine until it sets stop or the file ends;
   // a parser error fails the load.
   using Line_Reader = bool (Game_Set::*)(Text_File_Parser &parser, int32_t keyword, bool &stop);

@@ -1,6 +1,9 @@
 #include "gameset/Game_Set.h"
 
 #include "core/Equation_Keywords.h"
+#include "core/File.h"
+#include "core/Game_file_manager.h"
+#include "core/Path_Utilities.h"
 #include "core/Text_Encoding.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/Alias_Registry.h"
@@ -41,12 +44,22 @@ int32_t File_Type_From_Keyword(const int32_t keyword, const int32_t unchanged) {
 }
 
 // A parser of game-set files, which may hold equations; null when the file
-// cannot be opened.
+// cannot be opened. The parser reads the file's mapped bytes, so the file
+// gives its descriptor back at once: files waiting on the files they link
+// hold none.
 std::unique_ptr<Text_File_Parser> Open_Parser(const std::string &path) {
-  auto parser = std::make_unique<Text_File_Parser>(std::string_view(path), &Game_Set_Keyword_Table(), false);
+  Game_file_manager *const manager = Game_file_manager::Get();
+  File *const file =
+      manager == nullptr ? nullptr : manager->Open(To_Wide_String(path), false, true, false, false, false);
+  if (file == nullptr) {
+    return nullptr;
+  }
+  // The parser holds the file from here on, also when it refuses it.
+  auto parser = std::make_unique<Text_File_Parser>(file, &Game_Set_Keyword_Table());
   if (!parser->OK) {
     return nullptr;
   }
+  file->Close();
   Add_Equation_Keyword_Table(*parser);
   return parser;
 }
@@ -115,15 +128,12 @@ Text_File_Parser *Game_Set::Open_File(const std::string &path) {
   return currentFile->parser.get();
 }
 
-bool Game_Set::Reopen_File(Game_Set_File &file, const uint32_t offset) {
-  std::unique_ptr<Text_File_Parser> parser = Open_Parser(file.path);
-  if (parser == nullptr) {
+bool Game_Set::Reopen_File(Game_Set_File &file) {
+  file.parser = Open_Parser(file.path);
+  if (file.parser == nullptr) {
     loadError = "The game-set file \"" + Ansi_To_Utf8(file.path) + "\" cannot be opened again";
     return false;
   }
-  while (parser->Get_Offset() < offset && parser->Next_Line()) {
-  }
-  file.parser = std::move(parser);
   currentFile = &file;
   return true;
 }
@@ -154,14 +164,10 @@ bool Game_Set::Read_Lines(Text_File_Parser &parser, const Line_Reader readLine) 
 
 bool Game_Set::First_Pass() {
   // A linked file is read as soon as its link is, before the rest of the
-  // linking file. The linking file waits closed meanwhile, and is opened
-  // again where it stopped: one file is open at a time, and however long a
-  // chain of links is, it costs neither descriptors nor stack.
-  struct Suspended_File {
-    size_t index;
-    uint32_t offset;
-  };
-  std::vector<Suspended_File> suspended;
+  // linking file, which waits meanwhile. The files waiting are listed here
+  // rather than on the call stack, so a chain of links may be as long as the
+  // data makes it.
+  std::vector<size_t> waiting;
   size_t reading = 0;
   for (;;) {
     Game_Set_File &file = *files[reading];
@@ -181,21 +187,17 @@ bool Game_Set::First_Pass() {
     }
     if (files.size() > fileCount) {
       // The reading stopped at a link, which opened the last file.
-      suspended.push_back({reading, parser.Get_Offset()});
-      file.parser.reset();
+      waiting.push_back(reading);
       reading = files.size() - 1;
       continue;
     }
     file.parser.reset();
-    if (suspended.empty()) {
+    if (waiting.empty()) {
       currentFile = nullptr;
       return true;
     }
-    reading = suspended.back().index;
-    if (!Reopen_File(*files[reading], suspended.back().offset)) {
-      return false;
-    }
-    suspended.pop_back();
+    reading = waiting.back();
+    waiting.pop_back();
   }
 }
 
@@ -287,7 +289,7 @@ bool Game_Set::Second_Pass() {
   Begin_Pass(2, "LOADING_PROGRESS_SECOND_PASS", fileCount);
   for (uint32_t i = 0; i < fileCount; ++i) {
     Game_Set_File &file = *files[i];
-    if (!Reopen_File(file, 0) || !Read_Lines(*file.parser, &Game_Set::Second_Pass_Line)) {
+    if (!Reopen_File(file) || !Read_Lines(*file.parser, &Game_Set::Second_Pass_Line)) {
       return false;
     }
     file.parser.reset();

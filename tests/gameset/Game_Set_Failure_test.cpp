@@ -61,7 +61,8 @@ TEST_F(Game_Set_Test, AFileGoneBeforeTheSecondPassFailsTheLoad) {
   };
   Game_Set::Set_Services(&services);
   EXPECT_FALSE(Game_Set::Load_Or_Reuse(Path("Links.gsf")));
-  EXPECT_EQ(Game_Set::Get_Load_Error(), "The game-set file \"Quellvane Game Set\\Links\\B.gsf\" cannot be opened again");
+  EXPECT_EQ(Game_Set::Get_Load_Error(),
+            "The game-set file \"Quellvane Game Set\\Links\\B.gsf\" cannot be opened again");
 }
 
 TEST_F(Game_Set_Test, ALineTooLongForAnyGameSetFailsTheLoad) {

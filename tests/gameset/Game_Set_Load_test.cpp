@@ -139,7 +139,8 @@ TEST_F(Game_Set_Test, ALongChainOfLinksLoadsDepthFirst) {
   ASSERT_EQ(gameSet->Get_Files().size(), static_cast<size_t>(LENGTH));
   EXPECT_EQ(gameSet->Get_Files().back()->path, Path("Chain\\" + std::to_string(LENGTH - 1) + ".gsf"));
   // Each file's character comes after everything its link brings in.
-  const Character_Blueprint *const deepest = Character_Blueprint::Registry.Find_By_Name("Link " + std::to_string(LENGTH - 1));
+  const Character_Blueprint *const deepest =
+      Character_Blueprint::Registry.Find_By_Name("Link " + std::to_string(LENGTH - 1));
   const Character_Blueprint *const first = Character_Blueprint::Registry.Find_By_Name("Link 0");
   ASSERT_NE(deepest, nullptr);
   ASSERT_NE(first, nullptr);

@@ -1,11 +1,7 @@
 #include "gameset/GS_Compliant_Animation_Set.h"
 
-#include "core/File_search.h"
-#include "core/Game_file_manager.h"
-#include "core/Text_Encoding.h"
+#include "gameset/Folder_Listing_Cache.h"
 #include "gameset/Game_Set.h"
-
-#include <memory>
 
 namespace {
 
@@ -26,27 +22,20 @@ int32_t Find_Tag(const std::string &name) {
 
 void GS_Compliant_Animation_Set::Load_Folder(const std::string &folder, const std::string &textureFolder,
                                              const bool overrideTags) {
+  Folder_Listing_Cache unshared;
+  Game_Set *const gameSet = Game_Set::Get_Current();
+  Folder_Listing_Cache *const shared = gameSet == nullptr ? nullptr : gameSet->Get_Folder_Listings();
+  Folder_Listing_Cache &listings = shared != nullptr ? *shared : unshared;
   Seen_Tags seen = {};
   Seen_Tags *const seenTags = overrideTags ? &seen : nullptr;
-  Load_Files(folder, "*.Anim3", textureFolder, seenTags);
-  Load_Files(folder, "*.Mesh3", textureFolder, seenTags);
+  Load_Files(folder, listings.Find_Files(folder, "*.Anim3"), textureFolder, seenTags);
+  Load_Files(folder, listings.Find_Files(folder, "*.Mesh3"), textureFolder, seenTags);
 }
 
-void GS_Compliant_Animation_Set::Load_Files(const std::string &folder, const char *pattern,
+void GS_Compliant_Animation_Set::Load_Files(const std::string &folder, const std::vector<std::string> &fileNames,
                                             const std::string &textureFolder, Seen_Tags *seen) {
-  Game_file_manager *const manager = Game_file_manager::Get();
-  if (manager == nullptr) {
-    return;
-  }
-  const std::unique_ptr<File_search> search = manager->Find_Files(Ansi_To_Wide(folder + pattern), false, true, false);
-  if (search == nullptr) {
-    return;
-  }
-  while (const wchar_t *const name = search->Next(false, nullptr)) {
-    std::string fileName;
-    if (Wide_To_Ansi(name, fileName)) {
-      Load_File(folder, fileName, textureFolder, seen);
-    }
+  for (const std::string &fileName : fileNames) {
+    Load_File(folder, fileName, textureFolder, seen);
   }
 }
 

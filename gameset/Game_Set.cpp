@@ -13,6 +13,7 @@
 #include "gameset/Character_Blueprint.h"
 #include "gameset/City_Blueprint.h"
 #include "gameset/Container_Blueprint.h"
+#include "gameset/Folder_Listing_Cache.h"
 #include "gameset/Formation_Blueprint.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Game_Set_Services.h"

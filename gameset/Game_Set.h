@@ -11,11 +11,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class Animation_resource;
 class Blueprint;
 class Client_Side_Object;
+class Folder_Listing_Cache;
 class Game_Set_Services;
 class Server_Side_Object;
 class Sound_Handle;
@@ -74,6 +76,9 @@ class Game_Set : public Text_File_Parser_Callback, public OK_Object {
   const std::string &Get_Textures_Folder() const { return texturesFolder; }
   const std::string &Get_Sounds_Folder() const { return soundsFolder; }
   const std::string &Get_Music_Folder() const { return musicFolder; }
+  // The folder listings that the blueprints of a load share; null outside
+  // a load.
+  Folder_Listing_Cache *Get_Folder_Listings() const { return folderListings.get(); }
 
   // --- Global values.
   // Multiplies the vector by SCALE_ALL_OBJECTS when the game set has it.
@@ -144,16 +149,21 @@ class Game_Set : public Text_File_Parser_Callback, public OK_Object {
   void Add_Preset_Names();
   void Add_Builtins();
   bool Load(const std::string &rootPath);
+  bool Run_Passes(const std::string &rootPath);
+  // Appends a record for the file and opens it; null, with no record, when
+  // it cannot be opened.
   Text_File_Parser *Open_File(const std::string &path);
-  // Reads a file's lines with readLine until its end keyword; a parser error
-  // fails the load.
-  using Line_Reader = bool (Game_Set::*)(Text_File_Parser &parser, int32_t keyword, bool &endOfFile);
+  // Opens a listed file again for another pass, from its start.
+  bool Reopen_File(Game_Set_File &file);
+  // Reads a file's lines with readLine until it sets stop or the file ends;
+  // a parser error fails the load.
+  using Line_Reader = bool (Game_Set::*)(Text_File_Parser &parser, int32_t keyword, bool &stop);
   bool Read_Lines(Text_File_Parser &parser, Line_Reader readLine);
-  bool First_Pass(Text_File_Parser &parser);
-  bool First_Pass_Line(Text_File_Parser &parser, int32_t keyword, bool &endOfFile);
-  bool Link_Game_Set(Text_File_Parser &parser);
-  bool Second_Pass(Text_File_Parser &parser);
-  bool Second_Pass_Line(Text_File_Parser &parser, int32_t keyword, bool &endOfFile);
+  bool First_Pass();
+  bool First_Pass_Line(Text_File_Parser &parser, int32_t keyword, bool &stop);
+  bool Link_Game_Set(Text_File_Parser &parser, bool &stop);
+  bool Second_Pass();
+  bool Second_Pass_Line(Text_File_Parser &parser, int32_t keyword, bool &stop);
   void Third_Pass();
   void Close_Parsers();
   void Begin_Pass(int32_t pass, const char *labelKey, uint32_t range) const;
@@ -187,7 +197,10 @@ class Game_Set : public Text_File_Parser_Callback, public OK_Object {
   std::string soundsFolder;
   std::string musicFolder;
   std::vector<std::unique_ptr<Game_Set_File>> files;
+  // The paths of the files, lower-cased, for the links to compare with.
+  std::unordered_set<std::string> lowerCasePaths;
   Game_Set_File *currentFile = nullptr;
+  std::unique_ptr<Folder_Listing_Cache> folderListings;
   std::vector<Blueprint *> blueprints;
   bool scaleDeclared = false;
   Vec3<float> objectScale = {1.0f, 1.0f, 1.0f};

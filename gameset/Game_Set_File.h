@@ -24,6 +24,7 @@ struct Game_Set_File {
   // The path up to and including its last "\\"; empty when it has none.
   std::string folder;
   int32_t fileType = NOT_DECLARED;
-  // Open during the first two passes only.
+  // Open only while a pass reads the file, each pass opening it afresh;
+  // it holds the file's bytes but no descriptor.
   std::unique_ptr<Text_File_Parser> parser;
 };

@@ -1,13 +1,16 @@
 #include "gameset/Game_Set.h"
 
-#include "core/Diagnostic_Trace.h"
 #include "core/Equation_Keywords.h"
+#include "core/File.h"
+#include "core/Game_file_manager.h"
+#include "core/Path_Utilities.h"
 #include "core/Text_Encoding.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/Alias_Registry.h"
 #include "gameset/Associate_Category_Registry.h"
 #include "gameset/Blueprint.h"
 #include "gameset/Blueprint_Kinds.h"
+#include "gameset/Folder_Listing_Cache.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Game_Set_Services.h"
 #include "gameset/Item_Declaration_Registry.h"
@@ -40,6 +43,27 @@ int32_t File_Type_From_Keyword(const int32_t keyword, const int32_t unchanged) {
   }
 }
 
+// A parser of game-set files, which may hold equations; null when the file
+// cannot be opened. The parser reads the file's mapped bytes, so the file
+// gives its descriptor back at once: files waiting on the files they link
+// hold none.
+std::unique_ptr<Text_File_Parser> Open_Parser(const std::string &path) {
+  Game_file_manager *const manager = Game_file_manager::Get();
+  File *const file =
+      manager == nullptr ? nullptr : manager->Open(To_Wide_String(path), false, true, false, false, false);
+  if (file == nullptr) {
+    return nullptr;
+  }
+  // The parser holds the file from here on, also when it refuses it.
+  auto parser = std::make_unique<Text_File_Parser>(file, &Game_Set_Keyword_Table());
+  if (!parser->OK) {
+    return nullptr;
+  }
+  file->Close();
+  Add_Equation_Keyword_Table(*parser);
+  return parser;
+}
+
 // Game-set text is ANSI; messages for the player are UTF-8.
 std::string Ansi_To_Utf8(const std::string &text) { return Wide_To_Utf8(Ansi_To_Wide(text)); }
 
@@ -47,16 +71,21 @@ std::string Ansi_To_Utf8(const std::string &text) { return Wide_To_Utf8(Ansi_To_
 
 bool Game_Set::Load(const std::string &rootPath) {
   OK = false;
+  folderListings = std::make_unique<Folder_Listing_Cache>();
+  const bool loaded = Run_Passes(rootPath);
+  // The data may change between loads: the next one lists the folders anew.
+  folderListings.reset();
+  return loaded;
+}
+
+bool Game_Set::Run_Passes(const std::string &rootPath) {
   Text_File_Parser *const rootParser = Open_File(rootPath);
   if (rootParser == nullptr) {
     loadError = "The game set \"" + Ansi_To_Utf8(rootPath) + "\" cannot be opened";
     return false;
   }
   Begin_Pass(1, "LOADING_PROGRESS_FIRST_PASS", rootParser->Get_File_Size());
-  rootParser->Set_Callback(this);
-  const bool firstPassDone = First_Pass(*rootParser);
-  rootParser->Set_Callback(nullptr);
-  if (!firstPassDone) {
+  if (!First_Pass()) {
     Close_Parsers();
     End_Progress();
     return false;
@@ -67,22 +96,13 @@ bool Game_Set::Load(const std::string &rootPath) {
       blueprint->After_First_Pass();
     }
   }
-
-  const uint32_t fileCount = static_cast<uint32_t>(files.size());
-  Begin_Pass(2, "LOADING_PROGRESS_SECOND_PASS", fileCount);
-  for (uint32_t i = 0; i < fileCount; ++i) {
-    currentFile = files[i].get();
-    currentFile->parser->Rewind();
-    if (!Second_Pass(*currentFile->parser)) {
-      Close_Parsers();
-      End_Progress();
-      return false;
-    }
-    Report_Progress(2, i, fileCount);
-  }
-  End_Progress();
-  OK = true;
+  const bool secondPassDone = Second_Pass();
   Close_Parsers();
+  End_Progress();
+  if (!secondPassDone) {
+    return false;
+  }
+  OK = true;
 
   Third_Pass();
   if (services != nullptr) {
@@ -94,18 +114,28 @@ bool Game_Set::Load(const std::string &rootPath) {
 }
 
 Text_File_Parser *Game_Set::Open_File(const std::string &path) {
-  auto parser = std::make_unique<Text_File_Parser>(std::string_view(path), &Game_Set_Keyword_Table(), false);
-  if (!parser->OK) {
+  std::unique_ptr<Text_File_Parser> parser = Open_Parser(path);
+  if (parser == nullptr) {
     return nullptr;
   }
-  Add_Equation_Keyword_Table(*parser);
   auto file = std::make_unique<Game_Set_File>();
   file->path = path;
   file->folder = Folder_Of(path);
   file->parser = std::move(parser);
   currentFile = file.get();
   files.push_back(std::move(file));
+  lowerCasePaths.insert(To_Lower_Ascii(path));
   return currentFile->parser.get();
+}
+
+bool Game_Set::Reopen_File(Game_Set_File &file) {
+  file.parser = Open_Parser(file.path);
+  if (file.parser == nullptr) {
+    loadError = "The game-set file \"" + Ansi_To_Utf8(file.path) + "\" cannot be opened again";
+    return false;
+  }
+  currentFile = &file;
+  return true;
 }
 
 void Game_Set::Close_Parsers() {
@@ -117,11 +147,11 @@ void Game_Set::Close_Parsers() {
 
 bool Game_Set::Read_Lines(Text_File_Parser &parser, const Line_Reader readLine) {
   while (parser.Next_Keyword()) {
-    bool endOfFile = false;
-    if (!(this->*readLine)(parser, parser.Get_Keyword(), endOfFile)) {
+    bool stop = false;
+    if (!(this->*readLine)(parser, parser.Get_Keyword(), stop)) {
       return false;
     }
-    if (endOfFile) {
+    if (stop) {
       return true;
     }
   }
@@ -132,9 +162,46 @@ bool Game_Set::Read_Lines(Text_File_Parser &parser, const Line_Reader readLine) 
   return true;
 }
 
-bool Game_Set::First_Pass(Text_File_Parser &parser) { return Read_Lines(parser, &Game_Set::First_Pass_Line); }
+bool Game_Set::First_Pass() {
+  // A linked file is read as soon as its link is, before the rest of the
+  // linking file, which waits meanwhile. The files waiting are listed here
+  // rather than on the call stack, so a chain of links may be as long as the
+  // data makes it.
+  std::vector<size_t> waiting;
+  size_t reading = 0;
+  for (;;) {
+    Game_Set_File &file = *files[reading];
+    currentFile = &file;
+    Text_File_Parser &parser = *file.parser;
+    // Progress is told by the root file's lines.
+    if (reading == 0) {
+      parser.Set_Callback(this);
+    }
+    const size_t fileCount = files.size();
+    const bool read = Read_Lines(parser, &Game_Set::First_Pass_Line);
+    parser.Set_Callback(nullptr);
+    // A linked file that fails its first pass fails the game set: its second
+    // pass would meet blocks that were never made, or skip declarations.
+    if (!read) {
+      return false;
+    }
+    if (files.size() > fileCount) {
+      // The reading stopped at a link, which opened the last file.
+      waiting.push_back(reading);
+      reading = files.size() - 1;
+      continue;
+    }
+    file.parser.reset();
+    if (waiting.empty()) {
+      currentFile = nullptr;
+      return true;
+    }
+    reading = waiting.back();
+    waiting.pop_back();
+  }
+}
 
-bool Game_Set::First_Pass_Line(Text_File_Parser &parser, const int32_t keyword, bool &endOfFile) {
+bool Game_Set::First_Pass_Line(Text_File_Parser &parser, const int32_t keyword, bool &stop) {
   switch (keyword) {
     case GSK_VERSION: {
       std::string version;
@@ -155,10 +222,10 @@ bool Game_Set::First_Pass_Line(Text_File_Parser &parser, const int32_t keyword, 
       currentFile->fileType = File_Type_From_Keyword(parser.Read_Keyword(CONSUME), currentFile->fileType);
       return true;
     case GSK_EOF:
-      endOfFile = true;
+      stop = true;
       return true;
     case GSK_LINK_GAME_SET:
-      return Link_Game_Set(parser);
+      return Link_Game_Set(parser, stop);
     case GSK_TRIBUTES:
       parser.Skip_To_Keyword(GSK_END_TRIBUTES);
       return true;
@@ -197,34 +264,44 @@ bool Game_Set::First_Pass_Line(Text_File_Parser &parser, const int32_t keyword, 
   return true;
 }
 
-bool Game_Set::Link_Game_Set(Text_File_Parser &parser) {
+bool Game_Set::Link_Game_Set(Text_File_Parser &parser, bool &stop) {
   std::string name;
   parser.Read_Quoted_String(name, CONSUME);
   const std::string linkedPath = Get_Root_Folder() + name;
-  for (const std::unique_ptr<Game_Set_File> &file : files) {
-    if (Equal_Ignoring_Ascii_Case(file->path, linkedPath)) {
-      return true;
-    }
-  }
-  Game_Set_File *const linkingFile = currentFile;
-  Text_File_Parser *const linkedParser = Open_File(linkedPath);
-  if (linkedParser == nullptr) {
-    Diagnostic_Trace("The linked game-set file \"%s\" cannot be opened\n", linkedPath.c_str());
-    currentFile = linkingFile;
+  if (lowerCasePaths.count(To_Lower_Ascii(linkedPath)) != 0) {
     return true;
   }
-  // A linked file that fails its first pass fails the game set: its second
-  // pass would meet blocks that were never made, or skip declarations.
-  const bool linkedFileRead = First_Pass(*linkedParser);
-  currentFile = linkingFile;
-  return linkedFileRead;
+  Game_Set_File *const linkingFile = currentFile;
+  if (Open_File(linkedPath) == nullptr) {
+    // Without the file the game set lacks what it defines, and later files
+    // would fail on it far from the cause.
+    currentFile = linkingFile;
+    Fail(parser, "The linked game-set file \"" + Ansi_To_Utf8(linkedPath) + "\" cannot be opened");
+    return false;
+  }
+  // First_Pass reads the linked file before this file's next line.
+  stop = true;
+  return true;
 }
 
-bool Game_Set::Second_Pass(Text_File_Parser &parser) { return Read_Lines(parser, &Game_Set::Second_Pass_Line); }
+bool Game_Set::Second_Pass() {
+  const uint32_t fileCount = static_cast<uint32_t>(files.size());
+  Begin_Pass(2, "LOADING_PROGRESS_SECOND_PASS", fileCount);
+  for (uint32_t i = 0; i < fileCount; ++i) {
+    Game_Set_File &file = *files[i];
+    if (!Reopen_File(file) || !Read_Lines(*file.parser, &Game_Set::Second_Pass_Line)) {
+      return false;
+    }
+    file.parser.reset();
+    Report_Progress(2, i, fileCount);
+  }
+  currentFile = nullptr;
+  return true;
+}
 
-bool Game_Set::Second_Pass_Line(Text_File_Parser &parser, const int32_t keyword, bool &endOfFile) {
+bool Game_Set::Second_Pass_Line(Text_File_Parser &parser, const int32_t keyword, bool &stop) {
   if (keyword == GSK_EOF) {
-    endOfFile = true;
+    stop = true;
     return true;
   }
   if (keyword == GSK_DIPLOMATIC_LADDER) {

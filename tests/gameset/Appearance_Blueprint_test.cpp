@@ -156,6 +156,35 @@ TEST_F(Appearance_Test, AppearanceBlocksLoadFromTheirFoldersAndOverrideRefills) 
   EXPECT_EQ(dressed->Get_Default_Appearance(), winter);
 }
 
+TEST_F(Appearance_Test, AFolderSharedByCharactersIsListedOncePerLoadWhateverItsCase) {
+  Write_Game_Set_File("Troop.gsf", R"(VERSION 3.1
+ANIMATION_TAG "Walk"
+CHARACTER "First" "Troop\"
+END_CHARACTER
+CHARACTER "Second" "TROOP\"
+END_CHARACTER
+CHARACTER "Third" "troop\"
+END_CHARACTER
+)");
+  root.Write("data.pmp/Quellvane Game Set/Troop/Idle.Anim3", "");
+  // A file that appears once the first character's animations load is not
+  // in the listing the others share; the next load lists the folder again.
+  services.onLoadAnimation = [this](const std::string &) {
+    root.Write("data.pmp/Quellvane Game Set/Troop/Walk.Anim3", "");
+  };
+  for (const int32_t walks : {0, 3}) {
+    services.animationRequests.clear();
+    ASSERT_TRUE(Game_Set::Load_Or_Reuse(Path("Troop.gsf"))) << Game_Set::Get_Load_Error();
+    int32_t idles = 0;
+    for (const char *folder : {"Troop\\", "TROOP\\", "troop\\"}) {
+      idles += Requests_For(std::string("Quellvane Game Set\\") + folder + "Idle.Anim3");
+      EXPECT_EQ(Requests_For(std::string("Quellvane Game Set\\") + folder + "Walk.Anim3"), walks / 3) << folder;
+    }
+    EXPECT_EQ(idles, 3);
+    Game_Set::Unload();
+  }
+}
+
 TEST_F(Appearance_Test, SubtypeScaleAndVariationMultiplyInZYXDrawOrder) {
   Write_Game_Set_File("Scaled.gsf", R"(VERSION 3.1
 PROP "Rock" ""

@@ -7,6 +7,7 @@
 #include "terrain/Server_Landscape.h"
 #include "tests/gameset/Game_Set_Fixture.h"
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -438,6 +439,64 @@ TEST_F(Building_Placement_Test, HeightRangeAccumulatesOverTheTiles) {
   EXPECT_TRUE(Says(message, "BUILDING_PLACEMENT_CANNOT_BUILD_HERE"));
 }
 
+TEST_F(Building_Placement_Test, AHeightSpanEqualToTheMaximumIsAccepted) {
+  // The "Row" footprint allows a span of 3 over its three tiles.
+  const float above = std::nextafter(3.0f, 4.0f);
+  struct Case {
+    const char *label;
+    std::pair<float, float> west;
+    std::pair<float, float> east;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"one tile spans the maximum", {3.0f, 0.0f}, {0.0f, 0.0f}, true},
+      {"one tile spans just above it", {above, 0.0f}, {0.0f, 0.0f}, false},
+      {"two tiles together span the maximum", {2.0f, 0.0f}, {3.0f, 1.0f}, true},
+      {"two tiles together span just above it", {2.0f, 0.0f}, {above, 1.0f}, false},
+  };
+  Candidate("Farm");
+  for (const Case &row : cases) {
+    world.heights[{1, 2}] = row.west;
+    world.heights[{3, 2}] = row.east;
+    std::wstring message;
+    EXPECT_EQ(Check("Row", At(1, 2), Type::RURAL, message), row.fits) << row.label;
+    EXPECT_EQ(Says(message, "BUILDING_PLACEMENT_TOO_STEEP"), !row.fits) << row.label;
+  }
+}
+
+TEST_F(Building_Placement_Test, NeighbourRulesLookInAllEightDirections) {
+  struct Case {
+    int32_t x;
+    int32_t z;
+    bool neighbour;
+  };
+  const Case cases[] = {
+      {0, 1, true},  {-1, 1, true}, {-1, 0, true}, {-1, -1, true}, {0, -1, true},
+      {1, -1, true}, {1, 0, true},  {1, 1, true},  {2, 0, false},  {-2, -2, false},
+  };
+  for (const Case &row : cases) {
+    const std::string label = std::to_string(row.x) + "," + std::to_string(row.z);
+    std::wstring message;
+
+    // A tower on its wall with another tower there.
+    world.occupants.clear();
+    world.heights.clear();
+    Candidate("Tower");
+    Place(2, 2, {{"Wall"}});
+    Place(2 + row.x, 2 + row.z, {{"Tower"}});
+    EXPECT_EQ(Check("Blocked", At(2, 2), Type::TOWER, message), !row.neighbour) << label;
+    EXPECT_EQ(Says(message, "BUILDING_PLACEMENT_TOWERS_CANNOT_BE_NEXT_TO_EACH_OTHER"), row.neighbour) << label;
+
+    // A farm on uneven ground with another farm there.
+    world.occupants.clear();
+    world.heights[{2, 2}] = {2.5f, 0.0f};
+    Candidate("Farm");
+    Place(2 + row.x, 2 + row.z, {{"Farm"}});
+    EXPECT_EQ(Check("Blocked", At(2, 2), Type::RURAL, message), !row.neighbour) << label;
+    EXPECT_EQ(Says(message, "BUILDING_PLACEMENT_OVERLAPS_NEIGHBOURING_BUILDING"), row.neighbour) << label;
+  }
+}
+
 TEST_F(Building_Placement_Test, UnevenGroundMustNotReachNeighbouringBuildings) {
   struct Case {
     const char *label;
@@ -507,6 +566,32 @@ TEST_F(Building_Placement_Test, CivicBuildingsMustStayInsideThePlayersCities) {
     EXPECT_EQ(Footprint(row.footprint)->Extends_Beyond_Cities_Client(row.type), row.extends) << row.label;
     EXPECT_EQ(Footprint(row.footprint)->Extends_Beyond_Cities_Server(row.type, CITY_MANAGER), row.extends) << row.label;
     EXPECT_EQ(world.previewsEnded, row.extends || row.type == Type::RURAL ? 0 : 1) << row.label;
+  }
+}
+
+// A civic building must have city around it only when its footprint is
+// wider and deeper than one tile; here the city is the footprint's own tiles.
+TEST_F(Building_Placement_Test, AOneTileDeepCivicFootprintMayStandAtTheCitysEdge) {
+  struct Case {
+    const char *label;
+    const char *footprint;
+    float facing;
+    bool extends;
+  };
+  const Case cases[] = {
+      {"three wide, one deep", "Row", 0.0f, false},
+      {"one wide, three deep", "Row", HALF_PI_F, false},
+      {"two wide, two deep", "Square", 0.0f, true},
+  };
+  for (const Case &row : cases) {
+    Footprint_Blueprint *const footprint = Footprint(row.footprint);
+    footprint->Compute_Tiles(At(2, 2), row.facing);
+    world.ownCity.clear();
+    for (const Tile_Coordinate tile : footprint->Get_Computed_Tiles()) {
+      world.ownCity.insert({tile.x, tile.z});
+    }
+    EXPECT_EQ(footprint->Extends_Beyond_Cities_Client(Type::CIVIC), row.extends) << row.label;
+    EXPECT_EQ(footprint->Extends_Beyond_Cities_Server(Type::CIVIC, CITY_MANAGER), row.extends) << row.label;
   }
 }
 

@@ -2,6 +2,7 @@
 #include "gameset/Item_Declaration_Registry.h"
 #include "tests/gameset/Game_Set_Fixture.h"
 
+#include <filesystem>
 #include <string>
 
 TEST_F(Game_Set_Test, EveryFailureFailsTheLoadWithAReason) {
@@ -22,6 +23,9 @@ TEST_F(Game_Set_Test, EveryFailureFailsTheLoadWithAReason) {
       {"Bad\\End_In_Ladder.gsf", "inside DIPLOMATIC_LADDER"},
       {"Bad\\End_In_Tributes.gsf", "inside TRIBUTES"},
       {"Bad\\Linked_Bad_Version.gsf", "VERSION 3.10"},
+      {"Bad\\Linked_Missing.gsf",
+       "The linked game-set file \"Quellvane Game Set\\Bad\\Missing.gsf\" cannot be opened\n"
+       "'Quellvane Game Set\\Bad\\Linked_Missing.gsf'(4) : LINK_GAME_SET"},
       {"Bad\\Unknown_Name.gsf",
        "An Entity was found in the second pass that was not discovered on the first pass of the GSF! 'Barracks'\n"},
   };
@@ -47,6 +51,18 @@ TEST_F(Game_Set_Test, AFailedLoadReplacesTheCurrentSetAndALaterLoadSucceeds) {
   ASSERT_TRUE(Game_Set::Load_Or_Reuse(Path("Links.gsf")));
   EXPECT_TRUE(Game_Set::Get_Load_Error().empty());
   EXPECT_NE(Character_Blueprint::Registry.Find_By_Name("Root Unit"), nullptr);
+}
+
+TEST_F(Game_Set_Test, AFileGoneBeforeTheSecondPassFailsTheLoad) {
+  services.onProgress = [this](const int32_t pass) {
+    if (pass == 2) {
+      std::filesystem::remove(root.path / "data.pmp/Quellvane Game Set/Links/B.gsf");
+    }
+  };
+  Game_Set::Set_Services(&services);
+  EXPECT_FALSE(Game_Set::Load_Or_Reuse(Path("Links.gsf")));
+  EXPECT_EQ(Game_Set::Get_Load_Error(),
+            "The game-set file \"Quellvane Game Set\\Links\\B.gsf\" cannot be opened again");
 }
 
 TEST_F(Game_Set_Test, ALineTooLongForAnyGameSetFailsTheLoad) {

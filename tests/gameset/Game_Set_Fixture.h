@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,8 +19,14 @@ class Fake_Game_Set_Services : public Game_Set_Services {
  public:
   void Begin_Pass(const int32_t pass, const char *labelKey, const uint32_t range) override {
     passes.push_back({pass, labelKey, range});
+    if (onProgress) {
+      onProgress(pass);
+    }
   }
   void Report_Progress(const int32_t pass, const uint32_t position, const uint32_t range) override {
+    if (onProgress) {
+      onProgress(pass);
+    }
     reports[pass]++;
     lastPosition[pass] = position;
     lastRange[pass] = range;
@@ -27,6 +34,9 @@ class Fake_Game_Set_Services : public Game_Set_Services {
   void End_Progress() override { ends++; }
 
   Animation_resource *Load_Animation(const std::string &path, const std::string &textureFolder) override {
+    if (onLoadAnimation) {
+      onLoadAnimation(path);
+    }
     animationRequests.push_back(path + " | " + textureFolder);
     return Has(loadable, path) ? Make_Handle<Animation_resource>() : nullptr;
   }
@@ -64,6 +74,9 @@ class Fake_Game_Set_Services : public Game_Set_Services {
     uint32_t range;
   };
   std::vector<std::string> loadable;
+  // Called while the load runs, for tests that look at the load from inside.
+  std::function<void(int32_t pass)> onProgress;
+  std::function<void(const std::string &path)> onLoadAnimation;
   std::vector<Pass> passes;
   std::map<int32_t, int32_t> reports;
   std::map<int32_t, uint32_t> lastPosition;

@@ -12,6 +12,9 @@
 #include "tests/core/Memory_File.h"
 #include "tests/gameset/Game_Set_Fixture.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,6 +104,65 @@ TEST_F(Game_Set_Test, LinkedFilesAreReadOnceDepthFirstAndEofEndsAFile) {
   // Each unit declares no subtype, so the third pass gives it a default
   // subtype and that subtype's appearance.
   EXPECT_EQ(gameSet->Get_Blueprint_Count(), BUILT_IN_COUNT + 4 + 4 * 2);
+}
+
+namespace {
+
+// Files "Chain\\0.gsf" to "Chain\\<length - 1>.gsf", each linking the next
+// before its own character; the last links nothing.
+void Write_Link_Chain(const Temp_Directory &root, const int32_t length) {
+  for (int32_t i = 0; i < length; ++i) {
+    std::string text = "VERSION 3.1\n";
+    if (i + 1 < length) {
+      text += "LINK_GAME_SET \"Chain\\" + std::to_string(i + 1) + ".gsf\"\n";
+    }
+    text += "CHARACTER \"Link " + std::to_string(i) + "\"\nEND_CHARACTER\n";
+    root.Write("data.pmp/Quellvane Game Set/Chain/" + std::to_string(i) + ".gsf", text);
+  }
+}
+
+int32_t Open_Descriptor_Count() {
+  const std::filesystem::directory_iterator descriptors("/proc/self/fd");
+  return static_cast<int32_t>(std::distance(descriptors, std::filesystem::directory_iterator()));
+}
+
+}  // namespace
+
+TEST_F(Game_Set_Test, ALongChainOfLinksLoadsDepthFirst) {
+  // Deeper than the stack would allow if each link were read by a nested
+  // call.
+  constexpr int32_t LENGTH = 20000;
+  Write_Link_Chain(root, LENGTH);
+
+  ASSERT_TRUE(Game_Set::Load_Or_Reuse(Path("Chain\\0.gsf"))) << Game_Set::Get_Load_Error();
+  const Game_Set *const gameSet = Game_Set::Get_Current();
+  ASSERT_EQ(gameSet->Get_Files().size(), static_cast<size_t>(LENGTH));
+  EXPECT_EQ(gameSet->Get_Files().back()->path, Path("Chain\\" + std::to_string(LENGTH - 1) + ".gsf"));
+  // Each file's character comes after everything its link brings in.
+  const Character_Blueprint *const deepest =
+      Character_Blueprint::Registry.Find_By_Name("Link " + std::to_string(LENGTH - 1));
+  const Character_Blueprint *const first = Character_Blueprint::Registry.Find_By_Name("Link 0");
+  ASSERT_NE(deepest, nullptr);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(deepest->Get_Id(), BUILT_IN_COUNT);
+  EXPECT_EQ(first->Get_Id(), BUILT_IN_COUNT + LENGTH - 1);
+}
+
+TEST_F(Game_Set_Test, EachGameSetFileIsClosedAfterEachPass) {
+  constexpr int32_t LENGTH = 300;
+  Write_Link_Chain(root, LENGTH);
+  const int32_t before = Open_Descriptor_Count();
+  int32_t most = before;
+  services.onProgress = [&most](int32_t) { most = std::max(most, Open_Descriptor_Count()); };
+  Game_Set::Set_Services(&services);
+
+  ASSERT_TRUE(Game_Set::Load_Or_Reuse(Path("Chain\\0.gsf"))) << Game_Set::Get_Load_Error();
+  // Pass 1 reports the root file's last line after the whole chain is read,
+  // and pass 2 reports after each file.
+  EXPECT_GT(services.reports[1], 0);
+  EXPECT_EQ(services.reports[2], LENGTH);
+  EXPECT_LE(most - before, 2);
+  EXPECT_EQ(Open_Descriptor_Count(), before);
 }
 
 TEST_F(Game_Set_Test, TheSameRootKeepsTheGameSetAndAnotherReloadsIt) {

@@ -82,6 +82,20 @@ Render_Result Device_State::Check_Stage(const uint32_t stage,
              : Render_Result::Invalid_Call;
 }
 
+Render_Result Device_State::Set_Stage_State(const uint32_t stage, const Texture_Stage_State state,
+                                            const uint32_t value) {
+  const Render_Result result = Check_Stage(stage, state);
+  if (result == Render_Result::Ok) {
+    Stage(stage, state) = value;
+  }
+  return result;
+}
+
+uint32_t Device_State::Get_Stage_State(const uint32_t stage,
+                                       const Texture_Stage_State state) const {
+  return Check_Stage(stage, state) == Render_Result::Ok ? Stage(stage, state) : 0;
+}
+
 Render_Result Device_State::Check_Vertex_Shader(const uint32_t format) const {
   return Fvf_Stride(format) != 0 ? Render_Result::Ok : Render_Result::Invalid_Call;
 }

@@ -33,6 +33,10 @@ class Device_State {
 
   Render_Result Check_Viewport(const Viewport &viewport) const;
   Render_Result Check_Stage(uint32_t stage, Texture_Stage_State state) const;
+  // Stores the value when stage and state exist; reads give 0 for those that
+  // do not.
+  Render_Result Set_Stage_State(uint32_t stage, Texture_Stage_State state, uint32_t value);
+  uint32_t Get_Stage_State(uint32_t stage, Texture_Stage_State state) const;
   Render_Result Check_Vertex_Shader(uint32_t fvf) const;
   Render_Result Check_Stream_Source(uint32_t stream, const Render_Buffer *vertices,
                                     uint32_t stride) const;

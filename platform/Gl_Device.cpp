@@ -342,17 +342,12 @@ uint32_t Gl_Device::Get_Render_State(const Render_State renderState) const {
 Render_Result Gl_Device::Set_Texture_Stage_State(const uint32_t stage,
                                                  const Texture_Stage_State stageState,
                                                  const uint32_t value) {
-  const Render_Result result = state.Check_Stage(stage, stageState);
-  if (result == Render_Result::Ok) {
-    state.Stage(stage, stageState) = value;
-  }
-  return result;
+  return state.Set_Stage_State(stage, stageState, value);
 }
 
 uint32_t Gl_Device::Get_Texture_Stage_State(const uint32_t stage,
                                             const Texture_Stage_State stageState) const {
-  return state.Check_Stage(stage, stageState) == Render_Result::Ok ? state.Stage(stage, stageState)
-                                                                   : 0;
+  return state.Get_Stage_State(stage, stageState);
 }
 
 Render_Result Gl_Device::Set_Texture(const uint32_t stage, const Render_Texture *texture) {

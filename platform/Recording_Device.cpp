@@ -141,17 +141,12 @@ Render_Result Recording_Device::Set_Texture_Stage_State(const uint32_t stage,
                                                         const Texture_Stage_State stageState,
                                                         const uint32_t value) {
   Record("Set_Texture_Stage_State", {stage, static_cast<uint32_t>(stageState), value});
-  const Render_Result result = state.Check_Stage(stage, stageState);
-  if (result == Render_Result::Ok) {
-    state.Stage(stage, stageState) = value;
-  }
-  return result;
+  return state.Set_Stage_State(stage, stageState, value);
 }
 
 uint32_t Recording_Device::Get_Texture_Stage_State(const uint32_t stage,
                                                    const Texture_Stage_State stageState) const {
-  return state.Check_Stage(stage, stageState) == Render_Result::Ok ? state.Stage(stage, stageState)
-                                                                   : 0;
+  return state.Get_Stage_State(stage, stageState);
 }
 
 Render_Result Recording_Device::Set_Texture(const uint32_t stage, const Render_Texture *texture) {

@@ -630,6 +630,42 @@ int32_t Server_Side_Object::Count_Referrers(const int32_t category) const {
   return Count_Back_References(Association_Categories::Installed_Reason_Id(category));
 }
 
+void Server_Side_Object::Register_Associate(const int32_t category, Server_Side_Object *const object) {
+  if (object == nullptr) {
+    return;
+  }
+  Add_Associate(category, object);
+  Send_Association_Change(MESSAGE_ASSOCIATION_ADDED, category, object->Network_Id());
+}
+
+void Server_Side_Object::Deregister_Associate(const int32_t category, Server_Side_Object *const object) {
+  if (object == nullptr) {
+    return;
+  }
+  Remove_Associate(category, object);
+  Send_Association_Change(MESSAGE_ASSOCIATION_REMOVED, category, object->Network_Id());
+}
+
+void Server_Side_Object::Clear_Associates_And_Tell(const int32_t category) {
+  Clear_Associates(category);
+  Send_Association_Change(MESSAGE_ASSOCIATION_CLEARED, category, 0);
+}
+
+// memberId is not sent with code 34.
+void Server_Side_Object::Send_Association_Change(const uint8_t code, const int32_t category,
+                                                 const int32_t memberId) const {
+  if (Association_Categories::Installed_Is_Server_Only(category)) {
+    return;
+  }
+  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  packet.Write_Bytes(&code, 1);
+  packet.Write_Int32(category);
+  if (code != MESSAGE_ASSOCIATION_CLEARED) {
+    packet.Write_Int32(memberId);
+  }
+  Send_Packet(packet);
+}
+
 void Server_Side_Object::Add_Saved_Associate(const int32_t category, const int32_t networkId) {
   associations[category].savedIds.push_back(networkId);
 }

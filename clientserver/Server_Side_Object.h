@@ -143,6 +143,12 @@ class Server_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   // How many holders have this object as an associate of the category.
   int32_t Count_Referrers(int32_t category) const;
   const std::map<int32_t, Association> &Associations() const { return associations; }
+  // What the association actions do: change the association and tell the
+  // replica with codes 32, 33 and 34, the first also when the member was
+  // already there; nothing is told of a SERVER_ONLY category.
+  void Register_Associate(int32_t category, Server_Side_Object *object);
+  void Deregister_Associate(int32_t category, Server_Side_Object *object);
+  void Clear_Associates_And_Tell(int32_t category);
   // A saved id, turned into a member by Resolve_Saved_Associates.
   void Add_Saved_Associate(int32_t category, int32_t networkId);
   // Saved ids into members, one lookup each; ids of missing objects are
@@ -213,6 +219,7 @@ class Server_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   bool Handle_Base_Request(uint8_t code, Network_Packet &packet, Server_Side_Object *sender, bool &handled);
   bool Refuse_Request(uint8_t code, Network_Packet &packet, const char *why);
   void Release_Member_Reference(int32_t category, Server_Side_Object *member);
+  void Send_Association_Change(uint8_t code, int32_t category, int32_t memberId) const;
   void Release_All_Associates();
   void Send_Music(uint8_t type, int32_t trackIndex) const;
 

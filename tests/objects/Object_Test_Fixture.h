@@ -91,6 +91,22 @@ class Object_Message_Decoder : public Frame_Message_Handler {
         take(1);
         take(message.values.back());
         break;
+      case 214: {
+        uint16_t count = 0;
+        packet.Read_Bytes(&count, 2);
+        message.values.push_back(count);
+        for (uint16_t i = 0; i < count; ++i) {
+          message.values.push_back(packet.Read_Ranged(0, Item_Declaration_Registry::Count()));
+          if (packet.Read_Bit()) {
+            uint8_t small = 0;
+            packet.Read_Bytes(&small, 1);
+            message.values.push_back(small);
+          } else {
+            take(1);
+          }
+        }
+        break;
+      }
       case 77: {
         take(1);
         const int32_t count = message.values.back();

@@ -2,6 +2,7 @@
 
 #include "clientserver/Association_Categories.h"
 #include "clientserver/Frame_Message_Handler.h"
+#include "clientserver/Manifestor_Services.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Reaction_Services.h"
 #include "clientserver/Received_Frame.h"
@@ -12,6 +13,7 @@
 #include "gameset/Associate_Category_Registry.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Game_Set_Association_Categories.h"
+#include "gameset/Game_Set_Manifestor_Services.h"
 #include "gameset/Game_Set_Reaction_Services.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Reaction_Blueprint.h"
@@ -145,11 +147,12 @@ class Frame_Recording_Host : public Server_Host_Link {
 class Object_Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::copy(QV_FIXTURES_DIR "/objects", root.path / "data.pmp", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(QV_FIXTURES_DIR "/objects/data.pmp", root.path / "data.pmp", std::filesystem::copy_options::recursive);
     ASSERT_EQ(Game_file_manager::Start(root.Wide()), Game_file_manager::MOUNTED);
     ASSERT_TRUE(Game_Set::Load_Or_Reuse(Game_Set::Get_Root_Folder() + "Objects.gsf")) << Game_Set::Get_Load_Error();
     Association_Categories::Install(&categories);
     Reaction_Services::Install(&reactions);
+    Manifestor_Services::Install(&manifestors);
     Install_Server_Object_Kinds();
     server.Set_Host(&host);
     Server_Side_Object::Die_Event_Id = Game_Set::Game_Events.Find("Die", true);
@@ -159,6 +162,7 @@ class Object_Test : public ::testing::Test {
     Server_Request_Policy::Current() = Server_Request_Policy();
     Reaction_Services::Install(nullptr);
     Association_Categories::Install(nullptr);
+    Manifestor_Services::Install(nullptr);
     Game_Set::Unload();
     Delete_Game_File_Manager();
   }
@@ -188,6 +192,7 @@ class Object_Test : public ::testing::Test {
   Temp_Directory root;
   Game_Set_Association_Categories categories;
   Game_Set_Reaction_Services reactions;
+  Game_Set_Manifestor_Services manifestors;
   Recording_Server_World world;
   Frame_Recording_Host host;
   Server server{world};

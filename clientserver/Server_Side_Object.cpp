@@ -79,9 +79,7 @@ Server_Side_Object::~Server_Side_Object() {
     server->Unregister_Object(this);
   }
   if (individualProfile != nullptr) {
-    if (const Reaction_Services *const services = Reaction_Services::Installed()) {
-      services->Delete_Profile(individualProfile);
-    }
+    profileServices->Delete_Profile(individualProfile);
     individualProfile = nullptr;
   }
   Release_All_Associates();
@@ -125,14 +123,21 @@ bool Server_Side_Object::Receive_Client_Message(Network_Packet &packet, Server_S
     packet.Read_Bytes(&code, 1);
     return Refuse_Request(code, packet, "from a player who may not address it");
   }
-  return Handle_Client_Message(packet, sender);
+  const bool read = Handle_Client_Message(packet, sender);
+  if (!read) {
+    Count_Refusal();
+  }
+  return read;
 }
+
+void Server_Side_Object::Count_Refusal() { ++refusedRequests; }
 
 bool Server_Side_Object::May_Be_Addressed_By(const Server_Side_Object *const player) const {
   return player != nullptr && (player == this || player == owner);
 }
 
 bool Server_Side_Object::Refuse_Request(const uint8_t code, Network_Packet &packet, const char *const why) {
+  Count_Refusal();
   const bool skipped = !packet.Has_Error() && Skip_Request_Body(code, packet);
   Diagnostic_Trace("Request %d to network id %d %s refused%s\n", code, Network_Id(), why,
                    skipped ? "" : "; its body could not be read");
@@ -283,6 +288,7 @@ bool Server_Side_Object::Set_Association_Request(Network_Packet &packet) {
     id = packet.Read_Int32();
   }
   if (category < 0 || category >= Association_Categories::Installed_Count()) {
+    Count_Refusal();
     Diagnostic_Trace("Association request to network id %d for undeclared category %d refused\n", Network_Id(),
                      category);
     return true;
@@ -532,7 +538,8 @@ void Server_Side_Object::Run_Reactions(Package_Receipt &receipt) {
 
 Reaction_Profile_Blueprint &Server_Side_Object::Ensure_Individual_Profile() {
   if (individualProfile == nullptr) {
-    individualProfile = Reaction_Services::Installed()->Create_Individual_Profile();
+    profileServices = Reaction_Services::Installed();
+    individualProfile = profileServices->Create_Individual_Profile();
   }
   return *individualProfile;
 }

@@ -16,6 +16,7 @@ class Package;
 class Package_Receipt;
 class Reaction_Blueprint;
 class Reaction_Profile_Blueprint;
+class Reaction_Services;
 
 // The base of every authoritative game object. It registers with the Server
 // while it lives. The world objects give the operations below their
@@ -156,6 +157,10 @@ class Server_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   void Resolve_Saved_Associates();
   bool Release_Safe_Reference(Safe_Reference_Target *target, int32_t reason) override;
 
+  // Client requests refused or unreadable so far, whatever the object.
+  static int32_t Refused_Requests() { return refusedRequests; }
+  static void Count_Refusal();
+
   // One-byte message to the replica.
   void Send_Message_Code(uint8_t code) const;
 
@@ -230,5 +235,8 @@ class Server_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   int32_t disableCount = 0;
   bool idle = true;
   Reaction_Profile_Blueprint *individualProfile = nullptr;
+  // The services that made the profile, which delete it again.
+  const Reaction_Services *profileServices = nullptr;
   std::map<int32_t, Association> associations;
+  static inline int32_t refusedRequests = 0;
 };

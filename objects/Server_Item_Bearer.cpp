@@ -275,6 +275,7 @@ bool Server_Item_Bearer::Store_Items(Network_Packet &packet) {
     }
   }
   if (!allowed) {
+    Count_Refusal();
     Diagnostic_Trace("Item request to network id %d refused: the host allows no cheats\n", Network_Id());
     return !packet.Has_Error();
   }
@@ -295,6 +296,7 @@ bool Server_Item_Bearer::Store_Item(Network_Packet &packet, Server_Side_Object *
     return false;
   }
   if (!Sender_Owns(sender) || !Valid_Item(item)) {
+    Count_Refusal();
     Diagnostic_Trace("Item %d of network id %d not set: undeclared, or not the sender's\n", item, Network_Id());
     return true;
   }

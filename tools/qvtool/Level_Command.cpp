@@ -173,7 +173,7 @@ void Deliver(Server &server, Server_Level &level, const Client_Request &request)
   CGamePacketBuffer frame(Server::FRAME_CAPACITY);
   frame.Add(request.to, packet);
   const uint8_t *const messages = frame.Finish_For_Local();
-  const bool addressable = target != nullptr && target->May_Be_Addressed_By(player);
+  const int32_t refusedBefore = Server_Side_Object::Refused_Requests();
   // Connection ids past the local client's own.
   const int32_t connection = request.from + 1;
   if (player != nullptr && !server.Has_Player(player)) {
@@ -181,8 +181,9 @@ void Deliver(Server &server, Server_Level &level, const Client_Request &request)
   }
   server.Receive_From_Client(connection,
                              Received_Frame(messages, frame.Byte_Length(), frame.Message_Count(), frame.Time_Stamp()));
+  const bool refused = target == nullptr || Server_Side_Object::Refused_Requests() != refusedBefore;
   std::printf("request %d from %d to %d: %s\n", request.code, request.from, request.to,
-              addressable ? "carried out" : "refused");
+              refused ? "refused" : "carried out");
 }
 
 int Run_Level(const std::vector<std::string> &arguments) {

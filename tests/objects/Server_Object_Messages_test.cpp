@@ -1,3 +1,4 @@
+#include "clientserver/CGamePacketBuffer.h"
 #include "clientserver/Object_Message_Type.h"
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Prop_Blueprint.h"
@@ -242,6 +243,30 @@ TEST_F(Object_Test, TheDeathRequestTerminatesAPropAndOnlyTellsACharacterToDie) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].target, 11);
   server.Process_Destructions(false);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Object_Test, ARefusedRequestOfAKnownFormKeepsTheRestOfItsFrame) {
+  Event_Object owner(30);
+  Event_Object stranger(31);
+  Event_Object theirs(10);
+  Event_Object mine(11);
+  theirs.Set_Owner(&owner);
+  mine.Set_Owner(&stranger);
+  server.Add_Player(&stranger, 6);
+  const int32_t workers = Category("Workers");
+  CGamePacketBuffer frame(Server::FRAME_CAPACITY);
+  frame.Add(10, *Request(42, {workers, 1, 11}));
+  frame.Add(10, *Request(45));
+  frame.Add(11, *Request(45));
+  const uint8_t *const messages = frame.Finish_For_Local();
+  server.Receive_From_Client(6, Received_Frame(messages, frame.Byte_Length(), frame.Message_Count(), 0));
+  EXPECT_FALSE(theirs.Is_Terminated());
+  EXPECT_TRUE(theirs.Associations().empty());
+  EXPECT_TRUE(mine.Is_Terminated());
 }
 
 }  // namespace

@@ -206,12 +206,6 @@ Server_Persistent *Server_Persistent::Read_Child_Block(Text_File_Parser &parser,
   std::string blueprintName;
   parser.Read_Int(networkId, CONSUME);
   parser.Read_Quoted_String(blueprintName, CONSUME);
-  if (!loadError.empty()) {
-    parser.Begin_Block(kind.endKeyword);
-    parser.Skip_To_Block_End();
-    parser.End_Block();
-    return nullptr;
-  }
   const Server *const server = Server::Instance();
   if (networkId == 0 || (server != nullptr && server->Find_Object(networkId) != nullptr)) {
     Fail_Load("Network id " + std::to_string(networkId) + " is " + (networkId == 0 ? "reserved" : "used twice") +

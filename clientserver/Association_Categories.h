@@ -18,9 +18,15 @@ class Association_Categories {
   // Empty for an index that names no category, and where categories are
   // known only by number.
   virtual std::string Name(int32_t) const { return std::string(); }
+  // Members of a SERVER_ONLY category never reach the clients.
+  virtual bool Is_Server_Only(int32_t) const { return false; }
 
   static void Install(const Association_Categories *categories);
   static int32_t Installed_Count();
   static int32_t Installed_Reason_Id(int32_t category);
   static std::string Installed_Name(int32_t category);
+  static bool Installed_Is_Server_Only(int32_t category);
+  // -1 when no category has the reason, or exactly the name.
+  static int32_t Installed_Find_By_Reason(int32_t reasonId);
+  static int32_t Installed_Find_By_Name(const std::string &name);
 };

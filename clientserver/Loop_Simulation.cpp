@@ -128,6 +128,7 @@ Loop_Simulation::Loop_Simulation(const Loop_Settings &settings)
   for (int32_t id = 1; id <= settings.objects; ++id) {
     serverObjects.push_back(std::make_unique<Loop_Server_Object>(id, settings.idleObjects));
     serverObjects.back()->Set_Controller(player.get());
+    serverObjects.back()->Set_Owner(player.get());
     serverWorld->objects.push_back(serverObjects.back().get());
     clientObjects.push_back(std::make_unique<Loop_Client_Object>(id));
   }

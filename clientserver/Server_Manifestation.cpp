@@ -3,6 +3,7 @@
 #include "clientserver/Manifestor_Services.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Object_Message_Type.h"
+#include "clientserver/Reaction_Services.h"
 
 Server_Manifestation::Server_Manifestation(const int32_t networkId, Manifestor_Blueprint *const blueprint)
     : Server_Persistent(networkId), blueprint(blueprint) {}
@@ -13,6 +14,16 @@ bool Server_Manifestation::Query_Interface(const int32_t interfaceId, void **con
     return true;
   }
   return Server_Persistent::Query_Interface(interfaceId, part);
+}
+
+void Server_Manifestation::Run_Reactions(Package_Receipt &receipt) {
+  Server_Persistent::Run_Reactions(receipt);
+  const Reaction_Services *const services = Reaction_Services::Installed();
+  Reaction_Profile_Blueprint *const intrinsic =
+      services != nullptr && blueprint != nullptr ? services->Intrinsic_Profile(*blueprint) : nullptr;
+  if (intrinsic != nullptr) {
+    services->Dispatch_Package(*intrinsic, receipt);
+  }
 }
 
 void Server_Manifestation::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {

@@ -19,6 +19,8 @@ class Server_Manifestation : public virtual Server_Persistent {
   Server_Manifestation(int32_t networkId, Manifestor_Blueprint *blueprint);
 
   bool Query_Interface(int32_t interfaceId, void **part) override;
+  // The individual reactions first, then the blueprint's intrinsic ones.
+  void Run_Reactions(Package_Receipt &receipt) override;
   // The only way to replace the blueprint; the client twin is always told.
   virtual void Set_Blueprint(Manifestor_Blueprint *newBlueprint);
 
@@ -26,6 +28,7 @@ class Server_Manifestation : public virtual Server_Persistent {
   // -1 and empty while no game set answers for blueprints.
   int32_t Blueprint_Index() const;
   std::string Blueprint_Name() const;
+  std::string Saved_Blueprint_Name() const override { return Blueprint_Name(); }
   float Attribute_Value(int32_t valueTag);
 
  private:

@@ -8,4 +8,5 @@ class Game_Set_Association_Categories : public Association_Categories {
   int32_t Count() const override;
   int32_t Reason_Id(int32_t category) const override;
   std::string Name(int32_t category) const override;
+  bool Is_Server_Only(int32_t category) const override;
 };

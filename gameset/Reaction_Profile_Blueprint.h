@@ -15,6 +15,8 @@ class Reaction_Profile_Blueprint : public Named_Blueprint {
 
   // Adds the reaction unless the profile has it already.
   void Add_Reaction(Reaction_Blueprint *reaction);
+  // Nothing when the profile lacks it.
+  void Remove_Reaction(Reaction_Blueprint *reaction);
   const std::vector<Reaction_Blueprint *> &Get_Reactions() const { return reactions; }
 
   static inline Named_Blueprint_Mapper<Reaction_Profile_Blueprint> Registry;

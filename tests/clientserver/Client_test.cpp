@@ -235,6 +235,7 @@ TEST_F(Client_Test, SendHandsTheFrameToTheHostAndTheLocalServerOnlyWhenItHoldsMe
   Test_Server_Object twin(5);
   Test_Server_Object player(40);
   twin.Set_Controller(&player);
+  twin.Set_Owner(&player);
   server.Add_Player(&player, Server::LOCAL_PLAYER_ID);
   Recording_Client_Host host;
   client.Set_Host(&host);

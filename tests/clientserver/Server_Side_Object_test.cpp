@@ -8,12 +8,12 @@
 
 namespace {
 
-TEST(Server_Side_Object, OnlyItsControllerOrTheObjectItselfMayAddressAnObject) {
+TEST(Server_Side_Object, OnlyItsOwnerOrTheObjectItselfMayAddressAnObject) {
   Server_Side_Object player(1);
   Server_Side_Object otherPlayer(2);
   Server_Side_Object unit(3);
   Server_Side_Object neutral(4);
-  unit.Set_Controller(&player);
+  unit.Set_Owner(&player);
   EXPECT_TRUE(unit.May_Be_Addressed_By(&player));
   EXPECT_TRUE(player.May_Be_Addressed_By(&player));
   EXPECT_FALSE(unit.May_Be_Addressed_By(&otherPlayer));
@@ -26,7 +26,7 @@ TEST(Server_Side_Object, AMessageFromAPlayerWhoMayNotAddressTheObjectIsRefused) 
   Test_Server_Object player(40);
   Test_Server_Object otherPlayer(41);
   Test_Server_Object unit(5);
-  unit.Set_Controller(&player);
+  unit.Set_Owner(&player);
   for (Server_Side_Object *const sender : {&player, &otherPlayer, static_cast<Test_Server_Object *>(nullptr)}) {
     Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
     Write_Test_Message(packet, 1);

@@ -308,6 +308,7 @@ TEST_F(Server_Test, ClientMessagesReachTheirObjectWithTheSendingPlayer) {
   Test_Server_Object target(5);
   Test_Server_Object player(30);
   target.Set_Controller(&player);
+  target.Set_Owner(&player);
   server.Add_Player(&player, 4);
   Receive(4, {{5, 1}, {5, 2}});
   // A client with no player object addresses nothing.
@@ -323,8 +324,10 @@ TEST_F(Server_Test, AMessageFromAPlayerWhoDoesNotControlItsObjectIsRefusedWithTh
   server.Add_Player(&stranger, 6);
   Test_Server_Object target(5);
   target.Set_Controller(&owner);
+  target.Set_Owner(&owner);
   Test_Server_Object strangersOwn(7);
   strangersOwn.Set_Controller(&stranger);
+  strangersOwn.Set_Owner(&stranger);
   // The refused message's length is never read, so its own second message
   // is lost with it.
   Receive(6, {{5, 1}, {7, 2}});
@@ -341,8 +344,10 @@ TEST_F(Server_Test, AMessageThatCannotBeReadEndsItsFrame) {
   server.Add_Player(&player, 0);
   Test_Server_Object target(5);
   target.Set_Controller(&player);
+  target.Set_Owner(&player);
   Test_Server_Object hidden(6);
   hidden.Set_Controller(&player);
+  hidden.Set_Owner(&player);
   world.hidden.insert(6);
   server.Withhold_If_Hidden(hidden);
   Test_Server_Object *const gone = new Test_Server_Object(8);
@@ -400,6 +405,7 @@ TEST_F(Server_Test, MalformedFramesAreDroppedAndTheServerRunsOn) {
   server.Add_Player(&player, 0);
   Test_Server_Object target(5);
   target.Set_Controller(&player);
+  target.Set_Owner(&player);
   server.Set_Running(true);
   for (const Malformed_Frame &bad : Malformed_Frames(5)) {
     target.received.clear();
@@ -439,8 +445,8 @@ TEST_F(Server_Test, TheDestroyedObjectHearsOnDestructionAndLeavesItsController) 
   Test_Server_Object controller(4);
   auto *const member = new Test_Server_Object(5);
   std::vector<int32_t> events;
-  member->eventsOut = &events;
   member->Set_Controller(&controller);
+  member->eventsOut = &events;
   server.Register_Destruction(member);
   server.Process_Destructions(false);
   EXPECT_EQ(events, std::vector<int32_t>{Server::EVENT_ON_DESTRUCTION});
@@ -595,6 +601,7 @@ TEST_F(Server_Test, APlayerObjectThatIsDeletedLosesItsFrame) {
   Test_Server_Object target(5);
   auto *const player = new Test_Server_Object(30);
   target.Set_Controller(player);
+  target.Set_Owner(player);
   server.Add_Player(player, 4);
   delete player;
   // Named as the sender, the deleted player would still pass as controller.

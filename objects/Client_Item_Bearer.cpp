@@ -1,0 +1,131 @@
+#include "objects/Client_Item_Bearer.h"
+
+#include "clientserver/Bit_Stream.h"
+#include "clientserver/Client.h"
+#include "clientserver/Network_Packet.h"
+#include "gameset/Item_Bearer_Blueprint.h"
+#include "gameset/Item_Declaration_Registry.h"
+#include "gameset/Well_Known_Item_Ids.h"
+#include "players/Client_Player.h"
+
+namespace {
+
+int32_t Item_Count() { return Item_Declaration_Registry::Count(); }
+
+bool Is_Protected_Item(const int16_t item) {
+  return item >= 0 && (item == Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_HIT_POINTS) ||
+                       item == Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_STRUCTURAL_INTEGRITY));
+}
+
+}  // namespace
+
+Client_Item_Bearer::Client_Item_Bearer(const int32_t networkId, Manifestor_Blueprint *const blueprint)
+    : Client_Side_Object(networkId), Client_Manifestation(networkId, blueprint) {
+  itemBlueprint = dynamic_cast<const Item_Bearer_Blueprint *>(blueprint);
+}
+
+bool Client_Item_Bearer::Query_Interface(const int32_t interfaceId, void **const part) {
+  if (interfaceId == CLIENT_ITEM_BEARER_ID) {
+    *part = this;
+    return true;
+  }
+  return Client_Manifestation::Query_Interface(interfaceId, part);
+}
+
+void Client_Item_Bearer::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
+  Store_Blueprint(newBlueprint);
+  itemBlueprint = dynamic_cast<const Item_Bearer_Blueprint *>(newBlueprint);
+}
+
+float Client_Item_Bearer::Blueprint_Value(const int16_t item) const {
+  return itemBlueprint != nullptr ? itemBlueprint->Get_Starting_Amount(item) : 0.0f;
+}
+
+float Client_Item_Bearer::Get_Item(const int16_t item) const {
+  return ownValues.Has_Value(item) ? ownValues.Get_Value(item) : Blueprint_Value(item);
+}
+
+bool Client_Item_Bearer::Has_Item(const int16_t item) const {
+  return ownValues.Has_Value(item) || (itemBlueprint != nullptr && itemBlueprint->Get_Starting_Items().Has_Value(item));
+}
+
+bool Client_Item_Bearer::Handle_Message(const uint8_t type, Network_Packet &packet) {
+  switch (type) {
+    case MESSAGE_ITEM_MAP:
+      return ownValues.Read(packet, Item_Count());
+    case MESSAGE_ITEM_LIST:
+      return Read_Item_List(packet);
+    default:
+      return Client_Manifestation::Handle_Message(type, packet);
+  }
+}
+
+bool Client_Item_Bearer::Handle_State_Update(Network_Packet &packet, const uint8_t type) {
+  return type == UPDATE_ITEMS && Read_Changed_Items(packet);
+}
+
+bool Client_Item_Bearer::Read_Items(Network_Packet &packet) { return ownValues.Read(packet, Item_Count()); }
+
+// Each entry takes at least its index and a bit and a byte.
+bool Client_Item_Bearer::Read_Changed_Items(Network_Packet &packet) {
+  uint16_t count = 0;
+  packet.Read_Bytes(&count, 2);
+  const uint64_t smallestEntry = Bit_Stream::Ranged_Bit_Count(0, Item_Count()) + 9u;
+  if (packet.Has_Error() || count * smallestEntry > packet.Stream().Unread_Bit_Count()) {
+    return false;
+  }
+  for (uint16_t i = 0; i < count; ++i) {
+    const int32_t item = packet.Read_Ranged(0, Item_Count());
+    float value = 0.0f;
+    if (packet.Read_Bit()) {
+      uint8_t small = 0;
+      packet.Read_Bytes(&small, 1);
+      value = small;
+    } else {
+      packet.Read_Bytes(&value, 4);
+    }
+    if (packet.Has_Error() || item >= Item_Count()) {
+      return false;
+    }
+    if (!Controller_Protects(static_cast<int16_t>(item))) {
+      ownValues.Set_Value(static_cast<int16_t>(item), value);
+    }
+  }
+  return true;
+}
+
+bool Client_Item_Bearer::Controller_Protects(const int16_t item) const {
+  void *part = nullptr;
+  Client_Side_Object *const controller = Controller();
+  return Is_Protected_Item(item) && controller != nullptr && controller->Query_Interface(CLIENT_PLAYER_ID, &part) &&
+         (static_cast<Client_Player *>(part)->Cheat_Flags() & Client_Player::CHEAT_PROTECT_HEALTH) != 0;
+}
+
+// Meant for the developer windows, none of which is open in play: read past.
+bool Client_Item_Bearer::Read_Item_List(Network_Packet &packet) {
+  const int32_t count = packet.Read_Int32();
+  if (packet.Has_Error() || count < 0 || uint64_t(uint32_t(count)) * 48u > packet.Stream().Unread_Bit_Count()) {
+    return false;
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    uint8_t entry[6];
+    packet.Read_Bytes(entry, 6);
+  }
+  return !packet.Has_Error();
+}
+
+void Client_Item_Bearer::Set_Item_And_Send(const int16_t item, const float value) {
+  if (ownValues.Has_Value(item) && ownValues.Get_Value(item) == value) {
+    return;
+  }
+  ownValues.Set_Value(item, value);
+  Client *const client = Client::Instance();
+  if (client == nullptr) {
+    return;
+  }
+  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  packet.Write_Bytes(&REQUEST_SET_ITEM, 1);
+  packet.Write_Bytes(&item, 2);
+  packet.Write_Bytes(&value, 4);
+  client->Queue_Message(Network_Id(), packet);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "objects/Server_Item_Bearer.h"
+
+#include <cstdint>
+
+// A building on the server. For now it is what every building shares
+// with the other saved kinds: its blueprint, its base block and what it
+// tells its replica; it carries items.
+class Server_Building : public Server_Item_Bearer {
+ public:
+  // The blueprint belongs to the game set; null for a child line with no
+  // blueprint name whose kind has no blueprint.
+  Server_Building(int32_t networkId, Manifestor_Blueprint *blueprint);
+
+  bool Query_Interface(int32_t interfaceId, void **part) override;
+};

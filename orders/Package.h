@@ -1,0 +1,77 @@
+#pragma once
+
+#include "clientserver/Server_Side_Object.h"
+#include "core/Safe_Reference_Reason_Table.h"
+#include "core/Safe_Referencer.h"
+#include "objects/Item_Change.h"
+
+#include <cstdint>
+#include <vector>
+
+class Reaction_Blueprint;
+
+// A change to the receiver's individual reactions that a package carries.
+struct Reaction_Modification {
+  enum Kind : int32_t {
+    ADD = 1,
+    REMOVE = 2,
+  };
+
+  int32_t kind = ADD;
+  // The game set's; not owned.
+  Reaction_Blueprint *reaction = nullptr;
+};
+
+// What reaches an object when an event is raised on it or another object
+// sends it something: the sender, a related party, the events it stands
+// for, and the item changes and reaction changes it brings. The sender is
+// held safely: a sender destroyed during the delivery reads as none.
+class Package : public Safe_Referencer {
+ public:
+  explicit Package(Server_Side_Object *sender) : sender(sender) {
+    if (sender != nullptr) {
+      sender->Add_Back_Reference(this, Sender_Reason(), __LINE__, __FILE__);
+    }
+  }
+  Package(const Package &) = delete;
+  Package &operator=(const Package &) = delete;
+  ~Package() {
+    if (sender != nullptr) {
+      sender->Release_Back_Reference(this, Sender_Reason(), __LINE__, __FILE__);
+    }
+  }
+
+  bool Release_Safe_Reference(Safe_Reference_Target *target, const int32_t reason) override {
+    if (sender == nullptr || reason != Sender_Reason() || target != static_cast<Safe_Reference_Target *>(sender)) {
+      return Report_Unknown_Safe_Reference(reason);
+    }
+    sender = nullptr;
+    target->Release_Back_Reference(this, reason, __LINE__, __FILE__);
+    return true;
+  }
+
+  Server_Side_Object *Sender() const { return sender; }
+  Server_Side_Object *Related_Party() const { return relatedParty; }
+  void Set_Related_Party(Server_Side_Object *party) { relatedParty = party; }
+
+  void Add_Event(const int32_t gameEvent) { events.push_back(gameEvent); }
+  void Add_Item_Change(const Item_Change &change) { itemChanges.push_back(change); }
+  void Add_Reaction_Modification(const Reaction_Modification &modification) {
+    reactionModifications.push_back(modification);
+  }
+  const std::vector<int32_t> &Events() const { return events; }
+  const std::vector<Item_Change> &Item_Changes() const { return itemChanges; }
+  const std::vector<Reaction_Modification> &Reaction_Modifications() const { return reactionModifications; }
+
+ private:
+  static int32_t Sender_Reason() {
+    static const int32_t reason = Safe_Reference_Reason_Table::Register("Package Sender");
+    return reason;
+  }
+
+  Server_Side_Object *sender;
+  Server_Side_Object *relatedParty = nullptr;
+  std::vector<int32_t> events;
+  std::vector<Item_Change> itemChanges;
+  std::vector<Reaction_Modification> reactionModifications;
+};

@@ -1,0 +1,149 @@
+#include "players/Level_File.h"
+
+#include "clientserver/Reaction_Services.h"
+#include "clientserver/Server_Persistent.h"
+#include "core/Keyword_Table.h"
+#include "core/Save_Game_Parser.h"
+#include "core/Text_File_Writer.h"
+#include "gameset/Game_Set.h"
+#include "gameset/Level_Blueprint.h"
+#include "players/Server_Level.h"
+#include "players/Server_Player.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+const Keyword_Table &Save_Keywords() {
+  static const Keyword_Table table = {
+      {Level_File::KEYWORD_SCENARIO, "SCENARIO"},
+      {Level_File::KEYWORD_GAME_SET, "GAME_SET"},
+      {Server_Level::KEYWORD_LEVEL, "LEVEL"},
+      {Server_Level::KEYWORD_END_LEVEL, "END_LEVEL"},
+  };
+  return table;
+}
+
+bool Read_Header(Save_Game_Parser &parser) {
+  if (!parser.Next_Keyword() || parser.Get_Keyword() != HEADER_FORMAT ||
+      !parser.Read_Expected_Keyword(Level_File::KEYWORD_SCENARIO, CONSUME)) {
+    return false;
+  }
+  if (!parser.Next_Keyword() || parser.Get_Keyword() != HEADER_VERSION || !parser.Read_Expected_Float(1.0f, CONSUME)) {
+    return false;
+  }
+  return parser.Next_Keyword() && parser.Get_Keyword() == HEADER_MODE && parser.Read_Keyword(CONSUME) != HEADER_BINARY;
+}
+
+// Every object the level holds, holders before what they hold.
+void Visit_Objects(Server_Level &level, const std::function<void(Server_Side_Object &)> &visit) {
+  visit(level);
+  for (Server_Player *const player : level.Players()) {
+    visit(*player);
+    for (const auto &member : player->Members()) {
+      visit(*member.second);
+    }
+  }
+}
+
+Level_Blueprint *Find_Level_Blueprint(const std::string &name) {
+  if (!name.empty()) {
+    return Level_Blueprint::Registry.Find_By_Name(name);
+  }
+  auto iterator = Level_Blueprint::Registry.Begin();
+  return Level_Blueprint::Registry.Get_Next(iterator);
+}
+
+void Finish_Load(Server_Level &level) {
+  int32_t largest = 0;
+  Visit_Objects(level, [&largest](Server_Side_Object &object) { largest = std::max(largest, object.Network_Id()); });
+  level.Set_Next_Network_Id(largest + 1);
+  Visit_Objects(level, [](Server_Side_Object &object) { object.Resolve_References(); });
+  const Reaction_Services *const reactions = Reaction_Services::Installed();
+  Server_Side_Object::Die_Event_Id = reactions != nullptr ? reactions->Find_Game_Event("Die") : -1;
+}
+
+}  // namespace
+
+std::unique_ptr<Server_Level> Level_File::Read(const std::string &fileName, Failure &failure) {
+  Server_Persistent::Clear_Load_Error();
+  Save_Game_Parser parser(fileName, &Save_Keywords());
+  parser.Add_Keyword_Table(&Header_Keyword_Table());
+  if (!parser.OK) {
+    failure = {"Cannot open " + fileName, false};
+    return nullptr;
+  }
+  if (!Read_Header(parser)) {
+    failure = {fileName + " has no level header", false};
+    return nullptr;
+  }
+  while (parser.Next_Keyword() && parser.Get_Keyword() != Server_Level::KEYWORD_LEVEL) {
+    if (parser.Get_Keyword() == KEYWORD_GAME_SET) {
+      std::string path;
+      parser.Read_Quoted_String(path, CONSUME);
+      if (!Game_Set::Load_Or_Reuse(path)) {
+        failure = {Game_Set::Get_Load_Error(), false};
+        return nullptr;
+      }
+    }
+  }
+  if (parser.Get_Keyword() != Server_Level::KEYWORD_LEVEL || Game_Set::Get_Current() == nullptr) {
+    failure = {fileName + " ends before its LEVEL line, or names no game set", false};
+    return nullptr;
+  }
+  parser.Remove_Last_Keyword_Table();
+  Server_Level::Add_Save_Keyword_Tables(parser);
+  int32_t networkId = 0;
+  std::string name;
+  parser.Read_Int(networkId, CONSUME);
+  parser.Read_Quoted_String(name, CONSUME);
+  if (networkId == 0) {
+    failure = {"Network id 0 is reserved and names no level", false};
+    return nullptr;
+  }
+  Level_Blueprint *const blueprint = Find_Level_Blueprint(name);
+  if (blueprint == nullptr && !name.empty()) {
+    failure = {"Failed to find blueprint! Name : " + name + ".\n", true};
+    return nullptr;
+  }
+  auto level = std::make_unique<Server_Level>(networkId, blueprint);
+  parser.Begin_Block(Server_Level::KEYWORD_END_LEVEL);
+  const bool read = level->Read_Block(parser);
+  if (!Server_Persistent::Load_Error().empty()) {
+    failure = {Server_Persistent::Load_Error(), Server_Persistent::Is_Game_Set_Load_Error()};
+    Server_Persistent::Clear_Load_Error();
+    return nullptr;
+  }
+  if (!read) {
+    failure = {fileName + " ends inside its LEVEL block", false};
+    return nullptr;
+  }
+  Finish_Load(*level);
+  return level;
+}
+
+bool Level_File::Write(const std::string &fileName, Server_Level &level) {
+  Text_File_Writer writer(fileName, &Header_Keyword_Table());
+  if (!writer.OK || Game_Set::Get_Current() == nullptr) {
+    return false;
+  }
+  writer.Add_Keyword_Table(&Save_Keywords());
+  Server_Level::Add_Save_Keyword_Tables(writer);
+  writer.Write_Indented_Keywords(HEADER_FORMAT, KEYWORD_SCENARIO, LINE_END);
+  writer.Write_Indented_Keyword(HEADER_VERSION, NO_LINE_END);
+  writer.Write_Text("1.0", LINE_END);
+  writer.Write_Indented_Keywords(HEADER_MODE, HEADER_TEXT, BLANK_LINE_END);
+  writer.Write_Keyword_Quoted(KEYWORD_GAME_SET, Game_Set::Get_Current()->Get_Root_File_Path(), BLANK_LINE_END);
+  writer.Write_Indented_Keyword(Server_Level::KEYWORD_LEVEL, NO_LINE_END);
+  writer.Write_Int(level.Network_Id(), NO_LINE_END);
+  writer.Write_Quoted_String(level.Blueprint_Name(), BLANK_LINE_END);
+  writer.Indent();
+  const bool written = level.Write_Block(writer);
+  writer.Unindent();
+  if (written) {
+    writer.Write_Indented_Keyword(Server_Level::KEYWORD_END_LEVEL, NO_LINE_END);
+    writer.Write_Int(level.Network_Id(), BLANK_LINE_END);
+  }
+  return written && writer.OK;
+}

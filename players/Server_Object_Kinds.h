@@ -1,0 +1,6 @@
+#pragma once
+
+// Makes the game set's blueprints of the server object kinds build their
+// objects, and lets saved blocks of the eleven child kinds be read. Called
+// once before a level or saved game is loaded.
+void Install_Server_Object_Kinds();

@@ -1,0 +1,245 @@
+#include "clientserver/CGamePacketBuffer.h"
+#include "clientserver/Manifestor_Services.h"
+#include "clientserver/Network_Packet.h"
+#include "clientserver/Reaction_Services.h"
+#include "clientserver/Received_Frame.h"
+#include "clientserver/Server.h"
+#include "clientserver/Server_World.h"
+#include "core/Game_file_manager.h"
+#include "core/Text_Encoding.h"
+#include "gameset/Associate_Category_Registry.h"
+#include "gameset/Game_Set.h"
+#include "gameset/Game_Set_Association_Categories.h"
+#include "gameset/Game_Set_Manifestor_Services.h"
+#include "gameset/Game_Set_Reaction_Services.h"
+#include "gameset/Item_Declaration_Registry.h"
+#include "gameset/Reaction_Blueprint.h"
+#include "gameset/Reaction_Profile_Blueprint.h"
+#include "platform/Message_Box.h"
+#include "players/Level_File.h"
+#include "players/Server_Level.h"
+#include "players/Server_Object_Kinds.h"
+#include "players/Server_Player.h"
+#include "tools/qvtool/Qvtool_Command.h"
+#include "tools/qvtool/Qvtool_Data_Option.h"
+
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The server runs no game here: no ticks, paths or computer players.
+class Tool_World : public Server_World {
+ public:
+  void Reset_Computer_Player_Time_Slots() override {}
+  void Update_Level_Collisions(float) override {}
+  void Update_Idle_Animations() override {}
+  void Tick_Level() override {}
+  void Update_Corpses() override {}
+  int32_t Run_Path_Requests(int32_t) override { return 0; }
+  bool Is_Hidden_From_Clients(Server_Side_Object &) override { return false; }
+  int32_t Blueprint_Count() override {
+    return Game_Set::Get_Current() != nullptr ? Game_Set::Get_Current()->Get_Blueprint_Count() : 0;
+  }
+  int32_t Blueprint_Index(Server_Side_Object &) override { return 0; }
+};
+
+struct Client_Request {
+  int32_t from = 0;
+  int32_t to = 0;
+  uint8_t code = 0;
+  std::vector<int32_t> words;
+};
+
+struct Level_Options {
+  std::string file;
+  std::vector<Client_Request> requests;
+  std::string saveName;
+};
+
+bool Parse_Number(const std::string &text, int32_t &value) {
+  const char *const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc() && stop == end;
+}
+
+bool Parse_Options(const std::vector<std::string> &arguments, Level_Options &options) {
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string &argument = arguments[i];
+    if (argument == "--save" && i + 1 < arguments.size()) {
+      options.saveName = arguments[++i];
+    } else if (argument == "--request" && i + 3 < arguments.size()) {
+      Client_Request request;
+      int32_t code = 0;
+      if (!Parse_Number(arguments[i + 1], request.from) || !Parse_Number(arguments[i + 2], request.to) ||
+          !Parse_Number(arguments[i + 3], code) || code < 0 || code > 255) {
+        return false;
+      }
+      request.code = static_cast<uint8_t>(code);
+      i += 3;
+      int32_t word = 0;
+      while (i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0 && Parse_Number(arguments[i + 1], word)) {
+        request.words.push_back(word);
+        ++i;
+      }
+      options.requests.push_back(request);
+    } else if (options.file.empty() && argument.rfind("--", 0) != 0) {
+      options.file = argument;
+    } else {
+      return false;
+    }
+  }
+  return !options.file.empty();
+}
+
+const char *Kind_Name(Server_Side_Object &object) {
+  static const std::pair<int32_t, const char *> kinds[] = {
+      {2023, "LEVEL"},     {2006, "PLAYER"},    {2018, "MISSILE"},   {2015, "CHARACTER"},
+      {2013, "BUILDING"},  {2019, "PROP"},      {2016, "CONTAINER"}, {2001, "FORMATION"},
+      {2017, "MARKER"},    {2021, "CITY"},      {2014, "BUILDING_MARKER"},
+      {2007, "TOWN"},      {2020, "ARMY"},
+  };
+  for (const auto &[id, name] : kinds) {
+    void *part = nullptr;
+    if (object.Query_Interface(id, &part)) {
+      return name;
+    }
+  }
+  return "OBJECT";
+}
+
+int32_t Id_Of(const Server_Side_Object *object) { return object != nullptr ? object->Network_Id() : 0; }
+
+void Print_Object(Server_Side_Object &object) {
+  void *part = nullptr;
+  const std::string blueprint = object.Query_Interface(Server_Manifestation::SERVER_MANIFESTATION_ID, &part)
+                                    ? static_cast<Server_Manifestation *>(part)->Blueprint_Name()
+                                    : std::string();
+  std::printf("%d %s \"%s\" owner %d controller %d name \"%s\" disable %d\n", object.Network_Id(), Kind_Name(object),
+              blueprint.c_str(), Id_Of(object.Owner()), Id_Of(object.Controller()), object.Name().c_str(),
+              object.Disable_Count());
+  for (const auto &[category, association] : object.Associations()) {
+    std::printf("  associate \"%s\":", Associate_Category_Registry::Names().Get(category).c_str());
+    for (const auto &member : association.members) {
+      std::printf(" %d", member.first);
+    }
+    std::printf("\n");
+  }
+  if (object.Individual_Profile() != nullptr) {
+    std::printf("  reactions:");
+    for (const Reaction_Blueprint *const reaction : object.Individual_Profile()->Get_Reactions()) {
+      std::printf(" \"%s\"", reaction->Get_Name().c_str());
+    }
+    std::printf("\n");
+  }
+  if (object.Query_Interface(Server_Side_Object::SERVER_ITEM_BEARER_ID, &part)) {
+    for (const auto &[item, value] : static_cast<Server_Item_Bearer *>(part)->Own_Values().Get_Values()) {
+      std::printf("  item \"%s\" %g\n", Item_Declaration_Registry::Get_Item_Name(item), static_cast<double>(value));
+    }
+  }
+}
+
+void Print_Level(Server_Level &level) {
+  Print_Object(level);
+  for (Server_Player *const player : level.Players()) {
+    Print_Object(*player);
+    for (const auto &member : player->Members()) {
+      Print_Object(*member.second);
+    }
+  }
+}
+
+Server_Player *Find_Player(Server_Level &level, const int32_t networkId) {
+  for (Server_Player *const player : level.Players()) {
+    if (player->Network_Id() == networkId) {
+      return player;
+    }
+  }
+  return nullptr;
+}
+
+// Sent as that player's client sends it: one frame holding the request.
+void Deliver(Server &server, Server_Level &level, const Client_Request &request) {
+  Server_Player *const player = Find_Player(level, request.from);
+  Server_Side_Object *const target = server.Find_Object(request.to);
+  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  packet.Write_Bytes(&request.code, 1);
+  for (const int32_t word : request.words) {
+    packet.Write_Bytes(&word, 4);
+  }
+  CGamePacketBuffer frame(Server::FRAME_CAPACITY);
+  frame.Add(request.to, packet);
+  const uint8_t *const messages = frame.Finish_For_Local();
+  const int32_t refusedBefore = Server_Side_Object::Refused_Requests();
+  // Connection ids past the local client's own.
+  const int32_t connection = request.from + 1;
+  if (player != nullptr && !server.Has_Player(player)) {
+    server.Add_Player(player, connection);
+  }
+  server.Receive_From_Client(connection,
+                             Received_Frame(messages, frame.Byte_Length(), frame.Message_Count(), frame.Time_Stamp()));
+  const bool refused = target == nullptr || Server_Side_Object::Refused_Requests() != refusedBefore;
+  std::printf("request %d from %d to %d: %s\n", request.code, request.from, request.to,
+              refused ? "refused" : "carried out");
+}
+
+int Run_Level(const std::vector<std::string> &arguments) {
+  Qvtool_Data_Option data;
+  Level_Options options;
+  if (!Take_Data_Option(arguments, data) || !Parse_Options(data.rest, options)) {
+    std::fprintf(stderr,
+                 "usage: qvtool level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--save NAME]\n");
+    return 2;
+  }
+  if (!Mount_Data_Option(data, "level")) {
+    return 1;
+  }
+  Game_Set_Association_Categories categories;
+  Game_Set_Reaction_Services reactions;
+  Game_Set_Manifestor_Services manifestors;
+  Manifestor_Services::Install(&manifestors);
+  Association_Categories::Install(&categories);
+  Reaction_Services::Install(&reactions);
+  Install_Server_Object_Kinds();
+  int status = 0;
+  {
+    Tool_World world;
+    Server server(world);
+    Level_File::Failure failure;
+    std::unique_ptr<Server_Level> level = Level_File::Read(options.file, failure);
+    if (level == nullptr) {
+      if (failure.gameSet) {
+        platform::Show_Message_Box(Server_Persistent::GAMESET_LOAD_ERROR, failure.text, platform::Message_Box_Buttons::Ok);
+      } else {
+        std::fprintf(stderr, "level: %s\n", failure.text.c_str());
+      }
+      status = 1;
+    } else {
+      Print_Level(*level);
+      for (const Client_Request &request : options.requests) {
+        Deliver(server, *level, request);
+      }
+      server.Process_Transfers(true);
+      server.Process_Destructions(true);
+      if (!options.saveName.empty() && !Level_File::Write("Save_Games\\" + options.saveName + ".sav", *level)) {
+        std::fprintf(stderr, "level: could not write Save_Games\\%s.sav\n", options.saveName.c_str());
+        status = 1;
+      }
+    }
+    level.reset();
+  }
+  Reaction_Services::Install(nullptr);
+  Association_Categories::Install(nullptr);
+  Manifestor_Services::Install(nullptr);
+  Game_Set::Unload();
+  Delete_Game_File_Manager();
+  return status;
+}
+
+const Qvtool_Command_Registration registration(
+    "level", "level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--save NAME]", Run_Level);
+
+}  // namespace

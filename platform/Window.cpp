@@ -137,6 +137,18 @@ void Window::Translate_Event(const void *raw) {
         message.x = event.window.data1;
         message.y = event.window.data2;
         queue.push_back(message);
+      } else if (event.window.event == SDL_WINDOWEVENT_MOVED) {
+        Window_Message message = Make_Message(Window_Message_Code::Move);
+        message.x = event.window.data1;
+        message.y = event.window.data2;
+        queue.push_back(message);
+      } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        queue.push_back(Make_Message(Window_Message_Code::Minimise));
+      } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+        Window_Message message = Make_Message(Window_Message_Code::Size);
+        message.x = Width();
+        message.y = Height();
+        queue.push_back(message);
       } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         queue.push_back(Make_Message(Window_Message_Code::Activate));
       } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -233,6 +245,51 @@ void Window::Set_Title(const std::string &titleUtf8) {
 bool Window::Set_Gamma_Ramp(const uint16_t red[256], const uint16_t green[256],
                             const uint16_t blue[256]) {
   return window != nullptr && SDL_SetWindowGammaRamp(window, red, green, blue) == 0;
+}
+
+bool Window::Cursor_Position(int32_t &x, int32_t &y) const {
+  if (window == nullptr) {
+    return false;
+  }
+  int globalX = 0;
+  int globalY = 0;
+  SDL_GetGlobalMouseState(&globalX, &globalY);
+  int left = 0;
+  int top = 0;
+  SDL_GetWindowPosition(window, &left, &top);
+  x = globalX - left;
+  y = globalY - top;
+  return true;
+}
+
+void Window::Show_Cursor(const bool show) {
+  if (videoStarted) {
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+  }
+}
+
+void Window::Place_Windowed(const int32_t width, const int32_t height) {
+  if (window == nullptr || width <= 0 || height <= 0) {
+    return;
+  }
+  SDL_SetWindowFullscreen(window, 0);
+  SDL_SetWindowBordered(window, SDL_TRUE);
+  SDL_SetWindowSize(window, width, height);
+  SDL_ShowWindow(window);
+}
+
+void Window::Cover_Display() {
+  if (window == nullptr) {
+    return;
+  }
+  SDL_DisplayMode desktop;
+  if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &desktop) != 0) {
+    return;
+  }
+  SDL_SetWindowBordered(window, SDL_FALSE);
+  SDL_SetWindowPosition(window, 0, 0);
+  SDL_SetWindowSize(window, desktop.w, desktop.h);
+  SDL_ShowWindow(window);
 }
 
 int32_t Window::Width() const {

@@ -22,6 +22,8 @@ enum class Window_Message_Code : uint32_t {
   Mouse_Button_Up,   // button and position as above
   Mouse_Wheel,       // y: wheel steps, positive away from the player
   Char,              // character: one Unicode code point typed
+  Move,              // x, y: the window's new position on the display
+  Minimise,          // the window was minimised
 };
 
 struct Window_Message {
@@ -58,6 +60,14 @@ class Window {
   bool Set_Full_Screen(bool fullScreen);
   void Set_Title(const std::string &titleUtf8);
   bool Set_Gamma_Ramp(const uint16_t red[256], const uint16_t green[256], const uint16_t blue[256]);
+  // The cursor relative to the drawing area's top left (it may lie
+  // outside); false when the system cannot tell.
+  bool Cursor_Position(int32_t &x, int32_t &y) const;
+  void Show_Cursor(bool show);
+  // A framed window with a drawing area of the size, shown normally.
+  void Place_Windowed(int32_t width, int32_t height);
+  // A borderless window over the whole display.
+  void Cover_Display();
   // Size of the drawable in pixels.
   int32_t Width() const;
   int32_t Height() const;

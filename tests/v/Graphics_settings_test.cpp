@@ -1,4 +1,5 @@
 #include "Recording_Rasteriser_driver.h"
+#include "Test_services.h"
 
 #include "platform/Registry.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
@@ -154,7 +155,8 @@ TEST_F(Graphics_settings_Test, Mode_Depths) {
 }
 
 TEST_F(Graphics_settings_Test, Driver_Applies_Settings_Through_The_Device) {
-  Display_system display;
+  Test_services services;
+  Display_system display{options, services};
   Recording_Rasteriser_driver driver(&display, options, false, 640, 480);
   EXPECT_EQ(640u, driver.Current_Graphics_Settings().width);
   driver.Current_Graphics_Settings().modes = {{640, 480, 16}};

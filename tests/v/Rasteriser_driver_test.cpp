@@ -1,4 +1,5 @@
 #include "Recording_Rasteriser_driver.h"
+#include "Test_services.h"
 
 #include "platform/Registry.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
@@ -28,7 +29,8 @@ class Rasteriser_driver_Test : public testing::Test {
  protected:
   platform::Registry registry;
   Engine_options options{registry};
-  Display_system display;
+  Test_services services;
+  Display_system display{options, services};
   Plain_material lineMaterial;
   Recording_Rasteriser_driver driver{&display, options, true, 640, 480};
 };
@@ -265,4 +267,52 @@ TEST_F(Rasteriser_driver_Test, Dynamic_Textures_Register_Once) {
   EXPECT_EQ((std::vector<Dynamic_texture *>{a, b}), driver.Dynamic_Textures());
   driver.Unregister_Dynamic_Texture(a);
   EXPECT_EQ((std::vector<Dynamic_texture *>{b}), driver.Dynamic_Textures());
+}
+
+// Ends in clip space of a projection with near 1 and far 100 (z = 0 at the
+// near plane, z = w at the far one), on the 640 x 480 screen.
+TEST_F(Rasteriser_driver_Test, World_Lines_Are_Cut_In_Clip_Space_And_Mapped_To_The_Viewport) {
+  display.Set_Standard_Material(Rasteriser_driver::WORLD_LINE_MATERIAL, &lineMaterial);
+  const Colour black(0xFF000000u);
+  const Colour red(0xFFFF0000u);
+  struct Case {
+    const char *what;
+    Vec4<float> a, b;
+    bool drawn;
+    // Screen ends and the red of the second end's colour, when drawn.
+    float ax = 0, ay = 0, az = 0, bx = 0, by = 0, bz = 0;
+    uint8_t bRed = 0;
+  } cases[] = {
+      {"inside: unchanged", {0, 0, 0.5f, 1}, {0.5f, 0.5f, 2, 4}, true, 320, 240, 0.5f, 360, 210, 0.5f, 0},
+      {"behind the camera", {0, 0, -3, -1}, {1, 1, -5, -2}, false},
+      {"crossing w = 0, then cut at the near plane",
+       {0, 0, 4.04f, 5},
+       {0, 0, -2.02f, -1},
+       true, 320, 240, 4.04f / 5, 320, 240, 0, 85},
+      {"left of the volume", {-2, 0, 0.5f, 1}, {-3, 0, 0.5f, 1}, false},
+      {"crossing the right plane", {0, 0, 0.5f, 1}, {2, 0, 0.5f, 1}, true, 320, 240, 0.5f, 640, 240, 0.5f, 128},
+      {"reaching beyond the far plane is dropped whole", {0, 0, 0.5f, 1}, {0, 0, 2, 1}, false},
+      {"ending on w = 0 has no screen place", {0, 0, 0.5f, 1}, {0, 0, -0.5f, -1}, false},
+  };
+  for (const Case &c : cases) {
+    driver.lines.clear();
+    driver.currentMaterial = nullptr;
+    const bool drawn = driver.Draw_Line_Clip_Space({c.a, red}, {c.b, black});
+    ASSERT_EQ(c.drawn, drawn) << c.what;
+    if (!c.drawn) {
+      EXPECT_TRUE(driver.lines.empty()) << c.what;
+      continue;
+    }
+    ASSERT_EQ(1u, driver.lines.size()) << c.what;
+    const auto &line = driver.lines.back();
+    EXPECT_NEAR(c.ax, line.from.x, 1e-2f) << c.what;
+    EXPECT_NEAR(c.ay, line.from.y, 1e-2f) << c.what;
+    EXPECT_NEAR(c.az, line.from.z, 1e-4f) << c.what;
+    EXPECT_NEAR(c.bx, line.to.x, 1e-2f) << c.what;
+    EXPECT_NEAR(c.by, line.to.y, 1e-2f) << c.what;
+    EXPECT_NEAR(c.bz, line.to.z, 1e-4f) << c.what;
+    EXPECT_EQ(red, line.fromColour) << c.what;
+    EXPECT_NEAR(c.bRed, line.toColour.Get_Red(), 1) << c.what;
+    EXPECT_EQ(&lineMaterial, driver.currentMaterial) << c.what;
+  }
 }

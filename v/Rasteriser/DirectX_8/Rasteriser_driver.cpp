@@ -66,12 +66,23 @@ uint32_t Rasteriser_driver::max_texture_size(const uint32_t sizeClass) const {
 }
 
 bool Rasteriser_driver::set_screen_size(const uint32_t width, const uint32_t height) {
+  Set_Screen_Size_Only(width, height);
+  return restore();
+}
+
+void Rasteriser_driver::Set_Texture_Limits(const uint32_t minSide, const uint32_t maxSide,
+                                           const uint32_t deviceMaxSide) {
+  minTextureSide = minSide;
+  maxTextureSide = maxSide;
+  deviceMaxTextureSide = deviceMaxSide;
+}
+
+void Rasteriser_driver::Set_Screen_Size_Only(const uint32_t width, const uint32_t height) {
   screenWidth = width;
   screenHeight = height;
   settings.width = width;
   settings.height = height;
   Set_Full_Screen_Viewport();
-  return restore();
 }
 
 Vertex_staging *Rasteriser_driver::vertex_staging(const Camera *camera, const Viewport &viewport) {
@@ -101,6 +112,8 @@ float Rasteriser_driver::Gamma_Clamped() const { return std::clamp(options.gamma
 bool Rasteriser_driver::Apply_Graphics_Settings(const Graphics_settings &newSettings) {
   settings.Assign(newSettings);
   settings.Apply_To_Options(options);
+  // The settings' size is the screen's; the device is brought up at it.
+  Set_Screen_Size_Only(settings.width, settings.height);
   if (!ensure_usable()) {
     return false;
   }
@@ -184,6 +197,25 @@ void Rasteriser_driver::Draw_Line_Clipped(const float x, const float y, const fl
   const Vec4<float> to = {segment.start_x + segment.delta_x + viewportLeftF,
                           segment.start_y + segment.delta_y + viewportTopF, 0.0f, 1.0f};
   line2c(from, fromColour, to, toColour);
+}
+
+bool Rasteriser_driver::Draw_Line_Clip_Space(Clip_Space_Point from, Clip_Space_Point to) {
+  // An end left exactly on w = 0 lies at infinity and has no screen place.
+  if (!Clip_Homogeneous_Line(from, to) || from.position.w <= 0.0f || to.position.w <= 0.0f) {
+    return false;
+  }
+  const auto to_viewport = [this](const Vec4<float> &p) {
+    const float rhw = 1.0f / p.w;
+    return Vec4<float>{viewportLeftF + static_cast<float>(viewportWidth) * 0.5f * (p.x * rhw + 1.0f),
+                       viewportTopF + static_cast<float>(viewportHeight) * 0.5f * (1.0f - p.y * rhw), p.z * rhw, rhw};
+  };
+  Rasteriser_material *const material =
+      display != nullptr ? display->Standard_Material(WORLD_LINE_MATERIAL) : nullptr;
+  if (material != nullptr) {
+    set_material_state(*material);
+  }
+  line2c(to_viewport(from.position), from.colour, to_viewport(to.position), to.colour);
+  return true;
 }
 
 void Rasteriser_driver::Register_Dynamic_Texture(Dynamic_texture *const texture) {

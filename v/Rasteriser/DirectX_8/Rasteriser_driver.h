@@ -6,6 +6,7 @@
 #include "core/Vector_Kernels.h"
 #include "v/Rasteriser/DirectX_8/Colour.h"
 #include "v/Rasteriser/DirectX_8/Graphics_settings.h"
+#include "v/Rasteriser/DirectX_8/Homogeneous_Line_Clip.h"
 #include "v/Structures/Screen_extent.h"
 
 #include <cstdint>
@@ -39,6 +40,8 @@ class Rasteriser_driver {
   static constexpr float MAX_GAMMA = 8.0f;
   // The display system's standard materials used by the 2D lines.
   static constexpr uint32_t SCREEN_LINE_MATERIAL = 2;
+  static constexpr uint32_t WORLD_LINE_MATERIAL = 3;
+  static constexpr uint32_t STANDARD_TRIANGLE_MATERIAL = 4;
 
   // A full-screen viewport with depth 0 to 1, and the texture limits from
   // the options (the maximum raised to the minimum when set below it).
@@ -117,6 +120,15 @@ class Rasteriser_driver {
   // The segment from (x, y) to (x + dx, y + dy) in viewport pixels, cut to
   // the viewport.
   void Draw_Line_Clipped(float x, float y, float dx, float dy, Colour fromColour, Colour toColour);
+  // A line whose ends are already in clip space: cut to the view volume
+  // (nothing beyond the far plane is drawn), mapped to the viewport. False
+  // when nothing of it was left to draw.
+  bool Draw_Line_Clip_Space(Clip_Space_Point from, Clip_Space_Point to);
+
+  // The camera of the viewport being drawn; not owned. The facade clears it
+  // at shutdown.
+  void Set_Current_Camera(Camera *camera) { currentCamera = camera; }
+  Camera *Current_Camera() const { return currentCamera; }
 
   // Not owned; a texture already registered is not added again.
   void Register_Dynamic_Texture(Dynamic_texture *texture);
@@ -153,11 +165,17 @@ class Rasteriser_driver {
   // Set by the device when it reports its limit.
   uint32_t deviceMaxTextureSide = 0;
 
+  // The device's limits: the smallest side, the largest the options allow
+  // and the largest the device takes.
+  void Set_Texture_Limits(uint32_t minSide, uint32_t maxSide, uint32_t deviceMaxSide);
+  void Set_Screen_Size_Only(uint32_t width, uint32_t height);
+
  private:
   void Set_Full_Screen_Viewport();
   void Store_Viewport(uint32_t left, uint32_t top, uint32_t width, uint32_t height, float minDepth,
                       float maxDepth);
 
+  Camera *currentCamera = nullptr;
   uint32_t screenWidth;
   uint32_t screenHeight;
   uint32_t viewportLeft = 0;

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "platform/Render_Device.h"
+#include "platform/Render_Types.h"
+#include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
+#include "v/Rasteriser/DirectX_8/Stopwatch.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+class Render_System;
+}
+
+class Bitmap;
+class Display_system;
+class System_services;
+
+namespace DirectX_8 {
+
+class Mode_finder;
+
+// The software clip state the clipper reads: the viewport's rectangle, the
+// rectangle the device may draw into unclipped, and that one in normalised
+// device coordinates (y upwards) when any guard band is non-zero.
+struct Clip_rectangles {
+  Rect clip = {};
+  Rect guard = {};
+  bool anyGuardBand = false;
+  float guardLeftNdc = 0.0f;
+  float guardRightNdc = 0.0f;
+  float guardTopNdc = 0.0f;
+  float guardBottomNdc = 0.0f;
+};
+
+// The rasteriser on a drawing device of the render system. Everything
+// arrives already in screen space; the driver clears and begins each frame,
+// ends and presents it no faster than the minimum frame time, draws the 2D
+// primitives, loads the gamma ramp and fog colour, and brings the device
+// back after a loss: released once, then a reset tried every frame.
+class Driver : public Rasteriser_driver {
+ public:
+  enum class Creation { Made, Failed, Out_Of_Video_Memory };
+
+  // A windowed driver, always on adapter 0. Null, with the outcome, when
+  // no device was made.
+  static std::unique_ptr<Driver> Create_Windowed(Display_system &display, platform::Render_System &system,
+                                                 platform::Device_Type type, uint32_t width, uint32_t height,
+                                                 Creation &outcome);
+  // A full-screen driver in the mode; the finder (borrowed, it must outlive
+  // the driver) picks the mode again whenever the screen size changes. A
+  // device failing inside its own driver is reported to the player and
+  // marks the display's fatal error.
+  static std::unique_ptr<Driver> Create_Full_Screen(Display_system &display, platform::Render_System &system,
+                                                    uint32_t adapter, platform::Device_Type type,
+                                                    const platform::Display_Mode &mode, const Mode_finder &finder,
+                                                    Creation &outcome);
+  ~Driver() override;
+
+  void set_viewport(uint32_t left, uint32_t top, uint32_t width, uint32_t height, float minDepth,
+                    float maxDepth) override;
+  void triangle(const Vec2<float> &a, const Vec2<float> &b, const Vec2<float> &c, Colour colourA, Colour colourB,
+                Colour colourC) override;
+  void textured_quad(const Rect &area, const Vec2<float> &topLeft, const Vec2<float> &topRight,
+                     const Vec2<float> &bottomLeft, const Vec2<float> &bottomRight) override;
+  bool rect(const Rect &area, const Rect &texture, Colour colour, bool back) override;
+  void point(const Vec4<float> &position, Colour colour) override;
+  void line2c(const Vec4<float> &from, Colour fromColour, const Vec4<float> &to, Colour toColour) override;
+  void line(const Vec4<float> &from, const Vec4<float> &to, Colour colour) override;
+  bool ensure_usable() override { return restore(); }
+  std::wstring name() const override { return L"DirectX 8"; }
+  // 256 at most on a device with little texture memory.
+  uint32_t max_texture_size(uint32_t sizeClass) const override;
+  bool restore() override;
+  void present() override;
+  void screenshot(const std::string &fileName) override;
+  void moved() override {}
+  bool begin_frame() override;
+  void end_frame() override;
+  void set_material_state(Rasteriser_material &material) override;
+  // Materials come with the material factory; until then none is made.
+  Rasteriser_material *create_material(const Material_description &description) override;
+  void draw_sprite(float x, float y, const Sprite &sprite, const Vec2<float> *offset) override;
+  void flush() override {}
+  void batch_mode(uint32_t mode) override { batchMode = mode; }
+  uint32_t shadow_density() const override;
+  void guard_bands(float &left, float &top, float &right, float &bottom) const override;
+  void mark_lost() override { lost = true; }
+  void default_states() override;
+  Vertex_staging *vertex_staging(const Camera *camera, const Viewport &viewport) override;
+  void set_gamma(float gamma) override;
+  void set_fog_colour(Colour colour) override;
+
+  // The device; null only inside a failed creation.
+  platform::Render_Device *Device() const { return device.get(); }
+  const platform::Device_Caps &Caps() const { return caps; }
+  const Clip_rectangles &Clip_State() const { return clipState; }
+  bool Is_Lost() const { return lost; }
+  bool Is_Released() const { return released; }
+  bool Low_Texture_Memory() const { return lowTextureMemory; }
+  // The back buffer as a colour bitmap; false when it cannot be read.
+  bool Read_Back_Buffer(Bitmap &out) const;
+
+ private:
+  Driver(Display_system &display, platform::Render_System &system, bool windowed, uint32_t adapter,
+         platform::Device_Type type, uint32_t width, uint32_t height, const Mode_finder *finder,
+         platform::Surface_Format displayFormat);
+
+  platform::Render_Result Create_Device();
+  bool Build_Present_Parameters(platform::Present_Parameters &out);
+  bool Choose_Depth_Format(platform::Present_Parameters &parameters) const;
+  void Set_Up_Device();
+  void Read_Caps_And_Limits();
+  void Read_Texture_Memory();
+  void Release_Device_Objects();
+  void Clear_Frame();
+  void Apply_Fill_Mode();
+  void Draw_Up(platform::Primitive_Type type, uint32_t primitives, uint32_t fvf, const void *vertices,
+               uint32_t vertexCount, uint32_t stride);
+
+  System_services &services;
+  platform::Render_System &system;
+  const platform::Device_Type deviceType;
+  std::unique_ptr<platform::Render_Device> device;
+  const uint32_t adapter;
+  platform::Device_Caps caps;
+  platform::Surface_Format displayFormat;
+  Rasteriser_material *currentMaterial = nullptr;
+  Stopwatch frameStopwatch;
+  uint32_t minFrameTime = 0;
+  uint32_t lastPresentTime = 0;
+  bool lost = false;
+  bool released = false;
+  std::unique_ptr<Vertex_staging> clipSpaceStaging;
+  std::unique_ptr<Vertex_staging> projectingStaging;
+  uint32_t batchMode = 0;
+  bool inScene = false;
+  const Mode_finder *const modeFinder;
+  bool lowTextureMemory = false;
+  Clip_rectangles clipState;
+};
+
+}  // namespace DirectX_8

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "core/Lcg_Random.h"
+#include "v/Rasteriser/DirectX_8/Stopwatch.h"
+#include "v/Rasteriser/DirectX_8/V_interface.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+class Render_System;
+struct Window_Message;
+}  // namespace platform
+
+class Graphics_settings;
+class Rasteriser_driver;
+struct Sprite;
+
+// The window messages the facade handles, in its own terms.
+enum class Facade_message : uint32_t {
+  Move = 1,          // the window moved
+  Size,              // first, second: the new drawing-area width and height; 0 x 0 when minimised
+  Activate,          // first: 1 active, 0 inactive; second: 1 when minimised
+  Get_Min_Max_Info,  // limits: the tracking sizes to adjust
+  Enter_Size_Move,   // a move or size loop begins
+  Exit_Size_Move,    // it ends
+};
+
+// The smallest and largest size the player may drag the window to.
+struct Min_max_info {
+  int32_t minWidth = 0;
+  int32_t minHeight = 0;
+  int32_t maxWidth = 0;
+  int32_t maxHeight = 0;
+};
+
+// The game's one handle on the engine: made with the window, it enumerates
+// the adapters, sets the display mode from the options with its fallbacks,
+// draws one frame per pass of the main loop and follows the window's
+// messages and the cursor.
+class Game_interface : public V_interface {
+ public:
+  // The window is the services' one. Without a render system nothing can
+  // be drawn and every mode fails.
+  Game_interface(Engine_options &options, System_services &services,
+                 std::unique_ptr<platform::Render_System> system);
+  ~Game_interface() override;
+
+  bool Set_Display_Mode_From_Options();
+  bool Set_Display_Mode(int32_t width, int32_t height);
+
+  // Until the scene's viewports exist, this stands in their place: called
+  // between the frame's begin and end with the driver.
+  using Scene_drawer = std::function<void(Rasteriser_driver &driver, uint32_t time)>;
+  void Set_Scene_Drawer(Scene_drawer drawer) { sceneDrawer = std::move(drawer); }
+  void Render_Frame(uint32_t time);
+
+  // 1 when the message was consumed (only activation is), else 0.
+  int32_t Handle_Window_Message(Facade_message message, int32_t first = 0, int32_t second = 0,
+                                Min_max_info *limits = nullptr);
+  // A message of the platform window; 0 for those the facade does not handle.
+  int32_t Handle_Window_Message(const platform::Window_Message &message);
+
+  // The cursor in drawing-area pixels; false, with nothing written, while
+  // it lies outside the drawing area.
+  bool Get_Cursor_Position(float &x, float &y) const;
+  // Borrowed; drawn at the cursor while it is inside and sprites are on.
+  void Set_Cursor_Sprite(const Sprite *sprite) { cursorSprite = sprite; }
+  const Sprite *Get_Cursor_Sprite() const { return cursorSprite; }
+  void Hide_Cursor_Sprites() { cursorSpritesEnabled = false; }
+  void Show_Cursor_Sprites() { cursorSpritesEnabled = true; }
+
+  // While set, every frame hands the driver a numbered screenshot name.
+  void Set_Screenshots(bool on) { screenshots = on; }
+  // The name of the next screenshot: the option's prefix and the counter.
+  std::string Next_Screenshot_Name() const;
+
+  void Get_Graphics_Settings(Graphics_settings &out) const;
+  // The previous settings come back when the device cannot take the new.
+  bool Apply_Graphics_Settings(const Graphics_settings &settings);
+
+  // Called by a driver after it made or reset a full-screen device.
+  void Apply_Full_Screen_Window_Style();
+  // The display system's new size after new graphics settings.
+  void Take_Display_Size(uint32_t width, uint32_t height);
+
+  // Once only; the destructor runs it too.
+  virtual void Shutdown();
+
+  Display_system *Display() const { return display.get(); }
+  // Null before a mode is set and after shutdown.
+  Rasteriser_driver *Driver() const;
+  uint32_t Frame_Counter() const { return frameCounter; }
+  Lcg_Random &Random_Generator(uint32_t index) { return randomGenerators[index & 1u]; }
+
+ private:
+  void Update_Cursor();
+  void Resize_Display(int32_t width, int32_t height);
+  bool Full_Screen_Mode(uint32_t width, uint32_t height);
+  bool Windowed_Mode(uint32_t width, uint32_t height);
+
+  bool shutDown = false;
+  Scene_drawer sceneDrawer;
+  Lcg_Random randomGenerators[2];
+  uint32_t frameCounter = 0;
+  Stopwatch stopwatch;
+  bool cursorSpritesEnabled = true;
+  const Sprite *cursorSprite = nullptr;
+  bool cursorInside = false;
+  float cursorX = 0.0f;
+  float cursorY = 0.0f;
+  bool screenshots = false;
+  uint32_t screenshotCounter = 0;
+};

@@ -2,6 +2,8 @@
 
 #include "platform/Message_Box.h"
 #include "platform/Render_System.h"
+#include "v/Rasteriser/DirectX_8/DirectX_8_Dynamic_texture.h"
+#include "v/Rasteriser/DirectX_8/DirectX_8_Texture.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Rasteriser/DirectX_8/Mode_finder.h"
@@ -396,6 +398,29 @@ void Driver::set_material_state(Rasteriser_material &material) {
 Rasteriser_material *Driver::create_material(const Material_description &description) {
   (void)description;
   return nullptr;
+}
+
+std::unique_ptr<Rasteriser_texture> Driver::create_texture(const Bitmap &bitmap, const int32_t mipmaps,
+                                                           const int32_t mipKind, const int32_t formatClass,
+                                                           const int32_t sizeClass) {
+  return Texture::Create(*this, bitmap, Texture::Settings{mipmaps, mipKind, formatClass, sizeClass}, true);
+}
+
+std::unique_ptr<Driver_specific_dynamic_texture> Driver::create_dynamic_texture(uint32_t &width, uint32_t &height,
+                                                                                const uint32_t pixelLayout,
+                                                                                const int32_t mipmaps,
+                                                                                const int32_t mipKind) {
+  return Dynamic_texture::Create(*this, width, height, pixelLayout, mipmaps, mipKind);
+}
+
+bool Driver::Supports_Texture_Format(const Surface_Format format) const {
+  Surface_Format display = displayFormat;
+  platform::Display_Mode current;
+  if (Windowed() && system.Adapter_Display_Mode(adapter, current) == Render_Result::Ok) {
+    display = current.format;
+  }
+  return system.Check_Device_Format(adapter, deviceType, display, 0, platform::Resource_Type::Texture, format) ==
+         Render_Result::Ok;
 }
 
 void Driver::set_viewport(const uint32_t left, const uint32_t top, const uint32_t width, const uint32_t height,

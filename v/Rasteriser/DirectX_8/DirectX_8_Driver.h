@@ -78,6 +78,11 @@ class Driver : public Rasteriser_driver {
   bool begin_frame() override;
   void end_frame() override;
   void set_material_state(Rasteriser_material &material) override;
+  std::unique_ptr<Rasteriser_texture> create_texture(const Bitmap &bitmap, int32_t mipmaps, int32_t mipKind,
+                                                     int32_t formatClass, int32_t sizeClass) override;
+  std::unique_ptr<Driver_specific_dynamic_texture> create_dynamic_texture(uint32_t &width, uint32_t &height,
+                                                                          uint32_t pixelLayout, int32_t mipmaps,
+                                                                          int32_t mipKind) override;
   // Materials come with the material factory; until then none is made.
   Rasteriser_material *create_material(const Material_description &description) override;
   void draw_sprite(float x, float y, const Sprite &sprite, const Vec2<float> *offset) override;
@@ -94,6 +99,9 @@ class Driver : public Rasteriser_driver {
   // The device; null only inside a failed creation.
   platform::Render_Device *Device() const { return device.get(); }
   const platform::Device_Caps &Caps() const { return caps; }
+  Engine_options &Options() const { return options; }
+  // Whether the device makes textures of the format on the current display.
+  bool Supports_Texture_Format(platform::Surface_Format format) const;
   const Clip_rectangles &Clip_State() const { return clipState; }
   bool Is_Lost() const { return lost; }
   bool Is_Released() const { return released; }

@@ -250,7 +250,7 @@ TEST_F(Driver_Test, Sprites_Are_Drawn_At_Rounded_Positions_Unless_Both_Are_Negat
     float x, y;
     const Vec2<float> *offset;
     bool drawn;
-    float left, top;
+    float left = 0, top = 0;
   } cases[] = {
       {-5, -5, nullptr, false},
       {-5, -5, &offset, false},

@@ -1,6 +1,7 @@
 #include "Engine_Fixture.h"
 
 #include "platform/Recording_Device.h"
+#include "platform/Window.h"
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
 
@@ -127,6 +128,30 @@ TEST_F(Game_interface_Test, Size_Messages_Resize_The_Display_And_Zero_Sizes_Mini
   EXPECT_TRUE(game.Is_Minimised());
   EXPECT_EQ((std::vector<int32_t>{1, 0, 1, 0}), activations);
   EXPECT_EQ(0, game.Handle_Window_Message(Facade_message::Move));
+}
+
+TEST_F(Game_interface_Test, Window_Messages_Of_The_Platform_Become_The_Facade_s) {
+  Game_interface &game = Windowed();
+  platform::Window_Message message;
+  message.code = platform::Window_Message_Code::Activate;
+  EXPECT_EQ(1, game.Handle_Window_Message(message));
+  EXPECT_EQ(1, game.Active_State());
+  message.code = platform::Window_Message_Code::Minimise;
+  game.Handle_Window_Message(message);
+  EXPECT_TRUE(game.Is_Minimised());
+  message.code = platform::Window_Message_Code::Size;
+  message.x = 720;
+  message.y = 540;
+  game.Handle_Window_Message(message);
+  EXPECT_FALSE(game.Is_Minimised());
+  EXPECT_EQ(720, game.Display_Width());
+  message.code = platform::Window_Message_Code::Deactivate;
+  EXPECT_EQ(1, game.Handle_Window_Message(message));
+  EXPECT_EQ(0, game.Active_State());
+  EXPECT_FALSE(game.Is_Suspended()) << "a window only loses the focus";
+  message.code = platform::Window_Message_Code::Key_Down;
+  EXPECT_EQ(0, game.Handle_Window_Message(message));
+  EXPECT_EQ((std::vector<int32_t>{1, 0, 1, 0}), activations);
 }
 
 TEST_F(Game_interface_Test, A_Size_Loop_Resizes_Only_When_It_Ends) {

@@ -51,19 +51,29 @@ bool Parse_Size(const std::string &text, int32_t &width, int32_t &height) {
   return true;
 }
 
+bool Parse_Option(const std::string &name, const std::string &value, Demo_Arguments &out) {
+  if (name == "--size") {
+    return Parse_Size(value, out.width, out.height);
+  }
+  if (name == "--frames") {
+    return Parse_Number(value, out.frames);
+  }
+  if (name == "--simulate-loss") {
+    return Parse_Number(value, out.lossFrame) && out.lossFrame > 0;
+  }
+  if (name == "--png") {
+    out.png = value;
+    return !value.empty();
+  }
+  return false;
+}
+
 bool Parse_Arguments(const std::vector<std::string> &arguments, Demo_Arguments &out) {
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string &name = arguments[i];
-    if (i + 1 >= arguments.size()) {
-      return false;
-    }
-    const std::string &value = arguments[++i];
-    const bool parsed = name == "--size"            ? Parse_Size(value, out.width, out.height)
-                        : name == "--frames"        ? Parse_Number(value, out.frames)
-                        : name == "--simulate-loss" ? Parse_Number(value, out.lossFrame) && out.lossFrame > 0
-                        : name == "--png"           ? (out.png = value, !value.empty())
-                                                    : false;
-    if (!parsed) {
+  if (arguments.size() % 2 != 0) {
+    return false;
+  }
+  for (size_t i = 0; i < arguments.size(); i += 2) {
+    if (!Parse_Option(arguments[i], arguments[i + 1], out)) {
       return false;
     }
   }

@@ -297,11 +297,9 @@ bool Driver::begin_frame() {
   if (released) {
     return false;
   }
-  inScene = true;
   Set_Viewport_Rect(Screen_rect::Full_Screen());
   Clear_Frame();
   device->Begin_Scene();
-  frameStopwatch.Start();
   Apply_Fill_Mode();
   return true;
 }
@@ -327,8 +325,6 @@ void Driver::Clear_Frame() {
 void Driver::end_frame() {
   flush();
   device->End_Scene();
-  frameStopwatch.Stop();
-  inScene = false;
 }
 
 void Driver::present() {

@@ -3,7 +3,6 @@
 #include "platform/Render_Device.h"
 #include "platform/Render_Types.h"
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
-#include "v/Rasteriser/DirectX_8/Stopwatch.h"
 
 #include <cstdint>
 #include <memory>
@@ -134,7 +133,6 @@ class Driver : public Rasteriser_driver {
   platform::Device_Caps caps;
   platform::Surface_Format displayFormat;
   Rasteriser_material *currentMaterial = nullptr;
-  Stopwatch frameStopwatch;
   uint32_t minFrameTime = 0;
   uint32_t lastPresentTime = 0;
   bool lost = false;
@@ -142,7 +140,6 @@ class Driver : public Rasteriser_driver {
   std::unique_ptr<Vertex_staging> clipSpaceStaging;
   std::unique_ptr<Vertex_staging> projectingStaging;
   uint32_t batchMode = 0;
-  bool inScene = false;
   const Mode_finder *const modeFinder;
   bool lowTextureMemory = false;
   Clip_rectangles clipState;

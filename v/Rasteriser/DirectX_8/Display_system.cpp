@@ -26,8 +26,6 @@ void Display_system::Install_Driver(std::unique_ptr<Rasteriser_driver> newDriver
   driver = std::move(newDriver);
 }
 
-void Display_system::Destroy_Driver() { driver.reset(); }
-
 Rasteriser_material *Display_system::Standard_Material(const uint32_t number) const {
   if (number == 0 || number > STANDARD_MATERIAL_COUNT) {
     return nullptr;

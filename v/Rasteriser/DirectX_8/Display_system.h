@@ -37,7 +37,6 @@ class Display_system {
   // The previous driver is destroyed first; the new one becomes current.
   void Install_Driver(std::unique_ptr<Rasteriser_driver> driver);
   Rasteriser_driver *Driver() const { return driver.get(); }
-  void Destroy_Driver();
 
   // Standard materials are numbered from 1. Null for a number out of range
   // or a material not fetched.

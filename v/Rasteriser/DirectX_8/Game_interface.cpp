@@ -41,7 +41,6 @@ Game_interface::Game_interface(Engine_options &options_, System_services &servic
     // A file that cannot be made is no reason not to start.
     DirectX_8::Enumeration::Write_Enumerations(display->Adapters(), ENUMERATIONS_FILE);
   }
-  stopwatch.Start();
 }
 
 Game_interface::~Game_interface() { Game_interface::Shutdown(); }
@@ -153,8 +152,6 @@ void Game_interface::Render_Frame(const uint32_t time) {
   if (cursorInside && cursorSpritesEnabled && cursorSprite != nullptr) {
     driver->draw_sprite(cursorX, cursorY, *cursorSprite, nullptr);
   }
-  stopwatch.Stop();
-  stopwatch.Start();
   driver->end_frame();
   if (screenshots) {
     const std::string name = Next_Screenshot_Name();

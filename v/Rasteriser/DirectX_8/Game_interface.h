@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/Lcg_Random.h"
-#include "v/Rasteriser/DirectX_8/Stopwatch.h"
 #include "v/Rasteriser/DirectX_8/V_interface.h"
 
 #include <cstdint>
@@ -105,7 +104,6 @@ class Game_interface : public V_interface {
   Scene_drawer sceneDrawer;
   Lcg_Random randomGenerators[2];
   uint32_t frameCounter = 0;
-  Stopwatch stopwatch;
   bool cursorSpritesEnabled = true;
   const Sprite *cursorSprite = nullptr;
   bool cursorInside = false;

@@ -5,7 +5,10 @@
 #include "v/Rasteriser/DirectX_8/DirectX_8_Dynamic_texture.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Texture.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
+#include "v/Rasteriser/DirectX_8/DirectX_8_Material.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
+#include "v/Rasteriser/DirectX_8/Material_cache.h"
+#include "v/Rasteriser/DirectX_8/Material_factory.h"
 #include "v/Rasteriser/DirectX_8/Mode_finder.h"
 #include "v/Rasteriser/DirectX_8/Screen_rect.h"
 #include "v/Rasteriser/DirectX_8/System_services.h"
@@ -376,9 +379,13 @@ void Driver::default_states() {
       device->Set_Texture_Stage_State(stage, address, static_cast<uint32_t>(platform::Texture_Address::Clamp));
     }
   }
+  cachedBlock.Reset(State_Textures());
+  cachedBlock.Apply_All(*device);
   currentMaterial = nullptr;
   Apply_Fill_Mode();
 }
+
+Texture_cache *Driver::State_Textures() const { return &display->Materials().Textures(); }
 
 void Driver::Apply_Fill_Mode() {
   const platform::Fill fill = options.wireframe.Get() == 1 ? platform::Fill::Wireframe : platform::Fill::Solid;
@@ -386,14 +393,22 @@ void Driver::Apply_Fill_Mode() {
 }
 
 void Driver::set_material_state(Rasteriser_material &material) {
-  // Render-state blocks come with the material factory; until then a
-  // material only becomes the current one.
+  if (&material == currentMaterial) {
+    return;
+  }
+  if (const auto *states = dynamic_cast<const Material *>(&material); states != nullptr) {
+    states->Block().Apply(*device, cachedBlock, State_Textures());
+  }
   currentMaterial = &material;
 }
 
+void Driver::Apply_Block(const Render_state_block &block) {
+  block.Apply(*device, cachedBlock, State_Textures());
+  currentMaterial = nullptr;
+}
+
 Rasteriser_material *Driver::create_material(const Material_description &description) {
-  (void)description;
-  return nullptr;
+  return Create_Material(*this, description, display->Materials().Textures()).release();
 }
 
 std::unique_ptr<Rasteriser_texture> Driver::create_texture(const Bitmap &bitmap, const int32_t mipmaps,

@@ -3,6 +3,7 @@
 #include "platform/Render_Device.h"
 #include "platform/Render_Types.h"
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
+#include "v/Rasteriser/DirectX_8/Render_state_block.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@ class Render_System;
 class Bitmap;
 class Display_system;
 class System_services;
+class Texture_cache;
 
 namespace DirectX_8 {
 
@@ -82,7 +84,7 @@ class Driver : public Rasteriser_driver {
   std::unique_ptr<Driver_specific_dynamic_texture> create_dynamic_texture(uint32_t &width, uint32_t &height,
                                                                           uint32_t pixelLayout, int32_t mipmaps,
                                                                           int32_t mipKind) override;
-  // Materials come with the material factory; until then none is made.
+  // One of the eight renderers, chosen by the device and the options.
   Rasteriser_material *create_material(const Material_description &description) override;
   void draw_sprite(float x, float y, const Sprite &sprite, const Vec2<float> *offset) override;
   void flush() override {}
@@ -99,6 +101,12 @@ class Driver : public Rasteriser_driver {
   platform::Render_Device *Device() const { return device.get(); }
   const platform::Device_Caps &Caps() const { return caps; }
   Engine_options &Options() const { return options; }
+  // Sends what differs from the device's states and forgets the current
+  // material, so that the next one set is applied again.
+  void Apply_Block(const Render_state_block &block);
+  // The states the device holds now, as far as materials set them.
+  const Render_state_block &Cached_Block() const { return cachedBlock; }
+  Rasteriser_material *Current_Material() const { return currentMaterial; }
   // Whether the device makes textures of the format on the current display.
   bool Supports_Texture_Format(platform::Surface_Format format) const;
   const Clip_rectangles &Clip_State() const { return clipState; }
@@ -122,6 +130,7 @@ class Driver : public Rasteriser_driver {
   void Release_Device_Objects();
   void Clear_Frame();
   void Apply_Fill_Mode();
+  Texture_cache *State_Textures() const;
   void Draw_Up(platform::Primitive_Type type, uint32_t primitives, uint32_t fvf, const void *vertices,
                uint32_t vertexCount, uint32_t stride);
 
@@ -133,6 +142,7 @@ class Driver : public Rasteriser_driver {
   platform::Device_Caps caps;
   platform::Surface_Format displayFormat;
   Rasteriser_material *currentMaterial = nullptr;
+  Render_state_block cachedBlock;
   uint32_t minFrameTime = 0;
   uint32_t lastPresentTime = 0;
   bool lost = false;

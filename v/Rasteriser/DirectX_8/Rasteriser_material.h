@@ -1,7 +1,10 @@
 #pragma once
 
+class Texture_cache;
+
 // A material or renderer made by the rasteriser: the device states it sets
-// and the way it draws. Drivers derive their own.
+// and the way it turns geometry into batched vertices. Drivers derive their
+// own; the material cache shares and destroys them.
 class Rasteriser_material {
  public:
   Rasteriser_material() = default;
@@ -16,6 +19,6 @@ class Rasteriser_material {
     (void)other;
     return true;
   }
-  // Gives back every texture the material holds.
-  virtual void Release_Textures() = 0;
+  // Gives back every texture the material holds to the cache they came from.
+  virtual void Release_Textures(Texture_cache &cache) = 0;
 };

@@ -7,6 +7,7 @@
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Material.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
+#include "v/Rasteriser/DirectX_8/Geometry_batcher.h"
 #include "v/Rasteriser/DirectX_8/Material_cache.h"
 #include "v/Rasteriser/DirectX_8/Material_factory.h"
 #include "v/Rasteriser/DirectX_8/Mode_finder.h"
@@ -130,6 +131,8 @@ Driver::Driver(Display_system &display_, platform::Render_System &system_, const
       modeFinder(finder_) {}
 
 Driver::~Driver() {
+  // Buffers go before the device that made them.
+  batcher.reset();
   if (device != nullptr) {
     default_states();
   }
@@ -215,6 +218,8 @@ void Driver::Set_Up_Device() {
   Read_Texture_Memory();
   Read_Caps_And_Limits();
   default_states();
+  batcher = std::make_unique<Geometry_batcher>(*this);
+  batcher->Create_Buffers();
   minFrameTime = static_cast<uint32_t>(std::max(options.min_frame_time_in_milliseconds.Get(), 0));
   lastPresentTime = services.Milliseconds();
   set_gamma(Gamma_Clamped());
@@ -258,9 +263,33 @@ uint32_t Driver::shadow_density() const {
 }
 
 void Driver::Release_Device_Objects() {
-  // Geometry buffers, cached textures, dynamic textures and font objects
-  // join this list with the subsystems that own them.
+  // Dynamic textures and font objects join this list with the subsystems
+  // that own them.
+  if (batcher != nullptr) {
+    batcher->Release_Buffers();
+  }
   default_states();
+  display->Materials().Textures().Release_All();
+}
+
+void Driver::Restore_Device_Objects() {
+  if (batcher != nullptr) {
+    batcher->Create_Buffers();
+  }
+  display->Materials().Textures().Reload_All();
+}
+
+void Driver::flush() {
+  if (batcher != nullptr) {
+    batcher->Flush_All();
+  }
+}
+
+void Driver::batch_mode(const uint32_t mode) {
+  batchMode = mode;
+  if (batcher != nullptr) {
+    batcher->Set_Clipping(mode != 0);
+  }
 }
 
 bool Driver::restore() {
@@ -283,6 +312,7 @@ bool Driver::restore() {
   Read_Texture_Memory();
   released = false;
   Read_Caps_And_Limits();
+  Restore_Device_Objects();
   default_states();
   return true;
 }

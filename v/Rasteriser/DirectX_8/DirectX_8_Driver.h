@@ -19,6 +19,7 @@ class Texture_cache;
 
 namespace DirectX_8 {
 
+class Geometry_batcher;
 class Mode_finder;
 
 // The software clip state the clipper reads: the viewport's rectangle, the
@@ -87,8 +88,8 @@ class Driver : public Rasteriser_driver {
   // One of the eight renderers, chosen by the device and the options.
   Rasteriser_material *create_material(const Material_description &description) override;
   void draw_sprite(float x, float y, const Sprite &sprite, const Vec2<float> *offset) override;
-  void flush() override {}
-  void batch_mode(uint32_t mode) override { batchMode = mode; }
+  void flush() override;
+  void batch_mode(uint32_t mode) override;
   uint32_t shadow_density() const override;
   void guard_bands(float &left, float &top, float &right, float &bottom) const override;
   void mark_lost() override { lost = true; }
@@ -101,6 +102,8 @@ class Driver : public Rasteriser_driver {
   platform::Render_Device *Device() const { return device.get(); }
   const platform::Device_Caps &Caps() const { return caps; }
   Engine_options &Options() const { return options; }
+  // Null only inside a failed creation.
+  Geometry_batcher *Batcher() const { return batcher.get(); }
   // Sends what differs from the device's states and forgets the current
   // material, so that the next one set is applied again.
   void Apply_Block(const Render_state_block &block);
@@ -128,6 +131,7 @@ class Driver : public Rasteriser_driver {
   void Read_Caps_And_Limits();
   void Read_Texture_Memory();
   void Release_Device_Objects();
+  void Restore_Device_Objects();
   void Clear_Frame();
   void Apply_Fill_Mode();
   Texture_cache *State_Textures() const;
@@ -150,6 +154,7 @@ class Driver : public Rasteriser_driver {
   std::unique_ptr<Vertex_staging> clipSpaceStaging;
   std::unique_ptr<Vertex_staging> projectingStaging;
   uint32_t batchMode = 0;
+  std::unique_ptr<Geometry_batcher> batcher;
   const Mode_finder *const modeFinder;
   bool lowTextureMemory = false;
   Clip_rectangles clipState;

@@ -70,4 +70,8 @@ class Simple_spherical_map : public Material {
   bool Same_State(const Rasteriser_material &other) const override { return Same_Class_And_State(other); }
 };
 
+// The class name of the renderer a material is, for tools and reports;
+// "none" for a material of no renderer class here.
+const char *Renderer_Name(const Rasteriser_material &material);
+
 }  // namespace DirectX_8::Renderers

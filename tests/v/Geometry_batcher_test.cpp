@@ -150,3 +150,22 @@ TEST_F(Batcher_Test, Buffers_Are_Made_Again_After_A_Lost_Device_Comes_Back) {
   driver->flush();
   EXPECT_EQ(Drawn_Triangles(), (std::vector<uint32_t>{1}));
 }
+
+TEST_F(Batcher_Test, A_Two_Pass_Draw_Leaves_No_Current_Material) {
+  Material_layer layer;
+  layer.layer_flags = Material_layer::LIT;
+  Material_description description;
+  description.Set_Layers(layer, 0x06);
+  description.under_water = 1;
+  keys.push_back(display->Materials().Get(description));
+  ASSERT_NE(keys.back(), nullptr);
+  ASSERT_TRUE(Request(*keys.back(), 2));
+  driver->flush();
+  EXPECT_EQ(Drawn_Triangles(), (std::vector<uint32_t>{2, 2}));
+  EXPECT_EQ(driver->Current_Material(), nullptr);
+  // The second pass blends the tint over the first.
+  EXPECT_EQ(Device().Get_Render_State(platform::Render_State::Alpha_Blend_Enable), 1u);
+  log->Clear();
+  driver->set_material_state(*keys.back()->Material());
+  EXPECT_EQ(Device().Get_Render_State(platform::Render_State::Alpha_Blend_Enable), 0u);
+}

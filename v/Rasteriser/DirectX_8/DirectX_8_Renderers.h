@@ -14,6 +14,8 @@ namespace DirectX_8::Renderers {
 class Gouraud_fogged_single_textured : public Material {
  public:
   using Material::Material;
+  void Draw_Mesh_Part(Rasteriser_driver &driver, const Mesh_draw_request &request, uint32_t vertexCount,
+                      std::span<const uint16_t> triangles, uint32_t triangleCount) override;
 };
 
 class Gouraud_fogged_single_textured_water_surface : public Gouraud_fogged_single_textured {
@@ -45,6 +47,12 @@ class Gloss_mapping : public Material {
   Gloss_mapping(const Render_state_block &first, const Render_state_block &second)
       : Material(first, second), glossColours(MAX_NORMALS) {}
   bool Same_State(const Rasteriser_material &other) const override { return Same_Class_And_State(other); }
+  // As the plain renderer, the specular colour being the gloss of the
+  // vertex's normal with the fog bits; normals beyond the scratch get none.
+  void Draw_Mesh_Part(Rasteriser_driver &driver, const Mesh_draw_request &request, uint32_t vertexCount,
+                      std::span<const uint16_t> triangles, uint32_t triangleCount) override;
+  // The gloss colour of each normal of the request, fog bits included.
+  std::span<const uint32_t> Compute_Gloss(const Mesh_draw_request &request);
 
  protected:
   std::vector<uint32_t> glossColours;

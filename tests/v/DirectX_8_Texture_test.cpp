@@ -165,3 +165,16 @@ TEST_F(Texture_Test, A_Dynamic_Texture_Reports_The_Side_It_Got_And_Survives_A_Re
   uint32_t h = 4;
   EXPECT_EQ(driver.create_dynamic_texture(w, h, 5, 0, 0), nullptr);
 }
+
+TEST_F(Texture_Test, Sprite_Pages_Are_One_Level_Of_Their_Side_With_Nothing_Uploaded) {
+  DirectX_8::Driver &driver = Make_Driver();
+  auto page = DirectX_8::Texture::Create_Page(driver, 256, Colour_Bitmap(1, 1, true), 0);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(Created(), (std::vector<uint32_t>{256, 256, 1, F(Surface_Format::A4R4G4B4)}));
+  EXPECT_EQ(log->Count("Texture.Load_From_Memory"), 0u);
+  page->Upload(Colour_Bitmap(16, 8, true), 32, 64, nullptr);
+  const auto *load = Last("Texture.Load_From_Memory");
+  ASSERT_NE(load, nullptr);
+  EXPECT_EQ((std::vector<uint32_t>(load->args.begin() + 2, load->args.begin() + 6)),
+            (std::vector<uint32_t>{32, 64, 48, 72}));
+}

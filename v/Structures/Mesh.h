@@ -82,6 +82,10 @@ class Mesh {
   void Clear();
   // Gives back the attachment points' models.
   void Release_Resources(Animation_cache &cache);
+  // How far apart two meshes are in material state: twice the difference of
+  // their vertex-list counts, plus one per face group of the shared first
+  // level whose materials differ. 0 for meshes drawn with the same states.
+  uint32_t Material_Distance(const Mesh &other) const;
   // Indices of the attachment points of that tag id, in mesh order.
   std::vector<uint32_t> Attachment_Points_With_Tag(uint32_t tagId) const;
   const std::string &Get_Error() const { return error; }

@@ -129,6 +129,7 @@ class Renderable : public Scene_node, public Spatial {
   uint32_t Flags() const { return flags; }
   void Set_Flag(Flag flag, bool on) { flags = on ? flags | flag : flags & ~static_cast<uint32_t>(flag); }
   const Vec3<float> &Scale() const { return scale; }
+  float Largest_Scale() const { return largestScale; }
   uint32_t Variant_Index() const { return variantIndex; }
   uint32_t Start() const { return start; }
   float Speed() const { return speed; }

@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
+#include <tuple>
 #include <vector>
 
 using namespace scene_fixtures;
@@ -308,4 +311,47 @@ TEST_F(Renderable_Test, Fit_In_View_Puts_The_Sphere_Where_The_Camera_Just_Sees_I
   EXPECT_NEAR(centre.z, expected.z, 1e-4f);
   float nearDistance = 0.0f;
   EXPECT_NE(camera.View_Frustum().Test_Sphere({centre, mesh.sphere.radius * 0.999f}, nearDistance), 0);
+}
+
+TEST_F(Renderable_Test, Hit_Test_Meets_The_Scaled_Box_And_Tells_A_Start_Inside) {
+  Renderable r;
+  const Ray segment = {{0.0f, 1.0f, -10.0f}, {0.0f, 0.0f, 20.0f}};  // the box spans z -2 to 2
+  float fraction = 0.0f;
+  bool inside = true;
+  EXPECT_FALSE(r.Hit_Test(segment, 0, fraction, inside)) << "no model";
+  r.Set_Model(model.Resource(), 0);
+  ASSERT_TRUE(r.Hit_Test(segment, 0, fraction, inside));
+  EXPECT_FLOAT_EQ(fraction, 0.4f);
+  EXPECT_FALSE(inside);
+  r.Set_Scale({2.0f, 2.0f, 2.0f});
+  ASSERT_TRUE(r.Hit_Test(segment, 0, fraction, inside));
+  EXPECT_FLOAT_EQ(fraction, 0.3f);
+  ASSERT_TRUE(r.Hit_Test({{0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 20.0f}}, 0, fraction, inside));
+  EXPECT_TRUE(inside);
+  r.Set_Scale({0.0f, 1.0f, 1.0f});
+  EXPECT_FALSE(r.Hit_Test(segment, 0, fraction, inside)) << "a flattened model cannot be hit";
+}
+
+TEST_F(Renderable_Test, Attachment_Points_Of_A_Tag_Come_Active_Last_First_In_Place) {
+  Mesh &mesh = model.Get();
+  for (const auto &[tagId, x, active] : {std::tuple{7u, 1.0f, 1u}, {8u, 2.0f, 1u}, {7u, 3.0f, 0u}, {7u, 4.0f, 1u}}) {
+    auto point = std::make_unique<Attachment_point_factory::Manufacturer>();
+    point->tagId = tagId;
+    point->name = "P" + std::to_string(static_cast<int>(x));
+    point->restKey.position = {x, 0.0f, 0.0f};
+    point->restKey.active = active;
+    mesh.attachmentPoints.push_back(std::move(point));
+  }
+  Renderable r;
+  r.Set_Model(model.Resource(), 0);
+  r.set_position({10.0f, 0.0f, 0.0f}, 0);
+  r.Set_Scale({2.0f, 1.0f, 1.0f});
+  std::vector<Attachment_point_place> places;
+  ASSERT_EQ(r.Attachment_Points_By_Tag(7, places), 2u);
+  EXPECT_EQ(places[0].point, 3u);
+  EXPECT_EQ(places[0].name, "P4");
+  EXPECT_FLOAT_EQ(places[0].position.x, 18.0f);
+  EXPECT_EQ(places[1].point, 0u);
+  EXPECT_FLOAT_EQ(places[1].position.x, 12.0f);
+  mesh.attachmentPoints.clear();
 }

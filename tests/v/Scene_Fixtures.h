@@ -38,6 +38,7 @@ class Still_model {
   }
 
   Animation_resource *Resource() { return &resource; }
+  Mesh &Get() { return *handle.mesh; }
 
  private:
   Mesh_handle handle;

@@ -3,6 +3,7 @@
 #include "core/Vec3_Arithmetic.h"
 #include "v/Structures/Animation.h"
 #include "v/Structures/Animation_cache.h"
+#include "v/Structures/Attachment_key.h"
 #include "v/Structures/Camera.h"
 #include "v/Structures/Footprint_tilt.h"
 #include "v/Structures/Ground_heights.h"
@@ -412,6 +413,55 @@ bool Renderable::Screen_Position(const uint32_t time, Camera &camera, const Grou
   }
   out = {(clip.x / clip.w + 1.0f) / 2.0f, (1.0f - clip.y / clip.w) / 2.0f};
   return out.x >= 0.0f && out.x <= 1.0f && out.y >= 0.0f && out.y <= 1.0f;
+}
+
+Matrix3x4_template<float> Renderable::Own_Transform() const {
+  Matrix3x4_template<float> m = Plain_Rotation(pitch, heading);
+  m.m[0][3] = position.x;
+  m.m[1][3] = position.y;
+  m.m[2][3] = position.z;
+  return (flags & UNIT_SCALE) != 0 ? m : Scaled(m, scale);
+}
+
+bool Renderable::Hit_Test(const Ray &segment, const uint32_t time, float &fraction, bool &startsInside) const {
+  if (Model_Mesh() == nullptr) {
+    return false;
+  }
+  Matrix3x4_template<float> inverse = Own_Transform();
+  if (!Matrix3x4_Invert_Rotation(inverse)) {
+    return false;
+  }
+  const Vec3<float> shifted = {segment.origin.x - inverse.m[0][3], segment.origin.y - inverse.m[1][3],
+                               segment.origin.z - inverse.m[2][3]};
+  Ray local;
+  Matrix3x4_Rotate_Vector(inverse, shifted, local.origin);
+  Matrix3x4_Rotate_Vector(inverse, segment.direction, local.direction);
+  const Box box = Bounds_At(time);
+  startsInside = local.origin.x >= box.corner.x && local.origin.x <= box.corner.x + box.size.x &&
+                 local.origin.y >= box.corner.y && local.origin.y <= box.corner.y + box.size.y &&
+                 local.origin.z >= box.corner.z && local.origin.z <= box.corner.z + box.size.z;
+  fraction = 1.0f;
+  return Box_Intersect_Segment(box, local, fraction);
+}
+
+uint32_t Renderable::Attachment_Points_By_Tag(const uint32_t tagId, std::vector<Attachment_point_place> &out) const {
+  const Mesh *const mesh = Model_Mesh();
+  if (mesh == nullptr) {
+    return 0;
+  }
+  const std::vector<uint32_t> indices = mesh->Attachment_Points_With_Tag(tagId);
+  const Matrix3x4_template<float> world = Own_Transform();
+  uint32_t count = 0;
+  for (auto index = indices.rbegin(); index != indices.rend(); ++index) {
+    const Attachment_point_factory::Manufacturer &point = *mesh->attachmentPoints[*index];
+    if (point.restKey.active == 0) {
+      continue;
+    }
+    const Matrix3x4_template<float> matrix = point.restKey.To_Matrix(world);
+    out.push_back({{matrix.m[0][3], matrix.m[1][3], matrix.m[2][3]}, point.name, *index});
+    ++count;
+  }
+  return count;
 }
 
 void Renderable::Fit_In_View(const Camera &camera) {

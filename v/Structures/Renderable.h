@@ -2,13 +2,16 @@
 
 #include "core/Box.h"
 #include "core/Matrix3x4_template.h"
+#include "core/Ray.h"
 #include "core/Vec2.h"
 #include "core/Vec3.h"
 #include "v/Rasteriser/DirectX_8/Colour.h"
 #include "v/Structures/Scene_node.h"
+#include "v/Structures/Emulated_renderable.h"
 #include "v/Structures/Spatial.h"
 
 #include <cstdint>
+#include <vector>
 
 class Animation;
 class Camera;
@@ -117,6 +120,13 @@ class Renderable : public Scene_node, public Spatial {
   // camera's stacks are full.
   bool Screen_Position(uint32_t time, Camera &camera, const Ground_heights *ground, const Vec3<float> &offset,
                        Vec2<float> &out) const;
+  // Where the segment (start and direction) first meets the model's box, as
+  // a fraction of it, and whether it starts inside; false without a mesh,
+  // with a singular transform or when it misses.
+  bool Hit_Test(const Ray &segment, uint32_t time, float &fraction, bool &startsInside) const;
+  // The active attachment points of a tag in their rest pose, last point
+  // first, placed by position, heading and scale only; their number.
+  uint32_t Attachment_Points_By_Tag(uint32_t tagId, std::vector<Attachment_point_place> &out) const;
   // Places the model where the camera just sees its mesh's sphere whole.
   void Fit_In_View(const Camera &camera);
 
@@ -145,6 +155,8 @@ class Renderable : public Scene_node, public Spatial {
   // The ground of the parent, when the parent is a landscape node.
   Ground_heights *Parent_Ground() const;
   Matrix3x4_template<float> Rotation(const Ground_heights *ground) const;
+  // Plain rotation, position and scale: no ground, no parent.
+  Matrix3x4_template<float> Own_Transform() const;
   // Whether the shear applies; it then fills T and the new height.
   bool Shear(const Ground_heights &ground, const Vec3<float> &offset, Matrix3x4_template<float> &shear,
              float &y) const;

@@ -224,3 +224,22 @@ TEST_F(Mesh_draw_Test, Picks_By_Sphere_By_Box_And_By_Triangles) {
   Draw_Frame(Camera::PICK_PRECISE, {0.499f, 0.499f, 0.501f, 0.501f});
   EXPECT_EQ(offeredPicks.size(), 3u) << "not a pick target";
 }
+
+TEST_F(Mesh_draw_Test, The_Shadow_Outline_Holds_The_Placed_Triangles_Of_The_Level_And_Skips_Thin_Ones) {
+  Mesh &mesh = triangle.Get();
+  mesh.points.push_back({5.0f, 5.0f, 5.0f});
+  mesh.levels[0].pointCount = 4;
+  mesh.vertexLists[0].points.push_back(3);
+  mesh.levels[0].groups[0].vertexCount = 4;
+  mesh.levels[0].groups[0].faces.push_back({0, 3, 3});  // two corners in one place
+  Matrix3x4_template<float> matrix = Matrix3x4_template<float>::Identity;
+  matrix.m[0][3] = 10.0f;
+  std::vector<std::array<Vec3<float>, 3>> outline;
+  mesh.Shadow_Outline(outline, 0.0f, matrix);
+  ASSERT_EQ(outline.size(), 1u);
+  EXPECT_EQ(outline[0][0].x, 9.0f);
+  EXPECT_EQ(outline[0][2].y, 2.0f);
+  outline.clear();
+  mesh.Shadow_Outline(outline, 5.0f, matrix);
+  EXPECT_TRUE(outline.empty()) << "far away: the empty level";
+}

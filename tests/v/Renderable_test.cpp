@@ -355,3 +355,22 @@ TEST_F(Renderable_Test, Attachment_Points_Of_A_Tag_Come_Active_Last_First_In_Pla
   EXPECT_FLOAT_EQ(places[1].position.x, 12.0f);
   mesh.attachmentPoints.clear();
 }
+
+TEST_F(Renderable_Test, The_World_Footprint_Is_Centred_On_The_Place_And_Turned_By_The_Heading) {
+  Renderable r;
+  r.Set_Model(model.Resource(), 0);  // footprint 2 by 4
+  r.set_position({10.0f, 0.0f, 20.0f}, 0);
+  const auto apply = [](const Matrix2x3_template<float> &m, const float u, const float v) {
+    return Vec2<float>{m.m[0][0] * u + m.m[0][1] * v + m.m[0][2], m.m[1][0] * u + m.m[1][1] * v + m.m[1][2]};
+  };
+  Matrix2x3_template<float> m = r.World_Footprint(0, 0.0f, 1.0f);
+  EXPECT_EQ(apply(m, 0, 0), (Vec2<float>{9.0f, 19.0f}));
+  EXPECT_EQ(apply(m, 1, 1), (Vec2<float>{11.0f, 23.0f}));
+  const float turned[2] = {0.0f, 1.5707964f};
+  r.set_direction(turned);
+  r.Set_Scale({2.0f, 1.0f, 1.0f});
+  m = r.World_Footprint(0, 0.0f, 0.0f);
+  const Vec2<float> corner = apply(m, 1, 0);  // (2, -2) from the centre, turned a quarter
+  EXPECT_NEAR(corner.x, 12.0f, 1e-5f);
+  EXPECT_NEAR(corner.y, 22.0f, 1e-5f);
+}

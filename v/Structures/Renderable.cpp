@@ -390,6 +390,23 @@ void Renderable::Footprint_At(const uint32_t time, Vec2<float> &corner, Vec2<flo
   size = {box.size.x, box.size.z};
 }
 
+Matrix2x3_template<float> Renderable::World_Footprint(const uint32_t time, const float offsetX,
+                                                     const float offsetZ) const {
+  Vec2<float> corner;
+  Vec2<float> size;
+  Footprint_At(time, corner, size);
+  if ((flags & UNIT_SCALE) == 0) {
+    size = {size.x * scale.x, size.y * scale.z};
+  }
+  const float c = std::cos(heading);
+  const float s = std::sin(heading);
+  const float x = position.x + offsetX;
+  const float z = position.z + offsetZ;
+  // Scaled by the size, moved back by half of it, turned, then placed.
+  return {{{c * size.x, -s * size.y, (-c * size.x + s * size.y) / 2 + x},
+           {s * size.x, c * size.y, (-s * size.x - c * size.y) / 2 + z}}};
+}
+
 bool Renderable::fog_hidden(const Ground_heights &ground) const {
   const Vec2<float> offset = ground.Grid_Offset();
   const auto column = static_cast<int32_t>(std::floor((offset.x + position.x) * PER_TILE));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Box.h"
+#include "core/Matrix2x3_template.h"
 #include "core/Matrix3x4_template.h"
 #include "core/Ray.h"
 #include "core/Vec2.h"
@@ -115,6 +116,10 @@ class Renderable : public Scene_node, public Spatial {
   Box Bounds_At(uint32_t time) const;
   // Its x and z part.
   void Footprint_At(uint32_t time, Vec2<float> &corner, Vec2<float> &size) const;
+  // The map of the x/z plane taking the unit square onto the model's
+  // footprint in the world: centred on its place plus the offset, turned by
+  // its heading. Rows give x and z.
+  Matrix2x3_template<float> World_Footprint(uint32_t time, float offsetX, float offsetZ) const;
   // The centre of the model's box in the viewport as fractions from its top
   // left; false behind the camera, outside the viewport or when the
   // camera's stacks are full.

@@ -3,6 +3,7 @@
 #include "core/CStringTable.h"
 #include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
+#include "frontend/Engine_Game_Set_Services.h"
 #include "platform/Gl_Render_System.h"
 #include "platform/Message_Box.h"
 #include "platform/Window.h"
@@ -95,6 +96,9 @@ int Run_Game(const uint32_t frames) {
       system = std::make_unique<platform::Gl_Render_System>(window);
     }
     Game_interface facade(options, services, std::move(system));
+    // Game sets load their models through the engine's caches.
+    Engine_Game_Set_Services gameSetServices(options.enable_high_quality_animations_v2.Get() != 0, 1);
+    gameSetServices.Install();
     if (facade.Set_Display_Mode_From_Options()) {
       Run_Frames(facade, window, frames);
     } else {

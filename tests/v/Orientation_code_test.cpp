@@ -62,7 +62,8 @@ TEST(Matrix_stack, Pushes_Multiply_Onto_The_Top_Or_Copy_And_Refuse_Beyond_Capaci
   ASSERT_TRUE(stacks.Push_Multiply(Translation(2)));
   EXPECT_EQ(stacks.World().Top(), Translation(3)) << "above it, the product";
   EXPECT_EQ(stacks.Combined().Top().m[0][0], 2.0f);
-  EXPECT_EQ(stacks.Combined().Top().m[0][3], 3.0f) << "the world top widened, times the view projection";
+  EXPECT_EQ(stacks.Combined().Top().m[3][0], 6.0f) << "the world top in row form, times the view projection";
+  EXPECT_EQ(stacks.Combined().Top().m[0][3], 0.0f);
   EXPECT_FALSE(stacks.Push_Multiply(Translation(4))) << "full: the subtree is skipped";
   EXPECT_EQ(stacks.World().Top(), Translation(3));
   stacks.Pop();

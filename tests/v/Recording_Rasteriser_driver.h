@@ -63,13 +63,17 @@ class Recording_Rasteriser_driver : public Rasteriser_driver {
   void flush() override {}
   void batch_mode(uint32_t) override {}
   void guard_bands(float &left, float &top, float &right, float &bottom) const override {
-    left = top = right = bottom = 0.0f;
+    left = guardBands[0];
+    top = guardBands[1];
+    right = guardBands[2];
+    bottom = guardBands[3];
   }
   void mark_lost() override {}
   void default_states() override {}
 
   void Set_Device_Max_Texture_Side(const uint32_t side) { deviceMaxTextureSide = side; }
 
+  float guardBands[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   bool restoreResult = true;
   int restoreCount = 0;
   const Rasteriser_material *currentMaterial = nullptr;

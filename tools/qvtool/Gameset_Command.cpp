@@ -1,5 +1,6 @@
 #include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
+#include "frontend/Engine_Game_Set_Services.h"
 #include "gameset/Alias_Registry.h"
 #include "gameset/Associate_Category_Registry.h"
 #include "gameset/Blueprint_Kinds.h"
@@ -10,6 +11,7 @@
 #include "gameset/Well_Known_Item_Ids.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
+#include "v/Rasteriser/DirectX_8/Engine_options.h"
 
 #include <cstdio>
 #include <string>
@@ -131,14 +133,24 @@ int Run_Gameset(const std::vector<std::string> &arguments) {
   const std::string &rootArgument = data.rest[0];
   std::string root;
   Wide_To_Ansi(Utf8_To_Wide(rootArgument), root);
-  const bool loaded = Game_Set::Load_Or_Reuse(root);
-  if (loaded) {
+  // Without a window the models still load through the engine's caches.
+  Engine_Game_Set_Services services(Engine_options::Instance().enable_high_quality_animations_v2.Get() != 0, 1);
+  services.Install();
+  bool loaded = Game_Set::Load_Or_Reuse(root);
+  for (const Engine_Game_Set_Services::Failed_load &failed : services.Failed_Loads()) {
+    std::fprintf(stderr, "model not loaded: \"%s\": %s\n", failed.path.c_str(), failed.reason.c_str());
+  }
+  if (loaded && !services.Failed_Loads().empty()) {
+    loaded = false;
+    std::fprintf(stderr, "%zu model(s) named by the game set did not load\n", services.Failed_Loads().size());
+  } else if (loaded) {
     const Game_Set &gameSet = *Game_Set::Get_Current();
     std::printf("game set \"%s\"\n", rootArgument.c_str());
     Print_Files(gameSet);
     Print_Blueprints(gameSet);
     Print_Declarations(gameSet);
     Print_Well_Known_Items();
+    std::printf("models loaded: %zu\n", services.Animations().Size());
   } else {
     std::fprintf(stderr, "%s: %s\n", Game_Set::LOAD_ERROR_TITLE, Game_Set::Get_Load_Error().c_str());
   }

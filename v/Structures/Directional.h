@@ -6,6 +6,13 @@
 // axis), in radians.
 class Directional {
  public:
+  virtual ~Directional() = default;
+  // Pitch, then heading.
+  virtual void set_direction(const float angles[2]) {
+    pitch = angles[0];
+    heading = angles[1];
+  }
+
   // The two angles as the 16-bit orientation code of the messages between
   // server and client: pitch steps in the high byte, heading steps in the
   // low byte, 255 steps a turn. A negative heading borrows a step from the

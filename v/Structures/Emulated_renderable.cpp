@@ -2,6 +2,7 @@
 
 #include "v/Structures/Animation.h"
 #include "v/Structures/Animation_cache.h"
+#include "v/Structures/Footprint_tilt.h"
 #include "v/Structures/Ground_heights.h"
 #include "v/Structures/Mesh.h"
 #include "v/Structures/Mesh_cache.h"
@@ -15,22 +16,6 @@ namespace {
 int64_t Trunc(const double value) {
   constexpr double LIMIT = 9.0e18;
   return static_cast<int64_t>(std::fmax(-LIMIT, std::fmin(LIMIT, value)));
-}
-
-Vec3<float> Rotate_Flat(const Matrix3x4_template<float> &rotation, const float x, const float z) {
-  Vec3<float> out;
-  Matrix3x4_Rotate_Vector(rotation, {x, 0.0f, z}, out);
-  return out;
-}
-
-Vec3<float> Cross(const Vec3<float> &a, const Vec3<float> &b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-Matrix3x4_template<float> Heading_Rotation(const float heading) {
-  Matrix3x4_template<float> rotation;
-  Matrix3x4_Set_Rotation_From_Angles(rotation, 0.0f, heading);
-  return rotation;
 }
 
 }  // namespace
@@ -280,36 +265,7 @@ bool Emulated_renderable::Tilted_Rotation(const Ground_heights &ground, Matrix3x
   size.x *= scale.x;
   corner.y *= scale.z;
   size.y *= scale.z;
-  const Matrix3x4_template<float> turn = Heading_Rotation(heading);
-  Vec3<float> corners[3] = {Rotate_Flat(turn, corner.x + size.x / 2, corner.y + size.y),
-                            Rotate_Flat(turn, corner.x + size.x, corner.y), Rotate_Flat(turn, corner.x, corner.y)};
-  for (Vec3<float> &p : corners) {
-    p = {position.x + p.x, 0.0f, position.z + p.z};
-    if (!ground.Contains(p.x, p.z)) {
-      return false;
-    }
-    p.y = ground.Height_At(p.x, p.z);
-  }
-  const Vec3<float> e1 = {corners[1].x - corners[0].x, corners[1].y - corners[0].y, corners[1].z - corners[0].z};
-  const Vec3<float> e2 = {corners[2].x - corners[0].x, corners[2].y - corners[0].y, corners[2].z - corners[0].z};
-  Vec3<float> normal = Cross(e1, e2).Normalised();
-  if (normal.Length() == 0.0f) {
-    return false;
-  }
-  normal.Turn_Towards({0.0f, 1.0f, 0.0f}, MAX_TILT);
-  Vec3<float> unturned;
-  Matrix3x4_Rotate_Vector(Heading_Rotation(-heading), normal, unturned);
-  const Vec3<float> side = Vec3<float>{unturned.y, -unturned.x, 0.0f}.Normalised();
-  Vec3<float> x;
-  Matrix3x4_Rotate_Vector(turn, side, x);
-  const Vec3<float> z = Cross(x, normal);
-  const Vec3<float> columns[3] = {x, normal, z};
-  for (int c = 0; c < 3; ++c) {
-    matrix.m[0][c] = columns[c].x;
-    matrix.m[1][c] = columns[c].y;
-    matrix.m[2][c] = columns[c].z;
-  }
-  return true;
+  return Footprint_Tilt_Rotation(ground, position, heading, corner, size, matrix);
 }
 
 Matrix3x4_template<float> Emulated_renderable::World_Matrix(const Ground_heights *const ground) const {

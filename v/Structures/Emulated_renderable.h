@@ -6,6 +6,7 @@
 #include "core/Vec2.h"
 #include "core/Vec3.h"
 #include "v/Structures/Directional.h"
+#include "v/Structures/Footprint_tilt.h"
 
 #include <cstdint>
 #include <string>
@@ -46,7 +47,7 @@ class Emulated_renderable : public Directional {
   // The animation stops at holdPercentage of its length.
   static constexpr uint32_t HOLD_AT_PERCENTAGE = 1u << 1;
   // Steeper ground tilts a model by this much only (33 degrees).
-  static constexpr float MAX_TILT = 0.57595867f;
+  static constexpr float MAX_TILT = MAX_FOOTPRINT_TILT;
 
   // Borrows the resource; its owner keeps the reference.
   void Set_Animation(Animation_resource *resource, uint32_t start);

@@ -21,8 +21,17 @@ bool Matrix3x4_stack::Push_Multiply(const Matrix3x4_template<float> &matrix) {
 Matrix_stack_pair::Matrix_stack_pair(const uint32_t capacity) : world(capacity), combined(capacity) {}
 
 void Matrix_stack_pair::Push_Combined() {
+  // The world matrix maps column vectors, the view projection row vectors:
+  // the world matrix enters transposed, with (0, 0, 0, 1) as last column.
+  const Matrix3x4_template<float> &top = world.Top();
+  Matrix4x4_template<float> rowForm = Matrix4x4_template<float>::Identity;
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 4; ++c) {
+      rowForm.m[c][r] = top.m[r][c];
+    }
+  }
   Matrix4x4_template<float> product;
-  Matrix3x4_Multiply_4x4(product, world.Top(), viewProjection);
+  Matrix4x4_Multiply(product, rowForm, viewProjection);
   combined.Push(product);
 }
 
@@ -52,4 +61,5 @@ void Matrix_stack_pair::Pop() {
 void Matrix_stack_pair::Reset() {
   world.Reset();
   combined.Reset();
+  combined.Push(viewProjection);
 }

@@ -69,11 +69,13 @@ class Matrix_stack_pair {
 
   void Set_View_Projection(const Matrix4x4_template<float> &matrix) { viewProjection = matrix; }
   // Multiplies the world matrix onto the top, and pushes the product of the
-  // new top with the view projection. False, nothing pushed, when full.
+  // new top (in row-vector form) with the view projection. False, nothing pushed, when full.
   bool Push_Multiply(const Matrix3x4_template<float> &matrix);
   // Pushes the matrix as it is.
   bool Push_Copy(const Matrix3x4_template<float> &matrix);
   void Pop();
+  // The world stack back to its base, the combined one to the view
+  // projection alone.
   void Reset();
 
   const Matrix3x4_stack &World() const { return world; }

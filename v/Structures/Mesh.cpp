@@ -306,3 +306,26 @@ std::vector<uint32_t> Mesh::Attachment_Points_With_Tag(const uint32_t tagId) con
   }
   return indices;
 }
+
+uint32_t Mesh::Material_Distance(const Mesh &other) const {
+  const size_t p = vertexLists.size();
+  const size_t q = other.vertexLists.size();
+  const size_t shared = std::min(p, q);
+  uint32_t distance = static_cast<uint32_t>(2 * (p + q - 2 * shared));
+  if (levels.empty() || other.levels.empty()) {
+    return distance;
+  }
+  const std::vector<Mesh_face_group> &mine = levels[0].groups;
+  const std::vector<Mesh_face_group> &theirs = other.levels[0].groups;
+  const auto material_of = [](const Mesh &mesh, const Mesh_face_group &group) -> const Mesh_material * {
+    return group.material < mesh.materials.size() ? &mesh.materials[group.material] : nullptr;
+  };
+  for (size_t i = 0; i < std::min({shared, mine.size(), theirs.size()}); ++i) {
+    const Mesh_material *a = material_of(*this, mine[i]);
+    const Mesh_material *b = material_of(other, theirs[i]);
+    const bool same = a != nullptr && b != nullptr && a->kind == b->kind && a->baseName == b->baseName &&
+                      a->alphaTest == b->alphaTest;
+    distance += same ? 0 : 1;
+  }
+  return distance;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Box.h"
+#include "core/Matrix3x4_template.h"
 #include "core/Sphere.h"
 #include "core/Vec2.h"
 #include "core/Vec3.h"
@@ -82,6 +83,15 @@ class Mesh {
   void Clear();
   // Gives back the attachment points' models.
   void Release_Resources(Animation_cache &cache);
+  // How far apart two meshes are in material state: twice the difference of
+  // their vertex-list counts, plus one per face group of the shared first
+  // level whose materials differ. 0 for meshes drawn with the same states.
+  uint32_t Material_Distance(const Mesh &other) const;
+  // The still triangles of the level chosen for the distance measure, each
+  // as its three corners under the matrix; faces too thin to cast anything
+  // are left out. For the landscape's static shadows.
+  void Shadow_Outline(std::vector<std::array<Vec3<float>, 3>> &out, float distance,
+                      const Matrix3x4_template<float> &matrix) const;
   // Indices of the attachment points of that tag id, in mesh order.
   std::vector<uint32_t> Attachment_Points_With_Tag(uint32_t tagId) const;
   const std::string &Get_Error() const { return error; }

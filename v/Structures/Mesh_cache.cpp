@@ -27,6 +27,7 @@ Mesh_handle *Mesh_cache::Load(const std::string &name, const std::string &textur
     error = "Failed to find '" + key + "'\n";
   } else {
     auto handle = std::make_unique<Mesh_handle>();
+    handle->serial = nextSerial++;
     handle->mesh = std::make_unique<Mesh>();
     if (handle->mesh->Load_File(*animations, key, textureFolder, textureSizeClass)) {
       result = handle.release();

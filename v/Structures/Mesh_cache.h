@@ -13,6 +13,9 @@ class Animation_cache;
 struct Mesh_handle {
   uint32_t referenceCount = 1;
   std::unique_ptr<Mesh> mesh;
+  // In the order meshes were loaded, so that what is sorted by mesh comes
+  // out the same in every run.
+  uint32_t serial = 0;
 };
 
 // Loads each ".Mesh3" once and shares it under its normalised name. Its
@@ -52,5 +55,6 @@ class Mesh_cache {
   Animation_cache *animations = nullptr;
   bool shuttingDown = false;
   std::string error;
+  uint32_t nextSerial = 1;
   static float loadSeconds;
 };

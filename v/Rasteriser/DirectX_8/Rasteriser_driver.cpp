@@ -7,6 +7,7 @@
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Rasteriser/DirectX_8/Screen_rect.h"
+#include "v/Structures/Camera.h"
 #include "v/Structures/Sprite.h"
 
 #include <algorithm>
@@ -219,6 +220,26 @@ bool Rasteriser_driver::Draw_Line_Clip_Space(Clip_Space_Point from, Clip_Space_P
   }
   line2c(to_viewport(from.position), from.colour, to_viewport(to.position), to.colour);
   return true;
+}
+
+bool Rasteriser_driver::Draw_Line_3D(const Vec3<float> &from, const Vec3<float> &to, const Colour fromColour,
+                                     const Colour toColour) {
+  // Before the camera's first projection update there is no matrix yet.
+  if (currentCamera == nullptr || currentCamera->Stacks().Combined().Depth() == 0) {
+    return false;
+  }
+  const Matrix4x4_template<float> &worldToClip = currentCamera->Stacks().Combined().Top();
+  Clip_Space_Point a{{}, fromColour};
+  Clip_Space_Point b{{}, toColour};
+  Matrix4x4_Transform_Point(worldToClip, from, a.position);
+  Matrix4x4_Transform_Point(worldToClip, to, b.position);
+  return Draw_Line_Clip_Space(a, b);
+}
+
+void Rasteriser_driver::Update_Camera_Projection() {
+  if (currentCamera != nullptr) {
+    currentCamera->Update_Projection(*this);
+  }
 }
 
 void Rasteriser_driver::Register_Dynamic_Texture(Dynamic_texture *const texture) {

@@ -2,6 +2,7 @@
 
 #include "core/Rect.h"
 #include "core/Vec2.h"
+#include "core/Vec3.h"
 #include "core/Vec4.h"
 #include "core/Vector_Kernels.h"
 #include "v/Rasteriser/DirectX_8/Colour.h"
@@ -138,6 +139,14 @@ class Rasteriser_driver {
   // (nothing beyond the far plane is drawn), mapped to the viewport. False
   // when nothing of it was left to draw.
   bool Draw_Line_Clip_Space(Clip_Space_Point from, Clip_Space_Point to);
+
+  // The world segment through the current camera's top combined matrix, cut
+  // and drawn as Draw_Line_Clip_Space does. False without a camera (or before its first projection) or when
+  // nothing was left to draw.
+  bool Draw_Line_3D(const Vec3<float> &from, const Vec3<float> &to, Colour fromColour, Colour toColour);
+  // The current camera's projection for the current viewport; nothing
+  // without a camera.
+  void Update_Camera_Projection();
 
   // The camera of the viewport being drawn; not owned. The facade clears it
   // at shutdown.

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "gameset/Game_Set_Services.h"
+#include "v/Structures/Animation_cache.h"
+#include "v/Structures/Mesh_cache.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What the application gives a game set while it loads: its models come
+// from the engine's caches, which this object owns. Sound is not there yet,
+// so sounds load as missing, and no progress is shown. Models that fail to
+// load are remembered with their reason, so that a check of the content can
+// name them.
+class Engine_Game_Set_Services : public Game_Set_Services {
+ public:
+  struct Failed_load {
+    std::string path;
+    std::string reason;
+  };
+
+  // The attachment tag keys are registered first, so that they keep their
+  // fixed numbers.
+  Engine_Game_Set_Services(bool highQualityAnimations, uint32_t textureSizeClass);
+  // Uninstalls; the game set must have been unloaded before.
+  ~Engine_Game_Set_Services() override;
+  Engine_Game_Set_Services(const Engine_Game_Set_Services &) = delete;
+  Engine_Game_Set_Services &operator=(const Engine_Game_Set_Services &) = delete;
+
+  // Becomes the game sets' services and the reader of model extents.
+  void Install();
+
+  void Begin_Pass(int32_t, const char *, uint32_t) override {}
+  void Report_Progress(int32_t, uint32_t, uint32_t) override {}
+  void End_Progress() override {}
+  Animation_resource *Load_Animation(const std::string &path, const std::string &textureFolder) override;
+  void Release_Animation(Animation_resource *animation) override;
+  Animation_resource *Combine_Animations(Animation_resource *first, Animation_resource *second) override;
+  Sound_Handle *Get_Sound_Handle(const std::string &) override { return nullptr; }
+  void Release_Sound(Sound_Handle *) override {}
+  uint32_t Attachment_Tag_Id(const std::string &name) override;
+
+  const std::vector<Failed_load> &Failed_Loads() const { return failedLoads; }
+  Animation_cache &Animations() { return animations; }
+
+ private:
+  Mesh_cache meshes;
+  Animation_cache animations;
+  const uint32_t textureSizeClass;
+  bool installed = false;
+  std::vector<Failed_load> failedLoads;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "v/Structures/Atmosphere.h"
+#include "v/Structures/Lighting.h"
+#include "v/Structures/Ordered_scene_node.h"
+
+#include <cstdint>
+
+class Engine_options;
+class Sky;
+
+// The top of a scene: what every node of it shares. Renderables belong to
+// their game objects, so destroying the root only detaches them; every
+// other node below it goes with it.
+class Scene_root : public Ordered_scene_node {
+ public:
+  Scene_root(const Engine_options &options, Colour lightColour);
+  ~Scene_root() override;
+
+  // The seconds since the previous pass (0 on the first), remembering now.
+  float Seconds_Since_Last_Pass(uint32_t now);
+
+  Default_lighting lighting;
+  // Not owned; set when the scene gets its sky.
+  Sky *sky = nullptr;
+  Atmosphere atmosphere;
+
+ private:
+  // Takes every renderable out of the subtree below the node.
+  static void Detach_Renderables(Hierarchy &node);
+
+  uint32_t previousPassTime = 0;
+  bool firstPass = true;
+};

@@ -4,6 +4,40 @@
 #include "core/Match_Wildcard.h"
 #include "core/Path_Utilities.h"
 
+#include <algorithm>
+
+namespace {
+
+// The first entry of the list whose name the given name matches.
+template <typename Entry>
+Entry *First_Match(const std::vector<std::unique_ptr<Entry>> &list, const Polled_file_source_Name_Index<Entry> &index,
+                   const std::wstring &name) {
+  if (Polled_file_source_Name_Index<Entry>::Is_Literal(name)) {
+    return index.Find(name);
+  }
+  for (const std::unique_ptr<Entry> &entry : list) {
+    if (Match_Wildcard(name, entry->Get_Name()) != 0) {
+      return entry.get();
+    }
+  }
+  return nullptr;
+}
+
+// Takes the entry out of the list; the caller owns it from then on.
+template <typename Entry>
+bool Release_From(std::vector<std::unique_ptr<Entry>> &list, const Entry *const entry) {
+  const auto position =
+      std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<Entry> &held) { return held.get() == entry; });
+  if (position == list.end()) {
+    return false;
+  }
+  position->release();
+  list.erase(position);
+  return true;
+}
+
+}  // namespace
+
 Polled_file_source::Polled_file_source(const std::wstring &name, Polled_file_source *const parent)
     : name(name), parent(parent) {}
 
@@ -20,16 +54,16 @@ Polled_file_source *Polled_file_source::Find_Subdirectory(const std::wstring &ch
   if (childName == L"..") {
     return parent;
   }
-  for (const std::unique_ptr<Polled_file_source> &child : subdirectories) {
-    if (Match_Wildcard(childName, child->name) != 0) {
-      return child.get();
-    }
+  Polled_file_source *const child = First_Match(subdirectories, subdirectoryIndex, childName);
+  if (child != nullptr || !create) {
+    return child;
   }
-  return create ? Create_Subdirectory(childName) : nullptr;
+  return Create_Subdirectory(childName);
 }
 
 Polled_file_source *Polled_file_source::Create_Subdirectory(const std::wstring &childName) {
   subdirectories.push_back(std::make_unique<Polled_file_source>(childName, this));
+  subdirectoryIndex.Add(subdirectories.back().get());
   return subdirectories.back().get();
 }
 
@@ -58,13 +92,7 @@ File_record *Polled_file_source::Find_File_Record(const std::wstring &path, Poll
   if (directory == nullptr) {
     return nullptr;
   }
-  const std::wstring leaf = Leaf_Part(path);
-  for (const std::unique_ptr<File_record> &record : directory->files) {
-    if (Match_Wildcard(leaf, record->Get_Name()) != 0) {
-      return record.get();
-    }
-  }
-  return nullptr;
+  return First_Match(directory->files, directory->fileIndex, Leaf_Part(path));
 }
 
 File_record *Polled_file_source::Remove_File_Record(const std::wstring &path) {
@@ -78,14 +106,10 @@ File_record *Polled_file_source::Remove_File_Record(const std::wstring &path) {
 }
 
 bool Polled_file_source::Unlink_Record(const File_record *const record) {
-  for (auto it = files.begin(); it != files.end(); ++it) {
-    if (it->get() == record) {
-      it->release();
-      files.erase(it);
-      return true;
-    }
+  if (!fileIndex.Remove(record)) {
+    return false;
   }
-  return false;
+  return Release_From(files, record);
 }
 
 bool Polled_file_source::Add_Record(File_record *const record, const std::wstring &path) {
@@ -103,16 +127,28 @@ bool Polled_file_source::Add_Record(File_record *const record, const std::wstrin
 void Polled_file_source::Append_Record(File_record *const record, const std::wstring &recordName) {
   record->Set_Name(recordName, this);
   files.emplace_back(record);
+  fileIndex.Add(record);
 }
 
 bool Polled_file_source::Remove_Subdirectory(const std::wstring &childName) {
-  for (auto it = subdirectories.begin(); it != subdirectories.end(); ++it) {
-    if (Match_Wildcard(childName, (*it)->name) != 0) {
-      subdirectories.erase(it);
-      return true;
-    }
+  Polled_file_source *const child = First_Match(subdirectories, subdirectoryIndex, childName);
+  if (child == nullptr) {
+    return false;
   }
-  return false;
+  subdirectoryIndex.Remove(child);
+  Release_From(subdirectories, child);
+  delete child;
+  return true;
+}
+
+bool Polled_file_source::Rename_Record(File_record *const record, const std::wstring &newName) {
+  const std::optional<uint64_t> place = fileIndex.Remove(record);
+  if (!place) {
+    return false;
+  }
+  record->Set_Name(newName, this);
+  fileIndex.Add_At(record, *place);
+  return true;
 }
 
 void Polled_file_source::Get_Path(std::wstring &out) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Polled_file_source_Name_Index.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +12,9 @@ class File_record;
 // directory on disk, a merged search view): its file records and child
 // directories, both in insertion order. Names are looked up with
 // Match_Wildcard, the given name serving as pattern, so lookups are blind to
-// ASCII case. Paths are backslash-separated and relative to the node asked.
+// ASCII case; a name without wildcards is found through an index rather than
+// by trying every entry. Paths are backslash-separated and relative to the
+// node asked.
 class Polled_file_source {
  public:
   Polled_file_source(const std::wstring &name, Polled_file_source *parent);
@@ -39,6 +43,9 @@ class Polled_file_source {
   // taken as it is, not as a path.
   void Append_Record(File_record *record, const std::wstring &name);
   bool Remove_Subdirectory(const std::wstring &name);
+  // Gives a record filed here a new name, keeping its place in the list.
+  // False when the record is not filed here.
+  bool Rename_Record(File_record *record, const std::wstring &newName);
   // The root gives the empty text: its own name is never part of a path.
   void Get_Path(std::wstring &out) const;
 
@@ -52,4 +59,6 @@ class Polled_file_source {
   std::vector<std::unique_ptr<File_record>> files;
   std::vector<std::unique_ptr<Polled_file_source>> subdirectories;
   Polled_file_source *parent;
+  Polled_file_source_Name_Index<File_record> fileIndex;
+  Polled_file_source_Name_Index<Polled_file_source> subdirectoryIndex;
 };

@@ -198,14 +198,6 @@ void Blend_Palette_Normals(Vec3<float> *const out, const uInt8 *const codes_a, c
   }
 }
 
-// Slot 18.
-void Gather_Vec4(const Vec4<float> *const records, const uInt16 *const indices, const uInt32 n, void *const out,
-                 const uInt32 stride) {
-  for (uInt32 i = 0; i < n; ++i) {
-    Store_Vec4(Record_At(out, stride, i), Load_Vec4(&records[indices[i]]));
-  }
-}
-
 // Slot 22.
 void Transform_Points_4x4(Vec4<float> *const out, const Vec3<float> *const p, const uInt32 n,
                           const Matrix4x4_template<float> &matrix, const Viewport &) {
@@ -254,7 +246,11 @@ bool Install_Sse_Vector_Kernels(Vector_Kernels &table, const bool interpolate_ve
   if (interpolate_vertex_normals) {
     table.Blend_Palette_Normals = Blend_Palette_Normals;
   }
-  table.Gather_Vec4 = Gather_Vec4;
+  // Slot 18 keeps the reference form. A gather is one 16-byte load and one
+  // 16-byte store per record, which is what the compiler already makes of the
+  // reference's copy, so an SSE form is the same loop; its time goes to
+  // fetching records scattered over the table and to the strided writes, and
+  // neither wider blocks nor prefetching the records ahead made it faster.
   table.Transform_Points_4x4 = Transform_Points_4x4;
   table.Project_Vec4_Array = Project_Vec4_Array;
   table.Transform_Project_Points = Transform_Project_Points;

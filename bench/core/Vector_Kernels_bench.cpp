@@ -14,7 +14,6 @@
 namespace {
 
 constexpr uInt32 COUNT = 4096;
-constexpr uInt32 STRIDE = 32;
 
 // Inputs for every slot and room for every output, one vertex buffer's worth.
 struct Bench_Data {
@@ -28,11 +27,10 @@ struct Bench_Data {
   std::vector<uInt8> codes_a;
   std::vector<uInt8> codes_b;
   std::vector<uInt32> packed[6];
-  std::vector<unsigned char> strided;
   Matrix4x4_template<float> projection;
   Viewport viewport = {320.0f, 240.0f, 320.0f, 240.0f};
 
-  Bench_Data() : out3(COUNT), clip(COUNT), out4(COUNT), strided(COUNT * STRIDE) {
+  Bench_Data() : out3(COUNT), clip(COUNT), out4(COUNT) {
     std::mt19937 random(11);
     std::uniform_real_distribution<float> any(-10.0f, 10.0f);
     std::uniform_real_distribution<float> depth(1.0f, 100.0f);
@@ -85,11 +83,6 @@ const std::vector<Slot_Bench> &Slots() {
       {"17_Blend_Palette_Normals",
        [](const Vector_Kernels &k, Bench_Data &d) {
          k.Blend_Palette_Normals(d.out3.data(), d.codes_a.data(), 0.5f, d.codes_b.data(), COUNT);
-         return COUNT;
-       }},
-      {"18_Gather_Vec4",
-       [](const Vector_Kernels &k, Bench_Data &d) {
-         k.Gather_Vec4(d.records.data(), d.indices.data(), COUNT, d.strided.data(), STRIDE);
          return COUNT;
        }},
       {"22_Transform_Points_4x4",

@@ -118,6 +118,78 @@ TEST(Polled_file_source, DuplicatesRemovalAndSubdirectories) {
   EXPECT_TRUE(root.Refresh());
 }
 
+// Lookups go through an index by folded name; they must find exactly what a
+// scan of the list with the matcher finds, odd units included.
+TEST(Polled_file_source, IndexedLookupsFindWhatAScanFinds) {
+  // U+0141 folds to 'a', U+012E to '.' without being a dot, U+0100 and U+0300
+  // to nothing, which a name may carry past the end of the given name.
+  const std::vector<std::wstring> stored = {
+      L"Maps", L"MAPS", L"maps.", L"a.txt", L"A.TXT", L"\u0141.txt", L"readme", L"README.", L"abc.",
+      L"abc.\u0100", L"abc\u0100", L"x.y", L"x\u012Ey", L"t*", L"t?", L"a.b.", L"a.b", L"\u0100", L".", L"..x",
+      std::wstring(L"n\0tail", 6), L"q.r\u0100\u0300"};
+  std::vector<std::wstring> lookups = stored;
+  lookups.insert(lookups.end(), {L"MAPS.", L"abc", L"ABC.\u0200", L"abc.\u0100\u0100", L"X.Y", L"x.y.",
+                                 L"\u0141.TXT", L"a\u0100", L"", L"*.txt", L"t\u013F", L"?", L"Readme.",
+                                 std::wstring(L"n\0other", 7), L"N", L"Q.R"});
+  Polled_file_source root(L"root", nullptr);
+  for (const std::wstring &name : stored) {
+    root.Append_Record(new File_record, name);
+    root.Create_Subdirectory(name);
+  }
+  for (const std::wstring &lookup : lookups) {
+    const File_record *scannedRecord = nullptr;
+    for (const auto &record : root.Files()) {
+      if (scannedRecord == nullptr && Match_Wildcard(lookup, record->Get_Name()) != 0) {
+        scannedRecord = record.get();
+      }
+    }
+    const Polled_file_source *scannedDirectory = nullptr;
+    for (const auto &child : root.Subdirectories()) {
+      if (scannedDirectory == nullptr && Match_Wildcard(lookup, child->Get_Name()) != 0) {
+        scannedDirectory = child.get();
+      }
+    }
+    EXPECT_EQ(root.Find_File_Record(lookup), scannedRecord) << lookup;
+    if (lookup != L"." && lookup != L"..") {
+      EXPECT_EQ(root.Find_Subdirectory(lookup, false), scannedDirectory) << lookup;
+    }
+  }
+}
+
+TEST(Polled_file_source, RenamesAndRemovalsKeepLookupsInStep) {
+  Polled_file_source root(L"root", nullptr);
+  File_record *const first = new File_record;
+  File_record *const second = new File_record;
+  root.Append_Record(first, L"Idle.Anim3");
+  root.Append_Record(second, L"Walk.Anim3");
+
+  EXPECT_TRUE(root.Rename_Record(second, L"IDLE.ANIM3"));
+  EXPECT_EQ(root.Find_File_Record(L"idle.anim3"), first) << "a rename keeps the record's place in the list";
+  EXPECT_EQ(root.Find_File_Record(L"walk.anim3"), nullptr) << "the old name is gone";
+  EXPECT_EQ(root.Files()[1]->Get_Name(), L"IDLE.ANIM3");
+
+  EXPECT_TRUE(root.Rename_Record(first, L"Death.Anim3"));
+  EXPECT_EQ(root.Find_File_Record(L"Idle.anim3"), second);
+  EXPECT_EQ(root.Find_File_Record(L"DEATH.anim3"), first);
+
+  EXPECT_TRUE(root.Unlink_Record(second));
+  EXPECT_EQ(root.Find_File_Record(L"idle.anim3"), nullptr);
+  EXPECT_FALSE(root.Rename_Record(second, L"Back.Anim3")) << "an unlinked record is not filed here";
+  EXPECT_FALSE(root.Unlink_Record(second));
+  delete second;
+  Polled_file_source other(L"root", nullptr);
+  EXPECT_FALSE(other.Rename_Record(first, L"Stolen.Anim3"));
+  EXPECT_EQ(first->Get_Name(), L"Death.Anim3");
+
+  Polled_file_source *const troop = root.Create_Subdirectory(L"Troop 1");
+  EXPECT_EQ(root.Find_Subdirectory(L"TROOP 1", false), troop);
+  EXPECT_TRUE(root.Remove_Subdirectory(L"troop 1"));
+  EXPECT_EQ(root.Find_Subdirectory(L"Troop 1", false), nullptr);
+  Polled_file_source *const again = root.Find_Subdirectory(L"TROOP 1", true);
+  EXPECT_EQ(root.Walk_Path(L"troop 1", false), again);
+  EXPECT_EQ(root.Subdirectories().size(), 1u);
+}
+
 TEST(File_search, TreeSearchesListDirectoriesFirstAndTopLevelFirst) {
   File_service service;
   File_search_multiple_file_source *const tree = new File_search_multiple_file_source(service);

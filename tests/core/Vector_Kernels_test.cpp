@@ -86,8 +86,8 @@ TEST(Vector_Kernels, EveryLevelHasEverySlotFilled) {
 }
 
 TEST(Vector_Kernels, SseLevelsReplaceExactlyTheirSlots) {
-  const std::vector<int> withInterpolation = {9, 14, 17, 18, 22, 23, 25, 26};
-  const std::vector<int> withoutInterpolation = {9, 14, 18, 22, 23, 25, 26};
+  const std::vector<int> withInterpolation = {9, 14, 17, 22, 23, 25, 26};
+  const std::vector<int> withoutInterpolation = {9, 14, 22, 23, 25, 26};
   const Vector_Kernel_Options copying = {false, false};
   EXPECT_EQ(Differing_Slots(Table_For_Level(2, {}), Reference()), withInterpolation);
   EXPECT_EQ(Differing_Slots(Table_For_Level(3, {}), Reference()), withInterpolation);

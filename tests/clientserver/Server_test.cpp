@@ -218,6 +218,23 @@ TEST_F(Server_Test, ATickRunsTheWorldInOrderWithTheRegistersBetween) {
   (void)doomed;
 }
 
+TEST_F(Server_Test, OnlyTheServersOwnRequestQueuesTakeOrDrainUpdates) {
+  Test_Server_Object object(5);
+  for (const int32_t queue : {-1, 0, Server::REQUEST_QUEUE_COUNT - 1, Server::REQUEST_QUEUE_COUNT}) {
+    server.Queue_State_Update(5, queue, TEST_UPDATE_CODE);
+  }
+  for (const int32_t queue : {-1, Server::REQUEST_QUEUE_COUNT}) {
+    server.Drain_Request_Queue(queue);
+  }
+  server.Flush();
+  EXPECT_EQ(host.Count_Broadcasts(TEST_UPDATE_CODE), 0);
+  for (int32_t queue = 0; queue < Server::REQUEST_QUEUE_COUNT; ++queue) {
+    server.Drain_Request_Queue(queue);
+  }
+  server.Flush();
+  EXPECT_EQ(host.Count_Broadcasts(TEST_UPDATE_CODE), 2);
+}
+
 TEST_F(Server_Test, AStoppedClockRunsOnlyTheRegistersAndQueues) {
   for (const bool paused : {false, true}) {
     Time_Manager &clock = Time_Manager::Server_Clock();

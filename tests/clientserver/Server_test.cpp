@@ -424,10 +424,12 @@ TEST_F(Server_Test, MalformedFramesAreDroppedAndTheServerRunsOn) {
     server.Receive_From_Client(0, frame);
     EXPECT_EQ(target.received, bad.deliverable) << bad.name;
   }
-  const std::vector<uint8_t> good = Two_Message_Wire_Frame(5);
-  target.received.clear();
-  server.Receive_From_Client(0, Received_Frame::From_Wire(good.data(), static_cast<uint32_t>(good.size())));
-  EXPECT_EQ(target.received, (std::vector<int32_t>{11, 22}));
+  // A percentage of exactly 100 is the top of its range, not past it.
+  for (const std::vector<uint8_t> &good : {Two_Message_Wire_Frame(5), Percent_Wire_Frame(5, 100)}) {
+    target.received.clear();
+    server.Receive_From_Client(0, Received_Frame::From_Wire(good.data(), static_cast<uint32_t>(good.size())));
+    EXPECT_EQ(target.received, (std::vector<int32_t>{11, 22}));
+  }
   Frame(0);
   EXPECT_EQ(server.Update_Id(), 1);
 }

@@ -1,5 +1,7 @@
 #include "clientserver/Bit_Stream.h"
 
+#include "core/Diagnostic_Trace.h"
+
 #include <algorithm>
 
 namespace {
@@ -87,22 +89,32 @@ uint32_t Bit_Stream::Write_Bits(const void *source, const uint32_t count) {
   return count;
 }
 
-// Checks that count bits are unread. When they are not, the stream is
-// emptied and the error raised: nothing after a short read can be trusted.
+void Bit_Stream::Refuse_Ranged_Write(const int32_t value, const int32_t lo, const int32_t hi) {
+  Diagnostic_Trace("Bit stream: %d written where only %d to %d may go; nothing written\n", value, lo, hi);
+  error = true;
+}
+
+// Nothing after a value that cannot be read can be trusted: the rest of the
+// stream is dropped, so every later read gives zeros.
+void Bit_Stream::Refuse_Read() {
+  readPosition = 0;
+  writePosition = 0;
+  error = true;
+}
+
+// Checks that count bits are unread. When they are not, the read is refused.
 bool Bit_Stream::Take_Bits(const uint32_t count) {
   if (count <= Unread_Bit_Count()) {
     return true;
   }
-  readPosition = 0;
-  writePosition = 0;
-  error = true;
+  Refuse_Read();
   return false;
 }
 
 // What the inline path leaves: no bits, too many, or fewer unread than asked.
 uint32_t Bit_Stream::Read_Value_Short(const uint32_t count) {
   if (count > 32) {
-    error = true;
+    Refuse_Read();
     return 0;
   }
   if (count == 0 || !Take_Bits(count)) {

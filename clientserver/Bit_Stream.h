@@ -51,12 +51,27 @@ class Bit_Stream {
     return Read_Value_Short(count);
   }
 
-  // An integer known to lie in [lo, hi], in as many bits as hi - lo needs.
+  // An integer in [lo, hi], in as many bits as hi - lo needs. Those bits can
+  // hold more than the range: a value read above hi, like one asked for
+  // with hi below lo, raises the error flag, empties the stream and reads as
+  // lo, so the message is refused like a short one. Writing a value outside
+  // its range is the writer's fault: nothing is written, the flag is raised
+  // and a diagnostic names the value, so no bits go out that would read back
+  // as another value.
   void Write_Ranged(int32_t value, int32_t lo, int32_t hi) {
-    Write_Value(static_cast<uint32_t>(value) - static_cast<uint32_t>(lo), Ranged_Bit_Count(lo, hi));
+    if (lo <= value && value <= hi) {
+      Write_Value(static_cast<uint32_t>(value) - static_cast<uint32_t>(lo), Ranged_Bit_Count(lo, hi));
+      return;
+    }
+    Refuse_Ranged_Write(value, lo, hi);
   }
   int32_t Read_Ranged(int32_t lo, int32_t hi) {
-    return static_cast<int32_t>(static_cast<uint32_t>(lo) + Read_Value(Ranged_Bit_Count(lo, hi)));
+    const uint32_t offset = Read_Value(Ranged_Bit_Count(lo, hi));
+    if (lo <= hi && offset <= static_cast<uint32_t>(hi) - static_cast<uint32_t>(lo)) {
+      return static_cast<int32_t>(static_cast<uint32_t>(lo) + offset);
+    }
+    Refuse_Read();
+    return lo;
   }
   static uint32_t Ranged_Bit_Count(int32_t lo, int32_t hi) {
     return static_cast<uint32_t>(std::bit_width(static_cast<uint32_t>(hi) - static_cast<uint32_t>(lo)));
@@ -144,6 +159,8 @@ class Bit_Stream {
   }
 
   void Write_Value_Growing(uint32_t value, uint32_t count);
+  void Refuse_Ranged_Write(int32_t value, int32_t lo, int32_t hi);
+  void Refuse_Read();
   uint32_t Read_Value_Short(uint32_t count);
   bool Reserve_Bits(uint32_t count);
   bool Take_Bits(uint32_t count);

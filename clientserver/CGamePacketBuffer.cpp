@@ -1,6 +1,7 @@
 #include "clientserver/CGamePacketBuffer.h"
 
 #include "clientserver/Network_Packet.h"
+#include "core/Diagnostic_Trace.h"
 
 CGamePacketBuffer::CGamePacketBuffer(const uint32_t capacity) : stream(capacity) {}
 
@@ -13,6 +14,13 @@ void CGamePacketBuffer::Reset() {
 }
 
 int32_t CGamePacketBuffer::Add(const int32_t target, const Network_Packet &packet) {
+  // A message that could not be written whole, such as one with a value
+  // outside its range, would be misread by the peer along with every
+  // message after it in the frame.
+  if (packet.Has_Error()) {
+    Diagnostic_Trace("Message to network id %d dropped: it could not be written whole\n", target);
+    return messageCount;
+  }
   if (Is_Empty()) {
     Reset();
     stream.Write_Value(FRAME_MARKER, 32);

@@ -25,8 +25,9 @@ class CGamePacketBuffer {
   void Reset();
 
   // Appends the packet's unread bits addressed to target; the packet is left
-  // as it was. The first stamped packet stamps the frame. Returns the number
-  // of messages in the frame.
+  // as it was. The first stamped packet stamps the frame. A packet whose
+  // error flag is raised is dropped. Returns the number of messages in the
+  // frame.
   int32_t Add(int32_t target, const Network_Packet &packet);
   void Stamp_If_Unstamped(uint32_t milliseconds);
 

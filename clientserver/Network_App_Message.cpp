@@ -1,6 +1,7 @@
 #include "clientserver/Network_App_Message.h"
 
 #include "core/Text_Encoding.h"
+#include "platform/Byte_Reader.h"
 
 #include <algorithm>
 
@@ -83,52 +84,45 @@ class Record_Writer {
 };
 
 // Reads fields of a record whose size the caller has checked; every read is
-// still bounded, and a text without its terminator fails the reader.
+// still bounded, and a field that does not fit, like a text without its
+// terminator, fails the reader.
 class Record_Reader {
  public:
-  Record_Reader(const uint8_t *bytes, const uint32_t size) : bytes(bytes), size(size) {}
+  Record_Reader(const uint8_t *bytes, const uint32_t size) : bytes(bytes, bytes != nullptr ? size : 0) {}
 
   uint32_t U32(const uint32_t offset) {
-    if (!Fits(offset, 4)) {
-      return 0;
-    }
-    const uint8_t *at = bytes + offset;
-    return uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
+    platform::Byte_Reader field = At(offset);
+    return Checked(field.Read_U32(), field);
   }
   int32_t I32(const uint32_t offset) { return static_cast<int32_t>(U32(offset)); }
 
-  uint8_t U8(const uint32_t offset) { return Fits(offset, 1) ? bytes[offset] : 0; }
+  uint8_t U8(const uint32_t offset) {
+    platform::Byte_Reader field = At(offset);
+    return Checked(field.Read_U8(), field);
+  }
 
   platform::Net_Guid Guid(const uint32_t offset) {
     platform::Net_Guid guid{};
-    if (Fits(offset, static_cast<uint32_t>(guid.size()))) {
-      for (size_t i = 0; i < guid.size(); ++i) {
-        guid[i] = bytes[offset + i];
-      }
-    }
-    return guid;
+    platform::Byte_Reader field = At(offset);
+    field.Read_Bytes(guid.data(), guid.size());
+    return Checked(guid, field);
   }
 
   std::string Narrow(const uint32_t offset, const uint32_t capacity) {
-    if (!Fits(offset, capacity)) {
+    const std::span<const uint8_t> field = Span(offset, capacity);
+    const auto end = std::find(field.begin(), field.end(), uint8_t{0});
+    if (end == field.end()) {
+      ok = false;
       return std::string();
     }
-    for (uint32_t i = 0; i < capacity; ++i) {
-      if (bytes[offset + i] == 0) {
-        return std::string(reinterpret_cast<const char *>(bytes + offset), i);
-      }
-    }
-    ok = false;
-    return std::string();
+    return std::string(field.begin(), end);
   }
 
   std::wstring Wide(const uint32_t offset, const uint32_t capacityUnits) {
-    if (!Fits(offset, 2 * capacityUnits)) {
-      return std::wstring();
-    }
-    for (uint32_t i = 0; i < capacityUnits; ++i) {
-      if (bytes[offset + 2 * i] == 0 && bytes[offset + 2 * i + 1] == 0) {
-        return Utf16le_Bytes_To_Wide(bytes + offset, 2 * size_t{i});
+    const std::span<const uint8_t> field = Span(offset, 2 * capacityUnits);
+    for (size_t i = 0; 2 * i + 1 < field.size(); ++i) {
+      if (field[2 * i] == 0 && field[2 * i + 1] == 0) {
+        return Utf16le_Bytes_To_Wide(field.data(), 2 * i);
       }
     }
     ok = false;
@@ -138,16 +132,24 @@ class Record_Reader {
   bool Ok() const { return ok; }
 
  private:
-  bool Fits(const uint32_t offset, const uint32_t count) {
-    if (bytes == nullptr || uint64_t{offset} + count > size) {
-      ok = false;
-      return false;
-    }
-    return true;
+  platform::Byte_Reader At(const uint32_t offset) const {
+    platform::Byte_Reader field(bytes);
+    field.Skip(offset);
+    return field;
   }
 
-  const uint8_t *bytes;
-  uint32_t size;
+  std::span<const uint8_t> Span(const uint32_t offset, const uint32_t count) {
+    platform::Byte_Reader field = At(offset);
+    return Checked(field.Take(count), field);
+  }
+
+  template <typename Value>
+  Value Checked(const Value value, const platform::Byte_Reader &field) {
+    ok = ok && field.Ok();
+    return value;
+  }
+
+  std::span<const uint8_t> bytes;
   bool ok = true;
 };
 

@@ -4,12 +4,9 @@
 #include "clientserver/Frame_Message_Handler.h"
 #include "clientserver/Network_Packet.h"
 #include "core/Diagnostic_Trace.h"
+#include "platform/Byte_Reader.h"
 
 namespace {
-
-uint32_t Little_Endian_32(const uint8_t *bytes) {
-  return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
-}
 
 // Every message starts with its 32-bit target id, so a count of more
 // messages than the bytes hold ids for cannot be read.
@@ -33,13 +30,16 @@ Received_Frame Received_Frame::From_Wire(const uint8_t *bytes, const uint32_t si
     Diagnostic_Trace("Frame dropped: %u bytes is too short for a frame\n", size);
     return Received_Frame();
   }
-  const uint32_t marker = Little_Endian_32(bytes);
+  platform::Byte_Reader wire(bytes, size);
+  const uint32_t marker = wire.Read_U32();
   if (marker != CGamePacketBuffer::FRAME_MARKER) {
     Diagnostic_Trace("Frame dropped: leading word %u is not the frame marker\n", marker);
     return Received_Frame();
   }
-  const uint32_t stamp = Little_Endian_32(bytes + size - 8);
-  const int32_t count = static_cast<int32_t>(Little_Endian_32(bytes + size - 4));
+  // The stamp and count close the frame, after the messages and padding.
+  wire.Skip(size - CGamePacketBuffer::OVERHEAD_BYTES);
+  const uint32_t stamp = wire.Read_U32();
+  const int32_t count = wire.Read_I32();
   return Received_Frame(bytes + 4, size - CGamePacketBuffer::OVERHEAD_BYTES, count, stamp);
 }
 

@@ -181,6 +181,10 @@ void Server::Queue_State_Update(const int32_t networkId, const int32_t queueInde
 }
 
 void Server::Drain_Request_Queue(const int32_t queueIndex) {
+  if (queueIndex < 0 || queueIndex >= REQUEST_QUEUE_COUNT) {
+    Diagnostic_Trace("Drain asked of queue %d, which does not exist\n", queueIndex);
+    return;
+  }
   Update_Request_Queue &queue = requestQueues[queueIndex];
   Update_Request_Queue::Entry entry;
   while (queue.Front(entry)) {

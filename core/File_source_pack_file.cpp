@@ -27,11 +27,6 @@ constexpr uint32_t BLOB_RECORD_SIZE = 20;
 static_assert(sizeof PACK_SIGNATURE - 1 == PACK_SIGNATURE_SIZE, "the signature is 45 bytes");
 static_assert(sizeof PACK_PLACEHOLDER - 1 == PACK_SIGNATURE_SIZE, "the placeholder is 45 bytes");
 
-uint32_t Read_U32_At(const uint8_t *const bytes) {
-  return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-         static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
 void Put_U32_At(uint8_t *const bytes, const uint32_t value) {
   bytes[0] = static_cast<uint8_t>(value);
   bytes[1] = static_cast<uint8_t>(value >> 8);
@@ -110,8 +105,12 @@ bool File_source_pack_file::Read_Pack() {
   if (std::memcmp(header, PACK_SIGNATURE, PACK_SIGNATURE_SIZE) != 0) {
     return Refuse("the file does not begin with the pack signature");
   }
-  const uint32_t offset = Read_U32_At(header + 48);
-  const uint32_t size = Read_U32_At(header + 52);
+  // The directory's place closes the header.
+  Input_buffer place(header + 48, 8);
+  uint32_t offset = 0;
+  uint32_t size = 0;
+  place.Read_U32(offset);
+  place.Read_U32(size);
   if (offset < PACK_HEADER_SIZE || static_cast<uint64_t>(offset) + size > fileSize) {
     return Refuse("the directory (%u bytes at %u) lies outside the file of %u bytes", size, offset, fileSize);
   }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/Byte_Reader.h"
+
 #include <cstdint>
 
 // Reads a block of bytes owned by the caller from front to back. Every read
 // is checked against the end: a read that does not fit copies nothing and
-// fails, so a truncated or lying pack directory cannot be read past.
+// fails, and so does every read after it, so a truncated or lying pack
+// directory cannot be read past.
 class Input_buffer {
  public:
   Input_buffer(const uint8_t *bytes, uint32_t length);
@@ -15,9 +18,18 @@ class Input_buffer {
   // Little-endian.
   bool Read_U32(uint32_t &value);
   bool Read_U64(uint64_t &value);
-  uint32_t Remaining() const { return static_cast<uint32_t>(end - cursor); }
+  uint32_t Remaining() const { return static_cast<uint32_t>(reader.Remaining()); }
 
  private:
-  const uint8_t *cursor;
-  const uint8_t *const end;
+  // The value read, or false with value untouched.
+  template <typename Value>
+  bool Take(Value read, Value &value) {
+    if (!reader.Ok()) {
+      return false;
+    }
+    value = read;
+    return true;
+  }
+
+  platform::Byte_Reader reader;
 };

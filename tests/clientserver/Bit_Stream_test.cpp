@@ -91,6 +91,59 @@ TEST(Bit_Stream, RangedValuesTakeTheBitLengthOfTheRange) {
   EXPECT_TRUE(empty.Read_Bit());
 }
 
+TEST(Bit_Stream, ARangedValueAboveItsRangeIsRefusedAndReadsAsItsLowEnd) {
+  struct Case {
+    int32_t lo, hi;
+    uint32_t raw;  // the bits on the wire: the value less lo
+    bool inRange;
+  };
+  const Case cases[] = {
+      {0, 127, 127, true},  // a range of all seven bits has no value above it
+      {0, 100, 100, true},  {0, 100, 101, false}, {0, 100, 127, false},
+      {-5, 5, 10, true},    {-5, 5, 11, false},   {256, 1024, 768, true}, {256, 1024, 769, false},
+  };
+  for (const Case &c : cases) {
+    Bit_Stream stream(8);
+    stream.Write_Value(c.raw, Bit_Stream::Ranged_Bit_Count(c.lo, c.hi));
+    stream.Write_Value(0xAB, 8);
+    EXPECT_EQ(stream.Read_Ranged(c.lo, c.hi), c.inRange ? c.hi : c.lo) << c.lo << ".." << c.hi << " " << c.raw;
+    EXPECT_EQ(stream.Has_Error(), !c.inRange) << c.lo << ".." << c.hi << " " << c.raw;
+    // Once refused, whatever follows reads as zeros.
+    EXPECT_EQ(stream.Read_Value(8), c.inRange ? 0xABu : 0u) << c.lo << ".." << c.hi << " " << c.raw;
+  }
+
+  // A range with its ends the wrong way round holds no value at all.
+  Bit_Stream backwards(8);
+  backwards.Write_Value(0, 8);
+  EXPECT_EQ(backwards.Read_Ranged(3, 2), 3);
+  EXPECT_TRUE(backwards.Has_Error());
+
+  // A zero-width range reads its one value from no bits, and never fails.
+  Bit_Stream empty(8);
+  EXPECT_EQ(empty.Read_Ranged(-7, -7), -7);
+  EXPECT_FALSE(empty.Has_Error());
+}
+
+TEST(Bit_Stream, WritingARangedValueOutsideItsRangeWritesNothing) {
+  struct Case {
+    int32_t lo, hi, value;
+    bool inRange;
+  };
+  const Case cases[] = {
+      {0, 127, 127, true},   {0, 127, 128, false},  {0, 100, 100, true},   {0, 100, 101, false},
+      {0, 100, -1, false},   {-5, 5, -5, true},     {-5, 5, -6, false},    {-5, 5, 6, false},
+      {9, 9, 9, true},       {9, 9, 10, false},     {9, 9, 8, false},      {3, 2, 2, false},
+  };
+  for (const Case &c : cases) {
+    Bit_Stream stream(8);
+    stream.Write_Bit(true);
+    stream.Write_Ranged(c.value, c.lo, c.hi);
+    EXPECT_EQ(stream.Has_Error(), !c.inRange) << c.lo << ".." << c.hi << " " << c.value;
+    EXPECT_EQ(stream.Write_Position(), c.inRange ? 1 + Bit_Stream::Ranged_Bit_Count(c.lo, c.hi) : 1u)
+        << c.lo << ".." << c.hi << " " << c.value;
+  }
+}
+
 TEST(Bit_Stream, ReadingTheLastBitEmptiesTheStream) {
   Bit_Stream stream(8);
   stream.Write_Value(6, 3);
@@ -287,7 +340,8 @@ TEST(Bit_Stream, AValueOfMoreThan32BitsIsRefused) {
   EXPECT_TRUE(stream.Has_Error());
   EXPECT_EQ(stream.Write_Position(), 32u);
 
+  // A refused read drops the rest, like a short one: what follows is zeros.
   EXPECT_EQ(stream.Read_Value(33), 0u);
-  EXPECT_EQ(stream.Unread_Bit_Count(), 32u);
-  EXPECT_EQ(stream.Read_Value(32), 0xFFFFFFFFu);
+  EXPECT_EQ(stream.Unread_Bit_Count(), 0u);
+  EXPECT_EQ(stream.Read_Value(32), 0u);
 }

@@ -182,7 +182,12 @@ TEST_F(Client_Side_Object_Test, CreationStateSetsTheDisableCountAndAssociationsO
   Network_Packet state(1024);
   state.Write_Bit(true);
   state.Write_Int32(2);
-  state.Write_Int32(2);
+  state.Write_Int32(3);
+  // The range ends one past the table: a category the game set on this side
+  // does not have associates nothing, and the rest is still read.
+  state.Write_Ranged(3, 0, 3);
+  state.Write_Int32(1);
+  state.Write_Int32(11);
   state.Write_Ranged(1, 0, 3);
   state.Write_Int32(2);
   state.Write_Int32(11);
@@ -195,6 +200,7 @@ TEST_F(Client_Side_Object_Test, CreationStateSetsTheDisableCountAndAssociationsO
   EXPECT_TRUE(holder.calls.empty()) << "the disable hook waits for Reapply_Disable";
   EXPECT_EQ(holder.Association_Size(1), 1);
   EXPECT_EQ(holder.Association_Size(2), 1);
+  EXPECT_EQ(holder.Association_Size(3), 0);
 
   Network_Packet bare(1024);
   bare.Write_Bit(false);

@@ -200,6 +200,21 @@ TEST(Frame, ReadingPastTheEndStopsTheFrame) {
   EXPECT_EQ(greedy.targets, (std::vector<int32_t>{1}));
 }
 
+TEST(Frame, AMessageThatCouldNotBeWrittenWholeIsLeftOut) {
+  CGamePacketBuffer frame(64);
+  Message bad(0x1111, 16);
+  bad.Write_Ranged(101, 0, 100);
+  Message good(0x2222, 16);
+  good.Write_Ranged(100, 0, 100);
+  EXPECT_EQ(frame.Add(1, bad), 0);
+  EXPECT_EQ(frame.Add(2, good), 1);
+  const std::vector<uint8_t> wire = Sent(frame);
+  Recording_Handler handler(16);
+  EXPECT_TRUE(Received_Frame::From_Wire(wire.data(), static_cast<uint32_t>(wire.size())).Deliver(handler));
+  EXPECT_EQ(handler.targets, (std::vector<int32_t>{2}));
+  EXPECT_EQ(handler.values, (std::vector<uint32_t>{0x2222}));
+}
+
 TEST(Frame, ACountOneMoreThanTheBytesHoldIsDroppedWhileOneThatFitsIsPlayed) {
   // Two empty messages leave 8 message bytes: exactly the two target ids.
   // A count of 3 would need a third id the bytes cannot hold.

@@ -28,6 +28,19 @@ inline std::vector<uint8_t> Two_Message_Wire_Frame(const int32_t targetId) {
   return std::vector<uint8_t>(bytes, bytes + frame.Byte_Length());
 }
 
+// Message 11, then message 22 with a percentage whose bits are percentBits.
+inline std::vector<uint8_t> Percent_Wire_Frame(const int32_t targetId, const uint32_t percentBits) {
+  CGamePacketBuffer frame(64);
+  Network_Packet first(Network_Packet::MESSAGE_CAPACITY);
+  Write_Test_Message(first, 11);
+  frame.Add(targetId, first);
+  Network_Packet second(Network_Packet::MESSAGE_CAPACITY);
+  Write_Test_Percent_Message(second, percentBits, 22);
+  frame.Add(targetId, second);
+  const uint8_t *bytes = frame.Finish_For_Send();
+  return std::vector<uint8_t>(bytes, bytes + frame.Byte_Length());
+}
+
 inline std::vector<Malformed_Frame> Malformed_Frames(const int32_t targetId) {
   const std::vector<uint8_t> good = Two_Message_Wire_Frame(targetId);
   std::vector<Malformed_Frame> frames;
@@ -56,5 +69,9 @@ inline std::vector<Malformed_Frame> Malformed_Frames(const int32_t targetId) {
   std::vector<uint8_t> overrun = good;
   overrun[overrun.size() - 4] = 3;
   frames.push_back({"count one too many", overrun, {11, 22}});
+
+  // Seven bits carry a percentage, and could carry up to 127.
+  frames.push_back({"percentage one above its range", Percent_Wire_Frame(targetId, 101), {11}});
+  frames.push_back({"percentage at the top of its bits", Percent_Wire_Frame(targetId, 127), {11}});
   return frames;
 }

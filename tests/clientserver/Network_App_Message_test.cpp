@@ -1,4 +1,5 @@
 #include "clientserver/Network_App_Message.h"
+#include "platform/Byte_Reader.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,15 @@ using platform::Net_Bytes;
 namespace {
 
 uint32_t Word(const Net_Bytes &bytes, const size_t at) {
-  return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
-         uint32_t{bytes[at + 3]} << 24;
+  platform::Byte_Reader field(bytes);
+  field.Skip(at);
+  return field.Read_U32();
 }
 
 uint16_t Unit(const Net_Bytes &bytes, const size_t at) {
-  return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+  platform::Byte_Reader field(bytes);
+  field.Skip(at);
+  return field.Read_U16();
 }
 
 void Put_Unit(Net_Bytes &bytes, const size_t at, const uint16_t unit) {

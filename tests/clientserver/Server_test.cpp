@@ -218,6 +218,23 @@ TEST_F(Server_Test, ATickRunsTheWorldInOrderWithTheRegistersBetween) {
   (void)doomed;
 }
 
+TEST_F(Server_Test, OnlyTheServersOwnRequestQueuesTakeOrDrainUpdates) {
+  Test_Server_Object object(5);
+  for (const int32_t queue : {-1, 0, Server::REQUEST_QUEUE_COUNT - 1, Server::REQUEST_QUEUE_COUNT}) {
+    server.Queue_State_Update(5, queue, TEST_UPDATE_CODE);
+  }
+  for (const int32_t queue : {-1, Server::REQUEST_QUEUE_COUNT}) {
+    server.Drain_Request_Queue(queue);
+  }
+  server.Flush();
+  EXPECT_EQ(host.Count_Broadcasts(TEST_UPDATE_CODE), 0);
+  for (int32_t queue = 0; queue < Server::REQUEST_QUEUE_COUNT; ++queue) {
+    server.Drain_Request_Queue(queue);
+  }
+  server.Flush();
+  EXPECT_EQ(host.Count_Broadcasts(TEST_UPDATE_CODE), 2);
+}
+
 TEST_F(Server_Test, AStoppedClockRunsOnlyTheRegistersAndQueues) {
   for (const bool paused : {false, true}) {
     Time_Manager &clock = Time_Manager::Server_Clock();
@@ -413,10 +430,12 @@ TEST_F(Server_Test, MalformedFramesAreDroppedAndTheServerRunsOn) {
     server.Receive_From_Client(0, frame);
     EXPECT_EQ(target.received, bad.deliverable) << bad.name;
   }
-  const std::vector<uint8_t> good = Two_Message_Wire_Frame(5);
-  target.received.clear();
-  server.Receive_From_Client(0, Received_Frame::From_Wire(good.data(), static_cast<uint32_t>(good.size())));
-  EXPECT_EQ(target.received, (std::vector<int32_t>{11, 22}));
+  // A percentage of exactly 100 is the top of its range, not past it.
+  for (const std::vector<uint8_t> &good : {Two_Message_Wire_Frame(5), Percent_Wire_Frame(5, 100)}) {
+    target.received.clear();
+    server.Receive_From_Client(0, Received_Frame::From_Wire(good.data(), static_cast<uint32_t>(good.size())));
+    EXPECT_EQ(target.received, (std::vector<int32_t>{11, 22}));
+  }
   Frame(0);
   EXPECT_EQ(server.Update_Id(), 1);
 }

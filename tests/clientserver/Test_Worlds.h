@@ -76,9 +76,28 @@ constexpr uint8_t TEST_MESSAGE = 200;
 // The state update a test object writes: its code, then a 32-bit value.
 constexpr uint8_t TEST_UPDATE_CODE = 212;
 
+// A test message with a percentage before its value: type byte 201, then
+// the percentage as a value ranged 0 to 100, then the 32-bit value. The
+// percentage goes in as raw bits, so that a test can send one past 100.
+constexpr uint8_t TEST_PERCENT_MESSAGE = 201;
+
 inline void Write_Test_Message(Network_Packet &packet, const int32_t value) {
   packet.Write_Bytes(&TEST_MESSAGE, 1);
   packet.Write_Int32(value);
+}
+
+inline void Write_Test_Percent_Message(Network_Packet &packet, const uint32_t percentBits, const int32_t value) {
+  packet.Write_Bytes(&TEST_PERCENT_MESSAGE, 1);
+  packet.Stream().Write_Value(percentBits, Bit_Stream::Ranged_Bit_Count(0, 100));
+  packet.Write_Int32(value);
+}
+
+// The value of a test message of either kind, after its type byte.
+inline int32_t Read_Test_Value(const uint8_t type, Network_Packet &packet) {
+  if (type == TEST_PERCENT_MESSAGE) {
+    packet.Read_Ranged(0, 100);
+  }
+  return packet.Read_Int32();
 }
 
 class Test_Server_Object : public Server_Side_Object {
@@ -94,10 +113,10 @@ class Test_Server_Object : public Server_Side_Object {
   bool Handle_Client_Message(Network_Packet &packet, Server_Side_Object *sender) override {
     uint8_t type = 0;
     packet.Read_Bytes(&type, 1);
-    if (type != TEST_MESSAGE) {
+    if (type != TEST_MESSAGE && type != TEST_PERCENT_MESSAGE) {
       return false;
     }
-    const int32_t value = packet.Read_Int32();
+    const int32_t value = Read_Test_Value(type, packet);
     if (packet.Has_Error()) {
       return false;
     }
@@ -141,10 +160,10 @@ class Test_Client_Object : public Client_Side_Object {
   bool Handle_Server_Message(Network_Packet &packet) override {
     uint8_t type = 0;
     packet.Read_Bytes(&type, 1);
-    if (type != TEST_MESSAGE && type != TEST_UPDATE_CODE) {
+    if (type != TEST_MESSAGE && type != TEST_PERCENT_MESSAGE && type != TEST_UPDATE_CODE) {
       return false;
     }
-    const int32_t value = packet.Read_Int32();
+    const int32_t value = Read_Test_Value(type, packet);
     if (packet.Has_Error()) {
       return false;
     }

@@ -61,18 +61,21 @@ TEST(Multi_pass_output_buffer, CountsThenWritesExactly) {
   EXPECT_FALSE(out.Next_Pass());
 }
 
-TEST(Input_buffer, ReadsLittleEndianAndRefusesToReadPastTheEnd) {
+TEST(Input_buffer, ReadsLittleEndianAndFailsForGoodAtAReadPastTheEnd) {
   const uint8_t bytes[] = {0x78, 0x56, 0x34, 0x12, 0xAA, 0xBB};
   Input_buffer in(bytes, sizeof bytes);
   uint32_t value = 0;
   ASSERT_TRUE(in.Read_U32(value));
   EXPECT_EQ(value, 0x12345678u);
+  EXPECT_EQ(in.Remaining(), 2u);
   EXPECT_FALSE(in.Read_U32(value));
-  EXPECT_EQ(in.Remaining(), 2u) << "a failed read consumes nothing";
-  uint8_t two[2] = {};
-  EXPECT_TRUE(in.Read(two, 2));
-  EXPECT_EQ(two[1], 0xBB);
+  EXPECT_EQ(value, 0x12345678u) << "a failed read copies nothing";
+  // Nothing after a read past the end is trusted, not even what would fit.
+  uint8_t two[2] = {0x11, 0x22};
+  EXPECT_FALSE(in.Read(two, 2));
+  EXPECT_EQ(two[1], 0x22);
   EXPECT_FALSE(in.Read_U8(two[0]));
+  EXPECT_EQ(in.Remaining(), 0u);
 }
 
 // Each case puts a stored stream at offset 8 of a small pack and records a

@@ -19,10 +19,6 @@ namespace {
 
 std::vector<uint8_t> Bytes(const std::string &text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
-uint32_t U32_At(const std::vector<uint8_t> &bytes, const size_t offset) {
-  return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 | static_cast<uint32_t>(bytes[offset + 3]) << 24;
-}
-
 // A pack file in a temporary directory, opened through a directory source.
 struct Pack_On_Disk : testing::Test {
   Temp_Directory temp;
@@ -144,7 +140,7 @@ TEST_F(Pack_On_Disk, WritesTheFormatByteForByte) {
   ASSERT_EQ(placeholder.size(), 56u);
   EXPECT_EQ(std::string(placeholder.begin(), placeholder.begin() + 45),
             "Invalid PAK file                             ");
-  EXPECT_EQ(U32_At(placeholder, 48), 0u);
+  EXPECT_EQ(Pack_Image_U32_At(placeholder, 48), 0u);
 
   ASSERT_TRUE(Put(*pack, L"Sub\\a.txt", Bytes("hello")));
   ASSERT_TRUE(pack->Flush());
@@ -216,22 +212,22 @@ TEST_F(Pack_On_Disk, FreedSpaceIsReusedFirstFitAfterTheDirectoryIsWritten) {
   ASSERT_TRUE(Put(*pack, L"new.bin", Random_Bytes(100, 4)));
   // The deletion reached the disk before the new bytes were placed.
   const std::vector<uint8_t> onDisk = Pack_Bytes();
-  const uint32_t directorySize = U32_At(onDisk, 52);
-  EXPECT_EQ(U32_At(onDisk, U32_At(onDisk, 48)), 2u) << "the directory on disk lists two blobs";
+  const uint32_t directorySize = Pack_Image_U32_At(onDisk, 52);
+  EXPECT_EQ(Pack_Image_U32_At(onDisk, Pack_Image_U32_At(onDisk, 48)), 2u) << "the directory on disk lists two blobs";
   EXPECT_GT(directorySize, 100u);
   EXPECT_EQ(Record(*pack, L"new.bin")->blob->start, 156u) << "the 100-byte gap, not after the last extent";
   ASSERT_TRUE(pack->Flush());
   EXPECT_EQ(Get(*pack, L"new.bin"), Random_Bytes(100, 4));
 
   // Deleting what lies last shrinks the file to the last extent's end.
-  const uint32_t directoryStart = U32_At(Pack_Bytes(), 48);
-  EXPECT_EQ(Pack_Bytes().size(), directoryStart + U32_At(Pack_Bytes(), 52));
+  const uint32_t directoryStart = Pack_Image_U32_At(Pack_Bytes(), 48);
+  EXPECT_EQ(Pack_Bytes().size(), directoryStart + Pack_Image_U32_At(Pack_Bytes(), 52));
   EXPECT_EQ(pack->Delete_File(c, false, false), 1);
   EXPECT_EQ(pack->Delete_File(a, false, false), 1);
   ASSERT_TRUE(pack->Flush());
   const std::vector<uint8_t> shrunk = Pack_Bytes();
   EXPECT_LT(shrunk.size(), sizeBefore);
-  EXPECT_EQ(U32_At(shrunk, 48), 56u) << "the directory took the first gap";
+  EXPECT_EQ(Pack_Image_U32_At(shrunk, 48), 56u) << "the directory took the first gap";
   EXPECT_EQ(shrunk.size(), Record(*pack, L"new.bin")->blob->end) << "the last extent is the new blob";
 }
 

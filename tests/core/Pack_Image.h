@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Byte_Reader.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -33,6 +35,13 @@ inline void Pack_Image_Put_U32(std::vector<uint8_t> &out, const uint32_t value) 
   for (int shift = 0; shift < 32; shift += 8) {
     out.push_back(static_cast<uint8_t>(value >> shift));
   }
+}
+
+// The little-endian word at offset; 0 when it runs past the end.
+inline uint32_t Pack_Image_U32_At(const std::vector<uint8_t> &bytes, const size_t offset) {
+  platform::Byte_Reader field(bytes);
+  field.Skip(offset);
+  return field.Read_U32();
 }
 
 inline void Pack_Image_Put_Name(std::vector<uint8_t> &out, const std::u16string &name) {

@@ -20,10 +20,6 @@ void Put_U32_At(std::vector<uint8_t> &bytes, const size_t offset, const uint32_t
   }
 }
 
-uint32_t U32_At(const std::vector<uint8_t> &bytes, const size_t offset) {
-  return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 | static_cast<uint32_t>(bytes[offset + 3]) << 24;
-}
-
 // A small valid pack: two stored blobs, one file of each in the root and a subdirectory.
 Pack_Image Good_Image() {
   Pack_Image image;
@@ -40,7 +36,7 @@ Pack_Image Good_Image() {
 
 // Offset of field f of blob record i in a built image.
 size_t Blob_Field(const std::vector<uint8_t> &bytes, const uint32_t blob, const uint32_t field) {
-  return U32_At(bytes, 48) + 4 + 20 * blob + 4 * field;
+  return Pack_Image_U32_At(bytes, 48) + 4 + 20 * blob + 4 * field;
 }
 
 }  // namespace
@@ -55,7 +51,7 @@ TEST(Pack_Malformed, RefusedWhenOpened) {
     const char *error;
   };
   const std::vector<uint8_t> good = Good_Image().Build();
-  const uint32_t directoryOffset = U32_At(good, 48);
+  const uint32_t directoryOffset = Pack_Image_U32_At(good, 48);
   const Case cases[] = {
       {"empty file", [&] { return std::vector<uint8_t>(); }, "shorter than a pack header"},
       {"truncated header", [&] { return std::vector<uint8_t>(good.begin(), good.begin() + 40); },
@@ -77,7 +73,7 @@ TEST(Pack_Malformed, RefusedWhenOpened) {
       {"directory past the end",
        [&] {
          std::vector<uint8_t> bytes = good;
-         Put_U32_At(bytes, 52, U32_At(bytes, 52) + 1);
+         Put_U32_At(bytes, 52, Pack_Image_U32_At(bytes, 52) + 1);
          return bytes;
        },
        "directory"},
@@ -213,7 +209,7 @@ TEST(Pack_Malformed, RefusedWhenOpened) {
          Pack_Image image = Good_Image();
          image.root.subdirectories.clear();
          std::vector<uint8_t> bytes = image.Build();
-         Put_U32_At(bytes, 52, U32_At(bytes, 52) - 4);
+         Put_U32_At(bytes, 52, Pack_Image_U32_At(bytes, 52) - 4);
          return bytes;
        },
        "directory ends inside a subdirectory list"},

@@ -119,6 +119,22 @@ TEST(Tga_File, Colour_Mapped_Images_Stay_Palettised) {
   }
 }
 
+TEST(Tga_File, An_Image_Read_Over_One_Of_The_Same_Size_Brings_Its_Own_Palette) {
+  // Two 2x1 colour-mapped images of one 24-bit entry each: blue, then red.
+  const auto image = [](const std::initializer_list<uint8_t> entry) {
+    std::vector<uint8_t> bytes =
+        Tga_Header({.imageType = 1, .width = 2, .depth = 8, .mapType = 1, .mapLength = 1, .mapDepth = 24});
+    Append(bytes, entry);
+    Append(bytes, {0, 0});
+    return bytes;
+  };
+  Bitmap bitmap;
+  ASSERT_TRUE(Tga_File::Read(image({0xFF, 0, 0}), bitmap));
+  EXPECT_EQ(bitmap.Get_Pixel(1, 0).argb, 0x000000FFu);
+  ASSERT_TRUE(Tga_File::Read(image({0, 0, 0xFF}), bitmap));
+  EXPECT_EQ(bitmap.Get_Pixel(1, 0).argb, 0x00FF0000u);
+}
+
 TEST(Tga_File, Grey_Images_Become_Colour) {
   std::vector<uint8_t> bytes = Tga_Header({.imageType = 3, .width = 2, .depth = 8});
   Append(bytes, {0x40, 0xFF});

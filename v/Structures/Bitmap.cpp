@@ -86,6 +86,7 @@ bool Bitmap::Allocate(const uint32_t newWidth, const uint32_t newHeight, const P
   }
   if (!pixels.empty() && newWidth == width && newHeight == height && newFormat.Matches(format)) {
     format = newFormat;
+    Take_Palette(newPalette);
     return true;
   }
   Release();
@@ -93,13 +94,20 @@ bool Bitmap::Allocate(const uint32_t newWidth, const uint32_t newHeight, const P
   height = newHeight;
   format = newFormat;
   pixels.resize(static_cast<size_t>(newWidth) * newHeight * bytesPerPixel);
-  if (format.type == Pixel_format::PALETTISED) {
-    palette.assign(PALETTE_BYTES, 0);
-    if (newPalette.size() >= PALETTE_BYTES) {
-      std::copy_n(newPalette.begin(), PALETTE_BYTES, palette.begin());
-    }
-  }
+  Take_Palette(newPalette);
   return true;
+}
+
+// A kept buffer takes the new palette too: an image read into a bitmap that
+// held another of the same size must not show in the old one's colours.
+void Bitmap::Take_Palette(const std::span<const uint8_t> newPalette) {
+  if (format.type != Pixel_format::PALETTISED) {
+    return;
+  }
+  palette.assign(PALETTE_BYTES, 0);
+  if (newPalette.size() >= PALETTE_BYTES) {
+    std::copy_n(newPalette.begin(), PALETTE_BYTES, palette.begin());
+  }
 }
 
 bool Bitmap::Load(const std::wstring &name) {

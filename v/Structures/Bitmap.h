@@ -115,6 +115,7 @@ class Bitmap {
  private:
   bool Is_Four_Byte() const;
   bool Is_One_Byte() const;
+  void Take_Palette(std::span<const uint8_t> newPalette);
   size_t Offset(uint32_t x, uint32_t y) const { return static_cast<size_t>(y) * width + x; }
 
   uint32_t width = 0;

@@ -1,5 +1,6 @@
 #include "v/Structures/Pcx_File.h"
 
+#include "platform/Byte_Reader.h"
 #include "v/Structures/Bitmap.h"
 
 #include <algorithm>
@@ -15,9 +16,16 @@ constexpr uint8_t PALETTE_MARKER = 12;
 constexpr uint8_t RUN_FLAG = 0xC0;
 constexpr uint8_t LONGEST_RUN = 63;
 
-uint16_t U16(const uint8_t *const p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+// 16-bit header fields at offset; the caller has checked the header is there.
+uint16_t U16(const std::span<const uint8_t> header, const size_t offset) {
+  platform::Byte_Reader field(header);
+  field.Skip(offset);
+  return field.Read_U16();
+}
 
-int32_t S16(const uint8_t *const p) { return static_cast<int16_t>(U16(p)); }
+int32_t S16(const std::span<const uint8_t> header, const size_t offset) {
+  return static_cast<int16_t>(U16(header, offset));
+}
 
 void Put_U16(uint8_t *const p, const uint32_t value) {
   p[0] = static_cast<uint8_t>(value);
@@ -110,11 +118,11 @@ bool Pcx_File::Read(const std::span<const uint8_t> bytes, Bitmap &bitmap) {
   if (header[0] != MANUFACTURER || header[1] != VERSION) {
     return false;
   }
-  const int32_t width = S16(header + 8) - S16(header + 4) + 1;
-  const int32_t height = S16(header + 10) - S16(header + 6) + 1;
+  const int32_t width = S16(bytes, 8) - S16(bytes, 4) + 1;
+  const int32_t height = S16(bytes, 10) - S16(bytes, 6) + 1;
   const uint32_t bitsPerPixel = header[3];
   const uint32_t planes = header[65];
-  const uint32_t bytesPerLine = U16(header + 66);
+  const uint32_t bytesPerLine = U16(bytes, 66);
   if (width <= 0 || height <= 0 || width > static_cast<int32_t>(Bitmap::MAX_SIDE) ||
       height > static_cast<int32_t>(Bitmap::MAX_SIDE)) {
     return false;

@@ -1,5 +1,6 @@
 #include "v/Structures/Tga_File.h"
 
+#include "platform/Byte_Reader.h"
 #include "v/Structures/Bitmap.h"
 
 #include <algorithm>
@@ -14,8 +15,6 @@ constexpr uint8_t ORIGIN_TOP = 0x20;
 constexpr uint8_t RUN_PACKET = 0x80;
 constexpr uint32_t LONGEST_PACKET = 128;
 constexpr uint8_t TRUE_COLOUR = 2;
-
-uint16_t U16(const uint8_t *const p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 void Put_U16(uint8_t *const p, const uint32_t value) {
   p[0] = static_cast<uint8_t>(value);
@@ -37,7 +36,7 @@ std::array<uint8_t, 4> Decode_Pixel(const uint8_t *const p, const uint32_t depth
       return {0, p[0], p[0], p[0]};
     case 15:
     case 16: {
-      const uint32_t word = U16(p);
+      const uint32_t word = platform::Byte_Reader(p, 2).Read_U16();
       const uint8_t alpha = depth == 16 && (word & 0x8000) != 0 ? 0x80 : 0;
       return {alpha, static_cast<uint8_t>(((word >> 10) & 31) << 3), static_cast<uint8_t>(((word >> 5) & 31) << 3),
               static_cast<uint8_t>((word & 31) << 3)};
@@ -62,8 +61,22 @@ struct Tga_Header {
   uint32_t descriptor;
 };
 
-Tga_Header Parse_Header(const uint8_t *const h) {
-  return {h[0], h[1], h[2], U16(h + 3), U16(h + 5), h[7], U16(h + 12), U16(h + 14), h[16], h[17]};
+// The caller has checked that the whole header is there.
+Tga_Header Parse_Header(const std::span<const uint8_t> bytes) {
+  platform::Byte_Reader in(bytes);
+  Tga_Header header{};
+  header.idLength = in.Read_U8();
+  header.colourMapType = in.Read_U8();
+  header.imageType = in.Read_U8();
+  header.mapFirst = in.Read_U16();
+  header.mapLength = in.Read_U16();
+  header.mapDepth = in.Read_U8();
+  in.Skip(4);  // the origin, which no loader places by
+  header.width = in.Read_U16();
+  header.height = in.Read_U16();
+  header.depth = in.Read_U8();
+  header.descriptor = in.Read_U8();
+  return header;
 }
 
 // Stores pixels given in file order at their place in a top-down,
@@ -182,7 +195,7 @@ bool Tga_File::Read(const std::span<const uint8_t> bytes, Bitmap &bitmap) {
   if (bytes.size() < HEADER_BYTES) {
     return false;
   }
-  const Tga_Header header = Parse_Header(bytes.data());
+  const Tga_Header header = Parse_Header(bytes);
   if (!Is_Supported_Depth(header.depth) || !Is_Supported_Type(header.imageType) || header.width == 0 ||
       header.height == 0 || header.width > Bitmap::MAX_SIDE || header.height > Bitmap::MAX_SIDE) {
     return false;

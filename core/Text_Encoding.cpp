@@ -1,5 +1,7 @@
 #include "core/Text_Encoding.h"
 
+#include "platform/Byte_Reader.h"
+
 namespace {
 
 constexpr char32_t REPLACEMENT = 0xFFFD;
@@ -76,8 +78,9 @@ std::u16string Wide_To_Utf16(const std::wstring_view text) {
 
 std::wstring Utf16le_Bytes_To_Wide(const uint8_t *bytes, const size_t byteCount) {
   std::u16string units(byteCount / 2, u'\0');
-  for (size_t i = 0; i < units.size(); ++i) {
-    units[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+  platform::Byte_Reader reader(bytes, units.size() * 2);
+  for (char16_t &unit : units) {
+    unit = static_cast<char16_t>(reader.Read_U16());
   }
   return Utf16_To_Wide(units);
 }

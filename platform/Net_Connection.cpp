@@ -1,5 +1,7 @@
 #include "platform/Net_Connection.h"
 
+#include "platform/Byte_Reader.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -86,9 +88,7 @@ void Net_Connection::Read_Header() {
                        self->On_Read_Error(error);
                        return;
                      }
-                     const uint32_t size = self->header[0] | (self->header[1] << 8) |
-                                           (self->header[2] << 16) |
-                                           (static_cast<uint32_t>(self->header[3]) << 24);
+                     const uint32_t size = Byte_Reader(self->header, sizeof self->header).Read_U32();
                      if ((size & Net_Control_Flag) != 0) {
                        if ((size & ~Net_Control_Flag) == Net_Control_Size) {
                          self->Read_Control();

@@ -1,5 +1,7 @@
 #include "platform/Recording_Device.h"
 
+#include "platform/Byte_Reader.h"
+
 #include "platform/Recording_Buffer.h"
 #include "platform/Recording_Log.h"
 #include "platform/Recording_Texture.h"
@@ -293,9 +295,9 @@ Render_Result Recording_Device::Draw_Indexed_Primitive(const Primitive_Type type
     const std::span<const uint8_t> indexBytes = state.indices->Bytes();
     const size_t count = static_cast<size_t>(Vertices_For_Primitives(type, primitiveCount));
     call.indices.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-      const size_t at = (size_t{startIndex} + i) * 2;
-      call.indices[i] = static_cast<uint16_t>(indexBytes[at] | (indexBytes[at + 1] << 8));
+    Byte_Reader reader(indexBytes.subspan(size_t{startIndex} * 2, count * 2));
+    for (uint16_t &index : call.indices) {
+      index = reader.Read_U16();
     }
   }
   log->Add(std::move(call));

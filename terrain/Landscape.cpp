@@ -84,6 +84,7 @@ void Landscape::Free() {
   materials.clear();
   fogShades.clear();
   lakeMap.Reset(0, 0);
+  visibility.reset();
   highest = lowest = 0.0f;
   built = false;
 }
@@ -105,6 +106,7 @@ bool Landscape::Build(const Build_Input &input) {
       Compute_Tile_Normals(x, z);
     }
   }
+  visibility = std::make_unique<Visibility_grid>(width, height, input.fogOfWar ? 0 : 1, edge, input.fogIntensity);
   vertexColours.assign(heights.size(), 0);
   waterColours.assign(heights.size(), 0);
   fogShades.assign(heights.size(), 0);
@@ -176,6 +178,12 @@ void Landscape::Set_Tile_Texture(const int64_t x, const int64_t z, const uint8_t
   materials[index] = material;
   attributes[index] = static_cast<uint8_t>((uCell & 3) | (vCell & 3) << 2 | (mirrorV ? 0x10 : 0) |
                                            (mirrorU ? 0x20 : 0) | (rotation & 3) << 6);
+}
+
+void Landscape::Reveal_All() {
+  if (visibility != nullptr) {
+    visibility->Reveal_All();
+  }
 }
 
 bool Landscape::Get_Tile_Coordinates(const Vec3<float> &point, int32_t &column, int32_t &row) const {

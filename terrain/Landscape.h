@@ -2,6 +2,7 @@
 
 #include "core/Vec3.h"
 #include "terrain/Lake_Map.h"
+#include "terrain/Visibility_grid.h"
 
 #include <array>
 #include <cstdint>
@@ -46,6 +47,9 @@ class Landscape {
     // Red in bits 16-23, green 8-15, blue 0-7.
     uint32_t sunColour = 0xFFFFFF;
     uint32_t edge = 0;
+    // The engine's fog-of-war switch and the shade of unseen ground.
+    bool fogOfWar = true;
+    uint8_t fogIntensity = 100;
   };
 
   Landscape();
@@ -120,6 +124,12 @@ class Landscape {
   bool Ray_Pick(const Vec3<float> &origin, const Vec3<float> &direction, Vec3<float> &hit,
                 std::vector<Tile_Coord> *tiles = nullptr) const;
 
+  // Null until built.
+  Visibility_grid *Visibility() { return visibility.get(); }
+  const Visibility_grid *Visibility() const { return visibility.get(); }
+  // The whole map becomes seen.
+  void Reveal_All();
+
   Lake_Map &Lakes() { return lakeMap; }
   const Lake_Map &Lakes() const { return lakeMap; }
 
@@ -152,5 +162,6 @@ class Landscape {
   std::vector<uint8_t> materials;
   std::vector<uint8_t> fogShades;
   Lake_Map lakeMap;
+  std::unique_ptr<Visibility_grid> visibility;
   bool built = false;
 };

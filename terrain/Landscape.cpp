@@ -85,6 +85,7 @@ void Landscape::Free() {
   fogShades.clear();
   lakeMap.Reset(0, 0);
   visibility.reset();
+  textureSet.reset();
   highest = lowest = 0.0f;
   built = false;
 }
@@ -169,12 +170,16 @@ void Landscape::Light_Point(const uint32_t x, const uint32_t z) {
   vertexColours[Point_Index(x, z)] = Scaled_Colour(sunColour, d);
 }
 
-void Landscape::Set_Tile_Texture(const int64_t x, const int64_t z, const uint8_t material, const uint8_t uCell,
-                                 const uint8_t vCell, const bool mirrorV, const bool mirrorU, const int32_t rotation) {
+void Landscape::Set_Tile_Texture(const int64_t x, const int64_t z, uint8_t material, uint8_t uCell, uint8_t vCell,
+                                 const bool mirrorV, const bool mirrorU, const int32_t rotation) {
   if (x < 0 || z < 0 || x >= width || z >= height) {
     return;
   }
   const size_t index = Tile_Index(static_cast<uint32_t>(x), static_cast<uint32_t>(z));
+  const Packed_terrain_textures *const packed = textureSet != nullptr ? textureSet->Packed() : nullptr;
+  if (packed != nullptr) {
+    packed->Translate(material, uCell, vCell, material, uCell, vCell);
+  }
   materials[index] = material;
   attributes[index] = static_cast<uint8_t>((uCell & 3) | (vCell & 3) << 2 | (mirrorV ? 0x10 : 0) |
                                            (mirrorU ? 0x20 : 0) | (rotation & 3) << 6);

@@ -2,6 +2,7 @@
 
 #include "core/Vec3.h"
 #include "terrain/Lake_Map.h"
+#include "terrain/Terrain_texture_set.h"
 #include "terrain/Visibility_grid.h"
 
 #include <array>
@@ -93,6 +94,11 @@ class Landscape {
   uint8_t Tile_Material(uint32_t x, uint32_t z) const { return materials[Tile_Index(x, z)]; }
   uint8_t Tile_Attributes(uint32_t x, uint32_t z) const { return attributes[Tile_Index(x, z)]; }
 
+  // The materials the tiles are drawn with; with a packed table, tile
+  // textures set afterwards are translated to its pages.
+  void Set_Texture_Set(std::unique_ptr<Terrain_texture_set> set) { textureSet = std::move(set); }
+  const Terrain_texture_set *Texture_Set() const { return textureSet.get(); }
+
   // Grid tile; ignored off the grid. rotation is taken in quarter turns, 0 to 3.
   void Set_Tile_Texture(int64_t x, int64_t z, uint8_t material, uint8_t uCell, uint8_t vCell, bool mirrorV,
                         bool mirrorU, int32_t rotation);
@@ -163,5 +169,6 @@ class Landscape {
   std::vector<uint8_t> fogShades;
   Lake_Map lakeMap;
   std::unique_ptr<Visibility_grid> visibility;
+  std::unique_ptr<Terrain_texture_set> textureSet;
   bool built = false;
 };

@@ -160,7 +160,30 @@ void pm_scenario::On_Line(Text_File_Parser &parser) {
   Report_Step();
 }
 
-bool pm_scenario::Build_Landscape(Landscape &target, const int32_t /*textureOption*/, const bool skipTileTextures) {
+void pm_scenario::Make_Texture_Set(Landscape &target, const int32_t textureOption) {
+  Terrain_texture_set::Setup setup;
+  setup.source = context.materials;
+  setup.texturePaths = fileList.Paths();
+  setup.textureOption = textureOption;
+  setup.skyDirectory = data.skyTexturesDirectory;
+  setup.databaseDirectory = database.Directory();
+  setup.terrainTitle = data.slots[Scenario_Data::TERRAIN_FILE].title;
+  setup.progress = this;
+  const auto use = [&](const Texture_Entry &entry) {
+    setup.usedCells.emplace_back(entry.fileIndex, Quarter_Cell(entry.x) + 4 * Quarter_Cell(entry.y));
+  };
+  for (const Texture_Group &group : database.Groups()) {
+    for (const Texture_Entry &texture : group.textures) {
+      use(texture);
+      for (const Texture_Entry &matching : texture.matching) {
+        use(matching);
+      }
+    }
+  }
+  target.Set_Texture_Set(std::make_unique<Terrain_texture_set>(std::move(setup)));
+}
+
+bool pm_scenario::Build_Landscape(Landscape &target, const int32_t textureOption, const bool skipTileTextures) {
   landscape = &target;
   if (!loaded) {
     return false;
@@ -180,7 +203,11 @@ bool pm_scenario::Build_Landscape(Landscape &target, const int32_t /*textureOpti
     input.sunVector = {data.sunVector[0], data.sunVector[1], data.sunVector[2]};
     input.sunColour = data.sunColour;
     input.edge = static_cast<uint32_t>(data.edgeWidth);
-    if (!target.Build(input) || (!skipTileTextures && !Set_Tile_Textures(target))) {
+    if (!target.Build(input)) {
+      return false;
+    }
+    Make_Texture_Set(target, textureOption);
+    if (!skipTileTextures && !Set_Tile_Textures(target)) {
       return false;
     }
   }

@@ -17,6 +17,7 @@
 class CStringTable;
 class Landscape;
 class Load_Progress_Network;
+class Terrain_material_source;
 
 // What a map load reports to and shows through.
 struct Scenario_Load_Context {
@@ -27,6 +28,8 @@ struct Scenario_Load_Context {
   Load_Progress_Network *network = nullptr;
   // The captions of the loading passes; without it the captions are the keys.
   CStringTable *strings = nullptr;
+  // The terrain's materials; null builds the landscape without them.
+  Terrain_material_source *materials = nullptr;
 };
 
 // One map: a scenario file read with its texture database, terrain file,
@@ -75,6 +78,7 @@ class pm_scenario : public Engine_Load_Progress_Callback, private Text_File_Pars
   void Report_Step();
   void On_Line(Text_File_Parser &parser) override;
   bool Set_Tile_Textures(Landscape &landscape);
+  void Make_Texture_Set(Landscape &landscape, int32_t textureOption);
   Map_Box_Log &Boxes() { return *context.boxes; }
 
   Scenario_Load_Context context;

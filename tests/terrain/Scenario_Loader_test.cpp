@@ -96,9 +96,19 @@ TEST_F(Scenario_Loader, A_Network_Host_Sends_Stage_7_Once_Per_Tile) {
   host.pumps = 0;
   Landscape landscape;
   ASSERT_TRUE(scenario.Build_Landscape(landscape, 1, false));
-  ASSERT_EQ(host.sends.size(), 24u * 24u);
-  EXPECT_EQ(host.pumps, 24 * 24);
-  EXPECT_EQ(host.sends.front(), std::make_pair(7, 0));
+  // The sixth pass steps once per texture file, the seventh once per tile.
+  std::vector<std::pair<int32_t, int32_t>> tiles;
+  int32_t textures = 0;
+  for (const auto &send : host.sends) {
+    if (send.first == 7) {
+      tiles.push_back(send);
+    }
+    textures += send.first == 6 ? 1 : 0;
+  }
+  EXPECT_EQ(textures, 3);
+  ASSERT_EQ(tiles.size(), 24u * 24u);
+  EXPECT_EQ(host.pumps, 24 * 24 + 3);
+  EXPECT_EQ(tiles.front(), std::make_pair(7, 0));
   EXPECT_EQ(host.sends.back(), std::make_pair(7, 100));
   EXPECT_FALSE(scenario.Progress_Bar().Is_Visible());
   scenario.Release();

@@ -40,7 +40,7 @@ bool Parse_Arguments(const std::vector<std::string> &rest, std::string &scenario
   return !scenario.empty();
 }
 
-void Print_Summary(const pm_scenario &scenario, const Landscape &landscape) {
+void Print_Summary(const Landscape &landscape) {
   int32_t lakeTiles = 0;
   int32_t classes[4] = {};
   for (uint32_t z = 0; z < landscape.Height(); z++) {
@@ -54,7 +54,8 @@ void Print_Summary(const pm_scenario &scenario, const Landscape &landscape) {
               static_cast<double>(landscape.Highest()));
   std::printf("lake tiles: %d\nshallow: %d\ndeep: %d\ndry: %d\n", lakeTiles, classes[Lake_Map::SHALLOW],
               classes[Lake_Map::DEEP], classes[Lake_Map::DRY]);
-  std::printf("materials: %zu\n", scenario.Texture_Files().Size());
+  const Terrain_texture_set *const textures = landscape.Texture_Set();
+  std::printf("materials: %zu\n", textures != nullptr ? textures->Material_Count() : 0);
 }
 
 bool Print_Tile(const pm_scenario &scenario, const Landscape &landscape, const Tile_Request &tile) {
@@ -92,7 +93,7 @@ int Run_Mapinfo(const std::vector<std::string> &arguments) {
   if (!scenario.Is_Loaded() || !scenario.Build_Landscape(landscape, 1, false)) {
     return 1;
   }
-  Print_Summary(scenario, landscape);
+  Print_Summary(landscape);
   for (const Tile_Request &tile : tiles) {
     if (!Print_Tile(scenario, landscape, tile)) {
       return 1;

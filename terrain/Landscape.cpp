@@ -170,6 +170,70 @@ void Landscape::Light_Point(const uint32_t x, const uint32_t z) {
   vertexColours[Point_Index(x, z)] = Scaled_Colour(sunColour, d);
 }
 
+bool Landscape::Playable_To_Grid(const int64_t x, const int64_t z, uint32_t &gx, uint32_t &gz) const {
+  if (!built || x < 0 || z < 0 || x + 2 * int64_t{edge} >= width || z + 2 * int64_t{edge} >= height) {
+    return false;
+  }
+  gx = static_cast<uint32_t>(x + edge);
+  gz = static_cast<uint32_t>(z + edge);
+  return true;
+}
+
+void Landscape::Set_Tile_Heights(const std::span<const Tile_Coord> tiles, const float level) {
+  for (const Tile_Coord &tile : tiles) {
+    uint32_t gx = 0;
+    uint32_t gz = 0;
+    if (!Playable_To_Grid(tile.x, tile.z, gx, gz)) {
+      continue;
+    }
+    for (uint32_t dz = 0; dz <= 1; dz++) {
+      for (uint32_t dx = 0; dx <= 1; dx++) {
+        heights[Point_Index(gx + dx, gz + dz)] = level;
+      }
+    }
+    for (int64_t nz = int64_t{gz} - 1; nz <= int64_t{gz} + 1; nz++) {
+      for (int64_t nx = int64_t{gx} - 1; nx <= int64_t{gx} + 1; nx++) {
+        if (nx >= 0 && nz >= 0 && nx < width && nz < height) {
+          Compute_Tile_Normals(static_cast<uint32_t>(nx), static_cast<uint32_t>(nz));
+        }
+      }
+    }
+    for (uint32_t dz = 0; dz <= 1; dz++) {
+      for (uint32_t dx = 0; dx <= 1; dx++) {
+        Light_Point(gx + dx, gz + dz);
+      }
+    }
+    highest = std::max(highest, level);
+  }
+}
+
+bool Landscape::Tile_Height_Range(const int32_t x, const int32_t z, float &low, float &high) const {
+  uint32_t gx = 0;
+  uint32_t gz = 0;
+  if (!Playable_To_Grid(x, z, gx, gz)) {
+    return false;
+  }
+  const float corners[4] = {Point_Height(gx, gz), Point_Height(gx + 1, gz), Point_Height(gx, gz + 1),
+                            Point_Height(gx + 1, gz + 1)};
+  low = *std::min_element(std::begin(corners), std::end(corners));
+  high = *std::max_element(std::begin(corners), std::end(corners));
+  return true;
+}
+
+bool Landscape::Tile_Corners(const int32_t x, const int32_t z, std::array<Vec3<float>, 4> &corners) const {
+  uint32_t gx = 0;
+  uint32_t gz = 0;
+  if (!Playable_To_Grid(x, z, gx, gz)) {
+    return false;
+  }
+  for (uint32_t i = 0; i < 4; i++) {
+    const uint32_t px = gx + (i & 1);
+    const uint32_t pz = gz + (i >> 1);
+    corners[i] = {TILE_SIZE * static_cast<float>(px), Point_Height(px, pz), TILE_SIZE * static_cast<float>(pz)};
+  }
+  return true;
+}
+
 void Landscape::Set_Tile_Texture(const int64_t x, const int64_t z, uint8_t material, uint8_t uCell, uint8_t vCell,
                                  const bool mirrorV, const bool mirrorU, const int32_t rotation) {
   if (x < 0 || z < 0 || x >= width || z >= height) {

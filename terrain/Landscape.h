@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 // The one terrain of a running game, shared by the server and client sides
@@ -102,6 +103,17 @@ class Landscape {
   // Grid tile; ignored off the grid. rotation is taken in quarter turns, 0 to 3.
   void Set_Tile_Texture(int64_t x, int64_t z, uint8_t material, uint8_t uCell, uint8_t vCell, bool mirrorV,
                         bool mirrorU, int32_t rotation);
+  // Levels playable tiles (buildings' ground): their corners go to height,
+  // their normals and their neighbours' are made again and their corners
+  // relit. The highest height may rise; the lowest stays. Tiles off the
+  // play area are skipped.
+  void Set_Tile_Heights(std::span<const Tile_Coord> tiles, float level);
+  // Lowest and highest corner of a playable tile; false off the play area.
+  bool Tile_Height_Range(int32_t x, int32_t z, float &lowest, float &highest) const;
+  // A playable tile's corners (x, z), (x + 1, z), (x, z + 1), (x + 1, z + 1)
+  // in grid-local coordinates; false off the play area.
+  bool Tile_Corners(int32_t x, int32_t z, std::array<Vec3<float>, 4> &corners) const;
+
   // Sum of the six triangle normals meeting at a grid point, normalised; a
   // tile off the grid counts straight up.
   Vec3<float> Vertex_Normal(int64_t x, int64_t z) const;
@@ -144,6 +156,8 @@ class Landscape {
   size_t Tile_Index(uint32_t x, uint32_t z) const { return size_t{x} + size_t{z} * width; }
   void Compute_Tile_Normals(uint32_t x, uint32_t z);
   void Light_Point(uint32_t x, uint32_t z);
+  // The grid tile of a playable tile; false off the play area.
+  bool Playable_To_Grid(int64_t x, int64_t z, uint32_t &gx, uint32_t &gz) const;
   bool Pick_Tile(int32_t column, int32_t row, const Vec3<float> &origin, const Vec3<float> &direction,
                  Vec3<float> &hit, std::vector<Tile_Coord> *tiles) const;
   bool Walk_Tiles(float startX, float startZ, float endX, float endZ, const Vec3<float> &origin,

@@ -250,3 +250,35 @@ TEST(Landscape_Tile_Grid, Takes_Each_Tiles_Steeper_Triangle_Normal_From_The_Grou
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Landscape_Build, Levelling_Tiles_Reshapes_Them_And_May_Raise_Only_The_Highest_Height) {
+  Landscape landscape;
+  ASSERT_TRUE(landscape.Build(Grid(6, 6, 1, Ramp)));
+  const std::vector<Landscape::Tile_Coord> tiles = {{1, 1}, {4, 0}, {-1, 0}};
+  // Below the lowest height (0): the lowest stays; off-area tiles are skipped.
+  landscape.Set_Tile_Heights(tiles, -5.0f);
+  float low = 0.0f;
+  float high = 0.0f;
+  ASSERT_TRUE(landscape.Tile_Height_Range(1, 1, low, high));
+  EXPECT_EQ(low, -5.0f);
+  EXPECT_EQ(high, -5.0f);
+  EXPECT_FALSE(landscape.Tile_Height_Range(4, 0, low, high));
+  EXPECT_EQ(landscape.Lowest(), 0.0f);
+  EXPECT_EQ(landscape.Normal_A(2, 2).y, 1.0f);
+  EXPECT_EQ(landscape.Height_At(false, 7.5f, 7.5f), -5.0f);
+  landscape.Set_Tile_Heights(tiles, 100.0f);
+  EXPECT_EQ(landscape.Highest(), 100.0f);
+  std::array<Vec3<float>, 4> corners{};
+  ASSERT_TRUE(landscape.Tile_Corners(1, 1, corners));
+  EXPECT_EQ(corners[3].x, 15.0f);
+  EXPECT_EQ(corners[3].z, 15.0f);
+  EXPECT_EQ(corners[3].y, 100.0f);
+  ASSERT_TRUE(landscape.Tile_Corners(0, 0, corners));
+  EXPECT_EQ(corners[0].y, Ramp(1, 1));
+  EXPECT_FALSE(landscape.Tile_Corners(3, 4, corners));
+  EXPECT_TRUE(landscape.Tile_Corners(3, 3, corners));
+}
+
+}  // namespace

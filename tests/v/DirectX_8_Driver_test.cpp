@@ -337,7 +337,7 @@ TEST_F(Driver_Test, Default_States_Follow_Every_Present) {
   for (const bool lose : {false, true}) {
     ASSERT_TRUE(driver->begin_frame());
     Device().Set_Render_State(Render_State::Alpha_Ref, 7);
-    Device().Set_Render_State(Render_State::Src_Blend, 2);
+    Device().Set_Render_State(Render_State::Src_Blend, 7);
     driver->end_frame();
     if (lose) {
       Device().Simulate_Device_Loss(0);
@@ -345,7 +345,8 @@ TEST_F(Driver_Test, Default_States_Follow_Every_Present) {
     driver->present();
     EXPECT_EQ(lose, driver->Is_Lost());
     EXPECT_EQ(240u, Device().Get_Render_State(Render_State::Alpha_Ref)) << lose;
-    EXPECT_EQ(5u, Device().Get_Render_State(Render_State::Src_Blend)) << lose;
+    // The materials' default block is applied whole after the device defaults.
+    EXPECT_EQ(2u, Device().Get_Render_State(Render_State::Src_Blend)) << lose;
     EXPECT_EQ(2u, Device().Get_Render_State(Render_State::Fill_Mode)) << "wireframe";
     EXPECT_EQ(3u, Device().Get_Texture_Stage_State(7, platform::Texture_Stage_State::Address_W));
   }

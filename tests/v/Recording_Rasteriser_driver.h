@@ -80,5 +80,5 @@ class Recording_Rasteriser_driver : public Rasteriser_driver {
 
 class Plain_material : public Rasteriser_material {
  public:
-  void Release_Textures() override {}
+  void Release_Textures(Texture_cache &) override {}
 };

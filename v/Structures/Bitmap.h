@@ -98,6 +98,20 @@ class Bitmap {
   // First and last row and column of a four-byte bitmap.
   void Fill_Border(Colour colour);
 
+  // Byte masks: square grey bitmaps with 8 alpha bits, one byte per pixel,
+  // from which the landscape builds its shadow maps. 255 is fully lit.
+  static Bitmap Create_Mask(uint32_t size);
+  // Makes this bitmap such a mask, contents not set.
+  bool Create_Grey(uint32_t size);
+  void Set_Mask_Bit(uint32_t x, uint32_t y, bool on);
+  void Fill_Full() { Fill(255); }
+  // Every byte whose byte in other (a mask of the same size) is not 255 goes
+  // one down, wrapping from 0 to 255. Nothing happens for another size.
+  void Mask_Darken(const Bitmap &other);
+  // As Mask_Darken, one up; true when a byte so raised is still below 255.
+  bool Mask_Lighten(const Bitmap &other);
+  void Release_Mask() { Release(); }
+
  private:
   bool Is_Four_Byte() const;
   bool Is_One_Byte() const;

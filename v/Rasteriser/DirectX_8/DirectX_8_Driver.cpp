@@ -2,8 +2,14 @@
 
 #include "platform/Message_Box.h"
 #include "platform/Render_System.h"
+#include "v/Rasteriser/DirectX_8/DirectX_8_Dynamic_texture.h"
+#include "v/Rasteriser/DirectX_8/DirectX_8_Texture.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
+#include "v/Rasteriser/DirectX_8/DirectX_8_Material.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
+#include "v/Rasteriser/DirectX_8/Geometry_batcher.h"
+#include "v/Rasteriser/DirectX_8/Material_cache.h"
+#include "v/Rasteriser/DirectX_8/Material_factory.h"
 #include "v/Rasteriser/DirectX_8/Mode_finder.h"
 #include "v/Rasteriser/DirectX_8/Screen_rect.h"
 #include "v/Rasteriser/DirectX_8/System_services.h"
@@ -125,6 +131,8 @@ Driver::Driver(Display_system &display_, platform::Render_System &system_, const
       modeFinder(finder_) {}
 
 Driver::~Driver() {
+  // Buffers go before the device that made them.
+  batcher.reset();
   if (device != nullptr) {
     default_states();
   }
@@ -210,6 +218,8 @@ void Driver::Set_Up_Device() {
   Read_Texture_Memory();
   Read_Caps_And_Limits();
   default_states();
+  batcher = std::make_unique<Geometry_batcher>(*this);
+  batcher->Create_Buffers();
   minFrameTime = static_cast<uint32_t>(std::max(options.min_frame_time_in_milliseconds.Get(), 0));
   lastPresentTime = services.Milliseconds();
   set_gamma(Gamma_Clamped());
@@ -253,9 +263,33 @@ uint32_t Driver::shadow_density() const {
 }
 
 void Driver::Release_Device_Objects() {
-  // Geometry buffers, cached textures, dynamic textures and font objects
-  // join this list with the subsystems that own them.
+  // Dynamic textures and font objects join this list with the subsystems
+  // that own them.
+  if (batcher != nullptr) {
+    batcher->Release_Buffers();
+  }
   default_states();
+  display->Materials().Textures().Release_All();
+}
+
+void Driver::Restore_Device_Objects() {
+  if (batcher != nullptr) {
+    batcher->Create_Buffers();
+  }
+  display->Materials().Textures().Reload_All();
+}
+
+void Driver::flush() {
+  if (batcher != nullptr) {
+    batcher->Flush_All();
+  }
+}
+
+void Driver::batch_mode(const uint32_t mode) {
+  batchMode = mode;
+  if (batcher != nullptr) {
+    batcher->Set_Clipping(mode != 0);
+  }
 }
 
 bool Driver::restore() {
@@ -278,6 +312,7 @@ bool Driver::restore() {
   Read_Texture_Memory();
   released = false;
   Read_Caps_And_Limits();
+  Restore_Device_Objects();
   default_states();
   return true;
 }
@@ -374,9 +409,13 @@ void Driver::default_states() {
       device->Set_Texture_Stage_State(stage, address, static_cast<uint32_t>(platform::Texture_Address::Clamp));
     }
   }
+  cachedBlock.Reset(State_Textures());
+  cachedBlock.Apply_All(*device);
   currentMaterial = nullptr;
   Apply_Fill_Mode();
 }
+
+Texture_cache *Driver::State_Textures() const { return &display->Materials().Textures(); }
 
 void Driver::Apply_Fill_Mode() {
   const platform::Fill fill = options.wireframe.Get() == 1 ? platform::Fill::Wireframe : platform::Fill::Solid;
@@ -384,14 +423,45 @@ void Driver::Apply_Fill_Mode() {
 }
 
 void Driver::set_material_state(Rasteriser_material &material) {
-  // Render-state blocks come with the material factory; until then a
-  // material only becomes the current one.
+  if (&material == currentMaterial) {
+    return;
+  }
+  if (const auto *states = dynamic_cast<const Material *>(&material); states != nullptr) {
+    states->Block().Apply(*device, cachedBlock, State_Textures());
+  }
   currentMaterial = &material;
 }
 
+void Driver::Apply_Block(const Render_state_block &block) {
+  block.Apply(*device, cachedBlock, State_Textures());
+  currentMaterial = nullptr;
+}
+
 Rasteriser_material *Driver::create_material(const Material_description &description) {
-  (void)description;
-  return nullptr;
+  return Create_Material(*this, description, display->Materials().Textures()).release();
+}
+
+std::unique_ptr<Rasteriser_texture> Driver::create_texture(const Bitmap &bitmap, const int32_t mipmaps,
+                                                           const int32_t mipKind, const int32_t formatClass,
+                                                           const int32_t sizeClass) {
+  return Texture::Create(*this, bitmap, Texture::Settings{mipmaps, mipKind, formatClass, sizeClass}, true);
+}
+
+std::unique_ptr<Driver_specific_dynamic_texture> Driver::create_dynamic_texture(uint32_t &width, uint32_t &height,
+                                                                                const uint32_t pixelLayout,
+                                                                                const int32_t mipmaps,
+                                                                                const int32_t mipKind) {
+  return Dynamic_texture::Create(*this, width, height, pixelLayout, mipmaps, mipKind);
+}
+
+bool Driver::Supports_Texture_Format(const Surface_Format format) const {
+  Surface_Format display = displayFormat;
+  platform::Display_Mode current;
+  if (Windowed() && system.Adapter_Display_Mode(adapter, current) == Render_Result::Ok) {
+    display = current.format;
+  }
+  return system.Check_Device_Format(adapter, deviceType, display, 0, platform::Resource_Type::Texture, format) ==
+         Render_Result::Ok;
 }
 
 void Driver::set_viewport(const uint32_t left, const uint32_t top, const uint32_t width, const uint32_t height,

@@ -3,6 +3,7 @@
 #include "platform/Render_Device.h"
 #include "platform/Render_Types.h"
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
+#include "v/Rasteriser/DirectX_8/Render_state_block.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,9 +15,11 @@ class Render_System;
 class Bitmap;
 class Display_system;
 class System_services;
+class Texture_cache;
 
 namespace DirectX_8 {
 
+class Geometry_batcher;
 class Mode_finder;
 
 // The software clip state the clipper reads: the viewport's rectangle, the
@@ -77,11 +80,16 @@ class Driver : public Rasteriser_driver {
   bool begin_frame() override;
   void end_frame() override;
   void set_material_state(Rasteriser_material &material) override;
-  // Materials come with the material factory; until then none is made.
+  std::unique_ptr<Rasteriser_texture> create_texture(const Bitmap &bitmap, int32_t mipmaps, int32_t mipKind,
+                                                     int32_t formatClass, int32_t sizeClass) override;
+  std::unique_ptr<Driver_specific_dynamic_texture> create_dynamic_texture(uint32_t &width, uint32_t &height,
+                                                                          uint32_t pixelLayout, int32_t mipmaps,
+                                                                          int32_t mipKind) override;
+  // One of the eight renderers, chosen by the device and the options.
   Rasteriser_material *create_material(const Material_description &description) override;
   void draw_sprite(float x, float y, const Sprite &sprite, const Vec2<float> *offset) override;
-  void flush() override {}
-  void batch_mode(uint32_t mode) override { batchMode = mode; }
+  void flush() override;
+  void batch_mode(uint32_t mode) override;
   uint32_t shadow_density() const override;
   void guard_bands(float &left, float &top, float &right, float &bottom) const override;
   void mark_lost() override { lost = true; }
@@ -93,6 +101,17 @@ class Driver : public Rasteriser_driver {
   // The device; null only inside a failed creation.
   platform::Render_Device *Device() const { return device.get(); }
   const platform::Device_Caps &Caps() const { return caps; }
+  Engine_options &Options() const { return options; }
+  // Null only inside a failed creation.
+  Geometry_batcher *Batcher() const { return batcher.get(); }
+  // Sends what differs from the device's states and forgets the current
+  // material, so that the next one set is applied again.
+  void Apply_Block(const Render_state_block &block);
+  // The states the device holds now, as far as materials set them.
+  const Render_state_block &Cached_Block() const { return cachedBlock; }
+  Rasteriser_material *Current_Material() const { return currentMaterial; }
+  // Whether the device makes textures of the format on the current display.
+  bool Supports_Texture_Format(platform::Surface_Format format) const;
   const Clip_rectangles &Clip_State() const { return clipState; }
   bool Is_Lost() const { return lost; }
   bool Is_Released() const { return released; }
@@ -112,8 +131,10 @@ class Driver : public Rasteriser_driver {
   void Read_Caps_And_Limits();
   void Read_Texture_Memory();
   void Release_Device_Objects();
+  void Restore_Device_Objects();
   void Clear_Frame();
   void Apply_Fill_Mode();
+  Texture_cache *State_Textures() const;
   void Draw_Up(platform::Primitive_Type type, uint32_t primitives, uint32_t fvf, const void *vertices,
                uint32_t vertexCount, uint32_t stride);
 
@@ -125,6 +146,7 @@ class Driver : public Rasteriser_driver {
   platform::Device_Caps caps;
   platform::Surface_Format displayFormat;
   Rasteriser_material *currentMaterial = nullptr;
+  Render_state_block cachedBlock;
   uint32_t minFrameTime = 0;
   uint32_t lastPresentTime = 0;
   bool lost = false;
@@ -132,6 +154,7 @@ class Driver : public Rasteriser_driver {
   std::unique_ptr<Vertex_staging> clipSpaceStaging;
   std::unique_ptr<Vertex_staging> projectingStaging;
   uint32_t batchMode = 0;
+  std::unique_ptr<Geometry_batcher> batcher;
   const Mode_finder *const modeFinder;
   bool lowTextureMemory = false;
   Clip_rectangles clipState;

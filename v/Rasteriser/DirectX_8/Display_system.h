@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <memory>
 
+class Cached_material;
 class Engine_options;
+class Material_cache;
 class Game_interface;
 class Rasteriser_driver;
 class Rasteriser_material;
@@ -38,6 +40,14 @@ class Display_system {
   void Install_Driver(std::unique_ptr<Rasteriser_driver> driver);
   Rasteriser_driver *Driver() const { return driver.get(); }
 
+  // Shares materials and their textures for everything drawn on this display.
+  Material_cache &Materials() const { return *materialCache; }
+  // Fetches the five standard materials from the material cache again: plain,
+  // without depth test, for 3D lines, for triangles, and the shadow blob
+  // (the plain one in its place, and dynamic shadows off, when the blob
+  // cannot be made). Installing a driver does this.
+  void Fetch_Standard_Materials();
+
   // Standard materials are numbered from 1. Null for a number out of range
   // or a material not fetched.
   Rasteriser_material *Standard_Material(uint32_t number) const;
@@ -67,11 +77,17 @@ class Display_system {
   platform::Render_System *Render_System() const { return system.get(); }
 
  private:
+  void Release_Standard_Materials();
+
   Engine_options &options;
   System_services &services;
   // Declared first so that it goes last: drivers and entries borrow it.
   std::unique_ptr<platform::Render_System> system;
   Adapter_list adapters;
+  // Before the driver, so that the driver can still give back the textures
+  // its state mirror holds when it goes.
+  std::unique_ptr<Material_cache> materialCache;
+  Cached_material *standardEntries[STANDARD_MATERIAL_COUNT] = {};
   std::unique_ptr<Rasteriser_driver> driver;
   Game_interface *gameInterface = nullptr;
   Rasteriser_material *standardMaterials[STANDARD_MATERIAL_COUNT] = {};

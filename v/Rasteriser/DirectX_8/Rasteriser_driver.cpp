@@ -1,5 +1,8 @@
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
 
+#include "v/Rasteriser/DirectX_8/Driver_specific_dynamic_texture.h"
+#include "v/Rasteriser/DirectX_8/Rasteriser_texture.h"
+
 #include "v/Rasteriser/DirectX_8/Arena_allocator.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
@@ -246,4 +249,15 @@ void Rasteriser_driver::Store_Viewport(const uint32_t left, const uint32_t top, 
   viewportExtent.halfHeight = 0.5f * static_cast<float>(height);
   viewportLeftF = static_cast<float>(left);
   viewportTopF = static_cast<float>(top);
+}
+
+std::unique_ptr<Rasteriser_texture> Rasteriser_driver::create_texture(const Bitmap &, int32_t, int32_t, int32_t,
+                                                                      int32_t) {
+  return nullptr;
+}
+
+std::unique_ptr<Driver_specific_dynamic_texture> Rasteriser_driver::create_dynamic_texture(uint32_t &, uint32_t &,
+                                                                                           uint32_t, int32_t,
+                                                                                           int32_t) {
+  return nullptr;
 }

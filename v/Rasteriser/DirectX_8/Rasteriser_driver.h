@@ -10,10 +10,14 @@
 #include "v/Structures/Screen_extent.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+class Bitmap;
 class Camera;
+class Driver_specific_dynamic_texture;
+class Rasteriser_texture;
 class Display_system;
 class Dynamic_texture;
 class Engine_options;
@@ -85,6 +89,16 @@ class Rasteriser_driver {
   virtual void set_material_state(Rasteriser_material &material) = 0;
   // A new screen size with a full-screen viewport; the result of restore.
   virtual bool set_screen_size(uint32_t width, uint32_t height);
+  // A texture made from the bitmap with the mip-map flag, mip kind, format
+  // class and size class; null when none was made (and from a driver that
+  // makes no device textures).
+  virtual std::unique_ptr<Rasteriser_texture> create_texture(const Bitmap &bitmap, int32_t mipmaps, int32_t mipKind,
+                                                             int32_t formatClass, int32_t sizeClass);
+  // A texture that its owner regenerates; width and height become the side
+  // actually used. Null when none was made.
+  virtual std::unique_ptr<Driver_specific_dynamic_texture> create_dynamic_texture(uint32_t &width, uint32_t &height,
+                                                                                  uint32_t pixelLayout,
+                                                                                  int32_t mipmaps, int32_t mipKind);
   // Null when no material could be made.
   virtual Rasteriser_material *create_material(const Material_description &description) = 0;
   // The sprite at the position plus the offset when one is given.

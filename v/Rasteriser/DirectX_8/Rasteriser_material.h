@@ -1,7 +1,15 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
+
+class Rasteriser_driver;
+class Texture_cache;
+struct Mesh_draw_request;
+
 // A material or renderer made by the rasteriser: the device states it sets
-// and the way it draws. Drivers derive their own.
+// and the way it turns geometry into batched vertices. Drivers derive their
+// own; the material cache shares and destroys them.
 class Rasteriser_material {
  public:
   Rasteriser_material() = default;
@@ -16,6 +24,17 @@ class Rasteriser_material {
     (void)other;
     return true;
   }
-  // Gives back every texture the material holds.
-  virtual void Release_Textures() = 0;
+  // Writes vertexCount vertices of the request and its triangles (three
+  // indices each, counted from its first vertex) into the batch of its
+  // material. The base draws nothing.
+  virtual void Draw_Mesh_Part(Rasteriser_driver &driver, const Mesh_draw_request &request, uint32_t vertexCount,
+                              std::span<const uint16_t> triangles, uint32_t triangleCount) {
+    (void)driver;
+    (void)request;
+    (void)vertexCount;
+    (void)triangles;
+    (void)triangleCount;
+  }
+  // Gives back every texture the material holds to the cache they came from.
+  virtual void Release_Textures(Texture_cache &cache) = 0;
 };

@@ -1,0 +1,54 @@
+#include "v/Rasteriser/DirectX_8/Sky.h"
+
+#include "core/Random_access_file.h"
+#include "v/Rasteriser/DirectX_8/Material_cache.h"
+
+namespace {
+
+constexpr const char *FACE_FILES[Sky::FACE_COUNT] = {"sky_right.tga", "sky_left.tga", "sky_top.tga",
+                                                     "sky_front.tga", "sky_back.tga"};
+constexpr const char *SHADOW_MAP_FILE = "sky_shadow_map.pcx";
+
+std::wstring Widened(const std::string &name) {
+  std::wstring wide;
+  for (const char c : name) {
+    wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+  }
+  return wide;
+}
+
+}  // namespace
+
+Sky::Sky(const Colour secondColour_, const Vec3<float> &direction_, const Colour firstColour_)
+    : direction(direction_.Normalised()), firstColour(firstColour_), secondColour(secondColour_) {}
+
+Sky::~Sky() { Release_Faces(); }
+
+void Sky::Release_Faces() {
+  if (faceCache == nullptr) {
+    return;
+  }
+  for (Cached_material *&face : faces) {
+    faceCache->Release(face);
+  }
+}
+
+void Sky::Load(Material_cache &cache, const std::string &folder) {
+  Release_Faces();
+  faceCache = &cache;
+  for (uint32_t face = 0; face < FACE_COUNT; ++face) {
+    // A material is made even when its picture is missing (untextured); the
+    // sky box is to skip such a face, so it gets none.
+    const std::string picture = folder + FACE_FILES[face];
+    Random_access_file file;
+    faces[face] = file.Open(Widened(picture), false) ? cache.Get_By_File_Name(picture, true, true) : nullptr;
+  }
+  shadowMap.Load(Widened(folder + SHADOW_MAP_FILE));
+  const bool usable = shadowMap.Get_Format().type == Pixel_format::PALETTISED &&
+                      shadowMap.Get_Width() == shadowMap.Get_Height();
+  if (!usable) {
+    shadowMap.Release();
+    shadowMap.Create_Grey(FALLBACK_SHADOW_SIDE);
+    shadowMap.Fill_Full();
+  }
+}

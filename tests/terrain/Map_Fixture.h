@@ -13,7 +13,6 @@
 // A data area in a temporary folder, mounted as the game's files.
 class Map_Fixture : public ::testing::Test {
  protected:
-  void SetUp() override {}
   void TearDown() override {
     if (mounted) {
       Delete_Game_File_Manager();

@@ -55,6 +55,10 @@ TEST_F(Scenario_Loader, Tiny_Builds_Its_Landscape_With_Its_Lake) {
   EXPECT_EQ(landscape.Highest(), 23.5f);
   // Ground 40 x 0.25; the basin floor 8 x 0.25 under water at 6.
   EXPECT_EQ(landscape.Height_At(false, 2.5f, 40.0f), 10.0f);
+  // The ridge lies on grid row 4, the image's row 24 - 4: its crest is the
+  // mean of 120 and 40, 20 units; read the other way up it would be flat.
+  EXPECT_EQ(landscape.Height_At(false, 30.0f, 12.5f), 20.0f);
+  EXPECT_EQ(landscape.Height_At(false, 30.0f, 87.5f), 10.0f);
   EXPECT_EQ(landscape.Height_At(false, 52.5f, 52.5f), 2.0f);
   EXPECT_EQ(landscape.Height_At(true, 52.5f, 52.5f), 6.0f);
   EXPECT_EQ(landscape.Lakes().Classify_Tile(12, 12), Lake_Map::DEEP);

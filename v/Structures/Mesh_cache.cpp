@@ -30,6 +30,9 @@ Mesh_handle *Mesh_cache::Load(const std::string &name, const std::string &textur
     handle->serial = nextSerial++;
     handle->mesh = std::make_unique<Mesh>();
     if (handle->mesh->Load_File(*animations, key, textureFolder, textureSizeClass)) {
+      if (materials != nullptr) {
+        handle->mesh->Fetch_Materials(*materials);
+      }
       result = handle.release();
       names.emplace(key, result);
       reverse.emplace(result, key);
@@ -43,6 +46,9 @@ Mesh_handle *Mesh_cache::Load(const std::string &name, const std::string &textur
 }
 
 void Mesh_cache::Destroy(Mesh_handle *const handle) {
+  if (materials != nullptr) {
+    handle->mesh->Release_Materials(*materials);
+  }
   if (animations != nullptr) {
     handle->mesh->Release_Resources(*animations);
   }

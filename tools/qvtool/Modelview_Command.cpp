@@ -10,6 +10,7 @@
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Rasteriser/DirectX_8/Platform_services.h"
+#include "v/Rasteriser/DirectX_8/Resource_name.h"
 #include "v/Rasteriser/DirectX_8/Screen_rect.h"
 #include "v/Structures/Animation_cache.h"
 #include "v/Structures/Bitmap.h"
@@ -101,8 +102,10 @@ bool Parse(const std::vector<std::string> &arguments, Modelview_Options &options
 
 // Models of the game set find their textures in its textures folder, as the
 // game set loads them; any other model beside itself.
-std::string Texture_Folder(const std::string &key) {
-  const std::string root = Normalised_Cache_Name(Game_Set::Get_Root_Folder());
+std::string Texture_Folder(std::string key) {
+  Normalise_Resource_Name(key);
+  std::string root = Game_Set::Get_Root_Folder();
+  Normalise_Resource_Name(root);
   if (key.compare(0, root.size(), root) == 0) {
     return Game_Set::Get_Root_Folder() + "Textures\\";
   }
@@ -263,7 +266,7 @@ int Run_Modelview(const std::vector<std::string> &arguments) {
       Animation_cache cache(meshes, engineOptions.enable_high_quality_animations_v2.Get() != 0);
       cache.Register_Start_Up_Tags();
       Mesh_draw::Install();
-      Animation_resource *resource = cache.Load(path, Texture_Folder(Normalised_Cache_Name(path)), 1);
+      Animation_resource *resource = cache.Load(path, Texture_Folder(path), 1);
       if (resource == nullptr) {
         std::fprintf(stderr, "qvtool modelview: %s", cache.Get_Error().c_str());
       } else {

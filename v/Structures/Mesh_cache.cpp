@@ -1,6 +1,7 @@
 #include "v/Structures/Mesh_cache.h"
 
 #include "core/Diagnostic_Trace.h"
+#include "v/Rasteriser/DirectX_8/Resource_name.h"
 #include "v/Rasteriser/DirectX_8/Stopwatch.h"
 #include "v/Structures/Cache_name.h"
 
@@ -17,7 +18,8 @@ Mesh_handle *Mesh_cache::Load(const std::string &name, const std::string &textur
                               const uint32_t textureSizeClass) {
   Stopwatch stopwatch;
   stopwatch.Start();
-  const std::string key = Normalised_Cache_Name(name);
+  std::string key = name;
+  Normalise_Resource_Name(key);
   Mesh_handle *result = nullptr;
   error.clear();
   if (const auto found = names.find(key); found != names.end()) {

@@ -33,3 +33,18 @@ execute_process(COMMAND ${QVTOOL} modelview "Quellvane Game Set\\Nowhere.Anim3" 
 if(NOT status EQUAL 1 OR NOT errors MATCHES "NOWHERE.ANIM3")
   message(FATAL_ERROR "a missing model gave status ${status}: ${errors}")
 endif()
+
+# The picture's width is capped at 4096 pixels and its panels at 16.
+set(model "Quellvane Game Set\\Characters\\Wolf\\Idle.Anim3")
+set(sixteen 0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15)
+foreach(case "256x1;${sixteen};0" "257x1;${sixteen};2" "1x1;${sixteen},16;2" "4096x1;0;0" "4097x1;0;2"
+             "0x1;0;2" "1x0;0;2")
+  list(GET case 0 size)
+  list(GET case 1 times)
+  list(GET case 2 expected)
+  execute_process(COMMAND ${QVTOOL} modelview ${model} --size ${size} --t ${times} WORKING_DIRECTORY ${WORK}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT status EQUAL expected)
+    message(FATAL_ERROR "modelview --size ${size} --t ${times}: status ${status}, not ${expected}: ${errors}")
+  endif()
+endforeach()

@@ -2,6 +2,7 @@
 #include "Scene_Fixtures.h"
 #include "Texture_Files.h"
 
+#include "core/Normal_Palette.h"
 #include "platform/Registry.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Rasteriser/DirectX_8/Material_cache.h"
@@ -9,6 +10,7 @@
 #include "v/Structures/Camera.h"
 #include "v/Structures/Lighting.h"
 #include "v/Structures/Mesh_draw.h"
+#include "v/Rasteriser/DirectX_8/Sky.h"
 #include "v/Structures/Render_context.h"
 #include "v/Structures/Renderable.h"
 
@@ -208,6 +210,22 @@ TEST_F(Mesh_draw_Test, A_Model_In_View_Is_Batched_On_Screen_With_Its_Fog_And_Lig
   ASSERT_EQ(batches[1].size(), 3u);
   EXPECT_EQ(batches[1][1].diffuse, 0x00808080u);
   EXPECT_EQ(batches[1][1].specular, 0x48000000u) << "300 units away: (349 - 300) / 174.5 of 255";
+}
+
+TEST_F(Mesh_draw_Test, The_Skys_Light_Brightens_The_Faces_Turned_Towards_It) {
+  const Vec3<float> normal = Normal_Palette[0];
+  Sky towards(Colour(0u), normal, Colour(0x00646464u));
+  Sky away(Colour(0u), {-normal.x, -normal.y, -normal.z}, Colour(0x00646464u));
+  model.Set_Flag(Renderable::LIT, true);
+  context.sky = &towards;
+  Draw_Frame(Camera::NO_PICK, {});
+  context.sky = &away;
+  Draw_Frame(Camera::NO_PICK, {});
+  const std::vector<std::vector<Drawn>> batches = Batches();
+  ASSERT_EQ(batches.size(), 2u);
+  // 128 from the lighting, plus 100 scaled by the full intensity (255 / 256).
+  EXPECT_EQ(batches[0][0].diffuse, 0x00E3E3E3u);
+  EXPECT_EQ(batches[1][0].diffuse, 0x00808080u) << "facing away: the base colour";
 }
 
 TEST_F(Mesh_draw_Test, Each_Material_Gets_One_Batch_Of_Its_Groups_Vertices) {

@@ -7,6 +7,7 @@
 #include "v/Rasteriser/DirectX_8/Material_cache.h"
 #include "v/Rasteriser/DirectX_8/Mesh_draw_request.h"
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
+#include "v/Rasteriser/DirectX_8/Sky.h"
 #include "v/Rasteriser/DirectX_8/Vertex_staging.h"
 #include "v/Structures/Animation.h"
 #include "v/Structures/Animation_cache.h"
@@ -65,6 +66,24 @@ Vec3<float> Into_Model(const Matrix3x4_template<float> &world, const Vec3<float>
                     world.m[0][2] * direction.x + world.m[1][2] * direction.y + world.m[2][2] * direction.z};
   const float length = local.Length();
   return length > 0.0f ? Vec3<float>{local.x / length, local.y / length, local.z / length} : direction;
+}
+
+// The sky's light as the model sees it: its first colour scaled by the
+// light's intensity at the model, and its direction turned into model space.
+// Without a sky the light is white from straight above.
+void Light_From_Sky(const Sky *sky, const Matrix3x4_template<float> &world, const uint8_t intensity,
+                    Mesh_draw_request &request) {
+  if (sky == nullptr) {
+    request.lightColour = Colour(0x00FFFFFFu);
+    request.lightDirection = {0.0f, 1.0f, 0.0f};
+    return;
+  }
+  const Colour colour = sky->First_Colour();
+  const auto scaled = [intensity](const uint8_t channel) {
+    return static_cast<uint8_t>(uint32_t{channel} * intensity / 256);
+  };
+  request.lightColour.Set_ARGB(0, scaled(colour.Get_Red()), scaled(colour.Get_Green()), scaled(colour.Get_Blue()));
+  request.lightDirection = Into_Model(world, sky->Direction());
 }
 
 // Carries the level's points through the combined matrix into the driver's
@@ -279,11 +298,16 @@ Colour Mesh_draw::Draw(Renderable &renderable, const Mesh &mesh, Render_context 
   if (!Stage_Points(context, camera, scratch.points.data(), pointCount)) {
     return baseColour;
   }
-  // Without a sky's directional light every vertex takes the base colour.
-  std::fill_n(scratch.colours.begin(), normalCount, baseColour);
+  Light_From_Sky(context.sky, world, lightIntensity, request);
+  const std::span<Colour> colours(scratch.colours.data(), normalCount);
+  if (context.sky != nullptr) {
+    Light_Vertices(colours, std::span(scratch.normals.data(), normalCount), baseColour, request.lightColour,
+                   request.lightDirection);
+  } else {
+    // Without a sky's directional light every vertex takes the base colour.
+    std::fill(colours.begin(), colours.end(), baseColour);
+  }
   request.vertexColours = scratch.colours.data();
-  request.lightColour = Colour(0x00FFFFFFu);
-  request.lightDirection = {0.0f, 1.0f, 0.0f};
   const Matrix3x4_template<float> &view = camera.Get_Matrix();
   request.viewDirection = Into_Model(world, {view.m[0][2], view.m[1][2], view.m[2][2]});
   Draw_Groups(context, mesh, level, request);

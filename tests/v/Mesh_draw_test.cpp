@@ -6,11 +6,11 @@
 #include "platform/Registry.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Rasteriser/DirectX_8/Material_cache.h"
+#include "v/Rasteriser/DirectX_8/Sky.h"
 #include "v/Structures/Atmosphere.h"
 #include "v/Structures/Camera.h"
 #include "v/Structures/Lighting.h"
 #include "v/Structures/Mesh_draw.h"
-#include "v/Rasteriser/DirectX_8/Sky.h"
 #include "v/Structures/Render_context.h"
 #include "v/Structures/Renderable.h"
 

@@ -1,3 +1,5 @@
+#include "Recording_Engine.h"
+
 #include "platform/Recording_Log.h"
 #include "platform/Recording_System.h"
 #include "platform/Registry.h"
@@ -29,25 +31,6 @@ constexpr uint32_t MODEL_VERTICES = 2000;
 constexpr uint32_t MODEL_TRIANGLES = MODEL_VERTICES - 2;
 constexpr uint32_t SCREEN_WIDTH = 1024;
 constexpr uint32_t SCREEN_HEIGHT = 768;
-
-struct Vertex {
-  float x, y, z, w;
-  uint32_t diffuse, specular;
-  float u, v;
-};
-
-class Idle_services : public System_services {
- public:
-  uint32_t Milliseconds() override { return 0; }
-  void Sleep(uint32_t) override {}
-  int32_t Random() override { return 0; }
-  platform::Window *Window() override { return nullptr; }
-  bool Cursor_Position(int32_t &, int32_t &) override { return false; }
-  void Client_Size(int32_t &width, int32_t &height) override { width = height = 0; }
-  void Show_System_Cursor(bool) override {}
-  void Place_Windowed(int32_t, int32_t) override {}
-  void Place_Full_Screen() override {}
-};
 
 // A strip of points zigzagging across the unit square, textured along it.
 std::unique_ptr<Mesh> Strip_Mesh(Cached_material *material) {
@@ -82,16 +65,8 @@ std::unique_ptr<Mesh> Strip_Mesh(Cached_material *material) {
   return mesh;
 }
 
-struct Engine {
-  Engine() {
-    auto owned = std::make_unique<platform::Recording_System>();
-    system = owned.get();
-    display = std::make_unique<Display_system>(options, services, std::move(owned));
-    DirectX_8::Driver::Creation outcome = DirectX_8::Driver::Creation::Failed;
-    auto made = DirectX_8::Driver::Create_Windowed(*display, *system, platform::Device_Type::Hal, SCREEN_WIDTH,
-                                                   SCREEN_HEIGHT, outcome);
-    driver = made.get();
-    display->Install_Driver(std::move(made));
+struct Engine : Recording_Engine {
+  Engine() : Recording_Engine(SCREEN_WIDTH, SCREEN_HEIGHT) {
     Material_layer layer;
     layer.layer_flags = Material_layer::LIT;
     Material_description description;
@@ -120,19 +95,13 @@ struct Engine {
     state.PauseTiming();
     size_t drawn = 0;
     for (const platform::Recorded_Call *draw : system->Log().Find("Draw_Indexed_Primitive")) {
-      drawn += draw->data.size() / sizeof(Vertex);
+      drawn += draw->data.size() / sizeof(Batched_vertex);
     }
     system->Log().Clear();
     state.ResumeTiming();
     return drawn;
   }
 
-  platform::Registry registry;
-  Engine_options options{registry};
-  Idle_services services;
-  platform::Recording_System *system = nullptr;
-  std::unique_ptr<Display_system> display;
-  DirectX_8::Driver *driver = nullptr;
   Cached_material *material = nullptr;
   Mesh_handle handle;
   Animation_resource resource;
@@ -166,7 +135,7 @@ BENCHMARK(BM_Mesh_Draw)->Unit(benchmark::kMillisecond);
 // into the batch with the same triangles.
 void BM_Batcher_Direct(benchmark::State &state) {
   Engine engine;
-  std::vector<Vertex> vertices(MODEL_VERTICES);
+  std::vector<Batched_vertex> vertices(MODEL_VERTICES);
   std::vector<uint16_t> indices;
   const Mesh &mesh = *engine.handle.mesh;
   for (uint32_t i = 0; i < MODEL_VERTICES; ++i) {
@@ -185,7 +154,7 @@ void BM_Batcher_Direct(benchmark::State &state) {
     for (uint32_t i = 0; i < MODELS; ++i) {
       uint8_t *out = batcher.Lock_Vertices(DirectX_8::Geometry_batcher::ONE_TEXTURE, *engine.material,
                                            MODEL_VERTICES, MODEL_TRIANGLES);
-      std::memcpy(out, vertices.data(), vertices.size() * sizeof(Vertex));
+      std::memcpy(out, vertices.data(), vertices.size() * sizeof(Batched_vertex));
       batcher.Append_Indices(DirectX_8::Geometry_batcher::ONE_TEXTURE, indices);
     }
     engine.driver->flush();

@@ -24,7 +24,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -193,16 +192,6 @@ void Print_Coverage(const Bitmap &picture, const Modelview_Options &options) {
   }
 }
 
-bool Write_Png(const Bitmap &picture, const std::string &path) {
-  std::vector<uint8_t> bytes;
-  if (!Png_File::Write(picture, bytes)) {
-    return false;
-  }
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(file);
-}
-
 bool Draw(DirectX_8::Driver &driver, Animation_resource &resource, const Modelview_Options &options,
           const Engine_options &engineOptions) {
   Camera camera(engineOptions);
@@ -229,7 +218,7 @@ int Draw_And_Report(DirectX_8::Driver &driver, Animation_resource &resource, con
   }
   Print_Coverage(picture, options);
   driver.present();
-  if (!options.png.empty() && !Write_Png(picture, options.png)) {
+  if (!options.png.empty() && !Png_File::Save(picture, options.png)) {
     std::fprintf(stderr, "qvtool modelview: \"%s\" could not be written\n", options.png.c_str());
     return 1;
   }

@@ -116,8 +116,7 @@ TEST_F(Sprite_manager_Test, Images_Larger_Than_A_Page_Are_Cut_Into_Pieces_In_Rea
   Sprites().Free(ten);
   Sprites().Free(four);
   EXPECT_EQ(Sprites().Image_Count(), 0u);
-  EXPECT_EQ(display->Materials().Entry_Count(), materials)
-      << "every page material went with its pieces";
+  EXPECT_EQ(display->Materials().Entry_Count(), materials) << "every page material went with its pieces";
 }
 
 TEST_F(Sprite_manager_Test, Images_Fill_A_Page_In_Rows_Below_The_Tallest_Piece_So_Far) {

@@ -279,7 +279,11 @@ void Driver::Restore_Device_Objects() {
     batcher->Create_Buffers();
   }
   display->Materials().Textures().Reload_All();
-  display->Sprites().Reload();
+  // Pages are made by the display's driver; one not yet installed gets
+  // them when it is.
+  if (display->Driver() == this) {
+    display->Sprites().Reload();
+  }
 }
 
 void Driver::flush() {

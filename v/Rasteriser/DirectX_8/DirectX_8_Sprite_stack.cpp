@@ -21,7 +21,7 @@ constexpr uint32_t FALLBACK_PAGE_SIDE = 256;
 }  // namespace
 
 Material_description Sprite_stack::Page_Description(Cached_texture &texture, const Sprite_page_settings &settings,
-                                                   const uint32_t mode) {
+                                                    const uint32_t mode) {
   using D = Material_description;
   using L = Material_layer;
   Material_layer layer;

@@ -1,12 +1,7 @@
-#include "platform/Recording_Device.h"
+#include "Recording_Engine.h"
+
 #include "platform/Recording_Log.h"
-#include "platform/Recording_System.h"
-#include "platform/Registry.h"
-#include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Texture.h"
-#include "v/Rasteriser/DirectX_8/Display_system.h"
-#include "v/Rasteriser/DirectX_8/Engine_options.h"
-#include "v/Rasteriser/DirectX_8/System_services.h"
 #include "v/Structures/Bitmap.h"
 #include "v/Structures/Sprite_manager.h"
 
@@ -24,49 +19,28 @@ constexpr int SPRITE_KINDS = 10;
 constexpr int DRAWS_PER_KIND = 500;
 constexpr uint32_t SPRITE_SIDE = 32;
 
-class Still_services : public System_services {
- public:
-  uint32_t Milliseconds() override { return 0; }
-  void Sleep(uint32_t) override {}
-  int32_t Random() override { return 0; }
-  platform::Window *Window() override { return nullptr; }
-  bool Cursor_Position(int32_t &, int32_t &) override { return false; }
-  void Client_Size(int32_t &width, int32_t &height) override { width = height = 0; }
-  void Show_System_Cursor(bool) override {}
-  void Place_Windowed(int32_t, int32_t) override {}
-  void Place_Full_Screen() override {}
-};
-
 // A driver on a recording device with ten sprites of 32 x 32, each on a
 // page of its own (the same device for every measurement).
 struct Sprite_engine {
   Sprite_engine() {
-    auto owned = std::make_unique<platform::Recording_System>();
-    system = owned.get();
-    display = std::make_unique<Display_system>(options, services, std::move(owned));
-    DirectX_8::Driver::Creation outcome = DirectX_8::Driver::Creation::Failed;
-    auto made = DirectX_8::Driver::Create_Windowed(*display, *system, platform::Device_Type::Hal, 1024, 768, outcome);
-    driver = made.get();
-    display->Install_Driver(std::move(made));
     bitmaps.resize(SPRITE_KINDS);
     for (int kind = 0; kind < SPRITE_KINDS; ++kind) {
       bitmaps[kind].Allocate(SPRITE_SIDE, SPRITE_SIDE, Pixel_format::Colour_32(true));
       bitmaps[kind].Fill(static_cast<uint8_t>(0x10 * kind));
-      sprites.push_back(display->Sprites().Load_From_Bitmap(bitmaps[kind], 1));
+      sprites.push_back(engine.display->Sprites().Load_From_Bitmap(bitmaps[kind], 1));
     }
+    driver = engine.driver;
+    system = engine.system;
   }
   ~Sprite_engine() {
     for (Sprite *&sprite : sprites) {
-      display->Sprites().Free(sprite);
+      engine.display->Sprites().Free(sprite);
     }
   }
 
-  platform::Registry registry;
-  Engine_options options{registry};
-  Still_services services;
-  platform::Recording_System *system = nullptr;
-  std::unique_ptr<Display_system> display;
+  Recording_Engine engine;
   DirectX_8::Driver *driver = nullptr;
+  platform::Recording_System *system = nullptr;
   std::vector<Bitmap> bitmaps;
   std::vector<Sprite *> sprites;
 };

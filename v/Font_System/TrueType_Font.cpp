@@ -66,16 +66,17 @@ bool Truetype_font::Read_Description(const std::string &fileName) {
     return false;
   }
   Font_file_reader reader(file.Get_Data());
-  const bool read = reader.Expect("glyph_width") && reader.Next_Integer(glyphWidth) &&
-                    reader.Expect("glyph_height") && reader.Next_Integer(line_height) && reader.Expect("locale") &&
-                    reader.Next(locale) && reader.Expect("typeface") && reader.Next(typeface);
-  if (read && (line_height <= 0 || line_height > MAX_GLYPH_SIDE || glyphWidth < 0 || glyphWidth > MAX_GLYPH_SIDE)) {
+  const bool sized = reader.Expect("glyph_width") && reader.Next_Integer(glyphWidth) &&
+                     reader.Expect("glyph_height") && reader.Next_Integer(line_height);
+  if (sized && (line_height <= 0 || line_height > MAX_GLYPH_SIDE || glyphWidth < 0 || glyphWidth > MAX_GLYPH_SIDE)) {
     reader.Fail("the glyph size is outside 1 to " + std::to_string(MAX_GLYPH_SIDE));
   }
-  if (read && std::none_of(LOCALES.begin(), LOCALES.end(),
-                           [this](const char *name) { return Font_file_reader::Same_Word(locale, name); })) {
+  const bool named = sized && reader.Expect("locale") && reader.Next(locale);
+  if (named && std::none_of(LOCALES.begin(), LOCALES.end(),
+                            [this](const char *name) { return Font_file_reader::Same_Word(locale, name); })) {
     reader.Fail("unknown locale \"" + locale + "\"");
   }
+  const bool read = named && reader.Expect("typeface") && reader.Next(typeface);
   if (!reader.Error().empty()) {
     error = reader.Error();
     errorLine = reader.Line();

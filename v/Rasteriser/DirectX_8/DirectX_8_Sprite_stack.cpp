@@ -18,13 +18,10 @@ namespace {
 // The page of a stack whose requested side is not a power of two.
 constexpr uint32_t FALLBACK_PAGE_SIDE = 256;
 
-// The material of a page: lit, textured with the page's own texture;
-// unfiltered for glyphs (mode not 0). Setting 4 asks for the standard
-// sprite look (texture alpha, depth test, fog); otherwise setting 2 adds
-// vertex alpha, setting 3 depth writing (sprites in the scene), setting 1
-// texture alpha.
-Material_description Page_Description(Cached_texture &texture, const Sprite_page_settings &settings,
-                                      const uint32_t mode) {
+}  // namespace
+
+Material_description Sprite_stack::Page_Description(Cached_texture &texture, const Sprite_page_settings &settings,
+                                                   const uint32_t mode) {
   using D = Material_description;
   using L = Material_layer;
   Material_layer layer;
@@ -55,8 +52,6 @@ Material_description Page_Description(Cached_texture &texture, const Sprite_page
   description.Set_Layers(layer, flags);
   return description;
 }
-
-}  // namespace
 
 uint32_t Sprite_stack::Page_Side(const Driver &driver, const uint32_t requested) {
   uint32_t side = std::has_single_bit(requested) ? requested : FALLBACK_PAGE_SIDE;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "v/Rasteriser/DirectX_8/Material_description.h"
 #include "v/Structures/Sprite_stack.h"
 
 class Cached_material;
@@ -18,6 +19,13 @@ class Sprite_stack : public ::Sprite_stack {
   // that is not a power of two becomes 256; then at least the driver's
   // smallest texture side and at most its largest.
   static uint32_t Page_Side(const Driver &driver, uint32_t requested);
+  // A page's material: lit and textured with the page's own texture,
+  // unfiltered for glyphs (mode not 0). Setting 4 asks for the standard
+  // sprite look (texture alpha, depth test, fog); otherwise setting 2 adds
+  // vertex alpha and depth testing, setting 3 depth writing instead, and
+  // setting 1 keeps texture alpha.
+  static Material_description Page_Description(Cached_texture &texture, const Sprite_page_settings &settings,
+                                               uint32_t mode);
 
   Sprite_stack(Driver &driver, Sprite_manager &manager, bool reload, uint32_t pageSide,
                const Sprite_page_settings &settings);

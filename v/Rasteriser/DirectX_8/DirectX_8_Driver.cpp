@@ -3,6 +3,7 @@
 #include "platform/Message_Box.h"
 #include "platform/Render_System.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Dynamic_texture.h"
+#include "v/Rasteriser/DirectX_8/DirectX_8_Sprite_stack.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Texture.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Material.h"
@@ -16,6 +17,7 @@
 #include "v/Rasteriser/DirectX_8/Vertex_staging.h"
 #include "v/Structures/Bitmap.h"
 #include "v/Structures/Sprite.h"
+#include "v/Structures/Sprite_manager.h"
 
 #include <algorithm>
 #include <bit>
@@ -277,6 +279,7 @@ void Driver::Restore_Device_Objects() {
     batcher->Create_Buffers();
   }
   display->Materials().Textures().Reload_All();
+  display->Sprites().Reload();
 }
 
 void Driver::flush() {
@@ -558,6 +561,12 @@ void Driver::textured_quad(const Rect &area, const Vec2<float> &topLeft, const V
                                       Textured(area.x1, area.y0, 0.0f, topRight.x, topRight.y, Colour::White)};
   Draw_Up(platform::Primitive_Type::Triangle_Fan, 2, platform::Fvf::XYZRHW_DIFFUSE_TEX1, vertices, 4,
           sizeof(Textured_vertex));
+}
+
+std::unique_ptr<::Sprite_stack> Driver::create_sprite_stack(Sprite_manager &manager, const bool reload,
+                                                            const uint32_t pageSide,
+                                                            const Sprite_page_settings &settings) {
+  return std::make_unique<Sprite_stack>(*this, manager, reload, pageSide, settings);
 }
 
 void Driver::draw_sprite(const float x, const float y, const Sprite &sprite, const Vec2<float> *const offset) {

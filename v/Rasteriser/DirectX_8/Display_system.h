@@ -12,6 +12,7 @@ class Material_cache;
 class Game_interface;
 class Rasteriser_driver;
 class Rasteriser_material;
+class Sprite_manager;
 class System_services;
 
 // What the engine's display owns: the adapter tree, the current driver, the
@@ -42,6 +43,9 @@ class Display_system {
 
   // Shares materials and their textures for everything drawn on this display.
   Material_cache &Materials() const { return *materialCache; }
+  // Loads and shares the sprites drawn on this display and rebuilds their
+  // pages after a device reset.
+  Sprite_manager &Sprites() const { return *spriteManager; }
   // Fetches the five standard materials from the material cache again: plain,
   // without depth test, for 3D lines, for triangles, and the shadow blob
   // (the plain one in its place, and dynamic shadows off, when the blob
@@ -88,6 +92,9 @@ class Display_system {
   // its state mirror holds when it goes.
   std::unique_ptr<Material_cache> materialCache;
   Cached_material *standardEntries[STANDARD_MATERIAL_COUNT] = {};
+  // After the material cache, so that it goes first: its pages are
+  // materials of that cache.
+  std::unique_ptr<Sprite_manager> spriteManager;
   std::unique_ptr<Rasteriser_driver> driver;
   Game_interface *gameInterface = nullptr;
   Rasteriser_material *standardMaterials[STANDARD_MATERIAL_COUNT] = {};

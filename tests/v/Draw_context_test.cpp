@@ -4,6 +4,7 @@
 #include "v/Rasteriser/DirectX_8/Screen_rect.h"
 #include "v/Structures/Draw_context.h"
 #include "v/Structures/Draw_state.h"
+#include "v/Structures/Sprite.h"
 
 #include <string>
 
@@ -113,6 +114,32 @@ TEST_F(Draw_context_Test, Measure_Text_Gives_Fractions_Of_The_Screen_And_Nothing
   Run([&](Draw_context &c) { c.Measure_Text(width, height, L"%ls%ls", L"AAAAA", L"AAAAA"); });
   EXPECT_EQ(0.125f, width);
   EXPECT_FLOAT_EQ(8.0f / 600.0f, height);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Draw_context_Test, Draw_Sprite_Blits_At_The_Truncated_Position_With_Its_Back_Flag_And_None_Draws_Nothing) {
+  Plain_material page;
+  Sprite_piece piece;
+  piece.page_width = piece.page_height = 64;
+  piece.right = 8.0f;
+  piece.bottom = 4.0f;
+  piece.material = &page;
+  const Sprite_image image = {8, 4, &piece};
+  Sprite sprite;
+  sprite.image = &image;
+  sprite.back = true;
+  Run([&](Draw_context &c) {
+    c.Draw_Sprite(10.0f, 10.0f, nullptr, nullptr);
+    c.Draw_Sprite(20.9f, 30.5f, &sprite, nullptr);
+  });
+  ASSERT_EQ(1u, driver->quads.size());
+  EXPECT_EQ(20.0f, driver->quads[0].area.x0);
+  EXPECT_EQ(30.0f, driver->quads[0].area.y0);
+  EXPECT_TRUE(driver->quads[0].back);
+  EXPECT_EQ(Colour::White.argb, driver->quads[0].colour.argb);
 }
 
 }  // namespace

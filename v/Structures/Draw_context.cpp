@@ -199,9 +199,8 @@ void Draw_context::Draw_Glyph(const Sprite_image &image, const int32_t x, const 
   if (driver == nullptr) {
     return;
   }
-  const Sprite sprite = {&image, false};
   const Vec2<float> scale = {scaleX, scaleY};
-  driver->Blit_Sprite(static_cast<float>(x), static_cast<float>(y), sprite, &scale, colour, false);
+  driver->Blit_Sprite(static_cast<float>(x), static_cast<float>(y), &image, &scale, colour, false);
 }
 
 void Draw_context::Get_Pixel_Rect(int32_t &x, int32_t &y, int32_t &width, int32_t &height) const {

@@ -189,3 +189,29 @@ TEST_F(TrueType_Font_Gl_Test, Text_Lands_In_Its_Rectangle_In_An_Opaque_Colour) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TrueType_Font_Test, The_Display_Makes_Each_Glyph_Atlas_Again_After_A_Device_Reset) {
+  files.Write("Any.TTF", Description(20, "ANSI", "ANY"));
+  files.Write("Other.TTF", Description(15, "ANSI", "ANY"));
+  DirectX_8::Driver &device = static_cast<DirectX_8::Driver &>(*display->Driver());
+  ASSERT_NE(nullptr, display->Fonts().Load("Any"));
+  ASSERT_NE(nullptr, display->Fonts().Load("Other"));
+  const auto frame = [&] {
+    if (device.begin_frame()) {
+      device.end_frame();
+    }
+    device.present();
+  };
+  frame();
+  device.Device()->Simulate_Device_Loss(0);
+  frame();
+  ASSERT_TRUE(device.Is_Lost());
+  log->Clear();
+  ASSERT_TRUE(device.begin_frame());
+  device.end_frame();
+  EXPECT_EQ(2u, log->Count("Create_Texture")) << "one atlas for each font";
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/Message_Box.h"
 #include "platform/Render_System.h"
+#include "v/Font_System/Font_manager.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Dynamic_texture.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Sprite_stack.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Texture.h"
@@ -265,13 +266,13 @@ uint32_t Driver::shadow_density() const {
 }
 
 void Driver::Release_Device_Objects() {
-  // Dynamic textures and font objects join this list with the subsystems
-  // that own them.
+  // Dynamic textures join this list with the subsystem that owns them.
   if (batcher != nullptr) {
     batcher->Release_Buffers();
   }
   default_states();
   display->Materials().Textures().Release_All();
+  display->Fonts().Release_Device_Objects();
 }
 
 void Driver::Restore_Device_Objects() {
@@ -283,6 +284,7 @@ void Driver::Restore_Device_Objects() {
   // them when it is.
   if (display->Driver() == this) {
     display->Sprites().Reload();
+    display->Fonts().Recreate_Device_Objects();
   }
 }
 

@@ -1,6 +1,7 @@
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 
 #include "platform/Render_System.h"
+#include "v/Font_System/Font_manager.h"
 #include "v/Rasteriser/DirectX_8/Enumeration.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
@@ -15,11 +16,13 @@ Display_system::Display_system(Engine_options &options_, System_services &servic
       services(services_),
       system(std::move(system_)),
       materialCache(std::make_unique<Material_cache>(*this)),
-      spriteManager(std::make_unique<Sprite_manager>(*this)) {}
+      spriteManager(std::make_unique<Sprite_manager>(*this)),
+      fontManager(std::make_unique<Font_manager>(*this)) {}
 
 Display_system::~Display_system() {
-  // Sprite pages give back their materials and textures while the driver
-  // that made them still exists.
+  // Font atlases and sprite pages give back their materials and textures
+  // while the driver that made them still exists.
+  fontManager.reset();
   spriteManager.reset();
   Release_Standard_Materials();
   // Device textures go while their device still exists; the materials,
@@ -87,6 +90,7 @@ void Display_system::Install_Driver(std::unique_ptr<Rasteriser_driver> newDriver
     Fetch_Standard_Materials();
     // Pages made on the previous device are made again on the new one.
     spriteManager->Reload();
+    fontManager->Recreate_Device_Objects();
   }
 }
 

@@ -88,7 +88,8 @@ class Renderable : public Scene_node, public Spatial {
 
   // Animation. Times are clock milliseconds.
   int32_t Animation_Time(uint32_t now) const;
-  // The model is borrowed: whoever sets it keeps its reference.
+  // The model is borrowed: whoever sets it keeps its reference. The nodes of
+  // the old model's attachment points go, the new model's are made.
   void Set_Model(Animation_resource *newModel, uint32_t newStart);
   void Set_Model_Flagged(Animation_resource *newModel, uint32_t newStart);
   // The animation time runs on unchanged with the other model.
@@ -169,6 +170,8 @@ class Renderable : public Scene_node, public Spatial {
   void Restore_Shadow();
   void Bake_Shadow(bool add);
   void Set_Terrain_Mode(uint32_t mode, bool on, uint32_t clears);
+  // One node per attachment point of the model's mesh, in mesh order.
+  void Make_Attachment_Nodes();
   void Remove_Attachment_Nodes();
   Colour Light_Colour(const Render_context &context) const;
 

@@ -263,11 +263,11 @@ uint32_t Driver::shadow_density() const {
 }
 
 void Driver::Release_Device_Objects() {
-  // Dynamic textures and font objects join this list with the subsystems
-  // that own them.
+  // Font objects join this list with the subsystem that owns them.
   if (batcher != nullptr) {
     batcher->Release_Buffers();
   }
+  Release_Dynamic_Textures();
   default_states();
   display->Materials().Textures().Release_All();
 }
@@ -277,6 +277,7 @@ void Driver::Restore_Device_Objects() {
     batcher->Create_Buffers();
   }
   display->Materials().Textures().Reload_All();
+  Restore_Dynamic_Textures();
 }
 
 void Driver::flush() {

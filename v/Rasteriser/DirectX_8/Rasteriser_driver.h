@@ -157,6 +157,10 @@ class Rasteriser_driver {
   void Register_Dynamic_Texture(Dynamic_texture *texture);
   void Unregister_Dynamic_Texture(Dynamic_texture *texture);
   const std::vector<Dynamic_texture *> &Dynamic_Textures() const { return dynamicTextures; }
+  // Around a device reset: every registered texture lets go of its device
+  // half, then makes it again and computes its pixels anew.
+  void Release_Dynamic_Textures();
+  void Restore_Dynamic_Textures();
 
   float Gamma_Clamped() const;
 

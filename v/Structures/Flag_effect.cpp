@@ -124,7 +124,7 @@ void Flag_effect::Fill_Indices(uint16_t *out, const uint16_t base) const {
 }
 
 void Flag_effect::Transform_Vertices(const uint32_t time, const Matrix4x4_template<float> &viewProjection,
-                                     const Viewport &viewport, void *const out, const uint32_t stride) {
+                                     const Viewport_record &viewport, void *const out, const uint32_t stride) {
   Move_Cloth(time);
   Get_Vector_Kernels().Transform_Points_4x4(transformed.data(), positions.data(),
                                             static_cast<uInt32>(positions.size()), viewProjection, viewport);

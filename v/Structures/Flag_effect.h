@@ -39,7 +39,7 @@ class Flag_effect {
   // Moves the cloth to the time (milliseconds), then writes (x, y, z, rhw)
   // per vertex through the view projection onto the viewport record.
   void Transform_Vertices(uint32_t time, const Matrix4x4_template<float> &viewProjection,
-                          const Viewport &viewport, void *out, uint32_t stride);
+                          const Viewport_record &viewport, void *out, uint32_t stride);
 
   // Positions and normals at that time; the wave repeats every 314159 ms.
   void Move_Cloth(uint32_t time);

@@ -49,7 +49,7 @@ Matrix3x4_template<float> Product(const Matrix3x4_template<float> &a, const Matr
 
 }  // namespace
 
-Renderable::Renderable() : Scene_node(RENDERABLE) {}
+Renderable::Renderable() : Scene_node(RENDERABLE), creationSerial(++lastCreationSerial) {}
 
 Renderable::~Renderable() {
   if (Parent() != nullptr) {

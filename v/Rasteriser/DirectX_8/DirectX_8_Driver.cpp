@@ -576,7 +576,7 @@ void Driver::draw_sprite(const float x, const float y, const Sprite &sprite, con
 
 void Driver::screenshot(const std::string &fileName) { (void)fileName; }
 
-Vertex_staging *Driver::vertex_staging(const Camera *camera, const Viewport &viewport) {
+Vertex_staging *Driver::vertex_staging(const Camera *camera, const Viewport_record &viewport) {
   // Clipped batches are clipped on the processor, so they need points still
   // in clip space.
   Vertex_staging *const staging = batchMode != 0 ? clipSpaceStaging.get() : projectingStaging.get();

@@ -90,7 +90,7 @@ void Rasteriser_driver::Set_Screen_Size_Only(const uint32_t width, const uint32_
   Set_Full_Screen_Viewport();
 }
 
-Vertex_staging *Rasteriser_driver::vertex_staging(const Camera *camera, const Viewport &viewport) {
+Vertex_staging *Rasteriser_driver::vertex_staging(const Camera *camera, const Viewport_record &viewport) {
   (void)camera;
   (void)viewport;
   return nullptr;

@@ -116,7 +116,7 @@ class Rasteriser_driver {
   virtual void default_states() = 0;
   // A point transformer primed with the camera and the viewport record; null
   // from a driver without one.
-  virtual Vertex_staging *vertex_staging(const Camera *camera, const Viewport &viewport);
+  virtual Vertex_staging *vertex_staging(const Camera *camera, const Viewport_record &viewport);
   // Clamped to the gamma range, then kept in the options.
   virtual void set_gamma(float gamma);
   virtual void set_fog_colour(Colour colour);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The widget toolkit's application object, one per program, created on
@@ -16,8 +17,14 @@ class CPwApplication {
   const std::wstring &Message_Box_Font() const { return messageBoxFont; }
   void Set_Message_Box_Font(const std::wstring &fontFile) { messageBoxFont = fontFile; }
 
+  // Redraws the screen at once, while a long task holds the main loop. With
+  // nothing drawn yet, each request is only counted.
+  void RedrawNow() { redrawCount++; }
+  uint64_t Redraw_Count() const { return redrawCount; }
+
  private:
   CPwApplication();
 
   std::wstring messageBoxFont;
+  uint64_t redrawCount = 0;
 };

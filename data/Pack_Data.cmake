@@ -34,6 +34,15 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "qvgen model failed")
 endif()
 
+# Each map's heightmap, terrain file, minimap and textures, from its sketch.
+file(GLOB map_sketches ${SOURCE_DIR}/Maps/*/*.sketch)
+foreach(sketch ${map_sketches})
+  execute_process(COMMAND ${QVGEN} map ${sketch} ${STAGE_DIR} RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "qvgen map failed on ${sketch}")
+  endif()
+endforeach()
+
 file(REMOVE ${PACK})
 execute_process(COMMAND ${QVPACK} create ${PACK} ${STAGE_DIR} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)

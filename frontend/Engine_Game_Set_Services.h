@@ -41,6 +41,9 @@ class Engine_Game_Set_Services : public Game_Set_Services {
   void Release_Sound(Sound_Handle *) override {}
   uint32_t Attachment_Tag_Id(const std::string &name) override;
 
+  // Borrowed from the display, where models are drawn; see Mesh_cache.
+  void Set_Material_Cache(Material_cache *cache) { meshes.Set_Material_Cache(cache); }
+
   const std::vector<Failed_load> &Failed_Loads() const { return failedLoads; }
   Animation_cache &Animations() { return animations; }
 

@@ -99,6 +99,7 @@ int Run_Game(const uint32_t frames) {
     // Game sets load their models through the engine's caches.
     Engine_Game_Set_Services gameSetServices(options.enable_high_quality_animations_v2.Get() != 0, 1);
     gameSetServices.Install();
+    gameSetServices.Set_Material_Cache(&facade.Display()->Materials());
     if (facade.Set_Display_Mode_From_Options()) {
       Run_Frames(facade, window, frames);
     } else {

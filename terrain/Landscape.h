@@ -1,11 +1,23 @@
 #pragma once
 
+#include "core/Vec3.h"
+#include "terrain/Lake_Map.h"
+#include "terrain/Terrain_texture_set.h"
+#include "terrain/Visibility_grid.h"
+
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
 
 // The one terrain of a running game, shared by the server and client sides
 // of a process. The grid is width x height tiles of 5 x 5 world units with an
 // edge of tiles outside the play area on every side; world coordinates start
-// at the play area's corner.
+// at the play area's corner, grid-local ones at the grid's (world + 5 edge).
+// Each tile is split from corner (x, z) to (x + 1, z + 1) into triangle A
+// (x, z), (x + 1, z), (x + 1, z + 1) and triangle B (x, z), (x, z + 1),
+// (x + 1, z + 1).
 class Landscape {
  public:
   static constexpr float TILE_SIZE = 5.0f;
@@ -18,22 +30,159 @@ class Landscape {
     float maxZ = 0.0f;
   };
 
+  // The corners' texture coordinates of one attribute byte: bits 0-1 u cell,
+  // 2-3 v cell, 4 v mirror, 5 u mirror, 6-7 quarter turns. Corners in the
+  // order (x, z), (x + 1, z), (x, z + 1), (x + 1, z + 1), each (u, v).
+  using Corner_Coordinates = std::array<std::array<float, 2>, 4>;
+
+  struct Tile_Coord {
+    int16_t x;
+    int16_t z;
+  };
+
+  struct Build_Input {
+    // (width + 1) x (height + 1) heights, row by row.
+    std::vector<float> heights;
+    uint32_t gridWidth = 0;
+    uint32_t gridHeight = 0;
+    Vec3<float> sunVector = {0.0f, 1.0f, 1.0f};
+    // Red in bits 16-23, green 8-15, blue 0-7.
+    uint32_t sunColour = 0xFFFFFF;
+    uint32_t edge = 0;
+    // The engine's fog-of-war switch and the shade of unseen ground.
+    bool fogOfWar = true;
+    uint8_t fogIntensity = 100;
+  };
+
+  Landscape();
+  ~Landscape();
+  Landscape(const Landscape &) = delete;
+  Landscape &operator=(const Landscape &) = delete;
+
   // The landscape of the running game; null while none is loaded.
   static Landscape *Current();
   static void Set_Current(Landscape *landscape);
 
   // Takes the grid's shape from the scenario and sets the areas from it.
   void Set_Grid_Size(uint32_t width, uint32_t height, uint32_t edge);
+  // Heights, normals and lighting of a new terrain; its lake map starts
+  // empty. False, with the landscape empty, for a grid below 2 x 2 points or
+  // a height list of another size.
+  bool Build(const Build_Input &input);
+  // Back to the empty state.
+  void Free();
+  bool Is_Built() const { return built; }
 
   uint32_t Width() const { return width; }
   uint32_t Height() const { return height; }
   uint32_t Edge() const { return edge; }
   // (0, 0) to (5 (W - 2E), 5 (H - 2E)): the ground the game is played on.
   const Box &Play_Area() const { return playArea; }
+  // (-5E, -5E) to (5 (W - E), 5 (H - E)).
+  const Box &Whole_Area() const { return wholeArea; }
+  float Highest() const { return highest; }
+  float Lowest() const { return lowest; }
+
+  static const Corner_Coordinates &Texture_Coordinates(uint8_t attributes);
+
+  // Grid points and tiles are grid coordinates; the callers keep them inside.
+  float Point_Height(uint32_t x, uint32_t z) const { return heights[Point_Index(x, z)]; }
+  uint32_t Vertex_Colour(uint32_t x, uint32_t z) const { return vertexColours[Point_Index(x, z)]; }
+  uint32_t Water_Colour(uint32_t x, uint32_t z) const { return waterColours[Point_Index(x, z)]; }
+  void Set_Water_Colour(uint32_t x, uint32_t z, uint32_t colour) { waterColours[Point_Index(x, z)] = colour; }
+  const Vec3<float> &Normal_A(uint32_t x, uint32_t z) const { return normals[Tile_Index(x, z) * 2]; }
+  const Vec3<float> &Normal_B(uint32_t x, uint32_t z) const { return normals[Tile_Index(x, z) * 2 + 1]; }
+  uint8_t Tile_Material(uint32_t x, uint32_t z) const { return materials[Tile_Index(x, z)]; }
+  uint8_t Tile_Attributes(uint32_t x, uint32_t z) const { return attributes[Tile_Index(x, z)]; }
+
+  // The materials the tiles are drawn with; with a packed table, tile
+  // textures set afterwards are translated to its pages.
+  void Set_Texture_Set(std::unique_ptr<Terrain_texture_set> set) { textureSet = std::move(set); }
+  const Terrain_texture_set *Texture_Set() const { return textureSet.get(); }
+
+  // Grid tile; ignored off the grid. rotation is taken in quarter turns, 0 to 3.
+  void Set_Tile_Texture(int64_t x, int64_t z, uint8_t material, uint8_t uCell, uint8_t vCell, bool mirrorV,
+                        bool mirrorU, int32_t rotation);
+  // Levels playable tiles (buildings' ground): their corners go to height,
+  // their normals and their neighbours' are made again and their corners
+  // relit. The highest height may rise; the lowest stays. Tiles off the
+  // play area are skipped.
+  void Set_Tile_Heights(std::span<const Tile_Coord> tiles, float level);
+  // Lowest and highest corner of a playable tile; false off the play area.
+  bool Tile_Height_Range(int32_t x, int32_t z, float &lowest, float &highest) const;
+  // A playable tile's corners (x, z), (x + 1, z), (x, z + 1), (x + 1, z + 1)
+  // in grid-local coordinates; false off the play area.
+  bool Tile_Corners(int32_t x, int32_t z, std::array<Vec3<float>, 4> &corners) const;
+
+  // Sum of the six triangle normals meeting at a grid point, normalised; a
+  // tile off the grid counts straight up.
+  Vec3<float> Vertex_Normal(int64_t x, int64_t z) const;
+  // The sun turned towards the normal until at most 70 degrees from it, so
+  // that no slope is left wholly unlit.
+  Vec3<float> Get_Light_Direction(const Vec3<float> &normal) const;
+
+  // Tile of a world point in the play area; false outside it.
+  bool Get_Tile_Coordinates(const Vec3<float> &point, int32_t &column, int32_t &row) const;
+  bool Get_Tile_Coordinates_Pair(float x, float z, int32_t &column, int32_t &row) const;
+  bool Get_Tile_Coordinates_Short(const Vec3<float> &point, int16_t &column, int16_t &row) const;
+  // Tile of a world point anywhere on the landscape, from -E upwards.
+  bool Get_Grid_Coordinates(float x, float z, int32_t &column, int32_t &row) const;
+
+  // Ground height at grid-local (gx, gz); 0 off the grid.
+  float Height_Local(float gx, float gz) const;
+  // Ground height at a world point; with water, the higher of it and a lake
+  // surface there.
+  float Height_At(bool water, float x, float z) const;
+  // Height of grid point (x + E, z + E) of a playable corner; 0 off the grid.
+  float Corner_Height(int32_t x, int32_t z) const;
+
+  // First point where origin + t direction, t in [0, 1], meets the play
+  // area's terrain (lake surfaces included). Every tile tested is appended
+  // to tiles when given, also on a miss.
+  bool Ray_Pick(const Vec3<float> &origin, const Vec3<float> &direction, Vec3<float> &hit,
+                std::vector<Tile_Coord> *tiles = nullptr) const;
+
+  // Null until built.
+  Visibility_grid *Visibility() { return visibility.get(); }
+  const Visibility_grid *Visibility() const { return visibility.get(); }
+  // The whole map becomes seen.
+  void Reveal_All();
+
+  Lake_Map &Lakes() { return lakeMap; }
+  const Lake_Map &Lakes() const { return lakeMap; }
 
  private:
+  size_t Point_Index(uint32_t x, uint32_t z) const { return size_t{x} + size_t{z} * (width + 1); }
+  size_t Tile_Index(uint32_t x, uint32_t z) const { return size_t{x} + size_t{z} * width; }
+  void Compute_Tile_Normals(uint32_t x, uint32_t z);
+  void Light_Point(uint32_t x, uint32_t z);
+  // The grid tile of a playable tile; false off the play area.
+  bool Playable_To_Grid(int64_t x, int64_t z, uint32_t &gx, uint32_t &gz) const;
+  bool Pick_Tile(int32_t column, int32_t row, const Vec3<float> &origin, const Vec3<float> &direction,
+                 Vec3<float> &hit, std::vector<Tile_Coord> *tiles) const;
+  bool Walk_Tiles(float startX, float startZ, float endX, float endZ, const Vec3<float> &origin,
+                  const Vec3<float> &direction, Vec3<float> &hit, std::vector<Tile_Coord> *tiles) const;
+
   uint32_t width = 0;
   uint32_t height = 0;
   uint32_t edge = 0;
+  float edgeOffset = 0.0f;
   Box playArea;
+  Box wholeArea;
+  float highest = 0.0f;
+  float lowest = 0.0f;
+  Vec3<float> sunVector = {0.0f, 0.0f, 0.0f};
+  uint32_t sunColour = 0;
+  std::vector<float> heights;
+  // Two per tile: A, then B.
+  std::vector<Vec3<float>> normals;
+  std::vector<uint32_t> vertexColours;
+  std::vector<uint32_t> waterColours;
+  std::vector<uint8_t> attributes;
+  std::vector<uint8_t> materials;
+  std::vector<uint8_t> fogShades;
+  Lake_Map lakeMap;
+  std::unique_ptr<Visibility_grid> visibility;
+  std::unique_ptr<Terrain_texture_set> textureSet;
+  bool built = false;
 };

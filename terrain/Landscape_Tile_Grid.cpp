@@ -2,6 +2,7 @@
 
 #include "terrain/Landscape.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -64,4 +65,16 @@ void Landscape_Tile_Grid::Set_Water_Terrains(Terrain_Blueprint *const waterTerra
                                              Terrain_Blueprint *const shallowWaterTerrain) {
   water = waterTerrain;
   shallowWater = shallowWaterTerrain;
+}
+
+void Landscape_Tile_Grid::Take_Steepest_Normals(const Landscape &landscape) {
+  const uint32_t columns = std::min(width, landscape.Width());
+  const uint32_t rows = std::min(height, landscape.Height());
+  for (uint32_t row = 0; row < rows; row++) {
+    for (uint32_t column = 0; column < columns; column++) {
+      const Vec3<float> &a = landscape.Normal_A(column, row);
+      const Vec3<float> &b = landscape.Normal_B(column, row);
+      steepestNormals[Index_Of(static_cast<int32_t>(column), static_cast<int32_t>(row))] = a.y < b.y ? a : b;
+    }
+  }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+class Landscape;
 class Terrain_Blueprint;
 
 // The tiles of one side's landscape, width x height of them with an edge of
@@ -32,6 +33,8 @@ class Landscape_Tile_Grid {
   Vec3<float> Get_Steepest_Normal_At(int32_t column, int32_t row) const;
   // Set by whoever shapes the ground; ignored outside the grid.
   void Set_Steepest_Normal(int32_t column, int32_t row, const Vec3<float> &normal);
+  // Every tile's steeper triangle normal from the landscape's ground.
+  void Take_Steepest_Normals(const Landscape &landscape);
 
   // The game set's "Water" and "Shallow Water" terrains, looked up by the
   // builder of the landscape; null when the game set has none.

@@ -1,3 +1,5 @@
+#include "Recording_Engine.h"
+
 #include "platform/Recording_Log.h"
 #include "platform/Recording_System.h"
 #include "platform/Registry.h"
@@ -24,34 +26,8 @@ constexpr uint32_t PART_VERTICES = 2000;
 constexpr uint32_t PART_TRIANGLES = PART_VERTICES - 2;
 constexpr uint32_t MATERIAL_SWITCHES = 1000;
 
-struct Vertex {
-  float x, y, z, w;
-  uint32_t diffuse, specular;
-  float u, v;
-};
-
-class Idle_services : public System_services {
- public:
-  uint32_t Milliseconds() override { return 0; }
-  void Sleep(uint32_t) override {}
-  int32_t Random() override { return 0; }
-  platform::Window *Window() override { return nullptr; }
-  bool Cursor_Position(int32_t &, int32_t &) override { return false; }
-  void Client_Size(int32_t &width, int32_t &height) override { width = height = 0; }
-  void Show_System_Cursor(bool) override {}
-  void Place_Windowed(int32_t, int32_t) override {}
-  void Place_Full_Screen() override {}
-};
-
-struct Engine {
+struct Engine : Recording_Engine {
   Engine() {
-    auto owned = std::make_unique<platform::Recording_System>();
-    system = owned.get();
-    display = std::make_unique<Display_system>(options, services, std::move(owned));
-    DirectX_8::Driver::Creation outcome = DirectX_8::Driver::Creation::Failed;
-    auto made = DirectX_8::Driver::Create_Windowed(*display, *system, platform::Device_Type::Hal, 1024, 768, outcome);
-    driver = made.get();
-    display->Install_Driver(std::move(made));
     for (const uint32_t flags : {0x06u, 0x16u}) {
       Material_layer layer;
       layer.layer_flags = Material_layer::LIT;
@@ -66,18 +42,12 @@ struct Engine {
     }
   }
 
-  platform::Registry registry;
-  Engine_options options{registry};
-  Idle_services services;
-  platform::Recording_System *system = nullptr;
-  std::unique_ptr<Display_system> display;
-  DirectX_8::Driver *driver = nullptr;
   std::vector<Cached_material *> materials;
 };
 
 // The same vertices for both measurements: a strip across the view, or for
 // every third part across its right edge in clip space.
-void Fill_Part(Vertex *out, const uint32_t part) {
+void Fill_Part(Batched_vertex *out, const uint32_t part) {
   const bool crossing = part % 3 == 0;
   for (uint32_t i = 0; i < PART_VERTICES; ++i) {
     const float x = (crossing ? 0.5f : -0.9f) + 0.0008f * static_cast<float>(i / 2);
@@ -103,7 +73,7 @@ void BM_Batcher_Mesh_Parts(benchmark::State &state) {
       engine.driver->batch_mode(part % 3 == 0 ? 1 : 0);
       uint8_t *out = batcher.Lock_Vertices(DirectX_8::Geometry_batcher::ONE_TEXTURE, *engine.materials[part % 2],
                                            PART_VERTICES, PART_TRIANGLES);
-      Fill_Part(reinterpret_cast<Vertex *>(out), part);
+      Fill_Part(reinterpret_cast<Batched_vertex *>(out), part);
       batcher.Append_Indices(DirectX_8::Geometry_batcher::ONE_TEXTURE, indices);
     }
     engine.driver->flush();
@@ -117,7 +87,7 @@ BENCHMARK(BM_Batcher_Mesh_Parts)->Unit(benchmark::kMillisecond);
 
 // The reference: the same vertices and indices written to memory once.
 void BM_Plain_Vertex_Writes(benchmark::State &state) {
-  std::vector<Vertex> vertices(PART_VERTICES * 3);
+  std::vector<Batched_vertex> vertices(PART_VERTICES * 3);
   std::vector<uint16_t> out(PART_TRIANGLES * 3 * 3);
   const std::vector<uint16_t> indices = Strip_Indices();
   for (auto _ : state) {

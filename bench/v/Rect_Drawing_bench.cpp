@@ -1,3 +1,5 @@
+#include "Recording_Engine.h"
+
 #include "platform/Recording_Device.h"
 #include "platform/Recording_Log.h"
 #include "platform/Recording_System.h"
@@ -19,39 +21,6 @@ namespace {
 // and boxes of a crowded screen).
 constexpr int RECTS_PER_FRAME = 10000;
 
-class Still_services : public System_services {
- public:
-  uint32_t Milliseconds() override { return 0; }
-  void Sleep(uint32_t) override {}
-  int32_t Random() override { return 0; }
-  platform::Window *Window() override { return nullptr; }
-  bool Cursor_Position(int32_t &, int32_t &) override { return false; }
-  void Client_Size(int32_t &width, int32_t &height) override { width = height = 0; }
-  void Show_System_Cursor(bool) override {}
-  void Place_Windowed(int32_t, int32_t) override {}
-  void Place_Full_Screen() override {}
-};
-
-// A driver on a recording device (the same device for both measurements).
-struct Bench_engine {
-  Bench_engine() {
-    auto owned = std::make_unique<platform::Recording_System>();
-    system = owned.get();
-    display = std::make_unique<Display_system>(options, services, std::move(owned));
-    DirectX_8::Driver::Creation outcome = DirectX_8::Driver::Creation::Failed;
-    auto made = DirectX_8::Driver::Create_Windowed(*display, *system, platform::Device_Type::Hal, 1024, 768, outcome);
-    driver = made.get();
-    display->Install_Driver(std::move(made));
-  }
-
-  platform::Registry registry;
-  Engine_options options{registry};
-  Still_services services;
-  platform::Recording_System *system = nullptr;
-  std::unique_ptr<Display_system> display;
-  DirectX_8::Driver *driver = nullptr;
-};
-
 Rect Quad_Area(const int i) {
   const float x = static_cast<float>(i % 100) * 10.0f;
   const float y = static_cast<float>(i / 100) * 7.0f;
@@ -59,7 +28,7 @@ Rect Quad_Area(const int i) {
 }
 
 void BM_Rects_Through_The_Driver(benchmark::State &state) {
-  Bench_engine engine;
+  Recording_Engine engine;
   engine.driver->begin_frame();
   const Rect texture = {0.0f, 0.0f, 1.0f, 1.0f};
   for (auto _ : state) {
@@ -73,7 +42,7 @@ void BM_Rects_Through_The_Driver(benchmark::State &state) {
 
 // The same quads, vertices written by hand and sent to the device directly.
 void BM_Rects_Straight_To_The_Device(benchmark::State &state) {
-  Bench_engine engine;
+  Recording_Engine engine;
   engine.driver->begin_frame();
   platform::Render_Device &device = *engine.driver->Device();
   struct Vertex {

@@ -1,10 +1,12 @@
-#include "Recording_Rasteriser_driver.h"
+#include "Driver_Fixture.h"
 #include "Scene_Fixtures.h"
-#include "Test_services.h"
+#include "Texture_Files.h"
 
+#include "core/Normal_Palette.h"
 #include "platform/Registry.h"
-#include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
+#include "v/Rasteriser/DirectX_8/Material_cache.h"
+#include "v/Rasteriser/DirectX_8/Sky.h"
 #include "v/Structures/Atmosphere.h"
 #include "v/Structures/Camera.h"
 #include "v/Structures/Lighting.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <vector>
 
 using namespace scene_fixtures;
@@ -37,7 +40,7 @@ class Picking_camera : public Camera {
 };
 
 // One upright triangle of corners (-1, 0), (1, 0), (0, 2) in the plane z = 0,
-// with a second, empty level for far away.
+// with a second, empty level for far away. Its material is set by the test.
 class Triangle_model {
  public:
   Triangle_model() {
@@ -48,8 +51,9 @@ class Triangle_model {
     m.sphere = {{0.0f, 1.0f, 0.0f}, 1.5f};
     m.normalCount = 1;
     m.normalCodes = {0};
-    m.materials.push_back({2, "flat", "", false});
-    m.vertexLists.push_back({{0, 1, 2}, {0, 0, 0}, {0, 0, 0}});
+    m.materials.push_back({0, "T.tga", "T.tga", false});
+    m.textureCoordinateSets.push_back({{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 1.0f}});
+    m.vertexLists.push_back({{0, 1, 2}, {0, 0, 0}, {0, 1, 2}});
     Mesh_level near;
     near.pointCount = 3;
     near.normalCount = 1;
@@ -69,54 +73,76 @@ class Triangle_model {
   Animation_resource resource;
 };
 
-struct Drawn_part {
-  uint32_t fog;
-  Colour base;
-  uint32_t faces;
+// A vertex as the renderers batch it.
+struct Drawn {
+  float x, y, z, w;
+  uint32_t diffuse, specular;
+  float u, v;
 };
-std::vector<Drawn_part> drawnParts;
+
 std::vector<float> offeredPicks;
 
-class Mesh_draw_Test : public testing::Test {
+class Mesh_draw_Test : public Driver_Fixture {
  protected:
-  Mesh_draw_Test() {
-    driver.Set_Current_Camera(&camera);
+  void SetUp() override {
+    ASSERT_TRUE(files.Mounted());
+    files.Write_Tga("T.tga", 8, 8, 0x808080);
+    files.Write_Tga("U.tga", 8, 8, 0x404040);
+    driver = &Make_Driver();
+    ASSERT_TRUE(driver->begin_frame());
+    driver->Set_Current_Camera(&camera);
     Mesh_draw::Install();
-    Mesh_draw::partRenderer = [](const Mesh_draw_request &request, const Mesh_face_group &group) {
-      drawnParts.push_back({request.fog, request.baseColour, static_cast<uint32_t>(group.faces.size())});
-    };
     Mesh_draw::pickOffer = [](Viewport *, Renderable &, const float fraction) { offeredPicks.push_back(fraction); };
-    drawnParts.clear();
     offeredPicks.clear();
     atmosphere.Set_Fog_Range(1.0f, 350.0f);
+    triangle.Get().materials[0].material = Material("T.tga");
     model.Set_Model(triangle.Resource(), 0);
     model.set_position({0.0f, -1.0f, 10.0f}, 0);
   }
-  ~Mesh_draw_Test() override {
-    driver.Set_Current_Camera(nullptr);
+  void TearDown() override {
+    if (driver != nullptr) {
+      driver->Set_Current_Camera(nullptr);
+    }
     Renderable::meshDraw = nullptr;
-    Mesh_draw::partRenderer = nullptr;
     Mesh_draw::pickOffer = nullptr;
+    for (Mesh_material &record : triangle.Get().materials) {
+      display->Materials().Release(record.material);
+    }
   }
 
-  // One frame of the camera with the pick asked for, then the model drawn.
+  Cached_material *Material(const std::string &name) {
+    return display->Materials().Get_By_Base_Name(name, false, false, true, true, nullptr, 0, 0, 0, nullptr, 1);
+  }
+
+  // One frame of the camera with the pick asked for, then the model drawn
+  // and its batches flushed.
   void Draw_Frame(const uint32_t mode, const std::array<float, 4> &rectangle) {
     camera.mode = mode;
     std::copy(rectangle.begin(), rectangle.end(), camera.rectangle);
     camera.Frame_Step(0);
-    driver.Update_Camera_Projection();
+    driver->Update_Camera_Projection();
     context.camera = &camera;
-    context.driver = &driver;
+    context.driver = driver;
     context.lighting = &light;
     context.atmosphere = &atmosphere;
+    context.halfViewportWidth = 320.0f;
+    context.halfViewportHeight = 240.0f;
     model.render(context);
+    driver->flush();
   }
 
-  platform::Registry registry;
-  Engine_options options{registry};
-  Test_services services;
-  Display_system display{options, services};
-  Recording_Rasteriser_driver driver{&display, options, true, 640, 480};
+  // The vertices of each batch drawn so far, in order.
+  std::vector<std::vector<Drawn>> Batches() const {
+    std::vector<std::vector<Drawn>> out;
+    for (const platform::Recorded_Call *draw : log->Find("Draw_Indexed_Primitive")) {
+      std::vector<Drawn> &batch = out.emplace_back(draw->data.size() / sizeof(Drawn));
+      std::memcpy(batch.data(), draw->data.data(), batch.size() * sizeof(Drawn));
+    }
+    return out;
+  }
+
+  Texture_Files files;
+  DirectX_8::Driver *driver = nullptr;
   Picking_camera camera{options};
   Default_lighting light{Colour(0x00808080u)};
   Atmosphere atmosphere{options};
@@ -163,18 +189,60 @@ TEST(Mesh_fog, The_Fog_Factor_Rides_In_The_Top_Byte) {
   EXPECT_EQ(Mesh_draw::Fog_Word(atmosphere, 400.0f), 0u);
 }
 
-TEST_F(Mesh_draw_Test, A_Model_In_View_Hands_Its_Groups_To_The_Renderers_With_Fog_And_Light) {
+TEST_F(Mesh_draw_Test, A_Model_In_View_Is_Batched_On_Screen_With_Its_Fog_And_Light) {
   Draw_Frame(Camera::NO_PICK, {});
-  ASSERT_EQ(drawnParts.size(), 1u);
-  EXPECT_EQ(drawnParts[0].fog, 0xFF000000u);
-  EXPECT_EQ(drawnParts[0].base.argb, 0x00FFFFFFu) << "unlit: its own colour";
+  std::vector<std::vector<Drawn>> batches = Batches();
+  ASSERT_EQ(batches.size(), 1u);
+  ASSERT_EQ(batches[0].size(), 3u);
+  EXPECT_EQ(batches[0][0].specular, 0xFF000000u) << "near: no fog";
+  EXPECT_EQ(batches[0][0].diffuse, 0x00FFFFFFu) << "unlit: its own colour";
+  // The apex (0, 1) at depth 10 lies above the middle of the screen.
+  EXPECT_NEAR(batches[0][2].x, 320.0f, 0.01f);
+  EXPECT_LT(batches[0][2].y, 240.0f);
+  EXPECT_GT(batches[0][0].y, 240.0f);
+  EXPECT_FLOAT_EQ(batches[0][2].u, 0.5f);
   EXPECT_EQ(context.drawChildren, 1u);
   model.Set_Flag(Renderable::LIT, true);
   model.set_position({0.0f, -1.0f, 300.0f}, 0);
   Draw_Frame(Camera::NO_PICK, {});
-  ASSERT_EQ(drawnParts.size(), 2u);
-  EXPECT_EQ(drawnParts[1].base.argb, 0x00808080u);
-  EXPECT_EQ(drawnParts[1].fog, 0x48000000u) << "300 units away: (349 - 300) / 174.5 of 255";
+  batches = Batches();
+  ASSERT_EQ(batches.size(), 2u);
+  ASSERT_EQ(batches[1].size(), 3u);
+  EXPECT_EQ(batches[1][1].diffuse, 0x00808080u);
+  EXPECT_EQ(batches[1][1].specular, 0x48000000u) << "300 units away: (349 - 300) / 174.5 of 255";
+}
+
+TEST_F(Mesh_draw_Test, The_Skys_Light_Brightens_The_Faces_Turned_Towards_It) {
+  const Vec3<float> normal = Normal_Palette[0];
+  Sky towards(Colour(0u), normal, Colour(0x00646464u));
+  Sky away(Colour(0u), {-normal.x, -normal.y, -normal.z}, Colour(0x00646464u));
+  model.Set_Flag(Renderable::LIT, true);
+  context.sky = &towards;
+  Draw_Frame(Camera::NO_PICK, {});
+  context.sky = &away;
+  Draw_Frame(Camera::NO_PICK, {});
+  const std::vector<std::vector<Drawn>> batches = Batches();
+  ASSERT_EQ(batches.size(), 2u);
+  // 128 from the lighting, plus 100 scaled by the full intensity (255 / 256).
+  EXPECT_EQ(batches[0][0].diffuse, 0x00E3E3E3u);
+  EXPECT_EQ(batches[1][0].diffuse, 0x00808080u) << "facing away: the base colour";
+}
+
+TEST_F(Mesh_draw_Test, Each_Material_Gets_One_Batch_Of_Its_Groups_Vertices) {
+  // A second vertex list of four vertices with its own texture, and a third
+  // sharing the first one's material.
+  Mesh &mesh = triangle.Get();
+  mesh.materials.push_back({0, "U.tga", "U.tga", false, Material("U.tga")});
+  mesh.vertexLists.push_back({{0, 1, 2, 0}, {0, 0, 0, 0}, {0, 1, 2, 0}});
+  mesh.vertexLists.push_back({{2, 1, 0}, {0, 0, 0}, {2, 1, 0}});
+  mesh.levels[0].groups.push_back({1, 4, {{0, 1, 2}, {1, 2, 3}}});
+  mesh.levels[0].groups.push_back({0, 3, {{0, 1, 2}}});
+  mesh.levels[1].groups.resize(3);
+  Draw_Frame(Camera::NO_PICK, {});
+  const std::vector<std::vector<Drawn>> batches = Batches();
+  ASSERT_EQ(batches.size(), 2u);
+  EXPECT_EQ(batches[0].size() + batches[1].size(), 10u);
+  EXPECT_TRUE(batches[0].size() == 6u || batches[1].size() == 6u) << "the shared material's two groups together";
 }
 
 TEST_F(Mesh_draw_Test, A_Model_Out_Of_View_Or_On_An_Empty_Level_Draws_Nothing_And_Is_Not_Picked) {
@@ -182,18 +250,18 @@ TEST_F(Mesh_draw_Test, A_Model_Out_Of_View_Or_On_An_Empty_Level_Draws_Nothing_An
   auto *child = new Renderable;
   model.add_child(child);
   Draw_Frame(Camera::PICK_VOLUME, {0.0f, 0.0f, 1.0f, 1.0f});
-  EXPECT_TRUE(drawnParts.empty());
+  EXPECT_TRUE(Batches().empty());
   EXPECT_TRUE(offeredPicks.empty());
 
   // With levels of detail on, far enough away for the empty level.
   model.set_position({0.0f, -1.0f, 200.0f}, 0);
   context.levelOfDetailFactor = 1.0f;
   Draw_Frame(Camera::PICK_VOLUME, {0.0f, 0.0f, 1.0f, 1.0f});
-  EXPECT_TRUE(drawnParts.empty());
+  EXPECT_TRUE(Batches().empty());
   EXPECT_TRUE(offeredPicks.empty());
   context.levelOfDetailFactor = 0.0f;
   Draw_Frame(Camera::PICK_VOLUME, {0.0f, 0.0f, 1.0f, 1.0f});
-  EXPECT_EQ(drawnParts.size(), 1u) << "without levels of detail the nearest level";
+  EXPECT_EQ(Batches().size(), 1u) << "without levels of detail the nearest level";
 }
 
 TEST_F(Mesh_draw_Test, Picks_By_Sphere_By_Box_And_By_Triangles) {

@@ -9,7 +9,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 
 namespace {
 
@@ -75,13 +74,7 @@ const char *Device_State(const DirectX_8::Driver &driver) {
 
 bool Write_Demo_Png(const DirectX_8::Driver &driver, const std::string &path) {
   Bitmap picture;
-  std::vector<uint8_t> bytes;
-  if (!driver.Read_Back_Buffer(picture) || !Png_File::Write(picture, bytes)) {
-    return false;
-  }
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(file);
+  return driver.Read_Back_Buffer(picture) && Png_File::Save(picture, path);
 }
 
 void Demo_Options(Engine_options &options, const Demo_Arguments &arguments) {

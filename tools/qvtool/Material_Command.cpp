@@ -21,7 +21,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,13 +130,7 @@ void Draw_Frame(DirectX_8::Driver &driver, const std::vector<Cached_material *> 
 
 bool Write_Png(const DirectX_8::Driver &driver, const std::string &path) {
   Bitmap picture;
-  std::vector<uint8_t> bytes;
-  if (!driver.Read_Back_Buffer(picture) || !Png_File::Write(picture, bytes)) {
-    return false;
-  }
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(file);
+  return driver.Read_Back_Buffer(picture) && Png_File::Save(picture, path);
 }
 
 // The texture the material's first layer names, among its stages.

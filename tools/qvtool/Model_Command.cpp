@@ -1,6 +1,7 @@
 #include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
+#include "v/Rasteriser/DirectX_8/Resource_name.h"
 #include "v/Structures/Animation.h"
 #include "v/Structures/Animation_cache.h"
 #include "v/Structures/Cache_name.h"
@@ -154,7 +155,9 @@ int Run_Model(const std::vector<std::string> &arguments) {
     Mesh_cache meshes;
     Animation_cache cache(meshes, Engine_options::Instance().enable_high_quality_animations_v2.Get() != 0);
     cache.Register_Start_Up_Tags();
-    Animation_resource *resource = cache.Load(path, Folder_Of(Normalised_Cache_Name(path)), 1);
+    std::string key = path;
+    Normalise_Resource_Name(key);
+    Animation_resource *resource = cache.Load(path, Folder_Of(key), 1);
     if (resource == nullptr) {
       std::fprintf(stderr, "qvtool model: %s", cache.Get_Error().c_str());
       status = 1;

@@ -1,6 +1,7 @@
 #include "v/Structures/Animation_cache.h"
 
 #include "core/Diagnostic_Trace.h"
+#include "v/Rasteriser/DirectX_8/Resource_name.h"
 #include "v/Rasteriser/DirectX_8/Stopwatch.h"
 #include "v/Rasteriser/DirectX_8/V_Logging.h"
 #include "v/Structures/Animation.h"
@@ -35,7 +36,8 @@ Animation_resource *Animation_cache::Load(const std::string &name, const std::st
                                           const uint32_t textureSizeClass) {
   Stopwatch stopwatch;
   stopwatch.Start();
-  const std::string key = Normalised_Cache_Name(name);
+  std::string key = name;
+  Normalise_Resource_Name(key);
   Animation_resource *result = nullptr;
   if (const auto found = names.find(key); found != names.end()) {
     result = found->second;

@@ -6,14 +6,6 @@ char Upper(const char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - '
 
 }  // namespace
 
-std::string Normalised_Cache_Name(const std::string_view name) {
-  std::string key(name);
-  for (char &c : key) {
-    c = c == '/' ? '\\' : Upper(c);
-  }
-  return key;
-}
-
 bool Has_Extension(const std::string_view name, const std::string_view extension) {
   if (name.size() < extension.size()) {
     return false;

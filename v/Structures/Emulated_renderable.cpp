@@ -6,6 +6,7 @@
 #include "v/Structures/Ground_heights.h"
 #include "v/Structures/Mesh.h"
 #include "v/Structures/Mesh_cache.h"
+#include "v/Structures/Placed_box_hit.h"
 
 #include <cmath>
 
@@ -327,19 +328,5 @@ bool Emulated_renderable::Hit_Test(const Ray &segment, float &fraction, bool &st
   if (Model_Mesh() == nullptr) {
     return false;
   }
-  Matrix3x4_template<float> inverse = World_Matrix(ground);
-  if (!Matrix3x4_Invert_Rotation(inverse)) {
-    return false;
-  }
-  const Vec3<float> shifted = {segment.origin.x - inverse.m[0][3], segment.origin.y - inverse.m[1][3],
-                               segment.origin.z - inverse.m[2][3]};
-  Ray local;
-  Matrix3x4_Rotate_Vector(inverse, shifted, local.origin);
-  Matrix3x4_Rotate_Vector(inverse, segment.direction, local.direction);
-  const Box box = Model_Box(t);
-  startsInside = local.origin.x >= box.corner.x && local.origin.x <= box.corner.x + box.size.x &&
-                 local.origin.y >= box.corner.y && local.origin.y <= box.corner.y + box.size.y &&
-                 local.origin.z >= box.corner.z && local.origin.z <= box.corner.z + box.size.z;
-  fraction = 1.0f;
-  return Box_Intersect_Segment(box, local, fraction);
+  return Segment_Hits_Placed_Box(World_Matrix(ground), Model_Box(t), segment, fraction, startsInside);
 }

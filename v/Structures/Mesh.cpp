@@ -2,6 +2,7 @@
 
 #include "core/Random_access_file.h"
 #include "core/Text_Encoding.h"
+#include "v/Rasteriser/DirectX_8/Material_cache.h"
 #include "v/Rasteriser/DirectX_8/V_Logging.h"
 #include "v/Structures/Cache_name.h"
 #include "v/Structures/Animation_cache.h"
@@ -294,6 +295,23 @@ void Mesh::Clear() {
 void Mesh::Release_Resources(Animation_cache &cache) {
   for (const auto &manufacturer : attachmentPoints) {
     Attachment_point_factory::Release_Model(*manufacturer, cache);
+  }
+}
+
+void Mesh::Fetch_Materials(Material_cache &cache) {
+  for (Mesh_material &record : materials) {
+    if (record.material == nullptr) {
+      // Models are drawn fogged and mip-mapped, with depth; the empty base
+      // name of the untextured kinds gives an untextured material.
+      record.material = cache.Get_By_Base_Name(record.baseName, record.alphaTest, false, true, true, nullptr, 0, 0,
+                                               0, nullptr, textureSizeClass);
+    }
+  }
+}
+
+void Mesh::Release_Materials(Material_cache &cache) {
+  for (auto record = materials.rbegin(); record != materials.rend(); ++record) {
+    cache.Release(record->material);
   }
 }
 

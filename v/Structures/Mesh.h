@@ -15,6 +15,8 @@
 #include <vector>
 
 class Animation_cache;
+class Cached_material;
+class Material_cache;
 class Model_file_reader;
 
 // A material as the mesh file names it. Materials are made from these by the
@@ -27,6 +29,9 @@ struct Mesh_material {
   // The texture folder joined with the name; empty for the untextured kinds.
   std::string baseName;
   bool alphaTest = false;
+  // Taken from the display's material cache (one reference) when the mesh
+  // is loaded where it can be drawn; none on a windowless server.
+  Cached_material *material = nullptr;
 };
 
 // One vertex is the triple at one position of the three arrays.
@@ -83,6 +88,12 @@ class Mesh {
   void Clear();
   // Gives back the attachment points' models.
   void Release_Resources(Animation_cache &cache);
+  // Takes the material of every record from the cache: the textured kinds
+  // by their base name and the mesh's size class, the others untextured.
+  // A texture that cannot be made leaves that record without a material.
+  void Fetch_Materials(Material_cache &cache);
+  // Gives every record's material back to the cache it came from.
+  void Release_Materials(Material_cache &cache);
   // How far apart two meshes are in material state: twice the difference of
   // their vertex-list counts, plus one per face group of the shared first
   // level whose materials differ. 0 for meshes drawn with the same states.

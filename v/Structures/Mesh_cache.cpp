@@ -1,6 +1,7 @@
 #include "v/Structures/Mesh_cache.h"
 
 #include "core/Diagnostic_Trace.h"
+#include "v/Rasteriser/DirectX_8/Resource_name.h"
 #include "v/Rasteriser/DirectX_8/Stopwatch.h"
 #include "v/Structures/Cache_name.h"
 
@@ -17,7 +18,8 @@ Mesh_handle *Mesh_cache::Load(const std::string &name, const std::string &textur
                               const uint32_t textureSizeClass) {
   Stopwatch stopwatch;
   stopwatch.Start();
-  const std::string key = Normalised_Cache_Name(name);
+  std::string key = name;
+  Normalise_Resource_Name(key);
   Mesh_handle *result = nullptr;
   error.clear();
   if (const auto found = names.find(key); found != names.end()) {
@@ -30,6 +32,9 @@ Mesh_handle *Mesh_cache::Load(const std::string &name, const std::string &textur
     handle->serial = nextSerial++;
     handle->mesh = std::make_unique<Mesh>();
     if (handle->mesh->Load_File(*animations, key, textureFolder, textureSizeClass)) {
+      if (materials != nullptr) {
+        handle->mesh->Fetch_Materials(*materials);
+      }
       result = handle.release();
       names.emplace(key, result);
       reverse.emplace(result, key);
@@ -43,6 +48,9 @@ Mesh_handle *Mesh_cache::Load(const std::string &name, const std::string &textur
 }
 
 void Mesh_cache::Destroy(Mesh_handle *const handle) {
+  if (materials != nullptr) {
+    handle->mesh->Release_Materials(*materials);
+  }
   if (animations != nullptr) {
     handle->mesh->Release_Resources(*animations);
   }

@@ -8,6 +8,7 @@
 #include <string>
 
 class Animation_cache;
+class Material_cache;
 
 // A mesh shared by reference count.
 struct Mesh_handle {
@@ -31,6 +32,11 @@ class Mesh_cache {
 
   // Borrowed; the animation cache links itself in and out.
   void Set_Animation_Cache(Animation_cache *cache) { animations = cache; }
+  // Borrowed, from the display while there is one; meshes loaded while it
+  // is set take their materials from it, and give them back when they go.
+  // None where nothing is drawn. Every mesh must be released before the
+  // display's cache goes.
+  void Set_Material_Cache(Material_cache *cache) { materials = cache; }
 
   // A raised reference to the named mesh, loaded on first use; none for a
   // name without ".Mesh3", a missing or faulty file (not remembered: a later
@@ -53,6 +59,7 @@ class Mesh_cache {
   std::map<std::string, Mesh_handle *> names;
   std::map<const Mesh_handle *, std::string> reverse;
   Animation_cache *animations = nullptr;
+  Material_cache *materials = nullptr;
   bool shuttingDown = false;
   std::string error;
   uint32_t nextSerial = 1;

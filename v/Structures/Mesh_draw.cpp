@@ -4,7 +4,11 @@
 #include "core/Triangle.h"
 #include "core/Vec3_Arithmetic.h"
 #include "core/View_Volume.h"
+#include "v/Rasteriser/DirectX_8/Material_cache.h"
+#include "v/Rasteriser/DirectX_8/Mesh_draw_request.h"
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
+#include "v/Rasteriser/DirectX_8/Sky.h"
+#include "v/Rasteriser/DirectX_8/Vertex_staging.h"
 #include "v/Structures/Animation.h"
 #include "v/Structures/Animation_cache.h"
 #include "v/Structures/Atmosphere.h"
@@ -53,6 +57,77 @@ Colour Base_Colour(const Renderable &renderable, const Render_context &context,
     context.lighting->colour_at(colour, world.m[0][3], world.m[2][3], intensity);
   }
   return colour;
+}
+
+// A direction of the world in the model's own axes, unit length.
+Vec3<float> Into_Model(const Matrix3x4_template<float> &world, const Vec3<float> &direction) {
+  Vec3<float> local{world.m[0][0] * direction.x + world.m[1][0] * direction.y + world.m[2][0] * direction.z,
+                    world.m[0][1] * direction.x + world.m[1][1] * direction.y + world.m[2][1] * direction.z,
+                    world.m[0][2] * direction.x + world.m[1][2] * direction.y + world.m[2][2] * direction.z};
+  const float length = local.Length();
+  return length > 0.0f ? Vec3<float>{local.x / length, local.y / length, local.z / length} : direction;
+}
+
+// The sky's light as the model sees it: its first colour scaled by the
+// light's intensity at the model, and its direction turned into model space.
+// Without a sky the light is white from straight above.
+void Light_From_Sky(const Sky *sky, const Matrix3x4_template<float> &world, const uint8_t intensity,
+                    Mesh_draw_request &request) {
+  if (sky == nullptr) {
+    request.lightColour = Colour(0x00FFFFFFu);
+    request.lightDirection = {0.0f, 1.0f, 0.0f};
+    return;
+  }
+  const Colour colour = sky->First_Colour();
+  const auto scaled = [intensity](const uint8_t channel) {
+    return static_cast<uint8_t>(uint32_t{channel} * intensity / 256);
+  };
+  request.lightColour.Set_ARGB(0, scaled(colour.Get_Red()), scaled(colour.Get_Green()), scaled(colour.Get_Blue()));
+  request.lightDirection = Into_Model(world, sky->Direction());
+}
+
+// Carries the level's points through the combined matrix into the driver's
+// staged positions, where the renderers find them by point index. False
+// when the driver stages nothing.
+bool Stage_Points(Render_context &context, const Camera &camera, const Vec3<float> *points, const uint32_t count) {
+  Rasteriser_driver *const driver = context.driver;
+  if (driver == nullptr || driver->Transformed_Vertices() == nullptr || camera.Stacks().Combined().Depth() == 0) {
+    return false;
+  }
+  const Viewport_record viewport{context.halfViewportWidth, context.halfViewportHeight, context.viewportLeft,
+                                 context.viewportTop};
+  Vertex_staging *const staging = driver->vertex_staging(&camera, viewport);
+  if (staging == nullptr || staging->transform_points == nullptr) {
+    return false;
+  }
+  staging->transform_points(driver->Transformed_Vertices(), points, count, camera.Stacks().Combined().Top(),
+                            viewport);
+  return true;
+}
+
+// Hands each face group with faces to its material's renderer, in
+// vertex-list order.
+void Draw_Groups(Render_context &context, const Mesh &mesh, const Mesh_level &level, Mesh_draw_request &request) {
+  static_assert(sizeof(std::array<uint16_t, 3>) == 3 * sizeof(uint16_t), "faces are read as packed indices");
+  for (size_t g = 0; g < level.groups.size() && g < mesh.vertexLists.size(); ++g) {
+    const Mesh_face_group &group = level.groups[g];
+    if (group.faces.empty() || group.material >= mesh.materials.size()) {
+      continue;
+    }
+    Cached_material *const material = mesh.materials[group.material].material;
+    if (material == nullptr || material->Material() == nullptr) {
+      continue;
+    }
+    const Mesh_vertex_list &list = mesh.vertexLists[g];
+    request.material = material;
+    request.pointIndices = list.points.data();
+    request.normalIndices = list.normals.data();
+    request.textureCoordinateIndices = list.textureCoordinates.data();
+    const uint32_t faceCount = static_cast<uint32_t>(group.faces.size());
+    material->Material()->Draw_Mesh_Part(*context.driver, request, group.vertexCount,
+                                         std::span<const uint16_t>(group.faces.front().data(), size_t{faceCount} * 3),
+                                         faceCount);
+  }
 }
 
 }  // namespace
@@ -170,11 +245,8 @@ Colour Mesh_draw::Draw(Renderable &renderable, const Mesh &mesh, Render_context 
   const Mesh_level &level = mesh.levels[levelIndex];
 
   Mesh_draw_request request;
-  request.bundle = renderable.Model()->bundle.get();
-  request.animation = animation;
-  request.context = &context;
-  request.renderable = &renderable;
-  request.baseColour = Base_Colour(renderable, context, world, request.lightIntensity);
+  uint8_t lightIntensity = 255;
+  const Colour baseColour = Base_Colour(renderable, context, world, lightIntensity);
   const Vec3<float> eye = camera.Get_Position();
   const float distance = Vec3_Subtract(sphere.centre, eye).Length();
   request.fog = context.atmosphere != nullptr ? Fog_Word(*context.atmosphere, distance) : 0xFF000000u;
@@ -202,7 +274,6 @@ Colour Mesh_draw::Draw(Renderable &renderable, const Mesh &mesh, Render_context 
     animation->points.Decode(scratch.points.data(), pointCount, t, loop);
     animation->normals.Decode(scratch.normals.data(), normalCount, t, loop, true);
   }
-  request.points = scratch.points.data();
   request.normals = scratch.normals.data();
   request.colourCount = normalCount;
 
@@ -217,23 +288,28 @@ Colour Mesh_draw::Draw(Renderable &renderable, const Mesh &mesh, Render_context 
 
   if (!mesh.textureCoordinateSets.empty()) {
     const size_t set = std::min<size_t>(context.meshVariant, mesh.textureCoordinateSets.size() - 1);
-    request.textureCoordinates = &mesh.textureCoordinateSets[set];
+    request.textureCoordinates = mesh.textureCoordinateSets[set].data();
+    request.textureCoordinateCount = static_cast<uint32_t>(mesh.textureCoordinateSets[set].size());
   }
-  if (context.driver != nullptr) {
-    context.driver->batch_mode(inside == 1 ? 0 : 1);
+  if (context.driver == nullptr) {
+    return baseColour;
   }
-  // Without a sky's directional light every vertex takes the base colour.
-  std::fill_n(scratch.colours.begin(), normalCount, request.baseColour);
+  context.driver->batch_mode(inside == 1 ? 0 : 1);
+  if (!Stage_Points(context, camera, scratch.points.data(), pointCount)) {
+    return baseColour;
+  }
+  Light_From_Sky(context.sky, world, lightIntensity, request);
+  const std::span<Colour> colours(scratch.colours.data(), normalCount);
+  if (context.sky != nullptr) {
+    Light_Vertices(colours, std::span(scratch.normals.data(), normalCount), baseColour, request.lightColour,
+                   request.lightDirection);
+  } else {
+    // Without a sky's directional light every vertex takes the base colour.
+    std::fill(colours.begin(), colours.end(), baseColour);
+  }
   request.vertexColours = scratch.colours.data();
-
-  for (size_t g = 0; g < level.groups.size() && g < mesh.vertexLists.size(); ++g) {
-    const Mesh_face_group &group = level.groups[g];
-    if (group.faces.empty() || partRenderer == nullptr) {
-      continue;
-    }
-    request.vertexList = &mesh.vertexLists[g];
-    request.material = group.material < mesh.materials.size() ? &mesh.materials[group.material] : nullptr;
-    partRenderer(request, group);
-  }
-  return request.baseColour;
+  const Matrix3x4_template<float> &view = camera.Get_Matrix();
+  request.viewDirection = Into_Model(world, {view.m[0][2], view.m[1][2], view.m[2][2]});
+  Draw_Groups(context, mesh, level, request);
+  return baseColour;
 }

@@ -2,61 +2,26 @@
 
 #include "core/Matrix3x4_template.h"
 #include "core/Sphere.h"
-#include "core/Vec2.h"
 #include "core/Vec3.h"
 #include "v/Rasteriser/DirectX_8/Colour.h"
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
-class Animation;
 class Camera;
 class Mesh;
 class Renderable;
 class Viewport;
-struct Animation_bundle;
 struct Atmosphere;
-struct Mesh_face_group;
-struct Mesh_material;
-struct Mesh_vertex_list;
 struct Render_context;
-
-// What one mesh draw hands to the renderer of each face group.
-struct Mesh_draw_request {
-  const Animation_bundle *bundle = nullptr;
-  // None draws the still mesh.
-  const Animation *animation = nullptr;
-  Render_context *context = nullptr;
-  Renderable *renderable = nullptr;
-  Colour baseColour;
-  // The fog factor in the top byte; 255 there is clear.
-  uint32_t fog = 0;
-  // One per normal of the level.
-  const Colour *vertexColours = nullptr;
-  const Mesh_vertex_list *vertexList = nullptr;
-  const Mesh_material *material = nullptr;
-  // The level's positions (model space) and normals.
-  const Vec3<float> *points = nullptr;
-  const Vec3<float> *normals = nullptr;
-  uint32_t colourCount = 0;
-  const std::vector<Vec2<float>> *textureCoordinates = nullptr;
-  Colour lightColour{0x00FFFFFFu};
-  uint8_t lightIntensity = 255;
-  Vec3<float> lightDirection{0.0f, 1.0f, 0.0f};
-};
 
 // Draws one renderable's mesh in one viewport: culls its sphere, chooses the
 // level of detail, lights and fogs it, decodes the animated points and
 // normals of that level, offers it to picking and hands each face group to
-// its material's renderer. Not reentrant: the level is decoded into buffers
-// shared by all draws.
+// its material's renderer, which batches its triangles. Not reentrant: the
+// level is decoded into buffers shared by all draws.
 class Mesh_draw {
  public:
-  // The renderer of one face group; installed where materials are made.
-  // Until then the draw prepares everything and submits no triangles.
-  using Part_renderer = void (*)(const Mesh_draw_request &request, const Mesh_face_group &group);
-  static inline Part_renderer partRenderer = nullptr;
   // Where a picked renderable is offered, with the hit fraction (1 when
   // none was measured); installed with the viewports.
   using Pick_offer = void (*)(Viewport *viewport, Renderable &renderable, float fraction);

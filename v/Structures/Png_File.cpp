@@ -3,6 +3,7 @@
 #include "v/Structures/Bitmap.h"
 
 #include <array>
+#include <fstream>
 #include <span>
 
 namespace {
@@ -115,4 +116,15 @@ bool Png_File::Write(const Bitmap &bitmap, std::vector<uint8_t> &out) {
   Put_Chunk(out, "IDAT", Stored_Zlib_Stream(Filtered_Rows(bitmap)));
   Put_Chunk(out, "IEND", {});
   return true;
+}
+
+bool Png_File::Save(const Bitmap &bitmap, const std::string &path) {
+  std::vector<uint8_t> bytes;
+  if (!Write(bitmap, bytes)) {
+    return false;
+  }
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  return static_cast<bool>(file);
 }

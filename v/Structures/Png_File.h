@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class Bitmap;
@@ -13,4 +14,7 @@ class Png_File {
   // Appends an RGB or ARGB bitmap as a whole PNG file. False, with out
   // unchanged, for any other bitmap.
   static bool Write(const Bitmap &bitmap, std::vector<uint8_t> &out);
+  // Writes the bitmap as a PNG file at the path, replacing what is there.
+  // False when the bitmap cannot be written or the file not made whole.
+  static bool Save(const Bitmap &bitmap, const std::string &path);
 };

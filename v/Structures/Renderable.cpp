@@ -11,6 +11,7 @@
 #include "v/Structures/Lighting.h"
 #include "v/Structures/Mesh.h"
 #include "v/Structures/Mesh_cache.h"
+#include "v/Structures/Placed_box_hit.h"
 #include "v/Structures/Render_context.h"
 
 #include <algorithm>
@@ -457,21 +458,7 @@ bool Renderable::Hit_Test(const Ray &segment, const uint32_t time, float &fracti
   if (Model_Mesh() == nullptr) {
     return false;
   }
-  Matrix3x4_template<float> inverse = Own_Transform();
-  if (!Matrix3x4_Invert_Rotation(inverse)) {
-    return false;
-  }
-  const Vec3<float> shifted = {segment.origin.x - inverse.m[0][3], segment.origin.y - inverse.m[1][3],
-                               segment.origin.z - inverse.m[2][3]};
-  Ray local;
-  Matrix3x4_Rotate_Vector(inverse, shifted, local.origin);
-  Matrix3x4_Rotate_Vector(inverse, segment.direction, local.direction);
-  const Box box = Bounds_At(time);
-  startsInside = local.origin.x >= box.corner.x && local.origin.x <= box.corner.x + box.size.x &&
-                 local.origin.y >= box.corner.y && local.origin.y <= box.corner.y + box.size.y &&
-                 local.origin.z >= box.corner.z && local.origin.z <= box.corner.z + box.size.z;
-  fraction = 1.0f;
-  return Box_Intersect_Segment(box, local, fraction);
+  return Segment_Hits_Placed_Box(Own_Transform(), Bounds_At(time), segment, fraction, startsInside);
 }
 
 uint32_t Renderable::Attachment_Points_By_Tag(const uint32_t tagId, std::vector<Attachment_point_place> &out) const {

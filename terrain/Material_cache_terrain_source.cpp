@@ -1,0 +1,13 @@
+#include "terrain/Material_cache_terrain_source.h"
+
+#include "v/Rasteriser/DirectX_8/Material_cache.h"
+
+Cached_material *Material_cache_terrain_source::Load(const std::string &fileName, const Form form,
+                                                     const int32_t textureOption) {
+  const uint32_t terrainTexture = form == FIRST_TERRAIN ? 1 : form == SECOND_TERRAIN ? 2 : 0;
+  const uint32_t waterSurface = form == WATER ? 1 : 0;
+  return cache.Get_By_Base_Name(fileName, false, false, true, true, nullptr, 0, waterSurface, terrainTexture, nullptr,
+                                static_cast<uint32_t>(textureOption));
+}
+
+void Material_cache_terrain_source::Release(Cached_material *material) { cache.Release(material); }

@@ -1,16 +1,23 @@
+#include "core/Game_file_manager.h"
 #include "platform/Gl_Render_System.h"
 #include "platform/Registry.h"
 #include "platform/Window.h"
 #include "tools/qvtool/Demo_Arguments.h"
 #include "tools/qvtool/Qvtool_Command.h"
+#include "tools/qvtool/Qvtool_Data_Option.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
+#include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
 #include "v/Rasteriser/DirectX_8/Platform_services.h"
 #include "v/Rasteriser/DirectX_8/Screen_rect.h"
+#include "v/Structures/Animation_cache.h"
 #include "v/Structures/Camera.h"
 #include "v/Structures/Flag_effect.h"
 #include "v/Structures/Game_view.h"
+#include "v/Structures/Mesh_cache.h"
+#include "v/Structures/Mesh_draw.h"
+#include "v/Structures/Renderable.h"
 #include "v/Structures/Scene_manager.h"
 #include "v/Structures/Viewport.h"
 
@@ -25,6 +32,10 @@ namespace {
 constexpr uint32_t FRAME_MILLISECONDS = 40;
 // The menu flag's cloth: vertices across and down.
 constexpr uint32_t FLAG_SIDE = 50;
+// The demo's manor, whose flag pole is a full-transform attachment point.
+constexpr const char *MANOR = "Quellvane Game Set\\Buildings\\Manor\\Default.Mesh3";
+constexpr const char *TEXTURES = "Quellvane Game Set\\Textures\\";
+constexpr const char *USAGE = "scenedemo [--data DIR] [--size WxH] [--frames N] [--png FILE] [--simulate-loss K]";
 
 // The inset view in the top right quarter of the screen.
 Screen_rect Inset_Rect() {
@@ -61,57 +72,88 @@ void Draw_Flag(Flag_effect &flag, Rasteriser_driver &driver, const Viewport &vie
   }
 }
 
-int Run_Scenedemo(const std::vector<std::string> &arguments) {
-  Demo_Arguments demo;
-  if (!Parse_Demo_Arguments(arguments, demo)) {
-    std::fprintf(stderr, "usage: qvtool scenedemo [--size WxH] [--frames N] [--png FILE] [--simulate-loss K]\n");
-    return 2;
+// The scene, its views and what they draw, for as long as the frames run.
+bool Run_Views(Game_interface &facade, platform::Window &window, DirectX_8::Driver &driver,
+               const Engine_options &options, const Demo_Arguments &demo, Flag_effect &flag) {
+  Mesh_cache meshes;
+  meshes.Set_Material_Cache(&facade.Display()->Materials());
+  Animation_cache cache(meshes, options.enable_high_quality_animations_v2.Get() != 0);
+  cache.Register_Start_Up_Tags();
+  Mesh_draw::Install();
+  Animation_resource *manorModel = cache.Load(MANOR, TEXTURES, 1);
+  if (manorModel == nullptr) {
+    std::fprintf(stderr, "qvtool scenedemo: %s", cache.Get_Error().c_str());
   }
-  platform::Registry registry;
-  Engine_options options(registry);
-  Demo_Options(options, demo);
-  platform::Window window("Quellvane scene demo", demo.width, demo.height, false);
-  if (!window.Is_Valid()) {
-    std::fprintf(stderr, "qvtool scenedemo: no window: %s\n", window.Error().c_str());
-    return 1;
-  }
-  Platform_services services(&window);
-  Game_interface facade(options, services, std::make_unique<platform::Gl_Render_System>(window));
-  if (!facade.Set_Display_Mode_From_Options()) {
-    std::fprintf(stderr, "qvtool scenedemo: no display mode could be set\n");
-    return 1;
-  }
-  auto *const driver = dynamic_cast<DirectX_8::Driver *>(facade.Driver());
-  if (driver == nullptr) {
-    std::fprintf(stderr, "qvtool scenedemo: no driver\n");
-    return 1;
-  }
-  // The sphere map of the flag's highlight is made now and again after a
-  // loss of the device.
-  Flag_effect flag(*driver, FLAG_SIDE, FLAG_SIDE);
   bool usable = false;
   {
     Scene_manager world(options, 0);
+    Renderable manor;
+    manor.Set_Model(manorModel, 0);
+    manor.set_position({0.0f, -4.0f, 24.0f}, 0);
+    const float heading[2] = {0.0f, 0.6f};
+    manor.set_direction(heading);
+    world.Add_Renderable(manor);
     Camera worldCamera(options);
     Camera insetCamera(options);
     Game_view main(facade, world, Screen_rect::Full_Screen(), worldCamera, false);
     Game_view inset(facade, world, Inset_Rect(), insetCamera, false);
     main.Add_Render_Callback([&](Game_view &view, const uint32_t time) {
-      Draw_Flag(flag, *driver, view.Get_Viewport(), time, 0.08f, 0.2f, 0.5f * static_cast<float>(demo.height));
+      Draw_Flag(flag, driver, view.Get_Viewport(), time, 0.05f, 0.45f, 0.3f * static_cast<float>(demo.height));
     });
     inset.Add_Render_Callback([&](Game_view &view, const uint32_t time) {
-      Draw_Flag(flag, *driver, view.Get_Viewport(), time, 0.1f, 0.1f, 0.8f * view.Get_Viewport().Height());
+      Draw_Flag(flag, driver, view.Get_Viewport(), time, 0.1f, 0.1f, 0.8f * view.Get_Viewport().Height());
     });
-    usable = Run_Demo_Frames(facade, window, *driver, demo, FRAME_MILLISECONDS);
+    usable = Run_Demo_Frames(facade, window, driver, demo, FRAME_MILLISECONDS);
+    world.Remove_Renderable(manor);
   }
-  if (!demo.png.empty() && (!usable || !Write_Demo_Png(*driver, demo.png))) {
-    std::fprintf(stderr, "qvtool scenedemo: \"%s\" could not be written\n", demo.png.c_str());
-    return 1;
-  }
-  return 0;
+  const bool loaded = manorModel != nullptr;
+  cache.Release(manorModel);
+  Renderable::meshDraw = nullptr;
+  return usable && loaded;
 }
 
-const Qvtool_Command_Registration registration(
-    "scenedemo", "scenedemo [--size WxH] [--frames N] [--png FILE] [--simulate-loss K]", Run_Scenedemo);
+int Run_Scenedemo(const std::vector<std::string> &arguments) {
+  Qvtool_Data_Option data;
+  Demo_Arguments demo;
+  if (!Take_Data_Option(arguments, data) || !Parse_Demo_Arguments(data.rest, demo)) {
+    std::fprintf(stderr, "usage: qvtool %s\n", USAGE);
+    return 2;
+  }
+  if (!Mount_Data_Option(data, "scenedemo")) {
+    return 1;
+  }
+  int status = 1;
+  {
+    platform::Registry registry;
+    Engine_options options(registry);
+    Demo_Options(options, demo);
+    platform::Window window("Quellvane scene demo", demo.width, demo.height, false);
+    if (!window.Is_Valid()) {
+      std::fprintf(stderr, "qvtool scenedemo: no window: %s\n", window.Error().c_str());
+    } else {
+      Platform_services services(&window);
+      Game_interface facade(options, services, std::make_unique<platform::Gl_Render_System>(window));
+      auto *const driver = facade.Set_Display_Mode_From_Options() ? dynamic_cast<DirectX_8::Driver *>(facade.Driver())
+                                                                   : nullptr;
+      if (driver == nullptr) {
+        std::fprintf(stderr, "qvtool scenedemo: no display mode could be set\n");
+      } else {
+        // The sphere map of the flag's highlight is made now and again after
+        // a loss of the device.
+        Flag_effect flag(*driver, FLAG_SIDE, FLAG_SIDE);
+        const bool usable = Run_Views(facade, window, *driver, options, demo, flag);
+        if (!demo.png.empty() && (!usable || !Write_Demo_Png(*driver, demo.png))) {
+          std::fprintf(stderr, "qvtool scenedemo: \"%s\" could not be written\n", demo.png.c_str());
+        } else {
+          status = 0;
+        }
+      }
+    }
+  }
+  Delete_Game_File_Manager();
+  return status;
+}
+
+const Qvtool_Command_Registration registration("scenedemo", USAGE, Run_Scenedemo);
 
 }  // namespace

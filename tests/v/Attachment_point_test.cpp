@@ -2,11 +2,16 @@
 #include "Scene_Fixtures.h"
 #include "Test_services.h"
 
+#include "core/Game_file_manager.h"
 #include "core/Quaternion.h"
+#include "tests/core/Temp_Directory.h"
+#include "tests/v/Model_Fixtures.h"
 #include "platform/Registry.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Structures/Animation.h"
+#include "v/Structures/Animation_cache.h"
+#include "v/Structures/Mesh_cache.h"
 #include "v/Structures/Camera.h"
 #include "v/Structures/Full_transform_attachment_point.h"
 #include "v/Structures/Generic_attachment_point.h"
@@ -19,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -246,4 +252,49 @@ TEST_F(Attachment_point_Test, An_Inactive_Key_Hides_The_Children_Until_It_Is_Act
   Render_context still = Context();
   hidden.render(still);
   EXPECT_EQ(unseen->draws, 0);
+}
+
+namespace {
+
+std::string Text(const model_fixtures::Bytes &bytes) { return std::string(bytes.data.begin(), bytes.data.end()); }
+
+// The golden mesh hung on a carrier whose point has the tag given.
+class Attachment_model_folder : public testing::Test {
+ protected:
+  void Write_Carrier(const std::string &tag) {
+    std::string carrier = Text(model_fixtures::Golden_Mesh(nullptr, "Units\\Golden.Mesh3"));
+    carrier.replace(carrier.find("AT_Hand"), tag.size(), tag);
+    root.Write("data.pmp/Units/Golden.Mesh3", Text(model_fixtures::Golden_Mesh()));
+    root.Write("data.pmp/Units/Carrier.Mesh3", carrier);
+    Game_file_manager::Start(root.Wide());
+  }
+  ~Attachment_model_folder() override { Delete_Game_File_Manager(); }
+
+  Temp_Directory root;
+};
+
+}  // namespace
+
+TEST_F(Attachment_model_folder, Generic_Points_Load_Their_Model_Without_The_Texture_Folder) {
+  struct Case {
+    const char *tag;
+    bool keepsFolder;
+  } cases[] = {{"FT_Hand", true}, {"YL_Hand", true}, {"ft_Hand", false}, {"AT_Hand", false}};
+  for (const Case &c : cases) {
+    Write_Carrier(c.tag);
+    Mesh_cache meshes;
+    Animation_cache cache{meshes, true};
+    Animation_resource *carrier = cache.Load("Units\\Carrier.Mesh3", "Skins", 1);
+    ASSERT_NE(carrier, nullptr) << c.tag;
+    const Attachment_point_factory::Manufacturer &point = *carrier->bundle->mesh->mesh->attachmentPoints[0];
+    ASSERT_NE(point.model, nullptr) << c.tag;
+    const std::string &baseName = point.model->bundle->mesh->mesh->materials.at(0).baseName;
+    EXPECT_EQ(baseName.rfind("Skins", 0) == 0, c.keepsFolder) << c.tag << ": " << baseName;
+    std::string upper = c.tag;
+    upper[0] = static_cast<char>(std::toupper(upper[0]));
+    upper[1] = static_cast<char>(std::toupper(upper[1]));
+    EXPECT_EQ(point.tagId, cache.Tag_Id(upper)) << "lower-case kinds share the upper-case tag id";
+    cache.Release(carrier);
+    Delete_Game_File_Manager();
+  }
 }

@@ -43,6 +43,17 @@ foreach(sketch ${map_sketches})
   endif()
 endforeach()
 
+# The fonts: bitmap fonts rendered from the DejaVu faces, TrueType
+# descriptions, and the two faces they name with their licence.
+set(qv_typeface_dir /usr/share/fonts/truetype/dejavu)
+execute_process(COMMAND ${QVGEN} font ${SOURCE_DIR}/manifest/fonts.txt ${qv_typeface_dir} ${STAGE_DIR}
+                RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "qvgen font failed")
+endif()
+file(COPY ${qv_typeface_dir}/DejaVuSans.ttf ${qv_typeface_dir}/DejaVuSerif-Bold.ttf DESTINATION ${STAGE_DIR}/Fonts)
+configure_file(/usr/share/doc/fonts-dejavu-core/copyright ${STAGE_DIR}/Fonts/DejaVu_Licence.txt COPYONLY)
+
 file(REMOVE ${PACK})
 execute_process(COMMAND ${QVPACK} create ${PACK} ${STAGE_DIR} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)

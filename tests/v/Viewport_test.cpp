@@ -4,6 +4,7 @@
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
 #include "v/Rasteriser/DirectX_8/Screen_rect.h"
 #include "v/Structures/Camera.h"
+#include "v/Structures/Draw_context.h"
 #include "v/Structures/Game_view.h"
 #include "v/Structures/Mesh_draw.h"
 #include "v/Structures/Render_context.h"
@@ -12,6 +13,7 @@
 #include "v/Structures/Scene_root.h"
 #include "v/Structures/Viewport.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +50,14 @@ class Viewport_Test : public Engine_Fixture {
     return *views.back();
   }
 
+  using Drawing = std::function<void(Draw_context &)>;
+  void Add(Game_view &view, Drawing drawing) {
+    drawings.push_back(std::make_unique<Drawing>(std::move(drawing)));
+    view.Add_Render_Callback([](Draw_context &c, void *user) { (*static_cast<Drawing *>(user))(c); },
+                             drawings.back().get());
+  }
+
+  std::vector<std::unique_ptr<Drawing>> drawings;
   std::unique_ptr<Game_interface> facade;
   Scene_manager scene{options, 0};
   Camera camera{options};
@@ -116,7 +126,7 @@ TEST_F(Viewport_Test, A_Disabled_Viewport_Clears_Its_Picks_And_Draws_Nothing) {
   view.Get_Viewport().Offer_Pick(r);
   view.Get_Viewport().Set_Enabled(false);
   int calls = 0;
-  view.Add_Render_Callback([&](Game_view &, uint32_t) { ++calls; });
+  Add(view, [&](Draw_context &) { ++calls; });
   facade->Render_Frame(100);
   std::vector<Renderable *> picks{&r};
   view.Collect_Picks(picks);
@@ -131,11 +141,11 @@ TEST_F(Viewport_Test, Viewports_Draw_In_List_Order_Overlay_Last_Then_Callbacks_I
   Game_view &second = View();
   std::vector<std::string> calls;
   for (auto [view, name] : {std::pair{&first, "first"}, {&second, "second"}, {&overlay, "overlay"}}) {
-    view->Add_Render_Callback([&calls, name = std::string(name)](Game_view &, const uint32_t time) {
-      calls.push_back(name + "@" + std::to_string(time));
+    Add(*view, [&calls, name = std::string(name)](Draw_context &c) {
+      calls.push_back(name + "@" + std::to_string(c.Frame_Value()));
     });
   }
-  first.Add_Render_Callback([&calls](Game_view &, uint32_t) { calls.push_back("first again"); });
+  Add(first, [&calls](Draw_context &) { calls.push_back("first again"); });
   facade->Render_Frame(500);
   EXPECT_EQ(calls, (std::vector<std::string>{"first@500", "first again", "second@500", "overlay@500"}));
   EXPECT_EQ(witness->viewports, (std::vector<Viewport *>{&first.Get_Viewport(), &second.Get_Viewport(),

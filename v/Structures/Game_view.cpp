@@ -1,7 +1,7 @@
 #include "v/Structures/Game_view.h"
 
+#include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
-#include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
 #include "v/Structures/Viewport.h"
 
 #include <cmath>
@@ -19,14 +19,17 @@ Game_view::Game_view(Game_interface &facade, Scene_manager &scene, const Screen_
 
 Game_view::~Game_view() { facade.Remove_View(*this); }
 
-void Game_view::Add_Render_Callback(Render_callback callback) { callbacks.push_back(std::move(callback)); }
+void Game_view::Add_Render_Callback(const Draw_context::Callback callback, void *const argument) {
+  callbacks.push_back(std::make_unique<Draw_context>(callback, argument));
+}
 
 void Game_view::Run_Callbacks(const uint32_t time) {
-  for (const Render_callback &callback : callbacks) {
-    callback(*this, time);
-    if (Rasteriser_driver *const driver = facade.Driver()) {
-      driver->flush();
-    }
+  Display_system *const display = facade.Display();
+  if (display == nullptr) {
+    return;
+  }
+  for (const std::unique_ptr<Draw_context> &context : callbacks) {
+    context->Run(time, viewport->Rect(), viewport->Text_State(), *display);
   }
 }
 

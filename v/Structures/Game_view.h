@@ -2,8 +2,10 @@
 
 #include "core/Vec3.h"
 
+#include "v/Structures/Draw_context.h"
+
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <vector>
 
 class Camera;
@@ -18,17 +20,15 @@ struct Screen_rect;
 // before the facade.
 class Game_view {
  public:
-  // Called after the scene is drawn with the view and the frame time; the
-  // driver is flushed after each.
-  using Render_callback = std::function<void(Game_view &view, uint32_t time)>;
-
   // overlay: the facade's one overlay viewport, drawn after all the others.
   Game_view(Game_interface &facade, Scene_manager &scene, const Screen_rect &rect, Camera &camera, bool overlay);
   ~Game_view();
   Game_view(const Game_view &) = delete;
   Game_view &operator=(const Game_view &) = delete;
 
-  void Add_Render_Callback(Render_callback callback);
+  // Called after the scene with a drawing context on this view and the
+  // argument, in the order added; the driver is flushed after each.
+  void Add_Render_Callback(Draw_context::Callback callback, void *argument);
   void Run_Callbacks(uint32_t time);
 
   void Collect_Picks(std::vector<Renderable *> &out) const;
@@ -47,5 +47,5 @@ class Game_view {
  private:
   Game_interface &facade;
   Viewport *viewport;
-  std::vector<Render_callback> callbacks;
+  std::vector<std::unique_ptr<Draw_context>> callbacks;
 };

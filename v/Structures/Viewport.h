@@ -2,6 +2,7 @@
 
 #include "core/Vec3.h"
 #include "v/Rasteriser/DirectX_8/Screen_rect.h"
+#include "v/Structures/Draw_state.h"
 
 #include <cstdint>
 #include <set>
@@ -57,6 +58,8 @@ class Viewport {
   Game_view *View() const { return view; }
   const Screen_rect &Rect() const { return rect; }
   void Set_Rect(const Screen_rect &newRect) { rect = newRect; }
+  // The font, scale and colour of text drawn on the view.
+  Draw_state &Text_State() { return textState; }
   uint32_t Width() const { return width; }
   uint32_t Height() const { return height; }
 
@@ -84,5 +87,6 @@ class Viewport {
   bool normalSeen = false;
   bool landscapeHit = false;
   Vec3<float> landscapePoint{1.0f, 1.0f, 1.0f};
+  Draw_state textState;
   Game_view *view;
 };

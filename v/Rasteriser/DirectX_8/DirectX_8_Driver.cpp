@@ -2,7 +2,9 @@
 
 #include "platform/Message_Box.h"
 #include "platform/Render_System.h"
+#include "v/Font_System/Font_manager.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Dynamic_texture.h"
+#include "v/Rasteriser/DirectX_8/DirectX_8_Sprite_stack.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Texture.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Material.h"
@@ -16,6 +18,7 @@
 #include "v/Rasteriser/DirectX_8/Vertex_staging.h"
 #include "v/Structures/Bitmap.h"
 #include "v/Structures/Sprite.h"
+#include "v/Structures/Sprite_manager.h"
 
 #include <algorithm>
 #include <bit>
@@ -263,13 +266,13 @@ uint32_t Driver::shadow_density() const {
 }
 
 void Driver::Release_Device_Objects() {
-  // Font objects join this list with the subsystem that owns them.
   if (batcher != nullptr) {
     batcher->Release_Buffers();
   }
   Release_Dynamic_Textures();
   default_states();
   display->Materials().Textures().Release_All();
+  display->Fonts().Release_Device_Objects();
 }
 
 void Driver::Restore_Device_Objects() {
@@ -277,7 +280,10 @@ void Driver::Restore_Device_Objects() {
     batcher->Create_Buffers();
   }
   display->Materials().Textures().Reload_All();
+  // Before the sprites: a sprite may show a dynamic texture.
   Restore_Dynamic_Textures();
+  display->Sprites().Reload();
+  display->Fonts().Recreate_Device_Objects();
 }
 
 void Driver::flush() {
@@ -559,6 +565,12 @@ void Driver::textured_quad(const Rect &area, const Vec2<float> &topLeft, const V
                                       Textured(area.x1, area.y0, 0.0f, topRight.x, topRight.y, Colour::White)};
   Draw_Up(platform::Primitive_Type::Triangle_Fan, 2, platform::Fvf::XYZRHW_DIFFUSE_TEX1, vertices, 4,
           sizeof(Textured_vertex));
+}
+
+std::unique_ptr<::Sprite_stack> Driver::create_sprite_stack(Sprite_manager &manager, const bool reload,
+                                                            const uint32_t pageSide,
+                                                            const Sprite_page_settings &settings) {
+  return std::make_unique<Sprite_stack>(*this, manager, reload, pageSide, settings);
 }
 
 void Driver::draw_sprite(const float x, const float y, const Sprite &sprite, const Vec2<float> *const offset) {

@@ -88,6 +88,8 @@ class Driver : public Rasteriser_driver {
   // One of the eight renderers, chosen by the device and the options.
   Rasteriser_material *create_material(const Material_description &description) override;
   void draw_sprite(float x, float y, const Sprite &sprite, const Vec2<float> *offset) override;
+  std::unique_ptr<::Sprite_stack> create_sprite_stack(Sprite_manager &manager, bool reload, uint32_t pageSide,
+                                                      const Sprite_page_settings &settings) override;
   void flush() override;
   void batch_mode(uint32_t mode) override;
   uint32_t shadow_density() const override;

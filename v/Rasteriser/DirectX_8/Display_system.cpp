@@ -7,15 +7,23 @@
 #include "v/Rasteriser/DirectX_8/Material_cache.h"
 #include "v/Rasteriser/DirectX_8/Material_description.h"
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
+#include "v/Font_System/Font_manager.h"
+#include "v/Structures/Sprite_manager.h"
 
 Display_system::Display_system(Engine_options &options_, System_services &services_,
                                std::unique_ptr<platform::Render_System> system_)
     : options(options_),
       services(services_),
       system(std::move(system_)),
-      materialCache(std::make_unique<Material_cache>(*this)) {}
+      materialCache(std::make_unique<Material_cache>(*this)),
+      spriteManager(std::make_unique<Sprite_manager>(*this)),
+      fontManager(std::make_unique<Font_manager>(*this)) {}
 
 Display_system::~Display_system() {
+  // Font atlases and sprite pages give back their materials and textures
+  // while the driver that made them still exists.
+  fontManager.reset();
+  spriteManager.reset();
   Release_Standard_Materials();
   // Device textures go while their device still exists; the materials,
   // holding only handles by then, go after the driver.
@@ -80,6 +88,9 @@ void Display_system::Install_Driver(std::unique_ptr<Rasteriser_driver> newDriver
   if (driver != nullptr) {
     materialCache->Textures().Reload_All();
     Fetch_Standard_Materials();
+    // Pages made on the previous device are made again on the new one.
+    spriteManager->Reload();
+    fontManager->Recreate_Device_Objects();
   }
 }
 

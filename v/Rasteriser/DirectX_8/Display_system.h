@@ -12,6 +12,8 @@ class Material_cache;
 class Game_interface;
 class Rasteriser_driver;
 class Rasteriser_material;
+class Font_manager;
+class Sprite_manager;
 class System_services;
 
 // What the engine's display owns: the adapter tree, the current driver, the
@@ -42,6 +44,12 @@ class Display_system {
 
   // Shares materials and their textures for everything drawn on this display.
   Material_cache &Materials() const { return *materialCache; }
+  // Loads and shares the sprites drawn on this display and rebuilds their
+  // pages after a device reset.
+  Sprite_manager &Sprites() const { return *spriteManager; }
+  // Loads fonts by name for the life of the display; their glyph atlases
+  // are released and made again around a device reset.
+  Font_manager &Fonts() const { return *fontManager; }
   // Fetches the five standard materials from the material cache again: plain,
   // without depth test, for 3D lines, for triangles, and the shadow blob
   // (the plain one in its place, and dynamic shadows off, when the blob
@@ -88,6 +96,11 @@ class Display_system {
   // its state mirror holds when it goes.
   std::unique_ptr<Material_cache> materialCache;
   Cached_material *standardEntries[STANDARD_MATERIAL_COUNT] = {};
+  // After the material cache, so that it goes first: its pages are
+  // materials of that cache.
+  std::unique_ptr<Sprite_manager> spriteManager;
+  // After the sprite manager, so that the fonts go first of the three.
+  std::unique_ptr<Font_manager> fontManager;
   std::unique_ptr<Rasteriser_driver> driver;
   Game_interface *gameInterface = nullptr;
   Rasteriser_material *standardMaterials[STANDARD_MATERIAL_COUNT] = {};

@@ -12,6 +12,7 @@
 #include "v/Rasteriser/DirectX_8/System_services.h"
 #include "v/Structures/Mesh_draw.h"
 #include "v/Structures/Scene_manager.h"
+#include "v/Structures/Sprite_manager.h"
 #include "v/Structures/Viewport.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ void Game_interface::Shutdown() {
   if (shutDown) {
     return;
   }
-  cursorSprite = nullptr;
+  Free_Sprite(cursorSprite);
   if (Rasteriser_driver *const driver = Driver()) {
     driver->default_states();
     driver->Set_Current_Camera(nullptr);
@@ -64,6 +65,45 @@ void Game_interface::Shutdown() {
 }
 
 Rasteriser_driver *Game_interface::Driver() const { return display != nullptr ? display->Driver() : nullptr; }
+
+Sprite *Game_interface::Set_Cursor_Sprite(Sprite *const sprite) {
+  if (sprite == cursorSprite) {
+    return cursorSprite;
+  }
+  Free_Sprite(cursorSprite);
+  cursorSprite = sprite;
+  if (cursorSprite != nullptr) {
+    Sprite_manager::Add_Reference(*cursorSprite);
+  }
+  return nullptr;
+}
+
+Sprite *Game_interface::Load_Sprite(const std::string &fileName, const int32_t setting1, const int32_t setting2,
+                                    const int32_t setting3) {
+  return display != nullptr ? display->Sprites().Load(fileName, setting1, setting2, setting3, 0) : nullptr;
+}
+
+Sprite *Game_interface::Load_Sprite_Default(const std::string &fileName) {
+  return display != nullptr ? display->Sprites().Load(fileName, 1, 0, 0, 1) : nullptr;
+}
+
+Sprite *Game_interface::Load_Sprite_From_Bitmap(const Bitmap &bitmap, const int32_t setting1) {
+  return display != nullptr ? display->Sprites().Load_From_Bitmap(bitmap, setting1) : nullptr;
+}
+
+Sprite *Game_interface::Make_Material_Sprite(Driver_specific_dynamic_texture &texture, const uint32_t width,
+                                             const uint32_t height, const uint32_t pixelLayout,
+                                             const bool mipmaps) {
+  return display != nullptr ? display->Sprites().Make_Material_Sprite(texture, width, height, pixelLayout, mipmaps)
+                            : nullptr;
+}
+
+void Game_interface::Free_Sprite(Sprite *&sprite) {
+  if (display != nullptr) {
+    display->Sprites().Free(sprite);
+  }
+  sprite = nullptr;
+}
 
 bool Game_interface::Set_Display_Mode_From_Options() {
   if (Set_Display_Mode(options.default_screen_width.Get(), options.default_screen_height.Get())) {

@@ -14,7 +14,9 @@ class Render_System;
 struct Window_Message;
 }  // namespace platform
 
+class Bitmap;
 class Camera;
+class Driver_specific_dynamic_texture;
 class Game_view;
 class Graphics_settings;
 class Rasteriser_driver;
@@ -84,11 +86,30 @@ class Game_interface : public V_interface {
   // The cursor in drawing-area pixels; false, with nothing written, while
   // it lies outside the drawing area.
   bool Get_Cursor_Position(float &x, float &y) const;
-  // Borrowed; drawn at the cursor while it is inside and sprites are on.
-  void Set_Cursor_Sprite(const Sprite *sprite) { cursorSprite = sprite; }
-  const Sprite *Get_Cursor_Sprite() const { return cursorSprite; }
+  // Drawn at the cursor while it is inside and sprites are on. A sprite
+  // other than the current one releases the current one through the sprite
+  // manager and holds a reference of its own on the new one (null for
+  // none); answers the release's result (null), or the sprite unchanged
+  // when it was the current one already.
+  Sprite *Set_Cursor_Sprite(Sprite *sprite);
+  Sprite *Get_Cursor_Sprite() const { return cursorSprite; }
   void Hide_Cursor_Sprites() { cursorSpritesEnabled = false; }
   void Show_Cursor_Sprites() { cursorSpritesEnabled = true; }
+
+  // Sprites through the display's sprite manager; null without a display
+  // or when nothing loads. Each one is freed with Free_Sprite.
+  // The file's sprite with the caller's first three page settings and 0.
+  Sprite *Load_Sprite(const std::string &fileName, int32_t setting1, int32_t setting2, int32_t setting3);
+  // The file's sprite with the settings 1, 0, 0 and 1.
+  Sprite *Load_Sprite_Default(const std::string &fileName);
+  // The bitmap is borrowed and must stay unchanged as long as the sprite.
+  Sprite *Load_Sprite_From_Bitmap(const Bitmap &bitmap, int32_t setting1);
+  // A sprite of the whole dynamic texture (its driver part, side, pixel
+  // layout and mipmaps flag); the texture must outlive the sprite.
+  Sprite *Make_Material_Sprite(Driver_specific_dynamic_texture &texture, uint32_t width, uint32_t height,
+                               uint32_t pixelLayout, bool mipmaps);
+  // Lowers the count and clears the handle.
+  void Free_Sprite(Sprite *&sprite);
 
   // While set, every frame hands the driver a numbered screenshot name.
   void Set_Screenshots(bool on) { screenshots = on; }
@@ -126,7 +147,8 @@ class Game_interface : public V_interface {
   Lcg_Random randomGenerators[2];
   uint32_t frameCounter = 0;
   bool cursorSpritesEnabled = true;
-  const Sprite *cursorSprite = nullptr;
+  // One counted reference of the facade's own.
+  Sprite *cursorSprite = nullptr;
   bool cursorInside = false;
   float cursorX = 0.0f;
   float cursorY = 0.0f;

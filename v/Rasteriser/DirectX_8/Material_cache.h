@@ -67,6 +67,8 @@ class Material_cache {
   Cached_material *Get_Untextured(bool depthTestOff, bool fogOn);
   // Lowers the count and clears the handle; the material goes at 0.
   void Release(Cached_material *&handle);
+  // Raises the count for another holder of the handle.
+  static void Add_Reference(Cached_material &entry) { ++entry.referenceCount; }
 
   size_t Entry_Count() const { return entries.size(); }
   // The description Get_By_Base_Name would make, for inspection.

@@ -31,3 +31,13 @@ bool Material_description::From_File_Name(const std::string &fileName, const boo
   Set_Single_Texture(fileName, depthOff, fogOn);
   return true;
 }
+
+void Material_description::From_Dynamic_Texture(Driver_specific_dynamic_texture *const texture,
+                                                const uint32_t pixelLayout, const bool mipmaps) {
+  // The layouts with an alpha channel: 8-bit alpha, 4-4-4-4 and 8-8-8-8.
+  const bool alpha = pixelLayout == 0 || pixelLayout == 2 || pixelLayout == 4;
+  Material_layer layer;
+  layer.dynamic_texture = texture;
+  layer.layer_flags = Material_layer::LIT | Material_layer::TEXTURED | (alpha ? Material_layer::VERTEX_ALPHA : 0u);
+  Set_Layers(layer, mipmaps ? MIPMAPS : 0u);
+}

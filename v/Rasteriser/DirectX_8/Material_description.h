@@ -79,4 +79,8 @@ class Material_description {
   void Set_Single_Texture(const std::string &fileName, bool depthOff, bool fogOn);
   // False, nothing set, for ".mat" and ".material" files (in any case).
   bool From_File_Name(const std::string &fileName, bool depthOff, bool fogOn);
+  // One layer showing the dynamic texture (its driver part, borrowed, with
+  // its pixel layout and mipmaps flag): vertex alpha for the layouts that
+  // carry alpha, mip-mapped when the texture is.
+  void From_Dynamic_Texture(Driver_specific_dynamic_texture *texture, uint32_t pixelLayout, bool mipmaps);
 };

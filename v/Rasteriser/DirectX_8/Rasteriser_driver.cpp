@@ -10,6 +10,7 @@
 #include "v/Rasteriser/DirectX_8/Screen_rect.h"
 #include "v/Structures/Camera.h"
 #include "v/Structures/Sprite.h"
+#include "v/Structures/Sprite_stack.h"
 
 #include <algorithm>
 
@@ -146,7 +147,12 @@ void Rasteriser_driver::Set_Viewport_Rect(const Screen_rect &rect) {
 
 bool Rasteriser_driver::Blit_Sprite(const float left, const float top, const Sprite &sprite,
                                     const Vec2<float> *const scale, const Colour colour, const bool back) {
-  if (sprite.image == nullptr) {
+  return Blit_Sprite(left, top, sprite.image, scale, colour, back);
+}
+
+bool Rasteriser_driver::Blit_Sprite(const float left, const float top, const Sprite_image *const image,
+                                    const Vec2<float> *const scale, const Colour colour, const bool back) {
+  if (image == nullptr) {
     return false;
   }
   const float sx = scale != nullptr ? scale->x : 1.0f;
@@ -154,7 +160,7 @@ bool Rasteriser_driver::Blit_Sprite(const float left, const float top, const Spr
   const Rect clip = {viewportLeftF, viewportTopF, viewportLeftF + static_cast<float>(viewportWidth),
                      viewportTopF + static_cast<float>(viewportHeight)};
   bool drawn = false;
-  for (const Sprite_piece *piece = sprite.image->first_piece; piece != nullptr; piece = piece->next) {
+  for (const Sprite_piece *piece = image->first_piece; piece != nullptr; piece = piece->next) {
     if (piece->material == nullptr || piece->page_width == 0) {
       continue;
     }
@@ -295,4 +301,15 @@ std::unique_ptr<Driver_specific_dynamic_texture> Rasteriser_driver::create_dynam
                                                                                            uint32_t, int32_t,
                                                                                            int32_t) {
   return nullptr;
+}
+
+std::unique_ptr<Sprite_stack> Rasteriser_driver::create_sprite_stack(Sprite_manager &, bool, uint32_t,
+                                                                    const Sprite_page_settings &) {
+  return nullptr;
+}
+
+void Rasteriser_driver::free_sprite_stack(std::unique_ptr<Sprite_stack> stack) {
+  if (stack != nullptr) {
+    stack->Release_Page_Material();
+  }
 }

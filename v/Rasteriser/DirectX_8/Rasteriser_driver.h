@@ -27,6 +27,10 @@ class Rasteriser_material;
 class Vertex_staging;
 struct Screen_rect;
 struct Sprite;
+struct Sprite_image;
+struct Sprite_page_settings;
+class Sprite_manager;
+class Sprite_stack;
 
 // The abstract rasteriser through which the whole engine draws; one exists at
 // a time, owned by the display system. The base keeps what any device needs:
@@ -104,6 +108,13 @@ class Rasteriser_driver {
   virtual Rasteriser_material *create_material(const Material_description &description) = 0;
   // The sprite at the position plus the offset when one is given.
   virtual void draw_sprite(float x, float y, const Sprite &sprite, const Vec2<float> *offset) = 0;
+  // A stack that packs images into pages of this device for the manager
+  // (borrowed; it must outlive the stack); reload is set while rebuilding
+  // after a reset. Null from a driver that makes no pages.
+  virtual std::unique_ptr<Sprite_stack> create_sprite_stack(Sprite_manager &manager, bool reload, uint32_t pageSide,
+                                                            const Sprite_page_settings &settings);
+  // Releases the stack's page material, then deletes it.
+  virtual void free_sprite_stack(std::unique_ptr<Sprite_stack> stack);
   // Draws every open geometry batch.
   virtual void flush() = 0;
   virtual void batch_mode(uint32_t mode) = 0;
@@ -129,6 +140,9 @@ class Rasteriser_driver {
   // Draws each piece of the sprite cut to the viewport; a null scale is
   // (1, 1). The result of the last piece drawn, false when none was.
   bool Blit_Sprite(float left, float top, const Sprite &sprite, const Vec2<float> *scale, Colour colour,
+                   bool back);
+  // The same for an image alone (a glyph of a bitmap font); nothing for null.
+  bool Blit_Sprite(float left, float top, const Sprite_image *image, const Vec2<float> *scale, Colour colour,
                    bool back);
   // The sprite stretched over the whole viewport.
   void Draw_Backdrop(const Sprite &sprite);

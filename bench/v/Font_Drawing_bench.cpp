@@ -1,0 +1,170 @@
+#include "core/Game_file_manager.h"
+#include "platform/Recording_Log.h"
+#include "platform/Recording_System.h"
+#include "platform/Registry.h"
+#include "v/Font_System/Font_manager.h"
+#include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
+#include "v/Rasteriser/DirectX_8/Display_system.h"
+#include "v/Rasteriser/DirectX_8/Engine_options.h"
+#include "v/Rasteriser/DirectX_8/Screen_rect.h"
+#include "v/Rasteriser/DirectX_8/System_services.h"
+#include "v/Structures/Draw_context.h"
+#include "v/Structures/Draw_state.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+// A text-heavy frame: 100 lines of 100 characters.
+constexpr int LINES = 100;
+constexpr int COLUMNS = 100;
+constexpr uint32_t GLYPH_WIDTH = 6;
+constexpr uint32_t GLYPH_HEIGHT = 12;
+constexpr uint32_t GLYPH_COUNT = 94;
+
+class Still_services : public System_services {
+ public:
+  uint32_t Milliseconds() override { return 0; }
+  void Sleep(uint32_t) override {}
+  int32_t Random() override { return 0; }
+  platform::Window *Window() override { return nullptr; }
+  bool Cursor_Position(int32_t &, int32_t &) override { return false; }
+  void Client_Size(int32_t &width, int32_t &height) override { width = height = 0; }
+  void Show_System_Cursor(bool) override {}
+  void Place_Windowed(int32_t, int32_t) override {}
+  void Place_Full_Screen() override {}
+};
+
+void Write(const std::filesystem::path &path, const std::string &bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// One band of 94 glyphs of 6 x 12 between black columns, as a 32-bit ".tga".
+std::string Glyph_Sheet() {
+  const uint32_t width = 1 + GLYPH_COUNT * (GLYPH_WIDTH + 1);
+  std::string bytes(18, '\0');
+  bytes[2] = 2;
+  bytes[12] = static_cast<char>(width & 0xFF);
+  bytes[13] = static_cast<char>(width >> 8);
+  bytes[14] = static_cast<char>(GLYPH_HEIGHT);
+  bytes[16] = 32;
+  bytes[17] = 0x28;
+  for (uint32_t y = 0; y < GLYPH_HEIGHT; ++y) {
+    for (uint32_t x = 0; x < width; ++x) {
+      const char value = x % (GLYPH_WIDTH + 1) == 0 ? '\0' : '\xFF';
+      bytes.append(4, value);
+    }
+  }
+  return bytes;
+}
+
+// Both font kinds in a data folder of their own, on a recording device of
+// 1024 x 768.
+struct Font_engine {
+  Font_engine() {
+    root = std::filesystem::temp_directory_path() / ("qv_font_bench_" + std::to_string(::getpid()));
+    const std::filesystem::path data = root / "data.pmp";
+    Write(data / "sheet.tga", Glyph_Sheet());
+    Write(data / "Bench.FONT", "height 12 glyph_gap 1 space_size 4 source_file sheet.tga first_glyph 33");
+    std::ifstream face("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    Write(data / "DejaVuSans.ttf", std::string(std::istreambuf_iterator<char>(face), {}));
+    Write(data / "Bench.TTF", "glyph_width 0 glyph_height 12 locale ANSI typeface DejaVuSans.ttf");
+    Game_file_manager::Start(root.wstring());
+    auto owned = std::make_unique<platform::Recording_System>();
+    system = owned.get();
+    display = std::make_unique<Display_system>(options, services, std::move(owned));
+    DirectX_8::Driver::Creation outcome = DirectX_8::Driver::Creation::Failed;
+    auto made = DirectX_8::Driver::Create_Windowed(*display, *system, platform::Device_Type::Hal, 1024, 768, outcome);
+    driver = made.get();
+    display->Install_Driver(std::move(made));
+    fonts = std::make_unique<Font_manager>(*display);
+    for (int i = 0; i < COLUMNS; ++i) {
+      line += static_cast<wchar_t>(L'!' + i % static_cast<int>(GLYPH_COUNT));
+    }
+  }
+  ~Font_engine() {
+    fonts.reset();
+    display.reset();
+    Delete_Game_File_Manager();
+    std::filesystem::remove_all(root);
+  }
+
+  std::filesystem::path root;
+  platform::Registry registry;
+  Engine_options options{registry};
+  Still_services services;
+  platform::Recording_System *system = nullptr;
+  std::unique_ptr<Display_system> display;
+  DirectX_8::Driver *driver = nullptr;
+  std::unique_ptr<Font_manager> fonts;
+  std::wstring line;
+};
+
+void Print_Frame(benchmark::State &state, const char *fontName) {
+  Font_engine engine;
+  Draw_state text;
+  text.font = engine.fonts->Load(fontName);
+  if (text.font == nullptr) {
+    state.SkipWithError("the font does not load");
+    return;
+  }
+  const Screen_rect view = Screen_rect::Full_Screen();
+  Draw_context context(
+      [](Draw_context &c, void *user) {
+        const std::wstring &line = *static_cast<const std::wstring *>(user);
+        for (int row = 0; row < LINES; ++row) {
+          c.Print_Plain_Text(0, (row * 7) % 760, line);
+        }
+      },
+      &engine.line);
+  engine.driver->begin_frame();
+  for (auto _ : state) {
+    context.Run(0, view, text, *engine.display);
+    engine.system->Log().Clear();
+  }
+  state.SetItemsProcessed(state.iterations() * LINES * COLUMNS);
+}
+
+void BM_Bitmap_Font_Glyphs(benchmark::State &state) { Print_Frame(state, "Bench.FONT"); }
+void BM_TrueType_Font_Glyphs(benchmark::State &state) { Print_Frame(state, "Bench.TTF"); }
+
+// The reference: the same number of 6 x 12 images blitted at the same
+// places from the bitmap font's own atlas, without laying out any text.
+void BM_Glyph_Sized_Sprites(benchmark::State &state) {
+  Font_engine engine;
+  Font_reference *const font = engine.fonts->Load("Bench.FONT");
+  const Glyph *const glyph = font != nullptr ? font->font->Find_Glyph('A') : nullptr;
+  if (glyph == nullptr) {
+    state.SkipWithError("the font does not load");
+    return;
+  }
+  engine.driver->begin_frame();
+  const Vec2<float> scale = {1.0f, 1.0f};
+  for (auto _ : state) {
+    for (int row = 0; row < LINES; ++row) {
+      for (int column = 0; column < COLUMNS; ++column) {
+        benchmark::DoNotOptimize(engine.driver->Blit_Sprite(static_cast<float>(column * 7),
+                                                            static_cast<float>((row * 7) % 760), &glyph->image,
+                                                            &scale, Colour::White, false));
+      }
+    }
+    engine.driver->flush();
+    engine.system->Log().Clear();
+  }
+  state.SetItemsProcessed(state.iterations() * LINES * COLUMNS);
+}
+
+BENCHMARK(BM_Bitmap_Font_Glyphs);
+BENCHMARK(BM_TrueType_Font_Glyphs);
+BENCHMARK(BM_Glyph_Sized_Sprites);
+
+}  // namespace

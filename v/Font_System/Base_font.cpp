@@ -1,0 +1,125 @@
+#include "v/Font_System/Base_font.h"
+
+#include "v/Rasteriser/DirectX_8/Display_system.h"
+#include "v/Rasteriser/DirectX_8/Engine_options.h"
+#include "v/Structures/Bitmap.h"
+#include "v/Structures/Draw_context.h"
+#include "v/Structures/Draw_state.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr wchar_t LINE_FEED = 10;
+constexpr wchar_t CARRIAGE_RETURN = 13;
+
+}  // namespace
+
+Base_font::Base_font(Display_system &display) : display(display), atlas(display) {}
+
+Base_font::~Base_font() = default;
+
+const Glyph *Base_font::Find_Glyph(const uint16_t code) const {
+  const auto found = glyphs.find(code);
+  return found != glyphs.end() ? &found->second : nullptr;
+}
+
+Glyph *Base_font::Find_Glyph_To_Change(const uint16_t code) {
+  const auto found = glyphs.find(code);
+  return found != glyphs.end() ? &found->second : nullptr;
+}
+
+void Base_font::Add_Glyph(const uint16_t code, const Bitmap *bitmap, const int32_t xOffset, const int32_t yOffset,
+                          const int32_t advanceX, const int32_t advanceY) {
+  glyphs.erase(code);
+  pendingImages.erase(code);
+  Glyph &glyph = glyphs[code];
+  glyph.x_offset = xOffset;
+  glyph.y_offset = yOffset;
+  glyph.advance_x = advanceX;
+  glyph.advance_y = advanceY;
+  if (bitmap != nullptr && !bitmap->Is_Empty()) {
+    glyph.width = static_cast<int32_t>(bitmap->Get_Width());
+    glyph.height = static_cast<int32_t>(bitmap->Get_Height());
+    pendingImages[code] = *bitmap;
+  }
+}
+
+void Base_font::Finish_Glyphs() {
+  atlas.Pack(pendingImages, glyphs);
+  pendingImages.clear();
+  atlas.Create_Device_Objects(glyphs);
+}
+
+void Base_font::Release_Device_Objects() { atlas.Release_Device_Objects(); }
+
+void Base_font::Recreate_Device_Objects() { atlas.Create_Device_Objects(glyphs); }
+
+void Base_font::Draw_Text(Draw_context &context, const Draw_state &state, const int32_t x, const int32_t y,
+                          const std::wstring_view text) {
+  float widest = 0.0f;
+  float penY = 0.0f;
+  Lay_Out(&context, state, static_cast<float>(x), static_cast<float>(y), text, false, widest, penY);
+}
+
+void Base_font::Measure_Text(const Draw_state &state, const std::wstring_view text, int32_t &width,
+                             int32_t &height) const {
+  float widest = 0.0f;
+  float penY = 0.0f;
+  Lay_Out(nullptr, state, 0.0f, 0.0f, text, true, widest, penY);
+  width = static_cast<int32_t>(widest);
+  height = static_cast<int32_t>(penY + state.scale_y * static_cast<float>(line_height));
+}
+
+void Base_font::Lay_Out(Draw_context *const context, const Draw_state &state, const float x, const float y,
+                        const std::wstring_view text, const bool replaceMissing, float &widest,
+                        float &penY) const {
+  const float lineStep = state.scale_y * static_cast<float>(line_height);
+  float penX = x;
+  penY = y;
+  for (const wchar_t character : text) {
+    if (character == LINE_FEED) {
+      widest = std::max(widest, penX - x);
+      penY += lineStep;
+      penX = x;
+      continue;
+    }
+    if (character == CARRIAGE_RETURN) {
+      penY += lineStep;
+      continue;
+    }
+    const auto code = static_cast<uint16_t>(character);
+    const Glyph *const glyph = Find_Glyph(code);
+    if (glyph == nullptr) {
+      if (replaceMissing) {
+        Lay_Out_Missing(code, state, penX, penY);
+      }
+      continue;
+    }
+    if (context != nullptr && glyph->Has_Image()) {
+      context->Draw_Glyph(glyph->image,
+                          static_cast<int32_t>(penX + std::trunc(static_cast<float>(glyph->x_offset) * state.scale_x)),
+                          static_cast<int32_t>(penY + std::trunc(static_cast<float>(glyph->y_offset) * state.scale_y)),
+                          state.scale_x, state.scale_y, state.colour);
+    }
+    penX += std::ceil(static_cast<float>(glyph->advance_x) * state.scale_x);
+    penY += std::ceil(static_cast<float>(glyph->advance_y) * state.scale_y);
+  }
+  widest = std::max(widest, penX - x);
+}
+
+// A character the font lacks still takes room when measured, so that a box
+// sized by the measure never overlaps what follows.
+void Base_font::Lay_Out_Missing(const uint16_t code, const Draw_state &state, float &penX, float &penY) const {
+  const std::wstring replacement = display.Options().show_missing_glyphs.Get() != 0
+                                       ? L"-" + std::to_wstring(code) + L"-"
+                                       : std::wstring(L"?");
+  for (const wchar_t character : replacement) {
+    const Glyph *const glyph = Find_Glyph(static_cast<uint16_t>(character));
+    if (glyph != nullptr) {
+      penX += std::ceil(static_cast<float>(glyph->advance_x) * state.scale_x);
+      penY += std::ceil(static_cast<float>(glyph->advance_y) * state.scale_y);
+    }
+  }
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "v/Font_System/Glyph.h"
+#include "v/Font_System/Glyph_atlas.h"
+
+#include <cstdint>
+#include <map>
+#include <string_view>
+
+class Bitmap;
+class Display_system;
+class Draw_context;
+struct Draw_state;
+
+// What every font offers: drawing and measuring text with a text state.
+// Glyph images live in the font's own atlas, packed once the glyphs are in.
+class Base_font {
+ public:
+  // The display (borrowed) must outlive the font.
+  explicit Base_font(Display_system &display);
+  virtual ~Base_font();
+  Base_font(const Base_font &) = delete;
+  Base_font &operator=(const Base_font &) = delete;
+
+  // x and y are pixels from the top left of the context's view.
+  virtual void Draw_Text(Draw_context &context, const Draw_state &state, int32_t x, int32_t y,
+                         std::wstring_view text);
+  // Width and height in pixels; a text of several lines is as wide as its
+  // widest line.
+  virtual void Measure_Text(const Draw_state &state, std::wstring_view text, int32_t &width,
+                            int32_t &height) const;
+  virtual void Release_Device_Objects();
+  virtual void Recreate_Device_Objects();
+
+  const Glyph *Find_Glyph(uint16_t code) const;
+  // Enters the glyph under its code, replacing an earlier one; its image
+  // (four-byte, or none) reaches the atlas when the font packs it.
+  void Add_Glyph(uint16_t code, const Bitmap *bitmap, int32_t xOffset, int32_t yOffset, int32_t advanceX,
+                 int32_t advanceY);
+  size_t Glyph_Count() const { return glyphs.size(); }
+  const std::map<uint16_t, Glyph> &Glyphs() const { return glyphs; }
+
+  int32_t Line_Height() const { return line_height; }
+  int32_t Line_Advance_X() const { return line_advance_x; }
+
+ protected:
+  // Moves the collected images into the atlas and makes its texture.
+  void Finish_Glyphs();
+  Glyph *Find_Glyph_To_Change(uint16_t code);
+
+  int32_t line_height = 0;
+  int32_t line_advance_x = 0;
+  Display_system &display;
+
+ private:
+  // Lays the text out from (x, y); draws when context is given. Returns the
+  // widest line's width reached and the pen's final y.
+  void Lay_Out(Draw_context *context, const Draw_state &state, float x, float y, std::wstring_view text,
+               bool replaceMissing, float &widest, float &penY) const;
+  void Lay_Out_Missing(uint16_t code, const Draw_state &state, float &penX, float &penY) const;
+
+  std::map<uint16_t, Glyph> glyphs;
+  std::map<uint16_t, Bitmap> pendingImages;
+  Glyph_atlas atlas;
+};

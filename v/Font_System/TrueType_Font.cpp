@@ -1,0 +1,180 @@
+#include "v/Font_System/TrueType_Font.h"
+
+#include "core/Random_access_file.h"
+#include "v/Font_System/Font_file_reader.h"
+#include "v/Font_System/Installed_font.h"
+#include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
+#include "v/Rasteriser/DirectX_8/Display_system.h"
+#include "v/Rasteriser/DirectX_8/Screen_rect.h"
+#include "v/Structures/Bitmap.h"
+#include "v/Structures/Draw_context.h"
+#include "v/Structures/Draw_state.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+// The character sets a description may name; only checked, since every
+// text is wide and the typeface maps it.
+constexpr std::array<const char *, 5> LOCALES = {"ANSI", "CHINESE_BIG5", "SHIFTJIS", "THAI", "JOHAB"};
+// Glyph sizes beyond this are no interface text and would not fit the atlas.
+constexpr int32_t MAX_GLYPH_SIDE = 256;
+
+Screen_rect Pixel_Rect(const int32_t left, const int32_t top, const int32_t width, const int32_t height,
+                       const float minDepth, const float maxDepth) {
+  Screen_rect rect;
+  rect.flags = Screen_rect::X_IN_PIXELS | Screen_rect::Y_IN_PIXELS | Screen_rect::WIDTH_IN_PIXELS |
+               Screen_rect::HEIGHT_IN_PIXELS | Screen_rect::DEFAULT_FLAGS;
+  rect.x = static_cast<float>(left);
+  rect.y = static_cast<float>(top);
+  rect.width = static_cast<float>(width);
+  rect.height = static_cast<float>(height);
+  rect.minDepth = minDepth;
+  rect.maxDepth = maxDepth;
+  return rect;
+}
+
+}  // namespace
+
+Truetype_font::Truetype_font(Display_system &display, const std::string &fileName) : Base_font(display) {
+  if (dynamic_cast<DirectX_8::Driver *>(display.Driver()) == nullptr) {
+    error = "TrueType text needs the drawing device";
+    return;
+  }
+  if (!Read_Description(fileName)) {
+    return;
+  }
+  const std::string faceFile = Font_file_reader::Same_Word(typeface, "ANY") ? DEFAULT_TYPEFACE : typeface;
+  installed = Installed_font::Acquire(faceFile, error);
+  if (installed == nullptr || !Render_Glyphs()) {
+    return;
+  }
+  Finish_Glyphs();
+}
+
+Truetype_font::~Truetype_font() = default;
+
+bool Truetype_font::Read_Description(const std::string &fileName) {
+  Random_access_file file;
+  if (!file.Open(std::wstring(fileName.begin(), fileName.end()), false)) {
+    error = "the file does not open";
+    return false;
+  }
+  Font_file_reader reader(file.Get_Data());
+  const bool sized = reader.Expect("glyph_width") && reader.Next_Integer(glyphWidth) &&
+                     reader.Expect("glyph_height") && reader.Next_Integer(line_height);
+  if (sized && (line_height <= 0 || line_height > MAX_GLYPH_SIDE || glyphWidth < 0 || glyphWidth > MAX_GLYPH_SIDE)) {
+    reader.Fail("the glyph size is outside 1 to " + std::to_string(MAX_GLYPH_SIDE));
+  }
+  const bool named = sized && reader.Expect("locale") && reader.Next(locale);
+  if (named && std::none_of(LOCALES.begin(), LOCALES.end(),
+                            [this](const char *name) { return Font_file_reader::Same_Word(locale, name); })) {
+    reader.Fail("unknown locale \"" + locale + "\"");
+  }
+  const bool read = named && reader.Expect("typeface") && reader.Next(typeface);
+  if (!reader.Error().empty()) {
+    error = reader.Error();
+    errorLine = reader.Line();
+    return false;
+  }
+  if (!read) {
+    error = "the description is incomplete";
+    errorLine = reader.Line();
+    return false;
+  }
+  return true;
+}
+
+bool Truetype_font::Render_Glyphs() {
+  FT_Face face = installed->Face();
+  if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(glyphWidth), static_cast<FT_UInt>(line_height)) != 0) {
+    error = "the typeface has no size " + std::to_string(line_height);
+    return false;
+  }
+  const int32_t ascender = static_cast<int32_t>(face->size->metrics.ascender >> 6);
+  for (uint32_t code = FIRST_CODE; code <= LAST_CODE; ++code) {
+    const FT_UInt index = FT_Get_Char_Index(face, code);
+    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) {
+      continue;
+    }
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap &coverage = slot->bitmap;
+    const auto advance = static_cast<int32_t>((slot->advance.x + 32) >> 6);
+    Bitmap image;
+    if (coverage.width > 0 && coverage.rows > 0 && coverage.pixel_mode == FT_PIXEL_MODE_GRAY &&
+        image.Allocate(coverage.width, coverage.rows, Pixel_format::Colour_32(true))) {
+      for (uint32_t y = 0; y < coverage.rows; ++y) {
+        const uint8_t *const row = coverage.buffer + static_cast<ptrdiff_t>(y) * coverage.pitch;
+        for (uint32_t x = 0; x < coverage.width; ++x) {
+          image.Set_Pixel(x, y, Colour((static_cast<uint32_t>(row[x]) << 24) | 0x00FFFFFFu));
+        }
+      }
+      Add_Glyph(static_cast<uint16_t>(code), &image, slot->bitmap_left, ascender - slot->bitmap_top, advance, 0);
+    } else {
+      Add_Glyph(static_cast<uint16_t>(code), nullptr, 0, 0, advance, 0);
+    }
+  }
+  return true;
+}
+
+void Truetype_font::Draw_Text(Draw_context &context, const Draw_state &state, const int32_t x, const int32_t y,
+                              const std::wstring_view text) {
+  Rasteriser_driver *const driver = context.Driver();
+  if (driver == nullptr) {
+    return;
+  }
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  context.Get_Pixel_Rect(left, top, width, height);
+  const int32_t textLeft = left + x;
+  const int32_t textTop = top + y;
+  const int32_t right = left + width;
+  const int32_t bottom = top + height;
+  if (textLeft >= right || textTop >= bottom) {
+    return;
+  }
+  // Glyphs are cut to the text's rectangle by drawing them into a viewport
+  // of just that rectangle.
+  const int32_t oldLeft = static_cast<int32_t>(driver->Viewport_Left());
+  const int32_t oldTop = static_cast<int32_t>(driver->Viewport_Top());
+  const int32_t oldWidth = static_cast<int32_t>(driver->Viewport_Width());
+  const int32_t oldHeight = static_cast<int32_t>(driver->Viewport_Height());
+  const float minDepth = driver->Viewport_Min_Depth();
+  const float maxDepth = driver->Viewport_Max_Depth();
+  driver->Set_Viewport_Rect(Pixel_Rect(textLeft, textTop, right - textLeft, bottom - textTop, minDepth, maxDepth));
+  Colour colour = state.colour;
+  colour.argb |= 0xFF000000u;
+  int32_t penX = 0;
+  int32_t penY = 0;
+  for (const wchar_t character : text) {
+    if (character == L'\n') {
+      penX = 0;
+      penY += line_height;
+      continue;
+    }
+    const Glyph *const glyph = Find_Glyph(static_cast<uint16_t>(character));
+    if (glyph == nullptr) {
+      continue;
+    }
+    if (glyph->Has_Image()) {
+      context.Draw_Glyph(glyph->image, penX + glyph->x_offset, penY + glyph->y_offset, 1.0f, 1.0f, colour);
+    }
+    penX += glyph->advance_x;
+  }
+  driver->Set_Viewport_Rect(Pixel_Rect(oldLeft, oldTop, oldWidth, oldHeight, minDepth, maxDepth));
+}
+
+void Truetype_font::Measure_Text(const Draw_state &state, const std::wstring_view text, int32_t &width,
+                                 int32_t &height) const {
+  Draw_state unscaled = state;
+  unscaled.scale_x = 1.0f;
+  unscaled.scale_y = 1.0f;
+  Base_font::Measure_Text(unscaled, text, width, height);
+}

@@ -6,7 +6,7 @@
 // tails of the faster forms, so that both compute alike.
 
 // r = 1/w; ((x*r + 1)*sx + ox, (1 - y*r)*sy + oy, z*r, r).
-inline Vec4<float> Project_Vec4(const Vec4<float> &v, const Viewport &viewport) {
+inline Vec4<float> Project_Vec4(const Vec4<float> &v, const Viewport_record &viewport) {
   const float r = 1.0f / v.w;
   return {(v.x * r + 1.0f) * viewport.sx + viewport.ox, (1.0f - v.y * r) * viewport.sy + viewport.oy, v.z * r, r};
 }

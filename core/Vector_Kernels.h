@@ -20,7 +20,7 @@
 
 // {sx, sy, ox, oy}: half width and half height of the target in pixels and
 // the pixel offsets of its centre. Screen y grows downward.
-struct Viewport {
+struct Viewport_record {
   float sx;
   float sy;
   float ox;
@@ -67,7 +67,7 @@ struct Vector_Kernels {
   using Project_Point_Pairs_Function = void (*)(const Matrix4x4_template<float> &matrix, const float *xs,
                                                 const float *ys, const float *zs, const float *dxs, const float *dys,
                                                 const float *dzs, float k, void *out, uInt32 stride, uInt32 n,
-                                                const Viewport &viewport);
+                                                const Viewport_record &viewport);
   using Gather_Doublewords_Function = void (*)(const uInt64 *values, const uInt16 *indices, uInt32 n, void *out,
                                                uInt32 stride);
   using Normalise_Vec3_Array_Function = void (*)(Vec3<float> *v, uInt32 n);
@@ -98,13 +98,13 @@ struct Vector_Kernels {
                                                uInt32 stride);
   using Copy_Vec4_List_Function = void (*)(const Vec4_List_Record *first, uInt32 n, void *out, uInt32 stride);
   using Transform_Point_4x4_Function = void (*)(Vec4<float> &out, const Vec3<float> &p,
-                                                const Matrix4x4_template<float> &matrix, const Viewport &viewport);
+                                                const Matrix4x4_template<float> &matrix, const Viewport_record &viewport);
   using Transform_Points_4x4_Function = void (*)(Vec4<float> *out, const Vec3<float> *p, uInt32 n,
-                                                 const Matrix4x4_template<float> &matrix, const Viewport &viewport);
-  using Project_Vec4_Array_Function = void (*)(void *v, uInt32 n, uInt32 stride, const Viewport &viewport);
+                                                 const Matrix4x4_template<float> &matrix, const Viewport_record &viewport);
+  using Project_Vec4_Array_Function = void (*)(void *v, uInt32 n, uInt32 stride, const Viewport_record &viewport);
   using Transform_Project_Points_Keep_Function = void (*)(const Vec3<float> *p, Vec4<float> *clip, Vec4<float> *out,
                                                           const Matrix4x4_template<float> &matrix,
-                                                          const Viewport &viewport, uInt32 n);
+                                                          const Viewport_record &viewport, uInt32 n);
   using Rotation_From_Angles_Function = void (*)(Matrix3x4_template<float> &matrix, float alpha, float beta);
   using Matrix3x4_Transform_Point_Function = void (*)(Vec3<float> &out, const Matrix3x4_template<float> &matrix,
                                                       const Vec3<float> &p);

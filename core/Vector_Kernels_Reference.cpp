@@ -90,7 +90,7 @@ void Transform_Points_Split_4x4(const Matrix4x4_template<float> &matrix, const f
 void Project_Point_Pairs(const Matrix4x4_template<float> &matrix, const float *const xs, const float *const ys,
                          const float *const zs, const float *const dxs, const float *const dys, const float *const dzs,
                          const float k, void *const out, const uInt32 stride, const uInt32 n,
-                         const Viewport &viewport) {
+                         const Viewport_record &viewport) {
   for (uInt32 i = 0; i < n; ++i) {
     const Vec3<float> p = {xs[i], ys[i], zs[i]};
     const Vec3<float> q = {p.x - k * dxs[i], p.y - k * dys[i], p.z - k * dzs[i]};
@@ -215,18 +215,18 @@ void Copy_Vec4_List(const Vec4_List_Record *const first, const uInt32 n, void *c
 }
 
 void Transform_Point_4x4(Vec4<float> &out, const Vec3<float> &p, const Matrix4x4_template<float> &matrix,
-                         const Viewport &) {
+                         const Viewport_record &) {
   Matrix4x4_Transform_Point(matrix, p, out);
 }
 
 void Transform_Points_4x4(Vec4<float> *const out, const Vec3<float> *const p, const uInt32 n,
-                          const Matrix4x4_template<float> &matrix, const Viewport &) {
+                          const Matrix4x4_template<float> &matrix, const Viewport_record &) {
   for (uInt32 i = 0; i < n; ++i) {
     Matrix4x4_Transform_Point(matrix, p[i], out[i]);
   }
 }
 
-void Project_Vec4_Array(void *const v, const uInt32 n, const uInt32 stride, const Viewport &viewport) {
+void Project_Vec4_Array(void *const v, const uInt32 n, const uInt32 stride, const Viewport_record &viewport) {
   unsigned char *const bytes = static_cast<unsigned char *>(v);
   for (uInt32 i = 0; i < n; ++i) {
     Vec4<float> record;
@@ -236,21 +236,21 @@ void Project_Vec4_Array(void *const v, const uInt32 n, const uInt32 stride, cons
 }
 
 void Transform_Project_Point(Vec4<float> &out, const Vec3<float> &p, const Matrix4x4_template<float> &matrix,
-                             const Viewport &viewport) {
+                             const Viewport_record &viewport) {
   Vec4<float> clip;
   Matrix4x4_Transform_Point(matrix, p, clip);
   out = Project_Vec4(clip, viewport);
 }
 
 void Transform_Project_Points(Vec4<float> *const out, const Vec3<float> *const p, const uInt32 n,
-                              const Matrix4x4_template<float> &matrix, const Viewport &viewport) {
+                              const Matrix4x4_template<float> &matrix, const Viewport_record &viewport) {
   for (uInt32 i = 0; i < n; ++i) {
     Transform_Project_Point(out[i], p[i], matrix, viewport);
   }
 }
 
 void Transform_Project_Points_Keep(const Vec3<float> *const p, Vec4<float> *const clip, Vec4<float> *const out,
-                                   const Matrix4x4_template<float> &matrix, const Viewport &viewport, const uInt32 n) {
+                                   const Matrix4x4_template<float> &matrix, const Viewport_record &viewport, const uInt32 n) {
   for (uInt32 i = 0; i < n; ++i) {
     Matrix4x4_Transform_Point(matrix, p[i], clip[i]);
     out[i] = Project_Vec4(clip[i], viewport);

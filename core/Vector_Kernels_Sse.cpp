@@ -75,7 +75,7 @@ struct Projection_Constants {
   __m128 offset;
 };
 
-Projection_Constants Make_Projection(const Viewport &viewport) {
+Projection_Constants Make_Projection(const Viewport_record &viewport) {
   return {_mm_set1_ps(1.0f), _mm_setr_ps(1.0f, -1.0f, 1.0f, 1.0f), _mm_setr_ps(viewport.sx, viewport.sy, 1.0f, 1.0f),
           _mm_setr_ps(viewport.ox, viewport.oy, 0.0f, 0.0f)};
 }
@@ -200,7 +200,7 @@ void Blend_Palette_Normals(Vec3<float> *const out, const uInt8 *const codes_a, c
 
 // Slot 22.
 void Transform_Points_4x4(Vec4<float> *const out, const Vec3<float> *const p, const uInt32 n,
-                          const Matrix4x4_template<float> &matrix, const Viewport &) {
+                          const Matrix4x4_template<float> &matrix, const Viewport_record &) {
   const Matrix_Rows rows = Load_Rows(matrix);
   for (uInt32 i = 0; i < n; ++i) {
     Store_Vec4(&out[i], Transform_Point(rows, p[i]));
@@ -208,7 +208,7 @@ void Transform_Points_4x4(Vec4<float> *const out, const Vec3<float> *const p, co
 }
 
 // Slot 23.
-void Project_Vec4_Array(void *const v, const uInt32 n, const uInt32 stride, const Viewport &viewport) {
+void Project_Vec4_Array(void *const v, const uInt32 n, const uInt32 stride, const Viewport_record &viewport) {
   const Projection_Constants projection = Make_Projection(viewport);
   for (uInt32 i = 0; i < n; ++i) {
     void *const record = Record_At(v, stride, i);
@@ -218,7 +218,7 @@ void Project_Vec4_Array(void *const v, const uInt32 n, const uInt32 stride, cons
 
 // Slot 25.
 void Transform_Project_Points(Vec4<float> *const out, const Vec3<float> *const p, const uInt32 n,
-                              const Matrix4x4_template<float> &matrix, const Viewport &viewport) {
+                              const Matrix4x4_template<float> &matrix, const Viewport_record &viewport) {
   const Matrix_Rows rows = Load_Rows(matrix);
   const Projection_Constants projection = Make_Projection(viewport);
   for (uInt32 i = 0; i < n; ++i) {
@@ -228,7 +228,7 @@ void Transform_Project_Points(Vec4<float> *const out, const Vec3<float> *const p
 
 // Slot 26; n counts single points, as in the reference form.
 void Transform_Project_Points_Keep(const Vec3<float> *const p, Vec4<float> *const clip, Vec4<float> *const out,
-                                   const Matrix4x4_template<float> &matrix, const Viewport &viewport, const uInt32 n) {
+                                   const Matrix4x4_template<float> &matrix, const Viewport_record &viewport, const uInt32 n) {
   const Matrix_Rows rows = Load_Rows(matrix);
   const Projection_Constants projection = Make_Projection(viewport);
   for (uInt32 i = 0; i < n; ++i) {

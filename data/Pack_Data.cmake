@@ -42,6 +42,7 @@ foreach(sketch ${map_sketches})
     message(FATAL_ERROR "qvgen map failed on ${sketch}")
   endif()
 endforeach()
+
 # The fonts: bitmap fonts rendered from the DejaVu faces, TrueType
 # descriptions, and the two faces they name with their licence.
 set(qv_typeface_dir /usr/share/fonts/truetype/dejavu)

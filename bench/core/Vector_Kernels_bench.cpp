@@ -28,7 +28,7 @@ struct Bench_Data {
   std::vector<uInt8> codes_b;
   std::vector<uInt32> packed[6];
   Matrix4x4_template<float> projection;
-  Viewport viewport = {320.0f, 240.0f, 320.0f, 240.0f};
+  Viewport_record viewport = {320.0f, 240.0f, 320.0f, 240.0f};
 
   Bench_Data() : out3(COUNT), clip(COUNT), out4(COUNT) {
     std::mt19937 random(11);

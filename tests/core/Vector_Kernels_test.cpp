@@ -219,7 +219,7 @@ struct Inputs {
   std::vector<uInt8> codes_b;
   std::vector<uInt32> packed[6];
   Matrix4x4_template<float> perspective;
-  Viewport viewport;
+  Viewport_record viewport;
 
   Inputs() {
     std::mt19937 random(7);
@@ -411,7 +411,7 @@ TEST(Vector_Kernels, PackedPositionsUseOnlyTheFieldsOfTheirVertices) {
 }
 
 TEST(Vector_Kernels, ProjectionOfAPointWithUnitW) {
-  const Viewport viewport = {100.0f, 50.0f, 110.0f, 60.0f};
+  const Viewport_record viewport = {100.0f, 50.0f, 110.0f, 60.0f};
   const Vec3<float> p = {0.5f, -0.25f, 0.75f};
   for (const Vector_Kernels *table : {&Reference(), &Sse()}) {
     Vec4<float> out;
@@ -434,7 +434,7 @@ TEST(Vector_Kernels, ProjectPointPairsWritesThePointAndItsTrail) {
   Matrix4x4_template<float> matrix = Matrix4x4_template<float>::Identity;
   matrix.m[2][3] = 1.0f;
   matrix.m[3][3] = 0.0f;
-  const Viewport viewport = {10.0f, 10.0f, 0.0f, 0.0f};
+  const Viewport_record viewport = {10.0f, 10.0f, 0.0f, 0.0f};
   Vec4<float> out[2];
   Reference().Project_Point_Pairs(matrix, xs, ys, zs, dxs, dys, dzs, 0.5f, out, sizeof(Vec4<float>), 1, viewport);
   EXPECT_EQ(out[0], (Vec4<float>{10.0f, 10.0f, 1.0f, 0.5f}));

@@ -1,15 +1,13 @@
 #include "platform/Gl_Render_System.h"
 #include "platform/Registry.h"
 #include "platform/Window.h"
+#include "tools/qvtool/Demo_Arguments.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
 #include "v/Rasteriser/DirectX_8/Platform_services.h"
-#include "v/Structures/Bitmap.h"
-#include "v/Structures/Png_File.h"
 
-#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -19,65 +17,6 @@ namespace {
 
 constexpr uint32_t CHECKER_SIDE = 64;
 constexpr uint32_t CHECKER_SQUARE = 8;
-
-struct Demo_Arguments {
-  int32_t width = 800;
-  int32_t height = 600;
-  // 0: until the window closes.
-  uint32_t frames = 0;
-  std::string png;
-  // 0: never.
-  uint32_t lossFrame = 0;
-};
-
-bool Parse_Number(const std::string &text, uint32_t &out) {
-  const char *const end = text.data() + text.size();
-  const auto [last, error] = std::from_chars(text.data(), end, out);
-  return error == std::errc() && last == end;
-}
-
-bool Parse_Size(const std::string &text, int32_t &width, int32_t &height) {
-  const size_t x = text.find('x');
-  uint32_t w = 0;
-  uint32_t h = 0;
-  // The window layer takes sides up to the largest display the driver knows.
-  if (x == std::string::npos || !Parse_Number(text.substr(0, x), w) || !Parse_Number(text.substr(x + 1), h) ||
-      w == 0 || h == 0 || w > 8192 || h > 8192) {
-    return false;
-  }
-  width = static_cast<int32_t>(w);
-  height = static_cast<int32_t>(h);
-  return true;
-}
-
-bool Parse_Option(const std::string &name, const std::string &value, Demo_Arguments &out) {
-  if (name == "--size") {
-    return Parse_Size(value, out.width, out.height);
-  }
-  if (name == "--frames") {
-    return Parse_Number(value, out.frames);
-  }
-  if (name == "--simulate-loss") {
-    return Parse_Number(value, out.lossFrame) && out.lossFrame > 0;
-  }
-  if (name == "--png") {
-    out.png = value;
-    return !value.empty();
-  }
-  return false;
-}
-
-bool Parse_Arguments(const std::vector<std::string> &arguments, Demo_Arguments &out) {
-  if (arguments.size() % 2 != 0) {
-    return false;
-  }
-  for (size_t i = 0; i < arguments.size(); i += 2) {
-    if (!Parse_Option(arguments[i], arguments[i + 1], out)) {
-      return false;
-    }
-  }
-  return true;
-}
 
 // A grey and white checker board in the device's 32-bit layout.
 std::unique_ptr<platform::Render_Texture> Make_Checker(platform::Render_Device &device) {
@@ -148,54 +87,9 @@ void Draw_Picture(DirectX_8::Driver &driver, const platform::Render_Texture *che
   Use_Stage(device, nullptr);
 }
 
-const char *Device_State(const DirectX_8::Driver &driver) {
-  return driver.Is_Released() ? "released" : driver.Is_Lost() ? "lost" : "usable";
-}
-
-bool Write_Png(const DirectX_8::Driver &driver, const std::string &path) {
-  Bitmap picture;
-  return driver.Read_Back_Buffer(picture) && Png_File::Save(picture, path);
-}
-
-// Options of the demo alone, never the player's: windowed at the asked
-// size, clearing every frame, writing the enumerations.
-void Demo_Options(Engine_options &options, const Demo_Arguments &arguments) {
-  options.fullscreen.Set(0);
-  options.default_screen_width.Set(arguments.width);
-  options.default_screen_height.Set(arguments.height);
-  options.clear_screen.Set(1);
-  options.save_enumerations_to_file.Set(1);
-}
-
-// Frames and window messages until the window closes or the frames are
-// drawn; prints each change of the device's state.
-bool Run_Frames(Game_interface &facade, platform::Window &window, DirectX_8::Driver &driver,
-                const Demo_Arguments &arguments) {
-  std::string state = Device_State(driver);
-  for (uint32_t frame = 1; arguments.frames == 0 || frame <= arguments.frames; ++frame) {
-    platform::Window_Message message;
-    while (window.Poll_Message(message)) {
-      if (message.code == platform::Window_Message_Code::Close) {
-        return true;
-      }
-      facade.Handle_Window_Message(message);
-    }
-    if (frame == arguments.lossFrame) {
-      driver.Device()->Simulate_Device_Loss(2);
-    }
-    facade.Render_Frame(frame);
-    const std::string now = Device_State(driver);
-    if (now != state) {
-      std::printf("frame %u: %s\n", frame, now == "usable" ? "restored" : now.c_str());
-      state = now;
-    }
-  }
-  return state == "usable";
-}
-
 int Run_Enginedemo(const std::vector<std::string> &arguments) {
   Demo_Arguments demo;
-  if (!Parse_Arguments(arguments, demo)) {
+  if (!Parse_Demo_Arguments(arguments, demo)) {
     std::fprintf(stderr, "usage: qvtool enginedemo [--size WxH] [--frames N] [--png FILE] [--simulate-loss K]\n");
     return 2;
   }
@@ -220,8 +114,8 @@ int Run_Enginedemo(const std::vector<std::string> &arguments) {
     return 1;
   }
   facade.Set_Scene_Drawer([&](Rasteriser_driver &, uint32_t) { Draw_Picture(*driver, checker.get()); });
-  const bool usable = Run_Frames(facade, window, *driver, demo);
-  if (!demo.png.empty() && (!usable || !Write_Png(*driver, demo.png))) {
+  const bool usable = Run_Demo_Frames(facade, window, *driver, demo, 1);
+  if (!demo.png.empty() && (!usable || !Write_Demo_Png(*driver, demo.png))) {
     std::fprintf(stderr, "qvtool enginedemo: \"%s\" could not be written\n", demo.png.c_str());
     return 1;
   }

@@ -1,8 +1,14 @@
 #include "v/Structures/Attachment_point_factory.h"
 
 #include "v/Structures/Animation_cache.h"
+#include "v/Structures/Full_transform_attachment_point.h"
+#include "v/Structures/Generic_attachment_point.h"
+#include "v/Structures/Maintain_position_and_rotation_attachment_point.h"
+#include "v/Structures/Maintain_position_attachment_point.h"
 #include "v/Structures/Model_file_reader.h"
 #include "v/Structures/Model_file_writer.h"
+#include "v/Structures/Renderable.h"
+#include "v/Structures/Y_lock_attachment_point.h"
 
 namespace {
 
@@ -50,4 +56,46 @@ void Attachment_point_factory::Write_Record(const Manufacturer &manufacturer, Mo
 
 void Attachment_point_factory::Release_Model(Manufacturer &manufacturer, Animation_cache &cache) {
   cache.Release(manufacturer.model);
+}
+
+std::unique_ptr<Hierarchical_attachment_point> Attachment_point_factory::Manufacture(const Manufacturer &manufacturer,
+                                                                                    const uint32_t index) {
+  const std::string kind = manufacturer.tag.substr(0, 2);
+  const Attachment_key &key = manufacturer.restKey;
+  if (kind == "PS") {
+    return nullptr;
+  }
+  if (kind == "FT") {
+    return std::make_unique<Full_transform_attachment_point>(index, key);
+  }
+  if (kind == "MP") {
+    return std::make_unique<Maintain_position_attachment_point>(index, key);
+  }
+  if (kind == "PR") {
+    return std::make_unique<Maintain_position_and_rotation_attachment_point>(index, key);
+  }
+  if (kind == "YL") {
+    return std::make_unique<Y_lock_attachment_point>(index, key);
+  }
+  return std::make_unique<Generic_attachment_point>(index, key);
+}
+
+void Attachment_point_factory::Instantiate(const Manufacturer &manufacturer, Renderable &renderable,
+                                           const uint32_t index) {
+  std::unique_ptr<Hierarchical_attachment_point> node = Manufacture(manufacturer, index);
+  if (node == nullptr) {
+    return;
+  }
+  Hierarchical_attachment_point &point = *node;
+  renderable.add_child(node.release());
+  if (manufacturer.model == nullptr) {
+    return;
+  }
+  auto carried = std::make_unique<Renderable>();
+  carried->Set_Flag(Renderable::PICK_TARGET, false);
+  carried->Set_Flag(Renderable::LIT, true);
+  carried->Set_Flag(Renderable::INHERIT_MESH_VARIANT, true);
+  Renderable &model = *carried;
+  point.add_child(carried.release());
+  model.Set_Model(manufacturer.model, 0);
 }

@@ -7,14 +7,16 @@
 #include <string>
 
 class Animation_cache;
+class Hierarchical_attachment_point;
 class Model_file_reader;
 class Model_file_writer;
+class Renderable;
 struct Animation_resource;
 
-// Makes the attachment points of a mesh from its file records. What a point
-// makes in a scene depends on the two kind characters of its tag; until
-// scenes exist every point is kept in the common form below, which is all a
-// server needs.
+// Makes the attachment points of a mesh from its file records, and the
+// scene nodes they make under each renderable of the mesh. What a point
+// makes in a scene depends on the two kind characters of its tag, as
+// stored: lower-case letters make a generic point.
 class Attachment_point_factory {
  public:
   class Manufacturer {
@@ -42,6 +44,13 @@ class Attachment_point_factory {
   // there is something to say.
   static std::unique_ptr<Manufacturer> Read_Manufacturer(Model_file_reader &reader, Animation_cache &cache,
                                                          const std::string &textureFolder, std::string &error);
+  // The point's node for the kind of its tag; none for the particle kinds,
+  // which the particle system makes.
+  static std::unique_ptr<Hierarchical_attachment_point> Manufacture(const Manufacturer &manufacturer,
+                                                                    uint32_t index);
+  // Hangs the point's node under the renderable and, when the point carries
+  // a model, a renderable of that model under the node.
+  static void Instantiate(const Manufacturer &manufacturer, Renderable &renderable, uint32_t index);
   static void Write_Record(const Manufacturer &manufacturer, Model_file_writer &writer);
   // Gives back the point's model; the point then carries none.
   static void Release_Model(Manufacturer &manufacturer, Animation_cache &cache);

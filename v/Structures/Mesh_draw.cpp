@@ -94,8 +94,8 @@ bool Stage_Points(Render_context &context, const Camera &camera, const Vec3<floa
   if (driver == nullptr || driver->Transformed_Vertices() == nullptr || camera.Stacks().Combined().Depth() == 0) {
     return false;
   }
-  const Viewport viewport{context.halfViewportWidth, context.halfViewportHeight, context.viewportLeft,
-                          context.viewportTop};
+  const Viewport_record viewport{context.halfViewportWidth, context.halfViewportHeight, context.viewportLeft,
+                                 context.viewportTop};
   Vertex_staging *const staging = driver->vertex_staging(&camera, viewport);
   if (staging == nullptr || staging->transform_points == nullptr) {
     return false;

@@ -50,7 +50,7 @@ Matrix3x4_template<float> Product(const Matrix3x4_template<float> &a, const Matr
 
 }  // namespace
 
-Renderable::Renderable() : Scene_node(RENDERABLE) {}
+Renderable::Renderable() : Scene_node(RENDERABLE), creationSerial(++lastCreationSerial) {}
 
 Renderable::~Renderable() {
   if (Parent() != nullptr) {
@@ -102,6 +102,7 @@ void Renderable::Set_Model(Animation_resource *const newModel, const uint32_t ne
     }
   }
   variantIndex = model != nullptr && model->bundle != nullptr ? model->bundle->Random_Index() : 0;
+  Make_Attachment_Nodes();
   if (readdTo != nullptr) {
     readdTo->add_child(this);
   }
@@ -345,6 +346,18 @@ void Renderable::Set_Dynamic_Shadow(const bool on) {
 }
 
 void Renderable::Set_Character_Flag(const bool on) { Set_Flag(CHARACTER, on); }
+
+void Renderable::Make_Attachment_Nodes() {
+  const Mesh *const mesh = Model_Mesh();
+  if (mesh == nullptr) {
+    return;
+  }
+  for (uint32_t index = 0; index < mesh->attachmentPoints.size(); ++index) {
+    if (const Attachment_point_factory::Manufacturer *const point = mesh->attachmentPoints[index].get()) {
+      Attachment_point_factory::Instantiate(*point, *this, index);
+    }
+  }
+}
 
 void Renderable::Remove_Attachment_Nodes() {
   const std::vector<Hierarchy *> children(Children().begin(), Children().end());

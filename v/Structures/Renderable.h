@@ -88,7 +88,8 @@ class Renderable : public Scene_node, public Spatial {
 
   // Animation. Times are clock milliseconds.
   int32_t Animation_Time(uint32_t now) const;
-  // The model is borrowed: whoever sets it keeps its reference.
+  // The model is borrowed: whoever sets it keeps its reference. The nodes of
+  // the old model's attachment points go, the new model's are made.
   void Set_Model(Animation_resource *newModel, uint32_t newStart);
   void Set_Model_Flagged(Animation_resource *newModel, uint32_t newStart);
   // The animation time runs on unchanged with the other model.
@@ -141,6 +142,9 @@ class Renderable : public Scene_node, public Spatial {
   // The variant being played; null without one.
   const Animation *Variant() const;
   Animation_resource *Model() const { return model; }
+  // Counts up from 1 as renderables are made: sets of them keep this order,
+  // so that what is picked does not depend on where they lie in memory.
+  uint64_t Creation_Serial() const { return creationSerial; }
   uint32_t Flags() const { return flags; }
   void Set_Flag(Flag flag, bool on) { flags = on ? flags | flag : flags & ~static_cast<uint32_t>(flag); }
   const Vec3<float> &Scale() const { return scale; }
@@ -169,9 +173,13 @@ class Renderable : public Scene_node, public Spatial {
   void Restore_Shadow();
   void Bake_Shadow(bool add);
   void Set_Terrain_Mode(uint32_t mode, bool on, uint32_t clears);
+  // One node per attachment point of the model's mesh, in mesh order.
+  void Make_Attachment_Nodes();
   void Remove_Attachment_Nodes();
   Colour Light_Colour(const Render_context &context) const;
 
+  static inline uint64_t lastCreationSerial = 0;
+  const uint64_t creationSerial;
   uint32_t flags = PICK_TARGET | UNIT_SCALE | VISIBLE | DRAW_CHILDREN;
   uint8_t holdPercentage = 0;
   Animation_resource *model = nullptr;

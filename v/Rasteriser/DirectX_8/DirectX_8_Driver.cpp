@@ -266,10 +266,10 @@ uint32_t Driver::shadow_density() const {
 }
 
 void Driver::Release_Device_Objects() {
-  // Dynamic textures join this list with the subsystem that owns them.
   if (batcher != nullptr) {
     batcher->Release_Buffers();
   }
+  Release_Dynamic_Textures();
   default_states();
   display->Materials().Textures().Release_All();
   display->Fonts().Release_Device_Objects();
@@ -280,6 +280,8 @@ void Driver::Restore_Device_Objects() {
     batcher->Create_Buffers();
   }
   display->Materials().Textures().Reload_All();
+  // Before the sprites: a sprite may show a dynamic texture.
+  Restore_Dynamic_Textures();
   // Pages are made by the display's driver; one not yet installed gets
   // them when it is.
   if (display->Driver() == this) {
@@ -590,7 +592,7 @@ void Driver::draw_sprite(const float x, const float y, const Sprite &sprite, con
 
 void Driver::screenshot(const std::string &fileName) { (void)fileName; }
 
-Vertex_staging *Driver::vertex_staging(const Camera *camera, const Viewport &viewport) {
+Vertex_staging *Driver::vertex_staging(const Camera *camera, const Viewport_record &viewport) {
   // Clipped batches are clipped on the processor, so they need points still
   // in clip space.
   Vertex_staging *const staging = batchMode != 0 ? clipSpaceStaging.get() : projectingStaging.get();

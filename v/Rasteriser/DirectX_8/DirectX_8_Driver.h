@@ -96,7 +96,7 @@ class Driver : public Rasteriser_driver {
   void guard_bands(float &left, float &top, float &right, float &bottom) const override;
   void mark_lost() override { lost = true; }
   void default_states() override;
-  Vertex_staging *vertex_staging(const Camera *camera, const Viewport &viewport) override;
+  Vertex_staging *vertex_staging(const Camera *camera, const Viewport_record &viewport) override;
   void set_gamma(float gamma) override;
   void set_fog_colour(Colour colour) override;
 

@@ -8,8 +8,12 @@
 #include "v/Rasteriser/DirectX_8/Enumeration.h"
 #include "v/Rasteriser/DirectX_8/Graphics_settings.h"
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
+#include "v/Rasteriser/DirectX_8/Screen_rect.h"
 #include "v/Rasteriser/DirectX_8/System_services.h"
+#include "v/Structures/Mesh_draw.h"
+#include "v/Structures/Scene_manager.h"
 #include "v/Structures/Sprite_manager.h"
+#include "v/Structures/Viewport.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -38,6 +42,7 @@ Game_interface::Game_interface(Engine_options &options_, System_services &servic
   display = std::make_unique<Display_system>(options, services, std::move(system));
   display->Set_Game_Interface(this);
   display->Enumerate();
+  Mesh_draw::pickOffer = &Viewport::Receive_Pick;
   if (options.save_enumerations_to_file.Get() == 1) {
     // A file that cannot be made is no reason not to start.
     DirectX_8::Enumeration::Write_Enumerations(display->Adapters(), ENUMERATIONS_FILE);
@@ -189,6 +194,15 @@ void Game_interface::Render_Frame(const uint32_t time) {
   if (sceneDrawer) {
     sceneDrawer(*driver, time);
   }
+  for (const std::unique_ptr<Viewport> &viewport : viewports) {
+    viewport->Render(time, frameCounter);
+  }
+  if (overlayViewport != nullptr) {
+    overlayViewport->Render(time, frameCounter);
+  }
+  driver->Set_Current_Camera(nullptr);
+  // The cursor sprite is cut to the whole screen, not the last viewport.
+  driver->Set_Viewport_Rect(Screen_rect::Full_Screen());
   if (cursorInside && cursorSpritesEnabled && cursorSprite != nullptr) {
     driver->draw_sprite(cursorX, cursorY, *cursorSprite, nullptr);
   }
@@ -199,6 +213,34 @@ void Game_interface::Render_Frame(const uint32_t time) {
     driver->screenshot(name);
   }
   driver->present();
+}
+
+Viewport &Game_interface::Add_Viewport(Game_view &view, const Screen_rect &rect, Camera &camera,
+                                       Scene_manager &scene, const bool overlay) {
+  scene.Set_Owner(this);
+  auto made = std::make_unique<Viewport>(*this, scene, rect, camera, &view);
+  Viewport &viewport = *made;
+  if (overlay) {
+    overlayViewport = std::move(made);
+  } else {
+    viewports.push_back(std::move(made));
+  }
+  return viewport;
+}
+
+void Game_interface::Remove_View(Game_view &view) {
+  if (overlayViewport != nullptr && overlayViewport->View() == &view) {
+    overlayViewport.reset();
+  }
+  viewports.remove_if([&view](const std::unique_ptr<Viewport> &viewport) { return viewport->View() == &view; });
+}
+
+void Game_interface::Raise_Viewport(Viewport &viewport) {
+  const auto found = std::find_if(viewports.begin(), viewports.end(),
+                                  [&viewport](const std::unique_ptr<Viewport> &v) { return v.get() == &viewport; });
+  if (found != viewports.end()) {
+    viewports.splice(viewports.end(), viewports, found);
+  }
 }
 
 std::string Game_interface::Next_Screenshot_Name() const {

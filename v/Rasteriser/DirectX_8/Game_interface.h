@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 
@@ -14,9 +15,14 @@ struct Window_Message;
 }  // namespace platform
 
 class Bitmap;
+class Camera;
 class Driver_specific_dynamic_texture;
+class Game_view;
 class Graphics_settings;
 class Rasteriser_driver;
+class Scene_manager;
+class Viewport;
+struct Screen_rect;
 struct Sprite;
 
 // The window messages the facade handles, in its own terms.
@@ -52,11 +58,24 @@ class Game_interface : public V_interface {
   bool Set_Display_Mode_From_Options();
   bool Set_Display_Mode(int32_t width, int32_t height);
 
-  // Until the scene's viewports exist, this stands in their place: called
-  // between the frame's begin and end with the driver.
+  // Drawing of a tool's own, called between the frame's begin and end with
+  // the driver, before the viewports.
   using Scene_drawer = std::function<void(Rasteriser_driver &driver, uint32_t time)>;
   void Set_Scene_Drawer(Scene_drawer drawer) { sceneDrawer = std::move(drawer); }
+  // Draws the viewports in list order, then the overlay viewport, then the
+  // cursor sprite.
   void Render_Frame(uint32_t time);
+
+  // Made for a view, which removes it when it goes. The overlay flag makes
+  // it the one overlay viewport, replacing any earlier one; otherwise it
+  // joins the end of the list. The facade becomes the scene's owner.
+  Viewport &Add_Viewport(Game_view &view, const Screen_rect &rect, Camera &camera, Scene_manager &scene,
+                         bool overlay);
+  void Remove_View(Game_view &view);
+  // Moves the viewport to the end of the list: drawn last, on top.
+  void Raise_Viewport(Viewport &viewport);
+  const std::list<std::unique_ptr<Viewport>> &Viewports() const { return viewports; }
+  Viewport *Overlay_Viewport() const { return overlayViewport.get(); }
 
   // 1 when the message was consumed (only activation is), else 0.
   int32_t Handle_Window_Message(Facade_message message, int32_t first = 0, int32_t second = 0,
@@ -123,6 +142,8 @@ class Game_interface : public V_interface {
 
   bool shutDown = false;
   Scene_drawer sceneDrawer;
+  std::list<std::unique_ptr<Viewport>> viewports;
+  std::unique_ptr<Viewport> overlayViewport;
   Lcg_Random randomGenerators[2];
   uint32_t frameCounter = 0;
   bool cursorSpritesEnabled = true;

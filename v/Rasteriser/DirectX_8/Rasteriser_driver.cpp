@@ -1,6 +1,7 @@
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
 
 #include "v/Rasteriser/DirectX_8/Driver_specific_dynamic_texture.h"
+#include "v/Structures/Dynamic_texture.h"
 #include "v/Rasteriser/DirectX_8/Rasteriser_texture.h"
 
 #include "v/Rasteriser/DirectX_8/Arena_allocator.h"
@@ -90,7 +91,7 @@ void Rasteriser_driver::Set_Screen_Size_Only(const uint32_t width, const uint32_
   Set_Full_Screen_Viewport();
 }
 
-Vertex_staging *Rasteriser_driver::vertex_staging(const Camera *camera, const Viewport &viewport) {
+Vertex_staging *Rasteriser_driver::vertex_staging(const Camera *camera, const Viewport_record &viewport) {
   (void)camera;
   (void)viewport;
   return nullptr;
@@ -257,6 +258,19 @@ void Rasteriser_driver::Register_Dynamic_Texture(Dynamic_texture *const texture)
 
 void Rasteriser_driver::Unregister_Dynamic_Texture(Dynamic_texture *const texture) {
   std::erase(dynamicTextures, texture);
+}
+
+void Rasteriser_driver::Release_Dynamic_Textures() {
+  for (Dynamic_texture *const texture : dynamicTextures) {
+    texture->Release_Device();
+  }
+}
+
+void Rasteriser_driver::Restore_Dynamic_Textures() {
+  for (Dynamic_texture *const texture : dynamicTextures) {
+    texture->Restore_Device();
+    texture->Regenerate();
+  }
 }
 
 void Rasteriser_driver::Set_Full_Screen_Viewport() {

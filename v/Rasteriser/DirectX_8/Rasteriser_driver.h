@@ -127,7 +127,7 @@ class Rasteriser_driver {
   virtual void default_states() = 0;
   // A point transformer primed with the camera and the viewport record; null
   // from a driver without one.
-  virtual Vertex_staging *vertex_staging(const Camera *camera, const Viewport &viewport);
+  virtual Vertex_staging *vertex_staging(const Camera *camera, const Viewport_record &viewport);
   // Clamped to the gamma range, then kept in the options.
   virtual void set_gamma(float gamma);
   virtual void set_fog_colour(Colour colour);
@@ -171,6 +171,10 @@ class Rasteriser_driver {
   void Register_Dynamic_Texture(Dynamic_texture *texture);
   void Unregister_Dynamic_Texture(Dynamic_texture *texture);
   const std::vector<Dynamic_texture *> &Dynamic_Textures() const { return dynamicTextures; }
+  // Around a device reset: every registered texture lets go of its device
+  // half, then makes it again and computes its pixels anew.
+  void Release_Dynamic_Textures();
+  void Restore_Dynamic_Textures();
 
   float Gamma_Clamped() const;
 

@@ -16,7 +16,7 @@ class Vertex_staging {
 
   const Camera *camera = nullptr;
   // Filled when the driver primes the transformer.
-  Viewport viewport = {};
+  Viewport_record viewport = {};
   Vector_Kernels::Transform_Point_4x4_Function transform_point = nullptr;
   Vector_Kernels::Transform_Points_4x4_Function transform_points = nullptr;
 };

@@ -1,0 +1,226 @@
+#include "core/Game_file_manager.h"
+#include "platform/Gl_Render_System.h"
+#include "platform/Registry.h"
+#include "platform/Window.h"
+#include "tools/qvtool/Demo_Arguments.h"
+#include "tools/qvtool/Qvtool_Command.h"
+#include "tools/qvtool/Qvtool_Data_Option.h"
+#include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
+#include "v/Rasteriser/DirectX_8/Display_system.h"
+#include "v/Rasteriser/DirectX_8/Engine_options.h"
+#include "v/Rasteriser/DirectX_8/Game_interface.h"
+#include "v/Rasteriser/DirectX_8/Platform_services.h"
+#include "v/Rasteriser/DirectX_8/Screen_rect.h"
+#include "v/Font_System/Font_manager.h"
+#include "v/Structures/Animation_cache.h"
+#include "v/Structures/Camera.h"
+#include "v/Structures/Flag_effect.h"
+#include "v/Structures/Draw_context.h"
+#include "v/Structures/Game_view.h"
+#include "v/Structures/Mesh_cache.h"
+#include "v/Structures/Mesh_draw.h"
+#include "v/Structures/Renderable.h"
+#include "v/Structures/Scene_manager.h"
+#include "v/Structures/Sphere_map_dynamic_texture.h"
+#include "v/Structures/Flag_effect_spherical_map.h"
+#include "v/Structures/Sprite_manager.h"
+#include "v/Structures/Viewport.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A frame of the demo's clock: 25 frames a second, drawn or not.
+constexpr uint32_t FRAME_MILLISECONDS = 40;
+// The menu flag's cloth: vertices across and down.
+constexpr uint32_t FLAG_SIDE = 50;
+// The demo's manor, whose flag pole is a full-transform attachment point.
+constexpr const char *MANOR = "Quellvane Game Set\\Buildings\\Manor\\Default.Mesh3";
+constexpr const char *TEXTURES = "Quellvane Game Set\\Textures\\";
+constexpr const char *BITMAP_FONT = "Fonts\\Drop_Shadow_White\\Drop_Shadow_White.font";
+constexpr const char *TRUETYPE_FONT = "Fonts\\Proportional\\20\\Proportional - 20.TTF";
+constexpr const char *USAGE = "scenedemo [--data DIR] [--size WxH] [--frames N] [--png FILE] [--simulate-loss K]";
+
+// The inset view in the top right quarter of the screen.
+Screen_rect Inset_Rect() {
+  Screen_rect rect;
+  rect.x = 0.62f;
+  rect.y = 0.05f;
+  rect.width = 0.33f;
+  rect.height = 0.3f;
+  rect.maxDepth = 1.0f;
+  return rect;
+}
+
+// What the views' 2D drawing uses; the fonts and the sprite may be missing.
+struct Demo_Drawing {
+  Flag_effect &flag;
+  Font_reference *bitmapFont = nullptr;
+  Font_reference *trueTypeFont = nullptr;
+  // The flag's highlight sphere map shown as it is.
+  Sprite *highlight = nullptr;
+};
+
+// The cloth, 100 units on a side, laid into a box of the view: x to the
+// right, y up, its depth leaning it a little, as shaded triangles lit by
+// the effect's own light.
+void Draw_Flag(Flag_effect &flag, Draw_context &context, const float left, const float top, const float side) {
+  Rasteriser_driver *const driver = context.Driver();
+  if (driver == nullptr) {
+    return;
+  }
+  flag.Move_Cloth(context.Frame_Value());
+  std::vector<uint32_t> colours(flag.Vertex_Count());
+  flag.Light_Vertices(colours.data(), sizeof(uint32_t));
+  std::vector<uint16_t> indices(flag.Triangle_Count() * 3);
+  flag.Fill_Indices(indices.data(), 0);
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  context.Get_Pixel_Rect(x, y, width, height);
+  const float scale = side * static_cast<float>(height) / 100.0f;
+  const float x0 = static_cast<float>(x) + left * static_cast<float>(width);
+  const float y0 = static_cast<float>(y) + top * static_cast<float>(height);
+  const auto at = [&](const uint16_t index) {
+    const Vec3<float> &p = flag.Positions()[index];
+    return Vec2<float>{x0 + (p.x + p.z * 0.5f) * scale, y0 + (100.0f - p.y + p.z) * scale};
+  };
+  const auto lit = [&](const uint16_t index) { return Colour(0xFF000000u | (colours[index] & 0x00FFFFFFu)); };
+  for (size_t k = 0; k + 2 < indices.size(); k += 3) {
+    driver->triangle(at(indices[k]), at(indices[k + 1]), at(indices[k + 2]), lit(indices[k]), lit(indices[k + 1]),
+                     lit(indices[k + 2]));
+  }
+}
+
+void Draw_World(Draw_context &context, void *argument) {
+  Draw_Flag(static_cast<Demo_Drawing *>(argument)->flag, context, 0.05f, 0.45f, 0.3f);
+}
+
+void Draw_Inset(Draw_context &context, void *argument) {
+  Draw_Flag(static_cast<Demo_Drawing *>(argument)->flag, context, 0.1f, 0.1f, 0.8f);
+}
+
+// The interface over both views: a frame round the inset, a shaded panel
+// with text in both kinds of font, a circle, lines and the highlight map.
+void Draw_Overlay(Draw_context &context, void *argument) {
+  const Demo_Drawing &drawing = *static_cast<Demo_Drawing *>(argument);
+  const float w = static_cast<float>(context.Pixel_Width());
+  const float h = static_cast<float>(context.Pixel_Height());
+  context.Frame_Rect(0.62f * w - 2.0f, 0.05f * h - 2.0f, 0.33f * w + 4.0f, 0.3f * h + 4.0f, Colour(0xFFFFD040u));
+  context.Fill_Rect(0.05f * w, 0.05f * h, 0.45f * w, 0.3f * h, Colour(0xFF203060u), Colour(0xFF406090u),
+                    Colour(0xFF102040u), Colour(0xFF304070u));
+  context.Frame_Rect(0.05f * w, 0.05f * h, 0.4f * w, 0.25f * h, Colour(0xFFFFFFFFu));
+  if (drawing.bitmapFont != nullptr) {
+    context.Set_Font(drawing.bitmapFont);
+    context.Set_Text_Colour(Colour(0xFFFFFFFFu));
+    context.Print_Plain_Text(static_cast<int32_t>(0.07f * w), static_cast<int32_t>(0.08f * h), L"Quellvane");
+  }
+  if (drawing.trueTypeFont != nullptr) {
+    context.Set_Font(drawing.trueTypeFont);
+    context.Set_Text_Colour(Colour(0xFFFFE080u));
+    context.Print_Plain_Text(static_cast<int32_t>(0.07f * w), static_cast<int32_t>(0.16f * h),
+                             L"Two views of one scene\nand an overlay");
+  }
+  context.Draw_Circle(0.8f * w, 0.75f * h, 0.1f * h, Colour(0xFF40FF80u));
+  for (int i = 0; i < 5; ++i) {
+    context.Draw_Line(0.6f * w, 0.9f * h, 0.08f * w * static_cast<float>(i - 2), -0.2f * h, Colour(0xFFFF8040u));
+  }
+  context.Draw_Sprite(0.62f * w, 0.4f * h, drawing.highlight, nullptr);
+}
+
+// The scene, its views and what they draw, for as long as the frames run.
+bool Run_Views(Game_interface &facade, platform::Window &window, DirectX_8::Driver &driver,
+               const Engine_options &options, const Demo_Arguments &demo, Flag_effect &flag) {
+  Mesh_cache meshes;
+  meshes.Set_Material_Cache(&facade.Display()->Materials());
+  Animation_cache cache(meshes, options.enable_high_quality_animations_v2.Get() != 0);
+  cache.Register_Start_Up_Tags();
+  Mesh_draw::Install();
+  Animation_resource *manorModel = cache.Load(MANOR, TEXTURES, 1);
+  if (manorModel == nullptr) {
+    std::fprintf(stderr, "qvtool scenedemo: %s", cache.Get_Error().c_str());
+  }
+  Font_manager &fonts = facade.Display()->Fonts();
+  Demo_Drawing drawing{flag};
+  drawing.bitmapFont = fonts.Load(BITMAP_FONT);
+  drawing.trueTypeFont = fonts.Load(TRUETYPE_FONT);
+  Sphere_map_dynamic_texture &map = flag.Highlight().Texture();
+  if (map.Driver_Part() != nullptr) {
+    drawing.highlight = facade.Display()->Sprites().Make_Material_Sprite(*map.Driver_Part(), map.Width(),
+                                                                        map.Height(), map.Pixel_Format(), true);
+  }
+  bool usable = false;
+  {
+    Scene_manager world(options, 0);
+    Scene_manager panel(options, 0);
+    Renderable manor;
+    manor.Set_Model(manorModel, 0);
+    manor.set_position({0.0f, -4.0f, 24.0f}, 0);
+    const float heading[2] = {0.0f, 0.6f};
+    manor.set_direction(heading);
+    world.Add_Renderable(manor);
+    Camera worldCamera(options);
+    Camera insetCamera(options);
+    Camera overlayCamera(options);
+    Game_view main(facade, world, Screen_rect::Full_Screen(), worldCamera, false);
+    Game_view inset(facade, world, Inset_Rect(), insetCamera, false);
+    Game_view overlay(facade, panel, Screen_rect::Full_Screen(), overlayCamera, true);
+    main.Add_Render_Callback(Draw_World, &drawing);
+    inset.Add_Render_Callback(Draw_Inset, &drawing);
+    overlay.Add_Render_Callback(Draw_Overlay, &drawing);
+    usable = Run_Demo_Frames(facade, window, driver, demo, FRAME_MILLISECONDS);
+    world.Remove_Renderable(manor);
+  }
+  facade.Display()->Sprites().Free(drawing.highlight);
+  const bool loaded = manorModel != nullptr;
+  cache.Release(manorModel);
+  Renderable::meshDraw = nullptr;
+  return usable && loaded;
+}
+
+int Run_Scenedemo(const std::vector<std::string> &arguments) {
+  Qvtool_Data_Option data;
+  Demo_Arguments demo;
+  if (!Take_Data_Option(arguments, data) || !Parse_Demo_Arguments(data.rest, demo)) {
+    std::fprintf(stderr, "usage: qvtool %s\n", USAGE);
+    return 2;
+  }
+  if (!Mount_Data_Option(data, "scenedemo")) {
+    return 1;
+  }
+  int status = 1;
+  {
+    platform::Registry registry;
+    Engine_options options(registry);
+    Demo_Options(options, demo);
+    platform::Window window("Quellvane scene demo", demo.width, demo.height, false);
+    if (!window.Is_Valid()) {
+      std::fprintf(stderr, "qvtool scenedemo: no window: %s\n", window.Error().c_str());
+    } else {
+      Platform_services services(&window);
+      Game_interface facade(options, services, std::make_unique<platform::Gl_Render_System>(window));
+      auto *const driver = facade.Set_Display_Mode_From_Options() ? dynamic_cast<DirectX_8::Driver *>(facade.Driver())
+                                                                   : nullptr;
+      if (driver == nullptr) {
+        std::fprintf(stderr, "qvtool scenedemo: no display mode could be set\n");
+      } else {
+        // The sphere map of the flag's highlight is made now and again after
+        // a loss of the device.
+        Flag_effect flag(*driver, FLAG_SIDE, FLAG_SIDE);
+        const bool usable = Run_Views(facade, window, *driver, options, demo, flag);
+        if (!demo.png.empty() && (!usable || !Write_Demo_Png(*driver, demo.png))) {
+          std::fprintf(stderr, "qvtool scenedemo: \"%s\" could not be written\n", demo.png.c_str());
+        } else {
+          status = 0;
+        }
+      }
+    }
+  }
+  Delete_Game_File_Manager();
+  return status;
+}
+
+const Qvtool_Command_Registration registration("scenedemo", USAGE, Run_Scenedemo);
+
+}  // namespace

@@ -1,16 +1,13 @@
 #include "core/Text_Encoding.h"
-#include "platform/Gl_Render_System.h"
-#include "platform/Recording_System.h"
 #include "platform/Registry.h"
-#include "platform/Window.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
+#include "tools/qvtool/Tool_Display.h"
 #include "v/Font_System/Bitmap_Font.h"
 #include "v/Font_System/Font_manager.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
-#include "v/Rasteriser/DirectX_8/Platform_services.h"
 #include "v/Rasteriser/DirectX_8/Screen_rect.h"
 #include "v/Structures/Bitmap.h"
 #include "v/Structures/Draw_context.h"
@@ -57,44 +54,6 @@ bool Parse_Arguments(const std::vector<std::string> &arguments, Font_Arguments &
     }
   }
   return !out.name.empty() && out.text.empty() == out.png.empty();
-}
-
-struct Tool_Display {
-  std::unique_ptr<platform::Window> window;
-  std::unique_ptr<Platform_services> services;
-  std::unique_ptr<Display_system> display;
-  DirectX_8::Driver *driver = nullptr;
-};
-
-// A window on the drawing device when a picture is asked for, else the
-// windowless recording device.
-bool Open_Display(Engine_options &options, const bool picture, const int32_t width, const int32_t height,
-                  Tool_Display &out) {
-  std::unique_ptr<platform::Render_System> system;
-  if (picture) {
-    out.window = std::make_unique<platform::Window>("Quellvane fonts", width, height, false);
-    if (!out.window->Is_Valid()) {
-      std::fprintf(stderr, "qvtool font: no window: %s\n", out.window->Error().c_str());
-      return false;
-    }
-    system = std::make_unique<platform::Gl_Render_System>(*out.window);
-  } else {
-    system = std::make_unique<platform::Recording_System>();
-  }
-  out.services = std::make_unique<Platform_services>(out.window.get());
-  platform::Render_System &systemView = *system;
-  out.display = std::make_unique<Display_system>(options, *out.services, std::move(system));
-  DirectX_8::Driver::Creation outcome = DirectX_8::Driver::Creation::Failed;
-  auto driver = DirectX_8::Driver::Create_Windowed(*out.display, systemView, platform::Device_Type::Hal,
-                                                   static_cast<uint32_t>(width), static_cast<uint32_t>(height),
-                                                   outcome);
-  if (driver == nullptr) {
-    std::fprintf(stderr, "qvtool font: no drawing device\n");
-    return false;
-  }
-  out.driver = driver.get();
-  out.display->Install_Driver(std::move(driver));
-  return true;
 }
 
 void Print_Font(const Base_font &font, const bool bitmap) {
@@ -160,7 +119,7 @@ int Run_Font(const std::vector<std::string> &arguments) {
   // Fonts are measured on a windowless device first, so that the picture's
   // window can be sized to the text.
   Tool_Display probe;
-  if (!Open_Display(options, false, MIN_SIDE, MIN_SIDE, probe)) {
+  if (!Open_Tool_Display(options, "font", "fonts", false, MIN_SIDE, MIN_SIDE, probe)) {
     return 1;
   }
   Font_manager probeFonts(*probe.display);
@@ -189,8 +148,9 @@ int Run_Font(const std::vector<std::string> &arguments) {
   }
   if (!parsed.png.empty()) {
     Tool_Display tool;
-    if (!Open_Display(options, true, std::max(MIN_SIDE, textWidth + 2 * MARGIN),
-                      std::max(MIN_SIDE, textHeight + 2 * MARGIN), tool)) {
+    if (!Open_Tool_Display(options, "font", "fonts", true,
+                           static_cast<uint32_t>(std::max(MIN_SIDE, textWidth + 2 * MARGIN)),
+                           static_cast<uint32_t>(std::max(MIN_SIDE, textHeight + 2 * MARGIN)), tool)) {
       return 1;
     }
     Font_manager fonts(*tool.display);

@@ -1,9 +1,7 @@
-#include "platform/Gl_Render_System.h"
-#include "platform/Recording_System.h"
 #include "platform/Registry.h"
-#include "platform/Window.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
+#include "tools/qvtool/Tool_Display.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Renderers.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Texture.h"
@@ -12,7 +10,6 @@
 #include "v/Rasteriser/DirectX_8/Geometry_batcher.h"
 #include "v/Rasteriser/DirectX_8/Material_cache.h"
 #include "v/Rasteriser/DirectX_8/Material_description.h"
-#include "v/Rasteriser/DirectX_8/Platform_services.h"
 #include "v/Rasteriser/DirectX_8/Resource_name.h"
 #include "v/Structures/Bitmap.h"
 #include "v/Structures/Png_File.h"
@@ -193,42 +190,6 @@ bool Print_Materials(Material_cache &cache, const std::vector<std::string> &name
   return complete;
 }
 
-struct Tool_Display {
-  std::unique_ptr<platform::Window> window;
-  std::unique_ptr<Platform_services> services;
-  std::unique_ptr<Display_system> display;
-  DirectX_8::Driver *driver = nullptr;
-};
-
-// A window on the drawing device when a picture is asked for, else the
-// windowless recording device.
-bool Open_Display(Engine_options &options, const bool picture, const int32_t width, Tool_Display &out) {
-  std::unique_ptr<platform::Render_System> system;
-  if (picture) {
-    out.window = std::make_unique<platform::Window>("Quellvane materials", width, PICTURE_HEIGHT, false);
-    if (!out.window->Is_Valid()) {
-      std::fprintf(stderr, "qvtool material: no window: %s\n", out.window->Error().c_str());
-      return false;
-    }
-    system = std::make_unique<platform::Gl_Render_System>(*out.window);
-  } else {
-    system = std::make_unique<platform::Recording_System>();
-  }
-  out.services = std::make_unique<Platform_services>(out.window.get());
-  platform::Render_System &systemView = *system;
-  out.display = std::make_unique<Display_system>(options, *out.services, std::move(system));
-  DirectX_8::Driver::Creation outcome = DirectX_8::Driver::Creation::Failed;
-  auto driver = DirectX_8::Driver::Create_Windowed(*out.display, systemView, platform::Device_Type::Hal, width,
-                                                   PICTURE_HEIGHT, outcome);
-  if (driver == nullptr) {
-    std::fprintf(stderr, "qvtool material: no drawing device\n");
-    return false;
-  }
-  out.driver = driver.get();
-  out.display->Install_Driver(std::move(driver));
-  return true;
-}
-
 int Run_Material(const std::vector<std::string> &arguments) {
   Qvtool_Data_Option data;
   Material_Arguments parsed;
@@ -244,7 +205,8 @@ int Run_Material(const std::vector<std::string> &arguments) {
   const bool picture = !parsed.png.empty();
   const auto width = static_cast<int32_t>(parsed.names.size()) * (SQUARE_SIDE + SQUARE_GAP) + SQUARE_GAP;
   Tool_Display tool;
-  if (!Open_Display(options, picture, std::max(width, PICTURE_HEIGHT), tool)) {
+  if (!Open_Tool_Display(options, "material", "materials", picture,
+                         static_cast<uint32_t>(std::max(width, PICTURE_HEIGHT)), PICTURE_HEIGHT, tool)) {
     return 1;
   }
   Material_cache &cache = tool.display->Materials();

@@ -1,15 +1,13 @@
 #include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
 #include "gameset/Game_Set.h"
-#include "platform/Gl_Render_System.h"
 #include "platform/Registry.h"
-#include "platform/Window.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
+#include "tools/qvtool/Tool_Display.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
-#include "v/Rasteriser/DirectX_8/Platform_services.h"
 #include "v/Rasteriser/DirectX_8/Resource_name.h"
 #include "v/Rasteriser/DirectX_8/Screen_rect.h"
 #include "v/Structures/Animation_cache.h"
@@ -109,36 +107,6 @@ std::string Texture_Folder(std::string key) {
     return Game_Set::Get_Root_Folder() + "Textures\\";
   }
   return Folder_Of(key);
-}
-
-struct Tool_Display {
-  std::unique_ptr<platform::Window> window;
-  std::unique_ptr<Platform_services> services;
-  std::unique_ptr<Display_system> display;
-  DirectX_8::Driver *driver = nullptr;
-};
-
-bool Open_Display(Engine_options &options, const uint32_t width, const uint32_t height, Tool_Display &out) {
-  out.window = std::make_unique<platform::Window>("Quellvane model", static_cast<int32_t>(width),
-                                                  static_cast<int32_t>(height), false);
-  if (!out.window->Is_Valid()) {
-    std::fprintf(stderr, "qvtool modelview: no window: %s\n", out.window->Error().c_str());
-    return false;
-  }
-  auto system = std::make_unique<platform::Gl_Render_System>(*out.window);
-  platform::Render_System &systemView = *system;
-  out.services = std::make_unique<Platform_services>(out.window.get());
-  out.display = std::make_unique<Display_system>(options, *out.services, std::move(system));
-  DirectX_8::Driver::Creation outcome = DirectX_8::Driver::Creation::Failed;
-  auto driver = DirectX_8::Driver::Create_Windowed(*out.display, systemView, platform::Device_Type::Hal, width,
-                                                   height, outcome);
-  if (driver == nullptr) {
-    std::fprintf(stderr, "qvtool modelview: no drawing device\n");
-    return false;
-  }
-  out.driver = driver.get();
-  out.display->Install_Driver(std::move(driver));
-  return true;
 }
 
 // The panel's part of the screen, in pixels.
@@ -248,8 +216,8 @@ int Run_Modelview(const std::vector<std::string> &arguments) {
     // buffer held.
     engineOptions.clear_screen.Set(1);
     Tool_Display tool;
-    if (Open_Display(engineOptions, options.width * static_cast<uint32_t>(options.times.size()), options.height,
-                     tool)) {
+    if (Open_Tool_Display(engineOptions, "modelview", "model", true,
+                          options.width * static_cast<uint32_t>(options.times.size()), options.height, tool)) {
       Mesh_cache meshes;
       meshes.Set_Material_Cache(&tool.display->Materials());
       Animation_cache cache(meshes, engineOptions.enable_high_quality_animations_v2.Get() != 0);

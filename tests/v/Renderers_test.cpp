@@ -5,7 +5,11 @@
 #include "v/Rasteriser/DirectX_8/Material_cache.h"
 #include "v/Rasteriser/DirectX_8/Material_description.h"
 #include "v/Rasteriser/DirectX_8/Mesh_draw_request.h"
+#include "v/Structures/Flag_effect.h"
+#include "v/Structures/Flag_effect_spherical_map.h"
+#include "v/Structures/Sphere_map_dynamic_texture.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -131,4 +135,53 @@ TEST_F(Renderers_Test, Gloss_Holds_As_Many_Colours_As_A_Level_Has_Normals) {
   EXPECT_EQ(colours.size(), 7000u);
   EXPECT_EQ(colours[6999], 0x80C86432u);
   cache.Release(material);
+}
+
+TEST_F(Renderers_Test, A_Flag_Is_One_Clipped_Batch_With_Its_Sphere_Map_Pair_From_The_Normal) {
+  struct Case {
+    uint32_t stages;
+    const char *renderer;
+    uint32_t vertexSize;
+  } cases[] = {{2, "Spherical_map_renderer", 40}, {1, "Simple_spherical_map", 32}};
+  // The cloth spans 100 units; this keeps all of it inside the view.
+  Matrix4x4_template<float> worldToClip = Matrix4x4_template<float>::Identity;
+  worldToClip.m[0][0] = worldToClip.m[1][1] = 0.01f;
+  worldToClip.m[2][2] = 0.0f;
+  worldToClip.m[3][0] = worldToClip.m[3][1] = -0.5f;
+  worldToClip.m[3][2] = 0.5f;
+  for (const Case &c : cases) {
+    Fresh();
+    System().adapters[0].devices[0].maxSimultaneousTextures = c.stages;
+    DirectX_8::Driver &flagDriver = Make_Driver();
+    ASSERT_TRUE(flagDriver.begin_frame());
+    Flag_effect flag(flagDriver, 4, 3);
+    Material_cache &cache = display->Materials();
+    Cached_material *material = cache.Get_By_Base_Name("T.tga", false, false, true, true, nullptr, 0, 0, 0,
+                                                       flag.Highlight().Texture().Driver_Part(), 1);
+    ASSERT_NE(material, nullptr) << c.renderer;
+    ASSERT_STREQ(DirectX_8::Renderers::Renderer_Name(*material->Material()), c.renderer);
+    const size_t before = log->Find("Draw_Indexed_Primitive").size();
+    material->Material()->Draw_Surface(flagDriver, *material, flag, 500, worldToClip);
+    flagDriver.flush();
+    const auto draws = log->Find("Draw_Indexed_Primitive");
+    // A two-pass renderer draws its one batch twice.
+    ASSERT_EQ(draws.size() - before, c.stages) << c.renderer;
+    const platform::Recorded_Call &draw = *draws.back();
+    EXPECT_EQ(draw.args[2], flag.Vertex_Count()) << c.renderer;
+    EXPECT_EQ(draw.args[4], flag.Triangle_Count()) << c.renderer;
+    ASSERT_EQ(draw.data.size(), size_t{flag.Vertex_Count()} * c.vertexSize) << c.renderer;
+    // The one interior vertex of a 4 x 3 cloth that leans, at row 1, column 2.
+    const uint32_t vertex = 1 * 4 + 2;
+    const Vec3<float> &n = flag.Normals()[vertex];
+    ASSERT_GT(std::abs(n.x), 0.01f);
+    float pairs[4];
+    std::memcpy(pairs, draw.data.data() + size_t{vertex} * c.vertexSize + 24, c.vertexSize - 24);
+    EXPECT_FLOAT_EQ(pairs[0], 0.5f) << "column 2 of 4";
+    EXPECT_FLOAT_EQ(pairs[1], 1.0f / 3.0f) << "row 1 of 3";
+    if (c.vertexSize == 40) {
+      EXPECT_FLOAT_EQ(pairs[2], (n.x + 1.0f) / 2.0f);
+      EXPECT_FLOAT_EQ(pairs[3], (n.y + 1.0f) / 2.0f);
+    }
+    cache.Release(material);
+  }
 }

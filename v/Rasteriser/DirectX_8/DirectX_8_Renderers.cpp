@@ -3,9 +3,11 @@
 #include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
 #include "v/Rasteriser/DirectX_8/Geometry_batcher.h"
 #include "v/Rasteriser/DirectX_8/Mesh_draw_request.h"
+#include "v/Structures/Flag_effect.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <typeinfo>
 
@@ -57,6 +59,42 @@ void Gather_Mesh_Part(Rasteriser_driver &rasteriser, const Mesh_draw_request &re
   batcher.Append_Indices(Geometry_batcher::ONE_TEXTURE, triangles.first(size_t{triangleCount} * 3));
 }
 
+// Has the surface write its streams at the pool's stride straight into the
+// batch; the vertex layout is the batch vertex's, with a second pair after it
+// in the two-texture pool. Clipped, since nothing keeps a surface on screen.
+void Gather_Surface(Rasteriser_driver &rasteriser, Cached_material &key, Flag_effect &surface, const uint32_t time,
+                    const Matrix4x4_template<float> &worldToClip, const Geometry_batcher::Pool pool) {
+  auto *driver = dynamic_cast<Driver *>(&rasteriser);
+  if (driver == nullptr || driver->Batcher() == nullptr) {
+    return;
+  }
+  Geometry_batcher &batcher = *driver->Batcher();
+  const bool clipping = batcher.Clipping();
+  batcher.Set_Clipping(true);
+  uint8_t *out = batcher.Lock_Vertices(pool, key, surface.Vertex_Count(), surface.Triangle_Count());
+  batcher.Set_Clipping(clipping);
+  if (out == nullptr) {
+    return;
+  }
+  // A batch holds fewer vertices than 16-bit indices can number.
+  uint32_t base = 0;
+  uint16_t *indices = batcher.Lock_Indices(pool, base);
+  const uint32_t stride = batcher.Stride(pool);
+  // Clip space: the viewport is the clipper's business.
+  surface.Transform_Vertices(time, worldToClip, Viewport_record{}, out + offsetof(Batch_vertex, x), stride);
+  surface.Light_Vertices(out + offsetof(Batch_vertex, diffuse), stride);
+  const uint32_t noFog = 0xFF000000u;
+  for (uint32_t i = 0; i < surface.Vertex_Count(); ++i) {
+    std::memcpy(out + size_t{i} * stride + offsetof(Batch_vertex, specular), &noFog, sizeof noFog);
+  }
+  surface.Fill_Texture_Coords(out + offsetof(Batch_vertex, u), stride);
+  if (pool == Geometry_batcher::TWO_TEXTURES) {
+    surface.Fill_Sphere_Map_Coords(out + sizeof(Batch_vertex), stride);
+  }
+  surface.Fill_Indices(indices, static_cast<uint16_t>(base));
+  batcher.Commit(pool);
+}
+
 uint32_t Scaled_Channel(const uint32_t colour, const uint32_t shift, const float factor) {
   return static_cast<uint32_t>(std::lround(static_cast<float>((colour >> shift) & 0xFFu) * factor)) << shift;
 }
@@ -100,6 +138,16 @@ void Gloss_mapping::Draw_Mesh_Part(Rasteriser_driver &driver, const Mesh_draw_re
   const std::span<const uint32_t> gloss = Compute_Gloss(request);
   Gather_Mesh_Part(driver, request, vertexCount, triangles, triangleCount,
                    [gloss, fog = request.fog](const uint16_t normal) { return normal < gloss.size() ? gloss[normal] : fog; });
+}
+
+void Spherical_map_renderer::Draw_Surface(Rasteriser_driver &driver, Cached_material &key, Flag_effect &surface,
+                                          const uint32_t time, const Matrix4x4_template<float> &worldToClip) {
+  Gather_Surface(driver, key, surface, time, worldToClip, Geometry_batcher::TWO_TEXTURES);
+}
+
+void Simple_spherical_map::Draw_Surface(Rasteriser_driver &driver, Cached_material &key, Flag_effect &surface,
+                                        const uint32_t time, const Matrix4x4_template<float> &worldToClip) {
+  Gather_Surface(driver, key, surface, time, worldToClip, Geometry_batcher::ONE_TEXTURE);
 }
 
 const char *Renderer_Name(const Rasteriser_material &material) {

@@ -69,6 +69,8 @@ class Spherical_map_renderer : public Material {
  public:
   using Material::Material;
   bool Same_State(const Rasteriser_material &other) const override { return Same_Class_And_State(other); }
+  void Draw_Surface(Rasteriser_driver &driver, Cached_material &key, Flag_effect &surface, uint32_t time,
+                    const Matrix4x4_template<float> &worldToClip) override;
 };
 
 // The base texture alone, for devices of one texture stage.
@@ -76,6 +78,8 @@ class Simple_spherical_map : public Material {
  public:
   using Material::Material;
   bool Same_State(const Rasteriser_material &other) const override { return Same_Class_And_State(other); }
+  void Draw_Surface(Rasteriser_driver &driver, Cached_material &key, Flag_effect &surface, uint32_t time,
+                    const Matrix4x4_template<float> &worldToClip) override;
 };
 
 // The class name of the renderer a material is, for tools and reports;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/Matrix4x4_template.h"
+
 #include <cstdint>
 #include <span>
 
+class Cached_material;
+class Flag_effect;
 class Rasteriser_driver;
 class Texture_cache;
 struct Mesh_draw_request;
@@ -34,6 +38,16 @@ class Rasteriser_material {
     (void)vertexCount;
     (void)triangles;
     (void)triangleCount;
+  }
+  // Writes the surface at the time (milliseconds) through the world-to-clip
+  // matrix into the clipped batch of key. The base draws nothing.
+  virtual void Draw_Surface(Rasteriser_driver &driver, Cached_material &key, Flag_effect &surface, uint32_t time,
+                            const Matrix4x4_template<float> &worldToClip) {
+    (void)driver;
+    (void)key;
+    (void)surface;
+    (void)time;
+    (void)worldToClip;
   }
   // Gives back every texture the material holds to the cache they came from.
   virtual void Release_Textures(Texture_cache &cache) = 0;

@@ -185,3 +185,21 @@ TEST_F(Renderers_Test, A_Flag_Is_One_Clipped_Batch_With_Its_Sphere_Map_Pair_From
     cache.Release(material);
   }
 }
+
+TEST_F(Renderers_Test, A_Rendered_Flag_Lies_Whole_Inside_The_Viewport) {
+  Flag_effect flag(*driver, 4, 3, *display, "T.tga");
+  flag.Render(0);
+  driver->flush();
+  const auto *draw = Last("Draw_Indexed_Primitive");
+  ASSERT_NE(draw, nullptr);
+  EXPECT_EQ(draw->args[2], flag.Vertex_Count()) << "nothing clipped away";
+  const size_t stride = draw->data.size() / flag.Vertex_Count();
+  for (uint32_t i = 0; i < flag.Vertex_Count(); ++i) {
+    float xy[2];
+    std::memcpy(xy, draw->data.data() + i * stride, sizeof xy);
+    EXPECT_GT(xy[0], 0.0f) << i;
+    EXPECT_LT(xy[0], 640.0f) << i;
+    EXPECT_GT(xy[1], 0.0f) << i;
+    EXPECT_LT(xy[1], 480.0f) << i;
+  }
+}

@@ -37,6 +37,7 @@ namespace {
 constexpr uint32_t FRAME_MILLISECONDS = 40;
 // The menu flag's cloth: vertices across and down.
 constexpr uint32_t FLAG_SIDE = 50;
+constexpr const char *FLAG_TEXTURE = "Interface\\FrontEnd\\front_end_flag.tga";
 // The demo's manor, whose flag pole is a full-transform attachment point.
 constexpr const char *MANOR = "Quellvane Game Set\\Buildings\\Manor\\Default.Mesh3";
 constexpr const char *TEXTURES = "Quellvane Game Set\\Textures\\";
@@ -64,41 +65,15 @@ struct Demo_Drawing {
   Sprite *highlight = nullptr;
 };
 
-// The cloth, 100 units on a side, laid into a box of the view: x to the
-// right, y up, its depth leaning it a little, as shaded triangles lit by
-// the effect's own light.
-void Draw_Flag(Flag_effect &flag, Draw_context &context, const float left, const float top, const float side) {
+// The clipper places the cloth by the viewport it draws in, so the batch is
+// drawn while the view's viewport is set.
+void Draw_Flag(Draw_context &context, void *argument) {
   Rasteriser_driver *const driver = context.Driver();
   if (driver == nullptr) {
     return;
   }
-  flag.Move_Cloth(context.Frame_Value());
-  std::vector<uint32_t> colours(flag.Vertex_Count());
-  flag.Light_Vertices(colours.data(), sizeof(uint32_t));
-  std::vector<uint16_t> indices(flag.Triangle_Count() * 3);
-  flag.Fill_Indices(indices.data(), 0);
-  int32_t x = 0, y = 0, width = 0, height = 0;
-  context.Get_Pixel_Rect(x, y, width, height);
-  const float scale = side * static_cast<float>(height) / 100.0f;
-  const float x0 = static_cast<float>(x) + left * static_cast<float>(width);
-  const float y0 = static_cast<float>(y) + top * static_cast<float>(height);
-  const auto at = [&](const uint16_t index) {
-    const Vec3<float> &p = flag.Positions()[index];
-    return Vec2<float>{x0 + (p.x + p.z * 0.5f) * scale, y0 + (100.0f - p.y + p.z) * scale};
-  };
-  const auto lit = [&](const uint16_t index) { return Colour(0xFF000000u | (colours[index] & 0x00FFFFFFu)); };
-  for (size_t k = 0; k + 2 < indices.size(); k += 3) {
-    driver->triangle(at(indices[k]), at(indices[k + 1]), at(indices[k + 2]), lit(indices[k]), lit(indices[k + 1]),
-                     lit(indices[k + 2]));
-  }
-}
-
-void Draw_World(Draw_context &context, void *argument) {
-  Draw_Flag(static_cast<Demo_Drawing *>(argument)->flag, context, 0.05f, 0.45f, 0.3f);
-}
-
-void Draw_Inset(Draw_context &context, void *argument) {
-  Draw_Flag(static_cast<Demo_Drawing *>(argument)->flag, context, 0.1f, 0.1f, 0.8f);
+  static_cast<Demo_Drawing *>(argument)->flag.Render(context.Frame_Value());
+  driver->flush();
 }
 
 // The interface over both views: a frame round the inset, a shaded panel
@@ -166,8 +141,8 @@ bool Run_Views(Game_interface &facade, platform::Window &window, DirectX_8::Driv
     Game_view main(facade, world, Screen_rect::Full_Screen(), worldCamera, false);
     Game_view inset(facade, world, Inset_Rect(), insetCamera, false);
     Game_view overlay(facade, panel, Screen_rect::Full_Screen(), overlayCamera, true);
-    main.Add_Render_Callback(Draw_World, &drawing);
-    inset.Add_Render_Callback(Draw_Inset, &drawing);
+    main.Add_Render_Callback(Draw_Flag, &drawing);
+    inset.Add_Render_Callback(Draw_Flag, &drawing);
     overlay.Add_Render_Callback(Draw_Overlay, &drawing);
     usable = Run_Demo_Frames(facade, window, driver, demo, FRAME_MILLISECONDS);
     world.Remove_Renderable(manor);
@@ -207,7 +182,7 @@ int Run_Scenedemo(const std::vector<std::string> &arguments) {
       } else {
         // The sphere map of the flag's highlight is made now and again after
         // a loss of the device.
-        Flag_effect flag(*driver, FLAG_SIDE, FLAG_SIDE);
+        Flag_effect flag(*driver, FLAG_SIDE, FLAG_SIDE, *facade.Display(), FLAG_TEXTURE);
         const bool usable = Run_Views(facade, window, *driver, options, demo, flag);
         if (!demo.png.empty() && (!usable || !Write_Demo_Png(*driver, demo.png))) {
           std::fprintf(stderr, "qvtool scenedemo: \"%s\" could not be written\n", demo.png.c_str());

@@ -71,6 +71,8 @@ class Camera {
   const Matrix4x4_template<float> &View() const { return view; }
   const Matrix4x4_template<float> &Projection() const { return projection; }
   float Field_Of_View() const { return fieldOfView; }
+  // Radians; used from the next projection update.
+  void Set_Field_Of_View(float radians) { fieldOfView = radians; }
   float Near() const { return nearClip; }
   float Far() const { return farClip; }
 

@@ -1,5 +1,11 @@
 #include "v/Structures/Flag_effect.h"
 
+#include "v/Rasteriser/DirectX_8/Display_system.h"
+#include "v/Rasteriser/DirectX_8/Engine_options.h"
+#include "v/Rasteriser/DirectX_8/Material_cache.h"
+#include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
+#include "v/Rasteriser/DirectX_8/Rasteriser_material.h"
+#include "v/Structures/Camera.h"
 #include "v/Structures/Flag_effect_spherical_map.h"
 #include "v/Structures/Sphere_map_dynamic_texture.h"
 
@@ -15,6 +21,8 @@ constexpr uint32_t PERIOD = 314159;
 constexpr uint32_t HIGHLIGHT_SIDE = 128;
 // The cloth spans 100 units along its longer side.
 constexpr float EXTENT = 100.0f;
+// The field of view the flag is drawn with, in radians.
+constexpr float FIELD_OF_VIEW = 1.15f;
 
 Vec3<float> Minus(const Vec3<float> &a, const Vec3<float> &b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vec3<float> Cross(const Vec3<float> &a, const Vec3<float> &b) {
@@ -40,12 +48,42 @@ Flag_effect::Flag_effect(Rasteriser_driver &driver, const uint32_t width, const 
       positions(static_cast<size_t>(this->width) * this->height),
       normals(positions.size()),
       transformed(positions.size()),
-      highlight(std::make_unique<Flag_effect_spherical_map>(driver, HIGHLIGHT_SIDE, lightDirection)) {
+      highlight(std::make_unique<Flag_effect_spherical_map>(driver, HIGHLIGHT_SIDE, lightDirection)),
+      driver(driver) {
   highlight->Texture();
   Move_Cloth(0);
 }
 
-Flag_effect::~Flag_effect() = default;
+Flag_effect::Flag_effect(Rasteriser_driver &driver, const uint32_t width, const uint32_t height,
+                         Display_system &display, const std::string &textureName)
+    : Flag_effect(driver, width, height) {
+  materials = &display.Materials();
+  material = materials->Get_By_Base_Name(textureName, false, false, false, true, nullptr, 0, 0, 0,
+                                         highlight->Texture().Driver_Part(), 1);
+  camera = std::make_unique<Camera>(display.Options());
+  // Back just far enough for the options' field of view to take in the
+  // cloth; the wider one it then draws with leaves a margin round it.
+  Matrix3x4_template<float> matrix = Matrix3x4_template<float>::Identity;
+  matrix.m[0][3] = EXTENT / 2.0f;
+  matrix.m[1][3] = EXTENT / 2.0f;
+  matrix.m[2][3] = -EXTENT / 2.0f / std::tan(camera->Field_Of_View() / 2.0f);
+  camera->Set_Matrix(matrix);
+  camera->Set_Field_Of_View(FIELD_OF_VIEW);
+}
+
+Flag_effect::~Flag_effect() {
+  if (materials != nullptr) {
+    materials->Release(material);
+  }
+}
+
+void Flag_effect::Render(const uint32_t time) {
+  if (material == nullptr || material->Material() == nullptr) {
+    return;
+  }
+  camera->Update_Projection(driver);
+  material->Material()->Draw_Surface(driver, *material, *this, time, camera->Stacks().Combined().Top());
+}
 
 void Flag_effect::Move_Cloth(const uint32_t time) {
   const float t = static_cast<float>(time % PERIOD) * 0.25f;

@@ -7,9 +7,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+class Cached_material;
+class Camera;
+class Display_system;
 class Flag_effect_spherical_map;
+class Material_cache;
 class Rasteriser_driver;
 
 // The waving cloth of the front-end menu: a grid of vertices moved by two
@@ -22,6 +27,11 @@ class Flag_effect {
   // width and height are vertex counts, each at least 2. The driver must
   // outlive the effect.
   Flag_effect(Rasteriser_driver &driver, uint32_t width, uint32_t height);
+  // Drawable as well: the material of the texture with the highlight as its
+  // sphere map, from the display's cache (which must outlive the effect),
+  // and a camera of its own looking at the cloth.
+  Flag_effect(Rasteriser_driver &driver, uint32_t width, uint32_t height, Display_system &display,
+              const std::string &textureName);
   ~Flag_effect();
   Flag_effect(const Flag_effect &) = delete;
   Flag_effect &operator=(const Flag_effect &) = delete;
@@ -47,6 +57,9 @@ class Flag_effect {
   const std::vector<Vec3<float>> &Normals() const { return normals; }
   const Vec3<float> &Light_Direction() const { return lightDirection; }
   Flag_effect_spherical_map &Highlight() { return *highlight; }
+  // The cloth at the time (milliseconds) into the driver's current viewport
+  // through the effect's camera; nothing without a material.
+  void Render(uint32_t time);
 
  private:
   Vec3<float> Interior_Normal(uint32_t row, uint32_t column) const;
@@ -59,4 +72,8 @@ class Flag_effect {
   std::vector<Vec3<float>> normals;
   std::vector<Vec4<float>> transformed;
   std::unique_ptr<Flag_effect_spherical_map> highlight;
+  Rasteriser_driver &driver;
+  Material_cache *materials = nullptr;
+  Cached_material *material = nullptr;
+  std::unique_ptr<Camera> camera;
 };

@@ -1,5 +1,6 @@
 #include "Recording_Rasteriser_driver.h"
 #include "Scene_Fixtures.h"
+#include "Scene_Test.h"
 #include "Test_services.h"
 
 #include "core/Game_file_manager.h"
@@ -73,22 +74,8 @@ class Witness : public Scene_node {
   Matrix world{};
 };
 
-class Attachment_point_Test : public testing::Test {
+class Attachment_point_Test : public Scene_Test {
  protected:
-  Attachment_point_Test() {
-    driver.Set_Current_Camera(&camera);
-    driver.Update_Camera_Projection();
-  }
-  ~Attachment_point_Test() override { driver.Set_Current_Camera(nullptr); }
-
-  Render_context Context() {
-    Render_context context;
-    context.camera = &camera;
-    context.driver = &driver;
-    context.lighting = &sceneLight;
-    return context;
-  }
-
   static std::unique_ptr<Attachment_point_factory::Manufacturer> Point(const std::string &tag,
                                                                        Animation_resource *model = nullptr) {
     auto point = std::make_unique<Attachment_point_factory::Manufacturer>();
@@ -99,13 +86,6 @@ class Attachment_point_Test : public testing::Test {
     return point;
   }
 
-  platform::Registry registry;
-  Engine_options options{registry};
-  Test_services services;
-  Display_system display{options, services};
-  Recording_Rasteriser_driver driver{&display, options, true, 640, 480};
-  Camera camera{options};
-  Default_lighting sceneLight{Colour(0x00102030u)};
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include "platform/Registry.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
-#include "v/Rasteriser/DirectX_8/Driver_specific_dynamic_texture.h"
+#include "v/Rasteriser/DirectX_8/Driver_dynamic_texture.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Structures/Bitmap.h"
 #include "v/Structures/Flag_effect.h"
@@ -19,7 +19,7 @@
 namespace {
 
 // The driver's half of a dynamic texture, keeping every upload.
-class Recording_dynamic_part : public Driver_specific_dynamic_texture {
+class Recording_dynamic_part : public Driver_dynamic_texture {
  public:
   struct Upload {
     Bitmap bitmap;
@@ -42,7 +42,7 @@ class Recording_dynamic_part : public Driver_specific_dynamic_texture {
 class Dynamic_driver : public Recording_Rasteriser_driver {
  public:
   using Recording_Rasteriser_driver::Recording_Rasteriser_driver;
-  std::unique_ptr<Driver_specific_dynamic_texture> create_dynamic_texture(uint32_t &width, uint32_t &height,
+  std::unique_ptr<Driver_dynamic_texture> create_dynamic_texture(uint32_t &width, uint32_t &height,
                                                                           uint32_t, int32_t, int32_t) override {
     if (side != 0) {
       width = height = side;

@@ -1,8 +1,7 @@
-#include "Gl_Window_Leak_Check.h"
+#include "Gl_Display.h"
 #include "Test_services.h"
 #include "Texture_Files.h"
 
-#include "platform/Gl_Render_System.h"
 #include "platform/Registry.h"
 #include "platform/Window.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
@@ -34,19 +33,7 @@ class Material_Gl_Test : public testing::Test {
     ASSERT_TRUE(files.Mounted());
     files.Write_Tga("Red.tga", 16, 16, 0xFF0000);
     files.Write_Tga("Green.tga", 16, 16, 0x00FF00);
-    Note_Gl_Window_Opened();
-    ASSERT_TRUE(window.Is_Valid()) << window.Error();
-    options.clear_screen = 1;
-    options.cls_red = 0.0f;
-    options.cls_green = 0.0f;
-    options.cls_blue = 0.0f;
-    display = std::make_unique<Display_system>(options, services, std::make_unique<platform::Gl_Render_System>(window));
-    DirectX_8::Driver::Creation outcome = DirectX_8::Driver::Creation::Failed;
-    auto made = DirectX_8::Driver::Create_Windowed(*display, *display->Render_System(), platform::Device_Type::Hal,
-                                                   SIDE, SIDE, outcome);
-    ASSERT_NE(made, nullptr);
-    driver = made.get();
-    display->Install_Driver(std::move(made));
+    ASSERT_TRUE(Open_Gl_Display(window, options, services, SIDE, display, driver));
   }
 
   void Write(Cached_material &material, const bool clipped, std::initializer_list<Screen_vertex> corners,

@@ -3,7 +3,7 @@
 
 #include "v/Rasteriser/DirectX_8/DirectX_8_Material.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Renderers.h"
-#include "v/Rasteriser/DirectX_8/Driver_specific_dynamic_texture.h"
+#include "v/Rasteriser/DirectX_8/Driver_dynamic_texture.h"
 #include "v/Rasteriser/DirectX_8/Material_cache.h"
 #include "v/Rasteriser/DirectX_8/Material_description.h"
 #include "v/Rasteriser/DirectX_8/Material_factory.h"
@@ -20,7 +20,7 @@ using platform::Texture_Stage_State;
 constexpr uint32_t U(const auto value) { return static_cast<uint32_t>(value); }
 
 // A landscape shadow page as the factory sees it.
-class Shadow_page_stand_in : public Driver_specific_dynamic_texture {
+class Shadow_page_stand_in : public Driver_dynamic_texture {
  public:
   void Upload_Region(const Bitmap &, const platform::Pixel_Rect &, uint32_t, uint32_t) override {}
   void Release_Device_Texture() override {}

@@ -1,5 +1,6 @@
 #include "Recording_Rasteriser_driver.h"
 #include "Scene_Fixtures.h"
+#include "Scene_Test.h"
 #include "Test_services.h"
 
 #include "platform/Registry.h"
@@ -46,29 +47,8 @@ class Witness : public Scene_node {
   float worldX = 0.0f;
 };
 
-class Renderable_Test : public testing::Test {
+class Renderable_Test : public Scene_Test {
  protected:
-  Renderable_Test() {
-    driver.Set_Current_Camera(&camera);
-    driver.Update_Camera_Projection();
-  }
-  ~Renderable_Test() override { driver.Set_Current_Camera(nullptr); }
-
-  Render_context Context() {
-    Render_context context;
-    context.camera = &camera;
-    context.driver = &driver;
-    context.lighting = &sceneLight;
-    return context;
-  }
-
-  platform::Registry registry;
-  Engine_options options{registry};
-  Test_services services;
-  Display_system display{options, services};
-  Recording_Rasteriser_driver driver{&display, options, true, 640, 480};
-  Camera camera{options};
-  Default_lighting sceneLight{Colour(0x00102030u)};
   Still_model model{{"stone"}, 1};
   Still_model otherModel{{"wood"}, 2};
   Fake_ground ground;

@@ -1,7 +1,6 @@
-#include "Gl_Window_Leak_Check.h"
+#include "Gl_Display.h"
 #include "Test_services.h"
 
-#include "platform/Gl_Render_System.h"
 #include "platform/Registry.h"
 #include "platform/Window.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
@@ -19,19 +18,7 @@ constexpr uint32_t SIDE = 128;
 class Sprite_Gl_Test : public testing::Test {
  protected:
   void SetUp() override {
-    Note_Gl_Window_Opened();
-    ASSERT_TRUE(window.Is_Valid()) << window.Error();
-    options.clear_screen = 1;
-    options.cls_red = 0.0f;
-    options.cls_green = 0.0f;
-    options.cls_blue = 0.0f;
-    display = std::make_unique<Display_system>(options, services, std::make_unique<platform::Gl_Render_System>(window));
-    DirectX_8::Driver::Creation outcome = DirectX_8::Driver::Creation::Failed;
-    auto made = DirectX_8::Driver::Create_Windowed(*display, *display->Render_System(), platform::Device_Type::Hal,
-                                                   SIDE, SIDE, outcome);
-    ASSERT_NE(made, nullptr);
-    driver = made.get();
-    display->Install_Driver(std::move(made));
+    ASSERT_TRUE(Open_Gl_Display(window, options, services, SIDE, display, driver));
   }
 
   // Draws the sprite at (x, y) in a frame of its own and reads it back.

@@ -3,7 +3,7 @@
 #include "Texture_Files.h"
 
 #include "v/Rasteriser/DirectX_8/DirectX_8_Sprite_stack.h"
-#include "v/Rasteriser/DirectX_8/Driver_specific_dynamic_texture.h"
+#include "v/Rasteriser/DirectX_8/Driver_dynamic_texture.h"
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
 #include "v/Rasteriser/DirectX_8/Material_cache.h"
 #include "v/Rasteriser/DirectX_8/Material_description.h"

@@ -1,8 +1,7 @@
 #include "Driver_Fixture.h"
 #include "Font_Fixture.h"
-#include "Gl_Window_Leak_Check.h"
+#include "Gl_Display.h"
 
-#include "platform/Gl_Render_System.h"
 #include "platform/Window.h"
 #include "v/Font_System/Font_manager.h"
 #include "v/Font_System/Installed_font.h"
@@ -125,19 +124,7 @@ class TrueType_Font_Gl_Test : public testing::Test {
     ASSERT_TRUE(files.Mounted());
     files.Write("Fonts/DejaVuSans.ttf", Face_Bytes());
     files.Write("Big.TTF", Description(24, "ANSI", "Fonts\\DejaVuSans.ttf"));
-    Note_Gl_Window_Opened();
-    ASSERT_TRUE(window.Is_Valid()) << window.Error();
-    options.clear_screen = 1;
-    options.cls_red = 0.0f;
-    options.cls_green = 0.0f;
-    options.cls_blue = 0.0f;
-    display = std::make_unique<Display_system>(options, services, std::make_unique<platform::Gl_Render_System>(window));
-    DirectX_8::Driver::Creation outcome = DirectX_8::Driver::Creation::Failed;
-    auto made = DirectX_8::Driver::Create_Windowed(*display, *display->Render_System(), platform::Device_Type::Hal,
-                                                   SIDE, SIDE, outcome);
-    ASSERT_NE(made, nullptr);
-    driver = made.get();
-    display->Install_Driver(std::move(made));
+    ASSERT_TRUE(Open_Gl_Display(window, options, services, SIDE, display, driver));
     fonts = std::make_unique<Font_manager>(*display);
   }
   void TearDown() override { fonts.reset(); }

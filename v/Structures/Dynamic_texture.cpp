@@ -1,6 +1,6 @@
 #include "v/Structures/Dynamic_texture.h"
 
-#include "v/Rasteriser/DirectX_8/Driver_specific_dynamic_texture.h"
+#include "v/Rasteriser/DirectX_8/Driver_dynamic_texture.h"
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
 
 Dynamic_texture::Dynamic_texture(Rasteriser_driver &driver, const uint32_t width, const uint32_t height,

@@ -6,7 +6,7 @@
 #include <memory>
 
 class Bitmap;
-class Driver_specific_dynamic_texture;
+class Driver_dynamic_texture;
 class Rasteriser_driver;
 class Rasteriser_texture;
 
@@ -35,7 +35,7 @@ class Dynamic_texture {
   bool Made() const { return driverPart != nullptr; }
   // Null while released or when none was made.
   Rasteriser_texture *Texture() const;
-  Driver_specific_dynamic_texture *Driver_Part() const { return driverPart.get(); }
+  Driver_dynamic_texture *Driver_Part() const { return driverPart.get(); }
   uint32_t Width() const { return width; }
   uint32_t Height() const { return height; }
   uint32_t Pixel_Format() const { return pixelFormat; }
@@ -46,7 +46,7 @@ class Dynamic_texture {
  private:
   uint32_t width;
   uint32_t height;
-  std::unique_ptr<Driver_specific_dynamic_texture> driverPart;
+  std::unique_ptr<Driver_dynamic_texture> driverPart;
   uint32_t pixelFormat;
   int32_t mipmaps;
 };

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-class Driver_specific_dynamic_texture;
+class Driver_dynamic_texture;
 struct Sprite_block;
 
 // The handle to an image that callers draw. Sprites of the sprite manager
@@ -21,6 +21,6 @@ struct Sprite {
   Sprite_block *block = nullptr;
   // The dynamic texture a material sprite shows; borrowed (its owner keeps
   // it alive as long as the sprite). Null for every other sprite.
-  Driver_specific_dynamic_texture *source = nullptr;
+  Driver_dynamic_texture *source = nullptr;
   int32_t reference_count = 1;
 };

@@ -166,7 +166,7 @@ Sprite *Sprite_manager::Load_Single(std::unique_ptr<Sprite_manager_single_sprite
   return New_Sprite(*filled.image, block, settings.page[2] != 0);
 }
 
-Sprite *Sprite_manager::Make_Material_Sprite(Driver_specific_dynamic_texture &texture, const uint32_t width,
+Sprite *Sprite_manager::Make_Material_Sprite(Driver_dynamic_texture &texture, const uint32_t width,
                                              const uint32_t height, const uint32_t pixelFormat, const bool mipmaps) {
   Material_description description;
   description.From_Dynamic_Texture(&texture, pixelFormat, mipmaps);

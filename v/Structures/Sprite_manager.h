@@ -11,7 +11,7 @@
 
 class Bitmap;
 class Display_system;
-class Driver_specific_dynamic_texture;
+class Driver_dynamic_texture;
 
 // A single sprite's recipe: the file it comes from or the caller's bitmap,
 // and the image it filled.
@@ -59,7 +59,7 @@ class Sprite_manager {
   // dynamic texture has them); its owner refreshes it, so no block is
   // made. The texture is borrowed and must outlive the sprite. Null when
   // no material can be made.
-  Sprite *Make_Material_Sprite(Driver_specific_dynamic_texture &texture, uint32_t width, uint32_t height,
+  Sprite *Make_Material_Sprite(Driver_dynamic_texture &texture, uint32_t width, uint32_t height,
                                uint32_t pixelFormat, bool mipmaps);
   // Lowers the count and clears the handle; the sprite goes at 0. An empty
   // handle is left alone.

@@ -458,7 +458,7 @@ std::unique_ptr<Rasteriser_texture> Driver::create_texture(const Bitmap &bitmap,
   return Texture::Create(*this, bitmap, Texture::Settings{mipmaps, mipKind, formatClass, sizeClass}, true);
 }
 
-std::unique_ptr<Driver_specific_dynamic_texture> Driver::create_dynamic_texture(uint32_t &width, uint32_t &height,
+std::unique_ptr<Driver_dynamic_texture> Driver::create_dynamic_texture(uint32_t &width, uint32_t &height,
                                                                                 const uint32_t pixelLayout,
                                                                                 const int32_t mipmaps,
                                                                                 const int32_t mipKind) {

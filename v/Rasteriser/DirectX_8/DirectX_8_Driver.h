@@ -82,7 +82,7 @@ class Driver : public Rasteriser_driver {
   void set_material_state(Rasteriser_material &material) override;
   std::unique_ptr<Rasteriser_texture> create_texture(const Bitmap &bitmap, int32_t mipmaps, int32_t mipKind,
                                                      int32_t formatClass, int32_t sizeClass) override;
-  std::unique_ptr<Driver_specific_dynamic_texture> create_dynamic_texture(uint32_t &width, uint32_t &height,
+  std::unique_ptr<Driver_dynamic_texture> create_dynamic_texture(uint32_t &width, uint32_t &height,
                                                                           uint32_t pixelLayout, int32_t mipmaps,
                                                                           int32_t mipKind) override;
   // One of the eight renderers, chosen by the device and the options.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "v/Rasteriser/DirectX_8/DirectX_8_Texture.h"
-#include "v/Rasteriser/DirectX_8/Driver_specific_dynamic_texture.h"
+#include "v/Rasteriser/DirectX_8/Driver_dynamic_texture.h"
 #include "v/Structures/Bitmap.h"
 
 #include <cstdint>
@@ -13,7 +13,7 @@ class Driver;
 
 // A texture whose owner regenerates its pixels: square, uncompressed, made
 // again empty after every device reset. It must not outlive the driver.
-class Dynamic_texture : public Driver_specific_dynamic_texture {
+class Dynamic_texture : public Driver_dynamic_texture {
  public:
   // Pixel formats the owner may ask for.
   enum Pixel_layout : uint32_t { ALPHA_8 = 0, RGB_565 = 1, ARGB_4444 = 2, RGB_888 = 3, ARGB_8888 = 4 };

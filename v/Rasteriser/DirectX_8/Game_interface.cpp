@@ -91,7 +91,7 @@ Sprite *Game_interface::Load_Sprite_From_Bitmap(const Bitmap &bitmap, const int3
   return display != nullptr ? display->Sprites().Load_From_Bitmap(bitmap, setting1) : nullptr;
 }
 
-Sprite *Game_interface::Make_Material_Sprite(Driver_specific_dynamic_texture &texture, const uint32_t width,
+Sprite *Game_interface::Make_Material_Sprite(Driver_dynamic_texture &texture, const uint32_t width,
                                              const uint32_t height, const uint32_t pixelLayout,
                                              const bool mipmaps) {
   return display != nullptr ? display->Sprites().Make_Material_Sprite(texture, width, height, pixelLayout, mipmaps)

@@ -16,7 +16,7 @@ struct Window_Message;
 
 class Bitmap;
 class Camera;
-class Driver_specific_dynamic_texture;
+class Driver_dynamic_texture;
 class Game_view;
 class Graphics_settings;
 class Rasteriser_driver;
@@ -106,7 +106,7 @@ class Game_interface : public V_interface {
   Sprite *Load_Sprite_From_Bitmap(const Bitmap &bitmap, int32_t setting1);
   // A sprite of the whole dynamic texture (its driver part, side, pixel
   // layout and mipmaps flag); the texture must outlive the sprite.
-  Sprite *Make_Material_Sprite(Driver_specific_dynamic_texture &texture, uint32_t width, uint32_t height,
+  Sprite *Make_Material_Sprite(Driver_dynamic_texture &texture, uint32_t width, uint32_t height,
                                uint32_t pixelLayout, bool mipmaps);
   // Lowers the count and clears the handle.
   void Free_Sprite(Sprite *&sprite);

@@ -106,10 +106,10 @@ Material_description Material_cache::Describe_Base_Name(const std::string &fileN
 
 Cached_material *Material_cache::Get_By_Base_Name(const std::string &fileName, const bool alphaTest,
                                                   const bool depthOff, const bool fogOn, const bool mipmaps,
-                                                  Driver_specific_dynamic_texture *const staticShadows,
+                                                  Driver_dynamic_texture *const staticShadows,
                                                   const uint32_t underWater, const uint32_t waterSurface,
                                                   const uint32_t terrainTexture,
-                                                  Driver_specific_dynamic_texture *const textureAnimator,
+                                                  Driver_dynamic_texture *const textureAnimator,
                                                   const uint32_t textureSizeClass) {
   if (fileName.empty() && staticShadows == nullptr) {
     return Get_Untextured(depthOff, fogOn);

@@ -9,7 +9,7 @@
 #include <string>
 
 class Display_system;
-class Driver_specific_dynamic_texture;
+class Driver_dynamic_texture;
 class Material_description;
 
 // One shared material. Its serial orders batches, so that frames draw
@@ -59,9 +59,9 @@ class Material_cache {
   Cached_material *Get(const Material_description &description);
   // The material of a texture file with the maps found beside it.
   Cached_material *Get_By_Base_Name(const std::string &fileName, bool alphaTest, bool depthOff, bool fogOn,
-                                    bool mipmaps, Driver_specific_dynamic_texture *staticShadows,
+                                    bool mipmaps, Driver_dynamic_texture *staticShadows,
                                     uint32_t underWater, uint32_t waterSurface, uint32_t terrainTexture,
-                                    Driver_specific_dynamic_texture *textureAnimator, uint32_t textureSizeClass);
+                                    Driver_dynamic_texture *textureAnimator, uint32_t textureSizeClass);
   // One texture layer; ".mat" and ".material" files are refused.
   Cached_material *Get_By_File_Name(const std::string &fileName, bool depthOff, bool fogOn);
   Cached_material *Get_Untextured(bool depthTestOff, bool fogOn);

@@ -32,7 +32,7 @@ bool Material_description::From_File_Name(const std::string &fileName, const boo
   return true;
 }
 
-void Material_description::From_Dynamic_Texture(Driver_specific_dynamic_texture *const texture,
+void Material_description::From_Dynamic_Texture(Driver_dynamic_texture *const texture,
                                                 const uint32_t pixelLayout, const bool mipmaps) {
   // The layouts with an alpha channel: 8-bit alpha, 4-4-4-4 and 8-8-8-8.
   const bool alpha = pixelLayout == 0 || pixelLayout == 2 || pixelLayout == 4;

@@ -5,7 +5,7 @@
 #include <vector>
 
 class Cached_texture;
-class Driver_specific_dynamic_texture;
+class Driver_dynamic_texture;
 
 // One texture layer of a material.
 struct Material_layer {
@@ -18,7 +18,7 @@ struct Material_layer {
   static constexpr uint32_t POINT_FILTER = 0x40;        // no filtering, no mip filter
 
   Cached_texture *texture = nullptr;                    // borrowed; used with OWN_TEXTURE
-  Driver_specific_dynamic_texture *dynamic_texture = nullptr;  // borrowed
+  Driver_dynamic_texture *dynamic_texture = nullptr;  // borrowed
   std::string name;
   uint32_t layer_flags = 0;
   uint32_t texture_kind = 0;  // mip kind of the load; 1: a height map
@@ -46,9 +46,9 @@ class Material_description {
   std::string gloss_map;
   std::string bright_map;
   // The landscape shadow page whose texture shades the material; borrowed.
-  Driver_specific_dynamic_texture *static_shadows = nullptr;
+  Driver_dynamic_texture *static_shadows = nullptr;
   // The texture that supplies a sphere map; borrowed.
-  Driver_specific_dynamic_texture *texture_animator = nullptr;
+  Driver_dynamic_texture *texture_animator = nullptr;
   uint32_t under_water = 0;
   uint32_t water_surface = 0;
   uint32_t terrain_texture = 0;
@@ -82,5 +82,5 @@ class Material_description {
   // One layer showing the dynamic texture (its driver part, borrowed, with
   // its pixel layout and mipmaps flag): vertex alpha for the layouts that
   // carry alpha, mip-mapped when the texture is.
-  void From_Dynamic_Texture(Driver_specific_dynamic_texture *texture, uint32_t pixelLayout, bool mipmaps);
+  void From_Dynamic_Texture(Driver_dynamic_texture *texture, uint32_t pixelLayout, bool mipmaps);
 };

@@ -1,6 +1,6 @@
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
 
-#include "v/Rasteriser/DirectX_8/Driver_specific_dynamic_texture.h"
+#include "v/Rasteriser/DirectX_8/Driver_dynamic_texture.h"
 #include "v/Structures/Dynamic_texture.h"
 #include "v/Rasteriser/DirectX_8/Rasteriser_texture.h"
 
@@ -297,7 +297,7 @@ std::unique_ptr<Rasteriser_texture> Rasteriser_driver::create_texture(const Bitm
   return nullptr;
 }
 
-std::unique_ptr<Driver_specific_dynamic_texture> Rasteriser_driver::create_dynamic_texture(uint32_t &, uint32_t &,
+std::unique_ptr<Driver_dynamic_texture> Rasteriser_driver::create_dynamic_texture(uint32_t &, uint32_t &,
                                                                                            uint32_t, int32_t,
                                                                                            int32_t) {
   return nullptr;

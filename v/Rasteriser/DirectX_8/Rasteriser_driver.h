@@ -17,7 +17,7 @@
 
 class Bitmap;
 class Camera;
-class Driver_specific_dynamic_texture;
+class Driver_dynamic_texture;
 class Rasteriser_texture;
 class Display_system;
 class Dynamic_texture;
@@ -101,7 +101,7 @@ class Rasteriser_driver {
                                                              int32_t formatClass, int32_t sizeClass);
   // A texture that its owner regenerates; width and height become the side
   // actually used. Null when none was made.
-  virtual std::unique_ptr<Driver_specific_dynamic_texture> create_dynamic_texture(uint32_t &width, uint32_t &height,
+  virtual std::unique_ptr<Driver_dynamic_texture> create_dynamic_texture(uint32_t &width, uint32_t &height,
                                                                                   uint32_t pixelLayout,
                                                                                   int32_t mipmaps, int32_t mipKind);
   // Null when no material could be made.

@@ -3,7 +3,7 @@
 #include "platform/Render_Device.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Texture.h"
-#include "v/Rasteriser/DirectX_8/Driver_specific_dynamic_texture.h"
+#include "v/Rasteriser/DirectX_8/Driver_dynamic_texture.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Rasteriser/DirectX_8/Material_description.h"
 #include "v/Rasteriser/DirectX_8/Texture_cache.h"

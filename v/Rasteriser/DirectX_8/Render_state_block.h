@@ -12,7 +12,7 @@ class Render_Texture;
 }
 
 class Cached_texture;
-class Driver_specific_dynamic_texture;
+class Driver_dynamic_texture;
 class Texture_cache;
 class Material_description;
 
@@ -23,7 +23,7 @@ class Driver;
 // One texture stage of a render-state block. Values are the device's.
 struct Texture_stage {
   Cached_texture *texture = nullptr;  // a counted reference of the block
-  Driver_specific_dynamic_texture *source = nullptr;  // borrowed
+  Driver_dynamic_texture *source = nullptr;  // borrowed
   uint32_t colourArg1 = platform::Texture_Arg::DIFFUSE;
   uint32_t colourArg2 = platform::Texture_Arg::DIFFUSE;
   uint32_t colourOp = static_cast<uint32_t>(platform::Texture_Op::Disable);

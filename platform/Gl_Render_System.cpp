@@ -110,6 +110,11 @@ void Gl_Render_System::Set_Guard_Bands(const float left, const float top, const 
   caps.guardBandBottom = bottom;
 }
 
+void Gl_Render_System::Limit_Texture_Stages(const uint32_t stages) {
+  caps.maxSimultaneousTextures = std::max(1u, std::min(stages, caps.maxSimultaneousTextures));
+  caps.maxTextureBlendStages = caps.maxSimultaneousTextures;
+}
+
 std::vector<Display_Mode> Gl_Render_System::Listed_Modes(
     const std::vector<Display_Mode> &displayModes, const Display_Mode &desktop) {
   const auto isDesktopSize = [&](const Display_Mode &mode) {

@@ -19,6 +19,9 @@ class Gl_Render_System : public Render_System {
   // How far past the screen's edges the device may be asked to draw; the
   // library clips by itself, so any band is safe. None unless set.
   void Set_Guard_Bands(float left, float top, float right, float bottom);
+  // Offers no more than stages texture stages (at least one), as a device
+  // of fewer units would; devices made afterwards report it.
+  void Limit_Texture_Stages(uint32_t stages);
   // Whether the library takes S3TC-compressed (DXT) textures.
   bool Offers_Compression() const { return compression; }
 

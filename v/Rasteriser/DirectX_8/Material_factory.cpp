@@ -143,9 +143,10 @@ std::unique_ptr<Rasteriser_material> Under_Water(const Factory_context &c) {
   Render_state_block second = c.Header();
   second.Set_Blending(SRC_ALPHA, INV_SRC_ALPHA);
   Texture_stage tint;
-  tint.colourArg1 = Arg::SPECULAR | Arg::ALPHA_REPLICATE;
+  // The specular colour is the tint, the vertex alpha how much of it.
+  tint.colourArg1 = Arg::SPECULAR;
   tint.colourOp = MODULATE;
-  tint.colourArg2 = Arg::DIFFUSE;
+  tint.colourArg2 = Arg::DIFFUSE | Arg::ALPHA_REPLICATE;
   tint.alphaOp = SELECT_ARG2;
   tint.alphaArg2 = Arg::DIFFUSE;
   second.Set_Stages({tint});

@@ -169,3 +169,26 @@ TEST_F(Batcher_Test, A_Two_Pass_Draw_Leaves_No_Current_Material) {
   driver->set_material_state(*keys.back()->Material());
   EXPECT_EQ(Device().Get_Render_State(platform::Render_State::Alpha_Blend_Enable), 0u);
 }
+
+TEST_F(Batcher_Test, A_Frame_Counts_What_Reached_The_Device_And_Hands_It_To_The_Next) {
+  ASSERT_TRUE(Request(*keys[0], 3));
+  driver->batch_mode(1);
+  ASSERT_TRUE(Request(*keys[1], 2, -1.0f));  // behind the camera: clipped away whole
+  driver->batch_mode(0);
+  ASSERT_TRUE(Request(*keys[2], 1));
+  driver->end_frame();
+  const DirectX_8::Batch_frame ended = batcher->This_Frame();
+  EXPECT_EQ(ended.vertices, 5u + 3u);
+  EXPECT_EQ(ended.triangles, 4u);
+  EXPECT_EQ(ended.draws, 2u);
+  EXPECT_EQ(ended.fillLimit, 500u);
+  driver->present();
+  ASSERT_TRUE(driver->begin_frame());
+  EXPECT_EQ(batcher->Previous_Frame().triangles, 4u);
+  EXPECT_EQ(batcher->Previous_Frame().milliseconds, ended.milliseconds);
+  EXPECT_EQ(batcher->This_Frame().triangles, 0u);
+  EXPECT_EQ(batcher->This_Frame().fillLimit, 500u);
+  batcher->End_Frame(17);
+  batcher->Begin_Frame();
+  EXPECT_EQ(batcher->Previous_Frame().milliseconds, 17u);
+}

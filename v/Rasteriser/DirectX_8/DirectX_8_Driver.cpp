@@ -344,6 +344,11 @@ bool Driver::begin_frame() {
   Set_Viewport_Rect(Screen_rect::Full_Screen());
   Clear_Frame();
   device->Begin_Scene();
+  frameStopwatch.Reset();
+  frameStopwatch.Start();
+  if (batcher != nullptr) {
+    batcher->Begin_Frame();
+  }
   Apply_Fill_Mode();
   return true;
 }
@@ -369,6 +374,10 @@ void Driver::Clear_Frame() {
 void Driver::end_frame() {
   flush();
   device->End_Scene();
+  frameStopwatch.Stop();
+  if (batcher != nullptr) {
+    batcher->End_Frame(static_cast<uint32_t>(frameStopwatch.Elapsed_Milliseconds()));
+  }
 }
 
 void Driver::present() {

@@ -4,6 +4,7 @@
 #include "platform/Render_Types.h"
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
 #include "v/Rasteriser/DirectX_8/Render_state_block.h"
+#include "v/Rasteriser/DirectX_8/Stopwatch.h"
 
 #include <cstdint>
 #include <memory>
@@ -157,6 +158,8 @@ class Driver : public Rasteriser_driver {
   std::unique_ptr<Vertex_staging> projectingStaging;
   uint32_t batchMode = 0;
   std::unique_ptr<Geometry_batcher> batcher;
+  // Times each frame's scene for the batcher.
+  Stopwatch frameStopwatch;
   const Mode_finder *const modeFinder;
   bool lowTextureMemory = false;
   Clip_rectangles clipState;

@@ -218,6 +218,9 @@ void Geometry_batcher::Draw_Half(Batch_half &half, Cached_material &key, const u
       device.Set_Vertex_Shader(half.fvf);
       device.Set_Indices(half.indices.get(), 0);
       material->Draw_Batch(driver, vertexCount, triangleCount);
+      thisFrame.vertices += vertexCount;
+      thisFrame.triangles += triangleCount;
+      ++thisFrame.draws;
     }
   }
   Unlock(half);
@@ -265,6 +268,14 @@ void Geometry_batcher::Free_Two(Batch_buffer_pool &pool, const Cached_material *
     Free_Batch(pool, second);
   }
 }
+
+void Geometry_batcher::Begin_Frame() {
+  previousFrame = thisFrame;
+  thisFrame = {};
+  thisFrame.fillLimit = fillLimit;
+}
+
+void Geometry_batcher::End_Frame(const uint32_t milliseconds) { thisFrame.milliseconds = milliseconds; }
 
 void Geometry_batcher::Flush_All() {
   for (Batch_buffer_pool &pool : pools) {

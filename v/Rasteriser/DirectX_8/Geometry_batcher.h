@@ -54,6 +54,19 @@ struct Batch_buffer_pool {
   uint32_t requestTriangles = 0;
 };
 
+// What one frame sent to the device through the batches, and how long the
+// frame took.
+struct Batch_frame {
+  uint32_t milliseconds = 0;
+  // Triangles a batch took before it was drawn, during this frame.
+  uint32_t fillLimit = 0;
+  // Drawn, counted after clipping.
+  uint32_t vertices = 0;
+  uint32_t triangles = 0;
+  // Halves of batches that reached the device.
+  uint32_t draws = 0;
+};
+
 // Collects the frame's transformed geometry per material in dynamic buffers
 // and draws each material's batch in one call: when it is full, when its
 // buffers are wanted for another material, or at a flush.
@@ -95,6 +108,14 @@ class Geometry_batcher {
   bool Clipping() const { return clipping; }
   void Flush_All();
 
+  // The frame that was running becomes the previous one; this frame's
+  // totals start from nothing.
+  void Begin_Frame();
+  // The time the frame took, from the start of its scene to its end.
+  void End_Frame(uint32_t milliseconds);
+  const Batch_frame &This_Frame() const { return thisFrame; }
+  const Batch_frame &Previous_Frame() const { return previousFrame; }
+
   uint32_t Stride(Pool pool) const { return pools[pool].stride; }
   uint32_t Open_Batches(Pool pool) const { return static_cast<uint32_t>(pools[pool].open.size()); }
   static uint64_t Refused_Requests();
@@ -116,6 +137,8 @@ class Geometry_batcher {
   bool clipping = false;
   bool buffersMade = false;
   std::array<Batch_buffer_pool, 2> pools;
+  Batch_frame thisFrame;
+  Batch_frame previousFrame;
 };
 
 }  // namespace DirectX_8

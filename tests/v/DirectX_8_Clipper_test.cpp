@@ -133,3 +133,31 @@ TEST(Clipper, Only_The_Batch_Formats_Have_Clippers) {
   EXPECT_NE(Clipper::For_Format(platform::Fvf::XYZRHW_DIFFUSE_SPECULAR_TEX2), nullptr);
   EXPECT_EQ(Clipper::For_Format(platform::Fvf::XYZRHW_DIFFUSE), nullptr);
 }
+
+TEST(Clipper, Clipping_Stops_At_The_Last_Outcode_And_Index_Room) {
+  // The first triangle crosses x = w with one vertex out, which needs two
+  // more vertices and one more triangle; the rest of the vertices only fill
+  // the room. The outcode buffer, not the array, is the vertex limit.
+  const struct {
+    uint32_t given;
+    uint32_t triangleRoom;
+    uint32_t kept;
+  } cases[] = {
+      {Clipper::OUTCODE_CAPACITY - 2, 2, 2},
+      {Clipper::OUTCODE_CAPACITY - 1, 2, 0},
+      {3, 1, 0},
+  };
+  for (const auto &c : cases) {
+    std::vector<V> vertices(c.given, At(0.1f, 0.1f));
+    vertices[0] = At(0, 0);
+    vertices[1] = At(2, 0);
+    vertices[2] = At(0, 0.5f);
+    Clip_job job(vertices, {0, 1, 2}, 2);
+    job.indices.resize(size_t{c.triangleRoom} * 3);
+    const uint64_t before = Clipper::Dropped_Triangles();
+    job.Run();
+    EXPECT_EQ(job.triangleCount, c.kept) << c.given << " vertices, room for " << c.triangleRoom << " triangles";
+    EXPECT_EQ(Clipper::Dropped_Triangles(), before + (c.kept == 0 ? 1 : 0)) << c.given;
+    EXPECT_LE(job.vertexCount, Clipper::OUTCODE_CAPACITY) << c.given;
+  }
+}

@@ -216,3 +216,39 @@ TEST_F(States_Test, Materials_Differing_In_An_Earlier_Stage_Are_Not_The_Same) {
     (*made)->Release_Textures(display->Materials().Textures());
   }
 }
+
+TEST_F(States_Test, Bump_Maps_Need_Dot3_Two_Stages_And_The_Option) {
+  const struct {
+    bool dot3;
+    uint32_t stages;
+    int32_t option;
+    bool bumped;
+  } cases[] = {{true, 2, 1, true}, {false, 2, 1, false}, {true, 1, 1, false}, {true, 2, 0, false}};
+  for (const auto &c : cases) {
+    Fresh();
+    if (c.dot3) {
+      Caps().textureOpCaps |= platform::Texture_Op_Caps::DOT_PRODUCT3;
+    } else {
+      Caps().textureOpCaps &= ~platform::Texture_Op_Caps::DOT_PRODUCT3;
+    }
+    Caps().maxSimultaneousTextures = c.stages;
+    driver = &Make_Driver();
+    options.enable_dot3_bumpmapping = c.option;
+    Material_description maps = Textured("T.tga");
+    maps.normal_map = "T_NormalMap.pcx";
+    maps.diffuse_map = "T_DiffuseMap.tga";
+    auto made = Make(maps);
+    ASSERT_NE(made, nullptr);
+    const auto &material = static_cast<DirectX_8::Material &>(*made);
+    EXPECT_EQ(DirectX_8::Renderers::Renderer_Name(material),
+              std::string(c.bumped ? "Dot3_bump_mapping" : "Gouraud_fogged_single_textured"))
+        << c.dot3 << " " << c.stages << " " << c.option;
+    if (!c.bumped) {
+      // Built from its layer: the base texture, lit by the vertex colour.
+      EXPECT_EQ(material.Block().stageCount, 1u);
+      EXPECT_NE(material.Block().stages[0].texture, nullptr);
+      EXPECT_EQ(material.Block().stages[0].colourOp, U(platform::Texture_Op::Modulate));
+    }
+    made->Release_Textures(display->Materials().Textures());
+  }
+}

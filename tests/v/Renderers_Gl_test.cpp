@@ -277,6 +277,8 @@ class Renderers_Gl_Test : public testing::Test {
     }
     const std::string path = Golden_Path(renderer);
     if (Updating_Golden_Images()) {
+      // A frame that does not show what the scene means makes no golden image.
+      ASSERT_FALSE(HasFailure()) << "not written: " << path;
       std::vector<uint8_t> bytes;
       ASSERT_TRUE(Tga_File::Write(picture, bytes));
       std::ofstream out(path, std::ios::binary);

@@ -1,6 +1,11 @@
+#include "Engine_Fixture.h"
+
 #include "platform/Registry.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
+#include "v/Rasteriser/DirectX_8/Game_interface.h"
+#include "v/Rasteriser/DirectX_8/Screen_rect.h"
 #include "v/Structures/Camera.h"
+#include "v/Structures/Game_view.h"
 #include "v/Structures/Scene_manager.h"
 #include "v/Structures/Scene_manager_landscape.h"
 
@@ -76,6 +81,36 @@ TEST_F(Scene_manager_Test, A_Detached_Landscape_Goes_Back_To_The_Caller) {
   EXPECT_EQ(scene.Height_At(1.0f, 2.0f), 0.0f);
   back.reset();
   EXPECT_TRUE(gone);
+}
+
+class Scene_manager_View_Test : public Engine_Fixture {};
+
+TEST_F(Scene_manager_View_Test, A_View_Remembers_The_Landscape_Point_Under_The_Cursor) {
+  options.fullscreen.Set(0);
+  Game_interface facade(options, services, Take_System());
+  ASSERT_TRUE(facade.Set_Display_Mode(640, 480));
+  services.clientWidth = 640;
+  services.clientHeight = 480;
+  Scene_manager scene(options, 0);
+  Camera camera(options);
+  bool gone = false;
+  scene.Attach_Landscape(std::make_unique<Plane_landscape>(gone));
+  {
+    Game_view view(facade, scene, Screen_rect::Full_Screen(), camera, false);
+    // Three quarters across and a quarter down: (0.5, 0.5) on the screen.
+    services.cursorX = 480;
+    services.cursorY = 120;
+    facade.Render_Frame(0);
+    const Vec3<float> point = view.Get_Landscape_Pick();
+    EXPECT_FLOAT_EQ(point.x, 0.5f);
+    EXPECT_FLOAT_EQ(point.y, 3.0f);
+    EXPECT_FLOAT_EQ(point.z, 0.5f);
+    // The left half misses: the view says so.
+    services.cursorX = 100;
+    facade.Render_Frame(10);
+    EXPECT_EQ(view.Get_Landscape_Pick().x, 1.0f);
+  }
+  facade.Shutdown();
 }
 
 }  // namespace

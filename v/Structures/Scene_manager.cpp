@@ -47,7 +47,8 @@ float Scene_manager::Height_At(const float x, const float z) const {
 
 bool Scene_manager::Pick(const float screenX, const float screenY, float (&point)[3], const Camera &camera) const {
   Vec3<float> hit;
-  if (landscape == nullptr || !landscape->Ray_Pick_Through_Camera(screenX, screenY, camera, camera.Aspect_Ratio(), hit)) {
+  if (landscape == nullptr ||
+      !landscape->Ray_Pick_Through_Camera(screenX, screenY, camera, camera.Aspect_Ratio(), hit)) {
     return false;
   }
   point[0] = hit.x;

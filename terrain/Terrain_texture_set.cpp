@@ -42,8 +42,9 @@ void Terrain_texture_set::Free(const bool releaseLightingPages) {
     }
   }
   lightingPages.clear();
-  if (setup.landscapeData != nullptr) {
+  if (pagesPrepared) {
     setup.landscapeData->Drop_Lighting_Pages();
+    pagesPrepared = false;
   }
 }
 
@@ -58,6 +59,7 @@ void Terrain_texture_set::Load_Lighting_Pages() {
     return;
   }
   data->Prepare_Lighting_Pages();
+  pagesPrepared = true;
   for (uint32_t down = 0; down < data->Pages_Down(); down++) {
     for (uint32_t across = 0; across < data->Pages_Across(); across++) {
       Driver_dynamic_texture *const page = data->Page_Texture(across, down);

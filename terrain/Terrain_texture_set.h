@@ -75,4 +75,6 @@ class Terrain_texture_set {
   std::vector<Cached_material *> secondForm;
   Cached_material *waterSurface = nullptr;
   std::vector<Cached_material *> lightingPages;
+  // The rasteriser's data made its pages for this set, which drops them.
+  bool pagesPrepared = false;
 };

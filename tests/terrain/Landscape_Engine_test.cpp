@@ -8,6 +8,7 @@
 #include "v/Rasteriser/DirectX_8/Driver_specific_landscape_data.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Structures/Camera.h"
+#include "v/Structures/Scene_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -185,9 +186,12 @@ TEST_F(Landscape_Engine, Static_Shadows_Give_One_Lighting_Page_Material_Per_Page
   {
     Landscape without(options, &driver);
     ASSERT_TRUE(without.Build(Grid(2, 2, 0, Flat)));
+    driver.log.clear();
     make(without);
     EXPECT_TRUE(without.Texture_Set()->Lighting_Pages().empty());
     EXPECT_TRUE(materials.pages.empty());
+    without.Free();
+    EXPECT_EQ(driver.log, std::vector<std::string>{"destroyed"}) << "no pages made, none dropped";
   }
   options.enable_static_shadows.Set(1);
   Landscape landscape(options, &driver);
@@ -277,6 +281,23 @@ TEST_F(Landscape_Engine, Over_A_Lake_The_Pick_Stops_At_The_Surface_Unless_Lakes_
   ASSERT_TRUE(landscape.Ray_Pick(origin, down, hit));
   EXPECT_NEAR(hit.y, 6.0f, 1e-4f) << "through the water to the ground";
   EXPECT_GT(hit.x, atSurfaceX);
+}
+
+TEST_F(Landscape_Engine, A_Scene_Standing_On_The_Landscape_Gives_Lake_Surfaces_And_Picks_The_Ground) {
+  Scene_manager scene(options, 0);
+  auto owned = std::make_unique<Landscape>(options);
+  Landscape &landscape = *owned;
+  ASSERT_TRUE(landscape.Build(Grid(8, 8, 1, Basin)));
+  landscape.Lakes().Add_Lake(17.5f, 8.0f, 17.5f);
+  landscape.Lakes().Rebuild();
+  ASSERT_TRUE(scene.Attach_Landscape(std::move(owned)));
+  EXPECT_EQ(scene.Height_At(12.5f, 12.5f), 8.0f);
+  EXPECT_EQ(scene.Height_At(22.5f, 22.5f), 10.0f);
+  Camera camera(options);
+  camera.Set_Matrix(Looking_Down(12.5f, 100.0f, 12.5f));
+  float point[3] = {};
+  ASSERT_TRUE(scene.Pick(0.0f, 0.0f, point, camera));
+  EXPECT_NEAR(point[1], 6.0f, 1e-4f);
 }
 
 }  // namespace

@@ -257,8 +257,10 @@ bool Lake_Map::Filter_Spans(const Tile_span &spans, Tile_span &out, const bool n
     int64_t first = -1;
     int64_t last = -1;
     const uint64_t end = std::min<uint64_t>(uint64_t{in.start} + in.length, width);
+    // The row and its columns lie inside the grid: the entries are read straight.
+    const uint16_t *const rowEntries = entries.data() + row * width;
     for (uint64_t column = in.start; column < end; column++) {
-      const uint16_t entry = Get_Tile_Entry(static_cast<int64_t>(column), static_cast<int64_t>(row));
+      const uint16_t entry = rowEntries[column];
       if (notFull ? Entry_Not_Full(entry) : Entry_Has_Water(entry)) {
         first = first < 0 ? static_cast<int64_t>(column) : first;
         last = static_cast<int64_t>(column);

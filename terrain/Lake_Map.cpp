@@ -1,6 +1,7 @@
 #include "terrain/Lake_Map.h"
 
 #include "terrain/Landscape.h"
+#include "v/Rasteriser/DirectX_8/Tile_span.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,18 @@ constexpr uint16_t LEFT_EDGE = CORNER_X_Z1 | CORNER_X_Z;
 constexpr uint16_t RIGHT_EDGE = CORNER_X1_Z1 | CORNER_X1_Z;
 
 uint32_t Grey_Water(const uint32_t grey) { return 230u << 24 | grey << 16 | grey << 8 | grey; }
+
+uint32_t Byte(const float value) { return static_cast<uint32_t>(std::clamp(std::lround(value), 0L, 255L)); }
+
+uint32_t Argb(const uint32_t alpha, const uint32_t red, const uint32_t green, const uint32_t blue) {
+  return alpha << 24 | red << 16 | green << 8 | blue;
+}
+
+// The share of the fog's colour left at that distance, as a byte.
+uint32_t Fog_Factor(const Lake_Map::Fog_Range &fog, const float distance) {
+  const float f = (fog.end - distance) * fog.scale;
+  return f <= 0.0f ? 0 : f >= 1.0f ? 255 : Byte(255.0f * f);
+}
 
 }  // namespace
 
@@ -231,4 +244,70 @@ Lake_Map::Tile_Class Lake_Map::Classify_Tile(int64_t x, int64_t z) const {
     deep = deep || depth > SHALLOW_DEPTH;
   }
   return deep ? DEEP : SHALLOW;
+}
+
+bool Lake_Map::Filter_Spans(const Tile_span &spans, Tile_span &out, const bool notFull) const {
+  out = {};
+  out.spans.assign(spans.spans.size(), Tile_span_entry{});
+  const uint64_t lastRow =
+      std::min<uint64_t>({uint64_t{spans.firstRow} + spans.rowCount, spans.spans.size(), uint64_t{height}});
+  bool any = false;
+  for (uint64_t row = spans.firstRow; row < lastRow; row++) {
+    const Tile_span_entry &in = spans.spans[row];
+    int64_t first = -1;
+    int64_t last = -1;
+    const uint64_t end = std::min<uint64_t>(uint64_t{in.start} + in.length, width);
+    // The row and its columns lie inside the grid: the entries are read straight.
+    const uint16_t *const rowEntries = entries.data() + row * width;
+    for (uint64_t column = in.start; column < end; column++) {
+      const uint16_t entry = rowEntries[column];
+      if (notFull ? Entry_Not_Full(entry) : Entry_Has_Water(entry)) {
+        first = first < 0 ? static_cast<int64_t>(column) : first;
+        last = static_cast<int64_t>(column);
+      }
+    }
+    if (first < 0) {
+      continue;
+    }
+    out.spans[row] = {static_cast<uint32_t>(first), static_cast<uint32_t>(last - first + 1)};
+    if (!any) {
+      out.firstRow = static_cast<uint32_t>(row);
+    }
+    out.rowCount = static_cast<uint32_t>(row - out.firstRow + 1);
+    any = true;
+  }
+  return any;
+}
+
+bool Lake_Map::Water_Corner_Colours(const uint32_t x, const uint32_t z, const float (&eye)[3], const Fog_Range &fog,
+                                    std::array<Corner_Colours, 4> &colours) const {
+  if (x >= width || z >= height) {
+    return false;
+  }
+  const Lake *const lake = Lake_Of_Entry(Get_Tile_Entry(x, z));
+  if (lake == nullptr) {
+    return false;
+  }
+  const float eyeAbove = eye[1] - lake->level;
+  for (uint32_t corner = 0; corner < 4; corner++) {
+    const uint32_t px = x + (corner & 1);
+    const uint32_t pz = z + (corner >> 1);
+    const float ground = landscape.Point_Height(px, pz);
+    const float depth = lake->level - ground;
+    const float c = 0.5f + 0.02f * depth;
+    const float dx = eye[0] - Landscape::TILE_SIZE * static_cast<float>(px);
+    const float dy = eye[1] - ground;
+    const float dz = eye[2] - Landscape::TILE_SIZE * static_cast<float>(pz);
+    const float r = std::sqrt(dx * dx + dy * dy + dz * dz);
+    // The ground is fogged as far as the light travels through the air to
+    // the surface; an eye at or below the ground takes the whole distance.
+    const float through = depth + eyeAbove;
+    const float distance = through > 0.0f ? r * eyeAbove / through : r;
+    const float s = static_cast<float>(landscape.Fog_Shade(px, pz)) / 255.0f;
+    const float light = 0.4f + 0.6f * s;
+    colours[corner].surface = Argb(Byte(255.0f * c), 128, 128, 128);
+    colours[corner].depth = Argb(Fog_Factor(fog, distance), Byte(6.0f * s + 4.0f),
+                                 Byte((200.0f - 150.0f * c) * light), Byte((300.0f - 250.0f * c) * light));
+  }
+  return true;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 class Landscape;
+struct Tile_span;
 
 // The lakes of a landscape and one 16-bit entry per tile saying which lake
 // reaches the tile and which of its corners lie under water: bits 0-4 the
@@ -56,6 +57,29 @@ class Lake_Map {
     return (entry & TRIANGLE_A_BITS) != TRIANGLE_A_BITS || (entry & TRIANGLE_B_BITS) != TRIANGLE_B_BITS;
   }
   size_t Lake_Count() const { return lakeCount; }
+
+  // Each row of spans cut to its first and last tile with water (notFull
+  // false) or not wholly under water (notFull true); out covers the first
+  // to the last row left. False when no tile is left.
+  bool Filter_Spans(const Tile_span &spans, Tile_span &out, bool notFull) const;
+
+  // How the water surface over a grid tile is drawn at its corners (x, z),
+  // (x + 1, z), (x, z + 1), (x + 1, z + 1): first the surface's own colour,
+  // whose alpha is how much the water shows (more where deeper); second the
+  // colour of what is seen through it, whose alpha is the distance fog of
+  // the ground under the water seen from the eye (grid-local), and whose
+  // colour darkens with the corner's fog-of-war shade.
+  struct Corner_Colours {
+    uint32_t surface;
+    uint32_t depth;
+  };
+  struct Fog_Range {
+    float end;
+    float scale;
+  };
+  // False when the tile's entry names no lake.
+  bool Water_Corner_Colours(uint32_t x, uint32_t z, const float (&eye)[3], const Fog_Range &fog,
+                            std::array<Corner_Colours, 4> &colours) const;
 
  private:
   struct Run {

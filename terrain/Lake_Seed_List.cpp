@@ -11,12 +11,22 @@ bool Lake_Seed_List::Add(const float x, const float level, const float z, Map_Bo
     return false;
   }
   seeds.push_back({x, level, z, static_cast<int32_t>(seeds.size()), false});
+  if (landscape != nullptr) {
+    Seed &seed = seeds.back();
+    if (const Lake_Map::Lake *const lake = landscape->Lakes().Add_Lake(x, level, z)) {
+      seed.placed = true;
+      landscape->Lakes().Flood(lake->index, true);
+    }
+  }
   return true;
 }
 
-void Lake_Seed_List::Place_All(Landscape &landscape) {
+void Lake_Seed_List::Place_All(Landscape &target) {
+  landscape = &target;
+  Lake_Map &lakes = target.Lakes();
+  lakes.Reset(target.Width(), target.Height());
   for (Seed &seed : seeds) {
-    seed.placed = landscape.Lakes().Add_Lake(seed.x, seed.level, seed.z) != nullptr;
+    seed.placed = lakes.Add_Lake(seed.x, seed.level, seed.z) != nullptr;
   }
-  landscape.Lakes().Rebuild();
+  lakes.Rebuild();
 }

@@ -21,12 +21,17 @@ class Lake_Seed_List {
     bool placed = false;
   };
 
-  // False, with a box shown, when the list is full.
+  // False, with a box shown, when the list is full. Once the seeds have
+  // been placed, a new one's lake is added to that landscape and flooded
+  // at once.
   bool Add(float x, float level, float z, Map_Box_Log &boxes);
-  // Adds every seed's lake to the landscape's lake map and floods them all.
+  // Adds every seed's lake to the landscape's lake map and floods them all;
+  // the landscape is remembered (borrowed) for seeds added later. Placing
+  // the seeds again (the same map built again) starts the lake map afresh.
   void Place_All(Landscape &landscape);
   const std::vector<Seed> &Seeds() const { return seeds; }
 
  private:
   std::vector<Seed> seeds;
+  Landscape *landscape = nullptr;
 };

@@ -1,5 +1,8 @@
 #include "terrain/Landscape.h"
 
+#include "v/Rasteriser/DirectX_8/Engine_options.h"
+#include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -53,7 +56,24 @@ uint32_t Scaled_Colour(const uint32_t colour, const float d) {
 
 Landscape::Landscape() : lakeMap(*this) {}
 
-Landscape::~Landscape() = default;
+Landscape::Landscape(const Engine_options &engineOptions, Rasteriser_driver *const driver)
+    : options(&engineOptions), rasteriser(driver), lakeMap(*this) {}
+
+Landscape::~Landscape() { Free(); }
+
+bool Landscape::Fog_Of_War_Enabled() const { return options == nullptr || options->enable_fog_of_war.Get() != 0; }
+
+uint8_t Landscape::Fog_Of_War_Intensity() const {
+  constexpr int32_t DEFAULT_INTENSITY = 100;
+  const int32_t intensity = options != nullptr ? options->fog_of_war_shadow_intensity.Get() : DEFAULT_INTENSITY;
+  return static_cast<uint8_t>(std::clamp(intensity, 0, 255));
+}
+
+bool Landscape::Lakes_Enabled() const { return options == nullptr || options->enable_lakes.Get() != 0; }
+
+bool Landscape::Static_Shadows_Enabled() const {
+  return options != nullptr && options->enable_static_shadows.Get() != 0;
+}
 
 Landscape *Landscape::Current() { return currentLandscape; }
 
@@ -85,7 +105,10 @@ void Landscape::Free() {
   fogShades.clear();
   lakeMap.Reset(0, 0);
   visibility.reset();
+  // The texture set hands its lighting pages back to the landscape data.
   textureSet.reset();
+  landscapeData.reset();
+  lightingRefresh = false;
   highest = lowest = 0.0f;
   built = false;
 }
@@ -107,7 +130,8 @@ bool Landscape::Build(const Build_Input &input) {
       Compute_Tile_Normals(x, z);
     }
   }
-  visibility = std::make_unique<Visibility_grid>(width, height, input.fogOfWar ? 0 : 1, edge, input.fogIntensity);
+  visibility =
+      std::make_unique<Visibility_grid>(width, height, Fog_Of_War_Enabled() ? 0 : 1, edge, Fog_Of_War_Intensity());
   vertexColours.assign(heights.size(), 0);
   waterColours.assign(heights.size(), 0);
   fogShades.assign(heights.size(), 0);
@@ -121,9 +145,39 @@ bool Landscape::Build(const Build_Input &input) {
       Light_Point(x, z);
     }
   }
+  landscapeData = rasteriser != nullptr ? rasteriser->create_landscape_data(*this, input.progress)
+                                        : std::make_unique<Driver_specific_landscape_data>();
   lakeMap.Reset(width, height);
   built = true;
   return true;
+}
+
+void Landscape::Make_Texture_Set(Terrain_texture_set::Setup setup) {
+  if (!built) {
+    return;
+  }
+  textureSet.reset();
+  setup.landscapeData = landscapeData.get();
+  setup.lightingPages = Static_Shadows_Enabled();
+  textureSet = std::make_unique<Terrain_texture_set>(std::move(setup));
+}
+
+void Landscape::Reload_Terrain_Textures() {
+  if (textureSet != nullptr) {
+    textureSet->Reload_Terrain_Textures();
+  }
+}
+
+void Landscape::Refresh_Tile_Lighting() {
+  if (!lightingRefresh || landscapeData == nullptr) {
+    return;
+  }
+  for (uint32_t z = 0; z < height; z++) {
+    for (uint32_t x = 0; x < width; x++) {
+      landscapeData->Refresh_Tile_Lighting(x, z);
+    }
+  }
+  lightingRefresh = false;
 }
 
 void Landscape::Compute_Tile_Normals(const uint32_t x, const uint32_t z) {
@@ -201,6 +255,7 @@ void Landscape::Set_Tile_Heights(const std::span<const Tile_Coord> tiles, const 
     for (uint32_t dz = 0; dz <= 1; dz++) {
       for (uint32_t dx = 0; dx <= 1; dx++) {
         Light_Point(gx + dx, gz + dz);
+        landscapeData->Point_Light_Changed(*this, gx + dx, gz + dz);
       }
     }
     highest = std::max(highest, level);
@@ -247,6 +302,7 @@ void Landscape::Set_Tile_Texture(const int64_t x, const int64_t z, uint8_t mater
   materials[index] = material;
   attributes[index] = static_cast<uint8_t>((uCell & 3) | (vCell & 3) << 2 | (mirrorV ? 0x10 : 0) |
                                            (mirrorU ? 0x20 : 0) | (rotation & 3) << 6);
+  landscapeData->Tile_Texture_Changed(*this, static_cast<uint32_t>(x), static_cast<uint32_t>(z));
 }
 
 void Landscape::Reveal_All() {

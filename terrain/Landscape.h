@@ -2,6 +2,8 @@
 
 #include "core/Vec3.h"
 #include "terrain/Lake_Map.h"
+#include "v/Rasteriser/DirectX_8/Driver_specific_landscape_data.h"
+#include "v/Structures/Scene_manager_landscape.h"
 #include "terrain/Terrain_texture_set.h"
 #include "terrain/Visibility_grid.h"
 
@@ -11,6 +13,11 @@
 #include <span>
 #include <vector>
 
+class Camera;
+class Engine_Load_Progress_Callback;
+class Engine_options;
+class Rasteriser_driver;
+
 // The one terrain of a running game, shared by the server and client sides
 // of a process. The grid is width x height tiles of 5 x 5 world units with an
 // edge of tiles outside the play area on every side; world coordinates start
@@ -18,7 +25,7 @@
 // Each tile is split from corner (x, z) to (x + 1, z + 1) into triangle A
 // (x, z), (x + 1, z), (x + 1, z + 1) and triangle B (x, z), (x, z + 1),
 // (x + 1, z + 1).
-class Landscape {
+class Landscape : public Scene_manager_landscape {
  public:
   static constexpr float TILE_SIZE = 5.0f;
 
@@ -49,13 +56,18 @@ class Landscape {
     // Red in bits 16-23, green 8-15, blue 0-7.
     uint32_t sunColour = 0xFFFFFF;
     uint32_t edge = 0;
-    // The engine's fog-of-war switch and the shade of unseen ground.
-    bool fogOfWar = true;
-    uint8_t fogIntensity = 100;
+    // Hears of the rasteriser's work on its landscape data; may be null.
+    Engine_Load_Progress_Callback *progress = nullptr;
   };
 
+  // Without engine options (a server of its own, tools, tests) the options'
+  // defaults hold: fog of war on at shade 100, lakes on, no static shadows;
+  // without a rasteriser nothing draws it.
   Landscape();
-  ~Landscape();
+  // Both borrowed; they outlive the landscape. The options are read when
+  // they are needed: fog of war when built, lakes at each pick.
+  explicit Landscape(const Engine_options &options, Rasteriser_driver *rasteriser = nullptr);
+  ~Landscape() override;
   Landscape(const Landscape &) = delete;
   Landscape &operator=(const Landscape &) = delete;
 
@@ -94,11 +106,28 @@ class Landscape {
   const Vec3<float> &Normal_B(uint32_t x, uint32_t z) const { return normals[Tile_Index(x, z) * 2 + 1]; }
   uint8_t Tile_Material(uint32_t x, uint32_t z) const { return materials[Tile_Index(x, z)]; }
   uint8_t Tile_Attributes(uint32_t x, uint32_t z) const { return attributes[Tile_Index(x, z)]; }
+  // A grid point's fog-of-war shade, written by the terrain renderer as it
+  // draws the point.
+  uint8_t Fog_Shade(uint32_t x, uint32_t z) const { return fogShades[Point_Index(x, z)]; }
+  void Set_Fog_Shade(uint32_t x, uint32_t z, uint8_t shade) { fogShades[Point_Index(x, z)] = shade; }
 
-  // The materials the tiles are drawn with; with a packed table, tile
-  // textures set afterwards are translated to its pages.
-  void Set_Texture_Set(std::unique_ptr<Terrain_texture_set> set) { textureSet = std::move(set); }
+  // Makes the materials the tiles are drawn with, for this landscape's
+  // rasteriser data (with the lighting pages when static shadows are on);
+  // with a packed table, tile textures set afterwards are translated to its
+  // pages. Only on a built landscape.
+  void Make_Texture_Set(Terrain_texture_set::Setup setup);
   const Terrain_texture_set *Texture_Set() const { return textureSet.get(); }
+  // Frees the terrain and water materials and loads them again (the device
+  // was reset); the lighting pages stay.
+  void Reload_Terrain_Textures();
+  // The rasteriser rebuilds the light of every tile before the landscape is
+  // next drawn (its device was restored).
+  void Request_Lighting_Refresh() { lightingRefresh = true; }
+  bool Lighting_Refresh_Requested() const { return lightingRefresh; }
+  // When a refresh was requested, has the rasteriser relight every tile.
+  void Refresh_Tile_Lighting();
+  // The rasteriser's data of this landscape; null until built.
+  Driver_specific_landscape_data *Landscape_Data() const { return landscapeData.get(); }
 
   // Grid tile; ignored off the grid. rotation is taken in quarter turns, 0 to 3.
   void Set_Tile_Texture(int64_t x, int64_t z, uint8_t material, uint8_t uCell, uint8_t vCell, bool mirrorV,
@@ -132,7 +161,7 @@ class Landscape {
   float Height_Local(float gx, float gz) const;
   // Ground height at a world point; with water, the higher of it and a lake
   // surface there.
-  float Height_At(bool water, float x, float z) const;
+  float Height_At(bool water, float x, float z) const override;
   // Height of grid point (x + E, z + E) of a playable corner; 0 off the grid.
   float Corner_Height(int32_t x, int32_t z) const;
 
@@ -141,6 +170,11 @@ class Landscape {
   // to tiles when given, also on a miss.
   bool Ray_Pick(const Vec3<float> &origin, const Vec3<float> &direction, Vec3<float> &hit,
                 std::vector<Tile_Coord> *tiles = nullptr) const;
+  // The terrain under a screen point (-1 to 1 each way, y up) seen through
+  // the camera, whose viewport is aspect (height over width). The hit lies
+  // on the ground even where a lake's surface stopped the ray.
+  bool Ray_Pick_Through_Camera(float screenX, float screenY, const Camera &camera, float aspect,
+                               Vec3<float> &hit) const override;
 
   // Null until built.
   Visibility_grid *Visibility() { return visibility.get(); }
@@ -150,6 +184,12 @@ class Landscape {
 
   Lake_Map &Lakes() { return lakeMap; }
   const Lake_Map &Lakes() const { return lakeMap; }
+
+  // The options read by the landscape; the options' defaults without them.
+  bool Fog_Of_War_Enabled() const;
+  uint8_t Fog_Of_War_Intensity() const;
+  bool Lakes_Enabled() const;
+  bool Static_Shadows_Enabled() const;
 
  private:
   size_t Point_Index(uint32_t x, uint32_t z) const { return size_t{x} + size_t{z} * (width + 1); }
@@ -163,6 +203,8 @@ class Landscape {
   bool Walk_Tiles(float startX, float startZ, float endX, float endZ, const Vec3<float> &origin,
                   const Vec3<float> &direction, Vec3<float> &hit, std::vector<Tile_Coord> *tiles) const;
 
+  const Engine_options *options = nullptr;
+  Rasteriser_driver *rasteriser = nullptr;
   uint32_t width = 0;
   uint32_t height = 0;
   uint32_t edge = 0;
@@ -183,6 +225,8 @@ class Landscape {
   std::vector<uint8_t> fogShades;
   Lake_Map lakeMap;
   std::unique_ptr<Visibility_grid> visibility;
+  std::unique_ptr<Driver_specific_landscape_data> landscapeData;
   std::unique_ptr<Terrain_texture_set> textureSet;
+  bool lightingRefresh = false;
   bool built = false;
 };

@@ -1,5 +1,8 @@
 #include "terrain/Landscape.h"
 
+#include "core/Matrix3x4_template.h"
+#include "v/Structures/Camera.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -149,7 +152,7 @@ bool Landscape::Pick_Tile(const int32_t column, const int32_t row, const Vec3<fl
   float h10 = Point_Height(gx + 1, gz);
   float h01 = Point_Height(gx, gz + 1);
   float h11 = Point_Height(gx + 1, gz + 1);
-  if (const Lake_Map::Lake *const lake = lakeMap.Get_Lake(gx, gz)) {
+  if (const Lake_Map::Lake *const lake = Lakes_Enabled() ? lakeMap.Get_Lake(gx, gz) : nullptr) {
     h00 = h10 = h01 = h11 = lake->level;
   }
   const float x0 = TILE_SIZE * static_cast<float>(column);
@@ -176,4 +179,26 @@ bool Landscape::Pick_Tile(const int32_t column, const int32_t row, const Vec3<fl
     hit = {origin.x + t * direction.x, origin.y + t * direction.y, origin.z + t * direction.z};
   }
   return found;
+}
+
+bool Landscape::Ray_Pick_Through_Camera(const float screenX, const float screenY, const Camera &camera,
+                                        const float aspect, Vec3<float> &hit) const {
+  if (aspect == 0.0f) {
+    return false;
+  }
+  const float a = std::tan(camera.Field_Of_View() / 2.0f);
+  const auto at_distance = [&](const float distance) {
+    const Vec3<float> local = {a * distance * screenX / aspect, a * distance * screenY, distance};
+    Vec3<float> world;
+    Matrix3x4_Transform_Point(world, camera.Get_Matrix(), local);
+    return world;
+  };
+  const Vec3<float> nearPoint = at_distance(camera.Near());
+  const Vec3<float> farPoint = at_distance(camera.Far());
+  const Vec3<float> direction = {farPoint.x - nearPoint.x, farPoint.y - nearPoint.y, farPoint.z - nearPoint.z};
+  if (!Ray_Pick(nearPoint, direction, hit)) {
+    return false;
+  }
+  hit.y = Height_Local(hit.x + edgeOffset, hit.z + edgeOffset);
+  return true;
 }

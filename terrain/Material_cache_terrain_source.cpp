@@ -10,4 +10,10 @@ Cached_material *Material_cache_terrain_source::Load(const std::string &fileName
                                 static_cast<uint32_t>(textureOption));
 }
 
+// Lighting pages are drawn over the terrain as it is: no mip maps, fogged
+// like the ground under them.
+Cached_material *Material_cache_terrain_source::Load_Lighting_Page(Driver_dynamic_texture &page) {
+  return cache.Get_By_Base_Name("", false, false, true, false, &page, 0, 0, 0, nullptr, 1);
+}
+
 void Material_cache_terrain_source::Release(Cached_material *material) { cache.Release(material); }

@@ -13,6 +13,7 @@ class Material_cache_terrain_source : public Terrain_material_source {
   explicit Material_cache_terrain_source(Material_cache &cache) : cache(cache) {}
 
   Cached_material *Load(const std::string &fileName, Form form, int32_t textureOption) override;
+  Cached_material *Load_Lighting_Page(Driver_dynamic_texture &page) override;
   void Release(Cached_material *material) override;
 
  private:

@@ -5,6 +5,7 @@
 #include "terrain/Map_Path.h"
 #include "terrain/Scenario_Data.h"
 #include "terrain/editor_texture_group_manager.h"
+#include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
 
 namespace {
 
@@ -48,13 +49,15 @@ const char *const LOAD_ERROR_TITLE = "SCENARIO LOAD ERROR";
 class Scenario_Reader {
  public:
   Scenario_Reader(Scenario_Data &data, Text_File_Parser &parser, editor_texture_group_manager &database,
-                  Texture_File_List &fileList, Map_Box_Log &boxes, Text_File_Parser_Callback *databaseProgress)
+                  Texture_File_List &fileList, Map_Box_Log &boxes, Text_File_Parser_Callback *databaseProgress,
+                  Rasteriser_driver *rasteriser)
       : data(data),
         parser(parser),
         database(database),
         fileList(fileList),
         boxes(boxes),
-        databaseProgress(databaseProgress) {}
+        databaseProgress(databaseProgress),
+        rasteriser(rasteriser) {}
 
   bool Read_Line() {
     switch (parser.Get_Keyword()) {
@@ -87,6 +90,9 @@ class Scenario_Reader {
         return true;
       case SCENARIO_FOG_COLOUR:
         data.fogColour = Read_Colour();
+        if (rasteriser != nullptr) {
+          rasteriser->set_fog_colour(Colour(data.fogColour));
+        }
         return true;
       case SCENARIO_MINIMAP:
         parser.Read_Quoted_String(data.slots[Scenario_Data::MINIMAP].path, CONSUME);
@@ -179,6 +185,7 @@ class Scenario_Reader {
   Texture_File_List &fileList;
   Map_Box_Log &boxes;
   Text_File_Parser_Callback *databaseProgress;
+  Rasteriser_driver *rasteriser;
 };
 
 void Fill_Slot(Scenario_Data &data, Scenario_Data::File_Slot &slot) {
@@ -198,7 +205,8 @@ void Finish_Slots(Scenario_Data &data, const std::string &path) {
 }  // namespace
 
 bool Read_Scenario_File(Scenario_Data &data, const std::string &path, editor_texture_group_manager &database,
-                        Texture_File_List &fileList, Map_Box_Log &boxes, Text_File_Parser_Callback *databaseProgress) {
+                        Texture_File_List &fileList, Map_Box_Log &boxes, Text_File_Parser_Callback *databaseProgress,
+                        Rasteriser_driver *const rasteriser, const bool withSideData) {
   data.slots[Scenario_Data::SCENARIO_FILE].path = path;
   Text_File_Parser parser(Map_Path::Is_Inside_Data(path) ? std::string_view(path) : std::string_view(),
                           &Scenario_Keywords(), false);
@@ -206,7 +214,7 @@ bool Read_Scenario_File(Scenario_Data &data, const std::string &path, editor_tex
     boxes.Show(LOAD_ERROR_TITLE, "failed to open file \"" + path + "\"");
     return false;
   }
-  Scenario_Reader reader(data, parser, database, fileList, boxes, databaseProgress);
+  Scenario_Reader reader(data, parser, database, fileList, boxes, databaseProgress, rasteriser);
   while (parser.Next_Keyword()) {
     if (!reader.Read_Line()) {
       return false;
@@ -221,6 +229,10 @@ bool Read_Scenario_File(Scenario_Data &data, const std::string &path, editor_tex
   }
   data.unread = false;
   Finish_Slots(data, path);
+  if (withSideData) {
+    data.zoneSet = std::make_unique<Editor_Zone_Set>(data.width, data.height, data.edgeWidth);
+    data.zoneSet->Read(data.slots[Scenario_Data::ZONES_FILE].fullPath, boxes);
+  }
   data.version = 4.0f;
   return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "terrain/Editor_Zone_Set.h"
 #include "terrain/Lake_Seed_List.h"
 #include "terrain/Scenario_Heightmap.h"
 #include "terrain/Scenario_Terrain.h"
@@ -37,6 +38,8 @@ struct Scenario_Data {
   std::unique_ptr<Scenario_Terrain> terrain;
   std::unique_ptr<Scenario_Heightmap> heightmap;
   Lake_Seed_List lakes;
+  // Read only with side data.
+  std::unique_ptr<Editor_Zone_Set> zoneSet;
   int32_t width = 0;
   int32_t height = 0;
   float version = 4.0f;

@@ -4,6 +4,7 @@
 #include <string>
 
 class Cached_material;
+class Driver_dynamic_texture;
 
 // Where the terrain's materials come from: the engine's material cache,
 // which makes them on the display device. Until the terrain renderer is
@@ -16,5 +17,8 @@ class Terrain_material_source {
   virtual ~Terrain_material_source() = default;
   // A reference-counted material for the file; null when there is none.
   virtual Cached_material *Load(const std::string &fileName, Form form, int32_t textureOption) = 0;
+  // A material of no file over one of the rasteriser's lighting pages;
+  // null when there is none.
+  virtual Cached_material *Load_Lighting_Page(Driver_dynamic_texture &page) = 0;
   virtual void Release(Cached_material *material) = 0;
 };

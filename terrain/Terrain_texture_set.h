@@ -10,12 +10,14 @@
 #include <vector>
 
 class Cached_material;
+class Driver_specific_landscape_data;
 class Engine_Load_Progress_Callback;
 class Terrain_material_source;
 
 // The materials a landscape's tiles are drawn with: one per texture file of
 // the texture database, in the order of its file list, or, when the map has
-// a packed texture table, one per texture page, and the water surface.
+// a packed texture table, one per texture page, the water surface, and with
+// static shadows one material per lighting page of the rasteriser.
 class Terrain_texture_set {
  public:
   struct Setup {
@@ -30,6 +32,11 @@ class Terrain_texture_set {
     // cover them all.
     std::vector<std::pair<int32_t, uint8_t>> usedCells;
     Engine_Load_Progress_Callback *progress = nullptr;
+    // The rasteriser's data of the landscape, which makes the lighting
+    // pages; may be null (no lighting pages then).
+    Driver_specific_landscape_data *landscapeData = nullptr;
+    // Static shadows are on: the lighting pages are made.
+    bool lightingPages = false;
   };
 
   explicit Terrain_texture_set(Setup setup);
@@ -44,10 +51,20 @@ class Terrain_texture_set {
   Cached_material *Water_Surface() const { return waterSurface; }
   // Null when the map has no usable packed table.
   const Packed_terrain_textures *Packed() const { return packed.get(); }
+  // One per lighting page, row by row; empty without static shadows.
+  std::span<Cached_material *const> Lighting_Pages() const { return lightingPages; }
+
+  // Frees the terrain and water materials and loads them again, reporting
+  // no progress; the lighting pages stay.
+  void Reload_Terrain_Textures();
+  // Releases the terrain and water materials and, when asked, the lighting
+  // pages, which the rasteriser's data then drops too.
+  void Free(bool releaseLightingPages);
 
  private:
-  void Load_Terrain_Textures();
-  bool Load_Packed_Table();
+  void Load_Terrain_Textures(Engine_Load_Progress_Callback *progress);
+  void Load_Lighting_Pages();
+  bool Load_Packed_Table(Engine_Load_Progress_Callback *progress);
   Cached_material *Load(const std::string &fileName, int32_t form, int32_t option) const;
   void Release_Terrain();
 
@@ -57,4 +74,7 @@ class Terrain_texture_set {
   std::vector<Cached_material *> firstForm;
   std::vector<Cached_material *> secondForm;
   Cached_material *waterSurface = nullptr;
+  std::vector<Cached_material *> lightingPages;
+  // The rasteriser's data made its pages for this set, which drops them.
+  bool pagesPrepared = false;
 };

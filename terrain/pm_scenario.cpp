@@ -100,7 +100,8 @@ pm_scenario::pm_scenario(const std::string &name, const Scenario_Load_Context &l
   if (context.boxes == nullptr) {
     context.boxes = &ownBoxes;
   }
-  loaded = Read_Scenario_File(data, name, database, fileList, Boxes(), this);
+  loaded = Read_Scenario_File(data, name, database, fileList, Boxes(), this, context.rasteriser,
+                              context.withSideData);
   if (stage == DATABASE_PASS) {
     End_Pass();
   }
@@ -180,7 +181,7 @@ void pm_scenario::Make_Texture_Set(Landscape &target, const int32_t textureOptio
       }
     }
   }
-  target.Set_Texture_Set(std::make_unique<Terrain_texture_set>(std::move(setup)));
+  target.Make_Texture_Set(std::move(setup));
 }
 
 bool pm_scenario::Build_Landscape(Landscape &target, const int32_t textureOption, const bool skipTileTextures) {
@@ -203,6 +204,7 @@ bool pm_scenario::Build_Landscape(Landscape &target, const int32_t textureOption
     input.sunVector = {data.sunVector[0], data.sunVector[1], data.sunVector[2]};
     input.sunColour = data.sunColour;
     input.edge = static_cast<uint32_t>(data.edgeWidth);
+    input.progress = this;
     if (!target.Build(input)) {
       return false;
     }

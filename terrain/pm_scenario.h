@@ -17,6 +17,7 @@
 class CStringTable;
 class Landscape;
 class Load_Progress_Network;
+class Rasteriser_driver;
 class Terrain_material_source;
 
 // What a map load reports to and shows through.
@@ -30,6 +31,11 @@ struct Scenario_Load_Context {
   CStringTable *strings = nullptr;
   // The terrain's materials; null builds the landscape without them.
   Terrain_material_source *materials = nullptr;
+  // Takes the map's fog colour as soon as the scenario file names it; null
+  // without a display.
+  Rasteriser_driver *rasteriser = nullptr;
+  // Reads what only an editor needs: the zones side file.
+  bool withSideData = false;
 };
 
 // One map: a scenario file read with its texture database, terrain file,

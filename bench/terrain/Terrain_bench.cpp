@@ -1,5 +1,6 @@
 #include "terrain/Landscape.h"
 #include "terrain/Visibility_grid.h"
+#include "v/Rasteriser/DirectX_8/Tile_span.h"
 
 #include <benchmark/benchmark.h>
 
@@ -142,6 +143,59 @@ void BM_Reference_One_Pass_Over_Entries(benchmark::State &state) {
   state.SetItemsProcessed(state.iterations() * BASIN_SIDE * BASIN_SIDE);
 }
 
+// Every row of the flooded basin in view, as the landscape's drawing hands
+// them over each frame.
+Tile_span Whole_Basin_Spans() {
+  Tile_span spans;
+  spans.rowCount = BASIN_SIDE;
+  spans.spans.assign(BASIN_SIDE, Tile_span_entry{0, BASIN_SIDE});
+  return spans;
+}
+
+void BM_Filter_Spans_512_Basin(benchmark::State &state) {
+  Basin_Setup &setup = Basin();
+  setup.landscape.Lakes().Flood(0, false);
+  const Tile_span spans = Whole_Basin_Spans();
+  Tile_span out;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(setup.landscape.Lakes().Filter_Spans(spans, out, true));
+  }
+  state.SetItemsProcessed(state.iterations() * BASIN_SIDE * BASIN_SIDE);
+}
+
+// Reference: the same entries read row by row into the same output, with no
+// lake map in between.
+void BM_Reference_Plain_Span_Filter(benchmark::State &state) {
+  Basin_Setup &setup = Basin();
+  setup.landscape.Lakes().Flood(0, false);
+  std::vector<uint16_t> entries(size_t{BASIN_SIDE} * BASIN_SIDE);
+  for (uint32_t z = 0; z < BASIN_SIDE; z++) {
+    for (uint32_t x = 0; x < BASIN_SIDE; x++) {
+      entries[size_t{z} * BASIN_SIDE + x] = setup.landscape.Lakes().Get_Tile_Entry(x, z);
+    }
+  }
+  const Tile_span spans = Whole_Basin_Spans();
+  Tile_span out;
+  for (auto _ : state) {
+    out.spans.assign(spans.spans.size(), Tile_span_entry{});
+    for (uint32_t z = 0; z < BASIN_SIDE; z++) {
+      int64_t first = -1;
+      int64_t last = -1;
+      for (uint32_t x = 0; x < BASIN_SIDE; x++) {
+        if (Lake_Map::Entry_Not_Full(entries[size_t{z} * BASIN_SIDE + x])) {
+          first = first < 0 ? x : first;
+          last = x;
+        }
+      }
+      if (first >= 0) {
+        out.spans[z] = {static_cast<uint32_t>(first), static_cast<uint32_t>(last - first + 1)};
+      }
+    }
+    benchmark::DoNotOptimize(out.spans.data());
+  }
+  state.SetItemsProcessed(state.iterations() * BASIN_SIDE * BASIN_SIDE);
+}
+
 std::vector<std::pair<int32_t, int32_t>> Viewer_Cells() {
   std::vector<std::pair<int32_t, int32_t>> cells;
   uint32_t state = 777;
@@ -199,6 +253,8 @@ BENCHMARK(BM_Height_At_With_Water);
 BENCHMARK(BM_Reference_Bilinear_Grid_Read);
 BENCHMARK(BM_Flood_512_Basin);
 BENCHMARK(BM_Reference_One_Pass_Over_Entries);
+BENCHMARK(BM_Filter_Spans_512_Basin);
+BENCHMARK(BM_Reference_Plain_Span_Filter);
 BENCHMARK(BM_Fog_1000_Viewers_Radius_10);
 BENCHMARK(BM_Reference_Plain_Disc_Loop);
 

@@ -2,6 +2,8 @@
 #include "terrain/Landscape.h"
 #include "terrain/Map_Box_Log.h"
 
+#include "v/Rasteriser/DirectX_8/Tile_span.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -153,6 +155,108 @@ TEST(Lake_Map, Water_Is_Shaded_From_210_At_The_Shore_To_140_Six_Units_Down) {
   EXPECT_EQ(grey(1, 1), 140u);
   // Two deep: a = (3 / 7)^2.5.
   EXPECT_EQ(grey(0, 0), 202u);
+}
+
+// Lake 0 at level 5 in the basin: tiles (1..3, 1..3) wet, only (2, 2) full.
+void Basin_Lake(Landscape &landscape) {
+  Build(landscape, Basin);
+  landscape.Lakes().Add_Lake(Centre(2), 5.0f, Centre(2));
+  landscape.Lakes().Rebuild();
+}
+
+Tile_span Spans(const uint32_t firstRow, const std::vector<Tile_span_entry> &rows) {
+  Tile_span spans;
+  spans.firstRow = firstRow;
+  spans.rowCount = static_cast<uint32_t>(rows.size());
+  spans.spans.assign(firstRow, Tile_span_entry{});
+  spans.spans.insert(spans.spans.end(), rows.begin(), rows.end());
+  return spans;
+}
+
+TEST(Lake_Map, Filtered_Spans_Run_From_The_First_To_The_Last_Tile_With_Water_Or_Not_Full) {
+  Landscape landscape;
+  Basin_Lake(landscape);
+  const Tile_span_entry all = {0, 6};
+  struct Case {
+    const char *what;
+    Tile_span in;
+    bool notFull;
+    bool any;
+    uint32_t firstRow;
+    std::vector<Tile_span_entry> rows;  // from firstRow on
+  };
+  const Case cases[] = {
+      {"water in every row", Spans(0, {all, all, all, all, all, all}), false, true, 1, {{1, 3}, {1, 3}, {1, 3}}},
+      {"dry rows only", Spans(4, {all, all}), false, false, 0, {}},
+      {"a row empty in between", Spans(1, {{0, 2}, {0, 0}, {3, 3}}), false, true, 1, {{1, 1}, {0, 0}, {3, 1}}},
+      {"only the full tile", Spans(2, {{2, 1}}), true, false, 0, {}},
+      {"not full round a full tile", Spans(2, {{1, 3}}), true, true, 2, {{1, 3}}},
+      {"a span past the grid's side", Spans(2, {{4, 10}}), true, true, 2, {{4, 2}}},
+  };
+  for (const Case &c : cases) {
+    Tile_span out;
+    EXPECT_EQ(landscape.Lakes().Filter_Spans(c.in, out, c.notFull), c.any) << c.what;
+    EXPECT_EQ(out.rowCount, c.rows.size()) << c.what;
+    if (!c.any) {
+      continue;
+    }
+    EXPECT_EQ(out.firstRow, c.firstRow) << c.what;
+    for (size_t i = 0; i < c.rows.size(); i++) {
+      EXPECT_EQ(out.spans[c.firstRow + i].start, c.rows[i].start) << c.what << " " << i;
+      EXPECT_EQ(out.spans[c.firstRow + i].length, c.rows[i].length) << c.what << " " << i;
+    }
+  }
+}
+
+TEST(Lake_Map, Water_Corners_Show_More_Surface_Where_Deeper_And_Fog_The_Ground_Seen_Through_It) {
+  Landscape landscape;
+  Basin_Lake(landscape);
+  landscape.Set_Fog_Shade(3, 2, 255);
+  std::array<Lake_Map::Corner_Colours, 4> colours{};
+  const float eye[3] = {12.5f, 25.0f, 10.0f};
+  // Corner (2, 2) lies 5 deep: c = 0.6. Its ground is 25.12 from the eye,
+  // 20 of which lie above the water: fogged at 20.10.
+  struct Case {
+    Lake_Map::Fog_Range fog;
+    uint32_t alpha;
+  };
+  const Case cases[] = {{{40.0f, 1.0f / 30.0f}, 169}, {{10.0f, 1.0f}, 0}, {{40.0f, 1.0f}, 255}};
+  for (const Case &c : cases) {
+    ASSERT_TRUE(landscape.Lakes().Water_Corner_Colours(2, 2, eye, c.fog, colours));
+    EXPECT_EQ(colours[0].surface, 0x99808080u);
+    EXPECT_EQ(colours[0].depth, c.alpha << 24 | 4u << 16 | 44u << 8 | 60u) << "unseen: darkest";
+  }
+  EXPECT_EQ(colours[1].depth & 0xFFFFFF, 10u << 16 | 110u << 8 | 150u) << "corner (3, 2) is seen";
+  // Corner (3, 3) of tile (3, 3) is 5 deep, (4, 4) is 5 above the water.
+  ASSERT_TRUE(landscape.Lakes().Water_Corner_Colours(3, 3, eye, cases[0].fog, colours));
+  EXPECT_EQ(colours[3].surface >> 24, 102u) << "c = 0.4 above the water";
+
+  // An eye down at a corner's ground would divide by nothing: it takes the
+  // whole distance, 20 here.
+  const float low[3] = {10.0f, 0.0f, 30.0f};
+  ASSERT_TRUE(landscape.Lakes().Water_Corner_Colours(2, 2, low, {40.0f, 1.0f / 40.0f}, colours));
+  EXPECT_EQ(colours[0].depth >> 24, 128u);
+
+  Landscape dry;
+  Build(dry, Basin);
+  EXPECT_FALSE(dry.Lakes().Water_Corner_Colours(2, 2, eye, cases[0].fog, colours)) << "no lake";
+  EXPECT_FALSE(landscape.Lakes().Water_Corner_Colours(6, 0, eye, cases[0].fog, colours)) << "off the grid";
+}
+
+TEST(Lake_Map, A_Seed_Read_After_Its_Landscape_Exists_Floods_At_Once_And_Placing_Again_Adds_No_Lakes) {
+  Landscape landscape;
+  Build(landscape, Basin);
+  Lake_Seed_List seeds;
+  Map_Box_Log boxes(false);
+  seeds.Add(Centre(2), 5.0f, Centre(2), boxes);
+  seeds.Place_All(landscape);
+  seeds.Place_All(landscape);
+  EXPECT_EQ(landscape.Lakes().Lake_Count(), 1u) << "the same map built twice";
+  ASSERT_TRUE(seeds.Add(Centre(3), 8.0f, Centre(3), boxes));
+  EXPECT_TRUE(seeds.Seeds()[1].placed);
+  EXPECT_EQ(landscape.Lakes().Lake_Count(), 2u);
+  EXPECT_EQ(landscape.Lakes().Get_Lake(2, 2)->level, 8.0f);
+  EXPECT_EQ(landscape.Water_Colour(2, 2) & 0xFF, 140u) << "shaded as deep under the new lake";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ class Fake_Materials : public Terrain_material_source {
     loads.push_back(fileName + " " + std::to_string(form));
     return reinterpret_cast<Cached_material *>(static_cast<uintptr_t>(loads.size() * 16));
   }
+  Cached_material *Load_Lighting_Page(Driver_dynamic_texture &) override { return nullptr; }
   void Release(Cached_material *) override { releases++; }
   std::vector<std::string> loads;
   int32_t releases = 0;

@@ -1,6 +1,9 @@
 #include "terrain/Landscape.h"
 #include "terrain/Visibility_grid.h"
 
+#include "platform/Registry.h"
+#include "v/Rasteriser/DirectX_8/Engine_options.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -75,24 +78,33 @@ TEST(Visibility_grid, Vertices_Are_Shaded_By_Their_Own_Tile_And_Three_Neighbours
   EXPECT_EQ(grid.Shade_Vertex(2, 2, 200), 100);
 }
 
-TEST(Visibility_grid, Without_Fog_Of_War_Every_Vertex_Keeps_Its_Base_Shade) {
-  Landscape landscape;
+TEST(Visibility_grid, The_Landscape_Takes_Fog_Of_War_And_Its_Shade_From_The_Engine_Options) {
+  platform::Registry registry;
+  Engine_options options(registry);
+  Landscape landscape(options);
   Landscape::Build_Input input;
   input.gridWidth = 4;
   input.gridHeight = 4;
   input.heights.assign(16, 0.0f);
-  input.fogOfWar = false;
+  options.enable_fog_of_war.Set(0);
   ASSERT_TRUE(landscape.Build(input));
   for (uint32_t z = 0; z <= 3; z++) {
     for (uint32_t x = 0; x <= 3; x++) {
       EXPECT_EQ(landscape.Visibility()->Shade_Vertex(x, z, 37), 37);
     }
   }
-  input.fogOfWar = true;
+  options.enable_fog_of_war.Set(1);
   ASSERT_TRUE(landscape.Build(input));
-  EXPECT_EQ(landscape.Visibility()->Shade_Vertex(1, 1, 37), 100);
+  EXPECT_EQ(landscape.Visibility()->Shade_Vertex(1, 1, 37), 100) << "the option's default shade";
   landscape.Reveal_All();
   EXPECT_EQ(landscape.Visibility()->Shade_Vertex(1, 1, 37), 37);
+  options.fog_of_war_shadow_intensity.Set(20);
+  ASSERT_TRUE(landscape.Build(input));
+  EXPECT_EQ(landscape.Visibility()->Shade_Vertex(1, 1, 37), 20);
+  // Without options the defaults hold: fog of war on at 100.
+  Landscape plain;
+  ASSERT_TRUE(plain.Build(input));
+  EXPECT_EQ(plain.Visibility()->Shade_Vertex(1, 1, 37), 100);
 }
 
 }  // namespace

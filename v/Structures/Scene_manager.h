@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <memory>
 
+class Camera;
 class Engine_options;
 class Game_interface;
 class Renderable;
+class Scene_manager_landscape;
 class Scene_root;
 class Viewport;
 
@@ -24,11 +26,19 @@ class Scene_manager {
   // The renderable must hang in this scene.
   void Remove_Renderable(Renderable &renderable);
 
-  // The landscape height at (x, z); 0 where there is no landscape.
+  // The scene stands on the landscape from now on and owns it; false for
+  // none. A landscape attached before is deleted.
+  bool Attach_Landscape(std::unique_ptr<Scene_manager_landscape> landscape);
+  // The scene forgets its landscape and hands it back.
+  std::unique_ptr<Scene_manager_landscape> Detach_Landscape();
+  Scene_manager_landscape *Get_Landscape() const { return landscape.get(); }
+
+  // The landscape height at (x, z), lake surfaces included; 0 where there
+  // is no landscape.
   float Height_At(float x, float z) const;
-  // The landscape point under a screen point (-1 to 1, y up); false
-  // without a landscape.
-  bool Pick(float screenX, float screenY, float (&point)[3]) const;
+  // The landscape point under a screen point (-1 to 1, y up) seen through
+  // the camera at its last aspect ratio; false without a landscape.
+  bool Pick(float screenX, float screenY, float (&point)[3], const Camera &camera) const;
 
   // One pass of the scene through the viewport.
   void Render(uint32_t time, Viewport &viewport, uint32_t tag);
@@ -41,6 +51,8 @@ class Scene_manager {
 
  private:
   Game_interface *owner = nullptr;
+  // Before the root, so that the root and the renderables in it go first.
+  std::unique_ptr<Scene_manager_landscape> landscape;
   std::unique_ptr<Scene_root> root;
   uint32_t drawParticles;
 };

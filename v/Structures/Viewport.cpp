@@ -62,7 +62,7 @@ void Viewport::Pick_Landscape() {
   if (Screen_Point(x, y, static_cast<float>(driver.Viewport_Left()), static_cast<float>(driver.Viewport_Top()),
                    static_cast<float>(driver.Viewport_Width()), static_cast<float>(driver.Viewport_Height()),
                    screen) &&
-      scene.Pick(screen[0], screen[1], point)) {
+      scene.Pick(screen[0], screen[1], point, camera)) {
     landscapeHit = true;
     landscapePoint = {point[0], point[1], point[2]};
   }

@@ -20,8 +20,11 @@ class Camera;
 class Driver_dynamic_texture;
 class Rasteriser_texture;
 class Display_system;
+class Driver_specific_landscape_data;
 class Dynamic_texture;
+class Engine_Load_Progress_Callback;
 class Engine_options;
+class Landscape;
 class Material_description;
 class Rasteriser_material;
 class Vertex_staging;
@@ -104,6 +107,11 @@ class Rasteriser_driver {
   virtual std::unique_ptr<Driver_dynamic_texture> create_dynamic_texture(uint32_t &width, uint32_t &height,
                                                                                   uint32_t pixelLayout,
                                                                                   int32_t mipmaps, int32_t mipKind);
+  // This driver's data of the landscape, made while the landscape is built;
+  // progress (may be null) hears of the work it takes. The base keeps no
+  // data of its own (Driver_specific_landscape_data) and reports nothing.
+  virtual std::unique_ptr<Driver_specific_landscape_data> create_landscape_data(
+      const Landscape &landscape, Engine_Load_Progress_Callback *progress);
   // Null when no material could be made.
   virtual Rasteriser_material *create_material(const Material_description &description) = 0;
   // The sprite at the position plus the offset when one is given.

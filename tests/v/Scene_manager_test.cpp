@@ -1,0 +1,116 @@
+#include "Engine_Fixture.h"
+
+#include "platform/Registry.h"
+#include "v/Rasteriser/DirectX_8/Engine_options.h"
+#include "v/Rasteriser/DirectX_8/Game_interface.h"
+#include "v/Rasteriser/DirectX_8/Screen_rect.h"
+#include "v/Structures/Camera.h"
+#include "v/Structures/Game_view.h"
+#include "v/Structures/Scene_manager.h"
+#include "v/Structures/Scene_manager_landscape.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Answers from a plane at height 3 (5 with water) and records the pick.
+class Plane_landscape : public Scene_manager_landscape {
+ public:
+  explicit Plane_landscape(bool &gone) : gone(gone) {}
+  ~Plane_landscape() override { gone = true; }
+  float Height_At(const bool water, float, float) const override { return water ? 5.0f : 3.0f; }
+  bool Ray_Pick_Through_Camera(const float screenX, const float screenY, const Camera &camera, const float aspect,
+                               Vec3<float> &hit) const override {
+    pickedWith = &camera;
+    pickedAspect = aspect;
+    hit = {screenX, 3.0f, screenY};
+    return screenX >= 0.0f;
+  }
+  bool &gone;
+  mutable const Camera *pickedWith = nullptr;
+  mutable float pickedAspect = 0.0f;
+};
+
+class Scene_manager_Test : public testing::Test {
+ protected:
+  platform::Registry registry;
+  Engine_options options{registry};
+  Camera camera{options};
+};
+
+TEST_F(Scene_manager_Test, Without_A_Landscape_There_Is_No_Height_And_No_Pick) {
+  Scene_manager scene(options, 0);
+  float point[3] = {7.0f, 7.0f, 7.0f};
+  EXPECT_EQ(scene.Height_At(1.0f, 2.0f), 0.0f);
+  EXPECT_FALSE(scene.Pick(0.0f, 0.0f, point, camera));
+  EXPECT_EQ(point[0], 7.0f);
+  EXPECT_FALSE(scene.Attach_Landscape(nullptr));
+  EXPECT_EQ(scene.Get_Landscape(), nullptr);
+}
+
+TEST_F(Scene_manager_Test, An_Attached_Landscape_Answers_Heights_With_Water_And_Picks_Through_The_Camera) {
+  bool gone = false;
+  {
+    Scene_manager scene(options, 0);
+    auto owned = std::make_unique<Plane_landscape>(gone);
+    Plane_landscape &landscape = *owned;
+    ASSERT_TRUE(scene.Attach_Landscape(std::move(owned)));
+    EXPECT_EQ(scene.Height_At(1.0f, 2.0f), 5.0f) << "lake surfaces count";
+    float point[3] = {};
+    ASSERT_TRUE(scene.Pick(0.25f, -0.5f, point, camera));
+    EXPECT_EQ(point[0], 0.25f);
+    EXPECT_EQ(point[1], 3.0f);
+    EXPECT_EQ(point[2], -0.5f);
+    EXPECT_EQ(landscape.pickedWith, &camera);
+    EXPECT_EQ(landscape.pickedAspect, camera.Aspect_Ratio());
+    EXPECT_FALSE(scene.Pick(-0.25f, 0.0f, point, camera)) << "a miss stays a miss";
+    EXPECT_FALSE(gone);
+  }
+  EXPECT_TRUE(gone) << "the scene owns its landscape";
+}
+
+TEST_F(Scene_manager_Test, A_Detached_Landscape_Goes_Back_To_The_Caller) {
+  bool gone = false;
+  Scene_manager scene(options, 0);
+  scene.Attach_Landscape(std::make_unique<Plane_landscape>(gone));
+  std::unique_ptr<Scene_manager_landscape> back = scene.Detach_Landscape();
+  ASSERT_NE(back, nullptr);
+  EXPECT_FALSE(gone);
+  EXPECT_EQ(scene.Height_At(1.0f, 2.0f), 0.0f);
+  back.reset();
+  EXPECT_TRUE(gone);
+}
+
+class Scene_manager_View_Test : public Engine_Fixture {};
+
+TEST_F(Scene_manager_View_Test, A_View_Remembers_The_Landscape_Point_Under_The_Cursor) {
+  options.fullscreen.Set(0);
+  Game_interface facade(options, services, Take_System());
+  ASSERT_TRUE(facade.Set_Display_Mode(640, 480));
+  services.clientWidth = 640;
+  services.clientHeight = 480;
+  Scene_manager scene(options, 0);
+  Camera camera(options);
+  bool gone = false;
+  scene.Attach_Landscape(std::make_unique<Plane_landscape>(gone));
+  {
+    Game_view view(facade, scene, Screen_rect::Full_Screen(), camera, false);
+    // Three quarters across and a quarter down: (0.5, 0.5) on the screen.
+    services.cursorX = 480;
+    services.cursorY = 120;
+    facade.Render_Frame(0);
+    const Vec3<float> point = view.Get_Landscape_Pick();
+    EXPECT_FLOAT_EQ(point.x, 0.5f);
+    EXPECT_FLOAT_EQ(point.y, 3.0f);
+    EXPECT_FLOAT_EQ(point.z, 0.5f);
+    // The left half misses: the view says so.
+    services.cursorX = 100;
+    facade.Render_Frame(10);
+    EXPECT_EQ(view.Get_Landscape_Pick().x, 1.0f);
+  }
+  facade.Shutdown();
+}
+
+}  // namespace

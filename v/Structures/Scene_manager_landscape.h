@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/Vec3.h"
+
+class Camera;
+
+// What a scene asks of the landscape it stands on: the height of a place
+// and the ground under a screen point. The terrain's landscape answers it.
+class Scene_manager_landscape {
+ public:
+  virtual ~Scene_manager_landscape() = default;
+  // The ground at world (x, z); with water, the higher of it and a lake's
+  // surface there. 0 off the landscape.
+  virtual float Height_At(bool water, float x, float z) const = 0;
+  // The ground under a screen point (-1 to 1 each way, y up) seen through
+  // the camera, whose viewport is aspect (height over width); false when
+  // the ray meets no ground.
+  virtual bool Ray_Pick_Through_Camera(float screenX, float screenY, const Camera &camera, float aspect,
+                                       Vec3<float> &hit) const = 0;
+};

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,25 @@ bool Write_Model(const Model_Recipe &recipe, const fs::path &stage) {
   return true;
 }
 
+// A carried model the recipes do not make would leave its point empty in
+// the game without a word.
+bool Carried_Models_Exist(const std::vector<Model_Recipe> &recipes) {
+  std::set<std::string> made;
+  for (const Model_Recipe &recipe : recipes) {
+    made.insert(recipe.meshPath);
+  }
+  for (const Model_Recipe &recipe : recipes) {
+    for (const Model_Recipe::Point &point : recipe.points) {
+      if (!point.carried.empty() && made.count(point.carried) == 0) {
+        std::fprintf(stderr, "qvgen model: %s carries %s, which no recipe makes\n", recipe.meshPath.c_str(),
+                     point.carried.c_str());
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 // qvgen model RECIPES STAGE: every "*.model" file of the folder RECIPES
 // becomes meshes and animations under STAGE, with the palette texture they
 // are coloured from.
@@ -103,23 +123,28 @@ int Run_Model(const std::vector<std::string> &arguments) {
     return 1;
   }
   std::sort(files.begin(), files.end());
+  std::vector<Model_Recipe> recipes;
+  for (const fs::path &file : files) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<Model_Recipe> read;
+    std::string why;
+    if (!Parse_Model_Recipes(text, read, why)) {
+      std::fprintf(stderr, "qvgen model: %s: %s\n", file.string().c_str(), why.c_str());
+      return 1;
+    }
+    recipes.insert(recipes.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+  }
+  if (!Carried_Models_Exist(recipes)) {
+    return 1;
+  }
   const fs::path stage = arguments[1];
   if (!Write_Palette(stage)) {
     return 1;
   }
-  for (const fs::path &file : files) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<Model_Recipe> recipes;
-    std::string why;
-    if (!Parse_Model_Recipes(text, recipes, why)) {
-      std::fprintf(stderr, "qvgen model: %s: %s\n", file.string().c_str(), why.c_str());
+  for (const Model_Recipe &recipe : recipes) {
+    if (!Write_Model(recipe, stage)) {
       return 1;
-    }
-    for (const Model_Recipe &recipe : recipes) {
-      if (!Write_Model(recipe, stage)) {
-        return 1;
-      }
     }
   }
   return 0;

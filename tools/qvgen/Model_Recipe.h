@@ -9,7 +9,13 @@
 // One model of a recipe file ("data/models/*.model"):
 //   MESH <path>                       the ".Mesh3" to write, "/" between folders
 //   PART <box|cylinder|cone|sphere> cx cy cz sx sy sz <colour 0-15>
-//   POINT <tag> x y z                 an attachment point in the rest pose
+//   POINT <tag> x y z [HIDDEN from to] [CARRY <path>]
+//                                     an attachment point in the rest pose;
+//                                     HIDDEN: its key is inactive from the
+//                                     phase "from" up to "to" (fractions of
+//                                     each animation's length); CARRY: the
+//                                     MESH path of a model of these recipes
+//                                     hung on the point, the rest of the line
 //   ANIMATE <name> <motion> <length>  "<name>.Anim3" beside the mesh
 // Blank lines and lines from "#" on are skipped. The first part alone makes
 // the distant level of detail.
@@ -26,6 +32,11 @@ struct Model_Recipe {
   struct Point {
     std::string tag;
     Vec3<float> position{};
+    // An empty stretch (from == to) never hides the point.
+    float hiddenFrom = 0.0f;
+    float hiddenTo = 0.0f;
+    // The carried model's MESH path as written; empty for none.
+    std::string carried;
   };
   struct Animation {
     std::string name;

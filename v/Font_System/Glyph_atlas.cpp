@@ -55,9 +55,7 @@ bool Place_All(const std::map<uint16_t, Bitmap> &images, const uint32_t side, st
 Glyph_atlas::Glyph_atlas(Display_system &display) : display(display) {}
 
 Glyph_atlas::~Glyph_atlas() {
-  if (material != nullptr) {
-    display.Materials().Release(material);
-  }
+  Release_Material();
   if (texture != nullptr) {
     display.Materials().Textures().Release(texture);
   }
@@ -111,7 +109,11 @@ void Glyph_atlas::Create_Device_Objects(std::map<uint16_t, Glyph> &glyphs) {
     texture = textures.Add_Texture(driver->create_texture(atlas, 0, 0, DirectX_8::FORMAT_CLASS_KEEP_32_BIT, 0), 0,
                                    0, DirectX_8::FORMAT_CLASS_KEEP_32_BIT, 0);
   } else if (texture->Texture() == nullptr) {
+    // The device texture goes with a reset and with the driver; a material
+    // made by a driver that has since been replaced would not draw on the
+    // new one, so the material is made again by whichever driver now draws.
     texture->Create_Device_Texture(*driver, atlas);
+    Release_Material();
   }
   if (texture != nullptr && material == nullptr) {
     Material_layer layer;
@@ -125,6 +127,12 @@ void Glyph_atlas::Create_Device_Objects(std::map<uint16_t, Glyph> &glyphs) {
     material = display.Materials().Get(description);
   }
   Set_Material(glyphs);
+}
+
+void Glyph_atlas::Release_Material() {
+  if (material != nullptr) {
+    display.Materials().Release(material);
+  }
 }
 
 void Glyph_atlas::Release_Device_Objects() {

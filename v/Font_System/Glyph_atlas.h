@@ -36,6 +36,7 @@ class Glyph_atlas {
 
  private:
   void Set_Material(std::map<uint16_t, Glyph> &glyphs);
+  void Release_Material();
 
   Display_system &display;
   Bitmap atlas;

@@ -12,8 +12,9 @@
 //   POINT <tag> x y z [HIDDEN from to] [CARRY <path>]
 //                                     an attachment point in the rest pose;
 //                                     HIDDEN: its key is inactive from the
-//                                     phase "from" up to "to" (fractions of
-//                                     each animation's length); CARRY: the
+//                                     phase "from" up to "to" of every
+//                                     animation (0 <= from < to <= 1; a "to"
+//                                     of 1 takes in the last key); CARRY: the
 //                                     MESH path of a model of these recipes
 //                                     hung on the point, the rest of the line
 //   ANIMATE <name> <motion> <length>  "<name>.Anim3" beside the mesh

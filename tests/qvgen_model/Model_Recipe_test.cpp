@@ -108,4 +108,16 @@ TEST(Model_Recipe, A_Point_Carries_A_Model_And_Hides_For_Its_Stretch) {
   }
 }
 
+TEST(Model_Recipe, A_Carried_Model_Must_Be_Made_By_One_Of_The_Recipes) {
+  std::vector<Model_Recipe> recipes;
+  std::string error;
+  ASSERT_TRUE(Parse_Model_Recipes("MESH A/Default.Mesh3\nPART box 0 0 0 1 1 1 3\n"
+                                  "POINT FT_Top 0 1 0 CARRY B/Default.Mesh3\n",
+                                  recipes, error));
+  EXPECT_FALSE(Check_Carried_Models(recipes, error));
+  EXPECT_EQ(error, "A/Default.Mesh3 carries B/Default.Mesh3, which no recipe makes");
+  ASSERT_TRUE(Parse_Model_Recipes("MESH B/Default.Mesh3\nPART box 0 0 0 1 1 1 3\n", recipes, error));
+  EXPECT_TRUE(Check_Carried_Models(recipes, error));
+}
+
 }  // namespace

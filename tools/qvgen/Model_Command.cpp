@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -84,25 +83,6 @@ bool Write_Model(const Model_Recipe &recipe, const fs::path &stage) {
   return true;
 }
 
-// A carried model the recipes do not make would leave its point empty in
-// the game without a word.
-bool Carried_Models_Exist(const std::vector<Model_Recipe> &recipes) {
-  std::set<std::string> made;
-  for (const Model_Recipe &recipe : recipes) {
-    made.insert(recipe.meshPath);
-  }
-  for (const Model_Recipe &recipe : recipes) {
-    for (const Model_Recipe::Point &point : recipe.points) {
-      if (!point.carried.empty() && made.count(point.carried) == 0) {
-        std::fprintf(stderr, "qvgen model: %s carries %s, which no recipe makes\n", recipe.meshPath.c_str(),
-                     point.carried.c_str());
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
 // qvgen model RECIPES STAGE: every "*.model" file of the folder RECIPES
 // becomes meshes and animations under STAGE, with the palette texture they
 // are coloured from.
@@ -135,7 +115,9 @@ int Run_Model(const std::vector<std::string> &arguments) {
     }
     recipes.insert(recipes.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
   }
-  if (!Carried_Models_Exist(recipes)) {
+  std::string why;
+  if (!Check_Carried_Models(recipes, why)) {
+    std::fprintf(stderr, "qvgen model: %s\n", why.c_str());
     return 1;
   }
   const fs::path stage = arguments[1];

@@ -1,6 +1,7 @@
 #include "tools/qvgen/Model_Recipe.h"
 
 #include <charconv>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -160,6 +161,22 @@ bool Parse_Model_Recipes(const std::string &text, std::vector<Model_Recipe> &rec
     if (recipe.parts.empty()) {
       error = recipe.meshPath + " has no part";
       return false;
+    }
+  }
+  return true;
+}
+
+bool Check_Carried_Models(const std::vector<Model_Recipe> &recipes, std::string &error) {
+  std::set<std::string> made;
+  for (const Model_Recipe &recipe : recipes) {
+    made.insert(recipe.meshPath);
+  }
+  for (const Model_Recipe &recipe : recipes) {
+    for (const Model_Recipe::Point &point : recipe.points) {
+      if (!point.carried.empty() && made.count(point.carried) == 0) {
+        error = recipe.meshPath + " carries " + point.carried + ", which no recipe makes";
+        return false;
+      }
     }
   }
   return true;

@@ -54,3 +54,7 @@ struct Model_Recipe {
 // Reads every model of a recipe text. False with error set ("line N: ...")
 // on the first line it cannot take.
 bool Parse_Model_Recipes(const std::string &text, std::vector<Model_Recipe> &recipes, std::string &error);
+// A carried model the recipes do not make would leave its point empty in
+// the game without a word: false, with error naming the first, when a point
+// carries a MESH path none of the recipes has.
+bool Check_Carried_Models(const std::vector<Model_Recipe> &recipes, std::string &error);

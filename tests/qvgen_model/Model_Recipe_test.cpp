@@ -25,6 +25,12 @@ TEST(Model_Recipe, Lines_It_Cannot_Take_Are_Refused_With_Their_Number) {
       "MESH a\nPART box 0 0 0 1 1 1 3\nPOINT ATHand 0 0 0\n",  // no underscore
       "MESH a\nPART box 0 0 0 1 1 1 3\nANIMATE Idle idle 0\n",
       "MESH a\n",                                             // no part
+      "MESH a\nPART box 0 0 0 1 1 1 3\nPOINT AT_Hand 0 0 0 CARRY\n",          // nothing carried
+      "MESH a\nPART box 0 0 0 1 1 1 3\nPOINT AT_Hand 0 0 0 HIDDEN 0.5\n",     // a stretch without end
+      "MESH a\nPART box 0 0 0 1 1 1 3\nPOINT AT_Hand 0 0 0 HIDDEN 0.5 0.5\n", // an empty stretch
+      "MESH a\nPART box 0 0 0 1 1 1 3\nPOINT AT_Hand 0 0 0 HIDDEN 0 1.01\n",  // beyond one run
+      "MESH a\nPART box 0 0 0 1 1 1 3\nPOINT AT_Hand 0 0 0 HIDDEN -0.1 1\n",  // before the start
+      "MESH a\nPART box 0 0 0 1 1 1 3\nPOINT AT_Hand 0 0 0 b\n",              // a stray word
   };
   for (const char *text : bad) {
     std::vector<Model_Recipe> recipes;
@@ -70,6 +76,48 @@ TEST(Model_Recipe, A_Recipe_Builds_A_Mesh_And_Animations_The_Readers_Take_Back_B
   EXPECT_EQ(on[0].time, 250u);
   EXPECT_EQ(off[0].time, 750u);
   read.Release_Resources(cache);
+}
+
+// A point hidden for a stretch of every animation, carrying another model:
+// the widest stretch is one whole run, the carried path keeps its blanks and
+// reaches the file with backslashes, however the tag reads.
+TEST(Model_Recipe, A_Point_Carries_A_Model_And_Hides_For_Its_Stretch) {
+  const char *const text =
+      "MESH Units/Unit/Default.Mesh3\n"
+      "PART box 0 0.5 0 1 1 1 3\n"
+      "POINT CA_CARRY 0 1 0 HIDDEN 0.25 0.75 CARRY Scene Demo/Marker/Default.Mesh3  # a marker\n"
+      "POINT GN_Always 0 1 0 HIDDEN 0 1\n"
+      "ANIMATE Sway move 1000\n";
+  std::vector<Model_Recipe> recipes;
+  std::string error;
+  ASSERT_TRUE(Parse_Model_Recipes(text, recipes, error)) << error;
+  ASSERT_EQ(recipes[0].points.size(), 2u);
+  EXPECT_EQ(recipes[0].points[0].carried, "Scene Demo/Marker/Default.Mesh3");
+  EXPECT_EQ(recipes[0].points[1].carried, "");
+  Mesh mesh;
+  Model_Builder::Build_Mesh(recipes[0], mesh);
+  EXPECT_EQ(mesh.attachmentPoints[0]->modelPath, "Scene Demo\\Marker\\Default.Mesh3");
+  EXPECT_EQ(mesh.attachmentPoints[1]->modelPath, "");
+
+  Animation sway;
+  Model_Builder::Build_Animation(recipes[0], recipes[0].animations[0], mesh, "Default.Mesh3", sway);
+  const std::pair<uint32_t, uint32_t> cases[] = {{200, 1}, {300, 0}, {700, 0}, {800, 1}, {1000, 1}};
+  for (const auto &[time, active] : cases) {
+    EXPECT_EQ(sway.attachments.Key_At(0, time, false).active, active) << time;
+    EXPECT_EQ(sway.attachments.Key_At(1, time, false).active, 0u) << time;
+  }
+}
+
+TEST(Model_Recipe, A_Carried_Model_Must_Be_Made_By_One_Of_The_Recipes) {
+  std::vector<Model_Recipe> recipes;
+  std::string error;
+  ASSERT_TRUE(Parse_Model_Recipes("MESH A/Default.Mesh3\nPART box 0 0 0 1 1 1 3\n"
+                                  "POINT FT_Top 0 1 0 CARRY B/Default.Mesh3\n",
+                                  recipes, error));
+  EXPECT_FALSE(Check_Carried_Models(recipes, error));
+  EXPECT_EQ(error, "A/Default.Mesh3 carries B/Default.Mesh3, which no recipe makes");
+  ASSERT_TRUE(Parse_Model_Recipes("MESH B/Default.Mesh3\nPART box 0 0 0 1 1 1 3\n", recipes, error));
+  EXPECT_TRUE(Check_Carried_Models(recipes, error));
 }
 
 }  // namespace

@@ -198,11 +198,21 @@ Vec3<float> Moved(const Model_Recipe::Motion motion, const Vec3<float> &p, const
   return p;
 }
 
-bool Active_At(const Model_Recipe::Motion motion, const std::string &tag, const float phase) {
-  if (motion == Model_Recipe::Motion::ATTACK && tag.compare(0, 3, "AT_") == 0) {
+bool Active_At(const Model_Recipe::Motion motion, const Model_Recipe::Point &point, const float phase) {
+  // A stretch to the end of the run takes in its last key too.
+  if (phase >= point.hiddenFrom && (phase < point.hiddenTo || point.hiddenTo == 1.0f)) {
+    return false;
+  }
+  if (motion == Model_Recipe::Motion::ATTACK && point.tag.compare(0, 3, "AT_") == 0) {
     return phase >= 0.25f && phase < 0.75f;
   }
   return !(motion == Model_Recipe::Motion::DIE && phase >= 1.0f);
+}
+
+// The game names files with backslashes between folders.
+std::string Game_Path(std::string path) {
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
 }
 
 }  // namespace
@@ -257,6 +267,7 @@ void Model_Builder::Build_Mesh(const Model_Recipe &recipe, Mesh &mesh) {
     manufacturer->tag = point.tag;
     manufacturer->name = point.tag.substr(3);
     manufacturer->restKey.position = point.position;
+    manufacturer->modelPath = Game_Path(point.carried);
     mesh.attachmentPoints.push_back(std::move(manufacturer));
   }
 }
@@ -307,7 +318,7 @@ void Model_Builder::Build_Animation(const Model_Recipe &recipe, const Model_Reci
       track.keys.times.push_back(time);
       Attachment_key key;
       key.position = Moved(wanted.motion, recipe.points[i].position, phase, height);
-      key.active = Active_At(wanted.motion, recipe.points[i].tag, phase) ? 1 : 0;
+      key.active = Active_At(wanted.motion, recipe.points[i], phase) ? 1 : 0;
       track.values.push_back(key);
     }
     if (time == wanted.length) {

@@ -103,23 +103,30 @@ int Run_Model(const std::vector<std::string> &arguments) {
     return 1;
   }
   std::sort(files.begin(), files.end());
+  std::vector<Model_Recipe> recipes;
+  for (const fs::path &file : files) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<Model_Recipe> read;
+    std::string why;
+    if (!Parse_Model_Recipes(text, read, why)) {
+      std::fprintf(stderr, "qvgen model: %s: %s\n", file.string().c_str(), why.c_str());
+      return 1;
+    }
+    recipes.insert(recipes.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+  }
+  std::string why;
+  if (!Check_Carried_Models(recipes, why)) {
+    std::fprintf(stderr, "qvgen model: %s\n", why.c_str());
+    return 1;
+  }
   const fs::path stage = arguments[1];
   if (!Write_Palette(stage)) {
     return 1;
   }
-  for (const fs::path &file : files) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<Model_Recipe> recipes;
-    std::string why;
-    if (!Parse_Model_Recipes(text, recipes, why)) {
-      std::fprintf(stderr, "qvgen model: %s: %s\n", file.string().c_str(), why.c_str());
+  for (const Model_Recipe &recipe : recipes) {
+    if (!Write_Model(recipe, stage)) {
       return 1;
-    }
-    for (const Model_Recipe &recipe : recipes) {
-      if (!Write_Model(recipe, stage)) {
-        return 1;
-      }
     }
   }
   return 0;

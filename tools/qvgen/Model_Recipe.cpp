@@ -1,9 +1,12 @@
 #include "tools/qvgen/Model_Recipe.h"
 
 #include <charconv>
+#include <set>
 #include <sstream>
 
 namespace {
+
+constexpr const char *BLANKS = " \t\r";
 
 bool Number(const std::string &word, float &value) {
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
@@ -55,12 +58,55 @@ bool Motion_Named(const std::string &word, Model_Recipe::Motion &motion) {
 // A MESH path keeps its blanks ("Quellvane Game Set/..."): it is the rest
 // of the line.
 std::string Rest_Of_Line(const std::string &line, const std::string &keyword) {
-  const size_t from = line.find_first_not_of(" \t", line.find(keyword) + keyword.size());
+  const size_t from = line.find_first_not_of(BLANKS, line.find(keyword) + keyword.size());
   if (from == std::string::npos) {
     return {};
   }
-  const size_t to = line.find_last_not_of(" \t\r");
+  const size_t to = line.find_last_not_of(BLANKS);
   return line.substr(from, to - from + 1);
+}
+
+// Where the line's word of that number (from 0) starts.
+size_t Word_Offset(const std::string &line, size_t number) {
+  size_t at = line.find_first_not_of(BLANKS);
+  for (; number > 0 && at != std::string::npos; --number) {
+    at = line.find_first_not_of(BLANKS, line.find_first_of(BLANKS, at));
+  }
+  return at;
+}
+
+// A hidden stretch lies within one run of the animation and is not empty.
+bool Stretch(const std::vector<std::string> &words, const size_t at, Model_Recipe::Point &point) {
+  return words.size() >= at + 2 && Number(words[at], point.hiddenFrom) && Number(words[at + 1], point.hiddenTo) &&
+         point.hiddenFrom >= 0.0f && point.hiddenFrom < point.hiddenTo && point.hiddenTo <= 1.0f;
+}
+
+bool Parse_Point(const std::string &line, const std::vector<std::string> &words, Model_Recipe &recipe) {
+  Model_Recipe::Point point;
+  point.tag = words.size() >= 5 ? words[1] : "";
+  if (point.tag.size() < 3 || point.tag[2] != '_' || !Vector(words, 2, point.position)) {
+    return false;
+  }
+  size_t next = 5;
+  if (next < words.size() && words[next] == "HIDDEN") {
+    if (!Stretch(words, next + 1, point)) {
+      return false;
+    }
+    next += 3;
+  }
+  if (next < words.size() && words[next] == "CARRY") {
+    if (next + 1 == words.size()) {
+      return false;
+    }
+    const size_t from = Word_Offset(line, next + 1);
+    point.carried = line.substr(from, line.find_last_not_of(BLANKS) + 1 - from);
+    next = words.size();
+  }
+  if (next != words.size()) {
+    return false;
+  }
+  recipe.points.push_back(point);
+  return true;
 }
 
 bool Parse_Line(const std::string &line, const std::vector<std::string> &words, std::vector<Model_Recipe> &recipes) {
@@ -80,10 +126,7 @@ bool Parse_Line(const std::string &line, const std::vector<std::string> &words, 
            (recipe.parts.push_back(part), true);
   }
   if (keyword == "POINT") {
-    Model_Recipe::Point point;
-    point.tag = words.size() == 5 ? words[1] : "";
-    return point.tag.size() >= 3 && point.tag[2] == '_' && Vector(words, 2, point.position) &&
-           (recipe.points.push_back(point), true);
+    return Parse_Point(line, words, recipe);
   }
   if (keyword == "ANIMATE") {
     Model_Recipe::Animation animation;
@@ -118,6 +161,22 @@ bool Parse_Model_Recipes(const std::string &text, std::vector<Model_Recipe> &rec
     if (recipe.parts.empty()) {
       error = recipe.meshPath + " has no part";
       return false;
+    }
+  }
+  return true;
+}
+
+bool Check_Carried_Models(const std::vector<Model_Recipe> &recipes, std::string &error) {
+  std::set<std::string> made;
+  for (const Model_Recipe &recipe : recipes) {
+    made.insert(recipe.meshPath);
+  }
+  for (const Model_Recipe &recipe : recipes) {
+    for (const Model_Recipe::Point &point : recipe.points) {
+      if (!point.carried.empty() && made.count(point.carried) == 0) {
+        error = recipe.meshPath + " carries " + point.carried + ", which no recipe makes";
+        return false;
+      }
     }
   }
   return true;

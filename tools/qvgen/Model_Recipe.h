@@ -9,7 +9,14 @@
 // One model of a recipe file ("data/models/*.model"):
 //   MESH <path>                       the ".Mesh3" to write, "/" between folders
 //   PART <box|cylinder|cone|sphere> cx cy cz sx sy sz <colour 0-15>
-//   POINT <tag> x y z                 an attachment point in the rest pose
+//   POINT <tag> x y z [HIDDEN from to] [CARRY <path>]
+//                                     an attachment point in the rest pose;
+//                                     HIDDEN: its key is inactive from the
+//                                     phase "from" up to "to" of every
+//                                     animation (0 <= from < to <= 1; a "to"
+//                                     of 1 takes in the last key); CARRY: the
+//                                     MESH path of a model of these recipes
+//                                     hung on the point, the rest of the line
 //   ANIMATE <name> <motion> <length>  "<name>.Anim3" beside the mesh
 // Blank lines and lines from "#" on are skipped. The first part alone makes
 // the distant level of detail.
@@ -26,6 +33,11 @@ struct Model_Recipe {
   struct Point {
     std::string tag;
     Vec3<float> position{};
+    // An empty stretch (from == to) never hides the point.
+    float hiddenFrom = 0.0f;
+    float hiddenTo = 0.0f;
+    // The carried model's MESH path as written; empty for none.
+    std::string carried;
   };
   struct Animation {
     std::string name;
@@ -42,3 +54,7 @@ struct Model_Recipe {
 // Reads every model of a recipe text. False with error set ("line N: ...")
 // on the first line it cannot take.
 bool Parse_Model_Recipes(const std::string &text, std::vector<Model_Recipe> &recipes, std::string &error);
+// A carried model the recipes do not make would leave its point empty in
+// the game without a word: false, with error naming the first, when a point
+// carries a MESH path none of the recipes has.
+bool Check_Carried_Models(const std::vector<Model_Recipe> &recipes, std::string &error);

@@ -38,9 +38,13 @@ constexpr uint32_t FRAME_MILLISECONDS = 40;
 // The menu flag's cloth: vertices across and down.
 constexpr uint32_t FLAG_SIDE = 50;
 constexpr const char *FLAG_TEXTURE = "Interface\\FrontEnd\\front_end_flag.tga";
-// The demo's manor, whose flag pole is a full-transform attachment point.
-constexpr const char *MANOR = "Quellvane Game Set\\Buildings\\Manor\\Default.Mesh3";
+// A beam carrying a marker on each kind of attachment point; one point
+// hides for the middle half of every sway.
+constexpr const char *CARRIER = "Scene Demo\\Carrier\\Sway.Anim3";
+constexpr uint32_t SWAY_MILLISECONDS = 2000;
 constexpr const char *TEXTURES = "Quellvane Game Set\\Textures\\";
+constexpr const char *CURSOR_SPRITE = "Interface\\InGame\\Bullet Point.tga";
+constexpr const char *COIN_SPRITE = "Interface\\InGame\\Info Panel\\coin.tga";
 constexpr const char *BITMAP_FONT = "Fonts\\Drop_Shadow_White\\Drop_Shadow_White.font";
 constexpr const char *TRUETYPE_FONT = "Fonts\\Proportional\\20\\Proportional - 20.TTF";
 constexpr const char *USAGE = "scenedemo [--data DIR] [--size WxH] [--frames N] [--png FILE] [--simulate-loss K]";
@@ -56,13 +60,30 @@ Screen_rect Inset_Rect() {
   return rect;
 }
 
-// What the views' 2D drawing uses; the fonts and the sprite may be missing.
+// What the views' 2D drawing uses; the fonts and the sprites may be missing.
 struct Demo_Drawing {
   Flag_effect &flag;
   Font_reference *bitmapFont = nullptr;
   Font_reference *trueTypeFont = nullptr;
   // The flag's highlight sphere map shown as it is.
   Sprite *highlight = nullptr;
+  Sprite *coin = nullptr;
+};
+
+// The cursor stays where the demo puts it, so that the cursor sprite shows
+// in the same place in every picture, whatever the mouse does.
+class Demo_Cursor_Services : public Platform_services {
+ public:
+  using Platform_services::Platform_services;
+
+  bool Cursor_Position(int32_t &x, int32_t &y) override {
+    int32_t width = 0;
+    int32_t height = 0;
+    Client_Size(width, height);
+    x = width * 11 / 20;
+    y = height * 3 / 4;
+    return true;
+  }
 };
 
 // The clipper places the cloth by the viewport it draws in, so the batch is
@@ -101,7 +122,25 @@ void Draw_Overlay(Draw_context &context, void *argument) {
   for (int i = 0; i < 5; ++i) {
     context.Draw_Line(0.6f * w, 0.9f * h, 0.08f * w * static_cast<float>(i - 2), -0.2f * h, Colour(0xFFFF8040u));
   }
-  context.Draw_Sprite(0.62f * w, 0.4f * h, drawing.highlight, nullptr);
+  context.Draw_Sprite(0.05f * w, 0.77f * h, drawing.highlight, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    context.Draw_Sprite(0.07f * w + 30.0f * static_cast<float>(i), 0.24f * h, drawing.coin, nullptr);
+  }
+}
+
+// A carrier tilted, turned and squashed, so that each kind of point keeps
+// a different part of the beam's transform: full, place only, place and
+// rotation, upright. offset starts its sway that far in.
+void Place_Carrier(Renderable &carrier, Animation_resource *model, const Vec3<float> &position,
+                   const int32_t offset) {
+  carrier.Set_Model(model, 0);
+  Replicated_animation_state timing;
+  timing.offset = offset;
+  carrier.Restore_Animation_State(timing);
+  carrier.set_position(position, 0);
+  const float direction[2] = {0.35f, 0.5f};
+  carrier.set_direction(direction);
+  carrier.Set_Scale({1.0f, 0.6f, 1.0f});
 }
 
 // The scene, its views and what they draw, for as long as the frames run.
@@ -112,8 +151,8 @@ bool Run_Views(Game_interface &facade, platform::Window &window, DirectX_8::Driv
   Animation_cache cache(meshes, options.enable_high_quality_animations_v2.Get() != 0);
   cache.Register_Start_Up_Tags();
   Mesh_draw::Install();
-  Animation_resource *manorModel = cache.Load(MANOR, TEXTURES, 1);
-  if (manorModel == nullptr) {
+  Animation_resource *carrierModel = cache.Load(CARRIER, TEXTURES, 1);
+  if (carrierModel == nullptr) {
     std::fprintf(stderr, "qvtool scenedemo: %s", cache.Get_Error().c_str());
   }
   Font_manager &fonts = facade.Display()->Fonts();
@@ -125,31 +164,40 @@ bool Run_Views(Game_interface &facade, platform::Window &window, DirectX_8::Driv
     drawing.highlight = facade.Display()->Sprites().Make_Material_Sprite(*map.Driver_Part(), map.Width(),
                                                                         map.Height(), map.Pixel_Format(), true);
   }
+  drawing.coin = facade.Load_Sprite_Default(COIN_SPRITE);
+  Sprite *cursor = facade.Load_Sprite_Default(CURSOR_SPRITE);
+  facade.Set_Cursor_Sprite(cursor);
+  facade.Free_Sprite(cursor);
   bool usable = false;
   {
     Scene_manager world(options, 0);
     Scene_manager panel(options, 0);
-    Renderable manor;
-    manor.Set_Model(manorModel, 0);
-    manor.set_position({0.0f, -4.0f, 24.0f}, 0);
-    const float heading[2] = {0.0f, 0.6f};
-    manor.set_direction(heading);
-    world.Add_Renderable(manor);
+    // The first shows its last point early in the sway, the second, half a
+    // sway on, has it hidden.
+    Renderable carriers[2];
+    Place_Carrier(carriers[0], carrierModel, {-3.0f, -2.5f, 16.0f}, 0);
+    Place_Carrier(carriers[1], carrierModel, {3.0f, 0.5f, 16.0f}, SWAY_MILLISECONDS / 2);
+    for (Renderable &carrier : carriers) {
+      world.Add_Renderable(carrier);
+    }
     Camera worldCamera(options);
     Camera insetCamera(options);
     Camera overlayCamera(options);
     Game_view main(facade, world, Screen_rect::Full_Screen(), worldCamera, false);
     Game_view inset(facade, world, Inset_Rect(), insetCamera, false);
     Game_view overlay(facade, panel, Screen_rect::Full_Screen(), overlayCamera, true);
-    main.Add_Render_Callback(Draw_Flag, &drawing);
     inset.Add_Render_Callback(Draw_Flag, &drawing);
     overlay.Add_Render_Callback(Draw_Overlay, &drawing);
     usable = Run_Demo_Frames(facade, window, driver, demo, FRAME_MILLISECONDS);
-    world.Remove_Renderable(manor);
+    for (Renderable &carrier : carriers) {
+      world.Remove_Renderable(carrier);
+    }
   }
+  facade.Set_Cursor_Sprite(nullptr);
+  facade.Free_Sprite(drawing.coin);
   facade.Display()->Sprites().Free(drawing.highlight);
-  const bool loaded = manorModel != nullptr;
-  cache.Release(manorModel);
+  const bool loaded = carrierModel != nullptr;
+  cache.Release(carrierModel);
   Renderable::meshDraw = nullptr;
   return usable && loaded;
 }
@@ -173,7 +221,7 @@ int Run_Scenedemo(const std::vector<std::string> &arguments) {
     if (!window.Is_Valid()) {
       std::fprintf(stderr, "qvtool scenedemo: no window: %s\n", window.Error().c_str());
     } else {
-      Platform_services services(&window);
+      Demo_Cursor_Services services(&window);
       Game_interface facade(options, services, std::make_unique<platform::Gl_Render_System>(window));
       auto *const driver = facade.Set_Display_Mode_From_Options() ? dynamic_cast<DirectX_8::Driver *>(facade.Driver())
                                                                    : nullptr;

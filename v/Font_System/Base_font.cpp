@@ -52,6 +52,23 @@ void Base_font::Finish_Glyphs() {
   atlas.Create_Device_Objects(glyphs);
 }
 
+bool Base_font::Add_Glyph_To_Atlas(const uint16_t code, const Bitmap *const bitmap, const int32_t xOffset,
+                                   const int32_t yOffset, const int32_t advanceX, const int32_t advanceY) {
+  Add_Glyph(code, bitmap, xOffset, yOffset, advanceX, advanceY);
+  const auto image = pendingImages.find(code);
+  if (image == pendingImages.end()) {
+    return true;
+  }
+  const bool placed = atlas.Add(code, image->second, glyphs);
+  pendingImages.erase(image);
+  if (!placed) {
+    glyphs.erase(code);
+  }
+  return placed;
+}
+
+void Base_font::Update_Atlas() { atlas.Update_Device_Objects(glyphs); }
+
 void Base_font::Release_Device_Objects() { atlas.Release_Device_Objects(); }
 
 void Base_font::Recreate_Device_Objects() { atlas.Create_Device_Objects(glyphs); }
@@ -64,7 +81,7 @@ void Base_font::Draw_Text(Draw_context &context, const Draw_state &state, const 
 }
 
 void Base_font::Measure_Text(const Draw_state &state, const std::wstring_view text, int32_t &width,
-                             int32_t &height) const {
+                             int32_t &height) {
   float widest = 0.0f;
   float penY = 0.0f;
   Lay_Out(nullptr, state, 0.0f, 0.0f, text, true, widest, penY);

@@ -26,9 +26,9 @@ class Base_font {
   virtual void Draw_Text(Draw_context &context, const Draw_state &state, int32_t x, int32_t y,
                          std::wstring_view text);
   // Width and height in pixels; a text of several lines is as wide as its
-  // widest line.
-  virtual void Measure_Text(const Draw_state &state, std::wstring_view text, int32_t &width,
-                            int32_t &height) const;
+  // widest line. A font that makes its glyphs as it meets them makes those
+  // of the text first.
+  virtual void Measure_Text(const Draw_state &state, std::wstring_view text, int32_t &width, int32_t &height);
   virtual void Release_Device_Objects();
   virtual void Recreate_Device_Objects();
 
@@ -46,6 +46,13 @@ class Base_font {
  protected:
   // Moves the collected images into the atlas and makes its texture.
   void Finish_Glyphs();
+  // After Finish_Glyphs: enters the glyph with its image (four-byte, or
+  // none) placed in the atlas at once. False, with no glyph entered, when
+  // the image no longer fits the atlas.
+  bool Add_Glyph_To_Atlas(uint16_t code, const Bitmap *bitmap, int32_t xOffset, int32_t yOffset, int32_t advanceX,
+                          int32_t advanceY);
+  // Brings the atlas texture up to the glyphs added since it was made.
+  void Update_Atlas();
   Glyph *Find_Glyph_To_Change(uint16_t code);
 
   int32_t line_height = 0;

@@ -90,36 +90,69 @@ bool Truetype_font::Read_Description(const std::string &fileName) {
   return true;
 }
 
+bool Truetype_font::Use_Size() const {
+  return FT_Set_Pixel_Sizes(installed->Face(), static_cast<FT_UInt>(glyphWidth), static_cast<FT_UInt>(line_height)) ==
+         0;
+}
+
 bool Truetype_font::Render_Glyphs() {
-  FT_Face face = installed->Face();
-  if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(glyphWidth), static_cast<FT_UInt>(line_height)) != 0) {
+  // Faces are shared between sizes: each font sets its own before rendering.
+  if (!Use_Size()) {
     error = "the typeface has no size " + std::to_string(line_height);
     return false;
   }
-  const int32_t ascender = static_cast<int32_t>(face->size->metrics.ascender >> 6);
   for (uint32_t code = FIRST_CODE; code <= LAST_CODE; ++code) {
-    const FT_UInt index = FT_Get_Char_Index(face, code);
-    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) {
-      continue;
-    }
-    const FT_GlyphSlot slot = face->glyph;
-    const FT_Bitmap &coverage = slot->bitmap;
-    const auto advance = static_cast<int32_t>((slot->advance.x + 32) >> 6);
-    Bitmap image;
-    if (coverage.width > 0 && coverage.rows > 0 && coverage.pixel_mode == FT_PIXEL_MODE_GRAY &&
-        image.Allocate(coverage.width, coverage.rows, Pixel_format::Colour_32(true))) {
-      for (uint32_t y = 0; y < coverage.rows; ++y) {
-        const uint8_t *const row = coverage.buffer + static_cast<ptrdiff_t>(y) * coverage.pitch;
-        for (uint32_t x = 0; x < coverage.width; ++x) {
-          image.Set_Pixel(x, y, Colour((static_cast<uint32_t>(row[x]) << 24) | 0x00FFFFFFu));
-        }
-      }
-      Add_Glyph(static_cast<uint16_t>(code), &image, slot->bitmap_left, ascender - slot->bitmap_top, advance, 0);
-    } else {
-      Add_Glyph(static_cast<uint16_t>(code), nullptr, 0, 0, advance, 0);
-    }
+    Render_Glyph(static_cast<uint16_t>(code), false);
   }
   return true;
+}
+
+bool Truetype_font::Render_Glyph(const uint16_t code, const bool intoAtlas) {
+  FT_Face face = installed->Face();
+  const FT_UInt index = FT_Get_Char_Index(face, code);
+  if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) {
+    return false;
+  }
+  const int32_t ascender = static_cast<int32_t>(face->size->metrics.ascender >> 6);
+  const FT_GlyphSlot slot = face->glyph;
+  const FT_Bitmap &coverage = slot->bitmap;
+  const auto advance = static_cast<int32_t>((slot->advance.x + 32) >> 6);
+  Bitmap image;
+  const bool drawn = coverage.width > 0 && coverage.rows > 0 && coverage.pixel_mode == FT_PIXEL_MODE_GRAY &&
+                     image.Allocate(coverage.width, coverage.rows, Pixel_format::Colour_32(true));
+  if (drawn) {
+    for (uint32_t y = 0; y < coverage.rows; ++y) {
+      const uint8_t *const row = coverage.buffer + static_cast<ptrdiff_t>(y) * coverage.pitch;
+      for (uint32_t x = 0; x < coverage.width; ++x) {
+        image.Set_Pixel(x, y, Colour((static_cast<uint32_t>(row[x]) << 24) | 0x00FFFFFFu));
+      }
+    }
+  }
+  const Bitmap *const shown = drawn ? &image : nullptr;
+  const int32_t x = drawn ? slot->bitmap_left : 0;
+  const int32_t y = drawn ? ascender - slot->bitmap_top : 0;
+  if (!intoAtlas) {
+    Add_Glyph(code, shown, x, y, advance, 0);
+    return true;
+  }
+  return Add_Glyph_To_Atlas(code, shown, x, y, advance, 0);
+}
+
+void Truetype_font::Meet_Characters(const std::wstring_view text) {
+  bool sized = false;
+  for (const wchar_t character : text) {
+    const auto code = static_cast<uint16_t>(character);
+    if (character == L'\n' || character == L'\r' || Find_Glyph(code) != nullptr || absent.count(code) != 0) {
+      continue;
+    }
+    if (!sized && !Use_Size()) {
+      return;
+    }
+    sized = true;
+    if (!Render_Glyph(code, true)) {
+      absent.insert(code);
+    }
+  }
 }
 
 void Truetype_font::Draw_Text(Draw_context &context, const Draw_state &state, const int32_t x, const int32_t y,
@@ -140,6 +173,8 @@ void Truetype_font::Draw_Text(Draw_context &context, const Draw_state &state, co
   if (textLeft >= right || textTop >= bottom) {
     return;
   }
+  Meet_Characters(text);
+  Update_Atlas();
   // Glyphs are cut to the text's rectangle by drawing them into a viewport
   // of just that rectangle.
   const int32_t oldLeft = static_cast<int32_t>(driver->Viewport_Left());
@@ -172,7 +207,8 @@ void Truetype_font::Draw_Text(Draw_context &context, const Draw_state &state, co
 }
 
 void Truetype_font::Measure_Text(const Draw_state &state, const std::wstring_view text, int32_t &width,
-                                 int32_t &height) const {
+                                 int32_t &height) {
+  Meet_Characters(text);
   Draw_state unscaled = state;
   unscaled.scale_x = 1.0f;
   unscaled.scale_y = 1.0f;

@@ -4,20 +4,23 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 class Installed_font;
 
 // A font described by a ".TTF" file (glyph size, character set, typeface
-// file). Its glyphs are rendered from the typeface once, at creation, into
-// the font's atlas; text is drawn top-left aligned into the rest of the
-// view from the pen, clipped there, in the state's colour made opaque, at
-// the font's own size.
+// file). The glyphs of the single-byte set are rendered from the typeface at
+// creation into the font's atlas, any other character the first time a text
+// drawn or measured holds it; text is drawn top-left aligned into the rest
+// of the view from the pen, clipped there, in the state's colour made
+// opaque, at the font's own size.
 class Truetype_font : public Base_font {
  public:
   // Stands in for a typeface of "ANY", which leaves the choice to us.
   static constexpr const char *DEFAULT_TYPEFACE = "Fonts\\DejaVuSans.ttf";
-  // The codes rendered: the printable part of the single-byte set.
+  // The codes rendered at creation: the printable part of the single-byte
+  // set.
   static constexpr uint16_t FIRST_CODE = 32;
   static constexpr uint16_t LAST_CODE = 255;
 
@@ -27,8 +30,7 @@ class Truetype_font : public Base_font {
   void Draw_Text(Draw_context &context, const Draw_state &state, int32_t x, int32_t y,
                  std::wstring_view text) override;
   // The state's scale is not used.
-  void Measure_Text(const Draw_state &state, std::wstring_view text, int32_t &width,
-                    int32_t &height) const override;
+  void Measure_Text(const Draw_state &state, std::wstring_view text, int32_t &width, int32_t &height) override;
 
   // False, with Error saying why, when the font could not be made.
   bool Created() const { return error.empty(); }
@@ -38,12 +40,22 @@ class Truetype_font : public Base_font {
 
  private:
   bool Read_Description(const std::string &fileName);
+  bool Use_Size() const;
   bool Render_Glyphs();
+  // Enters the glyph of the code, collected for the first packing or placed
+  // in the atlas at once; false when the typeface has none or it does not
+  // fit.
+  bool Render_Glyph(uint16_t code, bool intoAtlas);
+  // Renders the glyphs of the text's characters met for the first time.
+  void Meet_Characters(std::wstring_view text);
 
   int32_t glyphWidth = 0;
   std::string locale;
   std::string typeface;
   std::shared_ptr<Installed_font> installed;
+  // Characters the typeface lacks (or the atlas had no room for), so that
+  // they are looked for once only.
+  std::set<uint16_t> absent;
   std::string error;
   uint32_t errorLine = 0;
 };

@@ -1,4 +1,5 @@
 #include "Engine_Fixture.h"
+#include "Texture_Files.h"
 
 #include "platform/Registry.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
@@ -7,7 +8,10 @@
 #include "v/Structures/Camera.h"
 #include "v/Structures/Game_view.h"
 #include "v/Structures/Scene_manager.h"
+#include "v/Rasteriser/DirectX_8/Sky.h"
 #include "v/Structures/Scene_manager_landscape.h"
+#include "v/Structures/Scene_root.h"
+#include "v/Structures/Sprite_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +114,39 @@ TEST_F(Scene_manager_View_Test, A_View_Remembers_The_Landscape_Point_Under_The_C
     facade.Render_Frame(10);
     EXPECT_EQ(view.Get_Landscape_Pick().x, 1.0f);
   }
+  facade.Shutdown();
+}
+
+TEST_F(Scene_manager_View_Test, The_Scene_Is_Drawn_Over_Its_Backdrop_Which_It_Gives_Back_And_Lit_By_Its_Sky) {
+  Texture_Files files;
+  ASSERT_TRUE(files.Mounted());
+  files.Write_Tga("Back.tga", 64, 32, 0x336699);
+  options.fullscreen.Set(0);
+  Game_interface facade(options, services, Take_System());
+  ASSERT_TRUE(facade.Set_Display_Mode(640, 480));
+  Camera camera(options);
+  {
+    Scene_manager scene(options, 0);
+    Vec2<float> size;
+    scene.Load_Backdrop("Back.tga", &size, 0);
+    EXPECT_EQ(nullptr, scene.Backdrop()) << "no facade looks at the scene yet";
+    EXPECT_EQ(64.0f, size.x);
+    scene.Load_Sky("Sky\\");
+    EXPECT_EQ(nullptr, scene.Root().sky);
+
+    Game_view view(facade, scene, Screen_rect::Full_Screen(), camera, false);
+    scene.Load_Backdrop("Back.tga", &size, 0);
+    ASSERT_NE(nullptr, scene.Backdrop());
+    EXPECT_EQ(1u, facade.Display()->Sprites().Sprite_Count());
+    log->Clear();
+    facade.Render_Frame(0);
+    EXPECT_GT(log->Count("Draw_Primitive_Up"), 0u) << "the backdrop's pieces are blitted";
+
+    scene.Load_Sky("Sky\\");
+    ASSERT_NE(nullptr, scene.Root().sky);
+    EXPECT_EQ(0x00FFFFFFu, scene.Root().sky->First_Colour().argb);
+  }
+  EXPECT_EQ(0u, facade.Display()->Sprites().Sprite_Count()) << "the scene gave its backdrop back";
   facade.Shutdown();
 }
 

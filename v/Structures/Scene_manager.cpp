@@ -1,5 +1,8 @@
 #include "v/Structures/Scene_manager.h"
 
+#include "v/Rasteriser/DirectX_8/Display_system.h"
+#include "v/Rasteriser/DirectX_8/Game_interface.h"
+#include "v/Rasteriser/DirectX_8/Sky.h"
 #include "v/Structures/Camera.h"
 #include "v/Structures/Renderable.h"
 #include "v/Structures/Scene_manager_landscape.h"
@@ -11,6 +14,10 @@ namespace {
 
 // The scene's own light before anything else lights it: white.
 constexpr Colour SCENE_LIGHT{0x00FFFFFFu};
+// A loaded sky starts lit from above one corner until its folder says
+// otherwise.
+constexpr Colour SKY_SECOND_COLOUR{0x000000FFu};
+constexpr Colour SKY_FIRST_COLOUR{0x00FFFFFFu};
 
 }  // namespace
 
@@ -57,6 +64,30 @@ bool Scene_manager::Pick(const float screenX, const float screenY, float (&point
   return true;
 }
 
+void Scene_manager::Load_Backdrop(const std::string &name, Vec2<float> *const size, const int32_t argument) {
+  backdrop.Load(owner != nullptr ? owner->Display() : nullptr, name, size, argument);
+}
+
+void Scene_manager::Set_Backdrop_Sprite(Sprite *const sprite) {
+  if (owner != nullptr && owner->Display() != nullptr) {
+    backdrop.Set_Sprite(*owner->Display(), sprite);
+  }
+}
+
+void Scene_manager::Load_Sky(const std::string &folder) {
+  if (owner == nullptr || owner->Display() == nullptr) {
+    return;
+  }
+  if (sky == nullptr) {
+    sky = std::make_unique<Sky>(SKY_SECOND_COLOUR, Vec3<float>{1.0f, 1.0f, 1.0f}, SKY_FIRST_COLOUR);
+    root->sky = sky.get();
+  }
+  sky->Load(owner->Display()->Materials(), folder);
+}
+
 void Scene_manager::Render(const uint32_t time, Viewport &viewport, const uint32_t tag) {
+  if (owner != nullptr && owner->Driver() != nullptr) {
+    backdrop.Draw(*owner->Driver());
+  }
   Scene_pass::Run(*root, time, viewport, tag);
 }

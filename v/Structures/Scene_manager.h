@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/Vec2.h"
+#include "v/Structures/Scene_backdrop.h"
+
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class Camera;
 class Engine_options;
@@ -9,6 +13,8 @@ class Game_interface;
 class Renderable;
 class Scene_manager_landscape;
 class Scene_root;
+class Sky;
+struct Sprite;
 class Viewport;
 
 // One scene: the root of its node tree, drawn through every viewport that
@@ -40,7 +46,20 @@ class Scene_manager {
   // the camera at its last aspect ratio; false without a landscape.
   bool Pick(float screenX, float screenY, float (&point)[3], const Camera &camera) const;
 
-  // One pass of the scene through the viewport.
+  // When size is given it becomes the picture's width and height, (0, 0)
+  // when it does not load. Once the facade has a display the picture
+  // replaces the backdrop the scene is drawn over; an empty name clears it.
+  void Load_Backdrop(const std::string &name, Vec2<float> *size, int32_t argument);
+  // The backdrop becomes the sprite of the display's sprite manager (none
+  // for null), the scene holding a reference of its own.
+  void Set_Backdrop_Sprite(Sprite *sprite);
+  const Sprite *Backdrop() const { return backdrop.Get(); }
+
+  // Lights the scene by the sky of the folder (its name ending in a
+  // separator), made on first use; nothing before the facade has a display.
+  void Load_Sky(const std::string &folder);
+
+  // One pass of the scene through the viewport, over its backdrop.
   void Render(uint32_t time, Viewport &viewport, uint32_t tag);
 
   Scene_root &Root() { return *root; }
@@ -51,6 +70,10 @@ class Scene_manager {
 
  private:
   Game_interface *owner = nullptr;
+  // Given back to the display's sprite manager, which outlives the scene.
+  Scene_backdrop backdrop;
+  // After the backdrop and before the root, which points at it.
+  std::unique_ptr<Sky> sky;
   // Before the root, so that the root and the renderables in it go first.
   std::unique_ptr<Scene_manager_landscape> landscape;
   std::unique_ptr<Scene_root> root;

@@ -3,9 +3,14 @@
 #include <cstdint>
 #include <string>
 
-// Message box types and answers of the toolkit.
-constexpr int32_t PW_MESSAGE_BOX_OK = 1;  // one OK button
+// Message box types and answers.
+constexpr int32_t PW_MESSAGE_BOX_OK = 1;
+constexpr int32_t PW_MESSAGE_BOX_OK_CANCEL = 2;
+constexpr int32_t PW_MESSAGE_BOX_YES_NO = 3;
 constexpr int32_t PW_ANSWER_OK = 1;
+constexpr int32_t PW_ANSWER_YES = 2;
+constexpr int32_t PW_ANSWER_NO = 3;
+constexpr int32_t PW_ANSWER_CANCEL = 4;
 
 // Shows a modal message box and returns the player's answer once it is
 // closed. The box is drawn by the platform, which blocks until it closes, so

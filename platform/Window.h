@@ -10,21 +10,36 @@ namespace platform {
 
 // Our own message codes: the game's window procedure switches on these, never
 // on the codes of the library underneath.
+// Mouse messages carry the key flags of the moment in keyFlags.
 enum class Window_Message_Code : uint32_t {
-  Close = 1,         // the player asked to close the window
-  Size,              // x, y: new client width and height in pixels
-  Activate,          // the window gained the input focus
-  Deactivate,        // the window lost the input focus
-  Key_Down,          // key: the key code; repeat: 1 for auto-repeat
-  Key_Up,            // key: the key code
-  Mouse_Move,        // x, y: position in the client area
-  Mouse_Button_Down, // button: 1 left, 2 middle, 3 right; x, y: position
-  Mouse_Button_Up,   // button and position as above
-  Mouse_Wheel,       // y: wheel steps, positive away from the player
-  Char,              // character: one Unicode code point typed
-  Move,              // x, y: the window's new position on the display
-  Minimise,          // the window was minimised
+  Close = 1,          // the player asked to close the window
+  Size,               // x, y: new client width and height in pixels
+  Activate,           // the window gained the input focus
+  Deactivate,         // the window lost the input focus
+  Key_Down,           // key: the Win32 virtual-key code; repeat: the repeat count (1)
+  Key_Up,             // key: the virtual-key code
+  Mouse_Move,         // x, y: position in the client area
+  Mouse_Button_Down,  // button: MOUSE_BUTTON_*; x, y: position
+  Mouse_Button_Up,    // button and position as above
+  Mouse_Wheel,        // wheelDelta: 120 per notch, positive away from the player
+  Char,               // character: one Unicode code point typed
+  Move,               // x, y: the window's new position on the display
+  Minimise,           // the window was minimised
+  Mouse_Double_Click, // the second press of a double click: button and position
 };
+
+constexpr uint32_t MOUSE_BUTTON_LEFT = 1;
+constexpr uint32_t MOUSE_BUTTON_MIDDLE = 2;
+constexpr uint32_t MOUSE_BUTTON_RIGHT = 3;
+
+// Key flags of mouse messages, as Win32 packs them.
+constexpr uint32_t KEY_FLAG_LEFT_BUTTON = 1;
+constexpr uint32_t KEY_FLAG_RIGHT_BUTTON = 2;
+constexpr uint32_t KEY_FLAG_SHIFT = 4;
+constexpr uint32_t KEY_FLAG_CONTROL = 8;
+
+// One notch of the wheel.
+constexpr int32_t WHEEL_NOTCH = 120;
 
 struct Window_Message {
   Window_Message_Code code = Window_Message_Code::Close;
@@ -34,6 +49,8 @@ struct Window_Message {
   uint32_t button = 0;
   uint32_t repeat = 0;
   uint32_t character = 0;
+  uint32_t keyFlags = 0;
+  int32_t wheelDelta = 0;
 };
 
 // The one top-level window of the program, with an OpenGL 2.1 compatibility

@@ -19,11 +19,12 @@ class Forgetful_Holder : public Safe_Referencer {
 
 }  // namespace
 
-TEST(CPwApplication, ShowsSafeReferenceViolationsInItsBox) {
+TEST(CPwApplication, ShowsSafeReferenceViolationsNativelyBeforeInit) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   CPwApplication &application = CPwApplication::Instance();
   EXPECT_EQ(&application, &CPwApplication::Instance());
-  application.Set_Message_Box_Font(L"FONTS\\PLAIN.FONT");
+  ASSERT_FALSE(application.IsInitialised());
+  application.Set_Message_Box_Font("FONTS\\PLAIN.FONT");
 
   Forgetful_Holder holder;
   Safe_Reference_Target target;
@@ -31,7 +32,7 @@ TEST(CPwApplication, ShowsSafeReferenceViolationsInItsBox) {
   EXPECT_FALSE(holder.Release_Safe_Reference(&target, Safe_Reference_Reason_Table::REGISTERED_AS_CORPSE));
   const std::string shown = testing::internal::GetCapturedStderr();
 
-  EXPECT_EQ(application.Message_Box_Font(), L"FONTS\\DROP_SHADOW_WHITE\\DROP_SHADOW_WHITE.FONT");
+  EXPECT_EQ(application.Message_Box_Font(), "FONTS\\DROP_SHADOW_WHITE\\DROP_SHADOW_WHITE.FONT");
   EXPECT_EQ(shown.rfind("[Safe Reference Violation] Safe Referencer did not release Safe Reference", 0), 0u)
       << shown;
   EXPECT_NE(shown.find("Reason for reference - 'Registered as Corpse'\n"), std::string::npos);

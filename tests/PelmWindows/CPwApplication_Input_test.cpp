@@ -5,7 +5,6 @@
 namespace {
 
 using Application_Input = Application_Test;
-using Calls = std::vector<std::string>;
 
 TEST_F(Application_Input, CaptureEndsOnReleaseAndAReleaseElsewhereIsNotDelivered) {
   Recording_Widget *const holder = Make<Recording_Widget>(0, 0, 100, 100);

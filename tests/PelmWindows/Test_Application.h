@@ -50,6 +50,8 @@ class Application_Test : public testing::Test {
   std::vector<CPwWidget *> made;
 };
 
+using Calls = std::vector<std::string>;
+
 // Records the handlers that reach it, and refuses the kinds it is told to.
 class Recording_Widget : public CPwWidget {
  public:

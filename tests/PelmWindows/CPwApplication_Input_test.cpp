@@ -1,3 +1,4 @@
+#include "Recording_Skin.h"
 #include "Test_Application.h"
 #include "PelmWindows/CPwCaret.h"
 #include "platform/Window.h"
@@ -149,6 +150,54 @@ TEST_F(Application_Input, AClickInsideAWindowActivatesItAndRaisesIt) {
   EXPECT_EQ(order.back(), back);
   EXPECT_EQ(order.front(), front);
   EXPECT_EQ(application->GetFocus(), inside);
+}
+
+}  // namespace
+
+namespace {
+
+using Application_Drawing = Application_Test;
+
+TEST_F(Application_Drawing, TheTreeWalkSkipsHiddenSubtreesAndTheTooltipFollowsOnlyWhenAsked) {
+  Recording_Skin skin;
+  application->SetTooltipSkin(&skin);
+  CPwWindow *const shown = Make<CPwWindow>(0, 0, 400, 300);
+  CPwWindow *const hidden = Make<CPwWindow>(400, 300, 800, 600);
+  Make<CPwWindow>(0, 0, 100, 100, hidden);
+  shown->SetSkin(&skin, false);
+  hidden->SetSkin(&skin, true);
+  hidden->Show(false);
+  shown->SetTooltipText(L"a\nb");
+
+  Draw_context context(nullptr, nullptr);
+  CPwApplication::DrawWidgetTree(context, application);
+  // The frame, then its client area; the client window is not drawn twice.
+  EXPECT_EQ(skin.drawn, (std::vector<std::string>{"window", "client"}));
+
+  struct Following : CPwWidget {
+    bool TooltipFollowsCursor() const override { return true; }
+  };
+  Following *const follower = Make<Following>(0, 400, 100, 500);
+  follower->SetTooltipText(L"follows");
+  Cursor(10, 10);
+  application->OnIdle();
+  Cursor(20, 30);
+  CPwApplication::DrawTooltip(context, application);
+  Cursor(50, 450);
+  application->OnIdle();
+  Cursor(60, 470);
+  CPwApplication::DrawTooltip(context, application);
+  ASSERT_EQ(skin.tooltips.size(), 2u);
+  EXPECT_EQ(skin.tooltips[0].x, 10);
+  EXPECT_EQ(skin.tooltips[0].y, 10);
+  EXPECT_EQ(skin.tooltips[0].text, L"a\nb");
+  EXPECT_EQ(skin.tooltips[1].x, 60);
+  EXPECT_EQ(skin.tooltips[1].y, 470);
+
+  // No tooltip skin, no tooltip.
+  application->SetTooltipSkin(nullptr);
+  CPwApplication::DrawTooltip(context, application);
+  EXPECT_EQ(skin.tooltips.size(), 2u);
 }
 
 }  // namespace

@@ -12,10 +12,7 @@ bool Is_Close_Button_Of_Parent(const CPwButton &button) {
   if (parent == nullptr || !parent->IsKindOf(CPwWindow::ID_LOW, CPwWindow::ID_HIGH)) {
     return false;
   }
-  // The close button class derives from this one alone, so both pointers
-  // name the same address.
-  const void *const closeButton = static_cast<const CPwWindow *>(parent)->GetCloseButton();
-  return closeButton != nullptr && closeButton == static_cast<const void *>(&button);
+  return static_cast<const CPwWindow *>(parent)->GetCloseButton() == &button;
 }
 
 }  // namespace

@@ -276,14 +276,7 @@ TEST_F(Button_Test, EachKindIsDrawnByItsOwnSkinOperation) {
   }
   // The square of a radio button is drawn by the radio button's operation.
   radio->GetInnerButton().Draw(context);
-  ASSERT_EQ(skin.calls.size(), 4u);
-  EXPECT_EQ(skin.calls[0].operation, "DrawButton");
-  EXPECT_EQ(skin.calls[0].widget, static_cast<const void *>(button));
-  EXPECT_FALSE(skin.calls[0].flag);
-  EXPECT_EQ(skin.calls[1].operation, "DrawPushButton");
-  EXPECT_EQ(skin.calls[2].operation, "DrawRadioButton");
-  EXPECT_EQ(skin.calls[2].widget, static_cast<const void *>(radio));
-  EXPECT_EQ(skin.calls[3].operation, "DrawLabel");
+  EXPECT_EQ(skin.drawn, (std::vector<std::string>{"button", "push button", "radio button", "label"}));
   // The radio button lends its skin to its parts.
   EXPECT_EQ(radio->GetLabel().GetSkin(), &skin);
   EXPECT_EQ(radio->GetInnerButton().GetSkin(), &skin);

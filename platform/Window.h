@@ -70,6 +70,8 @@ class Window {
   // Takes the next message without waiting; false when none is pending.
   bool Poll_Message(Window_Message &out);
   // Queues a message as if the system had sent it (input replay, tests).
+  // When a posted mouse message is taken, its position becomes the
+  // cursor position the window reports, until the real mouse moves.
   void Post_Message(const Window_Message &message);
 
   void Swap_Buffers();
@@ -78,7 +80,8 @@ class Window {
   void Set_Title(const std::string &titleUtf8);
   bool Set_Gamma_Ramp(const uint16_t red[256], const uint16_t green[256], const uint16_t blue[256]);
   // The cursor relative to the drawing area's top left (it may lie
-  // outside); false when the system cannot tell.
+  // outside); false when the system cannot tell. A posted mouse message
+  // taken last decides it.
   bool Cursor_Position(int32_t &x, int32_t &y) const;
   void Show_Cursor(bool show);
   // A framed window with a drawing area of the size, shown normally.
@@ -95,6 +98,12 @@ class Window {
   void Pump_System_Events();
   void Translate_Event(const void *event);
   void Queue_Text(const char *utf8);
+  void Queue_Mouse_Button(const void *event);
+
+  struct Queued_Message {
+    Window_Message message;
+    bool posted;
+  };
 
   SDL_Window *window = nullptr;
   void *context = nullptr;
@@ -102,7 +111,10 @@ class Window {
   int32_t glMajor = 0;
   int32_t glMinor = 0;
   std::string error;
-  std::deque<Window_Message> queue;
+  std::deque<Queued_Message> queue;
+  bool syntheticCursor = false;
+  int32_t syntheticX = 0;
+  int32_t syntheticY = 0;
 };
 
 }  // namespace platform

@@ -1,0 +1,82 @@
+#include "Test_Application.h"
+
+namespace {
+
+using Window_Frame = Application_Test;
+
+TEST_F(Window_Frame, ChildrenGoIntoTheClientWindowAndComeOutAgain) {
+  CPwWindow *const window = Make<CPwWindow>(0, 0, 400, 300);
+  CPwWidget *const child = Make(0, 0, 10, 10, window);
+  EXPECT_EQ(child->GetParent(), window->GetClientWindow());
+  window->RemoveChild(child);
+  EXPECT_EQ(child->GetParent(), nullptr);
+  EXPECT_TRUE(window->GetClientWindow()->GetChildren().empty());
+}
+
+TEST_F(Window_Frame, WithoutATitleBarTheClientWindowFillsTheWindow) {
+  CPwWindow *const window = Make<CPwWindow>(40, 40, 440, 340);
+  window->SetTitleBar(false);
+  const CPwRect &client = window->GetClientWindow()->GetAbsoluteRect();
+  const CPwRect &frame = window->GetAbsoluteRect();
+  EXPECT_FLOAT_EQ(client.left, frame.left);
+  EXPECT_FLOAT_EQ(client.top, frame.top);
+  EXPECT_FLOAT_EQ(client.right, frame.right);
+  EXPECT_FLOAT_EQ(client.bottom, frame.bottom);
+
+  window->SetTitleBar(true);
+  float l = 0.0f;
+  float t = 0.0f;
+  float r = 0.0f;
+  float b = 0.0f;
+  window->GetClientWindow()->GetScreenRect(l, t, r, b);
+  EXPECT_FLOAT_EQ(l, 43.0f);
+  EXPECT_FLOAT_EQ(r, 437.0f);
+  EXPECT_FLOAT_EQ(b, 337.0f);
+  EXPECT_GT(t, 40.0f);
+}
+
+TEST_F(Window_Frame, DraggingMovesTheEdgesByThePixelsMovedUnlessFixed) {
+  CPwWindow *const window = Make<CPwWindow>(40, 40, 440, 340);
+  window->OnMouseEnter(100, 100);
+  window->OnMouseMove(108, 100, CPwWidget::KEY_FLAG_LEFT);
+  EXPECT_FLOAT_EQ(window->GetEdgeValues().left, 0.06f);
+  EXPECT_FLOAT_EQ(window->GetEdgeValues().right, 0.56f);
+  // Without the left button the window only follows the cursor's position.
+  window->OnMouseMove(200, 200, 0);
+  window->OnMouseMove(180, 170, CPwWidget::KEY_FLAG_LEFT);
+  EXPECT_FLOAT_EQ(window->GetScreenLeft(), 28.0f);
+  EXPECT_FLOAT_EQ(window->GetScreenTop(), 10.0f);
+
+  window->SetMovable(false);
+  window->OnMouseMove(300, 300, CPwWidget::KEY_FLAG_LEFT);
+  EXPECT_FLOAT_EQ(window->GetScreenLeft(), 28.0f);
+}
+
+TEST_F(Window_Frame, APressOnEmptyClientAreaCapturesAndDragsTheWindow) {
+  CPwWindow *const window = Make<CPwWindow>(40, 40, 440, 340);
+  Cursor(200, 200);
+  application->OnIdle();  // the cursor enters the window
+  application->OnMessage(CPwApplication::WM_LBUTTONDOWN, 1, 0);
+  EXPECT_EQ(application->GetCaptured(), window);
+  Cursor(280, 240);
+  application->OnMessage(CPwApplication::WM_MOUSEMOVE, 1, 0);
+  application->OnMessage(CPwApplication::WM_LBUTTONUP, 0, 0);
+  EXPECT_FLOAT_EQ(window->GetScreenLeft(), 120.0f);
+  EXPECT_FLOAT_EQ(window->GetScreenTop(), 80.0f);
+}
+
+TEST_F(Window_Frame, EnterWithoutADefaultButtonDoesNothingAndCloseHides) {
+  CPwWindow *const window = Make<CPwWindow>(0, 0, 400, 300);
+  Recording_Widget *const button = Make<Recording_Widget>(0, 0, 10, 10, window);
+  window->OnKeyDown(13, 1);
+  EXPECT_TRUE(button->calls.empty());
+  window->GetClientWindow()->SetDefaultButton(button);
+  window->OnKeyDown(13, 1);
+  EXPECT_EQ(button->calls, (Calls{"lup 0,0"}));
+
+  EXPECT_EQ(window->Close(nullptr), 1);
+  EXPECT_TRUE(window->IsClosed());
+  EXPECT_FALSE(window->IsVisible());
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+class CPwButton;
 class CPwClientWindow;
 struct Sprite;
 
@@ -66,7 +67,8 @@ class CPwWindow : public CPwWidget {
   void SetMovable(bool on) { movable = on; }
   Sprite *GetBackground() const { return background; }
   CPwClientWindow *GetClientWindow() const { return clientWindow; }
-  CCloseButton *GetCloseButton() const { return closeButton; }
+  // The window's CCloseButton; null before the window is created.
+  CPwButton *GetCloseButton() const { return closeButton; }
   CPwWidget *GetHeaderWidget() const { return headerWidget; }
   void SetHeaderWidget(CPwWidget *widget) { headerWidget = widget; }
 
@@ -79,7 +81,7 @@ class CPwWindow : public CPwWidget {
   void Destroy_Close_Button();
   CPwWidget *Close_Button_Widget() const;
 
-  CCloseButton *closeButton = nullptr;
+  CPwButton *closeButton = nullptr;
   TPwCommand<CPwWindow> *closeCommand = nullptr;
   CPwClientWindow *clientWindow = nullptr;
   CPwWidget *headerWidget = nullptr;

@@ -76,8 +76,9 @@ bool CPwEditBox::Accepts(const int32_t kind) const {
 }
 
 void CPwEditBox::Draw(Draw_context &context) {
-  if (IsVisible()) {
-    GetDrawingSkin()->DrawEditBox(context, *this);
+  CPwSkin *const skin = GetDrawingSkin();
+  if (IsVisible() && skin != nullptr) {
+    skin->DrawEditBox(context, *this);
   }
 }
 

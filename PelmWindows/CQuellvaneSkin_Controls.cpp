@@ -4,7 +4,14 @@
 #include "PelmWindows/CQuellvaneSkin.h"
 
 #include "PelmWindows/CPwApplication.h"
+#include "PelmWindows/CPwButton.h"
 #include "PelmWindows/CPwLabel.h"
+#include "PelmWindows/CPwListBackground.h"
+#include "PelmWindows/CPwPushButton.h"
+#include "PelmWindows/CPwRadioButton.h"
+#include "PelmWindows/CPwScrollBarBackground.h"
+#include "PelmWindows/CPwScrollBarButton.h"
+#include "PelmWindows/CPwScrollBarMarker.h"
 #include "PelmWindows/CPwSlider.h"
 #include "PelmWindows/CPwSliderMarker.h"
 #include "v/Structures/Draw_context.h"
@@ -44,4 +51,116 @@ void CQuellvaneSkin::DrawSliderMarker(Draw_context &context, CPwSliderMarker &th
       Truncated(middle - SLIDER_THUMB_HALF_WIDTH, rect.t, middle + SLIDER_THUMB_HALF_WIDTH, rect.b);
   Fill(context, face, GOLD);
   Raised_Bevel(context, face);
+}
+
+void CQuellvaneSkin::DrawPushButton(Draw_context &context, CPwPushButton &button) {
+  const Pixels rect = Of(button);
+  Fill(context, rect, Is_Hovered(button) ? HOVER_PANEL : PANEL);
+  if (button.IsPressed()) {
+    Fill(context, rect, PANEL);
+    const Pixels inset = Inset(rect, INSET);
+    Fill(context, inset, ORANGE);
+    Sunken_Bevel(context, inset);
+  } else {
+    Raised_Bevel(context, rect);
+  }
+  Centred_Caption(context, button, button.GetCaption(), rect, CAPTION);
+}
+
+void CQuellvaneSkin::DrawButton(Draw_context &context, CPwButton &button, bool) {
+  const Pixels rect = Of(button);
+  const bool hovered = Is_Hovered(button);
+  Fill(context, rect, hovered ? HOVER_PANEL : PANEL);
+  Centred_Caption(context, button, button.GetCaption(), rect, CAPTION);
+  if (hovered && button.IsPressed()) {
+    Sunken_Bevel(context, rect);
+  } else {
+    Raised_Bevel(context, rect);
+  }
+}
+
+void CQuellvaneSkin::DrawDimButton(Draw_context &context, CPwButton &button, bool) {
+  const Pixels rect = Of(button);
+  Fill(context, rect, DIM_PANEL);
+  Centred_Caption(context, button, button.GetCaption(), rect, DIM_TEXT);
+  Raised_Bevel(context, rect);
+}
+
+void CQuellvaneSkin::DrawListBox(Draw_context &context, CPwListBackground &background) {
+  const Pixels rect = Of(background);
+  Fill(context, rect, PANEL);
+  DrawBorder2(context, rect.l, rect.t, rect.r, rect.b);
+}
+
+void CQuellvaneSkin::DrawScrollBarBackground(Draw_context &context, CPwScrollBarBackground &track) {
+  const Pixels rect = Of(track);
+  const float height = rect.b - rect.t + 2.0f;
+  Line(context, rect.l - 1.0f, rect.t - 1.0f, 0.0f, height, LIGHT);
+  Line(context, rect.l, rect.t - 1.0f, 0.0f, height, GOLD);
+  Line(context, rect.l + 1.0f, rect.t - 1.0f, 0.0f, height, DARK);
+}
+
+void CQuellvaneSkin::DrawScrollBarMarker(Draw_context &context, CPwScrollBarMarker &thumb) {
+  const Pixels rect = Of(thumb);
+  if (!(rect.l < rect.r && rect.t < rect.b)) {
+    return;
+  }
+  const Pixels inset = Inset(rect, INSET);
+  Fill(context, inset, GOLD);
+  Raised_Bevel(context, inset);
+}
+
+void CQuellvaneSkin::Arrow_Button(Draw_context &context, CPwScrollBarButton &button,
+                                  const float points[6]) const {
+  DrawButtonFace(context, button);
+  Arrow(context, Of(button), points);
+}
+
+void CQuellvaneSkin::DrawScrollLeftButton(Draw_context &context, CPwScrollBarButton &button) {
+  Arrow_Button(context, button, LEFT_ARROW);
+}
+
+void CQuellvaneSkin::DrawScrollRightButton(Draw_context &context, CPwScrollBarButton &button) {
+  Arrow_Button(context, button, RIGHT_ARROW);
+}
+
+void CQuellvaneSkin::DrawScrollUpButton(Draw_context &context, CPwScrollBarButton &button) {
+  Arrow_Button(context, button, UP_ARROW);
+}
+
+void CQuellvaneSkin::DrawScrollDownButton(Draw_context &context, CPwScrollBarButton &button) {
+  Arrow_Button(context, button, DOWN_ARROW);
+}
+
+void CQuellvaneSkin::Inner_Push_Button(Draw_context &context, CPwPushButton &button) {
+  const Pixels rect = Of(button);
+  Fill(context, rect, Is_Hovered(button) ? HOVER_PANEL : PANEL);
+  if (button.IsPressed()) {
+    const Pixels inset = Inset(rect, INSET);
+    Fill(context, inset, ORANGE);
+    Sunken_Bevel(context, inset);
+  } else {
+    Raised_Bevel(context, rect);
+  }
+}
+
+void CQuellvaneSkin::DrawRadioButton(Draw_context &context, CPwRadioButton &button) {
+  DrawLabel(context, button.GetLabel());
+  Inner_Push_Button(context, button.GetInnerButton());
+}
+
+void CQuellvaneSkin::DrawButtonFace(Draw_context &context, CPwWidget &widget) const {
+  const Pixels rect = Of(widget);
+  const float height = rect.b - rect.t;
+  Line(context, rect.l - 1.0f, rect.t, 0.0f, height, LIGHT);
+  Line(context, rect.l, rect.t, 0.0f, height, GOLD);
+  Line(context, rect.l + 1.0f, rect.t, 0.0f, height, DARK);
+  const Pixels face = Inset(rect, 3.0f);
+  Fill(context, face, GOLD);
+  const CPwButton *const button = dynamic_cast<const CPwButton *>(&widget);
+  if (button != nullptr && button->IsPressed()) {
+    Sunken_Bevel(context, face);
+  } else {
+    Raised_Bevel(context, face);
+  }
 }

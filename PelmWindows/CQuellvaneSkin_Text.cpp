@@ -6,6 +6,7 @@
 #include "PelmWindows/CPwCaret.h"
 #include "PelmWindows/CPwEditBox.h"
 #include "PelmWindows/CPwLabel.h"
+#include "PelmWindows/CPwListColumn.h"
 #include "v/Structures/Draw_context.h"
 
 #include <cmath>
@@ -118,4 +119,54 @@ void CQuellvaneSkin::Edit_Text(Draw_context &context, CPwEditBox &editBox, const
     application.GetCaret()->Draw(static_cast<int32_t>(x), static_cast<int32_t>(box.t + 1.0f),
                                  static_cast<int32_t>(box.b - box.t), context);
   }
+}
+
+void CQuellvaneSkin::DrawLabel(Draw_context &context, CPwLabel &label) {
+  const Pixels rect = Of(label);
+  context.Set_Font(label.GetDrawingFont());
+  const uint32_t colour = label.GetColour();
+  context.Set_Text_Colour(Colour(colour == 0xFFFFFFFF ? GOLD_TEXT : colour));
+  const Extent size = Measure(context, label.text);
+  float x = 0.0f;
+  switch (label.horizontalAlignment) {
+    case 0:
+      x = rect.l;
+      break;
+    case 1:
+      x = (rect.l + rect.r) * 0.5f - size.width * 0.5f;
+      break;
+    case 2:
+      x = rect.r - size.width;
+      break;
+    default:
+      break;
+  }
+  float y = 0.0f;
+  switch (label.verticalAlignment) {
+    case 0:
+      y = rect.t;
+      break;
+    case 1:
+      y = (rect.t + rect.b) * 0.5f - size.height * 0.5f;
+      break;
+    case 2:
+      y = rect.b - size.height;
+      break;
+    default:
+      break;
+  }
+  context.Print_Plain_Text(static_cast<int32_t>(x), static_cast<int32_t>(y), label.text);
+}
+
+void CQuellvaneSkin::DrawListColumn(Draw_context &context, CPwListColumn &column) {
+  const Pixels rect = Of(column);
+  Fill(context, rect, PANEL);
+  DrawBorder2(context, rect.l, rect.t, rect.r, rect.b);
+  const CPwWidget *const parent = column.GetParent();
+  context.Set_Font(parent != nullptr ? parent->GetDrawingFont() : CPwApplication::Instance().GetFont());
+  context.Set_Text_Colour(Colour(LIGHT));
+  const Extent size = Measure(context, column.GetTitle());
+  const float y = (rect.t + rect.b) * 0.5f - size.height * 0.5f;
+  context.Print_Plain_Text(static_cast<int32_t>(rect.l + COLUMN_TITLE_INSET), static_cast<int32_t>(y),
+                           column.GetTitle());
 }

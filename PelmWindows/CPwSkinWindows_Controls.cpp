@@ -4,6 +4,7 @@
 #include "PelmWindows/CPwSkinWindows.h"
 
 #include "PelmWindows/CPwApplication.h"
+#include "PelmWindows/CPwBitmap.h"
 #include "PelmWindows/CPwButton.h"
 #include "PelmWindows/CPwCaret.h"
 #include "PelmWindows/CPwEditBox.h"
@@ -204,4 +205,9 @@ void CPwSkinWindows::DrawLabel(Draw_context &context, CPwLabel &label) {
       break;
   }
   context.Print_Plain_Text(static_cast<int32_t>(x), static_cast<int32_t>(y), label.text);
+}
+
+void CPwSkinWindows::DrawBitmap(Draw_context &context, CPwBitmap &bitmap) {
+  const Pixels rect = Of(bitmap);
+  CPwApplication::PwDrawTexture(rect.l, rect.t, rect.r, rect.b, bitmap.GetImage(), context);
 }

@@ -4,6 +4,7 @@
 #include "PelmWindows/CQuellvaneSkin.h"
 
 #include "PelmWindows/CPwApplication.h"
+#include "PelmWindows/CPwBitmap.h"
 #include "PelmWindows/CPwButton.h"
 #include "PelmWindows/CPwLabel.h"
 #include "PelmWindows/CPwListBackground.h"
@@ -163,4 +164,10 @@ void CQuellvaneSkin::DrawButtonFace(Draw_context &context, CPwWidget &widget) co
   } else {
     Raised_Bevel(context, face);
   }
+}
+
+void CQuellvaneSkin::DrawBitmap(Draw_context &context, CPwBitmap &bitmap) {
+  const Pixels rect = Of(bitmap);
+  DrawBorder2(context, rect.l, rect.t, rect.r, rect.b);
+  CPwApplication::PwDrawTexture(rect.l, rect.t, rect.r, rect.b, bitmap.GetImage(), context);
 }

@@ -362,7 +362,11 @@ int32_t CPwApplication::MessageBox(const std::wstring &title, const std::wstring
   if (!messageBoxFont.empty()) {
     box->SetFont(messageBoxFont, true);
   }
-  RunModal(box, runIdle);
+  if (!RunModal(box, runIdle)) {
+    // Destroyed by someone else while it ran: closed, as far as the
+    // caller is concerned.
+    return PW_ANSWER_NO;
+  }
   const int32_t result = box->GetResult();
   box->Destroy();
   return result;

@@ -60,7 +60,7 @@ TEST_F(Application_Loop, AWidgetDestroyedDuringItsLoopEndsItAndIsNotTouchedAgain
       lone->Destroy();
     }
   };
-  application->RunModal(lone, false);
+  EXPECT_FALSE(application->RunModal(lone, false));
   EXPECT_EQ(renderer.frames, 2u);
   EXPECT_TRUE(application->GetModalList().empty());
   EXPECT_TRUE(application->GetClientWindow()->GetChildren().empty());

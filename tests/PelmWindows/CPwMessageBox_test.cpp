@@ -32,7 +32,7 @@ TEST(CPwMessageBox, WrapsAtSpacesAndPutsAnEmptyLineAboveAnOverlongWord) {
 
 // Runs a box of the type on the process's application and presses the
 // button (1 or 2; 0: the box is ended from elsewhere) on its first frame,
-// with the mouse as the player would.
+// with the mouse as the player would; -1: the box is destroyed.
 int32_t Answer(const int32_t type, const int32_t button) {
   CPwApplication &application = Test_Application();
   Fake_Renderer &renderer = Test_Renderer();
@@ -40,6 +40,10 @@ int32_t Answer(const int32_t type, const int32_t button) {
     auto *const box = static_cast<CPwMessageBox *>(application.GetModalList().front());
     if (button == 0) {
       application.EndModal();
+      return;
+    }
+    if (button < 0) {
+      box->Destroy();
       return;
     }
     float l = 0.0f;
@@ -63,6 +67,7 @@ TEST(CPwMessageBox, AnswersOkCancelYesAndNo) {
   EXPECT_EQ(Answer(PW_MESSAGE_BOX_YES_NO, 1), PW_ANSWER_YES);
   EXPECT_EQ(Answer(PW_MESSAGE_BOX_YES_NO, 2), PW_ANSWER_NO);
   EXPECT_EQ(Answer(PW_MESSAGE_BOX_OK_CANCEL, 0), PW_ANSWER_NO);
+  EXPECT_EQ(Answer(PW_MESSAGE_BOX_OK, -1), PW_ANSWER_NO);
   EXPECT_TRUE(Test_Application().GetModalList().empty());
   EXPECT_TRUE(Test_Application().GetClientWindow()->GetChildren().empty());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PelmWindows/CPwRenderer.h"
 #include "PelmWindows/CPwWindow.h"
 #include "PelmWindows/PwMessageBox.h"
 
@@ -9,8 +10,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "PelmWindows/CPwRenderer.h"
 
 class CPwCaret;
 class CPwFocus;

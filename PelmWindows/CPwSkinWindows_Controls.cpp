@@ -11,6 +11,7 @@
 #include "PelmWindows/CPwLabel.h"
 #include "PelmWindows/CPwListBackground.h"
 #include "PelmWindows/CPwListColumn.h"
+#include "PelmWindows/CPwMessageBox.h"
 #include "PelmWindows/CPwPushButton.h"
 #include "PelmWindows/CPwRadioButton.h"
 #include "PelmWindows/CPwScrollBarBackground.h"
@@ -211,3 +212,5 @@ void CPwSkinWindows::DrawBitmap(Draw_context &context, CPwBitmap &bitmap) {
   const Pixels rect = Of(bitmap);
   CPwApplication::PwDrawTexture(rect.l, rect.t, rect.r, rect.b, bitmap.GetImage(), context);
 }
+
+void CPwSkinWindows::DrawMessageBox(Draw_context &context, CPwMessageBox &box) { DrawWindow(context, box); }

@@ -8,6 +8,7 @@
 #include "PelmWindows/CPwButton.h"
 #include "PelmWindows/CPwLabel.h"
 #include "PelmWindows/CPwListBackground.h"
+#include "PelmWindows/CPwMessageBox.h"
 #include "PelmWindows/CPwPushButton.h"
 #include "PelmWindows/CPwRadioButton.h"
 #include "PelmWindows/CPwScrollBarBackground.h"
@@ -170,4 +171,11 @@ void CQuellvaneSkin::DrawBitmap(Draw_context &context, CPwBitmap &bitmap) {
   const Pixels rect = Of(bitmap);
   DrawBorder2(context, rect.l, rect.t, rect.r, rect.b);
   CPwApplication::PwDrawTexture(rect.l, rect.t, rect.r, rect.b, bitmap.GetImage(), context);
+}
+
+void CQuellvaneSkin::DrawMessageBox(Draw_context &context, CPwMessageBox &box) {
+  const Pixels rect = Of(box);
+  FillRectB(context, rect.l, rect.t, rect.r, rect.b);
+  DrawBorder(context, rect.l, rect.t, rect.r, rect.b);
+  context.Set_Text_Colour(Colour(GOLD_TEXT));
 }

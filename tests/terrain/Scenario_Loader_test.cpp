@@ -1,4 +1,5 @@
 #include "PelmWindows/CPwApplication.h"
+#include "PelmWindows/CPwProgressBar.h"
 #include "terrain/Landscape.h"
 #include "terrain/Load_Progress_Network.h"
 #include "terrain/pm_scenario.h"
@@ -47,7 +48,7 @@ TEST_F(Scenario_Loader, Tiny_Builds_Its_Landscape_With_Its_Lake) {
   ASSERT_TRUE(scenario.Build_Landscape(landscape, 1, false));
   EXPECT_TRUE(boxes.Boxes().empty());
   EXPECT_GT(CPwApplication::Instance().Redraw_Count(), redraws);
-  EXPECT_FALSE(scenario.Progress_Bar().Is_Visible());
+  EXPECT_FALSE(scenario.Progress_Bar().IsVisible());
   EXPECT_EQ(landscape.Width(), 24u);
   EXPECT_EQ(landscape.Height(), 24u);
   EXPECT_EQ(landscape.Edge(), 2u);
@@ -114,7 +115,7 @@ TEST_F(Scenario_Loader, A_Network_Host_Sends_Stage_7_Once_Per_Tile) {
   EXPECT_EQ(host.pumps, 24 * 24 + 3);
   EXPECT_EQ(tiles.front(), std::make_pair(7, 0));
   EXPECT_EQ(host.sends.back(), std::make_pair(7, 100));
-  EXPECT_FALSE(scenario.Progress_Bar().Is_Visible());
+  EXPECT_FALSE(scenario.Progress_Bar().IsVisible());
   scenario.Release();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PelmWindows/CPwRenderer.h"
 #include "PelmWindows/CPwWindow.h"
 #include "PelmWindows/PwMessageBox.h"
 
@@ -9,8 +10,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "PelmWindows/CPwRenderer.h"
 
 class CPwCaret;
 class CPwFocus;
@@ -90,8 +89,9 @@ class CPwApplication : public CPwWindow {
   // The main loop, until the program quits.
   void Run(bool runIdle);
   // The loop for one modal widget, until EndModal, its destruction or
-  // removal, or quit.
-  void RunModal(CPwWidget *widget, bool runIdle);
+  // removal, or quit. False when the widget was destroyed meanwhile: it
+  // must not be touched again.
+  bool RunModal(CPwWidget *widget, bool runIdle);
   // Ends the innermost loop after its current pass.
   void EndModal() { running = false; }
   // Ends every loop.

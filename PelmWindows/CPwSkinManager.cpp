@@ -1,5 +1,7 @@
 #include "PelmWindows/CPwSkinManager.h"
 
+#include "PelmWindows/CPwSkinWindows.h"
+
 namespace {
 
 CPwSkinManager *instance = nullptr;
@@ -8,7 +10,7 @@ CPwSkinManager *instance = nullptr;
 
 CPwSkinManager &CPwSkinManager::Instance() {
   if (instance == nullptr) {
-    instance = new CPwSkinManager(nullptr);
+    instance = new CPwSkinManager(std::make_unique<CPwSkinWindows>());
   }
   return *instance;
 }

@@ -240,6 +240,9 @@ void CPwApplication::Pump_Messages() {
   }
   platform::Window_Message message;
   while (messageWindow->Poll_Message(message)) {
+    if (renderer != nullptr) {
+      renderer->Handle_Window_Message(message);
+    }
     Dispatch_Window_Message(message);
   }
 }

@@ -4,6 +4,7 @@
 
 #include "PelmWindows/CPwCaret.h"
 #include "PelmWindows/CPwFocus.h"
+#include "PelmWindows/CPwMessageBox.h"
 #include "PelmWindows/CPwSkin.h"
 #include "platform/Tick_Count.h"
 #include "platform/Window.h"
@@ -342,4 +343,27 @@ void CPwApplication::DrawTooltip(Draw_context &context, void *const argument) {
     application.GetCursorPos(application.tooltipX, application.tooltipY);
   }
   application.tooltipSkin->DrawTooltip(context, application.tooltipX, application.tooltipY, *text);
+}
+int32_t CPwApplication::MessageBox(const std::wstring &title, const std::wstring &text, const int32_t type,
+                                   const bool runIdle) {
+  CPwMessageBox *const box = new CPwMessageBox;
+  if (cursor != nullptr && renderer != nullptr) {
+    renderer->Set_Cursor_Sprite(cursor);
+  }
+  box->SetSkin(messageBoxSkin, true);
+  box->SetTitle(title);
+  box->SetTitleBar(true);
+  box->ShowCloseButton(false);
+  box->SetText(text);
+  box->SetCaptions(okCaption, cancelCaption, yesCaption, noCaption);
+  box->SetType(type);
+  box->SetMovable(false);
+  box->Show(true);
+  if (!messageBoxFont.empty()) {
+    box->SetFont(messageBoxFont, true);
+  }
+  RunModal(box, runIdle);
+  const int32_t result = box->GetResult();
+  box->Destroy();
+  return result;
 }

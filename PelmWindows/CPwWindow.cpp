@@ -2,6 +2,8 @@
 
 #include "PelmWindows/CPwApplication.h"
 #include "PelmWindows/CPwClientWindow.h"
+#include "PelmWindows/CPwCommandHandler.h"
+#include "PelmWindows/CPwWindow_CCloseButton.h"
 #include "PelmWindows/CPwSkin.h"
 #include "PelmWindows/CPwSkinManager.h"
 #include "v/Structures/Draw_context.h"
@@ -16,6 +18,10 @@ constexpr int32_t TITLE_BAR_HEIGHT = 18;
 constexpr int32_t HEADER_HEIGHT = 20;
 // The client area's inset from the frame's sides and bottom.
 constexpr int32_t CLIENT_INSET = 3;
+// The close button: a square this many pixels wide, this far inside the
+// frame's border from the top-right corner.
+constexpr int32_t CLOSE_BUTTON_SIZE = 14;
+constexpr int32_t CLOSE_BUTTON_INSET = 4;
 
 int32_t Current_Border_Width() {
   const CPwSkin *const skin = CPwSkinManager::Instance().GetCurrentSkin();
@@ -29,7 +35,7 @@ int32_t Current_Edge_Width() {
 
 }  // namespace
 
-CPwWindow::CPwWindow() : clientWindow(new CPwClientWindow) {}
+CPwWindow::CPwWindow() : closeButton(new CCloseButton), clientWindow(new CPwClientWindow) {}
 
 CPwWindow::~CPwWindow() = default;
 
@@ -41,6 +47,9 @@ int32_t CPwWindow::OnNotify(CPwWidgetObserver *const sender, const int32_t event
   CPwWidget::OnNotify(sender, event);
   if (event == EVENT_DESTROYED && sender == clientWindow) {
     clientWindow = nullptr;
+  }
+  if (event == EVENT_DESTROYED && sender == closeButton) {
+    closeButton = nullptr;
   }
   return 0;
 }
@@ -113,13 +122,16 @@ void CPwWindow::Draw(Draw_context &context) {
   }
 }
 
-void CPwWindow::OnShow() {
+void CPwWindow::OnShow() { Refresh_Frame(); }
+
+// Not through OnShow: a derived window's OnShow is about showing only.
+void CPwWindow::OnHide() { Refresh_Frame(); }
+
+void CPwWindow::Refresh_Frame() {
   Show_Close_Button_By_Flag();
   LayoutFrame();
   Layout();
 }
-
-void CPwWindow::OnHide() { OnShow(); }
 
 void CPwWindow::OnKeyDown(const uint32_t virtualKey, const uint32_t repeat) {
   if (clientWindow != nullptr) {
@@ -237,14 +249,35 @@ void CPwWindow::LayoutFrame() {
   }
 }
 
-// The close button arrives with the buttons; until then windows have the
-// command and no cross.
 void CPwWindow::Create_Close_Button() {
   closeCommand = new TPwCommand<CPwWindow>(this, &CPwWindow::Close, this);
+  if (closeButton == nullptr) {
+    return;
+  }
+  const int32_t border = Current_Border_Width();
+  closeButton->SetName("[" + GetName() + "] Close Button");
+  closeButton->SetLeft(border + CLOSE_BUTTON_INSET + CLOSE_BUTTON_SIZE, EDGE_FROM_FAR);
+  closeButton->SetTop(border + CLOSE_BUTTON_INSET, EDGE_FROM_NEAR);
+  closeButton->SetRight(border + CLOSE_BUTTON_INSET, EDGE_FROM_FAR);
+  closeButton->SetBottom(border + CLOSE_BUTTON_INSET + CLOSE_BUTTON_SIZE, EDGE_FROM_NEAR);
+  closeButton->AddCommand(PW_EVENT_CLICK, closeCommand);
+  if (showCloseButton) {
+    closeButton->Show(true);
+  }
 }
 
-void CPwWindow::Destroy_Close_Button() {}
+void CPwWindow::Destroy_Close_Button() {
+  if (closeButton != nullptr) {
+    CPwButton *const button = closeButton;
+    closeButton = nullptr;
+    button->Destroy();
+  }
+}
 
-CPwWidget *CPwWindow::Close_Button_Widget() const { return nullptr; }
+CPwWidget *CPwWindow::Close_Button_Widget() const { return closeButton; }
 
-void CPwWindow::Show_Close_Button_By_Flag() {}
+void CPwWindow::Show_Close_Button_By_Flag() {
+  if (closeButton != nullptr) {
+    closeButton->Show(showCloseButton);
+  }
+}

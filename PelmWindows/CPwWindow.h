@@ -67,7 +67,7 @@ class CPwWindow : public CPwWidget {
   void SetMovable(bool on) { movable = on; }
   Sprite *GetBackground() const { return background; }
   CPwClientWindow *GetClientWindow() const { return clientWindow; }
-  // The window's CCloseButton; null before the window is created.
+  // The window's CCloseButton.
   CPwButton *GetCloseButton() const { return closeButton; }
   CPwWidget *GetHeaderWidget() const { return headerWidget; }
   void SetHeaderWidget(CPwWidget *widget) { headerWidget = widget; }
@@ -77,6 +77,7 @@ class CPwWindow : public CPwWidget {
 
  private:
   void Show_Close_Button_By_Flag();
+  void Refresh_Frame();
   void Create_Close_Button();
   void Destroy_Close_Button();
   CPwWidget *Close_Button_Widget() const;

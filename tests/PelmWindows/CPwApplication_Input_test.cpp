@@ -201,3 +201,37 @@ TEST_F(Application_Drawing, TheTreeWalkSkipsHiddenSubtreesAndTheTooltipFollowsOn
 }
 
 }  // namespace
+
+namespace {
+
+using Application_Popup = Application_Test;
+
+TEST_F(Application_Popup, AClickOutsideAnOpenPopupClosesItFirstAClickInsideKeepsIt) {
+  Recording_Widget *const popup = Make<Recording_Widget>(0, 0, 100, 100);
+  Recording_Widget *const entry = Make<Recording_Widget>(0, 0, 400, 300, popup);
+  Recording_Widget *const other = Make<Recording_Widget>(200, 200, 300, 300);
+  application->SetOpenPopup(popup);
+  Cursor(20, 20);
+  application->OnMessage(CPwApplication::WM_LBUTTONDOWN, 1, 0);
+  EXPECT_EQ(application->GetOpenPopup(), popup);
+  EXPECT_EQ(entry->calls.back(), "ldown 20,20");
+
+  Cursor(250, 250);
+  application->OnMessage(CPwApplication::WM_LBUTTONDOWN, 1, 0);
+  EXPECT_EQ(application->GetOpenPopup(), nullptr);
+  EXPECT_FALSE(popup->IsVisible());
+  EXPECT_EQ(other->calls.back(), "ldown 250,250");
+}
+
+TEST_F(Application_Popup, RedrawNowForgetsTheHoveredWidgetAndRendersAFrame) {
+  Make<Recording_Widget>(0, 0, 100, 100);
+  Cursor(10, 10);
+  application->OnIdle();
+  ASSERT_NE(application->GetHovered(), nullptr);
+  const uint32_t frames = renderer.frames;
+  application->RedrawNow();
+  EXPECT_EQ(application->GetHovered(), nullptr);
+  EXPECT_EQ(renderer.frames, frames + 1);
+}
+
+}  // namespace

@@ -1,3 +1,6 @@
+#include "PelmWindows/CPwButton.h"
+#include "PelmWindows/CPwSkin.h"
+#include "PelmWindows/CPwSkinManager.h"
 #include "Test_Application.h"
 
 namespace {
@@ -77,6 +80,46 @@ TEST_F(Window_Frame, EnterWithoutADefaultButtonDoesNothingAndCloseHides) {
   EXPECT_EQ(window->Close(nullptr), 1);
   EXPECT_TRUE(window->IsClosed());
   EXPECT_FALSE(window->IsVisible());
+}
+
+}  // namespace
+
+namespace {
+
+using Window_Close_Button = Application_Test;
+
+struct Counting_Window : CPwWindow {
+  int32_t Close(CPwWidget *sender) override {
+    ++closes;
+    return CPwWindow::Close(sender);
+  }
+  int closes = 0;
+};
+
+TEST_F(Window_Close_Button, IsASquareInTheTopRightCornerThatClosesThroughTheOverride) {
+  Counting_Window *const window = Make<Counting_Window>(40, 40, 440, 340);
+  CPwButton *const button = window->GetCloseButton();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->GetParent(), window);
+  const CPwSkin *const skin = CPwSkinManager::Instance().GetCurrentSkin();
+  const float border = skin != nullptr ? static_cast<float>(skin->GetBorderWidth()) : 0.0f;
+  float l = 0.0f;
+  float t = 0.0f;
+  float r = 0.0f;
+  float b = 0.0f;
+  button->GetScreenRect(l, t, r, b);
+  EXPECT_NEAR(r - l, 14.0f, 0.001f);
+  EXPECT_NEAR(b - t, 14.0f, 0.001f);
+  EXPECT_NEAR(r, 440.0f - border - 4.0f, 0.001f);
+
+  Cursor((l + r) / 2, (t + b) / 2);
+  application->OnMessage(CPwApplication::WM_LBUTTONDOWN, 1, 0);
+  application->OnMessage(CPwApplication::WM_LBUTTONUP, 0, 0);
+  EXPECT_EQ(window->closes, 1);
+  EXPECT_FALSE(window->IsVisible());
+
+  window->SetTitleBar(false);
+  EXPECT_FALSE(button->IsVisible());
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "List_Fixture.h"
 #include "PelmWindows/CPwListBackground.h"
 #include "PelmWindows/CPwListColumn.h"
+#include "PelmWindows/CPwButton.h"
 #include "PelmWindows/CPwScrollBar.h"
+#include "PelmWindows/CPwScrollBarBackground.h"
+#include "PelmWindows/CPwScrollBarButton.h"
+#include "platform/Tick_Count.h"
 
 #include <string>
 
@@ -271,6 +275,27 @@ TEST_F(List_Box, HeadersTakeTheTopOfTheListSideBySide) {
   list->GetBackground()->GetScreenRect(l, t, r, b);
   EXPECT_FLOAT_EQ(100.0f, t);
   EXPECT_FALSE(columns[0]->IsVisible());
+}
+
+uint32_t listClock = 0;
+uint32_t List_Clock() { return listClock; }
+
+TEST_F(List_Box, ItsScrollBarScrollsTheRowsAndStopsAtTheLastPage) {
+  const platform::Tick_Source previous = platform::Set_Tick_Source(List_Clock);
+  Fill(20);
+  Draw();
+  CPwButton *const down = list->GetScrollBar()->GetForwardButton();
+  down->OnLButtonDown(395, 210, CPwWidget::KEY_FLAG_LEFT);
+  for (listClock = 100; listClock <= 2000; listClock += 100) {
+    Draw();
+  }
+  EXPECT_EQ(14, list->GetTopRow());
+  EXPECT_EQ(14, list->GetScrollBar()->GetPos()) << "the bar stops where the list cannot scroll";
+  down->OnLButtonUp(395, 210, 0);
+  list->GetScrollBar()->GetTrack()->OnLButtonUp(395, 120, 0);
+  EXPECT_EQ(list->GetScrollBar()->GetPos(), list->GetTopRow()) << "a jump scrolls the list step by step";
+  EXPECT_LT(list->GetTopRow(), 14);
+  platform::Set_Tick_Source(previous);
 }
 
 TEST(List_Box_Without_Columns, RefusesRows) {

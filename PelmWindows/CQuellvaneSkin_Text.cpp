@@ -9,6 +9,7 @@
 #include "PelmWindows/CPwListColumn.h"
 #include "v/Structures/Draw_context.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <vector>

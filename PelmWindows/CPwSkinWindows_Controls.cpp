@@ -20,6 +20,7 @@
 #include "platform/Tick_Count.h"
 #include "v/Structures/Draw_context.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {

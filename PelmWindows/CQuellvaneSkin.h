@@ -134,10 +134,12 @@ class CQuellvaneSkin : public CPwSkin {
 
   // The widget is the one the cursor is over, by the application's hit test.
   static bool Is_Hovered(const CPwWidget &widget);
-  // The caption centred in the rectangle in the caption colour, with the
-  // widget's font.
+  // The caption centred in the rectangle in the colour, with the widget's
+  // font.
   static void Centred_Caption(Draw_context &context, const CPwWidget &widget, const std::wstring &caption,
                               const Pixels &rect, uint32_t argb);
-  static void Inner_Push_Button(Draw_context &context, CPwPushButton &button);
+  // The hover panel under the cursor; pressed, an orange sunken inset (on
+  // the plain panel again when pressedHidesHover), else a raised bevel.
+  static void Push_Face(Draw_context &context, CPwPushButton &button, bool pressedHidesHover);
   static void Edit_Text(Draw_context &context, CPwEditBox &editBox, const Pixels &grown);
 };

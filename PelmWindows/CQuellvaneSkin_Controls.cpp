@@ -57,15 +57,7 @@ void CQuellvaneSkin::DrawSliderMarker(Draw_context &context, CPwSliderMarker &th
 
 void CQuellvaneSkin::DrawPushButton(Draw_context &context, CPwPushButton &button) {
   const Pixels rect = Of(button);
-  Fill(context, rect, Is_Hovered(button) ? HOVER_PANEL : PANEL);
-  if (button.IsPressed()) {
-    Fill(context, rect, PANEL);
-    const Pixels inset = Inset(rect, INSET);
-    Fill(context, inset, ORANGE);
-    Sunken_Bevel(context, inset);
-  } else {
-    Raised_Bevel(context, rect);
-  }
+  Push_Face(context, button, true);
   Centred_Caption(context, button, button.GetCaption(), rect, CAPTION);
 }
 
@@ -134,21 +126,24 @@ void CQuellvaneSkin::DrawScrollDownButton(Draw_context &context, CPwScrollBarBut
   Arrow_Button(context, button, DOWN_ARROW);
 }
 
-void CQuellvaneSkin::Inner_Push_Button(Draw_context &context, CPwPushButton &button) {
+void CQuellvaneSkin::Push_Face(Draw_context &context, CPwPushButton &button, const bool pressedHidesHover) {
   const Pixels rect = Of(button);
   Fill(context, rect, Is_Hovered(button) ? HOVER_PANEL : PANEL);
-  if (button.IsPressed()) {
-    const Pixels inset = Inset(rect, INSET);
-    Fill(context, inset, ORANGE);
-    Sunken_Bevel(context, inset);
-  } else {
+  if (!button.IsPressed()) {
     Raised_Bevel(context, rect);
+    return;
   }
+  if (pressedHidesHover) {
+    Fill(context, rect, PANEL);
+  }
+  const Pixels inset = Inset(rect, INSET);
+  Fill(context, inset, ORANGE);
+  Sunken_Bevel(context, inset);
 }
 
 void CQuellvaneSkin::DrawRadioButton(Draw_context &context, CPwRadioButton &button) {
   DrawLabel(context, button.GetLabel());
-  Inner_Push_Button(context, button.GetInnerButton());
+  Push_Face(context, button.GetInnerButton(), false);
 }
 
 void CQuellvaneSkin::DrawButtonFace(Draw_context &context, CPwWidget &widget) const {
@@ -157,7 +152,7 @@ void CQuellvaneSkin::DrawButtonFace(Draw_context &context, CPwWidget &widget) co
   Line(context, rect.l - 1.0f, rect.t, 0.0f, height, LIGHT);
   Line(context, rect.l, rect.t, 0.0f, height, GOLD);
   Line(context, rect.l + 1.0f, rect.t, 0.0f, height, DARK);
-  const Pixels face = Inset(rect, 3.0f);
+  const Pixels face = Inset(rect, INSET);
   Fill(context, face, GOLD);
   const CPwButton *const button = dynamic_cast<const CPwButton *>(&widget);
   if (button != nullptr && button->IsPressed()) {

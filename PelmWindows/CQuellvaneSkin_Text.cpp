@@ -9,6 +9,7 @@
 #include "PelmWindows/CPwListColumn.h"
 #include "v/Structures/Draw_context.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@ constexpr float EDIT_END_GAP = 8.0f;
 constexpr float EDIT_TEXT_INSET = 4.0f;
 // Column titles start this far inside the header.
 constexpr float COLUMN_TITLE_INSET = 4.0f;
+
 // Colours of composed characters by their input-method attribute.
 uint32_t Composition_Colour(const uint8_t attribute) {
   switch (attribute) {
@@ -38,6 +40,70 @@ uint32_t Composition_Colour(const uint8_t attribute) {
       return CQuellvaneSkin::WINDOW_FILL;
   }
 }
+
+// Widths in pixels of parts of one text with the context's current font.
+class Text_Widths {
+ public:
+  Text_Widths(Draw_context &context, const std::wstring &text)
+      : context(context), text(text), screenWidth(static_cast<float>(CPwApplication::Instance().GetScreenWidth())) {}
+
+  float Of(const size_t from, const size_t to) const {
+    float width = 0.0f;
+    float height = 0.0f;
+    context.Measure_Plain_Text(width, height, std::wstring_view(text).substr(from, to - from));
+    return width * screenWidth;
+  }
+  size_t Length() const { return text.size(); }
+
+ private:
+  Draw_context &context;
+  const std::wstring &text;
+  float screenWidth;
+};
+
+// The characters an edit box shows, and how far right of its usual place
+// the text starts.
+struct Visible_Span {
+  size_t first = 0;
+  size_t end = 0;
+  float shift = 0.0f;
+};
+
+// A text too wide for the room scrolls so that the caret stays in view:
+// it shows from the first character whose part up to the caret fits, as
+// many characters as fit; with the caret at the end, the text ends a small
+// gap before the end of the room.
+Visible_Span Scroll_To_Caret(const Text_Widths &widths, const size_t caret, const float room) {
+  Visible_Span span{0, widths.Length(), 0.0f};
+  if (widths.Of(0, widths.Length()) < room) {
+    return span;
+  }
+  while (span.first < caret && widths.Of(span.first, caret) >= room) {
+    ++span.first;
+  }
+  if (caret == widths.Length()) {
+    span.shift = room - widths.Of(span.first, widths.Length()) - EDIT_END_GAP;
+  }
+  span.end = span.first;
+  while (span.end < widths.Length() && widths.Of(span.first, span.end + 1) <= room) {
+    ++span.end;
+  }
+  return span;
+}
+
+// The composed characters of an edit box: one attribute each, from the
+// composition's start.
+struct Composition {
+  const std::vector<uint8_t> &attributes;
+  size_t start;
+
+  uint32_t Colour_At(const size_t index) const {
+    if (index >= start && index - start < attributes.size()) {
+      return Composition_Colour(attributes[index - start]);
+    }
+    return CQuellvaneSkin::POPUP_TEXT;
+  }
+};
 
 }  // namespace
 
@@ -63,51 +129,23 @@ void CQuellvaneSkin::DrawEditBox(Draw_context &context, CPwEditBox &editBox) {
 
 void CQuellvaneSkin::Edit_Text(Draw_context &context, CPwEditBox &editBox, const Pixels &grown) {
   const std::wstring &text = editBox.GetText();
+  const Text_Widths widths(context, text);
   const size_t caret = std::min(static_cast<size_t>(std::max(editBox.GetCaretPos(), 0)), text.size());
-  const auto width_of = [&](const size_t from, const size_t to) {
-    return Measure(context, std::wstring_view(text).substr(from, to - from)).width;
-  };
-  float x0 = grown.l + EDIT_TEXT_INSET;
-  const float y = (grown.t + grown.b) * 0.5f - Measure(context, text).height * 0.5f;
   const float room = grown.r - grown.l - 2.0f;
+  const Visible_Span span = Scroll_To_Caret(widths, caret, room);
+  const float x0 = grown.l + EDIT_TEXT_INSET + span.shift;
+  const float y = (grown.t + grown.b) * 0.5f - Measure(context, text).height * 0.5f;
 
-  // A text too wide for the box scrolls so that the caret stays in view.
-  const bool scrolling = width_of(0, text.size()) >= room;
-  size_t first = 0;
-  if (scrolling) {
-    while (first < caret && width_of(first, caret) >= room) {
-      ++first;
-    }
-    if (caret == text.size()) {
-      x0 += room - width_of(first, text.size()) - EDIT_END_GAP;
-    }
-  }
-
-  // Runs of one colour: the plain text, then each composed character in the
-  // colour of its attribute, then the plain rest.
-  const std::vector<uint8_t> &attributes = editBox.GetCompositionAttributes();
-  const size_t compositionStart = static_cast<size_t>(std::max(editBox.GetCompositionStart(), 0));
-  const auto colour_at = [&](const size_t index) {
-    if (index >= compositionStart && index - compositionStart < attributes.size()) {
-      return Composition_Colour(attributes[index - compositionStart]);
-    }
-    return POPUP_TEXT;
-  };
-  size_t end = text.size();
-  if (scrolling) {
-    end = first;
-    while (end < text.size() && width_of(first, end + 1) <= room) {
-      ++end;
-    }
-  }
-  for (size_t run = first; run < end;) {
-    const uint32_t colour = colour_at(run);
+  const Composition composition{editBox.GetCompositionAttributes(),
+                                static_cast<size_t>(std::max(editBox.GetCompositionStart(), 0))};
+  for (size_t run = span.first; run < span.end;) {
+    const uint32_t colour = composition.Colour_At(run);
     size_t next = run + 1;
-    while (next < end && colour_at(next) == colour) {
+    while (next < span.end && composition.Colour_At(next) == colour) {
       ++next;
     }
     context.Set_Text_Colour(Colour(colour));
-    context.Print_Plain_Text(static_cast<int32_t>(x0 + width_of(first, run)), static_cast<int32_t>(y),
+    context.Print_Plain_Text(static_cast<int32_t>(x0 + widths.Of(span.first, run)), static_cast<int32_t>(y),
                              std::wstring_view(text).substr(run, next - run));
     run = next;
   }
@@ -115,7 +153,7 @@ void CQuellvaneSkin::Edit_Text(Draw_context &context, CPwEditBox &editBox, const
   CPwApplication &application = CPwApplication::Instance();
   if (application.GetFocus() == &editBox && editBox.IsEnabled() && application.GetCaret() != nullptr) {
     const Pixels box = Of(editBox);
-    const float x = x0 + (width_of(first, text.size()) - width_of(caret, text.size()));
+    const float x = x0 + (widths.Of(span.first, text.size()) - widths.Of(caret, text.size()));
     application.GetCaret()->Draw(static_cast<int32_t>(x), static_cast<int32_t>(box.t + 1.0f),
                                  static_cast<int32_t>(box.b - box.t), context);
   }

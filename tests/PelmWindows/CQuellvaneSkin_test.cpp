@@ -144,6 +144,11 @@ TEST_F(CQuellvaneSkin_Test, A_Backslash_And_N_In_A_Tooltip_Start_A_Second_Line) 
   EXPECT_EQ(10.0f + 6.0f, box.r - box.l);
 }
 
+TEST_F(CQuellvaneSkin_Test, A_Tooltip_Prints_Percent_Signs_Literally) {
+  Run([&](Draw_context &c) { skin.DrawTooltip(c, 100, 100, L"%s%n%d"); });
+  EXPECT_EQ(6u, Glyphs_Of(0xFFFFFFFF).size());
+}
+
 TEST_F(CQuellvaneSkin_Test, A_Tooltip_Line_Is_Cut_At_Its_Longest_And_An_Empty_Text_Draws_Nothing) {
   Run([&](Draw_context &c) { skin.DrawTooltip(c, 0, 0, std::wstring(600, L'A') + L"\\nB"); });
   ASSERT_FALSE(Fills().empty());

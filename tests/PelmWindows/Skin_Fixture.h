@@ -70,7 +70,7 @@ struct Recorded_Fill {
 
 // Skins draw through a real drawing context on the 800 x 600 recording
 // driver, and read the program's application, which is this test's own on
-// a renderer serving one font: "TEST.FONT", whose glyphs 'A' to 'z' are
+// a renderer serving one font: "TEST.FONT", whose glyphs '!' to 'z' are
 // each 10 pixels wide and 8 high.
 class Skin_Test : public Font_Fixture {
  protected:
@@ -89,13 +89,13 @@ class Skin_Test : public Font_Fixture {
     application = new CPwApplication;
     application->Init(&renderer);
     std::vector<int> runs;
-    for (char c = 'A'; c <= 'z'; ++c) {
+    for (char c = '!'; c <= 'z'; ++c) {
       runs.push_back(-1);
       runs.push_back(static_cast<int>(GLYPH_WIDTH));
     }
     runs.push_back(-1);
     Write_Band_Sheet("glyphs.tga", runs, static_cast<uint32_t>(GLYPH_HEIGHT));
-    files.Write("TEST.FONT", "height 8 glyph_gap 0 space_size 10 source_file glyphs.tga first_glyph 65");
+    files.Write("TEST.FONT", "height 8 glyph_gap 0 space_size 10 source_file glyphs.tga first_glyph 33");
     font = fonts.Load("TEST.FONT");
     ASSERT_NE(nullptr, font);
     renderer.fonts["TEST.FONT"] = font;

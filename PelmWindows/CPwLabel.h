@@ -1,32 +1,36 @@
 #pragma once
 
+#include "PelmWindows/CPwWidget.h"
+
+#include <cstdint>
 #include <string>
 
-// One line of text in a font, on a rectangle given in fractions of the
-// screen. Until the toolkit draws widgets it keeps its state for whoever
-// shows it.
-class CPwLabel {
+// One line of text placed inside the rectangle by its two alignments, in
+// the label's colour and font. Owners set the fields directly. A label
+// never takes the keyboard focus.
+class CPwLabel : public CPwWidget {
  public:
-  struct Rect {
-    float left;
-    float top;
-    float right;
-    float bottom;
-  };
+  static constexpr uint32_t ID_LOW = 0xF3354BB0;
+  static constexpr uint32_t ID_HIGH = 0xE7F4918E;
 
-  CPwLabel(const std::string &font, const Rect &rect) : font(font), rect(rect) {}
+  // Horizontal alignments.
+  static constexpr int32_t ALIGN_LEFT = 0;
+  static constexpr int32_t ALIGN_CENTRE = 1;
+  static constexpr int32_t ALIGN_RIGHT = 2;
+  // Vertical alignments.
+  static constexpr int32_t ALIGN_TOP = 0;
+  static constexpr int32_t ALIGN_MIDDLE = 1;
+  static constexpr int32_t ALIGN_BOTTOM = 2;
 
-  void Set_Text(const std::wstring &newText) { text = newText; }
-  void Show(bool show) { visible = show; }
+  CPwLabel();
 
-  const std::wstring &Text() const { return text; }
-  bool Is_Visible() const { return visible; }
-  const std::string &Font() const { return font; }
-  const Rect &Screen_Rect() const { return rect; }
+  bool IsKindOf(uint32_t idLow, uint32_t idHigh) const override;
+  void Draw(Draw_context &context) override;
 
- private:
-  std::string font;
-  Rect rect;
   std::wstring text;
-  bool visible = false;
+  int32_t horizontalAlignment = ALIGN_LEFT;
+  int32_t verticalAlignment = ALIGN_MIDDLE;
+
+ protected:
+  ~CPwLabel() override = default;
 };

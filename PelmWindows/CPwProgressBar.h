@@ -1,37 +1,44 @@
 #pragma once
 
+#include "PelmWindows/CPwWidget.h"
+
 #include <cstdint>
 
-// A bar that fills from the left as a task advances, on a rectangle given
-// in fractions of the screen. Until the toolkit draws widgets it keeps its
-// state for whoever shows it.
-class CPwProgressBar {
+// A bar that fills from the left in proportion to a value within a range,
+// over a background of its own. The value is not clamped: a value past the
+// range draws the bar past the right edge.
+class CPwProgressBar : public CPwWidget {
  public:
-  struct Rect {
-    float left;
-    float top;
-    float right;
-    float bottom;
-  };
+  static constexpr uint32_t DEFAULT_BACKGROUND_COLOUR = 0xFF008200;
+  static constexpr uint32_t DEFAULT_BAR_COLOUR = 0xFF00BE00;
 
-  CPwProgressBar(uint32_t argb, const Rect &rect) : colour(argb), rect(rect) {}
+  CPwProgressBar() = default;
 
-  void Set_Range(uint32_t newRange) { range = newRange; }
-  // Kept within the range.
-  void Set_Position(uint32_t newPosition) { position = newPosition < range ? newPosition : range; }
-  void Step() { Set_Position(position + 1); }
-  void Show(bool show) { visible = show; }
+  void Draw(Draw_context &context) override;
 
-  uint32_t Range() const { return range; }
-  uint32_t Position() const { return position; }
-  bool Is_Visible() const { return visible; }
-  uint32_t Colour() const { return colour; }
-  const Rect &Screen_Rect() const { return rect; }
+  void SetPos(int32_t newValue);
+  void SetRange(int32_t newRange);
+  void StepBy(int32_t delta);
+  // The bar's colour; the background becomes the same colour with every
+  // byte halved, alpha included. Not the widget's text colour.
+  void SetBarColour(uint32_t argb);
+
+  int32_t GetPos() const { return value; }
+  int32_t GetRange() const { return range; }
+  // value / range; 0 for a range of 0, which shows no bar.
+  float GetFraction() const { return fraction; }
+  uint32_t GetBarColour() const { return barColour; }
+  uint32_t GetBackgroundColour() const { return backgroundColour; }
+
+ protected:
+  ~CPwProgressBar() override = default;
 
  private:
-  uint32_t colour;
-  Rect rect;
-  uint32_t range = 0;
-  uint32_t position = 0;
-  bool visible = false;
+  void Update_Fraction();
+
+  uint32_t backgroundColour = DEFAULT_BACKGROUND_COLOUR;
+  uint32_t barColour = DEFAULT_BAR_COLOUR;
+  float fraction = 0.0f;
+  int32_t value = 0;
+  int32_t range = 100;
 };

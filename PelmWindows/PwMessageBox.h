@@ -3,13 +3,18 @@
 #include <cstdint>
 #include <string>
 
-// Message box types and answers of the toolkit.
-constexpr int32_t PW_MESSAGE_BOX_OK = 1;  // one OK button
+// Message box types and answers.
+constexpr int32_t PW_MESSAGE_BOX_OK = 1;
+constexpr int32_t PW_MESSAGE_BOX_OK_CANCEL = 2;
+constexpr int32_t PW_MESSAGE_BOX_YES_NO = 3;
 constexpr int32_t PW_ANSWER_OK = 1;
+constexpr int32_t PW_ANSWER_YES = 2;
+constexpr int32_t PW_ANSWER_NO = 3;
+constexpr int32_t PW_ANSWER_CANCEL = 4;
 
-// Shows a modal message box and returns the player's answer once it is
-// closed. The box is drawn by the platform, which blocks until it closes, so
-// the application's idle step cannot run meanwhile whatever runIdle asks;
-// without a display the box is logged and answered with its default.
-// Only the one-button type exists so far; any other type is shown as one.
+// The modal message box of every subsystem: the application's own box,
+// run in a nested loop (the game goes on when runIdle is true), answering
+// 1 OK, 4 Cancel, 2 Yes or 3 No. Before the application is initialised the
+// platform's native box shows it, which logs it and gives its default
+// answer without a display, so headless runs never block on it.
 int32_t PwMessageBox(const std::wstring &title, const std::wstring &text, int32_t type, bool runIdle);

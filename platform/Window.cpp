@@ -36,6 +36,93 @@ void Parse_Gl_Version(const char *text, int32_t &major, int32_t &minor) {
   }
 }
 
+// Win32 virtual-key codes of the physical keys the game names; others 0.
+uint32_t Virtual_Key(const SDL_Scancode code) {
+  if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
+    return 0x41u + static_cast<uint32_t>(code - SDL_SCANCODE_A);
+  }
+  if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) {
+    return 0x31u + static_cast<uint32_t>(code - SDL_SCANCODE_1);
+  }
+  if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) {
+    return 0x70u + static_cast<uint32_t>(code - SDL_SCANCODE_F1);
+  }
+  if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9) {
+    return 0x61u + static_cast<uint32_t>(code - SDL_SCANCODE_KP_1);
+  }
+  switch (code) {
+    case SDL_SCANCODE_0: return 0x30;
+    case SDL_SCANCODE_KP_0: return 0x60;
+    case SDL_SCANCODE_BACKSPACE: return 0x08;
+    case SDL_SCANCODE_TAB: return 0x09;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return 0x0D;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT: return 0x10;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL: return 0x11;
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT: return 0x12;
+    case SDL_SCANCODE_PAUSE: return 0x13;
+    case SDL_SCANCODE_CAPSLOCK: return 0x14;
+    case SDL_SCANCODE_ESCAPE: return 0x1B;
+    case SDL_SCANCODE_SPACE: return 0x20;
+    case SDL_SCANCODE_PAGEUP: return 0x21;
+    case SDL_SCANCODE_PAGEDOWN: return 0x22;
+    case SDL_SCANCODE_END: return 0x23;
+    case SDL_SCANCODE_HOME: return 0x24;
+    case SDL_SCANCODE_LEFT: return 0x25;
+    case SDL_SCANCODE_UP: return 0x26;
+    case SDL_SCANCODE_RIGHT: return 0x27;
+    case SDL_SCANCODE_DOWN: return 0x28;
+    case SDL_SCANCODE_PRINTSCREEN: return 0x2C;
+    case SDL_SCANCODE_INSERT: return 0x2D;
+    case SDL_SCANCODE_DELETE: return 0x2E;
+    case SDL_SCANCODE_KP_MULTIPLY: return 0x6A;
+    case SDL_SCANCODE_KP_PLUS: return 0x6B;
+    case SDL_SCANCODE_KP_MINUS: return 0x6D;
+    case SDL_SCANCODE_KP_PERIOD: return 0x6E;
+    case SDL_SCANCODE_KP_DIVIDE: return 0x6F;
+    case SDL_SCANCODE_SEMICOLON: return 0xBA;
+    case SDL_SCANCODE_EQUALS: return 0xBB;
+    case SDL_SCANCODE_COMMA: return 0xBC;
+    case SDL_SCANCODE_MINUS: return 0xBD;
+    case SDL_SCANCODE_PERIOD: return 0xBE;
+    case SDL_SCANCODE_SLASH: return 0xBF;
+    case SDL_SCANCODE_GRAVE: return 0xC0;
+    case SDL_SCANCODE_LEFTBRACKET: return 0xDB;
+    case SDL_SCANCODE_BACKSLASH: return 0xDC;
+    case SDL_SCANCODE_RIGHTBRACKET: return 0xDD;
+    case SDL_SCANCODE_APOSTROPHE: return 0xDE;
+    default: return 0;
+  }
+}
+
+bool Has_Position(const Window_Message_Code code) {
+  return code == Window_Message_Code::Mouse_Move || code == Window_Message_Code::Mouse_Button_Down ||
+         code == Window_Message_Code::Mouse_Button_Up || code == Window_Message_Code::Mouse_Double_Click;
+}
+
+// Win32's key flags of a mouse message from the buttons held and the
+// modifier keys.
+uint32_t Mouse_Key_Flags(const uint32_t sdlButtonState) {
+  uint32_t flags = 0;
+  if ((sdlButtonState & SDL_BUTTON_LMASK) != 0) {
+    flags |= KEY_FLAG_LEFT_BUTTON;
+  }
+  if ((sdlButtonState & SDL_BUTTON_RMASK) != 0) {
+    flags |= KEY_FLAG_RIGHT_BUTTON;
+  }
+  const SDL_Keymod mods = SDL_GetModState();
+  if ((mods & KMOD_SHIFT) != 0) {
+    flags |= KEY_FLAG_SHIFT;
+  }
+  if ((mods & KMOD_CTRL) != 0) {
+    flags |= KEY_FLAG_CONTROL;
+  }
+  return flags;
+}
+
 uint32_t Button_Number(const uint8_t sdlButton) {
   switch (sdlButton) {
     case SDL_BUTTON_LEFT: return 1;
@@ -103,12 +190,20 @@ bool Window::Poll_Message(Window_Message &out) {
   if (queue.empty()) {
     return false;
   }
-  out = queue.front();
+  const Queued_Message taken = queue.front();
   queue.pop_front();
+  out = taken.message;
+  if (Has_Position(out.code)) {
+    // Each message of a pass sees the cursor where it was sent; a real
+    // move hands the cursor back to the system.
+    syntheticCursor = taken.posted;
+    syntheticX = out.x;
+    syntheticY = out.y;
+  }
   return true;
 }
 
-void Window::Post_Message(const Window_Message &message) { queue.push_back(message); }
+void Window::Post_Message(const Window_Message &message) { queue.push_back({message, true}); }
 
 void Window::Pump_System_Events() {
   if (!videoStarted) {
@@ -124,71 +219,67 @@ void Window::Translate_Event(const void *raw) {
   const SDL_Event &event = *static_cast<const SDL_Event *>(raw);
   switch (event.type) {
     case SDL_QUIT:
-      queue.push_back(Make_Message(Window_Message_Code::Close));
+      queue.push_back({Make_Message(Window_Message_Code::Close), false});
       break;
     case SDL_WINDOWEVENT: {
       if (window == nullptr || event.window.windowID != SDL_GetWindowID(window)) {
         break;
       }
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-        queue.push_back(Make_Message(Window_Message_Code::Close));
+        queue.push_back({Make_Message(Window_Message_Code::Close), false});
       } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         Window_Message message = Make_Message(Window_Message_Code::Size);
         message.x = event.window.data1;
         message.y = event.window.data2;
-        queue.push_back(message);
+        queue.push_back({message, false});
       } else if (event.window.event == SDL_WINDOWEVENT_MOVED) {
         Window_Message message = Make_Message(Window_Message_Code::Move);
         message.x = event.window.data1;
         message.y = event.window.data2;
-        queue.push_back(message);
+        queue.push_back({message, false});
       } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-        queue.push_back(Make_Message(Window_Message_Code::Minimise));
+        queue.push_back({Make_Message(Window_Message_Code::Minimise), false});
       } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
         Window_Message message = Make_Message(Window_Message_Code::Size);
         message.x = Width();
         message.y = Height();
-        queue.push_back(message);
+        queue.push_back({message, false});
       } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-        queue.push_back(Make_Message(Window_Message_Code::Activate));
+        queue.push_back({Make_Message(Window_Message_Code::Activate), false});
       } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        queue.push_back(Make_Message(Window_Message_Code::Deactivate));
+        queue.push_back({Make_Message(Window_Message_Code::Deactivate), false});
       }
       break;
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      // Keys travel as USB HID usage ids of the physical key, independent
-      // of the keyboard layout, as the game's own key bindings expect.
+      // Keys travel as the Win32 virtual-key code of the physical key,
+      // whatever the layout; each auto-repeat arrives as its own message.
       Window_Message message = Make_Message(
           event.type == SDL_KEYDOWN ? Window_Message_Code::Key_Down : Window_Message_Code::Key_Up);
-      message.key = static_cast<uint32_t>(event.key.keysym.scancode);
-      message.repeat = event.key.repeat != 0 ? 1u : 0u;
-      queue.push_back(message);
+      message.key = Virtual_Key(event.key.keysym.scancode);
+      message.repeat = 1;
+      queue.push_back({message, false});
       break;
     }
     case SDL_MOUSEMOTION: {
       Window_Message message = Make_Message(Window_Message_Code::Mouse_Move);
       message.x = event.motion.x;
       message.y = event.motion.y;
-      queue.push_back(message);
+      message.keyFlags = Mouse_Key_Flags(event.motion.state);
+      queue.push_back({message, false});
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      Window_Message message = Make_Message(event.type == SDL_MOUSEBUTTONDOWN
-                                                ? Window_Message_Code::Mouse_Button_Down
-                                                : Window_Message_Code::Mouse_Button_Up);
-      message.button = Button_Number(event.button.button);
-      message.x = event.button.x;
-      message.y = event.button.y;
-      queue.push_back(message);
+    case SDL_MOUSEBUTTONUP:
+      Queue_Mouse_Button(&event);
       break;
-    }
     case SDL_MOUSEWHEEL: {
       Window_Message message = Make_Message(Window_Message_Code::Mouse_Wheel);
-      message.y = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-      queue.push_back(message);
+      const int32_t steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      message.wheelDelta = steps * WHEEL_NOTCH;
+      message.keyFlags = Mouse_Key_Flags(SDL_GetMouseState(nullptr, nullptr));
+      queue.push_back({message, false});
       break;
     }
     case SDL_TEXTINPUT:
@@ -197,6 +288,25 @@ void Window::Translate_Event(const void *raw) {
     default:
       break;
   }
+}
+
+void Window::Queue_Mouse_Button(const void *raw) {
+  const SDL_MouseButtonEvent &event = static_cast<const SDL_Event *>(raw)->button;
+  const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+  // As the system reports them: the second press of a double click comes
+  // as a double click, not as a press.
+  const Window_Message_Code code = !down                ? Window_Message_Code::Mouse_Button_Up
+                                   : event.clicks % 2 == 0 ? Window_Message_Code::Mouse_Double_Click
+                                                           : Window_Message_Code::Mouse_Button_Down;
+  Window_Message message = Make_Message(code);
+  message.button = Button_Number(event.button);
+  message.x = event.x;
+  message.y = event.y;
+  uint32_t state = SDL_GetMouseState(nullptr, nullptr);
+  const uint32_t mask = SDL_BUTTON(event.button);
+  state = down ? (state | mask) : (state & ~mask);
+  message.keyFlags = Mouse_Key_Flags(state);
+  queue.push_back({message, false});
 }
 
 void Window::Queue_Text(const char *utf8) {
@@ -216,7 +326,7 @@ void Window::Queue_Text(const char *utf8) {
     }
     Window_Message message = Make_Message(Window_Message_Code::Char);
     message.character = codePoint;
-    queue.push_back(message);
+    queue.push_back({message, false});
   }
   SDL_free(converted);
 }
@@ -248,6 +358,11 @@ bool Window::Set_Gamma_Ramp(const uint16_t red[256], const uint16_t green[256],
 }
 
 bool Window::Cursor_Position(int32_t &x, int32_t &y) const {
+  if (syntheticCursor) {
+    x = syntheticX;
+    y = syntheticY;
+    return true;
+  }
   if (window == nullptr) {
     return false;
   }

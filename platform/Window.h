@@ -10,21 +10,36 @@ namespace platform {
 
 // Our own message codes: the game's window procedure switches on these, never
 // on the codes of the library underneath.
+// Mouse messages carry the key flags of the moment in keyFlags.
 enum class Window_Message_Code : uint32_t {
-  Close = 1,         // the player asked to close the window
-  Size,              // x, y: new client width and height in pixels
-  Activate,          // the window gained the input focus
-  Deactivate,        // the window lost the input focus
-  Key_Down,          // key: the key code; repeat: 1 for auto-repeat
-  Key_Up,            // key: the key code
-  Mouse_Move,        // x, y: position in the client area
-  Mouse_Button_Down, // button: 1 left, 2 middle, 3 right; x, y: position
-  Mouse_Button_Up,   // button and position as above
-  Mouse_Wheel,       // y: wheel steps, positive away from the player
-  Char,              // character: one Unicode code point typed
-  Move,              // x, y: the window's new position on the display
-  Minimise,          // the window was minimised
+  Close = 1,          // the player asked to close the window
+  Size,               // x, y: new client width and height in pixels
+  Activate,           // the window gained the input focus
+  Deactivate,         // the window lost the input focus
+  Key_Down,           // key: the Win32 virtual-key code; repeat: the repeat count (1)
+  Key_Up,             // key: the virtual-key code
+  Mouse_Move,         // x, y: position in the client area
+  Mouse_Button_Down,  // button: MOUSE_BUTTON_*; x, y: position
+  Mouse_Button_Up,    // button and position as above
+  Mouse_Wheel,        // wheelDelta: 120 per notch, positive away from the player
+  Char,               // character: one Unicode code point typed
+  Move,               // x, y: the window's new position on the display
+  Minimise,           // the window was minimised
+  Mouse_Double_Click, // the second press of a double click: button and position
 };
+
+constexpr uint32_t MOUSE_BUTTON_LEFT = 1;
+constexpr uint32_t MOUSE_BUTTON_MIDDLE = 2;
+constexpr uint32_t MOUSE_BUTTON_RIGHT = 3;
+
+// Key flags of mouse messages, as Win32 packs them.
+constexpr uint32_t KEY_FLAG_LEFT_BUTTON = 1;
+constexpr uint32_t KEY_FLAG_RIGHT_BUTTON = 2;
+constexpr uint32_t KEY_FLAG_SHIFT = 4;
+constexpr uint32_t KEY_FLAG_CONTROL = 8;
+
+// One notch of the wheel.
+constexpr int32_t WHEEL_NOTCH = 120;
 
 struct Window_Message {
   Window_Message_Code code = Window_Message_Code::Close;
@@ -34,6 +49,8 @@ struct Window_Message {
   uint32_t button = 0;
   uint32_t repeat = 0;
   uint32_t character = 0;
+  uint32_t keyFlags = 0;
+  int32_t wheelDelta = 0;
 };
 
 // The one top-level window of the program, with an OpenGL 2.1 compatibility
@@ -53,6 +70,8 @@ class Window {
   // Takes the next message without waiting; false when none is pending.
   bool Poll_Message(Window_Message &out);
   // Queues a message as if the system had sent it (input replay, tests).
+  // When a posted mouse message is taken, its position becomes the
+  // cursor position the window reports, until the real mouse moves.
   void Post_Message(const Window_Message &message);
 
   void Swap_Buffers();
@@ -61,7 +80,8 @@ class Window {
   void Set_Title(const std::string &titleUtf8);
   bool Set_Gamma_Ramp(const uint16_t red[256], const uint16_t green[256], const uint16_t blue[256]);
   // The cursor relative to the drawing area's top left (it may lie
-  // outside); false when the system cannot tell.
+  // outside); false when the system cannot tell. A posted mouse message
+  // taken last decides it.
   bool Cursor_Position(int32_t &x, int32_t &y) const;
   void Show_Cursor(bool show);
   // A framed window with a drawing area of the size, shown normally.
@@ -78,6 +98,12 @@ class Window {
   void Pump_System_Events();
   void Translate_Event(const void *event);
   void Queue_Text(const char *utf8);
+  void Queue_Mouse_Button(const void *event);
+
+  struct Queued_Message {
+    Window_Message message;
+    bool posted;
+  };
 
   SDL_Window *window = nullptr;
   void *context = nullptr;
@@ -85,7 +111,10 @@ class Window {
   int32_t glMajor = 0;
   int32_t glMinor = 0;
   std::string error;
-  std::deque<Window_Message> queue;
+  std::deque<Queued_Message> queue;
+  bool syntheticCursor = false;
+  int32_t syntheticX = 0;
+  int32_t syntheticY = 0;
 };
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include "terrain/pm_scenario.h"
 
 #include "PelmWindows/CPwApplication.h"
+#include "PelmWindows/CPwLabel.h"
+#include "PelmWindows/CPwProgressBar.h"
 #include "core/CStringTable.h"
 #include "core/Path_Utilities.h"
 #include "core/Text_File_Parser.h"
@@ -26,8 +28,8 @@ std::vector<Registry_Entry> &Registry() {
 }
 
 constexpr uint32_t BAR_COLOUR = 0xFF00B3EE;
-constexpr CPwProgressBar::Rect BAR_RECT = {0.0f, 0.98f, 1.0f, 1.0f};
-constexpr CPwLabel::Rect CAPTION_RECT = {0.05f, 0.92f, 1.0f, 1.0f};
+constexpr CPwRect BAR_RECT = {0.0f, 0.98f, 1.0f, 1.0f};
+constexpr CPwRect CAPTION_RECT = {0.05f, 0.92f, 1.0f, 1.0f};
 const char *const CAPTION_FONT = "FONTS\\Text_Box\\15\\Text Box - 15";
 // Without a network game the screen is redrawn at most this often per pass.
 constexpr std::chrono::milliseconds REDRAW_INTERVAL(250);
@@ -94,9 +96,20 @@ int32_t pm_scenario::Use_Count(const std::string &name) {
   return 0;
 }
 
+void pm_scenario::Widget_Destroyer::operator()(CPwWidget *const widget) const { widget->Destroy(); }
+
 pm_scenario::pm_scenario(const std::string &name, const Scenario_Load_Context &loadContext)
-    : context(loadContext), bar(BAR_COLOUR, BAR_RECT), caption(CAPTION_FONT, CAPTION_RECT) {
+    : context(loadContext), bar(new CPwProgressBar), caption(new CPwLabel) {
   const auto start = std::chrono::steady_clock::now();
+  // Children of the application window, drawn over the frame by its loop
+  // while they are shown.
+  bar->SetBarColour(BAR_COLOUR);
+  bar->SetRect(BAR_RECT);
+  caption->SetFont(CAPTION_FONT, false);
+  caption->SetRect(CAPTION_RECT);
+  CPwApplication &application = CPwApplication::Instance();
+  application.AddChild(bar.get());
+  application.AddChild(caption.get());
   if (context.boxes == nullptr) {
     context.boxes = &ownBoxes;
   }
@@ -113,27 +126,26 @@ pm_scenario::~pm_scenario() = default;
 void pm_scenario::Begin_Pass(const int32_t newStage, const uint32_t count) {
   stage = newStage;
   if (context.network == nullptr) {
-    bar.Show(true);
-    caption.Show(true);
+    bar->Show(true);
+    caption->Show(true);
   }
-  bar.Set_Range(count);
-  bar.Set_Position(0);
+  bar->SetPos(0);
+  bar->SetRange(static_cast<int32_t>(count));
   const char *const key = Caption_Key(newStage);
-  caption.Set_Text(context.strings != nullptr ? std::wstring(context.strings->LookupNarrow(key))
-                                              : To_Wide_String(key));
+  caption->text = context.strings != nullptr ? std::wstring(context.strings->LookupNarrow(key)) : To_Wide_String(key);
   CPwApplication::Instance().RedrawNow();
   lastRedraw = std::chrono::steady_clock::now();
 }
 
 void pm_scenario::Step_Pass() {
-  bar.Step();
+  bar->StepBy(1);
   Report_Step();
 }
 
 void pm_scenario::Report_Step() {
   if (context.network != nullptr) {
     const int32_t percent =
-        bar.Range() == 0 ? 0 : static_cast<int32_t>(uint64_t{bar.Position()} * 100 / bar.Range());
+        bar->GetRange() == 0 ? 0 : static_cast<int32_t>(int64_t{bar->GetPos()} * 100 / bar->GetRange());
     context.network->Send_Load_Progress(stage, percent);
     context.network->Pump();
     return;
@@ -146,8 +158,8 @@ void pm_scenario::Report_Step() {
 }
 
 void pm_scenario::End_Pass() {
-  bar.Show(false);
-  caption.Show(false);
+  bar->Show(false);
+  caption->Show(false);
   stage = 0;
   CPwApplication::Instance().RedrawNow();
 }
@@ -156,8 +168,8 @@ void pm_scenario::On_Line(Text_File_Parser &parser) {
   if (stage != DATABASE_PASS) {
     Begin_Pass(DATABASE_PASS, parser.Get_File_Size());
   }
-  bar.Set_Range(parser.Get_File_Size());
-  bar.Set_Position(parser.Get_Offset());
+  bar->SetRange(static_cast<int32_t>(parser.Get_File_Size()));
+  bar->SetPos(static_cast<int32_t>(parser.Get_Offset()));
   Report_Step();
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "PelmWindows/CPwLabel.h"
-#include "PelmWindows/CPwProgressBar.h"
 #include "core/Text_File_Parser_Callback.h"
 #include "terrain/Engine_Load_Progress_Callback.h"
 #include "terrain/Map_Box_Log.h"
@@ -14,6 +12,9 @@
 #include <memory>
 #include <string>
 
+class CPwLabel;
+class CPwProgressBar;
+class CPwWidget;
 class CStringTable;
 class Landscape;
 class Load_Progress_Network;
@@ -40,7 +41,8 @@ struct Scenario_Load_Context {
 
 // One map: a scenario file read with its texture database, terrain file,
 // heightmap and lakes, shared by file name. It reports the loading passes
-// with a progress bar and caption, or over the network in a network game.
+// with a progress bar and caption on the application window, or over the
+// network in a network game.
 class pm_scenario : public Engine_Load_Progress_Callback, private Text_File_Parser_Callback {
  public:
   // The scenario of that name, exactly as written (case matters): shared
@@ -60,8 +62,8 @@ class pm_scenario : public Engine_Load_Progress_Callback, private Text_File_Pars
   const Texture_File_List &Texture_Files() const { return fileList; }
   const std::string &Get_Minimap_Name() const { return data.slots[Scenario_Data::MINIMAP].path; }
   float Load_Milliseconds() const { return loadMilliseconds; }
-  const CPwProgressBar &Progress_Bar() const { return bar; }
-  const CPwLabel &Caption() const { return caption; }
+  const CPwProgressBar &Progress_Bar() const { return *bar; }
+  const CPwLabel &Caption() const { return *caption; }
 
   // Builds the landscape from this map: heights, then (unless it was built
   // already or skipTileTextures) every tile's texture, then the lakes. False,
@@ -79,6 +81,11 @@ class pm_scenario : public Engine_Load_Progress_Callback, private Text_File_Pars
  private:
   pm_scenario(const std::string &name, const Scenario_Load_Context &context);
 
+  // Ends a widget of the application window with the scenario.
+  struct Widget_Destroyer {
+    void operator()(CPwWidget *widget) const;
+  };
+
   void Begin_Pass(int32_t stage, uint32_t count);
   void Step_Pass();
   void Report_Step();
@@ -95,8 +102,8 @@ class pm_scenario : public Engine_Load_Progress_Callback, private Text_File_Pars
   bool loaded = false;
   float loadMilliseconds = 0.0f;
   Landscape *landscape = nullptr;
-  CPwProgressBar bar;
-  CPwLabel caption;
+  std::unique_ptr<CPwProgressBar, Widget_Destroyer> bar;
+  std::unique_ptr<CPwLabel, Widget_Destroyer> caption;
   int32_t stage = 0;
   std::chrono::steady_clock::time_point lastRedraw;
 };

@@ -1,27 +1,26 @@
+#include "PelmWindows/CPwApplication.h"
 #include "PelmWindows/PwMessageBox.h"
-#include "core/Diagnostic_Trace.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
-#include <vector>
 
-TEST(PwMessageBox, HeadlessBoxIsLoggedAndAnsweredOk) {
+TEST(PwMessageBox, BeforeInitTheNativeBoxLogsAndGivesItsDefaultAnswer) {
+  if (CPwApplication::Exists() && CPwApplication::Instance().IsInitialised()) {
+    GTEST_SKIP() << "needs a process whose application is not initialised yet";
+  }
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  std::vector<std::string> traces;
-  const Diagnostic_Sink previous =
-      Set_Diagnostic_Sink([&traces](const std::string &text) { traces.push_back(text); });
   const struct {
     int32_t type;
-    size_t traceCount;
-  } cases[] = {{PW_MESSAGE_BOX_OK, 0}, {0, 1}, {7, 1}};
+    int32_t answer;
+  } cases[] = {{PW_MESSAGE_BOX_OK, PW_ANSWER_OK},
+               {PW_MESSAGE_BOX_OK_CANCEL, PW_ANSWER_OK},
+               {PW_MESSAGE_BOX_YES_NO, PW_ANSWER_YES},
+               {7, PW_ANSWER_OK}};
   for (const auto &c : cases) {
-    traces.clear();
     testing::internal::CaptureStderr();
-    EXPECT_EQ(PwMessageBox(L"Caf\u00e9", L"Gr\u00fc\u00dfe \u2014 OK", c.type, true), PW_ANSWER_OK);
+    EXPECT_EQ(PwMessageBox(L"Caf\u00e9", L"Gr\u00fc\u00dfe \u2014 OK", c.type, true), c.answer) << c.type;
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "[Caf\u00e9] Gr\u00fc\u00dfe \u2014 OK\n");
-    EXPECT_EQ(traces.size(), c.traceCount) << c.type;
   }
-  Set_Diagnostic_Sink(previous);
 }

@@ -96,7 +96,7 @@ TEST(Window, TranslatesSystemEventsIntoOwnCodes) {
   const std::vector<platform::Window_Message> got = Drain(window);
   ASSERT_EQ(got.size(), 5u);
   EXPECT_EQ(got[0].code, platform::Window_Message_Code::Key_Down);
-  EXPECT_EQ(got[0].key, 4u);  // the usage id of the A key
+  EXPECT_EQ(got[0].key, 0x41u);  // the virtual-key code of the A key
   EXPECT_EQ(got[0].repeat, 1u);
   EXPECT_EQ(got[1].code, platform::Window_Message_Code::Mouse_Button_Up);
   EXPECT_EQ(got[1].button, 3u);
@@ -107,4 +107,65 @@ TEST(Window, TranslatesSystemEventsIntoOwnCodes) {
     EXPECT_EQ(got[2 + i].code, platform::Window_Message_Code::Char);
     EXPECT_EQ(got[2 + i].character, expected[i]);
   }
+}
+
+TEST(Window, ReportsButtonsAsWin32DoesWithDoubleClicksFlagsAndWheelNotches) {
+  platform::Window window("test", 32, 32, false);
+  ASSERT_TRUE(window.Is_Valid()) << window.Error();
+  Note_Gl_Window_Opened();
+  Drain(window);
+
+  SDL_Event event;
+  std::memset(&event, 0, sizeof event);
+  event.type = SDL_MOUSEBUTTONDOWN;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.clicks = 1;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  event.button.clicks = 2;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  std::memset(&event, 0, sizeof event);
+  event.type = SDL_MOUSEWHEEL;
+  event.wheel.y = -2;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  std::memset(&event, 0, sizeof event);
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.scancode = SDL_SCANCODE_F12;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+
+  const std::vector<platform::Window_Message> got = Drain(window);
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[0].code, platform::Window_Message_Code::Mouse_Button_Down);
+  EXPECT_EQ(got[0].keyFlags & platform::KEY_FLAG_LEFT_BUTTON, platform::KEY_FLAG_LEFT_BUTTON);
+  EXPECT_EQ(got[1].code, platform::Window_Message_Code::Mouse_Double_Click);
+  EXPECT_EQ(got[2].wheelDelta, -240);
+  EXPECT_EQ(got[3].key, 0x7Bu);
+}
+
+TEST(Window, APostedMouseMessageMovesTheReportedCursorWhenTaken) {
+  platform::Window window("test", 64, 64, false);
+  ASSERT_TRUE(window.Is_Valid()) << window.Error();
+  Note_Gl_Window_Opened();
+  Drain(window);
+
+  platform::Window_Message move;
+  move.code = platform::Window_Message_Code::Mouse_Move;
+  move.x = 12;
+  move.y = 34;
+  window.Post_Message(move);
+  move.code = platform::Window_Message_Code::Mouse_Button_Down;
+  move.x = 40;
+  move.y = 50;
+  window.Post_Message(move);
+
+  int32_t x = 0;
+  int32_t y = 0;
+  platform::Window_Message taken;
+  ASSERT_TRUE(window.Poll_Message(taken));
+  ASSERT_TRUE(window.Cursor_Position(x, y));
+  EXPECT_EQ(x, 12);
+  EXPECT_EQ(y, 34);
+  ASSERT_TRUE(window.Poll_Message(taken));
+  ASSERT_TRUE(window.Cursor_Position(x, y));
+  EXPECT_EQ(x, 40);
+  EXPECT_EQ(y, 50);
 }

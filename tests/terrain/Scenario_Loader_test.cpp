@@ -1,4 +1,8 @@
 #include "PelmWindows/CPwApplication.h"
+#include "PelmWindows/CPwClientWindow.h"
+#include "PelmWindows/CPwLabel.h"
+#include "PelmWindows/CPwProgressBar.h"
+#include "PelmWindows/CPwRenderer.h"
 #include "terrain/Landscape.h"
 #include "terrain/Load_Progress_Network.h"
 #include "terrain/pm_scenario.h"
@@ -18,6 +22,38 @@ class Fake_Host : public Load_Progress_Network {
 
   std::vector<std::pair<int32_t, int32_t>> sends;
   int32_t pumps = 0;
+};
+
+// An engine that only notes, at each frame drawn, what the loading bar and
+// caption show.
+class Frame_Recorder : public CPwRenderer {
+ public:
+  struct Frame {
+    bool shown;
+    int32_t range;
+    std::wstring caption;
+  };
+
+  int32_t Screen_Width() const override { return 800; }
+  int32_t Screen_Height() const override { return 600; }
+  void Render_Frame(uint32_t) override {
+    if (scenario != nullptr) {
+      frames.push_back({scenario->Progress_Bar().IsVisible() && scenario->Caption().IsVisible(),
+                        scenario->Progress_Bar().GetRange(), scenario->Caption().text});
+    }
+  }
+  bool Get_Cursor_Position(float &, float &) const override { return false; }
+  Sprite *Get_Cursor_Sprite() const override { return nullptr; }
+  void Set_Cursor_Sprite(Sprite *) override {}
+  Sprite *Load_Sprite(const std::string &) override { return nullptr; }
+  void Free_Sprite(Sprite *&sprite) override { sprite = nullptr; }
+  Font_reference *Load_Font(const std::string &) override { return nullptr; }
+  std::unique_ptr<View> Create_View(Draw_context::Callback, void *, bool) override {
+    return std::make_unique<View>();
+  }
+
+  const pm_scenario *scenario = nullptr;
+  std::vector<Frame> frames;
 };
 
 // The generated Tiny map, copied into a data area of the test's own. Each
@@ -47,7 +83,7 @@ TEST_F(Scenario_Loader, Tiny_Builds_Its_Landscape_With_Its_Lake) {
   ASSERT_TRUE(scenario.Build_Landscape(landscape, 1, false));
   EXPECT_TRUE(boxes.Boxes().empty());
   EXPECT_GT(CPwApplication::Instance().Redraw_Count(), redraws);
-  EXPECT_FALSE(scenario.Progress_Bar().Is_Visible());
+  EXPECT_FALSE(scenario.Progress_Bar().IsVisible());
   EXPECT_EQ(landscape.Width(), 24u);
   EXPECT_EQ(landscape.Height(), 24u);
   EXPECT_EQ(landscape.Edge(), 2u);
@@ -114,7 +150,7 @@ TEST_F(Scenario_Loader, A_Network_Host_Sends_Stage_7_Once_Per_Tile) {
   EXPECT_EQ(host.pumps, 24 * 24 + 3);
   EXPECT_EQ(tiles.front(), std::make_pair(7, 0));
   EXPECT_EQ(host.sends.back(), std::make_pair(7, 100));
-  EXPECT_FALSE(scenario.Progress_Bar().Is_Visible());
+  EXPECT_FALSE(scenario.Progress_Bar().IsVisible());
   scenario.Release();
 }
 
@@ -146,6 +182,36 @@ TEST_F(Scenario_Loader, A_Missing_Heightmap_Builds_A_Flat_Map) {
   EXPECT_EQ(boxes.Boxes().back().title, "SCENARIO HEIGHTMAP LOAD ERROR");
   scenario.Release();
   flat.Release();
+}
+
+TEST_F(Scenario_Loader, The_Loading_Bar_And_Caption_Are_Shown_On_The_Application_Window_During_Each_Pass) {
+  // An application of the test's own, drawing on the recorder.
+  if (CPwApplication::Exists()) {
+    CPwApplication::Instance().Destroy();
+  }
+  Frame_Recorder engine;
+  CPwApplication &application = CPwApplication::Instance();
+  application.Init(&engine);
+  Mount();
+  pm_scenario &scenario = Load("Maps/Tiny/./Tiny.scn");
+  ASSERT_TRUE(scenario.Is_Loaded());
+  EXPECT_EQ(scenario.Progress_Bar().GetParent(), application.GetClientWindow());
+  EXPECT_EQ(scenario.Caption().GetParent(), application.GetClientWindow());
+  engine.scenario = &scenario;
+  Landscape landscape;
+  ASSERT_TRUE(scenario.Build_Landscape(landscape, 1, false));
+  ASSERT_FALSE(engine.frames.empty());
+  bool tilePassShown = false;
+  for (const Frame_Recorder::Frame &frame : engine.frames) {
+    tilePassShown = tilePassShown ||
+                    (frame.shown && frame.range == 24 * 24 && frame.caption == L"LOADING_PROGRESS_SEVENTH_PASS");
+  }
+  EXPECT_TRUE(tilePassShown);
+  // The last frame, drawn when the passes are over, shows neither.
+  EXPECT_FALSE(engine.frames.back().shown);
+  engine.scenario = nullptr;
+  scenario.Release();
+  application.Destroy();
 }
 
 }  // namespace

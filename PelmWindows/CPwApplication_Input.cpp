@@ -1,0 +1,373 @@
+// The application's input side: message dispatch, hit testing, focus moves,
+// activation, hover tracking and the two render callbacks.
+#include "PelmWindows/CPwApplication.h"
+
+#include "PelmWindows/CPwCaret.h"
+#include "PelmWindows/CPwFocus.h"
+#include "PelmWindows/CPwMessageBox.h"
+#include "PelmWindows/CPwSkin.h"
+#include "platform/Tick_Count.h"
+#include "platform/Window.h"
+
+#include <algorithm>
+
+namespace {
+
+int32_t Wheel_Delta(const uint32_t wParam) { return static_cast<int16_t>(static_cast<uint16_t>(wParam >> 16)); }
+
+bool Contains_Strictly(const CPwWidget &widget, const int32_t x, const int32_t y) {
+  float left = 0.0f;
+  float top = 0.0f;
+  float right = 0.0f;
+  float bottom = 0.0f;
+  widget.GetScreenRect(left, top, right, bottom);
+  if (right == 0.0f && bottom == 0.0f) {
+    return true;
+  }
+  const float fx = static_cast<float>(x);
+  const float fy = static_cast<float>(y);
+  return left < fx && fx < right && top < fy && fy < bottom;
+}
+
+}  // namespace
+
+bool CPwApplication::OnMessage(const uint32_t message, const uint32_t wParam, const uint32_t lParam) {
+  if (renderer == nullptr) {
+    return false;
+  }
+  int32_t x = 0;
+  int32_t y = 0;
+  GetCursorPos(x, y);
+  switch (message) {
+    case WM_DESTROY:
+    case WM_QUIT:
+      quit = true;
+      return true;
+    case WM_SIZE:
+      if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) {
+        Layout();
+      }
+      return false;
+    case WM_EXITSIZEMOVE:
+      Layout();
+      return false;
+    case WM_KEYDOWN:
+      HitTest(KIND_KEY_DOWN, x, y);
+      if (CPwWidget *const focused = GetFocus()) {
+        focused->OnKeyDown(wParam, lParam & 0xFFFFu);
+      }
+      if (caret != nullptr) {
+        caret->SetHeld(true);
+      }
+      return true;
+    case WM_KEYUP:
+      HitTest(KIND_KEY_UP, x, y);
+      if (CPwWidget *const focused = GetFocus()) {
+        focused->OnKeyUp(wParam);
+      }
+      if (caret != nullptr) {
+        caret->SetHeld(false);
+      }
+      return true;
+    case WM_CHAR:
+      // The window delivers UTF-16 units already; no code page is involved.
+      if (CPwWidget *const focused = GetFocus()) {
+        focused->OnChar(static_cast<wchar_t>(wParam & 0xFFFFu), lParam & 0xFFFFu);
+      }
+      return true;
+    case WM_MOUSEMOVE: {
+      CPwWidget *const w = HitTest(KIND_MOUSE_MOVE, x, y);
+      if (captureSet && w != captured) {
+        if (captured != nullptr) {
+          captured->OnMouseMove(x, y, wParam);
+        }
+      } else if (w != nullptr) {
+        w->OnMouseMove(x, y, wParam);
+      }
+      return true;
+    }
+    case WM_LBUTTONDOWN:
+      return On_Left_Button_Down(x, y, wParam);
+    case WM_LBUTTONUP:
+      return On_Left_Button_Up(x, y, wParam);
+    case WM_LBUTTONDBLCLK:
+      if (CPwWidget *const w = HitTest(KIND_LEFT_DOWN, x, y)) {
+        w->OnLButtonDblClk(x, y, wParam);
+      }
+      return true;
+    case WM_RBUTTONDOWN: {
+      CPwWidget *const w = HitTest(KIND_RIGHT_DOWN, x, y);
+      if (w == nullptr) {
+        return true;
+      }
+      if (w->WantsCapture()) {
+        captureSet = true;
+        captured = w;
+      }
+      w->OnRButtonDown(x, y, wParam);
+      return true;
+    }
+    case WM_RBUTTONUP:
+      return On_Right_Button_Up(x, y, wParam);
+    case WM_RBUTTONDBLCLK: {
+      CPwWidget *const w = HitTest(KIND_RIGHT_DOWN, x, y);
+      if (w != nullptr) {
+        if (GetFocus() != w) {
+          SetFocus(w);
+        }
+        w->OnRButtonDblClk(x, y, wParam);
+      }
+      return true;
+    }
+    case WM_MOUSEWHEEL:
+      if (CPwWidget *const w = HitTest(KIND_WHEEL, x, y)) {
+        w->OnMouseWheel(Wheel_Delta(wParam));
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool CPwApplication::On_Left_Button_Down(int32_t x, int32_t y, const uint32_t keyFlags) {
+  CPwWidget *const w = HitTest(KIND_LEFT_DOWN, x, y);
+  if (w == nullptr) {
+    return true;
+  }
+  if (openPopup != nullptr && !openPopup->IsDescendant(w)) {
+    CPwWidget *const popup = openPopup;
+    popup->Unobserve(this);
+    openPopup = nullptr;
+    popup->Show(false);
+  }
+  if (w->WantsCapture()) {
+    captureSet = true;
+    captured = w;
+  }
+  if (!On_Left_Button_Down_Focus(w)) {
+    return true;
+  }
+  GetCursorPos(x, y);
+  if (GetFocus() != w) {
+    SetFocus(HitTest(KIND_TAKE_FOCUS, x, y));
+  }
+  Activate_Ancestor_Window(w);
+  w->OnLButtonDown(x, y, keyFlags);
+  return true;
+}
+
+bool CPwApplication::On_Left_Button_Down_Focus(CPwWidget *const target) {
+  CPwWidget *const focused = GetFocus();
+  if (focused == nullptr) {
+    return true;
+  }
+  pendingClickTarget = target;
+  return focused->Accepts(KIND_LOSE_FOCUS);
+}
+
+void CPwApplication::Activate_Ancestor_Window(CPwWidget *const widget) {
+  for (CPwWidget *ancestor = widget->GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent()) {
+    if (!ancestor->IsKindOf(CPwWindow::ID_LOW, CPwWindow::ID_HIGH) || ancestor == activeWindow) {
+      continue;
+    }
+    if (static_cast<CPwWindow *>(ancestor)->HasTitleBar()) {
+      Activate(ancestor);
+      return;
+    }
+  }
+}
+
+bool CPwApplication::On_Left_Button_Up(const int32_t x, const int32_t y, const uint32_t keyFlags) {
+  CPwWidget *const w = HitTest(KIND_LEFT_UP, x, y);
+  const bool refused = captureSet && w != captured;
+  if (!refused && w != nullptr) {
+    w->OnLButtonUp(x, y, keyFlags);
+  }
+  Release_Capture();
+  return !refused;
+}
+
+bool CPwApplication::On_Right_Button_Up(const int32_t x, const int32_t y, const uint32_t keyFlags) {
+  CPwWidget *const w = HitTest(KIND_RIGHT_UP, x, y);
+  if (w == nullptr) {
+    return false;
+  }
+  bool delivered = false;
+  if (!(captureSet && w != captured)) {
+    w->OnRButtonUp(x, y, keyFlags);
+    delivered = true;
+  }
+  Release_Capture();
+  return delivered;
+}
+
+CPwWidget *CPwApplication::HitTest(const int32_t kind, const int32_t x, const int32_t y) {
+  if (!modalList.empty()) {
+    CPwWidget *const modal = modalList.front();
+    if (!Contains_Strictly(*modal, x, y)) {
+      return nullptr;
+    }
+    CPwWidget *const hit = modal->HitTestChildren(kind, x, y);
+    return hit != nullptr ? hit : modal;
+  }
+  return HitTestChildren(kind, x, y);
+}
+
+void CPwApplication::Activate(CPwWidget *const window) {
+  if (window == nullptr) {
+    return;
+  }
+  if (CPwWidget *const owner = window->GetParent()) {
+    owner->BringChildToFront(window);
+  }
+  activeWindow = window;
+  if (!window->IsVisible()) {
+    window->Show(true);
+  }
+}
+
+void CPwApplication::OnIdle() {
+  if (caret != nullptr) {
+    caret->Tick(platform::GetTickCount());
+  }
+  int32_t x = 0;
+  int32_t y = 0;
+  GetCursorPos(x, y);
+  CPwWidget *const w = HitTest(KIND_MOUSE_MOVE, x, y);
+  if (w == hovered) {
+    return;
+  }
+  if (hovered != nullptr) {
+    CPwWidget *const left = hovered;
+    if (left->Accepts(KIND_MOUSE_LEAVE)) {
+      left->OnMouseLeave(x, y);
+    }
+    // The handler may have ended the widget, which clears the pointer.
+    if (hovered == left) {
+      Forget_Hovered();
+    }
+  }
+  if (w != nullptr) {
+    hovered = w;
+    w->Observe(this);
+    tooltipX = x;
+    tooltipY = y;
+    if (w->Accepts(KIND_MOUSE_ENTER)) {
+      w->OnMouseEnter(x, y);
+    }
+  }
+}
+
+bool CPwApplication::Dispatch_Window_Message(const platform::Window_Message &message) {
+  using platform::Window_Message_Code;
+  const uint32_t flags = message.keyFlags;
+  switch (message.code) {
+    case Window_Message_Code::Close:
+      return OnMessage(WM_DESTROY, 0, 0);
+    case Window_Message_Code::Size:
+      return OnMessage(WM_SIZE, message.x > 0 && message.y > 0 ? SIZE_RESTORED : SIZE_MINIMIZED, 0);
+    case Window_Message_Code::Minimise:
+      return OnMessage(WM_SIZE, SIZE_MINIMIZED, 0);
+    case Window_Message_Code::Key_Down:
+      return OnMessage(WM_KEYDOWN, message.key, message.repeat);
+    case Window_Message_Code::Key_Up:
+      return OnMessage(WM_KEYUP, message.key, 1);
+    case Window_Message_Code::Char:
+      return Dispatch_Character(message.character);
+    case Window_Message_Code::Mouse_Move:
+      return OnMessage(WM_MOUSEMOVE, flags, 0);
+    case Window_Message_Code::Mouse_Button_Down:
+      return message.button == platform::MOUSE_BUTTON_LEFT    ? OnMessage(WM_LBUTTONDOWN, flags, 0)
+             : message.button == platform::MOUSE_BUTTON_RIGHT ? OnMessage(WM_RBUTTONDOWN, flags, 0)
+                                                               : false;
+    case Window_Message_Code::Mouse_Button_Up:
+      return message.button == platform::MOUSE_BUTTON_LEFT    ? OnMessage(WM_LBUTTONUP, flags, 0)
+             : message.button == platform::MOUSE_BUTTON_RIGHT ? OnMessage(WM_RBUTTONUP, flags, 0)
+                                                               : false;
+    case Window_Message_Code::Mouse_Double_Click:
+      return message.button == platform::MOUSE_BUTTON_LEFT    ? OnMessage(WM_LBUTTONDBLCLK, flags, 0)
+             : message.button == platform::MOUSE_BUTTON_RIGHT ? OnMessage(WM_RBUTTONDBLCLK, flags, 0)
+                                                               : false;
+    case Window_Message_Code::Mouse_Wheel:
+      return OnMessage(WM_MOUSEWHEEL, (static_cast<uint32_t>(message.wheelDelta) << 16) | (flags & 0xFFFFu), 0);
+    default:
+      return false;
+  }
+}
+
+bool CPwApplication::Dispatch_Character(const uint32_t codePoint) {
+  // One UTF-16 unit per WM_CHAR, as the system sends a character beyond
+  // the basic plane: its two surrogates in turn.
+  if (codePoint >= 0x10000u && codePoint <= 0x10FFFFu) {
+    const uint32_t offset = codePoint - 0x10000u;
+    OnMessage(WM_CHAR, 0xD800u + (offset >> 10), 1);
+    return OnMessage(WM_CHAR, 0xDC00u + (offset & 0x3FFu), 1);
+  }
+  if (codePoint > 0xFFFFu) {
+    return false;
+  }
+  return OnMessage(WM_CHAR, codePoint, 1);
+}
+
+void CPwApplication::DrawWidgetTree(Draw_context &context, void *const argument) {
+  CPwApplication &application = *static_cast<CPwApplication *>(argument);
+  application.Draw(context);
+  application.Draw_Subtree(application, context);
+}
+
+void CPwApplication::Draw_Subtree(CPwWidget &widget, Draw_context &context) {
+  // By a copy of the list: drawing may raise or add widgets.
+  const std::vector<CPwWidget *> children = widget.GetChildren();
+  for (CPwWidget *const child : children) {
+    if (!child->IsVisible()) {
+      continue;
+    }
+    if (child->Accepts(KIND_DRAW)) {
+      child->Draw(context);
+    }
+    Draw_Subtree(*child, context);
+  }
+}
+
+void CPwApplication::DrawTooltip(Draw_context &context, void *const argument) {
+  CPwApplication &application = *static_cast<CPwApplication *>(argument);
+  CPwWidget *const widget = application.hovered;
+  if (widget == nullptr || application.tooltipSkin == nullptr) {
+    return;
+  }
+  const std::wstring *const text = widget->GetTooltipText();
+  if (text == nullptr) {
+    return;
+  }
+  if (widget->TooltipFollowsCursor()) {
+    application.GetCursorPos(application.tooltipX, application.tooltipY);
+  }
+  application.tooltipSkin->DrawTooltip(context, application.tooltipX, application.tooltipY, *text);
+}
+int32_t CPwApplication::MessageBox(const std::wstring &title, const std::wstring &text, const int32_t type,
+                                   const bool runIdle) {
+  CPwMessageBox *const box = new CPwMessageBox;
+  if (cursor != nullptr && renderer != nullptr) {
+    renderer->Set_Cursor_Sprite(cursor);
+  }
+  box->SetSkin(messageBoxSkin, true);
+  box->SetTitle(title);
+  box->SetTitleBar(true);
+  box->ShowCloseButton(false);
+  box->SetText(text);
+  box->SetCaptions(okCaption, cancelCaption, yesCaption, noCaption);
+  box->SetType(type);
+  box->SetMovable(false);
+  box->Show(true);
+  if (!messageBoxFont.empty()) {
+    box->SetFont(messageBoxFont, true);
+  }
+  if (!RunModal(box, runIdle)) {
+    // Destroyed by someone else while it ran: closed, as far as the
+    // caller is concerned.
+    return PW_ANSWER_NO;
+  }
+  const int32_t result = box->GetResult();
+  box->Destroy();
+  return result;
+}

@@ -1,0 +1,246 @@
+#include "PelmWindows/CPwEditBox.h"
+
+#include "PelmWindows/CPwApplication.h"
+#include "PelmWindows/CPwSkin.h"
+#include "PelmWindows/Ime.h"
+#include "core/Text_Encoding.h"
+#include "platform/Key_State.h"
+
+#include <cstdarg>
+#include <cwchar>
+#include <string_view>
+
+namespace {
+
+constexpr uint32_t VK_BACK = 8;
+constexpr uint32_t VK_END = 35;
+constexpr uint32_t VK_HOME = 36;
+constexpr uint32_t VK_LEFT = 37;
+constexpr uint32_t VK_UP = 38;
+constexpr uint32_t VK_RIGHT = 39;
+constexpr uint32_t VK_DOWN = 40;
+constexpr uint32_t VK_DELETE = 46;
+
+// Characters that paths may not hold, and those that file names may not.
+constexpr std::wstring_view NOT_IN_PATHS = L"\"*<>?|";
+constexpr std::wstring_view NOT_IN_FILE_NAMES = L"\"*/:<>?\\|";
+
+// A format that expands beyond this is cut all the same; the bound only
+// limits the work done for it.
+constexpr size_t MAX_FORMAT_BUFFER = 65536;
+
+std::wstring Format(const wchar_t *format, va_list arguments) {
+  std::wstring buffer(CPwEditBox::MAX_FORMATTED_TEXT + 1, L'\0');
+  while (true) {
+    va_list copy;
+    va_copy(copy, arguments);
+    const int written = std::vswprintf(buffer.data(), buffer.size(), format, copy);
+    va_end(copy);
+    if (written >= 0) {
+      buffer.resize(static_cast<size_t>(written));
+      break;
+    }
+    if (buffer.size() >= MAX_FORMAT_BUFFER) {
+      buffer.clear();
+      break;
+    }
+    buffer.assign(buffer.size() * 2, L'\0');
+  }
+  if (buffer.size() > CPwEditBox::MAX_FORMATTED_TEXT) {
+    buffer.resize(CPwEditBox::MAX_FORMATTED_TEXT);
+  }
+  return buffer;
+}
+
+}  // namespace
+
+CPwEditBox::CPwEditBox() = default;
+
+CPwEditBox::~CPwEditBox() = default;
+
+bool CPwEditBox::IsKindOf(const uint32_t idLow, const uint32_t idHigh) const {
+  return (idLow == ID_LOW && idHigh == ID_HIGH) || CPwWidget::IsKindOf(idLow, idHigh);
+}
+
+bool CPwEditBox::Accepts(const int32_t kind) const {
+  if (kind != KIND_LOSE_FOCUS || !composing) {
+    return CPwWidget::Accepts(kind);
+  }
+  const Ime &ime = Ime::Instance();
+  if (ime.IsChinese()) {
+    return true;
+  }
+  const CPwWidget *const candidates = ime.GetCandidateList();
+  const CPwWidget *const target = CPwApplication::GetPendingClickTarget();
+  return candidates != nullptr && target != nullptr && candidates->IsDescendant(target);
+}
+
+void CPwEditBox::Draw(Draw_context &context) {
+  CPwSkin *const skin = GetDrawingSkin();
+  if (IsVisible() && skin != nullptr) {
+    skin->DrawEditBox(context, *this);
+  }
+}
+
+void CPwEditBox::OnSetFocus(CPwWidget *) {
+  caret = static_cast<int32_t>(text.size());
+  Ime::Instance().Open();
+  imeOpened = true;
+}
+
+void CPwEditBox::OnKillFocus(CPwWidget *const next) {
+  if (next != nullptr && next == Ime::Instance().GetCandidateList()) {
+    return;
+  }
+  caret = 0;
+  Ime::Instance().Close();
+  imeOpened = false;
+}
+
+void CPwEditBox::OnDestroy() {
+  if (background != nullptr) {
+    if (CPwRenderer *const renderer = CPwApplication::Instance().GetRenderer()) {
+      renderer->Free_Sprite(background);
+    }
+  }
+  // Only the box that opened the input method closes it: destroying some
+  // other box must not stop the typing in the focused one.
+  if (imeOpened) {
+    Ime::Instance().Close();
+  }
+  CPwWidget::OnDestroy();
+}
+
+void CPwEditBox::OnKeyDown(const uint32_t virtualKey, uint32_t) {
+  if (!IsEnabled()) {
+    return;
+  }
+  const int32_t length = static_cast<int32_t>(text.size());
+  switch (virtualKey) {
+    case VK_BACK:
+      if (caret >= 1) {
+        --caret;
+        text.erase(static_cast<size_t>(caret), 1);
+      }
+      break;
+    case VK_DELETE:
+      if (caret < length) {
+        text.erase(static_cast<size_t>(caret), 1);
+      }
+      break;
+    case VK_HOME: caret = 0; break;
+    case VK_END: caret = length; break;
+    case VK_LEFT:
+    case VK_UP: Move_Caret_Left(); break;
+    case VK_RIGHT:
+    case VK_DOWN: Move_Caret_Right(); break;
+    default: break;
+  }
+}
+
+void CPwEditBox::Move_Caret_Left() {
+  if (caret >= 1) {
+    caret = platform::Is_Control_Down() ? 0 : caret - 1;
+  }
+}
+
+void CPwEditBox::Move_Caret_Right() {
+  const int32_t length = static_cast<int32_t>(text.size());
+  if (caret < length) {
+    caret = platform::Is_Control_Down() ? length : caret + 1;
+  }
+}
+
+void CPwEditBox::OnChar(const wchar_t character, uint32_t) {
+  // Backspace and Enter arrive as keys; control characters are dropped.
+  if (!IsEnabled() || character < L' ' || text.size() >= maxLength || !Accepts_Character(character)) {
+    return;
+  }
+  text.insert(static_cast<size_t>(caret), 1, character);
+  ++caret;
+}
+
+bool CPwEditBox::Accepts_Character(const wchar_t character) const {
+  switch (filterMode) {
+    case FILTER_ANY: return true;
+    case FILTER_PATH: return NOT_IN_PATHS.find(character) == std::wstring_view::npos;
+    case FILTER_FILE_NAME:
+      // A name may not start with a dot.
+      return NOT_IN_FILE_NAMES.find(character) == std::wstring_view::npos && !(character == L'.' && caret == 0);
+    default: return false;
+  }
+}
+
+void CPwEditBox::Replace_Text(std::wstring newText) {
+  const bool caretAtEnd = caret == static_cast<int32_t>(text.size());
+  text = std::move(newText);
+  const int32_t length = static_cast<int32_t>(text.size());
+  if (caretAtEnd || caret > length) {
+    caret = length;
+  }
+}
+
+void CPwEditBox::SetText(const std::wstring &newText) { Replace_Text(newText); }
+
+void CPwEditBox::SetTextAnsi(const char *const narrowText) {
+  if (narrowText != nullptr) {
+    Replace_Text(Ansi_To_Wide(narrowText));
+  }
+}
+
+void CPwEditBox::SetNumber(const uint32_t value) { Replace_Text(std::to_wstring(value)); }
+
+void CPwEditBox::SetTextFormat(const wchar_t *const format, ...) {
+  if (format == nullptr) {
+    return;
+  }
+  va_list arguments;
+  va_start(arguments, format);
+  std::wstring formatted = Format(format, arguments);
+  va_end(arguments);
+  Replace_Text(std::move(formatted));
+}
+
+void CPwEditBox::Clear() {
+  text.clear();
+  caret = 0;
+  composing = false;
+  compositionStart = 0;
+}
+
+void CPwEditBox::ApplyMaxLength() {
+  if (text.size() > maxLength) {
+    Replace_Text(text.substr(0, maxLength));
+  }
+}
+
+void CPwEditBox::SetCaretPos(const int32_t index) {
+  const int32_t length = static_cast<int32_t>(text.size());
+  caret = index < 0 ? 0 : (index < length ? index : length);
+}
+
+void CPwEditBox::SetComposing(const bool on) {
+  composing = on;
+  if (on) {
+    compositionStart = caret;
+  } else {
+    compositionStart = 0;
+    compositionAttributes.clear();
+  }
+}
+
+bool CPwEditBox::SetBackground(const std::string &imageName) {
+  CPwRenderer *const renderer = CPwApplication::Instance().GetRenderer();
+  if (renderer == nullptr) {
+    return true;
+  }
+  Sprite *loaded = renderer->Load_Sprite(imageName);
+  if (loaded == nullptr) {
+    return true;
+  }
+  if (background != nullptr) {
+    renderer->Free_Sprite(background);
+  }
+  background = loaded;
+  return false;
+}

@@ -1,0 +1,210 @@
+// The game skin's texts: captions, labels, column titles and the edit box.
+
+#include "PelmWindows/CQuellvaneSkin.h"
+
+#include "PelmWindows/CPwApplication.h"
+#include "PelmWindows/CPwCaret.h"
+#include "PelmWindows/CPwEditBox.h"
+#include "PelmWindows/CPwLabel.h"
+#include "PelmWindows/CPwListColumn.h"
+#include "v/Structures/Draw_context.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Room the edit box keeps free right of its text while the caret stands at
+// the end of a scrolled text.
+constexpr float EDIT_END_GAP = 8.0f;
+// The edit box's text starts this far inside its grown rectangle.
+constexpr float EDIT_TEXT_INSET = 4.0f;
+// Column titles start this far inside the header.
+constexpr float COLUMN_TITLE_INSET = 4.0f;
+
+// Colours of composed characters by their input-method attribute.
+uint32_t Composition_Colour(const uint8_t attribute) {
+  switch (attribute) {
+    case 0:
+      return CQuellvaneSkin::ORANGE;
+    case 1:
+      return CQuellvaneSkin::LIGHT;
+    case 2:
+    case 5:
+      return CQuellvaneSkin::GOLD;
+    case 3:
+      return CQuellvaneSkin::DARK;
+    default:
+      return CQuellvaneSkin::WINDOW_FILL;
+  }
+}
+
+// Widths in pixels of parts of one text with the context's current font.
+class Text_Widths {
+ public:
+  Text_Widths(Draw_context &context, const std::wstring &text)
+      : context(context), text(text), screenWidth(static_cast<float>(CPwApplication::Instance().GetScreenWidth())) {}
+
+  float Of(const size_t from, const size_t to) const {
+    float width = 0.0f;
+    float height = 0.0f;
+    context.Measure_Plain_Text(width, height, std::wstring_view(text).substr(from, to - from));
+    return width * screenWidth;
+  }
+  size_t Length() const { return text.size(); }
+
+ private:
+  Draw_context &context;
+  const std::wstring &text;
+  float screenWidth;
+};
+
+// The characters an edit box shows, and how far right of its usual place
+// the text starts.
+struct Visible_Span {
+  size_t first = 0;
+  size_t end = 0;
+  float shift = 0.0f;
+};
+
+// A text too wide for the room scrolls so that the caret stays in view:
+// it shows from the first character whose part up to the caret fits, as
+// many characters as fit; with the caret at the end, the text ends a small
+// gap before the end of the room.
+Visible_Span Scroll_To_Caret(const Text_Widths &widths, const size_t caret, const float room) {
+  Visible_Span span{0, widths.Length(), 0.0f};
+  if (widths.Of(0, widths.Length()) < room) {
+    return span;
+  }
+  while (span.first < caret && widths.Of(span.first, caret) >= room) {
+    ++span.first;
+  }
+  if (caret == widths.Length()) {
+    span.shift = room - widths.Of(span.first, widths.Length()) - EDIT_END_GAP;
+  }
+  span.end = span.first;
+  while (span.end < widths.Length() && widths.Of(span.first, span.end + 1) <= room) {
+    ++span.end;
+  }
+  return span;
+}
+
+// The composed characters of an edit box: one attribute each, from the
+// composition's start.
+struct Composition {
+  const std::vector<uint8_t> &attributes;
+  size_t start;
+
+  uint32_t Colour_At(const size_t index) const {
+    if (index >= start && index - start < attributes.size()) {
+      return Composition_Colour(attributes[index - start]);
+    }
+    return CQuellvaneSkin::POPUP_TEXT;
+  }
+};
+
+}  // namespace
+
+void CQuellvaneSkin::Centred_Caption(Draw_context &context, const CPwWidget &widget, const std::wstring &caption,
+                                     const Pixels &rect, const uint32_t argb) {
+  context.Set_Font(widget.GetDrawingFont());
+  context.Set_Text_Colour(Colour(argb));
+  const Extent size = Measure(context, caption);
+  const int32_t textWidth = static_cast<int32_t>(std::lround(size.width));
+  const int32_t textHeight = static_cast<int32_t>(std::lround(size.height));
+  const float x = std::trunc(rect.l + std::trunc((rect.r - rect.l) * 0.5f - static_cast<float>(textWidth / 2)));
+  const float y = std::trunc(rect.t + std::trunc((rect.b - rect.t) * 0.5f - static_cast<float>(textHeight / 2)));
+  context.Print_Plain_Text(static_cast<int32_t>(x), static_cast<int32_t>(y), caption);
+}
+
+void CQuellvaneSkin::DrawEditBox(Draw_context &context, CPwEditBox &editBox) {
+  const Pixels grown = Inset(Of(editBox), -1.0f);
+  Fill(context, grown, PANEL);
+  context.Frame_Rect_Corners(grown.l, grown.t, grown.r, grown.b, Colour(GOLD));
+  context.Set_Font(editBox.GetDrawingFont());
+  Edit_Text(context, editBox, grown);
+}
+
+void CQuellvaneSkin::Edit_Text(Draw_context &context, CPwEditBox &editBox, const Pixels &grown) {
+  const std::wstring &text = editBox.GetText();
+  const Text_Widths widths(context, text);
+  const size_t caret = std::min(static_cast<size_t>(std::max(editBox.GetCaretPos(), 0)), text.size());
+  const float room = grown.r - grown.l - 2.0f;
+  const Visible_Span span = Scroll_To_Caret(widths, caret, room);
+  const float x0 = grown.l + EDIT_TEXT_INSET + span.shift;
+  const float y = (grown.t + grown.b) * 0.5f - Measure(context, text).height * 0.5f;
+
+  const Composition composition{editBox.GetCompositionAttributes(),
+                                static_cast<size_t>(std::max(editBox.GetCompositionStart(), 0))};
+  for (size_t run = span.first; run < span.end;) {
+    const uint32_t colour = composition.Colour_At(run);
+    size_t next = run + 1;
+    while (next < span.end && composition.Colour_At(next) == colour) {
+      ++next;
+    }
+    context.Set_Text_Colour(Colour(colour));
+    context.Print_Plain_Text(static_cast<int32_t>(x0 + widths.Of(span.first, run)), static_cast<int32_t>(y),
+                             std::wstring_view(text).substr(run, next - run));
+    run = next;
+  }
+
+  CPwApplication &application = CPwApplication::Instance();
+  if (application.GetFocus() == &editBox && editBox.IsEnabled() && application.GetCaret() != nullptr) {
+    const Pixels box = Of(editBox);
+    const float x = x0 + (widths.Of(span.first, text.size()) - widths.Of(caret, text.size()));
+    application.GetCaret()->Draw(static_cast<int32_t>(x), static_cast<int32_t>(box.t + 1.0f),
+                                 static_cast<int32_t>(box.b - box.t), context);
+  }
+}
+
+void CQuellvaneSkin::DrawLabel(Draw_context &context, CPwLabel &label) {
+  const Pixels rect = Of(label);
+  context.Set_Font(label.GetDrawingFont());
+  const uint32_t colour = label.GetColour();
+  context.Set_Text_Colour(Colour(colour == 0xFFFFFFFF ? GOLD_TEXT : colour));
+  const Extent size = Measure(context, label.text);
+  float x = 0.0f;
+  switch (label.horizontalAlignment) {
+    case 0:
+      x = rect.l;
+      break;
+    case 1:
+      x = (rect.l + rect.r) * 0.5f - size.width * 0.5f;
+      break;
+    case 2:
+      x = rect.r - size.width;
+      break;
+    default:
+      break;
+  }
+  float y = 0.0f;
+  switch (label.verticalAlignment) {
+    case 0:
+      y = rect.t;
+      break;
+    case 1:
+      y = (rect.t + rect.b) * 0.5f - size.height * 0.5f;
+      break;
+    case 2:
+      y = rect.b - size.height;
+      break;
+    default:
+      break;
+  }
+  context.Print_Plain_Text(static_cast<int32_t>(x), static_cast<int32_t>(y), label.text);
+}
+
+void CQuellvaneSkin::DrawListColumn(Draw_context &context, CPwListColumn &column) {
+  const Pixels rect = Of(column);
+  Fill(context, rect, PANEL);
+  DrawBorder2(context, rect.l, rect.t, rect.r, rect.b);
+  const CPwWidget *const parent = column.GetParent();
+  context.Set_Font(parent != nullptr ? parent->GetDrawingFont() : CPwApplication::Instance().GetFont());
+  context.Set_Text_Colour(Colour(LIGHT));
+  const Extent size = Measure(context, column.GetTitle());
+  const float y = (rect.t + rect.b) * 0.5f - size.height * 0.5f;
+  context.Print_Plain_Text(static_cast<int32_t>(rect.l + COLUMN_TITLE_INSET), static_cast<int32_t>(y),
+                           column.GetTitle());
+}

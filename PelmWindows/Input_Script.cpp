@@ -1,0 +1,526 @@
+#include "PelmWindows/Input_Script.h"
+
+#include "core/Text_Encoding.h"
+#include "v/Structures/Bitmap.h"
+#include "v/Structures/Png_File.h"
+
+#include <array>
+#include <charconv>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using Command = Input_Script::Command;
+
+struct Command_Name {
+  std::string_view name;
+  Command command;
+  // Numbers after the name; -1: the rest of the line is read otherwise.
+  int32_t numbers;
+};
+
+constexpr std::array<Command_Name, 13> COMMANDS = {{
+    {"move", Command::Move, 2},
+    {"click", Command::Click, 2},
+    {"rclick", Command::Right_Click, 2},
+    {"dblclick", Command::Double_Click, 2},
+    {"down", Command::Down, 2},
+    {"up", Command::Up, 2},
+    {"drag", Command::Drag, 4},
+    {"wheel", Command::Wheel, 1},
+    {"key", Command::Key, -1},
+    {"text", Command::Text, -1},
+    {"wait", Command::Wait, 1},
+    {"screenshot", Command::Screenshot, -1},
+    {"quit", Command::Quit, 0},
+}};
+
+struct Key_Name {
+  std::string_view name;
+  uint32_t code;
+};
+
+// Win32 virtual-key codes of the named keys; letters and digits are their
+// upper-case character codes.
+constexpr std::array<Key_Name, 12> KEYS = {{
+    {"enter", 0x0D},
+    {"escape", 0x1B},
+    {"tab", 0x09},
+    {"backspace", 0x08},
+    {"delete", 0x2E},
+    {"home", 0x24},
+    {"end", 0x23},
+    {"left", 0x25},
+    {"up", 0x26},
+    {"right", 0x27},
+    {"down", 0x28},
+    {"space", 0x20},
+}};
+constexpr uint32_t VK_F1 = 0x70;
+
+bool Is_Space(const char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && Is_Space(text.front())) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && Is_Space(text.back())) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+// The text before a comment.
+std::string_view Before_Comment(const std::string_view text) { return text.substr(0, text.find('#')); }
+
+std::string_view Take_Word(std::string_view &text) {
+  text = Trim(text);
+  size_t end = 0;
+  while (end < text.size() && !Is_Space(text[end])) {
+    ++end;
+  }
+  const std::string_view word = text.substr(0, end);
+  text.remove_prefix(end);
+  return word;
+}
+
+char Lower(const char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool Equal_Ignoring_Case(const std::string_view a, const std::string_view b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (Lower(a[i]) != Lower(b[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Parse_Number(const std::string_view word, const int32_t low, const int32_t high, int32_t &out) {
+  int32_t value = 0;
+  const char *const end = word.data() + word.size();
+  const auto [last, status] = std::from_chars(word.data(), end, value);
+  if (status != std::errc() || last != end || value < low || value > high) {
+    return false;
+  }
+  out = value;
+  return true;
+}
+
+bool Parse_Key(const std::string_view name, uint32_t &code) {
+  if (name.size() == 1) {
+    const char c = Lower(name[0]);
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+      code = static_cast<uint32_t>(c >= 'a' ? c - 'a' + 'A' : c);
+      return true;
+    }
+  }
+  for (const Key_Name &key : KEYS) {
+    if (Equal_Ignoring_Case(name, key.name)) {
+      code = key.code;
+      return true;
+    }
+  }
+  // F1 to F12.
+  int32_t number = 0;
+  if (name.size() >= 2 && Lower(name[0]) == 'f' && Parse_Number(name.substr(1), 1, 12, number) &&
+      name[1] != '0') {
+    code = VK_F1 + static_cast<uint32_t>(number - 1);
+    return true;
+  }
+  return false;
+}
+
+// The quoted text after "text", with \" and \\ as its only escapes; what
+// follows the closing quote may only be a comment.
+bool Parse_Quoted(std::string_view rest, Input_Script::Line &out, std::string &why) {
+  rest = Trim(rest);
+  if (rest.empty() || rest.front() != '"') {
+    why = "'text' takes a text in double quotes";
+    return false;
+  }
+  std::string utf8;
+  size_t i = 1;
+  for (; i < rest.size() && rest[i] != '"'; ++i) {
+    if (rest[i] == '\\') {
+      if (i + 1 == rest.size() || (rest[i + 1] != '"' && rest[i + 1] != '\\')) {
+        why = "only \\\" and \\\\ may follow a backslash in a text";
+        return false;
+      }
+      ++i;
+    }
+    utf8.push_back(rest[i]);
+  }
+  if (i == rest.size()) {
+    why = "the text has no closing quote";
+    return false;
+  }
+  if (!Trim(Before_Comment(rest.substr(i + 1))).empty()) {
+    why = "something follows the text's closing quote";
+    return false;
+  }
+  if (utf8.empty()) {
+    why = "the text is empty";
+    return false;
+  }
+  const std::wstring wide = Utf8_To_Wide(utf8);
+  out.text.assign(wide.begin(), wide.end());
+  return true;
+}
+
+bool Parse_Numbers(const Command_Name &command, std::string_view rest, Input_Script::Line &out,
+                   std::string &why) {
+  std::array<int32_t, 4> values{};
+  rest = Before_Comment(rest);
+  for (int32_t i = 0; i < command.numbers; ++i) {
+    const std::string_view word = Take_Word(rest);
+    int32_t low = Input_Script::COORDINATE_MIN;
+    int32_t high = Input_Script::COORDINATE_MAX;
+    if (command.command == Command::Wheel) {
+      low = -Input_Script::WHEEL_NOTCHES_MAX;
+      high = Input_Script::WHEEL_NOTCHES_MAX;
+    } else if (command.command == Command::Wait) {
+      low = 1;
+      high = Input_Script::WAIT_PASSES_MAX;
+    }
+    if (word.empty()) {
+      why = "'" + std::string(command.name) + "' takes " + std::to_string(command.numbers) + " numbers";
+      return false;
+    }
+    if (!Parse_Number(word, low, high, values[static_cast<size_t>(i)])) {
+      why = "'" + std::string(word) + "' is not a whole number from " + std::to_string(low) + " to " +
+            std::to_string(high);
+      return false;
+    }
+  }
+  if (!Trim(rest).empty()) {
+    why = "'" + std::string(command.name) + "' takes " + std::to_string(command.numbers) + " numbers";
+    return false;
+  }
+  if (command.command == Command::Wheel || command.command == Command::Wait) {
+    out.count = values[0];
+  } else {
+    out.x = values[0];
+    out.y = values[1];
+    out.toX = values[2];
+    out.toY = values[3];
+  }
+  return true;
+}
+
+bool Parse_Arguments(const Command_Name &command, const std::string_view rest, Input_Script::Line &out,
+                     std::string &why) {
+  switch (command.command) {
+    case Command::Text:
+      return Parse_Quoted(rest, out, why);
+    case Command::Screenshot:
+      out.file = std::string(Trim(Before_Comment(rest)));
+      if (out.file.empty()) {
+        why = "'screenshot' takes a file name";
+        return false;
+      }
+      return true;
+    case Command::Key: {
+      std::string_view words = Before_Comment(rest);
+      const std::string_view name = Take_Word(words);
+      if (name.empty() || !Trim(words).empty()) {
+        why = "'key' takes one key name";
+        return false;
+      }
+      if (!Parse_Key(name, out.key)) {
+        why = "unknown key '" + std::string(name) + "'";
+        return false;
+      }
+      return true;
+    }
+    default:
+      return Parse_Numbers(command, rest, out, why);
+  }
+}
+
+}  // namespace
+
+Input_Script::Parsed Input_Script::Parse_Line(std::string_view text, Line &out, std::string &why) {
+  if (!text.empty() && text.back() == '\r') {
+    text.remove_suffix(1);
+  }
+  if (text.size() > LINE_LENGTH_MAX) {
+    why = "line longer than " + std::to_string(LINE_LENGTH_MAX) + " characters";
+    return Parsed::Bad;
+  }
+  std::string_view rest = text;
+  const std::string_view word = Take_Word(rest);
+  if (word.empty() || word.front() == '#') {
+    return Parsed::Nothing;
+  }
+  for (const Command_Name &command : COMMANDS) {
+    if (word == command.name) {
+      Line line;
+      line.command = command.command;
+      if (!Parse_Arguments(command, rest, line, why)) {
+        return Parsed::Bad;
+      }
+      out = std::move(line);
+      return Parsed::Command;
+    }
+  }
+  why = "unknown command '" + std::string(Before_Comment(word)) + "'";
+  return Parsed::Bad;
+}
+
+bool Input_Script::Parse(const std::string_view text) {
+  std::vector<Line> parsed;
+  uint32_t number = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) {
+      end = text.size();
+    }
+    ++number;
+    Line line;
+    std::string why;
+    const Parsed result = Parse_Line(text.substr(start, end - start), line, why);
+    if (result == Parsed::Bad) {
+      error = "line " + std::to_string(number) + ": " + why;
+      return false;
+    }
+    if (result == Parsed::Command) {
+      line.number = number;
+      parsed.push_back(std::move(line));
+    }
+    start = end + 1;
+  }
+  lines = std::move(parsed);
+  next = 0;
+  step = 0;
+  heldButtons = 0;
+  failed = false;
+  error.clear();
+  return true;
+}
+
+bool Input_Script::Load(const std::string &path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = "\"" + path + "\" cannot be read";
+    return false;
+  }
+  std::string text;
+  char buffer[65536];
+  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+    text.append(buffer, static_cast<size_t>(file.gcount()));
+    if (text.size() > FILE_SIZE_MAX) {
+      error = "\"" + path + "\" is longer than " + std::to_string(FILE_SIZE_MAX) + " bytes";
+      return false;
+    }
+  }
+  if (file.bad()) {
+    error = "\"" + path + "\" cannot be read";
+    return false;
+  }
+  if (!Parse(text)) {
+    error = path + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+using Code = platform::Window_Message_Code;
+
+constexpr uint32_t LEFT_BUTTON_FLAG = platform::KEY_FLAG_LEFT_BUTTON;
+constexpr uint32_t RIGHT_BUTTON_FLAG = platform::KEY_FLAG_RIGHT_BUTTON;
+constexpr uint32_t LEFT_BUTTON = platform::MOUSE_BUTTON_LEFT;
+constexpr uint32_t RIGHT_BUTTON = platform::MOUSE_BUTTON_RIGHT;
+// The moves of a drag between its press and its release.
+constexpr uint32_t DRAG_MOVES = 4;
+
+// A whole pixel part of the way from a to b.
+int32_t Between(const int32_t a, const int32_t b, const uint32_t part, const uint32_t parts) {
+  return a + static_cast<int32_t>((int64_t{b} - a) * part / parts);
+}
+
+// Posts mouse messages, keeping the key flags of the buttons held down.
+class Mouse_Player {
+ public:
+  Mouse_Player(const Input_Script::Message_Poster &post, uint32_t &heldButtons)
+      : post(post), heldButtons(heldButtons) {}
+
+  void Move(const int32_t x, const int32_t y) { Send(Code::Mouse_Move, x, y, 0); }
+  void Press(const int32_t x, const int32_t y, const uint32_t button, const uint32_t flag) {
+    heldButtons |= flag;
+    Send(Code::Mouse_Button_Down, x, y, button);
+  }
+  void Release(const int32_t x, const int32_t y, const uint32_t button, const uint32_t flag) {
+    heldButtons &= ~flag;
+    Send(Code::Mouse_Button_Up, x, y, button);
+  }
+  void Wheel(const int32_t notches) {
+    platform::Window_Message message;
+    message.code = Code::Mouse_Wheel;
+    message.keyFlags = heldButtons;
+    message.wheelDelta = notches < 0 ? -platform::WHEEL_NOTCH : platform::WHEEL_NOTCH;
+    for (int32_t i = 0; i < (notches < 0 ? -notches : notches); ++i) {
+      post(message);
+    }
+  }
+  // The second press of a double click.
+  void Press_Again(const int32_t x, const int32_t y) {
+    heldButtons |= LEFT_BUTTON_FLAG;
+    Send(Code::Mouse_Double_Click, x, y, LEFT_BUTTON);
+  }
+
+ private:
+  void Send(const Code code, const int32_t x, const int32_t y, const uint32_t button) {
+    platform::Window_Message message;
+    message.code = code;
+    message.x = x;
+    message.y = y;
+    message.button = button;
+    message.keyFlags = heldButtons;
+    post(message);
+  }
+
+  const Input_Script::Message_Poster &post;
+  uint32_t &heldButtons;
+};
+
+void Play_Drag(const Input_Script::Line &line, const uint32_t step, Mouse_Player &mouse) {
+  if (step == 0) {
+    mouse.Move(line.x, line.y);
+    mouse.Press(line.x, line.y, LEFT_BUTTON, LEFT_BUTTON_FLAG);
+  } else if (step <= DRAG_MOVES) {
+    mouse.Move(Between(line.x, line.toX, step, DRAG_MOVES), Between(line.y, line.toY, step, DRAG_MOVES));
+  } else {
+    mouse.Release(line.toX, line.toY, LEFT_BUTTON, LEFT_BUTTON_FLAG);
+  }
+}
+
+// Every click starts with a move, so that the cursor is where the button
+// goes down, as it is for a player.
+void Play_Mouse(const Input_Script::Line &line, Mouse_Player &mouse) {
+  mouse.Move(line.x, line.y);
+  switch (line.command) {
+    case Command::Down:
+      mouse.Press(line.x, line.y, LEFT_BUTTON, LEFT_BUTTON_FLAG);
+      break;
+    case Command::Up:
+      mouse.Release(line.x, line.y, LEFT_BUTTON, LEFT_BUTTON_FLAG);
+      break;
+    case Command::Click:
+      mouse.Press(line.x, line.y, LEFT_BUTTON, LEFT_BUTTON_FLAG);
+      mouse.Release(line.x, line.y, LEFT_BUTTON, LEFT_BUTTON_FLAG);
+      break;
+    case Command::Right_Click:
+      mouse.Press(line.x, line.y, RIGHT_BUTTON, RIGHT_BUTTON_FLAG);
+      mouse.Release(line.x, line.y, RIGHT_BUTTON, RIGHT_BUTTON_FLAG);
+      break;
+    case Command::Double_Click:
+      mouse.Press(line.x, line.y, LEFT_BUTTON, LEFT_BUTTON_FLAG);
+      mouse.Release(line.x, line.y, LEFT_BUTTON, LEFT_BUTTON_FLAG);
+      mouse.Press_Again(line.x, line.y);
+      mouse.Release(line.x, line.y, LEFT_BUTTON, LEFT_BUTTON_FLAG);
+      break;
+    default:
+      break;
+  }
+}
+
+// Keys go down and up again; each character of a text is typed.
+void Play_Keyboard(const Input_Script::Line &line, const Input_Script::Message_Poster &post) {
+  platform::Window_Message message;
+  message.repeat = 1;
+  switch (line.command) {
+    case Command::Key:
+      message.key = line.key;
+      message.code = Code::Key_Down;
+      post(message);
+      message.code = Code::Key_Up;
+      post(message);
+      break;
+    case Command::Text:
+      message.code = Code::Char;
+      for (const char32_t c : line.text) {
+        message.character = static_cast<uint32_t>(c);
+        post(message);
+      }
+      break;
+    case Command::Quit:
+      message.code = Code::Close;
+      post(message);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+uint32_t Input_Script::Pass_Count(const Line &line) {
+  switch (line.command) {
+    case Command::Drag: return DRAG_MOVES + 2;
+    case Command::Wait: return static_cast<uint32_t>(line.count);
+    default: return 1;
+  }
+}
+
+Input_Script::Pass Input_Script::Play_Pass(const Message_Poster &post, const Frame_Reader &readFrame) {
+  if (failed) {
+    return Pass::Failed;
+  }
+  if (next == lines.size()) {
+    return Pass::Ended;
+  }
+  const Line &line = lines[next];
+  Mouse_Player mouse(post, heldButtons);
+  switch (line.command) {
+    case Command::Move:
+    case Command::Down:
+    case Command::Up:
+    case Command::Click:
+    case Command::Right_Click:
+    case Command::Double_Click:
+      Play_Mouse(line, mouse);
+      break;
+    case Command::Drag:
+      Play_Drag(line, step, mouse);
+      break;
+    case Command::Wheel:
+      mouse.Wheel(line.count);
+      break;
+    case Command::Screenshot:
+      if (!Take_Screenshot(line, readFrame)) {
+        failed = true;
+        return Pass::Failed;
+      }
+      break;
+    case Command::Wait:
+      break;
+    default:
+      Play_Keyboard(line, post);
+      break;
+  }
+  if (++step == Pass_Count(line)) {
+    step = 0;
+    ++next;
+  }
+  return line.command == Command::Quit ? Pass::Quit : Pass::Playing;
+}
+
+bool Input_Script::Take_Screenshot(const Line &line, const Frame_Reader &readFrame) {
+  Bitmap frame;
+  if (!readFrame || !readFrame(frame)) {
+    error = "line " + std::to_string(line.number) + ": no frame to write to \"" + line.file + "\"";
+    return false;
+  }
+  if (!Png_File::Save(frame, line.file)) {
+    error = "line " + std::to_string(line.number) + ": \"" + line.file + "\" could not be written";
+    return false;
+  }
+  return true;
+}

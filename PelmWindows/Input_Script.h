@@ -1,0 +1,122 @@
+#pragma once
+
+#include "platform/Window.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Bitmap;
+
+// Plays a text file of player input into the game window, one line per pass
+// of the run loop (modal loops included), so that a demo or the game can be
+// driven and photographed without anyone at the keyboard. The input arrives
+// as the window's own messages, exactly as a player's would.
+//
+// One command a line, "#" starting a comment outside a quoted text:
+//   move X Y, click X Y, rclick X Y, dblclick X Y, down X Y, up X Y
+//   drag X1 Y1 X2 Y2   press, four moves, release: six passes
+//   wheel N            N notches, positive away from the player
+//   key NAME           a letter, a digit, Enter, Escape, Tab, Backspace,
+//                      Delete, Home, End, Left, Right, Up, Down, Space, F1-F12
+//   text "..."         each character typed; \" and \\ inside the quotes
+//   wait N             N passes with no input
+//   screenshot FILE    the last drawn frame as PNG, FILE from the working
+//                      directory
+//   quit               closes the window, ending every run loop
+// "down" and "up" press and release the left button; moves made while a
+// button is held carry its key flag, as a player's drag does.
+class Input_Script {
+ public:
+  enum class Command : uint8_t {
+    Move,
+    Click,
+    Right_Click,
+    Double_Click,
+    Down,
+    Up,
+    Drag,
+    Wheel,
+    Key,
+    Text,
+    Wait,
+    Screenshot,
+    Quit,
+  };
+
+  struct Line {
+    Command command = Command::Wait;
+    // 1 for the file's first line.
+    uint32_t number = 0;
+    // Pixels of the window's drawing area; for drag, x and y are the start.
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t toX = 0;
+    int32_t toY = 0;
+    // Notches of wheel, passes of wait.
+    int32_t count = 0;
+    // Win32 virtual-key code of key.
+    uint32_t key = 0;
+    // Code points of text.
+    std::u32string text;
+    // The file of screenshot.
+    std::string file;
+  };
+
+  enum class Parsed : uint8_t { Command, Nothing, Bad };
+
+  // Cursor positions are signed 16-bit, as in a mouse message.
+  static constexpr int32_t COORDINATE_MIN = -32768;
+  static constexpr int32_t COORDINATE_MAX = 32767;
+  static constexpr int32_t WHEEL_NOTCHES_MAX = 100;
+  // A day of frames at 60 a second.
+  static constexpr int32_t WAIT_PASSES_MAX = 5184000;
+  static constexpr size_t LINE_LENGTH_MAX = 4096;
+  static constexpr size_t FILE_SIZE_MAX = 16u << 20;
+
+  // Reads one line (without its line feed). Nothing for a blank or comment
+  // line; Bad with why set for anything that is not a command.
+  static Parsed Parse_Line(std::string_view text, Line &out, std::string &why);
+
+  // Reads a whole script. False, with Error() naming the line, on the first
+  // bad line; nothing is kept then.
+  bool Parse(std::string_view text);
+  bool Load(const std::string &path);
+
+  // Where the played input goes: the game window's queue, and the frame a
+  // screenshot takes (false when it cannot be read).
+  using Message_Poster = std::function<void(const platform::Window_Message &)>;
+  using Frame_Reader = std::function<bool(Bitmap &)>;
+
+  enum class Pass : uint8_t {
+    Playing,
+    // No line is left; later passes post nothing.
+    Ended,
+    // The quit line was played.
+    Quit,
+    // A line could not be played; Error() names it. Later passes post nothing.
+    Failed,
+  };
+
+  // Plays the current line's share of one pass.
+  Pass Play_Pass(const Message_Poster &post, const Frame_Reader &readFrame);
+
+  const std::string &Error() const { return error; }
+  const std::vector<Line> &Lines() const { return lines; }
+
+ private:
+  // The passes a line takes.
+  static uint32_t Pass_Count(const Line &line);
+  bool Take_Screenshot(const Line &line, const Frame_Reader &readFrame);
+
+  std::vector<Line> lines;
+  size_t next = 0;
+  // Passes already spent on the current line.
+  uint32_t step = 0;
+  // Mouse key flags of the buttons the script holds down.
+  uint32_t heldButtons = 0;
+  bool failed = false;
+  std::string error;
+};

@@ -1,0 +1,338 @@
+#include "PelmWindows/Input_Script.h"
+
+#include "v/Structures/Bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Code = platform::Window_Message_Code;
+using Command = Input_Script::Command;
+
+TEST(Input_Script, ReadsEveryCommand) {
+  const struct {
+    const char *text;
+    Command command;
+    int32_t x, y, toX, toY, count;
+    uint32_t key;
+  } cases[] = {
+      {"move 10 20", Command::Move, 10, 20, 0, 0, 0, 0},
+      {"  click\t-32768 32767  ", Command::Click, -32768, 32767, 0, 0, 0, 0},
+      {"rclick 1 2 # context menu", Command::Right_Click, 1, 2, 0, 0, 0, 0},
+      {"dblclick 3 4\r", Command::Double_Click, 3, 4, 0, 0, 0, 0},
+      {"down 5 6", Command::Down, 5, 6, 0, 0, 0, 0},
+      {"up 7 8", Command::Up, 7, 8, 0, 0, 0, 0},
+      {"drag 100 60 180 100", Command::Drag, 100, 60, 180, 100, 0, 0},
+      {"wheel -100", Command::Wheel, 0, 0, 0, 0, -100, 0},
+      {"wheel 100", Command::Wheel, 0, 0, 0, 0, 100, 0},
+      {"wait 1", Command::Wait, 0, 0, 0, 0, 1, 0},
+      {"wait 5184000", Command::Wait, 0, 0, 0, 0, 5184000, 0},
+      {"key a", Command::Key, 0, 0, 0, 0, 0, 'A'},
+      {"key Z", Command::Key, 0, 0, 0, 0, 0, 'Z'},
+      {"key 7", Command::Key, 0, 0, 0, 0, 0, '7'},
+      {"key Enter", Command::Key, 0, 0, 0, 0, 0, 0x0D},
+      {"key escape", Command::Key, 0, 0, 0, 0, 0, 0x1B},
+      {"key Tab", Command::Key, 0, 0, 0, 0, 0, 0x09},
+      {"key Backspace", Command::Key, 0, 0, 0, 0, 0, 0x08},
+      {"key Delete", Command::Key, 0, 0, 0, 0, 0, 0x2E},
+      {"key Home", Command::Key, 0, 0, 0, 0, 0, 0x24},
+      {"key End", Command::Key, 0, 0, 0, 0, 0, 0x23},
+      {"key Left", Command::Key, 0, 0, 0, 0, 0, 0x25},
+      {"key Up", Command::Key, 0, 0, 0, 0, 0, 0x26},
+      {"key Right", Command::Key, 0, 0, 0, 0, 0, 0x27},
+      {"key Down", Command::Key, 0, 0, 0, 0, 0, 0x28},
+      {"key Space", Command::Key, 0, 0, 0, 0, 0, 0x20},
+      {"key F1", Command::Key, 0, 0, 0, 0, 0, 0x70},
+      {"key f12", Command::Key, 0, 0, 0, 0, 0, 0x7B},
+      {"quit", Command::Quit, 0, 0, 0, 0, 0, 0},
+  };
+  for (const auto &c : cases) {
+    Input_Script::Line line;
+    std::string why;
+    ASSERT_EQ(Input_Script::Parse_Line(c.text, line, why), Input_Script::Parsed::Command) << c.text << ": " << why;
+    EXPECT_EQ(line.command, c.command) << c.text;
+    EXPECT_EQ(line.x, c.x) << c.text;
+    EXPECT_EQ(line.y, c.y) << c.text;
+    EXPECT_EQ(line.toX, c.toX) << c.text;
+    EXPECT_EQ(line.toY, c.toY) << c.text;
+    EXPECT_EQ(line.count, c.count) << c.text;
+    EXPECT_EQ(line.key, c.key) << c.text;
+  }
+}
+
+TEST(Input_Script, ReadsQuotedTextsAndFileNames) {
+  const struct {
+    const char *text;
+    std::u32string typed;
+    std::string file;
+  } cases[] = {
+      {R"(text "Hello, world")", U"Hello, world", ""},
+      {R"(text "a # b" # typed with its hash)", U"a # b", ""},
+      {R"(text  "say \"hi\" \\ ok")", U"say \"hi\" \\ ok", ""},
+      {"text \"Gr\xC3\xBC\xC3\x9F\xE2\x82\xAC\"", U"Gr\u00fc\u00df\u20ac", ""},
+      {"screenshot shots/first frame.png  # kept", U"", "shots/first frame.png"},
+  };
+  for (const auto &c : cases) {
+    Input_Script::Line line;
+    std::string why;
+    ASSERT_EQ(Input_Script::Parse_Line(c.text, line, why), Input_Script::Parsed::Command) << c.text << ": " << why;
+    EXPECT_EQ(line.text, c.typed) << c.text;
+    EXPECT_EQ(line.file, c.file) << c.text;
+  }
+}
+
+TEST(Input_Script, BlankAndCommentLinesAreNoCommand) {
+  for (const char *text : {"", "   \t", "# a comment", "   # indented", "\r"}) {
+    Input_Script::Line line;
+    std::string why;
+    EXPECT_EQ(Input_Script::Parse_Line(text, line, why), Input_Script::Parsed::Nothing) << '"' << text << '"';
+  }
+}
+
+TEST(Input_Script, RefusesBadLinesSayingWhy) {
+  const struct {
+    std::string text;
+    const char *why;
+  } cases[] = {
+      {"jump 1 2", "unknown command 'jump'"},
+      {"Move 1 2", "unknown command 'Move'"},
+      {"move 1", "'move' takes 2 numbers"},
+      {"move 1 2 3", "'move' takes 2 numbers"},
+      {"move 1 y", "'y' is not a whole number from -32768 to 32767"},
+      {"move 1.5 2", "'1.5' is not a whole number from -32768 to 32767"},
+      {"click 32768 0", "'32768' is not a whole number from -32768 to 32767"},
+      {"click -32769 0", "'-32769' is not a whole number from -32768 to 32767"},
+      {"drag 1 2 3", "'drag' takes 4 numbers"},
+      {"wheel 101", "'101' is not a whole number from -100 to 100"},
+      {"wheel -101", "'-101' is not a whole number from -100 to 100"},
+      {"wait 0", "'0' is not a whole number from 1 to 5184000"},
+      {"wait 5184001", "'5184001' is not a whole number from 1 to 5184000"},
+      {"wait 99999999999", "'99999999999' is not a whole number from 1 to 5184000"},
+      {"key", "'key' takes one key name"},
+      {"key A B", "'key' takes one key name"},
+      {"key F13", "unknown key 'F13'"},
+      {"key F0", "unknown key 'F0'"},
+      {"key F01", "unknown key 'F01'"},
+      {"key Return", "unknown key 'Return'"},
+      {"key !", "unknown key '!'"},
+      {"text hello", "'text' takes a text in double quotes"},
+      {"text \"open", "the text has no closing quote"},
+      {"text \"a\\\"", "the text has no closing quote"},
+      {"text \"a\\n\"", "only \\\" and \\\\ may follow a backslash in a text"},
+      {"text \"a\\", "only \\\" and \\\\ may follow a backslash in a text"},
+      {"text \"a\" b", "something follows the text's closing quote"},
+      {"text \"\"", "the text is empty"},
+      {"screenshot", "'screenshot' takes a file name"},
+      {"screenshot # none", "'screenshot' takes a file name"},
+      {"quit now", "'quit' takes 0 numbers"},
+      {"click 1 2#3", nullptr},
+      {"move 1 2 " + std::string(4096 - 9, ' '), nullptr},
+      {"move 1 2 " + std::string(4096 - 8, ' '), "line longer than 4096 characters"},
+  };
+  for (const auto &c : cases) {
+    Input_Script::Line line;
+    std::string why;
+    const Input_Script::Parsed parsed = Input_Script::Parse_Line(c.text, line, why);
+    if (c.why == nullptr) {
+      EXPECT_EQ(parsed, Input_Script::Parsed::Command) << c.text.size() << ": " << why;
+      continue;
+    }
+    EXPECT_EQ(parsed, Input_Script::Parsed::Bad) << c.text;
+    EXPECT_EQ(why, c.why) << c.text;
+  }
+}
+
+TEST(Input_Script, NamesTheFirstBadLineAndKeepsNothing) {
+  Input_Script script;
+  ASSERT_TRUE(script.Parse("# demo\nmove 1 2\n\nclick 3 4\n"));
+  ASSERT_EQ(script.Lines().size(), 2u);
+  EXPECT_EQ(script.Lines()[0].number, 2u);
+  EXPECT_EQ(script.Lines()[1].number, 4u);
+
+  EXPECT_FALSE(script.Parse("move 1 2\r\n# fine\r\nclick 3\r\nbogus\r\n"));
+  EXPECT_EQ(script.Error(), "line 3: 'click' takes 2 numbers");
+  EXPECT_EQ(script.Lines().size(), 2u);
+}
+
+TEST(Input_Script, LoadNamesTheFile) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "input_script_load";
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "bad.txt").string();
+  std::ofstream(path) << "wait 2\nkey Hyper\n";
+  Input_Script script;
+  EXPECT_FALSE(script.Load(path));
+  EXPECT_EQ(script.Error(), path + ": line 2: unknown key 'Hyper'");
+  EXPECT_FALSE(script.Load((folder / "missing.txt").string()));
+  EXPECT_EQ(script.Error(), "\"" + (folder / "missing.txt").string() + "\" cannot be read");
+  std::filesystem::remove_all(folder);
+}
+
+// What one pass posted, in order.
+struct Recorder {
+  std::vector<platform::Window_Message> messages;
+  Input_Script::Message_Poster Poster() {
+    return [this](const platform::Window_Message &message) { messages.push_back(message); };
+  }
+};
+
+struct Expected {
+  Code code;
+  int32_t x, y;
+  uint32_t button, flags;
+};
+
+void Expect_Messages(const std::vector<platform::Window_Message> &messages, const std::vector<Expected> &expected,
+                     const char *what) {
+  ASSERT_EQ(messages.size(), expected.size()) << what;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(messages[i].code, expected[i].code) << what << " #" << i;
+    EXPECT_EQ(messages[i].x, expected[i].x) << what << " #" << i;
+    EXPECT_EQ(messages[i].y, expected[i].y) << what << " #" << i;
+    EXPECT_EQ(messages[i].button, expected[i].button) << what << " #" << i;
+    EXPECT_EQ(messages[i].keyFlags, expected[i].flags) << what << " #" << i;
+  }
+}
+
+TEST(Input_Script, ClicksMoveFirstAndCarryTheButtonsKeyFlag) {
+  const struct {
+    const char *line;
+    std::vector<Expected> expected;
+  } cases[] = {
+      {"move 5 6", {{Code::Mouse_Move, 5, 6, 0, 0}}},
+      {"click 5 6", {{Code::Mouse_Move, 5, 6, 0, 0}, {Code::Mouse_Button_Down, 5, 6, 1, 1},
+                     {Code::Mouse_Button_Up, 5, 6, 1, 0}}},
+      {"rclick 5 6", {{Code::Mouse_Move, 5, 6, 0, 0}, {Code::Mouse_Button_Down, 5, 6, 3, 2},
+                      {Code::Mouse_Button_Up, 5, 6, 3, 0}}},
+      {"dblclick 5 6", {{Code::Mouse_Move, 5, 6, 0, 0}, {Code::Mouse_Button_Down, 5, 6, 1, 1},
+                        {Code::Mouse_Button_Up, 5, 6, 1, 0}, {Code::Mouse_Double_Click, 5, 6, 1, 1},
+                        {Code::Mouse_Button_Up, 5, 6, 1, 0}}},
+  };
+  for (const auto &c : cases) {
+    Input_Script script;
+    ASSERT_TRUE(script.Parse(c.line));
+    Recorder recorder;
+    EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Playing);
+    Expect_Messages(recorder.messages, c.expected, c.line);
+    EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Ended);
+  }
+}
+
+TEST(Input_Script, MovesWhileAButtonIsDownCarryItsFlag) {
+  Input_Script script;
+  ASSERT_TRUE(script.Parse("down 10 10\nmove 20 10\nrclick 30 10\nup 40 10\nmove 50 10\n"));
+  Recorder recorder;
+  for (int i = 0; i < 5; ++i) {
+    script.Play_Pass(recorder.Poster(), {});
+  }
+  Expect_Messages(recorder.messages,
+                  {{Code::Mouse_Move, 10, 10, 0, 0},
+                   {Code::Mouse_Button_Down, 10, 10, 1, 1},
+                   {Code::Mouse_Move, 20, 10, 0, 1},
+                   {Code::Mouse_Move, 30, 10, 0, 1},
+                   {Code::Mouse_Button_Down, 30, 10, 3, 3},
+                   {Code::Mouse_Button_Up, 30, 10, 3, 1},
+                   {Code::Mouse_Move, 40, 10, 0, 1},
+                   {Code::Mouse_Button_Up, 40, 10, 1, 0},
+                   {Code::Mouse_Move, 50, 10, 0, 0}},
+                  "held left button");
+}
+
+TEST(Input_Script, DragsOverSixPassesAndLandsExactly) {
+  Input_Script script;
+  ASSERT_TRUE(script.Parse("drag 100 60 181 99\nquit\n"));
+  std::vector<std::vector<platform::Window_Message>> passes;
+  for (int i = 0; i < 6; ++i) {
+    Recorder recorder;
+    EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Playing) << i;
+    passes.push_back(recorder.messages);
+  }
+  Expect_Messages(passes[0], {{Code::Mouse_Move, 100, 60, 0, 0}, {Code::Mouse_Button_Down, 100, 60, 1, 1}}, "press");
+  Expect_Messages(passes[1], {{Code::Mouse_Move, 120, 69, 0, 1}}, "move 1");
+  Expect_Messages(passes[2], {{Code::Mouse_Move, 140, 79, 0, 1}}, "move 2");
+  Expect_Messages(passes[3], {{Code::Mouse_Move, 160, 89, 0, 1}}, "move 3");
+  Expect_Messages(passes[4], {{Code::Mouse_Move, 181, 99, 0, 1}}, "move 4");
+  Expect_Messages(passes[5], {{Code::Mouse_Button_Up, 181, 99, 1, 0}}, "release");
+  Recorder last;
+  EXPECT_EQ(script.Play_Pass(last.Poster(), {}), Input_Script::Pass::Quit);
+  ASSERT_EQ(last.messages.size(), 1u);
+  EXPECT_EQ(last.messages[0].code, Code::Close);
+}
+
+TEST(Input_Script, TypesKeysTextAndWheelNotches) {
+  Input_Script script;
+  ASSERT_TRUE(script.Parse("key Enter\ntext \"a\xE2\x82\xAC\"\ndown 1 1\nwheel -2\nwait 3\nmove 1 1\n"));
+  Recorder recorder;
+  script.Play_Pass(recorder.Poster(), {});
+  ASSERT_EQ(recorder.messages.size(), 2u);
+  EXPECT_EQ(recorder.messages[0].code, Code::Key_Down);
+  EXPECT_EQ(recorder.messages[0].key, 0x0Du);
+  EXPECT_EQ(recorder.messages[0].repeat, 1u);
+  EXPECT_EQ(recorder.messages[1].code, Code::Key_Up);
+  EXPECT_EQ(recorder.messages[1].key, 0x0Du);
+
+  recorder.messages.clear();
+  script.Play_Pass(recorder.Poster(), {});
+  ASSERT_EQ(recorder.messages.size(), 2u);
+  EXPECT_EQ(recorder.messages[0].code, Code::Char);
+  EXPECT_EQ(recorder.messages[0].character, uint32_t{'a'});
+  EXPECT_EQ(recorder.messages[1].character, 0x20ACu);
+
+  // Two notches towards the player, turned with the left button held.
+  script.Play_Pass(recorder.Poster(), {});
+  recorder.messages.clear();
+  script.Play_Pass(recorder.Poster(), {});
+  ASSERT_EQ(recorder.messages.size(), 2u);
+  for (const platform::Window_Message &message : recorder.messages) {
+    EXPECT_EQ(message.code, Code::Mouse_Wheel);
+    EXPECT_EQ(message.wheelDelta, -120);
+    EXPECT_EQ(message.keyFlags, 1u);
+  }
+
+  // The wait takes three passes of its own, then the move comes.
+  recorder.messages.clear();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Playing);
+  }
+  EXPECT_TRUE(recorder.messages.empty());
+  script.Play_Pass(recorder.Poster(), {});
+  EXPECT_EQ(recorder.messages.size(), 1u);
+}
+
+TEST(Input_Script, ScreenshotWritesTheFrameOrFailsNamingItsLine) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "input_script_shot";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string good = (folder / "frame.png").string();
+  const std::string bad = (folder / "no such folder" / "frame.png").string();
+  Input_Script script;
+  ASSERT_TRUE(script.Parse("screenshot " + good + "\n# then\nscreenshot " + bad + "\nquit\n"));
+  int reads = 0;
+  const Input_Script::Frame_Reader reader = [&reads](Bitmap &frame) {
+    ++reads;
+    return frame.Allocate(4, 2, Pixel_format::Colour_32(true));
+  };
+  Recorder recorder;
+  EXPECT_EQ(script.Play_Pass(recorder.Poster(), reader), Input_Script::Pass::Playing);
+  EXPECT_TRUE(std::filesystem::exists(good));
+  EXPECT_EQ(script.Play_Pass(recorder.Poster(), reader), Input_Script::Pass::Failed);
+  EXPECT_EQ(script.Error(), "line 3: \"" + bad + "\" could not be written");
+  // A failed script plays nothing more, not even its quit.
+  EXPECT_EQ(script.Play_Pass(recorder.Poster(), reader), Input_Script::Pass::Failed);
+  EXPECT_TRUE(recorder.messages.empty());
+  EXPECT_EQ(reads, 2);
+
+  Input_Script blind;
+  ASSERT_TRUE(blind.Parse("wait 1\nscreenshot " + good + "\n"));
+  blind.Play_Pass(recorder.Poster(), {});
+  EXPECT_EQ(blind.Play_Pass(recorder.Poster(), [](Bitmap &) { return false; }), Input_Script::Pass::Failed);
+  EXPECT_EQ(blind.Error(), "line 2: no frame to write to \"" + good + "\"");
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace

@@ -207,9 +207,9 @@ void CPwApplication::Loop(const bool runIdle) {
   running = true;
 }
 
-void CPwApplication::RunModal(CPwWidget *const widget, const bool runIdle) {
+bool CPwApplication::RunModal(CPwWidget *const widget, const bool runIdle) {
   if (widget == nullptr) {
-    return;
+    return false;
   }
   widget->Observe(this);
   const bool added = widget->GetParent() == nullptr;
@@ -224,7 +224,7 @@ void CPwApplication::RunModal(CPwWidget *const widget, const bool runIdle) {
   Loop(runIdle);
   modalFrames.pop_back();
   if (frame.destroyed) {
-    return;
+    return false;
   }
   modalList.remove(widget);
   if (added) {
@@ -232,6 +232,7 @@ void CPwApplication::RunModal(CPwWidget *const widget, const bool runIdle) {
   }
   widget->Show(false);
   widget->Unobserve(this);
+  return true;
 }
 
 void CPwApplication::Pump_Messages() {
@@ -240,6 +241,9 @@ void CPwApplication::Pump_Messages() {
   }
   platform::Window_Message message;
   while (messageWindow->Poll_Message(message)) {
+    if (renderer != nullptr) {
+      renderer->Handle_Window_Message(message);
+    }
     Dispatch_Window_Message(message);
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PelmWindows/CPwRenderer.h"
 #include "PelmWindows/CPwWindow.h"
 #include "PelmWindows/PwMessageBox.h"
 
@@ -9,8 +10,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "PelmWindows/CPwRenderer.h"
 
 class CPwCaret;
 class CPwFocus;
@@ -90,8 +89,9 @@ class CPwApplication : public CPwWindow {
   // The main loop, until the program quits.
   void Run(bool runIdle);
   // The loop for one modal widget, until EndModal, its destruction or
-  // removal, or quit.
-  void RunModal(CPwWidget *widget, bool runIdle);
+  // removal, or quit. False when the widget was destroyed meanwhile: it
+  // must not be touched again.
+  bool RunModal(CPwWidget *widget, bool runIdle);
   // Ends the innermost loop after its current pass.
   void EndModal() { running = false; }
   // Ends every loop.
@@ -131,7 +131,9 @@ class CPwApplication : public CPwWindow {
   void Set_Message_Box_Font(const std::string &fontName) { messageBoxFont = fontName; }
 
   // The modal box of the toolkit: 1 OK, 4 Cancel, 2 Yes, 3 No (also when
-  // it was closed another way).
+  // it was closed another way). Without a display and without scripted
+  // input (an input hook) nobody could answer: the box is logged and
+  // answered as the native box does headless.
   int32_t MessageBox(const std::wstring &title, const std::wstring &text, int32_t type, bool runIdle);
 
   // Render callbacks of the two views.

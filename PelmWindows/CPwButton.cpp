@@ -44,12 +44,13 @@ void CPwButton::OnLButtonDown(int32_t, int32_t, const uint32_t keyFlags) {
   }
 }
 
+// The click is reported last: its command may destroy the button.
 void CPwButton::OnLButtonUp(int32_t, int32_t, uint32_t) {
+  leftDownHere = false;
   if (IsEnabled()) {
     pressed = false;
     Report_Click();
   }
-  leftDownHere = false;
 }
 
 void CPwButton::OnRButtonDown(int32_t, int32_t, const uint32_t keyFlags) {

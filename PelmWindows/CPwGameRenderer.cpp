@@ -46,3 +46,7 @@ std::unique_ptr<CPwRenderer::View> CPwGameRenderer::Create_View(const Draw_conte
                                                                  void *const argument, const bool overlay) {
   return std::make_unique<CPwOverlayView>(facade, callback, argument, overlay);
 }
+
+void CPwGameRenderer::Handle_Window_Message(const platform::Window_Message &message) {
+  facade.Handle_Window_Message(message);
+}

@@ -27,6 +27,7 @@ class CPwGameRenderer : public CPwRenderer {
   void Free_Sprite(Sprite *&sprite) override;
   Font_reference *Load_Font(const std::string &fontName) override;
   std::unique_ptr<View> Create_View(Draw_context::Callback callback, void *argument, bool overlay) override;
+  void Handle_Window_Message(const platform::Window_Message &message) override;
 
  private:
   Game_interface &facade;

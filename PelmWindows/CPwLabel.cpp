@@ -2,10 +2,9 @@
 
 #include "PelmWindows/CPwSkin.h"
 
-CPwLabel::CPwLabel() {
-  SetNoFocus(true);
-  SetColour(0xFFFFFFFF, false);
-}
+// The colour stays the widget's default white, which the game skin
+// replaces with its gold text colour.
+CPwLabel::CPwLabel() { SetNoFocus(true); }
 
 bool CPwLabel::IsKindOf(const uint32_t idLow, const uint32_t idHigh) const {
   return (idLow == ID_LOW && idHigh == ID_HIGH) || CPwWidget::IsKindOf(idLow, idHigh);

@@ -18,8 +18,9 @@ struct Font_reference;
 // Rows of text in columns, with optional column headers, a vertical scroll
 // bar, one selected row (or several in multi-select mode), a highlighted
 // row under the cursor whose text is the tooltip, and a pointer of the
-// owner's per row. Every change of the selection by the player, and
-// SetSelection and DeleteAllRows, report event 2002 with the list as sender.
+// owner's per row. Clicks on the rows, the navigation keys, SetSelection and
+// DeleteAllRows report event 2002 with the list as sender; a typed letter
+// selects without a report.
 //
 // Rows are measured in lines of the list's font (its own, else the
 // application's): without a font, or with a font of no height, the list
@@ -97,6 +98,8 @@ class CPwListBox : public CPwWidget, public CPwCommandHandler {
   // selected.
   void Sort();
   void ShowHeaders(bool on);
+  // Holds until the next draw, which shows the bar exactly while the rows
+  // do not fit.
   void ShowScrollBar(bool on);
   // The bar's width in pixels from the list's right edge.
   void SetScrollBarWidth(int32_t pixels);

@@ -19,11 +19,12 @@ void CPwPushButton::OnLButtonDown(int32_t, int32_t, uint32_t) {
   Set_Left_Down_Here(true);
 }
 
+// The click is reported last: its command may destroy the button.
 void CPwPushButton::OnLButtonUp(int32_t, int32_t, uint32_t) {
+  Set_Left_Down_Here(false);
   if (IsEnabled()) {
     Report_Click();
   }
-  Set_Left_Down_Here(false);
 }
 
 void CPwPushButton::OnRButtonUp(int32_t, int32_t, uint32_t) {

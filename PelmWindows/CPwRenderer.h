@@ -9,6 +9,10 @@
 struct Font_reference;
 struct Sprite;
 
+namespace platform {
+struct Window_Message;
+}
+
 // What the toolkit asks of the engine facade: the screen size, one frame
 // per loop pass, the cursor, sprites, fonts and the views its drawing runs
 // in. The game's is CPwGameRenderer over Game_interface; tests fake it.
@@ -41,4 +45,7 @@ class CPwRenderer {
   // overlay: drawn after every other view and before the cursor; else an
   // ordinary view. The view is enabled at once.
   virtual std::unique_ptr<View> Create_View(Draw_context::Callback callback, void *argument, bool overlay) = 0;
+  // Each message the loops pump reaches the engine first (window size,
+  // activation) and the widgets after.
+  virtual void Handle_Window_Message(const platform::Window_Message &) {}
 };

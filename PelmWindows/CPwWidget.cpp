@@ -133,6 +133,9 @@ bool CPwWidget::Accepts(const int32_t kind) const { return kind != KIND_TAKE_FOC
 void CPwWidget::OnCreate() {}
 
 void CPwWidget::OnDestroy() {
+  if (!CPwApplication::Exists()) {
+    return;
+  }
   CPwApplication &application = CPwApplication::Instance();
   if (&application != this && application.GetFocus() == this) {
     application.SetFocus(nullptr);

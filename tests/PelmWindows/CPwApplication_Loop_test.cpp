@@ -60,7 +60,7 @@ TEST_F(Application_Loop, AWidgetDestroyedDuringItsLoopEndsItAndIsNotTouchedAgain
       lone->Destroy();
     }
   };
-  application->RunModal(lone, false);
+  EXPECT_FALSE(application->RunModal(lone, false));
   EXPECT_EQ(renderer.frames, 2u);
   EXPECT_TRUE(application->GetModalList().empty());
   EXPECT_TRUE(application->GetClientWindow()->GetChildren().empty());
@@ -96,6 +96,56 @@ TEST_F(Application_Loop, TheInputHookRunsAtTheStartOfEveryPassMainOrModal) {
   // Main pass 1, modal pass 2, the modal pass that ends, main pass 3, and
   // the pass that sees quit.
   EXPECT_EQ(hookSawFrames, (std::vector<uint32_t>{0, 1, 2, 2, 3}));
+}
+
+}  // namespace
+
+namespace {
+
+using Application_Pump = Application_Test;
+
+platform::Window_Message Mouse(platform::Window_Message_Code code, int32_t x, int32_t y, uint32_t flags) {
+  platform::Window_Message message;
+  message.code = code;
+  message.button = platform::MOUSE_BUTTON_LEFT;
+  message.x = x;
+  message.y = y;
+  message.keyFlags = flags;
+  return message;
+}
+
+TEST_F(Application_Pump, EachPassHandlesEveryWaitingMessageAtItsOwnCursorPositionBeforeItsFrame) {
+  // A window that never opened still carries posted messages.
+  platform::Window window("pump", 0, 0, false);
+  renderer.window = &window;
+  application->SetMessageWindow(&window);
+  CPwWindow *const dragged = Make<CPwWindow>(40, 40, 440, 340);
+  dragged->SetTitleBar(false);
+
+  using Code = platform::Window_Message_Code;
+  std::vector<uint32_t> framesAtHook;
+  application->SetInputHook([&] {
+    framesAtHook.push_back(renderer.frames);
+    if (renderer.frames == 0) {
+      window.Post_Message(Mouse(Code::Mouse_Move, 100, 100, 0));
+    } else if (renderer.frames == 1) {
+      // A drag in one pass: press, moves with the button held, release.
+      window.Post_Message(Mouse(Code::Mouse_Button_Down, 100, 100, platform::KEY_FLAG_LEFT_BUTTON));
+      window.Post_Message(Mouse(Code::Mouse_Move, 140, 120, platform::KEY_FLAG_LEFT_BUTTON));
+      window.Post_Message(Mouse(Code::Mouse_Move, 180, 140, platform::KEY_FLAG_LEFT_BUTTON));
+      window.Post_Message(Mouse(Code::Mouse_Button_Up, 180, 140, 0));
+    } else {
+      platform::Window_Message close;
+      close.code = Code::Close;
+      window.Post_Message(close);
+    }
+  });
+  application->Run(true);
+  EXPECT_EQ(framesAtHook, (std::vector<uint32_t>{0, 1, 2}));
+  EXPECT_FLOAT_EQ(dragged->GetScreenLeft(), 120.0f);
+  EXPECT_FLOAT_EQ(dragged->GetScreenTop(), 80.0f);
+  EXPECT_EQ(renderer.engineMessages.size(), 6u);
+  EXPECT_TRUE(application->IsQuitting());
 }
 
 }  // namespace

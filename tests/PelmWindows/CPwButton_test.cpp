@@ -282,4 +282,28 @@ TEST_F(Button_Test, EachKindIsDrawnByItsOwnSkinOperation) {
   EXPECT_EQ(radio->GetInnerButton().GetSkin(), &skin);
 }
 
+// A dialog ended from its own button: the command destroys the button
+// that reports the click.
+class Self_Destroying_Owner {
+ public:
+  int32_t On_Click(CPwWidget *sender) {
+    sender->Destroy();
+    ++clicks;
+    return 1;
+  }
+  TPwCommand<Self_Destroying_Owner> command{this, &Self_Destroying_Owner::On_Click, this};
+  int32_t clicks = 0;
+};
+
+TEST_F(Button_Test, AButtonDestroyedByItsOwnClickIsNotTouchedAfterwards) {
+  Self_Destroying_Owner owner;
+  for (const bool push : {false, true}) {
+    CPwButton *const button = push ? static_cast<CPwButton *>(new CPwPushButton) : new CPwButton;
+    button->AddCommand(PW_EVENT_CLICK, &owner.command);
+    button->OnLButtonDown(5, 5, LEFT);
+    button->OnLButtonUp(5, 5, 0);
+  }
+  EXPECT_EQ(owner.clicks, 2);
+}
+
 }  // namespace

@@ -1,6 +1,11 @@
 #include "List_Fixture.h"
 #include "PelmWindows/CPwListBackground.h"
+#include "PelmWindows/CPwListColumn.h"
+#include "PelmWindows/CPwButton.h"
 #include "PelmWindows/CPwScrollBar.h"
+#include "PelmWindows/CPwScrollBarBackground.h"
+#include "PelmWindows/CPwScrollBarButton.h"
+#include "platform/Tick_Count.h"
 
 #include <string>
 
@@ -230,6 +235,67 @@ TEST_F(List_Box, CellsOutsideTheListAreIgnoredAndNarrowTextsAreCut) {
   EXPECT_EQ(259u, list->GetItemText(1, 0)->size());
   EXPECT_EQ(2, list->AddRowNarrow((longest + "overflow").c_str(), nullptr));
   EXPECT_EQ(std::wstring(259, L'n'), *list->GetItemText(2, 0));
+}
+
+TEST_F(List_Box, ThePlayerSelectsWithTheMouseAndThenTheKeysThroughTheApplication) {
+  Fill(20);
+  Draw();
+  Test_Renderer().cursorX = 200.0f;
+  Test_Renderer().cursorY = static_cast<float>(Row_Y(1));
+  application.OnMessage(CPwApplication::WM_LBUTTONDOWN, CPwWidget::KEY_FLAG_LEFT, 0);
+  application.OnMessage(CPwApplication::WM_LBUTTONUP, 0, 0);
+  EXPECT_EQ(1, list->GetSelection());
+  EXPECT_EQ(list, application.GetFocus());
+  application.OnMessage(CPwApplication::WM_KEYDOWN, DOWN, 1);
+  EXPECT_EQ(2, list->GetSelection());
+  application.OnMessage(CPwApplication::WM_MOUSEWHEEL, static_cast<uint32_t>(-120) << 16, 0);
+  EXPECT_EQ(3, list->GetTopRow());
+  EXPECT_EQ(4, list->GetHoverRow()) << "the row under the cursor after scrolling";
+}
+
+TEST_F(List_Box, HeadersTakeTheTopOfTheListSideBySide) {
+  list->AddColumn(L"Size", 0.25f);
+  list->ShowHeaders(true);
+  float l = 0.0f, t = 0.0f, r = 0.0f, b = 0.0f;
+  list->GetBackground()->GetScreenRect(l, t, r, b);
+  EXPECT_FLOAT_EQ(117.0f, t);
+  const std::vector<CPwListColumn *> &columns = list->GetColumns();
+  ASSERT_EQ(2u, columns.size());
+  columns[1]->GetScreenRect(l, t, r, b);
+  EXPECT_FLOAT_EQ(100.0f + 300.0f, l) << "the second column starts after the first's whole width";
+  columns[0]->GetScreenRect(l, t, r, b);
+  EXPECT_FLOAT_EQ(100.0f, l);
+  EXPECT_FLOAT_EQ(400.0f, r);
+  EXPECT_FLOAT_EQ(117.0f, b);
+  EXPECT_TRUE(columns[0]->IsVisible());
+  EXPECT_FALSE(columns[0]->Accepts(CPwWidget::KIND_TAKE_FOCUS));
+  EXPECT_FALSE(columns[0]->Accepts(CPwWidget::KIND_MOUSE_MOVE));
+  EXPECT_TRUE(columns[0]->Accepts(CPwWidget::KIND_LEFT_DOWN));
+  list->ShowHeaders(false);
+  list->GetBackground()->GetScreenRect(l, t, r, b);
+  EXPECT_FLOAT_EQ(100.0f, t);
+  EXPECT_FALSE(columns[0]->IsVisible());
+}
+
+uint32_t listClock = 0;
+uint32_t List_Clock() { return listClock; }
+
+TEST_F(List_Box, ItsScrollBarScrollsTheRowsAndStopsAtTheLastPage) {
+  const platform::Tick_Source previous = platform::Set_Tick_Source(List_Clock);
+  Fill(20);
+  Draw();
+  CPwButton *const down = list->GetScrollBar()->GetForwardButton();
+  down->OnLButtonDown(395, 210, CPwWidget::KEY_FLAG_LEFT);
+  for (listClock = 100; listClock <= 2000; listClock += 100) {
+    Draw();
+  }
+  EXPECT_EQ(14, list->GetTopRow());
+  EXPECT_EQ(14, list->GetScrollBar()->GetPos()) << "the bar stops where the list cannot scroll";
+  down->OnLButtonUp(395, 210, 0);
+  list->GetScrollBar()->GetTrack()->OnLButtonUp(395, 120, 0);
+  EXPECT_EQ(list->GetScrollBar()->GetPos(), list->GetTopRow()) << "a jump scrolls the list step by step";
+  EXPECT_LT(list->GetTopRow(), 14);
+  platform::Set_Tick_Source(previous);
 }
 
 TEST(List_Box_Without_Columns, RefusesRows) {

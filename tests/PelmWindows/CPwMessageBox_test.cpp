@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -32,7 +33,7 @@ TEST(CPwMessageBox, WrapsAtSpacesAndPutsAnEmptyLineAboveAnOverlongWord) {
 
 // Runs a box of the type on the process's application and presses the
 // button (1 or 2; 0: the box is ended from elsewhere) on its first frame,
-// with the mouse as the player would.
+// with the mouse as the player would; -1: the box is destroyed.
 int32_t Answer(const int32_t type, const int32_t button) {
   CPwApplication &application = Test_Application();
   Fake_Renderer &renderer = Test_Renderer();
@@ -40,6 +41,10 @@ int32_t Answer(const int32_t type, const int32_t button) {
     auto *const box = static_cast<CPwMessageBox *>(application.GetModalList().front());
     if (button == 0) {
       application.EndModal();
+      return;
+    }
+    if (button < 0) {
+      box->Destroy();
       return;
     }
     float l = 0.0f;
@@ -52,7 +57,10 @@ int32_t Answer(const int32_t type, const int32_t button) {
     application.OnMessage(CPwApplication::WM_LBUTTONDOWN, 1, 0);
     application.OnMessage(CPwApplication::WM_LBUTTONUP, 0, 0);
   };
+  // Scripted input: the box runs even without a display.
+  application.SetInputHook([] {});
   const int32_t result = PwMessageBox(L"Title", L"Text", type, false);
+  application.SetInputHook(nullptr);
   renderer.onFrame = nullptr;
   return result;
 }
@@ -63,8 +71,19 @@ TEST(CPwMessageBox, AnswersOkCancelYesAndNo) {
   EXPECT_EQ(Answer(PW_MESSAGE_BOX_YES_NO, 1), PW_ANSWER_YES);
   EXPECT_EQ(Answer(PW_MESSAGE_BOX_YES_NO, 2), PW_ANSWER_NO);
   EXPECT_EQ(Answer(PW_MESSAGE_BOX_OK_CANCEL, 0), PW_ANSWER_NO);
+  EXPECT_EQ(Answer(PW_MESSAGE_BOX_OK, -1), PW_ANSWER_NO);
   EXPECT_TRUE(Test_Application().GetModalList().empty());
   EXPECT_TRUE(Test_Application().GetClientWindow()->GetChildren().empty());
+}
+
+TEST(CPwMessageBox, WithoutADisplayOrScriptedInputIsLoggedAndAnsweredByDefault) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  CPwApplication &application = Test_Application();
+  Test_Renderer().onFrame = [](uint32_t) { FAIL() << "the box ran a loop"; };
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(application.MessageBox(L"Save", L"Overwrite?", PW_MESSAGE_BOX_YES_NO, true), PW_ANSWER_YES);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "[Save] Overwrite?\n");
+  Test_Renderer().onFrame = nullptr;
 }
 
 TEST(CPwMessageBox, IsCentredWithOneCentredButtonOrTwoButtons24PixelsApart) {

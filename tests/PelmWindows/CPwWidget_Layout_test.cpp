@@ -1,6 +1,7 @@
 #include "Fake_Renderer.h"
 #include "PelmWindows/CPwApplication.h"
 #include "PelmWindows/CPwWidget.h"
+#include "v/Structures/Draw_context.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,30 @@ TEST_F(Widget_Layout, DestroyingAParentLeavesItsChildrenAliveAndParentless) {
   // The child still works, and its own destruction touches nothing gone.
   root->AddChild(child);
   EXPECT_EQ(child->GetParent(), root);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CPwWidget, FitTextToWidthLeavesAFittingTextAndBoundsALongOne) {
+  Test_Application();
+  CPwWidget *const widget = new CPwWidget;
+  // Without a font every text measures 0 wide and fits.
+  Draw_context context(nullptr, nullptr);
+  std::wstring text = L"fits";
+  EXPECT_FALSE(widget->FitTextToWidth(text, 10.0f, context));
+  EXPECT_EQ(text, L"fits");
+  const struct {
+    size_t length;
+    bool cut;
+  } cases[] = {{1023, false}, {1024, true}};
+  for (const auto &c : cases) {
+    std::wstring longText(c.length, L'x');
+    EXPECT_EQ(widget->FitTextToWidth(longText, 10.0f, context), c.cut) << c.length;
+    EXPECT_EQ(longText.size(), 1023u);
+  }
+  widget->Destroy();
 }
 
 }  // namespace

@@ -1,0 +1,128 @@
+# Runs "qvtool uidemo" headless in a fresh folder, driven by an input script
+# for the case given as CASE, and checks the pictures and what it printed:
+#   frame     no script: the skins' opaque colours in the last frame
+#   tooltip   the cursor resting on "Ask" shows its tooltip
+#   yes, no   "Ask" opens the 400 x 190 box centred on the screen; its
+#             buttons answer 2 and 3
+#   drag      the title bar dragged by (80, 40) moves the window by that
+#   bad       a bad script line ends the run naming the line
+#   cmake -DQVTOOL=... -DWORK=... -DCASE=... -P Uidemo_Test.cmake
+
+include(${CMAKE_CURRENT_LIST_DIR}/Png_Pixel.cmake)
+
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+set(GOLD b3a75b)
+set(DEFAULT_FACE d4d0c8)
+set(EDIT_FACE a5a5a5)
+set(BAR 00be00)
+set(BAR_BACKGROUND 008200)
+set(TOOLTIP 000080)
+set(PANEL 00002e)
+
+# Runs the demo with the script's lines (none: no script); sets status,
+# output and errors.
+function(run_uidemo)
+  set(script_option "")
+  if(ARGN)
+    string(REPLACE ";" "\n" lines "${ARGN}")
+    file(WRITE ${WORK}/script.txt "${lines}\n")
+    set(script_option --script script.txt)
+  endif()
+  execute_process(COMMAND ${QVTOOL} uidemo ${script_option} --png last.png
+                  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  set(status "${status}" PARENT_SCOPE)
+  set(output "${output}" PARENT_SCOPE)
+  set(errors "${errors}" PARENT_SCOPE)
+endfunction()
+
+function(expect_success)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "uidemo ${CASE}: status ${status}: ${output}${errors}")
+  endif()
+  png_size(${WORK}/last.png width height)
+  if(NOT width EQUAL 800 OR NOT height EQUAL 600)
+    message(FATAL_ERROR "uidemo ${CASE}: last.png is ${width} x ${height}, not 800 x 600")
+  endif()
+endfunction()
+
+# The "Demo" window's top and left gold border lines, from its top-left
+# corner (x, y), clear of the corner ornaments.
+function(expect_demo_window_at file x y)
+  math(EXPR middle_x "${x} + 200")
+  math(EXPR middle_y "${y} + 150")
+  expect_pixel(${file} ${middle_x} ${y} ${GOLD} "top border of the game-skin window")
+  expect_pixel(${file} ${x} ${middle_y} ${GOLD} "left border of the game-skin window")
+endfunction()
+
+# The message box's panel just inside each edge of (200, 205)-(600, 395),
+# clear of its border lines, and none just outside (where the screen's
+# background or the windows' faces show).
+function(expect_centred_box file)
+  foreach(point "205;380" "595;380" "300;209" "300;391")
+    list(GET point 0 x)
+    list(GET point 1 y)
+    expect_pixel(${file} ${x} ${y} ${PANEL} "inside the message box")
+  endforeach()
+  foreach(point "195;380" "605;380" "300;201" "300;399")
+    list(GET point 0 x)
+    list(GET point 1 y)
+    expect_not_pixel(${file} ${x} ${y} ${PANEL} "outside the message box")
+  endforeach()
+endfunction()
+
+if(CASE STREQUAL "frame")
+  run_uidemo()
+  expect_success()
+  expect_demo_window_at(${WORK}/last.png 40 40)
+  expect_pixel(${WORK}/last.png 750 200 ${DEFAULT_FACE} "face of the default-skin window")
+  expect_pixel(${WORK}/last.png 735 91 ${EDIT_FACE} "edit box")
+  expect_pixel(${WORK}/last.png 100 120 ${BAR} "the progress bar's filled half")
+  expect_pixel(${WORK}/last.png 380 120 ${BAR_BACKGROUND} "the progress bar's empty half")
+  count_row_pixels(${WORK}/last.png 302 150 250 ${TOOLTIP} tooltip)
+  if(NOT tooltip EQUAL 0)
+    message(FATAL_ERROR "uidemo frame: a tooltip shows with the cursor away")
+  endif()
+elseif(CASE STREQUAL "tooltip")
+  run_uidemo("# rest on Ask" "move 130 300" "wait 3" "screenshot hover.png" "quit")
+  expect_success()
+  # The game skin puts the tooltip 30 pixels right of where the cursor
+  # entered, its text's top at the cursor image's foot.
+  count_row_pixels(${WORK}/hover.png 302 150 250 ${TOOLTIP} tooltip)
+  if(tooltip LESS 20)
+    message(FATAL_ERROR "uidemo tooltip: ${tooltip} tooltip pixels on row 302: ${output}${errors}")
+  endif()
+elseif(CASE STREQUAL "yes" OR CASE STREQUAL "no")
+  if(CASE STREQUAL "yes")
+    set(button 313)
+    set(answer 2)
+  else()
+    set(button 487)
+    set(answer 3)
+  endif()
+  run_uidemo("click 130 300" "wait 2" "screenshot box.png" "click ${button} 350" "wait 2" "screenshot after.png"
+             "quit")
+  expect_success()
+  if(NOT output STREQUAL "message box result: ${answer}\n")
+    message(FATAL_ERROR "uidemo ${CASE}: printed \"${output}\", not the answer ${answer}: ${errors}")
+  endif()
+  expect_centred_box(${WORK}/box.png)
+  expect_not_pixel(${WORK}/after.png 205 300 ${PANEL} "the box after its answer")
+elseif(CASE STREQUAL "drag")
+  run_uidemo("drag 100 50 180 90" "wait 2" "quit")
+  expect_success()
+  expect_demo_window_at(${WORK}/last.png 120 80)
+  expect_not_pixel(${WORK}/last.png 240 40 ${GOLD} "the window's old top border")
+  expect_not_pixel(${WORK}/last.png 40 190 ${GOLD} "the window's old left border")
+elseif(CASE STREQUAL "bad")
+  run_uidemo("wait 1" "# fine so far" "click 10" "quit")
+  if(status EQUAL 0 OR NOT errors MATCHES "script.txt: line 3: 'click' takes 2 numbers")
+    message(FATAL_ERROR "uidemo bad: status ${status}: ${errors}")
+  endif()
+  if(EXISTS ${WORK}/last.png)
+    message(FATAL_ERROR "uidemo bad: a picture was written")
+  endif()
+else()
+  message(FATAL_ERROR "unknown case ${CASE}")
+endif()

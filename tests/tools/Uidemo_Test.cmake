@@ -5,7 +5,8 @@
 #   yes, no   "Ask" opens the 400 x 190 box centred on the screen; its
 #             buttons answer 2 and 3
 #   drag      the title bar dragged by (80, 40) moves the window by that
-#   bad       a bad script line ends the run naming the line
+#   bad       a bad script line, or one that cannot be played, ends the run
+#             naming the line
 #   cmake -DQVTOOL=... -DWORK=... -DCASE=... -P Uidemo_Test.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/Png_Pixel.cmake)
@@ -122,6 +123,11 @@ elseif(CASE STREQUAL "bad")
   endif()
   if(EXISTS ${WORK}/last.png)
     message(FATAL_ERROR "uidemo bad: a picture was written")
+  endif()
+  # A line that cannot be played ends the run when its turn comes.
+  run_uidemo("wait 1" "screenshot no-such-folder/shot.png" "quit")
+  if(status EQUAL 0 OR NOT errors MATCHES "line 2: \"no-such-folder/shot.png\" could not be written")
+    message(FATAL_ERROR "uidemo bad: an unwritable screenshot gave status ${status}: ${errors}")
   endif()
 else()
   message(FATAL_ERROR "unknown case ${CASE}")

@@ -167,6 +167,7 @@ class CPwApplication : public CPwWindow {
 
  private:
   void Loop(bool runIdle);
+  void Render_Frame();
   void Pump_Messages();
   void Forget_Modal(CPwWidget *widget);
   void Forget_Hovered();

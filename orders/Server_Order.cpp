@@ -122,6 +122,11 @@ bool Server_Order::Create_Tasks(const Order_Parameters &parameters) {
   return true;
 }
 
+void Server_Order::Add_Task(std::unique_ptr<Server_Task> task) {
+  tasks.push_back(std::move(task));
+  ++nextTaskId;
+}
+
 void Server_Order::Add_Default_Move_Task(const float x, const float z) {
   auto task = std::make_unique<Server_Move_Task>(Default_Move_Task(), nextTaskId++);
   task->Add_Point({x, z});

@@ -36,6 +36,8 @@ class Server_Order : public Order {
   // The tasks for the parameters: a move order gets one default move task
   // to the destination when one is given. False when none could be made.
   bool Create_Tasks(const Order_Parameters &parameters);
+  // Appends a task made elsewhere; it takes the order's next task id.
+  void Add_Task(std::unique_ptr<Server_Task> task);
   // One more task of the game set's default move task, to the point.
   void Add_Default_Move_Task(float x, float z);
   // A cyclic order ends when its task list next runs out.

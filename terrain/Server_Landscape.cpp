@@ -7,6 +7,7 @@
 #include "core/Text_File_Writer.h"
 #include "gameset/Landscape_Blueprint.h"
 #include "gameset/Terrain_Blueprint.h"
+#include "objects/Server_Positional.h"
 #include "terrain/Landscape.h"
 #include "terrain/Map_Box_Log.h"
 #include "terrain/pm_scenario.h"
@@ -234,6 +235,29 @@ void Server_Landscape::Set_Pathfinding_State(const std::span<const Tile_Coordina
     tile->pathfindingState = state;
     if (state == Landscape_Tile::BLOCKED || state == Landscape_Tile::CANNOT_BE_CONSTRUCTED_UPON) {
       changedTiles.push_back(tile);
+    }
+  }
+}
+
+void Server_Landscape::Resettle_Occupants(const std::span<const Tile_Coordinate> tiles) {
+  if (ground == nullptr) {
+    return;
+  }
+  for (const Tile_Coordinate &coordinate : tiles) {
+    const Landscape_Tile *const tile = Get_Tile(coordinate.x, coordinate.z);
+    if (tile == nullptr || tile->overrideTerrain != nullptr) {
+      continue;
+    }
+    // A copy: setting a position may move the object to another tile.
+    const std::list<Network_Aware_Object *> occupants = tile->Occupants();
+    for (Network_Aware_Object *const occupant : occupants) {
+      void *part = nullptr;
+      if (!static_cast<Server_Side_Object *>(occupant)->Query_Interface(Server_Positional::SERVER_POSITIONAL_ID, &part)) {
+        continue;
+      }
+      Server_Positional &positional = *static_cast<Server_Positional *>(part);
+      const Vec3<float> at = positional.position;
+      positional.Set_Position(at.x, ground->Height_At(false, at.x, at.z), at.z, false);
     }
   }
 }

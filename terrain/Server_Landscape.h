@@ -99,6 +99,10 @@ class Server_Landscape : public Server_Manifestation, public Landscape_Tile_Grid
   // Stores the state on each listed tile that differs; a tile newly BLOCKED
   // or CANNOT_BE_CONSTRUCTED_UPON joins the changed-tiles list.
   void Set_Pathfinding_State(std::span<const Tile_Coordinate> tiles, int32_t state);
+  // Puts everything standing on the listed dry tiles back on the ground at
+  // its own x and z, without telling the replicas; run after the ground
+  // under a footprint was levelled.
+  void Resettle_Occupants(std::span<const Tile_Coordinate> tiles);
   // Tiles made impassable or unbuildable since the map was laid, in order,
   // for whoever keeps path-search data over the tiles.
   const std::vector<Landscape_Tile *> &Changed_Tiles() const { return changedTiles; }

@@ -3,9 +3,13 @@
 #include "core/Text_File_Writer.h"
 #include "gameset/Terrain_Blueprint.h"
 #include "terrain/Landscape.h"
+#include "objects/Server_Spatial.h"
+#include "terrain/Landscape_Placement_Services.h"
 #include "terrain/Server_Landscape.h"
+#include "tests/objects/Spatial_Test_Support.h"
 #include "tests/terrain/Map_Fixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -88,16 +92,69 @@ TEST_F(Server_Landscape_Map, A_Missing_Scenario_Fails_With_The_Loaders_Message_A
 }
 
 TEST_F(Server_Landscape_Map, The_Saved_Block_Holds_Only_Map_And_Other_Keywords_Are_Refused) {
-  ASSERT_TRUE(landscape.Load_Map("Maps\\Tiny\\Tiny.SCN")) << landscape.Map_Error();
+  const auto tables = [](Text_File_Manipulator &file) {
+    Server_Landscape::Add_Keyword_Tables(file);
+    Server_Persistent::Add_Keyword_Table(file);
+  };
+  const std::vector<int32_t> refused = spatial_test::Read_Lines(
+      "NAME \"Valley\"\nMAP \"Maps\\Tiny\\Tiny.SCN\"\nDISABLE_COUNT 2\n", tables,
+      [this](Text_File_Parser &parser) { return landscape.Read_Keyword(parser); });
+  EXPECT_EQ(refused, (std::vector<int32_t>{Server_Persistent::KEYWORD_NAME, Server_Persistent::KEYWORD_DISABLE_COUNT}));
+  EXPECT_TRUE(landscape.Map_Loaded()) << landscape.Map_Error();
+  EXPECT_EQ(landscape.Columns(), 20u);
   landscape.Set_Name("Valley");
-  {
-    Text_File_Writer writer("Landscape.txt", nullptr);
-    Server_Landscape::Add_Keyword_Tables(writer);
-    Server_Persistent::Add_Keyword_Table(writer);
-    ASSERT_TRUE(writer.OK);
-    EXPECT_TRUE(landscape.Write_Block(writer));
-  }
-  EXPECT_EQ(root.Read("saved/Landscape.txt"), "MAP \"Maps\\Tiny\\Tiny.SCN\" \n\n");
+  const std::string written =
+      spatial_test::Written_Text(tables, [this](Text_File_Writer &writer) { EXPECT_TRUE(landscape.Write_Block(writer)); });
+  EXPECT_EQ(written, "MAP \"Maps\\Tiny\\Tiny.SCN\" \n\n");
+}
+
+TEST_F(Server_Landscape_Map, Resettling_Puts_What_Stands_On_Dry_Tiles_Back_On_The_Ground) {
+  ASSERT_TRUE(landscape.Load_Map("Maps\\TINY\\TINY.scn")) << landscape.Map_Error();
+  landscape.Take_Water_Terrain_From_Lakes();
+  Server_Spatial dry(5);
+  Server_Spatial wet(6);
+  dry.Set_Position(2.0f, 30.0f, 3.0f, false);
+  wet.Set_Position(52.5f, 30.0f, 52.5f, false);
+  landscape.Get_Tile(0, 0)->Add_Occupant(&dry);
+  landscape.Get_Tile(10, 10)->Add_Occupant(&wet);
+  const std::vector<Tile_Coordinate> tiles = {{0, 0}, {10, 10}, {-1, 3}};
+  landscape.Resettle_Occupants(tiles);
+  EXPECT_EQ(dry.position, (Vec3<float>{2.0f, 10.0f, 3.0f}));
+  EXPECT_EQ(wet.position.y, 30.0f);
+}
+
+TEST_F(Server_Landscape_Map, Placement_Checks_See_The_Server_Tiles_Occupants_And_The_Grounds_Heights) {
+  ASSERT_TRUE(landscape.Load_Map("Maps/Tiny/Tiny.SCN")) << landscape.Map_Error();
+  Server_Landscape::Set_Current(&landscape);
+  Server_Spatial first(9);
+  Server_Spatial second(4);
+  second.Set_Heading(0.0f, 1.5f, false);
+  landscape.Get_Tile(1, 2)->Add_Occupant(&first);
+  landscape.Get_Tile(1, 2)->Add_Occupant(&second);
+  Landscape_Placement_Services services;
+  const std::vector<Placement_Occupant> seen = services.Get_Occupants(Placement_Check_Services::SERVER, {1, 2});
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].networkId, 9);
+  EXPECT_EQ(seen[1].networkId, 4);
+  EXPECT_EQ(seen[1].facing, 1.5f);
+  EXPECT_FALSE(seen[1].isCharacter);
+  EXPECT_EQ(seen[1].building, nullptr);
+  EXPECT_TRUE(services.Get_Occupants(Placement_Check_Services::CLIENT, {1, 2}).empty());
+  EXPECT_TRUE(services.Get_Occupants(Placement_Check_Services::SERVER, {20, 2}).empty());
+
+  // Playable tile (3, 1) rises to the ridge of grid row 4 from ground at 10.
+  const Landscape &ground = *landscape.Ground();
+  float highest = -1.0f;
+  float lowest = -1.0f;
+  services.Get_Tile_Height_Range(Placement_Check_Services::SERVER, {3, 1}, highest, lowest);
+  EXPECT_EQ(highest, std::max({ground.Corner_Height(3, 1), ground.Corner_Height(4, 1), ground.Corner_Height(3, 2),
+                               ground.Corner_Height(4, 2)}));
+  EXPECT_GT(highest, 10.0f);
+  EXPECT_EQ(lowest, 10.0f);
+  services.Get_Tile_Height_Range(Placement_Check_Services::SERVER, {-1, 1}, highest, lowest);
+  EXPECT_EQ(highest, 0.0f);
+  EXPECT_EQ(lowest, 0.0f);
+  Server_Landscape::Set_Current(nullptr);
 }
 
 TEST_F(Server_Landscape_Map, The_Creation_State_Ends_With_The_Scenario_Name) {

@@ -20,6 +20,8 @@
 #include "players/Server_Level.h"
 #include "players/Server_Object_Kinds.h"
 #include "players/Server_Player.h"
+#include "terrain/Landscape_Placement_Services.h"
+#include "terrain/Server_Landscape.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
 
@@ -58,6 +60,7 @@ struct Level_Options {
   std::string file;
   std::vector<Client_Request> requests;
   std::string saveName;
+  bool tiles = false;
 };
 
 bool Parse_Number(const std::string &text, int32_t &value) {
@@ -71,6 +74,8 @@ bool Parse_Options(const std::vector<std::string> &arguments, Level_Options &opt
     const std::string &argument = arguments[i];
     if (argument == "--save" && i + 1 < arguments.size()) {
       options.saveName = arguments[++i];
+    } else if (argument == "--tiles") {
+      options.tiles = true;
     } else if (argument == "--request" && i + 3 < arguments.size()) {
       Client_Request request;
       int32_t code = 0;
@@ -152,6 +157,27 @@ void Print_Level(Server_Level &level) {
   }
 }
 
+// One line per tile that something stands on, row by row.
+void Print_Tiles() {
+  Server_Landscape *const landscape = Server_Landscape::Current();
+  if (landscape == nullptr) {
+    return;
+  }
+  for (int32_t z = 0; z < static_cast<int32_t>(landscape->Rows()); ++z) {
+    for (int32_t x = 0; x < static_cast<int32_t>(landscape->Columns()); ++x) {
+      const Landscape_Tile &tile = *landscape->Get_Tile_Unchecked(x, z);
+      if (tile.Occupants().empty()) {
+        continue;
+      }
+      std::printf("tile %d %d:", x, z);
+      for (const Network_Aware_Object *const occupant : tile.Occupants()) {
+        std::printf(" %d", occupant->Network_Id());
+      }
+      std::printf("\n");
+    }
+  }
+}
+
 Server_Player *Find_Player(Server_Level &level, const int32_t networkId) {
   for (Server_Player *const player : level.Players()) {
     if (player->Network_Id() == networkId) {
@@ -191,7 +217,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
   Level_Options options;
   if (!Take_Data_Option(arguments, data) || !Parse_Options(data.rest, options)) {
     std::fprintf(stderr,
-                 "usage: qvtool level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--save NAME]\n");
+                 "usage: qvtool level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--tiles] [--save NAME]\n");
     return 2;
   }
   if (!Mount_Data_Option(data, "level")) {
@@ -200,7 +226,9 @@ int Run_Level(const std::vector<std::string> &arguments) {
   Game_Set_Association_Categories categories;
   Game_Set_Reaction_Services reactions;
   Game_Set_Manifestor_Services manifestors;
+  Landscape_Placement_Services placement;
   Manifestor_Services::Install(&manifestors);
+  Placement_Check_Services::Install(&placement);
   Association_Categories::Install(&categories);
   Reaction_Services::Install(&reactions);
   Install_Server_Object_Kinds();
@@ -224,6 +252,9 @@ int Run_Level(const std::vector<std::string> &arguments) {
       }
       server.Process_Transfers(true);
       server.Process_Destructions(true);
+      if (options.tiles) {
+        Print_Tiles();
+      }
       if (!options.saveName.empty() && !Level_File::Write("Save_Games\\" + options.saveName + ".sav", *level)) {
         std::fprintf(stderr, "level: could not write Save_Games\\%s.sav\n", options.saveName.c_str());
         status = 1;
@@ -231,6 +262,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
     }
     level.reset();
   }
+  Placement_Check_Services::Install(nullptr);
   Reaction_Services::Install(nullptr);
   Association_Categories::Install(nullptr);
   Manifestor_Services::Install(nullptr);
@@ -240,6 +272,6 @@ int Run_Level(const std::vector<std::string> &arguments) {
 }
 
 const Qvtool_Command_Registration registration(
-    "level", "level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--save NAME]", Run_Level);
+    "level", "level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--tiles] [--save NAME]", Run_Level);
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "players/Server_Level.h"
 #include "players/Server_Object_Kinds.h"
 #include "players/Server_Player.h"
+#include "terrain/Landscape_Placement_Services.h"
 #include "terrain/Server_Landscape.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
@@ -97,6 +98,7 @@ struct Level_Options {
   std::vector<Client_Request> requests;
   int32_t ticks = 0;
   std::string saveName;
+  bool tiles = false;
 };
 
 bool Parse_Number(const std::string &text, int32_t &value) {
@@ -114,6 +116,8 @@ bool Parse_Options(const std::vector<std::string> &arguments, Level_Options &opt
       if (!Parse_Number(arguments[++i], options.ticks) || options.ticks < 0) {
         return false;
       }
+    } else if (argument == "--tiles") {
+      options.tiles = true;
     } else if (argument == "--request" && i + 3 < arguments.size()) {
       Client_Request request;
       int32_t code = 0;
@@ -195,6 +199,27 @@ void Print_Level(Server_Level &level) {
   }
 }
 
+// One line per tile that something stands on, row by row.
+void Print_Tiles() {
+  Server_Landscape *const landscape = Server_Landscape::Current();
+  if (landscape == nullptr) {
+    return;
+  }
+  for (int32_t z = 0; z < static_cast<int32_t>(landscape->Rows()); ++z) {
+    for (int32_t x = 0; x < static_cast<int32_t>(landscape->Columns()); ++x) {
+      const Landscape_Tile &tile = *landscape->Get_Tile_Unchecked(x, z);
+      if (tile.Occupants().empty()) {
+        continue;
+      }
+      std::printf("tile %d %d:", x, z);
+      for (const Network_Aware_Object *const occupant : tile.Occupants()) {
+        std::printf(" %d", occupant->Network_Id());
+      }
+      std::printf("\n");
+    }
+  }
+}
+
 Server_Player *Find_Player(Server_Level &level, const int32_t networkId) {
   for (Server_Player *const player : level.Players()) {
     if (player->Network_Id() == networkId) {
@@ -254,7 +279,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
   Level_Options options;
   if (!Take_Data_Option(arguments, data) || !Parse_Options(data.rest, options)) {
     std::fprintf(stderr,
-                 "usage: qvtool level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--ticks N] "
+                 "usage: qvtool level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--ticks N] [--tiles] "
                  "[--save NAME]\n");
     return 2;
   }
@@ -264,7 +289,9 @@ int Run_Level(const std::vector<std::string> &arguments) {
   Game_Set_Association_Categories categories;
   Game_Set_Reaction_Services reactions;
   Game_Set_Manifestor_Services manifestors;
+  Landscape_Placement_Services placement;
   Manifestor_Services::Install(&manifestors);
+  Placement_Check_Services::Install(&placement);
   Association_Categories::Install(&categories);
   Reaction_Services::Install(&reactions);
   Install_Server_Object_Kinds();
@@ -293,6 +320,9 @@ int Run_Level(const std::vector<std::string> &arguments) {
         Run_Ticks(server, *level, options.ticks);
         world.level = nullptr;
       }
+      if (options.tiles) {
+        Print_Tiles();
+      }
       if (!options.saveName.empty() && !Level_File::Write("Save_Games\\" + options.saveName + ".sav", *level)) {
         std::fprintf(stderr, "level: could not write Save_Games\\%s.sav\n", options.saveName.c_str());
         status = 1;
@@ -300,6 +330,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
     }
     level.reset();
   }
+  Placement_Check_Services::Install(nullptr);
   Reaction_Services::Install(nullptr);
   Association_Categories::Install(nullptr);
   Manifestor_Services::Install(nullptr);
@@ -309,6 +340,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
 }
 
 const Qvtool_Command_Registration registration(
-    "level", "level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--ticks N] [--save NAME]", Run_Level);
+    "level", "level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--ticks N] [--tiles] [--save NAME]",
+    Run_Level);
 
 }  // namespace

@@ -128,6 +128,23 @@ void Server_Order_Processor::Terminate_Task(int32_t) {
 
 void Server_Order_Processor::Abort_Task(const int32_t taskCategory) { Terminate_Task(taskCategory); }
 
+void Server_Order_Processor::Cancel_Spawn_Order_By_Task_Id(const int32_t taskId) {
+  if (taskId == -1) {
+    return;
+  }
+  for (size_t i = queue.size(); i-- > 0;) {
+    const std::shared_ptr<Server_Order> order = Shared_Order_At(i);
+    if (order->Class_Type() != ORDER_CLASS_SPAWN || order->Tasks().empty()) {
+      continue;
+    }
+    const Server_Task &first = *order->Tasks().front();
+    if (first.Task_Interface() == Server_Task::TASK_SPAWN_ID && first.Id() == taskId) {
+      order->Cancel();
+      return;
+    }
+  }
+}
+
 Server_Side_Object *Server_Order_Processor::Get_Current_Task_Target() const {
   const Server_Order *const active = Active_Server_Order();
   return active != nullptr ? active->Get_Current_Task_Target() : nullptr;

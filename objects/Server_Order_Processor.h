@@ -43,6 +43,10 @@ class Server_Order_Processor : public Server_Item_Bearer, public Order_Processor
   void Terminate_Task(int32_t taskCategory) override;
   void Abort_Task(int32_t taskCategory) override;
 
+  // The player's request to cancel one queued spawn: from the back, the
+  // first spawn order whose first task is a spawn task of that id is
+  // cancelled. An id of -1 names none.
+  void Cancel_Spawn_Order_By_Task_Id(int32_t taskId);
   // The target of the active order's current task or first task; null
   // without an active order.
   Server_Side_Object *Get_Current_Task_Target() const;

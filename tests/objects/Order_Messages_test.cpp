@@ -48,6 +48,17 @@ Points Task_Points(const Server_Order &order) {
   return points;
 }
 
+// Hands each message to the object as the server does for that player.
+class Server_Requests_To : public Frame_Message_Handler {
+ public:
+  Server_Requests_To(Server_Side_Object &object, Server_Side_Object &player) : object(object), player(player) {}
+  void Read_Message(int32_t, Network_Packet &packet) override { read += object.Receive_Client_Message(packet, &player); }
+
+  Server_Side_Object &object;
+  Server_Side_Object &player;
+  int32_t read = 0;
+};
+
 class Order_Message_Test : public Order_Test {
  protected:
   void SetUp() override {
@@ -122,6 +133,14 @@ TEST_F(Order_Message_Test, TheClientMirrorsQueuedRoutesAndAppendsAMoveAheadOfThe
   const std::vector<uint8_t> &frame = toServer.frames.front();
   Received_Frame::From_Wire(frame.data(), static_cast<uint32_t>(frame.size())).Deliver(toOwned);
   EXPECT_EQ(requests, 1);
+
+  // The server carries the request out: one move along all seven points.
+  Server_Requests_To owner(owned, player);
+  Received_Frame::From_Wire(frame.data(), static_cast<uint32_t>(frame.size())).Deliver(owner);
+  ASSERT_EQ(owner.read, 1);
+  const Server_Order &move = *owned.Server_Order_At(owned.Order_Count() - 1);
+  EXPECT_EQ(move.State(), PROCESS_ACTIVE);
+  EXPECT_EQ(Task_Points(move).size(), 7u);
 }
 
 TEST_F(Order_Message_Test, AMoveRequestReplacesTheQueueAndTheClientFollows) {

@@ -28,6 +28,13 @@ class Steadfast_Task : public Server_Task {
   bool clearsFlag;
 };
 
+// The first task of a spawn order.
+class Spawn_Task : public Server_Task {
+ public:
+  explicit Spawn_Task(const uint8_t id) : Server_Task(nullptr, id) {}
+  int32_t Task_Interface() const override { return TASK_SPAWN_ID; }
+};
+
 // A formation keeps an order queue of its own.
 class Test_Formation : public Server_Order_Processor {
  public:
@@ -172,6 +179,24 @@ TEST_F(Order_Queue_Test, ASpawnOrderStartsOnlyAtTheFront) {
     }
     EXPECT_EQ(Queue(processor), (States{{1, 1}}));
   }
+}
+
+TEST_F(Order_Queue_Test, CancellingASpawnByTaskIdTakesTheLastSuchSpawnOnly) {
+  Server_Order_Processor processor(5, peasant);
+  const auto spawn = [&](const char *name, const uint8_t taskId) {
+    auto order = std::make_shared<Server_Order>(Blueprint(name), nextId++, &processor);
+    order->Add_Task(std::make_unique<Spawn_Task>(taskId));
+    processor.Queue_Order(order, 1);
+  };
+  spawn("Train", 4);
+  spawn("Train", 4);
+  spawn("Work", 4);
+  spawn("Train", 6);
+  processor.Cancel_Spawn_Order_By_Task_Id(4);
+  EXPECT_EQ(Queue(processor), (States{{0, 0}, {1, 4}, {2, 0}, {3, 0}}));
+  processor.Cancel_Spawn_Order_By_Task_Id(-1);
+  processor.Cancel_Spawn_Order_By_Task_Id(5);
+  EXPECT_EQ(Queue(processor), (States{{0, 0}, {1, 4}, {2, 0}, {3, 0}}));
 }
 
 TEST_F(Order_Queue_Test, ThePurgeThatEmptiesTheQueueMakesTheObjectIdleUnlessItsFormationHasOrders) {

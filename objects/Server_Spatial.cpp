@@ -37,7 +37,8 @@ void Server_Spatial::Write_Creation_State(Network_Packet &packet) {
 
 void Server_Spatial::Write_Full_Update(Network_Packet &packet, const uint8_t updateCode) {
   (void)updateCode;
-  Write_Creation_State(packet);
+  Write_Position(packet);
+  Write_Heading(packet);
 }
 
 void Server_Spatial::Write_Update(Network_Packet &packet, const uint8_t updateCode) {

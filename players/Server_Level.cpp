@@ -6,7 +6,7 @@
 #include "core/Text_File_Writer.h"
 #include "gameset/Landscape_Blueprint.h"
 #include "gameset/Player_Blueprint.h"
-#include "objects/Server_Order_Processor.h"
+#include "objects/Server_Unit.h"
 #include "players/Server_Player.h"
 #include "terrain/Server_Landscape.h"
 
@@ -61,7 +61,8 @@ bool Server_Level::Query_Interface(const int32_t interfaceId, void **const part)
 
 void Server_Level::Add_Save_Keyword_Tables(Text_File_Manipulator &manipulator) {
   manipulator.Add_Keyword_Table(&Level_Keywords());
-  Server_Order_Processor::Add_Keyword_Table(manipulator);
+  Server_Item_Bearer::Add_Keyword_Table(manipulator);
+  Server_Unit::Add_Keyword_Tables(manipulator);
   Server_Persistent::Add_Keyword_Table(manipulator);
   Server_Landscape::Add_Keyword_Tables(manipulator);
 }

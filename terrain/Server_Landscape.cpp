@@ -59,7 +59,7 @@ bool Server_Landscape::By_Network_Id::operator()(const Server_Side_Object *const
 }
 
 Server_Landscape::Server_Landscape(const int32_t networkId, Landscape_Blueprint *const blueprint)
-    : Server_Persistent(networkId), Server_Manifestation(networkId, blueprint), landscapeBlueprint(blueprint) {}
+    : Server_Persistent(networkId), Server_Manifestation(networkId, blueprint) {}
 
 Server_Landscape::~Server_Landscape() {
   if (current == this) {

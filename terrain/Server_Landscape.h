@@ -60,7 +60,6 @@ class Server_Landscape : public Server_Manifestation, public Landscape_Tile_Grid
   const std::string &Map_Error() const { return mapError; }
   // Null until a map was loaded.
   Landscape *Ground() const { return ground.get(); }
-  const Landscape_Blueprint *Get_Blueprint() const { return landscapeBlueprint; }
 
   // "Shallow Water", "Water" or nothing on every tile, from the ground's
   // lakes; run when the level takes the landscape on.
@@ -130,7 +129,6 @@ class Server_Landscape : public Server_Manifestation, public Landscape_Tile_Grid
   std::string scenarioName;
   std::vector<Server_Side_Object *> units;
   std::vector<Landscape_Tile *> changedTiles;
-  Landscape_Blueprint *landscapeBlueprint;
   std::unique_ptr<Landscape> ground;
   bool mapLoaded = false;
   std::string mapError;

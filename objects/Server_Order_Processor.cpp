@@ -8,6 +8,7 @@
 #include "gameset/Game_Set.h"
 #include "gameset/Order_Blueprint.h"
 #include "gameset/Order_Processor_Blueprint.h"
+#include "gameset/Task_Blueprint.h"
 #include "objects/Server_Physical_Object.h"
 #include "orders/Order_Keywords.h"
 #include "orders/Order_Parameters.h"
@@ -149,6 +150,12 @@ void Server_Order_Processor::Cancel_Spawn_Order_By_Task_Id(const int32_t taskId)
       return;
     }
   }
+}
+
+bool Server_Order_Processor::Is_Doing_Task(const int32_t taskCategory) const {
+  const Server_Order *const active = Active_Server_Order();
+  const Server_Task *const task = active != nullptr ? active->Current_Task() : nullptr;
+  return task != nullptr && task->Blueprint() != nullptr && task->Blueprint()->Get_Category() == taskCategory;
 }
 
 Server_Side_Object *Server_Order_Processor::Get_Current_Task_Target() const {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clientserver/Server_Manifestation.h"
-#include "objects/Server_Collidable.h"
+#include "orders/Server_Collidable.h"
 #include "v/Structures/Emulated_renderable.h"
 
 #include <cstdint>

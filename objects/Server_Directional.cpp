@@ -48,11 +48,6 @@ void Server_Directional::Write_Heading(Network_Packet &packet) const {
 
 void Server_Directional::Write_Creation_State(Network_Packet &packet) { Write_Heading(packet); }
 
-void Server_Directional::Write_Full_Update(Network_Packet &packet, const uint8_t updateCode) {
-  (void)updateCode;
-  Write_Heading(packet);
-}
-
 void Server_Directional::Write_Update(Network_Packet &packet, const uint8_t updateCode) {
   if (updateCode == UPDATE_HEADING) {
     Write_Heading(packet);

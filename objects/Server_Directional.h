@@ -25,7 +25,6 @@ class Server_Directional : public virtual Server_Persistent, public virtual Dire
   void Set_Heading(float newPitch, float facing, bool notify);
 
   void Write_Creation_State(Network_Packet &packet) override;
-  void Write_Full_Update(Network_Packet &packet, uint8_t updateCode);
   void Write_Update(Network_Packet &packet, uint8_t updateCode) override;
   bool Write_Block(Text_File_Writer &writer) override;
   bool Read_Keyword(Text_File_Parser &parser) override;

@@ -12,6 +12,8 @@
 #include "gameset/Game_Set.h"
 #include "gameset/Physical_Object_Blueprint.h"
 #include "gameset/Physical_Subtype_Blueprint.h"
+#include "gameset/Well_Known_Item_Ids.h"
+#include "objects/Server_Item_Bearer.h"
 #include "objects/CQuickObjectLookup.h"
 #include "terrain/Landscape.h"
 #include "terrain/Landscape_Tile.h"
@@ -47,6 +49,14 @@ int32_t Attachment_Reason() {
 uint32_t Server_Milliseconds() { return Time_Manager::Server_Clock().Current_Milliseconds(); }
 
 constexpr int32_t SERVER_MISSILE_ID = 2018;
+
+// A cycle longer than this many seconds (about 49 days) has no whole
+// millisecond count.
+constexpr float LONGEST_DURATION_SECONDS = 4294967.0f;
+
+// The floats whose truncation a 32-bit integer holds: [-2^31, 2^31).
+constexpr float LOWEST_INT32_FLOAT = -2147483648.0f;
+constexpr float FIRST_FLOAT_PAST_INT32 = 2147483648.0f;
 
 bool In_Play_Area(const Landscape &ground, const Vec3<float> &at) {
   const Landscape::Box &area = ground.Play_Area();
@@ -112,10 +122,10 @@ void Server_Physical_Object::Take_Appearance(const Appearance_Blueprint *const c
   model.scale = scale;
 }
 
-void Server_Physical_Object::Start_Animation(const uint8_t state, const bool loop) {
+void Server_Physical_Object::Start_Animation(const uint8_t state, const bool loop, const uint32_t durationMs) {
   animationState = state;
-  model.Set_Animation(appearance != nullptr ? appearance->Get_Animation_Or_Default(state) : nullptr,
-                      Server_Milliseconds());
+  model.Set_Animation_Timed(appearance != nullptr ? appearance->Get_Animation_Or_Default(state) : nullptr,
+                            Server_Milliseconds(), durationMs);
   if (!loop) {
     model.flags |= Emulated_renderable::PLAY_ONCE;
   }
@@ -124,6 +134,39 @@ void Server_Physical_Object::Start_Animation(const uint8_t state, const bool loo
 void Server_Physical_Object::Play_Animation(const uint8_t state, const bool loop) {
   Start_Animation(state, loop);
   Send_Animation(true);
+}
+
+void Server_Physical_Object::Play_Animation_For_Duration(const uint8_t state, const float seconds, const bool loop) {
+  // Written so that a time that is not a number fails as well.
+  const bool timed = seconds >= 0.001f && seconds < LONGEST_DURATION_SECONDS;
+  Start_Animation(state, loop, timed ? static_cast<uint32_t>(seconds * 1000.0f) : 0);
+  Send_Animation(true);
+}
+
+void Server_Physical_Object::Resend_Animation() const { Send_Animation(false); }
+
+void Server_Physical_Object::Reset_Animation(const bool force) {
+  if ((animationState != STATE_DEFAULT || force) && !animationPreserved) {
+    Play_Animation(STATE_DEFAULT, true);
+  }
+}
+
+void Server_Physical_Object::Copy_Appearance(const Server_Physical_Object &other) {
+  if (other.physicalBlueprint == physicalBlueprint) {
+    appearance = other.appearance;
+  } else {
+    if (physicalBlueprint == nullptr || other.appearance == nullptr) {
+      return;
+    }
+    const Physical_Subtype_Blueprint *const subtype =
+        physicalBlueprint->Find_Subtype_By_Name(other.appearance->Get_Owner().Get_Name());
+    if (subtype == nullptr) {
+      return;
+    }
+    const Appearance_Blueprint *const tagged = subtype->Find_Appearance(other.appearance->Get_Tag());
+    appearance = tagged != nullptr ? tagged : subtype->Get_Default_Appearance();
+  }
+  Play_Animation(STATE_DEFAULT, true);
 }
 
 // The replica reads a bit first: 1 for an animation started anew.
@@ -191,6 +234,17 @@ bool Server_Physical_Object::Set_Renderable(const bool renderable) {
 bool Server_Physical_Object::Set_Targetable(const bool targetable) {
   Send_Flag(MESSAGE_TARGETABLE, targetable);
   return true;
+}
+
+int32_t Server_Physical_Object::Sight_Range() {
+  void *part = nullptr;
+  const int16_t item = Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_ACTUAL_SIGHT_RANGE);
+  if (item < 0 || !Query_Interface(SERVER_ITEM_BEARER_ID, &part)) {
+    return 0;
+  }
+  const float range = static_cast<Server_Item_Bearer *>(part)->Get_Item(item);
+  // Written so that a range that is not a number gives 0 as well.
+  return range >= LOWEST_INT32_FLOAT && range < FIRST_FLOAT_PAST_INT32 ? static_cast<int32_t>(range) : 0;
 }
 
 float Server_Physical_Object::Bounding_Radius() const {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clientserver/Server_Manifestation.h"
-#include "objects/Server_Collidable.h"
+#include "orders/Server_Collidable.h"
 #include "v/Structures/Emulated_renderable.h"
 
 #include <cstdint>
@@ -69,11 +69,25 @@ class Server_Physical_Object : public virtual Server_Manifestation, public Serve
   // The appearance's animation for the state (its default one when it has
   // none), started now at normal pace; once only unless loop.
   virtual void Play_Animation(uint8_t state, bool loop);
+  // As Play_Animation, paced so that one cycle lasts the given time; a time
+  // under a millisecond, negative or not a number keeps the own pace.
+  void Play_Animation_For_Duration(uint8_t state, float seconds, bool loop);
+  // The current animation again, unchanged, for replicas that need it.
+  void Resend_Animation() const;
+  // Back to the default animation unless preserved; force plays it anew even
+  // while it plays.
+  void Reset_Animation(bool force);
+  // Looks like the other object: its very look when both share a blueprint,
+  // else the look of the same subtype and tag in this blueprint, when it
+  // has that subtype; then plays the default animation.
+  void Copy_Appearance(const Server_Physical_Object &other);
   void Switch_Appearance(int32_t appearanceTag) override;
   void Play_Animation_If_Idle(uint8_t animationTag) override;
   bool Set_Selectable(bool selectable) override;
   bool Set_Renderable(bool renderable) override;
   bool Set_Targetable(bool targetable) override;
+  // Tiles, from the item "Actual Sight Range"; 0 for an object without items.
+  virtual int32_t Sight_Range();
   virtual float Bounding_Radius() const;
 
   // --- Tiles.
@@ -129,7 +143,8 @@ class Server_Physical_Object : public virtual Server_Manifestation, public Serve
 
  private:
   void Take_Appearance(const Appearance_Blueprint *chosen);
-  void Start_Animation(uint8_t state, bool loop);
+  // durationMs 0 plays at the animation's own pace.
+  void Start_Animation(uint8_t state, bool loop, uint32_t durationMs = 0);
   void Send_Animation(bool started) const;
   void Write_Animation(Network_Packet &packet) const;
   bool Is_Kind(int32_t interfaceId);

@@ -55,12 +55,6 @@ void Server_Positional::Write_Position(Network_Packet &packet) const {
 
 void Server_Positional::Write_Creation_State(Network_Packet &packet) { Write_Position(packet); }
 
-// Whatever the code, the whole state goes.
-void Server_Positional::Write_Full_Update(Network_Packet &packet, const uint8_t updateCode) {
-  (void)updateCode;
-  Write_Position(packet);
-}
-
 void Server_Positional::Write_Update(Network_Packet &packet, const uint8_t updateCode) {
   if (updateCode == UPDATE_POSITION) {
     Write_Position(packet);

@@ -30,7 +30,6 @@ class Server_Positional : public virtual Server_Persistent, public virtual Posit
   void set_position(const Vec3<float> &newPosition, int32_t notify) override;
 
   void Write_Creation_State(Network_Packet &packet) override;
-  void Write_Full_Update(Network_Packet &packet, uint8_t updateCode);
   void Write_Update(Network_Packet &packet, uint8_t updateCode) override;
   bool Write_Block(Text_File_Writer &writer) override;
   bool Read_Keyword(Text_File_Parser &parser) override;

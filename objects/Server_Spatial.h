@@ -24,6 +24,7 @@ class Server_Spatial : public Server_Positional, public Server_Directional, publ
 
   // Position, then heading.
   void Write_Creation_State(Network_Packet &packet) override;
+  // Whatever the code, the whole state goes, as in the creation state.
   void Write_Full_Update(Network_Packet &packet, uint8_t updateCode);
   void Write_Update(Network_Packet &packet, uint8_t updateCode) override;
   // The base lines, then POSITION and ORIENTATION.

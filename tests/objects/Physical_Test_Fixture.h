@@ -89,6 +89,7 @@ struct Physical_Message {
   bool started = false;
   uint8_t state = 0;
   int32_t value = 0;
+  Emulated_renderable timing;
 };
 
 class Physical_Message_Decoder : public Frame_Message_Handler {
@@ -101,6 +102,7 @@ class Physical_Message_Decoder : public Frame_Message_Handler {
       case Server_Physical_Object::UPDATE_ANIMATION:
         message.started = packet.Read_Bit();
         packet.Read_Bytes(&message.state, 1);
+        Unpack_Animation_State(packet, message.timing);
         break;
       case Server_Physical_Object::MESSAGE_APPEARANCE_TAG:
         message.value = packet.Read_Ranged(0, Game_Set::Appearance_Tags.Count());
@@ -130,6 +132,7 @@ NAME "Physical"
 ANIMATION_TAG "Die"
 APPEARANCE_TAG "Lit"
 DECLARE_ITEM "Hit Points" CRITICAL_FOR_CLIENT
+DECLARE_ITEM "Actual Sight Range"
 
 PROP "Lamp" "Lamp\"
 	PHYSICAL_SUBTYPE "Tall" "Tall\"

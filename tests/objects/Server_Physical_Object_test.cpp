@@ -10,6 +10,7 @@
 #include "tests/objects/Physical_Test_Fixture.h"
 #include "tests/objects/Spatial_Test_Support.h"
 
+#include <cmath>
 #include <numbers>
 
 namespace {
@@ -355,6 +356,80 @@ TEST_F(Physical_Object_Test, AUnitWritesItsBodyThenItsItemsAndReadsBoth) {
   EXPECT_EQ(copy.Get_Item(Item_Declaration_Registry::Find_Item_Index("Hit Points")), 7.0f);
   EXPECT_EQ(copy.Name(), "Aldo");
   EXPECT_EQ(copy.Animation_State(), 0);
+}
+
+TEST_F(Physical_Object_Test, TimedAnimationsLastTheGivenTimeAndBadTimesKeepTheOwnPace) {
+  struct Case {
+    float seconds;
+    float speed;
+  };
+  const Case cases[] = {{0.5f, 2.0f},   {4.0f, 0.25f},  {0.0015f, 1000.0f}, {0.0005f, 1.0f},
+                        {0.0f, 1.0f},   {-2.0f, 1.0f},  {std::nanf(""), 1.0f}, {1.0e10f, 1.0f}};
+  for (const Case &c : cases) {
+    const auto lamp = New_Prop("Lamp");
+    lamp->Play_Animation_For_Duration(2, c.seconds, false);
+    EXPECT_EQ(lamp->Animation_State(), 2);
+    EXPECT_FLOAT_EQ(lamp->Model().speed, c.speed) << c.seconds;
+    EXPECT_NE(lamp->Model().flags & Emulated_renderable::PLAY_ONCE, 0u);
+  }
+}
+
+TEST_F(Physical_Object_Test, ResettingAndResendingTellTheReplicaWhatPlays) {
+  const auto lamp = New_Prop("Lamp");
+  Network_Packet creation(Network_Packet::MESSAGE_CAPACITY);
+  lamp->Write_Creation_State(creation);
+  lamp->Reset_Animation(false);
+  EXPECT_TRUE(Sent().empty()) << "the default plays already";
+  lamp->Reset_Animation(true);
+  lamp->Play_Animation(2, false);
+  lamp->Set_Animation_Preserved(true);
+  lamp->Reset_Animation(true);
+  EXPECT_EQ(lamp->Animation_State(), 2) << "preserved";
+  lamp->Set_Animation_Preserved(false);
+  lamp->Resend_Animation();
+  lamp->Reset_Animation(false);
+  const std::vector<Physical_Message> sent = Sent();
+  ASSERT_EQ(sent.size(), 4u);
+  const std::pair<bool, uint8_t> expected[] = {{true, 0}, {true, 2}, {false, 2}, {true, 0}};
+  for (size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_EQ(sent[i].code, Server_Physical_Object::UPDATE_ANIMATION);
+    EXPECT_EQ(std::make_pair(sent[i].started, sent[i].state), expected[i]) << i;
+  }
+}
+
+TEST_F(Physical_Object_Test, CopiedAppearancesTakeTheSameSubtypeAndTagOrNothing) {
+  const auto lit = New_Prop("Lamp", 1);
+  lit->Switch_Appearance(1);
+  const auto lamp = New_Prop("Lamp", 2);
+  lamp->Play_Animation(2, false);
+  lamp->Copy_Appearance(*lit);
+  EXPECT_EQ(lamp->Appearance(), lit->Appearance());
+  EXPECT_EQ(lamp->Animation_State(), 0);
+  EXPECT_EQ(lamp->Model().flags & Emulated_renderable::PLAY_ONCE, 0u);
+  const auto rock = New_Prop("Rock", 3);
+  lamp->Play_Animation(2, false);
+  lamp->Copy_Appearance(*rock);
+  EXPECT_EQ(lamp->Appearance(), lit->Appearance()) << "the lamp has no subtype \"Default\"";
+  EXPECT_EQ(lamp->Animation_State(), 2);
+  rock->Copy_Appearance(*lamp);
+  EXPECT_EQ(rock->Appearance()->Get_Owner().Get_Name(), "Default") << "the rock has no subtype \"Tall\"";
+}
+
+TEST_F(Physical_Object_Test, TheSightRangeIsTheWholeTilesOfTheItemAndNoneWithoutItems) {
+  Server_Character peasant(1, Character_Blueprint::Registry.Find_By_Name("Peasant"));
+  const int16_t item = Item_Declaration_Registry::Find_Item_Index("Actual Sight Range");
+  struct Case {
+    float value;
+    int32_t tiles;
+  };
+  const Case cases[] = {{0.0f, 0},       {7.9f, 7},        {-2.5f, -2}, {2147483520.0f, 2147483520},
+                        {3.0e9f, 0},     {-3.0e9f, 0},     {std::nanf(""), 0}};
+  for (const Case &c : cases) {
+    peasant.Set_Item(item, c.value);
+    EXPECT_EQ(peasant.Sight_Range(), c.tiles) << c.value;
+  }
+  Server_Prop rock(2, Prop("Rock"));
+  EXPECT_EQ(rock.Sight_Range(), 0);
 }
 
 }  // namespace

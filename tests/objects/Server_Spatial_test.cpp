@@ -3,7 +3,7 @@
 #include "clientserver/Received_Frame.h"
 #include "clientserver/Server.h"
 #include "objects/CQuickObjectLookup.h"
-#include "objects/Server_Collidable.h"
+#include "orders/Server_Collidable.h"
 #include "objects/Server_Spatial.h"
 #include "tests/clientserver/Test_Worlds.h"
 #include "tests/objects/Object_Test_Fixture.h"

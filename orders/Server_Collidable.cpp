@@ -1,4 +1,4 @@
-#include "objects/Server_Collidable.h"
+#include "orders/Server_Collidable.h"
 
 #include "clientserver/Time_Manager.h"
 #include "core/Text_File_Parser.h"

@@ -1,6 +1,6 @@
 # Runs the Tiny level headless for 25 ticks, lists what stands on each tile
-# and saves: every character and prop must be listed on the tile of its
-# saved position and on no other. Loading that save and saving it again
+# and saves: the queued move has started, and every character and prop is
+# listed on the tile of its saved position and on no other. Loading that save and saving it again
 # must give the same LEVEL block, and a third save the same bytes as the
 # second.
 #   cmake -DQVTOOL=... -DDATA=... -P Tiny_Level_Test.cmake
@@ -18,6 +18,11 @@ function(run_level output_variable)
 endfunction()
 
 run_level(listing "Save_Games\\tiny.lvl" --ticks 25 --tiles --save tiny1)
+
+file(READ ${saves}/tiny1.sav saved)
+if(NOT saved MATCHES "ORDER \"Command Move\" \n +PROCESS_STATE 1 \n")
+  message(FATAL_ERROR "the queued move did not start in the ticks:\n${saved}")
+endif()
 
 # The playable tile of a saved coordinate: floor(v / 5) for v >= 0.
 function(tile_of value result)

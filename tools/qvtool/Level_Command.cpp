@@ -254,10 +254,11 @@ void Deliver(Server &server, Server_Level &level, const Client_Request &request)
               refused ? "refused" : "carried out");
 }
 
-// The level starts and the server runs that many ticks of its clock, in
-// steps short enough that each tick comes 0.2 s after the one before.
+// The level starts and the server runs that many ticks of its clock. The
+// clock moves in its shortest steps, so that each tick comes as soon after
+// 0.2 s as the clock can tell.
 void Run_Ticks(Server &server, Server_Level &level, const int32_t count) {
-  constexpr uint32_t STEP_MS = 10;
+  constexpr uint32_t STEP_MS = Time_Manager::SHORTEST_STEP_MS;
   Time_Manager &clock = Time_Manager::Server_Clock();
   Stepped_Tick_Source source;
   clock.Reset();

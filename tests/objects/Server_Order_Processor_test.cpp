@@ -329,4 +329,21 @@ TEST_F(Order_Queue_Test, ASavedQueueReadsBackBusyWithItsOrdersAndRoutes) {
   EXPECT_EQ(Saved(loaded), text);
 }
 
+TEST_F(Order_Queue_Test, ASavedOrderIsKeptOnlyWhileUnfinishedAndAnUnknownStateCountsAsFinished) {
+  const struct {
+    const char *state;
+    bool kept;
+  } cases[] = {{"0", true}, {"2", true}, {"3", false}, {"5", false}, {"6", false}, {"-1", false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.state);
+    Server_Order_Processor processor(5, peasant);
+    Load(std::string("ORDER_CONFIGURATION\n UNIQUE_ORDER_ID 4\n ORDER \"Work\"\n  PROCESS_STATE ") + c.state +
+             "\n  ORDER_ID 3\n  TASK \"Move\"\n   DESTINATION 1 2\n  END_TASK\n END_ORDER\n"
+             " ORDER \"Nothing Known\"\n  PROCESS_STATE 0\n END_ORDER\nEND_ORDER_CONFIGURATION\n",
+         processor);
+    EXPECT_EQ(processor.Order_Count(), c.kept ? 1 : 0);
+    EXPECT_EQ(processor.Next_Order_Id(), 4);
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/Find_In_Name_Table.h"
 #include "core/Text_File_Parser.h"
+#include "gameset/Game_Set.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 
 #include <string>
@@ -30,6 +31,10 @@ bool Order_Blueprint::Parse_Keyword(Text_File_Parser &parser) {
     Parse_Flag(parser);
     return true;
   }
+  if (parser.Get_Keyword() == GSK_IN_ORDER_CATEGORY) {
+    Parse_Category(parser);
+    return true;
+  }
   return Named_Blueprint::Parse_Keyword(parser);
 }
 
@@ -55,5 +60,19 @@ void Order_Blueprint::Parse_Flag(Text_File_Parser &parser) {
   const int32_t index = Find_In_Name_Table_No_Case(FLAG_NAMES, word.c_str());
   if (index >= 0) {
     flags |= uint32_t(1) << index;
+  }
+}
+
+// The first category line that names a category other than the first one
+// decides; a name that is no category leaves the order invalid.
+void Order_Blueprint::Parse_Category(Text_File_Parser &parser) {
+  std::string name;
+  parser.Read_Quoted_String(name, CONSUME);
+  if (category != 0) {
+    return;
+  }
+  category = Game_Set::Order_Categories.Find(name, true);
+  if (category < 0) {
+    OK = false;
   }
 }

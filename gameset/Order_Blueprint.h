@@ -36,11 +36,15 @@ class Order_Blueprint : public Named_Blueprint {
 
   explicit Order_Blueprint(Text_File_Parser &parser) : Named_Blueprint(parser) {}
 
-  // CLASS_TYPE and FLAG, then the named blueprint's keywords.
+  // CLASS_TYPE, FLAG and IN_ORDER_CATEGORY, then the named blueprint's
+  // keywords.
   bool Parse_Keyword(Text_File_Parser &parser) override;
 
   // ORDER_CLASS_NONE until a CLASS_TYPE line is read.
   Order_Class_Type Get_Class_Type() const { return classType; }
+  // The index of the IN_ORDER_CATEGORY name in the game set's order
+  // categories; 0 when none was given.
+  int32_t Get_Category() const { return category; }
   uint32_t Get_Flags() const { return flags; }
   bool Has_Flag(const uint32_t flag) const { return (flags & flag) != 0; }
   // The conditions under which an order may be given come with the
@@ -53,7 +57,9 @@ class Order_Blueprint : public Named_Blueprint {
  private:
   void Parse_Class_Type(Text_File_Parser &parser);
   void Parse_Flag(Text_File_Parser &parser);
+  void Parse_Category(Text_File_Parser &parser);
 
   Order_Class_Type classType = ORDER_CLASS_NONE;
   uint32_t flags = 0;
+  int32_t category = 0;
 };

@@ -61,6 +61,11 @@ bool Order_Processor::Has_Order_Of_Type(const Order_Blueprint *const blueprint) 
   return false;
 }
 
+bool Order_Processor::Is_Doing_Order_Category(const int32_t category) const {
+  const Order *const active = Get_Active_Order();
+  return active != nullptr && active->Blueprint() != nullptr && active->Blueprint()->Get_Category() == category;
+}
+
 int32_t Order_Processor::Index_Of(const Order *const order) const {
   for (size_t i = 0; i < queue.size(); ++i) {
     if (queue[i].get() == order) {

@@ -40,6 +40,8 @@ class Order_Processor {
   Order *Get_Front_Order() const { return queue.empty() ? nullptr : queue.front().get(); }
   Order *Find_Order_By_Id(uint8_t id) const;
   bool Has_Order_Of_Type(const Order_Blueprint *blueprint) const;
+  // Whether the active order's blueprint is in the order category.
+  bool Is_Doing_Order_Category(int32_t category) const;
   // -1 when the order is not queued.
   int32_t Index_Of(const Order *order) const;
   // Null outside the queue.

@@ -5,8 +5,11 @@
 #include "core/Keyword_Table.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
+#include "gameset/Game_Set.h"
 #include "gameset/Order_Blueprint.h"
 #include "gameset/Order_Processor_Blueprint.h"
+#include "gameset/Task_Blueprint.h"
+#include "objects/Server_Physical_Object.h"
 #include "orders/Order_Keywords.h"
 #include "orders/Order_Parameters.h"
 #include "orders/Server_Order.h"
@@ -27,6 +30,10 @@ bool Is_Mirrored(const Order_Class_Type type) {
 }
 
 bool Starts_At_Front(const Order_Class_Type type) { return type == ORDER_CLASS_SPAWN || type == ORDER_CLASS_UPGRADE; }
+
+// The animation state of the animation tag "Move"; none when the game set
+// has no such tag.
+int32_t Move_Animation_State() { return Game_Set::Animation_Tags.Find("Move", true); }
 
 }  // namespace
 
@@ -145,6 +152,12 @@ void Server_Order_Processor::Cancel_Spawn_Order_By_Task_Id(const int32_t taskId)
   }
 }
 
+bool Server_Order_Processor::Is_Doing_Task(const int32_t taskCategory) const {
+  const Server_Order *const active = Active_Server_Order();
+  const Server_Task *const task = active != nullptr ? active->Current_Task() : nullptr;
+  return task != nullptr && task->Blueprint() != nullptr && task->Blueprint()->Get_Category() == taskCategory;
+}
+
 Server_Side_Object *Server_Order_Processor::Get_Current_Task_Target() const {
   const Server_Order *const active = Active_Server_Order();
   return active != nullptr ? active->Get_Current_Task_Target() : nullptr;
@@ -180,12 +193,27 @@ bool Server_Order_Processor::Queue_Order(const std::shared_ptr<Server_Order> &or
     return false;
   }
   Send_Order_To_Client(*order, mode);
+  // A move that replaces a move goes on walking: the walk is not restarted.
+  Server_Physical_Object *body = nullptr;
+  void *part = nullptr;
+  if (order->Class_Type() == ORDER_CLASS_MOVE && mode != MODE_APPEND && mode != MODE_APPEND_AND_START &&
+      Query_Interface(SERVER_PHYSICAL_OBJECT_ID, &part)) {
+    body = static_cast<Server_Physical_Object *>(part);
+    const int32_t walking = Move_Animation_State();
+    body = walking >= 0 && body->Animation_State() == walking ? body : nullptr;
+  }
+  if (body != nullptr) {
+    body->Set_Animation_Preserved(true);
+  }
   // Spawning and upgrading start when they reach the front of the queue.
   if (!Starts_At_Front(order->Class_Type()) && (mode != MODE_APPEND || queue.size() == 1)) {
     order->Start();
   }
   if (wasIdle) {
     Set_Idle(false);
+  }
+  if (body != nullptr) {
+    body->Set_Animation_Preserved(false);
   }
   return true;
 }

@@ -52,6 +52,9 @@ class Server_Order_Processor : public Server_Item_Bearer, public Order_Processor
   Server_Side_Object *Get_Current_Task_Target() const;
   Server_Side_Object *Get_Current_Order_Target() const;
   bool Has_Single_Order() const { return queue.size() <= 1; }
+  // Whether the active order's current task's blueprint is in the task
+  // category.
+  bool Is_Doing_Task(int32_t taskCategory) const;
 
   // Makes an order of the blueprint about the target and queues it.
   Server_Order *Issue_Order_On(const Order_Blueprint *blueprint, int32_t mode, Server_Side_Object *target);

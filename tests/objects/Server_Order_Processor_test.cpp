@@ -199,6 +199,27 @@ TEST_F(Order_Queue_Test, CancellingASpawnByTaskIdTakesTheLastSuchSpawnOnly) {
   EXPECT_EQ(Queue(processor), (States{{0, 0}, {1, 4}, {2, 0}, {3, 0}}));
 }
 
+TEST_F(Order_Queue_Test, TheActiveOrderAndItsCurrentTaskTellWhatTheObjectIsDoing) {
+  const int32_t labour = Game_Set::Order_Categories.Find("Labour", true);
+  const int32_t walking = Game_Set::Task_Categories.Find("Walking", true);
+  Server_Order_Processor processor(5, peasant);
+  EXPECT_FALSE(processor.Is_Doing_Order_Category(labour));
+  EXPECT_FALSE(processor.Is_Doing_Task(walking));
+  processor.Queue_Order(Make_Order("Guard Post", processor), 0);
+  EXPECT_FALSE(processor.Is_Doing_Order_Category(labour));
+  EXPECT_TRUE(processor.Is_Doing_Task(walking));
+  // A waiting order does not count.
+  processor.Queue_Order(Make_Order("Work", processor), 1);
+  EXPECT_FALSE(processor.Is_Doing_Order_Category(labour));
+  processor.Queue_Order(Make_Order("Work", processor), 3);
+  EXPECT_TRUE(processor.Is_Doing_Order_Category(labour));
+  auto still = std::make_shared<Server_Order>(Blueprint("Work"), nextId++, &processor);
+  still->Add_Task(std::make_unique<Spawn_Task>(0));
+  processor.Queue_Order(still, 0);
+  EXPECT_TRUE(processor.Is_Doing_Order_Category(labour));
+  EXPECT_FALSE(processor.Is_Doing_Task(walking));
+}
+
 TEST_F(Order_Queue_Test, ThePurgeThatEmptiesTheQueueMakesTheObjectIdleUnlessItsFormationHasOrders) {
   Test_Formation formation(30);
   Server_Order_Processor member(5, peasant);

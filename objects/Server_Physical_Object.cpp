@@ -92,9 +92,12 @@ Server_Physical_Object::Server_Physical_Object(const int32_t networkId, Manifest
   }
 }
 
+// The tiles went with their landscape when it is no longer the current one.
 Server_Physical_Object::~Server_Physical_Object() {
-  for (Landscape_Tile *const tile : occupiedTiles) {
-    tile->Remove_Occupant(this);
+  if (Server_Landscape::Current() != nullptr) {
+    for (Landscape_Tile *const tile : occupiedTiles) {
+      tile->Remove_Occupant(this);
+    }
   }
   CQuickObjectLookup::Instance().Remove(*this);
   Set_Attachment_Parent(nullptr);

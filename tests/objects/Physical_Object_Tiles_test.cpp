@@ -139,4 +139,14 @@ TEST_F(Physical_Tiles_Test, StartingPutsTheBodyOnTheGroundItsTileAndABuildingInT
   EXPECT_EQ(tiles.Registered_Units(), std::vector<Server_Side_Object *>{&hut});
 }
 
+TEST_F(Physical_Tiles_Test, ABodyOutlivingItsLandscapeLeavesNoTileBehind) {
+  auto other = std::make_unique<Test_Server_Landscape>(SIZE, SIZE, 3);
+  Server_Landscape::Set_Current(other.get());
+  auto a = Prop_Of(red, 1, 7.0f, 7.0f);
+  ASSERT_TRUE(a->Update_Map_Cell_At(a->position));
+  other.reset();
+  EXPECT_EQ(Server_Landscape::Current(), nullptr);
+  a.reset();
+}
+
 }  // namespace

@@ -234,6 +234,9 @@ Server_Persistent *Server_Persistent::Read_Child_Block(Text_File_Parser &parser,
 bool Server_Persistent::Read_Block(Text_File_Parser &parser) {
   while (loadError.empty() && parser.Next_Keyword()) {
     if (parser.Get_Keyword() == END_OF_BLOCK) {
+      // Offered as a line no part claims, so that each part can finish what
+      // the block's lines began.
+      Read_Keyword(parser);
       parser.End_Block();
       return true;
     }

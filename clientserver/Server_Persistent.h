@@ -47,7 +47,7 @@ class Server_Persistent : public Server_Side_Object {
   // True when the keyword on the parser's line was this object's.
   virtual bool Read_Keyword(Text_File_Parser &parser);
   // Keyword lines into Read_Keyword until the end of the block the caller
-  // opened, which it closes; false when the file ends first or the load
+  // opened, which it closes after offering its END_OF_BLOCK too; false when the file ends first or the load
   // failed meanwhile.
   bool Read_Block(Text_File_Parser &parser);
   // Saved association ids into members; ids of missing objects dropped.

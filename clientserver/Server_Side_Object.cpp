@@ -28,6 +28,7 @@ enum Base_Request : uint8_t {
   REQUEST_PLACE_BY_SUPERIOR = 9,
   REQUEST_PLACE_BY_SUPERIOR_FLAGGED = 10,
   REQUEST_SET_ASSOCIATION = 42,
+  REQUEST_CANCEL_ORDER = 52,
   REQUEST_KILL = 45,
   REQUEST_LIST_REACTIONS = 68,
   REQUEST_ADD_REACTIONS = 69,
@@ -36,6 +37,7 @@ enum Base_Request : uint8_t {
   REQUEST_ITEM_LIST = 74,
   REQUEST_SET_ITEMS = 76,
   REQUEST_SET_ITEM = 92,
+  REQUEST_MOVE = 176,
   REQUEST_DIE = 219,
 };
 
@@ -156,8 +158,15 @@ bool Server_Side_Object::Skip_Request_Body(const uint8_t code, Network_Packet &p
     case REQUEST_LIST_ADDABLE_REACTIONS:
     case REQUEST_DIE:
       return true;
+    case REQUEST_CANCEL_ORDER:
+      return Skip_Bits(packet, 8);
     case REQUEST_ITEM_LIST:
       return Skip_Bits(packet, 32);
+    case REQUEST_MOVE: {
+      Skip_Bits(packet, 32);
+      const int32_t count = packet.Read_Int32();
+      return Count_Fits(packet, count, 64) && Skip_Bits(packet, uint64_t(uint32_t(count)) * 64);
+    }
     case REQUEST_SET_ITEM:
       return Skip_Bits(packet, 48);
     case REQUEST_SET_ASSOCIATION:

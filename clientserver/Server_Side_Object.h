@@ -212,6 +212,9 @@ class Server_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   void Send_Force_Play_Music(int32_t trackIndex) const;
 
  protected:
+  // For a queue read from a file: the object was busy when it was saved,
+  // so nothing is raised.
+  void Clear_Idle_Without_Events() { idle = false; }
   // The steps that every client request of the base shares.
   void Removal_Request();
   void Death_Request();

@@ -410,10 +410,8 @@ void Building_Placement_Check::Write_Message(const char *const key) const {
 }
 
 const Landscape_Tile *Building_Placement_Check::Find_Tile(const Tile_Coordinate tile) const {
-  const Landscape *const landscape = Landscape::Current();
   if (grid == nullptr || !Is_Playable(tile.x, tile.z)) {
     return nullptr;
   }
-  const int32_t edge = static_cast<int32_t>(landscape->Edge());
-  return grid->Get_Tile(int32_t{tile.x} + edge, int32_t{tile.z} + edge);
+  return grid->Get_Tile(tile.x, tile.z);
 }

@@ -25,18 +25,41 @@ enum Order_Class_Type : int32_t {
 // An order: what an object does, as a sequence of tasks.
 class Order_Blueprint : public Named_Blueprint {
  public:
+  // Behaviour flags of the FLAG lines.
+  static constexpr uint32_t CYCLE_ORDER = 1;
+  static constexpr uint32_t CANNOT_INTERRUPT_ORDER = 2;
+  static constexpr uint32_t OVERRIDE_NON_INTERRUPTIBLE_ORDERS = 4;
+  static constexpr uint32_t OFFERED_BY_BUILDINGS = 8;
+  // What the server's and the client's assessment of an order answer when
+  // the object may take it.
+  static constexpr int32_t ASSESSMENT_ACCEPTED = 3;
+
   explicit Order_Blueprint(Text_File_Parser &parser) : Named_Blueprint(parser) {}
 
-  // CLASS_TYPE, then the named blueprint's keywords.
+  // CLASS_TYPE, FLAG and IN_ORDER_CATEGORY, then the named blueprint's
+  // keywords.
   bool Parse_Keyword(Text_File_Parser &parser) override;
 
   // ORDER_CLASS_NONE until a CLASS_TYPE line is read.
   Order_Class_Type Get_Class_Type() const { return classType; }
+  // The index of the IN_ORDER_CATEGORY name in the game set's order
+  // categories; 0 when none was given.
+  int32_t Get_Category() const { return category; }
+  uint32_t Get_Flags() const { return flags; }
+  bool Has_Flag(const uint32_t flag) const { return (flags & flag) != 0; }
+  // The conditions under which an order may be given come with the
+  // behaviour blueprints; until an order has some, every object may take it.
+  int32_t Assess_Server() const { return ASSESSMENT_ACCEPTED; }
+  int32_t Assess_Client() const { return ASSESSMENT_ACCEPTED; }
 
   static inline Named_Blueprint_Mapper<Order_Blueprint> Registry;
 
  private:
   void Parse_Class_Type(Text_File_Parser &parser);
+  void Parse_Flag(Text_File_Parser &parser);
+  void Parse_Category(Text_File_Parser &parser);
 
   Order_Class_Type classType = ORDER_CLASS_NONE;
+  uint32_t flags = 0;
+  int32_t category = 0;
 };

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "objects/Server_Item_Bearer.h"
+#include "objects/Server_Unit.h"
 
 #include <cstdint>
 
-// A character on the server. For now it is what every character shares
-// with the other saved kinds: its blueprint, its base block and what it
-// tells its replica; it carries items.
-class Server_Character : public Server_Item_Bearer {
+// A character on the server: a unit that walks.
+class Server_Character : public Server_Unit {
  public:
   // The blueprint belongs to the game set; null for a child line with no
   // blueprint name whose kind has no blueprint.

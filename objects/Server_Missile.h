@@ -1,13 +1,12 @@
 #pragma once
 
 #include "objects/Server_Item_Bearer.h"
+#include "objects/Server_Physical_Object.h"
 
 #include <cstdint>
 
-// A missile on the server. For now it is what every missile shares
-// with the other saved kinds: its blueprint, its base block and what it
-// tells its replica; it carries items.
-class Server_Missile : public Server_Item_Bearer {
+// A missile on the server: a body in the world that carries items.
+class Server_Missile : public Server_Physical_Object, public Server_Item_Bearer {
  public:
   static constexpr int32_t SERVER_MISSILE_ID = 2018;
 
@@ -15,5 +14,15 @@ class Server_Missile : public Server_Item_Bearer {
   // blueprint name whose kind has no blueprint.
   Server_Missile(int32_t networkId, Manifestor_Blueprint *blueprint);
 
+  // Its own id, then the body's, then the items'.
   bool Query_Interface(int32_t interfaceId, void **part) override;
+  void Set_Blueprint(Manifestor_Blueprint *newBlueprint) override;
+  bool Release_Safe_Reference(Safe_Reference_Target *target, int32_t reason) override;
+  // The body's piece, then the items'.
+  void Write_Creation_State(Network_Packet &packet) override;
+  void Write_Update(Network_Packet &packet, uint8_t updateCode) override;
+  // The body's lines, then the items' and the base's.
+  bool Write_Block(Text_File_Writer &writer) override;
+  bool Read_Keyword(Text_File_Parser &parser) override;
+  static void Add_Keyword_Tables(Text_File_Manipulator &manipulator);
 };

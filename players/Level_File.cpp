@@ -9,6 +9,7 @@
 #include "gameset/Level_Blueprint.h"
 #include "players/Server_Level.h"
 #include "players/Server_Player.h"
+#include "terrain/Server_Landscape.h"
 
 #include <algorithm>
 #include <functional>
@@ -39,6 +40,9 @@ bool Read_Header(Save_Game_Parser &parser) {
 // Every object the level holds, holders before what they hold.
 void Visit_Objects(Server_Level &level, const std::function<void(Server_Side_Object &)> &visit) {
   visit(level);
+  if (level.Landscape() != nullptr) {
+    visit(*level.Landscape());
+  }
   for (Server_Player *const player : level.Players()) {
     visit(*player);
     for (const auto &member : player->Members()) {
@@ -117,6 +121,10 @@ std::unique_ptr<Server_Level> Level_File::Read(const std::string &fileName, Fail
   }
   if (!read) {
     failure = {fileName + " ends inside its LEVEL block", false};
+    return nullptr;
+  }
+  if (level->Landscape() != nullptr && !level->Landscape()->Map_Error().empty()) {
+    failure = {level->Landscape()->Map_Error(), false};
     return nullptr;
   }
   Finish_Load(*level);

@@ -1,14 +1,38 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 
+class Network_Aware_Object;
 class Terrain_Blueprint;
 
-// One tile of a landscape grid, as the server or the client keeps it.
+// One game tile of a landscape grid, as the server or the client keeps it:
+// the server's tiles hold server objects, the client's hold client replicas.
 struct Landscape_Tile {
-  // A new tile holds 4; 0 marks a tile that movement must not consider.
-  int32_t pathfindingState = 4;
+  // The words of a footprint's SET_PATHFINDING.
+  enum Pathfinding_State : int32_t {
+    BLOCKED = 0,
+    CANNOT_BE_CONSTRUCTED_UPON = 1,
+    BLOCKED_BY_CITY_PERIMETER = 2,
+    HAS_FORMATION = 3,
+    PASSABLE = 4,
+  };
+
+  int32_t pathfindingState = PASSABLE;
+  // The ground's terrain, set when the map is read; the game set's.
   Terrain_Blueprint *groundTerrain = nullptr;
-  // Set on the few tiles whose ground is covered by another terrain.
+  // The game set's "Water" or "Shallow Water" where a lake covers the tile,
+  // which then counts instead of the ground; null on dry tiles.
   Terrain_Blueprint *overrideTerrain = nullptr;
+
+  // Appends the object unless the tile holds it already; false then.
+  bool Add_Occupant(Network_Aware_Object *object);
+  // False when the tile did not hold the object.
+  bool Remove_Occupant(Network_Aware_Object *object);
+  bool Holds(const Network_Aware_Object *object) const;
+  // Borrowed, in order of arrival.
+  const std::list<Network_Aware_Object *> &Occupants() const { return occupants; }
+
+ private:
+  std::list<Network_Aware_Object *> occupants;
 };

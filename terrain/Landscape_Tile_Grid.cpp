@@ -2,62 +2,100 @@
 
 #include "terrain/Landscape.h"
 
-#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
 constexpr Vec3<float> UP = {0.0f, 1.0f, 0.0f};
+// A world coordinate times this is a tile coordinate.
+constexpr float TILES_PER_UNIT = 0.2f;
 
 }  // namespace
 
-Landscape_Tile_Grid::Landscape_Tile_Grid(const uint32_t gridWidth, const uint32_t gridHeight, const uint32_t gridEdge)
-    : width(gridWidth),
-      height(gridHeight),
-      edge(gridEdge),
-      tiles(size_t{gridWidth} * gridHeight),
-      steepestNormals(size_t{gridWidth} * gridHeight, UP) {}
-
-bool Landscape_Tile_Grid::Inside(const int32_t column, const int32_t row) const {
-  return column >= 0 && row >= 0 && static_cast<uint32_t>(column) < width && static_cast<uint32_t>(row) < height;
+Landscape_Tile_Grid::Landscape_Tile_Grid(const uint32_t newColumns, const uint32_t newRows) {
+  Lay_Tiles(newColumns, newRows);
 }
 
-size_t Landscape_Tile_Grid::Index_Of(const int32_t column, const int32_t row) const {
-  return static_cast<size_t>(row) * width + static_cast<size_t>(column);
+void Landscape_Tile_Grid::Lay_Tiles(const uint32_t newColumns, const uint32_t newRows) {
+  columns = newColumns;
+  rows = newRows;
+  const size_t count = size_t{newColumns} * newRows;
+  tiles.assign(count, Landscape_Tile{});
+  steepestNormals.assign(count, UP);
 }
 
-Landscape_Tile *Landscape_Tile_Grid::Get_Tile(const int32_t column, const int32_t row) {
-  return Inside(column, row) ? &tiles[Index_Of(column, row)] : nullptr;
+Landscape_Tile *Landscape_Tile_Grid::Get_Tile(const int32_t x, const int32_t z) {
+  return Inside(x, z) ? &tiles[Index_Of(x, z)] : nullptr;
 }
 
-Landscape_Tile *Landscape_Tile_Grid::Get_Tile_Unchecked(const int32_t column, const int32_t row) {
-  return &tiles[Index_Of(column, row)];
+const Landscape_Tile *Landscape_Tile_Grid::Get_Tile(const int32_t x, const int32_t z) const {
+  return Inside(x, z) ? &tiles[Index_Of(x, z)] : nullptr;
 }
 
 Landscape_Tile *Landscape_Tile_Grid::Get_Tile_At_Position(const float x, const float z) {
-  const float column = std::floor(x / Landscape::TILE_SIZE) + static_cast<float>(edge);
-  const float row = std::floor(z / Landscape::TILE_SIZE) + static_cast<float>(edge);
-  // Positions far off the grid (or not numbers) would not fit an index.
-  if (!(column >= 0.0f && row >= 0.0f && column < static_cast<float>(width) && row < static_cast<float>(height))) {
+  const float column = std::floor(x * TILES_PER_UNIT);
+  const float row = std::floor(z * TILES_PER_UNIT);
+  // Written so that positions that are not numbers fail too, before any
+  // conversion to an index.
+  if (!(column >= 0.0f && row >= 0.0f && column < static_cast<float>(columns) && row < static_cast<float>(rows))) {
     return nullptr;
   }
   return Get_Tile(static_cast<int32_t>(column), static_cast<int32_t>(row));
 }
 
-Vec3<float> Landscape_Tile_Grid::Get_Steepest_Normal(const Landscape_Tile &tile) const {
-  if (tiles.empty() || &tile < tiles.data() || &tile >= tiles.data() + tiles.size()) {
-    return UP;
+bool Landscape_Tile_Grid::Index_Of_Tile(const Landscape_Tile &tile, size_t &index) const {
+  // std::less orders any two pointers, also of different arrays.
+  const std::less<const Landscape_Tile *> before;
+  if (tiles.empty() || before(&tile, tiles.data()) || !before(&tile, tiles.data() + tiles.size())) {
+    return false;
   }
-  return steepestNormals[static_cast<size_t>(&tile - tiles.data())];
+  index = static_cast<size_t>(&tile - tiles.data());
+  return true;
 }
 
-Vec3<float> Landscape_Tile_Grid::Get_Steepest_Normal_At(const int32_t column, const int32_t row) const {
-  return Inside(column, row) ? steepestNormals[Index_Of(column, row)] : UP;
+bool Landscape_Tile_Grid::Get_Tile_Coordinates(const Landscape_Tile &tile, int32_t &x, int32_t &z) const {
+  size_t index = 0;
+  if (!Index_Of_Tile(tile, index)) {
+    return false;
+  }
+  x = static_cast<int32_t>(index % columns);
+  z = static_cast<int32_t>(index / columns);
+  return true;
 }
 
-void Landscape_Tile_Grid::Set_Steepest_Normal(const int32_t column, const int32_t row, const Vec3<float> &normal) {
-  if (Inside(column, row)) {
-    steepestNormals[Index_Of(column, row)] = normal;
+Landscape_Tile *Landscape_Tile_Grid::Neighbour_Of(const Landscape_Tile &tile, const int32_t dx, const int32_t dz) {
+  int32_t x = 0;
+  int32_t z = 0;
+  if (!Get_Tile_Coordinates(tile, x, z)) {
+    return nullptr;
+  }
+  return Get_Tile(x + dx, z + dz);
+}
+
+Vec3<float> Landscape_Tile_Grid::Get_Steepest_Normal(const Landscape_Tile &tile) const {
+  size_t index = 0;
+  return Index_Of_Tile(tile, index) ? steepestNormals[index] : UP;
+}
+
+Vec3<float> Landscape_Tile_Grid::Get_Steepest_Normal_At(const int32_t x, const int32_t z) const {
+  return Inside(x, z) ? steepestNormals[Index_Of(x, z)] : UP;
+}
+
+void Landscape_Tile_Grid::Set_Steepest_Normal(const int32_t x, const int32_t z, const Vec3<float> &normal) {
+  if (Inside(x, z)) {
+    steepestNormals[Index_Of(x, z)] = normal;
+  }
+}
+
+void Landscape_Tile_Grid::Take_Steepest_Normals(const Landscape &landscape) {
+  const uint32_t edge = landscape.Edge();
+  for (uint32_t z = 0; z < rows && z + 2 * edge < landscape.Height(); z++) {
+    for (uint32_t x = 0; x < columns && x + 2 * edge < landscape.Width(); x++) {
+      const Vec3<float> &a = landscape.Normal_A(x + edge, z + edge);
+      const Vec3<float> &b = landscape.Normal_B(x + edge, z + edge);
+      steepestNormals[Index_Of(static_cast<int32_t>(x), static_cast<int32_t>(z))] = a.y <= b.y ? a : b;
+    }
   }
 }
 
@@ -65,16 +103,4 @@ void Landscape_Tile_Grid::Set_Water_Terrains(Terrain_Blueprint *const waterTerra
                                              Terrain_Blueprint *const shallowWaterTerrain) {
   water = waterTerrain;
   shallowWater = shallowWaterTerrain;
-}
-
-void Landscape_Tile_Grid::Take_Steepest_Normals(const Landscape &landscape) {
-  const uint32_t columns = std::min(width, landscape.Width());
-  const uint32_t rows = std::min(height, landscape.Height());
-  for (uint32_t row = 0; row < rows; row++) {
-    for (uint32_t column = 0; column < columns; column++) {
-      const Vec3<float> &a = landscape.Normal_A(column, row);
-      const Vec3<float> &b = landscape.Normal_B(column, row);
-      steepestNormals[Index_Of(static_cast<int32_t>(column), static_cast<int32_t>(row))] = a.y < b.y ? a : b;
-    }
-  }
 }

@@ -10,45 +10,88 @@
 class Landscape;
 class Terrain_Blueprint;
 
-// The tiles of one side's landscape, width x height of them with an edge of
-// tiles outside the play area; world coordinates start at the play area's
-// corner. Each tile keeps the steeper of its two triangle normals.
+// The game tiles over a landscape's play area, as each side keeps them:
+// columns x rows tiles of 5 x 5 world units, row-major, tile (x, z) covering
+// world [5x, 5x + 5) x [5z, 5z + 5). Coordinates are playable tiles from 0.
+// Each tile keeps the steeper of its two triangle normals.
 class Landscape_Tile_Grid {
  public:
-  Landscape_Tile_Grid(uint32_t width, uint32_t height, uint32_t edge);
+  static constexpr float TILE_SIZE = 5.0f;
 
-  uint32_t Width() const { return width; }
-  uint32_t Height() const { return height; }
+  explicit Landscape_Tile_Grid(uint32_t columns = 0, uint32_t rows = 0);
 
-  // Null outside the grid.
-  Landscape_Tile *Get_Tile(int32_t column, int32_t row);
-  // The column and row must lie inside the grid.
-  Landscape_Tile *Get_Tile_Unchecked(int32_t column, int32_t row);
-  // The tile under a world position; null off the grid.
+  uint32_t Columns() const { return columns; }
+  uint32_t Rows() const { return rows; }
+
+  // Null without tiles or outside them; negative coordinates are outside.
+  Landscape_Tile *Get_Tile(int32_t x, int32_t z);
+  const Landscape_Tile *Get_Tile(int32_t x, int32_t z) const;
+  // The coordinates must lie inside the grid.
+  Landscape_Tile *Get_Tile_Unchecked(int32_t x, int32_t z) { return &tiles[Index_Of(x, z)]; }
+  // The tile under a world position; null off the grid and for positions
+  // that are not numbers.
   Landscape_Tile *Get_Tile_At_Position(float x, float z);
+  Landscape_Tile *Get_Tile_At_Position(const Vec3<float> &position) {
+    return Get_Tile_At_Position(position.x, position.z);
+  }
+  // False, leaving x and z alone, for a tile that is not one of this grid's.
+  bool Get_Tile_Coordinates(const Landscape_Tile &tile, int32_t &x, int32_t &z) const;
 
-  // Of the tile's two triangle normals the one with the smaller y; straight
-  // up for a tile that is not one of this grid's.
+  // Null beyond the grid's edge; the tile must be one of this grid's.
+  Landscape_Tile *Tile_Neighbour_Z_Plus(const Landscape_Tile &tile) { return Neighbour_Of(tile, 0, 1); }
+  Landscape_Tile *Tile_Neighbour_Z_Minus(const Landscape_Tile &tile) { return Neighbour_Of(tile, 0, -1); }
+  Landscape_Tile *Tile_Neighbour_X_Plus(const Landscape_Tile &tile) { return Neighbour_Of(tile, 1, 0); }
+  Landscape_Tile *Tile_Neighbour_X_Minus(const Landscape_Tile &tile) { return Neighbour_Of(tile, -1, 0); }
+  Landscape_Tile *Tile_Neighbour_X_Plus_Z_Plus(const Landscape_Tile &tile) { return Neighbour_Of(tile, 1, 1); }
+  Landscape_Tile *Tile_Neighbour_X_Plus_Z_Minus(const Landscape_Tile &tile) { return Neighbour_Of(tile, 1, -1); }
+  Landscape_Tile *Tile_Neighbour_X_Minus_Z_Minus(const Landscape_Tile &tile) { return Neighbour_Of(tile, -1, -1); }
+  Landscape_Tile *Tile_Neighbour_X_Minus_Z_Plus(const Landscape_Tile &tile) { return Neighbour_Of(tile, -1, 1); }
+
+  // Of the tile's two triangle normals the one with the smaller y, A on a
+  // tie; straight up for a tile that is not one of this grid's.
   Vec3<float> Get_Steepest_Normal(const Landscape_Tile &tile) const;
-  Vec3<float> Get_Steepest_Normal_At(int32_t column, int32_t row) const;
+  Vec3<float> Get_Steepest_Normal_At(int32_t x, int32_t z) const;
   // Set by whoever shapes the ground; ignored outside the grid.
-  void Set_Steepest_Normal(int32_t column, int32_t row, const Vec3<float> &normal);
-  // Every tile's steeper triangle normal from the landscape's ground.
+  void Set_Steepest_Normal(int32_t x, int32_t z, const Vec3<float> &normal);
+  // Every tile's steeper triangle normal from the landscape's ground, whose
+  // play area this grid covers. Run again for ground that was levelled.
   void Take_Steepest_Normals(const Landscape &landscape);
 
   // The game set's "Water" and "Shallow Water" terrains, looked up by the
   // builder of the landscape; null when the game set has none.
   void Set_Water_Terrains(Terrain_Blueprint *water, Terrain_Blueprint *shallowWater);
-  const Terrain_Blueprint *Get_Water() const { return water; }
-  const Terrain_Blueprint *Get_Shallow_Water() const { return shallowWater; }
+  Terrain_Blueprint *Get_Water() const { return water; }
+  Terrain_Blueprint *Get_Shallow_Water() const { return shallowWater; }
+
+  // Visits every occupant of the tiles in columns [x0, x1] and rows
+  // [z0, z1], row by row, each tile's in its order. The bounds must lie
+  // inside the grid.
+  template <typename Visit>
+  void For_Occupants_In(const int32_t x0, const int32_t x1, const int32_t z0, const int32_t z1, Visit &&visit) {
+    for (int32_t z = z0; z <= z1; ++z) {
+      for (int32_t x = x0; x <= x1; ++x) {
+        for (Network_Aware_Object *const occupant : Get_Tile_Unchecked(x, z)->Occupants()) {
+          visit(occupant);
+        }
+      }
+    }
+  }
+
+ protected:
+  // Replaces the tiles with columns x rows new ones.
+  void Lay_Tiles(uint32_t newColumns, uint32_t newRows);
+  bool Inside(int32_t x, int32_t z) const {
+    return static_cast<uint32_t>(x) < columns && static_cast<uint32_t>(z) < rows;
+  }
+  size_t Index_Of(int32_t x, int32_t z) const { return static_cast<size_t>(z) * columns + static_cast<size_t>(x); }
+  // False for a tile that is not one of this grid's.
+  bool Index_Of_Tile(const Landscape_Tile &tile, size_t &index) const;
 
  private:
-  bool Inside(int32_t column, int32_t row) const;
-  size_t Index_Of(int32_t column, int32_t row) const;
+  Landscape_Tile *Neighbour_Of(const Landscape_Tile &tile, int32_t dx, int32_t dz);
 
-  uint32_t width;
-  uint32_t height;
-  uint32_t edge;
+  uint32_t columns = 0;
+  uint32_t rows = 0;
   std::vector<Landscape_Tile> tiles;
   std::vector<Vec3<float>> steepestNormals;
   Terrain_Blueprint *water = nullptr;

@@ -5,6 +5,7 @@
 #include "terrain/Client_Landscape.h"
 #include "terrain/Landscape.h"
 #include "terrain/Server_Landscape.h"
+#include "tests/terrain/Test_Server_Landscape.h"
 #include "tests/gameset/Game_Set_Fixture.h"
 
 #include <cmath>
@@ -189,8 +190,8 @@ class Building_Placement_Test : public Game_Set_Test {
     Landscape::Set_Current(&landscape);
     Client_Landscape::Set_Current(&client);
     Server_Landscape::Set_Current(&server);
-    for (int32_t row = 0; row < 8; ++row) {
-      for (int32_t column = 0; column < 8; ++column) {
+    for (int32_t row = 0; row < 6; ++row) {
+      for (int32_t column = 0; column < 6; ++column) {
         client.Get_Tile(column, row)->groundTerrain = grass;
         server.Get_Tile(column, row)->groundTerrain = grass;
       }
@@ -222,14 +223,14 @@ class Building_Placement_Test : public Game_Set_Test {
     }
   }
   void Set_Pathfinding_State(const int32_t x, const int32_t z, const int32_t state) {
-    client.Get_Tile(x + 1, z + 1)->pathfindingState = state;
-    server.Get_Tile(x + 1, z + 1)->pathfindingState = state;
+    client.Get_Tile(x, z)->pathfindingState = state;
+    server.Get_Tile(x, z)->pathfindingState = state;
   }
   void Set_Terrains(const int32_t x, const int32_t z, Terrain_Blueprint *ground, Terrain_Blueprint *over) {
     for (Landscape_Tile_Grid *grid :
          {static_cast<Landscape_Tile_Grid *>(&client), static_cast<Landscape_Tile_Grid *>(&server)}) {
-      grid->Get_Tile(x + 1, z + 1)->groundTerrain = ground;
-      grid->Get_Tile(x + 1, z + 1)->overrideTerrain = over;
+      grid->Get_Tile(x, z)->groundTerrain = ground;
+      grid->Get_Tile(x, z)->overrideTerrain = over;
     }
   }
   void Candidate(const char *building, const float facing = 0.0f) { world.candidate = {Building(building), facing}; }
@@ -249,8 +250,8 @@ class Building_Placement_Test : public Game_Set_Test {
 
   Fake_Placement_World world;
   Landscape landscape;
-  Client_Landscape client{8, 8, 1};
-  Server_Landscape server{8, 8, 1};
+  Client_Landscape client{6, 6};
+  Test_Server_Landscape server{6, 6};
   Terrain_Blueprint *grass = nullptr;
   Terrain_Blueprint *swamp = nullptr;
 };

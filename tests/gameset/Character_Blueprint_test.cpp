@@ -15,6 +15,7 @@
 #include "terrain/Client_Landscape.h"
 #include "terrain/Landscape.h"
 #include "terrain/Server_Landscape.h"
+#include "tests/terrain/Test_Server_Landscape.h"
 #include "tests/core/Memory_File.h"
 #include "tests/gameset/Game_Set_Fixture.h"
 
@@ -158,7 +159,7 @@ class Character_Test : public Game_Set_Test {
     EXPECT_TRUE(Equation_Blueprint::Registry.Add_With_Name(equation));
     return *equation;
   }
-  // A 4 x 4 grid without edge, every tile grass, with the game set's waters.
+  // A 4 x 4 grid, every tile grass, with the game set's waters.
   template <typename Grid>
   static void Lay_Grass(Grid &grid) {
     for (int32_t row = 0; row < 4; row++) {
@@ -312,7 +313,7 @@ TEST_F(Character_Test, MovementSpeedFallsBackDifferentlyOnEachSide) {
 }
 
 TEST_F(Character_Test, TileTestsWeighSlopeTerrainAndShallowWater) {
-  Server_Landscape grid(4, 4, 0);
+  Test_Server_Landscape grid(4, 4);
   Lay_Grass(grid);
   Server_Landscape::Set_Current(&grid);
   const Character_Blueprint &archer = Character("Archer");
@@ -365,7 +366,7 @@ TEST_F(Character_Test, TileTestsWeighSlopeTerrainAndShallowWater) {
 }
 
 TEST_F(Character_Test, InformationTestsReportCostAndSlopeUnlessTheTileIsMarkedZero) {
-  Server_Landscape grid(4, 4, 0);
+  Test_Server_Landscape grid(4, 4);
   Lay_Grass(grid);
   Server_Landscape::Set_Current(&grid);
   const Character_Blueprint &archer = Character("Archer");
@@ -397,14 +398,14 @@ TEST_F(Character_Test, PositionTestsNeedTheBodysBoundsAndAPassableTileOnTheirSid
   Landscape landscape;
   landscape.Set_Grid_Size(6, 6, 1);
   Landscape::Set_Current(&landscape);
-  Server_Landscape server(6, 6, 1);
-  Client_Landscape client(6, 6, 1);
+  Test_Server_Landscape server(4, 4);
+  Client_Landscape client(4, 4);
   Lay_Grass(server);
   Lay_Grass(client);
   Server_Landscape::Set_Current(&server);
   Client_Landscape::Set_Current(&client);
-  // Play-area tile (1, 0) is grid tile (2, 1): rock on the server only.
-  server.Get_Tile(2, 1)->groundTerrain = Terrain("Rock");
+  // Rock on the server only.
+  server.Get_Tile(1, 0)->groundTerrain = Terrain("Rock");
   const Character_Blueprint &archer = Character("Archer");
 
   const Vec3<float> onGrass = {2.0f, 0.0f, 2.0f};

@@ -31,7 +31,7 @@
 
 // Packs fields least significant bit first, as the game's bit streams lay
 // them out, so that expected messages can be written as (value, width).
-inline std::vector<uint8_t> Pack_Bits(std::initializer_list<std::pair<uint32_t, uint32_t>> fields) {
+inline std::vector<uint8_t> Pack_Bits(const std::vector<std::pair<uint32_t, uint32_t>> &fields) {
   std::vector<uint8_t> bytes;
   uint32_t position = 0;
   for (const auto &[value, width] : fields) {

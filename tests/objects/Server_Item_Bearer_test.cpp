@@ -118,7 +118,7 @@ TEST_F(Item_Test, ChangedItemsTravelAsBytesWhenWholeAndSmallAndOnlyOncePerDrain)
 }
 
 TEST_F(Item_Test, TheCreationStateEndsWithTheWholeItemMap) {
-  Server_Character character(5, peasant);
+  Server_Item_Bearer character(5, peasant);
   character.Set_Item(Item("Wood"), 1.5f);
   character.Set_Item(Item("Secret"), 2.0f);
   Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);

@@ -235,16 +235,17 @@ namespace {
 
 TEST(Landscape_Tile_Grid, Takes_Each_Tiles_Steeper_Triangle_Normal_From_The_Ground) {
   Landscape landscape;
-  // Only point (2, 1) is raised: it is a corner of triangle A alone in tile
-  // (1, 1) and of triangle B alone in tile (2, 0).
-  ASSERT_TRUE(landscape.Build(Grid(3, 3, 1, [](uint32_t x, uint32_t z) { return x == 2 && z == 1 ? 5.0f : 0.0f; })));
-  Landscape_Tile_Grid grid(3, 3, 1);
+  // Only grid point (3, 2) is raised: it is a corner of triangle A alone in
+  // grid tile (2, 2), playable (1, 1), and of triangle B alone in grid tile
+  // (3, 1), playable (2, 0).
+  ASSERT_TRUE(landscape.Build(Grid(5, 5, 1, [](uint32_t x, uint32_t z) { return x == 3 && z == 2 ? 5.0f : 0.0f; })));
+  Landscape_Tile_Grid grid(3, 3);
   grid.Take_Steepest_Normals(landscape);
-  EXPECT_EQ(landscape.Normal_B(1, 1).y, 1.0f);
-  EXPECT_EQ(grid.Get_Steepest_Normal_At(1, 1), landscape.Normal_A(1, 1));
+  EXPECT_EQ(landscape.Normal_B(2, 2).y, 1.0f);
+  EXPECT_EQ(grid.Get_Steepest_Normal_At(1, 1), landscape.Normal_A(2, 2));
   EXPECT_LT(grid.Get_Steepest_Normal_At(1, 1).y, 1.0f);
-  EXPECT_EQ(landscape.Normal_A(2, 0).y, 1.0f);
-  EXPECT_EQ(grid.Get_Steepest_Normal_At(2, 0), landscape.Normal_B(2, 0));
+  EXPECT_EQ(landscape.Normal_A(3, 1).y, 1.0f);
+  EXPECT_EQ(grid.Get_Steepest_Normal_At(2, 0), landscape.Normal_B(3, 1));
   EXPECT_LT(grid.Get_Steepest_Normal_At(2, 0).y, 1.0f);
   EXPECT_EQ(grid.Get_Steepest_Normal_At(0, 2).y, 1.0f);
 }

@@ -5,6 +5,8 @@
 #include "clientserver/Received_Frame.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_World.h"
+#include "clientserver/Tick_Source.h"
+#include "clientserver/Time_Manager.h"
 #include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
 #include "gameset/Associate_Category_Registry.h"
@@ -20,24 +22,49 @@
 #include "players/Server_Level.h"
 #include "players/Server_Object_Kinds.h"
 #include "players/Server_Player.h"
+#include "terrain/Landscape_Placement_Services.h"
+#include "terrain/Server_Landscape.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
 
 #include <charconv>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The server runs no game here: no ticks, paths or computer players.
+// Every object of the level, holders before what they hold.
+void Visit_Level(Server_Level &level, const std::function<void(Server_Side_Object &)> &visit) {
+  visit(level);
+  if (level.Landscape() != nullptr) {
+    visit(*level.Landscape());
+  }
+  for (Server_Player *const player : level.Players()) {
+    visit(*player);
+    // A copy: an update may move members.
+    const std::map<int32_t, Server_Side_Object *> members = player->Members();
+    for (const auto &member : members) {
+      visit(*member.second);
+    }
+  }
+}
+
+// The server alone, without clients, paths or computer players: a tick
+// updates the level's objects.
 class Tool_World : public Server_World {
  public:
   void Reset_Computer_Player_Time_Slots() override {}
   void Update_Level_Collisions(float) override {}
   void Update_Idle_Animations() override {}
-  void Tick_Level() override {}
+  void Tick_Level() override {
+    if (level != nullptr) {
+      Visit_Level(*level, [](Server_Side_Object &object) { object.Update(); });
+    }
+  }
   void Update_Corpses() override {}
   int32_t Run_Path_Requests(int32_t) override { return 0; }
   bool Is_Hidden_From_Clients(Server_Side_Object &) override { return false; }
@@ -45,6 +72,18 @@ class Tool_World : public Server_World {
     return Game_Set::Get_Current() != nullptr ? Game_Set::Get_Current()->Get_Blueprint_Count() : 0;
   }
   int32_t Blueprint_Index(Server_Side_Object &) override { return 0; }
+
+  Server_Level *level = nullptr;
+};
+
+// The server clock's time, moved by the tool in steps.
+class Stepped_Tick_Source : public Tick_Source {
+ public:
+  uint32_t Now() override { return milliseconds; }
+  void Advance(const uint32_t by) { milliseconds += by; }
+
+ private:
+  uint32_t milliseconds = 0;
 };
 
 struct Client_Request {
@@ -57,7 +96,9 @@ struct Client_Request {
 struct Level_Options {
   std::string file;
   std::vector<Client_Request> requests;
+  int32_t ticks = 0;
   std::string saveName;
+  bool tiles = false;
 };
 
 bool Parse_Number(const std::string &text, int32_t &value) {
@@ -71,6 +112,12 @@ bool Parse_Options(const std::vector<std::string> &arguments, Level_Options &opt
     const std::string &argument = arguments[i];
     if (argument == "--save" && i + 1 < arguments.size()) {
       options.saveName = arguments[++i];
+    } else if (argument == "--ticks" && i + 1 < arguments.size()) {
+      if (!Parse_Number(arguments[++i], options.ticks) || options.ticks < 0) {
+        return false;
+      }
+    } else if (argument == "--tiles") {
+      options.tiles = true;
     } else if (argument == "--request" && i + 3 < arguments.size()) {
       Client_Request request;
       int32_t code = 0;
@@ -152,6 +199,27 @@ void Print_Level(Server_Level &level) {
   }
 }
 
+// One line per tile that something stands on, row by row.
+void Print_Tiles() {
+  Server_Landscape *const landscape = Server_Landscape::Current();
+  if (landscape == nullptr) {
+    return;
+  }
+  for (int32_t z = 0; z < static_cast<int32_t>(landscape->Rows()); ++z) {
+    for (int32_t x = 0; x < static_cast<int32_t>(landscape->Columns()); ++x) {
+      const Landscape_Tile &tile = *landscape->Get_Tile_Unchecked(x, z);
+      if (tile.Occupants().empty()) {
+        continue;
+      }
+      std::printf("tile %d %d:", x, z);
+      for (const Network_Aware_Object *const occupant : tile.Occupants()) {
+        std::printf(" %d", occupant->Network_Id());
+      }
+      std::printf("\n");
+    }
+  }
+}
+
 Server_Player *Find_Player(Server_Level &level, const int32_t networkId) {
   for (Server_Player *const player : level.Players()) {
     if (player->Network_Id() == networkId) {
@@ -186,12 +254,34 @@ void Deliver(Server &server, Server_Level &level, const Client_Request &request)
               refused ? "refused" : "carried out");
 }
 
+// The level starts and the server runs that many ticks of its clock. The
+// clock moves in its shortest steps, so that each tick comes as soon after
+// 0.2 s as the clock can tell.
+void Run_Ticks(Server &server, Server_Level &level, const int32_t count) {
+  constexpr uint32_t STEP_MS = Time_Manager::SHORTEST_STEP_MS;
+  Time_Manager &clock = Time_Manager::Server_Clock();
+  Stepped_Tick_Source source;
+  clock.Reset();
+  clock.Set_Tick_Source(source);
+  Visit_Level(level, [](Server_Side_Object &object) { object.Start(); });
+  server.Set_Running(true);
+  const int32_t first = server.Update_Id();
+  while (server.Update_Id() - first < count) {
+    source.Advance(STEP_MS);
+    server.Update();
+  }
+  server.Set_Running(false);
+  clock.Set_Tick_Source(Tick_Source::System());
+  clock.Reset();
+}
+
 int Run_Level(const std::vector<std::string> &arguments) {
   Qvtool_Data_Option data;
   Level_Options options;
   if (!Take_Data_Option(arguments, data) || !Parse_Options(data.rest, options)) {
     std::fprintf(stderr,
-                 "usage: qvtool level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--save NAME]\n");
+                 "usage: qvtool level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--ticks N] [--tiles] "
+                 "[--save NAME]\n");
     return 2;
   }
   if (!Mount_Data_Option(data, "level")) {
@@ -200,7 +290,9 @@ int Run_Level(const std::vector<std::string> &arguments) {
   Game_Set_Association_Categories categories;
   Game_Set_Reaction_Services reactions;
   Game_Set_Manifestor_Services manifestors;
+  Landscape_Placement_Services placement;
   Manifestor_Services::Install(&manifestors);
+  Placement_Check_Services::Install(&placement);
   Association_Categories::Install(&categories);
   Reaction_Services::Install(&reactions);
   Install_Server_Object_Kinds();
@@ -224,6 +316,14 @@ int Run_Level(const std::vector<std::string> &arguments) {
       }
       server.Process_Transfers(true);
       server.Process_Destructions(true);
+      if (options.ticks > 0) {
+        world.level = level.get();
+        Run_Ticks(server, *level, options.ticks);
+        world.level = nullptr;
+      }
+      if (options.tiles) {
+        Print_Tiles();
+      }
       if (!options.saveName.empty() && !Level_File::Write("Save_Games\\" + options.saveName + ".sav", *level)) {
         std::fprintf(stderr, "level: could not write Save_Games\\%s.sav\n", options.saveName.c_str());
         status = 1;
@@ -231,6 +331,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
     }
     level.reset();
   }
+  Placement_Check_Services::Install(nullptr);
   Reaction_Services::Install(nullptr);
   Association_Categories::Install(nullptr);
   Manifestor_Services::Install(nullptr);
@@ -240,6 +341,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
 }
 
 const Qvtool_Command_Registration registration(
-    "level", "level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--save NAME]", Run_Level);
+    "level", "level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--ticks N] [--tiles] [--save NAME]",
+    Run_Level);
 
 }  // namespace

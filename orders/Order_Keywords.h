@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+class Keyword_Table;
+
+// The words with which order queues, their orders and the orders' tasks
+// are saved inside an object's block.
+namespace Order_Keywords {
+
+constexpr int32_t ORDER_CONFIGURATION = 14000;
+constexpr int32_t END_ORDER_CONFIGURATION = 14001;
+constexpr int32_t UNIQUE_ORDER_ID = 14002;
+constexpr int32_t ORDER = 14005;
+constexpr int32_t END_ORDER = 14006;
+constexpr int32_t PROCESS_STATE = 14007;
+constexpr int32_t ORDER_ID = 14008;
+constexpr int32_t UNIQUE_TASK_ID = 14009;
+constexpr int32_t TASK = 14011;
+constexpr int32_t END_TASK = 14012;
+constexpr int32_t CURRENT_TASK = 14013;
+constexpr int32_t CYCLED = 14014;
+constexpr int32_t TASK_ID = 14015;
+constexpr int32_t DESTINATION = 14027;
+
+const Keyword_Table &Table();
+
+}  // namespace Order_Keywords

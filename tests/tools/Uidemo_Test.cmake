@@ -1,11 +1,12 @@
 # Runs "qvtool uidemo" headless in a fresh folder, driven by an input script
 # for the case given as CASE, and checks the pictures and what it printed:
 #   frame     no script: the skins' opaque colours in the last frame
-#   tooltip   the cursor resting on "Ask" shows its tooltip
+#   tooltip   the cursor resting on "Ask" shows its tooltip where it entered
 #   yes, no   "Ask" opens the 400 x 190 box centred on the screen; its
 #             buttons answer 2 and 3
 #   drag      the title bar dragged by (80, 40) moves the window by that
-#   bad       a bad script line ends the run naming the line
+#   bad       a bad script line, or one that cannot be played, ends the run
+#             naming the line
 #   cmake -DQVTOOL=... -DWORK=... -DCASE=... -P Uidemo_Test.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/Png_Pixel.cmake)
@@ -85,14 +86,18 @@ if(CASE STREQUAL "frame")
     message(FATAL_ERROR "uidemo frame: a tooltip shows with the cursor away")
   endif()
 elseif(CASE STREQUAL "tooltip")
-  run_uidemo("# rest on Ask" "move 130 300" "wait 3" "screenshot hover.png" "quit")
+  run_uidemo("# rest on Ask" "move 130 300" "wait 3" "screenshot hover.png" "# and move within it"
+             "move 180 310" "wait 3" "screenshot moved.png" "quit")
   expect_success()
   # The game skin puts the tooltip 30 pixels right of where the cursor
-  # entered, its text's top at the cursor image's foot.
-  count_row_pixels(${WORK}/hover.png 302 150 250 ${TOOLTIP} tooltip)
-  if(tooltip LESS 20)
-    message(FATAL_ERROR "uidemo tooltip: ${tooltip} tooltip pixels on row 302: ${output}${errors}")
-  endif()
+  # entered, its text's top at the cursor image's foot; it stays there
+  # while the cursor moves on over the button.
+  foreach(shot hover moved)
+    count_row_pixels(${WORK}/${shot}.png 302 150 170 ${TOOLTIP} tooltip)
+    if(tooltip LESS 10)
+      message(FATAL_ERROR "uidemo tooltip: ${tooltip} tooltip pixels on row 302 of ${shot}.png: ${errors}")
+    endif()
+  endforeach()
 elseif(CASE STREQUAL "yes" OR CASE STREQUAL "no")
   if(CASE STREQUAL "yes")
     set(button 313)
@@ -122,6 +127,11 @@ elseif(CASE STREQUAL "bad")
   endif()
   if(EXISTS ${WORK}/last.png)
     message(FATAL_ERROR "uidemo bad: a picture was written")
+  endif()
+  # A line that cannot be played ends the run when its turn comes.
+  run_uidemo("wait 1" "screenshot no-such-folder/shot.png" "quit")
+  if(status EQUAL 0 OR NOT errors MATCHES "line 2: \"no-such-folder/shot.png\" could not be written")
+    message(FATAL_ERROR "uidemo bad: an unwritable screenshot gave status ${status}: ${errors}")
   endif()
 else()
   message(FATAL_ERROR "unknown case ${CASE}")

@@ -201,6 +201,8 @@ int Shell::Run_Front_End(DirectX_8::Driver *const driver) {
   app->SetMessageWindow(window.get());
   app->SetFont(FONT, false);
   app->SetCursor(CURSOR);
+  // Game sets loaded from here on keep the screen alive while they load.
+  gameSetServices->Set_Redraw([this] { app->RedrawNow(); });
   Shell_Input input(*window, driver, options.script.empty() ? nullptr : &script);
   if (!options.screenshot.empty()) {
     input.Set_Screenshot(options.screenshot, options.screenshotAfterMs);

@@ -11,10 +11,10 @@
 
 // What the application gives a game set while it loads: its models come
 // from the engine's caches, which this object owns, and its progress keeps
-// the screen alive through the redraw it is given, with frames
-// more than 800 ms apart. Sound is not there yet, so sounds load as missing. Models that fail to
-// load are remembered with their reason, so that a check of the content can
-// name them.
+// the screen alive through the redraw it is given, with frames more than
+// 800 ms apart. Sound is not there yet, so sounds load as missing. Models
+// that fail to load are remembered with their reason, so that a check of
+// the content can name them.
 class Engine_Game_Set_Services : public Game_Set_Services {
  public:
   struct Failed_load {

@@ -67,6 +67,14 @@ TEST_F(Profile_Manager_Test, An_Unreadable_Profile_Is_Set_Aside_And_The_Others_L
   EXPECT_TRUE(root.Exists("saved/Users/Broken.usr.bad"));
 }
 
+TEST_F(Profile_Manager_Test, A_Profile_Found_In_The_Data_And_The_Saved_Area_Is_Listed_Once) {
+  Write_Named_Profile(L"Amy");
+  root.Write("data.pmp/users/Amy.usr", root.Read("saved/Users/Amy.usr"));
+  CUserProfileManager manager(Files());
+  manager.load_all_profiles();
+  EXPECT_EQ(Names(manager), std::vector<std::wstring>{L"Amy"});
+}
+
 TEST_F(Profile_Manager_Test, Names_That_Are_No_Safe_File_Stem_Are_Refused_Before_Any_File_Is_Made) {
   Write_Named_Profile(L"Amy");
   CUserProfileManager manager(Files());

@@ -9,21 +9,23 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 // A fresh game root, mounted as the process's file manager, with the
 // language texts the profiles name and, unless a test removes it, the
-// tutorial campaign in the data. Boxes are recorded instead of shown.
+// game's tutorial campaign in the data. Boxes are recorded instead of shown.
 class Profile_Fixture : public testing::Test {
  protected:
-  static constexpr const char *TUTORIAL_CAM =
-      "FIRST_LEVEL \"Save_Games\\Basic Economy.lvl\"\nSYNOPSIS CAMPAIGN_TUTORIAL_SYNOPSIS\n";
-
   void SetUp() override {
     Delete_Game_File_Manager();
-    root.Write("data.pmp/Campaigns/Tutorial.cam", TUTORIAL_CAM);
+    // The campaign file the game ships.
+    std::ifstream shipped(std::string(QV_SOURCE_DIR) + "/data/Campaigns/Tutorial.cam", std::ios::binary);
+    root.Write("data.pmp/Campaigns/Tutorial.cam",
+               std::string(std::istreambuf_iterator<char>(shipped), std::istreambuf_iterator<char>()));
     root.Write("data.pmp/Languages/Language.TXT",
                "\xFF\xFE" + Wide_To_Utf16le_Bytes(L"PROFILE_DEFAULT_PLAYER \"Player\"\r\n"
                                                   L"CAMPAIGN_TUTORIAL_SYNOPSIS \"Four short levels\"\r\n"));

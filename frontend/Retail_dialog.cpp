@@ -7,7 +7,7 @@
 #include "PelmWindows/CPwLabel.h"
 #include "PelmWindows/CPwSkin.h"
 #include "PelmWindows/CQuellvaneSkin.h"
-#include "core/CStringTable.h"
+#include "frontend/Language_Strings.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ void Place(CPwWidget &widget, int32_t left, int32_t top, int32_t right, int32_t 
 Retail_button *Make_Button(CPwWidget &parent, const char *captionKey, CPwCommand *command) {
   Retail_button *const button = new Retail_button;
   if (captionKey != nullptr) {
-    button->SetText(Global_String_Table().LookupNarrow(captionKey));
+    button->SetText(Language_Strings().LookupNarrow(captionKey));
   }
   button->AddCommand(PW_EVENT_CLICK, command);
   button->SetSkin(Retail_window::Get_Game_Skin(), false);
@@ -116,6 +116,11 @@ void Retail_dialog::DrawFrame(Draw_context &context) {
 }
 
 int32_t Retail_dialog::DoModal() {
+  // Over every sibling, as the only thing the player may use meanwhile.
+  if (CPwWidget *const parent = GetParent()) {
+    parent->BringChildToFront(this);
+  }
+  Show(true);
   CPwApplication::Instance().RunModal(this, true);
   return result;
 }

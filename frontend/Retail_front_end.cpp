@@ -2,6 +2,7 @@
 
 #include "frontend/Destroy_Widget.h"
 #include "frontend/Product_Version.h"
+#include "frontend/Retail_main_menu.h"
 
 #include "Build_Version.h"
 #include "PelmWindows/CPwApplication.h"
@@ -35,6 +36,10 @@ void Retail_front_end::OnCreate() {
   }
   CPwWindow::OnCreate();
 
+  mainMenu = new Retail_main_menu(this);
+  AddChild(mainMenu);
+  front_end_push_menu(*this, mainMenu);
+
   versionLabel = new CPwLabel;
   versionLabel->SetFont(VERSION_FONT, false);
   versionLabel->text = Product_Version::Label_Text(QV_VERSION_STRING);
@@ -49,6 +54,8 @@ void Retail_front_end::OnCreate() {
 }
 
 void Retail_front_end::OnDestroy() {
+  menuStack.clear();
+  Destroy_Widget(mainMenu);
   Destroy_Widget(versionLabel);
   OnHidden();
   Retail_window::OnDestroy();

@@ -8,11 +8,12 @@
 class CPwLabel;
 class Flag_effect;
 class Game_interface;
+class Retail_main_menu;
 
 // The full-screen root of the front end: the stack of open menus (only the
 // top one is shown), the waving flag over the flag background while the
 // front end is shown, and the program's version in the bottom-right
-// corner.
+// corner. It opens on the main menu.
 class Retail_front_end : public Retail_window {
  public:
   // The flag's cloth, in vertices a side.
@@ -30,6 +31,9 @@ class Retail_front_end : public Retail_window {
   void OnHidden() override;
 
   const std::vector<CPwWindow *> &Get_Menu_Stack() const { return menuStack; }
+  // Null when the front end draws without the engine.
+  Game_interface *Get_Engine() const { return engine; }
+  Retail_main_menu *Get_Main_Menu() const { return mainMenu; }
   CPwLabel *Get_Version_Label() const { return versionLabel; }
   bool Has_Flag() const { return flag != nullptr; }
 
@@ -43,6 +47,7 @@ class Retail_front_end : public Retail_window {
   Game_interface *engine;
   std::vector<CPwWindow *> menuStack;
   std::unique_ptr<Flag_effect> flag;
+  Retail_main_menu *mainMenu = nullptr;
   CPwLabel *versionLabel = nullptr;
 };
 

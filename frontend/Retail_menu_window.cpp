@@ -4,7 +4,7 @@
 #include "frontend/Retail_button.h"
 
 #include "PelmWindows/CPwLabel.h"
-#include "core/CStringTable.h"
+#include "frontend/Language_Strings.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr int32_t CENTRED_HALF_WIDTH = 80;
 Retail_button *Make_Button(CPwWidget &parent, const char *captionKey, CPwCommand *command, int32_t left,
                            int32_t right) {
   Retail_button *const button = new Retail_button;
-  button->SetText(Global_String_Table().LookupNarrow(captionKey));
+  button->SetText(Language_Strings().LookupNarrow(captionKey));
   button->AddCommand(PW_EVENT_CLICK, command);
   button->SetLeft(left, CPwWidget::EDGE_FROM_CENTRE);
   button->SetTop(BUTTON_TOP, CPwWidget::EDGE_FROM_CENTRE);

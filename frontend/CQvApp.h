@@ -7,6 +7,7 @@
 #include <string>
 
 class CQvRegistryObj;
+class Game_interface;
 class Retail_front_end;
 
 // The game's application object: the root of the widget tree and the owner
@@ -66,15 +67,16 @@ class CQvApp : public CPwApplication {
 
   // CPwApplication
   uint32_t GetTime() override { return GetCurrentTime(); }
-  void Init(CPwRenderer *renderer) override { InitFrontEnd(renderer); }
+  void Init(CPwRenderer *renderer) override { InitFrontEnd(renderer, nullptr); }
   void RedrawNow() override { ServiceDuringLoad(); }
   void OnIdle() override;
   void OnDestroy() override;
   bool OnMessage(uint32_t message, uint32_t wParam, uint32_t lParam) override;
 
   uint32_t GetCurrentTime();
-  // Builds the front end, the loading screen and the message-box looks.
-  void InitFrontEnd(CPwRenderer *renderer);
+  // Builds the front end, the loading screen and the message-box looks;
+  // the engine (borrowed, may be null) draws the front end's flag.
+  void InitFrontEnd(CPwRenderer *renderer, Game_interface *engine);
   // Keeps the screen, the music and the network alive during a long load.
   void ServiceDuringLoad();
 
@@ -103,7 +105,6 @@ class CQvApp : public CPwApplication {
   CQvRegistryObj &settings;
   std::list<App_Message> queue;
   Retail_front_end *frontEnd = nullptr;
-  CPwWidget *frontEndWidget = nullptr;
   CPwWindow *loadingScreen = nullptr;
   bool gameRunning = false;
   bool restartPending = false;

@@ -89,6 +89,9 @@ void Retail_front_end::Draw(Draw_context &) {
   area.maxDepth = 1.0f;
   driver.Set_Viewport_Rect(area);
   flag->Render(CPwApplication::Instance().GetTime());
+  // The cloth is batched: drawn now, under the menus drawn after it, and
+  // while the front end's viewport is set.
+  driver.flush();
   // The flag leaves its material's states behind; the widgets after it
   // expect the defaults.
   driver.default_states();

@@ -160,9 +160,18 @@ void CPwApplication::Init(CPwRenderer *const newRenderer) {
 void CPwApplication::RedrawNow() {
   ++redrawCount;
   Forget_Hovered();
-  if (renderer != nullptr) {
-    renderer->Render_Frame(GetTime());
+  Render_Frame();
+}
+
+void CPwApplication::Render_Frame() {
+  if (renderer == nullptr) {
+    return;
   }
+  // Game views made since are ordinary views too: the widgets stay on top.
+  if (treeView != nullptr) {
+    treeView->Raise();
+  }
+  renderer->Render_Frame(GetTime());
 }
 
 void CPwApplication::Forget_Hovered() {
@@ -193,9 +202,7 @@ void CPwApplication::Loop(const bool runIdle) {
     if (!running || quit) {
       break;
     }
-    if (renderer != nullptr) {
-      renderer->Render_Frame(GetTime());
-    }
+    Render_Frame();
     if (caret != nullptr) {
       caret->Tick(platform::GetTickCount());
     }

@@ -131,7 +131,9 @@ class CPwApplication : public CPwWindow {
   void Set_Message_Box_Font(const std::string &fontName) { messageBoxFont = fontName; }
 
   // The modal box of the toolkit: 1 OK, 4 Cancel, 2 Yes, 3 No (also when
-  // it was closed another way).
+  // it was closed another way). Without a display and without scripted
+  // input (an input hook) nobody could answer: the box is logged and
+  // answered as the native box does headless.
   int32_t MessageBox(const std::wstring &title, const std::wstring &text, int32_t type, bool runIdle);
 
   // Render callbacks of the two views.
@@ -165,6 +167,7 @@ class CPwApplication : public CPwWindow {
 
  private:
   void Loop(bool runIdle);
+  void Render_Frame();
   void Pump_Messages();
   void Forget_Modal(CPwWidget *widget);
   void Forget_Hovered();

@@ -6,6 +6,7 @@
 #include "PelmWindows/CPwFocus.h"
 #include "PelmWindows/CPwMessageBox.h"
 #include "PelmWindows/CPwSkin.h"
+#include "platform/Message_Box.h"
 #include "platform/Tick_Count.h"
 #include "platform/Window.h"
 
@@ -346,6 +347,11 @@ void CPwApplication::DrawTooltip(Draw_context &context, void *const argument) {
 }
 int32_t CPwApplication::MessageBox(const std::wstring &title, const std::wstring &text, const int32_t type,
                                    const bool runIdle) {
+  if (!inputHook && !platform::Has_Display()) {
+    // No one could ever answer: a headless run without scripted input
+    // logs the box and takes its default answer.
+    return PwNativeMessageBox(title, text, type);
+  }
   CPwMessageBox *const box = new CPwMessageBox;
   if (cursor != nullptr && renderer != nullptr) {
     renderer->Set_Cursor_Sprite(cursor);

@@ -20,3 +20,5 @@ CPwOverlayView::CPwOverlayView(Game_interface &facade, const Draw_context::Callb
 
 // The view leaves the facade before the scene and camera it points at go.
 CPwOverlayView::~CPwOverlayView() { view.reset(); }
+
+void CPwOverlayView::Raise() { view->Raise(); }

@@ -17,6 +17,7 @@ class CPwOverlayView : public CPwRenderer::View {
   // overlay: the facade's one overlay viewport; else an ordinary one.
   CPwOverlayView(Game_interface &facade, Draw_context::Callback callback, void *argument, bool overlay);
   ~CPwOverlayView() override;
+  void Raise() override;
 
  private:
   std::unique_ptr<Scene_manager> scene;

@@ -23,6 +23,8 @@ class CPwRenderer {
   class View {
    public:
     virtual ~View() = default;
+    // Drawn after every ordinary view made so far.
+    virtual void Raise() {}
   };
 
   virtual ~CPwRenderer() = default;

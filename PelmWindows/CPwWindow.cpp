@@ -82,8 +82,9 @@ void CPwWindow::OnCreate() {
   Create_Close_Button();
   if (clientWindow != nullptr) {
     CPwWidget::AddChild(clientWindow);
-    // A second link: the client window stays known here while it lives.
-    clientWindow->Observe(this);
+    // A second link: the client window hears of the window's end even
+    // after it was taken out of the window.
+    Observe(clientWindow);
   }
   if (closeButton != nullptr) {
     CPwWidget::AddChild(Close_Button_Widget());

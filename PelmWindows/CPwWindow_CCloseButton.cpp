@@ -2,16 +2,28 @@
 
 #include "v/Structures/Draw_context.h"
 
+#include <utility>
+
 namespace {
 
 constexpr uint32_t CROSS_COLOUR = 0xFF000000;
 
+// The triangle turned clockwise on the screen (y downward), the way the
+// drawing context shows it: the two bars of the cross run opposite ways.
+void Fill_Triangle(Draw_context &context, const Vec2<float> &a, Vec2<float> b, Vec2<float> c) {
+  const float turn = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+  if (turn < 0.0f) {
+    std::swap(b, c);
+  }
+  const Colour colour(CROSS_COLOUR);
+  context.Draw_Triangle(a, b, c, colour, colour, colour);
+}
+
 // The quadrilateral a, b, c, d as two triangles.
 void Fill_Bar(Draw_context &context, const Vec2<float> &a, const Vec2<float> &b, const Vec2<float> &c,
               const Vec2<float> &d) {
-  const Colour colour(CROSS_COLOUR);
-  context.Draw_Triangle(a, b, c, colour, colour, colour);
-  context.Draw_Triangle(a, c, d, colour, colour, colour);
+  Fill_Triangle(context, a, b, c);
+  Fill_Triangle(context, a, c, d);
 }
 
 }  // namespace

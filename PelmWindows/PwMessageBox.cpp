@@ -29,6 +29,10 @@ int32_t PwMessageBox(const std::wstring &title, const std::wstring &text, const 
   if (CPwApplication::Exists() && CPwApplication::Instance().IsInitialised()) {
     return CPwApplication::Instance().MessageBox(title, text, type, runIdle);
   }
+  return PwNativeMessageBox(title, text, type);
+}
+
+int32_t PwNativeMessageBox(const std::wstring &title, const std::wstring &text, const int32_t type) {
   return Toolkit_Answer(
       platform::Show_Message_Box(Wide_To_Utf8(title), Wide_To_Utf8(text), Native_Buttons(type)));
 }

@@ -1,5 +1,6 @@
 #include "Build_Version.h"
 #include "PelmWindows/CPwApplication.h"
+#include "PelmWindows/CPwGameRenderer.h"
 #include "core/CStringTable.h"
 #include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
@@ -101,7 +102,14 @@ int Run_Game(const uint32_t frames) {
     gameSetServices.Install();
     gameSetServices.Set_Material_Cache(&facade.Display()->Materials());
     if (facade.Set_Display_Mode_From_Options()) {
+      // From here on boxes are the toolkit's own, drawn in the game's
+      // frames; its views leave with it, before the engine.
+      CPwGameRenderer toolkitRenderer(facade, &window);
+      CPwApplication &application = CPwApplication::Instance();
+      application.SetMessageWindow(&window);
+      application.Init(&toolkitRenderer);
       Run_Frames(facade, window, frames);
+      application.Destroy();
     } else {
       // A device that failed inside its own driver has told the player already.
       if (!facade.Display()->Fatal_Device_Error()) {

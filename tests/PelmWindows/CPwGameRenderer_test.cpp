@@ -3,6 +3,11 @@
 #include "PelmWindows/CPwApplication.h"
 #include "PelmWindows/CPwGameRenderer.h"
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
+#include "v/Rasteriser/DirectX_8/Screen_rect.h"
+#include "v/Structures/Camera.h"
+#include "v/Structures/Game_view.h"
+#include "v/Structures/Scene_manager.h"
+#include "v/Structures/Viewport.h"
 
 #include <gtest/gtest.h>
 
@@ -52,10 +57,18 @@ TEST_F(Game_Renderer, TheTreeIsDrawnOncePerFrameInAnOrdinaryViewAndTheTooltipInT
   EXPECT_EQ(widget->draws, 2);
   EXPECT_TRUE(widget->drawnWithDriver);
 
+  // A game view made later still draws under the widgets.
+  Scene_manager scene(options, 0);
+  Camera camera(options);
+  Game_view gameView(*facade, scene, Screen_rect::Full_Screen(), camera, false);
+  application->RedrawNow();
+  EXPECT_EQ(widget->draws, 3);
+  EXPECT_EQ(facade->Viewports().front().get(), &gameView.Get_Viewport());
+
   widget->Destroy();
   application->Destroy();
   // The views leave the facade with the application.
-  EXPECT_TRUE(facade->Viewports().empty());
+  EXPECT_EQ(facade->Viewports().size(), 1u);
   EXPECT_EQ(facade->Overlay_Viewport(), nullptr);
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -56,7 +57,10 @@ int32_t Answer(const int32_t type, const int32_t button) {
     application.OnMessage(CPwApplication::WM_LBUTTONDOWN, 1, 0);
     application.OnMessage(CPwApplication::WM_LBUTTONUP, 0, 0);
   };
+  // Scripted input: the box runs even without a display.
+  application.SetInputHook([] {});
   const int32_t result = PwMessageBox(L"Title", L"Text", type, false);
+  application.SetInputHook(nullptr);
   renderer.onFrame = nullptr;
   return result;
 }
@@ -70,6 +74,16 @@ TEST(CPwMessageBox, AnswersOkCancelYesAndNo) {
   EXPECT_EQ(Answer(PW_MESSAGE_BOX_OK, -1), PW_ANSWER_NO);
   EXPECT_TRUE(Test_Application().GetModalList().empty());
   EXPECT_TRUE(Test_Application().GetClientWindow()->GetChildren().empty());
+}
+
+TEST(CPwMessageBox, WithoutADisplayOrScriptedInputIsLoggedAndAnsweredByDefault) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  CPwApplication &application = Test_Application();
+  Test_Renderer().onFrame = [](uint32_t) { FAIL() << "the box ran a loop"; };
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(application.MessageBox(L"Save", L"Overwrite?", PW_MESSAGE_BOX_YES_NO, true), PW_ANSWER_YES);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "[Save] Overwrite?\n");
+  Test_Renderer().onFrame = nullptr;
 }
 
 TEST(CPwMessageBox, IsCentredWithOneCentredButtonOrTwoButtons24PixelsApart) {

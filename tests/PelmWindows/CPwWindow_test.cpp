@@ -1,6 +1,7 @@
 #include "PelmWindows/CPwButton.h"
 #include "PelmWindows/CPwSkin.h"
 #include "PelmWindows/CPwSkinManager.h"
+#include "PelmWindows/CQuellvaneSkin.h"
 #include "Test_Application.h"
 
 namespace {
@@ -16,7 +17,7 @@ TEST_F(Window_Frame, ChildrenGoIntoTheClientWindowAndComeOutAgain) {
   EXPECT_TRUE(window->GetClientWindow()->GetChildren().empty());
 }
 
-TEST_F(Window_Frame, WithoutATitleBarTheClientWindowFillsTheWindow) {
+TEST_F(Window_Frame, TheClientAreaSitsInsideTheFrameUnlessItHasNoTitleBarOrABackground) {
   CPwWindow *const window = Make<CPwWindow>(40, 40, 440, 340);
   window->SetTitleBar(false);
   const CPwRect &client = window->GetClientWindow()->GetAbsoluteRect();
@@ -26,16 +27,28 @@ TEST_F(Window_Frame, WithoutATitleBarTheClientWindowFillsTheWindow) {
   EXPECT_FLOAT_EQ(client.right, frame.right);
   EXPECT_FLOAT_EQ(client.bottom, frame.bottom);
 
+  // The default skin's border and edge of 2 pixels put the client area 3
+  // pixels in from the sides and bottom and 26 pixels down, whichever skin
+  // draws the frame.
+  window->SetSkin(CPwSkinManager::Instance().Register<CQuellvaneSkin>(), true);
   window->SetTitleBar(true);
   float l = 0.0f;
   float t = 0.0f;
   float r = 0.0f;
   float b = 0.0f;
   window->GetClientWindow()->GetScreenRect(l, t, r, b);
-  EXPECT_FLOAT_EQ(l, 43.0f);
-  EXPECT_FLOAT_EQ(r, 437.0f);
-  EXPECT_FLOAT_EQ(b, 337.0f);
-  EXPECT_GT(t, 40.0f);
+  EXPECT_NEAR(l, 43.0f, 0.001f);
+  EXPECT_NEAR(t, 66.0f, 0.001f);
+  EXPECT_NEAR(r, 437.0f, 0.001f);
+  EXPECT_NEAR(b, 337.0f, 0.001f);
+
+  // A background fills the window again; one that does not load changes nothing.
+  EXPECT_TRUE(window->SetBackground("missing.tga"));
+  window->LayoutFrame();
+  EXPECT_NEAR(window->GetClientWindow()->GetScreenTop(), 66.0f, 0.001f);
+  EXPECT_FALSE(window->SetBackground("back.tga"));
+  window->LayoutFrame();
+  EXPECT_FLOAT_EQ(window->GetClientWindow()->GetScreenTop(), 40.0f);
 }
 
 TEST_F(Window_Frame, DraggingMovesTheEdgesByThePixelsMovedUnlessFixed) {

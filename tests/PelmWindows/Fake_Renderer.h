@@ -2,6 +2,7 @@
 
 #include "PelmWindows/CPwRenderer.h"
 #include "platform/Window.h"
+#include "v/Structures/Sprite.h"
 
 #include <functional>
 #include <string>
@@ -40,7 +41,10 @@ class Fake_Renderer : public CPwRenderer {
   }
   Sprite *Get_Cursor_Sprite() const override { return nullptr; }
   void Set_Cursor_Sprite(Sprite *) override {}
-  Sprite *Load_Sprite(const std::string &) override { return nullptr; }
+  // Names starting "missing" do not load; the rest share one image-less sprite.
+  Sprite *Load_Sprite(const std::string &name) override {
+    return name.rfind("missing", 0) == 0 ? nullptr : &sprite;
+  }
   void Free_Sprite(Sprite *&sprite) override { sprite = nullptr; }
   Font_reference *Load_Font(const std::string &) override { return nullptr; }
   std::unique_ptr<View> Create_View(Draw_context::Callback callback, void *argument, bool overlay) override {
@@ -62,6 +66,7 @@ class Fake_Renderer : public CPwRenderer {
   uint32_t frames = 0;
   std::function<void(uint32_t frame)> onFrame;
   std::vector<Fake_View *> views;
+  Sprite sprite;
   // When set, the cursor is the window's (borrowed).
   platform::Window *window = nullptr;
   std::vector<platform::Window_Message_Code> engineMessages;

@@ -1,0 +1,62 @@
+#include "PelmWindows/CPwButton.h"
+#include "PelmWindows/CPwMessageBox.h"
+#include "Skin_Fixture.h"
+
+namespace {
+
+using Window_Drawing = Skin_Test;
+
+TEST_F(Window_Drawing, TheCloseButtonsCrossIsFourTrianglesAllTurnedToBeShown) {
+  CPwWindow *const window = Make<CPwWindow>(40, 40, 440, 340);
+  Run([&](Draw_context &context) { window->GetCloseButton()->Draw(context); });
+  std::vector<Font_recording_driver::Triangle> cross;
+  for (const auto &t : driver->triangles) {
+    if (t.colourA.argb == 0xFF000000 && t.colourB.argb == 0xFF000000 && t.colourC.argb == 0xFF000000) {
+      cross.push_back(t);
+    }
+  }
+  ASSERT_EQ(cross.size(), 4u);
+  for (const auto &t : cross) {
+    // Clockwise on the screen, like every filled shape the skins draw.
+    const float turn = (t.b.x - t.a.x) * (t.c.y - t.a.y) - (t.b.y - t.a.y) * (t.c.x - t.a.x);
+    EXPECT_GT(turn, 0.0f);
+  }
+}
+
+// The first glyph's top of each line of a box with the text.
+std::vector<float> Line_Tops(const std::vector<Recording_Rasteriser_driver::Quad> &quads) {
+  std::vector<float> tops;
+  for (const auto &quad : quads) {
+    if (tops.empty() || quad.area.y0 > tops.back()) {
+      tops.push_back(quad.area.y0);
+    }
+  }
+  return tops;
+}
+
+TEST_F(Window_Drawing, AMessageBoxCentresItsLinesAndPutsAnEmptyLineAboveAnOverlongWord) {
+  // Placed by itself: centred on the screen, 400 x 190.
+  CPwMessageBox *const box = new CPwMessageBox;
+  made.push_back(box);
+  application->AddChild(box);
+  box->Show(true);
+  box->SetType(PW_MESSAGE_BOX_OK);
+  box->SetText(L"ab cd");
+  Run([&](Draw_context &context) { box->Draw(context); });
+  ASSERT_FALSE(driver->quads.empty());
+  // Five 10-pixel glyphs centred on the 400-pixel box at (200, 205).
+  EXPECT_FLOAT_EQ(driver->quads.front().area.x0, 375.0f);
+  const std::vector<float> shortTops = Line_Tops(driver->quads);
+  ASSERT_EQ(shortTops.size(), 1u);
+
+  // 37 glyphs are 370 pixels, more than the 360 the text may take.
+  box->SetText(std::wstring(37, L'x'));
+  Run([&](Draw_context &context) { box->Draw(context); });
+  EXPECT_EQ(box->GetLines(), (std::vector<std::wstring>{L"", std::wstring(37, L'x')}));
+  const std::vector<float> longTops = Line_Tops(driver->quads);
+  ASSERT_EQ(longTops.size(), 1u);
+  // One line further down: the line spacing of 5 and a line's height.
+  EXPECT_FLOAT_EQ(longTops[0] - shortTops[0], 5.0f + GLYPH_HEIGHT);
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "PelmWindows/CPwPushButton.h"
 #include "PelmWindows/CPwRadioButton.h"
 #include "PelmWindows/CPwRadioButtonGroup.h"
+#include "PelmWindows/CPwWindow.h"
 #include "PelmWindows/TPwCommand.h"
 #include "v/Structures/Draw_context.h"
 
@@ -304,6 +305,25 @@ TEST_F(Button_Test, AButtonDestroyedByItsOwnClickIsNotTouchedAfterwards) {
     button->OnLButtonUp(5, 5, 0);
   }
   EXPECT_EQ(owner.clicks, 2);
+}
+
+TEST_F(Button_Test, OnlyTheCloseButtonOfItsOwnWindowIsDrawnAsOne) {
+  Recording_Skin skin;
+  Draw_context context(nullptr, nullptr);
+  CPwWindow *const window = Make<CPwWindow>();
+  CPwApplication::Instance().AddChild(window);
+  CPwButton *const inside = Make<CPwButton>();
+  window->AddChild(inside);
+  CPwButton *const onFrame = Make<CPwButton>();
+  window->CPwWidget::AddChild(onFrame);
+  CPwButton *const closeButton = window->GetCloseButton();
+  ASSERT_NE(closeButton, nullptr);
+  for (CPwButton *button : {closeButton, inside, onFrame}) {
+    button->SetSkin(&skin, false);
+    // The face only: the cross the close button adds is not the skin's.
+    button->CPwButton::Draw(context);
+  }
+  EXPECT_EQ(skin.drawn, (std::vector<std::string>{"close button", "button", "button"}));
 }
 
 }  // namespace

@@ -155,9 +155,12 @@ void CQvApp::Update_Title_Music() {}
 void CQvApp::ServiceDuringLoad() { CPwApplication::RedrawNow(); }
 
 bool CQvApp::OnMessage(const uint32_t message, const uint32_t wParam, const uint32_t lParam) {
-  // A networked game that is still loading takes no input.
-  const Client *const client = Client::Instance();
-  if (client != nullptr && !client->Is_Running() && !gameRunning && Server::Instance() == nullptr) {
+  // Alt never reaches the widgets: the game has no menu bar for it to open.
+  if (IsInitialised() && message == WM_KEYDOWN && wParam == VK_MENU) {
+    return false;
+  }
+  // A game that is still loading takes no input.
+  if (Client::Instance() != nullptr && !gameRunning) {
     return false;
   }
   return CPwApplication::OnMessage(message, wParam, lParam);

@@ -78,8 +78,6 @@ void CUserProfileManager::load_all_profiles() {
   // Listings come in no fixed order; the profiles' order must not change
   // from one start to the next.
   std::sort(found.begin(), found.end());
-  // A file in both the data and the saved area is one profile.
-  found.erase(std::unique(found.begin(), found.end()), found.end());
   for (const std::wstring &leaf : found) {
     const std::wstring fileName = L"users\\" + leaf;
     auto profile = std::make_unique<User_Profile>(files);

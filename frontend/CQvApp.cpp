@@ -7,6 +7,8 @@
 #include "core/Lcg_Random.h"
 #include "frontend/CQvRegistryObj.h"
 #include "frontend/Language_Strings.h"
+#include "frontend/Retail_fonts.h"
+#include "frontend/Retail_front_end.h"
 #include "platform/Tick_Count.h"
 #include "sound/Sound_Manager.h"
 
@@ -18,8 +20,6 @@ namespace {
 CQvApp *theApp = nullptr;
 
 constexpr const char *FIRST_TITLE_TRACK = "quellvane game set\\sounds\\music\\title_version_2.mp2";
-constexpr const char *MESSAGE_BOX_FONT = "fonts\\Morpheus\\20\\Morpheus - 20.TTF";
-constexpr const char *TOOLTIP_FONT = "fonts\\Morpheus\\15\\Morpheus - 15.TTF";
 
 }  // namespace
 
@@ -155,15 +155,18 @@ void CQvApp::Update_Title_Music() {}
 void CQvApp::ServiceDuringLoad() { CPwApplication::RedrawNow(); }
 
 bool CQvApp::OnMessage(const uint32_t message, const uint32_t wParam, const uint32_t lParam) {
-  // A networked game that is still loading takes no input.
-  const Client *const client = Client::Instance();
-  if (client != nullptr && !client->Is_Running() && !gameRunning && Server::Instance() == nullptr) {
+  // Alt never reaches the widgets: the game has no menu bar for it to open.
+  if (IsInitialised() && message == WM_KEYDOWN && wParam == VK_MENU) {
+    return false;
+  }
+  // A game that is still loading takes no input.
+  if (Client::Instance() != nullptr && !gameRunning) {
     return false;
   }
   return CPwApplication::OnMessage(message, wParam, lParam);
 }
 
-void CQvApp::InitFrontEnd(CPwRenderer *renderer) {
+void CQvApp::InitFrontEnd(CPwRenderer *renderer, Game_interface *engine) {
   CPwApplication::Init(renderer);
   Layout();
   if (settings.playMusic != 0) {
@@ -171,14 +174,18 @@ void CQvApp::InitFrontEnd(CPwRenderer *renderer) {
       manager->Play_Music_File(FIRST_TITLE_TRACK, 0);
     }
   }
+  frontEnd = new Retail_front_end(engine);
+  frontEnd->SetId(FRONT_END_ID);
+  frontEnd->SetName("Retail Main Menu");
+
   CPwSkin *const gameSkin = CPwSkinManager::Instance().Register<CQuellvaneSkin>();
   SetMessageBoxSkin(gameSkin);
   SetTooltipSkin(gameSkin);
-  Set_Message_Box_Font(MESSAGE_BOX_FONT);
+  Set_Message_Box_Font(Retail_fonts::morpheus_20);
   CStringTable &strings = Language_Strings();
   SetMessageBoxTexts(strings.Lookup(L"DIALOG_OK_BUTTON"), strings.Lookup(L"DIALOG_CANCEL_BUTTON"),
                      strings.Lookup(L"DIALOG_YES_BUTTON"), strings.Lookup(L"DIALOG_NO_BUTTON"));
-  SetTooltipFont(TOOLTIP_FONT);
+  SetTooltipFont(Retail_fonts::morpheus_15);
 
   loadingScreen = new CPwWindow;
   loadingScreen->SetId(LOADING_SCREEN_ID);
@@ -189,15 +196,18 @@ void CQvApp::InitFrontEnd(CPwRenderer *renderer) {
   std::snprintf(background, sizeof background, "interface\\loading screen %d.tga",
                 std::rand() % LOADING_SCREEN_COUNT + 1);
   loadingScreen->SetBackground(background);
+
+  AddChild(frontEnd);
+  frontEnd->SetRectValues(0.0f, 0.0f, 1.0f, 1.0f);
+  frontEnd->Show(true);
   AddChild(loadingScreen);
   loadingScreen->SetRectValues(0.0f, 0.0f, 1.0f, 1.0f);
 }
 
 void CQvApp::Shutdown() {
   queue.clear();
-  if (frontEndWidget != nullptr) {
-    frontEndWidget->Destroy();
-    frontEndWidget = nullptr;
+  if (frontEnd != nullptr) {
+    frontEnd->Destroy();
     frontEnd = nullptr;
   }
   if (loadingScreen != nullptr) {

@@ -7,6 +7,7 @@
 #include <string>
 
 class CQvRegistryObj;
+class Game_interface;
 class Retail_front_end;
 
 // The game's application object: the root of the widget tree and the owner
@@ -24,6 +25,8 @@ class CQvApp : public CPwApplication {
   static constexpr int32_t APP_HOST_NETWORK_GAME = 528;
   static constexpr int32_t APP_JOIN_NETWORK_GAME = 529;
   static constexpr int32_t APP_END_GAME_AND_QUIT = 2457;
+
+  static constexpr uint32_t VK_MENU = 0x12;
 
   static constexpr int32_t FRONT_END_ID = 100;
   static constexpr int32_t LOADING_SCREEN_ID = 109;
@@ -66,15 +69,16 @@ class CQvApp : public CPwApplication {
 
   // CPwApplication
   uint32_t GetTime() override { return GetCurrentTime(); }
-  void Init(CPwRenderer *renderer) override { InitFrontEnd(renderer); }
+  void Init(CPwRenderer *renderer) override { InitFrontEnd(renderer, nullptr); }
   void RedrawNow() override { ServiceDuringLoad(); }
   void OnIdle() override;
   void OnDestroy() override;
   bool OnMessage(uint32_t message, uint32_t wParam, uint32_t lParam) override;
 
   uint32_t GetCurrentTime();
-  // Builds the front end, the loading screen and the message-box looks.
-  void InitFrontEnd(CPwRenderer *renderer);
+  // Builds the front end, the loading screen and the message-box looks;
+  // the engine (borrowed, may be null) draws the front end's flag.
+  void InitFrontEnd(CPwRenderer *renderer, Game_interface *engine);
   // Keeps the screen, the music and the network alive during a long load.
   void ServiceDuringLoad();
 
@@ -103,7 +107,6 @@ class CQvApp : public CPwApplication {
   CQvRegistryObj &settings;
   std::list<App_Message> queue;
   Retail_front_end *frontEnd = nullptr;
-  CPwWidget *frontEndWidget = nullptr;
   CPwWindow *loadingScreen = nullptr;
   bool gameRunning = false;
   bool restartPending = false;

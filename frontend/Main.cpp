@@ -16,6 +16,8 @@
 #include "frontend/Startup_Precache.h"
 #include "frontend/Window_Title.h"
 #include "platform/Gl_Render_System.h"
+#include "players/CUserProfileManager.h"
+#include "players/Profile_Message_Box.h"
 #include "platform/Message_Box.h"
 #include "platform/Window.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
@@ -197,10 +199,12 @@ int Shell::Run_Front_End(DirectX_8::Driver *const driver) {
     return EXIT_INPUT_FAILED;
   }
   renderer = std::make_unique<CPwGameRenderer>(*facade, window.get());
-  app->Init(renderer.get());
+  app->InitFrontEnd(renderer.get(), facade.get());
   app->SetMessageWindow(window.get());
   app->SetFont(FONT, false);
   app->SetCursor(CURSOR);
+  Set_Profile_Message_Box(
+      [](const std::wstring &title, const std::wstring &text) { PwMessageBox(title, text, PW_MESSAGE_BOX_OK, true); });
   // Game sets loaded from here on keep the screen alive while they load.
   gameSetServices->Set_Redraw([this] { app->RedrawNow(); });
   Shell_Input input(*window, driver, options.script.empty() ? nullptr : &script);
@@ -218,6 +222,8 @@ Shell::~Shell() {
   if (app != nullptr) {
     app->Destroy();
   }
+  CUserProfileManager::ReleaseInstance();
+  Set_Profile_Message_Box(nullptr);
   renderer.reset();
   CPwSkinManager::Destroy_Instance();
   if (precache != nullptr) {

@@ -1,6 +1,7 @@
 #include "frontend/Retail_front_end.h"
 
 #include "frontend/Destroy_Widget.h"
+#include "frontend/CRetailProfileSelection.h"
 #include "frontend/Product_Version.h"
 #include "frontend/Retail_main_menu.h"
 
@@ -26,7 +27,9 @@ constexpr int32_t VERSION_BOTTOM = 10;
 
 }  // namespace
 
-Retail_front_end::Retail_front_end(Game_interface *const engine) : engine(engine) {}
+Retail_front_end::Retail_front_end(Game_interface *const engine, CQvRegistryObj *const settings,
+                                   CUserProfileManager *const profiles)
+    : engine(engine), settings(settings), profiles(profiles) {}
 
 Retail_front_end::~Retail_front_end() = default;
 
@@ -39,6 +42,10 @@ void Retail_front_end::OnCreate() {
   mainMenu = new Retail_main_menu(this);
   AddChild(mainMenu);
   front_end_push_menu(*this, mainMenu);
+  // The player chooses who is playing before reaching the main menu.
+  profileSelection = new CRetailProfileSelection(this, settings, profiles);
+  AddChild(profileSelection);
+  front_end_push_menu(*this, profileSelection);
 
   versionLabel = new CPwLabel;
   versionLabel->SetFont(VERSION_FONT, false);
@@ -56,6 +63,7 @@ void Retail_front_end::OnCreate() {
 void Retail_front_end::OnDestroy() {
   menuStack.clear();
   Destroy_Widget(mainMenu);
+  Destroy_Widget(profileSelection);
   Destroy_Widget(versionLabel);
   OnHidden();
   Retail_window::OnDestroy();
@@ -81,6 +89,9 @@ void Retail_front_end::Draw(Draw_context &) {
   area.maxDepth = 1.0f;
   driver.Set_Viewport_Rect(area);
   flag->Render(CPwApplication::Instance().GetTime());
+  // The cloth is batched: drawn now, under the menus drawn after it, and
+  // while the front end's viewport is set.
+  driver.flush();
   // The flag leaves its material's states behind; the widgets after it
   // expect the defaults.
   driver.default_states();

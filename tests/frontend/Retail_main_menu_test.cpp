@@ -2,6 +2,7 @@
 
 #include "frontend/CQvApp.h"
 #include "frontend/CQvRegistryObj.h"
+#include "frontend/CRetailProfileSelection.h"
 #include "frontend/Command_Line.h"
 #include "frontend/Retail_button.h"
 #include "frontend/Retail_dialog.h"
@@ -26,11 +27,13 @@ class Retail_main_menu_test : public ::testing::Test {
     app = new CQvApp(settings);
     renderer.onFrame = nullptr;
     app->Init(&renderer);
-    frontEnd = new Retail_front_end;
+    frontEnd = new Retail_front_end(nullptr, &settings);
     app->AddChild(frontEnd);
     frontEnd->SetRectValues(0.0f, 0.0f, 1.0f, 1.0f);
     frontEnd->Show(true);
     menu = frontEnd->Get_Main_Menu();
+    // Past the profile screen, as a chosen profile leaves it.
+    front_end_pop_menu(*frontEnd);
   }
   void TearDown() override {
     renderer.onFrame = nullptr;
@@ -75,7 +78,19 @@ class Retail_main_menu_test : public ::testing::Test {
   bool questionShown = false;
 };
 
-TEST_F(Retail_main_menu_test, OpensOnTheMainMenuWithItsFiveButtonsAndTheVersion) {
+TEST_F(Retail_main_menu_test, OpensOnTheProfileScreenOverTheMainMenu) {
+  Retail_front_end *const fresh = new Retail_front_end(nullptr, &settings);
+  app->AddChild(fresh);
+  fresh->Show(true);
+  ASSERT_EQ(fresh->Get_Menu_Stack().size(), 2u);
+  EXPECT_EQ(fresh->Get_Menu_Stack()[0], fresh->Get_Main_Menu());
+  EXPECT_EQ(fresh->Get_Menu_Stack()[1], static_cast<CPwWindow *>(fresh->Get_Profile_Selection()));
+  EXPECT_TRUE(fresh->Get_Profile_Selection()->IsVisible());
+  EXPECT_FALSE(fresh->Get_Main_Menu()->IsVisible());
+  fresh->Destroy();
+}
+
+TEST_F(Retail_main_menu_test, MainMenuHasItsFiveButtonsAndTheVersion) {
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(Top(), menu);
   EXPECT_TRUE(menu->IsVisible());

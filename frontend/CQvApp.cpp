@@ -6,7 +6,7 @@
 #include "clientserver/Server.h"
 #include "core/Lcg_Random.h"
 #include "frontend/CQvRegistryObj.h"
-#include "frontend/Language_Strings.h"
+#include "core/CStringTable.h"
 #include "frontend/Retail_fonts.h"
 #include "frontend/Retail_front_end.h"
 #include "platform/Tick_Count.h"
@@ -155,9 +155,12 @@ void CQvApp::Update_Title_Music() {}
 void CQvApp::ServiceDuringLoad() { CPwApplication::RedrawNow(); }
 
 bool CQvApp::OnMessage(const uint32_t message, const uint32_t wParam, const uint32_t lParam) {
-  // A networked game that is still loading takes no input.
-  const Client *const client = Client::Instance();
-  if (client != nullptr && !client->Is_Running() && !gameRunning && Server::Instance() == nullptr) {
+  // Alt never reaches the widgets: the game has no menu bar for it to open.
+  if (IsInitialised() && message == WM_KEYDOWN && wParam == VK_MENU) {
+    return false;
+  }
+  // A game that is still loading takes no input.
+  if (Client::Instance() != nullptr && !gameRunning) {
     return false;
   }
   return CPwApplication::OnMessage(message, wParam, lParam);
@@ -179,7 +182,7 @@ void CQvApp::InitFrontEnd(CPwRenderer *renderer, Game_interface *engine) {
   SetMessageBoxSkin(gameSkin);
   SetTooltipSkin(gameSkin);
   Set_Message_Box_Font(Retail_fonts::morpheus_20);
-  CStringTable &strings = Language_Strings();
+  CStringTable &strings = Global_String_Table();
   SetMessageBoxTexts(strings.Lookup(L"DIALOG_OK_BUTTON"), strings.Lookup(L"DIALOG_CANCEL_BUTTON"),
                      strings.Lookup(L"DIALOG_YES_BUTTON"), strings.Lookup(L"DIALOG_NO_BUTTON"));
   SetTooltipFont(Retail_fonts::morpheus_15);

@@ -26,6 +26,8 @@ class CQvApp : public CPwApplication {
   static constexpr int32_t APP_JOIN_NETWORK_GAME = 529;
   static constexpr int32_t APP_END_GAME_AND_QUIT = 2457;
 
+  static constexpr uint32_t VK_MENU = 0x12;
+
   static constexpr int32_t FRONT_END_ID = 100;
   static constexpr int32_t LOADING_SCREEN_ID = 109;
   static constexpr int32_t LOADING_SCREEN_COUNT = 8;

@@ -2,6 +2,8 @@
 
 #include "frontend/CQvRegistryObj.h"
 #include "platform/Registry.h"
+#include "tests/PelmWindows/Fake_Renderer.h"
+#include "tests/PelmWindows/Test_Application.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,18 @@ TEST(CQvApp, Title_Music_Is_The_Generators_Next_Value_From_The_Tick_Count_Modulo
   for (const auto &c : cases) {
     EXPECT_EQ(c.track, CQvApp::Music_Track_For_Tick(c.tick)) << c.tick;
   }
+}
+
+TEST_F(App_Queue, The_Alt_Key_Never_Reaches_The_Widgets) {
+  app->Init(&Test_Renderer());
+  Recording_Widget *const widget = new Recording_Widget;
+  app->AddChild(widget);
+  widget->Show(true);
+  app->SetFocus(widget);
+  app->OnMessage(CPwApplication::WM_KEYDOWN, CQvApp::VK_MENU, 0);
+  app->OnMessage(CPwApplication::WM_KEYDOWN, 'A', 0);
+  EXPECT_EQ((std::vector<std::string>{"focus", "key 65,0"}), widget->calls);
+  widget->Destroy();
 }
 
 }  // namespace

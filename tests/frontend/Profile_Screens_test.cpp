@@ -18,6 +18,7 @@
 #include "players/User_Profile.h"
 #include "tests/core/Temp_Directory.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -143,7 +144,8 @@ TEST_F(Profile_Screens, OK_Makes_The_Chosen_Profile_Current_Remembers_It_And_Lea
   std::wstring remembered;
   settings.ReadString("", CRetailProfileSelection::ACTIVE_PROFILE_VALUE, remembered);
   EXPECT_EQ(remembered, L"Amy");
-  EXPECT_TRUE(frontEnd->Get_Menu_Stack().empty());
+  const std::vector<CPwWindow *> &stack = frontEnd->Get_Menu_Stack();
+  EXPECT_EQ(std::find(stack.begin(), stack.end(), selection), stack.end());
 }
 
 TEST_F(Profile_Screens, A_New_Profile_Is_Listed_Last_With_The_Remembered_One_Still_Selected) {

@@ -6,7 +6,7 @@
 #include "clientserver/Server.h"
 #include "core/Lcg_Random.h"
 #include "frontend/CQvRegistryObj.h"
-#include "frontend/Language_Strings.h"
+#include "core/CStringTable.h"
 #include "frontend/Retail_fonts.h"
 #include "frontend/Retail_front_end.h"
 #include "platform/Tick_Count.h"
@@ -182,7 +182,7 @@ void CQvApp::InitFrontEnd(CPwRenderer *renderer, Game_interface *engine) {
   SetMessageBoxSkin(gameSkin);
   SetTooltipSkin(gameSkin);
   Set_Message_Box_Font(Retail_fonts::morpheus_20);
-  CStringTable &strings = Language_Strings();
+  CStringTable &strings = Global_String_Table();
   SetMessageBoxTexts(strings.Lookup(L"DIALOG_OK_BUTTON"), strings.Lookup(L"DIALOG_CANCEL_BUTTON"),
                      strings.Lookup(L"DIALOG_YES_BUTTON"), strings.Lookup(L"DIALOG_NO_BUTTON"));
   SetTooltipFont(Retail_fonts::morpheus_15);

@@ -1,7 +1,7 @@
 #include "frontend/Command_Line.h"
 
 #include "PelmWindows/PwMessageBox.h"
-#include "frontend/Language_Strings.h"
+#include "core/CStringTable.h"
 #include "core/TLexer.h"
 #include "core/Text_Encoding.h"
 #include "platform/Message_Box.h"
@@ -149,8 +149,8 @@ void Show_Command_Line_Error(const Command_Line_Error error) {
       const wchar_t *const key = error == Command_Line_Error::Invalid_Ip_Address
                                      ? L"COMMANDLINE_INVALID_IP_ADDRESS"
                                      : L"COMMANDLINE_MISSING_NUMBER_OF_CLIENTS";
-      platform::Show_Message_Box(Wide_To_Utf8(Language_Strings().Lookup(L"COMMANDLINE_ERROR_TITLE")),
-                                 Wide_To_Utf8(Language_Strings().Lookup(key)), platform::Message_Box_Buttons::Ok);
+      platform::Show_Message_Box(Wide_To_Utf8(Global_String_Table().Lookup(L"COMMANDLINE_ERROR_TITLE")),
+                                 Wide_To_Utf8(Global_String_Table().Lookup(key)), platform::Message_Box_Buttons::Ok);
       return;
     }
   }

@@ -1,6 +1,3 @@
 #include "frontend/Language_Strings.h"
 
-CStringTable &Language_Strings() {
-  static CStringTable strings;
-  return strings;
-}
+CStringTable &Language_Strings() { return Global_String_Table(); }

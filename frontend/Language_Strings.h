@@ -2,7 +2,6 @@
 
 #include "core/CStringTable.h"
 
-// The player's texts of the installed language, loaded once at start-up;
-// every caption, title, tooltip and message of the front end is looked up
-// here.
+// The process's string table (Global_String_Table), under the name the
+// front end's first screens were written against.
 CStringTable &Language_Strings();

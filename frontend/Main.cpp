@@ -9,7 +9,7 @@
 #include "frontend/CQvRegistryObj.h"
 #include "frontend/Command_Line.h"
 #include "frontend/Engine_Game_Set_Services.h"
-#include "frontend/Language_Strings.h"
+#include "core/CStringTable.h"
 #include "frontend/Program_Options.h"
 #include "frontend/Shell_Input.h"
 #include "frontend/Startup_Checks.h"
@@ -89,7 +89,7 @@ bool Mount_Data(const std::string &dataFolder) {
 bool Check_Data_Version() {
   const int32_t build = Parse_Build_Number(Exe_File_Version());
   int32_t dataVersion = 0;
-  CStringTable &strings = Language_Strings();
+  CStringTable &strings = Global_String_Table();
   switch (Check_Data(build, dataVersion)) {
     case Data_Check::Old_Data:
       Show_Box("", strings.Lookup(L"USING_OLD_DATA_MSG"));
@@ -104,7 +104,7 @@ bool Check_Data_Version() {
 }
 
 void Report_No_Graphics() {
-  CStringTable &strings = Language_Strings();
+  CStringTable &strings = Global_String_Table();
   Show_Box(Wide_To_Utf8(strings.Lookup(L"TITLE_CANNOT_INIT")), strings.Lookup(L"ERROR_NO_GRAPHICS"));
 }
 
@@ -146,7 +146,7 @@ int Shell::Run() {
   if (!Mount_Data(options.dataFolder)) {
     return EXIT_MOUNT_FAILED;
   }
-  if (Language_Strings().Load("Languages\\Language") == CStringTable::LOAD_TEXT_ERROR) {
+  if (Global_String_Table().Load("Languages\\Language") == CStringTable::LOAD_TEXT_ERROR) {
     return EXIT_LANGUAGE_FILE;
   }
   if (!Check_Data_Version()) {

@@ -1,5 +1,6 @@
 #include "Stored_Png.h"
 
+#include "core/Text_Encoding.h"
 #include "platform/Registry.h"
 #include "tests/core/Temp_Directory.h"
 
@@ -9,6 +10,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -115,6 +118,64 @@ TEST_F(Program_Run, A_First_Start_Shows_The_Front_End_And_Leaves_The_Settings_St
   uint32_t width = 0;
   EXPECT_TRUE(store.Query_Dword(key + "\\Renderer", "default_screen_width", width));
   EXPECT_EQ(640u, width);
+}
+
+std::string Script(const char *name) { return std::string(QV_FRONTEND_SCRIPTS_DIR) + "/" + name; }
+
+std::string Read_File(const std::filesystem::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The profile file in the game's UTF-16LE with its byte-order mark and CR LF.
+std::string Profile_Bytes(const std::wstring &text) {
+  std::wstring crlf;
+  for (const wchar_t c : text) {
+    if (c == L'\n') {
+      crlf += L'\r';
+    }
+    crlf += c;
+  }
+  return "\xFF\xFE" + Wide_To_Utf16le_Bytes(crlf);
+}
+
+TEST_F(Program_Run, Profile_Screen_To_Main_Menu_To_Exit_And_A_Second_Start_Preselects_The_Profile) {
+  const Run_Result first = Run({"--script", Script("to_main_menu_and_exit.txt")});
+  EXPECT_EQ(0, first.status) << first.output;
+  Expect_Picture(In_Area("profile.png"));
+  Expect_Picture(In_Area("menu.png"));
+  EXPECT_FALSE(std::filesystem::exists(In_Area("still_running.png"))) << "Exit and Yes end the program";
+
+  // The default profile, with the Tutorial campaign and its four levels.
+  const std::string profile = Read_File(area.path / "saved" / "Users" / "Player.usr");
+  ASSERT_GE(profile.size(), 2u);
+  EXPECT_EQ("\xFF\xFE", profile.substr(0, 2));
+  const std::wstring text = Utf16le_Bytes_To_Wide(reinterpret_cast<const uint8_t *>(profile.data()) + 2,
+                                                  profile.size() - 2);
+  for (const wchar_t *part : {L"User\r\n", L"\tName \"Player\"\r\n", L"\t\tName \"Tutorial\"\r\n",
+                              L"\t\t\t\"Basic Economy.lvl\"\r\n\t\t\t\"Advanced Economy.lvl\"\r\n"
+                              L"\t\t\t\"Basic Military.lvl\"\r\n\t\t\t\"Advanced Military.lvl\"\r\n",
+                              L"\tCampaign_End\r\n"}) {
+    EXPECT_NE(std::wstring::npos, text.find(part)) << Wide_To_Utf8(part);
+  }
+  // The choice is remembered as the name's UTF-16LE bytes.
+  std::string remembered;
+  EXPECT_TRUE(Settings().Query_Binary("Software\\Pelmarsh\\Quellvane", "Active User Profile", remembered));
+  EXPECT_EQ(std::string("P\0l\0a\0y\0e\0r\0", 12), remembered);
+
+  std::filesystem::remove(In_Area("menu.png"));
+  const Run_Result second = Run({"--script", Script("ok_to_main_menu_and_exit.txt")});
+  EXPECT_EQ(0, second.status) << second.output;
+  Expect_Picture(In_Area("menu.png"));
+  EXPECT_FALSE(std::filesystem::exists(In_Area("still_running.png")));
+  EXPECT_EQ(profile, Read_File(area.path / "saved" / "Users" / "Player.usr")) << "nothing changed it";
+}
+
+TEST_F(Program_Run, Cancel_And_Yes_On_The_Profile_Screen_Quit) {
+  const Run_Result run = Run({"--script", Script("cancel_on_profile_screen.txt")});
+  EXPECT_EQ(0, run.status) << run.output;
+  Expect_Picture(In_Area("question.png"));
+  EXPECT_FALSE(std::filesystem::exists(In_Area("still_running.png")));
 }
 
 }  // namespace

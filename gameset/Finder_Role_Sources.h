@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 class Client_Side_Object;
 class Server_Side_Object;
 
 // What the role finders read from subsystems that build on the game set:
 // the levels, the players' users, the order targets under test, the
-// current task's target, a missile's collision subject, and the game
-// window's selection and pointer. Each answers null while its subsystem has
+// current task's target, a missile's collision subject, the game window's
+// selection and pointer, and the level's aliases. Each answers null while its subsystem has
 // nothing to say; the defaults here are those of a process with no level,
 // no order under test and no game window. The application installs the
 // world's own sources.
@@ -31,6 +34,10 @@ class Finder_Role_Sources {
   virtual Server_Side_Object *Collision_Subject(Server_Side_Object &) { return nullptr; }
   virtual Client_Side_Object *Object_Under_Pointer() { return nullptr; }
   virtual Client_Side_Object *Selection_Front() { return nullptr; }
+  // The members of an alias in the current level's alias registry, in the
+  // registry's order; false when the alias has no member set.
+  virtual bool Collect_Alias_Members(int32_t, std::vector<Server_Side_Object *> &) { return false; }
+  virtual bool Collect_Alias_Members(int32_t, std::vector<Client_Side_Object *> &) { return false; }
 
   // The installed sources; null restores the defaults.
   static Finder_Role_Sources &Current() {

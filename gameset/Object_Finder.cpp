@@ -2,7 +2,10 @@
 
 #include "core/Text_File_Parser.h"
 #include "gameset/Game_Set_Keyword_Table.h"
+#include "gameset/Object_Finder_Alias.h"
 #include "gameset/Object_Finder_Alternative.h"
+#include "gameset/Object_Finder_Associates.h"
+#include "gameset/Object_Finder_Associators.h"
 #include "gameset/Object_Finder_Being_Transferred_To_Me.h"
 #include "gameset/Object_Finder_Candidate.h"
 #include "gameset/Object_Finder_Chain.h"
@@ -10,6 +13,7 @@
 #include "gameset/Object_Finder_Collision_Subject.h"
 #include "gameset/Object_Finder_Controller.h"
 #include "gameset/Object_Finder_Creator.h"
+#include "gameset/Object_Finder_Disabled_Associates.h"
 #include "gameset/Object_Finder_Intersection.h"
 #include "gameset/Object_Finder_Level.h"
 #include "gameset/Object_Finder_Order_Giver.h"
@@ -60,7 +64,11 @@ constexpr Finder_Kind KINDS[] = {
     {GSK_FINDER_UNION, Make<Object_Finder_Union>},
     {GSK_FINDER_CREATOR, Make<Object_Finder_Creator>},
     {GSK_FINDER_ORDER_GIVER, Make<Object_Finder_Order_Giver>},
+    {GSK_FINDER_ASSOCIATES, Make<Object_Finder_Associates>},
+    {GSK_FINDER_ASSOCIATORS, Make<Object_Finder_Associators>},
     {GSK_FINDER_SELECTED_OBJECT, Make<Object_Finder_Selected_Object>},
+    {GSK_FINDER_ALIAS, Make<Object_Finder_Alias>},
+    {GSK_FINDER_DISABLED_ASSOCIATES, Make<Object_Finder_Disabled_Associates>},
     {GSK_FINDER_LEVEL, Make<Object_Finder_Level>},
     {GSK_FINDER_BEING_TRANSFERRED_TO_ME, Make<Object_Finder_Being_Transferred_To_Me>},
     {GSK_FINDER_SEQUENCE_EXECUTOR, Make<Object_Finder_Sequence_Executor>},

@@ -43,6 +43,15 @@ std::string Definition(const std::string &name, const std::string &body) {
   return "OBJECT_FINDER_DEFINITION \"" + name + "\"\n" + body + "END_OBJECT_FINDER_DEFINITION\n";
 }
 
+// Chains of one step, each the step of the one before, around FINDER_SELF.
+std::string Nested_Chains(const int32_t depth) {
+  std::string body;
+  for (int32_t i = 0; i < depth; ++i) {
+    body += "\tFINDER_CHAIN 1\n";
+  }
+  return body + "\tFINDER_SELF\n";
+}
+
 }  // namespace
 
 TEST_F(Game_Set_Test, FinderDefinitionsThatDoNotParseFailTheLoadNamingOne) {
@@ -73,6 +82,8 @@ TEST_F(Game_Set_Test, FinderDefinitionsThatDoNotParseFailTheLoadNamingOne) {
            Definition("Two", "\tFINDER_CHAIN 2\n\t\tFINDER_SELF\n\t\tFINDER_RESULTS \"Three\"\n") +
            Definition("Three", "\tFINDER_ALTERNATIVE\n\t\tFINDER_SELF\n\t\tFINDER_RESULTS \"one\"\n"),
        "?"},
+      {"finders nested 64 deep", Definition("Deep", Nested_Chains(64)), nullptr},
+      {"finders nested 65 deep", Definition("Deep", Nested_Chains(65)), "Deep"},
       {"a definition reached twice without a cycle",
        self + Definition("Twice", "\tFINDER_UNION\n\t\tFINDER_RESULTS \"Self\"\n\t\tFINDER_RESULTS \"Self\"\n"), nullptr},
   };

@@ -3,7 +3,7 @@
 #include "core/Text_File_Parser.h"
 #include "gameset/Finder_Side.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 bool Object_Finder_Intersection::Parse(Text_File_Parser &parser) {
   // A count left out, or 0, stands for the usual two operands.
@@ -29,13 +29,16 @@ bool Object_Finder_Intersection::Find(Object &context, std::list<Object *> &resu
     return false;
   }
   Find_On_Side(*operands.front(), context, results);
+  // The copies appended below are of listed objects, so the set of what
+  // the list holds stays the same.
+  const std::unordered_set<Object *> listed(results.begin(), results.end());
   bool collected = false;
   for (const auto &finder : operands) {
     std::list<Object *> found;
     Find_On_Side(*finder, context, found);
     std::list<Object *> shared;
     for (Object *const object : found) {
-      if (std::find(results.begin(), results.end(), object) != results.end()) {
+      if (listed.count(object) != 0) {
         shared.push_back(object);
       }
     }

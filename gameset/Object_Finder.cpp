@@ -20,6 +20,7 @@
 #include "gameset/Object_Finder_Package_Related_Party.h"
 #include "gameset/Object_Finder_Package_Sender.h"
 #include "gameset/Object_Finder_Player.h"
+#include "gameset/Object_Finder_Random_Selection.h"
 #include "gameset/Object_Finder_Results.h"
 #include "gameset/Object_Finder_Selected_Object.h"
 #include "gameset/Object_Finder_Self.h"
@@ -57,6 +58,7 @@ constexpr Finder_Kind KINDS[] = {
     {GSK_FINDER_PACKAGE_RELATED_PARTY, Make<Object_Finder_Package_Related_Party>},
     {GSK_FINDER_PACKAGE_SENDER, Make<Object_Finder_Package_Sender>},
     {GSK_FINDER_PLAYER, Make<Object_Finder_Player>},
+    {GSK_FINDER_RANDOM_SELECTION, Make<Object_Finder_Random_Selection>},
     {GSK_FINDER_RESULTS, Make<Object_Finder_Results>},
     {GSK_FINDER_SELF, Make<Object_Finder_Self>},
     {GSK_FINDER_SPECIFIC_ID, Make<Object_Finder_Specific_ID>},

@@ -1,3 +1,4 @@
+#include "core/Lcg_Random.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/Behaviour_Role_Stacks.h"
 #include "gameset/Finder_Context.h"
@@ -6,6 +7,7 @@
 #include "tests/gameset/Finder_Test_World.h"
 #include "tests/gameset/Game_Set_Fixture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -232,4 +234,35 @@ TEST_F(Object_Finder_Test, TheCandidateIsTheObjectBeingJudged) {
     EXPECT_TRUE(Object_Finder_Blueprint::Registry.Find_By_Name("Candidate")->Find_Client(world.Client_Object(W::Y), results));
     EXPECT_EQ(results, (Client_Finder_Result_List{&world.Client_Object(W::T)}));
   }
+}
+
+TEST_F(Object_Finder_Test, RandomSelectionDrawsDistinctCandidatesFromTheRulesGenerator) {
+  struct Case {
+    const char *finder;
+    size_t drawn;
+  };
+  const Case cases[] = {{"Random 3", 2}, {"Random -1", 2}, {"Random 1", 1}, {"Random 0", 0}, {"Random Without Count", 0}};
+  for (const bool client : {false, true}) {
+    for (const Case &test : cases) {
+      bool found = false;
+      Ids ids = world.Find(client, test.finder, W::X, {W::D}, &found);
+      ASSERT_EQ(ids.size(), test.drawn + 1) << test.finder;
+      EXPECT_EQ(ids.front(), W::D) << test.finder;
+      ids.erase(ids.begin());
+      std::sort(ids.begin(), ids.end());
+      EXPECT_TRUE(std::unique(ids.begin(), ids.end()) == ids.end()) << test.finder;
+      for (const int32_t id : ids) {
+        EXPECT_TRUE(id == W::A || id == W::B) << test.finder;
+      }
+      EXPECT_EQ(found, test.drawn > 0) << test.finder;
+    }
+  }
+  // The k-th of the m left, k the generator's next fraction times m.
+  for (const uInt32 seed : {1u, 2u, 3u, 4u}) {
+    Lcg_Random expected(seed);
+    const int32_t first = expected.Next_Float() * 2.0f < 1.0f ? W::A : W::B;
+    Global_Random.Set_Seed(seed);
+    EXPECT_EQ(world.Find(seed % 2 == 0, "Random 3", W::X), (Ids{first, first == W::A ? W::B : W::A})) << seed;
+  }
+  Global_Random.Set_Seed(GLOBAL_RANDOM_SEED);
 }

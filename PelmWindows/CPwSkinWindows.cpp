@@ -39,25 +39,25 @@ void CPwSkinWindows::Box(Draw_context &context, const Pixels &rect, const uint32
 }
 
 void CPwSkinWindows::Centred_Text(Draw_context &context, const Pixels &rect, const std::wstring_view text) {
-  const CPwApplication &application = CPwApplication::Instance();
   float width = 0.0f;
   float height = 0.0f;
   context.Measure_Plain_Text(width, height, text);
   const float x = static_cast<float>(static_cast<int32_t>(rect.l + (rect.r - rect.l) * 0.5f)) -
-                  static_cast<float>(application.GetScreenWidth()) * width * 0.5f;
-  const float y = static_cast<float>(static_cast<int32_t>(rect.t + (rect.b - rect.t) * 0.5f)) -
-                  static_cast<float>(application.GetScreenHeight()) * height * 0.5f;
-  context.Set_Text_Colour(Colour(TEXT));
-  context.Print_Plain_Text(static_cast<int32_t>(x), static_cast<int32_t>(y), text);
+                  static_cast<float>(CPwApplication::Instance().GetScreenWidth()) * width * 0.5f;
+  Print_Middle(context, rect, x, height, text);
 }
 
 void CPwSkinWindows::Text_At(Draw_context &context, const Pixels &rect, const float x, const std::wstring_view text) {
-  const CPwApplication &application = CPwApplication::Instance();
   float width = 0.0f;
   float height = 0.0f;
   context.Measure_Plain_Text(width, height, text);
+  Print_Middle(context, rect, x, height, text);
+}
+
+void CPwSkinWindows::Print_Middle(Draw_context &context, const Pixels &rect, const float x, const float height,
+                                  const std::wstring_view text) {
   const float y = static_cast<float>(static_cast<int32_t>(rect.t + (rect.b - rect.t) * 0.5f)) -
-                  static_cast<float>(application.GetScreenHeight()) * height * 0.5f;
+                  static_cast<float>(CPwApplication::Instance().GetScreenHeight()) * height * 0.5f;
   context.Set_Text_Colour(Colour(TEXT));
   context.Print_Plain_Text(static_cast<int32_t>(x), static_cast<int32_t>(y), text);
 }

@@ -99,5 +99,9 @@ class CPwSkinWindows : public CPwSkin {
   static void Centred_Text(Draw_context &context, const Pixels &rect, std::wstring_view text);
   // Printed at x, centred vertically; the font must be selected.
   static void Text_At(Draw_context &context, const Pixels &rect, float x, std::wstring_view text);
+  // Printed in white at x, centred vertically for a text of that height
+  // (a fraction of the screen height).
+  static void Print_Middle(Draw_context &context, const Pixels &rect, float x, float height,
+                           std::wstring_view text);
   void Arrow_Button(Draw_context &context, CPwScrollBarButton &button, const float points[6]);
 };

@@ -1,7 +1,9 @@
 #include "Skin_Fixture.h"
 
+#include "PelmWindows/CPwSkinManager.h"
 #include "PelmWindows/CPwSkinWindows.h"
 #include "PelmWindows/CPwWindow.h"
+#include "PelmWindows/CQuellvaneSkin.h"
 
 #include <string>
 
@@ -13,6 +15,29 @@ class CPwSkinWindows_Test : public Skin_Test {
  protected:
   CPwSkinWindows skin;
 };
+
+TEST(Skin_Registry, The_Default_Skin_Stays_Current_When_The_Game_Skin_Is_Registered_Once) {
+  CPwSkinManager &manager = CPwSkinManager::Instance();
+  ASSERT_NE(nullptr, manager.GetCurrentSkin());
+  EXPECT_STREQ("Windows 2000", manager.GetCurrentSkin()->GetName());
+  EXPECT_EQ(manager.GetCurrentSkin(), manager.FindSkin(1));
+  CPwSkin *const game = manager.Register<CQuellvaneSkin>();
+  EXPECT_EQ(game, manager.Register<CQuellvaneSkin>());
+  EXPECT_EQ(game, manager.FindSkin(1000));
+  EXPECT_STREQ("Windows 2000", manager.GetCurrentSkin()->GetName());
+}
+
+TEST_F(CPwSkinWindows_Test, A_Window_Without_A_Skin_Is_Drawn_By_The_Default_Skin_And_One_Given_The_Game_Skin_By_It) {
+  CPwWindow *const window = Make<CPwWindow>(100, 100, 300, 250);
+  Run([&](Draw_context &c) { window->Draw(c); });
+  ASSERT_FALSE(Fills().empty());
+  EXPECT_EQ(Skin::FACE, Fills()[0].argb);
+
+  window->SetSkin(CPwSkinManager::Instance().Register<CQuellvaneSkin>(), true);
+  Run([&](Draw_context &c) { window->Draw(c); });
+  ASSERT_FALSE(Fills().empty());
+  EXPECT_EQ(CQuellvaneSkin::WINDOW_FILL, Fills()[0].argb);
+}
 
 TEST_F(CPwSkinWindows_Test, Names_Itself_And_Gives_The_Frame_Metrics) {
   EXPECT_STREQ("Windows 2000", skin.GetName());

@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -241,6 +242,18 @@ TEST_F(CQuellvaneSkin_Controls_Test, A_Too_Wide_Edit_Text_Shows_Up_To_The_Caret_
   lefts = Glyph_Lefts(Skin::POPUP_TEXT);
   ASSERT_EQ(10u, lefts.size());
   EXPECT_EQ(103.0f, lefts.front());
+}
+
+TEST_F(CQuellvaneSkin_Controls_Test, An_Edit_Text_Scrolls_Once_It_Is_As_Wide_As_The_Room) {
+  // 9 glyphs (90 pixels) fit the 100 pixels of room; 10 (100 pixels) scroll
+  // with the caret at the end: 9 shown, ending 8 pixels before the room.
+  for (const auto &[length, shown, left] : {std::tuple<size_t, size_t, float>{9, 9, 103}, {10, 9, 105}}) {
+    CPwEditBox *const box = Edit_Box(std::wstring(length, L'A'), static_cast<int32_t>(length));
+    Run([&](Draw_context &c) { skin.DrawEditBox(c, *box); });
+    const std::vector<float> lefts = Glyph_Lefts(Skin::POPUP_TEXT);
+    ASSERT_EQ(shown, lefts.size()) << length;
+    EXPECT_EQ(left, lefts.front()) << length;
+  }
 }
 
 TEST_F(CQuellvaneSkin_Controls_Test, Composed_Characters_Take_The_Colours_Of_Their_Attributes) {

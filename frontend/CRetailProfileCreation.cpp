@@ -1,11 +1,11 @@
 #include "frontend/CRetailProfileCreation.h"
 
 #include "frontend/Destroy_Widget.h"
+#include "frontend/Language_Strings.h"
 
 #include "PelmWindows/CPwApplication.h"
 #include "PelmWindows/CPwEditBox.h"
 #include "PelmWindows/CPwLabel.h"
-#include "core/CStringTable.h"
 #include "players/CUserProfileManager.h"
 #include "players/Profile_Message_Box.h"
 
@@ -30,7 +30,7 @@ void Place(Widget &widget, const int32_t left, const int32_t right) {
 }  // namespace
 
 CRetailProfileCreation::CRetailProfileCreation(Retail_front_end *const frontEnd, CUserProfileManager *const profiles)
-    : Retail_menu_window(frontEnd, Global_String_Table().LookupNarrow("PROFILE_CREATION_WINDOW")),
+    : Retail_menu_window(frontEnd, Language_Strings().LookupNarrow("PROFILE_CREATION_WINDOW")),
       profiles(profiles) {}
 
 void CRetailProfileCreation::OnCreate() {
@@ -53,7 +53,7 @@ void CRetailProfileCreation::OnCreate() {
   AddChild(nameLabel);
   nameLabel->SetFont(morpheus_20, true);
   nameLabel->SetSkin(Get_Game_Skin(), false);
-  nameLabel->text = Global_String_Table().LookupNarrow("NETWORK_NAME");
+  nameLabel->text = Language_Strings().LookupNarrow("NETWORK_NAME");
   Place(*nameLabel, LABEL_LEFT, LABEL_RIGHT);
 }
 

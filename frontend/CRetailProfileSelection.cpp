@@ -4,6 +4,7 @@
 #include "frontend/CQvRegistryObj.h"
 #include "frontend/CRetailProfileCreation.h"
 #include "frontend/Destroy_Widget.h"
+#include "frontend/Language_Strings.h"
 #include "frontend/Retail_dialog.h"
 #include "frontend/Retail_front_end.h"
 
@@ -11,7 +12,6 @@
 #include "PelmWindows/CPwButton.h"
 #include "PelmWindows/CPwListBox.h"
 #include "PelmWindows/PwMessageBox.h"
-#include "core/CStringTable.h"
 #include "players/CUserProfileManager.h"
 #include "players/Profile_Message_Box.h"
 #include "players/User_Profile.h"
@@ -44,7 +44,7 @@ CPwButton *Make_Side_Button(CPwWidget &parent, const char *name, const char *cap
   parent.AddChild(button);
   button->SetFont(Retail_fonts::morpheus_20, false);
   button->SetSkin(Retail_window::Get_Game_Skin(), false);
-  button->SetText(Global_String_Table().LookupNarrow(captionKey));
+  button->SetText(Language_Strings().LookupNarrow(captionKey));
   button->AddCommand(PW_EVENT_CLICK, &command);
   button->SetLeft(BUTTON_LEFT, CPwWidget::EDGE_FROM_FAR);
   button->SetTop(top, CPwWidget::EDGE_FROM_FAR);
@@ -55,7 +55,7 @@ CPwButton *Make_Side_Button(CPwWidget &parent, const char *name, const char *cap
 }
 
 Retail_dialog *Make_Question(CPwWidget &frontEnd, const char *textKey) {
-  Retail_dialog *const dialog = new Retail_dialog(Retail_dialog::KIND_YES_NO, Global_String_Table().LookupNarrow(textKey));
+  Retail_dialog *const dialog = new Retail_dialog(Retail_dialog::KIND_YES_NO, Language_Strings().LookupNarrow(textKey));
   dialog->Show(false);
   frontEnd.AddChild(dialog);
   return dialog;
@@ -65,7 +65,7 @@ Retail_dialog *Make_Question(CPwWidget &frontEnd, const char *textKey) {
 
 CRetailProfileSelection::CRetailProfileSelection(Retail_front_end *const frontEnd, CQvRegistryObj *const settings,
                                                  CUserProfileManager *const profiles)
-    : Retail_menu_window(frontEnd, Global_String_Table().LookupNarrow("PROFILE_SELECTION_WINDOW")),
+    : Retail_menu_window(frontEnd, Language_Strings().LookupNarrow("PROFILE_SELECTION_WINDOW")),
       settings(settings),
       profiles(profiles),
       newCommand(this, &CRetailProfileSelection::On_New, this),

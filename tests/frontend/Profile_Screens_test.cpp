@@ -7,6 +7,7 @@
 #include "frontend/Retail_button.h"
 #include "frontend/Retail_dialog.h"
 #include "frontend/Retail_front_end.h"
+#include "frontend/Retail_main_menu.h"
 
 #include "PelmWindows/CPwEditBox.h"
 #include "PelmWindows/CPwListBox.h"
@@ -18,7 +19,6 @@
 #include "players/User_Profile.h"
 #include "tests/core/Temp_Directory.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,7 +31,7 @@ std::vector<std::pair<std::wstring, std::wstring>> &Boxes() {
 }
 void Record_Box(const std::wstring &title, const std::wstring &text) { Boxes().emplace_back(title, text); }
 
-// The profile screens on a front end over a fresh saved area holding the
+// The front end's profile screens over a fresh saved area holding the
 // profiles Amy and Bob, with settings of their own. Boxes are recorded.
 class Profile_Screens : public Front_End_Fixture {
  protected:
@@ -47,20 +47,16 @@ class Profile_Screens : public Front_End_Fixture {
     profiles = std::make_unique<CUserProfileManager>(*Game_file_manager::Get());
     profiles->load_all_profiles();
 
-    frontEnd = new Retail_front_end;
+    frontEnd = new Retail_front_end(nullptr, &settings, profiles.get());
     application->AddChild(frontEnd);
     frontEnd->Show(true);
-    selection = new CRetailProfileSelection(frontEnd, &settings, profiles.get());
-    selection->Show(false);
-    frontEnd->AddChild(selection);
+    selection = frontEnd->Get_Profile_Selection();
     // The screen installs the game's own box; the tests watch instead.
     Set_Profile_Message_Box(Record_Box);
     Boxes().clear();
   }
 
   void TearDown() override {
-    // The selection takes its dialogs and the creation window with it.
-    selection->Destroy();
     frontEnd->Destroy();
     Set_Profile_Message_Box(nullptr);
     profiles.reset();
@@ -68,7 +64,11 @@ class Profile_Screens : public Front_End_Fixture {
     Front_End_Fixture::TearDown();
   }
 
+  // Shows the selection again, as the front end does, with the remembered name.
   void Open_Selection(const std::wstring &remembered) {
+    if (Top() == selection) {
+      front_end_pop_menu(*frontEnd);
+    }
     settings.WriteString("", CRetailProfileSelection::ACTIVE_PROFILE_VALUE, remembered);
     front_end_push_menu(*frontEnd, selection);
   }
@@ -120,7 +120,6 @@ TEST_F(Profile_Screens, The_Remembered_Profile_Is_Selected_Only_When_Its_Case_Ma
     EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Amy", L"Bob"}));
     EXPECT_EQ(selection->Get_Profile_List()->GetSelection(), c.selected);
     EXPECT_EQ(application->GetFocus(), selection->Get_Profile_List());
-    front_end_pop_menu(*frontEnd);
   }
 }
 
@@ -144,8 +143,7 @@ TEST_F(Profile_Screens, OK_Makes_The_Chosen_Profile_Current_Remembers_It_And_Lea
   std::wstring remembered;
   settings.ReadString("", CRetailProfileSelection::ACTIVE_PROFILE_VALUE, remembered);
   EXPECT_EQ(remembered, L"Amy");
-  const std::vector<CPwWindow *> &stack = frontEnd->Get_Menu_Stack();
-  EXPECT_EQ(std::find(stack.begin(), stack.end(), selection), stack.end());
+  EXPECT_EQ(frontEnd->Get_Menu_Stack(), std::vector<CPwWindow *>{frontEnd->Get_Main_Menu()});
 }
 
 TEST_F(Profile_Screens, A_New_Profile_Is_Listed_Last_With_The_Remembered_One_Still_Selected) {

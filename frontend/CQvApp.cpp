@@ -4,8 +4,8 @@
 #include "PelmWindows/CQuellvaneSkin.h"
 #include "clientserver/Client.h"
 #include "clientserver/Server.h"
-#include "core/Lcg_Random.h"
 #include "frontend/CQvRegistryObj.h"
+#include "gameset/Game_Set.h"
 #include "core/CStringTable.h"
 #include "frontend/Retail_fonts.h"
 #include "frontend/Retail_front_end.h"
@@ -22,14 +22,6 @@ CQvApp *theApp = nullptr;
 constexpr const char *FIRST_TITLE_TRACK = "quellvane game set\\sounds\\music\\title_version_2.mp2";
 
 }  // namespace
-
-const char *const CQvApp::TITLE_MUSIC[5] = {
-    "quellvane game set\\sounds\\music\\qv_title.mp2",
-    "quellvane game set\\sounds\\music\\technology_endgame.mp2",
-    "quellvane game set\\sounds\\music\\title_version_2.mp2",
-    "quellvane game set\\sounds\\music\\endgame_imperial.mp2",
-    "quellvane game set\\sounds\\music\\end_pagan_0.mp2",
-};
 
 CQvApp &CQvApp::GetApp() {
   if (theApp == nullptr) {
@@ -123,34 +115,14 @@ void CQvApp::OnIdle() {
   if (client != nullptr) {
     client->Update();
   }
-  if (restartPending) {
-    restartPending = false;
-    StartSinglePlayerGame(restartFile);
-  }
   if (server != nullptr) {
     server->Flush();
   }
   if (client != nullptr) {
     client->Send();
   }
-  Update_Title_Music();
   CPwApplication::OnIdle();
 }
-
-int32_t CQvApp::Music_Track_For_Tick(const uint32_t tick) {
-  Lcg_Random random(tick);
-  return static_cast<int32_t>(random.Next() % 5u);
-}
-
-void CQvApp::Play_Title_Track() {
-  if (Sound_Manager *const manager = Sound_Manager::Instance()) {
-    manager->Play_Music_File(TITLE_MUSIC[Music_Track_For_Tick(platform::GetTickCount())], 0);
-  }
-}
-
-// The sound manager has no "is playing" query yet: the title track is
-// started with the front end and left to the music player.
-void CQvApp::Update_Title_Music() {}
 
 void CQvApp::ServiceDuringLoad() { CPwApplication::RedrawNow(); }
 
@@ -214,6 +186,7 @@ void CQvApp::Shutdown() {
     loadingScreen->Destroy();
     loadingScreen = nullptr;
   }
+  Game_Set::Unload();
 }
 
 void CQvApp::OnDestroy() {

@@ -79,12 +79,8 @@ class CQvApp : public CPwApplication {
   // Builds the front end, the loading screen and the message-box looks;
   // the engine (borrowed, may be null) draws the front end's flag.
   void InitFrontEnd(CPwRenderer *renderer, Game_interface *engine);
-  // Keeps the screen, the music and the network alive during a long load.
+  // Keeps the screen alive during a long load: one frame at once.
   void ServiceDuringLoad();
-
-  // Picks one of the five title tracks from the tick count and plays it.
-  static int32_t Music_Track_For_Tick(uint32_t tick);
-  static const char *const TITLE_MUSIC[5];
 
  protected:
   ~CQvApp() override;
@@ -100,8 +96,6 @@ class CQvApp : public CPwApplication {
 
   void Drain_Messages();
   void Carry_Out(const App_Message &message);
-  void Update_Title_Music();
-  void Play_Title_Track();
   void Shutdown();
 
   CQvRegistryObj &settings;
@@ -109,7 +103,5 @@ class CQvApp : public CPwApplication {
   Retail_front_end *frontEnd = nullptr;
   CPwWindow *loadingScreen = nullptr;
   bool gameRunning = false;
-  bool restartPending = false;
-  std::wstring restartFile;
   bool inGameMusic = false;
 };

@@ -129,6 +129,7 @@ class Shell {
   int Run_Front_End(DirectX_8::Driver *driver);
 
   const Program_Options &options;
+  Input_Script script;
   CQvApp *app = nullptr;
   std::unique_ptr<platform::Window> window;
   std::unique_ptr<Platform_services> services;
@@ -159,6 +160,10 @@ int Shell::Run() {
   if (error != Command_Line_Error::None) {
     Show_Command_Line_Error(error);
     return EXIT_COMMAND_LINE;
+  }
+  if (!options.script.empty() && !script.Load(options.script)) {
+    std::fprintf(stderr, "quellvane: %s\n", script.Error().c_str());
+    return EXIT_INPUT_FAILED;
   }
 
   Engine_options &engineOptions = Engine_options::Instance();
@@ -193,11 +198,6 @@ int Shell::Run() {
 }
 
 int Shell::Run_Front_End(DirectX_8::Driver *const driver) {
-  Input_Script script;
-  if (!options.script.empty() && !script.Load(options.script)) {
-    std::fprintf(stderr, "quellvane: %s\n", script.Error().c_str());
-    return EXIT_INPUT_FAILED;
-  }
   renderer = std::make_unique<CPwGameRenderer>(*facade, window.get());
   app->InitFrontEnd(renderer.get(), facade.get());
   app->SetMessageWindow(window.get());

@@ -79,23 +79,6 @@ TEST_F(App_Queue, Unknown_Codes_And_A_Save_Without_A_Server_Do_Nothing) {
   EXPECT_FALSE(app->IsQuitting());
 }
 
-TEST(CQvApp, Title_Music_Is_The_Generators_Next_Value_From_The_Tick_Count_Modulo_Five) {
-  // The state after one step, tick * 1664525 + 1013904223 in 32 bits, and
-  // its track; 1664525 is a multiple of five, so only the wrap moves it.
-  const struct {
-    uint32_t tick;
-    int32_t track;
-  } cases[] = {
-      {0, 3},     // 1013904223
-      {2000, 2},  // 47986927
-      {6000, 1},  // 2411119631
-      {8000, 0},  // 1445202335
-  };
-  for (const auto &c : cases) {
-    EXPECT_EQ(c.track, CQvApp::Music_Track_For_Tick(c.tick)) << c.tick;
-  }
-}
-
 TEST_F(App_Queue, The_Alt_Key_Never_Reaches_The_Widgets) {
   app->Init(&Test_Renderer());
   Recording_Widget *const widget = new Recording_Widget;

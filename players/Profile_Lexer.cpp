@@ -1,7 +1,5 @@
 #include "players/Profile_Lexer.h"
 
-#include <cstdio>
-
 Profile_Lexer::Profile_Lexer() {
   keywords = {
       {u"User", PROFILE_TOKEN_USER},
@@ -24,35 +22,4 @@ Profile_Lexer::Profile_Lexer() {
   stripCarriageReturns = true;
 }
 
-std::string Profile_Lexer::Error_Text(const _LexErr error) const {
-  const char *format = "Unknow lexer error : Line %d";
-  switch (error) {
-    case LEX_STRING_NOT_CLOSED:
-      format = "pen string at the end of the file : Line %d";
-      break;
-    case LEX_UNKNOWN_SYMBOL:
-      format = "Unknow symbol : Line %d";
-      break;
-    case LEX_CANNOT_OPEN_FILE:
-      format = "Cannot open file";
-      break;
-    case LEX_FILE_READ_ERROR:
-      format = "Error reading from file : Line %d";
-      break;
-    case LEX_UNKNOWN_CHARACTER:
-      format = "Unknown character encountered : Line %d";
-      break;
-    case LEX_COMMENT_NOT_CLOSED:
-      format = "Missing block terminator : Line %d";
-      break;
-    case LEX_INTERNAL_ERROR:
-      format = "Caught unhandled exception : Line %d";
-      break;
-    case LEX_OK:
-    case LEX_NEW_LINE_IN_STRING:
-      break;
-  }
-  char text[96];
-  std::snprintf(text, sizeof text, format, static_cast<int>(Get_Line()));
-  return text;
-}
+std::string Profile_Lexer::Error_Text(const _LexErr error) const { return Lexer_Error_Text(error, Get_Line()); }

@@ -9,6 +9,7 @@
 #include "core/CStringTable.h"
 #include "frontend/Retail_fonts.h"
 #include "frontend/Retail_front_end.h"
+#include "frontend/Title_Music.h"
 #include "platform/Tick_Count.h"
 #include "sound/Sound_Manager.h"
 
@@ -121,10 +122,25 @@ void CQvApp::OnIdle() {
   if (client != nullptr) {
     client->Send();
   }
+  if (frontEnd != nullptr && frontEnd->IsVisible()) {
+    Keep_Music_Playing();
+  }
   CPwApplication::OnIdle();
 }
 
-void CQvApp::ServiceDuringLoad() { CPwApplication::RedrawNow(); }
+void CQvApp::ServiceDuringLoad() {
+  if (inGameMusic) {
+    Keep_Music_Playing();
+  }
+  CPwApplication::RedrawNow();
+}
+
+void CQvApp::Keep_Music_Playing() {
+  Sound_Manager *const manager = Sound_Manager::Instance();
+  if (settings.playMusic != 0 && manager != nullptr) {
+    Title_Music::Keep_Playing(*manager, platform::GetTickCount());
+  }
+}
 
 bool CQvApp::OnMessage(const uint32_t message, const uint32_t wParam, const uint32_t lParam) {
   // Alt never reaches the widgets: the game has no menu bar for it to open.

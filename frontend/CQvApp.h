@@ -97,6 +97,9 @@ class CQvApp : public CPwApplication {
   void Drain_Messages();
   void Carry_Out(const App_Message &message);
   void Shutdown();
+  // Polls the music, or starts a title track when none plays; nothing when
+  // music is switched off or there is no sound.
+  void Keep_Music_Playing();
 
   CQvRegistryObj &settings;
   std::list<App_Message> queue;

@@ -3,6 +3,7 @@
 #include "gameset/Animation_Extents.h"
 #include "gameset/Game_Set.h"
 #include "platform/Tick_Count.h"
+#include "sound/Sound_Manager.h"
 #include "v/Structures/Mesh.h"
 
 namespace {
@@ -62,6 +63,19 @@ Animation_resource *Engine_Game_Set_Services::Combine_Animations(Animation_resou
   animations.Release(first);
   animations.Release(second);
   return combined;
+}
+
+Sound_Handle *Engine_Game_Set_Services::Get_Sound_Handle(const std::string &path) {
+  Sound_Manager *const manager = Sound_Manager::Instance();
+  return manager == nullptr ? nullptr : manager->Get_Sound_Handle(path);
+}
+
+// A handle exists only while the manager that gave it out is installed.
+void Engine_Game_Set_Services::Release_Sound(Sound_Handle *sound) {
+  Sound_Manager *const manager = Sound_Manager::Instance();
+  if (sound != nullptr && manager != nullptr) {
+    manager->Release_Sound_Handle(*sound);
+  }
 }
 
 uint32_t Engine_Game_Set_Services::Attachment_Tag_Id(const std::string &name) { return animations.Tag_Id(name); }

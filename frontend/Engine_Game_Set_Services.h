@@ -12,7 +12,8 @@
 // What the application gives a game set while it loads: its models come
 // from the engine's caches, which this object owns, and its progress keeps
 // the screen alive through the redraw it is given, with frames more than
-// 800 ms apart. Sound is not there yet, so sounds load as missing. Models
+// 800 ms apart. Sounds come from the installed sound manager, and load as
+// missing when there is none. Models
 // that fail to load are remembered with their reason, so that a check of
 // the content can name them.
 class Engine_Game_Set_Services : public Game_Set_Services {
@@ -46,8 +47,8 @@ class Engine_Game_Set_Services : public Game_Set_Services {
   Animation_resource *Load_Animation(const std::string &path, const std::string &textureFolder) override;
   void Release_Animation(Animation_resource *animation) override;
   Animation_resource *Combine_Animations(Animation_resource *first, Animation_resource *second) override;
-  Sound_Handle *Get_Sound_Handle(const std::string &) override { return nullptr; }
-  void Release_Sound(Sound_Handle *) override {}
+  Sound_Handle *Get_Sound_Handle(const std::string &path) override;
+  void Release_Sound(Sound_Handle *sound) override;
   uint32_t Attachment_Tag_Id(const std::string &name) override;
 
   // Borrowed from the display, where models are drawn; see Mesh_cache.

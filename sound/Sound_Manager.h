@@ -24,6 +24,14 @@ class Sound_Manager {
   virtual void Set_Music_Track(const std::string &fileName, int32_t flag) = 0;
   virtual void Stop_Music() = 0;
   virtual void Fade_Out_Music() = 0;
+  virtual bool Is_Music_Playing() = 0;
+  // Polls the music players: a track that ended restarts or finishes, and a
+  // requested fade lowers the volume by a step.
+  virtual void Update_Music() = 0;
+  // A shared, counted handle of the sample file; null when sound is off or
+  // the file is missing. Each handle given out is given back once.
+  virtual Sound_Handle *Get_Sound_Handle(const std::string &fileName) = 0;
+  virtual void Release_Sound_Handle(Sound_Handle &sound) = 0;
 
   // Not owned; null removes it.
   static void Install(Sound_Manager *manager) { installed = manager; }

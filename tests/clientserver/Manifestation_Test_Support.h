@@ -105,6 +105,13 @@ class Recording_Sound_Manager : public Sound_Manager {
   }
   void Stop_Music() override { log.push_back("stop music"); }
   void Fade_Out_Music() override { log.push_back("fade music"); }
+  bool Is_Music_Playing() override { return false; }
+  void Update_Music() override { log.push_back("update music"); }
+  Sound_Handle *Get_Sound_Handle(const std::string &fileName) override {
+    log.push_back("sound handle " + fileName);
+    return nullptr;
+  }
+  void Release_Sound_Handle(Sound_Handle &) override { log.push_back("release sound"); }
 
   std::vector<std::string> log;
   std::vector<Sound_Source_Link *> links;

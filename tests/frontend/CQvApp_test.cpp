@@ -1,7 +1,11 @@
 #include "frontend/CQvApp.h"
 
 #include "frontend/CQvRegistryObj.h"
+#include "frontend/Retail_front_end.h"
+#include "frontend/Title_Music.h"
 #include "platform/Registry.h"
+#include "platform/Tick_Count.h"
+#include "tests/frontend/Fake_Sound_Manager.h"
 #include "tests/PelmWindows/Fake_Renderer.h"
 #include "tests/PelmWindows/Test_Application.h"
 
@@ -89,6 +93,39 @@ TEST_F(App_Queue, The_Alt_Key_Never_Reaches_The_Widgets) {
   app->OnMessage(CPwApplication::WM_KEYDOWN, 'A', 0);
   EXPECT_EQ((std::vector<std::string>{"focus", "key 65,0"}), widget->calls);
   widget->Destroy();
+}
+
+uint32_t Tick_Zero() { return 0; }
+
+TEST_F(App_Queue, The_Visible_Front_End_And_A_Loading_Game_Keep_Music_Playing_While_Music_Is_On) {
+  const platform::Tick_Source previous = platform::Set_Tick_Source(Tick_Zero);
+  Fake_Sound_Manager sound;
+  app->Init(&Test_Renderer());
+  ASSERT_NE(app->GetFrontEnd(), nullptr);
+  sound.Stop_Music();
+  sound.log.clear();
+  const std::string drawn = std::string("play ") + Title_Music::Choose_Track(0);
+
+  app->OnIdle();
+  app->OnIdle();
+  EXPECT_EQ((std::vector<std::string>{drawn, "update"}), sound.log) << "silence starts a track, a track is polled";
+
+  sound.log.clear();
+  sound.Stop_Music();
+  settings.playMusic = 0;
+  app->OnIdle();
+  app->SetInGameMusic(true);
+  app->ServiceDuringLoad();
+  settings.playMusic = 1;
+  app->GetFrontEnd()->Show(false);
+  app->OnIdle();
+  EXPECT_TRUE(sound.log.empty()) << "music off, or no front end to show";
+
+  app->ServiceDuringLoad();
+  app->SetInGameMusic(false);
+  app->ServiceDuringLoad();
+  EXPECT_EQ((std::vector<std::string>{drawn}), sound.log) << "only while the in-game music flag is set";
+  platform::Set_Tick_Source(previous);
 }
 
 }  // namespace

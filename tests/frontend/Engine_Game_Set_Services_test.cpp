@@ -3,6 +3,7 @@
 #include "gameset/Animation_Extents.h"
 #include "gameset/Game_Set.h"
 #include "tests/core/Temp_Directory.h"
+#include "tests/frontend/Fake_Sound_Manager.h"
 #include "tests/v/Model_Fixtures.h"
 #include "v/Structures/Mesh.h"
 
@@ -78,8 +79,8 @@ TEST_F(Engine_Game_Set_Services_Test, Combining_Gives_Back_The_Two_Handles_And_T
   EXPECT_EQ(services.Animations().Size(), 0u) << "the named models went with their handles";
   EXPECT_EQ(services.Combine_Animations(both, nullptr), both);
   services.Release_Animation(both);
-  EXPECT_EQ(services.Attachment_Tag_Id("PP_"), 0u);
-  EXPECT_EQ(services.Attachment_Tag_Id("mi_"), 9u);
+  EXPECT_EQ(services.Attachment_Tag_Id("mi_"), 0u);
+  EXPECT_EQ(services.Attachment_Tag_Id("PP_"), 9u);
 }
 
 namespace {
@@ -123,3 +124,17 @@ TEST(Engine_Game_Set_Services, Start_Up_Tags_Have_Distinct_Numbers_And_New_Tags_
 }
 
 }  // namespace
+
+TEST(Engine_Game_Set_Services, Sounds_Come_From_The_Installed_Manager_And_Are_Given_Back_To_It) {
+  Engine_Game_Set_Services services(true, 1);
+  EXPECT_EQ(services.Get_Sound_Handle("Sounds\\Click.wav"), nullptr) << "no manager: silent";
+  services.Release_Sound(nullptr);
+  Fake_Sound_Manager sound;
+  Sound_Handle *const click = services.Get_Sound_Handle("Sounds\\Click.wav");
+  ASSERT_NE(click, nullptr);
+  EXPECT_EQ(services.Get_Sound_Handle("Sounds\\Missing.wav"), nullptr);
+  EXPECT_EQ(sound.handlesOut, 1);
+  services.Release_Sound(click);
+  services.Release_Sound(nullptr);
+  EXPECT_EQ(sound.handlesOut, 0);
+}

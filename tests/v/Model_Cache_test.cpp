@@ -121,11 +121,12 @@ TEST_F(Model_Cache, After_Release_All_Releasing_Only_Clears_The_Pointer) {
 
 TEST_F(Model_Cache, Tag_Ids_Come_From_The_First_Two_Letters_In_Either_Case) {
   cache.Register_Start_Up_Tags();
+  const char *const startUpOrder[] = {"MI_", "MF_", "TS_", "SP_", "AC_", "CR_", "AT_", "DE_", "EE_", "PP_"};
   for (uint32_t id = 0; id < 10; ++id) {
-    EXPECT_EQ(cache.Tag_Id(Animation_cache::START_UP_TAGS[id]), id);
+    EXPECT_EQ(cache.Tag_Id(startUpOrder[id]), id) << startUpOrder[id];
   }
-  EXPECT_EQ(cache.Tag_Id("at_Left_Hand"), 3u);
-  EXPECT_EQ(cache.Tag_Id("ATtack"), 3u);
+  EXPECT_EQ(cache.Tag_Id("at_Left_Hand"), 6u);
+  EXPECT_EQ(cache.Tag_Id("ATtack"), 6u);
   EXPECT_EQ(cache.Tag_Id("FT_Flag"), 10u);
   EXPECT_EQ(cache.Tag_Id("ft_Banner"), 10u);
   EXPECT_EQ(cache.Tag_Id("Zz_"), 11u);

@@ -36,9 +36,11 @@ struct Animation_resource {
 // mesh, wraps bare meshes, and numbers attachment tags.
 class Animation_cache {
  public:
-  // The tag keys the application registers at start-up, taking ids 0 to 9.
-  static constexpr const char *START_UP_TAGS[] = {"PP_", "EE_", "DE_", "AT_", "CR_",
-                                                  "AC_", "SP_", "TS_", "MF_", "MI_"};
+  // The tag keys the application registers at start-up, taking ids 0 to 9
+  // in this order. Ids are numbered afresh in every process and compared
+  // only with ids of the same cache: meshes keep their tags as text.
+  static constexpr const char *START_UP_TAGS[] = {"MI_", "MF_", "TS_", "SP_", "AC_",
+                                                  "CR_", "AT_", "DE_", "EE_", "PP_"};
 
   // Links itself into the mesh cache, which must outlive it. With high
   // quality off, animations keep about half their point and normal keys.

@@ -82,6 +82,11 @@ int32_t Safe_Reference_Target::Count_Back_References(const int32_t reason) const
   return found == backReferences.end() ? 0 : static_cast<int32_t>(found->second.size());
 }
 
+const std::vector<Back_Reference> *Safe_Reference_Target::Find_Back_References(const int32_t reason) const {
+  const Back_Reference_Map::const_iterator found = backReferences.find(reason);
+  return found == backReferences.end() || found->second.empty() ? nullptr : &found->second;
+}
+
 Safe_Reference_Target::~Safe_Reference_Target() {
   if (backReferences.empty()) {
     if (registrationCount != 0) {

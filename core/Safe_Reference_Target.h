@@ -30,6 +30,8 @@ class Safe_Reference_Target : public virtual Leak_tested {
   bool Release_Back_Reference(Safe_Referencer *holder, int32_t reason, int32_t sourceLine,
                               const char *sourceFile);
   int32_t Count_Back_References(int32_t reason) const;
+  // The records under the reason in the order taken; null when none.
+  const std::vector<Back_Reference> *Find_Back_References(int32_t reason) const;
   int32_t Registration_Count() const { return registrationCount; }
 
   // Holders that refused to let go while a target was destroyed, counted in

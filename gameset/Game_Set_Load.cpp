@@ -15,6 +15,7 @@
 #include "gameset/Game_Set_Services.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Name_Registry.h"
+#include "gameset/Object_Finder_Blueprint.h"
 #include "gameset/Well_Known_Blueprints.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "platform/Message_Box.h"
@@ -100,6 +101,12 @@ bool Game_Set::Run_Passes(const std::string &rootPath) {
   Close_Parsers();
   End_Progress();
   if (!secondPassDone) {
+    return false;
+  }
+  // Evaluating a definition that reaches itself would never end.
+  const std::string cycle = Object_Finder_Blueprint::Find_Cycle();
+  if (!cycle.empty()) {
+    loadError = "The definition of \"" + Ansi_To_Utf8(cycle) + "\" reaches itself";
     return false;
   }
   OK = true;

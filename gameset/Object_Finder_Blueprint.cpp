@@ -1,7 +1,12 @@
 #include "gameset/Object_Finder_Blueprint.h"
 
 #include "core/Text_File_Parser.h"
+#include "gameset/Finder_Context.h"
 #include "gameset/Game_Set_Keyword_Table.h"
+#include "gameset/Object_Finder.h"
+
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -28,17 +33,140 @@ constexpr Role_Word ROLE_WORDS[] = {
     {GSK_FINDER_SEQUENCE_EXECUTOR, "Sequence Executor"},
 };
 
+// The one-line kinds that a reference may write in place of a name.
+constexpr int32_t INLINE_KINDS[] = {
+    GSK_FINDER_REFERENCERS,      GSK_FINDER_SPECIFIC_ID,          GSK_FINDER_ASSOCIATES,
+    GSK_FINDER_ASSOCIATORS,      GSK_FINDER_ALIAS,                GSK_FINDER_DISABLED_ASSOCIATES,
+    GSK_FINDER_BEING_TRANSFERRED_TO_ME, GSK_FINDER_METRE_RADIUS,  GSK_FINDER_TILE_RADIUS,
+    GSK_FINDER_NEAREST_TO_SATISFY, GSK_FINDER_WITHIN_HORIZ_DISTANCE,
+};
+
+bool Is_Inline_Kind(const int32_t keyword) {
+  for (const int32_t kind : INLINE_KINDS) {
+    if (kind == keyword) {
+      return true;
+    }
+  }
+  return false;
+}
+
+enum class Visit { ON_PATH, DONE };
+
+// Depth first over the references; a reference back onto the current path
+// closes a cycle.
+const Object_Finder_Blueprint *Cycle_From(const Object_Finder_Blueprint &blueprint,
+                                          std::map<const Object_Finder_Blueprint *, Visit> &visits) {
+  visits[&blueprint] = Visit::ON_PATH;
+  std::vector<const Object_Finder_Blueprint *> referenced;
+  if (blueprint.Get_Finder() != nullptr) {
+    blueprint.Get_Finder()->Collect_Referenced_Finders(referenced);
+  }
+  for (const Object_Finder_Blueprint *const next : referenced) {
+    const auto visit = visits.find(next);
+    if (visit != visits.end() && visit->second == Visit::ON_PATH) {
+      return next;
+    }
+    if (visit == visits.end()) {
+      if (const Object_Finder_Blueprint *const cycle = Cycle_From(*next, visits)) {
+        return cycle;
+      }
+    }
+  }
+  visits[&blueprint] = Visit::DONE;
+  return nullptr;
+}
+
 }  // namespace
 
-Object_Finder_Blueprint *Object_Finder_Blueprint::Parse_Reference(Text_File_Parser &parser) {
-  if (parser.Peek_Character() == '"') {
-    return Registry.Find_From_Parser(parser);
+Object_Finder_Blueprint::Object_Finder_Blueprint(Text_File_Parser &parser) : Named_Blueprint(parser) {}
+
+Object_Finder_Blueprint::Object_Finder_Blueprint(const std::string &name) : Named_Blueprint(name) {}
+
+Object_Finder_Blueprint::~Object_Finder_Blueprint() = default;
+
+bool Object_Finder_Blueprint::Parse_Keyword(Text_File_Parser &parser) {
+  const int32_t keyword = parser.Get_Keyword();
+  if (keyword == GSK_END_OBJECT_FINDER_DEFINITION || keyword == END_OF_BLOCK) {
+    if (finder == nullptr) {
+      OK = false;
+    }
+    return true;
   }
+  finder = Object_Finder::Create_From_Keyword(keyword, parser);
+  if (finder == nullptr) {
+    OK = false;
+  } else {
+    finder->Set_Owner(this);
+  }
+  return true;
+}
+
+bool Object_Finder_Blueprint::Find_Server(Server_Side_Object &context, Server_Finder_Result_List &results) const {
+  if (finder == nullptr) {
+    return false;
+  }
+  const Finder_Stack_Push push(Finder_Context::Server_Finder_Context_Stack, &context);
+  return finder->Find_Server(context, results);
+}
+
+bool Object_Finder_Blueprint::Find_Client(Client_Side_Object &context, Client_Finder_Result_List &results) const {
+  if (finder == nullptr) {
+    return false;
+  }
+  const Finder_Stack_Push push(Finder_Context::Client_Finder_Context_Stack, &context);
+  return finder->Find_Client(context, results);
+}
+
+Object_Finder_Blueprint *Object_Finder_Blueprint::Parse_Reference(Text_File_Parser &parser) {
   const int32_t keyword = parser.Read_Keyword(CONSUME);
   for (const Role_Word &role : ROLE_WORDS) {
     if (role.keyword == keyword) {
       return Registry.Find_By_Name(role.name);
     }
   }
+  if (keyword == GSK_FINDER_RESULTS || keyword == GSK_FINDER_RESULTS_COUNT) {
+    return Find(parser);
+  }
+  if (Is_Inline_Kind(keyword)) {
+    return Intern_Inline(keyword, parser);
+  }
   return nullptr;
+}
+
+Object_Finder_Blueprint *Object_Finder_Blueprint::Find(Text_File_Parser &parser) {
+  return Registry.Find_From_Parser(parser);
+}
+
+std::string Object_Finder_Blueprint::Find_Cycle() {
+  std::map<const Object_Finder_Blueprint *, Visit> visits;
+  auto iterator = Registry.Begin();
+  while (const Object_Finder_Blueprint *const blueprint = Registry.Get_Next(iterator)) {
+    if (visits.count(blueprint) == 0) {
+      if (const Object_Finder_Blueprint *const cycle = Cycle_From(*blueprint, visits)) {
+        return cycle->Get_Name();
+      }
+    }
+  }
+  return {};
+}
+
+Object_Finder_Blueprint *Object_Finder_Blueprint::Intern_Inline(const int32_t keyword, Text_File_Parser &parser) {
+  std::unique_ptr<Object_Finder> inlineFinder = Object_Finder::Create_From_Keyword(keyword, parser);
+  if (inlineFinder == nullptr) {
+    return nullptr;
+  }
+  inlineFinder->Describe();
+  const std::string name = "Finder " + inlineFinder->Get_Description();
+  if (Object_Finder_Blueprint *const existing = Registry.Find_By_Name(name)) {
+    return existing;
+  }
+  // The game set's table owns it from here, and deletes it with the set.
+  auto *const blueprint = new Object_Finder_Blueprint(name);
+  if (!blueprint->OK || !Registry.Add_With_Name(blueprint)) {
+    delete blueprint;
+    return nullptr;
+  }
+  inlineFinder->Set_Owner(blueprint);
+  blueprint->finder = std::move(inlineFinder);
+  return blueprint;
 }

@@ -1,17 +1,56 @@
 #pragma once
 
+#include "gameset/Finder_Result_List.h"
 #include "gameset/Named_Blueprint.h"
 #include "gameset/Named_Blueprint_Mapper.h"
 
-// A named way of finding objects from a context object.
+#include <memory>
+#include <string>
+
+class Client_Side_Object;
+class Object_Finder;
+class Server_Side_Object;
+
+// A named way of finding objects from a context object: the one form in
+// which the rest of the game holds a finder. It comes from a definition
+// block holding one finder line (with its sub-finder lines), or is made
+// when a reference writes a one-line finder in place of a name; those are
+// interned under "Finder " and the finder's description, so that equal
+// ones share a blueprint.
 class Object_Finder_Blueprint : public Named_Blueprint {
  public:
-  explicit Object_Finder_Blueprint(Text_File_Parser &parser) : Named_Blueprint(parser) {}
+  explicit Object_Finder_Blueprint(Text_File_Parser &parser);
+  ~Object_Finder_Blueprint() override;
 
-  // A reference to a finder on the current line (consuming it): a role word,
-  // which stands for the game set's finder of that role's fixed name, or
-  // the quoted name of a finder. Null when the line names no finder.
+  const char *Get_Type_Name() const override { return "Object Finder"; }
+  // The body's finder line; a body without one, or whose finder does not
+  // parse, leaves the blueprint invalid.
+  bool Parse_Keyword(Text_File_Parser &parser) override;
+
+  // Appends what the finder finds from the context, which is the innermost
+  // named-finder context while it runs.
+  bool Find_Server(Server_Side_Object &context, Server_Finder_Result_List &results) const;
+  bool Find_Client(Client_Side_Object &context, Client_Finder_Result_List &results) const;
+  const Object_Finder *Get_Finder() const { return finder.get(); }
+
+  // A reference to a finder on the current line (consuming it): a role
+  // word, standing for the game set's finder of that role's fixed name;
+  // FINDER_RESULTS or FINDER_RESULTS_COUNT and a quoted finder name; or a
+  // one-line finder of a kind that may stand inline. Null when the line
+  // names no finder.
   static Object_Finder_Blueprint *Parse_Reference(Text_File_Parser &parser);
+  // Reads a quoted name (consuming it) and finds the finder of that name.
+  static Object_Finder_Blueprint *Find(Text_File_Parser &parser);
+  // A named finder that reaches itself through the finders it evaluates
+  // would recurse without end: the name of one definition on such a cycle,
+  // empty when there is none.
+  static std::string Find_Cycle();
 
   static inline Named_Blueprint_Mapper<Object_Finder_Blueprint> Registry;
+
+ private:
+  explicit Object_Finder_Blueprint(const std::string &name);
+  static Object_Finder_Blueprint *Intern_Inline(int32_t keyword, Text_File_Parser &parser);
+
+  std::unique_ptr<Object_Finder> finder;
 };

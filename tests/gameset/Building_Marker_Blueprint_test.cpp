@@ -13,8 +13,10 @@ namespace {
 // What every site needs; each test appends its own sites.
 const char *const WORLD = R"(VERSION 3.1
 OBJECT_FINDER_DEFINITION "Self"
+	FINDER_SELF
 END_OBJECT_FINDER_DEFINITION
 OBJECT_FINDER_DEFINITION "Builders"
+	FINDER_SELF
 END_OBJECT_FINDER_DEFINITION
 ORDER "Raise"
 END_ORDER
@@ -35,7 +37,7 @@ std::string Site(const std::string &name, const std::string &body) {
 
 const char *const FARM_SITE_BODY =
     "\tBUILDING_TYPE \"farm\"\n\tFOUNDATION_TYPE \"Farm Foundation\"\n"
-    "\tCONSTRUCTION_PARTY \"Builders\"\n\tCONSTRUCTION_ORDER \"Raise\"\n";
+    "\tCONSTRUCTION_PARTY FINDER_RESULTS \"Builders\"\n\tCONSTRUCTION_ORDER \"Raise\"\n";
 
 class Building_Marker_Test : public Game_Set_Test {
  protected:
@@ -71,7 +73,7 @@ TEST_F(Building_Marker_Test, AnyNameThatDoesNotResolveFailsTheLoad) {
   const char *const bodies[] = {
       "\tBUILDING_TYPE \"Barn\"\n",
       "\tFOUNDATION_TYPE \"Barn Foundation\"\n",
-      "\tCONSTRUCTION_PARTY \"Nobody\"\n",
+      "\tCONSTRUCTION_PARTY FINDER_RESULTS \"Nobody\"\n",
       "\tCONSTRUCTION_PARTY FINDER_TARGET\n",
       "\tCONSTRUCTION_ORDER \"Dig\"\n",
       // A building type word is not a building's name.

@@ -15,8 +15,8 @@ std::string Upgrade_Set(const std::string &body) {
          "END_UPGRADE\n"
          "COMMAND \"Sharpen\"\nEND_COMMAND\n"
          "ORDER \"Sharpening\"\nEND_ORDER\n"
-         "OBJECT_FINDER_DEFINITION \"Self\"\nEND_OBJECT_FINDER_DEFINITION\n"
-         "OBJECT_FINDER_DEFINITION \"Smithy\"\nEND_OBJECT_FINDER_DEFINITION\n";
+         "OBJECT_FINDER_DEFINITION \"Self\"\n\tFINDER_SELF\nEND_OBJECT_FINDER_DEFINITION\n"
+         "OBJECT_FINDER_DEFINITION \"Smithy\"\n\tFINDER_SELF\nEND_OBJECT_FINDER_DEFINITION\n";
 }
 
 const char *const COMMAND_LINE = "\tOFFER_VIA_COMMAND \"sharpen\"\n";
@@ -25,7 +25,7 @@ const char *const ORDER_LINE = "\tEXECUTE_VIA_ORDER \"SHARPENING\"\n";
 }  // namespace
 
 TEST_F(Game_Set_Test, UpgradesTieACommandAnOrderAndAFinderDefinedAnywhere) {
-  const char *const finders[][2] = {{"\"Smithy\"", "Smithy"}, {"FINDER_SELF", "Self"}};
+  const char *const finders[][2] = {{"FINDER_RESULTS \"Smithy\"", "Smithy"}, {"FINDER_SELF", "Self"}};
   for (const auto &finder : finders) {
     Write_Game_Set_File("Upgrade.gsf", Upgrade_Set(std::string(COMMAND_LINE) + ORDER_LINE +
                                                    "\tAI__UPGRADE_LOCATION_FINDER " + finder[0] +
@@ -44,17 +44,19 @@ TEST_F(Game_Set_Test, UpgradesTieACommandAnOrderAndAFinderDefinedAnywhere) {
 }
 
 TEST_F(Game_Set_Test, AnUpgradeMissingOrMisnamingAPartFailsTheLoad) {
-  const std::string finderLine = "\tAI__UPGRADE_LOCATION_FINDER \"Smithy\"\n";
+  const std::string finderLine = "\tAI__UPGRADE_LOCATION_FINDER FINDER_RESULTS \"Smithy\"\n";
   const std::string bodies[] = {
       std::string(COMMAND_LINE) + ORDER_LINE,
       std::string(COMMAND_LINE) + finderLine,
       std::string(ORDER_LINE) + finderLine,
       std::string("\tOFFER_VIA_COMMAND \"Polish\"\n") + ORDER_LINE + finderLine,
       std::string(COMMAND_LINE) + "\tEXECUTE_VIA_ORDER \"Polishing\"\n" + finderLine,
-      std::string(COMMAND_LINE) + ORDER_LINE + "\tAI__UPGRADE_LOCATION_FINDER \"Forge\"\n",
+      std::string(COMMAND_LINE) + ORDER_LINE + "\tAI__UPGRADE_LOCATION_FINDER FINDER_RESULTS \"Forge\"\n",
       // A role word whose finder the game set does not define.
       std::string(COMMAND_LINE) + ORDER_LINE + "\tAI__UPGRADE_LOCATION_FINDER FINDER_TARGET\n",
       std::string(COMMAND_LINE) + ORDER_LINE + "\tAI__UPGRADE_LOCATION_FINDER\n",
+      // A bare quoted name is no reference; FINDER_RESULTS names a finder.
+      std::string(COMMAND_LINE) + ORDER_LINE + "\tAI__UPGRADE_LOCATION_FINDER \"Smithy\"\n",
   };
   for (const std::string &body : bodies) {
     Write_Game_Set_File("Upgrade.gsf", Upgrade_Set(body));

@@ -10,11 +10,13 @@
 #include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
 #include "gameset/Associate_Category_Registry.h"
+#include "gameset/Finder_Role_Sources.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Game_Set_Association_Categories.h"
 #include "gameset/Game_Set_Manifestor_Services.h"
 #include "gameset/Game_Set_Reaction_Services.h"
 #include "gameset/Item_Declaration_Registry.h"
+#include "gameset/Object_Finder_Blueprint.h"
 #include "gameset/Reaction_Blueprint.h"
 #include "gameset/Reaction_Profile_Blueprint.h"
 #include "platform/Message_Box.h"
@@ -93,10 +95,26 @@ struct Client_Request {
   std::vector<int32_t> words;
 };
 
+// The level the finders run in; nothing else of the game is running.
+class Tool_Finder_Sources : public Finder_Role_Sources {
+ public:
+  explicit Tool_Finder_Sources(Server_Side_Object &level) : level(level) {}
+  Server_Side_Object *Current_Server_Level() override { return &level; }
+
+ private:
+  Server_Side_Object &level;
+};
+
+struct Finder_Query {
+  int32_t context = 0;
+  std::string finder;
+};
+
 struct Level_Options {
   std::string file;
   std::vector<Client_Request> requests;
   int32_t ticks = 0;
+  std::vector<Finder_Query> queries;
   std::string saveName;
   bool tiles = false;
 };
@@ -108,6 +126,8 @@ bool Parse_Number(const std::string &text, int32_t &value) {
 }
 
 bool Parse_Options(const std::vector<std::string> &arguments, Level_Options &options) {
+  int32_t context = 0;
+  bool hasContext = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string &argument = arguments[i];
     if (argument == "--save" && i + 1 < arguments.size()) {
@@ -118,6 +138,13 @@ bool Parse_Options(const std::vector<std::string> &arguments, Level_Options &opt
       }
     } else if (argument == "--tiles") {
       options.tiles = true;
+    } else if (argument == "--on" && i + 1 < arguments.size()) {
+      if (!Parse_Number(arguments[++i], context)) {
+        return false;
+      }
+      hasContext = true;
+    } else if (argument == "--finder" && i + 1 < arguments.size() && hasContext) {
+      options.queries.push_back({context, arguments[++i]});
     } else if (argument == "--request" && i + 3 < arguments.size()) {
       Client_Request request;
       int32_t code = 0;
@@ -229,6 +256,26 @@ Server_Player *Find_Player(Server_Level &level, const int32_t networkId) {
   return nullptr;
 }
 
+// One line: the network ids the finder finds on the object, in the result
+// list's order, duplicates kept.
+bool Print_Finder_Query(Server &server, const Finder_Query &query) {
+  const Object_Finder_Blueprint *const finder = Object_Finder_Blueprint::Registry.Find_By_Name(query.finder);
+  Server_Side_Object *const context = server.Find_Object(query.context);
+  if (finder == nullptr || context == nullptr) {
+    std::fprintf(stderr, "level: %s\n", finder == nullptr ? ("no finder \"" + query.finder + "\"").c_str()
+                                                           : ("no object " + std::to_string(query.context)).c_str());
+    return false;
+  }
+  Server_Finder_Result_List results;
+  finder->Find_Server(*context, results);
+  std::printf("%s:", query.finder.c_str());
+  for (const Server_Side_Object *const object : results) {
+    std::printf(" %d", object->Network_Id());
+  }
+  std::printf("\n");
+  return true;
+}
+
 // Sent as that player's client sends it: one frame holding the request.
 void Deliver(Server &server, Server_Level &level, const Client_Request &request) {
   Server_Player *const player = Find_Player(level, request.from);
@@ -280,7 +327,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
   Level_Options options;
   if (!Take_Data_Option(arguments, data) || !Parse_Options(data.rest, options)) {
     std::fprintf(stderr,
-                 "usage: qvtool level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--ticks N] [--tiles] "
+                 "usage: qvtool level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--ticks N] [--tiles] [--on ID [--finder NAME]...]... "
                  "[--save NAME]\n");
     return 2;
   }
@@ -314,6 +361,14 @@ int Run_Level(const std::vector<std::string> &arguments) {
       for (const Client_Request &request : options.requests) {
         Deliver(server, *level, request);
       }
+      Tool_Finder_Sources sources(*level);
+      Finder_Role_Sources::Install(&sources);
+      for (const Finder_Query &query : options.queries) {
+        if (!Print_Finder_Query(server, query)) {
+          status = 1;
+        }
+      }
+      Finder_Role_Sources::Install(nullptr);
       server.Process_Transfers(true);
       server.Process_Destructions(true);
       if (options.ticks > 0) {
@@ -341,7 +396,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
 }
 
 const Qvtool_Command_Registration registration(
-    "level", "level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--ticks N] [--tiles] [--save NAME]",
+    "level", "level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--ticks N] [--tiles] [--on ID [--finder NAME]...]... [--save NAME]",
     Run_Level);
 
 }  // namespace

@@ -1,0 +1,12 @@
+#include "gameset/Object_Finder_Collision_Subject.h"
+
+#include "gameset/Finder_Admission.h"
+#include "gameset/Finder_Role_Sources.h"
+
+bool Object_Finder_Collision_Subject::Find_Server(Server_Side_Object &context, Server_Finder_Result_List &results) const {
+  return Finder_Admission::Append_If_Present(results, Finder_Role_Sources::Current().Collision_Subject(context));
+}
+
+bool Object_Finder_Collision_Subject::Find_Client(Client_Side_Object &, Client_Finder_Result_List &) const {
+  return false;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "gameset/Object_Finder_Named_Index.h"
+
+// The disabled members of the context's association of a category, on
+// either side whatever the category's visibility; termination is not
+// looked at.
+class Object_Finder_Disabled_Associates : public Object_Finder_Named_Index {
+ public:
+  Object_Finder_Disabled_Associates();
+  bool Find_Client(Client_Side_Object &context, Client_Finder_Result_List &results) const override;
+  bool Find_Server(Server_Side_Object &context, Server_Finder_Result_List &results) const override;
+};

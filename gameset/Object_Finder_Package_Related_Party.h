@@ -1,0 +1,10 @@
+#pragma once
+
+#include "gameset/Object_Finder_Without_Parameters.h"
+
+// The related party of the package being delivered.
+class Object_Finder_Package_Related_Party : public Object_Finder_Without_Parameters {
+ public:
+  bool Find_Client(Client_Side_Object &context, Client_Finder_Result_List &results) const override;
+  bool Find_Server(Server_Side_Object &context, Server_Finder_Result_List &results) const override;
+};

@@ -112,38 +112,10 @@ std::wstring Language_File_Name(const std::wstring &name) {
 }
 
 void Show_Lexer_Error_Box(const char *title, const _LexErr error, const int32_t line) {
-  const char *format = "Unknow lexer error : Line %d";
-  switch (error) {
-    case LEX_STRING_NOT_CLOSED:
-      format = "pen string at the end of the file : Line %d";
-      break;
-    case LEX_UNKNOWN_SYMBOL:
-      format = "Unknow symbol : Line %d";
-      break;
-    case LEX_CANNOT_OPEN_FILE:
-      format = "Cannot open file";
-      break;
-    case LEX_FILE_READ_ERROR:
-      format = "Error reading from file : Line %d";
-      break;
-    case LEX_UNKNOWN_CHARACTER:
-      format = "Unknown character encountered : Line %d";
-      break;
-    case LEX_COMMENT_NOT_CLOSED:
-      format = "Missing block terminator : Line %d";
-      break;
-    case LEX_INTERNAL_ERROR:
-      format = "Caught unhandled exception : Line %d";
-      break;
-    case LEX_NEW_LINE_IN_STRING:
-      // The lexer has shown its own box for it.
-      return;
-    case LEX_OK:
-      return;
+  const std::string text = Lexer_Error_Text(error, line);
+  if (!text.empty()) {
+    platform::Show_Message_Box(title, text, platform::Message_Box_Buttons::Ok);
   }
-  char text[128];
-  std::snprintf(text, sizeof text, format, static_cast<int>(line));
-  platform::Show_Message_Box(title, text, platform::Message_Box_Buttons::Ok);
 }
 
 // Pairs of numbers, a Big5 code and the UTF-16 unit it stands for, with

@@ -27,6 +27,10 @@ enum _LexErr : int32_t {
   LEX_INTERNAL_ERROR = 999,
 };
 
+// The player's text for a failed Tokenise that reached the line; empty for
+// LEX_OK and for LEX_NEW_LINE_IN_STRING, whose box the lexer has shown.
+std::string Lexer_Error_Text(_LexErr error, int32_t line);
+
 // The box a line feed inside a quoted string raises, with the string's line.
 void Show_New_Line_In_String_Box(int32_t line);
 

@@ -2,6 +2,7 @@
 
 #include "gameset/Animation_Extents.h"
 #include "gameset/Game_Set.h"
+#include "platform/Tick_Count.h"
 #include "v/Structures/Mesh.h"
 
 namespace {
@@ -64,3 +65,21 @@ Animation_resource *Engine_Game_Set_Services::Combine_Animations(Animation_resou
 }
 
 uint32_t Engine_Game_Set_Services::Attachment_Tag_Id(const std::string &name) { return animations.Tag_Id(name); }
+
+void Engine_Game_Set_Services::Begin_Pass(int32_t, const char *, uint32_t) {
+  if (redrawNow) {
+    redrawNow();
+  }
+  lastRedraw = platform::GetTickCount();
+}
+
+void Engine_Game_Set_Services::Report_Progress(int32_t, uint32_t, uint32_t) {
+  const uint32_t now = platform::GetTickCount();
+  if (now - lastRedraw <= REDRAW_INTERVAL_MS) {
+    return;
+  }
+  lastRedraw = now;
+  if (redrawNow) {
+    redrawNow();
+  }
+}

@@ -5,14 +5,16 @@
 #include "v/Structures/Mesh_cache.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 // What the application gives a game set while it loads: its models come
-// from the engine's caches, which this object owns. Sound is not there yet,
-// so sounds load as missing, and no progress is shown. Models that fail to
-// load are remembered with their reason, so that a check of the content can
-// name them.
+// from the engine's caches, which this object owns, and its progress keeps
+// the screen alive through the redraw it is given, with frames more than
+// 800 ms apart. Sound is not there yet, so sounds load as missing. Models
+// that fail to load are remembered with their reason, so that a check of
+// the content can name them.
 class Engine_Game_Set_Services : public Game_Set_Services {
  public:
   struct Failed_load {
@@ -31,8 +33,15 @@ class Engine_Game_Set_Services : public Game_Set_Services {
   // Becomes the game sets' services and the reader of model extents.
   void Install();
 
-  void Begin_Pass(int32_t, const char *, uint32_t) override {}
-  void Report_Progress(int32_t, uint32_t, uint32_t) override {}
+  static constexpr uint32_t REDRAW_INTERVAL_MS = 800;
+
+  // The application's immediate redraw; none draws nothing.
+  void Set_Redraw(std::function<void()> redraw) { redrawNow = std::move(redraw); }
+
+  // A pass starts with a frame; progress within it draws when the interval
+  // has passed since the last one.
+  void Begin_Pass(int32_t pass, const char *labelKey, uint32_t range) override;
+  void Report_Progress(int32_t pass, uint32_t position, uint32_t range) override;
   void End_Progress() override {}
   Animation_resource *Load_Animation(const std::string &path, const std::string &textureFolder) override;
   void Release_Animation(Animation_resource *animation) override;
@@ -52,5 +61,7 @@ class Engine_Game_Set_Services : public Game_Set_Services {
   Animation_cache animations;
   const uint32_t textureSizeClass;
   bool installed = false;
+  std::function<void()> redrawNow;
+  uint32_t lastRedraw = 0;
   std::vector<Failed_load> failedLoads;
 };

@@ -1,46 +1,80 @@
 #include "Build_Version.h"
-#include "PelmWindows/CPwApplication.h"
 #include "PelmWindows/CPwGameRenderer.h"
-#include "core/CStringTable.h"
+#include "PelmWindows/CPwSkinManager.h"
+#include "PelmWindows/CQuellvaneSkin.h"
+#include "PelmWindows/Input_Script.h"
 #include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
+#include "frontend/CQvApp.h"
+#include "frontend/CQvRegistryObj.h"
+#include "frontend/Command_Line.h"
 #include "frontend/Engine_Game_Set_Services.h"
+#include "core/CStringTable.h"
+#include "frontend/Program_Options.h"
+#include "frontend/Shell_Input.h"
+#include "frontend/Startup_Checks.h"
+#include "frontend/Startup_Precache.h"
+#include "frontend/Window_Title.h"
 #include "platform/Gl_Render_System.h"
+#include "players/CUserProfileManager.h"
+#include "players/Profile_Message_Box.h"
 #include "platform/Message_Box.h"
 #include "platform/Window.h"
+#include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
 #include "v/Rasteriser/DirectX_8/Platform_services.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
+
+// The program: it checks the machine and its data, opens the game window,
+// pre-loads the start-up lists, shows the front end until the player quits,
+// and tears everything down in one order. Every fatal check tells the player
+// in a box and ends with its own non-zero status through the same teardown.
 
 namespace {
 
 constexpr int EXIT_MOUNT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_NO_GRAPHICS = 3;
+constexpr int EXIT_START_UP_CHECK = 4;
+constexpr int EXIT_COMMAND_LINE = 5;
+constexpr int EXIT_INPUT_FAILED = 6;
+constexpr int EXIT_LANGUAGE_FILE = 7;
+
+constexpr const char *FONT = "fonts\\Drop_Shadow_White\\Drop_Shadow_White.font";
+constexpr const char *CURSOR = "interface\\c_default.tga";
 
 void Print_Version() {
   std::printf("%s %s (build %d)\n", QV_PRODUCT_NAME, QV_VERSION_STRING, QV_BUILD_NUMBER);
+  std::fflush(stdout);
 }
 
-void Print_Usage() {
-  std::printf(
-      "usage: quellvane [--data DIR] [--frames N] [--version] [--help]\n"
-      "  --data DIR  the folder holding \"data.pmp\" (a pack or a folder), \"saved\" and\n"
-      "              \"data_used\"; default: %s\n"
-      "  --frames N  end after N frames instead of when the window closes\n",
-      QV_DEFAULT_DATA_DIR);
+void Show_Box(const std::string &title, const std::wstring &text) {
+  platform::Show_Message_Box(title, Wide_To_Utf8(text), platform::Message_Box_Buttons::Ok);
 }
 
-// Mounts the data areas; on failure the player is told, as before any window
-// exists, and the program ends through main's own return.
+// False when the game cannot run here; a machine short of swap is warned.
+bool Check_Machine() {
+  switch (Check_This_Machine()) {
+    case Memory_Check::Too_Little_Memory:
+      Show_Box("Quellvane", L"There is less than 128Mb of physical memory on this machine. Quellvane cannot continue");
+      return false;
+    case Memory_Check::Little_Swap:
+      Show_Box("Quellvane", L"There is less than 290Mb of swap space on this machine. Quellvane will experience problems.");
+      return true;
+    case Memory_Check::Enough:
+      return true;
+  }
+  return true;
+}
+
 bool Mount_Data(const std::string &dataFolder) {
   const Game_file_manager::Mount_Result result = Game_file_manager::Start(Utf8_To_Wide(dataFolder));
   if (result == Game_file_manager::MOUNTED) {
@@ -51,112 +85,183 @@ bool Mount_Data(const std::string &dataFolder) {
   return false;
 }
 
-// The player is told that no display mode could be set, in the texts of
-// the language file.
+// False, after the box, when the data is not this program's.
+bool Check_Data_Version() {
+  const int32_t build = Parse_Build_Number(Exe_File_Version());
+  int32_t dataVersion = 0;
+  CStringTable &strings = Global_String_Table();
+  switch (Check_Data(build, dataVersion)) {
+    case Data_Check::Old_Data:
+      Show_Box("", strings.Lookup(L"USING_OLD_DATA_MSG"));
+      return false;
+    case Data_Check::Wrong_Build:
+      Show_Box("QV Error", Replace_Two_Numbers(strings.Lookup(L"WRONG_EXE_BUILD_FOR_DATA_MSG"), dataVersion, build));
+      return false;
+    case Data_Check::Good:
+      return true;
+  }
+  return true;
+}
+
 void Report_No_Graphics() {
-  CStringTable table;
-  table.Load("Languages\\Language");
-  const std::string text = Wide_To_Utf8(table.Lookup(L"ERROR_NO_GRAPHICS"));
-  const std::string title = Wide_To_Utf8(table.Lookup(L"TITLE_CANNOT_INIT"));
-  platform::Show_Message_Box(title, text, platform::Message_Box_Buttons::Ok);
+  CStringTable &strings = Global_String_Table();
+  Show_Box(Wide_To_Utf8(strings.Lookup(L"TITLE_CANNOT_INIT")), strings.Lookup(L"ERROR_NO_GRAPHICS"));
 }
 
-bool Parse_Frames(const char *text, uint32_t &frames) {
-  const char *const end = text + std::strlen(text);
-  const auto [last, error] = std::from_chars(text, end, frames);
-  return error == std::errc() && last == end;
+void Set_Engine_Paths(Engine_options &options) {
+  options.particle_system_directory.Set("Quellvane Game Set\\Particle_Systems");
+  options.particle_system_texture_directory.Set("Quellvane Game Set\\Textures\\");
+  options.renderable_attachment_point_path.Set("Quellvane Game Set\\");
 }
 
-// Frames and window messages until the window closes, or until the given
-// number of frames (0: no limit) is drawn.
-void Run_Frames(Game_interface &facade, platform::Window &window, const uint32_t frames) {
-  for (uint32_t frame = 1; frames == 0 || frame <= frames; ++frame) {
-    platform::Window_Message message;
-    while (window.Poll_Message(message)) {
-      if (message.code == platform::Window_Message_Code::Close) {
-        return;
-      }
-      facade.Handle_Window_Message(message);
-    }
-    facade.Render_Frame(frame);
+// The window, the engine and the front end for one run; torn down in the
+// reverse order whichever way the run ends.
+class Shell {
+ public:
+  explicit Shell(const Program_Options &options) : options(options) {}
+  ~Shell();
+  Shell(const Shell &) = delete;
+  Shell &operator=(const Shell &) = delete;
+
+  int Run();
+
+ private:
+  int Run_Front_End(DirectX_8::Driver *driver);
+
+  const Program_Options &options;
+  Input_Script script;
+  CQvApp *app = nullptr;
+  std::unique_ptr<platform::Window> window;
+  std::unique_ptr<Platform_services> services;
+  std::unique_ptr<Game_interface> facade;
+  std::unique_ptr<Engine_Game_Set_Services> gameSetServices;
+  std::unique_ptr<Startup_Precache> precache;
+  std::unique_ptr<CPwGameRenderer> renderer;
+};
+
+int Shell::Run() {
+  if (!Check_Machine()) {
+    return EXIT_START_UP_CHECK;
   }
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  if (!Mount_Data(options.dataFolder)) {
+    return EXIT_MOUNT_FAILED;
+  }
+  if (Global_String_Table().Load("Languages\\Language") == CStringTable::LOAD_TEXT_ERROR) {
+    return EXIT_LANGUAGE_FILE;
+  }
+  if (!Check_Data_Version()) {
+    return EXIT_START_UP_CHECK;
+  }
+  app = &CQvApp::GetApp();
+  CPwSkinManager::Instance().Register<CQuellvaneSkin>();
+  Command_Line_Options &commandLine = Process_Command_Line();
+  const Command_Line_Error error = Parse_Command_Line(options.commandLine, commandLine);
+  if (error != Command_Line_Error::None) {
+    Show_Command_Line_Error(error);
+    return EXIT_COMMAND_LINE;
+  }
+  if (!options.script.empty() && !script.Load(options.script)) {
+    std::fprintf(stderr, "quellvane: %s\n", script.Error().c_str());
+    return EXIT_INPUT_FAILED;
+  }
+
+  Engine_options &engineOptions = Engine_options::Instance();
+  window = std::make_unique<platform::Window>(Build_Window_Title(L""), engineOptions.default_screen_width.Get(),
+                                              engineOptions.default_screen_height.Get(), false);
+  services = std::make_unique<Platform_services>(window.get());
+  std::unique_ptr<platform::Render_System> system;
+  if (window->Is_Valid()) {
+    system = std::make_unique<platform::Gl_Render_System>(*window);
+  }
+  facade = std::make_unique<Game_interface>(engineOptions, *services, std::move(system));
+  gameSetServices =
+      std::make_unique<Engine_Game_Set_Services>(engineOptions.enable_high_quality_animations_v2.Get() != 0, 1);
+  gameSetServices->Install();
+  gameSetServices->Set_Material_Cache(&facade->Display()->Materials());
+  if (!facade->Set_Display_Mode_From_Options()) {
+    // A device that failed inside its own driver has told the player already.
+    if (!facade->Display()->Fatal_Device_Error()) {
+      Report_No_Graphics();
+    }
+    return EXIT_NO_GRAPHICS;
+  }
+  // The intro clips need the video player; until it exists start-up goes on.
+  if (!commandLine.join && !commandLine.host) {
+    precache = std::make_unique<Startup_Precache>(*facade, engineOptions, *gameSetServices);
+    precache->Run();
+    std::printf("pre-cached %zu animations and %zu sprites\n", precache->Animations_Held(), precache->Sprites_Held());
+    std::fflush(stdout);
+  }
+  Set_Engine_Paths(engineOptions);
+  return Run_Front_End(dynamic_cast<DirectX_8::Driver *>(facade->Driver()));
 }
 
-// Opens the window and the engine, sets the display mode from the options
-// and runs frames. EXIT_SUCCESS, or EXIT_NO_GRAPHICS after telling the
-// player when no mode can be set.
-int Run_Game(const uint32_t frames) {
-  Engine_options &options = Engine_options::Instance();
-  int status = EXIT_SUCCESS;
-  {
-    std::string title = std::string(QV_PRODUCT_NAME) + " " + QV_VERSION_STRING;
-    platform::Window window(title, options.default_screen_width.Get(), options.default_screen_height.Get(), false);
-    Platform_services services(&window);
-    std::unique_ptr<platform::Render_System> system;
-    if (window.Is_Valid()) {
-      system = std::make_unique<platform::Gl_Render_System>(window);
-    }
-    Game_interface facade(options, services, std::move(system));
-    // Game sets load their models through the engine's caches.
-    Engine_Game_Set_Services gameSetServices(options.enable_high_quality_animations_v2.Get() != 0, 1);
-    gameSetServices.Install();
-    gameSetServices.Set_Material_Cache(&facade.Display()->Materials());
-    if (facade.Set_Display_Mode_From_Options()) {
-      // From here on boxes are the toolkit's own, drawn in the game's
-      // frames; its views leave with it, before the engine.
-      CPwGameRenderer toolkitRenderer(facade, &window);
-      CPwApplication &application = CPwApplication::Instance();
-      application.SetMessageWindow(&window);
-      application.Init(&toolkitRenderer);
-      Run_Frames(facade, window, frames);
-      application.Destroy();
-    } else {
-      // A device that failed inside its own driver has told the player already.
-      if (!facade.Display()->Fatal_Device_Error()) {
-        Report_No_Graphics();
-      }
-      status = EXIT_NO_GRAPHICS;
-    }
-    facade.Shutdown();
+int Shell::Run_Front_End(DirectX_8::Driver *const driver) {
+  renderer = std::make_unique<CPwGameRenderer>(*facade, window.get());
+  app->InitFrontEnd(renderer.get(), facade.get());
+  app->SetMessageWindow(window.get());
+  app->SetFont(FONT, false);
+  app->SetCursor(CURSOR);
+  Set_Profile_Message_Box(
+      [](const std::wstring &title, const std::wstring &text) { PwMessageBox(title, text, PW_MESSAGE_BOX_OK, true); });
+  // Game sets loaded from here on keep the screen alive while they load.
+  gameSetServices->Set_Redraw([this] { app->RedrawNow(); });
+  Shell_Input input(*window, driver, options.script.empty() ? nullptr : &script);
+  if (!options.screenshot.empty()) {
+    input.Set_Screenshot(options.screenshot, options.screenshotAfterMs);
   }
+  input.Set_Frame_Limit(options.frames);
+  app->SetInputHook([&input] { input.Pass(); });
+  app->Run(true);
+  app->SetInputHook({});
+  return input.Failed() ? EXIT_INPUT_FAILED : EXIT_SUCCESS;
+}
+
+Shell::~Shell() {
+  if (app != nullptr) {
+    app->Destroy();
+  }
+  CUserProfileManager::ReleaseInstance();
+  Set_Profile_Message_Box(nullptr);
+  renderer.reset();
+  CPwSkinManager::Destroy_Instance();
+  if (precache != nullptr) {
+    precache->Release();
+  }
+  if (facade != nullptr) {
+    facade->Shutdown();
+  }
+  gameSetServices.reset();
+  facade.reset();
+  services.reset();
+  window.reset();
+  // Writes the engine's options back; the store is saved with them.
   Engine_options::Destroy_Instance();
-  return status;
+  Delete_Game_File_Manager();
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-  // The toolkit takes over the boxes that core shows (safe-reference
-  // violations) from the first moment.
-  CPwApplication::Instance();
-  std::string dataFolder = QV_DEFAULT_DATA_DIR;
-  uint32_t frames = 0;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
-      Print_Version();
-      return 0;
-    }
-    if (std::strcmp(argv[i], "--help") == 0) {
-      Print_Usage();
-      return 0;
-    }
-    if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
-      dataFolder = argv[++i];
-      continue;
-    }
-    if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc && Parse_Frames(argv[i + 1], frames)) {
-      ++i;
-      continue;
-    }
-    std::fprintf(stderr, "quellvane: unknown option '%s'\n", argv[i]);
-    Print_Usage();
+  Program_Options options;
+  options.dataFolder = QV_DEFAULT_DATA_DIR;
+  std::string why;
+  if (!Parse_Program_Options(std::vector<std::string>(argv + 1, argv + argc), options, why)) {
+    std::fprintf(stderr, "quellvane: %s\n", why.c_str());
+    Print_Program_Usage(QV_DEFAULT_DATA_DIR);
     return EXIT_USAGE;
   }
-  if (!Mount_Data(dataFolder)) {
-    return EXIT_MOUNT_FAILED;
+  if (options.help) {
+    Print_Program_Usage(QV_DEFAULT_DATA_DIR);
+    return EXIT_SUCCESS;
   }
   Print_Version();
-  const int status = Run_Game(frames);
-  Delete_Game_File_Manager();
-  return status;
+  if (options.version) {
+    return EXIT_SUCCESS;
+  }
+  // The settings are read before anything else of the game.
+  CQvRegistryObj::Get();
+  Shell shell(options);
+  return shell.Run();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 class Client_Side_Object;
@@ -17,10 +16,6 @@ struct Finder_Context {
   static inline std::vector<Client_Side_Object *> Client_Finder_Context_Stack;
   static inline std::vector<Server_Side_Object *> Server_Candidate_Stack;
   static inline std::vector<Client_Side_Object *> Client_Candidate_Stack;
-
-  // Numbers the descriptions of the radius-type finders, so that no two of
-  // them share a description (and so an interned blueprint). Never reset.
-  static inline int32_t Finder_Description_Counter = 0;
 };
 
 // Pushes an object on one of the stacks for the life of the guard.

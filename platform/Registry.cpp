@@ -20,6 +20,7 @@ const char *const END_LINE = "end";
 const char *const KEY_PREFIX = "key ";
 const char *const DWORD_PREFIX = "dword ";
 const char *const STRING_PREFIX = "string ";
+const char *const BINARY_PREFIX = "binary ";
 const char *const FILE_NAME = "registry.txt";
 
 std::string Fold_Case(const std::string &text) {
@@ -106,6 +107,34 @@ bool Parse_Decimal_U32(const std::string &text, uint32_t &value) {
     return false;
   }
   value = static_cast<uint32_t>(result);
+  return true;
+}
+
+std::string To_Hex(const std::string &bytes) {
+  static const char HEX[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (const char ch : bytes) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    out += HEX[c >> 4];
+    out += HEX[c & 0x0F];
+  }
+  return out;
+}
+
+bool From_Hex(const std::string &text, std::string &bytes) {
+  if (text.size() % 2 != 0) {
+    return false;
+  }
+  bytes.clear();
+  for (size_t i = 0; i < text.size(); i += 2) {
+    const int high = Hex_Digit(text[i]);
+    const int low = Hex_Digit(text[i + 1]);
+    if (high < 0 || low < 0) {
+      return false;
+    }
+    bytes += static_cast<char>((high << 4) | low);
+  }
   return true;
 }
 
@@ -213,6 +242,17 @@ bool Registry::Parse_Line(const std::string &line, std::string &currentKey) {
     Set_String(currentKey, name, value);
     return true;
   }
+  if (Starts_With(line, BINARY_PREFIX)) {
+    const std::string entry = line.substr(std::strlen(BINARY_PREFIX));
+    const size_t equals = entry.find('=');
+    std::string bytes;
+    if (equals == std::string::npos || !Unescape(entry.substr(0, equals), name) ||
+        !From_Hex(entry.substr(equals + 1), bytes)) {
+      return false;
+    }
+    Set_Binary(currentKey, name, bytes);
+    return true;
+  }
   return false;
 }
 
@@ -268,10 +308,17 @@ std::string Registry::Serialise() const {
   for (const auto &[folded, key] : keys) {
     out += KEY_PREFIX + Escape(key.path, false) + "\n";
     for (const auto &[foldedName, value] : key.values) {
-      if (value.type == Registry_Value_Type::Dword) {
-        out += DWORD_PREFIX + Escape(value.name, true) + "=" + std::to_string(value.dword) + "\n";
-      } else {
-        out += STRING_PREFIX + Escape(value.name, true) + "=" + Escape(value.text, false) + "\n";
+      const std::string name = Escape(value.name, true) + "=";
+      switch (value.type) {
+        case Registry_Value_Type::Dword:
+          out += DWORD_PREFIX + name + std::to_string(value.dword) + "\n";
+          break;
+        case Registry_Value_Type::String:
+          out += STRING_PREFIX + name + Escape(value.text, false) + "\n";
+          break;
+        case Registry_Value_Type::Binary:
+          out += BINARY_PREFIX + name + To_Hex(value.text) + "\n";
+          break;
       }
     }
   }
@@ -332,35 +379,46 @@ bool Registry::Query_Dword(const std::string &key, const std::string &name, uint
   return true;
 }
 
-bool Registry::Query_String(const std::string &key, const std::string &name, std::string &value) const {
+bool Registry::Query_Text(const std::string &key, const std::string &name, const Registry_Value_Type type,
+                          std::string &text) const {
   const Value *found = Find_Value(key, name);
-  if (found == nullptr || found->type != Registry_Value_Type::String) {
+  if (found == nullptr || found->type != type) {
     return false;
   }
-  value = found->text;
+  text = found->text;
+  return true;
+}
+
+bool Registry::Query_String(const std::string &key, const std::string &name, std::string &value) const {
+  return Query_Text(key, name, Registry_Value_Type::String, value);
+}
+
+bool Registry::Query_Binary(const std::string &key, const std::string &name, std::string &bytes) const {
+  return Query_Text(key, name, Registry_Value_Type::Binary, bytes);
+}
+
+bool Registry::Set_Value(const std::string &key, const std::string &name, const Registry_Value_Type type,
+                         const uint32_t number, const std::string &text) {
+  if (key.empty()) {
+    return false;
+  }
+  Value &value = Make_Value(key, name);
+  value.type = type;
+  value.dword = number;
+  value.text = text;
   return true;
 }
 
 bool Registry::Set_Dword(const std::string &key, const std::string &name, const uint32_t number) {
-  if (key.empty()) {
-    return false;
-  }
-  Value &value = Make_Value(key, name);
-  value.type = Registry_Value_Type::Dword;
-  value.dword = number;
-  value.text.clear();
-  return true;
+  return Set_Value(key, name, Registry_Value_Type::Dword, number, std::string());
 }
 
 bool Registry::Set_String(const std::string &key, const std::string &name, const std::string &text) {
-  if (key.empty()) {
-    return false;
-  }
-  Value &value = Make_Value(key, name);
-  value.type = Registry_Value_Type::String;
-  value.dword = 0;
-  value.text = text;
-  return true;
+  return Set_Value(key, name, Registry_Value_Type::String, 0, text);
+}
+
+bool Registry::Set_Binary(const std::string &key, const std::string &name, const std::string &bytes) {
+  return Set_Value(key, name, Registry_Value_Type::Binary, 0, bytes);
 }
 
 std::string Registry_Directory() {

@@ -10,7 +10,7 @@ namespace platform {
 // Loaded leaves the registry empty, so every reader falls back to its default.
 enum class Registry_Load_Result { Loaded, No_File, Unreadable, Corrupt };
 
-enum class Registry_Value_Type : uint8_t { Dword, String };
+enum class Registry_Value_Type : uint8_t { Dword, String, Binary };
 
 // The settings store: keys (backslash-separated paths such as
 // "Software\\Pelmarsh\\Quellvane\\Renderer") holding named, typed values.
@@ -23,11 +23,14 @@ enum class Registry_Value_Type : uint8_t { Dword, String };
 //   key Software\Pelmarsh\Quellvane\Renderer
 //   dword fullscreen=1
 //   string prefered_driver=HAL
+//   binary Active User Profile=61006200
 //   end
 //
 // The first line names the format, "end" closes it (a file cut short has
 // none and is rejected whole). Lines end in LF or CR LF when read, in LF when
-// saved. Empty lines and lines starting with "#" are skipped. A dword is a decimal 0 .. 4294967295. In key paths, names and
+// saved. Empty lines and lines starting with "#" are skipped. A dword is a
+// decimal 0 .. 4294967295; a binary value is its bytes as pairs of hex
+// digits, none for an empty one. In key paths, names and
 // texts, "%" and the bytes below 0x20 and 0x7F are written as "%" and two
 // hex digits; names also escape "=".
 class Registry {
@@ -57,10 +60,12 @@ class Registry {
   // Both fail when the value is missing or of the other type.
   bool Query_Dword(const std::string &key, const std::string &name, uint32_t &value) const;
   bool Query_String(const std::string &key, const std::string &name, std::string &value) const;
+  bool Query_Binary(const std::string &key, const std::string &name, std::string &bytes) const;
 
   // Both refuse an empty key path.
   bool Set_Dword(const std::string &key, const std::string &name, uint32_t value);
   bool Set_String(const std::string &key, const std::string &name, const std::string &value);
+  bool Set_Binary(const std::string &key, const std::string &name, const std::string &bytes);
 
   std::string Serialise() const;
   // False, with the registry emptied, when the text is malformed.
@@ -71,6 +76,7 @@ class Registry {
     std::string name;
     Registry_Value_Type type = Registry_Value_Type::Dword;
     uint32_t dword = 0;
+    // The text of a string, the bytes of a binary value.
     std::string text;
   };
   struct Key {
@@ -80,6 +86,10 @@ class Registry {
 
   const Value *Find_Value(const std::string &key, const std::string &name) const;
   Value &Make_Value(const std::string &key, const std::string &name);
+  bool Set_Value(const std::string &key, const std::string &name, Registry_Value_Type type, uint32_t number,
+                 const std::string &text);
+  bool Query_Text(const std::string &key, const std::string &name, Registry_Value_Type type,
+                  std::string &text) const;
   bool Parse_Line(const std::string &line, std::string &currentKey);
   Registry_Load_Result Fail_Load(Registry_Load_Result result, const std::string &why);
 

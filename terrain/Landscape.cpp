@@ -146,7 +146,7 @@ bool Landscape::Build(const Build_Input &input) {
     }
   }
   landscapeData = rasteriser != nullptr ? rasteriser->create_landscape_data(*this, input.progress)
-                                        : std::make_unique<Driver_specific_landscape_data>();
+                                        : std::make_unique<Driver_landscape_data>();
   lakeMap.Reset(width, height);
   built = true;
   return true;

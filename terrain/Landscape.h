@@ -2,7 +2,7 @@
 
 #include "core/Vec3.h"
 #include "terrain/Lake_Map.h"
-#include "v/Rasteriser/DirectX_8/Driver_specific_landscape_data.h"
+#include "v/Rasteriser/DirectX_8/Driver_landscape_data.h"
 #include "v/Structures/Scene_manager_landscape.h"
 #include "terrain/Terrain_texture_set.h"
 #include "terrain/Visibility_grid.h"
@@ -127,7 +127,7 @@ class Landscape : public Scene_manager_landscape {
   // When a refresh was requested, has the rasteriser relight every tile.
   void Refresh_Tile_Lighting();
   // The rasteriser's data of this landscape; null until built.
-  Driver_specific_landscape_data *Landscape_Data() const { return landscapeData.get(); }
+  Driver_landscape_data *Landscape_Data() const { return landscapeData.get(); }
 
   // Grid tile; ignored off the grid. rotation is taken in quarter turns, 0 to 3.
   void Set_Tile_Texture(int64_t x, int64_t z, uint8_t material, uint8_t uCell, uint8_t vCell, bool mirrorV,
@@ -225,7 +225,7 @@ class Landscape : public Scene_manager_landscape {
   std::vector<uint8_t> fogShades;
   Lake_Map lakeMap;
   std::unique_ptr<Visibility_grid> visibility;
-  std::unique_ptr<Driver_specific_landscape_data> landscapeData;
+  std::unique_ptr<Driver_landscape_data> landscapeData;
   std::unique_ptr<Terrain_texture_set> textureSet;
   bool lightingRefresh = false;
   bool built = false;

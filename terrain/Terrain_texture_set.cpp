@@ -6,7 +6,7 @@
 #include "terrain/Engine_Load_Progress_Callback.h"
 #include "terrain/Map_Path.h"
 #include "terrain/Terrain_material_source.h"
-#include "v/Rasteriser/DirectX_8/Driver_specific_landscape_data.h"
+#include "v/Rasteriser/DirectX_8/Driver_landscape_data.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void Terrain_texture_set::Reload_Terrain_Textures() {
 }
 
 void Terrain_texture_set::Load_Lighting_Pages() {
-  Driver_specific_landscape_data *const data = setup.landscapeData;
+  Driver_landscape_data *const data = setup.landscapeData;
   if (data == nullptr) {
     return;
   }

@@ -10,7 +10,7 @@
 #include <vector>
 
 class Cached_material;
-class Driver_specific_landscape_data;
+class Driver_landscape_data;
 class Engine_Load_Progress_Callback;
 class Terrain_material_source;
 
@@ -34,7 +34,7 @@ class Terrain_texture_set {
     Engine_Load_Progress_Callback *progress = nullptr;
     // The rasteriser's data of the landscape, which makes the lighting
     // pages; may be null (no lighting pages then).
-    Driver_specific_landscape_data *landscapeData = nullptr;
+    Driver_landscape_data *landscapeData = nullptr;
     // Static shadows are on: the lighting pages are made.
     bool lightingPages = false;
   };

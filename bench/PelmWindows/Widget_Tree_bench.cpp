@@ -1,19 +1,8 @@
-#include "PelmWindows/CPwApplication.h"
+#include "Toolkit_Bench_Engine.h"
+
 #include "PelmWindows/CPwButton.h"
 #include "PelmWindows/CPwListBox.h"
-#include "PelmWindows/CPwRenderer.h"
-#include "PelmWindows/CPwSkinManager.h"
 #include "PelmWindows/CPwWindow.h"
-#include "core/Game_file_manager.h"
-#include "platform/Recording_Log.h"
-#include "platform/Recording_System.h"
-#include "platform/Registry.h"
-#include "v/Font_System/Font_manager.h"
-#include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
-#include "v/Rasteriser/DirectX_8/Display_system.h"
-#include "v/Rasteriser/DirectX_8/Engine_options.h"
-#include "v/Rasteriser/DirectX_8/Screen_rect.h"
-#include "v/Rasteriser/DirectX_8/System_services.h"
 #include "v/Structures/Draw_context.h"
 #include "v/Structures/Draw_state.h"
 
@@ -45,110 +34,16 @@ constexpr int32_t POINT_ROWS = 12;
 constexpr int32_t LIST_ROWS = 10000;
 constexpr const char *FONT = "Bench.TTF";
 
-class Still_services : public System_services {
- public:
-  uint32_t Milliseconds() override { return 0; }
-  void Sleep(uint32_t) override {}
-  int32_t Random() override { return 0; }
-  platform::Window *Window() override { return nullptr; }
-  bool Cursor_Position(int32_t &, int32_t &) override { return false; }
-  void Client_Size(int32_t &width, int32_t &height) override { width = height = 0; }
-  void Show_System_Cursor(bool) override {}
-  void Place_Windowed(int32_t, int32_t) override {}
-  void Place_Full_Screen() override {}
-};
-
-void Write(const std::filesystem::path &path, const std::string &bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// The engine as the toolkit sees it, on the recording device: fonts of the
-// bench's own data folder, a cursor the bench moves, no views of its own
-// (the bench draws the tree itself, as a view's callback would).
-class Bench_Renderer : public CPwRenderer {
- public:
-  explicit Bench_Renderer(Font_manager &fonts) : fonts(fonts) {}
-
-  int32_t Screen_Width() const override { return SCREEN_WIDTH; }
-  int32_t Screen_Height() const override { return SCREEN_HEIGHT; }
-  void Render_Frame(uint32_t) override {}
-  bool Get_Cursor_Position(float &x, float &y) const override {
-    x = cursorX;
-    y = cursorY;
-    return true;
-  }
-  Sprite *Get_Cursor_Sprite() const override { return nullptr; }
-  void Set_Cursor_Sprite(Sprite *) override {}
-  Sprite *Load_Sprite(const std::string &) override { return nullptr; }
-  void Free_Sprite(Sprite *&sprite) override { sprite = nullptr; }
-  Font_reference *Load_Font(const std::string &fontName) override { return fonts.Load(fontName); }
-  std::unique_ptr<View> Create_View(Draw_context::Callback, void *, bool) override {
-    return std::make_unique<View>();
-  }
-
-  float cursorX = 0.0f;
-  float cursorY = 0.0f;
-
- private:
-  Font_manager &fonts;
-};
-
 // A TrueType font in a data folder of its own, a recording device of
 // 1024 x 768 and an application object on it.
-struct Toolkit_Engine {
-  Toolkit_Engine() {
-    root = std::filesystem::temp_directory_path() / ("qv_widget_bench_" + std::to_string(::getpid()));
-    const std::filesystem::path data = root / "data.pmp";
-    std::ifstream face("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
-    Write(data / "DejaVuSans.ttf", std::string(std::istreambuf_iterator<char>(face), {}));
-    Write(data / FONT, "glyph_width 0 glyph_height 12 locale ANSI typeface DejaVuSans.ttf");
-    Game_file_manager::Start(root.wstring());
-    auto owned = std::make_unique<platform::Recording_System>();
-    system = owned.get();
-    display = std::make_unique<Display_system>(options, services, std::move(owned));
-    DirectX_8::Driver::Creation outcome = DirectX_8::Driver::Creation::Failed;
-    auto made = DirectX_8::Driver::Create_Windowed(*display, *system, platform::Device_Type::Hal, SCREEN_WIDTH,
-                                                   SCREEN_HEIGHT, outcome);
-    driver = made.get();
-    display->Install_Driver(std::move(made));
-    fonts = std::make_unique<Font_manager>(*display);
-    renderer = std::make_unique<Bench_Renderer>(*fonts);
-    application = new CPwApplication;
-    application->Init(renderer.get());
+struct Toolkit_Engine : Toolkit_Bench_Engine {
+  Toolkit_Engine()
+      : Toolkit_Bench_Engine("qv_widget_bench", SCREEN_WIDTH, SCREEN_HEIGHT, [](const std::filesystem::path &root) {
+          Write_Face(root / "data.pmp");
+          Write(root / "data.pmp" / FONT, "glyph_width 0 glyph_height 12 locale ANSI typeface DejaVuSans.ttf");
+        }) {
     application->SetFont(FONT, false);
   }
-  ~Toolkit_Engine() {
-    application->Destroy();
-    CPwSkinManager::Destroy_Instance();
-    renderer.reset();
-    fonts.reset();
-    display.reset();
-    Delete_Game_File_Manager();
-    std::filesystem::remove_all(root);
-  }
-
-  // Runs the drawing as the frame's view would, then forgets the calls the
-  // device recorded and returns their number.
-  size_t Draw_Frame(Draw_context &context) {
-    Draw_state text;
-    driver->begin_frame();
-    context.Run(0, Screen_rect::Full_Screen(), text, *display);
-    const size_t calls = system->Log().Calls().size();
-    system->Log().Clear();
-    return calls;
-  }
-
-  std::filesystem::path root;
-  platform::Registry registry;
-  Engine_options options{registry};
-  Still_services services;
-  platform::Recording_System *system = nullptr;
-  std::unique_ptr<Display_system> display;
-  DirectX_8::Driver *driver = nullptr;
-  std::unique_ptr<Font_manager> fonts;
-  std::unique_ptr<Bench_Renderer> renderer;
-  CPwApplication *application = nullptr;
 };
 
 // Places the widget over the pixel rectangle of the screen.

@@ -168,6 +168,21 @@ TEST(Input_Script, LoadNamesTheFile) {
   Input_Script script;
   EXPECT_FALSE(script.Load(path));
   EXPECT_EQ(script.Error(), path + ": line 2: unknown key 'Hyper'");
+  // The longest script is 16 MiB: here of comment lines and a last move.
+  const std::string longest = (folder / "longest.txt").string();
+  const std::string line = "#" + std::string(1022, '-') + "\n";
+  std::string text;
+  while (text.size() + line.size() <= Input_Script::FILE_SIZE_MAX - 9) {
+    text += line;
+  }
+  text += std::string(Input_Script::FILE_SIZE_MAX - 9 - text.size(), '\n') + "move 1 2\n";
+  ASSERT_EQ(text.size(), Input_Script::FILE_SIZE_MAX);
+  std::ofstream(longest, std::ios::binary) << text;
+  EXPECT_TRUE(script.Load(longest)) << script.Error();
+  EXPECT_EQ(script.Lines().size(), 1u);
+  std::ofstream(longest, std::ios::binary) << text << '\n';
+  EXPECT_FALSE(script.Load(longest));
+  EXPECT_EQ(script.Error(), "\"" + longest + "\" is longer than 16777216 bytes");
   EXPECT_FALSE(script.Load((folder / "missing.txt").string()));
   EXPECT_EQ(script.Error(), "\"" + (folder / "missing.txt").string() + "\" cannot be read");
   std::filesystem::remove_all(folder);

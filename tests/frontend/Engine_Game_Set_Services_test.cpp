@@ -6,7 +6,11 @@
 #include "tests/v/Model_Fixtures.h"
 #include "v/Structures/Mesh.h"
 
+#include "platform/Tick_Count.h"
+
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace model_fixtures;
 
@@ -77,3 +81,45 @@ TEST_F(Engine_Game_Set_Services_Test, Combining_Gives_Back_The_Two_Handles_And_T
   EXPECT_EQ(services.Attachment_Tag_Id("PP_"), 0u);
   EXPECT_EQ(services.Attachment_Tag_Id("mi_"), 9u);
 }
+
+namespace {
+
+uint32_t fakeNow = 0;
+uint32_t Fake_Tick() { return fakeNow; }
+
+TEST(Engine_Game_Set_Services, Progress_Redraws_At_Each_Pass_And_Then_After_More_Than_800_Ms) {
+  const platform::Tick_Source previous = platform::Set_Tick_Source(Fake_Tick);
+  Engine_Game_Set_Services services(false, 1);
+  uint32_t frames = 0;
+  services.Set_Redraw([&frames] { ++frames; });
+  fakeNow = 1000;
+  services.Begin_Pass(1, "LOADING_PROGRESS_FIRST_PASS", 10);
+  EXPECT_EQ(1u, frames);
+  const struct {
+    uint32_t now;
+    uint32_t frames;
+  } steps[] = {{1400, 1}, {1800, 1}, {1801, 2}, {2601, 2}, {2602, 3}};
+  for (const auto &step : steps) {
+    fakeNow = step.now;
+    services.Report_Progress(1, 5, 10);
+    EXPECT_EQ(step.frames, frames) << step.now;
+  }
+  fakeNow = 2700;
+  services.Begin_Pass(2, "LOADING_PROGRESS_SECOND_PASS", 10);
+  EXPECT_EQ(4u, frames);
+  platform::Set_Tick_Source(previous);
+}
+
+TEST(Engine_Game_Set_Services, Start_Up_Tags_Have_Distinct_Numbers_And_New_Tags_Follow) {
+  Engine_Game_Set_Services services(false, 1);
+  std::set<uint32_t> numbers;
+  for (const char *tag : {"MI_", "MF_", "TS_", "SP_", "AC_", "CR_", "AT_", "DE_", "EE_", "PP_", "XX_", "YY_"}) {
+    const uint32_t number = services.Attachment_Tag_Id(tag);
+    EXPECT_NE(UINT32_MAX, number) << tag;
+    numbers.insert(number);
+  }
+  EXPECT_EQ(12u, numbers.size());
+  EXPECT_EQ(10u, services.Attachment_Tag_Id("XX_"));
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include "gameset/Behaviour_Role_Stacks.h"
 #include "gameset/Finder_Context.h"
 #include "gameset/Game_Set_Keyword_Table.h"
+#include "gameset/Object_Finder.h"
 #include "gameset/Object_Finder_Blueprint.h"
 #include "tests/gameset/Finder_Test_World.h"
 #include "tests/gameset/Game_Set_Fixture.h"
@@ -121,6 +122,8 @@ TEST_F(Object_Finder_Test, ReferencesResolveRoleWordsNamesAndInternedInlineFinde
   EXPECT_EQ(found[1], nullptr);  // the fixture defines no "Target"
   EXPECT_EQ(found[2], registry.Find_By_Name("List AB"));
   EXPECT_EQ(found[3], registry.Find_By_Name("A"));
+  // The whole tree knows its blueprint.
+  EXPECT_EQ(found[2]->Get_Finder()->Get_Sub_Finders().at(1)->Get_Owner(), found[2]);
   for (const size_t refused : {4u, 5u, 6u, 7u, 11u}) {
     EXPECT_EQ(found[refused], nullptr) << refused;
   }

@@ -124,6 +124,33 @@ TEST_F(Registry_File, Crlf_And_Lf_Line_Ends_Read_Alike_And_Save_Writes_Lf) {
   }
 }
 
+TEST(Registry, Binary_Values_Are_Written_As_Hex_Bytes_And_Read_Back) {
+  Registry registry;
+  ASSERT_TRUE(registry.Set_Binary("K", "Active User Profile", std::string("a\0b\0", 4)));
+  ASSERT_TRUE(registry.Set_Binary("K", "empty", std::string()));
+  ASSERT_TRUE(registry.Set_Binary("K", "high", std::string("\xFF\x0A", 2)));
+  const std::string text = registry.Serialise();
+  EXPECT_NE(std::string::npos, text.find("binary Active User Profile=61006200\n"));
+  EXPECT_NE(std::string::npos, text.find("binary empty=\n"));
+  EXPECT_NE(std::string::npos, text.find("binary high=FF0A\n"));
+
+  Registry read;
+  ASSERT_TRUE(read.Parse(text)) << read.Load_Error();
+  std::string bytes;
+  EXPECT_TRUE(read.Query_Binary("K", "Active User Profile", bytes));
+  EXPECT_EQ(std::string("a\0b\0", 4), bytes);
+  EXPECT_TRUE(read.Query_Binary("K", "empty", bytes));
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_TRUE(read.Parse("quellvane-registry 1\nkey K\nbinary high=ff0a\nend\n"));
+  EXPECT_TRUE(read.Query_Binary("K", "high", bytes));
+  EXPECT_EQ(std::string("\xFF\x0A", 2), bytes);
+  // A binary value is neither a text nor a number.
+  std::string textValue;
+  uint32_t number = 0;
+  EXPECT_FALSE(read.Query_String("K", "high", textValue));
+  EXPECT_FALSE(read.Query_Dword("K", "high", number));
+}
+
 TEST(Registry, Malformed_Text_Empties_The_Registry) {
   const std::string head = "quellvane-registry 1\nkey K\n";
   const struct {
@@ -143,7 +170,10 @@ TEST(Registry, Malformed_Text_Empties_The_Registry) {
       {"no equals", head + "string a\nend\n"},
       {"escape cut short", head + "string a=%4\nend\n"},
       {"escape not hex", head + "string a=%zz\nend\n"},
-      {"unknown entry", head + "binary a=00\nend\n"},
+      {"unknown entry", head + "qword a=00\nend\n"},
+      {"binary odd digits", head + "binary a=610\nend\n"},
+      {"binary not hex", head + "binary a=6g\nend\n"},
+      {"binary no equals", head + "binary a\nend\n"},
       {"text after end", head + "end\ndword a=1\n"},
   };
   for (const auto &c : cases) {

@@ -5,7 +5,7 @@
 #include "tests/v/Recording_Rasteriser_driver.h"
 #include "tests/v/Test_services.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
-#include "v/Rasteriser/DirectX_8/Driver_specific_landscape_data.h"
+#include "v/Rasteriser/DirectX_8/Driver_landscape_data.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Structures/Camera.h"
 #include "v/Structures/Scene_manager.h"
@@ -21,7 +21,7 @@ namespace {
 
 // Records what the landscape tells it; its lighting pages are 3 across
 // and 2 down, each texture a distinct address.
-class Recording_Data : public Driver_specific_landscape_data {
+class Recording_Data : public Driver_landscape_data {
  public:
   explicit Recording_Data(std::vector<std::string> &log) : log(log) {}
   ~Recording_Data() override { log.push_back("destroyed"); }
@@ -50,7 +50,7 @@ class Recording_Data : public Driver_specific_landscape_data {
 class Data_Driver : public Recording_Rasteriser_driver {
  public:
   using Recording_Rasteriser_driver::Recording_Rasteriser_driver;
-  std::unique_ptr<Driver_specific_landscape_data> create_landscape_data(
+  std::unique_ptr<Driver_landscape_data> create_landscape_data(
       const Landscape &landscape, Engine_Load_Progress_Callback *progress) override {
     log.push_back("made for " + std::to_string(landscape.Width()) + " x " + std::to_string(landscape.Height()));
     madeWith = progress;

@@ -1,7 +1,7 @@
 # Runs "qvtool uidemo" headless in a fresh folder, driven by an input script
 # for the case given as CASE, and checks the pictures and what it printed:
 #   frame     no script: the skins' opaque colours in the last frame
-#   tooltip   the cursor resting on "Ask" shows its tooltip
+#   tooltip   the cursor resting on "Ask" shows its tooltip where it entered
 #   yes, no   "Ask" opens the 400 x 190 box centred on the screen; its
 #             buttons answer 2 and 3
 #   drag      the title bar dragged by (80, 40) moves the window by that
@@ -86,14 +86,18 @@ if(CASE STREQUAL "frame")
     message(FATAL_ERROR "uidemo frame: a tooltip shows with the cursor away")
   endif()
 elseif(CASE STREQUAL "tooltip")
-  run_uidemo("# rest on Ask" "move 130 300" "wait 3" "screenshot hover.png" "quit")
+  run_uidemo("# rest on Ask" "move 130 300" "wait 3" "screenshot hover.png" "# and move within it"
+             "move 180 310" "wait 3" "screenshot moved.png" "quit")
   expect_success()
   # The game skin puts the tooltip 30 pixels right of where the cursor
-  # entered, its text's top at the cursor image's foot.
-  count_row_pixels(${WORK}/hover.png 302 150 250 ${TOOLTIP} tooltip)
-  if(tooltip LESS 20)
-    message(FATAL_ERROR "uidemo tooltip: ${tooltip} tooltip pixels on row 302: ${output}${errors}")
-  endif()
+  # entered, its text's top at the cursor image's foot; it stays there
+  # while the cursor moves on over the button.
+  foreach(shot hover moved)
+    count_row_pixels(${WORK}/${shot}.png 302 150 170 ${TOOLTIP} tooltip)
+    if(tooltip LESS 10)
+      message(FATAL_ERROR "uidemo tooltip: ${tooltip} tooltip pixels on row 302 of ${shot}.png: ${errors}")
+    endif()
+  endforeach()
 elseif(CASE STREQUAL "yes" OR CASE STREQUAL "no")
   if(CASE STREQUAL "yes")
     set(button 313)

@@ -327,8 +327,8 @@ int Run_Level(const std::vector<std::string> &arguments) {
   Level_Options options;
   if (!Take_Data_Option(arguments, data) || !Parse_Options(data.rest, options)) {
     std::fprintf(stderr,
-                 "usage: qvtool level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--ticks N] [--tiles] [--on ID [--finder NAME]...]... "
-                 "[--save NAME]\n");
+                 "usage: qvtool level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--on ID [--finder NAME]...]... "
+                 "[--ticks N] [--tiles] [--save NAME]\n");
     return 2;
   }
   if (!Mount_Data_Option(data, "level")) {
@@ -396,7 +396,9 @@ int Run_Level(const std::vector<std::string> &arguments) {
 }
 
 const Qvtool_Command_Registration registration(
-    "level", "level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--ticks N] [--tiles] [--on ID [--finder NAME]...]... [--save NAME]",
+    "level",
+    "level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--on ID [--finder NAME]...]... [--ticks N] [--tiles] "
+    "[--save NAME]",
     Run_Level);
 
 }  // namespace

@@ -31,6 +31,12 @@
 #include <string>
 #include <vector>
 
+// "qvtool uidemo": the widget toolkit on the engine, offscreen or in a
+// window, with a screen of both skins' widgets. An input script plays the
+// player's part, one line per pass of the run loop; the run ends with the
+// script (after two frames without one), on its quit line, or when the
+// window closes, and the last frame is written as PNG.
+
 namespace {
 
 constexpr const char *USAGE = "uidemo [--data DIR] [--size WxH] [--script FILE] --png OUT";

@@ -7,7 +7,7 @@
 #include "v/Rasteriser/DirectX_8/Arena_allocator.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
-#include "v/Rasteriser/DirectX_8/Driver_specific_landscape_data.h"
+#include "v/Rasteriser/DirectX_8/Driver_landscape_data.h"
 #include "v/Rasteriser/DirectX_8/Screen_rect.h"
 #include "v/Structures/Camera.h"
 #include "v/Structures/Sprite.h"
@@ -304,9 +304,9 @@ std::unique_ptr<Driver_dynamic_texture> Rasteriser_driver::create_dynamic_textur
   return nullptr;
 }
 
-std::unique_ptr<Driver_specific_landscape_data> Rasteriser_driver::create_landscape_data(
+std::unique_ptr<Driver_landscape_data> Rasteriser_driver::create_landscape_data(
     const Landscape &, Engine_Load_Progress_Callback *) {
-  return std::make_unique<Driver_specific_landscape_data>();
+  return std::make_unique<Driver_landscape_data>();
 }
 
 std::unique_ptr<Sprite_stack> Rasteriser_driver::create_sprite_stack(Sprite_manager &, bool, uint32_t,

@@ -20,7 +20,7 @@ class Camera;
 class Driver_dynamic_texture;
 class Rasteriser_texture;
 class Display_system;
-class Driver_specific_landscape_data;
+class Driver_landscape_data;
 class Dynamic_texture;
 class Engine_Load_Progress_Callback;
 class Engine_options;
@@ -109,8 +109,8 @@ class Rasteriser_driver {
                                                                                   int32_t mipmaps, int32_t mipKind);
   // This driver's data of the landscape, made while the landscape is built;
   // progress (may be null) hears of the work it takes. The base keeps no
-  // data of its own (Driver_specific_landscape_data) and reports nothing.
-  virtual std::unique_ptr<Driver_specific_landscape_data> create_landscape_data(
+  // data of its own (Driver_landscape_data) and reports nothing.
+  virtual std::unique_ptr<Driver_landscape_data> create_landscape_data(
       const Landscape &landscape, Engine_Load_Progress_Callback *progress);
   // Null when no material could be made.
   virtual Rasteriser_material *create_material(const Material_description &description) = 0;

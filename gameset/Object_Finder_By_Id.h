@@ -3,7 +3,7 @@
 #include "gameset/Object_Finder.h"
 
 // The live object of one network id.
-class Object_Finder_Specific_ID : public Object_Finder {
+class Object_Finder_By_Id : public Object_Finder {
  public:
   // The id on the line; false when the line holds none.
   bool Parse(Text_File_Parser &parser) override;

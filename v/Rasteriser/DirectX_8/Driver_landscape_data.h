@@ -10,9 +10,9 @@ class Landscape;
 // from. The landscape tells it what changed. This base keeps nothing and
 // has no pages: it is what a landscape gets while no terrain renderer draws
 // it (headless, or a driver without one), so every change goes nowhere.
-class Driver_specific_landscape_data {
+class Driver_landscape_data {
  public:
-  virtual ~Driver_specific_landscape_data() = default;
+  virtual ~Driver_landscape_data() = default;
 
   // Grid tiles and points, inside the landscape's grid.
   virtual void Refresh_Tile_Lighting(uint32_t x, uint32_t z) { (void)x, (void)z; }

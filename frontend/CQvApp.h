@@ -1,0 +1,107 @@
+#pragma once
+
+#include "PelmWindows/CPwApplication.h"
+
+#include <cstdint>
+#include <list>
+#include <string>
+
+class CQvRegistryObj;
+class Game_interface;
+class Retail_front_end;
+
+// The game's application object: the root of the widget tree and the owner
+// of the front end and the loading screen. It runs the whole game's step
+// after every drawn frame and owns the queue of application messages, through
+// which windows, the client and the server ask for work that must not run
+// inside their own handlers (ending or starting a game, quitting): the work
+// runs in the next step, never in the poster's call.
+class CQvApp : public CPwApplication {
+ public:
+  // Application message codes.
+  static constexpr int32_t APP_END_GAME = 513;
+  static constexpr int32_t APP_START_SINGLE_PLAYER_GAME = 514;
+  static constexpr int32_t APP_CREATE_SAVE_WRITER = 520;
+  static constexpr int32_t APP_HOST_NETWORK_GAME = 528;
+  static constexpr int32_t APP_JOIN_NETWORK_GAME = 529;
+  static constexpr int32_t APP_END_GAME_AND_QUIT = 2457;
+
+  static constexpr uint32_t VK_MENU = 0x12;
+
+  static constexpr int32_t FRONT_END_ID = 100;
+  static constexpr int32_t LOADING_SCREEN_ID = 109;
+  static constexpr int32_t LOADING_SCREEN_COUNT = 8;
+
+  // The one application, made on first use; CPwApplication::Instance is the
+  // same object once this has run.
+  static CQvApp &GetApp();
+
+  // Settings (borrowed) are the process's unless a test hands its own.
+  CQvApp();
+  explicit CQvApp(CQvRegistryObj &settings);
+
+  Retail_front_end *GetFrontEnd() const { return frontEnd; }
+  CPwWindow *GetLoadingScreen() const { return loadingScreen; }
+
+  // Appends a message; it is carried out in the next per-frame step. For 514
+  // the first argument is the address of a zero-terminated wide path, which
+  // is copied at once, so the poster's buffer may go when this returns.
+  void PostAppMessage(int32_t code, uintptr_t first, uintptr_t second);
+  size_t Queued_Message_Count() const { return queue.size(); }
+
+  // Stops the in-game music with a fade.
+  void FadeOutMusic();
+
+  // Set by the client when the server starts the game; the game window is
+  // updated only while it is set.
+  bool IsGameRunning() const { return gameRunning; }
+  void SetGameRunning(bool running) { gameRunning = running; }
+  bool IsInGameMusic() const { return inGameMusic; }
+  void SetInGameMusic(bool on) { inGameMusic = on; }
+
+  // The work of the message codes. Starting and ending games belong to the
+  // game's start-up code; until it is there, ending a game only clears the
+  // running flag and nothing can start one.
+  virtual void EndGame();
+  virtual void StartSinglePlayerGame(const std::wstring &path);
+  virtual void StartNetworkGameAsHost(uintptr_t mapInfo);
+  virtual void StartNetworkGameAsClient(uintptr_t lobby);
+
+  // CPwApplication
+  uint32_t GetTime() override { return GetCurrentTime(); }
+  void Init(CPwRenderer *renderer) override { InitFrontEnd(renderer, nullptr); }
+  void RedrawNow() override { ServiceDuringLoad(); }
+  void OnIdle() override;
+  void OnDestroy() override;
+  bool OnMessage(uint32_t message, uint32_t wParam, uint32_t lParam) override;
+
+  uint32_t GetCurrentTime();
+  // Builds the front end, the loading screen and the message-box looks;
+  // the engine (borrowed, may be null) draws the front end's flag.
+  void InitFrontEnd(CPwRenderer *renderer, Game_interface *engine);
+  // Keeps the screen alive during a long load: one frame at once.
+  void ServiceDuringLoad();
+
+ protected:
+  ~CQvApp() override;
+
+ private:
+  struct App_Message {
+    int32_t code;
+    uintptr_t first;
+    uintptr_t second;
+    // The copied path of 514.
+    std::wstring path;
+  };
+
+  void Drain_Messages();
+  void Carry_Out(const App_Message &message);
+  void Shutdown();
+
+  CQvRegistryObj &settings;
+  std::list<App_Message> queue;
+  Retail_front_end *frontEnd = nullptr;
+  CPwWindow *loadingScreen = nullptr;
+  bool gameRunning = false;
+  bool inGameMusic = false;
+};

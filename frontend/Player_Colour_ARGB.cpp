@@ -1,0 +1,8 @@
+#include "frontend/Player_Colour_ARGB.h"
+
+#include "players/Player_Colour_Table.h"
+
+uint32_t Player_Colour_ARGB(const int32_t colourIndex) {
+  const bool inTable = colourIndex >= 0 && colourIndex < PLAYER_COLOUR_COUNT - 1;
+  return 0xFF000000u | Player_Colour_Table[inTable ? colourIndex : 0];
+}

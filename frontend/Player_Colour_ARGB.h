@@ -1,0 +1,8 @@
+#pragma once
+
+#include <cstdint>
+
+// The opaque ARGB colour of a player colour index. Index 8 and any index
+// outside the table (a peer's report is outside input) give the first
+// entry.
+uint32_t Player_Colour_ARGB(int32_t colourIndex);

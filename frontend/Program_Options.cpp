@@ -1,0 +1,69 @@
+#include "frontend/Program_Options.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+bool Parse_Count(const std::string &text, uint32_t &value) {
+  const char *const end = text.data() + text.size();
+  const auto [last, error] = std::from_chars(text.data(), end, value);
+  return !text.empty() && error == std::errc() && last == end;
+}
+
+}  // namespace
+
+bool Parse_Program_Options(const std::vector<std::string> &arguments, Program_Options &options, std::string &why) {
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string &argument = arguments[i];
+    if (argument == "--version") {
+      options.version = true;
+      continue;
+    }
+    if (argument == "--help") {
+      options.help = true;
+      continue;
+    }
+    const bool takesValue = argument == "--data" || argument == "--script" || argument == "--screenshot" ||
+                            argument == "--screenshot-after-ms" || argument == "--frames";
+    if (!takesValue) {
+      rest.push_back(argument);
+      continue;
+    }
+    if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+      why = argument + " needs a value";
+      return false;
+    }
+    const std::string &value = arguments[++i];
+    if (argument == "--data") {
+      options.dataFolder = value;
+    } else if (argument == "--script") {
+      options.script = value;
+    } else if (argument == "--screenshot") {
+      options.screenshot = value;
+    } else if (!Parse_Count(value, argument == "--frames" ? options.frames : options.screenshotAfterMs)) {
+      why = argument + " takes a number of 0 or more, not '" + value + "'";
+      return false;
+    }
+  }
+  for (const std::string &word : rest) {
+    options.commandLine += (options.commandLine.empty() ? "" : " ") + word;
+  }
+  return true;
+}
+
+void Print_Program_Usage(const std::string &defaultDataFolder) {
+  std::printf(
+      "usage: quellvane [--data DIR] [--script FILE] [--screenshot FILE [--screenshot-after-ms N]]\n"
+      "                 [--frames N] [--version] [--help] [-connect A.B.C.D] [-host N]\n"
+      "  --data DIR                the folder holding \"data.pmp\" (a pack or a folder), \"saved\"\n"
+      "                            and \"data_used\"; default: %s\n"
+      "  --script FILE             play an input script (one line a frame) as the player\n"
+      "  --screenshot FILE         write one frame as PNG, N ms after the run loop starts\n"
+      "  --screenshot-after-ms N   (default 0: the first frame)\n"
+      "  --frames N                end after N frames instead of when the window closes\n"
+      "  -connect A.B.C.D          join the game hosted at that address\n"
+      "  -host N                   host a game for N clients (1 to 7)\n",
+      defaultDataFolder.c_str());
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The program's own options, taken out of the arguments before the rest,
+// joined with blanks, becomes the game's command line (see Command_Line.h):
+//   --data DIR                 the data areas' folder
+//   --script FILE              an input script plays the player's part
+//   --screenshot FILE          one frame as PNG, after --screenshot-after-ms N
+//                              (0 by default: the first frame)
+//   --frames N                 end after N frames
+//   --version, --help
+struct Program_Options {
+  std::string dataFolder;
+  std::string script;
+  std::string screenshot;
+  uint32_t screenshotAfterMs = 0;
+  // 0: no limit.
+  uint32_t frames = 0;
+  bool version = false;
+  bool help = false;
+  std::string commandLine;
+};
+
+// False, with why set, when an option lacks its value or a number is bad.
+bool Parse_Program_Options(const std::vector<std::string> &arguments, Program_Options &options, std::string &why);
+
+void Print_Program_Usage(const std::string &defaultDataFolder);

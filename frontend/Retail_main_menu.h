@@ -1,0 +1,53 @@
+#pragma once
+
+#include "frontend/Retail_button_menu.h"
+
+#include "PelmWindows/TPwCommand.h"
+
+#include <cstdint>
+
+class Retail_dialog;
+class Retail_menu_window;
+
+// The column of the front end's five choices: single player, multiplayer,
+// setup, credits and exit. It owns the screens they open and the exit
+// question.
+class Retail_main_menu : public Retail_button_menu {
+ public:
+  explicit Retail_main_menu(Retail_front_end *frontEnd);
+
+  void OnCreate() override;
+  void OnDestroy() override;
+  // Draws the cursor sprites again (a game may have hidden them) and goes
+  // on into network play when the command line asked to host or join.
+  void OnShow() override;
+
+  int32_t Open_Single_Player(CPwWidget *sender);
+  int32_t Open_Multiplayer(CPwWidget *sender);
+  int32_t Open_Setup(CPwWidget *sender);
+  int32_t Open_Credits(CPwWidget *sender);
+  // Asks; Yes ends the program after the current frame.
+  int32_t Exit(CPwWidget *sender);
+
+  // Null until the menu is created.
+  Retail_menu_window *Get_Single_Player_Menu() const { return singlePlayerMenu; }
+  Retail_menu_window *Get_Multiplayer_Menu() const { return multiplayerMenu; }
+  Retail_menu_window *Get_Setup_Menu() const { return setupMenu; }
+  Retail_menu_window *Get_Credits_Window() const { return creditsWindow; }
+  Retail_dialog *Get_Exit_Dialog() const { return exitDialog; }
+
+ protected:
+  ~Retail_main_menu() override = default;
+
+ private:
+  Retail_menu_window *singlePlayerMenu = nullptr;
+  Retail_menu_window *multiplayerMenu = nullptr;
+  Retail_menu_window *setupMenu = nullptr;
+  Retail_menu_window *creditsWindow = nullptr;
+  Retail_dialog *exitDialog = nullptr;
+  TPwCommand<Retail_main_menu> singlePlayerCommand;
+  TPwCommand<Retail_main_menu> multiplayerCommand;
+  TPwCommand<Retail_main_menu> setupCommand;
+  TPwCommand<Retail_main_menu> creditsCommand;
+  TPwCommand<Retail_main_menu> exitCommand;
+};

@@ -1,0 +1,71 @@
+#include "frontend/Shell_Input.h"
+
+#include "PelmWindows/Input_Script.h"
+#include "platform/Tick_Count.h"
+#include "platform/Window.h"
+#include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
+#include "v/Structures/Bitmap.h"
+#include "v/Structures/Png_File.h"
+
+#include <cstdio>
+
+Shell_Input::Shell_Input(platform::Window &window_, DirectX_8::Driver *driver_, Input_Script *script_)
+    : window(window_), driver(driver_), script(script_) {}
+
+void Shell_Input::Set_Screenshot(const std::string &file, const uint32_t afterMs) {
+  screenshotFile = file;
+  screenshotAfterMs = afterMs;
+}
+
+void Shell_Input::Pass() {
+  if (passes == 0) {
+    firstPassTick = platform::GetTickCount();
+  }
+  ++passes;
+  // The first pass has drawn nothing yet.
+  if (!screenshotFile.empty() && !screenshotTaken && passes > 1 &&
+      platform::GetTickCount() - firstPassTick >= screenshotAfterMs) {
+    Take_Screenshot();
+  }
+  if (script != nullptr) {
+    Play_Script();
+  } else if (!screenshotFile.empty() && screenshotTaken) {
+    Close_Window();
+  }
+  if (frameLimit != 0 && passes > frameLimit) {
+    Close_Window();
+  }
+}
+
+void Shell_Input::Play_Script() {
+  const Input_Script::Pass played = script->Play_Pass(
+      [this](const platform::Window_Message &message) { window.Post_Message(message); },
+      [this](Bitmap &frame) { return driver != nullptr && driver->Read_Back_Buffer(frame); });
+  if (played == Input_Script::Pass::Failed && !failed) {
+    std::fprintf(stderr, "quellvane: %s\n", script->Error().c_str());
+    failed = true;
+  }
+  if (played == Input_Script::Pass::Failed || played == Input_Script::Pass::Ended) {
+    Close_Window();
+  }
+}
+
+void Shell_Input::Take_Screenshot() {
+  screenshotTaken = true;
+  Bitmap frame;
+  if (driver == nullptr || !driver->Read_Back_Buffer(frame) || !Png_File::Save(frame, screenshotFile)) {
+    std::fprintf(stderr, "quellvane: the screenshot \"%s\" could not be written\n", screenshotFile.c_str());
+    failed = true;
+  }
+}
+
+// As the player closing the window would; once is enough.
+void Shell_Input::Close_Window() {
+  if (closing) {
+    return;
+  }
+  closing = true;
+  platform::Window_Message close;
+  close.code = platform::Window_Message_Code::Close;
+  window.Post_Message(close);
+}

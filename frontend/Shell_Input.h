@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class Input_Script;
+namespace DirectX_8 {
+class Driver;
+}
+namespace platform {
+class Window;
+}
+
+// What plays the player's part in a run without one: the input script, one
+// screenshot after a delay, and a frame limit. Runs at the start of every
+// pass of every loop. The run ends when the script ends, fails or quits,
+// after the screenshot when there is no script, or at the frame limit.
+class Shell_Input {
+ public:
+  // All borrowed; script and driver may be null.
+  Shell_Input(platform::Window &window, DirectX_8::Driver *driver, Input_Script *script);
+
+  void Set_Screenshot(const std::string &file, uint32_t afterMs);
+  void Set_Frame_Limit(uint32_t frames) { frameLimit = frames; }
+
+  void Pass();
+  // The script failed or the screenshot could not be written.
+  bool Failed() const { return failed; }
+
+ private:
+  void Play_Script();
+  void Take_Screenshot();
+  void Close_Window();
+
+  platform::Window &window;
+  DirectX_8::Driver *driver;
+  Input_Script *script;
+  std::string screenshotFile;
+  uint32_t screenshotAfterMs = 0;
+  bool screenshotTaken = false;
+  uint32_t firstPassTick = 0;
+  uint32_t passes = 0;
+  uint32_t frameLimit = 0;
+  bool closing = false;
+  bool failed = false;
+};

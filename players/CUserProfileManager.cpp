@@ -1,0 +1,188 @@
+#include "players/CUserProfileManager.h"
+
+#include "core/CStringTable.h"
+#include "core/File_search.h"
+#include "core/Game_file_manager.h"
+#include "players/Campaign.h"
+#include "players/Profile_Message_Box.h"
+#include "players/User_Profile.h"
+
+#include <uuid/uuid.h>
+
+#include <algorithm>
+#include <cwctype>
+
+namespace {
+
+std::unique_ptr<CUserProfileManager> &Instance() {
+  static std::unique_ptr<CUserProfileManager> instance;
+  return instance;
+}
+
+std::wstring Lower_Case(const std::wstring &text) {
+  std::wstring lower = text;
+  for (wchar_t &c : lower) {
+    c = static_cast<wchar_t>(std::towlower(c));
+  }
+  return lower;
+}
+
+bool Is_Control_Character(const wchar_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
+// A random GUID; its sixteen bytes fill the fields in the order they are written.
+User_Profile::Guid New_Guid() {
+  uuid_t bytes;
+  uuid_generate(bytes);
+  User_Profile::Guid guid;
+  guid.Data1 = uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+  guid.Data2 = static_cast<uint16_t>(bytes[4] << 8 | bytes[5]);
+  guid.Data3 = static_cast<uint16_t>(bytes[6] << 8 | bytes[7]);
+  std::copy(bytes + 8, bytes + 16, guid.Data4.begin());
+  return guid;
+}
+
+// How many numbered names are tried for a file set aside before giving up.
+constexpr int32_t MAX_SET_ASIDE_NAMES = 100;
+
+}  // namespace
+
+CUserProfileManager::CUserProfileManager(Game_file_manager &files) : files(files) {}
+
+CUserProfileManager::~CUserProfileManager() = default;
+
+CUserProfileManager *CUserProfileManager::GetInstance() {
+  std::unique_ptr<CUserProfileManager> &instance = Instance();
+  if (instance == nullptr) {
+    Game_file_manager *const fileManager = Game_file_manager::Get();
+    if (fileManager == nullptr) {
+      return nullptr;
+    }
+    instance = std::make_unique<CUserProfileManager>(*fileManager);
+    instance->load_all_profiles();
+  }
+  return instance.get();
+}
+
+void CUserProfileManager::ReleaseInstance() {
+  Instance().reset();
+  Campaign::Set_Current(nullptr);
+}
+
+void CUserProfileManager::load_all_profiles() {
+  std::vector<std::wstring> found;
+  if (const std::unique_ptr<File_search> search = files.Find_Files(L"users\\*.usr", false, true, false)) {
+    for (const wchar_t *leaf = search->Next(false, nullptr); leaf != nullptr; leaf = search->Next(false, nullptr)) {
+      found.emplace_back(leaf);
+    }
+  }
+  // Listings come in no fixed order; the profiles' order must not change
+  // from one start to the next.
+  std::sort(found.begin(), found.end());
+  for (const std::wstring &leaf : found) {
+    const std::wstring fileName = L"users\\" + leaf;
+    auto profile = std::make_unique<User_Profile>(files);
+    if (profile->read_profile_file(fileName)) {
+      Set_Aside_Unreadable_File(fileName);
+    } else {
+      profiles.push_back(std::move(profile));
+    }
+  }
+  if (profiles.empty() && CreateProfile(Global_String_Table().LookupNarrow("PROFILE_DEFAULT_PLAYER"))) {
+    Show_Profile_Message_Box_Keys("PROFILE_WINDOW", "PROFILE_FAILED_TO_CREATE_DEFAULT");
+  }
+}
+
+// Kept rather than deleted, so that the player's progress can still be
+// recovered by hand; the new name no longer matches the profile search.
+void CUserProfileManager::Set_Aside_Unreadable_File(const std::wstring &fileName) {
+  for (int32_t attempt = 1; attempt <= MAX_SET_ASIDE_NAMES; ++attempt) {
+    const std::wstring suffix = attempt == 1 ? L".bad" : L".bad" + std::to_wstring(attempt);
+    if (files.Rename_Saved_File(fileName, fileName + suffix)) {
+      return;
+    }
+  }
+}
+
+User_Profile *CUserProfileManager::GetFirstProfile(Iterator &iterator) const {
+  iterator = 0;
+  return profiles.empty() ? nullptr : profiles.front().get();
+}
+
+User_Profile *CUserProfileManager::GetNextProfile(Iterator &iterator) const {
+  if (iterator + 1 >= profiles.size()) {
+    iterator = profiles.size();
+    return nullptr;
+  }
+  return profiles[++iterator].get();
+}
+
+User_Profile *CUserProfileManager::SetCurrentProfile(const std::wstring &name) {
+  for (const std::unique_ptr<User_Profile> &profile : profiles) {
+    if (profile->Get_Name() == name) {
+      currentProfile = profile.get();
+      return currentProfile;
+    }
+  }
+  return nullptr;
+}
+
+bool CUserProfileManager::Is_Acceptable_Name(const std::wstring &name) {
+  if (name.empty() || name.size() > MAX_NAME_LENGTH || name.find(L"..") != std::wstring::npos) {
+    return false;
+  }
+  return std::none_of(name.begin(), name.end(), [](const wchar_t c) {
+    return Is_Control_Character(c) || c == L'\\' || c == L'/' || c == L':' || c == L'"';
+  });
+}
+
+// Two such names would share one file where letter case does not count.
+bool CUserProfileManager::Is_Name_Taken_In_Other_Case(const std::wstring &name) const {
+  const std::wstring lower = Lower_Case(name);
+  return std::any_of(profiles.begin(), profiles.end(), [&lower](const std::unique_ptr<User_Profile> &profile) {
+    return Lower_Case(profile->Get_Name()) == lower;
+  });
+}
+
+bool CUserProfileManager::CreateProfile(const std::wstring &name) {
+  for (const std::unique_ptr<User_Profile> &profile : profiles) {
+    if (profile->Get_Name() == name) {
+      Show_Profile_Message_Box_Keys("PROFILE_WINDOW", "PROFILE_NAME_ALREADY_IN_USE");
+      return true;
+    }
+  }
+  if (!Is_Acceptable_Name(name) || Is_Name_Taken_In_Other_Case(name)) {
+    Show_Profile_Message_Box_Keys("PROFILE_WINDOW", "PROFILE_ERROR_CREATING_PROFILE");
+    return true;
+  }
+  auto profile = std::make_unique<User_Profile>(files);
+  profile->Set_Guid(New_Guid());
+  profile->Set_Name(name);
+  Campaign::Set_Current(Campaign::Load(L"Tutorial"));
+  for (const wchar_t *const level : TUTORIAL_LEVELS) {
+    profile->Unlock_Level(level);
+  }
+  if (profile->save_profile_file()) {
+    return true;
+  }
+  profiles.push_back(std::move(profile));
+  return false;
+}
+
+bool CUserProfileManager::DeleteProfile(const std::wstring &name) {
+  const auto found = std::find_if(profiles.begin(), profiles.end(),
+                                  [&name](const std::unique_ptr<User_Profile> &profile) {
+                                    return profile->Get_Name() == name;
+                                  });
+  if (found == profiles.end()) {
+    return true;
+  }
+  if (!(*found)->Get_File_Name().empty()) {
+    files.Delete_Saved_File((*found)->Get_File_Name());
+  }
+  if (found->get() == currentProfile) {
+    currentProfile = nullptr;
+    Campaign::Set_Current(nullptr);
+  }
+  profiles.erase(found);
+  return false;
+}

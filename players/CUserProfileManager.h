@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Game_file_manager;
+class User_Profile;
+
+// The one owner of every player profile on this machine and of the choice
+// of the current one. Main thread only.
+class CUserProfileManager {
+ public:
+  // The longest profile name, in characters.
+  static constexpr size_t MAX_NAME_LENGTH = 40;
+  // The levels every new profile starts with, under the "Tutorial" campaign.
+  static constexpr const wchar_t *TUTORIAL_LEVELS[] = {L"Basic Economy.lvl", L"Advanced Economy.lvl",
+                                                      L"Basic Military.lvl", L"Advanced Military.lvl"};
+
+  using Iterator = size_t;
+
+  // files: the saved area of the profiles, which must outlive the manager.
+  // Holds no profiles until load_all_profiles.
+  explicit CUserProfileManager(Game_file_manager &files);
+  virtual ~CUserProfileManager();
+  CUserProfileManager(const CUserProfileManager &) = delete;
+  CUserProfileManager &operator=(const CUserProfileManager &) = delete;
+
+  // The process's manager, made and loaded on first use over the process's
+  // file manager; null while no file manager has been started.
+  static CUserProfileManager *GetInstance();
+  // Deletes the process's manager with its profiles, and the current campaign.
+  static void ReleaseInstance();
+
+  // Loads every "users\\*.usr", in name order. A file that does not load is
+  // renamed with ".bad" added and left out. With no profile loaded, makes the
+  // default one, named by the text of PROFILE_DEFAULT_PLAYER.
+  void load_all_profiles();
+
+  // Iteration in list order; null at the end.
+  User_Profile *GetFirstProfile(Iterator &iterator) const;
+  User_Profile *GetNextProfile(Iterator &iterator) const;
+
+  // The first profile of exactly that name becomes current and is returned;
+  // with none, nothing changes and null is returned.
+  User_Profile *SetCurrentProfile(const std::wstring &name);
+  User_Profile *GetCurrentProfile() const { return currentProfile; }
+
+  // Makes, saves and appends a profile with a new GUID and the tutorial
+  // levels unlocked, which becomes the current campaign. True on failure,
+  // which a box has reported: a name in use, a name that is no file name
+  // (see Is_Acceptable_Name) or one differing only in letter case from a
+  // profile's, or a failed save. The current profile stays.
+  bool CreateProfile(const std::wstring &name);
+  // Removes the first profile of exactly that name and deletes its file; when
+  // it was current, no profile and no campaign are current afterwards. True
+  // when no profile has that name.
+  bool DeleteProfile(const std::wstring &name);
+
+  // Whether the name can be the stem of a file in the profile folder: 1 to
+  // MAX_NAME_LENGTH characters, no control characters, no '\\', '/', ':',
+  // '"' and no "..".
+  static bool Is_Acceptable_Name(const std::wstring &name);
+
+ private:
+  bool Is_Name_Taken_In_Other_Case(const std::wstring &name) const;
+  void Set_Aside_Unreadable_File(const std::wstring &fileName);
+
+  Game_file_manager &files;
+  std::vector<std::unique_ptr<User_Profile>> profiles;
+  User_Profile *currentProfile = nullptr;
+};

@@ -1,0 +1,181 @@
+#include "Stored_Png.h"
+
+#include "core/Text_Encoding.h"
+#include "platform/Registry.h"
+#include "tests/core/Temp_Directory.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+// The whole program, headless on Mesa's software OpenGL, over a copy of
+// the demo data with a saved area and a settings folder of its own.
+
+namespace {
+
+struct Run_Result {
+  int status = -1;
+  std::string output;
+};
+
+std::string Quoted(const std::string &text) {
+  std::string out = "'";
+  for (const char c : text) {
+    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  }
+  return out + "'";
+}
+
+class Program_Run : public ::testing::Test {
+ protected:
+  Program_Run() {
+    std::filesystem::copy_file(std::filesystem::path(QV_DEFAULT_DATA_DIR) / "data.pmp", area.path / "data.pmp");
+    std::filesystem::create_directories(area.path / "settings");
+  }
+
+  // Runs quellvane in the area with the arguments; its exit status and
+  // everything it printed.
+  Run_Result Run(const std::vector<std::string> &arguments) const {
+    std::string command = "cd " + Quoted(area.path.string()) +
+                          " && SDL_VIDEODRIVER=offscreen QUELLVANE_CONFIG_DIR=" + Quoted(Settings_Folder()) +
+                          " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 " + Quoted(QUELLVANE_PROGRAM) +
+                          " --data " + Quoted(area.path.string());
+    for (const std::string &argument : arguments) {
+      command += " " + Quoted(argument);
+    }
+    command += " 2>&1";
+    Run_Result result;
+    FILE *const pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+      return result;
+    }
+    char buffer[4096];
+    size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+      result.output.append(buffer, read);
+    }
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+  }
+
+  std::string Settings_Folder() const { return (area.path / "settings").string(); }
+  std::string In_Area(const std::string &name) const { return (area.path / name).string(); }
+
+  platform::Registry Settings() const {
+    platform::Registry store(Settings_Folder() + "/registry.txt");
+    store.Load();
+    return store;
+  }
+
+  // The picture is the game's size and shows more than one colour.
+  static void Expect_Picture(const std::string &path) {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(Read_Stored_Png(path, width, height, pixels)) << path;
+    EXPECT_EQ(640u, width) << path;
+    EXPECT_EQ(480u, height) << path;
+    EXPECT_GT(std::set<uint32_t>(pixels.begin(), pixels.end()).size(), 1u) << path;
+  }
+
+  Temp_Directory area;
+};
+
+TEST_F(Program_Run, A_First_Start_Shows_The_Front_End_And_Leaves_The_Settings_Stored) {
+  const Run_Result run = Run({"--screenshot", "front.png", "--screenshot-after-ms", "300"});
+  EXPECT_EQ(0, run.status) << run.output;
+  Expect_Picture(In_Area("front.png"));
+  const platform::Registry store = Settings();
+  const std::string key = "Software\\Pelmarsh\\Quellvane";
+  const struct {
+    std::string key;
+    const char *name;
+    uint32_t value;
+  } defaults[] = {
+      {key, "Fx_Volume", static_cast<uint32_t>(-1000)},
+      {key, "Music_Volume", static_cast<uint32_t>(-1000)},
+      {key, "Play3DSound", 1},
+      {key, "PlaySounds", 1},
+      {key, "PlayMusic", 1},
+      {key + "\\Network", "Dedicated", 0},
+      {key + "\\Network", "MaxPlayers", 2},
+  };
+  for (const auto &d : defaults) {
+    uint32_t value = 12345;
+    EXPECT_TRUE(store.Query_Dword(d.key, d.name, value)) << d.name;
+    EXPECT_EQ(d.value, value) << d.name;
+  }
+  // The engine's options were written back beside them.
+  uint32_t width = 0;
+  EXPECT_TRUE(store.Query_Dword(key + "\\Renderer", "default_screen_width", width));
+  EXPECT_EQ(640u, width);
+}
+
+std::string Script(const char *name) { return std::string(QV_FRONTEND_SCRIPTS_DIR) + "/" + name; }
+
+std::string Read_File(const std::filesystem::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The profile file in the game's UTF-16LE with its byte-order mark and CR LF.
+std::string Profile_Bytes(const std::wstring &text) {
+  std::wstring crlf;
+  for (const wchar_t c : text) {
+    if (c == L'\n') {
+      crlf += L'\r';
+    }
+    crlf += c;
+  }
+  return "\xFF\xFE" + Wide_To_Utf16le_Bytes(crlf);
+}
+
+TEST_F(Program_Run, Profile_Screen_To_Main_Menu_To_Exit_And_A_Second_Start_Preselects_The_Profile) {
+  const Run_Result first = Run({"--script", Script("to_main_menu_and_exit.txt")});
+  EXPECT_EQ(0, first.status) << first.output;
+  Expect_Picture(In_Area("profile.png"));
+  Expect_Picture(In_Area("menu.png"));
+  EXPECT_FALSE(std::filesystem::exists(In_Area("still_running.png"))) << "Exit and Yes end the program";
+
+  // The default profile, with the Tutorial campaign and its four levels.
+  const std::string profile = Read_File(area.path / "saved" / "Users" / "Player.usr");
+  ASSERT_GE(profile.size(), 2u);
+  EXPECT_EQ("\xFF\xFE", profile.substr(0, 2));
+  const std::wstring text = Utf16le_Bytes_To_Wide(reinterpret_cast<const uint8_t *>(profile.data()) + 2,
+                                                  profile.size() - 2);
+  for (const wchar_t *part : {L"User\r\n", L"\tName \"Player\"\r\n", L"\t\tName \"Tutorial\"\r\n",
+                              L"\t\t\t\"Basic Economy.lvl\"\r\n\t\t\t\"Advanced Economy.lvl\"\r\n"
+                              L"\t\t\t\"Basic Military.lvl\"\r\n\t\t\t\"Advanced Military.lvl\"\r\n",
+                              L"\tCampaign_End\r\n"}) {
+    EXPECT_NE(std::wstring::npos, text.find(part)) << Wide_To_Utf8(part);
+  }
+  // The choice is remembered as the name's UTF-16LE bytes.
+  std::string remembered;
+  EXPECT_TRUE(Settings().Query_Binary("Software\\Pelmarsh\\Quellvane", "Active User Profile", remembered));
+  EXPECT_EQ(std::string("P\0l\0a\0y\0e\0r\0", 12), remembered);
+
+  std::filesystem::remove(In_Area("menu.png"));
+  const Run_Result second = Run({"--script", Script("ok_to_main_menu_and_exit.txt")});
+  EXPECT_EQ(0, second.status) << second.output;
+  Expect_Picture(In_Area("menu.png"));
+  EXPECT_FALSE(std::filesystem::exists(In_Area("still_running.png")));
+  EXPECT_EQ(profile, Read_File(area.path / "saved" / "Users" / "Player.usr")) << "nothing changed it";
+}
+
+TEST_F(Program_Run, Cancel_And_Yes_On_The_Profile_Screen_Quit) {
+  const Run_Result run = Run({"--script", Script("cancel_on_profile_screen.txt")});
+  EXPECT_EQ(0, run.status) << run.output;
+  Expect_Picture(In_Area("question.png"));
+  EXPECT_FALSE(std::filesystem::exists(In_Area("still_running.png")));
+}
+
+}  // namespace

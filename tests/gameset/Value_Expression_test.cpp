@@ -51,6 +51,11 @@ const char *const VALUES_GAME_SET = R"(VERSION 3.1
 DECLARE_ITEM "Gold"
 DEFINE_VALUE "max" 3.9
 VALUE_TAG "Strength"
+CONTAINER "Crate"
+	STARTS_WITH_ITEM "Gold" 7
+END_CONTAINER
+PROP "Boulder"
+END_PROP
 
 OBJECT_FINDER_DEFINITION "Self"
 	FINDER_SELF
@@ -212,6 +217,10 @@ TEST_F(Value_Expression_Test, ValueKindsReadEvaluateAndDescribeThemselves) {
        "MAX_VALUE_TAG_INTERPRETATION 'Strength"},
       {"VALUE_TAG_INTERPRETATION \"Strength\" FINDER_SELF", true, 0.0f, "VALUE_TAG_INTERPRETATION 'Strength"},
       {"VALUE_TAG_INTERPRETATION \"strength\" FINDER_SELF", false, 0.0f, ""},
+      {"BLUEPRINT_ITEM_VALUE \"Gold\" CONTAINER \"Crate\"", true, 7.0f, "BLUEPRINT_ITEM_VALUE Container 'Crate'"},
+      {"BLUEPRINT_ITEM_VALUE \"Gold\" PROP \"Boulder\"", false, 0.0f, ""},
+      {"BLUEPRINT_ITEM_VALUE \"Gold\" CONTAINER \"Barrel\"", false, 0.0f, ""},
+      {"BLUEPRINT_ITEM_VALUE \"Silver\" CONTAINER \"Crate\"", false, 0.0f, ""},
       {"FINDER_SELF", false, 0.0f, ""},
   };
   for (const Case &test : cases) {

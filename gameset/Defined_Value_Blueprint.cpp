@@ -3,6 +3,9 @@
 #include "core/Text_File_Parser.h"
 #include "gameset/Game_Set.h"
 
+#include <cmath>
+#include <cstdio>
+
 Defined_Value_Blueprint::Defined_Value_Blueprint(Text_File_Parser &parser) {
   std::string name;
   parser.Read_Quoted_String(name, CONSUME);
@@ -22,5 +25,10 @@ float Defined_Value_Blueprint::Evaluate_Server(Server_Side_Object &) const { ret
 float Defined_Value_Blueprint::Evaluate_Client(Client_Side_Object &) const { return Value(); }
 
 std::string Defined_Value_Blueprint::Describe() const {
-  return "Defined Value " + Game_Set::Defined_Value_Names.Get(index);
+  const bool inRange = index >= 0 && index < Game_Set::Defined_Value_Names.Count();
+  const std::string name = index == -1 ? "<Invalid>" : inRange ? Game_Set::Defined_Value_Names.Get(index) : "<Out Of Range>";
+  const double truncated = std::trunc(static_cast<double>(Value()));
+  char number[64];
+  std::snprintf(number, sizeof(number), "%.0f", truncated == 0.0 ? 0.0 : truncated);
+  return "DEFINED_VALUE '" + name + "(" + number + ")";
 }

@@ -11,6 +11,7 @@
 #include "gameset/Blueprint.h"
 #include "gameset/Blueprint_Kinds.h"
 #include "gameset/Folder_Listing_Cache.h"
+#include "gameset/Game_Set_Equation_Node_Factory.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Game_Set_Services.h"
 #include "gameset/Item_Declaration_Registry.h"
@@ -85,6 +86,8 @@ bool Game_Set::Run_Passes(const std::string &rootPath) {
     loadError = "The game set \"" + Ansi_To_Utf8(rootPath) + "\" cannot be opened";
     return false;
   }
+  // Equations read by the passes may hold game operands.
+  const Game_Set_Equation_Operands operands;
   Begin_Pass(1, "LOADING_PROGRESS_FIRST_PASS", rootParser->Get_File_Size());
   if (!First_Pass()) {
     Close_Parsers();

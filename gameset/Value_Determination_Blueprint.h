@@ -9,9 +9,8 @@ class Client_Side_Object;
 class Server_Side_Object;
 
 // A number that the game set writes as one keyword and its parameters on a
-// line, evaluated with a context object on either side. The kinds that need
-// objects, finders or equations come with those subsystems; the factory
-// knows the kinds that exist.
+// line, evaluated with a context object on either side. Most kinds read
+// what a finder finds from the context.
 class Value_Determination_Blueprint : public Blueprint {
  public:
   // Reads the kind word (consuming it) and the kind's parameters; null for

@@ -111,8 +111,8 @@ END_CHARACTER
 class Set_Equation : public Equation_Blueprint {
  public:
   explicit Set_Equation(Text_File_Parser &parser) : Equation_Blueprint(parser) {}
-  double Evaluate_Server(Server_Side_Object &) const override { return value; }
-  double Evaluate_Client(Client_Side_Object &) const override { return value; }
+  float Evaluate_Server(Server_Side_Object &) const override { return static_cast<float>(value); }
+  float Evaluate_Client(Client_Side_Object &) const override { return static_cast<float>(value); }
   double value = 0.0;
 };
 

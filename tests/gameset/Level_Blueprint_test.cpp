@@ -41,9 +41,9 @@ END_LEVEL
 class Graded_Equation : public Equation_Blueprint {
  public:
   explicit Graded_Equation(Text_File_Parser &parser) : Equation_Blueprint(parser) {}
-  double Evaluate_Server(Server_Side_Object &object) const override {
+  float Evaluate_Server(Server_Side_Object &object) const override {
     const auto found = grades.find(&object);
-    return found == grades.end() ? 0.0 : found->second;
+    return found == grades.end() ? 0.0f : static_cast<float>(found->second);
   }
   std::map<const Server_Side_Object *, double> grades;
 };

@@ -18,9 +18,9 @@ TEST_F(Game_Set_Test, EntityBlueprintsReadTheSharedKeywords) {
   EXPECT_EQ(manor->Find_Type_Tag_Blueprint(0), nullptr);
 
   ASSERT_NE(foundation->Get_Value_Tag_Interpretation(0), nullptr);
-  EXPECT_EQ(foundation->Get_Value_Tag_Interpretation(0)->Describe(), "Defined Value Ten");
+  EXPECT_EQ(foundation->Get_Value_Tag_Interpretation(0)->Describe(), "DEFINED_VALUE 'Ten(10)");
   ASSERT_NE(Game_Set::Get_Current()->Get_Default_Value_Tag_Interpretation(1), nullptr);
-  EXPECT_EQ(Game_Set::Get_Current()->Get_Default_Value_Tag_Interpretation(1)->Describe(), "Constant 2.000000");
+  EXPECT_EQ(Game_Set::Get_Current()->Get_Default_Value_Tag_Interpretation(1)->Describe(), "CONSTANT 2");
 
   EXPECT_TRUE(foundation->Get_Default_To_Neutral_Player());
   EXPECT_FALSE(foundation->Get_Display_Tooltip());

@@ -1,0 +1,110 @@
+#include "core/Game_file_manager.h"
+#include "gameset/Equation_Blueprint.h"
+#include "gameset/Game_Set.h"
+#include "gameset/Game_Set_Services.h"
+#include "gameset/Item_Declaration_Registry.h"
+#include "gameset/Container_Blueprint.h"
+#include "objects/Server_Container.h"
+#include "v/Structures/Animation.h"
+#include "v/Structures/Animation_cache.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int32_t EVALUATIONS = 1000000;
+
+// Every animation is one empty model in memory.
+class Bench_Models : public Game_Set_Services {
+ public:
+  Bench_Models() { model.bundle = std::make_unique<Animation_bundle>(); }
+  void Begin_Pass(int32_t, const char *, uint32_t) override {}
+  void Report_Progress(int32_t, uint32_t, uint32_t) override {}
+  void End_Progress() override {}
+  Animation_resource *Load_Animation(const std::string &, const std::string &) override { return &model; }
+  void Release_Animation(Animation_resource *) override {}
+  Animation_resource *Combine_Animations(Animation_resource *first, Animation_resource *) override { return first; }
+  Sound_Handle *Get_Sound_Handle(const std::string &) override { return nullptr; }
+  void Release_Sound(Sound_Handle *) override {}
+  uint32_t Attachment_Tag_Id(const std::string &) override { return 0; }
+
+ private:
+  Animation_resource model;
+};
+
+// A game set of one container kind that starts with gold, and an equation that
+// reads the gold of the object it is evaluated for.
+class Bench_Game_Set {
+ public:
+  Bench_Game_Set() {
+    std::string folderTemplate = (std::filesystem::temp_directory_path() / "qv-item-value-bench-XXXXXX").string();
+    folder = mkdtemp(folderTemplate.data());
+    const std::filesystem::path gameSet = folder / "data.pmp" / "Quellvane Game Set";
+    std::filesystem::create_directories(gameSet);
+    std::ofstream(gameSet / "Bench.gsf", std::ios::binary)
+        << "VERSION 3.1\nDECLARE_ITEM \"Gold\"\n"
+           "OBJECT_FINDER_DEFINITION \"Self\"\n\tFINDER_SELF\nEND_OBJECT_FINDER_DEFINITION\n"
+           "EQUATION \"Gold Of Self\"\n\tENODE ITEM_VALUE \"Gold\" FINDER_SELF\nEND_EQUATION\n"
+           "CONTAINER \"Crate\"\n\tSTARTS_WITH_ITEM \"Gold\" 7\nEND_CONTAINER\n";
+    Game_file_manager::Start(folder.wstring());
+    Game_Set::Set_Services(&models);
+    Game_Set::Load_Or_Reuse("Quellvane Game Set\\Bench.gsf");
+    gold = Item_Declaration_Registry::Find_Item_Index("Gold");
+    equation = Equation_Blueprint::Registry.Find_By_Name("Gold Of Self");
+    crate = std::make_unique<Server_Container>(10, Container_Blueprint::Registry.Find_By_Name("Crate"));
+  }
+  ~Bench_Game_Set() {
+    crate.reset();
+    Game_Set::Unload();
+    Game_Set::Set_Services(nullptr);
+    Delete_Game_File_Manager();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+
+  std::filesystem::path folder;
+  Bench_Models models;
+  int16_t gold = -1;
+  const Equation_Blueprint *equation = nullptr;
+  std::unique_ptr<Server_Container> crate;
+};
+
+void BM_Item_Value_Equation(benchmark::State &state) {
+  Bench_Game_Set set;
+  if (set.equation == nullptr || set.equation->Evaluate_Server(*set.crate) != 7.0f) {
+    state.SkipWithError("the bench game set did not load");
+    return;
+  }
+  for (auto _ : state) {
+    float sum = 0.0f;
+    for (int32_t i = 0; i < EVALUATIONS; ++i) {
+      sum += set.equation->Evaluate_Server(*set.crate);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * EVALUATIONS);
+}
+BENCHMARK(BM_Item_Value_Equation)->Unit(benchmark::kMillisecond);
+
+// The reference: the same item read straight from the object.
+void BM_Direct_Item_Read(benchmark::State &state) {
+  Bench_Game_Set set;
+  for (auto _ : state) {
+    float sum = 0.0f;
+    for (int32_t i = 0; i < EVALUATIONS; ++i) {
+      benchmark::DoNotOptimize(set.crate.get());
+      sum += set.crate->Get_Item(set.gold);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * EVALUATIONS);
+}
+BENCHMARK(BM_Direct_Item_Read)->Unit(benchmark::kMillisecond);
+
+}  // namespace

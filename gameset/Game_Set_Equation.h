@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/Equation.h"
+
+class Client_Side_Object;
+class Server_Side_Object;
+
+// An equation of the game set: while it is evaluated it carries the object
+// it is evaluated for, which its game operands read. At most one side's
+// context is set at a time.
+class Game_Set_Equation : public Equation {
+ public:
+  // Each evaluation restores the contexts it found, so an equation that
+  // reaches itself through a value leaves the outer evaluation its context.
+  float Evaluate_Server(Server_Side_Object &object);
+  float Evaluate_Client(Client_Side_Object &object);
+
+  // Borrowed; null outside an evaluation of that side.
+  Server_Side_Object *Get_Server_Context() const { return serverContext; }
+  Client_Side_Object *Get_Client_Context() const { return clientContext; }
+
+ private:
+  float Evaluate_With(Server_Side_Object *server, Client_Side_Object *client);
+
+  Server_Side_Object *serverContext = nullptr;
+  Client_Side_Object *clientContext = nullptr;
+};

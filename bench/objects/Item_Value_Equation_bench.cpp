@@ -1,12 +1,11 @@
+#include "Bench_Models.h"
+
 #include "core/Game_file_manager.h"
 #include "gameset/Equation_Blueprint.h"
 #include "gameset/Game_Set.h"
-#include "gameset/Game_Set_Services.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Container_Blueprint.h"
 #include "objects/Server_Container.h"
-#include "v/Structures/Animation.h"
-#include "v/Structures/Animation_cache.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,24 +18,6 @@
 namespace {
 
 constexpr int32_t EVALUATIONS = 1000000;
-
-// Every animation is one empty model in memory.
-class Bench_Models : public Game_Set_Services {
- public:
-  Bench_Models() { model.bundle = std::make_unique<Animation_bundle>(); }
-  void Begin_Pass(int32_t, const char *, uint32_t) override {}
-  void Report_Progress(int32_t, uint32_t, uint32_t) override {}
-  void End_Progress() override {}
-  Animation_resource *Load_Animation(const std::string &, const std::string &) override { return &model; }
-  void Release_Animation(Animation_resource *) override {}
-  Animation_resource *Combine_Animations(Animation_resource *first, Animation_resource *) override { return first; }
-  Sound_Handle *Get_Sound_Handle(const std::string &) override { return nullptr; }
-  void Release_Sound(Sound_Handle *) override {}
-  uint32_t Attachment_Tag_Id(const std::string &) override { return 0; }
-
- private:
-  Animation_resource model;
-};
 
 // A game set of one container kind that starts with gold, and an equation that
 // reads the gold of the object it is evaluated for.

@@ -1,14 +1,13 @@
+#include "Bench_Models.h"
+
 #include "clientserver/Time_Manager.h"
 #include "core/Game_file_manager.h"
 #include "gameset/Game_Set.h"
-#include "gameset/Game_Set_Services.h"
 #include "gameset/Prop_Blueprint.h"
 #include "objects/Server_Prop.h"
 #include "objects/Server_Spatial.h"
 #include "terrain/Landscape.h"
 #include "terrain/Server_Landscape.h"
-#include "v/Structures/Animation.h"
-#include "v/Structures/Animation_cache.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,27 +25,7 @@ constexpr uint32_t TICK_MS = 200;
 
 // Every animation file is one model in memory whose animation lasts 1.1 s,
 // so that an animation played once ends within six ticks.
-class Bench_Models : public Game_Set_Services {
- public:
-  Bench_Models() {
-    animation.length = 1100;
-    model.bundle = std::make_unique<Animation_bundle>();
-    model.bundle->animations.push_back(&animation);
-  }
-  void Begin_Pass(int32_t, const char *, uint32_t) override {}
-  void Report_Progress(int32_t, uint32_t, uint32_t) override {}
-  void End_Progress() override {}
-  Animation_resource *Load_Animation(const std::string &, const std::string &) override { return &model; }
-  void Release_Animation(Animation_resource *) override {}
-  Animation_resource *Combine_Animations(Animation_resource *first, Animation_resource *) override { return first; }
-  Sound_Handle *Get_Sound_Handle(const std::string &) override { return nullptr; }
-  void Release_Sound(Sound_Handle *) override {}
-  uint32_t Attachment_Tag_Id(const std::string &) override { return 0; }
-
- private:
-  Animation animation;
-  Animation_resource model;
-};
+constexpr uint32_t ANIMATION_MS = 1100;
 
 class Bench_Tiles : public Server_Landscape {
  public:
@@ -125,7 +104,7 @@ class Bench_Map {
 
  private:
   std::filesystem::path folder;
-  Bench_Models models;
+  Bench_Models models{ANIMATION_MS};
   Landscape ground;
   Bench_Tiles tiles;
 };

@@ -1,5 +1,6 @@
-# Loads the fixture level, with finder definitions added to its game set, and
-# asks "qvtool level --on ID --finder NAME" what each finder finds.
+# Loads the fixture level, with finder and equation definitions added to its
+# game set, and asks "qvtool level --on ID --finder NAME --equation NAME" what
+# each finder finds and what each equation comes to.
 #   cmake -DQVTOOL=... -DFIXTURE=... -DWORK=... -P Level_Finder_Test.cmake
 
 file(REMOVE_RECURSE ${WORK})
@@ -32,17 +33,36 @@ OBJECT_FINDER_DEFINITION "Players Twice"
 			FINDER_SPECIFIC_ID 12
 		FINDER_RESULTS "Player"
 END_OBJECT_FINDER_DEFINITION
+OBJECT_FINDER_DEFINITION "Self And Player"
+	FINDER_UNION
+		FINDER_SELF
+		FINDER_PLAYER
+END_OBJECT_FINDER_DEFINITION
+EQUATION "Own Hit Points"
+	ENODE ITEM_VALUE "Hit Points" FINDER_RESULTS "Self"
+END_EQUATION
+EQUATION "Barn Integrity"
+	ENODE ITEM_VALUE "Structural Integrity" FINDER_SPECIFIC_ID 12
+END_EQUATION
+EQUATION "Gold With Player"
+	ENODE TOTAL_ITEM_VALUE "Gold" FINDER_RESULTS "Self And Player"
+END_EQUATION
 ]=])
 
 execute_process(COMMAND ${QVTOOL} level --data ${WORK} "Levels\\Fixture.lvl"
                         --on 10 --finder Self --finder Player --finder Level --finder Workers
-                        --finder "Disabled Workers" --finder "Players Twice" --on 20 --finder "Guarded By"
+                        --finder "Disabled Workers" --equation "Own Hit Points" --finder "Players Twice"
+                        --equation "Barn Integrity" --equation "Gold With Player" --on 20 --finder "Guarded By"
+                        --equation "Own Hit Points"
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "level: status ${status}: ${output}${errors}")
 endif()
-foreach(line "Self: 10" "Player: 2" "Level: 1" "Workers:\n" "Disabled Workers: 11\n" "Players Twice: 2 2\n"
-             "Guarded By: 10\n")
+# Each line in the order asked; the Peasant's hit points are the level's 7,
+# its gold the blueprint's 2.5 beside its player's 100, and the Rock bears no
+# hit points.
+foreach(line "Self: 10\nPlayer: 2\nLevel: 1\nWorkers:\nDisabled Workers: 11\nOwn Hit Points: 7\nPlayers Twice: 2 2\n"
+             "Barn Integrity: 60.5\nGold With Player: 102.5\nGuarded By: 10\nOwn Hit Points: 0\n")
   string(FIND "${output}" "${line}" found)
   if(found EQUAL -1)
     message(FATAL_ERROR "no line \"${line}\" in:\n${output}")
@@ -55,3 +75,16 @@ execute_process(COMMAND ${QVTOOL} level --data ${WORK} "Levels\\Fixture.lvl" --o
 if(status EQUAL 0 OR NOT errors MATCHES "no finder \"Nobody\"")
   message(FATAL_ERROR "an undefined finder: status ${status}: ${errors}")
 endif()
+
+# So do an equation the game set does not define, a finder's name asked as an
+# equation, and an object the level does not hold.
+foreach(case "--on;10;--equation;Nothing@no equation \"Nothing\"" "--on;10;--equation;Self@no equation \"Self\""
+             "--on;98;--equation;Own Hit Points@no object 98")
+  string(REPLACE "@" ";" case "${case}")
+  list(POP_BACK case expected)
+  execute_process(COMMAND ${QVTOOL} level --data ${WORK} "Levels\\Fixture.lvl" ${case}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(status EQUAL 0 OR NOT errors MATCHES "${expected}")
+    message(FATAL_ERROR "${case}: status ${status}: ${errors}")
+  endif()
+endforeach()

@@ -10,6 +10,7 @@
 #include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
 #include "gameset/Associate_Category_Registry.h"
+#include "gameset/Equation_Blueprint.h"
 #include "gameset/Finder_Role_Sources.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Game_Set_Association_Categories.h"
@@ -105,16 +106,18 @@ class Tool_Finder_Sources : public Finder_Role_Sources {
   Server_Side_Object &level;
 };
 
-struct Finder_Query {
+// A finder's or an equation's name asked about one object.
+struct Object_Query {
   int32_t context = 0;
-  std::string finder;
+  std::string name;
+  bool equation = false;
 };
 
 struct Level_Options {
   std::string file;
   std::vector<Client_Request> requests;
   int32_t ticks = 0;
-  std::vector<Finder_Query> queries;
+  std::vector<Object_Query> queries;
   std::string saveName;
   bool tiles = false;
 };
@@ -144,7 +147,9 @@ bool Parse_Options(const std::vector<std::string> &arguments, Level_Options &opt
       }
       hasContext = true;
     } else if (argument == "--finder" && i + 1 < arguments.size() && hasContext) {
-      options.queries.push_back({context, arguments[++i]});
+      options.queries.push_back({context, arguments[++i], false});
+    } else if (argument == "--equation" && i + 1 < arguments.size() && hasContext) {
+      options.queries.push_back({context, arguments[++i], true});
     } else if (argument == "--request" && i + 3 < arguments.size()) {
       Client_Request request;
       int32_t code = 0;
@@ -258,21 +263,35 @@ Server_Player *Find_Player(Server_Level &level, const int32_t networkId) {
 
 // One line: the network ids the finder finds on the object, in the result
 // list's order, duplicates kept.
-bool Print_Finder_Query(Server &server, const Finder_Query &query) {
-  const Object_Finder_Blueprint *const finder = Object_Finder_Blueprint::Registry.Find_By_Name(query.finder);
-  Server_Side_Object *const context = server.Find_Object(query.context);
-  if (finder == nullptr || context == nullptr) {
-    std::fprintf(stderr, "level: %s\n", finder == nullptr ? ("no finder \"" + query.finder + "\"").c_str()
-                                                           : ("no object " + std::to_string(query.context)).c_str());
-    return false;
-  }
+void Print_Finder_Query(const Object_Finder_Blueprint &finder, Server_Side_Object &context, const std::string &name) {
   Server_Finder_Result_List results;
-  finder->Find_Server(*context, results);
-  std::printf("%s:", query.finder.c_str());
+  finder.Find_Server(context, results);
+  std::printf("%s:", name.c_str());
   for (const Server_Side_Object *const object : results) {
     std::printf(" %d", object->Network_Id());
   }
   std::printf("\n");
+}
+
+bool Print_Query(Server &server, const Object_Query &query) {
+  Server_Side_Object *const context = server.Find_Object(query.context);
+  const Object_Finder_Blueprint *const finder =
+      query.equation ? nullptr : Object_Finder_Blueprint::Registry.Find_By_Name(query.name);
+  const Equation_Blueprint *const equation =
+      query.equation ? Equation_Blueprint::Registry.Find_By_Name(query.name) : nullptr;
+  if (finder == nullptr && equation == nullptr) {
+    std::fprintf(stderr, "level: no %s \"%s\"\n", query.equation ? "equation" : "finder", query.name.c_str());
+    return false;
+  }
+  if (context == nullptr) {
+    std::fprintf(stderr, "level: no object %d\n", query.context);
+    return false;
+  }
+  if (finder != nullptr) {
+    Print_Finder_Query(*finder, *context, query.name);
+  } else {
+    std::printf("%s: %g\n", query.name.c_str(), static_cast<double>(equation->Evaluate_Server(*context)));
+  }
   return true;
 }
 
@@ -327,7 +346,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
   Level_Options options;
   if (!Take_Data_Option(arguments, data) || !Parse_Options(data.rest, options)) {
     std::fprintf(stderr,
-                 "usage: qvtool level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--on ID [--finder NAME]...]... "
+                 "usage: qvtool level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--on ID [--finder NAME | --equation NAME]...]... "
                  "[--ticks N] [--tiles] [--save NAME]\n");
     return 2;
   }
@@ -363,8 +382,8 @@ int Run_Level(const std::vector<std::string> &arguments) {
       }
       Tool_Finder_Sources sources(*level);
       Finder_Role_Sources::Install(&sources);
-      for (const Finder_Query &query : options.queries) {
-        if (!Print_Finder_Query(server, query)) {
+      for (const Object_Query &query : options.queries) {
+        if (!Print_Query(server, query)) {
           status = 1;
         }
       }
@@ -397,7 +416,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
 
 const Qvtool_Command_Registration registration(
     "level",
-    "level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--on ID [--finder NAME]...]... [--ticks N] [--tiles] "
+    "level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--on ID [--finder NAME | --equation NAME]...]... [--ticks N] [--tiles] "
     "[--save NAME]",
     Run_Level);
 

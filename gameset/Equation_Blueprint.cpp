@@ -2,7 +2,9 @@
 
 #include "core/Equation_Keywords.h"
 #include "core/Text_File_Parser.h"
+#include "gameset/Definition_References.h"
 #include "gameset/Game_Set_Equation.h"
+#include "gameset/Value_Determination_Blueprint.h"
 
 Equation_Blueprint::Equation_Blueprint(Text_File_Parser &parser) : Named_Blueprint(parser) {}
 
@@ -30,4 +32,13 @@ float Equation_Blueprint::Evaluate_Server(Server_Side_Object &object) const {
 
 float Equation_Blueprint::Evaluate_Client(Client_Side_Object &object) const {
   return equation == nullptr ? 0.0f : equation->Evaluate_Client(object);
+}
+
+void Equation_Blueprint::Collect_References(Definition_References &references) const {
+  if (equation == nullptr) {
+    return;
+  }
+  for (const Value_Determination_Blueprint *const value : equation->Get_Values()) {
+    value->Collect_References(references);
+  }
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class Client_Side_Object;
+class Definition_References;
 class Game_Set_Equation;
 class Server_Side_Object;
 
@@ -29,6 +30,8 @@ class Equation_Blueprint : public Named_Blueprint {
   virtual float Evaluate_Client(Client_Side_Object &object) const;
   // Null when the block held no expression.
   const Game_Set_Equation *Get_Equation() const { return equation.get(); }
+  // The named finders and equations that the expression's values read.
+  void Collect_References(Definition_References &references) const;
 
   static inline Named_Blueprint_Mapper<Equation_Blueprint> Registry;
 

@@ -1,5 +1,6 @@
 #include "gameset/Equation_Result_Blueprint.h"
 
+#include "gameset/Definition_References.h"
 #include "gameset/Equation_Blueprint.h"
 
 Equation_Result_Blueprint::Equation_Result_Blueprint(Text_File_Parser &parser, const Value_Aggregate aggregate)
@@ -33,4 +34,9 @@ float Equation_Result_Blueprint::Evaluate_Client(Client_Side_Object &context) co
 
 std::string Equation_Result_Blueprint::Describe() const {
   return std::string(Aggregate_Prefix(aggregate)) + "EQUATION_RESULT '" + equation->Get_Name() + "'";
+}
+
+void Equation_Result_Blueprint::Collect_References(Definition_References &references) const {
+  references.Add(equation);
+  references.Add(finder);
 }

@@ -16,6 +16,7 @@ class Equation_Result_Blueprint : public Value_Determination_Blueprint {
   float Evaluate_Server(Server_Side_Object &context) const override;
   float Evaluate_Client(Client_Side_Object &context) const override;
   std::string Describe() const override;
+  void Collect_References(Definition_References &references) const override;
 
   const Equation_Blueprint *Get_Equation() const { return equation; }
   const Object_Finder_Blueprint *Get_Finder() const { return finder; }

@@ -2,8 +2,11 @@
 
 #include "core/Equation.h"
 
+#include <vector>
+
 class Client_Side_Object;
 class Server_Side_Object;
+class Value_Determination_Blueprint;
 
 // An equation of the game set: while it is evaluated it carries the object
 // it is evaluated for, which its game operands read. At most one side's
@@ -19,9 +22,16 @@ class Game_Set_Equation : public Equation {
   Server_Side_Object *Get_Server_Context() const { return serverContext; }
   Client_Side_Object *Get_Client_Context() const { return clientContext; }
 
+  // The value expressions among the operands, which register themselves as
+  // they are read, so that the definitions they read can be walked without
+  // the tree. Borrowed from the operands.
+  void Add_Value(const Value_Determination_Blueprint &value) { values.push_back(&value); }
+  const std::vector<const Value_Determination_Blueprint *> &Get_Values() const { return values; }
+
  private:
   float Evaluate_With(Server_Side_Object *server, Client_Side_Object *client);
 
   Server_Side_Object *serverContext = nullptr;
   Client_Side_Object *clientContext = nullptr;
+  std::vector<const Value_Determination_Blueprint *> values;
 };

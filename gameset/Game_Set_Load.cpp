@@ -10,13 +10,13 @@
 #include "gameset/Associate_Category_Registry.h"
 #include "gameset/Blueprint.h"
 #include "gameset/Blueprint_Kinds.h"
+#include "gameset/Definition_References.h"
 #include "gameset/Folder_Listing_Cache.h"
 #include "gameset/Game_Set_Equation_Node_Factory.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Game_Set_Services.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Name_Registry.h"
-#include "gameset/Object_Finder_Blueprint.h"
 #include "gameset/Well_Known_Blueprints.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "platform/Message_Box.h"
@@ -107,7 +107,7 @@ bool Game_Set::Run_Passes(const std::string &rootPath) {
     return false;
   }
   // Evaluating a definition that reaches itself would never end.
-  const std::string cycle = Object_Finder_Blueprint::Find_Cycle();
+  const std::string cycle = Definition_References::Find_Cycle();
   if (!cycle.empty()) {
     loadError = "The definition of \"" + Ansi_To_Utf8(cycle) + "\" reaches itself";
     return false;

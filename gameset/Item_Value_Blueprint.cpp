@@ -2,6 +2,7 @@
 
 #include "clientserver/Client_Side_Object.h"
 #include "clientserver/Server_Side_Object.h"
+#include "gameset/Definition_References.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "objects/Client_Item_Bearer.h"
 #include "objects/Server_Item_Bearer.h"
@@ -60,4 +61,8 @@ float Item_Value_Blueprint::Evaluate_Client(Client_Side_Object &context) const {
 
 std::string Item_Value_Blueprint::Describe() const {
   return std::string(Aggregate_Prefix(aggregate)) + "ITEM_VALUE '" + Item_Declaration_Registry::Get_Item_Name(item) + "'";
+}
+
+void Item_Value_Blueprint::Collect_References(Definition_References &references) const {
+  references.Add(finder);
 }

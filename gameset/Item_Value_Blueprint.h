@@ -16,6 +16,7 @@ class Item_Value_Blueprint : public Value_Determination_Blueprint {
   float Evaluate_Server(Server_Side_Object &context) const override;
   float Evaluate_Client(Client_Side_Object &context) const override;
   std::string Describe() const override;
+  void Collect_References(Definition_References &references) const override;
 
  private:
   Value_Aggregate aggregate;

@@ -145,8 +145,8 @@ bool Object_Finder::Find_All_Client(Client_Side_Object &context, Client_Finder_R
   return Find_All(subFinders, context, results);
 }
 
-void Object_Finder::Collect_Referenced_Finders(std::vector<const Object_Finder_Blueprint *> &referenced) const {
+void Object_Finder::Collect_References(Definition_References &references) const {
   for (const auto &finder : subFinders) {
-    finder->Collect_Referenced_Finders(referenced);
+    finder->Collect_References(references);
   }
 }

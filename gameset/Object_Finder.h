@@ -8,6 +8,7 @@
 #include <vector>
 
 class Client_Side_Object;
+class Definition_References;
 class Object_Finder_Blueprint;
 class Server_Side_Object;
 class Text_File_Parser;
@@ -54,9 +55,9 @@ class Object_Finder {
   const std::vector<std::unique_ptr<Object_Finder>> &Get_Sub_Finders() const { return subFinders; }
   // For composite finders built in code rather than read.
   void Add_Sub_Finder(std::unique_ptr<Object_Finder> finder) { subFinders.push_back(std::move(finder)); }
-  // The named finders this tree evaluates, directly or in a sub-finder;
-  // for the load's check that no definition reaches itself.
-  virtual void Collect_Referenced_Finders(std::vector<const Object_Finder_Blueprint *> &referenced) const;
+  // The named finders and equations this tree evaluates, directly or in a
+  // sub-finder.
+  virtual void Collect_References(Definition_References &references) const;
 
  protected:
   void Set_Description(std::string text) { description = std::move(text); }

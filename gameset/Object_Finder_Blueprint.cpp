@@ -5,9 +5,6 @@
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Object_Finder.h"
 
-#include <map>
-#include <vector>
-
 namespace {
 
 struct Role_Word {
@@ -55,32 +52,6 @@ bool Is_Inline_Kind(const int32_t keyword) {
     }
   }
   return false;
-}
-
-enum class Visit { ON_PATH, DONE };
-
-// Depth first over the references; a reference back onto the current path
-// closes a cycle.
-const Object_Finder_Blueprint *Cycle_From(const Object_Finder_Blueprint &blueprint,
-                                          std::map<const Object_Finder_Blueprint *, Visit> &visits) {
-  visits[&blueprint] = Visit::ON_PATH;
-  std::vector<const Object_Finder_Blueprint *> referenced;
-  if (blueprint.Get_Finder() != nullptr) {
-    blueprint.Get_Finder()->Collect_Referenced_Finders(referenced);
-  }
-  for (const Object_Finder_Blueprint *const next : referenced) {
-    const auto visit = visits.find(next);
-    if (visit != visits.end() && visit->second == Visit::ON_PATH) {
-      return next;
-    }
-    if (visit == visits.end()) {
-      if (const Object_Finder_Blueprint *const cycle = Cycle_From(*next, visits)) {
-        return cycle;
-      }
-    }
-  }
-  visits[&blueprint] = Visit::DONE;
-  return nullptr;
 }
 
 }  // namespace
@@ -144,17 +115,10 @@ Object_Finder_Blueprint *Object_Finder_Blueprint::Find(Text_File_Parser &parser)
   return Registry.Find_From_Parser(parser);
 }
 
-std::string Object_Finder_Blueprint::Find_Cycle() {
-  std::map<const Object_Finder_Blueprint *, Visit> visits;
-  auto iterator = Registry.Begin();
-  while (const Object_Finder_Blueprint *const blueprint = Registry.Get_Next(iterator)) {
-    if (visits.count(blueprint) == 0) {
-      if (const Object_Finder_Blueprint *const cycle = Cycle_From(*blueprint, visits)) {
-        return cycle->Get_Name();
-      }
-    }
+void Object_Finder_Blueprint::Collect_References(Definition_References &references) const {
+  if (finder != nullptr) {
+    finder->Collect_References(references);
   }
-  return {};
 }
 
 Object_Finder_Blueprint *Object_Finder_Blueprint::Intern_Inline(const int32_t keyword, Text_File_Parser &parser) {

@@ -8,6 +8,7 @@
 #include <string>
 
 class Client_Side_Object;
+class Definition_References;
 class Object_Finder;
 class Server_Side_Object;
 
@@ -32,6 +33,8 @@ class Object_Finder_Blueprint : public Named_Blueprint {
   bool Find_Server(Server_Side_Object &context, Server_Finder_Result_List &results) const;
   bool Find_Client(Client_Side_Object &context, Client_Finder_Result_List &results) const;
   const Object_Finder *Get_Finder() const { return finder.get(); }
+  // The named finders and equations that the finder evaluates.
+  void Collect_References(Definition_References &references) const;
 
   // A reference to a finder on the current line (consuming it): a role
   // word, standing for the game set's finder of that role's fixed name;
@@ -41,10 +44,6 @@ class Object_Finder_Blueprint : public Named_Blueprint {
   static Object_Finder_Blueprint *Parse_Reference(Text_File_Parser &parser);
   // Reads a quoted name (consuming it) and finds the finder of that name.
   static Object_Finder_Blueprint *Find(Text_File_Parser &parser);
-  // A named finder that reaches itself through the finders it evaluates
-  // would recurse without end: the name of one definition on such a cycle,
-  // empty when there is none.
-  static std::string Find_Cycle();
 
   static inline Named_Blueprint_Mapper<Object_Finder_Blueprint> Registry;
 

@@ -55,6 +55,13 @@ bool Object_Finder_Random_Selection::Find_Client(Client_Side_Object &context,
   return Find(context, results);
 }
 
+void Object_Finder_Random_Selection::Collect_References(Definition_References &references) const {
+  Object_Finder::Collect_References(references);
+  if (count != nullptr) {
+    count->Collect_References(references);
+  }
+}
+
 template <typename Object>
 bool Object_Finder_Random_Selection::Find(Object &context, std::list<Object *> &results) const {
   if (count == nullptr) {

@@ -18,6 +18,8 @@ class Object_Finder_Random_Selection : public Object_Finder {
   bool Parse(Text_File_Parser &parser) override;
   bool Find_Client(Client_Side_Object &context, Client_Finder_Result_List &results) const override;
   bool Find_Server(Server_Side_Object &context, Server_Finder_Result_List &results) const override;
+  // The count's definitions as well as the sub-finder's.
+  void Collect_References(Definition_References &references) const override;
 
  private:
   template <typename Object>

@@ -1,5 +1,6 @@
 #include "gameset/Object_Finder_Results.h"
 
+#include "gameset/Definition_References.h"
 #include "gameset/Object_Finder_Blueprint.h"
 
 bool Object_Finder_Results::Parse(Text_File_Parser &parser) {
@@ -15,6 +16,6 @@ bool Object_Finder_Results::Find_Client(Client_Side_Object &context, Client_Find
   return named->Find_Client(context, results);
 }
 
-void Object_Finder_Results::Collect_Referenced_Finders(std::vector<const Object_Finder_Blueprint *> &referenced) const {
-  referenced.push_back(named);
+void Object_Finder_Results::Collect_References(Definition_References &references) const {
+  references.Add(named);
 }

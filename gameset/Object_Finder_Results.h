@@ -10,7 +10,7 @@ class Object_Finder_Results : public Object_Finder {
   bool Parse(Text_File_Parser &parser) override;
   bool Find_Client(Client_Side_Object &context, Client_Finder_Result_List &results) const override;
   bool Find_Server(Server_Side_Object &context, Server_Finder_Result_List &results) const override;
-  void Collect_Referenced_Finders(std::vector<const Object_Finder_Blueprint *> &referenced) const override;
+  void Collect_References(Definition_References &references) const override;
 
  private:
   const Object_Finder_Blueprint *named = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 
 class Client_Side_Object;
+class Definition_References;
 class Server_Side_Object;
 
 // A number that the game set writes as one keyword and its parameters on a
@@ -23,4 +24,7 @@ class Value_Determination_Blueprint : public Blueprint {
   virtual float Evaluate_Client(Client_Side_Object &context) const = 0;
   // Names the expression, for diagnostics.
   virtual std::string Describe() const = 0;
+  // The named finders and equations the expression evaluates; none for a
+  // kind that reads no definition.
+  virtual void Collect_References(Definition_References &) const {}
 };

@@ -7,6 +7,8 @@ Value_Operand::Value_Operand(Text_File_Parser &parser, Game_Set_Equation &equati
     : equation(equation), value(Value_Determination_Blueprint::Create_From_Parser(parser)) {
   if (value == nullptr) {
     equation.OK = false;
+  } else {
+    equation.Add_Value(*value);
   }
 }
 

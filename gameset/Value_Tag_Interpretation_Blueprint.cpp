@@ -3,6 +3,7 @@
 #include "clientserver/Client_Manifestation.h"
 #include "clientserver/Server_Manifestation.h"
 #include "core/Text_File_Parser.h"
+#include "gameset/Definition_References.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Manifestor_Blueprint.h"
 
@@ -50,4 +51,8 @@ float Value_Tag_Interpretation_Blueprint::Evaluate_Client(Client_Side_Object &co
 
 std::string Value_Tag_Interpretation_Blueprint::Describe() const {
   return std::string(Aggregate_Prefix(aggregate)) + "VALUE_TAG_INTERPRETATION '" + Game_Set::Value_Tags.Get(valueTag);
+}
+
+void Value_Tag_Interpretation_Blueprint::Collect_References(Definition_References &references) const {
+  references.Add(finder);
 }

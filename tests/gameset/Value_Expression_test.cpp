@@ -316,6 +316,83 @@ TEST_F(Game_Set_Test, EquationsWhoseExpressionDoesNotReadFailTheLoad) {
 
 namespace {
 
+std::string Equation_Definition(const std::string &name, const std::string &body) {
+  return "EQUATION \"" + name + "\"\n" + body + "END_EQUATION\n";
+}
+
+std::string Finder_Definition(const std::string &name, const std::string &body) {
+  return "OBJECT_FINDER_DEFINITION \"" + name + "\"\n" + body + "END_OBJECT_FINDER_DEFINITION\n";
+}
+
+// Equations "E0" to "E<length - 1>", each reading the next one's result; the
+// last reads the equation named last.
+std::string Equation_Chain(const int32_t length, const std::string &last) {
+  std::string definitions;
+  for (int32_t i = 0; i < length; ++i) {
+    const std::string next = i + 1 < length ? "E" + std::to_string(i + 1) : last;
+    definitions += Equation_Definition("E" + std::to_string(i), "\tENODE EQUATION_RESULT \"" + next + "\" FINDER_SELF\n");
+  }
+  return definitions;
+}
+
+}  // namespace
+
+TEST_F(Game_Set_Test, DefinitionsReachingThemselvesThroughEquationsFailTheLoadNamingOne) {
+  struct Case {
+    const char *what;
+    std::string definitions;
+    std::vector<std::string> onCycle;  // empty: the load succeeds
+  };
+  const std::string five = Equation_Definition("Five", "\tENODE CONSTANT 5\n");
+  // Draws as many of itself as the equation "E" gives.
+  const std::string drawByE = Finder_Definition("Draw", "\tFINDER_RANDOM_SELECTION EQUATION_RESULT \"E\" FINDER_SELF\n\t\tFINDER_SELF\n");
+  const Case cases[] = {
+      {"an equation reading its own result", Equation_Definition("E", "\tENODE EQUATION_RESULT \"E\" FINDER_SELF\n"), {"E"}},
+      {"two equations reading each other",
+       Equation_Definition("A", "\tENODE ADDITION\n\t\tENODE CONSTANT 1\n\t\tENODE EQUATION_RESULT \"B\" FINDER_SELF\n") +
+           Equation_Definition("B", "\tENODE MAX_EQUATION_RESULT \"a\" FINDER_SELF\n"),
+       {"A", "B"}},
+      {"an equation through an item value's finder and a finder's count",
+       Equation_Definition("E", "\tENODE ITEM_VALUE \"Gold\" FINDER_RESULTS \"Draw\"\n") + drawByE, {"E", "Draw"}},
+      {"an equation through a value tag's finder",
+       Equation_Definition("E", "\tENODE VALUE_TAG_INTERPRETATION \"Strength\" FINDER_RESULTS \"Draw\"\n") + drawByE,
+       {"E", "Draw"}},
+      {"an equation through an equation result's finder",
+       five + Equation_Definition("E", "\tENODE TOTAL_EQUATION_RESULT \"Five\" FINDER_RESULTS \"Draw\"\n") + drawByE,
+       {"E", "Draw"}},
+      {"a finder whose count reads its own results",
+       Finder_Definition("Draw", "\tFINDER_RANDOM_SELECTION ITEM_VALUE \"Gold\" FINDER_RESULTS_COUNT \"Draw\"\n\t\tFINDER_SELF\n"),
+       {"Draw"}},
+      {"a finder drawing from a finder that reaches it through an equation",
+       Finder_Definition("Outer", "\tFINDER_RANDOM_SELECTION CONSTANT 1\n\t\tFINDER_RESULTS \"Draw\"\n") + drawByE +
+           Equation_Definition("E", "\tENODE EQUATION_RESULT \"Five\" FINDER_RESULTS \"Outer\"\n") + five,
+       {"Outer", "Draw", "E"}},
+      {"an equation read twice without a cycle",
+       five + Equation_Definition("E", "\tENODE ADDITION\n\t\tENODE EQUATION_RESULT \"Five\" FINDER_SELF\n"
+                            "\t\tENODE EQUATION_RESULT \"Five\" FINDER_SELF\n") + drawByE,
+       {}},
+      {"a long chain of equations", Equation_Chain(2000, "Five") + five, {}},
+      {"a long chain of equations closed at its end", Equation_Chain(2000, "E0"), {"E0", "E1999"}},
+  };
+  for (const Case &test : cases) {
+    Write_Game_Set_File("Case.gsf", "VERSION 3.1\nDECLARE_ITEM \"Gold\"\nVALUE_TAG \"Strength\"\n" +
+                                        Finder_Definition("Self", "\tFINDER_SELF\n") + test.definitions);
+    const bool loaded = Game_Set::Load_Or_Reuse(Path("Case.gsf"));
+    EXPECT_EQ(loaded, test.onCycle.empty()) << test.what << ": " << Game_Set::Get_Load_Error();
+    if (!test.onCycle.empty()) {
+      const std::string &error = Game_Set::Get_Load_Error();
+      bool named = false;
+      for (const std::string &name : test.onCycle) {
+        named = named || error.find("The definition of \"" + name + "\" reaches itself") != std::string::npos;
+      }
+      EXPECT_TRUE(named) << test.what << ": " << error;
+    }
+    Game_Set::Unload();
+  }
+}
+
+namespace {
+
 // Evaluates its own equation again, once, for another object, and records
 // the context it sees afterwards.
 class Reentering_Node : public Equation_Node {

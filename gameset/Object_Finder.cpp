@@ -14,6 +14,8 @@
 #include "gameset/Object_Finder_Controller.h"
 #include "gameset/Object_Finder_Creator.h"
 #include "gameset/Object_Finder_Disabled_Associates.h"
+#include "gameset/Object_Finder_Filter.h"
+#include "gameset/Object_Finder_Filter_First.h"
 #include "gameset/Object_Finder_Intersection.h"
 #include "gameset/Object_Finder_Level.h"
 #include "gameset/Object_Finder_Order_Giver.h"
@@ -75,6 +77,8 @@ constexpr Finder_Kind KINDS[] = {
     {GSK_FINDER_BEING_TRANSFERRED_TO_ME, Make<Object_Finder_Being_Transferred_To_Me>},
     {GSK_FINDER_SEQUENCE_EXECUTOR, Make<Object_Finder_Sequence_Executor>},
     {GSK_FINDER_USER, Make<Object_Finder_User>},
+    {GSK_FINDER_FILTER, Make<Object_Finder_Filter>},
+    {GSK_FINDER_FILTER_FIRST, Make<Object_Finder_Filter_First>},
 };
 
 template <typename Object>

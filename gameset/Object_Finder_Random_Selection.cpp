@@ -1,39 +1,12 @@
 #include "gameset/Object_Finder_Random_Selection.h"
 
 #include "core/Lcg_Random.h"
+#include "gameset/Finder_Judging.h"
 #include "gameset/Finder_Side.h"
 #include "gameset/Value_Determination_Blueprint.h"
 
-#include <cmath>
 #include <iterator>
-#include <limits>
 #include <vector>
-
-namespace {
-
-float Evaluate(const Value_Determination_Blueprint &value, Server_Side_Object &context) {
-  return value.Evaluate_Server(context);
-}
-float Evaluate(const Value_Determination_Blueprint &value, Client_Side_Object &context) {
-  return value.Evaluate_Client(context);
-}
-
-// The count truncated towards zero; counts beyond 32 bits saturate rather
-// than overflow.
-int32_t Truncated_Count(const float value) {
-  if (std::isnan(value)) {
-    return 0;
-  }
-  if (value >= static_cast<float>(std::numeric_limits<int32_t>::max())) {
-    return std::numeric_limits<int32_t>::max();
-  }
-  if (value <= static_cast<float>(std::numeric_limits<int32_t>::min())) {
-    return std::numeric_limits<int32_t>::min();
-  }
-  return static_cast<int32_t>(value);
-}
-
-}  // namespace
 
 Object_Finder_Random_Selection::Object_Finder_Random_Selection() = default;
 
@@ -73,7 +46,7 @@ bool Object_Finder_Random_Selection::Find(Object &context, std::list<Object *> &
   }
   std::vector<Object *> candidates(found.begin(), found.end());
   // Compared unsigned, so that a negative count takes every candidate.
-  uint32_t draws = static_cast<uint32_t>(Truncated_Count(Evaluate(*count, context)));
+  uint32_t draws = static_cast<uint32_t>(Finder_Judging::Count(count.get(), context));
   if (draws > candidates.size()) {
     draws = static_cast<uint32_t>(candidates.size());
   }

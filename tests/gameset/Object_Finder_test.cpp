@@ -87,6 +87,13 @@ TEST_F(Game_Set_Test, FinderDefinitionsThatDoNotParseFailTheLoadNamingOne) {
        "?"},
       {"finders nested 64 deep", Definition("Deep", Nested_Chains(64)), nullptr},
       {"finders nested 65 deep", Definition("Deep", Nested_Chains(65)), "Deep"},
+      {"a cycle through a filter's equation",
+       "EQUATION \"Loop Test\"\n\tENODE EQUATION_RESULT \"Loop Test\" FINDER_RESULTS \"Filtered\"\nEND_EQUATION\n" +
+           Definition("Filtered", "\tFINDER_FILTER \"Loop Test\"\n\t\tFINDER_SELF\n"),
+       "?"},
+      {"a filter of an undefined equation", Definition("F", "\tFINDER_FILTER \"Nowhere\"\n\t\tFINDER_SELF\n"), "F"},
+      {"a filter without its sub-finder",
+       "EQUATION \"E\"\nEND_EQUATION\n" + Definition("F", "\tFINDER_FILTER_FIRST \"E\" CONSTANT 1\n"), "F"},
       {"a definition reached twice without a cycle",
        self + Definition("Twice", "\tFINDER_UNION\n\t\tFINDER_RESULTS \"Self\"\n\t\tFINDER_RESULTS \"Self\"\n"), nullptr},
   };
@@ -101,6 +108,8 @@ TEST_F(Game_Set_Test, FinderDefinitionsThatDoNotParseFailTheLoadNamingOne) {
     if (test.named != nullptr && std::string(test.named) == "?") {
       const std::string &error = Game_Set::Get_Load_Error();
       EXPECT_TRUE(error.find("\"One\" reaches itself") != std::string::npos ||
+                  error.find("\"Loop Test\" reaches itself") != std::string::npos ||
+                  error.find("\"Filtered\" reaches itself") != std::string::npos ||
                   error.find("\"Two\" reaches itself") != std::string::npos ||
                   error.find("\"Three\" reaches itself") != std::string::npos)
           << error;
@@ -268,4 +277,34 @@ TEST_F(Object_Finder_Test, RandomSelectionDrawsDistinctCandidatesFromTheRulesGen
     EXPECT_EQ(world.Find(seed % 2 == 0, "Random 3", W::X), (Ids{first, first == W::A ? W::B : W::A})) << seed;
   }
   Global_Random.Set_Seed(GLOBAL_RANDOM_SEED);
+}
+
+TEST_F(Object_Finder_Test, FiltersJudgeEachCandidateWithTheFindersOwnContext) {
+  struct Case {
+    const char *finder;
+    int32_t context;
+    Ids before;
+    Ids expected;
+    bool found;
+  };
+  // "Mixed" finds D, A, X, B; A, X and B are owned and X alone controlled.
+  const Case cases[] = {
+      {"Filter Owned", W::Y, {}, {W::A, W::X, W::B}, true},
+      {"Filter Owned", W::Y, {W::A}, {W::A, W::A, W::X, W::B}, true},
+      {"Filter When Controlled", W::X, {}, {W::D, W::A, W::X, W::B}, true},
+      {"Filter When Controlled", W::Y, {W::D}, {W::D}, false},
+      {"First 1 Owned", W::Y, {}, {W::A}, true},
+      {"First 2 Owned", W::Y, {}, {W::A, W::X}, true},
+      {"First 0 Owned", W::Y, {}, {}, false},
+      {"First Without Count Owned", W::Y, {}, {}, false},
+      {"First 0 Not Controlled", W::Y, {}, {W::D, W::A, W::B}, true},
+  };
+  for (const bool client : {false, true}) {
+    for (const Case &test : cases) {
+      bool found = false;
+      EXPECT_EQ(world.Find(client, test.finder, test.context, test.before, &found), test.expected)
+          << test.finder << (client ? " on the client" : " on the server");
+      EXPECT_EQ(found, test.found) << test.finder << (client ? " on the client" : " on the server");
+    }
+  }
 }

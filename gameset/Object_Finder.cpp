@@ -16,6 +16,7 @@
 #include "gameset/Object_Finder_Disabled_Associates.h"
 #include "gameset/Object_Finder_Filter.h"
 #include "gameset/Object_Finder_Filter_First.h"
+#include "gameset/Object_Finder_Grade_Select.h"
 #include "gameset/Object_Finder_Intersection.h"
 #include "gameset/Object_Finder_Level.h"
 #include "gameset/Object_Finder_Order_Giver.h"
@@ -79,6 +80,7 @@ constexpr Finder_Kind KINDS[] = {
     {GSK_FINDER_USER, Make<Object_Finder_User>},
     {GSK_FINDER_FILTER, Make<Object_Finder_Filter>},
     {GSK_FINDER_FILTER_FIRST, Make<Object_Finder_Filter_First>},
+    {GSK_FINDER_GRADE_SELECT, Make<Object_Finder_Grade_Select>},
 };
 
 template <typename Object>

@@ -1,6 +1,12 @@
 #include "clientserver/Server_Side_Object.h"
+#include "core/Text_File_Parser.h"
+#include "gameset/Equation_Blueprint.h"
+#include "gameset/Game_Set_Keyword_Table.h"
+#include "gameset/Object_Finder_Candidate.h"
+#include "gameset/Object_Finder_Grade_Select.h"
 #include "gameset/Object_Finder_Intersection.h"
 #include "gameset/Object_Finder_Union.h"
+#include "tests/core/Memory_File.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -89,8 +96,90 @@ void BM_Sorted_Set_Union(benchmark::State &state) {
   }
 }
 
+constexpr int32_t GRADE_CANDIDATES = 1000;
+constexpr int32_t GRADE_TAKEN = 10;
+
+// Grades the Candidate by a fixed scramble of its network id, so that the
+// best ones lie anywhere in the list.
+float Scrambled_Grade(const int32_t id) { return static_cast<float>((static_cast<uint32_t>(id) * 7919u) % 1009u); }
+
+class Scrambled_Grade_Equation : public Equation_Blueprint {
+ public:
+  explicit Scrambled_Grade_Equation(Text_File_Parser &parser) : Equation_Blueprint(parser) {}
+  float Evaluate_Server(Server_Side_Object &) const override {
+    return Scrambled_Grade(Object_Finder_Candidate::Get_Current_Server()->Network_Id());
+  }
+};
+
+std::unique_ptr<Text_File_Parser> Parser_Over(const std::string &text) {
+  auto parser = std::make_unique<Text_File_Parser>(new Memory_File(std::vector<uint8_t>(text.begin(), text.end())),
+                                                   &Game_Set_Keyword_Table());
+  parser->Next_Keyword();
+  return parser;
+}
+
+// The equation stays filed for the whole run, as a loaded game set's does.
+const Equation_Blueprint &Bench_Grade() {
+  static const std::unique_ptr<Scrambled_Grade_Equation> equation = [] {
+    auto made = std::make_unique<Scrambled_Grade_Equation>(*Parser_Over("EQUATION \"Bench Grade\"\nEND_EQUATION\n"));
+    Equation_Blueprint::Registry.Add_Key(made.get());
+    return made;
+  }();
+  return *equation;
+}
+
+void BM_Finder_Grade_Select(benchmark::State &state) {
+  Bench_Grade();
+  std::vector<std::unique_ptr<Server_Side_Object>> objects;
+  std::vector<Server_Side_Object *> candidates;
+  for (int32_t id = 0; id < GRADE_CANDIDATES; ++id) {
+    objects.push_back(std::make_unique<Server_Side_Object>(id));
+    candidates.push_back(objects.back().get());
+  }
+  // The written sub-finder, FINDER_CANDIDATE, finds nothing outside a
+  // judgement; the list added after it gives the candidates.
+  Object_Finder_Grade_Select finder;
+  const std::unique_ptr<Text_File_Parser> parser = Parser_Over(
+      "FINDER_GRADE_SELECT BY_HIGHEST \"Bench Grade\" CONSTANT " + std::to_string(GRADE_TAKEN) + "\n\tFINDER_CANDIDATE\n");
+  if (!finder.Parse(*parser)) {
+    state.SkipWithError("the grade selection does not parse");
+    return;
+  }
+  finder.Add_Sub_Finder(std::make_unique<Fixed_List_Finder>(candidates));
+  for (auto _ : state) {
+    Server_Finder_Result_List results;
+    benchmark::DoNotOptimize(finder.Find_Server(*objects.front(), results));
+    benchmark::DoNotOptimize(results.size());
+  }
+}
+
+// The reference: the same grades of the same objects, the best ten by a
+// partial sort.
+void BM_Partial_Sort_Of_Grades(benchmark::State &state) {
+  std::vector<std::unique_ptr<Server_Side_Object>> objects;
+  for (int32_t id = 0; id < GRADE_CANDIDATES; ++id) {
+    objects.push_back(std::make_unique<Server_Side_Object>(id));
+  }
+  for (auto _ : state) {
+    std::vector<std::pair<float, Server_Side_Object *>> graded;
+    graded.reserve(objects.size());
+    for (const auto &object : objects) {
+      graded.emplace_back(Scrambled_Grade(object->Network_Id()), object.get());
+    }
+    std::partial_sort(graded.begin(), graded.begin() + GRADE_TAKEN, graded.end(),
+                      [](const auto &a, const auto &b) { return a.first > b.first; });
+    Server_Finder_Result_List results;
+    for (int32_t i = 0; i < GRADE_TAKEN; ++i) {
+      results.push_back(graded[static_cast<size_t>(i)].second);
+    }
+    benchmark::DoNotOptimize(results.size());
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_Finder_Union);
 BENCHMARK(BM_Finder_Intersection);
 BENCHMARK(BM_Sorted_Set_Union);
+BENCHMARK(BM_Finder_Grade_Select);
+BENCHMARK(BM_Partial_Sort_Of_Grades);

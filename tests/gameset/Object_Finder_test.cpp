@@ -91,6 +91,8 @@ TEST_F(Game_Set_Test, FinderDefinitionsThatDoNotParseFailTheLoadNamingOne) {
        "EQUATION \"Loop Test\"\n\tENODE EQUATION_RESULT \"Loop Test\" FINDER_RESULTS \"Filtered\"\nEND_EQUATION\n" +
            Definition("Filtered", "\tFINDER_FILTER \"Loop Test\"\n\t\tFINDER_SELF\n"),
        "?"},
+      {"a grade selection without its order word",
+       "EQUATION \"E\"\nEND_EQUATION\n" + Definition("G", "\tFINDER_GRADE_SELECT \"E\" CONSTANT 1\n\t\tFINDER_SELF\n"), "G"},
       {"a filter of an undefined equation", Definition("F", "\tFINDER_FILTER \"Nowhere\"\n\t\tFINDER_SELF\n"), "F"},
       {"a filter without its sub-finder",
        "EQUATION \"E\"\nEND_EQUATION\n" + Definition("F", "\tFINDER_FILTER_FIRST \"E\" CONSTANT 1\n"), "F"},
@@ -305,6 +307,36 @@ TEST_F(Object_Finder_Test, FiltersJudgeEachCandidateWithTheFindersOwnContext) {
       EXPECT_EQ(world.Find(client, test.finder, test.context, test.before, &found), test.expected)
           << test.finder << (client ? " on the client" : " on the server");
       EXPECT_EQ(found, test.found) << test.finder << (client ? " on the client" : " on the server");
+    }
+  }
+}
+
+TEST_F(Object_Finder_Test, GradeSelectionTakesTheBestFirstAndTheEarlierAmongEquals) {
+  struct Case {
+    const char *finder;
+    Ids expected;
+  };
+  // "Mixed" finds D, A, X, B, graded 0, 1, 2, 1.
+  const Case cases[] = {
+      {"Highest 2", {W::X, W::A}},
+      {"Highest 0", {W::X, W::A, W::B, W::D}},
+      {"Lowest 2", {W::D, W::A}},
+      {"Lowest 0", {W::D, W::A, W::B, W::X}},
+      {"Lowest Without Count", {W::D, W::A, W::B, W::X}},
+      // A count that takes every object keeps the found order.
+      {"Lowest 4", {W::D, W::A, W::X, W::B}},
+      {"Highest 9", {W::D, W::A, W::X, W::B}},
+      {"Highest -1", {W::D, W::A, W::X, W::B}},
+      {"Highest Of Nothing", {}},
+  };
+  for (const bool client : {false, true}) {
+    for (const Case &test : cases) {
+      Ids expected{W::B};
+      expected.insert(expected.end(), test.expected.begin(), test.expected.end());
+      bool found = false;
+      EXPECT_EQ(world.Find(client, test.finder, W::Y, {W::B}, &found), expected)
+          << test.finder << (client ? " on the client" : " on the server");
+      EXPECT_EQ(found, !test.expected.empty()) << test.finder << (client ? " on the client" : " on the server");
     }
   }
 }

@@ -88,7 +88,8 @@ TEST_F(Game_Set_Test, FinderDefinitionsThatDoNotParseFailTheLoadNamingOne) {
       {"finders nested 64 deep", Definition("Deep", Nested_Chains(64)), nullptr},
       {"finders nested 65 deep", Definition("Deep", Nested_Chains(65)), "Deep"},
       {"a cycle through a filter's equation",
-       "EQUATION \"Loop Test\"\n\tENODE EQUATION_RESULT \"Loop Test\" FINDER_RESULTS \"Filtered\"\nEND_EQUATION\n" +
+       "EQUATION \"Unit\"\n\tENODE CONSTANT 1\nEND_EQUATION\n"
+       "EQUATION \"Loop Test\"\n\tENODE EQUATION_RESULT \"Unit\" FINDER_RESULTS \"Filtered\"\nEND_EQUATION\n" +
            Definition("Filtered", "\tFINDER_FILTER \"Loop Test\"\n\t\tFINDER_SELF\n"),
        "?"},
       {"a grade selection without its order word",

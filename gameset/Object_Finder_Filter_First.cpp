@@ -1,6 +1,5 @@
 #include "gameset/Object_Finder_Filter_First.h"
 
-#include "gameset/Definition_References.h"
 #include "gameset/Finder_Judging.h"
 #include "gameset/Finder_Side.h"
 
@@ -9,13 +8,7 @@ Object_Finder_Filter_First::Object_Finder_Filter_First() = default;
 Object_Finder_Filter_First::~Object_Finder_Filter_First() = default;
 
 bool Object_Finder_Filter_First::Parse(Text_File_Parser &parser) {
-  equation = Equation_Blueprint::Registry.Find_From_Parser(parser);
-  if (equation == nullptr) {
-    return false;
-  }
-  count = Value_Determination_Blueprint::Create_From_Parser(parser);
-  subFinderCount = 1;
-  return Parse_Sub_Finders(parser);
+  return Parse_Equation_Count_And_Sub_Finder(parser);
 }
 
 bool Object_Finder_Filter_First::Find_Server(Server_Side_Object &context, Server_Finder_Result_List &results) const {
@@ -24,14 +17,6 @@ bool Object_Finder_Filter_First::Find_Server(Server_Side_Object &context, Server
 
 bool Object_Finder_Filter_First::Find_Client(Client_Side_Object &context, Client_Finder_Result_List &results) const {
   return Find(context, results);
-}
-
-void Object_Finder_Filter_First::Collect_References(Definition_References &references) const {
-  Object_Finder::Collect_References(references);
-  references.Add(equation);
-  if (count != nullptr) {
-    count->Collect_References(references);
-  }
 }
 
 template <typename Object>

@@ -1,17 +1,12 @@
 #pragma once
 
-#include "gameset/Object_Finder.h"
-
-#include <memory>
-
-class Equation_Blueprint;
-class Value_Determination_Blueprint;
+#include "gameset/Object_Finder_Counted_Judging.h"
 
 // The first objects of its sub-finder's for which the equation holds, as
 // many as the count; objects after the last one taken are not judged. A
 // count of 0 (or none) stops at the first object that fails, so it takes
 // every object that passes only while none has failed.
-class Object_Finder_Filter_First : public Object_Finder {
+class Object_Finder_Filter_First : public Object_Finder_Counted_Judging {
  public:
   Object_Finder_Filter_First();
   ~Object_Finder_Filter_First() override;
@@ -20,13 +15,9 @@ class Object_Finder_Filter_First : public Object_Finder {
   bool Parse(Text_File_Parser &parser) override;
   bool Find_Client(Client_Side_Object &context, Client_Finder_Result_List &results) const override;
   bool Find_Server(Server_Side_Object &context, Server_Finder_Result_List &results) const override;
-  // The equation and the count's definitions as well as the sub-finder's.
-  void Collect_References(Definition_References &references) const override;
 
  private:
   template <typename Object>
   bool Find(Object &context, std::list<Object *> &results) const;
 
-  const Equation_Blueprint *equation = nullptr;
-  std::unique_ptr<Value_Determination_Blueprint> count;
 };

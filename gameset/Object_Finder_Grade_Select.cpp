@@ -1,7 +1,6 @@
 #include "gameset/Object_Finder_Grade_Select.h"
 
 #include "core/Text_File_Parser.h"
-#include "gameset/Definition_References.h"
 #include "gameset/Finder_Judging.h"
 #include "gameset/Finder_Side.h"
 #include "gameset/Game_Set_Keyword_Table.h"
@@ -20,13 +19,7 @@ bool Object_Finder_Grade_Select::Parse(Text_File_Parser &parser) {
   }
   byLowest = order == GSK_BY_LOWEST;
   startGrade = byLowest ? std::numeric_limits<float>::max() : std::numeric_limits<float>::lowest();
-  equation = Equation_Blueprint::Registry.Find_From_Parser(parser);
-  if (equation == nullptr) {
-    return false;
-  }
-  count = Value_Determination_Blueprint::Create_From_Parser(parser);
-  subFinderCount = 1;
-  return Parse_Sub_Finders(parser);
+  return Parse_Equation_Count_And_Sub_Finder(parser);
 }
 
 bool Object_Finder_Grade_Select::Find_Server(Server_Side_Object &context, Server_Finder_Result_List &results) const {
@@ -35,14 +28,6 @@ bool Object_Finder_Grade_Select::Find_Server(Server_Side_Object &context, Server
 
 bool Object_Finder_Grade_Select::Find_Client(Client_Side_Object &context, Client_Finder_Result_List &results) const {
   return Find(context, results);
-}
-
-void Object_Finder_Grade_Select::Collect_References(Definition_References &references) const {
-  Object_Finder::Collect_References(references);
-  references.Add(equation);
-  if (count != nullptr) {
-    count->Collect_References(references);
-  }
 }
 
 int64_t Object_Finder_Grade_Select::Best(const std::vector<float> &grades) const {

@@ -1,19 +1,15 @@
 #pragma once
 
-#include "gameset/Object_Finder.h"
+#include "gameset/Object_Finder_Counted_Judging.h"
 
 #include <cstdint>
-#include <memory>
 #include <vector>
-
-class Equation_Blueprint;
-class Value_Determination_Blueprint;
 
 // The objects of its sub-finder's with the highest (or lowest) grades, as
 // many as the count, best first and the earlier first among equals. A count
 // of 0 (or none) grades and orders them all; a count that takes them all
 // anyway keeps the found order without grading.
-class Object_Finder_Grade_Select : public Object_Finder {
+class Object_Finder_Grade_Select : public Object_Finder_Counted_Judging {
  public:
   Object_Finder_Grade_Select();
   ~Object_Finder_Grade_Select() override;
@@ -22,8 +18,6 @@ class Object_Finder_Grade_Select : public Object_Finder {
   bool Parse(Text_File_Parser &parser) override;
   bool Find_Client(Client_Side_Object &context, Client_Finder_Result_List &results) const override;
   bool Find_Server(Server_Side_Object &context, Server_Finder_Result_List &results) const override;
-  // The equation and the count's definitions as well as the sub-finder's.
-  void Collect_References(Definition_References &references) const override;
 
  private:
   template <typename Object>
@@ -33,6 +27,4 @@ class Object_Finder_Grade_Select : public Object_Finder {
 
   bool byLowest = true;
   float startGrade;
-  const Equation_Blueprint *equation = nullptr;
-  std::unique_ptr<Value_Determination_Blueprint> count;
 };

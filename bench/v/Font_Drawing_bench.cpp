@@ -1,13 +1,9 @@
+#include "Recording_Engine.h"
+
 #include "core/Game_file_manager.h"
 #include "platform/Recording_Log.h"
-#include "platform/Recording_System.h"
-#include "platform/Registry.h"
 #include "v/Font_System/Font_manager.h"
-#include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
-#include "v/Rasteriser/DirectX_8/Display_system.h"
-#include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Rasteriser/DirectX_8/Screen_rect.h"
-#include "v/Rasteriser/DirectX_8/System_services.h"
 #include "v/Structures/Draw_context.h"
 #include "v/Structures/Draw_state.h"
 
@@ -29,19 +25,6 @@ constexpr int COLUMNS = 100;
 constexpr uint32_t GLYPH_WIDTH = 6;
 constexpr uint32_t GLYPH_HEIGHT = 12;
 constexpr uint32_t GLYPH_COUNT = 94;
-
-class Still_services : public System_services {
- public:
-  uint32_t Milliseconds() override { return 0; }
-  void Sleep(uint32_t) override {}
-  int32_t Random() override { return 0; }
-  platform::Window *Window() override { return nullptr; }
-  bool Cursor_Position(int32_t &, int32_t &) override { return false; }
-  void Client_Size(int32_t &width, int32_t &height) override { width = height = 0; }
-  void Show_System_Cursor(bool) override {}
-  void Place_Windowed(int32_t, int32_t) override {}
-  void Place_Full_Screen() override {}
-};
 
 void Write(const std::filesystem::path &path, const std::string &bytes) {
   std::filesystem::create_directories(path.parent_path());
@@ -79,13 +62,10 @@ struct Font_engine {
     Write(data / "DejaVuSans.ttf", std::string(std::istreambuf_iterator<char>(face), {}));
     Write(data / "Bench.TTF", "glyph_width 0 glyph_height 12 locale ANSI typeface DejaVuSans.ttf");
     Game_file_manager::Start(root.wstring());
-    auto owned = std::make_unique<platform::Recording_System>();
-    system = owned.get();
-    display = std::make_unique<Display_system>(options, services, std::move(owned));
-    DirectX_8::Driver::Creation outcome = DirectX_8::Driver::Creation::Failed;
-    auto made = DirectX_8::Driver::Create_Windowed(*display, *system, platform::Device_Type::Hal, 1024, 768, outcome);
-    driver = made.get();
-    display->Install_Driver(std::move(made));
+    recording = std::make_unique<Recording_Engine>(1024, 768);
+    system = recording->system;
+    display = recording->display.get();
+    driver = recording->driver;
     fonts = std::make_unique<Font_manager>(*display);
     for (int i = 0; i < COLUMNS; ++i) {
       line += static_cast<wchar_t>(L'!' + i % static_cast<int>(GLYPH_COUNT));
@@ -93,17 +73,15 @@ struct Font_engine {
   }
   ~Font_engine() {
     fonts.reset();
-    display.reset();
+    recording.reset();
     Delete_Game_File_Manager();
     std::filesystem::remove_all(root);
   }
 
   std::filesystem::path root;
-  platform::Registry registry;
-  Engine_options options{registry};
-  Still_services services;
+  std::unique_ptr<Recording_Engine> recording;
   platform::Recording_System *system = nullptr;
-  std::unique_ptr<Display_system> display;
+  Display_system *display = nullptr;
   DirectX_8::Driver *driver = nullptr;
   std::unique_ptr<Font_manager> fonts;
   std::wstring line;

@@ -22,13 +22,9 @@ bool Timer_Trigger::Allows_Interruption(Server_Side_Object &, bool &) const {
 
 bool Timer_Trigger::Test_And_Fire(Server_Side_Object &object) {
   const float now = Now_Seconds();
+  // Both times are finite (a save's are checked as they are read), and so
+  // is their difference.
   float elapsed = now - referenceTime;
-  if (!std::isfinite(elapsed)) {
-    // Nothing can be counted off such a time; fire once and start afresh.
-    blueprint.Fire(object);
-    referenceTime = now;
-    return true;
-  }
   if (!(elapsed > period)) {
     return false;
   }

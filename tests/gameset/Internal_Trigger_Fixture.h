@@ -8,6 +8,8 @@
 #include "tests/clientserver/Manual_Tick_Source.h"
 #include "tests/core/Memory_File.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>

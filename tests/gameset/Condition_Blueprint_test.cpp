@@ -93,6 +93,12 @@ END_CONDITION
 CONDITION "No Hint"
 	TEST CONSTANT 0
 END_CONDITION
+CONDITION "Wild Numbers"
+	HINT LS_TWO CONSTANT nan CONSTANT 1e20
+END_CONDITION
+CONDITION "Edge Numbers"
+	HINT LS_TWO CONSTANT 2147483520 CONSTANT -1e20
+END_CONDITION
 )";
 
 class Condition_Blueprint_Test : public Game_Set_Test {
@@ -164,6 +170,9 @@ TEST_F(Condition_Blueprint_Test, TheFirstHintThatReadsDescribesTheFailureOnBothS
       {"First Hint Wins", L"Object 11 must wait"},
       {"Bad Hint Then Good", L"Needs 3 gold and 4 wood"},
       {"No Hint", L"left as it was"},
+      // Numbers beyond 32 bits show as the nearest bound, and no number as 0.
+      {"Wild Numbers", L"Needs 0 gold and 2147483647 wood"},
+      {"Edge Numbers", L"Needs 2147483520 gold and -2147483648 wood"},
   };
   for (const Case &test : cases) {
     SCOPED_TRACE(test.name);

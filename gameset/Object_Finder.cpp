@@ -27,6 +27,7 @@
 #include "gameset/Object_Finder_Results.h"
 #include "gameset/Object_Finder_Selected_Object.h"
 #include "gameset/Object_Finder_Self.h"
+#include "gameset/Object_Finder_Subordinates.h"
 #include "gameset/Object_Finder_Sequence_Executor.h"
 #include "gameset/Object_Finder_By_Id.h"
 #include "gameset/Object_Finder_Target.h"
@@ -65,6 +66,7 @@ constexpr Finder_Kind KINDS[] = {
     {GSK_FINDER_RESULTS, Make<Object_Finder_Results>},
     {GSK_FINDER_SELF, Make<Object_Finder_Self>},
     {GSK_FINDER_SPECIFIC_ID, Make<Object_Finder_By_Id>},
+    {GSK_FINDER_SUBORDINATES, Make<Object_Finder_Subordinates>},
     {GSK_FINDER_TARGET, Make<Object_Finder_Target>},
     {GSK_FINDER_UNION, Make<Object_Finder_Union>},
     {GSK_FINDER_CREATOR, Make<Object_Finder_Creator>},

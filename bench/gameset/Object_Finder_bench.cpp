@@ -1,5 +1,6 @@
 #include "clientserver/Server_Side_Object.h"
 #include "core/Text_File_Parser.h"
+#include "gameset/Constant_Value_Blueprint.h"
 #include "gameset/Equation_Blueprint.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Object_Finder_Candidate.h"
@@ -128,6 +129,14 @@ const Equation_Blueprint &Bench_Grade() {
   return *equation;
 }
 
+// Takes its count as built here: the value factory refuses every value
+// while no game set is loaded, which would leave the count absent and grade
+// and order all the candidates.
+class Counted_Grade_Select : public Object_Finder_Grade_Select {
+ public:
+  void Set_Count(std::unique_ptr<Value_Determination_Blueprint> value) { count = std::move(value); }
+};
+
 void BM_Finder_Grade_Select(benchmark::State &state) {
   Bench_Grade();
   std::vector<std::unique_ptr<Server_Side_Object>> objects;
@@ -138,14 +147,21 @@ void BM_Finder_Grade_Select(benchmark::State &state) {
   }
   // The written sub-finder, FINDER_CANDIDATE, finds nothing outside a
   // judgement; the list added after it gives the candidates.
-  Object_Finder_Grade_Select finder;
-  const std::unique_ptr<Text_File_Parser> parser = Parser_Over(
-      "FINDER_GRADE_SELECT BY_HIGHEST \"Bench Grade\" CONSTANT " + std::to_string(GRADE_TAKEN) + "\n\tFINDER_CANDIDATE\n");
+  Counted_Grade_Select finder;
+  const std::unique_ptr<Text_File_Parser> parser =
+      Parser_Over("FINDER_GRADE_SELECT BY_HIGHEST \"Bench Grade\"\n\tFINDER_CANDIDATE\n");
   if (!finder.Parse(*parser)) {
     state.SkipWithError("the grade selection does not parse");
     return;
   }
+  finder.Set_Count(std::make_unique<Constant_Value_Blueprint>(*Parser_Over("CONSTANT " + std::to_string(GRADE_TAKEN))));
   finder.Add_Sub_Finder(std::make_unique<Fixed_List_Finder>(candidates));
+  Server_Finder_Result_List taken;
+  finder.Find_Server(*objects.front(), taken);
+  if (taken.size() != static_cast<size_t>(GRADE_TAKEN)) {
+    state.SkipWithError("the grade selection does not take its count");
+    return;
+  }
   for (auto _ : state) {
     Server_Finder_Result_List results;
     benchmark::DoNotOptimize(finder.Find_Server(*objects.front(), results));

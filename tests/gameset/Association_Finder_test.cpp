@@ -155,13 +155,15 @@ TEST_F(Association_Finder_Test, InlineAssociationFindersAreInternedByName) {
                                         "AI__UPGRADE_LOCATION_FINDER FINDER_ASSOCIATORS \"Guards\"\n"
                                         "AI__UPGRADE_LOCATION_FINDER FINDER_DISABLED_ASSOCIATES \"Guards\"\n"
                                         "AI__UPGRADE_LOCATION_FINDER FINDER_ASSOCIATES \"guards\"\n"
-                                        "AI__UPGRADE_LOCATION_FINDER FINDER_ALIAS \"Nowhere\"\n");
+                                        "AI__UPGRADE_LOCATION_FINDER FINDER_ALIAS \"Nowhere\"\n"
+                                        "AI__UPGRADE_LOCATION_FINDER FINDER_REFERENCERS \"Harvest\"\n"
+                                        "AI__UPGRADE_LOCATION_FINDER FINDER_REFERENCERS \"harvest\"\n");
   Text_File_Parser parser(Path("References.txt"), &Game_Set_Keyword_Table(), false);
   std::vector<Object_Finder_Blueprint *> found;
   while (parser.Next_Keyword()) {
     found.push_back(Object_Finder_Blueprint::Parse_Reference(parser));
   }
-  ASSERT_EQ(found.size(), 6u);
+  ASSERT_EQ(found.size(), 8u);
   ASSERT_NE(found[0], nullptr);
   EXPECT_EQ(found[0]->Get_Name(), "Finder Alias 'Gate'");
   EXPECT_EQ(found[1], found[0]);
@@ -171,6 +173,9 @@ TEST_F(Association_Finder_Test, InlineAssociationFindersAreInternedByName) {
   EXPECT_EQ(found[3]->Get_Name(), "Finder Disabled Associates 'Guards'");
   EXPECT_EQ(found[4], nullptr);  // names compare with their case
   EXPECT_EQ(found[5], nullptr);
+  ASSERT_NE(found[6], nullptr);
+  EXPECT_EQ(found[6]->Get_Name(), "Finder Task Referencers 'Harvest'");
+  EXPECT_EQ(found[7], nullptr);
 }
 
 TEST_F(Association_Finder_Test, ReferencersAreThePerformersOfTheCategorysTasksOnTheContext) {

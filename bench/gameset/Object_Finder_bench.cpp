@@ -2,6 +2,7 @@
 #include "core/Text_File_Parser.h"
 #include "gameset/Constant_Value_Blueprint.h"
 #include "gameset/Equation_Blueprint.h"
+#include "gameset/Finder_Judging.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Object_Finder_Candidate.h"
 #include "gameset/Object_Finder_Grade_Select.h"
@@ -169,18 +170,24 @@ void BM_Finder_Grade_Select(benchmark::State &state) {
   }
 }
 
-// The reference: the same grades of the same objects, the best ten by a
-// partial sort.
+// The reference: the same candidates gathered into a result list as the
+// sub-finder gives them, graded by the same equation as the Candidate, and
+// the best ten taken by a partial sort.
 void BM_Partial_Sort_Of_Grades(benchmark::State &state) {
+  const Equation_Blueprint &grade = Bench_Grade();
   std::vector<std::unique_ptr<Server_Side_Object>> objects;
+  std::vector<Server_Side_Object *> candidates;
   for (int32_t id = 0; id < GRADE_CANDIDATES; ++id) {
     objects.push_back(std::make_unique<Server_Side_Object>(id));
+    candidates.push_back(objects.back().get());
   }
+  Server_Side_Object &context = *objects.front();
   for (auto _ : state) {
+    const Server_Finder_Result_List found(candidates.begin(), candidates.end());
     std::vector<std::pair<float, Server_Side_Object *>> graded;
-    graded.reserve(objects.size());
-    for (const auto &object : objects) {
-      graded.emplace_back(Scrambled_Grade(object->Network_Id()), object.get());
+    graded.reserve(found.size());
+    for (Server_Side_Object *const candidate : found) {
+      graded.emplace_back(Finder_Judging::Grade(grade, context, *candidate), candidate);
     }
     std::partial_sort(graded.begin(), graded.begin() + GRADE_TAKEN, graded.end(),
                       [](const auto &a, const auto &b) { return a.first > b.first; });

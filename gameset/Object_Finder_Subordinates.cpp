@@ -10,6 +10,7 @@
 #include "gameset/Game_Set_Keyword_Table.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 

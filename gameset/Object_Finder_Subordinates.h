@@ -6,6 +6,7 @@
 #include "gameset/Object_Finder.h"
 
 #include <cstdint>
+#include <string>
 
 class Equation_Blueprint;
 class Manifestor_Blueprint;

@@ -9,6 +9,8 @@
 #include "tests/gameset/Finder_Test_World.h"
 #include "tests/gameset/Game_Set_Fixture.h"
 
+#include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>

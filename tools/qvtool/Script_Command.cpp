@@ -261,7 +261,13 @@ int Run_Script(const std::vector<std::string> &arguments) {
   Engine_Game_Set_Services services(Engine_options::Instance().enable_high_quality_animations_v2.Get() != 0, 1);
   services.Install();
   int status = 0;
-  if (!Game_Set::Load_Or_Reuse(root)) {
+  const bool loaded = Game_Set::Load_Or_Reuse(root);
+  // Scripts run without the models, so a model that did not load is only
+  // told.
+  for (const Engine_Game_Set_Services::Failed_load &failed : services.Failed_Loads()) {
+    std::fprintf(stderr, "model not loaded: \"%s\": %s\n", failed.path.c_str(), failed.reason.c_str());
+  }
+  if (!loaded) {
     std::fprintf(stderr, "%s: %s\n", Game_Set::LOAD_ERROR_TITLE, Game_Set::Get_Load_Error().c_str());
     status = 1;
   } else if (!Check_Names(options.steps)) {

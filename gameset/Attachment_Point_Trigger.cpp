@@ -3,6 +3,9 @@
 #include "gameset/Attachment_Point_Trigger_Blueprint.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Trigger_Object_Parts.h"
+#include "objects/Server_Physical_Object.h"
+
+#include <vector>
 
 namespace {
 
@@ -25,8 +28,6 @@ class Place_Pushed {
   Place_Pushed &operator=(const Place_Pushed &) = delete;
 };
 
-constexpr uint8_t IDLE_ANIMATION = 1;
-
 }  // namespace
 
 const Spatial *Attachment_Point_Trigger::Get_Current_Attachment_Point() {
@@ -35,7 +36,7 @@ const Spatial *Attachment_Point_Trigger::Get_Current_Attachment_Point() {
 
 bool Attachment_Point_Trigger::Allows_Interruption(Server_Side_Object &object, bool &) const {
   uint8_t animation = 0;
-  if (!Read_Animation_State(object, animation) || animation == IDLE_ANIMATION) {
+  if (!Read_Animation_State(object, animation) || animation == Server_Physical_Object::STATE_IDLE) {
     return true;
   }
   const Game_Set *const gameSet = Game_Set::Get_Current();

@@ -3,8 +3,6 @@
 #include "gameset/Internal_Trigger.h"
 #include "v/Structures/Spatial.h"
 
-#include <vector>
-
 class Attachment_Point_Trigger_Blueprint;
 
 class Attachment_Point_Trigger : public Internal_Trigger {

@@ -30,7 +30,8 @@ bool Condition_Blueprint::Parse_Keyword(Text_File_Parser &parser) {
 }
 
 void Condition_Blueprint::Read_Test(Text_File_Parser &parser) {
-  if (std::unique_ptr<Value_Determination_Blueprint> value = Value_Determination_Blueprint::Create_From_Parser(parser)) {
+  std::unique_ptr<Value_Determination_Blueprint> value = Value_Determination_Blueprint::Create_From_Parser(parser);
+  if (value != nullptr) {
     tests.push_back(std::move(value));
   }
 }

@@ -2,17 +2,12 @@
 
 #include "gameset/Struck_Floor_Trigger_Blueprint.h"
 #include "gameset/Trigger_Object_Parts.h"
-
-namespace {
-
-constexpr uint8_t LANDED = 2;
-
-}  // namespace
+#include "objects/Server_Missile.h"
 
 bool Struck_Floor_Trigger::Test_And_Fire(Server_Side_Object &object) {
   bool hasHitObject = false;
   uint8_t flightState = 0;
-  if (!Read_Missile_State(object, hasHitObject, flightState) || flightState != LANDED) {
+  if (!Read_Missile_State(object, hasHitObject, flightState) || flightState != Server_Missile::LANDED) {
     return false;
   }
   blueprint.Fire(object);

@@ -1,3 +1,4 @@
+#include "clientserver/Server_Side_Object.h"
 #include "core/CStringTable.h"
 #include "core/Equation_Node.h"
 #include "core/Equation_Node_Factory.h"
@@ -92,6 +93,12 @@ END_CONDITION
 CONDITION "No Hint"
 	TEST CONSTANT 0
 END_CONDITION
+CONDITION "Wild Numbers"
+	HINT LS_TWO CONSTANT nan CONSTANT 1e20
+END_CONDITION
+CONDITION "Edge Numbers"
+	HINT LS_TWO CONSTANT 2147483520 CONSTANT -1e20
+END_CONDITION
 )";
 
 class Condition_Blueprint_Test : public Game_Set_Test {
@@ -163,6 +170,9 @@ TEST_F(Condition_Blueprint_Test, TheFirstHintThatReadsDescribesTheFailureOnBothS
       {"First Hint Wins", L"Object 11 must wait"},
       {"Bad Hint Then Good", L"Needs 3 gold and 4 wood"},
       {"No Hint", L"left as it was"},
+      // Numbers beyond 32 bits show as the nearest bound, and no number as 0.
+      {"Wild Numbers", L"Needs 0 gold and 2147483647 wood"},
+      {"Edge Numbers", L"Needs 2147483520 gold and -2147483648 wood"},
   };
   for (const Case &test : cases) {
     SCOPED_TRACE(test.name);
@@ -182,4 +192,16 @@ TEST_F(Condition_Blueprint_Test, ConditionsAreTestedByNameInAnyCase) {
   EXPECT_EQ(Condition_Blueprint::Test_Named("ALWAYS", world.Server_Object(W::A)), true);
   EXPECT_EQ(Condition_Blueprint::Test_Named("zero", world.Server_Object(W::A)), false);
   EXPECT_EQ(Condition_Blueprint::Test_Named("Never Declared", world.Server_Object(W::A)), std::nullopt);
+}
+
+// A misspelt item in the demo's condition would fail the load; one that
+// reads holds only for an object that carries something.
+TEST_F(Game_Set_Test, TheDemoAsksWhetherSomethingIsCarried) {
+  Use_Demo_Game_Set();
+  ASSERT_TRUE(Game_Set::Load_Or_Reuse(Path("Demo.gsf"))) << Game_Set::Get_Load_Error();
+  const Condition_Blueprint *const carrying = Condition_Blueprint::Registry.Find_By_Name("Has Carried Goods");
+  ASSERT_NE(carrying, nullptr);
+  EXPECT_EQ(carrying->Get_Test_Count(), 1u);
+  Server_Side_Object emptyHanded(3);
+  EXPECT_FALSE(carrying->Test_Server(emptyHanded));
 }

@@ -35,8 +35,10 @@ class Internal_Trigger_Body_Test : public Physical_Test {
   void SetUp() override {
     Physical_Test::SetUp();
     Game_Set::Unload();
-    root.Write("data.pmp/Quellvane Game Set/Triggers.gsf",
-               std::string(GAME_SET) + "DECLARE_ATTACHMENT_POINT_TYPE \"Muzzle\"\nANIMATION_TAG \"Fire\"\nANIMATION_CAN_BE_INTERRUPTED \"Fire\"\n");
+    root.Write("data.pmp/Quellvane Game Set/Triggers.gsf", std::string(GAME_SET) +
+                                                               "DECLARE_ATTACHMENT_POINT_TYPE \"Muzzle\"\n"
+                                                               "ANIMATION_TAG \"Fire\"\n"
+                                                               "ANIMATION_CAN_BE_INTERRUPTED \"Fire\"\n");
     ASSERT_TRUE(Game_Set::Load_Or_Reuse(Game_Set::Get_Root_Folder() + "Triggers.gsf")) << Game_Set::Get_Load_Error();
     Animation &animation = *models.standing.bundle->animations[0];
     Attachment_track &track = animation.attachments.tracks.emplace_back();
@@ -145,7 +147,8 @@ TEST_F(Internal_Trigger_Body_Test, AnAttachmentPointTriggerHoldsOrdersOnlyInAnim
   const auto blueprint = Declare_Trigger("TRIGGER ATTACHMENT_POINT \"Muzzle\" ON_TO_OFF", fired);
   const std::unique_ptr<Internal_Trigger> trigger = blueprint->Create_Trigger(*lamp);
   // "Fire" is listed as one that orders may cut short.
-  const std::pair<uint8_t, bool> cases[] = {{IDLE_ANIMATION, true}, {FIRE_ANIMATION, true}, {DEFAULT_ANIMATION, false}, {DIE_ANIMATION, false}};
+  const std::pair<uint8_t, bool> cases[] = {
+      {IDLE_ANIMATION, true}, {FIRE_ANIMATION, true}, {DEFAULT_ANIMATION, false}, {DIE_ANIMATION, false}};
   for (const auto &[animation, allows] : cases) {
     lamp->Play_Animation(animation, true);
     bool flag = false;

@@ -530,4 +530,12 @@ TEST_F(Action_Test, ActionBlocksNestNoDeeperThanTheParserAllows) {
   }
 }
 
+TEST_F(Action_Test, TheDemoDropsEachCarriedResourceInItsOwnBranch) {
+  Use_Demo_Game_Set();
+  ASSERT_TRUE(Game_Set::Load_Or_Reuse(Path("Demo.gsf"))) << Game_Set::Get_Load_Error();
+  // The plain objects carry nothing, so no branch runs.
+  EXPECT_EQ(Run("Drop Carried Goods"), "action 100 UPON_CONDITION\naction 100 UPON_CONDITION\n"
+                                       "action 100 UPON_CONDITION\naction 100 UPON_CONDITION\n");
+}
+
 }  // namespace

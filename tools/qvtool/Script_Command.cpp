@@ -192,21 +192,21 @@ class Simulated_Tick_Source : public Tick_Source {
 };
 
 void Run_Step(const Step &step, Server_Side_Object &context, Action_Run_Log &log) {
-  switch (step.kind) {
-    case Step_Kind::RUN:
-      Action_Sequence_Blueprint::Registry.Find_By_Name(step.name)->Execute(&context);
-      for (const std::string &line : log.Take_Lines()) {
-        std::printf("%s\n", line.c_str());
-      }
-      break;
-    case Step_Kind::CONDITION:
-      std::printf("condition \"%s\" %d %s\n", step.name.c_str(), context.Network_Id(),
-                  Condition_Blueprint::Test_Named(step.name, context).value_or(false) ? "holds" : "fails");
-      break;
-    case Step_Kind::LIST:
-      std::printf("sequence \"%s\"\n", step.name.c_str());
-      Sequence_Lister().List(Action_Sequence_Blueprint::Registry.Find_By_Name(step.name)->Get_Actions(), 1);
-      break;
+  if (step.kind == Step_Kind::CONDITION) {
+    const Condition_Blueprint &condition = *Condition_Blueprint::Registry.Find_By_Name(step.name);
+    std::printf("condition \"%s\" %d %s\n", condition.Get_Name().c_str(), context.Network_Id(),
+                condition.Test_Server(context) ? "holds" : "fails");
+    return;
+  }
+  Action_Sequence_Blueprint &sequence = *Action_Sequence_Blueprint::Registry.Find_By_Name(step.name);
+  if (step.kind == Step_Kind::LIST) {
+    std::printf("sequence \"%s\"\n", sequence.Get_Name().c_str());
+    Sequence_Lister().List(sequence.Get_Actions(), 1);
+    return;
+  }
+  sequence.Execute(&context);
+  for (const std::string &line : log.Take_Lines()) {
+    std::printf("%s\n", line.c_str());
   }
 }
 
@@ -261,7 +261,13 @@ int Run_Script(const std::vector<std::string> &arguments) {
   Engine_Game_Set_Services services(Engine_options::Instance().enable_high_quality_animations_v2.Get() != 0, 1);
   services.Install();
   int status = 0;
-  if (!Game_Set::Load_Or_Reuse(root)) {
+  const bool loaded = Game_Set::Load_Or_Reuse(root);
+  // Scripts run without the models, so a model that did not load is only
+  // told.
+  for (const Engine_Game_Set_Services::Failed_load &failed : services.Failed_Loads()) {
+    std::fprintf(stderr, "model not loaded: \"%s\": %s\n", failed.path.c_str(), failed.reason.c_str());
+  }
+  if (!loaded) {
     std::fprintf(stderr, "%s: %s\n", Game_Set::LOAD_ERROR_TITLE, Game_Set::Get_Load_Error().c_str());
     status = 1;
   } else if (!Check_Names(options.steps)) {

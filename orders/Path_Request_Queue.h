@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/Vec2.h"
+
+#include <cstdint>
+#include <list>
+
+class Movable_Route;
+class Server_Landscape;
+class Server_Movable;
+struct Path_Request;
+
+// Every path a movable walks is found here, never on demand: movables
+// submit their routes, and each server update works the queue off from the
+// front within a budget of work units shared by all requests. A search that
+// runs out of budget keeps its state in its route and resumes on the next
+// run; when a request ends, its requester is called back with the result.
+class Path_Request_Queue {
+ public:
+  // The server's budget per update.
+  static constexpr int32_t DEFAULT_BUDGET = 60000;
+
+  // The one queue of the running game.
+  static Path_Request_Queue &Instance();
+
+  Path_Request_Queue() = default;
+  Path_Request_Queue(const Path_Request_Queue &) = delete;
+  Path_Request_Queue &operator=(const Path_Request_Queue &) = delete;
+  // Requests still queued go back to the pool without a result.
+  ~Path_Request_Queue();
+
+  // Resets the route and queues a search from its start point to its
+  // destination, or through its destination list. The route and the
+  // requester are borrowed until the result is given or the request is
+  // cancelled. Returns the count of requests ever submitted.
+  int32_t Submit(Server_Movable &requester, int32_t mode, Movable_Route &route, const Vec2<float> &startDirection);
+  // The requester's queued requests end without a result; the next run
+  // removes them.
+  void Cancel_Requests_Of(const Server_Movable &requester);
+  // Works the queue off within the budget over the current server landscape
+  // and its region maps; returns the work units used.
+  int32_t Run(int32_t budget);
+
+  size_t Queued() const { return queue.size(); }
+  int32_t Submitted() const { return submitted; }
+
+ private:
+  void Step(Path_Request &request, int32_t &work, int32_t budget);
+
+  std::list<Path_Request *> queue;
+  int32_t submitted = 0;
+};

@@ -2,13 +2,16 @@
 
 #include "core/Vec2.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 
 class Movable_Route;
 class Server_Landscape;
 class Server_Movable;
+class Terrain_Region_Map;
 struct Path_Request;
+struct Region_Search_Node;
 
 // Every path a movable walks is found here, never on demand: movables
 // submit their routes, and each server update works the queue off from the
@@ -46,6 +49,18 @@ class Path_Request_Queue {
 
  private:
   void Step(Path_Request &request, int32_t &work, int32_t budget);
+  void Drop_Front();
+  void Finish_Destination(Path_Request &request);
+  void Report(Path_Request &request);
+  static bool Begin_Destination(Path_Request &request, Server_Landscape &landscape,
+                                const Terrain_Region_Map &regions);
+  static bool Destination_Can_Be_Stood_On(Path_Request &request, Server_Landscape &landscape,
+                                          const Terrain_Region_Map &regions);
+  static bool Take_Region_Path(Path_Request &request, const Terrain_Region_Map &regions);
+  static void Search_Final_Leg(Path_Request &request, const Terrain_Region_Map &regions, int32_t &work,
+                               int32_t budget);
+  static void Search_Legs(Path_Request &request, const Server_Landscape &landscape, int32_t &work, int32_t budget);
+  static void Begin_Leg(Movable_Route &route, const Region_Search_Node &leg, const Server_Landscape &landscape);
 
   std::list<Path_Request *> queue;
   int32_t submitted = 0;

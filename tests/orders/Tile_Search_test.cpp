@@ -1,5 +1,7 @@
 #include "orders/Tile_Search.h"
 
+#include "clientserver/Server_Side_Object.h"
+
 #include "gameset/Terrain_Blueprint.h"
 #include "orders/Movable_Route.h"
 #include "orders/Server_Movable.h"
@@ -244,4 +246,92 @@ TEST_F(Tile_Search_Test, Budget_Running_Out_Between_Candidates_Resumes_With_The_
   EXPECT_EQ(result, Tile_Search::FOUND);
   EXPECT_EQ(Found_Path(), uninterrupted);
   EXPECT_EQ(walker.tested, allTested);
+}
+
+namespace {
+
+// A building as the path finder sees one: it answers the building interface.
+class Test_Building : public Server_Side_Object {
+ public:
+  Test_Building(const int32_t networkId, const bool building) : Server_Side_Object(networkId), building(building) {}
+  bool Query_Interface(const int32_t interfaceId, void **part) override {
+    if (building && interfaceId == SERVER_BUILDING_ID) {
+      *part = this;
+      return true;
+    }
+    return Server_Side_Object::Query_Interface(interfaceId, part);
+  }
+
+ private:
+  const bool building;
+};
+
+}  // namespace
+
+TEST_F(Tile_Search_Test, Blocked_Tiles_Holding_Another_Players_Building_Are_Noted) {
+  Server_Side_Object own(10);
+  Server_Side_Object other(11);
+  Server_Side_Object walkerObject(50);
+  walkerObject.Set_Controller(&own);
+  struct Case {
+    const char *name;
+    Server_Side_Object *owner;
+    bool building;
+    bool noted;
+  };
+  const Case cases[] = {
+      {"foreign building", &other, true, true},
+      {"own building", &own, true, false},
+      {"foreign object that is no building", &other, false, false},
+      {"nothing on it", nullptr, false, false},
+  };
+  for (const Case &c : cases) {
+    Draw({"S...G"});
+    Landscape_Tile &goal = *landscape->Get_Tile(4, 0);
+    goal.pathfindingState = Landscape_Tile::BLOCKED;
+    Test_Building occupant(100, c.building);
+    if (c.owner != nullptr) {
+      occupant.Set_Controller(c.owner);
+      goal.Add_Occupant(&occupant);
+    }
+    route.ownerIndex = Tile_Search::Owner_Index_Of(walkerObject);
+    route.stopInRange = 1;
+    route.approachDistance = 1;
+    // The walled goal ends the search at the tile before it either way.
+    EXPECT_EQ(Search(), Tile_Search::FOUND) << c.name;
+    ASSERT_NE(route.foundNode, nullptr);
+    EXPECT_EQ(route.foundNode->column, 3) << c.name;
+    EXPECT_EQ(route.blockedTile, c.noted ? &goal : nullptr) << c.name;
+    goal.Remove_Occupant(&occupant);
+    occupant.Set_Controller(nullptr);
+  }
+  walkerObject.Set_Controller(nullptr);
+}
+
+TEST_F(Tile_Search_Test, Best_Tile_Carried_From_An_Earlier_Leg_Ends_A_Blocked_Leg_Where_It_Starts) {
+  Draw({
+      "S...###",
+      "....#G#",
+      "....###",
+  });
+  // The first leg ends on (3, 2), whose centre is its goal point: best h 0.
+  const Vec3<float> junction = Drawn_Landscape::Centre(3, 2);
+  route.legRegionId = 7;
+  route.legGoal = junction;
+  ASSERT_EQ(Search(), Tile_Search::FOUND);
+  EXPECT_EQ(route.bestH, 0.0f);
+
+  // The next leg cannot reach the walled goal: nothing it reaches is nearer
+  // than the best tile carried over, which is its own start.
+  route.legStart = {junction.x, junction.z};
+  route.legGoal = Drawn_Landscape::Centre(5, 1);
+  route.nodesMade = 0;
+  route.nodesAtBest = 0;
+  EXPECT_EQ(Search(), Tile_Search::FOUND);
+  EXPECT_EQ(route.foundNode, nullptr);
+  EXPECT_EQ(route.goalTile, landscape->Get_Tile(3, 2));
+  EXPECT_FLOAT_EQ(route.legGoal.x, junction.x);
+  EXPECT_FLOAT_EQ(route.legGoal.z, junction.z);
+  // Not the final leg: the destination stays.
+  EXPECT_FLOAT_EQ(route.destination.x, Drawn_Landscape::Centre(5, 1).x);
 }

@@ -3,6 +3,7 @@
 #include "core/Vec2.h"
 #include "orders/Tile_Search_Node.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <limits>

@@ -151,6 +151,40 @@ TEST_F(Region_Search_Test, AnUnreachableDestinationFallsBackOnceToTheRegionThatC
   EXPECT_EQ(planner.mover.route.destinationCheck, 0);
 }
 
+// The dirt strip round the top is far from the goal, so the way along the
+// bottom (grass, dirt, grass, dirt, then the long grass region by the wall
+// and its dirt pocket) is expanded first. When the strip is expanded at
+// last it reaches the long grass region in two steps instead of four, and
+// the pocket behind it in three instead of five.
+TEST_F(Region_Search_Test, ACheaperWayToAnExpandedRegionLowersEveryRegionReachedThroughIt) {
+  planner.Draw({
+      ":::::::::::::...",
+      ":##########.#...",
+      ":##########.#...",
+      ":##########.#...",
+      ":##########.#...",
+      ":##########.#...",
+      ":##########.#...",
+      ":##########.#...",
+      ":##########.#...",
+      ":##########.#...",
+      ":########:#.#...",
+      ":...S:.:....#G..",
+  });
+  EXPECT_EQ(planner.Plan(Centre(4, 0), Centre(13, 0)), Region_Search::FINISHED);
+  const Movable_Route &route = planner.mover.route;
+  const std::vector<const Tile_Region *> path = planner.Path();
+  ASSERT_EQ(path.size(), 3u);
+  EXPECT_EQ(path[1], planner.Region_Of(0, 0));
+  const Region_Search_Node &wall = *route.regionClosed.at(planner.Region_Of(11, 5));
+  EXPECT_EQ(wall.g, 2.0f);
+  EXPECT_EQ(wall.parent->region, planner.Region_Of(0, 0));
+  const Region_Search_Node &pocket = *route.regionClosed.at(planner.Region_Of(9, 1));
+  EXPECT_EQ(pocket.g, 3.0f);
+  EXPECT_EQ(pocket.f, 3.0f + pocket.h);
+  EXPECT_EQ(pocket.parent, &wall);
+}
+
 TEST_F(Region_Search_Test, EqualKeysPopAsTheHeapSiftsNotAsTheyCame) {
   Region_Search_Node nodes[4];
   const float keys[4] = {1.0f, 2.0f, 2.0f, 3.0f};

@@ -1,6 +1,8 @@
 #include "orders/Path_Request_Queue.h"
 
 #include "clientserver/Server_Side_Object.h"
+#include "objects/Server_Order_Processor.h"
+#include "orders/Order.h"
 #include "orders/Movable_Route.h"
 #include "orders/Path_Ground.h"
 #include "orders/Path_Request.h"
@@ -49,10 +51,7 @@ int32_t Path_Request_Queue::Submit(Server_Movable &requester, const int32_t mode
   route.destinationCursor = 0;
   route.ownerIndex = 0;
   route.approachDistance = 1;
-  void *part = nullptr;
-  if (requester.Query_Interface(Server_Side_Object::SERVER_SIDE_OBJECT_ID, &part)) {
-    route.ownerIndex = Tile_Search::Owner_Index_Of(*static_cast<Server_Side_Object *>(part));
-  }
+  Read_Requester_Context(requester, route);
   Server_Landscape *const landscape = Server_Landscape::Current();
   if (!route.destinations.empty() && landscape != nullptr) {
     const Vec2<float> &first = route.destinations.front();
@@ -75,6 +74,23 @@ int32_t Path_Request_Queue::Submit(Server_Movable &requester, const int32_t mode
     queue.insert(std::next(queue.begin()), &request);
   }
   return ++submitted;
+}
+
+// Whose buildings the walker may treat as its own, and whether a player's
+// command is waiting on the path.
+void Path_Request_Queue::Read_Requester_Context(Server_Movable &requester, Movable_Route &route) {
+  void *part = nullptr;
+  if (!requester.Query_Interface(Server_Side_Object::SERVER_SIDE_OBJECT_ID, &part)) {
+    return;
+  }
+  route.ownerIndex = Tile_Search::Owner_Index_Of(*static_cast<Server_Side_Object *>(part));
+  if (!requester.Query_Interface(Server_Order_Processor::SERVER_ORDER_PROCESSOR_ID, &part)) {
+    return;
+  }
+  const Order *const order = static_cast<Server_Order_Processor *>(part)->Get_Active_Order();
+  if (order != nullptr) {
+    route.priority = (order->Flags() & Order::FLAG_ISSUED_BY_COMMAND) != 0 ? 1 : 0;
+  }
 }
 
 void Path_Request_Queue::Cancel_Requests_Of(const Server_Movable &requester) {

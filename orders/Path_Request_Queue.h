@@ -48,6 +48,7 @@ class Path_Request_Queue {
   int32_t Submitted() const { return submitted; }
 
  private:
+  static void Read_Requester_Context(Server_Movable &requester, Movable_Route &route);
   void Step(Path_Request &request, int32_t &work, int32_t budget);
   void Drop_Front();
   void Finish_Destination(Path_Request &request);

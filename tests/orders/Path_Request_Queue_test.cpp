@@ -1,8 +1,10 @@
 #include "orders/Path_Request_Queue.h"
 
 #include "gameset/Terrain_Blueprint.h"
+#include "objects/Server_Order_Processor.h"
 #include "orders/Movable_Route.h"
 #include "orders/Path_Search_Pools.h"
+#include "orders/Server_Order.h"
 #include "orders/Terrain_Region_Map.h"
 #include "orders/Tile_Search_Node.h"
 #include "tests/orders/Drawn_Landscape.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -281,6 +284,46 @@ TEST_F(Path_Request_Test, PoolsGrowByTwoHundredAndHandBackRecordsAsNew) {
     pools.Return_Request(request);
   }
   EXPECT_EQ(pools.Requests().Free(), 400u);
+}
+
+}  // namespace
+
+namespace {
+
+// An object with an order queue, standing behind a mover.
+class Queue_Object : public Server_Order_Processor {
+ public:
+  explicit Queue_Object(const int32_t networkId)
+      : Server_Persistent(networkId), Server_Manifestation(networkId, nullptr), Server_Order_Processor(networkId, nullptr) {}
+};
+
+// A player's command cannot wait behind every other search, but the front
+// request may be half-way through its own.
+TEST_F(Path_Request_Test, ARequestForAPlayersCommandIsQueuedSecond) {
+  Draw(BAND);
+  Queue_Object commanded(40);
+  auto order = std::make_shared<Server_Order>(nullptr, 1, &commanded);
+  order->Order::Start();
+  order->Set_Flag(Order::FLAG_ISSUED_BY_COMMAND, true);
+  ASSERT_TRUE(commanded.Order_Processor::Add_Order(order, Order_Processor::MODE_APPEND));
+  Path_Test_Mover third(&rock);
+  third.object = &commanded;
+
+  Aim(first, Start(), Goal());
+  Aim(second, Start(), Goal());
+  Aim(third, Start(), Goal());
+  EXPECT_EQ(third.route.priority, 1);
+  EXPECT_EQ(second.route.priority, 0);
+  std::vector<const Path_Test_Mover *> finished;
+  while (finished.size() < 3) {
+    queue.Run(1);
+    for (const Path_Test_Mover *mover : {&first, &second, &third}) {
+      if (!mover->results.empty() && std::find(finished.begin(), finished.end(), mover) == finished.end()) {
+        finished.push_back(mover);
+      }
+    }
+  }
+  EXPECT_EQ(finished, (std::vector<const Path_Test_Mover *>{&first, &third, &second}));
 }
 
 }  // namespace

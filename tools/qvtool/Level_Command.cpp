@@ -20,6 +20,7 @@
 #include "gameset/Object_Finder_Blueprint.h"
 #include "gameset/Reaction_Blueprint.h"
 #include "gameset/Reaction_Profile_Blueprint.h"
+#include "orders/Path_Request_Queue.h"
 #include "platform/Message_Box.h"
 #include "players/Level_File.h"
 #include "players/Server_Level.h"
@@ -56,8 +57,8 @@ void Visit_Level(Server_Level &level, const std::function<void(Server_Side_Objec
   }
 }
 
-// The server alone, without clients, paths or computer players: a tick
-// updates the level's objects.
+// The server alone, without clients or computer players: a tick updates the
+// level's objects, and each update works off the path requests.
 class Tool_World : public Server_World {
  public:
   void Reset_Computer_Player_Time_Slots() override {}
@@ -69,7 +70,7 @@ class Tool_World : public Server_World {
     }
   }
   void Update_Corpses() override {}
-  int32_t Run_Path_Requests(int32_t) override { return 0; }
+  int32_t Run_Path_Requests(const int32_t budget) override { return Path_Request_Queue::Instance().Run(budget); }
   bool Is_Hidden_From_Clients(Server_Side_Object &) override { return false; }
   int32_t Blueprint_Count() override {
     return Game_Set::Get_Current() != nullptr ? Game_Set::Get_Current()->Get_Blueprint_Count() : 0;

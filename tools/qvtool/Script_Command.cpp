@@ -205,7 +205,7 @@ void Print_Assessment(const std::string &name, Server_Side_Object &object) {
   const Order_Blueprint &order = *Order_Blueprint::Registry.Find_By_Name(name);
   std::vector<const Condition_Blueprint *> failed;
   const Order_Assessment result = order.Assess_Server(object, &failed);
-  std::printf("assess \"%s\" %d %d", name.c_str(), object.Network_Id(), static_cast<int32_t>(result));
+  std::printf("assess \"%s\" %d %d", order.Get_Name().c_str(), object.Network_Id(), static_cast<int32_t>(result));
   for (const Condition_Blueprint *const condition : failed) {
     std::printf(" \"%s\"", condition->Get_Name().c_str());
   }

@@ -39,6 +39,9 @@ const char *const TASK_SEQUENCE_NAMES[] = {
     "CANCELLATION",   "TERMINATION"};
 const char *const ATTACHMENT_CATEGORY_NAMES[] = {"POINT_TO_POINT", "ENTRY_EXIT", "DELIVERY",
                                                  "ATTACK",         "SPAWN",      "ACTIVITY_PATH"};
+static_assert(std::size(ORDER_SEQUENCE_NAMES) == static_cast<size_t>(Order_Sequence::COUNT));
+static_assert(std::size(TASK_SEQUENCE_NAMES) == static_cast<size_t>(Task_Sequence::COUNT));
+static_assert(std::size(ATTACHMENT_CATEGORY_NAMES) == ATTACHMENT_ACTIVITY_PATH + 1);
 
 const char *Class_Word(const Order_Class_Type type) {
   const char *const name = Order_Class_Type_Name(type);

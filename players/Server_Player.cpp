@@ -1,6 +1,7 @@
 #include "players/Server_Player.h"
 
 #include "clientserver/Server_Persistent.h"
+#include "gameset/Game_Set.h"
 
 namespace {
 
@@ -64,4 +65,40 @@ bool Server_Player::Write_Block(Text_File_Writer &writer) {
     }
   }
   return Server_Item_Bearer::Write_Block(writer);
+}
+
+int32_t Server_Player::Get_Diplomatic_Status(const Server_Player *const other) const {
+  const auto found = statuses.find(other);
+  return found != statuses.end() ? found->second : Game_Set::Default_Diplomatic_Status;
+}
+
+void Server_Player::Set_Diplomatic_Status(Server_Player *const other, const int32_t status) {
+  if (other == nullptr || Get_Diplomatic_Status(other) == status) {
+    return;
+  }
+  if (status == Game_Set::Default_Diplomatic_Status) {
+    statuses.erase(other);
+    other->statuses.erase(this);
+  } else {
+    statuses[other] = status;
+    other->statuses[this] = status;
+  }
+  // An offer at or above the status reached is spent.
+  if (Get_Diplomatic_Offer(other) >= status) {
+    offers.erase(other);
+  }
+  if (other->Get_Diplomatic_Offer(this) >= status) {
+    other->offers.erase(this);
+  }
+}
+
+int32_t Server_Player::Get_Diplomatic_Offer(const Server_Player *const other) const {
+  const auto found = offers.find(other);
+  return found != offers.end() ? found->second : -1;
+}
+
+void Server_Player::Set_Diplomatic_Offer(Server_Player *const other, const int32_t offer) {
+  if (other != nullptr) {
+    offers[other] = offer;
+  }
 }

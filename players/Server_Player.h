@@ -26,6 +26,13 @@ class Server_Player : public Server_Item_Bearer {
   // Its objects' blocks, then its items and base lines.
   bool Write_Block(Text_File_Writer &writer) override;
 
+  // Status indices of the game set's ladder toward another player; the
+  // default status when none is stored, offers -1 when none.
+  int32_t Get_Diplomatic_Status(const Server_Player *other) const;
+  void Set_Diplomatic_Status(Server_Player *other, int32_t status);
+  int32_t Get_Diplomatic_Offer(const Server_Player *other) const;
+  void Set_Diplomatic_Offer(Server_Player *other, int32_t offer);
+
   uint32_t Cheat_Flags() const { return cheatFlags; }
   void Set_Cheat_Flags(uint32_t flags) { cheatFlags = flags; }
   // By network id, so that they are written in a fixed order.
@@ -33,5 +40,7 @@ class Server_Player : public Server_Item_Bearer {
 
  private:
   uint32_t cheatFlags = 0;
+  std::map<const Server_Player *, int32_t> statuses;
+  std::map<const Server_Player *, int32_t> offers;
   std::map<int32_t, Server_Side_Object *> members;
 };

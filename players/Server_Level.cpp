@@ -132,6 +132,7 @@ void Server_Level::Add_Save_Keyword_Tables(Text_File_Manipulator &manipulator) {
   Server_Unit::Add_Keyword_Tables(manipulator);
   Server_Persistent::Add_Keyword_Table(manipulator);
   Server_Landscape::Add_Keyword_Tables(manipulator);
+  Server_Player::Add_Keyword_Tables(manipulator);
 }
 
 bool Server_Level::Adopt(Server_Side_Object *const object) {

@@ -9,6 +9,7 @@
 #include "players/Client_Player.h"
 #include "players/Server_Army.h"
 #include "players/Server_City.h"
+#include "players/Server_Formation.h"
 #include "players/Server_Town.h"
 #include "tests/players/Player_Test_Fixture.h"
 
@@ -234,6 +235,52 @@ TEST_F(Server_Player_Test, APlayerOutOfGameTellsItsReplicaAndItsOwnClientAndKeep
   ASSERT_EQ(decoder.messages.size(), 1u);
   EXPECT_EQ(decoder.messages[0].target, 10);
   EXPECT_EQ(decoder.messages[0].code, Server_Player::MESSAGE_OUT_OF_GAME);
+}
+
+TEST_F(Server_Player_Test, AFormationNeedsEightUnitsAndAParentAndTakesTheLineForUnknownTypes) {
+  Server_Player &player = Add_Player(10);
+  std::vector<Server_Side_Object *> units;
+  for (int32_t id = 21; id <= 28; ++id) {
+    units.push_back(new Server_Character(id, Character_Blueprint::Registry.Find_By_Name("Peasant")));
+    player.Adopt(units.back());
+  }
+  Test_Server_Object parent(50);
+  level->Set_Next_Network_Id(1024);
+  EXPECT_EQ(player.Create_Formation({units.begin(), units.end() - 1}, 1, &parent), nullptr);
+  EXPECT_EQ(level->Next_Network_Id(), 1024);
+  parent.adopts = false;
+  EXPECT_EQ(player.Create_Formation(units, 1, &parent), nullptr);
+  EXPECT_EQ(level->Next_Network_Id(), 1025);  // spent all the same
+  parent.adopts = true;
+  Broadcasts();
+  const std::pair<int32_t, const char *> types[] = {{0, "Line"}, {1, "Line"}, {7, "Line"}, {2, ""}};
+  for (const auto &[type, blueprint] : types) {
+    SCOPED_TRACE(type);
+    std::unique_ptr<Server_Side_Object> formation(player.Create_Formation(units, type, &parent));
+    ASSERT_NE(formation, nullptr);
+    EXPECT_EQ(dynamic_cast<Server_Formation &>(*formation).Blueprint_Name(), blueprint);
+    int32_t told = 0;
+    for (const Sent_Object_Message &message : Broadcasts()) {
+      told += message.target == formation->Network_Id() && message.code == Server_Player::MESSAGE_FORMATION_CREATED;
+    }
+    EXPECT_EQ(told, 1);
+  }
+}
+
+TEST_F(Server_Player_Test, AnOwnedObjectIsMadeWithTheLevelsNextIdWhereItIsAsked) {
+  Server_Player &player = Add_Player(10);
+  level->Set_Next_Network_Id(1024);
+  Server_Side_Object *const made =
+      player.Create_Owned_Object(Character_Blueprint::Registry.Find_By_Name("Peasant"), {4.0f, 1.0f, 6.0f}, {0.0f, 2.0f});
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->Network_Id(), 1024);
+  EXPECT_EQ(level->Next_Network_Id(), 1025);
+  EXPECT_EQ(made->Controller(), &player);
+  EXPECT_EQ(player.Objects(Server_Player::CHARACTERS), std::vector<Server_Side_Object *>{made});
+  const auto &character = dynamic_cast<Server_Character &>(*made);
+  EXPECT_FLOAT_EQ(character.position.z, 6.0f);
+  EXPECT_FLOAT_EQ(character.heading, 2.0f);
+  EXPECT_EQ(player.Create_Owned_Object(nullptr, {}, {}), nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
+#include "gameset/Character_Blueprint.h"
 #include "gameset/Formation_Blueprint.h"
+#include "objects/Server_Building.h"
+#include "objects/Server_Character.h"
 #include "players/Client_Player.h"
 #include "players/Server_Army.h"
 #include "players/Server_Formation.h"
@@ -99,6 +102,28 @@ TEST_F(Player_Save_Test, ColourIndicesOutsideTheTableBecomeZeroAndAComputerPlaye
   const Server_Player &last = *level->Players().back();
   EXPECT_FLOAT_EQ(last.Start_Camera_Position().z, 3.0f);
   EXPECT_FLOAT_EQ(last.Start_Camera_Heading().facing, 0.5f);
+}
+
+// A character whose block cannot be written.
+class Unwritable_Character : public Server_Character {
+ public:
+  Unwritable_Character(const int32_t networkId, Manifestor_Blueprint *const blueprint)
+      : Server_Persistent(networkId), Server_Manifestation(networkId, blueprint),
+        Server_Character(networkId, blueprint) {}
+  bool Write_Block(Text_File_Writer &) override { return false; }
+};
+
+TEST_F(Player_Save_Test, AChildThatFailsIsClosedAndTheSaveReportsTheFailure) {
+  Server_Player &player = Add_Player(10);
+  player.Adopt(new Unwritable_Character(20, Character_Blueprint::Registry.Find_By_Name("Peasant")));
+  player.Adopt(new Server_Character(21, Character_Blueprint::Registry.Find_By_Name("Peasant")));
+  player.Adopt(new Server_Building(22, nullptr));
+  EXPECT_FALSE(Level_File::Write("Save_Games\\Broken.sav", *level));
+  const std::string text = Saved("Broken");
+  EXPECT_EQ(Lines_Starting(text, "END_CHARACTER"), std::vector<std::string>{"END_CHARACTER 20 "});
+  // The rest of the failed kind is left out; the other kinds are written.
+  EXPECT_EQ(Lines_Starting(text, "END_BUILDING"), std::vector<std::string>{"END_BUILDING 22 "});
+  EXPECT_EQ(Lines_Starting(text, "END_PLAYER"), std::vector<std::string>{"END_PLAYER 10 "});
 }
 
 }  // namespace

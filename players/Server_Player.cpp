@@ -713,6 +713,7 @@ bool Server_Player::Write_Block(Text_File_Writer &writer) {
   Write_Children(writer, written);
   written = Server_City_Manager::Write_Block(writer) && written;
   writer.Write_Newline();
+  Write_Chosen_Celestial(writer);
   Write_Visibility(writer);
   writer.Write_Newline();
   return written;
@@ -808,6 +809,9 @@ bool Server_Player::Read_Keyword(Text_File_Parser &parser) {
     case KEYWORD_REVEALED_OBJECTS:
       Read_Revealed_Objects(parser);
       return true;
+    case KEYWORD_CHOSEN_CELESTIAL:
+      Read_Chosen_Celestial(parser);
+      return true;
     case KEYWORD_CONCEALED_OBJECTS:
       Read_Int_List(parser, concealedObjects);
       return true;
@@ -816,6 +820,25 @@ bool Server_Player::Read_Keyword(Text_File_Parser &parser) {
       return true;
     default:
       return Server_City_Manager::Read_Keyword(parser);
+  }
+}
+
+void Server_Player::Write_Chosen_Celestial(Text_File_Writer &writer) const {
+  const int16_t item = Item_Declaration_Registry::Find_Item_Index("Chosen Celestial");
+  void *part = nullptr;
+  if (user == nullptr || item >= Item_Declaration_Registry::Count() ||
+      !user->Query_Interface(SERVER_ITEM_BEARER_ID, &part)) {
+    return;
+  }
+  writer.Write_Indented_Keyword(KEYWORD_CHOSEN_CELESTIAL, NO_LINE_END);
+  writer.Write_Float(static_cast<Server_Item_Bearer *>(part)->Get_Item(item), LINE_END);
+}
+
+void Server_Player::Read_Chosen_Celestial(Text_File_Parser &parser) {
+  float value = 0.0f;
+  parser.Read_Float(value, CONSUME);
+  if (Item_Declaration_Registry::Find_Item_Index("Chosen Celestial") < Item_Declaration_Registry::Count()) {
+    Pending_Chosen_Celestial = {true, value};
   }
 }
 

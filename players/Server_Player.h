@@ -18,6 +18,14 @@ class Server_Level;
 class Text_File_Manipulator;
 class Tick_Source;
 
+// A saved "Chosen Celestial" waiting for a user object: a saved game gets
+// its user object back from the client, and this puts back the value the
+// game had.
+struct Chosen_Celestial_Override {
+  bool pending = false;
+  float value = 0.0f;
+};
+
 // A player of the level: the owner and controller of the objects it holds,
 // which it ticks, pays for and saves; it keeps its diplomacy toward the
 // other players and what its client needs to start (camera, colour, name).
@@ -82,6 +90,10 @@ class Server_Player : public Server_City_Manager {
     int32_t number = 0;
     std::vector<int32_t> ids;
   };
+
+  // Set by a loaded player block, taken by the next user object a client
+  // sends.
+  static inline Chosen_Celestial_Override Pending_Chosen_Celestial;
 
   // The heading pair of the camera: pitch, then facing.
   struct Camera_Heading {
@@ -205,6 +217,8 @@ class Server_Player : public Server_City_Manager {
   void Write_Visibility(Text_File_Writer &writer) const;
   void Write_Group_Records(Text_File_Writer &writer);
   void Read_Colour_Index(Text_File_Parser &parser);
+  void Read_Chosen_Celestial(Text_File_Parser &parser);
+  void Write_Chosen_Celestial(Text_File_Writer &writer) const;
   void Read_Revealed_Objects(Text_File_Parser &parser);
   static void Read_Int_List(Text_File_Parser &parser, std::vector<int32_t> &list);
   void Delete_Objects(Kind kind);

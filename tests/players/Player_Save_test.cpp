@@ -79,7 +79,7 @@ TEST_F(Player_Save_Test, ATerminatedFormationIsLeftOutAndGroupRecordsGoWithTheSa
   server.Process_Destructions(false);
 }
 
-TEST_F(Player_Save_Test, ColourIndicesOutsideTheTableBecomeZeroAndAComputerPlayersBlockIsPassedOver) {
+TEST_F(Player_Save_Test, ColourIndicesOutsideTheTableBecomeZeroAComputerPlayersBlockIsPassedOverAndTheCelestialWaits) {
   // The computer player's block holds a line that would set the colour if
   // it were read.
   Write_Level("Colours", "LEVEL 1 \"Skirmish\"\n"
@@ -89,9 +89,11 @@ TEST_F(Player_Save_Test, ColourIndicesOutsideTheTableBecomeZeroAndAComputerPlaye
                          "PLAYER 12 \"Human Player\"\nCOLOUR_INDEX 7\nEND_PLAYER 12\n"
                          "PLAYER 13 \"Human Player\"\nCOLOUR_INDEX -1\nEND_PLAYER 13\n"
                          "PLAYER 14 \"Human Player\"\nCOLOUR_INDEX 0\nSTART_CAMERA_POS 1 2 3\n"
-                         "START_CAMERA_ORIENTATION 0.25 0.5\nEND_PLAYER 14\n"
+                         "START_CAMERA_ORIENTATION 0.25 0.5\nUSER_OVERRIDE_HACK__CHOSEN_CELESTIAL 3.5\n"
+                         "END_PLAYER 14\n"
                          "END_LEVEL 1\n");
   level.reset();
+  Server_Player::Pending_Chosen_Celestial = {};
   level = Read("Levels\\Colours.lvl");
   ASSERT_NE(level, nullptr);
   std::vector<int32_t> colours;
@@ -102,6 +104,10 @@ TEST_F(Player_Save_Test, ColourIndicesOutsideTheTableBecomeZeroAndAComputerPlaye
   const Server_Player &last = *level->Players().back();
   EXPECT_FLOAT_EQ(last.Start_Camera_Position().z, 3.0f);
   EXPECT_FLOAT_EQ(last.Start_Camera_Heading().facing, 0.5f);
+  // Kept for the user object the client will send.
+  EXPECT_TRUE(Server_Player::Pending_Chosen_Celestial.pending);
+  EXPECT_FLOAT_EQ(Server_Player::Pending_Chosen_Celestial.value, 3.5f);
+  Server_Player::Pending_Chosen_Celestial = {};
 }
 
 // A character whose block cannot be written.

@@ -14,11 +14,6 @@ namespace {
 constexpr int32_t MEMBER_KIND_IDS[] = {1018, 1015, 1013, 1007, 1014, 1001, 1020, 1016, 1019, 1017};
 constexpr int32_t CLIENT_USER_ID = 1026;
 
-uint32_t Bytes_Left(const Network_Packet &packet) {
-  const Bit_Stream &stream = packet.Stream();
-  return (stream.Write_Position() - std::min(stream.Read_Position(), stream.Write_Position())) / 8;
-}
-
 }  // namespace
 
 Client_Player::Client_Player(const int32_t networkId, Manifestor_Blueprint *const blueprint)
@@ -228,12 +223,11 @@ bool Client_Player::Read_Offer(Network_Packet &packet, const bool kept) {
   return true;
 }
 
-// A length that does not fit what is left of the packet, or that no user
-// state reaches, leaves the state as it was.
+// A length that no user state reaches, or that the packet does not hold,
+// leaves the state as it was.
 bool Client_Player::Read_User_State(Network_Packet &packet) {
   const int32_t length = packet.Read_Int32();
-  if (packet.Has_Error() || length < 0 || static_cast<uint32_t>(length) > MAX_USER_STATE_BYTES ||
-      static_cast<uint32_t>(length) > Bytes_Left(packet)) {
+  if (packet.Has_Error() || length < 0 || static_cast<uint32_t>(length) > MAX_USER_STATE_BYTES) {
     return false;
   }
   std::vector<uint8_t> bytes(static_cast<size_t>(length));
@@ -246,17 +240,15 @@ bool Client_Player::Read_User_State(Network_Packet &packet) {
 }
 
 // A count, then that many network ids; the answer of 204 starts with the
-// asked object.
+// asked object. Ids are taken as they are read, so that a count larger than
+// the packet makes nothing of its size.
 bool Client_Player::Read_Answer(const uint8_t type, Network_Packet &packet) {
   const int32_t count = packet.Read_Int32();
-  if (packet.Has_Error() || count < 0 || static_cast<uint32_t>(count) > Bytes_Left(packet) / 4) {
-    return false;
+  std::vector<int32_t> ids;
+  for (int32_t i = 0; i < count && !packet.Has_Error(); ++i) {
+    ids.push_back(packet.Read_Int32());
   }
-  std::vector<int32_t> ids(static_cast<size_t>(count));
-  for (int32_t &id : ids) {
-    id = packet.Read_Int32();
-  }
-  if (packet.Has_Error()) {
+  if (packet.Has_Error() || count < 0) {
     return false;
   }
   lastAnswer = std::move(ids);

@@ -360,7 +360,7 @@ void Server_Player::Update() {
 // under each other's name.
 void Server_Player::Refresh_Statistics() {
   using Ids = Well_Known_Item_Ids;
-  const uint32_t now = Tick_Source::System().Now();
+  const uint32_t now = (statisticsClock != nullptr ? *statisticsClock : Tick_Source::System()).Now();
   if (statisticsWanted != 0 && now - lastStatisticsTime > STATISTICS_PERIOD_MS) {
     Set_Item(Ids::Get(Ids::WK_WOOD_CHOPPER_COUNT), Count_Found(statistics.woodGatherers, *this));
     Set_Item(Ids::Get(Ids::WK_SHOP_KEEPER_COUNT), Count_Found(statistics.shopKeepers, *this));
@@ -398,7 +398,7 @@ void Server_Player::Disable() {
 
 void Server_Player::Remove() {
   if (Server_Level *const level = Level()) {
-    level->Release_Member(this);
+    level->Player_Terminated(this);
   }
 }
 
@@ -459,8 +459,7 @@ Server_Side_Object *Server_Player::Create_Owned_Object(Manifestor_Blueprint *con
     return nullptr;
   }
   // The id is spent even when the object is refused.
-  const int32_t id = level->Next_Network_Id();
-  level->Set_Next_Network_Id(id + 1);
+  const int32_t id = level->Take_Network_Id();
   Server_Side_Object *const object = blueprint->Create_Server_Object(static_cast<uint32_t>(id));
   if (object == nullptr) {
     return nullptr;
@@ -497,8 +496,7 @@ Server_Side_Object *Server_Player::Create_Formation(const std::vector<Server_Sid
   } else if (type == 4) {
     blueprint = Well_Known_Blueprints::Wedge_Formation;
   }
-  const int32_t id = level->Next_Network_Id();
-  level->Set_Next_Network_Id(id + 1);
+  const int32_t id = level->Take_Network_Id();
   auto *const formation = new Server_Formation(id, blueprint);
   if (!parent->Adopt(formation)) {
     delete formation;

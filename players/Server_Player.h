@@ -16,6 +16,7 @@ class Object_Finder_Blueprint;
 class Player_Blueprint;
 class Server_Level;
 class Text_File_Manipulator;
+class Tick_Source;
 
 // A player of the level: the owner and controller of the objects it holds,
 // which it ticks, pays for and saves; it keeps its diplomacy toward the
@@ -192,8 +193,10 @@ class Server_Player : public Server_City_Manager {
   uint8_t Statistics_Wanted() const { return statisticsWanted; }
   void Set_Statistics_Wanted(uint8_t wanted) { statisticsWanted = wanted; }
 
-  // How long worker counts stand before they are counted again.
+  // How long worker counts stand before they are counted again, in real
+  // time: the system's clock unless another is given.
   static constexpr uint32_t STATISTICS_PERIOD_MS = 1000;
+  void Set_Statistics_Clock(Tick_Source &clock) { statisticsClock = &clock; }
 
  private:
   void Identify_Blueprint();
@@ -224,6 +227,7 @@ class Server_Player : public Server_City_Manager {
   std::array<std::vector<Server_Side_Object *>, KIND_COUNT> lists;
   std::map<int32_t, Server_Side_Object *> members;
   uint32_t lastStatisticsTime = 0;
+  Tick_Source *statisticsClock = nullptr;
   Vec3<float> startCameraPosition{0.0f, 0.0f, 0.0f};
   Camera_Heading startCameraHeading;
   std::vector<Group_Record> groupRecords;

@@ -127,6 +127,8 @@ TEST_F(Level_Save_Test, LinesNamingWhatDoesNotExistAreIgnored) {
     ALIAS "Nobody" 1 30
     ALIAS "Shown" 3 30 31 2
     NEXT_UNIQUE_ID 5000
+    PART_OF_CAMPAIGN "Saga"
+    GAME_TIME 12.5
 END_LEVEL 1
 )");
   std::unique_ptr<Server_Level> read = Read("Levels\\Strays.lvl");
@@ -144,6 +146,13 @@ END_LEVEL 1
   EXPECT_EQ(members, (std::vector<int32_t>{2, 30}));
   EXPECT_EQ(read->Aliases().size(), 1u);
   EXPECT_EQ(read->Next_Network_Id(), 31);
+  EXPECT_TRUE(read->Is_Part_Of_Campaign());
+  EXPECT_EQ(read->Campaign_Name(), L"Saga");
+  EXPECT_FLOAT_EQ(Time_Manager::Server_Clock().Current_Time(), 12.5f);
+  // Both travel elsewhere in a save: the level never writes them.
+  ASSERT_TRUE(Level_File::Write("Save_Games\\Strays.sav", *read));
+  EXPECT_TRUE(Lines_Starting(Saved("Strays"), "PART_OF_CAMPAIGN").empty());
+  EXPECT_TRUE(Lines_Starting(Saved("Strays"), "GAME_TIME").empty());
 }
 
 TEST_F(Level_Save_Test, AnUnknownBlueprintFailsTheLoadAsAGameSetError) {

@@ -35,7 +35,14 @@ TEST_F(Level_Test, EliminationsRaiseLastPlayerStandingAndAllPlayersTerminated) {
       players.push_back(Add_Player(2 + i, "P"));
     }
     for (const int32_t index : c.terminated) {
-      level->Player_Terminated(players[static_cast<size_t>(index)]);
+      // A player reports its own termination, once; the level counts a
+      // player told twice once.
+      Server_Player *const player = players[static_cast<size_t>(index)];
+      if (player->Is_Terminated()) {
+        level->Player_Terminated(player);
+      } else {
+        player->Terminate();
+      }
     }
     std::vector<std::pair<int32_t, Server_Side_Object *>> expected;
     for (const auto &[event, sender] : c.events) {

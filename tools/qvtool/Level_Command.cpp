@@ -68,13 +68,6 @@ class Tool_World : public Server_World {
       return;
     }
     level->Update();
-    for (Server_Player *const player : level->Players()) {
-      // A copy: an update may move members.
-      const std::map<int32_t, Server_Side_Object *> members = player->Members();
-      for (const auto &member : members) {
-        member.second->Update();
-      }
-    }
   }
   void Update_Corpses() override {}
   int32_t Run_Path_Requests(int32_t) override { return 0; }

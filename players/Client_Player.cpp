@@ -2,8 +2,11 @@
 
 #include "clientserver/Client.h"
 #include "clientserver/Network_Packet.h"
+#include "clientserver/Server.h"
+#include "clientserver/Time_Manager.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Player_Blueprint.h"
+#include "players/Server_Player.h"
 
 #include <algorithm>
 
@@ -13,6 +16,8 @@ namespace {
 // they are tried.
 constexpr int32_t MEMBER_KIND_IDS[] = {1018, 1015, 1013, 1007, 1014, 1001, 1020, 1016, 1019, 1017};
 constexpr int32_t CLIENT_USER_ID = 1026;
+constexpr int32_t CLIENT_PHYSICAL_OBJECT_ID = 1002;
+constexpr int32_t CLIENT_BUILDING_ID = 1013;
 
 }  // namespace
 
@@ -73,6 +78,41 @@ bool Client_Player::Read_Creation_State(Network_Packet &packet) {
   Set_Name(playerName);
   colourIndex = colour >= 0 && colour < COLOUR_COUNT ? colour : 0;
   return Read_Members(packet);
+}
+
+void Client_Player::Reapply_Disable() {
+  const Server *const server = Server::Instance();
+  const Client *const client = Client::Instance();
+  Server_Side_Object *const twin = server != nullptr ? server->Find_Object(Network_Id()) : nullptr;
+  void *part = nullptr;
+  if (client != nullptr && twin != nullptr && twin->Query_Interface(Server_Side_Object::SERVER_PLAYER_ID, &part)) {
+    const Server_Player &loaded = *static_cast<Server_Player *>(part);
+    const auto known = [client](const int32_t id, const int32_t kind) {
+      Client_Side_Object *const object = client->Find_Object(id);
+      void *found = nullptr;
+      return object != nullptr && object->Query_Interface(kind, &found);
+    };
+    const std::vector<float> &revealed = loaded.Revealed_Objects();
+    const float now = Time_Manager::Client_Clock().Current_Time();
+    for (size_t i = 0; i + 2 < revealed.size(); i += 3) {
+      const int32_t id = static_cast<int32_t>(revealed[i]);
+      if (known(id, CLIENT_PHYSICAL_OBJECT_ID)) {
+        const float duration = revealed[i + 1];
+        Add_Sight_Grant(id, {duration == -1.0f ? -1.0f : duration + now, static_cast<int32_t>(revealed[i + 2])});
+      }
+    }
+    for (const int32_t id : loaded.Concealed_Objects()) {
+      if (known(id, CLIENT_PHYSICAL_OBJECT_ID)) {
+        Add_Disguised_Object(id);
+      }
+    }
+    for (const int32_t id : loaded.Discovered_Buildings()) {
+      if (known(id, CLIENT_BUILDING_ID)) {
+        Add_Discovered_Building(id);
+      }
+    }
+  }
+  Client_Order_Processor::Reapply_Disable();
 }
 
 bool Client_Player::Add_Member(Client_Side_Object *const object) {

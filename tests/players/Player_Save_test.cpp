@@ -50,6 +50,24 @@ TEST_F(Player_Save_Test, TheHostSavesItsPlayersViewInLinesOfTwentyAndFiftyAndRea
   EXPECT_EQ(loaded.Concealed_Objects().back(), 319);
   EXPECT_EQ(loaded.Discovered_Buildings(), std::vector<int32_t>{400});
 
+  {
+    // The host's replica takes back what it knows of the loaded view.
+    Recording_Client_World clientWorld;
+    Client client(clientWorld);
+    Kind_Replica seen(101, 1002);
+    Kind_Replica notPhysical(102, 1015);
+    Kind_Replica disguised(319, 1002);
+    Kind_Replica discovered(400, 1013);
+    Client_Player replica(10, nullptr);
+    replica.Reapply_Disable();
+    ASSERT_EQ(replica.Sight_Grants().size(), 1u);
+    EXPECT_EQ(replica.Sight_Grants().begin()->first, 101);
+    EXPECT_FLOAT_EQ(replica.Sight_Grants().begin()->second.expiry, 0.5f);
+    EXPECT_EQ(replica.Sight_Grants().begin()->second.radius, 1);
+    EXPECT_EQ(replica.Disguised_Objects(), std::set<int32_t>{319});
+    EXPECT_EQ(replica.Discovered_Buildings(), std::set<int32_t>{400});
+  }
+
   // Without a replica in this process there is no view to keep.
   ASSERT_TRUE(Level_File::Write("Save_Games\\Dedicated.sav", *level));
   const std::string dedicated = Saved("Dedicated");

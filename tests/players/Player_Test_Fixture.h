@@ -34,6 +34,22 @@ class Placed : public Holder, public Server_Positional {
   bool Read_Keyword(Text_File_Parser &parser) override { return Holder::Read_Keyword(parser); }
 };
 
+// A replica that answers one kind's interface id.
+class Kind_Replica : public Client_Side_Object {
+ public:
+  Kind_Replica(const int32_t networkId, const int32_t kind) : Client_Side_Object(networkId), kind(kind) {}
+  bool Query_Interface(const int32_t interfaceId, void **const part) override {
+    if (interfaceId == kind) {
+      *part = this;
+      return true;
+    }
+    return Client_Side_Object::Query_Interface(interfaceId, part);
+  }
+
+ private:
+  int32_t kind;
+};
+
 // The players' game set (tests/fixtures/players) loaded, a server, and a
 // level that holds the players a test makes.
 class Player_Test : public ::testing::Test {

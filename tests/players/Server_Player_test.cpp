@@ -15,22 +15,6 @@
 
 namespace {
 
-// A replica that answers one kind's interface id.
-class Kind_Replica : public Client_Side_Object {
- public:
-  Kind_Replica(const int32_t networkId, const int32_t kind) : Client_Side_Object(networkId), kind(kind) {}
-  bool Query_Interface(const int32_t interfaceId, void **const part) override {
-    if (interfaceId == kind) {
-      *part = this;
-      return true;
-    }
-    return Client_Side_Object::Query_Interface(interfaceId, part);
-  }
-
- private:
-  int32_t kind;
-};
-
 class Manual_Clock : public Tick_Source {
  public:
   uint32_t Now() override { return now; }

@@ -77,4 +77,25 @@ TEST_F(Client_Player_Test, OutOfGameAndGoneAreKeptApart) {
   EXPECT_FALSE(Deliver(west, Client_Player::MESSAGE_CLIP_FINISHED, {}));
 }
 
+TEST_F(Client_Player_Test, ACreationStateColourOutsideTheTableBecomesZero) {
+  for (const auto &[sent, kept] : {std::pair{7, 7}, std::pair{8, 0}, std::pair{0, 0}, std::pair{-1, 0}}) {
+    SCOPED_TRACE(sent);
+    Network_Packet written(Network_Packet::MESSAGE_CAPACITY);
+    written.Write_Bit(false);  // not disabled
+    written.Write_Int32(0);    // associations
+    written.Write_Int32(0);    // items
+    written.Write_Int32(0);    // cities
+    written.Write_String("East");
+    written.Write_Int32(sent);
+    written.Write_Wide_String(L"");
+    const float camera[5] = {};
+    written.Write_Bytes(camera, 20);
+    written.Write_Int32(0);  // members
+    Network_Packet received = Received(written);
+    ASSERT_TRUE(east.Read_Creation_State(received));
+    EXPECT_EQ(east.Colour_Index(), kept);
+    EXPECT_EQ(east.Name(), "East");
+  }
+}
+
 }  // namespace

@@ -24,6 +24,7 @@
 #include "objects/Server_Spatial.h"
 #include "objects/Server_Unit.h"
 #include "players/Client_Player.h"
+#include "players/Player_Messages.h"
 #include "players/Server_Formation.h"
 #include "players/Server_Level.h"
 
@@ -403,7 +404,17 @@ void Server_Player::Remove() {
 }
 
 bool Server_Player::Handle_Message(const uint8_t code, Network_Packet &packet, Server_Side_Object *const sender) {
+  if (const std::optional<bool> read = Player_Messages::Handle(*this, code, packet, sender)) {
+    return *read;
+  }
   return Server_City_Manager::Handle_Message(code, packet, sender);
+}
+
+bool Server_Player::Skip_Refused_Message(const uint8_t code, Network_Packet &packet) {
+  if (const std::optional<bool> read = Player_Messages::Skip(code, packet)) {
+    return *read;
+  }
+  return Server_City_Manager::Skip_Refused_Message(code, packet);
 }
 
 void Server_Player::Write_Creation_State(Network_Packet &packet) {

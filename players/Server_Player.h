@@ -114,6 +114,7 @@ class Server_Player : public Server_City_Manager {
   void Disable() override;
   void Remove() override;
   bool Handle_Message(uint8_t code, Network_Packet &packet, Server_Side_Object *sender) override;
+  bool Skip_Refused_Message(uint8_t code, Network_Packet &packet) override;
   void Write_Creation_State(Network_Packet &packet) override;
   // Only the changed items are sent.
   void Write_Update(Network_Packet &packet, uint8_t updateCode) override;

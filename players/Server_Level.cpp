@@ -343,7 +343,8 @@ bool Server_Level::Release_Safe_Reference(Safe_Reference_Target *const target, c
 
 void Server_Level::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
   if (dynamic_cast<Level_Blueprint *>(newBlueprint) != nullptr) {
-    Server_Item_Bearer::Set_Blueprint(newBlueprint);
+    Store_Item_Blueprint(newBlueprint);
+    Server_Manifestation::Set_Blueprint(newBlueprint);
   }
 }
 

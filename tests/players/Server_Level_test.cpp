@@ -346,4 +346,15 @@ TEST_F(Level_Test, TheReplicaRefusesACreationStateThatDoesNotFit) {
   }
 }
 
+TEST_F(Level_Test, OnlyALevelBlueprintReplacesTheLevelsBlueprint) {
+  Manifestor_Blueprint *const contest = level->Blueprint();
+  level->Set_Blueprint(Character_Blueprint::Registry.Find_By_Name("Peasant"));
+  EXPECT_EQ(level->Blueprint(), contest);
+  Level_Blueprint *const skirmish = Level_Blueprint::Registry.Find_By_Name("Skirmish");
+  level->Set_Blueprint(skirmish);
+  EXPECT_EQ(level->Blueprint(), skirmish);
+  // The items follow the new blueprint: Skirmish starts with 50 wood.
+  EXPECT_EQ(level->Get_Item(Item("Wood")), 50.0f);
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include "gameset/Object_Finder_Blueprint.h"
 #include "gameset/Reaction_Blueprint.h"
 #include "gameset/Reaction_Profile_Blueprint.h"
+#include "orders/Path_Request_Queue.h"
 #include "platform/Message_Box.h"
 #include "players/Level_File.h"
 #include "players/Server_Level.h"
@@ -56,8 +57,8 @@ void Visit_Level(Server_Level &level, const std::function<void(Server_Side_Objec
   }
 }
 
-// The server alone, without clients, paths or computer players: a tick
-// updates the level's objects.
+// The server alone, without clients or computer players: a tick updates the
+// level's objects, and each update works off the path requests.
 class Tool_World : public Server_World {
  public:
   void Reset_Computer_Player_Time_Slots() override {}
@@ -70,7 +71,7 @@ class Tool_World : public Server_World {
     level->Update();
   }
   void Update_Corpses() override {}
-  int32_t Run_Path_Requests(int32_t) override { return 0; }
+  int32_t Run_Path_Requests(const int32_t budget) override { return Path_Request_Queue::Instance().Run(budget); }
   bool Is_Hidden_From_Clients(Server_Side_Object &) override { return false; }
   int32_t Blueprint_Count() override {
     return Game_Set::Get_Current() != nullptr ? Game_Set::Get_Current()->Get_Blueprint_Count() : 0;
@@ -100,11 +101,14 @@ struct Client_Request {
 // The level the finders run in; nothing else of the game is running.
 class Tool_Finder_Sources : public Finder_Role_Sources {
  public:
-  explicit Tool_Finder_Sources(Server_Side_Object &level) : level(level) {}
+  explicit Tool_Finder_Sources(Server_Level &level) : level(level) {}
   Server_Side_Object *Current_Server_Level() override { return &level; }
+  void Collect_Level_Players(std::vector<Server_Side_Object *> &players) override {
+    players.insert(players.end(), level.Players().begin(), level.Players().end());
+  }
 
  private:
-  Server_Side_Object &level;
+  Server_Level &level;
 };
 
 // A finder's or an equation's name asked about one object.

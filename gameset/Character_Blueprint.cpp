@@ -10,7 +10,6 @@
 #include "gameset/Movement_Band_Blueprint.h"
 #include "gameset/Object_Finder_Blueprint.h"
 #include "gameset/Terrain_Blueprint.h"
-#include "orders/Reference_Terrain_Mask.h"
 #include "terrain/Client_Landscape.h"
 #include "terrain/Server_Landscape.h"
 
@@ -25,9 +24,6 @@ constexpr float DEGREES_TO_RADIANS = 0.017453292f;
 // and even a vertical normal passes.
 constexpr float UNLIMITED_GRADIENT = 1.5707964f;
 constexpr float UNSET_GRADIENT = -1.0f;
-// The path finder crosses the map with this kind's ground in mind; the
-// name compares byte for byte.
-constexpr char PATHFINDING_REFERENCE_CHARACTER[] = "Archer";
 
 // The cover terrain where there is one, else the ground.
 const Terrain_Blueprint *Tile_Terrain(const Landscape_Tile &tile) {
@@ -150,9 +146,6 @@ void Character_Blueprint::Late_Resolve() {
     while (Terrain_Blueprint *const terrain = Terrain_Blueprint::Registry.Get_Next(iterator)) {
       traversableTerrains.insert(terrain);
     }
-  }
-  if (Get_Name() == PATHFINDING_REFERENCE_CHARACTER) {
-    Reference_Terrain_Mask::Set(terrainMask);
   }
   Unit_Blueprint::Late_Resolve();
   Size_Health_Indicator();

@@ -8,6 +8,8 @@
 #include "gameset/Landscape_Blueprint.h"
 #include "gameset/Terrain_Blueprint.h"
 #include "objects/Server_Positional.h"
+#include "orders/Passable_Region_Map.h"
+#include "orders/Terrain_Region_Map.h"
 #include "terrain/Landscape.h"
 #include "terrain/Map_Box_Log.h"
 #include "terrain/pm_scenario.h"
@@ -62,6 +64,7 @@ Server_Landscape::Server_Landscape(const int32_t networkId, Landscape_Blueprint 
     : Server_Persistent(networkId), Server_Manifestation(networkId, blueprint) {}
 
 Server_Landscape::~Server_Landscape() {
+  Drop_Region_Maps();
   if (current == this) {
     current = nullptr;
   }
@@ -106,6 +109,7 @@ bool Server_Landscape::Load_Map(const std::string &name) {
   scenarioName = name;
   mapLoaded = false;
   mapError.clear();
+  Drop_Region_Maps();
   Lay_Tiles(0, 0);
   changedTiles.clear();
   if (ground != nullptr && Landscape::Current() == ground.get()) {
@@ -161,9 +165,26 @@ void Server_Landscape::Lay_Terrain(const pm_scenario &scenario) {
 }
 
 void Server_Landscape::Take_Water_Terrain_From_Lakes() {
-  if (ground == nullptr) {
-    return;
+  if (ground != nullptr) {
+    Lay_Lake_Water();
   }
+  // The path finder's regions describe the ground and lakes as they are
+  // when the level takes the landscape on; buildings never enter them.
+  Terrain_Region_Map::Instance().Build(*this);
+  Passable_Region_Map::Instance().Build(*this);
+}
+
+// The region maps borrow this landscape's tiles.
+void Server_Landscape::Drop_Region_Maps() {
+  if (Terrain_Region_Map::Instance().Landscape() == this) {
+    Terrain_Region_Map::Instance().Clear();
+  }
+  if (Passable_Region_Map::Instance().Landscape() == this) {
+    Passable_Region_Map::Instance().Clear();
+  }
+}
+
+void Server_Landscape::Lay_Lake_Water() {
   const int64_t edge = ground->Edge();
   Terrain_Blueprint *const water = Get_Water();
   Terrain_Blueprint *const shallow = Get_Shallow_Water();

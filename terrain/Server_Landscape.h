@@ -62,7 +62,8 @@ class Server_Landscape : public Server_Manifestation, public Landscape_Tile_Grid
   Landscape *Ground() const { return ground.get(); }
 
   // "Shallow Water", "Water" or nothing on every tile, from the ground's
-  // lakes; run when the level takes the landscape on.
+  // lakes, then the path finder's region maps over the tiles; run when the
+  // level takes the landscape on.
   void Take_Water_Terrain_From_Lakes();
 
   static Vec3<float> Get_Tile_Centre_At(int32_t x, int32_t z);
@@ -125,6 +126,8 @@ class Server_Landscape : public Server_Manifestation, public Landscape_Tile_Grid
   void Collect_Row(int64_t z, int64_t x0, int64_t x1, Object_Set &set);
   void Collect_Column(int64_t x, int64_t z0, int64_t z1, Object_Set &set);
   void Lay_Terrain(const pm_scenario &scenario);
+  void Lay_Lake_Water();
+  void Drop_Region_Maps();
 
   std::string scenarioName;
   std::vector<Server_Side_Object *> units;

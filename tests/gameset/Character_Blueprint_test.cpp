@@ -11,7 +11,6 @@
 #include "gameset/Object_Finder_Blueprint.h"
 #include "gameset/Order_Blueprint.h"
 #include "gameset/Terrain_Blueprint.h"
-#include "orders/Reference_Terrain_Mask.h"
 #include "terrain/Client_Landscape.h"
 #include "terrain/Landscape.h"
 #include "terrain/Server_Landscape.h"
@@ -255,20 +254,9 @@ TEST_F(Character_Test, LateResolveFillsTheUnsaidGradientAndTerrains) {
   }
 }
 
-TEST_F(Character_Test, OnlyTheCharacterNamedExactlyArcherSetsThePathFindersMask) {
+TEST_F(Character_Test, TheArchersMaskHoldsTheTerrainsItCrosses) {
   const uint64_t archerMask = Terrain("Grass")->Get_Mask() | Terrain("Shallow Water")->Get_Mask();
   EXPECT_EQ(Character("Archer").Get_Terrain_Mask(), archerMask);
-  EXPECT_EQ(Reference_Terrain_Mask::Get(), archerMask);
-
-  Read_Character("ARCHER", "CAN_TRAVERSE \"Rock\"\n");
-  Read_Character("archer", "CAN_TRAVERSE \"Rock\"\n");
-  EXPECT_EQ(Reference_Terrain_Mask::Get(), archerMask);
-
-  // A game set without an Archer leaves the last one's mask in place.
-  Game_Set::Unload();
-  Write_Game_Set_File("NoArcher.gsf", "VERSION 3.1\nCHARACTER \"Bowman\"\n\tCAN_TRAVERSE \"Default\"\nEND_CHARACTER\n");
-  ASSERT_TRUE(Game_Set::Load_Or_Reuse(Path("NoArcher.gsf"))) << Game_Set::Get_Load_Error();
-  EXPECT_EQ(Reference_Terrain_Mask::Get(), archerMask);
 }
 
 TEST_F(Character_Test, MovementBandsAreChosenByNearestNaturalSpeed) {
@@ -498,7 +486,6 @@ TEST_F(Character_Test, DemoCharactersFindEveryNameTheyUse) {
   }
   EXPECT_EQ(Character("Wolf").Get_Terrain_Mask(), dryLand);
   EXPECT_NE(Character("Wolf").Get_Spawn_Location_Selector(), nullptr);
-  EXPECT_EQ(Reference_Terrain_Mask::Get(), wading);
   EXPECT_EQ(Character("Peasant").Get_Buildable_Buildings().size(), 10u);
   const Command_Blueprint *const attack = Command_Blueprint::Registry.Find_By_Name("Attack");
   for (const char *const name : {"Spearman", "Archer"}) {

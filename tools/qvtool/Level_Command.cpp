@@ -20,6 +20,7 @@
 #include "gameset/Object_Finder_Blueprint.h"
 #include "gameset/Reaction_Blueprint.h"
 #include "gameset/Reaction_Profile_Blueprint.h"
+#include "orders/Path_Request_Queue.h"
 #include "platform/Message_Box.h"
 #include "players/Level_File.h"
 #include "players/Server_Level.h"
@@ -56,8 +57,8 @@ void Visit_Level(Server_Level &level, const std::function<void(Server_Side_Objec
   }
 }
 
-// The server alone, without clients, paths or computer players: a tick
-// updates the level's objects.
+// The server alone, without clients or computer players: a tick updates the
+// level's objects, and each update works off the path requests.
 class Tool_World : public Server_World {
  public:
   void Reset_Computer_Player_Time_Slots() override {}
@@ -68,16 +69,9 @@ class Tool_World : public Server_World {
       return;
     }
     level->Update();
-    for (Server_Player *const player : level->Players()) {
-      // A copy: an update may move members.
-      const std::map<int32_t, Server_Side_Object *> members = player->Members();
-      for (const auto &member : members) {
-        member.second->Update();
-      }
-    }
   }
   void Update_Corpses() override {}
-  int32_t Run_Path_Requests(int32_t) override { return 0; }
+  int32_t Run_Path_Requests(const int32_t budget) override { return Path_Request_Queue::Instance().Run(budget); }
   bool Is_Hidden_From_Clients(Server_Side_Object &) override { return false; }
   int32_t Blueprint_Count() override {
     return Game_Set::Get_Current() != nullptr ? Game_Set::Get_Current()->Get_Blueprint_Count() : 0;
@@ -107,11 +101,14 @@ struct Client_Request {
 // The level the finders run in; nothing else of the game is running.
 class Tool_Finder_Sources : public Finder_Role_Sources {
  public:
-  explicit Tool_Finder_Sources(Server_Side_Object &level) : level(level) {}
+  explicit Tool_Finder_Sources(Server_Level &level) : level(level) {}
   Server_Side_Object *Current_Server_Level() override { return &level; }
+  void Collect_Level_Players(std::vector<Server_Side_Object *> &players) override {
+    players.insert(players.end(), level.Players().begin(), level.Players().end());
+  }
 
  private:
-  Server_Side_Object &level;
+  Server_Level &level;
 };
 
 // A finder's or an equation's name asked about one object.
@@ -229,10 +226,37 @@ void Print_Object(Server_Side_Object &object) {
   }
 }
 
+// The player's colour, start camera, and its statuses and offers toward the
+// other players by their network ids; a status outside the game set's
+// ladder is named as such.
+void Print_Player_State(const Server_Player &player) {
+  const Vec3<float> &at = player.Start_Camera_Position();
+  const Server_Player::Camera_Heading heading = player.Start_Camera_Heading();
+  std::printf("  colour %d start camera %g %g %g heading %g %g\n", player.Colour_Index(), static_cast<double>(at.x),
+              static_cast<double>(at.y), static_cast<double>(at.z), static_cast<double>(heading.pitch),
+              static_cast<double>(heading.facing));
+  const auto status_name = [](const int32_t status) {
+    return status >= 0 && status < Game_Set::Diplomatic_Statuses.Count() ? Game_Set::Diplomatic_Statuses.Get(status)
+                                                                          : std::string("<Out Of Range>");
+  };
+  const auto print = [&status_name](const char *what, const std::map<Server_Player *, int32_t> &entries) {
+    std::map<int32_t, int32_t> byId;
+    for (const auto &[other, status] : entries) {
+      byId[other->Network_Id()] = status;
+    }
+    for (const auto &[otherId, status] : byId) {
+      std::printf("  %s %d \"%s\"\n", what, otherId, status_name(status).c_str());
+    }
+  };
+  print("status toward", player.Diplomatic_Statuses());
+  print("offer to", player.Diplomatic_Offers());
+}
+
 void Print_Level(Server_Level &level) {
   Print_Object(level);
   for (Server_Player *const player : level.Players()) {
     Print_Object(*player);
+    Print_Player_State(*player);
     for (const auto &member : player->Members()) {
       Print_Object(*member.second);
     }

@@ -1,0 +1,223 @@
+#include "orders/Movable_Route.h"
+
+#include "orders/Path_Search_Pools.h"
+#include "orders/Region_Search_Node.h"
+#include "orders/Terrain_Region_Map.h"
+
+namespace {
+
+// The step from one tile to the next as a direction 0 to 7; -1 when the
+// second is not a neighbour of the first.
+int32_t Step_Direction(const Tile_Search_Node &from, const Tile_Search_Node &to) {
+  static constexpr int32_t DIRECTIONS[3][3] = {{6, 7, 0}, {5, -1, 1}, {4, 3, 2}};
+  const int32_t dx = to.column - from.column;
+  const int32_t dz = to.row - from.row;
+  if (dx < -1 || dx > 1 || dz < -1 || dz > 1) {
+    return -1;
+  }
+  return DIRECTIONS[dx + 1][dz + 1];
+}
+
+// A path entry: the node's place without its links into the search.
+Tile_Search_Node Path_Copy(const Tile_Search_Node &node) {
+  Tile_Search_Node copy;
+  copy.f = node.f;
+  copy.h = node.h;
+  copy.g = node.g;
+  copy.centre = node.centre;
+  copy.tile = node.tile;
+  copy.column = node.column;
+  copy.row = node.row;
+  return copy;
+}
+
+void Clear_Index_Cell(Terrain_Region_Map &map, const Tile_Search_Node &node, Tile_Search_Node *&(Terrain_Region_Map::*cell)(size_t)) {
+  // A map cleared or rebuilt since the node was made has no cell for it.
+  if (node.column < 0 || node.row < 0 || node.column >= map.Columns() || node.row >= map.Rows()) {
+    return;
+  }
+  const size_t index = static_cast<size_t>(node.column) + static_cast<size_t>(node.row) * static_cast<size_t>(map.Columns());
+  Tile_Search_Node *&slot = (map.*cell)(index);
+  if (slot == &node) {
+    slot = nullptr;
+  }
+}
+
+}  // namespace
+
+Movable_Route::Movable_Route() { Reset(); }
+
+Movable_Route::~Movable_Route() {
+  Clear_Tile_Search();
+  Clear_Region_Search();
+}
+
+void Movable_Route::Reset() {
+  Clear_Tile_Search();
+  Clear_Region_Search();
+  tilePath.clear();
+  corners.clear();
+  legs.clear();
+  legCursor = legs.end();
+  startRegionId = -1;
+  searchDestinationRegionId = -1;
+  legRegionId = -1;
+  destinationRegionId = -1;
+  mode = 1;
+  startNode = nullptr;
+  foundNode = nullptr;
+  startTile = nullptr;
+  goalTile = nullptr;
+  startRegion = nullptr;
+  destinationRegion = nullptr;
+  currentNode = nullptr;
+  requester = nullptr;
+  nodesMade = 0;
+  nodesAtBest = 0;
+  nodeLimit = 0;
+  found = 0;
+  regionPathFound = 0;
+  regionPath = nullptr;
+  bestH = LARGEST;
+  bestRegionH = LARGEST;
+  bestBlockedDistance = LARGEST;
+  bestTile = nullptr;
+  bestRegion = nullptr;
+  blockedTile = nullptr;
+  approachDistance = NO_APPROACH;
+  destinationCheck = 1;
+  preferInRange = 0;
+  stopInRange = 0;
+  priority = 0;
+  shore = 0;
+  blockedStart = 0;
+  propagationStack.clear();
+  candidates.clear();
+}
+
+void Movable_Route::Reset_For_Next_Leg() {
+  std::list<Tile_Search_Node> keptPath;
+  std::list<Tile_Search_Node> keptCorners;
+  keptPath.swap(tilePath);
+  keptCorners.swap(corners);
+  Server_Movable *const keptRequester = requester;
+  const int32_t keptApproach = approachDistance;
+  const uint8_t keptPrefer = preferInRange;
+  const uint8_t keptPriority = priority;
+  Reset();
+  tilePath.swap(keptPath);
+  corners.swap(keptCorners);
+  requester = keptRequester;
+  approachDistance = keptApproach;
+  preferInRange = keptPrefer;
+  priority = keptPriority;
+  destinationCheck = 0;
+}
+
+void Movable_Route::Clear_Tile_Search() {
+  Terrain_Region_Map &map = Terrain_Region_Map::Instance();
+  Path_Search_Pools &pools = Path_Search_Pools::Instance();
+  for (Tile_Search_Node *const node : openHeap) {
+    Clear_Index_Cell(map, *node, &Terrain_Region_Map::Open_Node);
+    pools.Return_Tile_Node(node);
+  }
+  for (Tile_Search_Node *const node : closedList) {
+    Clear_Index_Cell(map, *node, &Terrain_Region_Map::Closed_Node);
+    pools.Return_Tile_Node(node);
+  }
+  openHeap.clear();
+  closedList.clear();
+  startNode = nullptr;
+  foundNode = nullptr;
+  currentNode = nullptr;
+  propagationStack.clear();
+}
+
+void Movable_Route::Clear_Region_Search() {
+  Path_Search_Pools &pools = Path_Search_Pools::Instance();
+  for (Region_Search_Node *const node : regionOpenHeap) {
+    pools.Return_Region_Node(node);
+  }
+  for (const auto &[region, node] : regionClosed) {
+    pools.Return_Region_Node(node);
+  }
+  regionOpenHeap.clear();
+  regionOpenIndex.clear();
+  regionClosed.clear();
+  regionPropagationStack.clear();
+  regionPath = nullptr;
+}
+
+void Movable_Route::Extract_Corners() {
+  corners.clear();
+  if (tilePath.empty()) {
+    return;
+  }
+  auto entry = tilePath.begin();
+  corners.push_back(Path_Copy(*entry));
+  auto previous = entry++;
+  int32_t direction = entry != tilePath.end() ? Step_Direction(*previous, *entry) : -1;
+  for (; entry != tilePath.end(); previous = entry++) {
+    const int32_t step = Step_Direction(*previous, *entry);
+    if (step != direction) {
+      corners.push_back(Path_Copy(*previous));
+      direction = step;
+    }
+  }
+  corners.push_back(Path_Copy(tilePath.back()));
+}
+
+void Movable_Route::Append_Leg_Path(const Tile_Search_Node *found) {
+  std::list<Tile_Search_Node> leg;
+  for (const Tile_Search_Node *node = found; node != nullptr; node = node->parent) {
+    leg.push_front(Path_Copy(*node));
+  }
+  tilePath.splice(tilePath.end(), leg);
+}
+
+void Movable_Route::Push_Open(Tile_Search_Node *const node) {
+  size_t hole = openHeap.size();
+  openHeap.push_back(node);
+  while (hole > 0) {
+    const size_t parent = (hole - 1) / 2;
+    if (!(openHeap[parent]->f > node->f)) {
+      break;
+    }
+    openHeap[hole] = openHeap[parent];
+    hole = parent;
+  }
+  openHeap[hole] = node;
+}
+
+Tile_Search_Node *Movable_Route::Pop_Open() {
+  if (openHeap.empty()) {
+    return nullptr;
+  }
+  Tile_Search_Node *const root = openHeap.front();
+  Tile_Search_Node *const last = openHeap.back();
+  openHeap.pop_back();
+  const size_t count = openHeap.size();
+  if (count == 0) {
+    return root;
+  }
+  // The hole left by the root sinks to the bottom, then the last element
+  // rises from there.
+  size_t hole = 0;
+  for (size_t child = 1; child < count; child = 2 * hole + 1) {
+    if (child + 1 < count && openHeap[child + 1]->f <= openHeap[child]->f) {
+      ++child;
+    }
+    openHeap[hole] = openHeap[child];
+    hole = child;
+  }
+  while (hole > 0) {
+    const size_t parent = (hole - 1) / 2;
+    if (!(openHeap[parent]->f > last->f)) {
+      break;
+    }
+    openHeap[hole] = openHeap[parent];
+    hole = parent;
+  }
+  openHeap[hole] = last;
+  return root;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "orders/Path_Request.h"
+#include "orders/Region_Search_Node.h"
+#include "orders/Search_Record_Pool.h"
+
+struct Tile_Search_Node;
+
+// The path finder's records: tile and region search nodes and requests,
+// made 200 at a time and kept until the program ends. A record taken is as
+// constructed; a record returned must have been taken from here.
+class Path_Search_Pools {
+ public:
+  // The one set of pools of the program.
+  static Path_Search_Pools &Instance();
+
+  Path_Search_Pools();
+  ~Path_Search_Pools();
+  Path_Search_Pools(const Path_Search_Pools &) = delete;
+  Path_Search_Pools &operator=(const Path_Search_Pools &) = delete;
+
+  Tile_Search_Node *Take_Tile_Node();
+  void Return_Tile_Node(Tile_Search_Node *node);
+  Path_Request *Take_Request() { return requests.Take(); }
+  void Return_Request(Path_Request *request) { requests.Return(request); }
+  Region_Search_Node *Take_Region_Node() { return regionNodes.Take(); }
+  void Return_Region_Node(Region_Search_Node *node) { regionNodes.Return(node); }
+
+  // Records made and free, for whoever watches the pools grow.
+  size_t Tile_Nodes_Made() const;
+  size_t Tile_Nodes_Free() const;
+  const Search_Record_Pool<Path_Request> &Requests() const { return requests; }
+  const Search_Record_Pool<Region_Search_Node> &Region_Nodes() const { return regionNodes; }
+
+ private:
+  Search_Record_Pool<Tile_Search_Node> tileNodes;
+  Search_Record_Pool<Path_Request> requests;
+  Search_Record_Pool<Region_Search_Node> regionNodes;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+// Records made in batches and never freed before the pool goes: taking and
+// returning only moves a record between use and the free list, so that a
+// search allocates nothing once the pool has grown to what it needs.
+template <typename Record>
+class Search_Record_Pool {
+ public:
+  static constexpr size_t BATCH = 200;
+
+  Search_Record_Pool() { Grow(); }
+
+  // As constructed.
+  Record *Take() {
+    if (free.empty()) {
+      Grow();
+    }
+    Record *const record = free.back();
+    free.pop_back();
+    return record;
+  }
+  // The record must have come from this pool and be in use.
+  void Return(Record *const record) {
+    *record = Record{};
+    free.push_back(record);
+  }
+
+  size_t Made() const { return batches.size() * BATCH; }
+  size_t Free() const { return free.size(); }
+
+ private:
+  void Grow() {
+    batches.push_back(std::make_unique<Record[]>(BATCH));
+    Record *const batch = batches.back().get();
+    // Taken from the back: the batch's first record goes out first.
+    for (size_t index = BATCH; index > 0; --index) {
+      free.push_back(&batch[index - 1]);
+    }
+  }
+
+  std::vector<std::unique_ptr<Record[]>> batches;
+  std::vector<Record *> free;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "orders/Region_Map.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct Tile_Search_Node;
+
+// The path finder's regions: tiles of the same effective terrain (the lake's
+// water over the ground's own) and the same slope class. Regions that no
+// walker can use are blocked; the water regions are listed for searches
+// that end at a shore. The map also holds, per tile, the tile search's open
+// and closed node, so that a search finds a tile's node without looking.
+class Terrain_Region_Map : public Region_Map {
+ public:
+  // The upward component of a steepest normal at or below which a dry tile
+  // is too steep to stand on: a slope of 45 degrees.
+  static constexpr float STEEP_NORMAL_Y = 0.70710677f;
+
+  // The one map of the running game.
+  static Terrain_Region_Map &Instance();
+
+  // Built when the level takes its landscape on; drops what it held.
+  void Build(Server_Landscape &landscape);
+  void Clear() override;
+
+  // Null outside the grid.
+  const Tile_Region *Region_Record_At(float x, float z) const;
+  bool Is_Dry_Steep_Tile(const Landscape_Tile &tile) const;
+
+  // In ascending id.
+  const std::vector<const Tile_Region *> &Water_Regions() const { return waterRegions; }
+  // The terrains a shore search lands on: those of the character "Archer",
+  // 0 when the game set has none.
+  uint64_t Shore_Terrain_Mask() const { return shoreTerrainMask; }
+
+  // The tile search's node of a tile (index column + row * columns), null
+  // when it has none. The index must lie inside the grid.
+  Tile_Search_Node *&Open_Node(size_t index) { return openNodes[index]; }
+  Tile_Search_Node *&Closed_Node(size_t index) { return closedNodes[index]; }
+
+ protected:
+  bool Same_Class(const Landscape_Tile &a, const Landscape_Tile &b) const override;
+  bool Starts_Blocked(const Landscape_Tile &first) const override;
+  bool Corner_Open(const Landscape_Tile &a, const Landscape_Tile &b) const override;
+
+ private:
+  void Propagate_Blocked();
+  void List_Water_Regions();
+
+  std::vector<const Tile_Region *> waterRegions;
+  uint64_t shoreTerrainMask = 0;
+  std::vector<Tile_Search_Node *> openNodes;
+  std::vector<Tile_Search_Node *> closedNodes;
+};

@@ -1,0 +1,384 @@
+#include "orders/Tile_Search.h"
+
+#include "clientserver/Server_Side_Object.h"
+#include "orders/Movable_Route.h"
+#include "orders/Path_Ground.h"
+#include "orders/Path_Search_Pools.h"
+#include "orders/Server_Movable.h"
+#include "orders/Terrain_Region_Map.h"
+#include "orders/Tile_Region.h"
+#include "terrain/Landscape_Tile.h"
+#include "terrain/Server_Landscape.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int32_t STEP_X[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
+constexpr int32_t STEP_Z[8] = {1, 1, 1, 0, -1, -1, -1, 0};
+
+// The directions a node offers, by the direction it was reached in (-1 for
+// a start node): never back the way it came.
+struct Candidate_Row {
+  int32_t count;
+  int32_t directions[8];
+};
+constexpr Candidate_Row START_CANDIDATES = {8, {0, 2, 4, 6, 1, 3, 5, 7}};
+constexpr Candidate_Row CANDIDATES[8] = {
+    {5, {0, 2, 6, 1, 7}}, {5, {0, 1, 2, 3, 7}}, {5, {0, 1, 2, 4, 3}}, {5, {2, 3, 4, 1, 5}},
+    {5, {2, 4, 6, 3, 5}}, {5, {6, 5, 4, 3, 7}}, {5, {0, 4, 6, 5, 7}}, {5, {0, 7, 6, 1, 5}},
+};
+
+bool Is_Diagonal(const int32_t direction) { return direction % 2 == 0; }
+
+float Distance(const Vec3<float> &a, const Vec3<float> &b) {
+  const float dx = a.x - b.x;
+  const float dy = a.y - b.y;
+  const float dz = a.z - b.z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// The tile's centre with the ground's height there.
+Vec3<float> Tile_Centre(const Server_Landscape &landscape, const int32_t column, const int32_t row) {
+  const float x = static_cast<float>(column) * Landscape_Tile_Grid::TILE_SIZE + 0.5f * Landscape_Tile_Grid::TILE_SIZE;
+  const float z = static_cast<float>(row) * Landscape_Tile_Grid::TILE_SIZE + 0.5f * Landscape_Tile_Grid::TILE_SIZE;
+  return {x, Path_Ground::Height_At(landscape, x, z), z};
+}
+
+size_t Index_Of(const Terrain_Region_Map &regions, const int32_t column, const int32_t row) {
+  return static_cast<size_t>(column) + static_cast<size_t>(row) * static_cast<size_t>(regions.Columns());
+}
+
+}  // namespace
+
+Tile_Search::Tile_Search(Movable_Route &route, Server_Landscape &landscape, Terrain_Region_Map &regions,
+                         int32_t &work, const int32_t budget)
+    : route(route), landscape(landscape), regions(regions), work(work), budget(budget) {}
+
+int32_t Tile_Search::Owner_Index_Of(const Server_Side_Object &object) {
+  const Server_Side_Object *const controller = object.Controller();
+  return controller != nullptr ? controller->Network_Id() : -1;
+}
+
+int32_t Tile_Search::Start(Movable_Route &route, int32_t &work, const int32_t budget) {
+  Server_Landscape *const landscape = Server_Landscape::Current();
+  route.Clear_Tile_Search();
+  if (landscape == nullptr) {
+    route.destinationCheck = 0;
+    return NOT_FOUND;
+  }
+  route.startTile = landscape->Get_Tile_At_Position(route.legStart.x, route.legStart.y);
+  route.goalTile = landscape->Get_Tile_At_Position(route.legGoal.x, route.legGoal.z);
+  // Points off the grid have no tiles to walk; the queue refuses them before
+  // they get here, so this only guards a search started by hand.
+  if (route.startTile == nullptr || route.goalTile == nullptr) {
+    route.destinationCheck = 0;
+    return NOT_FOUND;
+  }
+  if (route.startTile == route.goalTile) {
+    route.startNode = nullptr;
+    route.foundNode = nullptr;
+    return FOUND;
+  }
+  Tile_Search search(route, *landscape, Terrain_Region_Map::Instance(), work, budget);
+  Tile_Search_Node *const start = search.Make_Start_Node();
+  route.Push_Open(start);
+  search.regions.Open_Node(Index_Of(search.regions, start->column, start->row)) = start;
+  route.startNode = start;
+  route.foundNode = nullptr;
+  const int32_t result = search.Run();
+  if (result == FOUND || result == BUDGET_USED) {
+    return result;
+  }
+  route.destinationCheck = 0;
+  return NOT_FOUND;
+}
+
+int32_t Tile_Search::Continue(Movable_Route &route, int32_t &work, const int32_t budget) {
+  Server_Landscape *const landscape = Server_Landscape::Current();
+  if (landscape == nullptr) {
+    route.destinationCheck = 0;
+    return NOT_FOUND;
+  }
+  Tile_Search search(route, *landscape, Terrain_Region_Map::Instance(), work, budget);
+  return search.Run();
+}
+
+Tile_Search_Node *Tile_Search::Make_Start_Node() {
+  int32_t column = 0;
+  int32_t row = 0;
+  landscape.Get_Tile_Coordinates(*route.startTile, column, row);
+  int32_t goalColumn = 0;
+  int32_t goalRow = 0;
+  landscape.Get_Tile_Coordinates(*route.goalTile, goalColumn, goalRow);
+  Tile_Search_Node *const node = Path_Search_Pools::Instance().Take_Tile_Node();
+  node->centre = Tile_Centre(landscape, column, row);
+  node->g = 0.0f;
+  node->h = Distance(node->centre, Tile_Centre(landscape, goalColumn, goalRow));
+  node->f = node->h;
+  node->tile = route.startTile;
+  node->column = column;
+  node->row = row;
+  node->arrivalDirection = -1;
+  return node;
+}
+
+int32_t Tile_Search::Run() {
+  if (!route.propagationStack.empty()) {
+    Resume_Propagation();
+  }
+  if (Spent() || !Process_Candidates()) {
+    return BUDGET_USED;
+  }
+  for (Tile_Search_Node *node = Next_Node(); node != nullptr; node = Next_Node()) {
+    const bool inRange = route.stopInRange != 0 && static_cast<float>(route.approachDistance) > node->h;
+    if (node->tile == route.goalTile || inRange) {
+      route.legStart = {node->centre.x, node->centre.z};
+      route.found = 1;
+      route.foundNode = node;
+      if (node->tile != route.goalTile) {
+        route.destinationCheck = 0;
+      }
+      return FOUND;
+    }
+    if (route.blockedStart != 0) {
+      const Tile_Region *const region = regions.Region_Record_At(node->centre.x, node->centre.z);
+      if (region != nullptr && region->blocked == 0) {
+        route.blockedStart = 0;
+      }
+    }
+    route.currentNode = node;
+    List_Candidates(*node);
+    if (!Process_Candidates() || Spent()) {
+      return BUDGET_USED;
+    }
+  }
+  route.currentNode = nullptr;
+  route.propagationStack.clear();
+  route.candidates.clear();
+  route.found = 0;
+  route.destinationCheck = 0;
+  if (route.startTile == route.goalTile) {
+    route.foundNode = nullptr;
+    return FOUND;
+  }
+  return NOT_FOUND;
+}
+
+Tile_Search_Node *Tile_Search::Next_Node() {
+  if (!route.openHeap.empty() && route.nodesMade <= route.nodeLimit) {
+    Tile_Search_Node *const node = route.Pop_Open();
+    const size_t index = Index_Of(regions, node->column, node->row);
+    regions.Open_Node(index) = nullptr;
+    route.closedList.push_back(node);
+    regions.Closed_Node(index) = node;
+    return node;
+  }
+  if (route.bestTile == nullptr) {
+    route.destinationCheck = 0;
+    return nullptr;
+  }
+  // Run dry or too long: start again towards the best tile reached, once.
+  route.Clear_Tile_Search();
+  if (route.stopInRange != 0) {
+    route.goalTile = route.blockedTile != nullptr ? route.blockedTile : route.bestTile;
+    route.stopInRange = 0;
+  } else {
+    route.goalTile = route.bestTile;
+    route.bestTile = nullptr;
+  }
+  if (route.nodesAtBest <= route.nodeLimit) {
+    route.nodeLimit = route.nodesAtBest + 16;
+  }
+  int32_t goalColumn = 0;
+  int32_t goalRow = 0;
+  landscape.Get_Tile_Coordinates(*route.goalTile, goalColumn, goalRow);
+  const Vec3<float> goal = Tile_Centre(landscape, goalColumn, goalRow);
+  if (route.legRegionId == Movable_Route::FINAL_LEG) {
+    route.destination = goal;
+  } else {
+    route.legGoal = goal;
+  }
+  if (route.startTile == route.goalTile) {
+    return nullptr;
+  }
+  Tile_Search_Node *const start = Make_Start_Node();
+  route.startNode = start;
+  route.closedList.push_back(start);
+  regions.Closed_Node(Index_Of(regions, start->column, start->row)) = start;
+  route.destinationCheck = 0;
+  route.nodesMade = 0;
+  route.nodesAtBest = 0;
+  return start;
+}
+
+void Tile_Search::List_Candidates(const Tile_Search_Node &node) {
+  route.candidates.clear();
+  const int32_t arrival = node.arrivalDirection;
+  const Candidate_Row &row = arrival >= 0 && arrival < 8 ? CANDIDATES[arrival] : START_CANDIDATES;
+  for (int32_t i = 0; i < row.count; ++i) {
+    const int32_t direction = row.directions[i];
+    const int32_t column = node.column + STEP_X[direction];
+    const int32_t tileRow = node.row + STEP_Z[direction];
+    Landscape_Tile *const tile = landscape.Get_Tile(column, tileRow);
+    if (tile != nullptr) {
+      route.candidates.push_back({tile, direction, column, tileRow});
+    }
+  }
+}
+
+bool Tile_Search::Process_Candidates() {
+  while (!route.candidates.empty()) {
+    const Search_Candidate candidate = route.candidates.front();
+    Tile_Search_Node &current = *route.currentNode;
+    if (route.blockedStart != 0) {
+      if (candidate.tile->pathfindingState != Landscape_Tile::BLOCKED) {
+        Consider(current, candidate);
+      }
+    } else if (Is_Diagonal(candidate.direction)) {
+      Consider_Diagonal(current, candidate);
+    } else {
+      float slope = 0.0f;
+      int32_t terrain = 0;
+      if (route.requester->Test_Tile_At_With_Info(*candidate.tile, slope, terrain, candidate.column,
+                                                  candidate.row)) {
+        Consider(current, candidate);
+      } else {
+        Note_Blocked_Tile(*candidate.tile, candidate.column, candidate.row);
+      }
+    }
+    route.candidates.pop_front();
+    if (Spent()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void Tile_Search::Consider_Diagonal(Tile_Search_Node &parent, const Search_Candidate &candidate) {
+  float slope = 0.0f;
+  int32_t terrain = 0;
+  if (!route.requester->Test_Tile_At_With_Info(*candidate.tile, slope, terrain, candidate.column, candidate.row)) {
+    Note_Blocked_Tile(*candidate.tile, candidate.column, candidate.row);
+  } else if (Diagonal_Open(parent, candidate.direction)) {
+    Consider(parent, candidate);
+  }
+}
+
+bool Tile_Search::Diagonal_Open(const Tile_Search_Node &node, const int32_t direction) {
+  // The two straight neighbours that flank the diagonal step.
+  const int32_t sideX = node.column + STEP_X[direction];
+  const int32_t sideZ = node.row + STEP_Z[direction];
+  Landscape_Tile *const alongZ = landscape.Get_Tile(node.column, sideZ);
+  Landscape_Tile *const alongX = landscape.Get_Tile(sideX, node.row);
+  return alongZ != nullptr && alongX != nullptr &&
+         route.requester->Can_Traverse_Tile_At(*alongZ, node.column, sideZ) &&
+         route.requester->Can_Traverse_Tile_At(*alongX, sideX, node.row);
+}
+
+void Tile_Search::Consider(Tile_Search_Node &parent, const Search_Candidate &candidate) {
+  ++work;
+  const float g = parent.g + 1.0f;
+  const size_t index = Index_Of(regions, candidate.column, candidate.row);
+  if (Tile_Search_Node *const open = regions.Open_Node(index)) {
+    parent.Add_Successor(open);
+    if (g < open->g) {
+      open->parent = &parent;
+      open->arrivalDirection = candidate.direction;
+      open->g = g;
+      open->f = g + open->h;
+    }
+    return;
+  }
+  if (Tile_Search_Node *const closed = regions.Closed_Node(index)) {
+    parent.Add_Successor(closed);
+    if (g < closed->g) {
+      closed->g = g;
+      closed->f = g + closed->h;
+      closed->parent = &parent;
+      closed->arrivalDirection = candidate.direction;
+      Propagate_Improvement(*closed);
+    }
+    return;
+  }
+  Tile_Search_Node *const node = Path_Search_Pools::Instance().Take_Tile_Node();
+  node->centre = Tile_Centre(landscape, candidate.column, candidate.row);
+  node->column = candidate.column;
+  node->row = candidate.row;
+  node->tile = candidate.tile;
+  node->g = g;
+  node->h = Distance(node->centre, route.legGoal);
+  node->parent = &parent;
+  node->arrivalDirection = candidate.direction;
+  node->f = g + node->h;
+  if (route.preferInRange != 0 && static_cast<float>(route.approachDistance) > node->h) {
+    node->f = node->h;
+  }
+  route.Push_Open(node);
+  regions.Open_Node(index) = node;
+  parent.Add_Successor(node);
+  if (node->h < route.bestH) {
+    route.bestTile = candidate.tile;
+    route.bestH = node->h;
+    route.nodesAtBest = route.nodesMade + 1;
+  }
+  ++route.nodesMade;
+}
+
+void Tile_Search::Note_Blocked_Tile(Landscape_Tile &tile, const int32_t column, const int32_t row) {
+  if (tile.pathfindingState != Landscape_Tile::BLOCKED) {
+    return;
+  }
+  bool foreignBuilding = false;
+  for (Network_Aware_Object *const occupant : tile.Occupants()) {
+    auto *const object = dynamic_cast<Server_Side_Object *>(occupant);
+    void *building = nullptr;
+    if (object != nullptr && object->Query_Interface(Server_Side_Object::SERVER_BUILDING_ID, &building) &&
+        Owner_Index_Of(*object) != route.ownerIndex) {
+      foreignBuilding = true;
+      break;
+    }
+  }
+  if (!foreignBuilding) {
+    return;
+  }
+  const float distance = Distance(Tile_Centre(landscape, column, row), route.destination);
+  if (distance < route.bestBlockedDistance) {
+    route.bestBlockedDistance = distance;
+    route.blockedTile = &tile;
+    if (route.preferInRange != 0) {
+      route.nodesAtBest = route.nodesMade + 1;
+    }
+  }
+}
+
+void Tile_Search::Improve_Successors(Tile_Search_Node &node) {
+  for (uint32_t i = 0; i < node.successorCount; ++i) {
+    Tile_Search_Node *const successor = node.successors[i];
+    if (node.g + 1.0f < successor->g) {
+      successor->g = node.g + 1.0f;
+      successor->f = successor->g + successor->h;
+      successor->parent = &node;
+      route.propagationStack.push_back(successor);
+    }
+  }
+}
+
+void Tile_Search::Propagate_Improvement(Tile_Search_Node &node) {
+  if (route.propagationStack.empty()) {
+    Improve_Successors(node);
+  }
+  Resume_Propagation();
+}
+
+void Tile_Search::Resume_Propagation() {
+  while (!route.propagationStack.empty()) {
+    Tile_Search_Node *const node = route.propagationStack.back();
+    route.propagationStack.pop_back();
+    Improve_Successors(*node);
+    ++work;
+    if (Spent()) {
+      return;
+    }
+  }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+class Movable_Route;
+class Server_Landscape;
+class Server_Side_Object;
+class Terrain_Region_Map;
+struct Landscape_Tile;
+struct Search_Candidate;
+struct Tile_Search_Node;
+
+// Finds the tiles of one leg of a path request, from the tile under the
+// route's leg start to the tile under its leg goal, with the requester's own
+// tile tests: every step costs 1 while the estimate is the distance in world
+// units. All state stays in the route, so the search stops when the shared
+// work counter passes the budget and goes on at the next call. Results are
+// the path request codes: 8 found, 6 not found, 4 budget used.
+class Tile_Search {
+ public:
+  static constexpr int32_t BUDGET_USED = 4;
+  static constexpr int32_t NOT_FOUND = 6;
+  static constexpr int32_t FOUND = 8;
+
+  // The caller has reset the route's node counters and set its node limit.
+  static int32_t Start(Movable_Route &route, int32_t &work, int32_t budget);
+  static int32_t Continue(Movable_Route &route, int32_t &work, int32_t budget);
+
+  // The player whose buildings a walker treats as its own: the owning
+  // player's network id, -1 without one.
+  static int32_t Owner_Index_Of(const Server_Side_Object &object);
+
+ private:
+  Tile_Search(Movable_Route &route, Server_Landscape &landscape, Terrain_Region_Map &regions, int32_t &work,
+              int32_t budget);
+
+  int32_t Run();
+  Tile_Search_Node *Next_Node();
+  Tile_Search_Node *Make_Start_Node();
+  void List_Candidates(const Tile_Search_Node &node);
+  bool Process_Candidates();
+  void Consider(Tile_Search_Node &parent, const Search_Candidate &candidate);
+  void Consider_Diagonal(Tile_Search_Node &parent, const Search_Candidate &candidate);
+  bool Diagonal_Open(const Tile_Search_Node &node, int32_t direction);
+  void Note_Blocked_Tile(Landscape_Tile &tile, int32_t column, int32_t row);
+  void Propagate_Improvement(Tile_Search_Node &node);
+  void Resume_Propagation();
+  void Improve_Successors(Tile_Search_Node &node);
+  bool Spent() const { return work > budget; }
+
+  Movable_Route &route;
+  Server_Landscape &landscape;
+  Terrain_Region_Map &regions;
+  int32_t &work;
+  int32_t budget;
+};

@@ -33,6 +33,10 @@
 #include <memory>
 #include <vector>
 
+// Its own namespace: other fixtures of this test program have helpers of
+// the same names.
+inline namespace player_message_fixture {
+
 // One message a client sends, written field by field.
 class Message {
  public:
@@ -205,3 +209,5 @@ class Player_Message_Test : public ::testing::Test {
   std::unique_ptr<Server_Level> level;
   std::vector<Server_Player *> players;
 };
+
+}  // namespace player_message_fixture

@@ -31,6 +31,10 @@ Path_Request_Queue &Path_Request_Queue::Instance() {
   return queue;
 }
 
+// The pools must outlive the one queue of the program, whose destructor
+// hands its requests back: made first, they are destroyed last.
+Path_Request_Queue::Path_Request_Queue() { Path_Search_Pools::Instance(); }
+
 Path_Request_Queue::~Path_Request_Queue() {
   for (Path_Request *const request : queue) {
     Path_Search_Pools::Instance().Return_Request(request);

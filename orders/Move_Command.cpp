@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -65,13 +66,31 @@ void Walk_Monotone(const Vec2<float> start, const Vec2<float> end, Z_At &&zAt, c
   }
 }
 
-void Append_Unlisted(const std::vector<Move_Command::Cell> &cells, const size_t firstOfCommand,
-                     std::vector<Move_Command::Cell> &out) {
+// An arc may come back into a cell it crossed before; it is listed once.
+void Append_Unlisted(const std::vector<Move_Command::Cell> &cells, std::vector<Move_Command::Cell> &out) {
+  std::set<Move_Command::Cell> listed;
   for (const Move_Command::Cell &cell : cells) {
-    if (std::find(out.begin() + static_cast<std::ptrdiff_t>(firstOfCommand), out.end(), cell) == out.end()) {
+    if (listed.insert(cell).second) {
       out.push_back(cell);
     }
   }
+}
+
+// Cells this far from the origin lie far beyond any map; a command reaching
+// them can only come from a damaged file, and walking it would not end.
+constexpr float MAX_CELL = 1048576.0f;
+// Angles of arcs are kept in [0, 2pi); far outside, a float cannot step
+// round the circle in quarters.
+constexpr float MAX_ANGLE = 10000.0f;
+
+bool Cells_In_Reach(const Vec2<float> a, const Vec2<float> b, const float width, const float depth) {
+  const float cells[4] = {a.x / width, a.y / depth, b.x / width, b.y / depth};
+  for (const float cell : cells) {
+    if (!(std::fabs(cell) < MAX_CELL)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -157,15 +176,24 @@ void Move_Command::Cut_At_Distance(const float d, const bool keepEnd) {
 }
 
 void Move_Command::List_Tiles(std::vector<Cell> &out, const float cellWidth, const float cellDepth) const {
-  const size_t firstOfCommand = out.size();
-  std::vector<Cell> cells;
   if (kind == STRAIGHT) {
+    if (!Cells_In_Reach(from, to, cellWidth, cellDepth)) {
+      return;
+    }
     const float dx = to.x - from.x;
     const float dz = to.y - from.y;
     Walk_Monotone(
         from, to, [&](const float x) { return dx == 0.0f ? to.y : from.y + dz * ((x - from.x) / dx); }, cellWidth,
-        cellDepth, cells);
+        cellDepth, out);
   } else if (kind == ARC) {
+    const Vec2<float> centre = {arc.centre_x, arc.centre_y};
+    const Vec2<float> reach = {std::fabs(arc.centre_x) + std::fabs(arc.radius),
+                               std::fabs(arc.centre_y) + std::fabs(arc.radius)};
+    if (!Cells_In_Reach(centre, reach, cellWidth, cellDepth) || !(std::fabs(arc.start_angle) <= MAX_ANGLE) ||
+        !(std::fabs(arc.end_angle) <= MAX_ANGLE)) {
+      return;
+    }
+    std::vector<Cell> cells;
     // Cut the arc where it turns in x or z, so that each piece is monotone.
     const float sweep = arc.Get_Sweep();
     const float start = Reduce_Angle(arc.start_angle);
@@ -183,7 +211,6 @@ void Move_Command::List_Tiles(std::vector<Cell> &out, const float cellWidth, con
     }
     cuts.push_back(end);
     const float radius = arc.radius;
-    const Vec2<float> centre = {arc.centre_x, arc.centre_y};
     auto pointAt = [&](const float a) {
       return Vec2<float>{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
     };
@@ -197,10 +224,8 @@ void Move_Command::List_Tiles(std::vector<Cell> &out, const float cellWidth, con
           },
           cellWidth, cellDepth, cells);
     }
-  } else {
-    return;
+    Append_Unlisted(cells, out);
   }
-  Append_Unlisted(cells, firstOfCommand, out);
 }
 
 void Move_Command::Add_Keyword_Tables(Text_File_Manipulator &manipulator) {
@@ -232,44 +257,63 @@ void Move_Command::Write(Text_File_Writer &writer) const {
 
 bool Move_Command::Read_Keyword(Text_File_Parser &parser) {
   const int32_t keyword = parser.Get_Keyword();
-  const bool straight = kind == STRAIGHT;
-  const bool isArc = kind == ARC;
-  // Values of the other kind's words are read into scratch and dropped.
-  Vec2<float> point = {0.0f, 0.0f};
-  float value = 0.0f;
-  int32_t integer = 0;
+  if (keyword == MOVE_COMMAND_TYPE) {
+    parser.Read_Int(kind, CONSUME);
+    return true;
+  }
+  if (keyword == MOVE_COMMAND_CLOCKWISE) {
+    int32_t value = 0;
+    parser.Read_Int(value, CONSUME);
+    if (kind == ARC) {
+      arc.clockwise = value == 1 ? 1 : 0;
+    }
+    return true;
+  }
+  int32_t owner = ARC;
+  float *targets[2] = {nullptr, nullptr};
   switch (keyword) {
-    case MOVE_COMMAND_TYPE:
-      parser.Read_Int(kind, CONSUME);
-      return true;
     case MOVE_COMMAND_FROM:
-      parser.Read_Vec2(straight ? from : point, CONSUME);
-      return true;
+      owner = STRAIGHT;
+      targets[0] = &from.x;
+      targets[1] = &from.y;
+      break;
     case MOVE_COMMAND_TO:
-      parser.Read_Vec2(straight ? to : point, CONSUME);
-      return true;
+      owner = STRAIGHT;
+      targets[0] = &to.x;
+      targets[1] = &to.y;
+      break;
     case MOVE_COMMAND_CIRCLE_CENTRE:
-      parser.Read_Float(isArc ? arc.centre_x : value, CONSUME);
-      parser.Read_Float(isArc ? arc.centre_y : value, CONSUME);
-      return true;
+      targets[0] = &arc.centre_x;
+      targets[1] = &arc.centre_y;
+      break;
     case MOVE_COMMAND_CIRCLE_RADIUS:
-      parser.Read_Float(isArc ? arc.radius : value, CONSUME);
-      return true;
+      targets[0] = &arc.radius;
+      break;
     case MOVE_COMMAND_START_ANGLE:
-      parser.Read_Float(isArc ? arc.start_angle : value, CONSUME);
-      return true;
+      targets[0] = &arc.start_angle;
+      break;
     case MOVE_COMMAND_END_ANGLE:
-      parser.Read_Float(isArc ? arc.end_angle : value, CONSUME);
-      return true;
-    case MOVE_COMMAND_CLOCKWISE:
-      parser.Read_Int(integer, CONSUME);
-      if (isArc) {
-        arc.clockwise = integer == 1 ? 1 : 0;
-      }
-      return true;
+      targets[0] = &arc.end_angle;
+      break;
     default:
       return false;
   }
+  // The values are always consumed; they are taken only by a command of the
+  // keyword's kind, and only when they are numbers: a move towards a point
+  // that is none would be walked for ever.
+  float values[2] = {0.0f, 0.0f};
+  const size_t count = targets[1] != nullptr ? 2 : 1;
+  bool finite = true;
+  for (size_t i = 0; i < count; ++i) {
+    parser.Read_Float(values[i], CONSUME);
+    finite = finite && std::isfinite(values[i]);
+  }
+  if (kind == owner && finite) {
+    for (size_t i = 0; i < count; ++i) {
+      *targets[i] = values[i];
+    }
+  }
+  return true;
 }
 
 bool Move_Command::Read_Block(Text_File_Parser &parser) {

@@ -257,3 +257,53 @@ TEST(Move_Command, Written_Block_Reads_Back_Whole) {
   EXPECT_EQ(read.arc.end_angle, arc.arc.end_angle);
   EXPECT_EQ(read.arc.clockwise, 1);
 }
+
+TEST(Move_Command, Values_That_Are_No_Numbers_Are_Not_Taken) {
+  Move_Command straight;
+  ASSERT_TRUE(Read("MOVE_COMMAND_TYPE 1\n"
+                   "MOVE_COMMAND_FROM 1 2\n"
+                   "MOVE_COMMAND_TO nan 4\n"
+                   "MOVE_COMMAND_TO 5 inf\n"
+                   "END_MOVE\n",
+                   straight));
+  Expect_Near(straight.from, 1.0f, 2.0f);
+  Expect_Near(straight.to, 0.0f, 0.0f);
+
+  Move_Command arc;
+  ASSERT_TRUE(Read("MOVE_COMMAND_TYPE 2\n"
+                   "MOVE_COMMAND_CIRCLE_RADIUS 3\n"
+                   "MOVE_COMMAND_CIRCLE_RADIUS -nan\n"
+                   "MOVE_COMMAND_START_ANGLE inf\n"
+                   "END_MOVE\n",
+                   arc));
+  EXPECT_EQ(arc.arc.radius, 3.0f);
+  EXPECT_EQ(arc.arc.start_angle, 0.0f);
+}
+
+TEST(Move_Command, List_Tiles_Lists_Nothing_Beyond_Any_Map) {
+  // A million cells out is the last that is walked.
+  struct Case {
+    Move_Command command;
+    size_t cells;
+  };
+  const float nan = std::nanf("");
+  const Case cases[] = {
+      {Move_Command::Straight({0.5f, 0.5f}, {1048575.5f, 0.5f}), 1048576},
+      {Move_Command::Straight({0.5f, 0.5f}, {1048576.5f, 0.5f}), 0},
+      {Move_Command::Straight({0.5f, -1048575.5f}, {0.5f, 0.5f}), 1048577},
+      {Move_Command::Straight({0.5f, -1048576.5f}, {0.5f, 0.5f}), 0},
+      {Move_Command::Straight({nan, 0.5f}, {3.5f, 0.5f}), 0},
+      {Move_Command::Arc({1048573.0f, 0.5f}, 2.0f, 0.0f, PI, false), 9},
+      {Move_Command::Arc({1048574.0f, 0.5f}, 2.0f, 0.0f, PI, false), 0},
+      {Move_Command::Arc({0.0f, 0.0f}, nan, 0.0f, PI, false), 0},
+      // Saved angles lie in [0, 2pi); ten thousand radians is the most read
+      // as an angle at all.
+      {Move_Command::Arc({0.5f, 0.5f}, 0.25f, 9999.0f, 10000.0f, false), 1},
+      {Move_Command::Arc({0.5f, 0.5f}, 0.25f, 9999.0f, 10000.01f, false), 0},
+  };
+  for (const Case &c : cases) {
+    std::vector<Move_Command::Cell> cells;
+    c.command.List_Tiles(cells, 1.0f, 1.0f);
+    EXPECT_EQ(cells.size(), c.cells) << c.command.from.x << " " << c.command.arc.centre_x;
+  }
+}

@@ -19,8 +19,8 @@ namespace {
 
 using Tiles = std::vector<std::pair<int32_t, int32_t>>;
 
-// Walks grass and dirt; rock, water and tiles marked blocked stop it. Every
-// tile test is recorded in order.
+// Walks grass and dirt; rock, water, steep tiles and tiles marked blocked
+// stop it. Every tile test is recorded in order.
 class Test_Walker : public Server_Movable {
  public:
   explicit Test_Walker(const Terrain_Blueprint &rock) : rock(rock) {}
@@ -45,7 +45,8 @@ class Test_Walker : public Server_Movable {
  private:
   bool Walkable(const Landscape_Tile &tile) const {
     return tile.pathfindingState != Landscape_Tile::BLOCKED && tile.groundTerrain != &rock &&
-           tile.overrideTerrain == nullptr;
+           tile.overrideTerrain == nullptr &&
+           Server_Landscape::Current()->Get_Steepest_Normal(tile).y > Terrain_Region_Map::STEEP_NORMAL_Y;
   }
   const Terrain_Blueprint &rock;
 };
@@ -334,4 +335,35 @@ TEST_F(Tile_Search_Test, Best_Tile_Carried_From_An_Earlier_Leg_Ends_A_Blocked_Le
   EXPECT_FLOAT_EQ(route.legGoal.z, junction.z);
   // Not the final leg: the destination stays.
   EXPECT_FLOAT_EQ(route.destination.x, Drawn_Landscape::Centre(5, 1).x);
+}
+
+TEST_F(Tile_Search_Test, Start_In_A_Blocked_Region_Crosses_It_Untested) {
+  // The start stands on a cliff no walker may climb: the search crosses the
+  // cliff without tile tests until it stands on ground it may walk.
+  struct Case {
+    uint8_t blockedStart;
+    int32_t result;
+    Tiles path;
+  };
+  const Case cases[] = {
+      {1, Tile_Search::FOUND, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}},
+      {0, Tile_Search::NOT_FOUND, {}},
+  };
+  for (const Case &c : cases) {
+    Draw({"^^^..:", "^^^..G"});
+    const Vec3<float> start = Drawn_Landscape::Centre(0, 0);
+    route.legStart = {start.x, start.z};
+    route.blockedStart = c.blockedStart;
+    walker.tested.clear();
+    EXPECT_EQ(Search(), c.result);
+    EXPECT_EQ(Found_Path(), c.path);
+    EXPECT_EQ(route.blockedStart, 0);
+    if (c.blockedStart != 0) {
+      // Only nodes popped on walkable ground test their neighbours.
+      EXPECT_FALSE(walker.tested.empty());
+      for (const auto &[column, row] : walker.tested) {
+        EXPECT_GE(column, 2);
+      }
+    }
+  }
 }

@@ -186,6 +186,7 @@ TEST_F(Path_Request_Test, ACancelledRequestIsDroppedWithoutAResultAndTheRunGoesO
   queue.Cancel_Requests_Of(first);
   EXPECT_EQ(first.route.requester, nullptr);
   EXPECT_EQ(queue.Queued(), 2u);
+  EXPECT_EQ(queue.Submitted(), 2);
   queue.Run(Path_Request_Queue::DEFAULT_BUDGET);
   EXPECT_TRUE(first.results.empty());
   EXPECT_EQ(second.results, std::vector<int32_t>{8});

@@ -3,6 +3,7 @@
 #include "clientserver/Association_Categories.h"
 #include "clientserver/Client.h"
 #include "clientserver/Client_Object_Finder.h"
+#include "clientserver/Finders_Exclude_Disabled.h"
 #include "clientserver/Game_Message_Type.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Object_Message_Type.h"
@@ -81,8 +82,9 @@ bool Client_Side_Object::Handle_Message_80(Network_Packet &) { return false; }
 
 bool Client_Side_Object::Handle_State_Update(Network_Packet &, uint8_t) { return false; }
 
-bool Client_Side_Object::Collect_If_Matches(Client_Object_Finder &finder, std::vector<Client_Side_Object *> &result) {
-  if (destroyed || (disableCount != 0 && Client_Object_Finder::Skip_Disabled())) {
+bool Client_Side_Object::Collect_If_Matches(const Client_Object_Finder &finder,
+                                            std::list<Client_Side_Object *> &result) {
+  if (destroyed || (disableCount != 0 && Finders_Exclude_Disabled::Is_Set())) {
     return false;
   }
   if (finder.Test_Candidate(*this) <= 0.0f) {

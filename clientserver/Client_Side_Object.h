@@ -5,6 +5,7 @@
 #include "core/Safe_Referencer.h"
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <set>
 #include <string>
@@ -47,8 +48,9 @@ class Client_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   virtual bool Handle_Message_80(Network_Packet &packet);
   virtual bool Handle_State_Update(Network_Packet &packet, uint8_t type);
   // Appends the object to the result when the finder accepts it; destroyed
-  // objects, and disabled ones while finders skip those, are never offered.
-  virtual bool Collect_If_Matches(Client_Object_Finder &finder, std::vector<Client_Side_Object *> &result);
+  // objects, and disabled ones while finders exclude those, are never
+  // offered. Groups answer for their members.
+  virtual bool Collect_If_Matches(const Client_Object_Finder &finder, std::list<Client_Side_Object *> &result);
   // Offered an object to hold; true when it takes it.
   virtual bool Add_Member(Client_Side_Object *object);
   virtual void Release_Member(Client_Side_Object *object);

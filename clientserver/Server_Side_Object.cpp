@@ -1,6 +1,7 @@
 #include "clientserver/Server_Side_Object.h"
 
 #include "clientserver/Association_Categories.h"
+#include "clientserver/Finders_Exclude_Disabled.h"
 #include "clientserver/Manifestor_Services.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Object_Message_Type.h"
@@ -8,6 +9,7 @@
 #include "clientserver/Server.h"
 #include "clientserver/Server_Manifestation.h"
 #include "clientserver/Server_Request_Policy.h"
+#include "clientserver/Server_Subordinate_Finder.h"
 #include "core/Diagnostic_Trace.h"
 #include "orders/Package.h"
 #include "orders/Package_Receipt.h"
@@ -443,6 +445,18 @@ void Server_Side_Object::Set_Idle(const bool flag) {
   } else {
     Became_Busy();
   }
+}
+
+bool Server_Side_Object::Finder_Filter(const Server_Subordinate_Finder &filter,
+                                       std::list<Server_Side_Object *> &results) {
+  if ((disableCount != 0 && Finders_Exclude_Disabled::Is_Set()) || terminated) {
+    return false;
+  }
+  if (filter.Test_Candidate(*this) <= 0.0f) {
+    return false;
+  }
+  results.push_back(this);
+  return true;
 }
 
 void Server_Side_Object::Terminate() {

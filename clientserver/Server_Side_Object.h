@@ -5,6 +5,7 @@
 #include "core/Safe_Referencer.h"
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ class Package_Receipt;
 class Reaction_Blueprint;
 class Reaction_Profile_Blueprint;
 class Reaction_Services;
+class Server_Subordinate_Finder;
 
 // The base of every authoritative game object. It registers with the Server
 // while it lives. The world objects give the operations below their
@@ -110,6 +112,10 @@ class Server_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   virtual void On_Disabled();
   virtual void On_Enabled();
   void Set_Idle(bool flag);
+  // Appends the object to the results when the finder accepts it; a
+  // terminated object, and a disabled one while finders exclude those,
+  // never matches. Groups answer for their members.
+  virtual bool Finder_Filter(const Server_Subordinate_Finder &filter, std::list<Server_Side_Object *> &results);
   // Raises On Termination, removes the object and tells its replica; once.
   void Terminate();
 

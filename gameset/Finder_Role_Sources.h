@@ -9,7 +9,7 @@ class Server_Side_Object;
 // What the role finders read from subsystems that build on the game set:
 // the levels, the players' users, the order targets under test, the
 // current task's target, a missile's collision subject, the game window's
-// selection and pointer, and the level's aliases. Each answers null while its subsystem has
+// selection and pointer, and the level's players and aliases. Each answers null while its subsystem has
 // nothing to say; the defaults here are those of a process with no level,
 // no order under test and no game window. The application installs the
 // world's own sources.
@@ -34,6 +34,10 @@ class Finder_Role_Sources {
   virtual Server_Side_Object *Collision_Subject(Server_Side_Object &) { return nullptr; }
   virtual Client_Side_Object *Object_Under_Pointer() { return nullptr; }
   virtual Client_Side_Object *Selection_Front() { return nullptr; }
+  // The players of the current level in the level's order; none without
+  // a level.
+  virtual void Collect_Level_Players(std::vector<Server_Side_Object *> &) {}
+  virtual void Collect_Level_Players(std::vector<Client_Side_Object *> &) {}
   // The members of an alias in the current level's alias registry, in the
   // registry's order; false when the alias has no member set.
   virtual bool Collect_Alias_Members(int32_t, std::vector<Server_Side_Object *> &) { return false; }

@@ -5,6 +5,28 @@
 #include "gameset/Value_Determination_Blueprint.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Truncated towards zero; a value beyond 32 bits shows as the nearest bound
+// and one that is no number as 0, where a bare conversion is undefined.
+int32_t Shown_Number(const float value) {
+  if (std::isnan(value)) {
+    return 0;
+  }
+  const double truncated = std::trunc(static_cast<double>(value));
+  if (truncated <= std::numeric_limits<int32_t>::min()) {
+    return std::numeric_limits<int32_t>::min();
+  }
+  if (truncated >= std::numeric_limits<int32_t>::max()) {
+    return std::numeric_limits<int32_t>::max();
+  }
+  return static_cast<int32_t>(truncated);
+}
+
+}  // namespace
 
 Language_String_Blueprint::Language_String_Blueprint(Text_File_Parser &parser) {
   parser.Read_Word(key, CONSUME);
@@ -25,7 +47,7 @@ Language_String_Blueprint::~Language_String_Blueprint() = default;
 void Language_String_Blueprint::Format_For_Client(Client_Side_Object &object, std::wstring &text) const {
   std::vector<int32_t> numbers;
   for (const auto &value : values) {
-    numbers.push_back(static_cast<int32_t>(value->Evaluate_Client(object)));
+    numbers.push_back(Shown_Number(value->Evaluate_Client(object)));
   }
   Format(numbers, text);
 }
@@ -33,7 +55,7 @@ void Language_String_Blueprint::Format_For_Client(Client_Side_Object &object, st
 void Language_String_Blueprint::Format_For_Server(Server_Side_Object &object, std::wstring &text) const {
   std::vector<int32_t> numbers;
   for (const auto &value : values) {
-    numbers.push_back(static_cast<int32_t>(value->Evaluate_Server(object)));
+    numbers.push_back(Shown_Number(value->Evaluate_Server(object)));
   }
   Format(numbers, text);
 }

@@ -23,13 +23,16 @@
 #include "gameset/Object_Finder_Package_Related_Party.h"
 #include "gameset/Object_Finder_Package_Sender.h"
 #include "gameset/Object_Finder_Player.h"
+#include "gameset/Object_Finder_Players.h"
 #include "gameset/Object_Finder_Random_Selection.h"
 #include "gameset/Object_Finder_Results.h"
 #include "gameset/Object_Finder_Selected_Object.h"
 #include "gameset/Object_Finder_Self.h"
+#include "gameset/Object_Finder_Subordinates.h"
 #include "gameset/Object_Finder_Sequence_Executor.h"
 #include "gameset/Object_Finder_By_Id.h"
 #include "gameset/Object_Finder_Target.h"
+#include "gameset/Object_Finder_Task_Referencers.h"
 #include "gameset/Object_Finder_Union.h"
 #include "gameset/Object_Finder_User.h"
 #include "gameset/Finder_Side.h"
@@ -61,10 +64,13 @@ constexpr Finder_Kind KINDS[] = {
     {GSK_FINDER_PACKAGE_RELATED_PARTY, Make<Object_Finder_Package_Related_Party>},
     {GSK_FINDER_PACKAGE_SENDER, Make<Object_Finder_Package_Sender>},
     {GSK_FINDER_PLAYER, Make<Object_Finder_Player>},
+    {GSK_FINDER_PLAYERS, Make<Object_Finder_Players>},
     {GSK_FINDER_RANDOM_SELECTION, Make<Object_Finder_Random_Selection>},
+    {GSK_FINDER_REFERENCERS, Make<Object_Finder_Task_Referencers>},
     {GSK_FINDER_RESULTS, Make<Object_Finder_Results>},
     {GSK_FINDER_SELF, Make<Object_Finder_Self>},
     {GSK_FINDER_SPECIFIC_ID, Make<Object_Finder_By_Id>},
+    {GSK_FINDER_SUBORDINATES, Make<Object_Finder_Subordinates>},
     {GSK_FINDER_TARGET, Make<Object_Finder_Target>},
     {GSK_FINDER_UNION, Make<Object_Finder_Union>},
     {GSK_FINDER_CREATOR, Make<Object_Finder_Creator>},

@@ -9,6 +9,10 @@
 class Server_Missile : public Server_Physical_Object, public Server_Item_Bearer {
  public:
   static constexpr int32_t SERVER_MISSILE_ID = 2018;
+  // Flight states: in the air, then down on the floor.
+  static constexpr uint8_t FLYING = 1;
+  static constexpr uint8_t LANDED = 2;
+  static constexpr int32_t NO_OBJECT = -1;
 
   // The blueprint belongs to the game set; null for a child line with no
   // blueprint name whose kind has no blueprint.
@@ -25,4 +29,16 @@ class Server_Missile : public Server_Physical_Object, public Server_Item_Bearer 
   bool Write_Block(Text_File_Writer &writer) override;
   bool Read_Keyword(Text_File_Parser &parser) override;
   static void Add_Keyword_Tables(Text_File_Manipulator &manipulator);
+
+  // Set by the flight as it goes; the struck object is kept by network id
+  // so that its end leaves nothing dangling here.
+  uint8_t Flight_State() const { return flightState; }
+  void Set_Flight_State(uint8_t state) { flightState = state; }
+  int32_t Hit_Object_Id() const { return hitObjectId; }
+  bool Has_Hit_Object() const { return hitObjectId != NO_OBJECT; }
+  void Set_Hit_Object_Id(int32_t networkId) { hitObjectId = networkId; }
+
+ private:
+  uint8_t flightState = FLYING;
+  int32_t hitObjectId = NO_OBJECT;
 };

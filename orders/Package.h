@@ -24,8 +24,9 @@ struct Reaction_Modification {
 
 // What reaches an object when an event is raised on it or another object
 // sends it something: the sender, a related party, the events it stands
-// for, and the item changes and reaction changes it brings. The sender is
-// held safely: a sender destroyed during the delivery reads as none.
+// for, and the item changes and reaction changes it brings. The sender and
+// the related party are held safely: one destroyed during the delivery
+// reads as none.
 class Package : public Safe_Referencer {
  public:
   explicit Package(Server_Side_Object *sender) : sender(sender) {
@@ -39,20 +40,33 @@ class Package : public Safe_Referencer {
     if (sender != nullptr) {
       sender->Release_Back_Reference(this, Sender_Reason(), __LINE__, __FILE__);
     }
+    Set_Related_Party(nullptr);
   }
 
   bool Release_Safe_Reference(Safe_Reference_Target *target, const int32_t reason) override {
-    if (sender == nullptr || reason != Sender_Reason() || target != static_cast<Safe_Reference_Target *>(sender)) {
+    Server_Side_Object **const held = reason == Sender_Reason()          ? &sender
+                                      : reason == Related_Party_Reason() ? &relatedParty
+                                                                         : nullptr;
+    if (held == nullptr || *held == nullptr || target != static_cast<Safe_Reference_Target *>(*held)) {
       return Report_Unknown_Safe_Reference(reason);
     }
-    sender = nullptr;
+    *held = nullptr;
     target->Release_Back_Reference(this, reason, __LINE__, __FILE__);
     return true;
   }
 
   Server_Side_Object *Sender() const { return sender; }
   Server_Side_Object *Related_Party() const { return relatedParty; }
-  void Set_Related_Party(Server_Side_Object *party) { relatedParty = party; }
+  // Lets go of the related party held before; null for none.
+  void Set_Related_Party(Server_Side_Object *party) {
+    if (relatedParty != nullptr) {
+      relatedParty->Release_Back_Reference(this, Related_Party_Reason(), __LINE__, __FILE__);
+    }
+    relatedParty = party;
+    if (relatedParty != nullptr) {
+      relatedParty->Add_Back_Reference(this, Related_Party_Reason(), __LINE__, __FILE__);
+    }
+  }
 
   void Add_Event(const int32_t gameEvent) { events.push_back(gameEvent); }
   void Add_Item_Change(const Item_Change &change) { itemChanges.push_back(change); }
@@ -66,6 +80,10 @@ class Package : public Safe_Referencer {
  private:
   static int32_t Sender_Reason() {
     static const int32_t reason = Safe_Reference_Reason_Table::Register("Package Sender");
+    return reason;
+  }
+  static int32_t Related_Party_Reason() {
+    static const int32_t reason = Safe_Reference_Reason_Table::Register("Package Related Party");
     return reason;
   }
 

@@ -16,6 +16,7 @@ class Server_Task {
  public:
   // Task interface ids the order processors ask for.
   static constexpr int32_t TASK_MOVE_ID = 3004;
+  static constexpr int32_t TASK_OBJECT_REFERENCE_ID = 3005;
   static constexpr int32_t TASK_SPAWN_ID = 3007;
 
   // The blueprint belongs to the game set; null when the game set has none.

@@ -1,6 +1,8 @@
 #include "clientserver/Server_Side_Object.h"
 #include "core/Text_File_Parser.h"
+#include "gameset/Constant_Value_Blueprint.h"
 #include "gameset/Equation_Blueprint.h"
+#include "gameset/Finder_Judging.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Object_Finder_Candidate.h"
 #include "gameset/Object_Finder_Grade_Select.h"
@@ -128,6 +130,14 @@ const Equation_Blueprint &Bench_Grade() {
   return *equation;
 }
 
+// Takes its count as built here: the value factory refuses every value
+// while no game set is loaded, which would leave the count absent and grade
+// and order all the candidates.
+class Counted_Grade_Select : public Object_Finder_Grade_Select {
+ public:
+  void Set_Count(std::unique_ptr<Value_Determination_Blueprint> value) { count = std::move(value); }
+};
+
 void BM_Finder_Grade_Select(benchmark::State &state) {
   Bench_Grade();
   std::vector<std::unique_ptr<Server_Side_Object>> objects;
@@ -138,14 +148,21 @@ void BM_Finder_Grade_Select(benchmark::State &state) {
   }
   // The written sub-finder, FINDER_CANDIDATE, finds nothing outside a
   // judgement; the list added after it gives the candidates.
-  Object_Finder_Grade_Select finder;
-  const std::unique_ptr<Text_File_Parser> parser = Parser_Over(
-      "FINDER_GRADE_SELECT BY_HIGHEST \"Bench Grade\" CONSTANT " + std::to_string(GRADE_TAKEN) + "\n\tFINDER_CANDIDATE\n");
+  Counted_Grade_Select finder;
+  const std::unique_ptr<Text_File_Parser> parser =
+      Parser_Over("FINDER_GRADE_SELECT BY_HIGHEST \"Bench Grade\"\n\tFINDER_CANDIDATE\n");
   if (!finder.Parse(*parser)) {
     state.SkipWithError("the grade selection does not parse");
     return;
   }
+  finder.Set_Count(std::make_unique<Constant_Value_Blueprint>(*Parser_Over("CONSTANT " + std::to_string(GRADE_TAKEN))));
   finder.Add_Sub_Finder(std::make_unique<Fixed_List_Finder>(candidates));
+  Server_Finder_Result_List taken;
+  finder.Find_Server(*objects.front(), taken);
+  if (taken.size() != static_cast<size_t>(GRADE_TAKEN)) {
+    state.SkipWithError("the grade selection does not take its count");
+    return;
+  }
   for (auto _ : state) {
     Server_Finder_Result_List results;
     benchmark::DoNotOptimize(finder.Find_Server(*objects.front(), results));
@@ -153,18 +170,24 @@ void BM_Finder_Grade_Select(benchmark::State &state) {
   }
 }
 
-// The reference: the same grades of the same objects, the best ten by a
-// partial sort.
+// The reference: the same candidates gathered into a result list as the
+// sub-finder gives them, graded by the same equation as the Candidate, and
+// the best ten taken by a partial sort.
 void BM_Partial_Sort_Of_Grades(benchmark::State &state) {
+  const Equation_Blueprint &grade = Bench_Grade();
   std::vector<std::unique_ptr<Server_Side_Object>> objects;
+  std::vector<Server_Side_Object *> candidates;
   for (int32_t id = 0; id < GRADE_CANDIDATES; ++id) {
     objects.push_back(std::make_unique<Server_Side_Object>(id));
+    candidates.push_back(objects.back().get());
   }
+  Server_Side_Object &context = *objects.front();
   for (auto _ : state) {
+    const Server_Finder_Result_List found(candidates.begin(), candidates.end());
     std::vector<std::pair<float, Server_Side_Object *>> graded;
-    graded.reserve(objects.size());
-    for (const auto &object : objects) {
-      graded.emplace_back(Scrambled_Grade(object->Network_Id()), object.get());
+    graded.reserve(found.size());
+    for (Server_Side_Object *const candidate : found) {
+      graded.emplace_back(Finder_Judging::Grade(grade, context, *candidate), candidate);
     }
     std::partial_sort(graded.begin(), graded.begin() + GRADE_TAKEN, graded.end(),
                       [](const auto &a, const auto &b) { return a.first > b.first; });

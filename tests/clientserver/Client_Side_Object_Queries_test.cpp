@@ -1,6 +1,7 @@
 #include "clientserver/Client.h"
 #include "clientserver/Client_Object_Finder.h"
 #include "clientserver/Client_Side_Object.h"
+#include "clientserver/Finders_Exclude_Disabled.h"
 #include "clientserver/Schematic_Line.h"
 #include "objects/Client_Spatial.h"
 #include "Object_Test_Support.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
 #include <string>
 #include <vector>
 
@@ -34,11 +36,13 @@ class Placed_Object : public Client_Side_Object, public Client_Spatial {
 // Accepts the objects whose network id is even, and counts its tests.
 class Even_Id_Finder : public Client_Object_Finder {
  public:
-  float Test_Candidate(Client_Side_Object &candidate) override {
+  float Test_Candidate(Client_Side_Object &candidate) const override {
     ++tests;
     return candidate.Network_Id() % 2 == 0 ? 1.0f : 0.0f;
   }
-  int32_t tests = 0;
+  int32_t Object_Class() const override { return 0; }
+  bool Immediate_Level() const override { return false; }
+  mutable int32_t tests = 0;
 };
 
 class Named_Categories : public Test_Categories {
@@ -48,8 +52,6 @@ class Named_Categories : public Test_Categories {
 
 class Client_Side_Object_Queries_Test : public ::testing::Test {
  protected:
-  ~Client_Side_Object_Queries_Test() override { Client_Object_Finder::Set_Skip_Disabled(true); }
-
   Recording_Client_World world;
   Client client{world};
   Named_Categories categories;
@@ -64,16 +66,19 @@ TEST_F(Client_Side_Object_Queries_Test, FindersAreOfferedOnlyLiveObjectsAndDisab
   disabled.Disable();
   destroyed.Destroy();
 
-  std::vector<Client_Side_Object *> found;
+  std::list<Client_Side_Object *> found;
   EXPECT_TRUE(accepted.Collect_If_Matches(finder, found));
   EXPECT_FALSE(refused.Collect_If_Matches(finder, found));
   EXPECT_FALSE(disabled.Collect_If_Matches(finder, found));
   EXPECT_FALSE(destroyed.Collect_If_Matches(finder, found));
   EXPECT_EQ(finder.tests, 2);
-  Client_Object_Finder::Set_Skip_Disabled(false);
-  EXPECT_TRUE(disabled.Collect_If_Matches(finder, found));
-  EXPECT_FALSE(destroyed.Collect_If_Matches(finder, found));
-  EXPECT_EQ(found, (std::vector<Client_Side_Object *>{&accepted, &disabled}));
+  {
+    const Finders_Exclude_Disabled::Lifted lifted;
+    EXPECT_TRUE(disabled.Collect_If_Matches(finder, found));
+    EXPECT_FALSE(destroyed.Collect_If_Matches(finder, found));
+  }
+  EXPECT_TRUE(Finders_Exclude_Disabled::Is_Set());
+  EXPECT_EQ(found, (std::list<Client_Side_Object *>{&accepted, &disabled}));
 }
 
 TEST_F(Client_Side_Object_Queries_Test, AssociationsAreDrawnToEachPlacedMember) {

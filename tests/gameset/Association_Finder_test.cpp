@@ -5,6 +5,7 @@
 #include "gameset/Finder_Role_Sources.h"
 #include "gameset/Game_Set_Association_Categories.h"
 #include "gameset/Game_Set_Keyword_Table.h"
+#include "gameset/Object_Referencing_Task.h"
 #include "gameset/Object_Finder_Blueprint.h"
 #include "tests/gameset/Finder_Test_World.h"
 #include "tests/gameset/Game_Set_Fixture.h"
@@ -42,6 +43,25 @@ class Alias_Sources : public Finder_Role_Sources {
 class Plain_Holder : public Safe_Referencer {
  public:
   bool Release_Safe_Reference(Safe_Reference_Target *, int32_t) override { return true; }
+};
+
+// A task held by its performer (null for none) with its target referenced
+// under its category's reason.
+class Referencing_Task : public Safe_Referencer, public Object_Referencing_Task {
+ public:
+  Referencing_Task(Server_Side_Object *const performer, Server_Side_Object &target, const std::string &category)
+      : performer(performer), target(target),
+        reason(Game_Set::Get_Current()->Get_Task_Category_Reason_Id(Game_Set::Task_Categories.Find(category, true))) {
+    target.Add_Back_Reference(this, reason, __LINE__, __FILE__);
+  }
+  ~Referencing_Task() { target.Release_Back_Reference(this, reason, __LINE__, __FILE__); }
+  Server_Side_Object *Performer() const override { return performer; }
+  bool Release_Safe_Reference(Safe_Reference_Target *, int32_t) override { return true; }
+
+ private:
+  Server_Side_Object *performer;
+  Server_Side_Object &target;
+  int32_t reason;
 };
 
 class Association_Finder_Test : public Game_Set_Test {
@@ -135,13 +155,15 @@ TEST_F(Association_Finder_Test, InlineAssociationFindersAreInternedByName) {
                                         "AI__UPGRADE_LOCATION_FINDER FINDER_ASSOCIATORS \"Guards\"\n"
                                         "AI__UPGRADE_LOCATION_FINDER FINDER_DISABLED_ASSOCIATES \"Guards\"\n"
                                         "AI__UPGRADE_LOCATION_FINDER FINDER_ASSOCIATES \"guards\"\n"
-                                        "AI__UPGRADE_LOCATION_FINDER FINDER_ALIAS \"Nowhere\"\n");
+                                        "AI__UPGRADE_LOCATION_FINDER FINDER_ALIAS \"Nowhere\"\n"
+                                        "AI__UPGRADE_LOCATION_FINDER FINDER_REFERENCERS \"Harvest\"\n"
+                                        "AI__UPGRADE_LOCATION_FINDER FINDER_REFERENCERS \"harvest\"\n");
   Text_File_Parser parser(Path("References.txt"), &Game_Set_Keyword_Table(), false);
   std::vector<Object_Finder_Blueprint *> found;
   while (parser.Next_Keyword()) {
     found.push_back(Object_Finder_Blueprint::Parse_Reference(parser));
   }
-  ASSERT_EQ(found.size(), 6u);
+  ASSERT_EQ(found.size(), 8u);
   ASSERT_NE(found[0], nullptr);
   EXPECT_EQ(found[0]->Get_Name(), "Finder Alias 'Gate'");
   EXPECT_EQ(found[1], found[0]);
@@ -151,4 +173,28 @@ TEST_F(Association_Finder_Test, InlineAssociationFindersAreInternedByName) {
   EXPECT_EQ(found[3]->Get_Name(), "Finder Disabled Associates 'Guards'");
   EXPECT_EQ(found[4], nullptr);  // names compare with their case
   EXPECT_EQ(found[5], nullptr);
+  ASSERT_NE(found[6], nullptr);
+  EXPECT_EQ(found[6]->Get_Name(), "Finder Task Referencers 'Harvest'");
+  EXPECT_EQ(found[7], nullptr);
+}
+
+TEST_F(Association_Finder_Test, ReferencersAreThePerformersOfTheCategorysTasksOnTheContext) {
+  // On D: tasks of A, of the disabled E and of the terminated T, a task of
+  // another category by B, one that nobody performs and a holder that is
+  // no task, all under the same reason but the one of B.
+  const Referencing_Task byA(&world->Server_Object(W::A), world->Server_Object(W::D), "Harvest");
+  const Referencing_Task byB(&world->Server_Object(W::B), world->Server_Object(W::D), "Repair");
+  const Referencing_Task byNobody(nullptr, world->Server_Object(W::D), "Harvest");
+  const Referencing_Task byE(&world->Server_Object(W::E), world->Server_Object(W::D), "Harvest");
+  const Referencing_Task byT(&world->Server_Object(W::T), world->Server_Object(W::D), "Harvest");
+  const int32_t reason =
+      Game_Set::Get_Current()->Get_Task_Category_Reason_Id(Game_Set::Task_Categories.Find("Harvest", true));
+  world->Server_Object(W::D).Add_Back_Reference(&plainHolder, reason, __LINE__, __FILE__);
+  bool found = false;
+  EXPECT_EQ(world->Find(false, "Harvesters", W::D, {W::B}, &found), (Ids{W::B, W::A, W::E, W::T}));
+  EXPECT_TRUE(found);
+  EXPECT_EQ(world->Find(false, "Harvesters", W::A, {}, &found), Ids{});
+  EXPECT_FALSE(found);
+  EXPECT_EQ(world->Find(true, "Harvesters", W::D), Ids{});
+  world->Server_Object(W::D).Release_Back_Reference(&plainHolder, reason, __LINE__, __FILE__);
 }

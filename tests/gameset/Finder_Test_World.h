@@ -33,6 +33,7 @@ class Finder_Test_World {
       serverObjects[id] = std::make_unique<Test_Server_Object>(id);
       clientObjects[id] = std::make_unique<Finder_Client_Object>(id);
     }
+    Finder_Client_Object &terminated = static_cast<Finder_Client_Object &>(*clientObjects[T]);
     for (const int32_t id : {A, B, C, X}) {
       serverObjects[id]->Set_Owner(serverObjects[P].get());
       clientObjects[id]->Set_Owner(clientObjects[P].get());
@@ -40,13 +41,19 @@ class Finder_Test_World {
     serverObjects[X]->Set_Controller(serverObjects[C].get());
     clientObjects[X]->Set_Controller(clientObjects[C].get());
     serverObjects[T]->Terminate();
-    clientObjects[T]->Mark_Destroyed();
+    terminated.Mark_Destroyed();
     serverObjects[E]->Disable();
     clientObjects[E]->Disable();
   }
 
   Server_Side_Object &Server_Object(const int32_t id) { return *serverObjects.at(id); }
   Client_Side_Object &Client_Object(const int32_t id) { return *clientObjects.at(id); }
+  // Another object and its replica, of the same network id.
+  void Add(std::unique_ptr<Server_Side_Object> server, std::unique_ptr<Client_Side_Object> client) {
+    const int32_t id = server->Network_Id();
+    serverObjects[id] = std::move(server);
+    clientObjects[id] = std::move(client);
+  }
 
   // The ids that the named finder finds on the context of one side, after
   // those of the list the caller had, in list order; found is what the
@@ -94,6 +101,6 @@ class Finder_Test_World {
   Server server{serverWorld};
   Recording_Client_World clientWorld;
   Client client{clientWorld};
-  std::map<int32_t, std::unique_ptr<Test_Server_Object>> serverObjects;
-  std::map<int32_t, std::unique_ptr<Finder_Client_Object>> clientObjects;
+  std::map<int32_t, std::unique_ptr<Server_Side_Object>> serverObjects;
+  std::map<int32_t, std::unique_ptr<Client_Side_Object>> clientObjects;
 };

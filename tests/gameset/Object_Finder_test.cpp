@@ -2,6 +2,7 @@
 #include "core/Text_File_Parser.h"
 #include "gameset/Behaviour_Role_Stacks.h"
 #include "gameset/Finder_Context.h"
+#include "gameset/Finder_Role_Sources.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Object_Finder.h"
 #include "gameset/Object_Finder_Blueprint.h"
@@ -338,6 +339,61 @@ TEST_F(Object_Finder_Test, GradeSelectionTakesTheBestFirstAndTheEarlierAmongEqua
       EXPECT_EQ(world.Find(client, test.finder, W::Y, {W::B}, &found), expected)
           << test.finder << (client ? " on the client" : " on the server");
       EXPECT_EQ(found, !test.expected.empty()) << test.finder << (client ? " on the client" : " on the server");
+    }
+  }
+}
+
+namespace {
+
+// The level's players as its sources give them: P, A, the terminated T,
+// the disabled E and D; only A is owned.
+class Level_Players : public Finder_Role_Sources {
+ public:
+  explicit Level_Players(W &world) : world(world) {}
+  void Collect_Level_Players(std::vector<Server_Side_Object *> &players) override {
+    for (const int32_t id : IDS) {
+      players.push_back(&world.Server_Object(id));
+    }
+  }
+  void Collect_Level_Players(std::vector<Client_Side_Object *> &players) override {
+    for (const int32_t id : IDS) {
+      players.push_back(&world.Client_Object(id));
+    }
+  }
+
+ private:
+  static constexpr int32_t IDS[5] = {W::P, W::A, W::T, W::E, W::D};
+  W &world;
+};
+
+}  // namespace
+
+TEST_F(Object_Finder_Test, PlayersFindTheLiveOnesOfTheLevelForWhichTheEquationHolds) {
+  struct Case {
+    const char *finder;
+    int32_t context;
+    Ids expected;
+  };
+  const Case cases[] = {
+      {"Owned Players", W::Y, {W::A}},
+      {"Players When Controlled", W::X, {W::P, W::A, W::D}},
+      {"Players When Controlled", W::Y, {}},
+  };
+  for (const bool client : {false, true}) {
+    for (const Case &test : cases) {
+      EXPECT_EQ(world.Find(client, test.finder, test.context), Ids{}) << test.finder << " without a level";
+      Level_Players players(world);
+      Finder_Role_Sources::Install(&players);
+      bool found = false;
+      EXPECT_EQ(world.Find(client, test.finder, test.context, {W::B}, &found),
+                [&] {
+                  Ids ids{W::B};
+                  ids.insert(ids.end(), test.expected.begin(), test.expected.end());
+                  return ids;
+                }())
+          << test.finder << (client ? " on the client" : " on the server");
+      EXPECT_EQ(found, !test.expected.empty()) << test.finder;
+      Finder_Role_Sources::Install(nullptr);
     }
   }
 }

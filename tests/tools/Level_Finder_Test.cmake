@@ -38,6 +38,22 @@ OBJECT_FINDER_DEFINITION "Self And Player"
 		FINDER_SELF
 		FINDER_PLAYER
 END_OBJECT_FINDER_DEFINITION
+OBJECT_FINDER_DEFINITION "Candidate"
+	FINDER_CANDIDATE
+END_OBJECT_FINDER_DEFINITION
+EQUATION "Candidate's Gold"
+	ENODE ITEM_VALUE "Gold" FINDER_CANDIDATE
+END_EQUATION
+OBJECT_FINDER_DEFINITION "Players With Gold"
+	FINDER_PLAYERS "Candidate's Gold"
+END_OBJECT_FINDER_DEFINITION
+OBJECT_FINDER_DEFINITION "Peasants Among"
+	FINDER_SUBORDINATES BY_BLUEPRINT "Peasant" OF_CLASS CHARACTER
+		FINDER_UNION 3
+			FINDER_SELF
+			FINDER_SPECIFIC_ID 12
+			FINDER_DISABLED_ASSOCIATES "Workers"
+END_OBJECT_FINDER_DEFINITION
 EQUATION "Own Hit Points"
 	ENODE ITEM_VALUE "Hit Points" FINDER_RESULTS "Self"
 END_EQUATION
@@ -53,16 +69,18 @@ execute_process(COMMAND ${QVTOOL} level --data ${WORK} "Levels\\Fixture.lvl"
                         --on 10 --finder Self --finder Player --finder Level --finder Workers
                         --finder "Disabled Workers" --equation "Own Hit Points" --finder "Players Twice"
                         --equation "Barn Integrity" --equation "Gold With Player" --on 20 --finder "Guarded By"
-                        --equation "Own Hit Points"
+                        --equation "Own Hit Points" --finder "Players With Gold" --on 10 --finder "Peasants Among"
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "level: status ${status}: ${output}${errors}")
 endif()
 # Each line in the order asked; the Peasant's hit points are the level's 7,
 # its gold the blueprint's 2.5 beside its player's 100, and the Rock bears no
-# hit points.
+# hit points. Of the players only the first has gold; of Peasant 10, Barn 12
+# and the disabled Peasant 11 only the first is a live Peasant.
 foreach(line "Self: 10\nPlayer: 2\nLevel: 1\nWorkers:\nDisabled Workers: 11\nOwn Hit Points: 7\nPlayers Twice: 2 2\n"
-             "Barn Integrity: 60.5\nGold With Player: 102.5\nGuarded By: 10\nOwn Hit Points: 0\n")
+             "Barn Integrity: 60.5\nGold With Player: 102.5\nGuarded By: 10\nOwn Hit Points: 0\n"
+             "Players With Gold: 2\nPeasants Among: 10\n")
   string(FIND "${output}" "${line}" found)
   if(found EQUAL -1)
     message(FATAL_ERROR "no line \"${line}\" in:\n${output}")

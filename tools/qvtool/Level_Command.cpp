@@ -100,11 +100,14 @@ struct Client_Request {
 // The level the finders run in; nothing else of the game is running.
 class Tool_Finder_Sources : public Finder_Role_Sources {
  public:
-  explicit Tool_Finder_Sources(Server_Side_Object &level) : level(level) {}
+  explicit Tool_Finder_Sources(Server_Level &level) : level(level) {}
   Server_Side_Object *Current_Server_Level() override { return &level; }
+  void Collect_Level_Players(std::vector<Server_Side_Object *> &players) override {
+    players.insert(players.end(), level.Players().begin(), level.Players().end());
+  }
 
  private:
-  Server_Side_Object &level;
+  Server_Level &level;
 };
 
 // A finder's or an equation's name asked about one object.

@@ -1,0 +1,186 @@
+#include "gameset/Action_Factory.h"
+
+#include "gameset/Action_Blueprint.h"
+#include "gameset/Assert_Blueprint.h"
+#include "gameset/Execute_One_At_Random_Blueprint.h"
+#include "gameset/Execute_Sequence_Blueprint.h"
+#include "gameset/Game_Set_Keyword_Table.h"
+#include "gameset/Repeat_Sequence_Blueprint.h"
+#include "gameset/Switch_Condition_Blueprint.h"
+#include "gameset/Trace_Blueprint.h"
+#include "gameset/Trace_Finder_Results_Blueprint.h"
+#include "gameset/Trace_Positions_Of_Blueprint.h"
+#include "gameset/Trace_Value_Blueprint.h"
+#include "gameset/Upon_Condition_Blueprint.h"
+
+#include <typeindex>
+#include <unordered_map>
+
+namespace {
+
+template <typename T>
+std::unique_ptr<Action_Blueprint> Make(Text_File_Parser &parser) {
+  return std::make_unique<T>(parser);
+}
+
+template <typename T>
+constexpr Action_Factory_Row Built(const int32_t keyword, const char *className) {
+  return {keyword, className, &Make<T>, &typeid(T)};
+}
+
+// A kind of a later part of the game: its lines are read past until it is
+// built.
+constexpr Action_Factory_Row Unbuilt(const int32_t keyword, const char *className) {
+  return {keyword, className, nullptr, nullptr};
+}
+
+const Action_Factory_Row ROWS[] = {
+    Unbuilt(GSK_ABANDON_PLAN, "Abandon_Plan_Blueprint"),
+    Unbuilt(GSK_ABORT_TASK, "Abort_Task_Blueprint"),
+    Unbuilt(GSK_ADOPT_APPEARANCE_FOR, "Adopt_Appearance_For_Blueprint"),
+    Unbuilt(GSK_ADOPT_DEFAULT_APPEARANCE_FOR, "Adopt_Default_Appearance_For_Blueprint"),
+    Built<Assert_Blueprint>(GSK_ASSERT, "Assert_Blueprint"),
+    Unbuilt(GSK_ASSIGN_ALIAS, "Assign_Alias_Blueprint"),
+    Unbuilt(GSK_ASSIGN_ORDER_VIA, "Assign_Order_Via_Blueprint"),
+    Unbuilt(GSK_ATTACH_LOOPING_SPECIAL_EFFECT, "Attach_Looping_Special_Effect_Blueprint"),
+    Unbuilt(GSK_ATTACH_SPECIAL_EFFECT, "Attach_Special_Effect_Blueprint"),
+    Unbuilt(GSK_AUTO_SAVE, "Auto_Save_Blueprint"),
+    Unbuilt(GSK_BOOT_LEVEL, "Boot_Level_Blueprint"),
+    Unbuilt(GSK_CANCEL_ORDER, "Cancel_Order_Blueprint"),
+    Unbuilt(GSK_CHANGE_DIPLOMATIC_STATUS, "Change_Diplomatic_Status_Blueprint"),
+    Unbuilt(GSK_CHANGE_REACTION_PROFILE, "Change_Reaction_Profile_Blueprint"),
+    Unbuilt(GSK_CLEAR_ALIAS, "Clear_Alias_Blueprint"),
+    Unbuilt(GSK_CLEAR_ASSOCIATES, "Clear_Associates_Blueprint"),
+    Unbuilt(GSK_COLLAPSING_CIRCLE_ON_MINIMAP, "Collapsing_Circle_On_Minimap_Blueprint"),
+    Unbuilt(GSK_CONVERT_ACCORDING_TO_TAG, "Adaptive_Conversion_Blueprint"),
+    Unbuilt(GSK_CONVERT_TO, "Direct_Conversion_Blueprint"),
+    Unbuilt(GSK_COPY_FACING_OF, "Copy_Facing_Of_Blueprint"),
+    Unbuilt(GSK_CREATE_FORMATION_REFERENCE, "Create_Formation_Blueprint"),
+    Unbuilt(GSK_CREATE_OBJECT_VIA, "Create_Object_Via_Blueprint"),
+    Unbuilt(GSK_DECREASE_ITEM, "Decrease_Item_Blueprint"),
+    Unbuilt(GSK_DEREGISTER_ASSOCIATES, "Deregister_Associate_Blueprint"),
+    Unbuilt(GSK_DETACH_LOOPING_SPECIAL_EFFECT, "Detach_Looping_Special_Effect_Blueprint"),
+    Unbuilt(GSK_DISABLE, "Disable_Blueprint"),
+    Unbuilt(GSK_DISABLE_DIPLOMACY_WINDOW, "Disable_Diplomacy_Window_Blueprint"),
+    Unbuilt(GSK_DISABLE_DIPLOMATIC_REPORT_WINDOW, "Disable_Diplomatic_Report_Window_Blueprint"),
+    Unbuilt(GSK_DISABLE_GAME_INTERFACE, "Disable_Game_Interface_Blueprint"),
+    Unbuilt(GSK_DISABLE_SHADOW, "Disable_Shadow_Blueprint"),
+    Unbuilt(GSK_DISABLE_TRIBUTES_WINDOW, "Disable_Tributes_Window_Blueprint"),
+    Unbuilt(GSK_DISBAND_FORMATION, "Disband_Formation_Blueprint"),
+    Unbuilt(GSK_DISPLAY_GAME_TEXT_WINDOW, "CDisplayGameTextWindow"),
+    Unbuilt(GSK_DISPLAY_LOAD_GAME_MENU, "Display_Save_Game_Menu_Blueprint"),
+    Unbuilt(GSK_ENABLE, "Enable_Blueprint"),
+    Unbuilt(GSK_ENABLE_DIPLOMACY_WINDOW, "Enable_Diplomacy_Window_Blueprint"),
+    Unbuilt(GSK_ENABLE_DIPLOMATIC_REPORT_WINDOW, "Enable_Diplomatic_Report_Window_Blueprint"),
+    Unbuilt(GSK_ENABLE_GAME_INTERFACE, "Enable_Game_Interface_Blueprint"),
+    Unbuilt(GSK_ENABLE_SHADOW, "Enable_Shadow_Blueprint"),
+    Unbuilt(GSK_ENABLE_TRIBUTES_WINDOW, "Enable_Tributes_Window_Blueprint"),
+    Built<Execute_One_At_Random_Blueprint>(GSK_EXECUTE_ONE_AT_RANDOM, "Execute_One_At_Random_Blueprint"),
+    Built<Execute_Sequence_Blueprint>(GSK_EXECUTE_SEQUENCE, "Execute_Sequence_Blueprint"),
+    Unbuilt(GSK_EXIT_TO_MAIN_MENU, "Exit_To_Main_Menu_Blueprint"),
+    Unbuilt(GSK_FACE_TOWARDS, "Face_Towards_Blueprint"),
+    Unbuilt(GSK_FADE_STOP_MUSIC, "Fade_Stop_Music_Blueprint"),
+    Unbuilt(GSK_FORCE_PLAY_MUSIC, "Force_Play_Music_Blueprint"),
+    Unbuilt(GSK_HIDE_CURRENT_GAME_TEXT_WINDOW, "Hide_Current_Game_Text_Window_Blueprint"),
+    Unbuilt(GSK_HIDE_GAME_TEXT_WINDOW, "Hide_Game_Text_Window_Blueprint"),
+    Unbuilt(GSK_HIDE_MISSION_OBJECTIVES_ENTRY, "Hide_Mission_Objectives_Entry_Blueprint"),
+    Unbuilt(GSK_INCREASE_ITEM, "Increase_Item_Blueprint"),
+    Unbuilt(GSK_INDICATE_POSITION_OF_MISSION_OBJECTIVES_ENTRY, "Indicate_Position_Of_Mission_Objectives_Entry_Blueprint"),
+    Unbuilt(GSK_INTERPOLATE_CAMERA_TO_POSITION, "Interpolate_Camera_To_Position_Blueprint"),
+    Unbuilt(GSK_INTERPOLATE_CAMERA_TO_STORED_POSITION, "Interpolate_Camera_To_Stored_Position_Blueprint"),
+    Unbuilt(GSK_LEAVE_FORMATION, "Leave_Formation_Blueprint"),
+    Unbuilt(GSK_LOCK_TIME, "Lock_Time_Blueprint"),
+    Unbuilt(GSK_PAUSE_GAME, "Pause_Game_Blueprint"),
+    Unbuilt(GSK_PLAY_ANIMATION_IF_IDLE, "Play_Animation_If_Idle_Blueprint"),
+    Unbuilt(GSK_PLAY_CAMERA_PATH, "Play_Camera_Path_Blueprint"),
+    Unbuilt(GSK_PLAY_CLIP, "Play_Clip_Blueprint"),
+    Unbuilt(GSK_PLAY_LOOPED_SOUND, "Play_Looped_Sound_Blueprint"),
+    Unbuilt(GSK_PLAY_MUSIC, "Play_Music_Blueprint"),
+    Unbuilt(GSK_PLAY_SOUND, "Play_Sound_Blueprint"),
+    Unbuilt(GSK_PLAY_SOUND_AT_POSITION, "Play_Sound_At_Position_Blueprint"),
+    Unbuilt(GSK_PLAY_SPECIAL_EFFECT, "Play_Special_Effect_Blueprint"),
+    Unbuilt(GSK_PLAY_SPECIAL_EFFECT_BETWEEN, "Play_Special_Effect_Between_Blueprint"),
+    Unbuilt(GSK_RECALCULATE_SIGHT_RANGE, "Recalculate_Sight_Range_Blueprint"),
+    Unbuilt(GSK_REEVALUATE_TASK_PROXIMITY, "Reevaluate_Task_Proximity_Blueprint"),
+    Unbuilt(GSK_REEVALUATE_TASK_TARGET, "Reevaluate_Task_Target_Blueprint"),
+    Unbuilt(GSK_REGISTER_ASSOCIATES, "Register_Associate_Blueprint"),
+    Unbuilt(GSK_REGISTER_VICTOR, "Register_Victor_Blueprint"),
+    Unbuilt(GSK_REMOVE, "Remove_Blueprint"),
+    Unbuilt(GSK_REMOVE_MULTIPLAYER_PLAYER, "Remove_Multiplayer_Player_Blueprint"),
+    Built<Repeat_Sequence_Blueprint>(GSK_REPEAT_SEQUENCE, "Repeat_Sequence_Blueprint"),
+    Unbuilt(GSK_RESUME_GAME, "Resume_Game_Blueprint"),
+    Unbuilt(GSK_RESUME_ORDER, "Resume_Order_Blueprint"),
+    Unbuilt(GSK_REVEAL_FOG_OF_WAR, "Reveal_Fog_Of_War_Blueprint"),
+    Unbuilt(GSK_SEND_EVENT, "Event_Dispatch_Blueprint"),
+    Unbuilt(GSK_SEND_PACKAGE, "Package_Dispatch_Blueprint"),
+    Unbuilt(GSK_SET_ACTIVE_MISSION_OBJECTIVES, "Set_Active_Mission_Objectives_Blueprint"),
+    Unbuilt(GSK_SET_ACTIVE_MISSION_OBJECTIVES_MAP_GRAPHIC, "Set_Active_Mission_Objectives_Map_Graphic_Blueprint"),
+    Unbuilt(GSK_SET_AMBIENT_LIGHTING, "Set_Ambient_Lighting_Blueprint"),
+    Unbuilt(GSK_SET_ITEM, "Set_Item_Blueprint"),
+    Unbuilt(GSK_SET_RENDERABLE, "Set_Renderable_Blueprint"),
+    Unbuilt(GSK_SET_SELECTABLE, "Set_Selectable_Blueprint"),
+    Unbuilt(GSK_SET_TARGETABLE, "Set_Targetable_Blueprint"),
+    Unbuilt(GSK_SHOW_BLINKING_DOT_ON_MINIMAP, "Show_Blinking_Dot_On_Minimap_Blueprint"),
+    Unbuilt(GSK_SHOW_MISSION_OBJECTIVES_ENTRY, "Show_Mission_Objectives_Entry_Blueprint"),
+    Unbuilt(GSK_SHOW_MISSION_OBJECTIVES_ENTRY_INACTIVE, "Show_Mission_Objectives_Entry_Inactive_Blueprint"),
+    Unbuilt(GSK_SKIP_CAMERA_PATH_PLAYBACK, "Skip_Camera_Path_Playback_Blueprint"),
+    Unbuilt(GSK_SNAP_CAMERA_TO_POSITION, "Snap_Camera_To_Position_Blueprint"),
+    Unbuilt(GSK_SNAP_CAMERA_TO_STORED_POSITION, "Snap_Camera_To_Stored_Position_Blueprint"),
+    Unbuilt(GSK_STOP_CAMERA_PATH_PLAYBACK, "Stop_Camera_Path_Playback_Blueprint"),
+    Unbuilt(GSK_STOP_INDICATING_POSITION_OF_MISSION_OBJECTIVES_ENTRY, "Stop_Indicating_Position_Of_Mission_Objectives_Entry_Blueprint"),
+    Unbuilt(GSK_STOP_MUSIC, "Stop_Music_Blueprint"),
+    Unbuilt(GSK_STOP_SOUND, "Stop_Sound_Blueprint"),
+    Unbuilt(GSK_STORE_CAMERA_POSITION, "Store_Camera_Position_Blueprint"),
+    Unbuilt(GSK_SUSPEND_ORDER, "Suspend_Order_Blueprint"),
+    Unbuilt(GSK_SWITCH_APPEARANCE, "Switch_Appearance_Blueprint"),
+    Built<Switch_Condition_Blueprint>(GSK_SWITCH_CONDITION, "Switch_Condition_Blueprint"),
+    Unbuilt(GSK_SWITCH_FOOTPRINT, "Switch_Footprint_Blueprint"),
+    Unbuilt(GSK_TELEPORT, "Teleport_Blueprint"),
+    Unbuilt(GSK_TERMINATE, "Terminate_Blueprint"),
+    Unbuilt(GSK_TERMINATE_ORDER, "Terminate_Order_Blueprint"),
+    Unbuilt(GSK_TERMINATE_TASK, "Terminate_Task_Blueprint"),
+    Unbuilt(GSK_TERMINATE_THIS_ORDER, "Terminate_This_Order_Blueprint"),
+    Unbuilt(GSK_TERMINATE_THIS_TASK, "Terminate_This_Task_Blueprint"),
+    Built<Trace_Blueprint>(GSK_TRACE, "Trace_Blueprint"),
+    Built<Trace_Finder_Results_Blueprint>(GSK_TRACE_FINDER_RESULTS, "Trace_Finder_Results_Blueprint"),
+    Unbuilt(GSK_TRACE_POSITION, "Trace_Position_Blueprint"),
+    Built<Trace_Positions_Of_Blueprint>(GSK_TRACE_POSITIONS_OF, "Trace_Positions_Of_Blueprint"),
+    Built<Trace_Value_Blueprint>(GSK_TRACE_VALUE, "Trace_Value_Blueprint"),
+    Unbuilt(GSK_TRACK_OBJECT_POSITION_FROM_MISSION_OBJECTIVES_ENTRY, "Track_Object_Position_From_Mission_Objectives_Entry_Blueprint"),
+    Unbuilt(GSK_TRANSFER_CONTROL, "Transfer_Control_Blueprint"),
+    Unbuilt(GSK_UNASSIGN_ALIAS, "Unassign_Alias_Blueprint"),
+    Unbuilt(GSK_UNLOCK_LEVEL, "Unlock_Level_Blueprint"),
+    Unbuilt(GSK_UNLOCK_TIME, "Unlock_Time_Blueprint"),
+    Built<Upon_Condition_Blueprint>(GSK_UPON_CONDITION, "Upon_Condition_Blueprint"),
+    Unbuilt(RESET_FOG_OF_WAR_ACTION_ID, "Reset_Fog_Of_War_Blueprint"),
+};
+
+}  // namespace
+
+std::span<const Action_Factory_Row> Action_Factory_Rows() { return ROWS; }
+
+const Action_Factory_Row *Find_Action_Row(const int32_t keyword) {
+  static const std::unordered_map<int32_t, const Action_Factory_Row *> byKeyword = [] {
+    std::unordered_map<int32_t, const Action_Factory_Row *> map;
+    for (const Action_Factory_Row &row : ROWS) {
+      map.emplace(row.keyword, &row);
+    }
+    return map;
+  }();
+  const auto found = byKeyword.find(keyword);
+  return found == byKeyword.end() ? nullptr : found->second;
+}
+
+const Action_Factory_Row *Find_Action_Row_Of(const Action_Blueprint &action) {
+  static const std::unordered_map<std::type_index, const Action_Factory_Row *> byType = [] {
+    std::unordered_map<std::type_index, const Action_Factory_Row *> map;
+    for (const Action_Factory_Row &row : ROWS) {
+      if (row.type != nullptr) {
+        map.emplace(*row.type, &row);
+      }
+    }
+    return map;
+  }();
+  const auto found = byType.find(typeid(action));
+  return found == byType.end() ? nullptr : found->second;
+}

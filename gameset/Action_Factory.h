@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <typeinfo>
+
+class Action_Blueprint;
+class Text_File_Parser;
+
+// One kind of action the factory knows: the word that names it on an ACTION
+// line, the class it makes and, once the kind is built, how to make it from
+// the rest of the line. A row without a maker drops its lines as an unknown
+// word would be dropped.
+struct Action_Factory_Row {
+  int32_t keyword;
+  const char *className;
+  std::unique_ptr<Action_Blueprint> (*create)(Text_File_Parser &parser);
+  // The made class, to name an action; null while the kind is not built.
+  const std::type_info *type;
+};
+
+// The word of the kind that clears the fog of war again: no game-set word
+// names it (no keyword table hands out negative ids), so no script line
+// can make it.
+inline constexpr int32_t RESET_FOG_OF_WAR_ACTION_ID = -2;
+
+// Every action kind, in the order of their words.
+std::span<const Action_Factory_Row> Action_Factory_Rows();
+// Null for a word that names no action kind.
+const Action_Factory_Row *Find_Action_Row(int32_t keyword);
+// The row of the action's class; null for a class the factory does not make.
+const Action_Factory_Row *Find_Action_Row_Of(const Action_Blueprint &action);

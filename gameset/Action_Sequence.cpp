@@ -1,0 +1,82 @@
+#include "gameset/Action_Sequence.h"
+
+#include "core/Keyword_Table.h"
+#include "core/Text_File_Parser.h"
+#include "gameset/Action_Blueprint.h"
+#include "gameset/Action_Factory.h"
+#include "gameset/Game_Set_Keyword_Table.h"
+
+namespace {
+
+Action_Execution_Listener *listener = nullptr;
+// How many actions are running around the one about to start.
+int32_t runDepth = 0;
+
+}  // namespace
+
+Action_Sequence::Action_Sequence() = default;
+
+Action_Sequence::~Action_Sequence() {
+  for (std::unique_ptr<Action_Blueprint> &action : actions) {
+    action.reset();
+  }
+}
+
+std::unique_ptr<Action_Blueprint> Action_Sequence::Create_Action(Text_File_Parser &parser) {
+  const Action_Factory_Row *const row = Find_Action_Row(parser.Read_Keyword(CONSUME));
+  if (row == nullptr || row->create == nullptr) {
+    return nullptr;
+  }
+  std::unique_ptr<Action_Blueprint> action = row->create(parser);
+  if (!action->OK) {
+    return nullptr;
+  }
+  return action;
+}
+
+void Action_Sequence::Read_One(Text_File_Parser &parser) {
+  if (std::unique_ptr<Action_Blueprint> action = Create_Action(parser)) {
+    Append(std::move(action));
+  }
+}
+
+bool Action_Sequence::Read(Text_File_Parser &parser, const int32_t closingKeyword) {
+  if (!parser.Begin_Block(closingKeyword)) {
+    return false;
+  }
+  while (parser.Next_Keyword()) {
+    const int32_t keyword = parser.Get_Keyword();
+    if (keyword == END_OF_BLOCK) {
+      parser.End_Block();
+      return true;
+    }
+    if (keyword == GSK_ACTION) {
+      Read_One(parser);
+    }
+  }
+  parser.End_Block();
+  return false;
+}
+
+void Action_Sequence::Execute(Server_Side_Object *const context) {
+  for (const std::unique_ptr<Action_Blueprint> &action : actions) {
+    Run_Action(*action, context);
+  }
+}
+
+void Action_Sequence::Run_Action(Action_Blueprint &action, Server_Side_Object *const context) {
+  if (listener != nullptr) {
+    listener->Before_Action(action, context, runDepth);
+  }
+  ++runDepth;
+  action.Execute(context);
+  --runDepth;
+}
+
+void Action_Sequence::Append(std::unique_ptr<Action_Blueprint> action) { actions.push_back(std::move(action)); }
+
+Action_Execution_Listener *Action_Sequence::Set_Listener(Action_Execution_Listener *const newListener) {
+  Action_Execution_Listener *const previous = listener;
+  listener = newListener;
+  return previous;
+}

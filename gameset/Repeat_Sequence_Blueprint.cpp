@@ -1,0 +1,40 @@
+#include "gameset/Repeat_Sequence_Blueprint.h"
+
+#include "gameset/Value_Determination_Blueprint.h"
+
+#include <cmath>
+#include <limits>
+
+Repeat_Sequence_Blueprint::Repeat_Sequence_Blueprint(Text_File_Parser &parser) : Guarded_Sequence_Action(parser) {
+  if (!OK) {
+    return;
+  }
+  count = Value_Determination_Blueprint::Create_From_Parser(parser);
+  if (count == nullptr) {
+    OK = false;
+  }
+}
+
+Repeat_Sequence_Blueprint::~Repeat_Sequence_Blueprint() = default;
+
+uint64_t Repeat_Sequence_Blueprint::Pass_Count(const float value) {
+  if (!(value > 0.0f) || !std::isfinite(value)) {
+    return 0;
+  }
+  // 2^64 as a float; every float below it converts exactly.
+  constexpr float LIMIT = 18446744073709551616.0f;
+  const float rounded = std::ceil(value);
+  return rounded >= LIMIT ? std::numeric_limits<uint64_t>::max() : static_cast<uint64_t>(rounded);
+}
+
+void Repeat_Sequence_Blueprint::Execute(Server_Side_Object *const context) {
+  if (context == nullptr) {
+    return;
+  }
+  const uint64_t passes = Pass_Count(count->Evaluate_Server(*context));
+  Server_Finder_Result_List found;
+  if (passes == 0 || !Find(*context, found)) {
+    return;
+  }
+  Run_Passes(*context, found, passes);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "gameset/Diagnostic_Action_Blueprint.h"
+
+class Object_Finder_Blueprint;
+
+// TRACE_POSITIONS_OF "text" finder.
+class Trace_Positions_Of_Blueprint : public Diagnostic_Action_Blueprint {
+ public:
+  // Invalid without a finder.
+  explicit Trace_Positions_Of_Blueprint(Text_File_Parser &parser);
+
+  const Object_Finder_Blueprint &Get_Finder() const { return *finder; }
+
+ private:
+  const Object_Finder_Blueprint *finder = nullptr;
+};

@@ -1,0 +1,310 @@
+#include "clientserver/Server.h"
+#include "clientserver/Server_Side_Object.h"
+#include "clientserver/Server_World.h"
+#include "clientserver/Tick_Source.h"
+#include "clientserver/Time_Manager.h"
+#include "core/Diagnostic_Trace.h"
+#include "core/Game_file_manager.h"
+#include "core/Text_Encoding.h"
+#include "frontend/Engine_Game_Set_Services.h"
+#include "gameset/Action_Factory.h"
+#include "gameset/Action_Run_Log.h"
+#include "gameset/Action_Sequence.h"
+#include "gameset/Action_Sequence_Blueprint.h"
+#include "gameset/Condition_Blueprint.h"
+#include "gameset/Diagnostic_Action_Blueprint.h"
+#include "gameset/Execute_One_At_Random_Blueprint.h"
+#include "gameset/Game_Set.h"
+#include "gameset/Game_Set_Keyword_Table.h"
+#include "gameset/Guarded_Sequence_Action.h"
+#include "gameset/Object_Finder_Blueprint.h"
+#include "gameset/Order_Blueprint.h"
+#include "gameset/Repeat_Sequence_Blueprint.h"
+#include "gameset/Switch_Condition_Blueprint.h"
+#include "gameset/Upon_Condition_Blueprint.h"
+#include "gameset/Value_Determination_Blueprint.h"
+#include "tools/qvtool/Qvtool_Command.h"
+#include "tools/qvtool/Qvtool_Data_Option.h"
+#include "v/Rasteriser/DirectX_8/Engine_options.h"
+
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char *USAGE =
+    "script [--data DIR] ROOT [--objects N] [--run NAME]... [--condition NAME]... [--list NAME]... [--assess NAME]... [--kinds]";
+
+// The plain objects the scripts run on take network ids from here; the
+// first is every script's context.
+constexpr int32_t FIRST_OBJECT_ID = 100;
+// Enough for any script the tool is meant for, and far from the ids of
+// anything else.
+constexpr int32_t MOST_OBJECTS = 100000;
+
+enum class Step_Kind { RUN, CONDITION, LIST, ASSESS };
+
+struct Step {
+  Step_Kind kind;
+  std::string name;
+};
+
+struct Script_Options {
+  std::string root;
+  int32_t objects = 1;
+  std::vector<Step> steps;
+  bool kinds = false;
+};
+
+bool Parse_Options(const std::vector<std::string> &arguments, Script_Options &options) {
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string &argument = arguments[i];
+    const bool hasValue = i + 1 < arguments.size();
+    if (argument == "--kinds") {
+      options.kinds = true;
+    } else if (argument == "--objects" && hasValue) {
+      const std::string &text = arguments[++i];
+      const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), options.objects);
+      if (error != std::errc() || stop != text.data() + text.size() || options.objects < 1 ||
+          options.objects > MOST_OBJECTS) {
+        return false;
+      }
+    } else if (argument == "--run" && hasValue) {
+      options.steps.push_back({Step_Kind::RUN, arguments[++i]});
+    } else if (argument == "--condition" && hasValue) {
+      options.steps.push_back({Step_Kind::CONDITION, arguments[++i]});
+    } else if (argument == "--list" && hasValue) {
+      options.steps.push_back({Step_Kind::LIST, arguments[++i]});
+    } else if (argument == "--assess" && hasValue) {
+      options.steps.push_back({Step_Kind::ASSESS, arguments[++i]});
+    } else if (options.root.empty() && argument.rfind("--", 0) != 0) {
+      options.root = argument;
+    } else {
+      return false;
+    }
+  }
+  return !options.root.empty();
+}
+
+void Print_Kinds() {
+  for (const Action_Factory_Row &row : Action_Factory_Rows()) {
+    const char *const word = Game_Set_Keyword_Table().Get_Text(row.keyword);
+    std::printf("kind %d %s %s %s\n", row.keyword, word != nullptr ? word : "-", row.className,
+                row.create != nullptr ? "built" : "not built");
+  }
+}
+
+// Every name is checked before anything runs, so that a mistyped name costs
+// no half-run.
+bool Check_Names(const std::vector<Step> &steps) {
+  bool known = true;
+  for (const Step &step : steps) {
+    if (step.kind == Step_Kind::CONDITION) {
+      if (Condition_Blueprint::Registry.Find_By_Name(step.name) == nullptr) {
+        std::fprintf(stderr, "qvtool script: no condition \"%s\"\n", step.name.c_str());
+        known = false;
+      }
+    } else if (step.kind == Step_Kind::ASSESS) {
+      if (Order_Blueprint::Registry.Find_By_Name(step.name) == nullptr) {
+        std::fprintf(stderr, "qvtool script: no order \"%s\"\n", step.name.c_str());
+        known = false;
+      }
+    } else if (Action_Sequence_Blueprint::Registry.Find_By_Name(step.name) == nullptr) {
+      std::fprintf(stderr, "qvtool script: no action sequence \"%s\"\n", step.name.c_str());
+      known = false;
+    }
+  }
+  return known;
+}
+
+// Lists a sequence as read: one line per action, the blocks of the block
+// actions one level further in.
+class Sequence_Lister {
+ public:
+  void List(const Action_Sequence &sequence, const int32_t depth) {
+    for (size_t i = 0; i < sequence.Size(); ++i) {
+      List_Action(sequence.Get(i), depth);
+    }
+  }
+
+ private:
+  static void Line(const int32_t depth, const std::string &text) {
+    std::printf("%s%s\n", std::string(static_cast<size_t>(depth) * 2, ' ').c_str(), text.c_str());
+  }
+
+  void List_Action(const Action_Blueprint &action, const int32_t depth) {
+    const std::string word = Action_Run_Log::Keyword_Of(action);
+    if (const auto *const diagnostic = dynamic_cast<const Diagnostic_Action_Blueprint *>(&action)) {
+      Line(depth, word + " \"" + diagnostic->Get_Text() + "\"");
+    } else if (const auto *const repeat = dynamic_cast<const Repeat_Sequence_Blueprint *>(&action)) {
+      Line(depth, Guarded_Line(word, *repeat) + " " + repeat->Get_Count().Describe());
+    } else if (const auto *const guarded = dynamic_cast<const Guarded_Sequence_Action *>(&action)) {
+      Line(depth, Guarded_Line(word, *guarded));
+    } else if (const auto *const upon = dynamic_cast<const Upon_Condition_Blueprint *>(&action)) {
+      List_Upon(word, *upon, depth);
+    } else if (const auto *const switcher = dynamic_cast<const Switch_Condition_Blueprint *>(&action)) {
+      List_Switch(word, *switcher, depth);
+    } else if (const auto *const random = dynamic_cast<const Execute_One_At_Random_Blueprint *>(&action)) {
+      Line(depth, word);
+      List(random->Get_Choices(), depth + 1);
+    } else {
+      Line(depth, word);
+    }
+  }
+
+  static std::string Guarded_Line(const std::string &word, const Guarded_Sequence_Action &action) {
+    return word + " \"" + action.Get_Sequence().Get_Name() + "\" \"" + action.Get_Finder().Get_Name() + "\"";
+  }
+
+  void List_Upon(const std::string &word, const Upon_Condition_Blueprint &upon, const int32_t depth) {
+    Line(depth, word + " " + upon.Get_Condition().Describe());
+    Line(depth + 1, "then:");
+    List(upon.Get_Then_Actions(), depth + 2);
+    Line(depth + 1, "else:");
+    List(upon.Get_Else_Actions(), depth + 2);
+  }
+
+  void List_Switch(const std::string &word, const Switch_Condition_Blueprint &switcher, const int32_t depth) {
+    Line(depth, word + " " + switcher.Get_Value().Describe());
+    for (const std::unique_ptr<Switch_Case> &each : switcher.Get_Cases()) {
+      Line(depth + 1, "case " + each->value->Describe() + ":");
+      List(each->actions, depth + 2);
+    }
+  }
+};
+
+// The server alone: no level, clients, paths or computer players.
+class Script_World : public Server_World {
+ public:
+  void Reset_Computer_Player_Time_Slots() override {}
+  void Update_Level_Collisions(float) override {}
+  void Update_Idle_Animations() override {}
+  void Tick_Level() override {}
+  void Update_Corpses() override {}
+  int32_t Run_Path_Requests(int32_t) override { return 0; }
+  bool Is_Hidden_From_Clients(Server_Side_Object &) override { return false; }
+  int32_t Blueprint_Count() override {
+    return Game_Set::Get_Current() != nullptr ? Game_Set::Get_Current()->Get_Blueprint_Count() : 0;
+  }
+  int32_t Blueprint_Index(Server_Side_Object &) override { return 0; }
+};
+
+// The server clock's time, moved only by the tool, so that two runs of a
+// script see the same times.
+class Simulated_Tick_Source : public Tick_Source {
+ public:
+  uint32_t Now() override { return 0; }
+};
+
+// The server's answer whether the object may take the order, with the
+// conditions that decided it.
+void Print_Assessment(const std::string &name, Server_Side_Object &object) {
+  const Order_Blueprint &order = *Order_Blueprint::Registry.Find_By_Name(name);
+  std::vector<const Condition_Blueprint *> failed;
+  const Order_Assessment result = order.Assess_Server(object, &failed);
+  std::printf("assess \"%s\" %d %d", order.Get_Name().c_str(), object.Network_Id(), static_cast<int32_t>(result));
+  for (const Condition_Blueprint *const condition : failed) {
+    std::printf(" \"%s\"", condition->Get_Name().c_str());
+  }
+  std::printf("\n");
+}
+
+void Run_Step(const Step &step, Server_Side_Object &context, Action_Run_Log &log) {
+  if (step.kind == Step_Kind::CONDITION) {
+    const Condition_Blueprint &condition = *Condition_Blueprint::Registry.Find_By_Name(step.name);
+    std::printf("condition \"%s\" %d %s\n", condition.Get_Name().c_str(), context.Network_Id(),
+                condition.Test_Server(context) ? "holds" : "fails");
+    return;
+  }
+  if (step.kind == Step_Kind::ASSESS) {
+    Print_Assessment(step.name, context);
+    return;
+  }
+  Action_Sequence_Blueprint &sequence = *Action_Sequence_Blueprint::Registry.Find_By_Name(step.name);
+  if (step.kind == Step_Kind::LIST) {
+    std::printf("sequence \"%s\"\n", sequence.Get_Name().c_str());
+    Sequence_Lister().List(sequence.Get_Actions(), 1);
+    return;
+  }
+  sequence.Execute(&context);
+  for (const std::string &line : log.Take_Lines()) {
+    std::printf("%s\n", line.c_str());
+  }
+}
+
+void Run_Steps(const Script_Options &options) {
+  Script_World world;
+  Server server(world);
+  Time_Manager &clock = Time_Manager::Server_Clock();
+  Simulated_Tick_Source source;
+  clock.Reset();
+  clock.Set_Tick_Source(source);
+  server.Set_Running(true);
+  std::vector<std::unique_ptr<Server_Side_Object>> objects;
+  for (int32_t i = 0; i < options.objects; ++i) {
+    objects.push_back(std::make_unique<Server_Side_Object>(FIRST_OBJECT_ID + i));
+  }
+  // What the scripts warn of (a run nested too deep) goes with the errors.
+  const Diagnostic_Sink previous =
+      Set_Diagnostic_Sink([](const std::string &text) { std::fprintf(stderr, "%s", text.c_str()); });
+  {
+    Action_Run_Log log;
+    for (const Step &step : options.steps) {
+      Run_Step(step, *objects.front(), log);
+    }
+  }
+  Set_Diagnostic_Sink(previous);
+  server.Process_Destructions(true);
+  objects.clear();
+  server.Set_Running(false);
+  clock.Set_Tick_Source(Tick_Source::System());
+  clock.Reset();
+}
+
+// Loads the game set at ROOT as "qvtool gameset" does and runs, tests or
+// lists what the options name, in their order. Exit status 0 when all of it
+// ran, 1 when the game set did not load or a name is unknown (nothing runs
+// then), 2 for a wrong command line.
+int Run_Script(const std::vector<std::string> &arguments) {
+  Qvtool_Data_Option data;
+  Script_Options options;
+  if (!Take_Data_Option(arguments, data) || !Parse_Options(data.rest, options)) {
+    std::fprintf(stderr, "usage: qvtool %s\n", USAGE);
+    return 2;
+  }
+  if (options.kinds) {
+    Print_Kinds();
+  }
+  if (!Mount_Data_Option(data, "script")) {
+    return 1;
+  }
+  std::string root;
+  Wide_To_Ansi(Utf8_To_Wide(options.root), root);
+  Engine_Game_Set_Services services(Engine_options::Instance().enable_high_quality_animations_v2.Get() != 0, 1);
+  services.Install();
+  int status = 0;
+  const bool loaded = Game_Set::Load_Or_Reuse(root);
+  // Scripts run without the models, so a model that did not load is only
+  // told.
+  for (const Engine_Game_Set_Services::Failed_load &failed : services.Failed_Loads()) {
+    std::fprintf(stderr, "model not loaded: \"%s\": %s\n", failed.path.c_str(), failed.reason.c_str());
+  }
+  if (!loaded) {
+    std::fprintf(stderr, "%s: %s\n", Game_Set::LOAD_ERROR_TITLE, Game_Set::Get_Load_Error().c_str());
+    status = 1;
+  } else if (!Check_Names(options.steps)) {
+    status = 1;
+  } else {
+    Run_Steps(options);
+  }
+  Game_Set::Unload();
+  Delete_Game_File_Manager();
+  return status;
+}
+
+const Qvtool_Command_Registration registration("script", USAGE, Run_Script);
+
+}  // namespace

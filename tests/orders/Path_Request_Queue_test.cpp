@@ -355,6 +355,14 @@ TASK "Charge"
 	CLASS_TYPE ATTACK
 	PROXIMITY_REQUIREMENT CONSTANT 12.7
 END_TASK
+TASK "Reach Far"
+	CLASS_TYPE ATTACK
+	PROXIMITY_REQUIREMENT CONSTANT 2147483520
+END_TASK
+TASK "Reach Too Far"
+	CLASS_TYPE ATTACK
+	PROXIMITY_REQUIREMENT CONSTANT 2147483648
+END_TASK
 TASK "Wade"
 	CLASS_TYPE MOVE
 	PATHFIND_TO_SHORE
@@ -376,6 +384,8 @@ TEST_F(Path_Request_Context_Test, TheCurrentTaskSetsTheApproachAndTheShore) {
   const Case cases[] = {
       {"Charge", Server_Task::TASK_OBJECT_REFERENCE_ID, 1, 12, 0},
       {"Charge", 0, 1, 1, 0},
+      {"Reach Far", Server_Task::TASK_OBJECT_REFERENCE_ID, 1, 2147483520, 0},
+      {"Reach Too Far", Server_Task::TASK_OBJECT_REFERENCE_ID, 1, std::numeric_limits<int32_t>::max(), 0},
       {"Wade", Server_Task::TASK_OBJECT_REFERENCE_ID, 0, 1, 1},
   };
   for (const Case &entry : cases) {

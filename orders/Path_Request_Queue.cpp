@@ -2,7 +2,10 @@
 
 #include "clientserver/Server_Side_Object.h"
 #include "objects/Server_Order_Processor.h"
+#include "gameset/Task_Blueprint.h"
 #include "orders/Order.h"
+#include "orders/Server_Order.h"
+#include "orders/Server_Task.h"
 #include "orders/Movable_Route.h"
 #include "orders/Path_Ground.h"
 #include "orders/Path_Request.h"
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -24,12 +28,31 @@ constexpr uint32_t LEAST_LEG_NODE_LIMIT = 1000;
 
 bool Finite(const float x, const float z) { return std::isfinite(x) && std::isfinite(z); }
 
+// A script's proximity may be anything: one that is no number counts as 0,
+// one beyond 32 bits as the nearest bound, never an undefined conversion.
+int32_t Truncated_Distance(const float value) {
+  if (std::isnan(value)) {
+    return 0;
+  }
+  if (value >= 2147483647.0f) {
+    return std::numeric_limits<int32_t>::max();
+  }
+  if (value <= -2147483648.0f) {
+    return std::numeric_limits<int32_t>::min();
+  }
+  return static_cast<int32_t>(value);
+}
+
 }  // namespace
 
 Path_Request_Queue &Path_Request_Queue::Instance() {
   static Path_Request_Queue queue;
   return queue;
 }
+
+// The pools must outlive the one queue of the program, whose destructor
+// hands its requests back: made first, they are destroyed last.
+Path_Request_Queue::Path_Request_Queue() { Path_Search_Pools::Instance(); }
 
 Path_Request_Queue::~Path_Request_Queue() {
   for (Path_Request *const request : queue) {
@@ -76,20 +99,46 @@ int32_t Path_Request_Queue::Submit(Server_Movable &requester, const int32_t mode
   return ++submitted;
 }
 
-// Whose buildings the walker may treat as its own, and whether a player's
-// command is waiting on the path.
+// Whose buildings the walker may treat as its own, whether a player's
+// command waits on the path, and how its current task wants to arrive.
 void Path_Request_Queue::Read_Requester_Context(Server_Movable &requester, Movable_Route &route) {
   void *part = nullptr;
   if (!requester.Query_Interface(Server_Side_Object::SERVER_SIDE_OBJECT_ID, &part)) {
     return;
   }
-  route.ownerIndex = Tile_Search::Owner_Index_Of(*static_cast<Server_Side_Object *>(part));
+  Server_Side_Object &object = *static_cast<Server_Side_Object *>(part);
+  route.ownerIndex = Tile_Search::Owner_Index_Of(object);
+  // A formation's proximity would be its first member's; formations keep no
+  // member list yet, so they have none.
+  Server_Side_Object *itemBearer = nullptr;
+  if (!requester.Query_Interface(Server_Side_Object::SERVER_FORMATION_ID, &part) &&
+      requester.Query_Interface(Server_Side_Object::SERVER_ITEM_BEARER_ID, &part)) {
+    itemBearer = &object;
+  }
   if (!requester.Query_Interface(Server_Order_Processor::SERVER_ORDER_PROCESSOR_ID, &part)) {
     return;
   }
   const Order *const order = static_cast<Server_Order_Processor *>(part)->Get_Active_Order();
-  if (order != nullptr) {
-    route.priority = (order->Flags() & Order::FLAG_ISSUED_BY_COMMAND) != 0 ? 1 : 0;
+  if (order == nullptr) {
+    return;
+  }
+  route.priority = (order->Flags() & Order::FLAG_ISSUED_BY_COMMAND) != 0 ? 1 : 0;
+  const Server_Task *const task = static_cast<const Server_Order *>(order)->Current_Task();
+  if (task == nullptr || task->Blueprint() == nullptr) {
+    return;
+  }
+  const Task_Blueprint &blueprint = *task->Blueprint();
+  if (blueprint.Get_Class_Type() == ORDER_CLASS_ATTACK) {
+    route.stopInRange = 1;
+    route.preferInRange = 1;
+    float proximity = 0.0f;
+    if (itemBearer != nullptr && task->Task_Interface() == Server_Task::TASK_OBJECT_REFERENCE_ID &&
+        blueprint.Get_Proximity_Value(*itemBearer, proximity)) {
+      route.approachDistance = Truncated_Distance(proximity);
+    }
+  }
+  if (blueprint.Has_Flag(Task_Blueprint::PATHFIND_TO_SHORE)) {
+    route.shore = 1;
   }
 }
 

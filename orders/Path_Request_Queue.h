@@ -26,7 +26,7 @@ class Path_Request_Queue {
   // The one queue of the running game.
   static Path_Request_Queue &Instance();
 
-  Path_Request_Queue() = default;
+  Path_Request_Queue();
   Path_Request_Queue(const Path_Request_Queue &) = delete;
   Path_Request_Queue &operator=(const Path_Request_Queue &) = delete;
   // Requests still queued go back to the pool without a result.

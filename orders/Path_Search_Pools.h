@@ -26,11 +26,9 @@ class Path_Search_Pools {
   Region_Search_Node *Take_Region_Node() { return regionNodes.Take(); }
   void Return_Region_Node(Region_Search_Node *node) { regionNodes.Return(node); }
 
-  // Records made and free, for whoever watches the pools grow.
+  // For whoever watches the pools grow.
   size_t Tile_Nodes_Made() const;
-  size_t Tile_Nodes_Free() const;
   const Search_Record_Pool<Path_Request> &Requests() const { return requests; }
-  const Search_Record_Pool<Region_Search_Node> &Region_Nodes() const { return regionNodes; }
 
  private:
   Search_Record_Pool<Tile_Search_Node> tileNodes;

@@ -1,12 +1,16 @@
 #include "orders/Path_Request_Queue.h"
 
+#include "gameset/Game_Set.h"
+#include "gameset/Task_Blueprint.h"
 #include "gameset/Terrain_Blueprint.h"
 #include "objects/Server_Order_Processor.h"
 #include "orders/Movable_Route.h"
 #include "orders/Path_Search_Pools.h"
 #include "orders/Server_Order.h"
+#include "orders/Server_Task.h"
 #include "orders/Terrain_Region_Map.h"
 #include "orders/Tile_Search_Node.h"
+#include "tests/gameset/Game_Set_Fixture.h"
 #include "tests/orders/Drawn_Landscape.h"
 #include "tests/orders/Path_Test_Mover.h"
 
@@ -186,6 +190,7 @@ TEST_F(Path_Request_Test, ACancelledRequestIsDroppedWithoutAResultAndTheRunGoesO
   queue.Cancel_Requests_Of(first);
   EXPECT_EQ(first.route.requester, nullptr);
   EXPECT_EQ(queue.Queued(), 2u);
+  EXPECT_EQ(queue.Submitted(), 2);
   queue.Run(Path_Request_Queue::DEFAULT_BUDGET);
   EXPECT_TRUE(first.results.empty());
   EXPECT_EQ(second.results, std::vector<int32_t>{8});
@@ -324,6 +329,82 @@ TEST_F(Path_Request_Test, ARequestForAPlayersCommandIsQueuedSecond) {
     }
   }
   EXPECT_EQ(finished, (std::vector<const Path_Test_Mover *>{&first, &third, &second}));
+}
+
+}  // namespace
+
+namespace {
+
+// A task of the game set's kind answering as a plain task or as one that
+// references an object.
+class Context_Task : public Server_Task {
+ public:
+  Context_Task(const Task_Blueprint *blueprint, const int32_t interface) : Server_Task(blueprint, 0), interface(interface) {}
+  int32_t Task_Interface() const override { return interface; }
+
+ private:
+  int32_t interface;
+};
+
+class Path_Request_Context_Test : public Game_Set_Test {
+ protected:
+  void SetUp() override {
+    Game_Set_Test::SetUp();
+    Write_Game_Set_File("Tasks.gsf", R"(VERSION 3.1
+TASK "Charge"
+	CLASS_TYPE ATTACK
+	PROXIMITY_REQUIREMENT CONSTANT 12.7
+END_TASK
+TASK "Reach Far"
+	CLASS_TYPE ATTACK
+	PROXIMITY_REQUIREMENT CONSTANT 2147483520
+END_TASK
+TASK "Reach Too Far"
+	CLASS_TYPE ATTACK
+	PROXIMITY_REQUIREMENT CONSTANT 2147483648
+END_TASK
+TASK "Wade"
+	CLASS_TYPE MOVE
+	PATHFIND_TO_SHORE
+END_TASK
+)");
+    ASSERT_TRUE(Game_Set::Load_Or_Reuse(Path("Tasks.gsf"))) << Game_Set::Get_Load_Error();
+  }
+};
+
+// What the object's current task asks of the search is read at submission.
+TEST_F(Path_Request_Context_Test, TheCurrentTaskSetsTheApproachAndTheShore) {
+  struct Case {
+    const char *task;
+    int32_t interface;
+    uint8_t inRange;
+    int32_t approach;
+    uint8_t shore;
+  };
+  const Case cases[] = {
+      {"Charge", Server_Task::TASK_OBJECT_REFERENCE_ID, 1, 12, 0},
+      {"Charge", 0, 1, 1, 0},
+      {"Reach Far", Server_Task::TASK_OBJECT_REFERENCE_ID, 1, 2147483520, 0},
+      {"Reach Too Far", Server_Task::TASK_OBJECT_REFERENCE_ID, 1, std::numeric_limits<int32_t>::max(), 0},
+      {"Wade", Server_Task::TASK_OBJECT_REFERENCE_ID, 0, 1, 1},
+  };
+  for (const Case &entry : cases) {
+    SCOPED_TRACE(testing::Message() << entry.task << " " << entry.interface);
+    Queue_Object object(41);
+    auto order = std::make_shared<Server_Order>(nullptr, 1, &object);
+    order->Order::Start();
+    order->Add_Task(std::make_unique<Context_Task>(Task_Blueprint::Registry.Find_By_Name(entry.task), entry.interface));
+    ASSERT_TRUE(object.Order_Processor::Add_Order(order, Order_Processor::MODE_APPEND));
+    Path_Test_Mover mover(nullptr);
+    mover.object = &object;
+    Path_Request_Queue queue;
+    queue.Submit(mover, 1, mover.route, {0.0f, 0.0f});
+    EXPECT_EQ(mover.route.stopInRange, entry.inRange);
+    EXPECT_EQ(mover.route.preferInRange, entry.inRange);
+    EXPECT_EQ(mover.route.approachDistance, entry.approach);
+    EXPECT_EQ(mover.route.shore, entry.shore);
+    EXPECT_EQ(mover.route.priority, 0);
+  }
 }
 
 }  // namespace

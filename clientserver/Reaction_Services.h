@@ -27,6 +27,9 @@ class Reaction_Services {
   virtual const std::vector<Reaction_Blueprint *> &Reactions_Of(const Reaction_Profile_Blueprint &profile) const = 0;
   // Runs the reactions of the profile that listen to the package's events.
   virtual void Dispatch_Package(Reaction_Profile_Blueprint &profile, Package_Receipt &receipt) const = 0;
+  // Runs the reactions of the blueprint's "Intrinsic" profile with the same
+  // receipt; nothing when it has none.
+  virtual void Dispatch_Intrinsic_Reactions(const Manifestor_Blueprint &blueprint, Package_Receipt &receipt) const = 0;
   // The blueprint's "Intrinsic" profile; null when it has none.
   virtual Reaction_Profile_Blueprint *Intrinsic_Profile(const Manifestor_Blueprint &blueprint) const = 0;
 

@@ -19,10 +19,8 @@ bool Server_Manifestation::Query_Interface(const int32_t interfaceId, void **con
 void Server_Manifestation::Run_Reactions(Package_Receipt &receipt) {
   Server_Persistent::Run_Reactions(receipt);
   const Reaction_Services *const services = Reaction_Services::Installed();
-  Reaction_Profile_Blueprint *const intrinsic =
-      services != nullptr && blueprint != nullptr ? services->Intrinsic_Profile(*blueprint) : nullptr;
-  if (intrinsic != nullptr) {
-    services->Dispatch_Package(*intrinsic, receipt);
+  if (services != nullptr && blueprint != nullptr) {
+    services->Dispatch_Intrinsic_Reactions(*blueprint, receipt);
   }
 }
 

@@ -2,9 +2,11 @@
 
 #include "gameset/Action_Blueprint.h"
 #include "gameset/Assert_Blueprint.h"
+#include "gameset/Event_Dispatch_Blueprint.h"
 #include "gameset/Execute_One_At_Random_Blueprint.h"
 #include "gameset/Execute_Sequence_Blueprint.h"
 #include "gameset/Game_Set_Keyword_Table.h"
+#include "gameset/Package_Dispatch_Blueprint.h"
 #include "gameset/Repeat_Sequence_Blueprint.h"
 #include "gameset/Switch_Condition_Blueprint.h"
 #include "gameset/Trace_Blueprint.h"
@@ -111,8 +113,8 @@ const Action_Factory_Row ROWS[] = {
     Unbuilt(GSK_RESUME_GAME, "Resume_Game_Blueprint"),
     Unbuilt(GSK_RESUME_ORDER, "Resume_Order_Blueprint"),
     Unbuilt(GSK_REVEAL_FOG_OF_WAR, "Reveal_Fog_Of_War_Blueprint"),
-    Unbuilt(GSK_SEND_EVENT, "Event_Dispatch_Blueprint"),
-    Unbuilt(GSK_SEND_PACKAGE, "Package_Dispatch_Blueprint"),
+    Built<Event_Dispatch_Blueprint>(GSK_SEND_EVENT, "Event_Dispatch_Blueprint"),
+    Built<Package_Dispatch_Blueprint>(GSK_SEND_PACKAGE, "Package_Dispatch_Blueprint"),
     Unbuilt(GSK_SET_ACTIVE_MISSION_OBJECTIVES, "Set_Active_Mission_Objectives_Blueprint"),
     Unbuilt(GSK_SET_ACTIVE_MISSION_OBJECTIVES_MAP_GRAPHIC, "Set_Active_Mission_Objectives_Map_Graphic_Blueprint"),
     Unbuilt(GSK_SET_AMBIENT_LIGHTING, "Set_Ambient_Lighting_Blueprint"),

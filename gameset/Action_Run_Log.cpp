@@ -27,4 +27,11 @@ void Action_Run_Log::Before_Action(const Action_Blueprint &action, const Server_
   lines.push_back(std::move(line));
 }
 
+void Action_Run_Log::Before_Reaction(const std::string &name, const Server_Side_Object *const receiver,
+                                     const int32_t depth) {
+  std::string line(static_cast<size_t>(depth) * 2, ' ');
+  line += "reaction " + std::to_string(receiver != nullptr ? receiver->Network_Id() : -1) + " \"" + name + "\"";
+  lines.push_back(std::move(line));
+}
+
 std::vector<std::string> Action_Run_Log::Take_Lines() { return std::exchange(lines, {}); }

@@ -17,6 +17,9 @@ class Action_Run_Log : public Action_Execution_Listener {
   Action_Run_Log &operator=(const Action_Run_Log &) = delete;
 
   void Before_Action(const Action_Blueprint &action, const Server_Side_Object *context, int32_t depth) override;
+  // "reaction", the receiver's network id and the reaction's name in double
+  // quotes, at the depth of the actions that set it off.
+  void Before_Reaction(const std::string &name, const Server_Side_Object *receiver, int32_t depth) override;
 
   // The lines written since the last take, which starts a new log.
   std::vector<std::string> Take_Lines();

@@ -73,6 +73,12 @@ void Action_Sequence::Run_Action(Action_Blueprint &action, Server_Side_Object *c
   --runDepth;
 }
 
+void Action_Sequence::Announce_Reaction(const std::string &name, const Server_Side_Object *const receiver) {
+  if (listener != nullptr) {
+    listener->Before_Reaction(name, receiver, runDepth);
+  }
+}
+
 void Action_Sequence::Append(std::unique_ptr<Action_Blueprint> action) { actions.push_back(std::move(action)); }
 
 Action_Execution_Listener *Action_Sequence::Set_Listener(Action_Execution_Listener *const newListener) {

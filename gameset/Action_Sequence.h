@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class Action_Blueprint;
@@ -15,6 +16,8 @@ class Text_File_Parser;
 class Action_Execution_Listener {
  public:
   virtual void Before_Action(const Action_Blueprint &action, const Server_Side_Object *context, int32_t depth) = 0;
+  // Before the actions of a reaction that a package set off on its receiver.
+  virtual void Before_Reaction(const std::string &, const Server_Side_Object *, int32_t) {}
 
  protected:
   ~Action_Execution_Listener() = default;
@@ -46,6 +49,8 @@ class Action_Sequence {
   void Execute(Server_Side_Object *context);
   // Runs one action of a sequence on the context, telling the listener.
   static void Run_Action(Action_Blueprint &action, Server_Side_Object *context);
+  // Tells the listener that the named reaction's actions run next.
+  static void Announce_Reaction(const std::string &name, const Server_Side_Object *receiver);
 
   void Append(std::unique_ptr<Action_Blueprint> action);
   size_t Size() const { return actions.size(); }

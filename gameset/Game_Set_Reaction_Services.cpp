@@ -2,6 +2,7 @@
 
 #include "gameset/Game_Set.h"
 #include "gameset/Manifestor_Blueprint.h"
+#include "gameset/Package_Receipt_Match_Cache.h"
 #include "gameset/Reaction_Blueprint.h"
 #include "gameset/Reaction_Profile_Blueprint.h"
 
@@ -32,7 +33,16 @@ const std::vector<Reaction_Blueprint *> &Game_Set_Reaction_Services::Reactions_O
   return profile.Get_Reactions();
 }
 
-void Game_Set_Reaction_Services::Dispatch_Package(Reaction_Profile_Blueprint &, Package_Receipt &) const {}
+void Game_Set_Reaction_Services::Dispatch_Package(Reaction_Profile_Blueprint &profile, Package_Receipt &receipt) const {
+  Package_Receipt_Match_Cache record(receipt);
+  profile.Dispatch_Package(record);
+}
+
+void Game_Set_Reaction_Services::Dispatch_Intrinsic_Reactions(const Manifestor_Blueprint &blueprint,
+                                                              Package_Receipt &receipt) const {
+  Package_Receipt_Match_Cache record(receipt);
+  blueprint.Dispatch_Intrinsic_Reactions(record);
+}
 
 Reaction_Profile_Blueprint *Game_Set_Reaction_Services::Intrinsic_Profile(const Manifestor_Blueprint &blueprint) const {
   return const_cast<Reaction_Profile_Blueprint *>(blueprint.Get_Intrinsic_Profile());

@@ -64,6 +64,12 @@ bool Manifestor_Blueprint::Parse_Keyword(Text_File_Parser &parser) {
   return Named_Blueprint::Parse_Keyword(parser);
 }
 
+void Manifestor_Blueprint::Dispatch_Intrinsic_Reactions(Package_Receipt_Match_Cache &record) const {
+  if (intrinsicProfile != nullptr) {
+    intrinsicProfile->Dispatch_Package(record);
+  }
+}
+
 void Manifestor_Blueprint::Parse_Intrinsic_Reaction(Text_File_Parser &parser) {
   if (intrinsicProfile == nullptr) {
     intrinsicProfile = std::make_unique<Reaction_Profile_Blueprint>("Intrinsic");

@@ -10,6 +10,7 @@
 
 class Animation_resource;
 class Client_Side_Object;
+class Package_Receipt_Match_Cache;
 class Reaction_Profile_Blueprint;
 class Server_Side_Object;
 class Value_Determination_Blueprint;
@@ -56,6 +57,9 @@ class Manifestor_Blueprint : public Named_Blueprint {
   bool Get_Default_To_Neutral_Player() const { return defaultToNeutralPlayer; }
   bool Get_Display_Tooltip() const { return displayTooltip; }
   const Reaction_Profile_Blueprint *Get_Intrinsic_Profile() const { return intrinsicProfile.get(); }
+  // The package reaches the reactions every object of the blueprint shares;
+  // nothing when it has none.
+  void Dispatch_Intrinsic_Reactions(Package_Receipt_Match_Cache &record) const;
   // In the order of the ADD_INDICATOR lines, repeats kept.
   const std::vector<int32_t> &Get_Indicators() const { return indicators; }
 

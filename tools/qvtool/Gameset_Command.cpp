@@ -8,6 +8,8 @@
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Named_Blueprint.h"
+#include "gameset/Package_Receipt_Trigger_Blueprint.h"
+#include "gameset/Reaction_Blueprint.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Order_Task_Body_Printer.h"
@@ -41,6 +43,24 @@ void Print_Files(const Game_Set &gameSet) {
   }
 }
 
+// Under a reaction's line, the triggers it listens to; under a package
+// receipt trigger's, its events and how many assessments it makes.
+void Print_Reaction_Body(const Blueprint &blueprint) {
+  if (const auto *const reaction = dynamic_cast<const Reaction_Blueprint *>(&blueprint)) {
+    std::printf("    triggers:");
+    for (const Package_Receipt_Trigger_Blueprint *const trigger : reaction->Get_Triggers()) {
+      std::printf(" \"%s\"", Shown(trigger->Get_Name()).c_str());
+    }
+    std::printf("\n");
+  } else if (const auto *const trigger = dynamic_cast<const Package_Receipt_Trigger_Blueprint *>(&blueprint)) {
+    std::printf("    events:");
+    for (const int32_t gameEvent : trigger->Get_Game_Events()) {
+      std::printf(" \"%s\"", Shown(Game_Set::Game_Events.Get(gameEvent)).c_str());
+    }
+    std::printf("\n    assessments: %zu\n", trigger->Get_Assessments().size());
+  }
+}
+
 void Print_Blueprints(const Game_Set &gameSet) {
   std::printf("blueprints:\n");
   for (int32_t id = 0; id < gameSet.Get_Blueprint_Count(); ++id) {
@@ -54,6 +74,7 @@ void Print_Blueprints(const Game_Set &gameSet) {
     std::printf("  %d %s \"%s\"\n", id, kind == 0 ? blueprint->Get_Type_Name() : Game_Set_Keyword_Table().Get_Text(kind),
                 named == nullptr ? "" : Shown(named->Get_Name()).c_str());
     Print_Order_Or_Task_Body(*blueprint);
+    Print_Reaction_Body(*blueprint);
   }
 }
 

@@ -1,3 +1,4 @@
+#include "clientserver/Reaction_Services.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Side_Object.h"
 #include "clientserver/Server_World.h"
@@ -16,17 +17,23 @@
 #include "gameset/Execute_One_At_Random_Blueprint.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Game_Set_Keyword_Table.h"
+#include "gameset/Game_Set_Reaction_Services.h"
 #include "gameset/Guarded_Sequence_Action.h"
+#include "gameset/Item_Declaration_Registry.h"
+#include "gameset/Manifestor_Blueprint.h"
+#include "gameset/Name_Registry.h"
 #include "gameset/Object_Finder_Blueprint.h"
 #include "gameset/Order_Blueprint.h"
 #include "gameset/Repeat_Sequence_Blueprint.h"
 #include "gameset/Switch_Condition_Blueprint.h"
 #include "gameset/Upon_Condition_Blueprint.h"
 #include "gameset/Value_Determination_Blueprint.h"
+#include "objects/Server_Order_Processor.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <memory>
@@ -36,7 +43,8 @@
 namespace {
 
 constexpr const char *USAGE =
-    "script [--data DIR] ROOT [--objects N] [--run NAME]... [--condition NAME]... [--list NAME]... [--assess NAME]... [--kinds]";
+    "script [--data DIR] ROOT [--objects N] [--object NAME]... [--run NAME]... [--condition NAME]... [--list NAME]... "
+    "[--assess NAME]... [--kinds]";
 
 // The plain objects the scripts run on take network ids from here; the
 // first is every script's context.
@@ -55,6 +63,8 @@ struct Step {
 struct Script_Options {
   std::string root;
   int32_t objects = 1;
+  // The entity blueprints of the first objects, in id order.
+  std::vector<std::string> blueprints;
   std::vector<Step> steps;
   bool kinds = false;
 };
@@ -72,6 +82,8 @@ bool Parse_Options(const std::vector<std::string> &arguments, Script_Options &op
           options.objects > MOST_OBJECTS) {
         return false;
       }
+    } else if (argument == "--object" && hasValue) {
+      options.blueprints.push_back(arguments[++i]);
     } else if (argument == "--run" && hasValue) {
       options.steps.push_back({Step_Kind::RUN, arguments[++i]});
     } else if (argument == "--condition" && hasValue) {
@@ -86,7 +98,7 @@ bool Parse_Options(const std::vector<std::string> &arguments, Script_Options &op
       return false;
     }
   }
-  return !options.root.empty();
+  return !options.root.empty() && options.blueprints.size() <= static_cast<size_t>(MOST_OBJECTS);
 }
 
 void Print_Kinds() {
@@ -97,10 +109,30 @@ void Print_Kinds() {
   }
 }
 
+// The entity blueprint of that name (any case), of whatever kind; null for
+// none.
+Manifestor_Blueprint *Find_Entity_Blueprint(const std::string &name) {
+  const Game_Set *const gameSet = Game_Set::Get_Current();
+  const std::string wanted = To_Lower_Ascii(name);
+  for (int32_t id = 0; gameSet != nullptr && id < gameSet->Get_Blueprint_Count(); ++id) {
+    auto *const blueprint = dynamic_cast<Manifestor_Blueprint *>(gameSet->Get_Blueprint(id));
+    if (blueprint != nullptr && To_Lower_Ascii(blueprint->Get_Name()) == wanted) {
+      return blueprint;
+    }
+  }
+  return nullptr;
+}
+
 // Every name is checked before anything runs, so that a mistyped name costs
 // no half-run.
-bool Check_Names(const std::vector<Step> &steps) {
+bool Check_Names(const std::vector<Step> &steps, const std::vector<std::string> &blueprints) {
   bool known = true;
+  for (const std::string &name : blueprints) {
+    if (Find_Entity_Blueprint(name) == nullptr) {
+      std::fprintf(stderr, "qvtool script: no entity blueprint \"%s\"\n", name.c_str());
+      known = false;
+    }
+  }
   for (const Step &step : steps) {
     if (step.kind == Step_Kind::CONDITION) {
       if (Condition_Blueprint::Registry.Find_By_Name(step.name) == nullptr) {
@@ -192,6 +224,31 @@ class Script_World : public Server_World {
   int32_t Blueprint_Index(Server_Side_Object &) override { return 0; }
 };
 
+// An object of the object core with an entity blueprint: it bears the
+// blueprint's items and reacts with its intrinsic reactions.
+class Script_Object : public Server_Order_Processor {
+ public:
+  Script_Object(const int32_t networkId, Manifestor_Blueprint *const blueprint)
+      : Server_Persistent(networkId), Server_Manifestation(networkId, blueprint),
+        Server_Order_Processor(networkId, blueprint) {}
+};
+
+// "item <id> "<item>" <value>" for every declared item of every object that
+// bears items, as the object reads it.
+void Print_Items(const std::vector<std::unique_ptr<Server_Side_Object>> &objects) {
+  for (const std::unique_ptr<Server_Side_Object> &object : objects) {
+    void *part = nullptr;
+    if (!object->Query_Interface(Server_Item_Bearer::SERVER_ITEM_BEARER_ID, &part)) {
+      continue;
+    }
+    auto *const bearer = static_cast<Server_Item_Bearer *>(part);
+    for (int32_t item = 0; item < Item_Declaration_Registry::Count(); ++item) {
+      std::printf("item %d \"%s\" %g\n", object->Network_Id(), Item_Declaration_Registry::Get_Item_Name(item),
+                  static_cast<double>(bearer->Get_Item(static_cast<int16_t>(item))));
+    }
+  }
+}
+
 // The server clock's time, moved only by the tool, so that two runs of a
 // script see the same times.
 class Simulated_Tick_Source : public Tick_Source {
@@ -243,9 +300,17 @@ void Run_Steps(const Script_Options &options) {
   clock.Reset();
   clock.Set_Tick_Source(source);
   server.Set_Running(true);
+  Game_Set_Reaction_Services reactions;
+  Reaction_Services::Install(&reactions);
   std::vector<std::unique_ptr<Server_Side_Object>> objects;
-  for (int32_t i = 0; i < options.objects; ++i) {
-    objects.push_back(std::make_unique<Server_Side_Object>(FIRST_OBJECT_ID + i));
+  const int32_t count = std::max(options.objects, static_cast<int32_t>(options.blueprints.size()));
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t id = FIRST_OBJECT_ID + i;
+    if (static_cast<size_t>(i) < options.blueprints.size()) {
+      objects.push_back(std::make_unique<Script_Object>(id, Find_Entity_Blueprint(options.blueprints[i])));
+    } else {
+      objects.push_back(std::make_unique<Server_Side_Object>(id));
+    }
   }
   // What the scripts warn of (a run nested too deep) goes with the errors.
   const Diagnostic_Sink previous =
@@ -257,8 +322,10 @@ void Run_Steps(const Script_Options &options) {
     }
   }
   Set_Diagnostic_Sink(previous);
+  Print_Items(objects);
   server.Process_Destructions(true);
   objects.clear();
+  Reaction_Services::Install(nullptr);
   server.Set_Running(false);
   clock.Set_Tick_Source(Tick_Source::System());
   clock.Reset();
@@ -295,7 +362,7 @@ int Run_Script(const std::vector<std::string> &arguments) {
   if (!loaded) {
     std::fprintf(stderr, "%s: %s\n", Game_Set::LOAD_ERROR_TITLE, Game_Set::Get_Load_Error().c_str());
     status = 1;
-  } else if (!Check_Names(options.steps)) {
+  } else if (!Check_Names(options.steps, options.blueprints)) {
     status = 1;
   } else {
     Run_Steps(options);

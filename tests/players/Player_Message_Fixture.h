@@ -33,6 +33,10 @@
 #include <memory>
 #include <vector>
 
+// Its own namespace: other fixtures of this test program have helpers of
+// the same names.
+inline namespace player_message_fixture {
+
 // One message a client sends, written field by field.
 class Message {
  public:
@@ -124,16 +128,16 @@ class Reply_Decoder : public Frame_Message_Handler {
 
 // A level of three human players, each with a remote client of its own
 // (connections 1, 2, 3), the second one's client the host's own; the
-// game set of tests/fixtures/players.
+// game set of tests/fixtures/player_messages.
 class Player_Message_Test : public ::testing::Test {
  protected:
   static constexpr int32_t FIRST_PLAYER_ID = 2;
 
   void SetUp() override {
-    std::filesystem::copy(QV_FIXTURES_DIR "/players/data.pmp", root.path / "data.pmp",
+    std::filesystem::copy(QV_FIXTURES_DIR "/player_messages/data.pmp", root.path / "data.pmp",
                           std::filesystem::copy_options::recursive);
     ASSERT_EQ(Game_file_manager::Start(root.Wide()), Game_file_manager::MOUNTED);
-    ASSERT_TRUE(Game_Set::Load_Or_Reuse(Game_Set::Get_Root_Folder() + "Players.gsf")) << Game_Set::Get_Load_Error();
+    ASSERT_TRUE(Game_Set::Load_Or_Reuse(Game_Set::Get_Root_Folder() + "Messages.gsf")) << Game_Set::Get_Load_Error();
     Association_Categories::Install(&categories);
     Reaction_Services::Install(&reactions);
     Manifestor_Services::Install(&manifestors);
@@ -205,3 +209,5 @@ class Player_Message_Test : public ::testing::Test {
   std::unique_ptr<Server_Level> level;
   std::vector<Server_Player *> players;
 };
+
+}  // namespace player_message_fixture

@@ -77,13 +77,12 @@ TEST_F(Server_User_Test, ASecondUserReplacesTheFirstWhichGoes) {
 }
 
 TEST_F(Server_User_Test, APendingChosenCelestialGoesToTheNextUserOnly) {
-  Server_User::pendingChosenCelestial = true;
-  Server_User::pendingChosenCelestialValue = 3.0f;
+  Server_Player::Pending_Chosen_Celestial = {true, 3.0f};
   Send(0, Message(M::NEW_USER).I32(-1));
   Send(1, Message(M::NEW_USER).I32(-1));
   EXPECT_EQ(User_Of(*players[0])->Get_Item(Item("Chosen Celestial")), 3.0f);
   EXPECT_EQ(User_Of(*players[1])->Get_Item(Item("Chosen Celestial")), 0.0f);
-  EXPECT_FALSE(Server_User::pendingChosenCelestial);
+  EXPECT_FALSE(Server_Player::Pending_Chosen_Celestial.pending);
 }
 
 TEST_F(Server_User_Test, AUserStateFileIsTakenUpTo64KiBAndOnlyWithTheBytesItCounts) {

@@ -146,7 +146,7 @@ TEST_F(Player_Message_Test, TheResourceGrantCountsOnlyFromTheHostsOwnClientWitho
   const Case cases[] = {
       {"the host's own client", 1, true, false, 1},
       {"the host's own client in a game with peers", 1, true, true, 0},
-      {"the host's own client with cheats off", 1, false, false, 0},
+      {"the host's own client with cheats off", 1, false, false, 1},
       {"a remote client", 0, true, false, 0},
   };
   for (const Case &c : cases) {

@@ -19,10 +19,13 @@ struct Server_Request_Policy {
     return developerRequests && sender != nullptr && sender == hostPlayer;
   }
 
-  // Changing items at will, the resource grant among them.
-  bool Allows_Cheat(const Server_Side_Object *sender) const {
-    return cheats && !networkPeers && sender != nullptr && sender == hostPlayer;
+  // The host's own client in a game nobody else plays: only it may change
+  // items at will, the resource grant among them.
+  bool Is_Host_Alone(const Server_Side_Object *sender) const {
+    return !networkPeers && sender != nullptr && sender == hostPlayer;
   }
+  // Setting many items at once, which the host must also allow.
+  bool Allows_Cheat(const Server_Side_Object *sender) const { return cheats && Is_Host_Alone(sender); }
 
   static Server_Request_Policy &Current() {
     static Server_Request_Policy policy;

@@ -219,7 +219,7 @@ bool Server_Item_Bearer::Handle_Message(const uint8_t code, Network_Packet &pack
       Send_Item_List(packet, sender);
       return !packet.Has_Error();
     case REQUEST_SET_ITEMS:
-      return Store_Items(packet);
+      return Store_Items(packet, sender);
     case REQUEST_SET_ITEM:
       return Store_Item(packet, sender);
     default:
@@ -254,14 +254,14 @@ bool Server_Item_Bearer::Sender_Owns(const Server_Side_Object *const sender) con
   return sender != nullptr && (sender == this || sender == Owner());
 }
 
-bool Server_Item_Bearer::Store_Items(Network_Packet &packet) {
+bool Server_Item_Bearer::Store_Items(Network_Packet &packet, Server_Side_Object *const sender) {
   int32_t count = 0;
   packet.Read_Bytes(&count, 4);
   if (packet.Has_Error() || count < 0 || uint64_t(uint32_t(count)) * 48u > packet.Stream().Unread_Bit_Count()) {
     Diagnostic_Trace("Item request to network id %d with %d items refused\n", Network_Id(), count);
     return false;
   }
-  const bool allowed = Server_Request_Policy::Current().cheats;
+  const bool allowed = Server_Request_Policy::Current().Allows_Cheat(sender);
   for (int32_t i = 0; i < count; ++i) {
     int16_t item = 0;
     float value = 0.0f;
@@ -295,9 +295,12 @@ bool Server_Item_Bearer::Store_Item(Network_Packet &packet, Server_Side_Object *
   if (packet.Has_Error()) {
     return false;
   }
-  if (!Sender_Owns(sender) || !Valid_Item(item)) {
+  // Items are the game's economy: a client sets them only as the host
+  // playing alone.
+  if (!Sender_Owns(sender) || !Server_Request_Policy::Current().Is_Host_Alone(sender) || !Valid_Item(item)) {
     Count_Refusal();
-    Diagnostic_Trace("Item %d of network id %d not set: undeclared, or not the sender's\n", item, Network_Id());
+    Diagnostic_Trace("Item %d of network id %d not set: undeclared, not the sender's, or not the host alone\n", item,
+                     Network_Id());
     return true;
   }
   ownValues.Set_Value(item, value);

@@ -66,7 +66,7 @@ class Server_Item_Bearer : public virtual Server_Manifestation {
   bool Owner_Protects(int16_t item) const;
   bool Reports_Formation_Damage(int16_t item, float amount);
   void Send_Item_List(Network_Packet &packet, const Server_Side_Object *sender);
-  bool Store_Items(Network_Packet &packet);
+  bool Store_Items(Network_Packet &packet, Server_Side_Object *sender);
   bool Store_Item(Network_Packet &packet, Server_Side_Object *sender);
   bool Sender_Owns(const Server_Side_Object *sender) const;
 

@@ -227,7 +227,7 @@ bool Player_Requests::Set_Player_Flag(Network_Packet &packet) {
   }
   // The resource grant is a cheat: only the host's own player in a game
   // where nobody else plays may switch it.
-  if (index == 0 && !Server_Request_Policy::Current().Allows_Cheat(sender)) {
+  if (index == 0 && !Server_Request_Policy::Current().Is_Host_Alone(sender)) {
     Server_Side_Object::Count_Refusal();
     Diagnostic_Trace("Resource grant for network id %d refused\n", player.Network_Id());
     return true;

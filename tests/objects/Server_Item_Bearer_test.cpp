@@ -152,6 +152,13 @@ TEST_F(Item_Test, ItemRequestsChangeOnlyWhatTheSenderOwnsAndCheatsNeedTheHost) {
   };
   EXPECT_TRUE(send(&stranger, 92, {{Item("Gold"), 8.0f}}, false));
   EXPECT_FLOAT_EQ(character.Get_Item(Item("Gold")), 2.5f);
+  EXPECT_TRUE(send(&owner, 92, {{Item("Gold"), 8.0f}}, false));
+  EXPECT_FLOAT_EQ(character.Get_Item(Item("Gold")), 2.5f) << "the owner's client is not the host's own";
+  Server_Request_Policy::Current().hostPlayer = &owner;
+  Server_Request_Policy::Current().networkPeers = true;
+  EXPECT_TRUE(send(&owner, 92, {{Item("Gold"), 8.0f}}, false));
+  EXPECT_FLOAT_EQ(character.Get_Item(Item("Gold")), 2.5f) << "others play: no item changes from a client";
+  Server_Request_Policy::Current().networkPeers = false;
   EXPECT_TRUE(send(&owner, 92, {{99, 8.0f}}, false));
   EXPECT_TRUE(send(&owner, 92, {{Item("Gold"), 8.0f}}, false));
   EXPECT_FLOAT_EQ(character.Get_Item(Item("Gold")), 8.0f);

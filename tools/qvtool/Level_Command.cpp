@@ -65,8 +65,16 @@ class Tool_World : public Server_World {
   void Update_Level_Collisions(float) override {}
   void Update_Idle_Animations() override {}
   void Tick_Level() override {
-    if (level != nullptr) {
-      Visit_Level(*level, [](Server_Side_Object &object) { object.Update(); });
+    if (level == nullptr) {
+      return;
+    }
+    level->Update();
+    for (Server_Player *const player : level->Players()) {
+      // A copy: an update may move members.
+      const std::map<int32_t, Server_Side_Object *> members = player->Members();
+      for (const auto &member : members) {
+        member.second->Update();
+      }
     }
   }
   void Update_Corpses() override {}

@@ -28,8 +28,8 @@ const char *const FORMATION_TYPE_NAMES[] = {"GROUP", "LINE", "COLUMN", "ORB", "W
 
 // The words of the flag word, bit by bit, for listings.
 const char *const FLAG_WORDS[] = {
-    "BUTTON", "ALWAYS_OFFERED_BY_FORMATION", "DISPLAY_TOOL_TIP", "CURSOR_NOT_OFFERED_BY_DEFAULT",
-    "RIGHT_CLICK", "CAN_BE_ASSIGNED_TO_SPAWNED_UNITS",
+    "HAS_BUTTON", "ALWAYS_OFFERED_BY_FORMATION", "DISPLAY_TOOL_TIP", "CURSOR_NOT_OFFERED_BY_DEFAULT",
+    "HONOURS_RIGHT_CLICK", "CAN_BE_ASSIGNED_TO_SPAWNED_UNITS",
 };
 
 // Spelled in the order of Assignment_Mode.

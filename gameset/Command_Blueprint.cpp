@@ -17,12 +17,6 @@
 
 namespace {
 
-// Spelled in the order of Order_Class_Type; read without regard to case.
-const char *const CLASS_TYPE_NAMES[] = {
-    "OBJECT_REFERENCE", "ATTACK", "MOVE", "FACE_TOWARDS", "SPAWN", "MISSILE", "UPGRADE",
-    "BUILD", "REPAIR", "FORMATION_CREATE", "FORMATION_DISBAND", nullptr,
-};
-
 // Spelled in the order of Formation_Type; read exactly, case included.
 const char *const FORMATION_TYPE_NAMES[] = {"GROUP", "LINE", "COLUMN", "ORB", "WEDGE", nullptr};
 
@@ -204,13 +198,10 @@ void Command_Blueprint::Read_Flag(Text_File_Parser &parser) {
 void Command_Blueprint::Read_Class_Type(Text_File_Parser &parser) {
   std::string word;
   parser.Read_Word(word, CONSUME);
-  const int32_t index = Find_In_Name_Table_No_Case(CLASS_TYPE_NAMES, word.c_str());
-  if (index < 0) {
-    classType = ORDER_CLASS_UNKNOWN;
+  classType = Order_Class_Type_Of(word.c_str());
+  if (classType == ORDER_CLASS_UNKNOWN) {
     OK = false;
-    return;
   }
-  classType = static_cast<Order_Class_Type>(index);
 }
 
 void Command_Blueprint::Read_Formation_Type(Text_File_Parser &parser) {
@@ -385,8 +376,6 @@ std::string Command_Blueprint::Describe_Flags() const {
   }
   return words;
 }
-
-const char *Command_Blueprint::Class_Type_Word(const int32_t classType) { return Word_Of(CLASS_TYPE_NAMES, classType); }
 
 const char *Command_Blueprint::Formation_Type_Word(const int32_t formationType) {
   return Word_Of(FORMATION_TYPE_NAMES, formationType);

@@ -109,7 +109,6 @@ class Command_Blueprint : public Named_Blueprint {
   // The flag words set, space-separated, for listings.
   std::string Describe_Flags() const;
   // The words of the lines for listings; "-" for none or unknown.
-  static const char *Class_Type_Word(int32_t classType);
   static const char *Formation_Type_Word(int32_t formationType);
   static const char *Assignment_Mode_Word(int32_t mode);
 

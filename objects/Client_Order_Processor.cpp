@@ -45,12 +45,12 @@ void Client_Order_Processor::Remove_Order_By_Id(const uint8_t id) {
 }
 
 bool Client_Order_Processor::Assess_Order(const Order_Blueprint *const blueprint, const int32_t mode,
-                                          Client_Side_Object *) const {
+                                          Client_Side_Object *) {
   if (blueprint == nullptr ||
       !Accepts_Order(blueprint, mode, dynamic_cast<const Order_Processor_Blueprint *>(Blueprint()))) {
     return false;
   }
-  const int32_t result = blueprint->Assess_Client();
+  const int32_t result = blueprint->Assess_Client(*this);
   return result == 3 || result == 4;
 }
 

@@ -26,7 +26,7 @@ class Client_Order_Processor : public Client_Item_Bearer, public Order_Processor
   bool Query_Interface(int32_t interfaceId, void **part) override;
   void Cancel_All_Orders() override;
   void Remove_Order_By_Id(uint8_t id) override;
-  bool Assess_Order(const Order_Blueprint *blueprint, int32_t mode, Client_Side_Object *target) const;
+  bool Assess_Order(const Order_Blueprint *blueprint, int32_t mode, Client_Side_Object *target);
   bool Handle_Message(uint8_t type, Network_Packet &packet) override;
 
   // Every queued order's route points, in queue order.

@@ -224,7 +224,7 @@ int32_t Server_Order_Processor::Evaluate_Order(const Order_Blueprint *const blue
       !Accepts_Order(blueprint, mode, dynamic_cast<const Order_Processor_Blueprint *>(Blueprint()))) {
     return 0;
   }
-  const int32_t result = blueprint->Assess_Server();
+  const int32_t result = blueprint->Assess_Server(*this);
   if (result != 3 && result != 4) {
     return result;
   }

@@ -146,6 +146,12 @@ void Server_Physical_Object::Play_Animation_For_Duration(const uint8_t state, co
   Send_Animation(true);
 }
 
+void Server_Physical_Object::Hold_Animation_At(const float fraction) {
+  model.Set_Hold_Percentage(Server_Milliseconds(), fraction);
+}
+
+void Server_Physical_Object::Set_Animation_Speed(const float speed) { model.Set_Speed(Server_Milliseconds(), speed); }
+
 void Server_Physical_Object::Resend_Animation() const { Send_Animation(false); }
 
 void Server_Physical_Object::Reset_Animation(const bool force) {

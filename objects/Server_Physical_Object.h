@@ -72,6 +72,11 @@ class Server_Physical_Object : public virtual Server_Manifestation, public Serve
   // As Play_Animation, paced so that one cycle lasts the given time; a time
   // under a millisecond, negative or not a number keeps the own pace.
   void Play_Animation_For_Duration(uint8_t state, float seconds, bool loop);
+  // From now on the animation runs to the fraction of its length and stays
+  // there, or runs at that many animation milliseconds per world
+  // millisecond; the replicas hear of it with the next Resend_Animation.
+  void Hold_Animation_At(float fraction);
+  void Set_Animation_Speed(float speed);
   // The current animation again, unchanged, for replicas that need it.
   void Resend_Animation() const;
   // Back to the default animation unless preserved; force plays it anew even

@@ -50,6 +50,10 @@ class Order {
     }
   }
 
+  // Called before each of the order's sequences runs; no kind of order
+  // needs it yet.
+  virtual void Activity_Hook() {}
+
   const Order_Blueprint *Blueprint() const { return blueprint; }
   Order_Class_Type Class_Type() const {
     return blueprint != nullptr ? blueprint->Get_Class_Type() : ORDER_CLASS_NONE;

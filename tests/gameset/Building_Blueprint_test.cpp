@@ -24,6 +24,7 @@ END_COMMAND
 COMMAND "Forge"
 END_COMMAND
 ORDER "Raise"
+	CLASS_TYPE BUILD
 END_ORDER
 ORDER "Train"
 	CLASS_TYPE spawn
@@ -206,7 +207,7 @@ TEST_F(Building_Test, TheSpawnedCharacterIsTheFirstSpawnOrderNamingOne) {
   EXPECT_EQ(Offered_Names(*smithy), (std::vector<std::string>{"Spawn Ghost", "Spawn Page", "Spawn Smith"}));
   EXPECT_EQ(smithy->Get_Spawned_Character(), Character_Blueprint::Registry.Find_By_Name("Smith"));
   EXPECT_EQ(Order_Blueprint::Registry.Find_By_Name("Train")->Get_Class_Type(), ORDER_CLASS_SPAWN);
-  EXPECT_EQ(Order_Blueprint::Registry.Find_By_Name("Raise")->Get_Class_Type(), ORDER_CLASS_NONE);
+  EXPECT_EQ(Order_Blueprint::Registry.Find_By_Name("Raise")->Get_Class_Type(), ORDER_CLASS_BUILD);
 }
 
 TEST_F(Building_Test, EveryTypeWordGivesItsCode) {

@@ -327,8 +327,10 @@ TEST_F(Game_Set_Test, AGeneratedGameSetOfFiveThousandBlueprintsLoadsTheSameTwice
   std::string text = "VERSION 3.1\n";
   for (int32_t i = 0; i < 5000; ++i) {
     const std::string kind = kinds[i % 5];
-    text += kind + " \"Generated " + std::to_string(i) + "\"\n\tBLUEPRINT_TOOLTIP TIP_" + std::to_string(i) +
-            "\nEND_" + kind + "\n";
+    // Orders and tasks are nothing without their class.
+    const std::string classLine = kind == "ORDER" || kind == "TASK" ? "\tCLASS_TYPE MOVE\n" : "";
+    text += kind + " \"Generated " + std::to_string(i) + "\"\n" + classLine + "\tBLUEPRINT_TOOLTIP TIP_" +
+            std::to_string(i) + "\nEND_" + kind + "\n";
   }
   Write_Game_Set_File("Generated.gsf", text);
 

@@ -14,7 +14,7 @@ std::string Upgrade_Set(const std::string &body) {
   return "VERSION 3.1\nUPGRADE \"Sharp Spears\"\n" + body +
          "END_UPGRADE\n"
          "COMMAND \"Sharpen\"\nEND_COMMAND\n"
-         "ORDER \"Sharpening\"\nEND_ORDER\n"
+         "ORDER \"Sharpening\"\n\tCLASS_TYPE UPGRADE\nEND_ORDER\n"
          "OBJECT_FINDER_DEFINITION \"Self\"\n\tFINDER_SELF\nEND_OBJECT_FINDER_DEFINITION\n"
          "OBJECT_FINDER_DEFINITION \"Smithy\"\n\tFINDER_SELF\nEND_OBJECT_FINDER_DEFINITION\n";
 }

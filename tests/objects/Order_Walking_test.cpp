@@ -31,7 +31,7 @@ class Walking_Order_Test : public ::testing::Test {
                "VERSION 3.1\nNAME \"Walking\"\nANIMATION_TAG \"Move\"\n"
                "ORDER \"Command Move\"\n\tCLASS_TYPE MOVE\nEND_ORDER\n"
                "ORDER \"Work\"\n\tCLASS_TYPE OBJECT_REFERENCE\nEND_ORDER\n"
-               "TASK \"Move\"\nEND_TASK\n"
+               "TASK \"Move\"\n\tCLASS_TYPE MOVE\nEND_TASK\n"
                "CHARACTER \"Peasant\" \"Peasant\\\"\nEND_CHARACTER\n"
                "PLAYER \"Human\"\nEND_PLAYER\n");
     for (const char *file : {"Peasant/Default.Anim3", "Peasant/Move.Anim3"}) {

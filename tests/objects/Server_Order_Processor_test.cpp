@@ -135,7 +135,7 @@ TEST_F(Order_Queue_Test, AnOrderThatMayNotInterruptWaitsAtTheEnd) {
     active->Add_Task(std::make_unique<Steadfast_Task>(c.taskClearsFlag));
     processor.Queue_Order(active, 0);
     int32_t mode = 0;
-    EXPECT_EQ(processor.Evaluate_Order(Blueprint(c.next), mode, nullptr, nullptr, c.interrupt), 3);
+    EXPECT_EQ(processor.Evaluate_Order(Blueprint(c.next), mode, nullptr, nullptr, c.interrupt), ORDER_AVAILABLE);
     EXPECT_EQ(mode, c.waits ? 1 : 0);
     EXPECT_EQ((active->Flags() & Order::FLAG_FINISH_AFTER_CURRENT_TASK) != 0, c.waits);
     EXPECT_EQ(processor.Is_Interrupt_Pending(), c.waits && c.interrupt);

@@ -53,3 +53,15 @@ list(LENGTH warnings warning_count)
 if(NOT status EQUAL 0 OR NOT count EQUAL 257 OR NOT warning_count EQUAL 1)
   message(FATAL_ERROR "runaway: status ${status}, ${count} runs, ${warning_count} warnings: ${errors}")
 endif()
+
+# Orders are assessed for object 100 with the conditions that decided, in
+# the order given; an unknown order runs nothing.
+run_script(status output errors --assess Blocked --assess warned --assess Free)
+set(expected_assessments "assess \"Blocked\" 100 2 \"Never\"\nassess \"Warned\" 100 3 \"Never\" \"Never\"\nassess \"Free\" 100 4\n")
+if(NOT status EQUAL 0 OR NOT output STREQUAL expected_assessments)
+  message(FATAL_ERROR "assessments: status ${status}, errors:\n${errors}\nlog:\n${output}")
+endif()
+run_script(status output errors --assess Free --assess Nowhere)
+if(status EQUAL 0 OR NOT output STREQUAL "" OR NOT errors MATCHES "no order \"Nowhere\"")
+  message(FATAL_ERROR "unknown order: status ${status}: ${output}${errors}")
+endif()

@@ -10,6 +10,7 @@
 #include "gameset/Named_Blueprint.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "tools/qvtool/Command_Body_Listing.h"
+#include "tools/qvtool/Order_Task_Body_Printer.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
@@ -54,6 +55,7 @@ void Print_Blueprints(const Game_Set &gameSet) {
     std::printf("  %d %s \"%s\"\n", id, kind == 0 ? blueprint->Get_Type_Name() : Game_Set_Keyword_Table().Get_Text(kind),
                 named == nullptr ? "" : Shown(named->Get_Name()).c_str());
     Print_Command_Body(*blueprint);
+    Print_Order_Or_Task_Body(*blueprint);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Guarded_Sequence_Action.h"
 #include "gameset/Object_Finder_Blueprint.h"
+#include "gameset/Order_Blueprint.h"
 #include "gameset/Repeat_Sequence_Blueprint.h"
 #include "gameset/Switch_Condition_Blueprint.h"
 #include "gameset/Upon_Condition_Blueprint.h"
@@ -35,7 +36,7 @@
 namespace {
 
 constexpr const char *USAGE =
-    "script [--data DIR] ROOT [--objects N] [--run NAME]... [--condition NAME]... [--list NAME]... [--kinds]";
+    "script [--data DIR] ROOT [--objects N] [--run NAME]... [--condition NAME]... [--list NAME]... [--assess NAME]... [--kinds]";
 
 // The plain objects the scripts run on take network ids from here; the
 // first is every script's context.
@@ -44,7 +45,7 @@ constexpr int32_t FIRST_OBJECT_ID = 100;
 // anything else.
 constexpr int32_t MOST_OBJECTS = 100000;
 
-enum class Step_Kind { RUN, CONDITION, LIST };
+enum class Step_Kind { RUN, CONDITION, LIST, ASSESS };
 
 struct Step {
   Step_Kind kind;
@@ -77,6 +78,8 @@ bool Parse_Options(const std::vector<std::string> &arguments, Script_Options &op
       options.steps.push_back({Step_Kind::CONDITION, arguments[++i]});
     } else if (argument == "--list" && hasValue) {
       options.steps.push_back({Step_Kind::LIST, arguments[++i]});
+    } else if (argument == "--assess" && hasValue) {
+      options.steps.push_back({Step_Kind::ASSESS, arguments[++i]});
     } else if (options.root.empty() && argument.rfind("--", 0) != 0) {
       options.root = argument;
     } else {
@@ -102,6 +105,11 @@ bool Check_Names(const std::vector<Step> &steps) {
     if (step.kind == Step_Kind::CONDITION) {
       if (Condition_Blueprint::Registry.Find_By_Name(step.name) == nullptr) {
         std::fprintf(stderr, "qvtool script: no condition \"%s\"\n", step.name.c_str());
+        known = false;
+      }
+    } else if (step.kind == Step_Kind::ASSESS) {
+      if (Order_Blueprint::Registry.Find_By_Name(step.name) == nullptr) {
+        std::fprintf(stderr, "qvtool script: no order \"%s\"\n", step.name.c_str());
         known = false;
       }
     } else if (Action_Sequence_Blueprint::Registry.Find_By_Name(step.name) == nullptr) {
@@ -191,11 +199,28 @@ class Simulated_Tick_Source : public Tick_Source {
   uint32_t Now() override { return 0; }
 };
 
+// The server's answer whether the object may take the order, with the
+// conditions that decided it.
+void Print_Assessment(const std::string &name, Server_Side_Object &object) {
+  const Order_Blueprint &order = *Order_Blueprint::Registry.Find_By_Name(name);
+  std::vector<const Condition_Blueprint *> failed;
+  const Order_Assessment result = order.Assess_Server(object, &failed);
+  std::printf("assess \"%s\" %d %d", order.Get_Name().c_str(), object.Network_Id(), static_cast<int32_t>(result));
+  for (const Condition_Blueprint *const condition : failed) {
+    std::printf(" \"%s\"", condition->Get_Name().c_str());
+  }
+  std::printf("\n");
+}
+
 void Run_Step(const Step &step, Server_Side_Object &context, Action_Run_Log &log) {
   if (step.kind == Step_Kind::CONDITION) {
     const Condition_Blueprint &condition = *Condition_Blueprint::Registry.Find_By_Name(step.name);
     std::printf("condition \"%s\" %d %s\n", condition.Get_Name().c_str(), context.Network_Id(),
                 condition.Test_Server(context) ? "holds" : "fails");
+    return;
+  }
+  if (step.kind == Step_Kind::ASSESS) {
+    Print_Assessment(step.name, context);
     return;
   }
   Action_Sequence_Blueprint &sequence = *Action_Sequence_Blueprint::Registry.Find_By_Name(step.name);

@@ -2,8 +2,11 @@
 
 #include "clientserver/Client.h"
 #include "clientserver/Network_Packet.h"
+#include "clientserver/Server.h"
+#include "clientserver/Time_Manager.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Player_Blueprint.h"
+#include "players/Server_Player.h"
 
 #include <algorithm>
 
@@ -13,11 +16,8 @@ namespace {
 // they are tried.
 constexpr int32_t MEMBER_KIND_IDS[] = {1018, 1015, 1013, 1007, 1014, 1001, 1020, 1016, 1019, 1017};
 constexpr int32_t CLIENT_USER_ID = 1026;
-
-uint32_t Bytes_Left(const Network_Packet &packet) {
-  const Bit_Stream &stream = packet.Stream();
-  return (stream.Write_Position() - std::min(stream.Read_Position(), stream.Write_Position())) / 8;
-}
+constexpr int32_t CLIENT_PHYSICAL_OBJECT_ID = 1002;
+constexpr int32_t CLIENT_BUILDING_ID = 1013;
 
 }  // namespace
 
@@ -78,6 +78,41 @@ bool Client_Player::Read_Creation_State(Network_Packet &packet) {
   Set_Name(playerName);
   colourIndex = colour >= 0 && colour < COLOUR_COUNT ? colour : 0;
   return Read_Members(packet);
+}
+
+void Client_Player::Reapply_Disable() {
+  const Server *const server = Server::Instance();
+  const Client *const client = Client::Instance();
+  Server_Side_Object *const twin = server != nullptr ? server->Find_Object(Network_Id()) : nullptr;
+  void *part = nullptr;
+  if (client != nullptr && twin != nullptr && twin->Query_Interface(Server_Side_Object::SERVER_PLAYER_ID, &part)) {
+    const Server_Player &loaded = *static_cast<Server_Player *>(part);
+    const auto known = [client](const int32_t id, const int32_t kind) {
+      Client_Side_Object *const object = client->Find_Object(id);
+      void *found = nullptr;
+      return object != nullptr && object->Query_Interface(kind, &found);
+    };
+    const std::vector<float> &revealed = loaded.Revealed_Objects();
+    const float now = Time_Manager::Client_Clock().Current_Time();
+    for (size_t i = 0; i + 2 < revealed.size(); i += 3) {
+      const int32_t id = static_cast<int32_t>(revealed[i]);
+      if (known(id, CLIENT_PHYSICAL_OBJECT_ID)) {
+        const float duration = revealed[i + 1];
+        Add_Sight_Grant(id, {duration == -1.0f ? -1.0f : duration + now, static_cast<int32_t>(revealed[i + 2])});
+      }
+    }
+    for (const int32_t id : loaded.Concealed_Objects()) {
+      if (known(id, CLIENT_PHYSICAL_OBJECT_ID)) {
+        Add_Disguised_Object(id);
+      }
+    }
+    for (const int32_t id : loaded.Discovered_Buildings()) {
+      if (known(id, CLIENT_BUILDING_ID)) {
+        Add_Discovered_Building(id);
+      }
+    }
+  }
+  Client_Order_Processor::Reapply_Disable();
 }
 
 bool Client_Player::Add_Member(Client_Side_Object *const object) {
@@ -228,12 +263,11 @@ bool Client_Player::Read_Offer(Network_Packet &packet, const bool kept) {
   return true;
 }
 
-// A length that does not fit what is left of the packet, or that no user
-// state reaches, leaves the state as it was.
+// A length that no user state reaches, or that the packet does not hold,
+// leaves the state as it was.
 bool Client_Player::Read_User_State(Network_Packet &packet) {
   const int32_t length = packet.Read_Int32();
-  if (packet.Has_Error() || length < 0 || static_cast<uint32_t>(length) > MAX_USER_STATE_BYTES ||
-      static_cast<uint32_t>(length) > Bytes_Left(packet)) {
+  if (packet.Has_Error() || length < 0 || static_cast<uint32_t>(length) > MAX_USER_STATE_BYTES) {
     return false;
   }
   std::vector<uint8_t> bytes(static_cast<size_t>(length));
@@ -246,17 +280,15 @@ bool Client_Player::Read_User_State(Network_Packet &packet) {
 }
 
 // A count, then that many network ids; the answer of 204 starts with the
-// asked object.
+// asked object. Ids are taken as they are read, so that a count larger than
+// the packet makes nothing of its size.
 bool Client_Player::Read_Answer(const uint8_t type, Network_Packet &packet) {
   const int32_t count = packet.Read_Int32();
-  if (packet.Has_Error() || count < 0 || static_cast<uint32_t>(count) > Bytes_Left(packet) / 4) {
-    return false;
+  std::vector<int32_t> ids;
+  for (int32_t i = 0; i < count && !packet.Has_Error(); ++i) {
+    ids.push_back(packet.Read_Int32());
   }
-  std::vector<int32_t> ids(static_cast<size_t>(count));
-  for (int32_t &id : ids) {
-    id = packet.Read_Int32();
-  }
-  if (packet.Has_Error()) {
+  if (packet.Has_Error() || count < 0) {
     return false;
   }
   lastAnswer = std::move(ids);

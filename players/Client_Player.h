@@ -49,6 +49,9 @@ class Client_Player : public Client_Order_Processor {
   bool Query_Interface(int32_t interfaceId, void **part) override;
   void Set_Blueprint(Manifestor_Blueprint *newBlueprint) override;
   bool Read_Creation_State(Network_Packet &packet) override;
+  // When the server runs in this process, the player first takes back the
+  // view its server twin loaded from a save.
+  void Reapply_Disable() override;
   bool Handle_Message(uint8_t type, Network_Packet &packet) override;
   bool Add_Member(Client_Side_Object *object) override;
   void Release_Member(Client_Side_Object *object) override;

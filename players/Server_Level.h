@@ -86,7 +86,6 @@ class Server_Level : public Server_Item_Bearer {
   // Told once by each player that is terminated.
   void Player_Terminated(Server_Player *player);
   int32_t Players_Remaining() const;
-  bool Is_Eliminated(const Server_Player *player) const { return eliminated.count(player) != 0; }
 
   void Add_To_Alias(int32_t alias, Server_Side_Object *object);
   void Remove_From_Alias(int32_t alias, Server_Side_Object *object);
@@ -106,7 +105,6 @@ class Server_Level : public Server_Item_Bearer {
 
   const std::wstring &Level_File_Name() const { return levelFileName; }
   void Set_Level_File_Name(const std::wstring &name) { levelFileName = name; }
-  const std::wstring &Restart_File_Name() const { return restartFileName; }
   bool Is_Part_Of_Campaign() const { return partOfCampaign; }
   const std::wstring &Campaign_Name() const { return campaignName; }
   // What the level announced when the game ended; empty before, and when a

@@ -16,6 +16,7 @@ class Object_Finder_Blueprint;
 class Player_Blueprint;
 class Server_Level;
 class Text_File_Manipulator;
+class Tick_Source;
 
 // A player of the level: the owner and controller of the objects it holds,
 // which it ticks, pays for and saves; it keeps its diplomacy toward the
@@ -81,6 +82,16 @@ class Server_Player : public Server_City_Manager {
     int32_t number = 0;
     std::vector<int32_t> ids;
   };
+
+  // A saved "Chosen Celestial" waiting for a user object: a saved game gets
+  // its user object back from the client, and this puts back the value the
+  // game had. Set by a loaded player block, taken by the next user object a
+  // client sends.
+  struct Chosen_Celestial_Override {
+    bool pending;
+    float value;
+  };
+  static inline Chosen_Celestial_Override Pending_Chosen_Celestial{false, 0.0f};
 
   // The heading pair of the camera: pitch, then facing.
   struct Camera_Heading {
@@ -193,8 +204,10 @@ class Server_Player : public Server_City_Manager {
   uint8_t Statistics_Wanted() const { return statisticsWanted; }
   void Set_Statistics_Wanted(uint8_t wanted) { statisticsWanted = wanted; }
 
-  // How long worker counts stand before they are counted again.
+  // How long worker counts stand before they are counted again, in real
+  // time: the system's clock unless another is given.
   static constexpr uint32_t STATISTICS_PERIOD_MS = 1000;
+  void Set_Statistics_Clock(Tick_Source &clock) { statisticsClock = &clock; }
 
  private:
   void Identify_Blueprint();
@@ -203,6 +216,8 @@ class Server_Player : public Server_City_Manager {
   void Write_Visibility(Text_File_Writer &writer) const;
   void Write_Group_Records(Text_File_Writer &writer);
   void Read_Colour_Index(Text_File_Parser &parser);
+  void Read_Chosen_Celestial(Text_File_Parser &parser);
+  void Write_Chosen_Celestial(Text_File_Writer &writer) const;
   void Read_Revealed_Objects(Text_File_Parser &parser);
   static void Read_Int_List(Text_File_Parser &parser, std::vector<int32_t> &list);
   void Delete_Objects(Kind kind);
@@ -225,6 +240,7 @@ class Server_Player : public Server_City_Manager {
   std::array<std::vector<Server_Side_Object *>, KIND_COUNT> lists;
   std::map<int32_t, Server_Side_Object *> members;
   uint32_t lastStatisticsTime = 0;
+  Tick_Source *statisticsClock = nullptr;
   Vec3<float> startCameraPosition{0.0f, 0.0f, 0.0f};
   Camera_Heading startCameraHeading;
   std::vector<Group_Record> groupRecords;

@@ -36,29 +36,31 @@
 // One message a client sends, written field by field.
 class Message {
  public:
-  explicit Message(const uint8_t type) { packet.Write_Bytes(&type, 1); }
+  explicit Message(const uint8_t type) : packet(std::make_unique<Network_Packet>(Network_Packet::MESSAGE_CAPACITY * 80)) {
+    packet->Write_Bytes(&type, 1);
+  }
   Message &I32(const int32_t value) {
-    packet.Write_Int32(value);
+    packet->Write_Int32(value);
     return *this;
   }
   Message &I16(const int16_t value) {
-    packet.Write_Bytes(&value, 2);
+    packet->Write_Bytes(&value, 2);
     return *this;
   }
   Message &Byte(const uint8_t value) {
-    packet.Write_Bytes(&value, 1);
+    packet->Write_Bytes(&value, 1);
     return *this;
   }
   Message &F32(const float value) {
-    packet.Write_Float(value);
+    packet->Write_Float(value);
     return *this;
   }
   Message &Bit(const bool value) {
-    packet.Write_Bit(value);
+    packet->Write_Bit(value);
     return *this;
   }
   Message &Bytes(const std::vector<uint8_t> &bytes) {
-    packet.Write_Bytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    packet->Write_Bytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
     return *this;
   }
   Message &Ids(const std::vector<int32_t> &ids) {
@@ -69,7 +71,14 @@ class Message {
     return *this;
   }
 
-  Network_Packet packet{Network_Packet::MESSAGE_CAPACITY * 40};
+  Network_Packet &Packet() const { return *packet; }
+  // What the receiver gets: the bytes written, ready to be read.
+  Network_Packet Received() const {
+    return Network_Packet(packet->Stream().Aligned_Data(), (packet->Stream().Write_Position() + 7) / 8);
+  }
+
+ private:
+  std::unique_ptr<Network_Packet> packet;
 };
 
 // A message the server sent one player's client: its target and its bytes.
@@ -115,16 +124,16 @@ class Reply_Decoder : public Frame_Message_Handler {
 
 // A level of three human players, each with a remote client of its own
 // (connections 1, 2, 3), the second one's client the host's own; the
-// game set of tests/fixtures/players.
+// game set of tests/fixtures/player_messages.
 class Player_Message_Test : public ::testing::Test {
  protected:
   static constexpr int32_t FIRST_PLAYER_ID = 2;
 
   void SetUp() override {
-    std::filesystem::copy(QV_FIXTURES_DIR "/players/data.pmp", root.path / "data.pmp",
+    std::filesystem::copy(QV_FIXTURES_DIR "/player_messages/data.pmp", root.path / "data.pmp",
                           std::filesystem::copy_options::recursive);
     ASSERT_EQ(Game_file_manager::Start(root.Wide()), Game_file_manager::MOUNTED);
-    ASSERT_TRUE(Game_Set::Load_Or_Reuse(Game_Set::Get_Root_Folder() + "Players.gsf")) << Game_Set::Get_Load_Error();
+    ASSERT_TRUE(Game_Set::Load_Or_Reuse(Game_Set::Get_Root_Folder() + "Messages.gsf")) << Game_Set::Get_Load_Error();
     Association_Categories::Install(&categories);
     Reaction_Services::Install(&reactions);
     Manifestor_Services::Install(&manifestors);
@@ -160,7 +169,7 @@ class Player_Message_Test : public ::testing::Test {
   int32_t Send(const size_t from, const int32_t target, const std::vector<const Message *> &messages) {
     CGamePacketBuffer frame(Server::FRAME_CAPACITY * 40);
     for (const Message *const message : messages) {
-      frame.Add(target, message->packet);
+      frame.Add(target, message->Packet());
     }
     const uint8_t *const bytes = frame.Finish_For_Local();
     const int32_t before = Server_Side_Object::Refused_Requests();

@@ -38,6 +38,7 @@ struct Finder_Admission {
     results.push_back(object);
     return true;
   }
+
  private:
   static inline bool skipDisabled = true;
 };

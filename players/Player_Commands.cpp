@@ -27,8 +27,8 @@ namespace {
 using M = Player_Messages;
 
 constexpr uint8_t HANDLED[] = {
-    M::BUILD_WALL,   M::ISSUE_COMMAND,         M::FORM_FORMATIONS,     M::STAMP_BUILDING,
-    M::PLACE_BUILDING, M::MAKE_ARMY, M::CANCEL_ORDERS_OF_KIND, M::CANCEL_SPAWN_ORDERS,
+    M::BUILD_WALL, M::ISSUE_COMMAND,         M::FORM_FORMATIONS,     M::STAMP_BUILDING,
+    M::PLACE_BUILDING, M::MAKE_ARMY,         M::CANCEL_ORDERS_OF_KIND, M::CANCEL_SPAWN_ORDERS,
     M::SET_DEFAULT_ORDER_PARAMETERS,
 };
 
@@ -130,7 +130,9 @@ bool Player_Commands::Issue_Command(Network_Packet &packet) {
   Issue issue;
   issue.mode = packet.Read_Int32();
   issue.useDefaultAttack = Read_Byte(packet) != 0;
-  issue.skipDuplicateMove = Read_Byte(packet) != 0;
+  // Skipping a move to where the object already goes needs the queue to
+  // tell its move orders' destinations, which comes with movement.
+  Read_Byte(packet);
   issue.repeat = std::min(packet.Read_Int32(), MAX_REPEAT);
   const uint8_t interfaceState = Read_Byte(packet);
   issue.parameters.Read_Packet(packet, true);
@@ -378,7 +380,8 @@ bool Player_Commands::Make_Army(Network_Packet &packet) {
     if (controller == nullptr) {
       continue;
     }
-    Server_Side_Object *const member = Is_Kind(*controller, Server_Side_Object::SERVER_FORMATION_ID) ? controller : object;
+    const bool inFormation = Is_Kind(*controller, Server_Side_Object::SERVER_FORMATION_ID);
+    Server_Side_Object *const member = inFormation ? controller : object;
     members.emplace(member->Network_Id(), member);
   }
   if (members.empty()) {

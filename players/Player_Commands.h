@@ -42,7 +42,6 @@ class Player_Commands {
   struct Issue {
     int32_t mode = 0;
     bool useDefaultAttack = false;
-    bool skipDuplicateMove = false;
     int32_t repeat = 0;
     Order_Parameters parameters;
     const Command_Blueprint *command = nullptr;
@@ -75,7 +74,7 @@ class Player_Commands {
 
   void Group_Move(const Issue &issue, const std::vector<Server_Side_Object *> &objects);
   void Issue_To(const Issue &issue, Server_Side_Object &object);
-  // The acceptance test, then the order; null when refused.
+  // The acceptance test, then the order; false when either refuses.
   static bool Give_Order(Server_Order_Processor &processor, const Order_Blueprint *order, int32_t mode,
                          const Order_Parameters &parameters, bool issuedByCommand, const Command_Blueprint *command);
   // The listed ids that name objects of this player, in list order.

@@ -91,7 +91,8 @@ TEST_F(Player_Commands_Test, TwelveCharactersOfTwoKindsFormOneFormationOfTheNine
     units.push_back(Unit(0, "Peasant", kind));
     // The second of two queued orders waits unstarted, so a cancellation shows.
     for (int order = 0; order < 2; ++order) {
-      units.back()->Issue_Order_On(Order_Blueprint::Registry.Find_By_Name("Attack"), Player_Commands::MODE_APPEND, nullptr);
+      units.back()->Issue_Order_On(Order_Blueprint::Registry.Find_By_Name("Attack"), Player_Commands::MODE_APPEND,
+                                   nullptr);
     }
     ids.push_back(units.back()->Network_Id());
   }

@@ -33,10 +33,15 @@
 #include <memory>
 #include <vector>
 
+// Its own namespace: other fixtures of this test program have helpers of
+// the same names.
+inline namespace player_message_fixture {
+
 // One message a client sends, written field by field.
 class Message {
  public:
-  explicit Message(const uint8_t type) : packet(std::make_unique<Network_Packet>(Network_Packet::MESSAGE_CAPACITY * 80)) {
+  explicit Message(const uint8_t type)
+      : packet(std::make_unique<Network_Packet>(Network_Packet::MESSAGE_CAPACITY * 80)) {
     packet->Write_Bytes(&type, 1);
   }
   Message &I32(const int32_t value) {
@@ -142,7 +147,8 @@ class Player_Message_Test : public ::testing::Test {
     Server_Request_Policy::Current() = Server_Request_Policy();
     level = std::make_unique<Server_Level>(1, Level_Blueprint::Registry.Find_By_Name("Skirmish"));
     for (int32_t i = 0; i < 3; ++i) {
-      auto *const player = new Server_Player(FIRST_PLAYER_ID + i, Player_Blueprint::Registry.Find_By_Name("Human Player"));
+      auto *const player =
+          new Server_Player(FIRST_PLAYER_ID + i, Player_Blueprint::Registry.Find_By_Name("Human Player"));
       ASSERT_TRUE(level->Adopt(player));
       server.Add_Player(player, i + 1);
       players.push_back(player);
@@ -177,7 +183,9 @@ class Player_Message_Test : public ::testing::Test {
                                Received_Frame(bytes, frame.Byte_Length(), frame.Message_Count(), frame.Time_Stamp()));
     return Server_Side_Object::Refused_Requests() - before;
   }
-  int32_t Send(const size_t from, const Message &message) { return Send(from, players[from]->Network_Id(), {&message}); }
+  int32_t Send(const size_t from, const Message &message) {
+    return Send(from, players[from]->Network_Id(), {&message});
+  }
   int32_t Send_To(const size_t from, const size_t to, const Message &message) {
     return Send(from, players[to]->Network_Id(), {&message});
   }
@@ -205,3 +213,5 @@ class Player_Message_Test : public ::testing::Test {
   std::unique_ptr<Server_Level> level;
   std::vector<Server_Player *> players;
 };
+
+}  // namespace player_message_fixture

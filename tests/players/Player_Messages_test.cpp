@@ -24,7 +24,8 @@ std::vector<std::pair<const char *, Message>> Samples(const int32_t otherPlayer)
   add("formations", M::FORM_FORMATIONS).Ids({1, 2, 3});
   add("stamp", M::STAMP_BUILDING).I32(0).F32(1).F32(2).F32(3).F32(0).F32(0).I32(0).I32(0).Byte(0);
   add("stamp to move", M::STAMP_BUILDING).I32(0).F32(1).F32(2).F32(3).F32(0).F32(0).I32(0).I32(0).Byte(1).I32(99);
-  add("paid building", M::PLACE_BUILDING).I32(0).F32(1).F32(2).F32(3).F32(0).F32(0).I32(0).I32(0).Byte(0).Byte(1).Ids({4});
+  add("paid building", M::PLACE_BUILDING).I32(0).F32(1).F32(2).F32(3).F32(0).F32(0).I32(0).I32(0).Byte(0).Byte(1)
+      .Ids({4});
   add("status", M::SET_DIPLOMATIC_STATUS).I32(otherPlayer).I32(0);
   add("computer player", M::SWITCH_COMPUTER_PLAYER);
   add("army", M::MAKE_ARMY).I32(0).Ids({1});

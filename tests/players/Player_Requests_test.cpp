@@ -1,3 +1,7 @@
+#include "gameset/Associate_Category_Registry.h"
+#include "gameset/Character_Blueprint.h"
+#include "gameset/Object_Finder_Blueprint.h"
+#include "objects/Server_Character.h"
 #include "players/Player_Messages.h"
 #include "players/Server_User.h"
 #include "sound/Sound_Switches.h"
@@ -166,6 +170,56 @@ TEST_F(Player_Message_Test, MusicNoticesChangeNothingWhileTheHostPlaysNoMusic) {
   EXPECT_EQ(players[0]->Music_Playing(), 1);
   Send(0, Message(M::MUSIC_STOPPED));
   EXPECT_EQ(players[0]->Music_Playing(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class Interface_Question_Test : public Player_Message_Test {
+ protected:
+  Server_Character *Character(const int32_t networkId) {
+    auto *const character = new Server_Character(networkId, Character_Blueprint::Registry.Find_By_Name("Peasant"));
+    EXPECT_TRUE(players[0]->Adopt(character));
+    return character;
+  }
+  static std::vector<int32_t> Ids_Of(const Reply &reply) {
+    std::vector<int32_t> ids;
+    for (size_t offset = 1; offset + 4 <= reply.bytes.size(); offset += 4) {
+      ids.push_back(reply.I32_At(offset));
+    }
+    return ids;
+  }
+};
+
+TEST_F(Interface_Question_Test, AWorkerGroupAnswersTheShopKeepersFirstThenTheGoldMiners) {
+  for (const int32_t id : {602, 601, 600}) {
+    Character(id);
+  }
+  Send(0, Message(M::ASK_SHOP_KEEPERS_AND_GOLD_MINERS));
+  const std::vector<Reply> replies = Replies();
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0].Type(), M::WORKER_GROUP);
+  EXPECT_EQ(Ids_Of(replies[0]), (std::vector<int32_t>{3, 600, 601, 602}));
+}
+
+TEST_F(Interface_Question_Test, AFinderForTheInterfaceShowsDisabledCharactersByWhatCarriesThem) {
+  Server_Character *const carried = Character(603);
+  Server_Character *const alone = Character(604);
+  Character(605);
+  Server_Character *const carrier = Character(606);
+  carried->Add_Associate(Associate_Category_Registry::Names().Find("Passengers", true), carrier);
+  carried->Disable();
+  alone->Disable();
+  const Object_Finder_Blueprint *const finder = Object_Finder_Blueprint::Registry.Find_By_Name("Carried");
+  Send(0, Message(M::ASK_FINDER).I32(finder->Get_Id()));
+  const std::vector<Reply> replies = Replies();
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0].Type(), M::FINDER_RESULT);
+  EXPECT_EQ(Ids_Of(replies[0]), (std::vector<int32_t>{2, 606, 605}));
+  Server_Finder_Result_List found;
+  finder->Find_Server(*players[0], found);
+  EXPECT_EQ(found.size(), 1u) << "disabled objects are skipped again once the question is answered";
 }
 
 }  // namespace

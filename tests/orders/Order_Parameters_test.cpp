@@ -238,6 +238,10 @@ TEST_F(Order_Parameters_Test, TextLinesTakeTwoOrThreeNumbersAndUnknownNames) {
     EXPECT_EQ(parameters.destination.x, c.x);
     EXPECT_EQ(parameters.destination.y, c.z);
   }
+  // Any negative target reads as the one "none".
+  Order_Parameters negative;
+  EXPECT_TRUE(Read_Text("PARAM_BLOCK\nPARAM_OBJECT_ID -7\nEND_OF_PARAM_BLOCK\n", negative));
+  EXPECT_EQ(negative.objectId, -1);
   // A block the file ends inside is not read whole.
   Order_Parameters cut;
   EXPECT_FALSE(Read_Text("PARAM_BLOCK\nPARAM_OBJECT_ID 5\n", cut));

@@ -4,6 +4,7 @@
 #include "gameset/Game_Set.h"
 #include "platform/Tick_Count.h"
 #include "sound/Sound_Manager.h"
+#include "v/Rasteriser/DirectX_8/Game_interface.h"
 #include "v/Structures/Mesh.h"
 
 namespace {
@@ -95,5 +96,15 @@ void Engine_Game_Set_Services::Report_Progress(int32_t, uint32_t, uint32_t) {
   lastRedraw = now;
   if (redrawNow) {
     redrawNow();
+  }
+}
+
+Sprite *Engine_Game_Set_Services::Load_Sprite(const std::string &fileName) {
+  return gameInterface != nullptr ? gameInterface->Load_Sprite_Default(fileName) : nullptr;
+}
+
+void Engine_Game_Set_Services::Free_Sprite(Sprite *sprite) {
+  if (gameInterface != nullptr) {
+    gameInterface->Free_Sprite(sprite);
   }
 }

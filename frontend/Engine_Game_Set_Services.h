@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class Game_interface;
+
 // What the application gives a game set while it loads: its models come
 // from the engine's caches, which this object owns, and its progress keeps
 // the screen alive through the redraw it is given, with frames more than
@@ -50,6 +52,12 @@ class Engine_Game_Set_Services : public Game_Set_Services {
   Sound_Handle *Get_Sound_Handle(const std::string &path) override;
   void Release_Sound(Sound_Handle *sound) override;
   uint32_t Attachment_Tag_Id(const std::string &name) override;
+  // Through the engine facade's sprite cache; none without a facade.
+  Sprite *Load_Sprite(const std::string &fileName) override;
+  void Free_Sprite(Sprite *sprite) override;
+
+  // The facade whose display loads interface sprites; borrowed.
+  void Set_Game_Interface(Game_interface *facade) { gameInterface = facade; }
 
   // Borrowed from the display, where models are drawn; see Mesh_cache.
   void Set_Material_Cache(Material_cache *cache) { meshes.Set_Material_Cache(cache); }
@@ -63,6 +71,7 @@ class Engine_Game_Set_Services : public Game_Set_Services {
   const uint32_t textureSizeClass;
   bool installed = false;
   std::function<void()> redrawNow;
+  Game_interface *gameInterface = nullptr;
   uint32_t lastRedraw = 0;
   std::vector<Failed_load> failedLoads;
 };

@@ -179,6 +179,7 @@ int Shell::Run() {
       std::make_unique<Engine_Game_Set_Services>(engineOptions.enable_high_quality_animations_v2.Get() != 0, 1);
   gameSetServices->Install();
   gameSetServices->Set_Material_Cache(&facade->Display()->Materials());
+  gameSetServices->Set_Game_Interface(facade.get());
   if (!facade->Set_Display_Mode_From_Options()) {
     // A device that failed inside its own driver has told the player already.
     if (!facade->Display()->Fatal_Device_Error()) {

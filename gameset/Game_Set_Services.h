@@ -5,6 +5,7 @@
 
 class Animation_resource;
 class Sound_Handle;
+struct Sprite;
 
 // What loading a game set needs of the subsystems built on it: the engine's
 // animation cache, the sound manager and the screen or the network that shows
@@ -35,4 +36,11 @@ class Game_Set_Services {
 
   // The engine's number for an attachment point tag.
   virtual uint32_t Attachment_Tag_Id(const std::string &name) = 0;
+
+  // Interface bitmaps and cursors from the display's sprite cache, one more
+  // reference on each call. Without a display nothing loads (null), and a
+  // game set keeps the file names only.
+  virtual Sprite *Load_Sprite(const std::string &) { return nullptr; }
+  // Gives back one reference of a sprite that Load_Sprite answered.
+  virtual void Free_Sprite(Sprite *) {}
 };

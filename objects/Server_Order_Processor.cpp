@@ -482,5 +482,6 @@ void Server_Order_Processor::Read_Order(Text_File_Parser &parser) {
 
 void Server_Order_Processor::Add_Keyword_Table(Text_File_Manipulator &manipulator) {
   manipulator.Add_Keyword_Table(&Order_Keywords::Table());
+  manipulator.Add_Keyword_Table(&Order_Keywords::Param_Table());
   Server_Item_Bearer::Add_Keyword_Table(manipulator);
 }

@@ -7,6 +7,8 @@
 class Client_Side_Object;
 class Item_Bearer_Blueprint;
 class Network_Packet;
+class Text_File_Parser;
+class Text_File_Writer;
 class Order_Blueprint;
 class Server_Side_Object;
 
@@ -26,6 +28,17 @@ struct Order_Parameters {
   bool Read_Packet(Network_Packet &packet, bool onServer);
   void Write_Packet(Network_Packet &packet) const;
   static constexpr uint32_t PACKET_BITS = 28 * 8;
+
+  // The PARAM_BLOCK of a save, for parameters that name an order: the
+  // order's name, then the destination, the point to face and the target id
+  // when each is given. The writer and parser carry the parameter keywords.
+  void Write_Text(Text_File_Writer &writer) const;
+  // Reads the lines after PARAM_BLOCK up to END_OF_PARAM_BLOCK (true) or
+  // the end of the file (false). Points take x from the first number and z
+  // from the third, or from the second when the third is 0, so both two and
+  // three numbers read; a point that is not finite reads as unset. Objects
+  // are left for the caller to resolve.
+  bool Read_Text(Text_File_Parser &parser);
 
   const Order_Blueprint *orderBlueprint = nullptr;
   int32_t objectId = -1;

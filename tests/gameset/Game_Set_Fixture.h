@@ -53,6 +53,16 @@ class Fake_Game_Set_Services : public Game_Set_Services {
   }
   void Release_Sound(Sound_Handle *) override { releasedSounds++; }
   uint32_t Attachment_Tag_Id(const std::string &name) override { return 100 + static_cast<uint32_t>(name.size()); }
+  Sprite *Load_Sprite(const std::string &path) override {
+    spriteRequests.push_back(path);
+    if (!Has(loadable, path)) {
+      return nullptr;
+    }
+    Sprite *const sprite = Make_Handle<Sprite>();
+    liveSprites[sprite]++;
+    return sprite;
+  }
+  void Free_Sprite(Sprite *sprite) override { freedSprites[sprite]++; }
 
   template <typename T>
   T *Make_Handle() {
@@ -86,6 +96,10 @@ class Fake_Game_Set_Services : public Game_Set_Services {
   std::vector<std::string> soundRequests;
   int32_t releasedAnimations = 0;
   int32_t releasedSounds = 0;
+  std::vector<std::string> spriteRequests;
+  // References taken and given back, by handle.
+  std::map<Sprite *, int32_t> liveSprites;
+  std::map<Sprite *, int32_t> freedSprites;
   int32_t combined = 0;
   uintptr_t handles = 0;
 };

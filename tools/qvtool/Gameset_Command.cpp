@@ -11,8 +11,9 @@
 #include "gameset/Package_Receipt_Trigger_Blueprint.h"
 #include "gameset/Reaction_Blueprint.h"
 #include "gameset/Well_Known_Item_Ids.h"
-#include "tools/qvtool/Qvtool_Command.h"
+#include "tools/qvtool/Command_Body_Listing.h"
 #include "tools/qvtool/Order_Task_Body_Printer.h"
+#include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 
@@ -73,6 +74,7 @@ void Print_Blueprints(const Game_Set &gameSet) {
     const Named_Blueprint *const named = dynamic_cast<const Named_Blueprint *>(blueprint);
     std::printf("  %d %s \"%s\"\n", id, kind == 0 ? blueprint->Get_Type_Name() : Game_Set_Keyword_Table().Get_Text(kind),
                 named == nullptr ? "" : Shown(named->Get_Name()).c_str());
+    Print_Command_Body(*blueprint);
     Print_Order_Or_Task_Body(*blueprint);
     Print_Reaction_Body(*blueprint);
   }

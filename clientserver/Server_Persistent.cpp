@@ -268,10 +268,9 @@ bool Server_Persistent::Write_Child_Block(Text_File_Writer &writer, Server_Persi
   writer.Indent();
   const bool written = child.Write_Block(writer);
   writer.Unindent();
-  if (!written) {
-    return false;
-  }
+  // Closed even when it failed, so that the file stays readable; the caller
+  // reports the failure.
   writer.Write_Indented_Keyword(kind->endKeyword, NO_LINE_END);
   writer.Write_Int(child.Network_Id(), BLANK_LINE_END);
-  return true;
+  return written;
 }

@@ -53,8 +53,8 @@ class Server_Persistent : public Server_Side_Object {
   // Saved association ids into members; ids of missing objects dropped.
   void Resolve_References() override;
   // A holder's writing of one child: the child line, its block one level
-  // deeper and the END line. False when the child is of no child kind or
-  // its block fails.
+  // deeper and the END line, also after a failed block. False when the
+  // child is of no child kind (nothing is written) or its block fails.
   static bool Write_Child_Block(Text_File_Writer &writer, Server_Persistent &child);
   // The blueprint name a child line carries; empty for objects without one.
   virtual std::string Saved_Blueprint_Name() const;

@@ -10,11 +10,18 @@ class Server_Side_Object;
 struct Server_Request_Policy {
   bool developerRequests = false;
   bool cheats = false;
+  // A game with players on other machines: cheats would change their game.
+  bool networkPeers = false;
   // The player of the client in the host's own process; not owned.
   const Server_Side_Object *hostPlayer = nullptr;
 
   bool Allows_Developer_Request(const Server_Side_Object *sender) const {
     return developerRequests && sender != nullptr && sender == hostPlayer;
+  }
+
+  // Changing items at will, the resource grant among them.
+  bool Allows_Cheat(const Server_Side_Object *sender) const {
+    return cheats && !networkPeers && sender != nullptr && sender == hostPlayer;
   }
 
   static Server_Request_Policy &Current() {

@@ -136,16 +136,53 @@ bool Server_Side_Object::Receive_Client_Message(Network_Packet &packet, Server_S
 
 void Server_Side_Object::Count_Refusal() { ++refusedRequests; }
 
+namespace {
+
+bool Is_Player(const Server_Side_Object &object) {
+  void *part = nullptr;
+  return const_cast<Server_Side_Object &>(object).Query_Interface(Server_Side_Object::SERVER_PLAYER_ID, &part);
+}
+
+// Owners nest a few levels (player, city, town, formation); a longer chain
+// is a cycle.
+constexpr int32_t MAX_OWNER_DEPTH = 16;
+
+}  // namespace
+
 bool Server_Side_Object::May_Be_Addressed_By(const Server_Side_Object *const player) const {
-  return player != nullptr && (player == this || player == owner);
+  if (player == nullptr) {
+    return false;
+  }
+  if (Is_Player(*this)) {
+    return player == this;
+  }
+  if (const Server_Side_Object *const owning = Owning_Player()) {
+    return player == owning;
+  }
+  return player == Server_Request_Policy::Current().hostPlayer;
+}
+
+const Server_Side_Object *Server_Side_Object::Owning_Player() const {
+  const Server_Side_Object *holder = owner;
+  for (int32_t depth = 0; holder != nullptr && depth < MAX_OWNER_DEPTH; ++depth) {
+    if (Is_Player(*holder)) {
+      return holder;
+    }
+    holder = holder->owner;
+  }
+  return nullptr;
 }
 
 bool Server_Side_Object::Refuse_Request(const uint8_t code, Network_Packet &packet, const char *const why) {
   Count_Refusal();
-  const bool skipped = !packet.Has_Error() && Skip_Request_Body(code, packet);
+  const bool skipped = !packet.Has_Error() && Skip_Refused_Message(code, packet) && !packet.Has_Error();
   Diagnostic_Trace("Request %d to network id %d %s refused%s\n", code, Network_Id(), why,
                    skipped ? "" : "; its body could not be read");
   return skipped;
+}
+
+bool Server_Side_Object::Skip_Refused_Message(const uint8_t code, Network_Packet &packet) {
+  return Skip_Request_Body(code, packet);
 }
 
 bool Server_Side_Object::Skip_Request_Body(const uint8_t code, Network_Packet &packet) {

@@ -74,10 +74,15 @@ class Server_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   // message could not be read: its length is then unknown and the rest of
   // the frame cannot be read.
   bool Receive_Client_Message(Network_Packet &packet, Server_Side_Object *sender);
-  // The one rule by which a player may command or address this object: it
-  // owns the object, or the object is the player itself. A unit in an army
-  // stays its player's.
+  // The one rule by which a client, known by its player object, may command
+  // or address this object: a player only by its own client; an object a
+  // player owns, however deeply it is held (settlement, formation, army),
+  // only by that player's client; the level, the landscape, terrain zones
+  // and unowned objects only by the host's own client.
   bool May_Be_Addressed_By(const Server_Side_Object *player) const;
+  // The player at the top of the object's owners; null when none is a
+  // player.
+  const Server_Side_Object *Owning_Player() const;
   // Reads one message a client addressed to this object; sender is the
   // sending client's player object, null when the client has none. False
   // when the message was not understood.
@@ -87,6 +92,9 @@ class Server_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   // Reads past the body of a request of a known form without acting on
   // it; false for an unknown code or a body that does not fit.
   static bool Skip_Request_Body(uint8_t code, Network_Packet &packet);
+  // The same for a refused message to this object: kinds with messages of
+  // their own read those past too.
+  virtual bool Skip_Refused_Message(uint8_t code, Network_Packet &packet);
   // Offered an object to hold; true when it takes it.
   virtual bool Adopt(Server_Side_Object *object);
   // Delivers a package with the one event, unless the game is not running.

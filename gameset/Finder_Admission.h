@@ -6,11 +6,28 @@
 
 // Which found objects a finder may hand on.
 struct Finder_Admission {
-  // Neither disabled nor terminated (on the client: destroyed).
-  static bool Is_Live(const Server_Side_Object &object) { return !object.Is_Disabled() && !object.Is_Terminated(); }
+  // Neither disabled nor terminated (on the client: destroyed). While the
+  // interface asks which objects a finder would find, disabled ones count
+  // too.
+  static bool Is_Live(const Server_Side_Object &object) {
+    return (!object.Is_Disabled() || !skipDisabled) && !object.Is_Terminated();
+  }
   static bool Is_Live(const Client_Side_Object &object) {
     return object.Disable_Count() == 0 && !object.Is_Destroyed();
   }
+
+  // For its lifetime, server finders also find disabled objects; the rule
+  // comes back however the search ends.
+  class Disabled_Objects_Found {
+   public:
+    Disabled_Objects_Found() : before(skipDisabled) { skipDisabled = false; }
+    ~Disabled_Objects_Found() { skipDisabled = before; }
+    Disabled_Objects_Found(const Disabled_Objects_Found &) = delete;
+    Disabled_Objects_Found &operator=(const Disabled_Objects_Found &) = delete;
+
+   private:
+    bool before;
+  };
 
   // Appends the object when there is one; true when it did.
   template <typename Object>
@@ -21,4 +38,6 @@ struct Finder_Admission {
     results.push_back(object);
     return true;
   }
+ private:
+  static inline bool skipDisabled = true;
 };

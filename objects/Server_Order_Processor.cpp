@@ -421,6 +421,11 @@ bool Server_Order_Processor::Move_Request(Network_Packet &packet) {
 }
 
 bool Server_Order_Processor::Write_Block(Text_File_Writer &writer) {
+  Write_Order_Configuration(writer);
+  return Server_Item_Bearer::Write_Block(writer);
+}
+
+void Server_Order_Processor::Write_Order_Configuration(Text_File_Writer &writer) const {
   if (!queue.empty()) {
     writer.Write_Indented_Keyword(Order_Keywords::ORDER_CONFIGURATION, LINE_END);
     writer.Indent();
@@ -440,7 +445,6 @@ bool Server_Order_Processor::Write_Block(Text_File_Writer &writer) {
     writer.Unindent();
     writer.Write_Indented_Keyword(Order_Keywords::END_ORDER_CONFIGURATION, BLANK_LINE_END);
   }
-  return Server_Item_Bearer::Write_Block(writer);
 }
 
 bool Server_Order_Processor::Read_Keyword(Text_File_Parser &parser) {

@@ -86,6 +86,9 @@ class Server_Order_Processor : public Server_Item_Bearer, public Order_Processor
   bool Read_Keyword(Text_File_Parser &parser) override;
   // The order keywords and the item bearer's.
   static void Add_Keyword_Table(Text_File_Manipulator &manipulator);
+  // The ORDER_CONFIGURATION block alone, for holders that place their base
+  // lines elsewhere in their block; nothing while the queue is empty.
+  void Write_Order_Configuration(Text_File_Writer &writer) const;
 
   // Set by an order that ends.
   void Set_Purge_Pending() { purgePending = true; }

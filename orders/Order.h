@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class Command_Blueprint;
+
 // Where an order is in its life; saved as PROCESS_STATE. Tasks use the
 // same values.
 enum Order_Process_State : int32_t {
@@ -58,6 +60,10 @@ class Order {
   uint32_t Flags() const { return flags; }
   void Set_Flags(const uint32_t value) { flags = value; }
   void Set_Flag(const uint32_t flag, const bool on) { flags = on ? flags | flag : flags & ~flag; }
+  // The player's command queued with the order, whose sequences run when
+  // the order starts; null for an order given otherwise.
+  const Command_Blueprint *Command() const { return command; }
+  void Set_Command(const Command_Blueprint *value) { command = value; }
 
  protected:
   void Set_State(const int32_t value) { state = value; }
@@ -68,4 +74,5 @@ class Order {
   uint8_t id;
   int32_t state = PROCESS_NEW;
   uint32_t flags = 0;
+  const Command_Blueprint *command = nullptr;
 };

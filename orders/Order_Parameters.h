@@ -6,6 +6,7 @@
 
 class Client_Side_Object;
 class Item_Bearer_Blueprint;
+class Network_Packet;
 class Order_Blueprint;
 class Server_Side_Object;
 
@@ -15,6 +16,16 @@ class Server_Side_Object;
 struct Order_Parameters {
   // Back to the values of a new record.
   void Reset() { *this = Order_Parameters(); }
+
+  // The 28-byte record inside a player's command: order id, target id,
+  // item-bearer blueprint id (-1 each for none), destination x, z and point
+  // to face x, z. Ids that name no order or item-bearer blueprint read as
+  // none, and a point that is not finite as unset. The target resolves to
+  // the server object on the server, else to the client object. False when
+  // the packet ran short.
+  bool Read_Packet(Network_Packet &packet, bool onServer);
+  void Write_Packet(Network_Packet &packet) const;
+  static constexpr uint32_t PACKET_BITS = 28 * 8;
 
   const Order_Blueprint *orderBlueprint = nullptr;
   int32_t objectId = -1;

@@ -1,31 +1,131 @@
 #pragma once
 
-#include "objects/Client_Item_Bearer.h"
+#include "core/Vec3.h"
+#include "objects/Client_Order_Processor.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
-// A player's replica: for now its cheat flags, which decide whether the
-// health of its objects may change on this machine.
-class Client_Player : public Client_Item_Bearer {
+// A player's replica: what the interface shows of a player (name, colour,
+// diplomacy), which objects are its members, what it sees of the others,
+// and the answers of the server to what this player's client asked.
+class Client_Player : public Client_Order_Processor {
  public:
-  // The same flag as the server player's.
-  static constexpr uint32_t CHEAT_PROTECT_HEALTH = 1;
+  // Bit i of Cheat_Flags is flag i; the same flags as the server player's.
+  static constexpr int32_t FLAG_COUNT = 3;
+  static constexpr uint32_t CHEAT_PROTECT_HEALTH = 1u << 1;
+  static constexpr int32_t COLOUR_COUNT = 8;
 
-  Client_Player(const int32_t networkId, Manifestor_Blueprint *const blueprint)
-      : Client_Side_Object(networkId), Client_Manifestation(networkId, blueprint),
-        Client_Item_Bearer(networkId, blueprint) {}
+  // Messages from the server player.
+  static constexpr uint8_t MESSAGE_OBJECT_DESTROYED = 5;
+  static constexpr uint8_t MESSAGE_STATUS_CHANGED = 27;
+  static constexpr uint8_t MESSAGE_USER_STATE = 121;
+  static constexpr uint8_t MESSAGE_CLIP_FINISHED = 127;
+  static constexpr uint8_t MESSAGE_BUILDING_PLACED = 131;
+  static constexpr uint8_t MESSAGE_TRIBUTE_RECEIVED = 169;
+  static constexpr uint8_t MESSAGE_OFFER_KEPT = 184;
+  static constexpr uint8_t MESSAGE_OFFER_WITHDRAWN = 185;
+  static constexpr uint8_t MESSAGE_OUT_OF_GAME = 198;
+  static constexpr uint8_t MESSAGE_SAME_ORDER_ANSWER = 204;
+  static constexpr uint8_t MESSAGE_WORKER_GROUP_ANSWER = 210;
+  static constexpr uint8_t MESSAGE_FINDER_ANSWER = 223;
+  // A user state larger than this is no user state.
+  static constexpr uint32_t MAX_USER_STATE_BYTES = 64 * 1024;
 
-  bool Query_Interface(const int32_t interfaceId, void **const part) override {
-    if (interfaceId == CLIENT_PLAYER_ID) {
-      *part = this;
-      return true;
-    }
-    return Client_Item_Bearer::Query_Interface(interfaceId, part);
-  }
+  // A foreign object whose sight the player shares: until the client's game
+  // time passes the expiry (-1: for ever), within the radius.
+  struct Sight_Grant {
+    float expiry = -1.0f;
+    int32_t radius = 0;
+  };
 
-  uint32_t Cheat_Flags() const { return cheatFlags; }
-  void Set_Cheat_Flags(const uint32_t flags) { cheatFlags = flags; }
+  Client_Player(int32_t networkId, Manifestor_Blueprint *blueprint);
+  ~Client_Player() override;
+
+  bool Query_Interface(int32_t interfaceId, void **part) override;
+  void Set_Blueprint(Manifestor_Blueprint *newBlueprint) override;
+  bool Read_Creation_State(Network_Packet &packet) override;
+  // When the server runs in this process, the player first takes back the
+  // view its server twin loaded from a save.
+  void Reapply_Disable() override;
+  bool Handle_Message(uint8_t type, Network_Packet &packet) override;
+  bool Add_Member(Client_Side_Object *object) override;
+  void Release_Member(Client_Side_Object *object) override;
+
+  int32_t Get_Diplomatic_Status(const Client_Player *other) const;
+  void Set_Diplomatic_Status(Client_Player *other, int32_t status);
+  // -1 when there is none.
+  int32_t Get_Diplomatic_Offer(const Client_Player *other) const;
+  void Set_Diplomatic_Offer(Client_Player *other, int32_t status);
+  void Erase_Diplomatic_Offer(Client_Player *other);
+
+  uint32_t Cheat_Flags() const;
+  void Set_Cheat_Flags(uint32_t flags);
+
+  const std::wstring &Display_Name() const { return displayName; }
+  int32_t Colour_Index() const { return colourIndex; }
+  bool Is_Human() const { return human; }
+  bool Is_Neutral() const { return neutral; }
+  bool Is_Baresark() const { return baresark; }
+  // Told by the server that the player left the game.
+  bool Is_Gone() const { return gone; }
+  bool Is_Out_Of_Game() const { return outOfGame; }
+  const Vec3<float> &Camera_Start_Position() const { return cameraStartPosition; }
+  const std::array<float, 2> &Camera_Start_Direction() const { return cameraStartDirection; }
+  Client_Side_Object *User() const { return user; }
+  // The kind lists in the order of the server player's, then the members
+  // of no kind the player keeps.
+  const std::vector<Client_Side_Object *> &Members() const { return members; }
+
+  // What the host's save keeps of the player's view, by network id.
+  void Add_Sight_Grant(int32_t objectId, Sight_Grant grant) { sightGrants[objectId] = grant; }
+  void Add_Disguised_Object(int32_t objectId) { disguisedObjects.insert(objectId); }
+  void Add_Discovered_Building(int32_t buildingId) { discoveredBuildings.insert(buildingId); }
+  const std::map<int32_t, Sight_Grant> &Sight_Grants() const { return sightGrants; }
+  const std::set<int32_t> &Disguised_Objects() const { return disguisedObjects; }
+  const std::set<int32_t> &Discovered_Buildings() const { return discoveredBuildings; }
+
+  // The last answers of the server, kept for the interface that asked.
+  const std::vector<uint8_t> &User_State() const { return userState; }
+  const std::vector<int32_t> &Last_Answer() const { return lastAnswer; }
+  uint8_t Last_Answer_Type() const { return lastAnswerType; }
+  int32_t Tributes_Received() const { return tributesReceived; }
+  bool Has_Placement() const { return hasPlacement; }
+  const Vec3<float> &Placement_Position() const { return placementPosition; }
 
  private:
-  uint32_t cheatFlags = 0;
+  bool Read_Status_Changed(Network_Packet &packet);
+  bool Read_Offer(Network_Packet &packet, bool kept);
+  bool Read_User_State(Network_Packet &packet);
+  bool Read_Answer(uint8_t type, Network_Packet &packet);
+  Client_Player *Find_Other(int32_t networkId) const;
+
+  std::wstring displayName;
+  int32_t colourIndex = 0;
+  bool human = false;
+  bool neutral = false;
+  bool baresark = false;
+  bool gone = false;
+  bool outOfGame = false;
+  Client_Side_Object *user = nullptr;
+  Vec3<float> cameraStartPosition{0.0f, 0.0f, 0.0f};
+  std::array<float, 2> cameraStartDirection = {};
+  std::map<int32_t, Sight_Grant> sightGrants;
+  std::set<int32_t> disguisedObjects;
+  std::set<int32_t> discoveredBuildings;
+  std::map<Client_Player *, int32_t> statuses;
+  std::map<Client_Player *, int32_t> offers;
+  std::array<uint8_t, FLAG_COUNT> cheatFlags = {};
+  std::vector<Client_Side_Object *> members;
+  std::vector<uint8_t> userState;
+  std::vector<int32_t> lastAnswer;
+  uint8_t lastAnswerType = 0;
+  int32_t tributesReceived = 0;
+  bool hasPlacement = false;
+  Vec3<float> placementPosition{0.0f, 0.0f, 0.0f};
+  std::array<uint8_t, 8> placementHeading = {};
 };

@@ -9,7 +9,9 @@
 #include "gameset/Level_Blueprint.h"
 #include "players/Server_Level.h"
 #include "players/Server_Player.h"
+#include "core/Text_Encoding.h"
 #include "terrain/Server_Landscape.h"
+#include "terrain/Server_Terrain_Zone.h"
 
 #include <algorithm>
 #include <functional>
@@ -43,6 +45,9 @@ void Visit_Objects(Server_Level &level, const std::function<void(Server_Side_Obj
   if (level.Landscape() != nullptr) {
     visit(*level.Landscape());
   }
+  for (Server_Terrain_Zone *const zone : level.Terrain_Zones()) {
+    visit(*zone);
+  }
   for (Server_Player *const player : level.Players()) {
     visit(*player);
     for (const auto &member : player->Members()) {
@@ -57,6 +62,16 @@ Level_Blueprint *Find_Level_Blueprint(const std::string &name) {
   }
   auto iterator = Level_Blueprint::Registry.Begin();
   return Level_Blueprint::Registry.Get_Next(iterator);
+}
+
+// An automatic save restarts as the save it was made from.
+std::wstring Level_File_Name(const std::string &fileName) {
+  static const std::string AUTO_SAVE = "[auto save].sav";
+  std::string name = fileName;
+  if (name.size() >= AUTO_SAVE.size() && name.compare(name.size() - AUTO_SAVE.size(), AUTO_SAVE.size(), AUTO_SAVE) == 0) {
+    name.replace(name.size() - AUTO_SAVE.size(), AUTO_SAVE.size(), ".sav");
+  }
+  return Ansi_To_Wide(name);
 }
 
 void Finish_Load(Server_Level &level) {
@@ -128,6 +143,7 @@ std::unique_ptr<Server_Level> Level_File::Read(const std::string &fileName, Fail
     return nullptr;
   }
   Finish_Load(*level);
+  level->Set_Level_File_Name(Level_File_Name(fileName));
   return level;
 }
 
@@ -149,9 +165,9 @@ bool Level_File::Write(const std::string &fileName, Server_Level &level) {
   writer.Indent();
   const bool written = level.Write_Block(writer);
   writer.Unindent();
-  if (written) {
-    writer.Write_Indented_Keyword(Server_Level::KEYWORD_END_LEVEL, NO_LINE_END);
-    writer.Write_Int(level.Network_Id(), BLANK_LINE_END);
-  }
+  // Closed even when a block inside failed, so that the file stays readable;
+  // the failure is still reported.
+  writer.Write_Indented_Keyword(Server_Level::KEYWORD_END_LEVEL, NO_LINE_END);
+  writer.Write_Int(level.Network_Id(), BLANK_LINE_END);
   return written && writer.OK;
 }

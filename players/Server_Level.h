@@ -3,54 +3,149 @@
 #include "objects/Server_Item_Bearer.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
+class Level_Blueprint;
 class Server_Landscape;
 class Server_Player;
+class Server_Terrain_Zone;
 
-// The level of a game: the top of the control hierarchy, holding the
-// players in order, and the next network id. Its block in a level or saved
-// game holds its items, its name and a PLAYER block per player.
+// The running game on the server: the top of the control hierarchy. It owns
+// the players in order, the terrain zones and the one landscape, ticks them,
+// hands out the network ids of objects made during play, keeps the
+// level-wide aliases and ends the game once the game set names a victor that
+// its level blueprint accepts. Its block in a level or saved game holds its
+// items, its name, the landscape, the players, their diplomacy, the terrain
+// zones and the aliases.
 class Server_Level : public Server_Item_Bearer {
  public:
   static constexpr int32_t KEYWORD_LEVEL = 2001;
   static constexpr int32_t KEYWORD_END_LEVEL = 2002;
   static constexpr int32_t KEYWORD_NEXT_UNIQUE_ID = 2004;
+  static constexpr int32_t KEYWORD_GAME_TIME = 2005;
   static constexpr int32_t KEYWORD_PLAYER = 2007;
   static constexpr int32_t KEYWORD_END_PLAYER = 2008;
+  static constexpr int32_t KEYWORD_TERRAIN_ZONE = 2013;
+  static constexpr int32_t KEYWORD_END_TERRAIN_ZONE = 2014;
   static constexpr int32_t KEYWORD_LANDSCAPE = 2015;
   static constexpr int32_t KEYWORD_END_LANDSCAPE = 2016;
+  static constexpr int32_t KEYWORD_DIPLOMATIC_STATUS_BETWEEN = 2020;
+  static constexpr int32_t KEYWORD_DIPLOMATIC_OFFER = 2021;
+  static constexpr int32_t KEYWORD_ALIAS = 2022;
+  static constexpr int32_t KEYWORD_PART_OF_CAMPAIGN = 2023;
+
+  static constexpr int32_t EVENT_ON_LAST_PLAYER_STANDING = 16;
+  static constexpr int32_t EVENT_ON_ALL_PLAYERS_TERMINATED = 17;
+
+  // Requests of the host's own client.
+  static constexpr uint8_t REQUEST_SET_ALIAS = 38;
+  static constexpr uint8_t REQUEST_NEW_TERRAIN_ZONE = 114;
+
+  // The first network id handed out during play in a new level.
+  static constexpr int32_t FIRST_UNIQUE_ID = 1024;
+  static constexpr int32_t ALIAS_IDS_PER_LINE = 25;
 
   Server_Level(int32_t networkId, Manifestor_Blueprint *blueprint);
-  // The players, and with them everything they own, go with the level.
+  // The players, and with them everything they own, then the terrain zones
+  // and the landscape go with the level.
   ~Server_Level() override;
 
   bool Query_Interface(int32_t interfaceId, void **part) override;
-  // Takes players and one landscape, which becomes the server's.
+  // Takes players, terrain zones and one landscape, which becomes the
+  // server's; refuses anything else.
   bool Adopt(Server_Side_Object *object) override;
   void Release_Member(Server_Side_Object *member) override;
+  // The tick: the landscape, then every enabled player in order, then every
+  // enabled terrain zone.
+  void Update() override;
+  // Only through Terminate on the level: the game ends.
+  void Remove() override;
+  void Write_Creation_State(Network_Packet &packet) override;
+  bool Handle_Message(uint8_t code, Network_Packet &packet, Server_Side_Object *sender) override;
+  bool Release_Safe_Reference(Safe_Reference_Target *target, int32_t reason) override;
+  // Only a level blueprint; anything else changes nothing.
+  void Set_Blueprint(Manifestor_Blueprint *newBlueprint) override;
   bool Read_Keyword(Text_File_Parser &parser) override;
-  // Items, name, next id and players; never the base's disable count,
-  // associations or reactions.
+  // Never the base's disable count, associations or reactions. False when a
+  // block inside failed to be written; every block still gets its END line.
   bool Write_Block(Text_File_Writer &writer) override;
 
   // The level's table and those of every class its block holds.
   static void Add_Save_Keyword_Tables(Text_File_Manipulator &manipulator);
 
+  Server_Terrain_Zone *New_Terrain_Zone(Manifestor_Blueprint *blueprint, int32_t networkId);
+
+  // The victor the game set names; the game ends at once when the level
+  // blueprint's immediate criterion holds for it.
+  void Register_Victor(Server_Side_Object *object);
+  Server_Side_Object *Registered_Victor() const { return registeredVictor; }
+  // Told once by each player that is terminated.
+  void Player_Terminated(Server_Player *player);
+  int32_t Players_Remaining() const;
+
+  void Add_To_Alias(int32_t alias, Server_Side_Object *object);
+  void Remove_From_Alias(int32_t alias, Server_Side_Object *object);
+  void Remove_Alias(int32_t alias);
+  // Members by network id; null when the alias holds nothing.
+  const std::map<int32_t, Server_Side_Object *> *Find_Alias(int32_t alias) const;
+  const std::map<int32_t, std::map<int32_t, Server_Side_Object *>> &Aliases() const { return aliases; }
+
   const std::vector<Server_Player *> &Players() const { return players; }
+  const std::vector<Server_Terrain_Zone *> &Terrain_Zones() const { return terrainZones; }
   // Null until a LANDSCAPE block was read.
   Server_Landscape *Landscape() const { return landscape.get(); }
   int32_t Next_Network_Id() const { return nextNetworkId; }
   void Set_Next_Network_Id(int32_t id) { nextNetworkId = id; }
+  // The id for an object made during play; the next one is one higher.
+  int32_t Take_Network_Id() { return nextNetworkId++; }
+
+  const std::wstring &Level_File_Name() const { return levelFileName; }
+  void Set_Level_File_Name(const std::wstring &name) { levelFileName = name; }
+  bool Is_Part_Of_Campaign() const { return partOfCampaign; }
+  const std::wstring &Campaign_Name() const { return campaignName; }
+  // What the level announced when the game ended; empty before, and when a
+  // registered victor failed the final check.
+  const std::string &Result_Text() const { return resultText; }
+
+  // The level file a restart loads when a game text window has chosen one;
+  // taken by the first creation state that needs a restart name.
+  static inline std::wstring Pending_Restart_Target;
 
  private:
   void Read_Player(Text_File_Parser &parser);
+  void Read_Terrain_Zone(Text_File_Parser &parser);
   void Read_Landscape(Text_File_Parser &parser);
+  void Read_Diplomacy(Text_File_Parser &parser, bool offer);
+  void Read_Alias(Text_File_Parser &parser);
   bool Adopt_Landscape(Server_Landscape *newLandscape);
   bool Write_Landscape(Text_File_Writer &writer);
+  bool Write_Players(Text_File_Writer &writer);
+  void Write_Diplomacy(Text_File_Writer &writer);
+  bool Write_Terrain_Zones(Text_File_Writer &writer);
+  void Write_Aliases(Text_File_Writer &writer);
+  Server_Player *Find_Player(int32_t networkId) const;
+  bool Set_Alias_Request(Network_Packet &packet);
+  bool New_Terrain_Zone_Request(Network_Packet &packet);
+  void Report_Victory();
+  void Forget_Victor();
 
-  std::vector<Server_Player *> players;
+  std::wstring levelFileName;
+  std::wstring restartFileName;
+  bool partOfCampaign = false;
+  std::wstring campaignName;
   std::unique_ptr<Server_Landscape> landscape;
-  int32_t nextNetworkId = 1;
+  std::vector<Server_Terrain_Zone *> terrainZones;
+  std::vector<Server_Player *> players;
+  // Membership only; never walked.
+  std::set<const Server_Player *> eliminated;
+  int32_t nextNetworkId = FIRST_UNIQUE_ID;
+  // Held by safe reference: a victor may die before the game ends.
+  Server_Side_Object *registeredVictor = nullptr;
+  // By alias index; members by network id, each held by safe reference.
+  std::map<int32_t, std::map<int32_t, Server_Side_Object *>> aliases;
+  std::string resultText;
 };

@@ -12,6 +12,7 @@
 #include "gameset/Missile_Blueprint.h"
 #include "gameset/Player_Blueprint.h"
 #include "gameset/Prop_Blueprint.h"
+#include "gameset/Terrain_Zone_Blueprint.h"
 #include "gameset/Town_Blueprint.h"
 #include "objects/Server_Building.h"
 #include "objects/Server_Building_Marker.h"
@@ -26,6 +27,7 @@
 #include "players/Server_Level.h"
 #include "players/Server_Player.h"
 #include "players/Server_Town.h"
+#include "terrain/Server_Terrain_Zone.h"
 
 #include <string>
 
@@ -75,4 +77,5 @@ void Install_Server_Object_Kinds() {
   Install_Kind<Army_Blueprint, Server_Army>(19010, Server_Army::SERVER_ARMY_ID);
   Player_Blueprint::Make_Server = &Make_From_Blueprint<Player_Blueprint, Server_Player>;
   Level_Blueprint::Make_Server = &Make_From_Blueprint<Level_Blueprint, Server_Level>;
+  Terrain_Zone_Blueprint::Make_Server = &Make_From_Blueprint<Terrain_Zone_Blueprint, Server_Terrain_Zone>;
 }

@@ -1,49 +1,318 @@
 #include "players/Server_Player.h"
 
-#include "clientserver/Server_Persistent.h"
+#include "clientserver/Client.h"
+#include "clientserver/Network_Packet.h"
+#include "clientserver/Server.h"
+#include "clientserver/Tick_Source.h"
+#include "core/Keyword_Table.h"
+#include "core/Text_File_Parser.h"
+#include "core/Text_File_Writer.h"
+#include "gameset/Equation_Blueprint.h"
+#include "gameset/Finder_Result_List.h"
+#include "gameset/Formation_Blueprint.h"
+#include "gameset/Game_Set.h"
+#include "gameset/Item_Bearer_Blueprint.h"
+#include "gameset/Item_Declaration_Registry.h"
+#include "gameset/Marker_Blueprint.h"
+#include "gameset/Object_Finder_Blueprint.h"
+#include "gameset/Player_Blueprint.h"
+#include "gameset/Well_Known_Blueprints.h"
+#include "gameset/Well_Known_Item_Ids.h"
+#include "objects/Server_Container.h"
+#include "objects/Server_Directional.h"
+#include "objects/Server_Missile.h"
+#include "objects/Server_Spatial.h"
+#include "objects/Server_Unit.h"
+#include "players/Client_Player.h"
+#include "players/Player_Messages.h"
+#include "players/Server_Formation.h"
+#include "players/Server_Level.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 
-// The interface ids of the eleven kinds a player's block holds.
-constexpr int32_t CHILD_KIND_IDS[] = {2018, 2015, 2013, 2019, 2016, 2001, 2017, 2021, 2014, 2007, 2020};
+constexpr int32_t SERVER_TOWN_ID = 2007;
+constexpr int32_t SERVER_BUILDING_MARKER_ID = 2014;
+constexpr int32_t SERVER_CONTAINER_ID = 2016;
+constexpr int32_t SERVER_MARKER_ID = 2017;
+constexpr int32_t SERVER_MISSILE_ID = 2018;
+constexpr int32_t SERVER_PROP_ID = 2019;
+constexpr int32_t SERVER_ARMY_ID = 2020;
+constexpr int32_t CLIENT_PLAYER_ID = 1006;
 
-bool Is_Child_Kind(Server_Side_Object &object) {
-  for (const int32_t id : CHILD_KIND_IDS) {
-    void *part = nullptr;
-    if (object.Query_Interface(id, &part)) {
-      return true;
+// Game events the player raises.
+constexpr int32_t EVENT_ON_SPAWN = 20;
+constexpr int32_t EVENT_ON_FORM_UP_FAILED = 25;
+
+constexpr int32_t FORMATION_SIZE = 8;
+
+// Which list an adopted object joins, tried in this order.
+constexpr std::pair<int32_t, Server_Player::Kind> ADOPTED_KINDS[] = {
+    {SERVER_MISSILE_ID, Server_Player::MISSILES},
+    {Server_Side_Object::SERVER_CHARACTER_ID, Server_Player::CHARACTERS},
+    {SERVER_TOWN_ID, Server_Player::TOWNS},
+    {Server_Side_Object::SERVER_BUILDING_ID, Server_Player::BUILDINGS},
+    {SERVER_BUILDING_MARKER_ID, Server_Player::BUILDING_MARKERS},
+    {Server_Side_Object::SERVER_FORMATION_ID, Server_Player::FORMATIONS},
+    {SERVER_ARMY_ID, Server_Player::ARMIES},
+    {SERVER_CONTAINER_ID, Server_Player::CONTAINERS},
+    {SERVER_PROP_ID, Server_Player::PROPS},
+    {SERVER_MARKER_ID, Server_Player::MARKERS},
+};
+
+// Ticked in this order; containers come last, whatever their disable count.
+constexpr Server_Player::Kind TICKED_KINDS[] = {
+    Server_Player::TOWNS,   Server_Player::CHARACTERS, Server_Player::BUILDINGS,  Server_Player::BUILDING_MARKERS,
+    Server_Player::MISSILES, Server_Player::PROPS,     Server_Player::MARKERS,    Server_Player::FORMATIONS,
+    Server_Player::ARMIES,
+};
+
+// Listed to the replica in this order; missiles never are.
+constexpr Server_Player::Kind LISTED_KINDS[] = {
+    Server_Player::TOWNS, Server_Player::CHARACTERS, Server_Player::BUILDINGS, Server_Player::BUILDING_MARKERS,
+    Server_Player::CONTAINERS, Server_Player::PROPS, Server_Player::MARKERS, Server_Player::FORMATIONS,
+    Server_Player::ARMIES,
+};
+
+// The finders and the equation behind a human player's worker counts,
+// shared by all players.
+struct Statistic_Blueprints {
+  const Equation_Blueprint *foodSupport = nullptr;
+  const Object_Finder_Blueprint *woodGatherers = nullptr;
+  const Object_Finder_Blueprint *shopKeepers = nullptr;
+  const Object_Finder_Blueprint *farmers = nullptr;
+  const Object_Finder_Blueprint *builders = nullptr;
+  const Object_Finder_Blueprint *goldMiners = nullptr;
+  const Object_Finder_Blueprint *miners = nullptr;
+  const Object_Finder_Blueprint *idle = nullptr;
+  const Object_Finder_Blueprint *sameOrder = nullptr;
+};
+
+Statistic_Blueprints statistics;
+
+void Fill_Statistic_Blueprints() {
+  const auto finder = [](const char *name) { return Object_Finder_Blueprint::Registry.Find_By_Name(name); };
+  statistics.foodSupport = Equation_Blueprint::Registry.Find_By_Name("Support by Total Farmers by Player");
+  statistics.woodGatherers = finder("All peasants gathering wood");
+  statistics.shopKeepers = finder("Number Of Shop Keepers");
+  statistics.farmers = finder("All peasants farming");
+  statistics.builders = finder("All peasants building");
+  statistics.goldMiners = finder("All peasants gold mining");
+  statistics.miners = finder("All peasants mining");
+  statistics.idle = finder("All peasants idle");
+  statistics.sameOrder = finder("Units Doing Same Order");
+}
+
+float Count_Found(const Object_Finder_Blueprint *finder, Server_Side_Object &context) {
+  if (finder == nullptr) {
+    return 0.0f;
+  }
+  Server_Finder_Result_List results;
+  finder->Find_Server(context, results);
+  return static_cast<float>(results.size());
+}
+
+bool Answers(Server_Side_Object &object, const int32_t interfaceId) {
+  void *part = nullptr;
+  return object.Query_Interface(interfaceId, &part);
+}
+
+const Vec3<float> *Position_Of(Server_Side_Object &object) {
+  void *part = nullptr;
+  if (!object.Query_Interface(Server_Positional::SERVER_POSITIONAL_ID, &part)) {
+    return nullptr;
+  }
+  return &static_cast<Server_Positional *>(part)->position;
+}
+
+float Distance(const Vec3<float> &a, const Vec3<float> &b) {
+  const float dx = a.x - b.x;
+  const float dy = a.y - b.y;
+  const float dz = a.z - b.z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// The nearest of the list that has a place; the first on a tie.
+Server_Side_Object *Nearest_Of(const std::vector<Server_Side_Object *> &list, const Vec3<float> &position,
+                               float &distance) {
+  Server_Side_Object *nearest = nullptr;
+  for (Server_Side_Object *const object : list) {
+    const Vec3<float> *const place = Position_Of(*object);
+    if (place == nullptr) {
+      continue;
+    }
+    const float d = Distance(*place, position);
+    if (nearest == nullptr || d < distance) {
+      nearest = object;
+      distance = d;
     }
   }
-  return false;
+  return nearest;
 }
+
+struct Cost_Pair {
+  Well_Known_Item_Ids::Item cost;
+  Well_Known_Item_Ids::Item stock;
+};
+
+constexpr Cost_Pair COST_PAIRS[] = {
+    {Well_Known_Item_Ids::WK_GOLD_COST, Well_Known_Item_Ids::WK_GOLD},
+    {Well_Known_Item_Ids::WK_FOOD_COST, Well_Known_Item_Ids::WK_FOOD},
+    {Well_Known_Item_Ids::WK_WOOD_COST, Well_Known_Item_Ids::WK_WOOD},
+};
 
 }  // namespace
 
+const Keyword_Table &Server_Player::Keywords() {
+  static const Keyword_Table table = {
+      {KEYWORD_COLOUR_INDEX, "COLOUR_INDEX"},
+      {KEYWORD_AI_CONTROLLER, "AI_CONTROLLER"},
+      {KEYWORD_END_AI_CONTROLLER, "END_AI_CONTROLLER"},
+      {KEYWORD_START_CAMERA_POS, "START_CAMERA_POS"},
+      {KEYWORD_START_CAMERA_ORIENTATION, "START_CAMERA_ORIENTATION"},
+      {KEYWORD_GROUP_INFO, "GROUP_INFO"},
+      {KEYWORD_GROUP, "GROUP"},
+      {KEYWORD_END_GROUP_INFO, "END_GROUP_INFO"},
+      {KEYWORD_USER, "USER"},
+      {KEYWORD_END_USER, "END_USER"},
+      {KEYWORD_REVEALED_OBJECTS, "REVEALED_OBJECTS"},
+      {KEYWORD_CONCEALED_OBJECTS, "CONCEALED_OBJECTS"},
+      {KEYWORD_DISCOVERED_BUILDINGS, "DISCOVERED_BUILDINGS"},
+      {KEYWORD_CHOSEN_CELESTIAL, "USER_OVERRIDE_HACK__CHOSEN_CELESTIAL"},
+  };
+  return table;
+}
+
+void Server_Player::Add_Keyword_Tables(Text_File_Manipulator &manipulator) {
+  manipulator.Add_Keyword_Table(&Keywords());
+  Server_Order_Processor::Add_Keyword_Table(manipulator);
+  Server_Unit::Add_Keyword_Tables(manipulator);
+  Server_Container::Add_Keyword_Tables(manipulator);
+  Server_Missile::Add_Keyword_Tables(manipulator);
+  Server_Persistent::Add_Keyword_Table(manipulator);
+}
+
 Server_Player::Server_Player(const int32_t networkId, Manifestor_Blueprint *const blueprint)
-    : Server_Persistent(networkId), Server_Manifestation(networkId, blueprint), Server_Item_Bearer(networkId, blueprint) {}
+    : Server_Persistent(networkId), Server_Manifestation(networkId, blueprint),
+      Server_City_Manager(networkId, blueprint) {
+  Identify_Blueprint();
+  if (statistics.foodSupport == nullptr) {
+    Fill_Statistic_Blueprints();
+  }
+}
+
+// Exact names: a blueprint that differs in letter case is a player of no
+// special kind.
+void Server_Player::Identify_Blueprint() {
+  const std::string name = Blueprint_Name();
+  human = name == "Human Player";
+  neutral = name == "Neutral Player";
+  baresark = name == "Baresark Player";
+}
 
 Server_Player::~Server_Player() {
-  const std::map<int32_t, Server_Side_Object *> doomed = std::move(members);
-  members.clear();
-  for (const auto &member : doomed) {
-    delete member.second;
+  Server_Level *const level = Level();
+  if (level == nullptr || level->Players().empty() ||
+      (level->Players().size() == 1 && level->Players().front() == this)) {
+    statistics = {};
   }
+  const int16_t shutDown = Item_Declaration_Registry::Find_Item_Index("Player Shut Down");
+  if (shutDown < Item_Declaration_Registry::Count()) {
+    Server_Item_Bearer::Set_Item(shutDown, 1.0f);
+  }
+  Delete_All_Orders();
+  Release_Cities();
+  Delete_Objects(ARMIES);
+  Delete_Objects(FORMATIONS);
+  for (const Kind kind : {TOWNS, CHARACTERS, BUILDINGS, BUILDING_MARKERS, MISSILES, CONTAINERS, PROPS, MARKERS}) {
+    Delete_Objects(kind);
+  }
+  if (user != nullptr) {
+    Server_Side_Object *const doomed = user;
+    doomed->Release_From_Controller();
+    delete doomed;
+  }
+  for (const auto &[other, status] : statuses) {
+    other->statuses.erase(this);
+  }
+  if (level != nullptr) {
+    for (Server_Player *const other : level->Players()) {
+      if (other != this) {
+        other->offers.erase(this);
+      }
+    }
+  }
+}
+
+void Server_Player::Delete_Objects(const Kind kind) {
+  const std::vector<Server_Side_Object *> doomed = lists[kind];
+  for (Server_Side_Object *const object : doomed) {
+    object->Release_From_Controller();
+    members.erase(object->Network_Id());
+    delete object;
+  }
+  lists[kind].clear();
 }
 
 bool Server_Player::Query_Interface(const int32_t interfaceId, void **const part) {
-  if (interfaceId == SERVER_PLAYER_ID || interfaceId == SERVER_CITY_MANAGER_ID) {
+  if (interfaceId == SERVER_PLAYER_ID) {
     *part = this;
     return true;
   }
-  return Server_Item_Bearer::Query_Interface(interfaceId, part);
+  return Server_City_Manager::Query_Interface(interfaceId, part);
+}
+
+void Server_Player::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
+  if (dynamic_cast<Player_Blueprint *>(newBlueprint) == nullptr) {
+    return;
+  }
+  Store_Item_Blueprint(newBlueprint);
+  Server_City_Manager::Set_Blueprint(newBlueprint);
+}
+
+Server_Level *Server_Player::Level() const {
+  Server_Side_Object *const holder = Controller();
+  void *part = nullptr;
+  if (holder == nullptr || !holder->Query_Interface(SERVER_LEVEL_ID, &part)) {
+    return nullptr;
+  }
+  return static_cast<Server_Level *>(part);
 }
 
 bool Server_Player::Adopt(Server_Side_Object *const object) {
-  if (object == nullptr || object == this || !Is_Child_Kind(*object)) {
+  if (object == nullptr || object == this) {
     return false;
   }
-  object->Set_Owner(this);
-  object->Set_Controller(this);
+  if (Answers(*object, SERVER_USER_ID)) {
+    if (user != nullptr && user != object) {
+      members.erase(user->Network_Id());
+    }
+    user = object;
+    object->Set_Owner(this);
+    members[object->Network_Id()] = object;
+    return true;
+  }
+  for (const auto &[interfaceId, kind] : ADOPTED_KINDS) {
+    if (!Answers(*object, interfaceId)) {
+      continue;
+    }
+    if (object->Owner() != this) {
+      object->Set_Owner(this);
+    }
+    object->Set_Controller(this);
+    std::vector<Server_Side_Object *> &list = lists[kind];
+    if (std::find(list.begin(), list.end(), object) == list.end()) {
+      list.push_back(object);
+    }
+    members[object->Network_Id()] = object;
+    return true;
+  }
+  if (!Server_City_Manager::Adopt(object)) {
+    return false;
+  }
   members[object->Network_Id()] = object;
   return true;
 }
@@ -53,15 +322,569 @@ void Server_Player::Release_Member(Server_Side_Object *const member) {
   if (found != members.end() && found->second == member) {
     members.erase(found);
   }
+  if (member == user) {
+    user = nullptr;
+    return;
+  }
+  for (std::vector<Server_Side_Object *> &list : lists) {
+    const auto held = std::find(list.begin(), list.end(), member);
+    if (held != list.end()) {
+      list.erase(held);
+      return;
+    }
+  }
+  Server_City_Manager::Release_Member(member);
 }
 
-bool Server_Player::Write_Block(Text_File_Writer &writer) {
-  for (const auto &member : members) {
-    void *part = nullptr;
-    if (!member.second->Query_Interface(SERVER_PERSISTENT_ID, &part) ||
-        !Server_Persistent::Write_Child_Block(writer, *static_cast<Server_Persistent *>(part))) {
+void Server_Player::Update() {
+  Server_City_Manager::Update();
+  for (const Kind kind : TICKED_KINDS) {
+    // A copy: an object's tick may hand it over or end it.
+    const std::vector<Server_Side_Object *> ticked = lists[kind];
+    for (Server_Side_Object *const object : ticked) {
+      if (!object->Is_Disabled()) {
+        object->Update();
+      }
+    }
+  }
+  const std::vector<Server_Side_Object *> containers = lists[CONTAINERS];
+  for (Server_Side_Object *const container : containers) {
+    container->Update();
+  }
+  if (human) {
+    Refresh_Statistics();
+  }
+  reconnaissance = Get_Item(Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_RECONNAISSANCE)) > 0.0f;
+}
+
+// The gold and stone miners are stored crosswise: the interface shows them
+// under each other's name.
+void Server_Player::Refresh_Statistics() {
+  using Ids = Well_Known_Item_Ids;
+  const uint32_t now = (statisticsClock != nullptr ? *statisticsClock : Tick_Source::System()).Now();
+  if (statisticsWanted != 0 && now - lastStatisticsTime > STATISTICS_PERIOD_MS) {
+    Set_Item(Ids::Get(Ids::WK_WOOD_CHOPPER_COUNT), Count_Found(statistics.woodGatherers, *this));
+    Set_Item(Ids::Get(Ids::WK_SHOP_KEEPER_COUNT), Count_Found(statistics.shopKeepers, *this));
+    Set_Item(Ids::Get(Ids::WK_BUILDER_COUNT), Count_Found(statistics.builders, *this));
+    Set_Item(Ids::Get(Ids::WK_STONE_MINER_COUNT), Count_Found(statistics.goldMiners, *this));
+    Set_Item(Ids::Get(Ids::WK_GOLD_MINER_COUNT), Count_Found(statistics.miners, *this));
+    Set_Item(Ids::Get(Ids::WK_IDLE_PEASANT_COUNT), Count_Found(statistics.idle, *this));
+    lastStatisticsTime = now;
+  }
+  Set_Item(Ids::Get(Ids::WK_NUMBER_OF_FARMERS), Count_Found(statistics.farmers, *this));
+  Set_Item(Ids::Get(Ids::WK_FOOD_SUPPORT_VALUE),
+           statistics.foodSupport != nullptr ? statistics.foodSupport->Evaluate_Server(*this) : 0.0f);
+}
+
+bool Server_Player::Enable() {
+  if (!Server_Side_Object::Enable()) {
+    return false;
+  }
+  for (const std::vector<Server_Side_Object *> &list : lists) {
+    for (Server_Side_Object *const object : list) {
+      object->Enable();
+    }
+  }
+  return true;
+}
+
+void Server_Player::Disable() {
+  Server_City_Manager::Disable();
+  for (const std::vector<Server_Side_Object *> &list : lists) {
+    for (Server_Side_Object *const object : list) {
+      object->Disable();
+    }
+  }
+}
+
+void Server_Player::Remove() {
+  if (Server_Level *const level = Level()) {
+    level->Player_Terminated(this);
+  }
+}
+
+bool Server_Player::Handle_Message(const uint8_t code, Network_Packet &packet, Server_Side_Object *const sender) {
+  if (const std::optional<bool> read = Player_Messages::Handle(*this, code, packet, sender)) {
+    return *read;
+  }
+  return Server_City_Manager::Handle_Message(code, packet, sender);
+}
+
+bool Server_Player::Skip_Refused_Message(const uint8_t code, Network_Packet &packet) {
+  if (const std::optional<bool> read = Player_Messages::Skip(code, packet)) {
+    return *read;
+  }
+  return Server_City_Manager::Skip_Refused_Message(code, packet);
+}
+
+void Server_Player::Write_Creation_State(Network_Packet &packet) {
+  Server_Side_Object::Write_Creation_State(packet);
+  Server_City_Manager::Write_Creation_State(packet);
+  packet.Write_String(Name());
+  packet.Write_Int32(colourIndex);
+  packet.Write_Wide_String(displayName);
+  packet.Write_Bytes(&startCameraPosition, 12);
+  packet.Write_Bytes(&startCameraHeading, 8);
+  std::vector<int32_t> ids;
+  for (const Kind kind : LISTED_KINDS) {
+    for (Server_Side_Object *const object : lists[kind]) {
+      if (kind == MARKERS) {
+        void *part = nullptr;
+        const Marker_Blueprint *const blueprint =
+            object->Query_Interface(SERVER_MANIFESTATION_ID, &part)
+                ? dynamic_cast<const Marker_Blueprint *>(static_cast<Server_Manifestation *>(part)->Blueprint())
+                : nullptr;
+        if (blueprint != nullptr && !blueprint->Get_Sent_To_Clients()) {
+          continue;
+        }
+      }
+      ids.push_back(object->Network_Id());
+    }
+  }
+  packet.Write_Int32(static_cast<int32_t>(ids.size()));
+  for (const int32_t id : ids) {
+    packet.Write_Int32(id);
+  }
+}
+
+void Server_Player::Write_Update(Network_Packet &packet, const uint8_t updateCode) {
+  if (updateCode == UPDATE_ITEMS) {
+    Server_City_Manager::Write_Update(packet, updateCode);
+  }
+}
+
+// --- Making objects and paying for them.
+
+Server_Side_Object *Server_Player::Try_Create_Owned_Object(Manifestor_Blueprint *const blueprint,
+                                                           const Vec3<float> &position, const Camera_Heading heading) {
+  if (blueprint == nullptr || !blueprint->Server_Position_Allowed(position, heading.facing, Network_Id())) {
+    return nullptr;
+  }
+  return Create_Owned_Object(blueprint, position, heading);
+}
+
+Server_Side_Object *Server_Player::Create_Owned_Object(Manifestor_Blueprint *const blueprint,
+                                                       const Vec3<float> &position, const Camera_Heading heading) {
+  Server_Level *const level = Level();
+  if (blueprint == nullptr || level == nullptr) {
+    return nullptr;
+  }
+  // The id is spent even when the object is refused.
+  const int32_t id = level->Take_Network_Id();
+  Server_Side_Object *const object = blueprint->Create_Server_Object(static_cast<uint32_t>(id));
+  if (object == nullptr) {
+    return nullptr;
+  }
+  void *part = nullptr;
+  if (object->Query_Interface(Server_Spatial::SERVER_SPATIAL_ID, &part)) {
+    static_cast<Server_Spatial *>(part)->Set_Position(position, true);
+    if (object->Query_Interface(Server_Directional::SERVER_DIRECTIONAL_ID, &part)) {
+      static_cast<Server_Directional *>(part)->Set_Heading(heading.pitch, heading.facing, true);
+    }
+  }
+  if (!object->Join(this)) {
+    delete object;
+    return nullptr;
+  }
+  if (Server *const server = Server::Instance()) {
+    server->Announce_Object(*object);
+  }
+  object->Start();
+  return object;
+}
+
+Server_Side_Object *Server_Player::Create_Formation(const std::vector<Server_Side_Object *> &units, const int32_t type,
+                                                    Server_Side_Object *const parent) {
+  Server_Level *const level = Level();
+  if (units.size() < static_cast<size_t>(FORMATION_SIZE) || parent == nullptr || level == nullptr) {
+    return nullptr;
+  }
+  Formation_Blueprint *blueprint = Well_Known_Blueprints::Line_Formation;
+  if (type == 2) {
+    blueprint = Well_Known_Blueprints::Column_Formation;
+  } else if (type == 3) {
+    blueprint = Well_Known_Blueprints::Orb_Formation;
+  } else if (type == 4) {
+    blueprint = Well_Known_Blueprints::Wedge_Formation;
+  }
+  const int32_t id = level->Take_Network_Id();
+  auto *const formation = new Server_Formation(id, blueprint);
+  if (!parent->Adopt(formation)) {
+    delete formation;
+    Raise_Event(EVENT_ON_FORM_UP_FAILED, nullptr);
+    return nullptr;
+  }
+  for (Server_Side_Object *const unit : units) {
+    formation->Adopt(unit);
+  }
+  formation->Start();
+  if (Server *const server = Server::Instance()) {
+    server->Announce_Object(*formation);
+  }
+  Network_Packet packet(16);
+  const uint8_t message = MESSAGE_FORMATION_CREATED;
+  packet.Write_Bytes(&message, 1);
+  packet.Write_Int32(type);
+  formation->Send_Packet(packet);
+  formation->Raise_Event(EVENT_ON_SPAWN, nullptr);
+  return formation;
+}
+
+bool Server_Player::Can_Afford(const Item_Bearer_Blueprint &blueprint) {
+  for (const Cost_Pair &pair : COST_PAIRS) {
+    const float cost = blueprint.Get_Starting_Amount(Well_Known_Item_Ids::Get(pair.cost));
+    if (cost == 0.0f) {
+      continue;
+    }
+    if (Get_Item(Well_Known_Item_Ids::Get(pair.stock)) < cost) {
       return false;
     }
   }
-  return Server_Item_Bearer::Write_Block(writer);
+  return true;
+}
+
+void Server_Player::Deduct_Cost(const Item_Bearer_Blueprint &blueprint) {
+  for (const Cost_Pair &pair : COST_PAIRS) {
+    const int16_t stock = Well_Known_Item_Ids::Get(pair.stock);
+    Set_Item(stock, Get_Item(stock) - blueprint.Get_Starting_Amount(Well_Known_Item_Ids::Get(pair.cost)));
+  }
+}
+
+void Server_Player::Refund_Cost(const Item_Bearer_Blueprint &blueprint) {
+  for (const Cost_Pair &pair : COST_PAIRS) {
+    const int16_t stock = Well_Known_Item_Ids::Get(pair.stock);
+    Set_Item(stock, Get_Item(stock) + blueprint.Get_Starting_Amount(Well_Known_Item_Ids::Get(pair.cost)));
+  }
+}
+
+// --- Diplomacy.
+
+int32_t Server_Player::Get_Diplomatic_Status(const Server_Player *const other) const {
+  const auto found = statuses.find(const_cast<Server_Player *>(other));
+  return found != statuses.end() ? found->second : Game_Set::Default_Diplomatic_Status;
+}
+
+void Server_Player::Set_Diplomatic_Status(Server_Player *const other, const int32_t status) {
+  if (other == nullptr || other == this || Get_Diplomatic_Status(other) == status) {
+    return;
+  }
+  if (status == Game_Set::Default_Diplomatic_Status) {
+    statuses.erase(other);
+    other->statuses.erase(this);
+  } else {
+    statuses[other] = status;
+    other->statuses[this] = status;
+  }
+  // An offer is always of a status below the one in force.
+  if (Get_Diplomatic_Offer(other) >= status) {
+    offers.erase(other);
+  }
+  if (other->Get_Diplomatic_Offer(this) >= status) {
+    other->offers.erase(this);
+  }
+}
+
+int32_t Server_Player::Get_Diplomatic_Offer(const Server_Player *const other) const {
+  const auto found = offers.find(const_cast<Server_Player *>(other));
+  return found != offers.end() ? found->second : -1;
+}
+
+void Server_Player::Set_Diplomatic_Offer(Server_Player *const other, const int32_t offer) {
+  if (other != nullptr && other != this) {
+    offers[other] = offer;
+  }
+}
+
+void Server_Player::Withdraw_Diplomatic_Offer(Server_Player *const other) { offers.erase(other); }
+
+void Server_Player::Mark_Out_Of_Game() {
+  outOfGame = true;
+  Send_Message_Code(CODE_OUT_OF_GAME);
+  if (Server *const server = Server::Instance()) {
+    Network_Packet packet(8);
+    const uint8_t message = MESSAGE_OUT_OF_GAME;
+    packet.Write_Bytes(&message, 1);
+    server->Send_To_Player(this, Network_Id(), packet);
+  }
+}
+
+// --- Settlements and regrouping.
+
+Server_Side_Object *Server_Player::Find_Nearest_Settlement(const Vec3<float> &position) const {
+  float townDistance = 0.0f;
+  float cityDistance = 0.0f;
+  Server_Side_Object *const town = Nearest_Of(lists[TOWNS], position, townDistance);
+  Server_Side_Object *const city = Nearest_Of(Cities(), position, cityDistance);
+  if (town != nullptr && city != nullptr) {
+    return townDistance <= cityDistance ? town : city;
+  }
+  return town != nullptr ? town : city;
+}
+
+void Server_Player::Reassign_Member(Server_Side_Object *const member, const bool farther) {
+  const Vec3<float> *const place = member != nullptr ? Position_Of(*member) : nullptr;
+  if (place == nullptr || !Answers(*member, Server_Spatial::SERVER_SPATIAL_ID)) {
+    return;
+  }
+  std::vector<std::pair<float, Server_Side_Object *>> candidates;
+  const auto add = [&](const std::vector<Server_Side_Object *> &list) {
+    for (Server_Side_Object *const candidate : list) {
+      if (const Vec3<float> *const at = Position_Of(*candidate)) {
+        candidates.emplace_back(Distance(*at, *place), candidate);
+      }
+    }
+  };
+  if (!Answers(*member, SERVER_FORMATION_ID)) {
+    add(lists[TOWNS]);
+    add(Cities());
+  }
+  if (!Answers(*member, SERVER_BUILDING_ID)) {
+    add(lists[ARMIES]);
+  }
+  if (candidates.empty()) {
+    return;
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const auto &a, const auto &b) { return a.first < b.first; });
+  const auto current = std::find_if(candidates.begin(), candidates.end(),
+                                    [member](const auto &entry) { return entry.second == member->Controller(); });
+  Server_Side_Object *chosen = nullptr;
+  if (current == candidates.end()) {
+    chosen = farther ? candidates.back().second : candidates.front().second;
+  } else if (farther) {
+    chosen = current + 1 == candidates.end() ? candidates.front().second : (current + 1)->second;
+  } else {
+    chosen = current == candidates.begin() ? candidates.back().second : (current - 1)->second;
+  }
+  if (Server *const server = Server::Instance()) {
+    server->Register_Transfer(member, chosen);
+  }
+}
+
+Server_Player *Server_Player::Find_Player_By_Id(const std::vector<Server_Player *> &players, const int32_t networkId) {
+  for (Server_Player *const player : players) {
+    if (player->Network_Id() == networkId) {
+      return player;
+    }
+  }
+  return nullptr;
+}
+
+// --- Flags and plain state.
+
+uint8_t Server_Player::Player_Flag(const int32_t index) const {
+  return index >= 0 && index < FLAG_COUNT ? playerFlags[index] : 0;
+}
+
+void Server_Player::Set_Player_Flag(const int32_t index, const uint8_t value) {
+  if (index >= 0 && index < FLAG_COUNT) {
+    playerFlags[index] = value;
+  }
+}
+
+uint32_t Server_Player::Cheat_Flags() const {
+  uint32_t flags = 0;
+  for (int32_t index = 0; index < FLAG_COUNT; ++index) {
+    if (playerFlags[index] != 0) {
+      flags |= 1u << index;
+    }
+  }
+  return flags;
+}
+
+void Server_Player::Set_Cheat_Flags(const uint32_t flags) {
+  for (int32_t index = 0; index < FLAG_COUNT; ++index) {
+    playerFlags[index] = (flags >> index) & 1u;
+  }
+}
+
+void Server_Player::Set_Colour_Index(const int32_t index) {
+  colourIndex = index >= 0 && index < COLOUR_COUNT ? index : 0;
+}
+
+void Server_Player::Set_Start_Camera(const Vec3<float> &position, const Camera_Heading heading) {
+  startCameraPosition = position;
+  startCameraHeading = heading;
+}
+
+// --- The PLAYER block.
+
+bool Server_Player::Write_Block(Text_File_Writer &writer) {
+  writer.Write_Newline();
+  writer.Write_Indented_Keyword(KEYWORD_COLOUR_INDEX, NO_LINE_END);
+  writer.Write_Int(colourIndex, LINE_END);
+  writer.Write_Indented_Keyword(KEYWORD_START_CAMERA_ORIENTATION, NO_LINE_END);
+  writer.Write_Float(startCameraHeading.pitch, NO_LINE_END);
+  writer.Write_Float(startCameraHeading.facing, LINE_END);
+  writer.Write_Indented_Keyword(KEYWORD_START_CAMERA_POS, NO_LINE_END);
+  writer.Write_Vec3(startCameraPosition, LINE_END);
+  Write_Group_Records(writer);
+  bool written = Server_Persistent::Write_Block(writer);
+  writer.Write_Newline();
+  Write_Children(writer, written);
+  written = Server_City_Manager::Write_Block(writer) && written;
+  writer.Write_Newline();
+  Write_Chosen_Celestial(writer);
+  Write_Visibility(writer);
+  writer.Write_Newline();
+  return written;
+}
+
+// The records are the interface's for one save: they are gone afterwards.
+void Server_Player::Write_Group_Records(Text_File_Writer &writer) {
+  if (!groupRecords.empty()) {
+    writer.Write_Newline();
+    writer.Write_Indented_Keyword(KEYWORD_GROUP_INFO, LINE_END);
+    writer.Indent();
+    for (const Group_Record &record : groupRecords) {
+      writer.Write_Int_List(KEYWORD_GROUP, record.ids, std::to_string(record.number).c_str());
+    }
+    writer.Unindent();
+    writer.Write_Indented_Keyword(KEYWORD_END_GROUP_INFO, LINE_END);
+  }
+  groupRecords.clear();
+}
+
+// A child whose block fails ends its kind, and the player's write reports
+// the failure, so that a broken save is never taken for a whole one.
+void Server_Player::Write_Children(Text_File_Writer &writer, bool &written) {
+  for (int32_t kind = 0; kind < KIND_COUNT; ++kind) {
+    for (Server_Side_Object *const child : lists[kind]) {
+      if (kind == FORMATIONS && child->Is_Terminated()) {
+        continue;
+      }
+      void *part = nullptr;
+      if (!child->Query_Interface(SERVER_PERSISTENT_ID, &part)) {
+        continue;
+      }
+      if (!Server_Persistent::Write_Child_Block(writer, *static_cast<Server_Persistent *>(part))) {
+        written = false;
+        break;
+      }
+    }
+  }
+}
+
+// Only a host keeps its own player's view: the replica of this process.
+void Server_Player::Write_Visibility(Text_File_Writer &writer) const {
+  const Client *const client = Client::Instance();
+  Client_Side_Object *const twin = client != nullptr ? client->Find_Object(Network_Id()) : nullptr;
+  void *part = nullptr;
+  if (twin == nullptr || !twin->Query_Interface(CLIENT_PLAYER_ID, &part)) {
+    return;
+  }
+  const Client_Player &replica = *static_cast<Client_Player *>(part);
+  if (!replica.Sight_Grants().empty()) {
+    writer.Write_Newline();
+    auto grant = replica.Sight_Grants().begin();
+    for (size_t left = replica.Sight_Grants().size(); left > 0;) {
+      const size_t count = std::min(left, REVEALED_PER_LINE);
+      writer.Write_Indented_Keyword(KEYWORD_REVEALED_OBJECTS, NO_LINE_END);
+      writer.Write_Int(static_cast<int32_t>(count), NO_LINE_END);
+      for (size_t i = 0; i < count; ++i, ++grant) {
+        writer.Write_Int(grant->first, NO_LINE_END);
+        writer.Write_Float(grant->second.expiry, NO_LINE_END);
+        writer.Write_Int(grant->second.radius, NO_LINE_END);
+      }
+      writer.Write_Newline();
+      left -= count;
+    }
+  }
+  const auto write_ids = [&writer](const int32_t keyword, const std::set<int32_t> &ids) {
+    if (!ids.empty()) {
+      writer.Write_Newline();
+      writer.Write_Int_List(keyword, std::vector<int32_t>(ids.begin(), ids.end()), nullptr);
+    }
+  };
+  write_ids(KEYWORD_CONCEALED_OBJECTS, replica.Disguised_Objects());
+  write_ids(KEYWORD_DISCOVERED_BUILDINGS, replica.Discovered_Buildings());
+}
+
+bool Server_Player::Read_Keyword(Text_File_Parser &parser) {
+  switch (parser.Get_Keyword()) {
+    case KEYWORD_COLOUR_INDEX:
+      Read_Colour_Index(parser);
+      return true;
+    case KEYWORD_AI_CONTROLLER:
+      // The computer player's state is read once there is a computer
+      // player; until then the whole block is passed over.
+      parser.Skip_To_Keyword(KEYWORD_END_AI_CONTROLLER);
+      return true;
+    case KEYWORD_START_CAMERA_POS:
+      parser.Read_Vec3(startCameraPosition, CONSUME);
+      return true;
+    case KEYWORD_START_CAMERA_ORIENTATION:
+      parser.Read_Float(startCameraHeading.pitch, CONSUME);
+      parser.Read_Float(startCameraHeading.facing, CONSUME);
+      return true;
+    case KEYWORD_REVEALED_OBJECTS:
+      Read_Revealed_Objects(parser);
+      return true;
+    case KEYWORD_CHOSEN_CELESTIAL:
+      Read_Chosen_Celestial(parser);
+      return true;
+    case KEYWORD_CONCEALED_OBJECTS:
+      Read_Int_List(parser, concealedObjects);
+      return true;
+    case KEYWORD_DISCOVERED_BUILDINGS:
+      Read_Int_List(parser, discoveredBuildings);
+      return true;
+    default:
+      return Server_City_Manager::Read_Keyword(parser);
+  }
+}
+
+void Server_Player::Write_Chosen_Celestial(Text_File_Writer &writer) const {
+  const int16_t item = Item_Declaration_Registry::Find_Item_Index("Chosen Celestial");
+  void *part = nullptr;
+  if (user == nullptr || item >= Item_Declaration_Registry::Count() ||
+      !user->Query_Interface(SERVER_ITEM_BEARER_ID, &part)) {
+    return;
+  }
+  writer.Write_Indented_Keyword(KEYWORD_CHOSEN_CELESTIAL, NO_LINE_END);
+  writer.Write_Float(static_cast<Server_Item_Bearer *>(part)->Get_Item(item), LINE_END);
+}
+
+void Server_Player::Read_Chosen_Celestial(Text_File_Parser &parser) {
+  float value = 0.0f;
+  parser.Read_Float(value, CONSUME);
+  if (Item_Declaration_Registry::Find_Item_Index("Chosen Celestial") < Item_Declaration_Registry::Count()) {
+    Pending_Chosen_Celestial = {true, value};
+  }
+}
+
+// Negative indices too are outside the table.
+void Server_Player::Read_Colour_Index(Text_File_Parser &parser) {
+  int32_t index = 0;
+  parser.Read_Int(index, CONSUME);
+  Set_Colour_Index(index);
+}
+
+// A count the line does not hold ends the list where the line ends.
+void Server_Player::Read_Revealed_Objects(Text_File_Parser &parser) {
+  int32_t count = 0;
+  parser.Read_Int(count, CONSUME);
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t id = 0;
+    float value = 0.0f;
+    int32_t radius = 0;
+    if (!parser.Read_Int(id, CONSUME) || !parser.Read_Float(value, CONSUME) || !parser.Read_Int(radius, CONSUME)) {
+      return;
+    }
+    revealedObjects.push_back(static_cast<float>(id));
+    revealedObjects.push_back(value);
+    revealedObjects.push_back(static_cast<float>(radius));
+  }
+}
+
+void Server_Player::Read_Int_List(Text_File_Parser &parser, std::vector<int32_t> &list) {
+  int32_t count = 0;
+  parser.Read_Int(count, CONSUME);
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t value = 0;
+    if (!parser.Read_Int(value, CONSUME)) {
+      return;
+    }
+    list.push_back(value);
+  }
 }

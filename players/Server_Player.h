@@ -1,37 +1,252 @@
 #pragma once
 
-#include "objects/Server_Item_Bearer.h"
+#include "core/Vec3.h"
+#include "players/Server_City_Manager.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
+#include <string>
+#include <vector>
 
-// A player of the level: the owner and controller of the objects it holds.
-// The level reads players from PLAYER blocks; each child block in a
-// player's block becomes an object the player owns and controls.
-class Server_Player : public Server_Item_Bearer {
+class Equation_Blueprint;
+class Item_Bearer_Blueprint;
+class Keyword_Table;
+class Object_Finder_Blueprint;
+class Player_Blueprint;
+class Server_Level;
+class Text_File_Manipulator;
+class Tick_Source;
+
+// A saved "Chosen Celestial" waiting for a user object: a saved game gets
+// its user object back from the client, and this puts back the value the
+// game had.
+struct Chosen_Celestial_Override {
+  bool pending = false;
+  float value = 0.0f;
+};
+
+// A player of the level: the owner and controller of the objects it holds,
+// which it ticks, pays for and saves; it keeps its diplomacy toward the
+// other players and what its client needs to start (camera, colour, name).
+class Server_Player : public Server_City_Manager {
  public:
-  static constexpr int32_t SERVER_CITY_MANAGER_ID = 2022;
-  // Cheat flag that keeps "Hit Points" and "Structural Integrity" of the
-  // player's objects out of the reach of packages.
-  static constexpr uint32_t CHEAT_PROTECT_HEALTH = 1;
+  static constexpr int32_t SERVER_USER_ID = 2026;
+
+  // The three flags a client may switch for its player.
+  static constexpr int32_t FLAG_RESOURCE_GRANT = 0;
+  static constexpr int32_t FLAG_FROZEN_HIT_POINTS = 1;
+  static constexpr int32_t FLAG_FOG_LIFTED = 2;
+  static constexpr int32_t FLAG_COUNT = 3;
+  // Cheat_Flags has bit i set while flag i is on. The frozen hit points
+  // keep "Hit Points" and "Structural Integrity" of the player's objects
+  // out of the reach of packages.
+  static constexpr uint32_t CHEAT_PROTECT_HEALTH = 1u << FLAG_FROZEN_HIT_POINTS;
+
+  // Colours of the player table; a saved index outside it becomes 0.
+  static constexpr int32_t COLOUR_COUNT = 8;
+
+  // Messages to the player's own client.
+  static constexpr uint8_t MESSAGE_FORMATION_CREATED = 43;
+  static constexpr uint8_t MESSAGE_OUT_OF_GAME = 198;
+  static constexpr uint8_t CODE_OUT_OF_GAME = 5;
+
+  // Keywords of the player's block.
+  static constexpr int32_t KEYWORD_COLOUR_INDEX = 3002;
+  static constexpr int32_t KEYWORD_AI_CONTROLLER = 3003;
+  static constexpr int32_t KEYWORD_END_AI_CONTROLLER = 3004;
+  static constexpr int32_t KEYWORD_START_CAMERA_POS = 3005;
+  static constexpr int32_t KEYWORD_START_CAMERA_ORIENTATION = 3006;
+  static constexpr int32_t KEYWORD_GROUP_INFO = 3007;
+  static constexpr int32_t KEYWORD_GROUP = 3008;
+  static constexpr int32_t KEYWORD_END_GROUP_INFO = 3009;
+  static constexpr int32_t KEYWORD_USER = 3010;
+  static constexpr int32_t KEYWORD_END_USER = 3011;
+  static constexpr int32_t KEYWORD_REVEALED_OBJECTS = 3012;
+  static constexpr int32_t KEYWORD_CONCEALED_OBJECTS = 3013;
+  static constexpr int32_t KEYWORD_DISCOVERED_BUILDINGS = 3014;
+  static constexpr int32_t KEYWORD_CHOSEN_CELESTIAL = 3015;
+  // Revealed objects go three numbers an object, 20 objects a line.
+  static constexpr size_t REVEALED_PER_LINE = 20;
+
+  // The kinds of object a player holds in lists of their own, in the order
+  // they are saved.
+  enum Kind : int32_t {
+    TOWNS,
+    CHARACTERS,
+    BUILDINGS,
+    BUILDING_MARKERS,
+    MISSILES,
+    CONTAINERS,
+    PROPS,
+    MARKERS,
+    FORMATIONS,
+    ARMIES,
+    KIND_COUNT,
+  };
+
+  // One group of objects the interface asked the player to remember.
+  struct Group_Record {
+    int32_t number = 0;
+    std::vector<int32_t> ids;
+  };
+
+  // Set by a loaded player block, taken by the next user object a client
+  // sends.
+  static inline Chosen_Celestial_Override Pending_Chosen_Celestial;
+
+  // The heading pair of the camera: pitch, then facing.
+  struct Camera_Heading {
+    float pitch = 0.0f;
+    float facing = 0.0f;
+  };
 
   Server_Player(int32_t networkId, Manifestor_Blueprint *blueprint);
-  // The player's objects go with it.
+  // Everything the player holds goes with it, cities first.
   ~Server_Player() override;
 
   bool Query_Interface(int32_t interfaceId, void **part) override;
-  // Takes every object of the eleven child kinds as its own.
+  // Takes every object of the child kinds and its user object.
   bool Adopt(Server_Side_Object *object) override;
   void Release_Member(Server_Side_Object *member) override;
-  // Its objects' blocks, then its items and base lines.
+  void Update() override;
+  bool Enable() override;
+  void Disable() override;
+  void Remove() override;
+  bool Handle_Message(uint8_t code, Network_Packet &packet, Server_Side_Object *sender) override;
+  bool Skip_Refused_Message(uint8_t code, Network_Packet &packet) override;
+  void Write_Creation_State(Network_Packet &packet) override;
+  // Only the changed items are sent.
+  void Write_Update(Network_Packet &packet, uint8_t updateCode) override;
+  bool Read_Keyword(Text_File_Parser &parser) override;
   bool Write_Block(Text_File_Writer &writer) override;
+  // Only a player blueprint is taken.
+  void Set_Blueprint(Manifestor_Blueprint *newBlueprint) override;
 
-  uint32_t Cheat_Flags() const { return cheatFlags; }
-  void Set_Cheat_Flags(uint32_t flags) { cheatFlags = flags; }
-  // By network id, so that they are written in a fixed order.
+  // The player keyword table and those of everything its block holds.
+  static void Add_Keyword_Tables(Text_File_Manipulator &manipulator);
+  static const Keyword_Table &Keywords();
+
+  // Objects it makes during play: null when the blueprint may not stand
+  // there for this player, or when the object refuses to join it.
+  Server_Side_Object *Try_Create_Owned_Object(Manifestor_Blueprint *blueprint, const Vec3<float> &position,
+                                              Camera_Heading heading);
+  Server_Side_Object *Create_Owned_Object(Manifestor_Blueprint *blueprint, const Vec3<float> &position,
+                                          Camera_Heading heading);
+  // Null below 8 units, or when the parent or the arrangement refuses it.
+  Server_Side_Object *Create_Formation(const std::vector<Server_Side_Object *> &units, int32_t type,
+                                       Server_Side_Object *parent);
+
+  // Gold, food and wood; stone is no part of a cost.
+  bool Can_Afford(const Item_Bearer_Blueprint &blueprint);
+  void Deduct_Cost(const Item_Bearer_Blueprint &blueprint);
+  void Refund_Cost(const Item_Bearer_Blueprint &blueprint);
+
+  // Statuses are indices into the game set's diplomatic ladder; the
+  // relation is symmetric, and the default status is kept as no entry.
+  int32_t Get_Diplomatic_Status(const Server_Player *other) const;
+  void Set_Diplomatic_Status(Server_Player *other, int32_t status);
+  // -1 when there is none.
+  int32_t Get_Diplomatic_Offer(const Server_Player *other) const;
+  void Set_Diplomatic_Offer(Server_Player *other, int32_t offer);
+  void Withdraw_Diplomatic_Offer(Server_Player *other);
+  const std::map<Server_Player *, int32_t> &Diplomatic_Statuses() const { return statuses; }
+  const std::map<Server_Player *, int32_t> &Diplomatic_Offers() const { return offers; }
+
+  // The player leaves the game but keeps its objects, which go on ticking.
+  void Mark_Out_Of_Game();
+  bool Is_Out_Of_Game() const { return Is_Terminated() || outOfGame; }
+
+  // The nearest town or city; the town on a tie.
+  Server_Side_Object *Find_Nearest_Settlement(const Vec3<float> &position) const;
+  // Hands a member to the next nearer (or farther) settlement or army,
+  // wrapping round at the ends.
+  void Reassign_Member(Server_Side_Object *member, bool farther);
+
+  static Server_Player *Find_Player_By_Id(const std::vector<Server_Player *> &players, int32_t networkId);
+
+  uint8_t Player_Flag(int32_t index) const;
+  // An index outside the three flags is ignored.
+  void Set_Player_Flag(int32_t index, uint8_t value);
+  uint32_t Cheat_Flags() const;
+  void Set_Cheat_Flags(uint32_t flags);
+
+  // By network id, so that they are visited in a fixed order; cities and
+  // the user object included.
   const std::map<int32_t, Server_Side_Object *> &Members() const { return members; }
+  const std::vector<Server_Side_Object *> &Objects(Kind kind) const { return lists[kind]; }
+  Server_Side_Object *User() const { return user; }
+  Server_Level *Level() const;
+
+  int32_t Colour_Index() const { return colourIndex; }
+  void Set_Colour_Index(int32_t index);
+  const std::wstring &Display_Name() const { return displayName; }
+  void Set_Display_Name(const std::wstring &text) { displayName = text; }
+  bool Is_Human() const { return human; }
+  bool Is_Neutral() const { return neutral; }
+  bool Is_Baresark() const { return baresark; }
+  bool Has_Reconnaissance() const { return reconnaissance; }
+  bool Computer_Player_On() const { return computerPlayerOn; }
+  void Toggle_Computer_Player() { computerPlayerOn = !computerPlayerOn; }
+
+  const Vec3<float> &Start_Camera_Position() const { return startCameraPosition; }
+  Camera_Heading Start_Camera_Heading() const { return startCameraHeading; }
+  void Set_Start_Camera(const Vec3<float> &position, Camera_Heading heading);
+
+  const std::vector<float> &Revealed_Objects() const { return revealedObjects; }
+  const std::vector<int32_t> &Concealed_Objects() const { return concealedObjects; }
+  const std::vector<int32_t> &Discovered_Buildings() const { return discoveredBuildings; }
+
+  std::vector<Group_Record> &Group_Records() { return groupRecords; }
+
+  uint8_t Interface_State() const { return interfaceState; }
+  void Set_Interface_State(uint8_t state) { interfaceState = state; }
+  uint8_t Music_Playing() const { return musicPlaying; }
+  void Set_Music_Playing(uint8_t playing) { musicPlaying = playing; }
+  uint8_t Statistics_Wanted() const { return statisticsWanted; }
+  void Set_Statistics_Wanted(uint8_t wanted) { statisticsWanted = wanted; }
+
+  // How long worker counts stand before they are counted again, in real
+  // time: the system's clock unless another is given.
+  static constexpr uint32_t STATISTICS_PERIOD_MS = 1000;
+  void Set_Statistics_Clock(Tick_Source &clock) { statisticsClock = &clock; }
 
  private:
-  uint32_t cheatFlags = 0;
+  void Identify_Blueprint();
+  void Refresh_Statistics();
+  void Write_Children(Text_File_Writer &writer, bool &written);
+  void Write_Visibility(Text_File_Writer &writer) const;
+  void Write_Group_Records(Text_File_Writer &writer);
+  void Read_Colour_Index(Text_File_Parser &parser);
+  void Read_Chosen_Celestial(Text_File_Parser &parser);
+  void Write_Chosen_Celestial(Text_File_Writer &writer) const;
+  void Read_Revealed_Objects(Text_File_Parser &parser);
+  static void Read_Int_List(Text_File_Parser &parser, std::vector<int32_t> &list);
+  void Delete_Objects(Kind kind);
+
+  std::wstring displayName;
+  int32_t colourIndex = 0;
+  bool human = false;
+  bool neutral = false;
+  bool baresark = false;
+  bool reconnaissance = false;
+  Server_Side_Object *user = nullptr;
+  bool computerPlayerOn = true;
+  bool outOfGame = false;
+  std::map<Server_Player *, int32_t> statuses;
+  std::map<Server_Player *, int32_t> offers;
+  std::vector<float> revealedObjects;
+  std::vector<int32_t> concealedObjects;
+  std::vector<int32_t> discoveredBuildings;
+  std::array<uint8_t, FLAG_COUNT> playerFlags = {};
+  std::array<std::vector<Server_Side_Object *>, KIND_COUNT> lists;
   std::map<int32_t, Server_Side_Object *> members;
+  uint32_t lastStatisticsTime = 0;
+  Tick_Source *statisticsClock = nullptr;
+  Vec3<float> startCameraPosition{0.0f, 0.0f, 0.0f};
+  Camera_Heading startCameraHeading;
+  std::vector<Group_Record> groupRecords;
+  uint8_t interfaceState = 0;
+  uint8_t musicPlaying = 0;
+  uint8_t statisticsWanted = 0;
 };

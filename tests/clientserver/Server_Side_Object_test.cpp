@@ -1,4 +1,5 @@
 #include "clientserver/Network_Packet.h"
+#include "clientserver/Server_Request_Policy.h"
 #include "clientserver/Server_Side_Object.h"
 #include "Test_Worlds.h"
 
@@ -8,23 +9,61 @@
 
 namespace {
 
-TEST(Server_Side_Object, OnlyItsOwnerOrTheObjectItselfMayAddressAnObject) {
-  Server_Side_Object player(1);
-  Server_Side_Object otherPlayer(2);
-  Server_Side_Object unit(3);
-  Server_Side_Object neutral(4);
+// Who may address what: a player only its own client, whatever a player
+// owns (however deeply held) only that player's client, and everything
+// unowned only the host's own client.
+TEST(Server_Side_Object, EachObjectMayBeAddressedOnlyByTheClientTheAuthorityRuleNames) {
+  Test_Server_Object player(1);
+  Test_Server_Object otherPlayer(2);
+  Test_Server_Object host(3);
+  Test_Server_Object unit(10);
+  Test_Server_Object formation(11);
+  Test_Server_Object member(12);
+  Test_Server_Object level(13);
+  Test_Server_Object heldByNoPlayer(14);
+  Test_Server_Object plainHolder(15);
+  for (Test_Server_Object *const each : {&player, &otherPlayer, &host}) {
+    each->isPlayer = true;
+  }
   unit.Set_Owner(&player);
-  EXPECT_TRUE(unit.May_Be_Addressed_By(&player));
-  EXPECT_TRUE(player.May_Be_Addressed_By(&player));
-  EXPECT_FALSE(unit.May_Be_Addressed_By(&otherPlayer));
-  EXPECT_FALSE(unit.May_Be_Addressed_By(nullptr));
-  EXPECT_FALSE(neutral.May_Be_Addressed_By(&player));
-  EXPECT_FALSE(neutral.May_Be_Addressed_By(nullptr));
+  formation.Set_Owner(&player);
+  member.Set_Owner(&formation);
+  heldByNoPlayer.Set_Owner(&plainHolder);
+  Server_Request_Policy::Current().hostPlayer = &host;
+  struct Case {
+    const char *what;
+    const Server_Side_Object *addressed;
+    const Server_Side_Object *sender;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"a player by its own client", &player, &player, true},
+      {"a player by another player's client", &player, &otherPlayer, false},
+      {"a player by the host's own client", &player, &host, false},
+      {"an owned unit by its player's client", &unit, &player, true},
+      {"an owned unit by another player's client", &unit, &otherPlayer, false},
+      {"an owned unit by the host's own client", &unit, &host, false},
+      {"a formation's member by its player's client", &member, &player, true},
+      {"a formation's member by another player's client", &member, &otherPlayer, false},
+      {"the level by the host's own client", &level, &host, true},
+      {"the level by another player's client", &level, &player, false},
+      {"an object held by no player by the host's own client", &heldByNoPlayer, &host, true},
+      {"an object held by no player by its holder", &heldByNoPlayer, &plainHolder, false},
+      {"an owned unit by no client", &unit, nullptr, false},
+      {"the level by no client", &level, nullptr, false},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(c.addressed->May_Be_Addressed_By(c.sender), c.allowed) << c.what;
+  }
+  Server_Request_Policy::Current() = Server_Request_Policy();
+  EXPECT_FALSE(level.May_Be_Addressed_By(&host)) << "no host named: nobody may address the level";
 }
 
 TEST(Server_Side_Object, AMessageFromAPlayerWhoMayNotAddressTheObjectIsRefused) {
   Test_Server_Object player(40);
   Test_Server_Object otherPlayer(41);
+  player.isPlayer = true;
+  otherPlayer.isPlayer = true;
   Test_Server_Object unit(5);
   unit.Set_Owner(&player);
   for (Server_Side_Object *const sender : {&player, &otherPlayer, static_cast<Test_Server_Object *>(nullptr)}) {

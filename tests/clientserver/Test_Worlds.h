@@ -140,8 +140,17 @@ class Test_Server_Object : public Server_Side_Object {
     }
   }
   void Release_Member(Server_Side_Object *member) override { releasedMembers.push_back(member); }
+  bool Query_Interface(const int32_t interfaceId, void **const part) override {
+    if (interfaceId == SERVER_PLAYER_ID && isPlayer) {
+      *part = this;
+      return true;
+    }
+    return Server_Side_Object::Query_Interface(interfaceId, part);
+  }
 
   int32_t *deletions;
+  // Answers as a player, whose client may address what it owns.
+  bool isPlayer = false;
   bool adopts = true;
   int32_t creationState = 0x5A5A;
   int32_t ordersSent = 0;

@@ -23,7 +23,7 @@ TEST_F(Object_Test, TheReplicaStoresChangedItemsExceptACheatersHealth) {
   Network_Packet update(Network_Packet::MESSAGE_CAPACITY);
   character.Write_Update(update, Server_Item_Bearer::UPDATE_ITEMS);
 
-  for (const uint32_t cheats : {0u, 1u}) {
+  for (const uint32_t cheats : {0u, Client_Player::CHEAT_PROTECT_HEALTH}) {
     SCOPED_TRACE(cheats);
     Client_Player player(40, nullptr);
     player.Set_Cheat_Flags(cheats);
@@ -35,7 +35,7 @@ TEST_F(Object_Test, TheReplicaStoresChangedItemsExceptACheatersHealth) {
     EXPECT_FLOAT_EQ(replica.Get_Item(Item("Wood")), -1.0f);
     // Read either way, so the message's end is found, and stored only
     // without the cheat.
-    EXPECT_FLOAT_EQ(replica.Get_Item(Item("Hit Points")), cheats == 1u ? 10.0f : 255.0f);
+    EXPECT_FLOAT_EQ(replica.Get_Item(Item("Hit Points")), cheats != 0u ? 10.0f : 255.0f);
     EXPECT_EQ(received.Stream().Unread_Bit_Count() / 8, 0u);
   }
 }

@@ -59,9 +59,9 @@ TEST_F(Item_Test, PackageItemChangesApplyByKindAndCheatersKeepTheirHealth) {
       {"replace by the same", Item_Change::REPLACE, "Gold", 2.5f, 0, 2.5f, false},
       {"unknown kind", 5, "Gold", 1.0f, 0, 2.5f, false},
       {"kind 0", 0, "Gold", 1.0f, 0, 2.5f, false},
-      {"cheater's hit points", Item_Change::REDUCE, "Hit Points", 4.0f, 1, 10.0f, false},
-      {"cheater's gold", Item_Change::REDUCE, "Gold", 0.5f, 1, 2.0f, true},
-      {"other cheat flag", Item_Change::REDUCE, "Hit Points", 4.0f, 2, 6.0f, true},
+      {"cheater's hit points", Item_Change::REDUCE, "Hit Points", 4.0f, Server_Player::CHEAT_PROTECT_HEALTH, 10.0f, false},
+      {"cheater's gold", Item_Change::REDUCE, "Gold", 0.5f, Server_Player::CHEAT_PROTECT_HEALTH, 2.0f, true},
+      {"other cheat flag", Item_Change::REDUCE, "Hit Points", 4.0f, 1u << Server_Player::FLAG_RESOURCE_GRANT, 6.0f, true},
       {"server-only item", Item_Change::INCREASE, "Secret", 1.0f, 0, 1.0f, false},
   };
   for (const Case &c : cases) {

@@ -65,9 +65,10 @@ class Tool_World : public Server_World {
   void Update_Level_Collisions(float) override {}
   void Update_Idle_Animations() override {}
   void Tick_Level() override {
-    if (level != nullptr) {
-      Visit_Level(*level, [](Server_Side_Object &object) { object.Update(); });
+    if (level == nullptr) {
+      return;
     }
+    level->Update();
   }
   void Update_Corpses() override {}
   int32_t Run_Path_Requests(const int32_t budget) override { return Path_Request_Queue::Instance().Run(budget); }
@@ -225,10 +226,37 @@ void Print_Object(Server_Side_Object &object) {
   }
 }
 
+// The player's colour, start camera, and its statuses and offers toward the
+// other players by their network ids; a status outside the game set's
+// ladder is named as such.
+void Print_Player_State(const Server_Player &player) {
+  const Vec3<float> &at = player.Start_Camera_Position();
+  const Server_Player::Camera_Heading heading = player.Start_Camera_Heading();
+  std::printf("  colour %d start camera %g %g %g heading %g %g\n", player.Colour_Index(), static_cast<double>(at.x),
+              static_cast<double>(at.y), static_cast<double>(at.z), static_cast<double>(heading.pitch),
+              static_cast<double>(heading.facing));
+  const auto status_name = [](const int32_t status) {
+    return status >= 0 && status < Game_Set::Diplomatic_Statuses.Count() ? Game_Set::Diplomatic_Statuses.Get(status)
+                                                                          : std::string("<Out Of Range>");
+  };
+  const auto print = [&status_name](const char *what, const std::map<Server_Player *, int32_t> &entries) {
+    std::map<int32_t, int32_t> byId;
+    for (const auto &[other, status] : entries) {
+      byId[other->Network_Id()] = status;
+    }
+    for (const auto &[otherId, status] : byId) {
+      std::printf("  %s %d \"%s\"\n", what, otherId, status_name(status).c_str());
+    }
+  };
+  print("status toward", player.Diplomatic_Statuses());
+  print("offer to", player.Diplomatic_Offers());
+}
+
 void Print_Level(Server_Level &level) {
   Print_Object(level);
   for (Server_Player *const player : level.Players()) {
     Print_Object(*player);
+    Print_Player_State(*player);
     for (const auto &member : player->Members()) {
       Print_Object(*member.second);
     }

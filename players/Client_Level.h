@@ -1,0 +1,51 @@
+#pragma once
+
+#include "objects/Client_Item_Bearer.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// The level's replica: the files a restart loads, the campaign it belongs
+// to, who plays it on which landscape, how the players stand toward one
+// another and the aliases the clients see.
+class Client_Level : public Client_Item_Bearer {
+ public:
+  static constexpr int32_t CLIENT_LEVEL_ID = 1023;
+
+  // One player's status and offer toward another; offer -1 when none.
+  struct Diplomacy {
+    int32_t from;
+    int32_t to;
+    int32_t status;
+    int32_t offer;
+  };
+
+  Client_Level(int32_t networkId, Manifestor_Blueprint *blueprint);
+
+  bool Query_Interface(int32_t interfaceId, void **part) override;
+  // The game time goes to the client clock; nothing else is kept from a
+  // state that does not read to its end.
+  bool Read_Creation_State(Network_Packet &packet) override;
+
+  const std::wstring &Level_File_Name() const { return levelFileName; }
+  const std::wstring &Restart_File_Name() const { return restartFileName; }
+  bool Is_Part_Of_Campaign() const { return partOfCampaign; }
+  const std::wstring &Campaign_Name() const { return campaignName; }
+  const std::vector<int32_t> &Player_Ids() const { return playerIds; }
+  int32_t Landscape_Id() const { return landscapeId; }
+  const std::vector<Diplomacy> &Diplomacy_Pairs() const { return diplomacy; }
+  // Member network ids by alias index.
+  const std::map<int32_t, std::vector<int32_t>> &Aliases() const { return aliases; }
+
+ private:
+  std::wstring levelFileName;
+  std::wstring restartFileName;
+  bool partOfCampaign = false;
+  std::wstring campaignName;
+  std::vector<int32_t> playerIds;
+  int32_t landscapeId = 0;
+  std::vector<Diplomacy> diplomacy;
+  std::map<int32_t, std::vector<int32_t>> aliases;
+};

@@ -1,0 +1,297 @@
+#include "players/Client_Player.h"
+
+#include "clientserver/Client.h"
+#include "clientserver/Network_Packet.h"
+#include "clientserver/Server.h"
+#include "clientserver/Time_Manager.h"
+#include "gameset/Game_Set.h"
+#include "gameset/Player_Blueprint.h"
+#include "players/Server_Player.h"
+
+#include <algorithm>
+
+namespace {
+
+// The interface ids of the kinds a player holds as members, in the order
+// they are tried.
+constexpr int32_t MEMBER_KIND_IDS[] = {1018, 1015, 1013, 1007, 1014, 1001, 1020, 1016, 1019, 1017};
+constexpr int32_t CLIENT_USER_ID = 1026;
+constexpr int32_t CLIENT_PHYSICAL_OBJECT_ID = 1002;
+constexpr int32_t CLIENT_BUILDING_ID = 1013;
+
+}  // namespace
+
+Client_Player::Client_Player(const int32_t networkId, Manifestor_Blueprint *const blueprint)
+    : Client_Side_Object(networkId), Client_Manifestation(networkId, blueprint),
+      Client_Order_Processor(networkId, blueprint) {
+  Set_Name("unknown");
+  Client_Side_Object::Set_Controller(this);
+  const std::string blueprintName = blueprint != nullptr ? blueprint->Get_Name() : std::string();
+  human = blueprintName == "Human Player";
+  neutral = blueprintName == "Neutral Player";
+  baresark = blueprintName == "Baresark Player";
+}
+
+Client_Player::~Client_Player() {
+  const std::vector<Client_Side_Object *> held = std::move(members);
+  members.clear();
+  for (Client_Side_Object *const member : held) {
+    if (member->Owner() == this) {
+      member->Release_From_Owner();
+    }
+  }
+  for (auto &[other, status] : statuses) {
+    other->statuses.erase(this);
+  }
+  for (auto &[other, offer] : offers) {
+    other->offers.erase(this);
+  }
+}
+
+bool Client_Player::Query_Interface(const int32_t interfaceId, void **const part) {
+  if (interfaceId == CLIENT_PLAYER_ID) {
+    *part = this;
+    return true;
+  }
+  return Client_Order_Processor::Query_Interface(interfaceId, part);
+}
+
+void Client_Player::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
+  if (dynamic_cast<Player_Blueprint *>(newBlueprint) != nullptr) {
+    Client_Order_Processor::Set_Blueprint(newBlueprint);
+  }
+}
+
+bool Client_Player::Read_Creation_State(Network_Packet &packet) {
+  if (!Client_Side_Object::Read_Creation_State(packet) || !Read_Items(packet) || !Read_Members(packet)) {
+    return false;
+  }
+  std::string playerName;
+  packet.Read_String(playerName);
+  const int32_t colour = packet.Read_Int32();
+  packet.Read_Wide_String(displayName);
+  packet.Read_Bytes(&cameraStartPosition, 12);
+  packet.Read_Bytes(cameraStartDirection.data(), 8);
+  if (packet.Has_Error()) {
+    return false;
+  }
+  Set_Name(playerName);
+  colourIndex = colour >= 0 && colour < COLOUR_COUNT ? colour : 0;
+  return Read_Members(packet);
+}
+
+void Client_Player::Reapply_Disable() {
+  const Server *const server = Server::Instance();
+  const Client *const client = Client::Instance();
+  Server_Side_Object *const twin = server != nullptr ? server->Find_Object(Network_Id()) : nullptr;
+  void *part = nullptr;
+  if (client != nullptr && twin != nullptr && twin->Query_Interface(Server_Side_Object::SERVER_PLAYER_ID, &part)) {
+    const Server_Player &loaded = *static_cast<Server_Player *>(part);
+    const auto known = [client](const int32_t id, const int32_t kind) {
+      Client_Side_Object *const object = client->Find_Object(id);
+      void *found = nullptr;
+      return object != nullptr && object->Query_Interface(kind, &found);
+    };
+    const std::vector<float> &revealed = loaded.Revealed_Objects();
+    const float now = Time_Manager::Client_Clock().Current_Time();
+    for (size_t i = 0; i + 2 < revealed.size(); i += 3) {
+      const int32_t id = static_cast<int32_t>(revealed[i]);
+      if (known(id, CLIENT_PHYSICAL_OBJECT_ID)) {
+        const float duration = revealed[i + 1];
+        Add_Sight_Grant(id, {duration == -1.0f ? -1.0f : duration + now, static_cast<int32_t>(revealed[i + 2])});
+      }
+    }
+    for (const int32_t id : loaded.Concealed_Objects()) {
+      if (known(id, CLIENT_PHYSICAL_OBJECT_ID)) {
+        Add_Disguised_Object(id);
+      }
+    }
+    for (const int32_t id : loaded.Discovered_Buildings()) {
+      if (known(id, CLIENT_BUILDING_ID)) {
+        Add_Discovered_Building(id);
+      }
+    }
+  }
+  Client_Order_Processor::Reapply_Disable();
+}
+
+bool Client_Player::Add_Member(Client_Side_Object *const object) {
+  void *part = nullptr;
+  if (object->Query_Interface(CLIENT_USER_ID, &part)) {
+    user = object;
+    object->Set_Owner(this);
+    return true;
+  }
+  for (const int32_t kind : MEMBER_KIND_IDS) {
+    if (object->Query_Interface(kind, &part)) {
+      object->Set_Controller(this);
+      object->Set_Owner(this);
+      if (std::find(members.begin(), members.end(), object) == members.end()) {
+        members.push_back(object);
+      }
+      return true;
+    }
+  }
+  return Client_Order_Processor::Add_Member(object);
+}
+
+void Client_Player::Release_Member(Client_Side_Object *const object) {
+  if (object == user) {
+    user = nullptr;
+    return;
+  }
+  std::erase(members, object);
+}
+
+int32_t Client_Player::Get_Diplomatic_Status(const Client_Player *const other) const {
+  const auto found = statuses.find(const_cast<Client_Player *>(other));
+  return found != statuses.end() ? found->second : Game_Set::Default_Diplomatic_Status;
+}
+
+void Client_Player::Set_Diplomatic_Status(Client_Player *const other, const int32_t status) {
+  if (status == Game_Set::Default_Diplomatic_Status) {
+    statuses.erase(other);
+    other->statuses.erase(this);
+  } else {
+    statuses[other] = status;
+    other->statuses[this] = status;
+  }
+  if (Get_Diplomatic_Offer(other) >= status) {
+    offers.erase(other);
+  }
+  if (other->Get_Diplomatic_Offer(this) >= status) {
+    other->offers.erase(this);
+  }
+}
+
+int32_t Client_Player::Get_Diplomatic_Offer(const Client_Player *const other) const {
+  const auto found = offers.find(const_cast<Client_Player *>(other));
+  return found != offers.end() ? found->second : -1;
+}
+
+void Client_Player::Set_Diplomatic_Offer(Client_Player *const other, const int32_t status) { offers[other] = status; }
+
+void Client_Player::Erase_Diplomatic_Offer(Client_Player *const other) { offers.erase(other); }
+
+uint32_t Client_Player::Cheat_Flags() const {
+  uint32_t flags = 0;
+  for (int32_t index = 0; index < FLAG_COUNT; ++index) {
+    if (cheatFlags[index] != 0) {
+      flags |= 1u << index;
+    }
+  }
+  return flags;
+}
+
+void Client_Player::Set_Cheat_Flags(const uint32_t flags) {
+  for (int32_t index = 0; index < FLAG_COUNT; ++index) {
+    cheatFlags[index] = (flags >> index) & 1u;
+  }
+}
+
+Client_Player *Client_Player::Find_Other(const int32_t networkId) const {
+  const Client *const client = Client::Instance();
+  Client_Side_Object *const object = client != nullptr ? client->Find_Object(networkId) : nullptr;
+  void *part = nullptr;
+  if (object == nullptr || object == this || !object->Query_Interface(CLIENT_PLAYER_ID, &part)) {
+    return nullptr;
+  }
+  return static_cast<Client_Player *>(part);
+}
+
+bool Client_Player::Handle_Message(const uint8_t type, Network_Packet &packet) {
+  switch (type) {
+    case MESSAGE_OBJECT_DESTROYED:
+      gone = true;
+      return true;
+    case MESSAGE_STATUS_CHANGED:
+      return Read_Status_Changed(packet);
+    case MESSAGE_OFFER_KEPT:
+    case MESSAGE_OFFER_WITHDRAWN:
+      return Read_Offer(packet, type == MESSAGE_OFFER_KEPT);
+    case MESSAGE_USER_STATE:
+      return Read_User_State(packet);
+    case MESSAGE_CLIP_FINISHED:
+      // Meant for the client itself, never for a player.
+      return false;
+    case MESSAGE_BUILDING_PLACED:
+      packet.Read_Bytes(&placementPosition, 12);
+      packet.Read_Bytes(placementHeading.data(), 8);
+      hasPlacement = !packet.Has_Error();
+      return hasPlacement;
+    case MESSAGE_TRIBUTE_RECEIVED:
+      ++tributesReceived;
+      return true;
+    case MESSAGE_OUT_OF_GAME:
+      outOfGame = true;
+      return true;
+    case MESSAGE_SAME_ORDER_ANSWER:
+    case MESSAGE_WORKER_GROUP_ANSWER:
+    case MESSAGE_FINDER_ANSWER:
+      return Read_Answer(type, packet);
+    default:
+      return Client_Order_Processor::Handle_Message(type, packet);
+  }
+}
+
+bool Client_Player::Read_Status_Changed(Network_Packet &packet) {
+  const int32_t otherId = packet.Read_Int32();
+  const int32_t status = packet.Read_Int32();
+  if (packet.Has_Error()) {
+    return false;
+  }
+  Client_Player *const other = Find_Other(otherId);
+  if (other != nullptr && status != Get_Diplomatic_Status(other)) {
+    Set_Diplomatic_Status(other, status);
+  }
+  return true;
+}
+
+bool Client_Player::Read_Offer(Network_Packet &packet, const bool kept) {
+  const int32_t otherId = packet.Read_Int32();
+  const int32_t offer = kept ? packet.Read_Int32() : -1;
+  if (packet.Has_Error()) {
+    return false;
+  }
+  if (Client_Player *const other = Find_Other(otherId)) {
+    if (kept) {
+      Set_Diplomatic_Offer(other, offer);
+    } else {
+      Erase_Diplomatic_Offer(other);
+    }
+  }
+  return true;
+}
+
+// A length that no user state reaches, or that the packet does not hold,
+// leaves the state as it was.
+bool Client_Player::Read_User_State(Network_Packet &packet) {
+  const int32_t length = packet.Read_Int32();
+  if (packet.Has_Error() || length < 0 || static_cast<uint32_t>(length) > MAX_USER_STATE_BYTES) {
+    return false;
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(length));
+  packet.Read_Bytes(bytes.data(), static_cast<uint32_t>(length));
+  if (packet.Has_Error()) {
+    return false;
+  }
+  userState = std::move(bytes);
+  return true;
+}
+
+// A count, then that many network ids; the answer of 204 starts with the
+// asked object. Ids are taken as they are read, so that a count larger than
+// the packet makes nothing of its size.
+bool Client_Player::Read_Answer(const uint8_t type, Network_Packet &packet) {
+  const int32_t count = packet.Read_Int32();
+  std::vector<int32_t> ids;
+  for (int32_t i = 0; i < count && !packet.Has_Error(); ++i) {
+    ids.push_back(packet.Read_Int32());
+  }
+  if (packet.Has_Error() || count < 0) {
+    return false;
+  }
+  lastAnswer = std::move(ids);
+  lastAnswerType = type;
+  return true;
+}

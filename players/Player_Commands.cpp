@@ -1,0 +1,448 @@
+#include "players/Player_Commands.h"
+
+#include "clientserver/Network_Packet.h"
+#include "clientserver/Server.h"
+#include "clientserver/Server_Request_Policy.h"
+#include "core/Diagnostic_Trace.h"
+#include "gameset/Character_Blueprint.h"
+#include "gameset/Army_Blueprint.h"
+#include "gameset/Command_Blueprint.h"
+#include "gameset/Game_Set.h"
+#include "gameset/Item_Bearer_Blueprint.h"
+#include "gameset/Order_Blueprint.h"
+#include "gameset/Well_Known_Blueprints.h"
+#include "gameset/Well_Known_Item_Ids.h"
+#include "objects/Server_Order_Processor.h"
+#include "orders/Server_Order.h"
+#include "players/Player_Messages.h"
+#include "players/Server_Army.h"
+#include "players/Server_Player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+using M = Player_Messages;
+
+constexpr uint8_t HANDLED[] = {
+    M::BUILD_WALL,   M::ISSUE_COMMAND,         M::FORM_FORMATIONS,     M::STAMP_BUILDING,
+    M::PLACE_BUILDING, M::MAKE_ARMY, M::CANCEL_ORDERS_OF_KIND, M::CANCEL_SPAWN_ORDERS,
+    M::SET_DEFAULT_ORDER_PARAMETERS,
+};
+
+template <typename Part>
+Part *Part_Of(Server_Side_Object &object, const int32_t interfaceId) {
+  void *part = nullptr;
+  return object.Query_Interface(interfaceId, &part) ? static_cast<Part *>(part) : nullptr;
+}
+
+Server_Order_Processor *Processor_Of(Server_Side_Object &object) {
+  return Part_Of<Server_Order_Processor>(object, Server_Order_Processor::SERVER_ORDER_PROCESSOR_ID);
+}
+
+bool Is_Kind(Server_Side_Object &object, const int32_t interfaceId) {
+  void *part = nullptr;
+  return object.Query_Interface(interfaceId, &part);
+}
+
+uint8_t Read_Byte(Network_Packet &packet) {
+  uint8_t value = 0;
+  packet.Read_Bytes(&value, 1);
+  return value;
+}
+
+// A character whose blueprint does not offer the command may stand in its
+// default attack for it.
+const Command_Blueprint *Default_Attack_Instead(Server_Side_Object &object, const Command_Blueprint *command) {
+  if (!Is_Kind(object, Server_Side_Object::SERVER_CHARACTER_ID)) {
+    return nullptr;
+  }
+  void *part = nullptr;
+  if (!object.Query_Interface(Server_Manifestation::SERVER_MANIFESTATION_ID, &part)) {
+    return nullptr;
+  }
+  const auto *const blueprint =
+      dynamic_cast<const Character_Blueprint *>(static_cast<Server_Manifestation *>(part)->Blueprint());
+  if (blueprint == nullptr || blueprint->Offers_Command(command)) {
+    return nullptr;
+  }
+  return blueprint->Get_Default_Attack_Command();
+}
+
+}  // namespace
+
+bool Player_Commands::Handles(const uint8_t type) {
+  return std::find(std::begin(HANDLED), std::end(HANDLED), type) != std::end(HANDLED);
+}
+
+bool Player_Commands::Handle(const uint8_t type, Network_Packet &packet) {
+  switch (type) {
+    case M::BUILD_WALL:
+      return Build_Wall(packet);
+    case M::ISSUE_COMMAND:
+      return Issue_Command(packet);
+    case M::FORM_FORMATIONS:
+      return Form_Formations(packet);
+    case M::STAMP_BUILDING:
+      return Stamp_Building(packet);
+    case M::PLACE_BUILDING:
+      return Place_Building(packet);
+    case M::MAKE_ARMY:
+      return Make_Army(packet);
+    case M::CANCEL_ORDERS_OF_KIND:
+      return Cancel_Orders_Of_Kind(packet);
+    case M::CANCEL_SPAWN_ORDERS:
+      return Cancel_Spawn_Orders(packet);
+    default:
+      return Set_Default_Order_Parameters(packet);
+  }
+}
+
+bool Player_Commands::Read_Own_Objects(Network_Packet &packet, std::vector<Server_Side_Object *> &objects) const {
+  std::vector<int32_t> ids;
+  if (!Player_Messages::Read_Id_List(packet, ids)) {
+    return false;
+  }
+  objects.clear();
+  const Server *const server = Server::Instance();
+  for (const int32_t id : ids) {
+    Server_Side_Object *const object = server != nullptr ? server->Find_Object(id) : nullptr;
+    if (object != nullptr && object->Owning_Player() == &player) {
+      objects.push_back(object);
+    }
+  }
+  if (objects.size() != ids.size()) {
+    Diagnostic_Trace("Command of network id %d: %zu of %zu listed objects are not its own or do not exist\n",
+                     player.Network_Id(), ids.size() - objects.size(), ids.size());
+  }
+  return true;
+}
+
+// The wall layout that lays out the pieces comes with the walls; the
+// message is read whole so that the rest of its frame counts.
+bool Player_Commands::Build_Wall(Network_Packet &packet) {
+  return Player_Messages::Skip(M::BUILD_WALL, packet).value_or(false);
+}
+
+bool Player_Commands::Issue_Command(Network_Packet &packet) {
+  Issue issue;
+  issue.mode = packet.Read_Int32();
+  issue.useDefaultAttack = Read_Byte(packet) != 0;
+  issue.skipDuplicateMove = Read_Byte(packet) != 0;
+  issue.repeat = std::min(packet.Read_Int32(), MAX_REPEAT);
+  const uint8_t interfaceState = Read_Byte(packet);
+  issue.parameters.Read_Packet(packet, true);
+  const int32_t commandId = packet.Read_Int32();
+  std::vector<Server_Side_Object *> objects;
+  if (packet.Has_Error() || !Read_Own_Objects(packet, objects)) {
+    return false;
+  }
+  player.Set_Interface_State(interfaceState);
+  issue.command = Command_Blueprint::Registry.Find_By_Id(commandId);
+  if (issue.command == nullptr || objects.empty()) {
+    return true;
+  }
+  const Order_Blueprint *const order = issue.parameters.orderBlueprint;
+  if (objects.size() > 1 && order != nullptr && order->Get_Class_Type() == ORDER_CLASS_MOVE) {
+    Group_Move(issue, objects);
+    return true;
+  }
+  for (Server_Side_Object *const object : objects) {
+    Issue_To(issue, *object);
+  }
+  return true;
+}
+
+// Every member walks to the destination on its own path; one order each,
+// whatever the repeat count.
+void Player_Commands::Group_Move(const Issue &issue, const std::vector<Server_Side_Object *> &objects) {
+  for (Server_Side_Object *const object : objects) {
+    if (Server_Order_Processor *const processor = Processor_Of(*object)) {
+      Give_Order(*processor, issue.parameters.orderBlueprint, issue.mode, issue.parameters, true, nullptr);
+    }
+  }
+}
+
+void Player_Commands::Issue_To(const Issue &issue, Server_Side_Object &object) {
+  Server_Order_Processor *const processor = Processor_Of(object);
+  if (processor == nullptr) {
+    return;
+  }
+  const Command_Blueprint *command = issue.command;
+  const Order_Blueprint *order = issue.parameters.orderBlueprint;
+  if (issue.useDefaultAttack) {
+    if (const Command_Blueprint *const attack = Default_Attack_Instead(object, command)) {
+      command = attack;
+      order = attack->Get_Order();
+    }
+  }
+  const Command_Blueprint *const remembered = issue.mode == MODE_APPEND ? command : nullptr;
+  if (order != nullptr) {
+    for (int32_t i = 0; i < issue.repeat; ++i) {
+      Give_Order(*processor, order, issue.mode, issue.parameters, true, remembered);
+    }
+  } else if (issue.mode == MODE_APPEND && Well_Known_Blueprints::Appended_Command_Order != nullptr) {
+    Give_Order(*processor, Well_Known_Blueprints::Appended_Command_Order, issue.mode, issue.parameters, true,
+               remembered);
+  }
+}
+
+bool Player_Commands::Give_Order(Server_Order_Processor &processor, const Order_Blueprint *const order, int32_t mode,
+                                 const Order_Parameters &parameters, const bool issuedByCommand,
+                                 const Command_Blueprint *const command) {
+  Order_Parameters copy = parameters;
+  copy.orderBlueprint = order;
+  const int32_t assessment = processor.Evaluate_Order(order, mode, copy.serverObject, &copy, true);
+  if (assessment != 3 && assessment != 4) {
+    return false;
+  }
+  Server_Order *const made = processor.Issue_Order(order, mode, copy, issuedByCommand);
+  if (made == nullptr) {
+    return false;
+  }
+  made->Set_Command(command);
+  return true;
+}
+
+bool Player_Commands::Form_Formations(Network_Packet &packet) {
+  std::vector<Server_Side_Object *> listed;
+  if (!Read_Own_Objects(packet, listed)) {
+    return false;
+  }
+  std::vector<Server_Side_Object *> units;
+  for (Server_Side_Object *const object : listed) {
+    Server_Side_Object *const controller = object->Controller();
+    if (!Is_Kind(*object, Server_Side_Object::SERVER_CHARACTER_ID) ||
+        (controller != nullptr && Is_Kind(*controller, Server_Side_Object::SERVER_FORMATION_ID))) {
+      continue;
+    }
+    const auto *const character = dynamic_cast<const Character_Blueprint *>(
+        Part_Of<Server_Manifestation>(*object, Server_Manifestation::SERVER_MANIFESTATION_ID)->Blueprint());
+    if (character != nullptr && character->Offers_Command(Well_Known_Blueprints::Formation_Command)) {
+      units.push_back(object);
+    }
+  }
+  if (units.size() < FORMATION_SIZE) {
+    return true;
+  }
+  // Groups too small for a formation still come out of the list, so that
+  // the units of the next kind can form; once a formation stands, a
+  // remainder too small for another ends the message.
+  bool formed = false;
+  const int16_t military = Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_IM_A_MILITARY_UNIT);
+  while (!units.empty() && !(formed && units.size() < FORMATION_SIZE)) {
+    Server_Side_Object *const first = units.front();
+    const float value = Part_Of<Server_Item_Bearer>(*first, Server_Side_Object::SERVER_ITEM_BEARER_ID)
+                            ->Get_Item(military);
+    std::vector<Server_Side_Object *> group = {first};
+    std::vector<Server_Side_Object *> rest;
+    for (size_t i = 1; i < units.size(); ++i) {
+      Server_Side_Object *const unit = units[i];
+      auto *const bearer = Part_Of<Server_Item_Bearer>(*unit, Server_Side_Object::SERVER_ITEM_BEARER_ID);
+      if (bearer->Get_Item(military) != value) {
+        rest.push_back(unit);
+        continue;
+      }
+      if (Server_Order_Processor *const processor = Processor_Of(*unit)) {
+        processor->Cancel_All_Orders();
+      }
+      group.push_back(unit);
+    }
+    units = std::move(rest);
+    if (group.size() >= FORMATION_SIZE) {
+      player.Create_Formation(group, 1, &player);
+      formed = true;
+    }
+  }
+  return true;
+}
+
+bool Player_Commands::Read_Placement(Network_Packet &packet, Placement &placement) {
+  placement.blueprintId = packet.Read_Int32();
+  placement.position.x = packet.Read_Float();
+  placement.position.y = packet.Read_Float();
+  placement.position.z = packet.Read_Float();
+  placement.pitch = packet.Read_Float();
+  placement.facing = packet.Read_Float();
+  placement.wallStep = packet.Read_Int32();
+  placement.wallStyle = packet.Read_Int32();
+  placement.flag = Read_Byte(packet);
+  return !packet.Has_Error();
+}
+
+Manifestor_Blueprint *Player_Commands::Placed_Blueprint(const Placement &placement) {
+  const bool finite = std::isfinite(placement.position.x) && std::isfinite(placement.position.y) &&
+                      std::isfinite(placement.position.z) && std::isfinite(placement.pitch) &&
+                      std::isfinite(placement.facing);
+  const Game_Set *const gameSet = Game_Set::Get_Current();
+  if (!finite || gameSet == nullptr || placement.blueprintId < 0) {
+    return nullptr;
+  }
+  return dynamic_cast<Manifestor_Blueprint *>(gameSet->Get_Blueprint(placement.blueprintId));
+}
+
+// The developer's stamp: a building for nothing, or a building moved. The
+// id of the building to move follows whenever the replace flag is set, so
+// it is read whatever becomes of the message.
+bool Player_Commands::Stamp_Building(Network_Packet &packet) {
+  Placement placement;
+  if (!Read_Placement(packet, placement)) {
+    return false;
+  }
+  const bool replace = placement.flag == 1;
+  const int32_t movedId = replace ? packet.Read_Int32() : -1;
+  if (packet.Has_Error()) {
+    return false;
+  }
+  if (!Server_Request_Policy::Current().Allows_Developer_Request(sender)) {
+    Server_Side_Object::Count_Refusal();
+    Diagnostic_Trace("Stamp of blueprint %d for network id %d refused: not the host's developer\n",
+                     placement.blueprintId, player.Network_Id());
+    return true;
+  }
+  Manifestor_Blueprint *const blueprint = Placed_Blueprint(placement);
+  if (blueprint == nullptr) {
+    return true;
+  }
+  if (replace) {
+    // Moving a building takes its footprint off the tiles and puts it down
+    // again, which comes with the building placement.
+    Diagnostic_Trace("Move of building %d not carried out: buildings cannot move yet\n", movedId);
+    return true;
+  }
+  if (Server_Side_Object *const made =
+          player.Try_Create_Owned_Object(blueprint, placement.position, {placement.pitch, placement.facing})) {
+    made->Raise_Event(EVENT_ON_STAMPDOWN, nullptr);
+  }
+  return true;
+}
+
+bool Player_Commands::Place_Building(Network_Packet &packet) {
+  Placement placement;
+  if (!Read_Placement(packet, placement)) {
+    return false;
+  }
+  const bool queue = Read_Byte(packet) != 0;
+  std::vector<Server_Side_Object *> builders;
+  if (packet.Has_Error() || !Read_Own_Objects(packet, builders)) {
+    return false;
+  }
+  const auto *const building = dynamic_cast<const Item_Bearer_Blueprint *>(Placed_Blueprint(placement));
+  if (building == nullptr || !player.Can_Afford(*building)) {
+    return true;
+  }
+  Server_Side_Object *const made = player.Try_Create_Owned_Object(const_cast<Item_Bearer_Blueprint *>(building),
+                                                                  placement.position,
+                                                                  {placement.pitch, placement.facing});
+  if (made == nullptr) {
+    return true;
+  }
+  made->Raise_Event(EVENT_ON_STAMPDOWN, nullptr);
+  player.Deduct_Cost(*building);
+  const Command_Blueprint *const build = Well_Known_Blueprints::Build_Command;
+  const Order_Blueprint *const order = build != nullptr ? build->Get_Order() : nullptr;
+  if (order == nullptr) {
+    return true;
+  }
+  Order_Parameters parameters;
+  parameters.orderBlueprint = order;
+  parameters.objectId = made->Network_Id();
+  parameters.serverObject = made;
+  const int32_t mode = queue ? Order_Processor::MODE_APPEND : Order_Processor::MODE_REPLACE;
+  for (Server_Side_Object *const builder : builders) {
+    Server_Order_Processor *const processor = Processor_Of(*builder);
+    if (processor == nullptr) {
+      continue;
+    }
+    int32_t given = mode;
+    const int32_t assessment = processor->Evaluate_Order(order, given, made, &parameters, false);
+    if (assessment == 3 || assessment == 4) {
+      processor->Issue_Order(order, given, parameters, false);
+    }
+  }
+  return true;
+}
+
+bool Player_Commands::Make_Army(Network_Packet &packet) {
+  const int32_t blueprintId = packet.Read_Int32();
+  std::vector<Server_Side_Object *> listed;
+  if (packet.Has_Error() || !Read_Own_Objects(packet, listed)) {
+    return false;
+  }
+  // By network id, so that the army takes its members in a fixed order.
+  std::map<int32_t, Server_Side_Object *> members;
+  for (Server_Side_Object *const object : listed) {
+    Server_Side_Object *const controller = object->Controller();
+    if (controller == nullptr) {
+      continue;
+    }
+    Server_Side_Object *const member = Is_Kind(*controller, Server_Side_Object::SERVER_FORMATION_ID) ? controller : object;
+    members.emplace(member->Network_Id(), member);
+  }
+  if (members.empty()) {
+    return true;
+  }
+  const int32_t networkId = Player_Messages::Take_Unique_Id(player);
+  if (networkId < 0) {
+    return true;
+  }
+  auto *const army = new Server_Army(networkId, Army_Blueprint::Registry.Find_By_Id(blueprintId));
+  for (const auto &member : members) {
+    army->Adopt(member.second);
+  }
+  if (!player.Adopt(army)) {
+    delete army;
+    return true;
+  }
+  army->Start();
+  if (Server *const server = Server::Instance()) {
+    server->Announce_Object(*army);
+  }
+  return true;
+}
+
+bool Player_Commands::Cancel_Orders_Of_Kind(Network_Packet &packet) {
+  const int32_t orderId = packet.Read_Int32();
+  std::vector<Server_Side_Object *> objects;
+  if (packet.Has_Error() || !Read_Own_Objects(packet, objects)) {
+    return false;
+  }
+  const Order_Blueprint *const order = Order_Blueprint::Registry.Find_By_Id(orderId);
+  for (Server_Side_Object *const object : objects) {
+    object->Cancel_Orders_Of_Type(order);
+  }
+  return true;
+}
+
+bool Player_Commands::Cancel_Spawn_Orders(Network_Packet &packet) {
+  const int32_t taskId = packet.Read_Int32();
+  const int32_t count = packet.Read_Int32();
+  std::vector<Server_Side_Object *> objects;
+  if (packet.Has_Error() || !Read_Own_Objects(packet, objects)) {
+    return false;
+  }
+  for (Server_Side_Object *const object : objects) {
+    Server_Order_Processor *const processor = Processor_Of(*object);
+    if (processor == nullptr) {
+      continue;
+    }
+    // Each round cancels at most one order: more rounds than orders find
+    // nothing more to cancel.
+    const int32_t rounds = std::min(count, processor->Order_Count());
+    for (int32_t i = 0; i < rounds; ++i) {
+      processor->Cancel_Spawn_Order_By_Task_Id(taskId);
+      processor->Purge_Finished_Orders();
+    }
+  }
+  return true;
+}
+
+// Buildings keep no default order parameters yet; the message is read whole
+// so that the rest of its frame counts.
+bool Player_Commands::Set_Default_Order_Parameters(Network_Packet &packet) {
+  std::vector<Server_Side_Object *> buildings;
+  Order_Parameters parameters;
+  return Read_Own_Objects(packet, buildings) && parameters.Read_Packet(packet, true);
+}

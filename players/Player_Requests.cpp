@@ -1,0 +1,406 @@
+#include "players/Player_Requests.h"
+
+#include "clientserver/Network_Packet.h"
+#include "clientserver/Server.h"
+#include "clientserver/Server_Request_Policy.h"
+#include "core/Diagnostic_Trace.h"
+#include "gameset/Associate_Category_Registry.h"
+#include "gameset/Clip_3D_Blueprint.h"
+#include "gameset/Finder_Admission.h"
+#include "gameset/Game_Set.h"
+#include "gameset/Object_Finder_Blueprint.h"
+#include "gameset/User_Blueprint.h"
+#include "players/Player_Messages.h"
+#include "players/Server_Level.h"
+#include "players/Server_Player.h"
+#include "players/Server_User.h"
+#include "sound/Sound_Switches.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using M = Player_Messages;
+
+constexpr uint8_t HANDLED[] = {
+    M::SET_DIPLOMATIC_STATUS, M::SWITCH_COMPUTER_PLAYER, M::SET_START_CAMERA, M::USER_STATE_FILE,
+    M::NEW_USER, M::CLIP_FINISHED, M::ASK_CAMERA_PATH, M::TRIBUTE, M::DIPLOMATIC_OFFER, M::SET_PLAYER_FLAG,
+    M::MUSIC_STARTED, M::MUSIC_STOPPED, M::ASK_UNITS_DOING_SAME_ORDER, M::ASK_SHOP_KEEPERS_AND_GOLD_MINERS,
+    M::ASK_FARMERS, M::ASK_WOOD_AND_MINE_WORKERS, M::ASK_BUILDERS, M::ASK_IDLE_PEASANTS,
+    M::CAMERA_PATH_FINISHED, M::TEXT_WINDOW_BUTTON, M::ASK_FINDER, M::SET_STATISTICS_WANTED,
+};
+
+// The interface's worker groups: one or two finders each, results in this
+// order.
+struct Worker_Group_Finders {
+  uint8_t type;
+  const char *first;
+  const char *second;
+};
+
+constexpr Worker_Group_Finders WORKER_GROUPS[] = {
+    {M::ASK_SHOP_KEEPERS_AND_GOLD_MINERS, "Number Of Shop Keepers", "All peasants gold mining"},
+    {M::ASK_FARMERS, "All peasants farming", nullptr},
+    {M::ASK_WOOD_AND_MINE_WORKERS, "All peasants gathering wood", "All peasants mining"},
+    {M::ASK_BUILDERS, "All peasants building", nullptr},
+    {M::ASK_IDLE_PEASANTS, "All peasants idle", nullptr},
+};
+
+bool Is_Status_Of_Ladder(const int32_t status) {
+  return status >= 0 && status < Game_Set::Diplomatic_Statuses.Count();
+}
+
+void Write_Type(Network_Packet &packet, const uint8_t type) { packet.Write_Bytes(&type, 1); }
+
+void Find_Into(const char *name, Server_Side_Object &context, Server_Finder_Result_List &results) {
+  const Object_Finder_Blueprint *const finder = Object_Finder_Blueprint::Registry.Find_By_Name(name);
+  if (finder != nullptr) {
+    finder->Find_Server(context, results);
+  }
+}
+
+// The interface asks about objects it shows; a disabled character stands
+// for the object that carries it.
+Server_Side_Object *Shown_For(Server_Side_Object &found, const int32_t passengers) {
+  if (!found.Is_Disabled()) {
+    return &found;
+  }
+  void *part = nullptr;
+  if (!found.Query_Interface(Server_Side_Object::SERVER_CHARACTER_ID, &part) || passengers < 0) {
+    return nullptr;
+  }
+  const std::map<int32_t, Server_Side_Object *> *const associates = found.Find_Associates(passengers);
+  return associates != nullptr && !associates->empty() ? associates->begin()->second : nullptr;
+}
+
+}  // namespace
+
+bool Player_Requests::Handles(const uint8_t type) {
+  return std::find(std::begin(HANDLED), std::end(HANDLED), type) != std::end(HANDLED);
+}
+
+bool Player_Requests::Handle(const uint8_t type, Network_Packet &packet) {
+  switch (type) {
+    case M::SET_DIPLOMATIC_STATUS:
+      return Set_Diplomatic_Status(packet);
+    case M::DIPLOMATIC_OFFER:
+      return Diplomatic_Offer(packet);
+    case M::TRIBUTE:
+      return Tribute(packet);
+    case M::SET_START_CAMERA:
+      return Set_Start_Camera(packet);
+    case M::SWITCH_COMPUTER_PLAYER:
+      player.Toggle_Computer_Player();
+      return true;
+    case M::SET_PLAYER_FLAG:
+      return Set_Player_Flag(packet);
+    case M::MUSIC_STARTED:
+    case M::MUSIC_STOPPED:
+      return Music_Changed(type == M::MUSIC_STARTED);
+    case M::SET_STATISTICS_WANTED:
+      player.Set_Statistics_Wanted(packet.Read_Bit() ? 1 : 0);
+      return !packet.Has_Error();
+    case M::USER_STATE_FILE:
+      return User_State_File(packet);
+    case M::NEW_USER:
+      return New_User(packet);
+    case M::CLIP_FINISHED:
+      return Clip_Finished(packet);
+    case M::ASK_UNITS_DOING_SAME_ORDER:
+      return Units_Doing_Same_Order(packet);
+    case M::ASK_FINDER:
+      return Finder_For_Interface(packet);
+    case M::ASK_CAMERA_PATH:
+    case M::CAMERA_PATH_FINISHED:
+    case M::TEXT_WINDOW_BUTTON:
+      // Camera paths and text windows have no sequences to run yet; the
+      // body is read so that the rest of the frame still counts.
+      return Player_Messages::Skip(type, packet).value_or(false);
+    default:
+      return Worker_Group(type);
+  }
+}
+
+bool Player_Requests::Set_Diplomatic_Status(Network_Packet &packet) {
+  const int32_t otherId = packet.Read_Int32();
+  const int32_t status = packet.Read_Int32();
+  if (packet.Has_Error()) {
+    return false;
+  }
+  Server_Player *const other = Other_Player(otherId);
+  if (other == nullptr || !Is_Status_Of_Ladder(status)) {
+    return true;
+  }
+  player.Set_Diplomatic_Status(other, status);
+  Network_Packet answer(Network_Packet::MESSAGE_CAPACITY);
+  Write_Type(answer, M::DIPLOMATIC_STATUS_SET);
+  answer.Write_Int32(otherId);
+  answer.Write_Int32(status);
+  Reply(answer);
+  return true;
+}
+
+bool Player_Requests::Diplomatic_Offer(Network_Packet &packet) {
+  const int32_t otherId = packet.Read_Int32();
+  const int32_t offer = packet.Read_Int32();
+  if (packet.Has_Error()) {
+    return false;
+  }
+  Server_Player *const other = Other_Player(otherId);
+  if (other == nullptr || (offer != -1 && !Is_Status_Of_Ladder(offer))) {
+    return true;
+  }
+  Network_Packet answer(Network_Packet::MESSAGE_CAPACITY);
+  // Only a status below the current one can be offered.
+  if (offer == -1 || offer >= player.Get_Diplomatic_Status(other)) {
+    player.Withdraw_Diplomatic_Offer(other);
+    Write_Type(answer, M::OFFER_WITHDRAWN);
+    answer.Write_Int32(otherId);
+  } else {
+    player.Set_Diplomatic_Offer(other, offer);
+    Write_Type(answer, M::OFFER_MADE);
+    answer.Write_Int32(otherId);
+    answer.Write_Int32(offer);
+  }
+  Reply(answer);
+  return true;
+}
+
+bool Player_Requests::Tribute(Network_Packet &packet) {
+  const int32_t receiverId = packet.Read_Int32();
+  int16_t item = 0;
+  packet.Read_Bytes(&item, 2);
+  float amount = packet.Read_Float();
+  if (packet.Has_Error()) {
+    return false;
+  }
+  Server_Player *const receiver = Other_Player(receiverId);
+  const Game_Set *const gameSet = Game_Set::Get_Current();
+  bool tributeItem = false;
+  for (int32_t i = 0; gameSet != nullptr && i < gameSet->Get_Tribute_Count(); ++i) {
+    tributeItem = tributeItem || gameSet->Get_Tribute_Item(i) == item;
+  }
+  // A negative, infinite or not-a-number amount would take from the
+  // receiver or corrupt both stocks.
+  if (receiver == nullptr || receiver == &player || !tributeItem || !std::isfinite(amount) || amount <= 0.0f) {
+    Diagnostic_Trace("Tribute of item %d to network id %d refused\n", item, receiverId);
+    return true;
+  }
+  amount = std::min(amount, player.Get_Item(item));
+  player.Set_Item(item, player.Get_Item(item) - amount);
+  receiver->Set_Item(item, receiver->Get_Item(item) + amount);
+  Network_Packet answer(Network_Packet::MESSAGE_CAPACITY);
+  Write_Type(answer, M::TRIBUTE);
+  if (Server *const server = Server::Instance()) {
+    server->Send_To_Player(receiver, receiver->Network_Id(), answer);
+  }
+  return true;
+}
+
+bool Player_Requests::Set_Start_Camera(Network_Packet &packet) {
+  float values[5];
+  for (float &value : values) {
+    value = packet.Read_Float();
+  }
+  if (packet.Has_Error()) {
+    return false;
+  }
+  // The camera is saved with the player: a value that is not a number
+  // would be written into the save.
+  if (!std::all_of(std::begin(values), std::end(values), [](const float value) { return std::isfinite(value); })) {
+    return true;
+  }
+  player.Set_Start_Camera(Vec3<float>{values[2], values[3], values[4]}, {values[0], values[1]});
+  return true;
+}
+
+bool Player_Requests::Set_Player_Flag(Network_Packet &packet) {
+  const int32_t index = packet.Read_Int32();
+  uint8_t value = 0;
+  packet.Read_Bytes(&value, 1);
+  if (packet.Has_Error()) {
+    return false;
+  }
+  if (index < 0 || index > 2) {
+    return true;
+  }
+  // The resource grant is a cheat: only the host's own player in a game
+  // where nobody else plays may switch it.
+  if (index == 0 && !Server_Request_Policy::Current().Allows_Cheat(sender)) {
+    Server_Side_Object::Count_Refusal();
+    Diagnostic_Trace("Resource grant for network id %d refused\n", player.Network_Id());
+    return true;
+  }
+  player.Set_Player_Flag(index, value);
+  return true;
+}
+
+bool Player_Requests::Music_Changed(const bool playing) {
+  if (Sound_Switches::Music_On()) {
+    player.Set_Music_Playing(playing ? 1 : 0);
+  }
+  return true;
+}
+
+bool Player_Requests::Clip_Finished(Network_Packet &packet) {
+  const int32_t clipId = packet.Read_Int32();
+  if (packet.Has_Error()) {
+    return false;
+  }
+  if (Clip_3D_Blueprint::Registry.Find_By_Id(clipId) == nullptr) {
+    return true;
+  }
+  Network_Packet answer(Network_Packet::MESSAGE_CAPACITY);
+  Write_Type(answer, M::CLIP_FINISHED);
+  if (Server *const server = Server::Instance()) {
+    server->Send_To_Player(&player, 0, answer);
+  }
+  return true;
+}
+
+bool Player_Requests::Units_Doing_Same_Order(Network_Packet &packet) {
+  const int32_t objectId = packet.Read_Int32();
+  if (packet.Has_Error()) {
+    return false;
+  }
+  Server *const server = Server::Instance();
+  Server_Side_Object *const object = server != nullptr ? server->Find_Object(objectId) : nullptr;
+  if (object == nullptr) {
+    return true;
+  }
+  Server_Finder_Result_List found;
+  Find_Into("Units Doing Same Order", *object, found);
+  Network_Packet answer(Network_Packet::MESSAGE_CAPACITY);
+  Write_Type(answer, M::UNITS_DOING_SAME_ORDER);
+  answer.Write_Int32(static_cast<int32_t>(found.size()) + 1);
+  answer.Write_Int32(objectId);
+  for (const Server_Side_Object *const each : found) {
+    answer.Write_Int32(each->Network_Id());
+  }
+  Reply(answer);
+  return true;
+}
+
+bool Player_Requests::Worker_Group(const uint8_t type) {
+  for (const Worker_Group_Finders &group : WORKER_GROUPS) {
+    if (group.type != type) {
+      continue;
+    }
+    Server_Finder_Result_List found;
+    Find_Into(group.first, player, found);
+    if (group.second != nullptr) {
+      Find_Into(group.second, player, found);
+    }
+    Reply_Ids(M::WORKER_GROUP, std::vector<Server_Side_Object *>(found.begin(), found.end()));
+    return true;
+  }
+  return false;
+}
+
+bool Player_Requests::Finder_For_Interface(Network_Packet &packet) {
+  const int32_t finderId = packet.Read_Int32();
+  if (packet.Has_Error()) {
+    return false;
+  }
+  const Object_Finder_Blueprint *const finder = Object_Finder_Blueprint::Registry.Find_By_Id(finderId);
+  if (finder == nullptr) {
+    return true;
+  }
+  Server_Finder_Result_List found;
+  {
+    const Finder_Admission::Disabled_Objects_Found whileAsking;
+    finder->Find_Server(player, found);
+  }
+  const int32_t passengers = Associate_Category_Registry::Names().Find("Passengers", true);
+  std::vector<Server_Side_Object *> shown;
+  for (Server_Side_Object *const each : found) {
+    if (Server_Side_Object *const object = Shown_For(*each, passengers)) {
+      shown.push_back(object);
+    }
+  }
+  if (!shown.empty()) {
+    Reply_Ids(M::FINDER_RESULT, shown);
+  }
+  return true;
+}
+
+Server_Player *Player_Requests::Other_Player(const int32_t networkId) const {
+  Server_Level *const level = player.Level();
+  return level != nullptr ? Server_Player::Find_Player_By_Id(level->Players(), networkId) : nullptr;
+}
+
+void Player_Requests::Reply(const Network_Packet &packet) const {
+  if (Server *const server = Server::Instance()) {
+    server->Send_To_Player(&player, player.Network_Id(), packet);
+  }
+}
+
+void Player_Requests::Reply_Ids(const uint8_t type, const std::vector<Server_Side_Object *> &objects) const {
+  Network_Packet answer(Network_Packet::MESSAGE_CAPACITY);
+  Write_Type(answer, type);
+  answer.Write_Int32(static_cast<int32_t>(objects.size()));
+  for (const Server_Side_Object *const object : objects) {
+    answer.Write_Int32(object->Network_Id());
+  }
+  Reply(answer);
+}
+
+bool Player_Requests::User_State_File(Network_Packet &packet) {
+  const int32_t length = packet.Read_Int32();
+  if (packet.Has_Error() || length < 0 || uint64_t(uint32_t(length)) * 8 > packet.Stream().Unread_Bit_Count()) {
+    return false;
+  }
+  if (length > Player_Messages::MAX_USER_STATE_BYTES) {
+    Server_Side_Object::Count_Refusal();
+    Diagnostic_Trace("User state of %d bytes for network id %d refused\n", length, player.Network_Id());
+    std::vector<uint8_t> sink(static_cast<size_t>(length));
+    packet.Read_Bytes(sink.data(), static_cast<uint32_t>(length));
+    return !packet.Has_Error();
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(length));
+  packet.Read_Bytes(bytes.data(), static_cast<uint32_t>(length));
+  if (packet.Has_Error()) {
+    return false;
+  }
+  const int32_t networkId = Player_Messages::Take_Unique_Id(player);
+  if (networkId >= 0) {
+    Give_User(Server_User::Read_State_File(bytes, networkId));
+  }
+  return true;
+}
+
+bool Player_Requests::New_User(Network_Packet &packet) {
+  const int32_t blueprintId = packet.Read_Int32();
+  if (packet.Has_Error()) {
+    return false;
+  }
+  const int32_t networkId = Player_Messages::Take_Unique_Id(player);
+  if (networkId >= 0) {
+    Give_User(new Server_User(networkId, User_Blueprint::Registry.Find_By_Id(blueprintId)));
+  }
+  return true;
+}
+
+void Player_Requests::Give_User(Server_User *const user) {
+  if (user == nullptr) {
+    return;
+  }
+  // A client that sends its user again replaces the first one, which
+  // nothing would hold any more.
+  Server_Side_Object *const earlier = player.User();
+  if (!player.Adopt(user)) {
+    delete user;
+    return;
+  }
+  if (earlier != nullptr && earlier != user) {
+    earlier->Remove();
+  }
+  if (user->Controller() != &player) {
+    user->Set_Controller(&player);
+  }
+  user->Take_Pending_Chosen_Celestial();
+  if (Server *const server = Server::Instance()) {
+    server->Announce_Object(*user);
+  }
+}

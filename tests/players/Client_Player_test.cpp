@@ -1,0 +1,101 @@
+#include "clientserver/Client.h"
+#include "players/Client_Player.h"
+#include "tests/players/Player_Test_Fixture.h"
+
+namespace {
+
+class Client_Player_Test : public Player_Test {
+ protected:
+  // A message as the server writes it: the type, then 32-bit words, then
+  // raw bytes.
+  bool Deliver(Client_Player &player, const uint8_t type, std::initializer_list<int32_t> words,
+               const std::vector<uint8_t> &bytes = {}) {
+    std::unique_ptr<Network_Packet> written = Request(type, words);
+    if (!bytes.empty()) {
+      written->Write_Bytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    }
+    Network_Packet received = Received(*written);
+    return player.Handle_Server_Message(received);
+  }
+
+  Recording_Client_World clientWorld;
+  Client client{clientWorld};
+  Client_Player west{10, nullptr};
+  Client_Player east{11, nullptr};
+};
+
+TEST_F(Client_Player_Test, DiplomacyRepliesKeepBothSidesAndDropSpentOffers) {
+  constexpr int32_t ALLIED = 0;
+  constexpr int32_t PEACE = 1;
+  constexpr int32_t WAR = 2;
+  EXPECT_TRUE(Deliver(west, Client_Player::MESSAGE_STATUS_CHANGED, {11, PEACE}));
+  EXPECT_EQ(east.Get_Diplomatic_Status(&west), PEACE);
+  EXPECT_TRUE(Deliver(west, Client_Player::MESSAGE_OFFER_KEPT, {11, ALLIED}));
+  EXPECT_EQ(west.Get_Diplomatic_Offer(&east), ALLIED);
+  EXPECT_TRUE(Deliver(west, Client_Player::MESSAGE_OFFER_WITHDRAWN, {11}));
+  EXPECT_EQ(west.Get_Diplomatic_Offer(&east), -1);
+
+  EXPECT_TRUE(Deliver(east, Client_Player::MESSAGE_OFFER_KEPT, {10, PEACE}));
+  EXPECT_TRUE(Deliver(west, Client_Player::MESSAGE_OFFER_KEPT, {11, ALLIED}));
+  EXPECT_TRUE(Deliver(west, Client_Player::MESSAGE_STATUS_CHANGED, {11, WAR}));
+  EXPECT_EQ(west.Get_Diplomatic_Status(&east), WAR);
+  EXPECT_EQ(east.Get_Diplomatic_Offer(&west), PEACE);  // below the new status
+  EXPECT_EQ(west.Get_Diplomatic_Offer(&east), ALLIED);
+  // Players that are no players of this client change nothing.
+  EXPECT_TRUE(Deliver(west, Client_Player::MESSAGE_STATUS_CHANGED, {99, PEACE}));
+  EXPECT_TRUE(Deliver(west, Client_Player::MESSAGE_STATUS_CHANGED, {10, PEACE}));
+  EXPECT_EQ(west.Get_Diplomatic_Status(&west), WAR);
+}
+
+TEST_F(Client_Player_Test, AnswersAndUserStatesAreTakenOnlyWhenTheirCountFitsThePacket) {
+  EXPECT_TRUE(Deliver(west, Client_Player::MESSAGE_FINDER_ANSWER, {2, 31, 32}));
+  EXPECT_EQ(west.Last_Answer(), (std::vector<int32_t>{31, 32}));
+  EXPECT_EQ(west.Last_Answer_Type(), Client_Player::MESSAGE_FINDER_ANSWER);
+  EXPECT_FALSE(Deliver(west, Client_Player::MESSAGE_WORKER_GROUP_ANSWER, {3, 41, 42}));
+  EXPECT_FALSE(Deliver(west, Client_Player::MESSAGE_WORKER_GROUP_ANSWER, {-1}));
+  EXPECT_FALSE(Deliver(west, Client_Player::MESSAGE_WORKER_GROUP_ANSWER, {0x7FFFFFFF, 41}));
+  EXPECT_EQ(west.Last_Answer(), (std::vector<int32_t>{31, 32}));
+
+  EXPECT_TRUE(Deliver(west, Client_Player::MESSAGE_USER_STATE, {3}, {'U', 'S', 'R'}));
+  EXPECT_EQ(west.User_State(), (std::vector<uint8_t>{'U', 'S', 'R'}));
+  EXPECT_FALSE(Deliver(west, Client_Player::MESSAGE_USER_STATE, {4}, {'a', 'b', 'c'}));
+  EXPECT_EQ(west.User_State().size(), 3u);
+  const std::vector<uint8_t> largest(Client_Player::MAX_USER_STATE_BYTES + 1, 'x');
+  EXPECT_FALSE(Deliver(west, Client_Player::MESSAGE_USER_STATE,
+                       {static_cast<int32_t>(Client_Player::MAX_USER_STATE_BYTES + 1)}, largest));
+  EXPECT_TRUE(Deliver(west, Client_Player::MESSAGE_USER_STATE,
+                      {static_cast<int32_t>(Client_Player::MAX_USER_STATE_BYTES)}, largest));
+  EXPECT_EQ(west.User_State().size(), Client_Player::MAX_USER_STATE_BYTES);
+}
+
+TEST_F(Client_Player_Test, OutOfGameAndGoneAreKeptApart) {
+  EXPECT_TRUE(Deliver(west, Client_Player::MESSAGE_OUT_OF_GAME, {}));
+  EXPECT_TRUE(west.Is_Out_Of_Game());
+  EXPECT_FALSE(west.Is_Gone());
+  EXPECT_TRUE(Deliver(west, Client_Player::MESSAGE_OBJECT_DESTROYED, {}));
+  EXPECT_TRUE(west.Is_Gone());
+  EXPECT_FALSE(Deliver(west, Client_Player::MESSAGE_CLIP_FINISHED, {}));
+}
+
+TEST_F(Client_Player_Test, ACreationStateColourOutsideTheTableBecomesZero) {
+  for (const auto &[sent, kept] : {std::pair{7, 7}, std::pair{8, 0}, std::pair{0, 0}, std::pair{-1, 0}}) {
+    SCOPED_TRACE(sent);
+    Network_Packet written(Network_Packet::MESSAGE_CAPACITY);
+    written.Write_Bit(false);  // not disabled
+    written.Write_Int32(0);    // associations
+    written.Write_Int32(0);    // items
+    written.Write_Int32(0);    // cities
+    written.Write_String("East");
+    written.Write_Int32(sent);
+    written.Write_Wide_String(L"");
+    const float camera[5] = {};
+    written.Write_Bytes(camera, 20);
+    written.Write_Int32(0);  // members
+    Network_Packet received = Received(written);
+    ASSERT_TRUE(east.Read_Creation_State(received));
+    EXPECT_EQ(east.Colour_Index(), kept);
+    EXPECT_EQ(east.Name(), "East");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+#include "players/Level_File.h"
+
+#include "terrain/Server_Terrain_Zone.h"
+#include "tests/players/Level_Test_Fixture.h"
+
+#include <sstream>
+
+namespace {
+
+// A zone whose block cannot be written, as when the disk fills.
+class Unwritable_Zone : public Server_Terrain_Zone {
+ public:
+  Unwritable_Zone(const int32_t networkId, Manifestor_Blueprint *const blueprint)
+      : Server_Persistent(networkId), Server_Manifestation(networkId, blueprint),
+        Server_Terrain_Zone(networkId, blueprint) {}
+  bool Write_Block(Text_File_Writer &) override { return false; }
+};
+
+class Level_Save_Test : public Level_Test {
+ protected:
+  std::unique_ptr<Server_Level> Read(const std::string &name) {
+    failure = {};
+    return Level_File::Read(name, failure);
+  }
+  std::string Saved(const std::string &name) const { return root.Read("saved/Save_Games/" + name + ".sav"); }
+  void Write_Level(const std::string &name, const std::string &block) const {
+    root.Write("data.pmp/Levels/" + name + ".lvl",
+               "FORMAT SCENARIO\nVERSION 1.0\nMODE TEXT\nGAME_SET \"Quellvane Game Set\\Objects.gsf\"\n" + block);
+  }
+  // The lines that start with the word, without their indentation.
+  static std::vector<std::string> Lines_Starting(const std::string &text, const std::string &word) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      const size_t first = line.find_first_not_of(' ');
+      if (first != std::string::npos && line.compare(first, word.size() + 1, word + " ") == 0) {
+        lines.push_back(line.substr(first));
+      }
+    }
+    return lines;
+  }
+  Server_Terrain_Zone *Add_Zone(const int32_t id, const char *name) {
+    auto *const zone = new Server_Terrain_Zone(id, Terrain_Zone_Blueprint::Registry.Find_By_Name("Ford"));
+    zone->Set_Name(name);
+    EXPECT_TRUE(level->Adopt(zone));
+    return zone;
+  }
+
+  Level_File::Failure failure;
+};
+
+TEST_F(Level_Save_Test, DiplomacyZonesAndAliasesAreSavedAndReadBack) {
+  Server_Player *const west = Add_Player(2, "West");
+  Server_Player *const east = Add_Player(3, "East");
+  Server_Player *const north = Add_Player(4, "North");
+  west->Set_Diplomatic_Status(east, Status("Allied"));
+  east->Set_Diplomatic_Status(north, Status("Neutral"));
+  north->Set_Diplomatic_Offer(west, Status("Neutral"));
+  west->Set_Diplomatic_Offer(north, Status("Allied"));
+  Add_Zone(5, "Crossing");
+  for (int32_t id = 100; id < 126; ++id) {
+    level->Add_To_Alias(Alias("Shown"), Add_Character(*west, id));
+  }
+  for (int32_t id = 200; id < 225; ++id) {
+    level->Add_To_Alias(Alias("Hidden"), Add_Character(*east, id));
+  }
+  level->Set_Name("Contest Of Three");
+  ASSERT_TRUE(Level_File::Write("Save_Games\\Three.sav", *level));
+  const std::string text = Saved("Three");
+  EXPECT_EQ(Lines_Starting(text, "NEXT_UNIQUE_ID"), std::vector<std::string>{"NEXT_UNIQUE_ID 1024 "});
+  EXPECT_EQ(Lines_Starting(text, "DIPLOMATIC_STATUS_BETWEEN"),
+            (std::vector<std::string>{"DIPLOMATIC_STATUS_BETWEEN 2 3 \"Allied\" ",
+                                      "DIPLOMATIC_STATUS_BETWEEN 2 4 \"Enemy\" ",
+                                      "DIPLOMATIC_STATUS_BETWEEN 3 4 \"Neutral\" "}));
+  EXPECT_EQ(Lines_Starting(text, "DIPLOMATIC_OFFER"),
+            (std::vector<std::string>{"DIPLOMATIC_OFFER 2 4 \"Allied\" ", "DIPLOMATIC_OFFER 4 2 \"Neutral\" "}));
+  EXPECT_EQ(Lines_Starting(text, "TERRAIN_ZONE"), std::vector<std::string>{"TERRAIN_ZONE 5 \"Ford\" "});
+  // 25 ids fit one line, 26 take two.
+  std::vector<std::string> aliasHeads;
+  for (const std::string &line : Lines_Starting(text, "ALIAS")) {
+    std::istringstream words(line);
+    std::string keyword, name, count;
+    words >> keyword >> name >> count;
+    aliasHeads.push_back(name + " " + count);
+  }
+  EXPECT_EQ(aliasHeads, (std::vector<std::string>{"\"Hidden\" 25", "\"Shown\" 25", "\"Shown\" 1"}));
+
+  level.reset();
+  std::unique_ptr<Server_Level> read = Read("Save_Games\\Three.sav");
+  ASSERT_NE(read, nullptr) << failure.text;
+  EXPECT_EQ(read->Next_Network_Id(), 225);
+  EXPECT_EQ(read->Name(), "Contest Of Three");
+  ASSERT_EQ(read->Players().size(), 3u);
+  Server_Player *const readWest = read->Players()[0];
+  Server_Player *const readEast = read->Players()[1];
+  Server_Player *const readNorth = read->Players()[2];
+  EXPECT_EQ(readEast->Get_Diplomatic_Status(readWest), Status("Allied"));
+  EXPECT_EQ(readNorth->Get_Diplomatic_Status(readEast), Status("Neutral"));
+  EXPECT_EQ(readNorth->Get_Diplomatic_Offer(readWest), Status("Neutral"));
+  EXPECT_EQ(readWest->Get_Diplomatic_Offer(readNorth), Status("Allied"));
+  ASSERT_EQ(read->Terrain_Zones().size(), 1u);
+  EXPECT_EQ(read->Terrain_Zones()[0]->Name(), "Crossing");
+  EXPECT_EQ(read->Terrain_Zones()[0]->Controller(), read.get());
+  ASSERT_NE(read->Find_Alias(Alias("Shown")), nullptr);
+  EXPECT_EQ(read->Find_Alias(Alias("Shown"))->size(), 26u);
+  EXPECT_EQ(read->Find_Alias(Alias("Hidden"))->size(), 25u);
+  ASSERT_TRUE(Level_File::Write("Save_Games\\Again.sav", *read));
+  for (const char *const word : {"DIPLOMATIC_STATUS_BETWEEN", "DIPLOMATIC_OFFER", "TERRAIN_ZONE", "ALIAS"}) {
+    EXPECT_EQ(Lines_Starting(Saved("Again"), word), Lines_Starting(text, word)) << word;
+  }
+}
+
+TEST_F(Level_Save_Test, LinesNamingWhatDoesNotExistAreIgnored) {
+  level.reset();
+  Write_Level("Strays", R"(LEVEL 1 "Contest"
+    PLAYER 2 "Human"
+    END_PLAYER 2
+    PLAYER 3 "Human"
+        PROP 30 "Rock"
+        END_PROP 30
+    END_PLAYER 3
+    DIPLOMATIC_STATUS_BETWEEN 2 9 "Allied"
+    DIPLOMATIC_STATUS_BETWEEN 2 3 "allied"
+    DIPLOMATIC_STATUS_BETWEEN 2 3 "Neutral"
+    DIPLOMATIC_OFFER 3 2 "Friends"
+    DIPLOMATIC_OFFER 2 2 "Allied"
+    ALIAS "Nobody" 1 30
+    ALIAS "Shown" 3 30 31 2
+    NEXT_UNIQUE_ID 5000
+    PART_OF_CAMPAIGN "Saga"
+    GAME_TIME 12.5
+END_LEVEL 1
+)");
+  std::unique_ptr<Server_Level> read = Read("Levels\\Strays.lvl");
+  ASSERT_NE(read, nullptr) << failure.text;
+  Server_Player *const first = read->Players()[0];
+  Server_Player *const second = read->Players()[1];
+  EXPECT_EQ(first->Get_Diplomatic_Status(second), Status("Neutral"));
+  EXPECT_EQ(second->Get_Diplomatic_Offer(first), -1);
+  EXPECT_EQ(first->Get_Diplomatic_Offer(first), -1);
+  ASSERT_NE(read->Find_Alias(Alias("Shown")), nullptr);
+  std::vector<int32_t> members;
+  for (const auto &member : *read->Find_Alias(Alias("Shown"))) {
+    members.push_back(member.first);
+  }
+  EXPECT_EQ(members, (std::vector<int32_t>{2, 30}));
+  EXPECT_EQ(read->Aliases().size(), 1u);
+  EXPECT_EQ(read->Next_Network_Id(), 31);
+  EXPECT_TRUE(read->Is_Part_Of_Campaign());
+  EXPECT_EQ(read->Campaign_Name(), L"Saga");
+  EXPECT_FLOAT_EQ(Time_Manager::Server_Clock().Current_Time(), 12.5f);
+  // Both travel elsewhere in a save: the level never writes them.
+  ASSERT_TRUE(Level_File::Write("Save_Games\\Strays.sav", *read));
+  EXPECT_TRUE(Lines_Starting(Saved("Strays"), "PART_OF_CAMPAIGN").empty());
+  EXPECT_TRUE(Lines_Starting(Saved("Strays"), "GAME_TIME").empty());
+}
+
+TEST_F(Level_Save_Test, AnUnknownBlueprintFailsTheLoadAsAGameSetError) {
+  struct Case {
+    const char *name;
+    std::string block;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {"player", "PLAYER 2 \"Nobody\"\nEND_PLAYER 2\n", "Nobody"},
+      {"terrain zone", "TERRAIN_ZONE 2 \"Nowhere\"\nEND_TERRAIN_ZONE 2\n", "Nowhere"},
+      {"landscape", "LANDSCAPE 2 \"Nothing\"\nEND_LANDSCAPE 2\n", "Nothing"},
+  };
+  level.reset();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Write_Level("Broken", "LEVEL 1 \"Contest\"\n" + c.block + "END_LEVEL 1\n");
+    EXPECT_EQ(Read("Levels\\Broken.lvl"), nullptr);
+    EXPECT_EQ(failure.text, "Failed to find blueprint! Name : " + c.failure + ".\n");
+    EXPECT_TRUE(failure.gameSet);
+    EXPECT_EQ(server.Object_Count(), 0u);
+  }
+  // The same lines with known blueprints load.
+  Write_Level("Known", "LEVEL 1 \"Contest\"\nPLAYER 2 \"human\"\nEND_PLAYER 2\n"
+                       "TERRAIN_ZONE 3 \"FORD\"\nEND_TERRAIN_ZONE 3\nEND_LEVEL 1\n");
+  std::unique_ptr<Server_Level> read = Read("Levels\\Known.lvl");
+  ASSERT_NE(read, nullptr) << failure.text;
+  EXPECT_EQ(read->Players().size(), 1u);
+  EXPECT_EQ(read->Terrain_Zones().size(), 1u);
+}
+
+TEST_F(Level_Save_Test, ABlockThatFailsIsClosedAndTheSaveReportsTheFailure) {
+  Server_Player *const west = Add_Player(2, "West");
+  auto *const zone = new Unwritable_Zone(5, Terrain_Zone_Blueprint::Registry.Find_By_Name("Ford"));
+  ASSERT_TRUE(level->Adopt(zone));
+  Add_Zone(6, "Never Written");
+  level->Add_To_Alias(Alias("Shown"), west);
+  EXPECT_FALSE(Level_File::Write("Save_Games\\Broken.sav", *level));
+  const std::string text = Saved("Broken");
+  EXPECT_EQ(Lines_Starting(text, "END_TERRAIN_ZONE"), std::vector<std::string>{"END_TERRAIN_ZONE 5 "});
+  EXPECT_TRUE(Lines_Starting(text, "TERRAIN_ZONE").size() == 1u);
+  // What comes after the zones is still written, and the level is closed.
+  EXPECT_EQ(Lines_Starting(text, "ALIAS"), std::vector<std::string>{"ALIAS \"Shown\" 1 2 "});
+  EXPECT_EQ(Lines_Starting(text, "END_LEVEL"), std::vector<std::string>{"END_LEVEL 1 "});
+}
+
+}  // namespace

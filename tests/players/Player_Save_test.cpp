@@ -1,0 +1,153 @@
+#include "gameset/Character_Blueprint.h"
+#include "gameset/Formation_Blueprint.h"
+#include "objects/Server_Building.h"
+#include "objects/Server_Character.h"
+#include "players/Client_Player.h"
+#include "players/Server_Army.h"
+#include "players/Server_Formation.h"
+#include "tests/players/Player_Test_Fixture.h"
+
+namespace {
+
+class Player_Save_Test : public Player_Test {
+ protected:
+  void Write_Level(const std::string &name, const std::string &block) const {
+    root.Write("data.pmp/Levels/" + name + ".lvl",
+               "FORMAT SCENARIO\nVERSION 1.0\nMODE TEXT\nGAME_SET \"Quellvane Game Set\\Players.gsf\"\n" + block);
+  }
+};
+
+TEST_F(Player_Save_Test, TheHostSavesItsPlayersViewInLinesOfTwentyAndFiftyAndReadsItBack) {
+  Server_Player &player = Add_Player(10);
+  {
+    Recording_Client_World clientWorld;
+    Client client(clientWorld);
+    Client_Player replica(10, nullptr);
+    for (int32_t i = 0; i < 45; ++i) {
+      replica.Add_Sight_Grant(100 + i, {0.5f * static_cast<float>(i), i});
+    }
+    for (int32_t i = 0; i < 120; ++i) {
+      replica.Add_Disguised_Object(200 + i);
+    }
+    replica.Add_Discovered_Building(400);
+    ASSERT_TRUE(Level_File::Write("Save_Games\\Host.sav", *level));
+  }
+  (void)player;
+  const std::string host = Saved("Host");
+  EXPECT_EQ(Line_Counts(host, "REVEALED_OBJECTS"), (std::vector<int32_t>{20, 20, 5}));
+  EXPECT_EQ(Line_Counts(host, "CONCEALED_OBJECTS"), (std::vector<int32_t>{50, 50, 20}));
+  EXPECT_EQ(Line_Counts(host, "DISCOVERED_BUILDINGS"), std::vector<int32_t>{1});
+
+  level.reset();
+  level = Read("Save_Games\\Host.sav");
+  ASSERT_NE(level, nullptr);
+  const Server_Player &loaded = *level->Players().at(0);
+  ASSERT_EQ(loaded.Revealed_Objects().size(), 135u);
+  EXPECT_EQ(std::vector<float>(loaded.Revealed_Objects().begin(), loaded.Revealed_Objects().begin() + 6),
+            (std::vector<float>{100.0f, 0.0f, 0.0f, 101.0f, 0.5f, 1.0f}));
+  EXPECT_EQ(loaded.Revealed_Objects()[132], 144.0f);
+  ASSERT_EQ(loaded.Concealed_Objects().size(), 120u);
+  EXPECT_EQ(loaded.Concealed_Objects().back(), 319);
+  EXPECT_EQ(loaded.Discovered_Buildings(), std::vector<int32_t>{400});
+
+  {
+    // The host's replica takes back what it knows of the loaded view.
+    Recording_Client_World clientWorld;
+    Client client(clientWorld);
+    Kind_Replica seen(101, 1002);
+    Kind_Replica notPhysical(102, 1015);
+    Kind_Replica disguised(319, 1002);
+    Kind_Replica discovered(400, 1013);
+    Client_Player replica(10, nullptr);
+    replica.Reapply_Disable();
+    ASSERT_EQ(replica.Sight_Grants().size(), 1u);
+    EXPECT_EQ(replica.Sight_Grants().begin()->first, 101);
+    EXPECT_FLOAT_EQ(replica.Sight_Grants().begin()->second.expiry, 0.5f);
+    EXPECT_EQ(replica.Sight_Grants().begin()->second.radius, 1);
+    EXPECT_EQ(replica.Disguised_Objects(), std::set<int32_t>{319});
+    EXPECT_EQ(replica.Discovered_Buildings(), std::set<int32_t>{400});
+  }
+
+  // Without a replica in this process there is no view to keep.
+  ASSERT_TRUE(Level_File::Write("Save_Games\\Dedicated.sav", *level));
+  const std::string dedicated = Saved("Dedicated");
+  EXPECT_TRUE(Lines_Starting(dedicated, "REVEALED_OBJECTS").empty());
+  EXPECT_TRUE(Lines_Starting(dedicated, "CONCEALED_OBJECTS").empty());
+  EXPECT_TRUE(Lines_Starting(dedicated, "DISCOVERED_BUILDINGS").empty());
+}
+
+TEST_F(Player_Save_Test, ATerminatedFormationIsLeftOutAndGroupRecordsGoWithTheSave) {
+  Server_Player &player = Add_Player(10);
+  auto *const formation = new Server_Formation(40, Formation_Blueprint::Registry.Find_By_Name("Line"));
+  auto *const army = new Server_Army(41, nullptr);
+  ASSERT_TRUE(player.Adopt(formation));
+  ASSERT_TRUE(player.Adopt(army));
+  player.Adopt(new Server_Formation(42, Formation_Blueprint::Registry.Find_By_Name("Line")));
+  formation->Terminate();
+  army->Terminate();
+  player.Group_Records().push_back({3, {40, 41}});
+  ASSERT_TRUE(Level_File::Write("Save_Games\\Groups.sav", *level));
+  const std::string first = Saved("Groups");
+  EXPECT_EQ(Lines_Starting(first, "FORMATION"), std::vector<std::string>{"FORMATION 42 \"Line\" "});
+  EXPECT_EQ(Lines_Starting(first, "ARMY"), std::vector<std::string>{"ARMY 41 \"\" "});
+  EXPECT_EQ(Lines_Starting(first, "GROUP"), std::vector<std::string>{"GROUP \"3\" 2 40 41 "});
+  EXPECT_TRUE(player.Group_Records().empty());
+  ASSERT_TRUE(Level_File::Write("Save_Games\\Groups.sav", *level));
+  EXPECT_TRUE(Lines_Starting(Saved("Groups"), "GROUP_INFO").empty());
+  server.Process_Destructions(false);
+}
+
+TEST_F(Player_Save_Test, ColourIndicesOutsideTheTableBecomeZeroAComputerPlayersBlockIsPassedOverAndTheCelestialWaits) {
+  // The computer player's block holds a line that would set the colour if
+  // it were read.
+  Write_Level("Colours", "LEVEL 1 \"Skirmish\"\n"
+                         "PLAYER 10 \"Human Player\"\nCOLOUR_INDEX 9\nAI_CONTROLLER\nCOLOUR_INDEX 5\nEND_AI_CONTROLLER\n"
+                         "END_PLAYER 10\n"
+                         "PLAYER 11 \"Human Player\"\nCOLOUR_INDEX 8\nEND_PLAYER 11\n"
+                         "PLAYER 12 \"Human Player\"\nCOLOUR_INDEX 7\nEND_PLAYER 12\n"
+                         "PLAYER 13 \"Human Player\"\nCOLOUR_INDEX -1\nEND_PLAYER 13\n"
+                         "PLAYER 14 \"Human Player\"\nCOLOUR_INDEX 0\nSTART_CAMERA_POS 1 2 3\n"
+                         "START_CAMERA_ORIENTATION 0.25 0.5\nUSER_OVERRIDE_HACK__CHOSEN_CELESTIAL 3.5\n"
+                         "END_PLAYER 14\n"
+                         "END_LEVEL 1\n");
+  level.reset();
+  Server_Player::Pending_Chosen_Celestial = {};
+  level = Read("Levels\\Colours.lvl");
+  ASSERT_NE(level, nullptr);
+  std::vector<int32_t> colours;
+  for (const Server_Player *const player : level->Players()) {
+    colours.push_back(player->Colour_Index());
+  }
+  EXPECT_EQ(colours, (std::vector<int32_t>{0, 0, 7, 0, 0}));
+  const Server_Player &last = *level->Players().back();
+  EXPECT_FLOAT_EQ(last.Start_Camera_Position().z, 3.0f);
+  EXPECT_FLOAT_EQ(last.Start_Camera_Heading().facing, 0.5f);
+  // Kept for the user object the client will send.
+  EXPECT_TRUE(Server_Player::Pending_Chosen_Celestial.pending);
+  EXPECT_FLOAT_EQ(Server_Player::Pending_Chosen_Celestial.value, 3.5f);
+  Server_Player::Pending_Chosen_Celestial = {};
+}
+
+// A character whose block cannot be written.
+class Unwritable_Character : public Server_Character {
+ public:
+  Unwritable_Character(const int32_t networkId, Manifestor_Blueprint *const blueprint)
+      : Server_Persistent(networkId), Server_Manifestation(networkId, blueprint),
+        Server_Character(networkId, blueprint) {}
+  bool Write_Block(Text_File_Writer &) override { return false; }
+};
+
+TEST_F(Player_Save_Test, AChildThatFailsIsClosedAndTheSaveReportsTheFailure) {
+  Server_Player &player = Add_Player(10);
+  player.Adopt(new Unwritable_Character(20, Character_Blueprint::Registry.Find_By_Name("Peasant")));
+  player.Adopt(new Server_Character(21, Character_Blueprint::Registry.Find_By_Name("Peasant")));
+  player.Adopt(new Server_Building(22, nullptr));
+  EXPECT_FALSE(Level_File::Write("Save_Games\\Broken.sav", *level));
+  const std::string text = Saved("Broken");
+  EXPECT_EQ(Lines_Starting(text, "END_CHARACTER"), std::vector<std::string>{"END_CHARACTER 20 "});
+  // The rest of the failed kind is left out; the other kinds are written.
+  EXPECT_EQ(Lines_Starting(text, "END_BUILDING"), std::vector<std::string>{"END_BUILDING 22 "});
+  EXPECT_EQ(Lines_Starting(text, "END_PLAYER"), std::vector<std::string>{"END_PLAYER 10 "});
+}
+
+}  // namespace

@@ -1,0 +1,270 @@
+#include "clientserver/Tick_Source.h"
+#include "gameset/Character_Blueprint.h"
+#include "gameset/Marker_Blueprint.h"
+#include "gameset/Missile_Blueprint.h"
+#include "objects/Server_Building.h"
+#include "objects/Server_Character.h"
+#include "objects/Server_Marker.h"
+#include "objects/Server_Missile.h"
+#include "players/Client_Player.h"
+#include "players/Server_Army.h"
+#include "players/Server_City.h"
+#include "players/Server_Formation.h"
+#include "players/Server_Town.h"
+#include "tests/players/Player_Test_Fixture.h"
+
+namespace {
+
+class Manual_Clock : public Tick_Source {
+ public:
+  uint32_t Now() override { return now; }
+  uint32_t now = 0;
+};
+
+using Server_Player_Test = Player_Test;
+
+TEST_F(Server_Player_Test, CanAffordSkipsZeroCostsAndComparesEveryOtherStock) {
+  struct Case {
+    float gold;
+    float food;
+    const char *building;
+    bool affordable;
+  };
+  const Case cases[] = {
+      {0.0f, 5.0f, "Barn", true},    // gold cost 0 is never compared
+      {0.0f, 4.9f, "Barn", false},   // just below the food cost
+      {3.0f, 5.0f, "Tower", false},  // no wood for its cost of 2
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.building);
+    Server_Player &player = Add_Player(10 + static_cast<int32_t>(&c - cases));
+    player.Set_Item(Item("Gold"), c.gold);
+    player.Set_Item(Item("Food"), c.food);
+    EXPECT_EQ(player.Can_Afford(Building(c.building)), c.affordable);
+  }
+}
+
+TEST_F(Server_Player_Test, CostsAreTakenFromEachStockAndRefundedWhole) {
+  Server_Player &player = Add_Player(10);
+  player.Set_Item(Item("Gold"), 10.0f);
+  player.Set_Item(Item("Food"), 10.0f);
+  player.Set_Item(Item("Wood"), 1.0f);
+  player.Deduct_Cost(Building("Tower"));
+  EXPECT_FLOAT_EQ(player.Get_Item(Item("Gold")), 7.0f);
+  EXPECT_FLOAT_EQ(player.Get_Item(Item("Food")), 5.0f);
+  // Taken even below zero: the caller asked Can_Afford first.
+  EXPECT_FLOAT_EQ(player.Get_Item(Item("Wood")), -1.0f);
+  player.Refund_Cost(Building("Tower"));
+  EXPECT_FLOAT_EQ(player.Get_Item(Item("Gold")), 10.0f);
+  EXPECT_FLOAT_EQ(player.Get_Item(Item("Food")), 10.0f);
+  EXPECT_FLOAT_EQ(player.Get_Item(Item("Wood")), 1.0f);
+}
+
+TEST_F(Server_Player_Test, TheDefaultStatusDropsBothEntriesAndTheOffersAtOrAboveIt) {
+  constexpr int32_t ALLIED = 0;
+  constexpr int32_t PEACE = 1;
+  constexpr int32_t WAR = 2;
+  ASSERT_EQ(Game_Set::Default_Diplomatic_Status, WAR);
+  Server_Player &a = Add_Player(10);
+  Server_Player &b = Add_Player(11);
+  EXPECT_EQ(a.Get_Diplomatic_Status(&b), WAR);
+
+  a.Set_Diplomatic_Status(&b, PEACE);
+  EXPECT_EQ(b.Get_Diplomatic_Status(&a), PEACE);
+  a.Set_Diplomatic_Offer(&b, ALLIED);
+  b.Set_Diplomatic_Offer(&a, ALLIED);
+  // Setting the status in force changes nothing, offers included.
+  a.Set_Diplomatic_Status(&b, PEACE);
+  EXPECT_EQ(a.Get_Diplomatic_Offer(&b), ALLIED);
+
+  a.Set_Diplomatic_Offer(&b, WAR);
+  b.Set_Diplomatic_Offer(&a, PEACE);
+  a.Set_Diplomatic_Status(&b, WAR);
+  EXPECT_TRUE(a.Diplomatic_Statuses().empty());
+  EXPECT_TRUE(b.Diplomatic_Statuses().empty());
+  EXPECT_EQ(a.Get_Diplomatic_Status(&b), WAR);
+  EXPECT_EQ(a.Get_Diplomatic_Offer(&b), -1);   // at the new status
+  EXPECT_EQ(b.Get_Diplomatic_Offer(&a), PEACE);  // below it
+
+  b.Set_Diplomatic_Status(&a, PEACE);
+  EXPECT_EQ(b.Get_Diplomatic_Offer(&a), -1);
+}
+
+TEST_F(Server_Player_Test, TheNearestSettlementIsTheTownOnATie) {
+  Server_Player &player = Add_Player(10);
+  ASSERT_TRUE(player.Adopt(new Placed<Server_City>(30, {10.0f, 0.0f, 0.0f})));
+  EXPECT_EQ(player.Find_Nearest_Settlement({0.0f, 0.0f, 0.0f})->Network_Id(), 30);
+  ASSERT_TRUE(player.Adopt(new Placed<Server_Town>(31, {-10.0f, 0.0f, 0.0f})));
+  ASSERT_TRUE(player.Adopt(new Placed<Server_Town>(32, {0.0f, 0.0f, 20.0f})));
+  EXPECT_EQ(player.Find_Nearest_Settlement({0.0f, 0.0f, 0.0f})->Network_Id(), 31);
+  EXPECT_EQ(player.Find_Nearest_Settlement({0.0f, 0.0f, 30.0f})->Network_Id(), 32);
+  EXPECT_EQ(Add_Player(11).Find_Nearest_Settlement({0.0f, 0.0f, 0.0f}), nullptr);
+}
+
+TEST_F(Server_Player_Test, AReassignedMemberGoesToTheNextCandidateByDistanceAndWrapsRound) {
+  Server_Player &player = Add_Player(10);
+  // By distance from the origin: town 30 (1), city 31 and army 32 (2, in
+  // that order), town 33 (3).
+  ASSERT_TRUE(player.Adopt(new Placed<Server_Town>(30, {1.0f, 0.0f, 0.0f})));
+  ASSERT_TRUE(player.Adopt(new Placed<Server_Town>(33, {0.0f, 0.0f, 3.0f})));
+  ASSERT_TRUE(player.Adopt(new Placed<Server_Army>(32, {-2.0f, 0.0f, 0.0f})));
+  ASSERT_TRUE(player.Adopt(new Placed<Server_City>(31, {0.0f, 0.0f, -2.0f})));
+  auto *const character = new Server_Character(40, Character_Blueprint::Registry.Find_By_Name("Peasant"));
+  auto *const building = new Server_Building(41, nullptr);
+  ASSERT_TRUE(player.Adopt(character));
+  ASSERT_TRUE(player.Adopt(building));
+  struct Case {
+    Server_Side_Object *member;
+    int32_t controller;  // 0: the player
+    bool farther;
+    int32_t chosen;
+  };
+  const Case cases[] = {
+      {character, 30, false, 33},  // before the nearest: the farthest
+      {character, 30, true, 31},
+      {character, 31, true, 32},   // equal distances keep their order
+      {character, 32, false, 31},
+      {character, 33, true, 30},   // after the farthest: the nearest
+      {character, 0, false, 30},
+      {character, 0, true, 33},
+      {building, 31, true, 33},    // a building never joins an army
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.controller << (c.farther ? " farther" : " nearer"));
+    Server_Side_Object *const controller = c.controller != 0 ? server.Find_Object(c.controller) : &player;
+    c.member->Set_Controller(controller);
+    player.Reassign_Member(c.member, c.farther);
+    std::vector<Server_Side_Object *> moved;
+    server.Collect_Transfers_To(server.Find_Object(c.chosen), moved);
+    EXPECT_EQ(moved, std::vector<Server_Side_Object *>{c.member});
+    server.Process_Transfers(false);
+  }
+  // Back in the player's lists, which delete them.
+  player.Adopt(character);
+  player.Adopt(building);
+}
+
+TEST_F(Server_Player_Test, OnlyTheExactHumanBlueprintCountsWorkersAndTheMinersAreStoredCrosswise) {
+  Manual_Clock clock;
+  Server_Player &human = Add_Player(10);
+  Server_Player &other = Add_Player(11, "Computer Player");
+  for (int32_t id = 21; id <= 25; ++id) {
+    human.Adopt(new Server_Character(id, Character_Blueprint::Registry.Find_By_Name("Peasant")));
+  }
+  for (Server_Player *const player : {&human, &other}) {
+    player->Set_Statistics_Clock(clock);
+    player->Set_Statistics_Wanted(1);
+  }
+  clock.now = Server_Player::STATISTICS_PERIOD_MS;  // not more than a period since 0
+  human.Update();
+  EXPECT_FLOAT_EQ(human.Get_Item(Item("Stone Miner Count")), 0.0f);
+  EXPECT_FLOAT_EQ(human.Get_Item(Item("Number of Farmers")), 1.0f);  // every tick
+  clock.now = Server_Player::STATISTICS_PERIOD_MS + 1;
+  human.Update();
+  other.Update();
+  EXPECT_FLOAT_EQ(human.Get_Item(Item("Stone Miner Count")), 2.0f);  // the gold miners
+  EXPECT_FLOAT_EQ(human.Get_Item(Item("Gold Miner Count")), 3.0f);   // all miners
+  EXPECT_FLOAT_EQ(other.Get_Item(Item("Number of Farmers")), 0.0f);
+  EXPECT_FLOAT_EQ(other.Get_Item(Item("Stone Miner Count")), 0.0f);
+}
+
+TEST_F(Server_Player_Test, TheCreationStateListsNeitherServerOnlyMarkersNorMissiles) {
+  Server_Player &player = Add_Player(10);
+  player.Set_Colour_Index(7);
+  player.Set_Display_Name(L"West");
+  player.Set_Start_Camera({1.0f, 2.0f, 3.0f}, {0.5f, 1.5f});
+  player.Adopt(new Server_Missile(34, Missile_Blueprint::Registry.Find_By_Name("Arrow")));
+  player.Adopt(new Server_Marker(33, Marker_Blueprint::Registry.Find_By_Name("Spawn Point")));
+  player.Adopt(new Server_Marker(32, Marker_Blueprint::Registry.Find_By_Name("Flag")));
+  player.Adopt(new Server_Character(31, Character_Blueprint::Registry.Find_By_Name("Peasant")));
+  Network_Packet written(Network_Packet::MESSAGE_CAPACITY);
+  player.Write_Creation_State(written);
+
+  Recording_Client_World clientWorld;
+  Client client(clientWorld);
+  Kind_Replica character(31, 1015);
+  Kind_Replica flag(32, 1017);
+  Kind_Replica spawnPoint(33, 1017);
+  Kind_Replica arrow(34, 1018);
+  Client_Player replica(10, Player_Blueprint::Registry.Find_By_Name("Human Player"));
+  Network_Packet received = Received(written);
+  ASSERT_TRUE(replica.Read_Creation_State(received));
+  EXPECT_EQ(replica.Members(), (std::vector<Client_Side_Object *>{&character, &flag}));
+  EXPECT_EQ(replica.Colour_Index(), 7);
+  EXPECT_EQ(replica.Display_Name(), L"West");
+  EXPECT_FLOAT_EQ(replica.Camera_Start_Position().z, 3.0f);
+  EXPECT_FLOAT_EQ(replica.Camera_Start_Direction()[1], 1.5f);
+  EXPECT_TRUE(replica.Is_Human());
+  EXPECT_LT(received.Stream().Unread_Bit_Count(), 8u);
+}
+
+TEST_F(Server_Player_Test, APlayerOutOfGameTellsItsReplicaAndItsOwnClientAndKeepsItsObjects) {
+  Server_Player &player = Add_Player(10);
+  Add_Player(11);
+  player.Adopt(new Server_Character(32, Character_Blueprint::Registry.Find_By_Name("Peasant")));
+  server.Add_Player(&player, 1);
+  player.Mark_Out_Of_Game();
+  EXPECT_TRUE(player.Is_Out_Of_Game());
+  EXPECT_EQ(player.Members().size(), 1u);
+  EXPECT_EQ(level->Players().size(), 2u);
+  const std::vector<Sent_Object_Message> broadcast = Broadcasts();
+  ASSERT_EQ(broadcast.size(), 1u);
+  EXPECT_EQ(broadcast[0].target, 10);
+  EXPECT_EQ(broadcast[0].code, Server_Player::CODE_OUT_OF_GAME);
+  Object_Message_Decoder decoder;
+  for (const auto &[playerId, frame] : host.toPlayers) {
+    EXPECT_EQ(playerId, 1);
+    Received_Frame::From_Wire(frame.data(), static_cast<uint32_t>(frame.size())).Deliver(decoder);
+  }
+  ASSERT_EQ(decoder.messages.size(), 1u);
+  EXPECT_EQ(decoder.messages[0].target, 10);
+  EXPECT_EQ(decoder.messages[0].code, Server_Player::MESSAGE_OUT_OF_GAME);
+}
+
+TEST_F(Server_Player_Test, AFormationNeedsEightUnitsAndAParentAndTakesTheLineForUnknownTypes) {
+  Server_Player &player = Add_Player(10);
+  std::vector<Server_Side_Object *> units;
+  for (int32_t id = 21; id <= 28; ++id) {
+    units.push_back(new Server_Character(id, Character_Blueprint::Registry.Find_By_Name("Peasant")));
+    player.Adopt(units.back());
+  }
+  Test_Server_Object parent(50);
+  level->Set_Next_Network_Id(1024);
+  EXPECT_EQ(player.Create_Formation({units.begin(), units.end() - 1}, 1, &parent), nullptr);
+  EXPECT_EQ(level->Next_Network_Id(), 1024);
+  parent.adopts = false;
+  EXPECT_EQ(player.Create_Formation(units, 1, &parent), nullptr);
+  EXPECT_EQ(level->Next_Network_Id(), 1025);  // spent all the same
+  parent.adopts = true;
+  Broadcasts();
+  const std::pair<int32_t, const char *> types[] = {{0, "Line"}, {1, "Line"}, {7, "Line"}, {2, ""}};
+  for (const auto &[type, blueprint] : types) {
+    SCOPED_TRACE(type);
+    std::unique_ptr<Server_Side_Object> formation(player.Create_Formation(units, type, &parent));
+    ASSERT_NE(formation, nullptr);
+    EXPECT_EQ(dynamic_cast<Server_Formation &>(*formation).Blueprint_Name(), blueprint);
+    int32_t told = 0;
+    for (const Sent_Object_Message &message : Broadcasts()) {
+      told += message.target == formation->Network_Id() && message.code == Server_Player::MESSAGE_FORMATION_CREATED;
+    }
+    EXPECT_EQ(told, 1);
+  }
+}
+
+TEST_F(Server_Player_Test, AnOwnedObjectIsMadeWithTheLevelsNextIdWhereItIsAsked) {
+  Server_Player &player = Add_Player(10);
+  level->Set_Next_Network_Id(1024);
+  Server_Side_Object *const made =
+      player.Create_Owned_Object(Character_Blueprint::Registry.Find_By_Name("Peasant"), {4.0f, 1.0f, 6.0f}, {0.0f, 2.0f});
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->Network_Id(), 1024);
+  EXPECT_EQ(level->Next_Network_Id(), 1025);
+  EXPECT_EQ(made->Controller(), &player);
+  EXPECT_EQ(player.Objects(Server_Player::CHARACTERS), std::vector<Server_Side_Object *>{made});
+  const auto &character = dynamic_cast<Server_Character &>(*made);
+  EXPECT_FLOAT_EQ(character.position.z, 6.0f);
+  EXPECT_FLOAT_EQ(character.heading, 2.0f);
+  EXPECT_EQ(player.Create_Owned_Object(nullptr, {}, {}), nullptr);
+}
+
+}  // namespace

@@ -1,12 +1,8 @@
 #include "players/Server_Player.h"
 
-#include "clientserver/Client.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Server.h"
 #include "clientserver/Tick_Source.h"
-#include "core/Keyword_Table.h"
-#include "core/Text_File_Parser.h"
-#include "core/Text_File_Writer.h"
 #include "gameset/Equation_Blueprint.h"
 #include "gameset/Finder_Result_List.h"
 #include "gameset/Formation_Blueprint.h"
@@ -18,12 +14,8 @@
 #include "gameset/Player_Blueprint.h"
 #include "gameset/Well_Known_Blueprints.h"
 #include "gameset/Well_Known_Item_Ids.h"
-#include "objects/Server_Container.h"
 #include "objects/Server_Directional.h"
-#include "objects/Server_Missile.h"
 #include "objects/Server_Spatial.h"
-#include "objects/Server_Unit.h"
-#include "players/Client_Player.h"
 #include "players/Player_Messages.h"
 #include "players/Server_Formation.h"
 #include "players/Server_Level.h"
@@ -41,7 +33,6 @@ constexpr int32_t SERVER_MARKER_ID = 2017;
 constexpr int32_t SERVER_MISSILE_ID = 2018;
 constexpr int32_t SERVER_PROP_ID = 2019;
 constexpr int32_t SERVER_ARMY_ID = 2020;
-constexpr int32_t CLIENT_PLAYER_ID = 1006;
 
 // Game events the player raises.
 constexpr int32_t EVENT_ON_SPAWN = 20;
@@ -165,35 +156,6 @@ constexpr Cost_Pair COST_PAIRS[] = {
 };
 
 }  // namespace
-
-const Keyword_Table &Server_Player::Keywords() {
-  static const Keyword_Table table = {
-      {KEYWORD_COLOUR_INDEX, "COLOUR_INDEX"},
-      {KEYWORD_AI_CONTROLLER, "AI_CONTROLLER"},
-      {KEYWORD_END_AI_CONTROLLER, "END_AI_CONTROLLER"},
-      {KEYWORD_START_CAMERA_POS, "START_CAMERA_POS"},
-      {KEYWORD_START_CAMERA_ORIENTATION, "START_CAMERA_ORIENTATION"},
-      {KEYWORD_GROUP_INFO, "GROUP_INFO"},
-      {KEYWORD_GROUP, "GROUP"},
-      {KEYWORD_END_GROUP_INFO, "END_GROUP_INFO"},
-      {KEYWORD_USER, "USER"},
-      {KEYWORD_END_USER, "END_USER"},
-      {KEYWORD_REVEALED_OBJECTS, "REVEALED_OBJECTS"},
-      {KEYWORD_CONCEALED_OBJECTS, "CONCEALED_OBJECTS"},
-      {KEYWORD_DISCOVERED_BUILDINGS, "DISCOVERED_BUILDINGS"},
-      {KEYWORD_CHOSEN_CELESTIAL, "USER_OVERRIDE_HACK__CHOSEN_CELESTIAL"},
-  };
-  return table;
-}
-
-void Server_Player::Add_Keyword_Tables(Text_File_Manipulator &manipulator) {
-  manipulator.Add_Keyword_Table(&Keywords());
-  Server_Order_Processor::Add_Keyword_Table(manipulator);
-  Server_Unit::Add_Keyword_Tables(manipulator);
-  Server_Container::Add_Keyword_Tables(manipulator);
-  Server_Missile::Add_Keyword_Tables(manipulator);
-  Server_Persistent::Add_Keyword_Table(manipulator);
-}
 
 Server_Player::Server_Player(const int32_t networkId, Manifestor_Blueprint *const blueprint)
     : Server_Persistent(networkId), Server_Manifestation(networkId, blueprint),
@@ -705,186 +667,4 @@ void Server_Player::Set_Colour_Index(const int32_t index) {
 void Server_Player::Set_Start_Camera(const Vec3<float> &position, const Camera_Heading heading) {
   startCameraPosition = position;
   startCameraHeading = heading;
-}
-
-// --- The PLAYER block.
-
-bool Server_Player::Write_Block(Text_File_Writer &writer) {
-  writer.Write_Newline();
-  writer.Write_Indented_Keyword(KEYWORD_COLOUR_INDEX, NO_LINE_END);
-  writer.Write_Int(colourIndex, LINE_END);
-  writer.Write_Indented_Keyword(KEYWORD_START_CAMERA_ORIENTATION, NO_LINE_END);
-  writer.Write_Float(startCameraHeading.pitch, NO_LINE_END);
-  writer.Write_Float(startCameraHeading.facing, LINE_END);
-  writer.Write_Indented_Keyword(KEYWORD_START_CAMERA_POS, NO_LINE_END);
-  writer.Write_Vec3(startCameraPosition, LINE_END);
-  Write_Group_Records(writer);
-  bool written = Server_Persistent::Write_Block(writer);
-  writer.Write_Newline();
-  Write_Children(writer, written);
-  written = Server_City_Manager::Write_Block(writer) && written;
-  writer.Write_Newline();
-  Write_Chosen_Celestial(writer);
-  Write_Visibility(writer);
-  writer.Write_Newline();
-  return written;
-}
-
-// The records are the interface's for one save: they are gone afterwards.
-void Server_Player::Write_Group_Records(Text_File_Writer &writer) {
-  if (!groupRecords.empty()) {
-    writer.Write_Newline();
-    writer.Write_Indented_Keyword(KEYWORD_GROUP_INFO, LINE_END);
-    writer.Indent();
-    for (const Group_Record &record : groupRecords) {
-      writer.Write_Int_List(KEYWORD_GROUP, record.ids, std::to_string(record.number).c_str());
-    }
-    writer.Unindent();
-    writer.Write_Indented_Keyword(KEYWORD_END_GROUP_INFO, LINE_END);
-  }
-  groupRecords.clear();
-}
-
-// A child whose block fails ends its kind, and the player's write reports
-// the failure, so that a broken save is never taken for a whole one.
-void Server_Player::Write_Children(Text_File_Writer &writer, bool &written) {
-  for (int32_t kind = 0; kind < KIND_COUNT; ++kind) {
-    for (Server_Side_Object *const child : lists[kind]) {
-      if (kind == FORMATIONS && child->Is_Terminated()) {
-        continue;
-      }
-      void *part = nullptr;
-      if (!child->Query_Interface(SERVER_PERSISTENT_ID, &part)) {
-        continue;
-      }
-      if (!Server_Persistent::Write_Child_Block(writer, *static_cast<Server_Persistent *>(part))) {
-        written = false;
-        break;
-      }
-    }
-  }
-}
-
-// Only a host keeps its own player's view: the replica of this process.
-void Server_Player::Write_Visibility(Text_File_Writer &writer) const {
-  const Client *const client = Client::Instance();
-  Client_Side_Object *const twin = client != nullptr ? client->Find_Object(Network_Id()) : nullptr;
-  void *part = nullptr;
-  if (twin == nullptr || !twin->Query_Interface(CLIENT_PLAYER_ID, &part)) {
-    return;
-  }
-  const Client_Player &replica = *static_cast<Client_Player *>(part);
-  if (!replica.Sight_Grants().empty()) {
-    writer.Write_Newline();
-    auto grant = replica.Sight_Grants().begin();
-    for (size_t left = replica.Sight_Grants().size(); left > 0;) {
-      const size_t count = std::min(left, REVEALED_PER_LINE);
-      writer.Write_Indented_Keyword(KEYWORD_REVEALED_OBJECTS, NO_LINE_END);
-      writer.Write_Int(static_cast<int32_t>(count), NO_LINE_END);
-      for (size_t i = 0; i < count; ++i, ++grant) {
-        writer.Write_Int(grant->first, NO_LINE_END);
-        writer.Write_Float(grant->second.expiry, NO_LINE_END);
-        writer.Write_Int(grant->second.radius, NO_LINE_END);
-      }
-      writer.Write_Newline();
-      left -= count;
-    }
-  }
-  const auto write_ids = [&writer](const int32_t keyword, const std::set<int32_t> &ids) {
-    if (!ids.empty()) {
-      writer.Write_Newline();
-      writer.Write_Int_List(keyword, std::vector<int32_t>(ids.begin(), ids.end()), nullptr);
-    }
-  };
-  write_ids(KEYWORD_CONCEALED_OBJECTS, replica.Disguised_Objects());
-  write_ids(KEYWORD_DISCOVERED_BUILDINGS, replica.Discovered_Buildings());
-}
-
-bool Server_Player::Read_Keyword(Text_File_Parser &parser) {
-  switch (parser.Get_Keyword()) {
-    case KEYWORD_COLOUR_INDEX:
-      Read_Colour_Index(parser);
-      return true;
-    case KEYWORD_AI_CONTROLLER:
-      // The computer player's state is read once there is a computer
-      // player; until then the whole block is passed over.
-      parser.Skip_To_Keyword(KEYWORD_END_AI_CONTROLLER);
-      return true;
-    case KEYWORD_START_CAMERA_POS:
-      parser.Read_Vec3(startCameraPosition, CONSUME);
-      return true;
-    case KEYWORD_START_CAMERA_ORIENTATION:
-      parser.Read_Float(startCameraHeading.pitch, CONSUME);
-      parser.Read_Float(startCameraHeading.facing, CONSUME);
-      return true;
-    case KEYWORD_REVEALED_OBJECTS:
-      Read_Revealed_Objects(parser);
-      return true;
-    case KEYWORD_CHOSEN_CELESTIAL:
-      Read_Chosen_Celestial(parser);
-      return true;
-    case KEYWORD_CONCEALED_OBJECTS:
-      Read_Int_List(parser, concealedObjects);
-      return true;
-    case KEYWORD_DISCOVERED_BUILDINGS:
-      Read_Int_List(parser, discoveredBuildings);
-      return true;
-    default:
-      return Server_City_Manager::Read_Keyword(parser);
-  }
-}
-
-void Server_Player::Write_Chosen_Celestial(Text_File_Writer &writer) const {
-  const int16_t item = Item_Declaration_Registry::Find_Item_Index("Chosen Celestial");
-  void *part = nullptr;
-  if (user == nullptr || item >= Item_Declaration_Registry::Count() ||
-      !user->Query_Interface(SERVER_ITEM_BEARER_ID, &part)) {
-    return;
-  }
-  writer.Write_Indented_Keyword(KEYWORD_CHOSEN_CELESTIAL, NO_LINE_END);
-  writer.Write_Float(static_cast<Server_Item_Bearer *>(part)->Get_Item(item), LINE_END);
-}
-
-void Server_Player::Read_Chosen_Celestial(Text_File_Parser &parser) {
-  float value = 0.0f;
-  parser.Read_Float(value, CONSUME);
-  if (Item_Declaration_Registry::Find_Item_Index("Chosen Celestial") < Item_Declaration_Registry::Count()) {
-    Pending_Chosen_Celestial = {true, value};
-  }
-}
-
-// Negative indices too are outside the table.
-void Server_Player::Read_Colour_Index(Text_File_Parser &parser) {
-  int32_t index = 0;
-  parser.Read_Int(index, CONSUME);
-  Set_Colour_Index(index);
-}
-
-// A count the line does not hold ends the list where the line ends.
-void Server_Player::Read_Revealed_Objects(Text_File_Parser &parser) {
-  int32_t count = 0;
-  parser.Read_Int(count, CONSUME);
-  for (int32_t i = 0; i < count; ++i) {
-    int32_t id = 0;
-    float value = 0.0f;
-    int32_t radius = 0;
-    if (!parser.Read_Int(id, CONSUME) || !parser.Read_Float(value, CONSUME) || !parser.Read_Int(radius, CONSUME)) {
-      return;
-    }
-    revealedObjects.push_back(static_cast<float>(id));
-    revealedObjects.push_back(value);
-    revealedObjects.push_back(static_cast<float>(radius));
-  }
-}
-
-void Server_Player::Read_Int_List(Text_File_Parser &parser, std::vector<int32_t> &list) {
-  int32_t count = 0;
-  parser.Read_Int(count, CONSUME);
-  for (int32_t i = 0; i < count; ++i) {
-    int32_t value = 0;
-    if (!parser.Read_Int(value, CONSUME)) {
-      return;
-    }
-    list.push_back(value);
-  }
 }

@@ -18,14 +18,6 @@ class Server_Level;
 class Text_File_Manipulator;
 class Tick_Source;
 
-// A saved "Chosen Celestial" waiting for a user object: a saved game gets
-// its user object back from the client, and this puts back the value the
-// game had.
-struct Chosen_Celestial_Override {
-  bool pending = false;
-  float value = 0.0f;
-};
-
 // A player of the level: the owner and controller of the objects it holds,
 // which it ticks, pays for and saves; it keeps its diplomacy toward the
 // other players and what its client needs to start (camera, colour, name).
@@ -91,9 +83,15 @@ class Server_Player : public Server_City_Manager {
     std::vector<int32_t> ids;
   };
 
-  // Set by a loaded player block, taken by the next user object a client
-  // sends.
-  static inline Chosen_Celestial_Override Pending_Chosen_Celestial;
+  // A saved "Chosen Celestial" waiting for a user object: a saved game gets
+  // its user object back from the client, and this puts back the value the
+  // game had. Set by a loaded player block, taken by the next user object a
+  // client sends.
+  struct Chosen_Celestial_Override {
+    bool pending;
+    float value;
+  };
+  static inline Chosen_Celestial_Override Pending_Chosen_Celestial{false, 0.0f};
 
   // The heading pair of the camera: pitch, then facing.
   struct Camera_Heading {

@@ -404,6 +404,33 @@ TEST_F(World_Action_Test, LinesThatDoNotReadAreDropped) {
   }
 }
 
+TEST_F(World_Action_Test, AnimationTagsBeyondOneByteAreRefused) {
+  // Tags travel as one byte whose last value means none.
+  std::string tags;
+  for (int32_t i = 0; i < 260; ++i) {
+    tags += "ANIMATION_TAG \"T" + std::to_string(i) + "\"\n";
+  }
+  Load(tags);
+  const int32_t first = Game_Set::Animation_Tags.Find("T0", true);
+  ASSERT_GE(first, 0);
+  ASSERT_LE(first, 254);
+  struct Case {
+    int32_t index;
+    size_t kept;
+  };
+  for (const Case test : {Case{254, 1}, Case{255, 0}}) {
+    const std::string line = "\tACTION PLAY_ANIMATION_IF_IDLE \"T" + std::to_string(test.index - first) + "\" FINDER_SELF\n";
+    Load(tags + "ACTION_SEQUENCE \"S\"\n" + line + "END_ACTION_SEQUENCE\n");
+    EXPECT_EQ(Kept(), test.kept) << test.index;
+  }
+  Run_Again();
+  EXPECT_TRUE(Log(100).empty());
+  Load(tags + "ACTION_SEQUENCE \"S\"\n\tACTION PLAY_ANIMATION_IF_IDLE \"T" + std::to_string(254 - first) +
+       "\" FINDER_SELF\nEND_ACTION_SEQUENCE\n");
+  Run_Again();
+  EXPECT_EQ(Log(100), (Strings{"animation 254"}));
+}
+
 TEST_F(World_Action_Test, ItemValuesAreWorkedOutOnceOnTheContext) {
   EXPECT_TRUE(Run("\tACTION SET_ITEM \"Wood\" FINDER_RESULTS \"Pair\" EQUATION_RESULT \"Counted\" FINDER_SELF\n"
                   "\tACTION INCREASE_ITEM \"Gold\" FINDER_RESULTS \"Pair\" CONSTANT 4\n"
@@ -450,6 +477,16 @@ TEST_F(World_Action_Test, RemoveRaisesTerminationOnceAndTerminateTellsTheReplica
   const std::vector<Raw_Message> messages = Run("\tACTION TERMINATE FINDER_SELF\n\tACTION TERMINATE FINDER_SELF\n");
   EXPECT_EQ(messages, (std::vector<Raw_Message>{{100, {5}}}));
   EXPECT_EQ(Log(100), (Strings{"event 1"}));
+}
+
+TEST_F(World_Action_Test, RemovingAPlayerLeavesItToItsLevel) {
+  // A player is never deleted from under the level that owns it: removal
+  // ends its part in the game instead.
+  Run("\tACTION REMOVE FINDER_SPECIFIC_ID 10\n");
+  server.Process_Destructions(false);
+  EXPECT_TRUE(playerA->Is_Terminated());
+  EXPECT_EQ(level->Players(), (std::vector<Server_Player *>{playerA, playerB}));
+  EXPECT_EQ(level->Players_Remaining(), 1);
 }
 
 TEST_F(World_Action_Test, ControlGoesToTheFirstControllerFound) {

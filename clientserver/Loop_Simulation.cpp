@@ -52,6 +52,20 @@ class Loop_Server_Object : public Server_Side_Object {
   int32_t answers = 0;
 };
 
+// The simulated client's player: the objects it owns answer its client.
+class Loop_Player : public Loop_Server_Object {
+ public:
+  using Loop_Server_Object::Loop_Server_Object;
+
+  bool Query_Interface(const int32_t interfaceId, void **const part) override {
+    if (interfaceId == SERVER_PLAYER_ID) {
+      *part = this;
+      return true;
+    }
+    return Loop_Server_Object::Query_Interface(interfaceId, part);
+  }
+};
+
 // Plays its twin's state updates and answers each one.
 class Loop_Client_Object : public Client_Side_Object {
  public:
@@ -124,7 +138,7 @@ Loop_Simulation::Loop_Simulation(const Loop_Settings &settings)
   Time_Manager::Client_Clock().Set_Chase_Target(0);
   server = std::make_unique<Server>(*serverWorld);
   client = std::make_unique<Client>(*clientWorld);
-  player = std::make_unique<Loop_Server_Object>(settings.objects + 1, true);
+  player = std::make_unique<Loop_Player>(settings.objects + 1, true);
   for (int32_t id = 1; id <= settings.objects; ++id) {
     serverObjects.push_back(std::make_unique<Loop_Server_Object>(id, settings.idleObjects));
     serverObjects.back()->Set_Controller(player.get());

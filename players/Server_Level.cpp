@@ -343,7 +343,8 @@ bool Server_Level::Release_Safe_Reference(Safe_Reference_Target *const target, c
 
 void Server_Level::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
   if (dynamic_cast<Level_Blueprint *>(newBlueprint) != nullptr) {
-    Server_Item_Bearer::Set_Blueprint(newBlueprint);
+    Store_Item_Blueprint(newBlueprint);
+    Server_Manifestation::Set_Blueprint(newBlueprint);
   }
 }
 
@@ -358,20 +359,50 @@ bool Server_Level::Handle_Message(const uint8_t code, Network_Packet &packet, Se
   }
 }
 
-// The ids are echoed as read, known or not, so the client learns which of
-// its ids the alias kept. An alias the game set does not declare is read
-// past and left alone: it could not be replicated or saved by name.
-bool Server_Level::Set_Alias_Request(Network_Packet &packet) {
-  const int32_t alias = packet.Read_Int32();
+// A request refused for its sender is read to its end all the same, so
+// that the rest of its frame still counts.
+bool Server_Level::Skip_Refused_Message(const uint8_t code, Network_Packet &packet) {
+  int32_t number = 0;
+  switch (code) {
+    case REQUEST_SET_ALIAS: {
+      std::vector<int32_t> ids;
+      return Read_Set_Alias(packet, number, ids);
+    }
+    case REQUEST_NEW_TERRAIN_ZONE: {
+      std::string name;
+      return Read_New_Terrain_Zone(packet, number, name);
+    }
+    default:
+      return Server_Item_Bearer::Skip_Refused_Message(code, packet);
+  }
+}
+
+bool Server_Level::Read_Set_Alias(Network_Packet &packet, int32_t &alias, std::vector<int32_t> &ids) {
+  alias = packet.Read_Int32();
   const int32_t count = packet.Read_Int32();
   if (!Fits(packet, count, 32)) {
     return false;
   }
-  std::vector<int32_t> ids(static_cast<size_t>(count));
+  ids.resize(static_cast<size_t>(count));
   for (int32_t &id : ids) {
     id = packet.Read_Int32();
   }
-  if (packet.Has_Error()) {
+  return !packet.Has_Error();
+}
+
+bool Server_Level::Read_New_Terrain_Zone(Network_Packet &packet, int32_t &blueprintId, std::string &name) {
+  blueprintId = packet.Read_Int32();
+  packet.Read_String(name);
+  return !packet.Has_Error();
+}
+
+// The ids are echoed as read, known or not, so the client learns which of
+// its ids the alias kept. An alias the game set does not declare is read
+// past and left alone: it could not be replicated or saved by name.
+bool Server_Level::Set_Alias_Request(Network_Packet &packet) {
+  int32_t alias = 0;
+  std::vector<int32_t> ids;
+  if (!Read_Set_Alias(packet, alias, ids)) {
     return false;
   }
   if (alias < 0 || alias >= Alias_Registry::Names().Count()) {
@@ -381,7 +412,7 @@ bool Server_Level::Set_Alias_Request(Network_Packet &packet) {
   Network_Packet reply(Network_Packet::MESSAGE_CAPACITY + static_cast<uint32_t>(ids.size()) * 4);
   reply.Write_Bytes(&REQUEST_SET_ALIAS, 1);
   reply.Write_Int32(alias);
-  reply.Write_Int32(count);
+  reply.Write_Int32(static_cast<int32_t>(ids.size()));
   Remove_Alias(alias);
   const Server *const server = Server::Instance();
   for (const int32_t id : ids) {
@@ -398,10 +429,9 @@ bool Server_Level::Set_Alias_Request(Network_Packet &packet) {
 // The id is taken before the blueprint is looked at, so that the ids given
 // out stay the same whether or not the zone could be made.
 bool Server_Level::New_Terrain_Zone_Request(Network_Packet &packet) {
-  const int32_t blueprintId = packet.Read_Int32();
+  int32_t blueprintId = 0;
   std::string name;
-  packet.Read_String(name);
-  if (packet.Has_Error()) {
+  if (!Read_New_Terrain_Zone(packet, blueprintId, name)) {
     return false;
   }
   const int32_t networkId = Take_Network_Id();

@@ -66,6 +66,7 @@ class Server_Level : public Server_Item_Bearer {
   void Remove() override;
   void Write_Creation_State(Network_Packet &packet) override;
   bool Handle_Message(uint8_t code, Network_Packet &packet, Server_Side_Object *sender) override;
+  bool Skip_Refused_Message(uint8_t code, Network_Packet &packet) override;
   bool Release_Safe_Reference(Safe_Reference_Target *target, int32_t reason) override;
   // Only a level blueprint; anything else changes nothing.
   void Set_Blueprint(Manifestor_Blueprint *newBlueprint) override;
@@ -128,6 +129,8 @@ class Server_Level : public Server_Item_Bearer {
   bool Write_Terrain_Zones(Text_File_Writer &writer);
   void Write_Aliases(Text_File_Writer &writer);
   Server_Player *Find_Player(int32_t networkId) const;
+  static bool Read_Set_Alias(Network_Packet &packet, int32_t &alias, std::vector<int32_t> &ids);
+  static bool Read_New_Terrain_Zone(Network_Packet &packet, int32_t &blueprintId, std::string &name);
   bool Set_Alias_Request(Network_Packet &packet);
   bool New_Terrain_Zone_Request(Network_Packet &packet);
   void Report_Victory();

@@ -2,6 +2,7 @@
 
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Server.h"
+#include "clientserver/Server_Subordinate_Finder.h"
 #include "clientserver/Tick_Source.h"
 #include "gameset/Equation_Blueprint.h"
 #include "gameset/Finder_Result_List.h"
@@ -363,6 +364,82 @@ void Server_Player::Remove() {
   if (Server_Level *const level = Level()) {
     level->Player_Terminated(this);
   }
+}
+
+bool Server_Player::Finder_Filter(const Server_Subordinate_Finder &filter, std::list<Server_Side_Object *> &results) {
+  if (Is_Disabled() || Is_Out_Of_Game()) {
+    return false;
+  }
+  // The object classes of the finders.
+  enum : int32_t { ANY, CHARACTER, BUILDING, MISSILE, CONTAINER, PROP, MARKER, FORMATION, CITY, BUILDING_MARKER, TOWN, ARMY };
+  const bool deeper = !filter.Immediate_Level();
+  const std::vector<Server_Side_Object *> none;
+  const auto unless_immediate = [&](const std::vector<Server_Side_Object *> &list) -> const auto & {
+    return deeper ? list : none;
+  };
+  switch (filter.Object_Class()) {
+    case ANY:
+      return Offer_To_Members({&lists[CHARACTERS], &lists[FORMATIONS], &lists[ARMIES], &lists[TOWNS], &Cities(),
+                               &lists[BUILDINGS], &lists[BUILDING_MARKERS], &lists[MISSILES], &lists[CONTAINERS],
+                               &lists[PROPS], &lists[MARKERS]},
+                              filter, results);
+    case CHARACTER:
+      return Offer_To_Members({&lists[CHARACTERS], &unless_immediate(lists[FORMATIONS]),
+                               &unless_immediate(lists[ARMIES]), &unless_immediate(lists[TOWNS]),
+                               &unless_immediate(Cities())},
+                              filter, results);
+    case BUILDING:
+      return Offer_To_Members({&lists[BUILDINGS], &unless_immediate(lists[TOWNS]), &unless_immediate(Cities())},
+                              filter, results);
+    case BUILDING_MARKER:
+      return Offer_To_Members({&lists[BUILDING_MARKERS], &unless_immediate(lists[TOWNS]), &unless_immediate(Cities())},
+                              filter, results);
+    case MISSILE:
+      return Offer_To_Members({&lists[MISSILES]}, filter, results);
+    case CONTAINER:
+      return Offer_To_Members({&lists[CONTAINERS]}, filter, results);
+    case PROP:
+      return Offer_To_Members({&lists[PROPS]}, filter, results);
+    case MARKER:
+      return Offer_To_Members({&lists[MARKERS]}, filter, results);
+    case FORMATION:
+      return Offer_To_Members({&lists[FORMATIONS], &unless_immediate(lists[ARMIES])}, filter, results);
+    case CITY:
+      return Offer_To_Members({&Cities()}, filter, results);
+    case TOWN:
+      return Offer_To_Members({&lists[TOWNS]}, filter, results);
+    case ARMY: {
+      const bool found = Test_Armies(filter, results);
+      return Offer_To_Members({&unless_immediate(lists[ARMIES])}, filter, results) || found;
+    }
+    default:
+      return false;
+  }
+}
+
+// Each member of the lists, in their order, is asked for itself or, for a
+// group, for its own members.
+bool Server_Player::Offer_To_Members(std::initializer_list<const std::vector<Server_Side_Object *> *> memberLists,
+                                     const Server_Subordinate_Finder &filter, std::list<Server_Side_Object *> &results) {
+  bool found = false;
+  for (const std::vector<Server_Side_Object *> *const list : memberLists) {
+    for (Server_Side_Object *const member : *list) {
+      found = member->Finder_Filter(filter, results) || found;
+    }
+  }
+  return found;
+}
+
+// An army answers for itself as well as for its members.
+bool Server_Player::Test_Armies(const Server_Subordinate_Finder &filter, std::list<Server_Side_Object *> &results) {
+  bool found = false;
+  for (Server_Side_Object *const army : lists[ARMIES]) {
+    if (!army->Is_Terminated() && filter.Test_Candidate(*army) > 0.0f) {
+      results.push_back(army);
+      found = true;
+    }
+  }
+  return found;
 }
 
 bool Server_Player::Handle_Message(const uint8_t code, Network_Packet &packet, Server_Side_Object *const sender) {

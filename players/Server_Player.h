@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <list>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@ class Keyword_Table;
 class Object_Finder_Blueprint;
 class Player_Blueprint;
 class Server_Level;
+class Server_Subordinate_Finder;
 class Text_File_Manipulator;
 class Tick_Source;
 
@@ -111,6 +114,8 @@ class Server_Player : public Server_City_Manager {
   bool Enable() override;
   void Disable() override;
   void Remove() override;
+  // A player answers a finder for what it holds, by the class asked for.
+  bool Finder_Filter(const Server_Subordinate_Finder &filter, std::list<Server_Side_Object *> &results) override;
   bool Handle_Message(uint8_t code, Network_Packet &packet, Server_Side_Object *sender) override;
   bool Skip_Refused_Message(uint8_t code, Network_Packet &packet) override;
   void Write_Creation_State(Network_Packet &packet) override;
@@ -221,6 +226,9 @@ class Server_Player : public Server_City_Manager {
   void Read_Revealed_Objects(Text_File_Parser &parser);
   static void Read_Int_List(Text_File_Parser &parser, std::vector<int32_t> &list);
   void Delete_Objects(Kind kind);
+  static bool Offer_To_Members(std::initializer_list<const std::vector<Server_Side_Object *> *> memberLists,
+                               const Server_Subordinate_Finder &filter, std::list<Server_Side_Object *> &results);
+  bool Test_Armies(const Server_Subordinate_Finder &filter, std::list<Server_Side_Object *> &results);
 
   std::wstring displayName;
   int32_t colourIndex = 0;

@@ -107,12 +107,13 @@ Server_User *Server_User::Read_State_File(const std::span<const uint8_t> bytes, 
 }
 
 void Server_User::Take_Pending_Chosen_Celestial() {
-  if (!pendingChosenCelestial) {
+  Server_Player::Chosen_Celestial_Override &pending = Server_Player::Pending_Chosen_Celestial;
+  if (!pending.pending) {
     return;
   }
-  pendingChosenCelestial = false;
+  pending.pending = false;
   const int16_t item = Item_Declaration_Registry::Find_Item_Index("Chosen Celestial");
   if (item < Item_Declaration_Registry::Count()) {
-    Set_Item(item, pendingChosenCelestialValue);
+    Set_Item(item, pending.value);
   }
 }

@@ -17,11 +17,6 @@ class Server_User : public Server_Item_Bearer {
   static constexpr int32_t SERVER_USER_ID = 2026;
   static constexpr int32_t KEYWORD_TEST_TAG = 394785;
 
-  // The "Chosen Celestial" that a loaded save kept for the next user made,
-  // since saves hold no user objects; the next user takes it and clears it.
-  static inline bool pendingChosenCelestial = false;
-  static inline float pendingChosenCelestialValue = 0.0f;
-
   // A blueprint that is not a user blueprint is not taken.
   Server_User(int32_t networkId, Manifestor_Blueprint *blueprint);
 
@@ -46,7 +41,7 @@ class Server_User : public Server_Item_Bearer {
   // read.
   static Server_User *Read_State_File(std::span<const uint8_t> bytes, int32_t networkId);
 
-  // Applies and clears a pending "Chosen Celestial".
+  // Applies and clears the "Chosen Celestial" a loaded save left waiting.
   void Take_Pending_Chosen_Celestial();
 
   // TEST_TAG; the file's USER and END_USER are the player's keywords.

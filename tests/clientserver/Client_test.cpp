@@ -234,6 +234,7 @@ TEST_F(Client_Test, SendHandsTheFrameToTheHostAndTheLocalServerOnlyWhenItHoldsMe
   Server server(serverWorld);
   Test_Server_Object twin(5);
   Test_Server_Object player(40);
+  player.isPlayer = true;
   twin.Set_Controller(&player);
   twin.Set_Owner(&player);
   server.Add_Player(&player, Server::LOCAL_PLAYER_ID);

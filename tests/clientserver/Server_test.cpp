@@ -324,6 +324,7 @@ TEST_F(Server_Test, FramesGoToAllToEachPlayerAndToTheLocalClient) {
 TEST_F(Server_Test, ClientMessagesReachTheirObjectWithTheSendingPlayer) {
   Test_Server_Object target(5);
   Test_Server_Object player(30);
+  player.isPlayer = true;
   target.Set_Controller(&player);
   target.Set_Owner(&player);
   server.Add_Player(&player, 4);
@@ -337,6 +338,8 @@ TEST_F(Server_Test, ClientMessagesReachTheirObjectWithTheSendingPlayer) {
 TEST_F(Server_Test, AMessageFromAPlayerWhoDoesNotControlItsObjectIsRefusedWithTheRestOfItsFrame) {
   Test_Server_Object owner(30);
   Test_Server_Object stranger(31);
+  owner.isPlayer = true;
+  stranger.isPlayer = true;
   server.Add_Player(&owner, 4);
   server.Add_Player(&stranger, 6);
   Test_Server_Object target(5);
@@ -358,6 +361,7 @@ TEST_F(Server_Test, AMessageFromAPlayerWhoDoesNotControlItsObjectIsRefusedWithTh
 
 TEST_F(Server_Test, AMessageThatCannotBeReadEndsItsFrame) {
   Test_Server_Object player(30);
+  player.isPlayer = true;
   server.Add_Player(&player, 0);
   Test_Server_Object target(5);
   target.Set_Controller(&player);
@@ -419,6 +423,7 @@ TEST_F(Server_Test, AMessageThatCannotBeReadEndsItsFrame) {
 
 TEST_F(Server_Test, MalformedFramesAreDroppedAndTheServerRunsOn) {
   Test_Server_Object player(30);
+  player.isPlayer = true;
   server.Add_Player(&player, 0);
   Test_Server_Object target(5);
   target.Set_Controller(&player);

@@ -8,6 +8,7 @@
 #include "clientserver/Received_Frame.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Host_Link.h"
+#include "clientserver/Server_Persistent.h"
 #include "clientserver/Server_Request_Policy.h"
 #include "core/Game_file_manager.h"
 #include "gameset/Associate_Category_Registry.h"
@@ -125,6 +126,19 @@ class Object_Message_Decoder : public Frame_Message_Handler {
   }
 
   std::vector<Sent_Object_Message> messages;
+};
+
+// Stands for a player: its client may address the objects it owns.
+class Test_Player : public Server_Persistent {
+ public:
+  explicit Test_Player(const int32_t networkId) : Server_Persistent(networkId) {}
+  bool Query_Interface(const int32_t interfaceId, void **const part) override {
+    if (interfaceId == SERVER_PLAYER_ID) {
+      *part = this;
+      return true;
+    }
+    return Server_Persistent::Query_Interface(interfaceId, part);
+  }
 };
 
 class Frame_Recording_Host : public Server_Host_Link {

@@ -163,7 +163,7 @@ TEST_F(Object_Test, EventsBeforeTheGameRunsAreDropped) {
 }
 
 TEST_F(Object_Test, OnlyTheOwnerOrThePlayerItselfMayAddressAnObject) {
-  Logging_Object player(1);
+  Test_Player player(1);
   Logging_Object army(2);
   Logging_Object unit(3);
   unit.Set_Owner(&player);

@@ -87,7 +87,7 @@ class Request_Test : public Object_Test {
  protected:
   void Run(const Request_Case &c) {
     SCOPED_TRACE(c.name);
-    Event_Object owner(30);
+    Test_Player owner(30);
     Event_Object stranger(31);
     Event_Object member(12);
     Event_Object target(10);
@@ -192,7 +192,7 @@ TEST_F(Request_Test, TheDeveloperReactionRequestsEditAndListTheIndividualProfile
 
 TEST_F(Object_Test, ATerminatedObjectIsRemovedByRequestOneButNotKilledAgain) {
   server.Set_Running(true);
-  Event_Object owner(30);
+  Test_Player owner(30);
   auto *const target = new Event_Object(10);
   target->Set_Owner(&owner);
   target->Terminate();
@@ -209,7 +209,7 @@ TEST_F(Object_Test, ATerminatedObjectIsRemovedByRequestOneButNotKilledAgain) {
 }
 
 TEST_F(Object_Test, TheRemovalRequestSkipsItsEventBeforeTheGameRuns) {
-  Event_Object owner(30);
+  Test_Player owner(30);
   auto *const target = new Event_Object(10);
   target->Set_Owner(&owner);
   auto written = Request(1);
@@ -226,7 +226,7 @@ TEST_F(Object_Test, TheRemovalRequestSkipsItsEventBeforeTheGameRuns) {
 
 TEST_F(Object_Test, TheDeathRequestTerminatesAPropAndOnlyTellsACharacterToDie) {
   server.Set_Running(true);
-  Event_Object owner(30);
+  Test_Player owner(30);
   Server_Character character(10, Character_Blueprint::Registry.Find_By_Name("Peasant"));
   auto *const prop = new Server_Prop(11, Prop_Blueprint::Registry.Find_By_Name("Rock"));
   character.Set_Owner(&owner);
@@ -250,8 +250,8 @@ TEST_F(Object_Test, TheDeathRequestTerminatesAPropAndOnlyTellsACharacterToDie) {
 namespace {
 
 TEST_F(Object_Test, ARefusedRequestOfAKnownFormKeepsTheRestOfItsFrame) {
-  Event_Object owner(30);
-  Event_Object stranger(31);
+  Test_Player owner(30);
+  Test_Player stranger(31);
   Event_Object theirs(10);
   Event_Object mine(11);
   theirs.Set_Owner(&owner);

@@ -224,6 +224,45 @@ TEST_F(Level_Test, ANewTerrainZoneRequestUsesAnIdEvenForAnUnknownBlueprint) {
   EXPECT_EQ(level->Terrain_Zones().size(), 1u);
 }
 
+TEST_F(Level_Test, OnlyTheHostsOwnClientChangesTheLevelAndRefusedRequestsAreReadWhole) {
+  Server_Player *const west = Add_Player(2, "West");
+  Server_Player *const east = Add_Player(3, "East");
+  Add_Character(*west, 10);
+  Server_Request_Policy::Current().hostPlayer = west;
+  const int32_t shown = Alias("Shown");
+  const int32_t ford = Terrain_Zone_Blueprint::Registry.Find_By_Name("Ford")->Get_Id();
+  struct Case {
+    const char *name;
+    Server_Player *sender;
+    bool carriedOut;
+  };
+  const Case cases[] = {
+      {"another player's client", east, false},
+      {"a client without a player", nullptr, false},
+      {"the host's own client", west, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    level->Remove_Alias(shown);
+    const size_t zones = level->Terrain_Zones().size();
+    const int32_t nextId = level->Next_Network_Id();
+    const int32_t refusals = Server_Side_Object::Refused_Requests();
+    auto alias = Set_Alias(shown, 1, {10});
+    Network_Packet aliasPacket = Received(*alias);
+    EXPECT_TRUE(level->Receive_Client_Message(aliasPacket, c.sender));
+    EXPECT_EQ(aliasPacket.Stream().Unread_Bit_Count(), 0u);
+    auto zone = Request(Server_Level::REQUEST_NEW_TERRAIN_ZONE, {ford});
+    zone->Write_String("Crossing");
+    Network_Packet zonePacket = Received(*zone);
+    EXPECT_TRUE(level->Receive_Client_Message(zonePacket, c.sender));
+    EXPECT_EQ(zonePacket.Stream().Unread_Bit_Count(), 0u);
+    EXPECT_EQ(level->Find_Alias(shown) != nullptr, c.carriedOut);
+    EXPECT_EQ(level->Terrain_Zones().size(), zones + (c.carriedOut ? 1 : 0));
+    EXPECT_EQ(level->Next_Network_Id(), nextId + (c.carriedOut ? 1 : 0));
+    EXPECT_EQ(Server_Side_Object::Refused_Requests(), refusals + (c.carriedOut ? 0 : 2));
+  }
+}
+
 TEST_F(Level_Test, TheCreationStateIsLaidOutAsTheReplicaReadsIt) {
   Server_Player *const west = Add_Player(2, "West");
   Server_Player *const east = Add_Player(3, "East");
@@ -305,6 +344,17 @@ TEST_F(Level_Test, TheReplicaRefusesACreationStateThatDoesNotFit) {
     Client_Level replica(1, level->Blueprint());
     EXPECT_FALSE(replica.Read_Creation_State(packet));
   }
+}
+
+TEST_F(Level_Test, OnlyALevelBlueprintReplacesTheLevelsBlueprint) {
+  Manifestor_Blueprint *const contest = level->Blueprint();
+  level->Set_Blueprint(Character_Blueprint::Registry.Find_By_Name("Peasant"));
+  EXPECT_EQ(level->Blueprint(), contest);
+  Level_Blueprint *const skirmish = Level_Blueprint::Registry.Find_By_Name("Skirmish");
+  level->Set_Blueprint(skirmish);
+  EXPECT_EQ(level->Blueprint(), skirmish);
+  // The items follow the new blueprint: Skirmish starts with 50 wood.
+  EXPECT_EQ(level->Get_Item(Item("Wood")), 50.0f);
 }
 
 }  // namespace

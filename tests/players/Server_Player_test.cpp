@@ -1,3 +1,4 @@
+#include "clientserver/Server_Subordinate_Finder.h"
 #include "clientserver/Tick_Source.h"
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Marker_Blueprint.h"
@@ -19,6 +20,19 @@ class Manual_Clock : public Tick_Source {
  public:
   uint32_t Now() override { return now; }
   uint32_t now = 0;
+};
+
+// Accepts every candidate of its class.
+class Class_Finder : public Server_Subordinate_Finder {
+ public:
+  Class_Finder(const int32_t objectClass, const bool immediate) : objectClass(objectClass), immediate(immediate) {}
+  float Test_Candidate(Server_Side_Object &) const override { return 1.0f; }
+  int32_t Object_Class() const override { return objectClass; }
+  bool Immediate_Level() const override { return immediate; }
+
+ private:
+  int32_t objectClass;
+  bool immediate;
 };
 
 using Server_Player_Test = Player_Test;
@@ -265,6 +279,45 @@ TEST_F(Server_Player_Test, AnOwnedObjectIsMadeWithTheLevelsNextIdWhereItIsAsked)
   EXPECT_FLOAT_EQ(character.position.z, 6.0f);
   EXPECT_FLOAT_EQ(character.heading, 2.0f);
   EXPECT_EQ(player.Create_Owned_Object(nullptr, {}, {}), nullptr);
+}
+
+TEST_F(Server_Player_Test, APlayerOffersAFinderTheListsOfItsClassAndGroupsUnlessOnlyTheImmediateLevelCounts) {
+  Server_Player &player = Add_Player(10);
+  player.Adopt(new Server_Building(30, nullptr));
+  player.Adopt(new Server_Town(31, nullptr));
+  player.Adopt(new Server_Army(32, nullptr));
+  player.Adopt(new Server_Formation(33, nullptr));
+  player.Adopt(new Server_Character(34, Character_Blueprint::Registry.Find_By_Name("Peasant")));
+  player.Adopt(new Server_City(35, nullptr));
+  player.Adopt(new Server_Missile(36, Missile_Blueprint::Registry.Find_By_Name("Arrow")));
+  struct Case {
+    int32_t objectClass;
+    bool immediate;
+    std::vector<int32_t> found;
+  };
+  const Case cases[] = {
+      {0, true, {34, 33, 32, 31, 35, 30, 36}},
+      {1, false, {34, 33, 32, 31, 35}},
+      {1, true, {34}},
+      {2, false, {30, 31, 35}},
+      {7, false, {33, 32}},
+      {11, false, {32, 32}},  // the army itself, then as a group
+      {11, true, {32}},
+      {12, false, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.objectClass << (c.immediate ? " immediate" : ""));
+    std::list<Server_Side_Object *> results;
+    EXPECT_EQ(player.Finder_Filter(Class_Finder(c.objectClass, c.immediate), results), !c.found.empty());
+    std::vector<int32_t> ids;
+    for (const Server_Side_Object *const object : results) {
+      ids.push_back(object->Network_Id());
+    }
+    EXPECT_EQ(ids, c.found);
+  }
+  player.Mark_Out_Of_Game();
+  std::list<Server_Side_Object *> results;
+  EXPECT_FALSE(player.Finder_Filter(Class_Finder(0, false), results));
 }
 
 }  // namespace

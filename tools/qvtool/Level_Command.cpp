@@ -2,8 +2,11 @@
 #include "clientserver/Manifestor_Services.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Reaction_Services.h"
+#include "clientserver/Frame_Message_Handler.h"
 #include "clientserver/Received_Frame.h"
 #include "clientserver/Server.h"
+#include "clientserver/Server_Host_Link.h"
+#include "clientserver/Server_Request_Policy.h"
 #include "clientserver/Server_World.h"
 #include "clientserver/Tick_Source.h"
 #include "clientserver/Time_Manager.h"
@@ -33,6 +36,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -95,8 +99,40 @@ struct Client_Request {
   int32_t from = 0;
   int32_t to = 0;
   uint8_t code = 0;
-  std::vector<int32_t> words;
+  // The message body: each number word as four bytes, least significant
+  // first; each x:HEX word as its bytes in the order written.
+  std::vector<uint8_t> body;
 };
+
+// Prints what the server sends a player's client: the tool has no clients.
+class Reply_Printer : public Server_Host_Link {
+ public:
+  void Send_To_All(const uint8_t *, uint32_t) override {}
+  void Send_To_Player(const int32_t playerId, const uint8_t *frame, const uint32_t size) override;
+  bool Is_Congested() override { return false; }
+};
+
+class Reply_Lines : public Frame_Message_Handler {
+ public:
+  explicit Reply_Lines(const int32_t playerId) : playerId(playerId) {}
+  void Read_Message(const int32_t target, Network_Packet &packet) override {
+    std::printf("reply to client %d for %d:", playerId, target);
+    while (packet.Stream().Unread_Bit_Count() >= 8) {
+      uint8_t byte = 0;
+      packet.Read_Bytes(&byte, 1);
+      std::printf(" %02x", byte);
+    }
+    std::printf("\n");
+  }
+
+ private:
+  const int32_t playerId;
+};
+
+void Reply_Printer::Send_To_Player(const int32_t playerId, const uint8_t *const frame, const uint32_t size) {
+  Reply_Lines lines(playerId);
+  Received_Frame::From_Wire(frame, size).Deliver(lines);
+}
 
 // The level the finders run in; nothing else of the game is running.
 class Tool_Finder_Sources : public Finder_Role_Sources {
@@ -133,6 +169,36 @@ bool Parse_Number(const std::string &text, int32_t &value) {
   return error == std::errc() && stop == end;
 }
 
+// A number is a 32-bit field; "x:" and an even count of hex digits gives
+// fields of other widths (item 3 as 16 bits: x:0300).
+bool Parse_Request_Word(const std::string &text, std::vector<uint8_t> &body) {
+  if (text.rfind("x:", 0) == 0) {
+    const std::string digits = text.substr(2);
+    if (digits.empty() || digits.size() % 2 != 0) {
+      return false;
+    }
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < digits.size(); i += 2) {
+      uint8_t byte = 0;
+      const auto [stop, error] = std::from_chars(digits.data() + i, digits.data() + i + 2, byte, 16);
+      if (error != std::errc() || stop != digits.data() + i + 2) {
+        return false;
+      }
+      bytes.push_back(byte);
+    }
+    body.insert(body.end(), bytes.begin(), bytes.end());
+    return true;
+  }
+  int32_t word = 0;
+  if (!Parse_Number(text, word)) {
+    return false;
+  }
+  uint8_t bytes[4];
+  std::memcpy(bytes, &word, 4);
+  body.insert(body.end(), bytes, bytes + 4);
+  return true;
+}
+
 bool Parse_Options(const std::vector<std::string> &arguments, Level_Options &options) {
   int32_t context = 0;
   bool hasContext = false;
@@ -164,9 +230,8 @@ bool Parse_Options(const std::vector<std::string> &arguments, Level_Options &opt
       }
       request.code = static_cast<uint8_t>(code);
       i += 3;
-      int32_t word = 0;
-      while (i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0 && Parse_Number(arguments[i + 1], word)) {
-        request.words.push_back(word);
+      while (i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0 &&
+             Parse_Request_Word(arguments[i + 1], request.body)) {
         ++i;
       }
       options.requests.push_back(request);
@@ -333,9 +398,7 @@ void Deliver(Server &server, Server_Level &level, const Client_Request &request)
   Server_Side_Object *const target = server.Find_Object(request.to);
   Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
   packet.Write_Bytes(&request.code, 1);
-  for (const int32_t word : request.words) {
-    packet.Write_Bytes(&word, 4);
-  }
+  packet.Write_Bytes(request.body.data(), static_cast<uint32_t>(request.body.size()));
   CGamePacketBuffer frame(Server::FRAME_CAPACITY);
   frame.Add(request.to, packet);
   const uint8_t *const messages = frame.Finish_For_Local();
@@ -350,6 +413,16 @@ void Deliver(Server &server, Server_Level &level, const Client_Request &request)
   const bool refused = target == nullptr || Server_Side_Object::Refused_Requests() != refusedBefore;
   std::printf("request %d from %d to %d: %s\n", request.code, request.from, request.to,
               refused ? "refused" : "carried out");
+  Reply_Printer printer;
+  server.Set_Host(&printer);
+  server.Flush();
+  server.Set_Host(nullptr);
+}
+
+// As in single player, the level's second player is the one whose client
+// runs in the host's process; every other player's client is remote.
+void Name_Host_Player(Server_Level &level) {
+  Server_Request_Policy::Current().hostPlayer = level.Players().size() > 1 ? level.Players()[1] : nullptr;
 }
 
 // The level starts and the server runs that many ticks of its clock. The
@@ -409,9 +482,11 @@ int Run_Level(const std::vector<std::string> &arguments) {
       status = 1;
     } else {
       Print_Level(*level);
+      Name_Host_Player(*level);
       for (const Client_Request &request : options.requests) {
         Deliver(server, *level, request);
       }
+      Server_Request_Policy::Current() = Server_Request_Policy();
       Tool_Finder_Sources sources(*level);
       Finder_Role_Sources::Install(&sources);
       for (const Object_Query &query : options.queries) {

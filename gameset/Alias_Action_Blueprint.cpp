@@ -3,20 +3,12 @@
 #include "clientserver/Network_Packet.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/Alias_Registry.h"
-#include "gameset/Associate_Category_Registry.h"
 #include "gameset/Current_Server_Level.h"
 #include "gameset/Item_Declaration_Registry.h"
+#include "gameset/Read_Declared_Name.h"
 #include "players/Server_Level.h"
 
-#include <string>
-
 namespace {
-
-int32_t Read_Declared(Text_File_Parser &parser, const Name_Registry &names) {
-  std::string name;
-  parser.Read_Quoted_String(name, CONSUME);
-  return names.Find(name, true);
-}
 
 bool Alias_Is_Server_Only(const int32_t alias) {
   return Alias_Registry::Get_Visibility(alias) == Item_Declaration_Registry::SERVER_ONLY;
@@ -25,7 +17,7 @@ bool Alias_Is_Server_Only(const int32_t alias) {
 }  // namespace
 
 Alias_Action_Blueprint::Alias_Action_Blueprint(Text_File_Parser &parser, const uint8_t messageType)
-    : alias(Read_Declared(parser, Alias_Registry::Names())), messageType(messageType) {
+    : alias(Read_Declared_Name(parser, Alias_Registry::Names())), messageType(messageType) {
   if (alias < 0) {
     OK = false;
     return;
@@ -62,71 +54,4 @@ void Assign_Alias_Blueprint::Change(Server_Level &level, Server_Side_Object &obj
 
 void Unassign_Alias_Blueprint::Change(Server_Level &level, Server_Side_Object &object) const {
   level.Remove_From_Alias(alias, &object);
-}
-
-Clear_Alias_Blueprint::Clear_Alias_Blueprint(Text_File_Parser &parser)
-    : alias(Read_Declared(parser, Alias_Registry::Names())) {
-  if (alias < 0) {
-    OK = false;
-  }
-}
-
-void Clear_Alias_Blueprint::Execute(Server_Side_Object *) {
-  Server_Level *const level = Current_Server_Level();
-  if (level == nullptr) {
-    return;
-  }
-  level->Remove_Alias(alias);
-  if (!Alias_Is_Server_Only(alias)) {
-    Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
-    packet.Write_Bytes(&MESSAGE_CLEAR_ALIAS, 1);
-    packet.Write_Int32(alias);
-    level->Send_Packet(packet);
-  }
-}
-
-Clear_Associates_Blueprint::Clear_Associates_Blueprint(Text_File_Parser &parser)
-    : category(Read_Declared(parser, Associate_Category_Registry::Names())) {
-  if (category < 0) {
-    OK = false;
-    return;
-  }
-  Read_Own_Finder(parser);
-}
-
-void Clear_Associates_Blueprint::Execute(Server_Side_Object *const context) {
-  for (Server_Side_Object *const object : Find(context)) {
-    object->Clear_Associates_And_Tell(category);
-  }
-}
-
-Associate_Action_Blueprint::Associate_Action_Blueprint(Text_File_Parser &parser) {
-  Read_Own_Finder(parser);
-  if (!OK) {
-    return;
-  }
-  category = Read_Declared(parser, Associate_Category_Registry::Names());
-  if (category < 0) {
-    OK = false;
-    return;
-  }
-  memberFinder = Read_Finder(parser);
-}
-
-void Associate_Action_Blueprint::Execute(Server_Side_Object *const context) {
-  const Server_Finder_Result_List owners = Find(context);
-  const Server_Finder_Result_List members = Find_With(memberFinder, context);
-  for (Server_Side_Object *const owner : owners) {
-    for (Server_Side_Object *const member : members) {
-      Change(*owner, *member);
-    }
-  }
-}
-
-void Register_Associate_Blueprint::Change(Server_Side_Object &owner, Server_Side_Object &member) const {
-  owner.Register_Associate(category, &member);
-}
-
-void Deregister_Associate_Blueprint::Change(Server_Side_Object &owner, Server_Side_Object &member) const {
-  owner.Deregister_Associate(category, &member);
 }

@@ -218,6 +218,8 @@ class Server_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   bool Is_Disabled() const { return disableCount != 0; }
   bool Is_Idle() const { return idle; }
   bool Is_Terminated() const { return terminated; }
+  // For removal without Terminate's message: the object counts as ended.
+  void Mark_Terminated() { terminated = true; }
   // Broadcasts a packet to this object's client replica.
   void Send_Packet(const Network_Packet &packet) const;
   // Asks the client twin to play a track of the music track table now, or

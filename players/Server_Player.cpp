@@ -20,6 +20,7 @@
 #include "players/Player_Messages.h"
 #include "players/Server_Formation.h"
 #include "players/Server_Level.h"
+#include "players/Server_User.h"
 
 #include <algorithm>
 #include <cmath>
@@ -635,6 +636,20 @@ void Server_Player::Set_Diplomatic_Offer(Server_Player *const other, const int32
 }
 
 void Server_Player::Withdraw_Diplomatic_Offer(Server_Player *const other) { offers.erase(other); }
+
+void Server_Player::Send_User_State() {
+  void *part = nullptr;
+  if (user == nullptr || !user->Query_Interface(Server_User::SERVER_USER_ID, &part)) {
+    return;
+  }
+  const std::vector<uint8_t> bytes = static_cast<Server_User *>(part)->Write_State_File();
+  Network_Packet packet(static_cast<uint32_t>(bytes.size()) + 8);
+  const uint8_t message = MESSAGE_USER_STATE;
+  packet.Write_Bytes(&message, 1);
+  packet.Write_Int32(static_cast<int32_t>(bytes.size()));
+  packet.Write_Bytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  Send_Packet(packet);
+}
 
 void Server_Player::Mark_Out_Of_Game() {
   outOfGame = true;

@@ -43,6 +43,7 @@ class Server_Player : public Server_City_Manager {
 
   // Messages to the player's own client.
   static constexpr uint8_t MESSAGE_FORMATION_CREATED = 43;
+  static constexpr uint8_t MESSAGE_USER_STATE = 121;
   static constexpr uint8_t MESSAGE_OUT_OF_GAME = 198;
   static constexpr uint8_t CODE_OUT_OF_GAME = 5;
 
@@ -155,6 +156,10 @@ class Server_Player : public Server_City_Manager {
   void Withdraw_Diplomatic_Offer(Server_Player *other);
   const std::map<Server_Player *, int32_t> &Diplomatic_Statuses() const { return statuses; }
   const std::map<Server_Player *, int32_t> &Diplomatic_Offers() const { return offers; }
+
+  // Sends the player's user object, as its user state file, to the
+  // replica, whose client keeps it with its profile; nothing without a user.
+  void Send_User_State();
 
   // The player leaves the game but keeps its objects, which go on ticking.
   void Mark_Out_Of_Game();

@@ -12,6 +12,7 @@
 #include "players/Server_City.h"
 #include "players/Server_Formation.h"
 #include "players/Server_Town.h"
+#include "players/Server_User.h"
 #include "tests/players/Player_Test_Fixture.h"
 
 namespace {
@@ -318,6 +319,26 @@ TEST_F(Server_Player_Test, APlayerOffersAFinderTheListsOfItsClassAndGroupsUnless
   player.Mark_Out_Of_Game();
   std::list<Server_Side_Object *> results;
   EXPECT_FALSE(player.Finder_Filter(Class_Finder(0, false), results));
+}
+
+TEST_F(Server_Player_Test, TheUserStateGoesToTheReplicaAsAUserStateFile) {
+  Server_Player &player = Add_Player(10);
+  player.Send_User_State();
+  EXPECT_TRUE(Broadcasts().empty());
+  auto *const user = new Server_User(60, nullptr);
+  ASSERT_TRUE(player.Adopt(user));
+  user->Set_Item(Item("Gold"), 5.0f);
+  const std::vector<uint8_t> file = user->Write_State_File();
+  Broadcasts();
+  player.Send_User_State();
+  server.Flush();
+  ASSERT_EQ(host.broadcast.size(), 1u);
+  Recording_Client_World clientWorld;
+  Client client(clientWorld);
+  Client_Player replica(10, nullptr);
+  client.Unpack_Frame(
+      Received_Frame::From_Wire(host.broadcast[0].data(), static_cast<uint32_t>(host.broadcast[0].size())));
+  EXPECT_EQ(replica.User_State(), file);
 }
 
 }  // namespace

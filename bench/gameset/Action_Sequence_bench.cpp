@@ -1,5 +1,5 @@
+#include "Bench_Game_Set_Folder.h"
 #include "clientserver/Server_Side_Object.h"
-#include "core/Game_file_manager.h"
 #include "gameset/Action_Blueprint.h"
 #include "gameset/Action_Sequence.h"
 #include "gameset/Action_Sequence_Blueprint.h"
@@ -8,9 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -42,44 +39,15 @@ std::string Bench_Game_Set() {
   return text;
 }
 
-// The bench game set in a fresh folder's "data.pmp", mounted and loaded.
-class Loaded_Game_Set {
- public:
-  Loaded_Game_Set() {
-    std::string folderTemplate = (std::filesystem::temp_directory_path() / "qv-action-bench-XXXXXX").string();
-    folder = mkdtemp(folderTemplate.data());
-    const std::filesystem::path root = folder / "data.pmp" / "Quellvane Game Set";
-    std::filesystem::create_directories(root);
-    std::ofstream(root / "Bench.gsf") << Bench_Game_Set();
-    loaded = Game_file_manager::Start(folder.wstring()) == Game_file_manager::MOUNTED &&
-             Game_Set::Load_Or_Reuse("Quellvane Game Set\\Bench.gsf");
-  }
-  ~Loaded_Game_Set() {
-    Game_Set::Unload();
-    Delete_Game_File_Manager();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-  Loaded_Game_Set(const Loaded_Game_Set &) = delete;
-  Loaded_Game_Set &operator=(const Loaded_Game_Set &) = delete;
-
-  bool Is_Loaded() const { return loaded; }
-  static Action_Sequence_Blueprint &Sequence(const char *name) {
-    return *Action_Sequence_Blueprint::Registry.Find_By_Name(name);
-  }
-
- private:
-  std::filesystem::path folder;
-  bool loaded = false;
-};
+Action_Sequence_Blueprint &Sequence(const char *name) { return *Action_Sequence_Blueprint::Registry.Find_By_Name(name); }
 
 void Run_Sequence(benchmark::State &state, const char *name) {
-  const Loaded_Game_Set gameSet;
+  const Bench_Game_Set_Folder gameSet("qv-action-bench", Bench_Game_Set());
   if (!gameSet.Is_Loaded()) {
     state.SkipWithError(Game_Set::Get_Load_Error().c_str());
     return;
   }
-  Action_Sequence_Blueprint &sequence = Loaded_Game_Set::Sequence(name);
+  Action_Sequence_Blueprint &sequence = Sequence(name);
   Server_Side_Object context(100);
   for (auto _ : state) {
     sequence.Execute(&context);
@@ -97,12 +65,12 @@ BENCHMARK(Diagnostic_Actions_Through_Three_Levels);
 // The reference: the flat sequence's own actions called one after another,
 // one virtual call each, without the sequence around them.
 void Virtual_Calls_Of_The_Same_Actions(benchmark::State &state) {
-  const Loaded_Game_Set gameSet;
+  const Bench_Game_Set_Folder gameSet("qv-action-bench", Bench_Game_Set());
   if (!gameSet.Is_Loaded()) {
     state.SkipWithError(Game_Set::Get_Load_Error().c_str());
     return;
   }
-  const Action_Sequence &actions = Loaded_Game_Set::Sequence("Flat").Get_Actions();
+  const Action_Sequence &actions = Sequence("Flat").Get_Actions();
   Server_Side_Object context(100);
   for (auto _ : state) {
     for (size_t i = 0; i < actions.Size(); ++i) {

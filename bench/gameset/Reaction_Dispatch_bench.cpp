@@ -1,6 +1,6 @@
+#include "Bench_Game_Set_Folder.h"
 #include "clientserver/Reaction_Services.h"
 #include "clientserver/Server_Side_Object.h"
-#include "core/Game_file_manager.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Game_Set_Reaction_Services.h"
 #include "gameset/Package_Receipt_Match_Cache.h"
@@ -13,9 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,15 +48,8 @@ std::string Bench_Game_Set() {
 class Reaction_World {
  public:
   Reaction_World() {
-    std::string folderTemplate = (std::filesystem::temp_directory_path() / "qv-reaction-bench-XXXXXX").string();
-    folder = mkdtemp(folderTemplate.data());
-    const std::filesystem::path root = folder / "data.pmp" / "Quellvane Game Set";
-    std::filesystem::create_directories(root);
-    std::ofstream(root / "Bench.gsf") << Bench_Game_Set();
-    loaded = Game_file_manager::Start(folder.wstring()) == Game_file_manager::MOUNTED &&
-             Game_Set::Load_Or_Reuse("Quellvane Game Set\\Bench.gsf");
     Reaction_Services::Install(&services);
-    for (int32_t id = 0; loaded && id < OBJECTS; ++id) {
+    for (int32_t id = 0; gameSet.Is_Loaded() && id < OBJECTS; ++id) {
       objects.push_back(std::make_unique<Server_Side_Object>(100 + id));
       for (int32_t i = 0; i < REACTIONS; ++i) {
         objects.back()->Add_Reaction(Reaction_Blueprint::Registry.Find_By_Name("Reaction " + std::to_string(i)));
@@ -69,22 +59,18 @@ class Reaction_World {
   ~Reaction_World() {
     objects.clear();
     Reaction_Services::Install(nullptr);
-    Game_Set::Unload();
-    Delete_Game_File_Manager();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
   }
   Reaction_World(const Reaction_World &) = delete;
   Reaction_World &operator=(const Reaction_World &) = delete;
 
-  bool Is_Loaded() const { return loaded; }
+  bool Is_Loaded() const { return gameSet.Is_Loaded(); }
   static int32_t Event(const int32_t i) { return Game_Set::Game_Events.Find("Event " + std::to_string(i), true); }
 
+  // Declared first, so that the objects go before the game set.
+  Bench_Game_Set_Folder gameSet{"qv-reaction-bench", Bench_Game_Set()};
   std::vector<std::unique_ptr<Server_Side_Object>> objects;
 
  private:
-  std::filesystem::path folder;
-  bool loaded = false;
   Game_Set_Reaction_Services services;
 };
 

@@ -4,8 +4,6 @@
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Reaction_Services.h"
 #include "clientserver/Server.h"
-#include "clientserver/Server_World.h"
-#include "core/Game_file_manager.h"
 #include "core/Keyword_Table.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/Character_Blueprint.h"
@@ -21,12 +19,12 @@
 #include "players/Server_Level.h"
 #include "players/Server_Object_Kinds.h"
 #include "players/Server_Player.h"
+#include "../clientserver/Idle_Server_World.h"
+#include "../gameset/Bench_Game_Set_Folder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -34,37 +32,21 @@ namespace {
 
 constexpr int32_t ITEM_COUNT = 20;
 
-class Idle_World : public Server_World {
- public:
-  void Reset_Computer_Player_Time_Slots() override {}
-  void Update_Level_Collisions(float) override {}
-  void Update_Idle_Animations() override {}
-  void Tick_Level() override {}
-  void Update_Corpses() override {}
-  int32_t Run_Path_Requests(int32_t) override { return 0; }
-  bool Is_Hidden_From_Clients(Server_Side_Object &) override { return false; }
-  int32_t Blueprint_Count() override { return 1; }
-  int32_t Blueprint_Index(Server_Side_Object &) override { return 0; }
-};
+// Twenty items, one category and one kind of each holder.
+std::string Bench_Game_Set() {
+  std::string text = "VERSION 3.1\nNAME \"Bench\"\n";
+  for (int32_t item = 0; item < ITEM_COUNT; ++item) {
+    text += "DECLARE_ITEM \"Item " + std::to_string(item) + "\"\n";
+  }
+  return text + "ASSOCIATE_CATEGORY \"Workers\"\nCHARACTER \"Peasant\"\nEND_CHARACTER\n"
+                "PLAYER \"Human\"\nEND_PLAYER\nLEVEL \"Skirmish\"\nEND_LEVEL\n";
+}
 
-// A game set of twenty items, one category and one kind of each holder,
-// mounted from a fresh folder with a server to hold the objects.
+// The bench game set mounted from a fresh folder, with a server to hold the
+// objects.
 class Bench_Game {
  public:
   Bench_Game() {
-    std::string folderTemplate = (std::filesystem::temp_directory_path() / "qv-objects-bench-XXXXXX").string();
-    folder = mkdtemp(folderTemplate.data());
-    const std::filesystem::path gameSet = folder / "data.pmp" / "Quellvane Game Set";
-    std::filesystem::create_directories(gameSet);
-    std::string text = "VERSION 3.1\nNAME \"Bench\"\n";
-    for (int32_t item = 0; item < ITEM_COUNT; ++item) {
-      text += "DECLARE_ITEM \"Item " + std::to_string(item) + "\"\n";
-    }
-    text += "ASSOCIATE_CATEGORY \"Workers\"\nCHARACTER \"Peasant\"\nEND_CHARACTER\n"
-            "PLAYER \"Human\"\nEND_PLAYER\nLEVEL \"Skirmish\"\nEND_LEVEL\n";
-    std::ofstream(gameSet / "Bench.gsf", std::ios::binary) << text;
-    Game_file_manager::Start(folder.wstring());
-    Game_Set::Load_Or_Reuse("Quellvane Game Set\\Bench.gsf");
     Association_Categories::Install(&categories);
     Reaction_Services::Install(&reactions);
     Manifestor_Services::Install(&manifestors);
@@ -74,10 +56,6 @@ class Bench_Game {
     Manifestor_Services::Install(nullptr);
     Reaction_Services::Install(nullptr);
     Association_Categories::Install(nullptr);
-    Game_Set::Unload();
-    Delete_Game_File_Manager();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
   }
 
   // objectCount characters of one player, each with three associates and
@@ -104,13 +82,13 @@ class Bench_Game {
     return level;
   }
 
-  const std::filesystem::path &Folder() const { return folder; }
+  const std::filesystem::path &Folder() const { return gameSet.Folder(); }
 
-  Idle_World world;
+  Bench_Game_Set_Folder gameSet{"qv-objects-bench", Bench_Game_Set()};
+  Idle_Server_World world;
   std::unique_ptr<Server> server = std::make_unique<Server>(world);
 
  private:
-  std::filesystem::path folder;
   Game_Set_Association_Categories categories;
   Game_Set_Reaction_Services reactions;
   Game_Set_Manifestor_Services manifestors;

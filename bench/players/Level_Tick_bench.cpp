@@ -2,10 +2,7 @@
 #include "clientserver/Manifestor_Services.h"
 #include "clientserver/Reaction_Services.h"
 #include "clientserver/Server.h"
-#include "clientserver/Server_World.h"
-#include "core/Game_file_manager.h"
 #include "gameset/Character_Blueprint.h"
-#include "gameset/Game_Set.h"
 #include "gameset/Game_Set_Association_Categories.h"
 #include "gameset/Game_Set_Manifestor_Services.h"
 #include "gameset/Game_Set_Reaction_Services.h"
@@ -15,12 +12,11 @@
 #include "players/Server_Level.h"
 #include "players/Server_Object_Kinds.h"
 #include "players/Server_Player.h"
+#include "../clientserver/Idle_Server_World.h"
+#include "../gameset/Bench_Game_Set_Folder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,33 +26,11 @@ namespace {
 constexpr int32_t PLAYER_COUNT = 8;
 constexpr int32_t OBJECTS_PER_PLAYER = 500;
 
-class Idle_World : public Server_World {
- public:
-  void Reset_Computer_Player_Time_Slots() override {}
-  void Update_Level_Collisions(float) override {}
-  void Update_Idle_Animations() override {}
-  void Tick_Level() override {}
-  void Update_Corpses() override {}
-  int32_t Run_Path_Requests(int32_t) override { return 0; }
-  bool Is_Hidden_From_Clients(Server_Side_Object &) override { return false; }
-  int32_t Blueprint_Count() override { return 1; }
-  int32_t Blueprint_Index(Server_Side_Object &) override { return 0; }
-};
-
 // Eight players of 500 idle characters each in a level of a small game set
 // mounted from a fresh folder.
 class Bench_Level {
  public:
   Bench_Level() {
-    std::string folderTemplate = (std::filesystem::temp_directory_path() / "qv-players-bench-XXXXXX").string();
-    folder = mkdtemp(folderTemplate.data());
-    const std::filesystem::path gameSet = folder / "data.pmp" / "Quellvane Game Set";
-    std::filesystem::create_directories(gameSet);
-    std::ofstream(gameSet / "Bench.gsf", std::ios::binary)
-        << "VERSION 3.1\nNAME \"Bench\"\nDECLARE_ITEM \"Gold\"\nCHARACTER \"Peasant\"\nEND_CHARACTER\n"
-           "PLAYER \"Human\"\nEND_PLAYER\nLEVEL \"Skirmish\"\nEND_LEVEL\n";
-    Game_file_manager::Start(folder.wstring());
-    Game_Set::Load_Or_Reuse("Quellvane Game Set\\Bench.gsf");
     Association_Categories::Install(&categories);
     Reaction_Services::Install(&reactions);
     Manifestor_Services::Install(&manifestors);
@@ -81,20 +55,18 @@ class Bench_Level {
     Manifestor_Services::Install(nullptr);
     Reaction_Services::Install(nullptr);
     Association_Categories::Install(nullptr);
-    Game_Set::Unload();
-    Delete_Game_File_Manager();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
   }
 
-  Idle_World world;
+  Bench_Game_Set_Folder gameSet{"qv-players-bench",
+                                "VERSION 3.1\nNAME \"Bench\"\nDECLARE_ITEM \"Gold\"\nCHARACTER \"Peasant\"\nEND_CHARACTER\n"
+                                "PLAYER \"Human\"\nEND_PLAYER\nLEVEL \"Skirmish\"\nEND_LEVEL\n"};
+  Idle_Server_World world;
   std::unique_ptr<Server> server = std::make_unique<Server>(world);
   std::unique_ptr<Server_Level> level;
   // Every character, player by player, in the order the players tick them.
   std::vector<Server_Side_Object *> objects;
 
  private:
-  std::filesystem::path folder;
   Game_Set_Association_Categories categories;
   Game_Set_Reaction_Services reactions;
   Game_Set_Manifestor_Services manifestors;

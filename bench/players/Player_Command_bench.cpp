@@ -3,8 +3,6 @@
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Reaction_Services.h"
 #include "clientserver/Server.h"
-#include "clientserver/Server_World.h"
-#include "core/Game_file_manager.h"
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Command_Blueprint.h"
 #include "gameset/Game_Set.h"
@@ -20,12 +18,11 @@
 #include "players/Server_Level.h"
 #include "players/Server_Object_Kinds.h"
 #include "players/Server_Player.h"
+#include "../clientserver/Idle_Server_World.h"
+#include "../gameset/Bench_Game_Set_Folder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,34 +31,11 @@ namespace {
 
 constexpr int32_t UNIT_COUNT = 200;
 
-class Quiet_World : public Server_World {
- public:
-  void Reset_Computer_Player_Time_Slots() override {}
-  void Update_Level_Collisions(float) override {}
-  void Update_Idle_Animations() override {}
-  void Tick_Level() override {}
-  void Update_Corpses() override {}
-  int32_t Run_Path_Requests(int32_t) override { return 0; }
-  bool Is_Hidden_From_Clients(Server_Side_Object &) override { return false; }
-  int32_t Blueprint_Count() override { return 1; }
-  int32_t Blueprint_Index(Server_Side_Object &) override { return 0; }
-};
-
 // A player of 200 characters that offer "Attack", and the bytes of the
 // message 3 its client sends to give them all that command.
 class Bench_Player {
  public:
   Bench_Player() {
-    std::string folderTemplate = (std::filesystem::temp_directory_path() / "qv-command-bench-XXXXXX").string();
-    folder = mkdtemp(folderTemplate.data());
-    const std::filesystem::path gameSet = folder / "data.pmp" / "Quellvane Game Set";
-    std::filesystem::create_directories(gameSet);
-    std::ofstream(gameSet / "Bench.gsf", std::ios::binary)
-        << "VERSION 3.1\nNAME \"Bench\"\nCOMMAND \"Attack\"\n\tUSE_ORDER \"Attack\"\nEND_COMMAND\n"
-           "ORDER \"Attack\"\n\tCLASS_TYPE ATTACK\nEND_ORDER\nCHARACTER \"Peasant\"\n\tOFFERS_COMMAND \"Attack\"\n"
-           "END_CHARACTER\nPLAYER \"Human\"\nEND_PLAYER\nLEVEL \"Skirmish\"\nEND_LEVEL\n";
-    Game_file_manager::Start(folder.wstring());
-    Game_Set::Load_Or_Reuse("Quellvane Game Set\\Bench.gsf");
     Association_Categories::Install(&categories);
     Reaction_Services::Install(&reactions);
     Manifestor_Services::Install(&manifestors);
@@ -86,10 +60,6 @@ class Bench_Player {
     Manifestor_Services::Install(nullptr);
     Reaction_Services::Install(nullptr);
     Association_Categories::Install(nullptr);
-    Game_Set::Unload();
-    Delete_Game_File_Manager();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
   }
 
   // The message as it arrives: a fresh packet of its bytes.
@@ -102,7 +72,11 @@ class Bench_Player {
     }
   }
 
-  Quiet_World world;
+  Bench_Game_Set_Folder gameSet{"qv-command-bench",
+                                "VERSION 3.1\nNAME \"Bench\"\nCOMMAND \"Attack\"\n\tUSE_ORDER \"Attack\"\nEND_COMMAND\n"
+                                "ORDER \"Attack\"\n\tCLASS_TYPE ATTACK\nEND_ORDER\nCHARACTER \"Peasant\"\n\tOFFERS_COMMAND \"Attack\"\n"
+                                "END_CHARACTER\nPLAYER \"Human\"\nEND_PLAYER\nLEVEL \"Skirmish\"\nEND_LEVEL\n"};
+  Idle_Server_World world;
   std::unique_ptr<Server> server = std::make_unique<Server>(world);
   std::unique_ptr<Server_Level> level;
   Server_Player *player = nullptr;
@@ -131,7 +105,6 @@ class Bench_Player {
     bytes.assign(data, data + (packet.Stream().Write_Position() + 7) / 8);
   }
 
-  std::filesystem::path folder;
   std::vector<uint8_t> bytes;
   Game_Set_Association_Categories categories;
   Game_Set_Reaction_Services reactions;

@@ -1,3 +1,4 @@
+#include "Counting_Factory.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Side_Object.h"
 #include "core/Diagnostic_Trace.h"
@@ -29,29 +30,6 @@
 #include <vector>
 
 namespace {
-
-// Counts its evaluations; stands on GAME_TIME lines, an operand word that
-// the game's own factory does not build yet, so that a test sees whether a
-// finder filtered through it was evaluated.
-class Counting_Node : public Equation_Node {
- public:
-  explicit Counting_Node(int32_t &count) : count(count) {}
-  float Evaluate() override { return static_cast<float>(++count); }
-
- private:
-  int32_t &count;
-};
-
-class Counting_Factory : public Equation_Node_Factory {
- public:
-  std::unique_ptr<Equation_Node> Create_Node(Text_File_Parser &parser, Equation &) override {
-    if (parser.Read_Keyword(PEEK) != GSK_GAME_TIME) {
-      return nullptr;
-    }
-    return std::make_unique<Counting_Node>(count);
-  }
-  int32_t count = 0;
-};
 
 // What every case's game set holds besides its own sequences. The objects
 // are 100, 101 and 102; "Pair" finds 101 and 102.

@@ -1,3 +1,4 @@
+#include "Counting_Factory.h"
 #include "clientserver/Server_Side_Object.h"
 #include "core/CStringTable.h"
 #include "core/Equation_Node.h"
@@ -16,27 +17,6 @@
 namespace {
 
 using W = Finder_Test_World;
-
-// Counts its evaluations, so that a test can see which values were asked.
-class Counting_Node : public Equation_Node {
- public:
-  explicit Counting_Node(int32_t &count) : count(count) {}
-  float Evaluate() override { return static_cast<float>(++count); }
-
- private:
-  int32_t &count;
-};
-
-class Counting_Factory : public Equation_Node_Factory {
- public:
-  std::unique_ptr<Equation_Node> Create_Node(Text_File_Parser &parser, Equation &) override {
-    if (parser.Read_Keyword(PEEK) != GSK_GAME_TIME) {
-      return nullptr;
-    }
-    return std::make_unique<Counting_Node>(count);
-  }
-  int32_t count = 0;
-};
 
 const char *const TEXTS = "LS_PLAIN \"Not ready\"\n"
                           "LS_ID \"Object %d must wait\"\n"

@@ -1,3 +1,4 @@
+#include "Counting_Factory.h"
 #include "clientserver/Reaction_Services.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Side_Object.h"
@@ -24,28 +25,6 @@
 #include <vector>
 
 namespace {
-
-// Counts its evaluations; stands on GAME_TIME lines, an operand the game's
-// own factory does not build, so a test sees how often an equation ran.
-class Counting_Node : public Equation_Node {
- public:
-  explicit Counting_Node(int32_t &count) : count(count) {}
-  float Evaluate() override { return static_cast<float>(++count); }
-
- private:
-  int32_t &count;
-};
-
-class Counting_Factory : public Equation_Node_Factory {
- public:
-  std::unique_ptr<Equation_Node> Create_Node(Text_File_Parser &parser, Equation &) override {
-    if (parser.Read_Keyword(PEEK) != GSK_GAME_TIME) {
-      return nullptr;
-    }
-    return std::make_unique<Counting_Node>(count);
-  }
-  int32_t count = 0;
-};
 
 // The objects are 100, 101 and 102.
 const char *const REACTIONS = R"(VERSION 3.1

@@ -1,3 +1,4 @@
+#include "Counting_Factory.h"
 #include "core/Equation_Keywords.h"
 #include "core/Equation_Node.h"
 #include "core/Equation_Node_Factory.h"
@@ -24,28 +25,6 @@ using W = Finder_Test_World;
 
 constexpr float LOWEST = -std::numeric_limits<float>::max();
 constexpr float HIGHEST = std::numeric_limits<float>::max();
-
-// Counts its evaluations; stands on GAME_TIME lines, an operand word that
-// the game's own factory does not build yet.
-class Counting_Node : public Equation_Node {
- public:
-  explicit Counting_Node(int32_t &count) : count(count) {}
-  float Evaluate() override { return static_cast<float>(++count); }
-
- private:
-  int32_t &count;
-};
-
-class Counting_Factory : public Equation_Node_Factory {
- public:
-  std::unique_ptr<Equation_Node> Create_Node(Text_File_Parser &parser, Equation &) override {
-    if (parser.Read_Keyword(PEEK) != GSK_GAME_TIME) {
-      return nullptr;
-    }
-    return std::make_unique<Counting_Node>(count);
-  }
-  int32_t count = 0;
-};
 
 const char *const VALUES_GAME_SET = R"(VERSION 3.1
 DECLARE_ITEM "Gold"

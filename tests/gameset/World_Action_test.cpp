@@ -1,3 +1,4 @@
+#include "Counting_Factory.h"
 #include "clientserver/Association_Categories.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Reaction_Services.h"
@@ -33,28 +34,6 @@
 #include <vector>
 
 namespace {
-
-// Counts its evaluations, standing on GAME_TIME lines: a value that reads
-// it gives 1, 2, 3... one number per evaluation.
-class Counting_Node : public Equation_Node {
- public:
-  explicit Counting_Node(int32_t &count) : count(count) {}
-  float Evaluate() override { return static_cast<float>(++count); }
-
- private:
-  int32_t &count;
-};
-
-class Counting_Factory : public Equation_Node_Factory {
- public:
-  std::unique_ptr<Equation_Node> Create_Node(Text_File_Parser &parser, Equation &) override {
-    if (parser.Read_Keyword(PEEK) != GSK_GAME_TIME) {
-      return nullptr;
-    }
-    return std::make_unique<Counting_Node>(count);
-  }
-  int32_t count = 0;
-};
 
 // A world object that writes down what the actions ask of it. Physical
 // ones answer for the physical interface, as props, characters and

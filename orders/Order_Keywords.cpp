@@ -24,7 +24,13 @@ const Keyword_Table &Table() {
       {CURRENT_TASK, "CURRENT_TASK"},
       {CYCLED, "CYCLED"},
       {TASK_ID, "TASK_ID"},
+      {TRIGGERS_STARTED, "TRIGGERS_STARTED"},
+      {TRIGGER, "TRIGGER"},
+      {END_TRIGGER, "END_TRIGGER"},
+      {START_SEQUENCE_EXECUTED, "START_SEQUENCE_EXECUTED"},
+      {FACE_TOWARDS, "FACE_TOWARDS"},
       {DESTINATION, "DESTINATION"},
+      {TARGET, "TARGET"},
   };
   return table;
 }

@@ -21,7 +21,13 @@ constexpr int32_t END_TASK = 14012;
 constexpr int32_t CURRENT_TASK = 14013;
 constexpr int32_t CYCLED = 14014;
 constexpr int32_t TASK_ID = 14015;
+constexpr int32_t TRIGGERS_STARTED = 14016;
+constexpr int32_t TRIGGER = 14017;
+constexpr int32_t END_TRIGGER = 14018;
+constexpr int32_t START_SEQUENCE_EXECUTED = 14019;
+constexpr int32_t FACE_TOWARDS = 14020;
 constexpr int32_t DESTINATION = 14027;
+constexpr int32_t TARGET = 14030;
 
 const Keyword_Table &Table();
 

@@ -23,6 +23,12 @@
 #include "gameset/Switch_Condition_Blueprint.h"
 #include "gameset/Upon_Condition_Blueprint.h"
 #include "gameset/Value_Determination_Blueprint.h"
+#include "objects/Server_Order_Processor.h"
+#include "orders/Order_Keywords.h"
+#include "orders/Order_Parameters.h"
+#include "core/File.h"
+#include "orders/Server_Order.h"
+#include "core/Text_File_Writer.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
@@ -36,7 +42,8 @@
 namespace {
 
 constexpr const char *USAGE =
-    "script [--data DIR] ROOT [--objects N] [--run NAME]... [--condition NAME]... [--list NAME]... [--assess NAME]... [--kinds]";
+    "script [--data DIR] ROOT [--objects N] [--run NAME]... [--condition NAME]... [--list NAME]... [--assess NAME]... [--kinds]"
+    " [--order NAME]... [--seconds S] [--save]";
 
 // The plain objects the scripts run on take network ids from here; the
 // first is every script's context.
@@ -57,7 +64,18 @@ struct Script_Options {
   int32_t objects = 1;
   std::vector<Step> steps;
   bool kinds = false;
+  std::vector<std::string> orders;
+  int32_t seconds = 0;
+  bool save = false;
 };
+
+// The most game time a run may be asked for: an hour.
+constexpr int32_t MOST_SECONDS = 3600;
+
+bool Parse_Count(const std::string &text, int32_t &value, const int32_t least, const int32_t most) {
+  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && stop == text.data() + text.size() && value >= least && value <= most;
+}
 
 bool Parse_Options(const std::vector<std::string> &arguments, Script_Options &options) {
   for (size_t i = 0; i < arguments.size(); ++i) {
@@ -72,6 +90,14 @@ bool Parse_Options(const std::vector<std::string> &arguments, Script_Options &op
           options.objects > MOST_OBJECTS) {
         return false;
       }
+    } else if (argument == "--order" && hasValue) {
+      options.orders.push_back(arguments[++i]);
+    } else if (argument == "--seconds" && hasValue) {
+      if (!Parse_Count(arguments[++i], options.seconds, 0, MOST_SECONDS)) {
+        return false;
+      }
+    } else if (argument == "--save") {
+      options.save = true;
     } else if (argument == "--run" && hasValue) {
       options.steps.push_back({Step_Kind::RUN, arguments[++i]});
     } else if (argument == "--condition" && hasValue) {
@@ -114,6 +140,17 @@ bool Check_Names(const std::vector<Step> &steps) {
       }
     } else if (Action_Sequence_Blueprint::Registry.Find_By_Name(step.name) == nullptr) {
       std::fprintf(stderr, "qvtool script: no action sequence \"%s\"\n", step.name.c_str());
+      known = false;
+    }
+  }
+  return known;
+}
+
+bool Check_Order_Names(const std::vector<std::string> &orders) {
+  bool known = true;
+  for (const std::string &name : orders) {
+    if (Order_Blueprint::Registry.Find_By_Name(name) == nullptr) {
+      std::fprintf(stderr, "qvtool script: no order \"%s\"\n", name.c_str());
       known = false;
     }
   }
@@ -192,6 +229,82 @@ class Script_World : public Server_World {
   int32_t Blueprint_Index(Server_Side_Object &) override { return 0; }
 };
 
+// The context object when orders are given: it holds an order queue.
+class Script_Processor : public Server_Order_Processor {
+ public:
+  explicit Script_Processor(const int32_t networkId)
+      : Server_Persistent(networkId), Server_Manifestation(networkId, nullptr), Server_Order_Processor(networkId, nullptr) {}
+};
+
+void Print_Log(Action_Run_Log &log) {
+  for (const std::string &line : log.Take_Lines()) {
+    std::printf("%s\n", line.c_str());
+  }
+}
+
+// Each named order goes to the context's queue as a replacing order
+// without parameters.
+void Issue_Orders(const std::vector<std::string> &orders, Server_Order_Processor &processor, Action_Run_Log &log) {
+  for (const std::string &name : orders) {
+    const Server_Order *const order =
+        processor.Issue_Order(Order_Blueprint::Registry.Find_By_Name(name), 0, Order_Parameters(), false);
+    std::printf("order \"%s\" %s\n", name.c_str(), order != nullptr ? "issued" : "refused");
+    Print_Log(log);
+  }
+}
+
+// Game time passes tick by tick, every order queue worked each tick.
+void Run_Seconds(const int32_t seconds, std::vector<std::unique_ptr<Server_Side_Object>> &objects, Action_Run_Log &log) {
+  Time_Manager &clock = Time_Manager::Server_Clock();
+  const int32_t ticks = static_cast<int32_t>(static_cast<float>(seconds) / Server::TICK_SECONDS + 0.5f);
+  for (int32_t tick = 1; tick <= ticks; ++tick) {
+    clock.Set_Time(static_cast<float>(tick) * Server::TICK_SECONDS);
+    for (const std::unique_ptr<Server_Side_Object> &object : objects) {
+      if (auto *const processor = dynamic_cast<Server_Order_Processor *>(object.get())) {
+        processor->Update_Orders();
+      }
+    }
+    Print_Log(log);
+  }
+}
+
+// Collects what a writer writes, for printing.
+class Captured_Text : public File {
+ public:
+  Captured_Text() : File(L"captured", nullptr, true, true, false) {}
+  uint32_t Get_Size() override { return static_cast<uint32_t>(text.size()); }
+  bool Set_Size(const uint32_t length) override {
+    text.resize(length);
+    return true;
+  }
+  // The writer only appends.
+  bool Write(const void *const source, const uint32_t length, uint32_t) override {
+    text.append(static_cast<const char *>(source), length);
+    return true;
+  }
+  std::string text;
+};
+
+// The save block of every object that keeps one.
+void Print_Saves(std::vector<std::unique_ptr<Server_Side_Object>> &objects) {
+  for (const std::unique_ptr<Server_Side_Object> &object : objects) {
+    auto *const processor = dynamic_cast<Server_Order_Processor *>(object.get());
+    if (processor == nullptr) {
+      continue;
+    }
+    auto *const captured = new Captured_Text();
+    captured->Add_Reference();
+    {
+      Text_File_Writer writer(captured, &Order_Keywords::Table());
+      Server_Order_Processor::Add_Keyword_Table(writer);
+      Server_Persistent::Add_Keyword_Table(writer);
+      processor->Write_Block(writer);
+    }
+    std::printf("save %d\n%s", processor->Network_Id(), captured->text.c_str());
+    captured->Release();
+  }
+}
+
 // The server clock's time, moved only by the tool, so that two runs of a
 // script see the same times.
 class Simulated_Tick_Source : public Tick_Source {
@@ -245,7 +358,11 @@ void Run_Steps(const Script_Options &options) {
   server.Set_Running(true);
   std::vector<std::unique_ptr<Server_Side_Object>> objects;
   for (int32_t i = 0; i < options.objects; ++i) {
-    objects.push_back(std::make_unique<Server_Side_Object>(FIRST_OBJECT_ID + i));
+    if (i == 0 && !options.orders.empty()) {
+      objects.push_back(std::make_unique<Script_Processor>(FIRST_OBJECT_ID));
+    } else {
+      objects.push_back(std::make_unique<Server_Side_Object>(FIRST_OBJECT_ID + i));
+    }
   }
   // What the scripts warn of (a run nested too deep) goes with the errors.
   const Diagnostic_Sink previous =
@@ -254,6 +371,13 @@ void Run_Steps(const Script_Options &options) {
     Action_Run_Log log;
     for (const Step &step : options.steps) {
       Run_Step(step, *objects.front(), log);
+    }
+    if (auto *const processor = dynamic_cast<Server_Order_Processor *>(objects.front().get())) {
+      Issue_Orders(options.orders, *processor, log);
+    }
+    Run_Seconds(options.seconds, objects, log);
+    if (options.save) {
+      Print_Saves(objects);
     }
   }
   Set_Diagnostic_Sink(previous);
@@ -295,7 +419,7 @@ int Run_Script(const std::vector<std::string> &arguments) {
   if (!loaded) {
     std::fprintf(stderr, "%s: %s\n", Game_Set::LOAD_ERROR_TITLE, Game_Set::Get_Load_Error().c_str());
     status = 1;
-  } else if (!Check_Names(options.steps)) {
+  } else if (!Check_Names(options.steps) || !Check_Order_Names(options.orders)) {
     status = 1;
   } else {
     Run_Steps(options);

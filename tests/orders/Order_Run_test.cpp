@@ -2,6 +2,7 @@
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
 #include "gameset/Action_Blueprint.h"
+#include "gameset/Internal_Trigger.h"
 #include "gameset/Task_Blueprint.h"
 #include "orders/Order_Keywords.h"
 #include "orders/Order_Parameters.h"
@@ -27,6 +28,7 @@ const char *const RUN_GAME_SET =
     "ORDER \"Appended Command\"\n\tCLASS_TYPE OBJECT_REFERENCE\nEND_ORDER\n"
     "ORDER \"Train\"\n\tCLASS_TYPE SPAWN\n\tUSE_TASK \"Make\"\nEND_ORDER\n"
     "TASK \"Face\"\n\tCLASS_TYPE FACE_TOWARDS\n\tIN_TASK_CATEGORY \"Turning\"\nEND_TASK\n"
+    "TASK \"Wait\"\n\tCLASS_TYPE FACE_TOWARDS\n\tTRIGGER TIMER CONSTANT 2\n\tEND_TRIGGER\nEND_TASK\n"
     "TASK \"Make\"\n\tCLASS_TYPE SPAWN\nEND_TASK\n"
     "TASK \"Move\"\n\tCLASS_TYPE MOVE\nEND_TASK\n"
     "PLAYER \"Human\"\nEND_PLAYER\n";
@@ -84,6 +86,23 @@ class Planned_Task : public Task {
   Plan plan;
   int32_t index;
   std::vector<std::string> &log;
+};
+
+// A task that arms its blueprint's triggers when it starts afresh.
+class Armed_Task : public Task {
+ public:
+  using Task::Task;
+  const char *Get_Kind_Name() const override { return "Armed"; }
+  bool Start() override {
+    const bool fresh = State() != PROCESS_SUSPENDED;
+    if (!Task::Start()) {
+      return false;
+    }
+    if (fresh) {
+      Create_Runtime_Triggers();
+    }
+    return true;
+  }
 };
 
 class Counting_Observer : public Order_Observer {
@@ -329,6 +348,7 @@ std::string Written(const Server_Order &order) {
   file->Add_Reference();
   {
     Text_File_Writer writer(file, &Order_Keywords::Table());
+    Internal_Trigger::Write_Keyword_Table(writer);
     order.Write(writer);
   }
   const std::string text(file->bytes.begin(), file->bytes.end());
@@ -339,6 +359,7 @@ std::string Written(const Server_Order &order) {
 std::unique_ptr<Server_Order> Read(const std::string &text, Server_Order_Processor &processor,
                                    const Order_Blueprint *blueprint, bool &readable) {
   Text_File_Parser parser(new Memory_File(std::vector<uint8_t>(text.begin(), text.end())), &Order_Keywords::Table());
+  Internal_Trigger::Write_Keyword_Table(parser);
   auto order = std::make_unique<Server_Order>(blueprint, 0, &processor);
   parser.Begin_Block(Order_Keywords::END_ORDER);
   readable = order->Read_Block(parser);
@@ -424,6 +445,45 @@ TEST_F(Order_Run_Test, AnUnusableSavedLineDropsItsTaskOrOrder) {
       order->Update();
       EXPECT_EQ(order->State(), c.stateAfterUpdate);
     }
+  }
+}
+
+TEST_F(Order_Run_Test, ATasksTriggersAreSavedInsideItsBlockAndReadBackIntoFreshOnes) {
+  const Task_Blueprint *const wait = Task_Blueprint::Registry.Find_By_Name("Wait");
+  Server_Order order(Blueprint("Turn"), 0, &processor);
+  order.Add_Task(std::make_unique<Armed_Task>(wait, 0));
+  Task &task = *order.Tasks()[0];
+  ASSERT_TRUE(task.Start());
+  ASSERT_EQ(task.Triggers().size(), 1u);
+  ASSERT_TRUE(task.Suspend());
+  const Internal_Trigger *const armed = task.Triggers()[0].get();
+  ASSERT_TRUE(task.Start());
+  EXPECT_EQ(task.Triggers()[0].get(), armed);
+  const std::string text = Written(order);
+  const std::string block = "TASK \"Wait\" \n"
+                            "    TRIGGERS_STARTED 1 \n"
+                            "    TRIGGER 0 \n"
+                            "        PERIOD 2. \n"
+                            "        REFERENCE_TIME 0. \n"
+                            "    END_TRIGGER \n"
+                            "    PROCESS_STATE 1 \n"
+                            "    TASK_ID 0 \n"
+                            "    START_SEQUENCE_EXECUTED 0 \n"
+                            "END_TASK \n";
+  EXPECT_NE(text.find(block), std::string::npos) << text;
+
+  // A block for a trigger the task lacks is skipped line by line.
+  for (const int32_t index : {0, 1, -1}) {
+    SCOPED_TRACE(index);
+    const std::string saved = "PROCESS_STATE 1 \nTASK \"Wait\" \n    TRIGGERS_STARTED 1 \n    TRIGGER " +
+                              std::to_string(index) +
+                              " \n        PERIOD 7. \n    END_TRIGGER \n    PROCESS_STATE 1 \nEND_TASK \nCURRENT_TASK 0 \nEND_ORDER\n";
+    bool readable = false;
+    const auto back = Read(saved, processor, Blueprint("Turn"), readable);
+    EXPECT_TRUE(readable);
+    ASSERT_EQ(back->Tasks().size(), 1u);
+    ASSERT_EQ(back->Tasks()[0]->Triggers().size(), 1u);
+    EXPECT_EQ(Written(*back).find("PERIOD 7.") != std::string::npos, index == 0) << Written(*back);
   }
 }
 

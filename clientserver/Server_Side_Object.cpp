@@ -830,6 +830,8 @@ void Server_Side_Object::Increase_Item(int32_t, float) {}
 
 bool Server_Side_Object::Face_Towards(Server_Side_Object *) { return false; }
 
+bool Server_Side_Object::Face_Towards_Position(const Vec2<float> &, Server_Movable_Instructor *) { return false; }
+
 bool Server_Side_Object::Copy_Facing_Of(Server_Side_Object *) { return false; }
 
 bool Server_Side_Object::Teleport(float, float, float) { return false; }

@@ -3,6 +3,7 @@
 #include "clientserver/Network_Aware_Object.h"
 #include "core/Safe_Reference_Target.h"
 #include "core/Safe_Referencer.h"
+#include "core/Vec2.h"
 
 #include <cstdint>
 #include <list>
@@ -18,6 +19,7 @@ class Package_Receipt;
 class Reaction_Blueprint;
 class Reaction_Profile_Blueprint;
 class Reaction_Services;
+class Server_Movable_Instructor;
 class Server_Subordinate_Finder;
 
 // The base of every authoritative game object. It registers with the Server
@@ -185,6 +187,9 @@ class Server_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   virtual void Decrease_Item(int32_t item, float amount);
   virtual void Increase_Item(int32_t item, float amount);
   virtual bool Face_Towards(Server_Side_Object *target);
+  // Turns towards a point on the ground; the instructor hears when a turn
+  // that takes time is done.
+  virtual bool Face_Towards_Position(const Vec2<float> &point, Server_Movable_Instructor *instructor);
   virtual bool Copy_Facing_Of(Server_Side_Object *source);
   virtual bool Teleport(float x, float y, float z);
   virtual void Assign_Order_Via(const Order_Blueprint *order, Server_Side_Object *target);

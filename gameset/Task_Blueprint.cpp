@@ -63,7 +63,7 @@ const Sequence_Word SEQUENCE_WORDS[] = {
 };
 
 // The tasks whose sequences or triggers are running, innermost last.
-std::vector<Server_Task *> runningTasks;
+std::vector<Task *> runningTasks;
 
 // A value line's expression; null when it does not read.
 std::unique_ptr<Value_Determination_Blueprint> Read_Value(Text_File_Parser &parser) {
@@ -329,7 +329,7 @@ bool Task_Blueprint::Get_Proximity_Value(Server_Side_Object &object, float &valu
   return true;
 }
 
-void Task_Blueprint::Run_Sequence(Server_Task &task, Server_Side_Object &performer, Action_Sequence &sequence,
+void Task_Blueprint::Run_Sequence(Task &task, Server_Side_Object &performer, Action_Sequence &sequence,
                                   const char *) {
   if (sequence.Empty()) {
     return;
@@ -338,8 +338,8 @@ void Task_Blueprint::Run_Sequence(Server_Task &task, Server_Side_Object &perform
   sequence.Execute(&performer);
 }
 
-Server_Task *Task_Blueprint::Current_Running_Task() { return runningTasks.empty() ? nullptr : runningTasks.back(); }
+Task *Task_Blueprint::Current_Running_Task() { return runningTasks.empty() ? nullptr : runningTasks.back(); }
 
-Task_Blueprint::Running_Task_Scope::Running_Task_Scope(Server_Task &task) { runningTasks.push_back(&task); }
+Task_Blueprint::Running_Task_Scope::Running_Task_Scope(Task &task) { runningTasks.push_back(&task); }
 
 Task_Blueprint::Running_Task_Scope::~Running_Task_Scope() { runningTasks.pop_back(); }

@@ -17,7 +17,7 @@ class Internal_Trigger_Blueprint;
 class Object_Finder_Blueprint;
 class Server_Physical_Object;
 class Server_Side_Object;
-class Server_Task;
+class Task;
 class Value_Determination_Blueprint;
 
 // Which attachment paths a task takes into and out of buildings.
@@ -110,15 +110,15 @@ class Task_Blueprint : public Named_Blueprint {
   // Runs one of the blueprint's sequences for a running task, with the
   // object performing it for context and the task innermost on the running
   // stack meanwhile. The label names the step for readers of the code.
-  static void Run_Sequence(Server_Task &task, Server_Side_Object &performer, Action_Sequence &sequence,
+  static void Run_Sequence(Task &task, Server_Side_Object &performer, Action_Sequence &sequence,
                            const char *label);
   // The task whose sequence or triggers run innermost; null when none runs.
-  static Server_Task *Current_Running_Task();
+  static Task *Current_Running_Task();
   // Keeps the task innermost on the running stack while its triggers are
   // tested, so that their actions find it.
   class Running_Task_Scope {
    public:
-    explicit Running_Task_Scope(Server_Task &task);
+    explicit Running_Task_Scope(Task &task);
     ~Running_Task_Scope();
     Running_Task_Scope(const Running_Task_Scope &) = delete;
     Running_Task_Scope &operator=(const Running_Task_Scope &) = delete;

@@ -144,8 +144,8 @@ void Server_Order_Processor::Cancel_Spawn_Order_By_Task_Id(const int32_t taskId)
     if (order->Class_Type() != ORDER_CLASS_SPAWN || order->Tasks().empty()) {
       continue;
     }
-    const Server_Task &first = *order->Tasks().front();
-    if (first.Task_Interface() == Server_Task::TASK_SPAWN_ID && first.Id() == taskId) {
+    const Task &first = *order->Tasks().front();
+    if (first.Task_Interface() == Task::TASK_SPAWN_ID && first.Id() == taskId) {
       order->Cancel();
       return;
     }
@@ -154,7 +154,7 @@ void Server_Order_Processor::Cancel_Spawn_Order_By_Task_Id(const int32_t taskId)
 
 bool Server_Order_Processor::Is_Doing_Task(const int32_t taskCategory) const {
   const Server_Order *const active = Active_Server_Order();
-  const Server_Task *const task = active != nullptr ? active->Current_Task() : nullptr;
+  const Task *const task = active != nullptr ? active->Current_Task() : nullptr;
   return task != nullptr && task->Blueprint() != nullptr && task->Blueprint()->Get_Category() == taskCategory;
 }
 
@@ -323,6 +323,9 @@ void Server_Order_Processor::Update() {
 
 void Server_Order_Processor::Resolve_References() {
   Server_Item_Bearer::Resolve_References();
+  for (const std::shared_ptr<Order> &order : queue) {
+    static_cast<Server_Order &>(*order).Resolve_References();
+  }
   After_Load();
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/Text_File_Parser.h"
 
+#include <cmath>
+
 Server_Spatial::Server_Spatial(const int32_t networkId)
     : Server_Persistent(networkId), Server_Positional(networkId), Server_Directional(networkId) {}
 
@@ -62,4 +64,16 @@ bool Server_Spatial::Read_Keyword(Text_File_Parser &parser) {
 void Server_Spatial::Add_Keyword_Tables(Text_File_Manipulator &manipulator) {
   Server_Positional::Add_Keyword_Table(manipulator);
   Server_Directional::Add_Keyword_Table(manipulator);
+}
+
+bool Server_Spatial::Face_Towards_Position(const Vec2<float> &point, Server_Movable_Instructor *) {
+  const float dx = point.x - position.x;
+  const float dz = point.y - position.z;
+  if (dx == 0.0f && dz == 0.0f) {
+    return true;
+  }
+  // Facing is the direction of travel turned a quarter: 0 looks toward -z.
+  constexpr float QUARTER_TURN = 1.57079632679f;
+  Set_Heading(pitch, std::atan2(dz, dx) + QUARTER_TURN, true);
+  return true;
 }

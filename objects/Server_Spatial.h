@@ -21,6 +21,8 @@ class Server_Spatial : public Server_Positional, public Server_Directional, publ
   bool Query_Interface(int32_t interfaceId, void **part) override;
   using Server_Positional::Set_Position;
   void Set_Position(const Vec3<float> &newPosition, bool notify) override;
+  // Turns at once, keeping the pitch; the replica hears of it.
+  bool Face_Towards_Position(const Vec2<float> &point, Server_Movable_Instructor *instructor) override;
 
   // Position, then heading.
   void Write_Creation_State(Network_Packet &packet) override;

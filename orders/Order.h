@@ -1,8 +1,11 @@
 #pragma once
 
 #include "gameset/Order_Blueprint.h"
+#include "orders/Order_Observer.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 class Command_Blueprint;
 
@@ -29,6 +32,9 @@ class Order {
   // Ends with its current task instead of going on to the next: another
   // order waits for it.
   static constexpr uint32_t FLAG_FINISH_AFTER_CURRENT_TASK = 2;
+  // A patrol drops its way back to the first point once, when it first
+  // cycles.
+  static constexpr uint32_t FLAG_PATROL_FIRST_CYCLE_PENDING = 4;
   // Given by a player's command.
   static constexpr uint32_t FLAG_ISSUED_BY_COMMAND = 8;
 
@@ -38,21 +44,41 @@ class Order {
   Order &operator=(const Order &) = delete;
   virtual ~Order() = default;
 
-  virtual void Start() { state = PROCESS_ACTIVE; }
+  // The transitions refuse when the state does not allow them; an ended
+  // order never changes again.
+  virtual void Start() {
+    if (state == PROCESS_NEW) {
+      Change_State(PROCESS_ACTIVE);
+    }
+  }
   virtual void Suspend() {
     if (state == PROCESS_ACTIVE) {
-      state = PROCESS_SUSPENDED;
+      Change_State(PROCESS_SUSPENDED);
     }
   }
-  virtual void Cancel() {
-    if (!Is_Finished()) {
-      state = PROCESS_CANCELLED;
+  virtual void Resume() {
+    if (state == PROCESS_SUSPENDED) {
+      Change_State(PROCESS_ACTIVE);
     }
   }
+  virtual void Complete() { End_As(PROCESS_COMPLETED); }
+  virtual void Cancel() { End_As(PROCESS_CANCELLED); }
+  virtual void Terminate() { End_As(PROCESS_TERMINATED); }
 
   // Called before each of the order's sequences runs; no kind of order
   // needs it yet.
   virtual void Activity_Hook() {}
+  virtual void State_Change_Hook(int32_t) {}
+  virtual void Notify_Observers() {}
+
+  void Add_Observer(Order_Observer *observer) {
+    if (std::find(observers.begin(), observers.end(), observer) == observers.end()) {
+      observers.push_back(observer);
+    }
+  }
+  bool Remove_Observer(Order_Observer *observer) { return std::erase(observers, observer) != 0; }
+  // An observer that goes away is forgotten; true when it watched.
+  bool Release_Observer(Order_Observer *observer) { return Remove_Observer(observer); }
 
   const Order_Blueprint *Blueprint() const { return blueprint; }
   Order_Class_Type Class_Type() const {
@@ -71,6 +97,18 @@ class Order {
 
  protected:
   void Set_State(const int32_t value) { state = value; }
+  const std::vector<Order_Observer *> &Observers() const { return observers; }
+  void Change_State(const int32_t value) {
+    State_Change_Hook(value);
+    Activity_Hook();
+    state = value;
+    Notify_Observers();
+  }
+  void End_As(const int32_t value) {
+    if (!Is_Finished()) {
+      Change_State(value);
+    }
+  }
   void Set_Id(const uint8_t value) { id = value; }
 
  private:
@@ -79,4 +117,5 @@ class Order {
   int32_t state = PROCESS_NEW;
   uint32_t flags = 0;
   const Command_Blueprint *command = nullptr;
+  std::vector<Order_Observer *> observers;
 };

@@ -4,9 +4,20 @@
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
 #include "orders/Order_Keywords.h"
+#include "orders/Order_Parameters.h"
 #include "orders/Server_Order.h"
 
 #include <cmath>
+
+bool Server_Move_Task::Initialise(const Order_Parameters &parameters) {
+  if (!Task::Initialise(parameters)) {
+    return false;
+  }
+  if (parameters.destination.x != 0.0f || parameters.destination.y != 0.0f) {
+    points.push_back(parameters.destination);
+  }
+  return true;
+}
 
 void Server_Move_Task::Send_To_Client(const Server_Order &order) const {
   // Header plus every point; a route too long for one message is cut, as
@@ -29,18 +40,18 @@ void Server_Move_Task::Send_To_Client(const Server_Order &order) const {
   order.Send_To_Owners_Client(packet);
 }
 
-void Server_Move_Task::Write(Text_File_Writer &writer) const {
+void Server_Move_Task::Save(Text_File_Writer &writer) const {
   for (const Vec2<float> &point : points) {
     writer.Write_Indented_Keyword(Order_Keywords::DESTINATION, NO_LINE_END);
     writer.Write_Float(point.x, NO_LINE_END);
     writer.Write_Float(point.y, LINE_END);
   }
-  Server_Task::Write(writer);
+  Task::Save(writer);
 }
 
 bool Server_Move_Task::Read_Keyword(Text_File_Parser &parser) {
   if (parser.Get_Keyword() != Order_Keywords::DESTINATION) {
-    return Server_Task::Read_Keyword(parser);
+    return Task::Read_Keyword(parser);
   }
   Vec2<float> point = {0.0f, 0.0f};
   parser.Read_Float(point.x, CONSUME);

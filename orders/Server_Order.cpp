@@ -10,6 +10,7 @@
 #include "orders/Order_Keywords.h"
 #include "orders/Order_Parameters.h"
 #include "orders/Server_Move_Task.h"
+#include "orders/Task_Face_Towards.h"
 
 namespace {
 
@@ -19,61 +20,130 @@ bool Is_Mirrored(const Order_Class_Type type) {
          type == ORDER_CLASS_UPGRADE;
 }
 
-bool Is_Move_Point(const Vec2<float> &point) { return point.x != 0.0f || point.y != 0.0f; }
-
 const Task_Blueprint *Default_Move_Task() { return Task_Blueprint::Registry.Find_By_Name("Move"); }
+
+bool Is_Named(const Order_Blueprint *blueprint, const char *name) {
+  return blueprint != nullptr && blueprint == Order_Blueprint::Registry.Find_By_Name(name);
+}
 
 }  // namespace
 
 Server_Order::Server_Order(const Order_Blueprint *const blueprint, const uint8_t id, Server_Order_Processor *const owner)
-    : Order(blueprint, id), owner(owner) {}
+    : Order(blueprint, id), owner(owner) {
+  Set_Flag(FLAG_PATROL_FIRST_CYCLE_PENDING, true);
+}
+
+Server_Order::~Server_Order() = default;
+
+bool Server_Order::Query_Interface(const int32_t interfaceId, void **const part) {
+  *part = interfaceId == SERVER_ORDER_ID ? this : nullptr;
+  return *part != nullptr;
+}
+
+void Server_Order::Run(const Order_Sequence which) {
+  if (Blueprint() != nullptr) {
+    Order_Blueprint::Run_Sequence(*this, Blueprint()->Get_Sequence(which), "order");
+  }
+}
+
+void Server_Order::Set_Current(const int32_t index) {
+  currentIndex = index;
+  currentTask = Get_Task(index);
+}
 
 void Server_Order::Start() {
+  if (State() != PROCESS_NEW) {
+    return;
+  }
   if (tasks.empty()) {
     Terminate();
     return;
   }
+  if (Class_Type() == ORDER_CLASS_UPGRADE && !Blueprint()->Pre_Conditions_Hold(owner)) {
+    Terminate();
+    return;
+  }
+  // Such an order only carries a command's sequences, which its issuer
+  // ran; it waits, new, for the orders its command gave.
+  if (Is_Named(Blueprint(), "Appended Command")) {
+    return;
+  }
+  Run(Order_Sequence::INITIALISATION);
   Order::Start();
+  if (State() != PROCESS_ACTIVE) {
+    return;
+  }
   Set_Flag(FLAG_CYCLED, false);
-  currentTask = 0;
-  tasks.front()->Start();
+  Set_Current(0);
+  currentTask->Start();
+  if (State() == PROCESS_ACTIVE) {
+    Run(Order_Sequence::START);
+  }
 }
 
 bool Server_Order::Update() {
   if (State() != PROCESS_ACTIVE) {
     return false;
   }
-  // Tasks that end at once are passed within one update, but an update
-  // never walks the list more than once round.
-  for (size_t steps = 0; steps <= tasks.size(); ++steps) {
-    Server_Task *const task = Current_Task();
-    if (task != nullptr && !task->Is_Finished()) {
-      return task->Update();
+  const int32_t first = currentIndex;
+  const int32_t count = static_cast<int32_t>(tasks.size());
+  for (;;) {
+    // Only a saved index outside the list leaves an active order without
+    // a task; there is nothing left to do.
+    if (currentTask == nullptr) {
+      Terminate();
+      return false;
+    }
+    if (!currentTask->Is_Finished()) {
+      return currentTask->Update();
     }
     if ((Flags() & FLAG_FINISH_AFTER_CURRENT_TASK) != 0) {
       Terminate();
       return false;
     }
-    ++currentTask;
-    if (currentTask < static_cast<int32_t>(tasks.size())) {
-      tasks[currentTask]->Start();
-      continue;
-    }
-    const bool cyclic = Blueprint() != nullptr && Blueprint()->Has_Flag(Order_Blueprint::CYCLE_ORDER);
-    if (!cyclic || overrideCyclic || tasks.empty()) {
-      if (tasks.empty() || tasks.back()->State() == PROCESS_CANCELLED) {
-        Cancel();
-      } else {
-        Terminate();
+    bool backAtFirst = ++currentIndex == first;
+    if (!backAtFirst && currentIndex < count) {
+      Set_Current(currentIndex);
+      currentTask->Start();
+    } else if (!backAtFirst) {
+      const bool cyclic = Blueprint() != nullptr && Blueprint()->Has_Flag(Order_Blueprint::CYCLE_ORDER);
+      if (!cyclic || overrideCyclic) {
+        if (tasks.empty() || tasks.back()->State() == PROCESS_CANCELLED) {
+          Cancel();
+        } else {
+          Terminate();
+        }
+        return false;
       }
+      Set_Flag(FLAG_CYCLED, true);
+      if (Is_Named(Blueprint(), "Patrol")) {
+        Set_Flag(FLAG_PATROL_FIRST_CYCLE_PENDING, false);
+      }
+      currentIndex = 0;
+      backAtFirst = first == 0;
+      if (!backAtFirst) {
+        Set_Current(0);
+        currentTask->Start();
+      }
+    }
+    if (backAtFirst) {
+      // One full round at most per update: the task this update began
+      // with gets one more start, and ending at once again ends the order.
+      Set_Current(currentIndex);
+      if (currentTask == nullptr) {
+        Terminate();
+        return false;
+      }
+      currentTask->Start();
+      if (currentTask->Is_Finished()) {
+        Terminate();
+        return false;
+      }
+    }
+    if (Is_Finished()) {
       return false;
     }
-    Set_Flag(FLAG_CYCLED, true);
-    currentTask = 0;
-    tasks.front()->Start();
   }
-  Terminate();
-  return false;
 }
 
 void Server_Order::Suspend() {
@@ -81,19 +151,28 @@ void Server_Order::Suspend() {
     return;
   }
   for (const auto &task : tasks) {
-    task->Suspend();
+    if (task->State() == PROCESS_ACTIVE) {
+      task->Suspend();
+    }
   }
   Order::Suspend();
+  Run(Order_Sequence::SUSPENSION);
 }
 
 void Server_Order::Resume() {
   if (State() != PROCESS_SUSPENDED) {
     return;
   }
+  Order::Resume();
   for (const auto &task : tasks) {
-    task->Resume();
+    if (task->State() == PROCESS_SUSPENDED) {
+      task->Resume();
+      if (State() != PROCESS_ACTIVE && State() != PROCESS_SUSPENDED) {
+        return;
+      }
+    }
   }
-  Set_State(PROCESS_ACTIVE);
+  Run(Order_Sequence::RESUMPTION);
 }
 
 void Server_Order::Finish(const int32_t finalState) {
@@ -102,59 +181,127 @@ void Server_Order::Finish(const int32_t finalState) {
   }
   if (!owner->Is_Terminated() && Is_Mirrored(Class_Type())) {
     Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
-    const uint8_t code = MESSAGE_ORDER_ENDED;
-    const uint8_t id = Id();
-    packet.Write_Bytes(&code, 1);
-    packet.Write_Bytes(&id, 1);
+    const uint8_t bytes[] = {MESSAGE_ORDER_ENDED, Id()};
+    packet.Write_Bytes(bytes, 2);
     Send_To_Owners_Client(packet);
   }
   for (const auto &task : tasks) {
-    task->End(finalState);
+    if (task->Is_Finished()) {
+      continue;
+    }
+    if (finalState == PROCESS_CANCELLED) {
+      task->Cancel();
+    } else if (finalState == PROCESS_COMPLETED) {
+      task->Complete();
+    } else {
+      task->Terminate();
+    }
   }
-  Set_State(finalState);
+  End_As(finalState);
   owner->Set_Purge_Pending();
+  if (finalState == PROCESS_CANCELLED) {
+    Run(Order_Sequence::CANCELLATION);
+  } else if (finalState == PROCESS_TERMINATED) {
+    Run(Order_Sequence::TERMINATION);
+  }
 }
 
-bool Server_Order::Create_Tasks(const Order_Parameters &parameters) {
-  if (Class_Type() == ORDER_CLASS_MOVE && Is_Move_Point(parameters.destination)) {
-    Add_Default_Move_Task(parameters.destination.x, parameters.destination.y);
+void Server_Order::Notify_Observers() {
+  // An observer may stop watching while it is told.
+  const std::vector<Order_Observer *> watching = Observers();
+  const int32_t state = State();
+  for (Order_Observer *const observer : watching) {
+    observer->Order_State_Changed(&state, *this);
+  }
+}
+
+std::unique_ptr<Task> Server_Order::Create_Task(const Task_Blueprint *const blueprint) {
+  std::unique_ptr<Task> task;
+  switch (blueprint != nullptr ? blueprint->Get_Class_Type() : ORDER_CLASS_NONE) {
+    case ORDER_CLASS_MOVE:
+      task = std::make_unique<Server_Move_Task>(blueprint, nextTaskId);
+      break;
+    case ORDER_CLASS_FACE_TOWARDS:
+      task = std::make_unique<Task_Face_Towards>(blueprint, nextTaskId);
+      break;
+    default:
+      return nullptr;
+  }
+  ++nextTaskId;
+  task->Attach(this);
+  return task;
+}
+
+bool Server_Order::Create_Tasks(const Order_Parameters &given) {
+  if (Blueprint() == nullptr) {
+    return true;
+  }
+  Order_Parameters parameters = given;
+  for (int32_t i = 0; const Task_Blueprint *const blueprint = Blueprint()->Get_Task(i); ++i) {
+    std::unique_ptr<Task> task = Create_Task(blueprint);
+    if (task == nullptr || task->Is_Finished()) {
+      return false;
+    }
+    task->Initialise(parameters);
+    if (task->State() == PROCESS_COMPLETED) {
+      Complete();
+      return false;
+    }
+    // Only a move hands the parameters on to the task after it.
+    if (blueprint->Get_Class_Type() != ORDER_CLASS_MOVE) {
+      parameters.Reset();
+    }
+    tasks.push_back(std::move(task));
   }
   return true;
 }
 
-void Server_Order::Add_Task(std::unique_ptr<Server_Task> task) {
+void Server_Order::Add_Task(std::unique_ptr<Task> task) {
+  task->Attach(this);
   tasks.push_back(std::move(task));
   ++nextTaskId;
 }
 
 void Server_Order::Add_Default_Move_Task(const float x, const float z) {
   auto task = std::make_unique<Server_Move_Task>(Default_Move_Task(), nextTaskId++);
+  task->Attach(this);
   task->Add_Point({x, z});
   tasks.push_back(std::move(task));
 }
 
-bool Server_Order::All_Tasks_Accept(bool &flag) const {
-  for (const auto &task : tasks) {
-    if (!task->All_Triggers_Allow_Interruption(flag)) {
-      return false;
-    }
+void Server_Order::Stop_Cycling() {
+  if (Is_Named(Blueprint(), "Patrol")) {
+    overrideCyclic = true;
   }
-  return true;
+}
+
+bool Server_Order::All_Tasks_Accept(bool &flag) const {
+  bool accepted = true;
+  for (const auto &task : tasks) {
+    accepted = task->All_Triggers_Allow_Interruption(flag) && accepted;
+  }
+  return accepted;
 }
 
 void Server_Order::Terminate_Current_Task() {
-  if (Server_Task *const task = Current_Task()) {
-    task->End(PROCESS_TERMINATED);
+  if (currentTask != nullptr) {
+    currentTask->Terminate();
   }
 }
 
-Server_Task *Server_Order::Current_Task() const {
-  return currentTask >= 0 && currentTask < static_cast<int32_t>(tasks.size()) ? tasks[currentTask].get() : nullptr;
+Task *Server_Order::Get_Task(const int32_t index) const {
+  return index >= 0 && index < static_cast<int32_t>(tasks.size()) ? tasks[static_cast<size_t>(index)].get() : nullptr;
+}
+
+Task *Server_Order::Get_Previous_Task() const {
+  if (currentTask == nullptr || Get_Task(currentIndex) != currentTask) {
+    return nullptr;
+  }
+  return currentIndex == 0 ? tasks.back().get() : Get_Task(currentIndex - 1);
 }
 
 Server_Side_Object *Server_Order::Get_Current_Task_Target() const {
-  const Server_Task *const task = Current_Task();
-  return task != nullptr ? task->Get_Target() : nullptr;
+  return currentTask != nullptr ? currentTask->Get_Target() : nullptr;
 }
 
 Server_Side_Object *Server_Order::Get_First_Task_Target() const {
@@ -193,23 +340,30 @@ void Server_Order::Write(Text_File_Writer &writer) const {
     writer.Write_Indented_Keyword(Order_Keywords::TASK, NO_LINE_END);
     writer.Write_Quoted_String(task->Blueprint() != nullptr ? task->Blueprint()->Get_Name() : std::string(), LINE_END);
     writer.Indent();
-    task->Write(writer);
+    task->Save(writer);
     writer.Unindent();
     writer.Write_Indented_Keyword(Order_Keywords::END_TASK, LINE_END);
   }
   writer.Write_Indented_Keyword(Order_Keywords::CURRENT_TASK, NO_LINE_END);
-  writer.Write_Int(currentTask, LINE_END);
+  writer.Write_Int(currentIndex, LINE_END);
 }
 
 bool Server_Order::Read_Block(Text_File_Parser &parser) {
   while (parser.Next_Keyword()) {
     if (parser.Get_Keyword() == END_OF_BLOCK) {
       parser.End_Block();
-      return true;
+      Set_Current(currentIndex);
+      return !unreadable;
     }
     Read_Keyword(parser);
   }
   return false;
+}
+
+void Server_Order::Resolve_References() {
+  for (const auto &task : tasks) {
+    task->Resolve_References();
+  }
 }
 
 bool Server_Order::Read_Keyword(Text_File_Parser &parser) {
@@ -217,8 +371,12 @@ bool Server_Order::Read_Keyword(Text_File_Parser &parser) {
   switch (parser.Get_Keyword()) {
     case Order_Keywords::PROCESS_STATE:
       parser.Read_Int(value, CONSUME);
-      // A state no order has would never be worked off nor purged.
-      Set_State(value >= PROCESS_NEW && value <= PROCESS_TERMINATED ? value : PROCESS_TERMINATED);
+      // A state no transition knows would leave the order stuck for good.
+      if (value < PROCESS_NEW || value > PROCESS_TERMINATED) {
+        unreadable = true;
+        return false;
+      }
+      Set_State(value);
       return true;
     case Order_Keywords::CYCLED:
       parser.Read_Int(value, CONSUME);
@@ -233,7 +391,7 @@ bool Server_Order::Read_Keyword(Text_File_Parser &parser) {
       nextTaskId = static_cast<uint8_t>(value);
       return true;
     case Order_Keywords::CURRENT_TASK:
-      parser.Read_Int(currentTask, CONSUME);
+      parser.Read_Int(currentIndex, CONSUME);
       return true;
     case Order_Keywords::TASK:
       Read_Task(parser);
@@ -243,14 +401,15 @@ bool Server_Order::Read_Keyword(Text_File_Parser &parser) {
   }
 }
 
-// Only the default move task can be read back so far; the lines of a task
-// of another blueprint are skipped one by one.
+// A task of a blueprint the game set lacks, or of a kind that gives no
+// task, is left out: its lines are then refused one by one.
 void Server_Order::Read_Task(Text_File_Parser &parser) {
-  const Task_Blueprint *const blueprint = Task_Blueprint::Registry.Find_From_Parser(parser);
-  if (blueprint == nullptr || blueprint != Default_Move_Task()) {
+  const uint8_t counter = nextTaskId;
+  std::unique_ptr<Task> task = Create_Task(Task_Blueprint::Registry.Find_From_Parser(parser));
+  nextTaskId = counter;
+  if (task == nullptr) {
     return;
   }
-  auto task = std::make_unique<Server_Move_Task>(blueprint, 0);
   parser.Begin_Block(Order_Keywords::END_TASK);
   if (task->Read_Block(parser)) {
     tasks.push_back(std::move(task));

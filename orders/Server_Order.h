@@ -1,7 +1,7 @@
 #pragma once
 
 #include "orders/Order.h"
-#include "orders/Server_Task.h"
+#include "orders/Task.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,44 +13,59 @@ class Server_Side_Object;
 class Text_File_Parser;
 class Text_File_Writer;
 struct Order_Parameters;
+enum class Order_Sequence : int32_t;
 
-// An order on the server: its tasks, worked off one after another, and what
-// the owner's client is told of it. It ends completed, cancelled or
-// terminated; its processor then purges it.
+// An order on the server: its tasks, worked off one after another, the
+// blueprint's sequences at each change of state, and what the owner's
+// client is told of it. Once ended, its processor purges it.
 class Server_Order : public Order {
  public:
+  static constexpr int32_t SERVER_ORDER_ID = 2007;
   static constexpr uint8_t MESSAGE_ORDER_ENDED = 52;
 
   // The owner is the object's processor, which holds the order.
   Server_Order(const Order_Blueprint *blueprint, uint8_t id, Server_Order_Processor *owner);
+  ~Server_Order() override;
+
+  bool Query_Interface(int32_t interfaceId, void **part);
 
   void Start() override;
   // True while the order runs.
   bool Update();
   void Suspend() override;
-  void Resume();
-  void Complete() { Finish(PROCESS_COMPLETED); }
+  void Resume() override;
+  void Complete() override { Finish(PROCESS_COMPLETED); }
   void Cancel() override { Finish(PROCESS_CANCELLED); }
-  void Terminate() { Finish(PROCESS_TERMINATED); }
+  void Terminate() override { Finish(PROCESS_TERMINATED); }
+  void Notify_Observers() override;
 
-  // The tasks for the parameters: a move order gets one default move task
-  // to the destination when one is given. False when none could be made.
+  // The tasks of the blueprint's list for the parameters. False when one
+  // could not be made or ended while it was being set up: the caller then
+  // deletes the order.
   bool Create_Tasks(const Order_Parameters &parameters);
-  // Appends a task made elsewhere; it takes the order's next task id.
-  void Add_Task(std::unique_ptr<Server_Task> task);
+  // A new task of the blueprint's kind, taking the order's next task id;
+  // null for a kind that gives no task.
+  std::unique_ptr<Task> Create_Task(const Task_Blueprint *blueprint);
+  // Appends a task made elsewhere.
+  void Add_Task(std::unique_ptr<Task> task);
   // One more task of the game set's default move task, to the point.
   void Add_Default_Move_Task(float x, float z);
-  // A cyclic order ends when its task list next runs out.
-  void Stop_Cycling() { overrideCyclic = true; }
+  // A patrol ends when its task list next runs out.
+  void Stop_Cycling();
   // Whether every task lets the order be interrupted now.
   bool All_Tasks_Accept(bool &flag) const;
   // Terminates the current task; the next update goes on to the next one.
   void Terminate_Current_Task();
   Server_Side_Object *Get_Current_Task_Target() const;
   Server_Side_Object *Get_First_Task_Target() const;
-  Server_Task *Current_Task() const;
-  const std::vector<std::unique_ptr<Server_Task>> &Tasks() const { return tasks; }
+  Task *Current_Task() const { return currentTask; }
+  int32_t Current_Task_Index() const { return currentIndex; }
+  Task *Get_Task(int32_t index) const;
+  // The task before the current one; the last when the current is first.
+  Task *Get_Previous_Task() const;
+  const std::vector<std::unique_ptr<Task>> &Tasks() const { return tasks; }
   Server_Order_Processor *Owner() const { return owner; }
+  bool Overrides_Cyclic() const { return overrideCyclic; }
 
   // Every task's state for the owner's client, after the order itself.
   void Send_Tasks_To_Client() const;
@@ -60,18 +75,24 @@ class Server_Order : public Order {
   // The order's lines inside its ORDER block.
   void Write(Text_File_Writer &writer) const;
   // Lines until the end of the block the caller opened; false when the
-  // file ends first.
+  // file ends first or a line was unusable.
   bool Read_Block(Text_File_Parser &parser);
+  // Saved target ids become objects once the whole file is read.
+  void Resolve_References();
 
  private:
   void Finish(int32_t finalState);
+  void Run(Order_Sequence which);
+  void Set_Current(int32_t index);
   bool Read_Keyword(Text_File_Parser &parser);
   void Read_Task(Text_File_Parser &parser);
-  void Start_Current_Task();
 
+  Task *currentTask = nullptr;
+  int32_t currentIndex = 0;
+  std::vector<std::unique_ptr<Task>> tasks;
   Server_Order_Processor *owner;
-  std::vector<std::unique_ptr<Server_Task>> tasks;
-  int32_t currentTask = 0;
-  uint8_t nextTaskId = 0;
   bool overrideCyclic = false;
+  uint8_t nextTaskId = 0;
+  // A saved line no order can carry makes the whole block unreadable.
+  bool unreadable = false;
 };

@@ -17,6 +17,7 @@ class Task_Object_Reference : public Server_Move_Task, public Safe_Referencer, p
   Task_Object_Reference(const Task_Object_Reference &) = delete;
   Task_Object_Reference &operator=(const Task_Object_Reference &) = delete;
 
+  const char *Get_Kind_Name() const override { return "Object Reference"; }
   int32_t Task_Interface() const override { return TASK_OBJECT_REFERENCE_ID; }
   Server_Side_Object *Get_Target() const override { return target; }
   Server_Side_Object *Performer() const override { return performer; }

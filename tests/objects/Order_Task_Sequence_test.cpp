@@ -1,6 +1,6 @@
 #include "gameset/Action_Blueprint.h"
 #include "gameset/Task_Blueprint.h"
-#include "orders/Server_Task.h"
+#include "orders/Task.h"
 #include "tests/objects/Order_Test_Fixture.h"
 
 #include <functional>
@@ -18,6 +18,12 @@ class Probe_Action : public Action_Blueprint {
 
  private:
   std::function<void(Server_Side_Object *)> run;
+};
+
+class Plain_Task : public Task {
+ public:
+  using Task::Task;
+  const char *Get_Kind_Name() const override { return "Plain"; }
 };
 
 class Hooked_Order : public Server_Order {
@@ -81,8 +87,8 @@ TEST_F(Sequence_Run_Test, ATasksSequenceAndItsTriggerTestsKeepTheTaskInnermost) 
   Test_Server_Object performer(7);
   const Task_Blueprint *const move = Task_Blueprint::Registry.Find_By_Name("Move");
   ASSERT_NE(move, nullptr);
-  Server_Task outer(move, 0);
-  Server_Task inner(move, 1);
+  Plain_Task outer(move, 0);
+  Plain_Task inner(move, 1);
   std::vector<Seen> seen;
   const auto record = [&](Server_Side_Object *context) {
     seen.push_back({Task_Blueprint::Current_Running_Task(), context});

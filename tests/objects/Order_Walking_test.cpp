@@ -10,13 +10,14 @@
 namespace {
 
 // Notes whether the body's animation was preserved when the order started.
-class Start_Watching_Task : public Server_Task {
+class Start_Watching_Task : public Task {
  public:
   Start_Watching_Task(const Server_Physical_Object &body, bool &preserved)
-      : Server_Task(nullptr, 0), body(body), preserved(preserved) {}
-  void Start() override {
+      : Task(nullptr, 0), body(body), preserved(preserved) {}
+  const char *Get_Kind_Name() const override { return "Start Watching"; }
+  bool Start() override {
     preserved = body.Animation_Preserved();
-    Server_Task::Start();
+    return Task::Start();
   }
 
  private:

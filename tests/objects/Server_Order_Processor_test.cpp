@@ -2,7 +2,7 @@
 #include "core/Text_File_Writer.h"
 #include "orders/Order_Keywords.h"
 #include "orders/Server_Move_Task.h"
-#include "orders/Server_Task.h"
+#include "orders/Task.h"
 #include "tests/core/Memory_File.h"
 #include "tests/objects/Order_Test_Fixture.h"
 
@@ -14,9 +14,10 @@ using States = std::vector<std::pair<int32_t, int32_t>>;
 
 // A task that does not let its order be interrupted; it may also ask that
 // an interrupting order waits for it.
-class Steadfast_Task : public Server_Task {
+class Steadfast_Task : public Task {
  public:
-  explicit Steadfast_Task(const bool clearsFlag) : Server_Task(nullptr, 0), clearsFlag(clearsFlag) {}
+  explicit Steadfast_Task(const bool clearsFlag) : Task(nullptr, 0), clearsFlag(clearsFlag) {}
+  const char *Get_Kind_Name() const override { return "Steadfast"; }
   bool All_Triggers_Allow_Interruption(bool &flag) const override {
     if (clearsFlag) {
       flag = false;
@@ -29,9 +30,10 @@ class Steadfast_Task : public Server_Task {
 };
 
 // The first task of a spawn order.
-class Spawn_Task : public Server_Task {
+class Spawn_Task : public Task {
  public:
-  explicit Spawn_Task(const uint8_t id) : Server_Task(nullptr, id) {}
+  explicit Spawn_Task(const uint8_t id) : Task(nullptr, id) {}
+  const char *Get_Kind_Name() const override { return "Spawn"; }
   int32_t Task_Interface() const override { return TASK_SPAWN_ID; }
 };
 
@@ -156,7 +158,7 @@ TEST_F(Order_Queue_Test, TheWaitingOrderFollowsTheInterruptedOneAndTheOthersAreC
   processor.Update_Orders();
   EXPECT_EQ(Queue(processor), (States{{0, 1}, {1, 0}, {2, 0}}));
   // The active order ends with its current task, not going on to the move.
-  active->Current_Task()->End(PROCESS_COMPLETED);
+  active->Current_Task()->Complete();
   processor.Update_Orders();
   EXPECT_EQ(Queue(processor), (States{{0, 5}, {1, 4}, {2, 0}}));
   processor.Update_Orders();
@@ -299,8 +301,10 @@ TEST_F(Order_Queue_Test, ASavedQueueReadsBackBusyWithItsOrdersAndRoutes) {
             "        UNIQUE_TASK_ID 1 \n"
             "        TASK \"Move\" \n"
             "            DESTINATION 1. 2. \n"
-            "            TASK_ID 0 \n"
+            "            TRIGGERS_STARTED 0 \n"
             "            PROCESS_STATE 1 \n"
+            "            TASK_ID 0 \n"
+            "            START_SEQUENCE_EXECUTED 0 \n"
             "        END_TASK \n"
             "        CURRENT_TASK 0 \n"
             "    END_ORDER \n"
@@ -311,13 +315,17 @@ TEST_F(Order_Queue_Test, ASavedQueueReadsBackBusyWithItsOrdersAndRoutes) {
             "        UNIQUE_TASK_ID 2 \n"
             "        TASK \"Move\" \n"
             "            DESTINATION 10.5 20. \n"
-            "            TASK_ID 0 \n"
+            "            TRIGGERS_STARTED 0 \n"
             "            PROCESS_STATE 0 \n"
+            "            TASK_ID 0 \n"
+            "            START_SEQUENCE_EXECUTED 0 \n"
             "        END_TASK \n"
             "        TASK \"Move\" \n"
             "            DESTINATION -3. 4.25 \n"
-            "            TASK_ID 1 \n"
+            "            TRIGGERS_STARTED 0 \n"
             "            PROCESS_STATE 0 \n"
+            "            TASK_ID 1 \n"
+            "            START_SEQUENCE_EXECUTED 0 \n"
             "        END_TASK \n"
             "        CURRENT_TASK 0 \n"
             "    END_ORDER \n"

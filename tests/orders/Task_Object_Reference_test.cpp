@@ -33,7 +33,7 @@ TEST_F(Task_Object_Reference_Test, TheTargetKnowsThePerformersOfTheTasksOfEachCa
   const Task_Object_Reference byA(reap, 0, &world.Server_Object(W::A), &world.Server_Object(W::D));
   const Task_Object_Reference byB(mend, 0, &world.Server_Object(W::B), &world.Server_Object(W::D));
   const Task_Object_Reference byE(reap, 1, &world.Server_Object(W::E), &world.Server_Object(W::D));
-  EXPECT_EQ(byA.Task_Interface(), Server_Task::TASK_OBJECT_REFERENCE_ID);
+  EXPECT_EQ(byA.Task_Interface(), Task::TASK_OBJECT_REFERENCE_ID);
   EXPECT_EQ(byA.Get_Target(), &world.Server_Object(W::D));
   EXPECT_EQ(world.Find(false, "Harvesters", W::D), (Ids{W::A, W::E}));
   EXPECT_EQ(world.Find(false, "Harvesters", W::A), Ids{});

@@ -5,8 +5,10 @@
 #include "clientserver/Tick_Source.h"
 #include "clientserver/Time_Manager.h"
 #include "core/Diagnostic_Trace.h"
+#include "core/File.h"
 #include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
+#include "core/Text_File_Writer.h"
 #include "frontend/Engine_Game_Set_Services.h"
 #include "gameset/Action_Factory.h"
 #include "gameset/Action_Run_Log.h"
@@ -29,6 +31,9 @@
 #include "gameset/Upon_Condition_Blueprint.h"
 #include "gameset/Value_Determination_Blueprint.h"
 #include "objects/Server_Order_Processor.h"
+#include "orders/Order_Keywords.h"
+#include "orders/Order_Parameters.h"
+#include "orders/Server_Order.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
@@ -44,7 +49,7 @@ namespace {
 
 constexpr const char *USAGE =
     "script [--data DIR] ROOT [--objects N] [--object NAME]... [--run NAME]... [--condition NAME]... [--list NAME]... "
-    "[--assess NAME]... [--kinds]";
+    "[--assess NAME]... [--kinds] [--order NAME]... [--seconds S] [--save]";
 
 // The plain objects the scripts run on take network ids from here; the
 // first is every script's context.
@@ -67,7 +72,18 @@ struct Script_Options {
   std::vector<std::string> blueprints;
   std::vector<Step> steps;
   bool kinds = false;
+  std::vector<std::string> orders;
+  int32_t seconds = 0;
+  bool save = false;
 };
+
+// The most game time a run may be asked for: an hour.
+constexpr int32_t MOST_SECONDS = 3600;
+
+bool Parse_Count(const std::string &text, int32_t &value, const int32_t least, const int32_t most) {
+  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && stop == text.data() + text.size() && value >= least && value <= most;
+}
 
 bool Parse_Options(const std::vector<std::string> &arguments, Script_Options &options) {
   for (size_t i = 0; i < arguments.size(); ++i) {
@@ -84,6 +100,14 @@ bool Parse_Options(const std::vector<std::string> &arguments, Script_Options &op
       }
     } else if (argument == "--object" && hasValue) {
       options.blueprints.push_back(arguments[++i]);
+    } else if (argument == "--order" && hasValue) {
+      options.orders.push_back(arguments[++i]);
+    } else if (argument == "--seconds" && hasValue) {
+      if (!Parse_Count(arguments[++i], options.seconds, 0, MOST_SECONDS)) {
+        return false;
+      }
+    } else if (argument == "--save") {
+      options.save = true;
     } else if (argument == "--run" && hasValue) {
       options.steps.push_back({Step_Kind::RUN, arguments[++i]});
     } else if (argument == "--condition" && hasValue) {
@@ -146,6 +170,17 @@ bool Check_Names(const std::vector<Step> &steps, const std::vector<std::string> 
       }
     } else if (Action_Sequence_Blueprint::Registry.Find_By_Name(step.name) == nullptr) {
       std::fprintf(stderr, "qvtool script: no action sequence \"%s\"\n", step.name.c_str());
+      known = false;
+    }
+  }
+  return known;
+}
+
+bool Check_Order_Names(const std::vector<std::string> &orders) {
+  bool known = true;
+  for (const std::string &name : orders) {
+    if (Order_Blueprint::Registry.Find_By_Name(name) == nullptr) {
+      std::fprintf(stderr, "qvtool script: no order \"%s\"\n", name.c_str());
       known = false;
     }
   }
@@ -249,6 +284,75 @@ void Print_Items(const std::vector<std::unique_ptr<Server_Side_Object>> &objects
   }
 }
 
+void Print_Log(Action_Run_Log &log) {
+  for (const std::string &line : log.Take_Lines()) {
+    std::printf("%s\n", line.c_str());
+  }
+}
+
+// Each named order goes to the context's queue as a replacing order
+// without parameters.
+void Issue_Orders(const std::vector<std::string> &orders, Server_Order_Processor &processor, Action_Run_Log &log) {
+  for (const std::string &name : orders) {
+    const Server_Order *const order =
+        processor.Issue_Order(Order_Blueprint::Registry.Find_By_Name(name), 0, Order_Parameters(), false);
+    std::printf("order \"%s\" %s\n", name.c_str(), order != nullptr ? "issued" : "refused");
+    Print_Log(log);
+  }
+}
+
+// Game time passes tick by tick, every order queue worked each tick.
+void Run_Seconds(const int32_t seconds, std::vector<std::unique_ptr<Server_Side_Object>> &objects, Action_Run_Log &log) {
+  Time_Manager &clock = Time_Manager::Server_Clock();
+  const int32_t ticks = static_cast<int32_t>(static_cast<float>(seconds) / Server::TICK_SECONDS + 0.5f);
+  for (int32_t tick = 1; tick <= ticks; ++tick) {
+    clock.Set_Time(static_cast<float>(tick) * Server::TICK_SECONDS);
+    for (const std::unique_ptr<Server_Side_Object> &object : objects) {
+      if (auto *const processor = dynamic_cast<Server_Order_Processor *>(object.get())) {
+        processor->Update_Orders();
+      }
+    }
+    Print_Log(log);
+  }
+}
+
+// Collects what a writer writes, for printing.
+class Captured_Text : public File {
+ public:
+  Captured_Text() : File(L"captured", nullptr, true, true, false) {}
+  uint32_t Get_Size() override { return static_cast<uint32_t>(text.size()); }
+  bool Set_Size(const uint32_t length) override {
+    text.resize(length);
+    return true;
+  }
+  // The writer only appends.
+  bool Write(const void *const source, const uint32_t length, uint32_t) override {
+    text.append(static_cast<const char *>(source), length);
+    return true;
+  }
+  std::string text;
+};
+
+// The save block of every object that keeps one.
+void Print_Saves(std::vector<std::unique_ptr<Server_Side_Object>> &objects) {
+  for (const std::unique_ptr<Server_Side_Object> &object : objects) {
+    auto *const processor = dynamic_cast<Server_Order_Processor *>(object.get());
+    if (processor == nullptr) {
+      continue;
+    }
+    auto *const captured = new Captured_Text();
+    captured->Add_Reference();
+    {
+      Text_File_Writer writer(captured, &Order_Keywords::Table());
+      Server_Order_Processor::Add_Keyword_Table(writer);
+      Server_Persistent::Add_Keyword_Table(writer);
+      processor->Write_Block(writer);
+    }
+    std::printf("save %d\n%s", processor->Network_Id(), captured->text.c_str());
+    captured->Release();
+  }
+}
+
 // The server clock's time, moved only by the tool, so that two runs of a
 // script see the same times.
 class Simulated_Tick_Source : public Tick_Source {
@@ -287,9 +391,7 @@ void Run_Step(const Step &step, Server_Side_Object &context, Action_Run_Log &log
     return;
   }
   sequence.Execute(&context);
-  for (const std::string &line : log.Take_Lines()) {
-    std::printf("%s\n", line.c_str());
-  }
+  Print_Log(log);
 }
 
 void Run_Steps(const Script_Options &options) {
@@ -308,6 +410,9 @@ void Run_Steps(const Script_Options &options) {
     const int32_t id = FIRST_OBJECT_ID + i;
     if (static_cast<size_t>(i) < options.blueprints.size()) {
       objects.push_back(std::make_unique<Script_Object>(id, Find_Entity_Blueprint(options.blueprints[i])));
+    } else if (i == 0 && !options.orders.empty()) {
+      // The context of the orders holds an order queue, of no blueprint.
+      objects.push_back(std::make_unique<Script_Object>(id, nullptr));
     } else {
       objects.push_back(std::make_unique<Server_Side_Object>(id));
     }
@@ -319,6 +424,13 @@ void Run_Steps(const Script_Options &options) {
     Action_Run_Log log;
     for (const Step &step : options.steps) {
       Run_Step(step, *objects.front(), log);
+    }
+    if (auto *const processor = dynamic_cast<Server_Order_Processor *>(objects.front().get())) {
+      Issue_Orders(options.orders, *processor, log);
+    }
+    Run_Seconds(options.seconds, objects, log);
+    if (options.save) {
+      Print_Saves(objects);
     }
   }
   Set_Diagnostic_Sink(previous);
@@ -362,7 +474,7 @@ int Run_Script(const std::vector<std::string> &arguments) {
   if (!loaded) {
     std::fprintf(stderr, "%s: %s\n", Game_Set::LOAD_ERROR_TITLE, Game_Set::Get_Load_Error().c_str());
     status = 1;
-  } else if (!Check_Names(options.steps, options.blueprints)) {
+  } else if (!Check_Names(options.steps, options.blueprints) || !Check_Order_Names(options.orders)) {
     status = 1;
   } else {
     Run_Steps(options);

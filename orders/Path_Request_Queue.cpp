@@ -5,7 +5,7 @@
 #include "gameset/Task_Blueprint.h"
 #include "orders/Order.h"
 #include "orders/Server_Order.h"
-#include "orders/Server_Task.h"
+#include "orders/Task.h"
 #include "orders/Movable_Route.h"
 #include "orders/Path_Ground.h"
 #include "orders/Path_Request.h"
@@ -123,7 +123,7 @@ void Path_Request_Queue::Read_Requester_Context(Server_Movable &requester, Movab
     return;
   }
   route.priority = (order->Flags() & Order::FLAG_ISSUED_BY_COMMAND) != 0 ? 1 : 0;
-  const Server_Task *const task = static_cast<const Server_Order *>(order)->Current_Task();
+  const Task *const task = static_cast<const Server_Order *>(order)->Current_Task();
   if (task == nullptr || task->Blueprint() == nullptr) {
     return;
   }
@@ -132,7 +132,7 @@ void Path_Request_Queue::Read_Requester_Context(Server_Movable &requester, Movab
     route.stopInRange = 1;
     route.preferInRange = 1;
     float proximity = 0.0f;
-    if (itemBearer != nullptr && task->Task_Interface() == Server_Task::TASK_OBJECT_REFERENCE_ID &&
+    if (itemBearer != nullptr && task->Task_Interface() == Task::TASK_OBJECT_REFERENCE_ID &&
         blueprint.Get_Proximity_Value(*itemBearer, proximity)) {
       route.approachDistance = Truncated_Distance(proximity);
     }

@@ -7,7 +7,7 @@
 #include "orders/Movable_Route.h"
 #include "orders/Path_Search_Pools.h"
 #include "orders/Server_Order.h"
-#include "orders/Server_Task.h"
+#include "orders/Task.h"
 #include "orders/Terrain_Region_Map.h"
 #include "orders/Tile_Search_Node.h"
 #include "tests/gameset/Game_Set_Fixture.h"
@@ -337,10 +337,11 @@ namespace {
 
 // A task of the game set's kind answering as a plain task or as one that
 // references an object.
-class Context_Task : public Server_Task {
+class Context_Task : public Task {
  public:
-  Context_Task(const Task_Blueprint *blueprint, const int32_t interface) : Server_Task(blueprint, 0), interface(interface) {}
+  Context_Task(const Task_Blueprint *blueprint, const int32_t interface) : Task(blueprint, 0), interface(interface) {}
   int32_t Task_Interface() const override { return interface; }
+  const char *Get_Kind_Name() const override { return "Context"; }
 
  private:
   int32_t interface;
@@ -382,18 +383,19 @@ TEST_F(Path_Request_Context_Test, TheCurrentTaskSetsTheApproachAndTheShore) {
     uint8_t shore;
   };
   const Case cases[] = {
-      {"Charge", Server_Task::TASK_OBJECT_REFERENCE_ID, 1, 12, 0},
+      {"Charge", Task::TASK_OBJECT_REFERENCE_ID, 1, 12, 0},
       {"Charge", 0, 1, 1, 0},
-      {"Reach Far", Server_Task::TASK_OBJECT_REFERENCE_ID, 1, 2147483520, 0},
-      {"Reach Too Far", Server_Task::TASK_OBJECT_REFERENCE_ID, 1, std::numeric_limits<int32_t>::max(), 0},
-      {"Wade", Server_Task::TASK_OBJECT_REFERENCE_ID, 0, 1, 1},
+      {"Reach Far", Task::TASK_OBJECT_REFERENCE_ID, 1, 2147483520, 0},
+      {"Reach Too Far", Task::TASK_OBJECT_REFERENCE_ID, 1, std::numeric_limits<int32_t>::max(), 0},
+      {"Wade", Task::TASK_OBJECT_REFERENCE_ID, 0, 1, 1},
   };
   for (const Case &entry : cases) {
     SCOPED_TRACE(testing::Message() << entry.task << " " << entry.interface);
     Queue_Object object(41);
     auto order = std::make_shared<Server_Order>(nullptr, 1, &object);
-    order->Order::Start();
     order->Add_Task(std::make_unique<Context_Task>(Task_Blueprint::Registry.Find_By_Name(entry.task), entry.interface));
+    order->Start();
+    ASSERT_NE(order->Current_Task(), nullptr);
     ASSERT_TRUE(object.Order_Processor::Add_Order(order, Order_Processor::MODE_APPEND));
     Path_Test_Mover mover(nullptr);
     mover.object = &object;

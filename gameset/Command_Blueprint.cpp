@@ -366,6 +366,16 @@ void Command_Blueprint::Run_Sequence(Server_Side_Object *const context, Action_S
   }
 }
 
+void Command_Blueprint::Run_Sequence_For_Target(Server_Side_Object *const context, Action_Sequence &sequence,
+                                                Server_Side_Object *const target) {
+  // Sequences nest (a sequence can give a command of its own), so the outer
+  // target comes back afterwards.
+  Server_Side_Object *const outer = currentCommandTarget;
+  currentCommandTarget = target;
+  Run_Sequence(context, sequence, "command");
+  currentCommandTarget = outer;
+}
+
 std::string Command_Blueprint::Describe_Flags() const {
   std::string words;
   for (size_t bit = 0; bit < std::size(FLAG_WORDS); ++bit) {

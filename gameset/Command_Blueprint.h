@@ -79,6 +79,13 @@ class Command_Blueprint : public Named_Blueprint {
   // Runs the sequence with the context object when it has actions; the
   // label names the sequence for the callers' readers only.
   static void Run_Sequence(Server_Side_Object *context, Action_Sequence &sequence, const char *label);
+  // Runs a sequence of a command given outside an order, with the command's
+  // target published for the target finder while it runs.
+  static void Run_Sequence_For_Target(Server_Side_Object *context, Action_Sequence &sequence,
+                                      Server_Side_Object *target);
+  // The target of the command whose sequence runs outside an order; null
+  // at any other time.
+  static Server_Side_Object *Current_Command_Target() { return currentCommandTarget; }
   Action_Sequence &Get_Start_Sequence() const { return startSequence; }
   Action_Sequence &Get_Post_Order_Sequence() const { return postOrderSequence; }
 
@@ -138,6 +145,7 @@ class Command_Blueprint : public Named_Blueprint {
   // usable through a const blueprint.
   mutable Action_Sequence startSequence;
   mutable Action_Sequence postOrderSequence;
+  static inline Server_Side_Object *currentCommandTarget = nullptr;
   std::string availableBitmap;
   std::string impossibleBitmap;
   std::string waitBitmap;

@@ -158,11 +158,15 @@ bool Player_Commands::Issue_Command(Network_Packet &packet) {
 }
 
 // Every member walks to the destination on its own path; one order each,
-// whatever the repeat count.
+// whatever the repeat count. The command's sequences run for every member
+// in any mode, the second only once its order was taken.
 void Player_Commands::Group_Move(const Issue &issue, const std::vector<Server_Side_Object *> &objects) {
   for (Server_Side_Object *const object : objects) {
     if (Server_Order_Processor *const processor = Processor_Of(*object)) {
-      Give_Order(*processor, issue.parameters.orderBlueprint, issue.mode, issue.parameters, true, nullptr);
+      Command_Blueprint::Run_Sequence(object, issue.command->Get_Start_Sequence(), "start");
+      if (Give_Order(*processor, issue.parameters.orderBlueprint, issue.mode, issue.parameters, true, nullptr)) {
+        Command_Blueprint::Run_Sequence(object, issue.command->Get_Post_Order_Sequence(), "post order");
+      }
     }
   }
 }
@@ -180,14 +184,24 @@ void Player_Commands::Issue_To(const Issue &issue, Server_Side_Object &object) {
       order = attack->Get_Order();
     }
   }
-  const Command_Blueprint *const remembered = issue.mode == MODE_APPEND ? command : nullptr;
+  // A queued command's sequences run when its order starts; any other runs
+  // them around the giving, whether or not the order was taken.
+  const bool queued = issue.mode == MODE_APPEND;
+  if (!queued && command != nullptr) {
+    Command_Blueprint::Run_Sequence_For_Target(&object, command->Get_Start_Sequence(), issue.parameters.serverObject);
+  }
+  const Command_Blueprint *const remembered = queued ? command : nullptr;
   if (order != nullptr) {
     for (int32_t i = 0; i < issue.repeat; ++i) {
       Give_Order(*processor, order, issue.mode, issue.parameters, true, remembered);
     }
-  } else if (issue.mode == MODE_APPEND && Well_Known_Blueprints::Appended_Command_Order != nullptr) {
+  } else if (queued && Well_Known_Blueprints::Appended_Command_Order != nullptr) {
     Give_Order(*processor, Well_Known_Blueprints::Appended_Command_Order, issue.mode, issue.parameters, true,
                remembered);
+  }
+  if (!queued && command != nullptr) {
+    Command_Blueprint::Run_Sequence_For_Target(&object, command->Get_Post_Order_Sequence(),
+                                               issue.parameters.serverObject);
   }
 }
 

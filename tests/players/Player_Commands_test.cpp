@@ -63,6 +63,28 @@ TEST_F(Player_Commands_Test, AQueuedCommandIsKeptByItsOrderAndWithoutAnOrderBeco
   EXPECT_EQ(Order_Of(*unit, 2)->Command(), attack);
 }
 
+// Given at once, a command runs its start sequence before the order and its
+// post-order sequence after, each once and with the command's target found
+// as the target; queued, neither runs now (the order runs them as it starts).
+TEST_F(Player_Commands_Test, ACommandGivenAtOnceRunsItsSequencesAroundTheOrderWithItsTarget) {
+  Server_Character *const unit = Unit(0);
+  Server_Character *const target = Unit(1);
+  Message message(M::ISSUE_COMMAND);
+  const Order_Blueprint *const attack = Order_Blueprint::Registry.Find_By_Name("Attack");
+  message.I32(0).Byte(0).Byte(0).I32(2).Byte(7);
+  message.I32(attack->Get_Id()).I32(target->Network_Id()).I32(-1).F32(5.0f).F32(6.0f).F32(0).F32(0);
+  message.I32(Command_Blueprint::Registry.Find_By_Name("Attack")->Get_Id()).Ids({unit->Network_Id()});
+  Send(0, message);
+  EXPECT_EQ(unit->Order_Count(), 2);
+  EXPECT_EQ(unit->Get_Item(Item("Renown")), 101.0f);
+  EXPECT_EQ(target->Get_Item(Item("Wood")), 10.0f);
+  EXPECT_EQ(Command_Blueprint::Current_Command_Target(), nullptr);
+
+  Send(0, Command(Player_Commands::MODE_APPEND, 1, "Attack", "Attack", {unit->Network_Id()}));
+  EXPECT_EQ(unit->Order_Count(), 3);
+  EXPECT_EQ(unit->Get_Item(Item("Renown")), 101.0f);
+}
+
 TEST_F(Player_Commands_Test, AMoveForTwoObjectsIsOneOrderEachAndForOneObjectFollowsTheRepeatCount) {
   Server_Character *const first = Unit(0);
   Server_Character *const second = Unit(0);

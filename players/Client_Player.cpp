@@ -1,10 +1,12 @@
 #include "players/Client_Player.h"
 
 #include "clientserver/Client.h"
+#include "clientserver/Client_Object_Finder.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Server.h"
 #include "clientserver/Time_Manager.h"
 #include "gameset/Game_Set.h"
+#include "gameset/Object_Class_Code.h"
 #include "gameset/Player_Blueprint.h"
 #include "players/Server_Player.h"
 
@@ -18,6 +20,28 @@ constexpr int32_t MEMBER_KIND_IDS[] = {1018, 1015, 1013, 1007, 1014, 1001, 1020,
 constexpr int32_t CLIENT_USER_ID = 1026;
 constexpr int32_t CLIENT_PHYSICAL_OBJECT_ID = 1002;
 constexpr int32_t CLIENT_BUILDING_ID = 1013;
+
+// The replicas' ids of the kinds a subordinate search asks for.
+constexpr int32_t CLIENT_FORMATION_ID = 1001;
+constexpr int32_t CLIENT_TOWN_ID = 1007;
+constexpr int32_t CLIENT_BUILDING_MARKER_ID = 1014;
+constexpr int32_t CLIENT_CHARACTER_ID = 1015;
+constexpr int32_t CLIENT_CONTAINER_ID = 1016;
+constexpr int32_t CLIENT_MARKER_ID = 1017;
+constexpr int32_t CLIENT_MISSILE_ID = 1018;
+constexpr int32_t CLIENT_PROP_ID = 1019;
+constexpr int32_t CLIENT_ARMY_ID = 1020;
+
+// The kind a member was adopted as: the first of the member kinds it answers.
+int32_t Member_Kind(Client_Side_Object &member) {
+  void *part = nullptr;
+  for (const int32_t kind : MEMBER_KIND_IDS) {
+    if (member.Query_Interface(kind, &part)) {
+      return kind;
+    }
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -141,6 +165,82 @@ void Client_Player::Release_Member(Client_Side_Object *const object) {
     return;
   }
   std::erase(members, object);
+}
+
+bool Client_Player::Collect_If_Matches(const Client_Object_Finder &finder, std::list<Client_Side_Object *> &results) {
+  if (Disable_Count() != 0 || gone || Is_Destroyed()) {
+    return false;
+  }
+  // Groups hold members of the classes asked for, unless only the player's
+  // own members are asked. The player takes no city replicas, so a search
+  // for cities finds nothing here.
+  const bool deeper = !finder.Immediate_Level();
+  switch (finder.Object_Class()) {
+    case OBJECT_CLASS_NONE:
+      return Offer_To_Members({CLIENT_CHARACTER_ID, CLIENT_FORMATION_ID, CLIENT_ARMY_ID, CLIENT_TOWN_ID, CLIENT_BUILDING_ID,
+                               CLIENT_BUILDING_MARKER_ID, CLIENT_MISSILE_ID, CLIENT_CONTAINER_ID,
+                               CLIENT_PROP_ID, CLIENT_MARKER_ID},
+                              finder, results);
+    case OBJECT_CLASS_CHARACTER: {
+      const bool found = Offer_To_Members({CLIENT_CHARACTER_ID}, finder, results);
+      return (deeper && Offer_To_Members({CLIENT_FORMATION_ID, CLIENT_ARMY_ID, CLIENT_TOWN_ID}, finder, results)) || found;
+    }
+    case OBJECT_CLASS_BUILDING: {
+      const bool found = Offer_To_Members({CLIENT_BUILDING_ID}, finder, results);
+      return (deeper && Offer_To_Members({CLIENT_TOWN_ID}, finder, results)) || found;
+    }
+    case OBJECT_CLASS_BUILDING_MARKER: {
+      const bool found = Offer_To_Members({CLIENT_BUILDING_MARKER_ID}, finder, results);
+      return (deeper && Offer_To_Members({CLIENT_TOWN_ID}, finder, results)) || found;
+    }
+    case OBJECT_CLASS_MISSILE:
+      return Offer_To_Members({CLIENT_MISSILE_ID}, finder, results);
+    case OBJECT_CLASS_CONTAINER:
+      return Offer_To_Members({CLIENT_CONTAINER_ID}, finder, results);
+    case OBJECT_CLASS_PROP:
+      return Offer_To_Members({CLIENT_PROP_ID}, finder, results);
+    case OBJECT_CLASS_MARKER:
+      return Offer_To_Members({CLIENT_MARKER_ID}, finder, results);
+    case OBJECT_CLASS_FORMATION: {
+      const bool found = Offer_To_Members({CLIENT_FORMATION_ID}, finder, results);
+      return (deeper && Offer_To_Members({CLIENT_ARMY_ID}, finder, results)) || found;
+    }
+    case OBJECT_CLASS_TOWN:
+      return Offer_To_Members({CLIENT_TOWN_ID}, finder, results);
+    case OBJECT_CLASS_ARMY: {
+      const bool found = Test_Armies(finder, results);
+      return (deeper && Offer_To_Members({CLIENT_ARMY_ID}, finder, results)) || found;
+    }
+    default:
+      return false;
+  }
+}
+
+// Kind by kind in the order asked, each member of the kind in the order the
+// player took it.
+bool Client_Player::Offer_To_Members(const std::initializer_list<int32_t> kindIds, const Client_Object_Finder &finder,
+                                     std::list<Client_Side_Object *> &results) const {
+  bool found = false;
+  for (const int32_t kind : kindIds) {
+    for (Client_Side_Object *const member : members) {
+      if (Member_Kind(*member) == kind) {
+        found = member->Collect_If_Matches(finder, results) || found;
+      }
+    }
+  }
+  return found;
+}
+
+// An army answers for itself as well as for its members.
+bool Client_Player::Test_Armies(const Client_Object_Finder &finder, std::list<Client_Side_Object *> &results) const {
+  bool found = false;
+  for (Client_Side_Object *const army : members) {
+    if (Member_Kind(*army) == CLIENT_ARMY_ID && !army->Is_Destroyed() && finder.Test_Candidate(*army) > 0.0f) {
+      results.push_back(army);
+      found = true;
+    }
+  }
+  return found;
 }
 
 int32_t Client_Player::Get_Diplomatic_Status(const Client_Player *const other) const {

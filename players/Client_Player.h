@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <list>
 #include <map>
 #include <set>
 #include <string>
@@ -55,6 +57,9 @@ class Client_Player : public Client_Order_Processor {
   bool Handle_Message(uint8_t type, Network_Packet &packet) override;
   bool Add_Member(Client_Side_Object *object) override;
   void Release_Member(Client_Side_Object *object) override;
+  // The search for subordinates asks the members of the kinds the class
+  // names, as the server player does, so both sides find the same objects.
+  bool Collect_If_Matches(const Client_Object_Finder &finder, std::list<Client_Side_Object *> &results) override;
 
   int32_t Get_Diplomatic_Status(const Client_Player *other) const;
   void Set_Diplomatic_Status(Client_Player *other, int32_t status);
@@ -102,6 +107,9 @@ class Client_Player : public Client_Order_Processor {
   bool Read_Offer(Network_Packet &packet, bool kept);
   bool Read_User_State(Network_Packet &packet);
   bool Read_Answer(uint8_t type, Network_Packet &packet);
+  bool Offer_To_Members(std::initializer_list<int32_t> kindIds, const Client_Object_Finder &finder,
+                        std::list<Client_Side_Object *> &results) const;
+  bool Test_Armies(const Client_Object_Finder &finder, std::list<Client_Side_Object *> &results) const;
   Client_Player *Find_Other(int32_t networkId) const;
 
   std::wstring displayName;

@@ -10,3 +10,5 @@ bool Server_Army::Query_Interface(const int32_t interfaceId, void **const part) 
   }
   return Server_Item_Bearer::Query_Interface(interfaceId, part);
 }
+
+bool Server_Army::Finder_Filter(const Server_Subordinate_Finder &, std::list<Server_Side_Object *> &) { return false; }

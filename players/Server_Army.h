@@ -3,6 +3,7 @@
 #include "objects/Server_Item_Bearer.h"
 
 #include <cstdint>
+#include <list>
 
 // A army on the server. For now it is what every army shares
 // with the other saved kinds: its blueprint, its base block and what it
@@ -16,4 +17,7 @@ class Server_Army : public Server_Item_Bearer {
   Server_Army(int32_t networkId, Manifestor_Blueprint *blueprint);
 
   bool Query_Interface(int32_t interfaceId, void **part) override;
+  // An army is found by its superior, never by itself; it keeps no members
+  // yet to pass the search to, so it finds nothing.
+  bool Finder_Filter(const Server_Subordinate_Finder &filter, std::list<Server_Side_Object *> &results) override;
 };

@@ -1,5 +1,8 @@
 #include "players/Server_Formation.h"
 
+#include "clientserver/Server_Subordinate_Finder.h"
+#include "gameset/Object_Class_Code.h"
+
 Server_Formation::Server_Formation(const int32_t networkId, Manifestor_Blueprint *const blueprint)
     : Server_Persistent(networkId), Server_Manifestation(networkId, blueprint), Server_Item_Bearer(networkId, blueprint) {}
 
@@ -12,3 +15,10 @@ bool Server_Formation::Query_Interface(const int32_t interfaceId, void **const p
 }
 
 void Server_Formation::Member_Damaged(Server_Side_Object &, const float amount) { damageTaken += amount; }
+
+bool Server_Formation::Finder_Filter(const Server_Subordinate_Finder &filter, std::list<Server_Side_Object *> &results) {
+  if (Is_Disabled() || Is_Terminated() || filter.Object_Class() != OBJECT_CLASS_FORMATION) {
+    return false;
+  }
+  return Server_Side_Object::Finder_Filter(filter, results);
+}

@@ -2,6 +2,7 @@
 
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Server.h"
+#include "clientserver/Server_Subordinate_Finder.h"
 #include "clientserver/Time_Manager.h"
 #include "core/Diagnostic_Trace.h"
 #include "core/Keyword_Table.h"
@@ -13,6 +14,7 @@
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Landscape_Blueprint.h"
 #include "gameset/Level_Blueprint.h"
+#include "gameset/Object_Class_Code.h"
 #include "gameset/Player_Blueprint.h"
 #include "gameset/Terrain_Zone_Blueprint.h"
 #include "objects/Server_Unit.h"
@@ -712,4 +714,28 @@ bool Server_Level::Write_Block(Text_File_Writer &writer) {
   Write_Aliases(writer);
   writer.Write_Newline();
   return whole;
+}
+
+bool Server_Level::Finder_Filter(const Server_Subordinate_Finder &filter, std::list<Server_Side_Object *> &results) {
+  if (Is_Disabled() || Is_Terminated()) {
+    return false;
+  }
+  const int32_t objectClass = filter.Object_Class();
+  bool found = false;
+  if (objectClass == OBJECT_CLASS_PLAYER) {
+    // A player's own search only reaches what it owns, so the level judges
+    // its players itself.
+    for (Server_Player *const player : players) {
+      found = player->Server_Side_Object::Finder_Filter(filter, results) || found;
+    }
+  } else if (objectClass == OBJECT_CLASS_TERRAIN_ZONE) {
+    for (Server_Terrain_Zone *const zone : terrainZones) {
+      found = zone->Finder_Filter(filter, results) || found;
+    }
+  } else if (objectClass > OBJECT_CLASS_NONE && objectClass < OBJECT_CLASS_PLAYER && !filter.Immediate_Level()) {
+    for (Server_Player *const player : players) {
+      found = player->Finder_Filter(filter, results) || found;
+    }
+  }
+  return found;
 }

@@ -3,6 +3,7 @@
 #include "objects/Server_Item_Bearer.h"
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -68,6 +69,10 @@ class Server_Level : public Server_Item_Bearer {
   bool Handle_Message(uint8_t code, Network_Packet &packet, Server_Side_Object *sender) override;
   bool Skip_Refused_Message(uint8_t code, Network_Packet &packet) override;
   bool Release_Safe_Reference(Safe_Reference_Target *target, int32_t reason) override;
+  // The root of a search for subordinates: players and terrain zones answer
+  // for themselves, any other class goes to every player, unless only the
+  // level's own members are asked.
+  bool Finder_Filter(const Server_Subordinate_Finder &filter, std::list<Server_Side_Object *> &results) override;
   // Only a level blueprint; anything else changes nothing.
   void Set_Blueprint(Manifestor_Blueprint *newBlueprint) override;
   bool Read_Keyword(Text_File_Parser &parser) override;

@@ -3,6 +3,7 @@
 #include "objects/Server_Item_Bearer.h"
 
 #include <cstdint>
+#include <list>
 
 // A town on the server. For now it is what every town shares
 // with the other saved kinds: its blueprint, its base block and what it
@@ -16,4 +17,7 @@ class Server_Town : public Server_Item_Bearer {
   Server_Town(int32_t networkId, Manifestor_Blueprint *blueprint);
 
   bool Query_Interface(int32_t interfaceId, void **part) override;
+  // Asked for towns it answers for itself; it keeps no members yet to pass
+  // any other class to, so it finds nothing for them.
+  bool Finder_Filter(const Server_Subordinate_Finder &filter, std::list<Server_Side_Object *> &results) override;
 };

@@ -1,8 +1,36 @@
 #include "clientserver/Client.h"
+#include "clientserver/Client_Object_Finder.h"
+#include "clientserver/Finders_Exclude_Disabled.h"
 #include "players/Client_Player.h"
 #include "tests/players/Player_Test_Fixture.h"
 
 namespace {
+
+// Accepts every candidate of its class.
+class Client_Class_Finder : public Client_Object_Finder {
+ public:
+  Client_Class_Finder(const int32_t objectClass, const bool immediate)
+      : objectClass(objectClass), immediate(immediate) {}
+  float Test_Candidate(Client_Side_Object &) const override { return 1.0f; }
+  int32_t Object_Class() const override { return objectClass; }
+  bool Immediate_Level() const override { return immediate; }
+
+ private:
+  int32_t objectClass;
+  bool immediate;
+};
+
+// A group's replica that holds no members, as the server's groups hold none
+// yet: it never answers in its members' place.
+class Empty_Group_Replica : public Kind_Replica {
+ public:
+  using Kind_Replica::Kind_Replica;
+  bool Collect_If_Matches(const Client_Object_Finder &, std::list<Client_Side_Object *> &) override {
+    ++asked;
+    return false;
+  }
+  int32_t asked = 0;
+};
 
 class Client_Player_Test : public Player_Test {
  protected:
@@ -99,3 +127,67 @@ TEST_F(Client_Player_Test, ACreationStateColourOutsideTheTableBecomesZero) {
 }
 
 }  // namespace
+
+// The same world as the server player's test of its lists: the replica
+// finds what the server player finds.
+TEST_F(Client_Player_Test, TheReplicaOffersAFinderTheMembersOfItsClassAsTheServerPlayerDoes) {
+  Kind_Replica building(30, 1013);
+  Empty_Group_Replica town(31, 1007);
+  Empty_Group_Replica army(32, 1020);
+  Empty_Group_Replica formation(33, 1001);
+  Kind_Replica character(34, 1015);
+  Kind_Replica missile(36, 1018);
+  Kind_Replica disabled(37, 1015);
+  // Made after its members, so that it lets them go before they go.
+  Client_Player owner(20, nullptr);
+  for (Client_Side_Object *const member :
+       std::initializer_list<Client_Side_Object *>{&building, &town, &army, &formation, &character, &missile,
+                                                   &disabled}) {
+    ASSERT_TRUE(owner.Add_Member(member));
+  }
+  disabled.Disable();
+  struct Case {
+    int32_t objectClass;
+    bool immediate;
+    std::vector<int32_t> found;
+  };
+  const Case cases[] = {
+      {0, true, {34, 30, 36}},
+      {1, true, {34}},
+      {1, false, {34}},
+      {2, false, {30}},
+      {3, false, {36}},
+      {11, false, {32}},
+      {11, true, {32}},
+      {12, false, {}},
+  };
+  const auto ids_found = [&owner](const Client_Class_Finder &finder, bool &answer) {
+    std::list<Client_Side_Object *> results;
+    answer = owner.Collect_If_Matches(finder, results);
+    std::vector<int32_t> ids;
+    for (const Client_Side_Object *const object : results) {
+      ids.push_back(object->Network_Id());
+    }
+    return ids;
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.objectClass << (c.immediate ? " immediate" : ""));
+    bool answer = false;
+    EXPECT_EQ(ids_found(Client_Class_Finder(c.objectClass, c.immediate), answer), c.found);
+    EXPECT_EQ(answer, !c.found.empty());
+  }
+  // The groups are asked by the searches for any class and for their
+  // members' classes, never by one for the immediate level only.
+  EXPECT_EQ(formation.asked, 2);  // any, characters
+  EXPECT_EQ(army.asked, 3);       // any, characters, armies
+  EXPECT_EQ(town.asked, 3);       // any, characters, buildings
+  {
+    const Finders_Exclude_Disabled::Lifted lifted;
+    bool answer = false;
+    EXPECT_EQ(ids_found(Client_Class_Finder(1, true), answer), (std::vector<int32_t>{34, 37}));
+  }
+  owner.Disable();
+  bool answer = true;
+  EXPECT_TRUE(ids_found(Client_Class_Finder(0, false), answer).empty());
+  EXPECT_FALSE(answer);
+}

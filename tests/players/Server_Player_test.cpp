@@ -13,6 +13,7 @@
 #include "players/Server_Formation.h"
 #include "players/Server_Town.h"
 #include "players/Server_User.h"
+#include "terrain/Server_Terrain_Zone.h"
 #include "tests/players/Player_Test_Fixture.h"
 
 namespace {
@@ -35,6 +36,28 @@ class Class_Finder : public Server_Subordinate_Finder {
   int32_t objectClass;
   bool immediate;
 };
+
+// Accepts the candidates of one blueprint, or every candidate for none.
+class Blueprint_Finder : public Class_Finder {
+ public:
+  Blueprint_Finder(const int32_t objectClass, const bool immediate, const Manifestor_Blueprint *const blueprint)
+      : Class_Finder(objectClass, immediate), blueprint(blueprint) {}
+  float Test_Candidate(Server_Side_Object &candidate) const override {
+    const auto *const manifestation = dynamic_cast<const Server_Manifestation *>(&candidate);
+    return blueprint == nullptr || (manifestation != nullptr && manifestation->Blueprint() == blueprint) ? 1.0f : 0.0f;
+  }
+
+ private:
+  const Manifestor_Blueprint *blueprint;
+};
+
+std::vector<int32_t> Ids_Of(const std::list<Server_Side_Object *> &objects) {
+  std::vector<int32_t> ids;
+  for (const Server_Side_Object *const object : objects) {
+    ids.push_back(object->Network_Id());
+  }
+  return ids;
+}
 
 using Server_Player_Test = Player_Test;
 
@@ -296,13 +319,17 @@ TEST_F(Server_Player_Test, APlayerOffersAFinderTheListsOfItsClassAndGroupsUnless
     bool immediate;
     std::vector<int32_t> found;
   };
+  // The groups keep no members yet: each answers only for its own class,
+  // and never in its members' place.
   const Case cases[] = {
-      {0, true, {34, 33, 32, 31, 35, 30, 36}},
-      {1, false, {34, 33, 32, 31, 35}},
+      {0, true, {34, 30, 36}},
+      {1, false, {34}},
       {1, true, {34}},
-      {2, false, {30, 31, 35}},
-      {7, false, {33, 32}},
-      {11, false, {32, 32}},  // the army itself, then as a group
+      {2, false, {30}},
+      {7, false, {33}},
+      {8, false, {35}},
+      {10, false, {31}},
+      {11, false, {32}},  // by the player; the army as a group adds nothing
       {11, true, {32}},
       {12, false, {}},
   };
@@ -342,3 +369,55 @@ TEST_F(Server_Player_Test, TheUserStateGoesToTheReplicaAsAUserStateFile) {
 }
 
 }  // namespace
+
+TEST_F(Server_Player_Test, TheLevelOffersEveryPlayerTheClassAskedAndJudgesPlayersAndZonesItself) {
+  Manifestor_Blueprint *const peasant = Character_Blueprint::Registry.Find_By_Name("Peasant");
+  Server_Player &west = Add_Player(10);
+  Server_Player &east = Add_Player(11);
+  west.Adopt(new Server_Character(30, peasant));
+  west.Adopt(new Server_Character(31, nullptr));
+  west.Adopt(new Server_Building(32, Building_Blueprint::Registry.Find_By_Name("Barn")));
+  west.Adopt(new Server_Formation(33, nullptr));
+  east.Adopt(new Server_Building(40, Building_Blueprint::Registry.Find_By_Name("Tower")));
+  east.Adopt(new Server_Character(41, peasant));
+  ASSERT_TRUE(level->Adopt(new Server_Terrain_Zone(50, nullptr)));
+  struct Case {
+    int32_t objectClass;
+    bool immediate;
+    const Manifestor_Blueprint *blueprint;
+    std::vector<int32_t> found;
+  };
+  const Case cases[] = {
+      {1, false, peasant, {30, 41}},
+      {1, false, nullptr, {30, 31, 41}},
+      {1, true, nullptr, {}},  // the level holds no characters itself
+      {2, false, &Building("Tower"), {40}},
+      {7, false, nullptr, {33}},
+      {12, false, nullptr, {10, 11}},
+      {12, true, nullptr, {10, 11}},
+      {13, false, nullptr, {50}},
+      {0, false, nullptr, {}},
+      {14, false, nullptr, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.objectClass << (c.immediate ? " immediate" : ""));
+    std::list<Server_Side_Object *> results;
+    EXPECT_EQ(level->Finder_Filter(Blueprint_Finder(c.objectClass, c.immediate, c.blueprint), results),
+              !c.found.empty());
+    EXPECT_EQ(Ids_Of(results), c.found);
+  }
+  // A disabled player's objects are disabled with it; a disabled level
+  // finds nothing at all.
+  east.Disable();
+  std::list<Server_Side_Object *> results;
+  level->Finder_Filter(Blueprint_Finder(1, false, peasant), results);
+  EXPECT_EQ(Ids_Of(results), std::vector<int32_t>{30});
+  results.clear();
+  level->Finder_Filter(Blueprint_Finder(12, false, nullptr), results);
+  EXPECT_EQ(Ids_Of(results), std::vector<int32_t>{10});
+  level->Disable();
+  results.clear();
+  EXPECT_FALSE(level->Finder_Filter(Blueprint_Finder(12, false, nullptr), results));
+  EXPECT_FALSE(level->Finder_Filter(Blueprint_Finder(1, false, nullptr), results));
+  EXPECT_TRUE(results.empty());
+}

@@ -2,7 +2,7 @@
 # and saves: the queued move has started, and every character and prop is
 # listed on the tile of its saved position and on no other. Loading that save and saving it again
 # must give the same LEVEL block, and a third save the same bytes as the
-# second.
+# second. The hot key's finder on a player lists that player's Peasants.
 #   cmake -DQVTOOL=... -DDATA=... -P Tiny_Level_Test.cmake
 
 set(saves ${DATA}/saved/Save_Games)
@@ -18,6 +18,13 @@ function(run_level output_variable)
 endfunction()
 
 run_level(listing "Save_Games\\tiny.lvl" --ticks 25 --tiles --save tiny1)
+
+# The idle-units hot key on a player finds that player's Peasants, and no
+# other player's.
+run_level(found "Save_Games\\tiny.lvl" --on 10 --finder "Hot Key - 'I'" --on 11 --finder "Hot Key - 'I'")
+if(NOT found MATCHES "Hot Key - 'I': 101 102 103\nHot Key - 'I': 111 112 113\n")
+  message(FATAL_ERROR "the hot key found, on players 10 and 11:\n${found}")
+endif()
 
 file(READ ${saves}/tiny1.sav saved)
 if(NOT saved MATCHES "ORDER \"Command Move\" \n +PROCESS_STATE 1 \n")

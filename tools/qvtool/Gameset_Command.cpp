@@ -13,6 +13,7 @@
 #include "gameset/Well_Known_Item_Ids.h"
 #include "tools/qvtool/Command_Body_Listing.h"
 #include "tools/qvtool/Order_Task_Body_Printer.h"
+#include "tools/qvtool/Package_Body_Printer.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
@@ -77,6 +78,7 @@ void Print_Blueprints(const Game_Set &gameSet) {
     Print_Command_Body(*blueprint);
     Print_Order_Or_Task_Body(*blueprint);
     Print_Reaction_Body(*blueprint);
+    Print_Package_Body(*blueprint);
   }
 }
 

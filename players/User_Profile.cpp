@@ -2,8 +2,15 @@
 
 #include "core/File.h"
 #include "core/File_Contents_View.h"
+#include "core/Diagnostic_Trace.h"
 #include "core/Game_file_manager.h"
+#include "core/Safe_Reference_Reason_Table.h"
 #include "core/Text_Encoding.h"
+#include "clientserver/Client.h"
+#include "clientserver/Network_Packet.h"
+#include "gameset/User_Blueprint.h"
+#include "players/Client_Player.h"
+#include "players/CUserProfileManager.h"
 #include "players/Campaign.h"
 #include "players/Profile_Lexer.h"
 #include "players/Profile_Message_Box.h"
@@ -31,6 +38,13 @@ std::wstring Format_Guid(const User_Profile::Guid &guid) {
   return buffer;
 }
 
+int32_t Bound_Player_Reason() {
+  static const int32_t reason = Safe_Reference_Reason_Table::Register("Profile Player");
+  return reason;
+}
+
+void Write_Type(Network_Packet &packet, const uint8_t type) { packet.Write_Bytes(&type, 1); }
+
 }  // namespace
 
 // Walks the tokens of one file. The lexer ends them with the end token,
@@ -55,7 +69,7 @@ class User_Profile::Token_Cursor {
 
 User_Profile::User_Profile(Game_file_manager &files) : files(files) {}
 
-User_Profile::~User_Profile() = default;
+User_Profile::~User_Profile() { Bind_Player(nullptr); }
 
 bool User_Profile::read_profile_file(const std::wstring &newFileName) {
   File *const file = files.Open(newFileName, false, true, false, false, false);
@@ -193,19 +207,20 @@ bool User_Profile::save_profile_file() {
     }
     fileName = L"users\\" + name + L".usr";
   }
-  if (Write_Temporary_File(Compose_File_Bytes())) {
+  const std::string bytes = Compose_File_Bytes();
+  if (Write_Temporary_File(TEMPORARY_FILE, {reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()})) {
     Show_Profile_Message_Box_Keys("PROFILE_WINDOW", "PROFILE_CANNOT_CREATE_TEMP_FILE");
     return true;
   }
-  if (Replace_File_With_Temporary()) {
+  if (Replace_File_With_Temporary(TEMPORARY_FILE, fileName)) {
     Show_Profile_Message_Box_Keys("PROFILE_WINDOW", "PROFILE_CANNOT_SAVE_PROFILE");
     return true;
   }
   return false;
 }
 
-bool User_Profile::Write_Temporary_File(const std::string &bytes) {
-  File *const file = files.Open(TEMPORARY_FILE, false, false, true, true, false);
+bool User_Profile::Write_Temporary_File(const wchar_t *const temporaryName, const std::span<const uint8_t> bytes) {
+  File *const file = files.Open(temporaryName, false, false, true, true, false);
   if (file == nullptr) {
     return true;
   }
@@ -214,13 +229,13 @@ bool User_Profile::Write_Temporary_File(const std::string &bytes) {
   return !written;
 }
 
-// The file layer never renames over an existing file, so the old profile
-// goes first; the complete new text is already safe in the temporary file.
-bool User_Profile::Replace_File_With_Temporary() {
-  if (files.Delete_Saved_File(fileName) < 0) {
+// The file layer never renames over an existing file, so the old file goes
+// first; the complete new bytes are already safe in the temporary file.
+bool User_Profile::Replace_File_With_Temporary(const wchar_t *const temporaryName, const std::wstring &finalName) {
+  if (files.Delete_Saved_File(finalName) < 0) {
     return true;
   }
-  return !files.Rename_Saved_File(TEMPORARY_FILE, fileName);
+  return !files.Rename_Saved_File(temporaryName, finalName);
 }
 
 bool User_Profile::Unlock_Level(const std::wstring &levelFile) {
@@ -253,4 +268,106 @@ const User_Profile::Campaign_Entry *User_Profile::Find_Campaign(const std::wstri
     }
   }
   return nullptr;
+}
+
+void User_Profile::Bind_Player(Client_Player *const player) {
+  if (player == boundPlayer) {
+    return;
+  }
+  if (boundPlayer != nullptr) {
+    boundPlayer->Release_Back_Reference(this, Bound_Player_Reason(), __LINE__, __FILE__);
+  }
+  boundPlayer = player;
+  boundTarget = player;
+  if (boundPlayer != nullptr) {
+    boundPlayer->Add_Back_Reference(this, Bound_Player_Reason(), __LINE__, __FILE__);
+  }
+}
+
+bool User_Profile::Release_Safe_Reference(Safe_Reference_Target *const target, const int32_t reason) {
+  // The player is already partly destroyed: only the target taken at
+  // binding is compared, never a cast of the player.
+  if (reason != Bound_Player_Reason() || boundTarget == nullptr || boundTarget != target) {
+    return Report_Unknown_Safe_Reference(reason);
+  }
+  boundPlayer = nullptr;
+  boundTarget = nullptr;
+  target->Release_Back_Reference(this, reason, __LINE__, __FILE__);
+  return true;
+}
+
+bool User_Profile::Compose_User_Blob(Network_Packet &packet) const {
+  // A name read from a profile file was never checked as a file stem; such
+  // a profile keeps no user state and starts from the blueprint.
+  File *const file = CUserProfileManager::Is_Acceptable_Name(name)
+                         ? files.Open(User_State_File_Name(), false, true, false, false, false)
+                         : nullptr;
+  if (file == nullptr) {
+    const User_Blueprint *const blueprint = User_Blueprint::Registry.Find_By_Name(DEFAULT_USER_BLUEPRINT);
+    if (blueprint == nullptr) {
+      Diagnostic_Trace("No user blueprint \"%s\": the player starts without a user\n", DEFAULT_USER_BLUEPRINT);
+      return false;
+    }
+    Write_Type(packet, MESSAGE_NEW_USER);
+    packet.Write_Int32(blueprint->Get_Id());
+    return !packet.Has_Error();
+  }
+  const uint32_t size = file->Get_Size();
+  const std::unique_ptr<File_Contents_View> view =
+      size > 0 && size <= MAX_USER_STATE_BYTES ? file->Create_View(size, 0) : nullptr;
+  file->Release();
+  // An empty file is sent as it is: the server makes no user of it, as of
+  // any other broken file, and the profile's file stays for the player to see.
+  if (size > MAX_USER_STATE_BYTES || (size > 0 && view == nullptr)) {
+    Diagnostic_Trace("User state file of %u bytes cannot be sent\n", size);
+    return false;
+  }
+  Write_Type(packet, MESSAGE_USER_STATE_FILE);
+  packet.Write_Int32(static_cast<int32_t>(size));
+  if (size > 0) {
+    packet.Write_Bytes(view->Get_Data(), size);
+  }
+  return !packet.Has_Error();
+}
+
+bool User_Profile::Send_User_Blob(Client_Player *const player) {
+  Bind_Player(player);
+  Client *const client = Client::Instance();
+  if (player == nullptr || client == nullptr) {
+    return false;
+  }
+  Network_Packet packet(1 + 4 + MAX_USER_STATE_BYTES);
+  if (!Compose_User_Blob(packet)) {
+    return false;
+  }
+  client->Queue_Message(player->Network_Id(), packet);
+  return true;
+}
+
+void User_Profile::User_Arrived(Client_Side_Object *const player) {
+  Client *const client = Client::Instance();
+  if (player == nullptr || player != boundPlayer || client == nullptr) {
+    return;
+  }
+  Network_Packet packet(8);
+  Write_Type(packet, MESSAGE_USER_ARRIVED);
+  packet.Write_Int32(player->Network_Id());
+  client->Queue_Own_Message(packet);
+}
+
+bool User_Profile::store_user_blob(const Client_Player *const player, const std::span<const uint8_t> bytes) {
+  if (player == nullptr || player != boundPlayer) {
+    return false;
+  }
+  // A name read from a profile file may be no safe file stem.
+  if (!CUserProfileManager::Is_Acceptable_Name(name) || bytes.size() > MAX_USER_STATE_BYTES) {
+    Diagnostic_Trace("User state of %zu bytes not stored\n", bytes.size());
+    return true;
+  }
+  if (Write_Temporary_File(USER_STATE_TEMPORARY_FILE, bytes) ||
+      Replace_File_With_Temporary(USER_STATE_TEMPORARY_FILE, User_State_File_Name())) {
+    Diagnostic_Trace("User state file of profile \"%s\" could not be replaced\n", Wide_To_Utf8(name).c_str());
+    return true;
+  }
+  return false;
 }

@@ -1,18 +1,27 @@
 #pragma once
 
+#include "core/Safe_Referencer.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+class Client_Player;
+class Client_Side_Object;
 class Game_file_manager;
+class Network_Packet;
 class Profile_Lexer;
 
 // One person who plays on this machine: a display name, the GUID that names
 // the person in network games, and per campaign the level files unlocked so
 // far. Kept as the UTF-16 text file "users\\<name>.usr" in the saved area.
-class User_Profile {
+// During a game it is bound to the local player and carries the person's
+// user object between games as the user state file "Users\\<name>.igu",
+// whose bytes only the server reads.
+class User_Profile : public Safe_Referencer {
  public:
   struct Guid {
     uint32_t Data1 = 0;
@@ -32,6 +41,20 @@ class User_Profile {
 
   // The file the temporary copy is written to before it replaces the profile.
   static constexpr const wchar_t *TEMPORARY_FILE = L"Users\\Temp_Profile_Save.txt";
+  // The same for the user state file. Its extension is no profile's, so no
+  // profile name can make it.
+  static constexpr const wchar_t *USER_STATE_TEMPORARY_FILE = L"Users\\Temp_User_State.txt";
+
+  // The local player's requests at a game start: the user state file's
+  // bytes, or a new user from a blueprint when the profile has no file.
+  static constexpr uint8_t MESSAGE_USER_STATE_FILE = 119;
+  static constexpr uint8_t MESSAGE_NEW_USER = 120;
+  // To the server: the local player's user object has reached this client.
+  static constexpr uint8_t MESSAGE_USER_ARRIVED = 133;
+  // The server takes no user state larger than this, so none is sent or stored.
+  static constexpr uint32_t MAX_USER_STATE_BYTES = 64 * 1024;
+  // The user blueprint a profile without a user state file starts from.
+  static constexpr const char *DEFAULT_USER_BLUEPRINT = "Default";
 
   // files: the saved area the profile is read from and written to; it must
   // outlive the profile.
@@ -55,6 +78,31 @@ class User_Profile {
   // The first entry of that exact name, or null.
   const Campaign_Entry *Find_Campaign(const std::wstring &campaignName) const;
 
+  // Binds the profile to the local player and queues the player's user at
+  // the client: message 119 with the user state file, or 120 with the
+  // "Default" user blueprint's id when the profile has no file. False, with
+  // nothing queued, when neither can be formed (reported to the trace).
+  bool Send_User_Blob(Client_Player *player);
+  // The message Send_User_Blob queues; false when there is none to send: a
+  // file that cannot be read or is larger than the server takes, or no
+  // "Default" user blueprint.
+  bool Compose_User_Blob(Network_Packet &packet) const;
+  // The local player adopted its user object: tells the server (133) when
+  // the player is the bound one.
+  void User_Arrived(Client_Side_Object *player);
+  // The server's copy of the bound player's user object replaces the user
+  // state file, through a temporary file so that a failed write keeps the
+  // old one. Bytes for another player change nothing (false). True when
+  // the file could not be replaced, which the trace reports.
+  bool store_user_blob(const Client_Player *player, std::span<const uint8_t> bytes);
+  // The bound player went away.
+  bool Release_Safe_Reference(Safe_Reference_Target *target, int32_t reason) override;
+
+  Client_Player *Bound_Player() const { return boundPlayer; }
+  // Binds to the player (null: unbinds), releasing the one bound before.
+  void Bind_Player(Client_Player *player);
+  std::wstring User_State_File_Name() const { return L"Users\\" + name + L".igu"; }
+
   // The whole file as it is written: FF FE and the UTF-16LE text.
   std::string Compose_File_Bytes() const;
 
@@ -73,12 +121,15 @@ class User_Profile {
   void parse_user_block(Token_Cursor &cursor);
   void parse_guid(Token_Cursor &cursor);
   void parse_campaign_block(Token_Cursor &cursor);
-  bool Write_Temporary_File(const std::string &bytes);
-  bool Replace_File_With_Temporary();
+  // Both true on failure.
+  bool Write_Temporary_File(const wchar_t *temporaryName, std::span<const uint8_t> bytes);
+  bool Replace_File_With_Temporary(const wchar_t *temporaryName, const std::wstring &finalName);
 
   Game_file_manager &files;
   Guid guid;
   std::wstring name;
   std::wstring fileName;
   std::vector<std::unique_ptr<Campaign_Entry>> campaigns;
+  Client_Player *boundPlayer = nullptr;
+  Safe_Reference_Target *boundTarget = nullptr;
 };

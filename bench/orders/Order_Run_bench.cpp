@@ -1,5 +1,5 @@
+#include "../clientserver/Idle_Server_World.h"
 #include "clientserver/Server.h"
-#include "clientserver/Server_World.h"
 #include "objects/Server_Order_Processor.h"
 #include "orders/Server_Order.h"
 #include "orders/Task.h"
@@ -16,19 +16,6 @@ constexpr int32_t TASKS = 3;
 // Per object and tick: the order's start and its updates until purged,
 // and each task's start and update.
 constexpr int32_t CALLS_PER_OBJECT = 1 + 5 + 2 * TASKS;
-
-class Idle_World : public Server_World {
- public:
-  void Reset_Computer_Player_Time_Slots() override {}
-  void Update_Level_Collisions(float) override {}
-  void Update_Idle_Animations() override {}
-  void Tick_Level() override {}
-  void Update_Corpses() override {}
-  int32_t Run_Path_Requests(int32_t) override { return 0; }
-  bool Is_Hidden_From_Clients(Server_Side_Object &) override { return false; }
-  int32_t Blueprint_Count() override { return 1; }
-  int32_t Blueprint_Index(Server_Side_Object &) override { return 0; }
-};
 
 class Bench_Processor : public Server_Order_Processor {
  public:
@@ -50,7 +37,7 @@ class Quick_Task : public Task {
 // Issues an order of three tasks to every object and works the queues
 // until each order has run and been purged.
 void BM_Issue_Run_Purge(benchmark::State &state) {
-  Idle_World world;
+  Idle_Server_World world;
   Server server(world);
   std::vector<std::unique_ptr<Bench_Processor>> objects;
   for (int32_t i = 0; i < OBJECTS; ++i) {

@@ -64,11 +64,11 @@ Client_Player::~Client_Player() {
       member->Release_From_Owner();
     }
   }
-  for (auto &[other, status] : statuses) {
-    other->statuses.erase(this);
+  for (const auto &[other, status] : relations.Statuses()) {
+    other->relations.Forget(this);
   }
-  for (auto &[other, offer] : offers) {
-    other->offers.erase(this);
+  for (const auto &[other, offer] : relations.Offers()) {
+    other->relations.Forget(this);
   }
 }
 
@@ -243,35 +243,19 @@ bool Client_Player::Test_Armies(const Client_Object_Finder &finder, std::list<Cl
   return found;
 }
 
-int32_t Client_Player::Get_Diplomatic_Status(const Client_Player *const other) const {
-  const auto found = statuses.find(const_cast<Client_Player *>(other));
-  return found != statuses.end() ? found->second : Game_Set::Default_Diplomatic_Status;
-}
+int32_t Client_Player::Get_Diplomatic_Status(const Client_Player *const other) const { return relations.Status(other); }
 
 void Client_Player::Set_Diplomatic_Status(Client_Player *const other, const int32_t status) {
-  if (status == Game_Set::Default_Diplomatic_Status) {
-    statuses.erase(other);
-    other->statuses.erase(this);
-  } else {
-    statuses[other] = status;
-    other->statuses[this] = status;
-  }
-  if (Get_Diplomatic_Offer(other) >= status) {
-    offers.erase(other);
-  }
-  if (other->Get_Diplomatic_Offer(this) >= status) {
-    other->offers.erase(this);
-  }
+  relations.Set_Status(this, other, other->relations, status);
 }
 
-int32_t Client_Player::Get_Diplomatic_Offer(const Client_Player *const other) const {
-  const auto found = offers.find(const_cast<Client_Player *>(other));
-  return found != offers.end() ? found->second : -1;
+int32_t Client_Player::Get_Diplomatic_Offer(const Client_Player *const other) const { return relations.Offer(other); }
+
+void Client_Player::Set_Diplomatic_Offer(Client_Player *const other, const int32_t status) {
+  relations.Set_Offer(other, status);
 }
 
-void Client_Player::Set_Diplomatic_Offer(Client_Player *const other, const int32_t status) { offers[other] = status; }
-
-void Client_Player::Erase_Diplomatic_Offer(Client_Player *const other) { offers.erase(other); }
+void Client_Player::Erase_Diplomatic_Offer(Client_Player *const other) { relations.Erase_Offer(other); }
 
 uint32_t Client_Player::Cheat_Flags() const {
   uint32_t flags = 0;

@@ -2,6 +2,7 @@
 
 #include "core/Vec3.h"
 #include "objects/Client_Order_Processor.h"
+#include "players/Diplomatic_Relations.h"
 
 #include <array>
 #include <cstdint>
@@ -125,8 +126,7 @@ class Client_Player : public Client_Order_Processor {
   std::map<int32_t, Sight_Grant> sightGrants;
   std::set<int32_t> disguisedObjects;
   std::set<int32_t> discoveredBuildings;
-  std::map<Client_Player *, int32_t> statuses;
-  std::map<Client_Player *, int32_t> offers;
+  Diplomatic_Relations<Client_Player> relations;
   std::array<uint8_t, FLAG_COUNT> cheatFlags = {};
   std::vector<Client_Side_Object *> members;
   std::vector<uint8_t> userState;

@@ -199,13 +199,13 @@ Server_Player::~Server_Player() {
     doomed->Release_From_Controller();
     delete doomed;
   }
-  for (const auto &[other, status] : statuses) {
-    other->statuses.erase(this);
+  for (const auto &[other, status] : relations.Statuses()) {
+    other->relations.Forget(this);
   }
   if (level != nullptr) {
     for (Server_Player *const other : level->Players()) {
       if (other != this) {
-        other->offers.erase(this);
+        other->relations.Forget(this);
       }
     }
   }
@@ -599,43 +599,24 @@ void Server_Player::Refund_Cost(const Item_Bearer_Blueprint &blueprint) {
 
 // --- Diplomacy.
 
-int32_t Server_Player::Get_Diplomatic_Status(const Server_Player *const other) const {
-  const auto found = statuses.find(const_cast<Server_Player *>(other));
-  return found != statuses.end() ? found->second : Game_Set::Default_Diplomatic_Status;
-}
+int32_t Server_Player::Get_Diplomatic_Status(const Server_Player *const other) const { return relations.Status(other); }
 
 void Server_Player::Set_Diplomatic_Status(Server_Player *const other, const int32_t status) {
   if (other == nullptr || other == this || Get_Diplomatic_Status(other) == status) {
     return;
   }
-  if (status == Game_Set::Default_Diplomatic_Status) {
-    statuses.erase(other);
-    other->statuses.erase(this);
-  } else {
-    statuses[other] = status;
-    other->statuses[this] = status;
-  }
-  // An offer is always of a status below the one in force.
-  if (Get_Diplomatic_Offer(other) >= status) {
-    offers.erase(other);
-  }
-  if (other->Get_Diplomatic_Offer(this) >= status) {
-    other->offers.erase(this);
-  }
+  relations.Set_Status(this, other, other->relations, status);
 }
 
-int32_t Server_Player::Get_Diplomatic_Offer(const Server_Player *const other) const {
-  const auto found = offers.find(const_cast<Server_Player *>(other));
-  return found != offers.end() ? found->second : -1;
-}
+int32_t Server_Player::Get_Diplomatic_Offer(const Server_Player *const other) const { return relations.Offer(other); }
 
 void Server_Player::Set_Diplomatic_Offer(Server_Player *const other, const int32_t offer) {
   if (other != nullptr && other != this) {
-    offers[other] = offer;
+    relations.Set_Offer(other, offer);
   }
 }
 
-void Server_Player::Withdraw_Diplomatic_Offer(Server_Player *const other) { offers.erase(other); }
+void Server_Player::Withdraw_Diplomatic_Offer(Server_Player *const other) { relations.Erase_Offer(other); }
 
 void Server_Player::Send_User_State() {
   void *part = nullptr;

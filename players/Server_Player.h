@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Vec3.h"
+#include "players/Diplomatic_Relations.h"
 #include "players/Server_City_Manager.h"
 
 #include <array>
@@ -154,8 +155,8 @@ class Server_Player : public Server_City_Manager {
   int32_t Get_Diplomatic_Offer(const Server_Player *other) const;
   void Set_Diplomatic_Offer(Server_Player *other, int32_t offer);
   void Withdraw_Diplomatic_Offer(Server_Player *other);
-  const std::map<Server_Player *, int32_t> &Diplomatic_Statuses() const { return statuses; }
-  const std::map<Server_Player *, int32_t> &Diplomatic_Offers() const { return offers; }
+  const std::map<Server_Player *, int32_t> &Diplomatic_Statuses() const { return relations.Statuses(); }
+  const std::map<Server_Player *, int32_t> &Diplomatic_Offers() const { return relations.Offers(); }
 
   // Sends the player's user object, as its user state file, to the
   // replica, whose client keeps it with its profile; nothing without a user.
@@ -244,8 +245,7 @@ class Server_Player : public Server_City_Manager {
   Server_Side_Object *user = nullptr;
   bool computerPlayerOn = true;
   bool outOfGame = false;
-  std::map<Server_Player *, int32_t> statuses;
-  std::map<Server_Player *, int32_t> offers;
+  Diplomatic_Relations<Server_Player> relations;
   std::vector<float> revealedObjects;
   std::vector<int32_t> concealedObjects;
   std::vector<int32_t> discoveredBuildings;

@@ -5,7 +5,7 @@
 #include "clientserver/Tick_Source.h"
 #include "clientserver/Time_Manager.h"
 #include "core/Diagnostic_Trace.h"
-#include "core/File.h"
+#include "core/File_in_memory.h"
 #include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
 #include "core/Text_File_Writer.h"
@@ -316,23 +316,6 @@ void Run_Seconds(const int32_t seconds, std::vector<std::unique_ptr<Server_Side_
   }
 }
 
-// Collects what a writer writes, for printing.
-class Captured_Text : public File {
- public:
-  Captured_Text() : File(L"captured", nullptr, true, true, false) {}
-  uint32_t Get_Size() override { return static_cast<uint32_t>(text.size()); }
-  bool Set_Size(const uint32_t length) override {
-    text.resize(length);
-    return true;
-  }
-  // The writer only appends.
-  bool Write(const void *const source, const uint32_t length, uint32_t) override {
-    text.append(static_cast<const char *>(source), length);
-    return true;
-  }
-  std::string text;
-};
-
 // The save block of every object that keeps one.
 void Print_Saves(std::vector<std::unique_ptr<Server_Side_Object>> &objects) {
   for (const std::unique_ptr<Server_Side_Object> &object : objects) {
@@ -340,7 +323,7 @@ void Print_Saves(std::vector<std::unique_ptr<Server_Side_Object>> &objects) {
     if (processor == nullptr) {
       continue;
     }
-    auto *const captured = new Captured_Text();
+    auto *const captured = new File_in_memory(L"captured", {});
     captured->Add_Reference();
     {
       Text_File_Writer writer(captured, &Order_Keywords::Table());
@@ -348,7 +331,9 @@ void Print_Saves(std::vector<std::unique_ptr<Server_Side_Object>> &objects) {
       Server_Persistent::Add_Keyword_Table(writer);
       processor->Write_Block(writer);
     }
-    std::printf("save %d\n%s", processor->Network_Id(), captured->text.c_str());
+    const std::vector<uint8_t> &text = captured->Bytes();
+    std::printf("save %d\n%.*s", processor->Network_Id(), static_cast<int>(text.size()),
+                reinterpret_cast<const char *>(text.data()));
     captured->Release();
   }
 }

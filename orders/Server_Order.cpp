@@ -5,6 +5,8 @@
 #include "core/Keyword_Table.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
+#include "gameset/Command_Blueprint.h"
+#include "gameset/Physical_Object_Blueprint.h"
 #include "gameset/Task_Blueprint.h"
 #include "objects/Server_Order_Processor.h"
 #include "orders/Order_Keywords.h"
@@ -63,9 +65,11 @@ void Server_Order::Start() {
     Terminate();
     return;
   }
-  // Such an order only carries a command's sequences, which its issuer
-  // ran; it waits, new, for the orders its command gave.
+  // Such an order only carries a queued command: its sequences run once,
+  // when the order first heads the queue, and the order waits, new, for the
+  // orders the command gave.
   if (Is_Named(Blueprint(), "Appended Command")) {
+    Run_Attached_Command();
     return;
   }
   Run(Order_Sequence::INITIALISATION);
@@ -79,6 +83,17 @@ void Server_Order::Start() {
   if (State() == PROCESS_ACTIVE) {
     Run(Order_Sequence::START);
   }
+}
+
+void Server_Order::Run_Attached_Command() {
+  const Command_Blueprint *const command = Command();
+  if (command == nullptr) {
+    return;
+  }
+  Set_Command(nullptr);
+  Server_Side_Object *const target = Get_First_Task_Target();
+  Command_Blueprint::Run_Sequence_For_Target(owner, command->Get_Start_Sequence(), target);
+  Command_Blueprint::Run_Sequence_For_Target(owner, command->Get_Post_Order_Sequence(), target);
 }
 
 bool Server_Order::Update() {
@@ -238,6 +253,9 @@ bool Server_Order::Create_Tasks(const Order_Parameters &given) {
   }
   Order_Parameters parameters = given;
   for (int32_t i = 0; const Task_Blueprint *const blueprint = Blueprint()->Get_Task(i); ++i) {
+    if (blueprint->Get_Class_Type() == ORDER_CLASS_FACE_TOWARDS && !Owner_Faces_Targets()) {
+      continue;
+    }
     std::unique_ptr<Task> task = Create_Task(blueprint);
     if (task == nullptr || task->Is_Finished()) {
       return false;
@@ -254,6 +272,17 @@ bool Server_Order::Create_Tasks(const Order_Parameters &given) {
     tasks.push_back(std::move(task));
   }
   return true;
+}
+
+// Only a physical object's blueprint can turn facing off; anything else
+// faces.
+bool Server_Order::Owner_Faces_Targets() const {
+  void *part = nullptr;
+  if (!owner->Query_Interface(Server_Side_Object::SERVER_PHYSICAL_OBJECT_ID, &part)) {
+    return true;
+  }
+  const auto *const physical = dynamic_cast<const Physical_Object_Blueprint *>(owner->Blueprint());
+  return physical == nullptr || physical->Get_Faces_Target_After_Movement();
 }
 
 void Server_Order::Add_Task(std::unique_ptr<Task> task) {

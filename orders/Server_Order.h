@@ -82,6 +82,8 @@ class Server_Order : public Order {
 
  private:
   void Finish(int32_t finalState);
+  void Run_Attached_Command();
+  bool Owner_Faces_Targets() const;
   void Run(Order_Sequence which);
   void Set_Current(int32_t index);
   bool Read_Keyword(Text_File_Parser &parser);

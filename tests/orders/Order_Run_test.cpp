@@ -2,6 +2,8 @@
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
 #include "gameset/Action_Blueprint.h"
+#include "gameset/Character_Blueprint.h"
+#include "gameset/Command_Blueprint.h"
 #include "gameset/Internal_Trigger.h"
 #include "gameset/Task_Blueprint.h"
 #include "orders/Order_Keywords.h"
@@ -25,10 +27,20 @@ const char *const RUN_GAME_SET =
     "ORDER \"Turn Round\"\n\tCLASS_TYPE FACE_TOWARDS\n\tFLAG CYCLE_ORDER\n\tUSE_TASK \"Face\"\nEND_ORDER\n"
     "ORDER \"Patrol\"\n\tCLASS_TYPE MOVE\n\tFLAG CYCLE_ORDER\nEND_ORDER\n"
     "ORDER \"Idle\"\n\tCLASS_TYPE OBJECT_REFERENCE\nEND_ORDER\n"
-    "ORDER \"Appended Command\"\n\tCLASS_TYPE OBJECT_REFERENCE\nEND_ORDER\n"
+    "ORDER \"Appended Command\"\n\tCLASS_TYPE OBJECT_REFERENCE\n\tUSE_TASK \"Face\"\nEND_ORDER\n"
+    "ORDER \"Upgrade\"\n\tCLASS_TYPE UPGRADE\n\tPRE_CONDITION \"Never\"\n\tUSE_TASK \"Face\"\nEND_ORDER\n"
+    "ORDER \"Upgrade Allowed\"\n\tCLASS_TYPE UPGRADE\n\tPRE_CONDITION \"Always\"\n\tUSE_TASK \"Face\"\nEND_ORDER\n"
+    "ORDER \"Turn Then Done\"\n\tCLASS_TYPE FACE_TOWARDS\n\tUSE_TASK \"Face\"\n\tUSE_TASK \"Done\"\nEND_ORDER\n"
+    "ORDER \"Walk And Turn\"\n\tCLASS_TYPE MOVE\n\tUSE_TASK \"Move\"\n\tUSE_TASK \"Face\"\n\tUSE_TASK \"Move\"\nEND_ORDER\n"
+    "EQUATION \"Never\"\n\tENODE CONSTANT 0\nEND_EQUATION\n"
+    "EQUATION \"Always\"\n\tENODE CONSTANT 1\nEND_EQUATION\n"
+    "COMMAND \"Queued\"\nEND_COMMAND\n"
+    "CHARACTER \"Statue\"\n\tFACE_TOWARDS_AFTER_MOVEMENT 0\nEND_CHARACTER\n"
+    "CHARACTER \"Walker\"\nEND_CHARACTER\n"
     "ORDER \"Train\"\n\tCLASS_TYPE SPAWN\n\tUSE_TASK \"Make\"\nEND_ORDER\n"
     "TASK \"Face\"\n\tCLASS_TYPE FACE_TOWARDS\n\tIN_TASK_CATEGORY \"Turning\"\nEND_TASK\n"
     "TASK \"Wait\"\n\tCLASS_TYPE FACE_TOWARDS\n\tTRIGGER TIMER CONSTANT 2\n\tEND_TRIGGER\nEND_TASK\n"
+    "TASK \"Done\"\n\tCLASS_TYPE FACE_TOWARDS\nEND_TASK\n"
     "TASK \"Make\"\n\tCLASS_TYPE SPAWN\nEND_TASK\n"
     "TASK \"Move\"\n\tCLASS_TYPE MOVE\nEND_TASK\n"
     "PLAYER \"Human\"\nEND_PLAYER\n";
@@ -45,8 +57,20 @@ class Probe_Action : public Action_Blueprint {
 
 class Test_Processor : public Server_Order_Processor {
  public:
-  explicit Test_Processor(const int32_t networkId)
-      : Server_Persistent(networkId), Server_Manifestation(networkId, nullptr), Server_Order_Processor(networkId, nullptr) {}
+  explicit Test_Processor(const int32_t networkId, Manifestor_Blueprint *const blueprint = nullptr,
+                          const bool physical = false)
+      : Server_Persistent(networkId), Server_Manifestation(networkId, blueprint),
+        Server_Order_Processor(networkId, blueprint), physical(physical) {}
+  bool Query_Interface(const int32_t interfaceId, void **const part) override {
+    if (physical && interfaceId == SERVER_PHYSICAL_OBJECT_ID) {
+      *part = this;
+      return true;
+    }
+    return Server_Order_Processor::Query_Interface(interfaceId, part);
+  }
+
+ private:
+  bool physical;
 };
 
 enum class Plan { RUNS, ENDS_AT_START, ENDS_ON_UPDATE, CANCELS_ON_UPDATE, ENDS_ORDER_ON_RESUME };
@@ -273,6 +297,80 @@ TEST_F(Order_Run_Test, StartingEndsAnOrderWithoutTasksAndLeavesAnAppendedCommand
   appended->Start();
   EXPECT_EQ(appended->State(), PROCESS_NEW);
   EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Order_Run_Test, AnAppendedCommandRunsItsCommandOnceAtTheFirstStartAimedAtTheFirstTarget) {
+  Command_Blueprint *const queued = Command_Blueprint::Registry.Find_By_Name("Queued");
+  ASSERT_NE(queued, nullptr);
+  const auto note = [this](const char *which) {
+    return std::make_unique<Probe_Action>([this, which] {
+      const Server_Side_Object *const target = Command_Blueprint::Current_Command_Target();
+      log.push_back(std::string(which) + " " + std::to_string(target != nullptr ? target->Network_Id() : -1));
+    });
+  };
+  queued->Get_Start_Sequence().Append(note("start"));
+  queued->Get_Post_Order_Sequence().Append(note("post order"));
+  Test_Processor target(6);
+  Order_Parameters parameters;
+  parameters.serverObject = &target;
+  Server_Order appended(Blueprint("Appended Command"), 0, &processor);
+  ASSERT_TRUE(appended.Create_Tasks(parameters));
+  appended.Set_Command(queued);
+  appended.Start();
+  appended.Start();
+  EXPECT_EQ(log, (std::vector<std::string>{"start 6", "post order 6"}));
+  EXPECT_EQ(Command_Blueprint::Current_Command_Target(), nullptr);
+  EXPECT_EQ(appended.State(), PROCESS_NEW);
+}
+
+TEST_F(Order_Run_Test, AnUpgradeWhosePreConditionFailsEndsAtStart) {
+  Log_Sequences(*Blueprint("Upgrade"));
+  Log_Sequences(*Blueprint("Upgrade Allowed"));
+  for (const auto &[name, state] : {std::pair{"Upgrade", PROCESS_TERMINATED}, std::pair{"Upgrade Allowed", PROCESS_ACTIVE}}) {
+    SCOPED_TRACE(name);
+    log.clear();
+    auto order = Planned_Order(name, {Plan::RUNS});
+    order->Start();
+    EXPECT_EQ(order->State(), state);
+    const std::vector<std::string> expected =
+        state == PROCESS_TERMINATED ? std::vector<std::string>{"order TERMINATION"}
+                                    : std::vector<std::string>{"order INITIALISATION", "start 0", "order START"};
+    EXPECT_EQ(log, expected);
+  }
+}
+
+TEST_F(Order_Run_Test, ATaskThatCompletesWhileBeingSetUpCompletesTheOrder) {
+  Task_Blueprint::Registry.Find_By_Name("Done")->Get_Sequence(Task_Sequence::INITIALISATION).Append(
+      std::make_unique<Probe_Action>([] { Task_Blueprint::Current_Running_Task()->Complete(); }));
+  Server_Order order(Blueprint("Turn Then Done"), 0, &processor);
+  EXPECT_FALSE(order.Create_Tasks(Order_Parameters()));
+  EXPECT_EQ(order.State(), PROCESS_COMPLETED);
+  // The task made before it is ended with the order.
+  ASSERT_EQ(order.Tasks().size(), 1u);
+  EXPECT_EQ(order.Tasks()[0]->State(), PROCESS_COMPLETED);
+}
+
+TEST_F(Order_Run_Test, FacingTasksAreLeftOutForAPhysicalObjectThatDoesNotFaceAfterMoving) {
+  struct Case {
+    const char *what;
+    const char *blueprint;
+    bool physical;
+    size_t tasks;
+  };
+  const Case cases[] = {
+      {"a statue does not turn", "Statue", true, 2},
+      {"a walker turns", "Walker", true, 3},
+      {"only a physical object's blueprint counts", "Statue", false, 3},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Test_Processor owner(7, Character_Blueprint::Registry.Find_By_Name(c.blueprint), c.physical);
+    Server_Order order(Blueprint("Walk And Turn"), 0, &owner);
+    ASSERT_TRUE(order.Create_Tasks(Order_Parameters()));
+    ASSERT_EQ(order.Tasks().size(), c.tasks);
+    // The ids stay consecutive.
+    EXPECT_EQ(order.Tasks().back()->Id(), c.tasks - 1);
+  }
 }
 
 TEST_F(Order_Run_Test, TheFactoryMakesFaceTowardsTasksAndAKindWithoutTaskFailsTheOrder) {

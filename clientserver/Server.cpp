@@ -4,6 +4,7 @@
 #include "clientserver/Client.h"
 #include "clientserver/Frame_Message_Handler.h"
 #include "clientserver/Game_Message_Type.h"
+#include "clientserver/Local_Message_Listener.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Network_Packet_Pool.h"
 #include "clientserver/Received_Frame.h"
@@ -101,6 +102,7 @@ void Server::Add_Player(Server_Side_Object *player, const int32_t playerId) {
 bool Server::Broadcast(const int32_t target, const Network_Packet &packet) {
   if (!Is_Withheld(target)) {
     broadcastFrame.Add(target, packet);
+    Tell_Local_Listener(target, packet);
   }
   return false;
 }
@@ -118,6 +120,9 @@ void Server::Send_To_Player(const Server_Side_Object *player, const int32_t targ
   const auto entry = playerFrames.find(player->Network_Id());
   if (entry != playerFrames.end() && entry->second.player == player) {
     entry->second.frame->Add(target, packet);
+    if (entry->second.playerId == LOCAL_PLAYER_ID) {
+      Tell_Local_Listener(target, packet);
+    }
   }
 }
 
@@ -133,6 +138,9 @@ void Server::Send_To_DirectPlay_Player(const int32_t playerId, const int32_t tar
   for (auto &[networkId, entry] : playerFrames) {
     if (entry.playerId == playerId) {
       entry.frame->Add(target, packet);
+      if (playerId == LOCAL_PLAYER_ID) {
+        Tell_Local_Listener(target, packet);
+      }
       return;
     }
   }
@@ -145,6 +153,13 @@ Server_Side_Object *Server::Player_Of(const int32_t playerId) const {
     }
   }
   return nullptr;
+}
+
+// A message the frame drops never reaches the Client either.
+void Server::Tell_Local_Listener(const int32_t target, const Network_Packet &packet) {
+  if (localListener != nullptr && !packet.Has_Error()) {
+    localListener->Message_Queued(target, packet);
+  }
 }
 
 void Server::Register_Object(Server_Side_Object *object) { objects.Add(object); }

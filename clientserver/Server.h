@@ -13,6 +13,7 @@
 #include <set>
 #include <vector>
 
+class Local_Message_Listener;
 class Received_Frame;
 class Server_Host_Link;
 class Server_Side_Object;
@@ -44,6 +45,9 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
 
   // From now on frames for remote players go through the host; null: none.
   void Set_Host(Server_Host_Link *host) { this->host = host; }
+  // From now on told of every message queued for the Client of this
+  // process; null: nobody.
+  void Set_Local_Message_Listener(Local_Message_Listener *listener) { localListener = listener; }
   // Gives a player its own frame, sent to that network player (or to the
   // Client of this process for LOCAL_PLAYER_ID), and makes it the sender of
   // that player's messages.
@@ -122,6 +126,7 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   void Work_Registers();
   void Send_Frame(CGamePacketBuffer &frame, bool toLocalClient, int32_t playerId, uint32_t stamp);
   Server_Side_Object *Player_Of(int32_t playerId) const;
+  void Tell_Local_Listener(int32_t target, const Network_Packet &packet);
   void Remove_Transfers_Naming(const Server_Side_Object *object);
   void Release_Transfer(const Transfer &transfer);
   void Send_Speed(float multiplier);
@@ -129,6 +134,7 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
 
   Server_World &world;
   Server_Host_Link *host = nullptr;
+  Local_Message_Listener *localListener = nullptr;
   bool running = false;
   CNetworkObjectList objects;
   Update_Request_Queue requestQueues[REQUEST_QUEUE_COUNT];

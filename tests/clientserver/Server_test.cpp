@@ -2,6 +2,7 @@
 #include "clientserver/Client.h"
 #include "clientserver/Frame_Message_Handler.h"
 #include "clientserver/Game_Message_Type.h"
+#include "clientserver/Local_Message_Listener.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Received_Frame.h"
 #include "clientserver/Server.h"
@@ -319,6 +320,45 @@ TEST_F(Server_Test, FramesGoToAllToEachPlayerAndToTheLocalClient) {
   // Nothing more to send: nothing goes out.
   server.Flush();
   EXPECT_EQ(host.frames.size(), 2u);
+}
+
+// Notes the value of each test message as it is queued, with its target.
+class Queued_Values : public Local_Message_Listener {
+ public:
+  void Message_Queued(const int32_t target, const Network_Packet &packet) override {
+    Network_Packet copy(Network_Packet::MESSAGE_CAPACITY);
+    copy.Stream().Append(packet.Stream());
+    uint8_t type = 0;
+    copy.Read_Bytes(&type, 1);
+    heard.emplace_back(target, copy.Read_Int32());
+  }
+  std::vector<std::pair<int32_t, int32_t>> heard;
+};
+
+TEST_F(Server_Test, TheLocalListenerHearsEachMessageForTheLocalClientAsItIsQueued) {
+  Test_Server_Object remotePlayer(20);
+  Test_Server_Object localPlayer(21);
+  server.Add_Player(&remotePlayer, 7);
+  server.Add_Player(&localPlayer, Server::LOCAL_PLAYER_ID);
+  Queued_Values listener;
+  server.Set_Local_Message_Listener(&listener);
+  const auto message = [](const int32_t value) {
+    auto packet = std::make_unique<Network_Packet>(Network_Packet::MESSAGE_CAPACITY);
+    Write_Test_Message(*packet, value);
+    return packet;
+  };
+  server.Broadcast(3, *message(1));
+  server.Send_To_Player(&remotePlayer, 4, *message(2));
+  server.Send_To_DirectPlay_Player(7, 4, *message(3));
+  server.Send_To_Player(&localPlayer, 5, *message(4));
+  server.Send_To_DirectPlay_Player(Server::LOCAL_PLAYER_ID, 6, *message(5));
+  // What a frame would drop is not heard either.
+  auto broken = message(6);
+  broken->Write_Ranged(9, 0, 3);
+  server.Broadcast(3, *broken);
+  server.Set_Local_Message_Listener(nullptr);
+  server.Broadcast(3, *message(7));
+  EXPECT_EQ(listener.heard, (std::vector<std::pair<int32_t, int32_t>>{{3, 1}, {5, 4}, {6, 5}}));
 }
 
 TEST_F(Server_Test, ClientMessagesReachTheirObjectWithTheSendingPlayer) {

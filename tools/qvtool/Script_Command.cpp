@@ -1,3 +1,7 @@
+#include "clientserver/Association_Categories.h"
+#include "clientserver/Bit_Stream.h"
+#include "clientserver/Local_Message_Listener.h"
+#include "clientserver/Network_Packet.h"
 #include "clientserver/Reaction_Services.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Side_Object.h"
@@ -17,15 +21,19 @@
 #include "gameset/Condition_Blueprint.h"
 #include "gameset/Diagnostic_Action_Blueprint.h"
 #include "gameset/Execute_One_At_Random_Blueprint.h"
+#include "gameset/Finder_Role_Sources.h"
+#include "gameset/Game_Set_Association_Categories.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Game_Set_Reaction_Services.h"
 #include "gameset/Guarded_Sequence_Action.h"
 #include "gameset/Item_Declaration_Registry.h"
+#include "gameset/Level_Blueprint.h"
 #include "gameset/Manifestor_Blueprint.h"
 #include "gameset/Name_Registry.h"
 #include "gameset/Object_Finder_Blueprint.h"
 #include "gameset/Order_Blueprint.h"
+#include "gameset/Player_Blueprint.h"
 #include "gameset/Repeat_Sequence_Blueprint.h"
 #include "gameset/Switch_Condition_Blueprint.h"
 #include "gameset/Upon_Condition_Blueprint.h"
@@ -34,6 +42,9 @@
 #include "orders/Order_Keywords.h"
 #include "orders/Order_Parameters.h"
 #include "orders/Server_Order.h"
+#include "players/Server_Level.h"
+#include "players/Server_Object_Kinds.h"
+#include "players/Server_Player.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
@@ -57,6 +68,9 @@ constexpr int32_t FIRST_OBJECT_ID = 100;
 // Enough for any script the tool is meant for, and far from the ids of
 // anything else.
 constexpr int32_t MOST_OBJECTS = 100000;
+// The network ids of the level and of the player owning the script objects.
+constexpr int32_t LEVEL_ID = 1;
+constexpr int32_t PLAYER_ID = 10;
 
 enum class Step_Kind { RUN, CONDITION, LIST, ASSESS };
 
@@ -65,16 +79,25 @@ struct Step {
   std::string name;
 };
 
+struct Object_Choice {
+  std::string blueprint;
+  // Made as the blueprint's own kind of object (a prop, a player...) rather
+  // than as a plain object bearing the blueprint.
+  bool ownKind = false;
+};
+
 struct Script_Options {
   std::string root;
   int32_t objects = 1;
-  // The entity blueprints of the first objects, in id order.
-  std::vector<std::string> blueprints;
+  // The first objects, in id order.
+  std::vector<Object_Choice> blueprints;
   std::vector<Step> steps;
   bool kinds = false;
   std::vector<std::string> orders;
   int32_t seconds = 0;
   bool save = false;
+  bool player = false;
+  bool messages = false;
 };
 
 // The most game time a run may be asked for: an hour.
@@ -99,7 +122,9 @@ bool Parse_Options(const std::vector<std::string> &arguments, Script_Options &op
         return false;
       }
     } else if (argument == "--object" && hasValue) {
-      options.blueprints.push_back(arguments[++i]);
+      options.blueprints.push_back({arguments[++i], false});
+    } else if (argument == "--world-object" && hasValue) {
+      options.blueprints.push_back({arguments[++i], true});
     } else if (argument == "--order" && hasValue) {
       options.orders.push_back(arguments[++i]);
     } else if (argument == "--seconds" && hasValue) {
@@ -108,6 +133,10 @@ bool Parse_Options(const std::vector<std::string> &arguments, Script_Options &op
       }
     } else if (argument == "--save") {
       options.save = true;
+    } else if (argument == "--player") {
+      options.player = true;
+    } else if (argument == "--messages") {
+      options.messages = true;
     } else if (argument == "--run" && hasValue) {
       options.steps.push_back({Step_Kind::RUN, arguments[++i]});
     } else if (argument == "--condition" && hasValue) {
@@ -149,11 +178,11 @@ Manifestor_Blueprint *Find_Entity_Blueprint(const std::string &name) {
 
 // Every name is checked before anything runs, so that a mistyped name costs
 // no half-run.
-bool Check_Names(const std::vector<Step> &steps, const std::vector<std::string> &blueprints) {
+bool Check_Names(const std::vector<Step> &steps, const std::vector<Object_Choice> &blueprints) {
   bool known = true;
-  for (const std::string &name : blueprints) {
-    if (Find_Entity_Blueprint(name) == nullptr) {
-      std::fprintf(stderr, "qvtool script: no entity blueprint \"%s\"\n", name.c_str());
+  for (const Object_Choice &choice : blueprints) {
+    if (Find_Entity_Blueprint(choice.blueprint) == nullptr) {
+      std::fprintf(stderr, "qvtool script: no entity blueprint \"%s\"\n", choice.blueprint.c_str());
       known = false;
     }
   }
@@ -284,25 +313,69 @@ void Print_Items(const std::vector<std::unique_ptr<Server_Side_Object>> &objects
   }
 }
 
-void Print_Log(Action_Run_Log &log) {
-  for (const std::string &line : log.Take_Lines()) {
-    std::printf("%s\n", line.c_str());
+// What the script does, line by line as it happens: every action, and with
+// messages asked for, every message queued for the client of this process
+// as "message <target> <bytes>".
+class Script_Trace : public Local_Message_Listener {
+ public:
+  Script_Trace(Server &server, const bool messages) : server(server) {
+    if (messages) {
+      server.Set_Local_Message_Listener(this);
+    }
   }
-}
+  ~Script_Trace() override { server.Set_Local_Message_Listener(nullptr); }
+  Script_Trace(const Script_Trace &) = delete;
+  Script_Trace &operator=(const Script_Trace &) = delete;
+
+  void Message_Queued(const int32_t target, const Network_Packet &packet) override {
+    Take_Actions();
+    // Messages are bit streams: the last byte is padded with zero bits.
+    Bit_Stream bits(packet.Stream().Byte_Length());
+    bits.Append(packet.Stream());
+    bits.Align_And_Pad();
+    const uint8_t *const bytes = bits.Aligned_Data();
+    std::string line = "message " + std::to_string(target);
+    for (uint32_t i = 0; bytes != nullptr && i < bits.Byte_Length(); ++i) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, " %02x", bytes[i]);
+      line += hex;
+    }
+    lines.push_back(line);
+  }
+
+  void Print() {
+    Take_Actions();
+    for (const std::string &line : lines) {
+      std::printf("%s\n", line.c_str());
+    }
+    lines.clear();
+  }
+
+ private:
+  void Take_Actions() {
+    for (std::string &line : actions.Take_Lines()) {
+      lines.push_back(std::move(line));
+    }
+  }
+
+  Server &server;
+  Action_Run_Log actions;
+  std::vector<std::string> lines;
+};
 
 // Each named order goes to the context's queue as a replacing order
 // without parameters.
-void Issue_Orders(const std::vector<std::string> &orders, Server_Order_Processor &processor, Action_Run_Log &log) {
+void Issue_Orders(const std::vector<std::string> &orders, Server_Order_Processor &processor, Script_Trace &trace) {
   for (const std::string &name : orders) {
     const Server_Order *const order =
         processor.Issue_Order(Order_Blueprint::Registry.Find_By_Name(name), 0, Order_Parameters(), false);
     std::printf("order \"%s\" %s\n", name.c_str(), order != nullptr ? "issued" : "refused");
-    Print_Log(log);
+    trace.Print();
   }
 }
 
 // Game time passes tick by tick, every order queue worked each tick.
-void Run_Seconds(const int32_t seconds, std::vector<std::unique_ptr<Server_Side_Object>> &objects, Action_Run_Log &log) {
+void Run_Seconds(const int32_t seconds, std::vector<std::unique_ptr<Server_Side_Object>> &objects, Script_Trace &trace) {
   Time_Manager &clock = Time_Manager::Server_Clock();
   const int32_t ticks = static_cast<int32_t>(static_cast<float>(seconds) / Server::TICK_SECONDS + 0.5f);
   for (int32_t tick = 1; tick <= ticks; ++tick) {
@@ -312,7 +385,7 @@ void Run_Seconds(const int32_t seconds, std::vector<std::unique_ptr<Server_Side_
         processor->Update_Orders();
       }
     }
-    Print_Log(log);
+    trace.Print();
   }
 }
 
@@ -358,7 +431,7 @@ void Print_Assessment(const std::string &name, Server_Side_Object &object) {
   std::printf("\n");
 }
 
-void Run_Step(const Step &step, Server_Side_Object &context, Action_Run_Log &log) {
+void Run_Step(const Step &step, Server_Side_Object &context, Script_Trace &trace) {
   if (step.kind == Step_Kind::CONDITION) {
     const Condition_Blueprint &condition = *Condition_Blueprint::Registry.Find_By_Name(step.name);
     std::printf("condition \"%s\" %d %s\n", condition.Get_Name().c_str(), context.Network_Id(),
@@ -376,10 +449,95 @@ void Run_Step(const Step &step, Server_Side_Object &context, Action_Run_Log &log
     return;
   }
   sequence.Execute(&context);
-  Print_Log(log);
+  trace.Print();
 }
 
-void Run_Steps(const Script_Options &options) {
+// The first blueprint of the kind in the game set; null for none.
+template <typename Kind>
+Manifestor_Blueprint *First_Blueprint_Of() {
+  const Game_Set *const gameSet = Game_Set::Get_Current();
+  for (int32_t id = 0; gameSet != nullptr && id < gameSet->Get_Blueprint_Count(); ++id) {
+    if (auto *const blueprint = dynamic_cast<Kind *>(gameSet->Get_Blueprint(id))) {
+      return blueprint;
+    }
+  }
+  return nullptr;
+}
+
+// A level with one player, whose client is the one of this process, owning
+// every script object: what scripts tell owners and levels reaches a
+// client. The finders know the level as the current one.
+class Script_Players : public Finder_Role_Sources {
+ public:
+  Script_Players(Server &server, const std::vector<std::unique_ptr<Server_Side_Object>> &objects)
+      : level(std::make_unique<Server_Level>(LEVEL_ID, First_Blueprint_Of<Level_Blueprint>())) {
+    auto *const player = new Server_Player(PLAYER_ID, First_Blueprint_Of<Player_Blueprint>());
+    level->Adopt(player);
+    server.Add_Player(player, Server::LOCAL_PLAYER_ID);
+    for (const std::unique_ptr<Server_Side_Object> &object : objects) {
+      void *part = nullptr;
+      if (!object->Query_Interface(Server_Side_Object::SERVER_PLAYER_ID, &part)) {
+        object->Set_Owner(player);
+      }
+    }
+    Finder_Role_Sources::Install(this);
+  }
+  ~Script_Players() override { Finder_Role_Sources::Install(nullptr); }
+
+  Server_Side_Object *Current_Server_Level() override { return level.get(); }
+  void Collect_Level_Players(std::vector<Server_Side_Object *> &players) override {
+    players.insert(players.end(), level->Players().begin(), level->Players().end());
+  }
+
+ private:
+  std::unique_ptr<Server_Level> level;
+};
+
+// The steps, the orders and the game time, traced and with the saves at
+// the end.
+void Run_Traced(const Script_Options &options, Server &server, std::vector<std::unique_ptr<Server_Side_Object>> &objects) {
+  Script_Trace trace(server, options.messages);
+  for (const Step &step : options.steps) {
+    Run_Step(step, *objects.front(), trace);
+  }
+  if (auto *const processor = dynamic_cast<Server_Order_Processor *>(objects.front().get())) {
+    Issue_Orders(options.orders, *processor, trace);
+  }
+  Run_Seconds(options.seconds, objects, trace);
+  trace.Print();
+  if (options.save) {
+    Print_Saves(objects);
+  }
+}
+
+// The objects in id order: those chosen, then plain ones. False, with the
+// name told, when a blueprint's kind makes no object of its own.
+bool Make_Objects(const Script_Options &options, std::vector<std::unique_ptr<Server_Side_Object>> &objects) {
+  const int32_t count = std::max(options.objects, static_cast<int32_t>(options.blueprints.size()));
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t id = FIRST_OBJECT_ID + i;
+    if (static_cast<size_t>(i) < options.blueprints.size()) {
+      const Object_Choice &choice = options.blueprints[static_cast<size_t>(i)];
+      Manifestor_Blueprint *const blueprint = Find_Entity_Blueprint(choice.blueprint);
+      if (!choice.ownKind) {
+        objects.push_back(std::make_unique<Script_Object>(id, blueprint));
+      } else if (Server_Side_Object *const made = blueprint->Create_Server_Object(static_cast<uint32_t>(id))) {
+        objects.emplace_back(made);
+      } else {
+        std::fprintf(stderr, "qvtool script: \"%s\" makes no object of its own\n", choice.blueprint.c_str());
+        return false;
+      }
+    } else if (i == 0 && !options.orders.empty()) {
+      // The context of the orders holds an order queue, of no blueprint.
+      objects.push_back(std::make_unique<Script_Object>(id, nullptr));
+    } else {
+      objects.push_back(std::make_unique<Server_Side_Object>(id));
+    }
+  }
+  return true;
+}
+
+int Run_Steps(const Script_Options &options) {
   Script_World world;
   Server server(world);
   Time_Manager &clock = Time_Manager::Server_Clock();
@@ -389,43 +547,29 @@ void Run_Steps(const Script_Options &options) {
   server.Set_Running(true);
   Game_Set_Reaction_Services reactions;
   Reaction_Services::Install(&reactions);
+  Game_Set_Association_Categories categories;
+  Association_Categories::Install(&categories);
   std::vector<std::unique_ptr<Server_Side_Object>> objects;
-  const int32_t count = std::max(options.objects, static_cast<int32_t>(options.blueprints.size()));
-  for (int32_t i = 0; i < count; ++i) {
-    const int32_t id = FIRST_OBJECT_ID + i;
-    if (static_cast<size_t>(i) < options.blueprints.size()) {
-      objects.push_back(std::make_unique<Script_Object>(id, Find_Entity_Blueprint(options.blueprints[i])));
-    } else if (i == 0 && !options.orders.empty()) {
-      // The context of the orders holds an order queue, of no blueprint.
-      objects.push_back(std::make_unique<Script_Object>(id, nullptr));
-    } else {
-      objects.push_back(std::make_unique<Server_Side_Object>(id));
-    }
+  const bool made = Make_Objects(options, objects);
+  std::unique_ptr<Script_Players> players =
+      made && options.player ? std::make_unique<Script_Players>(server, objects) : nullptr;
+  if (made) {
+    // What the scripts warn of (a run nested too deep) goes with the errors.
+    const Diagnostic_Sink previous =
+        Set_Diagnostic_Sink([](const std::string &text) { std::fprintf(stderr, "%s", text.c_str()); });
+    Run_Traced(options, server, objects);
+    Set_Diagnostic_Sink(previous);
+    Print_Items(objects);
   }
-  // What the scripts warn of (a run nested too deep) goes with the errors.
-  const Diagnostic_Sink previous =
-      Set_Diagnostic_Sink([](const std::string &text) { std::fprintf(stderr, "%s", text.c_str()); });
-  {
-    Action_Run_Log log;
-    for (const Step &step : options.steps) {
-      Run_Step(step, *objects.front(), log);
-    }
-    if (auto *const processor = dynamic_cast<Server_Order_Processor *>(objects.front().get())) {
-      Issue_Orders(options.orders, *processor, log);
-    }
-    Run_Seconds(options.seconds, objects, log);
-    if (options.save) {
-      Print_Saves(objects);
-    }
-  }
-  Set_Diagnostic_Sink(previous);
-  Print_Items(objects);
   server.Process_Destructions(true);
   objects.clear();
+  players.reset();
+  Association_Categories::Install(nullptr);
   Reaction_Services::Install(nullptr);
   server.Set_Running(false);
   clock.Set_Tick_Source(Tick_Source::System());
   clock.Reset();
+  return made ? 0 : 1;
 }
 
 // Loads the game set at ROOT as "qvtool gameset" does and runs, tests or
@@ -449,6 +593,7 @@ int Run_Script(const std::vector<std::string> &arguments) {
   Wide_To_Ansi(Utf8_To_Wide(options.root), root);
   Engine_Game_Set_Services services(Engine_options::Instance().enable_high_quality_animations_v2.Get() != 0, 1);
   services.Install();
+  Install_Server_Object_Kinds();
   int status = 0;
   const bool loaded = Game_Set::Load_Or_Reuse(root);
   // Scripts run without the models, so a model that did not load is only
@@ -462,7 +607,7 @@ int Run_Script(const std::vector<std::string> &arguments) {
   } else if (!Check_Names(options.steps, options.blueprints) || !Check_Order_Names(options.orders)) {
     status = 1;
   } else {
-    Run_Steps(options);
+    status = Run_Steps(options);
   }
   Game_Set::Unload();
   Delete_Game_File_Manager();

@@ -90,6 +90,7 @@ class Client_Player : public Client_Order_Processor {
   // What the host's save keeps of the player's view, by network id.
   void Add_Sight_Grant(int32_t objectId, Sight_Grant grant) { sightGrants[objectId] = grant; }
   void Add_Disguised_Object(int32_t objectId) { disguisedObjects.insert(objectId); }
+  void Remove_Disguised_Object(int32_t objectId) { disguisedObjects.erase(objectId); }
   void Add_Discovered_Building(int32_t buildingId) { discoveredBuildings.insert(buildingId); }
   const std::map<int32_t, Sight_Grant> &Sight_Grants() const { return sightGrants; }
   const std::set<int32_t> &Disguised_Objects() const { return disguisedObjects; }

@@ -57,6 +57,12 @@ void Server_Order::Start() {
   if (State() != PROCESS_NEW) {
     return;
   }
+  // A command queued with the order runs before anything else, even in an
+  // order without tasks, which ends right after it.
+  Run_Attached_Command();
+  if (State() != PROCESS_NEW) {
+    return;
+  }
   if (tasks.empty()) {
     Terminate();
     return;
@@ -65,11 +71,9 @@ void Server_Order::Start() {
     Terminate();
     return;
   }
-  // Such an order only carries a queued command: its sequences run once,
-  // when the order first heads the queue, and the order waits, new, for the
-  // orders the command gave.
+  // Such an order only carries a queued command, which has run; it waits,
+  // new, for the orders the command gave.
   if (Is_Named(Blueprint(), "Appended Command")) {
-    Run_Attached_Command();
     return;
   }
   Run(Order_Sequence::INITIALISATION);

@@ -299,7 +299,7 @@ TEST_F(Order_Run_Test, StartingEndsAnOrderWithoutTasksAndLeavesAnAppendedCommand
   EXPECT_TRUE(log.empty());
 }
 
-TEST_F(Order_Run_Test, AnAppendedCommandRunsItsCommandOnceAtTheFirstStartAimedAtTheFirstTarget) {
+TEST_F(Order_Run_Test, AQueuedCommandRunsOnceWhenItsOrderFirstStartsAimedAtTheFirstTarget) {
   Command_Blueprint *const queued = Command_Blueprint::Registry.Find_By_Name("Queued");
   ASSERT_NE(queued, nullptr);
   const auto note = [this](const char *which) {
@@ -308,19 +308,44 @@ TEST_F(Order_Run_Test, AnAppendedCommandRunsItsCommandOnceAtTheFirstStartAimedAt
       log.push_back(std::string(which) + " " + std::to_string(target != nullptr ? target->Network_Id() : -1));
     });
   };
-  queued->Get_Start_Sequence().Append(note("start"));
-  queued->Get_Post_Order_Sequence().Append(note("post order"));
+  queued->Get_Start_Sequence().Append(note("command start"));
+  queued->Get_Post_Order_Sequence().Append(note("command post order"));
+  Log_Sequences(*Blueprint("Idle"));
   Test_Processor target(6);
-  Order_Parameters parameters;
-  parameters.serverObject = &target;
-  Server_Order appended(Blueprint("Appended Command"), 0, &processor);
-  ASSERT_TRUE(appended.Create_Tasks(parameters));
-  appended.Set_Command(queued);
-  appended.Start();
-  appended.Start();
-  EXPECT_EQ(log, (std::vector<std::string>{"start 6", "post order 6"}));
-  EXPECT_EQ(Command_Blueprint::Current_Command_Target(), nullptr);
-  EXPECT_EQ(appended.State(), PROCESS_NEW);
+  struct Case {
+    const char *what;
+    const char *order;
+    bool withTasks;
+    std::vector<std::string> expected;
+    int32_t state;
+  };
+  const Case cases[] = {
+      {"an appended command waits", "Appended Command", true, {"command start 6", "command post order 6"}, PROCESS_NEW},
+      {"an appended command without tasks ends", "Appended Command", false,
+       {"command start -1", "command post order -1"}, PROCESS_TERMINATED},
+      {"an order runs after the command", "Idle", false,
+       {"command start -1", "command post order -1", "order INITIALISATION", "start 0", "order START"},
+       PROCESS_ACTIVE},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    log.clear();
+    std::unique_ptr<Server_Order> order;
+    if (c.withTasks) {
+      Order_Parameters parameters;
+      parameters.serverObject = &target;
+      order = std::make_unique<Server_Order>(Blueprint(c.order), 0, &processor);
+      ASSERT_TRUE(order->Create_Tasks(parameters));
+    } else {
+      order = Planned_Order(c.order, c.order == std::string("Idle") ? std::vector<Plan>{Plan::RUNS} : std::vector<Plan>{});
+    }
+    order->Set_Command(queued);
+    order->Start();
+    order->Start();
+    EXPECT_EQ(log, c.expected);
+    EXPECT_EQ(Command_Blueprint::Current_Command_Target(), nullptr);
+    EXPECT_EQ(order->State(), c.state);
+  }
 }
 
 TEST_F(Order_Run_Test, AnUpgradeWhosePreConditionFailsEndsAtStart) {

@@ -145,7 +145,9 @@ TEST_F(Server_Player_Test, AReassignedMemberGoesToTheNextCandidateByDistanceAndW
   // that order), town 33 (3).
   ASSERT_TRUE(player.Adopt(new Placed<Server_Town>(30, {1.0f, 0.0f, 0.0f})));
   ASSERT_TRUE(player.Adopt(new Placed<Server_Town>(33, {0.0f, 0.0f, 3.0f})));
-  ASSERT_TRUE(player.Adopt(new Placed<Server_Army>(32, {-2.0f, 0.0f, 0.0f})));
+  auto *const army = new Server_Army(32, nullptr);
+  army->Set_Position({-2.0f, 0.0f, 0.0f}, false);
+  ASSERT_TRUE(player.Adopt(army));
   ASSERT_TRUE(player.Adopt(new Placed<Server_City>(31, {0.0f, 0.0f, -2.0f})));
   auto *const character = new Server_Character(40, Character_Blueprint::Registry.Find_By_Name("Peasant"));
   auto *const building = new Server_Building(41, nullptr);

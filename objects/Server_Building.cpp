@@ -1,10 +1,13 @@
 #include "objects/Server_Building.h"
 
 #include "clientserver/Network_Packet.h"
+#include "clientserver/Server.h"
+#include "core/Text_File_Parser.h"
 #include "core/Safe_Reference_Reason_Table.h"
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Footprint_Blueprint.h"
 #include "gameset/Footprint_Placement_State.h"
+#include "orders/Order_Keywords.h"
 #include "terrain/Server_Landscape.h"
 
 #include <array>
@@ -54,6 +57,44 @@ void Server_Building::Release_Target() {
   defaultOrderParameters->objectId = -1;
 }
 
+void Server_Building::Hold_Target(Server_Side_Object *const target) {
+  defaultOrderParameters->serverObject = target;
+  defaultOrderParameters->objectId = target != nullptr ? target->Network_Id() : -1;
+  if (target != nullptr) {
+    target->Add_Back_Reference(this, Target_Reason(), __LINE__, __FILE__);
+  }
+}
+
+void Server_Building::Resolve_References() {
+  Server_Unit::Resolve_References();
+  if (defaultOrderParameters == nullptr || defaultOrderParameters->objectId < 0) {
+    return;
+  }
+  const Server *const server = Server::Instance();
+  Hold_Target(server != nullptr ? server->Find_Object(defaultOrderParameters->objectId) : nullptr);
+}
+
+bool Server_Building::Write_Block(Text_File_Writer &writer) {
+  if (defaultOrderParameters != nullptr) {
+    defaultOrderParameters->Write_Text(writer);
+  }
+  return Server_Unit::Write_Block(writer);
+}
+
+bool Server_Building::Read_Keyword(Text_File_Parser &parser) {
+  if (parser.Get_Keyword() != Order_Keywords::PARAM_BLOCK) {
+    return Server_Unit::Read_Keyword(parser);
+  }
+  if (defaultOrderParameters != nullptr || !Keeps_Default_Order_Parameters()) {
+    Order_Parameters passedOver;
+    passedOver.Read_Text(parser);
+    return true;
+  }
+  defaultOrderParameters = std::make_unique<Order_Parameters>();
+  defaultOrderParameters->Read_Text(parser);
+  return true;
+}
+
 bool Server_Building::Keeps_Default_Order_Parameters() const {
   const auto *const building = dynamic_cast<const Building_Blueprint *>(Blueprint());
   if (building == nullptr || building->Get_Footprint() == nullptr) {
@@ -80,9 +121,7 @@ void Server_Building::Set_Default_Order_Parameters(const Order_Parameters &param
   }
   Release_Target();
   defaultOrderParameters = std::make_unique<Order_Parameters>(parameters);
-  if (parameters.serverObject != nullptr) {
-    parameters.serverObject->Add_Back_Reference(this, Target_Reason(), __LINE__, __FILE__);
-  }
+  Hold_Target(parameters.serverObject);
   Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
   packet.Write_Bytes(&MESSAGE_DEFAULT_ORDER_PARAMETERS, 1);
   defaultOrderParameters->Write_Packet(packet);

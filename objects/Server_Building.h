@@ -25,6 +25,14 @@ class Server_Building : public Server_Unit {
 
   bool Query_Interface(int32_t interfaceId, void **part) override;
   bool Release_Safe_Reference(Safe_Reference_Target *target, int32_t reason) override;
+  // The unit's, then the target its saved order parameters name.
+  void Resolve_References() override;
+  // PARAM_BLOCK with the order parameters a player gave, then the unit's
+  // lines.
+  bool Write_Block(Text_File_Writer &writer) override;
+  // A building that keeps order parameters reads the first PARAM_BLOCK;
+  // any other passes over it.
+  bool Read_Keyword(Text_File_Parser &parser) override;
 
   // Whether units made here take the building's order parameters (where to
   // go, what to do): buildings with a footprint that are no piece of a wall.
@@ -50,6 +58,7 @@ class Server_Building : public Server_Unit {
  private:
   static int32_t Target_Reason();
   void Release_Target();
+  void Hold_Target(Server_Side_Object *target);
 
   Footprint_Blueprint *Footprint();
   // The tiles under the building where it stands now, with their records.

@@ -1,5 +1,7 @@
 #include "players/Server_Army.h"
 
+#include "clientserver/Time_Manager.h"
+#include "clientserver/Server_Subordinate_Finder.h"
 #include "terrain/Landscape.h"
 
 #include <algorithm>
@@ -70,7 +72,91 @@ void Server_Army::Release_Member(Server_Side_Object *const member) {
   }
 }
 
-bool Server_Army::Finder_Filter(const Server_Subordinate_Finder &, std::list<Server_Side_Object *> &) { return false; }
+bool Server_Army::Offer_To(const std::vector<Server_Side_Object *> &members, const Server_Subordinate_Finder &filter,
+                           std::list<Server_Side_Object *> &results) {
+  bool found = false;
+  for (Server_Side_Object *const member : members) {
+    found = member->Finder_Filter(filter, results) || found;
+  }
+  return found;
+}
+
+bool Server_Army::Finder_Filter(const Server_Subordinate_Finder &filter, std::list<Server_Side_Object *> &results) {
+  if (Is_Disabled() || Is_Terminated()) {
+    return false;
+  }
+  // The object classes of the finders.
+  enum : int32_t { ANY = 0, CHARACTER = 1, FORMATION = 7, ARMY = 11 };
+  const bool deeper = !filter.Immediate_Level();
+  switch (filter.Object_Class()) {
+    case ANY: {
+      const bool found = Offer_To(formations, filter, results);
+      return Offer_To(characters, filter, results) || found;
+    }
+    case CHARACTER: {
+      bool found = Offer_To(characters, filter, results);
+      if (deeper) {
+        found = Offer_To(subArmies, filter, results) || found;
+        found = Offer_To(formations, filter, results) || found;
+      }
+      return found;
+    }
+    case FORMATION: {
+      const bool found = Offer_To(subArmies, filter, results);
+      return Offer_To(formations, filter, results) || found;
+    }
+    case ARMY: {
+      bool found = false;
+      for (Server_Side_Object *const army : subArmies) {
+        if (!army->Is_Terminated() && filter.Test_Candidate(*army) > 0.0f) {
+          results.push_back(army);
+          found = true;
+        }
+      }
+      return (deeper && Offer_To(subArmies, filter, results)) || found;
+    }
+    default:
+      return false;
+  }
+}
+
+void Server_Army::Update() {
+  // A copy: a member's tick may take it out of the army.
+  for (const std::vector<Server_Side_Object *> *const list : {&characters, &formations, &subArmies}) {
+    const std::vector<Server_Side_Object *> ticked = *list;
+    for (Server_Side_Object *const member : ticked) {
+      if (!member->Is_Disabled()) {
+        member->Update();
+      }
+    }
+  }
+  const float now = Time_Manager::Server_Clock().Current_Time();
+  if (now - lastPositionTime > POSITION_INTERVAL) {
+    lastPositionTime = now;
+    Recompute_Position();
+  }
+}
+
+bool Server_Army::Enable() {
+  if (!Server_Side_Object::Enable()) {
+    return false;
+  }
+  for (const std::vector<Server_Side_Object *> *const list : {&characters, &formations, &subArmies}) {
+    for (Server_Side_Object *const member : *list) {
+      member->Enable();
+    }
+  }
+  return true;
+}
+
+void Server_Army::Disable() {
+  Server_Side_Object::Disable();
+  for (const std::vector<Server_Side_Object *> *const list : {&characters, &formations, &subArmies}) {
+    for (Server_Side_Object *const member : *list) {
+      member->Disable();
+    }
+  }
+}
 
 void Server_Army::Write_Creation_State(Network_Packet &packet) { Server_Item_Bearer::Write_Creation_State(packet); }
 

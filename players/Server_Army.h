@@ -14,6 +14,8 @@ class Server_Army : public Server_Item_Bearer, public Server_Spatial {
  public:
   static constexpr int32_t SERVER_ARMY_ID = 2020;
   static constexpr int32_t EVENT_ON_LAST_SUBORDINATE_RELEASED = 21;
+  // Seconds of game time between two moves to the members' place.
+  static constexpr float POSITION_INTERVAL = 2.0f;
 
   // The blueprint belongs to the game set; null for a child line with no
   // blueprint name whose kind has no blueprint.
@@ -27,9 +29,15 @@ class Server_Army : public Server_Item_Bearer, public Server_Spatial {
   // and gives them its player.
   bool Adopt(Server_Side_Object *object) override;
   void Release_Member(Server_Side_Object *member) override;
-  // An army is found by its superior, never by itself; it passes no search
-  // on to its members yet, so it finds nothing.
+  // The search goes on to the members of the finder's class; a finder of
+  // armies tests the sub-armies themselves. A disabled or terminated army
+  // finds nothing.
   bool Finder_Filter(const Server_Subordinate_Finder &filter, std::list<Server_Side_Object *> &results) override;
+  // The members that are not disabled; every two seconds of game time the
+  // army moves to where they stand.
+  void Update() override;
+  bool Enable() override;
+  void Disable() override;
   // The items' piece.
   void Write_Creation_State(Network_Packet &packet) override;
   void Write_Update(Network_Packet &packet, uint8_t updateCode) override;
@@ -47,8 +55,11 @@ class Server_Army : public Server_Item_Bearer, public Server_Spatial {
 
  private:
   std::vector<Server_Side_Object *> *List_For(Server_Side_Object &object);
+  static bool Offer_To(const std::vector<Server_Side_Object *> &members, const Server_Subordinate_Finder &filter,
+                       std::list<Server_Side_Object *> &results);
 
   std::vector<Server_Side_Object *> characters;
   std::vector<Server_Side_Object *> formations;
   std::vector<Server_Side_Object *> subArmies;
+  float lastPositionTime = 0.0f;
 };

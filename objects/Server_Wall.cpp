@@ -2,6 +2,7 @@
 
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Server.h"
+#include "core/Diagnostic_Trace.h"
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Footprint_Blueprint.h"
 #include "gameset/Item_Declaration_Registry.h"
@@ -12,6 +13,7 @@
 #include "players/Player_Messages.h"
 #include "players/Server_Player.h"
 #include "terrain/Landscape.h"
+#include "terrain/Server_Landscape.h"
 
 namespace {
 
@@ -39,6 +41,14 @@ bool Server_Wall::Handle_Build_Request(Network_Packet &packet) {
   std::vector<int32_t> builderIds;
   if (packet.Has_Error() || !Player_Messages::Read_Id_List(packet, builderIds)) {
     return false;
+  }
+  // A run reaches from one end cell to the other: ends off the landscape's
+  // tiles would let a client lay out tens of thousands of pieces.
+  const Server_Landscape *const tiles = Server_Landscape::Current();
+  if (tiles == nullptr || tiles->Get_Tile(first.x, first.z) == nullptr || tiles->Get_Tile(last.x, last.z) == nullptr) {
+    Diagnostic_Trace("Wall of network id %d from (%d, %d) to (%d, %d) refused: off the landscape\n",
+                     owner.Network_Id(), first.x, first.z, last.x, last.z);
+    return true;
   }
   const int32_t remembered = Selected_Style();
   Select_Style(style);

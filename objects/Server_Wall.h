@@ -19,8 +19,9 @@ class Server_Wall : public Wall {
   // The request after its type byte: the first and the last cell (two
   // 16-bit coordinates each), the facing byte, the style and the builders.
   // The wall is built, paid for piece by piece, when no builder is named or
-  // one of the named takes the order to build it. False when the request
-  // ran short.
+  // one of the named takes the order to build it. Nothing is built when an
+  // end cell lies off the landscape's tiles. False when the request ran
+  // short.
   bool Handle_Build_Request(Network_Packet &packet);
 
  private:

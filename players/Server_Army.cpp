@@ -19,6 +19,8 @@ Server_Army::Server_Army(const int32_t networkId, Manifestor_Blueprint *const bl
       Server_Spatial(networkId) {}
 
 Server_Army::~Server_Army() {
+  // The army going is no last subordinate leaving it.
+  dissolving = true;
   for (std::vector<Server_Side_Object *> *const list : {&characters, &formations, &subArmies}) {
     const std::vector<Server_Side_Object *> doomed = *list;
     for (Server_Side_Object *const member : doomed) {
@@ -67,7 +69,7 @@ void Server_Army::Release_Member(Server_Side_Object *const member) {
   if (std::vector<Server_Side_Object *> *const list = List_For(*member)) {
     std::erase(*list, member);
   }
-  if (!Is_Terminated() && characters.empty() && formations.empty() && subArmies.empty()) {
+  if (!dissolving && !Is_Terminated() && characters.empty() && formations.empty() && subArmies.empty()) {
     Raise_Event(EVENT_ON_LAST_SUBORDINATE_RELEASED, nullptr);
   }
 }

@@ -62,4 +62,5 @@ class Server_Army : public Server_Item_Bearer, public Server_Spatial {
   std::vector<Server_Side_Object *> formations;
   std::vector<Server_Side_Object *> subArmies;
   float lastPositionTime = 0.0f;
+  bool dissolving = false;
 };

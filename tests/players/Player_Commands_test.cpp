@@ -164,6 +164,8 @@ TEST_F(Player_Commands_Test, AWallIsLaidOutPaidForPieceByPieceAndBuiltByTheBuild
   };
   struct Case {
     const char *what;
+    int16_t firstX;
+    int16_t firstZ;
     int16_t lastX;
     int16_t lastZ;
     float wood;
@@ -174,18 +176,43 @@ TEST_F(Player_Commands_Test, AWallIsLaidOutPaidForPieceByPieceAndBuiltByTheBuild
   const Piece first = {"Stockade", 2.5f, 2.5f, 0.0f};
   const Piece second = {"Stockade", 7.5f, 2.5f, 0.0f};
   const Case cases[] = {
-      {"a straight run", 2, 0, 10.0f, 0, {first, second, {"Stockade", 12.5f, 2.5f, 0.0f}}, 7.0f},
-      {"an L with wood for three", 2, 1, 3.0f, 2, {first, second, {"Stockade Corner Out", 12.5f, 2.5f, Wall::THREE_HALVES_PI}},
+      {"a straight run", 0, 0, 2, 0, 10.0f, 0, {first, second, {"Stockade", 12.5f, 2.5f, 0.0f}}, 7.0f},
+      {"an L with wood for three",
+       0,
+       0,
+       2,
+       1,
+       3.0f,
+       2,
+       {first, second, {"Stockade Corner Out", 12.5f, 2.5f, Wall::THREE_HALVES_PI}},
        0.0f},
-      {"builders named, none taken", 2, 0, 10.0f, 1, {}, 10.0f},
+      // Drawn the other way round, the corner turns inward; it costs nothing.
+      {"an L drawn back",
+       2,
+       1,
+       0,
+       0,
+       10.0f,
+       2,
+       {{"Stockade", 12.5f, 7.5f, 0.0f},
+        {"Stockade", 7.5f, 7.5f, 0.0f},
+        {"Stockade Corner In", 2.5f, 7.5f, Wall::HALF_PI},
+        {"Stockade", 2.5f, 2.5f, Wall::HALF_PI}},
+       7.0f},
+      {"builders named, none taken", 0, 0, 2, 0, 10.0f, 1, {}, 10.0f},
+      {"ending on the landscape's last tile", 10, 0, 11, 0, 10.0f, 2,
+       {{"Stockade", 52.5f, 2.5f, 0.0f}, {"Stockade", 57.5f, 2.5f, 0.0f}}, 8.0f},
+      {"ending off the landscape", 10, 0, 12, 0, 10.0f, 2, {}, 10.0f},
+      {"starting off the landscape", -1, 0, 0, 0, 10.0f, 2, {}, 10.0f},
   };
+  const Drawn_Landscape landscape(std::vector<std::string>(12, std::string(12, '.')), Drawn_Terrains{});
   const int16_t wood = Item("Wood");
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     players[0]->Set_Item(wood, c.wood);
     Server_Character *const builder = Unit(c.builderOwner == 1 ? 1 : 0);
     Message message(M::BUILD_WALL);
-    message.I16(0).I16(0).I16(c.lastX).I16(c.lastZ).Byte(0).I32(1);
+    message.I16(c.firstX).I16(c.firstZ).I16(c.lastX).I16(c.lastZ).Byte(0).I32(1);
     message.Ids(c.builderOwner == 2 ? std::vector<int32_t>{} : std::vector<int32_t>{builder->Network_Id()});
     const size_t before = players[0]->Objects(Server_Player::BUILDINGS).size();
     Send(0, message);

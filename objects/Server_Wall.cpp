@@ -80,11 +80,11 @@ bool Server_Wall::Handle_Build_Request(Network_Packet &packet) {
   return true;
 }
 
-bool Server_Wall::Can_Place(const float heading, const Tile_Coordinate cell, const Building_Blueprint *const piece) {
+bool Server_Wall::Can_Place(const float heading, const Tile_Coordinate cell, Building_Blueprint *const piece) {
   if (piece == nullptr) {
     return false;
   }
-  Footprint_Blueprint *const footprint = const_cast<Building_Blueprint *>(piece)->Get_Footprint();
+  Footprint_Blueprint *const footprint = piece->Get_Footprint();
   if (footprint == nullptr) {
     return true;
   }

@@ -27,7 +27,7 @@ class Server_Wall : public Wall {
  private:
   // The piece's footprint must fit at the cell's centre on the ground, as
   // any of the player's buildings; a piece without one fits anywhere.
-  bool Can_Place(float heading, Tile_Coordinate cell, const Building_Blueprint *piece) override;
+  bool Can_Place(float heading, Tile_Coordinate cell, Building_Blueprint *piece) override;
   // The owner's objects among the ids that take the order to build a wall.
   std::vector<Server_Side_Object *> Take_Builders(const std::vector<int32_t> &ids) const;
   // Builds and pays for each planned piece the player can afford.

@@ -79,7 +79,7 @@ class Wall {
 
  protected:
   // Whether a new piece may stand on the cell with that heading.
-  virtual bool Can_Place(float heading, Tile_Coordinate cell, const Building_Blueprint *piece) = 0;
+  virtual bool Can_Place(float heading, Tile_Coordinate cell, Building_Blueprint *piece) = 0;
   std::vector<Segment> &Pending_Segments() { return pending; }
 
  private:

@@ -132,7 +132,7 @@ TEST_F(Player_Save_Test, ColourIndicesOutsideTheTableBecomeZeroAComputerPlayersB
 }
 
 // What a player gave its buildings and armies comes back with the save.
-TEST_F(Player_Save_Test, ABuildingsOrderParametersAndAnArmysMembersAndPlaceAreSavedAndReadBack) {
+TEST_F(Player_Save_Test, ABuildingsOrderParametersAnArmysMembersAndACharactersBuildingAreSavedAndReadBack) {
   Server_Player &player = Add_Player(10);
   auto *const mill = new Server_Building(30, Building_Blueprint::Registry.Find_By_Name("Mill"));
   auto *const target = new Server_Character(31, Character_Blueprint::Registry.Find_By_Name("Peasant"));
@@ -148,6 +148,9 @@ TEST_F(Player_Save_Test, ABuildingsOrderParametersAndAnArmysMembersAndPlaceAreSa
   rally.objectId = 31;
   rally.destination = {5.0f, 6.0f};
   mill->Set_Default_Order_Parameters(rally);
+  auto *const inside = new Server_Character(34, Character_Blueprint::Registry.Find_By_Name("Peasant"));
+  ASSERT_TRUE(player.Adopt(inside));
+  inside->Set_Containing_Building(mill);
   ASSERT_TRUE(Level_File::Write("Save_Games\\Kept.sav", *level));
   level.reset();
   level = Read("Save_Games\\Kept.sav");
@@ -168,6 +171,9 @@ TEST_F(Player_Save_Test, ABuildingsOrderParametersAndAnArmysMembersAndPlaceAreSa
   ASSERT_EQ(readArmy->Characters().size(), 1u);
   EXPECT_EQ(readArmy->Characters().front()->Network_Id(), 33);
   EXPECT_EQ(readArmy->position.z, 3.0f);
+  const auto *const readInside = dynamic_cast<Server_Character *>(server.Find_Object(34));
+  ASSERT_NE(readInside, nullptr);
+  EXPECT_EQ(readInside->Containing_Building(), readMill);
 }
 
 // A character whose block cannot be written.

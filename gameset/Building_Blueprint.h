@@ -59,6 +59,8 @@ class Building_Blueprint : public Manifestor_Of<Client_Building, Server_Building
 
   // Null when no USE_FOOTPRINT line named a footprint.
   const Footprint_Blueprint *Get_Footprint() const { return footprint; }
+  // Computing a footprint's tiles keeps them in the footprint.
+  Footprint_Blueprint *Get_Footprint() { return footprint; }
   int32_t Get_Building_Type() const { return buildingType; }
   int32_t Get_Display_Category() const { return displayCategory; }
   uint32_t Get_Flags() const { return flags; }

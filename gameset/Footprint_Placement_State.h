@@ -11,6 +11,9 @@
 // placements are computed one at a time on the main thread.
 struct Footprint_Placement_State {
   int32_t wallExtension = 0;
+  // What every footprint put down adds to the wall extension; the
+  // developer's stamp sets it.
+  int32_t wallExtensionStep = 0;
   // Width and depth in tiles of the last computed footprint.
   int32_t extentWidth = 0;
   int32_t extentDepth = 0;

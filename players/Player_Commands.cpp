@@ -6,13 +6,20 @@
 #include "core/Diagnostic_Trace.h"
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Army_Blueprint.h"
+#include "gameset/Building_Blueprint.h"
 #include "gameset/Command_Blueprint.h"
+#include "gameset/Footprint_Placement_State.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Item_Bearer_Blueprint.h"
 #include "gameset/Order_Blueprint.h"
+#include "gameset/Package_Blueprint.h"
+#include "gameset/Task_Blueprint.h"
 #include "gameset/Well_Known_Blueprints.h"
 #include "gameset/Well_Known_Item_Ids.h"
+#include "objects/Server_Building.h"
 #include "objects/Server_Order_Processor.h"
+#include "objects/Wall.h"
+#include "orders/Package.h"
 #include "orders/Server_Order.h"
 #include "players/Player_Messages.h"
 #include "players/Server_Army.h"
@@ -21,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -120,11 +128,7 @@ bool Player_Commands::Read_Own_Objects(Network_Packet &packet, std::vector<Serve
   return true;
 }
 
-// The wall layout that lays out the pieces comes with the walls; the
-// message is read whole so that the rest of its frame counts.
-bool Player_Commands::Build_Wall(Network_Packet &packet) {
-  return Player_Messages::Skip(M::BUILD_WALL, packet).value_or(false);
-}
+bool Player_Commands::Build_Wall(Network_Packet &packet) { return player.Wall_Layout().Handle_Build_Request(packet); }
 
 bool Player_Commands::Issue_Command(Network_Packet &packet) {
   Issue issue;
@@ -151,9 +155,38 @@ bool Player_Commands::Issue_Command(Network_Packet &packet) {
     Group_Move(issue, objects);
     return true;
   }
+  if (!Repair_Walls_As_Walls(issue, *objects.front())) {
+    return true;
+  }
   for (Server_Side_Object *const object : objects) {
     Issue_To(issue, *object);
   }
+  return true;
+}
+
+// A plain repair aimed at a piece of wall becomes the wall repair for
+// every listed object, which mends the wall's pieces as one; a repair
+// whose target cannot be told is dropped for all of them.
+bool Player_Commands::Repair_Walls_As_Walls(Issue &issue, Server_Side_Object &first) {
+  const Order_Blueprint *const order = issue.parameters.orderBlueprint;
+  if (issue.parameters.serverObject != nullptr || order == nullptr || order->Get_Class_Type() != ORDER_CLASS_REPAIR ||
+      order->Get_Name() != "Repair" || order->Get_Task(0) == nullptr) {
+    return true;
+  }
+  Server_Side_Object *const target = order->Get_Task(0)->Find_Target_Server(first);
+  auto *const manifestation =
+      target != nullptr ? Part_Of<Server_Manifestation>(*target, Server_Manifestation::SERVER_MANIFESTATION_ID)
+                        : nullptr;
+  if (manifestation == nullptr) {
+    return false;
+  }
+  if (!Wall::Is_Wall_Section(dynamic_cast<const Building_Blueprint *>(manifestation->Blueprint()))) {
+    return true;
+  }
+  if (Well_Known_Blueprints::Repair_Wall_Order == nullptr) {
+    return false;
+  }
+  issue.parameters.orderBlueprint = Well_Known_Blueprints::Repair_Wall_Order;
   return true;
 }
 
@@ -318,14 +351,14 @@ bool Player_Commands::Stamp_Building(Network_Packet &packet) {
                      placement.blueprintId, player.Network_Id());
     return true;
   }
+  Footprint_Placement_State::Get().wallExtensionStep = placement.wallStep;
+  player.Wall_Layout().Select_Style(placement.wallStyle);
   Manifestor_Blueprint *const blueprint = Placed_Blueprint(placement);
   if (blueprint == nullptr) {
     return true;
   }
   if (replace) {
-    // Moving a building takes its footprint off the tiles and puts it down
-    // again, which comes with the building placement.
-    Diagnostic_Trace("Move of building %d not carried out: buildings cannot move yet\n", movedId);
+    Move_Building(*blueprint, placement, movedId);
     return true;
   }
   if (Server_Side_Object *const made =
@@ -333,6 +366,47 @@ bool Player_Commands::Stamp_Building(Network_Packet &packet) {
     made->Raise_Event(EVENT_ON_STAMPDOWN, nullptr);
   }
   return true;
+}
+
+// A stand-in of the building's kind is started at the new place, so that
+// the building lands where a new one would (on the ground there), and is
+// dropped again; the building itself takes its place and puts its
+// footprint down there without being made again.
+void Player_Commands::Move_Building(Manifestor_Blueprint &blueprint, const Placement &placement,
+                                    const int32_t movedId) {
+  if (dynamic_cast<Building_Blueprint *>(&blueprint) == nullptr) {
+    return;
+  }
+  const int32_t networkId = Player_Messages::Take_Unique_Id(player);
+  if (networkId < 0) {
+    return;
+  }
+  const std::unique_ptr<Server_Side_Object> made(blueprint.Create_Server_Object(static_cast<uint32_t>(networkId)));
+  auto *const stand = made != nullptr ? Part_Of<Server_Building>(*made, Server_Side_Object::SERVER_BUILDING_ID)
+                                      : nullptr;
+  Server *const server = Server::Instance();
+  Server_Side_Object *const found = server != nullptr ? server->Find_Object(movedId) : nullptr;
+  auto *const moved = found != nullptr ? Part_Of<Server_Building>(*found, Server_Side_Object::SERVER_BUILDING_ID)
+                                       : nullptr;
+  if (stand == nullptr || moved == nullptr) {
+    return;
+  }
+  moved->Remove_Footprint();
+  stand->Set_Position(placement.position, true);
+  stand->Set_Heading(placement.pitch, placement.facing, true);
+  stand->Set_Idle(false);
+  stand->Start();
+  moved->Set_Position(stand->position, false);
+  moved->Set_Heading(stand->pitch, stand->heading, false);
+  stand->Remove_Footprint();
+  moved->Place_Footprint();
+  Network_Packet answer(Network_Packet::MESSAGE_CAPACITY);
+  const uint8_t type = M::BUILDING_MOVED;
+  answer.Write_Bytes(&type, 1);
+  answer.Write_Bytes(&moved->position, 12);
+  answer.Write_Float(moved->pitch);
+  answer.Write_Float(moved->heading);
+  server->Send_To_Player(&player, player.Network_Id(), answer);
 }
 
 bool Player_Commands::Place_Building(Network_Packet &packet) {
@@ -349,6 +423,7 @@ bool Player_Commands::Place_Building(Network_Packet &packet) {
   if (building == nullptr || !player.Can_Afford(*building)) {
     return true;
   }
+  player.Wall_Layout().Select_Style(placement.wallStyle);
   Server_Side_Object *const made = player.Try_Create_Owned_Object(const_cast<Item_Bearer_Blueprint *>(building),
                                                                   placement.position,
                                                                   {placement.pitch, placement.facing});
@@ -356,7 +431,7 @@ bool Player_Commands::Place_Building(Network_Packet &packet) {
     return true;
   }
   made->Raise_Event(EVENT_ON_STAMPDOWN, nullptr);
-  player.Deduct_Cost(*building);
+  Pay_For(*made);
   const Command_Blueprint *const build = Well_Known_Blueprints::Build_Command;
   const Order_Blueprint *const order = build != nullptr ? build->Get_Order() : nullptr;
   if (order == nullptr) {
@@ -379,6 +454,20 @@ bool Player_Commands::Place_Building(Network_Packet &packet) {
     }
   }
   return true;
+}
+
+// The game set decides what a building costs its player: the package it
+// names for the purpose takes the cost from the stocks. Without one, a
+// building costs nothing.
+void Player_Commands::Pay_For(Server_Side_Object &building) {
+  const Package_Blueprint *const payment = Package_Blueprint::Registry.Find_By_Name(PAYMENT_PACKAGE);
+  if (payment == nullptr) {
+    return;
+  }
+  Package package(&building);
+  if (payment->Fill_Package(package)) {
+    player.Receive_Package(package);
+  }
 }
 
 bool Player_Commands::Make_Army(Network_Packet &packet) {
@@ -414,6 +503,7 @@ bool Player_Commands::Make_Army(Network_Packet &packet) {
     return true;
   }
   army->Start();
+  army->Recompute_Position();
   if (Server *const server = Server::Instance()) {
     server->Announce_Object(*army);
   }
@@ -456,10 +546,16 @@ bool Player_Commands::Cancel_Spawn_Orders(Network_Packet &packet) {
   return true;
 }
 
-// Buildings keep no default order parameters yet; the message is read whole
-// so that the rest of its frame counts.
 bool Player_Commands::Set_Default_Order_Parameters(Network_Packet &packet) {
-  std::vector<Server_Side_Object *> buildings;
+  std::vector<Server_Side_Object *> listed;
   Order_Parameters parameters;
-  return Read_Own_Objects(packet, buildings) && parameters.Read_Packet(packet, true);
+  if (!Read_Own_Objects(packet, listed) || !parameters.Read_Packet(packet, true)) {
+    return false;
+  }
+  for (Server_Side_Object *const object : listed) {
+    if (auto *const building = Part_Of<Server_Building>(*object, Server_Side_Object::SERVER_BUILDING_ID)) {
+      building->Set_Default_Order_Parameters(parameters);
+    }
+  }
+  return true;
 }

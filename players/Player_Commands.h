@@ -16,8 +16,8 @@ class Server_Player;
 class Server_Side_Object;
 
 // What a client tells its own player's objects to do: orders with their
-// commands, formations, armies, buildings stamped down or paid for,
-// cancelled orders and buildings' default order parameters. Every list a
+// commands, formations, armies, walls, buildings stamped down, moved or
+// paid for, cancelled orders and buildings' default order parameters. Every list a
 // client sends keeps only the objects the player owns.
 class Player_Commands {
  public:
@@ -30,6 +30,8 @@ class Player_Commands {
   static constexpr int32_t MODE_APPEND = 1;
   // Game event raised on a building a player has put down.
   static constexpr int32_t EVENT_ON_STAMPDOWN = 19;
+  // The package that takes a placed building's cost from its player.
+  static constexpr const char *PAYMENT_PACKAGE = "Reduction of global stocks by constructing a building";
 
   // sender is the client's player object: the player itself.
   Player_Commands(Server_Player &player, Server_Side_Object *sender) : player(player), sender(sender) {}
@@ -66,12 +68,16 @@ class Player_Commands {
   bool Issue_Command(Network_Packet &packet);
   bool Form_Formations(Network_Packet &packet);
   bool Stamp_Building(Network_Packet &packet);
+  void Move_Building(Manifestor_Blueprint &blueprint, const Placement &placement, int32_t movedId);
   bool Place_Building(Network_Packet &packet);
+  void Pay_For(Server_Side_Object &building);
   bool Make_Army(Network_Packet &packet);
   bool Cancel_Orders_Of_Kind(Network_Packet &packet);
   bool Cancel_Spawn_Orders(Network_Packet &packet);
   bool Set_Default_Order_Parameters(Network_Packet &packet);
 
+  // False when the command is dropped for every object.
+  static bool Repair_Walls_As_Walls(Issue &issue, Server_Side_Object &first);
   void Group_Move(const Issue &issue, const std::vector<Server_Side_Object *> &objects);
   void Issue_To(const Issue &issue, Server_Side_Object &object);
   // The acceptance test, then the order; false when either refuses.

@@ -10,6 +10,8 @@
 #include "gameset/Game_Set.h"
 #include "gameset/Object_Finder_Blueprint.h"
 #include "gameset/User_Blueprint.h"
+#include "objects/Server_Building.h"
+#include "objects/Server_Character.h"
 #include "players/Player_Messages.h"
 #include "players/Server_Level.h"
 #include "players/Server_Player.h"
@@ -62,12 +64,20 @@ void Find_Into(const char *name, Server_Side_Object &context, Server_Finder_Resu
 
 // The interface asks about objects it shows; a disabled character stands
 // for the object that carries it.
+// A disabled character stands for the building it is inside, else for
+// what carries it.
 Server_Side_Object *Shown_For(Server_Side_Object &found, const int32_t passengers) {
   if (!found.Is_Disabled()) {
     return &found;
   }
   void *part = nullptr;
-  if (!found.Query_Interface(Server_Side_Object::SERVER_CHARACTER_ID, &part) || passengers < 0) {
+  if (!found.Query_Interface(Server_Side_Object::SERVER_CHARACTER_ID, &part)) {
+    return nullptr;
+  }
+  if (Server_Building *const building = static_cast<Server_Character *>(part)->Containing_Building()) {
+    return building;
+  }
+  if (passengers < 0) {
     return nullptr;
   }
   const std::map<int32_t, Server_Side_Object *> *const associates = found.Find_Associates(passengers);

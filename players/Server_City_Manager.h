@@ -1,8 +1,10 @@
 #pragma once
 
 #include "objects/Server_Order_Processor.h"
+#include "objects/Server_Wall.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class Server_City;
@@ -34,11 +36,16 @@ class Server_City_Manager : public Server_Order_Processor {
   bool Write_Block(Text_File_Writer &writer) override;
 
   const std::vector<Server_Side_Object *> &Cities() const { return cities; }
+  // The planner of the player's walls; every player has one.
+  Server_Wall &Wall_Layout() { return *wallLayout; }
 
  protected:
   // Lets every city go and deletes it; the holder's destruction decides
   // when, so that it comes before its other objects.
   void Release_Cities();
+
+  // Made by the player, which the wall builds for.
+  std::unique_ptr<Server_Wall> wallLayout;
 
  private:
   std::vector<Server_Side_Object *> cities;

@@ -162,6 +162,7 @@ constexpr Cost_Pair COST_PAIRS[] = {
 Server_Player::Server_Player(const int32_t networkId, Manifestor_Blueprint *const blueprint)
     : Server_Persistent(networkId), Server_Manifestation(networkId, blueprint),
       Server_City_Manager(networkId, blueprint) {
+  wallLayout = std::make_unique<Server_Wall>(*this);
   Identify_Blueprint();
   if (statistics.foodSupport == nullptr) {
     Fill_Statistic_Blueprints();

@@ -5,6 +5,7 @@
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
 #include "gameset/Item_Declaration_Registry.h"
+#include "objects/Server_Character.h"
 #include "objects/Server_Container.h"
 #include "objects/Server_Missile.h"
 #include "objects/Server_Unit.h"
@@ -45,6 +46,7 @@ void Server_Player::Add_Keyword_Tables(Text_File_Manipulator &manipulator) {
   manipulator.Add_Keyword_Table(&Keywords());
   Server_Order_Processor::Add_Keyword_Table(manipulator);
   Server_Unit::Add_Keyword_Tables(manipulator);
+  Server_Character::Add_Keyword_Table(manipulator);
   Server_Container::Add_Keyword_Tables(manipulator);
   Server_Missile::Add_Keyword_Tables(manipulator);
   Server_Persistent::Add_Keyword_Table(manipulator);

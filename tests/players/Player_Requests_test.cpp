@@ -1,6 +1,7 @@
 #include "gameset/Associate_Category_Registry.h"
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Object_Finder_Blueprint.h"
+#include "objects/Server_Building.h"
 #include "objects/Server_Character.h"
 #include "players/Player_Messages.h"
 #include "players/Server_User.h"
@@ -220,6 +221,32 @@ TEST_F(Interface_Question_Test, AFinderForTheInterfaceShowsDisabledCharactersByW
   Server_Finder_Result_List found;
   finder->Find_Server(*players[0], found);
   EXPECT_EQ(found.size(), 1u) << "disabled objects are skipped again once the question is answered";
+}
+
+// A building inside which a character is counts before what carries it,
+// and only while it stands.
+TEST_F(Interface_Question_Test, AFinderForTheInterfaceShowsDisabledCharactersByTheBuildingTheyAreIn) {
+  Server_Character *const inside = Character(607);
+  Server_Character *const carried = Character(608);
+  Server_Character *const carrier = Character(606);
+  auto *const building = new Server_Building(610, nullptr);
+  ASSERT_TRUE(players[0]->Adopt(building));
+  inside->Set_Containing_Building(building);
+  carried->Set_Containing_Building(building);
+  carried->Add_Associate(Associate_Category_Registry::Names().Find("Passengers", true), carrier);
+  inside->Disable();
+  carried->Disable();
+  const Object_Finder_Blueprint *const finder = Object_Finder_Blueprint::Registry.Find_By_Name("Housed");
+  Send(0, Message(M::ASK_FINDER).I32(finder->Get_Id()));
+  std::vector<Reply> replies = Replies();
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(Ids_Of(replies[0]), (std::vector<int32_t>{2, 610, 610}));
+  players[0]->Release_Member(building);
+  delete building;
+  Send(0, Message(M::ASK_FINDER).I32(finder->Get_Id()));
+  replies = Replies();
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(Ids_Of(replies[0]), (std::vector<int32_t>{1, 606}));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
+#include "gameset/Army_Blueprint.h"
+#include "gameset/Building_Blueprint.h"
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Formation_Blueprint.h"
+#include "gameset/Order_Blueprint.h"
 #include "objects/Server_Building.h"
 #include "objects/Server_Character.h"
 #include "players/Client_Player.h"
@@ -126,6 +129,51 @@ TEST_F(Player_Save_Test, ColourIndicesOutsideTheTableBecomeZeroAComputerPlayersB
   EXPECT_TRUE(Server_Player::Pending_Chosen_Celestial.pending);
   EXPECT_FLOAT_EQ(Server_Player::Pending_Chosen_Celestial.value, 3.5f);
   Server_Player::Pending_Chosen_Celestial = {};
+}
+
+// What a player gave its buildings and armies comes back with the save.
+TEST_F(Player_Save_Test, ABuildingsOrderParametersAnArmysMembersAndACharactersBuildingAreSavedAndReadBack) {
+  Server_Player &player = Add_Player(10);
+  auto *const mill = new Server_Building(30, Building_Blueprint::Registry.Find_By_Name("Mill"));
+  auto *const target = new Server_Character(31, Character_Blueprint::Registry.Find_By_Name("Peasant"));
+  auto *const army = new Server_Army(32, Army_Blueprint::Registry.Find_By_Name("Host"));
+  ASSERT_TRUE(player.Adopt(mill));
+  ASSERT_TRUE(player.Adopt(target));
+  ASSERT_TRUE(player.Adopt(army));
+  ASSERT_TRUE(army->Adopt(new Server_Character(33, Character_Blueprint::Registry.Find_By_Name("Peasant"))));
+  army->Set_Position({1.0f, 2.0f, 3.0f}, false);
+  Order_Parameters rally;
+  rally.orderBlueprint = Order_Blueprint::Registry.Find_By_Name("Rally");
+  rally.serverObject = target;
+  rally.objectId = 31;
+  rally.destination = {5.0f, 6.0f};
+  mill->Set_Default_Order_Parameters(rally);
+  auto *const inside = new Server_Character(34, Character_Blueprint::Registry.Find_By_Name("Peasant"));
+  ASSERT_TRUE(player.Adopt(inside));
+  inside->Set_Containing_Building(mill);
+  ASSERT_TRUE(Level_File::Write("Save_Games\\Kept.sav", *level));
+  level.reset();
+  level = Read("Save_Games\\Kept.sav");
+  ASSERT_NE(level, nullptr);
+  const Server_Player &read = *level->Players().front();
+  ASSERT_EQ(read.Objects(Server_Player::BUILDINGS).size(), 1u);
+  ASSERT_EQ(read.Objects(Server_Player::ARMIES).size(), 1u);
+  const auto *const readMill = dynamic_cast<Server_Building *>(read.Objects(Server_Player::BUILDINGS).front());
+  ASSERT_NE(readMill, nullptr);
+  const Order_Parameters *const kept = readMill->Default_Order_Parameters();
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->orderBlueprint, Order_Blueprint::Registry.Find_By_Name("Rally"));
+  ASSERT_NE(kept->serverObject, nullptr);
+  EXPECT_EQ(kept->serverObject->Network_Id(), 31);
+  EXPECT_EQ(kept->destination.y, 6.0f);
+  const auto *const readArmy = dynamic_cast<Server_Army *>(read.Objects(Server_Player::ARMIES).front());
+  ASSERT_NE(readArmy, nullptr);
+  ASSERT_EQ(readArmy->Characters().size(), 1u);
+  EXPECT_EQ(readArmy->Characters().front()->Network_Id(), 33);
+  EXPECT_EQ(readArmy->position.z, 3.0f);
+  const auto *const readInside = dynamic_cast<Server_Character *>(server.Find_Object(34));
+  ASSERT_NE(readInside, nullptr);
+  EXPECT_EQ(readInside->Containing_Building(), readMill);
 }
 
 // A character whose block cannot be written.

@@ -145,7 +145,9 @@ TEST_F(Server_Player_Test, AReassignedMemberGoesToTheNextCandidateByDistanceAndW
   // that order), town 33 (3).
   ASSERT_TRUE(player.Adopt(new Placed<Server_Town>(30, {1.0f, 0.0f, 0.0f})));
   ASSERT_TRUE(player.Adopt(new Placed<Server_Town>(33, {0.0f, 0.0f, 3.0f})));
-  ASSERT_TRUE(player.Adopt(new Placed<Server_Army>(32, {-2.0f, 0.0f, 0.0f})));
+  auto *const army = new Server_Army(32, nullptr);
+  army->Set_Position({-2.0f, 0.0f, 0.0f}, false);
+  ASSERT_TRUE(player.Adopt(army));
   ASSERT_TRUE(player.Adopt(new Placed<Server_City>(31, {0.0f, 0.0f, -2.0f})));
   auto *const character = new Server_Character(40, Character_Blueprint::Registry.Find_By_Name("Peasant"));
   auto *const building = new Server_Building(41, nullptr);
@@ -346,6 +348,45 @@ TEST_F(Server_Player_Test, APlayerOffersAFinderTheListsOfItsClassAndGroupsUnless
   player.Mark_Out_Of_Game();
   std::list<Server_Side_Object *> results;
   EXPECT_FALSE(player.Finder_Filter(Class_Finder(0, false), results));
+}
+
+TEST_F(Server_Player_Test, AnArmyOffersAFinderItsMembersOfTheClassAndTestsItsSubArmiesForArmies) {
+  Server_Player &player = Add_Player(10);
+  auto *const army = new Server_Army(40, nullptr);
+  auto *const inner = new Server_Army(43, nullptr);
+  ASSERT_TRUE(player.Adopt(army));
+  ASSERT_TRUE(army->Adopt(new Server_Character(41, Character_Blueprint::Registry.Find_By_Name("Peasant"))));
+  ASSERT_TRUE(army->Adopt(new Server_Formation(42, nullptr)));
+  ASSERT_TRUE(army->Adopt(inner));
+  ASSERT_TRUE(inner->Adopt(new Server_Character(44, Character_Blueprint::Registry.Find_By_Name("Peasant"))));
+  EXPECT_EQ(inner->Owning_Player(), &player);
+  struct Case {
+    int32_t objectClass;
+    bool immediate;
+    std::vector<int32_t> found;
+  };
+  const Case cases[] = {
+      {0, false, {41}},
+      {1, false, {41, 44}},
+      {1, true, {41}},
+      {7, false, {42}},
+      {11, false, {43}},
+      {2, false, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.objectClass << (c.immediate ? " immediate" : ""));
+    std::list<Server_Side_Object *> results;
+    EXPECT_EQ(army->Finder_Filter(Class_Finder(c.objectClass, c.immediate), results), !c.found.empty());
+    std::vector<int32_t> ids;
+    for (const Server_Side_Object *const object : results) {
+      ids.push_back(object->Network_Id());
+    }
+    EXPECT_EQ(ids, c.found);
+  }
+  army->Disable();
+  std::list<Server_Side_Object *> results;
+  EXPECT_FALSE(army->Finder_Filter(Class_Finder(1, false), results));
+  EXPECT_TRUE(server.Find_Object(44)->Is_Disabled()) << "the members are disabled with their army";
 }
 
 TEST_F(Server_Player_Test, TheUserStateGoesToTheReplicaAsAUserStateFile) {

@@ -1,0 +1,260 @@
+#include "objects/Wall.h"
+
+#include "gameset/Building_Blueprint.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+using Style_Row = std::array<const char *, Wall::PIECE_KINDS>;
+
+// Columns: gatehouse, wall, corner in, corner out, cross piece, tower,
+// tower corner in, tower corner out. One name may stand in several styles:
+// they then share the blueprint.
+constexpr std::array<Style_Row, Wall::STYLES> STYLE_TABLE = {{
+    {"Stockade Gatehouse Foundation", "Stockade Foundation", "Stockade Corner In Foundation",
+     "Stockade Corner Out Foundation", "Stockade Cross Piece Foundation", "Unaligned Tower Stone Foundation",
+     "Unaligned Tower Stone Corner In Foundation", "Unaligned Tower Stone Corner Out Foundation"},
+    {"Stockade Gatehouse", "Stockade", "Stockade Corner In", "Stockade Corner Out", "Stockade Cross Piece",
+     "Unaligned Tower Stone", "Unaligned Tower Stone Corner In", "Unaligned Tower Stone Corner Out"},
+    {"Unaligned Gatehouse Foundation", "Unaligned Wall Foundation", "Unaligned Wall Corner In Foundation",
+     "Unaligned Wall Corner Out Foundation", "Unaligned Wall Cross Piece Foundation",
+     "Unaligned Tower Stone Foundation", "Unaligned Tower Stone Corner In Foundation",
+     "Unaligned Tower Stone Corner Out Foundation"},
+    {"Unaligned Gatehouse Open", "Unaligned Wall", "Unaligned Wall Corner In", "Unaligned Wall Corner Out",
+     "Unaligned Wall Cross Piece", "Unaligned Tower Stone", "Unaligned Tower Stone Corner In",
+     "Unaligned Tower Stone Corner Out"},
+    {"Technological Gatehouse Foundation", "Technological Wall Foundation",
+     "Technological Wall Corner In Foundation", "Technological Wall Corner Out Foundation",
+     "Technological Wall Cross Piece Foundation", "Technological Tower Stone Foundation",
+     "Technological Tower Stone Corner In Foundation", "Technological Tower Stone Corner Out Foundation"},
+    {"Technological Gatehouse Open", "Technological Wall", "Technological Wall Corner In",
+     "Technological Wall Corner Out", "Technological Wall Cross Piece", "Technological Tower Stone",
+     "Technological Tower Stone Corner In", "Technological Tower Stone Corner Out"},
+    {"Celestial Gatehouse Foundation", "Celestial Wall Foundation", "Celestial Wall Corner In Foundation",
+     "Celestial Wall Corner Out Foundation", "Celestial Wall Cross Piece Foundation", "Celestial Tower Foundation",
+     "Celestial Tower Corner In Foundation", "Celestial Tower Corner Out Foundation"},
+    {"Celestial Gatehouse Open", "Celestial Wall", "Celestial Wall Corner In", "Celestial Wall Corner Out",
+     "Celestial Wall Cross Piece", "Celestial Tower", "Celestial Tower Corner In", "Celestial Tower Corner Out"},
+    {"Unaligned Gatehouse Open", "Palings Foundation", "Palings Foundation", "Palings Foundation",
+     "Palings Foundation", "Unaligned Tower Stone Foundation", "Unaligned Tower Stone Corner In Foundation",
+     "Unaligned Tower Stone Corner Out Foundation"},
+    {"Unaligned Gatehouse Open", "Palings", "Palings", "Palings", "Palings", "Unaligned Tower Stone",
+     "Unaligned Tower Stone Corner In", "Unaligned Tower Stone Corner Out"},
+    {"Unaligned Gatehouse Open", "Small Wall", "Small Wall Corner In", "Small Wall Corner Out", "Small Wall",
+     "Unaligned Tower Stone Foundation", "Unaligned Tower Stone Corner In Foundation",
+     "Unaligned Tower Stone Corner Out Foundation"},
+}};
+
+// The blueprints of the table, by kind and style; null where the game set
+// has no building of the name.
+using Piece_Tables = std::array<std::array<Building_Blueprint *, Wall::STYLES>, Wall::PIECE_KINDS>;
+
+Piece_Tables pieceTables{};
+int32_t liveWalls = 0;
+
+// A run arriving at a planned piece, by the heading code of the piece (row)
+// and of the run (column): two runs along one line stay straight, a run
+// across makes a corner, and opposite headings of one axis do not meet.
+struct Joint {
+  bool joins;
+  Wall::Piece_Kind kind;
+  // Without and with the inner-corner flag.
+  float outerHeading;
+  float innerHeading;
+};
+constexpr float P = Wall::PI;
+constexpr float H = Wall::HALF_PI;
+constexpr float T = Wall::THREE_HALVES_PI;
+constexpr Joint NONE = {false, Wall::STRAIGHT, -1.0f, -1.0f};
+constexpr Joint Straight(const float heading) { return {true, Wall::STRAIGHT, heading, heading}; }
+constexpr Joint Corner(const float outer, const float inner) { return {true, Wall::CORNER_OUT, outer, inner}; }
+constexpr std::array<std::array<Joint, 4>, 4> JOINTS = {{
+    {Straight(P), NONE, Corner(0.0f, P), Corner(H, T)},
+    {NONE, Straight(0.0f), Corner(T, H), Corner(P, 0.0f)},
+    {Corner(0.0f, P), Corner(T, H), Straight(H), NONE},
+    {Corner(H, T), Corner(P, 0.0f), NONE, Straight(T)},
+}};
+
+constexpr float CELL_SIZE = 5.0f;
+
+void Load_Piece_Tables() {
+  for (int32_t style = 0; style < Wall::STYLES; ++style) {
+    for (int32_t kind = 0; kind < Wall::PIECE_KINDS; ++kind) {
+      pieceTables[kind][style] = Building_Blueprint::Registry.Find_By_Name(STYLE_TABLE[style][kind]);
+    }
+  }
+}
+
+}  // namespace
+
+Wall::Wall() {
+  if (liveWalls++ == 0) {
+    Load_Piece_Tables();
+  }
+  Select_Style(0);
+}
+
+Wall::~Wall() {
+  if (--liveWalls == 0) {
+    pieceTables = Piece_Tables{};
+  }
+}
+
+bool Wall::Select_Style(int32_t style) {
+  if (style == selectedStyle) {
+    return true;
+  }
+  const bool known = style >= 0 && style < STYLES;
+  if (!known) {
+    style = 0;
+  }
+  selectedStyle = style;
+  for (int32_t kind = 0; kind < PIECE_KINDS; ++kind) {
+    pieces[kind] = pieceTables[kind][style];
+  }
+  return known;
+}
+
+bool Wall::Is_Of_Kind(const Building_Blueprint *const blueprint, const Piece_Kind kind) {
+  if (blueprint == nullptr) {
+    return false;
+  }
+  for (const Building_Blueprint *const piece : pieceTables[kind]) {
+    if (piece == blueprint) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Wall::Is_Wall_Section(const Building_Blueprint *const blueprint) {
+  return Is_Of_Kind(blueprint, STRAIGHT) || Is_Of_Kind(blueprint, CORNER_IN) || Is_Of_Kind(blueprint, CORNER_OUT) ||
+         Is_Of_Kind(blueprint, CROSS_PIECE);
+}
+
+int32_t Wall::Heading_Code(const float heading) {
+  constexpr std::array<float, 4> HEADINGS = {PI, 0.0f, HALF_PI, THREE_HALVES_PI};
+  for (size_t code = 0; code < HEADINGS.size(); ++code) {
+    if (heading == HEADINGS[code] || std::fabs(heading - HEADINGS[code]) < 0.5f) {
+      return static_cast<int32_t>(code);
+    }
+  }
+  return -1;
+}
+
+float Wall::Turned_Half(const float heading) {
+  if (heading == 0.0f) {
+    return PI;
+  }
+  if (heading == PI) {
+    return 0.0f;
+  }
+  return heading == HALF_PI ? THREE_HALVES_PI : HALF_PI;
+}
+
+void Wall::Reset() {
+  pending.clear();
+  innerCorner = false;
+}
+
+void Wall::Lay_Out(const Tile_Coordinate from, const Tile_Coordinate to, const bool facing) {
+  innerCorner = facing;
+  if (from == to) {
+    Append(from, facing ? PI : 0.0f);
+    return;
+  }
+  if (from.x == to.x) {
+    Lay_Out_Segment(from, to, facing ? HALF_PI : THREE_HALVES_PI);
+    return;
+  }
+  if (from.z == to.z) {
+    Lay_Out_Segment(from, to, facing ? PI : 0.0f);
+    return;
+  }
+  const int32_t dx = std::abs(int32_t{to.x} - from.x);
+  const int32_t dz = std::abs(int32_t{to.z} - from.z);
+  const bool sameSigns = (to.x > from.x) == (to.z > from.z);
+  Tile_Coordinate corner;
+  float first = 0.0f;
+  float second = 0.0f;
+  if (dx > dz) {
+    corner = {to.x, from.z};
+    first = facing ? PI : 0.0f;
+    second = sameSigns ? HALF_PI : THREE_HALVES_PI;
+    innerCorner = to.z > from.z ? facing : !facing;
+  } else {
+    corner = {from.x, to.z};
+    first = facing ? HALF_PI : THREE_HALVES_PI;
+    second = sameSigns ? PI : 0.0f;
+    innerCorner = to.x > from.x ? facing : !facing;
+  }
+  if (facing) {
+    second = Turned_Half(second);
+  }
+  Lay_Out_Segment(from, corner, first);
+  Lay_Out_Segment(corner, to, second);
+}
+
+void Wall::Lay_Out_Segment(const Tile_Coordinate from, const Tile_Coordinate to, const float heading) {
+  const bool alongX = from.z == to.z;
+  if (from == to || (!alongX && from.x != to.x)) {
+    return;
+  }
+  const int32_t start = alongX ? from.x : from.z;
+  const int32_t end = alongX ? to.x : to.z;
+  const int32_t step = end >= start ? 1 : -1;
+  for (int32_t along = start;; along += step) {
+    const Tile_Coordinate cell = alongX ? Tile_Coordinate{static_cast<int16_t>(along), from.z}
+                                        : Tile_Coordinate{from.x, static_cast<int16_t>(along)};
+    if (Segment *const planned = Find_Pending(cell)) {
+      Join_At(*planned, heading);
+    } else if (Can_Place(heading, cell, pieces[STRAIGHT])) {
+      Append(cell, heading);
+    }
+    if (along == end) {
+      break;
+    }
+  }
+}
+
+void Wall::Join_At(Segment &segment, const float heading) {
+  const int32_t row = Heading_Code(segment.heading);
+  const int32_t column = Heading_Code(heading);
+  if (row < 0 || column < 0 || !JOINTS[row][column].joins) {
+    return;
+  }
+  const Joint &joint = JOINTS[row][column];
+  Building_Blueprint *piece = pieces[joint.kind];
+  if (piece == nullptr) {
+    return;
+  }
+  if (innerCorner) {
+    segment.heading = joint.innerHeading;
+    if (joint.kind == CORNER_OUT) {
+      piece = pieces[CORNER_IN];
+    }
+  } else {
+    segment.heading = joint.outerHeading;
+  }
+  segment.piece = piece;
+}
+
+Wall::Segment *Wall::Find_Pending(const Tile_Coordinate cell) {
+  for (Segment &segment : pending) {
+    if (segment.cell == cell) {
+      return &segment;
+    }
+  }
+  return nullptr;
+}
+
+void Wall::Append(const Tile_Coordinate cell, const float heading) {
+  Segment segment;
+  segment.piece = pieces[STRAIGHT];
+  segment.cell = cell;
+  segment.heading = heading;
+  segment.position = {cell.x * CELL_SIZE + CELL_SIZE / 2.0f, 0.0f, cell.z * CELL_SIZE + CELL_SIZE / 2.0f};
+  pending.push_back(segment);
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/Vec3.h"
+#include "gameset/Footprint_Tile.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class Building_Blueprint;
+class Server_Side_Object;
+
+// A player's wall planner: which building blueprints make the pieces of
+// each wall style, which style the player builds with, and how a wall
+// dragged between two cells of the 5-unit tile grid is laid out piece by
+// piece. Every wall piece is an ordinary building of the game set standing
+// on one cell; the blueprints of the eleven styles are looked up once while
+// any wall exists and shared by all.
+class Wall {
+ public:
+  // The columns of a style: the piece kinds.
+  enum Piece_Kind : int32_t {
+    GATEHOUSE = 0,
+    STRAIGHT = 1,
+    CORNER_IN = 2,
+    CORNER_OUT = 3,
+    CROSS_PIECE = 4,
+    TOWER = 5,
+    TOWER_CORNER_IN = 6,
+    TOWER_CORNER_OUT = 7,
+  };
+  static constexpr int32_t PIECE_KINDS = 8;
+  // Even styles are the foundations of the built style after them; the
+  // last has no partner.
+  static constexpr int32_t STYLES = 11;
+  // The four headings a piece may have. A straight piece at 0 or PI runs
+  // along x, at HALF_PI or THREE_HALVES_PI along z.
+  static constexpr float PI = 3.14159265f;
+  static constexpr float HALF_PI = 1.57079633f;
+  static constexpr float THREE_HALVES_PI = 4.71238898f;
+
+  // One piece waiting to be built on one cell.
+  struct Segment {
+    Building_Blueprint *piece = nullptr;
+    Tile_Coordinate cell;
+    float pitch = 0.0f;
+    float heading = 0.0f;
+    // The centre of the cell, at height 0.
+    Vec3<float> position = {0.0f, 0.0f, 0.0f};
+    // What was built for it; null until then, also when nothing could be.
+    Server_Side_Object *building = nullptr;
+  };
+
+  // Selects style 0.
+  Wall();
+  // The last wall lets the shared blueprints go.
+  virtual ~Wall();
+  Wall(const Wall &) = delete;
+  Wall &operator=(const Wall &) = delete;
+
+  // A style outside the table builds with style 0 and answers false.
+  bool Select_Style(int32_t style);
+  int32_t Selected_Style() const { return selectedStyle; }
+  // The selected style's piece of that kind; null when the game set lacks it.
+  Building_Blueprint *Piece(Piece_Kind kind) const { return pieces[kind]; }
+
+  // A straight, corner or cross piece of any style: what a wall repair
+  // mends. Gatehouses and towers are not.
+  static bool Is_Wall_Section(const Building_Blueprint *blueprint);
+
+  // Plans a wall between two cells: one straight run when they share a row
+  // or column, else an L of two runs whose meeting cell becomes a corner.
+  // facing turns every piece a half turn. A single cell takes a piece
+  // without asking Can_Place.
+  void Lay_Out(Tile_Coordinate from, Tile_Coordinate to, bool facing);
+  const std::vector<Segment> &Pending() const { return pending; }
+  // Forgets the planned pieces.
+  virtual void Reset();
+
+ protected:
+  // Whether a new piece may stand on the cell with that heading.
+  virtual bool Can_Place(float heading, Tile_Coordinate cell, Building_Blueprint *piece) = 0;
+  std::vector<Segment> &Pending_Segments() { return pending; }
+
+ private:
+  static bool Is_Of_Kind(const Building_Blueprint *blueprint, Piece_Kind kind);
+  // 0 for PI, 1 for 0, 2 for HALF_PI, 3 for THREE_HALVES_PI; -1 for a
+  // heading that is none of them.
+  static int32_t Heading_Code(float heading);
+  static float Turned_Half(float heading);
+  // One straight run, both ends included; nothing for cells that differ in
+  // both coordinates or are one.
+  void Lay_Out_Segment(Tile_Coordinate from, Tile_Coordinate to, float heading);
+  void Join_At(Segment &segment, float heading);
+  Segment *Find_Pending(Tile_Coordinate cell);
+  void Append(Tile_Coordinate cell, float heading);
+
+  std::array<Building_Blueprint *, PIECE_KINDS> pieces{};
+  int32_t selectedStyle = -1;
+  std::vector<Segment> pending;
+  // Set while the run that arrives at a corner turns inward.
+  bool innerCorner = false;
+};

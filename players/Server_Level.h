@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objects/Server_Item_Bearer.h"
+#include "orders/Destination_Claim.h"
 
 #include <cstdint>
 #include <list>
@@ -104,6 +105,8 @@ class Server_Level : public Server_Item_Bearer {
   const std::vector<Server_Terrain_Zone *> &Terrain_Zones() const { return terrainZones; }
   // Null until a LANDSCAPE block was read.
   Server_Landscape *Landscape() const { return landscape.get(); }
+  // Where the level's movables mean to stop.
+  Destination_Claim_List &Claim_List() { return claimList; }
   int32_t Next_Network_Id() const { return nextNetworkId; }
   void Set_Next_Network_Id(int32_t id) { nextNetworkId = id; }
   // The id for an object made during play; the next one is one higher.
@@ -156,4 +159,5 @@ class Server_Level : public Server_Item_Bearer {
   // By alias index; members by network id, each held by safe reference.
   std::map<int32_t, std::map<int32_t, Server_Side_Object *>> aliases;
   std::string resultText;
+  Destination_Claim_List claimList;
 };

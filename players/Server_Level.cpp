@@ -218,16 +218,18 @@ void Server_Level::Update() {
 
 // A movable that answers true may have changed its route or the list (its
 // instructor re-routes or stops it), so the walk starts again; each one
-// answers true at most once per server time, which ends the walk.
+// answers true at most once per server time, which ends the walk. The
+// tiles are the server's, which the movables test their routes on.
 void Server_Level::Check_Moving_Routes() {
-  if (landscape == nullptr || landscape->Changed_Tiles().empty()) {
+  Server_Landscape *const tiles = Server_Landscape::Current();
+  if (tiles == nullptr || tiles->Changed_Tiles().empty()) {
     return;
   }
-  const std::vector<Landscape_Tile *> changed = landscape->Changed_Tiles();
+  const std::vector<Landscape_Tile *> changed = tiles->Changed_Tiles();
   for (Moving_Link *link = movingMovables.First(); link != nullptr;) {
     link = link->owner->Check_Route_Obstruction(changed) ? movingMovables.First() : movingMovables.Next(*link);
   }
-  landscape->Clear_Changed_Tiles();
+  tiles->Clear_Changed_Tiles();
 }
 
 void Server_Level::Update_Collisions(const float gameTime) {

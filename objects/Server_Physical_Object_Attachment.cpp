@@ -41,8 +41,10 @@ bool Server_Physical_Object::Gather_Attachment_Paths(const int32_t category,
   if (placed.Attachment_Points_By_Tag(places, typeId, nullptr) == 0) {
     return false;
   }
+  // Path ids count from 1, so that 0 keeps meaning "along no path" in
+  // saves, which leave it out.
   for (const Attachment_point_place &place : places) {
-    warehouse.Add_Point(category, Attachment_Path_Point::From_Label(place.name, static_cast<int32_t>(place.point),
+    warehouse.Add_Point(category, Attachment_Path_Point::From_Label(place.name, static_cast<int32_t>(place.point) + 1,
                                                                     place.position.x, place.position.z));
   }
   return true;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,11 @@ TEST_F(Attachment_Path_Test, LabelsGivePathAndStepAndSortAsOneKey) {
     EXPECT_EQ(point.sortKey, c.path * 200 + c.step);
     EXPECT_EQ(point.attachmentPoint, 9);
   }
+  // Model files may hold any digits: an overlong number stops at the largest.
+  const Attachment_Path_Point huge = Attachment_Path_Point::From_Label("99999999999_1", 9, 0.0f, 0.0f);
+  EXPECT_EQ(huge.path, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(huge.sortKey, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(huge.step, 1);
 }
 
 TEST_F(Attachment_Path_Test, PointsComeOutInStepOrder) {

@@ -102,6 +102,7 @@ bool Server_Character::Read_Keyword(Text_File_Parser &parser) {
 
 void Server_Character::Add_Keyword_Table(Text_File_Manipulator &manipulator) {
   manipulator.Add_Keyword_Table(&Character_Keywords());
+}
 
 const Character_Blueprint *Server_Character::Walker() const {
   return dynamic_cast<const Character_Blueprint *>(Blueprint());

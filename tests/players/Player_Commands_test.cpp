@@ -425,7 +425,8 @@ TEST_F(Player_Commands_Test, AnArmyTakesEachOwnListedUnitOnceAndStandsWhereTheyS
   EXPECT_EQ(west->Owning_Player(), players[0]);
   EXPECT_EQ(theirs->Controller(), players[1]);
   EXPECT_FLOAT_EQ(army->position.x, 5.0f);
-  EXPECT_FLOAT_EQ(army->position.y, 2.0f);
+  // Bodies stand on the ground, so the heights are the terrain's.
+  EXPECT_FLOAT_EQ(army->position.y, (west->position.y + east->position.y) / 2.0f);
   EXPECT_FLOAT_EQ(army->position.z, 10.0f);
   EXPECT_NEAR(army->heading, 0.0f, 1e-6f);
 }

@@ -3,9 +3,12 @@
 #include "clientserver/CDPClientGameCallback.h"
 #include "clientserver/CGamePacketBuffer.h"
 #include "clientserver/CNetworkObjectList.h"
+#include "core/Vec2.h"
+#include "core/Vec3.h"
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 class Client_Host_Link;
@@ -63,6 +66,22 @@ class Client : public CDPClientGameCallback {
   // The per-frame step.
   void Update();
 
+  // The client's part of a saved game: a small keyworded text of its own.
+  // False when the file could not be written or read.
+  bool Save_State(const std::string &fileName);
+  bool Load_State(const std::string &fileName);
+
+  // Where the game camera stands and looks (pitch, facing).
+  const Vec3<float> &Camera_Position() const { return cameraPosition; }
+  const Vec2<float> &Camera_Direction() const { return cameraDirection; }
+  void Place_Camera(const Vec3<float> &position, const Vec2<float> &direction);
+  // A position the player stored to come back to; none until one is.
+  bool Has_Stored_Camera() const { return hasStoredCamera; }
+  void Store_Camera(const Vec3<float> &position, const Vec2<float> &direction);
+  int32_t Interface_Disable_Count() const { return interfaceDisableCount; }
+  void Set_Interface_Disable_Count(int32_t count) { interfaceDisableCount = count; }
+  Client_Side_Object *Level() const { return level; }
+
   bool Is_Running() const { return running; }
   void Set_Running(bool run) { running = run; }
   int32_t Frame_Counter() const { return frameCounter; }
@@ -92,4 +111,11 @@ class Client : public CDPClientGameCallback {
   int32_t frameCounter = 0;
   int32_t framesPlayed = 0;
   int32_t activePlayerId = -1;
+  Client_Side_Object *level = nullptr;
+  Vec3<float> cameraPosition{0.0f, 0.0f, 0.0f};
+  Vec2<float> cameraDirection{0.0f, 0.0f};
+  bool hasStoredCamera = false;
+  Vec3<float> storedCameraPosition{0.0f, 0.0f, 0.0f};
+  Vec2<float> storedCameraDirection{0.0f, 0.0f};
+  int32_t interfaceDisableCount = 0;
 };

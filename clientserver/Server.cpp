@@ -461,7 +461,7 @@ void Server::Change_Speed(const bool faster) {
   clock.Set_Multiplier(next);
 }
 
-bool Server::Handle_Client_Message(Network_Packet &packet, Server_Side_Object *) {
+bool Server::Handle_Client_Message(Network_Packet &packet, Server_Side_Object *sender) {
   uint8_t type = 0;
   packet.Read_Bytes(&type, 1);
   if (packet.Has_Error()) {
@@ -495,6 +495,9 @@ bool Server::Handle_Client_Message(Network_Packet &packet, Server_Side_Object *)
       clock.Lock();
       Broadcast_Message_Code(MESSAGE_LOCK_CLOCK);
       return true;
+    case MESSAGE_SAVE: Save_Message(sender); return true;
+    case MESSAGE_SAVE_AS: return Save_As_Message(packet, sender);
+    case MESSAGE_CLIENT_STATE: return Receive_Client_State(packet, sender);
     default:
       return false;
   }

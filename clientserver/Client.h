@@ -3,9 +3,11 @@
 #include "clientserver/CDPClientGameCallback.h"
 #include "clientserver/CGamePacketBuffer.h"
 #include "clientserver/CNetworkObjectList.h"
+#include "clientserver/Player_Table_Entry.h"
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 class Client_Host_Link;
@@ -63,6 +65,14 @@ class Client : public CDPClientGameCallback {
   // The per-frame step.
   void Update();
 
+  // The player this machine plays, chosen at the level's start; null before
+  // that or once it is gone.
+  Client_Side_Object *Local_Player() const;
+  // The players of a network game, as the host listed them when it began.
+  const std::vector<Player_Table_Entry> &Player_Table() const { return playerTable; }
+  // Once the client has left the game it plays no further frames.
+  bool Has_Left_Game() const { return leftGame; }
+
   bool Is_Running() const { return running; }
   void Set_Running(bool run) { running = run; }
   int32_t Frame_Counter() const { return frameCounter; }
@@ -77,6 +87,12 @@ class Client : public CDPClientGameCallback {
     std::vector<uint8_t> bytes;
   };
 
+  bool Read_Game_Set(Network_Packet &packet);
+  bool Read_Player_Table(Network_Packet &packet);
+  bool Read_Object_Created(Network_Packet &packet);
+  bool Choose_Local_Player();
+  bool Read_Chat(Network_Packet &packet);
+  void Leave_Game(const std::string &reason);
   void Unpack_Queued_Frame(const Queued_Frame &frame);
   void Unpack_All_Queued_Frames();
   void Delete_Deferred();
@@ -92,4 +108,7 @@ class Client : public CDPClientGameCallback {
   int32_t frameCounter = 0;
   int32_t framesPlayed = 0;
   int32_t activePlayerId = -1;
+  int32_t localPlayerId = 0;
+  std::vector<Player_Table_Entry> playerTable;
+  bool leftGame = false;
 };

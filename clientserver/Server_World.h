@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class Server_Side_Object;
 
@@ -31,4 +32,8 @@ class Server_World {
   // index sent, and an object's index in it.
   virtual int32_t Blueprint_Count() = 0;
   virtual int32_t Blueprint_Index(Server_Side_Object &object) = 0;
+
+  // The file the level was loaded from, and saves back to; empty in a world
+  // without levels.
+  virtual std::wstring Level_File_Name() { return {}; }
 };

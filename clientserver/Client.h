@@ -4,6 +4,8 @@
 #include "clientserver/CGamePacketBuffer.h"
 #include "clientserver/CNetworkObjectList.h"
 #include "clientserver/Player_Table_Entry.h"
+#include "core/Vec2.h"
+#include "core/Vec3.h"
 
 #include <cstdint>
 #include <deque>
@@ -72,6 +74,21 @@ class Client : public CDPClientGameCallback {
   const std::vector<Player_Table_Entry> &Player_Table() const { return playerTable; }
   // Once the client has left the game it plays no further frames.
   bool Has_Left_Game() const { return leftGame; }
+  // The client's part of a saved game: a small keyworded text of its own.
+  // False when the file could not be written or read.
+  bool Save_State(const std::string &fileName);
+  bool Load_State(const std::string &fileName);
+
+  // Where the game camera stands and looks (pitch, facing).
+  const Vec3<float> &Camera_Position() const { return cameraPosition; }
+  const Vec2<float> &Camera_Direction() const { return cameraDirection; }
+  void Place_Camera(const Vec3<float> &position, const Vec2<float> &direction);
+  // A position the player stored to come back to; none until one is.
+  bool Has_Stored_Camera() const { return hasStoredCamera; }
+  void Store_Camera(const Vec3<float> &position, const Vec2<float> &direction);
+  int32_t Interface_Disable_Count() const { return interfaceDisableCount; }
+  void Set_Interface_Disable_Count(int32_t count) { interfaceDisableCount = count; }
+  Client_Side_Object *Level() const { return level; }
 
   bool Is_Running() const { return running; }
   void Set_Running(bool run) { running = run; }
@@ -111,4 +128,11 @@ class Client : public CDPClientGameCallback {
   int32_t localPlayerId = 0;
   std::vector<Player_Table_Entry> playerTable;
   bool leftGame = false;
+  Client_Side_Object *level = nullptr;
+  Vec3<float> cameraPosition{0.0f, 0.0f, 0.0f};
+  Vec2<float> cameraDirection{0.0f, 0.0f};
+  bool hasStoredCamera = false;
+  Vec3<float> storedCameraPosition{0.0f, 0.0f, 0.0f};
+  Vec2<float> storedCameraDirection{0.0f, 0.0f};
+  int32_t interfaceDisableCount = 0;
 };

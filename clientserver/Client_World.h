@@ -4,11 +4,17 @@
 #include <string>
 
 class Client_Side_Object;
+class Network_Packet;
+class Text_File_Parser;
+class Text_File_Writer;
 
 // The world a Client presents: the client level with its players, the
 // object kinds' per-frame work and the minimap. Those subsystems build on
 // this one, so the Client reaches them through this interface, which the
 // application hands it.
+//
+// The level part has defaults for a world without levels: such a world
+// builds no objects, and a world-state message naming any fails.
 class Client_World {
  public:
   virtual ~Client_World() = default;
@@ -20,9 +26,6 @@ class Client_World {
   // Every frame.
   virtual void Update_Minimap_Markers() = 0;
   virtual void Update_Players() = 0;
-
-  // The level part has defaults for a world without levels: such a world
-  // loads no game set and builds no objects.
 
   // The range of every blueprint index the server sends.
   virtual int32_t Blueprint_Count() { return 0; }
@@ -41,4 +44,20 @@ class Client_World {
   virtual void Send_User_State(Client_Side_Object &) {}
   // The game cannot be shown: the application ends it, telling the player why.
   virtual void Leave_Game(const std::string &) {}
+  // Publishes the object as the client level when it is one.
+  virtual bool Take_Level(Client_Side_Object &) { return false; }
+  // Reads the rest of one flight record (after its first value and the
+  // firing player's id) and launches the missile; false when unreadable.
+  virtual bool Read_Missile_Flight(Network_Packet &, int32_t) { return false; }
+  // After the world state: lakes, disable states and the flags a saved
+  // game recorded.
+  virtual void Finish_World() {}
+  // The network id of the player bound to the current user profile.
+  virtual int32_t Local_Player_Id() { return 0; }
+  // Whether the client level came from a ".lvl" file (its camera is the
+  // level's own, not the saved one).
+  virtual bool Level_Is_Level_File() { return false; }
+  // A save finished (message line, profile saved) or failed (a report box).
+  virtual void Game_Saved() {}
+  virtual void Save_Failed(const std::string &) {}
 };

@@ -12,6 +12,8 @@
 #include "clientserver/Server_World.h"
 #include "clientserver/Time_Manager.h"
 #include "core/Diagnostic_Trace.h"
+#include "core/Save_Game_Parser.h"
+#include "core/Text_File_Writer.h"
 #include "core/Safe_Reference_Reason_Table.h"
 #include "terrain/Landscape.h"
 

@@ -4,6 +4,7 @@
 #include "clientserver/CGamePacketBuffer.h"
 #include "clientserver/CNetworkObjectList.h"
 #include "clientserver/Network_Packet_Pool.h"
+#include "clientserver/Server_World.h"
 #include "clientserver/Update_Request_Queue.h"
 #include "core/Safe_Referencer.h"
 
@@ -11,12 +12,14 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 class Received_Frame;
+class Save_Game_Parser;
+class Text_File_Writer;
 class Server_Host_Link;
 class Server_Side_Object;
-class Server_World;
 
 // The authority of a game, single player included. It owns the server
 // objects by network id, advances the server clock and runs a tick every
@@ -104,6 +107,31 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   void Pause();
   void Resume();
 
+  // Reads a level (".lvl") or saved game (".sav"): the header, the game
+  // set, the server clock and the level. The clock stays locked until every
+  // client has loaded. False, with Load_Failure, when it cannot be loaded.
+  bool Load_Game(const std::string &fileName);
+  bool Read_Level(Save_Game_Parser &parser);
+  // Tells the clients of the loaded level and hands each its saved state.
+  bool Start_Level();
+  const Level_Load_Failure &Load_Failure() const { return loadFailure; }
+  bool Is_Level_Loaded() const { return levelLoaded; }
+  bool Is_Level_Started() const { return levelStarted; }
+
+  // A save under the chosen name, or the level's own when none is chosen;
+  // a level file (".lvl") is saved only when allowed.
+  void Start_Save(bool allowLevelFiles);
+  void Set_Chosen_Save_Name(const std::wstring &name) { chosenSaveName = name; }
+  // The automatic save: beside the game's file, under "[auto save].sav".
+  void Auto_Save();
+  // Run by the application's step once a save has started: writes the
+  // server's part into the temporary file.
+  void Begin_Save();
+  bool Write_Save(Text_File_Writer &writer);
+  // One client's state during a save; the last one completes it.
+  void Receive_Client_State(Network_Packet &packet, Server_Side_Object *sender);
+  bool Is_Saving() const;
+
   // The game runs once every client has loaded the level.
   bool Is_Running() const { return running; }
   void Set_Running(bool run) { running = run; }
@@ -170,4 +198,19 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   std::vector<Transfer> transferRegister;
   int32_t destructionReason;
   int32_t transferReason;
+
+  bool levelLoaded = false;
+  bool levelStarted = false;
+  Level_Load_Failure loadFailure;
+  // Open from the start of a load until the level has started.
+  std::unique_ptr<Save_Game_Parser> loadReader;
+  // Empty: the level's own file name.
+  std::wstring chosenSaveName;
+  // Open from the start of a save until every client's state is in.
+  std::unique_ptr<Text_File_Writer> saveWriter;
+  bool autoSave = false;
+  // From the start of a save until it ends, the players whose state has
+  // come in; each counts once.
+  bool saveStarted = false;
+  std::set<int32_t> clientStatesReceived;
 };

@@ -3,6 +3,7 @@
 #include "clientserver/CDPClientGameCallback.h"
 #include "clientserver/CGamePacketBuffer.h"
 #include "clientserver/CNetworkObjectList.h"
+#include "clientserver/Player_Table_Entry.h"
 #include "core/Vec2.h"
 #include "core/Vec3.h"
 
@@ -71,6 +72,13 @@ class Client : public CDPClientGameCallback {
   // The per-frame step.
   void Update();
 
+  // The player this machine plays, chosen at the level's start; null before
+  // that or once it is gone.
+  Client_Side_Object *Local_Player() const;
+  // The players of a network game, as the host listed them when it began.
+  const std::vector<Player_Table_Entry> &Player_Table() const { return playerTable; }
+  // Once the client has left the game it plays no further frames.
+  bool Has_Left_Game() const { return leftGame; }
   // The client's part of a saved game: a small keyworded text of its own.
   // False when the file could not be written or read.
   bool Save_State(const std::string &fileName);
@@ -136,6 +144,12 @@ class Client : public CDPClientGameCallback {
   bool Send_Client_State();
   bool Client_State_Message(Network_Packet &packet);
   bool Save_Failed_Message(Network_Packet &packet);
+  bool Read_Game_Set(Network_Packet &packet);
+  bool Read_Player_Table(Network_Packet &packet);
+  bool Read_Object_Created(Network_Packet &packet);
+  bool Choose_Local_Player();
+  bool Read_Chat(Network_Packet &packet);
+  void Leave_Game(const std::string &reason);
   void Unpack_Queued_Frame(const Queued_Frame &frame);
   void Unpack_All_Queued_Frames();
   void Delete_Deferred();
@@ -151,6 +165,9 @@ class Client : public CDPClientGameCallback {
   int32_t frameCounter = 0;
   int32_t framesPlayed = 0;
   int32_t activePlayerId = -1;
+  int32_t localPlayerId = 0;
+  std::vector<Player_Table_Entry> playerTable;
+  bool leftGame = false;
   Client_Side_Object *level = nullptr;
   Vec3<float> cameraPosition{0.0f, 0.0f, 0.0f};
   Vec2<float> cameraDirection{0.0f, 0.0f};

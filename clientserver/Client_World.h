@@ -32,6 +32,18 @@ class Client_World {
   // The client object of that blueprint with that id, registered with the
   // Client; null when the blueprint makes none.
   virtual Client_Side_Object *Create_Object(int32_t, int32_t) { return nullptr; }
+  // Loads the game set of that path below the data folders, or keeps the
+  // loaded one of the same path; false when it does not load.
+  virtual bool Load_Game_Set(const std::string &) { return false; }
+  // Publishes and sets up the player this machine plays and puts the camera
+  // at its start: the level's second player in a game without network, else
+  // the player the host gave this machine (networkPlayerId). Null when the
+  // level has no such player.
+  virtual Client_Side_Object *Choose_Local_Player(int32_t) { return nullptr; }
+  // The current user profile sends its user to the player's server twin.
+  virtual void Send_User_State(Client_Side_Object &) {}
+  // The game cannot be shown: the application ends it, telling the player why.
+  virtual void Leave_Game(const std::string &) {}
   // Publishes the object as the client level when it is one.
   virtual bool Take_Level(Client_Side_Object &) { return false; }
   // Reads the rest of one flight record (after its first value and the

@@ -39,6 +39,8 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   static constexpr int32_t LOCAL_PLAYER_ID = 0;
   // Game event raised on an object just before the register deletes it.
   static constexpr int32_t EVENT_ON_DESTRUCTION = 0;
+  // Game event raised on every object when a level begins to run.
+  static constexpr int32_t EVENT_ON_LEVEL_START = 18;
 
   // Words of levels and saved games; LEVEL and END_LEVEL are the level
   // block's own, shared with the level's keyword tables.
@@ -126,6 +128,11 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   void Receive_From_Client(int32_t playerId, const Received_Frame &frame) override;
   // The server's own messages (target 0). False when the type is unknown.
   virtual bool Handle_Client_Message(Network_Packet &packet, Server_Side_Object *sender);
+  // A client's connection has gone: the clock locks its client held are
+  // released.
+  void Player_Left(int32_t playerId) override;
+  // The players whose client has loaded the level so far.
+  size_t Loaded_Client_Count() const { return loadedPlayers.size(); }
   // The level's collision events up to the current server time, worked off
   // every application frame while the game runs.
   void Update_Collisions();
@@ -201,6 +208,15 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   int32_t Expected_Client_States() const;
   bool Save_As_Message(Network_Packet &packet, Server_Side_Object *sender);
   void Save_Message(Server_Side_Object *sender);
+  void Lock_For_Sender();
+  void Unlock_For_Sender();
+  void Unlock_Once();
+  bool Read_Player_Chosen(Network_Packet &packet);
+  bool Relay_Chat(Network_Packet &packet);
+  bool Count_Loaded_Client(Network_Packet &packet, const Server_Side_Object *sender);
+  void Begin_Running();
+  void Send_Player_Table();
+  void Raise_Level_Start();
 
   Server_World &world;
   Server_Host_Link *host = nullptr;
@@ -219,6 +235,12 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   // By the player's network id, so that frames go out in a fixed order.
   std::map<int32_t, Player_Frame> playerFrames;
   std::set<int32_t> withheldIds;
+  // The connection whose frame is being read; -1 outside one.
+  int32_t senderConnection = -1;
+  // Per connection, the clock locks its client holds (155 not yet undone).
+  std::map<int32_t, int32_t> connectionLocks;
+  // The players whose client has loaded the level, each counted once.
+  std::set<int32_t> loadedPlayers;
   std::vector<Server_Side_Object *> destructionRegister;
   std::vector<Transfer> transferRegister;
   int32_t destructionReason;

@@ -9,17 +9,21 @@
 #include "objects/Server_Marker.h"
 #include "objects/Server_Missile.h"
 #include "orders/Path_Request_Queue.h"
+#include "players/CUserProfileManager.h"
+#include "players/Client_Object_Kinds.h"
 #include "players/Client_Level.h"
+#include "players/Client_Player.h"
 #include "players/Level_File.h"
 #include "players/Server_Level.h"
 #include "players/Server_Player.h"
+#include "players/User_Profile.h"
 #include "terrain/Server_Landscape.h"
 #include "terrain/Server_Terrain_Zone.h"
 
 #include <algorithm>
 #include <cwctype>
 
-Game_World::Game_World() = default;
+Game_World::Game_World() { Install_Client_Object_Kinds(); }
 
 Game_World::~Game_World() { Delete_Level(); }
 
@@ -150,6 +154,42 @@ Client_Side_Object *Game_World::Create_Object(const int32_t blueprintIndex, cons
                             : nullptr;
 }
 
+bool Game_World::Load_Game_Set(const std::string &path) { return Game_Set::Load_Or_Reuse(path); }
+
+// A game without network plays the level's second player; a joined machine
+// the one the host gave it.
+Client_Side_Object *Game_World::Choose_Local_Player(const int32_t networkPlayerId) {
+  const Client *const client = Client::Instance();
+  if (clientLevel == nullptr || client == nullptr) {
+    return nullptr;
+  }
+  const std::vector<int32_t> &players = clientLevel->Player_Ids();
+  int32_t chosen = 0;
+  if (networkPlayerId >= 0) {
+    if (std::find(players.begin(), players.end(), networkPlayerId) != players.end()) {
+      chosen = networkPlayerId;
+    }
+  } else if (players.size() > 1) {
+    chosen = players[1];
+  }
+  return chosen != 0 ? client->Find_Object(chosen) : nullptr;
+}
+
+void Game_World::Send_User_State(Client_Side_Object &player) {
+  CUserProfileManager *const profiles = CUserProfileManager::GetInstance();
+  User_Profile *const profile = profiles != nullptr ? profiles->GetCurrentProfile() : nullptr;
+  void *part = nullptr;
+  if (profile != nullptr && player.Query_Interface(Client_Player::CLIENT_PLAYER_ID, &part)) {
+    profile->Send_User_Blob(static_cast<Client_Player *>(part));
+  }
+}
+
+void Game_World::Leave_Game(const std::string &reason) {
+  if (onLeftGame) {
+    onLeftGame(reason);
+  }
+}
+
 bool Game_World::Take_Level(Client_Side_Object &object) {
   void *part = nullptr;
   if (!object.Query_Interface(Client_Level::CLIENT_LEVEL_ID, &part)) {
@@ -162,6 +202,9 @@ bool Game_World::Take_Level(Client_Side_Object &object) {
 // Until a player is chosen, the one a game of one machine plays.
 int32_t Game_World::Local_Player_Id() {
   const Client *const client = Client::Instance();
+  if (client != nullptr && client->Local_Player() != nullptr) {
+    return client->Local_Player()->Network_Id();
+  }
   if (client != nullptr && client->Active_Player_Id() >= 0) {
     return client->Active_Player_Id();
   }

@@ -34,6 +34,8 @@ class Game_World : public Server_World, public Client_World {
   std::function<void()> postSaveWriterRequest;
   std::function<void()> onSaved;
   std::function<void(const std::string &)> onSaveFailed;
+  // Why the client left the game, when it did.
+  std::function<void(const std::string &)> onLeftGame;
 
   // Server_World
   void Reset_Computer_Player_Time_Slots() override {}
@@ -69,6 +71,10 @@ class Game_World : public Server_World, public Client_World {
   void Update_Minimap_Markers() override {}
   void Update_Players() override {}
   Client_Side_Object *Create_Object(int32_t blueprintIndex, int32_t networkId) override;
+  bool Load_Game_Set(const std::string &path) override;
+  Client_Side_Object *Choose_Local_Player(int32_t networkPlayerId) override;
+  void Send_User_State(Client_Side_Object &player) override;
+  void Leave_Game(const std::string &reason) override;
   bool Take_Level(Client_Side_Object &object) override;
   int32_t Local_Player_Id() override;
   bool Level_Is_Level_File() override;

@@ -1,9 +1,11 @@
 // Levels and saved games through the server and a client in one process:
 // loading, the save flow with its failures, and the client's own state.
 
+#include "clientserver/CGamePacketBuffer.h"
 #include "clientserver/Client.h"
 #include "clientserver/Game_Message_Type.h"
 #include "clientserver/Network_Packet.h"
+#include "clientserver/Received_Frame.h"
 #include "clientserver/Server.h"
 #include "clientserver/Time_Manager.h"
 #include "core/File_in_memory.h"
@@ -105,7 +107,8 @@ class Game_File_Test : public ::testing::Test {
     client.Queue_Own_Message(packet);
     Exchange();
   }
-  // A message 146 as a client would send it, with the count given.
+  // A message 146 as the host's own client sends it, with the count given,
+  // alone in a frame that ends where the message does.
   void Send_State(const int32_t player, const std::string &text, const uint32_t count) {
     Network_Packet packet(static_cast<uint32_t>(text.size()) + 16);
     const uint8_t code = MESSAGE_CLIENT_STATE;
@@ -113,8 +116,12 @@ class Game_File_Test : public ::testing::Test {
     packet.Write_Int32(player);
     packet.Write_Int32(static_cast<int32_t>(count));
     packet.Write_Bytes(text.data(), static_cast<uint32_t>(text.size()));
-    client.Queue_Own_Message(packet);
-    client.Send();
+    CGamePacketBuffer frame(Server::FRAME_CAPACITY);
+    frame.Add(0, packet);
+    const uint8_t *const messages = frame.Finish_For_Local();
+    const uint32_t trailer = 8;
+    server.Receive_From_Client(Server::LOCAL_PLAYER_ID,
+                               Received_Frame(messages, frame.Byte_Length() - trailer, frame.Message_Count(), 0));
   }
   std::string Saved(const std::string &leaf) const { return root.Read("saved/Save_Games/" + leaf); }
 

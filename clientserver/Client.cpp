@@ -371,6 +371,11 @@ Client_Side_Object *Client::First_Object() const {
   return static_cast<Client_Side_Object *>(objects.First(iterator));
 }
 
+Client_Side_Object *Client::Next_Object(const int32_t networkId) const {
+  CNetworkObjectList::Iterator iterator{networkId};
+  return static_cast<Client_Side_Object *>(objects.Next(iterator));
+}
+
 void Client::Defer_Delete(Client_Side_Object *object) {
   if (std::find(deferredDeletions.begin(), deferredDeletions.end(), object) == deferredDeletions.end()) {
     deferredDeletions.push_back(object);

@@ -65,6 +65,8 @@ class Client : public CDPClientGameCallback {
   Client_Side_Object *Find_Object(int32_t networkId) const;
   // The registered object of the lowest id, or null when there is none.
   Client_Side_Object *First_Object() const;
+  // The registered object of the next id above this one, or null.
+  Client_Side_Object *Next_Object(int32_t networkId) const;
   // Deletes the object at the next safe point of Update.
   void Defer_Delete(Client_Side_Object *object);
   void Delete_Object(Client_Side_Object *object);

@@ -247,6 +247,7 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   int32_t transferReason;
 
   bool levelLoaded = false;
+  bool nextTickTimeRead = false;
   bool levelStarted = false;
   Level_Load_Failure loadFailure;
   // Open from the start of a load until the level has started.

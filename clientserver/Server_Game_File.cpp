@@ -182,6 +182,7 @@ bool Server::Load_Game(const std::string &fileName) {
 }
 
 bool Server::Read_Level(Save_Game_Parser &parser) {
+  nextTickTimeRead = false;
   if (!Read_Level_Header(parser)) {
     loadFailure.text = "The file has no level header (FORMAT SCENARIO, VERSION 1.0, MODE TEXT)";
     return false;
@@ -212,13 +213,19 @@ bool Server::Read_Level_Line(Save_Game_Parser &parser) {
         return false;
       }
       parser.End_Block();
-      nextTickTime = clock.Current_Time();
+      // A saved game keeps the tick rhythm it was saved with, so that a save
+      // loaded and saved again is the same file; a level's first tick falls
+      // due as soon as its clock runs.
+      if (!nextTickTimeRead) {
+        nextTickTime = clock.Current_Time();
+      }
       return true;
     case KEYWORD_UPDATE_ID:
       parser.Read_Int(updateId, CONSUME);
       return true;
     case KEYWORD_NEXT_UPDATE_TIME_STAMP:
       parser.Read_Float(nextTickTime, CONSUME);
+      nextTickTimeRead = true;
       return true;
     case KEYWORD_TIME_STAMP_OF_LAST_FULL_SERVER_UPDATE:
       parser.Read_Float(lastTickTime, CONSUME);

@@ -29,9 +29,18 @@ Game_World::~Game_World() { Delete_Level(); }
 
 void Game_World::Delete_Level() { level.reset(); }
 
+// Newest first: what an object holds or owns came after it, and must leave
+// its holder before the holder goes.
 void Game_World::Delete_Client_Objects(Client &client) {
-  while (Client_Side_Object *const object = client.First_Object()) {
-    client.Delete_Object(object);
+  std::vector<int32_t> ids;
+  for (Client_Side_Object *object = client.First_Object(); object != nullptr;
+       object = client.Next_Object(object->Network_Id())) {
+    ids.push_back(object->Network_Id());
+  }
+  for (auto id = ids.rbegin(); id != ids.rend(); ++id) {
+    if (Client_Side_Object *const object = client.Find_Object(*id)) {
+      client.Delete_Object(object);
+    }
   }
 }
 

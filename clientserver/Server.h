@@ -165,6 +165,9 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   // when the message cannot be read.
   bool Receive_Client_State(Network_Packet &packet, Server_Side_Object *sender);
   bool Is_Saving() const;
+  // The world-state message a level's start sends: every object shown to
+  // the clients with its blueprint and creation state.
+  void Write_World_State(Network_Packet &packet);
 
   // The game runs once every client has loaded the level.
   bool Is_Running() const { return running; }
@@ -198,7 +201,6 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   bool Read_Level_Line(Save_Game_Parser &parser);
   bool Read_Level_Object(Save_Game_Parser &parser);
   void Finish_Level_Load();
-  void Write_World_State(Network_Packet &packet);
   void Add_Local_Player_Frame();
   void Send_Client_States();
   void Send_Save_Failed(const std::string &text);

@@ -5,6 +5,7 @@
 #include "clientserver/Server.h"
 #include "clientserver/Server_Manifestation.h"
 #include "gameset/Game_Set.h"
+#include "gameset/Manifestor_Blueprint.h"
 #include "gameset/Marker_Blueprint.h"
 #include "objects/Server_Marker.h"
 #include "objects/Server_Missile.h"
@@ -75,8 +76,8 @@ int32_t Game_World::Blueprint_Index(Server_Side_Object &object) {
   if (!object.Query_Interface(Server_Manifestation::SERVER_MANIFESTATION_ID, &part)) {
     return 0;
   }
-  const int32_t index = static_cast<Server_Manifestation *>(part)->Blueprint_Index();
-  return std::clamp(index, 0, Blueprint_Count());
+  const Manifestor_Blueprint *const blueprint = static_cast<Server_Manifestation *>(part)->Blueprint();
+  return blueprint != nullptr ? std::clamp(blueprint->Get_Id(), 0, Blueprint_Count()) : 0;
 }
 
 bool Game_World::Load_Game_Set(const std::string &path, std::string &failure) {

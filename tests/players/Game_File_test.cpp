@@ -390,3 +390,24 @@ TEST_F(Game_File_Test, world_states_are_read_whole_or_not_at_all) {
 }
 
 }  // namespace
+
+namespace {
+
+// The state the server hands a client when a saved game starts, and one
+// whose count runs past its message.
+TEST_F(Game_File_Test, a_client_state_from_the_server_is_taken_only_whole) {
+  for (const uint32_t extra : {0u, 1u}) {
+    const std::string text = extra == 0 ? "UPDATE_ID 77\n" : "UPDATE_ID 88\n";
+    Network_Packet sent(64);
+    const uint8_t code = MESSAGE_CLIENT_STATE;
+    sent.Write_Bytes(&code, 1);
+    sent.Write_Int32(PLAYED_PLAYER);
+    sent.Write_Int32(static_cast<int32_t>(text.size() + extra));
+    sent.Write_Bytes(text.data(), static_cast<uint32_t>(text.size()));
+    Network_Packet packet(sent.Stream().Aligned_Data(), sent.Stream().Byte_Length());
+    EXPECT_EQ(client.Handle_Server_Message(packet), extra == 0) << extra;
+    EXPECT_EQ(client.Frame_Counter(), 77) << extra;
+  }
+}
+
+}  // namespace

@@ -122,7 +122,9 @@ std::unique_ptr<Server_Level> Level_File::Read_Level_Block(Save_Game_Parser &par
     return nullptr;
   }
   if (!read) {
-    failure = {"The file ends inside its LEVEL block", false};
+    std::wstring fileName;
+    parser.Get_File_Name(fileName);
+    failure = {Wide_To_Utf8(fileName) + " ends inside its LEVEL block", false};
     return nullptr;
   }
   if (level->Landscape() != nullptr && !level->Landscape()->Map_Error().empty()) {

@@ -175,6 +175,7 @@ bool Client::Handle_Server_Message(Network_Packet &packet) {
   if (packet.Has_Error()) {
     return false;
   }
+  Playing_Message(type);
   Time_Manager &clock = Time_Manager::Client_Clock();
   switch (type) {
     case MESSAGE_GAME_SET:
@@ -228,6 +229,11 @@ bool Client::Handle_Server_Message(Network_Packet &packet) {
     case MESSAGE_UNLOCK_CLOCK_FULLY:
       clock.Unlock_All();
       return true;
+    case MESSAGE_WORLD_STATE: return Read_World_State(packet);
+    case MESSAGE_SEND_CLIENT_STATE: return Send_Client_State();
+    case MESSAGE_CLIENT_STATE: return Client_State_Message(packet);
+    case MESSAGE_SAVED: world.Game_Saved(); return true;
+    case MESSAGE_SAVE_FAILED: return Save_Failed_Message(packet);
     case MESSAGE_SERVER_CLOCK:
       if (!clock.Read_From_Packet(packet)) {
         return false;
@@ -358,6 +364,16 @@ void Client::Unregister_Object(Client_Side_Object *object) {
 
 Client_Side_Object *Client::Find_Object(const int32_t networkId) const {
   return static_cast<Client_Side_Object *>(objects.Find(networkId));
+}
+
+Client_Side_Object *Client::First_Object() const {
+  CNetworkObjectList::Iterator iterator;
+  return static_cast<Client_Side_Object *>(objects.First(iterator));
+}
+
+Client_Side_Object *Client::Next_Object(const int32_t networkId) const {
+  CNetworkObjectList::Iterator iterator{networkId};
+  return static_cast<Client_Side_Object *>(objects.Next(iterator));
 }
 
 void Client::Defer_Delete(Client_Side_Object *object) {

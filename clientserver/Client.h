@@ -16,7 +16,10 @@ class Client_Host_Link;
 class Client_Side_Object;
 class Client_World;
 class Network_Packet;
+class Keyword_Table;
 class Received_Frame;
+class Text_File_Parser;
+class Text_File_Writer;
 
 // Presents a game to one player: keeps the client replicas by network id,
 // plays the server's frames in step with the client clock, and gathers the
@@ -60,6 +63,10 @@ class Client : public CDPClientGameCallback {
   void Register_Object(Client_Side_Object *object);
   void Unregister_Object(Client_Side_Object *object);
   Client_Side_Object *Find_Object(int32_t networkId) const;
+  // The registered object of the lowest id, or null when there is none.
+  Client_Side_Object *First_Object() const;
+  // The registered object of the next id above this one, or null.
+  Client_Side_Object *Next_Object(int32_t networkId) const;
   // Deletes the object at the next safe point of Update.
   void Defer_Delete(Client_Side_Object *object);
   void Delete_Object(Client_Side_Object *object);
@@ -78,6 +85,30 @@ class Client : public CDPClientGameCallback {
   // False when the file could not be written or read.
   bool Save_State(const std::string &fileName);
   bool Load_State(const std::string &fileName);
+  void Save_State(Text_File_Writer &writer) const;
+  void Load_State(Text_File_Parser &parser);
+  enum State_Keyword : int32_t {
+    STATE_GROUP = 2201,
+    STATE_MISSION_OBJECTIVES_WINDOW,
+    STATE_END_MISSION_OBJECTIVES_WINDOW,
+    STATE_CAMERA_POSITION,
+    STATE_STORED_CAMERA_POSITION,
+    STATE_GAME_INTERFACE_DISABLED,
+    STATE_GAME_TEXT_WINDOW,
+    STATE_CAMERA_PATH_IN_PROGRESS,
+    STATE_CAMERA_INTERPOLATION_IN_PROGRESS,
+    STATE_APP_TIME,
+    STATE_GAME_TIME,
+    STATE_UPDATE_ID,
+    STATE_DIPLOMACY_WINDOW_ENABLED,
+    STATE_DIPLOMATIC_REPORT_WINDOW_ENABLED,
+    STATE_TRIBUTES_WINDOW_ENABLED,
+    STATE_ATTACHED_LOOPING_SPECIAL_EFFECTS,
+    STATE_GAME_INTERFACE_DISABLE_COUNT,
+  };
+  static const Keyword_Table &State_Keywords();
+  // The largest client state taken from the server.
+  static constexpr uint32_t MAX_STATE_BYTES = 65536;
 
   // Where the game camera stands and looks (pitch, facing).
   const Vec3<float> &Camera_Position() const { return cameraPosition; }
@@ -97,6 +128,10 @@ class Client : public CDPClientGameCallback {
   // Frames whose messages have been played so far.
   int32_t Frames_Played() const { return framesPlayed; }
 
+ protected:
+  // Each of the client's own messages as it is played, before it acts.
+  virtual void Playing_Message(uint8_t) {}
+
  private:
   struct Queued_Frame {
     uint32_t timeStamp;
@@ -104,6 +139,13 @@ class Client : public CDPClientGameCallback {
     std::vector<uint8_t> bytes;
   };
 
+  bool Read_World_State(Network_Packet &packet);
+  bool Read_Created_Objects(Network_Packet &packet, int32_t last, std::vector<Client_Side_Object *> &created);
+  bool Read_Creation_States(Network_Packet &packet, int32_t last);
+  bool Read_Missile_Flights(Network_Packet &packet);
+  bool Send_Client_State();
+  bool Client_State_Message(Network_Packet &packet);
+  bool Save_Failed_Message(Network_Packet &packet);
   bool Read_Game_Set(Network_Packet &packet);
   bool Read_Player_Table(Network_Packet &packet);
   bool Read_Object_Created(Network_Packet &packet);

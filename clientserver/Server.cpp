@@ -517,6 +517,9 @@ bool Server::Handle_Client_Message(Network_Packet &packet, Server_Side_Object *s
     case MESSAGE_PING:
       Broadcast_Message_Code(MESSAGE_PING);
       return true;
+    case MESSAGE_SAVE: Save_Message(sender); return true;
+    case MESSAGE_SAVE_AS: return Save_As_Message(packet, sender);
+    case MESSAGE_CLIENT_STATE: return Receive_Client_State(packet, sender);
     default:
       return false;
   }

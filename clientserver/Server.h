@@ -16,7 +16,9 @@
 #include <vector>
 
 class Received_Frame;
+class Keyword_Table;
 class Save_Game_Parser;
+class Text_File_Parser;
 class Text_File_Writer;
 class Server_Host_Link;
 class Server_Side_Object;
@@ -39,6 +41,37 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   static constexpr int32_t EVENT_ON_DESTRUCTION = 0;
   // Game event raised on every object when a level begins to run.
   static constexpr int32_t EVENT_ON_LEVEL_START = 18;
+
+  // Words of levels and saved games; LEVEL and END_LEVEL are the level
+  // block's own, shared with the level's keyword tables.
+  enum Level_Keyword : int32_t {
+    KEYWORD_LEVEL = 2001,
+    KEYWORD_END_LEVEL = 2002,
+    KEYWORD_SCENARIO = 2101,
+    KEYWORD_GAME_SET = 2102,
+    KEYWORD_LEVEL_PAUSED = 2103,
+    KEYWORD_SEND_ON_LEVEL_START_EVENT = 2104,
+    KEYWORD_NUM_HUMAN_PLAYERS = 2105,
+    KEYWORD_CLIENT_STATE = 2106,
+    KEYWORD_END_CLIENT_STATE = 2107,
+    KEYWORD_TIME_MANAGER_STATE = 2108,
+    KEYWORD_END_TIME_MANAGER_STATE = 2109,
+    KEYWORD_UPDATE_ID = 2110,
+    KEYWORD_NEXT_UPDATE_TIME_STAMP = 2111,
+    KEYWORD_TIME_STAMP_OF_LAST_FULL_SERVER_UPDATE = 2112,
+    KEYWORD_SERVER_TIME_AT_LAST_UPDATE = 2113,
+  };
+  static const Keyword_Table &Level_Keywords();
+  // FORMAT SCENARIO, VERSION 1.0 and a MODE other than BINARY.
+  static bool Read_Level_Header(Text_File_Parser &parser);
+  static void Write_Level_Header(Text_File_Writer &writer);
+  // The file name a loaded game saves back to: an automatic save's plain one.
+  static std::wstring Loaded_Game_Name(const std::wstring &fileName);
+  // Where an automatic save of a game of that file name goes.
+  static std::wstring Auto_Save_Name(const std::wstring &fileName);
+  // The largest client state a save takes from one client.
+  static constexpr uint32_t MAX_CLIENT_STATE_BYTES = 65536;
+  static constexpr const char *TEMPORARY_SAVE = "Save_Games\\Save Game.tmp";
 
   explicit Server(Server_World &world);
   Server(const Server &) = delete;
@@ -128,8 +161,9 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   // server's part into the temporary file.
   void Begin_Save();
   bool Write_Save(Text_File_Writer &writer);
-  // One client's state during a save; the last one completes it.
-  void Receive_Client_State(Network_Packet &packet, Server_Side_Object *sender);
+  // One client's state during a save; the last one completes it. False
+  // when the message cannot be read.
+  bool Receive_Client_State(Network_Packet &packet, Server_Side_Object *sender);
   bool Is_Saving() const;
 
   // The game runs once every client has loaded the level.
@@ -161,6 +195,19 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   void Release_Transfer(const Transfer &transfer);
   void Send_Speed(float multiplier);
   void Change_Speed(bool faster);
+  bool Read_Level_Line(Save_Game_Parser &parser);
+  bool Read_Level_Object(Save_Game_Parser &parser);
+  void Finish_Level_Load();
+  void Write_World_State(Network_Packet &packet);
+  void Add_Local_Player_Frame();
+  void Send_Client_States();
+  void Send_Save_Failed(const std::string &text);
+  void Abort_Save(const std::string &text);
+  void Finish_Save();
+  bool Is_Host_Client(const Server_Side_Object *sender) const;
+  int32_t Expected_Client_States() const;
+  bool Save_As_Message(Network_Packet &packet, Server_Side_Object *sender);
+  void Save_Message(Server_Side_Object *sender);
   void Lock_For_Sender();
   void Unlock_For_Sender();
   void Unlock_Once();
@@ -200,6 +247,7 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   int32_t transferReason;
 
   bool levelLoaded = false;
+  bool nextTickTimeRead = false;
   bool levelStarted = false;
   Level_Load_Failure loadFailure;
   // Open from the start of a load until the level has started.

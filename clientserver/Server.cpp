@@ -570,22 +570,24 @@ bool Server::Read_Player_Chosen(Network_Packet &packet) {
 }
 
 // The line goes out as from the connection it came on, whatever sender the
-// client wrote: a client cannot speak for another player.
+// client wrote: a client cannot speak for another player. Recipients are
+// kept only as they are read, so a count beyond the frame costs nothing
+// before it fails.
 bool Server::Relay_Chat(Network_Packet &packet) {
   std::wstring text;
   packet.Read_Wide_String(text);
   packet.Read_Int32();
   const int32_t count = packet.Read_Int32();
-  if (packet.Has_Error() || count < 0 ||
-      static_cast<uint32_t>(count) > packet.Stream().Byte_Length() / sizeof(int32_t)) {
+  if (packet.Has_Error() || count < 0) {
     return false;
   }
-  std::vector<int32_t> recipients(static_cast<size_t>(count));
-  for (int32_t &recipient : recipients) {
-    recipient = packet.Read_Int32();
-  }
-  if (packet.Has_Error()) {
-    return false;
+  std::vector<int32_t> recipients;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t recipient = packet.Read_Int32();
+    if (packet.Has_Error()) {
+      return false;
+    }
+    recipients.push_back(recipient);
   }
   const Network_Packet_Pool::Lease line = packets.Take();
   Write_Code(*line, MESSAGE_CHAT);

@@ -22,6 +22,7 @@
 #include "terrain/Server_Terrain_Zone.h"
 
 #include <algorithm>
+#include <array>
 #include <cwctype>
 
 Game_World::Game_World() { Install_Client_Object_Kinds(); }
@@ -182,7 +183,15 @@ Client_Side_Object *Game_World::Choose_Local_Player(const int32_t networkPlayerI
   } else if (players.size() > 1) {
     chosen = players[1];
   }
-  return chosen != 0 ? client->Find_Object(chosen) : nullptr;
+  Client_Side_Object *const player = chosen != 0 ? client->Find_Object(chosen) : nullptr;
+  void *part = nullptr;
+  if (player != nullptr && player->Query_Interface(Client_Player::CLIENT_PLAYER_ID, &part)) {
+    // The game opens looking from where the level puts this player's camera.
+    const Client_Player &chosenPlayer = *static_cast<Client_Player *>(part);
+    const std::array<float, 2> &direction = chosenPlayer.Camera_Start_Direction();
+    Client::Instance()->Place_Camera(chosenPlayer.Camera_Start_Position(), Vec2<float>{direction[0], direction[1]});
+  }
+  return player;
 }
 
 void Game_World::Send_User_State(Client_Side_Object &player) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,7 +27,7 @@ class Level_Client_World : public Recording_Client_World {
   int32_t Blueprint_Count() override { return BLUEPRINT_COUNT; }
   Client_Side_Object *Create_Object(const int32_t blueprintIndex, const int32_t networkId) override {
     created.push_back({blueprintIndex, networkId});
-    objects.push_back(std::make_unique<Test_Client_Object>(networkId));
+    objects.push_back(std::make_unique<Client_Side_Object>(networkId));
     return objects.back().get();
   }
   bool Load_Game_Set(const std::string &path) override {
@@ -41,7 +42,7 @@ class Level_Client_World : public Recording_Client_World {
   void Leave_Game(const std::string &reason) override { leaveReasons.push_back(reason); }
 
   std::vector<std::pair<int32_t, int32_t>> created;
-  std::vector<std::unique_ptr<Test_Client_Object>> objects;
+  std::vector<std::unique_ptr<Client_Side_Object>> objects;
   std::vector<std::string> gameSets;
   bool gameSetLoads = true;
   std::vector<int32_t> choices;
@@ -90,8 +91,8 @@ class Client_Messages_Test : public ::testing::Test {
       payload(packet);
       frame.Add(target, packet);
     }
-    const uint8_t *bytes = frame.Finish_For_Local();
-    client.Receive_Frame(Received_Frame(bytes, frame.Byte_Length(), frame.Message_Count(), 0));
+    const uint8_t *wire = frame.Finish_For_Send();
+    client.Receive_Frame(Received_Frame::From_Wire(wire, frame.Byte_Length()));
   }
 
   static Payload Type(const uint8_t type, const Payload &rest = nullptr) {
@@ -218,8 +219,8 @@ TEST_F(Client_Messages_Test, ADeletedObjectLeavesItsController) {
 
 TEST_F(Client_Messages_Test, ThePlayerTableStartsTheGameUnlessItsCountRunsPastTheMessage) {
   const std::vector<Player_Table_Entry> entries = {{0, L"Host", 3}, {7, L"Guest", -1}};
-  // Each entry takes at least 10 bytes: a count that the bytes left cannot
-  // hold is refused whole, the message after it with it.
+  // Each entry takes at least 10 bytes: a count that the bytes left in the
+  // frame cannot hold is refused whole, the message after it with it.
   Deliver({{0, Player_Table(9, {{0, L"", 3}, {7, L"", -1}})}, {5, Value(1)}});
   EXPECT_FALSE(client.Is_Running());
   EXPECT_TRUE(replica.received.empty());
@@ -233,10 +234,12 @@ TEST_F(Client_Messages_Test, ThePlayerTableStartsTheGameUnlessItsCountRunsPastTh
 }
 
 TEST_F(Client_Messages_Test, APlayerTableCountIsBoundedByTheBytesLeft) {
-  // Three empty-named entries are 30 bytes: a count of 3 fits them, 4 does
-  // not, although the stream runs on into the message behind.
+  // Three empty-named entries are 30 bytes, padded to the frame's end: a
+  // count of 3 fits them, 4 does not.
   const std::vector<Player_Table_Entry> three = {{1, L"", 0}, {2, L"", 0}, {3, L"", 0}};
   Deliver({{0, Player_Table(4, three)}});
+  // Nothing is set aside for entries the frame cannot hold.
+  Deliver({{0, Player_Table(INT32_MAX, three)}});
   EXPECT_FALSE(client.Is_Running());
   Deliver({{0, Player_Table(3, three)}});
   EXPECT_TRUE(client.Is_Running());

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,7 +42,9 @@ class Sent_Decoder : public Frame_Message_Handler {
       sent.values.push_back(count);
       for (int32_t i = 0; i < count && !packet.Has_Error(); ++i) {
         sent.values.push_back(packet.Read_Int32());
-        packet.Read_Wide_String(sent.text);
+        std::wstring name;
+        packet.Read_Wide_String(name);
+        sent.text += name + L";";
         sent.values.push_back(packet.Read_Int32());
       }
     }
@@ -124,8 +127,8 @@ class Server_Messages_Test : public ::testing::Test {
       payload(packet);
       frame.Add(0, packet);
     }
-    const uint8_t *bytes = frame.Finish_For_Local();
-    server.Receive_From_Client(connection, Received_Frame(bytes, frame.Byte_Length(), frame.Message_Count(), 0));
+    const uint8_t *wire = frame.Finish_For_Send();
+    server.Receive_From_Client(connection, Received_Frame::From_Wire(wire, frame.Byte_Length()));
     server.Flush();
   }
 
@@ -149,7 +152,7 @@ TEST_F(Server_Messages_Test, EachPlayerCountsOnceForItselfAndTheLastStartsTheGam
   EXPECT_EQ(Time_Manager::Server_Clock().Lock_Count(), 0);
   EXPECT_EQ(host.Types(-1), (std::vector<uint8_t>{MESSAGE_UNLOCK_CLOCK, MESSAGE_PLAYER_TABLE, MESSAGE_GAME_ENTERED}));
   EXPECT_EQ(host.sent[1].values, (std::vector<int32_t>{2, 4, 2, 5, -1}));
-  EXPECT_EQ(host.sent[1].text, L"AnnBo");
+  EXPECT_EQ(host.sent[1].text, L"Ann;Bo;");
   EXPECT_EQ(west.events, std::vector<int32_t>{Server::EVENT_ON_LEVEL_START});
   // The game starts once.
   host.sent.clear();
@@ -248,7 +251,8 @@ TEST_F(Server_Messages_Test, AChatRecipientCountBeyondTheFrameDropsTheLineAndThe
   // 3 does not.
   Receive(4, {Code(MESSAGE_LOCK_CLOCK), Chat(L"hi", 3, {5, 4})});
   EXPECT_EQ(Time_Manager::Server_Clock().Lock_Count(), 1);
-  Receive(4, {Chat(L"hi", 1 << 28, {5, 4}), Code(MESSAGE_LOCK_CLOCK)});
+  // Nothing is set aside for recipients the frame cannot hold.
+  Receive(4, {Chat(L"hi", INT32_MAX, {5, 4}), Code(MESSAGE_LOCK_CLOCK)});
   Receive(4, {Chat(L"hi", -1, {}), Code(MESSAGE_LOCK_CLOCK)});
   EXPECT_EQ(Time_Manager::Server_Clock().Lock_Count(), 1);
   EXPECT_EQ(host.Types(4), std::vector<uint8_t>{});

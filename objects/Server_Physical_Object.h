@@ -141,6 +141,7 @@ class Server_Physical_Object : public virtual Server_Manifestation, public Serve
   int32_t Attachment_Path_Id() const { return attachmentPathId; }
 
  protected:
+  Tile_Move Move_To_Tile_At(const Vec3<float> &at) override;
   // The lines and pieces of this part alone, for kinds that interleave them
   // with their other parts'.
   void Write_Physical_Lines(Text_File_Writer &writer) const;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class Collision_Manager;
 class Level_Blueprint;
 class Server_Landscape;
 class Server_Player;
@@ -63,6 +64,11 @@ class Server_Level : public Server_Item_Bearer {
   // The tick: the landscape, then every enabled player in order, then every
   // enabled terrain zone.
   void Update() override;
+  // Ends the moves due by the game time in end-time order, then brings every
+  // moving body to its place of that time.
+  void Update_Collisions(float gameTime);
+  // Every body made while the level runs is scheduled here.
+  Collision_Manager &Collisions() { return *collisions; }
   // Only through Terminate on the level: the game ends.
   void Remove() override;
   void Write_Creation_State(Network_Packet &packet) override;
@@ -156,4 +162,6 @@ class Server_Level : public Server_Item_Bearer {
   // By alias index; members by network id, each held by safe reference.
   std::map<int32_t, std::map<int32_t, Server_Side_Object *>> aliases;
   std::string resultText;
+  // Outlives the level's own objects, which leave it as they go.
+  std::unique_ptr<Collision_Manager> collisions;
 };

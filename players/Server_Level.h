@@ -1,6 +1,8 @@
 #pragma once
 
 #include "objects/Server_Item_Bearer.h"
+#include "orders/Destination_Claim.h"
+#include "orders/Moving_List.h"
 
 #include <cstdint>
 #include <list>
@@ -62,7 +64,7 @@ class Server_Level : public Server_Item_Bearer {
   bool Adopt(Server_Side_Object *object) override;
   void Release_Member(Server_Side_Object *member) override;
   // The tick: the landscape, then every enabled player in order, then every
-  // enabled terrain zone.
+  // enabled terrain zone, then the routes that terrain changes touched.
   void Update() override;
   // Ends the moves due by the game time in end-time order, then brings every
   // moving body to its place of that time.
@@ -110,6 +112,10 @@ class Server_Level : public Server_Item_Bearer {
   const std::vector<Server_Terrain_Zone *> &Terrain_Zones() const { return terrainZones; }
   // Null until a LANDSCAPE block was read.
   Server_Landscape *Landscape() const { return landscape.get(); }
+  // Where the level's movables mean to stop.
+  Destination_Claim_List &Claim_List() { return claimList; }
+  // The movables following a route, re-checked when the terrain changes.
+  Moving_List &Moving_Movables() { return movingMovables; }
   int32_t Next_Network_Id() const { return nextNetworkId; }
   void Set_Next_Network_Id(int32_t id) { nextNetworkId = id; }
   // The id for an object made during play; the next one is one higher.
@@ -145,6 +151,7 @@ class Server_Level : public Server_Item_Bearer {
   bool Set_Alias_Request(Network_Packet &packet);
   bool New_Terrain_Zone_Request(Network_Packet &packet);
   void Report_Victory();
+  void Check_Moving_Routes();
   void Forget_Victor();
 
   std::wstring levelFileName;
@@ -162,6 +169,8 @@ class Server_Level : public Server_Item_Bearer {
   // By alias index; members by network id, each held by safe reference.
   std::map<int32_t, std::map<int32_t, Server_Side_Object *>> aliases;
   std::string resultText;
+  Destination_Claim_List claimList;
+  Moving_List movingMovables;
   // Outlives the level's own objects, which leave it as they go.
   std::unique_ptr<Collision_Manager> collisions;
 };

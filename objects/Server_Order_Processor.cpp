@@ -413,7 +413,7 @@ bool Server_Order_Processor::Move_Request(Network_Packet &packet) {
   }
   const auto order = std::make_shared<Server_Order>(blueprint, nextOrderId++, this);
   for (const Vec2<float> &point : points) {
-    order->Add_Default_Move_Task(point.x, point.y);
+    order->Add_Waypoint(point.x, point.y);
   }
   if (!queue.empty()) {
     const std::shared_ptr<Server_Order> last = Shared_Order_At(queue.size() - 1);

@@ -104,10 +104,13 @@ void Server_Collidable::Rest_At(const float time) {
   Set_Ground_Position(reached);
 }
 
+// Resting bodies are no longer walked, so the body goes to the end point
+// before it rests there.
 void Server_Collidable::Move_Ended(const float endTime) {
+  Update_Position(endTime);
   Vec2<float> end{position.x, position.z};
   move.command.Get_Position(1.0f, end);
-  move = Timed_Move::Rest(endTime, end, radius);
+  move = Timed_Move::Rest(endTime, Clamped_To_Play_Area(end), radius);
   Mark_Dirty();
 }
 

@@ -3,8 +3,12 @@
 #include <algorithm>
 
 float Timed_Move::Fraction_At(const float time) const {
-  if (Is_Open() || endTime == startTime) {
+  if (Is_Open()) {
     return 0.0f;
+  }
+  // A move of no duration (a body put somewhere else) is over once due.
+  if (endTime == startTime) {
+    return time < startTime ? 0.0f : 1.0f;
   }
   return std::clamp((time - startTime) / (endTime - startTime), 0.0f, 1.0f);
 }

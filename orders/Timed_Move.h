@@ -18,7 +18,8 @@ struct Timed_Move {
   float radius = 0.0f;
 
   bool Is_Open() const { return endTime == OPEN_END; }
-  // 0 before the start, when the end is open and when start equals end.
+  // 0 before the start and while the end is open; a move of no duration
+  // is whole from its time on.
   float Fraction_At(float time) const;
   void Position_At(float time, Vec2<float> &out) const;
   // False (out unchanged) where the command has no direction.

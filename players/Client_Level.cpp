@@ -3,6 +3,9 @@
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Time_Manager.h"
 #include "gameset/Alias_Registry.h"
+#include "objects/Client_Collidable.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -13,10 +16,45 @@ bool Fits(Network_Packet &packet, const int64_t count, const uint32_t entryBits)
          uint64_t(count) * entryBits <= packet.Stream().Unread_Bit_Count();
 }
 
+Client_Level *current = nullptr;
+
 }  // namespace
 
 Client_Level::Client_Level(const int32_t networkId, Manifestor_Blueprint *const blueprint)
-    : Client_Side_Object(networkId), Client_Manifestation(networkId, blueprint), Client_Item_Bearer(networkId, blueprint) {}
+    : Client_Side_Object(networkId), Client_Manifestation(networkId, blueprint), Client_Item_Bearer(networkId, blueprint) {
+  current = this;
+}
+
+Client_Level::~Client_Level() {
+  if (current == this) {
+    current = nullptr;
+  }
+  for (Client_Collidable *const collidable : collidables) {
+    collidable->Forget_Level();
+  }
+}
+
+Client_Level *Client_Level::Current() { return current; }
+
+void Client_Level::Register_Collidable(Client_Collidable &collidable) {
+  if (std::find(collidables.begin(), collidables.end(), &collidable) == collidables.end()) {
+    collidables.push_back(&collidable);
+  }
+}
+
+void Client_Level::Unregister_Collidable(Client_Collidable &collidable) {
+  const auto found = std::find(collidables.begin(), collidables.end(), &collidable);
+  if (found != collidables.end()) {
+    collidables.erase(found);
+  }
+}
+
+// By index: an update only moves replicas, it never makes or deletes one.
+void Client_Level::Update_Collidables(const float clientTime) {
+  for (size_t i = 0; i < collidables.size(); ++i) {
+    collidables[i]->Update(clientTime);
+  }
+}
 
 bool Client_Level::Query_Interface(const int32_t interfaceId, void **const part) {
   if (interfaceId == CLIENT_LEVEL_ID) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class Client_Collidable;
+
 // The level's replica: the files a restart loads, the campaign it belongs
 // to, who plays it on which landscape, how the players stand toward one
 // another and the aliases the clients see.
@@ -22,7 +24,12 @@ class Client_Level : public Client_Item_Bearer {
     int32_t offer;
   };
 
+  // The newest level replica becomes the running one.
   Client_Level(int32_t networkId, Manifestor_Blueprint *blueprint);
+  ~Client_Level() override;
+
+  // The running level replica; null before one exists.
+  static Client_Level *Current();
 
   bool Query_Interface(int32_t interfaceId, void **part) override;
   // The game time goes to the client clock; nothing else is kept from a
@@ -39,6 +46,13 @@ class Client_Level : public Client_Item_Bearer {
   // Member network ids by alias index.
   const std::map<int32_t, std::vector<int32_t>> &Aliases() const { return aliases; }
 
+  // Replicas that play back moves, in the order they joined; each frame
+  // brings every one to its place of the client time.
+  void Register_Collidable(Client_Collidable &collidable);
+  void Unregister_Collidable(Client_Collidable &collidable);
+  void Update_Collidables(float clientTime);
+  const std::vector<Client_Collidable *> &Collidables() const { return collidables; }
+
  private:
   std::wstring levelFileName;
   std::wstring restartFileName;
@@ -48,4 +62,5 @@ class Client_Level : public Client_Item_Bearer {
   int32_t landscapeId = 0;
   std::vector<Diplomacy> diplomacy;
   std::map<int32_t, std::vector<int32_t>> aliases;
+  std::vector<Client_Collidable *> collidables;
 };

@@ -61,12 +61,17 @@ void Visit_Level(Server_Level &level, const std::function<void(Server_Side_Objec
   }
 }
 
-// The server alone, without clients or computer players: a tick updates the
-// level's objects, and each update works off the path requests.
+// The server alone, without clients or computer players: a tick ends the
+// level's due moves and updates its objects, and each update works off the
+// path requests.
 class Tool_World : public Server_World {
  public:
   void Reset_Computer_Player_Time_Slots() override {}
-  void Update_Level_Collisions(float) override {}
+  void Update_Level_Collisions(const float gameTime) override {
+    if (level != nullptr) {
+      level->Update_Collisions(gameTime);
+    }
+  }
   void Update_Idle_Animations() override {}
   void Tick_Level() override {
     if (level == nullptr) {

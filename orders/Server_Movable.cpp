@@ -9,6 +9,7 @@
 #include "players/Server_Level.h"
 #include "terrain/Server_Landscape.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -472,10 +473,7 @@ bool Server_Movable::Check_Route_Tiles(const bool exitAllowed, const bool testTi
     cells.clear();
     command.List_Tiles(cells, TILE, TILE);
     for (const auto &[column, row] : cells) {
-      routeTileBox.minColumn = std::min(routeTileBox.minColumn, column);
-      routeTileBox.minRow = std::min(routeTileBox.minRow, row);
-      routeTileBox.maxColumn = std::max(routeTileBox.maxColumn, column);
-      routeTileBox.maxRow = std::max(routeTileBox.maxRow, row);
+      routeTileBox.Widen(column, row);
       Landscape_Tile *const tile = landscape != nullptr ? landscape->Get_Tile(column, row) : nullptr;
       const bool free = tile != nullptr && (!testTiles || Can_Traverse_Tile(*tile));
       if (free) {
@@ -490,6 +488,14 @@ bool Server_Movable::Check_Route_Tiles(const bool exitAllowed, const bool testTi
     }
   }
   return passes;
+}
+
+void Server_Movable::Widen_Tile_Box(const Move_Command &command) {
+  std::vector<Move_Command::Cell> cells;
+  command.List_Tiles(cells, TILE, TILE);
+  for (const auto &[column, row] : cells) {
+    routeTileBox.Widen(column, row);
+  }
 }
 
 bool Server_Movable::Check_Route_Obstruction(const std::vector<Landscape_Tile *> &changedTiles) {
@@ -515,7 +521,16 @@ bool Server_Movable::Check_Route_Obstruction(const std::vector<Landscape_Tile *>
   if (!touched) {
     return false;
   }
-  if (!Check_Route_Tiles(false, true) || (hasCurrentCommand && !Can_Traverse_Command(currentCommand))) {
+  const bool routeFree = Check_Route_Tiles(false, true);
+  // The re-check measured only the commands still to come; the one being
+  // walked stays in the box, or the next change on its tiles would go
+  // unnoticed.
+  bool commandFree = true;
+  if (hasCurrentCommand) {
+    commandFree = Can_Traverse_Command(currentCommand);
+    Widen_Tile_Box(currentCommand);
+  }
+  if (!routeFree || !commandFree) {
     instructor->Path_Blocked();
   }
   return true;

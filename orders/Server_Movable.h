@@ -7,6 +7,7 @@
 #include "orders/Movable_Route.h"
 #include "orders/Moving_List.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <limits>
@@ -49,6 +50,12 @@ class Server_Movable {
 
     bool Contains(int32_t column, int32_t row) const {
       return column >= minColumn && column <= maxColumn && row >= minRow && row <= maxRow;
+    }
+    void Widen(int32_t column, int32_t row) {
+      minColumn = std::min(minColumn, column);
+      minRow = std::min(minRow, row);
+      maxColumn = std::max(maxColumn, column);
+      maxRow = std::max(maxRow, row);
     }
   };
 
@@ -217,6 +224,7 @@ class Server_Movable {
   bool Smooth_And_Check(int32_t code, const std::vector<Vec2<float>> &points);
   void Claim_Own_Position();
   void Join_Moving_List();
+  void Widen_Tile_Box(const Move_Command &command);
   Vec2<float> Position_2D();
   static float Now();
 

@@ -18,8 +18,8 @@
 #include "gameset/Player_Blueprint.h"
 #include "gameset/Terrain_Zone_Blueprint.h"
 #include "objects/Server_Unit.h"
-#include "orders/Server_Movable.h"
 #include "orders/Collision_Manager.h"
+#include "orders/Server_Movable.h"
 #include "players/Server_Player.h"
 #include "terrain/Server_Landscape.h"
 #include "terrain/Server_Terrain_Zone.h"
@@ -220,16 +220,18 @@ void Server_Level::Update() {
 
 // A movable that answers true may have changed its route or the list (its
 // instructor re-routes or stops it), so the walk starts again; each one
-// answers true at most once per server time, which ends the walk.
+// answers true at most once per server time, which ends the walk. The
+// tiles are the server's, which the movables test their routes on.
 void Server_Level::Check_Moving_Routes() {
-  if (landscape == nullptr || landscape->Changed_Tiles().empty()) {
+  Server_Landscape *const tiles = Server_Landscape::Current();
+  if (tiles == nullptr || tiles->Changed_Tiles().empty()) {
     return;
   }
-  const std::vector<Landscape_Tile *> changed = landscape->Changed_Tiles();
+  const std::vector<Landscape_Tile *> changed = tiles->Changed_Tiles();
   for (Moving_Link *link = movingMovables.First(); link != nullptr;) {
     link = link->owner->Check_Route_Obstruction(changed) ? movingMovables.First() : movingMovables.Next(*link);
   }
-  landscape->Clear_Changed_Tiles();
+  tiles->Clear_Changed_Tiles();
 }
 
 void Server_Level::Update_Collisions(const float gameTime) {

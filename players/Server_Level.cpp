@@ -18,6 +18,7 @@
 #include "gameset/Player_Blueprint.h"
 #include "gameset/Terrain_Zone_Blueprint.h"
 #include "objects/Server_Unit.h"
+#include "orders/Server_Movable.h"
 #include "players/Server_Player.h"
 #include "terrain/Server_Landscape.h"
 #include "terrain/Server_Terrain_Zone.h"
@@ -211,6 +212,21 @@ void Server_Level::Update() {
       terrainZones[i]->Update();
     }
   }
+  Check_Moving_Routes();
+}
+
+// A movable that answers true may have changed its route or the list (its
+// instructor re-routes or stops it), so the walk starts again; each one
+// answers true at most once per server time, which ends the walk.
+void Server_Level::Check_Moving_Routes() {
+  if (landscape == nullptr || landscape->Changed_Tiles().empty()) {
+    return;
+  }
+  const std::vector<Landscape_Tile *> changed = landscape->Changed_Tiles();
+  for (Moving_Link *link = movingMovables.First(); link != nullptr;) {
+    link = link->owner->Check_Route_Obstruction(changed) ? movingMovables.First() : movingMovables.Next(*link);
+  }
+  landscape->Clear_Changed_Tiles();
 }
 
 void Server_Level::Register_Victor(Server_Side_Object *const object) {

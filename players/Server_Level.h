@@ -2,6 +2,7 @@
 
 #include "objects/Server_Item_Bearer.h"
 #include "orders/Destination_Claim.h"
+#include "orders/Moving_List.h"
 
 #include <cstdint>
 #include <list>
@@ -62,7 +63,7 @@ class Server_Level : public Server_Item_Bearer {
   bool Adopt(Server_Side_Object *object) override;
   void Release_Member(Server_Side_Object *member) override;
   // The tick: the landscape, then every enabled player in order, then every
-  // enabled terrain zone.
+  // enabled terrain zone, then the routes that terrain changes touched.
   void Update() override;
   // Only through Terminate on the level: the game ends.
   void Remove() override;
@@ -107,6 +108,8 @@ class Server_Level : public Server_Item_Bearer {
   Server_Landscape *Landscape() const { return landscape.get(); }
   // Where the level's movables mean to stop.
   Destination_Claim_List &Claim_List() { return claimList; }
+  // The movables following a route, re-checked when the terrain changes.
+  Moving_List &Moving_Movables() { return movingMovables; }
   int32_t Next_Network_Id() const { return nextNetworkId; }
   void Set_Next_Network_Id(int32_t id) { nextNetworkId = id; }
   // The id for an object made during play; the next one is one higher.
@@ -142,6 +145,7 @@ class Server_Level : public Server_Item_Bearer {
   bool Set_Alias_Request(Network_Packet &packet);
   bool New_Terrain_Zone_Request(Network_Packet &packet);
   void Report_Victory();
+  void Check_Moving_Routes();
   void Forget_Victor();
 
   std::wstring levelFileName;
@@ -160,4 +164,5 @@ class Server_Level : public Server_Item_Bearer {
   std::map<int32_t, std::map<int32_t, Server_Side_Object *>> aliases;
   std::string resultText;
   Destination_Claim_List claimList;
+  Moving_List movingMovables;
 };

@@ -106,6 +106,8 @@ class Server_Landscape : public Server_Manifestation, public Landscape_Tile_Grid
   // Tiles made impassable or unbuildable since the map was laid, in order,
   // for whoever keeps path-search data over the tiles.
   const std::vector<Landscape_Tile *> &Changed_Tiles() const { return changedTiles; }
+  // Once everyone who keeps data over the tiles has seen the changes.
+  void Clear_Changed_Tiles() { changedTiles.clear(); }
 
   // False when the unit was registered already.
   bool Register_Unit(Server_Side_Object *unit);

@@ -98,10 +98,7 @@ bool Fits(Network_Packet &packet, const int32_t count, const uint32_t entryBits)
 }  // namespace
 
 Server_Level::Server_Level(const int32_t networkId, Manifestor_Blueprint *const blueprint)
-    : Server_Persistent(networkId), Server_Manifestation(networkId, blueprint), Server_Item_Bearer(networkId, blueprint) {
-  // The newest level is the running one: its movables claim spots here.
-  Destination_Claim_List::Set_Current(&claimList);
-}
+    : Server_Persistent(networkId), Server_Manifestation(networkId, blueprint), Server_Item_Bearer(networkId, blueprint) {}
 
 Server_Level::~Server_Level() {
   while (!aliases.empty()) {

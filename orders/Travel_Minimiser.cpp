@@ -51,25 +51,24 @@ bool Travel_Minimiser::Assign() {
       costs[i * n + j] = subjects[i]->Cost(*destinations[j]);
     }
   }
+  std::vector<bool> assigned(n, false);
   std::vector<bool> taken(n, false);
   for (size_t step = 0; step < n; ++step) {
     Choice choice{};
-    if (!Choose(costs, taken, choice)) {
+    if (!Choose(costs, assigned, taken, choice)) {
       return false;
     }
     subjects[choice.subject]->Assign(*destinations[choice.destination]);
     subjects[choice.subject]->assigned = true;
+    assigned[choice.subject] = true;
     taken[choice.destination] = true;
   }
   return true;
 }
 
-bool Travel_Minimiser::Choose(const std::vector<float> &costs, const std::vector<bool> &taken, Choice &choice) const {
+bool Travel_Minimiser::Choose(const std::vector<float> &costs, const std::vector<bool> &assigned,
+                              const std::vector<bool> &taken, Choice &choice) const {
   const size_t n = subjects.size();
-  std::vector<bool> assigned(n);
-  for (size_t i = 0; i < n; ++i) {
-    assigned[i] = subjects[i]->assigned;
-  }
   float best = std::numeric_limits<float>::lowest();
   bool chosen = false;
   for (size_t i = 0; i < n; ++i) {

@@ -40,7 +40,8 @@ class Travel_Minimiser {
 
   // The pair that the next step settles; false when some subject or
   // destination has no finite cost left.
-  bool Choose(const std::vector<float> &costs, const std::vector<bool> &taken, Choice &choice) const;
+  bool Choose(const std::vector<float> &costs, const std::vector<bool> &assigned, const std::vector<bool> &taken,
+              Choice &choice) const;
 
   std::vector<Travel_minimisable_subject *> subjects;
   std::vector<const Vec2<float> *> destinations;

@@ -109,6 +109,8 @@ class Game_Set : public Text_File_Parser_Callback, public OK_Object {
   const Value_Determination_Blueprint *Get_Default_Value_Tag_Interpretation(int32_t valueTag) const;
   // A quoted attachment point type name (consuming it), compared exactly.
   bool Parse_Attachment_Point_Type(Text_File_Parser &parser, uint32_t &typeId) const;
+  // The same for a declared name given as text.
+  bool Find_Attachment_Point_Type(const std::string &name, uint32_t &typeId) const;
   int32_t Add_Game_Event(const std::string &name);
   int32_t Get_Ambient_Sound_Lower_Bound() const { return ambientSoundLowerBound; }
   int32_t Get_Ambient_Sound_Upper_Bound() const { return ambientSoundUpperBound; }

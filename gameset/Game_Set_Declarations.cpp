@@ -316,8 +316,12 @@ float Game_Set::Default_Value_Tag_Value_Client(const int32_t valueTag, Client_Si
 }
 
 bool Game_Set::Parse_Attachment_Point_Type(Text_File_Parser &parser, uint32_t &typeId) const {
-  const int32_t type = Attachment_Point_Types.Find(Read_Name(parser), true);
-  if (type < 0) {
+  return Find_Attachment_Point_Type(Read_Name(parser), typeId);
+}
+
+bool Game_Set::Find_Attachment_Point_Type(const std::string &name, uint32_t &typeId) const {
+  const int32_t type = Attachment_Point_Types.Find(name, true);
+  if (type < 0 || static_cast<size_t>(type) >= attachmentPointTypeIds.size()) {
     return false;
   }
   typeId = attachmentPointTypeIds[static_cast<size_t>(type)];

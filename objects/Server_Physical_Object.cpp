@@ -87,7 +87,7 @@ Server_Physical_Object::Server_Physical_Object(const int32_t networkId, Manifest
       physicalBlueprint(dynamic_cast<const Physical_Object_Blueprint *>(blueprint)) {
   if (physicalBlueprint != nullptr) {
     model.Set_Tilt_To_Terrain(physicalBlueprint->Get_Perpendicular_To_Landscape() ? 1 : 0);
-    Set_Collision_Radius(physicalBlueprint->Get_Collidable() ? physicalBlueprint->Get_Bounding_Radius() : 0.0f);
+    Set_Radius(physicalBlueprint->Get_Collidable() ? physicalBlueprint->Get_Bounding_Radius() : 0.0f);
     Set_Floats_On_Water(physicalBlueprint->Get_Floats_On_Water());
   }
 }
@@ -266,6 +266,18 @@ bool Server_Physical_Object::Update_Map_Cell_At(const Vec3<float> &at) { return 
 
 bool Server_Physical_Object::Update_Map_Cell() { return Stand_On(position, true); }
 
+// Buildings keep their footprint where they were put; without a tile grid
+// there is nothing to refuse a body.
+Server_Collidable::Tile_Move Server_Physical_Object::Move_To_Tile_At(const Vec3<float> &at) {
+  if (Is_Kind(SERVER_BUILDING_ID)) {
+    return Tile_Move::NONE;
+  }
+  if (Server_Landscape::Current() == nullptr) {
+    return Tile_Move::MOVED;
+  }
+  return Update_Map_Cell_At(at) ? Tile_Move::MOVED : Tile_Move::REFUSED;
+}
+
 bool Server_Physical_Object::Stand_On(const Vec3<float> &at, const bool tellBeforeLeaving) {
   const Landscape *const ground = Landscape::Current();
   Server_Landscape *const tiles = Server_Landscape::Current();
@@ -366,7 +378,7 @@ void Server_Physical_Object::Set_Blueprint(Manifestor_Blueprint *const newBluepr
   } else {
     appearance = nullptr;
   }
-  Set_Collision_Radius(Bounding_Radius());
+  Set_Radius(Bounding_Radius());
   if (Indexed_By_Distance()) {
     CQuickObjectLookup::Instance().Add(*this);
   }

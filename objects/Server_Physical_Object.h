@@ -9,6 +9,7 @@
 #include <vector>
 
 class Appearance_Blueprint;
+class Attachment_Path_Warehouse;
 class Physical_Object_Blueprint;
 struct Landscape_Tile;
 
@@ -107,6 +108,26 @@ class Server_Physical_Object : public virtual Server_Manifestation, public Serve
   Vec3<float> Get_Tile_Surface() const;
   const std::vector<Landscape_Tile *> &Occupied_Tiles() const { return occupiedTiles; }
 
+  // --- Attachment paths: ways into, out of and around this object along its
+  // model's attachment points, by category (ENTRY_EXIT, SPAWN ...). A child
+  // attached along a path is counted on it so that the next one picks a
+  // free path; ENTRY_EXIT paths are shared without counting.
+  // Chooses a path for the child (none: only find one) from the start point
+  // and fills the list with its points in step order; a child attached
+  // elsewhere is detached there first. False when the category has no
+  // declared point type, the model no such points or no path fits.
+  bool Attach_Child(Server_Physical_Object *child, int32_t category, std::vector<Vec2<float>> &points,
+                    const Vec2<float> &start, int32_t &pathId);
+  // The child leaves its path: its count drops and the list gets the
+  // points of the path it was attached along. False without a child, and
+  // when the model has no points of the category (the counts then stay).
+  bool Detach_Child(Server_Physical_Object *child, int32_t category, std::vector<Vec2<float>> &points,
+                    const Vec2<float> &position);
+  int32_t Count_Attachments_On_Path(int32_t pathId) const;
+  // One walker fewer on the path; the entry stays.
+  void Release_Attachment_Path(int32_t pathId);
+  void Set_Attachment_Parent(Server_Physical_Object *parent);
+
   // --- Life.
   void Add_Blueprint_Reactions() override;
   void Start() override;
@@ -141,6 +162,7 @@ class Server_Physical_Object : public virtual Server_Manifestation, public Serve
   int32_t Attachment_Path_Id() const { return attachmentPathId; }
 
  protected:
+  Tile_Move Move_To_Tile_At(const Vec3<float> &at) override;
   // The lines and pieces of this part alone, for kinds that interleave them
   // with their other parts'.
   void Write_Physical_Lines(Text_File_Writer &writer) const;
@@ -161,7 +183,7 @@ class Server_Physical_Object : public virtual Server_Manifestation, public Serve
   void Read_Attachment_Parent(Text_File_Parser &parser);
   void Read_Attachment_References(Text_File_Parser &parser);
   void Finish_Block();
-  void Set_Attachment_Parent(Server_Physical_Object *parent);
+  bool Gather_Attachment_Paths(int32_t category, Attachment_Path_Warehouse &warehouse) const;
   void Write_Attachment_Lines(Text_File_Writer &writer) const;
   void Send_Flag(uint8_t code, bool flag) const;
 

@@ -18,6 +18,7 @@
 #include "gameset/Player_Blueprint.h"
 #include "gameset/Terrain_Zone_Blueprint.h"
 #include "objects/Server_Unit.h"
+#include "orders/Collision_Manager.h"
 #include "orders/Server_Movable.h"
 #include "players/Server_Player.h"
 #include "terrain/Server_Landscape.h"
@@ -98,7 +99,10 @@ bool Fits(Network_Packet &packet, const int32_t count, const uint32_t entryBits)
 }  // namespace
 
 Server_Level::Server_Level(const int32_t networkId, Manifestor_Blueprint *const blueprint)
-    : Server_Persistent(networkId), Server_Manifestation(networkId, blueprint), Server_Item_Bearer(networkId, blueprint) {}
+    : Server_Persistent(networkId), Server_Manifestation(networkId, blueprint), Server_Item_Bearer(networkId, blueprint),
+      collisions(std::make_unique<Collision_Manager>()) {
+  Collision_Manager::Set_Current(collisions.get());
+}
 
 Server_Level::~Server_Level() {
   while (!aliases.empty()) {
@@ -224,6 +228,11 @@ void Server_Level::Check_Moving_Routes() {
     link = link->owner->Check_Route_Obstruction(changed) ? movingMovables.First() : movingMovables.Next(*link);
   }
   landscape->Clear_Changed_Tiles();
+}
+
+void Server_Level::Update_Collisions(const float gameTime) {
+  collisions->Update(gameTime);
+  collisions->Update_Positions(gameTime);
 }
 
 void Server_Level::Register_Victor(Server_Side_Object *const object) {

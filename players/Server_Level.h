@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class Collision_Manager;
 class Level_Blueprint;
 class Server_Landscape;
 class Server_Player;
@@ -65,6 +66,11 @@ class Server_Level : public Server_Item_Bearer {
   // The tick: the landscape, then every enabled player in order, then every
   // enabled terrain zone, then the routes that terrain changes touched.
   void Update() override;
+  // Ends the moves due by the game time in end-time order, then brings every
+  // moving body to its place of that time.
+  void Update_Collisions(float gameTime);
+  // Every body made while the level runs is scheduled here.
+  Collision_Manager &Collisions() { return *collisions; }
   // Only through Terminate on the level: the game ends.
   void Remove() override;
   void Write_Creation_State(Network_Packet &packet) override;
@@ -165,4 +171,6 @@ class Server_Level : public Server_Item_Bearer {
   std::string resultText;
   Destination_Claim_List claimList;
   Moving_List movingMovables;
+  // Outlives the level's own objects, which leave it as they go.
+  std::unique_ptr<Collision_Manager> collisions;
 };

@@ -178,8 +178,10 @@ TEST_F(Spatial_Test, ACollidableStaysWhereItsSavedPositionPutsIt) {
   EXPECT_FALSE(collidable.Floats_On_Water());
   EXPECT_TRUE(Read(collidable, "POSITION 3 4 5\n").empty());
   EXPECT_EQ(collidable.position, (Vec3<float>{3.0f, 4.0f, 5.0f}));
-  EXPECT_EQ(collidable.Current_Move().point, collidable.position);
-  EXPECT_EQ(collidable.Current_Move().endTime, Server_Collidable::FOREVER);
+  Vec2<float> resting{0.0f, 0.0f};
+  collidable.Position_At(1000.0f, resting);
+  EXPECT_EQ(resting, (Vec2<float>{3.0f, 5.0f}));
+  EXPECT_FALSE(collidable.Is_Moving());
   ASSERT_EQ(Drained().size(), 1u);
 }
 

@@ -26,9 +26,6 @@ Destination_Claim_List::Destination_Claim_List() {
 }
 
 Destination_Claim_List::~Destination_Claim_List() {
-  if (current == this) {
-    current = nullptr;
-  }
   while (head.next != &tail) {
     Unlink(*head.next);
   }

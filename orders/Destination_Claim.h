@@ -50,15 +50,11 @@ class Destination_Claim {
 // a tail sentinel.
 class Destination_Claim_List {
  public:
-  // The list of the running level; null while there is none.
-  static Destination_Claim_List *Current() { return current; }
-  static void Set_Current(Destination_Claim_List *list) { current = list; }
-
   Destination_Claim_List();
   Destination_Claim_List(const Destination_Claim_List &) = delete;
   Destination_Claim_List &operator=(const Destination_Claim_List &) = delete;
   // Unlinks whatever is still listed, so that no claim points into a gone
-  // list, and stops being the current list.
+  // list.
   ~Destination_Claim_List();
 
   // True when the disc of this radius round the point overlaps no listed
@@ -77,6 +73,4 @@ class Destination_Claim_List {
 
   Destination_Claim head;
   Destination_Claim tail;
-
-  static inline Destination_Claim_List *current = nullptr;
 };

@@ -102,8 +102,6 @@ Server_Level::Server_Level(const int32_t networkId, Manifestor_Blueprint *const 
     : Server_Persistent(networkId), Server_Manifestation(networkId, blueprint), Server_Item_Bearer(networkId, blueprint),
       collisions(std::make_unique<Collision_Manager>()) {
   Collision_Manager::Set_Current(collisions.get());
-  // The newest level is the running one: its movables claim spots here.
-  Destination_Claim_List::Set_Current(&claimList);
 }
 
 Server_Level::~Server_Level() {

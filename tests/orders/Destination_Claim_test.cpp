@@ -54,7 +54,6 @@ TEST(Destination_Claim, ALinkedClaimMovesButKeepsItsRadiusAndPlace) {
 
 TEST(Destination_Claim, ClaimsAndTheirListMayGoInEitherOrder) {
   auto list = std::make_unique<Destination_Claim_List>();
-  Destination_Claim_List::Set_Current(list.get());
   auto early = std::make_unique<Destination_Claim>();
   Destination_Claim late;
   early->Claim(*list, {1.0f, 1.0f}, 1.0f);
@@ -64,7 +63,6 @@ TEST(Destination_Claim, ClaimsAndTheirListMayGoInEitherOrder) {
   EXPECT_EQ(list->Count(), 1u);
   list.reset();
   EXPECT_FALSE(late.Is_Linked());
-  EXPECT_EQ(Destination_Claim_List::Current(), nullptr);
 }
 
 }  // namespace

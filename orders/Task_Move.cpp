@@ -28,6 +28,21 @@ Server_Movable *Movable_Of(Server_Order_Processor *const performer) {
   return static_cast<Server_Movable *>(part);
 }
 
+bool Answers(Server_Side_Object &object, const int32_t interfaceId) {
+  void *part = nullptr;
+  return object.Query_Interface(interfaceId, &part);
+}
+
+// The performer when it is a character on another object's attachment
+// path; null otherwise.
+Server_Physical_Object *Attached_Character(Server_Order_Processor *const performer) {
+  if (performer == nullptr || !Answers(*performer, Server_Side_Object::SERVER_CHARACTER_ID)) {
+    return nullptr;
+  }
+  auto *const character = dynamic_cast<Server_Physical_Object *>(performer);
+  return character != nullptr && character->Attachment_Parent() != nullptr ? character : nullptr;
+}
+
 }  // namespace
 
 Task_Move::Task_Move(const Task_Blueprint *const blueprint, const uint8_t id) : Task(blueprint, id) {}
@@ -193,17 +208,42 @@ void Task_Move::Set_Exit_Start(const Vec2<float> &point) {
   }
 }
 
-void Task_Move::Leave_Building() {}
+void Task_Move::Leave_Building() {
+  Server_Physical_Object *const character = Attached_Character(Get_Performer());
+  Server_Physical_Object *const building = character != nullptr ? character->Attachment_Parent() : nullptr;
+  if (building == nullptr || !Answers(*building, Server_Side_Object::SERVER_BUILDING_ID)) {
+    return;
+  }
+  Path_Sequencer *const sequencer = Ensure_Sequencer();
+  std::vector<Vec2<float>> way;
+  int32_t pathId = 0;
+  // Choosing the way out takes the character off where it stood inside;
+  // it walks the way, it does not stay on it.
+  if (building->Attach_Child(character, ATTACHMENT_SPAWN, way, {building->position.x, building->position.z}, pathId)) {
+    building->Release_Attachment_Path(pathId);
+    for (const Vec2<float> &point : way) {
+      sequencer->Add_Exit_Point(point);
+    }
+  }
+  character->Set_Attachment_Parent(nullptr);
+}
 
 void Task_Move::Stop_Moving() {
   Server_Movable *const movable = Movable_Of(Get_Performer());
   if (movable == nullptr) {
     return;
   }
+  if (Server_Physical_Object *const character = Attached_Character(Get_Performer()); character != nullptr) {
+    std::vector<Vec2<float>> wayOff;
+    character->Attachment_Parent()->Detach_Child(character, character->Attachment_Tag(), wayOff,
+                                                 {character->position.x, character->position.z});
+    character->Set_Attachment_Parent(nullptr);
+  }
   movable->Stop();
 }
 
 void Task_Move::Route_Result(const int32_t code, const Vec2<float> *const endPoint) {
+  lastRouteResult = code;
   Path_Sequencer *const sequencer = Sequencer();
   const bool walking = code == Server_Movable::ROUTE_NO_PATH || code == Server_Movable::ROUTE_FOUND ||
                        code == Server_Movable::ROUTE_WALKED_DIRECTLY;
@@ -224,7 +264,8 @@ void Task_Move::Route_Result(const int32_t code, const Vec2<float> *const endPoi
 }
 
 // A move task never ends completed: arriving is its termination.
-void Task_Move::Movement_Completed(Server_Movable *, float) {
+void Task_Move::Movement_Completed(Server_Movable *, const float time) {
+  arrivalTime = time;
   if (State() == PROCESS_ACTIVE) {
     Run(Task_Sequence::MOVEMENT_COMPLETED);
   }

@@ -59,6 +59,10 @@ class Task_Move : public Task, public Server_Movable_Instructor {
   const Vec2<float> &Destination() const { return destination; }
   void Set_Destination(const Vec2<float> &point) { destination = point; }
   const Vec2<float> &Position_To_Face() const { return positionToFace; }
+  // What the movable last reported, for whoever watches the walk: the
+  // route result code (-1 before any) and the arrival time (-1 before it).
+  int32_t Last_Route_Result() const { return lastRouteResult; }
+  float Arrival_Time() const { return arrivalTime; }
 
  protected:
   // The order's sequencer; null without an order.
@@ -78,4 +82,6 @@ class Task_Move : public Task, public Server_Movable_Instructor {
   uint32_t flags = FIRST_EXECUTION;
   Vec2<float> positionToFace = {0.0f, 0.0f};
   Vec2<float> destination = {0.0f, 0.0f};
+  int32_t lastRouteResult = -1;
+  float arrivalTime = -1.0f;
 };

@@ -162,18 +162,18 @@ class Replica_Client : public Server_Host_Link, public Frame_Message_Handler {
     uint8_t type = 0;
     packet.Read_Bytes(&type, 1);
     const auto found = replicas.find(target);
-    Client_Collidable *const replica = found != replicas.end() ? found->second.get() : nullptr;
-    if (replica != nullptr &&
-        (type == Client_Collidable::MESSAGE_STRAIGHT_MOVE || type == Client_Collidable::MESSAGE_ARC_MOVE)) {
-      replica->Read_Move_Message(packet, type);
-    } else if (replica != nullptr && type == Server_Positional::UPDATE_POSITION) {
+    // Other objects' messages are read all the same, to reach what follows.
+    Client_Collidable &replica = found != replicas.end() ? *found->second : elsewhere;
+    if (type == Client_Collidable::MESSAGE_STRAIGHT_MOVE || type == Client_Collidable::MESSAGE_ARC_MOVE) {
+      replica.Read_Move_Message(packet, type);
+    } else if (type == Server_Positional::UPDATE_POSITION) {
       Vec3<float> at;
       at.x = packet.Read_Float();
       at.y = packet.Read_Float();
       at.z = packet.Read_Float();
-      replica->Set_Place(at);
-    } else if (replica != nullptr && type == Server_Directional::UPDATE_HEADING) {
-      replica->Defer_Heading(packet);
+      replica.Set_Place(at);
+    } else if (type == Server_Directional::UPDATE_HEADING) {
+      replica.Defer_Heading(packet);
     } else if (type == MESSAGE_SERVER_TICK) {
       packet.Read_Float();
     } else {
@@ -193,6 +193,7 @@ class Replica_Client : public Server_Host_Link, public Frame_Message_Handler {
  private:
 
   std::map<int32_t, std::unique_ptr<Client_Collidable>> replicas;
+  Client_Collidable elsewhere;
   int32_t unread = 0;
 };
 
@@ -395,6 +396,9 @@ int Run_Move(const std::vector<std::string> &arguments) {
     Server server(world);
     const std::string file = Level_File_For(options.map);
     Level_File::Failure failure;
+    if (file.empty()) {
+      failure.text = "a map is named by letters, digits, spaces, '_' and '-' only";
+    }
     std::unique_ptr<Server_Level> level = file.empty() ? nullptr : Level_File::Read(file, failure);
     if (level == nullptr) {
       std::fprintf(stderr, "move: no map \"%s\": %s\n", options.map.c_str(), failure.text.c_str());

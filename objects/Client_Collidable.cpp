@@ -5,28 +5,6 @@
 #include "terrain/Landscape.h"
 #include "v/Structures/Directional.h"
 
-#include <cmath>
-#include <numbers>
-
-namespace {
-
-// Replicas stay inside the playable box, as their bodies on the server do.
-Vec2<float> Clamped_To_Play_Area(const Vec2<float> point) {
-  const Landscape *const ground = Landscape::Current();
-  if (ground == nullptr) {
-    return point;
-  }
-  const Landscape::Box &area = ground->Play_Area();
-  const auto clamp = [](const float value, const float low, const float high) {
-    if (value < low) {
-      return low;
-    }
-    return value >= high ? high - 1.0f : value;
-  };
-  return {clamp(point.x, area.minX, area.maxX), clamp(point.y, area.minZ, area.maxZ)};
-}
-
-}  // namespace
 
 Client_Collidable::Client_Collidable() : level(Client_Level::Current()) {
   if (level != nullptr) {
@@ -152,7 +130,7 @@ void Client_Collidable::Apply_Position(const Vec2<float> point, const float frac
   Set_Place(at);
   Vec2<float> direction{0.0f, 0.0f};
   if (fraction != 0.0f && current && !current->Is_Open() && current->command.Get_Direction(fraction, direction)) {
-    Set_Heading(Pitch(), std::atan2(direction.y, direction.x) + std::numbers::pi_v<float> / 2.0f);
+    Set_Heading(Pitch(), Travel_Facing(direction));
   }
   if (tileChanged) {
     Refresh_Sight_Area();

@@ -15,22 +15,6 @@ namespace {
 
 float Now() { return Time_Manager::Server_Clock().Current_Time(); }
 
-// Bodies never leave the playable box; the maximum itself lies outside it.
-Vec2<float> Clamped_To_Play_Area(Vec2<float> point) {
-  const Landscape *const ground = Landscape::Current();
-  if (ground == nullptr) {
-    return point;
-  }
-  const Landscape::Box &area = ground->Play_Area();
-  const auto clamp = [](const float value, const float low, const float high) {
-    if (value < low) {
-      return low;
-    }
-    return value >= high ? high - 1.0f : value;
-  };
-  return {clamp(point.x, area.minX, area.maxX), clamp(point.y, area.minZ, area.maxZ)};
-}
-
 bool In_Play_Area(const float x, const float z) {
   const Landscape *const ground = Landscape::Current();
   if (ground == nullptr) {
@@ -228,11 +212,7 @@ void Server_Collidable::Face_Direction(const Vec2<float> direction) {
   if (direction.x == 0.0f && direction.y == 0.0f) {
     return;
   }
-  Set_Heading(pitch, Direction_To_Facing(direction), false);
-}
-
-float Server_Collidable::Direction_To_Facing(const Vec2<float> direction) {
-  return std::atan2(direction.y, direction.x) + std::numbers::pi_v<float> / 2.0f;
+  Set_Heading(pitch, Travel_Facing(direction), false);
 }
 
 Vec2<float> Server_Collidable::Facing_To_Direction(const float facing) {

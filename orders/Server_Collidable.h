@@ -84,8 +84,7 @@ class Server_Collidable : public Server_Spatial {
   void Refresh_Height();
   // A direction of no length leaves the heading.
   void Face_Direction(Vec2<float> direction);
-  // Headings face the way of travel turned by a quarter.
-  static float Direction_To_Facing(Vec2<float> direction);
+  // The way a heading looks; the inverse of Travel_Facing.
   static Vec2<float> Facing_To_Direction(float facing);
 
   // POSITION inside the playable box places the body there; one outside is

@@ -1,6 +1,10 @@
 #include "orders/Timed_Move.h"
 
+#include "terrain/Landscape.h"
+
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 float Timed_Move::Fraction_At(const float time) const {
   if (Is_Open()) {
@@ -39,4 +43,25 @@ Timed_Move Timed_Move::Rest(const float time, const Vec2<float> point, const flo
   rest.command = Move_Command::Straight(point, point);
   rest.radius = radius;
   return rest;
+}
+
+Vec2<float> Clamped_To_Play_Area(const Vec2<float> point) {
+  const Landscape *const ground = Landscape::Current();
+  if (ground == nullptr) {
+    return point;
+  }
+  const Landscape::Box &area = ground->Play_Area();
+  const auto clamp = [](const float value, const float low, const float high) {
+    if (value < low) {
+      return low;
+    }
+    return value >= high ? high - 1.0f : value;
+  };
+  return {clamp(point.x, area.minX, area.maxX), clamp(point.y, area.minZ, area.maxZ)};
+}
+
+float Travel_Facing(const Vec2<float> direction) {
+  constexpr float QUARTER = std::numbers::pi_v<float> / 2.0f;
+  const float angle = std::atan2(direction.y, direction.x);
+  return (angle < 0.0f ? angle + 2.0f * std::numbers::pi_v<float> : angle) + QUARTER;
 }

@@ -31,3 +31,11 @@ struct Timed_Move {
   // A rest at a point from a time.
   static Timed_Move Rest(float time, Vec2<float> point, float radius);
 };
+
+// Bodies and their replicas never leave the running landscape's playable
+// box; its maximum itself lies outside. Unchanged without a landscape.
+Vec2<float> Clamped_To_Play_Area(Vec2<float> point);
+
+// The heading of a body travelling along the direction: its angle from +x,
+// taken in [0, 2pi), turned by a quarter.
+float Travel_Facing(Vec2<float> direction);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -164,7 +165,25 @@ TEST_F(Collision_Manager_Test, ChainedCommandsStartAtThePreviousEndWithinOneTick
   manager.Update_Positions(4.0f);
   EXPECT_FLOAT_EQ(walker.position.x, 1.5f);
   EXPECT_FLOAT_EQ(walker.position.z, 2.0f);
-  EXPECT_FLOAT_EQ(walker.heading, Server_Collidable::Direction_To_Facing({1.0f, 0.0f}));
+  EXPECT_FLOAT_EQ(walker.heading, std::numbers::pi_v<float> / 2.0f);
+}
+
+// In every quadrant the heading looks along the way, and the packed code
+// the replica hears keeps the pitch.
+TEST_F(Collision_Manager_Test, AWalkTurnsTheBodyAlongItsWayInEveryDirection) {
+  const Vec2<float> ways[] = {{1.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, 0.0f}, {0.0f, -1.0f}, {-0.6f, -0.8f}, {0.6f, -0.8f}};
+  for (const Vec2<float> &way : ways) {
+    Server_Collidable body(4);
+    body.Start_Move(0.0f, 1.0f, Line(10.0f, 10.0f, 10.0f + way.x, 10.0f + way.y));
+    manager.Update(0.0f);
+    manager.Update_Positions(0.5f);
+    Directional sent;
+    sent.Unpack_Angles(body.Pack_Angles());
+    EXPECT_EQ(sent.pitch, 0.0f) << way.x << " " << way.y;
+    const Vec2<float> looks = Server_Collidable::Facing_To_Direction(body.heading);
+    EXPECT_NEAR(looks.x, way.x, 1e-5f) << way.x << " " << way.y;
+    EXPECT_NEAR(looks.y, way.y, 1e-5f) << way.x << " " << way.y;
+  }
 }
 
 // A body that keeps its ended move, and one placed while it was scheduled,

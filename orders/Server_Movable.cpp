@@ -221,6 +221,9 @@ void Server_Movable::Request_Path() {
   if (destinationPoints.size() > 2) {
     route.destinations.assign(destinationPoints.begin() + 1, destinationPoints.end() - 1);
   }
+  // A route set from inside a callback leaves the old request queued; two
+  // requests must never share the route.
+  Cancel_Path_Request();
   requestPending = true;
   const Vec2<float> direction = startDirection.present ? startDirection.direction : Vec2<float>{0.0f, 0.0f};
   Path_Request_Queue::Instance().Submit(*this, 1, route, direction);

@@ -149,6 +149,11 @@ TEST_F(Group_Move_Command_Test, SkipDuplicateMoveLeavesOutObjectsAlreadyGoingThe
   EXPECT_EQ(alone->Order_Count(), 2);
   Send(0, Move({alone->Network_Id()}, true, 1, {TARGET.x, TARGET.y - 5.01f}));
   EXPECT_EQ(alone->Order_Count(), 3);
+
+  // Cancelled moves wait in the queue for the purge but go nowhere.
+  alone->Cancel_All_Orders();
+  Send(0, Move({alone->Network_Id()}, true));
+  EXPECT_EQ(alone->Order_Count(), 4);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "orders/Order_Keywords.h"
 #include "orders/Order_Parameters.h"
 #include "orders/Server_Order.h"
+#include "orders/Task_Move.h"
+#include "terrain/Landscape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,6 +158,30 @@ bool Server_Order_Processor::Is_Doing_Task(const int32_t taskCategory) const {
   const Server_Order *const active = Active_Server_Order();
   const Task *const task = active != nullptr ? active->Current_Task() : nullptr;
   return task != nullptr && task->Blueprint() != nullptr && task->Blueprint()->Get_Category() == taskCategory;
+}
+
+bool Server_Order_Processor::Has_Move_Order_Near(const Vec2<float> &point) const {
+  constexpr float NEAR = Landscape::TILE_SIZE;
+  for (const std::shared_ptr<Order> &order : queue) {
+    if (Is_Finished_State(order->State()) || order->Blueprint() == nullptr ||
+        order->Blueprint()->Get_Class_Type() != ORDER_CLASS_MOVE) {
+      continue;
+    }
+    for (const std::unique_ptr<Task> &task : static_cast<const Server_Order &>(*order).Tasks()) {
+      const auto *const move = dynamic_cast<const Task_Move *>(task.get());
+      if (move == nullptr) {
+        continue;
+      }
+      // A move with no point of its own ((0, 0)) is near nothing.
+      const Vec2<float> &destination = move->Destination();
+      const float dx = destination.x - point.x;
+      const float dz = destination.y - point.y;
+      if ((destination.x != 0.0f || destination.y != 0.0f) && dx * dx + dz * dz <= NEAR * NEAR) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 Server_Side_Object *Server_Order_Processor::Get_Current_Task_Target() const {
@@ -413,7 +439,7 @@ bool Server_Order_Processor::Move_Request(Network_Packet &packet) {
   }
   const auto order = std::make_shared<Server_Order>(blueprint, nextOrderId++, this);
   for (const Vec2<float> &point : points) {
-    order->Add_Default_Move_Task(point.x, point.y);
+    order->Add_Waypoint(point.x, point.y);
   }
   if (!queue.empty()) {
     const std::shared_ptr<Server_Order> last = Shared_Order_At(queue.size() - 1);

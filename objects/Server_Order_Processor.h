@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Vec2.h"
 #include "objects/Order_Processor.h"
 #include "objects/Server_Item_Bearer.h"
 
@@ -55,6 +56,10 @@ class Server_Order_Processor : public Server_Item_Bearer, public Order_Processor
   // Whether the active order's current task's blueprint is in the task
   // category.
   bool Is_Doing_Task(int32_t taskCategory) const;
+  // Whether an unfinished move order of the queue already walks the object
+  // to within a tile of the point, so that the same move given again can be
+  // left out.
+  bool Has_Move_Order_Near(const Vec2<float> &point) const;
 
   // Makes an order of the blueprint about the target and queues it.
   Server_Order *Issue_Order_On(const Order_Blueprint *blueprint, int32_t mode, Server_Side_Object *target);

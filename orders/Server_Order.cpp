@@ -11,8 +11,9 @@
 #include "objects/Server_Order_Processor.h"
 #include "orders/Order_Keywords.h"
 #include "orders/Order_Parameters.h"
-#include "orders/Server_Move_Task.h"
+#include "orders/Path_Sequencer.h"
 #include "orders/Task_Face_Towards.h"
+#include "orders/Task_Move.h"
 
 namespace {
 
@@ -35,7 +36,9 @@ Server_Order::Server_Order(const Order_Blueprint *const blueprint, const uint8_t
   Set_Flag(FLAG_PATROL_FIRST_CYCLE_PENDING, true);
 }
 
-Server_Order::~Server_Order() = default;
+// The tasks go first: a move task still walking lets go of the movable,
+// and nothing of theirs may outlive the points they share.
+Server_Order::~Server_Order() { tasks.clear(); }
 
 bool Server_Order::Query_Interface(const int32_t interfaceId, void **const part) {
   *part = interfaceId == SERVER_ORDER_ID ? this : nullptr;
@@ -135,7 +138,11 @@ bool Server_Order::Update() {
         return false;
       }
       Set_Flag(FLAG_CYCLED, true);
-      if (Is_Named(Blueprint(), "Patrol")) {
+      // A patrol walks into its first point's target only on its first round.
+      if (Is_Named(Blueprint(), "Patrol") && (Flags() & FLAG_PATROL_FIRST_CYCLE_PENDING) != 0) {
+        if (pathSequencer != nullptr) {
+          pathSequencer->Drop_First_Target_Path_Point();
+        }
         Set_Flag(FLAG_PATROL_FIRST_CYCLE_PENDING, false);
       }
       currentIndex = 0;
@@ -218,6 +225,7 @@ void Server_Order::Finish(const int32_t finalState) {
   }
   End_As(finalState);
   owner->Set_Purge_Pending();
+  pathSequencer.reset();
   if (finalState == PROCESS_CANCELLED) {
     Run(Order_Sequence::CANCELLATION);
   } else if (finalState == PROCESS_TERMINATED) {
@@ -238,7 +246,7 @@ std::unique_ptr<Task> Server_Order::Create_Task(const Task_Blueprint *const blue
   std::unique_ptr<Task> task;
   switch (blueprint != nullptr ? blueprint->Get_Class_Type() : ORDER_CLASS_NONE) {
     case ORDER_CLASS_MOVE:
-      task = std::make_unique<Server_Move_Task>(blueprint, nextTaskId);
+      task = std::make_unique<Task_Move>(blueprint, nextTaskId);
       break;
     case ORDER_CLASS_FACE_TOWARDS:
       task = std::make_unique<Task_Face_Towards>(blueprint, nextTaskId);
@@ -263,6 +271,9 @@ bool Server_Order::Create_Tasks(const Order_Parameters &given) {
     std::unique_ptr<Task> task = Create_Task(blueprint);
     if (task == nullptr || task->Is_Finished()) {
       return false;
+    }
+    if (task->Task_Interface() == Task::TASK_MOVE_ID) {
+      Ensure_Path_Sequencer();
     }
     task->Initialise(parameters);
     if (task->State() == PROCESS_COMPLETED) {
@@ -295,11 +306,28 @@ void Server_Order::Add_Task(std::unique_ptr<Task> task) {
   ++nextTaskId;
 }
 
-void Server_Order::Add_Default_Move_Task(const float x, const float z) {
-  auto task = std::make_unique<Server_Move_Task>(Default_Move_Task(), nextTaskId++);
-  task->Attach(this);
-  task->Add_Point({x, z});
-  tasks.push_back(std::move(task));
+Path_Sequencer &Server_Order::Ensure_Path_Sequencer() {
+  if (pathSequencer == nullptr) {
+    pathSequencer = std::make_unique<Path_Sequencer>();
+  }
+  return *pathSequencer;
+}
+
+bool Server_Order::Add_Waypoint(const float x, const float z) {
+  if (tasks.empty()) {
+    auto task = std::make_unique<Task_Move>(Default_Move_Task(), nextTaskId++);
+    task->Attach(this);
+    tasks.push_back(std::move(task));
+  }
+  return Accept_Waypoint({x, z}, false);
+}
+
+bool Server_Order::Accept_Waypoint(const Vec2<float> &point, const bool echo) {
+  if (Is_Finished() || tasks.empty() || tasks.front()->Task_Interface() != Task::TASK_MOVE_ID) {
+    return false;
+  }
+  Ensure_Path_Sequencer();
+  return static_cast<Task_Move &>(*tasks.front()).Add_Waypoint(point, echo);
 }
 
 void Server_Order::Stop_Cycling() {
@@ -443,8 +471,15 @@ void Server_Order::Read_Task(Text_File_Parser &parser) {
   if (task == nullptr) {
     return;
   }
+  const bool hadSequencer = pathSequencer != nullptr;
+  if (task->Task_Interface() == Task::TASK_MOVE_ID) {
+    Ensure_Path_Sequencer();
+  }
   parser.Begin_Block(Order_Keywords::END_TASK);
   if (task->Read_Block(parser)) {
     tasks.push_back(std::move(task));
+  } else if (!hadSequencer) {
+    task.reset();
+    pathSequencer.reset();
   }
 }

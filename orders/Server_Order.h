@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Vec2.h"
 #include "orders/Order.h"
 #include "orders/Task.h"
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 class Network_Packet;
+class Path_Sequencer;
 class Server_Order_Processor;
 class Server_Side_Object;
 class Text_File_Parser;
@@ -48,8 +50,15 @@ class Server_Order : public Order {
   std::unique_ptr<Task> Create_Task(const Task_Blueprint *blueprint);
   // Appends a task made elsewhere.
   void Add_Task(std::unique_ptr<Task> task);
-  // One more task of the game set's default move task, to the point.
-  void Add_Default_Move_Task(float x, float z);
+  // Gives an order without tasks a move task of the game set's default
+  // "Move" first, then passes the point to its first task when that is a
+  // move. False when the order has ended or cannot take the point.
+  bool Add_Waypoint(float x, float z);
+  // The same without making a task; echo shows the point to the client.
+  bool Accept_Waypoint(const Vec2<float> &point, bool echo);
+  // The route points the order's move tasks share.
+  Path_Sequencer *Get_Path_Sequencer() const { return pathSequencer.get(); }
+  Path_Sequencer &Ensure_Path_Sequencer();
   // A patrol ends when its task list next runs out.
   void Stop_Cycling();
   // Whether every task lets the order be interrupted now.
@@ -93,6 +102,7 @@ class Server_Order : public Order {
   int32_t currentIndex = 0;
   std::vector<std::unique_ptr<Task>> tasks;
   Server_Order_Processor *owner;
+  std::unique_ptr<Path_Sequencer> pathSequencer;
   bool overrideCyclic = false;
   uint8_t nextTaskId = 0;
   // A saved line no order can carry makes the whole block unreadable.

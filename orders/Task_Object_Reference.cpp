@@ -6,7 +6,7 @@
 
 Task_Object_Reference::Task_Object_Reference(const Task_Blueprint *const blueprint, const uint8_t id,
                                              Server_Side_Object *const performer, Server_Side_Object *const newTarget)
-    : Server_Move_Task(blueprint, id), performer(performer) {
+    : Task_Move(blueprint, id), performer(performer) {
   const Game_Set *const gameSet = Game_Set::Get_Current();
   if (newTarget == nullptr || gameSet == nullptr) {
     return;

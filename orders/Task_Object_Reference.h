@@ -2,13 +2,13 @@
 
 #include "core/Safe_Referencer.h"
 #include "gameset/Object_Referencing_Task.h"
-#include "orders/Server_Move_Task.h"
+#include "orders/Task_Move.h"
 
 // The task of an order that acts on another object: its performer goes to
 // the target and works on it. The target is held by a safe reference under
 // the reason of the task's category, so the target knows who works on it,
 // and the task forgets a target that goes away.
-class Task_Object_Reference : public Server_Move_Task, public Safe_Referencer, public Object_Referencing_Task {
+class Task_Object_Reference : public Task_Move, public Safe_Referencer, public Object_Referencing_Task {
  public:
   // Without a game set no category reason exists, and no target is held.
   Task_Object_Reference(const Task_Blueprint *blueprint, uint8_t id, Server_Side_Object *performer,

@@ -4,8 +4,8 @@
 #include "clientserver/Server.h"
 #include "clientserver/Server_Request_Policy.h"
 #include "core/Diagnostic_Trace.h"
-#include "gameset/Character_Blueprint.h"
 #include "gameset/Army_Blueprint.h"
+#include "gameset/Character_Blueprint.h"
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Command_Blueprint.h"
 #include "gameset/Footprint_Placement_State.h"
@@ -19,7 +19,9 @@
 #include "objects/Server_Building.h"
 #include "objects/Server_Order_Processor.h"
 #include "objects/Wall.h"
+#include "orders/Group_Move.h"
 #include "orders/Package.h"
+#include "orders/Server_Movable.h"
 #include "orders/Server_Order.h"
 #include "players/Player_Messages.h"
 #include "players/Server_Army.h"
@@ -134,9 +136,7 @@ bool Player_Commands::Issue_Command(Network_Packet &packet) {
   Issue issue;
   issue.mode = packet.Read_Int32();
   issue.useDefaultAttack = Read_Byte(packet) != 0;
-  // Skipping a move to where the object already goes needs the queue to
-  // tell its move orders' destinations, which comes with movement.
-  Read_Byte(packet);
+  issue.skipDuplicateMove = Read_Byte(packet) != 0;
   issue.repeat = std::min(packet.Read_Int32(), MAX_REPEAT);
   const uint8_t interfaceState = Read_Byte(packet);
   issue.parameters.Read_Packet(packet, true);
@@ -190,23 +190,46 @@ bool Player_Commands::Repair_Walls_As_Walls(Issue &issue, Server_Side_Object &fi
   return true;
 }
 
-// Every member walks to the destination on its own path; one order each,
-// whatever the repeat count. The command's sequences run for every member
-// in any mode, the second only once its order was taken.
+// Every member walks to a spot of its own around the destination; one
+// order each, whatever the repeat count. The command's sequences run for
+// every member in any mode, the second only once its order was taken.
 void Player_Commands::Group_Move(const Issue &issue, const std::vector<Server_Side_Object *> &objects) {
+  std::vector<Server_Movable *> movables;
   for (Server_Side_Object *const object : objects) {
-    if (Server_Order_Processor *const processor = Processor_Of(*object)) {
-      Command_Blueprint::Run_Sequence(object, issue.command->Get_Start_Sequence(), "start");
-      if (Give_Order(*processor, issue.parameters.orderBlueprint, issue.mode, issue.parameters, true, nullptr)) {
-        Command_Blueprint::Run_Sequence(object, issue.command->Get_Post_Order_Sequence(), "post order");
-      }
+    if (Server_Movable *const movable = Part_Of<Server_Movable>(*object, Server_Movable::SERVER_MOVABLE_ID)) {
+      movables.push_back(movable);
+    }
+  }
+  // (0, 0) is no point at all: spots around it would send the group to the
+  // map's corner instead of leaving the order without a destination.
+  const Vec2<float> &target = issue.parameters.destination;
+  const bool pointGiven = target.x != 0.0f || target.y != 0.0f;
+  std::vector<Vec2<float>> planned;
+  if (pointGiven) {
+    Plan_Group_Move(movables, target, planned);
+  }
+  size_t nextPlanned = 0;
+  for (Server_Side_Object *const object : objects) {
+    Order_Parameters parameters = issue.parameters;
+    if (pointGiven && Is_Kind(*object, Server_Movable::SERVER_MOVABLE_ID)) {
+      parameters.destination = planned[nextPlanned++];
+    }
+    Server_Order_Processor *const processor = Processor_Of(*object);
+    if (processor == nullptr ||
+        (issue.skipDuplicateMove && processor->Has_Move_Order_Near(parameters.destination))) {
+      continue;
+    }
+    Command_Blueprint::Run_Sequence(object, issue.command->Get_Start_Sequence(), "start");
+    if (Give_Order(*processor, parameters.orderBlueprint, issue.mode, parameters, true, nullptr)) {
+      Command_Blueprint::Run_Sequence(object, issue.command->Get_Post_Order_Sequence(), "post order");
     }
   }
 }
 
 void Player_Commands::Issue_To(const Issue &issue, Server_Side_Object &object) {
   Server_Order_Processor *const processor = Processor_Of(object);
-  if (processor == nullptr) {
+  if (processor == nullptr ||
+      (issue.skipDuplicateMove && processor->Has_Move_Order_Near(issue.parameters.destination))) {
     return;
   }
   const Command_Blueprint *command = issue.command;

@@ -44,6 +44,8 @@ class Player_Commands {
   struct Issue {
     int32_t mode = 0;
     bool useDefaultAttack = false;
+    // Objects already walking near the destination leave the command out.
+    bool skipDuplicateMove = false;
     int32_t repeat = 0;
     Order_Parameters parameters;
     const Command_Blueprint *command = nullptr;

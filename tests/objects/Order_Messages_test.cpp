@@ -2,7 +2,7 @@
 #include "clientserver/Client.h"
 #include "clientserver/Client_Host_Link.h"
 #include "objects/Client_Order_Processor.h"
-#include "orders/Server_Move_Task.h"
+#include "orders/Path_Sequencer.h"
 #include "tests/objects/Object_Test_Fixture.h"
 #include "tests/objects/Order_Test_Fixture.h"
 
@@ -40,12 +40,7 @@ Network_Packet As_Received(Network_Packet &written) {
 }
 
 Points Task_Points(const Server_Order &order) {
-  Points points;
-  for (const auto &task : order.Tasks()) {
-    const auto &taskPoints = static_cast<const Server_Move_Task &>(*task).Points();
-    points.insert(points.end(), taskPoints.begin(), taskPoints.end());
-  }
-  return points;
+  return order.Get_Path_Sequencer() != nullptr ? order.Get_Path_Sequencer()->Destinations() : Points();
 }
 
 // Hands each message to the object as the server does for that player.
@@ -85,17 +80,17 @@ class Order_Message_Test : public Order_Test {
     });
   }
 
-  // A move order of three points, appended.
+  // A move order of three points, appended: one move task walks them all.
   void Queue_Move(const float base) {
     auto order = std::make_shared<Server_Order>(Blueprint("Command Move"), nextId++, &owned);
     for (int32_t i = 0; i < 3; ++i) {
-      order->Add_Default_Move_Task(base + i, -base - i);
+      order->Add_Waypoint(base + i, -base - i);
     }
     owned.Queue_Order(order, 1);
   }
 
   Server_Player player{40, nullptr};
-  Server_Order_Processor owned{5, peasant};
+  Waiting_Walker owned{5, peasant};
 };
 
 TEST_F(Order_Message_Test, TheClientMirrorsQueuedRoutesAndAppendsAMoveAheadOfTheirLastPoint) {
@@ -108,7 +103,7 @@ TEST_F(Order_Message_Test, TheClientMirrorsQueuedRoutesAndAppendsAMoveAheadOfThe
   Queue_Move(20.0f);
   std::vector<uint8_t> codes;
   Play_On(replica, &codes);
-  EXPECT_EQ(codes, (std::vector<uint8_t>{51, 59, 59, 59, 51, 59, 59, 59}));
+  EXPECT_EQ(codes, (std::vector<uint8_t>{51, 59, 51, 59}));
   EXPECT_EQ(replica.Order_Count(), 2);
   const Points route = {{10, -10}, {11, -11}, {12, -12}, {20, -20}, {21, -21}, {22, -22}};
   EXPECT_EQ(replica.Route_Points(), route);
@@ -159,7 +154,7 @@ TEST_F(Order_Message_Test, AMoveRequestReplacesTheQueueAndTheClientFollows) {
   std::vector<uint8_t> codes;
   Play_On(replica, &codes);
   // The cancelled order ends on the client; the new one arrives in mode 0.
-  EXPECT_EQ(codes, (std::vector<uint8_t>{52, 51, 59, 59}));
+  EXPECT_EQ(codes, (std::vector<uint8_t>{52, 51, 59}));
   EXPECT_EQ(replica.Order_Count(), 1);
   EXPECT_EQ(replica.Route_Points(), (Points{{7.5f, 8.0f}, {9.0f, -1.0f}}));
   // The client cancels it in turn.

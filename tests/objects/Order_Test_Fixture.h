@@ -12,6 +12,7 @@
 #include "gameset/Game_Set_Manifestor_Services.h"
 #include "gameset/Order_Blueprint.h"
 #include "objects/Server_Order_Processor.h"
+#include "orders/Server_Movable.h"
 #include "orders/Server_Order.h"
 #include "players/Server_Player.h"
 #include "tests/clientserver/Test_Worlds.h"
@@ -41,6 +42,23 @@ inline const char *const ORDER_GAME_SET =
     "CHARACTER \"Peasant\"\nEND_CHARACTER\n"
     "FORMATION \"Line\"\nEND_FORMATION\n"
     "PLAYER \"Human\"\nEND_PLAYER\n";
+
+// A unit whose every route waits for the path finder, so that its move
+// orders keep running for as long as a test needs them.
+class Waiting_Walker : public Server_Order_Processor, public Server_Movable {
+ public:
+  Waiting_Walker(const int32_t networkId, Manifestor_Blueprint *const blueprint)
+      : Server_Persistent(networkId), Server_Manifestation(networkId, blueprint),
+        Server_Order_Processor(networkId, blueprint) {}
+  bool Query_Interface(const int32_t interfaceId, void **const part) override {
+    if (interfaceId == SERVER_MOVABLE_ID) {
+      *part = static_cast<Server_Movable *>(this);
+      return true;
+    }
+    return Server_Order_Processor::Query_Interface(interfaceId, part);
+  }
+  bool Retry_Route(int32_t *) override { return true; }
+};
 
 // Server frames as the host sends them, per player.
 class Order_Recording_Host : public Server_Host_Link {
@@ -93,7 +111,7 @@ class Order_Test : public ::testing::Test {
   // An order that keeps running: one move task to (1, 2).
   std::shared_ptr<Server_Order> Make_Order(const char *name, Server_Order_Processor &processor) {
     auto order = std::make_shared<Server_Order>(Blueprint(name), nextId++, &processor);
-    order->Add_Default_Move_Task(1.0f, 2.0f);
+    order->Add_Waypoint(1.0f, 2.0f);
     return order;
   }
 

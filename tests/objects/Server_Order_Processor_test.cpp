@@ -1,7 +1,6 @@
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
 #include "orders/Order_Keywords.h"
-#include "orders/Server_Move_Task.h"
 #include "orders/Task.h"
 #include "tests/core/Memory_File.h"
 #include "tests/objects/Order_Test_Fixture.h"
@@ -71,7 +70,7 @@ TEST_F(Order_Queue_Test, EachModeMeetsAnActiveAndAWaitingOrder) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.mode);
     nextId = 0;
-    Server_Order_Processor processor(5, peasant);
+    Waiting_Walker processor(5, peasant);
     ASSERT_TRUE(processor.Queue_Order(Make_Order("Work", processor), 0));
     ASSERT_TRUE(processor.Queue_Order(Make_Order("Work", processor), 1));
     EXPECT_EQ(processor.Queue_Order(Make_Order("Work", processor), c.mode), c.queued);
@@ -82,7 +81,7 @@ TEST_F(Order_Queue_Test, EachModeMeetsAnActiveAndAWaitingOrder) {
 }
 
 TEST_F(Order_Queue_Test, AnOrderPutFirstHandsBackToTheSuspendedOneWhenPurged) {
-  Server_Order_Processor processor(5, peasant);
+  Waiting_Walker processor(5, peasant);
   processor.Queue_Order(Make_Order("Work", processor), 0);
   processor.Queue_Order(Make_Order("Work", processor), 3);
   EXPECT_EQ(Queue(processor), (States{{1, 1}, {0, 2}}));
@@ -105,7 +104,7 @@ TEST_F(Order_Queue_Test, AnUninterruptibleOrderKeepsOutOnlyWhatWouldReplaceOrPre
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.active ? c.active : "none") + " then " + c.next + " mode " + std::to_string(c.mode));
-    Server_Order_Processor processor(5, peasant);
+    Waiting_Walker processor(5, peasant);
     if (c.active != nullptr) {
       processor.Queue_Order(Make_Order(c.active, processor), 0);
     }
@@ -132,7 +131,7 @@ TEST_F(Order_Queue_Test, AnOrderThatMayNotInterruptWaitsAtTheEnd) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.next);
-    Server_Order_Processor processor(5, peasant);
+    Waiting_Walker processor(5, peasant);
     auto active = std::make_shared<Server_Order>(Blueprint("Work"), 0, &processor);
     active->Add_Task(std::make_unique<Steadfast_Task>(c.taskClearsFlag));
     processor.Queue_Order(active, 0);
@@ -145,10 +144,10 @@ TEST_F(Order_Queue_Test, AnOrderThatMayNotInterruptWaitsAtTheEnd) {
 }
 
 TEST_F(Order_Queue_Test, TheWaitingOrderFollowsTheInterruptedOneAndTheOthersAreCancelled) {
-  Server_Order_Processor processor(5, peasant);
+  Waiting_Walker processor(5, peasant);
   auto active = std::make_shared<Server_Order>(Blueprint("Work"), 0, &processor);
   active->Add_Task(std::make_unique<Steadfast_Task>(true));
-  active->Add_Default_Move_Task(3.0f, 4.0f);
+  active->Add_Waypoint(3.0f, 4.0f);
   processor.Queue_Order(active, 0);
   nextId = 1;
   processor.Queue_Order(Make_Order("Work", processor), 1);
@@ -169,7 +168,7 @@ TEST_F(Order_Queue_Test, ASpawnOrderStartsOnlyAtTheFront) {
   for (const int32_t mode : {0, 1}) {
     SCOPED_TRACE(mode);
     nextId = 0;
-    Server_Order_Processor processor(5, peasant);
+    Waiting_Walker processor(5, peasant);
     processor.Queue_Order(Make_Order("Work", processor), 1);
     processor.Queue_Order(Make_Order("Train", processor), mode);
     EXPECT_EQ(processor.Get_Order_At(1)->State(), PROCESS_NEW);
@@ -184,7 +183,7 @@ TEST_F(Order_Queue_Test, ASpawnOrderStartsOnlyAtTheFront) {
 }
 
 TEST_F(Order_Queue_Test, CancellingASpawnByTaskIdTakesTheLastSuchSpawnOnly) {
-  Server_Order_Processor processor(5, peasant);
+  Waiting_Walker processor(5, peasant);
   const auto spawn = [&](const char *name, const uint8_t taskId) {
     auto order = std::make_shared<Server_Order>(Blueprint(name), nextId++, &processor);
     order->Add_Task(std::make_unique<Spawn_Task>(taskId));
@@ -204,7 +203,7 @@ TEST_F(Order_Queue_Test, CancellingASpawnByTaskIdTakesTheLastSuchSpawnOnly) {
 TEST_F(Order_Queue_Test, TheActiveOrderAndItsCurrentTaskTellWhatTheObjectIsDoing) {
   const int32_t labour = Game_Set::Order_Categories.Find("Labour", true);
   const int32_t walking = Game_Set::Task_Categories.Find("Walking", true);
-  Server_Order_Processor processor(5, peasant);
+  Waiting_Walker processor(5, peasant);
   EXPECT_FALSE(processor.Is_Doing_Order_Category(labour));
   EXPECT_FALSE(processor.Is_Doing_Task(walking));
   processor.Queue_Order(Make_Order("Guard Post", processor), 0);
@@ -267,7 +266,7 @@ void Load(const std::string &text, Server_Order_Processor &processor) {
 }
 
 TEST_F(Order_Queue_Test, AQueueOfFinishedOrdersSavesOnlyItsNextId) {
-  Server_Order_Processor processor(5, peasant);
+  Waiting_Walker processor(5, peasant);
   EXPECT_EQ(Saved(processor), "");
   // Orders without tasks end as soon as they start.
   ASSERT_NE(processor.Issue_Order_On(Blueprint("Work"), 1, nullptr), nullptr);
@@ -281,11 +280,11 @@ TEST_F(Order_Queue_Test, AQueueOfFinishedOrdersSavesOnlyItsNextId) {
 }
 
 TEST_F(Order_Queue_Test, ASavedQueueReadsBackBusyWithItsOrdersAndRoutes) {
-  Server_Order_Processor processor(5, peasant);
+  Waiting_Walker processor(5, peasant);
   processor.Queue_Order(Make_Order("Work", processor), 0);
   auto move = std::make_shared<Server_Order>(Blueprint("Command Move"), 7, &processor);
-  move->Add_Default_Move_Task(10.5f, 20.0f);
-  move->Add_Default_Move_Task(-3.0f, 4.25f);
+  move->Add_Waypoint(10.5f, 20.0f);
+  move->Add_Waypoint(-3.0f, 4.25f);
   processor.Queue_Order(move, 1);
   auto finished = Make_Order("Work", processor);
   processor.Queue_Order(finished, 1);
@@ -301,10 +300,12 @@ TEST_F(Order_Queue_Test, ASavedQueueReadsBackBusyWithItsOrdersAndRoutes) {
             "        UNIQUE_TASK_ID 1 \n"
             "        TASK \"Move\" \n"
             "            DESTINATION 1. 2. \n"
-            "            TRIGGERS_STARTED 0 \n"
+            "            FIRST_EXECUTION 0 \n"
+            "            LAST_DESTINATION_VALID 0 \n"
+            "            TRIGGERS_STARTED 1 \n"
             "            PROCESS_STATE 1 \n"
             "            TASK_ID 0 \n"
-            "            START_SEQUENCE_EXECUTED 0 \n"
+            "            START_SEQUENCE_EXECUTED 1 \n"
             "        END_TASK \n"
             "        CURRENT_TASK 0 \n"
             "    END_ORDER \n"
@@ -312,25 +313,21 @@ TEST_F(Order_Queue_Test, ASavedQueueReadsBackBusyWithItsOrdersAndRoutes) {
             "        PROCESS_STATE 0 \n"
             "        CYCLED 0 \n"
             "        ORDER_ID 7 \n"
-            "        UNIQUE_TASK_ID 2 \n"
+            "        UNIQUE_TASK_ID 1 \n"
             "        TASK \"Move\" \n"
             "            DESTINATION 10.5 20. \n"
+            "            DESTINATION -3. 4.25 \n"
+            "            FIRST_EXECUTION 1 \n"
+            "            LAST_DESTINATION_VALID 0 \n"
             "            TRIGGERS_STARTED 0 \n"
             "            PROCESS_STATE 0 \n"
             "            TASK_ID 0 \n"
             "            START_SEQUENCE_EXECUTED 0 \n"
             "        END_TASK \n"
-            "        TASK \"Move\" \n"
-            "            DESTINATION -3. 4.25 \n"
-            "            TRIGGERS_STARTED 0 \n"
-            "            PROCESS_STATE 0 \n"
-            "            TASK_ID 1 \n"
-            "            START_SEQUENCE_EXECUTED 0 \n"
-            "        END_TASK \n"
             "        CURRENT_TASK 0 \n"
             "    END_ORDER \n"
             "END_ORDER_CONFIGURATION \n\n");
-  Server_Order_Processor loaded(6, peasant);
+  Waiting_Walker loaded(6, peasant);
   Load(text, loaded);
   EXPECT_EQ(Queue(loaded), (States{{0, 1}, {7, 0}}));
   EXPECT_FALSE(loaded.Is_Idle());
@@ -344,7 +341,7 @@ TEST_F(Order_Queue_Test, ASavedOrderIsKeptOnlyWhileUnfinishedAndAnUnknownStateCo
   } cases[] = {{"0", true}, {"2", true}, {"3", false}, {"5", false}, {"6", false}, {"-1", false}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.state);
-    Server_Order_Processor processor(5, peasant);
+    Waiting_Walker processor(5, peasant);
     Load(std::string("ORDER_CONFIGURATION\n UNIQUE_ORDER_ID 4\n ORDER \"Work\"\n  PROCESS_STATE ") + c.state +
              "\n  ORDER_ID 3\n  TASK \"Move\"\n   DESTINATION 1 2\n  END_TASK\n END_ORDER\n"
              " ORDER \"Nothing Known\"\n  PROCESS_STATE 0\n END_ORDER\nEND_ORDER_CONFIGURATION\n",

@@ -45,7 +45,7 @@ TEST_F(Order_Ended_Message_Test, AMirroredOrderTellsTheOwnersClientOnceThatItEnd
   for (const Case &c : cases) {
     SCOPED_TRACE(c.order);
     Server_Order order(Blueprint(c.order), 7, &owned);
-    order.Add_Default_Move_Task(1.0f, 2.0f);
+    order.Add_Waypoint(1.0f, 2.0f);
     order.Start();
     Sent();
     order.Cancel();

@@ -1,0 +1,55 @@
+#include "orders/Path_Sequencer.h"
+
+#include "core/Safe_Reference_Reason_Table.h"
+#include "objects/Server_Physical_Object.h"
+
+namespace {
+
+int32_t Target_Reason() {
+  static const int32_t reason = Safe_Reference_Reason_Table::Register("Path Sequencer Target");
+  return reason;
+}
+
+}  // namespace
+
+Path_Sequencer::~Path_Sequencer() { Drop_Target(); }
+
+void Path_Sequencer::Drop_First_Target_Path_Point() {
+  if (!targetPath.empty()) {
+    targetPath.erase(targetPath.begin());
+  }
+}
+
+const Vec2<float> *Path_Sequencer::Last_Route_Point() const {
+  if (!targetPath.empty()) {
+    return &targetPath.back();
+  }
+  return destinations.empty() ? nullptr : &destinations.back();
+}
+
+void Path_Sequencer::Set_Target(Server_Physical_Object *const object, const int32_t category) {
+  targetCategory = category;
+  if (object == target) {
+    return;
+  }
+  Drop_Target();
+  target = object;
+  if (target != nullptr) {
+    target->Add_Back_Reference(this, Target_Reason(), __LINE__, __FILE__);
+  }
+}
+
+void Path_Sequencer::Drop_Target() {
+  if (target != nullptr) {
+    target->Release_Back_Reference(this, Target_Reason(), __LINE__, __FILE__);
+    target = nullptr;
+  }
+}
+
+bool Path_Sequencer::Release_Safe_Reference(Safe_Reference_Target *const released, const int32_t reason) {
+  if (target == nullptr || released != static_cast<Safe_Reference_Target *>(target) || reason != Target_Reason()) {
+    return Report_Unknown_Safe_Reference(reason);
+  }
+  Drop_Target();
+  return true;
+}

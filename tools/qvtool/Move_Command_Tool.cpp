@@ -1,0 +1,422 @@
+#include "clientserver/Abandon_Frame.h"
+#include "clientserver/CGamePacketBuffer.h"
+#include "clientserver/Frame_Message_Handler.h"
+#include "clientserver/Game_Message_Type.h"
+#include "clientserver/Manifestor_Services.h"
+#include "clientserver/Network_Packet.h"
+#include "clientserver/Reaction_Services.h"
+#include "clientserver/Received_Frame.h"
+#include "clientserver/Server.h"
+#include "clientserver/Server_Host_Link.h"
+#include "clientserver/Time_Manager.h"
+#include "core/Game_file_manager.h"
+#include "core/Text_File_Writer.h"
+#include "gameset/Character_Blueprint.h"
+#include "gameset/Command_Blueprint.h"
+#include "gameset/Game_Set.h"
+#include "gameset/Game_Set_Association_Categories.h"
+#include "gameset/Game_Set_Manifestor_Services.h"
+#include "gameset/Game_Set_Reaction_Services.h"
+#include "objects/Client_Collidable.h"
+#include "objects/Server_Character.h"
+#include "orders/Order_Parameters.h"
+#include "orders/Server_Order.h"
+#include "orders/Task_Move.h"
+#include "platform/Message_Box.h"
+#include "players/Client_Level.h"
+#include "players/Level_File.h"
+#include "players/Player_Messages.h"
+#include "players/Server_Object_Kinds.h"
+#include "terrain/Landscape_Placement_Services.h"
+#include "tools/qvtool/Qvtool_Command.h"
+#include "tools/qvtool/Qvtool_Data_Option.h"
+#include "tools/qvtool/Tool_Server_World.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char *const USAGE =
+    "move [--data DIR] --map NAME [--walker NAME] [--units N] [--from X,Z] [--to X,Z] [--seconds S]";
+
+struct Move_Options {
+  std::string map;
+  std::string walker = "Peasant";
+  int32_t units = 1;
+  bool hasFrom = false;
+  bool hasTo = false;
+  Vec2<float> from = {0.0f, 0.0f};
+  Vec2<float> to = {0.0f, 0.0f};
+  float seconds = 30.0f;
+};
+
+bool Parse_Float(const std::string &text, float &value) {
+  const char *const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc() && stop == end && std::isfinite(value);
+}
+
+bool Parse_Point(const std::string &text, Vec2<float> &point) {
+  const size_t comma = text.find(',');
+  return comma != std::string::npos && Parse_Float(text.substr(0, comma), point.x) &&
+         Parse_Float(text.substr(comma + 1), point.y);
+}
+
+bool Parse_Options(const std::vector<std::string> &arguments, Move_Options &options) {
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string &argument = arguments[i];
+    if (i + 1 >= arguments.size()) {
+      return false;
+    }
+    const std::string &value = arguments[++i];
+    if (argument == "--map") {
+      options.map = value;
+    } else if (argument == "--walker") {
+      options.walker = value;
+    } else if (argument == "--units") {
+      const auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), options.units);
+      if (error != std::errc() || stop != value.data() + value.size() || options.units < 1 || options.units > 200) {
+        return false;
+      }
+    } else if (argument == "--from") {
+      options.hasFrom = Parse_Point(value, options.from);
+      if (!options.hasFrom) {
+        return false;
+      }
+    } else if (argument == "--to") {
+      options.hasTo = Parse_Point(value, options.to);
+      if (!options.hasTo) {
+        return false;
+      }
+    } else if (argument == "--seconds") {
+      if (!Parse_Float(value, options.seconds) || options.seconds <= 0.0f || options.seconds > 3600.0f) {
+        return false;
+      }
+    } else {
+      return false;
+    }
+  }
+  return !options.map.empty();
+}
+
+// A level file is named with its extension; any other name is a map,
+// played as a level of one "Human Player" written into the saved area.
+std::string Level_File_For(const std::string &map) {
+  const auto ends_with = [&map](const char *tail) {
+    const std::string ending(tail);
+    return map.size() > ending.size() && map.compare(map.size() - ending.size(), ending.size(), ending) == 0;
+  };
+  if (ends_with(".lvl") || ends_with(".sav")) {
+    return map;
+  }
+  // The name goes into a path and into the level text: a plain name only.
+  for (const char c : map) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != ' ' && c != '_' && c != '-') {
+      return std::string();
+    }
+  }
+  const std::string name = "Save_Games\\" + map + " walk.lvl";
+  const std::string text = "FORMAT SCENARIO\nVERSION 1.0\nMODE TEXT\n\nGAME_SET \"Quellvane Game Set\\Demo.gsf\"\n\n"
+                           "LEVEL 1 \"Skirmish Level\"\n    LANDSCAPE 2 \"\"\n        MAP \"Maps\\" +
+                           map + "\\" + map + ".scn\"\n    END_LANDSCAPE 2\n    PLAYER 10 \"Human Player\"\n"
+                           "    END_PLAYER 10\nEND_LEVEL 1\n";
+  Text_File_Writer writer(name, nullptr);
+  writer.Write_Text(text.c_str(), NO_LINE_END);
+  return writer.OK ? name : std::string();
+}
+
+Server_Player *First_Human_Player(Server_Level &level) {
+  for (Server_Player *const player : level.Players()) {
+    if (player->Blueprint_Name() == "Human Player") {
+      return player;
+    }
+  }
+  return nullptr;
+}
+
+// Numbers go out with three decimals, so that a script can check them in
+// whole thousandths.
+
+// The in-process client: a replica per walking unit, playing back the
+// moves the server sends, on the same simulated clock.
+class Replica_Client : public Server_Host_Link, public Frame_Message_Handler {
+ public:
+  void Send_To_All(const uint8_t *frame, const uint32_t size) override {
+    Received_Frame::From_Wire(frame, size).Deliver(*this);
+  }
+  // What goes to the owner alone is about its orders, which the tool does
+  // not mirror.
+  void Send_To_Player(int32_t, const uint8_t *, uint32_t) override {}
+  bool Is_Congested() override { return false; }
+  // The moves, places and headings of the replicas; the server's tick.
+  // Anything else ends the frame's reading here, as the tool cannot tell
+  // where it ends.
+  void Read_Message(const int32_t target, Network_Packet &packet) override {
+    uint8_t type = 0;
+    packet.Read_Bytes(&type, 1);
+    const auto found = replicas.find(target);
+    // Other objects' messages are read all the same, to reach what follows.
+    Client_Collidable &replica = found != replicas.end() ? *found->second : elsewhere;
+    if (type == Client_Collidable::MESSAGE_STRAIGHT_MOVE || type == Client_Collidable::MESSAGE_ARC_MOVE) {
+      replica.Read_Move_Message(packet, type);
+    } else if (type == Server_Positional::UPDATE_POSITION) {
+      Vec3<float> at;
+      at.x = packet.Read_Float();
+      at.y = packet.Read_Float();
+      at.z = packet.Read_Float();
+      replica.Set_Place(at);
+    } else if (type == Server_Directional::UPDATE_HEADING) {
+      replica.Defer_Heading(packet);
+    } else if (type == MESSAGE_SERVER_TICK) {
+      packet.Read_Float();
+    } else {
+      ++unread;
+      Abandon_Rest_Of_Frame(packet);
+    }
+  }
+  int32_t Unread() const { return unread; }
+
+  void Add_Replica(const int32_t networkId, const Vec3<float> &at) {
+    auto replica = std::make_unique<Client_Collidable>();
+    replica->Set_Place(at);
+    replicas[networkId] = std::move(replica);
+  }
+  const Client_Collidable &Replica(const int32_t networkId) const { return *replicas.at(networkId); }
+
+ private:
+
+  std::map<int32_t, std::unique_ptr<Client_Collidable>> replicas;
+  Client_Collidable elsewhere;
+  int32_t unread = 0;
+};
+
+// One unit the tool watches: what its move task last reported.
+struct Walker_Watch {
+  Server_Character *character = nullptr;
+  int32_t reportedRoute = -1;
+  bool arrived = false;
+};
+
+Task_Move *Current_Move_Task(Server_Character &character) {
+  Server_Order *const order =
+      character.Order_Count() > 0 ? static_cast<Server_Order *>(character.Get_Order_At(0)) : nullptr;
+  Task *const task = order != nullptr ? order->Current_Task() : nullptr;
+  void *part = nullptr;
+  return task != nullptr && task->Query_Interface(Task::TASK_MOVE_ID, &part) ? static_cast<Task_Move *>(part)
+                                                                              : nullptr;
+}
+
+// The units on free spots around the start, each claiming its own.
+std::vector<Server_Character *> Place_Walkers(Server_Level &level, Server_Player &player,
+                                              Character_Blueprint &blueprint, const int32_t count,
+                                              const Vec2<float> &start) {
+  std::vector<Server_Character *> placed;
+  int32_t counter = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    auto *const character = new Server_Character(level.Take_Network_Id(), &blueprint);
+    character->Add_Blueprint_Reactions();
+    // Spots are tested as walked to from where the unit stands.
+    character->Place(0.0f, {start.x, 0.0f, start.y});
+    Vec2<float> spot = start;
+    if (!character->Find_Free_Destination(start, spot, &counter)) {
+      spot = start;
+    }
+    character->Place(0.0f, {spot.x, 0.0f, spot.y});
+    character->Claim_Destination(spot);
+    player.Adopt(character);
+    placed.push_back(character);
+  }
+  return placed;
+}
+
+// The "Move" command for all of them to the point, as the player's client
+// sends it.
+void Command_Move(Server &server, Server_Player &player, const std::vector<Server_Character *> &units,
+                  const Vec2<float> &to) {
+  const Command_Blueprint *const move = Command_Blueprint::Registry.Find_By_Name("Move");
+  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  const uint8_t type = Player_Messages::ISSUE_COMMAND;
+  packet.Write_Bytes(&type, 1);
+  packet.Write_Int32(0);
+  const uint8_t flags[2] = {0, 0};
+  packet.Write_Bytes(flags, 2);
+  packet.Write_Int32(1);
+  const uint8_t interfaceState = 0;
+  packet.Write_Bytes(&interfaceState, 1);
+  Order_Parameters parameters;
+  parameters.orderBlueprint = move != nullptr ? move->Get_Order() : nullptr;
+  parameters.destination = to;
+  parameters.Write_Packet(packet);
+  packet.Write_Int32(move != nullptr ? move->Get_Id() : -1);
+  packet.Write_Int32(static_cast<int32_t>(units.size()));
+  for (const Server_Character *const unit : units) {
+    packet.Write_Int32(unit->Network_Id());
+  }
+  CGamePacketBuffer frame(Server::FRAME_CAPACITY);
+  frame.Add(player.Network_Id(), packet);
+  const uint8_t *const messages = frame.Finish_For_Local();
+  constexpr int32_t CONNECTION = 1;
+  if (!server.Has_Player(&player)) {
+    server.Add_Player(&player, CONNECTION);
+  }
+  server.Receive_From_Client(CONNECTION,
+                             Received_Frame(messages, frame.Byte_Length(), frame.Message_Count(), frame.Time_Stamp()));
+}
+
+void Print_Reports(Walker_Watch &watch) {
+  Task_Move *const task = Current_Move_Task(*watch.character);
+  if (task == nullptr) {
+    return;
+  }
+  const int32_t id = watch.character->Network_Id();
+  if (task->Last_Route_Result() != watch.reportedRoute) {
+    watch.reportedRoute = task->Last_Route_Result();
+    std::printf("route %d %d\n", id, watch.reportedRoute);
+  }
+  if (!watch.arrived && task->Arrival_Time() >= 0.0f) {
+    watch.arrived = true;
+    std::printf("arrived %d %.3f\n", id, static_cast<double>(task->Arrival_Time()));
+  }
+}
+
+void Run_Walk(Server &server, Server_Level &level, Replica_Client &client, std::vector<Walker_Watch> &watches,
+              const Move_Options &options, Server_Player &player) {
+  constexpr uint32_t STEP_MS = Time_Manager::SHORTEST_STEP_MS;
+  Time_Manager &clock = Time_Manager::Server_Clock();
+  Stepped_Tick_Source source;
+  clock.Reset();
+  clock.Set_Tick_Source(source);
+  Visit_Level(level, [](Server_Side_Object &object) { object.Start(); });
+  server.Set_Running(true);
+  std::vector<Server_Character *> units;
+  for (const Walker_Watch &watch : watches) {
+    units.push_back(watch.character);
+  }
+  Command_Move(server, player, units, options.to);
+  server.Flush();
+  int32_t lastTick = server.Update_Id();
+  while (clock.Current_Time() < options.seconds) {
+    source.Advance(STEP_MS);
+    server.Update();
+    if (server.Update_Id() == lastTick) {
+      continue;
+    }
+    lastTick = server.Update_Id();
+    const float now = clock.Current_Time();
+    Client_Level::Current()->Update_Collidables(now);
+    for (Walker_Watch &watch : watches) {
+      Print_Reports(watch);
+      const Vec3<float> &at = watch.character->position;
+      const Vec3<float> seen = client.Replica(watch.character->Network_Id()).Position();
+      std::printf("tick %.3f %d %.3f %.3f client %.3f %.3f\n", static_cast<double>(now), watch.character->Network_Id(),
+                  static_cast<double>(at.x), static_cast<double>(at.z), static_cast<double>(seen.x),
+                  static_cast<double>(seen.z));
+    }
+  }
+  server.Set_Running(false);
+  clock.Set_Tick_Source(Tick_Source::System());
+  clock.Reset();
+  for (const Walker_Watch &watch : watches) {
+    const Vec3<float> &at = watch.character->position;
+    std::printf("final %d %.3f %.3f\n", watch.character->Network_Id(), static_cast<double>(at.x),
+                static_cast<double>(at.z));
+  }
+}
+
+int Walk(Server &server, Tool_World &world, Server_Level &level, const Move_Options &given) {
+  Move_Options options = given;
+  Character_Blueprint *const walker = Character_Blueprint::Registry.Find_By_Name(options.walker);
+  if (walker == nullptr) {
+    std::fprintf(stderr, "move: no walker \"%s\" in the game set\n", options.walker.c_str());
+    return 1;
+  }
+  Server_Player *const player = First_Human_Player(level);
+  Server_Landscape *const landscape = level.Landscape();
+  if (player == nullptr || landscape == nullptr) {
+    std::fprintf(stderr, "move: %s has no \"Human Player\" or no landscape\n", options.map.c_str());
+    return 1;
+  }
+  const float width = static_cast<float>(landscape->Columns()) * 5.0f;
+  const float depth = static_cast<float>(landscape->Rows()) * 5.0f;
+  if (!options.hasFrom) {
+    options.from = {width * 0.5f, depth * 0.5f};
+  }
+  if (!options.hasTo) {
+    options.to = {options.from.x + width * 0.25f, options.from.y};
+  }
+  Client_Level clientLevel(level.Network_Id(), nullptr);
+  Replica_Client client;
+  std::vector<Walker_Watch> watches;
+  for (Server_Character *const unit : Place_Walkers(level, *player, *walker, options.units, options.from)) {
+    watches.push_back({unit});
+    client.Add_Replica(unit->Network_Id(), unit->position);
+    std::printf("unit %d speed %.3f radius %.3f\n", unit->Network_Id(), static_cast<double>(unit->Get_Speed()),
+                static_cast<double>(unit->Get_Radius()));
+  }
+  server.Set_Host(&client);
+  world.level = &level;
+  Run_Walk(server, level, client, watches, options, *player);
+  world.level = nullptr;
+  server.Set_Host(nullptr);
+  if (client.Unread() > 0) {
+    std::fprintf(stderr, "move: the client left %d frames unread past a message it does not play\n", client.Unread());
+  }
+  return 0;
+}
+
+int Run_Move(const std::vector<std::string> &arguments) {
+  Qvtool_Data_Option data;
+  Move_Options options;
+  if (!Take_Data_Option(arguments, data) || !Parse_Options(data.rest, options)) {
+    std::fprintf(stderr, "usage: qvtool %s\n", USAGE);
+    return 2;
+  }
+  if (!Mount_Data_Option(data, "move")) {
+    return 1;
+  }
+  Game_Set_Association_Categories categories;
+  Game_Set_Reaction_Services reactions;
+  Game_Set_Manifestor_Services manifestors;
+  Landscape_Placement_Services placement;
+  Manifestor_Services::Install(&manifestors);
+  Placement_Check_Services::Install(&placement);
+  Association_Categories::Install(&categories);
+  Reaction_Services::Install(&reactions);
+  Install_Server_Object_Kinds();
+  int status = 0;
+  {
+    Tool_World world;
+    Server server(world);
+    const std::string file = Level_File_For(options.map);
+    Level_File::Failure failure;
+    if (file.empty()) {
+      failure.text = "a map is named by letters, digits, spaces, '_' and '-' only";
+    }
+    std::unique_ptr<Server_Level> level = file.empty() ? nullptr : Level_File::Read(file, failure);
+    if (level == nullptr) {
+      std::fprintf(stderr, "move: no map \"%s\": %s\n", options.map.c_str(), failure.text.c_str());
+      status = 1;
+    } else {
+      status = Walk(server, world, *level, options);
+    }
+    level.reset();
+  }
+  Placement_Check_Services::Install(nullptr);
+  Reaction_Services::Install(nullptr);
+  Association_Categories::Install(nullptr);
+  Manifestor_Services::Install(nullptr);
+  Game_Set::Unload();
+  Delete_Game_File_Manager();
+  return status;
+}
+
+const Qvtool_Command_Registration registration("move", USAGE, Run_Move);
+
+}  // namespace

@@ -1,11 +1,13 @@
 #include "players/Client_Object_Kinds.h"
 
+#include "gameset/Landscape_Blueprint.h"
 #include "gameset/Level_Blueprint.h"
 #include "gameset/Player_Blueprint.h"
 #include "gameset/User_Blueprint.h"
 #include "players/Client_Level.h"
 #include "players/Client_Player.h"
 #include "players/Client_User.h"
+#include "terrain/Client_Landscape.h"
 
 #include <cstdint>
 
@@ -16,10 +18,14 @@ Client_Side_Object *Make_Replica(const uint32_t networkId, Manifestor_Blueprint 
   return new Object_Class(static_cast<int32_t>(networkId), &blueprint);
 }
 
+// The ground the level is played on, which the world's replicas stand on.
+void Install_Landscape_Kind() { Landscape_Blueprint::Make_Client = &Make_Replica<Client_Landscape>; }
+
 }  // namespace
 
 void Install_Client_Object_Kinds() {
   Level_Blueprint::Make_Client = &Make_Replica<Client_Level>;
   Player_Blueprint::Make_Client = &Make_Replica<Client_Player>;
   User_Blueprint::Make_Client = &Make_Replica<Client_User>;
+  Install_Landscape_Kind();
 }

@@ -1,6 +1,8 @@
 #include "terrain/Landscape_Tile_Grid.h"
 
+#include "gameset/Terrain_Blueprint.h"
 #include "terrain/Landscape.h"
+#include "terrain/pm_scenario.h"
 
 #include <cmath>
 #include <functional>
@@ -103,4 +105,43 @@ void Landscape_Tile_Grid::Set_Water_Terrains(Terrain_Blueprint *const waterTerra
                                              Terrain_Blueprint *const shallowWaterTerrain) {
   water = waterTerrain;
   shallowWater = shallowWaterTerrain;
+}
+
+void Landscape_Tile_Grid::Lay_Map(const pm_scenario &scenario, const Landscape &ground) {
+  const uint32_t edge = ground.Edge();
+  Lay_Tiles(ground.Width() - 2 * edge, ground.Height() - 2 * edge);
+  Take_Steepest_Normals(ground);
+  Set_Water_Terrains(Terrain_Blueprint::Registry.Find_By_Name("Water"),
+                     Terrain_Blueprint::Registry.Find_By_Name("Shallow Water"));
+  const std::vector<std::string> &names = scenario.Texture_Database().Group_Names();
+  std::vector<Terrain_Blueprint::Map_Texture_Group> groups;
+  groups.reserve(names.size());
+  for (size_t index = 0; index < names.size(); ++index) {
+    groups.push_back({static_cast<int32_t>(index), names[index]});
+  }
+  Terrain_Blueprint::Rebuild_Texture_Map(groups);
+  const Scenario_Terrain *const terrain = scenario.Data().terrain.get();
+  if (terrain == nullptr) {
+    return;
+  }
+  for (int32_t z = 0; z < static_cast<int32_t>(rows); ++z) {
+    for (int32_t x = 0; x < static_cast<int32_t>(columns); ++x) {
+      const Terrain_Tile_Record *const record =
+          terrain->Get_Tile(x + static_cast<int32_t>(edge), z + static_cast<int32_t>(edge));
+      if (record != nullptr) {
+        Get_Tile_Unchecked(x, z)->groundTerrain = Terrain_Blueprint::Find_For_Texture_Group(record->groupIndex);
+      }
+    }
+  }
+}
+
+void Landscape_Tile_Grid::Lay_Lake_Water(const Landscape &ground) {
+  const int64_t edge = ground.Edge();
+  for (int32_t z = 0; z < static_cast<int32_t>(rows); ++z) {
+    for (int32_t x = 0; x < static_cast<int32_t>(columns); ++x) {
+      const Lake_Map::Tile_Class kind = ground.Lakes().Classify_Tile(x + edge, z + edge);
+      Get_Tile_Unchecked(x, z)->overrideTerrain =
+          kind == Lake_Map::SHALLOW ? shallowWater : (kind == Lake_Map::DEEP ? water : nullptr);
+    }
+  }
 }

@@ -9,6 +9,7 @@
 
 class Landscape;
 class Terrain_Blueprint;
+class pm_scenario;
 
 // The game tiles over a landscape's play area, as each side keeps them:
 // columns x rows tiles of 5 x 5 world units, row-major, tile (x, z) covering
@@ -80,6 +81,12 @@ class Landscape_Tile_Grid {
  protected:
   // Replaces the tiles with columns x rows new ones.
   void Lay_Tiles(uint32_t newColumns, uint32_t newRows);
+  // New tiles over the play area of the ground built from the scenario, each
+  // with its steeper normal and the game set's terrain for its texture group.
+  void Lay_Map(const pm_scenario &scenario, const Landscape &ground);
+  // "Water", "Shallow Water" or nothing on every tile, as the ground's lakes
+  // cover it.
+  void Lay_Lake_Water(const Landscape &ground);
   bool Inside(int32_t x, int32_t z) const {
     return static_cast<uint32_t>(x) < columns && static_cast<uint32_t>(z) < rows;
   }

@@ -131,42 +131,13 @@ bool Server_Landscape::Load_Map(const std::string &name) {
     }
     return false;
   }
-  const uint32_t edge = ground->Edge();
-  Lay_Tiles(ground->Width() - 2 * edge, ground->Height() - 2 * edge);
-  Take_Steepest_Normals(*ground);
-  Set_Water_Terrains(Terrain_Blueprint::Registry.Find_By_Name("Water"),
-                     Terrain_Blueprint::Registry.Find_By_Name("Shallow Water"));
-  Lay_Terrain(scenario);
+  Lay_Map(scenario, *ground);
   mapLoaded = true;
   return true;
 }
-
-void Server_Landscape::Lay_Terrain(const pm_scenario &scenario) {
-  const std::vector<std::string> &names = scenario.Texture_Database().Group_Names();
-  std::vector<Terrain_Blueprint::Map_Texture_Group> groups;
-  groups.reserve(names.size());
-  for (size_t index = 0; index < names.size(); ++index) {
-    groups.push_back({static_cast<int32_t>(index), names[index]});
-  }
-  Terrain_Blueprint::Rebuild_Texture_Map(groups);
-  const Scenario_Terrain *const terrain = scenario.Data().terrain.get();
-  if (terrain == nullptr) {
-    return;
-  }
-  const int32_t edge = static_cast<int32_t>(ground->Edge());
-  for (int32_t z = 0; z < static_cast<int32_t>(Rows()); ++z) {
-    for (int32_t x = 0; x < static_cast<int32_t>(Columns()); ++x) {
-      const Terrain_Tile_Record *const record = terrain->Get_Tile(x + edge, z + edge);
-      if (record != nullptr) {
-        Get_Tile_Unchecked(x, z)->groundTerrain = Terrain_Blueprint::Find_For_Texture_Group(record->groupIndex);
-      }
-    }
-  }
-}
-
 void Server_Landscape::Take_Water_Terrain_From_Lakes() {
   if (ground != nullptr) {
-    Lay_Lake_Water();
+    Lay_Lake_Water(*ground);
   }
   // The path finder's regions describe the ground and lakes as they are
   // when the level takes the landscape on; buildings never enter them.
@@ -183,20 +154,6 @@ void Server_Landscape::Drop_Region_Maps() {
     Passable_Region_Map::Instance().Clear();
   }
 }
-
-void Server_Landscape::Lay_Lake_Water() {
-  const int64_t edge = ground->Edge();
-  Terrain_Blueprint *const water = Get_Water();
-  Terrain_Blueprint *const shallow = Get_Shallow_Water();
-  for (int32_t z = 0; z < static_cast<int32_t>(Rows()); ++z) {
-    for (int32_t x = 0; x < static_cast<int32_t>(Columns()); ++x) {
-      const Lake_Map::Tile_Class kind = ground->Lakes().Classify_Tile(x + edge, z + edge);
-      Get_Tile_Unchecked(x, z)->overrideTerrain =
-          kind == Lake_Map::SHALLOW ? shallow : (kind == Lake_Map::DEEP ? water : nullptr);
-    }
-  }
-}
-
 Vec3<float> Server_Landscape::Get_Tile_Centre_At(const int32_t x, const int32_t z) {
   return {static_cast<float>(x) * TILE_SIZE + TILE_SIZE / 2, 0.0f, static_cast<float>(z) * TILE_SIZE + TILE_SIZE / 2};
 }

@@ -127,8 +127,6 @@ class Server_Landscape : public Server_Manifestation, public Landscape_Tile_Grid
   void Add_Occupants_Of(const Landscape_Tile &tile, Object_Set &set);
   void Collect_Row(int64_t z, int64_t x0, int64_t x1, Object_Set &set);
   void Collect_Column(int64_t x, int64_t z0, int64_t z1, Object_Set &set);
-  void Lay_Terrain(const pm_scenario &scenario);
-  void Lay_Lake_Water();
   void Drop_Region_Maps();
 
   std::string scenarioName;

@@ -1,0 +1,133 @@
+#include "clientserver/Network_Packet.h"
+#include "gameset/Terrain_Blueprint.h"
+#include "terrain/Client_Landscape.h"
+#include "terrain/Landscape.h"
+#include "terrain/Server_Landscape.h"
+#include "terrain/pm_scenario.h"
+#include "tests/terrain/Map_Fixture.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char *TINY = "Maps\\Tiny\\Tiny.scn";
+
+// The generated Tiny map (20 x 20 playable tiles, a lake mid-map) with
+// terrains for its texture groups and the two waters.
+class Client_Landscape_Map : public Map_Fixture {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy(std::filesystem::path(QV_TINY_DATA) / "data.pmp", root.path / "data.pmp",
+                          std::filesystem::copy_options::recursive);
+    for (const char *name : {"Grass", "Dirt", "Shore", "Water", "Shallow Water"}) {
+      terrains.push_back(std::make_unique<Terrain_Blueprint>(std::string(name)));
+      ASSERT_TRUE(Terrain_Blueprint::Registry.Add_Key(terrains.back().get()));
+      Terrain_Blueprint::Register_Texture_Group(name, *terrains.back());
+    }
+    Mount();
+  }
+  void TearDown() override {
+    Server_Landscape::Set_Current(nullptr);
+    Terrain_Blueprint::Destroy_All();
+    Map_Fixture::TearDown();
+  }
+  static Terrain_Blueprint *Terrain(const char *name) { return Terrain_Blueprint::Registry.Find_By_Name(name); }
+
+  // What the server's landscape of that map sends, cut to the given bits
+  // when there is a cut.
+  static std::unique_ptr<Network_Packet> Creation_State(const std::string &name, const uint32_t cutBits = 0) {
+    Server_Landscape server(7, nullptr);
+    Network_Packet written(Network_Packet::MESSAGE_CAPACITY);
+    server.Server_Side_Object::Write_Creation_State(written);
+    written.Write_String(name);
+    const uint32_t bits = cutBits == 0 ? written.Stream().Write_Position() : cutBits;
+    auto packet = std::make_unique<Network_Packet>(Network_Packet::MESSAGE_CAPACITY);
+    for (uint32_t bit = 0; bit < bits; ++bit) {
+      packet->Write_Bit(written.Read_Bit());
+    }
+    return packet;
+  }
+
+  std::vector<std::unique_ptr<Terrain_Blueprint>> terrains;
+};
+
+TEST_F(Client_Landscape_Map, A_Remote_Client_Loads_The_Map_Itself_And_Gives_The_Scenario_Back) {
+  {
+    Client_Landscape replica(7, nullptr);
+    ASSERT_TRUE(replica.Read_Creation_State(*Creation_State(TINY)));
+    EXPECT_EQ(Client_Landscape::Current(), &replica);
+    ASSERT_NE(replica.Own_Ground(), nullptr);
+    EXPECT_EQ(Landscape::Current(), replica.Own_Ground());
+    EXPECT_EQ(replica.Scenario_Name(), TINY);
+    EXPECT_EQ(replica.Minimap_Name(), "Maps\\Tiny\\Tiny_minimap.pcx");
+    EXPECT_EQ(replica.Columns(), 20u);
+    EXPECT_EQ(replica.Rows(), 20u);
+    EXPECT_EQ(replica.Get_Tile(20, 0), nullptr);
+    EXPECT_EQ(replica.Get_Tile_At_Position(Vec3<float>{-0.5f, 0.0f, 3.0f}), nullptr);
+    // The same terrain per tile as the server lays, and the lake's water.
+    EXPECT_EQ(replica.Get_Tile(0, 2)->groundTerrain, Terrain("Dirt"));
+    EXPECT_EQ(replica.Get_Tile(4, 2)->groundTerrain, Terrain("Grass"));
+    EXPECT_EQ(replica.Get_Tile(10, 10)->groundTerrain, Terrain("Shore"));
+    EXPECT_EQ(replica.Get_Tile(10, 10)->overrideTerrain, Terrain("Water"));
+    EXPECT_EQ(replica.Get_Tile(7, 10)->overrideTerrain, Terrain("Shallow Water"));
+    EXPECT_EQ(replica.Get_Tile(1, 1)->overrideTerrain, nullptr);
+    EXPECT_LT(replica.Get_Steepest_Normal_At(3, 1).y, 1.0f);
+    EXPECT_EQ(pm_scenario::Use_Count(TINY), 0);
+  }
+  EXPECT_EQ(Client_Landscape::Current(), nullptr);
+  EXPECT_EQ(Landscape::Current(), nullptr);
+}
+
+TEST_F(Client_Landscape_Map, Beside_Its_Server_The_Replica_Lays_Its_Tiles_Over_The_Servers_Ground) {
+  Server_Landscape server(7, nullptr);
+  ASSERT_TRUE(server.Load_Map(TINY)) << server.Map_Error();
+  server.Take_Water_Terrain_From_Lakes();
+  Server_Landscape::Set_Current(&server);
+  Landscape *const ground = Landscape::Current();
+  {
+    Client_Landscape replica(7, nullptr);
+    ASSERT_TRUE(replica.Read_Creation_State(*Creation_State(TINY)));
+    EXPECT_EQ(replica.Own_Ground(), nullptr);
+    EXPECT_EQ(Landscape::Current(), ground);
+    // Shared, not loaded again: the server's hold is all that is left.
+    EXPECT_EQ(pm_scenario::Use_Count(TINY), 1);
+    ASSERT_EQ(replica.Columns(), server.Columns());
+    for (int32_t z = 0; z < 20; ++z) {
+      for (int32_t x = 0; x < 20; ++x) {
+        ASSERT_EQ(replica.Get_Tile(x, z)->groundTerrain, server.Get_Tile(x, z)->groundTerrain) << x << ' ' << z;
+        ASSERT_EQ(replica.Get_Tile(x, z)->overrideTerrain, server.Get_Tile(x, z)->overrideTerrain) << x << ' ' << z;
+      }
+    }
+    EXPECT_EQ(replica.Minimap_Name(), "Maps\\Tiny\\Tiny_minimap.pcx");
+  }
+  // The ground is the server's and outlives the replica.
+  EXPECT_EQ(Landscape::Current(), ground);
+}
+
+TEST_F(Client_Landscape_Map, A_Map_That_Does_Not_Load_Leaves_The_Replica_Current_Without_Tiles) {
+  Client_Landscape replica(7, nullptr);
+  ASSERT_TRUE(replica.Read_Creation_State(*Creation_State("Maps\\Nowhere\\Nowhere.scn")));
+  EXPECT_EQ(Client_Landscape::Current(), &replica);
+  EXPECT_EQ(replica.Get_Tile(0, 0), nullptr);
+  EXPECT_EQ(replica.Own_Ground(), nullptr);
+  EXPECT_EQ(Landscape::Current(), nullptr);
+  EXPECT_TRUE(replica.Minimap_Name().empty());
+  EXPECT_EQ(pm_scenario::Use_Count("Maps\\Nowhere\\Nowhere.scn"), 0);
+}
+
+TEST_F(Client_Landscape_Map, A_State_Cut_Short_Is_Refused_And_Loads_Nothing) {
+  const uint32_t full = Creation_State(TINY)->Stream().Write_Position();
+  for (const uint32_t cut : {1u, full - 8u * static_cast<uint32_t>(sizeof("Maps\\Tiny\\Tiny.scn")), full - 8u}) {
+    SCOPED_TRACE(cut);
+    Client_Landscape replica(7, nullptr);
+    EXPECT_FALSE(replica.Read_Creation_State(*Creation_State(TINY, cut)));
+    EXPECT_EQ(Client_Landscape::Current(), nullptr);
+    EXPECT_EQ(replica.Columns(), 0u);
+    EXPECT_EQ(Landscape::Current(), nullptr);
+  }
+}
+
+}  // namespace

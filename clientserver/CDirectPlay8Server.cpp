@@ -398,6 +398,9 @@ void CDirectPlay8Server::Remove_Player(const int32_t playerId) {
   if (dedicatedListener != nullptr) {
     dedicatedListener->OnPlayerRemoved(playerId);
   }
+  if (gameListener != nullptr) {
+    gameListener->Player_Left(playerId);
+  }
   DirectPlay_Player_Record *const player = Find_Player(playerId);
   if (player != nullptr) {
     Free_Colour(playerId);

@@ -13,6 +13,7 @@
 #include "core/Diagnostic_Trace.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -49,6 +50,29 @@ class Server_Frame_Reader : public Frame_Message_Handler {
 
   Client &client;
 };
+
+// The server names the game set to load. It must lie below the data
+// folders: a path that climbs out of them or names a drive or root would let
+// a host make this machine read any file.
+bool Is_Game_Set_Path(const std::string_view path) {
+  if (path.empty() || path.front() == '\\' || path.front() == '/' || path.find(':') != std::string_view::npos) {
+    return false;
+  }
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find_first_of("\\/", start);
+    end = end == std::string_view::npos ? path.size() : end;
+    if (path.substr(start, end - start) == "..") {
+      return false;
+    }
+    start = end + 1;
+  }
+  return std::none_of(path.begin(), path.end(), [](const char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+// The fewest bytes an entry of the player table takes: its id, an empty name
+// and its colour.
+constexpr uint32_t MIN_PLAYER_ENTRY_BYTES = 4 + 2 + 4;
 
 }  // namespace
 
@@ -100,7 +124,7 @@ void Client::Send() {
 }
 
 void Client::Receive_Frame(const Received_Frame &frame) {
-  if (!frame.Is_Valid()) {
+  if (!frame.Is_Valid() || leftGame) {
     return;
   }
   if (!running) {
@@ -137,6 +161,9 @@ void Client::Unpack_Queued_Frame(const Queued_Frame &frame) {
 }
 
 void Client::Unpack_Frame(const Received_Frame &frame) {
+  if (leftGame) {
+    return;
+  }
   Server_Frame_Reader reader(*this);
   frame.Deliver(reader);
   ++framesPlayed;
@@ -148,8 +175,29 @@ bool Client::Handle_Server_Message(Network_Packet &packet) {
   if (packet.Has_Error()) {
     return false;
   }
+  Playing_Message(type);
   Time_Manager &clock = Time_Manager::Client_Clock();
   switch (type) {
+    case MESSAGE_GAME_SET:
+      return Read_Game_Set(packet);
+    case MESSAGE_PLAYER_TABLE:
+      return Read_Player_Table(packet);
+    case MESSAGE_OBJECT_CREATED:
+      return Read_Object_Created(packet);
+    case MESSAGE_CHOOSE_PLAYER:
+      return Choose_Local_Player();
+    case MESSAGE_CHAT:
+      return Read_Chat(packet);
+    case MESSAGE_CLIP_ENDED:
+      // The clip viewer and the view layers it hides are not part of this game yet.
+      Diagnostic_Trace("Clip ended\n");
+      return true;
+    case MESSAGE_PING:
+      Diagnostic_Trace("Ping\n");
+      return true;
+    case MESSAGE_GAME_ENTERED:
+      Diagnostic_Trace("Game entered\n");
+      return true;
     case MESSAGE_SERVER_TICK:
       // The frame's stamp drives the clock; the server's time is not needed.
       packet.Read_Float();
@@ -181,6 +229,11 @@ bool Client::Handle_Server_Message(Network_Packet &packet) {
     case MESSAGE_UNLOCK_CLOCK_FULLY:
       clock.Unlock_All();
       return true;
+    case MESSAGE_WORLD_STATE: return Read_World_State(packet);
+    case MESSAGE_SEND_CLIENT_STATE: return Send_Client_State();
+    case MESSAGE_CLIENT_STATE: return Client_State_Message(packet);
+    case MESSAGE_SAVED: world.Game_Saved(); return true;
+    case MESSAGE_SAVE_FAILED: return Save_Failed_Message(packet);
     case MESSAGE_SERVER_CLOCK:
       if (!clock.Read_From_Packet(packet)) {
         return false;
@@ -190,6 +243,114 @@ bool Client::Handle_Server_Message(Network_Packet &packet) {
     default:
       return false;
   }
+}
+
+// Nothing can be shown of a game whose game set this machine does not load.
+bool Client::Read_Game_Set(Network_Packet &packet) {
+  std::string path;
+  packet.Read_String(path);
+  if (packet.Has_Error()) {
+    return false;
+  }
+  if (!Is_Game_Set_Path(path)) {
+    Leave_Game("The server named a game set outside the data: " + path);
+    return false;
+  }
+  if (!world.Load_Game_Set(path)) {
+    Leave_Game("The game set " + path + " did not load");
+    return false;
+  }
+  return true;
+}
+
+void Client::Leave_Game(const std::string &reason) {
+  leftGame = true;
+  running = false;
+  receivedFrames.clear();
+  world.Leave_Game(reason);
+}
+
+// The game begins. The minimap, the top panel's flags and the chat window's
+// player list are not part of this game yet; the table is kept for them.
+bool Client::Read_Player_Table(Network_Packet &packet) {
+  const int32_t count = packet.Read_Int32();
+  if (packet.Has_Error() || count < 0 ||
+      static_cast<uint32_t>(count) > packet.Stream().Byte_Length() / MIN_PLAYER_ENTRY_BYTES) {
+    return false;
+  }
+  std::vector<Player_Table_Entry> table(static_cast<size_t>(count));
+  for (Player_Table_Entry &entry : table) {
+    entry.playerId = packet.Read_Int32();
+    packet.Read_Wide_String(entry.name);
+    entry.colour = packet.Read_Int32();
+  }
+  if (packet.Has_Error()) {
+    return false;
+  }
+  playerTable = std::move(table);
+  running = true;
+  return true;
+}
+
+// An object made during play. Its creation state has a length only the
+// object knows: without the object or its controller nothing after it in the
+// frame can be found.
+bool Client::Read_Object_Created(Network_Packet &packet) {
+  const int32_t networkId = packet.Read_Int32();
+  const int32_t blueprintIndex = packet.Read_Ranged(0, world.Blueprint_Count());
+  const int32_t controllerId = packet.Read_Int32();
+  if (packet.Has_Error()) {
+    return false;
+  }
+  Client_Side_Object *object = Find_Object(networkId);
+  if (object == nullptr) {
+    world.Create_Object(blueprintIndex, networkId);
+    object = Find_Object(networkId);
+  }
+  Client_Side_Object *const controller = Find_Object(controllerId);
+  if (object == nullptr || controller == nullptr) {
+    Diagnostic_Trace("Object %d of blueprint %d under %d cannot be made; rest of its frame dropped\n", networkId,
+                     blueprintIndex, controllerId);
+    return false;
+  }
+  controller->Add_Member(object);
+  if (!object->Read_Creation_State(packet)) {
+    return false;
+  }
+  object->Reapply_Disable();
+  return true;
+}
+
+// The server waits for the chosen player's user object to reach this client
+// before the game runs: the profile sends the user once the player is known.
+bool Client::Choose_Local_Player() {
+  Client_Side_Object *const player = world.Choose_Local_Player(activePlayerId);
+  if (player == nullptr) {
+    Diagnostic_Trace("No player of the level is this machine's (network player %d)\n", activePlayerId);
+    return true;
+  }
+  localPlayerId = player->Network_Id();
+  Network_Packet chosen(8);
+  const uint8_t type = MESSAGE_PLAYER_CHOSEN;
+  chosen.Write_Bytes(&type, 1);
+  chosen.Write_Int32(localPlayerId);
+  Queue_Own_Message(chosen);
+  world.Send_User_State(*player);
+  return true;
+}
+
+Client_Side_Object *Client::Local_Player() const { return localPlayerId != 0 ? Find_Object(localPlayerId) : nullptr; }
+
+// The chat window is not part of this game yet.
+bool Client::Read_Chat(Network_Packet &packet) {
+  const int32_t sender = packet.Read_Int32();
+  std::wstring text;
+  packet.Read_Wide_String(text);
+  if (packet.Has_Error()) {
+    return false;
+  }
+  Diagnostic_Trace("Chat from player %d, %zu characters\n", sender, text.size());
+  return true;
 }
 
 void Client::Register_Object(Client_Side_Object *object) { objects.Add(object); }
@@ -205,13 +366,29 @@ Client_Side_Object *Client::Find_Object(const int32_t networkId) const {
   return static_cast<Client_Side_Object *>(objects.Find(networkId));
 }
 
+Client_Side_Object *Client::First_Object() const {
+  CNetworkObjectList::Iterator iterator;
+  return static_cast<Client_Side_Object *>(objects.First(iterator));
+}
+
+Client_Side_Object *Client::Next_Object(const int32_t networkId) const {
+  CNetworkObjectList::Iterator iterator{networkId};
+  return static_cast<Client_Side_Object *>(objects.Next(iterator));
+}
+
 void Client::Defer_Delete(Client_Side_Object *object) {
   if (std::find(deferredDeletions.begin(), deferredDeletions.end(), object) == deferredDeletions.end()) {
     deferredDeletions.push_back(object);
   }
 }
 
-void Client::Delete_Object(Client_Side_Object *object) { delete object; }
+// Whoever holds the object as a member would otherwise keep a dangling
+// pointer to it.
+void Client::Delete_Object(Client_Side_Object *object) {
+  object->Release_From_Owner();
+  object->Release_From_Controller();
+  delete object;
+}
 
 void Client::Delete_Deferred() {
   while (!deferredDeletions.empty()) {

@@ -3,16 +3,23 @@
 #include "clientserver/CDPClientGameCallback.h"
 #include "clientserver/CGamePacketBuffer.h"
 #include "clientserver/CNetworkObjectList.h"
+#include "clientserver/Player_Table_Entry.h"
+#include "core/Vec2.h"
+#include "core/Vec3.h"
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 class Client_Host_Link;
 class Client_Side_Object;
 class Client_World;
 class Network_Packet;
+class Keyword_Table;
 class Received_Frame;
+class Text_File_Parser;
+class Text_File_Writer;
 
 // Presents a game to one player: keeps the client replicas by network id,
 // plays the server's frames in step with the client clock, and gathers the
@@ -56,12 +63,63 @@ class Client : public CDPClientGameCallback {
   void Register_Object(Client_Side_Object *object);
   void Unregister_Object(Client_Side_Object *object);
   Client_Side_Object *Find_Object(int32_t networkId) const;
+  // The registered object of the lowest id, or null when there is none.
+  Client_Side_Object *First_Object() const;
+  // The registered object of the next id above this one, or null.
+  Client_Side_Object *Next_Object(int32_t networkId) const;
   // Deletes the object at the next safe point of Update.
   void Defer_Delete(Client_Side_Object *object);
   void Delete_Object(Client_Side_Object *object);
 
   // The per-frame step.
   void Update();
+
+  // The player this machine plays, chosen at the level's start; null before
+  // that or once it is gone.
+  Client_Side_Object *Local_Player() const;
+  // The players of a network game, as the host listed them when it began.
+  const std::vector<Player_Table_Entry> &Player_Table() const { return playerTable; }
+  // Once the client has left the game it plays no further frames.
+  bool Has_Left_Game() const { return leftGame; }
+  // The client's part of a saved game: a small keyworded text of its own.
+  // False when the file could not be written or read.
+  bool Save_State(const std::string &fileName);
+  bool Load_State(const std::string &fileName);
+  void Save_State(Text_File_Writer &writer) const;
+  void Load_State(Text_File_Parser &parser);
+  enum State_Keyword : int32_t {
+    STATE_GROUP = 2201,
+    STATE_MISSION_OBJECTIVES_WINDOW,
+    STATE_END_MISSION_OBJECTIVES_WINDOW,
+    STATE_CAMERA_POSITION,
+    STATE_STORED_CAMERA_POSITION,
+    STATE_GAME_INTERFACE_DISABLED,
+    STATE_GAME_TEXT_WINDOW,
+    STATE_CAMERA_PATH_IN_PROGRESS,
+    STATE_CAMERA_INTERPOLATION_IN_PROGRESS,
+    STATE_APP_TIME,
+    STATE_GAME_TIME,
+    STATE_UPDATE_ID,
+    STATE_DIPLOMACY_WINDOW_ENABLED,
+    STATE_DIPLOMATIC_REPORT_WINDOW_ENABLED,
+    STATE_TRIBUTES_WINDOW_ENABLED,
+    STATE_ATTACHED_LOOPING_SPECIAL_EFFECTS,
+    STATE_GAME_INTERFACE_DISABLE_COUNT,
+  };
+  static const Keyword_Table &State_Keywords();
+  // The largest client state taken from the server.
+  static constexpr uint32_t MAX_STATE_BYTES = 65536;
+
+  // Where the game camera stands and looks (pitch, facing).
+  const Vec3<float> &Camera_Position() const { return cameraPosition; }
+  const Vec2<float> &Camera_Direction() const { return cameraDirection; }
+  void Place_Camera(const Vec3<float> &position, const Vec2<float> &direction);
+  // A position the player stored to come back to; none until one is.
+  bool Has_Stored_Camera() const { return hasStoredCamera; }
+  void Store_Camera(const Vec3<float> &position, const Vec2<float> &direction);
+  int32_t Interface_Disable_Count() const { return interfaceDisableCount; }
+  void Set_Interface_Disable_Count(int32_t count) { interfaceDisableCount = count; }
+  Client_Side_Object *Level() const { return level; }
 
   bool Is_Running() const { return running; }
   void Set_Running(bool run) { running = run; }
@@ -70,6 +128,10 @@ class Client : public CDPClientGameCallback {
   // Frames whose messages have been played so far.
   int32_t Frames_Played() const { return framesPlayed; }
 
+ protected:
+  // Each of the client's own messages as it is played, before it acts.
+  virtual void Playing_Message(uint8_t) {}
+
  private:
   struct Queued_Frame {
     uint32_t timeStamp;
@@ -77,6 +139,19 @@ class Client : public CDPClientGameCallback {
     std::vector<uint8_t> bytes;
   };
 
+  bool Read_World_State(Network_Packet &packet);
+  bool Read_Created_Objects(Network_Packet &packet, int32_t last, std::vector<Client_Side_Object *> &created);
+  bool Read_Creation_States(Network_Packet &packet, int32_t last);
+  bool Read_Missile_Flights(Network_Packet &packet);
+  bool Send_Client_State();
+  bool Client_State_Message(Network_Packet &packet);
+  bool Save_Failed_Message(Network_Packet &packet);
+  bool Read_Game_Set(Network_Packet &packet);
+  bool Read_Player_Table(Network_Packet &packet);
+  bool Read_Object_Created(Network_Packet &packet);
+  bool Choose_Local_Player();
+  bool Read_Chat(Network_Packet &packet);
+  void Leave_Game(const std::string &reason);
   void Unpack_Queued_Frame(const Queued_Frame &frame);
   void Unpack_All_Queued_Frames();
   void Delete_Deferred();
@@ -92,4 +167,14 @@ class Client : public CDPClientGameCallback {
   int32_t frameCounter = 0;
   int32_t framesPlayed = 0;
   int32_t activePlayerId = -1;
+  int32_t localPlayerId = 0;
+  std::vector<Player_Table_Entry> playerTable;
+  bool leftGame = false;
+  Client_Side_Object *level = nullptr;
+  Vec3<float> cameraPosition{0.0f, 0.0f, 0.0f};
+  Vec2<float> cameraDirection{0.0f, 0.0f};
+  bool hasStoredCamera = false;
+  Vec3<float> storedCameraPosition{0.0f, 0.0f, 0.0f};
+  Vec2<float> storedCameraDirection{0.0f, 0.0f};
+  int32_t interfaceDisableCount = 0;
 };

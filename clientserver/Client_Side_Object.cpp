@@ -277,6 +277,14 @@ void Client_Side_Object::Release_From_Owner() {
   }
 }
 
+void Client_Side_Object::Release_From_Controller() {
+  Client_Side_Object *const former = controller;
+  controller = nullptr;
+  if (former != nullptr && former != this) {
+    former->Release_Member(this);
+  }
+}
+
 void Client_Side_Object::Mark_Selected() {
   if (!selected) {
     selected = true;

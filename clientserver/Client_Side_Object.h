@@ -77,6 +77,8 @@ class Client_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   // The former owner is told; the new one is not.
   void Set_Owner(Client_Side_Object *newOwner);
   void Release_From_Owner();
+  // The controller forgets the object, which forgets its controller.
+  void Release_From_Controller();
   Client_Side_Object *Owner() const { return owner; }
   Client_Side_Object *Controller() const { return controller; }
   void Mark_Selected();

@@ -13,6 +13,7 @@ class DirectPlay_Server_Link : public Server_Host_Link {
   void Send_To_All(const uint8_t *frame, uint32_t size) override;
   void Send_To_Player(int32_t playerId, const uint8_t *frame, uint32_t size) override;
   bool Is_Congested() override;
+  std::vector<Player_Table_Entry> Players() override;
 
  private:
   CDirectPlay8Server &host;

@@ -13,10 +13,15 @@
 #include "clientserver/Server_World.h"
 #include "clientserver/Time_Manager.h"
 #include "core/Diagnostic_Trace.h"
+#include "core/Save_Game_Parser.h"
+#include "core/Text_File_Writer.h"
 #include "core/Safe_Reference_Reason_Table.h"
 #include "terrain/Landscape.h"
 
 #include <algorithm>
+#include <cwctype>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -60,6 +65,15 @@ class Client_Frame_Reader : public Frame_Message_Handler {
 };
 
 void Write_Code(Network_Packet &packet, const uint8_t code) { packet.Write_Bytes(&code, 1); }
+
+bool Is_Level_File_Name(const std::wstring &name) {
+  constexpr std::wstring_view extension = L".lvl";
+  if (name.size() < extension.size()) {
+    return false;
+  }
+  return std::equal(extension.begin(), extension.end(), name.end() - static_cast<std::ptrdiff_t>(extension.size()),
+                    [](const wchar_t a, const wchar_t b) { return a == std::towlower(b); });
+}
 
 void Stamp_And_Write_Code(Network_Packet &packet, const uint8_t code) {
   packet.Set_Time_Stamp(Time_Manager::Server_Clock().Current_Milliseconds());
@@ -435,7 +449,9 @@ void Server::Send_Frame(CGamePacketBuffer &frame, const bool toLocalClient, cons
 
 void Server::Receive_From_Client(const int32_t playerId, const Received_Frame &frame) {
   Client_Frame_Reader reader(*this, Player_Of(playerId));
+  senderConnection = playerId;
   frame.Deliver(reader);
+  senderConnection = -1;
 }
 
 void Server::Update_Collisions() {
@@ -474,7 +490,7 @@ void Server::Change_Speed(const bool faster) {
   clock.Set_Multiplier(next);
 }
 
-bool Server::Handle_Client_Message(Network_Packet &packet, Server_Side_Object *) {
+bool Server::Handle_Client_Message(Network_Packet &packet, Server_Side_Object *sender) {
   uint8_t type = 0;
   packet.Read_Bytes(&type, 1);
   if (packet.Has_Error()) {
@@ -482,10 +498,19 @@ bool Server::Handle_Client_Message(Network_Packet &packet, Server_Side_Object *)
   }
   Time_Manager &clock = Time_Manager::Server_Clock();
   switch (type) {
+    case MESSAGE_PLAYER_CHOSEN:
+      return Read_Player_Chosen(packet);
+    case MESSAGE_CHAT:
+      return Relay_Chat(packet);
     case MESSAGE_FASTER:
     case MESSAGE_SLOWER:
-      Change_Speed(type == MESSAGE_FASTER);
+      // The game's speed is the host's to choose.
+      if (senderConnection == LOCAL_PLAYER_ID) {
+        Change_Speed(type == MESSAGE_FASTER);
+      }
       return true;
+    case MESSAGE_CLIENT_LOADED:
+      return Count_Loaded_Client(packet, sender);
     case MESSAGE_PAUSE_REQUEST:
       if (!clock.Is_Paused()) {
         Pause();
@@ -499,16 +524,147 @@ bool Server::Handle_Client_Message(Network_Packet &packet, Server_Side_Object *)
       }
       return true;
     case MESSAGE_UNLOCK_CLOCK:
-      if (clock.Lock_Count() > 0) {
-        clock.Unlock();
-        Broadcast_Message_Code(MESSAGE_UNLOCK_CLOCK);
-      }
+      Unlock_For_Sender();
       return true;
     case MESSAGE_LOCK_CLOCK:
-      clock.Lock();
-      Broadcast_Message_Code(MESSAGE_LOCK_CLOCK);
+      Lock_For_Sender();
       return true;
+    case MESSAGE_PING:
+      Broadcast_Message_Code(MESSAGE_PING);
+      return true;
+    case MESSAGE_SAVE: Save_Message(sender); return true;
+    case MESSAGE_SAVE_AS: return Save_As_Message(packet, sender);
+    case MESSAGE_CLIENT_STATE: return Receive_Client_State(packet, sender);
     default:
       return false;
+  }
+}
+
+void Server::Lock_For_Sender() {
+  ++connectionLocks[senderConnection];
+  Time_Manager::Server_Clock().Lock();
+  Broadcast_Message_Code(MESSAGE_LOCK_CLOCK);
+}
+
+// A client undoes only its own locks, so that it cannot release one that
+// another client or a save holds.
+void Server::Unlock_For_Sender() {
+  const auto held = connectionLocks.find(senderConnection);
+  if (held == connectionLocks.end()) {
+    return;
+  }
+  if (--held->second == 0) {
+    connectionLocks.erase(held);
+  }
+  Unlock_Once();
+}
+
+void Server::Unlock_Once() {
+  Time_Manager &clock = Time_Manager::Server_Clock();
+  if (clock.Lock_Count() > 0) {
+    clock.Unlock();
+    Broadcast_Message_Code(MESSAGE_UNLOCK_CLOCK);
+  }
+}
+
+void Server::Player_Left(const int32_t playerId) {
+  const auto held = connectionLocks.find(playerId);
+  if (held == connectionLocks.end()) {
+    return;
+  }
+  const int32_t locks = held->second;
+  connectionLocks.erase(held);
+  for (int32_t i = 0; i < locks; ++i) {
+    Unlock_Once();
+  }
+}
+
+bool Server::Read_Player_Chosen(Network_Packet &packet) {
+  packet.Read_Int32();
+  return !packet.Has_Error();
+}
+
+// The line goes out as from the connection it came on, whatever sender the
+// client wrote: a client cannot speak for another player. Recipients are
+// kept only as they are read, so a count beyond the frame costs nothing
+// before it fails.
+bool Server::Relay_Chat(Network_Packet &packet) {
+  std::wstring text;
+  packet.Read_Wide_String(text);
+  packet.Read_Int32();
+  const int32_t count = packet.Read_Int32();
+  if (packet.Has_Error() || count < 0) {
+    return false;
+  }
+  std::vector<int32_t> recipients;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t recipient = packet.Read_Int32();
+    if (packet.Has_Error()) {
+      return false;
+    }
+    recipients.push_back(recipient);
+  }
+  const Network_Packet_Pool::Lease line = packets.Take();
+  Write_Code(*line, MESSAGE_CHAT);
+  line->Write_Int32(senderConnection);
+  line->Write_Wide_String(text);
+  for (const int32_t recipient : recipients) {
+    Send_To_DirectPlay_Player(recipient, 0, *line);
+  }
+  return true;
+}
+
+// Each player's client counts once, and only for its own player: the game
+// must not start while some client is still loading.
+bool Server::Count_Loaded_Client(Network_Packet &packet, const Server_Side_Object *sender) {
+  const int32_t playerId = packet.Read_Int32();
+  if (packet.Has_Error()) {
+    return false;
+  }
+  if (running || sender == nullptr || sender->Network_Id() != playerId) {
+    return true;
+  }
+  loadedPlayers.insert(playerId);
+  const size_t expected = host != nullptr ? host->Players().size() : 1;
+  if (loadedPlayers.size() >= expected) {
+    Begin_Running();
+  }
+  return true;
+}
+
+void Server::Begin_Running() {
+  Broadcast_Message_Code(MESSAGE_UNLOCK_CLOCK);
+  Time_Manager::Server_Clock().Unlock();
+  Send_Player_Table();
+  running = true;
+  Raise_Level_Start();
+  Flush();
+  Broadcast_Message_Code(MESSAGE_GAME_ENTERED);
+}
+
+// The count always matches the entries that follow, so the clients read
+// the table whole.
+void Server::Send_Player_Table() {
+  const std::vector<Player_Table_Entry> players =
+      host != nullptr ? host->Players() : std::vector<Player_Table_Entry>();
+  const Network_Packet_Pool::Lease table = packets.Take();
+  Write_Code(*table, MESSAGE_PLAYER_TABLE);
+  table->Write_Int32(static_cast<int32_t>(players.size()));
+  for (const Player_Table_Entry &player : players) {
+    table->Write_Int32(player.playerId);
+    table->Write_Wide_String(player.name);
+    table->Write_Int32(player.colour);
+  }
+  Broadcast(0, *table);
+}
+
+// A saved game has had its start already: only a level file starts afresh.
+void Server::Raise_Level_Start() {
+  if (!Is_Level_File_Name(world.Level_File_Name())) {
+    return;
+  }
+  CNetworkObjectList::Iterator iterator;
+  for (Network_Aware_Object *object = objects.First(iterator); object != nullptr; object = objects.Next(iterator)) {
+    static_cast<Server_Side_Object *>(object)->Raise_Event(EVENT_ON_LEVEL_START, nullptr);
   }
 }

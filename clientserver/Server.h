@@ -4,6 +4,7 @@
 #include "clientserver/CGamePacketBuffer.h"
 #include "clientserver/CNetworkObjectList.h"
 #include "clientserver/Network_Packet_Pool.h"
+#include "clientserver/Server_World.h"
 #include "clientserver/Update_Request_Queue.h"
 #include "core/Safe_Referencer.h"
 
@@ -11,13 +12,17 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 class Local_Message_Listener;
 class Received_Frame;
+class Keyword_Table;
+class Save_Game_Parser;
+class Text_File_Parser;
+class Text_File_Writer;
 class Server_Host_Link;
 class Server_Side_Object;
-class Server_World;
 
 // The authority of a game, single player included. It owns the server
 // objects by network id, advances the server clock and runs a tick every
@@ -35,6 +40,39 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   static constexpr int32_t LOCAL_PLAYER_ID = 0;
   // Game event raised on an object just before the register deletes it.
   static constexpr int32_t EVENT_ON_DESTRUCTION = 0;
+  // Game event raised on every object when a level begins to run.
+  static constexpr int32_t EVENT_ON_LEVEL_START = 18;
+
+  // Words of levels and saved games; LEVEL and END_LEVEL are the level
+  // block's own, shared with the level's keyword tables.
+  enum Level_Keyword : int32_t {
+    KEYWORD_LEVEL = 2001,
+    KEYWORD_END_LEVEL = 2002,
+    KEYWORD_SCENARIO = 2101,
+    KEYWORD_GAME_SET = 2102,
+    KEYWORD_LEVEL_PAUSED = 2103,
+    KEYWORD_SEND_ON_LEVEL_START_EVENT = 2104,
+    KEYWORD_NUM_HUMAN_PLAYERS = 2105,
+    KEYWORD_CLIENT_STATE = 2106,
+    KEYWORD_END_CLIENT_STATE = 2107,
+    KEYWORD_TIME_MANAGER_STATE = 2108,
+    KEYWORD_END_TIME_MANAGER_STATE = 2109,
+    KEYWORD_UPDATE_ID = 2110,
+    KEYWORD_NEXT_UPDATE_TIME_STAMP = 2111,
+    KEYWORD_TIME_STAMP_OF_LAST_FULL_SERVER_UPDATE = 2112,
+    KEYWORD_SERVER_TIME_AT_LAST_UPDATE = 2113,
+  };
+  static const Keyword_Table &Level_Keywords();
+  // FORMAT SCENARIO, VERSION 1.0 and a MODE other than BINARY.
+  static bool Read_Level_Header(Text_File_Parser &parser);
+  static void Write_Level_Header(Text_File_Writer &writer);
+  // The file name a loaded game saves back to: an automatic save's plain one.
+  static std::wstring Loaded_Game_Name(const std::wstring &fileName);
+  // Where an automatic save of a game of that file name goes.
+  static std::wstring Auto_Save_Name(const std::wstring &fileName);
+  // The largest client state a save takes from one client.
+  static constexpr uint32_t MAX_CLIENT_STATE_BYTES = 65536;
+  static constexpr const char *TEMPORARY_SAVE = "Save_Games\\Save Game.tmp";
 
   explicit Server(Server_World &world);
   Server(const Server &) = delete;
@@ -94,12 +132,46 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   void Receive_From_Client(int32_t playerId, const Received_Frame &frame) override;
   // The server's own messages (target 0). False when the type is unknown.
   virtual bool Handle_Client_Message(Network_Packet &packet, Server_Side_Object *sender);
+  // A client's connection has gone: the clock locks its client held are
+  // released.
+  void Player_Left(int32_t playerId) override;
+  // The players whose client has loaded the level so far.
+  size_t Loaded_Client_Count() const { return loadedPlayers.size(); }
   // The level's collision events up to the current server time, worked off
   // every application frame while the game runs.
   void Update_Collisions();
 
   void Pause();
   void Resume();
+
+  // Reads a level (".lvl") or saved game (".sav"): the header, the game
+  // set, the server clock and the level. The clock stays locked until every
+  // client has loaded. False, with Load_Failure, when it cannot be loaded.
+  bool Load_Game(const std::string &fileName);
+  bool Read_Level(Save_Game_Parser &parser);
+  // Tells the clients of the loaded level and hands each its saved state.
+  bool Start_Level();
+  const Level_Load_Failure &Load_Failure() const { return loadFailure; }
+  bool Is_Level_Loaded() const { return levelLoaded; }
+  bool Is_Level_Started() const { return levelStarted; }
+
+  // A save under the chosen name, or the level's own when none is chosen;
+  // a level file (".lvl") is saved only when allowed.
+  void Start_Save(bool allowLevelFiles);
+  void Set_Chosen_Save_Name(const std::wstring &name) { chosenSaveName = name; }
+  // The automatic save: beside the game's file, under "[auto save].sav".
+  void Auto_Save();
+  // Run by the application's step once a save has started: writes the
+  // server's part into the temporary file.
+  void Begin_Save();
+  bool Write_Save(Text_File_Writer &writer);
+  // One client's state during a save; the last one completes it. False
+  // when the message cannot be read.
+  bool Receive_Client_State(Network_Packet &packet, Server_Side_Object *sender);
+  bool Is_Saving() const;
+  // The world-state message a level's start sends: every object shown to
+  // the clients with its blueprint and creation state.
+  void Write_World_State(Network_Packet &packet);
 
   // The game runs once every client has loaded the level.
   bool Is_Running() const { return running; }
@@ -131,6 +203,27 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   void Release_Transfer(const Transfer &transfer);
   void Send_Speed(float multiplier);
   void Change_Speed(bool faster);
+  bool Read_Level_Line(Save_Game_Parser &parser);
+  bool Read_Level_Object(Save_Game_Parser &parser);
+  void Finish_Level_Load();
+  void Add_Local_Player_Frame();
+  void Send_Client_States();
+  void Send_Save_Failed(const std::string &text);
+  void Abort_Save(const std::string &text);
+  void Finish_Save();
+  bool Is_Host_Client(const Server_Side_Object *sender) const;
+  int32_t Expected_Client_States() const;
+  bool Save_As_Message(Network_Packet &packet, Server_Side_Object *sender);
+  void Save_Message(Server_Side_Object *sender);
+  void Lock_For_Sender();
+  void Unlock_For_Sender();
+  void Unlock_Once();
+  bool Read_Player_Chosen(Network_Packet &packet);
+  bool Relay_Chat(Network_Packet &packet);
+  bool Count_Loaded_Client(Network_Packet &packet, const Server_Side_Object *sender);
+  void Begin_Running();
+  void Send_Player_Table();
+  void Raise_Level_Start();
 
   Server_World &world;
   Server_Host_Link *host = nullptr;
@@ -150,8 +243,30 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   // By the player's network id, so that frames go out in a fixed order.
   std::map<int32_t, Player_Frame> playerFrames;
   std::set<int32_t> withheldIds;
+  // The connection whose frame is being read; -1 outside one.
+  int32_t senderConnection = -1;
+  // Per connection, the clock locks its client holds (155 not yet undone).
+  std::map<int32_t, int32_t> connectionLocks;
+  // The players whose client has loaded the level, each counted once.
+  std::set<int32_t> loadedPlayers;
   std::vector<Server_Side_Object *> destructionRegister;
   std::vector<Transfer> transferRegister;
   int32_t destructionReason;
   int32_t transferReason;
+
+  bool levelLoaded = false;
+  bool nextTickTimeRead = false;
+  bool levelStarted = false;
+  Level_Load_Failure loadFailure;
+  // Open from the start of a load until the level has started.
+  std::unique_ptr<Save_Game_Parser> loadReader;
+  // Empty: the level's own file name.
+  std::wstring chosenSaveName;
+  // Open from the start of a save until every client's state is in.
+  std::unique_ptr<Text_File_Writer> saveWriter;
+  bool autoSave = false;
+  // From the start of a save until it ends, the players whose state has
+  // come in; each counts once.
+  bool saveStarted = false;
+  std::set<int32_t> clientStatesReceived;
 };

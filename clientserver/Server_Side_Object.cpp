@@ -13,7 +13,6 @@
 #include "core/Diagnostic_Trace.h"
 #include "orders/Package.h"
 #include "orders/Package_Receipt.h"
-#include "sound/Music_Track_Table.h"
 
 #include <algorithm>
 
@@ -809,9 +808,11 @@ void Server_Side_Object::Send_Force_Play_Music(const int32_t trackIndex) const {
   Send_Music(MESSAGE_SET_MUSIC, trackIndex);
 }
 
-// An index outside the table would reach the client as some other track.
+// The index is a music tag of the game set, which the client reads over the
+// same range; one outside it would reach the client as some other track.
 void Server_Side_Object::Send_Music(const uint8_t type, const int32_t trackIndex) const {
-  const int32_t trackCount = Music_Track_Table::Count();
+  const Manifestor_Services *const services = Manifestor_Services::Installed();
+  const int32_t trackCount = services != nullptr ? services->Music_Tag_Count() : 0;
   if (trackIndex < 0 || trackIndex >= trackCount) {
     Diagnostic_Trace("Music track %d of %d not sent to network id %d\n", trackIndex, trackCount, Network_Id());
     return;

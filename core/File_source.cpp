@@ -27,6 +27,8 @@ void File_source::Get_Root_Path(std::wstring &) {}
 
 bool File_source::Rename(const std::wstring &, const std::wstring &) { return false; }
 
+bool File_source::Replace(const std::wstring &, const std::wstring &) { return false; }
+
 File *File_source::Open(const std::wstring &, bool, bool, bool) { return nullptr; }
 
 bool File_source::Make_Directories(const std::wstring &) { return false; }

@@ -24,6 +24,9 @@ class File_source {
   virtual void Detach();
   virtual void Get_Root_Path(std::wstring &out);
   virtual bool Rename(const std::wstring &oldName, const std::wstring &newName);
+  // Rename, except that an existing file of the new name is replaced in the
+  // same step.
+  virtual bool Replace(const std::wstring &oldName, const std::wstring &newName);
   // A file holding one reference for the caller, or null.
   virtual File *Open(const std::wstring &name, bool read, bool write, bool create);
   virtual bool Make_Directories(const std::wstring &path);

@@ -45,6 +45,14 @@ bool File_source_local_directory::Resolve(const std::wstring &gameName, std::str
 }
 
 bool File_source_local_directory::Rename(const std::wstring &oldName, const std::wstring &newName) {
+  return Move(oldName, newName, false);
+}
+
+bool File_source_local_directory::Replace(const std::wstring &oldName, const std::wstring &newName) {
+  return Move(oldName, newName, true);
+}
+
+bool File_source_local_directory::Move(const std::wstring &oldName, const std::wstring &newName, const bool replace) {
   std::string oldHost;
   std::string newHost;
   std::string newDirectoryHost;
@@ -57,8 +65,14 @@ bool File_source_local_directory::Rename(const std::wstring &oldName, const std:
     return false;
   }
   // An existing target is never replaced, whatever its letter case, unless
-  // it is the file itself being respelled.
+  // it is the file itself being respelled or a replacement is asked for.
   const bool targetExists = fstatat(directoryDescriptor, newHost.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+  if (targetExists && replace) {
+    // One step, so that the old file stays whole until the new one takes
+    // its place; the old spelling of its name is kept.
+    return S_ISREG(status.st_mode) &&
+           renameat(directoryDescriptor, oldHost.c_str(), directoryDescriptor, newHost.c_str()) == 0;
+  }
   if (targetExists && newHost != oldHost) {
     return false;
   }

@@ -18,6 +18,7 @@ class File_source_local_directory : public Single_file_source {
 
   void Get_Root_Path(std::wstring &out) override;
   bool Rename(const std::wstring &oldName, const std::wstring &newName) override;
+  bool Replace(const std::wstring &oldName, const std::wstring &newName) override;
   File *Open(const std::wstring &name, bool read, bool write, bool create) override;
   // Makes every missing directory along path. False only for a path that
   // would leave the root or, when links are refused, pass through a link.
@@ -50,6 +51,7 @@ class File_source_local_directory : public Single_file_source {
   Host_Name_Resolver resolver;
 
  private:
+  bool Move(const std::wstring &oldName, const std::wstring &newName, bool replace);
   // True, after a trace, when links are refused and a component of the host
   // path is one.
   bool Crosses_Link(const std::string &hostPath) const;

@@ -199,6 +199,10 @@ bool Game_file_manager::Rename_Saved_File(const std::wstring &oldName, const std
   return savedList.Rename(oldName, newName);
 }
 
+bool Game_file_manager::Replace_Saved_File(const std::wstring &oldName, const std::wstring &newName) {
+  return savedList.Replace(oldName, newName);
+}
+
 int32_t Game_file_manager::Delete_Saved_File(const std::wstring &name) {
   return savedList.Delete_File(name, true, true);
 }

@@ -57,6 +57,9 @@ class Game_file_manager : public File_service {
   // A search over the data, the saved area and the cache; never the root folder.
   std::unique_ptr<File_search> Find_Files(const std::wstring &pattern, bool recursive, bool files, bool directories);
   bool Rename_Saved_File(const std::wstring &oldName, const std::wstring &newName);
+  // Moves a saved file over another in one step: the old one stays whole
+  // until the new one has taken its place.
+  bool Replace_Saved_File(const std::wstring &oldName, const std::wstring &newName);
   // 1 deleted, 0 not found, -1 failed. Emptied directories go with the file.
   int32_t Delete_Saved_File(const std::wstring &name);
 

@@ -33,6 +33,16 @@ bool Multiple_file_source::Rename(const std::wstring &oldName, const std::wstrin
   return renamed;
 }
 
+bool Multiple_file_source::Replace(const std::wstring &oldName, const std::wstring &newName) {
+  bool replaced = false;
+  for (File_source *const member : members) {
+    if (member->Replace(oldName, newName)) {
+      replaced = true;
+    }
+  }
+  return replaced;
+}
+
 File *Multiple_file_source::Open(const std::wstring &name, const bool read, const bool write, const bool create) {
   File *kept = nullptr;
   for (File_source *const member : members) {

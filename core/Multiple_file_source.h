@@ -17,6 +17,7 @@ class Multiple_file_source : public File_source {
 
   void Get_Root_Path(std::wstring &out) override;
   bool Rename(const std::wstring &oldName, const std::wstring &newName) override;
+  bool Replace(const std::wstring &oldName, const std::wstring &newName) override;
   // For writing, the first member's file; for reading, the newest, earlier
   // members winning ties.
   File *Open(const std::wstring &name, bool read, bool write, bool create) override;

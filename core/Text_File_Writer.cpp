@@ -59,8 +59,11 @@ Text_File_Writer::~Text_File_Writer() {
 }
 
 void Text_File_Writer::Flush() {
-  if (file != nullptr && !pending.empty()) {
-    file->Write(pending.data(), static_cast<uint32_t>(pending.size()), FILE_OFFSET_APPEND);
+  // A write that did not reach the file makes the whole file invalid: its
+  // owner must not take it for complete.
+  if (file != nullptr && !pending.empty() &&
+      !file->Write(pending.data(), static_cast<uint32_t>(pending.size()), FILE_OFFSET_APPEND)) {
+    OK = false;
   }
   pending.clear();
 }

@@ -43,6 +43,12 @@ foreach(sketch ${map_sketches})
   endif()
 endforeach()
 
+# The levels, from their templates with each map's props filled in.
+execute_process(COMMAND ${QVGEN} level ${SOURCE_DIR} ${STAGE_DIR} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "qvgen level failed")
+endif()
+
 # The fonts: bitmap fonts rendered from the DejaVu faces, TrueType
 # descriptions, and the two faces they name with their licence.
 set(qv_typeface_dir /usr/share/fonts/truetype/dejavu)

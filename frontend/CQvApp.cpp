@@ -88,8 +88,11 @@ void CQvApp::Carry_Out(const App_Message &message) {
       StartSinglePlayerGame(message.path);
       break;
     case APP_CREATE_SAVE_WRITER:
-      // Saving comes with the game's start-up code; without a server there
-      // is nothing to save.
+      // The server asked for this when it started a save; without a server
+      // there is nothing to save.
+      if (Server *const server = Server::Instance()) {
+        server->Begin_Save();
+      }
       break;
     case APP_HOST_NETWORK_GAME:
       StartNetworkGameAsHost(message.first);

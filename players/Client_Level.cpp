@@ -130,3 +130,16 @@ bool Client_Level::Read_Creation_State(Network_Packet &packet) {
   aliases = std::move(replicated);
   return true;
 }
+
+bool Client_Level::Handle_Message(const uint8_t type, Network_Packet &packet) {
+  if (type != MESSAGE_GAME_RENAMED) {
+    return Client_Item_Bearer::Handle_Message(type, packet);
+  }
+  std::wstring name;
+  packet.Read_Wide_String(name);
+  if (packet.Has_Error()) {
+    return false;
+  }
+  levelFileName = name;
+  return true;
+}

@@ -35,6 +35,9 @@ class Client_Level : public Client_Item_Bearer {
   // The game time goes to the client clock; nothing else is kept from a
   // state that does not read to its end.
   bool Read_Creation_State(Network_Packet &packet) override;
+  // 147: the game was saved under a new name, which it now goes by.
+  bool Handle_Message(uint8_t type, Network_Packet &packet) override;
+  static constexpr uint8_t MESSAGE_GAME_RENAMED = 147;
 
   const std::wstring &Level_File_Name() const { return levelFileName; }
   const std::wstring &Restart_File_Name() const { return restartFileName; }

@@ -8,7 +8,9 @@
 #include "gameset/Game_Set.h"
 #include "gameset/Object_Class_Code.h"
 #include "gameset/Player_Blueprint.h"
+#include "players/CUserProfileManager.h"
 #include "players/Server_Player.h"
+#include "players/User_Profile.h"
 
 #include <algorithm>
 
@@ -144,6 +146,12 @@ bool Client_Player::Add_Member(Client_Side_Object *const object) {
   if (object->Query_Interface(CLIENT_USER_ID, &part)) {
     user = object;
     object->Set_Owner(this);
+    // The server waits for every client's local user before the game runs.
+    if (const CUserProfileManager *const profiles = CUserProfileManager::GetInstance()) {
+      if (User_Profile *const profile = profiles->GetCurrentProfile()) {
+        profile->User_Arrived(this);
+      }
+    }
     return true;
   }
   for (const int32_t kind : MEMBER_KIND_IDS) {

@@ -18,26 +18,8 @@
 
 namespace {
 
-const Keyword_Table &Save_Keywords() {
-  static const Keyword_Table table = {
-      {Level_File::KEYWORD_SCENARIO, "SCENARIO"},
-      {Level_File::KEYWORD_GAME_SET, "GAME_SET"},
-      {Server_Level::KEYWORD_LEVEL, "LEVEL"},
-      {Server_Level::KEYWORD_END_LEVEL, "END_LEVEL"},
-  };
-  return table;
-}
+static_assert(Server_Level::KEYWORD_LEVEL == Server::KEYWORD_LEVEL && Server_Level::KEYWORD_END_LEVEL == Server::KEYWORD_END_LEVEL, "the level block is read and written with the server's words");
 
-bool Read_Header(Save_Game_Parser &parser) {
-  if (!parser.Next_Keyword() || parser.Get_Keyword() != HEADER_FORMAT ||
-      !parser.Read_Expected_Keyword(Level_File::KEYWORD_SCENARIO, CONSUME)) {
-    return false;
-  }
-  if (!parser.Next_Keyword() || parser.Get_Keyword() != HEADER_VERSION || !parser.Read_Expected_Float(1.0f, CONSUME)) {
-    return false;
-  }
-  return parser.Next_Keyword() && parser.Get_Keyword() == HEADER_MODE && parser.Read_Keyword(CONSUME) != HEADER_BINARY;
-}
 
 // Every object the level holds, holders before what they hold.
 void Visit_Objects(Server_Level &level, const std::function<void(Server_Side_Object &)> &visit) {
@@ -64,16 +46,6 @@ Level_Blueprint *Find_Level_Blueprint(const std::string &name) {
   return Level_Blueprint::Registry.Get_Next(iterator);
 }
 
-// An automatic save restarts as the save it was made from.
-std::wstring Level_File_Name(const std::string &fileName) {
-  static const std::string AUTO_SAVE = "[auto save].sav";
-  std::string name = fileName;
-  if (name.size() >= AUTO_SAVE.size() && name.compare(name.size() - AUTO_SAVE.size(), AUTO_SAVE.size(), AUTO_SAVE) == 0) {
-    name.replace(name.size() - AUTO_SAVE.size(), AUTO_SAVE.size(), ".sav");
-  }
-  return Ansi_To_Wide(name);
-}
-
 void Finish_Load(Server_Level &level) {
   int32_t largest = 0;
   Visit_Objects(level, [&largest](Server_Side_Object &object) { largest = std::max(largest, object.Network_Id()); });
@@ -87,13 +59,13 @@ void Finish_Load(Server_Level &level) {
 
 std::unique_ptr<Server_Level> Level_File::Read(const std::string &fileName, Failure &failure) {
   Server_Persistent::Clear_Load_Error();
-  Save_Game_Parser parser(fileName, &Save_Keywords());
+  Save_Game_Parser parser(fileName, &Server::Level_Keywords());
   parser.Add_Keyword_Table(&Header_Keyword_Table());
   if (!parser.OK) {
     failure = {"Cannot open " + fileName, false};
     return nullptr;
   }
-  if (!Read_Header(parser)) {
+  if (!Server::Read_Level_Header(parser)) {
     failure = {fileName + " has no level header", false};
     return nullptr;
   }
@@ -107,16 +79,31 @@ std::unique_ptr<Server_Level> Level_File::Read(const std::string &fileName, Fail
       }
     }
   }
-  if (parser.Get_Keyword() != Server_Level::KEYWORD_LEVEL || Game_Set::Get_Current() == nullptr) {
+  if (parser.Get_Keyword() != Server_Level::KEYWORD_LEVEL) {
     failure = {fileName + " ends before its LEVEL line, or names no game set", false};
     return nullptr;
   }
-  parser.Remove_Last_Keyword_Table();
   Server_Level::Add_Save_Keyword_Tables(parser);
   int32_t networkId = 0;
   std::string name;
   parser.Read_Int(networkId, CONSUME);
   parser.Read_Quoted_String(name, CONSUME);
+  std::unique_ptr<Server_Level> level = Read_Level_Block(parser, networkId, name, failure);
+  if (level == nullptr) {
+    return nullptr;
+  }
+  Finish_Load(*level);
+  level->Set_Level_File_Name(Server::Loaded_Game_Name(Ansi_To_Wide(fileName)));
+  return level;
+}
+
+std::unique_ptr<Server_Level> Level_File::Read_Level_Block(Save_Game_Parser &parser, const int32_t networkId,
+                                                          const std::string &name, Failure &failure) {
+  Server_Persistent::Clear_Load_Error();
+  if (Game_Set::Get_Current() == nullptr) {
+    failure = {"The level names no game set", false};
+    return nullptr;
+  }
   if (networkId == 0) {
     failure = {"Network id 0 is reserved and names no level", false};
     return nullptr;
@@ -135,15 +122,15 @@ std::unique_ptr<Server_Level> Level_File::Read(const std::string &fileName, Fail
     return nullptr;
   }
   if (!read) {
-    failure = {fileName + " ends inside its LEVEL block", false};
+    std::wstring fileName;
+    parser.Get_File_Name(fileName);
+    failure = {Wide_To_Utf8(fileName) + " ends inside its LEVEL block", false};
     return nullptr;
   }
   if (level->Landscape() != nullptr && !level->Landscape()->Map_Error().empty()) {
     failure = {level->Landscape()->Map_Error(), false};
     return nullptr;
   }
-  Finish_Load(*level);
-  level->Set_Level_File_Name(Level_File_Name(fileName));
   return level;
 }
 
@@ -152,13 +139,14 @@ bool Level_File::Write(const std::string &fileName, Server_Level &level) {
   if (!writer.OK || Game_Set::Get_Current() == nullptr) {
     return false;
   }
-  writer.Add_Keyword_Table(&Save_Keywords());
+  writer.Add_Keyword_Table(&Server::Level_Keywords());
   Server_Level::Add_Save_Keyword_Tables(writer);
-  writer.Write_Indented_Keywords(HEADER_FORMAT, KEYWORD_SCENARIO, LINE_END);
-  writer.Write_Indented_Keyword(HEADER_VERSION, NO_LINE_END);
-  writer.Write_Text("1.0", LINE_END);
-  writer.Write_Indented_Keywords(HEADER_MODE, HEADER_TEXT, BLANK_LINE_END);
+  Server::Write_Level_Header(writer);
   writer.Write_Keyword_Quoted(KEYWORD_GAME_SET, Game_Set::Get_Current()->Get_Root_File_Path(), BLANK_LINE_END);
+  return Write_Level_Block(writer, level) && writer.OK;
+}
+
+bool Level_File::Write_Level_Block(Text_File_Writer &writer, Server_Level &level) {
   writer.Write_Indented_Keyword(Server_Level::KEYWORD_LEVEL, NO_LINE_END);
   writer.Write_Int(level.Network_Id(), NO_LINE_END);
   writer.Write_Quoted_String(level.Blueprint_Name(), BLANK_LINE_END);

@@ -2,7 +2,6 @@
 #include "clientserver/Server.h"
 #include "clientserver/Server_Manifestation.h"
 #include "clientserver/Time_Manager.h"
-#include "sound/Music_Track_Table.h"
 #include "Manifestation_Test_Support.h"
 #include "Manual_Tick_Source.h"
 #include "Test_Worlds.h"
@@ -66,12 +65,8 @@ class Server_To_Replica_Test : public ::testing::Test {
     clock.Reset();
     clock.Set_Tick_Source(ticks);
     server.Add_Player(&player, Server::LOCAL_PLAYER_ID);
-    for (int32_t i = 0; i < 6; ++i) {
-      Music_Track_Table::Add_Track("Track " + std::to_string(i));
-    }
   }
   ~Server_To_Replica_Test() override {
-    Music_Track_Table::Clear();
     Time_Manager::Server_Clock().Set_Tick_Source(Tick_Source::System());
   }
 
@@ -105,12 +100,13 @@ TEST_F(Server_To_Replica_Test, ANewBlueprintReachesTheReplicaUnlessTheObjectIsWi
   EXPECT_EQ(hiddenReplica.blueprintChanges, 0);
 }
 
-TEST_F(Server_To_Replica_Test, MusicRequestsReachTheReplicaForTracksOfTheTable) {
+TEST_F(Server_To_Replica_Test, MusicRequestsReachTheReplicaForTheGameSetsMusicTags) {
   Test_Server_Manifestation object(5, services.Blueprint(1));
   Test_Manifestation replica(5, services.Blueprint(1));
   object.Send_Play_Music(2);
   object.Send_Force_Play_Music(5);
-  // Outside the table: not sent, so nothing of the frame is misread.
+  // Outside the game set's six music tags: not sent, so nothing of the
+  // frame is misread.
   object.Send_Play_Music(6);
   object.Send_Force_Play_Music(-1);
   object.Send_Play_Music(0);

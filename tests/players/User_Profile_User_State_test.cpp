@@ -1,4 +1,8 @@
 #include "clientserver/Client.h"
+#include "clientserver/Client_Host_Link.h"
+#include "clientserver/Game_Message_Type.h"
+#include "players/CUserProfileManager.h"
+#include "players/Client_User.h"
 #include "gameset/User_Blueprint.h"
 #include "players/Client_Player.h"
 #include "core/Text_Encoding.h"
@@ -152,6 +156,43 @@ TEST_F(User_State_Test, A_Bound_Player_That_Goes_Away_Unbinds_The_Profile) {
   EXPECT_EQ(profile->Bound_Player(), nullptr);
   EXPECT_FALSE(Store(FIRST_STATE));
   EXPECT_FALSE(root.Exists("saved/Users/Ann.igu"));
+}
+
+class Frame_Keeper : public Client_Host_Link {
+ public:
+  void Send_To_Host(const uint8_t *frame, const uint32_t size) override { frames.emplace_back(frame, frame + size); }
+  std::vector<std::vector<uint8_t>> frames;
+};
+
+TEST_F(User_State_Test, The_Bound_Players_User_Arriving_Tells_The_Server_The_Client_Has_Loaded) {
+  Frame_Keeper host;
+  client.Set_Host(&host);
+  CUserProfileManager *const manager = CUserProfileManager::GetInstance();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_FALSE(manager->CreateProfile(L"Bea"));
+  User_Profile *const current = manager->SetCurrentProfile(L"Bea");
+  ASSERT_NE(current, nullptr);
+  current->Bind_Player(&west);
+  User_Blueprint *const blueprint = User_Blueprint::Registry.Find_By_Name("Default");
+  Client_User eastUser(2001, blueprint);
+  east.Add_Member(&eastUser);
+  client.Send();
+  EXPECT_TRUE(host.frames.empty());
+  Client_User westUser(2000, blueprint);
+  west.Add_Member(&westUser);
+  client.Send();
+  ASSERT_EQ(host.frames.size(), 1u);
+  const Received_Frame frame =
+      Received_Frame::From_Wire(host.frames[0].data(), static_cast<uint32_t>(host.frames[0].size()));
+  ASSERT_EQ(frame.Message_Count(), 1);
+  Network_Packet packet(frame.Messages(), frame.Size());
+  EXPECT_EQ(packet.Read_Int32(), 0);
+  uint8_t type = 0;
+  packet.Read_Bytes(&type, 1);
+  EXPECT_EQ(type, MESSAGE_CLIENT_LOADED);
+  EXPECT_EQ(packet.Read_Int32(), 10);
+  EXPECT_FALSE(packet.Has_Error());
+  CUserProfileManager::ReleaseInstance();
 }
 
 }  // namespace

@@ -109,8 +109,23 @@ class Sketch_Reader {
       return (words >> lake.x >> lake.z >> lake.level) ? (sketch.lakes.push_back(lake), true)
                                                         : Fail("LAKE needs X Z LEVEL");
     }
-    if (keyword == "TILES" || keyword == "HEIGHTS") {
-      return Read_Rows(keyword == "TILES" ? sketch.tileRows : sketch.heightRows, keyword);
+    if (keyword == "PROP") {
+      std::string letter;
+      std::string name;
+      words >> letter;
+      std::getline(words >> std::ws, name);
+      name.erase(name.find_last_not_of(" \t") + 1);
+      if (letter.size() != 1 || letter[0] == Map_Sketch::NO_PROP || name.empty()) {
+        return Fail("PROP needs a letter other than . and a blueprint name");
+      }
+      sketch.props[letter[0]] = name;
+      return true;
+    }
+    if (keyword == "TILES" || keyword == "HEIGHTS" || keyword == "PROPS") {
+      return Read_Rows(keyword == "TILES"     ? sketch.tileRows
+                       : keyword == "HEIGHTS" ? sketch.heightRows
+                                              : sketch.propRows,
+                       keyword);
     }
     return Fail("unknown keyword " + keyword);
   }
@@ -151,6 +166,10 @@ class Sketch_Reader {
         if (sketch.levels.count(sketch.heightRows[z][x]) == 0) {
           return Fail(std::string("height letter ") + sketch.heightRows[z][x] + " has no LEVEL");
         }
+        if (!sketch.propRows.empty() && sketch.propRows[z][x] != Map_Sketch::NO_PROP &&
+            sketch.props.count(sketch.propRows[z][x]) == 0) {
+          return Fail(std::string("prop letter ") + sketch.propRows[z][x] + " has no PROP");
+        }
       }
     }
     return true;
@@ -179,4 +198,9 @@ uint8_t Map_Sketch::Point_Index(const uint32_t x, const uint32_t z) const {
     }
   }
   return static_cast<uint8_t>((sum + count / 2) / count);
+}
+
+float Map_Sketch::Tile_Centre_Height(const uint32_t x, const uint32_t z) const {
+  const uint32_t sum = Point_Index(x, z) + Point_Index(x + 1, z) + Point_Index(x, z + 1) + Point_Index(x + 1, z + 1);
+  return static_cast<float>(sum) / 4.0f * heightScale;
 }

@@ -26,6 +26,10 @@
 //                            the last row (z = H - 1), as in the terrain file
 //   HEIGHTS                  then H lines of W height letters, same order
 //   HEIGHT_SCALE F           the scenario's height scale, for the minimap's water
+//   PROP c Name              prop letter c: a prop of the blueprint Name (the
+//                            rest of the line)
+//   PROPS                    optional; then H lines of W prop letters, "."
+//                            for none, same order as TILES
 //
 // A grid point's height is the mean of the tiles around it, rounded, so
 // a basin's rim slopes down to its floor.
@@ -59,10 +63,19 @@ struct Map_Sketch {
   // Row z of the map is rows[z]: the file's last tile line is row 0.
   std::vector<std::string> tileRows;
   std::vector<std::string> heightRows;
+  std::map<char, std::string> props;
+  // Empty when the map has no props.
+  std::vector<std::string> propRows;
+
+  // The side of a tile in world units, as the landscape lays the map out.
+  static constexpr float TILE_SIZE = 5.0f;
+  static constexpr char NO_PROP = '.';
 
   // Reads and checks a sketch; false with error set to "line N: why".
   bool Parse(const std::string &text, std::string &error);
   // Height index of grid point (x, z), 0 <= x <= width, 0 <= z <= height.
   uint8_t Point_Index(uint32_t x, uint32_t z) const;
   const Group &Tile_Group(uint32_t x, uint32_t z) const { return groups.at(tileRows[z][x]); }
+  // The ground's height in world units at the centre of tile (x, z).
+  float Tile_Centre_Height(uint32_t x, uint32_t z) const;
 };

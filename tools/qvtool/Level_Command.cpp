@@ -31,6 +31,7 @@
 #include "players/Server_Player.h"
 #include "terrain/Landscape_Placement_Services.h"
 #include "terrain/Server_Landscape.h"
+#include "tools/qvtool/Level_Play.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
 
@@ -166,6 +167,9 @@ struct Level_Options {
   std::vector<Object_Query> queries;
   std::string saveName;
   bool tiles = false;
+  // -1: the level is only read, not played.
+  int32_t play = -1;
+  std::string profile;
 };
 
 bool Parse_Number(const std::string &text, int32_t &value) {
@@ -215,6 +219,12 @@ bool Parse_Options(const std::vector<std::string> &arguments, Level_Options &opt
       if (!Parse_Number(arguments[++i], options.ticks) || options.ticks < 0) {
         return false;
       }
+    } else if (argument == "--play" && i + 1 < arguments.size()) {
+      if (!Parse_Number(arguments[++i], options.play) || options.play < 0) {
+        return false;
+      }
+    } else if (argument == "--profile" && i + 1 < arguments.size()) {
+      options.profile = arguments[++i];
     } else if (argument == "--tiles") {
       options.tiles = true;
     } else if (argument == "--on" && i + 1 < arguments.size()) {
@@ -245,6 +255,11 @@ bool Parse_Options(const std::vector<std::string> &arguments, Level_Options &opt
     } else {
       return false;
     }
+  }
+  // Playing runs the whole game; it takes none of the reading options.
+  const bool readOptions = !options.requests.empty() || !options.queries.empty() || options.ticks != 0 || options.tiles;
+  if (options.play >= 0 ? readOptions : !options.profile.empty()) {
+    return false;
   }
   return !options.file.empty();
 }
@@ -457,7 +472,8 @@ int Run_Level(const std::vector<std::string> &arguments) {
   if (!Take_Data_Option(arguments, data) || !Parse_Options(data.rest, options)) {
     std::fprintf(stderr,
                  "usage: qvtool level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--on ID [--finder NAME | --equation NAME]...]... "
-                 "[--ticks N] [--tiles] [--save NAME]\n");
+                 "[--ticks N] [--tiles] [--save NAME]\n"
+                 "       qvtool level [--data DIR] FILE --play N [--profile NAME] [--save NAME]\n");
     return 2;
   }
   if (!Mount_Data_Option(data, "level")) {
@@ -473,7 +489,9 @@ int Run_Level(const std::vector<std::string> &arguments) {
   Reaction_Services::Install(&reactions);
   Install_Server_Object_Kinds();
   int status = 0;
-  {
+  if (options.play >= 0) {
+    status = Play_Level({options.file, options.play, options.profile, options.saveName});
+  } else {
     Tool_World world;
     Server server(world);
     Level_File::Failure failure;
@@ -529,7 +547,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
 const Qvtool_Command_Registration registration(
     "level",
     "level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--on ID [--finder NAME | --equation NAME]...]... [--ticks N] [--tiles] "
-    "[--save NAME]",
+    "[--save NAME] | level [--data DIR] FILE --play N [--profile NAME] [--save NAME]",
     Run_Level);
 
 }  // namespace

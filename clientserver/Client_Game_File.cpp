@@ -1,0 +1,296 @@
+// The Client's side of levels and saved games: the world the server sends
+// when a level starts, and the client's own state in saves.
+
+#include "clientserver/Abandon_Frame.h"
+#include "clientserver/Client.h"
+#include "clientserver/Client_Side_Object.h"
+#include "clientserver/Client_World.h"
+#include "clientserver/Game_Message_Type.h"
+#include "clientserver/Network_Packet.h"
+#include "core/Diagnostic_Trace.h"
+#include "core/File_in_memory.h"
+#include "core/Keyword_Table.h"
+#include "core/Save_Game_Parser.h"
+#include "core/Text_File_Writer.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+void Write_Placement(Text_File_Writer &writer, const int32_t keyword, const Vec3<float> &position,
+                     const Vec2<float> &direction) {
+  writer.Write_Indented_Keyword(keyword, NO_LINE_END);
+  writer.Write_Float(position.x, NO_LINE_END);
+  writer.Write_Float(position.y, NO_LINE_END);
+  writer.Write_Float(position.z, NO_LINE_END);
+  writer.Write_Float(direction.x, NO_LINE_END);
+  writer.Write_Float(direction.y, LINE_END);
+}
+
+void Read_Placement(Text_File_Parser &parser, Vec3<float> &position, Vec2<float> &direction) {
+  parser.Read_Float(position.x, CONSUME);
+  parser.Read_Float(position.y, CONSUME);
+  parser.Read_Float(position.z, CONSUME);
+  parser.Read_Float(direction.x, CONSUME);
+  parser.Read_Float(direction.y, CONSUME);
+}
+
+// A count that the rest of the packet cannot hold.
+bool Runs_Past(Network_Packet &packet, const uint32_t bytes) {
+  return packet.Has_Error() || static_cast<uint64_t>(bytes) * 8 > packet.Stream().Unread_Bit_Count();
+}
+
+}  // namespace
+
+const Keyword_Table &Client::State_Keywords() {
+  static const Keyword_Table table = {
+      {STATE_GROUP, "GROUP"},
+      {STATE_MISSION_OBJECTIVES_WINDOW, "MISSION_OBJECTIVES_WINDOW"},
+      {STATE_END_MISSION_OBJECTIVES_WINDOW, "END_MISSION_OBJECTIVES_WINDOW"},
+      {STATE_CAMERA_POSITION, "CAMERA_POSITION"},
+      {STATE_STORED_CAMERA_POSITION, "STORED_CAMERA_POSITION"},
+      {STATE_GAME_INTERFACE_DISABLED, "GAME_INTERFACE_DISABLED"},
+      {STATE_GAME_TEXT_WINDOW, "GAME_TEXT_WINDOW"},
+      {STATE_CAMERA_PATH_IN_PROGRESS, "CAMERA_PATH_IN_PROGRESS"},
+      {STATE_CAMERA_INTERPOLATION_IN_PROGRESS, "CAMERA_INTERPOLATION_IN_PROGRESS"},
+      {STATE_APP_TIME, "APP_TIME"},
+      {STATE_GAME_TIME, "GAME_TIME"},
+      {STATE_UPDATE_ID, "UPDATE_ID"},
+      {STATE_DIPLOMACY_WINDOW_ENABLED, "DIPLOMACY_WINDOW_ENABLED"},
+      {STATE_DIPLOMATIC_REPORT_WINDOW_ENABLED, "DIPLOMATIC_REPORT_WINDOW_ENABLED"},
+      {STATE_TRIBUTES_WINDOW_ENABLED, "TRIBUTES_WINDOW_ENABLED"},
+      {STATE_ATTACHED_LOOPING_SPECIAL_EFFECTS, "ATTACHED_LOOPING_SPECIAL_EFFECTS"},
+      {STATE_GAME_INTERFACE_DISABLE_COUNT, "GAME_INTERFACE_DISABLE_COUNT"},
+  };
+  return table;
+}
+
+void Client::Place_Camera(const Vec3<float> &position, const Vec2<float> &direction) {
+  cameraPosition = position;
+  cameraDirection = direction;
+}
+
+void Client::Store_Camera(const Vec3<float> &position, const Vec2<float> &direction) {
+  hasStoredCamera = true;
+  storedCameraPosition = position;
+  storedCameraDirection = direction;
+}
+
+void Client::Save_State(Text_File_Writer &writer) const {
+  writer.Write_Indented_Keyword(STATE_UPDATE_ID, NO_LINE_END);
+  writer.Write_Int(frameCounter, LINE_END);
+  if (interfaceDisableCount > 0) {
+    writer.Write_Indented_Keyword(STATE_GAME_INTERFACE_DISABLE_COUNT, NO_LINE_END);
+    writer.Write_Int(interfaceDisableCount, LINE_END);
+  }
+  Write_Placement(writer, STATE_CAMERA_POSITION, cameraPosition, cameraDirection);
+  if (hasStoredCamera) {
+    Write_Placement(writer, STATE_STORED_CAMERA_POSITION, storedCameraPosition, storedCameraDirection);
+  }
+}
+
+bool Client::Save_State(const std::string &fileName) {
+  Text_File_Writer writer(fileName, &State_Keywords());
+  if (!writer.OK) {
+    return false;
+  }
+  Save_State(writer);
+  writer.Flush();
+  return writer.OK;
+}
+
+// Lines whose windows, groups, camera moves and effects this client does
+// not keep are read past whole.
+void Client::Load_State(Text_File_Parser &parser) {
+  while (parser.Next_Keyword()) {
+    switch (parser.Get_Keyword()) {
+      case STATE_UPDATE_ID:
+        parser.Read_Int(frameCounter, CONSUME);
+        break;
+      case STATE_CAMERA_POSITION: {
+        Vec3<float> position{0.0f, 0.0f, 0.0f};
+        Vec2<float> direction{0.0f, 0.0f};
+        Read_Placement(parser, position, direction);
+        // A level file's camera is where its players start, not a saved one.
+        if (!world.Level_Is_Level_File()) {
+          Place_Camera(position, direction);
+        }
+        break;
+      }
+      case STATE_STORED_CAMERA_POSITION: {
+        Vec3<float> position{0.0f, 0.0f, 0.0f};
+        Vec2<float> direction{0.0f, 0.0f};
+        Read_Placement(parser, position, direction);
+        Store_Camera(position, direction);
+        break;
+      }
+      case STATE_GAME_INTERFACE_DISABLED:
+        ++interfaceDisableCount;
+        break;
+      case STATE_GAME_INTERFACE_DISABLE_COUNT:
+        parser.Read_Int(interfaceDisableCount, CONSUME);
+        break;
+      case STATE_MISSION_OBJECTIVES_WINDOW:
+        if (parser.Begin_Block(STATE_END_MISSION_OBJECTIVES_WINDOW)) {
+          parser.Skip_To_Block_End();
+          parser.End_Block();
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+bool Client::Load_State(const std::string &fileName) {
+  Save_Game_Parser parser(fileName, &State_Keywords());
+  if (!parser.OK) {
+    return false;
+  }
+  Load_State(parser);
+  return true;
+}
+
+// The state goes from memory into the message: no file is left behind for
+// another game in the same folder to pick up.
+bool Client::Send_Client_State() {
+  auto *const state = new File_in_memory(L"Client State.tmp", {});
+  state->Add_Reference();
+  {
+    Text_File_Writer writer(state, &State_Keywords());
+    Save_State(writer);
+  }
+  const std::vector<uint8_t> &bytes = state->Bytes();
+  Network_Packet packet(static_cast<uint32_t>(bytes.size()) + 12);
+  const uint8_t code = MESSAGE_CLIENT_STATE;
+  packet.Write_Bytes(&code, 1);
+  packet.Write_Int32(world.Local_Player_Id());
+  packet.Write_Int32(static_cast<int32_t>(bytes.size()));
+  packet.Write_Bytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  state->Release();
+  Queue_Own_Message(packet);
+  return true;
+}
+
+bool Client::Client_State_Message(Network_Packet &packet) {
+  packet.Read_Int32();
+  const uint32_t count = static_cast<uint32_t>(packet.Read_Int32());
+  if (Runs_Past(packet, count) || count > MAX_STATE_BYTES) {
+    Abandon_Rest_Of_Frame(packet);
+    return false;
+  }
+  std::vector<uint8_t> bytes(count);
+  packet.Read_Bytes(bytes.data(), count);
+  Text_File_Parser parser(new File_in_memory(L"Client State.tmp", std::move(bytes)), &State_Keywords());
+  Load_State(parser);
+  return true;
+}
+
+bool Client::Save_Failed_Message(Network_Packet &packet) {
+  std::string text;
+  packet.Read_String(text);
+  if (packet.Has_Error()) {
+    return false;
+  }
+  world.Save_Failed(text);
+  return true;
+}
+
+// Read whole before it takes effect: a world state cut short builds nothing.
+bool Client::Read_World_State(Network_Packet &packet) {
+  const int32_t last = packet.Read_Int32();
+  if (packet.Has_Error() || last < 0) {
+    return false;
+  }
+  std::vector<Client_Side_Object *> created;
+  const bool read = Read_Created_Objects(packet, last, created) && Read_Creation_States(packet, last) &&
+                    Read_Missile_Flights(packet);
+  if (!read) {
+    Diagnostic_Trace("World state cut short; the %d objects it made are dropped\n", static_cast<int>(created.size()));
+    if (level != nullptr && std::find(created.begin(), created.end(), level) != created.end()) {
+      level = nullptr;
+    }
+    for (Client_Side_Object *const object : created) {
+      Delete_Object(object);
+    }
+    Abandon_Rest_Of_Frame(packet);
+    return false;
+  }
+  CNetworkObjectList::Iterator iterator;
+  for (Network_Aware_Object *object = objects.First(iterator); object != nullptr; object = objects.Next(iterator)) {
+    static_cast<Client_Side_Object *>(object)->Reapply_Disable();
+  }
+  world.Finish_World();
+  return true;
+}
+
+bool Client::Read_Created_Objects(Network_Packet &packet, const int32_t last,
+                                  std::vector<Client_Side_Object *> &created) {
+  const int32_t blueprints = world.Blueprint_Count();
+  std::vector<std::pair<int32_t, int32_t>> list;
+  for (;;) {
+    const int32_t id = packet.Read_Ranged(0, last);
+    if (packet.Has_Error()) {
+      return false;
+    }
+    if (id == 0) {
+      break;
+    }
+    const int32_t blueprint = packet.Read_Ranged(0, blueprints);
+    if (packet.Has_Error()) {
+      return false;
+    }
+    list.emplace_back(id, blueprint);
+  }
+  const int32_t levelId = packet.Read_Ranged(0, last);
+  if (packet.Has_Error()) {
+    return false;
+  }
+  for (const auto &[id, blueprint] : list) {
+    if (Find_Object(id) != nullptr) {
+      continue;
+    }
+    if (Client_Side_Object *const object = world.Create_Object(blueprint, id)) {
+      created.push_back(object);
+    }
+  }
+  Client_Side_Object *const levelObject = Find_Object(levelId);
+  if (levelObject != nullptr && world.Take_Level(*levelObject)) {
+    level = levelObject;
+  }
+  return true;
+}
+
+bool Client::Read_Creation_States(Network_Packet &packet, const int32_t last) {
+  for (;;) {
+    const int32_t id = packet.Read_Ranged(0, last);
+    if (packet.Has_Error()) {
+      return false;
+    }
+    if (id == 0) {
+      return true;
+    }
+    Client_Side_Object *const object = Find_Object(id);
+    if (object == nullptr || !object->Read_Creation_State(packet) || packet.Has_Error()) {
+      return false;
+    }
+  }
+}
+
+bool Client::Read_Missile_Flights(Network_Packet &packet) {
+  for (;;) {
+    const int32_t first = packet.Read_Int32();
+    if (packet.Has_Error()) {
+      return false;
+    }
+    if (first == 0) {
+      return true;
+    }
+    const int32_t player = packet.Read_Int32();
+    if (packet.Has_Error() || !world.Read_Missile_Flight(packet, player)) {
+      return false;
+    }
+  }
+}

@@ -1,0 +1,607 @@
+// The Server's levels and saved games: loading, starting a level for the
+// clients, and the save flow in which every client adds its own state.
+
+#include "clientserver/Abandon_Frame.h"
+#include "clientserver/Client.h"
+#include "clientserver/Game_Message_Type.h"
+#include "clientserver/Network_Packet.h"
+#include "clientserver/Server.h"
+#include "clientserver/Server_Side_Object.h"
+#include "clientserver/Time_Manager.h"
+#include "core/Diagnostic_Trace.h"
+#include "core/Game_file_manager.h"
+#include "core/Keyword_Table.h"
+#include "core/Save_Game_Parser.h"
+#include "core/Text_Encoding.h"
+#include "core/Text_File_Writer.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <vector>
+
+namespace {
+
+constexpr const wchar_t *TEMPORARY_SAVE_WIDE = L"Save_Games\\Save Game.tmp";
+constexpr const char *SAVE_FOLDER = "Save_Games\\";
+
+void Write_Code(Network_Packet &packet, const uint8_t code) { packet.Write_Bytes(&code, 1); }
+
+std::wstring Lower(std::wstring text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](const wchar_t c) { return std::towlower(c); });
+  return text;
+}
+
+bool Ends_With(const std::wstring &text, const std::wstring &end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::vector<Server_Side_Object *> Objects_In_Order(const CNetworkObjectList &objects) {
+  std::vector<Server_Side_Object *> list;
+  list.reserve(objects.Count());
+  CNetworkObjectList::Iterator iterator;
+  for (Network_Aware_Object *object = objects.First(iterator); object != nullptr; object = objects.Next(iterator)) {
+    list.push_back(static_cast<Server_Side_Object *>(object));
+  }
+  return list;
+}
+
+// A save name from a client becomes a file in the saved games' folder: a
+// leaf only, so that no client can write anywhere else.
+bool Is_Leaf_Name(const std::wstring &name) {
+  if (name.empty() || name == L"." || name.find(L"..") != std::wstring::npos) {
+    return false;
+  }
+  return std::none_of(name.begin(), name.end(), [](const wchar_t c) {
+    return c < 0x20 || c == 0x7F || c == L'\\' || c == L'/' || c == L':';
+  });
+}
+
+std::string Narrow(const std::wstring &text) {
+  std::string narrow;
+  return Wide_To_Ansi(text, narrow) ? narrow : Wide_To_Utf8(text);
+}
+
+// A client's state goes into the save as it stands: a line of it that
+// opened or closed one of the save's blocks would cut the save apart.
+bool Is_Block_Word(const std::string_view word) {
+  const int32_t id = Server::Level_Keywords().Get_Id(word);
+  return id == Server::KEYWORD_CLIENT_STATE || id == Server::KEYWORD_END_CLIENT_STATE || id == Server::KEYWORD_LEVEL ||
+         id == Server::KEYWORD_END_LEVEL || id == Server::KEYWORD_TIME_MANAGER_STATE ||
+         id == Server::KEYWORD_END_TIME_MANAGER_STATE;
+}
+
+bool Holds_Save_Frame_Word(const std::string &text) {
+  size_t lineStart = 0;
+  while (lineStart < text.size()) {
+    size_t lineEnd = text.find('\n', lineStart);
+    if (lineEnd == std::string::npos) {
+      lineEnd = text.size();
+    }
+    size_t wordStart = lineStart;
+    while (wordStart < lineEnd && (text[wordStart] == ' ' || text[wordStart] == '\t' || text[wordStart] == '\r')) {
+      ++wordStart;
+    }
+    size_t wordEnd = wordStart;
+    while (wordEnd < lineEnd && text[wordEnd] != ' ' && text[wordEnd] != '\t' && text[wordEnd] != '\r') {
+      ++wordEnd;
+    }
+    const std::string_view word(text.data() + wordStart, wordEnd - wordStart);
+    if (!word.empty() && Is_Block_Word(word)) {
+      return true;
+    }
+    lineStart = lineEnd + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+const Keyword_Table &Server::Level_Keywords() {
+  static const Keyword_Table table = {
+      {KEYWORD_SCENARIO, "SCENARIO"},
+      {KEYWORD_LEVEL, "LEVEL"},
+      {KEYWORD_END_LEVEL, "END_LEVEL"},
+      {KEYWORD_GAME_SET, "GAME_SET"},
+      {KEYWORD_LEVEL_PAUSED, "LEVEL_PAUSED"},
+      {KEYWORD_SEND_ON_LEVEL_START_EVENT, "SEND_ON_LEVEL_START_EVENT"},
+      {KEYWORD_NUM_HUMAN_PLAYERS, "NUM_HUMAN_PLAYERS"},
+      {KEYWORD_CLIENT_STATE, "CLIENT_STATE"},
+      {KEYWORD_END_CLIENT_STATE, "END_CLIENT_STATE"},
+      {KEYWORD_TIME_MANAGER_STATE, "TIME_MANAGER_STATE"},
+      {KEYWORD_END_TIME_MANAGER_STATE, "END_TIME_MANAGER_STATE"},
+      {KEYWORD_UPDATE_ID, "UPDATE_ID"},
+      {KEYWORD_NEXT_UPDATE_TIME_STAMP, "NEXT_UPDATE_TIME_STAMP"},
+      {KEYWORD_TIME_STAMP_OF_LAST_FULL_SERVER_UPDATE, "TIME_STAMP_OF_LAST_FULL_SERVER_UPDATE"},
+      {KEYWORD_SERVER_TIME_AT_LAST_UPDATE, "SERVER_TIME_AT_LAST_UPDATE"},
+  };
+  return table;
+}
+
+bool Server::Read_Level_Header(Text_File_Parser &parser) {
+  if (!parser.Next_Keyword() || parser.Get_Keyword() != HEADER_FORMAT ||
+      !parser.Read_Expected_Keyword(KEYWORD_SCENARIO, CONSUME)) {
+    return false;
+  }
+  if (!parser.Next_Keyword() || parser.Get_Keyword() != HEADER_VERSION || !parser.Read_Expected_Float(1.0f, CONSUME)) {
+    return false;
+  }
+  return parser.Next_Keyword() && parser.Get_Keyword() == HEADER_MODE && parser.Read_Keyword(CONSUME) != HEADER_BINARY;
+}
+
+void Server::Write_Level_Header(Text_File_Writer &writer) {
+  writer.Write_Indented_Keywords(HEADER_FORMAT, KEYWORD_SCENARIO, LINE_END);
+  writer.Write_Indented_Keyword(HEADER_VERSION, NO_LINE_END);
+  writer.Write_Text("1.0", LINE_END);
+  writer.Write_Indented_Keywords(HEADER_MODE, HEADER_TEXT, BLANK_LINE_END);
+}
+
+std::wstring Server::Loaded_Game_Name(const std::wstring &fileName) {
+  const size_t bracket = fileName.find(L'[');
+  if (bracket != std::wstring::npos && fileName.compare(bracket, std::wstring::npos, L"[auto save].sav") == 0) {
+    return fileName.substr(0, bracket) + L".sav";
+  }
+  return fileName;
+}
+
+// Cut at the first "." of the file's own name: a folder's dot is not its
+// extension.
+std::wstring Server::Auto_Save_Name(const std::wstring &fileName) {
+  const size_t leaf = fileName.find_last_of(L'\\');
+  const size_t dot = fileName.find(L'.', leaf == std::wstring::npos ? 0 : leaf + 1);
+  if (dot == std::wstring::npos) {
+    return fileName;
+  }
+  return fileName.substr(0, dot) + L"[auto save].sav";
+}
+
+bool Server::Load_Game(const std::string &fileName) {
+  Time_Manager &clock = Time_Manager::Server_Clock();
+  clock.Reset();
+  clock.Lock();
+  loadFailure = {};
+  if (loadReader != nullptr) {
+    loadFailure.text = "A game is already being loaded";
+    return false;
+  }
+  loadReader = std::make_unique<Save_Game_Parser>(fileName, &Level_Keywords());
+  loadReader->Add_Keyword_Table(&Header_Keyword_Table());
+  if (!loadReader->OK) {
+    loadReader.reset();
+    loadFailure.text = "Cannot open " + fileName;
+    return false;
+  }
+  if (!Read_Level(*loadReader)) {
+    loadReader.reset();
+    if (loadFailure.text.empty()) {
+      loadFailure.text = fileName + " is not a level or saved game that can be read";
+    }
+    return false;
+  }
+  world.Set_Level_File_Name(Loaded_Game_Name(Ansi_To_Wide(fileName)));
+  return true;
+}
+
+bool Server::Read_Level(Save_Game_Parser &parser) {
+  nextTickTimeRead = false;
+  if (!Read_Level_Header(parser)) {
+    loadFailure.text = "The file has no level header (FORMAT SCENARIO, VERSION 1.0, MODE TEXT)";
+    return false;
+  }
+  while (parser.Next_Keyword()) {
+    if (parser.Get_Keyword() == KEYWORD_LEVEL) {
+      return Read_Level_Object(parser);
+    }
+    if (!Read_Level_Line(parser)) {
+      return false;
+    }
+  }
+  loadFailure.text = "The file ends before its LEVEL line";
+  return false;
+}
+
+bool Server::Read_Level_Line(Save_Game_Parser &parser) {
+  Time_Manager &clock = Time_Manager::Server_Clock();
+  switch (parser.Get_Keyword()) {
+    case KEYWORD_GAME_SET: {
+      std::string path;
+      parser.Read_Quoted_String(path, CONSUME);
+      return world.Load_Game_Set(path, loadFailure.text);
+    }
+    case KEYWORD_TIME_MANAGER_STATE:
+      if (!parser.Begin_Block(KEYWORD_END_TIME_MANAGER_STATE) || !clock.Read_State(parser)) {
+        loadFailure.text = "The server clock's block does not end";
+        return false;
+      }
+      parser.End_Block();
+      // A saved game keeps the tick rhythm it was saved with, so that a save
+      // loaded and saved again is the same file; a level's first tick falls
+      // due as soon as its clock runs.
+      if (!nextTickTimeRead) {
+        nextTickTime = clock.Current_Time();
+      }
+      return true;
+    case KEYWORD_UPDATE_ID:
+      parser.Read_Int(updateId, CONSUME);
+      return true;
+    case KEYWORD_NEXT_UPDATE_TIME_STAMP:
+      parser.Read_Float(nextTickTime, CONSUME);
+      nextTickTimeRead = true;
+      return true;
+    case KEYWORD_TIME_STAMP_OF_LAST_FULL_SERVER_UPDATE:
+      parser.Read_Float(lastTickTime, CONSUME);
+      return true;
+    case KEYWORD_SERVER_TIME_AT_LAST_UPDATE: {
+      int32_t milliseconds = 0;
+      parser.Read_Int(milliseconds, CONSUME);
+      lastTickTime = static_cast<float>(milliseconds) * 0.001f;
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+bool Server::Read_Level_Object(Save_Game_Parser &parser) {
+  int32_t networkId = 0;
+  std::string name;
+  parser.Read_Int(networkId, CONSUME);
+  parser.Read_Quoted_String(name, CONSUME);
+  world.Add_Level_Keyword_Tables(parser);
+  if (!world.Read_Level_Block(parser, networkId, name, loadFailure)) {
+    return false;
+  }
+  Finish_Level_Load();
+  return true;
+}
+
+void Server::Finish_Level_Load() {
+  const std::vector<Server_Side_Object *> all = Objects_In_Order(objects);
+  int32_t largest = 0;
+  for (const Server_Side_Object *const object : all) {
+    largest = std::max(largest, object->Network_Id());
+  }
+  world.Set_Next_Network_Id(all.empty() ? 0 : largest + 1);
+  world.Finish_Level_Load();
+  if (loadReader != nullptr) {
+    loadReader->Resolve_Object_References();
+  }
+  for (Server_Side_Object *const object : all) {
+    object->Resolve_References();
+  }
+  levelLoaded = true;
+  world.Register_Start_Up_Names();
+}
+
+bool Server::Start_Level() {
+  autoSave = false;
+  Time_Manager &clock = Time_Manager::Server_Clock();
+  Network_Packet gameSet(Network_Packet::MESSAGE_CAPACITY);
+  Write_Code(gameSet, MESSAGE_GAME_SET);
+  gameSet.Write_String(world.Game_Set_Path());
+  Broadcast(0, gameSet);
+
+  Network_Packet worldState(Network_Packet::MESSAGE_CAPACITY);
+  worldState.Set_Time_Stamp(clock.Current_Milliseconds());
+  Write_World_State(worldState);
+  Broadcast(0, worldState);
+
+  // A level starts running; a saved game keeps the pause it was saved with.
+  if (Ends_With(Lower(world.Level_File_Name()), L".lvl")) {
+    clock.Resume();
+  }
+  Network_Packet serverClock(Network_Packet::MESSAGE_CAPACITY);
+  Write_Code(serverClock, MESSAGE_SERVER_CLOCK);
+  clock.Write_To_Packet(serverClock);
+  Broadcast(0, serverClock);
+
+  Add_Local_Player_Frame();
+  Broadcast_Message_Code(MESSAGE_CHOOSE_PLAYER);
+  const std::vector<Server_Side_Object *> all = Objects_In_Order(objects);
+  for (Server_Side_Object *const object : all) {
+    object->Send_Orders_To_Client();
+  }
+  Send_Client_States();
+  loadReader.reset();
+  for (Server_Side_Object *const object : all) {
+    object->Start();
+  }
+  for (Server_Side_Object *const object : all) {
+    object->Resolve_Late_References();
+  }
+  world.Announce_Corpses();
+  levelStarted = true;
+  return true;
+}
+
+// A network host gives each joined player its frame as it joins; in a game
+// of one machine the level's second player is the one played here.
+void Server::Add_Local_Player_Frame() {
+  if (host != nullptr) {
+    return;
+  }
+  const std::vector<Server_Side_Object *> players = world.Level_Players();
+  if (players.size() > 1 && !Has_Player(players[1])) {
+    Add_Player(players[1], LOCAL_PLAYER_ID);
+  }
+}
+
+void Server::Write_World_State(Network_Packet &packet) {
+  Write_Code(packet, MESSAGE_WORLD_STATE);
+  const int32_t last = world.Take_Network_Id();
+  const int32_t blueprints = world.Blueprint_Count();
+  packet.Write_Int32(last);
+  std::vector<Server_Side_Object *> shown;
+  for (Server_Side_Object *const object : Objects_In_Order(objects)) {
+    if (!Withhold_If_Hidden(*object)) {
+      shown.push_back(object);
+    }
+  }
+  for (Server_Side_Object *const object : shown) {
+    packet.Write_Ranged(object->Network_Id(), 0, last);
+    packet.Write_Ranged(world.Blueprint_Index(*object), 0, blueprints);
+  }
+  packet.Write_Ranged(0, 0, last);
+  Server_Side_Object *const level = world.Level();
+  Server_Side_Object *const landscape = world.Level_Landscape();
+  packet.Write_Ranged(level != nullptr ? level->Network_Id() : 0, 0, last);
+  for (Server_Side_Object *const first : {level, landscape}) {
+    if (first != nullptr && !Is_Withheld(first->Network_Id())) {
+      packet.Write_Ranged(first->Network_Id(), 0, last);
+      first->Write_Creation_State(packet);
+    }
+  }
+  for (Server_Side_Object *const object : shown) {
+    if (object != level && object != landscape) {
+      packet.Write_Ranged(object->Network_Id(), 0, last);
+      object->Write_Creation_State(packet);
+    }
+  }
+  packet.Write_Ranged(0, 0, last);
+  world.Write_Missile_Flights(packet);
+  packet.Write_Int32(0);
+}
+
+void Server::Send_Client_States() {
+  if (loadReader == nullptr) {
+    return;
+  }
+  Save_Game_Parser &parser = *loadReader;
+  while (parser.Next_Keyword()) {
+    if (parser.Get_Keyword() != KEYWORD_CLIENT_STATE) {
+      continue;
+    }
+    int32_t playerId = 0;
+    parser.Read_Int(playerId, CONSUME);
+    std::string text;
+    parser.Copy_Block_Bytes(KEYWORD_END_CLIENT_STATE, text);
+    Server_Side_Object *const player = Find_Object(playerId);
+    if (player == nullptr || !Has_Player(player)) {
+      continue;
+    }
+    Network_Packet state(static_cast<uint32_t>(text.size()) + 16);
+    Write_Code(state, MESSAGE_CLIENT_STATE);
+    state.Write_Int32(playerId);
+    state.Write_Int32(static_cast<int32_t>(text.size()));
+    state.Write_Bytes(text.data(), static_cast<uint32_t>(text.size()));
+    Send_To_Player(player, 0, state);
+  }
+}
+
+bool Server::Is_Saving() const { return saveStarted; }
+
+void Server::Auto_Save() {
+  autoSave = true;
+  chosenSaveName.clear();
+  Start_Save(true);
+}
+
+void Server::Start_Save(const bool allowLevelFiles) {
+  const std::wstring target = chosenSaveName.empty() ? world.Level_File_Name() : chosenSaveName;
+  if (!allowLevelFiles && Ends_With(Lower(target), L".lvl")) {
+    Send_Save_Failed(
+        "Cannot save '.lvl' files unless you are in DESIGNER MODE!\n"
+        "If you loaded this as a '.lvl' file, the 'On Level Start' has already been sent!");
+    return;
+  }
+  if (saveStarted) {
+    Diagnostic_Trace("A save was asked for while one is in progress; it is not started\n");
+    return;
+  }
+  Broadcast_Message_Code(MESSAGE_LOCK_CLOCK);
+  Time_Manager::Server_Clock().Lock();
+  saveStarted = true;
+  clientStatesReceived.clear();
+  Broadcast_Message_Code(MESSAGE_SEND_CLIENT_STATE);
+  world.Post_Save_Writer_Request();
+}
+
+void Server::Begin_Save() {
+  if (!saveStarted) {
+    return;
+  }
+  if (saveWriter != nullptr) {
+    Abort_Save("Writer already open - for 'Save_Games\\Save Game.tmp' (Read only/Open?).");
+    return;
+  }
+  saveWriter = std::make_unique<Text_File_Writer>(TEMPORARY_SAVE, &Header_Keyword_Table());
+  if (!saveWriter->OK) {
+    Abort_Save("Failed to create Writer for 'Save_Games\\Save Game.tmp' (Read only/Open?).");
+    return;
+  }
+  saveWriter->Add_Keyword_Table(&Level_Keywords());
+  // An incomplete level would replace a good save with a broken one.
+  if (!Write_Save(*saveWriter)) {
+    Abort_Save("Failed to write the level into 'Save_Games\\Save Game.tmp'.");
+  }
+}
+
+bool Server::Write_Save(Text_File_Writer &writer) {
+  Write_Level_Header(writer);
+  writer.Write_Keyword_Quoted(KEYWORD_GAME_SET, world.Game_Set_Path(), BLANK_LINE_END);
+  const std::vector<int32_t> humans = world.Human_Player_Ids();
+  writer.Write_Indented_Keyword(KEYWORD_NUM_HUMAN_PLAYERS, NO_LINE_END);
+  writer.Write_Int(static_cast<int32_t>(humans.size()), humans.empty() ? BLANK_LINE_END : NO_LINE_END);
+  for (size_t i = 0; i < humans.size(); ++i) {
+    writer.Write_Int(humans[i], i + 1 == humans.size() ? BLANK_LINE_END : NO_LINE_END);
+  }
+  writer.Write_Indented_Keyword(KEYWORD_UPDATE_ID, NO_LINE_END);
+  writer.Write_Int(updateId, LINE_END);
+  writer.Write_Indented_Keyword(KEYWORD_NEXT_UPDATE_TIME_STAMP, NO_LINE_END);
+  writer.Write_Float(nextTickTime, LINE_END);
+  writer.Write_Indented_Keyword(KEYWORD_TIME_STAMP_OF_LAST_FULL_SERVER_UPDATE, NO_LINE_END);
+  writer.Write_Float(lastTickTime, BLANK_LINE_END);
+  writer.Write_Indented_Keyword(KEYWORD_TIME_MANAGER_STATE, LINE_END);
+  writer.Indent();
+  Time_Manager::Server_Clock().Write_State(writer);
+  writer.Unindent();
+  writer.Write_Indented_Keyword(KEYWORD_END_TIME_MANAGER_STATE, BLANK_LINE_END);
+  world.Add_Level_Keyword_Tables(writer);
+  return world.Write_Level_Block(writer) && writer.OK;
+}
+
+bool Server::Is_Host_Client(const Server_Side_Object *sender) const {
+  return sender != nullptr && sender == Player_Of(LOCAL_PLAYER_ID);
+}
+
+// Machines joined over the network each have a frame; without a host only
+// the Client of this process answers.
+int32_t Server::Expected_Client_States() const {
+  if (host != nullptr) {
+    return static_cast<int32_t>(playerFrames.size());
+  }
+  return Client::Instance() != nullptr ? 1 : 0;
+}
+
+void Server::Save_Message(Server_Side_Object *sender) {
+  if (!Is_Host_Client(sender)) {
+    Diagnostic_Trace("Only the host's own client saves the game; request ignored\n");
+    return;
+  }
+  chosenSaveName.clear();
+  autoSave = false;
+  Start_Save(false);
+}
+
+bool Server::Save_As_Message(Network_Packet &packet, Server_Side_Object *sender) {
+  std::wstring name;
+  packet.Read_Wide_String(name);
+  if (packet.Has_Error()) {
+    return false;
+  }
+  if (!Is_Host_Client(sender)) {
+    Diagnostic_Trace("Only the host's own client saves the game; request ignored\n");
+    return true;
+  }
+  if (!Is_Leaf_Name(name)) {
+    Send_Save_Failed("'" + Narrow(name) + "' is not the name of a saved game.");
+    return true;
+  }
+  if (!Ends_With(Lower(name), L".sav")) {
+    name += L".sav";
+  }
+  chosenSaveName = Ansi_To_Wide(SAVE_FOLDER) + name;
+  autoSave = false;
+  Start_Save(false);
+  return true;
+}
+
+bool Server::Receive_Client_State(Network_Packet &packet, Server_Side_Object *sender) {
+  const int32_t playerId = packet.Read_Int32();
+  const uint32_t count = static_cast<uint32_t>(packet.Read_Int32());
+  const bool fits = !packet.Has_Error() && count <= MAX_CLIENT_STATE_BYTES &&
+                    static_cast<uint64_t>(count) * 8 <= packet.Stream().Unread_Bit_Count();
+  std::string text;
+  if (fits) {
+    text.resize(count);
+    packet.Read_Bytes(text.data(), count);
+  } else {
+    // Nothing after a count that runs past its packet can be found.
+    Abandon_Rest_Of_Frame(packet);
+  }
+  if (!saveStarted) {
+    Diagnostic_Trace("Client state of player %d outside a save ignored\n", playerId);
+    return fits;
+  }
+  if (!fits) {
+    Abort_Save("The client state of player " + std::to_string(playerId) + " does not fit its message.");
+    return false;
+  }
+  if (saveWriter == nullptr) {
+    Abort_Save("Some how _active_save_game_writer was NULL in Server::Receive_Client_State!\nAborting save.");
+    return true;
+  }
+  if (sender == nullptr || sender->Network_Id() != playerId || clientStatesReceived.count(playerId) != 0) {
+    Diagnostic_Trace("Client state for player %d not from that player's client, or again; ignored\n", playerId);
+    return true;
+  }
+  if (Holds_Save_Frame_Word(text)) {
+    Abort_Save("The client state of player " + std::to_string(playerId) + " holds a line of the save itself.");
+    return true;
+  }
+  clientStatesReceived.insert(playerId);
+  Text_File_Writer &writer = *saveWriter;
+  writer.Write_Indented_Keyword(KEYWORD_CLIENT_STATE, NO_LINE_END);
+  writer.Write_Int(playerId, LINE_END);
+  writer.Write_Bytes(text.data(), text.size());
+  if (!text.empty() && text.back() != '\n') {
+    writer.Write_Newline();
+  }
+  writer.Write_Indented_Keyword(KEYWORD_END_CLIENT_STATE, BLANK_LINE_END);
+  if (static_cast<int32_t>(clientStatesReceived.size()) >= Expected_Client_States()) {
+    Finish_Save();
+  }
+  return true;
+}
+
+void Server::Finish_Save() {
+  saveWriter->Flush();
+  const bool written = saveWriter->OK;
+  saveWriter.reset();
+  if (!written) {
+    Abort_Save("Failed to write 'Save_Games\\Save Game.tmp' (Disk full?).");
+    return;
+  }
+  std::wstring target = chosenSaveName.empty() ? world.Level_File_Name() : chosenSaveName;
+  if (autoSave) {
+    target = Auto_Save_Name(target);
+  }
+  // Moved over the old save in one step: until then the old one stays whole.
+  Game_file_manager *const files = Game_file_manager::Get();
+  if (files == nullptr || !files->Replace_Saved_File(TEMPORARY_SAVE_WIDE, target)) {
+    Abort_Save("Failed to rename 'Save_Games\\Save_Game.tmp' to '" + Narrow(target) + "'");
+    return;
+  }
+  const size_t leaf = target.find_last_of(L'\\');
+  world.Store_Last_Map_Name(leaf == std::wstring::npos ? target : target.substr(leaf + 1));
+  if (!chosenSaveName.empty()) {
+    world.Set_Level_File_Name(chosenSaveName);
+    if (Server_Side_Object *const level = world.Level()) {
+      Network_Packet renamed(Network_Packet::MESSAGE_CAPACITY);
+      Write_Code(renamed, MESSAGE_GAME_RENAMED);
+      renamed.Write_Wide_String(chosenSaveName);
+      Broadcast(level->Network_Id(), renamed);
+    }
+  }
+  saveStarted = false;
+  clientStatesReceived.clear();
+  Broadcast_Message_Code(MESSAGE_SAVED);
+  Broadcast_Message_Code(MESSAGE_UNLOCK_CLOCK);
+  Time_Manager::Server_Clock().Unlock();
+}
+
+void Server::Send_Save_Failed(const std::string &text) {
+  Network_Packet failed(Network_Packet::MESSAGE_CAPACITY);
+  Write_Code(failed, MESSAGE_SAVE_FAILED);
+  failed.Write_String(text);
+  Broadcast(0, failed);
+}
+
+// Each failure after the clock was locked unlocks it exactly once.
+void Server::Abort_Save(const std::string &text) {
+  saveWriter.reset();
+  saveStarted = false;
+  clientStatesReceived.clear();
+  Send_Save_Failed(text);
+  Broadcast_Message_Code(MESSAGE_UNLOCK_CLOCK);
+  Time_Manager::Server_Clock().Unlock();
+}

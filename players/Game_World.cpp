@@ -1,0 +1,255 @@
+#include "players/Game_World.h"
+
+#include "clientserver/Client.h"
+#include "clientserver/Reaction_Services.h"
+#include "clientserver/Server.h"
+#include "clientserver/Server_Manifestation.h"
+#include "gameset/Game_Set.h"
+#include "gameset/Manifestor_Blueprint.h"
+#include "gameset/Marker_Blueprint.h"
+#include "objects/Server_Marker.h"
+#include "objects/Server_Missile.h"
+#include "orders/Path_Request_Queue.h"
+#include "players/CUserProfileManager.h"
+#include "players/Client_Object_Kinds.h"
+#include "players/Client_Level.h"
+#include "players/Client_Player.h"
+#include "players/Level_File.h"
+#include "players/Server_Level.h"
+#include "players/Server_Player.h"
+#include "players/User_Profile.h"
+#include "terrain/Server_Landscape.h"
+#include "terrain/Server_Terrain_Zone.h"
+
+#include <algorithm>
+#include <array>
+#include <cwctype>
+
+Game_World::Game_World() { Install_Client_Object_Kinds(); }
+
+Game_World::~Game_World() { Delete_Level(); }
+
+void Game_World::Delete_Level() { level.reset(); }
+
+// Newest first: what an object holds or owns came after it, and must leave
+// its holder before the holder goes.
+void Game_World::Delete_Client_Objects(Client &client) {
+  std::vector<int32_t> ids;
+  for (Client_Side_Object *object = client.First_Object(); object != nullptr;
+       object = client.Next_Object(object->Network_Id())) {
+    ids.push_back(object->Network_Id());
+  }
+  for (auto id = ids.rbegin(); id != ids.rend(); ++id) {
+    if (Client_Side_Object *const object = client.Find_Object(*id)) {
+      client.Delete_Object(object);
+    }
+  }
+}
+
+void Game_World::Tick_Level() {
+  if (level != nullptr) {
+    level->Update();
+  }
+}
+
+int32_t Game_World::Run_Path_Requests(const int32_t budget) { return Path_Request_Queue::Instance().Run(budget); }
+
+bool Game_World::Is_Hidden_From_Clients(Server_Side_Object &object) {
+  void *part = nullptr;
+  if (object.Query_Interface(Server_Missile::SERVER_MISSILE_ID, &part) ||
+      object.Query_Interface(Server_Terrain_Zone::SERVER_TERRAIN_ZONE_ID, &part)) {
+    return true;
+  }
+  if (object.Query_Interface(Server_Marker::SERVER_MARKER_ID, &part)) {
+    const auto *const marker = static_cast<Server_Marker *>(part);
+    const auto *const blueprint = dynamic_cast<const Marker_Blueprint *>(marker->Blueprint());
+    return blueprint == nullptr || !blueprint->Get_Sent_To_Clients();
+  }
+  return false;
+}
+
+int32_t Game_World::Blueprint_Count() {
+  return Game_Set::Get_Current() != nullptr ? Game_Set::Get_Current()->Get_Blueprint_Count() : 0;
+}
+
+int32_t Game_World::Blueprint_Index(Server_Side_Object &object) {
+  void *part = nullptr;
+  if (!object.Query_Interface(Server_Manifestation::SERVER_MANIFESTATION_ID, &part)) {
+    return 0;
+  }
+  const Manifestor_Blueprint *const blueprint = static_cast<Server_Manifestation *>(part)->Blueprint();
+  return blueprint != nullptr ? std::clamp(blueprint->Get_Id(), 0, Blueprint_Count()) : 0;
+}
+
+bool Game_World::Load_Game_Set(const std::string &path, std::string &failure) {
+  if (Game_Set::Load_Or_Reuse(path)) {
+    return true;
+  }
+  failure = Game_Set::Get_Load_Error();
+  return false;
+}
+
+std::string Game_World::Game_Set_Path() {
+  return Game_Set::Get_Current() != nullptr ? Game_Set::Get_Current()->Get_Root_File_Path() : std::string();
+}
+
+void Game_World::Add_Level_Keyword_Tables(Text_File_Manipulator &manipulator) {
+  Server_Level::Add_Save_Keyword_Tables(manipulator);
+}
+
+bool Game_World::Read_Level_Block(Save_Game_Parser &parser, const int32_t networkId, const std::string &blueprintName,
+                                  Level_Load_Failure &failure) {
+  level = Level_File::Read_Level_Block(parser, networkId, blueprintName, failure);
+  return level != nullptr;
+}
+
+bool Game_World::Write_Level_Block(Text_File_Writer &writer) {
+  return level != nullptr && Level_File::Write_Level_Block(writer, *level);
+}
+
+Server_Side_Object *Game_World::Level() { return level.get(); }
+
+Server_Side_Object *Game_World::Level_Landscape() { return level != nullptr ? level->Landscape() : nullptr; }
+
+void Game_World::Set_Next_Network_Id(const int32_t id) {
+  if (level != nullptr) {
+    level->Set_Next_Network_Id(id);
+  }
+}
+
+int32_t Game_World::Take_Network_Id() { return level != nullptr ? level->Take_Network_Id() : 0; }
+
+std::wstring Game_World::Level_File_Name() { return level != nullptr ? level->Level_File_Name() : std::wstring(); }
+
+void Game_World::Set_Level_File_Name(const std::wstring &name) {
+  if (level != nullptr) {
+    level->Set_Level_File_Name(name);
+  }
+}
+
+std::vector<Server_Side_Object *> Game_World::Level_Players() {
+  if (level == nullptr) {
+    return {};
+  }
+  return {level->Players().begin(), level->Players().end()};
+}
+
+std::vector<int32_t> Game_World::Human_Player_Ids() {
+  std::vector<int32_t> ids;
+  if (level != nullptr) {
+    for (const Server_Player *const player : level->Players()) {
+      if (player->Is_Human() && !player->Computer_Player_On()) {
+        ids.push_back(player->Network_Id());
+      }
+    }
+  }
+  return ids;
+}
+
+void Game_World::Register_Start_Up_Names() {
+  const Reaction_Services *const reactions = Reaction_Services::Installed();
+  Server_Side_Object::Die_Event_Id = reactions != nullptr ? reactions->Find_Game_Event("Die") : -1;
+}
+
+void Game_World::Post_Save_Writer_Request() {
+  if (postSaveWriterRequest) {
+    postSaveWriterRequest();
+  } else if (Server *const server = Server::Instance()) {
+    server->Begin_Save();
+  }
+}
+
+Client_Side_Object *Game_World::Create_Object(const int32_t blueprintIndex, const int32_t networkId) {
+  const Game_Set *const gameSet = Game_Set::Get_Current();
+  return gameSet != nullptr ? gameSet->Create_Client_Manifestation(blueprintIndex, static_cast<uint32_t>(networkId))
+                            : nullptr;
+}
+
+bool Game_World::Load_Game_Set(const std::string &path) { return Game_Set::Load_Or_Reuse(path); }
+
+// A game without network plays the level's second player; a joined machine
+// the one the host gave it.
+Client_Side_Object *Game_World::Choose_Local_Player(const int32_t networkPlayerId) {
+  const Client *const client = Client::Instance();
+  if (clientLevel == nullptr || client == nullptr) {
+    return nullptr;
+  }
+  const std::vector<int32_t> &players = clientLevel->Player_Ids();
+  int32_t chosen = 0;
+  if (networkPlayerId >= 0) {
+    if (std::find(players.begin(), players.end(), networkPlayerId) != players.end()) {
+      chosen = networkPlayerId;
+    }
+  } else if (players.size() > 1) {
+    chosen = players[1];
+  }
+  Client_Side_Object *const player = chosen != 0 ? client->Find_Object(chosen) : nullptr;
+  void *part = nullptr;
+  if (player != nullptr && player->Query_Interface(Client_Player::CLIENT_PLAYER_ID, &part)) {
+    // The game opens looking from where the level puts this player's camera.
+    const Client_Player &chosenPlayer = *static_cast<Client_Player *>(part);
+    const std::array<float, 2> &direction = chosenPlayer.Camera_Start_Direction();
+    Client::Instance()->Place_Camera(chosenPlayer.Camera_Start_Position(), Vec2<float>{direction[0], direction[1]});
+  }
+  return player;
+}
+
+void Game_World::Send_User_State(Client_Side_Object &player) {
+  CUserProfileManager *const profiles = CUserProfileManager::GetInstance();
+  User_Profile *const profile = profiles != nullptr ? profiles->GetCurrentProfile() : nullptr;
+  void *part = nullptr;
+  if (profile != nullptr && player.Query_Interface(Client_Player::CLIENT_PLAYER_ID, &part)) {
+    profile->Send_User_Blob(static_cast<Client_Player *>(part));
+  }
+}
+
+void Game_World::Leave_Game(const std::string &reason) {
+  if (onLeftGame) {
+    onLeftGame(reason);
+  }
+}
+
+bool Game_World::Take_Level(Client_Side_Object &object) {
+  void *part = nullptr;
+  if (!object.Query_Interface(Client_Level::CLIENT_LEVEL_ID, &part)) {
+    return false;
+  }
+  clientLevel = static_cast<Client_Level *>(part);
+  return true;
+}
+
+// Until a player is chosen, the one a game of one machine plays.
+int32_t Game_World::Local_Player_Id() {
+  const Client *const client = Client::Instance();
+  if (client != nullptr && client->Local_Player() != nullptr) {
+    return client->Local_Player()->Network_Id();
+  }
+  if (client != nullptr && client->Active_Player_Id() >= 0) {
+    return client->Active_Player_Id();
+  }
+  if (clientLevel != nullptr && clientLevel->Player_Ids().size() > 1) {
+    return clientLevel->Player_Ids()[1];
+  }
+  return 0;
+}
+
+bool Game_World::Level_Is_Level_File() {
+  if (clientLevel == nullptr) {
+    return false;
+  }
+  std::wstring name = clientLevel->Level_File_Name();
+  std::transform(name.begin(), name.end(), name.begin(), [](const wchar_t c) { return std::towlower(c); });
+  return name.size() >= 4 && name.compare(name.size() - 4, 4, L".lvl") == 0;
+}
+
+void Game_World::Game_Saved() {
+  if (onSaved) {
+    onSaved();
+  }
+}
+
+void Game_World::Save_Failed(const std::string &text) {
+  if (onSaveFailed) {
+    onSaveFailed(text);
+  }
+}

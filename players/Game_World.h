@@ -1,0 +1,87 @@
+#pragma once
+
+#include "clientserver/Client_World.h"
+#include "clientserver/Server_World.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Client;
+class Client_Level;
+class Server_Level;
+
+// The game as the Server and the Client of one process see it: the game
+// set, the server level that Server::Load_Game builds with its players and
+// objects, and the client replicas that the world-state message builds.
+class Game_World : public Server_World, public Client_World {
+ public:
+  Game_World();
+  Game_World(const Game_World &) = delete;
+  Game_World &operator=(const Game_World &) = delete;
+  ~Game_World() override;
+
+  Server_Level *Level_Object() const { return level.get(); }
+  Client_Level *Client_Level_Object() const { return clientLevel; }
+  // Drops the server level and everything it holds.
+  void Delete_Level();
+  // Deletes every client replica still registered with the client.
+  static void Delete_Client_Objects(Client &client);
+
+  // What the application does with a save's outcome and its request for
+  // the save writer (by default the writer opens at once).
+  std::function<void()> postSaveWriterRequest;
+  std::function<void()> onSaved;
+  std::function<void(const std::string &)> onSaveFailed;
+  // Why the client left the game, when it did.
+  std::function<void(const std::string &)> onLeftGame;
+
+  // Server_World
+  void Reset_Computer_Player_Time_Slots() override {}
+  void Update_Level_Collisions(float) override {}
+  void Update_Idle_Animations() override {}
+  void Tick_Level() override;
+  void Update_Corpses() override {}
+  int32_t Run_Path_Requests(int32_t budget) override;
+  bool Is_Hidden_From_Clients(Server_Side_Object &object) override;
+  int32_t Blueprint_Count() override;
+  int32_t Blueprint_Index(Server_Side_Object &object) override;
+  bool Load_Game_Set(const std::string &path, std::string &failure) override;
+  std::string Game_Set_Path() override;
+  void Add_Level_Keyword_Tables(Text_File_Manipulator &manipulator) override;
+  bool Read_Level_Block(Save_Game_Parser &parser, int32_t networkId, const std::string &blueprintName,
+                        Level_Load_Failure &failure) override;
+  bool Write_Level_Block(Text_File_Writer &writer) override;
+  Server_Side_Object *Level() override;
+  Server_Side_Object *Level_Landscape() override;
+  void Set_Next_Network_Id(int32_t id) override;
+  int32_t Take_Network_Id() override;
+  std::wstring Level_File_Name() override;
+  void Set_Level_File_Name(const std::wstring &name) override;
+  std::vector<Server_Side_Object *> Level_Players() override;
+  std::vector<int32_t> Human_Player_Ids() override;
+  void Register_Start_Up_Names() override;
+  void Post_Save_Writer_Request() override;
+
+  // Client_World
+  void Update_Level() override {}
+  void Update_Sinking_Corpses() override {}
+  void Update_Schematics() override {}
+  void Update_Minimap_Markers() override {}
+  void Update_Players() override {}
+  Client_Side_Object *Create_Object(int32_t blueprintIndex, int32_t networkId) override;
+  bool Load_Game_Set(const std::string &path) override;
+  Client_Side_Object *Choose_Local_Player(int32_t networkPlayerId) override;
+  void Send_User_State(Client_Side_Object &player) override;
+  void Leave_Game(const std::string &reason) override;
+  bool Take_Level(Client_Side_Object &object) override;
+  int32_t Local_Player_Id() override;
+  bool Level_Is_Level_File() override;
+  void Game_Saved() override;
+  void Save_Failed(const std::string &text) override;
+
+ private:
+  std::unique_ptr<Server_Level> level;
+  Client_Level *clientLevel = nullptr;
+};

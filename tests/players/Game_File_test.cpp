@@ -1,0 +1,413 @@
+// Levels and saved games through the server and a client in one process:
+// loading, the save flow with its failures, and the client's own state.
+
+#include "clientserver/CGamePacketBuffer.h"
+#include "clientserver/Client.h"
+#include "clientserver/Game_Message_Type.h"
+#include "clientserver/Network_Packet.h"
+#include "clientserver/Received_Frame.h"
+#include "clientserver/Server.h"
+#include "clientserver/Time_Manager.h"
+#include "core/File_in_memory.h"
+#include "core/Game_file_manager.h"
+#include "core/Text_File_Parser.h"
+#include "core/Text_File_Writer.h"
+#include "gameset/Game_Set.h"
+#include "gameset/Game_Set_Association_Categories.h"
+#include "gameset/Game_Set_Manifestor_Services.h"
+#include "gameset/Game_Set_Reaction_Services.h"
+#include "players/Game_World.h"
+#include "players/Server_Level.h"
+#include "players/Server_Object_Kinds.h"
+#include "tests/core/Temp_Directory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t PLAYED_PLAYER = 11;
+
+std::string Level_Text(const std::string &header = "FORMAT SCENARIO\nVERSION 1.0\nMODE TEXT\n",
+                       const std::string &levelName = "Skirmish") {
+  return header +
+         "\nGAME_SET \"Quellvane Game Set\\Players.gsf\"\n\n"
+         "LEVEL 1 \"" + levelName + "\"\n"
+         "    PLAYER 10 \"Human Player\"\n"
+         "    END_PLAYER 10\n"
+         "    PLAYER 11 \"Human Player\"\n"
+         "    END_PLAYER 11\n"
+         "END_LEVEL 1\n";
+}
+
+class Recording_Client : public Client {
+ public:
+  using Client::Client;
+  int32_t Count(const uint8_t type) const { return static_cast<int32_t>(std::count(played.begin(), played.end(), type)); }
+  std::vector<uint8_t> played;
+
+ protected:
+  void Playing_Message(const uint8_t type) override { played.push_back(type); }
+};
+
+class Game_File_Test : public ::testing::Test {
+ public:
+  void SetUp() override {
+    std::filesystem::copy(QV_FIXTURES_DIR "/players/data.pmp", root.path / "data.pmp",
+                          std::filesystem::copy_options::recursive);
+    ASSERT_EQ(Game_file_manager::Start(root.Wide()), Game_file_manager::MOUNTED);
+    Association_Categories::Install(&categories);
+    Reaction_Services::Install(&reactions);
+    Manifestor_Services::Install(&manifestors);
+    Install_Server_Object_Kinds();
+    world.onSaved = [this] { ++saved; };
+    world.onSaveFailed = [this](const std::string &text) { failures.push_back(text); };
+    root.Write("saved/Save_Games/x.lvl", Level_Text());
+  }
+  void TearDown() override {
+    Game_World::Delete_Client_Objects(client);
+    world.Delete_Level();
+    Time_Manager::Server_Clock().Reset();
+    Time_Manager::Client_Clock().Reset();
+    Reaction_Services::Install(nullptr);
+    Association_Categories::Install(nullptr);
+    Manifestor_Services::Install(nullptr);
+    Game_Set::Unload();
+    Delete_Game_File_Manager();
+  }
+
+  // The level loaded and started, its frames handed to the client.
+  void Start(const std::string &file = "Save_Games\\x.lvl") {
+    ASSERT_TRUE(server.Load_Game(file)) << server.Load_Failure().text;
+    server.Start_Level();
+    client.Set_Active_Player(PLAYED_PLAYER);
+    Exchange();
+    // As the last client's arrival does: the game runs from here.
+    Time_Manager::Server_Clock().Unlock();
+  }
+  // One round of frames: the server's to the client, the client's back.
+  void Exchange() {
+    for (int i = 0; i < 3; ++i) {
+      server.Flush();
+      client.Send();
+    }
+    server.Flush();
+  }
+  void Save_As(const std::wstring &name) {
+    Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+    const uint8_t code = MESSAGE_SAVE_AS;
+    packet.Write_Bytes(&code, 1);
+    packet.Write_Wide_String(name);
+    client.Queue_Own_Message(packet);
+    Exchange();
+  }
+  // A message 146 as the host's own client sends it, with the count given,
+  // alone in a frame that ends where the message does.
+  void Send_State(const int32_t player, const std::string &text, const uint32_t count) {
+    Network_Packet packet(static_cast<uint32_t>(text.size()) + 16);
+    const uint8_t code = MESSAGE_CLIENT_STATE;
+    packet.Write_Bytes(&code, 1);
+    packet.Write_Int32(player);
+    packet.Write_Int32(static_cast<int32_t>(count));
+    packet.Write_Bytes(text.data(), static_cast<uint32_t>(text.size()));
+    CGamePacketBuffer frame(Server::FRAME_CAPACITY);
+    frame.Add(0, packet);
+    const uint8_t *const messages = frame.Finish_For_Local();
+    const uint32_t trailer = 8;
+    server.Receive_From_Client(Server::LOCAL_PLAYER_ID,
+                               Received_Frame(messages, frame.Byte_Length() - trailer, frame.Message_Count(), 0));
+  }
+  std::string Saved(const std::string &leaf) const { return root.Read("saved/Save_Games/" + leaf); }
+
+  Temp_Directory root;
+  Game_Set_Association_Categories categories;
+  Game_Set_Reaction_Services reactions;
+  Game_Set_Manifestor_Services manifestors;
+  Game_World world;
+  Server server{world};
+  Recording_Client client{world};
+  int32_t saved = 0;
+  std::vector<std::string> failures;
+};
+
+TEST_F(Game_File_Test, a_file_without_the_level_header_or_its_level_does_not_load_and_frees_the_reader) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"version 1.1", Level_Text("FORMAT SCENARIO\nVERSION 1.1\nMODE TEXT\n")},
+      {"binary mode", Level_Text("FORMAT SCENARIO\nVERSION 1.0\nMODE BINARY\n")},
+      {"end before LEVEL", "FORMAT SCENARIO\nVERSION 1.0\nMODE TEXT\n\nGAME_SET \"Quellvane Game Set\\Players.gsf\"\n"},
+  };
+  for (const auto &[name, text] : cases) {
+    root.Write("saved/Save_Games/bad.lvl", text);
+    EXPECT_FALSE(server.Load_Game("Save_Games\\bad.lvl")) << name;
+    EXPECT_FALSE(server.Load_Failure().gameSet) << name;
+  }
+  // The reader of a failed load is closed: the next load goes ahead.
+  EXPECT_TRUE(server.Load_Game("Save_Games\\x.lvl")) << server.Load_Failure().text;
+}
+
+TEST_F(Game_File_Test, an_unknown_level_blueprint_fails_the_load_as_a_game_set_error) {
+  root.Write("saved/Save_Games/odd.lvl", Level_Text("FORMAT SCENARIO\nVERSION 1.0\nMODE TEXT\n", "Nowhere"));
+  EXPECT_FALSE(server.Load_Game("Save_Games\\odd.lvl"));
+  EXPECT_TRUE(server.Load_Failure().gameSet);
+  EXPECT_EQ(server.Load_Failure().text, "Failed to find blueprint! Name : Nowhere.\n");
+  EXPECT_EQ(world.Level_Object(), nullptr);
+}
+
+TEST(Game_File_Names, automatic_saves_load_as_their_plain_name_and_save_beside_it) {
+  const std::vector<std::pair<std::wstring, std::wstring>> loaded = {
+      {L"Save_Games\\Mission 3[auto save].sav", L"Save_Games\\Mission 3.sav"},
+      {L"Save_Games\\Mission[1].sav", L"Save_Games\\Mission[1].sav"},
+      {L"Save_Games\\Mission 3.sav", L"Save_Games\\Mission 3.sav"},
+  };
+  for (const auto &[name, expected] : loaded) {
+    EXPECT_EQ(Server::Loaded_Game_Name(name), expected);
+  }
+  const std::vector<std::pair<std::wstring, std::wstring>> saved = {
+      {L"Save_Games\\Mission 3.sav", L"Save_Games\\Mission 3[auto save].sav"},
+      {L"Save_Games\\x.lvl", L"Save_Games\\x[auto save].sav"},
+      {L"Old.Games\\x.lvl", L"Old.Games\\x[auto save].sav"},
+      {L"Save_Games\\plain", L"Save_Games\\plain"},
+  };
+  for (const auto &[name, expected] : saved) {
+    EXPECT_EQ(Server::Auto_Save_Name(name), expected);
+  }
+}
+
+TEST_F(Game_File_Test, a_save_holds_the_server_part_and_the_client_state_and_leaves_no_temporary_file) {
+  Start();
+  const int32_t locks = Time_Manager::Server_Clock().Lock_Count();
+  client.Place_Camera({1.5f, 2.0f, 3.0f}, {0.25f, 0.5f});
+  Save_As(L"A");
+  ASSERT_TRUE(failures.empty()) << failures.front();
+  EXPECT_EQ(saved, 1);
+  const std::string text = Saved("A.sav");
+  EXPECT_EQ(text.rfind("FORMAT SCENARIO \nVERSION 1.0 \nMODE TEXT \n\nGAME_SET", 0), 0u) << text;
+  EXPECT_NE(text.find("\n\nNUM_HUMAN_PLAYERS "), std::string::npos) << text;
+  EXPECT_NE(text.find("TIME_MANAGER_STATE \n"), std::string::npos) << text;
+  EXPECT_NE(text.find("END_LEVEL 1 \n\nCLIENT_STATE 11 \nUPDATE_ID 0 \nCAMERA_POSITION 1.5 2. 3. 0.25 0.5 \n"
+                      "END_CLIENT_STATE \n"),
+            std::string::npos)
+      << text;
+  EXPECT_FALSE(root.Exists("saved/Save_Games/Save Game.tmp"));
+  EXPECT_FALSE(root.Exists("saved/Client State.tmp"));
+  EXPECT_EQ(Time_Manager::Server_Clock().Lock_Count(), locks);
+  EXPECT_EQ(client.Count(MESSAGE_SAVED), 1);
+  EXPECT_EQ(client.Count(MESSAGE_UNLOCK_CLOCK), 1);
+  EXPECT_EQ(world.Level_File_Name(), L"Save_Games\\A.sav");
+
+  // The save loads again, and saved again gives the same bytes.
+  Game_World::Delete_Client_Objects(client);
+  world.Delete_Level();
+  Start("Save_Games\\A.sav");
+  Save_As(L"B");
+  EXPECT_EQ(Saved("B.sav"), text);
+}
+
+TEST_F(Game_File_Test, level_files_save_only_as_automatic_saves_or_under_a_new_name) {
+  Start();
+  const uint8_t code = MESSAGE_SAVE;
+  Network_Packet save(8);
+  save.Write_Bytes(&code, 1);
+  client.Queue_Own_Message(save);
+  Exchange();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].rfind("Cannot save '.lvl' files unless you are in DESIGNER MODE!", 0), 0u);
+  EXPECT_EQ(client.Count(MESSAGE_SEND_CLIENT_STATE), 0);
+  EXPECT_FALSE(server.Is_Saving());
+
+  server.Auto_Save();
+  Exchange();
+  EXPECT_EQ(saved, 1);
+  EXPECT_TRUE(root.Exists("saved/Save_Games/x[auto save].sav"));
+  // The game keeps its own name: the next automatic save goes to the same file.
+  EXPECT_EQ(world.Level_File_Name(), L"Save_Games\\x.lvl");
+}
+
+TEST_F(Game_File_Test, save_names_that_are_not_a_leaf_fail_the_save) {
+  Start();
+  for (const std::wstring name : {L"..\\up", L"a/b", L"C:x", L"", L"tab\tname", L".."}) {
+    failures.clear();
+    Save_As(name);
+    EXPECT_EQ(failures.size(), 1u);
+    EXPECT_FALSE(server.Is_Saving());
+  }
+  EXPECT_EQ(client.Count(MESSAGE_SEND_CLIENT_STATE), 0);
+  Save_As(L"leaf name.sav");
+  EXPECT_TRUE(root.Exists("saved/Save_Games/leaf name.sav"));
+}
+
+// Each failure reports once, unlocks once, and keeps the previous save.
+TEST_F(Game_File_Test, every_failed_save_keeps_the_old_save_and_unlocks_the_clock_once) {
+  struct Case {
+    const char *name;
+    std::function<void(Game_File_Test &)> arrange;
+    const char *text;
+  };
+  const std::vector<Case> cases = {
+      {"writer already open",
+       [](Game_File_Test &test) {
+         test.world.postSaveWriterRequest = [&test] {
+           test.server.Begin_Save();
+           test.server.Begin_Save();
+         };
+       },
+       "Writer already open"},
+      {"temporary file not made",
+       [](Game_File_Test &test) { std::filesystem::create_directories(test.root.path / "saved/Save_Games/Save Game.tmp"); },
+       "Failed to create Writer"},
+      {"rename", [](Game_File_Test &test) { std::filesystem::create_directories(test.root.path / "saved/Save_Games/A.sav"); },
+       "Failed to rename"},
+      {"no writer at 146", [](Game_File_Test &test) { test.world.postSaveWriterRequest = [] {}; },
+       "Some how _active_save_game_writer was NULL"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    root.Write("saved/Save_Games/x.lvl", Level_Text());
+    std::filesystem::remove_all(root.path / "saved/Save_Games/A.sav");
+    std::filesystem::remove_all(root.path / "saved/Save_Games/Save Game.tmp");
+    ASSERT_EQ(Game_file_manager::Start(root.Wide()), Game_file_manager::MOUNTED);
+    Association_Categories::Install(&categories);
+    Reaction_Services::Install(&reactions);
+    Manifestor_Services::Install(&manifestors);
+    world.postSaveWriterRequest = nullptr;
+    failures.clear();
+    client.played.clear();
+    Start();
+    if (std::string(c.name) != "rename") {
+      root.Write("saved/Save_Games/A.sav", "old save");
+    }
+    c.arrange(*this);
+    const int32_t locks = Time_Manager::Server_Clock().Lock_Count();
+    Save_As(L"A");
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find(c.text), std::string::npos) << failures[0];
+    EXPECT_EQ(client.Count(MESSAGE_UNLOCK_CLOCK), 1);
+    EXPECT_EQ(Time_Manager::Server_Clock().Lock_Count(), locks);
+    EXPECT_FALSE(server.Is_Saving());
+    if (std::string(c.name) != "rename") {
+      EXPECT_EQ(Saved("A.sav"), "old save");
+    }
+  }
+}
+
+TEST_F(Game_File_Test, a_client_state_counts_only_from_its_own_client_within_its_bounds) {
+  Start();
+  // Outside a save a state changes nothing.
+  Send_State(PLAYED_PLAYER, "UPDATE_ID 3\n", 12);
+  EXPECT_TRUE(failures.empty());
+  EXPECT_EQ(Time_Manager::Server_Clock().Lock_Count(), 0);
+
+  struct Case {
+    const char *name;
+    int32_t player;
+    std::string text;
+    uint32_t count;
+    bool fails;
+  };
+  const std::string largest(Server::MAX_CLIENT_STATE_BYTES, 'x');
+  const std::vector<Case> cases = {
+      {"count past the packet", PLAYED_PLAYER, "UPDATE_ID 3\n", 13, true},
+      {"count at the packet's end", PLAYED_PLAYER, "UPDATE_ID 3\n", 12, false},
+      {"over 64 KiB", PLAYED_PLAYER, largest + "x", Server::MAX_CLIENT_STATE_BYTES + 1, true},
+      {"64 KiB", PLAYED_PLAYER, largest, Server::MAX_CLIENT_STATE_BYTES, false},
+      {"a block's end inside", PLAYED_PLAYER, "UPDATE_ID 3\n  END_CLIENT_STATE\nLEVEL 1 \"x\"\n", 43, true},
+      {"another player's", 10, "UPDATE_ID 3\n", 12, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    failures.clear();
+    saved = 0;
+    server.Set_Chosen_Save_Name(L"Save_Games\\A.sav");
+    server.Start_Save(false);
+    // Ahead of the client's own answer, which a finished or failed save
+    // no longer takes.
+    Send_State(c.player, c.text, c.count);
+    const bool counted = c.player == PLAYED_PLAYER && !c.fails;
+    EXPECT_EQ(server.Is_Saving(), !c.fails && !counted);
+    Exchange();
+    EXPECT_EQ(failures.size(), c.fails ? 1u : 0u);
+    EXPECT_EQ(saved, c.fails ? 0 : 1);
+    EXPECT_FALSE(server.Is_Saving());
+    EXPECT_EQ(Time_Manager::Server_Clock().Lock_Count(), 0);
+  }
+}
+
+TEST_F(Game_File_Test, every_client_state_line_round_trips) {
+  client.Place_Camera({10.0f, 20.5f, -3.0f}, {0.5f, 1.25f});
+  client.Store_Camera({4.0f, 5.0f, 6.0f}, {0.125f, 2.0f});
+  client.Set_Interface_Disable_Count(2);
+  auto *const file = new File_in_memory(L"state", {});
+  file->Add_Reference();
+  {
+    Text_File_Writer writer(file, &Client::State_Keywords());
+    client.Save_State(writer);
+  }
+  const std::string text(file->Bytes().begin(), file->Bytes().end());
+  file->Release();
+  EXPECT_EQ(text,
+            "UPDATE_ID 0 \nGAME_INTERFACE_DISABLE_COUNT 2 \nCAMERA_POSITION 10. 20.5 -3. 0.5 1.25 \n"
+            "STORED_CAMERA_POSITION 4. 5. 6. 0.125 2. \n");
+  Recording_Client other(world);
+  const std::string withUnknown = "UPDATE_ID 41\nMISSION_OBJECTIVES_WINDOW\n  CAMERA_POSITION 9 9 9 9 9\n"
+                                  "END_MISSION_OBJECTIVES_WINDOW\nGROUP 1 0 0\n" + text.substr(text.find('\n') + 1);
+  Text_File_Parser parser(new File_in_memory(L"state", {withUnknown.begin(), withUnknown.end()}),
+                          &Client::State_Keywords());
+  other.Load_State(parser);
+  EXPECT_EQ(other.Frame_Counter(), 41);
+  EXPECT_EQ(other.Interface_Disable_Count(), 2);
+  EXPECT_EQ(other.Camera_Position().y, 20.5f);
+  EXPECT_EQ(other.Camera_Direction().y, 1.25f);
+  EXPECT_TRUE(other.Has_Stored_Camera());
+}
+
+// A world state cut anywhere leaves nothing of it; an empty one still
+// reads the level id, the states' and the flights' ends.
+TEST_F(Game_File_Test, world_states_are_read_whole_or_not_at_all) {
+  auto world_state = [](Network_Packet &packet, const int32_t last, const bool cut) {
+    const uint8_t code = MESSAGE_WORLD_STATE;
+    packet.Write_Bytes(&code, 1);
+    packet.Write_Int32(last);
+    packet.Write_Ranged(0, 0, last);
+    packet.Write_Ranged(0, 0, last);
+    packet.Write_Ranged(0, 0, last);
+    if (!cut) {
+      packet.Write_Int32(0);
+    }
+  };
+  for (const bool cut : {false, true}) {
+    Network_Packet sent(64);
+    world_state(sent, 40, cut);
+    Network_Packet packet(sent.Stream().Aligned_Data(), sent.Stream().Byte_Length());
+    EXPECT_EQ(client.Handle_Server_Message(packet), !cut);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The state the server hands a client when a saved game starts, and one
+// whose count runs past its message.
+TEST_F(Game_File_Test, a_client_state_from_the_server_is_taken_only_whole) {
+  for (const uint32_t extra : {0u, 1u}) {
+    const std::string text = extra == 0 ? "UPDATE_ID 77\n" : "UPDATE_ID 88\n";
+    Network_Packet sent(64);
+    const uint8_t code = MESSAGE_CLIENT_STATE;
+    sent.Write_Bytes(&code, 1);
+    sent.Write_Int32(PLAYED_PLAYER);
+    sent.Write_Int32(static_cast<int32_t>(text.size() + extra));
+    sent.Write_Bytes(text.data(), static_cast<uint32_t>(text.size()));
+    Network_Packet packet(sent.Stream().Aligned_Data(), sent.Stream().Byte_Length());
+    EXPECT_EQ(client.Handle_Server_Message(packet), extra == 0) << extra;
+    EXPECT_EQ(client.Frame_Counter(), 77) << extra;
+  }
+}
+
+}  // namespace

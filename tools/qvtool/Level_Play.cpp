@@ -1,0 +1,160 @@
+#include "tools/qvtool/Level_Play.h"
+
+#include "clientserver/Client.h"
+#include "clientserver/Game_Message_Type.h"
+#include "clientserver/Network_Packet.h"
+#include "clientserver/Server.h"
+#include "clientserver/Tick_Source.h"
+#include "clientserver/Time_Manager.h"
+#include "core/Text_Encoding.h"
+#include "platform/Message_Box.h"
+#include "clientserver/Server_Persistent.h"
+#include "players/CUserProfileManager.h"
+#include "players/Game_World.h"
+#include "players/User_Profile.h"
+
+#include <cstdio>
+
+namespace {
+
+// Both clocks run on this time, moved only by the tool, so that two runs
+// give the same game.
+class Simulated_Time : public Tick_Source {
+ public:
+  uint32_t Now() override { return milliseconds; }
+  void Advance(const uint32_t by) { milliseconds += by; }
+
+ private:
+  uint32_t milliseconds = 0;
+};
+
+class Printing_Client : public Client {
+ public:
+  using Client::Client;
+
+ protected:
+  void Playing_Message(const uint8_t type) override { std::printf("client plays %d\n", type); }
+};
+
+// The application's step, in the order the game runs it.
+struct Game_Steps {
+  Server &server;
+  Client &client;
+  Simulated_Time &time;
+  bool saveWriterAsked = false;
+
+  void Step() {
+    time.Advance(Time_Manager::SHORTEST_STEP_MS);
+    if (saveWriterAsked) {
+      saveWriterAsked = false;
+      server.Begin_Save();
+    }
+    server.Update();
+    client.Update();
+    server.Flush();
+    client.Send();
+  }
+};
+
+// Steps enough for any start or save: frames wait at most the playback
+// delay behind the server.
+constexpr int32_t STEP_LIMIT = 100000;
+
+bool Choose_Profile(const std::string &name) {
+  CUserProfileManager *const profiles = CUserProfileManager::GetInstance();
+  if (profiles == nullptr) {
+    return false;
+  }
+  profiles->load_all_profiles();
+  if (!name.empty()) {
+    return profiles->SetCurrentProfile(Ansi_To_Wide(name)) != nullptr;
+  }
+  CUserProfileManager::Iterator iterator;
+  User_Profile *first = profiles->GetFirstProfile(iterator);
+  if (first == nullptr) {
+    // The default profile's name comes from the language file, which a
+    // tool may lack: the tool names its own.
+    profiles->CreateProfile(L"Player");
+    first = profiles->GetFirstProfile(iterator);
+  }
+  return first != nullptr && profiles->SetCurrentProfile(first->Get_Name()) != nullptr;
+}
+
+bool Run_Until(Game_Steps &steps, const auto &done) {
+  for (int32_t i = 0; i < STEP_LIMIT && !done(); ++i) {
+    steps.Step();
+  }
+  return done();
+}
+
+int Play(const Level_Play_Options &options, Game_World &world, Server &server, Client &client, Simulated_Time &time) {
+  if (!server.Load_Game(options.file)) {
+    if (server.Load_Failure().gameSet) {
+      platform::Show_Message_Box(Server_Persistent::GAMESET_LOAD_ERROR, server.Load_Failure().text,
+                                 platform::Message_Box_Buttons::Ok);
+    }
+    std::fprintf(stderr, "level: %s\n", server.Load_Failure().text.c_str());
+    return 1;
+  }
+  Game_Steps steps{server, client, time};
+  world.postSaveWriterRequest = [&steps] { steps.saveWriterAsked = true; };
+  server.Start_Level();
+  server.Flush();
+  if (!Run_Until(steps, [&] { return server.Is_Running() && client.Is_Running(); })) {
+    std::fprintf(stderr, "level: the game did not start\n");
+    return 1;
+  }
+  const int32_t first = server.Update_Id();
+  if (options.ticks > 0 && !Run_Until(steps, [&] { return server.Update_Id() - first >= options.ticks; })) {
+    std::fprintf(stderr, "level: the server did not tick\n");
+    return 1;
+  }
+  if (options.saveName.empty()) {
+    return 0;
+  }
+  bool saved = false;
+  std::string failure;
+  world.onSaved = [&saved] { saved = true; };
+  world.onSaveFailed = [&failure](const std::string &text) { failure = text.empty() ? "save failed" : text; };
+  Network_Packet saveAs(Network_Packet::MESSAGE_CAPACITY);
+  const uint8_t code = MESSAGE_SAVE_AS;
+  saveAs.Write_Bytes(&code, 1);
+  saveAs.Write_Wide_String(Ansi_To_Wide(options.saveName));
+  client.Queue_Own_Message(saveAs);
+  client.Send();
+  if (!Run_Until(steps, [&] { return saved || !failure.empty(); })) {
+    std::fprintf(stderr, "level: the save did not end\n");
+    return 1;
+  }
+  if (!saved) {
+    std::fprintf(stderr, "level: %s Save Aborted.\n", failure.c_str());
+    return 1;
+  }
+  std::printf("saved Save_Games\\%s.sav\n", options.saveName.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int Play_Level(const Level_Play_Options &options) {
+  if (!Choose_Profile(options.profile)) {
+    std::fprintf(stderr, "level: no profile \"%s\"\n", options.profile.c_str());
+    return 1;
+  }
+  Simulated_Time time;
+  Time_Manager::Server_Clock().Set_Tick_Source(time);
+  Time_Manager::Client_Clock().Set_Tick_Source(time);
+  int status = 0;
+  {
+    Game_World world;
+    Server server(world);
+    Printing_Client client(world);
+    status = Play(options, world, server, client, time);
+    Game_World::Delete_Client_Objects(client);
+    world.Delete_Level();
+  }
+  Time_Manager::Server_Clock().Set_Tick_Source(Tick_Source::System());
+  Time_Manager::Client_Clock().Set_Tick_Source(Tick_Source::System());
+  CUserProfileManager::ReleaseInstance();
+  return status;
+}

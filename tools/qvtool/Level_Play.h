@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// A single-player game run in the tool: the server loads and starts the
+// level, a Client in the same process plays every message, and the game
+// runs for a number of server ticks on a simulated clock before an optional
+// save through the game's own save flow.
+struct Level_Play_Options {
+  std::string file;
+  int32_t ticks = 0;
+  // Empty: the first profile, made when there is none.
+  std::string profile;
+  // Empty: no save; else saved as "Save_Games\NAME.sav".
+  std::string saveName;
+};
+
+// 0 when the game started (and, when asked, saved); the reason on standard
+// error otherwise.
+int Play_Level(const Level_Play_Options &options);

@@ -8,6 +8,10 @@
 #include "gameset/Finder_Role_Sources.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Physical_Object_Blueprint.h"
+#include "gameset/Physical_Subtype_Blueprint.h"
+#include "objects/Server_Directional.h"
+#include "objects/Server_Physical_Object.h"
+#include "objects/Server_Positional.h"
 #include "players/Client_Player.h"
 
 #include <string>
@@ -33,6 +37,14 @@ bool Client_Physical_Object::Query_Interface(const int32_t interfaceId, void **c
     *part = this;
     return true;
   }
+  if (interfaceId == CLIENT_COLLIDABLE_ID) {
+    *part = static_cast<Client_Collidable *>(this);
+    return true;
+  }
+  if (interfaceId == CLIENT_SPATIAL_ID) {
+    *part = static_cast<Client_Spatial *>(this);
+    return true;
+  }
   return Client_Manifestation::Query_Interface(interfaceId, part);
 }
 
@@ -44,6 +56,95 @@ bool Client_Physical_Object::Handle_Message(const uint8_t type, Network_Packet &
       return Read_Shadow(packet);
     default:
       return Client_Manifestation::Handle_Message(type, packet);
+  }
+}
+
+bool Client_Physical_Object::Is_Body_Message(const uint8_t type) {
+  return type == Appearance_Message_Blueprint::MESSAGE_ADOPT_APPEARANCE ||
+         type == Appearance_Message_Blueprint::MESSAGE_SHADOW;
+}
+
+bool Client_Physical_Object::Handle_State_Update(Network_Packet &packet, const uint8_t type) {
+  switch (type) {
+    case Server_Physical_Object::UPDATE_ANIMATION:
+      return Read_Animation(packet);
+    case Server_Positional::UPDATE_POSITION: {
+      Vec3<float> at{};
+      packet.Read_Bytes(&at.x, 4);
+      packet.Read_Bytes(&at.y, 4);
+      packet.Read_Bytes(&at.z, 4);
+      if (packet.Has_Error()) {
+        return false;
+      }
+      // A place set outright ends whatever walk was being played.
+      Clear_Moves();
+      Set_Place(at);
+      return true;
+    }
+    case Server_Directional::UPDATE_HEADING:
+      return Defer_Heading(packet);
+    case MESSAGE_STRAIGHT_MOVE:
+    case MESSAGE_ARC_MOVE:
+      return Read_Move_Message(packet, type);
+    default:
+      return Client_Manifestation::Handle_State_Update(packet, type);
+  }
+}
+
+bool Client_Physical_Object::Read_Body_State(Network_Packet &packet) {
+  if (!Client_Spatial::Read_Creation_State(packet)) {
+    return false;
+  }
+  Vec3<float> scale{1.0f, 1.0f, 1.0f};
+  if (packet.Read_Bit()) {
+    packet.Read_Bytes(&scale.x, 4);
+    packet.Read_Bytes(&scale.y, 4);
+    packet.Read_Bytes(&scale.z, 4);
+  }
+  const int32_t subtypes = physicalBlueprint != nullptr ? physicalBlueprint->Get_Subtype_Count() : 0;
+  const int32_t subtype = packet.Read_Ranged(0, subtypes);
+  const int32_t appearanceTag = packet.Read_Ranged(0, Game_Set::Appearance_Tags.Count());
+  if (packet.Has_Error()) {
+    return false;
+  }
+  Set_Scale(scale);
+  // A blueprint without subtypes sends 0 for the one it does not have.
+  if (subtype < subtypes) {
+    subtypeIndex = subtype;
+    bool exactMatch = false;
+    appearance = physicalBlueprint->Select_Appearance(physicalBlueprint->Get_Subtype(subtype)->Get_Name(),
+                                                      appearanceTag, exactMatch);
+  }
+  return Read_Animation(packet);
+}
+
+// The leading bit tells whether the animation starts anew; the replica
+// plays it from the sent start either way.
+bool Client_Physical_Object::Read_Animation(Network_Packet &packet) {
+  Pending_Animation animation;
+  animation.restart = packet.Read_Bit();
+  packet.Read_Bytes(&animation.state, 1);
+  Emulated_renderable timing;
+  Unpack_Animation_State(packet, timing);
+  if (packet.Has_Error()) {
+    return false;
+  }
+  animation.startMilliseconds = timing.start;
+  animation.speed = timing.speed;
+  animation.holdFraction = static_cast<float>(timing.holdPercentage) / 100.0f;
+  animation.offsetMilliseconds = static_cast<uint32_t>(timing.offset);
+  // A walk's own animation would overwrite it: it waits for the walk's end.
+  if (!Set_Pending_Animation(animation)) {
+    Apply_Animation_State(animation);
+  }
+  return true;
+}
+
+void Client_Physical_Object::Apply_Animation_State(const Pending_Animation &animation) {
+  animationState = animation.state;
+  Animation_resource *const resource = Animation_For_State(animation.state);
+  if (resource != nullptr) {
+    Set_Model(resource, animation.startMilliseconds);
   }
 }
 

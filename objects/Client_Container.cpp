@@ -1,0 +1,34 @@
+#include "objects/Client_Container.h"
+
+#include "gameset/Container_Blueprint.h"
+
+Client_Container::Client_Container(const int32_t networkId, Container_Blueprint *const blueprint)
+    : Client_Side_Object(networkId), Client_Manifestation(networkId, blueprint),
+      Client_Physical_Object(networkId, blueprint), Client_Item_Bearer(networkId, blueprint) {}
+
+bool Client_Container::Query_Interface(const int32_t interfaceId, void **const part) {
+  if (interfaceId == CLIENT_CONTAINER_ID) {
+    *part = this;
+    return true;
+  }
+  return Client_Physical_Object::Query_Interface(interfaceId, part) ||
+         Client_Item_Bearer::Query_Interface(interfaceId, part);
+}
+
+bool Client_Container::Read_Creation_State(Network_Packet &packet) {
+  return Read_Body_State(packet) && Client_Side_Object::Read_Creation_State(packet) && Read_Items(packet);
+}
+
+bool Client_Container::Handle_Message(const uint8_t type, Network_Packet &packet) {
+  return Is_Body_Message(type) ? Client_Physical_Object::Handle_Message(type, packet)
+                               : Client_Item_Bearer::Handle_Message(type, packet);
+}
+
+bool Client_Container::Handle_State_Update(Network_Packet &packet, const uint8_t type) {
+  return type == UPDATE_ITEMS ? Client_Item_Bearer::Handle_State_Update(packet, type)
+                              : Client_Physical_Object::Handle_State_Update(packet, type);
+}
+
+void Client_Container::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
+  Client_Item_Bearer::Set_Blueprint(newBlueprint);
+}

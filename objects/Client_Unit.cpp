@@ -1,0 +1,34 @@
+#include "objects/Client_Unit.h"
+
+#include "gameset/Unit_Blueprint.h"
+
+Client_Unit::Client_Unit(const int32_t networkId, Unit_Blueprint *const blueprint)
+    : Client_Side_Object(networkId), Client_Manifestation(networkId, blueprint),
+      Client_Physical_Object(networkId, blueprint), Client_Order_Processor(networkId, blueprint) {}
+
+bool Client_Unit::Query_Interface(const int32_t interfaceId, void **const part) {
+  if (interfaceId == CLIENT_UNIT_ID) {
+    *part = this;
+    return true;
+  }
+  return Client_Physical_Object::Query_Interface(interfaceId, part) ||
+         Client_Order_Processor::Query_Interface(interfaceId, part);
+}
+
+bool Client_Unit::Read_Creation_State(Network_Packet &packet) {
+  return Read_Body_State(packet) && Client_Side_Object::Read_Creation_State(packet) && Read_Items(packet);
+}
+
+bool Client_Unit::Handle_Message(const uint8_t type, Network_Packet &packet) {
+  return Is_Body_Message(type) ? Client_Physical_Object::Handle_Message(type, packet)
+                               : Client_Order_Processor::Handle_Message(type, packet);
+}
+
+bool Client_Unit::Handle_State_Update(Network_Packet &packet, const uint8_t type) {
+  return type == UPDATE_ITEMS ? Client_Order_Processor::Handle_State_Update(packet, type)
+                              : Client_Physical_Object::Handle_State_Update(packet, type);
+}
+
+void Client_Unit::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
+  Client_Order_Processor::Set_Blueprint(newBlueprint);
+}

@@ -3,6 +3,7 @@
 #include "orders/Order_Keywords.h"
 #include "orders/Task.h"
 #include "tests/core/Memory_File.h"
+#include "tests/objects/Processor_Save_Text.h"
 #include "tests/objects/Order_Test_Fixture.h"
 
 #include <string>
@@ -241,29 +242,6 @@ TEST_F(Order_Queue_Test, ThePurgeThatEmptiesTheQueueMakesTheObjectIdleUnlessItsF
   member.Release_From_Controller();
 }
 
-std::string Saved(Server_Order_Processor &processor) {
-  Memory_File *const file = new Memory_File();
-  file->Add_Reference();
-  {
-    Text_File_Writer writer(file, &Order_Keywords::Table());
-    Server_Order_Processor::Add_Keyword_Table(writer);
-    Server_Persistent::Add_Keyword_Table(writer);
-    processor.Write_Block(writer);
-  }
-  const std::string text(file->bytes.begin(), file->bytes.end());
-  file->Release();
-  return text;
-}
-
-void Load(const std::string &text, Server_Order_Processor &processor) {
-  Text_File_Parser parser(new Memory_File(std::vector<uint8_t>(text.begin(), text.end())), &Order_Keywords::Table());
-  Server_Order_Processor::Add_Keyword_Table(parser);
-  Server_Persistent::Add_Keyword_Table(parser);
-  while (parser.Next_Keyword()) {
-    processor.Read_Keyword(parser);
-  }
-  processor.Resolve_References();
-}
 
 TEST_F(Order_Queue_Test, AQueueOfFinishedOrdersSavesOnlyItsNextId) {
   Waiting_Walker processor(5, peasant);

@@ -18,6 +18,7 @@
 #include "orders/Terrain_Region_Map.h"
 #include "tests/clientserver/Test_Worlds.h"
 #include "tests/core/Memory_File.h"
+#include "tests/objects/Processor_Save_Text.h"
 #include "tests/core/Temp_Directory.h"
 #include "tests/orders/Drawn_Landscape.h"
 
@@ -104,29 +105,6 @@ class Walker : public Server_Order_Processor, public Server_Movable {
   int32_t stops = 0;
 };
 
-std::string Saved(Server_Order_Processor &processor) {
-  Memory_File *const file = new Memory_File();
-  file->Add_Reference();
-  {
-    Text_File_Writer writer(file, &Order_Keywords::Table());
-    Server_Order_Processor::Add_Keyword_Table(writer);
-    Server_Persistent::Add_Keyword_Table(writer);
-    processor.Write_Block(writer);
-  }
-  const std::string text(file->bytes.begin(), file->bytes.end());
-  file->Release();
-  return text;
-}
-
-void Load(const std::string &text, Server_Order_Processor &processor) {
-  Text_File_Parser parser(new Memory_File(std::vector<uint8_t>(text.begin(), text.end())), &Order_Keywords::Table());
-  Server_Order_Processor::Add_Keyword_Table(parser);
-  Server_Persistent::Add_Keyword_Table(parser);
-  while (parser.Next_Keyword()) {
-    processor.Read_Keyword(parser);
-  }
-  processor.Resolve_References();
-}
 
 class Task_Move_Test : public ::testing::Test {
  protected:

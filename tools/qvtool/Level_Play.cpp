@@ -5,10 +5,11 @@
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Server.h"
 #include "clientserver/Tick_Source.h"
+#include "clientserver/Server_Persistent.h"
 #include "clientserver/Time_Manager.h"
+#include "core/CStringTable.h"
 #include "core/Text_Encoding.h"
 #include "platform/Message_Box.h"
-#include "clientserver/Server_Persistent.h"
 #include "players/CUserProfileManager.h"
 #include "players/Game_World.h"
 #include "players/User_Profile.h"
@@ -65,6 +66,9 @@ bool Choose_Profile(const std::string &name) {
   if (profiles == nullptr) {
     return false;
   }
+  // The default profile is named from the language file, as in the game;
+  // data without one (test data) gets the tool's own name below.
+  Global_String_Table().Load("Languages\\Language");
   profiles->load_all_profiles();
   if (!name.empty()) {
     return profiles->SetCurrentProfile(Ansi_To_Wide(name)) != nullptr;
@@ -72,8 +76,7 @@ bool Choose_Profile(const std::string &name) {
   CUserProfileManager::Iterator iterator;
   User_Profile *first = profiles->GetFirstProfile(iterator);
   if (first == nullptr) {
-    // The default profile's name comes from the language file, which a
-    // tool may lack: the tool names its own.
+    // Only data without a language file comes here.
     profiles->CreateProfile(L"Player");
     first = profiles->GetFirstProfile(iterator);
   }

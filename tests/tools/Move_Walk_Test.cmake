@@ -195,8 +195,10 @@ if(off GREATER 2500)
   message(FATAL_ERROR "the loaded walk ends off the target:\n${output}")
 endif()
 
-# A missing map, walker or save is named, and the run fails.
-foreach(case "--map;Nowhere;Nowhere" "--map;Tiny;--walker;Dragon;Dragon" "--load;Gone;Gone")
+# A missing map, walker or save, or a save the walk ends before, is named,
+# and the run fails.
+foreach(case "--map;Nowhere;Nowhere" "--map;Tiny;--walker;Dragon;Dragon" "--load;Gone;Gone"
+             "--map;Tiny;--seconds;2;--save-at;3;--save;Late;Late")
   list(POP_BACK case name)
   run_move(output status ${case})
   if(status EQUAL 0 OR NOT output MATCHES "\"${name}\"")

@@ -397,6 +397,14 @@ class Save_At_Time {
     }
     return true;
   }
+  // A save the walk ended before is a failure, not a quiet run without it.
+  bool Ended() const {
+    if (pending) {
+      std::fprintf(stderr, "move: the walk ended before its save \"%s\" at %.3f s\n", options.saveName.c_str(),
+                   static_cast<double>(options.saveAt));
+    }
+    return !pending;
+  }
 
  private:
   Server &server;
@@ -447,6 +455,7 @@ bool Run_Walk(Server &server, Game_World &world, Replica_Client &client, std::ve
   }
   server.Set_Running(false);
   world.postSaveWriterRequest = nullptr;
+  ok = ok && save.Ended();
   for (const Walker_Watch &watch : watches) {
     const Vec3<float> &at = watch.character->position;
     std::printf("final %d %.3f %.3f\n", watch.character->Network_Id(), static_cast<double>(at.x),

@@ -351,7 +351,14 @@ bool Server_Physical_Object::Indexed_By_Distance() {
 void Server_Physical_Object::Start() {
   const Landscape *const ground = Landscape::Current();
   if (ground != nullptr && !Is_Kind(SERVER_MISSILE_ID)) {
-    Set_Position(position.x, ground->Height_At(Floats_On_Water(), position.x, position.z), position.z, true);
+    const Vec3<float> grounded{position.x, ground->Height_At(Floats_On_Water(), position.x, position.z), position.z};
+    // A loaded save's walk set out while the level was read: placing the
+    // body would stop it where it stands.
+    if (Is_Moving()) {
+      Server_Spatial::Set_Position(grounded, true);
+    } else {
+      Set_Position(grounded, true);
+    }
   }
   Update_Map_Cell_At(position);
   Server_Manifestation::Start();

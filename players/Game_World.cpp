@@ -52,6 +52,13 @@ void Game_World::Tick_Level() {
   }
 }
 
+// Without it no timed move ends, and no unit arrives.
+void Game_World::Update_Level_Collisions(const float gameTime) {
+  if (level != nullptr) {
+    level->Update_Collisions(gameTime);
+  }
+}
+
 int32_t Game_World::Run_Path_Requests(const int32_t budget) { return Path_Request_Queue::Instance().Run(budget); }
 
 bool Game_World::Is_Hidden_From_Clients(Server_Side_Object &object) {

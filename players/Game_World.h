@@ -39,7 +39,7 @@ class Game_World : public Server_World, public Client_World {
 
   // Server_World
   void Reset_Computer_Player_Time_Slots() override {}
-  void Update_Level_Collisions(float) override {}
+  void Update_Level_Collisions(float gameTime) override;
   void Update_Idle_Animations() override {}
   void Tick_Level() override;
   void Update_Corpses() override {}

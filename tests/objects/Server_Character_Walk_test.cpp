@@ -206,4 +206,15 @@ TEST_F(Character_Walk_Test, ARouteWalksItsCommandsBackToBackAndArrivesWhenTheLas
   EXPECT_FALSE(runner.In_Moving_List());
 }
 
+// A loaded game's walks set out while the level is read, before the level
+// starts its objects: settling on the ground then must not stop them.
+TEST_F(Character_Walk_Test, AWalkSetOutBeforeTheLevelStartsGoesOnThroughTheStart) {
+  Server_Character &runner = Make("Runner");
+  runner.Set_Route(true, {{2.5f, 2.5f}, {47.5f, 2.5f}}, nullptr, nullptr, &instructor, nullptr, false, 0.0f);
+  runner.Start();
+  EXPECT_TRUE(runner.Is_Moving());
+  Tick(8.0f);
+  EXPECT_FLOAT_EQ(runner.position.x, 2.5f + 4.0f * 7.0f);
+}
+
 }  // namespace

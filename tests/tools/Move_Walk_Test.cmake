@@ -1,9 +1,10 @@
 # Walks Peasants on the Tiny map with "qvtool move" and checks the walk:
 # a Peasant arrives no later than its speed allows plus the search, never
 # moves faster than its speed between two ticks, its replica ends where it
-# ends; ten Peasants sent to one point stop on discs of their own; a missing
-# map or walker is an error naming it. Numbers are read in thousandths, so
-# that the checks stay in whole numbers.
+# ends; ten Peasants sent to one point stop on discs of their own; a save
+# made mid-walk loads and walks on; a missing map, walker or save is an error
+# naming it. Numbers are read in thousandths, so that the checks stay in
+# whole numbers.
 #   cmake -DQVTOOL=... -DDATA=... -P Move_Walk_Test.cmake
 
 function(run_move output_variable status_variable)
@@ -137,8 +138,67 @@ foreach(line IN LISTS finals)
   list(APPEND points "${x}:${z}")
 endforeach()
 
-# A missing map or walker is named, and the run fails.
-foreach(case "--map;Nowhere;Nowhere" "--map;Tiny;--walker;Dragon;Dragon")
+# A save mid-walk holds where the Peasant stood and its move order; loaded,
+# it walks on from there to the target.
+set(saves ${DATA}/saved/Save_Games)
+file(REMOVE ${saves}/WalkMid.sav)
+run_move(output status --map Tiny --from 15.000,82.500 --to 75.000,82.500 --seconds 8 --save-at 5 --save WalkMid)
+if(NOT status EQUAL 0 OR NOT output MATCHES "unit ([0-9]+) speed")
+  message(FATAL_ERROR "the walk that saves failed with ${status}:\n${output}")
+endif()
+set(id ${CMAKE_MATCH_1})
+if(NOT output MATCHES "tick ${number} ${id} ${number} ${number} client [^\n]*\nsaved Save_Games\\\\WalkMid.sav\n")
+  message(FATAL_ERROR "no save after a tick:\n${output}")
+endif()
+milli(${CMAKE_MATCH_2} stood_x)
+milli(${CMAKE_MATCH_1} saved_at)
+if(saved_at LESS 4000 OR stood_x LESS_EQUAL 15000 OR stood_x GREATER_EQUAL 75000)
+  message(FATAL_ERROR "saved at ${saved_at} ms, standing at ${stood_x}: not mid-walk\n${output}")
+endif()
+file(READ ${saves}/WalkMid.sav saved)
+string(REGEX MATCH "CHARACTER ${id} \"Peasant\" *\n *POSITION ([0-9]+)\\.([0-9]*) [^\n]*\n.*END_CHARACTER ${id} " character "${saved}")
+if(NOT character)
+  message(FATAL_ERROR "no POSITION of Peasant ${id} in the save:\n${saved}")
+endif()
+# The save's decimals, cut to thousandths.
+string(SUBSTRING "${CMAKE_MATCH_2}000" 0 3 decimals)
+math(EXPR saved_x "${CMAKE_MATCH_1} * 1000 + 1${decimals} - 1000 - ${stood_x}")
+if(saved_x LESS -1 OR saved_x GREATER 1)
+  message(FATAL_ERROR "the save holds ${CMAKE_MATCH_1}.${CMAKE_MATCH_2}, the Peasant stood at ${stood_x}:\n${character}")
+endif()
+if(NOT character MATCHES "ORDER \"Command Move\" *\n.*TASK \"Move\" *\n *DESTINATION 75\\. 82\\.5 ")
+  message(FATAL_ERROR "the save holds no move to the target:\n${character}")
+endif()
+
+run_move(output status --load WalkMid --seconds 25)
+if(NOT status EQUAL 0 OR NOT output MATCHES "^unit ${id} speed 4\\.000 radius ${number}\n")
+  message(FATAL_ERROR "loading the save failed with ${status}:\n${output}")
+endif()
+# It goes on from where it stood, never faster than its speed.
+if(NOT output MATCHES "\ntick ${number} ${id} ${number} ${number} client")
+  message(FATAL_ERROR "no tick after loading:\n${output}")
+endif()
+milli(${CMAKE_MATCH_1} t)
+milli(${CMAKE_MATCH_2} x)
+math(EXPR ahead "${x} - ${stood_x}")
+math(EXPR allowed "4 * (${t} - ${saved_at}) + 3")
+if(ahead LESS_EQUAL 0 OR ahead GREATER allowed)
+  message(FATAL_ERROR "after loading at ${x} by ${t} ms, from ${stood_x} at ${saved_at} ms:\n${output}")
+endif()
+if(NOT output MATCHES "arrived ${id} ${number}\n.*final ${id} ${number} ${number}\n")
+  message(FATAL_ERROR "the loaded walk does not arrive:\n${output}")
+endif()
+milli(${CMAKE_MATCH_2} x)
+milli(${CMAKE_MATCH_3} z)
+math(EXPR off "(${x} - 75000) * (${x} - 75000) + (${z} - 82500) * (${z} - 82500)")
+if(off GREATER 2500)
+  message(FATAL_ERROR "the loaded walk ends off the target:\n${output}")
+endif()
+
+# A missing map, walker or save, or a save the walk ends before, is named,
+# and the run fails.
+foreach(case "--map;Nowhere;Nowhere" "--map;Tiny;--walker;Dragon;Dragon" "--load;Gone;Gone"
+             "--map;Tiny;--seconds;2;--save-at;3;--save;Late;Late")
   list(POP_BACK case name)
   run_move(output status ${case})
   if(status EQUAL 0 OR NOT output MATCHES "\"${name}\"")

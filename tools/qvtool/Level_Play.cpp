@@ -13,21 +13,15 @@
 #include "players/CUserProfileManager.h"
 #include "players/Game_World.h"
 #include "players/User_Profile.h"
+#include "tools/qvtool/Tool_Server_World.h"
 
 #include <cstdio>
 
 namespace {
 
-// Both clocks run on this time, moved only by the tool, so that two runs
-// give the same game.
-class Simulated_Time : public Tick_Source {
- public:
-  uint32_t Now() override { return milliseconds; }
-  void Advance(const uint32_t by) { milliseconds += by; }
-
- private:
-  uint32_t milliseconds = 0;
-};
+// Both clocks run on the tool's stepped time, so that two runs give the
+// same game.
+using Simulated_Time = Stepped_Tick_Source;
 
 class Printing_Client : public Client {
  public:

@@ -10,6 +10,7 @@
 #include "clientserver/Server_Host_Link.h"
 #include "clientserver/Time_Manager.h"
 #include "core/Game_file_manager.h"
+#include "core/Text_Encoding.h"
 #include "core/Text_File_Writer.h"
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Command_Blueprint.h"
@@ -24,6 +25,7 @@
 #include "orders/Task_Move.h"
 #include "platform/Message_Box.h"
 #include "players/Client_Level.h"
+#include "players/Game_World.h"
 #include "players/Level_File.h"
 #include "players/Player_Messages.h"
 #include "players/Server_Object_Kinds.h"
@@ -44,7 +46,8 @@
 namespace {
 
 const char *const USAGE =
-    "move [--data DIR] --map NAME [--walker NAME] [--units N] [--from X,Z] [--to X,Z] [--seconds S]";
+    "move [--data DIR] --map NAME [--walker NAME] [--units N] [--from X,Z] [--to X,Z] [--seconds S] "
+    "[--save-at T --save NAME] [--load NAME]";
 
 struct Move_Options {
   std::string map;
@@ -55,6 +58,10 @@ struct Move_Options {
   Vec2<float> from = {0.0f, 0.0f};
   Vec2<float> to = {0.0f, 0.0f};
   float seconds = 30.0f;
+  // A negative time: no save.
+  float saveAt = -1.0f;
+  std::string saveName;
+  std::string loadName;
 };
 
 bool Parse_Float(const std::string &text, float &value) {
@@ -95,6 +102,14 @@ bool Parse_Options(const std::vector<std::string> &arguments, Move_Options &opti
       if (!options.hasTo) {
         return false;
       }
+    } else if (argument == "--save-at") {
+      if (!Parse_Float(value, options.saveAt) || options.saveAt < 0.0f) {
+        return false;
+      }
+    } else if (argument == "--save") {
+      options.saveName = value;
+    } else if (argument == "--load") {
+      options.loadName = value;
     } else if (argument == "--seconds") {
       if (!Parse_Float(value, options.seconds) || options.seconds <= 0.0f || options.seconds > 3600.0f) {
         return false;
@@ -103,7 +118,19 @@ bool Parse_Options(const std::vector<std::string> &arguments, Move_Options &opti
       return false;
     }
   }
-  return !options.map.empty();
+  // A save needs both its time and its name; a loaded save names its level.
+  const bool saves = options.saveAt >= 0.0f;
+  return saves == !options.saveName.empty() && !options.map.empty() != !options.loadName.empty();
+}
+
+// The name goes into a path and into the level text: a plain name only.
+bool Is_Plain_Name(const std::string &name) {
+  for (const char c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != ' ' && c != '_' && c != '-') {
+      return false;
+    }
+  }
+  return !name.empty();
 }
 
 // A level file is named with its extension; any other name is a map,
@@ -116,11 +143,8 @@ std::string Level_File_For(const std::string &map) {
   if (ends_with(".lvl") || ends_with(".sav")) {
     return map;
   }
-  // The name goes into a path and into the level text: a plain name only.
-  for (const char c : map) {
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != ' ' && c != '_' && c != '-') {
-      return std::string();
-    }
+  if (!Is_Plain_Name(map)) {
+    return std::string();
   }
   const std::string name = "Save_Games\\" + map + " walk.lvl";
   const std::string text = "FORMAT SCENARIO\nVERSION 1.0\nMODE TEXT\n\nGAME_SET \"Quellvane Game Set\\Demo.gsf\"\n\n"
@@ -176,12 +200,31 @@ class Replica_Client : public Server_Host_Link, public Frame_Message_Handler {
       replica.Defer_Heading(packet);
     } else if (type == MESSAGE_SERVER_TICK) {
       packet.Read_Float();
+    } else if (type == MESSAGE_SEND_CLIENT_STATE) {
+      clientStateAsked = true;
+    } else if (type == MESSAGE_SAVED) {
+      saved = true;
+    } else if (type == MESSAGE_SAVE_FAILED) {
+      packet.Read_String(saveFailure);
+      if (saveFailure.empty()) {
+        saveFailure = "save failed";
+      }
+    } else if (type == MESSAGE_GAME_RENAMED) {
+      std::wstring name;
+      packet.Read_Wide_String(name);
+    } else if (type == MESSAGE_LOCK_CLOCK || type == MESSAGE_UNLOCK_CLOCK) {
+      // The tool's one clock is the server's, which locks itself.
     } else {
       ++unread;
       Abandon_Rest_Of_Frame(packet);
     }
   }
   int32_t Unread() const { return unread; }
+
+  // The save flow as the client sees it.
+  bool clientStateAsked = false;
+  bool saved = false;
+  std::string saveFailure;
 
   void Add_Replica(const int32_t networkId, const Vec3<float> &at) {
     auto replica = std::make_unique<Client_Collidable>();
@@ -236,6 +279,19 @@ std::vector<Server_Character *> Place_Walkers(Server_Level &level, Server_Player
   return placed;
 }
 
+// A message of the player's client, in a frame of its own.
+void Send_From_Client(Server &server, Server_Player &player, const int32_t target, const Network_Packet &packet) {
+  CGamePacketBuffer frame(Server::FRAME_CAPACITY);
+  frame.Add(target, packet);
+  const uint8_t *const messages = frame.Finish_For_Local();
+  // The host's own client: only it may save the game.
+  if (!server.Has_Player(&player)) {
+    server.Add_Player(&player, Server::LOCAL_PLAYER_ID);
+  }
+  server.Receive_From_Client(Server::LOCAL_PLAYER_ID,
+                             Received_Frame(messages, frame.Byte_Length(), frame.Message_Count(), frame.Time_Stamp()));
+}
+
 // The "Move" command for all of them to the point, as the player's client
 // sends it.
 void Command_Move(Server &server, Server_Player &player, const std::vector<Server_Character *> &units,
@@ -259,15 +315,25 @@ void Command_Move(Server &server, Server_Player &player, const std::vector<Serve
   for (const Server_Character *const unit : units) {
     packet.Write_Int32(unit->Network_Id());
   }
-  CGamePacketBuffer frame(Server::FRAME_CAPACITY);
-  frame.Add(player.Network_Id(), packet);
-  const uint8_t *const messages = frame.Finish_For_Local();
-  constexpr int32_t CONNECTION = 1;
-  if (!server.Has_Player(&player)) {
-    server.Add_Player(&player, CONNECTION);
-  }
-  server.Receive_From_Client(CONNECTION,
-                             Received_Frame(messages, frame.Byte_Length(), frame.Message_Count(), frame.Time_Stamp()));
+  Send_From_Client(server, player, player.Network_Id(), packet);
+}
+
+void Ask_Save_As(Server &server, Server_Player &player, const std::string &name) {
+  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  const uint8_t code = MESSAGE_SAVE_AS;
+  packet.Write_Bytes(&code, 1);
+  packet.Write_Wide_String(Ansi_To_Wide(name));
+  Send_From_Client(server, player, 0, packet);
+}
+
+// The tool's client keeps no state of its own: it answers with an empty one.
+void Send_Client_State(Server &server, Server_Player &player) {
+  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  const uint8_t code = MESSAGE_CLIENT_STATE;
+  packet.Write_Bytes(&code, 1);
+  packet.Write_Int32(player.Network_Id());
+  packet.Write_Int32(0);
+  Send_From_Client(server, player, 0, packet);
 }
 
 void Print_Reports(Walker_Watch &watch) {
@@ -286,25 +352,92 @@ void Print_Reports(Walker_Watch &watch) {
   }
 }
 
-void Run_Walk(Server &server, Server_Level &level, Replica_Client &client, std::vector<Walker_Watch> &watches,
-              const Move_Options &options, Server_Player &player) {
+// Steps a save may take: the clock stands while it runs.
+constexpr int32_t SAVE_STEP_LIMIT = 1000;
+
+// The save at its time, through the messages of the player's client; the
+// writer opens in the step after the request, as in the game.
+class Save_At_Time {
+ public:
+  Save_At_Time(Server &server, Game_World &world, Replica_Client &client, Server_Player &player,
+               const Move_Options &options)
+      : server(server), client(client), player(player), options(options), pending(options.saveAt >= 0.0f) {
+    world.postSaveWriterRequest = [this] { writerAsked = true; };
+  }
+  // Before the step's server update; false when the save failed.
+  bool Step(const float now) {
+    if (!pending) {
+      return true;
+    }
+    if (!asked && now >= options.saveAt) {
+      asked = true;
+      Ask_Save_As(server, player, options.saveName);
+      server.Flush();
+    }
+    if (writerAsked) {
+      writerAsked = false;
+      server.Begin_Save();
+    }
+    if (client.clientStateAsked) {
+      client.clientStateAsked = false;
+      Send_Client_State(server, player);
+    }
+    if (client.saved) {
+      pending = false;
+      std::printf("saved Save_Games\\%s.sav\n", options.saveName.c_str());
+      return true;
+    }
+    if (!client.saveFailure.empty()) {
+      std::fprintf(stderr, "move: %s Save Aborted.\n", client.saveFailure.c_str());
+      return false;
+    }
+    if (asked && ++steps > SAVE_STEP_LIMIT) {
+      std::fprintf(stderr, "move: the save did not end\n");
+      return false;
+    }
+    return true;
+  }
+  // A save the walk ended before is a failure, not a quiet run without it.
+  bool Ended() const {
+    if (pending) {
+      std::fprintf(stderr, "move: the walk ended before its save \"%s\" at %.3f s\n", options.saveName.c_str(),
+                   static_cast<double>(options.saveAt));
+    }
+    return !pending;
+  }
+
+ private:
+  Server &server;
+  Replica_Client &client;
+  Server_Player &player;
+  const Move_Options &options;
+  bool pending;
+  bool asked = false;
+  bool writerAsked = false;
+  int32_t steps = 0;
+};
+
+bool Run_Walk(Server &server, Game_World &world, Replica_Client &client, std::vector<Walker_Watch> &watches,
+              const Move_Options &options, Server_Player &player, Stepped_Tick_Source &source) {
   constexpr uint32_t STEP_MS = Time_Manager::SHORTEST_STEP_MS;
   Time_Manager &clock = Time_Manager::Server_Clock();
-  Stepped_Tick_Source source;
-  clock.Reset();
-  clock.Set_Tick_Source(source);
-  Visit_Level(level, [](Server_Side_Object &object) { object.Start(); });
   server.Set_Running(true);
-  std::vector<Server_Character *> units;
-  for (const Walker_Watch &watch : watches) {
-    units.push_back(watch.character);
+  if (options.loadName.empty()) {
+    std::vector<Server_Character *> units;
+    for (const Walker_Watch &watch : watches) {
+      units.push_back(watch.character);
+    }
+    Command_Move(server, player, units, options.to);
+    server.Flush();
   }
-  Command_Move(server, player, units, options.to);
-  server.Flush();
+  Save_At_Time save(server, world, client, player, options);
+  bool ok = true;
   int32_t lastTick = server.Update_Id();
-  while (clock.Current_Time() < options.seconds) {
+  while (ok && clock.Current_Time() < options.seconds) {
     source.Advance(STEP_MS);
+    ok = save.Step(clock.Current_Time());
     server.Update();
+    server.Flush();
     if (server.Update_Id() == lastTick) {
       continue;
     }
@@ -321,54 +454,81 @@ void Run_Walk(Server &server, Server_Level &level, Replica_Client &client, std::
     }
   }
   server.Set_Running(false);
-  clock.Set_Tick_Source(Tick_Source::System());
-  clock.Reset();
+  world.postSaveWriterRequest = nullptr;
+  ok = ok && save.Ended();
   for (const Walker_Watch &watch : watches) {
     const Vec3<float> &at = watch.character->position;
     std::printf("final %d %.3f %.3f\n", watch.character->Network_Id(), static_cast<double>(at.x),
                 static_cast<double>(at.z));
   }
+  return ok;
 }
 
-int Walk(Server &server, Tool_World &world, Server_Level &level, const Move_Options &given) {
-  Move_Options options = given;
+// A new walk places its walkers around the start; a loaded one watches every
+// character of the save.
+bool Gather_Walkers(Server_Level &level, Server_Player &player, Move_Options &options,
+                    std::vector<Server_Character *> &units) {
+  if (!options.loadName.empty()) {
+    Visit_Level(level, [&units](Server_Side_Object &object) {
+      if (auto *const character = dynamic_cast<Server_Character *>(&object)) {
+        units.push_back(character);
+      }
+    });
+    return true;
+  }
   Character_Blueprint *const walker = Character_Blueprint::Registry.Find_By_Name(options.walker);
   if (walker == nullptr) {
     std::fprintf(stderr, "move: no walker \"%s\" in the game set\n", options.walker.c_str());
-    return 1;
+    return false;
   }
-  Server_Player *const player = First_Human_Player(level);
-  Server_Landscape *const landscape = level.Landscape();
-  if (player == nullptr || landscape == nullptr) {
-    std::fprintf(stderr, "move: %s has no \"Human Player\" or no landscape\n", options.map.c_str());
-    return 1;
-  }
-  const float width = static_cast<float>(landscape->Columns()) * 5.0f;
-  const float depth = static_cast<float>(landscape->Rows()) * 5.0f;
+  const float width = static_cast<float>(level.Landscape()->Columns()) * 5.0f;
+  const float depth = static_cast<float>(level.Landscape()->Rows()) * 5.0f;
   if (!options.hasFrom) {
     options.from = {width * 0.5f, depth * 0.5f};
   }
   if (!options.hasTo) {
     options.to = {options.from.x + width * 0.25f, options.from.y};
   }
+  units = Place_Walkers(level, player, *walker, options.units, options.from);
+  return true;
+}
+
+int Walk(Server &server, Game_World &world, Server_Level &level, const Move_Options &given,
+         Stepped_Tick_Source &source) {
+  Move_Options options = given;
+  Server_Player *const player = First_Human_Player(level);
+  if (player == nullptr || level.Landscape() == nullptr) {
+    std::fprintf(stderr, "move: %s has no \"Human Player\" or no landscape\n",
+                 options.loadName.empty() ? options.map.c_str() : options.loadName.c_str());
+    return 1;
+  }
+  std::vector<Server_Character *> units;
+  if (!Gather_Walkers(level, *player, options, units)) {
+    return 1;
+  }
+  // The level starts as in the game, before the tool's client listens: it
+  // plays only moves.
+  server.Start_Level();
+  server.Flush();
+  Time_Manager &clock = Time_Manager::Server_Clock();
+  clock.Unlock_All();
+  clock.Resume();
   Client_Level clientLevel(level.Network_Id(), nullptr);
   Replica_Client client;
   std::vector<Walker_Watch> watches;
-  for (Server_Character *const unit : Place_Walkers(level, *player, *walker, options.units, options.from)) {
+  for (Server_Character *const unit : units) {
     watches.push_back({unit});
     client.Add_Replica(unit->Network_Id(), unit->position);
     std::printf("unit %d speed %.3f radius %.3f\n", unit->Network_Id(), static_cast<double>(unit->Get_Speed()),
                 static_cast<double>(unit->Get_Radius()));
   }
   server.Set_Host(&client);
-  world.level = &level;
-  Run_Walk(server, level, client, watches, options, *player);
-  world.level = nullptr;
+  const bool ok = Run_Walk(server, world, client, watches, options, *player, source);
   server.Set_Host(nullptr);
   if (client.Unread() > 0) {
     std::fprintf(stderr, "move: the client left %d frames unread past a message it does not play\n", client.Unread());
   }
-  return 0;
+  return ok ? 0 : 1;
 }
 
 int Run_Move(const std::vector<std::string> &arguments) {
@@ -390,24 +550,37 @@ int Run_Move(const std::vector<std::string> &arguments) {
   Association_Categories::Install(&categories);
   Reaction_Services::Install(&reactions);
   Install_Server_Object_Kinds();
+  Time_Manager &clock = Time_Manager::Server_Clock();
+  Stepped_Tick_Source source;
+  clock.Set_Tick_Source(source);
   int status = 0;
   {
-    Tool_World world;
+    Game_World world;
     Server server(world);
-    const std::string file = Level_File_For(options.map);
-    Level_File::Failure failure;
-    if (file.empty()) {
-      failure.text = "a map is named by letters, digits, spaces, '_' and '-' only";
+    const bool loading = !options.loadName.empty();
+    const std::string &name = loading ? options.loadName : options.map;
+    std::string file;
+    std::string failure;
+    if (loading) {
+      file = Is_Plain_Name(name) ? "Save_Games\\" + name + ".sav" : std::string();
+    } else {
+      file = Level_File_For(name);
     }
-    std::unique_ptr<Server_Level> level = file.empty() ? nullptr : Level_File::Read(file, failure);
-    if (level == nullptr) {
-      std::fprintf(stderr, "move: no map \"%s\": %s\n", options.map.c_str(), failure.text.c_str());
+    if (file.empty()) {
+      failure = "a name of letters, digits, spaces, '_' and '-' only";
+    } else if (!server.Load_Game(file)) {
+      failure = server.Load_Failure().text;
+    }
+    if (!failure.empty() || world.Level_Object() == nullptr) {
+      std::fprintf(stderr, "move: no %s \"%s\": %s\n", loading ? "save" : "map", name.c_str(), failure.c_str());
       status = 1;
     } else {
-      status = Walk(server, world, *level, options);
+      status = Walk(server, world, *world.Level_Object(), options, source);
     }
-    level.reset();
+    world.Delete_Level();
   }
+  clock.Set_Tick_Source(Tick_Source::System());
+  clock.Reset();
   Placement_Check_Services::Install(nullptr);
   Reaction_Services::Install(nullptr);
   Association_Categories::Install(nullptr);

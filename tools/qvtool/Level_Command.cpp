@@ -16,9 +16,6 @@
 #include "gameset/Equation_Blueprint.h"
 #include "gameset/Finder_Role_Sources.h"
 #include "gameset/Game_Set.h"
-#include "gameset/Game_Set_Association_Categories.h"
-#include "gameset/Game_Set_Manifestor_Services.h"
-#include "gameset/Game_Set_Reaction_Services.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Object_Finder_Blueprint.h"
 #include "gameset/Reaction_Blueprint.h"
@@ -27,13 +24,12 @@
 #include "platform/Message_Box.h"
 #include "players/Level_File.h"
 #include "players/Server_Level.h"
-#include "players/Server_Object_Kinds.h"
 #include "players/Server_Player.h"
-#include "terrain/Landscape_Placement_Services.h"
 #include "terrain/Server_Landscape.h"
 #include "tools/qvtool/Level_Play.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
+#include "tools/qvtool/Tool_Game_Services.h"
 #include "tools/qvtool/Tool_Server_World.h"
 
 #include <charconv>
@@ -425,15 +421,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
   if (!Mount_Data_Option(data, "level")) {
     return 1;
   }
-  Game_Set_Association_Categories categories;
-  Game_Set_Reaction_Services reactions;
-  Game_Set_Manifestor_Services manifestors;
-  Landscape_Placement_Services placement;
-  Manifestor_Services::Install(&manifestors);
-  Placement_Check_Services::Install(&placement);
-  Association_Categories::Install(&categories);
-  Reaction_Services::Install(&reactions);
-  Install_Server_Object_Kinds();
+  const Tool_Game_Services services;
   int status = 0;
   if (options.play >= 0) {
     status = Play_Level({options.file, options.play, options.profile, options.saveName});

@@ -15,9 +15,6 @@
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Command_Blueprint.h"
 #include "gameset/Game_Set.h"
-#include "gameset/Game_Set_Association_Categories.h"
-#include "gameset/Game_Set_Manifestor_Services.h"
-#include "gameset/Game_Set_Reaction_Services.h"
 #include "objects/Client_Collidable.h"
 #include "objects/Server_Character.h"
 #include "orders/Order_Parameters.h"
@@ -28,10 +25,9 @@
 #include "players/Game_World.h"
 #include "players/Level_File.h"
 #include "players/Player_Messages.h"
-#include "players/Server_Object_Kinds.h"
-#include "terrain/Landscape_Placement_Services.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
+#include "tools/qvtool/Tool_Game_Services.h"
 #include "tools/qvtool/Tool_Server_World.h"
 
 #include <cctype>
@@ -541,15 +537,7 @@ int Run_Move(const std::vector<std::string> &arguments) {
   if (!Mount_Data_Option(data, "move")) {
     return 1;
   }
-  Game_Set_Association_Categories categories;
-  Game_Set_Reaction_Services reactions;
-  Game_Set_Manifestor_Services manifestors;
-  Landscape_Placement_Services placement;
-  Manifestor_Services::Install(&manifestors);
-  Placement_Check_Services::Install(&placement);
-  Association_Categories::Install(&categories);
-  Reaction_Services::Install(&reactions);
-  Install_Server_Object_Kinds();
+  const Tool_Game_Services services;
   Time_Manager &clock = Time_Manager::Server_Clock();
   Stepped_Tick_Source source;
   clock.Set_Tick_Source(source);

@@ -28,9 +28,8 @@
 #include "players/Server_Object_Kinds.h"
 #include "terrain/Landscape.h"
 #include "tests/clientserver/Test_Worlds.h"
-#include "tests/gameset/Game_Set_Fixture.h"
 #include "tests/objects/Object_Test_Fixture.h"
-#include "tests/orders/Drawn_Landscape.h"
+#include "tests/objects/Walking_Row_Fixture.h"
 #include "v/Structures/Directional.h"
 
 #include <gtest/gtest.h>
@@ -82,15 +81,6 @@ BUILDING_MARKER "Barn Site"
 END_BUILDING_MARKER
 )";
 
-class Level_Sources : public Finder_Role_Sources {
- public:
-  explicit Level_Sources(Server_Side_Object *level) : level(level) {}
-  Server_Side_Object *Current_Server_Level() override { return level; }
-
- private:
-  Server_Side_Object *level;
-};
-
 class Quiet_Instructor : public Server_Movable_Instructor {
  public:
   void Route_Result(int32_t, const Vec2<float> *) override {}
@@ -112,7 +102,7 @@ class Replica_Delivery : public Frame_Message_Handler {
 
 // The kinds' game set on a flat row of grass, a server level whose walks
 // the server ticks, and a server whose broadcasts reach the replicas.
-class Client_Object_Kinds_Test : public Game_Set_Test {
+class Client_Object_Kinds_Test : public Walking_Row_Test {
  protected:
   void SetUp() override {
     Game_Set_Test::SetUp();
@@ -121,33 +111,12 @@ class Client_Object_Kinds_Test : public Game_Set_Test {
     Install_Server_Object_Kinds();
     Install_Client_Object_Kinds();
     server.Set_Host(&host);
-    Drawn_Terrains terrains;
-    terrains.grass = Terrain_Blueprint::Registry.Find_By_Name("Grass");
-    terrains.rock = Terrain_Blueprint::Registry.Find_By_Name("Rock");
-    Landscape::Build_Input input;
-    input.gridWidth = 21;
-    input.gridHeight = 2;
-    input.heights.assign(42, 0.0f);
-    ASSERT_TRUE(ground.Build(input));
-    Landscape::Set_Current(&ground);
-    landscape = std::make_unique<Drawn_Landscape>(std::vector<std::string>{std::string(20, '.')}, terrains);
-    Terrain_Region_Map::Instance().Build(*landscape);
-    level = std::make_unique<Server_Level>(10, nullptr);
-    sources = std::make_unique<Level_Sources>(level.get());
-    Finder_Role_Sources::Install(sources.get());
-    Time_Manager::Server_Clock().Set_Time(1.0f);
+    Lay_Walking_Row();
   }
   void TearDown() override {
     replicas.clear();
     objects.clear();
-    Path_Request_Queue::Instance().Run(Path_Request_Queue::DEFAULT_BUDGET);
-    Finder_Role_Sources::Install(nullptr);
-    level.reset();
-    Terrain_Region_Map::Instance().Clear();
-    landscape.reset();
-    Landscape::Set_Current(nullptr);
-    CQuickObjectLookup::Instance().Clear();
-    Time_Manager::Server_Clock().Reset();
+    Clear_Walking_Row();
     Game_Set_Test::TearDown();
   }
 
@@ -184,15 +153,7 @@ class Client_Object_Kinds_Test : public Game_Set_Test {
     read = replicas.back() != nullptr && replicas.back()->Read_Creation_State(received);
     return replicas.back().get();
   }
-  void Tick(const float time) {
-    Time_Manager::Server_Clock().Set_Time(time);
-    level->Update_Collisions(time);
-  }
 
-  Landscape ground;
-  std::unique_ptr<Drawn_Landscape> landscape;
-  std::unique_ptr<Server_Level> level;
-  std::unique_ptr<Level_Sources> sources;
   Recording_Server_World world;
   Frame_Recording_Host host;
   Server server{world};

@@ -10,8 +10,8 @@
 #include "orders/Terrain_Region_Map.h"
 #include "players/Server_Level.h"
 #include "terrain/Landscape.h"
-#include "tests/gameset/Game_Set_Fixture.h"
-#include "tests/orders/Drawn_Landscape.h"
+
+#include "tests/objects/Walking_Row_Fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -58,48 +58,17 @@ class Walk_Instructor : public Server_Movable_Instructor {
   std::vector<float> completions;
 };
 
-class Level_Sources : public Finder_Role_Sources {
- public:
-  explicit Level_Sources(Server_Side_Object *level) : level(level) {}
-  Server_Side_Object *Current_Server_Level() override { return level; }
-
- private:
-  Server_Side_Object *level;
-};
-
-class Character_Walk_Test : public Game_Set_Test {
+class Character_Walk_Test : public Walking_Row_Test {
  protected:
   void SetUp() override {
     Game_Set_Test::SetUp();
     Write_Game_Set_File("Walkers.gsf", WALKERS);
     ASSERT_TRUE(Game_Set::Load_Or_Reuse(Path("Walkers.gsf"))) << Game_Set::Get_Load_Error();
-    Drawn_Terrains terrains;
-    terrains.grass = Terrain_Blueprint::Registry.Find_By_Name("Grass");
-    terrains.rock = Terrain_Blueprint::Registry.Find_By_Name("Rock");
-    // Flat ground under one row of 20 grass tiles.
-    Landscape::Build_Input input;
-    input.gridWidth = 21;
-    input.gridHeight = 2;
-    input.heights.assign(42, 0.0f);
-    ASSERT_TRUE(ground.Build(input));
-    Landscape::Set_Current(&ground);
-    landscape = std::make_unique<Drawn_Landscape>(std::vector<std::string>{std::string(20, '.')}, terrains);
-    Terrain_Region_Map::Instance().Build(*landscape);
-    level = std::make_unique<Server_Level>(10, nullptr);
-    sources = std::make_unique<Level_Sources>(level.get());
-    Finder_Role_Sources::Install(sources.get());
-    Time_Manager::Server_Clock().Set_Time(1.0f);
+    Lay_Walking_Row();
   }
   void TearDown() override {
     walker.reset();
-    Path_Request_Queue::Instance().Run(Path_Request_Queue::DEFAULT_BUDGET);
-    Finder_Role_Sources::Install(nullptr);
-    level.reset();
-    Terrain_Region_Map::Instance().Clear();
-    landscape.reset();
-    Landscape::Set_Current(nullptr);
-    CQuickObjectLookup::Instance().Clear();
-    Time_Manager::Server_Clock().Reset();
+    Clear_Walking_Row();
     Game_Set_Test::TearDown();
   }
 
@@ -109,15 +78,7 @@ class Character_Walk_Test : public Game_Set_Test {
     level->Update_Collisions(1.0f);
     return *walker;
   }
-  void Tick(const float time) {
-    Time_Manager::Server_Clock().Set_Time(time);
-    level->Update_Collisions(time);
-  }
 
-  Landscape ground;
-  std::unique_ptr<Drawn_Landscape> landscape;
-  std::unique_ptr<Server_Level> level;
-  std::unique_ptr<Level_Sources> sources;
   std::unique_ptr<Server_Character> walker;
   Walk_Instructor instructor;
 };

@@ -20,14 +20,7 @@ constexpr const char *TINY = "Maps\\Tiny\\Tiny.scn";
 class Client_Landscape_Map : public Map_Fixture {
  protected:
   void SetUp() override {
-    std::filesystem::copy(std::filesystem::path(QV_TINY_DATA) / "data.pmp", root.path / "data.pmp",
-                          std::filesystem::copy_options::recursive);
-    for (const char *name : {"Grass", "Dirt", "Shore", "Water", "Shallow Water"}) {
-      terrains.push_back(std::make_unique<Terrain_Blueprint>(std::string(name)));
-      ASSERT_TRUE(Terrain_Blueprint::Registry.Add_Key(terrains.back().get()));
-      Terrain_Blueprint::Register_Texture_Group(name, *terrains.back());
-    }
-    Mount();
+    Mount_Tiny_Map();
   }
   void TearDown() override {
     Server_Landscape::Set_Current(nullptr);
@@ -51,7 +44,6 @@ class Client_Landscape_Map : public Map_Fixture {
     return packet;
   }
 
-  std::vector<std::unique_ptr<Terrain_Blueprint>> terrains;
 };
 
 TEST_F(Client_Landscape_Map, A_Remote_Client_Loads_The_Map_Itself_And_Gives_The_Scenario_Back) {

@@ -21,14 +21,7 @@ namespace {
 class Server_Landscape_Map : public Map_Fixture {
  protected:
   void SetUp() override {
-    std::filesystem::copy(std::filesystem::path(QV_TINY_DATA) / "data.pmp", root.path / "data.pmp",
-                          std::filesystem::copy_options::recursive);
-    for (const char *name : {"Grass", "Dirt", "Shore", "Water", "Shallow Water"}) {
-      terrains.push_back(std::make_unique<Terrain_Blueprint>(std::string(name)));
-      ASSERT_TRUE(Terrain_Blueprint::Registry.Add_Key(terrains.back().get()));
-      Terrain_Blueprint::Register_Texture_Group(name, *terrains.back());
-    }
-    Mount();
+    Mount_Tiny_Map();
   }
   void TearDown() override {
     Terrain_Blueprint::Destroy_All();
@@ -36,7 +29,6 @@ class Server_Landscape_Map : public Map_Fixture {
   }
   static Terrain_Blueprint *Terrain(const char *name) { return Terrain_Blueprint::Registry.Find_By_Name(name); }
 
-  std::vector<std::unique_ptr<Terrain_Blueprint>> terrains;
   Server_Landscape landscape{2, nullptr};
 };
 

@@ -145,7 +145,9 @@ std::vector<int32_t> Game_World::Human_Player_Ids() {
   std::vector<int32_t> ids;
   if (level != nullptr) {
     for (const Server_Player *const player : level->Players()) {
-      if (player->Is_Human() && !player->Computer_Player_On()) {
+      // The switch only pauses a computer player; a human player has none
+      // unless its block brings one, and such blocks are skipped whole.
+      if (player->Is_Human()) {
         ids.push_back(player->Network_Id());
       }
     }

@@ -5,6 +5,7 @@
 #include "players/Level_File.h"
 #include "players/Server_Level.h"
 #include "players/Server_Player.h"
+#include "tests/core/Lines_Starting.h"
 #include "tests/objects/Object_Test_Fixture.h"
 
 #include <sstream>
@@ -23,17 +24,6 @@ class Level_File_Test : public Object_Test {
   void Write_Level(const std::string &name, const std::string &block) const {
     root.Write("data.pmp/Levels/" + name + ".lvl",
                "FORMAT SCENARIO\nVERSION 1.0\nMODE TEXT\nGAME_SET \"Quellvane Game Set\\Objects.gsf\"\n" + block);
-  }
-  static std::vector<std::string> Lines_Starting(const std::string &text, const std::string &word) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-      const size_t first = line.find_first_not_of(' ');
-      if (first != std::string::npos && line.compare(first, word.size() + 1, word + " ") == 0) {
-        lines.push_back(line.substr(first));
-      }
-    }
-    return lines;
   }
 
   Level_File::Failure failure;

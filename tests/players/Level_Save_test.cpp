@@ -1,6 +1,7 @@
 #include "players/Level_File.h"
 
 #include "terrain/Server_Terrain_Zone.h"
+#include "tests/core/Lines_Starting.h"
 #include "tests/players/Level_Test_Fixture.h"
 
 #include <sstream>
@@ -26,18 +27,6 @@ class Level_Save_Test : public Level_Test {
   void Write_Level(const std::string &name, const std::string &block) const {
     root.Write("data.pmp/Levels/" + name + ".lvl",
                "FORMAT SCENARIO\nVERSION 1.0\nMODE TEXT\nGAME_SET \"Quellvane Game Set\\Objects.gsf\"\n" + block);
-  }
-  // The lines that start with the word, without their indentation.
-  static std::vector<std::string> Lines_Starting(const std::string &text, const std::string &word) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-      const size_t first = line.find_first_not_of(' ');
-      if (first != std::string::npos && line.compare(first, word.size() + 1, word + " ") == 0) {
-        lines.push_back(line.substr(first));
-      }
-    }
-    return lines;
   }
   Server_Terrain_Zone *Add_Zone(const int32_t id, const char *name) {
     auto *const zone = new Server_Terrain_Zone(id, Terrain_Zone_Blueprint::Registry.Find_By_Name("Ford"));

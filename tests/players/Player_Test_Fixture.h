@@ -8,6 +8,7 @@
 #include "players/Level_File.h"
 #include "players/Server_Level.h"
 #include "players/Server_Player.h"
+#include "tests/core/Lines_Starting.h"
 #include "tests/objects/Object_Test_Fixture.h"
 
 #include <memory>
@@ -100,18 +101,6 @@ class Player_Test : public ::testing::Test {
     std::unique_ptr<Server_Level> read = Level_File::Read(name, failure);
     EXPECT_NE(read, nullptr) << failure.text;
     return read;
-  }
-  // The lines that start with the word, without their indentation.
-  static std::vector<std::string> Lines_Starting(const std::string &text, const std::string &word) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-      const size_t first = line.find_first_not_of(' ');
-      if (first != std::string::npos && line.compare(first, word.size() + 1, word + " ") == 0) {
-        lines.push_back(line.substr(first));
-      }
-    }
-    return lines;
   }
   // The count each line of the keyword starts with.
   static std::vector<int32_t> Line_Counts(const std::string &text, const std::string &word) {

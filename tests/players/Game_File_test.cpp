@@ -215,9 +215,13 @@ TEST_F(Game_File_Test, level_files_save_only_as_automatic_saves_or_under_a_new_n
   Network_Packet save(8);
   save.Write_Bytes(&code, 1);
   client.Queue_Own_Message(save);
+  testing::internal::CaptureStderr();
   Exchange();
+  const std::string shown = testing::internal::GetCapturedStderr();
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0].rfind("Cannot save '.lvl' files unless you are in DESIGNER MODE!", 0), 0u);
+  // The player sees it in the game's report box.
+  EXPECT_NE(shown.find("[Report] " + failures[0] + " Save Aborted.\n"), std::string::npos) << shown;
   EXPECT_EQ(client.Count(MESSAGE_SEND_CLIENT_STATE), 0);
   EXPECT_FALSE(server.Is_Saving());
 

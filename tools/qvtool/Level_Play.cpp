@@ -124,7 +124,7 @@ int Play(const Level_Play_Options &options, Game_World &world, Server &server, C
     return 1;
   }
   if (!saved) {
-    std::fprintf(stderr, "level: %s Save Aborted.\n", failure.c_str());
+    // The client's report box has told why.
     return 1;
   }
   std::printf("saved Save_Games\\%s.sav\n", options.saveName.c_str());

@@ -64,6 +64,10 @@ TEST_F(Level_File_Test, TheSaveKeepsOnlyWhatIsSetAndWhatStillExists) {
   // blueprint.
   EXPECT_EQ(Lines_Starting(text, "PROP"), std::vector<std::string>{"PROP 20 \"Rock\" "});
   EXPECT_EQ(Lines_Starting(text, "CHARACTER")[1], "CHARACTER 11 \"Peasant\" ");
+  // Amounts read in any form are written as every other number of a save.
+  EXPECT_EQ(Lines_Starting(text, "ITEM"),
+            (std::vector<std::string>{"ITEM \"Wood\" 75. ", "ITEM \"Gold\" 100. ", "ITEM \"Hit Points\" 7. ",
+                                      "ITEM \"Structural Integrity\" 60.5 "}));
 }
 
 TEST_F(Level_File_Test, LongAssociationsAreWrittenFiftyIdsALineAndReadBackWhole) {

@@ -25,7 +25,7 @@ execute_process(COMMAND ${QVTOOL} gameset --data ${WORK} "Quellvane Game Set\\Mi
 if(NOT status EQUAL 1 OR NOT errors MATCHES "model not loaded: \"[^\n]*Nowhere[^\n]*Idle.Anim3\"")
   message(FATAL_ERROR "status ${status}, errors:\n${errors}")
 endif()
-foreach(expected "game set \"Quellvane Game Set\\\\Missing_Model.gsf\"" "\"Lost Flag\"" "\"Plain Post\"" "models loaded: ")
+foreach(expected "game set \"Quellvane Game Set\\Missing_Model.gsf\"" "\"Lost Flag\"" "\"Plain Post\"" "models loaded: ")
   string(FIND "${output}" "${expected}" found)
   if(found EQUAL -1)
     message(FATAL_ERROR "the listing lacks ${expected}:\n${output}")

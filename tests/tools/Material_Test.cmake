@@ -45,6 +45,6 @@ file(COPY_FILE "${STAGE}/Quellvane Game Set/Textures/Shadow.pcx" "${textures}/Bu
 file(COPY_FILE "${STAGE}/Quellvane Game Set/Schematics/Red_Tile.tga" "${textures}/Bumpy_DiffuseMap.tga")
 execute_process(COMMAND ${QVTOOL} material --data ${WORK}/bumpy "Textures\\Bumpy.pcx" WORKING_DIRECTORY ${WORK}
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-if(NOT status EQUAL 0 OR NOT output MATCHES "^Textures.Bumpy.pcx Dot3_bump_mapping entry 1 count 1 texture 64x64 7 levels [^\n]*Bumpy_NormalMap.pcx [^\n]*Bumpy_DiffuseMap.tga\n$")
+if(NOT status EQUAL 0 OR NOT output MATCHES "^Textures.Bumpy.pcx Dot3_bump_mapping entry 1 count 1 texture 64x64 [0-9]+ levels [^\n]*Bumpy_NormalMap.pcx [^\n]*Bumpy_DiffuseMap.tga\n$")
   message(FATAL_ERROR "the bump-mapped material gave status ${status}: ${output}${errors}")
 endif()

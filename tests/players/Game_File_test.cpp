@@ -22,6 +22,7 @@
 #include "players/Game_World.h"
 #include "players/Server_Level.h"
 #include "players/Server_Object_Kinds.h"
+#include "tests/core/Lines_Starting.h"
 #include "tests/core/Temp_Directory.h"
 
 #include <gtest/gtest.h>
@@ -424,6 +425,8 @@ TEST_F(Game_File_Test, a_save_of_two_clients_waits_for_each_one_once) {
   EXPECT_FALSE(server.Is_Saving());
   EXPECT_TRUE(failures.empty());
   const std::string text = Saved("A.sav");
+  EXPECT_EQ(Lines_Starting(text, "CLIENT_STATE"),
+            (std::vector<std::string>{"CLIENT_STATE 11 ", "CLIENT_STATE 10 "}));
   EXPECT_NE(text.find("CLIENT_STATE 11 \nUPDATE_ID 3\nEND_CLIENT_STATE"), std::string::npos) << text;
   EXPECT_NE(text.find("CLIENT_STATE 10 \nUPDATE_ID 4\nEND_CLIENT_STATE"), std::string::npos) << text;
   server.Set_Host(nullptr);

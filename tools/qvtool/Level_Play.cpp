@@ -43,6 +43,12 @@ struct Game_Steps {
     if (saveWriterAsked) {
       saveWriterAsked = false;
       server.Begin_Save();
+      // A save that fails here unlocks the clock in this very millisecond,
+      // and the clock waits out its shortest step before it moves on: the
+      // system's time passes by itself, stepped time only when moved.
+      if (!server.Is_Saving()) {
+        time.Advance(Time_Manager::SHORTEST_STEP_MS);
+      }
     }
     server.Update();
     client.Update();

@@ -1,4 +1,5 @@
 #include "bench/v/Recording_Engine.h"
+#include "platform/Recording_Log.h"
 #include "core/Vector_Kernels.h"
 #include "v/Rasteriser/DirectX_8/Material_cache.h"
 #include "v/Rasteriser/DirectX_8/Terrain_landscape.h"
@@ -118,6 +119,7 @@ void BM_Terrain_Renderer_Frame(benchmark::State &state) {
     scene.engine.driver->begin_frame();
     renderer->Draw_Landscape(scene.context, rows, false);
     scene.engine.driver->end_frame();
+    scene.engine.system->Log().Clear();  // the recording device keeps every draw
     benchmark::DoNotOptimize(renderer->Last_Counts().tiles);
   }
   state.counters["tiles"] = renderer->Last_Counts().tiles;

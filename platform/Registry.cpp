@@ -173,11 +173,17 @@ std::string Environment(const char *name) {
 Registry::Registry(const std::string &path) : filePath(path) {}
 
 Registry &Registry::Shared() {
-  static Registry registry = [] {
-    Registry made(Registry_File_Path());
-    made.Load();
-    return made;
-  }();
+  static Registry registry;
+  static bool loaded = false;
+  // The program's folder never changes while it runs; a process that points
+  // QUELLVANE_CONFIG_DIR elsewhere gets that folder's settings, not the
+  // ones read for the folder before.
+  const std::string path = Registry_File_Path();
+  if (!loaded || path != registry.File_Path()) {
+    registry = Registry(path);
+    registry.Load();
+    loaded = true;
+  }
   return registry;
 }
 

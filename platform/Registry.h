@@ -50,7 +50,8 @@ class Registry {
   // An empty registry backed by that file; call Load to read it.
   explicit Registry(const std::string &filePath);
 
-  // The user's registry, read from Registry_File_Path on first use.
+  // The user's registry, read from Registry_File_Path on first use, and read
+  // again from there when that path has changed since.
   static Registry &Shared();
 
   const std::string &File_Path() const { return filePath; }

@@ -1,5 +1,6 @@
 #include "frontend/CQvRegistryObj.h"
 
+#include "core/Diagnostic_Trace.h"
 #include "core/Text_Encoding.h"
 #include "platform/Registry.h"
 #include "sound/Sound_Switches.h"
@@ -12,6 +13,10 @@ CQvRegistryObj &CQvRegistryObj::Get() {
 }
 
 CQvRegistryObj::CQvRegistryObj(platform::Registry &store_) : store(store_) {
+  const platform::Registry_Load_Result result = store.Last_Load_Result();
+  if (result == platform::Registry_Load_Result::Corrupt || result == platform::Registry_Load_Result::Unreadable) {
+    Diagnostic_Trace("Settings file damaged: %s\n", store.Load_Error().c_str());
+  }
   ReadNumber("", "Fx_Volume", fxVolume);
   ReadNumber("", "Music_Volume", musicVolume);
   ReadNumber("", "Play3DSound", play3DSound);
@@ -68,5 +73,11 @@ void CQvRegistryObj::WriteString(const std::string &subkey, const std::string &n
 
 void CQvRegistryObj::Save() {
   // Without a writable store the settings still hold for this run.
-  store.Save();
+  if (!store.Save()) {
+    return;
+  }
+  if (!store.Kept_File().empty()) {
+    Diagnostic_Trace("Settings file \"%s\" was not read whole: its old bytes are kept as \"%s\"\n",
+                     store.File_Path().c_str(), store.Kept_File().c_str());
+  }
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -172,11 +173,17 @@ std::string Environment(const char *name) {
 Registry::Registry(const std::string &path) : filePath(path) {}
 
 Registry &Registry::Shared() {
-  static Registry registry = [] {
-    Registry made(Registry_File_Path());
-    made.Load();
-    return made;
-  }();
+  static Registry registry;
+  static bool loaded = false;
+  // The program's folder never changes while it runs; a process that points
+  // QUELLVANE_CONFIG_DIR elsewhere gets that folder's settings, not the
+  // ones read for the folder before.
+  const std::string path = Registry_File_Path();
+  if (!loaded || path != registry.File_Path()) {
+    registry = Registry(path);
+    registry.Load();
+    loaded = true;
+  }
   return registry;
 }
 
@@ -189,11 +196,17 @@ Registry_Load_Result Registry::Fail_Load(const Registry_Load_Result result, cons
 
 Registry_Load_Result Registry::Load() {
   keys.clear();
+  badLines.clear();
+  fileReadWhole = false;
   if (filePath.empty()) {
     return Fail_Load(Registry_Load_Result::No_File, "no configuration folder");
   }
   std::error_code error;
-  if (!std::filesystem::exists(filePath, error)) {
+  const bool exists = std::filesystem::exists(filePath, error);
+  if (error) {
+    return Fail_Load(Registry_Load_Result::Unreadable, "cannot read " + filePath);
+  }
+  if (!exists) {
     return Fail_Load(Registry_Load_Result::No_File, "no file " + filePath);
   }
   const uintmax_t size = std::filesystem::file_size(filePath, error);
@@ -204,14 +217,21 @@ Registry_Load_Result Registry::Load() {
     return Fail_Load(Registry_Load_Result::Corrupt, filePath + " is too large");
   }
   std::ifstream in(filePath, std::ios::binary);
+  if (!in.is_open()) {
+    return Fail_Load(Registry_Load_Result::Unreadable, "cannot read " + filePath);
+  }
   std::ostringstream contents;
   contents << in.rdbuf();
-  if (!in.good() && !in.eof()) {
+  if (in.bad()) {
     return Fail_Load(Registry_Load_Result::Unreadable, "cannot read " + filePath);
   }
   if (!Parse(contents.str())) {
-    return Fail_Load(Registry_Load_Result::Corrupt, filePath + ": " + loadError);
+    // What could be read stays: one bad line must not cost every setting.
+    lastLoadResult = Registry_Load_Result::Corrupt;
+    loadError = filePath + ": " + loadError;
+    return lastLoadResult;
   }
+  fileReadWhole = true;
   lastLoadResult = Registry_Load_Result::Loaded;
   loadError.clear();
   return lastLoadResult;
@@ -258,10 +278,13 @@ bool Registry::Parse_Line(const std::string &line, std::string &currentKey) {
 
 bool Registry::Parse(const std::string &text) {
   keys.clear();
+  badLines.clear();
+  loadError.clear();
   std::string currentKey;
   bool sawFormat = false;
+  bool formatMissing = false;
   bool sawEnd = false;
-  size_t lineNumber = 0;
+  uint32_t lineNumber = 0;
   size_t start = 0;
   while (start < text.size()) {
     size_t stop = text.find('\n', start);
@@ -279,28 +302,58 @@ bool Registry::Parse(const std::string &text) {
     if (line.empty() || line[0] == '#') {
       continue;
     }
+    if (!sawFormat) {
+      sawFormat = true;
+      if (line == FORMAT_LINE) {
+        continue;
+      }
+      // Without its format line the file is still read line by line, so
+      // that a damaged first line does not cost the settings after it.
+      formatMissing = true;
+    }
     bool good = false;
     if (sawEnd) {
       good = false;
-    } else if (!sawFormat) {
-      good = sawFormat = (line == FORMAT_LINE);
     } else if (line == END_LINE) {
       good = sawEnd = true;
     } else {
       good = Parse_Line(line, currentKey);
+      // Values after a key line that cannot be read would land in the key
+      // before it; they are skipped until the next good key line.
+      if (!good && Starts_With(line, KEY_PREFIX)) {
+        currentKey.clear();
+      }
     }
     if (!good) {
-      keys.clear();
-      loadError = "bad line " + std::to_string(lineNumber);
-      return false;
+      badLines.push_back(lineNumber);
+    }
+  }
+  if (badLines.empty() && sawEnd && !formatMissing) {
+    return true;
+  }
+  loadError = Describe_Bad_Lines(formatMissing, sawEnd);
+  return false;
+}
+
+std::string Registry::Describe_Bad_Lines(const bool formatMissing, const bool sawEnd) const {
+  std::string text = formatMissing ? "no format line" : "";
+  if (!text.empty() && !badLines.empty()) {
+    text += ", ";
+  }
+  if (!badLines.empty()) {
+    text += badLines.size() == 1 ? "bad line " : "bad lines ";
+    const size_t named = std::min(badLines.size(), MAX_NAMED_BAD_LINES);
+    for (size_t i = 0; i < named; ++i) {
+      text += (i == 0 ? "" : ", ") + std::to_string(badLines[i]);
+    }
+    if (badLines.size() > named) {
+      text += " and " + std::to_string(badLines.size() - named) + " more";
     }
   }
   if (!sawEnd) {
-    keys.clear();
-    loadError = "no end line";
-    return false;
+    text += std::string(text.empty() ? "" : ", ") + "no end line";
   }
-  return true;
+  return text + " (the other lines were read)";
 }
 
 std::string Registry::Serialise() const {
@@ -326,7 +379,42 @@ std::string Registry::Serialise() const {
   return out;
 }
 
-bool Registry::Save() const {
+// A hard link keeps the old bytes under the new name without a moment in
+// which the file is missing, and fails rather than replace a kept file.
+bool Registry::Keep_Old_File() {
+  for (int32_t attempt = 1; attempt <= MAX_KEPT_FILES; ++attempt) {
+    const std::string name = filePath + (attempt == 1 ? ".bad" : ".bad" + std::to_string(attempt));
+    if (link(filePath.c_str(), name.c_str()) == 0) {
+      keptFile = name;
+      return true;
+    }
+    if (errno == EEXIST) {
+      continue;
+    }
+    // Folders that cannot hold hard links: move the file aside instead.
+    std::error_code error;
+    if (!std::filesystem::exists(name, error) && !error && std::rename(filePath.c_str(), name.c_str()) == 0) {
+      keptFile = name;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Registry::Old_File_Kept_Or_Read() {
+  if (fileReadWhole) {
+    return true;
+  }
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(filePath, error);
+  if (status.type() == std::filesystem::file_type::not_found) {
+    return true;
+  }
+  return !error && Keep_Old_File();
+}
+
+bool Registry::Save() {
+  keptFile.clear();
   if (filePath.empty()) {
     return false;
   }
@@ -342,10 +430,11 @@ bool Registry::Save() const {
   }
   const bool written = Write_All(fd, Serialise()) && fsync(fd) == 0;
   const bool closed = close(fd) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), filePath.c_str()) != 0) {
+  if (!written || !closed || !Old_File_Kept_Or_Read() || std::rename(temporary.c_str(), filePath.c_str()) != 0) {
     unlink(temporary.c_str());
     return false;
   }
+  fileReadWhole = true;
   return true;
 }
 

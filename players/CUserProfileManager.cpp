@@ -1,8 +1,10 @@
 #include "players/CUserProfileManager.h"
 
 #include "core/CStringTable.h"
+#include "core/Diagnostic_Trace.h"
 #include "core/File_search.h"
 #include "core/Game_file_manager.h"
+#include "core/Text_Encoding.h"
 #include "players/Campaign.h"
 #include "players/Profile_Message_Box.h"
 #include "players/User_Profile.h"
@@ -41,8 +43,11 @@ User_Profile::Guid New_Guid() {
   return guid;
 }
 
-// How many numbered names are tried for a file set aside before giving up.
-constexpr int32_t MAX_SET_ASIDE_NAMES = 100;
+// How many numbered names the default profile may try when its own name's
+// file is a broken profile that had to stay.
+constexpr int32_t MAX_DEFAULT_NAMES = 100;
+
+std::wstring Profile_File_Name(const std::wstring &name) { return L"users\\" + name + L".usr"; }
 
 }  // namespace
 
@@ -82,25 +87,58 @@ void CUserProfileManager::load_all_profiles() {
     const std::wstring fileName = L"users\\" + leaf;
     auto profile = std::make_unique<User_Profile>(files);
     if (profile->read_profile_file(fileName)) {
-      Set_Aside_Unreadable_File(fileName);
+      if (!Set_Aside_Unreadable_File(fileName)) {
+        Diagnostic_Trace("Profile \"%s\" does not load and cannot be set aside: it is kept as it is\n",
+                         Wide_To_Utf8(fileName).c_str());
+        keptUnreadableFiles.push_back(fileName);
+      }
     } else {
       profiles.push_back(std::move(profile));
     }
   }
-  if (profiles.empty() && CreateProfile(Global_String_Table().LookupNarrow("PROFILE_DEFAULT_PLAYER"))) {
+  if (!profiles.empty()) {
+    return;
+  }
+  const std::wstring defaultName = Global_String_Table().LookupNarrow("PROFILE_DEFAULT_PLAYER");
+  const std::wstring name = Free_Default_Name(defaultName);
+  if (name != defaultName) {
+    Diagnostic_Trace("The default profile is named \"%s\": \"%s\" is a kept profile that does not load\n",
+                     Wide_To_Utf8(name).c_str(), Wide_To_Utf8(Profile_File_Name(defaultName)).c_str());
+  }
+  if (name.empty() || CreateProfile(name)) {
     Show_Profile_Message_Box_Keys("PROFILE_WINDOW", "PROFILE_FAILED_TO_CREATE_DEFAULT");
   }
 }
 
+// The name itself, else the first of "NAME 2", "NAME 3", ... whose file is
+// not a broken profile that stayed; empty when all are.
+std::wstring CUserProfileManager::Free_Default_Name(const std::wstring &name) const {
+  for (int32_t number = 1; number <= MAX_DEFAULT_NAMES; ++number) {
+    const std::wstring candidate = number == 1 ? name : name + L" " + std::to_wstring(number);
+    if (!Is_File_Of_Kept_Unreadable_Profile(candidate)) {
+      return candidate;
+    }
+  }
+  return std::wstring();
+}
+
+// The file layer finds names whatever their letter case.
+bool CUserProfileManager::Is_File_Of_Kept_Unreadable_Profile(const std::wstring &name) const {
+  const std::wstring file = Lower_Case(Profile_File_Name(name));
+  return std::any_of(keptUnreadableFiles.begin(), keptUnreadableFiles.end(),
+                     [&file](const std::wstring &kept) { return Lower_Case(kept) == file; });
+}
+
 // Kept rather than deleted, so that the player's progress can still be
 // recovered by hand; the new name no longer matches the profile search.
-void CUserProfileManager::Set_Aside_Unreadable_File(const std::wstring &fileName) {
+bool CUserProfileManager::Set_Aside_Unreadable_File(const std::wstring &fileName) {
   for (int32_t attempt = 1; attempt <= MAX_SET_ASIDE_NAMES; ++attempt) {
     const std::wstring suffix = attempt == 1 ? L".bad" : L".bad" + std::to_wstring(attempt);
     if (files.Rename_Saved_File(fileName, fileName + suffix)) {
-      return;
+      return true;
     }
   }
+  return false;
 }
 
 User_Profile *CUserProfileManager::GetFirstProfile(Iterator &iterator) const {
@@ -150,7 +188,8 @@ bool CUserProfileManager::CreateProfile(const std::wstring &name) {
       return true;
     }
   }
-  if (!Is_Acceptable_Name(name) || Is_Name_Taken_In_Other_Case(name)) {
+  // A broken profile that had to stay would be overwritten by the new one.
+  if (!Is_Acceptable_Name(name) || Is_Name_Taken_In_Other_Case(name) || Is_File_Of_Kept_Unreadable_Profile(name)) {
     Show_Profile_Message_Box_Keys("PROFILE_WINDOW", "PROFILE_ERROR_CREATING_PROFILE");
     return true;
   }

@@ -15,6 +15,9 @@ class CUserProfileManager {
  public:
   // The longest profile name, in characters.
   static constexpr size_t MAX_NAME_LENGTH = 40;
+  // How many names a profile that does not load may be set aside under:
+  // NAME.usr.bad, NAME.usr.bad2 and so on.
+  static constexpr int32_t MAX_SET_ASIDE_NAMES = 100;
   // The levels every new profile starts with, under the "Tutorial" campaign.
   static constexpr const wchar_t *TUTORIAL_LEVELS[] = {L"Basic Economy.lvl", L"Advanced Economy.lvl",
                                                       L"Basic Military.lvl", L"Advanced Military.lvl"};
@@ -35,8 +38,11 @@ class CUserProfileManager {
   static void ReleaseInstance();
 
   // Loads every "users\\*.usr", in name order. A file that does not load is
-  // renamed with ".bad" added and left out. With no profile loaded, makes the
-  // default one, named by the text of PROFILE_DEFAULT_PLAYER.
+  // renamed with ".bad" added and left out; when no such name is free it
+  // stays where it is, untouched, and its name is taken. With no profile
+  // loaded, makes the default one, named by the text of
+  // PROFILE_DEFAULT_PLAYER, or that text and a number when its file is one
+  // that stayed.
   void load_all_profiles();
 
   // Iteration in list order; null at the end.
@@ -64,11 +70,17 @@ class CUserProfileManager {
   // '"' and no "..".
   static bool Is_Acceptable_Name(const std::wstring &name);
 
+  // The profile files that did not load and could not be set aside.
+  const std::vector<std::wstring> &Kept_Unreadable_Files() const { return keptUnreadableFiles; }
+
  private:
   bool Is_Name_Taken_In_Other_Case(const std::wstring &name) const;
-  void Set_Aside_Unreadable_File(const std::wstring &fileName);
+  bool Is_File_Of_Kept_Unreadable_Profile(const std::wstring &name) const;
+  bool Set_Aside_Unreadable_File(const std::wstring &fileName);
+  std::wstring Free_Default_Name(const std::wstring &name) const;
 
   Game_file_manager &files;
   std::vector<std::unique_ptr<User_Profile>> profiles;
   User_Profile *currentProfile = nullptr;
+  std::vector<std::wstring> keptUnreadableFiles;
 };

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_set>
 
 namespace {
 
@@ -154,6 +155,9 @@ void User_Profile::parse_guid(Token_Cursor &cursor) {
 
 void User_Profile::parse_campaign_block(Token_Cursor &cursor) {
   auto entry = std::make_unique<Campaign_Entry>();
+  // Searching the list for every level read would make a long list cost
+  // the square of its length.
+  std::unordered_set<std::wstring> listed;
   for (;;) {
     switch (cursor.Next().id) {
       case PROFILE_TOKEN_NAME:
@@ -165,9 +169,9 @@ void User_Profile::parse_campaign_block(Token_Cursor &cursor) {
           if (level->id != PROFILE_TOKEN_STRING) {
             throw Parse_Error();
           }
-          const std::wstring levelFile = Utf16_To_Wide(level->text);
-          if (std::find(entry->levels.begin(), entry->levels.end(), levelFile) == entry->levels.end()) {
-            entry->levels.push_back(levelFile);
+          std::wstring levelFile = Utf16_To_Wide(level->text);
+          if (listed.insert(levelFile).second) {
+            entry->levels.push_back(std::move(levelFile));
           }
         }
         break;

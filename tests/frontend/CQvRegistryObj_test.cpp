@@ -1,11 +1,14 @@
 #include "frontend/CQvRegistryObj.h"
 
+#include "core/Diagnostic_Trace.h"
 #include "platform/Registry.h"
 #include "sound/Sound_Switches.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -62,6 +65,37 @@ TEST_F(Settings_Store, A_Fresh_Store_Gets_Every_Default_Once_And_Keeps_Later_Cha
   EXPECT_EQ(-2500, again.musicVolume);
   EXPECT_EQ(-1000, again.fxVolume);
   EXPECT_EQ(2, again.maxPlayers);
+}
+
+// Start-up creates every missing setting and saves at once: a damaged file
+// must not come back holding only the defaults.
+TEST_F(Settings_Store, A_Damaged_File_Keeps_Its_Good_Settings_And_Its_Old_Bytes_At_The_First_Save) {
+  const std::string damaged = "quellvane-registry 1\nkey " + KEY + "\ndword Music_Volume=4294964796\n" +
+                              "dword Fx_Volume=loud\nbinary Active User Profile=41004200\n";
+  std::filesystem::create_directories(folder);
+  std::ofstream(path, std::ios::binary) << damaged;
+  platform::Registry store(path);
+  ASSERT_EQ(platform::Registry_Load_Result::Corrupt, store.Load());
+  std::string traced;
+  const Diagnostic_Sink previous = Set_Diagnostic_Sink([&traced](const std::string &text) { traced += text; });
+  {
+    CQvRegistryObj settings(store);
+    EXPECT_EQ(-2500, settings.musicVolume);
+    EXPECT_EQ(-1000, settings.fxVolume);
+    std::wstring profile;
+    EXPECT_EQ(0, settings.ReadString("", "Active User Profile", profile));
+    EXPECT_EQ(L"AB", profile);
+  }
+  Set_Diagnostic_Sink(previous);
+  EXPECT_NE(std::string::npos, traced.find("bad line 4")) << traced;
+  EXPECT_NE(std::string::npos, traced.find("registry.txt.bad")) << traced;
+  std::ifstream kept(path + ".bad", std::ios::binary);
+  EXPECT_EQ(damaged, std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()));
+  platform::Registry saved(path);
+  ASSERT_EQ(platform::Registry_Load_Result::Loaded, saved.Load());
+  EXPECT_EQ(-2500, Stored_Number(saved, KEY, "Music_Volume"));
+  EXPECT_EQ(-1000, Stored_Number(saved, KEY, "Fx_Volume"));
+  EXPECT_EQ(2, Stored_Number(saved, NETWORK_KEY, "MaxPlayers"));
 }
 
 TEST_F(Settings_Store, Stored_Numbers_Are_Read_Into_The_Fields) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -31,6 +32,11 @@ class Registry_File : public ::testing::Test {
   void Write_File(const std::string &text) const {
     std::ofstream out(path, std::ios::binary);
     out << text;
+  }
+
+  static std::string Read_File(const std::string &name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
 
   std::filesystem::path folder;
@@ -151,59 +157,144 @@ TEST(Registry, Binary_Values_Are_Written_As_Hex_Bytes_And_Read_Back) {
   EXPECT_FALSE(read.Query_Dword("K", "high", number));
 }
 
-TEST(Registry, Malformed_Text_Empties_The_Registry) {
-  const std::string head = "quellvane-registry 1\nkey K\n";
+TEST(Registry, Malformed_Lines_Are_Skipped_By_Number_And_The_Good_Ones_Kept) {
+  const std::string head = "quellvane-registry 1\nkey K\ndword good=1\n";
   const struct {
     const char *what;
     std::string text;
+    std::vector<uint32_t> badLines;
+    bool good;
   } cases[] = {
-      {"empty", ""},
-      {"no format line", "key K\ndword a=1\nend\n"},
-      {"other format", "quellvane-registry 2\nend\n"},
-      {"cut short", head + "dword a=1\n"},
-      {"cut inside a line", head + "dword a=1\ndwo"},
-      {"value before a key", "quellvane-registry 1\ndword a=1\nend\n"},
-      {"empty key", "quellvane-registry 1\nkey \ndword a=1\nend\n"},
-      {"dword too large", head + "dword a=4294967296\nend\n"},
-      {"dword not a number", head + "dword a=-1\nend\n"},
-      {"dword empty", head + "dword a=\nend\n"},
-      {"no equals", head + "string a\nend\n"},
-      {"escape cut short", head + "string a=%4\nend\n"},
-      {"escape not hex", head + "string a=%zz\nend\n"},
-      {"unknown entry", head + "qword a=00\nend\n"},
-      {"binary odd digits", head + "binary a=610\nend\n"},
-      {"binary not hex", head + "binary a=6g\nend\n"},
-      {"binary no equals", head + "binary a\nend\n"},
-      {"text after end", head + "end\ndword a=1\n"},
+      {"empty", "", {}, false},
+      {"no format line", "key K\ndword good=1\nend\n", {}, true},
+      {"other format", "quellvane-registry 2\nkey K\ndword good=1\nend\n", {1}, true},
+      {"cut short", head, {}, true},
+      {"cut inside a line", head + "dwo", {4}, true},
+      {"value before a key", "quellvane-registry 1\ndword a=1\nkey K\ndword good=1\nend\n", {2}, true},
+      // The values of a key that cannot be read must not land in the key before.
+      {"empty key", head + "key \ndword a=1\nend\n", {4, 5}, true},
+      {"key escape not hex", head + "key L%zz\ndword a=1\nkey K\ndword b=1\nend\n", {4, 5}, true},
+      {"dword too large", head + "dword a=4294967296\nend\n", {4}, true},
+      {"dword not a number", head + "dword a=-1\nend\n", {4}, true},
+      {"dword empty", head + "dword a=\nend\n", {4}, true},
+      {"no equals", head + "string a\nend\n", {4}, true},
+      {"escape cut short", head + "string a=%4\nend\n", {4}, true},
+      {"escape not hex", head + "string a=%zz\nend\n", {4}, true},
+      {"unknown entry", head + "qword a=00\nend\n", {4}, true},
+      {"binary odd digits", head + "binary a=610\nend\n", {4}, true},
+      {"binary not hex", head + "binary a=6g\nend\n", {4}, true},
+      {"binary no equals", head + "binary a\nend\n", {4}, true},
+      {"text after end", head + "end\ndword a=1\n", {5}, true},
   };
   for (const auto &c : cases) {
     Registry registry;
     registry.Set_Dword("K", "kept", 1);
     EXPECT_FALSE(registry.Parse(c.text)) << c.what;
-    EXPECT_FALSE(registry.Load_Error().empty()) << c.what;
+    EXPECT_EQ(c.badLines, registry.Bad_Lines()) << c.what;
+    for (const uint32_t line : c.badLines) {
+      EXPECT_NE(std::string::npos, registry.Load_Error().find(std::to_string(line))) << c.what;
+    }
     uint32_t number = 0;
-    EXPECT_FALSE(registry.Query_Dword("K", "kept", number)) << c.what;
+    EXPECT_FALSE(registry.Query_Dword("K", "kept", number)) << c.what << ": parsing replaces the contents";
     EXPECT_FALSE(registry.Query_Dword("K", "a", number)) << c.what;
+    EXPECT_EQ(c.good, registry.Query_Dword("K", "good", number)) << c.what;
+    EXPECT_EQ(c.what != std::string("key escape not hex"), !registry.Query_Dword("K", "b", number)) << c.what;
   }
 }
 
-TEST_F(Registry_File, Truncated_Or_Oversized_File_Loads_As_Corrupt_And_Empty) {
+TEST(Registry, The_Error_Names_Five_Bad_Lines_And_Counts_The_Rest) {
+  const std::string head = "quellvane-registry 1\nkey K\n";
+  Registry registry;
+  EXPECT_FALSE(registry.Parse(head + "x\nx\nx\nx\nx\nend\n"));
+  EXPECT_EQ("bad lines 3, 4, 5, 6, 7 (the other lines were read)", registry.Load_Error());
+  EXPECT_FALSE(registry.Parse(head + "x\nx\nx\nx\nx\nx\n"));
+  EXPECT_EQ("bad lines 3, 4, 5, 6, 7 and 1 more, no end line (the other lines were read)", registry.Load_Error());
+}
+
+TEST_F(Registry_File, Truncated_File_Loads_As_Corrupt_With_Its_Whole_Lines) {
   Registry good(path);
   good.Set_Dword(KEY, "vsync", 1);
   good.Set_String(KEY, "prefered_driver", "HAL");
   ASSERT_TRUE(good.Save());
   const std::string full = good.Serialise();
+  const size_t vsyncEnd = full.find("dword vsync=1") + std::string("dword vsync=1").size();
   for (size_t cut = 0; cut + 1 < full.size(); ++cut) {
     Write_File(full.substr(0, cut));
     Registry registry(path);
     EXPECT_EQ(Registry_Load_Result::Corrupt, registry.Load()) << "cut at " << cut;
     uint32_t number = 0;
-    EXPECT_FALSE(registry.Query_Dword(KEY, "vsync", number));
+    EXPECT_EQ(cut >= vsyncEnd, registry.Query_Dword(KEY, "vsync", number)) << "cut at " << cut;
   }
+}
 
-  Write_File(full.substr(0, full.size() - 5) + std::string(Registry::MAX_FILE_SIZE, '#') + "\nend\n");
-  Registry huge(path);
-  EXPECT_EQ(Registry_Load_Result::Corrupt, huge.Load());
+TEST_F(Registry_File, A_File_Over_The_Size_Limit_Is_Not_Read) {
+  Registry good(path);
+  good.Set_Dword(KEY, "vsync", 1);
+  const std::string full = good.Serialise();
+  const std::string body = full.substr(0, full.size() - 4);
+  for (const uint32_t size : {Registry::MAX_FILE_SIZE, Registry::MAX_FILE_SIZE + 1}) {
+    Write_File(body + std::string(size - body.size() - 5, '#') + "\nend\n");
+    ASSERT_EQ(size, std::filesystem::file_size(path));
+    Registry registry(path);
+    const bool fits = size == Registry::MAX_FILE_SIZE;
+    EXPECT_EQ(fits ? Registry_Load_Result::Loaded : Registry_Load_Result::Corrupt, registry.Load()) << size;
+    uint32_t number = 0;
+    EXPECT_EQ(fits, registry.Query_Dword(KEY, "vsync", number)) << size;
+  }
+}
+
+TEST_F(Registry_File, A_File_Not_Read_Whole_Is_Kept_Beside_The_First_Save) {
+  const std::string damaged = "quellvane-registry 1\nkey " + KEY + "\ndword vsync=1\ndword broken=\n";
+  Write_File(damaged);
+  Registry registry(path);
+  ASSERT_EQ(Registry_Load_Result::Corrupt, registry.Load());
+  registry.Set_Dword(KEY, "fullscreen", 0);
+  ASSERT_TRUE(registry.Save());
+  EXPECT_EQ(path + ".bad", registry.Kept_File());
+  EXPECT_EQ(damaged, Read_File(path + ".bad"));
+  Registry saved(path);
+  ASSERT_EQ(Registry_Load_Result::Loaded, saved.Load()) << saved.Load_Error();
+  uint32_t number = 7;
+  EXPECT_TRUE(saved.Query_Dword(KEY, "vsync", number));
+  EXPECT_EQ(1u, number);
+  EXPECT_TRUE(saved.Query_Dword(KEY, "fullscreen", number));
+  EXPECT_EQ(0u, number);
+
+  // The file is the registry's own now: later saves replace it outright.
+  ASSERT_TRUE(registry.Save());
+  EXPECT_EQ("", registry.Kept_File());
+  EXPECT_FALSE(std::filesystem::exists(path + ".bad2"));
+
+  // A registry that never read the file keeps it too, under the next free name.
+  Write_File(damaged);
+  Registry unread(path);
+  unread.Set_Dword(KEY, "vsync", 0);
+  ASSERT_TRUE(unread.Save());
+  EXPECT_EQ(path + ".bad2", unread.Kept_File());
+  EXPECT_EQ(damaged, Read_File(path + ".bad2"));
+}
+
+TEST_F(Registry_File, With_Every_Kept_Name_Taken_The_Save_Fails_And_The_File_Stays) {
+  const std::string damaged = "quellvane-registry 1\nkey " + KEY + "\ndword vsync=1\n";
+  Write_File(damaged);
+  std::ofstream(path + ".bad") << "older";
+  for (int32_t number = 2; number < Registry::MAX_KEPT_FILES; ++number) {
+    std::ofstream(path + ".bad" + std::to_string(number)) << "older";
+  }
+  Registry last(path);
+  last.Load();
+  ASSERT_TRUE(last.Save());
+  const std::string lastName = path + ".bad" + std::to_string(Registry::MAX_KEPT_FILES);
+  EXPECT_EQ(lastName, last.Kept_File());
+  EXPECT_EQ(damaged, Read_File(lastName));
+
+  Write_File(damaged);
+  Registry none(path);
+  none.Load();
+  none.Set_Dword(KEY, "vsync", 0);
+  EXPECT_FALSE(none.Save());
+  EXPECT_EQ(damaged, Read_File(path));
+  EXPECT_EQ("older", Read_File(path + ".bad"));
 }
 
 TEST_F(Registry_File, Missing_File_Loads_Empty_And_Save_Creates_Its_Folder) {
@@ -212,6 +303,7 @@ TEST_F(Registry_File, Missing_File_Loads_Empty_And_Save_Creates_Its_Folder) {
   EXPECT_EQ(Registry_Load_Result::No_File, registry.Load());
   registry.Set_Dword(KEY, "vsync", 1);
   ASSERT_TRUE(registry.Save());
+  EXPECT_EQ("", registry.Kept_File()) << "there was nothing to keep";
   Registry again(nested);
   EXPECT_EQ(Registry_Load_Result::Loaded, again.Load());
 

@@ -1,5 +1,6 @@
 #include "players/CUserProfileManager.h"
 
+#include "core/Diagnostic_Trace.h"
 #include "players/User_Profile.h"
 #include "tests/players/Profile_Fixture.h"
 
@@ -27,6 +28,22 @@ class Profile_Manager_Test : public Profile_Fixture {
   void Write_Named_Profile(const std::wstring &name) {
     Write_Saved_Profile(Wide_To_Utf8(name) + ".usr", L"User Name \"" + name + L"\" End_User");
   }
+
+  // A broken "Player.usr" with the first `taken` set-aside names in use;
+  // loads the profiles and returns the broken file's bytes.
+  std::string Load_With_Broken_Player_And_Names_Taken(CUserProfileManager &manager, const int32_t taken) {
+    Write_Saved_Profile("Player.usr", L"User Name \"Player");
+    for (int32_t number = 1; number <= taken; ++number) {
+      root.Write("saved/Users/Player.usr.bad" + (number == 1 ? std::string() : std::to_string(number)), "older");
+    }
+    const std::string broken = root.Read("saved/Users/Player.usr");
+    const Diagnostic_Sink previous = Set_Diagnostic_Sink([this](const std::string &text) { traced += text; });
+    manager.load_all_profiles();
+    Set_Diagnostic_Sink(previous);
+    return broken;
+  }
+
+  std::string traced;
 };
 
 TEST_F(Profile_Manager_Test, A_First_Start_Makes_The_Default_Profile_With_The_Four_Tutorial_Levels) {
@@ -65,6 +82,34 @@ TEST_F(Profile_Manager_Test, An_Unreadable_Profile_Is_Set_Aside_And_The_Others_L
   EXPECT_EQ(Names(*manager), (std::vector<std::wstring>{L"Amy", L"Zed"}));
   EXPECT_FALSE(root.Exists("saved/Users/Broken.usr"));
   EXPECT_TRUE(root.Exists("saved/Users/Broken.usr.bad"));
+}
+
+TEST_F(Profile_Manager_Test, A_Broken_Profile_Takes_The_Last_Free_Set_Aside_Name) {
+  CUserProfileManager manager(Files());
+  const std::string broken =
+      Load_With_Broken_Player_And_Names_Taken(manager, CUserProfileManager::MAX_SET_ASIDE_NAMES - 1);
+  EXPECT_EQ(root.Read("saved/Users/Player.usr.bad" + std::to_string(CUserProfileManager::MAX_SET_ASIDE_NAMES)),
+            broken);
+  EXPECT_EQ(Names(manager), std::vector<std::wstring>{L"Player"});
+  EXPECT_TRUE(manager.Kept_Unreadable_Files().empty());
+}
+
+TEST_F(Profile_Manager_Test, A_Broken_Profile_With_No_Free_Set_Aside_Name_Is_Kept_And_Never_Overwritten) {
+  CUserProfileManager manager(Files());
+  const std::string broken = Load_With_Broken_Player_And_Names_Taken(manager, CUserProfileManager::MAX_SET_ASIDE_NAMES);
+  EXPECT_EQ(root.Read("saved/Users/Player.usr"), broken);
+  EXPECT_EQ(manager.Kept_Unreadable_Files(), std::vector<std::wstring>{L"users\\Player.usr"});
+  // The default profile starts under a new name, and the trace says why.
+  EXPECT_EQ(Names(manager), std::vector<std::wstring>{L"Player 2"});
+  EXPECT_TRUE(root.Exists("saved/Users/Player 2.usr"));
+  EXPECT_NE(traced.find("\"users\\Player.usr\" does not load and cannot be set aside"), std::string::npos) << traced;
+  EXPECT_NE(traced.find("named \"Player 2\""), std::string::npos) << traced;
+  // Nor does a new profile of that name, in any case, replace it.
+  Boxes().clear();
+  EXPECT_TRUE(manager.CreateProfile(L"player"));
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].second, L"Missing: PROFILE_ERROR_CREATING_PROFILE");
+  EXPECT_EQ(root.Read("saved/Users/Player.usr"), broken);
 }
 
 TEST_F(Profile_Manager_Test, A_Profile_Found_In_The_Data_And_The_Saved_Area_Is_Listed_Once) {

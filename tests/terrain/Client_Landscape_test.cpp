@@ -24,8 +24,20 @@ class Client_Landscape_Map : public Map_Fixture {
   }
   void TearDown() override {
     Server_Landscape::Set_Current(nullptr);
+    // A server alone keeps its use of the map to the end of the process; the
+    // test's server is gone, so its map goes too.
+    Forget_Scenario(TINY);
     Terrain_Blueprint::Destroy_All();
     Map_Fixture::TearDown();
+  }
+  static void Forget_Scenario(const std::string &name) {
+    if (const int32_t uses = pm_scenario::Use_Count(name); uses > 0) {
+      pm_scenario &scenario = pm_scenario::Load_Or_Share(name, Scenario_Load_Context{});
+      for (int32_t use = 0; use <= uses; ++use) {
+        scenario.Release();
+      }
+    }
+    pm_scenario::Free_If_No_Uses(name);
   }
   static Terrain_Blueprint *Terrain(const char *name) { return Terrain_Blueprint::Registry.Find_By_Name(name); }
 

@@ -147,6 +147,8 @@ TEST_F(Scenario_File, Dimension_And_Line_Limits_Hold_On_Both_Sides) {
   EXPECT_TRUE(Read(Scenario("3", "SCENARIO_EDGE_WIDTH 1\n", "3 3")));
   data = Scenario_Data();
   EXPECT_FALSE(Read(Scenario("3", "SCENARIO_EDGE_WIDTH 1\n", "3 2")));
+  data = Scenario_Data();
+  EXPECT_FALSE(Read(Scenario("3", "SCENARIO_EDGE_WIDTH 1\n", "2 3")));
 }
 
 TEST_F(Scenario_File, A_Scenario_That_Does_Not_Open_Fails_The_Load) {
@@ -218,6 +220,42 @@ TEST_F(Scenario_Heightmap_Rules, Images_Are_Resampled_Refused_Or_Replaced_By_Ver
     if (c.blank) {
       EXPECT_EQ(data.heightmap->Height_Index_At(3, 2), 0);
     }
+  }
+}
+
+TEST_F(Scenario_Heightmap_Rules, Resampling_Averages_Heights_So_A_Flat_Map_Stays_Flat) {
+  struct Case {
+    const char *version;
+    uint32_t width, height;
+    std::function<uint8_t(uint32_t, uint32_t)> pixel;
+    std::vector<uint8_t> expected;  // the 4 x 3 heights, row by row
+  };
+  const auto flat = [](uint32_t, uint32_t) { return uint8_t{20}; };
+  const std::vector<uint8_t> allFlat(12, 20);
+  const Case cases[] = {
+      {"2", 7, 5, flat, allFlat},
+      {"2", 2, 2, flat, allFlat},
+      {"2", 13, 1, flat, allFlat},
+      {"3", 3, 2, flat, allFlat},
+      // Halving a width of 8: each height is the mean of two, to the nearest index.
+      {"2", 8, 3, [](uint32_t x, uint32_t) { return static_cast<uint8_t>(x % 2 == 0 ? 10 : 13); },
+       std::vector<uint8_t>(12, 12)},
+      {"2", 8, 3, [](uint32_t x, uint32_t y) { return static_cast<uint8_t>(x < 2 ? 200 + y : 0); },
+       {200, 0, 0, 0, 201, 0, 0, 0, 202, 0, 0, 0}},
+  };
+  for (const Case &c : cases) {
+    data = Scenario_Data();
+    Write("Maps/Test/Resampled.pcx", Pcx8(c.width, c.height, c.pixel));
+    const std::string path = "Maps\\Test\\Resampled.pcx";
+    ASSERT_TRUE(Read(Scenario(c.version, std::string("SCENARIO_HEIGHTMAP ") +
+                                             (c.version == std::string("2") ? path : "\"" + path + "\"") + "\n")));
+    std::vector<uint8_t> heights;
+    for (int64_t y = 0; y < 3; ++y) {
+      for (int64_t x = 0; x < 4; ++x) {
+        heights.push_back(data.heightmap->Height_Index_At(x, y));
+      }
+    }
+    EXPECT_EQ(heights, c.expected) << c.version << ": " << c.width << " x " << c.height;
   }
 }
 

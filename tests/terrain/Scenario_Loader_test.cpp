@@ -9,6 +9,8 @@
 #include "tests/terrain/Map_Fixture.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -56,19 +58,29 @@ class Frame_Recorder : public CPwRenderer {
   std::vector<Frame> frames;
 };
 
-// The generated Tiny map, copied into a data area of the test's own. Each
-// test names its map differently, as the registry lives as long as the program.
+// The generated Tiny map, copied into a data area of the test's own.
 class Scenario_Loader : public Map_Fixture {
  protected:
   void SetUp() override {
     std::filesystem::copy(std::filesystem::path(QV_TINY_DATA) / "data.pmp", root.path / "data.pmp",
                           std::filesystem::copy_options::recursive);
   }
+  // Scenarios stay registered for the life of the process: each test frees
+  // those it loaded, so that the next one loads its own.
+  void TearDown() override {
+    for (const std::string &name : loaded) {
+      pm_scenario::Free_If_No_Uses(name);
+    }
+    Map_Fixture::TearDown();
+  }
   pm_scenario &Load(const std::string &name, Load_Progress_Network *network = nullptr) {
     context.boxes = &boxes;
     context.network = network;
+    loaded.push_back(name);
     return pm_scenario::Load_Or_Share(name, context);
   }
+
+  std::vector<std::string> loaded;
 
   Map_Box_Log boxes{false};
   Scenario_Load_Context context;

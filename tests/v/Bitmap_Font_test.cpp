@@ -91,6 +91,50 @@ TEST_F(Bitmap_Font_Test, A_Malformed_File_Keeps_The_Glyphs_Read_So_Far_With_The_
   }
 }
 
+// Each value is checked before it is used, so that no sum of them overflows
+// and a band of no rows never loops on a sheet.
+TEST_F(Bitmap_Font_Test, Values_Outside_Their_Bounds_Refuse_The_Font_Naming_The_Value) {
+  Write_Band_Sheet("sheet.tga", {-1, 8, -1}, 16);
+  const auto font = [](const std::string &height, const std::string &gap, const std::string &space,
+                       const std::string &rest = "source_file sheet.tga first_glyph 65") {
+    return "height " + height + " glyph_gap " + gap + " space_size " + space + " " + rest;
+  };
+  const std::string cases[][2] = {
+      {font("0", "2", "4"), "height 0 is outside 1 to 16384"},
+      {font("1", "2", "4"), ""},
+      {font("16384", "2", "4"), ""},
+      {font("16385", "2", "4"), "height 16385 is outside 1 to 16384"},
+      {font("2147483647", "1", "4"), "height 2147483647 is outside 1 to 16384"},
+      {font("16", "16384", "-16384"), ""},
+      {font("16", "16385", "4"), "glyph_gap 16385 is outside -16384 to 16384"},
+      {font("16", "-16385", "4"), "glyph_gap -16385 is outside -16384 to 16384"},
+      {font("16", "2", "16385"), "space_size 16385 is outside -16384 to 16384"},
+      {font("16", "2", "-16385"), "space_size -16385 is outside -16384 to 16384"},
+      {font("16", "2", "4", "source_file sheet.tga first_glyph -1"), "first_glyph -1 is not a character code"},
+      {font("16", "2", "4", "source_file sheet.tga first_glyph 65535"), ""},
+      {font("16", "2", "4", "source_file sheet.tga first_glyph 65536"), "first_glyph 65536 is not a character code"},
+      {font("16", "2", "4", "source_file sheet.tga first_glyph 65 advance_x 65 16384"), ""},
+      {font("16", "2", "4", "source_file sheet.tga first_glyph 65 advance_x 65 -16385"),
+       "advance_x -16385 is outside -16384 to 16384"},
+      // Corrections of one glyph add up: 10 + 16384 + 16374 is the widest advance.
+      {font("16", "2", "4", "source_file sheet.tga first_glyph 65 advance_x 65 16384 advance_x 65 16374"), ""},
+      {font("16", "2", "4", "source_file sheet.tga first_glyph 65 advance_x 65 16384 advance_x 65 16375"),
+       "the advance of glyph 65 grows beyond 32768"},
+  };
+  for (const auto &[text, reason] : cases) {
+    files.Write("Bounds.FONT", text);
+    Font_manager fonts(display);
+    Font_reference *const reference = fonts.Load("Bounds.FONT");
+    ASSERT_NE(nullptr, reference) << text;
+    const auto &read = static_cast<const Bitmap_font &>(*reference->font);
+    EXPECT_EQ(reason, read.Reader_Error()) << text;
+    if (reason.rfind("height", 0) == 0 || reason.rfind("glyph_gap", 0) == 0 || reason.rfind("space_size", 0) == 0) {
+      EXPECT_EQ(0u, read.Glyph_Count()) << text;
+      EXPECT_EQ(0, read.Line_Height()) << text;
+    }
+  }
+}
+
 TEST_F(Bitmap_Font_Test, A_Word_Of_200_Characters_Is_Read_And_One_Of_201_Stops_The_Reader) {
   for (const size_t length : {200u, 201u}) {
     const std::string sheet = std::string(length - 4, 'S') + ".tga";

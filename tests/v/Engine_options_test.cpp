@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -186,27 +187,40 @@ TEST_F(Engine_options_file, Read_Write_Options_Survive_A_Run_And_The_Others_Do_N
   EXPECT_FLOAT_EQ(0.9f, options.fov.Get());
 }
 
-// Runs alone in its process under CTest; the shared registry is read once.
-TEST_F(Engine_options_file, Corrupt_User_Registry_Gives_Defaults_A_Trace_And_Is_Rewritten_At_Exit) {
+TEST_F(Engine_options_file, Damaged_User_Registry_Keeps_Its_Good_Lines_Traces_And_Is_Kept_Beside_The_Rewrite) {
+  const std::string damaged = "quellvane-registry 1\nkey " + KEY + "\ndword default_screen_width=1024\n";  // cut short
   {
     std::ofstream out(path, std::ios::binary);
-    out << "quellvane-registry 1\nkey " << KEY << "\ndword default_screen_width=1024\n";  // cut short
+    out << damaged;
   }
+  // The options of an earlier test in this process go first, saved where
+  // they were read from.
+  Engine_options::Destroy_Instance();
+  const char *const before = std::getenv("QUELLVANE_CONFIG_DIR");
+  const std::string previousFolder = before != nullptr ? before : "";
   setenv("QUELLVANE_CONFIG_DIR", folder.c_str(), 1);
   std::string traced;
   const Diagnostic_Sink previous = Set_Diagnostic_Sink([&traced](const std::string &text) { traced += text; });
 
-  EXPECT_EQ(640, Engine_options::Instance().default_screen_width.Get());
+  EXPECT_EQ(1024, Engine_options::Instance().default_screen_width.Get());
+  EXPECT_EQ(480, Engine_options::Instance().default_screen_height.Get());
   EXPECT_NE(std::string::npos, traced.find("defaults used")) << traced;
+  EXPECT_NE(std::string::npos, traced.find("no end line")) << traced;
   Engine_options::Instance().default_screen_width.Set(800);
   Engine_options::Destroy_Instance();
   Set_Diagnostic_Sink(previous);
-  unsetenv("QUELLVANE_CONFIG_DIR");
+  if (previousFolder.empty()) {
+    unsetenv("QUELLVANE_CONFIG_DIR");
+  } else {
+    setenv("QUELLVANE_CONFIG_DIR", previousFolder.c_str(), 1);
+  }
 
   platform::Registry registry(path);
   ASSERT_EQ(platform::Registry_Load_Result::Loaded, registry.Load());
   EXPECT_EQ(800u, Stored_Dword(registry, "default_screen_width"));
   EXPECT_EQ("HAL", Stored_Text(registry, "prefered_driver"));
+  std::ifstream kept(path + ".bad", std::ios::binary);
+  EXPECT_EQ(damaged, std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()));
 }
 
 }  // namespace

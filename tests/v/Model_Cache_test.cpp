@@ -76,6 +76,38 @@ TEST_F(Model_Cache, Failed_Loads_Keep_Nothing_And_Give_Back_What_They_Took) {
   EXPECT_EQ(cache.Size(), 0u) << "the carried model went with its carrier";
 }
 
+// Links 0 .. count - 1, each hanging the next on its point; the last carries none.
+void Write_Chain(const Temp_Directory &root, const size_t count) {
+  for (size_t link = 0; link < count; ++link) {
+    const std::string next = link + 1 < count ? "Chain\\Link" + std::to_string(link + 1) + ".Mesh3" : "";
+    root.Write("data.pmp/Chain/Link" + std::to_string(link) + ".Mesh3", Text(Golden_Mesh(nullptr, next)));
+  }
+}
+
+TEST_F(Model_Cache, A_Chain_Of_Models_Past_The_Nesting_Limit_Is_Refused_Naming_The_File) {
+  const size_t limit = Animation_cache::MAX_NESTED_LOADS;
+  // 2000 links ran the loader out of stack before the limit.
+  for (const size_t links : {limit, limit + 1, size_t{2000}}) {
+    Write_Chain(root, links);
+    Animation_resource *head = cache.Load("Chain\\Link0.Mesh3", "Chain", 1);
+    if (links == limit) {
+      ASSERT_NE(head, nullptr) << cache.Get_Error();
+      EXPECT_EQ(cache.Size(), limit);
+      cache.Release(head);
+    } else {
+      EXPECT_EQ(head, nullptr) << links;
+      EXPECT_EQ(cache.Get_Error(), "Models hang on each other more than 64 deep at 'CHAIN\\LINK64.MESH3'\n")
+          << links;
+    }
+    EXPECT_EQ(cache.Size(), 0u) << links;
+    EXPECT_EQ(meshes.Size(), 0u) << links;
+  }
+  // The refusal is the chain's alone: the next load starts afresh.
+  Animation_resource *golden = cache.Load("Units\\Carrier.Mesh3", "Units", 1);
+  ASSERT_NE(golden, nullptr) << cache.Get_Error();
+  cache.Release(golden);
+}
+
 TEST_F(Model_Cache, Combining_Follows_The_Meshes_And_Keeps_Sources_Alive) {
   Animation_resource *walk = cache.Load("Units\\Walk.Anim3", "Units", 1);
   Animation_resource *other = cache.Load("Units\\Other.Anim3", "Units", 1);

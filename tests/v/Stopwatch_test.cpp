@@ -75,6 +75,8 @@ class Capturing_Channel : public V_Logging::Base {
 
 TEST(Engine_Log, Prints_Only_With_Logging_On_And_Cuts_Long_Messages) {
   // The options come from a registry folder of the test's own.
+  const char *const before = std::getenv("QUELLVANE_CONFIG_DIR");
+  const std::string previousFolder = before != nullptr ? before : "";
   setenv("QUELLVANE_CONFIG_DIR", (::testing::TempDir() + "qv_engine_log_missing").c_str(), 1);
   Engine_options &options = Engine_options::Instance();
   Capturing_Channel channel;
@@ -99,7 +101,11 @@ TEST(Engine_Log, Prints_Only_With_Logging_On_And_Cuts_Long_Messages) {
   EXPECT_EQ(nullptr, V_Logging::Channel(8));
   EXPECT_EQ(nullptr, V_Logging::Channel(18));
   options.enable_logging.Set(0);
-  unsetenv("QUELLVANE_CONFIG_DIR");
+  if (previousFolder.empty()) {
+    unsetenv("QUELLVANE_CONFIG_DIR");
+  } else {
+    setenv("QUELLVANE_CONFIG_DIR", previousFolder.c_str(), 1);
+  }
 }
 
 }  // namespace

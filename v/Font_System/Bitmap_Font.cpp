@@ -4,11 +4,34 @@
 #include "v/Font_System/Font_file_reader.h"
 #include "v/Structures/Bitmap.h"
 
+#include <cstdint>
 #include <limits>
+#include <string>
 
 namespace {
 
 constexpr uint16_t SPACE = 32;
+// No band or glyph can be larger than a sheet, and gaps, spaces and advance
+// corrections beyond one sheet's side are no font's; within these bounds no
+// sum of them overflows.
+constexpr int32_t MAX_MEASURE = static_cast<int32_t>(Bitmap::MAX_SIDE);
+// A glyph as wide as a sheet with the widest gap after it.
+constexpr int32_t MAX_ADVANCE = 2 * MAX_MEASURE;
+
+// The next number, which must lie in [low, high]; the reader fails naming
+// the value otherwise.
+bool Next_Bounded(Font_file_reader &reader, const char *what, const int32_t low, const int32_t high,
+                  int32_t &value) {
+  if (!reader.Next_Integer(value)) {
+    return false;
+  }
+  if (value < low || value > high) {
+    reader.Fail(std::string(what) + " " + std::to_string(value) + " is outside " + std::to_string(low) + " to " +
+                std::to_string(high));
+    return false;
+  }
+  return true;
+}
 
 // A separator pixel is black; sheets without alpha compare colour only.
 bool Is_Separator_Pixel(const Bitmap &sheet, const uint32_t x, const uint32_t y) {
@@ -65,13 +88,13 @@ void Bitmap_font::Read(const std::string &fileName) {
   int32_t gap = 0;
   int32_t space = 0;
   std::string word;
-  if (reader.Expect("height") && reader.Next_Integer(height) && reader.Expect("glyph_gap") &&
-      reader.Next_Integer(gap) && reader.Expect("space_size") && reader.Next_Integer(space)) {
+  // A band of no rows would be cut from the same row for ever.
+  if (reader.Expect("height") && Next_Bounded(reader, "height", 1, MAX_MEASURE, height) &&
+      reader.Expect("glyph_gap") && Next_Bounded(reader, "glyph_gap", -MAX_MEASURE, MAX_MEASURE, gap) &&
+      reader.Expect("space_size") && Next_Bounded(reader, "space_size", -MAX_MEASURE, MAX_MEASURE, space)) {
     line_height = height + gap;
     Add_Glyph(SPACE, nullptr, 0, 0, gap + space, 0);
-    if (height <= 0) {
-      reader.Fail("the height is not positive");
-    } else if (Read_Sheets(reader, height, gap, word)) {
+    if (Read_Sheets(reader, height, gap, word)) {
       Read_Advances(reader, word);
     }
   }
@@ -111,12 +134,19 @@ void Bitmap_font::Read_Advances(Font_file_reader &reader, std::string &word) {
   while (!word.empty() && Font_file_reader::Same_Word(word, "advance_x")) {
     int32_t code = 0;
     int32_t change = 0;
-    if (!reader.Next_Integer(code) || !reader.Next_Integer(change)) {
+    if (!reader.Next_Integer(code) || !Next_Bounded(reader, "advance_x", -MAX_MEASURE, MAX_MEASURE, change)) {
       return;
     }
     if (code >= 0 && code <= std::numeric_limits<uint16_t>::max()) {
       if (Glyph *const glyph = Find_Glyph_To_Change(static_cast<uint16_t>(code))) {
-        glyph->advance_x += change;
+        // Corrections of one code add up, each within bounds.
+        const int64_t advance = int64_t{glyph->advance_x} + change;
+        if (advance < -MAX_ADVANCE || advance > MAX_ADVANCE) {
+          reader.Fail("the advance of glyph " + std::to_string(code) + " grows beyond " +
+                      std::to_string(MAX_ADVANCE));
+          return;
+        }
+        glyph->advance_x = static_cast<int32_t>(advance);
       }
     }
     reader.Next(word);

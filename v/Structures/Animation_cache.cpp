@@ -39,9 +39,17 @@ Animation_resource *Animation_cache::Load(const std::string &name, const std::st
   std::string key = name;
   Normalise_Resource_Name(key);
   Animation_resource *result = nullptr;
+  if (loading.empty()) {
+    nestingError.clear();
+  }
   if (const auto found = names.find(key); found != names.end()) {
     result = found->second;
     ++result->referenceCount;
+  } else if (loading.size() >= MAX_NESTED_LOADS) {
+    nestingError = "Models hang on each other more than " + std::to_string(MAX_NESTED_LOADS) + " deep at '" + key +
+                   "'\n";
+    error = nestingError;
+    Engine_Log_Printf(*V_Logging::Channel(13), "%s", error.c_str());
   } else {
     auto resource = std::make_unique<Animation_resource>();
     resource->bundle = std::make_unique<Animation_bundle>();
@@ -60,7 +68,9 @@ Animation_resource *Animation_cache::Load(const std::string &name, const std::st
     if (result == nullptr) {
       Release_Bundle(*resource->bundle);
       Engine_Log_Printf(*V_Logging::Channel(13), "Failed to load '%s'\n", key.c_str());
-      if (error.empty()) {
+      if (!nestingError.empty()) {
+        error = nestingError;
+      } else if (error.empty()) {
         error = "Failed to load '" + key + "'\n";
       }
     }

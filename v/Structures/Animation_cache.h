@@ -50,10 +50,21 @@ class Animation_cache {
   Animation_cache(const Animation_cache &) = delete;
   Animation_cache &operator=(const Animation_cache &) = delete;
 
+  // Models hung on models hung on models...: how many may be loading at
+  // once. Real models hang a weapon on a hand, a flag on a pole; a longer
+  // chain is a hostile file that would run the loader out of stack.
+  static constexpr size_t MAX_NESTED_LOADS = 64;
+
   // A raised reference to the named model; none for another extension, a
   // missing or faulty file, or a name already being loaded further up (a
   // model hung on its own attachment point). Failures are not remembered.
+  // A load nested deeper than MAX_NESTED_LOADS fails, and so does every
+  // load above it (see Nesting_Refused), with Get_Error naming the file.
   Animation_resource *Load(const std::string &name, const std::string &textureFolder, uint32_t textureSizeClass);
+  // Why the load under way met a chain of models nested too deep, naming the
+  // file; empty while it has not. A mesh then fails instead of leaving its
+  // point without a model.
+  const std::string &Nesting_Error() const { return nestingError; }
   // A model with the animations of both when they share a mesh; else one of
   // them. Always a reference the caller then owns, beside a and b.
   Animation_resource *Combine(Animation_resource *a, Animation_resource *b);
@@ -91,6 +102,7 @@ class Animation_cache {
   std::map<std::string, uint32_t> tags;
   uint32_t nextTagId = 0;
   bool shuttingDown = false;
+  std::string nestingError;
   std::string error;
   static float loadSeconds;
 };

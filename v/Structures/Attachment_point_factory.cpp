@@ -44,6 +44,12 @@ std::unique_ptr<Attachment_point_factory::Manufacturer> Attachment_point_factory
   if (!manufacturer->modelPath.empty()) {
     const std::string folder = Kind_Keeps_Texture_Folder(manufacturer->tag) ? textureFolder : std::string();
     manufacturer->model = cache.Load(manufacturer->modelPath, folder, 1);
+    // A missing model leaves the point bare, but a chain too deep to load
+    // fails every mesh on it, so that the file at its head is refused.
+    if (manufacturer->model == nullptr && !cache.Nesting_Error().empty()) {
+      error = cache.Nesting_Error();
+      return nullptr;
+    }
   }
   return manufacturer;
 }

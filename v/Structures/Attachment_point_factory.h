@@ -40,8 +40,9 @@ class Attachment_point_factory {
   };
 
   // Reads one record. Tag ids and models come from the cache. None when the
-  // record cannot be read or its tag is malformed; error then says why when
-  // there is something to say.
+  // record cannot be read, its tag is malformed or its model hangs at the end
+  // of a chain of models too deep to load; error then says why when there is
+  // something to say.
   static std::unique_ptr<Manufacturer> Read_Manufacturer(Model_file_reader &reader, Animation_cache &cache,
                                                          const std::string &textureFolder, std::string &error);
   // The point's node for the kind of its tag; none for the particle kinds,

@@ -89,6 +89,10 @@ bool Mesh::Read_Attachment_Points(Model_file_reader &reader, Animation_cache &ca
   }
   Release_Resources(cache);
   attachmentPoints.clear();
+  if (!cache.Nesting_Error().empty()) {
+    error = cache.Nesting_Error();
+    return false;
+  }
   return Fail("Failed during load of attachment point block\n");
 }
 

@@ -34,7 +34,7 @@ platform::Registry &Loaded_Shared_Registry() {
   platform::Registry &registry = platform::Registry::Shared();
   const platform::Registry_Load_Result result = registry.Last_Load_Result();
   if (result == platform::Registry_Load_Result::Corrupt || result == platform::Registry_Load_Result::Unreadable) {
-    Diagnostic_Trace("Settings not read, defaults used: %s", registry.Load_Error().c_str());
+    Diagnostic_Trace("Settings damaged, defaults used for what could not be read: %s", registry.Load_Error().c_str());
   }
   return registry;
 }

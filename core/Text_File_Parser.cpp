@@ -6,6 +6,7 @@
 
 #include <locale.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -45,8 +46,29 @@ int32_t Parse_Int(const char *text) {
   return static_cast<int32_t>(value > INT32_MAX ? INT32_MAX : value);
 }
 
-// The atof rule in the C locale.
-double Parse_Double(const char *text) { return strtod_l(text, nullptr, C_Locale()); }
+bool Is_Digit(const char character) { return character >= '0' && character <= '9'; }
+
+// The atof rule in the C locale. A word is cut in place, so its view ends
+// where strtod would stop at the latest. Plain decimal numbers, almost every
+// number of a file, take from_chars, which reads them as strtod does
+// (correctly rounded, stopping at the first character that does not fit)
+// at a fraction of the cost; hexadecimal forms, words with no digit to start
+// with and numbers out of range are left to strtod itself.
+double Parse_Double(const std::string_view word) {
+  // from_chars takes a minus but no plus; "+-1" is no number for either.
+  const size_t start = !word.empty() && word[0] == '+' ? 1 : 0;
+  const size_t first = start == 0 && !word.empty() && word[0] == '-' ? 1 : start;
+  const bool decimal = first < word.size() && (Is_Digit(word[first]) || word[first] == '.') &&
+                       !(word[first] == '0' && first + 1 < word.size() && (word[first + 1] | 0x20) == 'x');
+  if (decimal) {
+    double value = 0.0;
+    const std::from_chars_result result = std::from_chars(word.data() + start, word.data() + word.size(), value);
+    if (result.ec == std::errc()) {
+      return value;
+    }
+  }
+  return strtod_l(word.data(), nullptr, C_Locale());
+}
 
 // Narrowing rounds to the nearest float and overflows to an infinity, as
 // IEEE 754 defines it, so every word has a float.
@@ -235,12 +257,12 @@ bool Text_File_Parser::Read_Bool(bool &value, const int32_t mode) {
 }
 
 bool Text_File_Parser::Read_Float(float &value, const int32_t mode) {
-  value = static_cast<float>(Parse_Double(Cut_Word(mode).data()));
+  value = static_cast<float>(Parse_Double(Cut_Word(mode)));
   return OK;
 }
 
 bool Text_File_Parser::Read_Expected_Float(const float value, const int32_t mode) {
-  return Parse_Double(Cut_Word(mode).data()) == static_cast<double>(value);
+  return Parse_Double(Cut_Word(mode)) == static_cast<double>(value);
 }
 
 bool Text_File_Parser::Read_Vec2(Vec2<float> &value, const int32_t mode) {

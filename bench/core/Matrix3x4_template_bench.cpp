@@ -102,8 +102,8 @@ void Reference_Multiply_Inline(benchmark::State &state) {
     benchmark::DoNotOptimize(b);
     for (int row = 0; row < 3; ++row) {
       for (int column = 0; column < 4; ++column) {
-        out[row][column] =
-            a[row][0] * b[0][column] + a[row][1] * b[1][column] + a[row][2] * b[2][column] + (column == 3 ? a[row][3] : 0.0f);
+        const float translation = column == 3 ? a[row][3] : 0.0f;
+        out[row][column] = a[row][0] * b[0][column] + a[row][1] * b[1][column] + a[row][2] * b[2][column] + translation;
       }
     }
     benchmark::DoNotOptimize(out);

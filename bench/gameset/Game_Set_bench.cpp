@@ -136,8 +136,8 @@ class Game_Set_Files {
     std::string text = "VERSION 3.1\nNAME \"Behaviour\"\n";
     for (int32_t i = 0; i < count; ++i) {
       const std::string kind = kinds[i % 3];
-      // An order is defined only with the class that carries it out.
-      const std::string body = kind == "ORDER" ? "\tCLASS_TYPE MOVE\n" : "";
+      // Orders and tasks are defined only with the class that carries them out.
+      const std::string body = kind != "COMMAND" ? "\tCLASS_TYPE MOVE\n" : "";
       text += kind + " \"Behaviour " + std::to_string(i) + "\"\n\tBLUEPRINT_TOOLTIP TIP_" + std::to_string(i) + "\n" +
               body + "\tUNKNOWN_WORD 1 2 3\nEND_" + kind + "\n\n";
     }
@@ -303,5 +303,16 @@ void Reuse_Loaded_Game_Set(benchmark::State &state) {
   Game_Set::Set_Services(nullptr);
 }
 BENCHMARK(Reuse_Loaded_Game_Set);
+
+// The reference: the one comparison of the requested path with the loaded
+// root's, both held as strings.
+void Compare_Root_Paths(benchmark::State &state) {
+  const std::string loaded = "Quellvane Game Set\\Bench.gsf";
+  for (auto _ : state) {
+    const std::string requested = "Quellvane Game Set\\Bench.gsf";
+    benchmark::DoNotOptimize(requested == loaded);
+  }
+}
+BENCHMARK(Compare_Root_Paths);
 
 }  // namespace

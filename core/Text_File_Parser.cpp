@@ -6,6 +6,7 @@
 
 #include <locale.h>
 
+#include <array>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -22,9 +23,17 @@ locale_t C_Locale() {
 
 bool Is_Blank(const char character) { return character == ' ' || character == '\t'; }
 
-bool Is_Word_Delimiter(const char character) {
-  return character == ' ' || character == '\t' || character == '\r' || character == '\n' || character == '\0';
-}
+// Bytes that end a word: blanks, line breaks and the NUL a cut leaves. Every
+// word of every line is scanned against them, so one table look-up per byte.
+constexpr std::array<bool, 256> WORD_DELIMITERS = [] {
+  std::array<bool, 256> delimiters{};
+  for (const char character : {' ', '\t', '\r', '\n', '\0'}) {
+    delimiters[static_cast<uint8_t>(character)] = true;
+  }
+  return delimiters;
+}();
+
+bool Is_Word_Delimiter(const char character) { return WORD_DELIMITERS[static_cast<uint8_t>(character)]; }
 
 bool Is_Line_Break(const uint8_t byte) { return byte == '\r' || byte == '\n'; }
 
@@ -152,8 +161,10 @@ size_t Text_File_Parser::Skip_Blanks(size_t from) const {
 
 std::string_view Text_File_Parser::Cut_Word(const int32_t mode) {
   const size_t start = Skip_Blanks(readPosition);
+  // The string's own terminator is a delimiter, so the scan needs no bound.
+  const char *const text = line.c_str();
   size_t stop = start;
-  while (stop < line.size() && !Is_Word_Delimiter(line[stop])) {
+  while (!Is_Word_Delimiter(text[stop])) {
     ++stop;
   }
   size_t next = stop;

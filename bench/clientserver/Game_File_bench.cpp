@@ -12,6 +12,7 @@
 #include "clientserver/Time_Manager.h"
 #include "core/File_in_memory.h"
 #include "core/Save_Game_Parser.h"
+#include "core/Text_File_Float_Format.h"
 #include "core/Text_File_Writer.h"
 #include "gameset/Game_Set_Manifestor_Services.h"
 #include "gameset/Marker_Blueprint.h"
@@ -163,6 +164,8 @@ struct Saved_Line {
   int32_t depth = 0;
   std::vector<Saved_Word> words;
   int32_t end = LINE_END;
+  // Empty lines after the blank one BLANK_LINE_END gives.
+  int32_t moreEmptyLines = 0;
 };
 
 bool Is_Integer(const std::string &word) {
@@ -184,7 +187,7 @@ Saved_Word Classify(const std::string &word, const bool first, const Text_File_W
     saved.integer = static_cast<int32_t>(std::strtol(word.c_str(), nullptr, 10));
   } else if (char *end = nullptr; !word.empty() && word.find_first_not_of("0123456789.-e+") == std::string::npos) {
     const float real = std::strtof(word.c_str(), &end);
-    if (end == word.c_str() + word.size()) {
+    if (end == word.c_str() + word.size() && Format_Text_File_Float(real) == word) {
       saved.kind = Saved_Word::REAL;
       saved.real = real;
     }
@@ -202,7 +205,9 @@ std::vector<Saved_Line> Saved_Lines(const std::string &text, const Text_File_Wri
     const std::string line = text.substr(position, stop - position);
     position = stop + 1;
     if (line.find_first_not_of(' ') == std::string::npos) {
-      if (!lines.empty()) {
+      if (!lines.empty() && lines.back().end == BLANK_LINE_END) {
+        lines.back().moreEmptyLines++;
+      } else if (!lines.empty()) {
         lines.back().end = BLANK_LINE_END;
       }
       continue;
@@ -241,6 +246,9 @@ void Write_Saved_Line(Text_File_Writer &writer, const Saved_Line &line, int32_t 
       case Saved_Word::TEXT: writer.Write_String(word.text, kind); break;
     }
   }
+  for (int32_t i = 0; i < line.moreEmptyLines; ++i) {
+    writer.Write_Newline();
+  }
 }
 
 // The reference: the lines the save writes, cut into ready words once, then
@@ -261,9 +269,14 @@ void BM_Write_Same_Lines(benchmark::State &state) {
     Text_File_Writer writer(saved, &Header_Keyword_Table());
     writer.Add_Keyword_Table(&Server::Level_Keywords());
     server.Write_Save(writer);
-    writer.Flush();
+  }
+  {
+    // Words are told keywords by a writer with the same tables as the one
+    // below; any other word is written again as it stands.
+    Text_File_Writer words(new File_in_memory(L"Words.sav", {}), &Header_Keyword_Table());
+    words.Add_Keyword_Table(&Server::Level_Keywords());
     const std::vector<uint8_t> &bytes = saved->Bytes();
-    lines = Saved_Lines(std::string(bytes.begin(), bytes.end()), writer);
+    lines = Saved_Lines(std::string(bytes.begin(), bytes.end()), words);
   }
   const size_t savedBytes = saved->Bytes().size();
   saved->Release();
@@ -282,8 +295,10 @@ void BM_Write_Same_Lines(benchmark::State &state) {
     bytes = file->Bytes().size();
     file->Release();
   }
+  if (bytes != savedBytes) {
+    state.SkipWithError("the lines written again differ in length from the save");
+  }
   Report_Bytes(state, bytes);
-  state.counters["saved_bytes"] = static_cast<double>(savedBytes);
   Time_Manager::Server_Clock().Reset();
 }
 BENCHMARK(BM_Write_Same_Lines)->Unit(benchmark::kMillisecond);

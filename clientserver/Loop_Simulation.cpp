@@ -5,6 +5,7 @@
 #include "clientserver/Client_World.h"
 #include "clientserver/Game_Message_Type.h"
 #include "clientserver/Network_Packet.h"
+#include "clientserver/Network_Packet_Pool.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Side_Object.h"
 #include "clientserver/Server_World.h"
@@ -169,7 +170,8 @@ Loop_Simulation::~Loop_Simulation() {
 void Loop_Simulation::Start_Game() {
   Time_Manager &serverClock = Time_Manager::Server_Clock();
   serverClock.Lock();
-  Network_Packet clock(Network_Packet::MESSAGE_CAPACITY);
+  const Network_Packet_Pool::Lease clockLease = Network_Packet_Pool::Of_This_Thread().Take();
+  Network_Packet &clock = *clockLease;
   const uint8_t clockType = MESSAGE_SERVER_CLOCK;
   clock.Write_Bytes(&clockType, 1);
   serverClock.Write_To_Packet(clock);

@@ -5,6 +5,11 @@ Network_Packet_Pool::Lease::Lease(Network_Packet_Pool &pool, std::unique_ptr<Net
 
 Network_Packet_Pool::Lease::~Lease() { pool.idle.push_back(std::move(packet)); }
 
+Network_Packet_Pool &Network_Packet_Pool::Of_This_Thread() {
+  thread_local Network_Packet_Pool pool;
+  return pool;
+}
+
 Network_Packet_Pool::Lease Network_Packet_Pool::Take() {
   if (idle.empty()) {
     return Lease(*this, std::make_unique<Network_Packet>(Network_Packet::MESSAGE_CAPACITY));

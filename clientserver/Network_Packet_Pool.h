@@ -34,6 +34,11 @@ class Network_Packet_Pool {
   Network_Packet_Pool(const Network_Packet_Pool &) = delete;
   Network_Packet_Pool &operator=(const Network_Packet_Pool &) = delete;
 
+  // The calling thread's pool, for senders that keep none of their own:
+  // objects, blueprints and requests write each message on the thread that
+  // runs their side of the game and hand it on before the lease ends.
+  static Network_Packet_Pool &Of_This_Thread();
+
   // An empty, unstamped packet of at least Network_Packet::MESSAGE_CAPACITY.
   Lease Take();
   // Packets given back and waiting to be taken again.

@@ -275,12 +275,14 @@ void Server::Finish_Level_Load() {
 bool Server::Start_Level() {
   autoSave = false;
   Time_Manager &clock = Time_Manager::Server_Clock();
-  Network_Packet gameSet(Network_Packet::MESSAGE_CAPACITY);
+  const Network_Packet_Pool::Lease gameSetLease = packets.Take();
+  Network_Packet &gameSet = *gameSetLease;
   Write_Code(gameSet, MESSAGE_GAME_SET);
   gameSet.Write_String(world.Game_Set_Path());
   Broadcast(0, gameSet);
 
-  Network_Packet worldState(Network_Packet::MESSAGE_CAPACITY);
+  const Network_Packet_Pool::Lease worldStateLease = packets.Take();
+  Network_Packet &worldState = *worldStateLease;
   worldState.Set_Time_Stamp(clock.Current_Milliseconds());
   Write_World_State(worldState);
   Broadcast(0, worldState);
@@ -289,7 +291,8 @@ bool Server::Start_Level() {
   if (Ends_With(Lower(world.Level_File_Name()), L".lvl")) {
     clock.Resume();
   }
-  Network_Packet serverClock(Network_Packet::MESSAGE_CAPACITY);
+  const Network_Packet_Pool::Lease serverClockLease = packets.Take();
+  Network_Packet &serverClock = *serverClockLease;
   Write_Code(serverClock, MESSAGE_SERVER_CLOCK);
   clock.Write_To_Packet(serverClock);
   Broadcast(0, serverClock);
@@ -576,7 +579,8 @@ void Server::Finish_Save() {
   if (!chosenSaveName.empty()) {
     world.Set_Level_File_Name(chosenSaveName);
     if (Server_Side_Object *const level = world.Level()) {
-      Network_Packet renamed(Network_Packet::MESSAGE_CAPACITY);
+      const Network_Packet_Pool::Lease renamedLease = packets.Take();
+      Network_Packet &renamed = *renamedLease;
       Write_Code(renamed, MESSAGE_GAME_RENAMED);
       renamed.Write_Wide_String(chosenSaveName);
       Broadcast(level->Network_Id(), renamed);
@@ -590,7 +594,8 @@ void Server::Finish_Save() {
 }
 
 void Server::Send_Save_Failed(const std::string &text) {
-  Network_Packet failed(Network_Packet::MESSAGE_CAPACITY);
+  const Network_Packet_Pool::Lease failedLease = packets.Take();
+  Network_Packet &failed = *failedLease;
   Write_Code(failed, MESSAGE_SAVE_FAILED);
   failed.Write_String(text);
   Broadcast(0, failed);

@@ -2,6 +2,7 @@
 
 #include "clientserver/Manifestor_Services.h"
 #include "clientserver/Network_Packet.h"
+#include "clientserver/Network_Packet_Pool.h"
 #include "clientserver/Object_Message_Type.h"
 #include "clientserver/Reaction_Services.h"
 
@@ -30,7 +31,8 @@ void Server_Manifestation::Set_Blueprint(Manifestor_Blueprint *const newBlueprin
   if (services == nullptr || blueprint == nullptr) {
     return;
   }
-  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  const Network_Packet_Pool::Lease packetLease = Network_Packet_Pool::Of_This_Thread().Take();
+  Network_Packet &packet = *packetLease;
   const uint8_t type = MESSAGE_BLUEPRINT_CHANGED;
   packet.Write_Bytes(&type, 1);
   packet.Write_Ranged(services->Blueprint_Index(*blueprint), 0, services->Blueprint_Count());

@@ -4,6 +4,7 @@
 #include "clientserver/Finders_Exclude_Disabled.h"
 #include "clientserver/Manifestor_Services.h"
 #include "clientserver/Network_Packet.h"
+#include "clientserver/Network_Packet_Pool.h"
 #include "clientserver/Object_Message_Type.h"
 #include "clientserver/Reaction_Services.h"
 #include "clientserver/Server.h"
@@ -348,7 +349,8 @@ bool Server_Side_Object::Set_Association_Request(Network_Packet &packet) {
       }
     }
   }
-  Network_Packet relay(Network_Packet::MESSAGE_CAPACITY);
+  const Network_Packet_Pool::Lease relayLease = Network_Packet_Pool::Of_This_Thread().Take();
+  Network_Packet &relay = *relayLease;
   const uint8_t code = MESSAGE_ASSOCIATION_LIST;
   relay.Write_Bytes(&code, 1);
   relay.Write_Bytes(&category, 4);
@@ -723,7 +725,8 @@ void Server_Side_Object::Send_Association_Change(const uint8_t code, const int32
   if (Association_Categories::Installed_Is_Server_Only(category)) {
     return;
   }
-  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  const Network_Packet_Pool::Lease packetLease = Network_Packet_Pool::Of_This_Thread().Take();
+  Network_Packet &packet = *packetLease;
   packet.Write_Bytes(&code, 1);
   packet.Write_Int32(category);
   if (code != MESSAGE_ASSOCIATION_CLEARED) {
@@ -783,7 +786,8 @@ void Server_Side_Object::Release_All_Associates() {
 }
 
 void Server_Side_Object::Send_Message_Code(const uint8_t code) const {
-  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  const Network_Packet_Pool::Lease packetLease = Network_Packet_Pool::Of_This_Thread().Take();
+  Network_Packet &packet = *packetLease;
   packet.Write_Bytes(&code, 1);
   Send_Packet(packet);
 }
@@ -817,7 +821,8 @@ void Server_Side_Object::Send_Music(const uint8_t type, const int32_t trackIndex
     Diagnostic_Trace("Music track %d of %d not sent to network id %d\n", trackIndex, trackCount, Network_Id());
     return;
   }
-  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  const Network_Packet_Pool::Lease packetLease = Network_Packet_Pool::Of_This_Thread().Take();
+  Network_Packet &packet = *packetLease;
   packet.Write_Bytes(&type, 1);
   packet.Write_Ranged(trackIndex, 0, trackCount);
   Send_Packet(packet);

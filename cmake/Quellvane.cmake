@@ -20,10 +20,8 @@ endfunction()
 # One GoogleTest executable per tested folder.
 function(qv_add_test_executable name sources)
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${name} PRIVATE
-    QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    QV_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  # The folders the tests read come from qv_test_paths (tests/Test_Paths.h).
+  target_link_libraries(${name} PRIVATE ${ARGN} qv_test_paths GTest::gtest GTest::gtest_main GTest::gmock)
   # Windows open on SDL's offscreen driver. One variable only: the discovered
   # tests' property list would split a list of several.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

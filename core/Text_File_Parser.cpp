@@ -6,6 +6,8 @@
 
 #include <locale.h>
 
+#include <array>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -21,9 +23,17 @@ locale_t C_Locale() {
 
 bool Is_Blank(const char character) { return character == ' ' || character == '\t'; }
 
-bool Is_Word_Delimiter(const char character) {
-  return character == ' ' || character == '\t' || character == '\r' || character == '\n' || character == '\0';
-}
+// Bytes that end a word: blanks, line breaks and the NUL a cut leaves. Every
+// word of every line is scanned against them, so one table look-up per byte.
+constexpr std::array<bool, 256> WORD_DELIMITERS = [] {
+  std::array<bool, 256> delimiters{};
+  for (const char character : {' ', '\t', '\r', '\n', '\0'}) {
+    delimiters[static_cast<uint8_t>(character)] = true;
+  }
+  return delimiters;
+}();
+
+bool Is_Word_Delimiter(const char character) { return WORD_DELIMITERS[static_cast<uint8_t>(character)]; }
 
 bool Is_Line_Break(const uint8_t byte) { return byte == '\r' || byte == '\n'; }
 
@@ -45,8 +55,29 @@ int32_t Parse_Int(const char *text) {
   return static_cast<int32_t>(value > INT32_MAX ? INT32_MAX : value);
 }
 
-// The atof rule in the C locale.
-double Parse_Double(const char *text) { return strtod_l(text, nullptr, C_Locale()); }
+bool Is_Digit(const char character) { return character >= '0' && character <= '9'; }
+
+// The atof rule in the C locale. A word is cut in place, so its view ends
+// where strtod would stop at the latest. Plain decimal numbers, almost every
+// number of a file, take from_chars, which reads them as strtod does
+// (correctly rounded, stopping at the first character that does not fit)
+// at a fraction of the cost; hexadecimal forms, words with no digit to start
+// with and numbers out of range are left to strtod itself.
+double Parse_Double(const std::string_view word) {
+  // from_chars takes a minus but no plus; "+-1" is no number for either.
+  const size_t start = !word.empty() && word[0] == '+' ? 1 : 0;
+  const size_t first = start == 0 && !word.empty() && word[0] == '-' ? 1 : start;
+  const bool decimal = first < word.size() && (Is_Digit(word[first]) || word[first] == '.') &&
+                       !(word[first] == '0' && first + 1 < word.size() && (word[first + 1] | 0x20) == 'x');
+  if (decimal) {
+    double value = 0.0;
+    const std::from_chars_result result = std::from_chars(word.data() + start, word.data() + word.size(), value);
+    if (result.ec == std::errc()) {
+      return value;
+    }
+  }
+  return strtod_l(word.data(), nullptr, C_Locale());
+}
 
 // Narrowing rounds to the nearest float and overflows to an infinity, as
 // IEEE 754 defines it, so every word has a float.
@@ -130,8 +161,10 @@ size_t Text_File_Parser::Skip_Blanks(size_t from) const {
 
 std::string_view Text_File_Parser::Cut_Word(const int32_t mode) {
   const size_t start = Skip_Blanks(readPosition);
+  // The string's own terminator is a delimiter, so the scan needs no bound.
+  const char *const text = line.c_str();
   size_t stop = start;
-  while (stop < line.size() && !Is_Word_Delimiter(line[stop])) {
+  while (!Is_Word_Delimiter(text[stop])) {
     ++stop;
   }
   size_t next = stop;
@@ -235,12 +268,12 @@ bool Text_File_Parser::Read_Bool(bool &value, const int32_t mode) {
 }
 
 bool Text_File_Parser::Read_Float(float &value, const int32_t mode) {
-  value = static_cast<float>(Parse_Double(Cut_Word(mode).data()));
+  value = static_cast<float>(Parse_Double(Cut_Word(mode)));
   return OK;
 }
 
 bool Text_File_Parser::Read_Expected_Float(const float value, const int32_t mode) {
-  return Parse_Double(Cut_Word(mode).data()) == static_cast<double>(value);
+  return Parse_Double(Cut_Word(mode)) == static_cast<double>(value);
 }
 
 bool Text_File_Parser::Read_Vec2(Vec2<float> &value, const int32_t mode) {

@@ -1,6 +1,7 @@
 #include "gameset/Alias_Action_Blueprint.h"
 
 #include "clientserver/Network_Packet.h"
+#include "clientserver/Network_Packet_Pool.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/Alias_Registry.h"
 #include "gameset/Current_Server_Level.h"
@@ -37,7 +38,8 @@ void Alias_Action_Blueprint::Execute(Server_Side_Object *const context) {
     }
     return;
   }
-  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  const Network_Packet_Pool::Lease packetLease = Network_Packet_Pool::Of_This_Thread().Take();
+  Network_Packet &packet = *packetLease;
   packet.Write_Bytes(&messageType, 1);
   packet.Write_Int32(alias);
   packet.Write_Int32(static_cast<int32_t>(found.size()));

@@ -1,6 +1,7 @@
 #include "gameset/Appearance_Message_Blueprint.h"
 
 #include "clientserver/Network_Packet.h"
+#include "clientserver/Network_Packet_Pool.h"
 #include "clientserver/Server_Side_Object.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/Game_Set.h"
@@ -12,7 +13,8 @@ void Appearance_Message_Blueprint::Execute(Server_Side_Object *const context) {
   if (found.empty()) {
     return;
   }
-  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  const Network_Packet_Pool::Lease packetLease = Network_Packet_Pool::Of_This_Thread().Take();
+  Network_Packet &packet = *packetLease;
   Write_Message(packet);
   for (Server_Side_Object *const object : found) {
     void *part = nullptr;

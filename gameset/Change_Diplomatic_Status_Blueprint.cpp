@@ -1,6 +1,7 @@
 #include "gameset/Change_Diplomatic_Status_Blueprint.h"
 
 #include "clientserver/Network_Packet.h"
+#include "clientserver/Network_Packet_Pool.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/Game_Set.h"
 #include "players/Server_Player.h"
@@ -54,7 +55,8 @@ void Change_Diplomatic_Status_Blueprint::Execute(Server_Side_Object *const conte
         continue;
       }
       pb->Set_Diplomatic_Status(pa, status);
-      Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+      const Network_Packet_Pool::Lease packetLease = Network_Packet_Pool::Of_This_Thread().Take();
+      Network_Packet &packet = *packetLease;
       packet.Write_Bytes(&MESSAGE_STATUS_CHANGED, 1);
       packet.Write_Int32(pa->Network_Id());
       packet.Write_Int32(status);

@@ -1,6 +1,7 @@
 #include "gameset/Clear_Alias_Blueprint.h"
 
 #include "clientserver/Network_Packet.h"
+#include "clientserver/Network_Packet_Pool.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/Alias_Registry.h"
 #include "gameset/Current_Server_Level.h"
@@ -30,7 +31,8 @@ void Clear_Alias_Blueprint::Execute(Server_Side_Object *) {
   }
   level->Remove_Alias(alias);
   if (!Alias_Is_Server_Only(alias)) {
-    Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+    const Network_Packet_Pool::Lease packetLease = Network_Packet_Pool::Of_This_Thread().Take();
+    Network_Packet &packet = *packetLease;
     packet.Write_Bytes(&MESSAGE_CLEAR_ALIAS, 1);
     packet.Write_Int32(alias);
     level->Send_Packet(packet);

@@ -3,6 +3,7 @@
 #include "clientserver/Bit_Stream.h"
 #include "clientserver/Client.h"
 #include "clientserver/Network_Packet.h"
+#include "clientserver/Network_Packet_Pool.h"
 #include "gameset/Item_Bearer_Blueprint.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Well_Known_Item_Ids.h"
@@ -123,7 +124,8 @@ void Client_Item_Bearer::Set_Item_And_Send(const int16_t item, const float value
   if (client == nullptr) {
     return;
   }
-  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  const Network_Packet_Pool::Lease packetLease = Network_Packet_Pool::Of_This_Thread().Take();
+  Network_Packet &packet = *packetLease;
   packet.Write_Bytes(&REQUEST_SET_ITEM, 1);
   packet.Write_Bytes(&item, 2);
   packet.Write_Bytes(&value, 4);

@@ -1,6 +1,7 @@
 #include "objects/Client_Order_Processor.h"
 
 #include "clientserver/Network_Packet.h"
+#include "clientserver/Network_Packet_Pool.h"
 #include "gameset/Order_Blueprint.h"
 #include "gameset/Order_Processor_Blueprint.h"
 #include "objects/Client_Spatial.h"
@@ -169,7 +170,8 @@ void Client_Order_Processor::Request_Move(const int32_t mode, const Vec2<float> 
   if (points.size() > fitting) {
     points.resize(fitting);
   }
-  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  const Network_Packet_Pool::Lease packetLease = Network_Packet_Pool::Of_This_Thread().Take();
+  Network_Packet &packet = *packetLease;
   const uint8_t code = REQUEST_MOVE;
   packet.Write_Bytes(&code, 1);
   packet.Write_Int32(mode);

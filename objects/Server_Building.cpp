@@ -1,6 +1,7 @@
 #include "objects/Server_Building.h"
 
 #include "clientserver/Network_Packet.h"
+#include "clientserver/Network_Packet_Pool.h"
 #include "clientserver/Server.h"
 #include "core/Text_File_Parser.h"
 #include "core/Safe_Reference_Reason_Table.h"
@@ -122,7 +123,8 @@ void Server_Building::Set_Default_Order_Parameters(const Order_Parameters &param
   Release_Target();
   defaultOrderParameters = std::make_unique<Order_Parameters>(parameters);
   Hold_Target(parameters.serverObject);
-  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  const Network_Packet_Pool::Lease packetLease = Network_Packet_Pool::Of_This_Thread().Take();
+  Network_Packet &packet = *packetLease;
   packet.Write_Bytes(&MESSAGE_DEFAULT_ORDER_PARAMETERS, 1);
   defaultOrderParameters->Write_Packet(packet);
   Send_Packet(packet);

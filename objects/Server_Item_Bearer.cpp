@@ -1,6 +1,7 @@
 #include "objects/Server_Item_Bearer.h"
 
 #include "clientserver/Network_Packet.h"
+#include "clientserver/Network_Packet_Pool.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Request_Policy.h"
 #include "core/Diagnostic_Trace.h"
@@ -278,7 +279,8 @@ bool Server_Item_Bearer::Store_Items(Network_Packet &packet, Server_Side_Object 
     Diagnostic_Trace("Item request to network id %d refused: the host allows no cheats\n", Network_Id());
     return !packet.Has_Error();
   }
-  Network_Packet answer(Network_Packet::MESSAGE_CAPACITY);
+  const Network_Packet_Pool::Lease answerLease = Network_Packet_Pool::Of_This_Thread().Take();
+  Network_Packet &answer = *answerLease;
   const uint8_t answerCode = MESSAGE_ITEM_MAP;
   answer.Write_Bytes(&answerCode, 1);
   ownValues.Write(answer, Item_Count());

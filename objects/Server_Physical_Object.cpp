@@ -1,6 +1,7 @@
 #include "objects/Server_Physical_Object.h"
 
 #include "clientserver/Network_Packet.h"
+#include "clientserver/Network_Packet_Pool.h"
 #include "clientserver/Server.h"
 #include "clientserver/Time_Manager.h"
 #include "core/Keyword_Table.h"
@@ -189,7 +190,8 @@ void Server_Physical_Object::Send_Animation(const bool started) const {
   if (!replicaCreated) {
     return;
   }
-  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  const Network_Packet_Pool::Lease packetLease = Network_Packet_Pool::Of_This_Thread().Take();
+  Network_Packet &packet = *packetLease;
   packet.Set_Time_Stamp(Server_Milliseconds());
   const uint8_t code = UPDATE_ANIMATION;
   packet.Write_Bytes(&code, 1);
@@ -208,7 +210,8 @@ void Server_Physical_Object::Switch_Appearance(const int32_t appearanceTag) {
     return;
   }
   appearance = switched;
-  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  const Network_Packet_Pool::Lease packetLease = Network_Packet_Pool::Of_This_Thread().Take();
+  Network_Packet &packet = *packetLease;
   const uint8_t code = MESSAGE_APPEARANCE_TAG;
   packet.Write_Bytes(&code, 1);
   packet.Write_Ranged(appearanceTag, 0, Game_Set::Appearance_Tags.Count());
@@ -224,7 +227,8 @@ void Server_Physical_Object::Play_Animation_If_Idle(const uint8_t animationTag) 
 }
 
 void Server_Physical_Object::Send_Flag(const uint8_t code, const bool flag) const {
-  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  const Network_Packet_Pool::Lease packetLease = Network_Packet_Pool::Of_This_Thread().Take();
+  Network_Packet &packet = *packetLease;
   const uint8_t bytes[2] = {code, static_cast<uint8_t>(flag ? 1 : 0)};
   packet.Write_Bytes(bytes, 2);
   Send_Packet(packet);

@@ -1,6 +1,7 @@
 #include "orders/Server_Collidable.h"
 
 #include "clientserver/Network_Packet.h"
+#include "clientserver/Network_Packet_Pool.h"
 #include "clientserver/Time_Manager.h"
 #include "core/Text_File_Parser.h"
 #include "objects/Server_Container.h"
@@ -112,7 +113,8 @@ void Server_Collidable::Announce_Move() {
     skipNextAnnouncement = false;
     return;
   }
-  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  const Network_Packet_Pool::Lease packetLease = Network_Packet_Pool::Of_This_Thread().Take();
+  Network_Packet &packet = *packetLease;
   Write_Move_State(packet);
   Send_Packet(packet);
 }

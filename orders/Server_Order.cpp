@@ -1,6 +1,7 @@
 #include "orders/Server_Order.h"
 
 #include "clientserver/Network_Packet.h"
+#include "clientserver/Network_Packet_Pool.h"
 #include "clientserver/Server.h"
 #include "core/Keyword_Table.h"
 #include "core/Text_File_Parser.h"
@@ -206,7 +207,8 @@ void Server_Order::Finish(const int32_t finalState) {
     return;
   }
   if (!owner->Is_Terminated() && Is_Mirrored(Class_Type())) {
-    Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+    const Network_Packet_Pool::Lease packetLease = Network_Packet_Pool::Of_This_Thread().Take();
+    Network_Packet &packet = *packetLease;
     const uint8_t bytes[] = {MESSAGE_ORDER_ENDED, Id()};
     packet.Write_Bytes(bytes, 2);
     Send_To_Owners_Client(packet);

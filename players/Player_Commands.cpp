@@ -1,6 +1,7 @@
 #include "players/Player_Commands.h"
 
 #include "clientserver/Network_Packet.h"
+#include "clientserver/Network_Packet_Pool.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Request_Policy.h"
 #include "core/Diagnostic_Trace.h"
@@ -423,7 +424,8 @@ void Player_Commands::Move_Building(Manifestor_Blueprint &blueprint, const Place
   moved->Set_Heading(stand->pitch, stand->heading, false);
   stand->Remove_Footprint();
   moved->Place_Footprint();
-  Network_Packet answer(Network_Packet::MESSAGE_CAPACITY);
+  const Network_Packet_Pool::Lease answerLease = Network_Packet_Pool::Of_This_Thread().Take();
+  Network_Packet &answer = *answerLease;
   const uint8_t type = M::BUILDING_MOVED;
   answer.Write_Bytes(&type, 1);
   answer.Write_Bytes(&moved->position, 12);

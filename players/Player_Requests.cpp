@@ -1,6 +1,7 @@
 #include "players/Player_Requests.h"
 
 #include "clientserver/Network_Packet.h"
+#include "clientserver/Network_Packet_Pool.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Request_Policy.h"
 #include "core/Diagnostic_Trace.h"
@@ -143,7 +144,8 @@ bool Player_Requests::Set_Diplomatic_Status(Network_Packet &packet) {
     return true;
   }
   player.Set_Diplomatic_Status(other, status);
-  Network_Packet answer(Network_Packet::MESSAGE_CAPACITY);
+  const Network_Packet_Pool::Lease answerLease = Network_Packet_Pool::Of_This_Thread().Take();
+  Network_Packet &answer = *answerLease;
   Write_Type(answer, M::DIPLOMATIC_STATUS_SET);
   answer.Write_Int32(otherId);
   answer.Write_Int32(status);
@@ -161,7 +163,8 @@ bool Player_Requests::Diplomatic_Offer(Network_Packet &packet) {
   if (other == nullptr || (offer != -1 && !Is_Status_Of_Ladder(offer))) {
     return true;
   }
-  Network_Packet answer(Network_Packet::MESSAGE_CAPACITY);
+  const Network_Packet_Pool::Lease answerLease = Network_Packet_Pool::Of_This_Thread().Take();
+  Network_Packet &answer = *answerLease;
   // Only a status below the current one can be offered.
   if (offer == -1 || offer >= player.Get_Diplomatic_Status(other)) {
     player.Withdraw_Diplomatic_Offer(other);
@@ -200,7 +203,8 @@ bool Player_Requests::Tribute(Network_Packet &packet) {
   amount = std::min(amount, player.Get_Item(item));
   player.Set_Item(item, player.Get_Item(item) - amount);
   receiver->Set_Item(item, receiver->Get_Item(item) + amount);
-  Network_Packet answer(Network_Packet::MESSAGE_CAPACITY);
+  const Network_Packet_Pool::Lease answerLease = Network_Packet_Pool::Of_This_Thread().Take();
+  Network_Packet &answer = *answerLease;
   Write_Type(answer, M::TRIBUTE);
   if (Server *const server = Server::Instance()) {
     server->Send_To_Player(receiver, receiver->Network_Id(), answer);
@@ -261,7 +265,8 @@ bool Player_Requests::Clip_Finished(Network_Packet &packet) {
   if (Clip_3D_Blueprint::Registry.Find_By_Id(clipId) == nullptr) {
     return true;
   }
-  Network_Packet answer(Network_Packet::MESSAGE_CAPACITY);
+  const Network_Packet_Pool::Lease answerLease = Network_Packet_Pool::Of_This_Thread().Take();
+  Network_Packet &answer = *answerLease;
   Write_Type(answer, M::CLIP_FINISHED);
   if (Server *const server = Server::Instance()) {
     server->Send_To_Player(&player, 0, answer);
@@ -281,7 +286,8 @@ bool Player_Requests::Units_Doing_Same_Order(Network_Packet &packet) {
   }
   Server_Finder_Result_List found;
   Find_Into("Units Doing Same Order", *object, found);
-  Network_Packet answer(Network_Packet::MESSAGE_CAPACITY);
+  const Network_Packet_Pool::Lease answerLease = Network_Packet_Pool::Of_This_Thread().Take();
+  Network_Packet &answer = *answerLease;
   Write_Type(answer, M::UNITS_DOING_SAME_ORDER);
   answer.Write_Int32(static_cast<int32_t>(found.size()) + 1);
   answer.Write_Int32(objectId);
@@ -347,7 +353,8 @@ void Player_Requests::Reply(const Network_Packet &packet) const {
 }
 
 void Player_Requests::Reply_Ids(const uint8_t type, const std::vector<Server_Side_Object *> &objects) const {
-  Network_Packet answer(Network_Packet::MESSAGE_CAPACITY);
+  const Network_Packet_Pool::Lease answerLease = Network_Packet_Pool::Of_This_Thread().Take();
+  Network_Packet &answer = *answerLease;
   Write_Type(answer, type);
   answer.Write_Int32(static_cast<int32_t>(objects.size()));
   for (const Server_Side_Object *const object : objects) {

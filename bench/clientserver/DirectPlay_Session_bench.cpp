@@ -1,3 +1,4 @@
+#include "bench/clientserver/Plain_Loopback_Peers.h"
 #include "clientserver/CDPClientGameCallback.h"
 #include "clientserver/CDPServerGameCallback.h"
 #include "clientserver/CDirectPlay8Client.h"
@@ -199,5 +200,86 @@ void BM_RoundTripWithSevenClients(benchmark::State &state) {
   state.SetItemsProcessed(state.iterations() * CLIENT_COUNT);
 }
 BENCHMARK(BM_RoundTripWithSevenClients)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+Plain_Loopback_Peers &Plain_Peers() {
+  static Plain_Loopback_Peers peers(CLIENT_COUNT);
+  return peers;
+}
+
+// The reference: the same bursts of the same frames to seven machines over
+// plain loopback sockets.
+void BM_Reference_Plain_Sockets_To_Seven_Clients(benchmark::State &state) {
+  Plain_Loopback_Peers &peers = Plain_Peers();
+  if (!peers.ready) {
+    state.SkipWithError("the loopback sockets did not connect");
+    return;
+  }
+  const std::vector<uint8_t> frame = Build_Frame();
+  const int64_t burst = state.range(0);
+  for (auto _ : state) {
+    const int64_t target = Plain_Loopback_Peers::Messages(peers.clients) + burst * CLIENT_COUNT;
+    for (int64_t i = 0; i < burst; ++i) {
+      for (const Plain_Loopback_Peers::Peer &peer : peers.hostSides) {
+        if (!Plain_Loopback_Peers::Send(peer, frame)) {
+          state.SkipWithError("a frame could not be sent");
+          return;
+        }
+      }
+    }
+    while (Plain_Loopback_Peers::Messages(peers.clients) < target) {
+      if (!peers.Receive(peers.clients, [](size_t) {})) {
+        state.SkipWithError("frames did not arrive");
+        return;
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * burst * CLIENT_COUNT);
+  state.SetBytesProcessed(state.iterations() * burst * CLIENT_COUNT * static_cast<int64_t>(frame.size()));
+}
+BENCHMARK(BM_Reference_Plain_Sockets_To_Seven_Clients)->Arg(1)->Arg(16)->UseRealTime();
+
+// The reference: every machine sends the same frame over its plain socket,
+// the host echoes each on receipt, and the iteration ends when all seven
+// answers are back.
+void BM_Reference_Plain_Sockets_Round_Trip(benchmark::State &state) {
+  Plain_Loopback_Peers &peers = Plain_Peers();
+  if (!peers.ready) {
+    state.SkipWithError("the loopback sockets did not connect");
+    return;
+  }
+  const std::vector<uint8_t> frame = Build_Frame();
+  bool sent = true;
+  const auto echo = [&](const size_t index) {
+    sent = sent && Plain_Loopback_Peers::Send(peers.hostSides[index], frame);
+  };
+  for (auto _ : state) {
+    const int64_t hostBase = Plain_Loopback_Peers::Messages(peers.hostSides);
+    const int64_t clientBase = Plain_Loopback_Peers::Messages(peers.clients);
+    for (const Plain_Loopback_Peers::Peer &peer : peers.clients) {
+      sent = sent && Plain_Loopback_Peers::Send(peer, frame);
+    }
+    // Each side waits only for what is on its way to it, so no poll waits
+    // for bytes that were never sent.
+    for (;;) {
+      const int64_t echoed = Plain_Loopback_Peers::Messages(peers.hostSides) - hostBase;
+      const int64_t answered = Plain_Loopback_Peers::Messages(peers.clients) - clientBase;
+      if (!sent || answered >= CLIENT_COUNT) {
+        break;
+      }
+      const bool hostRead = echoed >= CLIENT_COUNT || peers.Receive(peers.hostSides, echo);
+      const bool clientsRead = echoed <= answered || peers.Receive(peers.clients, [](size_t) {});
+      if (!hostRead || !clientsRead) {
+        state.SkipWithError("answers did not arrive");
+        return;
+      }
+    }
+    if (!sent) {
+      state.SkipWithError("a frame could not be sent");
+      return;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * CLIENT_COUNT);
+}
+BENCHMARK(BM_Reference_Plain_Sockets_Round_Trip)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Writing and reading game messages, per message inside a frame of
-// FRAME_MESSAGES. The reference moves the same bytes without looking at
-// them: it copies each message's bytes into a freshly made packet of the
-// size every message is made with, so the ratio is what packing and
-// unpacking the fields costs over that.
+// FRAME_MESSAGES. Each reference moves the same bits through the same frame
+// and packet without looking at them: the write reference copies every
+// message's bits, ready-made, into the reused packet and adds it to the
+// frame; the read reference delivers the same frame and takes each
+// message's bits back as plain 32-bit words. The ratios are what packing
+// and unpacking the fields cost over that.
 
 #include "clientserver/CGamePacketBuffer.h"
 #include "clientserver/Frame_Message_Handler.h"
@@ -94,16 +96,6 @@ std::vector<uint8_t> Wire_Frame() {
   return std::vector<uint8_t>(bytes, bytes + frame.Byte_Length());
 }
 
-// One typical message's bytes as they lie in its packet.
-std::vector<uint8_t> Typical_Message_Bytes() {
-  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
-  packet.Set_Time_Stamp(STAMP);
-  Write_Typical_Message(packet, 12345);
-  packet.Stream().Align_And_Pad();
-  const uint8_t *bytes = packet.Stream().Aligned_Data();
-  return std::vector<uint8_t>(bytes, bytes + packet.Stream().Byte_Length());
-}
-
 void Message_Write_Into_Frame(benchmark::State &state) {
   const Map map;
   CGamePacketBuffer frame(4096);
@@ -122,25 +114,108 @@ void Message_Read_From_Frame(benchmark::State &state) {
   Summing_Handler handler;
   for (auto _ : state) {
     const Received_Frame received = Received_Frame::From_Wire(wire.data(), static_cast<uint32_t>(wire.size()));
-    benchmark::DoNotOptimize(received.Deliver(handler));
+    if (!received.Deliver(handler)) {
+      state.SkipWithError("the frame did not read whole");
+      break;
+    }
     benchmark::DoNotOptimize(handler.sum);
   }
   Count_Messages(state);
 }
 BENCHMARK(Message_Read_From_Frame);
 
-void Reference_Copy_Into_Fresh_Packet(benchmark::State &state) {
-  const std::vector<uint8_t> bytes = Typical_Message_Bytes();
+// A message's bits as 32-bit words, the last one holding lastBits.
+struct Message_Bits {
+  std::vector<uint32_t> words;
+  uint32_t lastBits = 0;
+};
+
+Message_Bits Bits_Of(Network_Packet &packet) {
+  Message_Bits bits;
+  const uint32_t count = packet.Stream().Unread_Bit_Count();
+  for (uint32_t left = count; left > 0;) {
+    const uint32_t take = left < 32 ? left : 32;
+    bits.words.push_back(packet.Stream().Read_Value(take));
+    bits.lastBits = take;
+    left -= take;
+  }
+  return bits;
+}
+
+// The bits of every message Build_Frame writes, in order.
+std::vector<Message_Bits> Frame_Message_Bits() {
+  std::vector<Message_Bits> messages;
+  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  for (int32_t i = 0; i < FRAME_MESSAGES; ++i) {
+    packet.Reset();
+    packet.Set_Time_Stamp(STAMP);
+    Write_Typical_Message(packet, i);
+    messages.push_back(Bits_Of(packet));
+  }
+  return messages;
+}
+
+void Write_Bits(Network_Packet &packet, const Message_Bits &bits) {
+  const size_t last = bits.words.size() - 1;
+  for (size_t i = 0; i < last; ++i) {
+    packet.Stream().Write_Value(bits.words[i], 32);
+  }
+  packet.Stream().Write_Value(bits.words[last], bits.lastBits);
+}
+
+void Reference_Copy_Bits_Into_Frame(benchmark::State &state) {
+  const Map map;
+  const std::vector<Message_Bits> messages = Frame_Message_Bits();
+  CGamePacketBuffer frame(4096);
+  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
   for (auto _ : state) {
+    frame.Reset();
     for (int32_t i = 0; i < FRAME_MESSAGES; ++i) {
-      Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
-      packet.Write_Bytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
-      benchmark::DoNotOptimize(packet.Stream().Write_Position());
-      benchmark::ClobberMemory();
+      packet.Reset();
+      packet.Set_Time_Stamp(STAMP);
+      Write_Bits(packet, messages[static_cast<size_t>(i)]);
+      frame.Add(100 + i, packet);
     }
+    benchmark::DoNotOptimize(frame.Finish_For_Send());
   }
   Count_Messages(state);
 }
-BENCHMARK(Reference_Copy_Into_Fresh_Packet);
+BENCHMARK(Reference_Copy_Bits_Into_Frame);
+
+// Takes each message's bits as words: the targets are 100 onwards, in the
+// order Build_Frame adds them.
+class Word_Summing_Handler : public Frame_Message_Handler {
+ public:
+  explicit Word_Summing_Handler(const std::vector<Message_Bits> &messages) : messages(messages) {}
+  void Read_Message(const int32_t target, Network_Packet &packet) override {
+    const Message_Bits &bits = messages[static_cast<size_t>(target - 100)];
+    const size_t last = bits.words.size() - 1;
+    for (size_t i = 0; i < last; ++i) {
+      sum += packet.Stream().Read_Value(32);
+    }
+    sum += target + packet.Stream().Read_Value(bits.lastBits);
+  }
+  int64_t sum = 0;
+
+ private:
+  const std::vector<Message_Bits> &messages;
+};
+
+void Reference_Read_Bits_From_Frame(benchmark::State &state) {
+  const Map map;
+  const std::vector<uint8_t> wire = Wire_Frame();
+  const std::vector<Message_Bits> messages = Frame_Message_Bits();
+  Word_Summing_Handler handler(messages);
+  for (auto _ : state) {
+    const Received_Frame received = Received_Frame::From_Wire(wire.data(), static_cast<uint32_t>(wire.size()));
+    if (!received.Deliver(handler)) {
+      state.SkipWithError("the frame did not read whole");
+      break;
+    }
+    benchmark::DoNotOptimize(handler.sum);
+  }
+  Count_Messages(state);
+}
+BENCHMARK(Reference_Read_Bits_From_Frame);
 
 }  // namespace

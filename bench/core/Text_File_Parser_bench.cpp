@@ -6,10 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -114,50 +116,33 @@ void BM_Parse_Keyworded_File(benchmark::State &state) {
 }
 BENCHMARK(BM_Parse_Keyworded_File)->Unit(benchmark::kMillisecond);
 
-bool Is_Blank(const char character) { return character == ' ' || character == '\t'; }
-
-// The reference: the same file opened and mapped the same way, copied line
-// by line with carriage returns dropped and cut into blank-separated words,
-// with the same numbers converted; only the keyword lookup and the comment
-// rules are left out.
-void BM_Tokenize_Reference(benchmark::State &state) {
+// The reference: the same file opened and mapped the same way and cut into
+// lines with memchr, each line's first byte summed. What the reader costs
+// beyond this is its own: copying lines, cutting words, looking keywords up
+// and converting numbers.
+void BM_Split_Lines_Reference(benchmark::State &state) {
   if (!Ready(state)) {
     return;
   }
   for (auto _ : state) {
     Random_access_file file;
-    file.Open(L"game_set.gsf", false);
-    std::string line;
+    if (!file.Open(L"game_set.gsf", false)) {
+      state.SkipWithError("the file cannot be opened");
+      break;
+    }
+    const std::span<const uint8_t> data = file.Get_Data();
+    const uint8_t *cursor = data.data();
+    const uint8_t *const end = cursor + data.size();
     int64_t checksum = 0;
-    while (file.Read_Line(line)) {
-      size_t position = 0;
-      for (int word = 0;; ++word) {
-        while (position < line.size() && Is_Blank(line[position])) {
-          ++position;
-        }
-        const size_t start = position;
-        while (position < line.size() && !Is_Blank(line[position]) && line[position] != '\n') {
-          ++position;
-        }
-        if (position == start) {
-          break;
-        }
-        line[position] = '\0';
-        const char *const text = line.c_str() + start;
-        if (word == 1) {
-          checksum += std::atoi(text);
-        } else if (word == 2) {
-          checksum += static_cast<int64_t>(std::strtod(text, nullptr));
-        } else {
-          checksum += text[0];
-        }
-        ++position;
-      }
+    while (cursor < end) {
+      checksum += *cursor;
+      const void *const found = std::memchr(cursor, '\n', static_cast<size_t>(end - cursor));
+      cursor = found != nullptr ? static_cast<const uint8_t *>(found) + 1 : end;
     }
     benchmark::DoNotOptimize(checksum);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Data().size));
 }
-BENCHMARK(BM_Tokenize_Reference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Split_Lines_Reference)->Unit(benchmark::kMillisecond);
 
 }  // namespace

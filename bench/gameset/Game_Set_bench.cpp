@@ -136,8 +136,10 @@ class Game_Set_Files {
     std::string text = "VERSION 3.1\nNAME \"Behaviour\"\n";
     for (int32_t i = 0; i < count; ++i) {
       const std::string kind = kinds[i % 3];
-      text += kind + " \"Behaviour " + std::to_string(i) + "\"\n\tBLUEPRINT_TOOLTIP TIP_" + std::to_string(i) +
-              "\n\tUNKNOWN_WORD 1 2 3\nEND_" + kind + "\n\n";
+      // Orders and tasks are defined only with the class that carries them out.
+      const std::string body = kind != "COMMAND" ? "\tCLASS_TYPE MOVE\n" : "";
+      text += kind + " \"Behaviour " + std::to_string(i) + "\"\n\tBLUEPRINT_TOOLTIP TIP_" + std::to_string(i) + "\n" +
+              body + "\tUNKNOWN_WORD 1 2 3\nEND_" + kind + "\n\n";
     }
     Add("Behaviour.gsf", text);
   }
@@ -279,14 +281,38 @@ void Read_Packed_Game_Set_Files(benchmark::State &state) {
 }
 BENCHMARK(Read_Packed_Game_Set_Files)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-// The second request for a loaded root is one comparison of paths.
+// The second request for a loaded root is one comparison of paths: no
+// animation is asked for again while it runs.
 void Reuse_Loaded_Game_Set(benchmark::State &state) {
   const Packed_Game_Set packed{Game_Set_Files(1000)};
-  Game_Set::Load_Or_Reuse("Quellvane Game Set\\Bench.gsf");
+  Counting_Services services;
+  Game_Set::Set_Services(&services);
+  if (!packed.Is_Valid() || !Game_Set::Load_Or_Reuse("Quellvane Game Set\\Bench.gsf")) {
+    state.SkipWithError(packed.Is_Valid() ? Game_Set::Get_Load_Error().c_str() : "the pack cannot be written");
+    Game_Set::Set_Services(nullptr);
+    return;
+  }
+  const int64_t loadedOnce = services.loaded;
   for (auto _ : state) {
     benchmark::DoNotOptimize(Game_Set::Load_Or_Reuse("Quellvane Game Set\\Bench.gsf"));
   }
+  if (services.loaded != loadedOnce) {
+    state.SkipWithError("the game set was loaded again");
+  }
+  Game_Set::Unload();
+  Game_Set::Set_Services(nullptr);
 }
 BENCHMARK(Reuse_Loaded_Game_Set);
+
+// The reference: the one comparison of the requested path with the loaded
+// root's, both held as strings.
+void Compare_Root_Paths(benchmark::State &state) {
+  const std::string loaded = "Quellvane Game Set\\Bench.gsf";
+  for (auto _ : state) {
+    const std::string requested = "Quellvane Game Set\\Bench.gsf";
+    benchmark::DoNotOptimize(requested == loaded);
+  }
+}
+BENCHMARK(Compare_Root_Paths);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/Game_file_manager.h"
 #include "core/Keyword_Table.h"
 #include "core/Text_File_Parser.h"
+#include "tests/Test_Paths.h"
 #include "tests/core/Memory_File.h"
 #include "tests/core/Temp_Directory.h"
 

@@ -6,6 +6,7 @@
 #include "core/File_source_local_directory_unpolled.h"
 #include "core/File_source_pack_file.h"
 #include "core/Text_Encoding.h"
+#include "tests/Test_Paths.h"
 #include "tests/core/Memory_File.h"
 #include "tests/core/Pack_Image.h"
 #include "tests/core/Temp_Directory.h"

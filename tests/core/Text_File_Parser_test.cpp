@@ -73,6 +73,14 @@ TEST(Text_File_Parser, Numbers_Follow_The_Atoi_And_Atof_Rules) {
       {"1e3", 1, 1000.0f},
       {"99999999999", INT32_MAX, 99999999999.0f},
       {"-99999999999", INT32_MIN, -99999999999.0f},
+      {"+.5", 0, 0.5f},
+      {"2.5e", 2, 2.5f},
+      {".", 0, 0.0f},
+      {"+-5", 0, 0.0f},
+      {"0x10", 0, 16.0f},
+      {"-0X1A", 0, -26.0f},
+      {"inf", 0, INFINITY},
+      {"1e-400", 1, 0.0f},
   };
   for (const Case &c : cases) {
     auto parser = Parse(std::string("ALPHA ") + c.word + "\n");

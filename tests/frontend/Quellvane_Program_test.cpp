@@ -2,6 +2,7 @@
 
 #include "core/Text_Encoding.h"
 #include "platform/Registry.h"
+#include "tests/Test_Paths.h"
 #include "tests/core/Temp_Directory.h"
 
 #include <gtest/gtest.h>

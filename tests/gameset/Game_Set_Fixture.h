@@ -3,6 +3,7 @@
 #include "core/Game_file_manager.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Game_Set_Services.h"
+#include "tests/Test_Paths.h"
 #include "tests/core/Temp_Directory.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +110,8 @@ class Fake_Game_Set_Services : public Game_Set_Services {
 class Game_Set_Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::copy(QV_FIXTURES_DIR "/gamesets", root.path / "data.pmp", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::string(QV_FIXTURES_DIR) + "/gamesets", root.path / "data.pmp",
+                          std::filesystem::copy_options::recursive);
     ASSERT_EQ(Game_file_manager::Start(root.Wide()), Game_file_manager::MOUNTED);
   }
   void TearDown() override {
@@ -130,7 +132,8 @@ class Game_Set_Test : public ::testing::Test {
   // its root then loads as Path("Demo.gsf").
   void Use_Demo_Game_Set() const {
     Game_Set::Unload();
-    std::filesystem::copy(QV_FIXTURES_DIR "/../../data/Quellvane Game Set", root.path / "data.pmp/Quellvane Game Set",
+    std::filesystem::copy(std::string(QV_FIXTURES_DIR) + "/../../data/Quellvane Game Set",
+                          root.path / "data.pmp/Quellvane Game Set",
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   }
 

@@ -19,6 +19,7 @@
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Reaction_Blueprint.h"
 #include "players/Server_Object_Kinds.h"
+#include "tests/Test_Paths.h"
 #include "tests/clientserver/Test_Worlds.h"
 #include "tests/core/Temp_Directory.h"
 
@@ -28,6 +29,7 @@
 #include <functional>
 #include <initializer_list>
 #include <utility>
+#include <string>
 #include <vector>
 
 // Packs fields least significant bit first, as the game's bit streams lay
@@ -161,7 +163,8 @@ class Frame_Recording_Host : public Server_Host_Link {
 class Object_Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::copy(QV_FIXTURES_DIR "/objects/data.pmp", root.path / "data.pmp", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::string(QV_FIXTURES_DIR) + "/objects/data.pmp", root.path / "data.pmp",
+                          std::filesystem::copy_options::recursive);
     ASSERT_EQ(Game_file_manager::Start(root.Wide()), Game_file_manager::MOUNTED);
     ASSERT_TRUE(Game_Set::Load_Or_Reuse(Game_Set::Get_Root_Folder() + "Objects.gsf")) << Game_Set::Get_Load_Error();
     Association_Categories::Install(&categories);

@@ -22,6 +22,7 @@
 #include "players/Game_World.h"
 #include "players/Server_Level.h"
 #include "players/Server_Object_Kinds.h"
+#include "tests/Test_Paths.h"
 #include "tests/core/Lines_Starting.h"
 #include "tests/core/Temp_Directory.h"
 
@@ -71,7 +72,7 @@ class Silent_Host : public Server_Host_Link {
 class Game_File_Test : public ::testing::Test {
  public:
   void SetUp() override {
-    std::filesystem::copy(QV_FIXTURES_DIR "/players/data.pmp", root.path / "data.pmp",
+    std::filesystem::copy(std::string(QV_FIXTURES_DIR) + "/players/data.pmp", root.path / "data.pmp",
                           std::filesystem::copy_options::recursive);
     ASSERT_EQ(Game_file_manager::Start(root.Wide()), Game_file_manager::MOUNTED);
     Association_Categories::Install(&categories);

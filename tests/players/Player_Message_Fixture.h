@@ -22,6 +22,7 @@
 #include "players/Server_Level.h"
 #include "players/Server_Object_Kinds.h"
 #include "players/Server_Player.h"
+#include "tests/Test_Paths.h"
 #include "tests/clientserver/Test_Worlds.h"
 #include "tests/core/Temp_Directory.h"
 
@@ -31,6 +32,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Its own namespace: other fixtures of this test program have helpers of
@@ -135,7 +137,7 @@ class Player_Message_Test : public ::testing::Test {
   static constexpr int32_t FIRST_PLAYER_ID = 2;
 
   void SetUp() override {
-    std::filesystem::copy(QV_FIXTURES_DIR "/player_messages/data.pmp", root.path / "data.pmp",
+    std::filesystem::copy(std::string(QV_FIXTURES_DIR) + "/player_messages/data.pmp", root.path / "data.pmp",
                           std::filesystem::copy_options::recursive);
     ASSERT_EQ(Game_file_manager::Start(root.Wide()), Game_file_manager::MOUNTED);
     ASSERT_TRUE(Game_Set::Load_Or_Reuse(Game_Set::Get_Root_Folder() + "Messages.gsf")) << Game_Set::Get_Load_Error();

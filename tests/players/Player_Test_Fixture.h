@@ -8,6 +8,7 @@
 #include "players/Level_File.h"
 #include "players/Server_Level.h"
 #include "players/Server_Player.h"
+#include "tests/Test_Paths.h"
 #include "tests/core/Lines_Starting.h"
 #include "tests/objects/Object_Test_Fixture.h"
 
@@ -56,7 +57,7 @@ class Kind_Replica : public Client_Side_Object {
 class Player_Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::copy(QV_FIXTURES_DIR "/players/data.pmp", root.path / "data.pmp",
+    std::filesystem::copy(std::string(QV_FIXTURES_DIR) + "/players/data.pmp", root.path / "data.pmp",
                           std::filesystem::copy_options::recursive);
     ASSERT_EQ(Game_file_manager::Start(root.Wide()), Game_file_manager::MOUNTED);
     ASSERT_TRUE(Game_Set::Load_Or_Reuse(Game_Set::Get_Root_Folder() + "Players.gsf")) << Game_Set::Get_Load_Error();

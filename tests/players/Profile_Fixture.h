@@ -5,6 +5,7 @@
 #include "core/Text_Encoding.h"
 #include "players/Campaign.h"
 #include "players/Profile_Message_Box.h"
+#include "tests/Test_Paths.h"
 #include "tests/core/Temp_Directory.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "core/Game_file_manager.h"
 #include "gameset/Terrain_Blueprint.h"
+#include "tests/Test_Paths.h"
 #include "tests/core/Temp_Directory.h"
 #include "tests/v/Bitmap_Fixtures.h"
 

@@ -6,6 +6,7 @@
 #include "terrain/Landscape.h"
 #include "terrain/Load_Progress_Network.h"
 #include "terrain/pm_scenario.h"
+#include "tests/Test_Paths.h"
 #include "tests/terrain/Map_Fixture.h"
 
 #include <filesystem>

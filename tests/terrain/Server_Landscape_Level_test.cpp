@@ -10,6 +10,7 @@
 #include "players/Server_Object_Kinds.h"
 #include "terrain/Landscape.h"
 #include "terrain/Server_Landscape.h"
+#include "tests/Test_Paths.h"
 #include "tests/terrain/Map_Fixture.h"
 
 #include <filesystem>
@@ -25,7 +26,7 @@ class Server_Landscape_Level : public Map_Fixture {
   void SetUp() override {
     std::filesystem::copy(std::filesystem::path(QV_TINY_DATA) / "data.pmp", root.path / "data.pmp",
                           std::filesystem::copy_options::recursive);
-    std::filesystem::copy(QV_FIXTURES_DIR "/objects/data.pmp/Quellvane Game Set",
+    std::filesystem::copy(std::string(QV_FIXTURES_DIR) + "/objects/data.pmp/Quellvane Game Set",
                           root.path / "data.pmp/Quellvane Game Set", std::filesystem::copy_options::recursive);
     Mount();
     Association_Categories::Install(&categories);

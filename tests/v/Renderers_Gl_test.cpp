@@ -22,6 +22,7 @@
 #include "v/Rasteriser/DirectX_8/Mesh_draw_request.h"
 #include "v/Structures/Bitmap.h"
 #include "v/Structures/Tga_File.h"
+#include "tests/Test_Paths.h"
 
 #include <gtest/gtest.h>
 

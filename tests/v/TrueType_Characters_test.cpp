@@ -56,8 +56,8 @@ class TrueType_Characters_Test : public Driver_Fixture {
 
 }  // namespace
 
-TEST_F(TrueType_Characters_Test, Characters_Beyond_The_Single_Byte_Set_Are_Measured_With_Their_Own_Glyphs) {
-  for (const std::wstring text : {LATIN_EXTENDED, GREEK}) {
+TEST_F(TrueType_Characters_Test, Characters_Are_Measured_With_Their_Own_Glyphs_Made_When_First_Met) {
+  for (const std::wstring text : {std::wstring(L"Ab"), std::wstring(LATIN_EXTENDED), std::wstring(GREEK)}) {
     EXPECT_EQ(nullptr, font->font->Find_Glyph(static_cast<uint16_t>(text[0]))) << "not made before it is met";
     const int32_t width = Width(text);
     int32_t advances = 0;
@@ -77,6 +77,7 @@ TEST_F(TrueType_Characters_Test, Characters_Beyond_The_Single_Byte_Set_Are_Measu
 // Met glyphs fill the atlas; once it is full it doubles, and the glyphs
 // already in it keep their places.
 TEST_F(TrueType_Characters_Test, The_Atlas_Grows_When_Met_Glyphs_Fill_It) {
+  Width(L"I");
   const Glyph &capital = *font->font->Find_Glyph('I');
   const uint32_t side = capital.piece.page_width;
   const float left = capital.piece.left;

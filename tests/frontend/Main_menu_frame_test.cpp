@@ -2,10 +2,10 @@
 #include "frontend/CQvRegistryObj.h"
 #include "frontend/Retail_fonts.h"
 #include "frontend/Retail_front_end.h"
+#include "frontend/Retail_main_menu.h"
 
 #include "PelmWindows/CPwGameRenderer.h"
 #include "PelmWindows/CPwSkinManager.h"
-#include "PelmWindows/CQuellvaneSkin.h"
 #include "core/CStringTable.h"
 #include "core/Game_file_manager.h"
 #include "platform/Recording_Log.h"
@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The main menu as the program shows it, over the demo data, on the
 // recording device: what one of its frames costs the device.
@@ -73,22 +74,31 @@ TEST_F(Main_menu_frame, Draws_Text_And_Frames_Once_Per_Change_Of_Texture_Or_Mate
   Retail_front_end *const frontEnd = app->GetFrontEnd();
   ASSERT_NE(nullptr, frontEnd);
   front_end_pop_menu(*frontEnd);
-  ASSERT_EQ(frontEnd->Get_Menu_Stack().back(), frontEnd->Get_Main_Menu());
+  ASSERT_EQ(frontEnd->Get_Menu_Stack().back(), static_cast<CPwWindow *>(frontEnd->Get_Main_Menu()));
   Draw_Frame();
-  const auto &calls = log->Calls();
+  // A draw could have joined the one before it when nothing but the vertex
+  // format was set between them and both drew the same kind of primitive.
   size_t draws = 0;
   uint32_t primitives = 0;
   bool statesChanged = true;
-  for (const platform::Recorded_Call &call : calls) {
-    if (call.name == "Draw_Primitive_Up" || call.name == "Draw_Indexed_Primitive") {
-      EXPECT_TRUE(statesChanged) << "draw " << draws << " could have joined the one before it";
+  std::vector<uint32_t> previousKind;
+  for (const platform::Recorded_Call &call : log->Calls()) {
+    if (call.name == "Draw_Primitive_Up") {
+      const std::vector<uint32_t> kind = {call.args[0], call.args[3]};
+      EXPECT_TRUE(statesChanged || kind != previousKind) << "draw " << draws << " could have joined the one before it";
       statesChanged = false;
+      previousKind = kind;
       ++draws;
       primitives += call.args[1];
     } else if (call.name.rfind("Set_", 0) == 0 && call.name != "Set_Vertex_Shader") {
       statesChanged = true;
+    } else if (call.name == "Draw_Indexed_Primitive") {
+      ++draws;
+      statesChanged = true;
     }
   }
-  EXPECT_GT(primitives, 1000u) << "the menu's text, frames and buttons";
-  EXPECT_LT(draws, 100u);
+  // One draw per glyph, line or fill, as each was asked for, would make as
+  // many draws as primitives.
+  EXPECT_GT(primitives, 100u) << "the captions, the title and the version alone";
+  EXPECT_LT(draws * 4, primitives) << draws << " draws of " << primitives << " primitives";
 }

@@ -507,7 +507,9 @@ TEST_F(Driver_Test, A_Run_Longer_Than_The_Batch_Is_Sent_In_Two_Draws) {
     for (const Recorded_Call *draw : log->Find("Draw_Primitive_Up")) {
       counts.push_back(draw->args[1]);
     }
-    EXPECT_EQ(points == LIMIT ? std::vector<uint32_t>{LIMIT} : std::vector<uint32_t>{LIMIT, 1}, counts);
+    const std::vector<uint32_t> expected =
+        points == LIMIT ? std::vector<uint32_t>{LIMIT} : std::vector<uint32_t>{LIMIT, 1};
+    EXPECT_EQ(expected, counts);
     driver->present();
   }
 }

@@ -74,8 +74,8 @@ TEST_F(TrueType_Characters_Test, Characters_Are_Measured_With_Their_Own_Glyphs_M
   EXPECT_EQ(nullptr, font->font->Find_Glyph(static_cast<uint16_t>(NOT_IN_FACE)));
 }
 
-// Met glyphs fill the atlas; once it is full it doubles, and the glyphs
-// already in it keep their places.
+// Met glyphs fill the atlas; once it is full it doubles, as often as it
+// must, and the glyphs already in it keep their places.
 TEST_F(TrueType_Characters_Test, The_Atlas_Grows_When_Met_Glyphs_Fill_It) {
   Width(L"I");
   const Glyph &capital = *font->font->Find_Glyph('I');
@@ -86,7 +86,7 @@ TEST_F(TrueType_Characters_Test, The_Atlas_Grows_When_Met_Glyphs_Fill_It) {
     cyrillic.push_back(character);
   }
   Width(cyrillic);
-  EXPECT_EQ(side * 2, capital.piece.page_width);
+  EXPECT_LT(side, capital.piece.page_width);
   EXPECT_EQ(left, capital.piece.left);
   const Glyph *const last = font->font->Find_Glyph(0x04FF);
   ASSERT_NE(nullptr, last);
@@ -155,11 +155,11 @@ class TrueType_Characters_Gl_Test : public testing::Test {
 // Greek and the whole Cyrillic block, met in the middle of the frame after
 // "II" was drawn, make the atlas grow; "II" then looks as it did before.
 TEST_F(TrueType_Characters_Gl_Test, Glyphs_Met_While_Drawing_Show_And_Those_Met_Before_Are_Unchanged) {
-  const uint32_t side = state.font->font->Find_Glyph('I')->piece.page_width;
   int green = 0;
   const std::vector<uint32_t> before =
       Half(Draw([](Draw_context &c, void *) { c.Print_Plain_Text(4, 2, L"II"); }), true, green);
   EXPECT_GT(green, 20);
+  const uint32_t side = state.font->font->Find_Glyph('I')->piece.page_width;
   const Bitmap picture = Draw([](Draw_context &c, void *) {
     c.Print_Plain_Text(4, 2, L"II");
     std::wstring met = GREEK;

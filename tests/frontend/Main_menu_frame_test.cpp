@@ -6,7 +6,6 @@
 
 #include "PelmWindows/CPwGameRenderer.h"
 #include "PelmWindows/CPwSkinManager.h"
-#include "core/CStringTable.h"
 #include "core/Game_file_manager.h"
 #include "platform/Recording_Log.h"
 #include "platform/Registry.h"
@@ -20,8 +19,9 @@
 #include <string>
 #include <vector>
 
-// The main menu as the program shows it, over the demo data, on the
-// recording device: what one of its frames costs the device.
+// The main menu as the program shows it, over the demo data's fonts, on the
+// recording device: what one of its frames costs the device. The texts stay
+// their keys, so that no language is left loaded for the tests after it.
 
 namespace {
 
@@ -30,7 +30,6 @@ class Main_menu_frame : public Engine_Fixture {
   void SetUp() override {
     ASSERT_EQ(Game_file_manager::MOUNTED,
               Game_file_manager::Start(std::filesystem::path(QV_DEFAULT_DATA_DIR).wstring()));
-    Global_String_Table().Load("Languages\\Language");
     if (CPwApplication::Exists()) {
       CPwApplication::Instance().Destroy();
     }

@@ -7,11 +7,13 @@
 #include "PelmWindows/CPwSkinManager.h"
 #include "core/Game_file_manager.h"
 #include "platform/Recording_Log.h"
+#include "platform/Render_Device.h"
 #include "v/Font_System/Font_manager.h"
 #include "v/Rasteriser/DirectX_8/Screen_rect.h"
 #include "v/Structures/Draw_context.h"
 #include "v/Structures/Draw_state.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -94,15 +97,50 @@ struct Toolkit_Bench_Engine {
   Toolkit_Bench_Engine &operator=(const Toolkit_Bench_Engine &) = delete;
 
   // Runs the drawing as the frame's view would, then forgets the calls the
-  // device recorded and returns their number.
+  // device recorded and returns their number; draws counts the draws among
+  // them.
   size_t Draw_Frame(Draw_context &context) {
     Draw_state text;
     engine->driver->begin_frame();
     context.Run(0, Screen_rect::Full_Screen(), text, *engine->display);
-    const size_t calls = engine->system->Log().Calls().size();
-    engine->system->Log().Clear();
+    platform::Recording_Log &log = engine->system->Log();
+    const size_t calls = log.Calls().size();
+    draws = log.Count("Draw_Primitive_Up") + log.Count("Draw_Indexed_Primitive");
+    log.Clear();
     return calls;
   }
+
+  // The primitives of one frame, gathered by kind (list type and vertex
+  // format) in the order the frame drew them.
+  struct Gathered_primitives {
+    platform::Primitive_Type type;
+    uint32_t fvf;
+    uint32_t stride;
+    uint32_t count;
+    std::vector<uint8_t> vertices;
+  };
+  std::vector<Gathered_primitives> Gather_Frame(Draw_context &context) {
+    Draw_state text;
+    engine->driver->begin_frame();
+    context.Run(0, Screen_rect::Full_Screen(), text, *engine->display);
+    std::vector<Gathered_primitives> kinds;
+    for (const platform::Recorded_Call *draw : engine->system->Log().Find("Draw_Primitive_Up")) {
+      const auto type = static_cast<platform::Primitive_Type>(draw->args[0]);
+      auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const Gathered_primitives &k) {
+        return k.type == type && k.fvf == draw->args[3];
+      });
+      if (kind == kinds.end()) {
+        kinds.push_back({type, draw->args[3], draw->args[2], 0, {}});
+        kind = kinds.end() - 1;
+      }
+      kind->count += draw->args[1];
+      kind->vertices.insert(kind->vertices.end(), draw->data.begin(), draw->data.end());
+    }
+    engine->system->Log().Clear();
+    return kinds;
+  }
+
+  size_t draws = 0;
 
   std::filesystem::path root;
   std::unique_ptr<Recording_Engine> engine;

@@ -210,8 +210,35 @@ void BM_Draw_Tree(benchmark::State &state) {
     calls = engine.Draw_Frame(context);
   }
   state.counters["device_calls"] = static_cast<double>(calls);
+  state.counters["draws"] = static_cast<double>(engine.draws);
   state.SetItemsProcessed(state.iterations() * WIDGETS);
   state.counters["widgets"] = static_cast<double>(tree.Count());
+}
+
+// The reference of the tree's draws: the very primitives one frame of the
+// tree drew (its frames, fills and glyph rectangles, the same vertices),
+// sent to the same device as one draw of each kind.
+void BM_Tree_Primitives_As_One_Batch(benchmark::State &state) {
+  Toolkit_Engine engine;
+  const Widget_Tree tree(*engine.application);
+  Draw_context context(CPwApplication::DrawWidgetTree, engine.application);
+  engine.Draw_Frame(context);
+  const auto kinds = engine.Gather_Frame(context);
+  platform::Render_Device &device = *engine.engine->driver->Device();
+  uint32_t primitives = 0;
+  for (const auto &kind : kinds) {
+    primitives += kind.count;
+  }
+  for (auto _ : state) {
+    for (const auto &kind : kinds) {
+      device.Set_Vertex_Shader(kind.fvf);
+      benchmark::DoNotOptimize(device.Draw_Primitive_Up(kind.type, kind.count, kind.vertices, kind.stride));
+    }
+    engine.engine->system->Log().Clear();
+  }
+  state.counters["draws"] = static_cast<double>(kinds.size());
+  state.counters["primitives"] = static_cast<double>(primitives);
+  state.SetItemsProcessed(state.iterations() * WIDGETS);
 }
 
 void BM_Plain_Fill(benchmark::State &state) {
@@ -300,6 +327,7 @@ BENCHMARK(BM_Hit_Test);
 BENCHMARK(BM_Plain_Walk);
 BENCHMARK(BM_Hover);
 BENCHMARK(BM_Draw_Tree);
+BENCHMARK(BM_Tree_Primitives_As_One_Batch);
 BENCHMARK(BM_Plain_Fill);
 BENCHMARK(BM_List_10000_Rows);
 BENCHMARK(BM_Print_Visible_Rows);

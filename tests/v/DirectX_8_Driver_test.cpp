@@ -4,10 +4,16 @@
 #include "platform/Recording_Device.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
 #include "v/Rasteriser/DirectX_8/Enumeration_Device.h"
+#include "v/Rasteriser/DirectX_8/Rasteriser_texture.h"
+#include "v/Rasteriser/DirectX_8/Screen_batch.h"
 #include "v/Rasteriser/DirectX_8/Screen_rect.h"
+#include "v/Structures/Bitmap.h"
+#include "v/Structures/Pixel_format.h"
 #include "v/Structures/Sprite.h"
 
 #include <cstring>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -175,7 +181,7 @@ TEST_F(Driver_Test, Frames_Clear_To_The_Options_Colour_Or_Pulse_Or_Only_Depth) {
   }
 }
 
-TEST_F(Driver_Test, Primitives_Send_Their_Vertices_As_Lists_And_Fans) {
+TEST_F(Driver_Test, Primitives_Send_Their_Vertices_As_Lists) {
   DirectX_8::Driver *const driver = Windowed_Driver();
   ASSERT_NE(nullptr, driver);
   ASSERT_TRUE(driver->begin_frame());
@@ -197,28 +203,36 @@ TEST_F(Driver_Test, Primitives_Send_Their_Vertices_As_Lists_And_Fans) {
        1, 20, 0x44, {{1, 1, 0, 1, a.argb}, {9, 9, 0.25f, 1, b.argb}}},
       {"line", [&] { driver->line({1, 1, 0, 1}, {9, 9, 0, 1}, b); }, platform::Primitive_Type::Line_List, 1, 20,
        0x44, {{1, 1, 0, 1, b.argb}, {9, 9, 0, 1, b.argb}}},
+      // Quads are two triangles sharing the diagonal from bottom right to top left.
       {"rect in front", [&] { driver->rect({10, 20, 30, 40}, {0.1f, 0.2f, 0.3f, 0.4f}, a, false); },
-       platform::Primitive_Type::Triangle_Fan, 2, 28, 0x144,
+       platform::Primitive_Type::Triangle_List, 2, 28, 0x144,
        {{30, 40, 0, 1, a.argb, 0.3f, 0.4f},
         {10, 40, 0, 1, a.argb, 0.1f, 0.4f},
         {10, 20, 0, 1, a.argb, 0.1f, 0.2f},
+        {30, 40, 0, 1, a.argb, 0.3f, 0.4f},
+        {10, 20, 0, 1, a.argb, 0.1f, 0.2f},
         {30, 20, 0, 1, a.argb, 0.3f, 0.2f}}},
       {"rect at the back", [&] { driver->rect({10, 20, 30, 40}, {0, 0, 1, 1}, a, true); },
-       platform::Primitive_Type::Triangle_Fan, 2, 28, 0x144,
+       platform::Primitive_Type::Triangle_List, 2, 28, 0x144,
        {{30, 40, 0.99f, 1, a.argb, 1, 1},
         {10, 40, 0.99f, 1, a.argb, 0, 1},
         {10, 20, 0.99f, 1, a.argb, 0, 0},
+        {30, 40, 0.99f, 1, a.argb, 1, 1},
+        {10, 20, 0.99f, 1, a.argb, 0, 0},
         {30, 20, 0.99f, 1, a.argb, 1, 0}}},
       {"textured quad", [&] { driver->textured_quad({10, 20, 30, 40}, {0, 0}, {1, 0}, {0, 1}, {1, 1}); },
-       platform::Primitive_Type::Triangle_Fan, 2, 28, 0x144,
+       platform::Primitive_Type::Triangle_List, 2, 28, 0x144,
        {{30, 40, 0, 1, Colour::White.argb, 1, 1},
         {10, 40, 0, 1, Colour::White.argb, 0, 1},
+        {10, 20, 0, 1, Colour::White.argb, 0, 0},
+        {30, 40, 0, 1, Colour::White.argb, 1, 1},
         {10, 20, 0, 1, Colour::White.argb, 0, 0},
         {30, 20, 0, 1, Colour::White.argb, 1, 0}}},
   };
   for (const Case &c : cases) {
     log->Clear();
     c.draw();
+    driver->flush();
     const Recorded_Call *draw = Last("Draw_Primitive_Up");
     ASSERT_NE(nullptr, draw) << c.what;
     EXPECT_EQ((std::vector<uint32_t>{static_cast<uint32_t>(c.type), c.count, c.stride, c.fvf}), draw->args)
@@ -262,6 +276,7 @@ TEST_F(Driver_Test, Sprites_Are_Drawn_At_Rounded_Positions_Unless_Both_Are_Negat
     driver->Set_Viewport_Rect(Screen_rect{});
     log->Clear();
     driver->draw_sprite(c.x, c.y, sprite, c.offset);
+    driver->flush();
     EXPECT_EQ(640u, driver->Viewport_Width()) << "the whole screen";
     const Recorded_Call *draw = Last("Draw_Primitive_Up");
     ASSERT_EQ(c.drawn, draw != nullptr) << c.x << "," << c.y;
@@ -408,4 +423,93 @@ TEST_F(Driver_Test, Presents_Keep_At_Least_The_Minimum_Frame_Time_Apart) {
   ASSERT_NE(nullptr, unlimited);
   ASSERT_TRUE(Frame(*unlimited));
   EXPECT_TRUE(services.sleeps.empty());
+}
+
+// The interface draws its text, sprites and frames a few primitives at a
+// time; each run of them in unchanged states reaches the device as one draw.
+TEST_F(Driver_Test, Screen_Primitives_Join_One_Draw_Until_Something_Must_Come_Between) {
+  DirectX_8::Driver *const driver = Windowed_Driver();
+  ASSERT_NE(nullptr, driver);
+  Plain_material first;
+  Plain_material second;
+  Bitmap pixels;
+  ASSERT_TRUE(pixels.Allocate(8, 8, Pixel_format::Colour_32(true)));
+  std::unique_ptr<Rasteriser_texture> texture = driver->create_texture(pixels, 0, 0, 0, 0);
+  ASSERT_NE(nullptr, texture);
+  const Rect whole = {0, 0, 1, 1};
+  using Type = platform::Primitive_Type;
+  struct Case {
+    const char *what;
+    std::function<void()> between;
+    std::vector<uint32_t> types;
+  } cases[] = {
+      {"nothing", [] {}, {4}},
+      {"the same material again", [&] { driver->set_material_state(first); }, {4}},
+      {"another material and back", [&] { driver->set_material_state(second); driver->set_material_state(first); },
+       {4, 4}},
+      {"a flush", [&] { driver->flush(); }, {4, 4}},
+      {"a line", [&] { driver->line({0, 0, 0, 1}, {5, 5, 0, 1}, Colour::White); }, {4, 2, 4}},
+      {"new pixels for a texture", [&] { texture->Upload(pixels, 0, 0, nullptr); }, {4, 4}},
+  };
+  for (const Case &c : cases) {
+    ASSERT_TRUE(driver->begin_frame());
+    driver->set_material_state(first);
+    log->Clear();
+    driver->rect({0, 0, 8, 8}, whole, Colour::White, false);
+    c.between();
+    driver->rect({8, 0, 16, 8}, whole, Colour::White, false);
+    driver->end_frame();
+    std::vector<uint32_t> types;
+    uint32_t triangles = 0;
+    for (const Recorded_Call *draw : log->Find("Draw_Primitive_Up")) {
+      types.push_back(draw->args[0]);
+      triangles += draw->args[0] == static_cast<uint32_t>(Type::Triangle_List) ? draw->args[1] : 0;
+    }
+    EXPECT_EQ(c.types, types) << c.what;
+    EXPECT_EQ(4u, triangles) << c.what;
+    driver->present();
+  }
+}
+
+// What is asked outside a scene would have been refused by the device; it
+// is not kept to show up in the next frame.
+TEST_F(Driver_Test, Screen_Primitives_Outside_A_Scene_Are_Refused_And_Not_Kept) {
+  DirectX_8::Driver *const driver = Windowed_Driver();
+  ASSERT_NE(nullptr, driver);
+  const Rect whole = {0, 0, 1, 1};
+  EXPECT_FALSE(driver->rect({0, 0, 8, 8}, whole, Colour::White, false));
+  ASSERT_TRUE(driver->begin_frame());
+  log->Clear();
+  EXPECT_TRUE(driver->rect({8, 0, 16, 8}, whole, Colour::White, false));
+  driver->end_frame();
+  EXPECT_FALSE(driver->rect({16, 0, 24, 8}, whole, Colour::White, false));
+  driver->present();
+  ASSERT_TRUE(driver->begin_frame());
+  driver->end_frame();
+  const auto draws = log->Find("Draw_Primitive_Up");
+  ASSERT_EQ(1u, draws.size());
+  EXPECT_EQ(8.0f, Vertices(*draws[0])[1].x) << "the rectangle drawn in the scene";
+}
+
+// A run is sent in pieces of at most MAX_VERTICES vertices.
+TEST_F(Driver_Test, A_Run_Longer_Than_The_Batch_Is_Sent_In_Two_Draws) {
+  DirectX_8::Driver *const driver = Windowed_Driver();
+  ASSERT_NE(nullptr, driver);
+  constexpr uint32_t LIMIT = DirectX_8::Screen_batch::MAX_VERTICES;
+  for (const uint32_t points : {LIMIT, LIMIT + 1}) {
+    ASSERT_TRUE(driver->begin_frame());
+    log->Clear();
+    for (uint32_t i = 0; i < points; ++i) {
+      driver->point({static_cast<float>(i % 640), static_cast<float>(i / 640), 0, 1}, Colour::White);
+    }
+    driver->end_frame();
+    std::vector<uint32_t> counts;
+    for (const Recorded_Call *draw : log->Find("Draw_Primitive_Up")) {
+      counts.push_back(draw->args[1]);
+    }
+    const std::vector<uint32_t> expected =
+        points == LIMIT ? std::vector<uint32_t>{LIMIT} : std::vector<uint32_t>{LIMIT, 1};
+    EXPECT_EQ(expected, counts);
+    driver->present();
+  }
 }

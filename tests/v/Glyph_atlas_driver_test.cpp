@@ -45,6 +45,9 @@ class Glyph_atlas_driver_Test : public Font_Fixture {
 TEST_F(Glyph_atlas_driver_Test, After_A_Driver_Swap_The_Atlas_Material_Is_The_New_Drivers) {
   Font_reference *const reference = display.Fonts().Load("Example");
   ASSERT_NE(nullptr, reference);
+  int32_t width = 0;
+  int32_t height = 0;
+  reference->font->Measure_Text(Draw_state{}, L"HI", width, height);
   const Glyph *const glyph = reference->font->Find_Glyph(72);
   ASSERT_NE(nullptr, glyph);
   ASSERT_TRUE(glyph->Has_Image());

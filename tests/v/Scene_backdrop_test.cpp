@@ -79,14 +79,20 @@ TEST_F(Scene_backdrop_Test, It_Is_Drawn_Whole_And_Not_Without_A_Picture) {
   ASSERT_TRUE(driver->begin_frame());
   log->Clear();
   backdrop.Draw(*driver);
+  driver->flush();
   EXPECT_EQ(0u, log->Count("Draw_Primitive_Up"));
   backdrop.Load(display.get(), "Back.tga", nullptr, 0);
   ASSERT_NE(nullptr, backdrop.Get());
-  size_t pieces = 0;
+  uint32_t pieces = 0;
   for (const Sprite_piece *piece = backdrop.Get()->image->first_piece; piece != nullptr; piece = piece->next) {
     ++pieces;
   }
   backdrop.Draw(*driver);
-  EXPECT_EQ(pieces, log->Count("Draw_Primitive_Up")) << "one blit of each piece";
+  driver->flush();
+  uint32_t triangles = 0;
+  for (const platform::Recorded_Call *draw : log->Find("Draw_Primitive_Up")) {
+    triangles += draw->args[1];
+  }
+  EXPECT_EQ(2 * pieces, triangles) << "one blit of each piece";
   driver->end_frame();
 }

@@ -271,11 +271,16 @@ TEST_F(Sprite_manager_Test, Handles_Draw_Their_Images_After_A_Device_Reset) {
   for (const Sprite *sprite : {arrow, pieces}) {
     log->Clear();
     driver->draw_sprite(10, 20, *sprite, nullptr);
-    size_t drawn = 0;
+    driver->flush();
+    uint32_t pieces = 0;
     for (const Sprite_piece *piece = sprite->image->first_piece; piece != nullptr; piece = piece->next) {
-      ++drawn;
+      ++pieces;
     }
-    EXPECT_EQ(log->Count("Draw_Primitive_Up"), drawn);
+    uint32_t triangles = 0;
+    for (const platform::Recorded_Call *draw : log->Find("Draw_Primitive_Up")) {
+      triangles += draw->args[1];
+    }
+    EXPECT_EQ(triangles, 2 * pieces) << "two triangles of each piece";
     const auto bound = log->Find("Set_Texture");
     ASSERT_FALSE(bound.empty());
     EXPECT_NE(bound.back()->args[1], 0u) << "a page texture of the new device";
@@ -301,6 +306,7 @@ TEST_F(Sprite_manager_Test, A_New_Driver_Gets_Pages_Of_Its_Own) {
   ASSERT_TRUE(driver->begin_frame());
   log->Clear();
   driver->draw_sprite(0, 0, *arrow, nullptr);
+  driver->flush();
   EXPECT_EQ(log->Count("Draw_Primitive_Up"), 1u);
   driver->end_frame();
   Sprites().Free(arrow);

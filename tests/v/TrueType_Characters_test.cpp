@@ -56,8 +56,8 @@ class TrueType_Characters_Test : public Driver_Fixture {
 
 }  // namespace
 
-TEST_F(TrueType_Characters_Test, Characters_Beyond_The_Single_Byte_Set_Are_Measured_With_Their_Own_Glyphs) {
-  for (const std::wstring text : {LATIN_EXTENDED, GREEK}) {
+TEST_F(TrueType_Characters_Test, Characters_Are_Measured_With_Their_Own_Glyphs_Made_When_First_Met) {
+  for (const std::wstring text : {std::wstring(L"Ab"), std::wstring(LATIN_EXTENDED), std::wstring(GREEK)}) {
     EXPECT_EQ(nullptr, font->font->Find_Glyph(static_cast<uint16_t>(text[0]))) << "not made before it is met";
     const int32_t width = Width(text);
     int32_t advances = 0;
@@ -74,9 +74,10 @@ TEST_F(TrueType_Characters_Test, Characters_Beyond_The_Single_Byte_Set_Are_Measu
   EXPECT_EQ(nullptr, font->font->Find_Glyph(static_cast<uint16_t>(NOT_IN_FACE)));
 }
 
-// Met glyphs fill the atlas; once it is full it doubles, and the glyphs
-// already in it keep their places.
+// Met glyphs fill the atlas; once it is full it doubles, as often as it
+// must, and the glyphs already in it keep their places.
 TEST_F(TrueType_Characters_Test, The_Atlas_Grows_When_Met_Glyphs_Fill_It) {
+  Width(L"I");
   const Glyph &capital = *font->font->Find_Glyph('I');
   const uint32_t side = capital.piece.page_width;
   const float left = capital.piece.left;
@@ -85,7 +86,7 @@ TEST_F(TrueType_Characters_Test, The_Atlas_Grows_When_Met_Glyphs_Fill_It) {
     cyrillic.push_back(character);
   }
   Width(cyrillic);
-  EXPECT_EQ(side * 2, capital.piece.page_width);
+  EXPECT_LT(side, capital.piece.page_width);
   EXPECT_EQ(left, capital.piece.left);
   const Glyph *const last = font->font->Find_Glyph(0x04FF);
   ASSERT_NE(nullptr, last);
@@ -154,11 +155,11 @@ class TrueType_Characters_Gl_Test : public testing::Test {
 // Greek and the whole Cyrillic block, met in the middle of the frame after
 // "II" was drawn, make the atlas grow; "II" then looks as it did before.
 TEST_F(TrueType_Characters_Gl_Test, Glyphs_Met_While_Drawing_Show_And_Those_Met_Before_Are_Unchanged) {
-  const uint32_t side = state.font->font->Find_Glyph('I')->piece.page_width;
   int green = 0;
   const std::vector<uint32_t> before =
       Half(Draw([](Draw_context &c, void *) { c.Print_Plain_Text(4, 2, L"II"); }), true, green);
   EXPECT_GT(green, 20);
+  const uint32_t side = state.font->font->Find_Glyph('I')->piece.page_width;
   const Bitmap picture = Draw([](Draw_context &c, void *) {
     c.Print_Plain_Text(4, 2, L"II");
     std::wstring met = GREEK;

@@ -166,6 +166,10 @@ void Glyph_atlas::Update_Device_Objects(std::map<uint16_t, Glyph> &glyphs) {
     // Without a device texture the next one is made from the whole atlas.
     return;
   }
+  // Text held back for drawing samples the texture about to be replaced.
+  if (Rasteriser_driver *const driver = display.Driver()) {
+    driver->flush();
+  }
   if (atlas.Get_Width() == textureSide) {
     const platform::Pixel_Rect rows = {0, changedTop, atlas.Get_Width(), changedBottom};
     texture->Texture()->Upload(atlas, 0, changedTop, &rows);

@@ -51,7 +51,12 @@ Truetype_font::Truetype_font(Display_system &display, const std::string &fileNam
   }
   const std::string faceFile = Font_file_reader::Same_Word(typeface, "ANY") ? DEFAULT_TYPEFACE : typeface;
   installed = Installed_font::Acquire(faceFile, error);
-  if (installed == nullptr || !Render_Glyphs()) {
+  if (installed == nullptr) {
+    return;
+  }
+  // Faces are shared between sizes: each font sets its own before rendering.
+  if (!Use_Size()) {
+    error = "the typeface has no size " + std::to_string(line_height);
     return;
   }
   Finish_Glyphs();
@@ -95,19 +100,7 @@ bool Truetype_font::Use_Size() const {
          0;
 }
 
-bool Truetype_font::Render_Glyphs() {
-  // Faces are shared between sizes: each font sets its own before rendering.
-  if (!Use_Size()) {
-    error = "the typeface has no size " + std::to_string(line_height);
-    return false;
-  }
-  for (uint32_t code = FIRST_CODE; code <= LAST_CODE; ++code) {
-    Render_Glyph(static_cast<uint16_t>(code), false);
-  }
-  return true;
-}
-
-bool Truetype_font::Render_Glyph(const uint16_t code, const bool intoAtlas) {
+bool Truetype_font::Render_Glyph(const uint16_t code) {
   FT_Face face = installed->Face();
   const FT_UInt index = FT_Get_Char_Index(face, code);
   if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) {
@@ -131,28 +124,40 @@ bool Truetype_font::Render_Glyph(const uint16_t code, const bool intoAtlas) {
   const Bitmap *const shown = drawn ? &image : nullptr;
   const int32_t x = drawn ? slot->bitmap_left : 0;
   const int32_t y = drawn ? ascender - slot->bitmap_top : 0;
-  if (!intoAtlas) {
-    Add_Glyph(code, shown, x, y, advance, 0);
-    return true;
-  }
   return Add_Glyph_To_Atlas(code, shown, x, y, advance, 0);
 }
 
 void Truetype_font::Meet_Characters(const std::wstring_view text) {
   bool sized = false;
+  bool missing = false;
   for (const wchar_t character : text) {
-    const auto code = static_cast<uint16_t>(character);
-    if (character == L'\n' || character == L'\r' || Find_Glyph(code) != nullptr || absent.count(code) != 0) {
-      continue;
-    }
-    if (!sized && !Use_Size()) {
-      return;
-    }
-    sized = true;
-    if (!Render_Glyph(code, true)) {
-      absent.insert(code);
+    missing = !Meet_Character(character, sized) || missing;
+  }
+  if (missing) {
+    // Whichever of its two forms a missing character is measured as.
+    for (const wchar_t character : std::wstring_view(L"?-0123456789")) {
+      Meet_Character(character, sized);
     }
   }
+}
+
+bool Truetype_font::Meet_Character(const wchar_t character, bool &sized) {
+  const auto code = static_cast<uint16_t>(character);
+  if (character == L'\n' || character == L'\r' || Find_Glyph(code) != nullptr) {
+    return true;
+  }
+  if (absent.count(code) != 0) {
+    return false;
+  }
+  if (!sized && !Use_Size()) {
+    return false;
+  }
+  sized = true;
+  if (!Render_Glyph(code)) {
+    absent.insert(code);
+    return false;
+  }
+  return true;
 }
 
 void Truetype_font::Draw_Text(Draw_context &context, const Draw_state &state, const int32_t x, const int32_t y,

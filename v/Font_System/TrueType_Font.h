@@ -10,20 +10,15 @@
 class Installed_font;
 
 // A font described by a ".TTF" file (glyph size, character set, typeface
-// file). The glyphs of the single-byte set are rendered from the typeface at
-// creation into the font's atlas, any other character the first time a text
-// drawn or measured holds it; text is drawn top-left aligned into the rest
-// of the view from the pen, clipped there, in the state's colour made
-// opaque, at the font's own size.
+// file). A glyph is rendered from the typeface into the font's atlas the
+// first time a text drawn or measured holds its character, so that a font
+// costs only the characters shown with it; text is drawn top-left aligned
+// into the rest of the view from the pen, clipped there, in the state's
+// colour made opaque, at the font's own size.
 class Truetype_font : public Base_font {
  public:
   // Stands in for a typeface of "ANY", which leaves the choice to us.
   static constexpr const char *DEFAULT_TYPEFACE = "Fonts\\DejaVuSans.ttf";
-  // The codes rendered at creation: the printable part of the single-byte
-  // set.
-  static constexpr uint16_t FIRST_CODE = 32;
-  static constexpr uint16_t LAST_CODE = 255;
-
   Truetype_font(Display_system &display, const std::string &fileName);
   ~Truetype_font() override;
 
@@ -41,13 +36,14 @@ class Truetype_font : public Base_font {
  private:
   bool Read_Description(const std::string &fileName);
   bool Use_Size() const;
-  bool Render_Glyphs();
-  // Enters the glyph of the code, collected for the first packing or placed
-  // in the atlas at once; false when the typeface has none or it does not
-  // fit.
-  bool Render_Glyph(uint16_t code, bool intoAtlas);
-  // Renders the glyphs of the text's characters met for the first time.
+  // Enters the glyph of the code with its image placed in the atlas; false
+  // when the typeface has none or it does not fit.
+  bool Render_Glyph(uint16_t code);
+  // Renders the glyphs of the text's characters met for the first time, and
+  // those of the text a missing character is measured as.
   void Meet_Characters(std::wstring_view text);
+  // False when the character has no glyph, now or before.
+  bool Meet_Character(wchar_t character, bool &sized);
 
   int32_t glyphWidth = 0;
   std::string locale;

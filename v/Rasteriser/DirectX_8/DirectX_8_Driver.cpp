@@ -136,6 +136,7 @@ Driver::Driver(Display_system &display_, platform::Render_System &system_, const
       modeFinder(finder_) {}
 
 Driver::~Driver() {
+  screenBatch.Discard();
   // Buffers go before the device that made them.
   batcher.reset();
   if (device != nullptr) {
@@ -268,6 +269,8 @@ uint32_t Driver::shadow_density() const {
 }
 
 void Driver::Release_Device_Objects() {
+  // Nothing held back survives the reset it would be drawn across.
+  screenBatch.Discard();
   if (batcher != nullptr) {
     batcher->Release_Buffers();
   }
@@ -293,6 +296,7 @@ void Driver::Restore_Device_Objects() {
 }
 
 void Driver::flush() {
+  Flush_Screen_Batch();
   if (batcher != nullptr) {
     batcher->Flush_All();
   }
@@ -344,8 +348,13 @@ bool Driver::begin_frame() {
     return false;
   }
   Set_Viewport_Rect(Screen_rect::Full_Screen());
+  // What was drawn outside a scene was never going to be shown.
+  screenBatch.Discard();
   Clear_Frame();
-  device->Begin_Scene();
+  // A scene begun twice stays begun.
+  if (device->Begin_Scene() == Render_Result::Ok) {
+    inScene = true;
+  }
   frameStopwatch.Reset();
   frameStopwatch.Start();
   if (batcher != nullptr) {
@@ -376,6 +385,7 @@ void Driver::Clear_Frame() {
 void Driver::end_frame() {
   flush();
   device->End_Scene();
+  inScene = false;
   frameStopwatch.Stop();
   if (batcher != nullptr) {
     batcher->End_Frame(static_cast<uint32_t>(frameStopwatch.Elapsed_Milliseconds()));
@@ -421,6 +431,7 @@ void Driver::default_states() {
       {Render_State::Alpha_Ref, 240},
       {Render_State::Alpha_Func, static_cast<uint32_t>(platform::Compare::Greater_Equal)},
   };
+  Flush_Screen_Batch();
   for (const State_value &entry : DEFAULTS) {
     device->Set_Render_State(entry.state, entry.value);
   }
@@ -448,6 +459,7 @@ void Driver::set_material_state(Rasteriser_material &material) {
   if (&material == currentMaterial) {
     return;
   }
+  Flush_Screen_Batch();
   if (const auto *states = dynamic_cast<const Material *>(&material); states != nullptr) {
     states->Block().Apply(*device, cachedBlock, State_Textures());
   }
@@ -455,6 +467,7 @@ void Driver::set_material_state(Rasteriser_material &material) {
 }
 
 void Driver::Apply_Block(const Render_state_block &block) {
+  Flush_Screen_Batch();
   block.Apply(*device, cachedBlock, State_Textures());
   currentMaterial = nullptr;
 }
@@ -524,11 +537,23 @@ void Driver::guard_bands(float &left, float &top, float &right, float &bottom) c
   bottom = Viewport_Top() + Viewport_Height() == Screen_Height() ? caps.guardBandBottom : 0.0f;
 }
 
-void Driver::Draw_Up(const platform::Primitive_Type type, const uint32_t primitives, const uint32_t fvf,
-                     const void *const vertices, const uint32_t vertexCount, const uint32_t stride) {
-  device->Set_Vertex_Shader(fvf);
+bool Driver::Queue(const platform::Primitive_Type type, const uint32_t primitives, const uint32_t fvf,
+                   const void *const vertices, const uint32_t vertexCount, const uint32_t stride) {
+  if (!inScene) {
+    return false;
+  }
+  if (!screenBatch.Accepts(type, fvf, vertexCount)) {
+    Flush_Screen_Batch();
+  }
   const std::span<const uint8_t> bytes(static_cast<const uint8_t *>(vertices), size_t{vertexCount} * stride);
-  device->Draw_Primitive_Up(type, primitives, bytes, stride);
+  screenBatch.Append(type, fvf, stride, bytes, primitives);
+  return true;
+}
+
+void Driver::Flush_Screen_Batch() {
+  if (device != nullptr) {
+    screenBatch.Draw(*device);
+  }
 }
 
 void Driver::triangle(const Vec2<float> &a, const Vec2<float> &b, const Vec2<float> &c, const Colour colourA,
@@ -540,19 +565,19 @@ void Driver::triangle(const Vec2<float> &a, const Vec2<float> &b, const Vec2<flo
   const Coloured_vertex vertices[] = {Coloured({a.x, a.y, 0.0f, 1.0f}, colourA),
                                       Coloured({b.x, b.y, 0.0f, 1.0f}, colourB),
                                       Coloured({c.x, c.y, 0.0f, 1.0f}, colourC)};
-  Draw_Up(platform::Primitive_Type::Triangle_List, 1, platform::Fvf::XYZRHW_DIFFUSE, vertices, 3,
+  Queue(platform::Primitive_Type::Triangle_List, 1, platform::Fvf::XYZRHW_DIFFUSE, vertices, 3,
           sizeof(Coloured_vertex));
 }
 
 void Driver::point(const Vec4<float> &position, const Colour colour) {
   const Coloured_vertex vertex = Coloured(position, colour);
-  Draw_Up(platform::Primitive_Type::Point_List, 1, platform::Fvf::XYZRHW_DIFFUSE, &vertex, 1,
+  Queue(platform::Primitive_Type::Point_List, 1, platform::Fvf::XYZRHW_DIFFUSE, &vertex, 1,
           sizeof(Coloured_vertex));
 }
 
 void Driver::line2c(const Vec4<float> &from, const Colour fromColour, const Vec4<float> &to, const Colour toColour) {
   const Coloured_vertex vertices[] = {Coloured(from, fromColour), Coloured(to, toColour)};
-  Draw_Up(platform::Primitive_Type::Line_List, 1, platform::Fvf::XYZRHW_DIFFUSE, vertices, 2,
+  Queue(platform::Primitive_Type::Line_List, 1, platform::Fvf::XYZRHW_DIFFUSE, vertices, 2,
           sizeof(Coloured_vertex));
 }
 
@@ -560,26 +585,30 @@ void Driver::line(const Vec4<float> &from, const Vec4<float> &to, const Colour c
   line2c(from, colour, to, colour);
 }
 
+// Quads go as two triangles of a list, so that any number of them make one
+// draw: the lower left half first, then the upper right.
 bool Driver::rect(const Rect &area, const Rect &texture, const Colour colour, const bool back) {
   const float z = back ? BACK_DEPTH : 0.0f;
-  const Textured_vertex vertices[] = {Textured(area.x1, area.y1, z, texture.x1, texture.y1, colour),
-                                      Textured(area.x0, area.y1, z, texture.x0, texture.y1, colour),
-                                      Textured(area.x0, area.y0, z, texture.x0, texture.y0, colour),
-                                      Textured(area.x1, area.y0, z, texture.x1, texture.y0, colour)};
-  device->Set_Vertex_Shader(platform::Fvf::XYZRHW_DIFFUSE_TEX1);
-  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t *>(vertices), sizeof vertices);
-  return device->Draw_Primitive_Up(platform::Primitive_Type::Triangle_Fan, 2, bytes, sizeof(Textured_vertex)) ==
-         Render_Result::Ok;
+  const Textured_vertex bottomRight = Textured(area.x1, area.y1, z, texture.x1, texture.y1, colour);
+  const Textured_vertex topLeft = Textured(area.x0, area.y0, z, texture.x0, texture.y0, colour);
+  const Textured_vertex vertices[] = {bottomRight, Textured(area.x0, area.y1, z, texture.x0, texture.y1, colour),
+                                      topLeft,     bottomRight,
+                                      topLeft,     Textured(area.x1, area.y0, z, texture.x1, texture.y0, colour)};
+  return Queue(platform::Primitive_Type::Triangle_List, 2, platform::Fvf::XYZRHW_DIFFUSE_TEX1, vertices, 6,
+               sizeof(Textured_vertex));
 }
 
 void Driver::textured_quad(const Rect &area, const Vec2<float> &topLeft, const Vec2<float> &topRight,
                            const Vec2<float> &bottomLeft, const Vec2<float> &bottomRight) {
-  const Textured_vertex vertices[] = {Textured(area.x1, area.y1, 0.0f, bottomRight.x, bottomRight.y, Colour::White),
-                                      Textured(area.x0, area.y1, 0.0f, bottomLeft.x, bottomLeft.y, Colour::White),
-                                      Textured(area.x0, area.y0, 0.0f, topLeft.x, topLeft.y, Colour::White),
-                                      Textured(area.x1, area.y0, 0.0f, topRight.x, topRight.y, Colour::White)};
-  Draw_Up(platform::Primitive_Type::Triangle_Fan, 2, platform::Fvf::XYZRHW_DIFFUSE_TEX1, vertices, 4,
-          sizeof(Textured_vertex));
+  const Textured_vertex lowerRight = Textured(area.x1, area.y1, 0.0f, bottomRight.x, bottomRight.y, Colour::White);
+  const Textured_vertex upperLeft = Textured(area.x0, area.y0, 0.0f, topLeft.x, topLeft.y, Colour::White);
+  const Textured_vertex vertices[] = {lowerRight, Textured(area.x0, area.y1, 0.0f, bottomLeft.x, bottomLeft.y,
+                                                           Colour::White),
+                                      upperLeft,  lowerRight,
+                                      upperLeft,  Textured(area.x1, area.y0, 0.0f, topRight.x, topRight.y,
+                                                           Colour::White)};
+  Queue(platform::Primitive_Type::Triangle_List, 2, platform::Fvf::XYZRHW_DIFFUSE_TEX1, vertices, 6,
+        sizeof(Textured_vertex));
 }
 
 std::unique_ptr<::Sprite_stack> Driver::create_sprite_stack(Sprite_manager &manager, const bool reload,
@@ -643,6 +672,7 @@ void Driver::set_gamma(const float gamma) {
 }
 
 void Driver::set_fog_colour(const Colour colour) {
+  Flush_Screen_Batch();
   device->Set_Render_State(Render_State::Fog_Colour, colour.argb);
   Rasteriser_driver::set_fog_colour(colour);
 }

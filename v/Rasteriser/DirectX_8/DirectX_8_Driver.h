@@ -4,6 +4,7 @@
 #include "platform/Render_Types.h"
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
 #include "v/Rasteriser/DirectX_8/Render_state_block.h"
+#include "v/Rasteriser/DirectX_8/Screen_batch.h"
 #include "v/Rasteriser/DirectX_8/Sky_box_renderer.h"
 #include "v/Rasteriser/DirectX_8/Stopwatch.h"
 
@@ -114,6 +115,10 @@ class Driver : public Rasteriser_driver {
   // Sends what differs from the device's states and forgets the current
   // material, so that the next one set is applied again.
   void Apply_Block(const Render_state_block &block);
+  // Sends the 2D primitives held back for the current states. Whatever
+  // changes the device's states, draws otherwise, or changes a texture's
+  // pixels calls it first.
+  void Flush_Screen_Batch();
   // The states the device holds now, as far as materials set them.
   const Render_state_block &Cached_Block() const { return cachedBlock; }
   Rasteriser_material *Current_Material() const { return currentMaterial; }
@@ -123,7 +128,8 @@ class Driver : public Rasteriser_driver {
   bool Is_Lost() const { return lost; }
   bool Is_Released() const { return released; }
   bool Low_Texture_Memory() const { return lowTextureMemory; }
-  // The back buffer as a colour bitmap; false when it cannot be read.
+  // The back buffer as a colour bitmap; false when it cannot be read. 2D
+  // drawing held back reaches it when the frame ends.
   bool Read_Back_Buffer(Bitmap &out) const;
 
  private:
@@ -142,8 +148,10 @@ class Driver : public Rasteriser_driver {
   void Clear_Frame();
   void Apply_Fill_Mode();
   Texture_cache *State_Textures() const;
-  void Draw_Up(platform::Primitive_Type type, uint32_t primitives, uint32_t fvf, const void *vertices,
-               uint32_t vertexCount, uint32_t stride);
+  // Holds the primitives (of a list type) back for the next flush; false
+  // outside a scene, where the device would refuse them.
+  bool Queue(platform::Primitive_Type type, uint32_t primitives, uint32_t fvf, const void *vertices,
+             uint32_t vertexCount, uint32_t stride);
 
   System_services &services;
   platform::Render_System &system;
@@ -158,6 +166,8 @@ class Driver : public Rasteriser_driver {
   uint32_t lastPresentTime = 0;
   bool lost = false;
   bool released = false;
+  bool inScene = false;
+  Screen_batch screenBatch;
   std::unique_ptr<Vertex_staging> clipSpaceStaging;
   std::unique_ptr<Vertex_staging> projectingStaging;
   uint32_t batchMode = 0;

@@ -217,6 +217,8 @@ void Texture::Upload(const Bitmap &bitmap, const uint32_t left, const uint32_t t
   if (texture == nullptr || bitmap.Is_Empty()) {
     return;
   }
+  // 2D drawing held back samples the pixels as they were when it was asked for.
+  driver.Flush_Screen_Batch();
   Bitmap prepared = Prepared_Copy(bitmap);
   if (settings.mipKind == MIP_KIND_BORDERED) {
     prepared.Fill_Border(Colour::Black);

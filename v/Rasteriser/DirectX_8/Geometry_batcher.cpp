@@ -232,6 +232,8 @@ void Geometry_batcher::Draw_Batch(Batch_buffer_pool &pool, Cached_material *key)
   Batch_buffer &batch = *pool.open.at(key);
   Batch_half &first = *batch.current;
   Batch_half &other = &first == &batch.clipped ? batch.unclipped : batch.clipped;
+  // 2D drawing held back in the same material went in first.
+  driver.Flush_Screen_Batch();
   driver.set_material_state(*key->Material());
   Draw_Half(first, *key, pool.stride);
   if (other.locked && other.vertexCount > 0) {

@@ -109,8 +109,10 @@ void Collision_Manager::Unschedule(Server_Collidable &object) {
 
 void Collision_Manager::Forget(Server_Collidable &object) {
   Unschedule(object);
+  // Looked for from the newest: a level of many placed props that goes
+  // before its first update lets them go newest first.
   if (object.dirty) {
-    dirty.erase(std::find(dirty.begin(), dirty.end(), &object));
+    dirty.erase(std::find(dirty.rbegin(), dirty.rend(), &object).base() - 1);
     object.dirty = false;
   }
   registered.erase(&object);

@@ -214,11 +214,13 @@ Server_Player::~Server_Player() {
 
 // The list is taken out whole first: each member let go is looked for in
 // the lists, and a level of many props would search and shift its whole
-// list once for every prop.
+// list once for every prop. The newest go first, so that the server's table
+// of objects, ordered by id, shrinks from its end.
 void Server_Player::Delete_Objects(const Kind kind) {
   std::vector<Server_Side_Object *> doomed;
   doomed.swap(lists[kind]);
-  for (Server_Side_Object *const object : doomed) {
+  for (auto newest = doomed.rbegin(); newest != doomed.rend(); ++newest) {
+    Server_Side_Object *const object = *newest;
     object->Release_From_Controller();
     members.erase(object->Network_Id());
     delete object;

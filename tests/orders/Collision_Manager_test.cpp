@@ -282,6 +282,24 @@ TEST_F(Collision_Manager_Test, BodiesLeaveTheManagerAsTheyDieAndOutliveIt) {
   manager.Update(5.0f);
   EXPECT_TRUE(fired.empty());
 
+  // Placed and gone before the next update, oldest first and newest first.
+  for (const bool oldestFirst : {true, false}) {
+    std::vector<std::unique_ptr<Test_Body>> placed;
+    for (int32_t id = 10; id < 13; ++id) {
+      placed.push_back(std::make_unique<Test_Body>(id, fired));
+      placed.back()->Place_At(5.0f, {1.0f, 1.0f});
+    }
+    Test_Body kept(13, fired);
+    kept.Start_Move(5.0f, 6.0f, Line(1, 1, 2, 1));
+    for (size_t i = 0; i < placed.size(); ++i) {
+      placed[oldestFirst ? i : placed.size() - 1 - i].reset();
+    }
+    manager.Update(7.0f);
+    EXPECT_EQ(fired, (Fired{{13, 6.0f}})) << oldestFirst;
+    EXPECT_TRUE(manager.Dirty().empty()) << oldestFirst;
+    fired.clear();
+  }
+
   Test_Body survivor(2, fired);
   {
     Collision_Manager level;

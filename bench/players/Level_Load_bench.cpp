@@ -95,7 +95,18 @@ void BM_Parse_Level_Of_Props(benchmark::State &state) {
 }
 
 // 100000 props should load in no more than twelve times the time of 10000.
-BENCHMARK(BM_Load_Level_Of_Props)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Parse_Level_Of_Props)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Both sizes are timed on a warm heap: the larger one runs once or twice
+// only, and its first load alone pays for the pages it touches first.
+constexpr double WARM_UP_SECONDS = 2.0;
+BENCHMARK(BM_Load_Level_Of_Props)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->MinWarmUpTime(WARM_UP_SECONDS)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Parse_Level_Of_Props)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->MinWarmUpTime(WARM_UP_SECONDS)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

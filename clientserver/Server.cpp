@@ -29,6 +29,11 @@ Server *instance = nullptr;
 
 Safe_Reference_Target *As_Target(Server_Side_Object *object) { return object; }
 
+// The saved-game reader's lookup of the objects a file refers to.
+Server_Side_Object *Find_Loaded_Object(const int32_t networkId) {
+  return instance != nullptr ? instance->Find_Object(networkId) : nullptr;
+}
+
 // Reads a client's frame message by message for the Server, passing on who
 // sent it. A message whose target cannot take it, or whose sender may not
 // address it, ends the frame: its length is unknown, so nothing after it can
@@ -89,6 +94,7 @@ Server::Server(Server_World &world)
       transferReason(Safe_Reference_Reason_Table::Register("Transfer Register")) {
   world.Reset_Computer_Player_Time_Slots();
   instance = this;
+  Save_Game_Parser::Set_Object_Finder(Find_Loaded_Object);
 }
 
 Server::~Server() {
@@ -104,6 +110,7 @@ Server::~Server() {
   }
   if (instance == this) {
     instance = nullptr;
+    Save_Game_Parser::Set_Object_Finder(nullptr);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -91,6 +92,18 @@ void Server_Persistent::Register_Child_Kind(const Child_Kind &kind) {
 void Server_Persistent::Clear_Load_Error() {
   loadError.clear();
   gameSetLoadError = false;
+}
+
+bool Server_Persistent::Is_File_Network_Id(const int32_t networkId) {
+  return networkId != 0 && networkId != std::numeric_limits<int32_t>::max();
+}
+
+void Server_Persistent::Refuse_Line(const Text_File_Parser &parser, const std::string &why) {
+  std::string located = parser.Get_Located_Line();
+  while (!located.empty() && (located.back() == '\n' || located.back() == '\r')) {
+    located.pop_back();
+  }
+  Fail_Load(located + " : " + why, false);
 }
 
 void Server_Persistent::Fail_Load(const std::string &text, const bool gameSet) {
@@ -211,6 +224,10 @@ Server_Persistent *Server_Persistent::Read_Child_Block(Text_File_Parser &parser,
     Fail_Load("Network id " + std::to_string(networkId) + " is " + (networkId == 0 ? "reserved" : "used twice") +
                   " in the file",
               false);
+    return nullptr;
+  }
+  if (!Is_File_Network_Id(networkId)) {
+    Refuse_Line(parser, LAST_NETWORK_ID_REFUSED);
     return nullptr;
   }
   bool found = true;

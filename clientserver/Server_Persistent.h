@@ -69,6 +69,14 @@ class Server_Persistent : public Server_Side_Object {
   static bool Is_Game_Set_Load_Error() { return gameSetLoadError; }
   static void Clear_Load_Error();
   static constexpr const char *GAMESET_LOAD_ERROR = "GAMESET LOAD ERROR";
+  // Network ids an object of a file may have: 0 names no object, and the
+  // largest would leave no id for the objects made in the game.
+  static bool Is_File_Network_Id(int32_t networkId);
+  static constexpr const char *LAST_NETWORK_ID_REFUSED =
+      "network id 2147483647 is the last one and leaves none for the objects made in the game";
+  // Stops the load at the parser's line, which cannot be taken as it is:
+  // the error names the file, the line and why.
+  static void Refuse_Line(const Text_File_Parser &parser, const std::string &why);
 
  protected:
   // The child block on the parser's line, offered to this object; a child

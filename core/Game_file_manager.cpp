@@ -120,6 +120,11 @@ void Delete_Game_File_Manager() {
   theManager = nullptr;
 }
 
+File *Game_file_manager::Open_Narrow(const std::string_view name, const bool allowWorkingDirectory, const bool read,
+                                     const bool write, const bool create, const bool intoData) {
+  return Open(Ansi_To_Wide(name), allowWorkingDirectory, read, write, create, intoData);
+}
+
 File *Game_file_manager::Open(const std::wstring &name, const bool allowWorkingDirectory, const bool read,
                               const bool write, const bool create, const bool intoData) {
   if (name.empty()) {

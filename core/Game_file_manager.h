@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class File;
 class File_search;
@@ -54,6 +55,10 @@ class Game_file_manager : public File_service {
   // last, only when allowWorkingDirectory is set or no data is mounted.
   File *Open(const std::wstring &name, bool allowWorkingDirectory, bool read, bool write, bool create,
              bool intoData);
+  // Open by an 8-bit name in the game's ANSI code page, as the game's own
+  // text files and the sound system name their files.
+  File *Open_Narrow(std::string_view name, bool allowWorkingDirectory, bool read, bool write, bool create,
+                    bool intoData);
   // A search over the data, the saved area and the cache; never the root folder.
   std::unique_ptr<File_search> Find_Files(const std::wstring &pattern, bool recursive, bool files, bool directories);
   bool Rename_Saved_File(const std::wstring &oldName, const std::wstring &newName);

@@ -3,7 +3,6 @@
 #include "core/Diagnostic_Trace.h"
 #include "core/File.h"
 #include "core/Game_file_manager.h"
-#include "core/Path_Utilities.h"
 #include "core/Text_File_Float_Format.h"
 
 #include <algorithm>
@@ -17,7 +16,7 @@ File *Create_In_Saved_Area(const std::string_view fileName) {
   if (manager == nullptr) {
     return nullptr;
   }
-  return manager->Open(To_Wide_String(fileName), false, true, true, true, false);
+  return manager->Open_Narrow(fileName, false, true, true, true, false);
 }
 
 char Quotable(const char character) {

@@ -63,6 +63,9 @@ void Install_Vector_Kernels(Vector_Kernels &table, const Vector_Kernel_Options &
   if (options.reference_vectors) {
     return;
   }
+  if (table.Has_Cpu_Level(1)) {
+    Install_Mmx_Vector_Kernels(table);
+  }
   if (table.Has_Cpu_Level(2)) {
     Install_Sse_Vector_Kernels(table, options.interpolate_vertex_normals);
   }

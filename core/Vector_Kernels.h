@@ -8,10 +8,11 @@
 
 // The array routines that the renderer, the scene and the terrain spend their
 // time in, gathered in one table built once at start-up. A portable reference
-// form fills every entry; on a processor with SSE some entries are replaced by
-// SSE forms. Callers always go through the table, so every form of an entry
-// gives the same results (the SSE forms keep the reference forms' order of
-// operations, so they agree to the bit).
+// form fills every entry; on a processor with MMX three entries are replaced
+// by MMX forms, and with SSE as well some more by SSE forms. Callers always go
+// through the table, so every form of an entry gives the same results (the
+// SSE forms keep the reference forms' order of operations, so they agree to
+// the bit; the MMX lighting works in integers and agrees up to rounding).
 //
 // Records written "at a stride" lie stride bytes apart, so that a routine can
 // fill one field of an interleaved vertex buffer; packed arrays have no gaps.
@@ -131,7 +132,8 @@ struct Vector_Kernels {
   // out record i = words[indices[i]].
   Gather_Words_Function Gather_Words = nullptr;
   // base where the intensity is not positive, else base plus the light scaled
-  // by the intensity, saturating per channel; alpha 0.
+  // by the intensity, saturating per channel; alpha 0. The MMX form scales
+  // by i = round(255 * I) as (i * c) >> 8 and keeps base's alpha.
   Light_Colours_Function Light_Colours = nullptr;
   // The colour scaled by the cube of the reflection's alignment with the view,
   // 0 facing away, OR-ed with mask.
@@ -197,7 +199,8 @@ bool Has_Cpu_Level(Int32 n);
 // Detects the processor into the table, then installs its forms.
 void Select_Vector_Kernels(Vector_Kernels &table, const Vector_Kernel_Options &options);
 // Installs the forms for the table's cpu level: the reference set in every
-// slot, then the SSE set where the level has SSE and the options allow it.
+// slot, then, unless the options keep the reference forms, the MMX set at
+// any level but 0 and the SSE set where the level has SSE.
 void Install_Vector_Kernels(Vector_Kernels &table, const Vector_Kernel_Options &options);
 
 // The processor's level from the EDX features of CPUID function 1.
@@ -207,5 +210,6 @@ void Detect_Cpu_Level(Vector_Kernels &table);
 
 // Installers of one set each, used by Install_Vector_Kernels.
 void Install_Reference_Vector_Kernels(Vector_Kernels &table, bool interpolate_vertex_normals);
-// False, nothing installed, where this build has no SSE forms.
+// False, nothing installed, where this build has no such forms.
+bool Install_Mmx_Vector_Kernels(Vector_Kernels &table);
 bool Install_Sse_Vector_Kernels(Vector_Kernels &table, bool interpolate_vertex_normals);

@@ -1,13 +1,30 @@
 #include "frontend/Engine_Game_Set_Services.h"
 
+#include "PelmWindows/CPwLabel.h"
+#include "PelmWindows/CPwProgressBar.h"
+#include "core/CStringTable.h"
+#include "core/Text_Encoding.h"
+#include "frontend/Destroy_Widget.h"
 #include "gameset/Animation_Extents.h"
 #include "gameset/Game_Set.h"
 #include "platform/Tick_Count.h"
 #include "sound/Sound_Manager.h"
+#include "terrain/Load_Progress_Network.h"
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
 #include "v/Structures/Mesh.h"
 
 namespace {
+
+// The game's loading colours and places, in fractions of the screen.
+constexpr uint32_t BAR_COLOUR = 0xFF00B3EE;
+constexpr CPwRect BAR_PLACE = {0.0f, 0.98f, 1.0f, 1.0f};
+constexpr CPwRect LABEL_PLACE = {0.05f, 0.92f, 1.0f, 1.0f};
+const char *const LABEL_FONT = "FONTS\\Text_Box\\15\\Text Box - 15";
+
+// The widgets count in 32 bits; a game set's files never come near that.
+int32_t Bar_Value(const uint32_t value) {
+  return value > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(value);
+}
 
 // The far corner of the model's mesh box in x and z.
 bool Mesh_Extents(const Animation_resource *animation, float &greatestX, float &greatestZ) {
@@ -28,6 +45,7 @@ Engine_Game_Set_Services::Engine_Game_Set_Services(const bool highQualityAnimati
 }
 
 Engine_Game_Set_Services::~Engine_Game_Set_Services() {
+  Set_Progress_Parent(nullptr);
   if (installed && Game_Set::Get_Services() == this) {
     Game_Set::Set_Services(nullptr);
     Animation_Extents::Read = nullptr;
@@ -81,14 +99,61 @@ void Engine_Game_Set_Services::Release_Sound(Sound_Handle *sound) {
 
 uint32_t Engine_Game_Set_Services::Attachment_Tag_Id(const std::string &name) { return animations.Tag_Id(name); }
 
-void Engine_Game_Set_Services::Begin_Pass(int32_t, const char *, uint32_t) {
+void Engine_Game_Set_Services::Set_Progress_Parent(CPwWidget *const parent) {
+  Destroy_Widget(bar);
+  Destroy_Widget(label);
+  if (parent == nullptr) {
+    return;
+  }
+  bar = new CPwProgressBar;
+  bar->SetBarColour(BAR_COLOUR);
+  bar->SetRect(BAR_PLACE);
+  bar->Show(false);
+  parent->AddChild(bar);
+  label = new CPwLabel;
+  label->SetFont(LABEL_FONT, false);
+  label->SetRect(LABEL_PLACE);
+  label->Show(false);
+  parent->AddChild(label);
+}
+
+int32_t Engine_Game_Set_Services::Progress_Percentage(const uint32_t position, const uint32_t range) {
+  if (range == 0) {
+    return 0;
+  }
+  return static_cast<int32_t>(static_cast<double>(position) / static_cast<double>(range) * 100.0);
+}
+
+void Engine_Game_Set_Services::Begin_Pass(int32_t, const char *const labelKey, const uint32_t range) {
+  // A network game shows its own loading screen with every player's progress.
+  if (bar != nullptr && network == nullptr) {
+    bar->SetRange(Bar_Value(range));
+    bar->SetPos(0);
+    label->text = Global_String_Table().Lookup(Ansi_To_Wide(labelKey));
+    bar->Show(true);
+    label->Show(true);
+    if (CPwWidget *const parent = bar->GetParent()) {
+      parent->BringChildToFront(bar);
+      parent->BringChildToFront(label);
+    }
+  }
   if (redrawNow) {
     redrawNow();
   }
   lastRedraw = platform::GetTickCount();
 }
 
-void Engine_Game_Set_Services::Report_Progress(int32_t, uint32_t, uint32_t) {
+void Engine_Game_Set_Services::Report_Progress(const int32_t pass, const uint32_t position, const uint32_t range) {
+  if (bar != nullptr) {
+    bar->SetRange(Bar_Value(range));
+    bar->SetPos(Bar_Value(position));
+  }
+  if (network != nullptr) {
+    // The session itself sends at most one report in five seconds.
+    network->Send_Load_Progress(pass, Progress_Percentage(position, range));
+    network->Pump();
+    return;
+  }
   const uint32_t now = platform::GetTickCount();
   if (now - lastRedraw <= REDRAW_INTERVAL_MS) {
     return;
@@ -96,6 +161,13 @@ void Engine_Game_Set_Services::Report_Progress(int32_t, uint32_t, uint32_t) {
   lastRedraw = now;
   if (redrawNow) {
     redrawNow();
+  }
+}
+
+void Engine_Game_Set_Services::End_Progress() {
+  if (bar != nullptr) {
+    bar->Show(false);
+    label->Show(false);
   }
 }
 

@@ -9,12 +9,18 @@
 #include <string>
 #include <vector>
 
+class CPwLabel;
+class CPwProgressBar;
+class CPwWidget;
 class Game_interface;
+class Load_Progress_Network;
 
 // What the application gives a game set while it loads: its models come
 // from the engine's caches, which this object owns, and its progress keeps
 // the screen alive through the redraw it is given, with frames more than
-// 800 ms apart. Sounds come from the installed sound manager, and load as
+// 800 ms apart. A load on this machine alone shows each pass's caption and
+// a bar at the foot of the screen; a load for a network game sends the pass
+// and its percentage to the other machines instead. Sounds come from the installed sound manager, and load as
 // missing when there is none. Models
 // that fail to load are remembered with their reason, so that a check of
 // the content can name them.
@@ -40,12 +46,24 @@ class Engine_Game_Set_Services : public Game_Set_Services {
 
   // The application's immediate redraw; none draws nothing.
   void Set_Redraw(std::function<void()> redraw) { redrawNow = std::move(redraw); }
+  // Makes the progress bar and its caption as hidden children of parent (the
+  // application; borrowed); null destroys them, which must happen before the
+  // parent goes.
+  void Set_Progress_Parent(CPwWidget *parent);
+  // The network game a load belongs to (borrowed), or null for a load on
+  // this machine alone. Set before the load and cleared after it.
+  void Set_Load_Network(Load_Progress_Network *session) { network = session; }
+  const CPwProgressBar *Progress_Bar() const { return bar; }
+  const CPwLabel *Progress_Label() const { return label; }
+  // position out of range as a whole percentage, rounded down; 0 for an
+  // empty range.
+  static int32_t Progress_Percentage(uint32_t position, uint32_t range);
 
   // A pass starts with a frame; progress within it draws when the interval
-  // has passed since the last one.
+  // has passed since the last one, or goes to the network game.
   void Begin_Pass(int32_t pass, const char *labelKey, uint32_t range) override;
   void Report_Progress(int32_t pass, uint32_t position, uint32_t range) override;
-  void End_Progress() override {}
+  void End_Progress() override;
   Animation_resource *Load_Animation(const std::string &path, const std::string &textureFolder) override;
   void Release_Animation(Animation_resource *animation) override;
   Animation_resource *Combine_Animations(Animation_resource *first, Animation_resource *second) override;
@@ -73,5 +91,9 @@ class Engine_Game_Set_Services : public Game_Set_Services {
   std::function<void()> redrawNow;
   Game_interface *gameInterface = nullptr;
   uint32_t lastRedraw = 0;
+  // Owned widgets, children of the progress parent.
+  CPwProgressBar *bar = nullptr;
+  CPwLabel *label = nullptr;
+  Load_Progress_Network *network = nullptr;
   std::vector<Failed_load> failedLoads;
 };

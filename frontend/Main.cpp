@@ -206,8 +206,10 @@ int Shell::Run_Front_End(DirectX_8::Driver *const driver) {
   app->SetCursor(CURSOR);
   Set_Profile_Message_Box(
       [](const std::wstring &title, const std::wstring &text) { PwMessageBox(title, text, PW_MESSAGE_BOX_OK, true); });
-  // Game sets loaded from here on keep the screen alive while they load.
+  // Game sets loaded from here on keep the screen alive while they load,
+  // with their progress at the foot of the screen.
   gameSetServices->Set_Redraw([this] { app->RedrawNow(); });
+  gameSetServices->Set_Progress_Parent(app);
   Shell_Input input(*window, driver, options.script.empty() ? nullptr : &script);
   if (!options.screenshot.empty()) {
     input.Set_Screenshot(options.screenshot, options.screenshotAfterMs);
@@ -220,6 +222,9 @@ int Shell::Run_Front_End(DirectX_8::Driver *const driver) {
 }
 
 Shell::~Shell() {
+  if (gameSetServices != nullptr) {
+    gameSetServices->Set_Progress_Parent(nullptr);
+  }
   if (app != nullptr) {
     app->Destroy();
   }

@@ -105,10 +105,10 @@ void Game_Set::Add_Preset_Names() {
   Order_Categories.Add("Unspecified");
   Order_Categories.Add("Any");
   Indicator_Tags.Add("Default");
-  // Every game set starts from the same ladder and default status, so a
-  // game set loaded later in a run reads as it does on its own.
+  // Every game set starts from the same ladder. The default status is the
+  // run's, not the game set's: it stays as the last game set that named one
+  // left it.
   Diplomatic_Statuses.Add("Default");
-  Default_Diplomatic_Status = 0;
 }
 
 void Game_Set::Add_Builtins() {

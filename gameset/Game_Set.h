@@ -132,7 +132,9 @@ class Game_Set : public Text_File_Parser_Callback, public OK_Object {
   static inline Name_Registry Defined_Value_Names;
   static inline Name_Registry Diplomatic_Statuses;
   static inline Name_Registry Attachment_Point_Types;
-  // An index into the diplomatic statuses.
+  // An index into the diplomatic statuses: 0 when the program starts, then
+  // whatever the last DEFAULT_DIPLOMATIC_STATUS of any game set named. Game
+  // sets come and go without resetting it.
   static inline int32_t Default_Diplomatic_Status = 0;
 
   // --- Used by the passes over one kind of block.

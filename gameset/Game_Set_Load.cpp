@@ -3,7 +3,6 @@
 #include "core/Equation_Keywords.h"
 #include "core/File.h"
 #include "core/Game_file_manager.h"
-#include "core/Path_Utilities.h"
 #include "core/Text_Encoding.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/Alias_Registry.h"
@@ -52,7 +51,7 @@ int32_t File_Type_From_Keyword(const int32_t keyword, const int32_t unchanged) {
 std::unique_ptr<Text_File_Parser> Open_Parser(const std::string &path) {
   Game_file_manager *const manager = Game_file_manager::Get();
   File *const file =
-      manager == nullptr ? nullptr : manager->Open(To_Wide_String(path), false, true, false, false, false);
+      manager == nullptr ? nullptr : manager->Open_Narrow(path, false, true, false, false, false);
   if (file == nullptr) {
     return nullptr;
   }

@@ -8,6 +8,8 @@
 #include "core/Text_File_Writer.h"
 #include "objects/Server_Positional.h"
 
+#include <cmath>
+
 namespace {
 
 const Keyword_Table &Orientation_Keywords() {
@@ -77,6 +79,11 @@ bool Server_Directional::Read_Orientation_Keyword(Text_File_Parser &parser) {
   float angles[2] = {0.0f, 0.0f};
   parser.Read_Float(angles[0], CONSUME);
   parser.Read_Float(angles[1], CONSUME);
+  // An angle that is no number has no heading to send to the clients.
+  if (!std::isfinite(angles[0]) || !std::isfinite(angles[1])) {
+    Refuse_Line(parser, "the angles of an orientation must be finite numbers");
+    return true;
+  }
   Set_Facing(angles, true);
   return true;
 }

@@ -17,7 +17,6 @@
 #include "players/Server_Player.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace {
@@ -334,10 +333,8 @@ void Server_Item_Bearer::Write_Item_Lines(Text_File_Writer &writer) const {
     if (!Valid_Item(item) || value == Blueprint_Value(item)) {
       continue;
     }
-    char text[32] = {};
-    std::to_chars(text, text + sizeof text - 1, value, std::chars_format::general, 12);
     writer.Write_Keyword_Quoted(KEYWORD_ITEM, Item_Declaration_Registry::Get_Item_Name(item), NO_LINE_END);
-    writer.Write_Text(text, LINE_END);
+    writer.Write_Float(value, LINE_END);
   }
 }
 

@@ -7,6 +7,8 @@
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
 
+#include <cmath>
+
 namespace {
 
 const Keyword_Table &Position_Keywords() {
@@ -80,6 +82,11 @@ bool Server_Positional::Read_Position_Keyword(Text_File_Parser &parser) {
   }
   Vec3<float> read{};
   parser.Read_Vec3(read, CONSUME);
+  // A place that is no number lies on no tile of the map.
+  if (!std::isfinite(read.x) || !std::isfinite(read.y) || !std::isfinite(read.z)) {
+    Refuse_Line(parser, "the coordinates of a position must be finite numbers");
+    return true;
+  }
   Set_Position(read, true);
   return true;
 }

@@ -228,6 +228,10 @@ bool Server_Collidable::Read_Position(Text_File_Parser &parser) {
   }
   Vec3<float> read{};
   parser.Read_Vec3(read, CONSUME);
+  if (!std::isfinite(read.x) || !std::isfinite(read.y) || !std::isfinite(read.z)) {
+    Refuse_Line(parser, "the coordinates of a position must be finite numbers");
+    return true;
+  }
   if (In_Play_Area(read.x, read.z)) {
     Place_At(Now(), {read.x, read.z});
     Server_Spatial::Set_Position(read, true);

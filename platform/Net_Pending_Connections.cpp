@@ -4,16 +4,47 @@
 
 namespace platform {
 
-bool Net_Pending_Connections::Add(const std::shared_ptr<Net_Connection> &connection) {
-  const asio::ip::address &address = connection->Remote_Address();
-  const auto from = perAddress.find(address);
-  const uint32_t fromAddress = from == perAddress.end() ? 0 : from->second;
-  if (entries.size() >= limits.mostPendingConnections || fromAddress >= limits.mostPendingPerAddress) {
-    return false;
+bool Net_Pending_Connections::Add(const std::shared_ptr<Net_Connection> &connection,
+                                  std::shared_ptr<Net_Connection> &displaced) {
+  displaced.reset();
+  const asio::ip::address address = connection->Remote_Address();
+  const bool addressFull = From_Address(address) >= limits.mostPendingPerAddress;
+  if (addressFull || entries.size() >= limits.mostPendingConnections) {
+    const Entry *const longest = Longest_Waiting(addressFull ? &address : nullptr);
+    if (longest == nullptr) {
+      return false;
+    }
+    displaced = longest->connection;
+    Remove(*displaced);
   }
-  entries[connection.get()] = Entry{connection, address, 0};
+  entries[connection.get()] = Entry{connection, address, 0, arrivals++};
   ++perAddress[address];
   return true;
+}
+
+uint32_t Net_Pending_Connections::From_Address(const asio::ip::address &address) const {
+  const auto from = perAddress.find(address);
+  return from == perAddress.end() ? 0 : from->second;
+}
+
+const Net_Pending_Connections::Entry *Net_Pending_Connections::Longest_Waiting(
+    const asio::ip::address *const from) const {
+  const Entry *longest = nullptr;
+  uint32_t longestCount = 0;
+  for (const auto &item : entries) {
+    const Entry &entry = item.second;
+    if (from != nullptr && entry.address != *from) {
+      continue;
+    }
+    // A joiner alone at its address gives way only after every address
+    // holding more places has.
+    const uint32_t count = From_Address(entry.address);
+    if (longest == nullptr || count > longestCount || (count == longestCount && entry.arrival < longest->arrival)) {
+      longest = &entry;
+      longestCount = count;
+    }
+  }
+  return longest;
 }
 
 bool Net_Pending_Connections::Take_Bytes(const Net_Connection &connection, const size_t byteCount) {

@@ -147,11 +147,14 @@ void Net_Server_Transport::Accept() {
 
 void Net_Server_Transport::Begin_Handshake(asio::ip::tcp::socket socket) {
   auto connection = std::make_shared<Net_Connection>(std::move(socket), *this);
-  if (!pending.Add(connection)) {
-    // Too many joins under way, or from that address: the machine may try
-    // again once they are done.
+  std::shared_ptr<Net_Connection> displaced;
+  if (!pending.Add(connection, displaced)) {
     connection->Close_Now(Net_Result::Session_Full);
     return;
+  }
+  if (displaced) {
+    // It had longer than a joiner needs to send its request.
+    displaced->Close_Now(Net_Result::Timed_Out);
   }
   connection->Set_Largest_Record(Net_Handshake::MAXIMUM_REQUEST_SIZE);
   connection->Set_Deadline(HANDSHAKE_MILLISECONDS);

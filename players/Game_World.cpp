@@ -4,6 +4,7 @@
 #include "clientserver/Reaction_Services.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Manifestation.h"
+#include "core/Report_Error.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Manifestor_Blueprint.h"
 #include "gameset/Marker_Blueprint.h"
@@ -258,6 +259,8 @@ void Game_World::Game_Saved() {
 }
 
 void Game_World::Save_Failed(const std::string &text) {
+  // The player learns of it whatever the application does next.
+  Report_Error("%s Save Aborted.", text.c_str());
   if (onSaveFailed) {
     onSaveFailed(text);
   }

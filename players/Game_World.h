@@ -30,7 +30,8 @@ class Game_World : public Server_World, public Client_World {
   static void Delete_Client_Objects(Client &client);
 
   // What the application does with a save's outcome and its request for
-  // the save writer (by default the writer opens at once).
+  // the save writer (by default the writer opens at once). A failed save is
+  // shown in a report box before onSaveFailed is told.
   std::function<void()> postSaveWriterRequest;
   std::function<void()> onSaved;
   std::function<void(const std::string &)> onSaveFailed;

@@ -108,6 +108,12 @@ std::unique_ptr<Server_Level> Level_File::Read_Level_Block(Save_Game_Parser &par
     failure = {"Network id 0 is reserved and names no level", false};
     return nullptr;
   }
+  if (!Server_Persistent::Is_File_Network_Id(networkId)) {
+    Server_Persistent::Refuse_Line(parser, Server_Persistent::LAST_NETWORK_ID_REFUSED);
+    failure = {Server_Persistent::Load_Error(), false};
+    Server_Persistent::Clear_Load_Error();
+    return nullptr;
+  }
   Level_Blueprint *const blueprint = Find_Level_Blueprint(name);
   if (blueprint == nullptr && !name.empty()) {
     failure = {"Failed to find blueprint! Name : " + name + ".\n", true};

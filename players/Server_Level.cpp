@@ -25,6 +25,7 @@
 #include "terrain/Server_Terrain_Zone.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -302,6 +303,14 @@ void Server_Level::Player_Terminated(Server_Player *const player) {
   } else if (remaining == 0) {
     Raise_Event(EVENT_ON_ALL_PLAYERS_TERMINATED, nullptr);
   }
+}
+
+int32_t Server_Level::Take_Network_Id() {
+  if (nextNetworkId == std::numeric_limits<int32_t>::max()) {
+    Diagnostic_Trace("The level has given its last network id, %d; it is given again\n", nextNetworkId);
+    return nextNetworkId;
+  }
+  return nextNetworkId++;
 }
 
 int32_t Server_Level::Players_Remaining() const {
@@ -627,6 +636,12 @@ void Server_Level::Read_Alias(Text_File_Parser &parser) {
   const int32_t alias = Alias_Registry::Names().Find(name, true);
   const Server *const server = Server::Instance();
   for (int32_t i = 0; i < count; ++i) {
+    // The ids stand on the line itself: a count past them is no alias of
+    // this file's writing.
+    if (parser.Peek_Character() == '\0') {
+      Refuse_Line(parser, "the ALIAS line counts " + std::to_string(count) + " ids and holds " + std::to_string(i));
+      return;
+    }
     int32_t id = 0;
     if (!parser.Read_Int(id, CONSUME)) {
       break;

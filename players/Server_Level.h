@@ -119,7 +119,10 @@ class Server_Level : public Server_Item_Bearer {
   int32_t Next_Network_Id() const { return nextNetworkId; }
   void Set_Next_Network_Id(int32_t id) { nextNetworkId = id; }
   // The id for an object made during play; the next one is one higher.
-  int32_t Take_Network_Id() { return nextNetworkId++; }
+  // Files hold no id past the last but one; once the last id is reached it
+  // is given again, told in the log, rather than wrapping round to negative
+  // ids.
+  int32_t Take_Network_Id();
 
   const std::wstring &Level_File_Name() const { return levelFileName; }
   void Set_Level_File_Name(const std::wstring &name) { levelFileName = name; }

@@ -1,5 +1,6 @@
-// The slots of the vector kernel table that have an SSE form, in elements
-// per second, the reference form beside the SSE form on the same data.
+// The slots of the vector kernel table that have an MMX or an SSE form, in
+// elements per second, the reference form beside the faster form on the same
+// data.
 
 #include "core/Vector_Kernels.h"
 
@@ -24,13 +25,21 @@ struct Bench_Data {
   std::vector<Vec4<float>> clip;
   std::vector<Vec4<float>> out4;
   std::vector<uInt16> indices;
+  std::vector<uInt32> colours;
+  std::vector<uInt64> doublewords;
+  std::vector<float> intensities;
+  std::vector<uInt32> outColours;
+  // Room for one 8-byte record per element at a vertex buffer's stride.
+  std::vector<unsigned char> vertices;
   std::vector<uInt8> codes_a;
   std::vector<uInt8> codes_b;
   std::vector<uInt32> packed[6];
   Matrix4x4_template<float> projection;
   Viewport_record viewport = {320.0f, 240.0f, 320.0f, 240.0f};
 
-  Bench_Data() : out3(COUNT), clip(COUNT), out4(COUNT) {
+  static constexpr uInt32 VERTEX_STRIDE = 32;
+
+  Bench_Data() : out3(COUNT), clip(COUNT), out4(COUNT), outColours(COUNT), vertices(COUNT * VERTEX_STRIDE) {
     std::mt19937 random(11);
     std::uniform_real_distribution<float> any(-10.0f, 10.0f);
     std::uniform_real_distribution<float> depth(1.0f, 100.0f);
@@ -39,6 +48,9 @@ struct Bench_Data {
       b.push_back({any(random), any(random), any(random)});
       records.push_back({any(random), any(random), depth(random), depth(random)});
       indices.push_back(static_cast<uInt16>(random() % COUNT));
+      colours.push_back(static_cast<uInt32>(random()));
+      doublewords.push_back((static_cast<uInt64>(random()) << 32) | random());
+      intensities.push_back(std::uniform_real_distribution<float>(-0.2f, 1.2f)(random));
       codes_a.push_back(static_cast<uInt8>(random()));
       codes_b.push_back(static_cast<uInt8>(random()));
     }
@@ -67,7 +79,30 @@ struct Slot_Bench {
   Slot_Pass pass;
 };
 
-const std::vector<Slot_Bench> &Slots() {
+const std::vector<Slot_Bench> &Mmx_Slots() {
+  static const std::vector<Slot_Bench> slots = {
+      {"00_Gather_Colour_Pairs",
+       [](const Vector_Kernels &k, Bench_Data &d) {
+         k.Gather_Colour_Pairs(COUNT, d.colours.data(), 0xFF000000u, d.indices.data(), d.vertices.data(),
+                               Bench_Data::VERTEX_STRIDE);
+         return COUNT;
+       }},
+      {"02_Light_Colours",
+       [](const Vector_Kernels &k, Bench_Data &d) {
+         k.Light_Colours(d.outColours.data(), d.intensities.data(), COUNT, 0x00C0A080u, 0xFF202020u);
+         return COUNT;
+       }},
+      {"06_Gather_Doublewords",
+       [](const Vector_Kernels &k, Bench_Data &d) {
+         k.Gather_Doublewords(d.doublewords.data(), d.indices.data(), COUNT, d.vertices.data(),
+                              Bench_Data::VERTEX_STRIDE);
+         return COUNT;
+       }},
+  };
+  return slots;
+}
+
+const std::vector<Slot_Bench> &Sse_Slots() {
   static const std::vector<Slot_Bench> slots = {
       {"09_Lerp_Vec3_Arrays",
        [](const Vector_Kernels &k, Bench_Data &d) {
@@ -130,8 +165,14 @@ void Run_Slot(benchmark::State &state, const Vector_Kernels &table, const Slot_P
 
 bool Register_Slots() {
   static const Vector_Kernels reference = Table_For_Level(0);
+  static const Vector_Kernels mmx = Table_For_Level(1);
   static const Vector_Kernels sse = Table_For_Level(3);
-  for (const Slot_Bench &slot : Slots()) {
+  for (const Slot_Bench &slot : Mmx_Slots()) {
+    const std::string name = slot.name;
+    benchmark::RegisterBenchmark((name + "/reference").c_str(), Run_Slot, reference, slot.pass);
+    benchmark::RegisterBenchmark((name + "/mmx").c_str(), Run_Slot, mmx, slot.pass);
+  }
+  for (const Slot_Bench &slot : Sse_Slots()) {
     const std::string name = slot.name;
     benchmark::RegisterBenchmark((name + "/reference").c_str(), Run_Slot, reference, slot.pass);
     benchmark::RegisterBenchmark((name + "/sse").c_str(), Run_Slot, sse, slot.pass);

@@ -307,3 +307,18 @@ TEST_F(Game_file_manager_test, Files_Are_Read_Whole_Through_The_Manager) {
 }
 
 }  // namespace
+
+TEST_F(Game_file_manager_test, Narrow_Names_Are_Ansi_Text_Opened_With_The_Same_Flags) {
+  // "Été.txt" on disk; the game names it in its ANSI code page.
+  root.Write("data.pmp/Sounds/\xC3\x89t\xC3\xA9.txt", "ansi");
+  Game_file_manager &manager = Start();
+  EXPECT_EQ(Contents(manager.Open_Narrow("sounds\\\xC9t\xE9.txt", false, true, false, false, false)), "ansi");
+  EXPECT_EQ(Contents(manager.Open_Narrow("", false, true, false, false, false)), "(none)");
+
+  // The write flags carry over: a new file lands in the saved area.
+  File *const made = manager.Open_Narrow("Saved \xE9.txt", false, true, true, true, false);
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->Replace("new", 3));
+  made->Release();
+  EXPECT_TRUE(std::filesystem::exists(root.path / "saved" / "Saved \xC3\xA9.txt"));
+}

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -66,6 +68,11 @@ const Vector_Kernels &Reference() {
   return table;
 }
 
+const Vector_Kernels &Mmx() {
+  static const Vector_Kernels table = Table_For_Level(1, {});
+  return table;
+}
+
 const Vector_Kernels &Sse() {
   static const Vector_Kernels table = Table_For_Level(3, {});
   return table;
@@ -85,25 +92,29 @@ TEST(Vector_Kernels, EveryLevelHasEverySlotFilled) {
   }
 }
 
-TEST(Vector_Kernels, SseLevelsReplaceExactlyTheirSlots) {
-  const std::vector<int> withInterpolation = {9, 14, 17, 22, 23, 25, 26};
-  const std::vector<int> withoutInterpolation = {9, 14, 22, 23, 25, 26};
+TEST(Vector_Kernels, MmxAndSseLevelsReplaceExactlyTheirSlots) {
+  const std::vector<int> mmx = {0, 2, 6};
+  const std::vector<int> withInterpolation = {0, 2, 6, 9, 14, 17, 22, 23, 25, 26};
+  const std::vector<int> withoutInterpolation = {0, 2, 6, 9, 14, 22, 23, 25, 26};
   const Vector_Kernel_Options copying = {false, false};
+  for (const Int32 level : {1, 4, 5}) {
+    EXPECT_EQ(Differing_Slots(Table_For_Level(level, {}), Reference()), mmx) << level;
+  }
   EXPECT_EQ(Differing_Slots(Table_For_Level(2, {}), Reference()), withInterpolation);
   EXPECT_EQ(Differing_Slots(Table_For_Level(3, {}), Reference()), withInterpolation);
   EXPECT_EQ(Differing_Slots(Table_For_Level(3, copying), Table_For_Level(0, copying)), withoutInterpolation);
+  // The SSE set is the MMX set with its own slots on top.
+  EXPECT_EQ(Differing_Slots(Table_For_Level(3, {}), Mmx()), (std::vector<int>{9, 14, 17, 22, 23, 25, 26}));
   // The copying and the interpolating reference forms are different routines.
   EXPECT_EQ(Differing_Slots(Table_For_Level(0, copying), Reference()), std::vector<int>{17});
 }
 
-TEST(Vector_Kernels, ReferenceSetWithoutSseOrWhenAskedFor) {
+TEST(Vector_Kernels, ReferenceSetWithoutMmxOrWhenAskedFor) {
   const Vector_Kernel_Options referenceOnly = {true, true};
   for (const Int32 level : {0, 1, 2, 3, 4, 5}) {
     EXPECT_TRUE(Differing_Slots(Table_For_Level(level, referenceOnly), Reference()).empty()) << level;
   }
-  for (const Int32 level : {0, 1, 4, 5}) {
-    EXPECT_TRUE(Differing_Slots(Table_For_Level(level, {}), Reference()).empty()) << level;
-  }
+  EXPECT_TRUE(Differing_Slots(Table_For_Level(0, {}), Reference()).empty());
 }
 
 TEST(Vector_Kernels, CpuLevelFromFeatures) {
@@ -189,21 +200,22 @@ struct Output {
 // Runs one form of a slot into a buffer of the given number of used bytes.
 using Run_Form = std::function<void(const Vector_Kernels &, void *out, uInt32 n)>;
 
-// Reference and SSE results must agree to the bit: the SSE forms keep the
-// reference order of operations.
-void Expect_Forms_Agree(const Run_Form &run, const std::size_t element_bytes, std::size_t record_bytes = 0) {
+// Reference and faster results must agree to the bit: the SSE forms keep the
+// reference order of operations, and the MMX gathers only move bytes.
+void Expect_Forms_Agree(const Run_Form &run, const std::size_t element_bytes, std::size_t record_bytes = 0,
+                        const Vector_Kernels &faster = Sse()) {
   if (record_bytes == 0) {
     record_bytes = element_bytes;
   }
   for (const uInt32 n : COUNTS) {
     const std::size_t used = n * element_bytes;
     Output reference(used);
-    Output sse(used);
+    Output other(used);
     run(Reference(), reference.Data(), n);
-    run(Sse(), sse.Data(), n);
-    EXPECT_EQ(std::memcmp(reference.Data(), sse.Data(), used), 0) << "n = " << n;
+    run(faster, other.Data(), n);
+    EXPECT_EQ(std::memcmp(reference.Data(), other.Data(), used), 0) << "n = " << n;
     EXPECT_TRUE(reference.Canaries_Intact(n, element_bytes, record_bytes)) << "reference, n = " << n;
-    EXPECT_TRUE(sse.Canaries_Intact(n, element_bytes, record_bytes)) << "SSE, n = " << n;
+    EXPECT_TRUE(other.Canaries_Intact(n, element_bytes, record_bytes)) << "faster form, n = " << n;
   }
 }
 
@@ -333,6 +345,86 @@ TEST(Vector_Kernels, SseProjectInPlaceMatchesReferenceAtAnyStride) {
           k.Project_Vec4_Array(out, n, stride, in.viewport);
         },
         stride, sizeof(Vec4<float>));
+  }
+}
+
+TEST(Vector_Kernels, MmxGathersMatchReferenceAtAnyStride) {
+  const Inputs &in = Data();
+  std::vector<uInt32> colours;
+  std::vector<uInt64> doublewords;
+  for (uInt32 i = 0; i < MAX_COUNT; ++i) {
+    colours.push_back(0x9E3779B9u * (i + 1));
+    doublewords.push_back(0x9E3779B97F4A7C15ull * (i + 1));
+  }
+  for (const uInt32 stride : {8u, 12u, 32u}) {
+    Expect_Forms_Agree(
+        [&](const Vector_Kernels &k, void *out, uInt32 n) {
+          k.Gather_Colour_Pairs(n, colours.data(), 0xC0FFEE11u, in.indices.data(), out, stride);
+        },
+        stride, 8, Mmx());
+    Expect_Forms_Agree(
+        [&](const Vector_Kernels &k, void *out, uInt32 n) {
+          k.Gather_Doublewords(doublewords.data(), in.indices.data(), n, out, stride);
+        },
+        stride, 8, Mmx());
+  }
+}
+
+TEST(Vector_Kernels, MmxLightColoursScaleInIntegersAndKeepBaseAlpha) {
+  struct Case {
+    float intensity;
+    uInt32 light;
+    uInt32 base;
+    uInt32 expected;
+  };
+  const Case cases[] = {
+      {0.0f, 0x00FFFFFF, 0xFF123456, 0xFF123456},                    // not lit: base exactly
+      {-1.0f, 0x00FFFFFF, 0x80123456, 0x80123456},                   // likewise
+      {std::nanf(""), 0x00FFFFFF, 0x80123456, 0x80123456},           // likewise
+      {1.0f, 0x00FFFFFF, 0x00808080, 0x00FFFFFF},                    // 254 + 128 saturates
+      {1.0f, 0x00FF0000, 0xFF000010, 0xFFFE0010},                    // (255 * 255) >> 8; alpha kept
+      {0.5f, 0x00FF0000, 0x00000010, 0x007F0010},                    // i = 128 (127.5 to even)
+      {0.25f, 0x00102040, 0x40010203, 0x40050A13},                   // i = 64
+      {1.0f, 0xFF000000, 0x10101010, 0x10101010},                    // the light's alpha adds nothing
+      {4.0f, 0x00000080, 0x00000000, 0x000000FF},                    // no carry into green
+      // Brighter than white saturates rather than wrapping in 16 bits.
+      {1.03f, 0x00FFFFFF, 0x00000000, 0x00FFFFFF},
+      {129.0f, 0x00010101, 0x00000000, 0x00808080},                  // i = 32895: both halves count
+      {1.0e30f, 0x00010101, 0x00000000, 0x00FFFFFF},
+  };
+  for (const Case &c : cases) {
+    uInt32 out[2] = {0, 0xDEADBEEF};
+    Mmx().Light_Colours(out, &c.intensity, 1, c.light, c.base);
+    EXPECT_EQ(out[0], c.expected) << c.intensity << " " << std::hex << c.light;
+    EXPECT_EQ(out[1], 0xDEADBEEFu);
+  }
+}
+
+TEST(Vector_Kernels, MmxLightColoursWriteExactlyTheirCountInPairs) {
+  std::vector<float> intensities;
+  for (uInt32 i = 0; i < MAX_COUNT; ++i) {
+    intensities.push_back(static_cast<float>(i % 37) / 24.0f - 0.25f);
+  }
+  constexpr uInt32 LIGHT = 0x00C08040;
+  constexpr uInt32 BASE = 0x7F203040;
+  for (const uInt32 n : COUNTS) {
+    Output together(n * sizeof(uInt32));
+    Mmx().Light_Colours(static_cast<uInt32 *>(together.Data()), intensities.data(), n, LIGHT, BASE);
+    EXPECT_TRUE(together.Canaries_Intact(n, sizeof(uInt32), sizeof(uInt32))) << "n = " << n;
+    for (uInt32 i = 0; i < n; ++i) {
+      // Each colour as it comes out alone, and within rounding of the reference.
+      uInt32 alone = 0;
+      uInt32 reference = 0;
+      Mmx().Light_Colours(&alone, &intensities[i], 1, LIGHT, BASE);
+      Reference().Light_Colours(&reference, &intensities[i], 1, LIGHT, BASE);
+      uInt32 colour = 0;
+      std::memcpy(&colour, static_cast<unsigned char *>(together.Data()) + i * sizeof(uInt32), sizeof colour);
+      ASSERT_EQ(colour, alone) << "n = " << n << ", colour " << i;
+      for (const int shift : {0, 8, 16}) {
+        const int difference = static_cast<int>((colour >> shift) & 0xFF) - static_cast<int>((reference >> shift) & 0xFF);
+        EXPECT_LE(std::abs(difference), 2) << "colour " << i << ", shift " << shift;
+      }
+    }
   }
 }
 

@@ -1,3 +1,6 @@
+#include "PelmWindows/CPwLabel.h"
+#include "PelmWindows/CPwProgressBar.h"
+#include "core/CStringTable.h"
 #include "core/Game_file_manager.h"
 #include "frontend/Engine_Game_Set_Services.h"
 #include "gameset/Animation_Extents.h"
@@ -5,13 +8,18 @@
 #include "tests/core/Temp_Directory.h"
 #include "tests/frontend/Fake_Sound_Manager.h"
 #include "tests/v/Model_Fixtures.h"
+#include "terrain/Load_Progress_Network.h"
 #include "v/Structures/Mesh.h"
 
 #include "platform/Tick_Count.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 using namespace model_fixtures;
 
@@ -137,4 +145,129 @@ TEST(Engine_Game_Set_Services, Sounds_Come_From_The_Installed_Manager_And_Are_Gi
   services.Release_Sound(click);
   services.Release_Sound(nullptr);
   EXPECT_EQ(sound.handlesOut, 0);
+}
+
+TEST(Engine_Game_Set_Services, Percentages_Are_Whole_And_Rounded_Down) {
+  const struct {
+    uint32_t position;
+    uint32_t range;
+    int32_t percent;
+  } cases[] = {{0, 10, 0}, {5, 10, 50}, {1, 3, 33}, {2, 3, 66}, {10, 10, 100}, {7, 0, 0},
+               {UINT32_MAX - 1, UINT32_MAX, 99}};
+  for (const auto &c : cases) {
+    EXPECT_EQ(Engine_Game_Set_Services::Progress_Percentage(c.position, c.range), c.percent)
+        << c.position << " / " << c.range;
+  }
+}
+
+namespace {
+
+// What a network session would carry: each report, and each pump after it.
+class Recording_Network : public Load_Progress_Network {
+ public:
+  void Send_Load_Progress(const int32_t stage, const int32_t percent) override {
+    sent.push_back({stage, percent});
+  }
+  void Pump() override { pumps++; }
+
+  std::vector<std::pair<int32_t, int32_t>> sent;
+  size_t pumps = 0;
+};
+
+// The parent that the application is in the game, showing one child already.
+CPwWidget *Make_Parent() {
+  CPwWidget *const parent = new CPwWidget;
+  parent->AddChild(new CPwLabel);
+  return parent;
+}
+
+// Children outlive their parent unless destroyed themselves.
+void Destroy_Parent(CPwWidget *const parent) {
+  const std::vector<CPwWidget *> children = parent->GetChildren();
+  for (CPwWidget *const child : children) {
+    child->Destroy();
+  }
+  parent->Destroy();
+}
+
+}  // namespace
+
+TEST(Engine_Game_Set_Services, A_Load_Alone_Shows_Each_Pass_At_The_Foot_Of_The_Screen_In_Front) {
+  CPwWidget *const parent = Make_Parent();
+  {
+    Engine_Game_Set_Services services(false, 1);
+    services.Set_Progress_Parent(parent);
+    const CPwProgressBar *const bar = services.Progress_Bar();
+    const CPwLabel *const label = services.Progress_Label();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(bar->IsVisible());
+    EXPECT_FALSE(label->IsVisible());
+
+    services.Report_Progress(2, 1, 4);
+    services.Begin_Pass(2, "LOADING_PROGRESS_SECOND_PASS", 4);
+    EXPECT_TRUE(bar->IsVisible());
+    EXPECT_TRUE(label->IsVisible());
+    EXPECT_EQ(bar->GetRange(), 4);
+    EXPECT_EQ(bar->GetPos(), 0);
+    EXPECT_EQ(label->text, std::wstring(Global_String_Table().Lookup(L"LOADING_PROGRESS_SECOND_PASS")));
+    // In front of what the application showed before, the caption on top.
+    const std::vector<CPwWidget *> &children = parent->GetChildren();
+    ASSERT_EQ(children.size(), 3u);
+    EXPECT_EQ(children[1], bar);
+    EXPECT_EQ(children[2], label);
+    // Along the foot of the screen, the caption just above the bar.
+    EXPECT_EQ(bar->GetEdgeValues().top, 0.98f);
+    EXPECT_EQ(bar->GetEdgeValues().bottom, 1.0f);
+    EXPECT_EQ(label->GetEdgeValues().top, 0.92f);
+
+    services.Report_Progress(2, 3, 4);
+    EXPECT_EQ(bar->GetPos(), 3);
+    services.End_Progress();
+    EXPECT_FALSE(bar->IsVisible());
+    EXPECT_FALSE(label->IsVisible());
+  }
+  // The services took their widgets with them.
+  EXPECT_EQ(parent->GetChildren().size(), 1u);
+  Destroy_Parent(parent);
+}
+
+TEST_F(Engine_Game_Set_Services_Test, A_Network_Load_Sends_Each_Pass_And_Its_Percentage_And_Shows_Nothing) {
+  root.Write("data.pmp/Quellvane Game Set/Progress.gsf",
+             "VERSION 3.1\nNAME \"Progress\"\nLINK_GAME_SET \"Progress\\\\Linked.gsf\"\n"
+             "CHARACTER \"Root unit\"\nEND_CHARACTER\n");
+  root.Write("data.pmp/Quellvane Game Set/Progress/Linked.gsf",
+             "VERSION 3.1\nCHARACTER \"Linked unit\"\nEND_CHARACTER\n");
+  CPwWidget *const parent = Make_Parent();
+  Recording_Network network;
+  {
+    Engine_Game_Set_Services services(false, 1);
+    services.Install();
+    services.Set_Progress_Parent(parent);
+    services.Set_Load_Network(&network);
+    ASSERT_TRUE(Game_Set::Load_Or_Reuse(Game_Set::Get_Root_Folder() + "Progress.gsf"));
+    EXPECT_FALSE(services.Progress_Bar()->IsVisible());
+    EXPECT_FALSE(services.Progress_Label()->IsVisible());
+    Game_Set::Unload();
+  }
+  Destroy_Parent(parent);
+
+  EXPECT_EQ(network.pumps, network.sent.size());
+  std::map<int32_t, std::vector<int32_t>> byStage;
+  int32_t lastStage = 1;
+  for (const auto &[stage, percent] : network.sent) {
+    EXPECT_GE(stage, lastStage) << "stages come in pass order";
+    lastStage = stage;
+    EXPECT_GE(percent, 0);
+    EXPECT_LE(percent, 100);
+    byStage[stage].push_back(percent);
+  }
+  // Through the root file's lines; each file read; each late blueprint.
+  ASSERT_GE(byStage[1].size(), 3u);
+  EXPECT_TRUE(std::is_sorted(byStage[1].begin(), byStage[1].end()));
+  EXPECT_GT(byStage[1].back(), 50);
+  EXPECT_EQ(byStage[2], (std::vector<int32_t>{0, 50}));
+  ASSERT_EQ(byStage[3].size(), 2u);
+  EXPECT_EQ(byStage[3][0], 0);
+  EXPECT_EQ(byStage[3][1], 50);
 }

@@ -87,16 +87,29 @@ TEST_F(Game_Set_Test, NameDeclarationsAppendAndLookUpExactly) {
   EXPECT_EQ(gameSet.Get_Ambient_Sound_Upper_Bound(), 9);
 }
 
-TEST_F(Game_Set_Test, TheDiplomaticLadderAndItsDefaultBelongToOneGameSet) {
+TEST_F(Game_Set_Test, TheLadderBelongsToOneGameSetAndItsDefaultOutlivesIt) {
   Load_Declarations(services);
   EXPECT_EQ(Game_Set::Diplomatic_Statuses.Count(), 3);
   EXPECT_EQ(Game_Set::Diplomatic_Statuses.Get(0), "Allied");
   EXPECT_EQ(Game_Set::Default_Diplomatic_Status, 2);
 
+  // A game set that names no default keeps the one of the game set before.
   Write_Game_Set_File("Empty Ladder.gsf", "VERSION 3.1\nDIPLOMATIC_LADDER\nEND_DIPLOMATIC_LADDER\n");
   ASSERT_TRUE(Game_Set::Load_Or_Reuse(Path("Empty Ladder.gsf")));
   EXPECT_EQ(Game_Set::Diplomatic_Statuses.Count(), 1);
   EXPECT_EQ(Game_Set::Diplomatic_Statuses.Get(0), "Default");
+  EXPECT_EQ(Game_Set::Default_Diplomatic_Status, 2);
+
+  // Only a status of the ladder in force changes it.
+  Write_Game_Set_File("Two Steps.gsf",
+                      "VERSION 3.1\nDIPLOMATIC_LADDER\nSTATUS \"Friend\"\nSTATUS \"Foe\"\nEND_DIPLOMATIC_LADDER\n"
+                      "DEFAULT_DIPLOMATIC_STATUS \"Enemy\"\n");
+  ASSERT_TRUE(Game_Set::Load_Or_Reuse(Path("Two Steps.gsf")));
+  EXPECT_EQ(Game_Set::Default_Diplomatic_Status, 2);
+  Write_Game_Set_File("Friendly.gsf",
+                      "VERSION 3.1\nDIPLOMATIC_LADDER\nSTATUS \"Friend\"\nSTATUS \"Foe\"\nEND_DIPLOMATIC_LADDER\n"
+                      "DEFAULT_DIPLOMATIC_STATUS \"Friend\"\n");
+  ASSERT_TRUE(Game_Set::Load_Or_Reuse(Path("Friendly.gsf")));
   EXPECT_EQ(Game_Set::Default_Diplomatic_Status, 0);
 }
 

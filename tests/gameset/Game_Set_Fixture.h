@@ -114,6 +114,9 @@ class Game_Set_Test : public ::testing::Test {
   }
   void TearDown() override {
     Game_Set::Unload();
+    // The default status outlives game sets; the next test starts as the
+    // program does.
+    Game_Set::Default_Diplomatic_Status = 0;
     Game_Set::Set_Services(nullptr);
     Delete_Game_File_Manager();
   }

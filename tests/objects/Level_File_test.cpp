@@ -64,6 +64,10 @@ TEST_F(Level_File_Test, TheSaveKeepsOnlyWhatIsSetAndWhatStillExists) {
   // blueprint.
   EXPECT_EQ(Lines_Starting(text, "PROP"), std::vector<std::string>{"PROP 20 \"Rock\" "});
   EXPECT_EQ(Lines_Starting(text, "CHARACTER")[1], "CHARACTER 11 \"Peasant\" ");
+  // Amounts read in any form are written as every other number of a save.
+  EXPECT_EQ(Lines_Starting(text, "ITEM"),
+            (std::vector<std::string>{"ITEM \"wood\" 75. ", "ITEM \"hit points\" 7. ",
+                                      "ITEM \"structural integrity\" 60.5 ", "ITEM \"gold\" 100. "}));
 }
 
 TEST_F(Level_File_Test, LongAssociationsAreWrittenFiftyIdsALineAndReadBackWhole) {

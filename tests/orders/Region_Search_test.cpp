@@ -37,6 +37,11 @@ class Region_Planner {
     return {centre.x, centre.z};
   }
   int32_t Plan(const Vec2<float> &start, const Vec2<float> &destination, const uint8_t shore = 0) {
+    int32_t work = 0;
+    return Plan_With_Budget(start, destination, work, 60000, shore);
+  }
+  int32_t Plan_With_Budget(const Vec2<float> &start, const Vec2<float> &destination, int32_t &work,
+                           const int32_t budget, const uint8_t shore = 0) {
     Movable_Route &route = mover.route;
     route.Reset();
     route.requester = &mover;
@@ -46,8 +51,7 @@ class Region_Planner {
     route.searchDestination = destination;
     route.destinationCheck = 0;
     route.shore = shore;
-    int32_t work = 0;
-    return Region_Search::Start(route, work, 60000);
+    return Region_Search::Start(route, work, budget);
   }
   Vec2<float> Destination() const { return {mover.route.destination.x, mover.route.destination.z}; }
   const Tile_Region *Region_Of(const int32_t column, const int32_t row) const {
@@ -102,6 +106,31 @@ TEST_F(Region_Search_Test, ThePathCrossesEachRegionOnceEnteringWhereTheWayIsShor
   const Region_Search_Node &dirt = *planner.mover.route.regionPath->parent;
   EXPECT_EQ(P(dirt.entryX, dirt.entryZ), Centre(3, 1));
   EXPECT_EQ(planner.mover.route.regionPathFound, 1);
+}
+
+// Each region expanded counts one unit of the shared work: the walk from
+// grass through dirt to grass expands two regions, so a budget of 1 sees
+// it through and a budget of 0 stops after the first, to go on later.
+TEST_F(Region_Search_Test, EachExpandedRegionCountsAgainstTheSharedBudget) {
+  planner.Draw({
+      "S..::...",
+      "...::...",
+  });
+  struct Case {
+    int32_t budget;
+    int32_t result;
+    int32_t work;
+  };
+  for (const Case c : {Case{1, Region_Search::FINISHED, 2}, Case{0, Region_Search::BUDGET_USED, 1}}) {
+    SCOPED_TRACE(c.budget);
+    int32_t work = 0;
+    EXPECT_EQ(planner.Plan_With_Budget(Centre(0, 1), Centre(7, 0), work, c.budget), c.result);
+    EXPECT_EQ(work, c.work);
+  }
+  int32_t work = 0;
+  EXPECT_EQ(Region_Search::Continue(planner.mover.route, work, 0), Region_Search::FINISHED);
+  EXPECT_EQ(work, 0) << "the destination's region comes next and ends the search";
+  EXPECT_EQ(planner.Path().size(), 3u);
 }
 
 // The cliff's border tiles lead to the grass beside them; the one nearest

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -603,33 +604,70 @@ TEST_F(Net_Session, OpeningRecordLongerThanTheLongestRequestEndsTheConnectionAtI
   EXPECT_FALSE(server.Poll(event));
 }
 
-TEST_F(Net_Session, JoinsUnderWayAreLimitedInNumberAndPerAddress) {
+TEST_F(Net_Session, AtTheLimitFromOneAddressTheLongestWaitingJoinerGivesWay) {
   Net_Server_Limits limits;
-  limits.mostPendingConnections = 3;
   limits.mostPendingPerAddress = 2;
   ASSERT_EQ(Host(0, limits), Net_Result::Ok);
-  // The host takes connections in the order they were made.
-  Net_Raw_Peer first(server.Port(), "127.0.0.1");
-  Net_Raw_Peer second(server.Port(), "127.0.0.1");
-  Net_Raw_Peer thirdFromThere(server.Port(), "127.0.0.1");
-  Net_Raw_Peer fromElsewhere(server.Port(), "127.0.0.2");
-  Net_Raw_Peer oneTooMany(server.Port(), "127.0.0.3");
-  for (const Net_Raw_Peer *peer : {&first, &second, &thirdFromThere, &fromElsewhere, &oneTooMany}) {
-    ASSERT_TRUE(peer->Connected());
-  }
-  EXPECT_TRUE(thirdFromThere.Sees_End());
-  EXPECT_TRUE(oneTooMany.Sees_End());
-
-  // Those kept can join, and once they have, the places are free again.
+  // The host takes connections in the order they were made. Two from one
+  // address are within the limit: neither gives way.
+  Net_Raw_Peer first(server.Port());
+  Net_Raw_Peer second(server.Port());
+  ASSERT_TRUE(first.Connected() && second.Connected());
   EXPECT_NE(first.Join(Request("v1", u"First")), 0u);
-  EXPECT_NE(second.Join(Request("v1", u"Second")), 0u);
-  EXPECT_NE(fromElsewhere.Join(Request("v1", u"Elsewhere")), 0u);
-  Net_Raw_Peer later(server.Port(), "127.0.0.3");
-  ASSERT_TRUE(later.Connected());
-  EXPECT_NE(later.Join(Request("v1", u"Later")), 0u);
-  for (int i = 0; i < 4; ++i) {
+  Net_Raw_Peer third(server.Port());
+  ASSERT_TRUE(third.Connected());
+  // One more than the limit: the one waiting longest is let go.
+  Net_Raw_Peer fourth(server.Port());
+  ASSERT_TRUE(fourth.Connected());
+  EXPECT_TRUE(second.Sees_End());
+  EXPECT_NE(third.Join(Request("v1", u"Third")), 0u);
+  EXPECT_NE(fourth.Join(Request("v1", u"Fourth")), 0u);
+  for (int i = 0; i < 3; ++i) {
     Expect_Event(server, Net_Event_Type::Player_Created);
   }
+}
+
+TEST_F(Net_Session, AtTheLimitInAllTheAddressHoldingMostPlacesGivesWay) {
+  Net_Server_Limits limits;
+  limits.mostPendingConnections = 3;
+  limits.mostPendingPerAddress = 8;
+  ASSERT_EQ(Host(0, limits), Net_Result::Ok);
+  // The lone joiner from elsewhere waited longest, yet keeps its place.
+  Net_Raw_Peer elsewhere(server.Port(), "127.0.0.2");
+  Net_Raw_Peer first(server.Port(), "127.0.0.1");
+  Net_Raw_Peer second(server.Port(), "127.0.0.1");
+  Net_Raw_Peer third(server.Port(), "127.0.0.1");
+  for (const Net_Raw_Peer *peer : {&elsewhere, &first, &second, &third}) {
+    ASSERT_TRUE(peer->Connected());
+  }
+  EXPECT_TRUE(first.Sees_End());
+  EXPECT_NE(elsewhere.Join(Request("v1", u"Elsewhere")), 0u);
+  EXPECT_NE(second.Join(Request("v1", u"Second")), 0u);
+  EXPECT_NE(third.Join(Request("v1", u"Third")), 0u);
+  for (int i = 0; i < 3; ++i) {
+    Expect_Event(server, Net_Event_Type::Player_Created);
+  }
+}
+
+TEST_F(Net_Session, SilentAndSlowConnectionsDoNotKeepARealPlayerOutOfATwoPlayerGame) {
+  // The host is one player; one place is left for a client.
+  ASSERT_EQ(Host(1), Net_Result::Ok);
+  const Net_Bytes longest = Longest_Request();
+  Net_Raw_Peer slow(server.Port());
+  ASSERT_TRUE(slow.Connected());
+  ASSERT_TRUE(slow.Send_Header(Net_Handshake::MAXIMUM_REQUEST_SIZE));
+  ASSERT_TRUE(slow.Send_All(Net_Bytes(longest.begin(), longest.begin() + 100)));
+  std::vector<std::unique_ptr<Net_Raw_Peer>> silent;
+  for (int i = 0; i < 200; ++i) {
+    silent.push_back(std::make_unique<Net_Raw_Peer>(server.Port(), i % 2 == 0 ? "127.0.0.1" : "127.0.0.2"));
+    ASSERT_TRUE(silent.back()->Connected()) << i;
+  }
+  // Admitted well before the silent ones would have timed out.
+  Net_Client client;
+  const int64_t start = Net_Now_Milliseconds();
+  Join(client, u"Real");
+  EXPECT_LT(Net_Now_Milliseconds() - start, 5000);
+  EXPECT_EQ(server.Player_Count(), 1u);
 }
 
 TEST_F(Net_Session, UnfinishedOpeningRecordsHoldOnlyWhatHasArrived) {

@@ -7,9 +7,12 @@
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Received_Frame.h"
 #include "clientserver/Server.h"
+#include "clientserver/Server_Host_Link.h"
 #include "clientserver/Time_Manager.h"
 #include "core/File_in_memory.h"
 #include "core/Game_file_manager.h"
+#include "core/Keyword_Table.h"
+#include "core/Save_Game_Parser.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
 #include "gameset/Game_Set.h"
@@ -19,6 +22,7 @@
 #include "players/Game_World.h"
 #include "players/Server_Level.h"
 #include "players/Server_Object_Kinds.h"
+#include "tests/core/Lines_Starting.h"
 #include "tests/core/Temp_Directory.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +58,14 @@ class Recording_Client : public Client {
 
  protected:
   void Playing_Message(const uint8_t type) override { played.push_back(type); }
+};
+
+// A network host that joins players and sends nowhere.
+class Silent_Host : public Server_Host_Link {
+ public:
+  void Send_To_All(const uint8_t *, uint32_t) override {}
+  void Send_To_Player(int32_t, const uint8_t *, uint32_t) override {}
+  bool Is_Congested() override { return false; }
 };
 
 class Game_File_Test : public ::testing::Test {
@@ -107,20 +119,25 @@ class Game_File_Test : public ::testing::Test {
     client.Queue_Own_Message(packet);
     Exchange();
   }
-  // A message 146 as the host's own client sends it, with the count given,
-  // alone in a frame that ends where the message does.
-  void Send_State(const int32_t player, const std::string &text, const uint32_t count) {
+  // A message 146 as a client sends it (the host's own unless another
+  // connection is given), with the count given, alone in a frame that ends
+  // where the message does.
+  void Send_State(const int32_t player, const std::string &text, const uint32_t count,
+                  const int32_t connection = Server::LOCAL_PLAYER_ID) {
     Network_Packet packet(static_cast<uint32_t>(text.size()) + 16);
     const uint8_t code = MESSAGE_CLIENT_STATE;
     packet.Write_Bytes(&code, 1);
     packet.Write_Int32(player);
     packet.Write_Int32(static_cast<int32_t>(count));
     packet.Write_Bytes(text.data(), static_cast<uint32_t>(text.size()));
+    Send_Alone(connection, packet);
+  }
+  void Send_Alone(const int32_t connection, const Network_Packet &packet) {
     CGamePacketBuffer frame(Server::FRAME_CAPACITY);
     frame.Add(0, packet);
     const uint8_t *const messages = frame.Finish_For_Local();
     const uint32_t trailer = 8;
-    server.Receive_From_Client(Server::LOCAL_PLAYER_ID,
+    server.Receive_From_Client(connection,
                                Received_Frame(messages, frame.Byte_Length() - trailer, frame.Message_Count(), 0));
   }
   std::string Saved(const std::string &leaf) const { return root.Read("saved/Save_Games/" + leaf); }
@@ -215,9 +232,13 @@ TEST_F(Game_File_Test, level_files_save_only_as_automatic_saves_or_under_a_new_n
   Network_Packet save(8);
   save.Write_Bytes(&code, 1);
   client.Queue_Own_Message(save);
+  testing::internal::CaptureStderr();
   Exchange();
+  const std::string shown = testing::internal::GetCapturedStderr();
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0].rfind("Cannot save '.lvl' files unless you are in DESIGNER MODE!", 0), 0u);
+  // The player sees it in the game's report box.
+  EXPECT_NE(shown.find("[Report] " + failures[0] + " Save Aborted.\n"), std::string::npos) << shown;
   EXPECT_EQ(client.Count(MESSAGE_SEND_CLIENT_STATE), 0);
   EXPECT_FALSE(server.Is_Saving());
 
@@ -339,6 +360,96 @@ TEST_F(Game_File_Test, a_client_state_counts_only_from_its_own_client_within_its
   }
 }
 
+// A client state that would open or close a block of the save around it
+// fails the save; a word of the level file that opens no block is taken.
+TEST_F(Game_File_Test, a_client_state_may_not_hold_a_line_of_the_saves_own_blocks) {
+  Start();
+  struct Case {
+    const char *line;
+    bool fails;
+  };
+  const Case cases[] = {
+      {"CLIENT_STATE 11", true},       {"END_CLIENT_STATE", true},       {"LEVEL 1 \"x\"", true},
+      {"END_LEVEL 1", true},           {"TIME_MANAGER_STATE", true},     {"END_TIME_MANAGER_STATE", true},
+      {"LEVEL_PAUSED 1", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.line);
+    failures.clear();
+    saved = 0;
+    server.Set_Chosen_Save_Name(L"Save_Games\\A.sav");
+    server.Start_Save(false);
+    const std::string text = std::string("UPDATE_ID 3\n  ") + c.line + "\n";
+    Send_State(PLAYED_PLAYER, text, static_cast<uint32_t>(text.size()));
+    Exchange();
+    EXPECT_EQ(failures.size(), c.fails ? 1u : 0u);
+    EXPECT_EQ(saved, c.fails ? 0 : 1);
+    EXPECT_FALSE(server.Is_Saving());
+  }
+}
+
+// A saved game may be saved under its own name, but only by the host.
+TEST_F(Game_File_Test, a_plain_save_is_heard_only_from_the_hosts_own_client) {
+  Start();
+  Save_As(L"A");
+  ASSERT_EQ(saved, 1);
+  constexpr int32_t OTHER_CONNECTION = 2;
+  server.Add_Player(server.Find_Object(10), OTHER_CONNECTION);
+  Network_Packet save(8);
+  const uint8_t code = MESSAGE_SAVE;
+  save.Write_Bytes(&code, 1);
+
+  Send_Alone(OTHER_CONNECTION, save);
+  EXPECT_FALSE(server.Is_Saving());
+  Exchange();
+  EXPECT_EQ(saved, 1);
+  EXPECT_TRUE(failures.empty());
+
+  Send_Alone(Server::LOCAL_PLAYER_ID, save);
+  EXPECT_TRUE(server.Is_Saving());
+  Exchange();
+  EXPECT_EQ(saved, 2);
+}
+
+// With two machines' clients in the game the save waits for both: the same
+// client answering twice is one answer.
+TEST_F(Game_File_Test, a_save_of_two_clients_waits_for_each_one_once) {
+  Start();
+  Silent_Host host;
+  server.Set_Host(&host);
+  constexpr int32_t OTHER_CONNECTION = 2;
+  server.Add_Player(server.Find_Object(10), OTHER_CONNECTION);
+  server.Set_Chosen_Save_Name(L"Save_Games\\A.sav");
+  server.Start_Save(false);
+  Send_State(PLAYED_PLAYER, "UPDATE_ID 3\n", 12);
+  Send_State(PLAYED_PLAYER, "UPDATE_ID 3\n", 12);
+  EXPECT_TRUE(server.Is_Saving());
+  EXPECT_FALSE(root.Exists("saved/Save_Games/A.sav"));
+  Send_State(10, "UPDATE_ID 4\n", 12, OTHER_CONNECTION);
+  EXPECT_FALSE(server.Is_Saving());
+  EXPECT_TRUE(failures.empty());
+  const std::string text = Saved("A.sav");
+  EXPECT_EQ(Lines_Starting(text, "CLIENT_STATE"),
+            (std::vector<std::string>{"CLIENT_STATE 11 ", "CLIENT_STATE 10 "}));
+  EXPECT_NE(text.find("CLIENT_STATE 11 \nUPDATE_ID 3\nEND_CLIENT_STATE"), std::string::npos) << text;
+  EXPECT_NE(text.find("CLIENT_STATE 10 \nUPDATE_ID 4\nEND_CLIENT_STATE"), std::string::npos) << text;
+  server.Set_Host(nullptr);
+}
+
+// Readers of a loaded game's files find its objects by their network ids.
+TEST_F(Game_File_Test, references_in_a_saved_file_name_the_loaded_objects) {
+  Start();
+  root.Write("saved/Save_Games/references.txt", "HOLDS 10\nHOLDS 11\nHOLDS 12\n");
+  static const Keyword_Table table = {{1, "HOLDS"}};
+  Save_Game_Parser parser("Save_Games\\references.txt", &table);
+  std::vector<Server_Side_Object *> found;
+  while (parser.Next_Keyword()) {
+    found.push_back(parser.Read_Object_Reference());
+  }
+  EXPECT_EQ(found, (std::vector<Server_Side_Object *>{server.Find_Object(10), server.Find_Object(11), nullptr}));
+  EXPECT_NE(found[0], nullptr);
+}
+
 TEST_F(Game_File_Test, every_client_state_line_round_trips) {
   client.Place_Camera({10.0f, 20.5f, -3.0f}, {0.5f, 1.25f});
   client.Store_Camera({4.0f, 5.0f, 6.0f}, {0.125f, 2.0f});
@@ -365,6 +476,34 @@ TEST_F(Game_File_Test, every_client_state_line_round_trips) {
   EXPECT_EQ(other.Camera_Position().y, 20.5f);
   EXPECT_EQ(other.Camera_Direction().y, 1.25f);
   EXPECT_TRUE(other.Has_Stored_Camera());
+}
+
+// The client has the level's objects already: a world state naming one of
+// them again keeps that object, read whole or cut short.
+TEST_F(Game_File_Test, a_world_state_naming_a_known_id_keeps_that_object) {
+  Start();
+  Client_Side_Object *const known = client.Find_Object(10);
+  ASSERT_NE(known, nullptr);
+  const int32_t blueprint = world.Blueprint_Index(*server.Find_Object(10));
+  for (const bool cut : {false, true}) {
+    SCOPED_TRACE(cut ? "cut short" : "whole");
+    const int32_t last = 40;
+    Network_Packet sent(64);
+    const uint8_t code = MESSAGE_WORLD_STATE;
+    sent.Write_Bytes(&code, 1);
+    sent.Write_Int32(last);
+    sent.Write_Ranged(10, 0, last);
+    sent.Write_Ranged(blueprint, 0, world.Blueprint_Count());
+    sent.Write_Ranged(0, 0, last);
+    sent.Write_Ranged(0, 0, last);
+    sent.Write_Ranged(0, 0, last);
+    if (!cut) {
+      sent.Write_Int32(0);
+    }
+    Network_Packet packet(sent.Stream().Aligned_Data(), sent.Stream().Byte_Length());
+    EXPECT_EQ(client.Handle_Server_Message(packet), !cut);
+    EXPECT_EQ(client.Find_Object(10), known);
+  }
 }
 
 // A world state cut anywhere leaves nothing of it; an empty one still
@@ -396,17 +535,36 @@ namespace {
 // The state the server hands a client when a saved game starts, and one
 // whose count runs past its message.
 TEST_F(Game_File_Test, a_client_state_from_the_server_is_taken_only_whole) {
-  for (const uint32_t extra : {0u, 1u}) {
-    const std::string text = extra == 0 ? "UPDATE_ID 77\n" : "UPDATE_ID 88\n";
-    Network_Packet sent(64);
+  // A state of exactly `size` bytes whose first line sets the frame counter.
+  const auto state = [](const int32_t counter, const size_t size) {
+    std::string text = "UPDATE_ID " + std::to_string(counter) + "\n";
+    text.resize(size, ' ');
+    return text;
+  };
+  struct Case {
+    const char *name;
+    std::string text;
+    uint32_t extra;
+    bool taken;
+    int32_t counter;
+  };
+  const Case cases[] = {
+      {"whole", state(77, 13), 0, true, 77},
+      {"count past the packet", state(88, 13), 1, false, 77},
+      {"64 KiB", state(66, Client::MAX_STATE_BYTES), 0, true, 66},
+      {"over 64 KiB in its packet", state(55, Client::MAX_STATE_BYTES + 1), 0, false, 66},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Network_Packet sent(static_cast<uint32_t>(c.text.size()) + 16);
     const uint8_t code = MESSAGE_CLIENT_STATE;
     sent.Write_Bytes(&code, 1);
     sent.Write_Int32(PLAYED_PLAYER);
-    sent.Write_Int32(static_cast<int32_t>(text.size() + extra));
-    sent.Write_Bytes(text.data(), static_cast<uint32_t>(text.size()));
+    sent.Write_Int32(static_cast<int32_t>(c.text.size() + c.extra));
+    sent.Write_Bytes(c.text.data(), static_cast<uint32_t>(c.text.size()));
     Network_Packet packet(sent.Stream().Aligned_Data(), sent.Stream().Byte_Length());
-    EXPECT_EQ(client.Handle_Server_Message(packet), extra == 0) << extra;
-    EXPECT_EQ(client.Frame_Counter(), 77) << extra;
+    EXPECT_EQ(client.Handle_Server_Message(packet), c.taken);
+    EXPECT_EQ(client.Frame_Counter(), c.counter);
   }
 }
 

@@ -1,9 +1,12 @@
 #include "players/Level_File.h"
 
+#include "clientserver/Server_Persistent.h"
+
 #include "terrain/Server_Terrain_Zone.h"
 #include "tests/core/Lines_Starting.h"
 #include "tests/players/Level_Test_Fixture.h"
 
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -142,6 +145,72 @@ END_LEVEL 1
   ASSERT_TRUE(Level_File::Write("Save_Games\\Strays.sav", *read));
   EXPECT_TRUE(Lines_Starting(Saved("Strays"), "PART_OF_CAMPAIGN").empty());
   EXPECT_TRUE(Lines_Starting(Saved("Strays"), "GAME_TIME").empty());
+}
+
+// Lines the writer never writes stop the load, naming the file and the
+// line: a count past the ids on its line, an id that leaves none for the
+// game, numbers that are no numbers where a place or a heading is wanted.
+// The nearest lines that load follow.
+TEST_F(Level_Save_Test, LinesNoWriterWritesFailTheLoadNamingTheirLine) {
+  level.reset();
+  // Player 3 owns prop 30; the owned lines go into its block, the level's
+  // own after the players, where the writer puts them.
+  const auto level_text = [](const std::string &owned, const std::string &levelWide) {
+    return "LEVEL 1 \"Contest\"\nPLAYER 2 \"Human\"\nEND_PLAYER 2\nPLAYER 3 \"Human\"\nPROP 30 \"Rock\"\n"
+           "END_PROP 30\n" + owned + "END_PLAYER 3\n" + levelWide + "END_LEVEL 1\n";
+  };
+  const std::string top = std::to_string(std::numeric_limits<int32_t>::max());
+  const std::string belowTop = std::to_string(std::numeric_limits<int32_t>::max() - 1);
+  struct Case {
+    const char *name;
+    std::string owned;
+    std::string levelWide;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"alias counting one id more than it holds", "", "ALIAS \"Shown\" 2 30\n",
+       "ALIAS \"Shown\" 2 30 : the ALIAS line counts 2 ids and holds 1"},
+      {"alias counting ids to the top of the range", "", "ALIAS \"Work Site\" " + top + " 143\n",
+       "ALIAS \"Work Site\" " + top + " 143 : the ALIAS line counts " + top + " ids and holds 1"},
+      {"the largest network id", "PROP " + top + " \"Rock\"\nEND_PROP " + top + "\n", "",
+       "PROP " + top + " \"Rock\" : " + Server_Persistent::LAST_NETWORK_ID_REFUSED},
+      {"an infinite heading", "PROP 31 \"Rock\"\nORIENTATION 0 inf 0\nEND_PROP 31\n", "",
+       "ORIENTATION 0 inf 0 : the angles of an orientation must be finite numbers"},
+      {"a pitch that is no number", "PROP 31 \"Rock\"\nORIENTATION nan 0 0\nEND_PROP 31\n", "",
+       "ORIENTATION nan 0 0 : the angles of an orientation must be finite numbers"},
+      {"a body's place at infinity", "CHARACTER 31 \"Peasant\"\nPOSITION 1 2 -inf\nEND_CHARACTER 31\n", "",
+       "POSITION 1 2 -inf : the coordinates of a position must be finite numbers"},
+      {"an army's place that is no number", "ARMY 31 \"Host\"\nPOSITION nan 0 0\nEND_ARMY 31\n", "",
+       "POSITION nan 0 0 : the coordinates of a position must be finite numbers"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Write_Level("Broken", level_text(c.owned, c.levelWide));
+    EXPECT_EQ(Read("Levels\\Broken.lvl"), nullptr);
+    EXPECT_NE(failure.text.find("Broken.lvl'("), std::string::npos) << failure.text;
+    EXPECT_NE(failure.text.find(c.refusal), std::string::npos) << failure.text;
+    EXPECT_FALSE(failure.gameSet);
+    EXPECT_EQ(server.Object_Count(), 0u);
+  }
+  Write_Level("Top", "LEVEL " + top + " \"Contest\"\nEND_LEVEL " + top + "\n");
+  EXPECT_EQ(Read("Levels\\Top.lvl"), nullptr);
+  EXPECT_NE(failure.text.find("LEVEL " + top + " \"Contest\" : " + Server_Persistent::LAST_NETWORK_ID_REFUSED),
+            std::string::npos)
+      << failure.text;
+
+  // The id below the largest leaves the largest for the game, given once
+  // and then again rather than wrapping round.
+  Write_Level("Edge", level_text("PROP " + belowTop + " \"Rock\"\nORIENTATION -1e30 3e38 0\nEND_PROP " + belowTop +
+                                     "\nCHARACTER 31 \"Peasant\"\nPOSITION 1 2 3\nEND_CHARACTER 31\n"
+                                     "ARMY 32 \"Host\"\nPOSITION 0 0 0\nEND_ARMY 32\n",
+                                 "ALIAS \"Shown\" 1 30\n"));
+  std::unique_ptr<Server_Level> read = Read("Levels\\Edge.lvl");
+  ASSERT_NE(read, nullptr) << failure.text;
+  ASSERT_NE(read->Find_Alias(Alias("Shown")), nullptr);
+  EXPECT_EQ(read->Find_Alias(Alias("Shown"))->size(), 1u);
+  EXPECT_EQ(read->Next_Network_Id(), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(read->Take_Network_Id(), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(read->Take_Network_Id(), std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(Level_Save_Test, AnUnknownBlueprintFailsTheLoadAsAGameSetError) {

@@ -19,8 +19,9 @@
 #include <vector>
 
 // What the level's tests add to the object kinds' game set: a diplomatic
-// ladder, a server-only and a replicated alias, a terrain zone and a level
-// whose victor must have gold to win at once and wood to be confirmed.
+// ladder, a server-only and a replicated alias, a terrain zone, an army and
+// a level whose victor must have gold to win at once and wood to be
+// confirmed.
 inline const char *const LEVEL_GAME_SET_ADDITIONS = R"(
 DIPLOMATIC_LADDER
 	STATUS "Allied"
@@ -35,6 +36,9 @@ DECLARE_ALIAS "Shown" USED_BY_CLIENT
 TERRAIN_ZONE "Ford"
 	STARTS_WITH_ITEM "Wood" 5
 END_TERRAIN_ZONE
+
+ARMY "Host"
+END_ARMY
 
 OBJECT_FINDER_DEFINITION "Self"
 	FINDER_SELF
@@ -97,6 +101,9 @@ class Level_Test : public Object_Test {
   void TearDown() override {
     level.reset();
     Time_Manager::Server_Clock().Reset();
+    // The game set's default status outlives it; the next test starts as
+    // the program does.
+    Game_Set::Default_Diplomatic_Status = 0;
     Object_Test::TearDown();
   }
 

@@ -15,6 +15,8 @@
 #include "tests/orders/Drawn_Landscape.h"
 #include "tests/players/Player_Message_Fixture.h"
 
+#include <cmath>
+
 namespace {
 
 using M = Player_Messages;
@@ -281,18 +283,35 @@ TEST_F(Player_Commands_Test, TwelveCharactersOfTwoKindsFormOneFormationOfTheNine
   }
 }
 
+// The ground and the placement services would take the building, so that
+// the stock alone decides: a food cost of 5 needs 5 in stock.
 TEST_F(Player_Commands_Test, AnUnaffordableBuildingIsNotPlacedPaidForOrBuilt) {
+  const Fake_Building_Placement placement;
+  const Flat_Ground ground;
   const int16_t food = Item("Food");
   const Building_Blueprint *const barn = Building_Blueprint::Registry.Find_By_Name("Barn");
-  Server_Character *const builder = Unit(0);
-  players[0]->Set_Item(food, 4.9f);
-  Message message(M::PLACE_BUILDING);
-  message.I32(barn->Get_Id()).F32(10).F32(0).F32(10).F32(0).F32(0).I32(0).I32(0).Byte(0).Byte(0);
-  message.Ids({builder->Network_Id()});
-  EXPECT_EQ(Send(0, message), 0);
-  EXPECT_TRUE(players[0]->Objects(Server_Player::BUILDINGS).empty());
-  EXPECT_EQ(players[0]->Get_Item(food), 4.9f);
-  EXPECT_EQ(builder->Order_Count(), 0);
+  struct Case {
+    float stock;
+    size_t buildings;
+    int32_t orders;
+  };
+  // The short stock first: the affordable one then stands where it would.
+  for (const Case c : {Case{std::nextafter(5.0f, 0.0f), 0, 0}, Case{5.0f, 1, 1}}) {
+    SCOPED_TRACE(c.stock);
+    Server_Character *const builder = Unit(0);
+    players[0]->Set_Item(food, c.stock);
+    Message message(M::PLACE_BUILDING);
+    message.I32(barn->Get_Id()).F32(10).F32(0).F32(10).F32(0).F32(0).I32(0).I32(0).Byte(0).Byte(0);
+    message.Ids({builder->Network_Id()});
+    EXPECT_EQ(Send(0, message), 0);
+    EXPECT_EQ(players[0]->Objects(Server_Player::BUILDINGS).size(), c.buildings);
+    EXPECT_EQ(builder->Order_Count(), c.orders);
+    if (c.buildings == 0) {
+      EXPECT_EQ(players[0]->Get_Item(food), c.stock);
+    } else {
+      EXPECT_LT(players[0]->Get_Item(food), c.stock);
+    }
+  }
 }
 
 TEST_F(Player_Commands_Test, APlacedBuildingIsPaidForByTheGameSetsPackageAndItsBuildersAreOrderedToBuildIt) {

@@ -2,7 +2,8 @@
 # the start of the game in order, 25 server ticks pass and the game saves
 # through its save flow. The same run saves the same bytes, and the save
 # loaded and saved again at once is the same file. A save name that is not
-# a leaf, and a file that does not load, fail the run.
+# a leaf, a temporary save file that cannot be made, and a file that does
+# not load, fail the run.
 #   cmake -DQVTOOL=... -DDATA=... -DFIXTURE=... -P Level_Play_Test.cmake
 
 set(saves ${DATA}/saved/Save_Games)
@@ -10,7 +11,7 @@ file(REMOVE ${saves}/PlayA.sav ${saves}/PlayA2.sav ${saves}/PlayB.sav)
 file(COPY_FILE ${FIXTURE} ${saves}/play.lvl)
 
 function(play expected_status output_variable)
-  execute_process(COMMAND ${QVTOOL} level --data ${DATA} ${ARGN}
+  execute_process(COMMAND ${QVTOOL} level --data ${DATA} ${ARGN} TIMEOUT 120
                   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
   if(expected_status EQUAL 0 AND NOT status EQUAL 0)
     message(FATAL_ERROR "level ${ARGN}: status ${status}: ${output}${errors}")
@@ -50,5 +51,14 @@ endforeach()
 play(1 refused "Save_Games\\play.lvl" --play 0 --save "..\\PlayC")
 if(NOT refused MATCHES "Save Aborted")
   message(FATAL_ERROR "a save name outside the saved games was not refused:\n${refused}")
+endif()
+# A folder where the temporary save goes fails the save at once, with its
+# reason, and the old save stays.
+file(MAKE_DIRECTORY "${saves}/Save Game.tmp")
+play(1 blocked "Save_Games\\play.lvl" --play 1 --save PlayA)
+file(REMOVE_RECURSE "${saves}/Save Game.tmp")
+file(READ ${saves}/PlayA.sav kept)
+if(NOT blocked MATCHES "Failed to create Writer for 'Save_Games.Save Game.tmp'[^\n]*Save Aborted" OR NOT kept STREQUAL saved)
+  message(FATAL_ERROR "a save without its temporary file did not fail as it should:\n${blocked}")
 endif()
 play(1 missing "Save_Games\\none.lvl" --play 0)

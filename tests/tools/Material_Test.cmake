@@ -1,8 +1,10 @@
 # Runs "qvtool material" headless on the demo's placement tiles and shadow
 # blob, once plainly and once losing the device at frame 2: the two pictures
 # must be the same; names sharing a material share its entry; a missing
-# texture makes the status 1 after the lines are printed.
-#   cmake -DQVTOOL=... -DWORK=... -P Material_Test.cmake
+# texture makes the status 1 after the lines are printed. A texture with a
+# normal and a diffuse map beside it makes a bump-mapped material, drawn
+# from those maps, with status 0.
+#   cmake -DQVTOOL=... -DSTAGE=... -DWORK=... -P Material_Test.cmake
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -33,4 +35,16 @@ execute_process(COMMAND ${QVTOOL} material "Textures\\Nowhere.tga" WORKING_DIREC
                 RESULT_VARIABLE status OUTPUT_VARIABLE output)
 if(NOT status EQUAL 1 OR NOT output MATCHES "Nowhere.tga Gouraud_fogged_single_textured entry 1 count 1 no texture\n")
   message(FATAL_ERROR "a missing texture gave status ${status}: ${output}")
+endif()
+
+# The staged demo pictures stand in for a texture and its maps.
+set(textures "${WORK}/bumpy/data.pmp/Textures")
+file(MAKE_DIRECTORY ${textures})
+file(COPY_FILE "${STAGE}/Quellvane Game Set/Textures/Shadow.pcx" "${textures}/Bumpy.pcx")
+file(COPY_FILE "${STAGE}/Quellvane Game Set/Textures/Shadow.pcx" "${textures}/Bumpy_NormalMap.pcx")
+file(COPY_FILE "${STAGE}/Quellvane Game Set/Schematics/Red_Tile.tga" "${textures}/Bumpy_DiffuseMap.tga")
+execute_process(COMMAND ${QVTOOL} material --data ${WORK}/bumpy "Textures\\Bumpy.pcx" WORKING_DIRECTORY ${WORK}
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT status EQUAL 0 OR NOT output MATCHES "^Textures.Bumpy.pcx Dot3_bump_mapping entry 1 count 1 texture 64x64 [0-9]+ levels [^\n]*Bumpy_NormalMap.pcx [^\n]*Bumpy_DiffuseMap.tga\n$")
+  message(FATAL_ERROR "the bump-mapped material gave status ${status}: ${output}${errors}")
 endif()

@@ -1,7 +1,8 @@
 # Runs the fixture game set's scripts with "qvtool script" twice: both logs
 # are the expected one, line for line. Then the command's refusals: unknown
 # names run nothing, object counts outside 1 to 100000 are a usage error,
-# and a sequence that runs itself stops at the nesting limit with a warning.
+# objects a script ends leave the run whole, and a sequence that runs
+# itself stops at the nesting limit with a warning.
 #   cmake -DQVTOOL=... -DFIXTURE=... -DEXPECTED=... -DWORK=... -P Script_Test.cmake
 
 file(REMOVE_RECURSE ${WORK})
@@ -42,6 +43,34 @@ foreach(case "0@2" "1@0" "100000@0" "100001@2" "2x@2")
     message(FATAL_ERROR "--objects ${count}: status ${status}, not ${expected_status}: ${errors}")
   endif()
 endforeach()
+
+# Objects a script ends are the server's to delete: the command ends
+# normally.
+run_script(status output errors --objects 3 --run "End Others")
+if(NOT status EQUAL 0 OR NOT output MATCHES "TERMINATE")
+  message(FATAL_ERROR "ending objects: status ${status}: ${output}${errors}")
+endif()
+
+# Every item-bearing kind starts with its blueprint's items, made as a
+# scripted object or as its own kind of object; a prop bears none.
+set(kinds Walker Hut Sack Stone Flag Host Line Capital Village Human Skirmish Field Plot Rock)
+set(arguments "")
+foreach(option --object --world-object)
+  foreach(kind IN LISTS kinds)
+    list(APPEND arguments ${option} ${kind})
+  endforeach()
+endforeach()
+execute_process(COMMAND ${QVTOOL} script --data ${WORK} "Quellvane Game Set\\Bearers.gsf" ${arguments}
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+set(expected_items "")
+set(id 100)
+foreach(amount 1 2 3 4 5 6 7 8 9 10 11 12 14 0 1 2 3 4 5 6 7 8 9 10 11 12)
+  string(APPEND expected_items "item ${id} \"food\" ${amount}\n")
+  math(EXPR id "${id} + 1")
+endforeach()
+if(NOT status EQUAL 0 OR NOT output STREQUAL expected_items)
+  message(FATAL_ERROR "item bearers: status ${status}: ${output}${errors}")
+endif()
 
 # The outermost run and 256 nested ones, then one warning; the command ends
 # normally.

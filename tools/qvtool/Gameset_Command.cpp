@@ -147,7 +147,8 @@ void Print_Well_Known_Items() {
 // Loads the game set at ROOT (a game path such as
 // "Quellvane Game Set\\Demo.gsf") from the data areas in DIR (the working
 // bundled demo data by default) and prints what it holds. Exit status 0 when it
-// loads, 1 when it does not, 2 for a wrong command line.
+// loads with every model it names, 1 when it does not load or a model does
+// not (what loaded is printed all the same), 2 for a wrong command line.
 int Run_Gameset(const std::vector<std::string> &arguments) {
   Qvtool_Data_Option data;
   if (!Take_Data_Option(arguments, data) || data.rest.size() != 1) {
@@ -163,14 +164,13 @@ int Run_Gameset(const std::vector<std::string> &arguments) {
   // Without a window the models still load through the engine's caches.
   Engine_Game_Set_Services services(Engine_options::Instance().enable_high_quality_animations_v2.Get() != 0, 1);
   services.Install();
-  bool loaded = Game_Set::Load_Or_Reuse(root);
+  const bool loaded = Game_Set::Load_Or_Reuse(root);
   for (const Engine_Game_Set_Services::Failed_load &failed : services.Failed_Loads()) {
     std::fprintf(stderr, "model not loaded: \"%s\": %s\n", failed.path.c_str(), failed.reason.c_str());
   }
-  if (loaded && !services.Failed_Loads().empty()) {
-    loaded = false;
-    std::fprintf(stderr, "%zu model(s) named by the game set did not load\n", services.Failed_Loads().size());
-  } else if (loaded) {
+  if (loaded) {
+    // A model that did not load leaves the rest of the game set whole: it
+    // is listed, and the models that failed are named above.
     const Game_Set &gameSet = *Game_Set::Get_Current();
     std::printf("game set \"%s\"\n", rootArgument.c_str());
     Print_Files(gameSet);
@@ -181,9 +181,13 @@ int Run_Gameset(const std::vector<std::string> &arguments) {
   } else {
     std::fprintf(stderr, "%s: %s\n", Game_Set::LOAD_ERROR_TITLE, Game_Set::Get_Load_Error().c_str());
   }
+  const bool whole = loaded && services.Failed_Loads().empty();
+  if (loaded && !whole) {
+    std::fprintf(stderr, "%zu model(s) named by the game set did not load\n", services.Failed_Loads().size());
+  }
   Game_Set::Unload();
   Delete_Game_File_Manager();
-  return loaded ? 0 : 1;
+  return whole ? 0 : 1;
 }
 
 const Qvtool_Command_Registration registration("gameset", "gameset [--data DIR] ROOT", Run_Gameset);

@@ -43,6 +43,12 @@ struct Game_Steps {
     if (saveWriterAsked) {
       saveWriterAsked = false;
       server.Begin_Save();
+      // A save that fails here unlocks the clock in this very millisecond,
+      // and the clock waits out its shortest step before it moves on: the
+      // system's time passes by itself, stepped time only when moved.
+      if (!server.Is_Saving()) {
+        time.Advance(Time_Manager::SHORTEST_STEP_MS);
+      }
     }
     server.Update();
     client.Update();
@@ -124,7 +130,7 @@ int Play(const Level_Play_Options &options, Game_World &world, Server &server, C
     return 1;
   }
   if (!saved) {
-    std::fprintf(stderr, "level: %s Save Aborted.\n", failure.c_str());
+    // The client's report box has told why.
     return 1;
   }
   std::printf("saved Save_Games\\%s.sav\n", options.saveName.c_str());

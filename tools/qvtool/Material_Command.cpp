@@ -130,7 +130,10 @@ bool Write_Png(const DirectX_8::Driver &driver, const std::string &path) {
   return driver.Read_Back_Buffer(picture) && Png_File::Save(picture, path);
 }
 
-// The texture the material's first layer names, among its stages.
+// The texture the material's first layer names, among its stages. A
+// material drawn from the maps beside that texture instead (dot-3 bump
+// mapping draws the normal and the diffuse map) holds no stage of it: its
+// first stage's texture stands for it.
 const DirectX_8::Texture *Base_Texture(const Rasteriser_material &material, const std::string &name) {
   const auto *states = dynamic_cast<const DirectX_8::Material *>(&material);
   if (states == nullptr) {
@@ -138,15 +141,19 @@ const DirectX_8::Texture *Base_Texture(const Rasteriser_material &material, cons
   }
   std::string key = name;
   Normalise_Resource_Name(key);
+  const Cached_texture *first = nullptr;
   for (const DirectX_8::Render_state_block *block : {&states->Block(), states->Second_Block()}) {
     for (uint32_t i = 0; block != nullptr && i < block->stageCount; ++i) {
       const Cached_texture *texture = block->stages[i].texture;
       if (texture != nullptr && texture->Name() == key) {
         return dynamic_cast<const DirectX_8::Texture *>(texture->Texture());
       }
+      if (first == nullptr) {
+        first = texture;
+      }
     }
   }
-  return nullptr;
+  return first != nullptr ? dynamic_cast<const DirectX_8::Texture *>(first->Texture()) : nullptr;
 }
 
 // One line per name; false when a material or its texture is missing.

@@ -10,6 +10,7 @@
 #include "clientserver/Server_Host_Link.h"
 #include "clientserver/Time_Manager.h"
 #include "core/Game_file_manager.h"
+#include "core/Report_Error.h"
 #include "core/Text_Encoding.h"
 #include "core/Text_File_Writer.h"
 #include "gameset/Character_Blueprint.h"
@@ -389,7 +390,7 @@ class Save_At_Time {
       return true;
     }
     if (!client.saveFailure.empty()) {
-      std::fprintf(stderr, "move: %s Save Aborted.\n", client.saveFailure.c_str());
+      Report_Error("%s Save Aborted.", client.saveFailure.c_str());
       return false;
     }
     if (asked && ++steps > SAVE_STEP_LIMIT) {

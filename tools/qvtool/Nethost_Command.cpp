@@ -6,9 +6,15 @@
 #include "clientserver/Network_App_Item.h"
 #include "clientserver/Network_App_Message.h"
 #include "clientserver/Received_Frame.h"
+#include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
+#include "frontend/DirectPlay_Load_Progress.h"
+#include "frontend/Engine_Game_Set_Services.h"
+#include "gameset/Game_Set.h"
 #include "tools/qvtool/Net_Script.h"
 #include "tools/qvtool/Qvtool_Command.h"
+#include "tools/qvtool/Qvtool_Data_Option.h"
+#include "v/Rasteriser/DirectX_8/Engine_options.h"
 
 #include <chrono>
 #include <cstdio>
@@ -18,7 +24,8 @@
 
 // Hosts a session on this machine and walks the players who join through a
 // whole lobby: colours, ready marks, chat, settings and map, the start of
-// loading with progress, then a few seconds of game frames both ways.
+// loading with progress (the host's own load of a game set when one is
+// named), then a few seconds of game frames both ways.
 
 namespace {
 
@@ -68,19 +75,33 @@ class Host_Printer : public CDPServerLobbyCallback, public CNetworkLoadProgressC
   int32_t framesReceived = 0;
 };
 
-bool Parse_Arguments(const std::vector<std::string> &arguments, int32_t &port, int32_t &players) {
-  for (size_t i = 0; i + 1 < arguments.size(); i += 2) {
-    const int32_t value = std::atoi(arguments[i + 1].c_str());
-    if (arguments[i] == "--port") {
-      port = value;
-    } else if (arguments[i] == "--players") {
-      players = value;
+struct Host_Options {
+  int32_t port = DirectPlay_Settings::DEFAULT_PORT;
+  int32_t players = 2;
+  // The game set the host loads while the players wait, and its data.
+  std::string gameSet;
+  Qvtool_Data_Option data;
+};
+
+bool Parse_Arguments(const std::vector<std::string> &arguments, Host_Options &options) {
+  if (!Take_Data_Option(arguments, options.data)) {
+    return false;
+  }
+  const std::vector<std::string> &rest = options.data.rest;
+  for (size_t i = 0; i + 1 < rest.size(); i += 2) {
+    const int32_t value = std::atoi(rest[i + 1].c_str());
+    if (rest[i] == "--port") {
+      options.port = value;
+    } else if (rest[i] == "--players") {
+      options.players = value;
+    } else if (rest[i] == "--gameset") {
+      Wide_To_Ansi(Utf8_To_Wide(rest[i + 1]), options.gameSet);
     } else {
       return false;
     }
   }
-  return arguments.size() % 2 == 0 && port > 0 && port < 65536 && players >= 2 &&
-         players <= CDirectPlay8Server::MOST_PLAYERS;
+  return rest.size() % 2 == 0 && options.port > 0 && options.port < 65536 && options.players >= 2 &&
+         options.players <= CDirectPlay8Server::MOST_PLAYERS;
 }
 
 // Pumps until done() holds, a player leaves while it waits, or time runs out.
@@ -138,7 +159,30 @@ bool Start_Loading(CDirectPlay8Server &server) {
   });
 }
 
-bool Load(CDirectPlay8Server &server) {
+// Loads the game set as a host does, its progress going to the players.
+bool Load_Game_Set(CDirectPlay8Server &server, const Host_Options &options) {
+  if (!Mount_Data_Option(options.data, "nethost")) {
+    return false;
+  }
+  Engine_Game_Set_Services services(Engine_options::Instance().enable_high_quality_animations_v2.Get() != 0, 1);
+  services.Install();
+  DirectPlay_Load_Progress progress(server);
+  services.Set_Load_Network(&progress);
+  const bool loaded = Game_Set::Load_Or_Reuse(options.gameSet);
+  if (loaded) {
+    std::printf("game set  \"%s\" loaded\n", options.gameSet.c_str());
+  } else {
+    std::fprintf(stderr, "%s: %s\n", Game_Set::LOAD_ERROR_TITLE, Game_Set::Get_Load_Error().c_str());
+  }
+  Game_Set::Unload();
+  Delete_Game_File_Manager();
+  return loaded;
+}
+
+bool Load(CDirectPlay8Server &server, const Host_Options &options) {
+  if (!options.gameSet.empty() && !Load_Game_Set(server, options)) {
+    return false;
+  }
   server.Send_Load_Progress(0, 7, 100);
   Network_App_Item *const loaded = new Network_App_Item(NETWORK_ITEM_CLIENT_HAS_LOADED);
   loaded->playerValue.playerId = 0;
@@ -163,13 +207,15 @@ void Play(CDirectPlay8Server &server) {
 }
 
 int Run_Nethost(const std::vector<std::string> &arguments) {
-  int32_t port = DirectPlay_Settings::DEFAULT_PORT;
-  int32_t players = 2;
-  if (!Parse_Arguments(arguments, port, players)) {
-    std::fprintf(stderr, "usage: qvtool nethost [--port P] [--players N]  (N from 2 to %d)\n",
+  Host_Options options;
+  if (!Parse_Arguments(arguments, options)) {
+    std::fprintf(stderr,
+                 "usage: qvtool nethost [--port P] [--players N] [--data DIR] [--gameset ROOT]  (N from 2 to %d)\n",
                  CDirectPlay8Server::MOST_PLAYERS);
     return 2;
   }
+  const int32_t port = options.port;
+  const int32_t players = options.players;
   Host_Printer printer;
   CDirectPlay8Server server(Net_Script_Settings(port));
   server.Set_Lobby_Listener(&printer);
@@ -194,7 +240,7 @@ int Run_Nethost(const std::vector<std::string> &arguments) {
     return 1;
   }
   std::printf("everyone is ready: starting\n");
-  if (!Start_Loading(server) || !Load(server)) {
+  if (!Start_Loading(server) || !Load(server, options)) {
     return 1;
   }
   Play(server);
@@ -202,6 +248,8 @@ int Run_Nethost(const std::vector<std::string> &arguments) {
   return printer.framesReceived > 0 ? 0 : 1;
 }
 
-const Qvtool_Command_Registration registration("nethost", "nethost [--port P] [--players N]", Run_Nethost);
+const Qvtool_Command_Registration registration("nethost",
+                                                "nethost [--port P] [--players N] [--data DIR] [--gameset ROOT]",
+                                                Run_Nethost);
 
 }  // namespace

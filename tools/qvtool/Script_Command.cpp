@@ -11,6 +11,8 @@
 #include "core/Diagnostic_Trace.h"
 #include "core/File_in_memory.h"
 #include "core/Game_file_manager.h"
+#include "core/Safe_Reference_Reason_Table.h"
+#include "core/Safe_Referencer.h"
 #include "core/Text_Encoding.h"
 #include "core/Text_File_Writer.h"
 #include "frontend/Engine_Game_Set_Services.h"
@@ -297,10 +299,53 @@ class Script_Object : public Server_Order_Processor {
         Server_Order_Processor(networkId, blueprint) {}
 };
 
+// The script objects in id order, the first being every script's context.
+// The tool makes them and deletes those still standing at the end; one the
+// server destroys meanwhile (a TERMINATE, a REMOVE) is the server's to
+// delete, and the list lets go of it as it goes.
+class Script_Objects : public Safe_Referencer {
+ public:
+  Script_Objects() : reason(Safe_Reference_Reason_Table::Register("Script tool object")) {}
+  Script_Objects(const Script_Objects &) = delete;
+  Script_Objects &operator=(const Script_Objects &) = delete;
+  ~Script_Objects() { Delete_Remaining(); }
+
+  // Takes the object over.
+  void Add(Server_Side_Object *const object) {
+    object->Add_Back_Reference(this, reason, __LINE__, __FILE__);
+    objects.push_back(object);
+  }
+  const std::vector<Server_Side_Object *> &All() const { return objects; }
+
+  void Delete_Remaining() {
+    for (Server_Side_Object *const object : objects) {
+      // Each one's end clears its place through Release_Safe_Reference.
+      delete object;
+    }
+    objects.clear();
+  }
+
+  bool Release_Safe_Reference(Safe_Reference_Target *const target, const int32_t why) override {
+    const auto held = std::find_if(objects.begin(), objects.end(), [target](Server_Side_Object *const object) {
+      return object != nullptr && static_cast<Safe_Reference_Target *>(object) == target;
+    });
+    if (why != reason || held == objects.end()) {
+      return Report_Unknown_Safe_Reference(why);
+    }
+    *held = nullptr;
+    target->Release_Back_Reference(this, reason, __LINE__, __FILE__);
+    return true;
+  }
+
+ private:
+  const int32_t reason;
+  std::vector<Server_Side_Object *> objects;
+};
+
 // "item <id> "<item>" <value>" for every declared item of every object that
 // bears items, as the object reads it.
-void Print_Items(const std::vector<std::unique_ptr<Server_Side_Object>> &objects) {
-  for (const std::unique_ptr<Server_Side_Object> &object : objects) {
+void Print_Items(const std::vector<Server_Side_Object *> &objects) {
+  for (Server_Side_Object *const object : objects) {
     void *part = nullptr;
     if (!object->Query_Interface(Server_Item_Bearer::SERVER_ITEM_BEARER_ID, &part)) {
       continue;
@@ -375,13 +420,13 @@ void Issue_Orders(const std::vector<std::string> &orders, Server_Order_Processor
 }
 
 // Game time passes tick by tick, every order queue worked each tick.
-void Run_Seconds(const int32_t seconds, std::vector<std::unique_ptr<Server_Side_Object>> &objects, Script_Trace &trace) {
+void Run_Seconds(const int32_t seconds, const std::vector<Server_Side_Object *> &objects, Script_Trace &trace) {
   Time_Manager &clock = Time_Manager::Server_Clock();
   const int32_t ticks = static_cast<int32_t>(static_cast<float>(seconds) / Server::TICK_SECONDS + 0.5f);
   for (int32_t tick = 1; tick <= ticks; ++tick) {
     clock.Set_Time(static_cast<float>(tick) * Server::TICK_SECONDS);
-    for (const std::unique_ptr<Server_Side_Object> &object : objects) {
-      if (auto *const processor = dynamic_cast<Server_Order_Processor *>(object.get())) {
+    for (Server_Side_Object *const object : objects) {
+      if (auto *const processor = dynamic_cast<Server_Order_Processor *>(object)) {
         processor->Update_Orders();
       }
     }
@@ -390,9 +435,9 @@ void Run_Seconds(const int32_t seconds, std::vector<std::unique_ptr<Server_Side_
 }
 
 // The save block of every object that keeps one.
-void Print_Saves(std::vector<std::unique_ptr<Server_Side_Object>> &objects) {
-  for (const std::unique_ptr<Server_Side_Object> &object : objects) {
-    auto *const processor = dynamic_cast<Server_Order_Processor *>(object.get());
+void Print_Saves(const std::vector<Server_Side_Object *> &objects) {
+  for (Server_Side_Object *const object : objects) {
+    auto *const processor = dynamic_cast<Server_Order_Processor *>(object);
     if (processor == nullptr) {
       continue;
     }
@@ -469,12 +514,12 @@ Manifestor_Blueprint *First_Blueprint_Of() {
 // client. The finders know the level as the current one.
 class Script_Players : public Finder_Role_Sources {
  public:
-  Script_Players(Server &server, const std::vector<std::unique_ptr<Server_Side_Object>> &objects)
+  Script_Players(Server &server, const std::vector<Server_Side_Object *> &objects)
       : level(std::make_unique<Server_Level>(LEVEL_ID, First_Blueprint_Of<Level_Blueprint>())) {
     auto *const player = new Server_Player(PLAYER_ID, First_Blueprint_Of<Player_Blueprint>());
     level->Adopt(player);
     server.Add_Player(player, Server::LOCAL_PLAYER_ID);
-    for (const std::unique_ptr<Server_Side_Object> &object : objects) {
+    for (Server_Side_Object *const object : objects) {
       void *part = nullptr;
       if (!object->Query_Interface(Server_Side_Object::SERVER_PLAYER_ID, &part)) {
         object->Set_Owner(player);
@@ -495,12 +540,12 @@ class Script_Players : public Finder_Role_Sources {
 
 // The steps, the orders and the game time, traced and with the saves at
 // the end.
-void Run_Traced(const Script_Options &options, Server &server, std::vector<std::unique_ptr<Server_Side_Object>> &objects) {
+void Run_Traced(const Script_Options &options, Server &server, const std::vector<Server_Side_Object *> &objects) {
   Script_Trace trace(server, options.messages);
   for (const Step &step : options.steps) {
     Run_Step(step, *objects.front(), trace);
   }
-  if (auto *const processor = dynamic_cast<Server_Order_Processor *>(objects.front().get())) {
+  if (auto *const processor = dynamic_cast<Server_Order_Processor *>(objects.front())) {
     Issue_Orders(options.orders, *processor, trace);
   }
   Run_Seconds(options.seconds, objects, trace);
@@ -512,7 +557,7 @@ void Run_Traced(const Script_Options &options, Server &server, std::vector<std::
 
 // The objects in id order: those chosen, then plain ones. False, with the
 // name told, when a blueprint's kind makes no object of its own.
-bool Make_Objects(const Script_Options &options, std::vector<std::unique_ptr<Server_Side_Object>> &objects) {
+bool Make_Objects(const Script_Options &options, Script_Objects &objects) {
   const int32_t count = std::max(options.objects, static_cast<int32_t>(options.blueprints.size()));
   for (int32_t i = 0; i < count; ++i) {
     const int32_t id = FIRST_OBJECT_ID + i;
@@ -520,18 +565,18 @@ bool Make_Objects(const Script_Options &options, std::vector<std::unique_ptr<Ser
       const Object_Choice &choice = options.blueprints[static_cast<size_t>(i)];
       Manifestor_Blueprint *const blueprint = Find_Entity_Blueprint(choice.blueprint);
       if (!choice.ownKind) {
-        objects.push_back(std::make_unique<Script_Object>(id, blueprint));
+        objects.Add(new Script_Object(id, blueprint));
       } else if (Server_Side_Object *const made = blueprint->Create_Server_Object(static_cast<uint32_t>(id))) {
-        objects.emplace_back(made);
+        objects.Add(made);
       } else {
         std::fprintf(stderr, "qvtool script: \"%s\" makes no object of its own\n", choice.blueprint.c_str());
         return false;
       }
     } else if (i == 0 && !options.orders.empty()) {
       // The context of the orders holds an order queue, of no blueprint.
-      objects.push_back(std::make_unique<Script_Object>(id, nullptr));
+      objects.Add(new Script_Object(id, nullptr));
     } else {
-      objects.push_back(std::make_unique<Server_Side_Object>(id));
+      objects.Add(new Server_Side_Object(id));
     }
   }
   return true;
@@ -549,20 +594,20 @@ int Run_Steps(const Script_Options &options) {
   Reaction_Services::Install(&reactions);
   Game_Set_Association_Categories categories;
   Association_Categories::Install(&categories);
-  std::vector<std::unique_ptr<Server_Side_Object>> objects;
+  Script_Objects objects;
   const bool made = Make_Objects(options, objects);
   std::unique_ptr<Script_Players> players =
-      made && options.player ? std::make_unique<Script_Players>(server, objects) : nullptr;
+      made && options.player ? std::make_unique<Script_Players>(server, objects.All()) : nullptr;
   if (made) {
     // What the scripts warn of (a run nested too deep) goes with the errors.
     const Diagnostic_Sink previous =
         Set_Diagnostic_Sink([](const std::string &text) { std::fprintf(stderr, "%s", text.c_str()); });
-    Run_Traced(options, server, objects);
+    Run_Traced(options, server, objects.All());
     Set_Diagnostic_Sink(previous);
-    Print_Items(objects);
+    Print_Items(objects.All());
   }
   server.Process_Destructions(true);
-  objects.clear();
+  objects.Delete_Remaining();
   players.reset();
   Association_Categories::Install(nullptr);
   Reaction_Services::Install(nullptr);

@@ -309,15 +309,31 @@ bool Server_Physical_Object::Stand_On(const Vec3<float> &at, const bool tellBefo
   return true;
 }
 
+bool Server_Physical_Object::Meets(Network_Aware_Object *const occupant) {
+  if (occupant == static_cast<Network_Aware_Object *>(this)) {
+    return false;
+  }
+  Server_Side_Object *const other = dynamic_cast<Server_Side_Object *>(occupant);
+  return other != nullptr && other->Owner() != Owner() && !other->Is_Disabled();
+}
+
 // Reactions to the events may move objects on or off the tile: the
-// occupants are those of the moment the object arrived.
+// occupants are those of the moment the object arrived. Most arrivals meet
+// only their own side, and a crowded tile is crossed many times a tick, so
+// the occupants are copied only once someone is met.
 void Server_Physical_Object::Share_Tile(const Landscape_Tile &tile) {
-  const std::vector<Network_Aware_Object *> occupants(tile.Occupants().begin(), tile.Occupants().end());
+  const std::list<Network_Aware_Object *> &present = tile.Occupants();
+  const auto firstMet = std::find_if(present.begin(), present.end(),
+                                     [this](Network_Aware_Object *const occupant) { return Meets(occupant); });
+  if (firstMet == present.end()) {
+    return;
+  }
+  const std::vector<Network_Aware_Object *> occupants(firstMet, present.end());
   for (Network_Aware_Object *const occupant : occupants) {
-    Server_Side_Object *const other = dynamic_cast<Server_Side_Object *>(occupant);
-    if (other == nullptr || other == this || other->Owner() == Owner() || other->Is_Disabled()) {
+    if (!Meets(occupant)) {
       continue;
     }
+    Server_Side_Object *const other = dynamic_cast<Server_Side_Object *>(occupant);
     Raise_Event(EVENT_ON_SHARE_TILE, other);
     other->Raise_Event(EVENT_ON_SHARE_TILE, this);
   }

@@ -178,6 +178,9 @@ class Server_Physical_Object : public virtual Server_Manifestation, public Serve
   bool Indexed_By_Distance();
   bool Stand_On(const Vec3<float> &at, bool tellBeforeLeaving);
   void Share_Tile(const Landscape_Tile &tile);
+  // Whether arriving on a tile raises the sharing events with the occupant:
+  // another side's object that is not disabled.
+  bool Meets(Network_Aware_Object *occupant);
   void Read_Appearance(Text_File_Parser &parser);
   void Read_Animation_State(Text_File_Parser &parser);
   void Read_Attachment_Parent(Text_File_Parser &parser);

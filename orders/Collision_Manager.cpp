@@ -75,23 +75,19 @@ bool Collision_Manager::Fire_First(const float now) {
 
 void Collision_Manager::Update_Positions(const float now) {
   ++walk;
-  bool restart = true;
-  while (restart) {
-    restart = false;
-    for (const auto &[endTime, object] : schedule) {
-      if (endTime == Timed_Move::OPEN_END) {
-        break;
-      }
-      if (object->placedInWalk == walk) {
-        continue;
-      }
-      object->placedInWalk = walk;
-      if (object->Update_Position(now)) {
-        restart = true;
-        break;
-      }
+  walking = true;
+  walkNext = schedule.begin();
+  while (walkNext != schedule.end() && walkNext->first != Timed_Move::OPEN_END) {
+    Server_Collidable *const object = walkNext->second;
+    // Moved on first: the body's own place may take it off the schedule.
+    ++walkNext;
+    if (object->placedInWalk == walk) {
+      continue;
     }
+    object->placedInWalk = walk;
+    object->Update_Position(now);
   }
+  walking = false;
 }
 
 void Collision_Manager::Mark_Dirty(Server_Collidable &object) {
@@ -103,6 +99,9 @@ void Collision_Manager::Mark_Dirty(Server_Collidable &object) {
 
 void Collision_Manager::Unschedule(Server_Collidable &object) {
   if (object.schedule != nullptr) {
+    if (walking && walkNext == object.schedule->entry) {
+      ++walkNext;
+    }
     schedule.erase(object.schedule->entry);
     object.schedule.reset();
   }
@@ -110,8 +109,10 @@ void Collision_Manager::Unschedule(Server_Collidable &object) {
 
 void Collision_Manager::Forget(Server_Collidable &object) {
   Unschedule(object);
+  // Looked for from the newest: a level of many placed props that goes
+  // before its first update lets them go newest first.
   if (object.dirty) {
-    dirty.erase(std::find(dirty.begin(), dirty.end(), &object));
+    dirty.erase(std::find(dirty.rbegin(), dirty.rend(), &object).base() - 1);
     object.dirty = false;
   }
   registered.erase(&object);

@@ -38,8 +38,10 @@ class Collision_Manager {
   // a time, until nothing changes any more.
   void Update(float now);
   // Brings each moving body to where its move has it now, each at most
-  // once; the walk starts again after a body whose place reached other
-  // objects, which may have changed the schedule.
+  // once, in schedule order. A body whose place reached other objects may
+  // have made them leave the schedule or die: the walk steps over them and
+  // goes on from where it was, so a tick costs one pass however many
+  // bodies cross tiles.
   void Update_Positions(float now);
 
   void Mark_Dirty(Server_Collidable &object);
@@ -65,4 +67,8 @@ class Collision_Manager {
   // Counts the position walks, so that each body knows whether this walk
   // has placed it already.
   uint32_t walk = 0;
+  // While a walk runs: the next entry it visits, moved on by Unschedule
+  // when that entry leaves the schedule under the walk.
+  bool walking = false;
+  std::multimap<float, Server_Collidable *>::iterator walkNext;
 };

@@ -184,24 +184,22 @@ void Server_Collidable::Set_Ground_Position(const Vec2<float> point) {
   Server_Spatial::Set_Position({point.x, Ground_Height(point.x, point.y), point.y}, false);
 }
 
-bool Server_Collidable::Update_Position(const float time) {
+void Server_Collidable::Update_Position(const float time) {
   Vec2<float> at{position.x, position.z};
   Position_At(time, at);
   at = Clamped_To_Play_Area(at);
   if (at.x == position.x && at.y == position.z) {
-    return false;
+    return;
   }
   const Vec3<float> next{at.x, Ground_Height(at.x, at.y), at.y};
-  const Tile_Move tiles = Move_To_Tile_At(next);
-  if (tiles == Tile_Move::REFUSED) {
-    return true;
+  if (Move_To_Tile_At(next) == Tile_Move::REFUSED) {
+    return;
   }
   Server_Spatial::Set_Position(next, false);
   Vec2<float> direction{0.0f, 0.0f};
   if (Direction_At(time, direction)) {
     Face_Direction(direction);
   }
-  return tiles == Tile_Move::MOVED;
 }
 
 void Server_Collidable::Refresh_Height() {

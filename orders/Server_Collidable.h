@@ -78,9 +78,9 @@ class Server_Collidable : public Server_Spatial {
   void Place(float time, const Vec3<float> &point);
   // Stands at (x, z) at terrain height; the move stays as it is.
   void Set_Ground_Position(Vec2<float> point);
-  // Brings the body to where its move has it at the time; true when that
-  // reached its tiles, whose occupants may have acted.
-  bool Update_Position(float time);
+  // Brings the body to where its move has it at the time; when that reaches
+  // its tiles, their occupants may act, even on other bodies' moves.
+  void Update_Position(float time);
   void Refresh_Height();
   // A direction of no length leaves the heading.
   void Face_Direction(Vec2<float> direction);

@@ -3,6 +3,8 @@
 #include "core/Vec2.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 // Something that travels to one of several destinations: a member of a
@@ -22,26 +24,34 @@ class Travel_minimisable_subject {
 
 // Pairs subjects with as many destinations so that the dearest single trip
 // stays small: each step settles the subject or destination whose cheapest
-// remaining partner is the dearest, with that partner. Borrows both lists.
+// remaining partner is the dearest, with that partner. Of equals, subjects
+// go before destinations and earlier ones before later ones; a subject's
+// or destination's cheapest partner is the earliest of equal costs. The
+// pairing depends on nothing but the costs and the order things were added,
+// so server and client, and a saved game, pair alike. Borrows both lists.
 class Travel_Minimiser {
  public:
   void Add_Subject(Travel_minimisable_subject *subject) { subjects.push_back(subject); }
   void Add_Destination(const Vec2<float> *destination) { destinations.push_back(destination); }
 
+  // Beyond this many, partners would not fit their 16-bit indices; the
+  // costs of such a group would not fit in memory anyway.
+  static constexpr size_t MOST_SUBJECTS = 65536;
+
   // True when every subject got a destination; false, with the pairs made
-  // so far kept, when the counts differ or no finite cost is left.
+  // so far kept, when the counts differ, there are more than MOST_SUBJECTS
+  // or no finite cost is left.
   bool Assign();
 
  private:
-  struct Choice {
-    size_t subject;
-    size_t destination;
-  };
+  // Costs as unsigned numbers of the same order, subject by subject.
+  using Cost_Matrix = std::unique_ptr<uint32_t[]>;
+  // The partners of every subject, then of every destination, each line
+  // cheapest first and of equal costs the earlier first.
+  using Partner_Lines = std::unique_ptr<uint16_t[]>;
 
-  // The pair that the next step settles; false when some subject or
-  // destination has no finite cost left.
-  bool Choose(const std::vector<float> &costs, const std::vector<bool> &assigned, const std::vector<bool> &taken,
-              Choice &choice) const;
+  Cost_Matrix Costs() const;
+  Partner_Lines Order_Lines(const uint32_t *costs) const;
 
   std::vector<Travel_minimisable_subject *> subjects;
   std::vector<const Vec2<float> *> destinations;

@@ -212,14 +212,19 @@ Server_Player::~Server_Player() {
   }
 }
 
+// The list is taken out whole first: each member let go is looked for in
+// the lists, and a level of many props would search and shift its whole
+// list once for every prop. The newest go first, so that the server's table
+// of objects, ordered by id, shrinks from its end.
 void Server_Player::Delete_Objects(const Kind kind) {
-  const std::vector<Server_Side_Object *> doomed = lists[kind];
-  for (Server_Side_Object *const object : doomed) {
+  std::vector<Server_Side_Object *> doomed;
+  doomed.swap(lists[kind]);
+  for (auto newest = doomed.rbegin(); newest != doomed.rend(); ++newest) {
+    Server_Side_Object *const object = *newest;
     object->Release_From_Controller();
     members.erase(object->Network_Id());
     delete object;
   }
-  lists[kind].clear();
 }
 
 bool Server_Player::Query_Interface(const int32_t interfaceId, void **const part) {
@@ -268,11 +273,14 @@ bool Server_Player::Adopt(Server_Side_Object *const object) {
       object->Set_Owner(this);
     }
     object->Set_Controller(this);
-    std::vector<Server_Side_Object *> &list = lists[kind];
-    if (std::find(list.begin(), list.end(), object) == list.end()) {
-      list.push_back(object);
+    // A member is in its kind's list already: the members, keyed by id,
+    // answer that without a search of a list that a level of many props
+    // would repeat for every one it reads.
+    Server_Side_Object *&member = members[object->Network_Id()];
+    if (member != object) {
+      lists[kind].push_back(object);
     }
-    members[object->Network_Id()] = object;
+    member = object;
     return true;
   }
   if (!Server_City_Manager::Adopt(object)) {

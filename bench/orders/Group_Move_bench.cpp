@@ -116,7 +116,9 @@ void BM_Nearest_Ring_Spots(benchmark::State &state) {
   }
 }
 
-BENCHMARK(BM_Plan_Group_Move)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Nearest_Ring_Spots)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+// From 200 to 1000 members the plan should cost no more than 25 times as
+// much, and a plan of 1000 fit in a tenth of a 0.2 s tick.
+BENCHMARK(BM_Plan_Group_Move)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Nearest_Ring_Spots)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

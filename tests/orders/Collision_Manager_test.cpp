@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <utility>
@@ -50,6 +51,9 @@ class Test_Body : public Server_Collidable {
   }
   Tile_Move Move_To_Tile_At(const Vec3<float> &) override {
     ++tileMoves;
+    if (onTiles) {
+      onTiles();
+    }
     return tileAnswer;
   }
   Vec2<float> At(const float time) const {
@@ -64,6 +68,8 @@ class Test_Body : public Server_Collidable {
   bool restsWhenDone = true;
   Tile_Move tileAnswer = Tile_Move::NONE;
   int32_t tileMoves = 0;
+  // What the tile's occupants do when the body arrives.
+  std::function<void()> onTiles;
 };
 
 Move_Command Line(const float x0, const float z0, const float x1, const float z1) {
@@ -232,6 +238,36 @@ TEST_F(Collision_Manager_Test, TheWalkPlacesEachMovingBodyOnceAndClampsItIntoThe
   EXPECT_EQ(stepping.tileMoves, 1) << "a placed body is already where it belongs";
 }
 
+// Arrivals on tiles raise events whose reactions may stop or kill the
+// bodies after the one arriving; the walk goes on past them, once.
+TEST_F(Collision_Manager_Test, TheWalkGoesOnPastBodiesThatAnArrivalStoppedOrKilled) {
+  Test_Body first(1, fired);
+  auto doomed = std::make_unique<Test_Body>(2, fired);
+  Test_Body stopped(3, fired);
+  Test_Body last(4, fired);
+  first.Start_Move(0.0f, 10.0f, Line(0, 0, 10, 0));
+  doomed->Start_Move(0.0f, 11.0f, Line(0, 1, 11, 1));
+  stopped.Start_Move(0.0f, 12.0f, Line(0, 2, 12, 2));
+  last.Start_Move(0.0f, 13.0f, Line(0, 3, 13, 3));
+  for (Test_Body *const body : {&first, doomed.get(), &stopped, &last}) {
+    body->tileAnswer = Server_Collidable::Tile_Move::MOVED;
+  }
+  first.onTiles = [&] {
+    doomed.reset();
+    stopped.Place_At(5.0f, {7.0f, 7.0f});
+  };
+  manager.Update(0.0f);
+  manager.Update_Positions(5.0f);
+  EXPECT_EQ(first.tileMoves, 1);
+  EXPECT_EQ(stopped.tileMoves, 0) << "taken off the schedule until the next update";
+  EXPECT_EQ(last.tileMoves, 1);
+  EXPECT_EQ(last.position.x, 5.0f);
+  manager.Update(5.5f);
+  manager.Update_Positions(5.5f);
+  EXPECT_EQ(stopped.position, (Vec3<float>{7.0f, 0.0f, 7.0f}));
+  EXPECT_EQ(first.tileMoves, 2);
+}
+
 TEST_F(Collision_Manager_Test, BodiesLeaveTheManagerAsTheyDieAndOutliveIt) {
   auto body = std::make_unique<Test_Body>(1, fired);
   body->Set_Radius(2.0f);
@@ -245,6 +281,24 @@ TEST_F(Collision_Manager_Test, BodiesLeaveTheManagerAsTheyDieAndOutliveIt) {
   EXPECT_TRUE(manager.Registered().empty());
   manager.Update(5.0f);
   EXPECT_TRUE(fired.empty());
+
+  // Placed and gone before the next update, oldest first and newest first.
+  for (const bool oldestFirst : {true, false}) {
+    std::vector<std::unique_ptr<Test_Body>> placed;
+    for (int32_t id = 10; id < 13; ++id) {
+      placed.push_back(std::make_unique<Test_Body>(id, fired));
+      placed.back()->Place_At(5.0f, {1.0f, 1.0f});
+    }
+    Test_Body kept(13, fired);
+    kept.Start_Move(5.0f, 6.0f, Line(1, 1, 2, 1));
+    for (size_t i = 0; i < placed.size(); ++i) {
+      placed[oldestFirst ? i : placed.size() - 1 - i].reset();
+    }
+    manager.Update(7.0f);
+    EXPECT_EQ(fired, (Fired{{13, 6.0f}})) << oldestFirst;
+    EXPECT_TRUE(manager.Dirty().empty()) << oldestFirst;
+    fired.clear();
+  }
 
   Test_Body survivor(2, fired);
   {

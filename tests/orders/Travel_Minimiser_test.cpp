@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -18,6 +20,107 @@ class Line_Subject : public Travel_minimisable_subject {
   float x;
   float sent = NAN;
 };
+
+// A subject on a grid whose trips to destinations with x past a wall cost
+// nothing it can pay.
+class Grid_Subject : public Travel_minimisable_subject {
+ public:
+  Grid_Subject(const Vec2<float> at, const float wall) : at(at), wall(wall) {}
+  void Assign(const Vec2<float> &destination) override { sent = destination; }
+  float Cost(const Vec2<float> &destination) override {
+    if (destination.x > wall) {
+      return std::numeric_limits<float>::max();
+    }
+    return (destination.x - at.x) * (destination.x - at.x) + (destination.y - at.y) * (destination.y - at.y);
+  }
+
+  Vec2<float> at;
+  float wall;
+  Vec2<float> sent = {NAN, NAN};
+};
+
+// The pairing rule taken literally, one full search of the cost matrix per
+// step: the subject or destination whose cheapest open partner is dearest,
+// subjects first and earlier ones first among equals. -1 for no partner.
+std::vector<int32_t> Paired_Step_By_Step(const std::vector<std::vector<float>> &costs, bool &whole) {
+  const size_t n = costs.size();
+  std::vector<int32_t> partner(n, -1);
+  std::vector<bool> taken(n, false);
+  whole = true;
+  for (size_t step = 0; step < n; ++step) {
+    float best = std::numeric_limits<float>::lowest();
+    int32_t subject = -1;
+    int32_t destination = -1;
+    for (size_t line = 0; line < 2 * n; ++line) {
+      const bool ofSubject = line < n;
+      const size_t self = line % n;
+      if (ofSubject ? partner[self] >= 0 : taken[self]) {
+        continue;
+      }
+      float cheapest = std::numeric_limits<float>::max();
+      int32_t other = -1;
+      for (size_t k = 0; k < n; ++k) {
+        const bool open = ofSubject ? !taken[k] : partner[k] < 0;
+        const float cost = ofSubject ? costs[self][k] : costs[k][self];
+        if (open && cost < cheapest) {
+          cheapest = cost;
+          other = static_cast<int32_t>(k);
+        }
+      }
+      if (other < 0) {
+        whole = false;
+        return partner;
+      }
+      if (cheapest > best) {
+        best = cheapest;
+        subject = ofSubject ? static_cast<int32_t>(self) : other;
+        destination = ofSubject ? other : static_cast<int32_t>(self);
+      }
+    }
+    partner[static_cast<size_t>(subject)] = destination;
+    taken[static_cast<size_t>(destination)] = true;
+  }
+  return partner;
+}
+
+// Groups crowded on a small grid tie often, and a wall leaves some
+// destinations out of every subject's reach.
+TEST(Travel_Minimiser, LargeCrowdedGroupsPairAsTheRuleTakenStepByStepDoes) {
+  std::mt19937 random(36);
+  for (int32_t trial = 0; trial < 200; ++trial) {
+    const size_t n = 1 + random() % 40;
+    const float grid = static_cast<float>(1 + random() % 8);
+    const float wall = trial % 3 == 0 ? grid - 2.0f : grid;
+    const auto Point = [&] {
+      return Vec2<float>{static_cast<float>(random() % static_cast<uint32_t>(grid + 1.0f)),
+                         static_cast<float>(random() % static_cast<uint32_t>(grid + 1.0f))};
+    };
+    std::vector<Grid_Subject> subjects;
+    std::vector<Vec2<float>> points;
+    for (size_t i = 0; i < n; ++i) {
+      subjects.emplace_back(Point(), wall);
+      points.push_back(Point());
+    }
+    std::vector<std::vector<float>> costs(n, std::vector<float>(n));
+    Travel_Minimiser minimiser;
+    for (size_t i = 0; i < n; ++i) {
+      minimiser.Add_Subject(&subjects[i]);
+      minimiser.Add_Destination(&points[i]);
+      for (size_t j = 0; j < n; ++j) {
+        costs[i][j] = subjects[i].Cost(points[j]);
+      }
+    }
+    bool whole = false;
+    const std::vector<int32_t> expected = Paired_Step_By_Step(costs, whole);
+    ASSERT_EQ(minimiser.Assign(), whole) << "trial " << trial;
+    for (size_t i = 0; i < n; ++i) {
+      ASSERT_EQ(subjects[i].assigned, expected[i] >= 0) << "trial " << trial << " subject " << i;
+      if (expected[i] >= 0) {
+        EXPECT_EQ(subjects[i].sent, points[static_cast<size_t>(expected[i])]) << "trial " << trial << " subject " << i;
+      }
+    }
+  }
+}
 
 struct Pairing {
   const char *name;
@@ -83,6 +186,15 @@ TEST(Travel_Minimiser, RefusesWhatItCannotPairWhole) {
   EXPECT_FALSE(stranded.Assign());
   EXPECT_FALSE(first.assigned);
   EXPECT_FALSE(second.assigned);
+
+  // Partners are numbered in 16 bits; a larger group is refused before
+  // its costs are asked for.
+  Travel_Minimiser huge;
+  for (size_t i = 0; i <= Travel_Minimiser::MOST_SUBJECTS; ++i) {
+    huge.Add_Subject(&subject);
+    huge.Add_Destination(&near);
+  }
+  EXPECT_FALSE(huge.Assign());
 }
 
 }  // namespace

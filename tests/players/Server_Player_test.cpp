@@ -208,6 +208,27 @@ TEST_F(Server_Player_Test, OnlyTheExactHumanBlueprintCountsWorkersAndTheMinersAr
   EXPECT_FLOAT_EQ(other.Get_Item(Item("Stone Miner Count")), 0.0f);
 }
 
+// A member adopted again, or handed to another player and back, is listed
+// once, and the player deletes each of its objects once when it goes.
+TEST_F(Server_Player_Test, AMemberAdoptedAgainIsListedOnceWhereverItWent) {
+  Server_Player &west = Add_Player(10);
+  Server_Player &east = Add_Player(11);
+  auto *const peasant = new Server_Character(31, Character_Blueprint::Registry.Find_By_Name("Peasant"));
+  auto *const other = new Server_Character(32, Character_Blueprint::Registry.Find_By_Name("Peasant"));
+  ASSERT_TRUE(west.Adopt(peasant));
+  ASSERT_TRUE(west.Adopt(other));
+  ASSERT_TRUE(west.Adopt(peasant));
+  using Listed = std::vector<Server_Side_Object *>;
+  EXPECT_EQ(west.Objects(Server_Player::CHARACTERS), (Listed{other, peasant}));
+  ASSERT_TRUE(east.Adopt(peasant));
+  EXPECT_EQ(west.Objects(Server_Player::CHARACTERS), (Listed{other}));
+  EXPECT_EQ(west.Members().count(31), 0u);
+  ASSERT_TRUE(west.Adopt(peasant));
+  EXPECT_EQ(west.Objects(Server_Player::CHARACTERS), (Listed{other, peasant}));
+  EXPECT_TRUE(east.Objects(Server_Player::CHARACTERS).empty());
+  EXPECT_EQ(west.Members().at(31), peasant);
+}
+
 TEST_F(Server_Player_Test, TheCreationStateListsNeitherServerOnlyMarkersNorMissiles) {
   Server_Player &player = Add_Player(10);
   player.Set_Colour_Index(7);

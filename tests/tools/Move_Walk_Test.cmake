@@ -195,6 +195,19 @@ if(off GREATER 2500)
   message(FATAL_ERROR "the loaded walk ends off the target:\n${output}")
 endif()
 
+# An army of the most units the tool takes is sent to one point and walks;
+# one more is refused.
+run_move(output status --map Tiny --units 2000 --from 20.000,82.500 --to 60.000,82.500 --seconds 0.5)
+string(REGEX MATCHALL "final [0-9]+ " finals "${output}")
+list(LENGTH finals final_count)
+if(NOT status EQUAL 0 OR NOT final_count EQUAL 2000)
+  message(FATAL_ERROR "qvtool move of 2000 failed with ${status}, ${final_count} units ended")
+endif()
+run_move(output status --map Tiny --units 2001)
+if(status EQUAL 0 OR NOT output MATCHES "usage: qvtool move")
+  message(FATAL_ERROR "2001 units were taken: status ${status}\n${output}")
+endif()
+
 # A missing map, walker or save, or a save the walk ends before, is named,
 # and the run fails.
 foreach(case "--map;Nowhere;Nowhere" "--map;Tiny;--walker;Dragon;Dragon" "--load;Gone;Gone"

@@ -46,6 +46,10 @@ const char *const USAGE =
     "move [--data DIR] --map NAME [--walker NAME] [--units N] [--from X,Z] [--to X,Z] [--seconds S] "
     "[--save-at T --save NAME] [--load NAME]";
 
+// Enough for a large army sent to one point: the group's plan and every
+// walker's tile crossings at a tick stay within the tick.
+constexpr int32_t MOST_UNITS = 2000;
+
 struct Move_Options {
   std::string map;
   std::string walker = "Peasant";
@@ -86,7 +90,8 @@ bool Parse_Options(const std::vector<std::string> &arguments, Move_Options &opti
       options.walker = value;
     } else if (argument == "--units") {
       const auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), options.units);
-      if (error != std::errc() || stop != value.data() + value.size() || options.units < 1 || options.units > 200) {
+      if (error != std::errc() || stop != value.data() + value.size() || options.units < 1 ||
+          options.units > MOST_UNITS) {
         return false;
       }
     } else if (argument == "--from") {

@@ -1,0 +1,112 @@
+// Levels of many props loaded by the server, at two sizes ten times apart,
+// beside the keyword reader's plain pass over the same text: a load that
+// grows with its file costs ten times as much for ten times the props.
+
+#include "bench/gameset/Bench_Game_Set_Folder.h"
+#include "clientserver/Server.h"
+#include "clientserver/Time_Manager.h"
+#include "core/Save_Game_Parser.h"
+#include "gameset/Game_Set_Manifestor_Services.h"
+#include "players/Game_World.h"
+#include "players/Server_Object_Kinds.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+const char *const GAME_SET = R"(
+LEVEL "Skirmish"
+END_LEVEL
+PLAYER "Neutral Player"
+END_PLAYER
+PROP "Rock"
+END_PROP
+)";
+
+// Props on a grid a thousand wide, each turned its own way, as a map's
+// scattered rocks and trees are written.
+std::string Level_Text(const int32_t props) {
+  std::string text =
+      "FORMAT SCENARIO\nVERSION 1.0\nMODE TEXT\n\nGAME_SET \"Quellvane Game Set\\Bench.gsf\"\n\n"
+      "LEVEL 1 \"Skirmish\"\n    PLAYER 10 \"Neutral Player\"\n";
+  for (int32_t i = 0; i < props; ++i) {
+    const std::string id = std::to_string(100 + i);
+    text += "        PROP " + id + " \"Rock\"\n            POSITION " + std::to_string(2.5 * (i % 1000)) + " 0 " +
+            std::to_string(2.5 * (i / 1000)) + "\n            ORIENTATION 0 " + std::to_string((i % 628) / 100.0) +
+            " 0\n        END_PROP " + id + "\n";
+  }
+  return text + "    END_PLAYER 10\nEND_LEVEL 1\n";
+}
+
+// The bench's game set and a level file of the given number of props.
+struct Props_Level {
+  explicit Props_Level(const int32_t props) : folder("qv-bench-props", GAME_SET) {
+    Manifestor_Services::Install(&manifestors);
+    Install_Server_Object_Kinds();
+    const std::filesystem::path saves = folder.Folder() / "saved" / "Save_Games";
+    std::filesystem::create_directories(saves);
+    text = Level_Text(props);
+    std::ofstream(saves / "Props.lvl", std::ios::binary) << text;
+  }
+  ~Props_Level() {
+    Manifestor_Services::Install(nullptr);
+    Time_Manager::Server_Clock().Reset();
+  }
+  Bench_Game_Set_Folder folder;
+  Game_Set_Manifestor_Services manifestors;
+  std::string text;
+};
+
+void BM_Load_Level_Of_Props(benchmark::State &state) {
+  Props_Level level(static_cast<int32_t>(state.range(0)));
+  for (auto _ : state) {
+    Game_World world;
+    Server server(world);
+    if (!server.Load_Game("Save_Games\\Props.lvl")) {
+      state.SkipWithError(server.Load_Failure().text.c_str());
+      break;
+    }
+    world.Delete_Level();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(level.text.size()));
+}
+
+// The reference: every keyword line of the same file and its words read.
+void BM_Parse_Level_Of_Props(benchmark::State &state) {
+  Props_Level level(static_cast<int32_t>(state.range(0)));
+  for (auto _ : state) {
+    Save_Game_Parser parser("Save_Games\\Props.lvl", &Server::Level_Keywords());
+    int64_t words = 0;
+    std::string word;
+    while (parser.Next_Keyword()) {
+      while (parser.Peek_Character() != '\0') {
+        parser.Read_Word(word, CONSUME);
+        ++words;
+      }
+    }
+    benchmark::DoNotOptimize(words);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(level.text.size()));
+}
+
+// 100000 props should load in no more than twelve times the time of 10000.
+// Both sizes are timed on a warm heap: the larger one runs once or twice
+// only, and its first load alone pays for the pages it touches first.
+constexpr double WARM_UP_SECONDS = 2.0;
+BENCHMARK(BM_Load_Level_Of_Props)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->MinWarmUpTime(WARM_UP_SECONDS)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Parse_Level_Of_Props)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->MinWarmUpTime(WARM_UP_SECONDS)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "v/Structures/Scene_pass.h"
 
+#include "v/Rasteriser/DirectX_8/Display_system.h"
+#include "v/Rasteriser/DirectX_8/Game_interface.h"
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
 #include "v/Structures/Camera.h"
 #include "v/Structures/Render_context.h"
@@ -23,6 +25,8 @@ void Scene_pass::Run(Scene_root &root, const uint32_t time, Viewport &viewport, 
   context.halfViewportHeight = static_cast<float>(driver.Viewport_Height()) * 0.5f;
   context.viewportLeft = static_cast<float>(driver.Viewport_Left());
   context.viewportTop = static_cast<float>(driver.Viewport_Top());
+  const Display_system *const display = viewport.Facade().Display();
+  context.levelOfDetailFactor = display != nullptr ? display->Lod_Factor() : 0.0f;
   context.passTag = tag;
   context.seconds = root.Seconds_Since_Last_Pass(time);
 

@@ -3,6 +3,7 @@
 #include "core/Vec3.h"
 #include "terrain/Lake_Map.h"
 #include "v/Rasteriser/DirectX_8/Driver_landscape_data.h"
+#include "v/Rasteriser/DirectX_8/Terrain_landscape.h"
 #include "v/Structures/Ground_heights.h"
 #include "v/Structures/Scene_manager_landscape.h"
 #include "terrain/Terrain_texture_set.h"
@@ -30,10 +31,8 @@ class Rasteriser_driver;
 // Each tile is split from corner (x, z) to (x + 1, z + 1) into triangle A
 // (x, z), (x + 1, z), (x + 1, z + 1) and triangle B (x, z), (x, z + 1),
 // (x + 1, z + 1).
-class Landscape : public Scene_manager_landscape, public Ground_heights {
+class Landscape : public Scene_manager_landscape, public Terrain_landscape, public Ground_heights {
  public:
-  static constexpr float TILE_SIZE = 5.0f;
-
   // An axis-aligned area in world x and z; minimum inclusive, maximum exclusive.
   struct Box {
     float minX = 0.0f;
@@ -41,11 +40,6 @@ class Landscape : public Scene_manager_landscape, public Ground_heights {
     float maxX = 0.0f;
     float maxZ = 0.0f;
   };
-
-  // The corners' texture coordinates of one attribute byte: bits 0-1 u cell,
-  // 2-3 v cell, 4 v mirror, 5 u mirror, 6-7 quarter turns. Corners in the
-  // order (x, z), (x + 1, z), (x, z + 1), (x + 1, z + 1), each (u, v).
-  using Corner_Coordinates = std::array<std::array<float, 2>, 4>;
 
   struct Tile_Coord {
     int16_t x;
@@ -90,9 +84,9 @@ class Landscape : public Scene_manager_landscape, public Ground_heights {
   void Free();
   bool Is_Built() const { return built; }
 
-  uint32_t Width() const { return width; }
-  uint32_t Height() const { return height; }
-  uint32_t Edge() const { return edge; }
+  uint32_t Width() const override { return width; }
+  uint32_t Height() const override { return height; }
+  uint32_t Edge() const override { return edge; }
   // (0, 0) to (5 (W - 2E), 5 (H - 2E)): the ground the game is played on.
   const Box &Play_Area() const { return playArea; }
   // (-5E, -5E) to (5 (W - E), 5 (H - E)).
@@ -100,6 +94,8 @@ class Landscape : public Scene_manager_landscape, public Ground_heights {
   float Highest() const { return highest; }
   float Lowest() const { return lowest; }
 
+  // The corners' texture coordinates of one attribute byte: bits 0-1 u cell,
+  // 2-3 v cell, 4 v mirror, 5 u mirror, 6-7 quarter turns.
   static const Corner_Coordinates &Texture_Coordinates(uint8_t attributes);
 
   // Grid points and tiles are grid coordinates; the callers keep them inside.
@@ -107,8 +103,8 @@ class Landscape : public Scene_manager_landscape, public Ground_heights {
   uint32_t Vertex_Colour(uint32_t x, uint32_t z) const { return vertexColours[Point_Index(x, z)]; }
   uint32_t Water_Colour(uint32_t x, uint32_t z) const { return waterColours[Point_Index(x, z)]; }
   void Set_Water_Colour(uint32_t x, uint32_t z, uint32_t colour) { waterColours[Point_Index(x, z)] = colour; }
-  const Vec3<float> &Normal_A(uint32_t x, uint32_t z) const { return normals[Tile_Index(x, z) * 2]; }
-  const Vec3<float> &Normal_B(uint32_t x, uint32_t z) const { return normals[Tile_Index(x, z) * 2 + 1]; }
+  const Vec3<float> &Normal_A(uint32_t x, uint32_t z) const override { return normals[Tile_Index(x, z) * 2]; }
+  const Vec3<float> &Normal_B(uint32_t x, uint32_t z) const override { return normals[Tile_Index(x, z) * 2 + 1]; }
   uint8_t Tile_Material(uint32_t x, uint32_t z) const { return materials[Tile_Index(x, z)]; }
   uint8_t Tile_Attributes(uint32_t x, uint32_t z) const { return attributes[Tile_Index(x, z)]; }
   // A grid point's fog-of-war shade, written by the terrain renderer as it
@@ -124,15 +120,40 @@ class Landscape : public Scene_manager_landscape, public Ground_heights {
   const Terrain_texture_set *Texture_Set() const { return textureSet.get(); }
   // Frees the terrain and water materials and loads them again (the device
   // was reset); the lighting pages stay.
-  void Reload_Terrain_Textures();
+  void Reload_Terrain_Textures() override;
   // The rasteriser rebuilds the light of every tile before the landscape is
   // next drawn (its device was restored).
-  void Request_Lighting_Refresh() { lightingRefresh = true; }
+  void Request_Lighting_Refresh() override { lightingRefresh = true; }
   bool Lighting_Refresh_Requested() const { return lightingRefresh; }
   // When a refresh was requested, has the rasteriser relight every tile.
   void Refresh_Tile_Lighting();
   // The rasteriser's data of this landscape; null until built.
-  Driver_landscape_data *Landscape_Data() const { return landscapeData.get(); }
+  Driver_landscape_data *Landscape_Data() const override { return landscapeData.get(); }
+  // New graphics settings were applied; cleared by whoever rebuilds.
+  void Request_Rebuild() override { rebuildRequested = true; }
+  bool Rebuild_Requested() const { return rebuildRequested; }
+  void Clear_Rebuild_Request() { rebuildRequested = false; }
+
+  // What the rasteriser reads and writes of the grid.
+  std::span<const float> Heights() const override { return heights; }
+  std::span<uint32_t> Vertex_Colours() override { return vertexColours; }
+  std::span<const uint32_t> Water_Colours() const override { return waterColours; }
+  std::span<uint8_t> Light_Bytes() override { return fogShades; }
+  std::span<const uint8_t> Tile_Codes() const override { return attributes; }
+  const Corner_Coordinates &Tile_Texture_Coordinates(uint8_t code) const override {
+    return Texture_Coordinates(code);
+  }
+  Tile_Water Water_Of_Tile(uint32_t x, uint32_t z) const override;
+  float Water_Level(uint32_t x, uint32_t z) const override;
+  void Under_Water_Colours(uint32_t x, uint32_t z, std::array<Colour, 4> &diffuse,
+                           std::array<Colour, 4> &specular) const override;
+  uint8_t Shade_Vertex(uint32_t x, uint32_t z, uint8_t base) const override;
+  bool Tile_Seen(uint32_t x, uint32_t z) const override;
+  bool Tile_Needs_Clipping(uint32_t x, uint32_t z) const override;
+  bool Tile_Has_Static_Shadow(uint32_t x, uint32_t z) const override;
+  Cached_material *Tile_Material(uint32_t x, uint32_t z, uint32_t level) const override;
+  Cached_material *Water_Material() const override;
+  uint32_t Shadow_Mask_Side() const override;
 
   // Grid tile; ignored off the grid. rotation is taken in quarter turns, 0 to 3.
   void Set_Tile_Texture(int64_t x, int64_t z, uint8_t material, uint8_t uCell, uint8_t vCell, bool mirrorV,
@@ -150,10 +171,10 @@ class Landscape : public Scene_manager_landscape, public Ground_heights {
 
   // Sum of the six triangle normals meeting at a grid point, normalised; a
   // tile off the grid counts straight up.
-  Vec3<float> Vertex_Normal(int64_t x, int64_t z) const;
+  Vec3<float> Vertex_Normal(int64_t x, int64_t z) const override;
   // The sun turned towards the normal until at most 70 degrees from it, so
   // that no slope is left wholly unlit.
-  Vec3<float> Get_Light_Direction(const Vec3<float> &normal) const;
+  Vec3<float> Get_Light_Direction(const Vec3<float> &normal) const override;
 
   // Tile of a world point in the play area; false outside it.
   bool Get_Tile_Coordinates(const Vec3<float> &point, int32_t &column, int32_t &row) const;
@@ -177,8 +198,6 @@ class Landscape : public Scene_manager_landscape, public Ground_heights {
   // they fell. A shadow is taken off with the matrix it was added with.
   void Add_Object_Shadow(const Mesh &mesh, const Matrix3x4_template<float> &matrix) override;
   void Remove_Object_Shadow(const Mesh &mesh, const Matrix3x4_template<float> &matrix) override;
-  // Whether some object's shadow lies on the grid tile.
-  bool Tile_Static_Shadow(uint32_t x, uint32_t z) const { return shadowFlags[Tile_Index(x, z)] != 0; }
 
   // Drawing. The rows of grid tiles that the frustum (world space) may see;
   // an empty list when it sees none.
@@ -284,5 +303,6 @@ class Landscape : public Scene_manager_landscape, public Ground_heights {
   std::unique_ptr<Landscape_block_bounds> blockBounds;
   Landscape_instance *instance = nullptr;
   bool lightingRefresh = false;
+  bool rebuildRequested = false;
   bool built = false;
 };

@@ -3,7 +3,7 @@
 #include "core/Diagnostic_Trace.h"
 #include "core/Path_Utilities.h"
 #include "core/Random_access_file.h"
-#include "terrain/Engine_Load_Progress_Callback.h"
+#include "v/Rasteriser/DirectX_8/Engine_Load_Progress_Callback.h"
 #include "terrain/Map_Path.h"
 #include "terrain/Terrain_material_source.h"
 #include "v/Rasteriser/DirectX_8/Driver_landscape_data.h"

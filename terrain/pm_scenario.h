@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Text_File_Parser_Callback.h"
-#include "terrain/Engine_Load_Progress_Callback.h"
+#include "v/Rasteriser/DirectX_8/Engine_Load_Progress_Callback.h"
 #include "terrain/Map_Box_Log.h"
 #include "terrain/Scenario_Data.h"
 #include "terrain/Texture_File_List.h"

@@ -1,5 +1,5 @@
 #include "platform/Registry.h"
-#include "terrain/Engine_Load_Progress_Callback.h"
+#include "v/Rasteriser/DirectX_8/Engine_Load_Progress_Callback.h"
 #include "terrain/Landscape.h"
 #include "terrain/Terrain_material_source.h"
 #include "tests/v/Recording_Rasteriser_driver.h"
@@ -51,7 +51,7 @@ class Data_Driver : public Recording_Rasteriser_driver {
  public:
   using Recording_Rasteriser_driver::Recording_Rasteriser_driver;
   std::unique_ptr<Driver_landscape_data> create_landscape_data(
-      const Landscape &landscape, Engine_Load_Progress_Callback *progress) override {
+      Terrain_landscape &landscape, Engine_Load_Progress_Callback *progress) override {
     log.push_back("made for " + std::to_string(landscape.Width()) + " x " + std::to_string(landscape.Height()));
     madeWith = progress;
     auto data = std::make_unique<Recording_Data>(log);

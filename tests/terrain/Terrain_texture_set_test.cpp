@@ -1,5 +1,5 @@
 #include "core/Diagnostic_Trace.h"
-#include "terrain/Engine_Load_Progress_Callback.h"
+#include "v/Rasteriser/DirectX_8/Engine_Load_Progress_Callback.h"
 #include "terrain/Packed_terrain_textures.h"
 #include "terrain/Terrain_material_source.h"
 #include "terrain/Terrain_texture_set.h"

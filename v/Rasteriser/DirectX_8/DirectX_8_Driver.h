@@ -104,7 +104,6 @@ class Driver : public Rasteriser_driver {
   // The device; null only inside a failed creation.
   platform::Render_Device *Device() const { return device.get(); }
   const platform::Device_Caps &Caps() const { return caps; }
-  Engine_options &Options() const { return options; }
   // Null only inside a failed creation.
   Geometry_batcher *Batcher() const { return batcher.get(); }
   // Sends what differs from the device's states and forgets the current

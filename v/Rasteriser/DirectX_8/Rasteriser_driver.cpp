@@ -8,6 +8,8 @@
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Rasteriser/DirectX_8/Driver_landscape_data.h"
+#include "v/Rasteriser/DirectX_8/Terrain_landscape.h"
+#include "v/Rasteriser/DirectX_8/Terrain_renderer.h"
 #include "v/Rasteriser/DirectX_8/Screen_rect.h"
 #include "v/Structures/Camera.h"
 #include "v/Structures/Sprite.h"
@@ -123,6 +125,10 @@ bool Rasteriser_driver::Apply_Graphics_Settings(const Graphics_settings &newSett
   Set_Screen_Size_Only(settings.width, settings.height);
   if (!ensure_usable()) {
     return false;
+  }
+  if (landscape != nullptr) {
+    landscape->Request_Rebuild();
+    landscape->Reload_Terrain_Textures();
   }
   if (display != nullptr) {
     display->Set_Screen_Size(settings.width, settings.height);
@@ -304,10 +310,14 @@ std::unique_ptr<Driver_dynamic_texture> Rasteriser_driver::create_dynamic_textur
   return nullptr;
 }
 
-std::unique_ptr<Driver_landscape_data> Rasteriser_driver::create_landscape_data(
-    const Landscape &, Engine_Load_Progress_Callback *) {
-  return std::make_unique<Driver_landscape_data>();
+std::unique_ptr<Driver_landscape_data> Rasteriser_driver::create_landscape_data(Terrain_landscape &newLandscape,
+                                                                                Engine_Load_Progress_Callback *) {
+  return std::make_unique<Driver_landscape_data>(*this, newLandscape);
 }
+
+std::unique_ptr<Terrain_renderer> Rasteriser_driver::create_terrain_renderer(Terrain_landscape &) { return nullptr; }
+
+void Rasteriser_driver::draw_sky_box(const Render_context &) {}
 
 std::unique_ptr<Sprite_stack> Rasteriser_driver::create_sprite_stack(Sprite_manager &, bool, uint32_t,
                                                                     const Sprite_page_settings &) {

@@ -24,7 +24,6 @@ class Driver_landscape_data;
 class Dynamic_texture;
 class Engine_Load_Progress_Callback;
 class Engine_options;
-class Landscape;
 class Material_description;
 class Rasteriser_material;
 class Vertex_staging;
@@ -34,6 +33,9 @@ struct Sprite_image;
 struct Sprite_page_settings;
 class Sprite_manager;
 class Sprite_stack;
+class Terrain_landscape;
+class Terrain_renderer;
+struct Render_context;
 
 // The abstract rasteriser through which the whole engine draws; one exists at
 // a time, owned by the display system. The base keeps what any device needs:
@@ -107,11 +109,18 @@ class Rasteriser_driver {
   virtual std::unique_ptr<Driver_dynamic_texture> create_dynamic_texture(uint32_t &width, uint32_t &height,
                                                                                   uint32_t pixelLayout,
                                                                                   int32_t mipmaps, int32_t mipKind);
-  // This driver's data of the landscape, made while the landscape is built;
-  // progress (may be null) hears of the work it takes. The base keeps no
-  // data of its own (Driver_landscape_data) and reports nothing.
-  virtual std::unique_ptr<Driver_landscape_data> create_landscape_data(
-      const Landscape &landscape, Engine_Load_Progress_Callback *progress);
+  // This driver's data of the landscape (borrowed; it outlives the data),
+  // made while the landscape is built; progress (may be null) hears of the
+  // work it takes. The base keeps the tiles' light masks but no pages, and
+  // reports nothing.
+  virtual std::unique_ptr<Driver_landscape_data> create_landscape_data(Terrain_landscape &landscape,
+                                                                       Engine_Load_Progress_Callback *progress);
+  // The renderer of the landscape's tiles (borrowed; it outlives the
+  // renderer); null from a driver that draws no terrain.
+  virtual std::unique_ptr<Terrain_renderer> create_terrain_renderer(Terrain_landscape &landscape);
+  // The context's sky box around its camera; nothing without a sky. The
+  // base draws nothing.
+  virtual void draw_sky_box(const Render_context &context);
   // Null when no material could be made.
   virtual Rasteriser_material *create_material(const Material_description &description) = 0;
   // The sprite at the position plus the offset when one is given.
@@ -185,10 +194,17 @@ class Rasteriser_driver {
   void Restore_Dynamic_Textures();
 
   float Gamma_Clamped() const;
+  Engine_options &Options() const { return options; }
+
+  // The landscape whose data this driver made, while that data lives; new
+  // graphics settings reach it. Null when there is none.
+  Terrain_landscape *Current_Landscape() const { return landscape; }
+  void Attach_Landscape(Terrain_landscape *newLandscape) { landscape = newLandscape; }
 
   // Takes the settings as the driver's own, writes them to the options and
   // brings the device up with them. False when the device cannot take them;
-  // on success the display gets the new screen size.
+  // on success the landscape, if any, rebuilds and reloads its terrain
+  // textures, and the display gets the new screen size.
   bool Apply_Graphics_Settings(const Graphics_settings &newSettings);
   // Its width and height are the screen's; the device search fills its
   // capabilities and its mode list.
@@ -243,4 +259,5 @@ class Rasteriser_driver {
   std::vector<Dynamic_texture *> dynamicTextures;
   Graphics_settings settings;
   Vec4<float> *transformedVertices;
+  Terrain_landscape *landscape = nullptr;
 };

@@ -10,6 +10,8 @@ class Flag_effect;
 class Rasteriser_driver;
 class Texture_cache;
 struct Mesh_draw_request;
+struct Renderable_terrain_tile;
+struct Terrain_draw_context;
 
 // A material or renderer made by the rasteriser: the device states it sets
 // and the way it turns geometry into batched vertices. Drivers derive their
@@ -48,6 +50,19 @@ class Rasteriser_material {
     (void)surface;
     (void)time;
     (void)worldToClip;
+  }
+  // Writes a bucket of landscape tiles (vertexCount vertices and
+  // triangleCount triangles in all) into the batch of key, clip space when
+  // clipped. The base draws nothing.
+  virtual void Draw_Landscape_Tiles(Cached_material &key, const Terrain_draw_context &context,
+                                    std::span<const Renderable_terrain_tile> tiles, uint32_t vertexCount,
+                                    uint32_t triangleCount, bool clipped) {
+    (void)key;
+    (void)context;
+    (void)tiles;
+    (void)vertexCount;
+    (void)triangleCount;
+    (void)clipped;
   }
   // Gives back every texture the material holds to the cache they came from.
   virtual void Release_Textures(Texture_cache &cache) = 0;

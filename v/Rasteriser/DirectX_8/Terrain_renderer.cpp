@@ -1,0 +1,442 @@
+#include "v/Rasteriser/DirectX_8/Terrain_renderer.h"
+
+#include "core/Vector_Kernels.h"
+#include "v/Rasteriser/DirectX_8/Arena_allocator.h"
+#include "v/Rasteriser/DirectX_8/Engine_options.h"
+#include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
+#include "v/Rasteriser/DirectX_8/Rasteriser_material.h"
+#include "v/Rasteriser/DirectX_8/Sky.h"
+#include "v/Rasteriser/DirectX_8/Terrain_landscape.h"
+#include "v/Rasteriser/DirectX_8/V_Logging.h"
+#include "v/Structures/Atmosphere.h"
+#include "v/Structures/Camera.h"
+#include "v/Structures/Render_context.h"
+#include "v/Structures/Terrain_tile_augmentation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr uint32_t MIN_TILES_PER_BUCKET = 2;
+constexpr uint32_t MAX_TILES_PER_BUCKET = 1000;
+// Clouds drift over the ground at this height.
+constexpr float CLOUD_HEIGHT = 500.0f;
+constexpr float CLOUD_SCALE = 0.001f;
+// The clouds' second axis moves at this fraction of the first's speed.
+constexpr float CLOUD_DRIFT = 0.3f;
+constexpr uint8_t NO_CLOUD = 255;
+
+template <typename T>
+T *Arena_Array(const size_t count) {
+  return static_cast<T *>(Arena_allocator::Instance().Allocate_Padded(count * sizeof(T)));
+}
+
+float Fraction(const float value) { return value - std::floor(value); }
+
+}  // namespace
+
+uint32_t Renderable_terrain_tile::Vertex_Count() const {
+  if ((flags & AUGMENTED) == 0) {
+    return 4;
+  }
+  return 4 + First_Count() + Second_Count();
+}
+
+uint32_t Renderable_terrain_tile::Triangle_Count() const {
+  if ((flags & AUGMENTED) == 0) {
+    return 2;
+  }
+  if ((flags & DIAGONAL) != 0) {
+    return 2 + 2 * First_Count();
+  }
+  return 2 + First_Count() + Second_Count();
+}
+
+struct Terrain_renderer::Bucket {
+  explicit Bucket(const uint32_t capacity) : tiles(capacity) {}
+  Bucket_stack<Renderable_terrain_tile> tiles;
+  uint32_t vertices = 0;
+  uint32_t triangles = 0;
+  bool clipped = false;
+};
+
+Terrain_renderer::Terrain_renderer(Rasteriser_driver &rasteriser, Terrain_landscape &ground)
+    : driver(rasteriser),
+      landscape(ground),
+      width(ground.Width()),
+      height(ground.Height()),
+      vertexCapacity(4 * (ground.Width() + 1) * (ground.Height() + 1) + EXTRA_VERTICES),
+      bucketCapacity(static_cast<uint32_t>(std::clamp<int64_t>(rasteriser.Options().tiles_per_bucket.Get(),
+                                                               MIN_TILES_PER_BUCKET, MAX_TILES_PER_BUCKET))) {
+  positions = Arena_Array<Vec3<float>>(vertexCapacity);
+  clipVertices = Arena_Array<Vec4<float>>(vertexCapacity);
+  screenVertices = Arena_Array<Vec4<float>>(vertexCapacity);
+  fog.resize(vertexCapacity);
+  cloud.resize(vertexCapacity);
+  facing.resize(size_t{width} * (height + 1));
+  nearIndices.reserve(vertexCapacity);
+  rowNear.resize(height);
+  rowFar.resize(height);
+}
+
+Terrain_renderer::~Terrain_renderer() {
+  Arena_allocator &arena = Arena_allocator::Instance();
+  arena.Free(positions);
+  arena.Free(clipVertices);
+  arena.Free(screenVertices);
+}
+
+void Terrain_renderer::Fill_Context(const Render_context &context, Cached_material *const forcedMaterial,
+                                    const bool waterPass) {
+  const Engine_options &options = driver.Options();
+  drawContext = Terrain_draw_context{};
+  drawContext.context = &context;
+  drawContext.driver = &driver;
+  drawContext.landscape = &landscape;
+  if (context.camera != nullptr) {
+    const Vec3<float> camera = context.camera->Get_Position();
+    const float offset = landscape.Grid_Offset();
+    drawContext.eye = {camera.x + offset, camera.y, camera.z + offset};
+  }
+  drawContext.augmentation = !waterPass && options.enable_tile_augmentation.Get() != 0;
+  drawContext.waterDetail = static_cast<uint32_t>(std::max<int32_t>(options.water_detail_level.Get(), 0));
+  drawContext.vertexLimit = Vertex_Limit();
+  drawContext.triangleLimit = Triangle_Limit();
+  drawContext.forcedMaterial = forcedMaterial;
+  drawContext.waterPass = waterPass;
+  drawContext.clipVertices = clipVertices;
+  drawContext.screenVertices = screenVertices;
+  drawContext.positions = positions;
+  drawContext.facing = facing.data();
+}
+
+void Terrain_renderer::Begin(const Render_context &context, Cached_material *const forcedMaterial,
+                             const bool waterPass) {
+  busy = true;
+  Fill_Context(context, forcedMaterial, waterPass);
+  driver.batch_mode(1);
+}
+
+void Terrain_renderer::End() { busy = false; }
+
+void Terrain_renderer::Draw_Tiles(const Ground_transform_2d &transform, const Tile_span &rows, const bool waterPass) {
+  if (!busy || drawContext.context == nullptr) {
+    return;
+  }
+  const Render_context &context = *drawContext.context;
+  counts = Frame_counts{};
+  drawContext.waterPass = waterPass;
+  drawContext.augmentation = drawContext.augmentation && !waterPass;
+  drawContext.groundTransform = &transform;
+  if (!Prepare_Frame(context, rows, waterPass)) {
+    return;
+  }
+  Add_Rows(rows, GROUND_LEVEL, false);
+  Draw_Open_Buckets();
+  drawContext.groundTransform = nullptr;
+}
+
+void Terrain_renderer::Draw_Landscape(const Render_context &context, const Tile_span &rows, const bool waterPass) {
+  counts = Frame_counts{};
+  Fill_Context(context, nullptr, waterPass);
+  driver.batch_mode(1);
+  if (!Prepare_Frame(context, rows, waterPass)) {
+    return;
+  }
+  Add_Rows(rows, GROUND_LEVEL, false);
+  Draw_Open_Buckets();
+  if (!waterPass && driver.Options().enable_static_shadows.Get() != 0) {
+    driver.flush();
+    Add_Rows(rows, SHADOW_LEVEL, true);
+    Draw_Open_Buckets();
+  }
+  driver.flush();
+}
+
+bool Terrain_renderer::Prepare_Frame(const Render_context &context, const Tile_span &rows, const bool waterPass) {
+  if (context.camera == nullptr || context.camera->Stacks().Combined().Depth() == 0) {
+    return false;
+  }
+  if (!Generate_Vertices(rows, waterPass)) {
+    return false;
+  }
+  Transform_Vertices(context);
+  Fog_And_Cloud(context);
+  if (drawContext.augmentation) {
+    Compute_Facing(rows);
+  }
+  return true;
+}
+
+bool Terrain_renderer::Row_Span(const Tile_span &rows, const uint32_t z, uint32_t &first, uint32_t &count) const {
+  if (z >= height || z >= rows.spans.size()) {
+    return false;
+  }
+  const Tile_span_entry &span = rows.spans[z];
+  if (span.length == 0 || span.start >= width) {
+    return false;
+  }
+  first = span.start;
+  count = std::min(span.length, width - span.start);
+  return true;
+}
+
+uint32_t Terrain_renderer::New_Vertex(const uint32_t x, const uint32_t z, const bool waterPass,
+                                      std::span<const float> heights) {
+  const float y = waterPass ? landscape.Water_Level(x, z) : heights[size_t{z} * (width + 1) + x];
+  positions[vertexCount] = {Terrain_landscape::TILE_SIZE * static_cast<float>(x), y,
+                            Terrain_landscape::TILE_SIZE * static_cast<float>(z)};
+  return vertexCount++;
+}
+
+bool Terrain_renderer::Generate_Vertices(const Tile_span &rows, const bool waterPass) {
+  vertexCount = 0;
+  nearIndices.clear();
+  const std::span<const float> heights = landscape.Heights();
+  if (heights.size() < size_t{width + 1} * (height + 1)) {
+    return false;
+  }
+  bool previous = false;
+  uint32_t previousFirst = 0;
+  uint32_t previousCount = 0;
+  const uint64_t end = uint64_t{rows.firstRow} + rows.rowCount;
+  for (uint64_t row = rows.firstRow; row < end && row < height; ++row) {
+    const auto z = static_cast<uint32_t>(row);
+    uint32_t first = 0;
+    uint32_t count = 0;
+    if (!Row_Span(rows, z, first, count)) {
+      previous = false;
+      continue;
+    }
+    // A row of n tiles adds at most 2 (n + 1) points, well inside the
+    // capacity of four per grid point.
+    rowFar[z] = vertexCount;
+    for (uint32_t x = first; x <= first + count; ++x) {
+      New_Vertex(x, z + 1, waterPass, heights);
+    }
+    rowNear[z] = static_cast<uint32_t>(nearIndices.size());
+    for (uint32_t x = first; x <= first + count; ++x) {
+      if (previous && x >= previousFirst && x <= previousFirst + previousCount) {
+        nearIndices.push_back(rowFar[z - 1] + (x - previousFirst));
+      } else {
+        nearIndices.push_back(New_Vertex(x, z, waterPass, heights));
+      }
+    }
+    previous = true;
+    previousFirst = first;
+    previousCount = count;
+  }
+  counts.vertices = vertexCount;
+  return vertexCount > 0;
+}
+
+void Terrain_renderer::Transform_Vertices(const Render_context &context) {
+  const Viewport_record viewport{context.halfViewportWidth, context.halfViewportHeight, context.viewportLeft,
+                                 context.viewportTop};
+  const Vector_Kernels &kernels = Get_Vector_Kernels();
+  kernels.Transform_Project_Points_Keep(positions, clipVertices, screenVertices,
+                                        context.camera->Stacks().Combined().Top(), viewport, vertexCount);
+}
+
+void Terrain_renderer::Fog_And_Cloud(const Render_context &context) {
+  const std::span<const Vec3<float>> points{positions, vertexCount};
+  if (context.atmosphere != nullptr) {
+    const float edge = Terrain_landscape::TILE_SIZE * static_cast<float>(landscape.Edge());
+    const float playableWidth = Terrain_landscape::TILE_SIZE * static_cast<float>(width - 2 * landscape.Edge());
+    const float playableHeight = Terrain_landscape::TILE_SIZE * static_cast<float>(height - 2 * landscape.Edge());
+    const Atmosphere::Bounds bounds{0.0f, 0.0f, playableWidth, playableHeight};
+    context.atmosphere->Vertex_Fog({fog.data(), vertexCount}, points, drawContext.eye, bounds, edge);
+  } else {
+    std::fill_n(fog.begin(), vertexCount, uint8_t{255});
+  }
+  const Bitmap *const clouds = context.sky != nullptr ? context.sky->Shadow_Map() : nullptr;
+  const Vec3<float> direction = context.sky != nullptr ? context.sky->Direction() : Vec3<float>{0.0f, 1.0f, 0.0f};
+  if (clouds == nullptr || direction.y == 0.0f || clouds->Get_Width() == 0 || clouds->Get_Height() == 0) {
+    std::fill_n(cloud.begin(), vertexCount, NO_CLOUD);
+    return;
+  }
+  const std::span<const uint8_t> pixels = clouds->Get_Pixels();
+  const uint32_t side = clouds->Get_Width();
+  const size_t bytesPerPixel = pixels.size() / (size_t{side} * clouds->Get_Height());
+  if (bytesPerPixel == 0) {
+    std::fill_n(cloud.begin(), vertexCount, NO_CLOUD);
+    return;
+  }
+  const auto s = static_cast<float>(context.time / 64);
+  const float span = static_cast<float>(side - 1);
+  for (uint32_t i = 0; i < vertexCount; ++i) {
+    const Vec3<float> &p = points[i];
+    const float l = (CLOUD_HEIGHT - p.y) / direction.y;
+    const float u = std::fabs(s + p.x + l * direction.x) * CLOUD_SCALE;
+    const float v = std::fabs(CLOUD_DRIFT * s + p.z + l * direction.z) * CLOUD_SCALE;
+    const auto column = std::min<uint32_t>(static_cast<uint32_t>(Fraction(u) * span), side - 1);
+    const auto row = std::min<uint32_t>(static_cast<uint32_t>(Fraction(v) * span), clouds->Get_Height() - 1);
+    cloud[i] = pixels[(size_t{row} * side + column) * bytesPerPixel];
+  }
+}
+
+void Terrain_renderer::Compute_Facing(const Tile_span &rows) {
+  const std::span<const float> heights = landscape.Heights();
+  const Vec3<float> &eye = drawContext.eye;
+  const uint64_t end = uint64_t{rows.firstRow} + rows.rowCount;
+  // One tile round the view too: the augmentation compares each tile with
+  // its neighbours.
+  const uint32_t firstRow = rows.firstRow > 0 ? rows.firstRow - 1 : 0;
+  for (uint64_t row = firstRow; row <= end && row < height; ++row) {
+    const auto z = static_cast<uint32_t>(row);
+    uint32_t first = 0;
+    uint32_t count = 0;
+    const bool here = Row_Span(rows, z, first, count);
+    uint32_t lo = here ? first : width;
+    uint32_t hi = here ? first + count : 0;
+    for (const uint32_t neighbour : {z - 1, z + 1}) {
+      uint32_t f = 0;
+      uint32_t c = 0;
+      if (z > 0 && neighbour < height && Row_Span(rows, neighbour, f, c)) {
+        lo = std::min(lo, f);
+        hi = std::max(hi, f + c);
+      }
+    }
+    if (hi <= lo && !here) {
+      continue;
+    }
+    lo = lo > 0 ? lo - 1 : 0;
+    hi = std::min(hi + 1, width);
+    for (uint32_t x = lo; x < hi; ++x) {
+      const Vec3<float> corner{Terrain_landscape::TILE_SIZE * static_cast<float>(x) - eye.x,
+                               heights[size_t{z} * (width + 1) + x] - eye.y,
+                               Terrain_landscape::TILE_SIZE * static_cast<float>(z) - eye.z};
+      uint8_t flags = 0;
+      if (landscape.Normal_A(x, z).Dot(corner) >= 0.0f) flags |= 1;
+      if (landscape.Normal_B(x, z).Dot(corner) >= 0.0f) flags |= 2;
+      facing[size_t{z} * width + x] = flags;
+    }
+  }
+}
+
+bool Terrain_renderer::Draw_Tile_Wanted(const uint32_t x, const uint32_t z) const {
+  const Terrain_landscape::Tile_Water water = landscape.Water_Of_Tile(x, z);
+  if (drawContext.waterPass) {
+    return water != Terrain_landscape::Tile_Water::DRY;
+  }
+  return drawContext.waterDetail != 0 || water != Terrain_landscape::Tile_Water::FULL;
+}
+
+void Terrain_renderer::Light_Corners(const Renderable_terrain_tile &tile) {
+  const std::span<uint32_t> colours = landscape.Vertex_Colours();
+  const std::span<uint8_t> light = landscape.Light_Bytes();
+  const uint32_t corners[4] = {tile.corner00, tile.corner10, tile.corner01, tile.corner01 + 1};
+  for (uint32_t i = 0; i < 4; ++i) {
+    const uint32_t x = tile.x + (i & 1);
+    const uint32_t z = tile.z + (i >> 1);
+    const size_t point = size_t{z} * (width + 1) + x;
+    if (point >= colours.size() || point >= light.size()) {
+      continue;
+    }
+    colours[point] = (colours[point] & 0x00FFFFFFu) | (uint32_t{fog[corners[i]]} << 24);
+    light[point] = landscape.Shade_Vertex(x, z, cloud[corners[i]]);
+  }
+}
+
+void Terrain_renderer::Add_Rows(const Tile_span &rows, const uint32_t level, const bool shadows) {
+  const uint32_t edge = landscape.Edge();
+  const uint64_t end = uint64_t{rows.firstRow} + rows.rowCount;
+  for (uint64_t row = rows.firstRow; row < end && row < height; ++row) {
+    const auto z = static_cast<uint32_t>(row);
+    uint32_t first = 0;
+    uint32_t count = 0;
+    if (!Row_Span(rows, z, first, count)) {
+      continue;
+    }
+    for (uint32_t x = first; x < first + count; ++x) {
+      if (shadows && (!landscape.Tile_Has_Static_Shadow(x, z) || x < edge || z < edge || x + edge >= width ||
+                      z + edge >= height || !landscape.Tile_Seen(x, z))) {
+        continue;
+      }
+      if (!Draw_Tile_Wanted(x, z)) {
+        continue;
+      }
+      Renderable_terrain_tile tile;
+      tile.x = static_cast<uint16_t>(x);
+      tile.z = static_cast<uint16_t>(z);
+      tile.corner00 = nearIndices[rowNear[z] + (x - first)];
+      tile.corner10 = nearIndices[rowNear[z] + (x + 1 - first)];
+      tile.corner01 = rowFar[z] + (x - first);
+      Light_Corners(tile);
+      Add_Tile(tile, level);
+    }
+  }
+}
+
+Cached_material *Terrain_renderer::Material_Of(const Renderable_terrain_tile &tile, const uint32_t level) const {
+  if (drawContext.forcedMaterial != nullptr) {
+    return drawContext.forcedMaterial;
+  }
+  if (drawContext.waterPass) {
+    return landscape.Water_Material();
+  }
+  return landscape.Tile_Material(tile.x, tile.z, level);
+}
+
+void Terrain_renderer::Add_Tile(const Renderable_terrain_tile &tile, const uint32_t level) {
+  Cached_material *const material = Material_Of(tile, level);
+  if (material == nullptr || material->Material() == nullptr) {
+    return;
+  }
+  const bool clipped = landscape.Tile_Needs_Clipping(tile.x, tile.z);
+  Bucket_map &map = clipped ? clippedBuckets : unclippedBuckets;
+  auto where = map.find(material);
+  if (where == map.end()) {
+    Bucket *bucket = nullptr;
+    if (!freeBuckets.empty()) {
+      bucket = freeBuckets.back();
+      freeBuckets.pop_back();
+    } else {
+      buckets.push_back(std::make_unique<Bucket>(bucketCapacity));
+      bucket = buckets.back().get();
+    }
+    bucket->clipped = clipped;
+    where = map.emplace(material, bucket).first;
+  }
+  Bucket &bucket = *where->second;
+  bucket.tiles.Push(tile);
+  Renderable_terrain_tile &added = bucket.tiles.Back();
+  if (drawContext.augmentation) {
+    Terrain_tile_augmentation::Augment_Terrain_Tile(added, drawContext);
+  }
+  bucket.vertices += added.Vertex_Count();
+  bucket.triangles += added.Triangle_Count();
+  if (level == SHADOW_LEVEL) {
+    ++counts.shadowTiles;
+  } else {
+    ++counts.tiles;
+  }
+  if (bucket.tiles.Full() || bucket.vertices + VERTEX_HEADROOM >= drawContext.vertexLimit ||
+      bucket.triangles + TRIANGLE_HEADROOM >= drawContext.triangleLimit) {
+    Draw_Bucket(map, where);
+  }
+}
+
+void Terrain_renderer::Draw_Bucket(Bucket_map &map, const Bucket_map::iterator where) {
+  Cached_material &key = *where->first;
+  Bucket &bucket = *where->second;
+  if (bucket.tiles.Size() > 0) {
+    key.Material()->Draw_Landscape_Tiles(key, drawContext, bucket.tiles.Entries(), bucket.vertices,
+                                         bucket.triangles, bucket.clipped);
+    ++counts.buckets;
+  }
+  bucket.tiles.Clear();
+  bucket.vertices = 0;
+  bucket.triangles = 0;
+  freeBuckets.push_back(&bucket);
+  map.erase(where);
+}
+
+void Terrain_renderer::Draw_Open_Buckets() {
+  for (Bucket_map *map : {&clippedBuckets, &unclippedBuckets}) {
+    while (!map->empty()) {
+      Draw_Bucket(*map, map->begin());
+    }
+  }
+}

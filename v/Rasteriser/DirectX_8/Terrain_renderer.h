@@ -1,0 +1,211 @@
+#pragma once
+
+#include "core/Vec3.h"
+#include "core/Vec4.h"
+#include "v/Rasteriser/DirectX_8/Material_cache.h"
+#include "v/Rasteriser/DirectX_8/Tile_span.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <vector>
+
+class Rasteriser_driver;
+class Terrain_landscape;
+struct Render_context;
+
+// One tile waiting in a bucket. The corner indices point into the frame's
+// vertex arrays; corner (x + 1, z + 1) is the index after corner (x, z + 1).
+struct Renderable_terrain_tile {
+  // Flag bits; the augmentation fills them.
+  static constexpr uint32_t AUGMENTED = 0x1;
+  static constexpr uint32_t DIAGONAL = 0x2;
+  static constexpr uint32_t EDGE_LEFT = 0x4;
+  static constexpr uint32_t EDGE_FAR = 0x8;
+  static constexpr uint32_t EDGE_RIGHT = 0x10;
+  static constexpr uint32_t EDGE_NEAR = 0x20;
+  static constexpr uint32_t FIRST_COUNT_SHIFT = 6;
+  static constexpr uint32_t SECOND_COUNT_SHIFT = 11;
+  static constexpr uint32_t COUNT_MASK = 0x1F;
+
+  uint16_t x = 0;
+  uint16_t z = 0;
+  // 32 bits each: a whole large map seen from above has more than 65536
+  // frame vertices.
+  uint32_t corner00 = 0;
+  uint32_t corner10 = 0;
+  uint32_t corner01 = 0;
+  uint32_t flags = 0;
+
+  uint32_t First_Count() const { return (flags >> FIRST_COUNT_SHIFT) & COUNT_MASK; }
+  uint32_t Second_Count() const { return (flags >> SECOND_COUNT_SHIFT) & COUNT_MASK; }
+  // What the tile adds to its bucket.
+  uint32_t Vertex_Count() const;
+  uint32_t Triangle_Count() const;
+};
+
+// A 2D transform from world x and z to a ground texture's u and v:
+// (u, v) = inverse((a, b), (c, d)) applied to (x - tx, z - tz).
+struct Ground_transform_2d {
+  float a = 1.0f;
+  float b = 0.0f;
+  float tx = 0.0f;
+  float c = 0.0f;
+  float d = 1.0f;
+  float tz = 0.0f;
+};
+
+// What the tile renderers read while they turn a bucket into vertices.
+struct Terrain_draw_context {
+  const Render_context *context = nullptr;
+  Rasteriser_driver *driver = nullptr;
+  Terrain_landscape *landscape = nullptr;
+  // Grid-local.
+  Vec3<float> eye;
+  bool augmentation = false;
+  uint32_t waterDetail = 1;
+  uint32_t vertexLimit = 0;
+  uint32_t triangleLimit = 0;
+  // Set for a tile-list draw (decals, ground shadows), none for the
+  // landscape itself.
+  const Ground_transform_2d *groundTransform = nullptr;
+  // Every tile of a tile-list draw goes to this material.
+  Cached_material *forcedMaterial = nullptr;
+  bool waterPass = false;
+  // The frame's vertices: clip space, screen space, and their grid-local
+  // positions (so that an augmented edge can place new points).
+  const Vec4<float> *clipVertices = nullptr;
+  const Vec4<float> *screenVertices = nullptr;
+  const Vec3<float> *positions = nullptr;
+  // Per tile, row after row: bit 0 when triangle A faces away from the eye,
+  // bit 1 likewise for triangle B.
+  const uint8_t *facing = nullptr;
+};
+
+// A fixed array with a top; it never grows, its owner empties it first.
+template <typename Entry>
+class Bucket_stack {
+ public:
+  explicit Bucket_stack(uint32_t capacity) : entries(capacity) {}
+  // False when full.
+  bool Push(const Entry &entry) {
+    if (used == entries.size()) {
+      return false;
+    }
+    entries[used++] = entry;
+    return true;
+  }
+  Entry &Back() { return entries[used - 1]; }
+  bool Full() const { return used == entries.size(); }
+  void Clear() { used = 0; }
+  uint32_t Size() const { return used; }
+  uint32_t Capacity() const { return static_cast<uint32_t>(entries.size()); }
+  std::span<const Entry> Entries() const { return {entries.data(), used}; }
+
+ private:
+  std::vector<Entry> entries;
+  uint32_t used = 0;
+};
+
+// Draws the visible tiles of one landscape: makes each frame's vertices once
+// (heights, distance fog, cloud shadow, fog of war), sorts the tiles into
+// buckets by material and by whether they need clipping, and hands every full
+// bucket to its material's tile drawing. One per landscape, made by the
+// rasteriser; the driver's subclass sets the batch limits.
+class Terrain_renderer {
+ public:
+  // Room kept in a bucket for one more tile at its most augmented.
+  static constexpr uint32_t VERTEX_HEADROOM = 66;
+  static constexpr uint32_t TRIANGLE_HEADROOM = 64;
+  static constexpr uint32_t EXTRA_VERTICES = 1000;
+  // Tile levels: the ground, and the static-shadow pass over it.
+  static constexpr uint32_t GROUND_LEVEL = 0;
+  static constexpr uint32_t SHADOW_LEVEL = 2;
+
+  // Both borrowed; they outlive the renderer. The bucket size is the option
+  // tiles_per_bucket, read now.
+  Terrain_renderer(Rasteriser_driver &driver, Terrain_landscape &landscape);
+  virtual ~Terrain_renderer();
+  Terrain_renderer(const Terrain_renderer &) = delete;
+  Terrain_renderer &operator=(const Terrain_renderer &) = delete;
+
+  virtual uint32_t Vertex_Limit() const = 0;
+  virtual uint32_t Triangle_Limit() const = 0;
+
+  // Brackets tile-list draws: every tile goes to forcedMaterial (the decal's
+  // or the shadow blob's) when one is given.
+  void Begin(const Render_context &context, Cached_material *forcedMaterial, bool waterPass);
+  // The tiles of rows that a ground texture covers, placed by the transform
+  // (world to texture), between Begin and End.
+  void Draw_Tiles(const Ground_transform_2d &transform, const Tile_span &rows, bool waterPass);
+  void End();
+  // The landscape's visible rows: once for the land, once more as the water
+  // pass. Flushes the rasteriser itself.
+  void Draw_Landscape(const Render_context &context, const Tile_span &rows, bool waterPass);
+
+  bool Busy() const { return busy; }
+
+  // What the last Draw_Landscape or Draw_Tiles did, for tools and tests.
+  struct Frame_counts {
+    uint32_t vertices = 0;
+    uint32_t tiles = 0;
+    uint32_t buckets = 0;
+    uint32_t shadowTiles = 0;
+  };
+  const Frame_counts &Last_Counts() const { return counts; }
+
+ protected:
+  Rasteriser_driver &driver;
+
+ private:
+  struct Bucket;
+  // Ordered by creation, so that buckets are drawn alike every run.
+  using Bucket_map = std::map<Cached_material *, Bucket *, Cached_material_order>;
+
+  void Fill_Context(const Render_context &context, Cached_material *forcedMaterial, bool waterPass);
+  // Vertices, their transforms, fog and cloud, and the facing bytes; false
+  // when there is nothing to draw or no camera to draw it through.
+  bool Prepare_Frame(const Render_context &context, const Tile_span &rows, bool waterPass);
+  // The row's span cut to the grid; false for an empty row.
+  bool Row_Span(const Tile_span &rows, uint32_t z, uint32_t &first, uint32_t &count) const;
+  uint32_t New_Vertex(uint32_t x, uint32_t z, bool waterPass, std::span<const float> heights);
+  bool Generate_Vertices(const Tile_span &rows, bool waterPass);
+  void Transform_Vertices(const Render_context &context);
+  void Fog_And_Cloud(const Render_context &context);
+  void Compute_Facing(const Tile_span &rows);
+  bool Draw_Tile_Wanted(uint32_t x, uint32_t z) const;
+  void Light_Corners(const Renderable_terrain_tile &tile);
+  Cached_material *Material_Of(const Renderable_terrain_tile &tile, uint32_t level) const;
+  void Add_Tile(const Renderable_terrain_tile &tile, uint32_t level);
+  void Draw_Bucket(Bucket_map &map, Bucket_map::iterator where);
+  void Draw_Open_Buckets();
+  // shadows: only the tiles that carry a static shadow.
+  void Add_Rows(const Tile_span &rows, uint32_t level, bool shadows);
+
+  Terrain_landscape &landscape;
+  const uint32_t width;
+  const uint32_t height;
+  const uint32_t vertexCapacity;
+  const uint32_t bucketCapacity;
+  bool busy = false;
+  Vec3<float> *positions = nullptr;
+  Vec4<float> *clipVertices = nullptr;
+  Vec4<float> *screenVertices = nullptr;
+  std::vector<uint8_t> fog;
+  std::vector<uint8_t> cloud;
+  std::vector<uint8_t> facing;
+  // The frame vertices of each drawn row's near edge, column by column from
+  // the row's first (rowNear[z] is where row z starts); the far edge of row z
+  // is made in one run from rowFar[z].
+  std::vector<uint32_t> nearIndices;
+  std::vector<uint32_t> rowNear;
+  std::vector<uint32_t> rowFar;
+  uint32_t vertexCount = 0;
+  Bucket_map clippedBuckets;
+  Bucket_map unclippedBuckets;
+  std::vector<std::unique_ptr<Bucket>> buckets;
+  std::vector<Bucket *> freeBuckets;
+  Terrain_draw_context drawContext;
+  Frame_counts counts;
+};

@@ -4,7 +4,9 @@
 #include "platform/Render_System.h"
 #include "v/Font_System/Font_manager.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Dynamic_texture.h"
+#include "v/Rasteriser/DirectX_8/DirectX_8_Specific_landscape_data.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Sprite_stack.h"
+#include "v/Rasteriser/DirectX_8/DirectX_8_Terrain_renderer.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Texture.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Material.h"
@@ -585,6 +587,17 @@ std::unique_ptr<::Sprite_stack> Driver::create_sprite_stack(Sprite_manager &mana
                                                             const Sprite_page_settings &settings) {
   return std::make_unique<Sprite_stack>(*this, manager, reload, pageSide, settings);
 }
+
+std::unique_ptr<Driver_landscape_data> Driver::create_landscape_data(Terrain_landscape &landscape,
+                                                                     Engine_Load_Progress_Callback *const progress) {
+  return std::make_unique<Specific_landscape_data>(*this, landscape, progress);
+}
+
+std::unique_ptr<::Terrain_renderer> Driver::create_terrain_renderer(Terrain_landscape &landscape) {
+  return std::make_unique<Terrain_renderer>(*this, landscape);
+}
+
+void Driver::draw_sky_box(const Render_context &context) { skyBox.Draw(*this, context); }
 
 void Driver::draw_sprite(const float x, const float y, const Sprite &sprite, const Vec2<float> *const offset) {
   if (sprite.image == nullptr) {

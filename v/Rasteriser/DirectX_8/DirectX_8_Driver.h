@@ -4,6 +4,7 @@
 #include "platform/Render_Types.h"
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
 #include "v/Rasteriser/DirectX_8/Render_state_block.h"
+#include "v/Rasteriser/DirectX_8/Sky_box_renderer.h"
 #include "v/Rasteriser/DirectX_8/Stopwatch.h"
 
 #include <cstdint>
@@ -91,6 +92,10 @@ class Driver : public Rasteriser_driver {
   void draw_sprite(float x, float y, const Sprite &sprite, const Vec2<float> *offset) override;
   std::unique_ptr<::Sprite_stack> create_sprite_stack(Sprite_manager &manager, bool reload, uint32_t pageSide,
                                                       const Sprite_page_settings &settings) override;
+  std::unique_ptr<Driver_landscape_data> create_landscape_data(Terrain_landscape &landscape,
+                                                               Engine_Load_Progress_Callback *progress) override;
+  std::unique_ptr<::Terrain_renderer> create_terrain_renderer(Terrain_landscape &landscape) override;
+  void draw_sky_box(const Render_context &context) override;
   void flush() override;
   void batch_mode(uint32_t mode) override;
   uint32_t shadow_density() const override;
@@ -157,6 +162,7 @@ class Driver : public Rasteriser_driver {
   std::unique_ptr<Vertex_staging> projectingStaging;
   uint32_t batchMode = 0;
   std::unique_ptr<Geometry_batcher> batcher;
+  Sky_box_renderer skyBox;
   // Times each frame's scene for the batcher.
   Stopwatch frameStopwatch;
   const Mode_finder *const modeFinder;

@@ -9,7 +9,7 @@ namespace DirectX_8 {
 // One lighting page of a landscape's static shadows: 256 x 256 shade texels,
 // a block of tiles each. Its pixels come from the tiles' light masks, so when
 // the device loses them the landscape is asked to upload its shadows again.
-class Landscape_shadow_map : public Dynamic_texture {
+class Landscape_shadow_map : public ::Dynamic_texture {
  public:
   static constexpr uint32_t SIDE = 256;
 

@@ -1,9 +1,15 @@
 #include "v/Rasteriser/DirectX_8/DirectX_8_Renderers.h"
 
 #include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
+#include "v/Rasteriser/DirectX_8/DirectX_8_Specific_landscape_data.h"
 #include "v/Rasteriser/DirectX_8/Geometry_batcher.h"
 #include "v/Rasteriser/DirectX_8/Mesh_draw_request.h"
+#include "v/Rasteriser/DirectX_8/Terrain_landscape.h"
+#include "v/Rasteriser/DirectX_8/Terrain_renderer.h"
+#include "v/Structures/Camera.h"
 #include "v/Structures/Flag_effect.h"
+#include "v/Structures/Render_context.h"
+#include "v/Structures/Terrain_tile_augmentation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,7 +105,212 @@ uint32_t Scaled_Channel(const uint32_t colour, const uint32_t shift, const float
   return static_cast<uint32_t>(std::lround(static_cast<float>((colour >> shift) & 0xFFu) * factor)) << shift;
 }
 
+// The grid point of corner i (0 = (x, z), 1 = (x + 1, z), 2 = (x, z + 1),
+// 3 = (x + 1, z + 1)) of a tile, as an index into the landscape's per-point
+// arrays.
+size_t Corner_Point(const Renderable_terrain_tile &tile, const uint32_t i, const uint32_t width) {
+  return size_t{tile.z + (i >> 1)} * (width + 1) + tile.x + (i & 1);
+}
+
+// The light byte scales each channel; alpha (the fog) goes to the specular.
+uint32_t Lit(const uint32_t colour, const uint32_t light) {
+  const uint32_t r = ((colour >> 16) & 0xFFu) * light / 256;
+  const uint32_t g = ((colour >> 8) & 0xFFu) * light / 256;
+  const uint32_t b = (colour & 0xFFu) * light / 256;
+  return (r << 16) | (g << 8) | b;
+}
+
+uint32_t Fog_Of(const uint32_t colour) { return colour & 0xFF000000u; }
+
+void Table_Coordinates(const Terrain_landscape &landscape, const Renderable_terrain_tile &tile,
+                       Terrain_tile_writer &writer) {
+  const std::span<const uint8_t> codes = landscape.Tile_Codes();
+  const size_t index = size_t{tile.z} * landscape.Width() + tile.x;
+  const Terrain_landscape::Corner_Coordinates &uv = landscape.Tile_Texture_Coordinates(index < codes.size() ? codes[index] : 0);
+  for (uint32_t i = 0; i < 4; ++i) {
+    writer.uv[i] = {uv[i][0], uv[i][1]};
+  }
+}
+
+// Writes a bucket of tiles into the material's batch through the shared tile
+// emitter; corners fills the writer's corner attributes of each tile.
+template <typename Corners>
+void Emit_Tiles(Cached_material &key, const Terrain_draw_context &context,
+                const std::span<const Renderable_terrain_tile> tiles, const uint32_t vertexCount,
+                const uint32_t triangleCount, const bool clipped, Corners corners) {
+  auto *const driver = dynamic_cast<Driver *>(context.driver);
+  if (driver == nullptr || driver->Batcher() == nullptr || context.landscape == nullptr || context.context == nullptr ||
+      context.context->camera == nullptr || context.context->camera->Stacks().Combined().Depth() == 0 ||
+      tiles.empty()) {
+    return;
+  }
+  const Terrain_landscape &landscape = *context.landscape;
+  const std::span<const float> heights = landscape.Heights();
+  if (heights.size() < size_t{landscape.Width() + 1} * (landscape.Height() + 1)) {
+    return;
+  }
+  Geometry_batcher &batcher = *driver->Batcher();
+  batcher.Set_Clipping(clipped);
+  uint8_t *const out = batcher.Lock_Vertices(Geometry_batcher::ONE_TEXTURE, key, vertexCount, triangleCount);
+  if (out == nullptr) {
+    return;
+  }
+  Terrain_tile_writer writer;
+  writer.stride = batcher.Stride(Geometry_batcher::ONE_TEXTURE);
+  writer.vertices = out;
+  writer.indices = batcher.Lock_Indices(Geometry_batcher::ONE_TEXTURE, writer.base);
+  writer.transformed = clipped ? context.clipVertices : context.screenVertices;
+  writer.heights = heights.data();
+  writer.pointsPerRow = landscape.Width() + 1;
+  writer.matrix = &context.context->camera->Stacks().Combined().Top();
+  writer.viewport = {context.context->halfViewportWidth, context.context->halfViewportHeight,
+                     context.context->viewportLeft, context.context->viewportTop};
+  writer.clipped = clipped;
+  for (const Renderable_terrain_tile &tile : tiles) {
+    corners(tile, writer);
+    Terrain_tile_augmentation::Emit_Terrain_Tile(tile, writer, false);
+  }
+  batcher.Commit(Geometry_batcher::ONE_TEXTURE, vertexCount, triangleCount);
+}
+
+// The ground transform's inverse applied to a corner's grid-local place.
+Vec2<float> Ground_Coordinates(const Ground_transform_2d &t, const float x, const float z) {
+  const float det = t.a * t.d - t.b * t.c;
+  if (det == 0.0f) {
+    return {0.0f, 0.0f};
+  }
+  const float dx = x - t.tx;
+  const float dz = z - t.tz;
+  return {(t.d * dx - t.b * dz) / det, (t.a * dz - t.c * dx) / det};
+}
+
 }  // namespace
+
+void Gouraud_fogged_single_textured::Draw_Landscape_Tiles(Cached_material &key, const Terrain_draw_context &context,
+                                                          const std::span<const Renderable_terrain_tile> tiles,
+                                                          const uint32_t vertexCount, const uint32_t triangleCount,
+                                                          const bool clipped) {
+  Terrain_landscape *const landscape = context.landscape;
+  if (landscape == nullptr) {
+    return;
+  }
+  const std::span<uint32_t> colours = landscape->Vertex_Colours();
+  const std::span<uint8_t> light = landscape->Light_Bytes();
+  const uint32_t width = landscape->Width();
+  const Ground_transform_2d *const ground = context.groundTransform;
+  Emit_Tiles(key, context, tiles, vertexCount, triangleCount, clipped,
+             [&](const Renderable_terrain_tile &tile, Terrain_tile_writer &writer) {
+               if (ground == nullptr) {
+                 Table_Coordinates(*landscape, tile, writer);
+               }
+               for (uint32_t i = 0; i < 4; ++i) {
+                 const size_t point = Corner_Point(tile, i, width);
+                 const uint32_t colour = colours[point];
+                 writer.specular[i] = Fog_Of(colour);
+                 if (ground == nullptr) {
+                   writer.diffuse[i] = Lit(colour, light[point]);
+                 } else {
+                   const uint32_t grey = colour >> 24;
+                   writer.diffuse[i] = (grey << 16) | (grey << 8) | grey;
+                   writer.uv[i] = Ground_Coordinates(*ground, Terrain_landscape::TILE_SIZE * (tile.x + (i & 1)),
+                                                     Terrain_landscape::TILE_SIZE * (tile.z + (i >> 1)));
+                 }
+               }
+             });
+}
+
+void Gouraud_fogged_single_textured_water_surface::Draw_Landscape_Tiles(
+    Cached_material &key, const Terrain_draw_context &context, const std::span<const Renderable_terrain_tile> tiles,
+    const uint32_t vertexCount, const uint32_t triangleCount, const bool clipped) {
+  Terrain_landscape *const landscape = context.landscape;
+  if (landscape == nullptr) {
+    return;
+  }
+  const std::span<uint32_t> colours = landscape->Vertex_Colours();
+  const std::span<const uint32_t> water = landscape->Water_Colours();
+  const uint32_t width = landscape->Width();
+  static constexpr Vec2<float> WHOLE_TEXTURE[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}};
+  Emit_Tiles(key, context, tiles, vertexCount, triangleCount, clipped,
+             [&](const Renderable_terrain_tile &tile, Terrain_tile_writer &writer) {
+               for (uint32_t i = 0; i < 4; ++i) {
+                 const size_t point = Corner_Point(tile, i, width);
+                 writer.diffuse[i] = water[point];
+                 writer.specular[i] = Fog_Of(colours[point]);
+                 writer.uv[i] = WHOLE_TEXTURE[i];
+               }
+             });
+}
+
+void Gouraud_fogged_single_textured_under_water::Draw_Landscape_Tiles(
+    Cached_material &key, const Terrain_draw_context &context, const std::span<const Renderable_terrain_tile> tiles,
+    const uint32_t vertexCount, const uint32_t triangleCount, const bool clipped) {
+  Terrain_landscape *const landscape = context.landscape;
+  if (landscape == nullptr) {
+    return;
+  }
+  Emit_Tiles(key, context, tiles, vertexCount, triangleCount, clipped,
+             [&](const Renderable_terrain_tile &tile, Terrain_tile_writer &writer) {
+               Table_Coordinates(*landscape, tile, writer);
+               std::array<Colour, 4> diffuse;
+               std::array<Colour, 4> specular;
+               landscape->Under_Water_Colours(tile.x, tile.z, diffuse, specular);
+               for (uint32_t i = 0; i < 4; ++i) {
+                 writer.diffuse[i] = diffuse[i].argb;
+                 writer.specular[i] = specular[i].argb;
+               }
+             });
+}
+
+void Dot3_bump_mapping::Draw_Landscape_Tiles(Cached_material &key, const Terrain_draw_context &context,
+                                             const std::span<const Renderable_terrain_tile> tiles,
+                                             const uint32_t vertexCount, const uint32_t triangleCount,
+                                             const bool clipped) {
+  Terrain_landscape *const landscape = context.landscape;
+  const auto *const data =
+      landscape != nullptr ? dynamic_cast<const Specific_landscape_data *>(landscape->Landscape_Data()) : nullptr;
+  if (data == nullptr) {
+    return;
+  }
+  const std::span<uint32_t> colours = landscape->Vertex_Colours();
+  const std::span<uint8_t> light = landscape->Light_Bytes();
+  const uint32_t width = landscape->Width();
+  Emit_Tiles(key, context, tiles, vertexCount, triangleCount, clipped,
+             [&](const Renderable_terrain_tile &tile, Terrain_tile_writer &writer) {
+               Table_Coordinates(*landscape, tile, writer);
+               const std::array<Colour, 4> &vectors = data->Corner_Light_Vectors(tile.x, tile.z);
+               for (uint32_t i = 0; i < 4; ++i) {
+                 const size_t point = Corner_Point(tile, i, width);
+                 Colour vector = vectors[i];
+                 writer.diffuse[i] = vector.Scale_Signed(light[point]).argb;
+                 writer.specular[i] = Fog_Of(colours[point]);
+               }
+             });
+}
+
+void Shadow_map::Draw_Landscape_Tiles(Cached_material &key, const Terrain_draw_context &context,
+                                      const std::span<const Renderable_terrain_tile> tiles, const uint32_t vertexCount,
+                                      const uint32_t triangleCount, const bool clipped) {
+  Terrain_landscape *const landscape = context.landscape;
+  const Driver_landscape_data *const data = landscape != nullptr ? landscape->Landscape_Data() : nullptr;
+  if (data == nullptr || data->Tiles_Per_Page_Side() == 0) {
+    return;
+  }
+  const uint32_t perPage = data->Tiles_Per_Page_Side();
+  const float span = 1.0f / static_cast<float>(perPage);
+  const std::span<uint32_t> colours = landscape->Vertex_Colours();
+  const uint32_t width = landscape->Width();
+  Emit_Tiles(key, context, tiles, vertexCount, triangleCount, clipped,
+             [&](const Renderable_terrain_tile &tile, Terrain_tile_writer &writer) {
+               const float u = static_cast<float>(tile.x % perPage) * span;
+               const float v = static_cast<float>(tile.z % perPage) * span;
+               for (uint32_t i = 0; i < 4; ++i) {
+                 writer.diffuse[i] = colours[Corner_Point(tile, i, width)];
+                 // The shadow pass draws without fog: the value is never read.
+                 writer.specular[i] = 0;
+                 writer.uv[i] = {u + ((i & 1) != 0 ? span : 0.0f), v + ((i >> 1) != 0 ? span : 0.0f)};
+               }
+             });
+}
 
 void Gouraud_fogged_single_textured::Draw_Mesh_Part(Rasteriser_driver &driver, const Mesh_draw_request &request,
                                                     const uint32_t vertexCount,

@@ -14,6 +14,9 @@ namespace DirectX_8::Renderers {
 class Gouraud_fogged_single_textured : public Material {
  public:
   using Material::Material;
+  void Draw_Landscape_Tiles(Cached_material &key, const Terrain_draw_context &context,
+                            std::span<const Renderable_terrain_tile> tiles, uint32_t vertexCount,
+                            uint32_t triangleCount, bool clipped) override;
   void Draw_Mesh_Part(Rasteriser_driver &driver, const Mesh_draw_request &request, uint32_t vertexCount,
                       std::span<const uint16_t> triangles, uint32_t triangleCount) override;
 };
@@ -21,6 +24,10 @@ class Gouraud_fogged_single_textured : public Material {
 class Gouraud_fogged_single_textured_water_surface : public Gouraud_fogged_single_textured {
  public:
   using Gouraud_fogged_single_textured::Gouraud_fogged_single_textured;
+  // The whole texture once over every tile.
+  void Draw_Landscape_Tiles(Cached_material &key, const Terrain_draw_context &context,
+                            std::span<const Renderable_terrain_tile> tiles, uint32_t vertexCount,
+                            uint32_t triangleCount, bool clipped) override;
   bool Same_State(const Rasteriser_material &other) const override { return Same_Class_And_State(other); }
 };
 
@@ -28,6 +35,10 @@ class Gouraud_fogged_single_textured_water_surface : public Gouraud_fogged_singl
 class Gouraud_fogged_single_textured_under_water : public Gouraud_fogged_single_textured {
  public:
   using Gouraud_fogged_single_textured::Gouraud_fogged_single_textured;
+  // Coloured by the landscape's under-water colours of each corner.
+  void Draw_Landscape_Tiles(Cached_material &key, const Terrain_draw_context &context,
+                            std::span<const Renderable_terrain_tile> tiles, uint32_t vertexCount,
+                            uint32_t triangleCount, bool clipped) override;
   bool Same_State(const Rasteriser_material &other) const override { return Same_Class_And_State(other); }
 };
 
@@ -36,6 +47,11 @@ class Gouraud_fogged_single_textured_under_water : public Gouraud_fogged_single_
 class Dot3_bump_mapping : public Material {
  public:
   using Material::Material;
+  // The corners' light vectors from the landscape's driver data, scaled by
+  // their light.
+  void Draw_Landscape_Tiles(Cached_material &key, const Terrain_draw_context &context,
+                            std::span<const Renderable_terrain_tile> tiles, uint32_t vertexCount,
+                            uint32_t triangleCount, bool clipped) override;
 };
 
 // The base texture, then the gloss map added with the reflected light.
@@ -62,6 +78,10 @@ class Gloss_mapping : public Material {
 class Shadow_map : public Material {
  public:
   using Material::Material;
+  // Each tile over its own texels of its lighting page.
+  void Draw_Landscape_Tiles(Cached_material &key, const Terrain_draw_context &context,
+                            std::span<const Renderable_terrain_tile> tiles, uint32_t vertexCount,
+                            uint32_t triangleCount, bool clipped) override;
 };
 
 // The base texture, then a sphere map from a dynamic texture added over it.

@@ -8,8 +8,13 @@
 #include <span>
 #include <vector>
 
+class Cached_material;
 class Rasteriser_driver;
+class Vertex_staging;
 struct Render_context;
+namespace DirectX_8 {
+class Driver;
+}
 
 // Draws the sky's five faces on a unit cube around the camera. The cube is
 // built once as grids of unit vectors; the side faces bend so that every row
@@ -41,6 +46,10 @@ class Sky_box_renderer {
 
  private:
   void Build();
+  // specular is every vertex's fog, except on a side face, whose lowest
+  // rows fade into the fog.
+  void Draw_Face(DirectX_8::Driver &driver, const Vertex_staging &staging, Face face, Cached_material *material,
+                 std::span<const Vec2<float>> coordinates, bool side, uint32_t specular);
 
   const uint32_t grid;
   std::array<Vec3<float> *, FACE_COUNT> points{};

@@ -97,6 +97,7 @@ Terrain_renderer *Landscape_instance::Renderer(Rasteriser_driver &driver) {
 
 void Landscape_instance::render(Render_context &context) {
   report = {};
+  report.levelOfDetailFactor = context.levelOfDetailFactor;
   if (!landscape.Is_Built() || context.camera == nullptr) {
     Ground_scene_node::render(context);
     return;

@@ -32,6 +32,8 @@ class Landscape_instance : public Ground_scene_node {
     uint32_t waterTiles = 0;
     // Tile-list draws of shadow blobs and decals.
     uint32_t tileListDraws = 0;
+    // The display's level-of-detail factor the frame's models were drawn with.
+    float levelOfDetailFactor = 0.0f;
   };
 
   // Borrowed; the landscape outlives the node and knows it as its instance

@@ -332,17 +332,26 @@ void Apply_Sight(Landscape &landscape, const Worldview_Options &options) {
   }
 }
 
+// Stays where it is put: the base camera goes back to the origin each frame.
+class Placed_Camera : public Camera {
+ public:
+  using Camera::Camera;
+
+ protected:
+  void update(uint32_t) override {}
+};
+
 // The scene and what stands in it while the one frame is drawn.
 struct World_View {
   Scene_manager scene;
-  Camera camera;
+  Placed_Camera camera;
   Game_view view;
   World_View(Game_interface &facade, const Engine_options &options)
       : scene(options, 0), camera(options), view(facade, scene, Screen_rect::Full_Screen(), camera, false) {}
 };
 
 void Print_Frame(const Landscape &landscape, World_View &world, const std::string &skyFolder,
-                 const Display_system &display, const Worldview_Options &options) {
+                 const Worldview_Options &options) {
   std::printf("landscape %u x %u tiles\n", landscape.Width(), landscape.Height());
   std::printf("camera %g %g %g look %g %g %g\n", static_cast<double>(options.camera.x),
               static_cast<double>(options.camera.y), static_cast<double>(options.camera.z),
@@ -358,7 +367,8 @@ void Print_Frame(const Landscape &landscape, World_View &world, const std::strin
   const uint32_t tiles = instance != nullptr ? instance->Last_Frame().landTiles : 0;
   const uint32_t buckets = instance != nullptr ? instance->Last_Frame().landBuckets : 0;
   std::printf("tiles %u buckets %u\n", tiles, buckets);
-  std::printf("lod factor %g\n", static_cast<double>(display.Lod_Factor()));
+  const float lod = instance != nullptr ? instance->Last_Frame().levelOfDetailFactor : 0.0f;
+  std::printf("lod factor %g\n", static_cast<double>(lod));
 }
 
 // Loads the map as a remote client would, from the creation state its
@@ -401,7 +411,7 @@ int Draw_World(Game_interface &facade, DirectX_8::Driver &driver, const Engine_o
         decal->Set_Sprite(picture);
       }
       facade.Render_Frame(FRAME_TIME);
-      Print_Frame(landscape, world, replica.Sky_Folder(), *facade.Display(), options);
+      Print_Frame(landscape, world, replica.Sky_Folder(), options);
       if (!Write_Demo_Png(driver, options.png)) {
         std::fprintf(stderr, "qvtool worldview: \"%s\" could not be written\n", options.png.c_str());
       } else {

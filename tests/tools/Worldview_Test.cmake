@@ -16,7 +16,7 @@ set(clear "000099")
 
 # Draws the map with the arguments into png; the printed lines go to out.
 function(worldview png out)
-  execute_process(COMMAND ${QVTOOL} worldview --map ${map} --size 320x240 --png ${png} ${ARGN}
+  execute_process(COMMAND ${QVTOOL} worldview --map ${map} --size 640x480 --png ${png} ${ARGN}
                   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
   if(NOT status EQUAL 0 OR NOT EXISTS ${WORK}/${png})
     message(FATAL_ERROR "worldview ${ARGN}: status ${status}: ${output}${errors}")
@@ -80,13 +80,13 @@ endif()
 
 # Looking down on the southern grass: green above red and blue.
 worldview(grass.png output --camera 180,60,31 --look 180,10,30)
-region_mean(grass.png 40 30 280 210 16 red green blue)
+region_mean(grass.png 80 60 560 420 32 red green blue)
 if(NOT green GREATER red OR NOT green GREATER blue)
   message(FATAL_ERROR "the southern grass is ${red} ${green} ${blue}, not mostly green")
 endif()
 # Another camera on the northern plateau's rock sees something else.
 worldview(rock.png output --camera 40,80,240 --look 40,30,250)
-region_mean(rock.png 40 30 280 210 16 rock_red rock_green rock_blue)
+region_mean(rock.png 80 60 560 420 32 rock_red rock_green rock_blue)
 if(rock_red EQUAL red AND rock_green EQUAL green AND rock_blue EQUAL blue)
   message(FATAL_ERROR "two cameras drew the same: ${red} ${green} ${blue}")
 endif()
@@ -94,12 +94,12 @@ endif()
 # Level with the ground looking north: sky above the horizon, the clear
 # colour there without the sky box.
 worldview(horizon.png output --camera 140,30,-40 --look 140,30,100)
-region_count(horizon.png 0 0 320 40 8 ${clear} bare)
+region_count(horizon.png 0 0 640 80 16 ${clear} bare)
 if(NOT bare EQUAL 0)
   message(FATAL_ERROR "${bare} pixels above the horizon show no sky")
 endif()
 worldview(no_sky.png output --camera 140,30,-40 --look 140,30,100 --set enable_sky_cube=0)
-region_count(no_sky.png 0 0 320 40 8 ${clear} bare)
+region_count(no_sky.png 0 0 640 80 16 ${clear} bare)
 if(NOT bare EQUAL 200)
   message(FATAL_ERROR "without the sky box only ${bare} of 200 pixels above the horizon are clear")
 endif()
@@ -113,21 +113,21 @@ endif()
 # Without landscape rendering (and sky) nothing is drawn.
 worldview(no_ground.png output --camera 180,60,31 --look 180,10,30 --set enable_landscape_rendering=0
           --set enable_sky_cube=0)
-region_count(no_ground.png 0 0 320 240 16 ${clear} bare)
+region_count(no_ground.png 0 0 640 480 32 ${clear} bare)
 if(NOT bare EQUAL 300 OR NOT output MATCHES "\ntiles 0 buckets 0\n")
   message(FATAL_ERROR "with landscape rendering off ${bare} of 300 pixels are clear: ${output}")
 endif()
 
 # The fog of war: darker than revealed, but lit round a viewer.
 worldview(fog.png output --camera 180,60,31 --look 180,10,30 --fog)
-region_mean(fog.png 40 30 280 210 16 fog_red fog_green fog_blue)
+region_mean(fog.png 80 60 560 420 32 fog_red fog_green fog_blue)
 math(EXPR revealed "${red} + ${green} + ${blue}")
 math(EXPR fogged "${fog_red} + ${fog_green} + ${fog_blue}")
 if(NOT fogged LESS revealed)
   message(FATAL_ERROR "the fog of war (${fogged}) is not darker than the revealed ground (${revealed})")
 endif()
 worldview(viewer.png output --camera 180,60,31 --look 180,10,30 --fog --viewer 180,30,3)
-region_mean(viewer.png 140 100 180 140 8 seen_red seen_green seen_blue)
+region_mean(viewer.png 280 200 360 280 16 seen_red seen_green seen_blue)
 math(EXPR seen "${seen_red} + ${seen_green} + ${seen_blue}")
 if(NOT seen GREATER fogged)
   message(FATAL_ERROR "the viewer's place (${seen}) is no lighter than the fog (${fogged})")
@@ -135,7 +135,7 @@ endif()
 
 # A decal under the middle of the view shows red.
 worldview(decal.png output --camera 180,60,31 --look 180,10,30 --decal 180,30,20,20)
-region_mean(decal.png 140 100 180 140 8 decal_red decal_green decal_blue)
+region_mean(decal.png 280 200 360 280 16 decal_red decal_green decal_blue)
 if(NOT decal_red GREATER decal_green OR NOT decal_red GREATER decal_blue)
   message(FATAL_ERROR "the decal is ${decal_red} ${decal_green} ${decal_blue}, not red")
 endif()
@@ -147,7 +147,7 @@ if(NOT output MATCHES "\nlod factor 0\n")
 endif()
 
 # Bad command lines and a missing map: an error naming it, no picture.
-foreach(case "--map;Maps\\Nowhere\\Nowhere.scn;1;Nowhere" "--size;0x240;2;--size" "--size;320;2;--size"
+foreach(case "--map;Maps\\Nowhere\\Nowhere.scn;1;Nowhere" "--size;0x480;2;--size" "--size;640;2;--size"
              "--camera;1,2;2;--camera" "--look;1,2,x;2;--look" "--viewer;1,2,-1;2;--viewer"
              "--decal;1,2,3;2;--decal" "--set;no_such_option=1;2;no_such_option")
   list(GET case 0 option)

@@ -93,6 +93,24 @@ void Sky_box_renderer::Build() {
   }
 }
 
+std::vector<Sky_box_renderer::Face_material> Sky_box_renderer::Faces_To_Draw(const Sky &sky) {
+  std::vector<Face_material> faces;
+  const std::pair<Face, Sky::Face> sides[] = {
+      {POSITIVE_X, Sky::RIGHT}, {NEGATIVE_X, Sky::LEFT}, {POSITIVE_Z, Sky::FRONT}, {NEGATIVE_Z, Sky::BACK}};
+  for (const auto &[face, skyFace] : sides) {
+    if (Cached_material *const material = sky.Face_Material(skyFace); material != nullptr) {
+      faces.push_back({face, material});
+    }
+  }
+  // The bottom closes the box below the horizon with the top's picture in
+  // full fog; without a top there is nothing to close it with.
+  if (Cached_material *const top = sky.Face_Material(Sky::TOP); top != nullptr) {
+    faces.push_back({TOP, top});
+    faces.push_back({BOTTOM, top});
+  }
+  return faces;
+}
+
 void Sky_box_renderer::Draw(Rasteriser_driver &rasteriser, const Render_context &context) {
   auto *const driver = dynamic_cast<DirectX_8::Driver *>(&rasteriser);
   if (driver == nullptr || driver->Batcher() == nullptr || context.sky == nullptr || context.camera == nullptr ||
@@ -107,15 +125,10 @@ void Sky_box_renderer::Draw(Rasteriser_driver &rasteriser, const Render_context 
   if (staging == nullptr || staging->transform_points == nullptr) {
     return;
   }
-  const Sky &sky = *context.sky;
-  const std::pair<Face, Sky::Face> sides[] = {
-      {POSITIVE_X, Sky::RIGHT}, {NEGATIVE_X, Sky::LEFT}, {POSITIVE_Z, Sky::FRONT}, {NEGATIVE_Z, Sky::BACK}};
-  for (const auto &[face, skyFace] : sides) {
-    Draw_Face(*driver, *staging, face, sky.Face_Material(skyFace), sideCoordinates, true, NO_FOG);
-  }
-  if (Cached_material *const top = sky.Face_Material(Sky::TOP); top != nullptr) {
-    Draw_Face(*driver, *staging, TOP, top, topCoordinates, false, NO_FOG);
-    Draw_Face(*driver, *staging, BOTTOM, top, topCoordinates, false, FULL_FOG);
+  for (const Face_material &entry : Faces_To_Draw(*context.sky)) {
+    const bool side = entry.face != TOP && entry.face != BOTTOM;
+    Draw_Face(*driver, *staging, entry.face, entry.material, side ? sideCoordinates : topCoordinates, side,
+              entry.face == BOTTOM ? FULL_FOG : NO_FOG);
   }
   driver->flush();
 }

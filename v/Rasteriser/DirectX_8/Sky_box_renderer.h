@@ -10,6 +10,7 @@
 
 class Cached_material;
 class Rasteriser_driver;
+class Sky;
 class Vertex_staging;
 struct Render_context;
 namespace DirectX_8 {
@@ -33,6 +34,14 @@ class Sky_box_renderer {
   // The sky of the context through its camera; faces without a material are
   // skipped, and without a top neither top nor bottom is drawn.
   void Draw(Rasteriser_driver &driver, const Render_context &context);
+
+  // The faces a sky has materials for, in drawing order: +x, -x, +z, -z,
+  // then top and bottom, both with the top's material.
+  struct Face_material {
+    Face face;
+    Cached_material *material;
+  };
+  static std::vector<Face_material> Faces_To_Draw(const Sky &sky);
 
   uint32_t Grid() const { return grid; }
   // Row by row, grid x grid points each.

@@ -290,10 +290,10 @@ void Terrain_renderer::Compute_Facing(const Tile_span &rows) {
     const bool here = Row_Span(rows, z, first, count);
     uint32_t lo = here ? first : width;
     uint32_t hi = here ? first + count : 0;
-    for (const uint32_t neighbour : {z - 1, z + 1}) {
+    for (const int64_t neighbour : {int64_t{z} - 1, int64_t{z} + 1}) {
       uint32_t f = 0;
       uint32_t c = 0;
-      if (z > 0 && neighbour < height && Row_Span(rows, neighbour, f, c)) {
+      if (neighbour >= 0 && Row_Span(rows, static_cast<uint32_t>(neighbour), f, c)) {
         lo = std::min(lo, f);
         hi = std::max(hi, f + c);
       }

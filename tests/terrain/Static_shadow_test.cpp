@@ -22,15 +22,13 @@ class Shadow_Driver : public Recording_Rasteriser_driver {
 };
 
 // A flat roof 10 x 10 units, two triangles, at height 0 of its own space.
-Mesh Roof() {
-  Mesh mesh;
+void Make_Roof(Mesh &mesh) {
   mesh.points = {{0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 10.0f}};
   mesh.vertexLists.push_back({{0, 1, 2, 3}, {0, 0, 0, 0}, {0, 0, 0, 0}});
   Mesh_level level;
   level.pointCount = 4;
   level.groups.push_back({0, 4, {{0, 1, 2}, {0, 2, 3}}});
   mesh.levels = {level};
-  return mesh;
 }
 
 // The roof's corner at grid-local (x, y, z).
@@ -44,6 +42,8 @@ Matrix3x4_template<float> At(const float x, const float y, const float z) {
 
 class Static_Shadows : public testing::Test {
  protected:
+  Static_Shadows() { Make_Roof(roof); }
+
   // 12 x 12 flat tiles at height 10 with an edge of 1, lit by the sun.
   void Build(const Vec3<float> &sun) {
     Landscape::Build_Input input;
@@ -86,7 +86,7 @@ class Static_Shadows : public testing::Test {
   Display_system display{options, services};
   Shadow_Driver driver{&display, options, true, 640, 480};
   Landscape landscape{options, &driver};
-  Mesh roof = Roof();
+  Mesh roof;
 };
 
 TEST_F(Static_Shadows, With_The_Option_Off_Shadows_Change_Nothing) {

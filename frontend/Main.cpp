@@ -23,6 +23,7 @@
 #include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
+#include "terrain/Landscape_display.h"
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
 #include "v/Rasteriser/DirectX_8/Platform_services.h"
 
@@ -180,6 +181,8 @@ int Shell::Run() {
   gameSetServices->Install();
   gameSetServices->Set_Material_Cache(&facade->Display()->Materials());
   gameSetServices->Set_Game_Interface(facade.get());
+  // Maps loaded from here on, by the server or the client, are drawn on it.
+  Landscape_display::Install(facade->Display());
   if (!facade->Set_Display_Mode_From_Options()) {
     // A device that failed inside its own driver has told the player already.
     if (!facade->Display()->Fatal_Device_Error()) {
@@ -236,6 +239,7 @@ Shell::~Shell() {
     precache->Release();
   }
   if (facade != nullptr) {
+    Landscape_display::Install(nullptr);
     facade->Shutdown();
   }
   gameSetServices.reset();

@@ -3,9 +3,16 @@
 #include "clientserver/Network_Packet.h"
 #include "gameset/Landscape_Blueprint.h"
 #include "terrain/Landscape.h"
+#include "terrain/Landscape_display.h"
 #include "terrain/Map_Box_Log.h"
 #include "terrain/Server_Landscape.h"
 #include "terrain/pm_scenario.h"
+#include "objects/Client_Spatial.h"
+#include "terrain/Client_Sight_Area.h"
+#include "v/Structures/Scene_manager.h"
+
+#include <algorithm>
+#include <list>
 
 namespace {
 
@@ -29,6 +36,7 @@ Client_Landscape::Client_Landscape(const uint32_t columns, const uint32_t rows)
     : Client_Side_Object(0), Client_Manifestation(0, nullptr), Landscape_Tile_Grid(columns, rows) {}
 
 Client_Landscape::~Client_Landscape() {
+  Detach_From_Scene();
   if (current == this) {
     current = nullptr;
   }
@@ -66,9 +74,20 @@ void Client_Landscape::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
   }
 }
 
+void Client_Landscape::Detach_From_Scene() {
+  if (attachedScene != nullptr && attachedScene == clientScene &&
+      attachedScene->Get_Landscape() == static_cast<Scene_manager_landscape *>(ground)) {
+    attachedScene->Detach_Landscape();
+  }
+  attachedScene = nullptr;
+}
+
 void Client_Landscape::Load_Map() {
+  Detach_From_Scene();
   Lay_Tiles(0, 0);
   minimapName.clear();
+  skyFolder.clear();
+  ground = nullptr;
   if (ownGround != nullptr && Landscape::Current() == ownGround.get()) {
     Landscape::Set_Current(nullptr);
   }
@@ -76,25 +95,31 @@ void Client_Landscape::Load_Map() {
   // The server of this process built the ground a moment ago; building it
   // again would leave two Landscapes, only one of which the server shapes.
   const Server_Landscape *const server = Server_Landscape::Current();
-  Landscape *ground = nullptr;
+  Landscape *shape = nullptr;
   if (server != nullptr && server->Map_Loaded() && server->Scenario_Name() == scenarioName &&
       server->Ground() != nullptr && Landscape::Current() == server->Ground()) {
-    ground = server->Ground();
+    shape = server->Ground();
   }
-  const bool shared = ground != nullptr;
+  const bool shared = shape != nullptr;
   if (!shared) {
-    ownGround = std::make_unique<Landscape>();
-    ground = ownGround.get();
-    Landscape::Set_Current(ground);
+    ownGround = Landscape_display::Make_Landscape();
+    shape = ownGround.get();
+    Landscape::Set_Current(shape);
   }
   Scenario_Load_Context context;
+  context.materials = Landscape_display::Materials();
+  context.rasteriser = Landscape_display::Driver();
   context.boxes = &Client_Map_Boxes();
   // Shared, not read again, when the server holds the scenario.
   pm_scenario &scenario = pm_scenario::Load_Or_Share(scenarioName, context);
-  const bool built = shared || (scenario.Is_Loaded() && scenario.Build_Landscape(*ground, 1, false));
+  const bool built = shared || (scenario.Is_Loaded() && scenario.Build_Landscape(*shape, 1, false));
   if (built) {
-    Lay_Map(scenario, *ground);
-    Lay_Lake_Water(*ground);
+    skyFolder = scenario.Data().skyTexturesDirectory;
+    if (clientScene != nullptr) {
+      clientScene->Load_Sky(skyFolder);
+    }
+    Lay_Map(scenario, *shape);
+    Lay_Lake_Water(*shape);
     minimapName = scenario.Get_Minimap_Name();
   }
   // The replica keeps only its tiles and the ground, so the scenario is
@@ -104,5 +129,106 @@ void Client_Landscape::Load_Map() {
   if (!built) {
     Landscape::Set_Current(nullptr);
     ownGround.reset();
+    return;
   }
+  ground = shape;
+  if (clientScene != nullptr && clientScene->Attach_Landscape(ground)) {
+    attachedScene = clientScene;
+  }
+}
+
+bool Client_Landscape::By_Network_Id::operator()(const Network_Aware_Object *const a,
+                                                 const Network_Aware_Object *const b) const {
+  if (a->Network_Id() != b->Network_Id()) {
+    return a->Network_Id() < b->Network_Id();
+  }
+  return std::less<const Network_Aware_Object *>()(a, b);
+}
+
+void Client_Landscape::Add_Tile_Occupant(Landscape_Tile &tile, Network_Aware_Object *const object, const bool sight) {
+  if (!tile.Add_Occupant(object) || !sight) {
+    return;
+  }
+  if (auto *const seeing = dynamic_cast<Client_Sight_Area *>(object)) {
+    seeing->Add_Sight_Area();
+  }
+}
+
+void Client_Landscape::Remove_Tile_Occupant(Landscape_Tile &tile, Network_Aware_Object *const object,
+                                            const bool sight) {
+  if (!tile.Remove_Occupant(object) || !sight) {
+    return;
+  }
+  if (auto *const seeing = dynamic_cast<Client_Sight_Area *>(object)) {
+    seeing->Remove_Sight_Area();
+  }
+}
+
+void Client_Landscape::Occupy_Footprint(const std::span<const Tile_Coordinate> tiles,
+                                        Network_Aware_Object *const object, const bool add) {
+  bool first = true;
+  for (const Tile_Coordinate &coordinate : tiles) {
+    Landscape_Tile *const tile = Get_Tile(coordinate.x, coordinate.z);
+    if (tile != nullptr) {
+      if (add) {
+        Add_Tile_Occupant(*tile, object, first);
+      } else {
+        Remove_Tile_Occupant(*tile, object, first);
+      }
+    }
+    first = false;
+  }
+}
+
+void Client_Landscape::Set_Pathfinding_State(const std::span<const Tile_Coordinate> tiles, const int32_t state) {
+  for (const Tile_Coordinate &coordinate : tiles) {
+    if (Landscape_Tile *const tile = Get_Tile(coordinate.x, coordinate.z)) {
+      tile->pathfindingState = state;
+    }
+  }
+}
+
+void Client_Landscape::Resettle_Occupants(const std::span<const Tile_Coordinate> tiles) {
+  if (ground == nullptr) {
+    return;
+  }
+  for (const Tile_Coordinate &coordinate : tiles) {
+    const Landscape_Tile *const tile = Get_Tile(coordinate.x, coordinate.z);
+    if (tile == nullptr || tile->overrideTerrain != nullptr) {
+      continue;
+    }
+    // A copy: a replica set down elsewhere may leave the tile.
+    const std::list<Network_Aware_Object *> occupants = tile->Occupants();
+    for (Network_Aware_Object *const occupant : occupants) {
+      auto *const replica = dynamic_cast<Client_Side_Object *>(occupant);
+      void *part = nullptr;
+      if (replica == nullptr || !replica->Query_Interface(Client_Spatial::CLIENT_SPATIAL_ID, &part)) {
+        continue;
+      }
+      Client_Spatial &spatial = *static_cast<Client_Spatial *>(part);
+      const Vec3<float> here = spatial.Position();
+      const Vec3<float> at = {here.x, ground->Height_At(false, here.x, here.z), here.z};
+      bool tileChanged = false;
+      if (spatial.Accept_Position(at, tileChanged)) {
+        spatial.Set_Place(at);
+      }
+    }
+  }
+}
+
+void Client_Landscape::Find_Objects_In_Tile_Radius(const Vec3<float> &position, const uint32_t rx, const uint32_t rz,
+                                                   Object_Set &set) {
+  const Landscape_Tile *const centre = Get_Tile_At_Position(position);
+  int32_t x = 0;
+  int32_t z = 0;
+  if (centre == nullptr || !Get_Tile_Coordinates(*centre, x, z)) {
+    return;
+  }
+  // In 64 bits: the radii are unsigned and may reach past either end.
+  const int64_t x0 = std::max<int64_t>(0, int64_t{x} - rx);
+  const int64_t x1 = std::min<int64_t>(int64_t{Columns()} - 1, int64_t{x} + rx);
+  const int64_t z0 = std::max<int64_t>(0, int64_t{z} - rz);
+  const int64_t z1 = std::min<int64_t>(int64_t{Rows()} - 1, int64_t{z} + rz);
+  For_Occupants_In(static_cast<int32_t>(x0), static_cast<int32_t>(x1), static_cast<int32_t>(z0),
+                   static_cast<int32_t>(z1), [&set](Network_Aware_Object *occupant) { set.insert(occupant); });
 }

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "clientserver/Client_Manifestation.h"
+#include "gameset/Footprint_Tile.h"
 #include "terrain/Landscape_Tile_Grid.h"
 
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <span>
 #include <string>
 
 class Landscape;
+class Scene_manager;
 
 // The client's replica of the landscape, and its grid of the running game's
 // tiles. On the machine of the server it lays its tiles over the Landscape
@@ -38,15 +42,55 @@ class Client_Landscape : public Client_Manifestation, public Landscape_Tile_Grid
   const std::string &Scenario_Name() const { return scenarioName; }
   // The map's minimap picture as the scenario file writes it; empty without a map.
   const std::string &Minimap_Name() const { return minimapName; }
+  // The folder of the map's sky as the scenario file names it; empty
+  // without a map.
+  const std::string &Sky_Folder() const { return skyFolder; }
   // Null on the server's machine, where the server's Landscape is used.
   Landscape *Own_Ground() const { return ownGround.get(); }
+  // The Landscape under the tiles; null without a map.
+  Landscape *Ground() const { return ground; }
+
+  // The scene the client draws its world in, installed by whoever draws it
+  // (borrowed; null takes it out). A map read afterwards lights it by the
+  // map's sky and stands it on the landscape.
+  static void Set_Scene(Scene_manager *scene) { clientScene = scene; }
+  static Scene_manager *Scene() { return clientScene; }
+
+  // Objects found on tiles, each once, in network-id order.
+  struct By_Network_Id {
+    bool operator()(const Network_Aware_Object *a, const Network_Aware_Object *b) const;
+  };
+  using Object_Set = std::set<Network_Aware_Object *, By_Network_Id>;
+
+  // Appends the object unless the tile holds it already; only then, with
+  // the sight flag, a seeing replica adds its sight disc.
+  void Add_Tile_Occupant(Landscape_Tile &tile, Network_Aware_Object *object, bool sight);
+  // Removes the object when the tile holds it; only then, with the sight
+  // flag, a seeing replica takes its sight disc out.
+  void Remove_Tile_Occupant(Landscape_Tile &tile, Network_Aware_Object *object, bool sight);
+  // Each listed tile gains (add) or loses the object; the object's sight
+  // counts on the first listed tile only, so a footprint sees once.
+  void Occupy_Footprint(std::span<const Tile_Coordinate> tiles, Network_Aware_Object *object, bool add);
+  void Set_Pathfinding_State(std::span<const Tile_Coordinate> tiles, int32_t state);
+  // Puts every replica standing on the listed dry tiles back on the ground
+  // at its own x and z; run after the ground under a footprint was levelled.
+  void Resettle_Occupants(std::span<const Tile_Coordinate> tiles);
+  // The occupants of the tiles within rx columns and rz rows of the
+  // position's tile, clipped to the grid; nothing off the grid.
+  void Find_Objects_In_Tile_Radius(const Vec3<float> &position, uint32_t rx, uint32_t rz, Object_Set &set);
 
  private:
   void Load_Map();
+  void Detach_From_Scene();
 
   std::string scenarioName;
   std::string minimapName;
+  std::string skyFolder;
   std::unique_ptr<Landscape> ownGround;
+  Landscape *ground = nullptr;
+  // The scene this replica stood its landscape on; it detaches it again.
+  Scene_manager *attachedScene = nullptr;
 
   static inline Client_Landscape *current = nullptr;
+  static inline Scene_manager *clientScene = nullptr;
 };

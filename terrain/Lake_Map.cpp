@@ -169,6 +169,7 @@ void Lake_Map::Flood(const int32_t lakeIndex, const bool refresh) {
   visited.clear();
   if (refresh) {
     Shade_Water_Vertices();
+    landscape.Lakes_Changed();
   }
 }
 
@@ -178,6 +179,7 @@ void Lake_Map::Rebuild() {
     Flood(static_cast<int32_t>(i), false);
   }
   Shade_Water_Vertices();
+  landscape.Lakes_Changed();
 }
 
 void Lake_Map::Shade_Water_Vertices() {

@@ -1,5 +1,8 @@
 #include "terrain/Landscape.h"
 
+#include "terrain/Landscape_block_bounds.h"
+#include "terrain/Landscape_instance.h"
+
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
 
@@ -103,7 +106,12 @@ void Landscape::Free() {
   attributes.clear();
   materials.clear();
   fogShades.clear();
+  shadowFlags.clear();
+  untouchedHeights.clear();
+  untouchedNormals.clear();
+  shadowOutline.clear();
   lakeMap.Reset(0, 0);
+  blockBounds.reset();
   visibility.reset();
   // The texture set hands its lighting pages back to the landscape data.
   textureSet.reset();
@@ -125,6 +133,7 @@ bool Landscape::Build(const Build_Input &input) {
   normals.assign(tiles * 2, UP);
   materials.assign(tiles, 0);
   attributes.assign(tiles, 0);
+  shadowFlags.assign(tiles, 0);
   for (uint32_t z = 0; z < height; z++) {
     for (uint32_t x = 0; x < width; x++) {
       Compute_Tile_Normals(x, z);
@@ -148,8 +157,47 @@ bool Landscape::Build(const Build_Input &input) {
   landscapeData = rasteriser != nullptr ? rasteriser->create_landscape_data(*this, input.progress)
                                         : std::make_unique<Driver_landscape_data>();
   lakeMap.Reset(width, height);
+  untouchedHeights = heights;
+  untouchedNormals = normals;
   built = true;
+  blockBounds = std::make_unique<Landscape_block_bounds>(*this);
   return true;
+}
+
+void Landscape::Lakes_Changed() {
+  if (blockBounds != nullptr) {
+    blockBounds->Recompute();
+  }
+}
+
+std::unique_ptr<Ground_scene_node> Landscape::Make_Scene_Node() { return std::make_unique<Landscape_instance>(*this); }
+
+bool Landscape::Contains(const float x, const float z) const {
+  return built && x >= playArea.minX && x < playArea.maxX && z >= playArea.minZ && z < playArea.maxZ;
+}
+
+bool Landscape::Tile_At(const float x, const float z, uint16_t &column, uint16_t &row) const {
+  int32_t c = 0;
+  int32_t r = 0;
+  if (!Get_Tile_Coordinates_Pair(x, z, c, r)) {
+    return false;
+  }
+  column = static_cast<uint16_t>(c);
+  row = static_cast<uint16_t>(r);
+  return true;
+}
+
+float Landscape::Vertex_Height(const uint32_t column, const uint32_t row) const {
+  return Corner_Height(static_cast<int32_t>(column), static_cast<int32_t>(row));
+}
+
+bool Landscape::Explored(const int32_t gridColumn, const int32_t gridRow) const {
+  const int64_t first = edge;
+  if (visibility == nullptr || gridColumn < first || gridRow < first || gridColumn >= int64_t{width} - edge ||
+      gridRow >= int64_t{height} - edge) {
+    return false;
+  }
+  return visibility->Count(int64_t{gridColumn} + 1, int64_t{gridRow} + 1) > 0;
 }
 
 void Landscape::Make_Texture_Set(Terrain_texture_set::Setup setup) {
@@ -260,6 +308,7 @@ void Landscape::Set_Tile_Heights(const std::span<const Tile_Coord> tiles, const 
     }
     highest = std::max(highest, level);
   }
+  Lakes_Changed();
 }
 
 bool Landscape::Tile_Height_Range(const int32_t x, const int32_t z, float &low, float &high) const {

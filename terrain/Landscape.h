@@ -4,6 +4,7 @@
 #include "terrain/Lake_Map.h"
 #include "v/Rasteriser/DirectX_8/Driver_landscape_data.h"
 #include "v/Rasteriser/DirectX_8/Terrain_landscape.h"
+#include "v/Structures/Ground_heights.h"
 #include "v/Structures/Scene_manager_landscape.h"
 #include "terrain/Terrain_texture_set.h"
 #include "terrain/Visibility_grid.h"
@@ -16,6 +17,10 @@
 
 class Camera;
 class Engine_Load_Progress_Callback;
+class Landscape_block_bounds;
+class Landscape_instance;
+struct Frustum;
+struct Tile_span;
 class Engine_options;
 class Rasteriser_driver;
 
@@ -26,7 +31,7 @@ class Rasteriser_driver;
 // Each tile is split from corner (x, z) to (x + 1, z + 1) into triangle A
 // (x, z), (x + 1, z), (x + 1, z + 1) and triangle B (x, z), (x, z + 1),
 // (x + 1, z + 1).
-class Landscape : public Scene_manager_landscape, public Terrain_landscape {
+class Landscape : public Scene_manager_landscape, public Terrain_landscape, public Ground_heights {
  public:
   // An axis-aligned area in world x and z; minimum inclusive, maximum exclusive.
   struct Box {
@@ -178,6 +183,41 @@ class Landscape : public Scene_manager_landscape, public Terrain_landscape {
   // Tile of a world point anywhere on the landscape, from -E upwards.
   bool Get_Grid_Coordinates(float x, float z, int32_t &column, int32_t &row) const;
 
+  // What models standing on the ground read: the play area, heights
+  // without lakes, playable tiles and corners, and whether the player sees
+  // a tile.
+  bool Contains(float x, float z) const override;
+  float Height_At(float x, float z) const override { return Height_At(false, x, z); }
+  bool Tile_At(float x, float z, uint16_t &column, uint16_t &row) const override;
+  float Vertex_Height(uint32_t column, uint32_t row) const override;
+  Vec2<float> Grid_Offset() const override { return {edgeOffset, edgeOffset}; }
+  bool Explored(int32_t gridColumn, int32_t gridRow) const override;
+  // With static shadows on, darken or lighten the light masks of the tiles
+  // under the mesh's shadow at the matrix (grid-local), against the ground
+  // as it was built, so that ground levelled later leaves shadows where
+  // they fell. A shadow is taken off with the matrix it was added with.
+  void Add_Object_Shadow(const Mesh &mesh, const Matrix3x4_template<float> &matrix) override;
+  void Remove_Object_Shadow(const Mesh &mesh, const Matrix3x4_template<float> &matrix) override;
+
+  // Drawing. The rows of grid tiles that the frustum (world space) may see;
+  // an empty list when it sees none.
+  void Visible_Tile_Spans(const Frustum &frustum, Tile_span &spans) const;
+  // The rows of grid tiles that a ground quadrilateral (grid-local x and z)
+  // covers, clipped to the grid; false when it covers none.
+  bool Quad_Tile_Spans(const std::array<Vec2<float>, 4> &quad, Tile_span &spans) const;
+  // Null until built.
+  const Landscape_block_bounds *Block_Bounds() const { return blockBounds.get(); }
+  Landscape_block_bounds *Block_Bounds() { return blockBounds.get(); }
+  // The lakes or the ground under them changed: the blocks' heights follow.
+  void Lakes_Changed();
+  // The node that draws the landscape in a scene; it names itself here
+  // while it lives.
+  std::unique_ptr<Ground_scene_node> Make_Scene_Node() override;
+  Landscape_instance *Instance() const { return instance; }
+  void Set_Instance(Landscape_instance *node) { instance = node; }
+  Rasteriser_driver *Rasteriser() const { return rasteriser; }
+  const Engine_options *Options() const { return options; }
+
   // Ground height at grid-local (gx, gz); 0 off the grid.
   float Height_Local(float gx, float gz) const;
   // Ground height at a world point; with water, the higher of it and a lake
@@ -219,6 +259,13 @@ class Landscape : public Scene_manager_landscape, public Terrain_landscape {
   void Light_Point(uint32_t x, uint32_t z);
   // The grid tile of a playable tile; false off the play area.
   bool Playable_To_Grid(int64_t x, int64_t z, uint32_t &gx, uint32_t &gz) const;
+  // The grid tiles under the current shadow triangles, clipped to the play
+  // area: columns [x0, x1] and rows [z0, z1]; false when there are none.
+  bool Shadow_Tiles(uint32_t &x0, uint32_t &x1, uint32_t &z0, uint32_t &z1) const;
+  // Draws into the rasteriser's working mask the texels of the tile that the
+  // shadow triangles cover from the sun; false when none is.
+  bool Sample_Shadow(uint32_t x, uint32_t z);
+  void Cast_Shadow(const Mesh &mesh, const Matrix3x4_template<float> &matrix, bool add);
   bool Pick_Tile(int32_t column, int32_t row, const Vec3<float> &origin, const Vec3<float> &direction,
                  Vec3<float> &hit, std::vector<Tile_Coord> *tiles) const;
   bool Walk_Tiles(float startX, float startZ, float endX, float endZ, const Vec3<float> &origin,
@@ -248,6 +295,13 @@ class Landscape : public Scene_manager_landscape, public Terrain_landscape {
   std::unique_ptr<Visibility_grid> visibility;
   std::unique_ptr<Driver_landscape_data> landscapeData;
   std::unique_ptr<Terrain_texture_set> textureSet;
+  // The ground as built, which static shadows are cast on.
+  std::vector<float> untouchedHeights;
+  std::vector<Vec3<float>> untouchedNormals;
+  std::vector<uint8_t> shadowFlags;
+  std::vector<std::array<Vec3<float>, 3>> shadowOutline;
+  std::unique_ptr<Landscape_block_bounds> blockBounds;
+  Landscape_instance *instance = nullptr;
   bool lightingRefresh = false;
   bool rebuildRequested = false;
   bool built = false;

@@ -1,5 +1,6 @@
 #include "terrain/Landscape.h"
 
+#include "terrain/Landscape_block_bounds.h"
 #include "terrain/Terrain_texture_set.h"
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
 
@@ -38,13 +39,13 @@ bool Landscape::Tile_Seen(const uint32_t x, const uint32_t z) const {
   return visibility == nullptr || visibility->Count(int64_t{x} + 1, int64_t{z} + 1) != 0;
 }
 
-bool Landscape::Tile_Needs_Clipping(uint32_t, uint32_t) const {
-  // Until the view marks the blocks wholly inside it, every tile is clipped:
-  // slower, never wrong.
-  return true;
+bool Landscape::Tile_Needs_Clipping(const uint32_t x, const uint32_t z) const {
+  return blockBounds == nullptr || blockBounds->Tile_Needs_Clipping(x, z);
 }
 
-bool Landscape::Tile_Has_Static_Shadow(uint32_t, uint32_t) const { return false; }
+bool Landscape::Tile_Has_Static_Shadow(const uint32_t x, const uint32_t z) const {
+  return x < width && z < height && !shadowFlags.empty() && shadowFlags[Tile_Index(x, z)] != 0;
+}
 
 Cached_material *Landscape::Tile_Material(const uint32_t x, const uint32_t z, const uint32_t level) const {
   if (textureSet == nullptr) {

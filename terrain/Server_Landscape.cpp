@@ -11,6 +11,7 @@
 #include "orders/Passable_Region_Map.h"
 #include "orders/Terrain_Region_Map.h"
 #include "terrain/Landscape.h"
+#include "terrain/Landscape_display.h"
 #include "terrain/Map_Box_Log.h"
 #include "terrain/pm_scenario.h"
 
@@ -115,11 +116,13 @@ bool Server_Landscape::Load_Map(const std::string &name) {
   if (ground != nullptr && Landscape::Current() == ground.get()) {
     Landscape::Set_Current(nullptr);
   }
-  ground = std::make_unique<Landscape>();
+  ground = Landscape_display::Make_Landscape();
   Landscape::Set_Current(ground.get());
   Map_Box_Log &boxes = Server_Map_Boxes();
   const size_t firstBox = boxes.Boxes().size();
   Scenario_Load_Context context;
+  context.materials = Landscape_display::Materials();
+  context.rasteriser = Landscape_display::Driver();
   context.boxes = &boxes;
   pm_scenario &scenario = pm_scenario::Load_Or_Share(name, context);
   // A game cannot be played on a map that did not load or build, so the

@@ -1,6 +1,7 @@
 #include "clientserver/Network_Packet.h"
 #include "gameset/Terrain_Blueprint.h"
 #include "terrain/Client_Landscape.h"
+#include "terrain/Client_Sight_Area.h"
 #include "terrain/Landscape.h"
 #include "terrain/Server_Landscape.h"
 #include "terrain/pm_scenario.h"
@@ -132,6 +133,59 @@ TEST_F(Client_Landscape_Map, A_State_Cut_Short_Is_Refused_And_Loads_Nothing) {
     EXPECT_EQ(replica.Columns(), 0u);
     EXPECT_EQ(Landscape::Current(), nullptr);
   }
+}
+
+// A replica that counts how often its sight disc is added and taken out.
+class Seeing_Replica : public Network_Aware_Object, public Client_Sight_Area {
+ public:
+  explicit Seeing_Replica(const int32_t id) : Network_Aware_Object(id) {}
+  void Add_Sight_Area() override { ++added; }
+  void Remove_Sight_Area() override { ++removed; }
+  int added = 0;
+  int removed = 0;
+};
+
+TEST(Client_Landscape_Tiles, An_Occupant_Adds_Its_Sight_Only_When_It_Joins_A_Tile_With_The_Sight_Flag) {
+  Client_Landscape grid(4, 4);
+  Seeing_Replica replica(100);
+  Landscape_Tile &tile = *grid.Get_Tile(1, 1);
+  grid.Add_Tile_Occupant(tile, &replica, true);
+  grid.Add_Tile_Occupant(tile, &replica, true);
+  EXPECT_EQ(replica.added, 1) << "already on the tile: no second disc";
+  grid.Remove_Tile_Occupant(*grid.Get_Tile(2, 2), &replica, true);
+  EXPECT_EQ(replica.removed, 0) << "not on that tile: nothing to take out";
+  grid.Remove_Tile_Occupant(tile, &replica, false);
+  EXPECT_EQ(replica.removed, 0) << "without the sight flag";
+  EXPECT_TRUE(tile.Occupants().empty());
+  grid.Add_Tile_Occupant(tile, &replica, false);
+  EXPECT_EQ(replica.added, 1);
+}
+
+TEST(Client_Landscape_Tiles, A_Footprint_Of_Four_Tiles_Sees_Once_And_Finds_Its_Occupant_Once) {
+  Client_Landscape grid(4, 4);
+  Seeing_Replica building(100);
+  Seeing_Replica other(101);
+  const Tile_Coordinate square[] = {{1, 1}, {2, 1}, {1, 2}, {2, 2}, {9, 9}};
+  grid.Occupy_Footprint(square, &building, true);
+  grid.Add_Tile_Occupant(*grid.Get_Tile(3, 3), &other, false);
+  EXPECT_EQ(building.added, 1);
+  for (const Tile_Coordinate &tile : {square[0], square[1], square[2], square[3]}) {
+    EXPECT_TRUE(grid.Get_Tile(tile.x, tile.z)->Holds(&building)) << tile.x << " " << tile.z;
+  }
+  Client_Landscape::Object_Set found;
+  grid.Find_Objects_In_Tile_Radius({7.5f, 0.0f, 7.5f}, 1, 1, found);
+  EXPECT_EQ(found, (Client_Landscape::Object_Set{&building}));
+  found.clear();
+  grid.Find_Objects_In_Tile_Radius({12.5f, 0.0f, 12.5f}, 1, 1, found);
+  EXPECT_EQ(found, (Client_Landscape::Object_Set{&building, &other}));
+  found.clear();
+  grid.Find_Objects_In_Tile_Radius({-0.5f, 0.0f, 12.5f}, 4, 4, found);
+  EXPECT_TRUE(found.empty()) << "off the grid";
+  grid.Set_Pathfinding_State(square, Landscape_Tile::BLOCKED);
+  EXPECT_EQ(grid.Get_Tile(2, 2)->pathfindingState, Landscape_Tile::BLOCKED);
+  grid.Occupy_Footprint(square, &building, false);
+  EXPECT_EQ(building.removed, 1);
+  EXPECT_TRUE(grid.Get_Tile(2, 2)->Occupants().empty());
 }
 
 }  // namespace

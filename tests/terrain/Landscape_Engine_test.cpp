@@ -284,13 +284,12 @@ TEST_F(Landscape_Engine, Over_A_Lake_The_Pick_Stops_At_The_Surface_Unless_Lakes_
 }
 
 TEST_F(Landscape_Engine, A_Scene_Standing_On_The_Landscape_Gives_Lake_Surfaces_And_Picks_The_Ground) {
+  Landscape landscape(options);
   Scene_manager scene(options, 0);
-  auto owned = std::make_unique<Landscape>(options);
-  Landscape &landscape = *owned;
   ASSERT_TRUE(landscape.Build(Grid(8, 8, 1, Basin)));
   landscape.Lakes().Add_Lake(17.5f, 8.0f, 17.5f);
   landscape.Lakes().Rebuild();
-  ASSERT_TRUE(scene.Attach_Landscape(std::move(owned)));
+  ASSERT_TRUE(scene.Attach_Landscape(&landscape));
   EXPECT_EQ(scene.Height_At(12.5f, 12.5f), 8.0f);
   EXPECT_EQ(scene.Height_At(22.5f, 22.5f), 10.0f);
   Camera camera(options);

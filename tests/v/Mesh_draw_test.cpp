@@ -311,3 +311,22 @@ TEST_F(Mesh_draw_Test, The_Shadow_Outline_Holds_The_Placed_Triangles_Of_The_Leve
   mesh.Shadow_Outline(outline, 5.0f, matrix);
   EXPECT_TRUE(outline.empty()) << "far away: the empty level";
 }
+
+TEST_F(Mesh_draw_Test, A_Far_Model_Draws_Its_Coarser_Level_While_Levels_Of_Detail_Are_On) {
+  // The far level (nothing to draw) from 60 units in front of the camera.
+  triangle.Get().levels[1].threshold = 60.0f;
+  struct Case {
+    int32_t enableLod;
+    float depth;
+    size_t batches;
+  } cases[] = {{1, 30.0f, 1}, {1, 100.0f, 0}, {0, 100.0f, 1}};
+  for (const Case &c : cases) {
+    options.enable_lod = c.enableLod;
+    context.levelOfDetailFactor = display->Lod_Factor();
+    EXPECT_EQ(context.levelOfDetailFactor > 0.0f, c.enableLod != 0);
+    const size_t before = Batches().size();
+    model.set_position({0.0f, -1.0f, c.depth}, 0);
+    Draw_Frame(Camera::NO_PICK, {});
+    EXPECT_EQ(Batches().size() - before, c.batches) << "lod " << c.enableLod << " at " << c.depth;
+  }
+}

@@ -7,6 +7,9 @@
 #include "v/Rasteriser/DirectX_8/Screen_rect.h"
 #include "v/Structures/Camera.h"
 #include "v/Structures/Game_view.h"
+#include "v/Structures/Ground_heights.h"
+#include "v/Structures/Ground_scene_node.h"
+#include "v/Structures/Renderable.h"
 #include "v/Structures/Scene_manager.h"
 #include "v/Rasteriser/DirectX_8/Sky.h"
 #include "v/Structures/Scene_manager_landscape.h"
@@ -20,10 +23,12 @@
 namespace {
 
 // Answers from a plane at height 3 (5 with water) and records the pick.
-class Plane_landscape : public Scene_manager_landscape {
+class Plane_landscape : public Scene_manager_landscape, public Ground_heights {
  public:
   explicit Plane_landscape(bool &gone) : gone(gone) {}
   ~Plane_landscape() override { gone = true; }
+  bool Contains(float, float) const override { return true; }
+  float Height_At(float, float) const override { return 3.0f; }
   float Height_At(const bool water, float, float) const override { return water ? 5.0f : 3.0f; }
   bool Ray_Pick_Through_Camera(const float screenX, const float screenY, const Camera &camera, const float aspect,
                                Vec3<float> &hit) const override {
@@ -32,6 +37,7 @@ class Plane_landscape : public Scene_manager_landscape {
     hit = {screenX, 3.0f, screenY};
     return screenX >= 0.0f;
   }
+  std::unique_ptr<Ground_scene_node> Make_Scene_Node() override { return std::make_unique<Ground_scene_node>(*this); }
   bool &gone;
   mutable const Camera *pickedWith = nullptr;
   mutable float pickedAspect = 0.0f;
@@ -56,11 +62,10 @@ TEST_F(Scene_manager_Test, Without_A_Landscape_There_Is_No_Height_And_No_Pick) {
 
 TEST_F(Scene_manager_Test, An_Attached_Landscape_Answers_Heights_With_Water_And_Picks_Through_The_Camera) {
   bool gone = false;
+  Plane_landscape landscape(gone);
   {
     Scene_manager scene(options, 0);
-    auto owned = std::make_unique<Plane_landscape>(gone);
-    Plane_landscape &landscape = *owned;
-    ASSERT_TRUE(scene.Attach_Landscape(std::move(owned)));
+    ASSERT_TRUE(scene.Attach_Landscape(&landscape));
     EXPECT_EQ(scene.Height_At(1.0f, 2.0f), 5.0f) << "lake surfaces count";
     float point[3] = {};
     ASSERT_TRUE(scene.Pick(0.25f, -0.5f, point, camera));
@@ -70,21 +75,30 @@ TEST_F(Scene_manager_Test, An_Attached_Landscape_Answers_Heights_With_Water_And_
     EXPECT_EQ(landscape.pickedWith, &camera);
     EXPECT_EQ(landscape.pickedAspect, camera.Aspect_Ratio());
     EXPECT_FALSE(scene.Pick(-0.25f, 0.0f, point, camera)) << "a miss stays a miss";
-    EXPECT_FALSE(gone);
   }
-  EXPECT_TRUE(gone) << "the scene owns its landscape";
+  EXPECT_FALSE(gone) << "the landscape is its owner's, not the scene's";
 }
 
-TEST_F(Scene_manager_Test, A_Detached_Landscape_Goes_Back_To_The_Caller) {
+TEST_F(Scene_manager_Test, Renderables_Hang_Under_The_Landscape_Node_And_Move_To_The_Root_When_It_Goes) {
   bool gone = false;
+  Plane_landscape landscape(gone);
   Scene_manager scene(options, 0);
-  scene.Attach_Landscape(std::make_unique<Plane_landscape>(gone));
-  std::unique_ptr<Scene_manager_landscape> back = scene.Detach_Landscape();
-  ASSERT_NE(back, nullptr);
-  EXPECT_FALSE(gone);
+  Renderable before;
+  Renderable after;
+  scene.Add_Renderable(before);
+  ASSERT_TRUE(scene.Attach_Landscape(&landscape));
+  ASSERT_NE(scene.Landscape_Node(), nullptr);
+  EXPECT_EQ(scene.Landscape_Node()->Parent(), &scene.Root());
+  scene.Add_Renderable(after);
+  EXPECT_EQ(before.Parent(), &scene.Root());
+  EXPECT_EQ(after.Parent(), scene.Landscape_Node());
+  scene.Detach_Landscape();
+  EXPECT_EQ(scene.Landscape_Node(), nullptr);
   EXPECT_EQ(scene.Height_At(1.0f, 2.0f), 0.0f);
-  back.reset();
-  EXPECT_TRUE(gone);
+  EXPECT_EQ(after.Parent(), &scene.Root()) << "the renderable is its object's and stays in the scene";
+  EXPECT_FALSE(gone);
+  scene.Remove_Renderable(before);
+  scene.Remove_Renderable(after);
 }
 
 class Scene_manager_View_Test : public Engine_Fixture {};
@@ -98,7 +112,8 @@ TEST_F(Scene_manager_View_Test, A_View_Remembers_The_Landscape_Point_Under_The_C
   Scene_manager scene(options, 0);
   Camera camera(options);
   bool gone = false;
-  scene.Attach_Landscape(std::make_unique<Plane_landscape>(gone));
+  Plane_landscape landscape(gone);
+  scene.Attach_Landscape(&landscape);
   {
     Game_view view(facade, scene, Screen_rect::Full_Screen(), camera, false);
     // Three quarters across and a quarter down: (0.5, 0.5) on the screen.

@@ -130,6 +130,26 @@ Bitmap Noise_Image(const uint32_t side, const uint32_t rgb, const uint32_t salt)
   return image;
 }
 
+// The clouds' shadow on the ground: index = how much light gets through
+// (255 all), over a grey palette; mostly light with soft darker patches.
+bool Write_Cloud_Map(const std::filesystem::path &root, const std::string &name) {
+  constexpr uint32_t BRIGHTEST = 255;
+  constexpr uint32_t STEP = 10;
+  std::array<uint8_t, Bitmap::PALETTE_BYTES> grey{};
+  for (size_t i = 0; i < 256; i++) {
+    grey[i * 3] = grey[i * 3 + 1] = grey[i * 3 + 2] = static_cast<uint8_t>(i);
+  }
+  Bitmap image;
+  image.Allocate(SKY_SIDE, SKY_SIDE, Pixel_format::Palettised(), grey);
+  for (uint32_t y = 0; y < SKY_SIDE; y++) {
+    for (uint32_t x = 0; x < SKY_SIDE; x++) {
+      image.Set_Byte(x, y, static_cast<uint8_t>(BRIGHTEST - Noise(x / 4, y / 4, 11) % 6 * STEP));
+    }
+  }
+  std::vector<uint8_t> bytes;
+  return Pcx_File::Write(image, bytes) && Write_File(root, name, bytes);
+}
+
 Bitmap Sky_Face(const bool top) {
   Bitmap image;
   image.Allocate(SKY_SIDE, SKY_SIDE, Pixel_format::Colour_32(true));
@@ -149,7 +169,7 @@ bool Write_Sky(const Map_Sketch &sketch, const std::filesystem::path &root) {
     ok = ok && Write_Image(root, dir + face, Sky_Face(false));
   }
   ok = ok && Write_Image(root, dir + "sky_top.tga", Sky_Face(true));
-  ok = ok && Write_Image(root, dir + "sky_shadow_map.pcx", Noise_Image(SKY_SIDE, 0xC0C0C0, 11));
+  ok = ok && Write_Cloud_Map(root, dir + "sky_shadow_map.pcx");
   return ok && Write_Image(root, dir + "Water_Surface.pcx", Noise_Image(SKY_SIDE, WATER_COLOUR, 12));
 }
 

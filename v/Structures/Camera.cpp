@@ -25,6 +25,7 @@ void Camera::Update_Projection(const Rasteriser_driver &driver) {
   // An empty viewport keeps the last usable aspect rather than dividing by 0.
   if (width > 0.0f && height > 0.0f) {
     aspect = height / width;
+    projectionFactor = 2.0f * nearClip * std::tan(fieldOfView / 2.0f) / height;
   }
   viewFrustum.Set_From_Fov(matrix, nearClip, farClip, aspect, fieldOfView);
   if (pickMode != NO_PICK) {

@@ -75,6 +75,11 @@ class Camera {
   void Set_Field_Of_View(float radians) { fieldOfView = radians; }
   float Near() const { return nearClip; }
   float Far() const { return farClip; }
+  // The height in world units of one pixel at the near plane, as of the
+  // last projection update; the display's level-of-detail factor is taken
+  // against it, so that a level's threshold reads as a distance from the
+  // camera. 0 before the first update into a viewport with pixels.
+  float Projection_Factor() const { return projectionFactor; }
 
  protected:
   // The base camera stays at the origin with no turn.
@@ -95,6 +100,7 @@ class Camera {
   float nearClip;
   float farClip;
   float aspect = 1.0f;
+  float projectionFactor = 0.0f;
   Frustum viewFrustum{};
   View_Volume pickVolume{};
   Vec3<float> pickRayStart = Vec3<float>::Zero;

@@ -13,6 +13,7 @@
 #include "v/Structures/Animation_cache.h"
 #include "v/Structures/Atmosphere.h"
 #include "v/Structures/Camera.h"
+#include "v/Structures/Ground_scene_node.h"
 #include "v/Structures/Lighting.h"
 #include "v/Structures/Mesh.h"
 #include "v/Structures/Render_context.h"
@@ -144,6 +145,11 @@ uint32_t Mesh_draw::Choose_Level(const Mesh &mesh, const float distance) {
   return count == 0 ? 0 : count - 1;
 }
 
+float Mesh_draw::Level_Distance(const float nearDistance, const float lodFactor, const Camera &camera) {
+  const float projection = camera.Projection_Factor();
+  return projection > 0.0f ? nearDistance * lodFactor / projection : 0.0f;
+}
+
 uint32_t Mesh_draw::Fog_Word(const Atmosphere &atmosphere, const float distance) {
   return static_cast<uint32_t>(atmosphere.Fog_Byte(distance)) << 24;
 }
@@ -236,9 +242,11 @@ Colour Mesh_draw::Draw(Renderable &renderable, const Mesh &mesh, Render_context 
     inside = 1;
   }
   context.drawChildren = 1;
+  if ((renderable.Flags() & Renderable::DYNAMIC_SHADOW) != 0 && context.landscapeNode != nullptr) {
+    context.landscapeNode->Add_Shadow_Receiver(renderable);
+  }
 
-  // The distance measure is the size of a pixel at the model's distance.
-  const uint32_t levelIndex = Choose_Level(mesh, nearDistance * context.levelOfDetailFactor / camera.Near());
+  const uint32_t levelIndex = Choose_Level(mesh, Level_Distance(nearDistance, context.levelOfDetailFactor, camera));
   if (levelIndex >= mesh.levels.size() || mesh.levels[levelIndex].pointCount == 0) {
     return renderable.ambient;
   }

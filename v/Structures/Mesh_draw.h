@@ -35,6 +35,10 @@ class Mesh_draw {
   // The level for a distance measure: the first whose successor's threshold
   // exceeds it, else the last.
   static uint32_t Choose_Level(const Mesh &mesh, float distance);
+  // The distance the levels' thresholds are compared with: the model's
+  // distance in front of the camera, scaled by the display's factor against
+  // the camera's own; 0 (the finest level) while the factor is 0.
+  static float Level_Distance(float nearDistance, float lodFactor, const Camera &camera);
   static uint32_t Fog_Word(const Atmosphere &atmosphere, float distance);
   // Base colour plus the light colour times N.L per channel, capped at 255,
   // for the normals facing the light; the base colour for the others.

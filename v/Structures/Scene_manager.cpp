@@ -4,11 +4,14 @@
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
 #include "v/Rasteriser/DirectX_8/Sky.h"
 #include "v/Structures/Camera.h"
+#include "v/Structures/Ground_scene_node.h"
 #include "v/Structures/Renderable.h"
 #include "v/Structures/Scene_manager_landscape.h"
 #include "v/Structures/Scene_pass.h"
 #include "v/Structures/Scene_root.h"
 #include "v/Structures/Viewport.h"
+
+#include <vector>
 
 namespace {
 
@@ -24,10 +27,11 @@ constexpr Colour SKY_FIRST_COLOUR{0x00FFFFFFu};
 Scene_manager::Scene_manager(const Engine_options &options, const uint32_t drawParticles)
     : root(std::make_unique<Scene_root>(options, SCENE_LIGHT)), drawParticles(drawParticles) {}
 
-Scene_manager::~Scene_manager() = default;
+Scene_manager::~Scene_manager() { Detach_Landscape(); }
 
 void Scene_manager::Add_Renderable(Renderable &renderable) {
-  root->add_child(&renderable);
+  Hierarchy &parent = landscapeNode != nullptr ? static_cast<Hierarchy &>(*landscapeNode) : *root;
+  parent.add_child(&renderable);
   renderable.on_added_to_scene();
 }
 
@@ -38,15 +42,34 @@ void Scene_manager::Remove_Renderable(Renderable &renderable) {
   renderable.on_removed_from_scene();
 }
 
-bool Scene_manager::Attach_Landscape(std::unique_ptr<Scene_manager_landscape> newLandscape) {
+bool Scene_manager::Attach_Landscape(Scene_manager_landscape *const newLandscape) {
   if (newLandscape == nullptr) {
     return false;
   }
-  landscape = std::move(newLandscape);
+  Detach_Landscape();
+  landscape = newLandscape;
+  std::unique_ptr<Ground_scene_node> node = landscape->Make_Scene_Node();
+  landscapeNode = node.get();
+  root->add_child(node.release());
   return true;
 }
 
-std::unique_ptr<Scene_manager_landscape> Scene_manager::Detach_Landscape() { return std::move(landscape); }
+void Scene_manager::Detach_Landscape() {
+  if (landscapeNode != nullptr) {
+    // Renderables belong to their objects, which may outlive the landscape.
+    const std::vector<Hierarchy *> children(landscapeNode->Children().begin(), landscapeNode->Children().end());
+    for (Hierarchy *const child : children) {
+      if (child->Get_Kind() == Hierarchy::RENDERABLE) {
+        landscapeNode->remove_child(child);
+        root->add_child(child);
+      }
+    }
+    root->remove_child(landscapeNode);
+    delete landscapeNode;
+    landscapeNode = nullptr;
+  }
+  landscape = nullptr;
+}
 
 float Scene_manager::Height_At(const float x, const float z) const {
   return landscape != nullptr ? landscape->Height_At(true, x, z) : 0.0f;

@@ -10,6 +10,7 @@
 class Camera;
 class Engine_options;
 class Game_interface;
+class Ground_scene_node;
 class Renderable;
 class Scene_manager_landscape;
 class Scene_root;
@@ -28,16 +29,21 @@ class Scene_manager {
   Scene_manager(const Scene_manager &) = delete;
   Scene_manager &operator=(const Scene_manager &) = delete;
 
+  // Under the landscape node when the scene has one, else under the root.
   void Add_Renderable(Renderable &renderable);
   // The renderable must hang in this scene.
   void Remove_Renderable(Renderable &renderable);
 
-  // The scene stands on the landscape from now on and owns it; false for
-  // none. A landscape attached before is deleted.
-  bool Attach_Landscape(std::unique_ptr<Scene_manager_landscape> landscape);
-  // The scene forgets its landscape and hands it back.
-  std::unique_ptr<Scene_manager_landscape> Detach_Landscape();
-  Scene_manager_landscape *Get_Landscape() const { return landscape.get(); }
+  // The scene stands on the landscape from now on, borrowed (its owner
+  // detaches it before it goes): its node joins the root and renderables
+  // added later hang under it. False for none. A landscape attached before
+  // is detached first.
+  bool Attach_Landscape(Scene_manager_landscape *landscape);
+  // The landscape node goes; the renderables under it move to the root.
+  void Detach_Landscape();
+  Scene_manager_landscape *Get_Landscape() const { return landscape; }
+  // Null without a landscape.
+  Ground_scene_node *Landscape_Node() const { return landscapeNode; }
 
   // The landscape height at (x, z), lake surfaces included; 0 where there
   // is no landscape.
@@ -74,8 +80,9 @@ class Scene_manager {
   Scene_backdrop backdrop;
   // After the backdrop and before the root, which points at it.
   std::unique_ptr<Sky> sky;
-  // Before the root, so that the root and the renderables in it go first.
-  std::unique_ptr<Scene_manager_landscape> landscape;
+  Scene_manager_landscape *landscape = nullptr;
   std::unique_ptr<Scene_root> root;
+  // A child of the root, which owns it.
+  Ground_scene_node *landscapeNode = nullptr;
   uint32_t drawParticles;
 };

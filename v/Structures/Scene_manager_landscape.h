@@ -2,7 +2,10 @@
 
 #include "core/Vec3.h"
 
+#include <memory>
+
 class Camera;
+class Ground_scene_node;
 
 // What a scene asks of the landscape it stands on: the height of a place
 // and the ground under a screen point. The terrain's landscape answers it.
@@ -17,4 +20,7 @@ class Scene_manager_landscape {
   // the ray meets no ground.
   virtual bool Ray_Pick_Through_Camera(float screenX, float screenY, const Camera &camera, float aspect,
                                        Vec3<float> &hit) const = 0;
+  // The node that draws this landscape in a scene, and under which the
+  // renderables standing on it hang; it borrows the landscape.
+  virtual std::unique_ptr<Ground_scene_node> Make_Scene_Node() = 0;
 };

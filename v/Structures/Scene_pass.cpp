@@ -1,5 +1,8 @@
 #include "v/Structures/Scene_pass.h"
 
+#include "v/Rasteriser/DirectX_8/Display_system.h"
+#include "v/Rasteriser/DirectX_8/Engine_options.h"
+#include "v/Rasteriser/DirectX_8/Game_interface.h"
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
 #include "v/Structures/Camera.h"
 #include "v/Structures/Render_context.h"
@@ -23,9 +26,33 @@ void Scene_pass::Run(Scene_root &root, const uint32_t time, Viewport &viewport, 
   context.halfViewportHeight = static_cast<float>(driver.Viewport_Height()) * 0.5f;
   context.viewportLeft = static_cast<float>(driver.Viewport_Left());
   context.viewportTop = static_cast<float>(driver.Viewport_Top());
+  const Display_system *const display = viewport.Facade().Display();
+  context.levelOfDetailFactor = display != nullptr ? display->Lod_Factor() : 0.0f;
   context.passTag = tag;
   context.seconds = root.Seconds_Since_Last_Pass(time);
 
+  if (root.sky != nullptr && display != nullptr && display->Options().enable_sky_cube.Get() != 0) {
+    Draw_Sky_Box(context);
+  }
   root.render(context);
   driver.flush();
+}
+
+// The sky box sits round the eye, far larger than the near plane, so the
+// camera never sees its edges move.
+void Scene_pass::Draw_Sky_Box(Render_context &context) {
+  constexpr float SKY_BOX_SCALE = 100.0f;
+  Camera &camera = *context.camera;
+  Matrix3x4_template<float> around = Matrix3x4_template<float>::Identity;
+  const Vec3<float> eye = camera.Get_Position();
+  for (int axis = 0; axis < 3; ++axis) {
+    around.m[axis][axis] = SKY_BOX_SCALE;
+  }
+  around.m[0][3] = eye.x;
+  around.m[1][3] = eye.y;
+  around.m[2][3] = eye.z;
+  if (camera.Push(around)) {
+    context.driver->draw_sky_box(context);
+    camera.Pop();
+  }
 }

@@ -4,11 +4,16 @@
 
 class Scene_root;
 class Viewport;
+struct Render_context;
 
 // Draws a scene's node tree through a viewport whose camera and driver
 // viewport are already set for the frame.
 class Scene_pass {
  public:
   // tag: the facade's frame counter, handed down to the nodes.
+  // With a sky and the sky box on, the sky box is drawn first, round the eye.
   static void Run(Scene_root &root, uint32_t time, Viewport &viewport, uint32_t tag);
+
+ private:
+  static void Draw_Sky_Box(Render_context &context);
 };

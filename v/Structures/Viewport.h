@@ -53,6 +53,7 @@ class Viewport {
   bool Landscape_Hit() const { return landscapeHit; }
   const Vec3<float> &Landscape_Point() const { return landscapePoint; }
   Rasteriser_driver &Driver() const;
+  Game_interface &Facade() const { return facade; }
   Camera &Get_Camera() const { return camera; }
   Scene_manager &Scene() const { return scene; }
   Game_view *View() const { return view; }

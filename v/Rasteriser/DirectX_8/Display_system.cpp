@@ -8,7 +8,10 @@
 #include "v/Rasteriser/DirectX_8/Material_cache.h"
 #include "v/Rasteriser/DirectX_8/Material_description.h"
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
+#include "v/Structures/Camera.h"
 #include "v/Structures/Sprite_manager.h"
+
+#include <cmath>
 
 Display_system::Display_system(Engine_options &options_, System_services &services_,
                                std::unique_ptr<platform::Render_System> system_)
@@ -101,6 +104,13 @@ Rasteriser_material *Display_system::Standard_Material(const uint32_t number) co
   return standardMaterials[number - 1];
 }
 
+Cached_material *Display_system::Standard_Entry(const uint32_t number) const {
+  if (number == 0 || number > STANDARD_MATERIAL_COUNT) {
+    return nullptr;
+  }
+  return standardEntries[number - 1];
+}
+
 void Display_system::Set_Standard_Material(const uint32_t number, Rasteriser_material *const material) {
   if (number != 0 && number <= STANDARD_MATERIAL_COUNT) {
     standardMaterials[number - 1] = material;
@@ -119,4 +129,13 @@ void Display_system::Apply_Full_Screen_Window_Style() {
   if (gameInterface != nullptr) {
     gameInterface->Apply_Full_Screen_Window_Style();
   }
+}
+
+float Display_system::Lod_Factor() const {
+  if (options.enable_lod.Get() == 0 || driver == nullptr || driver->Current_Camera() == nullptr ||
+      driver->Viewport_Height() == 0) {
+    return 0.0f;
+  }
+  const Camera &camera = *driver->Current_Camera();
+  return 2.0f * camera.Near() * std::tan(camera.Field_Of_View() / 2.0f) / static_cast<float>(driver->Viewport_Height());
 }

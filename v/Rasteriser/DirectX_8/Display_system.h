@@ -59,6 +59,9 @@ class Display_system {
   // Standard materials are numbered from 1. Null for a number out of range
   // or a material not fetched.
   Rasteriser_material *Standard_Material(uint32_t number) const;
+  // Its cache entry, for drawing that batches by entry (the terrain's
+  // shadow blobs); null likewise.
+  Cached_material *Standard_Entry(uint32_t number) const;
   // Not owned; a number out of range is ignored.
   void Set_Standard_Material(uint32_t number, Rasteriser_material *material);
 
@@ -78,6 +81,12 @@ class Display_system {
   // has been told, and no further mode is tried.
   void Set_Fatal_Device_Error() { fatalDeviceError = true; }
   bool Fatal_Device_Error() const { return fatalDeviceError; }
+
+  // How far apart levels of detail are drawn: the height of one pixel at
+  // the near plane, in world units, through the driver's current camera
+  // and viewport; 0 while levels of detail are off (every model draws its
+  // finest level) or nothing is being drawn.
+  float Lod_Factor() const;
 
   Engine_options &Options() const { return options; }
   System_services &Services() const { return services; }

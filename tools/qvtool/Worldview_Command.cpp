@@ -1,0 +1,484 @@
+#include "clientserver/Network_Packet.h"
+#include "core/Game_file_manager.h"
+#include "core/Text_Encoding.h"
+#include "platform/Gl_Render_System.h"
+#include "platform/Registry.h"
+#include "platform/Window.h"
+#include "terrain/Client_Landscape.h"
+#include "terrain/Landscape.h"
+#include "terrain/Landscape_display.h"
+#include "terrain/Landscape_instance.h"
+#include "terrain/Server_Landscape.h"
+#include "terrain/Visibility_grid.h"
+#include "tools/qvtool/Demo_Arguments.h"
+#include "tools/qvtool/Qvtool_Command.h"
+#include "tools/qvtool/Qvtool_Data_Option.h"
+#include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
+#include "v/Rasteriser/DirectX_8/Display_system.h"
+#include "v/Rasteriser/DirectX_8/Engine_options.h"
+#include "v/Rasteriser/DirectX_8/Game_interface.h"
+#include "v/Rasteriser/DirectX_8/Platform_services.h"
+#include "v/Rasteriser/DirectX_8/Screen_rect.h"
+#include "v/Rasteriser/DirectX_8/Sky.h"
+#include "v/Structures/Camera.h"
+#include "v/Structures/Game_view.h"
+#include "v/Structures/Renderable_decal.h"
+#include "v/Structures/Scene_manager.h"
+#include "v/Structures/Scene_root.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char *USAGE =
+    "worldview [--data DIR] --map NAME [--camera X,Y,Z] [--look X,Y,Z] [--size WxH] [--fog [--viewer X,Z,R]...] "
+    "[--decal X,Z,W,D]... [--set OPTION=VALUE]... --png FILE";
+constexpr const char *DECAL_PICTURE = "Quellvane Game Set\\Schematics\\Red_Tile.tga";
+// The network id a level gives its landscape.
+constexpr int32_t LANDSCAPE_ID = 2;
+constexpr uint32_t LARGEST_SIDE = 8192;
+// The tool stands in for the game's time: one frame, far enough into the
+// clock that the clouds have moved.
+constexpr uint32_t FRAME_TIME = 1000;
+
+struct Viewer {
+  float x;
+  float z;
+  int32_t radius;
+};
+
+struct Decal_Place {
+  float x;
+  float z;
+  float width;
+  float depth;
+};
+
+struct Option_Setting {
+  std::string name;
+  std::string value;
+};
+
+struct Worldview_Options {
+  std::string map;
+  bool hasCamera = false;
+  bool hasLook = false;
+  Vec3<float> camera{};
+  Vec3<float> look{};
+  uint32_t width = 800;
+  uint32_t height = 600;
+  bool fog = false;
+  std::vector<Viewer> viewers;
+  std::vector<Decal_Place> decals;
+  std::vector<Option_Setting> settings;
+  std::string png;
+};
+
+bool Parse_Float(const std::string_view text, float &out) {
+  const char *const last = text.data() + text.size();
+  const auto [end, error] = std::from_chars(text.data(), last, out);
+  return !text.empty() && error == std::errc() && end == last && std::isfinite(out);
+}
+
+bool Parse_Unsigned(const std::string_view text, uint32_t &out) {
+  const char *const last = text.data() + text.size();
+  const auto [end, error] = std::from_chars(text.data(), last, out);
+  return !text.empty() && error == std::errc() && end == last;
+}
+
+// Exactly count numbers separated by commas.
+bool Parse_Floats(const std::string &text, std::vector<float> &out, const size_t count) {
+  out.clear();
+  size_t from = 0;
+  while (out.size() < count) {
+    const size_t comma = std::min(text.find(',', from), text.size());
+    float value = 0.0f;
+    if (!Parse_Float(std::string_view(text).substr(from, comma - from), value)) {
+      return false;
+    }
+    out.push_back(value);
+    from = comma + 1;
+    if (comma == text.size()) {
+      break;
+    }
+  }
+  return out.size() == count && from > text.size();
+}
+
+bool Parse_Point(const std::string &text, Vec3<float> &out) {
+  std::vector<float> values;
+  if (!Parse_Floats(text, values, 3)) {
+    return false;
+  }
+  out = {values[0], values[1], values[2]};
+  return true;
+}
+
+bool Parse_Size(const std::string &text, uint32_t &width, uint32_t &height) {
+  const size_t x = text.find('x');
+  return x != std::string::npos && Parse_Unsigned(std::string_view(text).substr(0, x), width) &&
+         Parse_Unsigned(std::string_view(text).substr(x + 1), height) && width > 0 && height > 0 &&
+         width <= LARGEST_SIDE && height <= LARGEST_SIDE;
+}
+
+bool Parse_Viewer(const std::string &text, Viewer &out) {
+  std::vector<float> values;
+  // The radius is whole tiles.
+  if (!Parse_Floats(text, values, 3) || values[2] < 0.0f || values[2] > 1000.0f ||
+      values[2] != std::floor(values[2])) {
+    return false;
+  }
+  out = {values[0], values[1], static_cast<int32_t>(values[2])};
+  return true;
+}
+
+bool Parse_Decal(const std::string &text, Decal_Place &out) {
+  std::vector<float> values;
+  if (!Parse_Floats(text, values, 4) || values[2] <= 0.0f || values[3] <= 0.0f) {
+    return false;
+  }
+  out = {values[0], values[1], values[2], values[3]};
+  return true;
+}
+
+bool Parse_Setting(const std::string &text, Option_Setting &out) {
+  const size_t equals = text.find('=');
+  if (equals == std::string::npos || equals == 0) {
+    return false;
+  }
+  out = {text.substr(0, equals), text.substr(equals + 1)};
+  return true;
+}
+
+// The value after an option; an error naming the option when it is bad.
+bool Take_Value(const std::vector<std::string> &arguments, size_t &i, std::string &value) {
+  if (i + 1 >= arguments.size()) {
+    std::fprintf(stderr, "qvtool worldview: %s needs a value\n", arguments[i].c_str());
+    return false;
+  }
+  value = arguments[++i];
+  return true;
+}
+
+bool Bad(const char *option, const std::string &value) {
+  std::fprintf(stderr, "qvtool worldview: bad %s \"%s\"\n", option, value.c_str());
+  return false;
+}
+
+bool Parse_One(const std::vector<std::string> &arguments, size_t &i, Worldview_Options &options) {
+  const std::string &name = arguments[i];
+  if (name == "--fog") {
+    options.fog = true;
+    return true;
+  }
+  std::string value;
+  if (!Take_Value(arguments, i, value)) {
+    return false;
+  }
+  if (name == "--map") {
+    options.map = value;
+    return !value.empty() || Bad("--map", value);
+  }
+  if (name == "--png") {
+    options.png = value;
+    return !value.empty() || Bad("--png", value);
+  }
+  if (name == "--camera") {
+    options.hasCamera = true;
+    return Parse_Point(value, options.camera) || Bad("--camera", value);
+  }
+  if (name == "--look") {
+    options.hasLook = true;
+    return Parse_Point(value, options.look) || Bad("--look", value);
+  }
+  if (name == "--size") {
+    return Parse_Size(value, options.width, options.height) || Bad("--size", value);
+  }
+  if (name == "--viewer") {
+    Viewer viewer{};
+    options.viewers.push_back(viewer);
+    return Parse_Viewer(value, options.viewers.back()) || Bad("--viewer", value);
+  }
+  if (name == "--decal") {
+    Decal_Place decal{};
+    options.decals.push_back(decal);
+    return Parse_Decal(value, options.decals.back()) || Bad("--decal", value);
+  }
+  if (name == "--set") {
+    Option_Setting setting;
+    options.settings.push_back(setting);
+    return Parse_Setting(value, options.settings.back()) || Bad("--set", value);
+  }
+  std::fprintf(stderr, "qvtool worldview: unknown argument \"%s\"\n", name.c_str());
+  return false;
+}
+
+bool Parse(const std::vector<std::string> &arguments, Worldview_Options &options) {
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (!Parse_One(arguments, i, options)) {
+      return false;
+    }
+  }
+  if (options.map.empty() || options.png.empty()) {
+    std::fprintf(stderr, "qvtool worldview: %s is missing\n", options.map.empty() ? "--map" : "--png");
+    return false;
+  }
+  if (!options.fog && !options.viewers.empty()) {
+    std::fprintf(stderr, "qvtool worldview: --viewer needs --fog\n");
+    return false;
+  }
+  return true;
+}
+
+// Sets an engine option of this run by name; false, naming it, for an
+// unknown option or a value that is not a number.
+bool Apply_Setting(Engine_options &options, const Option_Setting &setting) {
+  for (Var_base *const option : options.Options()) {
+    if (option->Name() != setting.name) {
+      continue;
+    }
+    if (auto *const integer = dynamic_cast<Var_int32 *>(option)) {
+      int32_t value = 0;
+      const char *const last = setting.value.data() + setting.value.size();
+      const auto [end, error] = std::from_chars(setting.value.data(), last, value);
+      if (setting.value.empty() || error != std::errc() || end != last) {
+        return Bad("--set", setting.name + "=" + setting.value);
+      }
+      integer->Set(value);
+      return true;
+    }
+    if (auto *const real = dynamic_cast<Var_real *>(option)) {
+      float value = 0.0f;
+      if (!Parse_Float(setting.value, value)) {
+        return Bad("--set", setting.name + "=" + setting.value);
+      }
+      real->Set(value);
+      return true;
+    }
+    break;
+  }
+  std::fprintf(stderr, "qvtool worldview: no engine option \"%s\" takes a number\n", setting.name.c_str());
+  return false;
+}
+
+// A bare map name is the demo's layout: "Maps\\NAME\\NAME.scn".
+std::string Scenario_Path(const std::string &map) {
+  if (map.find('\\') != std::string::npos || map.find('/') != std::string::npos) {
+    return map;
+  }
+  return "Maps\\" + map + "\\" + map + ".scn";
+}
+
+// Camera to world: its columns are the right, up and forward axes, y up.
+Matrix3x4_template<float> Look_At(const Vec3<float> &eye, const Vec3<float> &target) {
+  Vec3<float> forward = Vec3<float>{target.x - eye.x, target.y - eye.y, target.z - eye.z}.Normalised();
+  Vec3<float> up = {0.0f, 1.0f, 0.0f};
+  if (std::abs(forward.y) > 0.999f) {
+    up = {0.0f, 0.0f, 1.0f};
+  }
+  const Vec3<float> right =
+      Vec3<float>{up.y * forward.z - up.z * forward.y, up.z * forward.x - up.x * forward.z,
+                  up.x * forward.y - up.y * forward.x}
+          .Normalised();
+  up = {forward.y * right.z - forward.z * right.y, forward.z * right.x - forward.x * right.z,
+        forward.x * right.y - forward.y * right.x};
+  Matrix3x4_template<float> matrix = Matrix3x4_template<float>::Identity;
+  const Vec3<float> axes[3] = {right, up, forward};
+  for (int column = 0; column < 3; ++column) {
+    matrix.m[0][column] = axes[column].x;
+    matrix.m[1][column] = axes[column].y;
+    matrix.m[2][column] = axes[column].z;
+  }
+  matrix.m[0][3] = eye.x;
+  matrix.m[1][3] = eye.y;
+  matrix.m[2][3] = eye.z;
+  return matrix;
+}
+
+// The whole map seen from above its southern edge, looking north at its middle.
+void Default_Camera(const Landscape &landscape, Worldview_Options &options) {
+  const Landscape::Box &area = landscape.Play_Area();
+  const float side = std::max(area.maxX - area.minX, area.maxZ - area.minZ);
+  const float middleX = (area.minX + area.maxX) / 2.0f;
+  const float middleZ = (area.minZ + area.maxZ) / 2.0f;
+  if (!options.hasLook) {
+    options.look = {middleX, landscape.Lowest(), middleZ};
+  }
+  if (!options.hasCamera) {
+    options.camera = {middleX, landscape.Highest() + 0.6f * side, area.minZ - 0.2f * side};
+  }
+}
+
+// What --fog and --viewer say the player sees: everything, or the discs.
+void Apply_Sight(Landscape &landscape, const Worldview_Options &options) {
+  if (!options.fog) {
+    landscape.Reveal_All();
+    return;
+  }
+  Visibility_grid *const grid = landscape.Visibility();
+  if (grid == nullptr) {
+    return;
+  }
+  const auto cell = [&](const float world) {
+    return static_cast<int32_t>(landscape.Edge()) + static_cast<int32_t>(std::floor(world * 0.2f)) + 1;
+  };
+  for (const Viewer &viewer : options.viewers) {
+    grid->Add_Viewer(cell(viewer.x), cell(viewer.z), viewer.radius);
+  }
+}
+
+// Stays where it is put: the base camera goes back to the origin each frame.
+class Placed_Camera : public Camera {
+ public:
+  using Camera::Camera;
+
+ protected:
+  void update(uint32_t) override {}
+};
+
+// The scene and what stands in it while the one frame is drawn.
+struct World_View {
+  Scene_manager scene;
+  Placed_Camera camera;
+  Game_view view;
+  World_View(Game_interface &facade, const Engine_options &options)
+      : scene(options, 0), camera(options), view(facade, scene, Screen_rect::Full_Screen(), camera, false) {}
+};
+
+void Print_Frame(const Landscape &landscape, World_View &world, const std::string &skyFolder,
+                 const Worldview_Options &options) {
+  std::printf("landscape %u x %u tiles\n", landscape.Width(), landscape.Height());
+  std::printf("camera %g %g %g look %g %g %g\n", static_cast<double>(options.camera.x),
+              static_cast<double>(options.camera.y), static_cast<double>(options.camera.z),
+              static_cast<double>(options.look.x), static_cast<double>(options.look.y),
+              static_cast<double>(options.look.z));
+  const Sky *const sky = world.scene.Root().sky;
+  bool anyFace = false;
+  for (uint32_t face = 0; sky != nullptr && face < Sky::FACE_COUNT; ++face) {
+    anyFace = anyFace || sky->Face_Material(static_cast<Sky::Face>(face)) != nullptr;
+  }
+  std::printf("sky %s\n", anyFace && !skyFolder.empty() ? skyFolder.c_str() : "none");
+  const Landscape_instance *const instance = landscape.Instance();
+  const uint32_t tiles = instance != nullptr ? instance->Last_Frame().landTiles : 0;
+  const uint32_t buckets = instance != nullptr ? instance->Last_Frame().landBuckets : 0;
+  std::printf("tiles %u buckets %u\n", tiles, buckets);
+  const float lod = instance != nullptr ? instance->Last_Frame().levelOfDetailFactor : 0.0f;
+  std::printf("lod factor %g\n", static_cast<double>(lod));
+}
+
+// Loads the map as a remote client would, from the creation state its
+// server sends, standing it in the view's scene.
+bool Load_Map(Client_Landscape &replica, const std::string &scenario) {
+  Server_Landscape server(LANDSCAPE_ID, nullptr);
+  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  server.Server_Side_Object::Write_Creation_State(packet);
+  packet.Write_String(scenario);
+  return replica.Read_Creation_State(packet) && replica.Ground() != nullptr;
+}
+
+int Draw_World(Game_interface &facade, DirectX_8::Driver &driver, const Engine_options &engineOptions,
+               Worldview_Options &options) {
+  const std::string scenario = Scenario_Path(options.map);
+  World_View world(facade, engineOptions);
+  Client_Landscape::Set_Scene(&world.scene);
+  int status = 1;
+  {
+    Client_Landscape replica(LANDSCAPE_ID, nullptr);
+    if (!Load_Map(replica, scenario)) {
+      std::fprintf(stderr, "qvtool worldview: the map \"%s\" could not be loaded\n", scenario.c_str());
+    } else {
+      Landscape &landscape = *replica.Ground();
+      Default_Camera(landscape, options);
+      world.camera.Set_Matrix(Look_At(options.camera, options.look));
+      Apply_Sight(landscape, options);
+      Sprite *picture = options.decals.empty() ? nullptr : facade.Load_Sprite_Default(DECAL_PICTURE);
+      if (!options.decals.empty() && picture == nullptr) {
+        std::fprintf(stderr, "qvtool worldview: warning: \"%s\" did not load; decals are not drawn\n",
+                     DECAL_PICTURE);
+      }
+      std::vector<std::unique_ptr<Renderable_decal>> decals;
+      for (const Decal_Place &place : options.decals) {
+        auto &decal = decals.emplace_back(std::make_unique<Renderable_decal>(world.scene));
+        decal->x = place.x;
+        decal->z = place.z;
+        decal->width = place.width;
+        decal->depth = place.depth;
+        decal->Set_Sprite(picture);
+      }
+      facade.Render_Frame(FRAME_TIME);
+      Print_Frame(landscape, world, replica.Sky_Folder(), options);
+      if (!Write_Demo_Png(driver, options.png)) {
+        std::fprintf(stderr, "qvtool worldview: \"%s\" could not be written\n", options.png.c_str());
+      } else {
+        status = 0;
+      }
+      decals.clear();
+      facade.Free_Sprite(picture);
+    }
+  }
+  Client_Landscape::Set_Scene(nullptr);
+  return status;
+}
+
+int Open_And_Draw(Engine_options &engineOptions, Worldview_Options &options) {
+  engineOptions.fullscreen.Set(0);
+  engineOptions.default_screen_width.Set(static_cast<int32_t>(options.width));
+  engineOptions.default_screen_height.Set(static_cast<int32_t>(options.height));
+  engineOptions.clear_screen.Set(1);
+  for (const Option_Setting &setting : options.settings) {
+    if (!Apply_Setting(engineOptions, setting)) {
+      return 2;
+    }
+  }
+  platform::Window window("Quellvane world view", static_cast<int32_t>(options.width),
+                          static_cast<int32_t>(options.height), false);
+  if (!window.Is_Valid()) {
+    std::fprintf(stderr, "qvtool worldview: no window: %s\n", window.Error().c_str());
+    return 1;
+  }
+  Platform_services services(&window);
+  Game_interface facade(engineOptions, services, std::make_unique<platform::Gl_Render_System>(window));
+  auto *const driver =
+      facade.Set_Display_Mode_From_Options() ? dynamic_cast<DirectX_8::Driver *>(facade.Driver()) : nullptr;
+  if (driver == nullptr) {
+    std::fprintf(stderr, "qvtool worldview: no display mode could be set\n");
+    return 1;
+  }
+  Landscape_display::Install(facade.Display());
+  const int status = Draw_World(facade, *driver, engineOptions, options);
+  Landscape_display::Install(nullptr);
+  facade.Shutdown();
+  return status;
+}
+
+// Draws one frame of a map as a client sees it. Exit status 0 when the
+// picture was written, 1 when the map or the display failed, 2 for a
+// wrong command line.
+int Run_Worldview(const std::vector<std::string> &arguments) {
+  Qvtool_Data_Option data;
+  Worldview_Options options;
+  if (!Take_Data_Option(arguments, data) || !Parse(data.rest, options)) {
+    std::fprintf(stderr, "usage: qvtool %s\n", USAGE);
+    return 2;
+  }
+  if (!Mount_Data_Option(data, "worldview")) {
+    return 1;
+  }
+  int status = 1;
+  {
+    // The player's settings, never written back by a tool.
+    Engine_options engineOptions(platform::Registry::Shared());
+    status = Open_And_Draw(engineOptions, options);
+  }
+  Delete_Game_File_Manager();
+  return status;
+}
+
+const Qvtool_Command_Registration registration("worldview", USAGE, Run_Worldview);
+
+}  // namespace

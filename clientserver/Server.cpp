@@ -77,7 +77,7 @@ bool Is_Level_File_Name(const std::wstring &name) {
     return false;
   }
   return std::equal(extension.begin(), extension.end(), name.end() - static_cast<std::ptrdiff_t>(extension.size()),
-                    [](const wchar_t a, const wchar_t b) { return a == std::towlower(b); });
+                    [](const wchar_t a, const wchar_t b) { return a == static_cast<wchar_t>(std::towlower(b)); });
 }
 
 void Stamp_And_Write_Code(Network_Packet &packet, const uint8_t code) {

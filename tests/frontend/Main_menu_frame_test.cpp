@@ -9,6 +9,7 @@
 #include "core/Game_file_manager.h"
 #include "platform/Recording_Log.h"
 #include "platform/Registry.h"
+#include "tests/Test_Paths.h"
 #include "tests/v/Engine_Fixture.h"
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
 

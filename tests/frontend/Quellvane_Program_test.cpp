@@ -128,18 +128,6 @@ std::string Read_File(const std::filesystem::path &path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The profile file in the game's UTF-16LE with its byte-order mark and CR LF.
-std::string Profile_Bytes(const std::wstring &text) {
-  std::wstring crlf;
-  for (const wchar_t c : text) {
-    if (c == L'\n') {
-      crlf += L'\r';
-    }
-    crlf += c;
-  }
-  return "\xFF\xFE" + Wide_To_Utf16le_Bytes(crlf);
-}
-
 TEST_F(Program_Run, Profile_Screen_To_Main_Menu_To_Exit_And_A_Second_Start_Preselects_The_Profile) {
   const Run_Result first = Run({"--script", Script("to_main_menu_and_exit.txt")});
   EXPECT_EQ(0, first.status) << first.output;

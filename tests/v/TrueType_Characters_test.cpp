@@ -57,7 +57,7 @@ class TrueType_Characters_Test : public Driver_Fixture {
 }  // namespace
 
 TEST_F(TrueType_Characters_Test, Characters_Are_Measured_With_Their_Own_Glyphs_Made_When_First_Met) {
-  for (const std::wstring text : {std::wstring(L"Ab"), std::wstring(LATIN_EXTENDED), std::wstring(GREEK)}) {
+  for (const std::wstring &text : {std::wstring(L"Ab"), std::wstring(LATIN_EXTENDED), std::wstring(GREEK)}) {
     EXPECT_EQ(nullptr, font->font->Find_Glyph(static_cast<uint16_t>(text[0]))) << "not made before it is met";
     const int32_t width = Width(text);
     int32_t advances = 0;

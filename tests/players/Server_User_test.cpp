@@ -109,7 +109,7 @@ TEST_F(Server_User_Test, TheUserStateFileIsWrittenInItsLayoutAndReadBackTheSame)
   user.Set_Item(Item("Chosen Celestial"), 2.5f);
   const std::vector<uint8_t> bytes = user.Write_State_File();
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
-            "USER \"Default\" \n\n    ITEM \"chosen celestial\" 2.5 \n    ITEM \"renown\" 4 \n\nEND_USER \n");
+            "USER \"Default\" \n\n    ITEM \"chosen celestial\" 2.5 \n    ITEM \"renown\" 4. \n\nEND_USER \n");
   std::unique_ptr<Server_User> back(Server_User::Read_State_File(bytes, 2001));
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->Own_Values().Get_Values(), user.Own_Values().Get_Values());

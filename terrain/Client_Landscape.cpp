@@ -218,17 +218,5 @@ void Client_Landscape::Resettle_Occupants(const std::span<const Tile_Coordinate>
 
 void Client_Landscape::Find_Objects_In_Tile_Radius(const Vec3<float> &position, const uint32_t rx, const uint32_t rz,
                                                    Object_Set &set) {
-  const Landscape_Tile *const centre = Get_Tile_At_Position(position);
-  int32_t x = 0;
-  int32_t z = 0;
-  if (centre == nullptr || !Get_Tile_Coordinates(*centre, x, z)) {
-    return;
-  }
-  // In 64 bits: the radii are unsigned and may reach past either end.
-  const int64_t x0 = std::max<int64_t>(0, int64_t{x} - rx);
-  const int64_t x1 = std::min<int64_t>(int64_t{Columns()} - 1, int64_t{x} + rx);
-  const int64_t z0 = std::max<int64_t>(0, int64_t{z} - rz);
-  const int64_t z1 = std::min<int64_t>(int64_t{Rows()} - 1, int64_t{z} + rz);
-  For_Occupants_In(static_cast<int32_t>(x0), static_cast<int32_t>(x1), static_cast<int32_t>(z0),
-                   static_cast<int32_t>(z1), [&set](Network_Aware_Object *occupant) { set.insert(occupant); });
+  For_Occupants_Around(position, rx, rz, [&set](Network_Aware_Object *occupant) { set.insert(occupant); });
 }

@@ -3,6 +3,7 @@
 #include "core/Vec3.h"
 #include "terrain/Landscape_Tile.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -76,6 +77,26 @@ class Landscape_Tile_Grid {
         }
       }
     }
+  }
+
+  // Visits every occupant of the tiles within rx columns and rz rows of the
+  // tile under the position, cut at the grid's edges; nothing when the
+  // position is off the grid.
+  template <typename Visit>
+  void For_Occupants_Around(const Vec3<float> &position, const uint32_t rx, const uint32_t rz, Visit &&visit) {
+    const Landscape_Tile *const centre = Get_Tile_At_Position(position);
+    int32_t x = 0;
+    int32_t z = 0;
+    if (centre == nullptr || !Get_Tile_Coordinates(*centre, x, z)) {
+      return;
+    }
+    // In 64 bits: the radii are unsigned and may reach past either end.
+    const int64_t x0 = std::max<int64_t>(0, int64_t{x} - rx);
+    const int64_t x1 = std::min<int64_t>(int64_t{Columns()} - 1, int64_t{x} + rx);
+    const int64_t z0 = std::max<int64_t>(0, int64_t{z} - rz);
+    const int64_t z1 = std::min<int64_t>(int64_t{Rows()} - 1, int64_t{z} + rz);
+    For_Occupants_In(static_cast<int32_t>(x0), static_cast<int32_t>(x1), static_cast<int32_t>(z0),
+                     static_cast<int32_t>(z1), visit);
   }
 
  protected:

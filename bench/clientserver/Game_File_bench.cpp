@@ -5,6 +5,7 @@
 // ready values; the same bits written from a ready list of objects; and the
 // same bits read into as many allocations of a replica's size.
 
+#include "bench/Level_Word_Reader.h"
 #include "bench/gameset/Bench_Game_Set_Folder.h"
 #include "clientserver/Client.h"
 #include "clientserver/Network_Packet.h"
@@ -110,16 +111,7 @@ BENCHMARK(BM_Load_Level)->Unit(benchmark::kMillisecond);
 void BM_Parse_Level_Text(benchmark::State &state) {
   Level_Fixture fixture;
   for (auto _ : state) {
-    Save_Game_Parser parser("Save_Games\\Bench.lvl", &Server::Level_Keywords());
-    int32_t words = 0;
-    std::string word;
-    while (parser.Next_Keyword()) {
-      while (parser.Peek_Character() != '\0') {
-        parser.Read_Word(word, CONSUME);
-        ++words;
-      }
-    }
-    benchmark::DoNotOptimize(words);
+    benchmark::DoNotOptimize(Read_Every_Level_Word("Save_Games\\Bench.lvl"));
   }
   Report_Bytes(state, fixture.text.size());
 }

@@ -2,6 +2,7 @@
 // beside the keyword reader's plain pass over the same text: a load that
 // grows with its file costs ten times as much for ten times the props.
 
+#include "bench/Level_Word_Reader.h"
 #include "bench/gameset/Bench_Game_Set_Folder.h"
 #include "clientserver/Server.h"
 #include "clientserver/Time_Manager.h"
@@ -80,16 +81,7 @@ void BM_Load_Level_Of_Props(benchmark::State &state) {
 void BM_Parse_Level_Of_Props(benchmark::State &state) {
   Props_Level level(static_cast<int32_t>(state.range(0)));
   for (auto _ : state) {
-    Save_Game_Parser parser("Save_Games\\Props.lvl", &Server::Level_Keywords());
-    int64_t words = 0;
-    std::string word;
-    while (parser.Next_Keyword()) {
-      while (parser.Peek_Character() != '\0') {
-        parser.Read_Word(word, CONSUME);
-        ++words;
-      }
-    }
-    benchmark::DoNotOptimize(words);
+    benchmark::DoNotOptimize(Read_Every_Level_Word("Save_Games\\Props.lvl"));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(level.text.size()));
 }

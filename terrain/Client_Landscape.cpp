@@ -192,28 +192,20 @@ void Client_Landscape::Resettle_Occupants(const std::span<const Tile_Coordinate>
   if (ground == nullptr) {
     return;
   }
-  for (const Tile_Coordinate &coordinate : tiles) {
-    const Landscape_Tile *const tile = Get_Tile(coordinate.x, coordinate.z);
-    if (tile == nullptr || tile->overrideTerrain != nullptr) {
-      continue;
+  For_Occupants_To_Resettle(tiles, [this](Network_Aware_Object *occupant) {
+    auto *const replica = dynamic_cast<Client_Side_Object *>(occupant);
+    void *part = nullptr;
+    if (replica == nullptr || !replica->Query_Interface(Client_Spatial::CLIENT_SPATIAL_ID, &part)) {
+      return;
     }
-    // A copy: a replica set down elsewhere may leave the tile.
-    const std::list<Network_Aware_Object *> occupants = tile->Occupants();
-    for (Network_Aware_Object *const occupant : occupants) {
-      auto *const replica = dynamic_cast<Client_Side_Object *>(occupant);
-      void *part = nullptr;
-      if (replica == nullptr || !replica->Query_Interface(Client_Spatial::CLIENT_SPATIAL_ID, &part)) {
-        continue;
-      }
-      Client_Spatial &spatial = *static_cast<Client_Spatial *>(part);
-      const Vec3<float> here = spatial.Position();
-      const Vec3<float> at = {here.x, ground->Height_At(false, here.x, here.z), here.z};
-      bool tileChanged = false;
-      if (spatial.Accept_Position(at, tileChanged)) {
-        spatial.Set_Place(at);
-      }
+    Client_Spatial &spatial = *static_cast<Client_Spatial *>(part);
+    const Vec3<float> here = spatial.Position();
+    const Vec3<float> at = {here.x, ground->Height_At(false, here.x, here.z), here.z};
+    bool tileChanged = false;
+    if (spatial.Accept_Position(at, tileChanged)) {
+      spatial.Set_Place(at);
     }
-  }
+  });
 }
 
 void Client_Landscape::Find_Objects_In_Tile_Radius(const Vec3<float> &position, const uint32_t rx, const uint32_t rz,

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/Vec3.h"
+#include "gameset/Footprint_Tile.h"
 #include "terrain/Landscape_Tile.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <list>
+#include <span>
 #include <vector>
 
 class Landscape;
@@ -97,6 +100,23 @@ class Landscape_Tile_Grid {
     const int64_t z1 = std::min<int64_t>(int64_t{Rows()} - 1, int64_t{z} + rz);
     For_Occupants_In(static_cast<int32_t>(x0), static_cast<int32_t>(x1), static_cast<int32_t>(z0),
                      static_cast<int32_t>(z1), visit);
+  }
+
+  // Visits every occupant of the listed tiles whose ground was not levelled
+  // over (levelled tiles keep their own height), from a copy of each tile's
+  // list: an occupant set down again may leave the tile on the way.
+  template <typename Visit>
+  void For_Occupants_To_Resettle(const std::span<const Tile_Coordinate> tiles, Visit &&visit) {
+    for (const Tile_Coordinate &coordinate : tiles) {
+      const Landscape_Tile *const tile = Get_Tile(coordinate.x, coordinate.z);
+      if (tile == nullptr || tile->overrideTerrain != nullptr) {
+        continue;
+      }
+      const std::list<Network_Aware_Object *> occupants = tile->Occupants();
+      for (Network_Aware_Object *const occupant : occupants) {
+        visit(occupant);
+      }
+    }
   }
 
  protected:

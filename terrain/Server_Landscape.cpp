@@ -224,23 +224,15 @@ void Server_Landscape::Resettle_Occupants(const std::span<const Tile_Coordinate>
   if (ground == nullptr) {
     return;
   }
-  for (const Tile_Coordinate &coordinate : tiles) {
-    const Landscape_Tile *const tile = Get_Tile(coordinate.x, coordinate.z);
-    if (tile == nullptr || tile->overrideTerrain != nullptr) {
-      continue;
+  For_Occupants_To_Resettle(tiles, [this](Network_Aware_Object *occupant) {
+    void *part = nullptr;
+    if (!static_cast<Server_Side_Object *>(occupant)->Query_Interface(Server_Positional::SERVER_POSITIONAL_ID, &part)) {
+      return;
     }
-    // A copy: setting a position may move the object to another tile.
-    const std::list<Network_Aware_Object *> occupants = tile->Occupants();
-    for (Network_Aware_Object *const occupant : occupants) {
-      void *part = nullptr;
-      if (!static_cast<Server_Side_Object *>(occupant)->Query_Interface(Server_Positional::SERVER_POSITIONAL_ID, &part)) {
-        continue;
-      }
-      Server_Positional &positional = *static_cast<Server_Positional *>(part);
-      const Vec3<float> at = positional.position;
-      positional.Set_Position(at.x, ground->Height_At(false, at.x, at.z), at.z, false);
-    }
-  }
+    Server_Positional &positional = *static_cast<Server_Positional *>(part);
+    const Vec3<float> at = positional.position;
+    positional.Set_Position(at.x, ground->Height_At(false, at.x, at.z), at.z, false);
+  });
 }
 
 bool Server_Landscape::Register_Unit(Server_Side_Object *const unit) {

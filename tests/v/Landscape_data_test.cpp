@@ -1,7 +1,7 @@
 #include "Engine_Fixture.h"
 #include "Terrain_Fakes.h"
 
-#include "v/Rasteriser/DirectX_8/DirectX_8_Specific_landscape_data.h"
+#include "v/Rasteriser/DirectX_8/DirectX_8_Landscape_data.h"
 #include "v/Rasteriser/DirectX_8/Driver_dynamic_texture.h"
 #include "v/Rasteriser/DirectX_8/Engine_Load_Progress_Callback.h"
 #include "v/Rasteriser/DirectX_8/Graphics_settings.h"

@@ -4,7 +4,7 @@
 #include "platform/Render_System.h"
 #include "v/Font_System/Font_manager.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Dynamic_texture.h"
-#include "v/Rasteriser/DirectX_8/DirectX_8_Specific_landscape_data.h"
+#include "v/Rasteriser/DirectX_8/DirectX_8_Landscape_data.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Sprite_stack.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Terrain_renderer.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Texture.h"

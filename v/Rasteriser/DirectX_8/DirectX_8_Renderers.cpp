@@ -1,7 +1,7 @@
 #include "v/Rasteriser/DirectX_8/DirectX_8_Renderers.h"
 
 #include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
-#include "v/Rasteriser/DirectX_8/DirectX_8_Specific_landscape_data.h"
+#include "v/Rasteriser/DirectX_8/DirectX_8_Landscape_data.h"
 #include "v/Rasteriser/DirectX_8/Geometry_batcher.h"
 #include "v/Rasteriser/DirectX_8/Mesh_draw_request.h"
 #include "v/Rasteriser/DirectX_8/Terrain_landscape.h"

@@ -1,4 +1,4 @@
-#include "v/Rasteriser/DirectX_8/DirectX_8_Specific_landscape_data.h"
+#include "v/Rasteriser/DirectX_8/DirectX_8_Landscape_data.h"
 
 #include "v/Rasteriser/DirectX_8/Engine_Load_Progress_Callback.h"
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"

@@ -108,10 +108,10 @@ void Message_Write_Into_Frame(benchmark::State &state) {
 }
 BENCHMARK(Message_Write_Into_Frame);
 
-void Message_Read_From_Frame(benchmark::State &state) {
-  const Map map;
-  const std::vector<uint8_t> wire = Wire_Frame();
-  Summing_Handler handler;
+// The delivery loop the read row and its reference share, so the two differ
+// only in what their handlers do with each message.
+template <typename Handler>
+void Deliver_Each_Iteration(benchmark::State &state, const std::vector<uint8_t> &wire, Handler &handler) {
   for (auto _ : state) {
     const Received_Frame received = Received_Frame::From_Wire(wire.data(), static_cast<uint32_t>(wire.size()));
     if (!received.Deliver(handler)) {
@@ -120,6 +120,13 @@ void Message_Read_From_Frame(benchmark::State &state) {
     }
     benchmark::DoNotOptimize(handler.sum);
   }
+}
+
+void Message_Read_From_Frame(benchmark::State &state) {
+  const Map map;
+  const std::vector<uint8_t> wire = Wire_Frame();
+  Summing_Handler handler;
+  Deliver_Each_Iteration(state, wire, handler);
   Count_Messages(state);
 }
 BENCHMARK(Message_Read_From_Frame);
@@ -206,14 +213,7 @@ void Reference_Read_Bits_From_Frame(benchmark::State &state) {
   const std::vector<uint8_t> wire = Wire_Frame();
   const std::vector<Message_Bits> messages = Frame_Message_Bits();
   Word_Summing_Handler handler(messages);
-  for (auto _ : state) {
-    const Received_Frame received = Received_Frame::From_Wire(wire.data(), static_cast<uint32_t>(wire.size()));
-    if (!received.Deliver(handler)) {
-      state.SkipWithError("the frame did not read whole");
-      break;
-    }
-    benchmark::DoNotOptimize(handler.sum);
-  }
+  Deliver_Each_Iteration(state, wire, handler);
   Count_Messages(state);
 }
 BENCHMARK(Reference_Read_Bits_From_Frame);

@@ -34,8 +34,8 @@ class Travel_Minimiser {
   void Add_Subject(Travel_minimisable_subject *subject) { subjects.push_back(subject); }
   void Add_Destination(const Vec2<float> *destination) { destinations.push_back(destination); }
 
-  // Beyond this many, partners would not fit their 16-bit indices; the
-  // costs of such a group would not fit in memory anyway.
+  // Beyond this many, the costs of the group, two for every pair, would not
+  // fit in memory.
   static constexpr size_t MOST_SUBJECTS = 65536;
 
   // True when every subject got a destination; false, with the pairs made
@@ -44,14 +44,11 @@ class Travel_Minimiser {
   bool Assign();
 
  private:
-  // Costs as unsigned numbers of the same order, subject by subject.
+  // Costs as unsigned numbers of the same order, subject by subject, then
+  // the same destination by destination.
   using Cost_Matrix = std::unique_ptr<uint32_t[]>;
-  // The partners of every subject, then of every destination, each line
-  // cheapest first and of equal costs the earlier first.
-  using Partner_Lines = std::unique_ptr<uint16_t[]>;
 
   Cost_Matrix Costs() const;
-  Partner_Lines Order_Lines(const uint32_t *costs) const;
 
   std::vector<Travel_minimisable_subject *> subjects;
   std::vector<const Vec2<float> *> destinations;

@@ -122,6 +122,39 @@ TEST(Travel_Minimiser, LargeCrowdedGroupsPairAsTheRuleTakenStepByStepDoes) {
   }
 }
 
+// A block of subjects far from a ring of destinations: every subject
+// prefers the same few destinations and every destination the same few
+// subjects, so each walks far down its list of partners before it is
+// settled, as a large group sent to one point does.
+TEST(Travel_Minimiser, GroupsFarFromTheirDestinationsPairAsTheRuleTakenStepByStepDoes) {
+  for (const size_t n : {60u, 150u}) {
+    std::vector<Grid_Subject> subjects;
+    std::vector<Vec2<float>> points;
+    for (size_t i = 0; i < n; ++i) {
+      subjects.emplace_back(Vec2<float>{static_cast<float>(i % 10), static_cast<float>(i / 10)}, 1000.0f);
+      const float angle = static_cast<float>(i) * 0.7f;
+      const float radius = 2.0f + static_cast<float>(i / 12);
+      points.push_back({100.0f + radius * std::cos(angle), 100.0f + radius * std::sin(angle)});
+    }
+    std::vector<std::vector<float>> costs(n, std::vector<float>(n));
+    Travel_Minimiser minimiser;
+    for (size_t i = 0; i < n; ++i) {
+      minimiser.Add_Subject(&subjects[i]);
+      minimiser.Add_Destination(&points[i]);
+      for (size_t j = 0; j < n; ++j) {
+        costs[i][j] = subjects[i].Cost(points[j]);
+      }
+    }
+    bool whole = false;
+    const std::vector<int32_t> expected = Paired_Step_By_Step(costs, whole);
+    ASSERT_TRUE(whole);
+    ASSERT_TRUE(minimiser.Assign()) << n;
+    for (size_t i = 0; i < n; ++i) {
+      EXPECT_EQ(subjects[i].sent, points[static_cast<size_t>(expected[i])]) << n << " subject " << i;
+    }
+  }
+}
+
 struct Pairing {
   const char *name;
   std::vector<float> subjects;
@@ -187,8 +220,8 @@ TEST(Travel_Minimiser, RefusesWhatItCannotPairWhole) {
   EXPECT_FALSE(first.assigned);
   EXPECT_FALSE(second.assigned);
 
-  // Partners are numbered in 16 bits; a larger group is refused before
-  // its costs are asked for.
+  // A group whose costs would not fit in memory is refused before its
+  // costs are asked for.
   Travel_Minimiser huge;
   for (size_t i = 0; i <= Travel_Minimiser::MOST_SUBJECTS; ++i) {
     huge.Add_Subject(&subject);

@@ -75,6 +75,7 @@ int32_t Path_Request_Queue::Submit(Server_Movable &requester, const int32_t mode
   route.ownerIndex = 0;
   route.approachDistance = 1;
   Read_Requester_Context(requester, route);
+  byRequester.emplace(&requester, &request);
   Server_Landscape *const landscape = Server_Landscape::Current();
   if (!route.destinations.empty() && landscape != nullptr) {
     const Vec2<float> &first = route.destinations.front();
@@ -143,14 +144,27 @@ void Path_Request_Queue::Read_Requester_Context(Server_Movable &requester, Movab
 }
 
 void Path_Request_Queue::Cancel_Requests_Of(const Server_Movable &requester) {
-  for (Path_Request *const request : queue) {
-    if (request->requester != &requester || request->regionCode == Path_Request::DONE) {
+  const auto [first, last] = byRequester.equal_range(&requester);
+  for (auto entry = first; entry != last; ++entry) {
+    Path_Request *const request = entry->second;
+    if (request->regionCode == Path_Request::DONE) {
       continue;
     }
     request->regionCode = Path_Request::DONE;
     if (request->route != nullptr) {
       request->route->Reset();
       request->route = nullptr;
+    }
+  }
+  byRequester.erase(first, last);
+}
+
+void Path_Request_Queue::Forget(const Path_Request &request) {
+  const auto [first, last] = byRequester.equal_range(request.requester);
+  for (auto entry = first; entry != last; ++entry) {
+    if (entry->second == &request) {
+      byRequester.erase(entry);
+      return;
     }
   }
 }
@@ -186,6 +200,7 @@ void Path_Request_Queue::Drop_Front() {
   if (request->route != nullptr) {
     request->route->Reset();
   }
+  Forget(*request);
   queue.pop_front();
   Path_Search_Pools::Instance().Return_Request(request);
 }
@@ -220,6 +235,7 @@ void Path_Request_Queue::Report(Path_Request &request) {
   request.route->Clear_Tile_Search();
   Server_Movable &requester = *request.requester;
   const int32_t code = request.tileCode;
+  Forget(request);
   queue.pop_front();
   Path_Search_Pools::Instance().Return_Request(&request);
   // Last: the requester may submit again from inside.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <unordered_map>
 
 class Movable_Route;
 class Server_Landscape;
@@ -63,6 +64,13 @@ class Path_Request_Queue {
   static void Search_Legs(Path_Request &request, const Server_Landscape &landscape, int32_t &work, int32_t budget);
   static void Begin_Leg(Movable_Route &route, const Region_Search_Node &leg, const Server_Landscape &landscape);
 
+  // The request leaves the index of requests by requester.
+  void Forget(const Path_Request &request);
+
   std::list<Path_Request *> queue;
+  // Every queued request under its requester: a large group given new
+  // orders cancels as many requests, each of which a walk of the queue
+  // would look for among all the others.
+  std::unordered_multimap<const Server_Movable *, Path_Request *> byRequester;
   int32_t submitted = 0;
 };

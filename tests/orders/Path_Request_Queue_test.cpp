@@ -197,6 +197,30 @@ TEST_F(Path_Request_Test, ACancelledRequestIsDroppedWithoutAResultAndTheRunGoesO
   EXPECT_EQ(queue.Queued(), 0u);
 }
 
+// A requester's request leaves the queue by its result, by a cancel or by
+// being dropped; a cancel later finds only what it has queued since.
+TEST_F(Path_Request_Test, ACancelReachesOnlyTheRequestsStillQueuedForItsRequester) {
+  Draw(BAND);
+  Aim(first, Start(), Goal());
+  Run_Until_Result(first, Path_Request_Queue::DEFAULT_BUDGET);
+  Aim(second, Start(), Goal());
+  queue.Cancel_Requests_Of(first);
+  EXPECT_EQ(second.route.requester, &second);
+  Aim(first, Start(), Goal());
+  queue.Cancel_Requests_Of(second);
+  queue.Cancel_Requests_Of(second);
+  EXPECT_EQ(second.route.requester, nullptr);
+  queue.Run(Path_Request_Queue::DEFAULT_BUDGET);
+  EXPECT_EQ(first.results, (std::vector<int32_t>{8, 8}));
+  EXPECT_TRUE(second.results.empty());
+  EXPECT_EQ(queue.Queued(), 0u);
+  Aim(second, Start(), Goal());
+  queue.Cancel_Requests_Of(second);
+  queue.Run(Path_Request_Queue::DEFAULT_BUDGET);
+  EXPECT_TRUE(second.results.empty());
+  EXPECT_EQ(queue.Queued(), 0u);
+}
+
 // The middle point lies inside a ring of rock: its search ends on the
 // nearest tile outside the ring, and the last point is searched from there.
 TEST_F(Path_Request_Test, ListedPointsAreSearchedInOrderEachFromWhereTheLastEnded) {

@@ -30,8 +30,13 @@ bool CNetworkObjectList::Add(Network_Aware_Object *object) {
   }
   const auto place = Lower_Bound(networkId);
   if (place != objects.end() && place->networkId == networkId) {
-    Diagnostic_Trace("Network id %d is already registered to another object\n", networkId);
-    return false;
+    if (place->object != nullptr) {
+      Diagnostic_Trace("Network id %d is already registered to another object\n", networkId);
+      return false;
+    }
+    objects[static_cast<size_t>(place - objects.begin())].object = object;
+    --vacated;
+    return true;
   }
   objects.insert(place, Entry{networkId, object});
   return true;
@@ -39,8 +44,14 @@ bool CNetworkObjectList::Add(Network_Aware_Object *object) {
 
 void CNetworkObjectList::Remove(const Network_Aware_Object *object) {
   const auto entry = Lower_Bound(object->Network_Id());
-  if (entry != objects.end() && entry->networkId == object->Network_Id() && entry->object == object) {
-    objects.erase(entry);
+  if (entry == objects.end() || entry->networkId != object->Network_Id() || entry->object != object) {
+    return;
+  }
+  objects[static_cast<size_t>(entry - objects.begin())].object = nullptr;
+  ++vacated;
+  if (2 * vacated > objects.size()) {
+    std::erase_if(objects, [](const Entry &e) { return e.object == nullptr; });
+    vacated = 0;
   }
 }
 
@@ -49,20 +60,24 @@ Network_Aware_Object *CNetworkObjectList::Find(const int32_t networkId) const {
   return entry != objects.end() && entry->networkId == networkId ? entry->object : nullptr;
 }
 
-Network_Aware_Object *CNetworkObjectList::First(Iterator &iterator) const {
-  if (objects.empty()) {
+Network_Aware_Object *CNetworkObjectList::First_From(std::vector<Entry>::const_iterator place,
+                                                     Iterator &iterator) const {
+  while (place != objects.end() && place->object == nullptr) {
+    ++place;
+  }
+  if (place == objects.end()) {
     return nullptr;
   }
-  iterator.networkId = objects.front().networkId;
-  return objects.front().object;
+  iterator.networkId = place->networkId;
+  return place->object;
+}
+
+Network_Aware_Object *CNetworkObjectList::First(Iterator &iterator) const {
+  return First_From(objects.begin(), iterator);
 }
 
 Network_Aware_Object *CNetworkObjectList::Next(Iterator &iterator) const {
   const auto entry = std::upper_bound(objects.begin(), objects.end(), iterator.networkId,
                                       [](const int32_t id, const Entry &e) { return id < e.networkId; });
-  if (entry == objects.end()) {
-    return nullptr;
-  }
-  iterator.networkId = entry->networkId;
-  return entry->object;
+  return First_From(entry, iterator);
 }

@@ -12,7 +12,9 @@ class Network_Aware_Object;
 //
 // Every message each side reads or sends is looked up here, while objects
 // come and go far more rarely: the entries are kept as one array sorted by
-// id, searched by halving.
+// id, searched by halving. A removal only empties its entry, and the array
+// is packed once the empty entries outnumber the registered ones, so that
+// a level's objects, removed lowest id first, leave in linear time.
 class CNetworkObjectList {
  public:
   // Where an iteration stands: the id of the entry last returned.
@@ -39,16 +41,21 @@ class CNetworkObjectList {
   // survives the removal of any entry, the current one included.
   Network_Aware_Object *Next(Iterator &iterator) const;
 
-  size_t Count() const { return objects.size(); }
+  size_t Count() const { return objects.size() - vacated; }
 
  private:
   struct Entry {
     int32_t networkId;
+    // Null once the object was removed: its id is free again.
     Network_Aware_Object *object;
   };
 
   // The first entry whose id is not below networkId.
   std::vector<Entry>::const_iterator Lower_Bound(int32_t networkId) const;
+  // The first registered entry from place on, null at the end.
+  Network_Aware_Object *First_From(std::vector<Entry>::const_iterator place, Iterator &iterator) const;
 
   std::vector<Entry> objects;
+  // How many entries are empty.
+  size_t vacated = 0;
 };

@@ -105,3 +105,36 @@ TEST(CNetworkObjectList, FindsEveryIdAtEverySizeAsItGrowsAndShrinks) {
     check("removing");
   }
 }
+
+TEST(CNetworkObjectList, RemovedIdsAreFreeAgainAndNeitherCountedNorVisited) {
+  // Removals lowest id first, as a level's objects leave, with a freed id
+  // taken again midway and a removal of an object never registered.
+  constexpr int32_t COUNT = 9;
+  std::vector<std::unique_ptr<Network_Aware_Object>> objects;
+  CNetworkObjectList list;
+  for (int32_t id = 1; id <= COUNT; ++id) {
+    objects.push_back(std::make_unique<Network_Aware_Object>(id));
+    ASSERT_TRUE(list.Add(objects.back().get()));
+  }
+  Network_Aware_Object stranger(COUNT), again(2);
+  list.Remove(&stranger);
+  EXPECT_EQ(list.Find(COUNT), objects.back().get());
+  for (int32_t removed = 1; removed <= COUNT; ++removed) {
+    list.Remove(objects[static_cast<size_t>(removed - 1)].get());
+    if (removed == 3) {
+      EXPECT_TRUE(list.Add(&again));
+      EXPECT_FALSE(list.Add(objects[3].get()));
+    }
+    std::vector<int32_t> expected;
+    if (removed >= 3) {
+      expected.push_back(2);
+    }
+    for (int32_t id = removed + 1; id <= COUNT; ++id) {
+      expected.push_back(id);
+    }
+    EXPECT_EQ(Ids_In_Order(list), expected) << removed;
+    EXPECT_EQ(list.Count(), expected.size()) << removed;
+    EXPECT_EQ(list.Find(removed), nullptr) << removed;
+  }
+  EXPECT_EQ(list.Find(2), &again);
+}

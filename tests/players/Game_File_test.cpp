@@ -19,6 +19,7 @@
 #include "gameset/Game_Set_Association_Categories.h"
 #include "gameset/Game_Set_Manifestor_Services.h"
 #include "gameset/Game_Set_Reaction_Services.h"
+#include "players/CUserProfileManager.h"
 #include "players/Game_World.h"
 #include "players/Server_Level.h"
 #include "players/Server_Object_Kinds.h"
@@ -92,6 +93,9 @@ class Game_File_Test : public ::testing::Test {
     Association_Categories::Install(nullptr);
     Manifestor_Services::Install(nullptr);
     Game_Set::Unload();
+    // The process's profile manager, made by whatever asked for it, borrows
+    // the file manager going now.
+    CUserProfileManager::ReleaseInstance();
     Delete_Game_File_Manager();
   }
 

@@ -19,6 +19,7 @@
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Level_Blueprint.h"
 #include "gameset/Player_Blueprint.h"
+#include "players/CUserProfileManager.h"
 #include "players/Server_Level.h"
 #include "players/Server_Object_Kinds.h"
 #include "players/Server_Player.h"
@@ -165,6 +166,9 @@ class Player_Message_Test : public ::testing::Test {
     Association_Categories::Install(nullptr);
     Manifestor_Services::Install(nullptr);
     Game_Set::Unload();
+    // The process's profile manager, made by whatever asked for it, borrows
+    // the file manager going now.
+    CUserProfileManager::ReleaseInstance();
     Delete_Game_File_Manager();
   }
 

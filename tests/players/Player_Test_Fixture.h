@@ -5,6 +5,7 @@
 #include "gameset/Level_Blueprint.h"
 #include "gameset/Player_Blueprint.h"
 #include "objects/Server_Positional.h"
+#include "players/CUserProfileManager.h"
 #include "players/Level_File.h"
 #include "players/Server_Level.h"
 #include "players/Server_Player.h"
@@ -74,6 +75,9 @@ class Player_Test : public ::testing::Test {
     Association_Categories::Install(nullptr);
     Manifestor_Services::Install(nullptr);
     Game_Set::Unload();
+    // The process's profile manager, made by whatever asked for it, borrows
+    // the file manager going now.
+    CUserProfileManager::ReleaseInstance();
     Delete_Game_File_Manager();
   }
 

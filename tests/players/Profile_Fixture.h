@@ -3,6 +3,7 @@
 #include "core/CStringTable.h"
 #include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
+#include "players/CUserProfileManager.h"
 #include "players/Campaign.h"
 #include "players/Profile_Message_Box.h"
 #include "tests/Test_Paths.h"
@@ -40,6 +41,9 @@ class Profile_Fixture : public testing::Test {
   void TearDown() override {
     Set_Profile_Message_Box(nullptr);
     Campaign::Set_Current(nullptr);
+    // The process's profile manager, made by whatever asked for it, borrows
+    // the file manager going now.
+    CUserProfileManager::ReleaseInstance();
     Delete_Game_File_Manager();
   }
 

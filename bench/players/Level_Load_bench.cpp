@@ -87,18 +87,23 @@ void BM_Parse_Level_Of_Props(benchmark::State &state) {
 }
 
 // 100000 props should load in no more than twelve times the time of 10000.
-// Both sizes are timed on a warm heap: the larger one runs once or twice
-// only, and its first load alone pays for the pages it touches first.
+// Both sizes are timed on a warm heap, over many loads: the memory a large
+// level leaves behind is handed back to the system by some loads and not
+// by others, so that one load of the larger size, timed alone, measures
+// the system's page faults more than the load.
 constexpr double WARM_UP_SECONDS = 2.0;
+constexpr double SECONDS_TIMED = 3.0;
 BENCHMARK(BM_Load_Level_Of_Props)
     ->Arg(10000)
     ->Arg(100000)
     ->MinWarmUpTime(WARM_UP_SECONDS)
+    ->MinTime(SECONDS_TIMED)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Parse_Level_Of_Props)
     ->Arg(10000)
     ->Arg(100000)
     ->MinWarmUpTime(WARM_UP_SECONDS)
+    ->MinTime(SECONDS_TIMED)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

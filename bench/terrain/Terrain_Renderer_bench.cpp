@@ -62,6 +62,8 @@ class Rolling_landscape : public Terrain_landscape {
   void Request_Lighting_Refresh() override {}
   void Request_Rebuild() override {}
   void Reload_Terrain_Textures() override {}
+  void Release_Driver_Data() override {}
+  void Rebuild_Driver_Data(Rasteriser_driver &) override {}
 
   static constexpr Corner_Coordinates TABLE{{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}}};
   Cached_material *material;

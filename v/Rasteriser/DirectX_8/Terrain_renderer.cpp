@@ -325,8 +325,8 @@ bool Terrain_renderer::Draw_Tile_Wanted(const uint32_t x, const uint32_t z) cons
   return drawContext.waterDetail != 0 || water != Terrain_landscape::Tile_Water::FULL;
 }
 
-void Terrain_renderer::Light_Corners(const Renderable_terrain_tile &tile, const std::span<uint32_t> colours,
-                                     const std::span<uint8_t> light) {
+void Terrain_renderer::Light_Corners(const Renderable_terrain_tile &tile, const bool leftLit,
+                                     const std::span<uint32_t> colours, const std::span<uint8_t> light) {
   const uint32_t corners[4] = {tile.corner00, tile.corner10, tile.corner01, tile.corner01 + 1};
   // Held in locals: the byte stores below would otherwise have every member
   // read again after each one.
@@ -335,6 +335,9 @@ void Terrain_renderer::Light_Corners(const Renderable_terrain_tile &tile, const 
   const uint8_t *const clouds = cloud.data();
   const size_t pointsPerRow = size_t{width} + 1;
   for (uint32_t i = 0; i < 4; ++i) {
+    if (leftLit && (i & 1) == 0) {
+      continue;
+    }
     // Neighbouring tiles share their corners' frame vertices: each is lit
     // once a frame.
     const uint32_t vertex = corners[i];
@@ -365,12 +368,17 @@ void Terrain_renderer::Add_Rows(const Tile_span &rows, const uint32_t level, con
     if (!Row_Span(rows, z, first, count)) {
       continue;
     }
+    // The left corners of a tile are the right corners of the tile before
+    // it in the row: lit already when that one was taken.
+    bool leftLit = false;
     for (uint32_t x = first; x < first + count; ++x) {
       if (shadows && (!landscape.Tile_Has_Static_Shadow(x, z) || x < edge || z < edge || x + edge >= width ||
                       z + edge >= height || !landscape.Tile_Seen(x, z))) {
+        leftLit = false;
         continue;
       }
       if (!Draw_Tile_Wanted(x, z)) {
+        leftLit = false;
         continue;
       }
       Renderable_terrain_tile tile;
@@ -379,7 +387,8 @@ void Terrain_renderer::Add_Rows(const Tile_span &rows, const uint32_t level, con
       tile.corner00 = nearIndices[rowNear[z] + (x - first)];
       tile.corner10 = nearIndices[rowNear[z] + (x + 1 - first)];
       tile.corner01 = rowFar[z] + (x - first);
-      Light_Corners(tile, colours, light);
+      Light_Corners(tile, leftLit, colours, light);
+      leftLit = true;
       Add_Tile(tile, level);
     }
   }

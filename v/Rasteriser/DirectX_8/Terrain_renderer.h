@@ -175,7 +175,9 @@ class Terrain_renderer {
   void Fog_And_Cloud(const Render_context &context);
   void Compute_Facing(const Tile_span &rows);
   bool Draw_Tile_Wanted(uint32_t x, uint32_t z) const;
-  void Light_Corners(const Renderable_terrain_tile &tile, std::span<uint32_t> colours, std::span<uint8_t> light);
+  // leftLit: the tile before it in the row was lit this pass.
+  void Light_Corners(const Renderable_terrain_tile &tile, bool leftLit, std::span<uint32_t> colours,
+                     std::span<uint8_t> light);
   Cached_material *Material_Of(const Renderable_terrain_tile &tile, uint32_t level) const;
   void Add_Tile(const Renderable_terrain_tile &tile, uint32_t level);
   void Draw_Bucket(Bucket_map &map, Bucket_map::iterator where);

@@ -220,12 +220,50 @@ void Landscape::Refresh_Tile_Lighting() {
   if (!lightingRefresh || landscapeData == nullptr) {
     return;
   }
+  lightingRefresh = false;
+  if (textureSet != nullptr && !Static_Shadows_Enabled()) {
+    textureSet->Release_Lighting_Pages();
+    std::fill(shadowFlags.begin(), shadowFlags.end(), uint8_t{0});
+    return;
+  }
+  // Without a texture set the pages are whoever prepared them: only relit.
+  const bool reloaded = textureSet != nullptr && !textureSet->Lighting_Pages_Loaded();
+  if (reloaded) {
+    textureSet->Load_Lighting_Pages();
+    std::fill(shadowFlags.begin(), shadowFlags.end(), uint8_t{0});
+  }
   for (uint32_t z = 0; z < height; z++) {
     for (uint32_t x = 0; x < width; x++) {
       landscapeData->Refresh_Tile_Lighting(x, z);
     }
   }
-  lightingRefresh = false;
+  if (reloaded) {
+    Reproject_Static_Shadows();
+  }
+}
+
+void Landscape::Release_Driver_Data() {
+  if (textureSet != nullptr) {
+    textureSet->Set_Landscape_Data(nullptr);
+  }
+  // What the old driver's data held of the shadows went with it.
+  std::fill(shadowFlags.begin(), shadowFlags.end(), uint8_t{0});
+  if (landscapeData != nullptr) {
+    landscapeData = std::make_unique<Driver_landscape_data>();
+  }
+  rasteriser = nullptr;
+}
+
+void Landscape::Rebuild_Driver_Data(Rasteriser_driver &driver) {
+  rasteriser = &driver;
+  if (!built) {
+    return;
+  }
+  landscapeData = driver.create_landscape_data(*this, nullptr);
+  if (textureSet != nullptr) {
+    textureSet->Set_Landscape_Data(landscapeData.get());
+  }
+  Request_Rebuild();
 }
 
 void Landscape::Compute_Tile_Normals(const uint32_t x, const uint32_t z) {

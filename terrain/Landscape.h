@@ -126,11 +126,22 @@ class Landscape : public Scene_manager_landscape, public Terrain_landscape, publ
   void Request_Lighting_Refresh() override { lightingRefresh = true; }
   bool Lighting_Refresh_Requested() const { return lightingRefresh; }
   // When a refresh was requested, has the rasteriser relight every tile.
+  // With a texture set the lighting pages follow the static-shadow option:
+  // loaded when missing, with the static shadows of the renderables standing
+  // on the landscape cast again onto the new pages, or released when the
+  // option is off.
   void Refresh_Tile_Lighting();
   // The rasteriser's data of this landscape; null until built.
   Driver_landscape_data *Landscape_Data() const override { return landscapeData.get(); }
-  // New graphics settings were applied; cleared by whoever rebuilds.
-  void Request_Rebuild() override { rebuildRequested = true; }
+  // New graphics settings were applied; cleared by whoever rebuilds. The
+  // lighting is refreshed too, so that the pages follow the static-shadow
+  // option.
+  void Request_Rebuild() override {
+    rebuildRequested = true;
+    lightingRefresh = true;
+  }
+  void Release_Driver_Data() override;
+  void Rebuild_Driver_Data(Rasteriser_driver &driver) override;
   bool Rebuild_Requested() const { return rebuildRequested; }
   void Clear_Rebuild_Request() { rebuildRequested = false; }
 
@@ -266,6 +277,9 @@ class Landscape : public Scene_manager_landscape, public Terrain_landscape, publ
   // shadow triangles cover from the sun; false when none is.
   bool Sample_Shadow(uint32_t x, uint32_t z);
   void Cast_Shadow(const Mesh &mesh, const Matrix3x4_template<float> &matrix, bool add);
+  // Fresh lighting pages hold no shadow: every renderable hanging under the
+  // landscape's scene node that throws a static shadow casts it again.
+  void Reproject_Static_Shadows();
   bool Pick_Tile(int32_t column, int32_t row, const Vec3<float> &origin, const Vec3<float> &direction,
                  Vec3<float> &hit, std::vector<Tile_Coord> *tiles) const;
   bool Walk_Tiles(float startX, float startZ, float endX, float endZ, const Vec3<float> &origin,

@@ -2,8 +2,10 @@
 
 #include "core/Ray.h"
 #include "core/Triangle.h"
+#include "terrain/Landscape_instance.h"
 #include "v/Structures/Bitmap.h"
 #include "v/Structures/Mesh.h"
+#include "v/Structures/Renderable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +26,25 @@ void Landscape::Add_Object_Shadow(const Mesh &mesh, const Matrix3x4_template<flo
 
 void Landscape::Remove_Object_Shadow(const Mesh &mesh, const Matrix3x4_template<float> &matrix) {
   Cast_Shadow(mesh, matrix, false);
+}
+
+void Landscape::Reproject_Static_Shadows() {
+  if (instance == nullptr) {
+    return;
+  }
+  const Vec3<float> offset{edgeOffset, 0.0f, edgeOffset};
+  for (Hierarchy *const child : instance->Children()) {
+    const auto *const renderable = dynamic_cast<const Renderable *>(child);
+    // A lifted shadow is off the ground until its owner puts it back.
+    if (renderable == nullptr || (renderable->Flags() & Renderable::STATIC_SHADOW) == 0 ||
+        (renderable->Flags() & Renderable::SHADOW_LIFTED) != 0) {
+      continue;
+    }
+    const Mesh *const mesh = renderable->Model_Mesh();
+    if (mesh != nullptr) {
+      Cast_Shadow(*mesh, renderable->World_Transform(this, Matrix3x4_template<float>::Identity, offset), true);
+    }
+  }
 }
 
 void Landscape::Cast_Shadow(const Mesh &mesh, const Matrix3x4_template<float> &matrix, const bool add) {

@@ -203,7 +203,7 @@ void Landscape_instance::Draw_Shadow_Receivers(Render_context &context, Terrain_
       continue;
     }
     const Ground_transform_2d ground = From_Matrix(renderable->World_Footprint(context.time, offset, offset));
-    Draw_Under(*tiles, Ground_Quad(ground), ground, pass == WATER_PASS);
+    Draw_Under(*tiles, Ground_Quad(ground), ground, pass);
   }
   tiles->End();
   list.clear();
@@ -222,17 +222,17 @@ void Landscape_instance::Draw_Decals(Render_context &context, Terrain_renderer &
       Matrix2x3_template<float> transform{};
       decal->Get_Transform(offset, offset, transform);
       const Ground_transform_2d ground = From_Matrix(transform);
-      Draw_Under(tiles, Ground_Quad(ground), Onto_Page(ground, piece), pass == WATER_PASS);
+      Draw_Under(tiles, Ground_Quad(ground), Onto_Page(ground, piece), pass);
     }
     tiles.End();
   }
 }
 
 void Landscape_instance::Draw_Under(Terrain_renderer &tiles, const std::array<Vec2<float>, 4> &quad,
-                                    const Ground_transform_2d &transform, const bool waterPass) {
+                                    const Ground_transform_2d &transform, const Pass pass) {
   if (!landscape.Quad_Tile_Spans(quad, scratch) || !Tile_span::Clip(visible, scratch)) {
     return;
   }
-  tiles.Draw_Tiles(transform, scratch, waterPass);
-  report.tileListDraws++;
+  tiles.Draw_Tiles(transform, scratch, pass == WATER_PASS);
+  report.tileListDraws[pass]++;
 }

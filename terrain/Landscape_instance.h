@@ -30,8 +30,8 @@ class Landscape_instance : public Ground_scene_node {
     uint32_t landTiles = 0;
     uint32_t landBuckets = 0;
     uint32_t waterTiles = 0;
-    // Tile-list draws of shadow blobs and decals.
-    uint32_t tileListDraws = 0;
+    // Tile-list draws of shadow blobs and decals, by pass.
+    uint32_t tileListDraws[2] = {0, 0};
     // The display's level-of-detail factor the frame's models were drawn with.
     float levelOfDetailFactor = 0.0f;
   };
@@ -60,7 +60,7 @@ class Landscape_instance : public Ground_scene_node {
   // The tiles under a ground quadrilateral (grid-local) that are in view,
   // drawn with the transform from texture to grid-local ground.
   void Draw_Under(Terrain_renderer &renderer, const std::array<Vec2<float>, 4> &quad,
-                  const Ground_transform_2d &transform, bool waterPass);
+                  const Ground_transform_2d &transform, Pass pass);
 
   Landscape &landscape;
   Landscape_lighting lighting;

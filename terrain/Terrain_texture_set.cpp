@@ -33,9 +33,12 @@ void Terrain_texture_set::Free(const bool releaseLightingPages) {
     setup.source->Release(waterSurface);
   }
   waterSurface = nullptr;
-  if (!releaseLightingPages) {
-    return;
+  if (releaseLightingPages) {
+    Release_Lighting_Pages();
   }
+}
+
+void Terrain_texture_set::Release_Lighting_Pages() {
   if (setup.source != nullptr) {
     for (Cached_material *material : lightingPages) {
       setup.source->Release(material);
@@ -53,9 +56,14 @@ void Terrain_texture_set::Reload_Terrain_Textures() {
   Load_Terrain_Textures(nullptr);
 }
 
+void Terrain_texture_set::Set_Landscape_Data(Driver_landscape_data *const data) {
+  Release_Lighting_Pages();
+  setup.landscapeData = data;
+}
+
 void Terrain_texture_set::Load_Lighting_Pages() {
   Driver_landscape_data *const data = setup.landscapeData;
-  if (data == nullptr) {
+  if (data == nullptr || pagesPrepared) {
     return;
   }
   data->Prepare_Lighting_Pages();

@@ -61,9 +61,18 @@ class Terrain_texture_set {
   // pages, which the rasteriser's data then drops too.
   void Free(bool releaseLightingPages);
 
+  // The rasteriser's data prepares its pages and one material is made per
+  // page; nothing when they are loaded already or there is no data.
+  void Load_Lighting_Pages();
+  // The page materials go and the rasteriser's data drops its pages.
+  void Release_Lighting_Pages();
+  bool Lighting_Pages_Loaded() const { return pagesPrepared; }
+  // The rasteriser's data was made again (borrowed, may be null): the pages
+  // of the old data go first; new ones are loaded when asked.
+  void Set_Landscape_Data(Driver_landscape_data *data);
+
  private:
   void Load_Terrain_Textures(Engine_Load_Progress_Callback *progress);
-  void Load_Lighting_Pages();
   bool Load_Packed_Table(Engine_Load_Progress_Callback *progress);
   Cached_material *Load(const std::string &fileName, int32_t form, int32_t option) const;
   void Release_Terrain();

@@ -1,6 +1,7 @@
 #include "bench/v/Recording_Engine.h"
 #include "platform/Recording_Log.h"
 #include "core/Vector_Kernels.h"
+#include "v/Rasteriser/DirectX_8/Geometry_batcher.h"
 #include "v/Rasteriser/DirectX_8/Material_cache.h"
 #include "v/Rasteriser/DirectX_8/Terrain_landscape.h"
 #include "v/Rasteriser/DirectX_8/Terrain_renderer.h"
@@ -9,9 +10,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,6 +62,8 @@ class Rolling_landscape : public Terrain_landscape {
   void Request_Lighting_Refresh() override {}
   void Request_Rebuild() override {}
   void Reload_Terrain_Textures() override {}
+  void Release_Driver_Data() override {}
+  void Rebuild_Driver_Data(Rasteriser_driver &) override {}
 
   static constexpr Corner_Coordinates TABLE{{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}}};
   Cached_material *material;
@@ -128,54 +133,173 @@ void BM_Terrain_Renderer_Frame(benchmark::State &state) {
 }
 BENCHMARK(BM_Terrain_Renderer_Frame)->Unit(benchmark::kMillisecond);
 
-// The same vertices (positions made and transformed once per grid point,
-// four per tile with their colours and coordinates) and the same indices,
-// written into one array.
-void BM_Reference_One_Array(benchmark::State &state) {
-  Scene scene;
-  const Rolling_landscape &landscape = *scene.landscape;
-  const size_t points = size_t{SIDE + 1} * (SIDE + 1);
-  std::vector<Vec3<float>> positions(points);
-  std::vector<Vec4<float>> clip(points);
-  std::vector<Vec4<float>> screen(points);
-  std::vector<Batched_vertex> vertices(size_t{SIDE} * SIDE * 4);
-  std::vector<uint16_t> indices(size_t{SIDE} * SIDE * 6);
-  const Viewport_record viewport{512.0f, 384.0f, 0.0f, 0.0f};
-  const Vector_Kernels &kernels = Get_Vector_Kernels();
-  for (auto _ : state) {
+// Tiles in each draw of the renderer: a bucket is drawn once its triangles
+// come within the headroom of the batch's fill limit.
+constexpr uint32_t TILES_PER_DRAW =
+    (DirectX_8::Geometry_batcher::FILL_LIMIT - Terrain_renderer::TRIANGLE_HEADROOM + 1) / 2;
+constexpr uint32_t TILES = SIDE * SIDE;
+
+// What the renderer writes by hand: positions made and transformed once per
+// grid point, then per tile its four corners (lit colour, fog, table
+// coordinates) and its two triangles, numbered from the start of its draw.
+class Reference_writer {
+ public:
+  explicit Reference_writer(Scene &scene)
+      : scene(scene), positions(POINTS), clip(POINTS), screen(POINTS), viewport{512.0f, 384.0f, 0.0f, 0.0f} {}
+
+  void Transform() {
+    const Rolling_landscape &landscape = *scene.landscape;
     for (uint32_t z = 0; z <= SIDE; ++z) {
       for (uint32_t x = 0; x <= SIDE; ++x) {
         const size_t i = size_t{z} * (SIDE + 1) + x;
         positions[i] = {5.0f * static_cast<float>(x), landscape.heights[i], 5.0f * static_cast<float>(z)};
       }
     }
-    kernels.Transform_Project_Points_Keep(positions.data(), clip.data(), screen.data(),
-                                          scene.camera.Stacks().Combined().Top(), viewport,
-                                          static_cast<uint32_t>(points));
-    size_t v = 0;
-    size_t k = 0;
-    for (uint32_t z = 0; z < SIDE; ++z) {
-      for (uint32_t x = 0; x < SIDE; ++x) {
-        const size_t corner[4] = {size_t{z} * (SIDE + 1) + x, size_t{z} * (SIDE + 1) + x + 1,
-                                  size_t{z + 1} * (SIDE + 1) + x, size_t{z + 1} * (SIDE + 1) + x + 1};
-        const auto base = static_cast<uint16_t>(v);
-        for (uint32_t c = 0; c < 4; ++c) {
-          const Vec4<float> &p = screen[corner[c]];
-          const uint32_t colour = landscape.colours[corner[c]];
-          vertices[v++] = {p.x, p.y, p.z, p.w, colour & 0x00FFFFFFu, 0xFF000000u,
-                           Rolling_landscape::TABLE[c][0], Rolling_landscape::TABLE[c][1]};
-        }
-        const uint16_t tile[6] = {base, static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3), base,
-                                  static_cast<uint16_t>(base + 3), static_cast<uint16_t>(base + 1)};
-        std::memcpy(&indices[k], tile, sizeof tile);
-        k += 6;
+    Get_Vector_Kernels().Transform_Project_Points_Keep(positions.data(), clip.data(), screen.data(),
+                                                       scene.camera.Stacks().Combined().Top(), viewport,
+                                                       static_cast<uint32_t>(POINTS));
+  }
+
+  // Tiles [first, first + count) in row order, into vertices and indices.
+  void Write(const uint32_t first, const uint32_t count, Batched_vertex *vertices, uint16_t *indices) const {
+    const Rolling_landscape &landscape = *scene.landscape;
+    for (uint32_t t = 0; t < count; ++t) {
+      const uint32_t x = (first + t) % SIDE;
+      const uint32_t z = (first + t) / SIDE;
+      const size_t corner[4] = {size_t{z} * (SIDE + 1) + x, size_t{z} * (SIDE + 1) + x + 1,
+                                size_t{z + 1} * (SIDE + 1) + x, size_t{z + 1} * (SIDE + 1) + x + 1};
+      for (uint32_t c = 0; c < 4; ++c) {
+        const Vec4<float> &p = screen[corner[c]];
+        const uint32_t colour = landscape.colours[corner[c]];
+        const uint32_t light = landscape.light[corner[c]];
+        const uint32_t lit = (((colour >> 16) & 0xFFu) * light / 256) << 16 |
+                             (((colour >> 8) & 0xFFu) * light / 256) << 8 | (colour & 0xFFu) * light / 256;
+        *vertices++ = {p.x, p.y, p.z, p.w, lit, 0xFF000000u, Rolling_landscape::TABLE[c][0],
+                       Rolling_landscape::TABLE[c][1]};
       }
+      const auto base = static_cast<uint16_t>(4 * t);
+      const uint16_t tile[6] = {base, static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3), base,
+                                static_cast<uint16_t>(base + 3), static_cast<uint16_t>(base + 1)};
+      std::memcpy(indices, tile, sizeof tile);
+      indices += 6;
+    }
+  }
+
+ private:
+  static constexpr size_t POINTS = size_t{SIDE + 1} * (SIDE + 1);
+  Scene &scene;
+  std::vector<Vec3<float>> positions;
+  std::vector<Vec4<float>> clip;
+  std::vector<Vec4<float>> screen;
+  Viewport_record viewport;
+};
+
+// The same vertices and indices written into one array.
+void BM_Reference_One_Array(benchmark::State &state) {
+  Scene scene;
+  Reference_writer writer(scene);
+  std::vector<Batched_vertex> vertices(size_t{TILES} * 4);
+  std::vector<uint16_t> indices(size_t{TILES} * 6);
+  for (auto _ : state) {
+    writer.Transform();
+    for (uint32_t first = 0; first < TILES; first += TILES_PER_DRAW) {
+      writer.Write(first, std::min(TILES_PER_DRAW, TILES - first), &vertices[size_t{first} * 4],
+                   &indices[size_t{first} * 6]);
     }
     benchmark::DoNotOptimize(vertices.data());
     benchmark::DoNotOptimize(indices.data());
   }
-  state.SetItemsProcessed(state.iterations() * int64_t{SIDE} * SIDE);
+  state.SetItemsProcessed(state.iterations() * int64_t{TILES});
 }
 BENCHMARK(BM_Reference_One_Array)->Unit(benchmark::kMillisecond);
+
+// The device's buffers and the draws of one frame written by hand.
+class Device_frame {
+ public:
+  explicit Device_frame(Scene &scene) : device(*scene.engine.driver->Device()), writer(scene) {
+    const uint32_t usage = platform::Usage::DYNAMIC | platform::Usage::WRITE_ONLY;
+    device.Create_Vertex_Buffer(TILES_PER_DRAW * 4 * sizeof(Batched_vertex), usage, FVF, platform::Memory_Pool::Default,
+                                vertices);
+    device.Create_Index_Buffer(TILES_PER_DRAW * 6 * sizeof(uint16_t), usage, platform::Surface_Format::Index16,
+                               platform::Memory_Pool::Default, indices);
+  }
+  bool Ready() const { return vertices != nullptr && indices != nullptr; }
+
+  void Draw() {
+    writer.Transform();
+    for (uint32_t first = 0; first < TILES; first += TILES_PER_DRAW) {
+      const uint32_t count = std::min(TILES_PER_DRAW, TILES - first);
+      std::span<uint8_t> vertexBytes;
+      std::span<uint8_t> indexBytes;
+      vertices->Lock(0, 0, LOCK, vertexBytes);
+      indices->Lock(0, 0, LOCK, indexBytes);
+      writer.Write(first, count, reinterpret_cast<Batched_vertex *>(vertexBytes.data()),
+                   reinterpret_cast<uint16_t *>(indexBytes.data()));
+      vertices->Unlock();
+      indices->Unlock();
+      device.Set_Stream_Source(0, vertices.get(), sizeof(Batched_vertex));
+      device.Set_Vertex_Shader(FVF);
+      device.Set_Indices(indices.get(), 0);
+      device.Draw_Indexed_Primitive(platform::Primitive_Type::Triangle_List, 0, 4 * count, 0, 2 * count);
+    }
+  }
+
+ private:
+  static constexpr uint32_t FVF = platform::Fvf::XYZRHW_DIFFUSE_SPECULAR_TEX1;
+  static constexpr uint32_t LOCK = platform::Lock::DISCARD | platform::Lock::NO_SYSLOCK;
+  platform::Render_Device &device;
+  Reference_writer writer;
+  std::unique_ptr<platform::Render_Buffer> vertices;
+  std::unique_ptr<platform::Render_Buffer> indices;
+};
+
+// The draws of one frame as the device received them.
+std::vector<platform::Recorded_Call> Frame_Draws(Scene &scene, const std::function<void()> &frame) {
+  scene.engine.system->Log().Clear();
+  frame();
+  std::vector<platform::Recorded_Call> draws;
+  for (const platform::Recorded_Call *call : scene.engine.system->Log().Find("Draw_Indexed_Primitive")) {
+    draws.push_back(*call);
+  }
+  scene.engine.system->Log().Clear();
+  return draws;
+}
+
+bool Same_Draws(const std::vector<platform::Recorded_Call> &a, const std::vector<platform::Recorded_Call> &b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const platform::Recorded_Call &x, const platform::Recorded_Call &y) {
+                      return x.args == y.args && x.data == y.data && x.indices == y.indices;
+                    });
+}
+
+// The same vertices and indices handed to the same device in draws of the
+// renderer's size: the device keeps a copy of each draw, as it does of the
+// renderer's. Checked first against the renderer's frame, byte for byte.
+void BM_Reference_Through_The_Device(benchmark::State &state) {
+  Scene scene;
+  Device_frame frame(scene);
+  auto renderer = scene.engine.driver->create_terrain_renderer(*scene.landscape);
+  const Tile_span rows = All_Rows();
+  scene.engine.driver->begin_frame();
+  const auto drawn = Frame_Draws(scene, [&] {
+    renderer->Draw_Landscape(scene.context, rows, false);
+  });
+  const auto written = Frame_Draws(scene, [&] { frame.Draw(); });
+  if (!frame.Ready() || drawn.empty() || !Same_Draws(drawn, written)) {
+    state.SkipWithError("the reference's draws differ from the renderer's");
+    return;
+  }
+  scene.engine.driver->end_frame();
+  for (auto _ : state) {
+    scene.engine.driver->begin_frame();
+    frame.Draw();
+    scene.engine.driver->end_frame();
+    scene.engine.system->Log().Clear();  // as the renderer's row does
+    benchmark::DoNotOptimize(scene.engine.system->Log().Calls().data());
+  }
+  state.counters["draws"] = static_cast<double>(written.size());
+  state.SetItemsProcessed(state.iterations() * int64_t{TILES});
+}
+BENCHMARK(BM_Reference_Through_The_Device)->Unit(benchmark::kMillisecond);
 
 }  // namespace

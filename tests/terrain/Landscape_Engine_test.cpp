@@ -24,6 +24,9 @@ namespace {
 class Recording_Data : public Driver_landscape_data {
  public:
   explicit Recording_Data(std::vector<std::string> &log) : log(log) {}
+  // Data that tells its driver of the landscape, as a real driver's does.
+  Recording_Data(Rasteriser_driver &driver, Terrain_landscape &landscape, std::vector<std::string> &log)
+      : Driver_landscape_data(driver, landscape), log(log) {}
   ~Recording_Data() override { log.push_back("destroyed"); }
   void Refresh_Tile_Lighting(const uint32_t x, const uint32_t z) override { Note("refresh", x, z); }
   void Tile_Texture_Changed(const Landscape &, const uint32_t x, const uint32_t z) override { Note("tile", x, z); }
@@ -60,6 +63,24 @@ class Data_Driver : public Recording_Rasteriser_driver {
   }
   std::vector<std::string> log;
   Engine_Load_Progress_Callback *madeWith = nullptr;
+  Recording_Data *made = nullptr;
+};
+
+// A driver the display owns; the log outlives it.
+class Display_Driver : public Recording_Rasteriser_driver {
+ public:
+  Display_Driver(Display_system &display, Engine_options &options, std::vector<std::string> &log, std::string name)
+      : Recording_Rasteriser_driver(&display, options, true, 640, 480), log(log), name(std::move(name)) {}
+  ~Display_Driver() override { log.push_back(name + " gone"); }
+  std::unique_ptr<Driver_landscape_data> create_landscape_data(Terrain_landscape &landscape,
+                                                               Engine_Load_Progress_Callback *) override {
+    log.push_back("made on " + name);
+    auto data = std::make_unique<Recording_Data>(*this, landscape, log);
+    made = data.get();
+    return data;
+  }
+  std::vector<std::string> &log;
+  std::string name;
   Recording_Data *made = nullptr;
 };
 
@@ -220,6 +241,39 @@ TEST_F(Landscape_Engine, Static_Shadows_Give_One_Lighting_Page_Material_Per_Page
   EXPECT_EQ(materials.releases - releasesBefore, 5 + 5 + 6);
   EXPECT_EQ(driver.log, (std::vector<std::string>{"prepare", "drop", "destroyed"}))
       << "the pages go before the data that made them";
+}
+
+TEST_F(Landscape_Engine, A_New_Display_Driver_Gets_The_Landscape_Data_Made_Again_With_Its_Pages) {
+  std::vector<std::string> log;
+  display.Install_Driver(std::make_unique<Display_Driver>(display, options, log, "first"));
+  Fake_Materials materials;
+  Landscape landscape(options, display.Driver());
+  ASSERT_TRUE(landscape.Build(Grid(2, 2, 0, Flat)));
+  Terrain_texture_set::Setup setup;
+  setup.source = &materials;
+  landscape.Make_Texture_Set(std::move(setup));
+  EXPECT_EQ(log, (std::vector<std::string>{"made on first", "prepare"}));
+  log.clear();
+
+  auto made = std::make_unique<Display_Driver>(display, options, log, "second");
+  Display_Driver *const second = made.get();
+  display.Install_Driver(std::move(made));
+  EXPECT_EQ(log, (std::vector<std::string>{"drop", "destroyed", "first gone", "made on second"}))
+      << "the old data and its pages go before their driver";
+  EXPECT_EQ(landscape.Landscape_Data(), second->made);
+  EXPECT_EQ(second->Current_Landscape(), &landscape) << "later settings reach the landscape";
+  EXPECT_TRUE(landscape.Rebuild_Requested()) << "the terrain renderer is made again";
+  EXPECT_TRUE(landscape.Texture_Set()->Lighting_Pages().empty());
+
+  log.clear();
+  const size_t pagesBefore = materials.pages.size();
+  landscape.Refresh_Tile_Lighting();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "prepare") << "the pages again, on the new driver";
+  EXPECT_EQ(landscape.Texture_Set()->Lighting_Pages().size(), 6u);
+  ASSERT_EQ(materials.pages.size(), pagesBefore + 6);
+  EXPECT_EQ(materials.pages.back(), second->made->Page_Texture(2, 1));
+  display.Install_Driver(nullptr);
 }
 
 // Looks straight down from (x, height, z): its forward axis is -y, its

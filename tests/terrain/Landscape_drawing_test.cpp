@@ -13,7 +13,11 @@
 #include "v/Structures/Camera.h"
 #include "v/Structures/Render_context.h"
 #include "v/Structures/Renderable.h"
+#include "v/Structures/Renderable_decal.h"
 #include "v/Structures/Scene_manager.h"
+#include "v/Structures/Sprite.h"
+#include "v/Structures/Sprite_image.h"
+#include "v/Structures/Sprite_piece.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +150,39 @@ TEST_F(Landscape_Drawing, Shadow_Receivers_Are_Kept_Only_While_Dynamic_Shadows_A
   EXPECT_EQ(node.Shadow_Receivers(Ground_scene_node::WATER_PASS), std::vector<Renderable *>{&swimmer});
   Draw(node, {40.0f, 60.0f, 40.0f});
   EXPECT_TRUE(node.Shadow_Receivers(Ground_scene_node::GROUND_PASS).empty()) << "one frame only";
+}
+
+TEST_F(Landscape_Drawing, A_Decal_With_Flag_Bit_0_Is_Drawn_In_The_Water_Pass_Only) {
+  Scene_manager scene(options, 0);
+  ASSERT_TRUE(scene.Attach_Landscape(&landscape));
+  auto &node = dynamic_cast<Landscape_instance &>(*scene.Landscape_Node());
+  // A material the driver cannot draw with: the tiles are counted, not batched.
+  Cached_material material;
+  Sprite_piece piece;
+  piece.cached_material = &material;
+  Sprite_image image;
+  image.first_piece = &piece;
+  Sprite sprite;
+  sprite.image = &image;
+  // Only bit 0 of the layer stays with the decal; the other bits choose nothing.
+  struct Case {
+    uint32_t layer;
+    uint32_t groundDraws;
+    uint32_t waterDraws;
+  } cases[] = {{0, 1, 0}, {1, 0, 1}, {2, 1, 0}, {3, 0, 1}};
+  for (const Case &c : cases) {
+    Renderable_decal decal(scene);
+    decal.Set_Sprite(&sprite);
+    decal.Set_Layer(c.layer);
+    // Over the lake in the middle of the map.
+    decal.x = 17.5f;
+    decal.z = 17.5f;
+    decal.width = 5.0f;
+    decal.depth = 5.0f;
+    Draw(node, {40.0f, 60.0f, 40.0f});
+    EXPECT_EQ(node.Last_Frame().tileListDraws[Ground_scene_node::GROUND_PASS], c.groundDraws) << c.layer;
+    EXPECT_EQ(node.Last_Frame().tileListDraws[Ground_scene_node::WATER_PASS], c.waterDraws) << c.layer;
+  }
 }
 
 TEST_F(Landscape_Drawing, A_Block_Poking_Above_The_Top_Plane_Needs_Clipping_And_One_Inside_Does_Not) {

@@ -1,12 +1,15 @@
 #include "platform/Registry.h"
 #include "terrain/Landscape.h"
+#include "terrain/Landscape_instance.h"
 #include "tests/v/Recording_Rasteriser_driver.h"
+#include "tests/v/Scene_Fixtures.h"
 #include "tests/v/Test_services.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/Driver_landscape_data.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Structures/Bitmap.h"
 #include "v/Structures/Mesh.h"
+#include "v/Structures/Renderable.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +131,61 @@ TEST_F(Static_Shadows, Ground_Levelled_Under_A_Shadow_Leaves_It_Where_It_Fell) {
   landscape.Remove_Object_Shadow(roof, At(30.0f, 20.0f, 20.0f));
   EXPECT_EQ(Masks(), lit);
   EXPECT_TRUE(Shadowed().empty());
+}
+
+TEST_F(Static_Shadows, Lighting_Pages_Made_Again_Take_The_Shadows_Of_What_Stands_On_The_Landscape) {
+  Landscape::Build_Input input;
+  input.gridWidth = 13;
+  input.gridHeight = 13;
+  input.edge = 1;
+  input.sunVector = {0.0f, 1.0f, 0.0f};
+  input.heights.assign(size_t{13} * 13, 10.0f);
+  ASSERT_TRUE(landscape.Build(input));
+  // The pages come with the texture set, which has no display to make
+  // materials with.
+  landscape.Make_Texture_Set({});
+  ASSERT_TRUE(landscape.Texture_Set()->Lighting_Pages_Loaded());
+  // The models outlive the node, whose renderables use them to the end.
+  scene_fixtures::Still_model house{{"stone"}, 1};
+  scene_fixtures::Still_model shed{{"wood"}, 2};
+  Landscape_instance node(landscape);
+  for (scene_fixtures::Still_model *model : {&house, &shed}) {
+    model->Get().vertexLists.clear();
+    model->Get().levels.clear();
+    Make_Roof(model->Get());
+  }
+  // Owned by the node. The house throws a static shadow, the shed none;
+  // in world space, the edge of one tile before the grid's.
+  auto *const casting = new Renderable;
+  casting->Set_Model(house.Resource(), 0);
+  casting->set_position({15.0f, 20.0f, 15.0f}, 0);
+  node.add_child(casting);
+  casting->Set_Casts_Shadow(true);
+  auto *const plain = new Renderable;
+  plain->Set_Model(shed.Resource(), 0);
+  plain->set_position({35.0f, 20.0f, 35.0f}, 0);
+  node.add_child(plain);
+  using Tiles = std::vector<std::pair<uint32_t, uint32_t>>;
+  const Tiles under{{4, 4}, {5, 4}, {4, 5}, {5, 5}};
+  ASSERT_EQ(Shadowed(), under);
+  const std::vector<uint8_t> shaded = Masks();
+
+  options.enable_static_shadows = 0;
+  landscape.Request_Lighting_Refresh();
+  landscape.Refresh_Tile_Lighting();
+  EXPECT_FALSE(landscape.Texture_Set()->Lighting_Pages_Loaded());
+  EXPECT_EQ(landscape.Landscape_Data()->Tile_Light_Mask(4, 4), nullptr) << "the pages went with the option";
+  EXPECT_TRUE(Shadowed().empty());
+
+  options.enable_static_shadows = 1;
+  landscape.Request_Lighting_Refresh();
+  landscape.Refresh_Tile_Lighting();
+  ASSERT_TRUE(landscape.Texture_Set()->Lighting_Pages_Loaded());
+  EXPECT_EQ(Shadowed(), under);
+  EXPECT_EQ(Masks(), shaded) << "cast again onto the new pages, once";
+  landscape.Request_Lighting_Refresh();
+  landscape.Refresh_Tile_Lighting();
+  EXPECT_EQ(Masks(), shaded) << "pages still loaded are only relit";
 }
 
 }  // namespace

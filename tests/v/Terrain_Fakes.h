@@ -53,6 +53,8 @@ class Fake_landscape : public Terrain_landscape {
   void Request_Lighting_Refresh() override { ++lightingRefreshes; }
   void Request_Rebuild() override { ++rebuilds; }
   void Reload_Terrain_Textures() override { ++reloads; }
+  void Release_Driver_Data() override { driverEvents.push_back(nullptr); }
+  void Rebuild_Driver_Data(Rasteriser_driver &driver) override { driverEvents.push_back(&driver); }
 
   float &Height_At(uint32_t x, uint32_t z) { return heights[size_t{z} * (w + 1) + x]; }
 
@@ -74,6 +76,8 @@ class Fake_landscape : public Terrain_landscape {
   int lightingRefreshes = 0;
   int rebuilds = 0;
   int reloads = 0;
+  // Release_Driver_Data as null, then each driver the data was made again on.
+  std::vector<Rasteriser_driver *> driverEvents;
 };
 
 // One bucket as a tile renderer received it.

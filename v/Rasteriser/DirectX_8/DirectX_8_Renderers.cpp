@@ -122,10 +122,10 @@ uint32_t Lit(const uint32_t colour, const uint32_t light) {
 
 uint32_t Fog_Of(const uint32_t colour) { return colour & 0xFF000000u; }
 
-void Table_Coordinates(const Terrain_landscape &landscape, const Renderable_terrain_tile &tile,
-                       Terrain_tile_writer &writer) {
-  const std::span<const uint8_t> codes = landscape.Tile_Codes();
-  const size_t index = size_t{tile.z} * landscape.Width() + tile.x;
+// codes: the landscape's tile codes, row after row of width.
+void Table_Coordinates(const Terrain_landscape &landscape, const std::span<const uint8_t> codes, const uint32_t width,
+                       const Renderable_terrain_tile &tile, Terrain_tile_writer &writer) {
+  const size_t index = size_t{tile.z} * width + tile.x;
   const Terrain_landscape::Corner_Coordinates &uv = landscape.Tile_Texture_Coordinates(index < codes.size() ? codes[index] : 0);
   for (uint32_t i = 0; i < 4; ++i) {
     writer.uv[i] = {uv[i][0], uv[i][1]};
@@ -196,12 +196,13 @@ void Gouraud_fogged_single_textured::Draw_Landscape_Tiles(Cached_material &key, 
   }
   const std::span<uint32_t> colours = landscape->Vertex_Colours();
   const std::span<uint8_t> light = landscape->Light_Bytes();
+  const std::span<const uint8_t> codes = landscape->Tile_Codes();
   const uint32_t width = landscape->Width();
   const Ground_transform_2d *const ground = context.groundTransform;
   Emit_Tiles(key, context, tiles, vertexCount, triangleCount, clipped,
              [&](const Renderable_terrain_tile &tile, Terrain_tile_writer &writer) {
                if (ground == nullptr) {
-                 Table_Coordinates(*landscape, tile, writer);
+                 Table_Coordinates(*landscape, codes, width, tile, writer);
                }
                for (uint32_t i = 0; i < 4; ++i) {
                  const size_t point = Corner_Point(tile, i, width);
@@ -248,9 +249,11 @@ void Gouraud_fogged_single_textured_under_water::Draw_Landscape_Tiles(
   if (landscape == nullptr) {
     return;
   }
+  const std::span<const uint8_t> codes = landscape->Tile_Codes();
+  const uint32_t width = landscape->Width();
   Emit_Tiles(key, context, tiles, vertexCount, triangleCount, clipped,
              [&](const Renderable_terrain_tile &tile, Terrain_tile_writer &writer) {
-               Table_Coordinates(*landscape, tile, writer);
+               Table_Coordinates(*landscape, codes, width, tile, writer);
                std::array<Colour, 4> diffuse;
                std::array<Colour, 4> specular;
                landscape->Under_Water_Colours(tile.x, tile.z, diffuse, specular);
@@ -273,10 +276,11 @@ void Dot3_bump_mapping::Draw_Landscape_Tiles(Cached_material &key, const Terrain
   }
   const std::span<uint32_t> colours = landscape->Vertex_Colours();
   const std::span<uint8_t> light = landscape->Light_Bytes();
+  const std::span<const uint8_t> codes = landscape->Tile_Codes();
   const uint32_t width = landscape->Width();
   Emit_Tiles(key, context, tiles, vertexCount, triangleCount, clipped,
              [&](const Renderable_terrain_tile &tile, Terrain_tile_writer &writer) {
-               Table_Coordinates(*landscape, tile, writer);
+               Table_Coordinates(*landscape, codes, width, tile, writer);
                const std::array<Colour, 4> &vectors = data->Corner_Light_Vectors(tile.x, tile.z);
                for (uint32_t i = 0; i < 4; ++i) {
                  const size_t point = Corner_Point(tile, i, width);

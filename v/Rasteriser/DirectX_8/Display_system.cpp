@@ -8,6 +8,7 @@
 #include "v/Rasteriser/DirectX_8/Material_cache.h"
 #include "v/Rasteriser/DirectX_8/Material_description.h"
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
+#include "v/Rasteriser/DirectX_8/Terrain_landscape.h"
 #include "v/Structures/Camera.h"
 #include "v/Structures/Sprite_manager.h"
 
@@ -82,6 +83,12 @@ void Display_system::Enumerate() {
 }
 
 void Display_system::Install_Driver(std::unique_ptr<Rasteriser_driver> newDriver) {
+  // The landscape's data was made on the old driver's device and goes while
+  // that driver still exists; it is made again on the new one.
+  Terrain_landscape *const landscape = driver != nullptr ? driver->Current_Landscape() : nullptr;
+  if (landscape != nullptr) {
+    landscape->Release_Driver_Data();
+  }
   // Textures belong to the device of the driver that made them: they go
   // with it and come back from their files on the new one.
   Release_Standard_Materials();
@@ -94,6 +101,9 @@ void Display_system::Install_Driver(std::unique_ptr<Rasteriser_driver> newDriver
     // Pages made on the previous device are made again on the new one.
     spriteManager->Reload();
     fontManager->Recreate_Device_Objects();
+    if (landscape != nullptr) {
+      landscape->Rebuild_Driver_Data(*driver);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 
 class Cached_material;
 class Driver_landscape_data;
+class Rasteriser_driver;
 
 // What the rasteriser reads and writes of the landscape it draws. The
 // terrain's landscape implements it; the engine cannot see the terrain
@@ -91,6 +92,13 @@ class Terrain_landscape {
   // device and loads its terrain textures again.
   virtual void Request_Rebuild() = 0;
   virtual void Reload_Terrain_Textures() = 0;
+  // The driver that made the landscape's data is about to go: the data, and
+  // whatever it made on that driver's device, goes first.
+  virtual void Release_Driver_Data() = 0;
+  // Another driver took the display: the landscape makes its data again on
+  // it (borrowed; the driver outlives that data) and rebuilds before it next
+  // draws.
+  virtual void Rebuild_Driver_Data(Rasteriser_driver &driver) = 0;
 
   // Added to world x and z to reach grid-local coordinates.
   float Grid_Offset() const { return TILE_SIZE * static_cast<float>(Edge()); }

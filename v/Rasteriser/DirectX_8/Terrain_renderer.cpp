@@ -74,6 +74,7 @@ Terrain_renderer::Terrain_renderer(Rasteriser_driver &rasteriser, Terrain_landsc
   screenVertices = Arena_Array<Vec4<float>>(vertexCapacity);
   fog.resize(vertexCapacity);
   cloud.resize(vertexCapacity);
+  lit.resize(vertexCapacity);
   facing.resize(size_t{width} * (height + 1));
   nearIndices.reserve(vertexCapacity);
   rowNear.resize(height);
@@ -163,6 +164,7 @@ bool Terrain_renderer::Prepare_Frame(const Render_context &context, const Tile_s
   }
   Transform_Vertices(context);
   Fog_And_Cloud(context);
+  std::fill_n(lit.begin(), vertexCount, uint8_t{0});
   if (drawContext.augmentation) {
     Compute_Facing(rows);
   }
@@ -323,24 +325,41 @@ bool Terrain_renderer::Draw_Tile_Wanted(const uint32_t x, const uint32_t z) cons
   return drawContext.waterDetail != 0 || water != Terrain_landscape::Tile_Water::FULL;
 }
 
-void Terrain_renderer::Light_Corners(const Renderable_terrain_tile &tile) {
-  const std::span<uint32_t> colours = landscape.Vertex_Colours();
-  const std::span<uint8_t> light = landscape.Light_Bytes();
+void Terrain_renderer::Light_Corners(const Renderable_terrain_tile &tile, const bool leftLit,
+                                     const std::span<uint32_t> colours, const std::span<uint8_t> light) {
   const uint32_t corners[4] = {tile.corner00, tile.corner10, tile.corner01, tile.corner01 + 1};
+  // Held in locals: the byte stores below would otherwise have every member
+  // read again after each one.
+  uint8_t *const litVertices = lit.data();
+  const uint8_t *const fogs = fog.data();
+  const uint8_t *const clouds = cloud.data();
+  const size_t pointsPerRow = size_t{width} + 1;
   for (uint32_t i = 0; i < 4; ++i) {
+    if (leftLit && (i & 1) == 0) {
+      continue;
+    }
+    // Neighbouring tiles share their corners' frame vertices: each is lit
+    // once a frame.
+    const uint32_t vertex = corners[i];
+    if (litVertices[vertex] != 0) {
+      continue;
+    }
+    litVertices[vertex] = 1;
     const uint32_t x = tile.x + (i & 1);
     const uint32_t z = tile.z + (i >> 1);
-    const size_t point = size_t{z} * (width + 1) + x;
+    const size_t point = z * pointsPerRow + x;
     if (point >= colours.size() || point >= light.size()) {
       continue;
     }
-    colours[point] = (colours[point] & 0x00FFFFFFu) | (uint32_t{fog[corners[i]]} << 24);
-    light[point] = landscape.Shade_Vertex(x, z, cloud[corners[i]]);
+    colours[point] = (colours[point] & 0x00FFFFFFu) | (uint32_t{fogs[vertex]} << 24);
+    light[point] = landscape.Shade_Vertex(x, z, clouds[vertex]);
   }
 }
 
 void Terrain_renderer::Add_Rows(const Tile_span &rows, const uint32_t level, const bool shadows) {
   const uint32_t edge = landscape.Edge();
+  const std::span<uint32_t> colours = landscape.Vertex_Colours();
+  const std::span<uint8_t> light = landscape.Light_Bytes();
   const uint64_t end = uint64_t{rows.firstRow} + rows.rowCount;
   for (uint64_t row = rows.firstRow; row < end && row < height; ++row) {
     const auto z = static_cast<uint32_t>(row);
@@ -349,12 +368,17 @@ void Terrain_renderer::Add_Rows(const Tile_span &rows, const uint32_t level, con
     if (!Row_Span(rows, z, first, count)) {
       continue;
     }
+    // The left corners of a tile are the right corners of the tile before
+    // it in the row: lit already when that one was taken.
+    bool leftLit = false;
     for (uint32_t x = first; x < first + count; ++x) {
       if (shadows && (!landscape.Tile_Has_Static_Shadow(x, z) || x < edge || z < edge || x + edge >= width ||
                       z + edge >= height || !landscape.Tile_Seen(x, z))) {
+        leftLit = false;
         continue;
       }
       if (!Draw_Tile_Wanted(x, z)) {
+        leftLit = false;
         continue;
       }
       Renderable_terrain_tile tile;
@@ -363,7 +387,8 @@ void Terrain_renderer::Add_Rows(const Tile_span &rows, const uint32_t level, con
       tile.corner00 = nearIndices[rowNear[z] + (x - first)];
       tile.corner10 = nearIndices[rowNear[z] + (x + 1 - first)];
       tile.corner01 = rowFar[z] + (x - first);
-      Light_Corners(tile);
+      Light_Corners(tile, leftLit, colours, light);
+      leftLit = true;
       Add_Tile(tile, level);
     }
   }
@@ -386,20 +411,26 @@ void Terrain_renderer::Add_Tile(const Renderable_terrain_tile &tile, const uint3
   }
   const bool clipped = landscape.Tile_Needs_Clipping(tile.x, tile.z);
   Bucket_map &map = clipped ? clippedBuckets : unclippedBuckets;
-  auto where = map.find(material);
-  if (where == map.end()) {
-    Bucket *bucket = nullptr;
-    if (!freeBuckets.empty()) {
-      bucket = freeBuckets.back();
-      freeBuckets.pop_back();
-    } else {
-      buckets.push_back(std::make_unique<Bucket>(bucketCapacity));
-      bucket = buckets.back().get();
+  // Neighbouring tiles mostly share a material: the last bucket used in
+  // each map is kept at hand rather than looked up again.
+  Open_bucket &recent = recentBuckets[clipped ? 1 : 0];
+  if (recent.material != material) {
+    auto where = map.find(material);
+    if (where == map.end()) {
+      Bucket *bucket = nullptr;
+      if (!freeBuckets.empty()) {
+        bucket = freeBuckets.back();
+        freeBuckets.pop_back();
+      } else {
+        buckets.push_back(std::make_unique<Bucket>(bucketCapacity));
+        bucket = buckets.back().get();
+      }
+      bucket->clipped = clipped;
+      where = map.emplace(material, bucket).first;
     }
-    bucket->clipped = clipped;
-    where = map.emplace(material, bucket).first;
+    recent = {material, where->second};
   }
-  Bucket &bucket = *where->second;
+  Bucket &bucket = *recent.bucket;
   bucket.tiles.Push(tile);
   Renderable_terrain_tile &added = bucket.tiles.Back();
   if (drawContext.augmentation) {
@@ -414,7 +445,7 @@ void Terrain_renderer::Add_Tile(const Renderable_terrain_tile &tile, const uint3
   }
   if (bucket.tiles.Full() || bucket.vertices + VERTEX_HEADROOM >= drawContext.vertexLimit ||
       bucket.triangles + TRIANGLE_HEADROOM >= drawContext.triangleLimit) {
-    Draw_Bucket(map, where);
+    Draw_Bucket(map, map.find(material));
   }
 }
 
@@ -430,6 +461,11 @@ void Terrain_renderer::Draw_Bucket(Bucket_map &map, const Bucket_map::iterator w
   bucket.vertices = 0;
   bucket.triangles = 0;
   freeBuckets.push_back(&bucket);
+  for (Open_bucket &recent : recentBuckets) {
+    if (recent.bucket == &bucket) {
+      recent = {};
+    }
+  }
   map.erase(where);
 }
 

@@ -175,7 +175,9 @@ class Terrain_renderer {
   void Fog_And_Cloud(const Render_context &context);
   void Compute_Facing(const Tile_span &rows);
   bool Draw_Tile_Wanted(uint32_t x, uint32_t z) const;
-  void Light_Corners(const Renderable_terrain_tile &tile);
+  // leftLit: the tile before it in the row was lit this pass.
+  void Light_Corners(const Renderable_terrain_tile &tile, bool leftLit, std::span<uint32_t> colours,
+                     std::span<uint8_t> light);
   Cached_material *Material_Of(const Renderable_terrain_tile &tile, uint32_t level) const;
   void Add_Tile(const Renderable_terrain_tile &tile, uint32_t level);
   void Draw_Bucket(Bucket_map &map, Bucket_map::iterator where);
@@ -195,6 +197,8 @@ class Terrain_renderer {
   std::vector<uint8_t> fog;
   std::vector<uint8_t> cloud;
   std::vector<uint8_t> facing;
+  // Per frame vertex: its grid point's fog and light were written this frame.
+  std::vector<uint8_t> lit;
   // The frame vertices of each drawn row's near edge, column by column from
   // the row's first (rowNear[z] is where row z starts); the far edge of row z
   // is made in one run from rowFar[z].
@@ -204,6 +208,12 @@ class Terrain_renderer {
   uint32_t vertexCount = 0;
   Bucket_map clippedBuckets;
   Bucket_map unclippedBuckets;
+  struct Open_bucket {
+    Cached_material *material = nullptr;
+    Bucket *bucket = nullptr;
+  };
+  // The bucket each map last took a tile into: unclipped, clipped.
+  Open_bucket recentBuckets[2];
   std::vector<std::unique_ptr<Bucket>> buckets;
   std::vector<Bucket *> freeBuckets;
   Terrain_draw_context drawContext;

@@ -87,6 +87,17 @@ class Client_Body_Test : public ::testing::Test {
     }
   };
 
+  // Notes every message of a frame as the client read it or not.
+  class Recording_Client : public Client {
+   public:
+    using Client::Client;
+    void Message_Read(const int32_t target, const int32_t type, const bool understood) override {
+      reads.push_back(std::string(understood ? "reads " : "cannot read ") + std::to_string(target) + " " +
+                      std::to_string(type));
+    }
+    std::vector<std::string> reads;
+  };
+
   void SetUp() override {
     root.Write("data.pmp/Quellvane Game Set/Bodies.gsf", BODIES);
     for (const char *file : {"Smoke.Anim3", "Ghost/Default.Anim3", "Cart/Default.Anim3", "Walker/Default.Anim3",
@@ -99,7 +110,7 @@ class Client_Body_Test : public ::testing::Test {
     ASSERT_TRUE(Game_Set::Load_Or_Reuse(Game_Set::Get_Root_Folder() + "Bodies.gsf")) << Game_Set::Get_Load_Error();
     Install_Client_Object_Kinds();
     Client_Landscape::Set_Current(&grid);
-    client = std::make_unique<Client>(world);
+    client = std::make_unique<Recording_Client>(world);
     Player_Blueprint *const human = Player_Blueprint::Registry.Find_By_Name("Human");
     for (const int32_t id : {10, 11, 12}) {
       players.push_back(std::make_unique<Client_Player>(id, human));
@@ -182,7 +193,7 @@ class Client_Body_Test : public ::testing::Test {
   Memory_Models models;
   Client_Landscape grid{20, 20};
   Replica_World world;
-  std::unique_ptr<Client> client;
+  std::unique_ptr<Recording_Client> client;
   std::vector<std::unique_ptr<Client_Player>> players;
   Level_Players sources;
   std::vector<std::unique_ptr<Client_Side_Object>> bodies;

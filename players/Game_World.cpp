@@ -4,10 +4,12 @@
 #include "clientserver/Reaction_Services.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Manifestation.h"
+#include "clientserver/Time_Manager.h"
 #include "core/Report_Error.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Manifestor_Blueprint.h"
 #include "gameset/Marker_Blueprint.h"
+#include "objects/Client_Character.h"
 #include "objects/Server_Marker.h"
 #include "objects/Server_Missile.h"
 #include "orders/Path_Request_Queue.h"
@@ -265,3 +267,12 @@ void Game_World::Save_Failed(const std::string &text) {
     onSaveFailed(text);
   }
 }
+
+// The replicas that play back moves come to their place of the client time.
+void Game_World::Update_Level() {
+  if (clientLevel != nullptr) {
+    clientLevel->Update_Collidables(Time_Manager::Client_Clock().Current_Time());
+  }
+}
+
+void Game_World::Update_Sinking_Corpses() { Client_Character::Update_Sinking_Characters(); }

@@ -66,8 +66,8 @@ class Game_World : public Server_World, public Client_World {
   void Post_Save_Writer_Request() override;
 
   // Client_World
-  void Update_Level() override {}
-  void Update_Sinking_Corpses() override {}
+  void Update_Level() override;
+  void Update_Sinking_Corpses() override;
   void Update_Schematics() override {}
   void Update_Minimap_Markers() override {}
   void Update_Players() override {}

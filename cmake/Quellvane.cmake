@@ -76,8 +76,8 @@ function(qv_unity_sources name sources_var)
       math(EXPR index "${index} + 1")
     endif()
   endforeach()
-  # The sources stay in the target, as headers, for editors and for the
-  # dependency scan of a batch.
+  # The sources stay in the target, as headers, so that editors still list
+  # them; the compiler's dependency files tie each batch to its sources.
   set_source_files_properties(${sources} PROPERTIES HEADER_FILE_ONLY ON)
   set(${sources_var} ${batches} ${sources} PARENT_SCOPE)
 endfunction()

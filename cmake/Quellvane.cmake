@@ -1,9 +1,17 @@
 # One static library per subsystem folder, its sources found by glob so that
 # adding a class means adding its two files and nothing else.
+#
+# UNITY compiles the sources in batches, each batch one translation unit, so
+# that the headers they share are parsed and their inline code generated once
+# a batch. Names at file scope (anonymous namespaces, statics) must then be
+# unique across the folder.
 function(qv_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "" "DEPENDS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(ARG_UNITY AND QV_UNITY)
+    qv_unity_sources(${name} sources)
+  endif()
   if(NOT sources)
     # A folder whose first classes have not landed yet still takes part in
     # the dependency graph.
@@ -37,4 +45,39 @@ function(qv_add_child_folders)
       add_subdirectory(${child})
     endif()
   endforeach()
+endfunction()
+
+option(QV_UNITY "Compile the libraries marked UNITY in batches" ON)
+set(QV_UNITY_BATCH 16 CACHE STRING "Sources in one batch of a UNITY library")
+
+# Replaces the list named by sources_var with batch files that include the
+# sources by their path inside the checkout: a batch's text is then the same
+# in every clone, and the compiler cache shares it between them. A batch is
+# rewritten only when its list changes, so an unchanged batch is not rebuilt.
+function(qv_unity_sources name sources_var)
+  set(sources ${${sources_var}})
+  list(SORT sources)
+  set(batches)
+  set(text "")
+  set(count 0)
+  set(index 0)
+  list(LENGTH sources total)
+  foreach(source ${sources})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    string(APPEND text "#include \"${relative}\"\n")
+    math(EXPR count "${count} + 1")
+    math(EXPR total "${total} - 1")
+    if(count EQUAL QV_UNITY_BATCH OR total EQUAL 0)
+      set(batch ${CMAKE_CURRENT_BINARY_DIR}/unity/${name}_${index}.cpp)
+      file(CONFIGURE OUTPUT ${batch} CONTENT "${text}" @ONLY)
+      list(APPEND batches ${batch})
+      set(text "")
+      set(count 0)
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+  # The sources stay in the target, as headers, so that editors still list
+  # them; the compiler's dependency files tie each batch to its sources.
+  set_source_files_properties(${sources} PROPERTIES HEADER_FILE_ONLY ON)
+  set(${sources_var} ${batches} ${sources} PARENT_SCOPE)
 endfunction()

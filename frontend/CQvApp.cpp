@@ -62,6 +62,16 @@ void CQvApp::FadeOutMusic() {
 
 void CQvApp::EndGame() { gameRunning = false; }
 
+bool CQvApp::RestartLevel(const std::wstring &path) {
+  if (restartPending) {
+    return false;
+  }
+  restartPending = true;
+  restartFile = path;
+  PostAppMessage(APP_END_GAME, 0, 0);
+  return true;
+}
+
 void CQvApp::StartSinglePlayerGame(const std::wstring &) {}
 
 void CQvApp::StartNetworkGameAsHost(uintptr_t) {}

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "PelmWindows/CPwApplication.h"
+#include "interface/Game_App.h"
 
 #include <cstdint>
 #include <list>
 #include <string>
 
 class CQvRegistryObj;
+class Game;
 class Game_interface;
 class Retail_front_end;
 
@@ -16,16 +18,8 @@ class Retail_front_end;
 // which windows, the client and the server ask for work that must not run
 // inside their own handlers (ending or starting a game, quitting): the work
 // runs in the next step, never in the poster's call.
-class CQvApp : public CPwApplication {
+class CQvApp : public CPwApplication, public Game_App {
  public:
-  // Application message codes.
-  static constexpr int32_t APP_END_GAME = 513;
-  static constexpr int32_t APP_START_SINGLE_PLAYER_GAME = 514;
-  static constexpr int32_t APP_CREATE_SAVE_WRITER = 520;
-  static constexpr int32_t APP_HOST_NETWORK_GAME = 528;
-  static constexpr int32_t APP_JOIN_NETWORK_GAME = 529;
-  static constexpr int32_t APP_END_GAME_AND_QUIT = 2457;
-
   static constexpr uint32_t VK_MENU = 0x12;
 
   static constexpr int32_t FRONT_END_ID = 100;
@@ -46,16 +40,20 @@ class CQvApp : public CPwApplication {
   // Appends a message; it is carried out in the next per-frame step. For 514
   // the first argument is the address of a zero-terminated wide path, which
   // is copied at once, so the poster's buffer may go when this returns.
-  void PostAppMessage(int32_t code, uintptr_t first, uintptr_t second);
+  void PostAppMessage(int32_t code, uintptr_t first, uintptr_t second) override;
   size_t Queued_Message_Count() const { return queue.size(); }
 
   // Stops the in-game music with a fade.
-  void FadeOutMusic();
+  void FadeOutMusic() override;
 
   // Set by the client when the server starts the game; the game window is
   // updated only while it is set.
-  bool IsGameRunning() const { return gameRunning; }
-  void SetGameRunning(bool running) { gameRunning = running; }
+  bool IsGameRunning() const override { return gameRunning; }
+  void SetGameRunning(bool running) override { gameRunning = running; }
+  bool RestartLevel(const std::wstring &path) override;
+  bool Is_Restart_Pending() const { return restartPending; }
+  // The window of the running game; null in the front end.
+  Game *GetGameWindow() const { return gameWindow; }
   bool IsInGameMusic() const { return inGameMusic; }
   void SetInGameMusic(bool on) { inGameMusic = on; }
 
@@ -107,4 +105,7 @@ class CQvApp : public CPwApplication {
   CPwWindow *loadingScreen = nullptr;
   bool gameRunning = false;
   bool inGameMusic = false;
+  Game *gameWindow = nullptr;
+  bool restartPending = false;
+  std::wstring restartFile;
 };

@@ -357,6 +357,7 @@ void Client::Register_Object(Client_Side_Object *object) { objects.Add(object); 
 
 void Client::Unregister_Object(Client_Side_Object *object) {
   objects.Remove(object);
+  Remove_From_Groups(object);
   // An object deleted by other means must not be deleted again later.
   deferredDeletions.erase(std::remove(deferredDeletions.begin(), deferredDeletions.end(), object),
                           deferredDeletions.end());

@@ -57,6 +57,9 @@ class Client_World {
   // Whether the client level came from a ".lvl" file (its camera is the
   // level's own, not the saved one).
   virtual bool Level_Is_Level_File() { return false; }
+  // The id of the camera path blueprint of that lower-cased name, or -1
+  // when the game set has none.
+  virtual int32_t Camera_Path_Id(const std::string &) { return -1; }
   // A save finished (message line, profile saved) or failed (a report box).
   virtual void Game_Saved() {}
   virtual void Save_Failed(const std::string &) {}

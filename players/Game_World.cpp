@@ -5,6 +5,7 @@
 #include "clientserver/Server.h"
 #include "clientserver/Server_Manifestation.h"
 #include "core/Report_Error.h"
+#include "gameset/Camera_Path_Blueprint.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Manifestor_Blueprint.h"
 #include "gameset/Marker_Blueprint.h"
@@ -241,6 +242,11 @@ int32_t Game_World::Local_Player_Id() {
     return clientLevel->Player_Ids()[1];
   }
   return 0;
+}
+
+int32_t Game_World::Camera_Path_Id(const std::string &name) {
+  const Camera_Path_Blueprint *const path = Camera_Path_Blueprint::Registry.Find_By_Name(name);
+  return path != nullptr ? path->Get_Id() : -1;
 }
 
 bool Game_World::Level_Is_Level_File() {

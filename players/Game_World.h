@@ -79,6 +79,7 @@ class Game_World : public Server_World, public Client_World {
   bool Take_Level(Client_Side_Object &object) override;
   int32_t Local_Player_Id() override;
   bool Level_Is_Level_File() override;
+  int32_t Camera_Path_Id(const std::string &name) override;
   void Game_Saved() override;
   void Save_Failed(const std::string &text) override;
 

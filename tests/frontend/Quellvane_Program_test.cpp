@@ -160,6 +160,35 @@ TEST_F(Program_Run, Profile_Screen_To_Main_Menu_To_Exit_And_A_Second_Start_Prese
   EXPECT_EQ(profile, Read_File(area.path / "saved" / "Users" / "Player.usr")) << "nothing changed it";
 }
 
+std::string Setting_Text(const platform::Registry &store, const char *name) {
+  std::string bytes;
+  store.Query_Binary("Software\\Pelmarsh\\Quellvane", name, bytes);
+  return Wide_To_Utf8(Utf16le_Bytes_To_Wide(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()));
+}
+
+// The single-player screens lead to the Tutorial's first level; the
+// choices are remembered, so a second start needs OK alone.
+TEST_F(Program_Run, Single_Player_Reaches_The_Tutorials_First_Level_And_Remembers_The_Way) {
+  const Run_Result first = Run({"--script", Script("single_player_to_level_start.txt")});
+  EXPECT_EQ(0, first.status) << first.output;
+  Expect_Picture(In_Area("campaigns.png"));
+  Expect_Picture(In_Area("levels.png"));
+  EXPECT_EQ("Tutorial", Setting_Text(Settings(), "LastCampaignName"));
+  EXPECT_EQ("Basic Economy.lvl", Setting_Text(Settings(), "LastSelectedCampaignName"));
+
+  // The remembered names are matched ignoring case; each OK writes back
+  // the name as listed, which shows it went through.
+  platform::Registry store = Settings();
+  store.Set_Binary("Software\\Pelmarsh\\Quellvane", "LastCampaignName", Wide_To_Utf16le_Bytes(L"TUTORIAL"));
+  store.Set_Binary("Software\\Pelmarsh\\Quellvane", "LastSelectedCampaignName",
+                   Wide_To_Utf16le_Bytes(L"basic economy.LVL"));
+  ASSERT_TRUE(store.Save());
+  const Run_Result second = Run({"--script", Script("single_player_ok_alone.txt")});
+  EXPECT_EQ(0, second.status) << second.output;
+  EXPECT_EQ("Tutorial", Setting_Text(Settings(), "LastCampaignName"));
+  EXPECT_EQ("Basic Economy.lvl", Setting_Text(Settings(), "LastSelectedCampaignName"));
+}
+
 TEST_F(Program_Run, Cancel_And_Yes_On_The_Profile_Screen_Quit) {
   const Run_Result run = Run({"--script", Script("cancel_on_profile_screen.txt")});
   EXPECT_EQ(0, run.status) << run.output;

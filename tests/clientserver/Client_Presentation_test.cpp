@@ -43,6 +43,8 @@ class Path_World : public Recording_Client_World {
  public:
   int32_t Camera_Path_Id(const std::string &name) override { return name == "meadowmere overview" ? 77 : -1; }
   int32_t Local_Player_Id() override { return 11; }
+  bool Level_Is_Level_File() override { return levelFile; }
+  bool levelFile = false;
 };
 
 class Recording_Client_Host : public Client_Host_Link {
@@ -217,10 +219,18 @@ TEST_F(Client_Presentation_Test, A_Camera_Interpolation_Keeps_Its_Fraction_Of_A_
 
   Load(client, "CAMERA_INTERPOLATION_IN_PROGRESS 1 2 3 0.5 -1 2.5 400 APP_TIME\n");
   EXPECT_FALSE(client.Camera_Move().gameTime);
-  // A saved camera position ends the move.
-  Load(client, "CAMERA_POSITION 4 5 6 0 0\n");
-  EXPECT_FALSE(client.Has_Camera_Move());
-  EXPECT_EQ(client.Camera_Position().x, 4.0f);
+}
+
+// A level file's camera is its players' start: a state line does not move it.
+TEST_F(Client_Presentation_Test, A_Saved_Camera_Position_Is_Ignored_For_A_Level_File) {
+  for (const bool levelFile : {false, true}) {
+    SCOPED_TRACE(levelFile ? "level file" : "saved game");
+    world.levelFile = levelFile;
+    client.Place_Camera({1.0f, 1.0f, 1.0f}, {0.0f, 0.0f});
+    Load(client, "CAMERA_INTERPOLATION_IN_PROGRESS 1 2 3 0.5 -1 2.5 0 GAME_TIME\nCAMERA_POSITION 4 5 6 0 0\n");
+    EXPECT_EQ(client.Camera_Position().x, levelFile ? 1.0f : 4.0f);
+    EXPECT_EQ(client.Has_Camera_Move(), levelFile);
+  }
 }
 
 // Effects without a name, or with one not attached here, skip their line

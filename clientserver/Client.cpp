@@ -289,6 +289,7 @@ bool Client::Read_Player_Table(Network_Packet &packet) {
   }
   playerTable = std::move(table);
   running = true;
+  world.Begin_Game();
   return true;
 }
 
@@ -398,6 +399,8 @@ void Client::Delete_Deferred() {
     Delete_Object(object);
   }
 }
+
+uint32_t Client::Current_Time() const { return Time_Manager::Client_Clock().Current_Milliseconds(); }
 
 void Client::Update() {
   if (!running) {

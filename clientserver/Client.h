@@ -75,6 +75,8 @@ class Client : public CDPClientGameCallback {
 
   // The per-frame step.
   void Update();
+  // Milliseconds of the clock the game is shown by.
+  uint32_t Current_Time() const;
 
   // The player this machine plays, chosen at the level's start; null before
   // that or once it is gone.

@@ -42,6 +42,9 @@ class Client_World {
   virtual Client_Side_Object *Choose_Local_Player(int32_t) { return nullptr; }
   // The current user profile sends its user to the player's server twin.
   virtual void Send_User_State(Client_Side_Object &) {}
+  // The server began the game (message 15): the game window makes it ready
+  // to play.
+  virtual void Begin_Game() {}
   // The game cannot be shown: the application ends it, telling the player why.
   virtual void Leave_Game(const std::string &) {}
   // Publishes the object as the client level when it is one.

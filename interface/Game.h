@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PelmWindows/CPwWindow.h"
+#include "PelmWindows/TPwCommand.h"
 #include "clientserver/CDPClientInGameCallback.h"
 
 #include <cstdint>
@@ -9,7 +10,6 @@
 #include <string>
 
 class CGameCamera;
-class CInGameWnd;
 class CPwButton;
 class Client;
 class Game_World;
@@ -28,6 +28,8 @@ class Game_Input_Source {
   // False when the cursor position is unknown.
   virtual bool Cursor_Position(int32_t &x, int32_t &y) const = 0;
   virtual bool Is_Key_Down(uint32_t virtualKey) const = 0;
+  // Until the mouse next moves, the cursor stands at the screen's centre.
+  virtual void Centre_Cursor() = 0;
   virtual int32_t Screen_Width() const = 0;
   virtual int32_t Screen_Height() const = 0;
 };
@@ -91,21 +93,27 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   // The in-game menu, run modally (the single-player game paused around it).
   void Run_Menu();
 
-  // What the camera is fed from the input each frame.
+  // What the camera is fed from the input each frame. A poll after a gap
+  // of more than INPUT_GAP_MS starts the devices afresh.
   void Poll_Input(uint32_t now);
+  int32_t Device_Remakes() const { return deviceRemakes; }
+  // The camera's place goes to the client, whose state a save writes.
+  void Record_Camera();
 
   CGameCamera *Camera() const { return camera.get(); }
   Scene_manager *Scene() const { return scene.get(); }
   Game_World *World() const { return world.get(); }
   CPwButton *Settings_Button() const { return settingsButton; }
   CPwButton *Chat_Button() const { return chatButton; }
-  CInGameWnd *Menu_Window() const { return menuWindow; }
+  CPwWindow *Menu_Window() const { return menuWindow; }
   bool Is_Single_Player() const;
 
   // CPwWidget
   void OnCreate() override;
   void OnDestroy() override;
   void Draw(Draw_context &context) override;
+  // The glow along the screen edges at which the cursor pushes the camera.
+  virtual void Draw_Overlay(Draw_context &context);
   void OnKeyDown(uint32_t virtualKey, uint32_t repeat) override;
 
   // CDPClientInGameCallback
@@ -134,8 +142,13 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   bool interfaceOff = false;
   bool active = true;
   uint32_t lastPoll = 0;
+  int32_t deviceRemakes = 0;
+  bool hasCursorBase = false;
+  int32_t cursorBaseX = 0;
+  int32_t cursorBaseY = 0;
   std::deque<Message_Line> messageLines;
-  CInGameWnd *menuWindow = nullptr;
+  CPwWindow *menuWindow = nullptr;
+  std::unique_ptr<TPwCommand<Game>> settingsCommand;
   CPwButton *settingsButton = nullptr;
   CPwButton *objectivesButton = nullptr;
   CPwButton *globalDiplomacyButton = nullptr;

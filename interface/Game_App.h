@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+class CPwWindow;
+
 // What a running game asks of the application that hosts it. The game window
 // and its in-game windows never start, end or restart a game themselves:
 // they post an application message, carried out in the application's next
@@ -33,6 +35,11 @@ class Game_App {
   // the widgets and the game window updates only while it is set.
   virtual bool IsGameRunning() const = 0;
   virtual void SetGameRunning(bool running) = 0;
+  // The game window's in-game menu, hidden; null when the application has
+  // none. The game window adopts it.
+  virtual CPwWindow *Create_In_Game_Menu() = 0;
+  // The server began the game on this machine.
+  virtual void On_Game_Begun() = 0;
 
  protected:
   Game_App();

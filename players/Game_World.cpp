@@ -214,6 +214,12 @@ void Game_World::Send_User_State(Client_Side_Object &player) {
   }
 }
 
+void Game_World::Begin_Game() {
+  if (onGameBegun) {
+    onGameBegun();
+  }
+}
+
 void Game_World::Leave_Game(const std::string &reason) {
   if (onLeftGame) {
     onLeftGame(reason);

@@ -302,6 +302,7 @@ bool Client::Read_Player_Table(Network_Packet &packet) {
   }
   playerTable = std::move(table);
   running = true;
+  world.Begin_Game();
   return true;
 }
 
@@ -370,6 +371,7 @@ void Client::Register_Object(Client_Side_Object *object) { objects.Add(object); 
 
 void Client::Unregister_Object(Client_Side_Object *object) {
   objects.Remove(object);
+  Remove_From_Groups(object);
   // An object deleted by other means must not be deleted again later.
   deferredDeletions.erase(std::remove(deferredDeletions.begin(), deferredDeletions.end(), object),
                           deferredDeletions.end());
@@ -410,6 +412,8 @@ void Client::Delete_Deferred() {
     Delete_Object(object);
   }
 }
+
+uint32_t Client::Current_Time() const { return Time_Manager::Client_Clock().Current_Milliseconds(); }
 
 void Client::Update() {
   if (!running) {

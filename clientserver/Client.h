@@ -3,12 +3,14 @@
 #include "clientserver/CDPClientGameCallback.h"
 #include "clientserver/CGamePacketBuffer.h"
 #include "clientserver/CNetworkObjectList.h"
+#include "clientserver/Client_Group.h"
 #include "clientserver/Player_Table_Entry.h"
 #include "core/Vec2.h"
 #include "core/Vec3.h"
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,8 @@ class Client : public CDPClientGameCallback {
 
   // The per-frame step.
   void Update();
+  // Milliseconds of the clock the game is shown by.
+  uint32_t Current_Time() const;
 
   // The player this machine plays, chosen at the level's start; null before
   // that or once it is gone.
@@ -107,6 +111,9 @@ class Client : public CDPClientGameCallback {
     STATE_GAME_INTERFACE_DISABLE_COUNT,
   };
   static const Keyword_Table &State_Keywords();
+  // To the local player's server object: run this camera path from this
+  // point on this clock.
+  static constexpr uint8_t MESSAGE_ASK_CAMERA_PATH = 160;
   // The largest client state taken from the server.
   static constexpr uint32_t MAX_STATE_BYTES = 65536;
 
@@ -120,6 +127,62 @@ class Client : public CDPClientGameCallback {
   int32_t Interface_Disable_Count() const { return interfaceDisableCount; }
   void Set_Interface_Disable_Count(int32_t count) { interfaceDisableCount = count; }
   Client_Side_Object *Level() const { return level; }
+
+  // Selection and numbered groups. Refreshing the command panel for a new
+  // selection is the game window's part.
+  Client_Group &Current_Selection() const { return *currentSelection; }
+  Client_Group &Default_Group() { return defaultGroup; }
+  // In the order of their creation.
+  const std::vector<std::unique_ptr<Client_Group>> &Groups() const { return groups; }
+  Client_Group *Find_Group(int32_t number) const;
+  // The default group, emptied, becomes the selection and then holds the
+  // object (null: nothing).
+  void Select_Only(Client_Side_Object *object);
+  // Removes the object when the selection holds it (false), else adds it
+  // (true).
+  bool Toggle_Selected(Client_Side_Object *object);
+  // Group number takes a copy of the selection and becomes it; an empty
+  // selection only deletes the old group of that number. Nothing while that
+  // group is the selection itself.
+  void Assign_Group(int32_t number);
+  // -1: the default group, emptied. An empty numbered group is deleted and
+  // the default group takes its place.
+  void Select_Group(int32_t number);
+  // The object leaves every group; true when any held it.
+  bool Remove_From_Groups(const Client_Side_Object *object);
+
+  // The game interface is hidden while the count is above 0; disables nest.
+  // The first disable says whether it is hard (the game window goes into its
+  // hard-disabled state) or soft (the game window hides).
+  void Disable_Game_Interface(bool hard);
+  // force: the count drops to 0 at once.
+  void Enable_Game_Interface(bool force);
+  bool Is_Game_Interface_Disabled() const { return interfaceDisableCount > 0; }
+  bool Is_Game_Interface_Hard_Disabled() const { return interfaceDisableCount > 0 && hardDisable; }
+
+  // The in-game windows the level has opened to the player.
+  enum Window_Flag : uint32_t {
+    DIPLOMACY_WINDOW = 1,
+    DIPLOMATIC_REPORT_WINDOW = 2,
+    TRIBUTES_WINDOW = 4,
+  };
+  bool Is_Window_Enabled(Window_Flag window) const { return (enabledWindows & window) != 0; }
+  void Enable_Window(Window_Flag window) { enabledWindows |= window; }
+
+  // A camera move from where the camera stands to a target, over a duration
+  // in seconds on the client clock (gameTime) or the application clock,
+  // begun startOffset ms into it. The game camera plays it and ends it.
+  struct Camera_Interpolation {
+    Vec3<float> position;
+    Vec2<float> direction;
+    float duration;
+    int32_t startOffset;
+    bool gameTime;
+  };
+  void Interpolate_Camera_To(const Camera_Interpolation &move) { cameraMove = move; hasCameraMove = true; }
+  bool Has_Camera_Move() const { return hasCameraMove; }
+  const Camera_Interpolation &Camera_Move() const { return cameraMove; }
+  void End_Camera_Move() { hasCameraMove = false; }
 
   bool Is_Running() const { return running; }
   void Set_Running(bool run) { running = run; }
@@ -147,6 +210,9 @@ class Client : public CDPClientGameCallback {
   bool Read_Creation_States(Network_Packet &packet, int32_t last);
   bool Read_Missile_Flights(Network_Packet &packet);
   bool Send_Client_State();
+  void Read_State_Group(Text_File_Parser &parser);
+  // Asks the server to run the saved camera path on from where it was.
+  void Read_State_Camera_Path(Text_File_Parser &parser);
   bool Client_State_Message(Network_Packet &packet);
   bool Save_Failed_Message(Network_Packet &packet);
   bool Read_Game_Set(Network_Packet &packet);
@@ -180,4 +246,11 @@ class Client : public CDPClientGameCallback {
   Vec3<float> storedCameraPosition{0.0f, 0.0f, 0.0f};
   Vec2<float> storedCameraDirection{0.0f, 0.0f};
   int32_t interfaceDisableCount = 0;
+  bool hardDisable = false;
+  uint32_t enabledWindows = 0;
+  Client_Group defaultGroup{-1};
+  Client_Group *currentSelection = &defaultGroup;
+  std::vector<std::unique_ptr<Client_Group>> groups;
+  bool hasCameraMove = false;
+  Camera_Interpolation cameraMove{};
 };

@@ -3,6 +3,7 @@
 
 #include "clientserver/Abandon_Frame.h"
 #include "clientserver/Client.h"
+#include "clientserver/Client_Manifestation.h"
 #include "clientserver/Client_Side_Object.h"
 #include "clientserver/Client_World.h"
 #include "clientserver/Game_Message_Type.h"
@@ -14,6 +15,7 @@
 #include "core/Text_File_Writer.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -85,9 +87,39 @@ void Client::Save_State(Text_File_Writer &writer) const {
     writer.Write_Indented_Keyword(STATE_GAME_INTERFACE_DISABLE_COUNT, NO_LINE_END);
     writer.Write_Int(interfaceDisableCount, LINE_END);
   }
+  for (const std::unique_ptr<Client_Group> &group : groups) {
+    writer.Write_Indented_Keyword(STATE_GROUP, NO_LINE_END);
+    writer.Write_Int(group->Number(), NO_LINE_END);
+    for (const std::vector<Client_Side_Object *> *const objects : {&group->Members(), &group->Collectives()}) {
+      writer.Write_Int(static_cast<int32_t>(objects->size()), NO_LINE_END);
+      for (const Client_Side_Object *const object : *objects) {
+        writer.Write_Int(object->Network_Id(), NO_LINE_END);
+      }
+    }
+    writer.Write_Line_End(LINE_END);
+  }
   Write_Placement(writer, STATE_CAMERA_POSITION, cameraPosition, cameraDirection);
   if (hasStoredCamera) {
     Write_Placement(writer, STATE_STORED_CAMERA_POSITION, storedCameraPosition, storedCameraDirection);
+  }
+  if (hasCameraMove) {
+    writer.Write_Indented_Keyword(STATE_CAMERA_INTERPOLATION_IN_PROGRESS, NO_LINE_END);
+    writer.Write_Vec3(cameraMove.position, NO_LINE_END);
+    writer.Write_Vec2(cameraMove.direction, NO_LINE_END);
+    writer.Write_Float(cameraMove.duration, NO_LINE_END);
+    writer.Write_Int(cameraMove.startOffset, NO_LINE_END);
+    writer.Write_Keyword(cameraMove.gameTime ? STATE_GAME_TIME : STATE_APP_TIME, LINE_END);
+  }
+  const struct {
+    Window_Flag window;
+    int32_t keyword;
+  } windows[] = {{DIPLOMACY_WINDOW, STATE_DIPLOMACY_WINDOW_ENABLED},
+                 {DIPLOMATIC_REPORT_WINDOW, STATE_DIPLOMATIC_REPORT_WINDOW_ENABLED},
+                 {TRIBUTES_WINDOW, STATE_TRIBUTES_WINDOW_ENABLED}};
+  for (const auto &window : windows) {
+    if (Is_Window_Enabled(window.window)) {
+      writer.Write_Indented_Keyword(window.keyword, LINE_END);
+    }
   }
 }
 
@@ -101,13 +133,71 @@ bool Client::Save_State(const std::string &fileName) {
   return writer.OK;
 }
 
-// Lines whose windows, groups, camera moves and effects this client does
-// not keep are read past whole.
+void Client::Read_State_Group(Text_File_Parser &parser) {
+  int32_t number = 0;
+  int32_t count = 0;
+  if (!parser.Read_Int(number, CONSUME) || !parser.Read_Int(count, CONSUME)) {
+    return;
+  }
+  auto group = std::make_unique<Client_Group>(number);
+  // A count larger than the line holds ends at the line's end.
+  int32_t id = 0;
+  for (int32_t i = 0; i < count && parser.Read_Int(id, CONSUME); ++i) {
+    void *part = nullptr;
+    Client_Side_Object *const object = Find_Object(id);
+    if (object != nullptr && (object->Query_Interface(Client_Manifestation::GROUP_ID, &part) ||
+                              object->Query_Interface(Client_Manifestation::CLIENT_MANIFESTATION_ID, &part))) {
+      group->Add_Member(object);
+    }
+  }
+  if (parser.Read_Int(count, CONSUME)) {
+    for (int32_t i = 0; i < count && parser.Read_Int(id, CONSUME); ++i) {
+      void *part = nullptr;
+      Client_Side_Object *const object = Find_Object(id);
+      if (object != nullptr && object->Query_Interface(Client_Manifestation::CLIENT_MANIFESTATION_ID, &part)) {
+        group->Add_Collective(object);
+      }
+    }
+  }
+  // A group of that number read twice keeps the later one.
+  if (Client_Group *const old = Find_Group(number); old != nullptr && old != currentSelection) {
+    std::erase_if(groups, [old](const std::unique_ptr<Client_Group> &g) { return g.get() == old; });
+  }
+  groups.push_back(std::move(group));
+}
+
+void Client::Read_State_Camera_Path(Text_File_Parser &parser) {
+  std::string name;
+  int32_t reached = 0;
+  parser.Read_Quoted_String(name, CONSUME);
+  parser.Read_Int(reached, CONSUME);
+  const bool gameTime = parser.Read_Keyword(CONSUME) == STATE_GAME_TIME;
+  std::string key = name;
+  std::transform(key.begin(), key.end(), key.begin(),
+                 [](const char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  const int32_t pathId = world.Camera_Path_Id(key);
+  if (pathId < 0) {
+    Diagnostic_Trace("The saved camera path \"%s\" is not in the game set; the camera stays.\n", name.c_str());
+    return;
+  }
+  // The server restarts the path where it was, for this player.
+  Network_Packet packet(13);
+  const uint8_t code = MESSAGE_ASK_CAMERA_PATH;
+  packet.Write_Bytes(&code, 1);
+  packet.Write_Int32(pathId);
+  packet.Write_Int32(reached);
+  packet.Write_Int32(gameTime ? 0 : 1);
+  Queue_Message(world.Local_Player_Id(), packet);
+}
+
 void Client::Load_State(Text_File_Parser &parser) {
   while (parser.Next_Keyword()) {
     switch (parser.Get_Keyword()) {
       case STATE_UPDATE_ID:
         parser.Read_Int(frameCounter, CONSUME);
+        break;
+      case STATE_GROUP:
+        Read_State_Group(parser);
         break;
       case STATE_CAMERA_POSITION: {
         Vec3<float> position{0.0f, 0.0f, 0.0f};
@@ -115,6 +205,7 @@ void Client::Load_State(Text_File_Parser &parser) {
         Read_Placement(parser, position, direction);
         // A level file's camera is where its players start, not a saved one.
         if (!world.Level_Is_Level_File()) {
+          End_Camera_Move();
           Place_Camera(position, direction);
         }
         break;
@@ -126,13 +217,62 @@ void Client::Load_State(Text_File_Parser &parser) {
         Store_Camera(position, direction);
         break;
       }
+      case STATE_CAMERA_PATH_IN_PROGRESS:
+        Read_State_Camera_Path(parser);
+        break;
+      case STATE_CAMERA_INTERPOLATION_IN_PROGRESS: {
+        // The duration keeps its fraction: a 2.5 s move resumes as 2.5 s.
+        Camera_Interpolation move{};
+        parser.Read_Vec3(move.position, CONSUME);
+        parser.Read_Vec2(move.direction, CONSUME);
+        parser.Read_Float(move.duration, CONSUME);
+        parser.Read_Int(move.startOffset, CONSUME);
+        move.gameTime = parser.Read_Keyword(CONSUME) == STATE_GAME_TIME;
+        Interpolate_Camera_To(move);
+        break;
+      }
       case STATE_GAME_INTERFACE_DISABLED:
-        ++interfaceDisableCount;
+        Disable_Game_Interface(false);
         break;
-      case STATE_GAME_INTERFACE_DISABLE_COUNT:
-        parser.Read_Int(interfaceDisableCount, CONSUME);
+      case STATE_GAME_INTERFACE_DISABLE_COUNT: {
+        int32_t count = 0;
+        if (parser.Read_Int(count, CONSUME)) {
+          Disable_Game_Interface(false);
+          interfaceDisableCount = count;
+        }
         break;
+      }
+      case STATE_DIPLOMACY_WINDOW_ENABLED:
+        Enable_Window(DIPLOMACY_WINDOW);
+        break;
+      case STATE_DIPLOMATIC_REPORT_WINDOW_ENABLED:
+        Enable_Window(DIPLOMATIC_REPORT_WINDOW);
+        break;
+      case STATE_TRIBUTES_WINDOW_ENABLED:
+        Enable_Window(TRIBUTES_WINDOW);
+        break;
+      case STATE_GAME_TEXT_WINDOW: {
+        std::string name;
+        parser.Read_Quoted_String(name, CONSUME);
+        Diagnostic_Trace("The saved game text window \"%s\" is not opened again: game text windows are not built yet.\n",
+                         name.c_str());
+        break;
+      }
+      case STATE_ATTACHED_LOOPING_SPECIAL_EFFECTS: {
+        int32_t id = 0;
+        std::string effect;
+        parser.Read_Int(id, CONSUME);
+        parser.Read_Quoted_String(effect, CONSUME);
+        // An effect the table never had carries nothing to attach.
+        if (effect != "<Invalid>" && effect != "<Out Of Range>") {
+          Diagnostic_Trace("The looping effect \"%s\" of object %d is not attached again: attached effects are not "
+                           "restored yet.\n",
+                           effect.c_str(), id);
+        }
+        break;
+      }
       case STATE_MISSION_OBJECTIVES_WINDOW:
+        Diagnostic_Trace("The saved mission objectives are not shown again: the window is not built yet.\n");
         if (parser.Begin_Block(STATE_END_MISSION_OBJECTIVES_WINDOW)) {
           parser.Skip_To_Block_End();
           parser.End_Block();

@@ -42,6 +42,9 @@ class Client_World {
   virtual Client_Side_Object *Choose_Local_Player(int32_t) { return nullptr; }
   // The current user profile sends its user to the player's server twin.
   virtual void Send_User_State(Client_Side_Object &) {}
+  // The server began the game (message 15): the game window makes it ready
+  // to play.
+  virtual void Begin_Game() {}
   // The game cannot be shown: the application ends it, telling the player why.
   virtual void Leave_Game(const std::string &) {}
   // Publishes the object as the client level when it is one.
@@ -57,6 +60,9 @@ class Client_World {
   // Whether the client level came from a ".lvl" file (its camera is the
   // level's own, not the saved one).
   virtual bool Level_Is_Level_File() { return false; }
+  // The id of the camera path blueprint of that lower-cased name, or -1
+  // when the game set has none.
+  virtual int32_t Camera_Path_Id(const std::string &) { return -1; }
   // A save finished (message line, profile saved) or failed (a report box).
   virtual void Game_Saved() {}
   virtual void Save_Failed(const std::string &) {}

@@ -1,6 +1,7 @@
 #include "frontend/CQvApp.h"
 
 #include "PelmWindows/CPwSkinManager.h"
+#include "PelmWindows/CPwRenderer.h"
 #include "PelmWindows/CQuellvaneSkin.h"
 #include "clientserver/Client.h"
 #include "clientserver/Server.h"
@@ -9,9 +10,14 @@
 #include "core/CStringTable.h"
 #include "frontend/Retail_fonts.h"
 #include "frontend/Retail_front_end.h"
+#include "frontend/CInGameWnd.h"
 #include "frontend/Title_Music.h"
+#include "frontend/Window_Title.h"
+#include "clientserver/Time_Manager.h"
 #include "platform/Tick_Count.h"
 #include "sound/Sound_Manager.h"
+
+#include "platform/Window.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,15 +66,139 @@ void CQvApp::FadeOutMusic() {
   }
 }
 
-void CQvApp::EndGame() { gameRunning = false; }
+void CQvApp::EndGame() {
+  if (gameWindow != nullptr) {
+    gameWindow->Show(false);
+    if (loadingScreen != nullptr) {
+      loadingScreen->Show(true);
+    }
+    FadeOutMusic();
+    ServiceDuringLoad();
+    Destroy_Game_Window();
+    gameRunning = false;
+    if (onGameEnd) {
+      onGameEnd();
+    }
+  }
+  gameRunning = false;
+  if (frontEnd != nullptr) {
+    frontEnd->Show(true);
+  }
+  if (loadingScreen != nullptr) {
+    loadingScreen->Show(false);
+  }
+  if (IsInitialised()) {
+    SetBackground(FLAG_BACKGROUND);
+  }
+}
 
-void CQvApp::StartSinglePlayerGame(const std::wstring &) {}
+void CQvApp::Destroy_Game_Window() {
+  if (gameWindow == nullptr) {
+    return;
+  }
+  Game *const ending = gameWindow;
+  gameWindow = nullptr;
+  ending->Destroy();
+}
 
-void CQvApp::StartNetworkGameAsHost(uintptr_t) {}
+void CQvApp::CreateGameWindow() {
+  gameWindow = new Game(engine, this);
+  gameWindow->SetId(0);
+  gameWindow->SetName("The game window");
+  gameWindow->SetTitleBar(false);
+  gameWindow->ShowCloseButton(false);
+  gameWindow->SetRectValues(0.0f, 0.0f, 1.0f, 1.0f);
+  gameWindow->Load_Cursors();
+  AddChild(gameWindow);
+  SetFocus(gameWindow);
+}
 
-void CQvApp::StartNetworkGameAsClient(uintptr_t) {}
+CPwWindow *CQvApp::Create_In_Game_Menu() { return new CInGameWnd; }
 
-uint32_t CQvApp::GetCurrentTime() { return platform::GetTickCount(); }
+void CQvApp::On_Game_Begun() { std::printf("game begun\n"); std::fflush(stdout); }
+
+bool CQvApp::Cursor_Position(int32_t &x, int32_t &y) const {
+  if (cursorCentred) {
+    x = GetScreenWidth() / 2;
+    y = GetScreenHeight() / 2;
+    return true;
+  }
+  float fx = 0.0f;
+  float fy = 0.0f;
+  if (GetRenderer() == nullptr || !GetRenderer()->Get_Cursor_Position(fx, fy)) {
+    return false;
+  }
+  x = static_cast<int32_t>(fx);
+  y = static_cast<int32_t>(fy);
+  return true;
+}
+
+bool CQvApp::RestartLevel(const std::wstring &path) {
+  if (restartPending) {
+    return false;
+  }
+  restartPending = true;
+  restartFile = path;
+  PostAppMessage(APP_END_GAME, 0, 0);
+  return true;
+}
+
+void CQvApp::StartSinglePlayerGame(const std::wstring &path) {
+  EndGame();
+  if (onGameStart) {
+    onGameStart(path);
+  }
+  if (loadingScreen != nullptr) {
+    char background[64];
+    std::snprintf(background, sizeof background, "interface\\loading screen %d.tga",
+                  std::rand() % LOADING_SCREEN_COUNT + 1);
+    loadingScreen->SetBackground(background);
+  }
+  if (platform::Window *const window = GetMessageWindow()) {
+    window->Set_Title(Build_Window_Title(path));
+  }
+  CreateGameWindow();
+  inGameMusic = true;
+  if (IsInitialised()) {
+    SetBackground(nullptr);
+  }
+  if (loadingScreen != nullptr) {
+    loadingScreen->Show(true);
+  }
+  if (frontEnd != nullptr) {
+    frontEnd->Show(false);
+  }
+  gameWindow->Show(false);
+  ServiceDuringLoad();
+  // A file that does not load or a level that does not start has been told
+  // in a box; the player goes back to the front end, the file untouched.
+  if (!gameWindow->Start(path)) {
+    EndGame();
+    return;
+  }
+  gameWindow->Show(true);
+  SetFocus(gameWindow);
+  if (loadingScreen != nullptr) {
+    loadingScreen->Show(false);
+  }
+  ServiceDuringLoad();
+}
+
+// Network games need the multiplayer lobby and its DirectPlay objects.
+void CQvApp::StartNetworkGameAsHost(uintptr_t) {
+  std::fprintf(stderr, "quellvane: warning: hosting a network game is not built yet\n");
+}
+
+void CQvApp::StartNetworkGameAsClient(uintptr_t) {
+  std::fprintf(stderr, "quellvane: warning: joining a network game is not built yet\n");
+}
+
+uint32_t CQvApp::GetCurrentTime() {
+  if (const Client *const client = Client::Instance()) {
+    return client->Current_Time();
+  }
+  return platform::GetTickCount();
+}
 
 // Messages posted while one is carried out join this same drain.
 void CQvApp::Drain_Messages() {
@@ -111,18 +241,27 @@ void CQvApp::Carry_Out(const App_Message &message) {
 
 void CQvApp::OnIdle() {
   Drain_Messages();
-  Server *const server = Server::Instance();
-  Client *const client = Client::Instance();
-  if (server != nullptr) {
+  Time_Manager::Application_Clock().Update();
+  // Each is looked up again: one step may end the game of the next.
+  if (Server *const server = Server::Instance()) {
     server->Update();
   }
-  if (client != nullptr) {
+  if (Client *const client = Client::Instance()) {
     client->Update();
   }
-  if (server != nullptr) {
+  if (gameWindow != nullptr) {
+    if (Client::Instance() != nullptr && gameRunning) {
+      gameWindow->Update();
+    }
+  } else if (restartPending) {
+    restartPending = false;
+    const std::wstring file = restartFile;
+    StartSinglePlayerGame(file);
+  }
+  if (Server *const server = Server::Instance()) {
     server->Flush();
   }
-  if (client != nullptr) {
+  if (Client *const client = Client::Instance()) {
     client->Send();
   }
   if (frontEnd != nullptr && frontEnd->IsVisible()) {
@@ -132,6 +271,8 @@ void CQvApp::OnIdle() {
 }
 
 void CQvApp::ServiceDuringLoad() {
+  // Network sessions send their keep-alives here while a game loads; no
+  // DirectPlay objects are made by this program yet.
   if (inGameMusic) {
     Keep_Music_Playing();
   }
@@ -146,18 +287,101 @@ void CQvApp::Keep_Music_Playing() {
 }
 
 bool CQvApp::OnMessage(const uint32_t message, const uint32_t wParam, const uint32_t lParam) {
-  // Alt never reaches the widgets: the game has no menu bar for it to open.
-  if (IsInitialised() && message == WM_KEYDOWN && wParam == VK_MENU) {
-    return false;
+  if (IsInitialised()) {
+    const bool gameShown = gameWindow != nullptr && gameWindow->IsVisible();
+    switch (message) {
+      case WM_POWERBROADCAST:
+        // Never suspend in the middle of a game.
+        return false;
+      case WM_ACTIVATE:
+        if (gameWindow != nullptr) {
+          gameWindow->Set_Active(wParam != 0);
+        }
+        break;
+      case WM_ENTERSIZEMOVE:
+        if (gameWindow != nullptr) {
+          gameWindow->Set_Active(false);
+        }
+        break;
+      case WM_EXITSIZEMOVE:
+        if (gameWindow != nullptr) {
+          gameWindow->Set_Active(true);
+        }
+        break;
+      case WM_MUSIC_NOTIFY:
+        if (Sound_Manager *const manager = Sound_Manager::Instance()) {
+          manager->Update_Music();
+        }
+        break;
+      case WM_KEYDOWN:
+        // Alt never reaches the widgets: the game has no menu bar for it to open.
+        if (wParam == VK_MENU) {
+          return false;
+        }
+        if (wParam == VK_TAB && gameShown && !gameWindow->Is_Interface_Off()) {
+          gameWindow->Toggle_Chat_Window();
+        }
+        if (wParam == VK_ESCAPE && gameShown && !GetModalList().empty()) {
+          EndModal();
+          return true;
+        }
+        break;
+      default:
+        break;
+    }
   }
-  // A game that is still loading takes no input.
-  if (Client::Instance() != nullptr && !gameRunning) {
+  // A game that is still loading takes no input; closing the window still
+  // ends the run.
+  const bool input = (message >= WM_KEYDOWN && message <= WM_CHAR) || (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL);
+  if (input && Client::Instance() != nullptr && !gameRunning && !Time_Manager::Client_Clock().Is_Paused()) {
     return false;
   }
   return CPwApplication::OnMessage(message, wParam, lParam);
 }
 
-void CQvApp::InitFrontEnd(CPwRenderer *renderer, Game_interface *engine) {
+bool CQvApp::Dispatch_Window_Message(const platform::Window_Message &message) {
+  using platform::Window_Message_Code;
+  switch (message.code) {
+    case Window_Message_Code::Key_Down:
+    case Window_Message_Code::Key_Up:
+      if (message.key < 256) {
+        keyDown[message.key] = message.code == Window_Message_Code::Key_Down;
+      }
+      break;
+    case Window_Message_Code::Mouse_Move:
+      cursorCentred = false;
+      break;
+    case Window_Message_Code::Mouse_Button_Down:
+    case Window_Message_Code::Mouse_Button_Up:
+      cursorCentred = false;
+      if (message.button == platform::MOUSE_BUTTON_MIDDLE) {
+        keyDown[VK_MBUTTON] = message.code == Window_Message_Code::Mouse_Button_Down;
+      }
+      break;
+    case Window_Message_Code::Activate:
+      return OnMessage(WM_ACTIVATE, 1, 0);
+    case Window_Message_Code::Deactivate:
+      return OnMessage(WM_ACTIVATE, 0, 0);
+    default:
+      break;
+  }
+  return CPwApplication::Dispatch_Window_Message(message);
+}
+
+// The focus never rests on the application while a game is shown.
+void CQvApp::OnSetFocus(CPwWidget *const previous) {
+  CPwApplication::OnSetFocus(previous);
+  if (GetFocus() != this) {
+    return;
+  }
+  SetFocus(previous);
+  if (gameWindow != nullptr && gameWindow->IsVisible()) {
+    SetFocus(gameWindow);
+  }
+}
+
+void CQvApp::InitFrontEnd(CPwRenderer *renderer, Game_interface *engine_) {
+  engine = engine_;
   CPwApplication::Init(renderer);
   Layout();
   if (settings.playMusic != 0) {
@@ -165,7 +389,7 @@ void CQvApp::InitFrontEnd(CPwRenderer *renderer, Game_interface *engine) {
       manager->Play_Music_File(FIRST_TITLE_TRACK, 0);
     }
   }
-  frontEnd = new Retail_front_end(engine);
+  frontEnd = new Retail_front_end(engine_);
   frontEnd->SetId(FRONT_END_ID);
   frontEnd->SetName("Retail Main Menu");
 
@@ -197,6 +421,8 @@ void CQvApp::InitFrontEnd(CPwRenderer *renderer, Game_interface *engine) {
 
 void CQvApp::Shutdown() {
   queue.clear();
+  Destroy_Game_Window();
+  gameRunning = false;
   if (frontEnd != nullptr) {
     frontEnd->Destroy();
     frontEnd = nullptr;

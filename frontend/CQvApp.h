@@ -1,12 +1,16 @@
 #pragma once
 
 #include "PelmWindows/CPwApplication.h"
+#include "interface/Game.h"
+#include "interface/Game_App.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <string>
 
 class CQvRegistryObj;
+class Game;
 class Game_interface;
 class Retail_front_end;
 
@@ -16,17 +20,19 @@ class Retail_front_end;
 // which windows, the client and the server ask for work that must not run
 // inside their own handlers (ending or starting a game, quitting): the work
 // runs in the next step, never in the poster's call.
-class CQvApp : public CPwApplication {
+class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source {
  public:
-  // Application message codes.
-  static constexpr int32_t APP_END_GAME = 513;
-  static constexpr int32_t APP_START_SINGLE_PLAYER_GAME = 514;
-  static constexpr int32_t APP_CREATE_SAVE_WRITER = 520;
-  static constexpr int32_t APP_HOST_NETWORK_GAME = 528;
-  static constexpr int32_t APP_JOIN_NETWORK_GAME = 529;
-  static constexpr int32_t APP_END_GAME_AND_QUIT = 2457;
-
+  static constexpr uint32_t VK_TAB = 0x09;
   static constexpr uint32_t VK_MENU = 0x12;
+  static constexpr uint32_t VK_ESCAPE = 0x1B;
+  static constexpr uint32_t VK_MBUTTON = 0x04;
+  static constexpr uint32_t WM_ACTIVATE = 0x0006;
+  static constexpr uint32_t WM_POWERBROADCAST = 0x0218;
+  static constexpr uint32_t WM_ENTERSIZEMOVE = 0x0231;
+  // WM_USER + 0x45: the music player asks to be polled.
+  static constexpr uint32_t WM_MUSIC_NOTIFY = 0x0445;
+  static constexpr uint32_t BROADCAST_QUERY_DENY = 0x424D5144;
+  static constexpr const char *FLAG_BACKGROUND = "interface\\frontend\\Flag Background.tga";
 
   static constexpr int32_t FRONT_END_ID = 100;
   static constexpr int32_t LOADING_SCREEN_ID = 109;
@@ -46,26 +52,43 @@ class CQvApp : public CPwApplication {
   // Appends a message; it is carried out in the next per-frame step. For 514
   // the first argument is the address of a zero-terminated wide path, which
   // is copied at once, so the poster's buffer may go when this returns.
-  void PostAppMessage(int32_t code, uintptr_t first, uintptr_t second);
+  void PostAppMessage(int32_t code, uintptr_t first, uintptr_t second) override;
   size_t Queued_Message_Count() const { return queue.size(); }
 
   // Stops the in-game music with a fade.
-  void FadeOutMusic();
+  void FadeOutMusic() override;
 
   // Set by the client when the server starts the game; the game window is
   // updated only while it is set.
-  bool IsGameRunning() const { return gameRunning; }
-  void SetGameRunning(bool running) { gameRunning = running; }
+  bool IsGameRunning() const override { return gameRunning; }
+  void SetGameRunning(bool running) override { gameRunning = running; }
+  bool RestartLevel(const std::wstring &path) override;
+  bool Is_Restart_Pending() const { return restartPending; }
+  // The window of the running game; null in the front end.
+  Game *GetGameWindow() const { return gameWindow; }
   bool IsInGameMusic() const { return inGameMusic; }
   void SetInGameMusic(bool on) { inGameMusic = on; }
 
-  // The work of the message codes. Starting and ending games belong to the
-  // game's start-up code; until it is there, ending a game only clears the
-  // running flag and nothing can start one.
+  // The work of the message codes.
   virtual void EndGame();
   virtual void StartSinglePlayerGame(const std::wstring &path);
   virtual void StartNetworkGameAsHost(uintptr_t mapInfo);
   virtual void StartNetworkGameAsClient(uintptr_t lobby);
+  // Creates the game window, adds it and gives it the keyboard focus.
+  void CreateGameWindow();
+  CPwWindow *Create_In_Game_Menu() override;
+  void On_Game_Begun() override;
+  // Called with the game's file name as each single-player start begins
+  // and when a game window is removed; the program prints them.
+  std::function<void(const std::wstring &)> onGameStart;
+  std::function<void()> onGameEnd;
+
+  // Game_Input_Source
+  bool Cursor_Position(int32_t &x, int32_t &y) const override;
+  bool Is_Key_Down(uint32_t virtualKey) const override { return virtualKey < 256 && keyDown[virtualKey]; }
+  void Centre_Cursor() override { cursorCentred = true; }
+  int32_t Screen_Width() const override { return GetScreenWidth(); }
+  int32_t Screen_Height() const override { return GetScreenHeight(); }
 
   // CPwApplication
   uint32_t GetTime() override { return GetCurrentTime(); }
@@ -74,6 +97,8 @@ class CQvApp : public CPwApplication {
   void OnIdle() override;
   void OnDestroy() override;
   bool OnMessage(uint32_t message, uint32_t wParam, uint32_t lParam) override;
+  bool Dispatch_Window_Message(const platform::Window_Message &message) override;
+  void OnSetFocus(CPwWidget *previous) override;
 
   uint32_t GetCurrentTime();
   // Builds the front end, the loading screen and the message-box looks;
@@ -97,6 +122,9 @@ class CQvApp : public CPwApplication {
   void Drain_Messages();
   void Carry_Out(const App_Message &message);
   void Shutdown();
+  // Drops the game window, with its server, client and world.
+  void Destroy_Game_Window();
+  void Congestion_Watchdog();
   // Polls the music, or starts a title track when none plays; nothing when
   // music is switched off or there is no sound.
   void Keep_Music_Playing();
@@ -107,4 +135,10 @@ class CQvApp : public CPwApplication {
   CPwWindow *loadingScreen = nullptr;
   bool gameRunning = false;
   bool inGameMusic = false;
+  Game *gameWindow = nullptr;
+  Game_interface *engine = nullptr;
+  bool keyDown[256] = {};
+  bool cursorCentred = false;
+  bool restartPending = false;
+  std::wstring restartFile;
 };

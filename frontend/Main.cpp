@@ -11,12 +11,14 @@
 #include "frontend/Engine_Game_Set_Services.h"
 #include "core/CStringTable.h"
 #include "frontend/Program_Options.h"
+#include "frontend/Save_On_Exit.h"
 #include "frontend/Shell_Input.h"
 #include "frontend/Startup_Checks.h"
 #include "frontend/Startup_Precache.h"
 #include "frontend/Window_Title.h"
 #include "platform/Gl_Render_System.h"
 #include "players/CUserProfileManager.h"
+#include "players/User_Profile.h"
 #include "players/Profile_Message_Box.h"
 #include "platform/Message_Box.h"
 #include "platform/Window.h"
@@ -48,6 +50,7 @@ constexpr int EXIT_START_UP_CHECK = 4;
 constexpr int EXIT_COMMAND_LINE = 5;
 constexpr int EXIT_INPUT_FAILED = 6;
 constexpr int EXIT_LANGUAGE_FILE = 7;
+constexpr int EXIT_SAVE_FAILED = 8;
 
 constexpr const char *FONT = "fonts\\Drop_Shadow_White\\Drop_Shadow_White.font";
 constexpr const char *CURSOR = "interface\\c_default.tga";
@@ -107,6 +110,20 @@ bool Check_Data_Version() {
 void Report_No_Graphics() {
   CStringTable &strings = Global_String_Table();
   Show_Box(Wide_To_Utf8(strings.Lookup(L"TITLE_CANNOT_INIT")), strings.Lookup(L"ERROR_NO_GRAPHICS"));
+}
+
+// A game is played by a profile: a start from the command line takes the
+// current one, else the first there is (the manager makes a default one when
+// there is none), as the profile screen's OK would.
+void Choose_A_Profile() {
+  CUserProfileManager *const profiles = CUserProfileManager::GetInstance();
+  if (profiles == nullptr || profiles->GetCurrentProfile() != nullptr) {
+    return;
+  }
+  CUserProfileManager::Iterator iterator;
+  if (const User_Profile *const first = profiles->GetFirstProfile(iterator)) {
+    profiles->SetCurrentProfile(first->Get_Name());
+  }
 }
 
 void Set_Engine_Paths(Engine_options &options) {
@@ -219,9 +236,34 @@ int Shell::Run_Front_End(DirectX_8::Driver *const driver) {
   }
   input.Set_Frame_Limit(options.frames);
   app->SetInputHook([&input] { input.Pass(); });
+  app->onGameStart = [](const std::wstring &path) {
+    std::printf("game start %s\n", Wide_To_Utf8(path).c_str());
+    std::fflush(stdout);
+  };
+  app->onGameEnd = [] {
+    std::printf("game end\n");
+    std::fflush(stdout);
+  };
+  if (!options.startGame.empty()) {
+    Choose_A_Profile();
+    Start_Single_Player_Game(Utf8_To_Wide(options.startGame));
+  }
   app->Run(true);
   app->SetInputHook({});
-  return input.Failed() ? EXIT_INPUT_FAILED : EXIT_SUCCESS;
+  int status = input.Failed() ? EXIT_INPUT_FAILED : EXIT_SUCCESS;
+  if (!options.saveOnExit.empty() && app->GetGameWindow() != nullptr) {
+    std::string why;
+    if (Save_Running_Game(*app, options.saveOnExit, why)) {
+      std::printf("saved Save_Games\\%s.sav\n", options.saveOnExit.c_str());
+    } else {
+      std::printf("save failed: %s\n", why.c_str());
+      status = EXIT_SAVE_FAILED;
+    }
+    std::fflush(stdout);
+  }
+  app->onGameStart = nullptr;
+  app->onGameEnd = nullptr;
+  return status;
 }
 
 Shell::~Shell() {

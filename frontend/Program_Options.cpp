@@ -26,7 +26,8 @@ bool Parse_Program_Options(const std::vector<std::string> &arguments, Program_Op
       continue;
     }
     const bool takesValue = argument == "--data" || argument == "--script" || argument == "--screenshot" ||
-                            argument == "--screenshot-after-ms" || argument == "--frames";
+                            argument == "--screenshot-after-ms" || argument == "--frames" ||
+                            argument == "--save-on-exit" || argument == "--start-game";
     if (!takesValue) {
       rest.push_back(argument);
       continue;
@@ -42,6 +43,10 @@ bool Parse_Program_Options(const std::vector<std::string> &arguments, Program_Op
       options.script = value;
     } else if (argument == "--screenshot") {
       options.screenshot = value;
+    } else if (argument == "--start-game") {
+      options.startGame = value;
+    } else if (argument == "--save-on-exit") {
+      options.saveOnExit = value;
     } else if (!Parse_Count(value, argument == "--frames" ? options.frames : options.screenshotAfterMs)) {
       why = argument + " takes a number of 0 or more, not '" + value + "'";
       return false;
@@ -56,13 +61,18 @@ bool Parse_Program_Options(const std::vector<std::string> &arguments, Program_Op
 void Print_Program_Usage(const std::string &defaultDataFolder) {
   std::printf(
       "usage: quellvane [--data DIR] [--script FILE] [--screenshot FILE [--screenshot-after-ms N]]\n"
-      "                 [--frames N] [--version] [--help] [-connect A.B.C.D] [-host N]\n"
+      "                 [--frames N] [--start-game PATH] [--save-on-exit NAME]\n"
+      "                 [--version] [--help] [-connect A.B.C.D] [-host N]\n"
       "  --data DIR                the folder holding \"data.pmp\" (a pack or a folder), \"saved\"\n"
       "                            and \"data_used\"; default: %s\n"
       "  --script FILE             play an input script (one line a frame) as the player\n"
       "  --screenshot FILE         write one frame as PNG, N ms after the run loop starts\n"
       "  --screenshot-after-ms N   (default 0: the first frame)\n"
       "  --frames N                end after N frames instead of when the window closes\n"
+      "  --start-game PATH         start that level or saved game at once, for example\n"
+      "                            \"Save_Games\\Basic Economy.lvl\"\n"
+      "  --save-on-exit NAME       save a single-player game still running when the run ends\n"
+      "                            as \"Save_Games\\NAME.sav\" in the saved area\n"
       "  -connect A.B.C.D          join the game hosted at that address\n"
       "  -host N                   host a game for N clients (1 to 7)\n",
       defaultDataFolder.c_str());

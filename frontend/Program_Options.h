@@ -11,6 +11,10 @@
 //   --screenshot FILE          one frame as PNG, after --screenshot-after-ms N
 //                              (0 by default: the first frame)
 //   --frames N                 end after N frames
+//   --start-game PATH          starts that level or saved game at once, as
+//                              the single-player menus would
+//   --save-on-exit NAME        a single-player game still running when the
+//                              run ends is saved first as "Save_Games\\NAME.sav"
 //   --version, --help
 struct Program_Options {
   std::string dataFolder;
@@ -19,6 +23,10 @@ struct Program_Options {
   uint32_t screenshotAfterMs = 0;
   // 0: no limit.
   uint32_t frames = 0;
+  // Empty: the front end is shown.
+  std::string startGame;
+  // Empty: nothing is saved when the run ends.
+  std::string saveOnExit;
   bool version = false;
   bool help = false;
   std::string commandLine;

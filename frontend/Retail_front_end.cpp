@@ -1,13 +1,15 @@
 #include "frontend/Retail_front_end.h"
 
-#include "frontend/Destroy_Widget.h"
+#include "frontend/CQvRegistryObj.h"
 #include "frontend/CRetailProfileSelection.h"
+#include "frontend/Destroy_Widget.h"
 #include "frontend/Product_Version.h"
 #include "frontend/Retail_main_menu.h"
 
 #include "Build_Version.h"
 #include "PelmWindows/CPwApplication.h"
 #include "PelmWindows/CPwLabel.h"
+#include "players/CUserProfileManager.h"
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
 #include "v/Rasteriser/DirectX_8/Screen_rect.h"
@@ -32,6 +34,14 @@ Retail_front_end::Retail_front_end(Game_interface *const engine, CQvRegistryObj 
     : engine(engine), settings(settings), profiles(profiles) {}
 
 Retail_front_end::~Retail_front_end() = default;
+
+CQvRegistryObj &Retail_front_end::Get_Settings() const {
+  return settings != nullptr ? *settings : CQvRegistryObj::Get();
+}
+
+CUserProfileManager *Retail_front_end::Get_Profiles() const {
+  return profiles != nullptr ? profiles : CUserProfileManager::GetInstance();
+}
 
 void Retail_front_end::OnCreate() {
   if (IsCreated()) {

@@ -42,6 +42,10 @@ class Retail_front_end : public Retail_window {
   CRetailProfileSelection *Get_Profile_Selection() const { return profileSelection; }
   CPwLabel *Get_Version_Label() const { return versionLabel; }
   bool Has_Flag() const { return flag != nullptr; }
+  // The settings and profiles the front end's screens use: those handed to
+  // it, else the process's own (profiles may then be null).
+  CQvRegistryObj &Get_Settings() const;
+  CUserProfileManager *Get_Profiles() const;
 
  protected:
   ~Retail_front_end() override;

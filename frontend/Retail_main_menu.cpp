@@ -6,6 +6,7 @@
 #include "frontend/Language_Strings.h"
 #include "frontend/Retail_dialog.h"
 #include "frontend/Retail_front_end.h"
+#include "frontend/Retail_single_player_menu.h"
 #include "frontend/Retail_titled_menu_window.h"
 
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
@@ -38,7 +39,7 @@ void Retail_main_menu::OnCreate() {
                                  });
 
   Retail_front_end *const frontEnd = Get_Front_End();
-  singlePlayerMenu = new Retail_titled_menu_window(frontEnd, Text("SINGLE_PLAYER_MENU_TITLE"));
+  singlePlayerMenu = new Retail_single_player_menu(frontEnd);
   multiplayerMenu = new Retail_titled_menu_window(frontEnd, Text("MULTIPLAYER_MENU_TITLE"));
   setupMenu = new Retail_titled_menu_window(frontEnd, Text("SETUP_MENU_TITLE"));
   creditsWindow = new Retail_titled_menu_window(frontEnd, Text("CREDITS_WINDOW_TITLE"));
@@ -66,6 +67,10 @@ void Retail_main_menu::OnShow() {
   if (Game_interface *const engine = Get_Front_End()->Get_Engine()) {
     engine->Show_Cursor_Sprites();
   }
+  if (commandLineActedOn) {
+    return;
+  }
+  commandLineActedOn = true;
   const Command_Line_Options &options = Process_Command_Line();
   if (options.host || options.join) {
     Open_Multiplayer(nullptr);

@@ -8,6 +8,7 @@
 
 class Retail_dialog;
 class Retail_menu_window;
+class Retail_single_player_menu;
 
 // The column of the front end's five choices: single player, multiplayer,
 // setup, credits and exit. It owns the screens they open and the exit
@@ -18,8 +19,9 @@ class Retail_main_menu : public Retail_button_menu {
 
   void OnCreate() override;
   void OnDestroy() override;
-  // Draws the cursor sprites again (a game may have hidden them) and goes
-  // on into network play when the command line asked to host or join.
+  // Draws the cursor sprites again (a game may have hidden them) and, the
+  // first time only, goes on into network play when the command line asked
+  // to host or join: backing out of it shows this menu.
   void OnShow() override;
 
   int32_t Open_Single_Player(CPwWidget *sender);
@@ -30,7 +32,7 @@ class Retail_main_menu : public Retail_button_menu {
   int32_t Exit(CPwWidget *sender);
 
   // Null until the menu is created.
-  Retail_menu_window *Get_Single_Player_Menu() const { return singlePlayerMenu; }
+  Retail_single_player_menu *Get_Single_Player_Menu() const { return singlePlayerMenu; }
   Retail_menu_window *Get_Multiplayer_Menu() const { return multiplayerMenu; }
   Retail_menu_window *Get_Setup_Menu() const { return setupMenu; }
   Retail_menu_window *Get_Credits_Window() const { return creditsWindow; }
@@ -40,11 +42,12 @@ class Retail_main_menu : public Retail_button_menu {
   ~Retail_main_menu() override = default;
 
  private:
-  Retail_menu_window *singlePlayerMenu = nullptr;
+  Retail_single_player_menu *singlePlayerMenu = nullptr;
   Retail_menu_window *multiplayerMenu = nullptr;
   Retail_menu_window *setupMenu = nullptr;
   Retail_menu_window *creditsWindow = nullptr;
   Retail_dialog *exitDialog = nullptr;
+  bool commandLineActedOn = false;
   TPwCommand<Retail_main_menu> singlePlayerCommand;
   TPwCommand<Retail_main_menu> multiplayerCommand;
   TPwCommand<Retail_main_menu> setupCommand;

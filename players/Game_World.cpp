@@ -6,6 +6,7 @@
 #include "clientserver/Server_Manifestation.h"
 #include "clientserver/Time_Manager.h"
 #include "core/Report_Error.h"
+#include "gameset/Camera_Path_Blueprint.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Manifestor_Blueprint.h"
 #include "gameset/Marker_Blueprint.h"
@@ -215,6 +216,12 @@ void Game_World::Send_User_State(Client_Side_Object &player) {
   }
 }
 
+void Game_World::Begin_Game() {
+  if (onGameBegun) {
+    onGameBegun();
+  }
+}
+
 void Game_World::Leave_Game(const std::string &reason) {
   if (onLeftGame) {
     onLeftGame(reason);
@@ -243,6 +250,11 @@ int32_t Game_World::Local_Player_Id() {
     return clientLevel->Player_Ids()[1];
   }
   return 0;
+}
+
+int32_t Game_World::Camera_Path_Id(const std::string &name) {
+  const Camera_Path_Blueprint *const path = Camera_Path_Blueprint::Registry.Find_By_Name(name);
+  return path != nullptr ? path->Get_Id() : -1;
 }
 
 bool Game_World::Level_Is_Level_File() {

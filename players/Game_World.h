@@ -35,6 +35,8 @@ class Game_World : public Server_World, public Client_World {
   std::function<void()> postSaveWriterRequest;
   std::function<void()> onSaved;
   std::function<void(const std::string &)> onSaveFailed;
+  // The server began the game.
+  std::function<void()> onGameBegun;
   // Why the client left the game, when it did.
   std::function<void(const std::string &)> onLeftGame;
 
@@ -75,10 +77,12 @@ class Game_World : public Server_World, public Client_World {
   bool Load_Game_Set(const std::string &path) override;
   Client_Side_Object *Choose_Local_Player(int32_t networkPlayerId) override;
   void Send_User_State(Client_Side_Object &player) override;
+  void Begin_Game() override;
   void Leave_Game(const std::string &reason) override;
   bool Take_Level(Client_Side_Object &object) override;
   int32_t Local_Player_Id() override;
   bool Level_Is_Level_File() override;
+  int32_t Camera_Path_Id(const std::string &name) override;
   void Game_Saved() override;
   void Save_Failed(const std::string &text) override;
 

@@ -172,6 +172,14 @@ void Landscape::Lakes_Changed() {
 
 std::unique_ptr<Ground_scene_node> Landscape::Make_Scene_Node() { return std::make_unique<Landscape_instance>(*this); }
 
+bool Landscape::Play_Bounds(float (&box)[4]) const {
+  box[0] = playArea.minX;
+  box[1] = playArea.minZ;
+  box[2] = playArea.maxX;
+  box[3] = playArea.maxZ;
+  return true;
+}
+
 bool Landscape::Contains(const float x, const float z) const {
   return built && x >= playArea.minX && x < playArea.maxX && z >= playArea.minZ && z < playArea.maxZ;
 }

@@ -224,6 +224,7 @@ class Landscape : public Scene_manager_landscape, public Terrain_landscape, publ
   // The node that draws the landscape in a scene; it names itself here
   // while it lives.
   std::unique_ptr<Ground_scene_node> Make_Scene_Node() override;
+  bool Play_Bounds(float (&box)[4]) const override;
   Landscape_instance *Instance() const { return instance; }
   void Set_Instance(Landscape_instance *node) { instance = node; }
   Rasteriser_driver *Rasteriser() const { return rasteriser; }

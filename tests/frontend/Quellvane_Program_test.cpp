@@ -160,6 +160,58 @@ TEST_F(Program_Run, Profile_Screen_To_Main_Menu_To_Exit_And_A_Second_Start_Prese
   EXPECT_EQ(profile, Read_File(area.path / "saved" / "Users" / "Player.usr")) << "nothing changed it";
 }
 
+std::string Setting_Text(const platform::Registry &store, const char *name) {
+  std::string bytes;
+  store.Query_Binary("Software\\Pelmarsh\\Quellvane", name, bytes);
+  return Wide_To_Utf8(Utf16le_Bytes_To_Wide(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()));
+}
+
+// The single-player screens lead to the Tutorial's first level, which
+// starts; leaving it shows the single-player menu again. The choices are
+// remembered, so a second start needs OK alone.
+TEST_F(Program_Run, Single_Player_Starts_The_Tutorials_First_Level_And_Remembers_The_Way) {
+  const Run_Result first = Run({"--script", Script("single_player_game_and_back.txt")});
+  EXPECT_EQ(0, first.status) << first.output;
+  for (const char *const line : {"game start Save_Games\\Basic Economy.lvl\n", "game begun\n", "game end\n"}) {
+    EXPECT_NE(std::string::npos, first.output.find(line)) << line << first.output;
+  }
+  for (const char *const picture : {"campaigns.png", "levels.png", "game.png", "single_player.png"}) {
+    Expect_Picture(In_Area(picture));
+  }
+  EXPECT_FALSE(std::filesystem::exists(In_Area("still_running.png"))) << "Back, Exit and Yes end the program";
+  EXPECT_EQ("Tutorial", Setting_Text(Settings(), "LastCampaignName"));
+  EXPECT_EQ("Basic Economy.lvl", Setting_Text(Settings(), "LastSelectedCampaignName"));
+
+  // The remembered names are matched ignoring case; each OK writes back
+  // the name as listed.
+  platform::Registry store = Settings();
+  store.Set_Binary("Software\\Pelmarsh\\Quellvane", "LastCampaignName", Wide_To_Utf16le_Bytes(L"TUTORIAL"));
+  store.Set_Binary("Software\\Pelmarsh\\Quellvane", "LastSelectedCampaignName",
+                   Wide_To_Utf16le_Bytes(L"basic economy.LVL"));
+  ASSERT_TRUE(store.Save());
+  const Run_Result second = Run({"--save-on-exit", "First", "--script", Script("single_player_ok_alone.txt")});
+  EXPECT_EQ(0, second.status) << second.output;
+  EXPECT_NE(std::string::npos, second.output.find("game start Save_Games\\Basic Economy.lvl\n")) << second.output;
+  EXPECT_EQ("Tutorial", Setting_Text(Settings(), "LastCampaignName"));
+  EXPECT_EQ("Basic Economy.lvl", Setting_Text(Settings(), "LastSelectedCampaignName"));
+
+  // The Load screen lists that save; loaded and saved again, it keeps the
+  // camera where it was.
+  const Run_Result third = Run({"--save-on-exit", "Second", "--script", Script("load_first_saved_game.txt")});
+  EXPECT_EQ(0, third.status) << third.output;
+  EXPECT_NE(std::string::npos, third.output.find("game start Save_Games\\First.sav\n")) << third.output;
+  Expect_Picture(In_Area("load.png"));
+  const std::string first_save = Read_File(area.path / "saved" / "Save_Games" / "First.sav");
+  const std::string second_save = Read_File(area.path / "saved" / "Save_Games" / "Second.sav");
+  const auto camera = [](const std::string &save) {
+    const size_t at = save.find("CAMERA_POSITION ");
+    return at == std::string::npos ? std::string() : save.substr(at, save.find('\n', at) - at);
+  };
+  EXPECT_NE("", camera(first_save));
+  EXPECT_EQ(camera(first_save), camera(second_save));
+  EXPECT_NE(std::string::npos, second_save.find("START_CAMERA_POS 40. 45. 32."));
+}
+
 TEST_F(Program_Run, Cancel_And_Yes_On_The_Profile_Screen_Quit) {
   const Run_Result run = Run({"--script", Script("cancel_on_profile_screen.txt")});
   EXPECT_EQ(0, run.status) << run.output;

@@ -109,15 +109,15 @@ TEST_F(Retail_main_menu_test, EachScreenOpensOverTheMenuWithItsTitleAndCancelGoe
     Retail_menu_window *(Retail_main_menu::*screen)() const;
     const wchar_t *title;
   } cases[] = {
-      {&Retail_main_menu::Get_Single_Player_Menu, L"Missing: SINGLE_PLAYER_MENU_TITLE"},
       {&Retail_main_menu::Get_Multiplayer_Menu, L"Missing: MULTIPLAYER_MENU_TITLE"},
       {&Retail_main_menu::Get_Setup_Menu, L"Missing: SETUP_MENU_TITLE"},
       {&Retail_main_menu::Get_Credits_Window, L"Missing: CREDITS_WINDOW_TITLE"},
   };
-  for (size_t i = 0; i < 4; ++i) {
+  // The single-player menu's own screens are tested with it.
+  for (size_t i = 0; i < 3; ++i) {
     Retail_menu_window &screen = *(menu->*cases[i].screen)();
     EXPECT_FALSE(screen.IsVisible());
-    Click(*menu->Get_Buttons()[i]);
+    Click(*menu->Get_Buttons()[i + 1]);
     EXPECT_EQ(Top(), &screen);
     EXPECT_TRUE(screen.IsVisible());
     EXPECT_FALSE(menu->IsVisible());
@@ -144,13 +144,23 @@ TEST_F(Retail_main_menu_test, ExitNoStaysAndExitYesEndsTheProgramAfterTheFrame) 
   EXPECT_TRUE(app->IsQuitting());
 }
 
-TEST_F(Retail_main_menu_test, HostOrJoinOnTheCommandLineGoesOnToMultiplayerWheneverTheMenuShows) {
+// Acted on once per start: backing out of multiplayer shows the main menu,
+// whose Exit is then reachable.
+TEST_F(Retail_main_menu_test, HostOrJoinOnTheCommandLineGoesOnToMultiplayerOnceOnly) {
   Process_Command_Line().host = true;
-  Click(*menu->Get_Buttons()[2]);
-  Click(*menu->Get_Setup_Menu()->Get_Cancel_Button());
-  EXPECT_EQ(Top(), menu->Get_Multiplayer_Menu());
-  EXPECT_TRUE(menu->Get_Multiplayer_Menu()->IsVisible());
-  EXPECT_FALSE(menu->IsVisible());
+  frontEnd->Show(false);
+  Retail_front_end *const fresh = new Retail_front_end(nullptr, &settings);
+  app->AddChild(fresh);
+  fresh->SetRectValues(0.0f, 0.0f, 1.0f, 1.0f);
+  fresh->Show(true);
+  front_end_pop_menu(*fresh);
+  Retail_main_menu &freshMenu = *fresh->Get_Main_Menu();
+  EXPECT_EQ(fresh->Get_Menu_Stack().back(), freshMenu.Get_Multiplayer_Menu());
+  EXPECT_TRUE(freshMenu.Get_Multiplayer_Menu()->IsVisible());
+  Click(*freshMenu.Get_Multiplayer_Menu()->Get_Cancel_Button());
+  EXPECT_EQ(fresh->Get_Menu_Stack().back(), &freshMenu);
+  EXPECT_TRUE(freshMenu.IsVisible());
+  fresh->Destroy();
 }
 
 }  // namespace

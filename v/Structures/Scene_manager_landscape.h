@@ -23,4 +23,7 @@ class Scene_manager_landscape {
   // The node that draws this landscape in a scene, and under which the
   // renderables standing on it hang; it borrows the landscape.
   virtual std::unique_ptr<Ground_scene_node> Make_Scene_Node() = 0;
+  // The box a camera may fly over: min x, min z, max x, max z; false when
+  // the landscape sets none.
+  virtual bool Play_Bounds(float (&)[4]) const { return false; }
 };

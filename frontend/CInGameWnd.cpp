@@ -1,0 +1,165 @@
+#include "frontend/CInGameWnd.h"
+
+#include "PelmWindows/CPwApplication.h"
+#include "frontend/Destroy_Widget.h"
+#include "frontend/Language_Strings.h"
+#include "frontend/Retail_button.h"
+#include "frontend/Retail_dialog.h"
+#include "frontend/Retail_window.h"
+#include "interface/Game.h"
+#include "interface/Game_App.h"
+#include "players/Client_Level.h"
+#include "players/Game_World.h"
+
+#include <cstdio>
+
+namespace {
+
+struct Menu_Button {
+  CInGameWnd::Button_Id id;
+  const char *name;
+  const char *caption;
+  bool network;
+};
+
+constexpr Menu_Button MENU_BUTTONS[] = {
+    {CInGameWnd::SAVE_AS, "Save As", "IN_GAME_Save_As", false},
+    {CInGameWnd::LOAD_GAME, "Load Game", "SINGLE_PLAYER_MENU_LOAD_BUTTON", false},
+    {CInGameWnd::RESTART, "Restart", "IN_GAME_Restart_Level", false},
+    {CInGameWnd::OPTIONS, "Options", "IN_GAME_Options", true},
+    {CInGameWnd::EXIT_TO_MAIN_MENU, "Exit To Main Menu", "IN_GAME_Exit_To_Main_Menu", true},
+    {CInGameWnd::EXIT_APPLICATION, "Exit Application", "IN_GAME_Exit_Application", true},
+    {CInGameWnd::RETURN_TO_GAME, "Return To Game", "IN_GAME_Return_To_Game", true},
+};
+
+void Place(CPwWidget &widget, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  widget.SetLeft(left, CPwWidget::EDGE_FROM_CENTRE);
+  widget.SetTop(top, CPwWidget::EDGE_FROM_CENTRE);
+  widget.SetRight(right, CPwWidget::EDGE_FROM_CENTRE);
+  widget.SetBottom(bottom, CPwWidget::EDGE_FROM_CENTRE);
+}
+
+void Post(const int32_t code) {
+  if (Game_App *const app = Game_App::Instance()) {
+    app->PostAppMessage(code, 0, 0);
+  }
+}
+
+}  // namespace
+
+CInGameWnd::CInGameWnd(const bool network_) : network(network_), menuCommand(this, &CInGameWnd::OnButton, this) {
+  SetName("InGame Window");
+}
+
+void CInGameWnd::OnCreate() {
+  if (IsCreated()) {
+    return;
+  }
+  CPwWindow::OnCreate();
+  SetTitleBar(false);
+  ShowCloseButton(false);
+  SetNoFocus(true);
+  SetSkin(Retail_window::Get_Game_Skin(), false);
+  Place(*this, -200, -212, 200, 212);
+  bool unbuilt = false;
+  for (const Menu_Button &spec : MENU_BUTTONS) {
+    if (network && !spec.network) {
+      continue;
+    }
+    Retail_button *const button = new Retail_button;
+    button->SetId(spec.id);
+    button->SetName(spec.name);
+    button->SetText(Language_Strings().LookupNarrow(spec.caption));
+    button->SetFont(morpheus_20, false);
+    button->SetNoFocus(true);
+    button->SetSkin(Retail_window::Get_Game_Skin(), false);
+    const int32_t top = static_cast<int32_t>(-192.5 + 55.0 * static_cast<double>(buttons.size()));
+    AddChild(button);
+    Place(*button, -125, top, 125, top + 30);
+    button->AddCommand(PW_EVENT_CLICK, &menuCommand);
+    // The save dialog, the load window and the setup menu of a running game
+    // are not built yet: their buttons show, greyed.
+    const bool built = spec.id != SAVE_AS && spec.id != LOAD_GAME && spec.id != OPTIONS;
+    button->Enable(built);
+    unbuilt = unbuilt || !built;
+    button->Show(true);
+    buttons.push_back(button);
+  }
+  if (unbuilt) {
+    std::fprintf(stderr, "quellvane: warning: the in-game menu cannot save, load or open the options yet\n");
+  }
+  exitConfirmation = new Retail_dialog(Retail_dialog::KIND_YES_NO, Language_Strings().Lookup(L"EXIT_DIALOG_ARE_YOU_SURE"));
+  AddChild(exitConfirmation);
+  if (!network) {
+    restartConfirmation =
+        new Retail_dialog(Retail_dialog::KIND_YES_NO, Language_Strings().Lookup(L"RESTART_LEVEL_ARE_YOU_SURE"));
+    AddChild(restartConfirmation);
+  }
+}
+
+Retail_button *CInGameWnd::Button(const int32_t id) const {
+  for (Retail_button *const button : buttons) {
+    if (button->GetId() == id) {
+      return button;
+    }
+  }
+  return nullptr;
+}
+
+void CInGameWnd::Close_Menu() {
+  Show(false);
+  CPwApplication::Instance().EndModal();
+}
+
+int32_t CInGameWnd::OnButton(CPwWidget *const sender) {
+  if (sender == nullptr) {
+    return 0;
+  }
+  switch (sender->GetId()) {
+    case RESTART: {
+      if (restartConfirmation == nullptr || restartConfirmation->DoModal() != 1) {
+        return 1;
+      }
+      Close_Menu();
+      const Game *const game = Game::Instance();
+      const Client_Level *const level =
+          game != nullptr && game->World() != nullptr ? game->World()->Client_Level_Object() : nullptr;
+      if (level != nullptr) {
+        if (Game_App *const app = Game_App::Instance()) {
+          app->RestartLevel(level->Level_File_Name());
+        }
+      }
+      return 1;
+    }
+    case EXIT_TO_MAIN_MENU:
+    case EXIT_APPLICATION:
+      if (exitConfirmation->DoModal() != 1) {
+        return 1;
+      }
+      Close_Menu();
+      Post(sender->GetId() == EXIT_TO_MAIN_MENU ? Game_App::APP_END_GAME : Game_App::APP_END_GAME_AND_QUIT);
+      return 1;
+    case RETURN_TO_GAME:
+      Close_Menu();
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void CInGameWnd::OnHide() {
+  CPwWindow::OnHide();
+  if (Game *const game = Game::Instance()) {
+    CPwApplication::Instance().SetFocus(game);
+  }
+}
+
+void CInGameWnd::OnDestroy() {
+  for (Retail_button *&button : buttons) {
+    Destroy_Widget(button);
+  }
+  buttons.clear();
+  Destroy_Widget(exitConfirmation);
+  Destroy_Widget(restartConfirmation);
+  CPwWindow::OnDestroy();
+}

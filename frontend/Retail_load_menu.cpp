@@ -1,0 +1,92 @@
+#include "frontend/Retail_load_menu.h"
+
+#include "frontend/CQvApp.h"
+#include "frontend/CQvRegistryObj.h"
+#include "frontend/Destroy_Widget.h"
+#include "frontend/Fill_Save_Game_List.h"
+#include "frontend/Language_Strings.h"
+#include "frontend/Retail_front_end.h"
+#include "frontend/Retail_list_box.h"
+
+#include "PelmWindows/CPwApplication.h"
+#include "core/Game_file_manager.h"
+
+namespace {
+
+constexpr const char *LAST_MAP_VALUE = "LastMapName";
+constexpr const char *SAVED_GAME_PATTERN = "Save_Games\\*.sav";
+constexpr const wchar_t *SAVED_GAME_FOLDER = L"Save_Games\\";
+
+// Edges in pixels from the window's centre.
+constexpr int32_t LIST_LEFT = -250;
+constexpr int32_t LIST_TOP = -165;
+constexpr int32_t LIST_RIGHT = 250;
+constexpr int32_t LIST_BOTTOM = 145;
+
+}  // namespace
+
+Retail_load_menu::Retail_load_menu(Retail_front_end *const frontEnd)
+    : Retail_menu_window(frontEnd, Language_Strings().LookupNarrow("LOAD_MENU_TITLE")) {}
+
+const std::wstring *Retail_load_menu::GetTooltipText() const {
+  return savedGameList != nullptr ? savedGameList->GetTooltipText() : nullptr;
+}
+
+void Retail_load_menu::OnCreate() {
+  if (IsCreated()) {
+    return;
+  }
+  Retail_menu_window::OnCreate();
+  savedGameList = new Retail_list_box;
+  savedGameList->SetLeft(LIST_LEFT, EDGE_FROM_CENTRE);
+  savedGameList->SetTop(LIST_TOP, EDGE_FROM_CENTRE);
+  savedGameList->SetRight(LIST_RIGHT, EDGE_FROM_CENTRE);
+  savedGameList->SetBottom(LIST_BOTTOM, EDGE_FROM_CENTRE);
+  savedGameList->SetFont(proportional_15, true);
+  savedGameList->ShowHeaders(true);
+  savedGameList->AddColumn(L"", 1.0f);
+  savedGameList->SetShowExtensions(false);
+  savedGameList->SetRowTooltips(true);
+  AddChild(savedGameList);
+  savedGameList->Show(true);
+  savedGameList->SetSkin(Get_Game_Skin(), true);
+}
+
+void Retail_load_menu::OnDestroy() {
+  Remember_Selection();
+  Destroy_Widget(savedGameList);
+  Retail_menu_window::OnDestroy();
+}
+
+void Retail_load_menu::OnShow() {
+  if (savedGameList != nullptr) {
+    savedGameList->DeleteAllRows();
+    if (Game_file_manager *const files = Game_file_manager::Get()) {
+      Fill_Save_Game_List(*savedGameList, SAVED_GAME_PATTERN, Get_Front_End()->Get_Settings(), *files);
+    }
+    CPwApplication::Instance().SetFocus(savedGameList);
+  }
+  Retail_menu_window::OnShow();
+}
+
+void Retail_load_menu::Cancel() { Remember_Selection(); }
+
+void Retail_load_menu::Remember_Selection() {
+  const int32_t row = savedGameList != nullptr ? savedGameList->GetSelection() : -1;
+  if (const std::wstring *const text = row >= 0 ? savedGameList->GetItemText(row, 0) : nullptr) {
+    Get_Front_End()->Get_Settings().WriteString("", LAST_MAP_VALUE, *text);
+  }
+}
+
+int32_t Retail_load_menu::OK() {
+  const int32_t row = savedGameList != nullptr ? savedGameList->GetSelection() : -1;
+  const std::wstring *const text = row >= 0 ? savedGameList->GetItemText(row, 0) : nullptr;
+  if (text == nullptr) {
+    return 0;
+  }
+  Get_Front_End()->Get_Settings().WriteString("", LAST_MAP_VALUE, *text);
+  loadPath = SAVED_GAME_FOLDER + *text;
+  CQvApp::GetApp().PostAppMessage(CQvApp::APP_START_SINGLE_PLAYER_GAME, reinterpret_cast<uintptr_t>(loadPath.c_str()),
+                                  0);
+  return 1;
+}

@@ -1,0 +1,39 @@
+#include "interface/CGameCamera.h"
+
+#include <algorithm>
+#include <utility>
+
+CGameCamera::CGameCamera(const Engine_options &options, Scene_manager *scene) : Cinematographer(options, scene) {}
+
+void CGameCamera::Set_View_Rectangle(const float (&rectangle)[4], const int32_t kind) {
+  rectTaken = 0;
+  rectPending = 0;
+  std::copy(std::begin(rectangle), std::end(rectangle), viewRect);
+  if (viewRect[0] > viewRect[2]) {
+    std::swap(viewRect[0], viewRect[2]);
+  }
+  if (viewRect[1] > viewRect[3]) {
+    std::swap(viewRect[1], viewRect[3]);
+  }
+  for (float &value : viewRect) {
+    value = std::clamp(value, 0.0f, 1.0f);
+  }
+  if (viewRect[0] == viewRect[2] || viewRect[1] == viewRect[3]) {
+    return;
+  }
+  rectPending = 1;
+  if (kind == rectKind) {
+    rectTaken = 1;
+  }
+  rectKind = kind;
+}
+
+int32_t CGameCamera::Take_View_Rectangle(float (&rectangle)[4]) {
+  if (rectPending == 0) {
+    return 0;
+  }
+  rectPending = 0;
+  rectTaken = 1;
+  std::copy(std::begin(viewRect), std::end(viewRect), rectangle);
+  return rectKind == AROUND_CURSOR ? 2 : 1;
+}

@@ -1,0 +1,514 @@
+#include "interface/Game.h"
+
+#include "PelmWindows/CPwApplication.h"
+#include "PelmWindows/CPwButton.h"
+#include "PelmWindows/CPwRenderer.h"
+#include "PelmWindows/PwMessageBox.h"
+#include "PelmWindows/TPwCommand.h"
+#include "clientserver/Client.h"
+#include "clientserver/Game_Message_Type.h"
+#include "clientserver/Server.h"
+#include "clientserver/Time_Manager.h"
+#include "core/CStringTable.h"
+#include "core/Text_Encoding.h"
+#include "interface/CGameCamera.h"
+#include "interface/Game_App.h"
+#include "platform/Tick_Count.h"
+#include "players/Client_Player.h"
+#include "players/Game_World.h"
+#include "terrain/Client_Landscape.h"
+#include "v/Rasteriser/DirectX_8/Engine_options.h"
+#include "v/Rasteriser/DirectX_8/Game_interface.h"
+#include "v/Rasteriser/DirectX_8/Screen_rect.h"
+#include "v/Structures/Game_view.h"
+#include "v/Structures/Scene_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+Game *currentGame = nullptr;
+
+// Win32 virtual-key codes the camera reads.
+constexpr uint32_t VK_SHIFT = 0x10;
+constexpr uint32_t VK_CAPITAL = 0x14;
+constexpr uint32_t VK_ESCAPE = 0x1B;
+constexpr uint32_t VK_PRIOR = 0x21;
+constexpr uint32_t VK_NEXT = 0x22;
+constexpr uint32_t VK_LEFT = 0x25;
+constexpr uint32_t VK_UP = 0x26;
+constexpr uint32_t VK_RIGHT = 0x27;
+constexpr uint32_t VK_DOWN = 0x28;
+constexpr uint32_t VK_NUMPAD0 = 0x60;
+constexpr uint32_t VK_LSHIFT = 0xA0;
+constexpr uint32_t VK_RSHIFT = 0xA1;
+constexpr uint32_t VK_MBUTTON = 0x04;
+
+constexpr const char *WINDOW_FONT = "Fonts\\Morpheus\\15\\Morpheus - 15";
+constexpr const char *LARGE_FONT = "Fonts\\Proportional\\20\\Proportional - 20";
+constexpr const char *SMALL_FONT = "Fonts\\Proportional\\15\\Proportional - 15";
+constexpr const char *BOTTOM_LEFT_PANEL = "Interface\\InGame\\Bottom_Left_Panel.tga";
+constexpr const char *BOTTOM_RIGHT_PANEL = "Interface\\InGame\\Bottom_Right_Panel.tga";
+constexpr const char *TOP_PANEL = "Interface\\InGame\\Top Panel\\Standard Panel.tga";
+constexpr const char *PANEL_BUTTON_FOLDER = "interface\\ingame\\top panel\\";
+// A level that gives its player no camera opens looking down at this pitch.
+constexpr float DEFAULT_PITCH = -0.57595867f;
+
+struct Panel_Button {
+  const char *name;
+  const char *stem;
+  int32_t left;
+  int32_t right;
+};
+
+// Pixel columns on a 1024 by 768 screen; kept as fractions on any other.
+constexpr Panel_Button PANEL_BUTTONS[] = {
+    {"Settings button", "settings button", 218, 274},
+    {"Mission Objectives button", "mission objectives button", 277, 333},
+    {"Global Diplomacy button", "global diplomacy button", 395, 451},
+    {"Diplomacy button", "diplomacy button", 336, 392},
+    {"Tributes button", "tributes button", 454, 510},
+    {"Chat button", "chat button", 513, 569},
+};
+constexpr float PANEL_BUTTON_TOP = 14.0f / 768.0f;
+constexpr float PANEL_BUTTON_BOTTOM = 28.0f / 768.0f;
+
+std::wstring Text_Of(const wchar_t *key) { return Global_String_Table().Lookup(key); }
+
+// The parts of a running game that are not there yet, named once a run.
+void Warn_Unbuilt_Interface() {
+  static bool warned = false;
+  if (!warned) {
+    warned = true;
+    std::fprintf(stderr,
+                 "quellvane: warning: the game window has no command panel, minimap, information panel, "
+                 "selection, command targeting or building placement yet; the objectives, diplomacy, report, "
+                 "tributes and chat windows are not built\n");
+  }
+}
+
+}  // namespace
+
+Game::Game(Game_interface *facade_, Game_Input_Source *input_) : facade(facade_), input(input_) {
+  currentGame = this;
+}
+
+Game::~Game() {
+  if (currentGame == this) {
+    currentGame = nullptr;
+  }
+}
+
+Game *Game::Instance() { return currentGame; }
+
+bool Game::Is_Single_Player() const {
+  // No network objects exist yet: every game of this program is played on
+  // one machine.
+  return true;
+}
+
+void Game::OnCreate() {
+  if (IsCreated()) {
+    return;
+  }
+  CPwWindow::OnCreate();
+  Create_Interface();
+}
+
+void Game::Create_Interface() {
+  SetFont(WINDOW_FONT, false);
+  CPwApplication &app = CPwApplication::Instance();
+  if (CPwRenderer *const renderer = app.GetRenderer()) {
+    bottomLeftPanel = renderer->Load_Sprite(BOTTOM_LEFT_PANEL);
+    bottomRightPanel = renderer->Load_Sprite(BOTTOM_RIGHT_PANEL);
+    topPanel = renderer->Load_Sprite(TOP_PANEL);
+  }
+  CPwButton **const buttons[] = {&settingsButton,  &objectivesButton, &globalDiplomacyButton,
+                                 &diplomacyButton, &tributesButton,   &chatButton};
+  const bool single = Is_Single_Player();
+  const wchar_t *const tooltips[] = {
+      L"INGAME_SETTINGS",
+      single ? L"INGAME_MISSION_OBJECTIVES_UNAVAILABLE_SINGLE" : L"INGAME_MISSION_OBJECTIVES_UNAVAILABLE_MULTI",
+      single ? L"INGAME_DIPLOMATIC_REPORT_UNAVAILABLE_SINGLE" : L"INGAME_DIPLOMATIC_REPORT_UNAVAILABLE_MULTI",
+      single ? L"INGAME_DIPLOMACY_UNAVAILABLE_SINGLE" : L"INGAME_DIPLOMACY",
+      single ? L"INGAME_TRIBUTES_UNAVAILABLE_SINGLE" : L"INGAME_TRIBUTES_UNAVAILABLE_MULTI",
+      single ? L"INGAME_CHAT_UNAVAILABLE_SINGLE" : L"INGAME_CHAT",
+  };
+  for (size_t i = 0; i < std::size(PANEL_BUTTONS); ++i) {
+    const Panel_Button &spec = PANEL_BUTTONS[i];
+    CPwButton *const button = new CPwButton;
+    button->SetName(spec.name);
+    button->SetRectValues(static_cast<float>(spec.left) / 1024.0f, PANEL_BUTTON_TOP,
+                          static_cast<float>(spec.right) / 1024.0f, PANEL_BUTTON_BOTTOM);
+    const std::string stem = std::string(PANEL_BUTTON_FOLDER) + spec.stem;
+    const std::string normal = stem + ".tga";
+    const std::string lit = stem + " highlighted.tga";
+    const std::string grey = stem + " grey.tga";
+    button->SetImages(normal.c_str(), lit.c_str(), lit.c_str(), grey.c_str());
+    button->SetTooltipText(Text_Of(tooltips[i]));
+    // The settings button alone works in every game; diplomacy and chat
+    // need other players on the network.
+    const bool enabled = i == 0 || (!single && (buttons[i] == &diplomacyButton || buttons[i] == &chatButton));
+    button->Enable(enabled);
+    button->Show(true);
+    AddChild(button);
+    *buttons[i] = button;
+  }
+  settingsCommand = std::make_unique<TPwCommand<Game>>(this, &Game::On_Settings, this);
+  settingsButton->AddCommand(PW_EVENT_CLICK, settingsCommand.get());
+  if (Game_App *const host = Game_App::Instance()) {
+    menuWindow = host->Create_In_Game_Menu();
+    if (menuWindow != nullptr) {
+      menuWindow->SetMovable(false);
+      AddChild(menuWindow);
+    }
+  }
+}
+
+void Game::Create_Scene() {
+  if (facade == nullptr) {
+    return;
+  }
+  const Engine_options &options = Engine_options::Instance();
+  scene = std::make_unique<Scene_manager>(options, 1);
+  camera = std::make_unique<CGameCamera>(options, scene.get());
+  view = std::make_unique<Game_view>(*facade, *scene, Screen_rect::Full_Screen(), *camera, false);
+  // Maps loaded from here on stand in this scene.
+  Client_Landscape::Set_Scene(scene.get());
+}
+
+bool Game::Start(const std::wstring &fileName) {
+  world = std::make_unique<Game_World>();
+  world->onGameBegun = [this] { Begin_Game(); };
+  world->onLeftGame = [](const std::string &reason) {
+    PwMessageBox(L"", Utf8_To_Wide(reason), PW_MESSAGE_BOX_OK, true);
+    if (Game_App *const host = Game_App::Instance()) {
+      host->PostAppMessage(Game_App::APP_END_GAME, 0, 0);
+    }
+  };
+  world->postSaveWriterRequest = [] {
+    if (Game_App *const host = Game_App::Instance()) {
+      host->PostAppMessage(Game_App::APP_CREATE_SAVE_WRITER, 0, 0);
+    }
+  };
+  Create_Scene();
+  server = new Server(*world);
+  client = new Client(*world);
+  Load_Cursors();
+  const bool loaded = server->Load_Game(Wide_To_Utf8(fileName));
+  const bool started = loaded && server->Start_Level();
+  if (!loaded) {
+    PwMessageBox(L"", L"Failed to load save game", PW_MESSAGE_BOX_OK, true);
+  } else if (!started) {
+    PwMessageBox(L"", L"Failed to start game", PW_MESSAGE_BOX_OK, true);
+  }
+  return started;
+}
+
+void Game::Load_Cursors() {
+  if (inputReady) {
+    return;
+  }
+  inputReady = true;
+  lastPoll = 0;
+  // Where the cursor stood in the front end says nothing about the game.
+  if (input != nullptr) {
+    input->Centre_Cursor();
+  }
+  Warn_Unbuilt_Interface();
+}
+
+void Game::Begin_Game() {
+  begun = true;
+  Game_App *const host = Game_App::Instance();
+  if (host != nullptr) {
+    host->FadeOutMusic();
+  }
+  if (camera != nullptr && client != nullptr) {
+    const Vec2<float> &direction = client->Camera_Direction();
+    const bool placed = direction.x != 0.0f || direction.y != 0.0f;
+    camera->Set_Position(client->Camera_Position());
+    camera->Set_Direction(placed ? direction.x : DEFAULT_PITCH, direction.y);
+    Vec3<float> start = client->Camera_Position();
+    camera->Clamp(start);
+    camera->Set_Position(start);
+    camera->Reset_Motion();
+    camera->Apply_State();
+  }
+  if (host != nullptr) {
+    host->SetGameRunning(true);
+    host->On_Game_Begun();
+  }
+}
+
+void Game::Add_Message_Line(const std::wstring &text) { Add_Message_Line_Colour(OPAQUE_WHITE, text); }
+
+void Game::Add_Message_Line_Colour(const uint32_t colour, const std::wstring &text) {
+  messageLines.push_front({platform::GetTickCount(), colour, text});
+  if (messageLines.size() > MESSAGE_LINE_LIMIT) {
+    messageLines.pop_back();
+  }
+}
+
+void Game::Drop_Old_Message_Lines(const uint32_t now) {
+  std::erase_if(messageLines, [now](const Message_Line &line) { return now - line.added > MESSAGE_LINE_LIFE_MS; });
+}
+
+void Game::Reset_Targeting() {
+  if (camera != nullptr) {
+    const float none[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    camera->Set_View_Rectangle(none, CGameCamera::SELECTION_BOX);
+  }
+}
+
+void Game::Toggle_Chat_Window() {
+  // A single-player game has no chat window; network games bring theirs.
+}
+
+void Game::Run_Menu() {
+  if (menuWindow == nullptr || menuWindow->IsVisible()) {
+    return;
+  }
+  Reset_Targeting();
+  const bool pause = Is_Single_Player() && client != nullptr;
+  if (pause) {
+    client->Send_Code(MESSAGE_PAUSE_REQUEST);
+  }
+  menuWindow->Show(true);
+  CPwApplication::Instance().RunModal(menuWindow, true);
+  menuWindow->Show(false);
+  // The menu may have ended the game: then its window is going away and the
+  // client with it, which must not be asked to resume.
+  if (pause && Client::Instance() == client && client != nullptr) {
+    client->Send_Code(MESSAGE_RESUME_REQUEST);
+  }
+}
+
+int32_t Game::On_Settings(CPwWidget *) {
+  Run_Menu();
+  return 1;
+}
+
+void Game::OnKeyDown(const uint32_t virtualKey, const uint32_t repeat) {
+  if (virtualKey == VK_ESCAPE && !interfaceOff && begun) {
+    Run_Menu();
+    return;
+  }
+  CPwWindow::OnKeyDown(virtualKey, repeat);
+}
+
+void Game::Poll_Input(const uint32_t now) {
+  if (camera == nullptr || input == nullptr || client == nullptr) {
+    return;
+  }
+  CPwApplication &app = CPwApplication::Instance();
+  if (app.GetFocus() != this) {
+    return;
+  }
+  Cinematographer::Input &record = camera->Get_Input();
+  const Engine_options &options = Engine_options::Instance();
+  // A gap since the last poll: what the devices remember is stale, so no
+  // movement is read across it.
+  if (lastPoll == 0 || now - lastPoll > INPUT_GAP_MS) {
+    hasCursorBase = false;
+    ++deviceRemakes;
+  }
+  lastPoll = now;
+
+  int32_t x = 0;
+  int32_t y = 0;
+  const int32_t width = std::max(1, input->Screen_Width());
+  const int32_t height = std::max(1, input->Screen_Height());
+  const bool inside = input->Cursor_Position(x, y) && x >= 0 && y >= 0 && x < width && y < height;
+  CPwWidget *const hovered = app.GetHovered();
+  const bool overGame = hovered == nullptr || hovered == this;
+  record.edgeScrollOff = overGame ? 0 : 1;
+  if (inside) {
+    record.mouseX = static_cast<float>(x) / static_cast<float>(width);
+    record.mouseY = static_cast<float>(y) / static_cast<float>(height);
+  }
+
+  const auto down = [this](const uint32_t key) { return input->Is_Key_Down(key); };
+  record.forward = down(VK_UP) || down('W') ? 1 : 0;
+  record.back = down(VK_DOWN) || down('S') ? 1 : 0;
+  record.left = down(VK_LEFT) || down('A') ? 1 : 0;
+  record.right = down(VK_RIGHT) || down('D') ? 1 : 0;
+  if (down(VK_PRIOR)) {
+    record.wheelSteps += ZOOM_STEP;
+  }
+  if (down(VK_NEXT)) {
+    record.wheelSteps -= ZOOM_STEP;
+  }
+  record.fast = down(VK_SHIFT) || down(VK_LSHIFT) || down(VK_RSHIFT) ? 1 : 0;
+  const bool rotate = down(VK_NUMPAD0) || down(VK_CAPITAL) || (inside && overGame && down(VK_MBUTTON));
+  record.freeLook = rotate && options.enable_mouse_free_look.Get() != 0 ? 1 : 0;
+
+  if (inside && overGame) {
+    if (hasCursorBase) {
+      record.mouseDx = static_cast<float>(x - cursorBaseX);
+      record.mouseDy = static_cast<float>(y - cursorBaseY);
+    }
+    hasCursorBase = true;
+    cursorBaseX = x;
+    cursorBaseY = y;
+  }
+}
+
+void Game::Update() {
+  if (client == nullptr) {
+    return;
+  }
+  if (client->Interface_Disable_Count() == 0) {
+    Poll_Input(platform::GetTickCount());
+  }
+  Record_Camera();
+  Drop_Old_Message_Lines(platform::GetTickCount());
+}
+
+void Game::Record_Camera() {
+  if (camera != nullptr && client != nullptr && begun) {
+    client->Place_Camera(camera->Position(), Vec2<float>{camera->Pitch(), camera->Heading()});
+  }
+}
+
+void Game::Draw_Overlay(Draw_context &context) {
+  if (camera == nullptr) {
+    return;
+  }
+  const float width = static_cast<float>(context.Pixel_Width());
+  const float height = static_cast<float>(context.Pixel_Height());
+  const float band = std::floor(width * 0.0078125f);
+  if (band <= 0.0f) {
+    return;
+  }
+  const auto glow = [](const uint8_t value) {
+    Colour colour;
+    colour.Set_ARGB(static_cast<uint32_t>(100.0f * static_cast<float>(value) / 255.0f), 255, 255, 255);
+    return colour;
+  };
+  const Colour clear(0x00FFFFFFu);
+  if (const uint8_t left = camera->Edge_Flag_Left()) {
+    context.Fill_Rect(0.0f, band, band, height - band, glow(left), clear, glow(left), clear);
+  }
+  if (const uint8_t right = camera->Edge_Flag_Right()) {
+    context.Fill_Rect(width - band, band, width, height - band, clear, glow(right), clear, glow(right));
+  }
+  if (const uint8_t top = camera->Edge_Flag_Top()) {
+    context.Fill_Rect(band, 0.0f, width - band, band, glow(top), glow(top), clear, clear);
+  }
+  if (const uint8_t bottom = camera->Edge_Flag_Bottom()) {
+    context.Fill_Rect(band, height - band, width - band, height, clear, clear, glow(bottom), glow(bottom));
+  }
+}
+
+void Game::Draw(Draw_context &context) {
+  const float width = static_cast<float>(context.Pixel_Width());
+  const float height = static_cast<float>(context.Pixel_Height());
+  CPwRenderer *const renderer = CPwApplication::Instance().GetRenderer();
+  if (!interfaceOff) {
+    Draw_Overlay(context);
+    if (renderer != nullptr) {
+      context.Set_Font(renderer->Load_Font(width >= 800.0f ? LARGE_FONT : SMALL_FONT));
+    }
+    const uint32_t now = platform::GetTickCount();
+    float stacked = 0.0f;
+    for (const Message_Line &line : messageLines) {
+      if (now - line.added > MESSAGE_LINE_LIFE_MS) {
+        continue;
+      }
+      float textWidth = 0.0f;
+      float textHeight = 0.0f;
+      context.Measure_Plain_Text(textWidth, textHeight, line.text);
+      const float lineHeight = height * textHeight;
+      context.Set_Text_Colour(Colour(line.colour));
+      context.Print_Plain_Text(static_cast<int32_t>(0.15625f * width),
+                               static_cast<int32_t>(0.74083f * height - 2.0f * lineHeight - stacked - 3.0f),
+                               line.text);
+      stacked += lineHeight + 3.0f;
+    }
+    Drop_Old_Message_Lines(now);
+    CPwApplication::PwDrawTexture(0.0f, 0.7291667f * height, 0.20625f * width, height, bottomLeftPanel, context);
+    CPwApplication::PwDrawTexture(0.785f * width, 0.71416664f * height, width, height, bottomRightPanel, context);
+    CPwApplication::PwDrawTexture(0.0107421875f * width, 0.0104166667f * height, 0.9892578125f * width,
+                                  0.0690104f * height, topPanel, context);
+  }
+  if (Time_Manager::Client_Clock().Is_Paused() && renderer != nullptr) {
+    context.Set_Font(renderer->Load_Font(WINDOW_FONT));
+    context.Set_Text_Colour(Colour(OPAQUE_WHITE));
+    const std::wstring paused = Text_Of(L"INGAME_GAME_PAUSED");
+    float textWidth = 0.0f;
+    float textHeight = 0.0f;
+    context.Measure_Plain_Text(textWidth, textHeight, paused);
+    context.Print_Plain_Text(static_cast<int32_t>(0.5f * width - 0.5f * textWidth * width),
+                             static_cast<int32_t>(0.8f * height), paused);
+  }
+  // The game window has no frame or background: the world shows through.
+  if (renderer != nullptr) {
+    context.Set_Font(renderer->Load_Font(WINDOW_FONT));
+  }
+}
+
+void Game::On_Connection_Lost(const platform::Net_Result reason) {
+  const wchar_t *const text = reason == platform::Net_Result::Connection_Closed
+                                  ? L"INGAME_CONNECTION_WAS_TERMINATED_BY_THE_SERVER"
+                                  : L"INGAME_CONNECTION_TO_THE_SERVER_HAS_BEEN_LOST";
+  PwMessageBox(Text_Of(L"INGAME_NETWORK_CLIENT"), Text_Of(text), PW_MESSAGE_BOX_OK, true);
+  if (Game_App *const host = Game_App::Instance()) {
+    host->PostAppMessage(Game_App::APP_END_GAME, 0, 0);
+  }
+}
+
+void Game::On_Player_Left(int32_t) {
+  // Only a chat window would name the player, and single-player games have none.
+}
+
+void Game::Destroy_Game() {
+  view.reset();
+  if (client != nullptr) {
+    Game_World::Delete_Client_Objects(*client);
+  }
+  if (world != nullptr) {
+    world->Delete_Level();
+  }
+  delete client;
+  client = nullptr;
+  delete server;
+  server = nullptr;
+  if (Client_Landscape::Scene() == scene.get()) {
+    Client_Landscape::Set_Scene(nullptr);
+  }
+  camera.reset();
+  scene.reset();
+  world.reset();
+}
+
+void Game::OnDestroy() {
+  if (currentGame == this) {
+    currentGame = nullptr;
+  }
+  Destroy_Game();
+  messageLines.clear();
+  if (CPwRenderer *const renderer = CPwApplication::Instance().GetRenderer()) {
+    renderer->Free_Sprite(bottomLeftPanel);
+    renderer->Free_Sprite(bottomRightPanel);
+    renderer->Free_Sprite(topPanel);
+  }
+  const auto destroy = [](auto *&widget) {
+    if (widget != nullptr) {
+      auto *const ending = widget;
+      widget = nullptr;
+      ending->Destroy();
+    }
+  };
+  destroy(menuWindow);
+  destroy(settingsButton);
+  destroy(objectivesButton);
+  destroy(globalDiplomacyButton);
+  destroy(diplomacyButton);
+  destroy(tributesButton);
+  destroy(chatButton);
+  settingsCommand.reset();
+  CPwWindow::OnDestroy();
+}

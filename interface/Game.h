@@ -1,0 +1,161 @@
+#pragma once
+
+#include "PelmWindows/CPwWindow.h"
+#include "PelmWindows/TPwCommand.h"
+#include "clientserver/CDPClientInGameCallback.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+class CGameCamera;
+class CPwButton;
+class Client;
+class Game_World;
+class Game_interface;
+class Game_view;
+class Scene_manager;
+class Server;
+class Sprite;
+
+// Where the game window reads the player's cursor and keys: the window's
+// cursor position in pixels and its key state by Win32 virtual-key code.
+// Scripted input sets both as a player's hands would.
+class Game_Input_Source {
+ public:
+  virtual ~Game_Input_Source() = default;
+  // False when the cursor position is unknown.
+  virtual bool Cursor_Position(int32_t &x, int32_t &y) const = 0;
+  virtual bool Is_Key_Down(uint32_t virtualKey) const = 0;
+  // Until the mouse next moves, the cursor stands at the screen's centre.
+  virtual void Centre_Cursor() = 0;
+  virtual int32_t Screen_Width() const = 0;
+  virtual int32_t Screen_Height() const = 0;
+};
+
+// The full-screen window that hosts a running game: it owns the game's
+// Server, Client and world (so no game object outlives it), the scene the
+// world stands in, the game camera, the interface panels and the in-game
+// menu, and the message lines shown over the world.
+class Game : public CPwWindow, public CDPClientInGameCallback {
+ public:
+  static constexpr size_t MESSAGE_LINE_LIMIT = 15;
+  static constexpr uint32_t MESSAGE_LINE_LIFE_MS = 15000;
+  static constexpr uint32_t OPAQUE_WHITE = 0xFFFFFFFFu;
+  // Devices that have not been polled for longer than this are re-made.
+  static constexpr uint32_t INPUT_GAP_MS = 800;
+  static constexpr int32_t ZOOM_STEP = 15;
+
+  struct Message_Line {
+    uint32_t added;
+    uint32_t colour;
+    std::wstring text;
+  };
+
+  // facade may be null (tests without graphics): then nothing is drawn and
+  // the camera is not fed.
+  Game(Game_interface *facade, Game_Input_Source *input);
+
+  // The game window of this process, null when no game runs.
+  static Game *Instance();
+
+  // Creates the Server and the Client and loads and starts the level or
+  // saved game. A failure is told in a box; the caller then ends the game.
+  // False when the file did not load or the level did not start.
+  bool Start(const std::wstring &fileName);
+  // Once per window: the cursors and the input devices.
+  void Load_Cursors();
+  // The level is ready on the client (the server's message 15).
+  void Begin_Game();
+  bool Has_Begun() const { return begun; }
+
+  void Add_Message_Line(const std::wstring &text);
+  void Add_Message_Line_Colour(uint32_t colour, const std::wstring &text);
+  // Newest first; lines older than MESSAGE_LINE_LIFE_MS at `now` go.
+  void Drop_Old_Message_Lines(uint32_t now);
+  const std::deque<Message_Line> &Message_Lines() const { return messageLines; }
+
+  // Ends every half-given command and what it shows.
+  void Reset_Targeting();
+  // Switches the interface off for the window's life; the world stays.
+  void Switch_Interface_Off() { interfaceOff = true; }
+  bool Is_Interface_Off() const { return interfaceOff; }
+
+  // The per-frame update, after the Client's.
+  void Update();
+  // Window activation as the system tells it.
+  void Set_Active(bool active) { this->active = active; }
+  bool Is_Active() const { return active; }
+  // The chat window of a network game, shown or hidden; nothing in a
+  // single-player game, which has none.
+  void Toggle_Chat_Window();
+  // The in-game menu, run modally (the single-player game paused around it).
+  void Run_Menu();
+
+  // What the camera is fed from the input each frame. A poll after a gap
+  // of more than INPUT_GAP_MS starts the devices afresh.
+  void Poll_Input(uint32_t now);
+  int32_t Device_Remakes() const { return deviceRemakes; }
+  // The camera's place goes to the client, whose state a save writes.
+  void Record_Camera();
+
+  CGameCamera *Camera() const { return camera.get(); }
+  Scene_manager *Scene() const { return scene.get(); }
+  Game_World *World() const { return world.get(); }
+  CPwButton *Settings_Button() const { return settingsButton; }
+  CPwButton *Chat_Button() const { return chatButton; }
+  CPwWindow *Menu_Window() const { return menuWindow; }
+  bool Is_Single_Player() const;
+
+  // CPwWidget
+  void OnCreate() override;
+  void OnDestroy() override;
+  void Draw(Draw_context &context) override;
+  // The glow along the screen edges at which the cursor pushes the camera.
+  virtual void Draw_Overlay(Draw_context &context);
+  void OnKeyDown(uint32_t virtualKey, uint32_t repeat) override;
+
+  // CDPClientInGameCallback
+  void On_Connection_Lost(platform::Net_Result reason) override;
+  void On_Player_Left(int32_t playerId) override;
+
+ protected:
+  ~Game() override;
+
+ private:
+  void Create_Scene();
+  void Create_Interface();
+  void Destroy_Game();
+  int32_t On_Settings(CPwWidget *sender);
+
+  Game_interface *facade;
+  Game_Input_Source *input;
+  std::unique_ptr<Game_World> world;
+  std::unique_ptr<Scene_manager> scene;
+  std::unique_ptr<CGameCamera> camera;
+  std::unique_ptr<Game_view> view;
+  Server *server = nullptr;
+  Client *client = nullptr;
+  bool inputReady = false;
+  bool begun = false;
+  bool interfaceOff = false;
+  bool active = true;
+  uint32_t lastPoll = 0;
+  int32_t deviceRemakes = 0;
+  bool hasCursorBase = false;
+  int32_t cursorBaseX = 0;
+  int32_t cursorBaseY = 0;
+  std::deque<Message_Line> messageLines;
+  CPwWindow *menuWindow = nullptr;
+  std::unique_ptr<TPwCommand<Game>> settingsCommand;
+  CPwButton *settingsButton = nullptr;
+  CPwButton *objectivesButton = nullptr;
+  CPwButton *globalDiplomacyButton = nullptr;
+  CPwButton *diplomacyButton = nullptr;
+  CPwButton *tributesButton = nullptr;
+  CPwButton *chatButton = nullptr;
+  Sprite *topPanel = nullptr;
+  Sprite *bottomLeftPanel = nullptr;
+  Sprite *bottomRightPanel = nullptr;
+};

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/Vec3.h"
+#include "v/Structures/Camera.h"
+
+#include <cstdint>
+#include <memory>
+
+class Engine_options;
+class Scene_manager;
+
+// The camera the player steers over the map: each frame its owner fills the
+// input record and the camera flies by it, sideways and forwards parallel
+// to the ground, up and down with the wheel, pushed by the cursor at the
+// screen edges, kept above the ground and inside the map's playable box.
+class Cinematographer : public Camera {
+ public:
+  struct Input {
+    int32_t forward = 0;
+    int32_t back = 0;
+    int32_t left = 0;
+    int32_t right = 0;
+    int32_t wheelSteps = 0;
+    // Decays over frames; not cleared with the rest.
+    int32_t wheelCarry = 0;
+    // The cursor in fractions of the screen.
+    float mouseX = 0.5f;
+    float mouseY = 0.5f;
+    float mouseDx = 0.0f;
+    float mouseDy = 0.0f;
+    int32_t freeLook = 0;
+    int32_t edgeScrollOff = 0;
+    int32_t fast = 0;
+    int32_t recentre = 0;
+  };
+
+  static constexpr float MINIMUM_CLEARANCE = 6.0f;
+  static constexpr float MAXIMUM_HEIGHT = 200.0f;
+  static constexpr float EDGE_MARGIN = 20.0f;
+  static constexpr float EDGE_ZONE = 0.01f;
+  static constexpr float ACCELERATION = 10.0f;
+  static constexpr float PITCH_LIMIT = 1.5358897f;
+  static constexpr float LONGEST_STEP_S = 0.5f;
+
+  // scene (borrowed, may be null) bounds the flight by its landscape.
+  Cinematographer(const Engine_options &options, Scene_manager *scene);
+
+  Input &Get_Input() { return input; }
+  void Reset_Input();
+  void Set_Position(const Vec3<float> &position) { this->position = position; }
+  void Set_Direction(float pitch, float heading);
+  const Vec3<float> &Position() const { return position; }
+  float Pitch() const { return pitch; }
+  float Heading() const { return heading; }
+  const Vec3<float> &Get_Velocity() const { return velocity; }
+  // 255 when the cursor pushed the camera at that edge in the last update.
+  uint8_t Edge_Flag_Left() const { return edgeLeft ? 255 : 0; }
+  uint8_t Edge_Flag_Right() const { return edgeRight ? 255 : 0; }
+  uint8_t Edge_Flag_Top() const { return edgeTop ? 255 : 0; }
+  uint8_t Edge_Flag_Bottom() const { return edgeBottom ? 255 : 0; }
+  // Stops the camera where it is.
+  void Reset_Motion();
+  // Keeps a position above the ground and inside the play area.
+  void Clamp(Vec3<float> &point) const;
+  // The matrix from the flight state, as the next frame would set it.
+  void Apply_State();
+
+ protected:
+  void update(uint32_t time) override;
+
+ private:
+  void Fly(float dt);
+
+  const Engine_options &options;
+  Scene_manager *scene;
+  Input input;
+  uint32_t lastUpdate = 0;
+  float pitch = 0.0f;
+  float heading = 0.0f;
+  Vec3<float> position{0.0f, 0.0f, 0.0f};
+  Vec3<float> velocity{0.0f, 0.0f, 0.0f};
+  Vec3<float> current{0.0f, 0.0f, 0.0f};
+  bool edgeLeft = false;
+  bool edgeRight = false;
+  bool edgeTop = false;
+  bool edgeBottom = false;
+};

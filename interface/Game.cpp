@@ -14,7 +14,6 @@
 #include "interface/CGameCamera.h"
 #include "interface/Game_App.h"
 #include "platform/Tick_Count.h"
-#include "players/Client_Player.h"
 #include "players/Game_World.h"
 #include "terrain/Client_Landscape.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"

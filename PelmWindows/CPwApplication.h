@@ -101,7 +101,6 @@ class CPwApplication : public CPwWindow {
 
   // The window whose messages the loops pump (borrowed; null: none).
   void SetMessageWindow(platform::Window *window) { messageWindow = window; }
-  platform::Window *GetMessageWindow() const { return messageWindow; }
   // Runs at the start of every pass of every loop, main or modal, before
   // the messages are pumped (input replay posts its messages there).
   void SetInputHook(std::function<void()> hook) { inputHook = std::move(hook); }

@@ -85,7 +85,9 @@ void CInGameWnd::OnCreate() {
     button->Show(true);
     buttons.push_back(button);
   }
-  if (unbuilt) {
+  static bool warned = false;
+  if (unbuilt && !warned) {
+    warned = true;
     std::fprintf(stderr, "quellvane: warning: the in-game menu cannot save, load or open the options yet\n");
   }
   exitConfirmation = new Retail_dialog(Retail_dialog::KIND_YES_NO, Language_Strings().Lookup(L"EXIT_DIALOG_ARE_YOU_SURE"));

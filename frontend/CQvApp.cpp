@@ -154,8 +154,8 @@ void CQvApp::StartSinglePlayerGame(const std::wstring &path) {
                   std::rand() % LOADING_SCREEN_COUNT + 1);
     loadingScreen->SetBackground(background);
   }
-  if (platform::Window *const window = GetMessageWindow()) {
-    window->Set_Title(Build_Window_Title(path));
+  if (titleWindow != nullptr) {
+    titleWindow->Set_Title(Build_Window_Title(path));
   }
   CreateGameWindow();
   inGameMusic = true;

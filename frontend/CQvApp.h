@@ -74,6 +74,8 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   virtual void StartSinglePlayerGame(const std::wstring &path);
   virtual void StartNetworkGameAsHost(uintptr_t mapInfo);
   virtual void StartNetworkGameAsClient(uintptr_t lobby);
+  // The system window whose title names the game being played (borrowed).
+  void Set_Title_Window(platform::Window *window) { titleWindow = window; }
   // Creates the game window, adds it and gives it the keyboard focus.
   void CreateGameWindow();
   CPwWindow *Create_In_Game_Menu() override;
@@ -139,6 +141,7 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   Game_interface *engine = nullptr;
   bool keyDown[256] = {};
   bool cursorCentred = false;
+  platform::Window *titleWindow = nullptr;
   bool restartPending = false;
   std::wstring restartFile;
 };

@@ -222,6 +222,7 @@ int Shell::Run_Front_End(DirectX_8::Driver *const driver) {
   renderer = std::make_unique<CPwGameRenderer>(*facade, window.get());
   app->InitFrontEnd(renderer.get(), facade.get());
   app->SetMessageWindow(window.get());
+  app->Set_Title_Window(window.get());
   app->SetFont(FONT, false);
   app->SetCursor(CURSOR);
   Set_Profile_Message_Box(

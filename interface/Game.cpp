@@ -14,7 +14,6 @@
 #include "interface/CGameCamera.h"
 #include "interface/Game_App.h"
 #include "platform/Tick_Count.h"
-#include "players/Client_Player.h"
 #include "players/Game_World.h"
 #include "terrain/Client_Landscape.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
@@ -93,6 +92,9 @@ void Warn_Unbuilt_Interface() {
 
 Game::Game(Game_interface *facade_, Game_Input_Source *input_) : facade(facade_), input(input_) {
   currentGame = this;
+  const Engine_options &options = Engine_options::Instance();
+  scene = std::make_unique<Scene_manager>(options, 1);
+  camera = std::make_unique<CGameCamera>(options, scene.get());
 }
 
 Game::~Game() {
@@ -153,7 +155,8 @@ void Game::Create_Interface() {
     const bool enabled = i == 0 || (!single && (buttons[i] == &diplomacyButton || buttons[i] == &chatButton));
     button->Enable(enabled);
     button->Show(true);
-    AddChild(button);
+    // Placed on the whole screen, not in the framed window's client area.
+    CPwWidget::AddChild(button);
     *buttons[i] = button;
   }
   settingsCommand = std::make_unique<TPwCommand<Game>>(this, &Game::On_Settings, this);
@@ -162,19 +165,15 @@ void Game::Create_Interface() {
     menuWindow = host->Create_In_Game_Menu();
     if (menuWindow != nullptr) {
       menuWindow->SetMovable(false);
-      AddChild(menuWindow);
+      CPwWidget::AddChild(menuWindow);
     }
   }
 }
 
 void Game::Create_Scene() {
-  if (facade == nullptr) {
-    return;
+  if (facade != nullptr && view == nullptr) {
+    view = std::make_unique<Game_view>(*facade, *scene, Screen_rect::Full_Screen(), *camera, false);
   }
-  const Engine_options &options = Engine_options::Instance();
-  scene = std::make_unique<Scene_manager>(options, 1);
-  camera = std::make_unique<CGameCamera>(options, scene.get());
-  view = std::make_unique<Game_view>(*facade, *scene, Screen_rect::Full_Screen(), *camera, false);
   // Maps loaded from here on stand in this scene.
   Client_Landscape::Set_Scene(scene.get());
 }
@@ -300,7 +299,7 @@ void Game::OnKeyDown(const uint32_t virtualKey, const uint32_t repeat) {
 }
 
 void Game::Poll_Input(const uint32_t now) {
-  if (camera == nullptr || input == nullptr || client == nullptr) {
+  if (camera == nullptr || input == nullptr) {
     return;
   }
   CPwApplication &app = CPwApplication::Instance();

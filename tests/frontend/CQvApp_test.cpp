@@ -1,6 +1,10 @@
 #include "frontend/CQvApp.h"
 
+#include "clientserver/Client.h"
+#include "clientserver/Client_World.h"
+#include "clientserver/Time_Manager.h"
 #include "frontend/CQvRegistryObj.h"
+#include "interface/Game.h"
 #include "frontend/Retail_front_end.h"
 #include "frontend/Title_Music.h"
 #include "platform/Registry.h"
@@ -126,6 +130,84 @@ TEST_F(App_Queue, The_Visible_Front_End_And_A_Loading_Game_Keep_Music_Playing_Wh
   app->ServiceDuringLoad();
   EXPECT_EQ((std::vector<std::string>{drawn}), sound.log) << "only while the in-game music flag is set";
   platform::Set_Tick_Source(previous);
+}
+
+// A client with nothing to show: enough for the loading gate.
+class Empty_Client_World : public Client_World {
+ public:
+  void Update_Level() override {}
+  void Update_Sinking_Corpses() override {}
+  void Update_Schematics() override {}
+  void Update_Minimap_Markers() override {}
+  void Update_Players() override {}
+};
+
+TEST_F(App_Queue, A_Restart_Asked_Twice_Starts_Once_After_The_Game_Window_Is_Gone) {
+  app->Init(&Test_Renderer());
+  app->CreateGameWindow();
+  ASSERT_NE(app->GetGameWindow(), nullptr);
+  EXPECT_TRUE(app->RestartLevel(L"Save_Games\\A.lvl"));
+  EXPECT_FALSE(app->RestartLevel(L"Save_Games\\B.lvl"));
+  EXPECT_TRUE(app->calls.empty());
+  app->OnIdle();
+  EXPECT_EQ((std::vector<std::wstring>{L"end", L"start Save_Games\\A.lvl"}), app->calls);
+  EXPECT_EQ(app->GetGameWindow(), nullptr);
+  EXPECT_FALSE(app->Is_Restart_Pending());
+  app->OnIdle();
+  EXPECT_EQ(app->calls.size(), 2u) << "once";
+}
+
+TEST_F(App_Queue, End_And_Quit_In_A_Game_Removes_The_Game_Window_And_Ends_The_Loop) {
+  app->Init(&Test_Renderer());
+  app->CreateGameWindow();
+  app->SetGameRunning(true);
+  app->GetFrontEnd()->Show(false);
+  app->PostAppMessage(CQvApp::APP_END_GAME_AND_QUIT, 0, 0);
+  app->OnIdle();
+  EXPECT_EQ(app->GetGameWindow(), nullptr);
+  EXPECT_FALSE(app->IsGameRunning());
+  EXPECT_TRUE(app->IsQuitting());
+  EXPECT_TRUE(app->GetFrontEnd()->IsVisible());
+}
+
+TEST_F(App_Queue, Input_Waits_Only_While_A_Game_Loads) {
+  app->Init(&Test_Renderer());
+  Recording_Widget *const widget = new Recording_Widget;
+  app->AddChild(widget);
+  widget->Show(true);
+  app->SetFocus(widget);
+  widget->calls.clear();
+  Empty_Client_World world;
+  {
+    Client client(world);
+    app->OnMessage(CPwApplication::WM_KEYDOWN, 'A', 0);
+    EXPECT_TRUE(widget->calls.empty()) << "loading";
+    Time_Manager::Client_Clock().Pause();
+    app->OnMessage(CPwApplication::WM_KEYDOWN, 'B', 0);
+    Time_Manager::Client_Clock().Resume();
+    app->SetGameRunning(true);
+    app->OnMessage(CPwApplication::WM_KEYDOWN, 'C', 0);
+    app->SetGameRunning(false);
+    // Closing the window is no input: a loading game still lets the run end.
+    app->OnMessage(CPwApplication::WM_DESTROY, 0, 0);
+    EXPECT_TRUE(app->IsQuitting());
+  }
+  app->OnMessage(CPwApplication::WM_KEYDOWN, 'D', 0);
+  EXPECT_EQ((std::vector<std::string>{"key 66,0", "key 67,0", "key 68,0"}), widget->calls);
+  widget->Destroy();
+}
+
+TEST_F(App_Queue, Escape_Over_A_Shown_Game_Ends_The_Innermost_Modal_Loop_Without_Reaching_The_Widgets) {
+  app->Init(&Test_Renderer());
+  app->CreateGameWindow();
+  app->GetGameWindow()->Show(true);
+  Recording_Widget *const dialog = new Recording_Widget;
+  app->SetInputHook([this] { app->OnMessage(CPwApplication::WM_KEYDOWN, CQvApp::VK_ESCAPE, 0); });
+  app->RunModal(dialog, false);
+  app->SetInputHook({});
+  EXPECT_TRUE(std::find(dialog->calls.begin(), dialog->calls.end(), "key 27,0") == dialog->calls.end());
+  EXPECT_FALSE(app->IsQuitting());
+  dialog->Destroy();
 }
 
 }  // namespace

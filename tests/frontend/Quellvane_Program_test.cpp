@@ -220,3 +220,57 @@ TEST_F(Program_Run, Cancel_And_Yes_On_The_Profile_Screen_Quit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The camera line of a save's client state.
+std::string Camera_Line(const std::filesystem::path &save) {
+  const std::string text = Read_File(save);
+  const size_t at = text.find("\nCAMERA_POSITION ");
+  return at == std::string::npos ? std::string() : text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+}
+
+float Camera_X(const std::string &line) {
+  float x = 0.0f;
+  std::sscanf(line.c_str(), "CAMERA_POSITION %f", &x);
+  return x;
+}
+
+TEST_F(Program_Run, A_Level_Starts_Scrolls_At_The_Edge_Saves_On_Exit_And_The_Save_Starts_Where_It_Was) {
+  const Run_Result first = Run({"--start-game", "Save_Games\\Basic Economy.lvl", "--script",
+                                Script("game_push_right.txt"), "--save-on-exit", "first"});
+  EXPECT_EQ(0, first.status) << first.output;
+  EXPECT_NE(first.output.find("game start Save_Games\\Basic Economy.lvl\n"), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("game begun\n"), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("saved Save_Games\\first.sav\n"), std::string::npos) << first.output;
+  const std::filesystem::path firstSave = area.path / "saved" / "Save_Games" / "first.sav";
+  const std::string camera = Camera_Line(firstSave);
+  ASSERT_FALSE(camera.empty()) << Read_File(firstSave);
+  // The level opens with the camera inside the 20-unit margin of the map.
+  EXPECT_GT(Camera_X(camera), 25.0f) << camera;
+
+  const Run_Result second = Run({"--start-game", "Save_Games\\first.sav", "--frames", "40", "--save-on-exit", "second"});
+  EXPECT_EQ(0, second.status) << second.output;
+  EXPECT_NE(second.output.find("game begun\n"), std::string::npos) << second.output;
+  EXPECT_EQ(camera, Camera_Line(area.path / "saved" / "Save_Games" / "second.sav"));
+}
+
+TEST_F(Program_Run, Esc_Exit_To_Main_Menu_And_Yes_End_The_Game) {
+  const Run_Result run = Run({"--start-game", "Save_Games\\Basic Economy.lvl", "--script",
+                              Script("game_menu_exit_to_main_menu.txt"), "--save-on-exit", "unused"});
+  EXPECT_EQ(0, run.status) << run.output;
+  EXPECT_NE(run.output.find("game begun\ngame end\n"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("saved"), std::string::npos) << "no game runs at the end: " << run.output;
+  Expect_Picture(In_Area("front_end_again.png"));
+}
+
+TEST_F(Program_Run, A_Level_That_Does_Not_Load_Returns_To_The_Front_End_And_Nothing_Is_Saved) {
+  const Run_Result run =
+      Run({"--start-game", "Save_Games\\No Such Level.lvl", "--frames", "30", "--save-on-exit", "nothing"});
+  EXPECT_NE(run.output.find("game start Save_Games\\No Such Level.lvl\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("game end\n"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("game begun"), std::string::npos) << run.output;
+  EXPECT_FALSE(std::filesystem::exists(area.path / "saved" / "Save_Games" / "nothing.sav"));
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include "v/Structures/Cinematographer.h"
+
+#include "platform/Registry.h"
+#include "v/Rasteriser/DirectX_8/Engine_options.h"
+#include "v/Structures/Ground_scene_node.h"
+#include "v/Structures/Scene_manager.h"
+#include "v/Structures/Scene_manager_landscape.h"
+#include "v/Structures/Ground_heights.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Flat ground at height 3, water at 5, over the box 0..400 each way.
+class Flat_map : public Scene_manager_landscape, public Ground_heights {
+ public:
+  bool Contains(float, float) const override { return true; }
+  float Height_At(float, float) const override { return 3.0f; }
+  float Height_At(const bool water, float, float) const override { return water ? 5.0f : 3.0f; }
+  bool Ray_Pick_Through_Camera(float, float, const Camera &, float, Vec3<float> &) const override { return false; }
+  std::unique_ptr<Ground_scene_node> Make_Scene_Node() override { return std::make_unique<Ground_scene_node>(*this); }
+  bool Play_Bounds(float (&box)[4]) const override {
+    box[0] = 0.0f;
+    box[1] = 0.0f;
+    box[2] = 400.0f;
+    box[3] = 400.0f;
+    return true;
+  }
+};
+
+class Cinematographer_Test : public testing::Test {
+ protected:
+  Cinematographer_Test() {
+    scene.Attach_Landscape(&map);
+    camera.Set_Position({200.0f, 50.0f, 200.0f});
+    camera.Set_Direction(-0.5f, 0.0f);
+  }
+  ~Cinematographer_Test() override { scene.Detach_Landscape(); }
+
+  // Frames of 100 ms with the cursor held at (x, y).
+  void Hold_Cursor(const float x, const float y, const int frames) {
+    for (int i = 0; i < frames; ++i) {
+      camera.Get_Input().mouseX = x;
+      camera.Get_Input().mouseY = y;
+      camera.Frame_Step(time);
+      time += 100;
+    }
+  }
+
+  platform::Registry registry;
+  Engine_options options{registry};
+  Flat_map map;
+  Scene_manager scene{options, 0};
+  Cinematographer camera{options, &scene};
+  uint32_t time = 1000;
+};
+
+TEST_F(Cinematographer_Test, The_Cursor_Pushes_At_The_Screen_Edges_From_One_Hundredth_In) {
+  struct Case {
+    float x;
+    float y;
+    float dx;  // sign of the x movement
+    float dz;  // sign of the z movement (forward is +z at heading 0)
+  };
+  const Case cases[] = {
+      {0.01f, 0.5f, -1.0f, 0.0f},   {0.011f, 0.5f, 0.0f, 0.0f}, {0.99f, 0.5f, 1.0f, 0.0f},
+      {0.989f, 0.5f, 0.0f, 0.0f},   {0.5f, 0.01f, 0.0f, 1.0f},  {0.5f, 0.99f, 0.0f, -1.0f},
+      {0.5f, 0.5f, 0.0f, 0.0f},
+  };
+  for (const Case &c : cases) {
+    camera.Set_Position({200.0f, 50.0f, 200.0f});
+    camera.Reset_Motion();
+    Hold_Cursor(c.x, c.y, 6);
+    const Vec3<float> at = camera.Position();
+    const auto sign = [](const float v) { return v > 0.001f ? 1.0f : v < -0.001f ? -1.0f : 0.0f; };
+    EXPECT_EQ(sign(at.x - 200.0f), c.dx) << c.x << "," << c.y;
+    EXPECT_EQ(sign(at.z - 200.0f), c.dz) << c.x << "," << c.y;
+    EXPECT_EQ(camera.Edge_Flag_Left(), c.x <= 0.01f ? 255 : 0) << c.x;
+  }
+}
+
+TEST_F(Cinematographer_Test, Free_Look_Or_Push_Scroll_Off_Stops_The_Edge_Push) {
+  camera.Get_Input().freeLook = 1;
+  Hold_Cursor(0.0f, 0.5f, 1);
+  EXPECT_EQ(camera.Edge_Flag_Left(), 0);
+  options.enable_push_scroll.Set(0);
+  Hold_Cursor(0.0f, 0.5f, 6);
+  EXPECT_EQ(camera.Position().x, 200.0f);
+}
+
+TEST_F(Cinematographer_Test, The_Camera_Stays_Above_The_Water_Below_200_And_Off_The_Map_Edge) {
+  Vec3<float> point{-50.0f, 1.0f, 450.0f};
+  camera.Clamp(point);
+  EXPECT_EQ(point.x, 20.0f);
+  EXPECT_EQ(point.y, 11.0f);
+  EXPECT_EQ(point.z, 380.0f);
+  point = {20.0f, 500.0f, 20.0f};
+  camera.Clamp(point);
+  EXPECT_EQ(point.y, 200.0f);
+  // Held against an edge the camera rests on the margin.
+  camera.Set_Position({21.0f, 50.0f, 200.0f});
+  Hold_Cursor(0.0f, 0.5f, 30);
+  EXPECT_EQ(camera.Position().x, 20.0f);
+}
+
+TEST_F(Cinematographer_Test, The_First_Update_Does_Not_Move_And_Long_Pauses_Count_Half_A_Second) {
+  camera.Get_Input().right = 1;
+  camera.Frame_Step(5000);
+  EXPECT_EQ(camera.Position().x, 200.0f);
+  EXPECT_EQ(camera.Get_Velocity().x, 0.0f);
+  // Speed builds up over updates; one long pause moves no more than 0.5 s.
+  Cinematographer other(options, &scene);
+  other.Set_Position({200.0f, 50.0f, 200.0f});
+  for (const uint32_t at : {1000u, 1500u, 2000u}) {
+    other.Get_Input().right = 1;
+    other.Frame_Step(at);
+  }
+  for (const uint32_t at : {10000u, 15000u}) {
+    camera.Get_Input().right = 1;
+    camera.Frame_Step(at);
+  }
+  EXPECT_FLOAT_EQ(camera.Position().x, other.Position().x);
+}
+
+TEST_F(Cinematographer_Test, Free_Look_Keeps_The_Pitch_Within_88_Degrees) {
+  for (int i = 0; i < 50; ++i) {
+    camera.Get_Input().freeLook = 1;
+    camera.Get_Input().mouseDy = -1000.0f;
+    camera.Frame_Step(time += 16);
+  }
+  EXPECT_FLOAT_EQ(camera.Pitch(), Cinematographer::PITCH_LIMIT);
+}
+
+}  // namespace

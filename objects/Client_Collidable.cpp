@@ -6,7 +6,8 @@
 #include "v/Structures/Directional.h"
 
 
-Client_Collidable::Client_Collidable() : level(Client_Level::Current()) {
+Client_Collidable::Client_Collidable(const int32_t networkId)
+    : Client_Side_Object(networkId), Client_Spatial(networkId), level(Client_Level::Current()) {
   if (level != nullptr) {
     level->Register_Collidable(*this);
   }
@@ -102,8 +103,7 @@ void Client_Collidable::Update(const float clientTime) {
   Vec2<float> point{0.0f, 0.0f};
   move.command.Get_Position(fraction, point);
   point = Clamped_To_Play_Area(point);
-  const Vec3<float> here = Position();
-  if (point.x != here.x || point.y != here.z) {
+  if (point.x != position.x || point.y != position.z) {
     Apply_Position(point, fraction);
     const float speed = timed ? move.command.Get_Length() / (move.endTime - move.startTime) : 0.0f;
     if (speed > 0.0f) {
@@ -121,7 +121,7 @@ void Client_Collidable::Update(const float clientTime) {
 
 void Client_Collidable::Apply_Position(const Vec2<float> point, const float fraction) {
   const Landscape *const ground = Landscape::Current();
-  const float height = ground != nullptr ? ground->Height_At(floatsOnWater, point.x, point.y) : Position().y;
+  const float height = ground != nullptr ? ground->Height_At(floatsOnWater, point.x, point.y) : position.y;
   const Vec3<float> at{point.x, height, point.y};
   bool tileChanged = false;
   if (!Accept_Position(at, tileChanged)) {

@@ -28,13 +28,17 @@ class Client_Collidable : public Client_Spatial {
     uint32_t startMilliseconds = 0;
     float speed = 1.0f;
     float holdFraction = 0.0f;
+    uint8_t holdPercentage = 0;
     uint32_t offsetMilliseconds = 0;
     bool restart = false;
+    bool playOnce = false;
+    bool hold = false;
   };
 
   // Joins the running client level's collidables, which it updates every
-  // frame.
-  Client_Collidable();
+  // frame. The most derived class builds the shared base again with the
+  // same id.
+  explicit Client_Collidable(int32_t networkId);
   ~Client_Collidable() override;
   Client_Collidable(const Client_Collidable &) = delete;
   Client_Collidable &operator=(const Client_Collidable &) = delete;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/Vec3.h"
-#include "v/Structures/Directional.h"
+#include "objects/Client_Directional.h"
+#include "objects/Client_Positional.h"
+#include "v/Structures/Spatial.h"
 
 #include <cstdint>
 
@@ -9,22 +11,33 @@ class Network_Packet;
 
 // The part of a client object that has a place in the world: its position
 // and heading as the server sent them, and the hooks through which a
-// replica's body takes a new place while it plays back a move.
-class Client_Spatial {
+// replica's body takes a new place while it plays back a move. A drawn
+// body shares the place and heading with its model.
+class Client_Spatial : public Spatial, public Client_Positional, public Client_Directional {
  public:
   static constexpr int32_t CLIENT_SPATIAL_ID = 1011;
 
-  virtual ~Client_Spatial() = default;
-  virtual Vec3<float> Position() const { return place; }
-  float Pitch() const { return orientation.pitch; }
-  float Heading() const { return orientation.heading; }
+  // The most derived class builds the shared base again with the same id.
+  explicit Client_Spatial(int32_t networkId);
 
-  // A 12-byte position, then the 16-bit heading code; false when the
-  // packet ends first, leaving the place as it was.
-  bool Read_Creation_State(Network_Packet &packet);
-  void Set_Place(const Vec3<float> &at) { place = at; }
-  void Set_Heading(float pitch, float heading);
-  void Set_Heading_Code(uint16_t code) { orientation.Unpack_Angles(code); }
+  bool Query_Interface(int32_t interfaceId, void **part) override;
+  // Position (always set), then heading.
+  bool Read_Creation_State(Network_Packet &packet) override;
+  // Position (set when it differs), then heading.
+  bool Handle_Message_80(Network_Packet &packet) override;
+  bool Handle_State_Update(Network_Packet &packet, uint8_t type) override;
+
+  // Where the object is; a body answers the point it is aimed at.
+  virtual Vec3<float> Position() const { return position; }
+  float Pitch() const { return pitch; }
+  float Heading() const { return heading; }
+
+  void Set_Place(const Vec3<float> &at) { set_position(at, 1); }
+  void Set_Heading(const float newPitch, const float newHeading) {
+    pitch = newPitch;
+    heading = newHeading;
+  }
+  void Set_Heading_Code(uint16_t code) { Unpack_Angles(code); }
 
   // A body may refuse a place (it cannot stand there); tileChanged tells
   // that it stands on another tile now.
@@ -37,8 +50,4 @@ class Client_Spatial {
   // moves run out.
   virtual void Update_Movement_Animation(float) {}
   virtual void Stop_Movement_Animation() {}
-
- private:
-  Vec3<float> place{};
-  Directional orientation;
 };

@@ -1,9 +1,11 @@
 #include "players/Client_Level.h"
 
+#include "clientserver/Client.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Time_Manager.h"
 #include "gameset/Alias_Registry.h"
 #include "objects/Client_Collidable.h"
+#include "objects/Client_Physical_Object.h"
 
 #include <algorithm>
 
@@ -132,14 +134,99 @@ bool Client_Level::Read_Creation_State(Network_Packet &packet) {
 }
 
 bool Client_Level::Handle_Message(const uint8_t type, Network_Packet &packet) {
-  if (type != MESSAGE_GAME_RENAMED) {
-    return Client_Item_Bearer::Handle_Message(type, packet);
+  switch (type) {
+    case MESSAGE_SET_ALIAS:
+    case MESSAGE_UNASSIGN_ALIAS:
+    case MESSAGE_ASSIGN_ALIAS:
+    case MESSAGE_CLEAR_ALIAS:
+      return Read_Alias_Message(type, packet);
+    case MESSAGE_RECALCULATE_SIGHT:
+      return Read_Recalculate_Sight(packet);
+    case MESSAGE_GAME_RENAMED:
+      return Read_Renamed(packet);
+    default:
+      return Client_Item_Bearer::Handle_Message(type, packet);
   }
+}
+
+bool Client_Level::Read_Renamed(Network_Packet &packet) {
   std::wstring name;
   packet.Read_Wide_String(name);
   if (packet.Has_Error()) {
     return false;
   }
   levelFileName = name;
+  return true;
+}
+
+bool Client_Level::Read_Ids(Network_Packet &packet, std::vector<int32_t> &ids) {
+  const int32_t count = packet.Read_Int32();
+  if (!Fits(packet, count, 32)) {
+    return false;
+  }
+  ids.resize(static_cast<size_t>(count));
+  for (int32_t &id : ids) {
+    id = packet.Read_Int32();
+  }
+  return !packet.Has_Error();
+}
+
+// Ids of objects this client does not know are passed over.
+bool Client_Level::Read_Alias_Message(const uint8_t type, Network_Packet &packet) {
+  const int32_t alias = packet.Read_Int32();
+  std::vector<int32_t> ids;
+  if (packet.Has_Error() || (type != MESSAGE_CLEAR_ALIAS && !Read_Ids(packet, ids))) {
+    return false;
+  }
+  if (type == MESSAGE_SET_ALIAS || type == MESSAGE_CLEAR_ALIAS) {
+    aliases.erase(alias);
+  }
+  const Client *const client = Client::Instance();
+  for (const int32_t id : ids) {
+    if (client == nullptr || client->Find_Object(id) == nullptr) {
+      continue;
+    }
+    if (type == MESSAGE_UNASSIGN_ALIAS) {
+      Remove_From_Alias(alias, id);
+    } else {
+      Add_To_Alias(alias, id);
+    }
+  }
+  return true;
+}
+
+void Client_Level::Add_To_Alias(const int32_t alias, const int32_t objectId) {
+  std::vector<int32_t> &members = aliases[alias];
+  if (std::find(members.begin(), members.end(), objectId) == members.end()) {
+    members.push_back(objectId);
+  }
+}
+
+// The last member taking leave takes the alias with it.
+void Client_Level::Remove_From_Alias(const int32_t alias, const int32_t objectId) {
+  const auto found = aliases.find(alias);
+  if (found == aliases.end()) {
+    return;
+  }
+  std::vector<int32_t> &members = found->second;
+  members.erase(std::remove(members.begin(), members.end(), objectId), members.end());
+  if (members.empty()) {
+    aliases.erase(found);
+  }
+}
+
+bool Client_Level::Read_Recalculate_Sight(Network_Packet &packet) {
+  std::vector<int32_t> ids;
+  if (!Read_Ids(packet, ids)) {
+    return false;
+  }
+  const Client *const client = Client::Instance();
+  for (const int32_t id : ids) {
+    Client_Side_Object *const object = client != nullptr ? client->Find_Object(id) : nullptr;
+    void *part = nullptr;
+    if (object != nullptr && object->Query_Interface(Client_Manifestation::PHYSICAL_OBJECT_ID, &part)) {
+      static_cast<Client_Physical_Object *>(part)->Refresh_Sight(nullptr);
+    }
+  }
   return true;
 }

@@ -35,8 +35,15 @@ class Client_Level : public Client_Item_Bearer {
   // The game time goes to the client clock; nothing else is kept from a
   // state that does not read to its end.
   bool Read_Creation_State(Network_Packet &packet) override;
-  // 147: the game was saved under a new name, which it now goes by.
+  // 147: the game was saved under a new name, which it now goes by. The
+  // alias messages change the level's aliases; 49 refreshes the sight of
+  // the listed bodies.
   bool Handle_Message(uint8_t type, Network_Packet &packet) override;
+  static constexpr uint8_t MESSAGE_SET_ALIAS = 38;
+  static constexpr uint8_t MESSAGE_UNASSIGN_ALIAS = 39;
+  static constexpr uint8_t MESSAGE_ASSIGN_ALIAS = 40;
+  static constexpr uint8_t MESSAGE_CLEAR_ALIAS = 41;
+  static constexpr uint8_t MESSAGE_RECALCULATE_SIGHT = 49;
   static constexpr uint8_t MESSAGE_GAME_RENAMED = 147;
 
   const std::wstring &Level_File_Name() const { return levelFileName; }
@@ -57,6 +64,15 @@ class Client_Level : public Client_Item_Bearer {
   const std::vector<Client_Collidable *> &Collidables() const { return collidables; }
 
  private:
+  // A count and that many network ids; false when the packet cannot hold
+  // them.
+  static bool Read_Ids(Network_Packet &packet, std::vector<int32_t> &ids);
+  bool Read_Alias_Message(uint8_t type, Network_Packet &packet);
+  bool Read_Recalculate_Sight(Network_Packet &packet);
+  bool Read_Renamed(Network_Packet &packet);
+  void Add_To_Alias(int32_t alias, int32_t objectId);
+  void Remove_From_Alias(int32_t alias, int32_t objectId);
+
   std::wstring levelFileName;
   std::wstring restartFileName;
   bool partOfCampaign = false;

@@ -15,10 +15,10 @@
 
 namespace {
 
-class Placed_Object : public Client_Side_Object, public Client_Spatial {
+class Placed_Object : public Client_Spatial {
  public:
   Placed_Object(const int32_t networkId, const Vec3<float> &position)
-      : Client_Side_Object(networkId), position(position) {}
+      : Client_Side_Object(networkId), Client_Spatial(networkId), position(position) {}
 
   bool Query_Interface(const int32_t interfaceId, void **part) override {
     if (interfaceId == CLIENT_SPATIAL_ID) {

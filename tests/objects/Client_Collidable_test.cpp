@@ -17,6 +17,7 @@ namespace {
 // A replica that notes what its body was asked to do.
 class Test_Replica : public Client_Collidable {
  public:
+  Test_Replica() : Client_Side_Object(0), Client_Collidable(0) {}
   bool Accept_Position(const Vec3<float> &at, bool &tileChanged) override {
     tileChanged = std::floor(at.x / 5.0f) != std::floor(Position().x / 5.0f);
     return !refuse;

@@ -210,7 +210,7 @@ TEST_F(Client_Object_Kinds_Test, EachKindsReplicaReadsWhatItsServerTwinWrote) {
     ASSERT_EQ(replica->Query_Interface(Client_Manifestation::PHYSICAL_OBJECT_ID, &bodyPart), c.body);
     if (body != nullptr) {
       auto *const replicaBody = static_cast<Client_Physical_Object *>(bodyPart);
-      EXPECT_EQ(replicaBody->Position(), body->position);
+      EXPECT_EQ(replicaBody->position, body->position);
       Directional sent;
       sent.Unpack_Angles(body->Pack_Angles());
       EXPECT_FLOAT_EQ(replicaBody->Heading(), sent.heading);
@@ -272,7 +272,7 @@ TEST_F(Client_Object_Kinds_Test, AUnitsReplicaTakesItsBodysUpdatesAndItsItems) {
     Network_Packet received(bytes.data(), static_cast<uint32_t>(bytes.size()));
     EXPECT_TRUE(replica.Handle_State_Update(received, code));
   }
-  EXPECT_EQ(replica.Position(), peasant.position);
+  EXPECT_EQ(replica.position, peasant.position);
   Directional sent;
   sent.Unpack_Angles(peasant.Pack_Angles());
   EXPECT_FLOAT_EQ(replica.Heading(), sent.heading);

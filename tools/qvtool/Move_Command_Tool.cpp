@@ -229,7 +229,7 @@ class Replica_Client : public Server_Host_Link, public Frame_Message_Handler {
   std::string saveFailure;
 
   void Add_Replica(const int32_t networkId, const Vec3<float> &at) {
-    auto replica = std::make_unique<Client_Collidable>();
+    auto replica = std::make_unique<Client_Collidable>(networkId);
     replica->Set_Place(at);
     replicas[networkId] = std::move(replica);
   }
@@ -238,7 +238,7 @@ class Replica_Client : public Server_Host_Link, public Frame_Message_Handler {
  private:
 
   std::map<int32_t, std::unique_ptr<Client_Collidable>> replicas;
-  Client_Collidable elsewhere;
+  Client_Collidable elsewhere{0};
   int32_t unread = 0;
 };
 

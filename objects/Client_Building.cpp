@@ -2,11 +2,13 @@
 
 #include "clientserver/Client.h"
 #include "clientserver/Network_Packet.h"
+#include "clientserver/Time_Manager.h"
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Footprint_Blueprint.h"
 #include "gameset/Footprint_Placement_State.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "objects/Server_Positional.h"
+#include "players/Client_Player.h"
 #include "terrain/Client_Landscape.h"
 #include "terrain/Landscape.h"
 #include "v/Structures/Ground_heights.h"
@@ -48,6 +50,18 @@ bool Has_Own_Tower(Client_Landscape &landscape, const Tile_Coordinate tile, cons
     }
   }
   return false;
+}
+
+bool Holds_Grant(const Client_Player *const viewer, const int32_t objectId) {
+  if (viewer == nullptr) {
+    return false;
+  }
+  const auto found = viewer->Sight_Grants().find(objectId);
+  if (found == viewer->Sight_Grants().end()) {
+    return false;
+  }
+  // A grant with a time runs out.
+  return found->second.expiry < 0.0f || Time_Manager::Client_Clock().Current_Time() <= found->second.expiry;
 }
 
 std::vector<Landscape::Tile_Coord> To_Landscape_Tiles(const std::vector<Tile_Coordinate> &tiles) {
@@ -149,10 +163,10 @@ void Client_Building::Register_Footprint() {
     }
   }
   landscape->Occupy_Footprint(occupied, this, true);
-  tiles.clear();
+  Tiles().clear();
   for (const Tile_Coordinate &tile : computed) {
-    if (landscape->Get_Tile(tile.x, tile.z) != nullptr) {
-      tiles.push_back(tile);
+    if (Landscape_Tile *const found = landscape->Get_Tile(tile.x, tile.z)) {
+      Tiles().push_back(found);
     }
   }
   if (parameters == nullptr && Keeps_Default_Orders()) {
@@ -184,13 +198,11 @@ void Client_Building::Unregister_Footprint() {
       landscape->Set_Pathfinding_State(freed, Footprint_Tile::PASSABLE);
     }
     landscape->Occupy_Footprint(occupied, this, false);
-  } else if (!Footprint_Registered() && landscape != nullptr && tiles.size() == 1) {
-    if (Landscape_Tile *const tile = landscape->Get_Tile(tiles.front().x, tiles.front().z)) {
-      landscape->Remove_Tile_Occupant(*tile, this, true);
-    }
+  } else if (!Footprint_Registered() && landscape != nullptr && Tiles().size() == 1) {
+    landscape->Remove_Tile_Occupant(*Tiles().front(), this, true);
   }
   flags &= ~FOOTPRINT_REGISTERED;
-  tiles.clear();
+  Tiles().clear();
 }
 
 void Client_Building::Reapply_Disable() {
@@ -243,6 +255,29 @@ float Client_Building::Get_Item(const int16_t item) const {
     return value;
   }
   return value + (static_cast<float>(std::max(extentX, extentZ)) * 0.5f + 1.0f) * TILE_SIZE;
+}
+
+void Client_Building::Update_Tile() {
+  if (Footprint() == nullptr) {
+    Client_Unit::Update_Tile();
+  }
+}
+
+bool Client_Building::Update_Tile_At(const Vec3<float> &, bool &changed) {
+  changed = false;
+  return false;
+}
+
+int32_t Client_Building::Sight_Radius_For(const Client_Player *const viewer) {
+  if (Sight_Range() != 0 || Holds_Grant(viewer, Network_Id())) {
+    return Client_Unit::Sight_Radius_For(viewer);
+  }
+  if (viewer != nullptr) {
+    return OWN_SIGHT_RADIUS;
+  }
+  const Client *const client = Client::Instance();
+  return client != nullptr && Controller() != nullptr && Controller() == client->Local_Player() ? OWN_SIGHT_RADIUS
+                                                                                                : 0;
 }
 
 bool Client_Building::fog_hidden(const Ground_heights &ground) const {

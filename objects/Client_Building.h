@@ -2,7 +2,7 @@
 
 #include "objects/Client_Unit.h"
 #include "orders/Order_Parameters.h"
-#include "terrain/Landscape_Tile_Grid.h"
+#include "gameset/Footprint_Tile.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,10 +31,19 @@ class Client_Building : public Client_Unit {
   void Reapply_Disable() override;
   // The footprint follows a new blueprint.
   void Set_Blueprint(Manifestor_Blueprint *newBlueprint) override;
+  static constexpr int32_t OWN_SIGHT_RADIUS = 3;
+
   // A building shoots from its edge, not its middle: its footprint's reach
   // adds to "Maximum Missile Range".
   float Get_Item(int16_t item) const override;
   bool fog_hidden(const Ground_heights &ground) const override;
+  // A building with a footprint keeps the tiles it was laid on, wherever
+  // a later place would put it.
+  void Update_Tile() override;
+  bool Update_Tile_At(const Vec3<float> &at, bool &changed) override;
+  // A building without a sight range of its own still lets its owner see
+  // the ground about it.
+  int32_t Sight_Radius_For(const Client_Player *viewer) override;
 
   // The footprint's tiles on the client's landscape: their pathfinding
   // states, the building as occupant (one sight disc for all of them) and
@@ -46,7 +55,6 @@ class Client_Building : public Client_Unit {
   // Tiles along x and z of the footprint as last laid; 0 before.
   int32_t Extent_X() const { return extentX; }
   int32_t Extent_Z() const { return extentZ; }
-  const std::vector<Tile_Coordinate> &Tiles() const { return tiles; }
   // Null until a building that spawns units has laid its footprint.
   const Order_Parameters *Default_Order_Parameters() const { return parameters.get(); }
 
@@ -65,6 +73,5 @@ class Client_Building : public Client_Unit {
   uint32_t flags = 0;
   int32_t extentX = 0;
   int32_t extentZ = 0;
-  std::vector<Tile_Coordinate> tiles;
   std::unique_ptr<Order_Parameters> parameters;
 };

@@ -4,6 +4,7 @@
 #include "gameset/Well_Known_Item_Ids.h"
 #include "objects/Client_Building.h"
 #include "objects/Server_Positional.h"
+#include "players/Client_Player.h"
 #include "terrain/Client_Landscape.h"
 #include "terrain/Landscape.h"
 #include "tests/gameset/Game_Set_Fixture.h"
@@ -21,6 +22,7 @@ namespace {
 
 const char *const BUILDINGS = R"(VERSION 3.1
 DECLARE_ITEM "Maximum Missile Range"
+DECLARE_ITEM "Actual Sight Range"
 FOOTPRINT "Three"
 	TILE_OFFSET -1 -1
 	END_TILE_OFFSET
@@ -59,6 +61,10 @@ BUILDING "Barracks"
 END_BUILDING
 BUILDING "Hut"
 	USE_FOOTPRINT "One"
+END_BUILDING
+BUILDING "Watch"
+	USE_FOOTPRINT "One"
+	STARTS_WITH_ITEM "Actual Sight Range" 6
 END_BUILDING
 BUILDING "Farm"
 	BUILDING_TYPE RURAL
@@ -136,7 +142,7 @@ class Client_Building_Test : public Game_Set_Test {
 TEST_F(Client_Building_Test, AFootprintIsLaidOnItsTilesAndTakenOffAgain) {
   Client_Building &barracks = Build("Barracks", 5, 5);
   ASSERT_TRUE(barracks.Footprint_Registered());
-  EXPECT_EQ(barracks.Tiles().size(), 9u);
+  EXPECT_EQ(barracks.Get_First_Tile(), tiles.Get_Tile(4, 4));
   EXPECT_EQ(barracks.Extent_X(), 3);
   EXPECT_EQ(barracks.Extent_Z(), 3);
   for (int32_t z = 4; z <= 6; ++z) {
@@ -153,7 +159,7 @@ TEST_F(Client_Building_Test, AFootprintIsLaidOnItsTilesAndTakenOffAgain) {
 
   barracks.Unregister_Footprint();
   EXPECT_FALSE(barracks.Footprint_Registered());
-  EXPECT_TRUE(barracks.Tiles().empty());
+  EXPECT_EQ(barracks.Get_First_Tile(), nullptr);
   EXPECT_FALSE(Occupies(barracks, 5, 5));
   EXPECT_EQ(tiles.Get_Tile(4, 4)->pathfindingState, Landscape_Tile::PASSABLE);
 }
@@ -206,6 +212,16 @@ TEST_F(Client_Building_Test, AFootprintsReachAddsToItsMissileRange) {
   EXPECT_EQ(farm.Extent_Z(), 2);
   EXPECT_FLOAT_EQ(farm.Get_Item(range), 45.0f);
   EXPECT_FLOAT_EQ(Build("Barracks", 12, 12).Get_Item(range), 42.5f);
+}
+
+TEST_F(Client_Building_Test, ABuildingWithoutASightRangeStillSeesThreeTilesForAViewer) {
+  Client_Player viewer(50, nullptr);
+  Client_Building &barracks = Build("Barracks", 5, 5);
+  EXPECT_EQ(barracks.Sight_Radius_For(&viewer), 3);
+  EXPECT_EQ(barracks.Sight_Radius_For(nullptr), 0) << "no one's and no viewer";
+  // With a range of its own the body's rule holds: an uncontrolled
+  // building sees nothing for anyone.
+  EXPECT_EQ(Build("Watch", 9, 9).Sight_Radius_For(&viewer), 0);
 }
 
 // 212 carries a 12-byte position; a building that does not move reads it

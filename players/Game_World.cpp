@@ -8,6 +8,7 @@
 #include "gameset/Game_Set.h"
 #include "gameset/Manifestor_Blueprint.h"
 #include "gameset/Marker_Blueprint.h"
+#include "objects/Client_Physical_Object.h"
 #include "objects/Server_Marker.h"
 #include "objects/Server_Missile.h"
 #include "orders/Path_Request_Queue.h"
@@ -202,6 +203,24 @@ Client_Side_Object *Game_World::Choose_Local_Player(const int32_t networkPlayerI
     Client::Instance()->Place_Camera(chosenPlayer.Camera_Start_Position(), Vec2<float>{direction[0], direction[1]});
   }
   return player;
+}
+
+// The bodies of a level start before the client knows whose eyes it looks
+// through; their sight is counted again once it does.
+void Game_World::Update_Players() {
+  const Client *const client = Client::Instance();
+  const Client_Side_Object *const local = client != nullptr ? client->Local_Player() : nullptr;
+  const int32_t localId = local != nullptr ? local->Network_Id() : 0;
+  if (client == nullptr || localId == sightPlayerId) {
+    return;
+  }
+  sightPlayerId = localId;
+  for (Client_Side_Object *object = client->First_Object(); object != nullptr;
+       object = client->Next_Object(object->Network_Id())) {
+    if (auto *const body = dynamic_cast<Client_Physical_Object *>(object)) {
+      body->Refresh_Sight(nullptr);
+    }
+  }
 }
 
 void Game_World::Send_User_State(Client_Side_Object &player) {

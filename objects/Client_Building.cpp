@@ -280,6 +280,14 @@ int32_t Client_Building::Sight_Radius_For(const Client_Player *const viewer) {
                                                                                                 : 0;
 }
 
+void Client_Building::on_drawn(Client_Player *const viewer) {
+  if (viewer == nullptr || viewer == Controller()) {
+    return;
+  }
+  viewer->Add_Discovered_Building(Network_Id());
+  Set_Flag(FOG_HIDDEN, false);
+}
+
 bool Client_Building::fog_hidden(const Ground_heights &ground) const {
   const Client *const client = Client::Instance();
   if (client != nullptr && Controller() != nullptr && Controller() == client->Local_Player()) {

@@ -37,6 +37,8 @@ class Client_Building : public Client_Unit {
   // adds to "Maximum Missile Range".
   float Get_Item(int16_t item) const override;
   bool fog_hidden(const Ground_heights &ground) const override;
+  // Once the viewer has seen another's building, the fog no longer hides it.
+  void on_drawn(Client_Player *viewer) override;
   // A building with a footprint keeps the tiles it was laid on, wherever
   // a later place would put it.
   void Update_Tile() override;

@@ -204,6 +204,24 @@ TEST_F(Client_Building_Test, AFootprintIsSeenFromAnyCornerButASingleTileOnlyFrom
   }
 }
 
+TEST_F(Client_Building_Test, AnotherPlayersBuildingOnceDrawnStaysSeen) {
+  Client_Player local(50, nullptr);
+  Client_Player enemy(51, nullptr);
+  Client_Building &barracks = Build("Barracks", 5, 5);
+  Client_Building &own = Build("Hut", 12, 12);
+  barracks.Set_Controller(&enemy);
+  own.Set_Controller(&local);
+  for (Client_Building *building : {&barracks, &own}) {
+    building->Set_Flag(Renderable::FOG_HIDDEN, true);
+    building->on_drawn(&local);
+  }
+  EXPECT_EQ(barracks.Flags() & Renderable::FOG_HIDDEN, 0u) << "its tiles may return to fog";
+  EXPECT_EQ(local.Discovered_Buildings().count(barracks.Network_Id()), 1u);
+  EXPECT_EQ(local.Discovered_Buildings().count(own.Network_Id()), 0u) << "its own are not recorded";
+  barracks.Set_Controller(nullptr);
+  own.Set_Controller(nullptr);
+}
+
 TEST_F(Client_Building_Test, AFootprintsReachAddsToItsMissileRange) {
   const int16_t range = Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_MAXIMUM_MISSILE_RANGE);
   ASSERT_EQ(range, Item_Declaration_Registry::Find_Item_Index("Maximum Missile Range"));

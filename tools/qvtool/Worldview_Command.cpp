@@ -574,7 +574,8 @@ int Draw_Client_Scene(Client &client, Game_interface &facade, DirectX_8::Driver 
     return 1;
   }
   Landscape &landscape = *replica->Ground();
-  const auto *const player = dynamic_cast<const Client_Player *>(client.Local_Player());
+  auto *const player = dynamic_cast<Client_Player *>(client.Local_Player());
+  world.scene.Root().viewer = player;
   Level_Camera(landscape, client, player, options);
   world.camera.Set_Matrix(Look_At(options.camera, options.look));
   if (options.reveal) {
@@ -586,6 +587,7 @@ int Draw_Client_Scene(Client &client, Game_interface &facade, DirectX_8::Driver 
   if (options.objects) {
     Print_Replicas(client, landscape, world.camera, now);
   }
+  world.scene.Root().viewer = nullptr;
   if (!Write_Demo_Png(driver, options.png)) {
     std::fprintf(stderr, "qvtool worldview: \"%s\" could not be written\n", options.png.c_str());
     return 1;

@@ -8,6 +8,7 @@
 #include "gameset/Game_Set.h"
 #include "gameset/Manifestor_Blueprint.h"
 #include "gameset/Marker_Blueprint.h"
+#include "objects/Client_Missile_Trajectory.h"
 #include "objects/Client_Physical_Object.h"
 #include "objects/Server_Marker.h"
 #include "objects/Server_Missile.h"
@@ -36,6 +37,7 @@ void Game_World::Delete_Level() { level.reset(); }
 // Newest first: what an object holds or owns came after it, and must leave
 // its holder before the holder goes.
 void Game_World::Delete_Client_Objects(Client &client) {
+  Client_Missile_Trajectory::Clear_Flights();
   std::vector<int32_t> ids;
   for (Client_Side_Object *object = client.First_Object(); object != nullptr;
        object = client.Next_Object(object->Network_Id())) {
@@ -203,6 +205,16 @@ Client_Side_Object *Game_World::Choose_Local_Player(const int32_t networkPlayerI
     Client::Instance()->Place_Camera(chosenPlayer.Camera_Start_Position(), Vec2<float>{direction[0], direction[1]});
   }
   return player;
+}
+
+// The client's own missile flights move on with its clock.
+void Game_World::Update_Level() { Client_Missile_Trajectory::Update_Flights(); }
+
+// A flight under way when the level starts, fired by the player of the id.
+bool Game_World::Read_Missile_Flight(Network_Packet &packet, const int32_t key, const int32_t playerId) {
+  const Client *const client = Client::Instance();
+  auto *const player = client != nullptr ? dynamic_cast<Client_Player *>(client->Find_Object(playerId)) : nullptr;
+  return Client_Missile_Trajectory::Launch(key, player, packet);
 }
 
 // The bodies of a level start before the client knows whose eyes it looks

@@ -66,7 +66,7 @@ class Game_World : public Server_World, public Client_World {
   void Post_Save_Writer_Request() override;
 
   // Client_World
-  void Update_Level() override {}
+  void Update_Level() override;
   void Update_Sinking_Corpses() override {}
   void Update_Schematics() override {}
   void Update_Minimap_Markers() override {}
@@ -77,6 +77,7 @@ class Game_World : public Server_World, public Client_World {
   void Send_User_State(Client_Side_Object &player) override;
   void Leave_Game(const std::string &reason) override;
   bool Take_Level(Client_Side_Object &object) override;
+  bool Read_Missile_Flight(Network_Packet &packet, int32_t key, int32_t playerId) override;
   int32_t Local_Player_Id() override;
   bool Level_Is_Level_File() override;
   void Game_Saved() override;

@@ -30,6 +30,13 @@ Flight_List &Flights() {
   return flights;
 }
 
+// The tiles one step crosses, kept between steps so that stepping does not
+// allocate.
+std::vector<Landscape::Tile_Coord> &Crossed_Tiles() {
+  static std::vector<Landscape::Tile_Coord> tiles;
+  return tiles;
+}
+
 Vec3<float> Minus(const Vec3<float> &a, const Vec3<float> &b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 float Dot(const Vec3<float> &a, const Vec3<float> &b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Vec3<float> Along(const Vec3<float> &from, const Vec3<float> &step, const float t) {
@@ -170,10 +177,12 @@ bool Client_Missile_Trajectory::Step(const World &world) {
   const Vec3<float> step = Minus(next, here);
   if (state == FLYING) {
     Vec3<float> ground{};
-    const bool hitsGround = world.ground != nullptr && world.ground->Ray_Pick(here, step, ground);
+    std::vector<Landscape::Tile_Coord> &crossed = Crossed_Tiles();
+    crossed.clear();
+    const bool hitsGround = world.ground != nullptr && world.ground->Ray_Pick(here, step, ground, &crossed);
     float fraction = 0.0f;
     Client_Side_Object *body = nullptr;
-    const bool hitsBody = First_Body_Hit(world, step, fraction, body);
+    const bool hitsBody = First_Body_Hit(world, crossed, step, fraction, body);
     const Vec3<float> atBody = Along(here, step, fraction);
     const bool bodyFirst =
         hitsBody && (!hitsGround || Dot(Minus(atBody, here), Minus(atBody, here)) <
@@ -205,14 +214,11 @@ bool Client_Missile_Trajectory::Step(const World &world) {
   return true;
 }
 
-bool Client_Missile_Trajectory::First_Body_Hit(const World &world, const Vec3<float> &step, float &fraction,
-                                              Client_Side_Object *&hit) {
-  if (world.tiles == nullptr || world.ground == nullptr) {
+bool Client_Missile_Trajectory::First_Body_Hit(const World &world, const std::vector<Landscape::Tile_Coord> &crossed,
+                                              const Vec3<float> &step, float &fraction, Client_Side_Object *&hit) {
+  if (world.tiles == nullptr) {
     return false;
   }
-  std::vector<Landscape::Tile_Coord> crossed;
-  Vec3<float> unused{};
-  world.ground->Ray_Pick(position, step, unused, &crossed);
   std::set<Client_Side_Object *> tested;
   bool found = false;
   for (const Landscape::Tile_Coord &coordinate : crossed) {

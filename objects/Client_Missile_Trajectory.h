@@ -1,15 +1,16 @@
 #pragma once
 
 #include "core/Vec3.h"
+#include "terrain/Landscape.h"
 #include "v/Structures/Renderable.h"
 
 #include <cstdint>
 #include <set>
+#include <vector>
 
 class Client_Landscape;
 class Client_Player;
 class Client_Side_Object;
-class Landscape;
 class Missile_Blueprint;
 class Network_Packet;
 
@@ -72,8 +73,8 @@ class Client_Missile_Trajectory : public Renderable {
  private:
   // The first body the step from the current place meets: the fraction of
   // the step at which it does, and which; false when none.
-  bool First_Body_Hit(const World &world, const Vec3<float> &step, float &fraction,
-                      Client_Side_Object *&hit);
+  bool First_Body_Hit(const World &world, const std::vector<Landscape::Tile_Coord> &crossed, const Vec3<float> &step,
+                      float &fraction, Client_Side_Object *&hit);
   bool Is_Excluded(Client_Side_Object &object);
   // The nearest of the building's impact points to the flight; false when
   // it has none.

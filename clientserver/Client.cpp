@@ -28,23 +28,36 @@ class Server_Frame_Reader : public Frame_Message_Handler {
   explicit Server_Frame_Reader(Client &client) : client(client) {}
 
   void Read_Message(const int32_t target, Network_Packet &packet) override {
+    const int32_t type = Peek_Type(packet);
     if (target == 0) {
-      Read_Or_Abandon(client.Handle_Server_Message(packet), target, packet);
+      Read_Or_Abandon(client.Handle_Server_Message(packet), target, type, packet);
       return;
     }
     Client_Side_Object *const object = client.Find_Object(target);
     if (object == nullptr) {
-      Diagnostic_Trace("Server message for unknown network id %d dropped with the rest of its frame\n", target);
+      Diagnostic_Trace("Client cannot read message %d for unknown network id %d; rest of its frame dropped\n", type,
+                       target);
+      client.Message_Read(target, type, false);
       Abandon_Rest_Of_Frame(packet);
       return;
     }
-    Read_Or_Abandon(object->Handle_Server_Message(packet), target, packet);
+    Read_Or_Abandon(object->Handle_Server_Message(packet), target, type, packet);
   }
 
  private:
-  static void Read_Or_Abandon(const bool understood, const int32_t target, Network_Packet &packet) {
+  // The type byte leads every message; -1 for an empty one.
+  static int32_t Peek_Type(Network_Packet &packet) {
+    if (packet.Stream().Byte_Length() == 0) {
+      return -1;
+    }
+    const uint8_t *const bytes = packet.Stream().Aligned_Data();
+    return bytes != nullptr ? bytes[0] : -1;
+  }
+
+  void Read_Or_Abandon(const bool understood, const int32_t target, const int32_t type, Network_Packet &packet) {
+    client.Message_Read(target, type, understood);
     if (!understood) {
-      Diagnostic_Trace("Server message for network id %d not understood; rest of its frame dropped\n", target);
+      Diagnostic_Trace("Client cannot read message %d for network id %d; rest of its frame dropped\n", type, target);
       Abandon_Rest_Of_Frame(packet);
     }
   }

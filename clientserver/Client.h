@@ -127,6 +127,9 @@ class Client : public CDPClientGameCallback {
   size_t Queued_Frame_Count() const { return receivedFrames.size(); }
   // Frames whose messages have been played so far.
   int32_t Frames_Played() const { return framesPlayed; }
+  // Each message of a server frame once it was read (understood) or not;
+  // type -1 for a message without one.
+  virtual void Message_Read(int32_t, int32_t, bool) {}
 
  protected:
   // Each of the client's own messages as it is played, before it acts.

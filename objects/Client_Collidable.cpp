@@ -130,7 +130,12 @@ void Client_Collidable::Apply_Position(const Vec2<float> point, const float frac
   Set_Place(at);
   Vec2<float> direction{0.0f, 0.0f};
   if (fraction != 0.0f && current && !current->Is_Open() && current->command.Get_Direction(fraction, direction)) {
-    Set_Heading(Pitch(), Travel_Facing(direction));
+    // A straight walk keeps its direction frame after frame.
+    if (direction.x != facedDirection.x || direction.y != facedDirection.y) {
+      facedDirection = direction;
+      facing = Travel_Facing(direction);
+    }
+    Set_Heading(Pitch(), facing);
   }
   if (tileChanged) {
     Refresh_Sight_Area();

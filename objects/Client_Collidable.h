@@ -78,4 +78,7 @@ class Client_Collidable : public Client_Spatial {
   std::optional<Vec2<float>> deferredHeading;
   std::optional<Pending_Animation> pendingAnimation;
   bool floatsOnWater = false;
+  // The last direction walked and the heading it gives.
+  Vec2<float> facedDirection{0.0f, 0.0f};
+  float facing = 0.0f;
 };

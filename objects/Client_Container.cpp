@@ -1,6 +1,8 @@
 #include "objects/Client_Container.h"
 
 #include "gameset/Container_Blueprint.h"
+#include "gameset/Well_Known_Item_Ids.h"
+#include "players/Client_Player.h"
 
 Client_Container::Client_Container(const int32_t networkId, Container_Blueprint *const blueprint)
     : Client_Side_Object(networkId), Client_Manifestation(networkId, blueprint),
@@ -31,4 +33,18 @@ bool Client_Container::Handle_State_Update(Network_Packet &packet, const uint8_t
 
 void Client_Container::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
   Client_Item_Bearer::Set_Blueprint(newBlueprint);
+  Change_Blueprint(dynamic_cast<Physical_Object_Blueprint *>(newBlueprint));
+  Refresh_Sight(nullptr);
+}
+
+// A container sees only with a whole tile of sight of its own, or with a
+// grant.
+int32_t Client_Container::Sight_Radius_For(const Client_Player *const viewer) {
+  const int16_t item = Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_ACTUAL_SIGHT_RANGE);
+  const float range = item >= 0 ? Get_Item(item) : 0.0f;
+  const bool granted = viewer != nullptr && viewer->Sight_Grants().count(Network_Id()) != 0;
+  if (!granted && !(range >= 1.0f || range <= -1.0f)) {
+    return 0;
+  }
+  return Client_Physical_Object::Sight_Radius_For(viewer);
 }

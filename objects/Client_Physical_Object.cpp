@@ -546,6 +546,11 @@ void Client_Physical_Object::Play_Animation(const uint8_t state) {
   animationState = state;
 }
 
+void Client_Physical_Object::Set_Animation_State_Keep_Time(const uint8_t state) {
+  animationState = state;
+  Change_Model_Keep_Time(Animation_For_State(state), Client_Milliseconds());
+}
+
 void Client_Physical_Object::Return_To_Default_Animation() {
   if (animationState == 0 || animationHeld) {
     return;

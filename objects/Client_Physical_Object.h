@@ -94,6 +94,8 @@ class Client_Physical_Object : public Renderable,
 
   // Animation.
   void Play_Animation(uint8_t state);
+  // Another animation state whose model runs on from the current time.
+  void Set_Animation_State_Keep_Time(uint8_t state);
   void Return_To_Default_Animation();
   // Tilts a sheared model along its heading's axis and raises it.
   void Apply_Terrain_Following();

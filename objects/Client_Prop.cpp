@@ -18,4 +18,12 @@ bool Client_Prop::Read_Creation_State(Network_Packet &packet) {
   return Read_Body_State(packet) && Client_Side_Object::Read_Creation_State(packet);
 }
 
-void Client_Prop::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) { Store_Blueprint(newBlueprint); }
+void Client_Prop::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
+  auto *const prop = dynamic_cast<Prop_Blueprint *>(newBlueprint);
+  if (prop == nullptr) {
+    return;
+  }
+  Change_Blueprint(prop);
+  Store_Blueprint(newBlueprint);
+  Refresh_Sight(nullptr);
+}

@@ -1,5 +1,6 @@
 #include "objects/Client_Unit.h"
 
+#include "gameset/Physical_Object_Blueprint.h"
 #include "gameset/Unit_Blueprint.h"
 
 Client_Unit::Client_Unit(const int32_t networkId, Unit_Blueprint *const blueprint)
@@ -31,4 +32,6 @@ bool Client_Unit::Handle_State_Update(Network_Packet &packet, const uint8_t type
 
 void Client_Unit::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
   Client_Order_Processor::Set_Blueprint(newBlueprint);
+  Change_Blueprint(dynamic_cast<Physical_Object_Blueprint *>(newBlueprint));
+  Refresh_Sight(nullptr);
 }

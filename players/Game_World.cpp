@@ -4,10 +4,12 @@
 #include "clientserver/Reaction_Services.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Manifestation.h"
+#include "clientserver/Time_Manager.h"
 #include "core/Report_Error.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Manifestor_Blueprint.h"
 #include "gameset/Marker_Blueprint.h"
+#include "objects/Client_Character.h"
 #include "objects/Client_Missile_Trajectory.h"
 #include "objects/Client_Physical_Object.h"
 #include "objects/Server_Marker.h"
@@ -207,9 +209,6 @@ Client_Side_Object *Game_World::Choose_Local_Player(const int32_t networkPlayerI
   return player;
 }
 
-// The client's own missile flights move on with its clock.
-void Game_World::Update_Level() { Client_Missile_Trajectory::Update_Flights(); }
-
 // A flight under way when the level starts, fired by the player of the id.
 bool Game_World::Read_Missile_Flight(Network_Packet &packet, const int32_t key, const int32_t playerId) {
   const Client *const client = Client::Instance();
@@ -296,3 +295,14 @@ void Game_World::Save_Failed(const std::string &text) {
     onSaveFailed(text);
   }
 }
+
+// The replicas that play back moves come to their place of the client time.
+// The client's own missile flights move on with its clock too.
+void Game_World::Update_Level() {
+  if (clientLevel != nullptr) {
+    clientLevel->Update_Collidables(Time_Manager::Client_Clock().Current_Time());
+  }
+  Client_Missile_Trajectory::Update_Flights();
+}
+
+void Game_World::Update_Sinking_Corpses() { Client_Character::Update_Sinking_Characters(); }

@@ -67,7 +67,7 @@ class Game_World : public Server_World, public Client_World {
 
   // Client_World
   void Update_Level() override;
-  void Update_Sinking_Corpses() override {}
+  void Update_Sinking_Corpses() override;
   void Update_Schematics() override {}
   void Update_Minimap_Markers() override {}
   void Update_Players() override;

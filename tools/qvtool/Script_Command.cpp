@@ -49,6 +49,7 @@
 #include "players/Server_Player.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
+#include "tools/qvtool/Script_Client.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ namespace {
 
 constexpr const char *USAGE =
     "script [--data DIR] ROOT [--objects N] [--object NAME]... [--run NAME]... [--condition NAME]... [--list NAME]... "
-    "[--assess NAME]... [--kinds] [--order NAME]... [--seconds S] [--save]";
+    "[--assess NAME]... [--kinds] [--order NAME]... [--seconds S] [--save] [--player [--messages [--client]]]";
 
 // The plain objects the scripts run on take network ids from here; the
 // first is every script's context.
@@ -100,6 +101,7 @@ struct Script_Options {
   bool save = false;
   bool player = false;
   bool messages = false;
+  bool client = false;
 };
 
 // The most game time a run may be asked for: an hour.
@@ -139,6 +141,8 @@ bool Parse_Options(const std::vector<std::string> &arguments, Script_Options &op
       options.player = true;
     } else if (argument == "--messages") {
       options.messages = true;
+    } else if (argument == "--client") {
+      options.client = true;
     } else if (argument == "--run" && hasValue) {
       options.steps.push_back({Step_Kind::RUN, arguments[++i]});
     } else if (argument == "--condition" && hasValue) {
@@ -363,7 +367,8 @@ void Print_Items(const std::vector<Server_Side_Object *> &objects) {
 // as "message <target> <bytes>".
 class Script_Trace : public Local_Message_Listener {
  public:
-  Script_Trace(Server &server, const bool messages) : server(server) {
+  // With a client, each message is read by it too, right after its line.
+  Script_Trace(Server &server, const bool messages, Script_Client *client) : server(server), client(client) {
     if (messages) {
       server.Set_Local_Message_Listener(this);
     }
@@ -386,6 +391,9 @@ class Script_Trace : public Local_Message_Listener {
       line += hex;
     }
     lines.push_back(line);
+    if (client != nullptr) {
+      lines.push_back(client->Read(target, packet));
+    }
   }
 
   void Print() {
@@ -404,6 +412,7 @@ class Script_Trace : public Local_Message_Listener {
   }
 
   Server &server;
+  Script_Client *client;
   Action_Run_Log actions;
   std::vector<std::string> lines;
 };
@@ -534,14 +543,28 @@ class Script_Players : public Finder_Role_Sources {
     players.insert(players.end(), level->Players().begin(), level->Players().end());
   }
 
+  // The level, its players and the objects, each replicated as the server
+  // made it. False when one cannot be.
+  bool Replicate(Script_Client &client, const std::vector<Server_Side_Object *> &objects) {
+    bool all = client.Replicate(*level, true);
+    for (Server_Player *const player : level->Players()) {
+      all = client.Replicate(*player, true) && all;
+    }
+    for (Server_Side_Object *const object : objects) {
+      all = client.Replicate(*object, dynamic_cast<Script_Object *>(object) == nullptr) && all;
+    }
+    return all;
+  }
+
  private:
   std::unique_ptr<Server_Level> level;
 };
 
 // The steps, the orders and the game time, traced and with the saves at
 // the end.
-void Run_Traced(const Script_Options &options, Server &server, const std::vector<Server_Side_Object *> &objects) {
-  Script_Trace trace(server, options.messages);
+void Run_Traced(const Script_Options &options, Server &server, const std::vector<Server_Side_Object *> &objects,
+                Script_Client *client) {
+  Script_Trace trace(server, options.messages, client);
   for (const Step &step : options.steps) {
     Run_Step(step, *objects.front(), trace);
   }
@@ -567,6 +590,8 @@ bool Make_Objects(const Script_Options &options, Script_Objects &objects) {
       if (!choice.ownKind) {
         objects.Add(new Script_Object(id, blueprint));
       } else if (Server_Side_Object *const made = blueprint->Create_Server_Object(static_cast<uint32_t>(id))) {
+        // As a new object of a level: a body takes its look.
+        made->Add_Blueprint_Reactions();
         objects.Add(made);
       } else {
         std::fprintf(stderr, "qvtool script: \"%s\" makes no object of its own\n", choice.blueprint.c_str());
@@ -598,15 +623,19 @@ int Run_Steps(const Script_Options &options) {
   const bool made = Make_Objects(options, objects);
   std::unique_ptr<Script_Players> players =
       made && options.player ? std::make_unique<Script_Players>(server, objects.All()) : nullptr;
-  if (made) {
+  std::unique_ptr<Script_Client> client =
+      players != nullptr && options.messages && options.client ? std::make_unique<Script_Client>() : nullptr;
+  const bool replicated = client == nullptr || players->Replicate(*client, objects.All());
+  if (made && replicated) {
     // What the scripts warn of (a run nested too deep) goes with the errors.
     const Diagnostic_Sink previous =
         Set_Diagnostic_Sink([](const std::string &text) { std::fprintf(stderr, "%s", text.c_str()); });
-    Run_Traced(options, server, objects.All());
+    Run_Traced(options, server, objects.All(), client.get());
     Set_Diagnostic_Sink(previous);
     Print_Items(objects.All());
   }
   server.Process_Destructions(true);
+  client.reset();
   objects.Delete_Remaining();
   players.reset();
   Association_Categories::Install(nullptr);
@@ -614,7 +643,7 @@ int Run_Steps(const Script_Options &options) {
   server.Set_Running(false);
   clock.Set_Tick_Source(Tick_Source::System());
   clock.Reset();
-  return made ? 0 : 1;
+  return made && replicated ? 0 : 1;
 }
 
 // Loads the game set at ROOT as "qvtool gameset" does and runs, tests or

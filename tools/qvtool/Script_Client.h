@@ -1,0 +1,49 @@
+#pragma once
+
+#include "clientserver/Client.h"
+#include "clientserver/Client_World.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Client_Side_Object;
+class Network_Packet;
+class Server_Side_Object;
+
+// The client of the script tool's process: it holds a replica of each
+// server object it is given, made as the game set makes it and read from
+// the object's creation state, and reads each message queued for it as it
+// arrives, telling whether the replica (or the client itself, for target
+// 0) could read it.
+class Script_Client {
+ public:
+  Script_Client();
+  ~Script_Client();
+  Script_Client(const Script_Client &) = delete;
+  Script_Client &operator=(const Script_Client &) = delete;
+
+  // ownKind: the object is its blueprint's own kind of object, else an
+  // object of the object core bearing the blueprint's items. False, with
+  // the reason told on standard error, when the replica cannot read the
+  // object's creation state.
+  bool Replicate(Server_Side_Object &object, bool ownKind);
+  // "client reads <target> <type>" or "client cannot read <target> <type>".
+  std::string Read(int32_t target, const Network_Packet &packet);
+
+ private:
+  class World : public Client_World {
+   public:
+    void Update_Level() override {}
+    void Update_Sinking_Corpses() override {}
+    void Update_Schematics() override {}
+    void Update_Minimap_Markers() override {}
+    void Update_Players() override {}
+    int32_t Blueprint_Count() override;
+    Client_Side_Object *Create_Object(int32_t blueprintIndex, int32_t networkId) override;
+  };
+
+  World world;
+  Client client;
+  std::vector<int32_t> replicaIds;
+};

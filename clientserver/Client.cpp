@@ -6,6 +6,7 @@
 #include "clientserver/Client_World.h"
 #include "clientserver/Frame_Message_Handler.h"
 #include "clientserver/Game_Message_Type.h"
+#include "clientserver/Manifestation_Presentation.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Received_Frame.h"
 #include "clientserver/Server.h"
@@ -430,6 +431,9 @@ void Client::Update() {
     Delete_Deferred();
     world.Update_Sinking_Corpses();
     world.Update_Schematics();
+    if (Manifestation_Presentation *const presentation = Manifestation_Presentation::Installed()) {
+      presentation->Expire_Effects(clock.Current_Milliseconds());
+    }
     ++frameCounter;
   }
   world.Update_Minimap_Markers();

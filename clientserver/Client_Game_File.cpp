@@ -421,15 +421,15 @@ bool Client::Read_Creation_States(Network_Packet &packet, const int32_t last) {
 
 bool Client::Read_Missile_Flights(Network_Packet &packet) {
   for (;;) {
-    const int32_t first = packet.Read_Int32();
+    const int32_t key = packet.Read_Int32();
     if (packet.Has_Error()) {
       return false;
     }
-    if (first == 0) {
+    if (key == 0) {
       return true;
     }
     const int32_t player = packet.Read_Int32();
-    if (packet.Has_Error() || !world.Read_Missile_Flight(packet, player)) {
+    if (packet.Has_Error() || !world.Read_Missile_Flight(packet, key, player)) {
       return false;
     }
   }

@@ -58,6 +58,7 @@ class Client_Manifestation : public virtual Client_Side_Object {
   Indicator *Add_Indicator(int32_t indicatorId);
   bool Remove_Indicator(int32_t indicatorId);
   void Remove_All_Indicators();
+  size_t Indicator_Count() const { return indicators.size(); }
   // Null when none is kept under the id.
   Indicator *Find_Indicator(int32_t indicatorId) const;
 

@@ -49,9 +49,9 @@ class Client_World {
   virtual void Leave_Game(const std::string &) {}
   // Publishes the object as the client level when it is one.
   virtual bool Take_Level(Client_Side_Object &) { return false; }
-  // Reads the rest of one flight record (after its first value and the
-  // firing player's id) and launches the missile; false when unreadable.
-  virtual bool Read_Missile_Flight(Network_Packet &, int32_t) { return false; }
+  // Reads the rest of one flight record (after its key and the firing
+  // player's id, given) and launches the missile; false when unreadable.
+  virtual bool Read_Missile_Flight(Network_Packet &, int32_t, int32_t) { return false; }
   // After the world state: lakes, disable states and the flags a saved
   // game recorded.
   virtual void Finish_World() {}

@@ -2,6 +2,8 @@
 
 #include "core/Vec3.h"
 
+#include <cstdint>
+
 class Animation_resource;
 class Client_Manifestation;
 class Client_Side_Object;
@@ -37,6 +39,9 @@ class Manifestation_Presentation {
                                   const Vec3<float> &direction) = 0;
   // Attached to the model of a physical object.
   virtual void Attach_Effect(Animation_resource &model, Client_Side_Object &physicalObject) = 0;
+  // Once a client frame: effects whose animation has played by now (client
+  // milliseconds) go.
+  virtual void Expire_Effects(uint32_t now) = 0;
 
   // A physical object (one that answers the physical interface) hidden on
   // the landscape plays no sounds.

@@ -16,6 +16,7 @@
 #include "frontend/Startup_Checks.h"
 #include "frontend/Startup_Precache.h"
 #include "frontend/Window_Title.h"
+#include "objects/Client_Presentation.h"
 #include "platform/Gl_Render_System.h"
 #include "players/CUserProfileManager.h"
 #include "players/User_Profile.h"
@@ -153,6 +154,8 @@ class Shell {
   std::unique_ptr<Platform_services> services;
   std::unique_ptr<Game_interface> facade;
   std::unique_ptr<Engine_Game_Set_Services> gameSetServices;
+  // What the client's replicas show in its world; installed for the run.
+  std::unique_ptr<Client_Presentation> presentation;
   std::unique_ptr<Startup_Precache> precache;
   std::unique_ptr<CPwGameRenderer> renderer;
 };
@@ -196,6 +199,7 @@ int Shell::Run() {
   gameSetServices =
       std::make_unique<Engine_Game_Set_Services>(engineOptions.enable_high_quality_animations_v2.Get() != 0, 1);
   gameSetServices->Install();
+  presentation = std::make_unique<Client_Presentation>();
   gameSetServices->Set_Material_Cache(&facade->Display()->Materials());
   gameSetServices->Set_Game_Interface(facade.get());
   // Maps loaded from here on, by the server or the client, are drawn on it.

@@ -4,6 +4,7 @@
 #include "gameset/Game_Set.h"
 #include "gameset/Trigger_Object_Parts.h"
 #include "objects/Server_Physical_Object.h"
+#include "terrain/Landscape.h"
 
 #include <vector>
 
@@ -50,7 +51,7 @@ bool Attachment_Point_Trigger::Test_And_Fire(Server_Side_Object &object) {
   }
   std::vector<Animation_event> crossings;
   model.Keys_Crossed(crossings, Previous_Tick_Milliseconds(), Now_Milliseconds(),
-                     blueprint.Get_Attachment_Point_Type(), nullptr);
+                     blueprint.Get_Attachment_Point_Type(), Landscape::Current());
   const uint32_t wanted = blueprint.Is_On_To_Off() ? 1u : 0u;
   bool fired = false;
   for (const Animation_event &crossing : crossings) {

@@ -1,6 +1,10 @@
 #include "objects/Client_Missile.h"
 
 #include "gameset/Missile_Blueprint.h"
+#include "players/Client_Player.h"
+#include "players/Player_Colour_Table.h"
+
+#include <algorithm>
 
 Client_Missile::Client_Missile(const int32_t networkId, Missile_Blueprint *const blueprint)
     : Client_Side_Object(networkId), Client_Manifestation(networkId, blueprint),
@@ -20,6 +24,9 @@ bool Client_Missile::Read_Creation_State(Network_Packet &packet) {
 }
 
 bool Client_Missile::Handle_Message(const uint8_t type, Network_Packet &packet) {
+  if (type == MESSAGE_MISSILE_HIT) {
+    return true;
+  }
   return Is_Body_Message(type) ? Client_Physical_Object::Handle_Message(type, packet)
                                : Client_Item_Bearer::Handle_Message(type, packet);
 }
@@ -31,4 +38,14 @@ bool Client_Missile::Handle_State_Update(Network_Packet &packet, const uint8_t t
 
 void Client_Missile::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
   Client_Item_Bearer::Set_Blueprint(newBlueprint);
+}
+
+void Client_Missile::Set_Controller(Client_Side_Object *const player) {
+  Client_Physical_Object::Set_Controller(player);
+  const auto *const controller = dynamic_cast<const Client_Player *>(player);
+  if (controller == nullptr) {
+    return;
+  }
+  tint = Colour(Player_Colour_Table[std::clamp(controller->Colour_Index(), 0, PLAYER_COLOUR_COUNT - 1)]);
+  Set_Flag(OWN_TINT, true);
 }

@@ -3,6 +3,7 @@
 #include "gameset/Game_Set.h"
 #include "gameset/Task_Blueprint.h"
 #include "orders/Attachment_Path.h"
+#include "terrain/Landscape.h"
 
 #include <array>
 #include <string>
@@ -38,7 +39,7 @@ bool Server_Physical_Object::Gather_Attachment_Paths(const int32_t category,
   placed.pitch = pitch;
   placed.heading = heading;
   std::vector<Attachment_point_place> places;
-  if (placed.Attachment_Points_By_Tag(places, typeId, nullptr) == 0) {
+  if (placed.Attachment_Points_By_Tag(places, typeId, Landscape::Current()) == 0) {
     return false;
   }
   // Path ids count from 1, so that 0 keeps meaning "along no path" in

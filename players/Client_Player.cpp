@@ -1,5 +1,7 @@
 #include "players/Client_Player.h"
 
+#include "objects/Client_Missile_Trajectory.h"
+
 #include "clientserver/Client.h"
 #include "clientserver/Client_Object_Finder.h"
 #include "clientserver/Network_Packet.h"
@@ -8,6 +10,7 @@
 #include "gameset/Game_Set.h"
 #include "gameset/Object_Class_Code.h"
 #include "gameset/Player_Blueprint.h"
+#include "objects/Client_Missile_Trajectory.h"
 #include "players/CUserProfileManager.h"
 #include "players/Server_Player.h"
 #include "players/User_Profile.h"
@@ -317,6 +320,9 @@ bool Client_Player::Handle_Message(const uint8_t type, Network_Packet &packet) {
     case MESSAGE_OUT_OF_GAME:
       outOfGame = true;
       return true;
+    case MESSAGE_MISSILE_LAUNCHED:
+    case MESSAGE_MISSILE_FLIGHT_ENDED:
+      return Read_Missile_Flight(type, packet);
     case MESSAGE_SAME_ORDER_ANSWER:
     case MESSAGE_WORKER_GROUP_ANSWER:
     case MESSAGE_FINDER_ANSWER:
@@ -324,6 +330,19 @@ bool Client_Player::Handle_Message(const uint8_t type, Network_Packet &packet) {
     default:
       return Client_Order_Processor::Handle_Message(type, packet);
   }
+}
+
+// The client works out the flights of this player's missiles itself.
+bool Client_Player::Read_Missile_Flight(const uint8_t type, Network_Packet &packet) {
+  const int32_t key = packet.Read_Int32();
+  if (packet.Has_Error()) {
+    return false;
+  }
+  if (type == MESSAGE_MISSILE_FLIGHT_ENDED) {
+    Client_Missile_Trajectory::Remove_Flight(key);
+    return true;
+  }
+  return Client_Missile_Trajectory::Launch(key, this, packet);
 }
 
 bool Client_Player::Read_Status_Changed(Network_Packet &packet) {

@@ -33,6 +33,8 @@ class Client_Player : public Client_Order_Processor {
   static constexpr uint8_t MESSAGE_OFFER_KEPT = 184;
   static constexpr uint8_t MESSAGE_OFFER_WITHDRAWN = 185;
   static constexpr uint8_t MESSAGE_OUT_OF_GAME = 198;
+  static constexpr uint8_t MESSAGE_MISSILE_LAUNCHED = 199;
+  static constexpr uint8_t MESSAGE_MISSILE_FLIGHT_ENDED = 200;
   static constexpr uint8_t MESSAGE_SAME_ORDER_ANSWER = 204;
   static constexpr uint8_t MESSAGE_WORKER_GROUP_ANSWER = 210;
   static constexpr uint8_t MESSAGE_FINDER_ANSWER = 223;
@@ -106,6 +108,7 @@ class Client_Player : public Client_Order_Processor {
 
  private:
   bool Read_Status_Changed(Network_Packet &packet);
+  bool Read_Missile_Flight(uint8_t type, Network_Packet &packet);
   bool Read_Offer(Network_Packet &packet, bool kept);
   bool Read_User_State(Network_Packet &packet);
   bool Read_Answer(uint8_t type, Network_Packet &packet);

@@ -11,6 +11,8 @@
 #include "gameset/Manifestor_Blueprint.h"
 #include "gameset/Marker_Blueprint.h"
 #include "objects/Client_Character.h"
+#include "objects/Client_Missile_Trajectory.h"
+#include "objects/Client_Physical_Object.h"
 #include "objects/Server_Marker.h"
 #include "objects/Server_Missile.h"
 #include "orders/Path_Request_Queue.h"
@@ -38,6 +40,7 @@ void Game_World::Delete_Level() { level.reset(); }
 // Newest first: what an object holds or owns came after it, and must leave
 // its holder before the holder goes.
 void Game_World::Delete_Client_Objects(Client &client) {
+  Client_Missile_Trajectory::Clear_Flights();
   std::vector<int32_t> ids;
   for (Client_Side_Object *object = client.First_Object(); object != nullptr;
        object = client.Next_Object(object->Network_Id())) {
@@ -207,6 +210,31 @@ Client_Side_Object *Game_World::Choose_Local_Player(const int32_t networkPlayerI
   return player;
 }
 
+// A flight under way when the level starts, fired by the player of the id.
+bool Game_World::Read_Missile_Flight(Network_Packet &packet, const int32_t key, const int32_t playerId) {
+  const Client *const client = Client::Instance();
+  auto *const player = client != nullptr ? dynamic_cast<Client_Player *>(client->Find_Object(playerId)) : nullptr;
+  return Client_Missile_Trajectory::Launch(key, player, packet);
+}
+
+// The bodies of a level start before the client knows whose eyes it looks
+// through; their sight is counted again once it does.
+void Game_World::Update_Players() {
+  const Client *const client = Client::Instance();
+  const Client_Side_Object *const local = client != nullptr ? client->Local_Player() : nullptr;
+  const int32_t localId = local != nullptr ? local->Network_Id() : 0;
+  if (client == nullptr || localId == sightPlayerId) {
+    return;
+  }
+  sightPlayerId = localId;
+  for (Client_Side_Object *object = client->First_Object(); object != nullptr;
+       object = client->Next_Object(object->Network_Id())) {
+    if (auto *const body = dynamic_cast<Client_Physical_Object *>(object)) {
+      body->Refresh_Sight(nullptr);
+    }
+  }
+}
+
 void Game_World::Send_User_State(Client_Side_Object &player) {
   CUserProfileManager *const profiles = CUserProfileManager::GetInstance();
   User_Profile *const profile = profiles != nullptr ? profiles->GetCurrentProfile() : nullptr;
@@ -281,10 +309,12 @@ void Game_World::Save_Failed(const std::string &text) {
 }
 
 // The replicas that play back moves come to their place of the client time.
+// The client's own missile flights move on with its clock too.
 void Game_World::Update_Level() {
   if (clientLevel != nullptr) {
     clientLevel->Update_Collidables(Time_Manager::Client_Clock().Current_Time());
   }
+  Client_Missile_Trajectory::Update_Flights();
 }
 
 void Game_World::Update_Sinking_Corpses() { Client_Character::Update_Sinking_Characters(); }

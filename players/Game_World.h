@@ -72,7 +72,7 @@ class Game_World : public Server_World, public Client_World {
   void Update_Sinking_Corpses() override;
   void Update_Schematics() override {}
   void Update_Minimap_Markers() override {}
-  void Update_Players() override {}
+  void Update_Players() override;
   Client_Side_Object *Create_Object(int32_t blueprintIndex, int32_t networkId) override;
   bool Load_Game_Set(const std::string &path) override;
   Client_Side_Object *Choose_Local_Player(int32_t networkPlayerId) override;
@@ -80,6 +80,7 @@ class Game_World : public Server_World, public Client_World {
   void Begin_Game() override;
   void Leave_Game(const std::string &reason) override;
   bool Take_Level(Client_Side_Object &object) override;
+  bool Read_Missile_Flight(Network_Packet &packet, int32_t key, int32_t playerId) override;
   int32_t Local_Player_Id() override;
   bool Level_Is_Level_File() override;
   int32_t Camera_Path_Id(const std::string &name) override;
@@ -89,4 +90,6 @@ class Game_World : public Server_World, public Client_World {
  private:
   std::unique_ptr<Server_Level> level;
   Client_Level *clientLevel = nullptr;
+  // Whose sight the bodies counted last; 0 before a player was chosen.
+  int32_t sightPlayerId = 0;
 };

@@ -160,6 +160,7 @@ class Recording_Presentation : public Manifestation_Presentation {
   void Attach_Effect(Animation_resource &model, Client_Side_Object &physicalObject) override {
     effects.push_back({&model, Vec3<float>::Zero, Vec3<float>::One, Vec3<float>::Zero, 0.0f, 0.0f, &physicalObject});
   }
+  void Expire_Effects(const uint32_t now) override { lastExpiry = now; }
   bool Is_Hidden_On_Landscape(Client_Side_Object &object) override { return object.Network_Id() == hiddenId; }
   void Take_Over_Display_Settings(Client_Side_Object &object, const Manifestor_Blueprint &) override {
     log.push_back("display settings " + Id(object));
@@ -174,6 +175,7 @@ class Recording_Presentation : public Manifestation_Presentation {
   int32_t hiddenId = -1;
   int32_t indicatorsCreated = 0;
   bool refuseIndicators = false;
+  uint32_t lastExpiry = 0;
 
  private:
   static std::string Id(const Client_Side_Object &object) { return std::to_string(object.Network_Id()); }

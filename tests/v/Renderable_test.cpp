@@ -354,3 +354,43 @@ TEST_F(Renderable_Test, The_World_Footprint_Is_Centred_On_The_Place_And_Turned_B
   EXPECT_NEAR(corner.x, 12.0f, 1e-5f);
   EXPECT_NEAR(corner.y, 22.0f, 1e-5f);
 }
+
+namespace {
+
+// Counts the per-frame calls and who they were for.
+class Counting_renderable : public Renderable {
+ public:
+  void update(Client_Player *viewer) override {
+    ++updates;
+    updatedFor = viewer;
+  }
+  void on_drawn(Client_Player *viewer) override {
+    ++drawn;
+    drawnFor = viewer;
+  }
+  int updates = 0;
+  int drawn = 0;
+  Client_Player *updatedFor = nullptr;
+  Client_Player *drawnFor = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Renderable_Test, Each_Frame_Tells_The_Viewer_Before_Drawing_And_After_A_Drawn_Model) {
+  Counting_renderable r;
+  Render_context context = Context();
+  // Never dereferenced: the renderable only hands it on.
+  auto *const viewer = reinterpret_cast<Client_Player *>(uintptr_t{0x40});
+  context.viewer = viewer;
+  r.render(context);
+  EXPECT_EQ(r.updates, 1);
+  EXPECT_EQ(r.updatedFor, viewer);
+  EXPECT_EQ(r.drawn, 0) << "no model, nothing drawn";
+  r.Set_Model(model.Resource(), 0);
+  r.render(context);
+  EXPECT_EQ(r.drawn, 1);
+  EXPECT_EQ(r.drawnFor, viewer);
+  r.Set_Flag(Renderable::VISIBLE, false);
+  r.render(context);
+  EXPECT_EQ(r.updates, 2) << "an invisible renderable is not updated";
+}

@@ -424,7 +424,12 @@ int Run_Level(const std::vector<std::string> &arguments) {
   const Tool_Game_Services services;
   int status = 0;
   if (options.play >= 0) {
-    status = Play_Level({options.file, options.play, options.profile, options.saveName});
+    Level_Play_Options play;
+    play.file = options.file;
+    play.ticks = options.play;
+    play.profile = options.profile;
+    play.saveName = options.saveName;
+    status = Play_Level(play);
   } else {
     Tool_World world;
     Server server(world);

@@ -25,10 +25,17 @@ using Simulated_Time = Stepped_Tick_Source;
 
 class Printing_Client : public Client {
  public:
-  using Client::Client;
+  Printing_Client(Game_World &world, const bool printing) : Client(world), printing(printing) {}
 
  protected:
-  void Playing_Message(const uint8_t type) override { std::printf("client plays %d\n", type); }
+  void Playing_Message(const uint8_t type) override {
+    if (printing) {
+      std::printf("client plays %d\n", type);
+    }
+  }
+
+ private:
+  bool printing;
 };
 
 // The application's step, in the order the game runs it.
@@ -112,6 +119,11 @@ int Play(const Level_Play_Options &options, Game_World &world, Server &server, C
     std::fprintf(stderr, "level: the server did not tick\n");
     return 1;
   }
+  if (options.whenPlayed) {
+    if (const int status = options.whenPlayed(client); status != 0) {
+      return status;
+    }
+  }
   if (options.saveName.empty()) {
     return 0;
   }
@@ -151,7 +163,7 @@ int Play_Level(const Level_Play_Options &options) {
   {
     Game_World world;
     Server server(world);
-    Printing_Client client(world);
+    Printing_Client client(world, options.printPlays);
     status = Play(options, world, server, client, time);
     Game_World::Delete_Client_Objects(client);
     world.Delete_Level();

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+
+class Client;
 
 // A single-player game run in the tool: the server loads and starts the
 // level, a Client in the same process plays every message, and the game
@@ -14,6 +17,11 @@ struct Level_Play_Options {
   std::string profile;
   // Empty: no save; else saved as "Save_Games\NAME.sav".
   std::string saveName;
+  // Each message the client plays is printed.
+  bool printPlays = true;
+  // Run once the ticks have passed, while the game still stands; a
+  // non-zero answer ends the play with that status.
+  std::function<int(Client &client)> whenPlayed;
 };
 
 // 0 when the game started (and, when asked, saved); the reason on standard

@@ -6,12 +6,14 @@
 #include "gameset/Game_Set_Manifestor_Services.h"
 #include "gameset/Game_Set_Reaction_Services.h"
 #include "gameset/Placement_Check_Services.h"
+#include "objects/Client_Presentation.h"
 #include "players/Server_Object_Kinds.h"
 #include "terrain/Landscape_Placement_Services.h"
 
 // What a tool's server needs installed to load and run a level as the game
 // does: the game set's manifestor, reaction and association services, the
-// building placement test on the landscape, and the object kinds. Held for
+// building placement test on the landscape, and the object kinds; and what
+// its client's replicas show in the client's world. Held for
 // the whole run; taken out again when the run ends.
 class Tool_Game_Services {
  public:
@@ -36,4 +38,6 @@ class Tool_Game_Services {
   Game_Set_Reaction_Services reactions;
   Game_Set_Manifestor_Services manifestors;
   Landscape_Placement_Services placement;
+  // Installs itself.
+  Client_Presentation presentation;
 };

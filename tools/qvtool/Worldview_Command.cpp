@@ -1,4 +1,12 @@
+#include "clientserver/Client.h"
+#include "clientserver/Client_Manifestation.h"
 #include "clientserver/Network_Packet.h"
+#include "clientserver/Time_Manager.h"
+#include "frontend/Engine_Game_Set_Services.h"
+#include "gameset/Game_Set.h"
+#include "gameset/Manifestor_Blueprint.h"
+#include "objects/Client_Spatial.h"
+#include "players/Client_Player.h"
 #include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
 #include "platform/Gl_Render_System.h"
@@ -11,8 +19,10 @@
 #include "terrain/Server_Landscape.h"
 #include "terrain/Visibility_grid.h"
 #include "tools/qvtool/Demo_Arguments.h"
+#include "tools/qvtool/Level_Play.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
+#include "tools/qvtool/Tool_Game_Services.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
@@ -22,10 +32,13 @@
 #include "v/Rasteriser/DirectX_8/Sky.h"
 #include "v/Structures/Camera.h"
 #include "v/Structures/Game_view.h"
+#include "v/Structures/Mesh_draw.h"
 #include "v/Structures/Renderable_decal.h"
 #include "v/Structures/Scene_manager.h"
 #include "v/Structures/Scene_root.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -36,8 +49,8 @@
 namespace {
 
 constexpr const char *USAGE =
-    "worldview [--data DIR] --map NAME [--camera X,Y,Z] [--look X,Y,Z] [--size WxH] [--fog [--viewer X,Z,R]...] "
-    "[--decal X,Z,W,D]... [--set OPTION=VALUE]... --png FILE";
+    "worldview [--data DIR] (--map NAME [--fog [--viewer X,Z,R]...] | --level FILE [--ticks N] [--reveal] [--objects]) "
+    "[--camera X,Y,Z] [--look X,Y,Z] [--size WxH] [--decal X,Z,W,D]... [--set OPTION=VALUE]... --png FILE";
 constexpr const char *DECAL_PICTURE = "Quellvane Game Set\\Schematics\\Red_Tile.tga";
 // The network id a level gives its landscape.
 constexpr int32_t LANDSCAPE_ID = 2;
@@ -45,6 +58,11 @@ constexpr uint32_t LARGEST_SIDE = 8192;
 // The tool stands in for the game's time: one frame, far enough into the
 // clock that the clouds have moved.
 constexpr uint32_t FRAME_TIME = 1000;
+// A level whose player names no start camera is watched from this far
+// above and behind (south of) the middle of the player's own objects.
+constexpr float WATCH_HEIGHT = 45.0f;
+constexpr float WATCH_DISTANCE = 55.0f;
+constexpr int32_t MOST_TICKS = 100000;
 
 struct Viewer {
   float x;
@@ -66,6 +84,10 @@ struct Option_Setting {
 
 struct Worldview_Options {
   std::string map;
+  std::string level;
+  int32_t ticks = 0;
+  bool reveal = false;
+  bool objects = false;
   bool hasCamera = false;
   bool hasLook = false;
   Vec3<float> camera{};
@@ -176,6 +198,14 @@ bool Parse_One(const std::vector<std::string> &arguments, size_t &i, Worldview_O
     options.fog = true;
     return true;
   }
+  if (name == "--reveal") {
+    options.reveal = true;
+    return true;
+  }
+  if (name == "--objects") {
+    options.objects = true;
+    return true;
+  }
   std::string value;
   if (!Take_Value(arguments, i, value)) {
     return false;
@@ -183,6 +213,18 @@ bool Parse_One(const std::vector<std::string> &arguments, size_t &i, Worldview_O
   if (name == "--map") {
     options.map = value;
     return !value.empty() || Bad("--map", value);
+  }
+  if (name == "--level") {
+    options.level = value;
+    return !value.empty() || Bad("--level", value);
+  }
+  if (name == "--ticks") {
+    uint32_t ticks = 0;
+    if (!Parse_Unsigned(value, ticks) || ticks > static_cast<uint32_t>(MOST_TICKS)) {
+      return Bad("--ticks", value);
+    }
+    options.ticks = static_cast<int32_t>(ticks);
+    return true;
   }
   if (name == "--png") {
     options.png = value;
@@ -224,8 +266,21 @@ bool Parse(const std::vector<std::string> &arguments, Worldview_Options &options
       return false;
     }
   }
-  if (options.map.empty() || options.png.empty()) {
-    std::fprintf(stderr, "qvtool worldview: %s is missing\n", options.map.empty() ? "--map" : "--png");
+  if (options.map.empty() == options.level.empty()) {
+    std::fprintf(stderr, "qvtool worldview: give either --map or --level\n");
+    return false;
+  }
+  if (options.png.empty()) {
+    std::fprintf(stderr, "qvtool worldview: --png is missing\n");
+    return false;
+  }
+  if (!options.level.empty() && options.fog) {
+    std::fprintf(stderr, "qvtool worldview: --fog is for --map; a level shows its player's sight unless --reveal\n");
+    return false;
+  }
+  const bool levelOnly = options.reveal || options.objects || options.ticks > 0;
+  if (options.level.empty() && levelOnly) {
+    std::fprintf(stderr, "qvtool worldview: --ticks, --reveal and --objects need --level\n");
     return false;
   }
   if (!options.fog && !options.viewers.empty()) {
@@ -425,6 +480,149 @@ int Draw_World(Game_interface &facade, DirectX_8::Driver &driver, const Engine_o
   return status;
 }
 
+
+// The player's start camera, pitched down from its facing; without one,
+// above and south of the middle of the player's own objects; without
+// those, the whole map.
+void Level_Camera(const Landscape &landscape, const Client &client, const Client_Player *player,
+                  Worldview_Options &options) {
+  if (options.hasCamera && options.hasLook) {
+    return;
+  }
+  if (player != nullptr && player->Camera_Start_Position() != Vec3<float>::Zero) {
+    const Vec3<float> &eye = player->Camera_Start_Position();
+    const float pitch = player->Camera_Start_Direction()[0];
+    const float facing = player->Camera_Start_Direction()[1];
+    if (!options.hasCamera) {
+      options.camera = eye;
+    }
+    if (!options.hasLook) {
+      options.look = {options.camera.x + std::sin(facing) * std::cos(pitch), options.camera.y - std::sin(pitch),
+                      options.camera.z - std::cos(facing) * std::cos(pitch)};
+    }
+    return;
+  }
+  Vec3<float> sum{};
+  int32_t count = 0;
+  for (Client_Side_Object *object = client.First_Object(); object != nullptr;
+       object = client.Next_Object(object->Network_Id())) {
+    const auto *const spatial = dynamic_cast<const Client_Spatial *>(object);
+    if (spatial != nullptr && player != nullptr && object->Controller() == player) {
+      const Vec3<float> at = spatial->Position();
+      sum = {sum.x + at.x, sum.y + at.y, sum.z + at.z};
+      ++count;
+    }
+  }
+  if (count == 0) {
+    Default_Camera(landscape, options);
+    return;
+  }
+  const Vec3<float> middle = {sum.x / static_cast<float>(count), sum.y / static_cast<float>(count),
+                              sum.z / static_cast<float>(count)};
+  if (!options.hasLook) {
+    options.look = middle;
+  }
+  if (!options.hasCamera) {
+    options.camera = {middle.x, middle.y + WATCH_HEIGHT, middle.z - WATCH_DISTANCE};
+  }
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](const unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// Whether the last frame drew the replica, and if not, why not.
+const char *Replica_State(Renderable &model, const Landscape &landscape, Camera &camera, const uint32_t now) {
+  if ((model.Flags() & Renderable::VISIBLE) == 0) {
+    return "invisible";
+  }
+  if ((model.Flags() & Renderable::FOG_HIDDEN) != 0 && model.fog_hidden(landscape)) {
+    return "hidden";
+  }
+  Vec2<float> place;
+  if (!model.Screen_Position(now, camera, &landscape, Vec3<float>::Zero, place)) {
+    return "offscreen";
+  }
+  return "drawn";
+}
+
+void Print_Replicas(const Client &client, const Landscape &landscape, Camera &camera, const uint32_t now) {
+  for (Client_Side_Object *object = client.First_Object(); object != nullptr;
+       object = client.Next_Object(object->Network_Id())) {
+    const auto *const spatial = dynamic_cast<const Client_Spatial *>(object);
+    const auto *const made = dynamic_cast<const Client_Manifestation *>(object);
+    if (spatial == nullptr || made == nullptr || made->Blueprint() == nullptr) {
+      continue;
+    }
+    auto *const model = dynamic_cast<Renderable *>(object);
+    const Vec3<float> at = spatial->Position();
+    std::printf("replica %d %s \"%s\" %g %g %s\n", object->Network_Id(),
+                Lower(made->Blueprint()->Get_Type_Name()).c_str(), made->Blueprint_Name().c_str(),
+                static_cast<double>(at.x), static_cast<double>(at.z),
+                model != nullptr ? Replica_State(*model, landscape, camera, now) : "invisible");
+  }
+}
+
+// One frame of the client's scene, as the game stands after the ticks.
+int Draw_Client_Scene(Client &client, Game_interface &facade, DirectX_8::Driver &driver, World_View &world,
+                      Worldview_Options &options) {
+  Client_Landscape *const replica = Client_Landscape::Current();
+  if (replica == nullptr || replica->Ground() == nullptr) {
+    std::fprintf(stderr, "qvtool worldview: the level \"%s\" shows no landscape\n", options.level.c_str());
+    return 1;
+  }
+  Landscape &landscape = *replica->Ground();
+  auto *const player = dynamic_cast<Client_Player *>(client.Local_Player());
+  world.scene.Root().viewer = player;
+  Level_Camera(landscape, client, player, options);
+  world.camera.Set_Matrix(Look_At(options.camera, options.look));
+  if (options.reveal) {
+    landscape.Reveal_All();
+  }
+  const uint32_t now = Time_Manager::Client_Clock().Current_Milliseconds();
+  facade.Render_Frame(now);
+  Print_Frame(landscape, world, replica->Sky_Folder(), options);
+  if (options.objects) {
+    Print_Replicas(client, landscape, world.camera, now);
+  }
+  world.scene.Root().viewer = nullptr;
+  if (!Write_Demo_Png(driver, options.png)) {
+    std::fprintf(stderr, "qvtool worldview: \"%s\" could not be written\n", options.png.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+// Plays the level on a server with the client in this process, the
+// client's replicas standing in the view's scene with their models.
+int Draw_Level(Game_interface &facade, DirectX_8::Driver &driver, const Engine_options &engineOptions,
+               Worldview_Options &options) {
+  World_View world(facade, engineOptions);
+  Client_Landscape::Set_Scene(&world.scene);
+  Mesh_draw::Install();
+  Engine_Game_Set_Services models(engineOptions.enable_high_quality_animations_v2.Get() != 0, 1);
+  models.Install();
+  models.Set_Material_Cache(&facade.Display()->Materials());
+  models.Set_Game_Interface(&facade);
+  int status = 1;
+  {
+    const Tool_Game_Services services;
+    Level_Play_Options play;
+    play.file = options.level;
+    play.ticks = options.ticks;
+    play.printPlays = false;
+    play.whenPlayed = [&](Client &client) { return Draw_Client_Scene(client, facade, driver, world, options); };
+    status = Play_Level(play);
+  }
+  // The game set's models go back to the cache before it goes.
+  Game_Set::Unload();
+  Renderable::meshDraw = nullptr;
+  Client_Landscape::Set_Scene(nullptr);
+  return status;
+}
+
 int Open_And_Draw(Engine_options &engineOptions, Worldview_Options &options) {
   engineOptions.fullscreen.Set(0);
   engineOptions.default_screen_width.Set(static_cast<int32_t>(options.width));
@@ -450,7 +648,8 @@ int Open_And_Draw(Engine_options &engineOptions, Worldview_Options &options) {
     return 1;
   }
   Landscape_display::Install(facade.Display());
-  const int status = Draw_World(facade, *driver, engineOptions, options);
+  const int status = options.level.empty() ? Draw_World(facade, *driver, engineOptions, options)
+                                           : Draw_Level(facade, *driver, engineOptions, options);
   Landscape_display::Install(nullptr);
   facade.Shutdown();
   return status;

@@ -6,6 +6,7 @@
 
 class Animation;
 class Camera;
+class Client_Player;
 class Ground_scene_node;
 class Lighting;
 class Rasteriser_driver;
@@ -30,6 +31,8 @@ struct Render_context {
   const Lighting *lighting = nullptr;
   Sky *sky = nullptr;
   const Atmosphere *atmosphere = nullptr;
+  // Whose eyes the scene is drawn through; null for no one in particular.
+  Client_Player *viewer = nullptr;
   // Set while a landscape draws its children.
   Ground_scene_node *landscapeNode = nullptr;
   Colour tint{0x00FFFFFFu};

@@ -511,6 +511,7 @@ void Renderable::render(Render_context &context) {
   if (context.camera == nullptr) {
     return;
   }
+  update(context.viewer);
   const Ground_heights *const ground = context.landscapeNode != nullptr ? &context.landscapeNode->Ground() : nullptr;
   // A model nested deeper than the stacks hold is not drawn, nor is anything
   // on it.
@@ -531,6 +532,10 @@ void Renderable::render(Render_context &context) {
     const uint32_t savedDrawChildren = context.drawChildren;
     context.drawChildren = 1;
     const Colour lit = meshDraw != nullptr ? meshDraw(*this, *mesh, context) : Light_Colour(context);
+    // The mesh draw clears the flag for a model outside the view.
+    if (context.drawChildren == 1) {
+      on_drawn(context.viewer);
+    }
     if ((flags & DRAW_CHILDREN) != 0 && context.drawChildren == 1) {
       const Default_lighting childLighting(lit);
       const Lighting *const savedLighting = context.lighting;

@@ -16,6 +16,7 @@
 
 class Animation;
 class Camera;
+class Client_Player;
 class Ground_heights;
 class Mesh;
 struct Animation_resource;
@@ -83,6 +84,11 @@ class Renderable : public Scene_node, public Spatial {
   virtual void on_removed_from_scene() {}
   // Whether its tile is unexplored on that ground.
   virtual bool fog_hidden(const Ground_heights &ground) const;
+  // Once a frame, before it is drawn, for the player whose eyes the scene
+  // is drawn through (null for no one in particular).
+  virtual void update(Client_Player *viewer) { (void)viewer; }
+  // Each frame its model was drawn, for that player.
+  virtual void on_drawn(Client_Player *viewer) { (void)viewer; }
   void set_position(const Vec3<float> &newPosition, int32_t notify) override;
   void set_direction(const float angles[2]) override;
 

@@ -21,6 +21,7 @@ void Scene_pass::Run(Scene_root &root, const uint32_t time, Viewport &viewport, 
   context.camera = &camera;
   context.lighting = &root.lighting;
   context.sky = root.sky;
+  context.viewer = root.viewer;
   context.atmosphere = &root.atmosphere;
   context.halfViewportWidth = static_cast<float>(driver.Viewport_Width()) * 0.5f;
   context.halfViewportHeight = static_cast<float>(driver.Viewport_Height()) * 0.5f;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class Client_Player;
 class Engine_options;
 class Sky;
 
@@ -23,6 +24,9 @@ class Scene_root : public Ordered_scene_node {
   Default_lighting lighting;
   // Not owned; set when the scene gets its sky.
   Sky *sky = nullptr;
+  // The player whose eyes the scene is drawn through: the client's local
+  // player. Not owned; null draws it for no one in particular.
+  Client_Player *viewer = nullptr;
   Atmosphere atmosphere;
 
  private:

@@ -1,0 +1,184 @@
+#include "objects/Client_Presentation.h"
+
+#include "clientserver/Client_Manifestation.h"
+#include "clientserver/Time_Manager.h"
+#include "gameset/Physical_Object_Blueprint.h"
+#include "objects/Client_Physical_Object.h"
+#include "objects/Client_Spatial.h"
+#include "terrain/Client_Landscape.h"
+#include "terrain/Landscape.h"
+#include "v/Structures/Animation.h"
+#include "v/Structures/Scene_manager.h"
+
+#include <vector>
+
+namespace {
+
+// The lift of a marker above the body it rides on.
+constexpr Vec3<float> BODY_OFFSET = {0.0f, 1.0f, 0.0f};
+
+}  // namespace
+
+// A played-once model that tells the presentation when it goes, whether
+// the presentation deletes it or the body it rides on does.
+class Client_Presentation::Effect : public Renderable {
+ public:
+  explicit Effect(Client_Presentation &owner) : owner(&owner) {}
+  ~Effect() override {
+    if (owner != nullptr) {
+      owner->Forget_Effect(*this);
+    }
+  }
+  // The presentation itself is going: nothing is left to tell.
+  void Orphan() { owner = nullptr; }
+
+  bool Played_By(const uint32_t now) const {
+    const Animation *const animation = Variant();
+    return animation == nullptr || Animation_Time(now) >= static_cast<int32_t>(animation->length);
+  }
+
+ private:
+  Client_Presentation *owner;
+};
+
+Client_Presentation::Client_Presentation() { Install(this); }
+
+Client_Presentation::~Client_Presentation() {
+  if (Installed() == this) {
+    Install(nullptr);
+  }
+  const std::set<Effect *> shown = std::move(effects);
+  for (Effect *const effect : shown) {
+    effect->Orphan();
+    delete effect;
+  }
+  const std::set<Indicator *> made = std::move(indicators);
+  for (Indicator *const indicator : made) {
+    indicator->Set_Keeper(nullptr);
+    delete indicator;
+  }
+}
+
+// The client keeps no selection groups yet: there is nothing to leave or
+// to tell.
+void Client_Presentation::Remove_From_Groups(Client_Side_Object &) {}
+void Client_Presentation::Notify_Groups_Disabled(Client_Side_Object &) {}
+void Client_Presentation::Notify_Groups_Enabled(Client_Side_Object &) {}
+Client_Manifestation *Client_Presentation::First_Group_Member(Client_Side_Object &) { return nullptr; }
+
+// A body carries the marker on its own node; anything else with a place
+// has it standing in the scene above that place.
+Indicator *Client_Presentation::Create_Indicator(Client_Manifestation &object, const int32_t indicatorId) {
+  auto *const indicator = new Indicator(indicatorId);
+  indicator->Set_Keeper(this);
+  indicators.insert(indicator);
+  if (auto *const body = dynamic_cast<Client_Physical_Object *>(&object)) {
+    indicator->Attach_To(object, *body, BODY_OFFSET);
+  } else if (auto *const spatial = dynamic_cast<Client_Spatial *>(&object)) {
+    indicator->Attach_Above(object, spatial->Position());
+  }
+  return indicator;
+}
+
+// A marker that went with its body has told us already.
+void Client_Presentation::Delete_Indicator(Indicator *const indicator) {
+  if (indicators.erase(indicator) == 0) {
+    return;
+  }
+  indicator->Set_Keeper(nullptr);
+  indicator->Remove_From_View();
+  delete indicator;
+}
+
+void Client_Presentation::Forget(Indicator &indicator) { indicators.erase(&indicator); }
+
+void Client_Presentation::Forget_Effect(Effect &effect) { effects.erase(&effect); }
+
+Client_Presentation::Effect *Client_Presentation::Make_Effect(Animation_resource &model) {
+  auto *const effect = new Effect(*this);
+  effects.insert(effect);
+  effect->Set_Model_Flagged(&model, Time_Manager::Client_Clock().Current_Milliseconds());
+  effect->Set_Flag(Renderable::FOG_HIDDEN, true);
+  effect->Set_Flag(Renderable::PICK_TARGET, false);
+  return effect;
+}
+
+void Client_Presentation::Show_Effect_At(Animation_resource &model, const Vec3<float> &position, const float yaw,
+                                         const float pitch) {
+  Scene_manager *const scene = Client_Landscape::Scene();
+  if (scene == nullptr) {
+    return;
+  }
+  Effect *const effect = Make_Effect(model);
+  effect->set_position(position, 1);
+  const float angles[2] = {pitch, yaw};
+  effect->set_direction(angles);
+  scene->Add_Renderable(*effect);
+}
+
+void Client_Presentation::Show_Effect_Scaled(Animation_resource &model, const Vec3<float> &position,
+                                             const Vec3<float> &scale, const Vec3<float> &direction) {
+  Scene_manager *const scene = Client_Landscape::Scene();
+  if (scene == nullptr) {
+    return;
+  }
+  Effect *const effect = Make_Effect(model);
+  effect->set_position(position, 1);
+  effect->Set_Scale(scale);
+  float angles[2] = {0.0f, 0.0f};
+  direction.Get_X_And_Z_Angles(angles[0], angles[1]);
+  effect->set_direction(angles);
+  scene->Add_Renderable(*effect);
+}
+
+void Client_Presentation::Attach_Effect(Animation_resource &model, Client_Side_Object &physicalObject) {
+  auto *const body = dynamic_cast<Client_Physical_Object *>(&physicalObject);
+  if (body == nullptr) {
+    return;
+  }
+  Effect *const effect = Make_Effect(model);
+  effect->Set_Flag(Renderable::FOG_HIDDEN, false);
+  body->add_child(effect);
+}
+
+void Client_Presentation::Expire_Effects(const uint32_t now) {
+  std::vector<Effect *> played;
+  for (Effect *const effect : effects) {
+    if (effect->Played_By(now)) {
+      played.push_back(effect);
+    }
+  }
+  for (Effect *const effect : played) {
+    delete effect;
+  }
+}
+
+// Hidden: not drawn at all, or standing on land the local player has not
+// explored.
+bool Client_Presentation::Is_Hidden_On_Landscape(Client_Side_Object &physicalObject) {
+  const auto *const body = dynamic_cast<const Client_Physical_Object *>(&physicalObject);
+  if (body == nullptr) {
+    return false;
+  }
+  if ((body->Flags() & Renderable::VISIBLE) == 0) {
+    return true;
+  }
+  const Landscape *const ground = Landscape::Current();
+  return (body->Flags() & Renderable::FOG_HIDDEN) != 0 && ground != nullptr && body->fog_hidden(*ground);
+}
+
+void Client_Presentation::Take_Over_Display_Settings(Client_Side_Object &physicalObject,
+                                                     const Manifestor_Blueprint &blueprint) {
+  auto *const body = dynamic_cast<Client_Physical_Object *>(&physicalObject);
+  const auto *const physical = dynamic_cast<const Physical_Object_Blueprint *>(&blueprint);
+  if (body == nullptr || physical == nullptr) {
+    return;
+  }
+  body->Set_Flag(Renderable::VISIBLE, physical->Get_Renderable());
+  body->Set_Flag(Renderable::PICK_TARGET, physical->Get_Selectable() || physical->Get_Targetable());
+  body->Set_Flag(Renderable::FOG_HIDDEN, physical->Get_Hidden_By_Fog_Of_War());
+  // A dynamic shadow replaces the static one.
+  body->Set_Dynamic_Shadow(physical->Get_Dynamic_Shadow());
+  body->Set_Casts_Shadow(!physical->Get_Dynamic_Shadow() && physical->Get_Static_Shadow());
+  body->Set_Terrain_Tilt_Footprint(physical->Get_Perpendicular_To_Landscape());
+}

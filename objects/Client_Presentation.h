@@ -1,0 +1,56 @@
+#pragma once
+
+#include "clientserver/Manifestation_Presentation.h"
+#include "objects/Indicator.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+
+// How the client's world shows what its replicas ask for: markers over
+// objects, effects in the client's scene until their animation has played,
+// the fog test that silences hidden objects and the display settings a new
+// blueprint brings. The client keeps no selection groups yet, so leaving
+// them and asking them for members finds none. Installs itself for its
+// lifetime.
+class Client_Presentation : public Manifestation_Presentation, private Indicator::Keeper {
+ public:
+  Client_Presentation();
+  // Deletes the effects still shown and the markers it made that no body
+  // deleted first.
+  ~Client_Presentation() override;
+  Client_Presentation(const Client_Presentation &) = delete;
+  Client_Presentation &operator=(const Client_Presentation &) = delete;
+
+  void Remove_From_Groups(Client_Side_Object &object) override;
+  void Notify_Groups_Disabled(Client_Side_Object &object) override;
+  void Notify_Groups_Enabled(Client_Side_Object &object) override;
+  Client_Manifestation *First_Group_Member(Client_Side_Object &group) override;
+
+  Indicator *Create_Indicator(Client_Manifestation &object, int32_t indicatorId) override;
+  void Delete_Indicator(Indicator *indicator) override;
+
+  void Show_Effect_At(Animation_resource &model, const Vec3<float> &position, float yaw, float pitch) override;
+  void Show_Effect_Scaled(Animation_resource &model, const Vec3<float> &position, const Vec3<float> &scale,
+                          const Vec3<float> &direction) override;
+  void Attach_Effect(Animation_resource &model, Client_Side_Object &physicalObject) override;
+  void Expire_Effects(uint32_t now) override;
+
+  bool Is_Hidden_On_Landscape(Client_Side_Object &physicalObject) override;
+  void Take_Over_Display_Settings(Client_Side_Object &physicalObject, const Manifestor_Blueprint &blueprint) override;
+
+  size_t Effect_Count() const { return effects.size(); }
+  size_t Indicator_Count() const { return indicators.size(); }
+
+ private:
+  class Effect;
+
+  void Forget(Indicator &indicator) override;
+  // A new effect playing the model once from now; null without a scene to
+  // show it in.
+  Effect *Make_Effect(Animation_resource &model);
+  void Forget_Effect(Effect &effect);
+
+  std::set<Indicator *> indicators;
+  std::set<Effect *> effects;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/Vec3.h"
+#include "v/Structures/Renderable.h"
+
+#include <cstdint>
+
+class Client_Manifestation;
+struct Animation_resource;
+
+// A small model floating over a client object to show a state the game set
+// names; several on one object stack upwards two units apart. It also
+// stands for markers, which have no model of their own.
+class Indicator : public Renderable {
+ public:
+  // Units between stacked indicators.
+  static constexpr float STACK_STEP = 2.0f;
+
+  explicit Indicator(int32_t indicatorId);
+  ~Indicator() override;
+
+  // Stands in the scene at the point, above the indicators the object
+  // carries already.
+  void Attach_Above(Client_Manifestation &object, const Vec3<float> &point);
+  // Rides on the body's own node at the offset from it.
+  void Attach_To(Client_Manifestation &object, Renderable &body, const Vec3<float> &offset);
+  // Out of the scene, not deleted.
+  void Remove_From_View();
+
+  int32_t Indicator_Id() const { return indicatorId; }
+  int32_t Stack_Slot() const { return stackSlot; }
+  Client_Manifestation *Object() const { return object; }
+
+  // Told when the indicator goes, whoever deletes it: the node of the body
+  // it rides on deletes it with the body. Borrowed; null for none.
+  class Keeper {
+   public:
+    virtual ~Keeper() = default;
+    virtual void Forget(Indicator &indicator) = 0;
+  };
+  void Set_Keeper(Keeper *newKeeper) { keeper = newKeeper; }
+
+ private:
+  void Take_Slot(Client_Manifestation &on);
+  void Show_Model();
+
+  int32_t indicatorId;
+  Client_Manifestation *object = nullptr;
+  int32_t stackSlot = -1;
+  Keeper *keeper = nullptr;
+};

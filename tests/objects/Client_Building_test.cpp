@@ -1,0 +1,289 @@
+#include "clientserver/Network_Packet.h"
+#include "gameset/Building_Blueprint.h"
+#include "gameset/Item_Declaration_Registry.h"
+#include "gameset/Well_Known_Item_Ids.h"
+#include "objects/Client_Building.h"
+#include "objects/Server_Positional.h"
+#include "players/Client_Player.h"
+#include "terrain/Client_Landscape.h"
+#include "terrain/Landscape.h"
+#include "tests/gameset/Game_Set_Fixture.h"
+#include "tests/objects/Object_Test_Fixture.h"
+#include "v/Structures/Ground_heights.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace {
+
+const char *const BUILDINGS = R"(VERSION 3.1
+DECLARE_ITEM "Maximum Missile Range"
+DECLARE_ITEM "Actual Sight Range"
+FOOTPRINT "Three"
+	TILE_OFFSET -1 -1
+	END_TILE_OFFSET
+	TILE_OFFSET 0 -1
+	END_TILE_OFFSET
+	TILE_OFFSET 1 -1
+	END_TILE_OFFSET
+	TILE_OFFSET -1 0
+	END_TILE_OFFSET
+	TILE_OFFSET 0 0
+	END_TILE_OFFSET
+	TILE_OFFSET 1 0
+	END_TILE_OFFSET
+	TILE_OFFSET -1 1
+	END_TILE_OFFSET
+	TILE_OFFSET 0 1
+	END_TILE_OFFSET
+	TILE_OFFSET 1 1
+		SET_PATHFINDING PASSABLE
+	END_TILE_OFFSET
+END_FOOTPRINT
+FOOTPRINT "One"
+	TILE_OFFSET 0 0
+	END_TILE_OFFSET
+END_FOOTPRINT
+FOOTPRINT "Four By Two"
+	TILE_OFFSET 0 0
+	END_TILE_OFFSET
+	TILE_OFFSET 3 1
+	END_TILE_OFFSET
+END_FOOTPRINT
+BUILDING "Barracks"
+	BUILDING_TYPE RURAL
+	USE_FOOTPRINT "Three"
+	STARTS_WITH_ITEM "Maximum Missile Range" 30
+END_BUILDING
+BUILDING "Hut"
+	USE_FOOTPRINT "One"
+END_BUILDING
+BUILDING "Watch"
+	USE_FOOTPRINT "One"
+	STARTS_WITH_ITEM "Actual Sight Range" 6
+END_BUILDING
+BUILDING "Farm"
+	BUILDING_TYPE RURAL
+	USE_FOOTPRINT "Four By Two"
+	STARTS_WITH_ITEM "Maximum Missile Range" 30
+END_BUILDING
+BUILDING "Wall"
+	BUILDING_TYPE WALL
+	USE_FOOTPRINT "One"
+END_BUILDING
+BUILDING "Tower"
+	BUILDING_TYPE TOWER
+	USE_FOOTPRINT "One"
+END_BUILDING
+)";
+
+// Playable tiles from (0, 0) to (19, 19) whose explored tiles the test
+// names; the grid has an edge of two tiles.
+class Explored_Ground : public Ground_heights {
+ public:
+  static constexpr int32_t EDGE = 2;
+
+  bool Contains(float x, float z) const override { return x >= 0 && z >= 0 && x < 100 && z < 100; }
+  float Height_At(float, float) const override { return 0.0f; }
+  Vec2<float> Grid_Offset() const override { return {EDGE * 5.0f, EDGE * 5.0f}; }
+  bool Explored(const int32_t gridColumn, const int32_t gridRow) const override {
+    return seen.count({gridColumn - EDGE, gridRow - EDGE}) != 0;
+  }
+  std::set<std::pair<int32_t, int32_t>> seen;
+};
+
+class Client_Building_Test : public Game_Set_Test {
+ protected:
+  void SetUp() override {
+    Game_Set_Test::SetUp();
+    Write_Game_Set_File("Buildings.gsf", BUILDINGS);
+    ASSERT_TRUE(Game_Set::Load_Or_Reuse(Path("Buildings.gsf"))) << Game_Set::Get_Load_Error();
+    Client_Landscape::Set_Current(&tiles);
+  }
+  void TearDown() override {
+    buildings.clear();
+    Client_Landscape::Set_Current(nullptr);
+    Game_Set_Test::TearDown();
+  }
+
+  // A building of the kind standing in the middle of tile (column, row).
+  Client_Building &Build(const char *kind, const int32_t column, const int32_t row, const bool lay = true) {
+    auto *const blueprint = Building_Blueprint::Registry.Find_By_Name(kind);
+    EXPECT_NE(blueprint, nullptr) << kind;
+    buildings.push_back(std::make_unique<Client_Building>(static_cast<int32_t>(100 + buildings.size()), blueprint));
+    Client_Building &building = *buildings.back();
+    const Vec3<float> at = {static_cast<float>(column) * 5.0f + 2.5f, 0.0f, static_cast<float>(row) * 5.0f + 2.5f};
+    building.Set_Place(at);
+    building.set_position(at, 0);
+    if (lay) {
+      building.Register_Footprint();
+    }
+    return building;
+  }
+  bool Occupies(const Client_Building &building, const int32_t column, const int32_t row) {
+    const Landscape_Tile *const tile = tiles.Get_Tile(column, row);
+    for (const Network_Aware_Object *const occupant : tile->Occupants()) {
+      if (occupant == &building) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  Client_Landscape tiles{20, 20};
+  Explored_Ground ground;
+  std::vector<std::unique_ptr<Client_Building>> buildings;
+};
+
+TEST_F(Client_Building_Test, AFootprintIsLaidOnItsTilesAndTakenOffAgain) {
+  Client_Building &barracks = Build("Barracks", 5, 5);
+  ASSERT_TRUE(barracks.Footprint_Registered());
+  EXPECT_EQ(barracks.Get_First_Tile(), tiles.Get_Tile(4, 4));
+  EXPECT_EQ(barracks.Extent_X(), 3);
+  EXPECT_EQ(barracks.Extent_Z(), 3);
+  for (int32_t z = 4; z <= 6; ++z) {
+    for (int32_t x = 4; x <= 6; ++x) {
+      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(z));
+      EXPECT_TRUE(Occupies(barracks, x, z));
+      const int32_t expected = x == 6 && z == 6 ? Landscape_Tile::PASSABLE : Landscape_Tile::BLOCKED;
+      EXPECT_EQ(tiles.Get_Tile(x, z)->pathfindingState, expected);
+    }
+  }
+  EXPECT_NE(barracks.Default_Order_Parameters(), nullptr) << "a building that spawns keeps a rally point";
+  barracks.Register_Footprint();
+  EXPECT_EQ(tiles.Get_Tile(5, 5)->Occupants().size(), 1u) << "laid once";
+
+  barracks.Unregister_Footprint();
+  EXPECT_FALSE(barracks.Footprint_Registered());
+  EXPECT_EQ(barracks.Get_First_Tile(), nullptr);
+  EXPECT_FALSE(Occupies(barracks, 5, 5));
+  EXPECT_EQ(tiles.Get_Tile(4, 4)->pathfindingState, Landscape_Tile::PASSABLE);
+}
+
+TEST_F(Client_Building_Test, AWallOverItsOwnersTowerLeavesTheTowersTileAsItWas) {
+  Client_Building &tower = Build("Tower", 3, 3);
+  tiles.Get_Tile(3, 3)->pathfindingState = Landscape_Tile::CANNOT_BE_CONSTRUCTED_UPON;
+  Client_Building &wall = Build("Wall", 3, 3);
+  EXPECT_TRUE(Occupies(wall, 3, 3));
+  EXPECT_EQ(tiles.Get_Tile(3, 3)->pathfindingState, Landscape_Tile::CANNOT_BE_CONSTRUCTED_UPON);
+  Client_Building &elsewhere = Build("Wall", 8, 3);
+  (void)tower;
+  (void)elsewhere;
+  EXPECT_EQ(tiles.Get_Tile(8, 3)->pathfindingState, Landscape_Tile::BLOCKED);
+  EXPECT_EQ(wall.Default_Order_Parameters(), nullptr);
+}
+
+TEST_F(Client_Building_Test, AFootprintIsSeenFromAnyCornerButASingleTileOnlyFromItself) {
+  Client_Building &barracks = Build("Barracks", 5, 5);
+  Client_Building &hut = Build("Hut", 10, 10);
+  barracks.Set_Flag(Renderable::FOG_HIDDEN, true);
+  EXPECT_TRUE(barracks.fog_hidden(ground));
+  EXPECT_TRUE(hut.fog_hidden(ground));
+
+  const struct {
+    std::pair<int32_t, int32_t> seen;
+    bool barracksHidden;
+    bool hutHidden;
+  } cases[] = {
+      {{6, 6}, false, true},   // the far corner of the 3 x 3
+      {{4, 4}, false, true},   // the near corner
+      {{6, 5}, true, true},    // an edge tile, not a corner
+      {{7, 7}, true, true},    // just beyond the corner
+      {{11, 10}, true, true},  // beside the hut
+      {{10, 10}, true, false}, // the hut's own tile
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.seen.first) + "," + std::to_string(c.seen.second));
+    ground.seen = {c.seen};
+    EXPECT_EQ(barracks.fog_hidden(ground), c.barracksHidden);
+    EXPECT_EQ(hut.fog_hidden(ground), c.hutHidden);
+  }
+}
+
+TEST_F(Client_Building_Test, AnotherPlayersBuildingOnceDrawnStaysSeen) {
+  Client_Player local(50, nullptr);
+  Client_Player enemy(51, nullptr);
+  Client_Building &barracks = Build("Barracks", 5, 5);
+  Client_Building &own = Build("Hut", 12, 12);
+  barracks.Set_Controller(&enemy);
+  own.Set_Controller(&local);
+  for (Client_Building *building : {&barracks, &own}) {
+    building->Set_Flag(Renderable::FOG_HIDDEN, true);
+    building->on_drawn(&local);
+  }
+  EXPECT_EQ(barracks.Flags() & Renderable::FOG_HIDDEN, 0u) << "its tiles may return to fog";
+  EXPECT_EQ(local.Discovered_Buildings().count(barracks.Network_Id()), 1u);
+  EXPECT_EQ(local.Discovered_Buildings().count(own.Network_Id()), 0u) << "its own are not recorded";
+  barracks.Set_Controller(nullptr);
+  own.Set_Controller(nullptr);
+}
+
+TEST_F(Client_Building_Test, AFootprintsReachAddsToItsMissileRange) {
+  const int16_t range = Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_MAXIMUM_MISSILE_RANGE);
+  ASSERT_EQ(range, Item_Declaration_Registry::Find_Item_Index("Maximum Missile Range"));
+  Client_Building &farm = Build("Farm", 5, 5);
+  EXPECT_EQ(farm.Extent_X(), 4);
+  EXPECT_EQ(farm.Extent_Z(), 2);
+  EXPECT_FLOAT_EQ(farm.Get_Item(range), 45.0f);
+  EXPECT_FLOAT_EQ(Build("Barracks", 12, 12).Get_Item(range), 42.5f);
+}
+
+TEST_F(Client_Building_Test, ABuildingWithoutASightRangeStillSeesThreeTilesForAViewer) {
+  Client_Player viewer(50, nullptr);
+  Client_Building &barracks = Build("Barracks", 5, 5);
+  EXPECT_EQ(barracks.Sight_Radius_For(&viewer), 3);
+  EXPECT_EQ(barracks.Sight_Radius_For(nullptr), 0) << "no one's and no viewer";
+  // With a range of its own the body's rule holds: an uncontrolled
+  // building sees nothing for anyone.
+  EXPECT_EQ(Build("Watch", 9, 9).Sight_Radius_For(&viewer), 0);
+}
+
+// 212 carries a 12-byte position; a building that does not move reads it
+// all the same, so that the frame after it stays readable.
+TEST_F(Client_Building_Test, APositionUpdateMovesAWallButNotABarracks) {
+  for (const char *kind : {"Barracks", "Wall"}) {
+    SCOPED_TRACE(kind);
+    Client_Building &building = Build(kind, 2, 2, false);
+    const Vec3<float> before = building.Position();
+    Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+    packet.Write_Float(40.0f);
+    packet.Write_Float(0.0f);
+    packet.Write_Float(40.0f);
+    packet.Write_Int32(7);
+    const std::vector<uint8_t> bytes = Written_Bytes(packet);
+    Network_Packet received(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    EXPECT_TRUE(building.Handle_State_Update(received, Server_Positional::UPDATE_POSITION));
+    EXPECT_EQ(received.Read_Int32(), 7) << "the next message starts where it should";
+    const bool wall = std::string(kind) == "Wall";
+    EXPECT_EQ(building.Position().x, wall ? 40.0f : before.x);
+  }
+}
+
+TEST_F(Client_Building_Test, DefaultOrdersAreReadEvenByABuildingThatKeepsNone) {
+  Client_Building &barracks = Build("Barracks", 5, 5);
+  Client_Building &wall = Build("Wall", 9, 9);
+  for (Client_Building *building : {&barracks, &wall}) {
+    Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+    packet.Write_Int32(-1);
+    packet.Write_Int32(-1);
+    packet.Write_Int32(-1);
+    packet.Write_Float(17.5f);
+    packet.Write_Float(22.5f);
+    packet.Write_Float(0.0f);
+    packet.Write_Float(0.0f);
+    packet.Write_Int32(9);
+    const std::vector<uint8_t> bytes = Written_Bytes(packet);
+    Network_Packet received(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    EXPECT_TRUE(building->Handle_Message(Client_Building::MESSAGE_DEFAULT_ORDER_PARAMETERS, received));
+    EXPECT_EQ(received.Read_Int32(), 9);
+  }
+  ASSERT_NE(barracks.Default_Order_Parameters(), nullptr);
+  EXPECT_FLOAT_EQ(barracks.Default_Order_Parameters()->destination.x, 17.5f);
+  EXPECT_EQ(wall.Default_Order_Parameters(), nullptr);
+}
+
+}  // namespace

@@ -245,12 +245,20 @@ bool Server_Order_Processor::Queue_Order(const std::shared_ptr<Server_Order> &or
 }
 
 int32_t Server_Order_Processor::Evaluate_Order(const Order_Blueprint *const blueprint, int32_t &mode,
-                                               Server_Side_Object *, const Order_Parameters *, const bool interrupt) {
+                                               Server_Side_Object *target, const Order_Parameters *,
+                                               const bool interrupt) {
   if (blueprint == nullptr ||
       !Accepts_Order(blueprint, mode, dynamic_cast<const Order_Processor_Blueprint *>(Blueprint()))) {
     return 0;
   }
+  // An order given without a target aims where its first task would.
+  if (target == nullptr && blueprint->Get_Task_Count() > 0 && blueprint->Get_Task(0) != nullptr) {
+    target = blueprint->Get_Task(0)->Find_Target_Server(*this);
+  }
+  Server_Side_Object *const outerTarget = evaluatedOrderTarget;
+  evaluatedOrderTarget = target;
   const int32_t result = blueprint->Assess_Server(*this);
+  evaluatedOrderTarget = outerTarget;
   if (result != 3 && result != 4) {
     return result;
   }
@@ -278,7 +286,10 @@ int32_t Server_Order_Processor::Evaluate_Order(const Order_Blueprint *const blue
 
 bool Server_Order_Processor::Assess_Order(const Order_Blueprint *const blueprint, int32_t &mode,
                                           Server_Side_Object *const target, const bool interrupt) {
+  Server_Side_Object *const outerTarget = pendingOrderTarget;
+  pendingOrderTarget = target;
   const int32_t result = Evaluate_Order(blueprint, mode, target, nullptr, interrupt);
+  pendingOrderTarget = outerTarget;
   return result == 3 || result == 4;
 }
 

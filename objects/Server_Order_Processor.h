@@ -74,6 +74,11 @@ class Server_Order_Processor : public Server_Item_Bearer, public Order_Processor
   int32_t Evaluate_Order(const Order_Blueprint *blueprint, int32_t &mode, Server_Side_Object *target,
                          const Order_Parameters *parameters, bool interrupt);
   bool Assess_Order(const Order_Blueprint *blueprint, int32_t &mode, Server_Side_Object *target, bool interrupt);
+  // The target of the order under test and of the order being offered;
+  // null outside those calls. Through them an order's conditions speak of
+  // its target before the order is queued.
+  static Server_Side_Object *Evaluated_Order_Target() { return evaluatedOrderTarget; }
+  static Server_Side_Object *Pending_Order_Target() { return pendingOrderTarget; }
 
   // Once per server tick, from Update.
   void Update_Orders();
@@ -113,4 +118,6 @@ class Server_Order_Processor : public Server_Item_Bearer, public Order_Processor
   bool purgePending = false;
   uint8_t nextOrderId = 0;
   bool interruptPending = false;
+  static inline Server_Side_Object *evaluatedOrderTarget = nullptr;
+  static inline Server_Side_Object *pendingOrderTarget = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "clientserver/Client_World.h"
 #include "clientserver/Server_World.h"
+#include "players/Game_Finder_Sources.h"
 
 #include <functional>
 #include <memory>
@@ -85,4 +86,6 @@ class Game_World : public Server_World, public Client_World {
  private:
   std::unique_ptr<Server_Level> level;
   Client_Level *clientLevel = nullptr;
+  // What the game set's finders and expressions read of this world.
+  Game_Finder_Sources finderSources{[this] { return level.get(); }, [this] { return clientLevel; }};
 };

@@ -14,7 +14,6 @@
 #include "core/Text_Encoding.h"
 #include "gameset/Associate_Category_Registry.h"
 #include "gameset/Equation_Blueprint.h"
-#include "gameset/Finder_Role_Sources.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Object_Finder_Blueprint.h"
@@ -22,6 +21,7 @@
 #include "gameset/Reaction_Profile_Blueprint.h"
 #include "orders/Path_Request_Queue.h"
 #include "platform/Message_Box.h"
+#include "players/Game_Finder_Sources.h"
 #include "players/Level_File.h"
 #include "players/Server_Level.h"
 #include "players/Server_Player.h"
@@ -81,19 +81,6 @@ void Reply_Printer::Send_To_Player(const int32_t playerId, const uint8_t *const 
   Reply_Lines lines(playerId);
   Received_Frame::From_Wire(frame, size).Deliver(lines);
 }
-
-// The level the finders run in; nothing else of the game is running.
-class Tool_Finder_Sources : public Finder_Role_Sources {
- public:
-  explicit Tool_Finder_Sources(Server_Level &level) : level(level) {}
-  Server_Side_Object *Current_Server_Level() override { return &level; }
-  void Collect_Level_Players(std::vector<Server_Side_Object *> &players) override {
-    players.insert(players.end(), level.Players().begin(), level.Players().end());
-  }
-
- private:
-  Server_Level &level;
-};
 
 // A finder's or an equation's name asked about one object.
 struct Object_Query {
@@ -444,14 +431,16 @@ int Run_Level(const std::vector<std::string> &arguments) {
         Deliver(server, *level, request);
       }
       Server_Request_Policy::Current() = Server_Request_Policy();
-      Tool_Finder_Sources sources(*level);
-      Finder_Role_Sources::Install(&sources);
-      for (const Object_Query &query : options.queries) {
-        if (!Print_Query(server, query)) {
-          status = 1;
+      {
+        // The level the finders run in; nothing else of the game is running.
+        Server_Level *const running = level.get();
+        const Game_Finder_Sources sources([running] { return running; }, [] { return nullptr; });
+        for (const Object_Query &query : options.queries) {
+          if (!Print_Query(server, query)) {
+            status = 1;
+          }
         }
       }
-      Finder_Role_Sources::Install(nullptr);
       server.Process_Transfers(true);
       server.Process_Destructions(true);
       if (options.ticks > 0) {

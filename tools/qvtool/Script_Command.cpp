@@ -23,7 +23,6 @@
 #include "gameset/Condition_Blueprint.h"
 #include "gameset/Diagnostic_Action_Blueprint.h"
 #include "gameset/Execute_One_At_Random_Blueprint.h"
-#include "gameset/Finder_Role_Sources.h"
 #include "gameset/Game_Set_Association_Categories.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Game_Set_Keyword_Table.h"
@@ -44,6 +43,7 @@
 #include "orders/Order_Keywords.h"
 #include "orders/Order_Parameters.h"
 #include "orders/Server_Order.h"
+#include "players/Game_Finder_Sources.h"
 #include "players/Server_Level.h"
 #include "players/Server_Object_Kinds.h"
 #include "players/Server_Player.h"
@@ -512,10 +512,11 @@ Manifestor_Blueprint *First_Blueprint_Of() {
 // A level with one player, whose client is the one of this process, owning
 // every script object: what scripts tell owners and levels reaches a
 // client. The finders know the level as the current one.
-class Script_Players : public Finder_Role_Sources {
+class Script_Players : public Game_Finder_Sources {
  public:
   Script_Players(Server &server, const std::vector<Server_Side_Object *> &objects)
-      : level(std::make_unique<Server_Level>(LEVEL_ID, First_Blueprint_Of<Level_Blueprint>())) {
+      : Game_Finder_Sources([this] { return level.get(); }, [] { return nullptr; }),
+        level(std::make_unique<Server_Level>(LEVEL_ID, First_Blueprint_Of<Level_Blueprint>())) {
     auto *const player = new Server_Player(PLAYER_ID, First_Blueprint_Of<Player_Blueprint>());
     level->Adopt(player);
     server.Add_Player(player, Server::LOCAL_PLAYER_ID);
@@ -525,13 +526,6 @@ class Script_Players : public Finder_Role_Sources {
         object->Set_Owner(player);
       }
     }
-    Finder_Role_Sources::Install(this);
-  }
-  ~Script_Players() override { Finder_Role_Sources::Install(nullptr); }
-
-  Server_Side_Object *Current_Server_Level() override { return level.get(); }
-  void Collect_Level_Players(std::vector<Server_Side_Object *> &players) override {
-    players.insert(players.end(), level->Players().begin(), level->Players().end());
   }
 
  private:

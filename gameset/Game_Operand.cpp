@@ -89,7 +89,7 @@ bool Game_Operand::Read_Word(Text_File_Parser &parser, std::string &word) {
   if (!Reading()) {
     return false;
   }
-  if (!parser.Read_Word(word, CONSUME)) {
+  if (!parser.Read_Word(word, CONSUME) || word.empty()) {
     Fail();
     return false;
   }
@@ -100,7 +100,7 @@ bool Game_Operand::Read_Quoted(Text_File_Parser &parser, std::string &text) {
   if (!Reading()) {
     return false;
   }
-  if (!parser.Read_Quoted_String(text, CONSUME)) {
+  if (!parser.Read_Quoted_String(text, CONSUME) || text.empty()) {
     Fail();
     return false;
   }

@@ -79,6 +79,19 @@ class Server_Order_Processor : public Server_Item_Bearer, public Order_Processor
   // its target before the order is queued.
   static Server_Side_Object *Evaluated_Order_Target() { return evaluatedOrderTarget; }
   static Server_Side_Object *Pending_Order_Target() { return pendingOrderTarget; }
+  // Holds the target of the order under test for its lifetime.
+  class Evaluated_Target {
+   public:
+    explicit Evaluated_Target(Server_Side_Object *target) : outer(evaluatedOrderTarget) {
+      evaluatedOrderTarget = target;
+    }
+    ~Evaluated_Target() { evaluatedOrderTarget = outer; }
+    Evaluated_Target(const Evaluated_Target &) = delete;
+    Evaluated_Target &operator=(const Evaluated_Target &) = delete;
+
+   private:
+    Server_Side_Object *const outer;
+  };
 
   // Once per server tick, from Update.
   void Update_Orders();
@@ -114,6 +127,8 @@ class Server_Order_Processor : public Server_Item_Bearer, public Order_Processor
   bool Move_Request(Network_Packet &packet);
   bool Formation_Keeps_Busy() const;
   void Read_Order(Text_File_Parser &parser);
+
+  void Start_Order(Server_Order &order);
 
   bool purgePending = false;
   uint8_t nextOrderId = 0;

@@ -89,3 +89,21 @@ run_level()
 if(status EQUAL 0 OR NOT "${output}${errors}" MATCHES "Unreadable Category")
   message(FATAL_ERROR "an unreadable argument: status ${status}: ${output}${errors}")
 endif()
+
+# "qvtool script --target ID": the assessments and orders after it have
+# object ID as their target, which FINDER_TARGET finds; before it they have
+# none.
+execute_process(COMMAND ${QVTOOL} script --data ${WORK} "Quellvane Game Set\\Target_Orders.gsf" --objects 2
+                        --assess Mark --order Mark --target 101 --assess Mark --order Mark
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+set(expected "assess \"Mark\" 100 1\nassess \"Mark\" 100 4\norder \"Mark\" issued\naction 100 EXECUTE_SEQUENCE\n"
+             "order \"Mark\" issued\naction 100 EXECUTE_SEQUENCE\n  action 101 TRACE \"touched\"\n")
+string(CONCAT expected ${expected})
+if(NOT status EQUAL 0 OR NOT output STREQUAL expected)
+  message(FATAL_ERROR "script --target: status ${status}:\n${output}${errors}\nexpected:\n${expected}")
+endif()
+execute_process(COMMAND ${QVTOOL} script --data ${WORK} "Quellvane Game Set\\Target_Orders.gsf" --target 0 --order Mark
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(status EQUAL 0)
+  message(FATAL_ERROR "script --target 0 is no object: status ${status}")
+endif()

@@ -43,6 +43,7 @@
 #include "orders/Order_Keywords.h"
 #include "orders/Order_Parameters.h"
 #include "orders/Server_Order.h"
+#include "objects/Server_Positional.h"
 #include "players/Game_Finder_Sources.h"
 #include "players/Server_Level.h"
 #include "players/Server_Object_Kinds.h"
@@ -53,6 +54,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -62,7 +64,7 @@ namespace {
 
 constexpr const char *USAGE =
     "script [--data DIR] ROOT [--objects N] [--object NAME]... [--run NAME]... [--condition NAME]... [--list NAME]... "
-    "[--assess NAME]... [--kinds] [--order NAME]... [--seconds S] [--save]";
+    "[--assess NAME]... [--kinds] [--target ID] [--order NAME]... [--seconds S] [--save]";
 
 // The plain objects the scripts run on take network ids from here; the
 // first is every script's context.
@@ -76,9 +78,16 @@ constexpr int32_t PLAYER_ID = 10;
 
 enum class Step_Kind { RUN, CONDITION, LIST, ASSESS };
 
+// target: the network id of the order's target, 0 for none.
 struct Step {
   Step_Kind kind;
   std::string name;
+  int32_t target = 0;
+};
+
+struct Order_Choice {
+  std::string name;
+  int32_t target = 0;
 };
 
 struct Object_Choice {
@@ -95,7 +104,7 @@ struct Script_Options {
   std::vector<Object_Choice> blueprints;
   std::vector<Step> steps;
   bool kinds = false;
-  std::vector<std::string> orders;
+  std::vector<Order_Choice> orders;
   int32_t seconds = 0;
   bool save = false;
   bool player = false;
@@ -111,6 +120,8 @@ bool Parse_Count(const std::string &text, int32_t &value, const int32_t least, c
 }
 
 bool Parse_Options(const std::vector<std::string> &arguments, Script_Options &options) {
+  // The target of the orders and assessments that follow.
+  int32_t target = 0;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string &argument = arguments[i];
     const bool hasValue = i + 1 < arguments.size();
@@ -128,7 +139,11 @@ bool Parse_Options(const std::vector<std::string> &arguments, Script_Options &op
     } else if (argument == "--world-object" && hasValue) {
       options.blueprints.push_back({arguments[++i], true});
     } else if (argument == "--order" && hasValue) {
-      options.orders.push_back(arguments[++i]);
+      options.orders.push_back({arguments[++i], target});
+    } else if (argument == "--target" && hasValue) {
+      if (!Parse_Count(arguments[++i], target, 1, INT32_MAX)) {
+        return false;
+      }
     } else if (argument == "--seconds" && hasValue) {
       if (!Parse_Count(arguments[++i], options.seconds, 0, MOST_SECONDS)) {
         return false;
@@ -146,7 +161,7 @@ bool Parse_Options(const std::vector<std::string> &arguments, Script_Options &op
     } else if (argument == "--list" && hasValue) {
       options.steps.push_back({Step_Kind::LIST, arguments[++i]});
     } else if (argument == "--assess" && hasValue) {
-      options.steps.push_back({Step_Kind::ASSESS, arguments[++i]});
+      options.steps.push_back({Step_Kind::ASSESS, arguments[++i], target});
     } else if (options.root.empty() && argument.rfind("--", 0) != 0) {
       options.root = argument;
     } else {
@@ -207,11 +222,11 @@ bool Check_Names(const std::vector<Step> &steps, const std::vector<Object_Choice
   return known;
 }
 
-bool Check_Order_Names(const std::vector<std::string> &orders) {
+bool Check_Order_Names(const std::vector<Order_Choice> &orders) {
   bool known = true;
-  for (const std::string &name : orders) {
-    if (Order_Blueprint::Registry.Find_By_Name(name) == nullptr) {
-      std::fprintf(stderr, "qvtool script: no order \"%s\"\n", name.c_str());
+  for (const Order_Choice &order : orders) {
+    if (Order_Blueprint::Registry.Find_By_Name(order.name) == nullptr) {
+      std::fprintf(stderr, "qvtool script: no order \"%s\"\n", order.name.c_str());
       known = false;
     }
   }
@@ -410,11 +425,37 @@ class Script_Trace : public Local_Message_Listener {
 
 // Each named order goes to the context's queue as a replacing order
 // without parameters.
-void Issue_Orders(const std::vector<std::string> &orders, Server_Order_Processor &processor, Script_Trace &trace) {
-  for (const std::string &name : orders) {
-    const Server_Order *const order =
-        processor.Issue_Order(Order_Blueprint::Registry.Find_By_Name(name), 0, Order_Parameters(), false);
-    std::printf("order \"%s\" %s\n", name.c_str(), order != nullptr ? "issued" : "refused");
+// An order about a target aims at it and goes to where it stands.
+Order_Parameters Parameters_About(Server_Side_Object *const target) {
+  Order_Parameters parameters;
+  if (target == nullptr) {
+    return parameters;
+  }
+  parameters.serverObject = target;
+  parameters.objectId = target->Network_Id();
+  if (const auto *const place = dynamic_cast<const Server_Positional *>(target)) {
+    parameters.destination = {place->position.x, place->position.z};
+  }
+  return parameters;
+}
+
+// The script object of the id; 0 is none, and an id no object has is told
+// and taken as none.
+Server_Side_Object *Target_Of(const int32_t id) {
+  Server *const server = Server::Instance();
+  Server_Side_Object *const target = id != 0 && server != nullptr ? server->Find_Object(id) : nullptr;
+  if (id != 0 && target == nullptr) {
+    std::fprintf(stderr, "qvtool script: no object %d to target\n", id);
+  }
+  return target;
+}
+
+void Issue_Orders(const std::vector<Order_Choice> &orders, Server_Order_Processor &processor, Script_Trace &trace) {
+  for (const Order_Choice &choice : orders) {
+    Server_Side_Object *const target = Target_Of(choice.target);
+    const Server_Order *const order = processor.Issue_Order(Order_Blueprint::Registry.Find_By_Name(choice.name), 0,
+                                                            Parameters_About(target), false);
+    std::printf("order \"%s\" %s\n", choice.name.c_str(), order != nullptr ? "issued" : "refused");
     trace.Print();
   }
 }
@@ -465,9 +506,10 @@ class Simulated_Tick_Source : public Tick_Source {
 
 // The server's answer whether the object may take the order, with the
 // conditions that decided it.
-void Print_Assessment(const std::string &name, Server_Side_Object &object) {
+void Print_Assessment(const std::string &name, Server_Side_Object &object, Server_Side_Object *const target) {
   const Order_Blueprint &order = *Order_Blueprint::Registry.Find_By_Name(name);
   std::vector<const Condition_Blueprint *> failed;
+  const Server_Order_Processor::Evaluated_Target tested(target);
   const Order_Assessment result = order.Assess_Server(object, &failed);
   std::printf("assess \"%s\" %d %d", order.Get_Name().c_str(), object.Network_Id(), static_cast<int32_t>(result));
   for (const Condition_Blueprint *const condition : failed) {
@@ -484,7 +526,7 @@ void Run_Step(const Step &step, Server_Side_Object &context, Script_Trace &trace
     return;
   }
   if (step.kind == Step_Kind::ASSESS) {
-    Print_Assessment(step.name, context);
+    Print_Assessment(step.name, context, Target_Of(step.target));
     return;
   }
   Action_Sequence_Blueprint &sequence = *Action_Sequence_Blueprint::Registry.Find_By_Name(step.name);
@@ -590,8 +632,14 @@ int Run_Steps(const Script_Options &options) {
   Association_Categories::Install(&categories);
   Script_Objects objects;
   const bool made = Make_Objects(options, objects);
-  std::unique_ptr<Script_Players> players =
-      made && options.player ? std::make_unique<Script_Players>(server, objects.All()) : nullptr;
+  // Without a player there is no level; the rest of the game's sources
+  // (order targets, task targets) are there all the same.
+  std::unique_ptr<Game_Finder_Sources> players;
+  if (made && options.player) {
+    players = std::make_unique<Script_Players>(server, objects.All());
+  } else {
+    players = std::make_unique<Game_Finder_Sources>([] { return nullptr; }, [] { return nullptr; });
+  }
   if (made) {
     // What the scripts warn of (a run nested too deep) goes with the errors.
     const Diagnostic_Sink previous =

@@ -23,6 +23,7 @@
 #include "gameset/Position_Determination_Blueprint.h"
 #include "gameset/Reaction_Blueprint.h"
 #include "gameset/Reaction_Profile_Blueprint.h"
+#include "gameset/Well_Known_Item_Ids.h"
 #include "objects/CQuickObjectLookup.h"
 #include "objects/Server_Physical_Object.h"
 #include "orders/Path_Request_Queue.h"
@@ -245,8 +246,18 @@ void Print_Object(Server_Side_Object &object) {
     std::printf("\n");
   }
   if (object.Query_Interface(Server_Side_Object::SERVER_ITEM_BEARER_ID, &part)) {
-    for (const auto &[item, value] : static_cast<Server_Item_Bearer *>(part)->Own_Values().Get_Values()) {
-      std::printf("  item \"%s\" %g\n", Item_Declaration_Registry::Get_Item_Name(item), static_cast<double>(value));
+    auto *const bearer = static_cast<Server_Item_Bearer *>(part);
+    // The object's own values, and its sight as it stands (height counted)
+    // even where only its blueprint gives one.
+    const int16_t sight = Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_ACTUAL_SIGHT_RANGE);
+    const auto &own = bearer->Own_Values().Get_Values();
+    for (const auto &[item, value] : own) {
+      std::printf("  item \"%s\" %g\n", Item_Declaration_Registry::Get_Item_Name(item),
+                  static_cast<double>(item == sight ? bearer->Get_Item(item) : value));
+    }
+    if (sight >= 0 && own.count(sight) == 0 && bearer->Has_Item(sight)) {
+      std::printf("  item \"%s\" %g\n", Item_Declaration_Registry::Get_Item_Name(sight),
+                  static_cast<double>(bearer->Get_Item(sight)));
     }
   }
 }

@@ -1,7 +1,7 @@
 #include "gameset/Item_Declaration_Registry.h"
-#include "gameset/Prop_Blueprint.h"
+#include "gameset/Building_Blueprint.h"
 #include "gameset/Well_Known_Item_Ids.h"
-#include "objects/Server_Prop.h"
+#include "objects/Server_Building.h"
 #include "terrain/Landscape.h"
 #include "tests/objects/Physical_Test_Fixture.h"
 
@@ -32,23 +32,23 @@ class Sight_Height_Test : public Physical_Test {
 TEST_F(Sight_Height_Test, SightGrowsByAFifthOfAUnitForEachTwoUnitsAboveTheLowestGround) {
   const int16_t sight = Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_ACTUAL_SIGHT_RANGE);
   ASSERT_GE(sight, 0);
-  Server_Prop lamp(7, Prop_Blueprint::Registry.Find_By_Name("Lamp"));
-  lamp.Set_Item(sight, 10.0f);
+  Server_Building hut(7, Building_Blueprint::Registry.Find_By_Name("Hut"));
+  hut.Set_Item(sight, 10.0f);
   struct Case {
     float height;
     float expected;
   };
   for (const Case &c : {Case{2.0f, 10.0f}, Case{12.0f, 11.2f}, Case{0.0f, 9.76f}}) {
-    lamp.Set_Position(5.0f, c.height, 5.0f, false);
-    EXPECT_NEAR(lamp.Get_Item(sight), c.expected, 1e-4f) << "at height " << c.height;
+    hut.Set_Position(5.0f, c.height, 5.0f, false);
+    EXPECT_NEAR(hut.Get_Item(sight), c.expected, 1e-4f) << "at height " << c.height;
   }
   // No sight, no bonus; and other items never take one.
-  lamp.Set_Position(5.0f, 12.0f, 5.0f, false);
-  lamp.Set_Item(sight, 0.0f);
-  EXPECT_EQ(lamp.Get_Item(sight), 0.0f);
+  hut.Set_Position(5.0f, 12.0f, 5.0f, false);
+  hut.Set_Item(sight, 0.0f);
+  EXPECT_EQ(hut.Get_Item(sight), 0.0f);
   const int16_t hitPoints = static_cast<int16_t>(Item_Declaration_Registry::Find_Item_Index("Hit Points"));
-  lamp.Set_Item(hitPoints, 5.0f);
-  EXPECT_EQ(lamp.Get_Item(hitPoints), 5.0f);
+  hut.Set_Item(hitPoints, 5.0f);
+  EXPECT_EQ(hut.Get_Item(hitPoints), 5.0f);
 }
 
 }  // namespace

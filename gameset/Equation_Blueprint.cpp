@@ -4,6 +4,7 @@
 #include "core/Text_File_Parser.h"
 #include "gameset/Definition_References.h"
 #include "gameset/Game_Set_Equation.h"
+#include "gameset/Position_Determination_Blueprint.h"
 #include "gameset/Value_Determination_Blueprint.h"
 
 Equation_Blueprint::Equation_Blueprint(Text_File_Parser &parser) : Named_Blueprint(parser) {}
@@ -40,5 +41,11 @@ void Equation_Blueprint::Collect_References(Definition_References &references) c
   }
   for (const Value_Determination_Blueprint *const value : equation->Get_Values()) {
     value->Collect_References(references);
+  }
+  for (const Object_Finder_Blueprint *const finder : equation->Get_Finders()) {
+    references.Add(finder);
+  }
+  for (const Position_Determination_Blueprint *const position : equation->Get_Positions()) {
+    position->Collect_References(references);
   }
 }

@@ -5,6 +5,8 @@
 #include <vector>
 
 class Client_Side_Object;
+class Object_Finder_Blueprint;
+class Position_Determination_Blueprint;
 class Server_Side_Object;
 class Value_Determination_Blueprint;
 
@@ -27,6 +29,11 @@ class Game_Set_Equation : public Equation {
   // the tree. Borrowed from the operands.
   void Add_Value(const Value_Determination_Blueprint &value) { values.push_back(&value); }
   const std::vector<const Value_Determination_Blueprint *> &Get_Values() const { return values; }
+  // Likewise the finders and position expressions that operands read.
+  void Add_Finder(const Object_Finder_Blueprint &finder) { finders.push_back(&finder); }
+  const std::vector<const Object_Finder_Blueprint *> &Get_Finders() const { return finders; }
+  void Add_Position(const Position_Determination_Blueprint &position) { positions.push_back(&position); }
+  const std::vector<const Position_Determination_Blueprint *> &Get_Positions() const { return positions; }
 
  private:
   float Evaluate_With(Server_Side_Object *server, Client_Side_Object *client);
@@ -34,4 +41,6 @@ class Game_Set_Equation : public Equation {
   Server_Side_Object *serverContext = nullptr;
   Client_Side_Object *clientContext = nullptr;
   std::vector<const Value_Determination_Blueprint *> values;
+  std::vector<const Object_Finder_Blueprint *> finders;
+  std::vector<const Position_Determination_Blueprint *> positions;
 };

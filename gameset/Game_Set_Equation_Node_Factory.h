@@ -3,8 +3,7 @@
 #include "core/Equation_Node_Factory.h"
 
 // Builds the game operands, the nodes that ask the world something, and
-// only in game-set equations. Of the operands, the value words exist; any
-// other operand word is declined, so its equation fails to read.
+// only in game-set equations; any other word is declined.
 class Game_Set_Equation_Node_Factory : public Equation_Node_Factory {
  public:
   std::unique_ptr<Equation_Node> Create_Node(Text_File_Parser &parser, Equation &equation) override;

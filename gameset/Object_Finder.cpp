@@ -19,6 +19,9 @@
 #include "gameset/Object_Finder_Grade_Select.h"
 #include "gameset/Object_Finder_Intersection.h"
 #include "gameset/Object_Finder_Level.h"
+#include "gameset/Object_Finder_Metre_Radius.h"
+#include "gameset/Object_Finder_Nearest_Candidate.h"
+#include "gameset/Object_Finder_Nearest_To_Satisfy.h"
 #include "gameset/Object_Finder_Order_Giver.h"
 #include "gameset/Object_Finder_Package_Related_Party.h"
 #include "gameset/Object_Finder_Package_Sender.h"
@@ -32,9 +35,11 @@
 #include "gameset/Object_Finder_Sequence_Executor.h"
 #include "gameset/Object_Finder_By_Id.h"
 #include "gameset/Object_Finder_Target.h"
+#include "gameset/Object_Finder_Tile_Radius.h"
 #include "gameset/Object_Finder_Task_Referencers.h"
 #include "gameset/Object_Finder_Union.h"
 #include "gameset/Object_Finder_User.h"
+#include "gameset/Object_Finder_Within_Horiz_Distance.h"
 #include "gameset/Finder_Side.h"
 
 namespace {
@@ -87,6 +92,11 @@ constexpr Finder_Kind KINDS[] = {
     {GSK_FINDER_FILTER, Make<Object_Finder_Filter>},
     {GSK_FINDER_FILTER_FIRST, Make<Object_Finder_Filter_First>},
     {GSK_FINDER_GRADE_SELECT, Make<Object_Finder_Grade_Select>},
+    {GSK_FINDER_METRE_RADIUS, Make<Object_Finder_Metre_Radius>},
+    {GSK_FINDER_TILE_RADIUS, Make<Object_Finder_Tile_Radius>},
+    {GSK_FINDER_WITHIN_HORIZ_DISTANCE, Make<Object_Finder_Within_Horiz_Distance>},
+    {GSK_FINDER_NEAREST_CANDIDATE, Make<Object_Finder_Nearest_Candidate>},
+    {GSK_FINDER_NEAREST_TO_SATISFY, Make<Object_Finder_Nearest_To_Satisfy>},
 };
 
 template <typename Object>

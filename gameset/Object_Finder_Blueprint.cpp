@@ -1,5 +1,7 @@
 #include "gameset/Object_Finder_Blueprint.h"
 
+#include "gameset/Object_Places.h"
+
 #include "core/Text_File_Parser.h"
 #include "gameset/Finder_Context.h"
 #include "gameset/Game_Set_Keyword_Table.h"
@@ -140,4 +142,68 @@ Object_Finder_Blueprint *Object_Finder_Blueprint::Intern_Inline(const int32_t ke
   inlineFinder->Set_Owner(blueprint);
   blueprint->finder = std::move(inlineFinder);
   return blueprint;
+}
+
+namespace {
+
+// Sums what the found objects with a spatial part have, in list order.
+template <typename List>
+bool Average_Found(const List &found, Vec3<float> &position, float direction[2]) {
+  Vec3<float> sum{0.0f, 0.0f, 0.0f};
+  float angles[2] = {0.0f, 0.0f};
+  int32_t count = 0;
+  for (auto *const object : found) {
+    Vec3<float> at{};
+    float pitch = 0.0f;
+    float heading = 0.0f;
+    if (Spatial_Of(*object, at, pitch, heading)) {
+      sum.x += at.x;
+      sum.y += at.y;
+      sum.z += at.z;
+      angles[0] += pitch;
+      angles[1] += heading;
+      ++count;
+    }
+  }
+  position = sum;
+  if (direction != nullptr) {
+    direction[0] = angles[0];
+    direction[1] = angles[1];
+  }
+  if (count == 0) {
+    return false;
+  }
+  if (count > 1) {
+    const float share = 1.0f / static_cast<float>(count);
+    position = position.Scaled(share);
+    if (direction != nullptr) {
+      direction[0] *= share;
+      direction[1] *= share;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Object_Finder_Blueprint::Average_Position_Server(Server_Side_Object &context, Vec3<float> &position) const {
+  Server_Finder_Result_List found;
+  return Find_Server(context, found) && Average_Found(found, position, nullptr);
+}
+
+bool Object_Finder_Blueprint::Average_Position_Client(Client_Side_Object &context, Vec3<float> &position) const {
+  Client_Finder_Result_List found;
+  return Find_Client(context, found) && Average_Found(found, position, nullptr);
+}
+
+bool Object_Finder_Blueprint::Average_Facing_Server(Server_Side_Object &context, float direction[2]) const {
+  Server_Finder_Result_List found;
+  Vec3<float> position{};
+  return Find_Server(context, found) && Average_Found(found, position, direction);
+}
+
+bool Object_Finder_Blueprint::Average_Spatial_Server(Server_Side_Object &context, Vec3<float> &position,
+                                                     float direction[2]) const {
+  Server_Finder_Result_List found;
+  return Find_Server(context, found) && Average_Found(found, position, direction);
 }

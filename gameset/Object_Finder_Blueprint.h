@@ -4,6 +4,8 @@
 #include "gameset/Named_Blueprint.h"
 #include "gameset/Named_Blueprint_Mapper.h"
 
+#include "core/Vec3.h"
+
 #include <memory>
 #include <string>
 
@@ -33,6 +35,16 @@ class Object_Finder_Blueprint : public Named_Blueprint {
   bool Find_Server(Server_Side_Object &context, Server_Finder_Result_List &results) const;
   bool Find_Client(Client_Side_Object &context, Client_Finder_Result_List &results) const;
   const Object_Finder *Get_Finder() const { return finder.get(); }
+  // The mean place of the found objects that have one (server spatial
+  // objects; replicas' spatial parts); false, with position untouched when
+  // nothing was found and zero when nothing found had a place.
+  bool Average_Position_Server(Server_Side_Object &context, Vec3<float> &position) const;
+  bool Average_Position_Client(Client_Side_Object &context, Vec3<float> &position) const;
+  // The same over the (pitch, heading) pairs, each angle averaged as it
+  // stands, without wrapping.
+  bool Average_Facing_Server(Server_Side_Object &context, float direction[2]) const;
+  // Both at once, over the same objects.
+  bool Average_Spatial_Server(Server_Side_Object &context, Vec3<float> &position, float direction[2]) const;
   // The named finders and equations that the finder evaluates.
   void Collect_References(Definition_References &references) const;
 

@@ -9,6 +9,9 @@ class Object_Referencing_Task {
  public:
   // Null when no object performs the task.
   virtual Server_Side_Object *Performer() const = 0;
+  // Whether the task is being carried out now (not new, suspended or
+  // finished).
+  virtual bool Is_Active() const { return false; }
 
  protected:
   ~Object_Referencing_Task() = default;

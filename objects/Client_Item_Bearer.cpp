@@ -7,7 +7,10 @@
 #include "gameset/Item_Bearer_Blueprint.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Well_Known_Item_Ids.h"
+#include "objects/Client_Spatial.h"
+#include "objects/Server_Item_Bearer.h"
 #include "players/Client_Player.h"
+#include "terrain/Landscape.h"
 
 namespace {
 
@@ -43,7 +46,16 @@ float Client_Item_Bearer::Blueprint_Value(const int16_t item) const {
 }
 
 float Client_Item_Bearer::Get_Item(const int16_t item) const {
-  return ownValues.Has_Value(item) ? ownValues.Get_Value(item) : Blueprint_Value(item);
+  const float value = ownValues.Has_Value(item) ? ownValues.Get_Value(item) : Blueprint_Value(item);
+  void *part = nullptr;
+  auto &self = const_cast<Client_Item_Bearer &>(*this);
+  const Landscape *const landscape = Landscape::Current();
+  if (value == 0.0f || landscape == nullptr || item != Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_ACTUAL_SIGHT_RANGE) ||
+      !self.Query_Interface(PHYSICAL_OBJECT_ID, &part) || !self.Query_Interface(Client_Spatial::CLIENT_SPATIAL_ID, &part)) {
+    return value;
+  }
+  return value + Server_Item_Bearer::SIGHT_PER_UNIT_OF_HEIGHT *
+                     (static_cast<Client_Spatial *>(part)->Position().y - landscape->Lowest());
 }
 
 bool Client_Item_Bearer::Has_Item(const int16_t item) const {
@@ -90,9 +102,19 @@ bool Client_Item_Bearer::Read_Changed_Items(Network_Packet &packet) {
     }
     if (!Controller_Protects(static_cast<int16_t>(item))) {
       ownValues.Set_Value(static_cast<int16_t>(item), value);
+      Refresh_Sight_For(static_cast<int16_t>(item));
     }
   }
   return true;
+}
+
+// A body whose sight changed shows the new reach at once.
+void Client_Item_Bearer::Refresh_Sight_For(const int16_t item) {
+  void *part = nullptr;
+  if (item == Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_ACTUAL_SIGHT_RANGE) &&
+      Query_Interface(PHYSICAL_OBJECT_ID, &part) && Query_Interface(Client_Spatial::CLIENT_SPATIAL_ID, &part)) {
+    static_cast<Client_Spatial *>(part)->Refresh_Sight_Area();
+  }
 }
 
 bool Client_Item_Bearer::Controller_Protects(const int16_t item) const {

@@ -24,6 +24,8 @@ class Client_Item_Bearer : public virtual Client_Manifestation {
 
   bool Query_Interface(int32_t interfaceId, void **part) override;
   void Set_Blueprint(Manifestor_Blueprint *newBlueprint) override;
+  // "Actual Sight Range" of a body counts its height above the lowest
+  // ground, as on the server.
   virtual float Get_Item(int16_t item) const;
   bool Has_Item(int16_t item) const;
   const Item_Value_Map &Own_Values() const { return ownValues; }
@@ -40,6 +42,7 @@ class Client_Item_Bearer : public virtual Client_Manifestation {
   bool Read_Changed_Items(Network_Packet &packet);
   bool Read_Item_List(Network_Packet &packet);
   bool Controller_Protects(int16_t item) const;
+  void Refresh_Sight_For(int16_t item);
 
   Item_Value_Map ownValues;
   const Item_Bearer_Blueprint *itemBlueprint = nullptr;

@@ -46,12 +46,15 @@ void Client_Order_Processor::Remove_Order_By_Id(const uint8_t id) {
 }
 
 bool Client_Order_Processor::Assess_Order(const Order_Blueprint *const blueprint, const int32_t mode,
-                                          Client_Side_Object *) {
+                                          Client_Side_Object *const target) {
   if (blueprint == nullptr ||
       !Accepts_Order(blueprint, mode, dynamic_cast<const Order_Processor_Blueprint *>(Blueprint()))) {
     return false;
   }
+  Client_Side_Object *const outerTarget = evaluatedOrderTarget;
+  evaluatedOrderTarget = target;
   const int32_t result = blueprint->Assess_Client(*this);
+  evaluatedOrderTarget = outerTarget;
   return result == 3 || result == 4;
 }
 

@@ -27,6 +27,8 @@ class Client_Order_Processor : public Client_Item_Bearer, public Order_Processor
   void Cancel_All_Orders() override;
   void Remove_Order_By_Id(uint8_t id) override;
   bool Assess_Order(const Order_Blueprint *blueprint, int32_t mode, Client_Side_Object *target);
+  // The target of the order under test; null outside Assess_Order.
+  static Client_Side_Object *Evaluated_Order_Target() { return evaluatedOrderTarget; }
   bool Handle_Message(uint8_t type, Network_Packet &packet) override;
 
   // Every queued order's route points, in queue order.
@@ -39,4 +41,5 @@ class Client_Order_Processor : public Client_Item_Bearer, public Order_Processor
  private:
   bool Read_Order_Queued(Network_Packet &packet);
   bool Read_Route_Points(Network_Packet &packet);
+  static inline Client_Side_Object *evaluatedOrderTarget = nullptr;
 };

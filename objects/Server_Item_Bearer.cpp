@@ -12,10 +12,12 @@
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "objects/Item_Change.h"
+#include "objects/Server_Positional.h"
 #include "orders/Package.h"
 #include "orders/Package_Receipt.h"
 #include "players/Server_Formation.h"
 #include "players/Server_Player.h"
+#include "terrain/Landscape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,8 +60,17 @@ bool Server_Item_Bearer::Query_Interface(const int32_t interfaceId, void **const
   return Server_Manifestation::Query_Interface(interfaceId, part);
 }
 
+// A body sees further from higher ground: its sight grows by 0.12 for each
+// unit it stands above the landscape's lowest point.
 float Server_Item_Bearer::Get_Item(const int16_t item) {
-  return ownValues.Has_Value(item) ? ownValues.Get_Value(item) : Blueprint_Value(item);
+  const float value = ownValues.Has_Value(item) ? ownValues.Get_Value(item) : Blueprint_Value(item);
+  void *part = nullptr;
+  const Landscape *const landscape = Landscape::Current();
+  if (value == 0.0f || landscape == nullptr || item != Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_ACTUAL_SIGHT_RANGE) ||
+      !Query_Interface(SERVER_PHYSICAL_OBJECT_ID, &part) || !Query_Interface(Server_Positional::SERVER_POSITIONAL_ID, &part)) {
+    return value;
+  }
+  return value + SIGHT_PER_UNIT_OF_HEIGHT * (static_cast<Server_Positional *>(part)->position.y - landscape->Lowest());
 }
 
 void Server_Item_Bearer::Store_Item_Blueprint(Manifestor_Blueprint *const blueprint) {

@@ -32,7 +32,10 @@ class Server_Item_Bearer : public virtual Server_Manifestation {
   bool Query_Interface(int32_t interfaceId, void **part) override;
 
   // The own amount when the object has one, else the blueprint's.
+  // "Actual Sight Range" of a body counts its height above the lowest
+  // ground.
   virtual float Get_Item(int16_t item);
+  static constexpr float SIGHT_PER_UNIT_OF_HEIGHT = 0.12f;
   // Takes the blueprint's item part; none when it has none.
   virtual void Store_Item_Blueprint(Manifestor_Blueprint *blueprint);
   bool Has_Item(int16_t item) const;

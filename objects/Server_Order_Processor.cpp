@@ -233,7 +233,7 @@ bool Server_Order_Processor::Queue_Order(const std::shared_ptr<Server_Order> &or
   }
   // Spawning and upgrading start when they reach the front of the queue.
   if (!Starts_At_Front(order->Class_Type()) && (mode != MODE_APPEND || queue.size() == 1)) {
-    order->Start();
+    Start_Order(*order);
   }
   if (wasIdle) {
     Set_Idle(false);
@@ -245,12 +245,21 @@ bool Server_Order_Processor::Queue_Order(const std::shared_ptr<Server_Order> &or
 }
 
 int32_t Server_Order_Processor::Evaluate_Order(const Order_Blueprint *const blueprint, int32_t &mode,
-                                               Server_Side_Object *, const Order_Parameters *, const bool interrupt) {
+                                               Server_Side_Object *target, const Order_Parameters *,
+                                               const bool interrupt) {
   if (blueprint == nullptr ||
       !Accepts_Order(blueprint, mode, dynamic_cast<const Order_Processor_Blueprint *>(Blueprint()))) {
     return 0;
   }
-  const int32_t result = blueprint->Assess_Server(*this);
+  // An order given without a target aims where its first task would.
+  if (target == nullptr && blueprint->Get_Task_Count() > 0 && blueprint->Get_Task(0) != nullptr) {
+    target = blueprint->Get_Task(0)->Find_Target_Server(*this);
+  }
+  int32_t result = 0;
+  {
+    const Evaluated_Target tested(target);
+    result = blueprint->Assess_Server(*this);
+  }
   if (result != 3 && result != 4) {
     return result;
   }
@@ -276,9 +285,21 @@ int32_t Server_Order_Processor::Evaluate_Order(const Order_Blueprint *const blue
   return result;
 }
 
+// While an order starts, its sequences know its target as the order's
+// target, before its first task has taken it up.
+void Server_Order_Processor::Start_Order(Server_Order &order) {
+  Server_Side_Object *const outerTarget = pendingOrderTarget;
+  pendingOrderTarget = order.Get_First_Task_Target();
+  order.Start();
+  pendingOrderTarget = outerTarget;
+}
+
 bool Server_Order_Processor::Assess_Order(const Order_Blueprint *const blueprint, int32_t &mode,
                                           Server_Side_Object *const target, const bool interrupt) {
+  Server_Side_Object *const outerTarget = pendingOrderTarget;
+  pendingOrderTarget = target;
   const int32_t result = Evaluate_Order(blueprint, mode, target, nullptr, interrupt);
+  pendingOrderTarget = outerTarget;
   return result == 3 || result == 4;
 }
 
@@ -292,7 +313,7 @@ void Server_Order_Processor::Update_Orders() {
   const std::shared_ptr<Server_Order> front = Shared_Order_At(0);
   switch (front->State()) {
     case PROCESS_NEW:
-      front->Start();
+      Start_Order(*front);
       break;
     case PROCESS_SUSPENDED:
       front->Resume();

@@ -74,6 +74,24 @@ class Server_Order_Processor : public Server_Item_Bearer, public Order_Processor
   int32_t Evaluate_Order(const Order_Blueprint *blueprint, int32_t &mode, Server_Side_Object *target,
                          const Order_Parameters *parameters, bool interrupt);
   bool Assess_Order(const Order_Blueprint *blueprint, int32_t &mode, Server_Side_Object *target, bool interrupt);
+  // The target of the order under test and of the order being offered;
+  // null outside those calls. Through them an order's conditions speak of
+  // its target before the order is queued.
+  static Server_Side_Object *Evaluated_Order_Target() { return evaluatedOrderTarget; }
+  static Server_Side_Object *Pending_Order_Target() { return pendingOrderTarget; }
+  // Holds the target of the order under test for its lifetime.
+  class Evaluated_Target {
+   public:
+    explicit Evaluated_Target(Server_Side_Object *target) : outer(evaluatedOrderTarget) {
+      evaluatedOrderTarget = target;
+    }
+    ~Evaluated_Target() { evaluatedOrderTarget = outer; }
+    Evaluated_Target(const Evaluated_Target &) = delete;
+    Evaluated_Target &operator=(const Evaluated_Target &) = delete;
+
+   private:
+    Server_Side_Object *const outer;
+  };
 
   // Once per server tick, from Update.
   void Update_Orders();
@@ -110,7 +128,11 @@ class Server_Order_Processor : public Server_Item_Bearer, public Order_Processor
   bool Formation_Keeps_Busy() const;
   void Read_Order(Text_File_Parser &parser);
 
+  void Start_Order(Server_Order &order);
+
   bool purgePending = false;
   uint8_t nextOrderId = 0;
   bool interruptPending = false;
+  static inline Server_Side_Object *evaluatedOrderTarget = nullptr;
+  static inline Server_Side_Object *pendingOrderTarget = nullptr;
 };

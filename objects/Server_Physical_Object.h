@@ -161,6 +161,10 @@ class Server_Physical_Object : public virtual Server_Manifestation, public Serve
   int32_t Attachment_Tag() const { return attachmentTag; }
   int32_t Attachment_Path_Id() const { return attachmentPathId; }
 
+  // Whether the object takes part in sight (or is a building), and so
+  // stands in the object lookup once it has started.
+  bool Indexed_By_Distance();
+
  protected:
   Tile_Move Move_To_Tile_At(const Vec3<float> &at) override;
   // The lines and pieces of this part alone, for kinds that interleave them
@@ -175,7 +179,6 @@ class Server_Physical_Object : public virtual Server_Manifestation, public Serve
   void Send_Animation(bool started) const;
   void Write_Animation(Network_Packet &packet) const;
   bool Is_Kind(int32_t interfaceId);
-  bool Indexed_By_Distance();
   bool Stand_On(const Vec3<float> &at, bool tellBeforeLeaving);
   void Share_Tile(const Landscape_Tile &tile);
   // Whether arriving on a tile raises the sharing events with the occupant:

@@ -21,6 +21,7 @@ class Task_Object_Reference : public Task_Move, public Safe_Referencer, public O
   int32_t Task_Interface() const override { return TASK_OBJECT_REFERENCE_ID; }
   Server_Side_Object *Get_Target() const override { return target; }
   Server_Side_Object *Performer() const override { return performer; }
+  bool Is_Active() const override { return State() == PROCESS_ACTIVE; }
   bool Release_Safe_Reference(Safe_Reference_Target *released, int32_t releasedReason) override;
 
  private:

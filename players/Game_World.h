@@ -2,6 +2,7 @@
 
 #include "clientserver/Client_World.h"
 #include "clientserver/Server_World.h"
+#include "players/Game_Finder_Sources.h"
 
 #include <functional>
 #include <memory>
@@ -92,4 +93,6 @@ class Game_World : public Server_World, public Client_World {
   Client_Level *clientLevel = nullptr;
   // Whose sight the bodies counted last; 0 before a player was chosen.
   int32_t sightPlayerId = 0;
+  // What the game set's finders and expressions read of this world.
+  Game_Finder_Sources finderSources{[this] { return level.get(); }, [this] { return clientLevel; }};
 };

@@ -22,6 +22,7 @@ class pm_scenario;
 class Landscape_Tile_Grid {
  public:
   static constexpr float TILE_SIZE = 5.0f;
+  static constexpr float TILES_PER_UNIT = 1.0f / TILE_SIZE;
 
   explicit Landscape_Tile_Grid(uint32_t columns = 0, uint32_t rows = 0);
 

@@ -274,7 +274,10 @@ TEST_F(Game_Set_Test, EquationsWhoseExpressionDoesNotReadFailTheLoad) {
   };
   const Case cases[] = {
       {"a value operand", "\tENODE MAX_ITEM_VALUE \"Gold\" FINDER_SELF\n", true},
-      {"an operand word not built yet", "\tENODE OBJECT_CLASS CHARACTER FINDER_SELF\n", false},
+      {"an operand word", "\tENODE OBJECT_CLASS CHARACTER FINDER_SELF\n", true},
+      {"a class word outside the thirteen", "\tENODE OBJECT_CLASS GOLD FINDER_SELF\n", false},
+      {"an operand's undeclared category", "\tENODE NUM_ASSOCIATES \"Nobody\" FINDER_SELF\n", false},
+      {"an operand's missing finder", "\tENODE DISTANCE_BETWEEN 3D FINDER_SELF\n", false},
       {"an undeclared item", "\tENODE ITEM_VALUE \"Silver\" FINDER_SELF\n", false},
       {"a finder that is not defined", "\tENODE ITEM_VALUE \"Gold\" FINDER_RESULTS \"Nowhere\"\n", false},
       {"an operator short of an operand", "\tENODE ADDITION\n\t\tENODE CONSTANT 1\n", false},

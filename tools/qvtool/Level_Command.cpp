@@ -10,18 +10,25 @@
 #include "clientserver/Server_World.h"
 #include "clientserver/Tick_Source.h"
 #include "clientserver/Time_Manager.h"
+#include "core/File_in_memory.h"
 #include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
+#include "core/Text_File_Parser.h"
 #include "gameset/Associate_Category_Registry.h"
 #include "gameset/Equation_Blueprint.h"
-#include "gameset/Finder_Role_Sources.h"
 #include "gameset/Game_Set.h"
+#include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Object_Finder_Blueprint.h"
+#include "gameset/Position_Determination_Blueprint.h"
 #include "gameset/Reaction_Blueprint.h"
 #include "gameset/Reaction_Profile_Blueprint.h"
+#include "gameset/Well_Known_Item_Ids.h"
+#include "objects/CQuickObjectLookup.h"
+#include "objects/Server_Physical_Object.h"
 #include "orders/Path_Request_Queue.h"
 #include "platform/Message_Box.h"
+#include "players/Game_Finder_Sources.h"
 #include "players/Level_File.h"
 #include "players/Server_Level.h"
 #include "players/Server_Player.h"
@@ -31,6 +38,7 @@
 #include "tools/qvtool/Qvtool_Data_Option.h"
 #include "tools/qvtool/Tool_Game_Services.h"
 #include "tools/qvtool/Tool_Server_World.h"
+#include "v/Structures/Spatial.h"
 
 #include <charconv>
 #include <cstdio>
@@ -82,24 +90,13 @@ void Reply_Printer::Send_To_Player(const int32_t playerId, const uint8_t *const 
   Received_Frame::From_Wire(frame, size).Deliver(lines);
 }
 
-// The level the finders run in; nothing else of the game is running.
-class Tool_Finder_Sources : public Finder_Role_Sources {
- public:
-  explicit Tool_Finder_Sources(Server_Level &level) : level(level) {}
-  Server_Side_Object *Current_Server_Level() override { return &level; }
-  void Collect_Level_Players(std::vector<Server_Side_Object *> &players) override {
-    players.insert(players.end(), level.Players().begin(), level.Players().end());
-  }
-
- private:
-  Server_Level &level;
-};
-
-// A finder's or an equation's name asked about one object.
+// A finder's or an equation's name, or a position expression's text, asked
+// about one object.
 struct Object_Query {
+  enum class Kind { FINDER, EQUATION, POSITION };
   int32_t context = 0;
   std::string name;
-  bool equation = false;
+  Kind kind = Kind::FINDER;
 };
 
 struct Level_Options {
@@ -175,9 +172,11 @@ bool Parse_Options(const std::vector<std::string> &arguments, Level_Options &opt
       }
       hasContext = true;
     } else if (argument == "--finder" && i + 1 < arguments.size() && hasContext) {
-      options.queries.push_back({context, arguments[++i], false});
+      options.queries.push_back({context, arguments[++i], Object_Query::Kind::FINDER});
     } else if (argument == "--equation" && i + 1 < arguments.size() && hasContext) {
-      options.queries.push_back({context, arguments[++i], true});
+      options.queries.push_back({context, arguments[++i], Object_Query::Kind::EQUATION});
+    } else if (argument == "--position" && i + 1 < arguments.size() && hasContext) {
+      options.queries.push_back({context, arguments[++i], Object_Query::Kind::POSITION});
     } else if (argument == "--request" && i + 3 < arguments.size()) {
       Client_Request request;
       int32_t code = 0;
@@ -247,8 +246,18 @@ void Print_Object(Server_Side_Object &object) {
     std::printf("\n");
   }
   if (object.Query_Interface(Server_Side_Object::SERVER_ITEM_BEARER_ID, &part)) {
-    for (const auto &[item, value] : static_cast<Server_Item_Bearer *>(part)->Own_Values().Get_Values()) {
-      std::printf("  item \"%s\" %g\n", Item_Declaration_Registry::Get_Item_Name(item), static_cast<double>(value));
+    auto *const bearer = static_cast<Server_Item_Bearer *>(part);
+    // The object's own values, and its sight as it stands (height counted)
+    // even where only its blueprint gives one.
+    const int16_t sight = Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_ACTUAL_SIGHT_RANGE);
+    const auto &own = bearer->Own_Values().Get_Values();
+    for (const auto &[item, value] : own) {
+      std::printf("  item \"%s\" %g\n", Item_Declaration_Registry::Get_Item_Name(item),
+                  static_cast<double>(item == sight ? bearer->Get_Item(item) : value));
+    }
+    if (sight >= 0 && own.count(sight) == 0 && bearer->Has_Item(sight)) {
+      std::printf("  item \"%s\" %g\n", Item_Declaration_Registry::Get_Item_Name(sight),
+                  static_cast<double>(bearer->Get_Item(sight)));
     }
   }
 }
@@ -332,14 +341,56 @@ void Print_Finder_Query(const Object_Finder_Blueprint &finder, Server_Side_Objec
   std::printf("\n");
 }
 
+// The text read as a position expression of the loaded game set; null
+// when it does not read whole.
+std::unique_ptr<Position_Determination_Blueprint> Parse_Position(const std::string &text) {
+  const std::string line = text + "\n";
+  Text_File_Parser parser(new File_in_memory(L"position", std::vector<uint8_t>(line.begin(), line.end())),
+                          &Game_Set_Keyword_Table());
+  if (!parser.Next_Line()) {
+    return nullptr;
+  }
+  std::unique_ptr<Position_Determination_Blueprint> position = Position_Determination_Blueprint::Create_From_Parser(parser);
+  std::string rest;
+  if (position != nullptr && parser.Read_Word(rest, PEEK) && !rest.empty()) {
+    return nullptr;
+  }
+  return position;
+}
+
+bool Print_Position(Server_Side_Object &context, const std::string &text) {
+  const std::unique_ptr<Position_Determination_Blueprint> position = Parse_Position(text);
+  if (position == nullptr) {
+    std::fprintf(stderr, "level: no position expression \"%s\"\n", text.c_str());
+    return false;
+  }
+  Spatial place;
+  if (!position->Compute(context, place)) {
+    std::printf("position \"%s\": none\n", text.c_str());
+    return true;
+  }
+  std::printf("position \"%s\": %g %g %g %g %g\n", text.c_str(), static_cast<double>(place.position.x),
+              static_cast<double>(place.position.y), static_cast<double>(place.position.z),
+              static_cast<double>(place.pitch), static_cast<double>(place.heading));
+  return true;
+}
+
 bool Print_Query(Server &server, const Object_Query &query) {
   Server_Side_Object *const context = server.Find_Object(query.context);
+  if (query.kind == Object_Query::Kind::POSITION) {
+    if (context == nullptr) {
+      std::fprintf(stderr, "level: no object %d\n", query.context);
+      return false;
+    }
+    return Print_Position(*context, query.name);
+  }
+  const bool asEquation = query.kind == Object_Query::Kind::EQUATION;
   const Object_Finder_Blueprint *const finder =
-      query.equation ? nullptr : Object_Finder_Blueprint::Registry.Find_By_Name(query.name);
+      asEquation ? nullptr : Object_Finder_Blueprint::Registry.Find_By_Name(query.name);
   const Equation_Blueprint *const equation =
-      query.equation ? Equation_Blueprint::Registry.Find_By_Name(query.name) : nullptr;
+      asEquation ? Equation_Blueprint::Registry.Find_By_Name(query.name) : nullptr;
   if (finder == nullptr && equation == nullptr) {
-    std::fprintf(stderr, "level: no %s \"%s\"\n", query.equation ? "equation" : "finder", query.name.c_str());
+    std::fprintf(stderr, "level: no %s \"%s\"\n", asEquation ? "equation" : "finder", query.name.c_str());
     return false;
   }
   if (context == nullptr) {
@@ -413,7 +464,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
   Level_Options options;
   if (!Take_Data_Option(arguments, data) || !Parse_Options(data.rest, options)) {
     std::fprintf(stderr,
-                 "usage: qvtool level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--on ID [--finder NAME | --equation NAME]...]... "
+                 "usage: qvtool level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--on ID [--finder NAME | --equation NAME | --position TEXT]...]... "
                  "[--ticks N] [--tiles] [--save NAME]\n"
                  "       qvtool level [--data DIR] FILE --play N [--profile NAME] [--save NAME]\n");
     return 2;
@@ -449,14 +500,23 @@ int Run_Level(const std::vector<std::string> &arguments) {
         Deliver(server, *level, request);
       }
       Server_Request_Policy::Current() = Server_Request_Policy();
-      Tool_Finder_Sources sources(*level);
-      Finder_Role_Sources::Install(&sources);
-      for (const Object_Query &query : options.queries) {
-        if (!Print_Query(server, query)) {
-          status = 1;
+      {
+        // The level the finders run in; nothing else of the game is running,
+        // but what a started game would find by distance is indexed.
+        Visit_Level(*level, [](Server_Side_Object &object) {
+          if (auto *const body = dynamic_cast<Server_Physical_Object *>(&object); body != nullptr &&
+                                                                                 body->Indexed_By_Distance()) {
+            CQuickObjectLookup::Instance().Add(*body);
+          }
+        });
+        Server_Level *const running = level.get();
+        const Game_Finder_Sources sources([running] { return running; }, [] { return nullptr; });
+        for (const Object_Query &query : options.queries) {
+          if (!Print_Query(server, query)) {
+            status = 1;
+          }
         }
       }
-      Finder_Role_Sources::Install(nullptr);
       server.Process_Transfers(true);
       server.Process_Destructions(true);
       if (options.ticks > 0) {
@@ -485,7 +545,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
 
 const Qvtool_Command_Registration registration(
     "level",
-    "level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--on ID [--finder NAME | --equation NAME]...]... [--ticks N] [--tiles] "
+    "level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--on ID [--finder NAME | --equation NAME | --position TEXT]...]... [--ticks N] [--tiles] "
     "[--save NAME] | level [--data DIR] FILE --play N [--profile NAME] [--save NAME]",
     Run_Level);
 

@@ -23,7 +23,6 @@
 #include "gameset/Condition_Blueprint.h"
 #include "gameset/Diagnostic_Action_Blueprint.h"
 #include "gameset/Execute_One_At_Random_Blueprint.h"
-#include "gameset/Finder_Role_Sources.h"
 #include "gameset/Game_Set_Association_Categories.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Game_Set_Keyword_Table.h"
@@ -44,6 +43,8 @@
 #include "orders/Order_Keywords.h"
 #include "orders/Order_Parameters.h"
 #include "orders/Server_Order.h"
+#include "objects/Server_Positional.h"
+#include "players/Game_Finder_Sources.h"
 #include "players/Server_Level.h"
 #include "players/Server_Object_Kinds.h"
 #include "players/Server_Player.h"
@@ -54,6 +55,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -63,7 +65,7 @@ namespace {
 
 constexpr const char *USAGE =
     "script [--data DIR] ROOT [--objects N] [--object NAME]... [--run NAME]... [--condition NAME]... [--list NAME]... "
-    "[--assess NAME]... [--kinds] [--order NAME]... [--seconds S] [--save] [--player [--messages [--client]]]";
+    "[--assess NAME]... [--kinds] [--target ID] [--order NAME]... [--seconds S] [--save] [--player [--messages [--client]]]";
 
 // The plain objects the scripts run on take network ids from here; the
 // first is every script's context.
@@ -77,9 +79,16 @@ constexpr int32_t PLAYER_ID = 10;
 
 enum class Step_Kind { RUN, CONDITION, LIST, ASSESS };
 
+// target: the network id of the order's target, 0 for none.
 struct Step {
   Step_Kind kind;
   std::string name;
+  int32_t target = 0;
+};
+
+struct Order_Choice {
+  std::string name;
+  int32_t target = 0;
 };
 
 struct Object_Choice {
@@ -96,7 +105,7 @@ struct Script_Options {
   std::vector<Object_Choice> blueprints;
   std::vector<Step> steps;
   bool kinds = false;
-  std::vector<std::string> orders;
+  std::vector<Order_Choice> orders;
   int32_t seconds = 0;
   bool save = false;
   bool player = false;
@@ -113,6 +122,8 @@ bool Parse_Count(const std::string &text, int32_t &value, const int32_t least, c
 }
 
 bool Parse_Options(const std::vector<std::string> &arguments, Script_Options &options) {
+  // The target of the orders and assessments that follow.
+  int32_t target = 0;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string &argument = arguments[i];
     const bool hasValue = i + 1 < arguments.size();
@@ -130,7 +141,11 @@ bool Parse_Options(const std::vector<std::string> &arguments, Script_Options &op
     } else if (argument == "--world-object" && hasValue) {
       options.blueprints.push_back({arguments[++i], true});
     } else if (argument == "--order" && hasValue) {
-      options.orders.push_back(arguments[++i]);
+      options.orders.push_back({arguments[++i], target});
+    } else if (argument == "--target" && hasValue) {
+      if (!Parse_Count(arguments[++i], target, 1, INT32_MAX)) {
+        return false;
+      }
     } else if (argument == "--seconds" && hasValue) {
       if (!Parse_Count(arguments[++i], options.seconds, 0, MOST_SECONDS)) {
         return false;
@@ -150,7 +165,7 @@ bool Parse_Options(const std::vector<std::string> &arguments, Script_Options &op
     } else if (argument == "--list" && hasValue) {
       options.steps.push_back({Step_Kind::LIST, arguments[++i]});
     } else if (argument == "--assess" && hasValue) {
-      options.steps.push_back({Step_Kind::ASSESS, arguments[++i]});
+      options.steps.push_back({Step_Kind::ASSESS, arguments[++i], target});
     } else if (options.root.empty() && argument.rfind("--", 0) != 0) {
       options.root = argument;
     } else {
@@ -211,11 +226,11 @@ bool Check_Names(const std::vector<Step> &steps, const std::vector<Object_Choice
   return known;
 }
 
-bool Check_Order_Names(const std::vector<std::string> &orders) {
+bool Check_Order_Names(const std::vector<Order_Choice> &orders) {
   bool known = true;
-  for (const std::string &name : orders) {
-    if (Order_Blueprint::Registry.Find_By_Name(name) == nullptr) {
-      std::fprintf(stderr, "qvtool script: no order \"%s\"\n", name.c_str());
+  for (const Order_Choice &order : orders) {
+    if (Order_Blueprint::Registry.Find_By_Name(order.name) == nullptr) {
+      std::fprintf(stderr, "qvtool script: no order \"%s\"\n", order.name.c_str());
       known = false;
     }
   }
@@ -419,11 +434,37 @@ class Script_Trace : public Local_Message_Listener {
 
 // Each named order goes to the context's queue as a replacing order
 // without parameters.
-void Issue_Orders(const std::vector<std::string> &orders, Server_Order_Processor &processor, Script_Trace &trace) {
-  for (const std::string &name : orders) {
-    const Server_Order *const order =
-        processor.Issue_Order(Order_Blueprint::Registry.Find_By_Name(name), 0, Order_Parameters(), false);
-    std::printf("order \"%s\" %s\n", name.c_str(), order != nullptr ? "issued" : "refused");
+// An order about a target aims at it and goes to where it stands.
+Order_Parameters Parameters_About(Server_Side_Object *const target) {
+  Order_Parameters parameters;
+  if (target == nullptr) {
+    return parameters;
+  }
+  parameters.serverObject = target;
+  parameters.objectId = target->Network_Id();
+  if (const auto *const place = dynamic_cast<const Server_Positional *>(target)) {
+    parameters.destination = {place->position.x, place->position.z};
+  }
+  return parameters;
+}
+
+// The script object of the id; 0 is none, and an id no object has is told
+// and taken as none.
+Server_Side_Object *Target_Of(const int32_t id) {
+  Server *const server = Server::Instance();
+  Server_Side_Object *const target = id != 0 && server != nullptr ? server->Find_Object(id) : nullptr;
+  if (id != 0 && target == nullptr) {
+    std::fprintf(stderr, "qvtool script: no object %d to target\n", id);
+  }
+  return target;
+}
+
+void Issue_Orders(const std::vector<Order_Choice> &orders, Server_Order_Processor &processor, Script_Trace &trace) {
+  for (const Order_Choice &choice : orders) {
+    Server_Side_Object *const target = Target_Of(choice.target);
+    const Server_Order *const order = processor.Issue_Order(Order_Blueprint::Registry.Find_By_Name(choice.name), 0,
+                                                            Parameters_About(target), false);
+    std::printf("order \"%s\" %s\n", choice.name.c_str(), order != nullptr ? "issued" : "refused");
     trace.Print();
   }
 }
@@ -474,9 +515,10 @@ class Simulated_Tick_Source : public Tick_Source {
 
 // The server's answer whether the object may take the order, with the
 // conditions that decided it.
-void Print_Assessment(const std::string &name, Server_Side_Object &object) {
+void Print_Assessment(const std::string &name, Server_Side_Object &object, Server_Side_Object *const target) {
   const Order_Blueprint &order = *Order_Blueprint::Registry.Find_By_Name(name);
   std::vector<const Condition_Blueprint *> failed;
+  const Server_Order_Processor::Evaluated_Target tested(target);
   const Order_Assessment result = order.Assess_Server(object, &failed);
   std::printf("assess \"%s\" %d %d", order.Get_Name().c_str(), object.Network_Id(), static_cast<int32_t>(result));
   for (const Condition_Blueprint *const condition : failed) {
@@ -493,7 +535,7 @@ void Run_Step(const Step &step, Server_Side_Object &context, Script_Trace &trace
     return;
   }
   if (step.kind == Step_Kind::ASSESS) {
-    Print_Assessment(step.name, context);
+    Print_Assessment(step.name, context, Target_Of(step.target));
     return;
   }
   Action_Sequence_Blueprint &sequence = *Action_Sequence_Blueprint::Registry.Find_By_Name(step.name);
@@ -521,10 +563,11 @@ Manifestor_Blueprint *First_Blueprint_Of() {
 // A level with one player, whose client is the one of this process, owning
 // every script object: what scripts tell owners and levels reaches a
 // client. The finders know the level as the current one.
-class Script_Players : public Finder_Role_Sources {
+class Script_Players : public Game_Finder_Sources {
  public:
   Script_Players(Server &server, const std::vector<Server_Side_Object *> &objects)
-      : level(std::make_unique<Server_Level>(LEVEL_ID, First_Blueprint_Of<Level_Blueprint>())) {
+      : Game_Finder_Sources([this] { return level.get(); }, [] { return nullptr; }),
+        level(std::make_unique<Server_Level>(LEVEL_ID, First_Blueprint_Of<Level_Blueprint>())) {
     auto *const player = new Server_Player(PLAYER_ID, First_Blueprint_Of<Player_Blueprint>());
     level->Adopt(player);
     server.Add_Player(player, Server::LOCAL_PLAYER_ID);
@@ -534,13 +577,6 @@ class Script_Players : public Finder_Role_Sources {
         object->Set_Owner(player);
       }
     }
-    Finder_Role_Sources::Install(this);
-  }
-  ~Script_Players() override { Finder_Role_Sources::Install(nullptr); }
-
-  Server_Side_Object *Current_Server_Level() override { return level.get(); }
-  void Collect_Level_Players(std::vector<Server_Side_Object *> &players) override {
-    players.insert(players.end(), level->Players().begin(), level->Players().end());
   }
 
   // The level, its players and the objects, each replicated as the server
@@ -621,11 +657,20 @@ int Run_Steps(const Script_Options &options) {
   Association_Categories::Install(&categories);
   Script_Objects objects;
   const bool made = Make_Objects(options, objects);
-  std::unique_ptr<Script_Players> players =
-      made && options.player ? std::make_unique<Script_Players>(server, objects.All()) : nullptr;
+  // Without a player there is no level; the rest of the game's sources
+  // (order targets, task targets) are there all the same.
+  std::unique_ptr<Game_Finder_Sources> players;
+  Script_Players *scriptPlayers = nullptr;
+  if (made && options.player) {
+    auto owned = std::make_unique<Script_Players>(server, objects.All());
+    scriptPlayers = owned.get();
+    players = std::move(owned);
+  } else {
+    players = std::make_unique<Game_Finder_Sources>([] { return nullptr; }, [] { return nullptr; });
+  }
   std::unique_ptr<Script_Client> client =
-      players != nullptr && options.messages && options.client ? std::make_unique<Script_Client>() : nullptr;
-  const bool replicated = client == nullptr || players->Replicate(*client, objects.All());
+      scriptPlayers != nullptr && options.messages && options.client ? std::make_unique<Script_Client>() : nullptr;
+  const bool replicated = client == nullptr || scriptPlayers->Replicate(*client, objects.All());
   if (made && replicated) {
     // What the scripts warn of (a run nested too deep) goes with the errors.
     const Diagnostic_Sink previous =

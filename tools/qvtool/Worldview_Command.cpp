@@ -481,7 +481,7 @@ int Draw_World(Game_interface &facade, DirectX_8::Driver &driver, const Engine_o
 }
 
 
-// The player's start camera, pitched down from its facing; without one,
+// The player's start camera as the game opens it; without one,
 // above and south of the middle of the player's own objects; without
 // those, the whole map.
 void Level_Camera(const Landscape &landscape, const Client &client, const Client_Player *player,
@@ -497,8 +497,9 @@ void Level_Camera(const Landscape &landscape, const Client &client, const Client
       options.camera = eye;
     }
     if (!options.hasLook) {
-      options.look = {options.camera.x + std::sin(facing) * std::cos(pitch), options.camera.y - std::sin(pitch),
-                      options.camera.z - std::cos(facing) * std::cos(pitch)};
+      // The game camera's forward axis, so the tool sees what the game opens on.
+      options.look = {options.camera.x - std::sin(facing) * std::cos(pitch), options.camera.y + std::sin(pitch),
+                      options.camera.z + std::cos(facing) * std::cos(pitch)};
     }
     return;
   }

@@ -16,8 +16,8 @@
 #include "frontend/Startup_Checks.h"
 #include "frontend/Startup_Precache.h"
 #include "frontend/Window_Title.h"
-#include "objects/Client_Presentation.h"
 #include "platform/Gl_Render_System.h"
+#include "players/Game_Services.h"
 #include "players/CUserProfileManager.h"
 #include "players/User_Profile.h"
 #include "players/Profile_Message_Box.h"
@@ -28,6 +28,8 @@
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "terrain/Landscape_display.h"
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
+#include "v/Structures/Mesh_draw.h"
+#include "v/Structures/Renderable.h"
 #include "v/Rasteriser/DirectX_8/Platform_services.h"
 
 #include <cstdio>
@@ -155,7 +157,7 @@ class Shell {
   std::unique_ptr<Game_interface> facade;
   std::unique_ptr<Engine_Game_Set_Services> gameSetServices;
   // What the client's replicas show in its world; installed for the run.
-  std::unique_ptr<Client_Presentation> presentation;
+  std::unique_ptr<Game_Services> gameServices;
   std::unique_ptr<Startup_Precache> precache;
   std::unique_ptr<CPwGameRenderer> renderer;
 };
@@ -199,11 +201,14 @@ int Shell::Run() {
   gameSetServices =
       std::make_unique<Engine_Game_Set_Services>(engineOptions.enable_high_quality_animations_v2.Get() != 0, 1);
   gameSetServices->Install();
-  presentation = std::make_unique<Client_Presentation>();
+  // The level a game loads makes its objects through these.
+  gameServices = std::make_unique<Game_Services>();
   gameSetServices->Set_Material_Cache(&facade->Display()->Materials());
   gameSetServices->Set_Game_Interface(facade.get());
-  // Maps loaded from here on, by the server or the client, are drawn on it.
+  // Maps loaded from here on, by the server or the client, are drawn on it,
+  // and the replicas' models with them.
   Landscape_display::Install(facade->Display());
+  Mesh_draw::Install();
   if (!facade->Set_Display_Mode_From_Options()) {
     // A device that failed inside its own driver has told the player already.
     if (!facade->Display()->Fatal_Device_Error()) {
@@ -287,6 +292,7 @@ Shell::~Shell() {
   }
   if (facade != nullptr) {
     Landscape_display::Install(nullptr);
+    Renderable::meshDraw = nullptr;
     facade->Shutdown();
   }
   gameSetServices.reset();

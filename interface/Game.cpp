@@ -14,6 +14,7 @@
 #include "interface/CGameCamera.h"
 #include "interface/Game_App.h"
 #include "platform/Tick_Count.h"
+#include "players/Client_Player.h"
 #include "players/Game_World.h"
 #include "terrain/Client_Landscape.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
@@ -21,6 +22,7 @@
 #include "v/Rasteriser/DirectX_8/Screen_rect.h"
 #include "v/Structures/Game_view.h"
 #include "v/Structures/Scene_manager.h"
+#include "v/Structures/Scene_root.h"
 
 #include <algorithm>
 #include <cmath>
@@ -364,6 +366,10 @@ void Game::Update() {
   }
   Record_Camera();
   Drop_Old_Message_Lines(platform::GetTickCount());
+  // The fog of war and what each replica shows follow the local player's eyes.
+  if (scene != nullptr) {
+    scene->Root().viewer = dynamic_cast<Client_Player *>(client->Local_Player());
+  }
 }
 
 void Game::Record_Camera() {
@@ -465,6 +471,9 @@ void Game::On_Player_Left(int32_t) {
 
 void Game::Destroy_Game() {
   view.reset();
+  if (scene != nullptr) {
+    scene->Root().viewer = nullptr;
+  }
   if (client != nullptr) {
     Game_World::Delete_Client_Objects(*client);
   }

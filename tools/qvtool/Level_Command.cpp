@@ -36,7 +36,7 @@
 #include "tools/qvtool/Level_Play.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
-#include "tools/qvtool/Tool_Game_Services.h"
+#include "players/Game_Services.h"
 #include "tools/qvtool/Tool_Server_World.h"
 #include "v/Structures/Spatial.h"
 
@@ -472,7 +472,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
   if (!Mount_Data_Option(data, "level")) {
     return 1;
   }
-  const Tool_Game_Services services;
+  const Game_Services services;
   int status = 0;
   if (options.play >= 0) {
     Level_Play_Options play;

@@ -28,7 +28,7 @@
 #include "players/Player_Messages.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
-#include "tools/qvtool/Tool_Game_Services.h"
+#include "players/Game_Services.h"
 #include "tools/qvtool/Tool_Server_World.h"
 
 #include <cctype>
@@ -543,7 +543,7 @@ int Run_Move(const std::vector<std::string> &arguments) {
   if (!Mount_Data_Option(data, "move")) {
     return 1;
   }
-  const Tool_Game_Services services;
+  const Game_Services services;
   Time_Manager &clock = Time_Manager::Server_Clock();
   Stepped_Tick_Source source;
   clock.Set_Tick_Source(source);

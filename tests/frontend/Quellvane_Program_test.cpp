@@ -210,6 +210,12 @@ TEST_F(Program_Run, Single_Player_Starts_The_Tutorials_First_Level_And_Remembers
   EXPECT_NE("", camera(first_save));
   EXPECT_EQ(camera(first_save), camera(second_save));
   EXPECT_NE(std::string::npos, second_save.find("START_CAMERA_POS 40. 45. 32."));
+  // Both saves carry the level's own objects and its human player.
+  for (const std::string *save : {&first_save, &second_save}) {
+    EXPECT_NE(std::string::npos, save->find("BUILDING 100 \"Manor\""));
+    EXPECT_NE(std::string::npos, save->find("CHARACTER 103 \"Peasant\""));
+    EXPECT_NE(std::string::npos, save->find("NUM_HUMAN_PLAYERS 1 11"));
+  }
 }
 
 TEST_F(Program_Run, Cancel_And_Yes_On_The_Profile_Screen_Quit) {

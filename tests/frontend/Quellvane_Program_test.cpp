@@ -236,15 +236,9 @@ std::string Camera_Line(const std::filesystem::path &save) {
   return at == std::string::npos ? std::string() : text.substr(at + 1, text.find('\n', at + 1) - at - 1);
 }
 
-float Camera_X(const std::string &line) {
-  float x = 0.0f;
-  std::sscanf(line.c_str(), "CAMERA_POSITION %f", &x);
-  return x;
-}
-
 TEST_F(Program_Run, A_Level_Starts_Scrolls_At_The_Edge_Saves_On_Exit_And_The_Save_Starts_Where_It_Was) {
   const Run_Result first = Run({"--start-game", "Save_Games\\Basic Economy.lvl", "--script",
-                                Script("game_push_right.txt"), "--save-on-exit", "first"});
+                                Script("game_push_left.txt"), "--save-on-exit", "first"});
   EXPECT_EQ(0, first.status) << first.output;
   EXPECT_NE(first.output.find("game start Save_Games\\Basic Economy.lvl\n"), std::string::npos) << first.output;
   EXPECT_NE(first.output.find("game begun\n"), std::string::npos) << first.output;
@@ -252,8 +246,14 @@ TEST_F(Program_Run, A_Level_Starts_Scrolls_At_The_Edge_Saves_On_Exit_And_The_Sav
   const std::filesystem::path firstSave = area.path / "saved" / "Save_Games" / "first.sav";
   const std::string camera = Camera_Line(firstSave);
   ASSERT_FALSE(camera.empty()) << Read_File(firstSave);
-  // The level opens with the camera inside the 20-unit margin of the map.
-  EXPECT_GT(Camera_X(camera), 25.0f) << camera;
+  // The level opens at its start camera (40, 45, 32) facing north-east; the
+  // cursor held at the left edge carries it north-west.
+  float x = 0.0f;
+  float y = 0.0f;
+  float z = 0.0f;
+  ASSERT_EQ(3, std::sscanf(camera.c_str(), "CAMERA_POSITION %f %f %f", &x, &y, &z)) << camera;
+  EXPECT_LT(x, 39.0f) << camera;
+  EXPECT_GT(z, 33.0f) << camera;
 
   const Run_Result second = Run({"--start-game", "Save_Games\\first.sav", "--frames", "40", "--save-on-exit", "second"});
   EXPECT_EQ(0, second.status) << second.output;

@@ -62,14 +62,14 @@ void CInGameWnd::OnCreate() {
   SetSkin(Retail_window::Get_Game_Skin(), false);
   Place(*this, -200, -212, 200, 212);
   bool unbuilt = false;
-  for (const Menu_Button &spec : MENU_BUTTONS) {
-    if (network && !spec.network) {
+  for (const Menu_Button &entry : MENU_BUTTONS) {
+    if (network && !entry.network) {
       continue;
     }
     Retail_button *const button = new Retail_button;
-    button->SetId(spec.id);
-    button->SetName(spec.name);
-    button->SetText(Language_Strings().LookupNarrow(spec.caption));
+    button->SetId(entry.id);
+    button->SetName(entry.name);
+    button->SetText(Language_Strings().LookupNarrow(entry.caption));
     button->SetFont(morpheus_20, false);
     button->SetNoFocus(true);
     button->SetSkin(Retail_window::Get_Game_Skin(), false);
@@ -79,7 +79,7 @@ void CInGameWnd::OnCreate() {
     button->AddCommand(PW_EVENT_CLICK, &menuCommand);
     // The save dialog, the load window and the setup menu of a running game
     // are not built yet: their buttons show, greyed.
-    const bool built = spec.id != SAVE_AS && spec.id != LOAD_GAME && spec.id != OPTIONS;
+    const bool built = entry.id != SAVE_AS && entry.id != LOAD_GAME && entry.id != OPTIONS;
     button->Enable(built);
     unbuilt = unbuilt || !built;
     button->Show(true);

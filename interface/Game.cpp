@@ -141,12 +141,12 @@ void Game::Create_Interface() {
       single ? L"INGAME_CHAT_UNAVAILABLE_SINGLE" : L"INGAME_CHAT",
   };
   for (size_t i = 0; i < std::size(PANEL_BUTTONS); ++i) {
-    const Panel_Button &spec = PANEL_BUTTONS[i];
+    const Panel_Button &entry = PANEL_BUTTONS[i];
     CPwButton *const button = new CPwButton;
-    button->SetName(spec.name);
-    button->SetRectValues(static_cast<float>(spec.left) / 1024.0f, PANEL_BUTTON_TOP,
-                          static_cast<float>(spec.right) / 1024.0f, PANEL_BUTTON_BOTTOM);
-    const std::string stem = std::string(PANEL_BUTTON_FOLDER) + spec.stem;
+    button->SetName(entry.name);
+    button->SetRectValues(static_cast<float>(entry.left) / 1024.0f, PANEL_BUTTON_TOP,
+                          static_cast<float>(entry.right) / 1024.0f, PANEL_BUTTON_BOTTOM);
+    const std::string stem = std::string(PANEL_BUTTON_FOLDER) + entry.stem;
     const std::string normal = stem + ".tga";
     const std::string lit = stem + " highlighted.tga";
     const std::string grey = stem + " grey.tga";

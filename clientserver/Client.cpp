@@ -105,6 +105,14 @@ void Client::Queue_Message(const int32_t target, const Network_Packet &packet) {
 
 void Client::Queue_Own_Message(const Network_Packet &packet) { Queue_Message(0, packet); }
 
+void Client::Queue_Save_As(const std::wstring &name) {
+  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  const uint8_t code = MESSAGE_SAVE_AS;
+  packet.Write_Bytes(&code, 1);
+  packet.Write_Wide_String(name);
+  Queue_Own_Message(packet);
+}
+
 void Client::Send_Code(const uint8_t code) {
   Network_Packet packet(8);
   packet.Write_Bytes(&code, 1);

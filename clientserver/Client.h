@@ -47,6 +47,8 @@ class Client : public CDPClientGameCallback {
   // To the Server itself.
   void Queue_Own_Message(const Network_Packet &packet);
   void Send_Code(uint8_t code);
+  // Asks the server to save the game as "Save_Games\<name>.sav".
+  void Queue_Save_As(const std::wstring &name);
   // Sends the outgoing frame when it holds a message.
   void Send();
 

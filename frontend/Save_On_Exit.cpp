@@ -1,8 +1,6 @@
 #include "frontend/Save_On_Exit.h"
 
 #include "clientserver/Client.h"
-#include "clientserver/Game_Message_Type.h"
-#include "clientserver/Network_Packet.h"
 #include "clientserver/Server.h"
 #include "core/Text_Encoding.h"
 #include "frontend/CQvApp.h"
@@ -36,11 +34,7 @@ bool Save_Running_Game(CQvApp &app, const std::string &name, std::string &why) {
   };
   // The camera's last place goes into the client state.
   game->Record_Camera();
-  Network_Packet saveAs(Network_Packet::MESSAGE_CAPACITY);
-  const uint8_t code = MESSAGE_SAVE_AS;
-  saveAs.Write_Bytes(&code, 1);
-  saveAs.Write_Wide_String(Utf8_To_Wide(name));
-  client->Queue_Own_Message(saveAs);
+  client->Queue_Save_As(Utf8_To_Wide(name));
   const uint32_t start = platform::GetTickCount();
   while (!saved && !failed && platform::GetTickCount() - start < SAVE_WAIT_MS && app.GetGameWindow() == game) {
     app.OnIdle();

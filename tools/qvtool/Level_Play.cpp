@@ -1,8 +1,6 @@
 #include "tools/qvtool/Level_Play.h"
 
 #include "clientserver/Client.h"
-#include "clientserver/Game_Message_Type.h"
-#include "clientserver/Network_Packet.h"
 #include "clientserver/Server.h"
 #include "clientserver/Tick_Source.h"
 #include "clientserver/Server_Persistent.h"
@@ -131,11 +129,7 @@ int Play(const Level_Play_Options &options, Game_World &world, Server &server, C
   std::string failure;
   world.onSaved = [&saved] { saved = true; };
   world.onSaveFailed = [&failure](const std::string &text) { failure = text.empty() ? "save failed" : text; };
-  Network_Packet saveAs(Network_Packet::MESSAGE_CAPACITY);
-  const uint8_t code = MESSAGE_SAVE_AS;
-  saveAs.Write_Bytes(&code, 1);
-  saveAs.Write_Wide_String(Ansi_To_Wide(options.saveName));
-  client.Queue_Own_Message(saveAs);
+  client.Queue_Save_As(Ansi_To_Wide(options.saveName));
   client.Send();
   if (!Run_Until(steps, [&] { return saved || !failure.empty(); })) {
     std::fprintf(stderr, "level: the save did not end\n");

@@ -124,7 +124,13 @@ bool Client::Change_Groups(Change change) {
 bool Client::Remove_From_Groups(const Client_Side_Object *const object) {
   // The groups take it out by identity only.
   auto *const held = const_cast<Client_Side_Object *>(object);
-  return Change_Groups([held](Client_Group &group) { return group.Remove_Member(held); });
+  const bool changed = Change_Groups([held](Client_Group &group) { return group.Remove_Member(held); });
+  // A numbered selection whose last member went is made again from its
+  // number, which gives way to the default group.
+  if (currentSelection != &defaultGroup && currentSelection->Is_Empty()) {
+    Select_Group(currentSelection->Number());
+  }
+  return changed;
 }
 
 bool Client::Remove_Collective_From_Groups(Client_Side_Object *const formation) {

@@ -11,6 +11,7 @@
 #include "clientserver/Client_Manifestation.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Time_Manager.h"
+#include "core/Diagnostic_Trace.h"
 #include "core/Text_Encoding.h"
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Well_Known_Item_Ids.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -654,6 +656,14 @@ void Game::Clear_Focus_Object() {
 void Game::Reset_Selection(Client_Side_Object *const shown) {
   if (Local_Player() == nullptr) {
     return;
+  }
+  if (const Client *const game = Game_Client()) {
+    const std::vector<Client_Side_Object *> &members = game->Current_Selection().Members();
+    std::string ids;
+    for (const Client_Side_Object *const member : members) {
+      ids += " " + std::to_string(member->Network_Id());
+    }
+    Diagnostic_Trace("Selection of %zu:%s\n", members.size(), ids.c_str());
   }
   lastCommand = nullptr;
   // LEAD: switch the wall preview off and end any placement preview with

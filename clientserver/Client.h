@@ -83,6 +83,9 @@ class Client : public CDPClientGameCallback {
   // The player this machine plays, chosen at the level's start; null before
   // that or once it is gone.
   Client_Side_Object *Local_Player() const;
+  // Its network id once chosen, else the one the host assigned; a question
+  // asked for every object a selection takes in.
+  int32_t Local_Player_Or_Active_Id() const { return localPlayerId != 0 ? localPlayerId : activePlayerId; }
   // The players of a network game, as the host listed them when it began.
   const std::vector<Player_Table_Entry> &Player_Table() const { return playerTable; }
   // Once the client has left the game it plays no further frames.

@@ -34,7 +34,16 @@ bool Answers(Client_Side_Object &object, const int32_t interfaceId) {
   return object.Query_Interface(interfaceId, &part);
 }
 
-bool Is_Local(const Client_Side_Object &object) { return object.Controller() == Local_Player(); }
+bool Is_Local(const Client_Side_Object &object) {
+  const Client *const client = Client::Instance();
+  const Client_Side_Object *const controller = object.Controller();
+  // Without a client or a player of its own nobody is local, and an object
+  // without a controller belongs to nobody either way.
+  if (controller == nullptr || client == nullptr) {
+    return controller == Local_Player();
+  }
+  return controller->Network_Id() == client->Local_Player_Or_Active_Id();
+}
 
 void Write_Ids(Network_Packet &packet, const std::vector<Client_Side_Object *> &objects) {
   packet.Write_Int32(static_cast<int32_t>(objects.size()));
@@ -60,14 +69,7 @@ Client_Group::Client_Group(const Client_Group &other)
 }
 
 Client_Group::~Client_Group() {
-  while (!members.empty()) {
-    Client_Side_Object *const first = members.front();
-    if (Answers(*first, FORMATION_ID)) {
-      Remove_Collective(first, false);
-    } else {
-      Remove_Member(first);
-    }
-  }
+  Remove_All();
   for (Client_Side_Object *const object : parked) {
     object->Release_Back_Reference(this, reason, __LINE__, __FILE__);
   }
@@ -76,6 +78,7 @@ Client_Group::~Client_Group() {
 
 void Client_Group::Take(Client_Side_Object *const object) {
   members.push_back(object);
+  memberIndex.insert(object);
   object->Add_Back_Reference(this, reason, __LINE__, __FILE__);
 }
 
@@ -83,17 +86,12 @@ void Client_Group::Let_Go(Client_Side_Object *const object) {
   object->Release_Back_Reference(this, reason, __LINE__, __FILE__);
 }
 
-bool Client_Group::Is_Member(const Client_Side_Object *const object) const {
-  return std::find(members.begin(), members.end(), object) != members.end();
-}
+bool Client_Group::Is_Member(const Client_Side_Object *const object) const { return memberIndex.count(object) != 0; }
 
 void Client_Group::Drop_Member(Client_Side_Object *const object) {
-  const auto from = std::remove(members.begin(), members.end(), object);
-  const auto dropped = std::distance(from, members.end());
-  members.erase(from, members.end());
-  for (auto i = dropped; i > 0; --i) {
-    Let_Go(object);
-  }
+  members.erase(std::find(members.begin(), members.end(), object));
+  memberIndex.erase(object);
+  Let_Go(object);
   object->Unmark_Selected();
 }
 
@@ -144,12 +142,18 @@ bool Client_Group::Remove_Collective(Client_Side_Object *const formation, const 
 }
 
 void Client_Group::Remove_All() {
-  while (!members.empty()) {
-    Client_Side_Object *const first = members.front();
-    if (Answers(*first, FORMATION_ID)) {
-      Remove_Collective(first, false);
-    } else {
-      Drop_Member(first);
+  // In member order, as if the first left each time, without shifting the
+  // rest down once for every member.
+  const std::vector<Client_Side_Object *> leaving = std::move(members);
+  members.clear();
+  memberIndex.clear();
+  for (Client_Side_Object *const object : leaving) {
+    Let_Go(object);
+    object->Unmark_Selected();
+    if (Answers(*object, FORMATION_ID)) {
+      for (Client_Side_Object *const character : Formation_Members(*object)) {
+        character->Unmark_Selected();
+      }
     }
   }
 }
@@ -366,6 +370,7 @@ bool Client_Group::Release_Safe_Reference(Safe_Reference_Target *const target, c
   if (member != members.end()) {
     Client_Side_Object *const object = *member;
     members.erase(member);
+    memberIndex.erase(object);
     target->Release_Back_Reference(this, reason, __LINE__, __FILE__);
     for (Client_Side_Object *const character : Formation_Members(*object)) {
       character->Unmark_Selected();

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 class Client_Side_Object;
@@ -117,6 +118,9 @@ class Client_Group : public Safe_Referencer, public Safe_Reference_Target {
   static Object_Rules rules;
 
   std::vector<Client_Side_Object *> members;
+  // The members again, for asking whether an object is one: a box over
+  // hundreds of units asks for each.
+  std::unordered_set<const Client_Side_Object *> memberIndex;
   int32_t number = -1;
   std::vector<Client_Side_Object *> parked;
   bool allSelected = false;

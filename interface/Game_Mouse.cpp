@@ -31,7 +31,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <string>
 
 namespace {
 
@@ -117,7 +116,9 @@ Client_Side_Object *Game::Local_Player() const {
 }
 
 bool Game::Is_Local(const Client_Side_Object *const object) const {
-  return object != nullptr && object->Controller() != nullptr && object->Controller() == Local_Player();
+  const Client *const game = Game_Client();
+  const Client_Side_Object *const controller = object != nullptr ? object->Controller() : nullptr;
+  return game != nullptr && controller != nullptr && controller->Network_Id() == game->Local_Player_Or_Active_Id();
 }
 
 void Game::Cursor_Fractions(float &x, float &y) const {
@@ -658,12 +659,11 @@ void Game::Reset_Selection(Client_Side_Object *const shown) {
     return;
   }
   if (const Client *const game = Game_Client()) {
-    const std::vector<Client_Side_Object *> &members = game->Current_Selection().Members();
-    std::string ids;
-    for (const Client_Side_Object *const member : members) {
-      ids += " " + std::to_string(member->Network_Id());
-    }
-    Diagnostic_Trace("Selection of %zu:%s\n", members.size(), ids.c_str());
+    const Client_Group &selection = game->Current_Selection();
+    const Client_Side_Object *const front = selection.Get_Front();
+    Diagnostic_Trace("Selection of %zu, first %d, last %d\n", selection.Size(),
+                     front != nullptr ? front->Network_Id() : -1,
+                     front != nullptr ? selection.Members().back()->Network_Id() : -1);
   }
   lastCommand = nullptr;
   // LEAD: switch the wall preview off and end any placement preview with

@@ -3,6 +3,7 @@
 #include "objects/Client_Missile_Trajectory.h"
 
 #include "clientserver/Client.h"
+#include "clientserver/Client_Manifestation.h"
 #include "clientserver/Client_Object_Finder.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Server.h"
@@ -404,5 +405,33 @@ bool Client_Player::Read_Answer(const uint8_t type, Network_Packet &packet) {
   }
   lastAnswer = std::move(ids);
   lastAnswerType = type;
+  if (type == MESSAGE_SAME_ORDER_ANSWER) {
+    Select_Answered_Objects();
+  }
   return true;
+}
+
+// The units the player asked about with a Shift-click become the selection;
+// an answer that names none the client knows leaves the selection alone.
+void Client_Player::Select_Answered_Objects() const {
+  Client *const client = Client::Instance();
+  if (client == nullptr) {
+    return;
+  }
+  std::vector<Client_Side_Object *> known;
+  for (const int32_t id : lastAnswer) {
+    void *part = nullptr;
+    Client_Side_Object *const object = client->Find_Object(id);
+    if (object != nullptr && object->Query_Interface(Client_Manifestation::CLIENT_MANIFESTATION_ID, &part)) {
+      known.push_back(object);
+    }
+  }
+  if (known.empty()) {
+    return;
+  }
+  client->Select_Group(-1);
+  for (Client_Side_Object *const object : known) {
+    client->Current_Selection().Add_Member(object);
+  }
+  // LEAD: Game::Update_Command_Panel with the selection's first member.
 }

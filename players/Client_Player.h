@@ -112,6 +112,7 @@ class Client_Player : public Client_Order_Processor {
   bool Read_Offer(Network_Packet &packet, bool kept);
   bool Read_User_State(Network_Packet &packet);
   bool Read_Answer(uint8_t type, Network_Packet &packet);
+  void Select_Answered_Objects() const;
   bool Offer_To_Members(std::initializer_list<int32_t> kindIds, const Client_Object_Finder &finder,
                         std::list<Client_Side_Object *> &results) const;
   bool Test_Armies(const Client_Object_Finder &finder, std::list<Client_Side_Object *> &results) const;

@@ -160,6 +160,29 @@ TEST_F(Game_Mouse_Test, Shift_Click_On_An_Own_Unit_Sends_The_Focus_Request) {
   }
 }
 
+// The server's answer names the units; those the client knows become the
+// selection, and an answer naming none it knows changes nothing.
+TEST_F(Game_Mouse_Test, The_Answer_To_The_Focus_Request_Becomes_The_Selection) {
+  Client_Character &asked = Make("Peasant", 20.0f, 20.0f);
+  Client_Character &alike = Make("Peasant", 30.0f, 20.0f);
+  Client_Character &other = Make("Archer", 40.0f, 20.0f);
+  client->Select_Only(&other);
+  const auto answer = [&](const std::vector<int32_t> &ids) {
+    Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+    packet.Write_Int32(static_cast<int32_t>(ids.size()));
+    for (const int32_t id : ids) {
+      packet.Write_Int32(id);
+    }
+    Network_Packet received(packet.Stream().Aligned_Data(), (packet.Stream().Write_Position() + 7) / 8);
+    EXPECT_TRUE(players[0]->Handle_Message(Client_Player::MESSAGE_SAME_ORDER_ANSWER, received));
+  };
+  answer({999});
+  EXPECT_EQ(Selection(), Objects{&other});
+  answer({asked.Network_Id(), 999, alike.Network_Id()});
+  EXPECT_EQ(Selection(), (Objects{&asked, &alike}));
+  EXPECT_FALSE(other.Is_Selected());
+}
+
 TEST_F(Game_Mouse_Test, A_Focus_That_Goes_Leaves_No_Focus_And_A_Box_In_The_Minimap_Picks_Nothing) {
   Client_Character &own = Make("Peasant", 20.0f, 20.0f);
   Hover(own);

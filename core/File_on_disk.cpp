@@ -46,6 +46,18 @@ File_on_disk::File_on_disk(const std::wstring &name, File_source_local_directory
     return;
   }
   const size_t length = static_cast<size_t>(status.st_size);
+  // A small file is read whole instead: mapping and unmapping it costs the
+  // kernel far more than the copy, and a game set is thousands of them.
+  if (length <= LARGEST_COPIED) {
+    contents.resize(length);
+    if (Read(contents.data(), static_cast<uint32_t>(length), 0)) {
+      viewBegin = contents.data();
+      viewLength = length;
+    } else {
+      contents.clear();
+    }
+    return;
+  }
   void *const view = mmap(nullptr, length, PROT_READ, MAP_SHARED, handle, 0);
   if (view != MAP_FAILED) {
     viewBegin = static_cast<const uint8_t *>(view);
@@ -54,7 +66,7 @@ File_on_disk::File_on_disk(const std::wstring &name, File_source_local_directory
 }
 
 File_on_disk::~File_on_disk() {
-  if (viewBegin != nullptr) {
+  if (viewBegin != nullptr && viewBegin != contents.data()) {
     munmap(const_cast<uint8_t *>(viewBegin), viewLength);
   }
   if (handle >= 0) {

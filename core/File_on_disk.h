@@ -3,12 +3,14 @@
 #include "core/File.h"
 
 #include <cstddef>
+#include <vector>
 
 class File_source_local_directory;
 
 // A regular file of a directory on disk, over a POSIX descriptor. A file
-// opened without write access is mapped read-only once, whole, so reading it
-// costs no system call and no copy. After Close the descriptor is opened
+// opened without write access is held in view once, whole, so reading it
+// costs no system call: a small one read into memory, a larger one mapped
+// read-only. After Close the descriptor is opened
 // again, through the directory, by the next operation that needs it.
 class File_on_disk : public File {
  public:
@@ -31,7 +33,12 @@ class File_on_disk : public File {
   bool Replace(const void *source, uint32_t length) override;
   void Close() override;
 
+  // The whole file is in view, read or mapped.
   bool Is_Mapped() const { return viewBegin != nullptr; }
+  bool Is_Memory_Mapped() const { return viewBegin != nullptr && viewBegin != contents.data(); }
+
+  // Files up to this size are read rather than mapped.
+  static constexpr size_t LARGEST_COPIED = 64 * 1024;
 
  private:
   bool Ensure_Open();
@@ -39,6 +46,7 @@ class File_on_disk : public File {
 
   File_source_local_directory *const directorySource;
   int handle;
+  std::vector<uint8_t> contents;
   const uint8_t *viewBegin = nullptr;
   size_t viewLength = 0;
 };

@@ -1,6 +1,7 @@
 #include "orders/Server_Movable.h"
 
 #include "clientserver/Time_Manager.h"
+#include "core/Angle_Constants.h"
 #include "gameset/Current_Server_Level.h"
 #include "orders/Path_Ground.h"
 #include "orders/Path_Request_Queue.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr float TILE = 5.0f;
-constexpr float TWO_PI = 2.0f * std::numbers::pi_v<float>;
 
 Smoothing_Parameters Route_Smoothing(Server_Movable &movable) {
   Smoothing_Parameters parameters;

@@ -203,15 +203,17 @@ class Pairing {
       }
       return !walk.batch.empty();
     }
+    // The open partners are gathered aside, so that no line keeps room for
+    // a whole row: two thousand such lines would hold megabytes each Assign.
+    open.clear();
     for (size_t partner = 0; partner < n; ++partner) {
       if (settled[base + partner] == 0) {
-        walk.batch.push_back(Partner_Key(row[partner], static_cast<uint32_t>(partner)));
+        open.push_back(Partner_Key(row[partner], static_cast<uint32_t>(partner)));
       }
     }
-    if (walk.batch.size() > length) {
-      std::nth_element(walk.batch.begin(), walk.batch.begin() + static_cast<std::ptrdiff_t>(length), walk.batch.end());
-      walk.batch.resize(length);
-    }
+    const auto end = open.begin() + static_cast<std::ptrdiff_t>(std::min(length, open.size()));
+    std::nth_element(open.begin(), end, open.end());
+    walk.batch.assign(open.begin(), end);
     std::sort(walk.batch.begin(), walk.batch.end());
     return !walk.batch.empty();
   }
@@ -228,6 +230,8 @@ class Pairing {
   // line stands in it.
   std::vector<uint32_t> heap;
   std::vector<uint32_t> place;
+  // The open partners of the line being refilled.
+  std::vector<uint64_t> open;
 };
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr Vec3<float> UP = {0.0f, 1.0f, 0.0f};
+constexpr Vec3<float> FLAT_GROUND_NORMAL = {0.0f, 1.0f, 0.0f};
 // A world coordinate times this is a tile coordinate.
 constexpr float TILES_PER_UNIT = 0.2f;
 
@@ -24,7 +24,7 @@ void Landscape_Tile_Grid::Lay_Tiles(const uint32_t newColumns, const uint32_t ne
   rows = newRows;
   const size_t count = size_t{newColumns} * newRows;
   tiles.assign(count, Landscape_Tile{});
-  steepestNormals.assign(count, UP);
+  steepestNormals.assign(count, FLAT_GROUND_NORMAL);
 }
 
 Landscape_Tile *Landscape_Tile_Grid::Get_Tile(const int32_t x, const int32_t z) {
@@ -77,11 +77,11 @@ Landscape_Tile *Landscape_Tile_Grid::Neighbour_Of(const Landscape_Tile &tile, co
 
 Vec3<float> Landscape_Tile_Grid::Get_Steepest_Normal(const Landscape_Tile &tile) const {
   size_t index = 0;
-  return Index_Of_Tile(tile, index) ? steepestNormals[index] : UP;
+  return Index_Of_Tile(tile, index) ? steepestNormals[index] : FLAT_GROUND_NORMAL;
 }
 
 Vec3<float> Landscape_Tile_Grid::Get_Steepest_Normal_At(const int32_t x, const int32_t z) const {
-  return Inside(x, z) ? steepestNormals[Index_Of(x, z)] : UP;
+  return Inside(x, z) ? steepestNormals[Index_Of(x, z)] : FLAT_GROUND_NORMAL;
 }
 
 void Landscape_Tile_Grid::Set_Steepest_Normal(const int32_t x, const int32_t z, const Vec3<float> &normal) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char *const LOAD_ERROR_TITLE = "TERRAIN LOAD ERROR";
+const char *const TERRAIN_LOAD_ERROR_TITLE = "TERRAIN LOAD ERROR";
 // label, int, label, int, label, group, label, id, label, rotation, label,
 // flip 1, label, flip 2.
 constexpr size_t WORDS_PER_LINE = 14;
@@ -50,7 +50,7 @@ bool Scenario_Terrain::Read(const std::string &path, const int32_t version, edit
                             Map_Box_Log &boxes) {
   Random_access_file file;
   if (!Map_Path::Is_Inside_Data(path) || !file.Open(To_Wide_String(path), false)) {
-    boxes.Show(LOAD_ERROR_TITLE, "could not open terrain file \"" + path + "\"\n");
+    boxes.Show(TERRAIN_LOAD_ERROR_TITLE, "could not open terrain file \"" + path + "\"\n");
     return false;
   }
   if (version < 2 || version > 4) {
@@ -63,7 +63,7 @@ bool Scenario_Terrain::Read(const std::string &path, const int32_t version, edit
       text.remove_suffix(1);
     }
     if (text.size() > MAX_LINE_BYTES) {
-      boxes.Show(LOAD_ERROR_TITLE, "line " + std::to_string(k + 1) + " of terrain file \"" + path +
+      boxes.Show(TERRAIN_LOAD_ERROR_TITLE, "line " + std::to_string(k + 1) + " of terrain file \"" + path +
                                        "\" is longer than " + std::to_string(MAX_LINE_BYTES) + " bytes");
       return false;
     }

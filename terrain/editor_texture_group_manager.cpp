@@ -37,7 +37,7 @@ const Keyword_Table &Database_Keywords() {
 // Ids of MATCHING entries start at this multiple of their texture's id + 1.
 constexpr int32_t MATCHING_ID_BASE = 100000;
 
-const char *const LOAD_ERROR_TITLE = "TEXTURE DATABASE LOAD ERROR";
+const char *const TEXTURE_DATABASE_LOAD_ERROR_TITLE = "TEXTURE DATABASE LOAD ERROR";
 
 }  // namespace
 
@@ -71,7 +71,7 @@ bool editor_texture_group_manager::Read_Group(Text_File_Parser &parser, Texture_
   std::string name;
   parser.Read_Word(name, CONSUME);
   if (Find_Group_By_Name(name) != nullptr) {
-    boxes.Show(LOAD_ERROR_TITLE, "Duplicate texture group found.\n\"" + name +
+    boxes.Show(TEXTURE_DATABASE_LOAD_ERROR_TITLE, "Duplicate texture group found.\n\"" + name +
                                      "\"\n is already defined,this IS fatal, press OK to exit program");
     return false;
   }

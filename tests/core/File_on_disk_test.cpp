@@ -45,6 +45,25 @@ TEST_F(Disk, ReadOnlyFilesAreMappedOnceAndReadWithinBounds) {
   empty->Release();
 }
 
+TEST_F(Disk, SmallFilesAreReadWholeAndLargerOnesMapped) {
+  for (const size_t size : {File_on_disk::LARGEST_COPIED, File_on_disk::LARGEST_COPIED + 1}) {
+    std::string bytes(size, 'a');
+    bytes.back() = 'z';
+    temp.Write("big.bin", bytes);
+    File_on_disk *const file = static_cast<File_on_disk *>(source->Open(L"big.bin", true, false, false));
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->Is_Mapped()) << size;
+    EXPECT_EQ(file->Is_Memory_Mapped(), size > File_on_disk::LARGEST_COPIED) << size;
+    const uint32_t last = static_cast<uint32_t>(size - 2);
+    const uint8_t *const tail = file->Map(2, last);
+    ASSERT_NE(tail, nullptr) << size;
+    EXPECT_EQ(Text(tail, 2), "az") << size;
+    file->Release_Map(tail);
+    EXPECT_EQ(file->Map(3, last), nullptr) << size << ": past the end";
+    file->Release();
+  }
+}
+
 TEST_F(Disk, WritableFilesCopyAppendAndReplaceWhole) {
   temp.Write("log.txt", "abcdef");
   File_on_disk *const file = static_cast<File_on_disk *>(source->Open(L"log.txt", true, true, false));

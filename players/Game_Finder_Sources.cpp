@@ -124,15 +124,17 @@ bool Game_Finder_Sources::Collect_Alias_Members(const int32_t alias, std::vector
 }
 
 bool Game_Finder_Sources::Collect_Near(Server_Side_Object &context, const int32_t distance,
-                                       std::vector<Server_Side_Object *> &near) {
+                                       std::vector<Near_Object> &near) {
   const auto *const spatial = Kind_Of<Server_Spatial>(context);
   if (spatial == nullptr || spatial->Lookup_Entry() == nullptr) {
     return false;
   }
-  std::vector<Server_Spatial *> found;
+  // Kept from call to call: a radius finder asks once for each object it
+  // judges, many times a tick.
+  thread_local std::vector<Server_Spatial *> found;
   CQuickObjectLookup::Instance().Collect_Near(*spatial->Lookup_Entry(), distance, found);
   for (Server_Spatial *const object : found) {
-    near.push_back(object);
+    near.push_back({object, object->position});
   }
   return true;
 }

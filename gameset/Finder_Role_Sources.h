@@ -47,10 +47,16 @@ class Finder_Role_Sources {
   virtual bool Collect_Alias_Members(int32_t, std::vector<Server_Side_Object *> &) { return false; }
   virtual bool Collect_Alias_Members(int32_t, std::vector<Client_Side_Object *> &) { return false; }
 
+  // An object of the object lookup and where it stands: the lookup knows
+  // the place, so a search by distance need not ask each object for it.
+  struct Near_Object {
+    Server_Side_Object *object;
+    Vec3<float> position;
+  };
   // The objects of the object lookup whose x lies within the distance of
   // the context's, in the lookup's order; false when the context is not in
   // the lookup.
-  virtual bool Collect_Near(Server_Side_Object &, int32_t, std::vector<Server_Side_Object *> &) { return false; }
+  virtual bool Collect_Near(Server_Side_Object &, int32_t, std::vector<Near_Object> &) { return false; }
   // The connected passable region at a place; -1 off the map or without one.
   virtual int32_t Region_At(float, float) { return -1; }
   // Whether the object's active order is of the order category; false for

@@ -5,6 +5,7 @@
 #include "gameset/Game_Set_Equation.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Geometric_Operands.h"
+#include "gameset/Line_Of_Sight_Operand.h"
 #include "gameset/Object_State_Operands.h"
 #include "gameset/Relation_Operands.h"
 #include "gameset/Terrain_Operands.h"
@@ -76,6 +77,8 @@ std::unique_ptr<Equation_Node> Make_Operand(const int32_t keyword, Text_File_Par
       return std::make_unique<Within_Arc_Operand>(parser, equation, Arc::TOWARDS);
     case GSK_WITHIN_FORWARD_ARC:
       return std::make_unique<Within_Arc_Operand>(parser, equation, Arc::FORWARD);
+    case GSK_HAS_DIRECT_LINE_OF_SIGHT_TO:
+      return std::make_unique<Has_Direct_Line_Of_Sight_To_Operand>(parser, equation);
     case GSK_IS_ACCESSIBLE:
       return std::make_unique<Terrain_Operand>(parser, equation, Ground::ACCESSIBLE);
     case GSK_CAN_TRAVERSE_TILE:

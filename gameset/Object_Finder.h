@@ -37,6 +37,18 @@ class Object_Finder {
   // client and the client-only kind nothing on the server.
   virtual bool Find_Client(Client_Side_Object &context, Client_Finder_Result_List &results) const = 0;
   virtual bool Find_Server(Server_Side_Object &context, Server_Finder_Result_List &results) const = 0;
+  // Kinds that find at most one object answer here without building a list,
+  // for the many equations that only measure one object: true for such a
+  // kind, found then what Find would list (null for nothing); false for
+  // kinds that must be asked through Find.
+  virtual bool Find_Single_Server(Server_Side_Object &, Server_Side_Object *&found) const {
+    found = nullptr;
+    return false;
+  }
+  virtual bool Find_Single_Client(Client_Side_Object &, Client_Side_Object *&found) const {
+    found = nullptr;
+    return false;
+  }
   // Reads as many finder lines as the sub-finder count; on failure every
   // sub-finder read so far is deleted.
   bool Parse_Sub_Finders(Text_File_Parser &parser);

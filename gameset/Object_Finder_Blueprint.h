@@ -38,6 +38,10 @@ class Object_Finder_Blueprint : public Named_Blueprint {
   // The mean place of the found objects that have one (server spatial
   // objects; replicas' spatial parts); false, with position untouched when
   // nothing was found and zero when nothing found had a place.
+  // The first object found, or null; a kind that finds at most one object
+  // is asked without a list.
+  Server_Side_Object *First_Server(Server_Side_Object &context) const;
+  Client_Side_Object *First_Client(Client_Side_Object &context) const;
   bool Average_Position_Server(Server_Side_Object &context, Vec3<float> &position) const;
   bool Average_Position_Client(Client_Side_Object &context, Vec3<float> &position) const;
   // The same over the (pitch, heading) pairs, each angle averaged as it
@@ -62,6 +66,10 @@ class Object_Finder_Blueprint : public Named_Blueprint {
  private:
   explicit Object_Finder_Blueprint(const std::string &name);
   static Object_Finder_Blueprint *Intern_Inline(int32_t keyword, Text_File_Parser &parser);
+  // True when the finder's kind finds at most one object, found then that
+  // object or null.
+  bool Single_Server(Server_Side_Object &context, Server_Side_Object *&found) const;
+  bool Single_Client(Client_Side_Object &context, Client_Side_Object *&found) const;
 
   std::unique_ptr<Object_Finder> finder;
 };

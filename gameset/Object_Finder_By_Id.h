@@ -9,6 +9,8 @@ class Object_Finder_By_Id : public Object_Finder {
   bool Parse(Text_File_Parser &parser) override;
   bool Find_Client(Client_Side_Object &context, Client_Finder_Result_List &results) const override;
   bool Find_Server(Server_Side_Object &context, Server_Finder_Result_List &results) const override;
+  bool Find_Single_Server(Server_Side_Object &context, Server_Side_Object *&found) const override;
+  bool Find_Single_Client(Client_Side_Object &context, Client_Side_Object *&found) const override;
   void Describe() override;
 
  private:

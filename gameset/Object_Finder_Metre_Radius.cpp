@@ -125,17 +125,19 @@ bool Object_Finder_Metre_Radius::Find_Server(Server_Side_Object &context, Server
     return false;
   }
   bool appended = false;
-  std::vector<Server_Side_Object *> near;
+  // The strip of the lookup holds many more objects than the circle: the
+  // distance, the cheapest test, goes first. The list is kept from search
+  // to search, as nothing in the loop searches again.
+  thread_local std::vector<Finder_Role_Sources::Near_Object> near;
+  near.clear();
   if (Finder_Role_Sources::Current().Collect_Near(context, static_cast<int32_t>(r), near)) {
     const float reach = r * r;
-    for (Server_Side_Object *const candidate : near) {
-      Vec3<float> at{};
-      if (candidate == &context || !Finder_Admission::Is_Live(*candidate) || !Accept(context, *candidate) ||
-          !Position_Of(*candidate, at)) {
-        continue;
-      }
+    for (const Finder_Role_Sources::Near_Object &found : near) {
+      Server_Side_Object *const candidate = found.object;
+      const Vec3<float> &at = found.position;
       const Vec3<float> d{at.x - centre.x, at.y - centre.y, at.z - centre.z};
-      if (d.Dot(d) <= reach) {
+      if (d.Dot(d) <= reach && candidate != &context && Finder_Admission::Is_Live(*candidate) &&
+          Accept(context, *candidate)) {
         results.push_back(candidate);
         appended = true;
       }

@@ -11,3 +11,13 @@ bool Object_Finder_Self::Find_Client(Client_Side_Object &context, Client_Finder_
   results.push_back(&context);
   return true;
 }
+
+bool Object_Finder_Self::Find_Single_Server(Server_Side_Object &context, Server_Side_Object *&found) const {
+  found = &context;
+  return true;
+}
+
+bool Object_Finder_Self::Find_Single_Client(Client_Side_Object &context, Client_Side_Object *&found) const {
+  found = &context;
+  return true;
+}

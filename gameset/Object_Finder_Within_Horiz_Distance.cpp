@@ -14,12 +14,13 @@ bool Object_Finder_Within_Horiz_Distance::Find_Server(Server_Side_Object &contex
     return false;
   }
   const float r = radius->Evaluate_Server(context);
-  std::vector<Server_Side_Object *> near;
+  std::vector<Finder_Role_Sources::Near_Object> near;
   if (!(r > 0.0f) || !Finder_Role_Sources::Current().Collect_Near(context, static_cast<int32_t>(r), near)) {
     return false;
   }
   bool appended = false;
-  for (Server_Side_Object *const candidate : near) {
+  for (const Finder_Role_Sources::Near_Object &found : near) {
+    Server_Side_Object *const candidate = found.object;
     if (candidate != &context && Finder_Admission::Is_Live(*candidate) &&
         !Answers(*candidate, Object_Interface::ARMY)) {
       results.push_back(candidate);

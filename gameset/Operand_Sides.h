@@ -31,11 +31,9 @@ inline float Value_Of(const Value_Determination_Blueprint &value, Client_Side_Ob
   return value.Evaluate_Client(context);
 }
 // The first object the finder finds on the context's side, or null.
-template <typename Object>
-Object *First_Found(const Object_Finder_Blueprint &finder, Object &context) {
-  std::list<Object *> found;
-  if (!Find_Objects(finder, context, found) || found.empty()) {
-    return nullptr;
-  }
-  return found.front();
+inline Server_Side_Object *First_Found(const Object_Finder_Blueprint &finder, Server_Side_Object &context) {
+  return finder.First_Server(context);
+}
+inline Client_Side_Object *First_Found(const Object_Finder_Blueprint &finder, Client_Side_Object &context) {
+  return finder.First_Client(context);
 }

@@ -64,8 +64,12 @@ bool Client_Item_Bearer::Has_Item(const int16_t item) const {
 
 bool Client_Item_Bearer::Handle_Message(const uint8_t type, Network_Packet &packet) {
   switch (type) {
-    case MESSAGE_ITEM_MAP:
-      return ownValues.Read(packet, Item_Count());
+    case MESSAGE_ITEM_MAP: {
+      const bool before = Reconnoitres();
+      const bool read = ownValues.Read(packet, Item_Count());
+      Refresh_Reconnaissance(before);
+      return read;
+    }
     case MESSAGE_ITEM_LIST:
       return Read_Item_List(packet);
     default:
@@ -117,6 +121,30 @@ void Client_Item_Bearer::Refresh_Sight_For(const int16_t item) {
   }
 }
 
+// A player scouts for its friends while its "Reconnaissance" is above 0.
+bool Client_Item_Bearer::Reconnoitres() {
+  const int16_t item = Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_RECONNAISSANCE);
+  void *part = nullptr;
+  return item >= 0 && Query_Interface(CLIENT_PLAYER_ID, &part) && Get_Item(item) > 0.0f;
+}
+
+// Whether a player's bodies see for its friends follows its scouting: when
+// that starts or stops, their sight is counted again.
+void Client_Item_Bearer::Refresh_Reconnaissance(const bool before) {
+  const Client *const client = Client::Instance();
+  if (client == nullptr || Reconnoitres() == before) {
+    return;
+  }
+  for (Client_Side_Object *object = client->First_Object(); object != nullptr;
+       object = client->Next_Object(object->Network_Id())) {
+    void *part = nullptr;
+    if (object->Controller() == this && object->Query_Interface(PHYSICAL_OBJECT_ID, &part) &&
+        object->Query_Interface(Client_Spatial::CLIENT_SPATIAL_ID, &part)) {
+      static_cast<Client_Spatial *>(part)->Refresh_Sight_Area();
+    }
+  }
+}
+
 bool Client_Item_Bearer::Controller_Protects(const int16_t item) const {
   void *part = nullptr;
   Client_Side_Object *const controller = Controller();
@@ -141,7 +169,9 @@ void Client_Item_Bearer::Set_Item_And_Send(const int16_t item, const float value
   if (ownValues.Has_Value(item) && ownValues.Get_Value(item) == value) {
     return;
   }
+  const bool before = Reconnoitres();
   ownValues.Set_Value(item, value);
+  Refresh_Reconnaissance(before);
   Client *const client = Client::Instance();
   if (client == nullptr) {
     return;

@@ -43,6 +43,8 @@ class Client_Item_Bearer : public virtual Client_Manifestation {
   bool Read_Item_List(Network_Packet &packet);
   bool Controller_Protects(int16_t item) const;
   void Refresh_Sight_For(int16_t item);
+  bool Reconnoitres();
+  void Refresh_Reconnaissance(bool before);
 
   Item_Value_Map ownValues;
   const Item_Bearer_Blueprint *itemBlueprint = nullptr;

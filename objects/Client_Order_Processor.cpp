@@ -1,7 +1,9 @@
 #include "objects/Client_Order_Processor.h"
 
+#include "clientserver/Client.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Network_Packet_Pool.h"
+#include "core/Diagnostic_Trace.h"
 #include "gameset/Order_Blueprint.h"
 #include "gameset/Order_Processor_Blueprint.h"
 #include "objects/Client_Spatial.h"
@@ -130,9 +132,43 @@ bool Client_Order_Processor::Read_Route_Points(Network_Packet &packet) {
   const Client_Order *const order = static_cast<const Client_Order *>(Find_Order_By_Id(orderId));
   Client_Task *const task = order != nullptr ? order->Find_Task(taskId) : nullptr;
   if (task != nullptr && task->Task_Interface() == Client_Task::TASK_CLIENT_MOVE_ID) {
-    task->Add_Points(points);
+    task->Add_Points(points, Shows_Task_Markers());
   }
   return true;
+}
+
+bool Client_Order_Processor::Shows_Task_Markers() const {
+  const Client *const client = Client::Instance();
+  if (client == nullptr || !Is_Selected() || Controller() == nullptr) {
+    return false;
+  }
+  const Client_Side_Object *const chosen = client->Local_Player();
+  return Controller() == (chosen != nullptr ? chosen : client->Find_Object(client->Active_Player_Id()));
+}
+
+void Client_Order_Processor::Show_Task_Markers() {
+  if (!Shows_Task_Markers()) {
+    return;
+  }
+  bool flagged = false;
+  for (const auto &order : queue) {
+    auto &mirrored = static_cast<Client_Order &>(*order);
+    mirrored.Show_Task_Markers();
+    for (const auto &task : mirrored.Tasks()) {
+      flagged = flagged || !task->Markers().empty();
+    }
+  }
+  static bool told = false;
+  if (flagged && !told) {
+    told = true;
+    Diagnostic_Trace("Waypoint flags are kept but not drawn: the scene has no schematics yet.\n");
+  }
+}
+
+void Client_Order_Processor::Hide_Task_Markers() {
+  for (const auto &order : queue) {
+    static_cast<Client_Order &>(*order).Hide_Task_Markers();
+  }
 }
 
 std::vector<Vec2<float>> Client_Order_Processor::Route_Points() const {

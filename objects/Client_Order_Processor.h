@@ -33,6 +33,10 @@ class Client_Order_Processor : public Client_Item_Bearer, public Order_Processor
 
   // Every queued order's route points, in queue order.
   std::vector<Vec2<float>> Route_Points() const;
+  // The flags at the waypoints of the queued move tasks stand while the
+  // object is selected by the player who controls it.
+  void Show_Task_Markers();
+  void Hide_Task_Markers();
   bool Has_Route_Points() const { return !Route_Points().empty(); }
   // Asks the server twin to move to the point: appended to the queued
   // route in modes 1 and 2, ahead of the route's last point.
@@ -41,5 +45,6 @@ class Client_Order_Processor : public Client_Item_Bearer, public Order_Processor
  private:
   bool Read_Order_Queued(Network_Packet &packet);
   bool Read_Route_Points(Network_Packet &packet);
+  bool Shows_Task_Markers() const;
   static inline Client_Side_Object *evaluatedOrderTarget = nullptr;
 };

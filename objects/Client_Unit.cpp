@@ -30,6 +30,16 @@ bool Client_Unit::Handle_State_Update(Network_Packet &packet, const uint8_t type
                               : Client_Physical_Object::Handle_State_Update(packet, type);
 }
 
+void Client_Unit::On_Selected() {
+  Show_Task_Markers();
+  Client_Physical_Object::On_Selected();
+}
+
+void Client_Unit::On_Deselected() {
+  Hide_Task_Markers();
+  Client_Physical_Object::On_Deselected();
+}
+
 void Client_Unit::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
   Client_Order_Processor::Set_Blueprint(newBlueprint);
   Change_Blueprint(dynamic_cast<Physical_Object_Blueprint *>(newBlueprint));

@@ -22,4 +22,6 @@ class Client_Unit : public Client_Physical_Object, public Client_Order_Processor
   bool Handle_Message(uint8_t type, Network_Packet &packet) override;
   bool Handle_State_Update(Network_Packet &packet, uint8_t type) override;
   void Set_Blueprint(Manifestor_Blueprint *newBlueprint) override;
+  void On_Selected() override;
+  void On_Deselected() override;
 };

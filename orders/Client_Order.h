@@ -10,7 +10,8 @@
 class Client_Order_Processor;
 
 // A task of an order mirrored on the client: what the interface shows of
-// it. A move task holds the route points the server sent.
+// it. A move task holds the route points the server sent, and while its
+// unit is selected by the player who controls it, a flag stands at each.
 class Client_Task {
  public:
   static constexpr int32_t TASK_CLIENT_MOVE_ID = 4004;
@@ -19,13 +20,22 @@ class Client_Task {
 
   int32_t Task_Interface() const { return taskInterface; }
   uint8_t Id() const { return id; }
-  void Add_Points(const std::vector<Vec2<float>> &more) { points.insert(points.end(), more.begin(), more.end()); }
+  // flagged: the points get their flags at once.
+  void Add_Points(const std::vector<Vec2<float>> &more, bool flagged);
   const std::vector<Vec2<float>> &Points() const { return points; }
+  // A flag at every point of a move task; other tasks have none.
+  void Show_Markers();
+  void Hide_Markers() { markers.clear(); }
+  // Where the flags stand.
+  const std::vector<Vec2<float>> &Markers() const { return markers; }
 
  private:
+  bool Is_Move() const { return taskInterface == TASK_CLIENT_MOVE_ID; }
+
   int32_t taskInterface;
   uint8_t id;
   std::vector<Vec2<float>> points;
+  std::vector<Vec2<float>> markers;
 };
 
 // The client's mirror of a queued order, made from message 51 and ended by
@@ -46,6 +56,8 @@ class Client_Order : public Order {
   // Appends the route points of every task, in order.
   void Append_Route_Points(std::vector<Vec2<float>> &points) const;
   const std::vector<std::unique_ptr<Client_Task>> &Tasks() const { return tasks; }
+  void Show_Task_Markers();
+  void Hide_Task_Markers();
   Client_Order_Processor *Owner() const { return owner; }
 
  private:

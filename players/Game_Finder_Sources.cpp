@@ -1,6 +1,7 @@
 #include "players/Game_Finder_Sources.h"
 
 #include "clientserver/Client.h"
+#include "core/Diagnostic_Trace.h"
 #include "gameset/Task_Blueprint.h"
 #include "objects/CQuickObjectLookup.h"
 #include "objects/Client_Order_Processor.h"
@@ -124,15 +125,17 @@ bool Game_Finder_Sources::Collect_Alias_Members(const int32_t alias, std::vector
 }
 
 bool Game_Finder_Sources::Collect_Near(Server_Side_Object &context, const int32_t distance,
-                                       std::vector<Server_Side_Object *> &near) {
+                                       std::vector<Near_Object> &near) {
   const auto *const spatial = Kind_Of<Server_Spatial>(context);
   if (spatial == nullptr || spatial->Lookup_Entry() == nullptr) {
     return false;
   }
-  std::vector<Server_Spatial *> found;
+  // Kept from call to call: a radius finder asks once for each object it
+  // judges, many times a tick.
+  thread_local std::vector<Server_Spatial *> found;
   CQuickObjectLookup::Instance().Collect_Near(*spatial->Lookup_Entry(), distance, found);
   for (Server_Spatial *const object : found) {
-    near.push_back(object);
+    near.push_back({object, object->position});
   }
   return true;
 }
@@ -207,6 +210,13 @@ bool Game_Finder_Sources::Claimed_Destination(Server_Side_Object &object, Vec2<f
 bool Game_Finder_Sources::Spawn_Point(Server_Side_Object &object, Vec2<float> &point) {
   if (Kind_Of<Server_Building>(object) == nullptr) {
     return false;
+  }
+  // A building's spawn point starts at the map's corner and moves to its
+  // way out once it finds one; buildings do not look for it yet.
+  static bool told = false;
+  if (!told) {
+    told = true;
+    Diagnostic_Trace("Buildings keep no spawn point yet: a spawn place is the map's corner.\n");
   }
   point = {0.0f, 0.0f};
   return true;

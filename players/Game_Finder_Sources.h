@@ -30,7 +30,7 @@ class Game_Finder_Sources : public Finder_Role_Sources {
   void Collect_Level_Players(std::vector<Client_Side_Object *> &players) override;
   bool Collect_Alias_Members(int32_t alias, std::vector<Server_Side_Object *> &members) override;
   bool Collect_Alias_Members(int32_t alias, std::vector<Client_Side_Object *> &members) override;
-  bool Collect_Near(Server_Side_Object &context, int32_t distance, std::vector<Server_Side_Object *> &near) override;
+  bool Collect_Near(Server_Side_Object &context, int32_t distance, std::vector<Near_Object> &near) override;
   int32_t Region_At(float x, float z) override;
   bool Is_Doing_Order_Category(Server_Side_Object &object, int32_t category) override;
   bool Is_Doing_Order_Category(Client_Side_Object &object, int32_t category) override;

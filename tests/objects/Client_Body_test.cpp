@@ -1,9 +1,12 @@
 #include "gameset/Appearance_Message_Blueprint.h"
+#include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Physical_Object_Blueprint.h"
 #include "objects/Client_Character.h"
 #include "objects/Client_Item_Bearer.h"
 #include "objects/Client_Spatial.h"
 #include "objects/Client_Unit.h"
+#include "objects/Item_Value_Map.h"
+#include "orders/Client_Order.h"
 #include "clientserver/Object_Message_Type.h"
 #include "players/Player_Colour_Table.h"
 #include "tests/clientserver/Manifestation_Test_Support.h"
@@ -366,6 +369,86 @@ TEST_F(Client_Body_Test, ABodyLiesTwentySecondsThenSinksTenUnitsOverThirty) {
     EXPECT_NEAR(walker.position.y, expected, 1e-3f) << t;
   }
   EXPECT_LT(walker.Sinking_Start(), 0.0f) << "off the list after 150";
+}
+
+}  // namespace
+
+namespace {
+
+// An item map as message 77 carries it, holding only "Reconnaissance".
+Network_Packet Item_Map_With_Reconnaissance(const float value) {
+  Item_Value_Map map;
+  map.Set_Value(Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_RECONNAISSANCE), value);
+  Network_Packet written(Network_Packet::MESSAGE_CAPACITY);
+  map.Write(written, Item_Declaration_Registry::Count());
+  return Received(written);
+}
+
+TEST_F(Client_Body_Test, APlayersBodiesSeeForItsFriendsFromTheMomentItsReconnaissanceChanges) {
+  // Sight refreshed with no viewer counts for friends at the default status.
+  const int32_t defaultStatus = Game_Set::Default_Diplomatic_Status;
+  Game_Set::Default_Diplomatic_Status = 0;
+  Client_Player &scout = *players[2];
+  auto &walker = Make<Client_Character>("Walker", 31, 12);
+  walker.Refresh_Sight(nullptr);
+  ASSERT_EQ(walker.Sight_Radius(), 0);
+
+  scout.Set_Item_And_Send(Item(Well_Known_Item_Ids::WK_RECONNAISSANCE), 1.0f);
+  EXPECT_EQ(walker.Sight_Radius(), 5) << "set through the interface";
+  Network_Packet stop = Item_Map_With_Reconnaissance(0.0f);
+  ASSERT_TRUE(scout.Handle_Message(Client_Item_Bearer::MESSAGE_ITEM_MAP, stop));
+  EXPECT_EQ(walker.Sight_Radius(), 0) << "the server's map";
+  Network_Packet start = Item_Map_With_Reconnaissance(2.0f);
+  ASSERT_TRUE(scout.Handle_Message(Client_Item_Bearer::MESSAGE_ITEM_MAP, start));
+  EXPECT_EQ(walker.Sight_Radius(), 5);
+  Game_Set::Default_Diplomatic_Status = defaultStatus;
+}
+
+}  // namespace
+
+namespace {
+
+// The waypoints of order 1's move task 0 as the server sends them.
+Network_Packet Route_Points(const std::vector<Vec2<float>> &points) {
+  Network_Packet written(Network_Packet::MESSAGE_CAPACITY);
+  const uint8_t ids[2] = {1, 0};
+  written.Write_Bytes(ids, 2);
+  written.Write_Int32(static_cast<int32_t>(points.size()));
+  for (const Vec2<float> &point : points) {
+    written.Write_Float(point.x);
+    written.Write_Float(point.y);
+  }
+  return Received(written);
+}
+
+TEST_F(Client_Body_Test, WaypointsCarryFlagsWhileTheirUnitIsSelectedByThePlayerWhoControlsIt) {
+  using Points = std::vector<Vec2<float>>;
+  auto &own = Make<Client_Character>("Walker", 31, 10);
+  auto &foreign = Make<Client_Character>("Walker", 32, 11);
+  for (Client_Character *walker : {&own, &foreign}) {
+    auto order = std::make_shared<Client_Order>(nullptr, 1, walker);
+    order->Add_Default_Move_Task();
+    ASSERT_TRUE(walker->Add_Order(order, Order_Processor::MODE_APPEND));
+  }
+  const auto flags = [](Client_Character &walker) {
+    return static_cast<Client_Order *>(walker.Find_Order_By_Id(1))->Tasks().front()->Markers();
+  };
+  Network_Packet early = Route_Points({{1, 2}});
+  ASSERT_TRUE(own.Handle_Message(Client_Order_Processor::MESSAGE_ROUTE_POINTS, early));
+  EXPECT_TRUE(flags(own).empty()) << "not selected";
+
+  own.Mark_Selected();
+  EXPECT_EQ(flags(own), (Points{{1, 2}}));
+  Network_Packet late = Route_Points({{3, 4}});
+  ASSERT_TRUE(own.Handle_Message(Client_Order_Processor::MESSAGE_ROUTE_POINTS, late));
+  EXPECT_EQ(flags(own), (Points{{1, 2}, {3, 4}})) << "a point that comes while selected";
+  own.Unmark_Selected();
+  EXPECT_TRUE(flags(own).empty());
+
+  Network_Packet allied = Route_Points({{5, 6}});
+  ASSERT_TRUE(foreign.Handle_Message(Client_Order_Processor::MESSAGE_ROUTE_POINTS, allied));
+  foreign.Mark_Selected();
+  EXPECT_TRUE(flags(foreign).empty()) << "another player's unit";
 }
 
 }  // namespace

@@ -27,7 +27,9 @@ endfunction()
 # Peasant 10 stands at (50, 0, 50) facing -z: 11 is 10.5 behind it, 12 ten
 # ahead, 14 three above, 15 at 45 degrees ahead to its right, the Rock at
 # 135 degrees; the Barn is 20 away along x. 20 (Neutral) stands 10.5 away
-# along x, 40 (Enemy) 25 away along z.
+# along x, 40 (Enemy) 25 away along z. The level has no map: no ground or
+# building stands between 10 and what it looks at, but a player has no body
+# to be seen.
 set(equations
   "Angle To Behind@0" "Angle To Ahead@1" "Angle To Above@0" "Height To Above@3" "Distance To Behind@10.5"
   "Behind Is Behind@1" "Ahead Is In Front@1" "Quarter Of Behind@2" "Quarter Of Diagonal@1" "Quarter Of Rock@2"
@@ -35,7 +37,7 @@ set(equations
   "Rural Barn@1" "Named Aldo@1" "Named In Lower Case@0" "Idle Pair@1" "Same Order Pair@1" "Mixed Count@3"
   "Workers Of Holders@5" "Workers Counted@5" "Own Is Subset Of Mixed@1" "Self Holds Behind@1"
   "Same Player As Barn@1" "Same Player As Rock@0" "Rock Owner At Least Neutral@1" "Players Remaining@3"
-  "Left Click@1" "Game Time@0" "Distance To Barn Walls@20")
+  "Left Click@1" "Game Time@0" "Distance To Barn Walls@20" "Sees Ahead@1" "Sees Player@0")
 set(finders "Near@ 15 11 12 14" "Near Enemies@ 40" "Near Own Buildings@ 13" "Nearest Of Mixed@ 12"
             "Nearest Including Self@ 10" "Guards@ 11 20" "Workers@ 11 12 14")
 set(arguments --on 10)

@@ -3,6 +3,7 @@
 
 #include "clientserver/Client.h"
 #include "clientserver/Client_Manifestation.h"
+#include "clientserver/Client_Minimap.h"
 #include "clientserver/Client_Side_Object.h"
 
 #include <algorithm>
@@ -91,6 +92,9 @@ bool Client::Remove_From_Groups(const Client_Side_Object *const object) {
 void Client::Disable_Game_Interface(const bool hard) {
   if (++interfaceDisableCount == 1) {
     hardDisable = hard;
+    if (minimap != nullptr) {
+      minimap->Hide();
+    }
   }
 }
 
@@ -101,5 +105,15 @@ void Client::Enable_Game_Interface(const bool force) {
   if (interfaceDisableCount <= 0) {
     return;
   }
-  --interfaceDisableCount;
+  if (--interfaceDisableCount == 0 && minimap != nullptr) {
+    minimap->Show();
+  }
+}
+
+void Client::Set_Minimap(std::unique_ptr<Client_Minimap> newMinimap) { minimap = std::move(newMinimap); }
+
+void Client::Show_Game_Interface_Layers() {
+  if (minimap != nullptr && !Is_Game_Interface_Disabled()) {
+    minimap->Show();
+  }
 }

@@ -36,10 +36,17 @@ class Client_Minimap {
   // The whole picture is painted again at the next update (a change of
   // what the player sees everywhere at once).
   virtual void Set_Needs_Refresh(bool refresh) = 0;
+  // The layers shown (SHOW_ECONOMIC, SHOW_MILITARY, SHOW_RESOURCES); a
+  // change repaints the whole picture at the next update.
+  virtual void Set_Display_Flags(uint8_t flags) = 0;
+  virtual uint8_t Display_Flags() const = 0;
   // A dot blinking at the position until duration seconds of client time
   // have passed.
   virtual void Add_Blinking_Dot(uint32_t colour, const Vec3<float> &position, float duration) = 0;
   // A circle shrinking onto the position once every period seconds, count
   // times over.
   virtual void Add_Collapsing_Circle(uint32_t colour, const Vec3<float> &position, float period, float count) = 0;
+  // The next of the last four dot positions (x, z), newest first, round
+  // again after the oldest; false before any dot was added.
+  virtual bool Next_Event_Position(float &x, float &z) = 0;
 };

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -36,46 +37,57 @@ constexpr float ARROW_DEPTH = 1.5f;
 class Landscape_Ground : public Minimap::Ground {
  public:
   Landscape_Ground(const Landscape &ground, Client_Landscape &tiles)
-      : ground(ground), tiles(tiles), edge(static_cast<int32_t>(ground.Edge())) {}
+      : ground(ground), tiles(tiles), edge(ground.Edge()) {}
 
-  bool Seen(const int32_t x, const int32_t z) const override {
-    return ground.Tile_Seen(static_cast<uint32_t>(x + edge), static_cast<uint32_t>(z + edge));
-  }
-
-  bool Object_Colour(const int32_t x, const int32_t z, const uint8_t flags, uint32_t &colour) const override {
-    const Landscape_Tile *const tile = tiles.Get_Tile(x, z);
-    if (tile == nullptr) {
-      return false;
-    }
-    for (Network_Aware_Object *const occupant : tile->Occupants()) {
-      auto *const body = dynamic_cast<Client_Physical_Object *>(occupant);
-      if (body != nullptr && body->Minimap_Colour(flags, colour)) {
-        return true;
+  void Read_Row(const int32_t z, const uint8_t flags, const std::span<uint8_t> seen,
+                std::vector<Minimap::Tile_Colour> &colours) const override {
+    colours.clear();
+    const uint32_t gridZ = static_cast<uint32_t>(z) + edge;
+    for (size_t x = 0; x < seen.size(); ++x) {
+      seen[x] = ground.Tile_Seen(static_cast<uint32_t>(x) + edge, gridZ) ? 1 : 0;
+      const Landscape_Tile *const tile = seen[x] != 0 ? tiles.Get_Tile(static_cast<int32_t>(x), z) : nullptr;
+      if (tile == nullptr) {
+        continue;
+      }
+      for (Network_Aware_Object *const occupant : tile->Occupants()) {
+        auto *const body = dynamic_cast<Client_Physical_Object *>(occupant);
+        uint32_t colour = 0;
+        if (body != nullptr && body->Minimap_Colour(flags, colour)) {
+          colours.push_back({static_cast<int32_t>(x), colour});
+          break;
+        }
       }
     }
-    return false;
   }
 
  private:
   const Landscape &ground;
   Client_Landscape &tiles;
-  int32_t edge;
+  uint32_t edge;
 };
 
-// All four channels halved: the ground the player does not see now.
-uint32_t Darkened(const uint32_t argb) { return (argb >> 1) & 0x7F7F7F7Fu; }
+// All four channels halved: the ground the player does not see now. Each
+// byte is halved on its own, so the stored byte order does not matter.
+uint32_t Darkened(const uint32_t pixel) { return (pixel >> 1) & 0x7F7F7F7Fu; }
 
-void Store(std::span<uint8_t> pixels, const size_t index, const uint32_t argb) {
-  uint8_t *const p = &pixels[index * 4];
-  p[0] = static_cast<uint8_t>(argb >> 24);
-  p[1] = static_cast<uint8_t>(argb >> 16);
-  p[2] = static_cast<uint8_t>(argb >> 8);
-  p[3] = static_cast<uint8_t>(argb);
+// Pixels [first, end) of a row of stored pixels.
+void Darken(uint8_t *const row, const int32_t first, const int32_t end) {
+  for (int32_t c = first; c < end; ++c) {
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, row + static_cast<size_t>(c) * 4, 4);
+    pixel = Darkened(pixel);
+    std::memcpy(row + static_cast<size_t>(c) * 4, &pixel, 4);
+  }
 }
 
-uint32_t Load(std::span<const uint8_t> pixels, const size_t index) {
-  const uint8_t *const p = &pixels[index * 4];
-  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+// A pixel as the working picture stores it (alpha, red, green, blue bytes),
+// as one 32-bit word to copy.
+uint32_t Stored(const uint32_t argb) {
+  const uint8_t bytes[4] = {static_cast<uint8_t>(argb >> 24), static_cast<uint8_t>(argb >> 16),
+                            static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb)};
+  uint32_t word = 0;
+  std::memcpy(&word, bytes, 4);
+  return word;
 }
 
 }  // namespace
@@ -359,23 +371,40 @@ void Minimap::Upload() {
   }
 }
 
+void Minimap::Load_Row(const Ground &ground, const int32_t z) {
+  const size_t row = static_cast<size_t>(z);
+  if (rows.readIn[row] == rows.pass) {
+    return;
+  }
+  rows.readIn[row] = rows.pass;
+  const size_t width = static_cast<size_t>(tilesAcross);
+  const std::span<uint8_t> seen = std::span<uint8_t>(rows.seen).subspan(row * width, width);
+  ground.Read_Row(z, displayFlags, seen, rows.colours[row]);
+  rows.seenCount[row] = static_cast<uint32_t>(std::count_if(seen.begin(), seen.end(), [](uint8_t v) { return v != 0; }));
+}
+
+// Each pixel takes the colour of the first seen object, row by row, in the
+// tiles around the tile under it, else the picture's, darkened where the
+// tile under it is not seen. The tiles are read a row at a time; a row of
+// pixels is copied whole, darkened whole or by tile, and then the few
+// pixels that show an object are written over it.
 void Minimap::Paint_Rows(const Ground &ground, const int32_t first, const int32_t last) {
   const int32_t columns = static_cast<int32_t>(working.Get_Width());
-  const int32_t rows = static_cast<int32_t>(working.Get_Height());
+  const int32_t pictureRows = static_cast<int32_t>(working.Get_Height());
   const int32_t w = tilesAcross;
   const int32_t h = tilesDown;
-  if (w <= 0 || h <= 0 || columns <= 0 || rows <= 0) {
+  if (w <= 0 || h <= 0 || columns <= 0 || pictureRows <= 0) {
     return;
   }
   int32_t ox = 0;
   int32_t oy = 0;
   if (h < w) {
-    oy = static_cast<int32_t>(std::lround((1.0 - static_cast<double>(h) / w) * rows * 0.5));
+    oy = static_cast<int32_t>(std::lround((1.0 - static_cast<double>(h) / w) * pictureRows * 0.5));
   } else if (w < h) {
     ox = static_cast<int32_t>(std::lround((1.0 - static_cast<double>(w) / h) * columns * 0.5));
   }
   const int32_t paintedColumns = columns - 2 * ox;
-  const int32_t paintedRows = rows - 2 * oy;
+  const int32_t paintedRows = pictureRows - 2 * oy;
   if (paintedColumns <= 0 || paintedRows <= 0) {
     return;
   }
@@ -383,29 +412,87 @@ void Minimap::Paint_Rows(const Ground &ground, const int32_t first, const int32_
   const float sz = static_cast<float>(h) / static_cast<float>(paintedRows);
   const int32_t rx = static_cast<int32_t>(std::ceil(sx * 0.75f));
   const int32_t rz = static_cast<int32_t>(std::ceil(sz * 0.75f));
+  Prepare_Pass(ox, sx);
+
   const std::span<const uint8_t> source = picture.Get_Pixels();
   const std::span<uint8_t> target = working.Get_Pixels();
-  const auto inside = [w, h](const int32_t x, const int32_t z) { return x >= 0 && z >= 0 && x < w && z < h; };
-
-  for (int32_t r = std::max(first, oy); r <= std::min(last, rows - 1 - oy); ++r) {
+  for (int32_t r = std::max(first, oy); r <= std::min(last, pictureRows - 1 - oy); ++r) {
     const int32_t tileZ = h - 1 - static_cast<int32_t>(std::floor(static_cast<float>(r - oy) * sz));
-    for (int32_t c = ox; c < columns - ox; ++c) {
-      const int32_t tileX = static_cast<int32_t>(std::floor(static_cast<float>(c - ox) * sx));
-      uint32_t colour = 0;
-      bool found = false;
-      for (int32_t z = tileZ - rz; z < tileZ + rz && !found; ++z) {
-        for (int32_t x = tileX - rx; x < tileX + rx && !found; ++x) {
-          found = inside(x, z) && ground.Seen(x, z) && ground.Object_Colour(x, z, displayFlags, colour);
+    Find_Objects(ground, tileZ, rx, rz);
+    Load_Row(ground, tileZ);
+    const size_t start = (static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(ox)) * 4;
+    uint8_t *const to = &target[start];
+    std::memcpy(to, &source[start], static_cast<size_t>(paintedColumns) * 4);
+    const uint8_t *const seenRow = &rows.seen[static_cast<size_t>(tileZ) * static_cast<size_t>(w)];
+    const uint32_t seenCount = rows.seenCount[static_cast<size_t>(tileZ)];
+    if (seenCount == 0) {
+      Darken(to, 0, paintedColumns);
+    } else if (seenCount < static_cast<uint32_t>(w)) {
+      for (int32_t x = 0; x < w; ++x) {
+        if (seenRow[x] == 0) {
+          Darken(to, tileColumns[static_cast<size_t>(x)], tileColumns[static_cast<size_t>(x) + 1]);
         }
       }
-      const size_t index = static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c);
-      if (!found) {
-        colour = Load(source, index);
-        if (!inside(tileX, tileZ) || !ground.Seen(tileX, tileZ)) {
-          colour = Darkened(colour);
+    }
+    for (const Found_Object &object : touched) {
+      const size_t x = static_cast<size_t>(object.x);
+      for (int32_t c = tileColumns[x]; c < tileColumns[x + 1]; ++c) {
+        std::memcpy(to + static_cast<size_t>(c) * 4, &object.pixel, 4);
+      }
+    }
+  }
+}
+
+void Minimap::Prepare_Pass(const int32_t ox, const float sx) {
+  const size_t tileCount = static_cast<size_t>(tilesAcross) * static_cast<size_t>(tilesDown);
+  if (rows.seen.size() != tileCount) {
+    rows.seen.assign(tileCount, 0);
+    rows.seenCount.assign(static_cast<size_t>(tilesDown), 0);
+    rows.colours.assign(static_cast<size_t>(tilesDown), {});
+    rows.readIn.assign(static_cast<size_t>(tilesDown), 0);
+    rows.pass = 0;
+  }
+  // A new pass reads every row afresh.
+  if (++rows.pass == 0) {
+    std::fill(rows.readIn.begin(), rows.readIn.end(), 0);
+    rows.pass = 1;
+  }
+  const int32_t paintedColumns = static_cast<int32_t>(working.Get_Width()) - 2 * ox;
+  columnTiles.resize(static_cast<size_t>(paintedColumns));
+  // The painted columns over each tile column: [tileColumns[x], tileColumns[x + 1]).
+  tileColumns.assign(static_cast<size_t>(tilesAcross) + 1, paintedColumns);
+  for (int32_t c = paintedColumns - 1; c >= 0; --c) {
+    const int32_t x = std::min(static_cast<int32_t>(std::floor(static_cast<float>(c) * sx)), tilesAcross - 1);
+    columnTiles[static_cast<size_t>(c)] = x;
+    tileColumns[static_cast<size_t>(x)] = c;
+  }
+  // A tile column no pixel falls on starts where the next one does.
+  for (int32_t x = tilesAcross - 1; x >= 0; --x) {
+    tileColumns[static_cast<size_t>(x)] = std::min(tileColumns[static_cast<size_t>(x)], tileColumns[static_cast<size_t>(x) + 1]);
+  }
+  found.assign(static_cast<size_t>(tilesAcross), 0);
+  touched.clear();
+}
+
+// The first seen object of each tile column's search around row tileZ:
+// rows in order and columns in order within a row, so the first object met
+// for a tile column is the first of its search.
+void Minimap::Find_Objects(const Ground &ground, const int32_t tileZ, const int32_t rx, const int32_t rz) {
+  for (const Found_Object &object : touched) {
+    found[static_cast<size_t>(object.x)] = 0;
+  }
+  touched.clear();
+  const int32_t w = tilesAcross;
+  for (int32_t z = std::max(tileZ - rz, 0); z < std::min(tileZ + rz, tilesDown); ++z) {
+    Load_Row(ground, z);
+    for (const Tile_Colour &mark : rows.colours[static_cast<size_t>(z)]) {
+      // The tile columns whose search [x - rx, x + rx) holds this tile.
+      for (int32_t x = std::max(mark.x - rx + 1, 0); x <= std::min(mark.x + rx, w - 1); ++x) {
+        if (found[static_cast<size_t>(x)] == 0) {
+          found[static_cast<size_t>(x)] = 1;
+          touched.push_back({x, Stored(mark.colour)});
         }
       }
-      Store(target, index, colour);
     }
   }
 }

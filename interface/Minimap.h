@@ -8,6 +8,7 @@
 #include "v/Structures/Renderable.h"
 
 #include <array>
+#include <span>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -47,15 +48,22 @@ class Minimap : public Client_Minimap {
   static constexpr const char *DEFAULT_PICTURE = "Interface\\minimap02.tga";
   static constexpr const char *ARROW_TEXTURES = "Game_Set\\Textures\\";
 
-  // What the painting reads of the map, in playable tiles.
+  // An object's colour on the tile of column x of a row.
+  struct Tile_Colour {
+    int32_t x;
+    uint32_t colour;
+  };
+
+  // What the painting reads of the map, a row of playable tiles at a time.
   class Ground {
    public:
     virtual ~Ground() = default;
-    // Whether the local player sees the tile now; the tile is on the map.
-    virtual bool Seen(int32_t x, int32_t z) const = 0;
-    // The colour of the first object on the tile that shows on a minimap
-    // of these display flags; false when none does.
-    virtual bool Object_Colour(int32_t x, int32_t z, uint8_t flags, uint32_t &colour) const = 0;
+    // Row z (inside the map): whether the local player sees each tile now
+    // (seen holds one entry per column), and, by increasing x, the colour
+    // of the first object on each seen tile that shows on a minimap of
+    // these display flags (colours, emptied first).
+    virtual void Read_Row(int32_t z, uint8_t flags, std::span<uint8_t> seen,
+                          std::vector<Tile_Colour> &colours) const = 0;
   };
 
   // Where the map lies in the square view, in fractions of it (y grows
@@ -117,10 +125,8 @@ class Minimap : public Client_Minimap {
   void Add_Blinking_Dot(uint32_t colour, const Vec3<float> &position, float duration) override;
   void Add_Collapsing_Circle(uint32_t colour, const Vec3<float> &position, float period, float count) override;
 
-  // The layers shown (SHOW_ECONOMIC, SHOW_MILITARY, SHOW_RESOURCES); a
-  // change repaints the whole picture at the next update.
-  void Set_Display_Flags(uint8_t flags);
-  uint8_t Display_Flags() const { return displayFlags; }
+  void Set_Display_Flags(uint8_t flags) override;
+  uint8_t Display_Flags() const override { return displayFlags; }
 
   // One frame's repaint: the whole picture when a refresh is due, else the
   // next band; the picture goes up once a pass. Nothing while hidden or
@@ -145,9 +151,7 @@ class Minimap : public Client_Minimap {
   std::vector<float> Update_Circles(float clientTime);
   const std::multimap<float, Dot> &Dots() const { return dots; }
   const std::vector<Circle> &Circles() const { return circles; }
-  // The next of the last four dot positions, newest first, round again
-  // after the oldest; false before any dot was added.
-  bool Next_Event_Position(float &x, float &z);
+  bool Next_Event_Position(float &x, float &z) override;
 
   // Where the view stands on a screen of this size.
   void Place(int32_t screenWidth, int32_t screenHeight);
@@ -179,6 +183,27 @@ class Minimap : public Client_Minimap {
  private:
   class Widget;
 
+  // The tile rows the painting has read in this pass over the picture.
+  struct Row_Cache {
+    std::vector<uint8_t> seen;
+    // Per row, how many of its tiles are seen.
+    std::vector<uint32_t> seenCount;
+    std::vector<std::vector<Tile_Colour>> colours;
+    // The pass in which each row was read.
+    std::vector<uint32_t> readIn;
+    uint32_t pass = 0;
+  };
+
+  // An object's colour for a tile column, as the picture stores pixels.
+  struct Found_Object {
+    int32_t x;
+    uint32_t pixel;
+  };
+
+  // Row z of the tiles, read once a pass.
+  void Load_Row(const Ground &ground, int32_t z);
+  void Prepare_Pass(int32_t ox, float sx);
+  void Find_Objects(const Ground &ground, int32_t tileZ, int32_t rx, int32_t rz);
   void Draw_Frame_Markers(Draw_context &context);
   void Place_Arrow();
   void Load_Picture(const std::string &picture);
@@ -212,6 +237,15 @@ class Minimap : public Client_Minimap {
   std::unique_ptr<Minimap_dynamic_texture> texture;
   Sprite *backdrop = nullptr;
   int32_t band = 0;
+  Row_Cache rows;
+  // Per painted column, its tile column, and per tile column the first of
+  // its painted columns.
+  std::vector<int32_t> columnTiles;
+  std::vector<int32_t> tileColumns;
+  // Per tile column, whether the row of pixels being painted found an
+  // object for it; the objects found, by tile column.
+  std::vector<uint8_t> found;
+  std::vector<Found_Object> touched;
 
   uint8_t displayFlags = SHOW_ALL;
   bool needsRefresh = true;

@@ -28,14 +28,16 @@ class Fake_Ground : public Minimap::Ground {
     uint32_t colour;
   };
 
-  bool Seen(const int32_t x, const int32_t z) const override { return hidden.count({x, z}) == 0 && !allHidden; }
-  bool Object_Colour(const int32_t x, const int32_t z, const uint8_t flags, uint32_t &colour) const override {
-    const auto found = objects.find({x, z});
-    if (found == objects.end() || (found->second.layer & flags) == 0) {
-      return false;
+  void Read_Row(const int32_t z, const uint8_t flags, const std::span<uint8_t> seen,
+                std::vector<Minimap::Tile_Colour> &colours) const override {
+    colours.clear();
+    for (int32_t x = 0; x < static_cast<int32_t>(seen.size()); ++x) {
+      seen[static_cast<size_t>(x)] = allHidden || hidden.count({x, z}) != 0 ? 0 : 1;
+      const auto found = objects.find({x, z});
+      if (seen[static_cast<size_t>(x)] != 0 && found != objects.end() && (found->second.layer & flags) != 0) {
+        colours.push_back({x, found->second.colour});
+      }
     }
-    colour = found->second.colour;
-    return true;
   }
 
   bool allHidden = false;
@@ -286,6 +288,37 @@ TEST_F(Minimap_Test, SwitchingTheMilitaryLayerOffRepaintsTheWholePictureAtTheNex
 
   minimap.Set_Display_Flags(Minimap::SHOW_ECONOMIC | Minimap::SHOW_RESOURCES);
   EXPECT_FALSE(minimap.Needs_Refresh()) << "the same layers again change nothing";
+}
+
+TEST_F(Minimap_Test, APixelTakesTheFirstSeenObjectOfTheTilesAroundItRowByRow) {
+  // 4 x 4 tiles under 8 x 8 pixels: two pixels a tile each way, and each
+  // pixel searches the tile under it and those one column left and one row
+  // nearer.
+  minimap.Build(4, 4, "", "Maps\\Wide\\Wide_minimap.tga");
+  minimap.Show();
+  constexpr uint32_t A = 0xFFAA0000u;
+  constexpr uint32_t B = 0xFF00BB00u;
+  ground.objects[{1, 1}] = {Minimap::SHOW_ECONOMIC, A};
+  ground.objects[{2, 2}] = {Minimap::SHOW_ECONOMIC, B};
+  ground.objects[{0, 3}] = {Minimap::SHOW_ECONOMIC, 0xFFCCCCCCu};
+  ground.hidden.insert({0, 3});
+  minimap.Update_Picture(ground);
+  const struct {
+    uint32_t column;
+    uint32_t row;
+    uint32_t colour;
+    const char *why;
+  } cases[] = {
+      {2, 4, A, "tile (1, 1) itself"},
+      {3, 5, A, "the same tile's other pixel"},
+      {4, 2, A, "tile (2, 2) searches row 1 before row 2"},
+      {6, 3, B, "tile (3, 2) finds B in row 2"},
+      {0, 0, (Picture_Pixel(0, 0) >> 1) & 0x7F7F7F7Fu, "the object on a hidden tile is not shown"},
+      {7, 7, Picture_Pixel(7, 7), "nothing near: the picture"},
+  };
+  for (const auto &entry : cases) {
+    EXPECT_EQ(Pixel(minimap.Working_Picture(), entry.column, entry.row), entry.colour) << entry.why;
+  }
 }
 
 TEST_F(Minimap_Test, AHiddenMinimapPaintsNothing) {

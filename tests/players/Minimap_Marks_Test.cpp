@@ -20,6 +20,9 @@ class Recording_Minimap : public Client_Minimap {
   void Hide() override {}
   void Update(const Landscape &, Client_Landscape &) override {}
   void Set_Needs_Refresh(bool) override {}
+  void Set_Display_Flags(uint8_t) override {}
+  uint8_t Display_Flags() const override { return SHOW_ALL; }
+  bool Next_Event_Position(float &, float &) override { return false; }
   void Add_Blinking_Dot(const uint32_t colour, const Vec3<float> &position, const float duration) override {
     marks.push_back("dot " + std::to_string(colour) + " " + Text(position) + " " + std::to_string(duration));
   }

@@ -1,6 +1,7 @@
 #include "interface/Minimap.h"
 
 #include "clientserver/Client.h"
+#include "clientserver/Client_Side_Object.h"
 #include "clientserver/Time_Manager.h"
 #include "core/Text_Encoding.h"
 #include "gameset/Game_Set.h"
@@ -117,22 +118,48 @@ class Minimap::Widget : public CPwWidget {
     }
   }
 
+  // Only a command the cursor offers or one armed is given here, aimed at
+  // the point under the cursor.
   void OnRButtonUp(const int32_t x, const int32_t y, uint32_t) override {
+    Game *const game = Game::Instance();
+    if (game == nullptr) {
+      return;
+    }
+    const Command_Blueprint *const offered = game->Hovered_Command();
+    const Command_Blueprint *const armed = game->Pending_Command();
+    if (offered == nullptr && armed == nullptr) {
+      return;
+    }
     Point(x, y);
-    // LEAD: when Game offers a command at the cursor or has one armed and the selection can take it
-    // (Game::Can_Apply_Command), call Game::Select_Command with that command, aimed at the point just set.
+    game->Set_Drag_Anchor(owner.Pointed_Point());
+    if (offered != nullptr && game->Can_Apply_Command(offered)) {
+      game->Select_Command(offered);
+    } else if (armed != nullptr && game->Can_Apply_Command(armed)) {
+      game->Select_Command(armed);
+    }
   }
 
  protected:
   ~Widget() override = default;
 
  private:
+  // The game window points at the ground under the cursor and at the first
+  // object standing there; at nothing outside the map's picture.
   void Point(const int32_t x, const int32_t y) {
     Client_Landscape *const tiles = Client_Landscape::Current();
     owner.Point_At(static_cast<float>(x), static_cast<float>(y), tiles,
                    tiles != nullptr ? tiles->Ground() : nullptr);
-    // LEAD: hand Pointed_Point() to Game's ground target and order target points (both cleared to 0, 0, 0
-    // when Has_Pointed_Point() is false) and Pointed_Object() to Game's hovered object.
+    Game *const game = Game::Instance();
+    if (game == nullptr) {
+      return;
+    }
+    game->Set_Cursor_Point(owner.Pointed_Point());
+    auto *const object = dynamic_cast<Client_Side_Object *>(owner.Pointed_Object());
+    if (object == nullptr) {
+      game->Clear_Focus_Object();
+    } else if (object != game->Focus_Object()) {
+      game->Set_Focus_Object(object);
+    }
   }
 
   Minimap &owner;

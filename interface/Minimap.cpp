@@ -260,12 +260,13 @@ void Minimap::Build(const int32_t width, const int32_t height, const std::string
   }
 
   Load_Picture(pictureName.empty() ? DEFAULT_PICTURE : pictureName);
-  if (view != nullptr) {
+  if (view != nullptr && !drawsMarkers) {
     view->Add_Render_Callback(&Minimap::Draw_Markers, this);
+    drawsMarkers = true;
   }
 
   Game_Set_Services *const services = Game_Set::Get_Services();
-  if (scene != nullptr && services != nullptr && arrowModel == nullptr) {
+  if (scene != nullptr && services != nullptr && !arrowInScene) {
     arrowModel = services->Load_Animation(arrowName, ARROW_TEXTURES);
     if (arrowModel == nullptr) {
       std::fprintf(stderr, "quellvane: warning: the minimap has no camera arrow: \"%s\" does not load\n",
@@ -280,6 +281,14 @@ void Minimap::Build(const int32_t width, const int32_t height, const std::string
 }
 
 void Minimap::Load_Picture(const std::string &name) {
+  // A picture of an earlier map goes first, its sprite before its texture.
+  if (scene != nullptr) {
+    scene->Set_Backdrop_Sprite(nullptr);
+  }
+  if (facade != nullptr && backdrop != nullptr) {
+    facade->Free_Sprite(backdrop);
+  }
+  texture.reset();
   Bitmap loaded;
   if (!loaded.Load(Utf8_To_Wide(name))) {
     std::fprintf(stderr, "quellvane: warning: the minimap has no picture: \"%s\" does not load\n", name.c_str());

@@ -219,6 +219,7 @@ class Minimap : public Client_Minimap {
   std::unique_ptr<Scene_manager> scene;
   std::unique_ptr<Minimap_camera> camera;
   std::unique_ptr<Game_view> view;
+  bool drawsMarkers = false;
 
   int32_t tilesAcross = 0;
   int32_t tilesDown = 0;

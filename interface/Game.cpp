@@ -13,6 +13,7 @@
 #include "core/Text_Encoding.h"
 #include "interface/CGameCamera.h"
 #include "interface/Game_App.h"
+#include "interface/Minimap.h"
 #include "platform/Tick_Count.h"
 #include "players/Client_Player.h"
 #include "players/Game_World.h"
@@ -84,7 +85,7 @@ void Warn_Unbuilt_Interface() {
   if (!warned) {
     warned = true;
     std::fprintf(stderr,
-                 "quellvane: warning: the game window has no command panel, minimap, information panel "
+                 "quellvane: warning: the game window has no command panel, information panel "
                  "or building placement yet; the objectives, diplomacy, report, tributes and chat windows are "
                  "not built\n");
   }
@@ -197,6 +198,7 @@ bool Game::Start(const std::wstring &fileName) {
   Create_Scene();
   server = new Server(*world);
   client = new Client(*world);
+  client->Set_Minimap(Minimap::Create_For_Game(facade, this));
   Load_Cursors();
   const bool loaded = server->Load_Game(Wide_To_Utf8(fileName));
   const bool started = loaded && server->Start_Level();
@@ -241,6 +243,12 @@ void Game::Begin_Game() {
   if (host != nullptr) {
     host->SetGameRunning(true);
     host->On_Game_Begun();
+  }
+  if (client != nullptr) {
+    client->Show_Game_Interface_Layers();
+    if (Client_Minimap *const minimap = client->Minimap()) {
+      minimap->Set_Needs_Refresh(true);
+    }
   }
 }
 

@@ -42,6 +42,46 @@ void Cinematographer::Reset_Motion() {
   input = Input();
   current = {0.0f, 0.0f, 0.0f};
   edgeLeft = edgeRight = edgeTop = edgeBottom = false;
+  targetMode = false;
+}
+
+void Cinematographer::Set_Controller_Target(const float x, const float z) {
+  targetMode = true;
+  targetX = x;
+  targetZ = z;
+}
+
+Vec3<float> Cinematographer::Target_View(const float x, const float z) const {
+  // Looking down at 22 degrees from 60 units back along the heading.
+  constexpr float BACK = 60.0f;
+  const float s = std::sin(-0.38397244f);
+  Vec3<float> forward{-std::sin(heading) * std::cos(pitch), 0.0f, std::cos(heading) * std::cos(pitch)};
+  const float length = std::sqrt(forward.x * forward.x + forward.z * forward.z);
+  forward = length > 0.0f ? Vec3<float>{forward.x / length, 0.0f, forward.z / length} : Vec3<float>{0.0f, 0.0f, 1.0f};
+  forward.x *= 1.0f - s * s;
+  forward.z *= 1.0f - s * s;
+  const Scene_manager_landscape *const ground = scene != nullptr ? scene->Get_Landscape() : nullptr;
+  const float height = ground != nullptr ? ground->Height_At(true, x, z) : 0.0f;
+  return {x - BACK * forward.x, height - BACK * s, z - BACK * forward.z};
+}
+
+bool Cinematographer::Fly_To_Target(const float dt, const bool steered) {
+  edgeLeft = edgeRight = edgeTop = edgeBottom = false;
+  const Vec3<float> goal = Target_View(targetX, targetZ);
+  Vec3<float> step{goal.x - position.x, goal.y - position.y, goal.z - position.z};
+  const float distance = std::sqrt(step.x * step.x + step.y * step.y + step.z * step.z);
+  if (steered || distance < 0.01f) {
+    Reset_Motion();
+    input.wheelCarry = 0;
+    return false;
+  }
+  const float longest = 5.0f * options.max_camera_speed_in_meters_per_second.Get() * dt;
+  if (distance > longest) {
+    const float shorten = longest / distance;
+    step = {step.x * shorten, step.y * shorten, step.z * shorten};
+  }
+  position = {position.x + step.x, position.y + step.y, position.z + step.z};
+  return true;
 }
 
 void Cinematographer::Apply_State() {
@@ -127,6 +167,21 @@ void Cinematographer::Fly(const float dt) {
   const bool rightward = input.right != 0 || edgeRight;
   const bool forward = input.forward != 0 || edgeTop;
   const bool back = input.back != 0 || edgeBottom;
+  if (targetMode) {
+    const Vec3<float> before = position;
+    if (Fly_To_Target(dt, left || rightward || forward || back)) {
+      Clamp(position);
+      const float dx = position.x - before.x;
+      const float dy = position.y - before.y;
+      const float dz = position.z - before.z;
+      // A camera the ground or the map's edge holds back has arrived.
+      if (dt > 0.0f && (dx * dx + dy * dy + dz * dz) / dt < 0.01f) {
+        targetMode = false;
+        input.wheelCarry = 0;
+      }
+      return;
+    }
+  }
 
   const float speed = (input.fast != 0 ? 3.0f : 1.0f) * options.max_camera_speed_in_meters_per_second.Get() * dt;
   Vec3<float> target{0.0f, 0.0f, 0.0f};

@@ -60,6 +60,13 @@ class Cinematographer : public Camera {
   uint8_t Edge_Flag_Bottom() const { return edgeBottom ? 255 : 0; }
   // Stops the camera where it is.
   void Reset_Motion();
+  // Flies the camera to look at the ground point (x, z) from 60 units back
+  // along its heading, until it arrives, a direction key or edge push takes
+  // over, or it no longer moves.
+  void Set_Controller_Target(float x, float z);
+  bool In_Target_Mode() const { return targetMode; }
+  // Where the camera flies to look at the ground point (x, z).
+  Vec3<float> Target_View(float x, float z) const;
   // Keeps a position above the ground and inside the play area.
   void Clamp(Vec3<float> &point) const;
   // The matrix from the flight state, as the next frame would set it.
@@ -70,6 +77,8 @@ class Cinematographer : public Camera {
 
  private:
   void Fly(float dt);
+  // True while the flight to the target goes on.
+  bool Fly_To_Target(float dt, bool steered);
 
   const Engine_options &options;
   Scene_manager *scene;
@@ -84,4 +93,7 @@ class Cinematographer : public Camera {
   bool edgeRight = false;
   bool edgeTop = false;
   bool edgeBottom = false;
+  bool targetMode = false;
+  float targetX = 0.0f;
+  float targetZ = 0.0f;
 };

@@ -16,6 +16,7 @@
 #include "interface/cCommandButton.h"
 #include "objects/Client_Building.h"
 #include "objects/Client_Order_Processor.h"
+#include "players/Client_Formation.h"
 #include "sound/Sound_Manager.h"
 
 #include <cstdio>
@@ -124,6 +125,22 @@ const Command_Blueprint *Assigned_Spawn_Command(Client_Side_Object &building) {
     }
   }
   return nullptr;
+}
+
+Client_Formation *Formation_Of(Client_Side_Object &object) {
+  return Part_Of<Client_Formation>(object, Client_Manifestation::GROUP_ID);
+}
+
+// A formation offers what every formation offers and what its leading
+// member's kind takes.
+bool Formation_Offers(const Client_Formation &formation, const Command_Blueprint &command) {
+  if (command.Has_Flag(Command_Blueprint::ALWAYS_OFFERED_BY_FORMATION)) {
+    return true;
+  }
+  Client_Side_Object *const leader = formation.Leading_Member();
+  const auto *const blueprint =
+      leader != nullptr ? dynamic_cast<const Order_Processor_Blueprint *>(Blueprint_Of(*leader)) : nullptr;
+  return blueprint != nullptr && blueprint->Offers_Command(&command);
 }
 
 bool warnedModel = false;
@@ -377,12 +394,15 @@ void CGameInterface::Walk_Member(Rebuild &rebuild, Client_Side_Object &member) {
   if (blueprint == nullptr) {
     return;
   }
+  const Client_Formation *const formation = Formation_Of(member);
   for (int32_t i = 0; i < blueprint->Get_Offered_Command_Count(); ++i) {
     const Command_Blueprint *const command = blueprint->Get_Offered_Command(i);
     if (command == nullptr) {
       return;
     }
-    Offer_Command(rebuild, member, *command);
+    if (formation == nullptr || Formation_Offers(*formation, *command)) {
+      Offer_Command(rebuild, member, *command);
+    }
   }
 }
 
@@ -498,8 +518,12 @@ void CGameInterface::SetShownObject(Client_Side_Object *const object) {
     }
     return;
   }
-  Hold(shownObject, object, Shown_Object_Reason());
-  ShowObjectPreview(*object);
+  // A formation is shown by its leading member.
+  const Client_Formation *const formation = Formation_Of(*object);
+  Client_Side_Object *const shown =
+      formation != nullptr && formation->Leading_Member() != nullptr ? formation->Leading_Member() : object;
+  Hold(shownObject, shown, Shown_Object_Reason());
+  ShowObjectPreview(*shown);
 }
 
 void CGameInterface::ShowObjectPreview(Client_Side_Object &object) {

@@ -129,6 +129,10 @@ COMMAND "Research Steel"
 	BUTTON "a.tga"
 	USE_ORDER "Steel"
 END_COMMAND
+COMMAND "Disband"
+	BUTTON "a.tga"
+	FLAG ALWAYS_OFFERED_BY_FORMATION
+END_COMMAND
 COMMAND "Line"
 	FORMATION_TYPE LINE
 	USE_ORDER "March"
@@ -173,6 +177,9 @@ BUILDING "Farm"
 	OFFERS_COMMAND "Spawn Peasant"
 END_BUILDING
 FORMATION "Line"
+	OFFERS_COMMAND "Sixth"
+	OFFERS_COMMAND "Available"
+	OFFERS_COMMAND "Disband"
 END_FORMATION
 FORMATION "Wedge"
 END_FORMATION
@@ -594,6 +601,15 @@ TEST_F(GameInterface_Test, Formations_Of_Mixed_Types_Press_No_Button_And_Of_One_
   Select({});
   panel->RebuildCommands(nullptr, true, false);
   EXPECT_FALSE(window->IsVisible());
+}
+
+TEST_F(GameInterface_Test, A_Formation_Offers_Its_Commands_That_Its_Leader_Takes_And_Shows_Its_Leader) {
+  Client_Character &archer = Character("Archer");
+  Client_Formation &archers = Formation(Client_Formation::LINE, archer);
+  Select({&archers});
+  panel->RebuildCommands(nullptr, false, false);
+  EXPECT_EQ(Button_Commands(), (std::vector<std::string>{"Available", "Disband"}));
+  EXPECT_EQ(panel->GetShownObject(), &archer);
 }
 
 TEST_F(GameInterface_Test, Marching_Units_Get_No_Orb_And_A_Late_Orb_Click_Leaves_Them_Out_Of_The_Message) {

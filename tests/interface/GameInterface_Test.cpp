@@ -284,6 +284,7 @@ class GameInterface_Test : public Game_Set_Test {
   void SetUp() override {
     Game_Set_Test::SetUp();
     Write_Game_Set_File("Panel.gsf", GAME_SET);
+    Write_Spawn_Panel_Picture();
     ASSERT_TRUE(Game_Set::Load_Or_Reuse(Path("Panel.gsf"))) << Game_Set::Get_Load_Error();
     client = std::make_unique<Client>(world);
     client->Set_Host(&host);
@@ -314,6 +315,22 @@ class GameInterface_Test : public Game_Set_Test {
     Test_Renderer().width = 800;
     Test_Renderer().height = 600;
     Game_Set_Test::TearDown();
+  }
+
+  // Four pixels in a row: the left two opaque, the right two clear.
+  void Write_Spawn_Panel_Picture() const {
+    std::string bytes(18, '\0');
+    bytes[2] = 2;
+    bytes[12] = 4;
+    bytes[14] = 1;
+    bytes[16] = 32;
+    bytes[17] = 0x28;
+    for (const uint32_t argb : {0xFF102030u, 0x80102030u, 0x00FFFFFFu, 0x00000000u}) {
+      for (int shift = 0; shift < 32; shift += 8) {
+        bytes.push_back(static_cast<char>((argb >> shift) & 0xFF));
+      }
+    }
+    root.Write("data.pmp/Interface/InGame/Top Panel/Panel with Spawn and Upgrade Tabs.tga", bytes);
   }
 
   template <typename Replica, typename Blueprint>
@@ -474,6 +491,27 @@ TEST_F(GameInterface_Test, A_Building_Shows_Spawns_In_The_Left_Column_And_Resear
     EXPECT_FLOAT_EQ(button->GetRelativeRect().left, place.left);
     EXPECT_NEAR(button->GetRelativeRect().top, 0.0625f + static_cast<float>(place.row) * 0.0755208f, 1e-6f);
     EXPECT_EQ(button->GetTypeCode(), place.tag);
+  }
+}
+
+TEST_F(GameInterface_Test, Only_Opaque_Pixels_Of_The_Shown_Spawn_Panel_Picture_Keep_Clicks_From_The_World) {
+  Client_Building &barracks = Building("Barracks");
+  Select({&barracks});
+  EXPECT_FALSE(panel->IsOverSpawnWindow(0.02f, 0.03f)) << "hidden";
+  panel->RebuildCommands(nullptr, false, false);
+  ASSERT_TRUE(panel->GetSpawnWindow()->IsVisible());
+  // The picture spans x 0.0107421875 to 0.1572265625 and y 0.014322917 to 0.0625.
+  const struct {
+    float x;
+    float y;
+    bool over;
+  } cases[] = {
+      {0.0107421875f, 0.03f, true}, {0.0107f, 0.03f, false},  {0.05f, 0.014322917f, true},
+      {0.05f, 0.0143f, false},      {0.05f, 0.0625f, true},   {0.05f, 0.0626f, false},
+      {0.13f, 0.03f, false},        {0.1572265625f, 0.03f, false},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(panel->IsOverSpawnWindow(c.x, c.y), c.over) << c.x << ", " << c.y;
   }
 }
 

@@ -156,6 +156,7 @@ struct CGameInterface::Rebuild {
   bool soundDone = false;
   bool moveRemembered = false;
   bool allBuildings = false;
+  bool canFormFormation = false;
 };
 
 CGameInterface::CGameInterface() = default;
@@ -245,8 +246,10 @@ void CGameInterface::HidePanels(const bool keep) {
   // LEAD: hide the building selection window here, between the spawn and the formation windows.
   formationWindow->Show(false);
   if (!keep) {
-    cursorCommands.clear();
-    // LEAD: game.Clear_Cursor_Commands(); game.Set_Pending_Command(nullptr);
+    Clear_Cursor_Commands();
+    if (Game *const game = Game::Instance()) {
+      game->Set_Pending_Command(nullptr);
+    }
   }
 }
 
@@ -261,7 +264,7 @@ void CGameInterface::RemoveSpawnCommandButton() {
   CSpawnCommandButton *const ending = spawnCommandButton;
   spawnCommandButton = nullptr;
   ending->Destroy();
-  // LEAD: game.Hide_Rally_Markers(false);
+  // LEAD: game.Hide_Rally_Markers() (private in the game window's mouse and selection block).
 }
 
 void CGameInterface::CreateSpawnCommandButton(Client_Side_Object &building) {
@@ -315,9 +318,21 @@ bool CGameInterface::Holds_Button_For(const Command_Blueprint &command) const {
   return false;
 }
 
+// The game window keeps the list a click in the world chooses from; the
+// panel keeps the same list as it built it.
 void CGameInterface::Add_Cursor_Command(const Command_Blueprint &command) {
   if (std::find(cursorCommands.begin(), cursorCommands.end(), &command) == cursorCommands.end()) {
     cursorCommands.push_back(&command);
+  }
+  if (Game *const game = Game::Instance()) {
+    game->Add_Cursor_Command(&command);
+  }
+}
+
+void CGameInterface::Clear_Cursor_Commands() {
+  cursorCommands.clear();
+  if (Game *const game = Game::Instance()) {
+    game->Clear_Cursor_Commands();
   }
 }
 
@@ -336,14 +351,14 @@ void CGameInterface::RebuildCommands(Client_Side_Object *const object, const boo
   }
   const std::vector<Client_Side_Object *> &members = client->Current_Selection().Members();
   // The selection's primary member stands for it when no object is given.
-  Client_Side_Object *const start = object != nullptr ? object : (members.empty() ? nullptr : members.front());
+  Client_Side_Object *const start = object != nullptr ? object : client->Current_Selection().Get_Shown_Object();
   Client_Side_Object *const startProcessor =
       start != nullptr && Is_Kind(*start, Client_Order_Processor::CLIENT_ORDER_PROCESSOR_ID) ? start : nullptr;
   Destroy_Command_Buttons();
   HidePanels(keep);
   RemoveSpawnCommandButton();
   if (!keep) {
-    cursorCommands.clear();
+    Clear_Cursor_Commands();
   }
   if (startProcessor != nullptr) {
     Client_Side_Object *const controller = startProcessor->Controller();
@@ -356,6 +371,7 @@ void CGameInterface::RebuildCommands(Client_Side_Object *const object, const boo
   }
   SetShownObject(start);
   Rebuild rebuild{client, quiet, keep};
+  rebuild.canFormFormation = client->Current_Selection().Can_Form_Formation();
   size_t buildings = 0;
   for (Client_Side_Object *const member : members) {
     buildings += Is_Kind(*member, Client_Building::CLIENT_BUILDING_ID) ? 1 : 0;
@@ -375,7 +391,6 @@ void CGameInterface::RebuildCommands(Client_Side_Object *const object, const boo
   if (!keep && rebuild.moveRemembered && Well_Known_Blueprints::Move_Command != nullptr) {
     Add_Cursor_Command(*Well_Known_Blueprints::Move_Command);
   }
-  // LEAD: hand Cursor_Commands() to the game window's list (Game::Clear_Cursor_Commands, Game::Add_Cursor_Command).
   for (Client_Side_Object *const member : members) {
     if (Is_Kind(*member, Client_Manifestation::GROUP_ID)) {
       formationWindow->Show(true);
@@ -444,7 +459,9 @@ void CGameInterface::Offer_Command(Rebuild &rebuild, Client_Side_Object &member,
       Offer_Spawn(rebuild, member);
       break;
     case ORDER_CLASS_FORMATION_CREATE:
-      // LEAD: skip the command when the selection cannot form a formation (Client_Group's formation test).
+      if (!rebuild.canFormFormation) {
+        return;
+      }
       break;
     case ORDER_CLASS_BUILD:
       if (!spawnWindow->IsVisible()) {
@@ -484,7 +501,7 @@ void CGameInterface::Offer_Spawn(Rebuild &rebuild, Client_Side_Object &member) {
     return;
   }
   if (!rebuild.keep) {
-    cursorCommands.clear();
+    Clear_Cursor_Commands();
   }
   for (int32_t i = 0; i < spawned->Get_Offered_Command_Count(); ++i) {
     const Command_Blueprint *const command = spawned->Get_Offered_Command(i);

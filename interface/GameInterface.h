@@ -155,6 +155,7 @@ class CGameInterface : public CPwWidget, public Safe_Referencer {
   void Offer_Spawn(Rebuild &rebuild, Client_Side_Object &member);
   void Play_Rebuild_Sound(Client_Side_Object &member, bool isBuilding);
   void Add_Cursor_Command(const Command_Blueprint &command);
+  void Clear_Cursor_Commands();
   bool Holds_Button_For(const Command_Blueprint &command) const;
   void Hold(Client_Side_Object *&slot, Client_Side_Object *object, int32_t reason);
 

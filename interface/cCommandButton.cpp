@@ -22,13 +22,13 @@ int32_t Object_Reason() {
 }
 
 // Arms the command when a left click may still aim it, else gives it now.
-void Arm_Or_Select(Game &, const Command_Blueprint &command, const bool left) {
+void Arm_Or_Select(Game &game, const Command_Blueprint &command, const bool left) {
   if (left && command.Offers_Cursor()) {
-    // LEAD: game.Set_Pending_Command(&command);
+    game.Set_Pending_Command(&command);
     return;
   }
-  // LEAD: game.Clear_Hovered_Object();
-  // LEAD: game.Select_Command(&command);
+  game.Clear_Focus_Object();
+  game.Select_Command(&command);
 }
 
 void Click_Order(Game &game, CGameInterface &panel, const Command_Blueprint &command, const Order_Blueprint &order,
@@ -43,7 +43,7 @@ void Click_Order(Game &game, CGameInterface &panel, const Command_Blueprint &com
       return;
     case ORDER_CLASS_MOVE:
       panel.RemoveSpawnCommandButton();
-      // LEAD: game.Select_Command(&command);
+      game.Select_Command(&command);
       return;
     case ORDER_CLASS_BUILD:
       panel.HidePanels(false);
@@ -53,7 +53,7 @@ void Click_Order(Game &game, CGameInterface &panel, const Command_Blueprint &com
     default:
       panel.HidePanels(false);
       panel.RemoveSpawnCommandButton();
-      // LEAD: game.Select_Command(&command);
+      game.Select_Command(&command);
       return;
   }
 }
@@ -138,12 +138,14 @@ void CCommandButton::OnClick(const bool left, const bool right) {
   if (honoured) {
     if (const Order_Blueprint *const order = chosen->Get_Order()) {
       panel->SetClickFlags(left, right);
+      game->Set_Right_Click_Command(right);
       Click_Order(*game, *panel, *chosen, *order, left);
     } else {
       Arm_Or_Select(*game, *chosen, left);
     }
   }
   panel->SetClickFlags(false, false);
+  game->Set_Right_Click_Command(false);
 }
 
 void CCommandButton::Draw(Draw_context &context) {
@@ -254,14 +256,18 @@ void CCommandProgressButton::OnClick(const bool left, const bool right) {
     return;
   }
   if (left) {
-    // LEAD: research (tag 0) only when game.Can_Select_Command(chosen) passes; then game.Select_Command(chosen);
+    // The game window refuses a research it has just been given, among
+    // others, until that is done with.
+    if (tag == CHARACTER_SPAWN || game->Can_Apply_Command(chosen)) {
+      game->Select_Command(chosen);
+    }
     return;
   }
   if (!right || chosen->Get_Order() == nullptr) {
     return;
   }
   if (tag == RESEARCH) {
-    // LEAD: game.Clear_Last_Research_Command();
+    // LEAD: clear the game window's record of the research command issued last (last_command).
     game->Send_Command_Cancel(*chosen->Get_Order());
   } else {
     game->Send_Spawn_Cancel(*chosen->Get_Order());

@@ -452,6 +452,42 @@ TEST_F(GameInterface_Test, The_Selection_Offers_Six_Buttons_At_Most_Each_Command
   EXPECT_EQ(panel->Sounds_Played(), 1);
 }
 
+TEST_F(GameInterface_Test, A_Click_Gives_The_Command_To_The_Selection_And_A_Click_On_An_Impossible_One_Nothing) {
+  Client_Character &peasant = Character("Peasant");
+  Select({&peasant});
+  panel->RebuildCommands(nullptr, true, false);
+  const struct {
+    const char *command;
+    bool right;
+    size_t sent;
+  } cases[] = {{"Impossible", false, 0}, {"Available", false, 1}, {"Available", true, 1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.command);
+    panel->RebuildCommands(nullptr, true, true);
+    CCommandButton *button = nullptr;
+    for (int32_t i = 0; i < panel->GetCommandButtonCount(); ++i) {
+      if (panel->GetCommandButton(i)->GetCommand()->Get_Name() == c.command) {
+        button = panel->GetCommandButton(i);
+      }
+    }
+    ASSERT_NE(button, nullptr);
+    if (c.right) {
+      button->OnRButtonUp(0, 0, 0);
+    } else {
+      button->OnLButtonUp(0, 0, 0);
+    }
+    const std::vector<Sent_Message> sent = Sent();
+    ASSERT_EQ(sent.size(), c.sent);
+    EXPECT_FALSE(panel->IsLeftClick() || panel->IsRightClick()) << "the flags last only as long as the click";
+    if (c.sent != 0) {
+      EXPECT_EQ(sent[0].type, 3);
+      // The panel byte tells a right click on the button.
+      EXPECT_EQ(sent[0].fields[4], c.right ? 1 : 0);
+      EXPECT_EQ(sent[0].fields.back(), peasant.Network_Id());
+    }
+  }
+}
+
 TEST_F(GameInterface_Test, Another_Players_Unit_Is_Shown_But_Offers_No_Commands) {
   Client_Side_Object enemy(11);
   Client_Character &theirs = Character("Peasant", &enemy);

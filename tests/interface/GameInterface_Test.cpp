@@ -21,6 +21,7 @@
 #include "objects/Client_Character.h"
 #include "orders/Order_Parameters.h"
 #include "players/Client_Formation.h"
+#include "players/Client_Object_Kinds.h"
 #include "players/Player_Messages.h"
 #include "tests/PelmWindows/Fake_Renderer.h"
 #include "tests/clientserver/Test_Worlds.h"
@@ -286,6 +287,9 @@ class GameInterface_Test : public Game_Set_Test {
     Write_Game_Set_File("Panel.gsf", GAME_SET);
     Write_Spawn_Panel_Picture();
     ASSERT_TRUE(Game_Set::Load_Or_Reuse(Path("Panel.gsf"))) << Game_Set::Get_Load_Error();
+    // As the program does before a client takes part: the selection then
+    // knows buildings, characters and formations apart.
+    Install_Client_Object_Kinds();
     client = std::make_unique<Client>(world);
     client->Set_Host(&host);
     player = std::make_unique<Client_Side_Object>(PLAYER_ID);

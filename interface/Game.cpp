@@ -13,6 +13,7 @@
 #include "core/Text_Encoding.h"
 #include "interface/CGameCamera.h"
 #include "interface/Game_App.h"
+#include "interface/GameInterface.h"
 #include "platform/Tick_Count.h"
 #include "players/Client_Player.h"
 #include "players/Game_World.h"
@@ -85,7 +86,7 @@ void Warn_Unbuilt_Interface() {
   if (!warned) {
     warned = true;
     std::fprintf(stderr,
-                 "quellvane: warning: the game window has no command panel, minimap, information panel, "
+                 "quellvane: warning: the game window has no minimap, information panel, "
                  "selection or command targeting yet; the objectives, diplomacy, report, "
                  "tributes and chat windows are not built\n");
   }
@@ -124,6 +125,11 @@ void Game::OnCreate() {
 
 void Game::Create_Interface() {
   SetFont(WINDOW_FONT, false);
+  commandPanel = new CGameInterface;
+  commandPanel->SetName("Game interface");
+  commandPanel->Show(true);
+  commandPanel->SetNoFocus(true);
+  CPwWidget::AddChild(commandPanel);
   CPwApplication &app = CPwApplication::Instance();
   if (CPwRenderer *const renderer = app.GetRenderer()) {
     bottomLeftPanel = renderer->Load_Sprite(BOTTOM_LEFT_PANEL);
@@ -224,6 +230,9 @@ void Game::Load_Cursors() {
 
 void Game::Begin_Game() {
   begun = true;
+  if (commandPanel != nullptr) {
+    commandPanel->Create();
+  }
   Game_App *const host = Game_App::Instance();
   if (host != nullptr) {
     host->FadeOutMusic();
@@ -373,6 +382,7 @@ void Game::Update() {
     scene->Root().viewer = dynamic_cast<Client_Player *>(client->Local_Player());
   }
   Update_Placement();
+  Refresh_Command_Panel();
 }
 
 void Game::Record_Camera() {
@@ -515,6 +525,7 @@ void Game::OnDestroy() {
     }
   };
   destroy(menuWindow);
+  destroy(commandPanel);
   destroy(settingsButton);
   destroy(objectivesButton);
   destroy(globalDiplomacyButton);

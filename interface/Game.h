@@ -20,11 +20,13 @@ class Footprint_Blueprint;
 class Manifestor_Blueprint;
 class Network_Packet;
 class Renderable;
+class CGameInterface;
 class CPwButton;
 class Client;
 class Game_World;
 class Game_interface;
 class Game_view;
+class Order_Blueprint;
 class Scene_manager;
 class Server;
 class Sprite;
@@ -173,6 +175,19 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
                                            Lcg_Random &random);
   static void Write_Placement(Network_Packet &packet, const Placement_Request &request);
 
+  // Command panel
+  CGameInterface *Command_Panel() const { return commandPanel; }
+  // The panel's per-frame refreshes while something is selected.
+  // LEAD: only while box_selecting and Window_Over_Panel are clear; Switch_Interface_Off hides the panel.
+  void Refresh_Command_Panel();
+  // Cancels for the selection, to the local player's server object: the
+  // queued orders of the blueprint (52; nothing for an empty selection), or
+  // the queued spawns of the order's character in the selected buildings,
+  // ten of them while Shift is held, else one (53).
+  void Send_Command_Cancel(const Order_Blueprint &order);
+  void Send_Spawn_Cancel(const Order_Blueprint &order);
+  bool Is_Shift_Held() const;
+
   // CPwWidget
   void OnCreate() override;
   void OnDestroy() override;
@@ -244,4 +259,7 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   Vec3<float> cursorPoint = {0.0f, 0.0f, 0.0f};
   // Draws the random stamp-down angles, apart from the game rules' draws.
   Lcg_Random placementRandom{GLOBAL_RANDOM_SEED};
+
+  // Command panel
+  CGameInterface *commandPanel = nullptr;
 };

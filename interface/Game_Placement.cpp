@@ -73,7 +73,11 @@ void Warn_Unbuilt_Wall_Placement() {
   }
 }
 
-Client_Player *Player_Of(const Client *client) {
+// The game's client, which the window made, or the one of this process.
+Client *Client_Of(Client *const own) { return own != nullptr ? own : Client::Instance(); }
+
+Client_Player *Player_Of(Client *const own) {
+  Client *const client = Client_Of(own);
   return client != nullptr ? dynamic_cast<Client_Player *>(client->Local_Player()) : nullptr;
 }
 
@@ -350,10 +354,11 @@ bool Game::Can_Afford_Placement() const {
 std::vector<int32_t> Game::Selected_Builders() const {
   std::vector<int32_t> builders;
   const Command_Blueprint *const build = Well_Known_Blueprints::Build_Command;
-  if (client == nullptr || build == nullptr) {
+  Client *const current = Client_Of(client);
+  if (current == nullptr || build == nullptr) {
     return builders;
   }
-  for (Client_Side_Object *const member : client->Current_Selection().Members()) {
+  for (Client_Side_Object *const member : current->Current_Selection().Members()) {
     const auto *const blueprint = dynamic_cast<const Order_Processor_Blueprint *>(Blueprint_Of(*member));
     if (blueprint != nullptr && blueprint->Offers_Command(build)) {
       builders.push_back(member->Network_Id());
@@ -388,10 +393,11 @@ void Game::Send_Placement() {
   }
   request.keepPlacing = input != nullptr && input->Is_Key_Down(VK_PLACEMENT_SHIFT);
   request.builders = Selected_Builders();
+  Client *const current = Client_Of(client);
   int32_t target = player != nullptr ? player->Network_Id() : -1;
-  if (placementSentBlueprint->Get_Default_To_Neutral_Player() && client != nullptr) {
-    for (Client_Side_Object *object = client->First_Object(); object != nullptr;
-         object = client->Next_Object(object->Network_Id())) {
+  if (placementSentBlueprint->Get_Default_To_Neutral_Player() && current != nullptr) {
+    for (Client_Side_Object *object = current->First_Object(); object != nullptr;
+         object = current->Next_Object(object->Network_Id())) {
       const auto *const other = dynamic_cast<const Client_Player *>(object);
       if (other != nullptr && other->Is_Neutral()) {
         target = other->Network_Id();
@@ -399,10 +405,10 @@ void Game::Send_Placement() {
       }
     }
   }
-  if (client != nullptr && target >= 0) {
+  if (current != nullptr && target >= 0) {
     const Network_Packet_Pool::Lease lease = Network_Packet_Pool::Of_This_Thread().Take();
     Write_Placement(*lease, request);
-    client->Queue_Message(target, *lease);
+    current->Queue_Message(target, *lease);
   }
   if (!request.keepPlacing) {
     End_Placement_Preview();

@@ -62,14 +62,15 @@ bool Is_Zero(const Vec3<float> &point) { return point.x == 0.0f && point.y == 0.
 
 int32_t Tile_Of(const float coordinate) { return static_cast<int32_t>(coordinate * TILE_SCALE); }
 
-// Said once a run, the first time a wall piece is placed.
-void Warn_Unbuilt_Wall_Placement() {
+// Said once a run, the first time a placement starts.
+void Warn_Unbuilt_Placement() {
   static bool warned = false;
   if (!warned) {
     warned = true;
     std::fprintf(stderr,
-                 "quellvane: warning: wall pieces are placed one at a time: a wall run dragged with the right "
-                 "button and a wall piece fitted to the wall beside it are not built yet\n");
+                 "quellvane: warning: a building placement shows no green or red tile marks and plays no sound "
+                 "yet; wall pieces are placed one at a time: a wall run dragged with the right button, a wall "
+                 "piece fitted to the wall beside it and the wall a new city would raise are not built yet\n");
   }
 }
 
@@ -175,6 +176,7 @@ void Game::Start_Placement_Preview(Manifestor_Blueprint *const blueprint) {
       shown = built;
     }
   }
+  Warn_Unbuilt_Placement();
   placementPose = {0.0f, 0.0f, 0.0f, 0.0f};
   placementBlueprint = blueprint;
   placementSentBlueprint = blueprint;
@@ -275,10 +277,7 @@ void Game::Adapt_Wall_Piece(const int32_t tileX, const int32_t tileZ) {
   float candidateHeading = placementPose[3];
   bool adapted = false;
   const int32_t type = placementBuilding->Get_Building_Type();
-  if (type >= Type::WALL && type <= Type::WALL_CROSSROADS) {
-    Warn_Unbuilt_Wall_Placement();
-  } else if ((type == Type::GATEHOUSE || (type >= Type::TOWER && type <= Type::TOWER_CORNER_OUT)) &&
-             player != nullptr) {
+  if ((type == Type::GATEHOUSE || (type >= Type::TOWER && type <= Type::TOWER_CORNER_OUT)) && player != nullptr) {
     for (Client_Side_Object *const object : Own_Buildings_On_Tile(*player, tileX, tileZ)) {
       const auto *const piece = dynamic_cast<const Building_Blueprint *>(Blueprint_Of(*object));
       const int32_t pieceType = piece != nullptr ? piece->Get_Building_Type() : -1;

@@ -11,6 +11,7 @@
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Command_Blueprint.h"
 #include "interface/Game.h"
+#include "objects/Client_Building.h"
 #include "objects/Client_Character.h"
 #include "players/Client_Player.h"
 #include "players/Player_Messages.h"
@@ -24,6 +25,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -111,6 +113,18 @@ COMMAND "Build Shed"
 	BUTTON "a.tga"
 	USE_ORDER "Build"
 END_COMMAND
+BUILDING "Stockade Foundation"
+	BUILDING_TYPE WALL
+END_BUILDING
+BUILDING "Stockade"
+	BUILDING_TYPE WALL
+END_BUILDING
+BUILDING "Unaligned Tower Stone Foundation"
+	BUILDING_TYPE TOWER
+END_BUILDING
+BUILDING "Unaligned Tower Stone"
+	BUILDING_TYPE TOWER
+END_BUILDING
 CHARACTER "Peasant"
 	OFFERS_COMMAND "Build"
 	CAN_BUILD "Tower"
@@ -191,6 +205,28 @@ class Key_Input : public Game_Input_Source {
   int32_t Screen_Width() const override { return 1024; }
   int32_t Screen_Height() const override { return 768; }
   std::set<uint32_t> down;
+};
+
+// A world with a flat play area of 40 by 40 units and placement services
+// that take every building.
+class Flat_Placement {
+ public:
+  Flat_Placement() {
+    Landscape::Build_Input input;
+    input.gridWidth = 9;
+    input.gridHeight = 9;
+    input.heights.assign(81, 0.0f);
+    EXPECT_TRUE(ground.Build(input));
+    Landscape::Set_Current(&ground);
+  }
+  ~Flat_Placement() { Landscape::Set_Current(nullptr); }
+  Flat_Placement(const Flat_Placement &) = delete;
+  Flat_Placement &operator=(const Flat_Placement &) = delete;
+
+  Fake_Building_Placement placement;
+
+ private:
+  Landscape ground;
 };
 
 // A client whose local player is player 10, the game window and the
@@ -347,14 +383,7 @@ TEST_F(CBuildingSelectionWnd_Test, Opening_Moves_To_The_Next_Tab_That_Shows_A_Bu
 }
 
 TEST_F(CBuildingSelectionWnd_Test, A_Build_Button_Starts_The_Buildings_Placement_And_Shift_Keeps_Placing) {
-  Fake_Building_Placement placement;
-  Landscape ground;
-  Landscape::Build_Input input9;
-  input9.gridWidth = 9;
-  input9.gridHeight = 9;
-  input9.heights.assign(81, 0.0f);
-  ASSERT_TRUE(ground.Build(input9));
-  Landscape::Set_Current(&ground);
+  Flat_Placement world;
   Client_Character &peasant = Character("Peasant");
   Select({&peasant});
   window->Show(true);
@@ -391,7 +420,7 @@ TEST_F(CBuildingSelectionWnd_Test, A_Build_Button_Starts_The_Buildings_Placement
     EXPECT_EQ(game->Is_Placing(), c.placing);
   }
   // A refused spot sends nothing.
-  placement.refused.push_back("Tower");
+  world.placement.refused.push_back("Tower");
   game->Start_Placement_Preview(Building_Blueprint::Registry.Find_By_Name("Tower"));
   game->Set_Cursor_Point({21.0f, 0.0f, 13.0f});
   game->Update_Placement();
@@ -399,7 +428,34 @@ TEST_F(CBuildingSelectionWnd_Test, A_Build_Button_Starts_The_Buildings_Placement
   game->Release_Placement();
   EXPECT_TRUE(Sent().empty());
   EXPECT_TRUE(game->Is_Placing());
-  Landscape::Set_Current(nullptr);
+}
+
+// Dropped on an own wall piece, a tower takes the tower of that piece's
+// style with the piece's facing, and asks for the foundations' tower.
+TEST_F(CBuildingSelectionWnd_Test, A_Tower_On_An_Own_Wall_Shows_That_Walls_Tower_With_Its_Facing) {
+  const Flat_Placement world;
+  Client_Character &peasant = Character("Peasant");
+  auto wall = std::make_unique<Client_Building>(nextId++, Building_Blueprint::Registry.Find_By_Name("Stockade"));
+  wall->position = {22.5f, 0.0f, 12.5f};
+  wall->heading = std::numbers::pi_v<float> / 2.0f;
+  ASSERT_TRUE(player->Add_Member(wall.get()));
+  Select({&peasant});
+  Building_Blueprint *const tower = Building_Blueprint::Registry.Find_By_Name("Unaligned Tower Stone");
+  game->Start_Placement_Preview(tower);
+  // Off the wall the tower stays as chosen.
+  game->Set_Cursor_Point({32.0f, 0.0f, 13.0f});
+  game->Update_Placement();
+  EXPECT_EQ(game->Placement_Preview()->heading, 0.0f);
+  game->Set_Cursor_Point({21.0f, 0.0f, 13.0f});
+  game->Update_Placement();
+  EXPECT_EQ(game->Placement_Sent_Blueprint(), tower);
+  EXPECT_EQ(game->Placement_Preview()->heading, std::numbers::pi_v<float> / 2.0f);
+  EXPECT_EQ(game->Placement_Pose()[1], 0.0f) << "the player's own heading is kept";
+  game->Release_Placement();
+  const std::vector<Placement_Log::Placement> sent = Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].blueprintId, Building_Blueprint::Registry.Find_By_Name("Unaligned Tower Stone Foundation")->Get_Id());
+  player->Release_Member(wall.get());
 }
 
 }  // namespace

@@ -155,8 +155,11 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   void Send_Placement();
   // Every cancel and every selection reset: the preview goes.
   void End_Placement_Preview();
-  // The rotation keys: the player's heading for the preview, tested again.
+  // The player's heading for the preview, tested again.
   void Set_Placement_Heading(float heading);
+  // The rotation keys: a quarter turn up (0, pi/2, pi, 3pi/2 and round) or
+  // down; a heading near none of the four stays as it is.
+  void Turn_Placement(bool up);
   // The ground point under the cursor, as the mouse found it.
   void Set_Cursor_Point(const Vec3<float> &point) { cursorPoint = point; }
   bool Is_Placing() const { return placementPreview != nullptr; }

@@ -19,6 +19,7 @@
 #include "objects/Client_Building.h"
 #include "objects/Wall.h"
 #include "players/Client_Player.h"
+#include "terrain/Cardinal_Angles.h"
 #include "terrain/Landscape.h"
 #include "v/Structures/Directional.h"
 #include "v/Structures/Game_view.h"
@@ -329,6 +330,28 @@ void Game::Set_Placement_Heading(const float heading) {
     placementPreview->set_direction(angles);
   }
   Update_Placement();
+}
+
+void Game::Turn_Placement(const bool up) {
+  if (placementPreview == nullptr || Is_Zero(cursorPoint)) {
+    return;
+  }
+  constexpr float HALF_PI = QUARTER_TURN;
+  constexpr float PI = 3.1415927f;
+  constexpr float THREE_HALF_PI = 4.712389f;
+  const float heading = placementPose[1];
+  float turned = heading;
+  // Each way recognises the four headings in its own order.
+  if (Angle_Near_Pi(heading)) {
+    turned = up ? THREE_HALF_PI : HALF_PI;
+  } else if (up ? Angle_Near_Three_Half_Pi(heading) : Angle_Near_Half_Pi(heading)) {
+    turned = 0.0f;
+  } else if (Angle_Near_Zero(heading)) {
+    turned = up ? HALF_PI : THREE_HALF_PI;
+  } else if (up ? Angle_Near_Half_Pi(heading) : Angle_Near_Three_Half_Pi(heading)) {
+    turned = PI;
+  }
+  Set_Placement_Heading(turned);
 }
 
 bool Game::Can_Afford_Placement() const {

@@ -146,6 +146,26 @@ TEST_F(Game_Placement_Test, Starting_The_Same_Blueprint_Again_Keeps_The_Preview_
   EXPECT_EQ(game->Placement_Sent_Blueprint(), nullptr);
 }
 
+TEST_F(Game_Placement_Test, The_Rotation_Keys_Turn_The_Preview_A_Quarter_Turn_Each_Way_Round) {
+  constexpr float HALF_PI = 1.5707964f;
+  game->Start_Placement_Preview(Blueprint("Field"));
+  Point_At(22.5f, 22.5f);
+  const float up[] = {HALF_PI, 3.1415927f, 4.712389f, 0.0f};
+  for (const float expected : up) {
+    game->Turn_Placement(true);
+    EXPECT_EQ(game->Placement_Pose()[1], expected);
+    EXPECT_EQ(game->Placement_Preview()->heading, expected);
+  }
+  const float down[] = {4.712389f, 3.1415927f, HALF_PI, 0.0f};
+  for (const float expected : down) {
+    game->Turn_Placement(false);
+    EXPECT_EQ(game->Placement_Pose()[1], expected);
+  }
+  game->Set_Placement_Heading(1.0f);
+  game->Turn_Placement(true);
+  EXPECT_EQ(game->Placement_Pose()[1], 1.0f) << "near none of the four";
+}
+
 TEST_F(Game_Placement_Test, A_Random_Stamp_Down_Angle_Lies_Within_A_Quarter_Turn_Whatever_The_Preview) {
   Lcg_Random random(GLOBAL_RANDOM_SEED);
   const std::array<float, 2> preview = {0.0f, 3.0f};

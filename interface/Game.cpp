@@ -23,6 +23,7 @@
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
 #include "v/Rasteriser/DirectX_8/Screen_rect.h"
 #include "v/Structures/Game_view.h"
+#include "v/Structures/Renderable.h"
 #include "v/Structures/Scene_manager.h"
 #include "v/Structures/Scene_root.h"
 
@@ -274,6 +275,7 @@ void Game::Drop_Old_Message_Lines(const uint32_t now) {
 }
 
 void Game::Reset_Targeting() {
+  End_Placement_Preview();
   if (camera != nullptr) {
     const float none[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     camera->Set_View_Rectangle(none, CGameCamera::SELECTION_BOX);
@@ -389,6 +391,7 @@ void Game::Update() {
   if (scene != nullptr) {
     scene->Root().viewer = dynamic_cast<Client_Player *>(client->Local_Player());
   }
+  Update_Placement();
   Refresh_Command_Panel();
 }
 
@@ -491,6 +494,7 @@ void Game::On_Player_Left(int32_t) {
 }
 
 void Game::Destroy_Game() {
+  End_Placement_Preview();
   view.reset();
   if (scene != nullptr) {
     scene->Root().viewer = nullptr;

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CGameCamera;
+class Command_Blueprint;
 class Client_Side_Object;
 class Object_Finder_Blueprint;
 class CPwButton;
@@ -115,6 +116,17 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   CPwButton *Chat_Button() const { return chatButton; }
   CPwWindow *Menu_Window() const { return menuWindow; }
   bool Is_Single_Player() const;
+
+
+  // Mouse and selection
+  // Every change of the selection ends here: half-given commands and what
+  // they show go, and the command panel is rebuilt loudly for the object
+  // (null: for the selection). Nothing without a local player.
+  void Reset_Selection(Client_Side_Object *shown);
+  // Sends the command for the selection, aimed at what the player points
+  // at: the order command (3), a formation (18) or, for buildings given a
+  // right click, the order their spawned units take (60).
+  void Select_Command(const Command_Blueprint *command);
 
   // CPwWidget
   void OnCreate() override;

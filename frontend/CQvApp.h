@@ -3,7 +3,6 @@
 #include "PelmWindows/CPwApplication.h"
 #include "interface/Game.h"
 #include "interface/Game_App.h"
-#include "platform/Scan_Code.h"
 
 #include <cstdint>
 #include <functional>
@@ -89,7 +88,6 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   // Game_Input_Source
   bool Cursor_Position(int32_t &x, int32_t &y) const override;
   bool Is_Key_Down(uint32_t virtualKey) const override { return virtualKey < 256 && keyDown[virtualKey]; }
-  uint32_t Scan_Code(uint32_t virtualKey) const override { return platform::Scan_Code_Of_Virtual_Key(virtualKey); }
   void Centre_Cursor() override { cursorCentred = true; }
   int32_t Screen_Width() const override { return GetScreenWidth(); }
   int32_t Screen_Height() const override { return GetScreenHeight(); }

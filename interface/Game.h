@@ -3,6 +3,7 @@
 #include "PelmWindows/CPwWindow.h"
 #include "PelmWindows/TPwCommand.h"
 #include "clientserver/CDPClientInGameCallback.h"
+#include "platform/Scan_Code.h"
 
 #include <array>
 #include <cstdint>
@@ -36,7 +37,7 @@ class Game_Input_Source {
   virtual bool Is_Key_Down(uint32_t virtualKey) const = 0;
   // The scan code of the key that gives this virtual key on the current
   // layout; 0 when no key does.
-  virtual uint32_t Scan_Code(uint32_t virtualKey) const = 0;
+  virtual uint32_t Scan_Code(uint32_t virtualKey) const { return platform::Scan_Code_Of_Virtual_Key(virtualKey); }
   // Until the mouse next moves, the cursor stands at the screen's centre.
   virtual void Centre_Cursor() = 0;
   virtual int32_t Screen_Width() const = 0;

@@ -4,7 +4,6 @@
 #include "PelmWindows/CPwButton.h"
 #include "core/CStringTable.h"
 #include "interface/CGameCamera.h"
-#include "platform/Scan_Code.h"
 #include "platform/Tick_Count.h"
 #include "tests/PelmWindows/Fake_Renderer.h"
 
@@ -29,7 +28,6 @@ class Fake_Input : public Game_Input_Source {
     return true;
   }
   bool Is_Key_Down(const uint32_t key) const override { return down.count(key) != 0; }
-  uint32_t Scan_Code(const uint32_t key) const override { return platform::Scan_Code_Of_Virtual_Key(key); }
   void Centre_Cursor() override { ++centred; }
   int32_t Screen_Width() const override { return 1024; }
   int32_t Screen_Height() const override { return 768; }

@@ -230,7 +230,6 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   bool Key_G_Held() const { return keyGHeld; }
   bool Key_Q_Held() const { return keyQHeld; }
   bool F1_Held() const { return f1Held; }
-  bool Queue_Allowed() const { return queueAllowed; }
   bool Score_List_Shown() const { return scoreListShown; }
   const std::wstring &Typed_Text() const { return typedText; }
 
@@ -285,7 +284,6 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   bool keyGHeld = false;
   bool keyQHeld = false;
   bool f1Held = false;
-  bool queueAllowed = false;
   bool scoreListShown = true;
   std::wstring typedText;
   std::vector<Cheat_Word> cheatWords;

@@ -11,7 +11,6 @@
 #include "gameset/Object_Finder_Blueprint.h"
 #include "interface/CGameCamera.h"
 #include "objects/Client_Character.h"
-#include "objects/Client_Order_Processor.h"
 #include "objects/Client_Positional.h"
 #include "players/Player_Messages.h"
 
@@ -159,17 +158,9 @@ bool Game::Handle_Game_Text_And_Speed_Keys(const uint32_t virtualKey, Client *co
 void Game::Handle_Named_Key(const uint32_t virtualKey, Client *const client) {
   switch (virtualKey) {
     case VK_SHIFT:
+      // Whether Shift queues a move is asked of the selection when it is
+      // given (Queue_Allowed).
       shiftHeld = true;
-      queueAllowed = false;
-      if (client != nullptr) {
-        for (Client_Side_Object *const member : client->Current_Selection().Members()) {
-          void *part = nullptr;
-          if (member->Query_Interface(Client_Order_Processor::CLIENT_ORDER_PROCESSOR_ID, &part) &&
-              static_cast<Client_Order_Processor *>(part)->Has_Route_Points()) {
-            queueAllowed = true;
-          }
-        }
-      }
       return;
     case VK_CONTROL:
       ctrlHeld = true;

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <map>
 #include <memory>
 #include <set>
@@ -96,7 +97,7 @@ struct Sent_Message {
   int32_t Word(const size_t at) const {
     int32_t value = 0;
     for (size_t i = 0; i < 4; ++i) {
-      value |= static_cast<int32_t>(body.at(at + i)) << (8 * i);
+      value |= static_cast<int32_t>(static_cast<uint32_t>(body.at(at + i)) << (8 * i));
     }
     return value;
   }
@@ -176,10 +177,19 @@ class Game_Keyboard_Test : public Game_Set_Test {
       void Read_Message(const int32_t target, Network_Packet &packet) override {
         Sent_Message message{target, 0, {}};
         packet.Read_Bytes(&message.type, 1);
-        uint8_t byte = 0;
-        while (packet.Stream().Unread_Bit_Count() >= 8) {
-          packet.Read_Bytes(&byte, 1);
-          message.body.push_back(byte);
+        // The body's length by type: a frame's messages follow one another.
+        const std::map<uint8_t, size_t> lengths = {
+            {MESSAGE_FASTER, 0},     {MESSAGE_SLOWER, 0},   {MESSAGE_PAUSE_REQUEST, 0}, {MESSAGE_RESUME_REQUEST, 0},
+            {MESSAGE_PLAYER_CHOSEN, 4}, {MESSAGE_KILL, 0}, {MESSAGE_ASK_FINDER, 4}, {MESSAGE_CHEAT, 5},       {MESSAGE_SET_ITEM, 6},
+        };
+        const auto length = lengths.find(message.type);
+        if (length == lengths.end()) {
+          ADD_FAILURE() << "unexpected message " << int(message.type);
+          return;
+        }
+        message.body.resize(length->second);
+        if (!message.body.empty()) {
+          packet.Read_Bytes(message.body.data(), static_cast<uint32_t>(message.body.size()));
         }
         messages.push_back(message);
       }

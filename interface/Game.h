@@ -269,7 +269,7 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   };
   void Register_Cheat_Words();
   void Fill_Hot_Keys();
-  bool Handle_Game_Text_And_Speed_Keys(uint32_t virtualKey, Client *client);
+  bool Handle_Keys_Before_The_Interface(uint32_t virtualKey, Client *client);
   void Handle_Named_Key(uint32_t virtualKey, Client *client);
   bool Handle_Letter(char letter, Client *client);
   bool Send_Hot_Key(char letter, Client *client);

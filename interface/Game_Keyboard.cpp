@@ -113,7 +113,7 @@ void Game::Fill_Hot_Keys() {
 
 void Game::OnKeyDown(const uint32_t virtualKey, const uint32_t) {
   Client *const client = Client::Instance();
-  if (!Handle_Game_Text_And_Speed_Keys(virtualKey, client)) {
+  if (!Handle_Keys_Before_The_Interface(virtualKey, client)) {
     return;
   }
   // With the interface switched off for good the player may still leave
@@ -138,10 +138,12 @@ void Game::OnKeyDown(const uint32_t virtualKey, const uint32_t) {
   }
 }
 
-// The keys that work whatever the interface shows; false when the key
-// stops there.
-bool Game::Handle_Game_Text_And_Speed_Keys(const uint32_t virtualKey, Client *const client) {
-  if ((virtualKey == VK_ADD || virtualKey == VK_SUBTRACT) && client != nullptr && Is_Single_Player()) {
+// The keys that work while a script has the interface disabled, and Esc;
+// false when the key stops there.
+bool Game::Handle_Keys_Before_The_Interface(const uint32_t virtualKey, Client *const client) {
+  // A machine that joined another's game will leave the speed to its host;
+  // the server takes speed changes from its own machine only.
+  if ((virtualKey == VK_ADD || virtualKey == VK_SUBTRACT) && client != nullptr) {
     client->Send_Code(virtualKey == VK_ADD ? MESSAGE_FASTER : MESSAGE_SLOWER);
   }
   const bool hardDisabled = client != nullptr && client->Is_Game_Interface_Hard_Disabled();

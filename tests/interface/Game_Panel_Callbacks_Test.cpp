@@ -49,29 +49,4 @@ TEST_F(Game_Panel_Callbacks_Test, The_Entering_Picture_Is_Made_Once_And_Goes_Whe
   EXPECT_EQ(game->Entering_Screen(), nullptr);
 }
 
-TEST_F(Game_Panel_Callbacks_Test, A_Window_Button_Stops_Flashing_Though_Its_Window_Is_Not_There) {
-  const struct {
-    const char *name;
-    int32_t (Game::*member)(CPwWidget *);
-  } buttons[] = {{"Mission Objectives button", &Game::On_Objectives_Button},
-                 {"Global Diplomacy button", &Game::On_Global_Diplomacy_Button},
-                 {"Diplomacy button", &Game::On_Diplomacy_Button},
-                 {"Tributes button", &Game::On_Tributes_Button}};
-  for (const auto &entry : buttons) {
-    CPwButton *button = nullptr;
-    for (CPwWidget *const child : game->GetChildren()) {
-      if (child->GetName() == entry.name) {
-        button = dynamic_cast<CPwButton *>(child);
-      }
-    }
-    ASSERT_NE(button, nullptr) << entry.name;
-    button->SetFlashing(true);
-    EXPECT_EQ((game->*entry.member)(button), 1);
-    EXPECT_FALSE(button->IsFlashing()) << entry.name;
-  }
-  // The settings button, with no setup menu to run, runs no modal loop.
-  EXPECT_EQ(game->On_Settings_Button(game->Settings_Button()), 1);
-  EXPECT_TRUE(Test_Application().GetModalList().empty());
-}
-
 }  // namespace

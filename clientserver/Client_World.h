@@ -72,4 +72,6 @@ class Client_World {
   // The server's answer to a hot key of the local player: the objects its
   // finder found that this client knows.
   virtual void Hot_Key_Answer(const std::vector<Client_Side_Object *> &) {}
+  // The server's answer chose the selection anew; shown is its first member.
+  virtual void Selection_Answered(Client_Side_Object *) {}
 };

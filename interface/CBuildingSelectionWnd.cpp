@@ -283,8 +283,8 @@ int32_t CBuildingSelectionWnd::OnBuildButton(CPwWidget *const sender) {
       (button->state != COMMAND_BUTTON_WARNING && button->state != COMMAND_BUTTON_AVAILABLE)) {
     return 1;
   }
-  // LEAD: arm button->GetCommand() in the game window as a pending command (command targeting).
   if (Game *const game = Game::Instance()) {
+    game->Set_Pending_Command(button->GetCommand());
     game->Begin_Placement(button->GetCommand());
   }
   return 1;

@@ -199,6 +199,7 @@ bool Game::Start(const std::wstring &fileName) {
   world->onGameBegun = [this] { Begin_Game(); };
   world->onGameEntered = [this] { Hide_Entering_Game_Screen(); };
   world->onHotKeyAnswer = [this](const std::vector<Client_Side_Object *> &found) { Jump_To_Next_Object(found); };
+  world->onSelectionAnswered = [this](Client_Side_Object *shown) { Reset_Selection(shown); };
   world->onLeftGame = [](const std::string &reason) {
     PwMessageBox(L"", Utf8_To_Wide(reason), PW_MESSAGE_BOX_OK, true);
     if (Game_App *const host = Game_App::Instance()) {

@@ -100,7 +100,7 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   // Ends every half-given command and what it shows.
   void Reset_Targeting();
   // Switches the interface off for the window's life; the world stays.
-  void Switch_Interface_Off() { interfaceOff = true; }
+  void Switch_Interface_Off();
   bool Is_Interface_Off() const { return interfaceOff; }
 
   // The per-frame update, after the Client's.
@@ -187,8 +187,8 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
 
   // Command panel
   CGameInterface *Command_Panel() const { return commandPanel; }
-  // The panel's per-frame refreshes while something is selected.
-  // LEAD: only while box_selecting and Window_Over_Panel are clear; Switch_Interface_Off hides the panel.
+  // The panel's per-frame refreshes while something is selected and no box
+  // is being dragged.
   void Refresh_Command_Panel();
   // Cancels for the selection, to the local player's server object: the
   // queued orders of the blueprint (52; nothing for an empty selection), or
@@ -207,6 +207,8 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   // at: the order command (3), a formation (18) or, for buildings given a
   // right click, the order their spawned units take (60).
   void Select_Command(const Command_Blueprint *command);
+  // The rally line, flag and buoy of a selected building go.
+  void Hide_Rally_Markers();
   // The mouse only latches its events; each frame's update hands the camera
   // the rectangle to pick in and then works the events off in order.
   void Update_Pick_Rectangle();
@@ -249,6 +251,7 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   const Command_Blueprint *Pending_Command() const { return pendingCommand; }
   const Command_Blueprint *Hovered_Command() const { return hoveredCommand; }
   const Command_Blueprint *Last_Command() const { return lastCommand; }
+  void Clear_Last_Command() { lastCommand = nullptr; }
   // The commands the selection offers for the cursor, as the command panel
   // lists them when it rebuilds.
   void Clear_Cursor_Commands();
@@ -480,7 +483,6 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   bool Can_Apply_Move(Client_Side_Object &member);
   void On_Right_Press();
   void End_Direction_Drag();
-  void Hide_Rally_Markers();
   bool Queue_Allowed() const;
   Vec3<float> cursorPoint{0.0f, 0.0f, 0.0f};
   Vec3<float> dragAnchor{0.0f, 0.0f, 0.0f};

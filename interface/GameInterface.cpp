@@ -3,6 +3,7 @@
 #include "PelmWindows/CPwApplication.h"
 #include "clientserver/Client.h"
 #include "clientserver/Client_Manifestation.h"
+#include "clientserver/Client_Minimap.h"
 #include "core/CStringTable.h"
 #include "core/Safe_Reference_Reason_Table.h"
 #include "gameset/Building_Blueprint.h"
@@ -10,6 +11,7 @@
 #include "gameset/Command_Blueprint.h"
 #include "gameset/Order_Processor_Blueprint.h"
 #include "gameset/Well_Known_Blueprints.h"
+#include "interface/CBuildingSelectionWnd.h"
 #include "interface/CCharacterSpawnWnd.h"
 #include "interface/CFormationSelectionWnd.h"
 #include "interface/Game.h"
@@ -203,10 +205,11 @@ void CGameInterface::Create_Panels() {
   spawnWindow->SetName("Character spawn window");
   formationWindow = new CFormationSelectionWnd(*this);
   formationWindow->SetName("Formation select type window");
-  // LEAD: create the building selection window (CBuildingSelectionWnd) named "Building selection window", add it
-  // as a child between the spawn and the formation windows, and forward Show/Hide/Update/IsOver to it below.
+  buildingWindow = new CBuildingSelectionWnd;
+  buildingWindow->SetName("Building selection window");
   // The economic statistics window belongs to a later step; its mode button only warns.
   AddChild(spawnWindow);
+  AddChild(buildingWindow);
   AddChild(formationWindow);
 }
 
@@ -243,7 +246,9 @@ void CGameInterface::HidePanels(const bool keep) {
     return;
   }
   spawnWindow->Show(false);
-  // LEAD: hide the building selection window here, between the spawn and the formation windows.
+  if (buildingWindow != nullptr) {
+    buildingWindow->Show(false);
+  }
   formationWindow->Show(false);
   if (!keep) {
     Clear_Cursor_Commands();
@@ -254,7 +259,9 @@ void CGameInterface::HidePanels(const bool keep) {
 }
 
 void CGameInterface::ShowBuildingWindow() {
-  // LEAD: show the building selection window (CBuildingSelectionWnd).
+  if (buildingWindow != nullptr) {
+    buildingWindow->Show(true);
+  }
 }
 
 void CGameInterface::RemoveSpawnCommandButton() {
@@ -264,7 +271,9 @@ void CGameInterface::RemoveSpawnCommandButton() {
   CSpawnCommandButton *const ending = spawnCommandButton;
   spawnCommandButton = nullptr;
   ending->Destroy();
-  // LEAD: game.Hide_Rally_Markers() (private in the game window's mouse and selection block).
+  if (Game *const game = Game::Instance()) {
+    game->Hide_Rally_Markers();
+  }
 }
 
 void CGameInterface::CreateSpawnCommandButton(Client_Side_Object &building) {
@@ -472,8 +481,7 @@ void CGameInterface::Offer_Command(Rebuild &rebuild, Client_Side_Object &member,
       break;
   }
   if (order->Has_Flag(Order_Blueprint::OFFERED_BY_BUILDINGS)) {
-    // LEAD: ... and only while the building selection window is hidden too.
-    if (!spawnWindow->IsVisible()) {
+    if (!spawnWindow->IsVisible() && (buildingWindow == nullptr || !buildingWindow->IsVisible())) {
       spawnWindow->Show(true);
     }
     return;
@@ -496,7 +504,7 @@ void CGameInterface::Offer_Spawn(Rebuild &rebuild, Client_Side_Object &member) {
   if (building->Default_Order_Parameters() == nullptr) {
     return;
   }
-  // LEAD: game.Set_Rally_Mode(blueprint->Get_Spawns_Units_On_Water()); game.Show_Rally_Markers(*building->Default_Order_Parameters());
+  // The rally markers are shown once the schematics exist (a warning names them).
   if (!rebuild.allBuildings || spawned == nullptr) {
     return;
   }
@@ -556,7 +564,9 @@ void CGameInterface::Show_Object_Model(Renderable *const renderable, const int32
 }
 
 void CGameInterface::UpdateBuildingWindow() {
-  // LEAD: forward to the building selection window's Update.
+  if (buildingWindow != nullptr && buildingWindow->IsVisible()) {
+    buildingWindow->Update();
+  }
 }
 
 void CGameInterface::UpdateSpawnWindow() {
@@ -571,9 +581,8 @@ void CGameInterface::UpdateFormationWindow() {
   }
 }
 
-bool CGameInterface::IsOverBuildingWindow(float, float) const {
-  // LEAD: forward to the building selection window's picture hit test.
-  return false;
+bool CGameInterface::IsOverBuildingWindow(const float x, const float y) const {
+  return buildingWindow != nullptr && buildingWindow->IsVisible() && buildingWindow->HitTest(x, y);
 }
 
 bool CGameInterface::IsOverSpawnWindow(const float x, const float y) const {
@@ -581,7 +590,10 @@ bool CGameInterface::IsOverSpawnWindow(const float x, const float y) const {
 }
 
 int32_t CGameInterface::OnMinimapModeButton(CPwWidget *const sender) {
-  // LEAD: read minimapFlags from the minimap's display flags first.
+  Client_Minimap *const minimap = Client::Instance() != nullptr ? Client::Instance()->Minimap() : nullptr;
+  if (minimap != nullptr) {
+    minimapFlags = minimap->Display_Flags();
+  }
   const int32_t tag = sender != nullptr ? sender->GetTypeCode() : 0;
   const auto toggle = [this](CCustomButton *button, const uint32_t flag) {
     button->SetPressed((minimapFlags & flag) == 0);
@@ -604,7 +616,10 @@ int32_t CGameInterface::OnMinimapModeButton(CPwWidget *const sender) {
     default:
       break;
   }
-  // LEAD: give minimapFlags to the minimap (tags 1 to 3) and mark it for refresh.
+  if (minimap != nullptr && tag >= 1 && tag <= 3) {
+    minimap->Set_Display_Flags(static_cast<uint8_t>(minimapFlags));
+    minimap->Set_Needs_Refresh(true);
+  }
   return 1;
 }
 
@@ -634,6 +649,7 @@ void CGameInterface::OnDestroy() {
   };
   if (spawnWindow != nullptr) {
     destroy(spawnWindow);
+    destroy(buildingWindow);
     destroy(formationWindow);
     Destroy_Command_Buttons();
     destroy(economicButton);

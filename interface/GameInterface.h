@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class CBuildingSelectionWnd;
 class CCharacterSpawnWnd;
 class CCommandButton;
 class CFormationSelectionWnd;
@@ -131,6 +132,7 @@ class CGameInterface : public CPwWidget, public Safe_Referencer {
   CCommandButton *GetCommandButton(int32_t index) const;
   CSpawnCommandButton *GetSpawnCommandButton() const { return spawnCommandButton; }
   CCharacterSpawnWnd *GetSpawnWindow() const { return spawnWindow; }
+  CBuildingSelectionWnd *GetBuildingWindow() const { return buildingWindow; }
   CFormationSelectionWnd *GetFormationWindow() const { return formationWindow; }
   CCustomButton *GetModeButton(int32_t tag) const;
   int32_t OnMinimapModeButton(CPwWidget *sender);
@@ -172,6 +174,7 @@ class CGameInterface : public CPwWidget, public Safe_Referencer {
   Renderable *shownModel = nullptr;
   int32_t modelVariant = 0;
   CCharacterSpawnWnd *spawnWindow = nullptr;
+  CBuildingSelectionWnd *buildingWindow = nullptr;
   Client_Side_Object *shownObject = nullptr;
   Client_Side_Object *previousShownObject = nullptr;
   CCustomButton *statisticsButton = nullptr;

@@ -40,13 +40,20 @@ void Write_Ids(Network_Packet &packet, const std::vector<Client_Side_Object *> &
 
 void Game::Refresh_Command_Panel() {
   const Client *const client = Client::Instance();
-  if (commandPanel == nullptr || client == nullptr || client->Current_Selection().Members().empty()) {
+  if (commandPanel == nullptr || client == nullptr || boxSelecting || client->Current_Selection().Members().empty()) {
     return;
   }
   commandPanel->UpdateBuildingWindow();
   commandPanel->UpdateSpawnWindow();
   commandPanel->RefreshCommands();
   commandPanel->UpdateFormationWindow();
+}
+
+void Game::Switch_Interface_Off() {
+  interfaceOff = true;
+  if (commandPanel != nullptr) {
+    commandPanel->Show(false);
+  }
 }
 
 bool Game::Is_Shift_Held() const {

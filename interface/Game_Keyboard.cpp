@@ -2,6 +2,7 @@
 
 #include "PelmWindows/CPwButton.h"
 #include "clientserver/Client.h"
+#include "clientserver/Client_Minimap.h"
 #include "clientserver/Client_Manifestation.h"
 #include "clientserver/Game_Message_Type.h"
 #include "clientserver/Network_Packet.h"
@@ -124,8 +125,8 @@ void Game::OnKeyDown(const uint32_t virtualKey, const uint32_t) {
   Handle_Named_Key(virtualKey, client);
   if (input != nullptr) {
     const uint32_t scan = input->Scan_Code(virtualKey);
-    if (scan == SCAN_TURN_UP || scan == SCAN_TURN_DOWN) {
-      // LEAD: Turn_Placement(scan == SCAN_TURN_UP): switch wall_option while the wall preview is on, then turn the placement preview's heading a quarter turn up (26) or down (27) and test the placement again
+    if ((scan == SCAN_TURN_UP || scan == SCAN_TURN_DOWN) && Is_Placing()) {
+      Turn_Placement(scan == SCAN_TURN_UP);
     }
   }
   bool hotKeySent = false;
@@ -175,9 +176,15 @@ void Game::Handle_Named_Key(const uint32_t virtualKey, Client *const client) {
       }
       return;
     }
-    case VK_HOME:
-      // LEAD: when the client has a minimap, move the camera's target (camera->Set_Controller_Target) to the minimap's Next_Event_Position when it gives one
+    case VK_HOME: {
+      Client_Minimap *const minimap = client != nullptr ? client->Minimap() : nullptr;
+      float x = 0.0f;
+      float z = 0.0f;
+      if (minimap != nullptr && camera != nullptr && minimap->Next_Event_Position(x, z)) {
+        camera->Set_Controller_Target(x, z);
+      }
       return;
+    }
     case VK_DELETE:
       Delete_Own_Units(client);
       return;
@@ -198,6 +205,10 @@ void Game::Handle_Named_Key(const uint32_t virtualKey, Client *const client) {
       client->Assign_Group(number);
     } else {
       client->Select_Group(number);
+      // The panel follows the group brought back.
+      if (client->Local_Player() != nullptr) {
+        Reset_Selection(nullptr);
+      }
     }
   }
 }
@@ -206,7 +217,9 @@ void Game::Handle_Named_Key(const uint32_t virtualKey, Client *const client) {
 bool Game::Handle_Letter(const char letter, Client *const client) {
   switch (letter) {
     case 'E':
-      // LEAD: when there is a focus object and cursor_commands is not empty, Cycle_Cursor_Command() (arm the next cursor command that applies here)
+      if (Focus_Object() != nullptr && !cursorCommands.empty()) {
+        Cycle_Cursor_Command();
+      }
       return false;
     case 'F':
       keyFHeld = true;
@@ -368,7 +381,12 @@ bool Game::Jump_To_Next_Object(const std::vector<Client_Side_Object *> &objects)
       Reset_Selection(chosen);
     }
   }
-  // LEAD: when the client has a minimap, Add_Blinking_Dot(white, the chosen object's position, duration 0, flag 0) so that Home comes back to it
+  // Home comes back to it.
+  Vec3<float> chosenAt{};
+  if (Client_Minimap *const minimap = client != nullptr ? client->Minimap() : nullptr;
+      minimap != nullptr && Position_Of(*chosen, chosenAt)) {
+    minimap->Add_Blinking_Dot(OPAQUE_WHITE, chosenAt, 0.0f);
+  }
   ++jumpIndex;
   jumpPreviousKey = jumpKey;
   jumpKey = 0;

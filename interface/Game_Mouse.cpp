@@ -5,6 +5,8 @@
 
 #include "interface/Game.h"
 
+#include "interface/GameInterface.h"
+
 #include "PelmWindows/CPwApplication.h"
 #include "clientserver/Client.h"
 #include "clientserver/Client_Group.h"
@@ -166,9 +168,10 @@ bool Game::Over_Bottom_Right_Panel(const float x, const float y) {
 }
 
 bool Game::Over_Top_Panel(const float x, const float y) {
-  // LEAD: when not over the image, CGameInterface's own two tests of its
-  // other panel areas also count.
-  return Over_Panel_Image(TOP, x, y, 0.0107421875f, 0.01041667f, 0.9892578125f, 0.06901041f);
+  if (Over_Panel_Image(TOP, x, y, 0.0107421875f, 0.01041667f, 0.9892578125f, 0.06901041f)) {
+    return true;
+  }
+  return commandPanel != nullptr && (commandPanel->IsOverBuildingWindow(x, y) || commandPanel->IsOverSpawnWindow(x, y));
 }
 
 bool Game::Over_Minimap(const float x, const float y) const {
@@ -203,8 +206,12 @@ void Game::OnLButtonDown(const int32_t x, const int32_t y, uint32_t) {
   if (Over_Panels(fx, fy)) {
     return;
   }
-  // LEAD: clear jump_previous_key and jump_index (the hot-key cycle); with
-  // a placement preview, cancel the placement and clear the focus.
+  jumpPreviousKey = 0;
+  jumpIndex = 0;
+  if (Is_Placing()) {
+    End_Placement_Preview();
+    Clear_Focus_Object();
+  }
   latched.leftDown = true;
   latched.leftDownX = x;
   latched.leftDownY = y;
@@ -232,7 +239,9 @@ void Game::OnLButtonDblClk(const int32_t x, const int32_t y, const uint32_t keyF
   if (Over_Panels(fx, fy)) {
     return;
   }
-  // LEAD: with a placement preview, cancel the placement; the focus stays.
+  if (Is_Placing()) {
+    End_Placement_Preview();
+  }
   latched.leftDouble = true;
   latched.leftDoubleX = x;
   latched.leftDoubleY = y;
@@ -241,8 +250,8 @@ void Game::OnLButtonDblClk(const int32_t x, const int32_t y, const uint32_t keyF
 }
 
 void Game::OnRButtonDown(const int32_t x, const int32_t y, const uint32_t keyFlags) {
-  // LEAD: clear jump_previous_key and jump_index; with a placement preview
-  // of a wall piece, start the wall layout here (Game_Placement) instead.
+  jumpPreviousKey = 0;
+  jumpIndex = 0;
   if (latched.rightDown || interfaceOff) {
     return;
   }
@@ -261,9 +270,9 @@ void Game::OnRButtonUp(int32_t, int32_t, uint32_t) {
     return;
   }
   latched.rightUp = true;
-  // LEAD: unless a direction drag is in progress, with a placement preview
-  // and ground under the cursor finish the placement (Game_Placement) and
-  // issue hoveredCommand when there is one.
+  if (!directionDrag && Is_Placing()) {
+    Release_Placement();
+  }
 }
 
 void Game::OnRButtonDblClk(int32_t, int32_t, uint32_t) {
@@ -458,7 +467,9 @@ void Game::Pick_Under_Cursor() {
   if (camera == nullptr) {
     return;
   }
-  // LEAD: nothing is picked while a building placement preview exists.
+  if (Is_Placing()) {
+    return;
+  }
   std::vector<Renderable *> picks;
   Collect_Picks(picks);
   const Vec3<float> eye = camera->Position();
@@ -497,7 +508,9 @@ void Game::Left_Down() {
   if (Focus_Object() == nullptr && !Key_Down(VK_CONTROL) && game != nullptr) {
     game->Select_Group(-1);
     Reset_Selection(nullptr);
-    // LEAD: CGameInterface::Show_Object_Model(null, 0).
+    if (commandPanel != nullptr) {
+      commandPanel->Show_Object_Model(nullptr, 0);
+    }
   }
   boxSelecting = true;
   boxStart[0] = static_cast<float>(latched.leftDownX);
@@ -633,8 +646,11 @@ Client_Side_Object *Game::Focus_Object() const {
 void Game::Set_Focus_Object(Client_Side_Object *const object) {
   Clear_Focus_Object();
   focusId = object != nullptr ? object->Network_Id() : -1;
-  // LEAD: when the selection is empty and the object is renderable,
-  // CGameInterface::ShowObjectPreview(object).
+  const Client *const game = Game_Client();
+  if (object != nullptr && commandPanel != nullptr && game != nullptr && game->Current_Selection().Members().empty() &&
+      As<Client_Physical_Object>(object) != nullptr) {
+    commandPanel->ShowObjectPreview(*object);
+  }
 }
 
 void Game::Clear_Focus_Object() {
@@ -651,7 +667,9 @@ void Game::Clear_Focus_Object() {
   if (!held) {
     body->Set_Selected(body->Is_Selected());
   }
-  // LEAD: when the command panel shows the focus object's model, clear it.
+  if (commandPanel != nullptr && commandPanel->Shown_Model() == body) {
+    commandPanel->Show_Object_Model(nullptr, 0);
+  }
 }
 
 void Game::Reset_Selection(Client_Side_Object *const shown) {
@@ -666,13 +684,13 @@ void Game::Reset_Selection(Client_Side_Object *const shown) {
                      front != nullptr ? selection.Members().back()->Network_Id() : -1);
   }
   lastCommand = nullptr;
-  // LEAD: switch the wall preview off and end any placement preview with
-  // its pending markers (Game_Placement).
+  End_Placement_Preview();
   hoverText.clear();
   Hide_Rally_Markers();
-  // LEAD: set the command panel's rebuild-sound flag and
-  // CGameInterface::RebuildCommands(shown, false, false).
-  (void)shown;
+  if (commandPanel != nullptr) {
+    commandPanel->SetRebuildSound(true);
+    commandPanel->RebuildCommands(shown, false, false);
+  }
 }
 
 // ---- Bars over the focus and the selection

@@ -434,9 +434,9 @@ void Game::Send_Placement() {
   }
   if (!request.keepPlacing) {
     End_Placement_Preview();
-    // LEAD: clear the focus object here (mouse and selection).
+    Clear_Focus_Object();
   }
-  // LEAD: clear pending_command here (command targeting).
+  pendingCommand = nullptr;
   hoverText.clear();
 }
 
@@ -445,7 +445,9 @@ void Game::Release_Placement() {
     return;
   }
   Send_Placement();
-  // LEAD: then, when hovered_command is set, Issue_Command(hovered_command) (command targeting).
+  if (hoveredCommand != nullptr) {
+    Issue_Command(hoveredCommand);
+  }
 }
 
 void Game::End_Placement_Preview() {

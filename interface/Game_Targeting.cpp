@@ -22,6 +22,7 @@
 #include "objects/Client_Item_Bearer.h"
 #include "objects/Client_Order_Processor.h"
 #include "objects/Client_Physical_Object.h"
+#include "players/Client_Formation.h"
 #include "orders/Order_Parameters.h"
 #include "players/Player_Messages.h"
 #include "terrain/Client_Landscape.h"
@@ -146,8 +147,11 @@ void Game::Cycle_Cursor_Command() {
 // ---- Whether the selection can take a command
 
 bool Game::Can_Apply_Move(Client_Side_Object &member) {
-  // LEAD: a selected formation of type 3 (Orb) refuses moves once client
-  // formations exist.
+  // An Orb formation holds its ground; it refuses moves.
+  if (const auto *const formation = dynamic_cast<const Client_Formation *>(&member);
+      formation != nullptr && formation->Type() == Client_Formation::ORB) {
+    return false;
+  }
   if (cursorPoint.x == 0.0f && cursorPoint.y == 0.0f && cursorPoint.z == 0.0f) {
     float fx = 0.0f;
     float fy = 0.0f;
@@ -238,7 +242,6 @@ bool Game::Can_Apply_Command(const Command_Blueprint *const command) {
 void Game::Update_Targeting() {
   hoveredCommand = nullptr;
   Client *const game = Game_Client();
-  // LEAD: the minimap widget counts as the game window here.
   if (!Over_Game_Window() || game == nullptr || game->Current_Selection().Is_Empty()) {
     return;
   }
@@ -293,8 +296,7 @@ void Game::Update_Targeting() {
       renderer->Set_Cursor_Sprite(cursor);
     }
   }
-  // LEAD: a command naming a STAMPDOWN_OBJECT starts its placement preview
-  // (Game::Begin_Placement).
+  Begin_Placement(candidate);
   if (!fromKeys && candidate == Well_Known_Blueprints::Move_Command &&
       (Key_Down('R') || (Key_Down(VK_SHIFT) && Queue_Allowed()))) {
     Warn_Unshown_Cursors();
@@ -304,8 +306,11 @@ void Game::Update_Targeting() {
 // ---- Right presses and direction drags
 
 void Game::On_Right_Press() {
-  // LEAD: while a placement preview exists only clear pendingCommand (the
-  // release places the building).
+  if (Is_Placing()) {
+    // The release places the building.
+    pendingCommand = nullptr;
+    return;
+  }
   if (Can_Apply_Command(hoveredCommand)) {
     if (!Begin_Direction_Drag(hoveredCommand)) {
       Select_Command(hoveredCommand);
@@ -335,7 +340,8 @@ void Game::End_Direction_Drag() {
 }
 
 void Game::Hide_Rally_Markers() {
-  // LEAD: hide rally_line, rally_flag and buoy once the schematics exist.
+  // The rally line, flag and buoy are made with the schematics, which the
+  // scene does not have yet: there is nothing to hide.
 }
 
 // ---- Sending a command
@@ -361,15 +367,15 @@ void Game::Select_Command(const Command_Blueprint *const command) {
           command->Get_Order() != nullptr ? command->Get_Order() : Order_Blueprint::Registry.Find_By_Name(command->Get_Name());
       Fill_Order_Target(command);
       Send_Group_Target();
-      // LEAD: CGameInterface::SetSpawnCommand for the spawned units of the
-      // first member.
+      if (commandPanel != nullptr) {
+        commandPanel->SetSpawnCommand(command);
+      }
       Hide_Rally_Markers();
       return;
     }
     Hide_Rally_Markers();
   }
-  // LEAD: Game::Begin_Placement(command) (a BUILD command naming a
-  // STAMPDOWN_OBJECT arms its placement instead of sending).
+  Begin_Placement(command);
   orderTarget->Reset();
   orderTarget->orderBlueprint = command->Get_Order();
   Fill_Order_Target(command);
@@ -419,7 +425,9 @@ void Game::Fill_Order_Target(const Command_Blueprint *const command) {
       orderModifier = DO_LAST;
       break;
     case ORDER_CLASS_FORMATION_CREATE:
-      // LEAD: clear the command panel's rebuild-sound flag.
+      if (commandPanel != nullptr) {
+        commandPanel->SetRebuildSound(false);
+      }
       break;
     default:
       break;

@@ -267,7 +267,7 @@ void CCommandProgressButton::OnClick(const bool left, const bool right) {
     return;
   }
   if (tag == RESEARCH) {
-    // LEAD: clear the game window's record of the research command issued last (last_command).
+    game->Clear_Last_Command();
     game->Send_Command_Cancel(*chosen->Get_Order());
   } else {
     game->Send_Spawn_Cancel(*chosen->Get_Order());

@@ -307,7 +307,9 @@ void Client_Player::Apply_Cheat(const int32_t cheat, const bool on) {
     Landscape *const landscape = Landscape::Current();
     if (landscape != nullptr && Engine_options::Instance().enable_fog_of_war.Get()) {
       landscape->Reveal_All();
-      // LEAD: mark the client's minimap for a refresh (Minimap::Set_Needs_Refresh(1))
+      if (Client *const game = Client::Instance(); game != nullptr && game->Minimap() != nullptr) {
+        game->Minimap()->Set_Needs_Refresh(true);
+      }
     }
   }
   cheatFlags[static_cast<size_t>(cheat)] = on ? 1 : 0;
@@ -513,5 +515,5 @@ void Client_Player::Select_Answered_Objects() const {
   for (Client_Side_Object *const object : known) {
     client->Current_Selection().Add_Member(object);
   }
-  // LEAD: Game::Update_Command_Panel with the selection's first member.
+  client->World().Selection_Answered(known.front());
 }

@@ -365,6 +365,12 @@ void Game_World::Game_Entered() {
   }
 }
 
+void Game_World::Selection_Answered(Client_Side_Object *const shown) {
+  if (onSelectionAnswered) {
+    onSelectionAnswered(shown);
+  }
+}
+
 void Game_World::Hot_Key_Answer(const std::vector<Client_Side_Object *> &objects) {
   if (onHotKeyAnswer) {
     onHotKeyAnswer(objects);

@@ -44,6 +44,7 @@ class Game_World : public Server_World, public Client_World {
   std::function<void()> onGameEntered;
   // The objects a hot key of the local player found.
   std::function<void(const std::vector<Client_Side_Object *> &)> onHotKeyAnswer;
+  std::function<void(Client_Side_Object *)> onSelectionAnswered;
 
   // Where the file name of each completed save is kept, so that the load
   // list selects it next time. The program installs its settings here for
@@ -100,6 +101,7 @@ class Game_World : public Server_World, public Client_World {
   void Save_Failed(const std::string &text) override;
   void Game_Entered() override;
   void Hot_Key_Answer(const std::vector<Client_Side_Object *> &objects) override;
+  void Selection_Answered(Client_Side_Object *shown) override;
 
  private:
   void Build_Minimap();

@@ -18,6 +18,7 @@
 #include "gameset/Order_Processor_Blueprint.h"
 #include "gameset/Well_Known_Blueprints.h"
 #include "gameset/Well_Known_Item_Ids.h"
+#include "interface/GameInterface.h"
 #include "objects/Client_Building.h"
 #include "objects/Client_Item_Bearer.h"
 #include "objects/Client_Order_Processor.h"

@@ -98,7 +98,7 @@ TEST_F(Program_Run, A_Box_Selects_The_Peasants_Their_Group_Comes_Back_And_A_Righ
   }
 }
 
-TEST_F(Program_Run, The_Building_Panels_First_Button_And_A_Right_Click_Found_A_Barracks_Paid_From_The_Stocks) {
+TEST_F(Program_Run, The_Building_Panels_First_Button_And_A_Right_Click_Found_A_Watch_Tower_Paid_From_The_Stocks) {
   const Run_Result run =
       Run({"--start-game", LEVEL, "--script", Script("game_build_from_panel.txt"), "--save-on-exit", "built"});
   ASSERT_EQ(0, run.status) << run.output;
@@ -107,7 +107,7 @@ TEST_F(Program_Run, The_Building_Panels_First_Button_And_A_Right_Click_Found_A_B
   ASSERT_FALSE(player.empty()) << run.output << save;
 
   // The panel opens on its military tab, whose first building is the
-  // Barracks: its foundation is laid, and its wood and gold are paid.
+  // Watch Tower: its foundation is laid, and its wood and stone are paid.
   std::vector<std::string> founded;
   for (size_t at = player.find("\n"); (at = player.find("BUILDING ", at)) != std::string::npos; ++at) {
     int32_t id = 0;
@@ -116,9 +116,10 @@ TEST_F(Program_Run, The_Building_Panels_First_Button_And_A_Right_Click_Found_A_B
       founded.emplace_back(name);
     }
   }
-  EXPECT_EQ(std::vector<std::string>{"Barracks Foundation"}, founded) << player;
-  EXPECT_NE(player.find("ITEM \"wood\" 75."), std::string::npos) << player;
-  EXPECT_NE(player.find("ITEM \"gold\" 75."), std::string::npos) << player;
+  EXPECT_EQ(std::vector<std::string>{"Watch Tower Foundation"}, founded) << player;
+  EXPECT_NE(player.find("ITEM \"wood\" 150."), std::string::npos) << player;
+  EXPECT_NE(player.find("ITEM \"stone\" 50."), std::string::npos) << player;
+  EXPECT_NE(player.find("ITEM \"gold\" 100."), std::string::npos) << player;
 }
 
 TEST_F(Program_Run, The_Minimap_Shows_The_Map_In_Its_Corner_And_A_Click_On_It_Moves_The_Camera_There) {

@@ -18,6 +18,7 @@
 #include "frontend/Window_Title.h"
 #include "platform/Gl_Render_System.h"
 #include "players/Game_Services.h"
+#include "players/Game_World.h"
 #include "players/CUserProfileManager.h"
 #include "players/User_Profile.h"
 #include "players/Profile_Message_Box.h"
@@ -203,6 +204,8 @@ int Shell::Run() {
   gameSetServices->Install();
   // The level a game loads makes its objects through these.
   gameServices = std::make_unique<Game_Services>();
+  Game_World::Install_Last_Map_Name_Store(
+      [](const std::wstring &fileName) { CQvRegistryObj::Get().WriteString("", "LastMapName", fileName); });
   gameSetServices->Set_Material_Cache(&facade->Display()->Materials());
   gameSetServices->Set_Game_Interface(facade.get());
   // Maps loaded from here on, by the server or the client, are drawn on it,
@@ -295,6 +298,7 @@ Shell::~Shell() {
     Renderable::meshDraw = nullptr;
     facade->Shutdown();
   }
+  Game_World::Install_Last_Map_Name_Store(nullptr);
   gameSetServices.reset();
   facade.reset();
   services.reset();

@@ -53,7 +53,11 @@ void Retail_load_menu::OnCreate() {
 }
 
 void Retail_load_menu::OnDestroy() {
-  Remember_Selection();
+  // A menu left hidden under a game holds the selection from before that
+  // game's saves; writing it would forget the save just made.
+  if (IsVisible()) {
+    Remember_Selection();
+  }
   Destroy_Widget(savedGameList);
   Retail_menu_window::OnDestroy();
 }

@@ -167,6 +167,23 @@ void Game_World::Register_Start_Up_Names() {
   Server_Side_Object::Die_Event_Id = reactions != nullptr ? reactions->Find_Game_Event("Die") : -1;
 }
 
+namespace {
+Game_World::Last_Map_Name_Store &Installed_Last_Map_Name_Store() {
+  static Game_World::Last_Map_Name_Store store;
+  return store;
+}
+}  // namespace
+
+void Game_World::Install_Last_Map_Name_Store(Last_Map_Name_Store store) {
+  Installed_Last_Map_Name_Store() = std::move(store);
+}
+
+void Game_World::Store_Last_Map_Name(const std::wstring &fileName) {
+  if (const Last_Map_Name_Store &store = Installed_Last_Map_Name_Store()) {
+    store(fileName);
+  }
+}
+
 void Game_World::Post_Save_Writer_Request() {
   if (postSaveWriterRequest) {
     postSaveWriterRequest();

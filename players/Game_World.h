@@ -41,6 +41,12 @@ class Game_World : public Server_World, public Client_World {
   // Why the client left the game, when it did.
   std::function<void(const std::string &)> onLeftGame;
 
+  // Where the file name of each completed save is kept, so that the load
+  // list selects it next time. The program installs its settings here for
+  // the whole run; without one the name is not kept.
+  using Last_Map_Name_Store = std::function<void(const std::wstring &)>;
+  static void Install_Last_Map_Name_Store(Last_Map_Name_Store store);
+
   // Server_World
   void Reset_Computer_Player_Time_Slots() override {}
   void Update_Level_Collisions(float gameTime) override;
@@ -67,6 +73,7 @@ class Game_World : public Server_World, public Client_World {
   std::vector<int32_t> Human_Player_Ids() override;
   void Register_Start_Up_Names() override;
   void Post_Save_Writer_Request() override;
+  void Store_Last_Map_Name(const std::wstring &fileName) override;
 
   // Client_World
   void Update_Level() override;

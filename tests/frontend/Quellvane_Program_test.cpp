@@ -107,12 +107,14 @@ TEST_F(Program_Run, Single_Player_Starts_The_Tutorials_First_Level_And_Remembers
   EXPECT_NE(std::string::npos, second.output.find("game start Save_Games\\Basic Economy.lvl\n")) << second.output;
   EXPECT_EQ("Tutorial", Setting_Text(Settings(), "LastCampaignName"));
   EXPECT_EQ("Basic Economy.lvl", Setting_Text(Settings(), "LastSelectedCampaignName"));
+  EXPECT_EQ("First.sav", Setting_Text(Settings(), "LastMapName")) << "the Load screen selects the last save";
 
   // The Load screen lists that save; loaded and saved again, it keeps the
   // camera where it was.
   const Run_Result third = Run({"--save-on-exit", "Second", "--script", Script("load_first_saved_game.txt")});
   EXPECT_EQ(0, third.status) << third.output;
   EXPECT_NE(std::string::npos, third.output.find("game start Save_Games\\First.sav\n")) << third.output;
+  EXPECT_EQ("Second.sav", Setting_Text(Settings(), "LastMapName"));
   Expect_Picture(In_Area("load.png"));
   const std::string first_save = Read_File(area.path / "saved" / "Save_Games" / "First.sav");
   const std::string second_save = Read_File(area.path / "saved" / "Save_Games" / "Second.sav");

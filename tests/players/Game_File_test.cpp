@@ -203,11 +203,16 @@ TEST(Game_File_Names, automatic_saves_load_as_their_plain_name_and_save_beside_i
 
 TEST_F(Game_File_Test, a_save_holds_the_server_part_and_the_client_state_and_leaves_no_temporary_file) {
   Start();
+  std::vector<std::wstring> keptNames;
+  Game_World::Install_Last_Map_Name_Store([&keptNames](const std::wstring &name) { keptNames.push_back(name); });
   const int32_t locks = Time_Manager::Server_Clock().Lock_Count();
   client.Place_Camera({1.5f, 2.0f, 3.0f}, {0.25f, 0.5f});
   Save_As(L"A");
+  Game_World::Install_Last_Map_Name_Store(nullptr);
   ASSERT_TRUE(failures.empty()) << failures.front();
   EXPECT_EQ(saved, 1);
+  // The load list selects it next time: the file part alone is kept.
+  EXPECT_EQ(keptNames, std::vector<std::wstring>{L"A.sav"});
   const std::string text = Saved("A.sav");
   EXPECT_EQ(text.rfind("FORMAT SCENARIO \nVERSION 1.0 \nMODE TEXT \n\nGAME_SET", 0), 0u) << text;
   EXPECT_NE(text.find("\n\nNUM_HUMAN_PLAYERS "), std::string::npos) << text;

@@ -83,6 +83,9 @@ class Client : public CDPClientGameCallback {
   // The player this machine plays, chosen at the level's start; null before
   // that or once it is gone.
   Client_Side_Object *Local_Player() const;
+  // Its network id once chosen, else the one the host assigned; a question
+  // asked for every object a selection takes in.
+  int32_t Local_Player_Or_Active_Id() const { return localPlayerId != 0 ? localPlayerId : activePlayerId; }
   // The players of a network game, as the host listed them when it began.
   const std::vector<Player_Table_Entry> &Player_Table() const { return playerTable; }
   // Once the client has left the game it plays no further frames.
@@ -152,6 +155,14 @@ class Client : public CDPClientGameCallback {
   void Select_Group(int32_t number);
   // The object leaves every group; true when any held it.
   bool Remove_From_Groups(const Client_Side_Object *object);
+  // The group changes that objects' lives bring, made to the selection and
+  // then to every other group; true when any group changed.
+  bool Remove_Collective_From_Groups(Client_Side_Object *formation);
+  bool Notify_Groups_Disabled(Client_Side_Object *object);
+  bool Notify_Groups_Collective_Disabled(Client_Side_Object *formation);
+  bool Notify_Groups_Enabled(Client_Side_Object *object);
+  bool Notify_Groups_Collective_Enabled(Client_Side_Object *formation);
+  bool Update_Collective_In_Groups(Client_Side_Object *formation);
 
   // The game interface is hidden while the count is above 0; disables nest.
   // The first disable says whether it is hard (the game window goes into its
@@ -250,7 +261,14 @@ class Client : public CDPClientGameCallback {
   int32_t interfaceDisableCount = 0;
   bool hardDisable = false;
   uint32_t enabledWindows = 0;
-  Client_Group defaultGroup{-1};
+  // Adds the object's formation when it stands in one, a formation as
+  // itself, any other object alone.
+  static bool Add_Selecting(Client_Group &group, Client_Side_Object *object);
+  // The selection first, then the default group and the numbered groups.
+  template <typename Change>
+  bool Change_Groups(Change change);
+
+  Client_Group defaultGroup;
   Client_Group *currentSelection = &defaultGroup;
   std::vector<std::unique_ptr<Client_Group>> groups;
   bool hasCameraMove = false;

@@ -90,7 +90,7 @@ void Client::Save_State(Text_File_Writer &writer) const {
   for (const std::unique_ptr<Client_Group> &group : groups) {
     writer.Write_Indented_Keyword(STATE_GROUP, NO_LINE_END);
     writer.Write_Int(group->Number(), NO_LINE_END);
-    for (const std::vector<Client_Side_Object *> *const objects : {&group->Members(), &group->Collectives()}) {
+    for (const std::vector<Client_Side_Object *> *const objects : {&group->Members(), &group->Parked()}) {
       writer.Write_Int(static_cast<int32_t>(objects->size()), NO_LINE_END);
       for (const Client_Side_Object *const object : *objects) {
         writer.Write_Int(object->Network_Id(), NO_LINE_END);
@@ -139,26 +139,35 @@ void Client::Read_State_Group(Text_File_Parser &parser) {
   if (!parser.Read_Int(number, CONSUME) || !parser.Read_Int(count, CONSUME)) {
     return;
   }
-  auto group = std::make_unique<Client_Group>(number);
+  auto group = std::make_unique<Client_Group>();
+  group->Set_Number(number);
   // A count larger than the line holds ends at the line's end.
   int32_t id = 0;
   for (int32_t i = 0; i < count && parser.Read_Int(id, CONSUME); ++i) {
     void *part = nullptr;
     Client_Side_Object *const object = Find_Object(id);
-    if (object != nullptr && (object->Query_Interface(Client_Manifestation::GROUP_ID, &part) ||
-                              object->Query_Interface(Client_Manifestation::CLIENT_MANIFESTATION_ID, &part))) {
+    if (object == nullptr) {
+      continue;
+    }
+    if (object->Query_Interface(Client_Group::FORMATION_ID, &part)) {
+      group->Add_Member_Selecting_All(object);
+    } else if (object->Query_Interface(Client_Manifestation::CLIENT_MANIFESTATION_ID, &part)) {
       group->Add_Member(object);
     }
   }
+  // Objects disabled when the game was saved wait for their enabling.
   if (parser.Read_Int(count, CONSUME)) {
     for (int32_t i = 0; i < count && parser.Read_Int(id, CONSUME); ++i) {
       void *part = nullptr;
       Client_Side_Object *const object = Find_Object(id);
       if (object != nullptr && object->Query_Interface(Client_Manifestation::CLIENT_MANIFESTATION_ID, &part)) {
-        group->Add_Collective(object);
+        group->Adopt_Parked(object);
       }
     }
   }
+  // A stored group is not the selection: its members do not show selected.
+  group->Select_All();
+  group->Deselect_All();
   // A group of that number read twice keeps the later one.
   if (Client_Group *const old = Find_Group(number); old != nullptr && old != currentSelection) {
     std::erase_if(groups, [old](const std::unique_ptr<Client_Group> &g) { return g.get() == old; });

@@ -84,9 +84,9 @@ void Warn_Unbuilt_Interface() {
   if (!warned) {
     warned = true;
     std::fprintf(stderr,
-                 "quellvane: warning: the game window has no command panel, minimap, information panel, "
-                 "selection, command targeting or building placement yet; the objectives, diplomacy, report, "
-                 "tributes and chat windows are not built\n");
+                 "quellvane: warning: the game window has no command panel, minimap, information panel "
+                 "or building placement yet; the objectives, diplomacy, report, tributes and chat windows are "
+                 "not built\n");
   }
 }
 
@@ -364,6 +364,9 @@ void Game::Update() {
   if (client->Interface_Disable_Count() == 0) {
     Poll_Input(platform::GetTickCount());
   }
+  Process_Mouse_Events();
+  Update_Targeting();
+  Update_Pick_Rectangle();
   Record_Camera();
   Drop_Old_Message_Lines(platform::GetTickCount());
   // The fog of war and what each replica shows follow the local player's eyes.
@@ -414,6 +417,7 @@ void Game::Draw(Draw_context &context) {
   CPwRenderer *const renderer = CPwApplication::Instance().GetRenderer();
   if (!interfaceOff) {
     Draw_Overlay(context);
+    Draw_Selection_Bars(context);
     if (renderer != nullptr) {
       context.Set_Font(renderer->Load_Font(width >= 800.0f ? LARGE_FONT : SMALL_FONT));
     }

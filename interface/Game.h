@@ -3,18 +3,25 @@
 #include "PelmWindows/CPwWindow.h"
 #include "PelmWindows/TPwCommand.h"
 #include "clientserver/CDPClientInGameCallback.h"
+#include "core/Vec3.h"
+#include "orders/Order_Parameters.h"
+#include "v/Structures/Bitmap.h"
 
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CGameCamera;
+class Command_Blueprint;
+class Client_Side_Object;
 class CPwButton;
 class Client;
 class Game_World;
 class Game_interface;
 class Game_view;
+class Renderable;
 class Scene_manager;
 class Server;
 class Sprite;
@@ -108,6 +115,80 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   CPwWindow *Menu_Window() const { return menuWindow; }
   bool Is_Single_Player() const;
 
+
+  // Mouse and selection
+  // Every change of the selection ends here: half-given commands and what
+  // they show go, and the command panel is rebuilt loudly for the object
+  // (null: for the selection). Nothing without a local player.
+  void Reset_Selection(Client_Side_Object *shown);
+  // Sends the command for the selection, aimed at what the player points
+  // at: the order command (3), a formation (18) or, for buildings given a
+  // right click, the order their spawned units take (60).
+  void Select_Command(const Command_Blueprint *command);
+  // The mouse only latches its events; each frame's update hands the camera
+  // the rectangle to pick in and then works the events off in order.
+  void Update_Pick_Rectangle();
+  void Process_Mouse_Events();
+  // The object under the cursor or last chosen; null when none or gone.
+  Client_Side_Object *Focus_Object() const;
+  void Set_Focus_Object(Client_Side_Object *object);
+  void Clear_Focus_Object();
+  // A camera path or move began: the box being dragged is dropped.
+  void Cancel_Box() { boxSelecting = false; }
+  bool Is_Box_Selecting() const { return boxSelecting; }
+  // Health and charge bars over the focus object and the selection.
+  void Draw_Selection_Bars(Draw_context &context);
+  // Whether the cursor at these screen fractions lies on an opaque pixel of
+  // a panel image.
+  bool Over_Bottom_Left_Panel(float x, float y);
+  bool Over_Bottom_Right_Panel(float x, float y);
+  bool Over_Top_Panel(float x, float y);
+  bool Over_Minimap(float x, float y) const;
+  bool Over_Panels(float x, float y);
+  void OnMouseMove(int32_t x, int32_t y, uint32_t keyFlags) override;
+  void OnLButtonDown(int32_t x, int32_t y, uint32_t keyFlags) override;
+  void OnLButtonUp(int32_t x, int32_t y, uint32_t keyFlags) override;
+  void OnLButtonDblClk(int32_t x, int32_t y, uint32_t keyFlags) override;
+  void OnRButtonDown(int32_t x, int32_t y, uint32_t keyFlags) override;
+  void OnRButtonUp(int32_t x, int32_t y, uint32_t keyFlags) override;
+  void OnRButtonDblClk(int32_t x, int32_t y, uint32_t keyFlags) override;
+  void OnMouseWheel(int32_t delta) override;
+
+  // Command targeting
+  // Whether some selected unit can take the command at the cursor now.
+  bool Can_Apply_Command(const Command_Blueprint *command);
+  // The command a right click would give, and its cursor, chosen anew.
+  void Update_Targeting();
+  bool Begin_Direction_Drag(const Command_Blueprint *command);
+  void Fill_Order_Target(const Command_Blueprint *command);
+  void Issue_Command(const Command_Blueprint *command);
+  void Send_Group_Target();
+  void Set_Pending_Command(const Command_Blueprint *command) { pendingCommand = command; }
+  const Command_Blueprint *Pending_Command() const { return pendingCommand; }
+  const Command_Blueprint *Hovered_Command() const { return hoveredCommand; }
+  const Command_Blueprint *Last_Command() const { return lastCommand; }
+  // The commands the selection offers for the cursor, as the command panel
+  // lists them when it rebuilds.
+  void Clear_Cursor_Commands();
+  void Add_Cursor_Command(const Command_Blueprint *command);
+  void Cycle_Cursor_Command();
+  void Set_Cursor_Point(const Vec3<float> &point) { cursorPoint = point; }
+  void Set_Drag_Anchor(const Vec3<float> &point) { dragAnchor = point; }
+  bool Is_Direction_Drag() const { return directionDrag; }
+  const Order_Parameters &Order_Target() const { return *orderTarget; }
+  int32_t Order_Modifier() const { return orderModifier; }
+  // Whether the command panel's button was right-clicked for the command
+  // being sent (the right-click flag of message 3).
+  void Set_Right_Click_Command(bool flag) { rightClickCommand = flag; }
+
+ protected:
+  // What the view picked inside last frame's rectangle, and the ground
+  // point under the cursor (false when there was none).
+  virtual void Collect_Picks(std::vector<Renderable *> &picks);
+  virtual bool Landscape_Pick(Vec3<float> &point);
+
+ public:
+
   // CPwWidget
   void OnCreate() override;
   void OnDestroy() override;
@@ -158,4 +239,79 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   Sprite *topPanel = nullptr;
   Sprite *bottomLeftPanel = nullptr;
   Sprite *bottomRightPanel = nullptr;
+
+  // Mouse and selection
+  struct Latched_Mouse {
+    bool leftDown = false;
+    bool leftUp = false;
+    bool leftDouble = false;
+    bool rightDown = false;
+    bool rightUp = false;
+    bool rightDouble = false;
+    int32_t leftDownX = 0;
+    int32_t leftDownY = 0;
+    int32_t leftUpX = 0;
+    int32_t leftUpY = 0;
+    uint32_t leftUpFlags = 0;
+    int32_t leftDoubleX = 0;
+    int32_t leftDoubleY = 0;
+    uint32_t leftDoubleFlags = 0;
+    int32_t rightDownX = 0;
+    int32_t rightDownY = 0;
+    uint32_t rightDownFlags = 0;
+  };
+  bool Key_Down(uint32_t virtualKey) const;
+  // No other widget lies under the cursor.
+  bool Over_Game_Window() const;
+  Client *Game_Client() const;
+  Client_Side_Object *Local_Player() const;
+  bool Is_Local(const Client_Side_Object *object) const;
+  void Pick();
+  void Pick_In_Box(bool selectAll);
+  void Pick_Under_Cursor();
+  void Left_Down();
+  void Left_Up();
+  void Left_Double_Click();
+  void Right_Up();
+  void Click_Selection(int32_t x, int32_t y, uint32_t keyFlags);
+  void Send_Focus_Request();
+  bool Over_Panel_Image(int32_t panel, float x, float y, float left, float top, float right, float bottom);
+  void Cursor_Fractions(float &x, float &y) const;
+  bool leftDoubleClickSeen = false;
+  bool rightDoubleClickSeen = false;
+  Latched_Mouse latched;
+  bool boxSelecting = false;
+  float boxStart[2] = {0.0f, 0.0f};
+  bool boxPending = false;
+  bool boxPendingKind = false;
+  bool selectAllPending = false;
+  bool selectAllDone = false;
+  // Held by network id, so that a focus that dies is simply not found.
+  int32_t focusId = -1;
+  int32_t mouseX = 0;
+  int32_t mouseY = 0;
+  std::wstring hoverText;
+  std::unique_ptr<Bitmap> panelImages[3];
+  bool panelImagesLoaded = false;
+
+  // Command targeting
+  bool Offers(Client_Side_Object &member, const Command_Blueprint *command) const;
+  bool Can_Member_Apply(Client_Side_Object &member, const Command_Blueprint *command);
+  bool Can_Apply_Move(Client_Side_Object &member);
+  void On_Right_Press();
+  void End_Direction_Drag();
+  void Hide_Rally_Markers();
+  bool Queue_Allowed() const;
+  Vec3<float> cursorPoint{0.0f, 0.0f, 0.0f};
+  Vec3<float> dragAnchor{0.0f, 0.0f, 0.0f};
+  bool directionDrag = false;
+  std::unique_ptr<Order_Parameters> orderTarget;
+  int32_t orderModifier = 0;
+  bool rightClickCommand = false;
+  std::vector<const Command_Blueprint *> cursorCommands;
+  // The entry of cursorCommands last chosen; -1 when unset.
+  int32_t cursorCommandAt = -1;
+  const Command_Blueprint *hoveredCommand = nullptr;
+  const Command_Blueprint *pendingCommand = nullptr;
+  const Command_Blueprint *lastCommand = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "objects/Client_Presentation.h"
 
+#include "clientserver/Client.h"
+#include "clientserver/Client_Group.h"
 #include "clientserver/Client_Manifestation.h"
 #include "clientserver/Time_Manager.h"
 #include "gameset/Physical_Object_Blueprint.h"
@@ -16,6 +18,11 @@ namespace {
 
 // The lift of a marker above the body it rides on.
 constexpr Vec3<float> BODY_OFFSET = {0.0f, 1.0f, 0.0f};
+
+bool Is_Formation(Client_Side_Object &object) {
+  void *part = nullptr;
+  return object.Query_Interface(Client_Group::FORMATION_ID, &part);
+}
 
 }  // namespace
 
@@ -59,11 +66,34 @@ Client_Presentation::~Client_Presentation() {
   }
 }
 
-// The client keeps no selection groups yet: there is nothing to leave or
-// to tell.
-void Client_Presentation::Remove_From_Groups(Client_Side_Object &) {}
-void Client_Presentation::Notify_Groups_Disabled(Client_Side_Object &) {}
-void Client_Presentation::Notify_Groups_Enabled(Client_Side_Object &) {}
+// The client's selection and groups follow their objects; a formation
+// leaves and comes back with its characters.
+void Client_Presentation::Remove_From_Groups(Client_Side_Object &object) {
+  if (Client *const client = Client::Instance()) {
+    client->Remove_From_Groups(&object);
+  }
+}
+
+void Client_Presentation::Notify_Groups_Disabled(Client_Side_Object &object) {
+  if (Client *const client = Client::Instance()) {
+    if (Is_Formation(object)) {
+      client->Notify_Groups_Collective_Disabled(&object);
+    } else {
+      client->Notify_Groups_Disabled(&object);
+    }
+  }
+}
+
+void Client_Presentation::Notify_Groups_Enabled(Client_Side_Object &object) {
+  if (Client *const client = Client::Instance()) {
+    if (Is_Formation(object)) {
+      client->Notify_Groups_Collective_Enabled(&object);
+    } else {
+      client->Notify_Groups_Enabled(&object);
+    }
+  }
+}
+
 Client_Manifestation *Client_Presentation::First_Group_Member(Client_Side_Object &) { return nullptr; }
 
 // A body carries the marker on its own node; anything else with a place

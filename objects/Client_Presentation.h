@@ -10,9 +10,8 @@
 // How the client's world shows what its replicas ask for: markers over
 // objects, effects in the client's scene until their animation has played,
 // the fog test that silences hidden objects and the display settings a new
-// blueprint brings. The client keeps no selection groups yet, so leaving
-// them and asking them for members finds none. Installs itself for its
-// lifetime.
+// blueprint brings, and the selection groups its objects leave, park in
+// and come back to. Installs itself for its lifetime.
 class Client_Presentation : public Manifestation_Presentation, private Indicator::Keeper {
  public:
   Client_Presentation();

@@ -18,6 +18,7 @@
 #include "objects/Client_Marker.h"
 #include "objects/Client_Missile.h"
 #include "objects/Client_Prop.h"
+#include "players/Client_Group_Rules.h"
 #include "players/Client_Level.h"
 #include "players/Client_Player.h"
 #include "players/Client_User.h"
@@ -62,4 +63,5 @@ void Install_Client_Object_Kinds() {
   User_Blueprint::Make_Client = &Make_Replica<Client_User>;
   Install_World_Object_Kinds();
   Install_Landscape_Kind();
+  Install_Client_Group_Rules();
 }

@@ -175,13 +175,13 @@ TEST_F(Client_Presentation_Test, Disables_Nest_And_A_Forced_Enable_Shows_The_Int
 }
 
 // A member that is a formation or a single object is kept, one that names
-// nothing or neither is left out; collectives likewise.
+// nothing or neither is left out; parked objects likewise.
 TEST_F(Client_Presentation_Test, Group_Lines_Keep_Formations_And_Objects_And_Leave_Out_Unknown_Ids) {
   Load(client, "GROUP 4 4 20 21 99 23 2 22 98\nGROUP 5 1 21 0\n");
   ASSERT_EQ(client.Groups().size(), 2u);
   const Client_Group &four = *client.Find_Group(4);
   EXPECT_EQ(four.Members(), (std::vector<Client_Side_Object *>{&formation, &soldier}));
-  EXPECT_EQ(four.Collectives(), std::vector<Client_Side_Object *>{&village});
+  EXPECT_EQ(four.Parked(), std::vector<Client_Side_Object *>{&village});
 
   EXPECT_EQ(Saved(client), "UPDATE_ID 0 \nGROUP 4 2 20 21 1 22 \nGROUP 5 1 21 0 \nCAMERA_POSITION 0. 0. 0. 0. 0. \n");
 }

@@ -1,0 +1,213 @@
+// Commands aimed by the player and the messages that carry them to the
+// player's server object.
+
+#include "gameset/Order_Blueprint.h"
+#include "gameset/Well_Known_Item_Ids.h"
+#include "objects/Client_Item_Bearer.h"
+#include "tests/interface/Game_Selection_Fixture.h"
+
+namespace {
+
+// Fields of an order command (message 3), each a word of Queued_Message.
+enum Order_Command_Word {
+  MODE = 0,
+  ATTACK_SUBSTITUTION,
+  APPEND_TO_ROUTE,
+  REPEAT,
+  RIGHT_CLICK,
+  ORDER,
+  OBJECT,
+  ITEM_BEARER,
+  DESTINATION_X,
+  DESTINATION_Z,
+  FACE_X,
+  FACE_Z,
+  COMMAND,
+  UNIT_COUNT,
+  FIRST_UNIT,
+};
+
+class Game_Targeting_Test : public Game_Selection_Test {
+ protected:
+  static const Command_Blueprint *Command(const char *name) { return Command_Blueprint::Registry.Find_By_Name(name); }
+  void Select(const std::vector<Client_Physical_Object *> &members) {
+    client->Select_Group(-1);
+    for (Client_Physical_Object *const member : members) {
+      client->Current_Selection().Add_Member(member);
+    }
+  }
+  // The one message sent since the last look.
+  Queued_Message Only_Sent() {
+    std::vector<Queued_Message> sent = Sent();
+    EXPECT_EQ(sent.size(), 1u);
+    return sent.empty() ? Queued_Message{0, 0, {}} : sent.front();
+  }
+  // A right press at the ground point, dragged to another and released.
+  void Right_Drag(const Vec3<float> &from, const Vec3<float> &to) {
+    game->ground = from;
+    Move_To(500, 400);
+    Frame();
+    game->OnRButtonDown(500, 400, 0);
+    Frame();
+    game->ground = to;
+    Move_To(510, 400);
+    game->OnRButtonUp(510, 400, 0);
+    Frame();
+  }
+};
+
+TEST_F(Game_Targeting_Test, The_Modifier_Keys_Give_The_Assignment_Mode_Shift_Winning_Over_Ctrl) {
+  Client_Character &peasant = Make("Peasant", 20.0f, 20.0f);
+  Select({&peasant});
+  game->Set_Drag_Anchor({40.0f, 0.0f, 40.0f});
+  struct Case {
+    std::set<uint32_t> keys;
+    int32_t mode;
+  };
+  for (const Case &c : {Case{{}, 0}, Case{{VK_SHIFT}, 1}, Case{{VK_CONTROL}, 3}, Case{{VK_SHIFT, VK_CONTROL}, 1}}) {
+    SCOPED_TRACE(c.mode);
+    input.down = c.keys;
+    game->Select_Command(Well_Known_Blueprints::Move_Command);
+    const Queued_Message sent = Only_Sent();
+    EXPECT_EQ(sent.target, 10);
+    ASSERT_EQ(sent.type, 3);
+    EXPECT_EQ(sent.words[MODE], c.mode);
+    EXPECT_EQ(sent.words[COMMAND], Well_Known_Blueprints::Move_Command->Get_Id());
+    EXPECT_EQ(sent.words[ORDER], Well_Known_Blueprints::Move_Command->Get_Order()->Get_Id());
+    EXPECT_EQ(std::vector<int32_t>(sent.words.begin() + UNIT_COUNT, sent.words.end()),
+              (std::vector<int32_t>{1, peasant.Network_Id()}));
+  }
+}
+
+// The ground under the cursor at the press is where the units go; a drag of
+// 2.5 units or more gives the point they face.
+TEST_F(Game_Targeting_Test, A_Right_Drag_Under_2_5_Units_Faces_Nowhere_And_A_Longer_One_Faces_The_Cursor) {
+  Client_Character &peasant = Make("Peasant", 20.0f, 20.0f);
+  Hover(peasant);
+  Click(300, 300);
+  game->Add_Cursor_Command(Well_Known_Blueprints::Move_Command);
+  struct Case {
+    float drag;
+    float faceX;
+    float faceZ;
+  };
+  for (const Case &c : {Case{2.4f, 0.0f, 0.0f}, Case{2.5f, 42.5f, 40.0f}}) {
+    SCOPED_TRACE(c.drag);
+    underCursor.clear();
+    Right_Drag({40.0f, 0.0f, 40.0f}, {40.0f + c.drag, 0.0f, 40.0f});
+    EXPECT_FALSE(game->Is_Direction_Drag());
+    const Queued_Message sent = Only_Sent();
+    ASSERT_EQ(sent.type, 3);
+    EXPECT_EQ(sent.Float(DESTINATION_X), 40.0f);
+    EXPECT_EQ(sent.Float(DESTINATION_Z), 40.0f);
+    EXPECT_EQ(sent.Float(FACE_X), c.drag < 2.5f ? 0.0f : 40.0f + c.drag);
+    EXPECT_EQ(sent.Float(FACE_Z), c.drag < 2.5f ? 0.0f : 40.0f);
+    EXPECT_EQ(sent.words[OBJECT], -1);
+  }
+}
+
+TEST_F(Game_Targeting_Test, With_R_Held_Each_Unit_Asks_To_Add_The_Point_To_Its_Route_And_No_Command_Is_Sent) {
+  Client_Character &first = Make("Peasant", 20.0f, 20.0f);
+  Client_Character &second = Make("Peasant", 25.0f, 20.0f);
+  Select({&first, &second});
+  input.down = {'R'};
+  game->Set_Drag_Anchor({60.0f, 0.0f, 30.0f});
+  game->Select_Command(Well_Known_Blueprints::Move_Command);
+  const std::vector<Queued_Message> sent = Sent();
+  ASSERT_EQ(sent.size(), 2u);
+  for (size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_EQ(sent[i].target, (i == 0 ? first : second).Network_Id());
+    EXPECT_EQ(sent[i].type, 176);
+    // The point, then where the unit stands as its route's end.
+    ASSERT_EQ(sent[i].words[1], 2);
+    EXPECT_EQ(sent[i].Float(2), 60.0f);
+    EXPECT_EQ(sent[i].Float(3), 30.0f);
+  }
+  EXPECT_EQ(game->Last_Command(), nullptr);
+}
+
+// Spawning always queues; Shift queues ten of the character at once.
+TEST_F(Game_Targeting_Test, A_Spawn_Queues_Last_And_Shift_Makes_It_Ten) {
+  Client_Building &barracks = Make<Client_Building>("Barracks", 50.0f, 50.0f);
+  Select({&barracks});
+  const Character_Blueprint *const peasant = Character_Blueprint::Registry.Find_By_Name("Peasant");
+  struct Case {
+    std::set<uint32_t> keys;
+    int32_t repeat;
+  };
+  for (const Case &c : {Case{{}, 1}, Case{{VK_SHIFT}, 10}, Case{{VK_CONTROL}, 1}}) {
+    SCOPED_TRACE(c.repeat);
+    input.down = c.keys;
+    // A building is not offered the command it was given last.
+    client->Select_Group(-1);
+    Select({&barracks});
+    game->Reset_Selection(nullptr);
+    game->Select_Command(Command("Spawn Peasant"));
+    const Queued_Message sent = Only_Sent();
+    ASSERT_EQ(sent.type, 3);
+    EXPECT_EQ(sent.words[MODE], 1);
+    EXPECT_EQ(sent.words[REPEAT], c.repeat);
+    EXPECT_EQ(sent.words[ITEM_BEARER], peasant->Get_Id());
+  }
+}
+
+// A right click in the world gives buildings the order their new units
+// take; the same command from the panel goes to the buildings themselves.
+TEST_F(Game_Targeting_Test, A_Right_Click_Gives_Buildings_The_Order_For_Spawned_Units_And_A_Button_Gives_It_To_Them) {
+  Client_Building &barracks = Make<Client_Building>("Barracks", 50.0f, 50.0f);
+  Client_Building &other = Make<Client_Building>("Barracks", 60.0f, 50.0f);
+  Select({&barracks, &other});
+  game->Add_Cursor_Command(Command("Rally"));
+  game->ground = {30.0f, 0.0f, 35.0f};
+  Move_To(500, 400);
+  Frame();
+  ASSERT_EQ(game->Hovered_Command(), Command("Rally"));
+  game->OnRButtonDown(500, 400, 0);
+  Frame();
+  Queued_Message sent = Only_Sent();
+  ASSERT_EQ(sent.type, 60);
+  EXPECT_EQ(sent.target, 10);
+  EXPECT_EQ(std::vector<int32_t>(sent.words.begin(), sent.words.begin() + 3),
+            (std::vector<int32_t>{2, barracks.Network_Id(), other.Network_Id()}));
+  EXPECT_EQ(sent.words[3], Command("Rally")->Get_Order()->Get_Id());
+
+  game->Clear_Cursor_Commands();
+  Frame();
+  game->Select_Command(Command("Rally"));
+  sent = Only_Sent();
+  EXPECT_EQ(sent.type, 3);
+}
+
+TEST_F(Game_Targeting_Test, Repair_Of_A_Finished_Building_With_A_Wood_Cost_Needs_Wood) {
+  Client_Character &peasant = Make("Peasant", 20.0f, 20.0f);
+  Client_Building &hut = Make<Client_Building>("Hut", 30.0f, 20.0f);
+  Select({&peasant});
+  game->Set_Focus_Object(&hut);
+  const int16_t wood = Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_WOOD);
+  ASSERT_GE(wood, 0);
+  EXPECT_FALSE(game->Can_Apply_Command(Command("Repair")));
+  players[0]->Set_Item_And_Send(wood, 1.0f);
+  EXPECT_TRUE(game->Can_Apply_Command(Command("Repair")));
+}
+
+// Units whose blueprint lacks the attack given still join it with their
+// default attack command; units with neither stay out. The message names
+// the command given.
+TEST_F(Game_Targeting_Test, An_Attack_Takes_Units_That_Offer_It_Or_Name_It_As_Their_Default_Attack) {
+  Client_Character &spearman = Make("Spearman", 20.0f, 20.0f);
+  Client_Character &archer = Make("Archer", 22.0f, 20.0f);
+  Client_Character &peasant = Make("Peasant", 24.0f, 20.0f);
+  Client_Character &enemy = Make("Peasant", 40.0f, 20.0f, 12);
+  Select({&spearman, &peasant, &archer});
+  game->Set_Focus_Object(&enemy);
+  game->Select_Command(Command("Attack"));
+  const Queued_Message sent = Only_Sent();
+  ASSERT_EQ(sent.type, 3);
+  EXPECT_EQ(sent.words[ATTACK_SUBSTITUTION], 1);
+  EXPECT_EQ(sent.words[OBJECT], enemy.Network_Id());
+  EXPECT_EQ(std::vector<int32_t>(sent.words.begin() + UNIT_COUNT, sent.words.end()),
+            (std::vector<int32_t>{2, spearman.Network_Id(), archer.Network_Id()}));
+  EXPECT_EQ(game->Last_Command(), Command("Attack"));
+}
+
+}  // namespace

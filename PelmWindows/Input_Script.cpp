@@ -4,6 +4,7 @@
 #include "v/Structures/Bitmap.h"
 #include "v/Structures/Png_File.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <fstream>
@@ -20,7 +21,7 @@ struct Command_Name {
   int32_t numbers;
 };
 
-constexpr std::array<Command_Name, 13> COMMANDS = {{
+constexpr std::array<Command_Name, 15> COMMANDS = {{
     {"move", Command::Move, 2},
     {"click", Command::Click, 2},
     {"rclick", Command::Right_Click, 2},
@@ -30,6 +31,8 @@ constexpr std::array<Command_Name, 13> COMMANDS = {{
     {"drag", Command::Drag, 4},
     {"wheel", Command::Wheel, 1},
     {"key", Command::Key, -1},
+    {"keydown", Command::Key_Down, -1},
+    {"keyup", Command::Key_Up, -1},
     {"text", Command::Text, -1},
     {"wait", Command::Wait, 1},
     {"screenshot", Command::Screenshot, -1},
@@ -43,7 +46,14 @@ struct Key_Name {
 
 // Win32 virtual-key codes of the named keys; letters and digits are their
 // upper-case character codes.
-constexpr std::array<Key_Name, 12> KEYS = {{
+constexpr uint32_t VK_SHIFT = 0x10;
+constexpr uint32_t VK_CONTROL = 0x11;
+constexpr uint32_t VK_MENU = 0x12;
+
+constexpr std::array<Key_Name, 15> KEYS = {{
+    {"shift", VK_SHIFT},
+    {"ctrl", VK_CONTROL},
+    {"alt", VK_MENU},
     {"enter", 0x0D},
     {"escape", 0x1B},
     {"tab", 0x09},
@@ -211,6 +221,53 @@ bool Parse_Numbers(const Command_Name &command, std::string_view rest, Input_Scr
   return true;
 }
 
+bool Is_Modifier(const uint32_t code) { return code == VK_SHIFT || code == VK_CONTROL || code == VK_MENU; }
+
+// "Ctrl+Shift+A": modifiers first, each once, then the key itself.
+bool Parse_Key_With_Modifiers(const std::string_view name, Input_Script::Line &out, std::string &why) {
+  std::string_view rest = name;
+  while (true) {
+    const size_t plus = rest.find('+');
+    const std::string_view part = rest.substr(0, plus);
+    if (part.empty()) {
+      why = "'" + std::string(name) + "' has an empty part";
+      return false;
+    }
+    uint32_t code = 0;
+    if (!Parse_Key(part, code)) {
+      why = std::string(plus == std::string_view::npos ? "unknown key '" : "unknown modifier '") +
+            std::string(part) + "'";
+      return false;
+    }
+    if (plus == std::string_view::npos) {
+      out.key = code;
+      return true;
+    }
+    if (!Is_Modifier(code)) {
+      why = "'" + std::string(part) + "' is no modifier (Shift, Ctrl or Alt)";
+      return false;
+    }
+    if (std::find(out.modifiers.begin(), out.modifiers.end(), code) != out.modifiers.end()) {
+      why = "'" + std::string(part) + "' is named twice";
+      return false;
+    }
+    out.modifiers.push_back(code);
+    rest.remove_prefix(plus + 1);
+  }
+}
+
+bool Parse_Held_Key(const Command_Name &command, const std::string_view name, Input_Script::Line &out,
+                    std::string &why) {
+  if (!Parse_Key(name, out.key)) {
+    why = "unknown key '" + std::string(name) + "'";
+    if (name.find('+') != std::string_view::npos) {
+      why += "; '" + std::string(command.name) + "' holds one key";
+    }
+    return false;
+  }
+  return true;
+}
+
 bool Parse_Arguments(const Command_Name &command, const std::string_view rest, Input_Script::Line &out,
                      std::string &why) {
   switch (command.command) {
@@ -223,22 +280,40 @@ bool Parse_Arguments(const Command_Name &command, const std::string_view rest, I
         return false;
       }
       return true;
-    case Command::Key: {
+    case Command::Key:
+    case Command::Key_Down:
+    case Command::Key_Up: {
       std::string_view words = Before_Comment(rest);
       const std::string_view name = Take_Word(words);
       if (name.empty() || !Trim(words).empty()) {
-        why = "'key' takes one key name";
+        why = "'" + std::string(command.name) + "' takes one key name";
         return false;
       }
-      if (!Parse_Key(name, out.key)) {
-        why = "unknown key '" + std::string(name) + "'";
-        return false;
-      }
-      return true;
+      return command.command == Command::Key ? Parse_Key_With_Modifiers(name, out, why)
+                                             : Parse_Held_Key(command, name, out, why);
     }
     default:
       return Parse_Numbers(command, rest, out, why);
   }
+}
+
+// Whether a keydown or keyup fits what the lines before it hold.
+bool Track_Held_Key(const Input_Script::Line &line, std::vector<uint32_t> &held, std::string &why) {
+  const auto found = std::find(held.begin(), held.end(), line.key);
+  if (line.command == Command::Key_Down) {
+    if (found != held.end()) {
+      why = "'keydown' of a key already held";
+      return false;
+    }
+    held.push_back(line.key);
+  } else if (line.command == Command::Key_Up) {
+    if (found == held.end()) {
+      why = "'keyup' of a key not held";
+      return false;
+    }
+    held.erase(found);
+  }
+  return true;
 }
 
 }  // namespace
@@ -273,6 +348,7 @@ Input_Script::Parsed Input_Script::Parse_Line(std::string_view text, Line &out, 
 
 bool Input_Script::Parse(const std::string_view text) {
   std::vector<Line> parsed;
+  std::vector<uint32_t> held;
   uint32_t number = 0;
   size_t start = 0;
   while (start < text.size()) {
@@ -283,7 +359,10 @@ bool Input_Script::Parse(const std::string_view text) {
     ++number;
     Line line;
     std::string why;
-    const Parsed result = Parse_Line(text.substr(start, end - start), line, why);
+    Parsed result = Parse_Line(text.substr(start, end - start), line, why);
+    if (result == Parsed::Command && !Track_Held_Key(line, held, why)) {
+      result = Parsed::Bad;
+    }
     if (result == Parsed::Bad) {
       error = "line " + std::to_string(number) + ": " + why;
       return false;
@@ -298,6 +377,7 @@ bool Input_Script::Parse(const std::string_view text) {
   next = 0;
   step = 0;
   heldButtons = 0;
+  heldKeys.clear();
   failed = false;
   error.clear();
   return true;
@@ -348,8 +428,9 @@ int32_t Between(const int32_t a, const int32_t b, const uint32_t part, const uin
 // Posts mouse messages, keeping the key flags of the buttons held down.
 class Mouse_Player {
  public:
-  Mouse_Player(const Input_Script::Message_Poster &post, uint32_t &heldButtons)
-      : post(post), heldButtons(heldButtons) {}
+  // keyFlags: those of the modifier keys held meanwhile.
+  Mouse_Player(const Input_Script::Message_Poster &post, uint32_t &heldButtons, const uint32_t keyFlags)
+      : post(post), heldButtons(heldButtons), keyFlags(keyFlags) {}
 
   void Move(const int32_t x, const int32_t y) { Send(Code::Mouse_Move, x, y, 0); }
   void Press(const int32_t x, const int32_t y, const uint32_t button, const uint32_t flag) {
@@ -363,7 +444,7 @@ class Mouse_Player {
   void Wheel(const int32_t notches) {
     platform::Window_Message message;
     message.code = Code::Mouse_Wheel;
-    message.keyFlags = heldButtons;
+    message.keyFlags = heldButtons | keyFlags;
     message.wheelDelta = notches < 0 ? -platform::WHEEL_NOTCH : platform::WHEEL_NOTCH;
     for (int32_t i = 0; i < (notches < 0 ? -notches : notches); ++i) {
       post(message);
@@ -382,13 +463,54 @@ class Mouse_Player {
     message.x = x;
     message.y = y;
     message.button = button;
-    message.keyFlags = heldButtons;
+    message.keyFlags = heldButtons | keyFlags;
     post(message);
   }
 
   const Input_Script::Message_Poster &post;
   uint32_t &heldButtons;
+  uint32_t keyFlags;
 };
+
+// The key flags mouse messages carry while these keys are held; Alt has
+// none.
+uint32_t Modifier_Key_Flags(const std::vector<uint32_t> &heldKeys) {
+  uint32_t flags = 0;
+  for (const uint32_t key : heldKeys) {
+    if (key == VK_SHIFT) {
+      flags |= platform::KEY_FLAG_SHIFT;
+    } else if (key == VK_CONTROL) {
+      flags |= platform::KEY_FLAG_CONTROL;
+    }
+  }
+  return flags;
+}
+
+void Post_Key(const Input_Script::Message_Poster &post, const Code code, const uint32_t key) {
+  platform::Window_Message message;
+  message.repeat = 1;
+  message.code = code;
+  message.key = key;
+  post(message);
+}
+
+// The modifiers go down first and up last; one already held by keydown
+// stays as it is.
+void Play_Key(const Input_Script::Line &line, const std::vector<uint32_t> &heldKeys,
+              const Input_Script::Message_Poster &post) {
+  std::vector<uint32_t> pressed;
+  for (const uint32_t modifier : line.modifiers) {
+    if (std::find(heldKeys.begin(), heldKeys.end(), modifier) == heldKeys.end()) {
+      Post_Key(post, Code::Key_Down, modifier);
+      pressed.push_back(modifier);
+    }
+  }
+  Post_Key(post, Code::Key_Down, line.key);
+  Post_Key(post, Code::Key_Up, line.key);
+  for (auto modifier = pressed.rbegin(); modifier != pressed.rend(); ++modifier) {
+    Post_Key(post, Code::Key_Up, *modifier);
+  }
+}
 
 void Play_Drag(const Input_Script::Line &line, const uint32_t step, Mouse_Player &mouse) {
   if (step == 0) {
@@ -431,18 +553,11 @@ void Play_Mouse(const Input_Script::Line &line, Mouse_Player &mouse) {
   }
 }
 
-// Keys go down and up again; each character of a text is typed.
+// Each character of a text is typed.
 void Play_Keyboard(const Input_Script::Line &line, const Input_Script::Message_Poster &post) {
   platform::Window_Message message;
   message.repeat = 1;
   switch (line.command) {
-    case Command::Key:
-      message.key = line.key;
-      message.code = Code::Key_Down;
-      post(message);
-      message.code = Code::Key_Up;
-      post(message);
-      break;
     case Command::Text:
       message.code = Code::Char;
       for (const char32_t c : line.text) {
@@ -477,7 +592,7 @@ Input_Script::Pass Input_Script::Play_Pass(const Message_Poster &post, const Fra
     return Pass::Ended;
   }
   const Line &line = lines[next];
-  Mouse_Player mouse(post, heldButtons);
+  Mouse_Player mouse(post, heldButtons, Modifier_Key_Flags(heldKeys));
   switch (line.command) {
     case Command::Move:
     case Command::Down:
@@ -500,6 +615,17 @@ Input_Script::Pass Input_Script::Play_Pass(const Message_Poster &post, const Fra
       }
       break;
     case Command::Wait:
+      break;
+    case Command::Key:
+      Play_Key(line, heldKeys, post);
+      break;
+    case Command::Key_Down:
+      Post_Key(post, Code::Key_Down, line.key);
+      heldKeys.push_back(line.key);
+      break;
+    case Command::Key_Up:
+      Post_Key(post, Code::Key_Up, line.key);
+      std::erase(heldKeys, line.key);
       break;
     default:
       Play_Keyboard(line, post);

@@ -20,14 +20,21 @@ class Bitmap;
 //   drag X1 Y1 X2 Y2   press, four moves, release: six passes
 //   wheel N            N notches, positive away from the player
 //   key NAME           a letter, a digit, Enter, Escape, Tab, Backspace,
-//                      Delete, Home, End, Left, Right, Up, Down, Space, F1-F12
+//                      Delete, Home, End, Left, Right, Up, Down, Space, F1-F12,
+//                      Shift, Ctrl, Alt; modifiers may come first, joined
+//                      by "+": key Ctrl+1, key Shift+Alt+A
+//   keydown NAME       holds one key (any NAME above) down across lines
+//   keyup NAME         releases a key held by keydown
 //   text "..."         each character typed; \" and \\ inside the quotes
 //   wait N             N passes with no input
 //   screenshot FILE    the last drawn frame as PNG, FILE from the working
 //                      directory
 //   quit               closes the window, ending every run loop
 // "down" and "up" press and release the left button; moves made while a
-// button is held carry its key flag, as a player's drag does.
+// button is held carry its key flag, as a player's drag does. Mouse
+// messages played while Shift or Ctrl is held carry its key flag too.
+// A keydown of a key already held, or a keyup of a key not held, is a bad
+// line: the whole script is refused before anything plays.
 class Input_Script {
  public:
   enum class Command : uint8_t {
@@ -40,6 +47,8 @@ class Input_Script {
     Drag,
     Wheel,
     Key,
+    Key_Down,
+    Key_Up,
     Text,
     Wait,
     Screenshot,
@@ -57,8 +66,10 @@ class Input_Script {
     int32_t toY = 0;
     // Notches of wheel, passes of wait.
     int32_t count = 0;
-    // Win32 virtual-key code of key.
+    // Win32 virtual-key code of key, keydown and keyup.
     uint32_t key = 0;
+    // The modifiers' virtual-key codes of key, in the order written.
+    std::vector<uint32_t> modifiers;
     // Code points of text.
     std::u32string text;
     // The file of screenshot.
@@ -117,6 +128,8 @@ class Input_Script {
   uint32_t step = 0;
   // Mouse key flags of the buttons the script holds down.
   uint32_t heldButtons = 0;
+  // Virtual-key codes held by keydown, in the order pressed.
+  std::vector<uint32_t> heldKeys;
   bool failed = false;
   std::string error;
 };

@@ -219,6 +219,7 @@ bool Client::Handle_Server_Message(Network_Packet &packet) {
       return true;
     case MESSAGE_GAME_ENTERED:
       Diagnostic_Trace("Game entered\n");
+      world.Game_Entered();
       return true;
     case MESSAGE_SERVER_TICK:
       // The frame's stamp drives the clock; the server's time is not needed.

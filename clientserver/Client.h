@@ -39,6 +39,8 @@ class Client : public CDPClientGameCallback {
   ~Client() override;
 
   static Client *Instance();
+  // What the client presents, for replicas that hand the interface news.
+  Client_World &World() const { return world; }
 
   // From now on frames go to a remote host; null when the Server runs here.
   void Set_Host(Client_Host_Link *host) { this->host = host; }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class Client_Side_Object;
 class Network_Packet;
@@ -66,4 +67,9 @@ class Client_World {
   // A save finished (message line, profile saved) or failed (a report box).
   virtual void Game_Saved() {}
   virtual void Save_Failed(const std::string &) {}
+  // The server has the game running for every player (message 193).
+  virtual void Game_Entered() {}
+  // The server's answer to a hot key of the local player: the objects its
+  // finder found that this client knows.
+  virtual void Hot_Key_Answer(const std::vector<Client_Side_Object *> &) {}
 };

@@ -181,6 +181,8 @@ void CQvApp::StartSinglePlayerGame(const std::wstring &path) {
   if (loadingScreen != nullptr) {
     loadingScreen->Show(false);
   }
+  // Until the server has the game running.
+  gameWindow->Show_Entering_Game_Screen();
   ServiceDuringLoad();
 }
 

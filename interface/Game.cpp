@@ -97,6 +97,7 @@ Game::Game(Game_interface *facade_, Game_Input_Source *input_) : facade(facade_)
   const Engine_options &options = Engine_options::Instance();
   scene = std::make_unique<Scene_manager>(options, 1);
   camera = std::make_unique<CGameCamera>(options, scene.get());
+  Register_Cheat_Words();
 }
 
 Game::~Game() {
@@ -161,8 +162,14 @@ void Game::Create_Interface() {
     CPwWidget::AddChild(button);
     *buttons[i] = button;
   }
-  settingsCommand = std::make_unique<TPwCommand<Game>>(this, &Game::On_Settings, this);
-  settingsButton->AddCommand(PW_EVENT_CLICK, settingsCommand.get());
+  // In the order of the buttons.
+  const TPwCommand<Game>::Member members[] = {&Game::On_Settings_Button,         &Game::On_Objectives_Button,
+                                              &Game::On_Global_Diplomacy_Button, &Game::On_Diplomacy_Button,
+                                              &Game::On_Tributes_Button,         &Game::On_Chat_Button};
+  for (size_t i = 0; i < std::size(members); ++i) {
+    panelCommands[i] = std::make_unique<TPwCommand<Game>>(this, members[i], this);
+    (*buttons[i])->AddCommand(PW_EVENT_CLICK, panelCommands[i].get());
+  }
   if (Game_App *const host = Game_App::Instance()) {
     menuWindow = host->Create_In_Game_Menu();
     if (menuWindow != nullptr) {
@@ -183,6 +190,8 @@ void Game::Create_Scene() {
 bool Game::Start(const std::wstring &fileName) {
   world = std::make_unique<Game_World>();
   world->onGameBegun = [this] { Begin_Game(); };
+  world->onGameEntered = [this] { Hide_Entering_Game_Screen(); };
+  world->onHotKeyAnswer = [this](const std::vector<Client_Side_Object *> &found) { Jump_To_Next_Object(found); };
   world->onLeftGame = [](const std::string &reason) {
     PwMessageBox(L"", Utf8_To_Wide(reason), PW_MESSAGE_BOX_OK, true);
     if (Game_App *const host = Game_App::Instance()) {
@@ -238,6 +247,7 @@ void Game::Begin_Game() {
     camera->Reset_Motion();
     camera->Apply_State();
   }
+  Fill_Hot_Keys();
   if (host != nullptr) {
     host->SetGameRunning(true);
     host->On_Game_Begun();
@@ -273,7 +283,8 @@ void Game::Run_Menu() {
     return;
   }
   Reset_Targeting();
-  const bool pause = Is_Single_Player() && client != nullptr;
+  // A game the player paused already stays paused after the menu.
+  const bool pause = Is_Single_Player() && client != nullptr && !Is_Paused();
   if (pause) {
     client->Send_Code(MESSAGE_PAUSE_REQUEST);
   }
@@ -285,19 +296,6 @@ void Game::Run_Menu() {
   if (pause && Client::Instance() == client && client != nullptr) {
     client->Send_Code(MESSAGE_RESUME_REQUEST);
   }
-}
-
-int32_t Game::On_Settings(CPwWidget *) {
-  Run_Menu();
-  return 1;
-}
-
-void Game::OnKeyDown(const uint32_t virtualKey, const uint32_t repeat) {
-  if (virtualKey == VK_ESCAPE && !interfaceOff && begun) {
-    Run_Menu();
-    return;
-  }
-  CPwWindow::OnKeyDown(virtualKey, repeat);
 }
 
 void Game::Poll_Input(const uint32_t now) {
@@ -521,6 +519,11 @@ void Game::OnDestroy() {
   destroy(diplomacyButton);
   destroy(tributesButton);
   destroy(chatButton);
-  settingsCommand.reset();
+  Hide_Entering_Game_Screen();
+  for (std::unique_ptr<TPwCommand<Game>> &command : panelCommands) {
+    command.reset();
+  }
+  cheatWords.clear();
+  hotKeys.clear();
   CPwWindow::OnDestroy();
 }

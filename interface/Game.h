@@ -5,10 +5,13 @@
 #include "clientserver/CDPClientInGameCallback.h"
 #include "core/Vec3.h"
 #include "orders/Order_Parameters.h"
+#include "platform/Scan_Code.h"
 #include "v/Structures/Bitmap.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 class CGameCamera;
 class Command_Blueprint;
 class Client_Side_Object;
+class Object_Finder_Blueprint;
 class CPwButton;
 class Client;
 class Game_World;
@@ -35,6 +39,9 @@ class Game_Input_Source {
   // False when the cursor position is unknown.
   virtual bool Cursor_Position(int32_t &x, int32_t &y) const = 0;
   virtual bool Is_Key_Down(uint32_t virtualKey) const = 0;
+  // The scan code of the key that gives this virtual key on the current
+  // layout; 0 when no key does.
+  virtual uint32_t Scan_Code(uint32_t virtualKey) const { return platform::Scan_Code_Of_Virtual_Key(virtualKey); }
   // Until the mouse next moves, the cursor stands at the screen's centre.
   virtual void Centre_Cursor() = 0;
   virtual int32_t Screen_Width() const = 0;
@@ -195,7 +202,54 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   void Draw(Draw_context &context) override;
   // The glow along the screen edges at which the cursor pushes the camera.
   virtual void Draw_Overlay(Draw_context &context);
+
+  // Keyboard, hot keys and panel callbacks
+  // Letter keys act by where they sit on the keyboard, whatever its layout:
+  // the letter whose key has the same scan code as the pressed one.
+  static constexpr size_t LETTER_COUNT = 26;
+  static const std::array<uint8_t, LETTER_COUNT> LETTER_SCAN_CODES;
+  // The keys right of P, which turn a building being placed.
+  static constexpr uint32_t SCAN_TURN_UP = 26;
+  static constexpr uint32_t SCAN_TURN_DOWN = 27;
+  // The letter 'A' to 'Z' at the key's place; 0 for a key that is none.
+  char Letter_Of(uint32_t virtualKey) const;
   void OnKeyDown(uint32_t virtualKey, uint32_t repeat) override;
+  void OnKeyUp(uint32_t virtualKey) override;
+  // Matched against the cheat words in a single-player game.
+  void OnChar(wchar_t character, uint32_t repeat) override;
+  // The server's answer to a hot key: selects the nearest object found, or
+  // the next nearest when the same hot key was answered last. False when
+  // nothing was selected.
+  bool Jump_To_Next_Object(const std::vector<Client_Side_Object *> &objects);
+  // The game set's hot-key finders, by letter, taken when the game began.
+  const std::map<char, const Object_Finder_Blueprint *> &Hot_Keys() const { return hotKeys; }
+  bool Shift_Held() const { return shiftHeld; }
+  bool Ctrl_Held() const { return ctrlHeld; }
+  bool Key_R_Held() const { return keyRHeld; }
+  bool Key_F_Held() const { return keyFHeld; }
+  bool Key_G_Held() const { return keyGHeld; }
+  bool Key_Q_Held() const { return keyQHeld; }
+  bool F1_Held() const { return f1Held; }
+  bool Score_List_Shown() const { return scoreListShown; }
+  const std::wstring &Typed_Text() const { return typedText; }
+
+  // The top panel's buttons and the windows they open. Each returns 1: the
+  // click was handled.
+  int32_t On_Settings_Button(CPwWidget *sender);
+  int32_t On_Objectives_Button(CPwWidget *sender);
+  int32_t On_Global_Diplomacy_Button(CPwWidget *sender);
+  int32_t On_Diplomacy_Button(CPwWidget *sender);
+  int32_t On_Tributes_Button(CPwWidget *sender);
+  int32_t On_Chat_Button(CPwWidget *sender);
+  // The cheat words' callbacks: each switches one cheat on for the local
+  // player.
+  void Cheat_Callback_0();
+  void Cheat_Callback_1();
+  void Cheat_Callback_2();
+  // The full-screen picture while a game is being entered; shown once.
+  void Show_Entering_Game_Screen();
+  void Hide_Entering_Game_Screen();
+  CPwWidget *Entering_Screen() const { return enteringScreen; }
 
   // CDPClientInGameCallback
   void On_Connection_Lost(platform::Net_Result reason) override;
@@ -208,7 +262,37 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   void Create_Scene();
   void Create_Interface();
   void Destroy_Game();
-  int32_t On_Settings(CPwWidget *sender);
+  // Keyboard, hot keys and panel callbacks
+  struct Cheat_Word {
+    std::wstring word;
+    void (Game::*callback)();
+  };
+  void Register_Cheat_Words();
+  void Fill_Hot_Keys();
+  bool Handle_Keys_Before_The_Interface(uint32_t virtualKey, Client *client);
+  void Handle_Named_Key(uint32_t virtualKey, Client *client);
+  bool Handle_Letter(char letter, Client *client);
+  bool Send_Hot_Key(char letter, Client *client);
+  void Delete_Own_Units(Client *client);
+  void Apply_Cheat(int32_t cheat);
+  void Open_Panel_Window(CPwButton *button, const char *what);
+  bool Is_Paused() const;
+  bool shiftHeld = false;
+  bool ctrlHeld = false;
+  bool keyRHeld = false;
+  bool keyFHeld = false;
+  bool keyGHeld = false;
+  bool keyQHeld = false;
+  bool f1Held = false;
+  bool scoreListShown = true;
+  std::wstring typedText;
+  std::vector<Cheat_Word> cheatWords;
+  std::map<char, const Object_Finder_Blueprint *> hotKeys;
+  char jumpKey = 0;
+  char jumpPreviousKey = 0;
+  int32_t jumpIndex = 0;
+  CPwWidget *enteringScreen = nullptr;
+  std::unique_ptr<TPwCommand<Game>> panelCommands[6];
 
   Game_interface *facade;
   Game_Input_Source *input;
@@ -229,7 +313,6 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   int32_t cursorBaseY = 0;
   std::deque<Message_Line> messageLines;
   CPwWindow *menuWindow = nullptr;
-  std::unique_ptr<TPwCommand<Game>> settingsCommand;
   CPwButton *settingsButton = nullptr;
   CPwButton *objectivesButton = nullptr;
   CPwButton *globalDiplomacyButton = nullptr;

@@ -4,6 +4,7 @@
 
 #include "clientserver/Client.h"
 #include "clientserver/Client_Object_Finder.h"
+#include "clientserver/Client_World.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Server.h"
 #include "clientserver/Time_Manager.h"
@@ -11,7 +12,11 @@
 #include "gameset/Object_Class_Code.h"
 #include "gameset/Player_Blueprint.h"
 #include "objects/Client_Missile_Trajectory.h"
+#include "gameset/Item_Declaration_Registry.h"
 #include "players/CUserProfileManager.h"
+#include "players/Player_Messages.h"
+#include "terrain/Landscape.h"
+#include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "players/Server_Player.h"
 #include "players/User_Profile.h"
 
@@ -284,6 +289,39 @@ void Client_Player::Set_Cheat_Flags(const uint32_t flags) {
   }
 }
 
+void Client_Player::Apply_Cheat(const int32_t cheat, const bool on) {
+  if (cheat < 0 || cheat >= FLAG_COUNT) {
+    return;
+  }
+  if (on && cheat == 0) {
+    for (const char *const name : {"Food", "Wood", "Gold"}) {
+      const int16_t item = Item_Declaration_Registry::Find_Item_Index(name);
+      if (item >= 0) {
+        Set_Item_And_Send(item, Get_Item(item) + CHEAT_RESOURCE_GRANT);
+      }
+    }
+  }
+  if (on && cheat == 2) {
+    Landscape *const landscape = Landscape::Current();
+    if (landscape != nullptr && Engine_options::Instance().enable_fog_of_war.Get()) {
+      landscape->Reveal_All();
+      // LEAD: mark the client's minimap for a refresh (Minimap::Set_Needs_Refresh(1))
+    }
+  }
+  cheatFlags[static_cast<size_t>(cheat)] = on ? 1 : 0;
+  Client *const client = Client::Instance();
+  if (client == nullptr) {
+    return;
+  }
+  Network_Packet packet(8);
+  const uint8_t type = Player_Messages::SET_PLAYER_FLAG;
+  const uint8_t value = on ? 1 : 0;
+  packet.Write_Bytes(&type, 1);
+  packet.Write_Int32(cheat);
+  packet.Write_Bytes(&value, 1);
+  Send_To_Server(packet);
+}
+
 Client_Player *Client_Player::Find_Other(const int32_t networkId) const {
   const Client *const client = Client::Instance();
   Client_Side_Object *const object = client != nullptr ? client->Find_Object(networkId) : nullptr;
@@ -404,5 +442,17 @@ bool Client_Player::Read_Answer(const uint8_t type, Network_Packet &packet) {
   }
   lastAnswer = std::move(ids);
   lastAnswerType = type;
+  Client *const client = Client::Instance();
+  if (type == MESSAGE_FINDER_ANSWER && client != nullptr && client->Local_Player() == this) {
+    // Objects the server found that this client has no replica of are
+    // left out.
+    std::vector<Client_Side_Object *> found;
+    for (const int32_t id : lastAnswer) {
+      if (Client_Side_Object *const object = client->Find_Object(id)) {
+        found.push_back(object);
+      }
+    }
+    client->World().Hot_Key_Answer(found);
+  }
   return true;
 }

@@ -73,6 +73,13 @@ class Client_Player : public Client_Order_Processor {
 
   uint32_t Cheat_Flags() const;
   void Set_Cheat_Flags(uint32_t flags);
+  // The cheat switch of the local player: stores the flag and tells the
+  // server player (message 189). Switched on, cheat 0 adds CHEAT_RESOURCE_GRANT
+  // to the player's food, wood and gold and cheat 2 lifts the fog of war
+  // from the whole landscape when the fog is on. Numbers outside the flags
+  // do nothing.
+  static constexpr float CHEAT_RESOURCE_GRANT = 10000.0f;
+  void Apply_Cheat(int32_t cheat, bool on);
 
   const std::wstring &Display_Name() const { return displayName; }
   int32_t Colour_Index() const { return colourIndex; }

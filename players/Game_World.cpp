@@ -325,6 +325,18 @@ void Game_World::Save_Failed(const std::string &text) {
   }
 }
 
+void Game_World::Game_Entered() {
+  if (onGameEntered) {
+    onGameEntered();
+  }
+}
+
+void Game_World::Hot_Key_Answer(const std::vector<Client_Side_Object *> &objects) {
+  if (onHotKeyAnswer) {
+    onHotKeyAnswer(objects);
+  }
+}
+
 // The replicas that play back moves come to their place of the client time.
 // The client's own missile flights move on with its clock too.
 void Game_World::Update_Level() {

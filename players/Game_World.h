@@ -40,6 +40,10 @@ class Game_World : public Server_World, public Client_World {
   std::function<void()> onGameBegun;
   // Why the client left the game, when it did.
   std::function<void(const std::string &)> onLeftGame;
+  // The server has the game running for every player.
+  std::function<void()> onGameEntered;
+  // The objects a hot key of the local player found.
+  std::function<void(const std::vector<Client_Side_Object *> &)> onHotKeyAnswer;
 
   // Where the file name of each completed save is kept, so that the load
   // list selects it next time. The program installs its settings here for
@@ -94,6 +98,8 @@ class Game_World : public Server_World, public Client_World {
   int32_t Camera_Path_Id(const std::string &name) override;
   void Game_Saved() override;
   void Save_Failed(const std::string &text) override;
+  void Game_Entered() override;
+  void Hot_Key_Answer(const std::vector<Client_Side_Object *> &objects) override;
 
  private:
   std::unique_ptr<Server_Level> level;

@@ -351,3 +351,143 @@ TEST(Input_Script, ScreenshotWritesTheFrameOrFailsNamingItsLine) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr uint32_t VK_SHIFT = 0x10;
+constexpr uint32_t VK_CONTROL = 0x11;
+constexpr uint32_t VK_MENU = 0x12;
+
+// Each key message of the messages as (down, key).
+std::vector<std::pair<bool, uint32_t>> Keys_Of(const std::vector<platform::Window_Message> &messages) {
+  std::vector<std::pair<bool, uint32_t>> keys;
+  for (const platform::Window_Message &message : messages) {
+    if (message.code == Code::Key_Down || message.code == Code::Key_Up) {
+      keys.emplace_back(message.code == Code::Key_Down, message.key);
+    }
+  }
+  return keys;
+}
+
+TEST(Input_Script, ReadsModifiersAndHeldKeys) {
+  const struct {
+    const char *text;
+    Command command;
+    uint32_t key;
+    std::vector<uint32_t> modifiers;
+  } cases[] = {
+      {"key Ctrl+1", Command::Key, '1', {VK_CONTROL}},
+      {"key shift+a", Command::Key, 'A', {VK_SHIFT}},
+      {"key Alt+Shift+F1", Command::Key, 0x70, {VK_MENU, VK_SHIFT}},
+      {"key Ctrl", Command::Key, VK_CONTROL, {}},
+      {"keydown Shift # held", Command::Key_Down, VK_SHIFT, {}},
+      {"keyup q", Command::Key_Up, 'Q', {}},
+  };
+  for (const auto &c : cases) {
+    Input_Script::Line line;
+    std::string why;
+    ASSERT_EQ(Input_Script::Parse_Line(c.text, line, why), Input_Script::Parsed::Command) << c.text << ": " << why;
+    EXPECT_EQ(line.command, c.command) << c.text;
+    EXPECT_EQ(line.key, c.key) << c.text;
+    EXPECT_EQ(line.modifiers, c.modifiers) << c.text;
+  }
+}
+
+TEST(Input_Script, RefusesUnknownKeysAndModifiersNamingTheLine) {
+  const struct {
+    std::string text;
+    const char *error;
+  } cases[] = {
+      {"key Ctrl+1", nullptr},
+      {"key Hyper+1", "line 2: unknown modifier 'Hyper'"},
+      {"key Ctrl+Esc", "line 2: unknown key 'Esc'"},
+      {"key A+1", "line 2: 'A' is no modifier (Shift, Ctrl or Alt)"},
+      {"key Ctrl+Ctrl+1", "line 2: 'Ctrl' is named twice"},
+      {"key Ctrl+", "line 2: 'Ctrl+' has an empty part"},
+      {"key +1", "line 2: '+1' has an empty part"},
+      {"keydown Ctrl+A", "line 2: unknown key 'Ctrl+A'; 'keydown' holds one key"},
+      {"keydown", "line 2: 'keydown' takes one key name"},
+      {"keyup Shift Ctrl", "line 2: 'keyup' takes one key name"},
+      // What the lines before hold decides keydown and keyup.
+      {"keydown Shift\nkeyup Shift", nullptr},
+      {"keydown Shift\nkeydown Shift", "line 3: 'keydown' of a key already held"},
+      {"keydown Shift\nkeyup Ctrl", "line 3: 'keyup' of a key not held"},
+      {"keyup A", "line 2: 'keyup' of a key not held"},
+      {"keydown A\nkeyup A\nkeyup A", "line 4: 'keyup' of a key not held"},
+  };
+  for (const auto &c : cases) {
+    Input_Script script;
+    const bool parsed = script.Parse("move 1 1\n" + c.text + "\n");
+    if (c.error == nullptr) {
+      EXPECT_TRUE(parsed) << c.text << ": " << script.Error();
+      continue;
+    }
+    EXPECT_FALSE(parsed) << c.text;
+    EXPECT_EQ(script.Error(), c.error) << c.text;
+    // Refused before anything plays.
+    Recorder recorder;
+    EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Ended) << c.text;
+    EXPECT_TRUE(recorder.messages.empty()) << c.text;
+  }
+}
+
+TEST(Input_Script, ModifiersGoDownFirstAndUpLastUnlessAlreadyHeld) {
+  Input_Script script;
+  ASSERT_TRUE(script.Parse("key Ctrl+Shift+A\nkeydown Ctrl\nkey Ctrl+1\nkeyup Ctrl\n"));
+  Recorder recorder;
+  script.Play_Pass(recorder.Poster(), {});
+  EXPECT_EQ(Keys_Of(recorder.messages), (std::vector<std::pair<bool, uint32_t>>{
+                                            {true, VK_CONTROL},
+                                            {true, VK_SHIFT},
+                                            {true, 'A'},
+                                            {false, 'A'},
+                                            {false, VK_SHIFT},
+                                            {false, VK_CONTROL},
+                                        }));
+  recorder.messages.clear();
+  for (int i = 0; i < 3; ++i) {
+    script.Play_Pass(recorder.Poster(), {});
+  }
+  EXPECT_EQ(Keys_Of(recorder.messages), (std::vector<std::pair<bool, uint32_t>>{
+                                            {true, VK_CONTROL},
+                                            {true, '1'},
+                                            {false, '1'},
+                                            {false, VK_CONTROL},
+                                        }));
+}
+
+TEST(Input_Script, MouseMessagesCarryTheFlagsOfTheHeldShiftAndCtrl) {
+  Input_Script script;
+  ASSERT_TRUE(script.Parse("keydown Shift\nclick 5 6\nkeydown Ctrl\nkeydown Alt\nwheel 1\nkeyup Shift\n"
+                           "move 7 8\nkeyup Ctrl\nkeyup Alt\nmove 9 9\n"));
+  Recorder recorder;
+  for (int i = 0; i < 10; ++i) {
+    script.Play_Pass(recorder.Poster(), {});
+  }
+  std::vector<platform::Window_Message> mouse;
+  for (const platform::Window_Message &message : recorder.messages) {
+    if (message.code != Code::Key_Down && message.code != Code::Key_Up) {
+      mouse.push_back(message);
+    }
+  }
+  constexpr uint32_t SHIFT = platform::KEY_FLAG_SHIFT;
+  constexpr uint32_t CONTROL = platform::KEY_FLAG_CONTROL;
+  Expect_Messages(mouse,
+                  {{Code::Mouse_Move, 5, 6, 0, SHIFT},
+                   {Code::Mouse_Button_Down, 5, 6, 1, SHIFT | 1},
+                   {Code::Mouse_Button_Up, 5, 6, 1, SHIFT},
+                   {Code::Mouse_Wheel, 0, 0, 0, SHIFT | CONTROL},
+                   {Code::Mouse_Move, 7, 8, 0, CONTROL},
+                   {Code::Mouse_Move, 9, 9, 0, 0}},
+                  "held modifiers");
+  EXPECT_EQ(Keys_Of(recorder.messages), (std::vector<std::pair<bool, uint32_t>>{
+                                            {true, VK_SHIFT},
+                                            {true, VK_CONTROL},
+                                            {true, VK_MENU},
+                                            {false, VK_SHIFT},
+                                            {false, VK_CONTROL},
+                                            {false, VK_MENU},
+                                        }));
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -131,6 +132,32 @@ TEST_F(Cinematographer_Test, Free_Look_Keeps_The_Pitch_Within_88_Degrees) {
     camera.Frame_Step(time += 16);
   }
   EXPECT_FLOAT_EQ(camera.Pitch(), Cinematographer::PITCH_LIMIT);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Cinematographer_Test, A_Target_Flight_Ends_Behind_The_Point_Over_The_Water_Or_On_A_Direction_Key) {
+  camera.Set_Controller_Target(100.0f, 300.0f);
+  Hold_Cursor(0.5f, 0.5f, 200);
+  EXPECT_FALSE(camera.Is_Flying_To_Target());
+  // 60 units back along the heading (+z), 22 degrees down, over the water
+  // at height 5.
+  const float s = std::sin(-0.38397244f);
+  EXPECT_NEAR(camera.Position().x, 100.0f, 0.01f);
+  EXPECT_NEAR(camera.Position().y, 5.0f - 60.0f * s, 0.01f);
+  EXPECT_NEAR(camera.Position().z, 300.0f - 60.0f * (1.0f - s * s), 0.01f);
+  EXPECT_LT(camera.Pitch(), -0.5f);
+
+  camera.Set_Controller_Target(300.0f, 100.0f);
+  Hold_Cursor(0.5f, 0.5f, 2);
+  ASSERT_TRUE(camera.Is_Flying_To_Target());
+  const Vec3<float> before = camera.Position();
+  camera.Get_Input().left = 1;
+  Hold_Cursor(0.5f, 0.5f, 1);
+  EXPECT_FALSE(camera.Is_Flying_To_Target());
+  EXPECT_NEAR(camera.Position().z, before.z, 0.001f);
 }
 
 }  // namespace

@@ -9,6 +9,13 @@
 
 namespace {
 
+// The pitch a flight to a target turns the camera to, and how fast.
+constexpr float TARGET_PITCH = -0.57595867f;
+constexpr float RECENTRE_RATE = 0.17453292f;
+// The camera looks at a target from this far back, this steeply down.
+constexpr float TARGET_DISTANCE = 60.0f;
+constexpr float TARGET_DESCENT = -0.38397244f;
+
 // Moves value towards target by at most step, never past it.
 float Approach(const float value, const float target, const float step) {
   if (value < target) {
@@ -38,7 +45,14 @@ void Cinematographer::Set_Direction(const float newPitch, const float newHeading
   heading = newHeading;
 }
 
+void Cinematographer::Set_Controller_Target(const float x, const float z) {
+  targetMode = true;
+  targetX = x;
+  targetZ = z;
+}
+
 void Cinematographer::Reset_Motion() {
+  targetMode = false;
   input = Input();
   current = {0.0f, 0.0f, 0.0f};
   edgeLeft = edgeRight = edgeTop = edgeBottom = false;
@@ -123,6 +137,9 @@ void Cinematographer::Fly(const float dt) {
   edgeRight = push && input.mouseX >= 1.0f - EDGE_ZONE;
   edgeTop = push && input.mouseY <= EDGE_ZONE;
   edgeBottom = push && input.mouseY >= 1.0f - EDGE_ZONE;
+  if (Fly_To_Target(dt, flat)) {
+    return;
+  }
   const bool left = input.left != 0 || edgeLeft;
   const bool rightward = input.right != 0 || edgeRight;
   const bool forward = input.forward != 0 || edgeTop;
@@ -169,4 +186,49 @@ void Cinematographer::Fly(const float dt) {
     pitch = std::clamp(pitch, -PITCH_LIMIT, PITCH_LIMIT);
   }
   Clamp(position);
+}
+
+Vec3<float> Cinematographer::Target_View(const Vec3<float> &flat) const {
+  const float s = std::sin(TARGET_DESCENT);
+  const bool level = flat.x == 0.0f && flat.z == 0.0f;
+  const float fx = (level ? 0.0f : flat.x) * (1.0f - s * s);
+  const float fz = (level ? 1.0f : flat.z) * (1.0f - s * s);
+  const Scene_manager_landscape *const ground = scene != nullptr ? scene->Get_Landscape() : nullptr;
+  const float height = ground != nullptr ? ground->Height_At(true, targetX, targetZ) : 0.0f;
+  return {targetX - TARGET_DISTANCE * fx, height - TARGET_DISTANCE * s, targetZ - TARGET_DISTANCE * fz};
+}
+
+bool Cinematographer::Fly_To_Target(const float dt, const Vec3<float> &flat) {
+  if (!targetMode) {
+    return false;
+  }
+  edgeLeft = edgeRight = edgeTop = edgeBottom = false;
+  const Vec3<float> goal = Target_View(flat);
+  Vec3<float> step{goal.x - position.x, goal.y - position.y, goal.z - position.z};
+  const float length = std::sqrt(step.x * step.x + step.y * step.y + step.z * step.z);
+  const float longest = 5.0f * options.max_camera_speed_in_meters_per_second.Get() * dt;
+  if (length > longest && length > 0.0f) {
+    const float shorten = longest / length;
+    step = {step.x * shorten, step.y * shorten, step.z * shorten};
+  }
+  const bool steered = input.left != 0 || input.right != 0 || input.forward != 0 || input.back != 0;
+  if (steered || length < 0.01f) {
+    targetMode = false;
+    input.wheelCarry = 0;
+    current = {0.0f, 0.0f, 0.0f};
+    return false;
+  }
+  const Vec3<float> before = position;
+  position = {position.x + step.x, position.y + step.y, position.z + step.z};
+  pitch = Approach(pitch, TARGET_PITCH, dt * RECENTRE_RATE);
+  Clamp(position);
+  // A camera the clamp holds still has arrived as near as it can.
+  const float dx = position.x - before.x;
+  const float dy = position.y - before.y;
+  const float dz = position.z - before.z;
+  if (dt > 0.0f && (dx * dx + dy * dy + dz * dz) / dt < 0.01f) {
+    targetMode = false;
+    input.wheelCarry = 0;
+  }
+  return true;
 }

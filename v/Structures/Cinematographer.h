@@ -58,6 +58,10 @@ class Cinematographer : public Camera {
   uint8_t Edge_Flag_Right() const { return edgeRight ? 255 : 0; }
   uint8_t Edge_Flag_Top() const { return edgeTop ? 255 : 0; }
   uint8_t Edge_Flag_Bottom() const { return edgeBottom ? 255 : 0; }
+  // Flies the camera to look at the ground point (x, z) from behind, along
+  // its heading; any direction input, or arriving, ends the flight.
+  void Set_Controller_Target(float x, float z);
+  bool Is_Flying_To_Target() const { return targetMode; }
   // Stops the camera where it is.
   void Reset_Motion();
   // Keeps a position above the ground and inside the play area.
@@ -70,6 +74,9 @@ class Cinematographer : public Camera {
 
  private:
   void Fly(float dt);
+  // True while the flight to the target goes on.
+  bool Fly_To_Target(float dt, const Vec3<float> &flat);
+  Vec3<float> Target_View(const Vec3<float> &flat) const;
 
   const Engine_options &options;
   Scene_manager *scene;
@@ -84,4 +91,7 @@ class Cinematographer : public Camera {
   bool edgeRight = false;
   bool edgeTop = false;
   bool edgeBottom = false;
+  bool targetMode = false;
+  float targetX = 0.0f;
+  float targetZ = 0.0f;
 };

@@ -1,0 +1,376 @@
+#include "interface/Game.h"
+
+#include "PelmWindows/CPwButton.h"
+#include "clientserver/Client.h"
+#include "clientserver/Client_Manifestation.h"
+#include "clientserver/Game_Message_Type.h"
+#include "clientserver/Network_Packet.h"
+#include "clientserver/Time_Manager.h"
+#include "gameset/Command_Blueprint.h"
+#include "gameset/Manifestor_Blueprint.h"
+#include "gameset/Object_Finder_Blueprint.h"
+#include "interface/CGameCamera.h"
+#include "objects/Client_Character.h"
+#include "objects/Client_Positional.h"
+#include "players/Player_Messages.h"
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+// Win32 virtual-key codes the game window acts on.
+constexpr uint32_t VK_SHIFT = 0x10;
+constexpr uint32_t VK_CONTROL = 0x11;
+constexpr uint32_t VK_ESCAPE = 0x1B;
+constexpr uint32_t VK_SPACE = 0x20;
+constexpr uint32_t VK_HOME = 0x24;
+constexpr uint32_t VK_DELETE = 0x2E;
+constexpr uint32_t VK_ADD = 0x6B;
+constexpr uint32_t VK_SUBTRACT = 0x6D;
+constexpr uint32_t VK_F1 = 0x70;
+constexpr uint32_t VK_F5 = 0x74;
+// The two keys right of P on the layout the letter table is made for.
+constexpr uint32_t VK_OEM_4 = 0xDB;
+constexpr uint32_t VK_OEM_6 = 0xDD;
+
+// What a replica sends its server twin to have it killed.
+constexpr uint8_t MESSAGE_KILL = 219;
+
+// The story's heroes may not be sent to their deaths by the player.
+constexpr std::string_view UNDELETABLE_HEROES[] = {"Hero Technological", "Hero Pagan", "Celestial Hero", "Aldwen",
+                                                    "Aldwen Young"};
+
+bool Is_Undeletable_Hero(Client_Side_Object &object) {
+  void *part = nullptr;
+  if (!object.Query_Interface(Client_Character::CLIENT_CHARACTER_ID, &part)) {
+    return false;
+  }
+  void *manifestation = nullptr;
+  if (!object.Query_Interface(Client_Manifestation::CLIENT_MANIFESTATION_ID, &manifestation)) {
+    return false;
+  }
+  const Manifestor_Blueprint *const blueprint = static_cast<Client_Manifestation *>(manifestation)->Blueprint();
+  if (blueprint == nullptr) {
+    return false;
+  }
+  for (const std::string_view hero : UNDELETABLE_HEROES) {
+    if (blueprint->Get_Name() == hero) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Position_Of(Client_Side_Object &object, Vec3<float> &position) {
+  void *part = nullptr;
+  if (!object.Query_Interface(Client_Positional::CLIENT_POSITIONAL_ID, &part)) {
+    return false;
+  }
+  position = static_cast<Client_Positional *>(part)->position;
+  return true;
+}
+
+float Squared_Distance(const Vec3<float> &a, const Vec3<float> &b) {
+  const float dx = a.x - b.x;
+  const float dy = a.y - b.y;
+  const float dz = a.z - b.z;
+  return dx * dx + dy * dy + dz * dz;
+}
+
+}  // namespace
+
+const std::array<uint8_t, Game::LETTER_COUNT> Game::LETTER_SCAN_CODES = {
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A to M
+    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N to Z
+};
+
+char Game::Letter_Of(const uint32_t virtualKey) const {
+  const bool letterKey = (virtualKey >= 'A' && virtualKey <= 'Z') || virtualKey == VK_OEM_4 || virtualKey == VK_OEM_6;
+  if (!letterKey || input == nullptr) {
+    return 0;
+  }
+  const uint32_t scan = input->Scan_Code(virtualKey);
+  for (size_t i = 0; i < LETTER_COUNT; ++i) {
+    if (LETTER_SCAN_CODES[i] == scan) {
+      return static_cast<char>('A' + i);
+    }
+  }
+  return 0;
+}
+
+bool Game::Is_Paused() const { return Time_Manager::Client_Clock().Is_Paused(); }
+
+void Game::Fill_Hot_Keys() {
+  hotKeys.clear();
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string name = std::string("Hot Key - '") + letter + "'";
+    if (const Object_Finder_Blueprint *const finder = Object_Finder_Blueprint::Registry.Find_By_Name(name)) {
+      hotKeys[letter] = finder;
+    }
+  }
+}
+
+void Game::OnKeyDown(const uint32_t virtualKey, const uint32_t) {
+  Client *const client = Client::Instance();
+  if (!Handle_Keys_Before_The_Interface(virtualKey, client)) {
+    return;
+  }
+  // With the interface switched off for good the player may still leave
+  // through the menu, and nothing more.
+  if (interfaceOff || (client != nullptr && client->Is_Game_Interface_Hard_Disabled())) {
+    return;
+  }
+  Handle_Named_Key(virtualKey, client);
+  if (input != nullptr) {
+    const uint32_t scan = input->Scan_Code(virtualKey);
+    if (scan == SCAN_TURN_UP || scan == SCAN_TURN_DOWN) {
+      // LEAD: Turn_Placement(scan == SCAN_TURN_UP): switch wall_option while the wall preview is on, then turn the placement preview's heading a quarter turn up (26) or down (27) and test the placement again
+    }
+  }
+  bool hotKeySent = false;
+  if (const char letter = Letter_Of(virtualKey)) {
+    hotKeySent = Handle_Letter(letter, client);
+  }
+  if (!hotKeySent) {
+    jumpPreviousKey = 0;
+    jumpIndex = 0;
+  }
+}
+
+// The keys that work while a script has the interface disabled, and Esc;
+// false when the key stops there.
+bool Game::Handle_Keys_Before_The_Interface(const uint32_t virtualKey, Client *const client) {
+  // A machine that joined another's game will leave the speed to its host;
+  // the server takes speed changes from its own machine only.
+  if ((virtualKey == VK_ADD || virtualKey == VK_SUBTRACT) && client != nullptr) {
+    client->Send_Code(virtualKey == VK_ADD ? MESSAGE_FASTER : MESSAGE_SLOWER);
+  }
+  const bool hardDisabled = client != nullptr && client->Is_Game_Interface_Hard_Disabled();
+  if (client != nullptr && client->Is_Game_Interface_Disabled() && !hardDisabled) {
+    return false;
+  }
+  if (virtualKey == VK_ESCAPE && begun) {
+    Run_Menu();
+    return false;
+  }
+  return true;
+}
+
+void Game::Handle_Named_Key(const uint32_t virtualKey, Client *const client) {
+  switch (virtualKey) {
+    case VK_SHIFT:
+      // Whether Shift queues a move is asked of the selection when it is
+      // given (Queue_Allowed).
+      shiftHeld = true;
+      return;
+    case VK_CONTROL:
+      ctrlHeld = true;
+      return;
+    case VK_SPACE: {
+      Vec3<float> position{};
+      if (client != nullptr && camera != nullptr && !client->Current_Selection().Members().empty() &&
+          Position_Of(*client->Current_Selection().Members().front(), position)) {
+        camera->Set_Controller_Target(position.x, position.z);
+      }
+      return;
+    }
+    case VK_HOME:
+      // LEAD: when the client has a minimap, move the camera's target (camera->Set_Controller_Target) to the minimap's Next_Event_Position when it gives one
+      return;
+    case VK_DELETE:
+      Delete_Own_Units(client);
+      return;
+    case VK_F1:
+      f1Held = true;
+      return;
+    case VK_F5:
+      scoreListShown = !scoreListShown;
+      return;
+    default:
+      break;
+  }
+  if (virtualKey >= '1' && virtualKey <= '9' && client != nullptr) {
+    const int32_t number = static_cast<int32_t>(virtualKey - '0');
+    // Asked of the system: a Ctrl pressed while another window had the
+    // focus counts too.
+    if (input != nullptr && input->Is_Key_Down(VK_CONTROL)) {
+      client->Assign_Group(number);
+    } else {
+      client->Select_Group(number);
+    }
+  }
+}
+
+// True when the letter sent a hot key's question to the server.
+bool Game::Handle_Letter(const char letter, Client *const client) {
+  switch (letter) {
+    case 'E':
+      // LEAD: when there is a focus object and cursor_commands is not empty, Cycle_Cursor_Command() (arm the next cursor command that applies here)
+      return false;
+    case 'F':
+      keyFHeld = true;
+      return false;
+    case 'G':
+      keyGHeld = true;
+      return false;
+    case 'H':
+      if (client != nullptr && !client->Current_Selection().Members().empty()) {
+        Select_Command(Command_Blueprint::Registry.Find_By_Name("Halt"));
+      }
+      return false;
+    case 'O':
+      if (objectivesButton != nullptr && objectivesButton->IsEnabled()) {
+        Open_Panel_Window(objectivesButton, "mission objectives window");
+      }
+      return false;
+    case 'P':
+      if (client != nullptr) {
+        client->Send_Code(Is_Paused() ? MESSAGE_RESUME_REQUEST : MESSAGE_PAUSE_REQUEST);
+      }
+      return false;
+    case 'Q':
+      keyQHeld = true;
+      return false;
+    case 'R':
+      keyRHeld = true;
+      return false;
+    default:
+      return Send_Hot_Key(letter, client);
+  }
+}
+
+bool Game::Send_Hot_Key(const char letter, Client *const client) {
+  Client_Side_Object *const player = client != nullptr ? client->Local_Player() : nullptr;
+  const auto found = hotKeys.find(letter);
+  if (player == nullptr || found == hotKeys.end()) {
+    return false;
+  }
+  jumpKey = letter;
+  Network_Packet packet(8);
+  const uint8_t type = Player_Messages::ASK_FINDER;
+  packet.Write_Bytes(&type, 1);
+  packet.Write_Int32(found->second->Get_Id());
+  player->Send_To_Server(packet);
+  return true;
+}
+
+void Game::Delete_Own_Units(Client *const client) {
+  Client_Side_Object *const player = client != nullptr ? client->Local_Player() : nullptr;
+  if (player == nullptr) {
+    return;
+  }
+  // The manor question of a network game with the manor victory waits for
+  // network games; in a single-player game deleting the last manor asks
+  // nothing.
+  for (Client_Side_Object *const member : client->Current_Selection().Members()) {
+    if (!Is_Undeletable_Hero(*member) && member->Controller() == player) {
+      member->Send_Code_To_Server(MESSAGE_KILL);
+    }
+  }
+}
+
+void Game::OnKeyUp(const uint32_t virtualKey) {
+  const Client *const client = Client::Instance();
+  if (client != nullptr && client->Is_Game_Interface_Disabled() && !client->Is_Game_Interface_Hard_Disabled()) {
+    return;
+  }
+  if (interfaceOff || (client != nullptr && client->Is_Game_Interface_Hard_Disabled())) {
+    return;
+  }
+  switch (virtualKey) {
+    case VK_SHIFT:
+      shiftHeld = false;
+      return;
+    case VK_CONTROL:
+      ctrlHeld = false;
+      return;
+    case VK_F1:
+      f1Held = false;
+      return;
+    default:
+      break;
+  }
+  switch (Letter_Of(virtualKey)) {
+    case 'F': keyFHeld = false; break;
+    case 'G': keyGHeld = false; break;
+    case 'Q': keyQHeld = false; break;
+    case 'R': keyRHeld = false; break;
+    default: break;
+  }
+}
+
+void Game::OnChar(const wchar_t character, uint32_t) {
+  const Client *const client = Client::Instance();
+  if (client != nullptr && client->Is_Game_Interface_Disabled() && !client->Is_Game_Interface_Hard_Disabled()) {
+    return;
+  }
+  if (!Is_Single_Player()) {
+    return;
+  }
+  typedText.push_back(character);
+  bool matched = false;
+  for (const Cheat_Word &entry : cheatWords) {
+    if (!entry.word.starts_with(typedText)) {
+      continue;
+    }
+    matched = true;
+    if (entry.word.size() == typedText.size()) {
+      typedText.clear();
+      (this->*entry.callback)();
+      return;
+    }
+  }
+  // A character that starts no word is dropped at once: the next one
+  // begins afresh.
+  if (!matched) {
+    typedText.clear();
+  }
+}
+
+bool Game::Jump_To_Next_Object(const std::vector<Client_Side_Object *> &objects) {
+  if (objects.empty()) {
+    jumpKey = 0;
+    return false;
+  }
+  // Nearest to the camera first; equally near ones keep the server's order.
+  std::vector<Client_Side_Object *> remaining = objects;
+  std::vector<Client_Side_Object *> ordered;
+  const Vec3<float> eye = camera != nullptr ? camera->Position() : Vec3<float>{0.0f, 0.0f, 0.0f};
+  while (!remaining.empty()) {
+    size_t nearest = 0;
+    float nearestDistance = 0.0f;
+    for (size_t i = 0; i < remaining.size(); ++i) {
+      Vec3<float> position{};
+      const float distance = Position_Of(*remaining[i], position) ? Squared_Distance(position, eye) : 0.0f;
+      if (i == 0 || distance < nearestDistance) {
+        nearest = i;
+        nearestDistance = distance;
+      }
+    }
+    ordered.push_back(remaining[nearest]);
+    remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(nearest));
+  }
+  Client_Side_Object *chosen = ordered.front();
+  if (jumpKey == jumpPreviousKey && ordered.size() > 1) {
+    jumpIndex %= static_cast<int32_t>(ordered.size());
+    chosen = ordered[static_cast<size_t>(jumpIndex)];
+  }
+  void *part = nullptr;
+  if (!chosen->Query_Interface(Client_Manifestation::PHYSICAL_OBJECT_ID, &part)) {
+    jumpKey = 0;
+    return false;
+  }
+  Client *const client = Client::Instance();
+  if (client != nullptr) {
+    client->Select_Only(chosen);
+    if (client->Local_Player() != nullptr) {
+      Reset_Selection(chosen);
+    }
+  }
+  // LEAD: when the client has a minimap, Add_Blinking_Dot(white, the chosen object's position, duration 0, flag 0) so that Home comes back to it
+  ++jumpIndex;
+  jumpPreviousKey = jumpKey;
+  jumpKey = 0;
+  return true;
+}

@@ -1,0 +1,122 @@
+#include "interface/Game.h"
+
+#include "PelmWindows/CPwBitmap.h"
+#include "PelmWindows/CPwButton.h"
+#include "clientserver/Client.h"
+#include "players/Client_Player.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char *ENTERING_GAME_SCREEN = "Interface\\FrontEnd\\Entering Game Screen.tga";
+
+// A window the button would open that is not part of this game yet: named
+// once a run.
+void Warn_Missing_Window(const char *what) {
+  static std::vector<std::string> named;
+  for (const std::string &each : named) {
+    if (each == what) {
+      return;
+    }
+  }
+  named.emplace_back(what);
+  std::fprintf(stderr, "quellvane: warning: the %s is not built yet; its button does nothing\n", what);
+}
+
+Client_Player *Local_Client_Player() {
+  const Client *const client = Client::Instance();
+  Client_Side_Object *const player = client != nullptr ? client->Local_Player() : nullptr;
+  void *part = nullptr;
+  if (player == nullptr || !player->Query_Interface(Client_Player::CLIENT_PLAYER_ID, &part)) {
+    return nullptr;
+  }
+  return static_cast<Client_Player *>(part);
+}
+
+}  // namespace
+
+void Game::Register_Cheat_Words() {
+  cheatWords = {
+      {L"plonkwarbl", &Game::Cheat_Callback_0},
+      {L"tuskfrondel", &Game::Cheat_Callback_1},
+      {L"zephquib", &Game::Cheat_Callback_2},
+  };
+}
+
+void Game::Cheat_Callback_0() { Apply_Cheat(0); }
+
+void Game::Cheat_Callback_1() { Apply_Cheat(1); }
+
+void Game::Cheat_Callback_2() { Apply_Cheat(2); }
+
+void Game::Apply_Cheat(const int32_t cheat) {
+  if (Client_Player *const player = Local_Client_Player()) {
+    player->Apply_Cheat(cheat, true);
+  }
+}
+
+int32_t Game::On_Settings_Button(CPwWidget *) {
+  Warn_Missing_Window("setup menu of a running game");
+  return 1;
+}
+
+int32_t Game::On_Objectives_Button(CPwWidget *) {
+  Open_Panel_Window(objectivesButton, "mission objectives window");
+  return 1;
+}
+
+int32_t Game::On_Global_Diplomacy_Button(CPwWidget *) {
+  Open_Panel_Window(globalDiplomacyButton, "diplomatic report window");
+  return 1;
+}
+
+int32_t Game::On_Diplomacy_Button(CPwWidget *) {
+  Open_Panel_Window(diplomacyButton, "diplomacy window");
+  return 1;
+}
+
+int32_t Game::On_Tributes_Button(CPwWidget *) {
+  Open_Panel_Window(tributesButton, "tributes window");
+  return 1;
+}
+
+// Only network games have a chat window.
+int32_t Game::On_Chat_Button(CPwWidget *) {
+  Toggle_Chat_Window();
+  return 1;
+}
+
+// The windows come with their own issues; until then the button only
+// stops flashing.
+void Game::Open_Panel_Window(CPwButton *const button, const char *const what) {
+  if (button != nullptr) {
+    button->SetFlashing(false);
+  }
+  Warn_Missing_Window(what);
+}
+
+void Game::Show_Entering_Game_Screen() {
+  if (enteringScreen != nullptr) {
+    return;
+  }
+  CPwBitmap *const picture = new CPwBitmap;
+  picture->SetName("Entering game screen");
+  picture->SetImage(ENTERING_GAME_SCREEN);
+  picture->SetRectValues(0.0f, 0.0f, 1.0f, 1.0f);
+  picture->Show(true);
+  CPwWidget::AddChild(picture);
+  enteringScreen = picture;
+}
+
+void Game::Hide_Entering_Game_Screen() {
+  if (enteringScreen == nullptr) {
+    return;
+  }
+  CPwWidget *const picture = enteringScreen;
+  enteringScreen = nullptr;
+  picture->Destroy();
+}
+

@@ -1,0 +1,77 @@
+#include "PelmWindows/CPwApplication.h"
+#include "PelmWindows/CPwButton.h"
+#include "interface/Game.h"
+#include "tests/PelmWindows/Fake_Renderer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Panel_Input : public Game_Input_Source {
+ public:
+  bool Cursor_Position(int32_t &x, int32_t &y) const override {
+    x = 0;
+    y = 0;
+    return true;
+  }
+  bool Is_Key_Down(uint32_t) const override { return false; }
+  void Centre_Cursor() override {}
+  int32_t Screen_Width() const override { return 1024; }
+  int32_t Screen_Height() const override { return 768; }
+};
+
+class Game_Panel_Callbacks_Test : public testing::Test {
+ protected:
+  void SetUp() override {
+    game = new Game(nullptr, &input);
+    Test_Application().AddChild(game);
+    game->SetRectValues(0.0f, 0.0f, 1.0f, 1.0f);
+    game->Show(true);
+  }
+  void TearDown() override { game->Destroy(); }
+
+  Panel_Input input;
+  Game *game = nullptr;
+};
+
+TEST_F(Game_Panel_Callbacks_Test, The_Entering_Picture_Is_Made_Once_And_Goes_When_Hidden) {
+  game->Show_Entering_Game_Screen();
+  CPwWidget *const picture = game->Entering_Screen();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(picture->IsVisible());
+  picture->Show(false);
+  game->Show_Entering_Game_Screen();
+  EXPECT_EQ(game->Entering_Screen(), picture);
+  EXPECT_FALSE(picture->IsVisible());
+  game->Hide_Entering_Game_Screen();
+  EXPECT_EQ(game->Entering_Screen(), nullptr);
+  game->Hide_Entering_Game_Screen();
+  EXPECT_EQ(game->Entering_Screen(), nullptr);
+}
+
+TEST_F(Game_Panel_Callbacks_Test, A_Window_Button_Stops_Flashing_Though_Its_Window_Is_Not_There) {
+  const struct {
+    const char *name;
+    int32_t (Game::*member)(CPwWidget *);
+  } buttons[] = {{"Mission Objectives button", &Game::On_Objectives_Button},
+                 {"Global Diplomacy button", &Game::On_Global_Diplomacy_Button},
+                 {"Diplomacy button", &Game::On_Diplomacy_Button},
+                 {"Tributes button", &Game::On_Tributes_Button}};
+  for (const auto &entry : buttons) {
+    CPwButton *button = nullptr;
+    for (CPwWidget *const child : game->GetChildren()) {
+      if (child->GetName() == entry.name) {
+        button = dynamic_cast<CPwButton *>(child);
+      }
+    }
+    ASSERT_NE(button, nullptr) << entry.name;
+    button->SetFlashing(true);
+    EXPECT_EQ((game->*entry.member)(button), 1);
+    EXPECT_FALSE(button->IsFlashing()) << entry.name;
+  }
+  // The settings button, with no setup menu to run, runs no modal loop.
+  EXPECT_EQ(game->On_Settings_Button(game->Settings_Button()), 1);
+  EXPECT_TRUE(Test_Application().GetModalList().empty());
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "core/Text_Encoding.h"
 #include "interface/CGameCamera.h"
 #include "interface/Game_App.h"
+#include "interface/GameInterface.h"
 #include "platform/Tick_Count.h"
 #include "players/Client_Player.h"
 #include "players/Game_World.h"
@@ -84,9 +85,8 @@ void Warn_Unbuilt_Interface() {
   if (!warned) {
     warned = true;
     std::fprintf(stderr,
-                 "quellvane: warning: the game window has no command panel, minimap, information panel "
-                 "or building placement yet; the objectives, diplomacy, report, tributes and chat windows are "
-                 "not built\n");
+                 "quellvane: warning: the game window has no minimap, information panel or building "
+                 "placement yet; the objectives, diplomacy, report, tributes and chat windows are not built\n");
   }
 }
 
@@ -124,6 +124,11 @@ void Game::OnCreate() {
 
 void Game::Create_Interface() {
   SetFont(WINDOW_FONT, false);
+  commandPanel = new CGameInterface;
+  commandPanel->SetName("Game interface");
+  commandPanel->Show(true);
+  commandPanel->SetNoFocus(true);
+  CPwWidget::AddChild(commandPanel);
   CPwApplication &app = CPwApplication::Instance();
   if (CPwRenderer *const renderer = app.GetRenderer()) {
     bottomLeftPanel = renderer->Load_Sprite(BOTTOM_LEFT_PANEL);
@@ -232,6 +237,9 @@ void Game::Load_Cursors() {
 
 void Game::Begin_Game() {
   begun = true;
+  if (commandPanel != nullptr) {
+    commandPanel->Create();
+  }
   Game_App *const host = Game_App::Instance();
   if (host != nullptr) {
     host->FadeOutMusic();
@@ -371,6 +379,7 @@ void Game::Update() {
   if (scene != nullptr) {
     scene->Root().viewer = dynamic_cast<Client_Player *>(client->Local_Player());
   }
+  Refresh_Command_Panel();
 }
 
 void Game::Record_Camera() {
@@ -513,6 +522,7 @@ void Game::OnDestroy() {
     }
   };
   destroy(menuWindow);
+  destroy(commandPanel);
   destroy(settingsButton);
   destroy(objectivesButton);
   destroy(globalDiplomacyButton);

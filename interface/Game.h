@@ -17,6 +17,7 @@
 #include <vector>
 
 class CGameCamera;
+class CGameInterface;
 class Command_Blueprint;
 class Client_Side_Object;
 class Object_Finder_Blueprint;
@@ -25,6 +26,7 @@ class Client;
 class Game_World;
 class Game_interface;
 class Game_view;
+class Order_Blueprint;
 class Renderable;
 class Scene_manager;
 class Server;
@@ -122,6 +124,18 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   CPwWindow *Menu_Window() const { return menuWindow; }
   bool Is_Single_Player() const;
 
+  // Command panel
+  CGameInterface *Command_Panel() const { return commandPanel; }
+  // The panel's per-frame refreshes while something is selected.
+  // LEAD: only while box_selecting and Window_Over_Panel are clear; Switch_Interface_Off hides the panel.
+  void Refresh_Command_Panel();
+  // Cancels for the selection, to the local player's server object: the
+  // queued orders of the blueprint (52; nothing for an empty selection), or
+  // the queued spawns of the order's character in the selected buildings,
+  // ten of them while Shift is held, else one (53).
+  void Send_Command_Cancel(const Order_Blueprint &order);
+  void Send_Spawn_Cancel(const Order_Blueprint &order);
+  bool Is_Shift_Held() const;
 
   // Mouse and selection
   // Every change of the selection ends here: half-given commands and what
@@ -322,6 +336,8 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   Sprite *topPanel = nullptr;
   Sprite *bottomLeftPanel = nullptr;
   Sprite *bottomRightPanel = nullptr;
+  // Command panel
+  CGameInterface *commandPanel = nullptr;
 
   // Mouse and selection
   struct Latched_Mouse {

@@ -1,0 +1,679 @@
+#include "interface/GameInterface.h"
+
+#include "PelmWindows/CPwApplication.h"
+#include "clientserver/Client.h"
+#include "clientserver/Client_Manifestation.h"
+#include "core/CStringTable.h"
+#include "core/Safe_Reference_Reason_Table.h"
+#include "gameset/Building_Blueprint.h"
+#include "gameset/Character_Blueprint.h"
+#include "gameset/Command_Blueprint.h"
+#include "gameset/Order_Processor_Blueprint.h"
+#include "gameset/Well_Known_Blueprints.h"
+#include "interface/CCharacterSpawnWnd.h"
+#include "interface/CFormationSelectionWnd.h"
+#include "interface/Game.h"
+#include "interface/cCommandButton.h"
+#include "objects/Client_Building.h"
+#include "objects/Client_Order_Processor.h"
+#include "players/Client_Formation.h"
+#include "sound/Sound_Manager.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr const char *CLICK_SOUND = "Quellvane Game Set\\Sounds\\Interface\\click_9.wav";
+constexpr const char *NEUTRAL_PLAYER = "Neutral Player";
+// The player's own acknowledgement among an object's sounds.
+constexpr int32_t ACKNOWLEDGEMENT_SOUND_TAG = 1;
+
+// Screen fractions, in the order buttons are added.
+constexpr CPwRect COMMAND_BUTTON_POSITIONS[CGameInterface::MAX_COMMAND_BUTTONS] = {
+    {0.00625f, 0.755f, 0.051875f, 0.8158333f},      {0.055625f, 0.735f, 0.10125f, 0.7966667f},
+    {0.106875f, 0.7491667f, 0.153125f, 0.8125f},    {0.14375f, 0.7983333f, 0.189375f, 0.86f},
+    {0.155f, 0.8641667f, 0.20125f, 0.9258333f},     {0.14f, 0.9308333f, 0.185625f, 0.9925f},
+};
+constexpr CPwRect SPAWN_COMMAND_BUTTON_POSITION = {0.00625f, 0.9308333f, 0.051875f, 0.9925f};
+
+struct Mode_Button {
+  const char *name;
+  int32_t tag;
+  CPwRect rect;
+  const char *pressedImage;
+  const wchar_t *tooltipKey;
+  bool pressed;
+};
+
+constexpr Mode_Button MODE_BUTTONS[] = {
+    {"resources minimap mode button", CGameInterface::RESOURCES_MODE, {0.96875f, 0.7733333f, 0.995f, 0.9416667f},
+     "Interface\\InGame\\Resource Mini Map Button Depressed.tga", L"RESOURCES_DISPLAY_TOGGLE", true},
+    {"statistic minimap mode button", CGameInterface::STATISTICS_MODE, {0.829375f, 0.7208333f, 0.955625f, 0.7558333f},
+     "Interface\\InGame\\Statistics Mini Map Button Depressed.tga", L"ECONOMIC_DISPLAY", false},
+    {"military minimap mode button", CGameInterface::MILITARY_MODE, {0.79f, 0.7725f, 0.8175f, 0.9416667f},
+     "Interface\\InGame\\Military Mini Map Button Depressed.tga", L"MILITARY_DISPLAY_TOGGLE", true},
+    {"economic minimap mode button", CGameInterface::ECONOMIC_MODE, {0.829375f, 0.9583333f, 0.955625f, 0.9933333f},
+     "Interface\\InGame\\Economic Mini Map Button Depressed.tga", L"PEASANT_DISPLAY_TOGGLE", true},
+};
+
+int32_t Shown_Object_Reason() {
+  static const int32_t reason = Safe_Reference_Reason_Table::Register("Command Panel Shown Object");
+  return reason;
+}
+
+int32_t Previous_Shown_Object_Reason() {
+  static const int32_t reason = Safe_Reference_Reason_Table::Register("Command Panel Previous Shown Object");
+  return reason;
+}
+
+void Warn_Once(bool &warned, const char *text) {
+  if (!warned) {
+    warned = true;
+    std::fprintf(stderr, "quellvane: warning: %s\n", text);
+  }
+}
+
+template <typename Part>
+Part *Part_Of(Client_Side_Object &object, const int32_t interfaceId) {
+  void *part = nullptr;
+  return object.Query_Interface(interfaceId, &part) ? static_cast<Part *>(part) : nullptr;
+}
+
+bool Is_Kind(Client_Side_Object &object, const int32_t interfaceId) {
+  void *part = nullptr;
+  return object.Query_Interface(interfaceId, &part);
+}
+
+const Manifestor_Blueprint *Blueprint_Of(Client_Side_Object &object) {
+  auto *const manifestation = Part_Of<Client_Manifestation>(object, Client_Manifestation::CLIENT_MANIFESTATION_ID);
+  return manifestation != nullptr ? manifestation->Blueprint() : nullptr;
+}
+
+bool Is_Neutral(Client_Side_Object &player) {
+  const Manifestor_Blueprint *const blueprint = Blueprint_Of(player);
+  return blueprint != nullptr && blueprint->Get_Name() == NEUTRAL_PLAYER;
+}
+
+bool Has_Button_Image(const Command_Blueprint &command) {
+  return command.Has_Flag(Command_Blueprint::HAS_BUTTON) || !command.Get_Impossible_Bitmap().empty() ||
+         !command.Get_Wait_Bitmap().empty() || !command.Get_Highlighted_Bitmap().empty() ||
+         !command.Get_Depressed_Bitmap().empty();
+}
+
+bool Offered_For_Cursor(const Command_Blueprint &command) {
+  return command.Offers_Cursor() && !command.Has_Flag(Command_Blueprint::CURSOR_NOT_OFFERED_BY_DEFAULT);
+}
+
+// The first image a command's button shows.
+const std::string &First_Button_Image(const Command_Blueprint &command) { return command.Get_Available_Bitmap(); }
+
+// The command of the spawned units' kind whose order a building hands the
+// units it spawns; null when it hands none.
+const Command_Blueprint *Assigned_Spawn_Command(Client_Side_Object &building) {
+  auto *const replica = Part_Of<Client_Building>(building, Client_Building::CLIENT_BUILDING_ID);
+  const auto *const blueprint = dynamic_cast<const Building_Blueprint *>(Blueprint_Of(building));
+  const Character_Blueprint *const spawned = blueprint != nullptr ? blueprint->Get_Spawned_Character() : nullptr;
+  const Order_Parameters *const parameters = replica != nullptr ? replica->Default_Order_Parameters() : nullptr;
+  if (spawned == nullptr || parameters == nullptr || parameters->orderBlueprint == nullptr) {
+    return nullptr;
+  }
+  for (int32_t i = 0; i < spawned->Get_Offered_Command_Count(); ++i) {
+    const Command_Blueprint *const command = spawned->Get_Offered_Command(i);
+    if (command != nullptr && command->Get_Order() == parameters->orderBlueprint) {
+      return command;
+    }
+  }
+  return nullptr;
+}
+
+Client_Formation *Formation_Of(Client_Side_Object &object) {
+  return Part_Of<Client_Formation>(object, Client_Manifestation::GROUP_ID);
+}
+
+// A formation offers what every formation offers and what its leading
+// member's kind takes.
+bool Formation_Offers(const Client_Formation &formation, const Command_Blueprint &command) {
+  if (command.Has_Flag(Command_Blueprint::ALWAYS_OFFERED_BY_FORMATION)) {
+    return true;
+  }
+  Client_Side_Object *const leader = formation.Leading_Member();
+  const auto *const blueprint =
+      leader != nullptr ? dynamic_cast<const Order_Processor_Blueprint *>(Blueprint_Of(*leader)) : nullptr;
+  return blueprint != nullptr && blueprint->Offers_Command(&command);
+}
+
+bool warnedModel = false;
+bool warnedStatistics = false;
+
+}  // namespace
+
+// What one rebuild gathers as it walks the selection.
+struct CGameInterface::Rebuild {
+  Client *client;
+  bool quiet;
+  bool keep;
+  bool soundDone = false;
+  bool moveRemembered = false;
+  bool allBuildings = false;
+  bool canFormFormation = false;
+};
+
+CGameInterface::CGameInterface() = default;
+
+CGameInterface::~CGameInterface() = default;
+
+void CGameInterface::Create() {
+  if (created) {
+    return;
+  }
+  created = true;
+  Warn_Once(warnedModel, "the command panel does not draw the turning model of the object it shows yet");
+  modeCommand = std::make_unique<TPwCommand<CGameInterface>>(this, &CGameInterface::OnMinimapModeButton, this);
+  Create_Mode_Buttons();
+  Create_Panels();
+  SetClickFlags(false, false);
+  if (Sound_Manager *const sound = Sound_Manager::Instance()) {
+    clickSound = sound->Get_Sound_Handle(CLICK_SOUND);
+  }
+  rebuildSound = true;
+}
+
+void CGameInterface::Create_Mode_Buttons() {
+  CCustomButton **const slots[] = {&resourcesButton, &statisticsButton, &militaryButton, &economicButton};
+  for (size_t i = 0; i < std::size(MODE_BUTTONS); ++i) {
+    const Mode_Button &entry = MODE_BUTTONS[i];
+    CCustomButton *const button = new CCustomButton;
+    button->SetName(entry.name);
+    button->SetImages(nullptr, entry.pressedImage, nullptr, nullptr);
+    button->SetTooltipText(Global_String_Table().Lookup(entry.tooltipKey));
+    button->SetRect(entry.rect);
+    button->AddCommand(PW_EVENT_CLICK, modeCommand.get());
+    button->SetNoFocus(true);
+    button->SetTypeCode(entry.tag);
+    button->SetPressed(entry.pressed);
+    button->Show(true);
+    AddChild(button);
+    *slots[i] = button;
+  }
+}
+
+void CGameInterface::Create_Panels() {
+  spawnWindow = new CCharacterSpawnWnd(*this);
+  spawnWindow->SetName("Character spawn window");
+  formationWindow = new CFormationSelectionWnd(*this);
+  formationWindow->SetName("Formation select type window");
+  // LEAD: create the building selection window (CBuildingSelectionWnd) named "Building selection window", add it
+  // as a child between the spawn and the formation windows, and forward Show/Hide/Update/IsOver to it below.
+  // The economic statistics window belongs to a later step; its mode button only warns.
+  AddChild(spawnWindow);
+  AddChild(formationWindow);
+}
+
+CCommandButton *CGameInterface::GetCommandButton(const int32_t index) const {
+  return index >= 0 && index < buttonCount ? commandButtons[static_cast<size_t>(index)] : nullptr;
+}
+
+CGameInterface::CCustomButton *CGameInterface::GetModeButton(const int32_t tag) const {
+  switch (tag) {
+    case MILITARY_MODE:
+      return militaryButton;
+    case ECONOMIC_MODE:
+      return economicButton;
+    case RESOURCES_MODE:
+      return resourcesButton;
+    case STATISTICS_MODE:
+      return statisticsButton;
+    default:
+      return nullptr;
+  }
+}
+
+void CGameInterface::Destroy_Command_Buttons() {
+  for (int32_t i = 0; i < buttonCount; ++i) {
+    CCommandButton *const button = commandButtons[static_cast<size_t>(i)];
+    commandButtons[static_cast<size_t>(i)] = nullptr;
+    button->Destroy();
+  }
+  buttonCount = 0;
+}
+
+void CGameInterface::HidePanels(const bool keep) {
+  if (spawnWindow == nullptr || formationWindow == nullptr) {
+    return;
+  }
+  spawnWindow->Show(false);
+  // LEAD: hide the building selection window here, between the spawn and the formation windows.
+  formationWindow->Show(false);
+  if (!keep) {
+    Clear_Cursor_Commands();
+    if (Game *const game = Game::Instance()) {
+      game->Set_Pending_Command(nullptr);
+    }
+  }
+}
+
+void CGameInterface::ShowBuildingWindow() {
+  // LEAD: show the building selection window (CBuildingSelectionWnd).
+}
+
+void CGameInterface::RemoveSpawnCommandButton() {
+  if (spawnCommandButton == nullptr) {
+    return;
+  }
+  CSpawnCommandButton *const ending = spawnCommandButton;
+  spawnCommandButton = nullptr;
+  ending->Destroy();
+  // LEAD: game.Hide_Rally_Markers() (private in the game window's mouse and selection block).
+}
+
+void CGameInterface::CreateSpawnCommandButton(Client_Side_Object &building) {
+  const Command_Blueprint *const command = Assigned_Spawn_Command(building);
+  if (command == nullptr) {
+    return;
+  }
+  spawnCommandButton = new CSpawnCommandButton;
+  spawnCommandButton->SetName("spawn command button");
+  spawnCommandButton->SetRect(SPAWN_COMMAND_BUTTON_POSITION);
+  spawnCommandButton->SetCommand(command);
+  spawnCommandButton->SetNoFocus(true);
+  SetSpawnCommand(command);
+  spawnCommandButton->Show(true);
+  AddChild(spawnCommandButton);
+}
+
+void CGameInterface::SetSpawnCommand(const Command_Blueprint *const command) {
+  if (spawnCommandButton == nullptr || command == nullptr) {
+    return;
+  }
+  spawnCommandButton->SetCommand(command);
+  spawnCommandButton->SetImages(First_Button_Image(*command).c_str(), nullptr, nullptr, nullptr);
+  spawnCommandButton->SetTooltipText(Global_String_Table().Lookup(L"Order_assigned_to_spawned_unit"));
+}
+
+CCommandButton *CGameInterface::AddCommandButton(const Command_Blueprint &command, Client_Side_Object &object) {
+  if (buttonCount >= MAX_COMMAND_BUTTONS) {
+    return nullptr;
+  }
+  CCommandButton *const button = new CCommandButton;
+  commandButtons[static_cast<size_t>(buttonCount)] = button;
+  button->Apply_Look(CCommandButton::Look_Of(command, object));
+  button->SetObject(&object);
+  button->SetName("command button");
+  button->SetRect(COMMAND_BUTTON_POSITIONS[buttonCount]);
+  button->SetCommand(&command);
+  button->SetNoFocus(true);
+  button->Show(true);
+  AddChild(button);
+  ++buttonCount;
+  return button;
+}
+
+bool CGameInterface::Holds_Button_For(const Command_Blueprint &command) const {
+  for (int32_t i = 0; i < buttonCount; ++i) {
+    if (commandButtons[static_cast<size_t>(i)]->GetCommand() == &command) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The game window keeps the list a click in the world chooses from; the
+// panel keeps the same list as it built it.
+void CGameInterface::Add_Cursor_Command(const Command_Blueprint &command) {
+  if (std::find(cursorCommands.begin(), cursorCommands.end(), &command) == cursorCommands.end()) {
+    cursorCommands.push_back(&command);
+  }
+  if (Game *const game = Game::Instance()) {
+    game->Add_Cursor_Command(&command);
+  }
+}
+
+void CGameInterface::Clear_Cursor_Commands() {
+  cursorCommands.clear();
+  if (Game *const game = Game::Instance()) {
+    game->Clear_Cursor_Commands();
+  }
+}
+
+void CGameInterface::RefreshCommands() {
+  Client *const client = Client::Instance();
+  if (client == nullptr || client->Current_Selection().Members().empty()) {
+    return;
+  }
+  RebuildCommands(client->Current_Selection().Members().front(), true, true);
+}
+
+void CGameInterface::RebuildCommands(Client_Side_Object *const object, const bool quiet, const bool keep) {
+  Client *const client = Client::Instance();
+  if (client == nullptr) {
+    return;
+  }
+  const std::vector<Client_Side_Object *> &members = client->Current_Selection().Members();
+  // The selection's primary member stands for it when no object is given.
+  Client_Side_Object *const start = object != nullptr ? object : client->Current_Selection().Get_Shown_Object();
+  Client_Side_Object *const startProcessor =
+      start != nullptr && Is_Kind(*start, Client_Order_Processor::CLIENT_ORDER_PROCESSOR_ID) ? start : nullptr;
+  Destroy_Command_Buttons();
+  HidePanels(keep);
+  RemoveSpawnCommandButton();
+  if (!keep) {
+    Clear_Cursor_Commands();
+  }
+  if (startProcessor != nullptr) {
+    Client_Side_Object *const controller = startProcessor->Controller();
+    if (controller != client->Local_Player() && (controller == nullptr || !Is_Neutral(*controller))) {
+      // Another player's object shows its model but offers nothing.
+      SetShownObject(startProcessor);
+      Hold(shownObject, nullptr, Shown_Object_Reason());
+      return;
+    }
+  }
+  SetShownObject(start);
+  Rebuild rebuild{client, quiet, keep};
+  rebuild.canFormFormation = client->Current_Selection().Can_Form_Formation();
+  size_t buildings = 0;
+  for (Client_Side_Object *const member : members) {
+    buildings += Is_Kind(*member, Client_Building::CLIENT_BUILDING_ID) ? 1 : 0;
+  }
+  rebuild.allBuildings = buildings == members.size();
+  for (size_t i = 0; i < members.size(); ++i) {
+    Client_Side_Object &member = *members[i];
+    // A member that takes no orders ends the walk.
+    if (!Is_Kind(member, Client_Order_Processor::CLIENT_ORDER_PROCESSOR_ID)) {
+      break;
+    }
+    if (i == 0) {
+      spawnWindow->ResetButtonsSetUp();
+    }
+    Walk_Member(rebuild, member);
+  }
+  if (!keep && rebuild.moveRemembered && Well_Known_Blueprints::Move_Command != nullptr) {
+    Add_Cursor_Command(*Well_Known_Blueprints::Move_Command);
+  }
+  for (Client_Side_Object *const member : members) {
+    if (Is_Kind(*member, Client_Manifestation::GROUP_ID)) {
+      formationWindow->Show(true);
+      break;
+    }
+  }
+}
+
+void CGameInterface::Walk_Member(Rebuild &rebuild, Client_Side_Object &member) {
+  const bool isBuilding = Is_Kind(member, Client_Building::CLIENT_BUILDING_ID);
+  if (!rebuild.quiet && rebuildSound && !rebuild.soundDone) {
+    rebuild.soundDone = true;
+    Play_Rebuild_Sound(member, isBuilding);
+  }
+  const auto *const blueprint = dynamic_cast<const Order_Processor_Blueprint *>(Blueprint_Of(member));
+  if (blueprint == nullptr) {
+    return;
+  }
+  const Client_Formation *const formation = Formation_Of(member);
+  for (int32_t i = 0; i < blueprint->Get_Offered_Command_Count(); ++i) {
+    const Command_Blueprint *const command = blueprint->Get_Offered_Command(i);
+    if (command == nullptr) {
+      return;
+    }
+    if (formation == nullptr || Formation_Offers(*formation, *command)) {
+      Offer_Command(rebuild, member, *command);
+    }
+  }
+}
+
+void CGameInterface::Play_Rebuild_Sound(Client_Side_Object &member, const bool isBuilding) {
+  auto *const manifestation = Part_Of<Client_Manifestation>(member, Client_Manifestation::CLIENT_MANIFESTATION_ID);
+  ++soundsPlayed;
+  if (manifestation == nullptr) {
+    return;
+  }
+  // Now and then a unit answers in its own voice instead of the click.
+  if (std::rand() % 4 == 1 && !isBuilding) {
+    manifestation->Play_Sound(ACKNOWLEDGEMENT_SOUND_TAG, 0, Client_Manifestation::OWN_SOURCE);
+  } else if (clickSound != nullptr) {
+    manifestation->Play_Streamed_Sound(clickSound);
+  }
+}
+
+void CGameInterface::Offer_Command(Rebuild &rebuild, Client_Side_Object &member, const Command_Blueprint &command) {
+  const bool isMove = &command == Well_Known_Blueprints::Move_Command;
+  if (!rebuild.keep && Offered_For_Cursor(command)) {
+    if (isMove) {
+      rebuild.moveRemembered = true;
+    } else {
+      Add_Cursor_Command(command);
+    }
+  }
+  if (!Has_Button_Image(command) || Holds_Button_For(command) || !command.Should_Display(member)) {
+    return;
+  }
+  const Order_Blueprint *const order = command.Get_Order();
+  if (order == nullptr) {
+    if (!isMove) {
+      AddCommandButton(command, member);
+    }
+    return;
+  }
+  switch (order->Get_Class_Type()) {
+    case ORDER_CLASS_SPAWN:
+      Offer_Spawn(rebuild, member);
+      break;
+    case ORDER_CLASS_FORMATION_CREATE:
+      if (!rebuild.canFormFormation) {
+        return;
+      }
+      break;
+    case ORDER_CLASS_BUILD:
+      if (!spawnWindow->IsVisible()) {
+        ShowBuildingWindow();
+      }
+      return;
+    default:
+      break;
+  }
+  if (order->Has_Flag(Order_Blueprint::OFFERED_BY_BUILDINGS)) {
+    // LEAD: ... and only while the building selection window is hidden too.
+    if (!spawnWindow->IsVisible()) {
+      spawnWindow->Show(true);
+    }
+    return;
+  }
+  if (!isMove) {
+    AddCommandButton(command, member);
+  }
+}
+
+void CGameInterface::Offer_Spawn(Rebuild &rebuild, Client_Side_Object &member) {
+  auto *const building = Part_Of<Client_Building>(member, Client_Building::CLIENT_BUILDING_ID);
+  const auto *const blueprint = dynamic_cast<const Building_Blueprint *>(Blueprint_Of(member));
+  if (building == nullptr || blueprint == nullptr) {
+    return;
+  }
+  const Character_Blueprint *const spawned = blueprint->Get_Spawned_Character();
+  if (spawnCommandButton == nullptr && spawned != nullptr) {
+    CreateSpawnCommandButton(member);
+  }
+  if (building->Default_Order_Parameters() == nullptr) {
+    return;
+  }
+  // LEAD: game.Set_Rally_Mode(blueprint->Get_Spawns_Units_On_Water()); game.Show_Rally_Markers(*building->Default_Order_Parameters());
+  if (!rebuild.allBuildings || spawned == nullptr) {
+    return;
+  }
+  if (!rebuild.keep) {
+    Clear_Cursor_Commands();
+  }
+  for (int32_t i = 0; i < spawned->Get_Offered_Command_Count(); ++i) {
+    const Command_Blueprint *const command = spawned->Get_Offered_Command(i);
+    if (command != nullptr && command != Well_Known_Blueprints::Move_Command && Offered_For_Cursor(*command) &&
+        command->Has_Flag(Command_Blueprint::CAN_BE_ASSIGNED_TO_SPAWNED_UNITS)) {
+      Add_Cursor_Command(*command);
+    }
+  }
+  rebuild.moveRemembered = true;
+}
+
+void CGameInterface::Hold(Client_Side_Object *&slot, Client_Side_Object *const object, const int32_t reason) {
+  if (slot == object) {
+    return;
+  }
+  if (slot != nullptr) {
+    slot->Release_Back_Reference(this, reason, __LINE__, __FILE__);
+  }
+  slot = object;
+  if (slot != nullptr) {
+    slot->Add_Back_Reference(this, reason, __LINE__, __FILE__);
+  }
+}
+
+void CGameInterface::SetShownObject(Client_Side_Object *const object) {
+  Hold(previousShownObject, shownObject, Previous_Shown_Object_Reason());
+  if (object == nullptr) {
+    if (shownObject != nullptr) {
+      Show_Object_Model(nullptr, 0);
+      Hold(shownObject, nullptr, Shown_Object_Reason());
+    }
+    return;
+  }
+  // A formation is shown by its leading member.
+  const Client_Formation *const formation = Formation_Of(*object);
+  Client_Side_Object *const shown =
+      formation != nullptr && formation->Leading_Member() != nullptr ? formation->Leading_Member() : object;
+  Hold(shownObject, shown, Shown_Object_Reason());
+  ShowObjectPreview(*shown);
+}
+
+void CGameInterface::ShowObjectPreview(Client_Side_Object &object) {
+  void *part = nullptr;
+  if (object.Query_Interface(Client_Manifestation::PHYSICAL_OBJECT_ID, &part)) {
+    Show_Object_Model(dynamic_cast<Renderable *>(&object), 0);
+  }
+}
+
+void CGameInterface::Show_Object_Model(Renderable *const renderable, const int32_t variant) {
+  shownModel = renderable;
+  modelVariant = renderable != nullptr ? variant : 0;
+}
+
+void CGameInterface::UpdateBuildingWindow() {
+  // LEAD: forward to the building selection window's Update.
+}
+
+void CGameInterface::UpdateSpawnWindow() {
+  if (spawnWindow != nullptr && spawnWindow->Refresh(false)) {
+    RebuildCommands(shownObject, false, false);
+  }
+}
+
+void CGameInterface::UpdateFormationWindow() {
+  if (formationWindow != nullptr) {
+    formationWindow->Update();
+  }
+}
+
+bool CGameInterface::IsOverBuildingWindow(float, float) const {
+  // LEAD: forward to the building selection window's picture hit test.
+  return false;
+}
+
+bool CGameInterface::IsOverSpawnWindow(const float x, const float y) const {
+  return spawnWindow != nullptr && spawnWindow->HitTest(x, y);
+}
+
+int32_t CGameInterface::OnMinimapModeButton(CPwWidget *const sender) {
+  // LEAD: read minimapFlags from the minimap's display flags first.
+  const int32_t tag = sender != nullptr ? sender->GetTypeCode() : 0;
+  const auto toggle = [this](CCustomButton *button, const uint32_t flag) {
+    button->SetPressed((minimapFlags & flag) == 0);
+    minimapFlags ^= flag;
+  };
+  switch (tag) {
+    case MILITARY_MODE:
+      toggle(militaryButton, MINIMAP_MILITARY);
+      break;
+    case ECONOMIC_MODE:
+      toggle(economicButton, MINIMAP_ECONOMIC);
+      break;
+    case RESOURCES_MODE:
+      toggle(resourcesButton, MINIMAP_RESOURCES);
+      break;
+    case STATISTICS_MODE:
+      Warn_Once(warnedStatistics, "the economic statistics window is not built yet; its button does nothing");
+      statisticsButton->SetPressed(false);
+      break;
+    default:
+      break;
+  }
+  // LEAD: give minimapFlags to the minimap (tags 1 to 3) and mark it for refresh.
+  return 1;
+}
+
+bool CGameInterface::Release_Safe_Reference(Safe_Reference_Target *const target, const int32_t reason) {
+  if (reason == Shown_Object_Reason() && target == shownObject) {
+    Hold(shownObject, nullptr, reason);
+    Show_Object_Model(nullptr, 0);
+    return true;
+  }
+  if (reason == Previous_Shown_Object_Reason() && target == previousShownObject) {
+    Hold(previousShownObject, nullptr, reason);
+    return true;
+  }
+  return Report_Unknown_Safe_Reference(reason);
+}
+
+void CGameInterface::OnDestroy() {
+  Hold(shownObject, nullptr, Shown_Object_Reason());
+  Hold(previousShownObject, nullptr, Previous_Shown_Object_Reason());
+  Show_Object_Model(nullptr, 0);
+  const auto destroy = [](auto *&widget) {
+    if (widget != nullptr) {
+      auto *const ending = widget;
+      widget = nullptr;
+      ending->Destroy();
+    }
+  };
+  if (spawnWindow != nullptr) {
+    destroy(spawnWindow);
+    destroy(formationWindow);
+    Destroy_Command_Buttons();
+    destroy(economicButton);
+    destroy(militaryButton);
+    destroy(resourcesButton);
+    destroy(statisticsButton);
+    modeCommand.reset();
+  }
+  destroy(spawnCommandButton);
+  if (clickSound != nullptr) {
+    if (Sound_Manager *const sound = Sound_Manager::Instance()) {
+      sound->Release_Sound_Handle(*clickSound);
+    }
+    clickSound = nullptr;
+  }
+  CPwWidget::OnDestroy();
+}
+
+void CGameInterface::CCustomButton::Draw(Draw_context &context) {
+  if (!IsPressed() || GetPressedImage() == nullptr) {
+    return;
+  }
+  float left = 0.0f;
+  float top = 0.0f;
+  float right = 0.0f;
+  float bottom = 0.0f;
+  GetScreenRect(left, top, right, bottom);
+  CPwApplication::PwDrawTexture(left, top, right, bottom, GetPressedImage(), context);
+}
+
+void CGameInterface::CCustomButton::OnLButtonDown(int32_t, int32_t, uint32_t) {
+  Set_Left_Down_Here(true);
+  if (IsEnabled()) {
+    Report_Click();
+  }
+}
+
+void CGameInterface::CCustomButton::OnLButtonUp(const int32_t x, const int32_t y, const uint32_t keyFlags) {
+  Set_Left_Down_Here(false);
+  if (Game *const game = Game::Instance()) {
+    game->OnLButtonUp(x, y, keyFlags);
+  }
+}

@@ -1,0 +1,95 @@
+#include "clientserver/Client.h"
+#include "clientserver/Network_Packet.h"
+#include "gameset/Character_Blueprint.h"
+#include "gameset/Order_Blueprint.h"
+#include "interface/Game.h"
+#include "interface/GameInterface.h"
+#include "objects/Client_Building.h"
+#include "players/Player_Messages.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Win32 virtual-key codes of the Shift keys.
+constexpr uint32_t VK_SHIFT = 0x10;
+constexpr uint32_t VK_LSHIFT = 0xA0;
+constexpr uint32_t VK_RSHIFT = 0xA1;
+
+// With Shift a cancel takes back ten queued spawns at once.
+constexpr int32_t SHIFT_SPAWN_CANCELS = 10;
+// A spawn order is named after its character: "Spawn " and the name.
+constexpr size_t SPAWN_ORDER_PREFIX = 6;
+
+bool Is_Building(Client_Side_Object &object) {
+  void *part = nullptr;
+  return object.Query_Interface(Client_Building::CLIENT_BUILDING_ID, &part);
+}
+
+void Write_Byte(Network_Packet &packet, const uint8_t value) { packet.Write_Bytes(&value, 1); }
+
+void Write_Ids(Network_Packet &packet, const std::vector<Client_Side_Object *> &objects) {
+  packet.Write_Int32(static_cast<int32_t>(objects.size()));
+  for (const Client_Side_Object *const object : objects) {
+    packet.Write_Int32(object->Network_Id());
+  }
+}
+
+}  // namespace
+
+void Game::Refresh_Command_Panel() {
+  const Client *const client = Client::Instance();
+  if (commandPanel == nullptr || client == nullptr || client->Current_Selection().Members().empty()) {
+    return;
+  }
+  commandPanel->UpdateBuildingWindow();
+  commandPanel->UpdateSpawnWindow();
+  commandPanel->RefreshCommands();
+  commandPanel->UpdateFormationWindow();
+}
+
+bool Game::Is_Shift_Held() const {
+  return input != nullptr &&
+         (input->Is_Key_Down(VK_SHIFT) || input->Is_Key_Down(VK_LSHIFT) || input->Is_Key_Down(VK_RSHIFT));
+}
+
+void Game::Send_Command_Cancel(const Order_Blueprint &order) {
+  const Client *const client = Client::Instance();
+  Client_Side_Object *const player = client != nullptr ? client->Local_Player() : nullptr;
+  if (player == nullptr || client->Current_Selection().Members().empty()) {
+    return;
+  }
+  Network_Packet packet(1024);
+  Write_Byte(packet, Player_Messages::CANCEL_ORDERS_OF_KIND);
+  packet.Write_Int32(order.Get_Id());
+  Write_Ids(packet, client->Current_Selection().Members());
+  player->Send_To_Server(packet);
+}
+
+void Game::Send_Spawn_Cancel(const Order_Blueprint &order) {
+  const Client *const client = Client::Instance();
+  Client_Side_Object *const player = client != nullptr ? client->Local_Player() : nullptr;
+  if (player == nullptr) {
+    return;
+  }
+  std::vector<Client_Side_Object *> buildings;
+  for (Client_Side_Object *const member : client->Current_Selection().Members()) {
+    if (Is_Building(*member)) {
+      buildings.push_back(member);
+    }
+  }
+  const std::string &name = order.Get_Name();
+  const Character_Blueprint *const character =
+      name.size() > SPAWN_ORDER_PREFIX ? Character_Blueprint::Registry.Find_By_Name(name.substr(SPAWN_ORDER_PREFIX))
+                                       : nullptr;
+  if (buildings.empty() || character == nullptr) {
+    return;
+  }
+  Network_Packet packet(1024);
+  Write_Byte(packet, Player_Messages::CANCEL_SPAWN_ORDERS);
+  packet.Write_Int32(character->Get_Id());
+  packet.Write_Int32(Is_Shift_Held() ? SHIFT_SPAWN_CANCELS : 1);
+  Write_Ids(packet, buildings);
+  player->Send_To_Server(packet);
+}

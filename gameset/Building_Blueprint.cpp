@@ -1,5 +1,6 @@
 #include "gameset/Building_Blueprint.h"
 
+#include "core/Diagnostic_Trace.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/Building_Marker_Blueprint.h"
 #include "gameset/Building_Placement_Services.h"
@@ -9,6 +10,7 @@
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Order_Blueprint.h"
 #include "gameset/Upgrade_Blueprint.h"
+#include "terrain/Landscape.h"
 
 namespace {
 
@@ -35,6 +37,10 @@ constexpr Type_Word TYPE_WORDS[] = {
 };
 
 }  // namespace
+
+void Building_Placement_Services::Trace_Missing(const std::string &name) {
+  Diagnostic_Trace("Placement of \"%s\" refused: no building placement services are installed\n", name.c_str());
+}
 
 Building_Blueprint::Building_Blueprint(Text_File_Parser &parser)
     : Manifestor_Blueprint(parser), Unit_Blueprint(parser) {
@@ -101,7 +107,11 @@ void Building_Blueprint::Parse_Offers_Upgrade(Text_File_Parser &parser) {
 bool Building_Blueprint::Client_Position_Allowed(const Vec3<float> &position, const float facing,
                                                  const int32_t extra) const {
   Building_Placement_Services *const placement = Building_Placement_Services::Get();
-  if (placement == nullptr || !Physical_Object_Blueprint::Client_Position_Allowed(position, facing, extra)) {
+  if (placement == nullptr) {
+    Building_Placement_Services::Trace_Missing(Get_Name());
+    return false;
+  }
+  if (!Physical_Object_Blueprint::Client_Position_Allowed(position, facing, extra)) {
     return false;
   }
   return placement->Client_Check_Placement(*this, position, facing, extra,
@@ -114,6 +124,7 @@ bool Building_Blueprint::Server_Position_Allowed(const Vec3<float> &position, co
                                                  const int32_t cityManager) const {
   Building_Placement_Services *const placement = Building_Placement_Services::Get();
   if (placement == nullptr) {
+    Building_Placement_Services::Trace_Missing(Get_Name());
     return false;
   }
   Vec3<float> tilePosition = position;
@@ -122,6 +133,9 @@ bool Building_Blueprint::Server_Position_Allowed(const Vec3<float> &position, co
   }
   placement->Set_Placement_Candidate(cityManager, *this, facing);
   if (!Physical_Object_Blueprint::Server_Position_Allowed(tilePosition, facing, cityManager)) {
+    Diagnostic_Trace("Placement of \"%s\" for player %d at (%g, %g) refused: %s\n", Get_Name().c_str(), cityManager,
+                     static_cast<double>(tilePosition.x), static_cast<double>(tilePosition.z),
+                     Landscape::Current() == nullptr ? "no landscape is loaded" : "outside the play area");
     return false;
   }
   return placement->Server_Check_Placement(cityManager, *this, tilePosition, facing,

@@ -56,6 +56,9 @@ void Building_Marker_Blueprint::Late_Resolve() {
 bool Building_Marker_Blueprint::Client_Position_Allowed(const Vec3<float> &position, const float facing,
                                                         const int32_t extra) const {
   Building_Placement_Services *const placement = Building_Placement_Services::Get();
+  if (placement == nullptr) {
+    Building_Placement_Services::Trace_Missing(Get_Name());
+  }
   if (placement == nullptr || building == nullptr || foundation == nullptr) {
     return false;
   }
@@ -67,6 +70,9 @@ bool Building_Marker_Blueprint::Client_Position_Allowed(const Vec3<float> &posit
 bool Building_Marker_Blueprint::Server_Position_Allowed(const Vec3<float> &position, const float facing,
                                                         const int32_t cityManager) const {
   Building_Placement_Services *const placement = Building_Placement_Services::Get();
+  if (placement == nullptr) {
+    Building_Placement_Services::Trace_Missing(Get_Name());
+  }
   if (placement == nullptr || building == nullptr || foundation == nullptr) {
     return false;
   }

@@ -117,6 +117,7 @@ bool Building_Placement_Check::Check_Computed_Tiles() {
     const Landscape_Tile *const tile = Find_Tile(computed[index]);
     if (tile == nullptr) {
       if (!client) {
+        refusalKey = CANNOT_BUILD_HERE;
         return false;
       }
       outside = true;
@@ -403,7 +404,10 @@ bool Building_Placement_Check::In_Any_City(const Tile_Coordinate tile) {
                                                   : services->Server_Tile_In_Any_City(cityManager, tile);
 }
 
-void Building_Placement_Check::Write_Message(const char *const key) const {
+void Building_Placement_Check::Write_Message(const char *const key) {
+  if (refusalKey == nullptr) {
+    refusalKey = key;
+  }
   if (message != nullptr) {
     *message = Global_String_Table().LookupNarrow(key);
   }

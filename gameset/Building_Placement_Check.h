@@ -21,6 +21,8 @@ class Building_Placement_Check {
 
   bool Check_Computed_Tiles();
   bool Extends_Beyond_Cities();
+  // The message key of the first refusal, on either side; null while none.
+  const char *Refusal_Key() const { return refusalKey; }
 
  private:
   // Runs the rules of one tile, recording a failure in failed.
@@ -41,7 +43,7 @@ class Building_Placement_Check {
   bool Same_Race(const Building_Blueprint &building) const;
   bool In_Players_City(Tile_Coordinate tile);
   bool In_Any_City(Tile_Coordinate tile);
-  void Write_Message(const char *key) const;
+  void Write_Message(const char *key);
   // The landscape tile under a playable tile; null off the playable grid.
   const Landscape_Tile *Find_Tile(Tile_Coordinate tile) const;
 
@@ -56,4 +58,5 @@ class Building_Placement_Check {
   // The corner heights met so far over all tiles tested.
   float highest;
   float lowest;
+  const char *refusalKey = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "core/Vec3.h"
 
 #include <cstdint>
+#include <string>
 
 class Building_Blueprint;
 
@@ -25,6 +26,16 @@ class Building_Placement_Services {
   virtual void Set_Placement_Candidate(int32_t cityManager, const Building_Blueprint &building, float facing) = 0;
   virtual bool Server_Check_Placement(int32_t cityManager, const Building_Blueprint &building,
                                       const Vec3<float> &position, float facing, int32_t flag) = 0;
+  // The player's text of why the last client check refused; empty after
+  // an acceptance.
+  virtual const std::wstring &Client_Refusal() const {
+    static const std::wstring none;
+    return none;
+  }
+
+  // Tells the developer trace that a building or site was refused because
+  // nothing is installed.
+  static void Trace_Missing(const std::string &name);
 
   // Null uninstalls; the caller keeps ownership.
   static void Install(Building_Placement_Services *services) { installed = services; }

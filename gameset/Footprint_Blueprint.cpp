@@ -445,10 +445,14 @@ bool Footprint_Blueprint::Check_Building_Placement(const Vec3<float> &position, 
 }
 
 bool Footprint_Blueprint::Check_Tiles(const Vec3<float> &position, const float facing, const int32_t buildingType,
-                                      const int32_t cityManager) {
+                                      const int32_t cityManager, const char **const refusalKey) {
   Compute_Tiles(position, facing);
-  return Building_Placement_Check(*this, Placement_Check_Services::SERVER, buildingType, cityManager, nullptr)
-      .Check_Computed_Tiles();
+  Building_Placement_Check check(*this, Placement_Check_Services::SERVER, buildingType, cityManager, nullptr);
+  const bool accepted = check.Check_Computed_Tiles();
+  if (refusalKey != nullptr) {
+    *refusalKey = accepted ? nullptr : check.Refusal_Key();
+  }
+  return accepted;
 }
 
 bool Footprint_Blueprint::Extends_Beyond_Cities_Client(const int32_t buildingType) const {

@@ -60,10 +60,12 @@ class Footprint_Blueprint : public Named_Blueprint {
   // position and facing, for the candidate the city manager recorded. The
   // client lays a green or red decal on each tile and writes the reason of
   // a refusal into the message, when given; the server stops at the first
-  // failure and is given the placing player's city manager.
+  // failure and is given the placing player's city manager; refusalKey,
+  // when given, receives the message key of its refusal (null on success).
   bool Check_Building_Placement(const Vec3<float> &position, float facing, std::wstring *message,
                                 int32_t buildingType);
-  bool Check_Tiles(const Vec3<float> &position, float facing, int32_t buildingType, int32_t cityManager);
+  bool Check_Tiles(const Vec3<float> &position, float facing, int32_t buildingType, int32_t cityManager,
+                   const char **refusalKey = nullptr);
   // Whether a civic building over the last computed tiles reaches out of the
   // player's cities; every other type never does.
   bool Extends_Beyond_Cities_Client(int32_t buildingType) const;

@@ -22,6 +22,7 @@
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
 #include "v/Rasteriser/DirectX_8/Screen_rect.h"
 #include "v/Structures/Game_view.h"
+#include "v/Structures/Renderable.h"
 #include "v/Structures/Scene_manager.h"
 #include "v/Structures/Scene_root.h"
 
@@ -85,8 +86,8 @@ void Warn_Unbuilt_Interface() {
   if (!warned) {
     warned = true;
     std::fprintf(stderr,
-                 "quellvane: warning: the game window has no minimap, information panel or building "
-                 "placement yet; the objectives, diplomacy, report, tributes and chat windows are not built\n");
+                 "quellvane: warning: the game window has no minimap or information panel yet; the "
+                 "objectives, diplomacy, report, tributes and chat windows are not built\n");
   }
 }
 
@@ -276,6 +277,7 @@ void Game::Drop_Old_Message_Lines(const uint32_t now) {
 }
 
 void Game::Reset_Targeting() {
+  End_Placement_Preview();
   if (camera != nullptr) {
     const float none[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     camera->Set_View_Rectangle(none, CGameCamera::SELECTION_BOX);
@@ -379,6 +381,7 @@ void Game::Update() {
   if (scene != nullptr) {
     scene->Root().viewer = dynamic_cast<Client_Player *>(client->Local_Player());
   }
+  Update_Placement();
   Refresh_Command_Panel();
 }
 
@@ -481,6 +484,7 @@ void Game::On_Player_Left(int32_t) {
 }
 
 void Game::Destroy_Game() {
+  End_Placement_Preview();
   view.reset();
   if (scene != nullptr) {
     scene->Root().viewer = nullptr;

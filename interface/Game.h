@@ -3,6 +3,7 @@
 #include "PelmWindows/CPwWindow.h"
 #include "PelmWindows/TPwCommand.h"
 #include "clientserver/CDPClientInGameCallback.h"
+#include "core/Lcg_Random.h"
 #include "core/Vec3.h"
 #include "orders/Order_Parameters.h"
 #include "platform/Scan_Code.h"
@@ -16,7 +17,13 @@
 #include <string>
 #include <vector>
 
+class Building_Blueprint;
 class CGameCamera;
+class Command_Blueprint;
+class Footprint_Blueprint;
+class Manifestor_Blueprint;
+class Network_Packet;
+class Renderable;
 class CGameInterface;
 class Command_Blueprint;
 class Client_Side_Object;
@@ -27,7 +34,6 @@ class Game_World;
 class Game_interface;
 class Game_view;
 class Order_Blueprint;
-class Renderable;
 class Scene_manager;
 class Server;
 class Sprite;
@@ -123,6 +129,59 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   CPwButton *Chat_Button() const { return chatButton; }
   CPwWindow *Menu_Window() const { return menuWindow; }
   bool Is_Single_Player() const;
+
+  // Building placement
+  // What message 20 asks the server: place the blueprint there and set
+  // the builders to build it.
+  struct Placement_Request {
+    int32_t blueprintId = -1;
+    Vec3<float> position = {0.0f, 0.0f, 0.0f};
+    // Pitch and heading.
+    std::array<float, 2> heading = {0.0f, 0.0f};
+    int32_t wallStep = 0;
+    int32_t wallStyle = 0;
+    bool keepPlacing = false;
+    std::vector<int32_t> builders;
+  };
+  static constexpr uint8_t MESSAGE_PLACE_BUILDING = 20;
+  // A quarter turn: a random stamp-down angle lies in [0, this).
+  static constexpr float QUARTER_TURN = 1.5707964f;
+  // Win32 virtual-key code of Shift, which keeps a placement going.
+  static constexpr uint32_t VK_PLACEMENT_SHIFT = 0x10;
+
+  // Starts the preview of the command's stamp-down object when the command's
+  // order builds; nothing for any other command.
+  void Begin_Placement(const Command_Blueprint *command);
+  // The same blueprint again keeps the preview where and as it stands.
+  void Start_Placement_Preview(Manifestor_Blueprint *blueprint);
+  // Every frame while no direction drag runs: follows the ground under the
+  // cursor, adapts a tower or gatehouse to an own wall and tests the spot.
+  void Update_Placement();
+  // The right button released over the ground: sends the placement, then
+  // the hovered command when there is one.
+  void Release_Placement();
+  // Sends message 20 for a spot the last test accepted and the player can
+  // pay for; unless Shift is held the placement then ends.
+  void Send_Placement();
+  // Every cancel and every selection reset: the preview goes.
+  void End_Placement_Preview();
+  // The rotation keys: the player's heading for the preview, tested again.
+  void Set_Placement_Heading(float heading);
+  bool Is_Placing() const { return placementPreview != nullptr; }
+  bool Placement_Valid() const { return placementValid; }
+  Manifestor_Blueprint *Placement_Sent_Blueprint() const { return placementSentBlueprint; }
+  // The player's heading record and the adapted heading record.
+  const std::array<float, 4> &Placement_Pose() const { return placementPose; }
+  const Renderable *Placement_Preview() const { return placementPreview.get(); }
+  // Why the last test refused the spot, for the tooltip.
+  const std::wstring &Hover_Text() const { return hoverText; }
+  // The centre of the 5-unit tile the point lies on, at the point's height.
+  static Vec3<float> Snap_To_Tile_Centre(const Vec3<float> &point);
+  // The heading record sent for the blueprint: a random quarter-turn angle
+  // from the generator when it asks for one, else the preview's.
+  static std::array<float, 2> Sent_Heading(const Manifestor_Blueprint &blueprint, const std::array<float, 2> &preview,
+                                           Lcg_Random &random);
+  static void Write_Placement(Network_Packet &packet, const Placement_Request &request);
 
   // Command panel
   CGameInterface *Command_Panel() const { return commandPanel; }
@@ -274,6 +333,13 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
 
  private:
   void Create_Scene();
+  // Building placement
+  bool Placement_Ground_Point(Vec3<float> &point) const;
+  void Adapt_Wall_Piece(int32_t tileX, int32_t tileZ);
+  void Show_Preview_Model(Manifestor_Blueprint *blueprint, float heading);
+  bool Can_Afford_Placement() const;
+  std::vector<int32_t> Selected_Builders() const;
+  void Remove_Placement_Preview();
   void Create_Interface();
   void Destroy_Game();
   // Keyboard, hot keys and panel callbacks
@@ -336,6 +402,19 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   Sprite *topPanel = nullptr;
   Sprite *bottomLeftPanel = nullptr;
   Sprite *bottomRightPanel = nullptr;
+
+  // Building placement
+  std::unique_ptr<Renderable> placementPreview;
+  Manifestor_Blueprint *placementBlueprint = nullptr;
+  Manifestor_Blueprint *placementSentBlueprint = nullptr;
+  Building_Blueprint *placementBuilding = nullptr;
+  Footprint_Blueprint *placementRule = nullptr;
+  std::array<float, 4> placementPose = {0.0f, 0.0f, 0.0f, 0.0f};
+  bool placementAdapted = false;
+  bool placementValid = false;
+  // Draws the random stamp-down angles, apart from the game rules' draws.
+  Lcg_Random placementRandom{GLOBAL_RANDOM_SEED};
+
   // Command panel
   CGameInterface *commandPanel = nullptr;
 

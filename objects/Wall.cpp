@@ -129,6 +129,40 @@ bool Wall::Is_Of_Kind(const Building_Blueprint *const blueprint, const Piece_Kin
   return false;
 }
 
+int32_t Wall::Find_Style_Of_Piece(const Building_Blueprint *const blueprint, Piece_Kind *const kind) {
+  if (blueprint == nullptr) {
+    return -1;
+  }
+  for (int32_t style = 0; style < STYLES; ++style) {
+    for (int32_t column = 0; column < PIECE_KINDS; ++column) {
+      if (Style_Piece(style, static_cast<Piece_Kind>(column)) == blueprint) {
+        if (kind != nullptr) {
+          *kind = static_cast<Piece_Kind>(column);
+        }
+        return style;
+      }
+    }
+  }
+  return -1;
+}
+
+Building_Blueprint *Wall::Style_Piece(const int32_t style, const Piece_Kind kind) {
+  if (style < 0 || style >= STYLES || kind < 0 || kind >= PIECE_KINDS) {
+    return nullptr;
+  }
+  return Building_Blueprint::Registry.Find_By_Name(STYLE_TABLE[static_cast<size_t>(style)][kind]);
+}
+
+// The last style has no partner and stands for itself.
+Building_Blueprint *Wall::Next_Row_Piece(const int32_t style, const Piece_Kind kind) {
+  const bool foundations = style % 2 == 0 && style + 1 < STYLES;
+  return Style_Piece(foundations ? style + 1 : style, kind);
+}
+
+Building_Blueprint *Wall::Previous_Row_Piece(const int32_t style, const Piece_Kind kind) {
+  return Style_Piece(style % 2 == 1 ? style - 1 : style, kind);
+}
+
 bool Wall::Is_Wall_Section(const Building_Blueprint *const blueprint) {
   return Is_Of_Kind(blueprint, STRAIGHT) || Is_Of_Kind(blueprint, CORNER_IN) || Is_Of_Kind(blueprint, CORNER_OUT) ||
          Is_Of_Kind(blueprint, CROSS_PIECE);

@@ -64,6 +64,19 @@ class Wall {
   // The selected style's piece of that kind; null when the game set lacks it.
   Building_Blueprint *Piece(Piece_Kind kind) const { return pieces[kind]; }
 
+  // The first style that has the blueprint as one of its pieces, and its
+  // kind there; -1 when no style has it. Read from the game set at each ask,
+  // so that no wall need exist.
+  static int32_t Find_Style_Of_Piece(const Building_Blueprint *blueprint, Piece_Kind *kind = nullptr);
+  // The game set's piece of that kind in that style; null off the table or
+  // when the game set lacks it.
+  static Building_Blueprint *Style_Piece(int32_t style, Piece_Kind kind);
+  // Styles come in pairs, the foundations of a style before the style
+  // itself: the piece of the same kind in the pair's built style, or in its
+  // foundation style. The piece itself when it is already there.
+  static Building_Blueprint *Next_Row_Piece(int32_t style, Piece_Kind kind);
+  static Building_Blueprint *Previous_Row_Piece(int32_t style, Piece_Kind kind);
+
   // A straight, corner or cross piece of any style: what a wall repair
   // mends. Gatehouses and towers are not.
   static bool Is_Wall_Section(const Building_Blueprint *blueprint);

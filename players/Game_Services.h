@@ -5,14 +5,15 @@
 #include "gameset/Game_Set_Association_Categories.h"
 #include "gameset/Game_Set_Manifestor_Services.h"
 #include "gameset/Game_Set_Reaction_Services.h"
+#include "gameset/Building_Placement_Services.h"
 #include "gameset/Placement_Check_Services.h"
 #include "objects/Client_Presentation.h"
 #include "players/Server_Object_Kinds.h"
-#include "terrain/Landscape_Placement_Services.h"
+#include "players/Player_Building_Placement.h"
 
 // What a server needs installed to load and run a level, in the program
 // and in the tools alike: the game set's manifestor, reaction and association services, the
-// building placement test on the landscape, and the object kinds; and what
+// building placement tests on the landscape and the players' city rules, and the object kinds; and what
 // its client's replicas show in the client's world. Held for
 // the whole run; taken out again when the run ends.
 class Game_Services {
@@ -20,6 +21,7 @@ class Game_Services {
   Game_Services() {
     Manifestor_Services::Install(&manifestors);
     Placement_Check_Services::Install(&placement);
+    Building_Placement_Services::Install(&placement);
     Association_Categories::Install(&categories);
     Reaction_Services::Install(&reactions);
     Install_Server_Object_Kinds();
@@ -27,6 +29,7 @@ class Game_Services {
   ~Game_Services() {
     Reaction_Services::Install(nullptr);
     Association_Categories::Install(nullptr);
+    Building_Placement_Services::Install(nullptr);
     Placement_Check_Services::Install(nullptr);
     Manifestor_Services::Install(nullptr);
   }
@@ -37,7 +40,7 @@ class Game_Services {
   Game_Set_Association_Categories categories;
   Game_Set_Reaction_Services reactions;
   Game_Set_Manifestor_Services manifestors;
-  Landscape_Placement_Services placement;
+  Player_Building_Placement placement;
   // Installs itself.
   Client_Presentation presentation;
 };

@@ -2,6 +2,7 @@
 
 #include "clientserver/Abandon_Frame.h"
 #include "clientserver/Client_Host_Link.h"
+#include "clientserver/Client_Minimap.h"
 #include "clientserver/Client_Side_Object.h"
 #include "clientserver/Client_World.h"
 #include "clientserver/Frame_Message_Handler.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 class Client_Host_Link;
+class Client_Minimap;
 class Client_Side_Object;
 class Client_World;
 class Network_Packet;
@@ -175,6 +176,15 @@ class Client : public CDPClientGameCallback {
   bool Is_Game_Interface_Disabled() const { return interfaceDisableCount > 0; }
   bool Is_Game_Interface_Hard_Disabled() const { return interfaceDisableCount > 0 && hardDisable; }
 
+  // The minimap of the game screen, taken over from whoever draws the game
+  // (null: none); it goes with the client. Shown and hidden with the
+  // interface.
+  void Set_Minimap(std::unique_ptr<Client_Minimap> newMinimap);
+  Client_Minimap *Minimap() const { return minimap.get(); }
+  // The game screen comes back after it was hidden: the minimap shows
+  // unless the interface is disabled.
+  void Show_Game_Interface_Layers();
+
   // The in-game windows the level has opened to the player.
   enum Window_Flag : uint32_t {
     DIPLOMACY_WINDOW = 1,
@@ -275,4 +285,5 @@ class Client : public CDPClientGameCallback {
   std::vector<std::unique_ptr<Client_Group>> groups;
   bool hasCameraMove = false;
   Camera_Interpolation cameraMove{};
+  std::unique_ptr<Client_Minimap> minimap;
 };

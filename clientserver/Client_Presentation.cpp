@@ -3,6 +3,7 @@
 
 #include "clientserver/Client.h"
 #include "clientserver/Client_Manifestation.h"
+#include "clientserver/Client_Minimap.h"
 #include "clientserver/Client_Side_Object.h"
 
 #include <algorithm>
@@ -162,6 +163,9 @@ bool Client::Update_Collective_In_Groups(Client_Side_Object *const formation) {
 void Client::Disable_Game_Interface(const bool hard) {
   if (++interfaceDisableCount == 1) {
     hardDisable = hard;
+    if (minimap != nullptr) {
+      minimap->Hide();
+    }
   }
 }
 
@@ -172,5 +176,15 @@ void Client::Enable_Game_Interface(const bool force) {
   if (interfaceDisableCount <= 0) {
     return;
   }
-  --interfaceDisableCount;
+  if (--interfaceDisableCount == 0 && minimap != nullptr) {
+    minimap->Show();
+  }
+}
+
+void Client::Set_Minimap(std::unique_ptr<Client_Minimap> newMinimap) { minimap = std::move(newMinimap); }
+
+void Client::Show_Game_Interface_Layers() {
+  if (minimap != nullptr && !Is_Game_Interface_Disabled()) {
+    minimap->Show();
+  }
 }

@@ -14,6 +14,7 @@
 #include "interface/CGameCamera.h"
 #include "interface/Game_App.h"
 #include "interface/GameInterface.h"
+#include "interface/Minimap.h"
 #include "platform/Tick_Count.h"
 #include "players/Client_Player.h"
 #include "players/Game_World.h"
@@ -86,8 +87,8 @@ void Warn_Unbuilt_Interface() {
   if (!warned) {
     warned = true;
     std::fprintf(stderr,
-                 "quellvane: warning: the game window has no minimap or information panel yet; the "
-                 "objectives, diplomacy, report, tributes and chat windows are not built\n");
+                 "quellvane: warning: the game window has no information panel yet; the objectives, "
+                 "diplomacy, report, tributes and chat windows are not built\n");
   }
 }
 
@@ -212,6 +213,7 @@ bool Game::Start(const std::wstring &fileName) {
   Create_Scene();
   server = new Server(*world);
   client = new Client(*world);
+  client->Set_Minimap(Minimap::Create_For_Game(facade, this));
   Load_Cursors();
   const bool loaded = server->Load_Game(Wide_To_Utf8(fileName));
   const bool started = loaded && server->Start_Level();
@@ -260,6 +262,12 @@ void Game::Begin_Game() {
   if (host != nullptr) {
     host->SetGameRunning(true);
     host->On_Game_Begun();
+  }
+  if (client != nullptr) {
+    client->Show_Game_Interface_Layers();
+    if (Client_Minimap *const minimap = client->Minimap()) {
+      minimap->Set_Needs_Refresh(true);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include "objects/Client_Missile_Trajectory.h"
 
 #include "clientserver/Client.h"
+#include "clientserver/Client_Minimap.h"
 #include "clientserver/Client_Object_Finder.h"
 #include "clientserver/Client_World.h"
 #include "clientserver/Network_Packet.h"
@@ -365,6 +366,9 @@ bool Client_Player::Handle_Message(const uint8_t type, Network_Packet &packet) {
     case MESSAGE_WORKER_GROUP_ANSWER:
     case MESSAGE_FINDER_ANSWER:
       return Read_Answer(type, packet);
+    case MESSAGE_MINIMAP_DOT:
+    case MESSAGE_MINIMAP_CIRCLE:
+      return Read_Minimap_Mark(type, packet);
     default:
       return Client_Order_Processor::Handle_Message(type, packet);
   }
@@ -381,6 +385,33 @@ bool Client_Player::Read_Missile_Flight(const uint8_t type, Network_Packet &pack
     return true;
   }
   return Client_Missile_Trajectory::Launch(key, this, packet);
+}
+
+// A mark a script puts on the minimap: a blinking dot for a while, or a
+// circle collapsing a whole number of times (the server sends the count as
+// an integer). Read whole even when the client has no minimap.
+bool Client_Player::Read_Minimap_Mark(const uint8_t type, Network_Packet &packet) {
+  Vec3<float> position;
+  position.x = packet.Read_Float();
+  position.y = packet.Read_Float();
+  position.z = packet.Read_Float();
+  const uint32_t colour = static_cast<uint32_t>(packet.Read_Int32());
+  const float time = packet.Read_Float();
+  const int32_t count = type == MESSAGE_MINIMAP_CIRCLE ? packet.Read_Int32() : 0;
+  if (packet.Has_Error()) {
+    return false;
+  }
+  const Client *const client = Client::Instance();
+  Client_Minimap *const minimap = client != nullptr ? client->Minimap() : nullptr;
+  if (minimap == nullptr) {
+    return true;
+  }
+  if (type == MESSAGE_MINIMAP_DOT) {
+    minimap->Add_Blinking_Dot(colour, position, time);
+  } else {
+    minimap->Add_Collapsing_Circle(colour, position, time, static_cast<float>(count));
+  }
+  return true;
 }
 
 bool Client_Player::Read_Status_Changed(Network_Packet &packet) {

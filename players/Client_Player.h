@@ -27,6 +27,7 @@ class Client_Player : public Client_Order_Processor {
   static constexpr uint8_t MESSAGE_OBJECT_DESTROYED = 5;
   static constexpr uint8_t MESSAGE_STATUS_CHANGED = 27;
   static constexpr uint8_t MESSAGE_USER_STATE = 121;
+  static constexpr uint8_t MESSAGE_MINIMAP_DOT = 123;
   static constexpr uint8_t MESSAGE_CLIP_FINISHED = 127;
   static constexpr uint8_t MESSAGE_BUILDING_PLACED = 131;
   static constexpr uint8_t MESSAGE_TRIBUTE_RECEIVED = 169;
@@ -35,6 +36,7 @@ class Client_Player : public Client_Order_Processor {
   static constexpr uint8_t MESSAGE_OUT_OF_GAME = 198;
   static constexpr uint8_t MESSAGE_MISSILE_LAUNCHED = 199;
   static constexpr uint8_t MESSAGE_MISSILE_FLIGHT_ENDED = 200;
+  static constexpr uint8_t MESSAGE_MINIMAP_CIRCLE = 201;
   static constexpr uint8_t MESSAGE_SAME_ORDER_ANSWER = 204;
   static constexpr uint8_t MESSAGE_WORKER_GROUP_ANSWER = 210;
   static constexpr uint8_t MESSAGE_FINDER_ANSWER = 223;
@@ -114,6 +116,7 @@ class Client_Player : public Client_Order_Processor {
   const Vec3<float> &Placement_Position() const { return placementPosition; }
 
  private:
+  bool Read_Minimap_Mark(uint8_t type, Network_Packet &packet);
   bool Read_Status_Changed(Network_Packet &packet);
   bool Read_Missile_Flight(uint8_t type, Network_Packet &packet);
   bool Read_Offer(Network_Packet &packet, bool kept);

@@ -1,6 +1,7 @@
 #include "players/Game_World.h"
 
 #include "clientserver/Client.h"
+#include "clientserver/Client_Minimap.h"
 #include "clientserver/Reaction_Services.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Manifestation.h"
@@ -24,11 +25,14 @@
 #include "players/Server_Level.h"
 #include "players/Server_Player.h"
 #include "players/User_Profile.h"
+#include "terrain/Client_Landscape.h"
+#include "terrain/Landscape.h"
 #include "terrain/Server_Landscape.h"
 #include "terrain/Server_Terrain_Zone.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cwctype>
 
 Game_World::Game_World() { Install_Client_Object_Kinds(); }
@@ -262,8 +266,38 @@ void Game_World::Send_User_State(Client_Side_Object &player) {
 }
 
 void Game_World::Begin_Game() {
+  Build_Minimap();
   if (onGameBegun) {
     onGameBegun();
+  }
+}
+
+// The minimap covers the map's playable tiles, the landscape less its edge
+// on every side.
+void Game_World::Build_Minimap() {
+  const Client *const client = Client::Instance();
+  Client_Minimap *const minimap = client != nullptr ? client->Minimap() : nullptr;
+  if (minimap == nullptr) {
+    return;
+  }
+  const Client_Landscape *const tiles = Client_Landscape::Current();
+  const Landscape *const ground = tiles != nullptr ? tiles->Ground() : nullptr;
+  if (ground == nullptr) {
+    std::fprintf(stderr, "quellvane: warning: the minimap shows nothing: the level has no map\n");
+    return;
+  }
+  const int32_t edge = static_cast<int32_t>(ground->Edge());
+  minimap->Build(static_cast<int32_t>(ground->Width()) - 2 * edge, static_cast<int32_t>(ground->Height()) - 2 * edge,
+                 Client_Minimap::ARROW_MODEL, tiles->Minimap_Name());
+}
+
+void Game_World::Update_Minimap_Markers() {
+  const Client *const client = Client::Instance();
+  Client_Minimap *const minimap = client != nullptr ? client->Minimap() : nullptr;
+  Client_Landscape *const tiles = Client_Landscape::Current();
+  const Landscape *const ground = tiles != nullptr ? tiles->Ground() : nullptr;
+  if (minimap != nullptr && ground != nullptr) {
+    minimap->Update(*ground, *tiles);
   }
 }
 

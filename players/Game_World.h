@@ -83,7 +83,7 @@ class Game_World : public Server_World, public Client_World {
   void Update_Level() override;
   void Update_Sinking_Corpses() override;
   void Update_Schematics() override {}
-  void Update_Minimap_Markers() override {}
+  void Update_Minimap_Markers() override;
   void Update_Players() override;
   Client_Side_Object *Create_Object(int32_t blueprintIndex, int32_t networkId) override;
   bool Load_Game_Set(const std::string &path) override;
@@ -102,6 +102,8 @@ class Game_World : public Server_World, public Client_World {
   void Hot_Key_Answer(const std::vector<Client_Side_Object *> &objects) override;
 
  private:
+  void Build_Minimap();
+
   std::unique_ptr<Server_Level> level;
   Client_Level *clientLevel = nullptr;
   // Whose sight the bodies counted last; 0 before a player was chosen.

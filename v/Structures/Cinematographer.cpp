@@ -188,14 +188,20 @@ void Cinematographer::Fly(const float dt) {
   Clamp(position);
 }
 
-Vec3<float> Cinematographer::Target_View(const Vec3<float> &flat) const {
+Vec3<float> Cinematographer::Target_View(const float x, const float z) const {
+  return View_Of({-std::sin(heading), 0.0f, std::cos(heading)}, x, z);
+}
+
+Vec3<float> Cinematographer::Target_View(const Vec3<float> &flat) const { return View_Of(flat, targetX, targetZ); }
+
+Vec3<float> Cinematographer::View_Of(const Vec3<float> &flat, const float x, const float z) const {
   const float s = std::sin(TARGET_DESCENT);
   const bool level = flat.x == 0.0f && flat.z == 0.0f;
   const float fx = (level ? 0.0f : flat.x) * (1.0f - s * s);
   const float fz = (level ? 1.0f : flat.z) * (1.0f - s * s);
   const Scene_manager_landscape *const ground = scene != nullptr ? scene->Get_Landscape() : nullptr;
-  const float height = ground != nullptr ? ground->Height_At(true, targetX, targetZ) : 0.0f;
-  return {targetX - TARGET_DISTANCE * fx, height - TARGET_DISTANCE * s, targetZ - TARGET_DISTANCE * fz};
+  const float height = ground != nullptr ? ground->Height_At(true, x, z) : 0.0f;
+  return {x - TARGET_DISTANCE * fx, height - TARGET_DISTANCE * s, z - TARGET_DISTANCE * fz};
 }
 
 bool Cinematographer::Fly_To_Target(const float dt, const Vec3<float> &flat) {

@@ -62,6 +62,9 @@ class Cinematographer : public Camera {
   // its heading; any direction input, or arriving, ends the flight.
   void Set_Controller_Target(float x, float z);
   bool Is_Flying_To_Target() const { return targetMode; }
+  bool In_Target_Mode() const { return targetMode; }
+  // Where a flight to the ground point (x, z) ends, as the camera is turned.
+  Vec3<float> Target_View(float x, float z) const;
   // Stops the camera where it is.
   void Reset_Motion();
   // Keeps a position above the ground and inside the play area.
@@ -77,6 +80,7 @@ class Cinematographer : public Camera {
   // True while the flight to the target goes on.
   bool Fly_To_Target(float dt, const Vec3<float> &flat);
   Vec3<float> Target_View(const Vec3<float> &flat) const;
+  Vec3<float> View_Of(const Vec3<float> &flat, float x, float z) const;
 
   const Engine_options &options;
   Scene_manager *scene;

@@ -33,6 +33,9 @@ execute_process(COMMAND ${QVGEN} model ${SOURCE_DIR}/models ${STAGE_DIR}
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "qvgen model failed")
 endif()
+# Models outside the game set (the minimap's arrow) find their textures in
+# the folder "Game_Set\Textures\": the palette goes there too.
+file(COPY "${STAGE_DIR}/Quellvane Game Set/Textures/Palette.tga" DESTINATION ${STAGE_DIR}/Game_Set/Textures)
 
 # Each map's heightmap, terrain file, minimap and textures, from its sketch.
 file(GLOB map_sketches ${SOURCE_DIR}/Maps/*/*.sketch)

@@ -1,0 +1,160 @@
+#include "Program_Run.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// A new player on Basic Economy, driven through the game window: selecting,
+// grouping and walking the Peasants, founding a building from their panel
+// and moving the camera on the minimap. What happened shows in the save the
+// program writes on exit.
+
+namespace {
+
+const char *const LEVEL = "Save_Games\\Basic Economy.lvl";
+const int32_t HUMAN_PLAYER = 11;
+const int32_t MANOR = 100;
+const int32_t PEASANTS[] = {101, 102, 103};
+
+struct Ground_Point {
+  float x = 0.0f;
+  float z = 0.0f;
+};
+
+// The lines of one object's block in a save, its END line excluded; empty
+// when the save has no such block.
+std::string Block_Of(const std::string &save, const std::string &kind, const int32_t id) {
+  const std::string opening = kind + " " + std::to_string(id) + " ";
+  const size_t at = save.find(opening);
+  if (at == std::string::npos) {
+    return {};
+  }
+  const size_t end = save.find("END_" + opening, at);
+  return save.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+// The first POSITION line of a block, as a point on the ground.
+bool Position_In(const std::string &block, Ground_Point &point) {
+  const size_t at = block.find("POSITION ");
+  float y = 0.0f;
+  return at != std::string::npos && std::sscanf(block.c_str() + at, "POSITION %f %f %f", &point.x, &y, &point.z) == 3;
+}
+
+// The members of a numbered selection group in the client state.
+std::set<int32_t> Group_Members(const std::string &save, const int32_t number) {
+  std::set<int32_t> members;
+  const size_t at = save.find("\nGROUP " + std::to_string(number) + " ");
+  if (at == std::string::npos) {
+    return members;
+  }
+  std::istringstream line(save.substr(at + 1, save.find('\n', at + 1) - at - 1));
+  std::string keyword;
+  int32_t read = 0;
+  int32_t count = 0;
+  line >> keyword >> read >> count;
+  for (int32_t i = 0, id = 0; i < count && line >> id; ++i) {
+    members.insert(id);
+  }
+  return members;
+}
+
+float Distance(const Ground_Point &a, const Ground_Point &b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// Waits for the command panel to hand its cursor commands to the game
+// window, and for a selection changed by mouse or digit to rebuild the panel.
+TEST_F(Program_Run, DISABLED_A_Box_Selects_The_Peasants_Their_Group_Comes_Back_And_A_Right_Click_Walks_Them_There) {
+  const Run_Result run =
+      Run({"--start-game", LEVEL, "--script", Script("game_select_group_and_move.txt"), "--save-on-exit", "moved"});
+  ASSERT_EQ(0, run.status) << run.output;
+  const std::string save = Read_File(area.path / "saved" / "Save_Games" / "moved.sav");
+  ASSERT_FALSE(save.empty()) << run.output;
+
+  EXPECT_EQ(std::set<int32_t>(std::begin(PEASANTS), std::end(PEASANTS)), Group_Members(save, 1)) << save;
+
+  // Only the group brought back by its digit can have been walked, since
+  // the click on bare grass emptied the selection. They stand on spots of
+  // their own round the point clicked, away from where they started in a
+  // column at x 77.5.
+  std::vector<Ground_Point> spots;
+  for (const int32_t id : PEASANTS) {
+    Ground_Point spot;
+    ASSERT_TRUE(Position_In(Block_Of(save, "CHARACTER", id), spot)) << id << "\n" << save;
+    spots.push_back(spot);
+  }
+  Ground_Point middle;
+  for (const Ground_Point &spot : spots) {
+    middle.x += spot.x / 3.0f;
+    middle.z += spot.z / 3.0f;
+  }
+  EXPECT_GT(Distance(middle, {77.5f, 60.0f}), 10.0f) << middle.x << " " << middle.z;
+  for (size_t i = 0; i < spots.size(); ++i) {
+    EXPECT_LT(Distance(spots[i], middle), 8.0f) << PEASANTS[i];
+    EXPECT_GT(Distance(spots[i], spots[(i + 1) % spots.size()]), 0.5f) << PEASANTS[i];
+  }
+}
+
+// Waits for the command panel to own and show the building panel, for its
+// buttons to arm their command, and for the right button to place.
+TEST_F(Program_Run, DISABLED_The_Building_Panels_First_Button_And_A_Right_Click_Found_A_Watch_Tower_Paid_From_The_Stocks) {
+  const Run_Result run =
+      Run({"--start-game", LEVEL, "--script", Script("game_build_from_panel.txt"), "--save-on-exit", "built"});
+  ASSERT_EQ(0, run.status) << run.output;
+  const std::string save = Read_File(area.path / "saved" / "Save_Games" / "built.sav");
+  const std::string player = Block_Of(save, "PLAYER", HUMAN_PLAYER);
+  ASSERT_FALSE(player.empty()) << run.output << save;
+
+  // The panel opens on its military tab, whose first building is the
+  // Watch Tower: its foundation is laid, and its wood and stone are paid.
+  std::vector<std::string> founded;
+  for (size_t at = player.find("\n"); (at = player.find("BUILDING ", at)) != std::string::npos; ++at) {
+    int32_t id = 0;
+    char name[64] = {};
+    if (std::sscanf(player.c_str() + at, "BUILDING %d \"%63[^\"]\"", &id, name) == 2 && id != MANOR) {
+      founded.emplace_back(name);
+    }
+  }
+  EXPECT_EQ(std::vector<std::string>{"Watch Tower Foundation"}, founded) << player;
+  EXPECT_NE(player.find("ITEM \"wood\" 150."), std::string::npos) << player;
+  EXPECT_NE(player.find("ITEM \"stone\" 50."), std::string::npos) << player;
+  EXPECT_NE(player.find("ITEM \"gold\" 100."), std::string::npos) << player;
+}
+
+TEST_F(Program_Run, The_Minimap_Shows_The_Map_In_Its_Corner_And_A_Click_On_It_Moves_The_Camera_There) {
+  const Run_Result run =
+      Run({"--start-game", LEVEL, "--script", Script("game_minimap_click.txt"), "--save-on-exit", "looked"});
+  ASSERT_EQ(0, run.status) << run.output;
+
+  // Meadowmere's lake lies in the middle of the map, so the middle of the
+  // minimap is water, where the world behind it shows grass and trees.
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint32_t> pixels;
+  ASSERT_TRUE(Read_Stored_Png(In_Area("minimap.png"), width, height, pixels));
+  ASSERT_EQ(640u * 480u, pixels.size());
+  const uint32_t centre = pixels[411 * width + 571];
+  const uint32_t red = (centre >> 16) & 0xFF;
+  const uint32_t green = (centre >> 8) & 0xFF;
+  const uint32_t blue = centre & 0xFF;
+  EXPECT_GT(blue, red) << std::hex << centre;
+  EXPECT_GT(blue, green) << std::hex << centre;
+
+  // The level starts with the camera at (40, 45, 32) in the south-west.
+  const std::string save = Read_File(area.path / "saved" / "Save_Games" / "looked.sav");
+  const size_t at = save.find("\nCAMERA_POSITION ");
+  ASSERT_NE(at, std::string::npos) << save;
+  float x = 0.0f;
+  float y = 0.0f;
+  float z = 0.0f;
+  ASSERT_EQ(3, std::sscanf(save.c_str() + at + 1, "CAMERA_POSITION %f %f %f", &x, &y, &z));
+  EXPECT_GT(x, 150.0f);
+  EXPECT_GT(z, 150.0f);
+}
+
+}  // namespace

@@ -69,7 +69,7 @@ float Distance(const Ground_Point &a, const Ground_Point &b) { return std::hypot
 
 // Waits for the command panel to hand its cursor commands to the game
 // window, and for a selection changed by mouse or digit to rebuild the panel.
-TEST_F(Program_Run, DISABLED_A_Box_Selects_The_Peasants_Their_Group_Comes_Back_And_A_Right_Click_Walks_Them_There) {
+TEST_F(Program_Run, A_Box_Selects_The_Peasants_Their_Group_Comes_Back_And_A_Right_Click_Walks_Them_There) {
   const Run_Result run =
       Run({"--start-game", LEVEL, "--script", Script("game_select_group_and_move.txt"), "--save-on-exit", "moved"});
   ASSERT_EQ(0, run.status) << run.output;
@@ -102,7 +102,7 @@ TEST_F(Program_Run, DISABLED_A_Box_Selects_The_Peasants_Their_Group_Comes_Back_A
 
 // Waits for the command panel to own and show the building panel, for its
 // buttons to arm their command, and for the right button to place.
-TEST_F(Program_Run, DISABLED_The_Building_Panels_First_Button_And_A_Right_Click_Found_A_Watch_Tower_Paid_From_The_Stocks) {
+TEST_F(Program_Run, The_Building_Panels_First_Button_And_A_Right_Click_Found_A_Watch_Tower_Paid_From_The_Stocks) {
   const Run_Result run =
       Run({"--start-game", LEVEL, "--script", Script("game_build_from_panel.txt"), "--save-on-exit", "built"});
   ASSERT_EQ(0, run.status) << run.output;

@@ -355,7 +355,8 @@ void CGameInterface::RefreshCommands() {
 
 void CGameInterface::RebuildCommands(Client_Side_Object *const object, const bool quiet, const bool keep) {
   Client *const client = Client::Instance();
-  if (client == nullptr) {
+  // Until the game has begun the panel has no windows to fill.
+  if (client == nullptr || !created) {
     return;
   }
   const std::vector<Client_Side_Object *> &members = client->Current_Selection().Members();

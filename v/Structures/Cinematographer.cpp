@@ -9,6 +9,10 @@
 
 namespace {
 
+// The pitch a flight to a target turns the camera to, and how fast.
+constexpr float TARGET_PITCH = -0.57595867f;
+constexpr float RECENTRE_RATE = 0.17453292f;
+
 // Moves value towards target by at most step, never past it.
 float Approach(const float value, const float target, const float step) {
   if (value < target) {
@@ -81,6 +85,8 @@ bool Cinematographer::Fly_To_Target(const float dt, const bool steered) {
     step = {step.x * shorten, step.y * shorten, step.z * shorten};
   }
   position = {position.x + step.x, position.y + step.y, position.z + step.z};
+  // On the way the camera turns down towards the ground it flies to.
+  pitch = Approach(pitch, TARGET_PITCH, dt * RECENTRE_RATE);
   return true;
 }
 

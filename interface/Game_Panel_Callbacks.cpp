@@ -89,8 +89,7 @@ int32_t Game::On_Chat_Button(CPwWidget *) {
   return 1;
 }
 
-// The windows come with their own issues; until then the button only
-// stops flashing.
+// The game has none of these windows yet: the button only stops flashing.
 void Game::Open_Panel_Window(CPwButton *const button, const char *const what) {
   if (button != nullptr) {
     button->SetFlashing(false);

@@ -137,6 +137,12 @@ Footprint_Blueprint *Server_Building::Footprint() {
 
 // The footprint's tiles follow the building's position less the footprint's
 // origin, turned with the building.
+void Server_Building::Start() {
+  Server_Unit::Start();
+  Leave_Tiles();
+  Place_Footprint();
+}
+
 void Server_Building::Compute_Footprint_Tiles(Footprint_Blueprint &footprint) {
   Vec3<float> at = position;
   footprint.Remove_Origin_Offset(at, heading);

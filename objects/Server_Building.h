@@ -33,6 +33,9 @@ class Server_Building : public Server_Unit {
   // A building that keeps order parameters reads the first PARAM_BLOCK;
   // any other passes over it.
   bool Read_Keyword(Text_File_Parser &parser) override;
+  // Started as any body, then standing on its whole footprint instead of
+  // the one tile under its centre.
+  void Start() override;
 
   // Whether units made here take the building's order parameters (where to
   // go, what to do): buildings with a footprint that are no piece of a wall.

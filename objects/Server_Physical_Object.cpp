@@ -104,6 +104,15 @@ Server_Physical_Object::~Server_Physical_Object() {
   Set_Attachment_Parent(nullptr);
 }
 
+void Server_Physical_Object::Leave_Tiles() {
+  if (Server_Landscape::Current() != nullptr) {
+    for (Landscape_Tile *const tile : occupiedTiles) {
+      tile->Remove_Occupant(this);
+    }
+  }
+  occupiedTiles.clear();
+}
+
 bool Server_Physical_Object::Query_Interface(const int32_t interfaceId, void **const part) {
   if (interfaceId == SERVER_PHYSICAL_OBJECT_ID) {
     *part = this;

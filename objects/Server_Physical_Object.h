@@ -167,6 +167,8 @@ class Server_Physical_Object : public virtual Server_Manifestation, public Serve
 
  protected:
   Tile_Move Move_To_Tile_At(const Vec3<float> &at) override;
+  // Off every tile it occupies, for kinds that occupy tiles of their own.
+  void Leave_Tiles();
   // The lines and pieces of this part alone, for kinds that interleave them
   // with their other parts'.
   void Write_Physical_Lines(Text_File_Writer &writer) const;

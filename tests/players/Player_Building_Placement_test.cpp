@@ -179,3 +179,15 @@ TEST_F(Player_Building_Placement_Test, WithoutServicesOrLandscapeARefusalIsTrace
 }
 
 }  // namespace
+
+// A building that starts in the world lays its footprint itself, so the
+// overlap rule sees buildings of a level or of a placement alike.
+TEST_F(Player_Building_Placement_Test, AStartedBuildingLaysItsFootprintAndTheOverlapRuleSeesIt) {
+  auto *const building = new Server_Building(nextId++, &Blueprint("Field"));
+  ASSERT_TRUE(players[0]->Adopt(building));
+  building->Set_Position({12.5f, 0.0f, 12.5f}, false);
+  EXPECT_TRUE(Server_Allows("Field", {17.5f, 0.0f, 12.5f}));
+  building->Start();
+  EXPECT_TRUE(building->Footprint_Laid());
+  EXPECT_FALSE(Server_Allows("Field", {17.5f, 0.0f, 12.5f}));
+}

@@ -1,4 +1,5 @@
 #include "clientserver/Client_Group.h"
+#include "clientserver/Client_Object_Parts.h"
 
 #include "clientserver/Client.h"
 #include "clientserver/Client_Side_Object.h"
@@ -27,11 +28,6 @@ Client_Side_Object *Local_Player() {
   }
   Client_Side_Object *const chosen = client->Local_Player();
   return chosen != nullptr ? chosen : client->Find_Object(client->Active_Player_Id());
-}
-
-bool Answers(Client_Side_Object &object, const int32_t interfaceId) {
-  void *part = nullptr;
-  return object.Query_Interface(interfaceId, &part);
 }
 
 bool Is_Local(const Client_Side_Object &object) {

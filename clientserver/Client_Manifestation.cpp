@@ -1,4 +1,5 @@
 #include "clientserver/Client_Manifestation.h"
+#include "clientserver/Client_Object_Parts.h"
 
 #include "clientserver/Client.h"
 #include "clientserver/Manifestation_Presentation.h"
@@ -28,12 +29,6 @@ Vec3<float> Read_Vector(Network_Packet &packet) {
   const float y = packet.Read_Float();
   const float z = packet.Read_Float();
   return Vec3<float>{x, y, z};
-}
-
-template <typename Part>
-Part *Part_Of(Client_Side_Object &object, const int32_t interfaceId) {
-  void *part = nullptr;
-  return object.Query_Interface(interfaceId, &part) ? static_cast<Part *>(part) : nullptr;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "interface/CCharacterSpawnWnd.h"
+#include "clientserver/Client_Object_Parts.h"
 
 #include "PelmWindows/CPwApplication.h"
 #include "PelmWindows/CPwRenderer.h"
@@ -35,12 +36,6 @@ constexpr float RESEARCH_LEFT = 0.0673828125f;
 constexpr float RESEARCH_RIGHT = 0.1240234375f;
 constexpr float COLUMN_TOP = 0.0625f;
 constexpr float ROW_HEIGHT = 0.0755208f;
-
-template <typename Part>
-Part *Part_Of(Client_Side_Object &object, const int32_t interfaceId) {
-  void *part = nullptr;
-  return object.Query_Interface(interfaceId, &part) ? static_cast<Part *>(part) : nullptr;
-}
 
 const Order_Processor_Blueprint *Blueprint_Of(Client_Side_Object &object) {
   auto *const manifestation = Part_Of<Client_Manifestation>(object, Client_Manifestation::CLIENT_MANIFESTATION_ID);

@@ -49,12 +49,6 @@ constexpr float ROW_BOTTOM = 0.8f + 0.1883333f;
 // 1 (any unit) takes every formation.
 bool Takes_Only_Marching_Formations(const int32_t value) { return value >= 2 && value <= 4; }
 
-Client_Formation *Formation_Of(Client_Side_Object &object) {
-  void *part = nullptr;
-  return object.Query_Interface(Client_Manifestation::GROUP_ID, &part) ? static_cast<Client_Formation *>(part)
-                                                                        : nullptr;
-}
-
 Formation_Blueprint *Formation_Of_Button(const int32_t tag) {
   switch (tag) {
     case CFormationSelectionWnd::LINE_BUTTON:
@@ -105,7 +99,7 @@ int32_t CFormationSelectionWnd::Button_Of_Type(const int32_t type) {
 }
 
 int32_t CFormationSelectionWnd::Military_Unit_Value(Client_Side_Object &formation) {
-  Client_Formation *const replica = Formation_Of(formation);
+  Client_Formation *const replica = Client_Formation::Of(formation);
   Client_Side_Object *const leader = replica != nullptr ? replica->Leading_Member() : nullptr;
   void *part = nullptr;
   if (leader == nullptr || !leader->Query_Interface(Client_Item_Bearer::CLIENT_ITEM_BEARER_ID, &part)) {
@@ -177,7 +171,7 @@ void CFormationSelectionWnd::OnShow() {
   bool all = false;
   bool marching = false;
   for (Client_Side_Object *const member : members) {
-    Client_Formation *const formation = Formation_Of(*member);
+    Client_Formation *const formation = Client_Formation::Of(*member);
     if (formation == nullptr) {
       continue;
     }
@@ -205,7 +199,7 @@ void CFormationSelectionWnd::Update() {
   if (client == nullptr || client->Current_Selection().Members().empty()) {
     return;
   }
-  if (Client_Formation *const front = Formation_Of(*client->Current_Selection().Members().front())) {
+  if (Client_Formation *const front = Client_Formation::Of(*client->Current_Selection().Members().front())) {
     Mark_Current(front->Type());
   }
 }
@@ -225,7 +219,7 @@ int32_t CFormationSelectionWnd::Send(CPwWidget *const sender) {
   const std::vector<Client_Side_Object *> members = client->Current_Selection().Members();
   std::vector<int32_t> listed;
   for (Client_Side_Object *const member : members) {
-    Client_Formation *const formation = Formation_Of(*member);
+    Client_Formation *const formation = Client_Formation::Of(*member);
     if (formation == nullptr ||
         (type == Client_Formation::ORB && Takes_Only_Marching_Formations(Military_Unit_Value(*member)))) {
       continue;

@@ -1,4 +1,5 @@
 #include "interface/GameInterface.h"
+#include "clientserver/Client_Object_Parts.h"
 
 #include "PelmWindows/CPwApplication.h"
 #include "clientserver/Client.h"
@@ -76,17 +77,6 @@ void Warn_Once(bool &warned, const char *text) {
   }
 }
 
-template <typename Part>
-Part *Part_Of(Client_Side_Object &object, const int32_t interfaceId) {
-  void *part = nullptr;
-  return object.Query_Interface(interfaceId, &part) ? static_cast<Part *>(part) : nullptr;
-}
-
-bool Is_Kind(Client_Side_Object &object, const int32_t interfaceId) {
-  void *part = nullptr;
-  return object.Query_Interface(interfaceId, &part);
-}
-
 const Manifestor_Blueprint *Blueprint_Of(Client_Side_Object &object) {
   auto *const manifestation = Part_Of<Client_Manifestation>(object, Client_Manifestation::CLIENT_MANIFESTATION_ID);
   return manifestation != nullptr ? manifestation->Blueprint() : nullptr;
@@ -127,10 +117,6 @@ const Command_Blueprint *Assigned_Spawn_Command(Client_Side_Object &building) {
     }
   }
   return nullptr;
-}
-
-Client_Formation *Formation_Of(Client_Side_Object &object) {
-  return Part_Of<Client_Formation>(object, Client_Manifestation::GROUP_ID);
 }
 
 // A formation offers what every formation offers and what its leading
@@ -363,7 +349,7 @@ void CGameInterface::RebuildCommands(Client_Side_Object *const object, const boo
   // The selection's primary member stands for it when no object is given.
   Client_Side_Object *const start = object != nullptr ? object : client->Current_Selection().Get_Shown_Object();
   Client_Side_Object *const startProcessor =
-      start != nullptr && Is_Kind(*start, Client_Order_Processor::CLIENT_ORDER_PROCESSOR_ID) ? start : nullptr;
+      start != nullptr && Answers(*start, Client_Order_Processor::CLIENT_ORDER_PROCESSOR_ID) ? start : nullptr;
   Destroy_Command_Buttons();
   HidePanels(keep);
   RemoveSpawnCommandButton();
@@ -384,13 +370,13 @@ void CGameInterface::RebuildCommands(Client_Side_Object *const object, const boo
   rebuild.canFormFormation = client->Current_Selection().Can_Form_Formation();
   size_t buildings = 0;
   for (Client_Side_Object *const member : members) {
-    buildings += Is_Kind(*member, Client_Building::CLIENT_BUILDING_ID) ? 1 : 0;
+    buildings += Answers(*member, Client_Building::CLIENT_BUILDING_ID) ? 1 : 0;
   }
   rebuild.allBuildings = buildings == members.size();
   for (size_t i = 0; i < members.size(); ++i) {
     Client_Side_Object &member = *members[i];
     // A member that takes no orders ends the walk.
-    if (!Is_Kind(member, Client_Order_Processor::CLIENT_ORDER_PROCESSOR_ID)) {
+    if (!Answers(member, Client_Order_Processor::CLIENT_ORDER_PROCESSOR_ID)) {
       break;
     }
     if (i == 0) {
@@ -402,7 +388,7 @@ void CGameInterface::RebuildCommands(Client_Side_Object *const object, const boo
     Add_Cursor_Command(*Well_Known_Blueprints::Move_Command);
   }
   for (Client_Side_Object *const member : members) {
-    if (Is_Kind(*member, Client_Manifestation::GROUP_ID)) {
+    if (Answers(*member, Client_Manifestation::GROUP_ID)) {
       formationWindow->Show(true);
       break;
     }
@@ -410,7 +396,7 @@ void CGameInterface::RebuildCommands(Client_Side_Object *const object, const boo
 }
 
 void CGameInterface::Walk_Member(Rebuild &rebuild, Client_Side_Object &member) {
-  const bool isBuilding = Is_Kind(member, Client_Building::CLIENT_BUILDING_ID);
+  const bool isBuilding = Answers(member, Client_Building::CLIENT_BUILDING_ID);
   if (!rebuild.quiet && rebuildSound && !rebuild.soundDone) {
     rebuild.soundDone = true;
     Play_Rebuild_Sound(member, isBuilding);
@@ -419,7 +405,7 @@ void CGameInterface::Walk_Member(Rebuild &rebuild, Client_Side_Object &member) {
   if (blueprint == nullptr) {
     return;
   }
-  const Client_Formation *const formation = Formation_Of(member);
+  const Client_Formation *const formation = Client_Formation::Of(member);
   for (int32_t i = 0; i < blueprint->Get_Offered_Command_Count(); ++i) {
     const Command_Blueprint *const command = blueprint->Get_Offered_Command(i);
     if (command == nullptr) {
@@ -545,7 +531,7 @@ void CGameInterface::SetShownObject(Client_Side_Object *const object) {
     return;
   }
   // A formation is shown by its leading member.
-  const Client_Formation *const formation = Formation_Of(*object);
+  const Client_Formation *const formation = Client_Formation::Of(*object);
   Client_Side_Object *const shown =
       formation != nullptr && formation->Leading_Member() != nullptr ? formation->Leading_Member() : object;
   Hold(shownObject, shown, Shown_Object_Reason());

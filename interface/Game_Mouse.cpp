@@ -4,6 +4,7 @@
 // what is selected.
 
 #include "interface/Game.h"
+#include "clientserver/Client_Object_Parts.h"
 
 #include "interface/GameInterface.h"
 
@@ -60,11 +61,6 @@ constexpr const wchar_t *PANEL_IMAGES[] = {
 template <typename Part>
 Part *As(Client_Side_Object *object) {
   return dynamic_cast<Part *>(object);
-}
-
-bool Answers(Client_Side_Object &object, const int32_t interfaceId) {
-  void *part = nullptr;
-  return object.Query_Interface(interfaceId, &part);
 }
 
 bool Is_Formation(Client_Side_Object *object) { return object != nullptr && Answers(*object, Client_Group::FORMATION_ID); }

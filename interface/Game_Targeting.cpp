@@ -4,6 +4,7 @@
 // carry the command to the player's server object.
 
 #include "interface/Game.h"
+#include "clientserver/Client_Object_Parts.h"
 
 #include "PelmWindows/CPwApplication.h"
 #include "PelmWindows/CPwRenderer.h"
@@ -48,11 +49,6 @@ constexpr float FACING_DRAG = 2.5f;
 constexpr int32_t SPAWN_BATCH = 10;
 // An order named "Spawn <character>" spawns that character.
 constexpr size_t SPAWN_PREFIX = 6;
-
-bool Answers(Client_Side_Object &object, const int32_t interfaceId) {
-  void *part = nullptr;
-  return object.Query_Interface(interfaceId, &part);
-}
 
 bool Is_Building(Client_Side_Object &object) { return Answers(object, Client_Group::BUILDING_ID); }
 

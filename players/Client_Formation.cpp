@@ -1,6 +1,7 @@
 #include "players/Client_Formation.h"
 
 #include "clientserver/Client_Manifestation.h"
+#include "clientserver/Client_Object_Parts.h"
 #include "core/Safe_Reference_Reason_Table.h"
 #include "gameset/Formation_Blueprint.h"
 #include "gameset/Well_Known_Blueprints.h"
@@ -89,4 +90,8 @@ void Client_Formation::Set_Type(const int32_t newType) {
   if (Formation_Blueprint *const blueprint = Blueprint_Of_Type(newType)) {
     Set_Blueprint(blueprint);
   }
+}
+
+Client_Formation *Client_Formation::Of(Client_Side_Object &object) {
+  return Part_Of<Client_Formation>(object, Client_Manifestation::GROUP_ID);
 }

@@ -28,6 +28,9 @@ class Client_Formation : public Client_Order_Processor {
   void Release_Member(Client_Side_Object *object) override;
   bool Release_Safe_Reference(Safe_Reference_Target *target, int32_t reason) override;
 
+  // The formation part of the object; null for any other object.
+  static Client_Formation *Of(Client_Side_Object &object);
+
   int32_t Type() const { return type; }
   // 0 to 5; types 1 to 4 take their formation blueprint. Other numbers
   // change nothing.

@@ -28,11 +28,13 @@ bool Timer_Trigger::Test_And_Fire(Server_Side_Object &object) {
   if (!(elapsed > period)) {
     return false;
   }
+  int32_t fired = 0;
   do {
     blueprint.Fire(object);
     const float left = elapsed - period;
-    if (!(left < elapsed)) {
-      // The period is too small against the elapsed time to count it down.
+    // A long stall (or a tiny period) must not hold the server in one
+    // test: past the cap the time still owed is dropped.
+    if (!(left < elapsed) || ++fired >= MOST_FIRINGS_PER_TEST) {
       referenceTime = now;
       return true;
     }

@@ -31,17 +31,19 @@ bool Timer_Trigger::Test_And_Fire(Server_Side_Object &object) {
   int32_t fired = 0;
   do {
     blueprint.Fire(object);
+    ++fired;
     const float left = elapsed - period;
-    // A long stall (or a tiny period) must not hold the server in one
-    // test: past the cap the time still owed is dropped.
-    if (!(left < elapsed) || ++fired >= MOST_FIRINGS_PER_TEST) {
+    if (!(left < elapsed)) {
+      // The period is too small against the elapsed time to count it down.
       referenceTime = now;
       return true;
     }
     elapsed = left;
     period = blueprint.Evaluate_Period(object);
-  } while (elapsed > period);
-  referenceTime = now - elapsed;
+  } while (elapsed > period && fired < MOST_FIRINGS_PER_TEST);
+  // A long stall (or a tiny period) must not hold the server in one test:
+  // past the cap the periods still owed are dropped.
+  referenceTime = elapsed > period ? now : now - elapsed;
   return true;
 }
 

@@ -51,6 +51,20 @@ Server_Physical_Object *Ref_Physical(Server_Side_Object *const object) {
              : nullptr;
 }
 
+// Where the object stands on the ground: a body's position, else its
+// movable's; false for an object that stands nowhere.
+bool Ref_Position_Of(Server_Side_Object *const object, Vec2<float> &point) {
+  if (const Server_Physical_Object *const body = Ref_Physical(object); body != nullptr) {
+    point = {body->position.x, body->position.z};
+    return true;
+  }
+  if (Server_Movable *const movable = Ref_Movable_Of(object); movable != nullptr && movable->Get_Position() != nullptr) {
+    point = {movable->Get_Position()->x, movable->Get_Position()->z};
+    return true;
+  }
+  return false;
+}
+
 uint32_t Ref_Now_Milliseconds() { return Time_Manager::Server_Clock().Current_Milliseconds(); }
 
 float Ref_Squared(const float value) { return value * value; }
@@ -163,13 +177,11 @@ bool Task_Object_Reference::In_Proximity(const bool skipWhenAttached, const bool
                         Has_Category_Path() && !skipWhenAttached && honourAttachment &&
                         (referenceFlags & TARGET_PATH_ATTACHED) != 0;
   Vec2<float> from = {0.0f, 0.0f};
-  if (const Server_Physical_Object *const body = Ref_Physical(performer); body != nullptr) {
-    from = {body->position.x, body->position.z};
-  }
+  Ref_Position_Of(performer, from);
   Vec2<float> to = {0.0f, 0.0f};
   float targetRadius = 0.0f;
+  Ref_Position_Of(target, to);
   if (const Server_Physical_Object *const body = Ref_Physical(target); body != nullptr) {
-    to = {body->position.x, body->position.z};
     if (useTargetSize) {
       Vec2<float> corner = {0.0f, 0.0f};
       Vec2<float> size = {0.0f, 0.0f};
@@ -255,6 +267,7 @@ bool Task_Object_Reference::Move_Towards_Target(const bool checkAttachment) {
   if (sequencer == nullptr) {
     return false;
   }
+  Vec2<float> here = {0.0f, 0.0f};
   if (sequencer->Exit_Points_Empty() && character && body != nullptr) {
     if (insideBuilding) {
       sequencer->Set_Exit_Path(ATTACHMENT_SPAWN, *parent);
@@ -268,6 +281,8 @@ bool Task_Object_Reference::Move_Towards_Target(const bool checkAttachment) {
     } else {
       sequencer->Add_Exit_Point({body->position.x, body->position.z});
     }
+  } else if (sequencer->Exit_Points_Empty() && Ref_Position_Of(performer, here)) {
+    sequencer->Add_Exit_Point(here);
   }
   sequencer->Clear_Destinations();
   sequencer->Clear_Target_Path();
@@ -362,7 +377,8 @@ bool Task_Object_Reference::Start() {
   }
   Set_Reference_Flag(PROXIMITY_REACHED, false);
   Set_Reference_Flag(LEAVE_AFTER_ANIMATION, false);
-  if (Performer_Movable() != nullptr && Ref_Physical(target) != nullptr) {
+  Vec2<float> targetPoint = {0.0f, 0.0f};
+  if (Performer_Movable() != nullptr && Ref_Position_Of(target, targetPoint)) {
     Move_Towards_Target(true);
   }
   // The walk may have ended at once, and the task with it; one still
@@ -389,7 +405,8 @@ bool Task_Object_Reference::Update() {
     return false;
   }
   Server_Side_Object *const performer = Get_Performer();
-  bool chase = Performer_Movable() != nullptr && Ref_Physical(target) != nullptr && performer != target;
+  Vec2<float> targetPoint = {0.0f, 0.0f};
+  bool chase = Performer_Movable() != nullptr && Ref_Position_Of(target, targetPoint) && performer != target;
   if (chase) {
     if (Performer_Moving()) {
       if (In_Proximity(false, true, true, nullptr, nullptr)) {
@@ -496,12 +513,12 @@ void Task_Object_Reference::Act() {
 void Task_Object_Reference::Face_Target() {
   Server_Side_Object *const performer = Get_Performer();
   const Server_Physical_Object *const body = Physical_Performer();
-  const Server_Physical_Object *const targetBody = Ref_Physical(target);
-  if (performer == nullptr || body == nullptr || targetBody == nullptr || body->Physical_Blueprint() == nullptr ||
-      !body->Physical_Blueprint()->Get_Faces_Target_After_Movement()) {
+  Vec2<float> point = {0.0f, 0.0f};
+  if (performer == nullptr || body == nullptr || !Ref_Position_Of(target, point) ||
+      body->Physical_Blueprint() == nullptr || !body->Physical_Blueprint()->Get_Faces_Target_After_Movement()) {
     return;
   }
-  performer->Face_Towards_Position({targetBody->position.x, targetBody->position.z}, this);
+  performer->Face_Towards_Position(point, this);
 }
 
 bool Task_Object_Reference::Proximity_Dissatisfied() {
@@ -559,15 +576,14 @@ bool Task_Object_Reference::Attack_Wall_Instead() {
   Server_Side_Object *const performer = Get_Performer();
   Server_Movable *const movable = Performer_Movable();
   Server_Landscape *const landscape = Server_Landscape::Current();
-  const Server_Physical_Object *const body = Physical_Performer();
-  const Server_Physical_Object *const targetBody = Ref_Physical(target);
-  if (performer == nullptr || movable == nullptr || landscape == nullptr || body == nullptr || targetBody == nullptr) {
+  Vec2<float> from = {0.0f, 0.0f};
+  Vec2<float> to = {0.0f, 0.0f};
+  if (performer == nullptr || movable == nullptr || landscape == nullptr || !Ref_Position_Of(performer, from) ||
+      !Ref_Position_Of(target, to)) {
     return false;
   }
   // What blocks the way is the first tile on the line to the target that
   // the performer cannot cross; a building standing there is the wall.
-  const Vec2<float> from = {body->position.x, body->position.z};
-  const Vec2<float> to = {targetBody->position.x, targetBody->position.z};
   const float length = std::sqrt(Ref_Squared_Distance(from, to));
   const float step = Landscape_Tile_Grid::TILE_SIZE / 2.0f;
   Server_Side_Object *wall = nullptr;

@@ -12,6 +12,7 @@
 #include "tests/clientserver/Test_Worlds.h"
 #include "tests/core/Temp_Directory.h"
 #include "tests/gameset/Internal_Trigger_Fixture.h"
+#include "tests/objects/Processor_Save_Text.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ class Task_Triggers_Test : public ::testing::Test {
 
   // A game set whose one task "Work" carries the triggers, each counting
   // its firings in its own slot.
-  void Load(const std::vector<std::string> &triggerLines) {
+  void Load_Triggers(const std::vector<std::string> &triggerLines) {
     std::string text =
         "VERSION 3.1\nNAME \"Triggers\"\nTASK_CATEGORY \"Work\"\n"
         "ORDER \"Work\"\n\tCLASS_TYPE OBJECT_REFERENCE\n\tUSE_TASK \"Work\"\nEND_ORDER\n"
@@ -63,7 +64,7 @@ class Task_Triggers_Test : public ::testing::Test {
   // The order under way: its task has reached the target and armed its
   // triggers at the present time.
   Task &Start_Work() {
-    order = std::make_unique<Server_Order>(Order_Blueprint::Registry.Find_By_Name("Work"), 1, &worker);
+    order = std::make_shared<Server_Order>(Order_Blueprint::Registry.Find_By_Name("Work"), 1, &worker);
     Order_Parameters parameters;
     parameters.serverObject = &anvil;
     EXPECT_TRUE(order->Create_Tasks(parameters));
@@ -80,7 +81,7 @@ class Task_Triggers_Test : public ::testing::Test {
   Hand_Driven_Server_Clock clock;
   Worker worker{5};
   Worker anvil{6};
-  std::unique_ptr<Server_Order> order;
+  std::shared_ptr<Server_Order> order;
   std::vector<int32_t> fired;
 };
 
@@ -103,7 +104,7 @@ TEST_F(Task_Triggers_Test, TimersAndAssessmentsFireFromTheTasksUpdate) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.trigger) + " after " + std::to_string(c.milliseconds) + " ms");
-    Load({c.trigger});
+    Load_Triggers({c.trigger});
     Start_Work();
     // Arming fires nothing.
     EXPECT_EQ(fired[0], 0);
@@ -115,7 +116,7 @@ TEST_F(Task_Triggers_Test, TimersAndAssessmentsFireFromTheTasksUpdate) {
 }
 
 TEST_F(Task_Triggers_Test, ATimerFiresAThousandTimesAtMostInOneUpdateAndDropsTheRest) {
-  Load({"TRIGGER TIMER CONSTANT 0.001"});
+  Load_Triggers({"TRIGGER TIMER CONSTANT 0.001"});
   const Task &task = Start_Work();
   clock.Tick(5000);
   order->Update();
@@ -131,7 +132,7 @@ TEST_F(Task_Triggers_Test, ATimerFiresAThousandTimesAtMostInOneUpdateAndDropsThe
   for (const Case c : {Case{1000500, 0.5f}, Case{1001500, 0.0f}}) {
     SCOPED_TRACE(c.milliseconds);
     TearDown();
-    Load({"TRIGGER TIMER CONSTANT 1"});
+    Load_Triggers({"TRIGGER TIMER CONSTANT 1"});
     const Task &work = Start_Work();
     clock.Tick(c.milliseconds);
     order->Update();
@@ -142,7 +143,7 @@ TEST_F(Task_Triggers_Test, ATimerFiresAThousandTimesAtMostInOneUpdateAndDropsThe
 }
 
 TEST_F(Task_Triggers_Test, AnUninterruptibleTimerHoldsTheOrderUntilDueWhileTheOtherTriggersFire) {
-  Load({"TRIGGER UNINTERRUPTIBLE_TIMER CONSTANT 2", "TRIGGER TIMER CONSTANT 0.5"});
+  Load_Triggers({"TRIGGER UNINTERRUPTIBLE_TIMER CONSTANT 2", "TRIGGER TIMER CONSTANT 0.5"});
   Start_Work();
   bool flag = false;
   EXPECT_FALSE(order->All_Tasks_Accept(flag));
@@ -154,4 +155,38 @@ TEST_F(Task_Triggers_Test, AnUninterruptibleTimerHoldsTheOrderUntilDueWhileTheOt
   EXPECT_TRUE(order->All_Tasks_Accept(flag));
   EXPECT_TRUE(order->Update());
   EXPECT_EQ(fired, (std::vector<int32_t>{1, 4}));
+}
+
+TEST_F(Task_Triggers_Test, ATimersStateIsSavedWithItsTaskAndReadBack) {
+  Load_Triggers({"TRIGGER TIMER CONSTANT 2"});
+  server.Register_Object(&anvil);
+  std::shared_ptr<Server_Order> working =
+      std::make_shared<Server_Order>(Order_Blueprint::Registry.Find_By_Name("Work"), 1, &worker);
+  Order_Parameters parameters;
+  parameters.serverObject = &anvil;
+  ASSERT_TRUE(working->Create_Tasks(parameters));
+  worker.Queue_Order(working, 0);
+  worker.Update_Orders();
+  worker.Update_Orders();
+  ASSERT_TRUE(working->Tasks().front()->Triggers_Started());
+  clock.Tick(3000);
+  worker.Update_Orders();
+  ASSERT_EQ(fired[0], 1);
+  const std::string text = Saved(worker);
+  const float reference = dynamic_cast<const Timer_Trigger &>(*working->Tasks().front()->Triggers().front())
+                              .Get_Reference_Time();
+  EXPECT_NE(text.find("TRIGGER 0 \n"), std::string::npos) << text;
+  EXPECT_NE(text.find("PERIOD 2. \n"), std::string::npos) << text;
+  EXPECT_NE(text.find("REFERENCE_TIME "), std::string::npos) << text;
+
+  Worker loaded(7);
+  Load(text, loaded);
+  ASSERT_EQ(loaded.Order_Count(), 1);
+  const Task &task = *loaded.Server_Order_At(0)->Current_Task();
+  ASSERT_EQ(task.Triggers().size(), 1u);
+  const auto &timer = dynamic_cast<const Timer_Trigger &>(*task.Triggers().front());
+  EXPECT_EQ(timer.Get_Period(), 2.0f);
+  EXPECT_FLOAT_EQ(timer.Get_Reference_Time(), reference);
+  loaded.Delete_All_Orders();
+  worker.Delete_All_Orders();
 }

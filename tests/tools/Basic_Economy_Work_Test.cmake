@@ -41,3 +41,34 @@ endif()
 if(NOT saved MATCHES "\n *ITEM \"carried food\" 10\\. \n")
   message(FATAL_ERROR "no Peasant carries the Food Sack's food:\n${saved}")
 endif()
+
+# A foundation the player lays with the three Peasants selected (message
+# 20 at (62.5, 42.5)) keeps them on a Build order for it while they walk
+# there.
+execute_process(COMMAND ${QVTOOL} gameset --data ${WORK} "Quellvane Game Set\\Demo.gsf"
+                RESULT_VARIABLE status OUTPUT_VARIABLE blueprints ERROR_VARIABLE errors)
+if(NOT status EQUAL 0 OR NOT blueprints MATCHES "\n *([0-9]+) BUILDING \"Farm Foundation\"\n")
+  message(FATAL_ERROR "gameset: status ${status}: no Farm Foundation:\n${blueprints}${errors}")
+endif()
+set(foundation ${CMAKE_MATCH_1})
+execute_process(COMMAND ${QVTOOL} level --data ${WORK} "Save_Games\\Basic Economy.lvl"
+                        --request 11 11 20 ${foundation} x:00007a42 0 x:00002a42 0 0 0 0 x:00 x:00 3 101 102 103
+                        --ticks 30 --save B
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "level --request: status ${status}: ${output}${errors}")
+endif()
+file(READ ${WORK}/saved/Save_Games/B.sav placed)
+# The level's own foundation is 130; the laid one is new.
+string(REGEX MATCHALL "\n *BUILDING [0-9]+ \"Farm Foundation\" \n" foundations "${placed}")
+list(FILTER foundations EXCLUDE REGEX "BUILDING 130 ")
+list(LENGTH foundations laid_count)
+if(NOT laid_count EQUAL 1)
+  message(FATAL_ERROR "no foundation was laid:\n${output}${errors}")
+endif()
+string(REGEX REPLACE ".*BUILDING ([0-9]+) .*" "\\1" laid "${foundations}")
+string(REGEX MATCHALL "ORDER \"Build\" \n *PROCESS_STATE 1 \n *CYCLED 0 \n *ORDER_ID [0-9]+ \n *UNIQUE_TASK_ID [0-9]+ \n *TASK \"Build\" \n *TARGET ${laid} \n" building "${placed}")
+list(LENGTH building builders)
+if(NOT builders EQUAL 3)
+  message(FATAL_ERROR "${builders} Peasants work on the foundation ${laid}:\n${placed}")
+endif()

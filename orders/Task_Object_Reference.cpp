@@ -11,6 +11,8 @@
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Physical_Object_Blueprint.h"
 #include "gameset/Task_Blueprint.h"
+#include "objects/Server_Building.h"
+#include "objects/Server_Character.h"
 #include "objects/Server_Item_Bearer.h"
 #include "objects/Server_Order_Processor.h"
 #include "objects/Server_Physical_Object.h"
@@ -244,9 +246,12 @@ bool Task_Object_Reference::Move_Towards_Target(const bool checkAttachment) {
   Server_Physical_Object *const body = Physical_Performer();
   const bool character = Ref_Answers(*performer, Server_Side_Object::SERVER_CHARACTER_ID);
   Server_Physical_Object *const parent = body != nullptr ? body->Attachment_Parent() : nullptr;
-  const bool insideBuilding =
-      character && parent != nullptr && Ref_Answers(*parent, Server_Side_Object::SERVER_BUILDING_ID) &&
-      parent != target;
+  auto *const resident = character ? dynamic_cast<Server_Character *>(performer) : nullptr;
+  Server_Physical_Object *const building =
+      resident != nullptr && resident->Containing_Building() != nullptr ? resident->Containing_Building()
+      : parent != nullptr && Ref_Answers(*parent, Server_Side_Object::SERVER_BUILDING_ID) ? parent
+                                                                                      : nullptr;
+  const bool insideBuilding = building != nullptr && building != target;
   if (!insideBuilding) {
     bool there = false;
     if (checkAttachment && body != nullptr && Has_Category_Path() && parent != nullptr) {
@@ -270,14 +275,17 @@ bool Task_Object_Reference::Move_Towards_Target(const bool checkAttachment) {
   Vec2<float> here = {0.0f, 0.0f};
   if (sequencer->Exit_Points_Empty() && character && body != nullptr) {
     if (insideBuilding) {
-      sequencer->Set_Exit_Path(ATTACHMENT_SPAWN, *parent);
+      sequencer->Set_Exit_Path(ATTACHMENT_SPAWN, *building);
       if (sequencer->Exit_Points_Empty()) {
-        sequencer->Set_Exit_Path(ATTACHMENT_ENTRY_EXIT, *parent);
+        sequencer->Set_Exit_Path(ATTACHMENT_ENTRY_EXIT, *building);
       }
       if (sequencer->Exit_Points_Empty()) {
         sequencer->Add_Exit_Point({body->position.x, body->position.z});
       }
       Detach_Performer();
+      if (resident != nullptr) {
+        resident->Set_Containing_Building(nullptr);
+      }
     } else {
       sequencer->Add_Exit_Point({body->position.x, body->position.z});
     }
@@ -626,7 +634,9 @@ void Task_Object_Reference::Route_Result(const int32_t code, const Vec2<float> *
   if (walking && Sequencer() != nullptr) {
     Task_Move::Route_Result(code, endPoint);
   } else if (In_Proximity(true, false, true, nullptr, nullptr)) {
+    // No walk, yet near enough: the work starts where the performer stands.
     Set_Flag(LAST_DESTINATION_VALID, false);
+    Set_Reference_Flag(PROXIMITY_REACHED, true);
   } else if (Blueprint() != nullptr && Blueprint()->Has_Flag(Task_Blueprint::REEVALUATE_IF_MOVABLE_TARGET_BLOCKED) &&
              Ref_Movable_Of(target) != nullptr) {
     return;
@@ -644,6 +654,12 @@ void Task_Object_Reference::Movement_Completed(Server_Movable *, const float) {
   }
   if ((Flags() & LAST_DESTINATION_VALID) != 0) {
     Set_Reference_Flag(PROXIMITY_REACHED, true);
+    // Walking in by the door puts the character inside.
+    auto *const resident = dynamic_cast<Server_Character *>(Get_Performer());
+    if (resident != nullptr && Blueprint() != nullptr &&
+        Blueprint()->Get_Attachment_Path_Category() == ATTACHMENT_ENTRY_EXIT) {
+      resident->Set_Containing_Building(dynamic_cast<Server_Building *>(target));
+    }
   }
   Run(Task_Sequence::MOVEMENT_COMPLETED);
   if (State() != PROCESS_ACTIVE || (Flags() & LAST_DESTINATION_VALID) != 0 ||

@@ -60,7 +60,8 @@ bool Ref_Position_Of(Server_Side_Object *const object, Vec2<float> &point) {
     point = {body->position.x, body->position.z};
     return true;
   }
-  if (Server_Movable *const movable = Ref_Movable_Of(object); movable != nullptr && movable->Get_Position() != nullptr) {
+  if (Server_Movable *const movable = Ref_Movable_Of(object);
+      movable != nullptr && movable->Get_Position() != nullptr) {
     point = {movable->Get_Position()->x, movable->Get_Position()->z};
     return true;
   }
@@ -71,7 +72,9 @@ uint32_t Ref_Now_Milliseconds() { return Time_Manager::Server_Clock().Current_Mi
 
 float Ref_Squared(const float value) { return value * value; }
 
-float Ref_Squared_Distance(const Vec2<float> &a, const Vec2<float> &b) { return Ref_Squared(a.x - b.x) + Ref_Squared(a.y - b.y); }
+float Ref_Squared_Distance(const Vec2<float> &a, const Vec2<float> &b) {
+  return Ref_Squared(a.x - b.x) + Ref_Squared(a.y - b.y);
+}
 
 bool Ref_Same_Point(const Vec2<float> &a, const Vec2<float> &b) { return a.x == b.x && a.y == b.y; }
 
@@ -250,7 +253,7 @@ bool Task_Object_Reference::Move_Towards_Target(const bool checkAttachment) {
   Server_Physical_Object *const building =
       resident != nullptr && resident->Containing_Building() != nullptr ? resident->Containing_Building()
       : parent != nullptr && Ref_Answers(*parent, Server_Side_Object::SERVER_BUILDING_ID) ? parent
-                                                                                      : nullptr;
+                                                                                          : nullptr;
   const bool insideBuilding = building != nullptr && building != target;
   if (!insideBuilding) {
     bool there = false;
@@ -296,8 +299,9 @@ bool Task_Object_Reference::Move_Towards_Target(const bool checkAttachment) {
   sequencer->Clear_Target_Path();
   Server_Physical_Object *const targetBody = Ref_Physical(target);
   if (Has_Category_Path() && body != nullptr && targetBody != nullptr) {
-    Set_Reference_Flag(TARGET_PATH_ATTACHED, sequencer->Set_Target_Path(*body, Blueprint()->Get_Attachment_Path_Category(),
-                                                                        *targetBody, targetPoint));
+    Set_Reference_Flag(
+        TARGET_PATH_ATTACHED,
+        sequencer->Set_Target_Path(*body, Blueprint()->Get_Attachment_Path_Category(), *targetBody, targetPoint));
   }
   if (sequencer->Target_Path_Empty()) {
     if (target != nullptr && !Ref_Answers(*target, Server_Side_Object::SERVER_BUILDING_ID) && Follows()) {
@@ -510,8 +514,7 @@ void Task_Object_Reference::Act() {
     Fire_Triggers();
     return;
   }
-  if (Get_Order() != nullptr && (Get_Order()->Flags() & Order::FLAG_FINISH_AFTER_CURRENT_TASK) != 0 &&
-      animationDone) {
+  if (Get_Order() != nullptr && (Get_Order()->Flags() & Order::FLAG_FINISH_AFTER_CURRENT_TASK) != 0 && animationDone) {
     Terminate();
     return;
   }
@@ -557,25 +560,27 @@ bool Task_Object_Reference::Move_To_Valid_Position_Towards_Target() {
   const Server_Physical_Object *const targetBody = Ref_Physical(target);
   if (performer == nullptr || body == nullptr || movable == nullptr || targetBody == nullptr ||
       !Ref_Answers(*performer, Server_Side_Object::SERVER_CHARACTER_ID) ||
-      (performer->Controller() != nullptr && Ref_Answers(*performer->Controller(), Server_Side_Object::SERVER_FORMATION_ID)) ||
+      (performer->Controller() != nullptr &&
+       Ref_Answers(*performer->Controller(), Server_Side_Object::SERVER_FORMATION_ID)) ||
       !(proximity > 8.0f * movable->Get_Radius())) {
     return false;
   }
   const Vec2<float> here = {body->position.x, body->position.z};
   Vec2<float> found = here;
   movable->Claim_Destination(here);
-  const bool hasPoint = movable->Nearest_Valid_Position_Towards(here, {targetBody->position.x, targetBody->position.z},
-                                                                found);
+  const bool hasPoint =
+      movable->Nearest_Valid_Position_Towards(here, {targetBody->position.x, targetBody->position.z}, found);
   movable->Claim_Destination(here);
   if (!hasPoint || Ref_Same_Point(found, here)) {
     return false;
   }
-  // LEAD: run the game set's object-creation definition "Move to Nearest Valid Position Towards Target" with performer as context (Object_Creation_Blueprint::Create_Objects), then return true.
+  // LEAD: run "Move to Nearest Valid Position Towards Target" (Create_Objects) on performer; return true.
   static bool warned = false;
   if (!warned) {
     warned = true;
-    std::fprintf(stderr, "quellvane: warning: a character near its target does not yet step to the nearest valid "
-                         "position towards it\n");
+    std::fprintf(stderr,
+                 "quellvane: warning: a character near its target does not yet step to the nearest valid "
+                 "position towards it\n");
   }
   return false;
 }

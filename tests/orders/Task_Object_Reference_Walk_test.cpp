@@ -40,7 +40,8 @@ const char *const WORK_GAME_SET =
     "ORDER \"Fetch\"\n\tCLASS_TYPE OBJECT_REFERENCE\n\tUSE_TASK \"Fetch\"\nEND_ORDER\n"
     "ORDER \"Near Anywhere\"\n\tCLASS_TYPE OBJECT_REFERENCE\n\tUSE_TASK \"Near Anywhere\"\nEND_ORDER\n"
     "ORDER \"Strike\"\n\tCLASS_TYPE ATTACK\n\tUSE_TASK \"Strike\"\nEND_ORDER\n"
-    "TASK \"Fetch\"\n\tCLASS_TYPE OBJECT_REFERENCE\n\tIN_TASK_CATEGORY \"Work\"\n\tPROXIMITY_REQUIREMENT CONSTANT 6\nEND_TASK\n"
+    "TASK \"Fetch\"\n\tCLASS_TYPE OBJECT_REFERENCE\n\tIN_TASK_CATEGORY \"Work\"\n\tPROXIMITY_REQUIREMENT CONSTANT "
+    "6\nEND_TASK\n"
     "TASK \"Near Anywhere\"\n\tCLASS_TYPE OBJECT_REFERENCE\n\tIN_TASK_CATEGORY \"Work\"\nEND_TASK\n"
     "TASK \"Strike\"\n\tCLASS_TYPE ATTACK\n\tIN_TASK_CATEGORY \"Work\"\n\tPROXIMITY_REQUIREMENT CONSTANT 6\nEND_TASK\n"
     "PLAYER \"Human\"\nEND_PLAYER\n";
@@ -67,7 +68,9 @@ class Probe_Action : public Action_Blueprint {
 class Walker : public Server_Order_Processor, public Server_Movable {
  public:
   Walker(const int32_t networkId, const Vec2<float> &at)
-      : Server_Persistent(networkId), Server_Manifestation(networkId, nullptr), Server_Order_Processor(networkId, nullptr),
+      : Server_Persistent(networkId),
+        Server_Manifestation(networkId, nullptr),
+        Server_Order_Processor(networkId, nullptr),
         position{at.x, 0.0f, at.y} {}
 
   bool Query_Interface(const int32_t interfaceId, void **const part) override {
@@ -109,7 +112,9 @@ class Walker : public Server_Order_Processor, public Server_Movable {
 class Wall_Piece : public Server_Order_Processor {
  public:
   explicit Wall_Piece(const int32_t networkId)
-      : Server_Persistent(networkId), Server_Manifestation(networkId, nullptr), Server_Order_Processor(networkId, nullptr) {}
+      : Server_Persistent(networkId),
+        Server_Manifestation(networkId, nullptr),
+        Server_Order_Processor(networkId, nullptr) {}
   bool Query_Interface(const int32_t interfaceId, void **const part) override {
     if (interfaceId == SERVER_BUILDING_ID) {
       *part = this;
@@ -161,7 +166,8 @@ class Task_Object_Reference_Walk_Test : public ::testing::Test {
     return static_cast<Task_Object_Reference &>(*order->Tasks().front());
   }
   void Note(const char *task, const Task_Sequence which, const char *name) {
-    Blueprint_Of(task).Get_Sequence(which).Append(std::make_unique<Probe_Action>([this, name] { log.push_back(name); }));
+    Blueprint_Of(task).Get_Sequence(which).Append(
+        std::make_unique<Probe_Action>([this, name] { log.push_back(name); }));
   }
   int32_t Count(const std::string &name) const {
     int32_t count = 0;

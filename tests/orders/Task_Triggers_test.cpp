@@ -27,7 +27,9 @@ namespace {
 class Worker : public Server_Order_Processor {
  public:
   explicit Worker(const int32_t networkId)
-      : Server_Persistent(networkId), Server_Manifestation(networkId, nullptr), Server_Order_Processor(networkId, nullptr) {}
+      : Server_Persistent(networkId),
+        Server_Manifestation(networkId, nullptr),
+        Server_Order_Processor(networkId, nullptr) {}
 };
 
 class Task_Triggers_Test : public ::testing::Test {
@@ -173,8 +175,8 @@ TEST_F(Task_Triggers_Test, ATimersStateIsSavedWithItsTaskAndReadBack) {
   worker.Update_Orders();
   ASSERT_EQ(fired[0], 1);
   const std::string text = Saved(worker);
-  const float reference = dynamic_cast<const Timer_Trigger &>(*working->Tasks().front()->Triggers().front())
-                              .Get_Reference_Time();
+  const float reference =
+      dynamic_cast<const Timer_Trigger &>(*working->Tasks().front()->Triggers().front()).Get_Reference_Time();
   EXPECT_NE(text.find("TRIGGER 0 \n"), std::string::npos) << text;
   EXPECT_NE(text.find("PERIOD 2. \n"), std::string::npos) << text;
   EXPECT_NE(text.find("REFERENCE_TIME "), std::string::npos) << text;

@@ -1,7 +1,7 @@
 # Plays the demo's tutorial level long enough for its queued work to show:
-# the Peasant on the Farm Foundation raises it into a Farm of the human
-# player, the Spearman and the Wolf fight until one of them is gone, and
-# the Peasants gather into their hands. The demo data is copied so that the
+# the working Peasant on the Farm Foundation raises it into a Farm of the
+# human player, the Spearman and the Wolf fight until one of them is gone,
+# and the gathering Peasants fill their hands. The demo data is copied so that the
 # saves stay out of the build's data folder.
 #   cmake -DQVTOOL=... -DPACK=.../data.pmp -DWORK=... -P Basic_Economy_Work_Test.cmake
 

@@ -37,13 +37,12 @@ function(region_sum file x0 y0 x1 y1 step out)
 endfunction()
 
 worldview(level.png output --level ${level} --ticks 5 --objects)
-# The Peasants set off to their queued work at once: they are drawn
-# wherever their first second took them.
 foreach(line "replica 100 building \"Manor\" 60 60 drawn"
-             "replica 101 character \"Peasant\" [0-9.]+ [0-9.]+ drawn"
-             "replica 102 character \"Peasant\" [0-9.]+ [0-9.]+ drawn"
-             "replica 103 character \"Peasant\" [0-9.]+ [0-9.]+ drawn")
-  if(NOT output MATCHES "\n${line}\n")
+             "replica 101 character \"Peasant\" 77.5 52.5 drawn"
+             "replica 102 character \"Peasant\" 77.5 60 drawn"
+             "replica 103 character \"Peasant\" 77.5 67.5 drawn")
+  string(FIND "${output}" "${line}\n" found)
+  if(found EQUAL -1)
     message(FATAL_ERROR "the level did not list \"${line}\": ${output}")
   endif()
 endforeach()

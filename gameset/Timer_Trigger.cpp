@@ -28,8 +28,10 @@ bool Timer_Trigger::Test_And_Fire(Server_Side_Object &object) {
   if (!(elapsed > period)) {
     return false;
   }
+  int32_t fired = 0;
   do {
     blueprint.Fire(object);
+    ++fired;
     const float left = elapsed - period;
     if (!(left < elapsed)) {
       // The period is too small against the elapsed time to count it down.
@@ -38,8 +40,10 @@ bool Timer_Trigger::Test_And_Fire(Server_Side_Object &object) {
     }
     elapsed = left;
     period = blueprint.Evaluate_Period(object);
-  } while (elapsed > period);
-  referenceTime = now - elapsed;
+  } while (elapsed > period && fired < MOST_FIRINGS_PER_TEST);
+  // A long stall (or a tiny period) must not hold the server in one test:
+  // past the cap the periods still owed are dropped.
+  referenceTime = elapsed > period ? now : now - elapsed;
   return true;
 }
 

@@ -8,6 +8,8 @@ class Timer_Trigger_Blueprint;
 // test carries over to the next.
 class Timer_Trigger : public Internal_Trigger {
  public:
+  static constexpr int32_t MOST_FIRINGS_PER_TEST = 1000;
+
   // Takes the period for the object and now as the reference.
   Timer_Trigger(const Timer_Trigger_Blueprint &blueprint, Server_Side_Object &object);
 

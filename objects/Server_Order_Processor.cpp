@@ -6,6 +6,7 @@
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
 #include "gameset/Game_Set.h"
+#include "gameset/Internal_Trigger.h"
 #include "gameset/Order_Blueprint.h"
 #include "gameset/Order_Processor_Blueprint.h"
 #include "gameset/Task_Blueprint.h"
@@ -533,5 +534,7 @@ void Server_Order_Processor::Read_Order(Text_File_Parser &parser) {
 void Server_Order_Processor::Add_Keyword_Table(Text_File_Manipulator &manipulator) {
   manipulator.Add_Keyword_Table(&Order_Keywords::Table());
   manipulator.Add_Keyword_Table(&Order_Keywords::Param_Table());
+  // A task's trigger states are written inside its block.
+  Internal_Trigger::Write_Keyword_Table(manipulator);
   Server_Item_Bearer::Add_Keyword_Table(manipulator);
 }

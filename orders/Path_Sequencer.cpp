@@ -3,6 +3,8 @@
 #include "core/Safe_Reference_Reason_Table.h"
 #include "objects/Server_Physical_Object.h"
 
+#include <utility>
+
 namespace {
 
 int32_t Target_Reason() {
@@ -25,6 +27,28 @@ const Vec2<float> *Path_Sequencer::Last_Route_Point() const {
     return &targetPath.back();
   }
   return destinations.empty() ? nullptr : &destinations.back();
+}
+
+void Path_Sequencer::Set_Exit_Path(const int32_t category, Server_Physical_Object &building) {
+  exitPoints.clear();
+  Points way;
+  int32_t pathId = 0;
+  if (building.Attach_Child(nullptr, category, way, {building.position.x, building.position.z}, pathId)) {
+    exitPoints = std::move(way);
+  }
+}
+
+bool Path_Sequencer::Set_Target_Path(Server_Physical_Object &performer, const int32_t category,
+                                     Server_Physical_Object &object, const Vec2<float> &near) {
+  Set_Target(&object, category);
+  targetPath.clear();
+  Points way;
+  int32_t pathId = 0;
+  if (!object.Attach_Child(&performer, category, way, near, pathId)) {
+    return false;
+  }
+  targetPath = std::move(way);
+  return !targetPath.empty();
 }
 
 void Path_Sequencer::Set_Target(Server_Physical_Object *const object, const int32_t category) {

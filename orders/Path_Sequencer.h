@@ -25,6 +25,10 @@ class Path_Sequencer : public Safe_Referencer {
   void Clear_Exit_Points() { exitPoints.clear(); }
   void Add_Exit_Point(const Vec2<float> &point) { exitPoints.push_back(point); }
   const Points &Exit_Points() const { return exitPoints; }
+  // The way out of the building along its path of the category becomes
+  // the exit points; none when the building has no such path. The
+  // performer is not counted on the path: it only leaves by it.
+  void Set_Exit_Path(int32_t category, Server_Physical_Object &building);
 
   // A patrol walks into its target only on its first round.
   void Drop_First_Target_Path_Point();
@@ -45,6 +49,11 @@ class Path_Sequencer : public Safe_Referencer {
   // or another replaces it; null clears it.
   void Set_Target(Server_Physical_Object *object, int32_t category);
   Server_Physical_Object *Target() const { return target; }
+  // The way into the target along its path of the category nearest the
+  // point becomes the target path, and the performer is attached to that
+  // path. False, with an empty target path, when the target has none.
+  bool Set_Target_Path(Server_Physical_Object &performer, int32_t category, Server_Physical_Object &object,
+                       const Vec2<float> &near);
   int32_t Target_Category() const { return targetCategory; }
 
   bool Release_Safe_Reference(Safe_Reference_Target *released, int32_t reason) override;

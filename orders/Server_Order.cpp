@@ -15,6 +15,7 @@
 #include "orders/Path_Sequencer.h"
 #include "orders/Task_Face_Towards.h"
 #include "orders/Task_Move.h"
+#include "orders/Task_Object_Reference.h"
 
 namespace {
 
@@ -252,6 +253,13 @@ std::unique_ptr<Task> Server_Order::Create_Task(const Task_Blueprint *const blue
       break;
     case ORDER_CLASS_FACE_TOWARDS:
       task = std::make_unique<Task_Face_Towards>(blueprint, nextTaskId);
+      break;
+    // Object reference tasks: the kinds that work on another object.
+    case ORDER_CLASS_OBJECT_REFERENCE:
+    case ORDER_CLASS_ATTACK:
+    case ORDER_CLASS_BUILD:
+    case ORDER_CLASS_REPAIR:
+      task = std::make_unique<Task_Object_Reference>(blueprint, nextTaskId);
       break;
     default:
       return nullptr;

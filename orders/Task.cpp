@@ -109,13 +109,22 @@ void Task::Create_Runtime_Triggers() {
   triggersStarted = true;
 }
 
+bool Task::Update() {
+  if (state == PROCESS_ACTIVE && triggersStarted) {
+    Fire_Triggers();
+  }
+  return !Is_Finished();
+}
+
 void Task::Fire_Triggers() {
   if (performer == nullptr || triggers.empty()) {
     return;
   }
   const Task_Blueprint::Running_Task_Scope running(*this);
-  for (const std::unique_ptr<Internal_Trigger> &trigger : triggers) {
-    trigger->Test_And_Fire(*performer);
+  // A trigger's actions may end the task, which empties the list: walk
+  // it by index and stop once the task is over.
+  for (size_t i = 0; i < triggers.size() && state == PROCESS_ACTIVE; ++i) {
+    triggers[i]->Test_And_Fire(*performer);
   }
 }
 

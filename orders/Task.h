@@ -43,7 +43,8 @@ class Task : public Client_Server_Task {
   virtual Server_Side_Object *Get_Target() const { return nullptr; }
   virtual Server_Side_Object *Reevaluate_Target() { return nullptr; }
 
-  bool Update() override { return !Is_Finished(); }
+  // Fires the triggers of a started task; true unless ended.
+  bool Update() override;
   // Once, while the order builds its task list.
   virtual bool Initialise(const Order_Parameters &parameters);
   // From new, or from an end when a cyclic order restarts the task: a
@@ -90,6 +91,8 @@ class Task : public Client_Server_Task {
   void Set_Start_Sequence_Executed(const bool value) { startSequenceExecuted = value; }
   // Arms the blueprint's triggers for the performer.
   void Create_Runtime_Triggers();
+  // Triggers armed again on the next arrival.
+  void Disarm_Triggers() { triggersStarted = false; }
 
  private:
   bool Read_Trigger(Text_File_Parser &parser);

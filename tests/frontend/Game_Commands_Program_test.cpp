@@ -21,6 +21,8 @@ namespace {
 const char *const LEVEL = "Save_Games\\Basic Economy.lvl";
 const int32_t HUMAN_PLAYER = 11;
 const int32_t MANOR = 100;
+// The Farm Foundation the level's own workers raise.
+const int32_t FARM = 130;
 const int32_t PEASANTS[] = {101, 102, 103};
 
 struct Ground_Point {
@@ -116,7 +118,7 @@ TEST_F(Program_Run, The_Building_Panels_First_Button_And_A_Right_Click_Found_A_W
   for (size_t at = player.find("\n"); (at = player.find("BUILDING ", at)) != std::string::npos; ++at) {
     int32_t id = 0;
     char name[64] = {};
-    if (std::sscanf(player.c_str() + at, "BUILDING %d \"%63[^\"]\"", &id, name) == 2 && id != MANOR) {
+    if (std::sscanf(player.c_str() + at, "BUILDING %d \"%63[^\"]\"", &id, name) == 2 && id != MANOR && id != FARM) {
       founded.emplace_back(name);
     }
   }

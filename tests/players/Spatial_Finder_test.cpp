@@ -1,9 +1,14 @@
+#include "core/File_in_memory.h"
 #include "core/Game_file_manager.h"
+#include "v/Structures/Spatial.h"
+#include "core/Text_File_Parser.h"
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Game_Set.h"
+#include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Level_Blueprint.h"
 #include "gameset/Object_Finder_Blueprint.h"
 #include "gameset/Player_Blueprint.h"
+#include "gameset/Position_Determination_Blueprint.h"
 #include "gameset/Terrain_Blueprint.h"
 #include "objects/Server_Character.h"
 #include "orders/Passable_Region_Map.h"
@@ -142,6 +147,41 @@ TEST_F(Spatial_Finder_Test, NearestToSatisfySkipsANearerObjectAcrossWater) {
   // Four rings reach the one across the water but not the other.
   EXPECT_EQ(Found("Nearest Within 20", context, &any), std::vector<int32_t>{});
   EXPECT_FALSE(any);
+}
+
+// A place off the map is brought onto it: below the least x or z to the
+// least, at or past the greatest to one unit short of it; the height stays.
+TEST_F(Spatial_Finder_Test, PlacesOffTheMapAreClampedToItsPlayArea) {
+  Server_Character &context = Peasant(40, 2, 2);
+  const Vec3<float> at = Drawn_Landscape::Centre(2, 2);
+  const Landscape::Box &box = heights.Play_Area();
+  ASSERT_GT(box.maxZ, at.z + 2.0f);
+  const auto Compute = [&context](const std::string &text) {
+    const std::string line = text + "\n";
+    Text_File_Parser parser(new File_in_memory(L"position", std::vector<uint8_t>(line.begin(), line.end())),
+                            &Game_Set_Keyword_Table());
+    EXPECT_TRUE(parser.Next_Line());
+    const std::unique_ptr<Position_Determination_Blueprint> position =
+        Position_Determination_Blueprint::Create_From_Parser(parser);
+    Spatial place;
+    EXPECT_NE(position, nullptr) << text;
+    EXPECT_TRUE(position != nullptr && position->Compute(context, place)) << text;
+    return place.position;
+  };
+  struct Case {
+    float distance;
+    float z;
+  };
+  // BEHIND a Peasant facing -z lies along +z, IN_FRONT_OF along -z.
+  const float toEdge = box.maxZ - at.z;
+  for (const Case c : {Case{1000.0f, box.maxZ - 1.0f}, Case{toEdge, box.maxZ - 1.0f},
+                       Case{toEdge - 0.5f, box.maxZ - 0.5f}, Case{-1000.0f, box.minZ},
+                       Case{box.minZ - at.z, box.minZ}}) {
+    const Vec3<float> place = Compute("BEHIND FINDER_SELF CONSTANT " + std::to_string(c.distance));
+    EXPECT_FLOAT_EQ(place.z, c.z) << c.distance;
+    EXPECT_FLOAT_EQ(place.x, at.x) << c.distance;
+    EXPECT_FLOAT_EQ(place.y, 0.0f) << c.distance;
+  }
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,20 +145,34 @@ class Group_Move_Level {
   Game_Set_Manifestor_Services manifestors;
 };
 
-// Times one tick's work and keeps the worst. Each tick gives the group new
-// orders while the paths of the last ones still wait, as a player's second
-// click does.
+// The thread's own processor time: a busy machine stretches a tick's wall
+// time by whatever else runs, and the worst tick then says more about the
+// machine than about the tick.
+double Thread_Seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Times one tick's work and keeps the worst, in wall time and in the
+// thread's processor time. Each tick gives the group new orders while the
+// paths of the last ones still wait, as a player's second click does.
 template <typename Work>
 void Time_Ticks(benchmark::State &state, Work &&work) {
   double worst = 0.0;
+  double worstThread = 0.0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const double threadStart = Thread_Seconds();
     work();
+    const double thread = Thread_Seconds() - threadStart;
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     state.SetIterationTime(spent.count());
     worst = std::max(worst, spent.count());
+    worstThread = std::max(worstThread, thread);
   }
   state.counters["worst_tick_ms"] = worst * 1000.0;
+  state.counters["worst_tick_cpu_ms"] = worstThread * 1000.0;
 }
 
 // The command for the whole group, through the player's reader, the group

@@ -2,6 +2,8 @@
 
 #include "core/Vec2.h"
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 class Server_Movable;
@@ -12,3 +14,27 @@ class Server_Movable;
 // is released; the caller's orders claim the spots they walk to.
 void Plan_Group_Move(const std::vector<Server_Movable *> &movables, const Vec2<float> &target,
                      std::vector<Vec2<float>> &destinations);
+
+// The same plan for a group too large to pair within one tick. The spots
+// are found, and the places the members stand at taken, when the plan is
+// made; the movables are not looked at again, so a member may go before the
+// plan ends. The pairing is then worked off a budget at a time and gives
+// the destinations Plan_Group_Move would have given at the start.
+class Group_Move_Plan {
+ public:
+  Group_Move_Plan(const std::vector<Server_Movable *> &movables, const Vec2<float> &target);
+  ~Group_Move_Plan();
+  Group_Move_Plan(const Group_Move_Plan &) = delete;
+  Group_Move_Plan &operator=(const Group_Move_Plan &) = delete;
+
+  // Spends about the budget (see Travel_Minimiser::Work); true once the
+  // destinations are known.
+  bool Work(int64_t &budget);
+  // In the movables' order; the target itself for every member until the
+  // plan has ended, and for members left without a partner.
+  const std::vector<Vec2<float>> &Destinations() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state;
+};

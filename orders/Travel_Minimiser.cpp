@@ -20,6 +20,14 @@ uint32_t Ordered_Cost(const float cost) {
   return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
 }
 
+// A cost asks the subject and is written twice: it takes about as long as
+// four partners looked at.
+constexpr size_t COST_WORK = 4;
+// The first write to a page of a fresh buffer waits for the system to map
+// it, which takes about as long as two thousand partners looked at.
+constexpr size_t FRESH_PAGE_WORK = 2000;
+constexpr size_t COSTS_PER_PAGE = 4096 / sizeof(uint32_t);
+
 const uint32_t NO_PARTNER = Ordered_Cost(NO_COST);
 const uint32_t LEAST_COST = Ordered_Cost(std::numeric_limits<float>::lowest());
 
@@ -32,39 +40,58 @@ uint64_t Partner_Key(const uint32_t cost, const uint32_t partner) {
 uint32_t Cost_Of(const uint64_t key) { return static_cast<uint32_t>(key >> 32); }
 uint32_t Partner_Of(const uint64_t key) { return static_cast<uint32_t>(key); }
 
-// A line of a subject's destinations, or of a destination's subjects,
-// cheapest first. Most lines are walked only a little way before their
-// owner is settled, so a line holds a batch of its cheapest open partners
-// at a time, each batch twice as long as the last, instead of being sorted
-// whole.
-struct Partner_Line {
-  std::vector<uint64_t> batch;
-  uint32_t next = 0;
-  uint32_t batchLength = 8;
-  // The open partner the line stands at; its cost is NO_PARTNER when none
-  // of finite cost is left.
-  uint64_t current = 0;
+// The costs of the last pairing, kept for the next: a fresh buffer of a
+// large group's costs is megabytes of pages the system must first map, which
+// took longer than writing the costs themselves. Only buffers up to this many
+// costs are kept, two thousand subjects' worth.
+constexpr size_t MOST_KEPT_COSTS = 2 * 2000 * 2000;
+
+struct Spare_Costs {
+  std::unique_ptr<uint32_t[]> buffer;
+  size_t size = 0;
 };
+thread_local Spare_Costs spareCosts;
+
+}  // namespace
 
 // The pairing of one Assign. Lines and the things they pair are numbered
 // alike: subjects 0 to n - 1, destinations n to 2n - 1.
-class Pairing {
- public:
-  Pairing(const uint32_t *costs, size_t n) : costs(costs), n(n), lines(2 * n), settled(2 * n, 0), watchers(2 * n) {}
+class Travel_Minimiser::Pairing {
+  // A line of a subject's destinations, or of a destination's subjects,
+  // cheapest first. Most lines are walked only a little way before their
+  // owner is settled, so a line holds a batch of its cheapest open partners
+  // at a time, each batch twice as long as the last, instead of being sorted
+  // whole.
+  struct Partner_Line {
+    std::vector<uint64_t> batch;
+    uint32_t next = 0;
+    uint32_t batchLength = 8;
+    // The open partner the line stands at; its cost is NO_PARTNER when none
+    // of finite cost is left.
+    uint64_t current = 0;
+  };
 
-  // Places every line at its cheapest partner.
-  void Start() {
-    heap.resize(2 * n);
-    place.resize(2 * n);
-    for (size_t line = 0; line < 2 * n; ++line) {
-      place[line] = static_cast<uint32_t>(line);
-      heap[line] = static_cast<uint32_t>(line);
-      Advance(line);
-    }
+ public:
+  Pairing(const uint32_t *costs, size_t n)
+      : costs(costs), n(n), lines(2 * n), settled(2 * n, 0), watchers(2 * n), heap(2 * n), place(2 * n) {}
+
+  // Places the line at its cheapest partner; every line is placed, in
+  // order, before the first pair.
+  void Place_Line(const size_t line) {
+    place[line] = static_cast<uint32_t>(line);
+    heap[line] = static_cast<uint32_t>(line);
+    Advance(line);
+  }
+
+  void Order_Lines() {
     for (size_t i = heap.size() / 2; i-- > 0;) {
       Sift_Down(i);
     }
+    work += static_cast<int64_t>(heap.size());
   }
+
+  // Partners looked at and lines moved so far.
+  int64_t Work_Done() const { return work; }
 
   // The next pair: the line whose cheapest open partner is dearest, of
   // equals the first line, with that partner. False when some line has no
@@ -93,6 +120,7 @@ class Pairing {
     settled[subject] = 1;
     settled[n + destination] = 1;
     for (const size_t item : {subject, n + destination}) {
+      work += static_cast<int64_t>(watchers[item].size());
       for (const uint32_t line : watchers[item]) {
         if (settled[line] == 0) {
           Advance(line);
@@ -162,6 +190,7 @@ class Pairing {
     for (;;) {
       while (walk.next < walk.batch.size() && settled[base + Partner_Of(walk.batch[walk.next])] != 0) {
         ++walk.next;
+        ++work;
       }
       if (walk.next < walk.batch.size()) {
         break;
@@ -182,6 +211,7 @@ class Pairing {
     const uint32_t *const row = costs + line * n;
     const size_t base = Partner_Base(line);
     const size_t length = walk.batchLength;
+    work += static_cast<int64_t>(n);
     walk.batch.clear();
     walk.next = 0;
     walk.batchLength = static_cast<uint32_t>(std::min<size_t>(2 * length, n));
@@ -232,52 +262,127 @@ class Pairing {
   std::vector<uint32_t> place;
   // The open partners of the line being refilled.
   std::vector<uint64_t> open;
+  int64_t work = 0;
 };
 
-}  // namespace
+Travel_Minimiser::Travel_Minimiser() = default;
+Travel_Minimiser::~Travel_Minimiser() = default;
 
-Travel_Minimiser::Cost_Matrix Travel_Minimiser::Costs() const {
+size_t Travel_Minimiser::Write_Cost_Tile(const size_t tile) {
   const size_t n = subjects.size();
-  Cost_Matrix costs(new uint32_t[2 * n * n]);
+  const size_t tilesPerRow = (n + COST_TILE - 1) / COST_TILE;
+  const size_t i0 = tile / tilesPerRow * COST_TILE;
+  const size_t j0 = tile % tilesPerRow * COST_TILE;
+  const size_t iEnd = std::min(n, i0 + COST_TILE);
+  const size_t jEnd = std::min(n, j0 + COST_TILE);
   uint32_t *const bySubject = costs.get();
   uint32_t *const byDestination = costs.get() + n * n;
-  // In tiles, so that the destinations' rows are written near where they
-  // were written last.
-  constexpr size_t TILE = 64;
-  for (size_t i0 = 0; i0 < n; i0 += TILE) {
-    for (size_t j0 = 0; j0 < n; j0 += TILE) {
-      for (size_t i = i0; i < std::min(n, i0 + TILE); ++i) {
-        for (size_t j = j0; j < std::min(n, j0 + TILE); ++j) {
-          const uint32_t cost = Ordered_Cost(subjects[i]->Cost(*destinations[j]));
-          bySubject[i * n + j] = cost;
-          byDestination[j * n + i] = cost;
-        }
-      }
+  for (size_t i = i0; i < iEnd; ++i) {
+    for (size_t j = j0; j < jEnd; ++j) {
+      const uint32_t cost = Ordered_Cost(subjects[i]->Cost(*destinations[j]));
+      bySubject[i * n + j] = cost;
+      byDestination[j * n + i] = cost;
     }
   }
-  return costs;
+  // The first tile of a row of tiles is the first to write its subjects'
+  // rows, and those of the first row of tiles its destinations' rows.
+  size_t firstWritten = 0;
+  if (freshCosts) {
+    firstWritten += j0 == 0 ? (iEnd - i0) * n : 0;
+    firstWritten += i0 == 0 ? (jEnd - j0) * n : 0;
+  }
+  return COST_WORK * (iEnd - i0) * (jEnd - j0) + FRESH_PAGE_WORK * firstWritten / COSTS_PER_PAGE;
 }
 
-bool Travel_Minimiser::Assign() {
+void Travel_Minimiser::Begin() {
+  pairing.reset();
+  costs.reset();
+  costsSize = 0;
+  done = 0;
   const size_t n = subjects.size();
   if (destinations.size() != n || n > MOST_SUBJECTS) {
-    return false;
+    stage = Stage::FAILED;
+    return;
   }
   for (Travel_minimisable_subject *const subject : subjects) {
     subject->assigned = false;
   }
-  const Cost_Matrix costs = Costs();
-  Pairing pairing(costs.get(), n);
-  pairing.Start();
-  for (size_t step = 0; step < n; ++step) {
+  if (spareCosts.size >= 2 * n * n) {
+    costs = std::move(spareCosts.buffer);
+    costsSize = spareCosts.size;
+    spareCosts.size = 0;
+    freshCosts = false;
+  } else {
+    costs.reset(new uint32_t[2 * n * n]);
+    costsSize = 2 * n * n;
+    freshCosts = true;
+  }
+  stage = Stage::COSTS;
+}
+
+bool Travel_Minimiser::Work(int64_t &budget) {
+  const size_t n = subjects.size();
+  const size_t tilesPerRow = (n + COST_TILE - 1) / COST_TILE;
+  while (budget > 0 && stage == Stage::COSTS) {
+    if (done < tilesPerRow * tilesPerRow) {
+      budget -= static_cast<int64_t>(Write_Cost_Tile(done++));
+    } else {
+      pairing = std::make_unique<Pairing>(costs.get(), n);
+      stage = Stage::LINES;
+      done = 0;
+    }
+  }
+  while (budget > 0 && stage == Stage::LINES) {
+    const int64_t before = pairing->Work_Done();
+    if (done < 2 * n) {
+      pairing->Place_Line(done++);
+    } else {
+      pairing->Order_Lines();
+      stage = Stage::PAIRS;
+      done = 0;
+    }
+    budget -= std::max<int64_t>(1, pairing->Work_Done() - before);
+  }
+  while (budget > 0 && stage == Stage::PAIRS) {
+    if (done == n) {
+      stage = Stage::SUCCEEDED;
+      break;
+    }
+    const int64_t before = pairing->Work_Done();
     size_t subject = 0;
     size_t destination = 0;
-    if (!pairing.Next_Pair(subject, destination)) {
-      return false;
+    if (!pairing->Next_Pair(subject, destination)) {
+      stage = Stage::FAILED;
+      break;
     }
     subjects[subject]->Assign(*destinations[destination]);
     subjects[subject]->assigned = true;
-    pairing.Settle(subject, destination);
+    pairing->Settle(subject, destination);
+    ++done;
+    budget -= std::max<int64_t>(1, pairing->Work_Done() - before);
   }
-  return true;
+  if (stage == Stage::PAIRS && done == n) {
+    stage = Stage::SUCCEEDED;
+  }
+  // Without a Begin there is nothing to work on, which has ended too.
+  const bool ended = stage != Stage::COSTS && stage != Stage::LINES && stage != Stage::PAIRS;
+  if (ended) {
+    // A plan does not hold its megabytes of costs past its pairs.
+    pairing.reset();
+    if (costs != nullptr && costsSize <= MOST_KEPT_COSTS && costsSize > spareCosts.size) {
+      spareCosts.buffer = std::move(costs);
+      spareCosts.size = costsSize;
+    }
+    costs.reset();
+    costsSize = 0;
+  }
+  return ended;
+}
+
+bool Travel_Minimiser::Assign() {
+  Begin();
+  int64_t budget = std::numeric_limits<int64_t>::max();
+  while (!Work(budget)) {
+  }
+  return Succeeded();
 }

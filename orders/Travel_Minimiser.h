@@ -31,6 +31,11 @@ class Travel_minimisable_subject {
 // so server and client, and a saved game, pair alike. Borrows both lists.
 class Travel_Minimiser {
  public:
+  Travel_Minimiser();
+  ~Travel_Minimiser();
+  Travel_Minimiser(const Travel_Minimiser &) = delete;
+  Travel_Minimiser &operator=(const Travel_Minimiser &) = delete;
+
   void Add_Subject(Travel_minimisable_subject *subject) { subjects.push_back(subject); }
   void Add_Destination(const Vec2<float> *destination) { destinations.push_back(destination); }
 
@@ -43,13 +48,38 @@ class Travel_Minimiser {
   // or no finite cost is left.
   bool Assign();
 
- private:
-  // Costs as unsigned numbers of the same order, subject by subject, then
-  // the same destination by destination.
-  using Cost_Matrix = std::unique_ptr<uint32_t[]>;
+  // The same pairing spread over calls, for a caller that can spend only so
+  // much at a time. Begin once the lists are complete; each Work spends
+  // about the budget (one cost, or one partner looked at, is one unit; the
+  // step under way is finished, so the budget may go below zero) and is
+  // true once the pairing has ended. How the work was divided does not
+  // change the pairs.
+  void Begin();
+  bool Work(int64_t &budget);
+  // Once ended: what Assign would have answered.
+  bool Succeeded() const { return stage == Stage::SUCCEEDED; }
 
-  Cost_Matrix Costs() const;
+ private:
+  class Pairing;
+  enum class Stage { IDLE, COSTS, LINES, PAIRS, SUCCEEDED, FAILED };
+
+  // Costs as unsigned numbers of the same order, subject by subject, then
+  // the same destination by destination. They are written in square tiles
+  // of this side, row of tiles by row of tiles, so that the destinations'
+  // rows are written near where they were written last and a share of the
+  // work touches only so many pages of a fresh buffer.
+  static constexpr size_t COST_TILE = 64;
+  // Writes the tile of that number; returns the work it took.
+  size_t Write_Cost_Tile(size_t tile);
 
   std::vector<Travel_minimisable_subject *> subjects;
   std::vector<const Vec2<float> *> destinations;
+  Stage stage = Stage::IDLE;
+  std::unique_ptr<uint32_t[]> costs;
+  size_t costsSize = 0;
+  // Its pages are not mapped yet.
+  bool freshCosts = false;
+  std::unique_ptr<Pairing> pairing;
+  // Cost tiles written, lines placed, or pairs made so far.
+  size_t done = 0;
 };

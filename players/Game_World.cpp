@@ -22,6 +22,7 @@
 #include "players/Client_Level.h"
 #include "players/Client_Player.h"
 #include "players/Level_File.h"
+#include "players/Pending_Group_Moves.h"
 #include "players/Server_Level.h"
 #include "players/Server_Player.h"
 #include "players/User_Profile.h"
@@ -39,7 +40,11 @@ Game_World::Game_World() { Install_Client_Object_Kinds(); }
 
 Game_World::~Game_World() { Delete_Level(); }
 
-void Game_World::Delete_Level() { level.reset(); }
+// Group moves still planned were for the level's objects.
+void Game_World::Delete_Level() {
+  Pending_Group_Moves::Instance().Clear();
+  level.reset();
+}
 
 // Newest first: what an object holds or owns came after it, and must leave
 // its holder before the holder goes.
@@ -58,6 +63,7 @@ void Game_World::Delete_Client_Objects(Client &client) {
 }
 
 void Game_World::Tick_Level() {
+  Pending_Group_Moves::Instance().Run();
   if (level != nullptr) {
     level->Update();
   }
@@ -122,6 +128,8 @@ bool Game_World::Read_Level_Block(Save_Game_Parser &parser, const int32_t networ
 }
 
 bool Game_World::Write_Level_Block(Text_File_Writer &writer) {
+  // A save holds the orders of every group move given, not half a plan.
+  Pending_Group_Moves::Instance().Finish_All();
   return level != nullptr && Level_File::Write_Level_Block(writer, *level);
 }
 

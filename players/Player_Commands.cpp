@@ -24,6 +24,7 @@
 #include "orders/Package.h"
 #include "orders/Server_Movable.h"
 #include "orders/Server_Order.h"
+#include "players/Pending_Group_Moves.h"
 #include "players/Player_Messages.h"
 #include "players/Server_Army.h"
 #include "players/Server_Player.h"
@@ -151,6 +152,11 @@ bool Player_Commands::Issue_Command(Network_Packet &packet) {
   if (issue.command == nullptr || objects.empty()) {
     return true;
   }
+  std::vector<int32_t> ids;
+  for (const Server_Side_Object *const object : objects) {
+    ids.push_back(object->Network_Id());
+  }
+  Pending_Group_Moves::Instance().Command_Given(player.Network_Id(), ids, issue.mode == MODE_APPEND);
   const Order_Blueprint *const order = issue.parameters.orderBlueprint;
   if (objects.size() > 1 && order != nullptr && order->Get_Class_Type() == ORDER_CLASS_MOVE) {
     Group_Move(issue, objects);
@@ -192,37 +198,59 @@ bool Player_Commands::Repair_Walls_As_Walls(Issue &issue, Server_Side_Object &fi
 }
 
 // Every member walks to a spot of its own around the destination; one
-// order each, whatever the repeat count. The command's sequences run for
-// every member in any mode, the second only once its order was taken.
+// order each, whatever the repeat count. A large group's spots take some
+// ticks to plan, and its members are given their orders when they are known.
 void Player_Commands::Group_Move(const Issue &issue, const std::vector<Server_Side_Object *> &objects) {
+  auto move = std::make_unique<Pending_Group_Move>();
+  move->playerId = player.Network_Id();
+  move->mode = issue.mode;
+  move->skipDuplicateMove = issue.skipDuplicateMove;
+  move->parameters = issue.parameters;
+  move->command = issue.command;
   std::vector<Server_Movable *> movables;
   for (Server_Side_Object *const object : objects) {
-    if (Server_Movable *const movable = Part_Of<Server_Movable>(*object, Server_Movable::SERVER_MOVABLE_ID)) {
+    move->objectIds.push_back(object->Network_Id());
+    Server_Movable *const movable = Part_Of<Server_Movable>(*object, Server_Movable::SERVER_MOVABLE_ID);
+    move->planned.push_back(movable != nullptr ? static_cast<int32_t>(movables.size()) : -1);
+    if (movable != nullptr) {
       movables.push_back(movable);
     }
   }
   // (0, 0) is no point at all: spots around it would send the group to the
   // map's corner instead of leaving the order without a destination.
   const Vec2<float> &target = issue.parameters.destination;
-  const bool pointGiven = target.x != 0.0f || target.y != 0.0f;
-  std::vector<Vec2<float>> planned;
-  if (pointGiven) {
-    Plan_Group_Move(movables, target, planned);
+  if (target.x != 0.0f || target.y != 0.0f) {
+    move->plan = std::make_unique<Group_Move_Plan>(movables, target);
   }
-  size_t nextPlanned = 0;
-  for (Server_Side_Object *const object : objects) {
-    Order_Parameters parameters = issue.parameters;
-    if (pointGiven && Is_Kind(*object, Server_Movable::SERVER_MOVABLE_ID)) {
-      parameters.destination = planned[nextPlanned++];
-    }
-    Server_Order_Processor *const processor = Processor_Of(*object);
-    if (processor == nullptr ||
-        (issue.skipDuplicateMove && processor->Has_Move_Order_Near(parameters.destination))) {
+  Pending_Group_Moves::Instance().Add(std::move(move));
+}
+
+// The command's sequences run for every member in any mode, the second
+// only once its order was taken.
+void Player_Commands::Give_Group_Orders(const Pending_Group_Move &move) {
+  Server *const server = Server::Instance();
+  const Server_Side_Object *const owner = server != nullptr ? server->Find_Object(move.playerId) : nullptr;
+  if (owner == nullptr || move.command == nullptr) {
+    return;
+  }
+  Order_Parameters given = move.parameters;
+  given.serverObject = given.objectId >= 0 ? server->Find_Object(given.objectId) : nullptr;
+  for (size_t i = 0; i < move.objectIds.size(); ++i) {
+    Server_Side_Object *const object = move.objectIds[i] >= 0 ? server->Find_Object(move.objectIds[i]) : nullptr;
+    if (object == nullptr || object->Owning_Player() != owner) {
       continue;
     }
-    Command_Blueprint::Run_Sequence(object, issue.command->Get_Start_Sequence(), "start");
-    if (Give_Order(*processor, parameters.orderBlueprint, issue.mode, parameters, true, nullptr)) {
-      Command_Blueprint::Run_Sequence(object, issue.command->Get_Post_Order_Sequence(), "post order");
+    Order_Parameters parameters = given;
+    if (move.plan != nullptr && move.planned[i] >= 0) {
+      parameters.destination = move.plan->Destinations()[static_cast<size_t>(move.planned[i])];
+    }
+    Server_Order_Processor *const processor = Processor_Of(*object);
+    if (processor == nullptr || (move.skipDuplicateMove && processor->Has_Move_Order_Near(parameters.destination))) {
+      continue;
+    }
+    Command_Blueprint::Run_Sequence(object, move.command->Get_Start_Sequence(), "start");
+    if (Give_Order(*processor, parameters.orderBlueprint, move.mode, parameters, true, nullptr)) {
+      Command_Blueprint::Run_Sequence(object, move.command->Get_Post_Order_Sequence(), "post order");
     }
   }
 }

@@ -11,6 +11,7 @@ class Command_Blueprint;
 class Manifestor_Blueprint;
 class Network_Packet;
 class Order_Blueprint;
+struct Pending_Group_Move;
 class Server_Order_Processor;
 class Server_Player;
 class Server_Side_Object;
@@ -37,6 +38,9 @@ class Player_Commands {
   Player_Commands(Server_Player &player, Server_Side_Object *sender) : player(player), sender(sender) {}
 
   static bool Handles(uint8_t type);
+  // The orders of a group move whose spots are planned, to the members that
+  // are still there and still the player's.
+  static void Give_Group_Orders(const Pending_Group_Move &move);
   // False when the body did not fit what was left of the message.
   bool Handle(uint8_t type, Network_Packet &packet);
 

@@ -1,7 +1,7 @@
-// The tick in which a player's "Move" for a thousand units arrives: the
-// group's spots are found and paired and every unit given its order, all
-// before the tick ends. The worst such tick of a run is what a player
-// feels, so each row reports it beside the mean.
+// The ticks of a player's "Move" for a thousand units: the group's spots
+// are found when the command arrives, paired a share a tick, and every unit
+// given its order in the tick the pairing ends. The worst such tick of a
+// run is what a player feels, so each row reports it beside the mean.
 
 #include "clientserver/Association_Categories.h"
 #include "clientserver/Manifestor_Services.h"
@@ -21,6 +21,7 @@
 #include "objects/Server_Character.h"
 #include "orders/Group_Move.h"
 #include "orders/Order_Parameters.h"
+#include "players/Pending_Group_Moves.h"
 #include "players/Player_Messages.h"
 #include "players/Server_Level.h"
 #include "players/Server_Object_Kinds.h"
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +84,7 @@ class Group_Move_Level {
     Write_Message();
   }
   ~Group_Move_Level() {
+    Pending_Group_Moves::Instance().Clear();
     Finder_Role_Sources::Install(nullptr);
     units.clear();
     level.reset();
@@ -142,34 +145,56 @@ class Group_Move_Level {
   Game_Set_Manifestor_Services manifestors;
 };
 
-// Times one tick's work and keeps the worst. Each tick gives the group new
-// orders while the paths of the last ones still wait, as a player's second
-// click does.
+// The thread's own processor time: a busy machine stretches a tick's wall
+// time by whatever else runs, and the worst tick then says more about the
+// machine than about the tick.
+double Thread_Seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Times one tick's work and keeps the worst, in wall time and in the
+// thread's processor time. Each tick gives the group new orders while the
+// paths of the last ones still wait, as a player's second click does.
 template <typename Work>
 void Time_Ticks(benchmark::State &state, Work &&work) {
   double worst = 0.0;
+  double worstThread = 0.0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const double threadStart = Thread_Seconds();
     work();
+    const double thread = Thread_Seconds() - threadStart;
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     state.SetIterationTime(spent.count());
     worst = std::max(worst, spent.count());
+    worstThread = std::max(worstThread, thread);
   }
   state.counters["worst_tick_ms"] = worst * 1000.0;
+  state.counters["worst_tick_cpu_ms"] = worstThread * 1000.0;
 }
 
 // The command for the whole group, through the player's reader, the group
-// move's plan and every unit's order.
+// move's plan and every unit's order. A tick takes the next command once
+// the last one's orders are given, and works the waiting plan.
 void BM_Group_Move_Command_Tick(benchmark::State &state) {
   Group_Move_Level bench(static_cast<int32_t>(state.range(0)));
   if (!bench.gameSet.Is_Loaded()) {
     state.SkipWithError("the bench's game set did not load");
     return;
   }
+  Pending_Group_Moves &moves = Pending_Group_Moves::Instance();
+  int64_t commands = 0;
   Time_Ticks(state, [&] {
-    Network_Packet packet = bench.Received();
-    benchmark::DoNotOptimize(bench.player->Receive_Client_Message(packet, bench.player));
+    if (moves.Waiting() == 0) {
+      Network_Packet packet = bench.Received();
+      benchmark::DoNotOptimize(bench.player->Receive_Client_Message(packet, bench.player));
+      ++commands;
+    }
+    moves.Run();
   });
+  state.counters["ticks_per_command"] = static_cast<double>(state.iterations()) / static_cast<double>(commands);
 }
 
 // The reference: the same packet made and the same orders assessed and
@@ -199,9 +224,9 @@ void BM_Planned_Move_Orders_Tick(benchmark::State &state) {
   });
 }
 
-// Ticks of a bench row: the path requests of every tick stay queued, as
-// no search runs here.
-constexpr int64_t TICKS = 30;
+// Ticks of a bench row, enough for several commands: the path requests of
+// every tick stay queued, as no search runs here.
+constexpr int64_t TICKS = 40;
 // No tick should spend more than a tenth of the 0.2 s tick on the group's
 // plan: 20 ms for a thousand units.
 BENCHMARK(BM_Group_Move_Command_Tick)->Arg(1000)->Iterations(TICKS)->UseManualTime()->Unit(benchmark::kMillisecond);

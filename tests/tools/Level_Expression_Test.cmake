@@ -59,12 +59,25 @@ endforeach()
 list(APPEND arguments --position "LOCATION_OF FINDER_SPECIFIC_ID 13"
                       --position "POSITION_BETWEEN FINDER_SELF FINDER_SPECIFIC_ID 13 CONSTANT 0.5"
                       --position "BEHIND FINDER_SELF CONSTANT 10" --position "IN_FRONT_OF FINDER_SELF CONSTANT 10"
-                      --position "DESTINATION_OF FINDER_SPECIFIC_ID 13")
+                      --position "DESTINATION_OF FINDER_SPECIFIC_ID 13"
+                      --position "IN_FRONT_OF FINDER_SELF CONSTANT 0"
+                      --position "AWAY_FROM FINDER_SELF FINDER_SPECIFIC_ID 13 CONSTANT 0"
+                      --position "AWAY_FROM FINDER_SELF FINDER_SELF CONSTANT 5"
+                      --position "TOWARDS FINDER_SELF FINDER_SELF CONSTANT 5"
+                      --position "POSITION_BETWEEN FINDER_SELF FINDER_SPECIFIC_ID 13 CONSTANT 1.5")
 list(APPEND expected "position \"LOCATION_OF FINDER_SPECIFIC_ID 13\": 70 0 50 0 0"
                      "position \"POSITION_BETWEEN FINDER_SELF FINDER_SPECIFIC_ID 13 CONSTANT 0.5\": 60 0 50 0 7.85398"
                      "position \"BEHIND FINDER_SELF CONSTANT 10\": 50 0 60 0 3.14159"
                      "position \"IN_FRONT_OF FINDER_SELF CONSTANT 10\": 50 0 40 0 0"
-                     "position \"DESTINATION_OF FINDER_SPECIFIC_ID 13\": none")
+                     "position \"DESTINATION_OF FINDER_SPECIFIC_ID 13\": none"
+                     # Distance 0 is the place itself; AWAY_FROM then leaves the direction unset.
+                     "position \"IN_FRONT_OF FINDER_SELF CONSTANT 0\": 50 0 50 0 0"
+                     "position \"AWAY_FROM FINDER_SELF FINDER_SPECIFIC_ID 13 CONSTANT 0\": 50 0 50 0 0"
+                     # Two objects at one place have no way between them: the place, heading 2 pi.
+                     "position \"AWAY_FROM FINDER_SELF FINDER_SELF CONSTANT 5\": 50 0 50 0 6.28319"
+                     "position \"TOWARDS FINDER_SELF FINDER_SELF CONSTANT 5\": 50 0 50 0 6.28319"
+                     # A fraction past 1 lies beyond the second object.
+                     "position \"POSITION_BETWEEN FINDER_SELF FINDER_SPECIFIC_ID 13 CONSTANT 1.5\": 80 0 50 0 7.85398")
 run_level(${arguments})
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "level: status ${status}: ${output}${errors}")

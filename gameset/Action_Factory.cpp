@@ -5,6 +5,7 @@
 #include "gameset/Appearance_Message_Blueprint.h"
 #include "gameset/Assert_Blueprint.h"
 #include "gameset/Associate_Action_Blueprint.h"
+#include "gameset/Camera_Action_Blueprint.h"
 #include "gameset/Change_Diplomatic_Status_Blueprint.h"
 #include "gameset/Change_Reaction_Profile_Blueprint.h"
 #include "gameset/Clear_Alias_Blueprint.h"
@@ -19,6 +20,7 @@
 #include "gameset/Fog_Of_War_Blueprint.h"
 #include "gameset/Game_Flow_Blueprint.h"
 #include "gameset/Game_Set_Keyword_Table.h"
+#include "gameset/Interface_Lock_Blueprint.h"
 #include "gameset/Item_Action_Blueprint.h"
 #include "gameset/Minimap_Mark_Blueprint.h"
 #include "gameset/Package_Dispatch_Blueprint.h"
@@ -90,20 +92,20 @@ const Action_Factory_Row ROWS[] = {
     Built<Deregister_Associate_Blueprint>(GSK_DEREGISTER_ASSOCIATES, "Deregister_Associate_Blueprint"),
     Unbuilt(GSK_DETACH_LOOPING_SPECIAL_EFFECT, "Detach_Looping_Special_Effect_Blueprint"),
     Built<Disable_Blueprint>(GSK_DISABLE, "Disable_Blueprint"),
-    Unbuilt(GSK_DISABLE_DIPLOMACY_WINDOW, "Disable_Diplomacy_Window_Blueprint"),
-    Unbuilt(GSK_DISABLE_DIPLOMATIC_REPORT_WINDOW, "Disable_Diplomatic_Report_Window_Blueprint"),
-    Unbuilt(GSK_DISABLE_GAME_INTERFACE, "Disable_Game_Interface_Blueprint"),
+    Built<Disable_Diplomacy_Window_Blueprint>(GSK_DISABLE_DIPLOMACY_WINDOW, "Disable_Diplomacy_Window_Blueprint"),
+    Built<Disable_Diplomatic_Report_Window_Blueprint>(GSK_DISABLE_DIPLOMATIC_REPORT_WINDOW, "Disable_Diplomatic_Report_Window_Blueprint"),
+    Built<Disable_Game_Interface_Blueprint>(GSK_DISABLE_GAME_INTERFACE, "Disable_Game_Interface_Blueprint"),
     Built<Disable_Shadow_Blueprint>(GSK_DISABLE_SHADOW, "Disable_Shadow_Blueprint"),
-    Unbuilt(GSK_DISABLE_TRIBUTES_WINDOW, "Disable_Tributes_Window_Blueprint"),
+    Built<Disable_Tributes_Window_Blueprint>(GSK_DISABLE_TRIBUTES_WINDOW, "Disable_Tributes_Window_Blueprint"),
     Unbuilt(GSK_DISBAND_FORMATION, "Disband_Formation_Blueprint"),
     Unbuilt(GSK_DISPLAY_GAME_TEXT_WINDOW, "CDisplayGameTextWindow"),
     Built<Display_Save_Game_Menu_Blueprint>(GSK_DISPLAY_LOAD_GAME_MENU, "Display_Save_Game_Menu_Blueprint"),
     Built<Enable_Blueprint>(GSK_ENABLE, "Enable_Blueprint"),
-    Unbuilt(GSK_ENABLE_DIPLOMACY_WINDOW, "Enable_Diplomacy_Window_Blueprint"),
-    Unbuilt(GSK_ENABLE_DIPLOMATIC_REPORT_WINDOW, "Enable_Diplomatic_Report_Window_Blueprint"),
-    Unbuilt(GSK_ENABLE_GAME_INTERFACE, "Enable_Game_Interface_Blueprint"),
+    Built<Enable_Diplomacy_Window_Blueprint>(GSK_ENABLE_DIPLOMACY_WINDOW, "Enable_Diplomacy_Window_Blueprint"),
+    Built<Enable_Diplomatic_Report_Window_Blueprint>(GSK_ENABLE_DIPLOMATIC_REPORT_WINDOW, "Enable_Diplomatic_Report_Window_Blueprint"),
+    Built<Enable_Game_Interface_Blueprint>(GSK_ENABLE_GAME_INTERFACE, "Enable_Game_Interface_Blueprint"),
     Built<Enable_Shadow_Blueprint>(GSK_ENABLE_SHADOW, "Enable_Shadow_Blueprint"),
-    Unbuilt(GSK_ENABLE_TRIBUTES_WINDOW, "Enable_Tributes_Window_Blueprint"),
+    Built<Enable_Tributes_Window_Blueprint>(GSK_ENABLE_TRIBUTES_WINDOW, "Enable_Tributes_Window_Blueprint"),
     Built<Execute_One_At_Random_Blueprint>(GSK_EXECUTE_ONE_AT_RANDOM, "Execute_One_At_Random_Blueprint"),
     Built<Execute_Sequence_Blueprint>(GSK_EXECUTE_SEQUENCE, "Execute_Sequence_Blueprint"),
     Built<Exit_To_Main_Menu_Blueprint>(GSK_EXIT_TO_MAIN_MENU, "Exit_To_Main_Menu_Blueprint"),
@@ -115,8 +117,8 @@ const Action_Factory_Row ROWS[] = {
     Unbuilt(GSK_HIDE_MISSION_OBJECTIVES_ENTRY, "Hide_Mission_Objectives_Entry_Blueprint"),
     Built<Increase_Item_Blueprint>(GSK_INCREASE_ITEM, "Increase_Item_Blueprint"),
     Unbuilt(GSK_INDICATE_POSITION_OF_MISSION_OBJECTIVES_ENTRY, "Indicate_Position_Of_Mission_Objectives_Entry_Blueprint"),
-    Unbuilt(GSK_INTERPOLATE_CAMERA_TO_POSITION, "Interpolate_Camera_To_Position_Blueprint"),
-    Unbuilt(GSK_INTERPOLATE_CAMERA_TO_STORED_POSITION, "Interpolate_Camera_To_Stored_Position_Blueprint"),
+    Built<Interpolate_Camera_To_Position_Blueprint>(GSK_INTERPOLATE_CAMERA_TO_POSITION, "Interpolate_Camera_To_Position_Blueprint"),
+    Built<Interpolate_Camera_To_Stored_Position_Blueprint>(GSK_INTERPOLATE_CAMERA_TO_STORED_POSITION, "Interpolate_Camera_To_Stored_Position_Blueprint"),
     Unbuilt(GSK_LEAVE_FORMATION, "Leave_Formation_Blueprint"),
     Built<Lock_Time_Blueprint>(GSK_LOCK_TIME, "Lock_Time_Blueprint"),
     Built<Pause_Game_Blueprint>(GSK_PAUSE_GAME, "Pause_Game_Blueprint"),
@@ -152,14 +154,14 @@ const Action_Factory_Row ROWS[] = {
     Built<Show_Blinking_Dot_On_Minimap_Blueprint>(GSK_SHOW_BLINKING_DOT_ON_MINIMAP, "Show_Blinking_Dot_On_Minimap_Blueprint"),
     Unbuilt(GSK_SHOW_MISSION_OBJECTIVES_ENTRY, "Show_Mission_Objectives_Entry_Blueprint"),
     Unbuilt(GSK_SHOW_MISSION_OBJECTIVES_ENTRY_INACTIVE, "Show_Mission_Objectives_Entry_Inactive_Blueprint"),
-    Unbuilt(GSK_SKIP_CAMERA_PATH_PLAYBACK, "Skip_Camera_Path_Playback_Blueprint"),
-    Unbuilt(GSK_SNAP_CAMERA_TO_POSITION, "Snap_Camera_To_Position_Blueprint"),
-    Unbuilt(GSK_SNAP_CAMERA_TO_STORED_POSITION, "Snap_Camera_To_Stored_Position_Blueprint"),
-    Unbuilt(GSK_STOP_CAMERA_PATH_PLAYBACK, "Stop_Camera_Path_Playback_Blueprint"),
+    Built<Skip_Camera_Path_Playback_Blueprint>(GSK_SKIP_CAMERA_PATH_PLAYBACK, "Skip_Camera_Path_Playback_Blueprint"),
+    Built<Snap_Camera_To_Position_Blueprint>(GSK_SNAP_CAMERA_TO_POSITION, "Snap_Camera_To_Position_Blueprint"),
+    Built<Snap_Camera_To_Stored_Position_Blueprint>(GSK_SNAP_CAMERA_TO_STORED_POSITION, "Snap_Camera_To_Stored_Position_Blueprint"),
+    Built<Stop_Camera_Path_Playback_Blueprint>(GSK_STOP_CAMERA_PATH_PLAYBACK, "Stop_Camera_Path_Playback_Blueprint"),
     Unbuilt(GSK_STOP_INDICATING_POSITION_OF_MISSION_OBJECTIVES_ENTRY, "Stop_Indicating_Position_Of_Mission_Objectives_Entry_Blueprint"),
     Unbuilt(GSK_STOP_MUSIC, "Stop_Music_Blueprint"),
     Unbuilt(GSK_STOP_SOUND, "Stop_Sound_Blueprint"),
-    Unbuilt(GSK_STORE_CAMERA_POSITION, "Store_Camera_Position_Blueprint"),
+    Built<Store_Camera_Position_Blueprint>(GSK_STORE_CAMERA_POSITION, "Store_Camera_Position_Blueprint"),
     Unbuilt(GSK_SUSPEND_ORDER, "Suspend_Order_Blueprint"),
     Built<Switch_Appearance_Blueprint>(GSK_SWITCH_APPEARANCE, "Switch_Appearance_Blueprint"),
     Built<Switch_Condition_Blueprint>(GSK_SWITCH_CONDITION, "Switch_Condition_Blueprint"),

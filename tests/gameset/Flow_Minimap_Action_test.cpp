@@ -177,7 +177,7 @@ class Flow_Minimap_Test : public Game_Set_Test {
 #define ZERO 0x00, 0x00, 0x00, 0x00
 #define I(n) n, 0x00, 0x00, 0x00
 
-TEST_F(Flow_Minimap_Test, TheMessagesOfTheFlowAndMinimapActionsHaveTheirBytes) {
+TEST_F(Flow_Minimap_Test, TheMessagesOfTheFlowMinimapInterfaceAndCameraActionsHaveTheirBytes) {
   struct Case {
     const char *line;
     std::vector<Message> messages;
@@ -201,6 +201,19 @@ TEST_F(Flow_Minimap_Test, TheMessagesOfTheFlowAndMinimapActionsHaveTheirBytes) {
       {"LOCK_TIME", {{0, {155}}}},
       {"DISPLAY_LOAD_GAME_MENU", {{100, {227}}}},
       {"EXIT_TO_MAIN_MENU", {{100, {194}}}},
+      // Interface and camera messages reach the found players only.
+      {"DISABLE_GAME_INTERFACE FINDER_RESULTS \"A and B\"", {{10, {156}}}},
+      {"ENABLE_GAME_INTERFACE FINDER_RESULTS \"Things\"", {}},
+      {"ENABLE_TRIBUTES_WINDOW TIP_KEY FINDER_RESULTS \"A\"", {{10, {181, 'T', 'I', 'P', '_', 'K', 'E', 'Y', 0}}}},
+      {"SNAP_CAMERA_TO_POSITION ABSOLUTE_POSITION 1 2 3 0.5 2 FINDER_RESULTS \"A\"",
+       {{10, {163, F1, F2, F3, 0x00, 0x00, 0x00, 0x3f, F2}}}},
+      {"INTERPOLATE_CAMERA_TO_POSITION ABSOLUTE_POSITION 1 2 3 0 0 CONSTANT 5 FINDER_RESULTS \"A\"",
+       {{10, {161, F1, F2, F3, ZERO, ZERO, F5}}}},
+      {"INTERPOLATE_CAMERA_TO_STORED_POSITION CONSTANT 3 FINDER_RESULTS \"A\"", {{10, {162, F3}}}},
+      {"STORE_CAMERA_POSITION FINDER_RESULTS \"A\"", {{10, {153}}}},
+      {"SNAP_CAMERA_TO_STORED_POSITION FINDER_RESULTS \"A\"", {{10, {164}}}},
+      {"STOP_CAMERA_PATH_PLAYBACK FINDER_RESULTS \"A\" SKIP_ACTIONS", {{10, {166, 0}}}},
+      {"SKIP_CAMERA_PATH_PLAYBACK FINDER_RESULTS \"A\"", {{10, {167, 1}}}},
   };
   for (const Case &test : cases) {
     SCOPED_TRACE(test.line);
@@ -276,6 +289,10 @@ TEST_F(Flow_Minimap_Test, LinesMissingAnArgumentAreDroppedAndTheAmbientLightChan
       {"TRACE_POSITION \"here\" NOT_A_POSITION", 0},
       {"SET_AMBIENT_LIGHTING 255 255 255", 1},
       {"SET_AMBIENT_LIGHTING", 1},
+      {"SNAP_CAMERA_TO_POSITION NOT_A_POSITION FINDER_SELF", 0},
+      {"INTERPOLATE_CAMERA_TO_POSITION ABSOLUTE_POSITION 1 2 3 0 0 NOT_A_VALUE FINDER_SELF", 0},
+      {"ENABLE_DIPLOMACY_WINDOW KEY NOT_A_FINDER", 0},
+      {"DISABLE_GAME_INTERFACE", 0},
   };
   for (const Case &test : cases) {
     SCOPED_TRACE(test.line);

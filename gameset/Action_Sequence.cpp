@@ -8,6 +8,8 @@
 #include "gameset/Action_Factory.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 
+#include <string>
+
 namespace {
 
 Action_Execution_Listener *listener = nullptr;
@@ -46,8 +48,12 @@ std::unique_ptr<Action_Blueprint> Action_Sequence::Create_Action(Text_File_Parse
   }
   if (row->create == nullptr) {
     const char *const word = Game_Set_Keyword_Table().Get_Text(row->keyword);
+    std::string located = parser.Get_Located_Line();
+    while (!located.empty() && (located.back() == '\n' || located.back() == '\r')) {
+      located.pop_back();
+    }
     Diagnostic_Trace("Warning: action %s is not built yet; the line is skipped: %s\n", word != nullptr ? word : "-",
-                     parser.Get_Located_Line().c_str());
+                     located.c_str());
     return nullptr;
   }
   std::unique_ptr<Action_Blueprint> action = row->create(parser);

@@ -9,6 +9,9 @@
 
 Repeat_Sequence_Blueprint::Repeat_Sequence_Blueprint(Text_File_Parser &parser)
     : Guarded_Sequence_Action(parser), location(parser.Get_Located_Line()) {
+  while (!location.empty() && (location.back() == '\n' || location.back() == '\r')) {
+    location.pop_back();
+  }
   if (!OK) {
     return;
   }

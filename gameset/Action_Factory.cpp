@@ -22,6 +22,7 @@
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Interface_Lock_Blueprint.h"
 #include "gameset/Item_Action_Blueprint.h"
+#include "gameset/Level_Unlock_Blueprint.h"
 #include "gameset/Minimap_Mark_Blueprint.h"
 #include "gameset/Package_Dispatch_Blueprint.h"
 #include "gameset/Play_Animation_If_Idle_Blueprint.h"
@@ -76,7 +77,7 @@ const Action_Factory_Row ROWS[] = {
     Unbuilt(GSK_ATTACH_LOOPING_SPECIAL_EFFECT, "Attach_Looping_Special_Effect_Blueprint"),
     Unbuilt(GSK_ATTACH_SPECIAL_EFFECT, "Attach_Special_Effect_Blueprint"),
     Built<Auto_Save_Blueprint>(GSK_AUTO_SAVE, "Auto_Save_Blueprint"),
-    Unbuilt(GSK_BOOT_LEVEL, "Boot_Level_Blueprint"),
+    Built<Boot_Level_Blueprint>(GSK_BOOT_LEVEL, "Boot_Level_Blueprint"),
     Unbuilt(GSK_CANCEL_ORDER, "Cancel_Order_Blueprint"),
     Built<Change_Diplomatic_Status_Blueprint>(GSK_CHANGE_DIPLOMATIC_STATUS, "Change_Diplomatic_Status_Blueprint"),
     Built<Change_Reaction_Profile_Blueprint>(GSK_CHANGE_REACTION_PROFILE, "Change_Reaction_Profile_Blueprint"),
@@ -180,7 +181,7 @@ const Action_Factory_Row ROWS[] = {
     Unbuilt(GSK_TRACK_OBJECT_POSITION_FROM_MISSION_OBJECTIVES_ENTRY, "Track_Object_Position_From_Mission_Objectives_Entry_Blueprint"),
     Built<Transfer_Control_Blueprint>(GSK_TRANSFER_CONTROL, "Transfer_Control_Blueprint"),
     Built<Unassign_Alias_Blueprint>(GSK_UNASSIGN_ALIAS, "Unassign_Alias_Blueprint"),
-    Unbuilt(GSK_UNLOCK_LEVEL, "Unlock_Level_Blueprint"),
+    Built<Unlock_Level_Blueprint>(GSK_UNLOCK_LEVEL, "Unlock_Level_Blueprint"),
     Built<Unlock_Time_Blueprint>(GSK_UNLOCK_TIME, "Unlock_Time_Blueprint"),
     Built<Upon_Condition_Blueprint>(GSK_UPON_CONDITION, "Upon_Condition_Blueprint"),
     Built<Reset_Fog_Of_War_Blueprint>(RESET_FOG_OF_WAR_ACTION_ID, "Reset_Fog_Of_War_Blueprint"),

@@ -9,7 +9,9 @@
 #include "gameset/Action_Sequence_Blueprint.h"
 #include "gameset/Finder_Role_Sources.h"
 #include "gameset/Level_Blueprint.h"
+#include "gameset/Level_Unlock_Blueprint.h"
 #include "gameset/Player_Blueprint.h"
+#include "players/CUserProfileManager.h"
 #include "players/Server_Level.h"
 #include "players/Server_Player.h"
 #include "terrain/Landscape.h"
@@ -300,6 +302,35 @@ TEST_F(Flow_Minimap_Test, LinesMissingAnArgumentAreDroppedAndTheAmbientLightChan
     EXPECT_EQ(Kept(), test.kept);
     EXPECT_TRUE(Run().empty());
   }
+}
+
+TEST_F(Flow_Minimap_Test, ALevelToBootMustBeASavedLevelAndBootingRestartsTheGameWithIt) {
+  root.Write("data.pmp/Save_Games/Known.lvl", "VERSION 1\n");
+  struct Case {
+    const char *line;
+    size_t kept;
+  };
+  const Case cases[] = {
+      {"BOOT_LEVEL \"Known.lvl\"", 1},
+      {"BOOT_LEVEL \"Missing.lvl\"", 0},
+      {"UNLOCK_LEVEL \"Known.lvl\"", 1},
+      {"UNLOCK_LEVEL \"Missing.lvl\"", 0},
+  };
+  for (const Case &test : cases) {
+    SCOPED_TRACE(test.line);
+    Prepare(std::string("\tACTION ") + test.line + "\n");
+    EXPECT_EQ(Kept(), test.kept);
+  }
+
+  std::vector<std::wstring> restarts;
+  Level_Unlock_Blueprint::Install_Restarter([&restarts](const std::wstring &path) {
+    restarts.push_back(path);
+    return true;
+  });
+  EXPECT_TRUE(Run("\tACTION BOOT_LEVEL \"Known.lvl\"\n").empty());
+  EXPECT_EQ(restarts, std::vector<std::wstring>{L"Save_Games\\Known.lvl"});
+  Level_Unlock_Blueprint::Install_Restarter(nullptr);
+  CUserProfileManager::ReleaseInstance();
 }
 
 }  // namespace

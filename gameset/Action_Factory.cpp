@@ -24,6 +24,7 @@
 #include "gameset/Item_Action_Blueprint.h"
 #include "gameset/Level_Unlock_Blueprint.h"
 #include "gameset/Minimap_Mark_Blueprint.h"
+#include "gameset/Mission_Objectives_Entry_Blueprint.h"
 #include "gameset/Package_Dispatch_Blueprint.h"
 #include "gameset/Play_Animation_If_Idle_Blueprint.h"
 #include "gameset/Player_Menu_Blueprint.h"
@@ -115,9 +116,9 @@ const Action_Factory_Row ROWS[] = {
     Unbuilt(GSK_FORCE_PLAY_MUSIC, "Force_Play_Music_Blueprint"),
     Unbuilt(GSK_HIDE_CURRENT_GAME_TEXT_WINDOW, "Hide_Current_Game_Text_Window_Blueprint"),
     Unbuilt(GSK_HIDE_GAME_TEXT_WINDOW, "Hide_Game_Text_Window_Blueprint"),
-    Unbuilt(GSK_HIDE_MISSION_OBJECTIVES_ENTRY, "Hide_Mission_Objectives_Entry_Blueprint"),
+    Built<Hide_Mission_Objectives_Entry_Blueprint>(GSK_HIDE_MISSION_OBJECTIVES_ENTRY, "Hide_Mission_Objectives_Entry_Blueprint"),
     Built<Increase_Item_Blueprint>(GSK_INCREASE_ITEM, "Increase_Item_Blueprint"),
-    Unbuilt(GSK_INDICATE_POSITION_OF_MISSION_OBJECTIVES_ENTRY, "Indicate_Position_Of_Mission_Objectives_Entry_Blueprint"),
+    Built<Indicate_Position_Of_Mission_Objectives_Entry_Blueprint>(GSK_INDICATE_POSITION_OF_MISSION_OBJECTIVES_ENTRY, "Indicate_Position_Of_Mission_Objectives_Entry_Blueprint"),
     Built<Interpolate_Camera_To_Position_Blueprint>(GSK_INTERPOLATE_CAMERA_TO_POSITION, "Interpolate_Camera_To_Position_Blueprint"),
     Built<Interpolate_Camera_To_Stored_Position_Blueprint>(GSK_INTERPOLATE_CAMERA_TO_STORED_POSITION, "Interpolate_Camera_To_Stored_Position_Blueprint"),
     Unbuilt(GSK_LEAVE_FORMATION, "Leave_Formation_Blueprint"),
@@ -153,13 +154,13 @@ const Action_Factory_Row ROWS[] = {
     Built<Set_Selectable_Blueprint>(GSK_SET_SELECTABLE, "Set_Selectable_Blueprint"),
     Built<Set_Targetable_Blueprint>(GSK_SET_TARGETABLE, "Set_Targetable_Blueprint"),
     Built<Show_Blinking_Dot_On_Minimap_Blueprint>(GSK_SHOW_BLINKING_DOT_ON_MINIMAP, "Show_Blinking_Dot_On_Minimap_Blueprint"),
-    Unbuilt(GSK_SHOW_MISSION_OBJECTIVES_ENTRY, "Show_Mission_Objectives_Entry_Blueprint"),
-    Unbuilt(GSK_SHOW_MISSION_OBJECTIVES_ENTRY_INACTIVE, "Show_Mission_Objectives_Entry_Inactive_Blueprint"),
+    Built<Show_Mission_Objectives_Entry_Blueprint>(GSK_SHOW_MISSION_OBJECTIVES_ENTRY, "Show_Mission_Objectives_Entry_Blueprint"),
+    Built<Show_Mission_Objectives_Entry_Inactive_Blueprint>(GSK_SHOW_MISSION_OBJECTIVES_ENTRY_INACTIVE, "Show_Mission_Objectives_Entry_Inactive_Blueprint"),
     Built<Skip_Camera_Path_Playback_Blueprint>(GSK_SKIP_CAMERA_PATH_PLAYBACK, "Skip_Camera_Path_Playback_Blueprint"),
     Built<Snap_Camera_To_Position_Blueprint>(GSK_SNAP_CAMERA_TO_POSITION, "Snap_Camera_To_Position_Blueprint"),
     Built<Snap_Camera_To_Stored_Position_Blueprint>(GSK_SNAP_CAMERA_TO_STORED_POSITION, "Snap_Camera_To_Stored_Position_Blueprint"),
     Built<Stop_Camera_Path_Playback_Blueprint>(GSK_STOP_CAMERA_PATH_PLAYBACK, "Stop_Camera_Path_Playback_Blueprint"),
-    Unbuilt(GSK_STOP_INDICATING_POSITION_OF_MISSION_OBJECTIVES_ENTRY, "Stop_Indicating_Position_Of_Mission_Objectives_Entry_Blueprint"),
+    Built<Stop_Indicating_Position_Of_Mission_Objectives_Entry_Blueprint>(GSK_STOP_INDICATING_POSITION_OF_MISSION_OBJECTIVES_ENTRY, "Stop_Indicating_Position_Of_Mission_Objectives_Entry_Blueprint"),
     Unbuilt(GSK_STOP_MUSIC, "Stop_Music_Blueprint"),
     Unbuilt(GSK_STOP_SOUND, "Stop_Sound_Blueprint"),
     Built<Store_Camera_Position_Blueprint>(GSK_STORE_CAMERA_POSITION, "Store_Camera_Position_Blueprint"),
@@ -178,7 +179,7 @@ const Action_Factory_Row ROWS[] = {
     Built<Trace_Position_Blueprint>(GSK_TRACE_POSITION, "Trace_Position_Blueprint"),
     Built<Trace_Positions_Of_Blueprint>(GSK_TRACE_POSITIONS_OF, "Trace_Positions_Of_Blueprint"),
     Built<Trace_Value_Blueprint>(GSK_TRACE_VALUE, "Trace_Value_Blueprint"),
-    Unbuilt(GSK_TRACK_OBJECT_POSITION_FROM_MISSION_OBJECTIVES_ENTRY, "Track_Object_Position_From_Mission_Objectives_Entry_Blueprint"),
+    Built<Track_Object_Position_From_Mission_Objectives_Entry_Blueprint>(GSK_TRACK_OBJECT_POSITION_FROM_MISSION_OBJECTIVES_ENTRY, "Track_Object_Position_From_Mission_Objectives_Entry_Blueprint"),
     Built<Transfer_Control_Blueprint>(GSK_TRANSFER_CONTROL, "Transfer_Control_Blueprint"),
     Built<Unassign_Alias_Blueprint>(GSK_UNASSIGN_ALIAS, "Unassign_Alias_Blueprint"),
     Built<Unlock_Level_Blueprint>(GSK_UNLOCK_LEVEL, "Unlock_Level_Blueprint"),

@@ -5,6 +5,7 @@
 #include "clientserver/Server.h"
 #include "clientserver/Server_Side_Object.h"
 #include "clientserver/Time_Manager.h"
+#include "core/CStringTable.h"
 #include "core/Equation_Node_Factory_List.h"
 #include "gameset/Action_Sequence_Blueprint.h"
 #include "gameset/Finder_Role_Sources.h"
@@ -331,6 +332,41 @@ TEST_F(Flow_Minimap_Test, ALevelToBootMustBeASavedLevelAndBootingRestartsTheGame
   EXPECT_EQ(restarts, std::vector<std::wstring>{L"Save_Games\\Known.lvl"});
   Level_Unlock_Blueprint::Install_Restarter(nullptr);
   CUserProfileManager::ReleaseInstance();
+}
+
+TEST_F(Flow_Minimap_Test, ObjectivesEntriesAreNamedByTheIndexOfTheirTextsKey) {
+  root.Write("data.pmp/Languages/Objectives.TXT", "OBJ_CASTLE \"Take the castle\"\n");
+  ASSERT_EQ(Global_String_Table().Load("Languages\\Objectives"), CStringTable::LOAD_DONE);
+  const int32_t index = Global_String_Table().FindIndex("OBJ_CASTLE");
+  ASSERT_GE(index, 0);
+  ASSERT_LT(index, 256);
+  const auto key = static_cast<uint8_t>(index);
+  struct Case {
+    const char *line;
+    size_t kept;
+    std::vector<Message> messages;
+  };
+  const Case cases[] = {
+      {"SHOW_MISSION_OBJECTIVES_ENTRY OBJ_CASTLE FINDER_RESULTS \"A and B\"", 1, {{10, {137, I(key)}}}},
+      {"SHOW_MISSION_OBJECTIVES_ENTRY_INACTIVE OBJ_CASTLE FINDER_RESULTS \"A\"", 1, {{10, {138, I(key)}}}},
+      {"HIDE_MISSION_OBJECTIVES_ENTRY OBJ_CASTLE FINDER_RESULTS \"A\"", 1, {{10, {136, I(key)}}}},
+      {"HIDE_MISSION_OBJECTIVES_ENTRY OBJ_NOWHERE FINDER_RESULTS \"A\"", 0, {}},
+      {"STOP_INDICATING_POSITION_OF_MISSION_OBJECTIVES_ENTRY OBJ_CASTLE FINDER_RESULTS \"A\"", 1,
+       {{10, {140, I(key)}}}},
+      {"INDICATE_POSITION_OF_MISSION_OBJECTIVES_ENTRY OBJ_CASTLE ABSOLUTE_POSITION 1 2 3 0 0 FINDER_RESULTS \"A\"", 1,
+       {{10, {139, I(key), F1, F3}}}},
+      {"INDICATE_POSITION_OF_MISSION_OBJECTIVES_ENTRY OBJ_CASTLE NOT_A_POSITION FINDER_RESULTS \"A\"", 0, {}},
+      {"TRACK_OBJECT_POSITION_FROM_MISSION_OBJECTIVES_ENTRY OBJ_CASTLE FINDER_RESULTS \"Things\" FINDER_RESULTS \"A\"",
+       1, {{10, {141, I(key), I(3), I(102), I(101), I(100)}}}},
+      {"TRACK_OBJECT_POSITION_FROM_MISSION_OBJECTIVES_ENTRY OBJ_CASTLE FINDER_RESULTS \"Nobody\" FINDER_RESULTS \"A\"",
+       1, {}},
+  };
+  for (const Case &test : cases) {
+    SCOPED_TRACE(test.line);
+    Prepare(std::string("\tACTION ") + test.line + "\n");
+    EXPECT_EQ(Kept(), test.kept);
+    EXPECT_EQ(Run(), test.messages);
+  }
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "gameset/Remove_Blueprint.h"
 #include "gameset/Remove_Multiplayer_Player_Blueprint.h"
 #include "gameset/Repeat_Sequence_Blueprint.h"
+#include "gameset/Set_Active_Mission_Objectives_Map_Graphic_Blueprint.h"
 #include "gameset/Set_Ambient_Lighting_Blueprint.h"
 #include "gameset/Switch_Appearance_Blueprint.h"
 #include "gameset/Switch_Condition_Blueprint.h"
@@ -147,7 +148,7 @@ const Action_Factory_Row ROWS[] = {
     Built<Event_Dispatch_Blueprint>(GSK_SEND_EVENT, "Event_Dispatch_Blueprint"),
     Built<Package_Dispatch_Blueprint>(GSK_SEND_PACKAGE, "Package_Dispatch_Blueprint"),
     Unbuilt(GSK_SET_ACTIVE_MISSION_OBJECTIVES, "Set_Active_Mission_Objectives_Blueprint"),
-    Unbuilt(GSK_SET_ACTIVE_MISSION_OBJECTIVES_MAP_GRAPHIC, "Set_Active_Mission_Objectives_Map_Graphic_Blueprint"),
+    Built<Set_Active_Mission_Objectives_Map_Graphic_Blueprint>(GSK_SET_ACTIVE_MISSION_OBJECTIVES_MAP_GRAPHIC, "Set_Active_Mission_Objectives_Map_Graphic_Blueprint"),
     Built<Set_Ambient_Lighting_Blueprint>(GSK_SET_AMBIENT_LIGHTING, "Set_Ambient_Lighting_Blueprint"),
     Built<Set_Item_Blueprint>(GSK_SET_ITEM, "Set_Item_Blueprint"),
     Built<Set_Renderable_Blueprint>(GSK_SET_RENDERABLE, "Set_Renderable_Blueprint"),

@@ -337,6 +337,7 @@ TEST_F(Flow_Minimap_Test, ALevelToBootMustBeASavedLevelAndBootingRestartsTheGame
 TEST_F(Flow_Minimap_Test, ObjectivesEntriesAreNamedByTheIndexOfTheirTextsKey) {
   root.Write("data.pmp/Languages/Objectives.TXT", "OBJ_CASTLE \"Take the castle\"\n");
   ASSERT_EQ(Global_String_Table().Load("Languages\\Objectives"), CStringTable::LOAD_DONE);
+  root.Write("data.pmp/Maps/Castle.tga", "picture");
   const int32_t index = Global_String_Table().FindIndex("OBJ_CASTLE");
   ASSERT_GE(index, 0);
   ASSERT_LT(index, 256);
@@ -360,6 +361,10 @@ TEST_F(Flow_Minimap_Test, ObjectivesEntriesAreNamedByTheIndexOfTheirTextsKey) {
        1, {{10, {141, I(key), I(3), I(102), I(101), I(100)}}}},
       {"TRACK_OBJECT_POSITION_FROM_MISSION_OBJECTIVES_ENTRY OBJ_CASTLE FINDER_RESULTS \"Nobody\" FINDER_RESULTS \"A\"",
        1, {}},
+      // The map's picture must be one of the game's files.
+      {"SET_ACTIVE_MISSION_OBJECTIVES_MAP_GRAPHIC \"Maps\\Castle.tga\" FINDER_RESULTS \"A\"", 1,
+       {{10, {135, 'M', 'a', 'p', 's', '\\', 'C', 'a', 's', 't', 'l', 'e', '.', 't', 'g', 'a', 0}}}},
+      {"SET_ACTIVE_MISSION_OBJECTIVES_MAP_GRAPHIC \"Maps\\Nowhere.tga\" FINDER_RESULTS \"A\"", 0, {}},
   };
   for (const Case &test : cases) {
     SCOPED_TRACE(test.line);

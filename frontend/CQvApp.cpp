@@ -13,6 +13,7 @@
 #include "frontend/CInGameWnd.h"
 #include "frontend/Title_Music.h"
 #include "frontend/Window_Title.h"
+#include "gameset/Level_Unlock_Blueprint.h"
 #include "clientserver/Time_Manager.h"
 #include "platform/Tick_Count.h"
 #include "sound/Sound_Manager.h"
@@ -42,11 +43,14 @@ CQvApp::CQvApp() : CQvApp(CQvRegistryObj::Get()) {}
 CQvApp::CQvApp(CQvRegistryObj &settings_) : settings(settings_) {
   if (theApp == nullptr) {
     theApp = this;
+    // Scripts that boot the next level restart the game through the app.
+    Level_Unlock_Blueprint::Install_Restarter([this](const std::wstring &path) { return RestartLevel(path); });
   }
 }
 
 CQvApp::~CQvApp() {
   if (theApp == this) {
+    Level_Unlock_Blueprint::Install_Restarter(nullptr);
     theApp = nullptr;
   }
 }

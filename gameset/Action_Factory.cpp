@@ -5,6 +5,7 @@
 #include "gameset/Appearance_Message_Blueprint.h"
 #include "gameset/Assert_Blueprint.h"
 #include "gameset/Associate_Action_Blueprint.h"
+#include "gameset/Camera_Action_Blueprint.h"
 #include "gameset/Change_Diplomatic_Status_Blueprint.h"
 #include "gameset/Change_Reaction_Profile_Blueprint.h"
 #include "gameset/Clear_Alias_Blueprint.h"
@@ -16,20 +17,31 @@
 #include "gameset/Event_Dispatch_Blueprint.h"
 #include "gameset/Execute_One_At_Random_Blueprint.h"
 #include "gameset/Execute_Sequence_Blueprint.h"
+#include "gameset/Fog_Of_War_Blueprint.h"
+#include "gameset/Game_Flow_Blueprint.h"
 #include "gameset/Game_Set_Keyword_Table.h"
+#include "gameset/Interface_Lock_Blueprint.h"
 #include "gameset/Item_Action_Blueprint.h"
+#include "gameset/Level_Unlock_Blueprint.h"
+#include "gameset/Minimap_Mark_Blueprint.h"
+#include "gameset/Mission_Objectives_Entry_Blueprint.h"
 #include "gameset/Package_Dispatch_Blueprint.h"
 #include "gameset/Play_Animation_If_Idle_Blueprint.h"
+#include "gameset/Player_Menu_Blueprint.h"
+#include "gameset/Recalculate_Sight_Range_Blueprint.h"
 #include "gameset/Register_Victor_Blueprint.h"
 #include "gameset/Remove_Blueprint.h"
 #include "gameset/Remove_Multiplayer_Player_Blueprint.h"
 #include "gameset/Repeat_Sequence_Blueprint.h"
+#include "gameset/Set_Active_Mission_Objectives_Map_Graphic_Blueprint.h"
+#include "gameset/Set_Ambient_Lighting_Blueprint.h"
 #include "gameset/Switch_Appearance_Blueprint.h"
 #include "gameset/Switch_Condition_Blueprint.h"
 #include "gameset/Switch_Footprint_Blueprint.h"
 #include "gameset/Terminate_Blueprint.h"
 #include "gameset/Trace_Blueprint.h"
 #include "gameset/Trace_Finder_Results_Blueprint.h"
+#include "gameset/Trace_Position_Blueprint.h"
 #include "gameset/Trace_Positions_Of_Blueprint.h"
 #include "gameset/Trace_Value_Blueprint.h"
 #include "gameset/Transfer_Control_Blueprint.h"
@@ -50,8 +62,8 @@ constexpr Action_Factory_Row Built(const int32_t keyword, const char *className)
   return {keyword, className, &Make<T>, &typeid(T)};
 }
 
-// A kind of a later part of the game: its lines are read past until it is
-// built.
+// A kind of a later part of the game: its lines are read past, each with a
+// warning, until it is built.
 constexpr Action_Factory_Row Unbuilt(const int32_t keyword, const char *className) {
   return {keyword, className, nullptr, nullptr};
 }
@@ -66,14 +78,14 @@ const Action_Factory_Row ROWS[] = {
     Unbuilt(GSK_ASSIGN_ORDER_VIA, "Assign_Order_Via_Blueprint"),
     Unbuilt(GSK_ATTACH_LOOPING_SPECIAL_EFFECT, "Attach_Looping_Special_Effect_Blueprint"),
     Unbuilt(GSK_ATTACH_SPECIAL_EFFECT, "Attach_Special_Effect_Blueprint"),
-    Unbuilt(GSK_AUTO_SAVE, "Auto_Save_Blueprint"),
-    Unbuilt(GSK_BOOT_LEVEL, "Boot_Level_Blueprint"),
+    Built<Auto_Save_Blueprint>(GSK_AUTO_SAVE, "Auto_Save_Blueprint"),
+    Built<Boot_Level_Blueprint>(GSK_BOOT_LEVEL, "Boot_Level_Blueprint"),
     Unbuilt(GSK_CANCEL_ORDER, "Cancel_Order_Blueprint"),
     Built<Change_Diplomatic_Status_Blueprint>(GSK_CHANGE_DIPLOMATIC_STATUS, "Change_Diplomatic_Status_Blueprint"),
     Built<Change_Reaction_Profile_Blueprint>(GSK_CHANGE_REACTION_PROFILE, "Change_Reaction_Profile_Blueprint"),
     Built<Clear_Alias_Blueprint>(GSK_CLEAR_ALIAS, "Clear_Alias_Blueprint"),
     Built<Clear_Associates_Blueprint>(GSK_CLEAR_ASSOCIATES, "Clear_Associates_Blueprint"),
-    Unbuilt(GSK_COLLAPSING_CIRCLE_ON_MINIMAP, "Collapsing_Circle_On_Minimap_Blueprint"),
+    Built<Collapsing_Circle_On_Minimap_Blueprint>(GSK_COLLAPSING_CIRCLE_ON_MINIMAP, "Collapsing_Circle_On_Minimap_Blueprint"),
     Built<Adaptive_Conversion_Blueprint>(GSK_CONVERT_ACCORDING_TO_TAG, "Adaptive_Conversion_Blueprint"),
     Built<Direct_Conversion_Blueprint>(GSK_CONVERT_TO, "Direct_Conversion_Blueprint"),
     Unbuilt(GSK_COPY_FACING_OF, "Copy_Facing_Of_Blueprint"),
@@ -83,36 +95,36 @@ const Action_Factory_Row ROWS[] = {
     Built<Deregister_Associate_Blueprint>(GSK_DEREGISTER_ASSOCIATES, "Deregister_Associate_Blueprint"),
     Unbuilt(GSK_DETACH_LOOPING_SPECIAL_EFFECT, "Detach_Looping_Special_Effect_Blueprint"),
     Built<Disable_Blueprint>(GSK_DISABLE, "Disable_Blueprint"),
-    Unbuilt(GSK_DISABLE_DIPLOMACY_WINDOW, "Disable_Diplomacy_Window_Blueprint"),
-    Unbuilt(GSK_DISABLE_DIPLOMATIC_REPORT_WINDOW, "Disable_Diplomatic_Report_Window_Blueprint"),
-    Unbuilt(GSK_DISABLE_GAME_INTERFACE, "Disable_Game_Interface_Blueprint"),
+    Built<Disable_Diplomacy_Window_Blueprint>(GSK_DISABLE_DIPLOMACY_WINDOW, "Disable_Diplomacy_Window_Blueprint"),
+    Built<Disable_Diplomatic_Report_Window_Blueprint>(GSK_DISABLE_DIPLOMATIC_REPORT_WINDOW, "Disable_Diplomatic_Report_Window_Blueprint"),
+    Built<Disable_Game_Interface_Blueprint>(GSK_DISABLE_GAME_INTERFACE, "Disable_Game_Interface_Blueprint"),
     Built<Disable_Shadow_Blueprint>(GSK_DISABLE_SHADOW, "Disable_Shadow_Blueprint"),
-    Unbuilt(GSK_DISABLE_TRIBUTES_WINDOW, "Disable_Tributes_Window_Blueprint"),
+    Built<Disable_Tributes_Window_Blueprint>(GSK_DISABLE_TRIBUTES_WINDOW, "Disable_Tributes_Window_Blueprint"),
     Unbuilt(GSK_DISBAND_FORMATION, "Disband_Formation_Blueprint"),
     Unbuilt(GSK_DISPLAY_GAME_TEXT_WINDOW, "CDisplayGameTextWindow"),
-    Unbuilt(GSK_DISPLAY_LOAD_GAME_MENU, "Display_Save_Game_Menu_Blueprint"),
+    Built<Display_Save_Game_Menu_Blueprint>(GSK_DISPLAY_LOAD_GAME_MENU, "Display_Save_Game_Menu_Blueprint"),
     Built<Enable_Blueprint>(GSK_ENABLE, "Enable_Blueprint"),
-    Unbuilt(GSK_ENABLE_DIPLOMACY_WINDOW, "Enable_Diplomacy_Window_Blueprint"),
-    Unbuilt(GSK_ENABLE_DIPLOMATIC_REPORT_WINDOW, "Enable_Diplomatic_Report_Window_Blueprint"),
-    Unbuilt(GSK_ENABLE_GAME_INTERFACE, "Enable_Game_Interface_Blueprint"),
+    Built<Enable_Diplomacy_Window_Blueprint>(GSK_ENABLE_DIPLOMACY_WINDOW, "Enable_Diplomacy_Window_Blueprint"),
+    Built<Enable_Diplomatic_Report_Window_Blueprint>(GSK_ENABLE_DIPLOMATIC_REPORT_WINDOW, "Enable_Diplomatic_Report_Window_Blueprint"),
+    Built<Enable_Game_Interface_Blueprint>(GSK_ENABLE_GAME_INTERFACE, "Enable_Game_Interface_Blueprint"),
     Built<Enable_Shadow_Blueprint>(GSK_ENABLE_SHADOW, "Enable_Shadow_Blueprint"),
-    Unbuilt(GSK_ENABLE_TRIBUTES_WINDOW, "Enable_Tributes_Window_Blueprint"),
+    Built<Enable_Tributes_Window_Blueprint>(GSK_ENABLE_TRIBUTES_WINDOW, "Enable_Tributes_Window_Blueprint"),
     Built<Execute_One_At_Random_Blueprint>(GSK_EXECUTE_ONE_AT_RANDOM, "Execute_One_At_Random_Blueprint"),
     Built<Execute_Sequence_Blueprint>(GSK_EXECUTE_SEQUENCE, "Execute_Sequence_Blueprint"),
-    Unbuilt(GSK_EXIT_TO_MAIN_MENU, "Exit_To_Main_Menu_Blueprint"),
+    Built<Exit_To_Main_Menu_Blueprint>(GSK_EXIT_TO_MAIN_MENU, "Exit_To_Main_Menu_Blueprint"),
     Unbuilt(GSK_FACE_TOWARDS, "Face_Towards_Blueprint"),
     Unbuilt(GSK_FADE_STOP_MUSIC, "Fade_Stop_Music_Blueprint"),
     Unbuilt(GSK_FORCE_PLAY_MUSIC, "Force_Play_Music_Blueprint"),
     Unbuilt(GSK_HIDE_CURRENT_GAME_TEXT_WINDOW, "Hide_Current_Game_Text_Window_Blueprint"),
     Unbuilt(GSK_HIDE_GAME_TEXT_WINDOW, "Hide_Game_Text_Window_Blueprint"),
-    Unbuilt(GSK_HIDE_MISSION_OBJECTIVES_ENTRY, "Hide_Mission_Objectives_Entry_Blueprint"),
+    Built<Hide_Mission_Objectives_Entry_Blueprint>(GSK_HIDE_MISSION_OBJECTIVES_ENTRY, "Hide_Mission_Objectives_Entry_Blueprint"),
     Built<Increase_Item_Blueprint>(GSK_INCREASE_ITEM, "Increase_Item_Blueprint"),
-    Unbuilt(GSK_INDICATE_POSITION_OF_MISSION_OBJECTIVES_ENTRY, "Indicate_Position_Of_Mission_Objectives_Entry_Blueprint"),
-    Unbuilt(GSK_INTERPOLATE_CAMERA_TO_POSITION, "Interpolate_Camera_To_Position_Blueprint"),
-    Unbuilt(GSK_INTERPOLATE_CAMERA_TO_STORED_POSITION, "Interpolate_Camera_To_Stored_Position_Blueprint"),
+    Built<Indicate_Position_Of_Mission_Objectives_Entry_Blueprint>(GSK_INDICATE_POSITION_OF_MISSION_OBJECTIVES_ENTRY, "Indicate_Position_Of_Mission_Objectives_Entry_Blueprint"),
+    Built<Interpolate_Camera_To_Position_Blueprint>(GSK_INTERPOLATE_CAMERA_TO_POSITION, "Interpolate_Camera_To_Position_Blueprint"),
+    Built<Interpolate_Camera_To_Stored_Position_Blueprint>(GSK_INTERPOLATE_CAMERA_TO_STORED_POSITION, "Interpolate_Camera_To_Stored_Position_Blueprint"),
     Unbuilt(GSK_LEAVE_FORMATION, "Leave_Formation_Blueprint"),
-    Unbuilt(GSK_LOCK_TIME, "Lock_Time_Blueprint"),
-    Unbuilt(GSK_PAUSE_GAME, "Pause_Game_Blueprint"),
+    Built<Lock_Time_Blueprint>(GSK_LOCK_TIME, "Lock_Time_Blueprint"),
+    Built<Pause_Game_Blueprint>(GSK_PAUSE_GAME, "Pause_Game_Blueprint"),
     Built<Play_Animation_If_Idle_Blueprint>(GSK_PLAY_ANIMATION_IF_IDLE, "Play_Animation_If_Idle_Blueprint"),
     Unbuilt(GSK_PLAY_CAMERA_PATH, "Play_Camera_Path_Blueprint"),
     Unbuilt(GSK_PLAY_CLIP, "Play_Clip_Blueprint"),
@@ -122,7 +134,7 @@ const Action_Factory_Row ROWS[] = {
     Unbuilt(GSK_PLAY_SOUND_AT_POSITION, "Play_Sound_At_Position_Blueprint"),
     Unbuilt(GSK_PLAY_SPECIAL_EFFECT, "Play_Special_Effect_Blueprint"),
     Unbuilt(GSK_PLAY_SPECIAL_EFFECT_BETWEEN, "Play_Special_Effect_Between_Blueprint"),
-    Unbuilt(GSK_RECALCULATE_SIGHT_RANGE, "Recalculate_Sight_Range_Blueprint"),
+    Built<Recalculate_Sight_Range_Blueprint>(GSK_RECALCULATE_SIGHT_RANGE, "Recalculate_Sight_Range_Blueprint"),
     Unbuilt(GSK_REEVALUATE_TASK_PROXIMITY, "Reevaluate_Task_Proximity_Blueprint"),
     Unbuilt(GSK_REEVALUATE_TASK_TARGET, "Reevaluate_Task_Target_Blueprint"),
     Built<Register_Associate_Blueprint>(GSK_REGISTER_ASSOCIATES, "Register_Associate_Blueprint"),
@@ -130,29 +142,29 @@ const Action_Factory_Row ROWS[] = {
     Built<Remove_Blueprint>(GSK_REMOVE, "Remove_Blueprint"),
     Built<Remove_Multiplayer_Player_Blueprint>(GSK_REMOVE_MULTIPLAYER_PLAYER, "Remove_Multiplayer_Player_Blueprint"),
     Built<Repeat_Sequence_Blueprint>(GSK_REPEAT_SEQUENCE, "Repeat_Sequence_Blueprint"),
-    Unbuilt(GSK_RESUME_GAME, "Resume_Game_Blueprint"),
+    Built<Resume_Game_Blueprint>(GSK_RESUME_GAME, "Resume_Game_Blueprint"),
     Unbuilt(GSK_RESUME_ORDER, "Resume_Order_Blueprint"),
-    Unbuilt(GSK_REVEAL_FOG_OF_WAR, "Reveal_Fog_Of_War_Blueprint"),
+    Built<Reveal_Fog_Of_War_Blueprint>(GSK_REVEAL_FOG_OF_WAR, "Reveal_Fog_Of_War_Blueprint"),
     Built<Event_Dispatch_Blueprint>(GSK_SEND_EVENT, "Event_Dispatch_Blueprint"),
     Built<Package_Dispatch_Blueprint>(GSK_SEND_PACKAGE, "Package_Dispatch_Blueprint"),
     Unbuilt(GSK_SET_ACTIVE_MISSION_OBJECTIVES, "Set_Active_Mission_Objectives_Blueprint"),
-    Unbuilt(GSK_SET_ACTIVE_MISSION_OBJECTIVES_MAP_GRAPHIC, "Set_Active_Mission_Objectives_Map_Graphic_Blueprint"),
-    Unbuilt(GSK_SET_AMBIENT_LIGHTING, "Set_Ambient_Lighting_Blueprint"),
+    Built<Set_Active_Mission_Objectives_Map_Graphic_Blueprint>(GSK_SET_ACTIVE_MISSION_OBJECTIVES_MAP_GRAPHIC, "Set_Active_Mission_Objectives_Map_Graphic_Blueprint"),
+    Built<Set_Ambient_Lighting_Blueprint>(GSK_SET_AMBIENT_LIGHTING, "Set_Ambient_Lighting_Blueprint"),
     Built<Set_Item_Blueprint>(GSK_SET_ITEM, "Set_Item_Blueprint"),
     Built<Set_Renderable_Blueprint>(GSK_SET_RENDERABLE, "Set_Renderable_Blueprint"),
     Built<Set_Selectable_Blueprint>(GSK_SET_SELECTABLE, "Set_Selectable_Blueprint"),
     Built<Set_Targetable_Blueprint>(GSK_SET_TARGETABLE, "Set_Targetable_Blueprint"),
-    Unbuilt(GSK_SHOW_BLINKING_DOT_ON_MINIMAP, "Show_Blinking_Dot_On_Minimap_Blueprint"),
-    Unbuilt(GSK_SHOW_MISSION_OBJECTIVES_ENTRY, "Show_Mission_Objectives_Entry_Blueprint"),
-    Unbuilt(GSK_SHOW_MISSION_OBJECTIVES_ENTRY_INACTIVE, "Show_Mission_Objectives_Entry_Inactive_Blueprint"),
-    Unbuilt(GSK_SKIP_CAMERA_PATH_PLAYBACK, "Skip_Camera_Path_Playback_Blueprint"),
-    Unbuilt(GSK_SNAP_CAMERA_TO_POSITION, "Snap_Camera_To_Position_Blueprint"),
-    Unbuilt(GSK_SNAP_CAMERA_TO_STORED_POSITION, "Snap_Camera_To_Stored_Position_Blueprint"),
-    Unbuilt(GSK_STOP_CAMERA_PATH_PLAYBACK, "Stop_Camera_Path_Playback_Blueprint"),
-    Unbuilt(GSK_STOP_INDICATING_POSITION_OF_MISSION_OBJECTIVES_ENTRY, "Stop_Indicating_Position_Of_Mission_Objectives_Entry_Blueprint"),
+    Built<Show_Blinking_Dot_On_Minimap_Blueprint>(GSK_SHOW_BLINKING_DOT_ON_MINIMAP, "Show_Blinking_Dot_On_Minimap_Blueprint"),
+    Built<Show_Mission_Objectives_Entry_Blueprint>(GSK_SHOW_MISSION_OBJECTIVES_ENTRY, "Show_Mission_Objectives_Entry_Blueprint"),
+    Built<Show_Mission_Objectives_Entry_Inactive_Blueprint>(GSK_SHOW_MISSION_OBJECTIVES_ENTRY_INACTIVE, "Show_Mission_Objectives_Entry_Inactive_Blueprint"),
+    Built<Skip_Camera_Path_Playback_Blueprint>(GSK_SKIP_CAMERA_PATH_PLAYBACK, "Skip_Camera_Path_Playback_Blueprint"),
+    Built<Snap_Camera_To_Position_Blueprint>(GSK_SNAP_CAMERA_TO_POSITION, "Snap_Camera_To_Position_Blueprint"),
+    Built<Snap_Camera_To_Stored_Position_Blueprint>(GSK_SNAP_CAMERA_TO_STORED_POSITION, "Snap_Camera_To_Stored_Position_Blueprint"),
+    Built<Stop_Camera_Path_Playback_Blueprint>(GSK_STOP_CAMERA_PATH_PLAYBACK, "Stop_Camera_Path_Playback_Blueprint"),
+    Built<Stop_Indicating_Position_Of_Mission_Objectives_Entry_Blueprint>(GSK_STOP_INDICATING_POSITION_OF_MISSION_OBJECTIVES_ENTRY, "Stop_Indicating_Position_Of_Mission_Objectives_Entry_Blueprint"),
     Unbuilt(GSK_STOP_MUSIC, "Stop_Music_Blueprint"),
     Unbuilt(GSK_STOP_SOUND, "Stop_Sound_Blueprint"),
-    Unbuilt(GSK_STORE_CAMERA_POSITION, "Store_Camera_Position_Blueprint"),
+    Built<Store_Camera_Position_Blueprint>(GSK_STORE_CAMERA_POSITION, "Store_Camera_Position_Blueprint"),
     Unbuilt(GSK_SUSPEND_ORDER, "Suspend_Order_Blueprint"),
     Built<Switch_Appearance_Blueprint>(GSK_SWITCH_APPEARANCE, "Switch_Appearance_Blueprint"),
     Built<Switch_Condition_Blueprint>(GSK_SWITCH_CONDITION, "Switch_Condition_Blueprint"),
@@ -165,16 +177,16 @@ const Action_Factory_Row ROWS[] = {
     Unbuilt(GSK_TERMINATE_THIS_TASK, "Terminate_This_Task_Blueprint"),
     Built<Trace_Blueprint>(GSK_TRACE, "Trace_Blueprint"),
     Built<Trace_Finder_Results_Blueprint>(GSK_TRACE_FINDER_RESULTS, "Trace_Finder_Results_Blueprint"),
-    Unbuilt(GSK_TRACE_POSITION, "Trace_Position_Blueprint"),
+    Built<Trace_Position_Blueprint>(GSK_TRACE_POSITION, "Trace_Position_Blueprint"),
     Built<Trace_Positions_Of_Blueprint>(GSK_TRACE_POSITIONS_OF, "Trace_Positions_Of_Blueprint"),
     Built<Trace_Value_Blueprint>(GSK_TRACE_VALUE, "Trace_Value_Blueprint"),
-    Unbuilt(GSK_TRACK_OBJECT_POSITION_FROM_MISSION_OBJECTIVES_ENTRY, "Track_Object_Position_From_Mission_Objectives_Entry_Blueprint"),
+    Built<Track_Object_Position_From_Mission_Objectives_Entry_Blueprint>(GSK_TRACK_OBJECT_POSITION_FROM_MISSION_OBJECTIVES_ENTRY, "Track_Object_Position_From_Mission_Objectives_Entry_Blueprint"),
     Built<Transfer_Control_Blueprint>(GSK_TRANSFER_CONTROL, "Transfer_Control_Blueprint"),
     Built<Unassign_Alias_Blueprint>(GSK_UNASSIGN_ALIAS, "Unassign_Alias_Blueprint"),
-    Unbuilt(GSK_UNLOCK_LEVEL, "Unlock_Level_Blueprint"),
-    Unbuilt(GSK_UNLOCK_TIME, "Unlock_Time_Blueprint"),
+    Built<Unlock_Level_Blueprint>(GSK_UNLOCK_LEVEL, "Unlock_Level_Blueprint"),
+    Built<Unlock_Time_Blueprint>(GSK_UNLOCK_TIME, "Unlock_Time_Blueprint"),
     Built<Upon_Condition_Blueprint>(GSK_UPON_CONDITION, "Upon_Condition_Blueprint"),
-    Unbuilt(RESET_FOG_OF_WAR_ACTION_ID, "Reset_Fog_Of_War_Blueprint"),
+    Built<Reset_Fog_Of_War_Blueprint>(RESET_FOG_OF_WAR_ACTION_ID, "Reset_Fog_Of_War_Blueprint"),
 };
 
 }  // namespace

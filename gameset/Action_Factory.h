@@ -10,8 +10,8 @@ class Text_File_Parser;
 
 // One kind of action the factory knows: the word that names it on an ACTION
 // line, the class it makes and, once the kind is built, how to make it from
-// the rest of the line. A row without a maker drops its lines as an unknown
-// word would be dropped.
+// the rest of the line. A row without a maker drops its lines, warning of
+// each with its file, line and word.
 struct Action_Factory_Row {
   int32_t keyword;
   const char *className;

@@ -1,16 +1,35 @@
 #include "gameset/Action_Sequence.h"
 
+#include "clientserver/Server.h"
+#include "core/Diagnostic_Trace.h"
 #include "core/Keyword_Table.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/Action_Blueprint.h"
 #include "gameset/Action_Factory.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 
+#include <string>
+
 namespace {
 
 Action_Execution_Listener *listener = nullptr;
 // How many actions are running around the one about to start.
 int32_t runDepth = 0;
+
+// The actions run since the budget started, and the server tick it
+// belongs to.
+uint64_t actionsThisTick = 0;
+int32_t budgetTick = 0;
+bool budgetSpent = false;
+
+// Keeps the budget to the server's current tick.
+void Follow_Server_Tick() {
+  const Server *const server = Server::Instance();
+  if (server != nullptr && server->Update_Id() != budgetTick) {
+    Action_Sequence::Begin_Tick();
+    budgetTick = server->Update_Id();
+  }
+}
 
 }  // namespace
 
@@ -24,7 +43,17 @@ Action_Sequence::~Action_Sequence() {
 
 std::unique_ptr<Action_Blueprint> Action_Sequence::Create_Action(Text_File_Parser &parser) {
   const Action_Factory_Row *const row = Find_Action_Row(parser.Read_Keyword(CONSUME));
-  if (row == nullptr || row->create == nullptr) {
+  if (row == nullptr) {
+    return nullptr;
+  }
+  if (row->create == nullptr) {
+    const char *const word = Game_Set_Keyword_Table().Get_Text(row->keyword);
+    std::string located = parser.Get_Located_Line();
+    while (!located.empty() && (located.back() == '\n' || located.back() == '\r')) {
+      located.pop_back();
+    }
+    Diagnostic_Trace("Warning: action %s is not built yet; the line is skipped: %s\n", word != nullptr ? word : "-",
+                     located.c_str());
     return nullptr;
   }
   std::unique_ptr<Action_Blueprint> action = row->create(parser);
@@ -60,11 +89,33 @@ bool Action_Sequence::Read(Text_File_Parser &parser, const int32_t closingKeywor
 
 void Action_Sequence::Execute(Server_Side_Object *const context) {
   for (const std::unique_ptr<Action_Blueprint> &action : actions) {
+    if (Tick_Budget_Spent()) {
+      return;
+    }
     Run_Action(*action, context);
   }
 }
 
+void Action_Sequence::Begin_Tick() {
+  actionsThisTick = 0;
+  budgetSpent = false;
+}
+
+bool Action_Sequence::Tick_Budget_Spent() {
+  Follow_Server_Tick();
+  return budgetSpent;
+}
+
 void Action_Sequence::Run_Action(Action_Blueprint &action, Server_Side_Object *const context) {
+  if (Tick_Budget_Spent()) {
+    return;
+  }
+  if (++actionsThisTick > MAX_ACTIONS_PER_TICK) {
+    budgetSpent = true;
+    Diagnostic_Trace("Warning: more than %llu actions in one tick; the running sequences are stopped\n",
+                     static_cast<unsigned long long>(MAX_ACTIONS_PER_TICK));
+    return;
+  }
   if (listener != nullptr) {
     listener->Before_Action(action, context, runDepth);
   }

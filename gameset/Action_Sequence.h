@@ -48,7 +48,19 @@ class Action_Sequence {
   // finishes before the next action starts.
   void Execute(Server_Side_Object *context);
   // Runs one action of a sequence on the context, telling the listener.
+  // Past the tick's budget of actions it runs nothing.
   static void Run_Action(Action_Blueprint &action, Server_Side_Object *context);
+
+  // The most actions that all sequences together run in one server tick:
+  // scripts that loop without end would otherwise hold the tick for ever.
+  // Past it every running sequence stops, with one warning, and the tick
+  // goes on; the next tick runs scripts again.
+  static constexpr uint64_t MAX_ACTIONS_PER_TICK = 1000000;
+  // A fresh budget. The server's ticks start one of their own; a tool
+  // that runs scripts without ticks calls this for each of its steps.
+  static void Begin_Tick();
+  // True once this tick's budget is spent.
+  static bool Tick_Budget_Spent();
   // Tells the listener that the named reaction's actions run next.
   static void Announce_Reaction(const std::string &name, const Server_Side_Object *receiver);
 

@@ -3,6 +3,7 @@
 #include "clientserver/Server_Side_Object.h"
 #include "core/Diagnostic_Trace.h"
 #include "core/Safe_Reference_Reason_Table.h"
+#include "gameset/Action_Sequence.h"
 #include "gameset/Action_Sequence_Blueprint.h"
 #include "gameset/Object_Finder_Blueprint.h"
 #include "gameset/Running_Context_Stack.h"
@@ -38,7 +39,7 @@ void Guarded_Sequence_Action::Run_Passes(Server_Side_Object &context, const Serv
   }
   stack.Push(&context);
   context.Add_Back_Reference(this, Safe_Reference_Reason_Table::UNSPECIFIED, __LINE__, __FILE__);
-  for (uint64_t pass = 0; pass < passes; ++pass) {
+  for (uint64_t pass = 0; pass < passes && !Action_Sequence::Tick_Budget_Spent(); ++pass) {
     for (Server_Side_Object *const object : found) {
       sequence->Execute(object);
     }

@@ -6,7 +6,11 @@
 
 Movement_Band_Blueprint::Movement_Band_Blueprint(Text_File_Parser &parser) {
   parser.Begin_Block(GSK_END_MOVEMENT_BAND);
-  Parse_Body(parser);
+  // A -1 given in the file counts as no speed, as the default does: a rate
+  // divided by it would play the walk backwards.
+  if (Parse_Body(parser) && (naturalMovementSpeed == NO_SPEED || animationSelector == nullptr)) {
+    OK = false;
+  }
 }
 
 Movement_Band_Blueprint::~Movement_Band_Blueprint() = default;
@@ -24,10 +28,16 @@ bool Movement_Band_Blueprint::Parse_Keyword(Text_File_Parser &parser) {
   }
 }
 
-// An invalid selector is dropped; the band keeps any it had before.
+// The line replaces the band's animation: an invalid one leaves the band
+// with none rather than with an animation the file no longer names.
 void Movement_Band_Blueprint::Parse_Play_Animation(Text_File_Parser &parser) {
+  animationSelector.reset();
   auto selector = std::make_unique<Animation_Selector_Blueprint>(parser);
   if (selector->OK) {
     animationSelector = std::move(selector);
   }
+}
+
+uint8_t Movement_Band_Blueprint::Select_Animation_Client(Client_Side_Object &object) const {
+  return animationSelector->Select_Client(object);
 }

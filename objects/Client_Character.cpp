@@ -98,8 +98,7 @@ void Client_Character::Update_Movement_Animation(const float speed) {
     Set_Animation_Speed(Client_Milliseconds(), rate);
     return;
   }
-  const Animation_Selector_Blueprint *const selector = band->Get_Animation_Selector();
-  uint8_t tag = selector != nullptr ? selector->Select_Client(*this) : Animation_Selector_Blueprint::NO_TAG;
+  uint8_t tag = band->Select_Animation_Client(*this);
   if (Appearance() == nullptr || Appearance()->Get_Animations().Find_Animation(tag) == nullptr) {
     const int32_t move = Game_Set::Animation_Tags.Find("Move", true);
     tag = move >= 0 && move < 255 ? static_cast<uint8_t>(move) : Animation_Selector_Blueprint::NO_TAG;

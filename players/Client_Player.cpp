@@ -1,6 +1,7 @@
 #include "players/Client_Player.h"
 
 #include "objects/Client_Missile_Trajectory.h"
+#include "objects/Client_Physical_Object.h"
 
 #include "clientserver/Client.h"
 #include "clientserver/Client_Manifestation.h"
@@ -372,6 +373,8 @@ bool Client_Player::Handle_Message(const uint8_t type, Network_Packet &packet) {
     case MESSAGE_MINIMAP_DOT:
     case MESSAGE_MINIMAP_CIRCLE:
       return Read_Minimap_Mark(type, packet);
+    case MESSAGE_SIGHT_GRANT:
+      return Read_Sight_Grant(packet);
     default:
       return Client_Order_Processor::Handle_Message(type, packet);
   }
@@ -413,6 +416,41 @@ bool Client_Player::Read_Minimap_Mark(const uint8_t type, Network_Packet &packet
     minimap->Add_Blinking_Dot(colour, position, time);
   } else {
     minimap->Add_Collapsing_Circle(colour, position, time, static_cast<float>(count));
+  }
+  return true;
+}
+
+// Each listed object this client knows as a physical one sees for this
+// player until the duration has passed (-1: for ever; 0 ends a grant at
+// once), a later grant replacing an earlier one. The local player's view of
+// them is redrawn at once.
+bool Client_Player::Read_Sight_Grant(Network_Packet &packet) {
+  const float duration = packet.Read_Float();
+  const int32_t radius = packet.Read_Int32();
+  const int32_t count = packet.Read_Int32();
+  // The count comes from the wire: it sizes nothing before it is checked.
+  if (packet.Has_Error() || count < 0 || static_cast<uint64_t>(count) * 32 > packet.Stream().Unread_Bit_Count()) {
+    return false;
+  }
+  std::vector<int32_t> ids(static_cast<size_t>(count));
+  for (int32_t &id : ids) {
+    id = packet.Read_Int32();
+  }
+  if (packet.Has_Error()) {
+    return false;
+  }
+  const Client *const client = Client::Instance();
+  const float expiry = duration == -1.0f ? -1.0f : Time_Manager::Client_Clock().Current_Time() + duration;
+  for (const int32_t id : ids) {
+    Client_Side_Object *const object = client != nullptr ? client->Find_Object(id) : nullptr;
+    void *part = nullptr;
+    if (object == nullptr || !object->Query_Interface(Client_Manifestation::PHYSICAL_OBJECT_ID, &part)) {
+      continue;
+    }
+    Add_Sight_Grant(id, {expiry, radius});
+    if (client->Local_Player() == this) {
+      static_cast<Client_Physical_Object *>(part)->Refresh_Sight(this);
+    }
   }
   return true;
 }

@@ -26,6 +26,8 @@ class Client_Player : public Client_Order_Processor {
   // Messages from the server player.
   static constexpr uint8_t MESSAGE_OBJECT_DESTROYED = 5;
   static constexpr uint8_t MESSAGE_STATUS_CHANGED = 27;
+  // A script lends this player the sight of some objects, or ends it.
+  static constexpr uint8_t MESSAGE_SIGHT_GRANT = 50;
   static constexpr uint8_t MESSAGE_USER_STATE = 121;
   static constexpr uint8_t MESSAGE_MINIMAP_DOT = 123;
   static constexpr uint8_t MESSAGE_CLIP_FINISHED = 127;
@@ -117,6 +119,7 @@ class Client_Player : public Client_Order_Processor {
 
  private:
   bool Read_Minimap_Mark(uint8_t type, Network_Packet &packet);
+  bool Read_Sight_Grant(Network_Packet &packet);
   bool Read_Status_Changed(Network_Packet &packet);
   bool Read_Missile_Flight(uint8_t type, Network_Packet &packet);
   bool Read_Offer(Network_Packet &packet, bool kept);

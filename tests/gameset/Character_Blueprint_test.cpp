@@ -100,6 +100,23 @@ CHARACTER "Scout"
 	END_MOVEMENT_BAND
 	MOVEMENT_BAND
 		NATURAL_MOVEMENT_SPEED 3
+		PLAY_ANIMATION TAG "Walk"
+	END_MOVEMENT_BAND
+	MOVEMENT_BAND
+		NATURAL_MOVEMENT_SPEED 5
+	END_MOVEMENT_BAND
+	MOVEMENT_BAND
+		NATURAL_MOVEMENT_SPEED 7
+		PLAY_ANIMATION TAG "Walk"
+		PLAY_ANIMATION
+		END_PLAY_ANIMATION
+	END_MOVEMENT_BAND
+	MOVEMENT_BAND
+		NATURAL_MOVEMENT_SPEED -1
+		PLAY_ANIMATION TAG "Walk"
+	END_MOVEMENT_BAND
+	MOVEMENT_BAND
+		PLAY_ANIMATION TAG "Walk"
 	END_MOVEMENT_BAND
 	OFFERS_COMMAND "Shoot"
 	DEFAULT_TO_NEUTRAL_PLAYER
@@ -200,9 +217,13 @@ TEST_F(Character_Test, KeywordsFillTheFieldsAndUnknownNamesAddNothing) {
   // A later unknown name clears the command; the first selector stays.
   EXPECT_EQ(scout.Get_Default_Attack_Command(), nullptr);
   EXPECT_EQ(scout.Get_Spawn_Location_Selector(), Object_Finder_Blueprint::Registry.Find_By_Name("Camp"));
+  // Bands without an animation, without a speed (or a speed of -1), or
+  // whose later animation line is invalid are dropped.
   ASSERT_EQ(scout.Get_Movement_Band_Count(), 2);
+  EXPECT_FLOAT_EQ(scout.Get_Movement_Band(0)->Get_Natural_Movement_Speed(), 1.0f);
+  EXPECT_FLOAT_EQ(scout.Get_Movement_Band(1)->Get_Natural_Movement_Speed(), 3.0f);
   EXPECT_NE(scout.Get_Movement_Band(0)->Get_Animation_Selector(), nullptr);
-  EXPECT_EQ(scout.Get_Movement_Band(1)->Get_Animation_Selector(), nullptr);
+  EXPECT_NE(scout.Get_Movement_Band(1)->Get_Animation_Selector(), nullptr);
   EXPECT_EQ(scout.Get_Movement_Band(2), nullptr);
   // The words of every entity kind and of the unit still reach their layers.
   EXPECT_TRUE(scout.Get_Default_To_Neutral_Player());
@@ -278,7 +299,7 @@ TEST_F(Character_Test, MovementBandsAreChosenByNearestNaturalSpeed) {
     EXPECT_EQ(scout.Select_Movement_Band(entry.speed), entry.band);
   }
   EXPECT_EQ(Character("Plain").Select_Movement_Band(1.0f), nullptr);
-  const auto single = Read_Character("Single", "MOVEMENT_BAND\nNATURAL_MOVEMENT_SPEED 9\nEND_MOVEMENT_BAND\n");
+  const auto single = Read_Character("Single", "MOVEMENT_BAND\nNATURAL_MOVEMENT_SPEED 9\nPLAY_ANIMATION TAG \"Walk\"\nEND_MOVEMENT_BAND\n");
   EXPECT_EQ(single->Select_Movement_Band(-100.0f), single->Get_Movement_Band(0));
 }
 

@@ -475,6 +475,7 @@ void Run_Seconds(const int32_t seconds, const std::vector<Server_Side_Object *> 
   const int32_t ticks = static_cast<int32_t>(static_cast<float>(seconds) / Server::TICK_SECONDS + 0.5f);
   for (int32_t tick = 1; tick <= ticks; ++tick) {
     clock.Set_Time(static_cast<float>(tick) * Server::TICK_SECONDS);
+    Action_Sequence::Begin_Tick();
     for (Server_Side_Object *const object : objects) {
       if (auto *const processor = dynamic_cast<Server_Order_Processor *>(object)) {
         processor->Update_Orders();
@@ -544,6 +545,8 @@ void Run_Step(const Step &step, Server_Side_Object &context, Script_Trace &trace
     Sequence_Lister().List(sequence.Get_Actions(), 1);
     return;
   }
+  // Each run stands for a tick of its own.
+  Action_Sequence::Begin_Tick();
   sequence.Execute(&context);
   trace.Print();
 }
@@ -714,7 +717,12 @@ int Run_Script(const std::vector<std::string> &arguments) {
   services.Install();
   Install_Server_Object_Kinds();
   int status = 0;
+  // What the game set warns of while it loads (a line of a kind not built
+  // yet) goes with the errors.
+  const Diagnostic_Sink previous =
+      Set_Diagnostic_Sink([](const std::string &text) { std::fprintf(stderr, "%s", text.c_str()); });
   const bool loaded = Game_Set::Load_Or_Reuse(root);
+  Set_Diagnostic_Sink(previous);
   // Scripts run without the models, so a model that did not load is only
   // told.
   for (const Engine_Game_Set_Services::Failed_load &failed : services.Failed_Loads()) {

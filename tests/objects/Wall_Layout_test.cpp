@@ -3,6 +3,7 @@
 #include "objects/Server_Wall.h"
 #include "tests/objects/Kinds_World.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <utility>
@@ -103,6 +104,39 @@ TEST_F(Wall_Layout_Test, ChoosingAPieceJoinsTheNeighboursOfTheCell) {
       EXPECT_EQ(choice.piece, c.piece != nullptr ? Piece(c.piece) : nullptr);
       EXPECT_FLOAT_EQ(choice.heading, c.heading);
     }
+  }
+}
+
+// Where two runs of an L meet, the cell takes the piece of the joint: an
+// outer corner, or an inner one when the second run turns inward.
+TEST_F(Wall_Layout_Test, TheCellWhereTwoRunsMeetTakesTheJointPiece) {
+  struct Case {
+    const char *what;
+    Tile_Coordinate from;
+    Tile_Coordinate to;
+    bool facing;
+    Tile_Coordinate corner;
+    const char *piece;
+    float heading;
+    size_t pieces;
+  };
+  const Case cases[] = {
+      {"out along x, then up z", {0, 0}, {3, 2}, false, {3, 0}, "Stockade Corner Out", THREE, 6},
+      {"back along x, then down z", {3, 2}, {0, 0}, false, {0, 2}, "Stockade Corner In", HALF, 6},
+      {"a square's tie goes along z first", {0, 0}, {2, 2}, false, {0, 2}, "Stockade Corner Out", HALF, 5},
+      {"one cell", {4, 4}, {4, 4}, true, {4, 4}, "Stockade", PI, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Test_Wall wall;
+    wall.Select_Style(1);
+    wall.Lay_Out(c.from, c.to, c.facing);
+    ASSERT_EQ(wall.Pending().size(), c.pieces);
+    const auto at = std::find_if(wall.Pending().begin(), wall.Pending().end(),
+                                 [&c](const Wall::Segment &segment) { return segment.cell == c.corner; });
+    ASSERT_NE(at, wall.Pending().end());
+    EXPECT_EQ(at->piece, Piece(c.piece));
+    EXPECT_FLOAT_EQ(at->heading, c.heading);
   }
 }
 

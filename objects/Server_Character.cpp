@@ -275,7 +275,7 @@ void Server_Character::Remove() {
                                   Controller()->Query_Interface(Server_City::SERVER_CITY_ID, &part))) {
     Release_From_Controller();
   }
-  // LEAD: hand the body to the server's corpse manager (Corpse_Manager::Add_Corpse(this)) instead of the next line.
+  // LEAD: when Corpse_Manager::Current() is set, call Corpse_Manager::Current()->Add_Corpse(*this) instead of the next line.
   Server_Unit::Remove();
 }
 
@@ -316,7 +316,7 @@ void Server_Character::Move_To_Nearest_Valid_Position() {
   if (Object_Creation_Blueprint::Registry.Find_By_Name("Move to Nearest Valid Position") == nullptr) {
     return;
   }
-  // LEAD: run that creation with this character as its creator (Object_Creation_Blueprint::Create_Objects).
+  // LEAD: replace the warning below with Object_Creation_Blueprint::Registry.Find_By_Name("Move to Nearest Valid Position")->Create_Objects(*this).
   static bool told = false;
   if (!told) {
     told = true;

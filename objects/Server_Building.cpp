@@ -11,7 +11,28 @@
 #include "orders/Order_Keywords.h"
 #include "terrain/Server_Landscape.h"
 
+#include "core/Diagnostic_Trace.h"
+#include "gameset/Task_Blueprint.h"
+#include "gameset/Well_Known_Blueprints.h"
+#include "gameset/Well_Known_Item_Ids.h"
+#include "objects/Settlement_Join.h"
+#include "orders/Timed_Move.h"
+#include "players/Server_City.h"
+#include "players/Server_Town.h"
+#include "terrain/Landscape.h"
+
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+constexpr float TILE_SIZE = 5.0f;
+// How far from its centre a building looks for ground to send units out on.
+constexpr int32_t MAXIMUM_SPAWN_STEPS = 16;
+
+}  // namespace
 
 Server_Building::Server_Building(const int32_t networkId, Manifestor_Blueprint *const blueprint)
     : Server_Persistent(networkId), Server_Manifestation(networkId, blueprint), Server_Unit(networkId, blueprint) {}
@@ -76,7 +97,7 @@ void Server_Building::Resolve_References() {
 }
 
 bool Server_Building::Write_Block(Text_File_Writer &writer) {
-  if (defaultOrderParameters != nullptr) {
+  if (defaultOrderParameters != nullptr && parametersGiven) {
     defaultOrderParameters->Write_Text(writer);
   }
   return Server_Unit::Write_Block(writer);
@@ -93,6 +114,7 @@ bool Server_Building::Read_Keyword(Text_File_Parser &parser) {
   }
   defaultOrderParameters = std::make_unique<Order_Parameters>();
   defaultOrderParameters->Read_Text(parser);
+  parametersGiven = true;
   return true;
 }
 
@@ -123,6 +145,12 @@ void Server_Building::Set_Default_Order_Parameters(const Order_Parameters &param
   Release_Target();
   defaultOrderParameters = std::make_unique<Order_Parameters>(parameters);
   Hold_Target(parameters.serverObject);
+  Send_Parameters();
+  parametersGiven = true;
+}
+
+void Server_Building::Send_Parameters() {
+  rallyPoint = defaultOrderParameters->destination;
   const Network_Packet_Pool::Lease packetLease = Network_Packet_Pool::Of_This_Thread().Take();
   Network_Packet &packet = *packetLease;
   packet.Write_Bytes(&MESSAGE_DEFAULT_ORDER_PARAMETERS, 1);
@@ -162,9 +190,14 @@ void Server_Building::Place_Footprint() {
   std::array<std::vector<Tile_Coordinate>, Footprint_Tile::HAS_FORMATION> byState;
   occupiedTiles.clear();
   pathTiles.clear();
+  hasExitTile = false;
   for (size_t i = 0; i < computed.size(); ++i) {
     if (landscape->Get_Tile(computed[i].x, computed[i].z) == nullptr) {
       continue;
+    }
+    if ((footprint->Get_Tiles()[i].flags & Footprint_Tile::SPAWN_POINT) != 0 && !hasExitTile) {
+      hasExitTile = true;
+      exitPoint = {computed[i].x * TILE_SIZE + 2.0f, computed[i].z * TILE_SIZE + 2.0f};
     }
     occupiedTiles.push_back(computed[i]);
     const int32_t state = footprint->Get_Tiles()[i].pathfinding;
@@ -176,8 +209,212 @@ void Server_Building::Place_Footprint() {
   for (size_t state = 0; state < byState.size(); ++state) {
     landscape->Set_Pathfinding_State(byState[state], static_cast<int32_t>(state));
   }
+  Level_Ground(*footprint);
   landscape->Occupy_Footprint(occupiedTiles, this, true);
   footprintLaid = true;
+  Compute_Spawn_Point();
+}
+
+void Server_Building::Level_Ground(const Footprint_Blueprint &footprint) {
+  const std::vector<Tile_Coordinate> &computed = footprint.Get_Computed_Tiles();
+  std::vector<Tile_Coordinate> flattened;
+  std::vector<Landscape::Tile_Coord> corners;
+  for (size_t i = 0; i < computed.size(); ++i) {
+    if (footprint.Get_Tiles()[i].deformation == Footprint_Tile::FLATTEN) {
+      flattened.push_back(computed[i]);
+      corners.push_back({computed[i].x, computed[i].z});
+    }
+  }
+  // The ground the server's tiles stand on is the one their occupants
+  // settle on.
+  Server_Landscape *const landscape = Server_Landscape::Current();
+  Landscape *const ground = landscape->Ground() != nullptr ? landscape->Ground() : Landscape::Current();
+  if (flattened.empty() || ground == nullptr) {
+    return;
+  }
+  ground->Set_Tile_Heights(corners, position.y);
+  landscape->Resettle_Occupants(flattened);
+}
+
+Vec2<float> Server_Building::Point_Off_Footprint() const {
+  const Server_Landscape *const landscape = Server_Landscape::Current();
+  const Vec2<float> front = {std::sin(heading), -std::cos(heading)};
+  const Vec2<float> directions[] = {front, {-front.y, front.x}, {-front.x, -front.y}, {front.y, -front.x}};
+  for (const Vec2<float> &direction : directions) {
+    for (int32_t step = 1; step <= MAXIMUM_SPAWN_STEPS; ++step) {
+      const float x = position.x + direction.x * TILE_SIZE * static_cast<float>(step);
+      const float z = position.z + direction.y * TILE_SIZE * static_cast<float>(step);
+      const Tile_Coordinate tile = {static_cast<int16_t>(std::floor(x / TILE_SIZE)),
+                                    static_cast<int16_t>(std::floor(z / TILE_SIZE))};
+      if (std::find(occupiedTiles.begin(), occupiedTiles.end(), tile) != occupiedTiles.end()) {
+        continue;
+      }
+      if (landscape != nullptr && landscape->Get_Tile(tile.x, tile.z) != nullptr) {
+        return {tile.x * TILE_SIZE + TILE_SIZE * 0.5f, tile.z * TILE_SIZE + TILE_SIZE * 0.5f};
+      }
+      break;
+    }
+  }
+  return {position.x, position.z};
+}
+
+// A spawn path of the model wins over the footprint's exit tile; a
+// footprint without one sends units out in front rather than into the
+// building's blocked tiles.
+void Server_Building::Compute_Spawn_Point() {
+  std::vector<Vec2<float>> points;
+  int32_t pathId = 0;
+  if (Attach_Child(nullptr, ATTACHMENT_SPAWN, points, {position.x, position.z}, pathId) && !points.empty()) {
+    spawnPoint = points.front();
+  } else if (hasExitTile) {
+    spawnPoint = exitPoint;
+  } else if (footprintLaid) {
+    spawnPoint = Point_Off_Footprint();
+  } else {
+    spawnPoint = {position.x, position.z};
+  }
+  if (defaultOrderParameters != nullptr && defaultOrderParameters->destination == spawnPoint) {
+    Release_Target();
+    defaultOrderParameters.reset();
+    parametersGiven = false;
+  }
+  if (defaultOrderParameters != nullptr) {
+    parametersGiven = true;
+    Send_Parameters();
+    return;
+  }
+  rallyPoint = Clamped_To_Play_Area(spawnPoint);
+  if (!Keeps_Default_Order_Parameters()) {
+    return;
+  }
+  defaultOrderParameters = std::make_unique<Order_Parameters>();
+  defaultOrderParameters->orderBlueprint = Well_Known_Blueprints::Command_Move_Order;
+  defaultOrderParameters->destination = rallyPoint;
+  defaultOrderParameters->positionToFace = rallyPoint;
+  Send_Parameters();
+}
+
+bool Server_Building::Join(Server_Side_Object *const holder) {
+  const auto *const building = dynamic_cast<const Building_Blueprint *>(Blueprint());
+  if (holder == nullptr) {
+    return false;
+  }
+  const int32_t kind = building != nullptr ? building->Get_Building_Type() : Building_Blueprint::INDEPENDANT;
+  using Settlement_Join::Rule;
+  Rule rule = Settlement_Join::MANAGER;
+  switch (kind) {
+    case Building_Blueprint::INDEPENDANT:
+      break;
+    case Building_Blueprint::RURAL:
+      rule = Settlement_Join::NEAREST_TOWN;
+      break;
+    case Building_Blueprint::RURAL_CENTER:
+      return Settlement_Join::Join(*holder, rule, true, *this, position, pitch, heading);
+    case Building_Blueprint::AFFILIATED:
+      rule = Settlement_Join::NEAREST_SETTLEMENT;
+      break;
+    case Building_Blueprint::CIVIC:
+    case Building_Blueprint::CIVIC_CENTER: {
+      // Walls and towers outside every city stay with the manager as they
+      // should; civic buildings belong in a city.
+      static bool told = false;
+      if (!told) {
+        told = true;
+        Diagnostic_Trace("Cities keep no tiles yet: civic building %d stays with its player's city manager.\n",
+                         Network_Id());
+      }
+      break;
+    }
+    default:
+      if (kind > Building_Blueprint::TOWER_CORNER_OUT || kind < 0) {
+        return false;
+      }
+      break;
+  }
+  return Settlement_Join::Join(*holder, rule, false, *this, position, pitch, heading);
+}
+
+void Server_Building::Remove() {
+  void *part = nullptr;
+  if (Controller() != nullptr && (Controller()->Query_Interface(Server_Town::SERVER_TOWN_ID, &part) ||
+                                  Controller()->Query_Interface(Server_City::SERVER_CITY_ID, &part))) {
+    Release_From_Controller();
+  }
+  Server_Unit::Remove();
+}
+
+void Server_Building::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
+  if (dynamic_cast<Building_Blueprint *>(newBlueprint) == nullptr) {
+    return;
+  }
+  const Manifestor_Blueprint *const previous = Blueprint();
+  const bool wasLaid = footprintLaid;
+  Remove_Footprint();
+  Server_Unit::Set_Blueprint(newBlueprint);
+  if (!parametersGiven) {
+    Release_Target();
+    defaultOrderParameters.reset();
+  }
+  if (wasLaid) {
+    Place_Footprint();
+  }
+  Found_Town(previous);
+}
+
+void Server_Building::Found_Town(const Manifestor_Blueprint *const previous) {
+  const auto *const before = dynamic_cast<const Building_Blueprint *>(previous);
+  const auto *const now = dynamic_cast<const Building_Blueprint *>(Blueprint());
+  Server_Side_Object *const owner = Owner();
+  if (before == nullptr || now == nullptr || owner == nullptr ||
+      before->Get_Building_Type() != Building_Blueprint::INDEPENDANT ||
+      now->Get_Building_Type() != Building_Blueprint::RURAL_CENTER) {
+    return;
+  }
+  Server_Side_Object *const town = Settlement_Join::Found_Town(*owner, position, pitch, heading);
+  if (town == nullptr) {
+    return;
+  }
+  Settlement_Join::Adopt(*owner, town, *this);
+  const Network_Packet_Pool::Lease packetLease = Network_Packet_Pool::Of_This_Thread().Take();
+  Network_Packet &packet = *packetLease;
+  packet.Write_Bytes(&MESSAGE_TOWN_FOUNDED_BY, 1);
+  const int32_t id = Network_Id();
+  packet.Write_Bytes(&id, sizeof id);
+  town->Send_Packet(packet);
+}
+
+bool Server_Building::Switch_Footprint(const Footprint_Blueprint *const footprint) {
+  if (footprint != Footprint()) {
+    Remove_Footprint();
+    if (!parametersGiven) {
+      Release_Target();
+      defaultOrderParameters.reset();
+    }
+    Place_Footprint();
+  }
+  return true;
+}
+
+float Server_Building::Get_Item(const int16_t item) {
+  const float value = Server_Unit::Get_Item(item);
+  const Footprint_Blueprint *const footprint = Footprint();
+  if (footprint == nullptr || footprint->Get_Tiles().empty() ||
+      item != Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_MAXIMUM_MISSILE_RANGE)) {
+    return value;
+  }
+  int32_t lowX = INT32_MAX;
+  int32_t lowZ = INT32_MAX;
+  int32_t highX = INT32_MIN;
+  int32_t highZ = INT32_MIN;
+  for (const Footprint_Tile &tile : footprint->Get_Tiles()) {
+    const Tile_Coordinate turned = Footprint_Blueprint::Rotate(tile.offset, heading);
+    lowX = std::min<int32_t>(lowX, turned.x);
+    lowZ = std::min<int32_t>(lowZ, turned.z);
+    highX = std::max<int32_t>(highX, turned.x);
+    highZ = std::max<int32_t>(highZ, turned.z);
+  }
+  const int32_t extent = std::max(highX - lowX + 1, highZ - lowZ + 1);
+  return value + (static_cast<float>(extent) * 0.5f + 1.0f) * TILE_SIZE;
 }
 
 void Server_Building::Remove_Footprint() {

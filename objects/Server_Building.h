@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objects/Server_Unit.h"
+#include "core/Vec2.h"
 #include "orders/Order_Parameters.h"
 
 #include "gameset/Footprint_Tile.h"
@@ -16,6 +17,9 @@ class Server_Building : public Server_Unit {
  public:
   // Sent to the replica with the parameters the building's units now take.
   static constexpr uint8_t MESSAGE_DEFAULT_ORDER_PARAMETERS = 61;
+  // Sent to the replica of a town founded by an upgrade, with the
+  // building's id.
+  static constexpr uint8_t MESSAGE_TOWN_FOUNDED_BY = 17;
 
   // The blueprint belongs to the game set; null for a child line with no
   // blueprint name whose kind has no blueprint.
@@ -36,6 +40,21 @@ class Server_Building : public Server_Unit {
   // Started as any body, then standing on its whole footprint instead of
   // the one tile under its centre.
   void Start() override;
+  // The settlement that holds it follows from its kind: the player's city
+  // manager, the nearest town or city, or a town founded for a rural
+  // centre. False for a kind the game set does not know.
+  bool Join(Server_Side_Object *holder) override;
+  // Its settlement lets it go first.
+  void Remove() override;
+  // Only building blueprints are taken. The footprint is laid again for the
+  // new blueprint, and an independent building upgraded to a rural centre
+  // founds a town.
+  void Set_Blueprint(Manifestor_Blueprint *newBlueprint) override;
+  // Lays the blueprint's footprint again when the given one differs.
+  bool Switch_Footprint(const Footprint_Blueprint *footprint) override;
+  // Missiles shot from a building start at its edge: their range reaches
+  // that much further.
+  float Get_Item(int16_t item) override;
 
   // Whether units made here take the building's order parameters (where to
   // go, what to do): buildings with a footprint that are no piece of a wall.
@@ -45,6 +64,18 @@ class Server_Building : public Server_Unit {
   void Set_Default_Order_Parameters(const Order_Parameters &parameters);
   // Null while the building has none.
   const Order_Parameters *Default_Order_Parameters() const { return defaultOrderParameters.get(); }
+  // Whether a player gave the parameters (or a save kept them); those made
+  // for the spawn point are neither kept nor saved.
+  bool Parameters_Given() const { return parametersGiven; }
+
+  // Where units made here appear: the first point of a free spawn path of
+  // the model, else the footprint's exit tile, else the first tile in front
+  // of the footprint.
+  const Vec2<float> &Spawn_Point() const { return spawnPoint; }
+  // Where they go: the parameters' destination, or the spawn point kept
+  // inside the play area.
+  const Vec2<float> &Rally_Point() const { return rallyPoint; }
+  void Compute_Spawn_Point();
 
   // Puts the footprint of the blueprint on the landscape's tiles where the
   // building stands: the building occupies them and they take the
@@ -66,9 +97,26 @@ class Server_Building : public Server_Unit {
   Footprint_Blueprint *Footprint();
   // The tiles under the building where it stands now, with their records.
   void Compute_Footprint_Tiles(Footprint_Blueprint &footprint);
+  // The ground under the flattened tiles goes to the building's height,
+  // and what stands on them settles on the new ground.
+  void Level_Ground(const Footprint_Blueprint &footprint);
+  // The centre of the first tile off the footprint, looking out the front,
+  // then right, back and left; the building's own place when the map has
+  // none of them.
+  Vec2<float> Point_Off_Footprint() const;
+  void Send_Parameters();
+  // An independent building made a rural centre founds a town that holds
+  // it; its replica learns the building.
+  void Found_Town(const Manifestor_Blueprint *previous);
 
   std::unique_ptr<Order_Parameters> defaultOrderParameters;
+  bool parametersGiven = false;
   bool footprintLaid = false;
+  // The exit tile's centre of the last laying, or the building's place.
+  Vec2<float> exitPoint = {0.0f, 0.0f};
+  bool hasExitTile = false;
+  Vec2<float> spawnPoint = {0.0f, 0.0f};
+  Vec2<float> rallyPoint = {0.0f, 0.0f};
   std::vector<Tile_Coordinate> occupiedTiles;
   // The tiles the footprint closed to the path search.
   std::vector<Tile_Coordinate> pathTiles;

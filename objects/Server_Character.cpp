@@ -7,7 +7,13 @@
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
 #include "gameset/Character_Blueprint.h"
+#include "core/Diagnostic_Trace.h"
+#include "gameset/Object_Creation_Blueprint.h"
+#include "gameset/Well_Known_Blueprints.h"
 #include "objects/Server_Building.h"
+#include "objects/Settlement_Join.h"
+#include "players/Server_City.h"
+#include "players/Server_Town.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,6 +77,9 @@ void Server_Character::Set_Containing_Building(Server_Building *const building) 
 
 // An id that names no building leaves the character outside.
 void Server_Character::Resolve_References() {
+  if (!In_Formation()) {
+    Claim_Destination({position.x, position.z});
+  }
   Server_Unit::Resolve_References();
   if (savedContainingId < 0) {
     return;
@@ -228,4 +237,90 @@ void Server_Character::Move_Ended(const float endTime) {
     return;
   }
   Stop_At(endTime);
+}
+
+// --- Its place among the settlements and in the world.
+
+bool Server_Character::In_Formation() const {
+  void *part = nullptr;
+  return Controller() != nullptr && Controller()->Query_Interface(SERVER_FORMATION_ID, &part);
+}
+
+bool Server_Character::Join(Server_Side_Object *const holder) {
+  if (holder == nullptr) {
+    return false;
+  }
+  const Character_Blueprint *const walker = Walker();
+  Settlement_Join::Rule rule = Settlement_Join::MANAGER;
+  switch (walker != nullptr ? walker->Get_Character_Type() : Character_Blueprint::INDEPENDANT) {
+    case Character_Blueprint::AFFILIATED:
+      rule = Settlement_Join::NEAREST_SETTLEMENT;
+      break;
+    case Character_Blueprint::CIVIC:
+      rule = Settlement_Join::NEAREST_CITY;
+      break;
+    case Character_Blueprint::RURAL:
+      rule = Settlement_Join::NEAREST_TOWN;
+      break;
+    default:
+      break;
+  }
+  return Settlement_Join::Join(*holder, rule, false, *this, position, pitch, heading);
+}
+
+void Server_Character::Remove() {
+  Release_Destination_Claim();
+  void *part = nullptr;
+  if (Controller() != nullptr && (Controller()->Query_Interface(Server_Town::SERVER_TOWN_ID, &part) ||
+                                  Controller()->Query_Interface(Server_City::SERVER_CITY_ID, &part))) {
+    Release_From_Controller();
+  }
+  // LEAD: when Corpse_Manager::Current() is set, call Corpse_Manager::Current()->Add_Corpse(*this) instead of the next line.
+  Server_Unit::Remove();
+}
+
+void Server_Character::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
+  if (dynamic_cast<Character_Blueprint *>(newBlueprint) != nullptr) {
+    Server_Unit::Set_Blueprint(newBlueprint);
+  }
+}
+
+void Server_Character::Became_Idle() {
+  Server_Unit::Became_Idle();
+  Move_To_Nearest_Valid_Position();
+}
+
+void Server_Character::Became_Busy() {
+  if (In_Formation()) {
+    Controller()->Set_Idle(false);
+  }
+  Server_Unit::Became_Busy();
+}
+
+void Server_Character::Move_To_Nearest_Valid_Position() {
+  const Server *const server = Server::Instance();
+  const Character_Blueprint *const walker = Walker();
+  if (server == nullptr || !server->Is_Level_Started() || walker == nullptr ||
+      Well_Known_Blueprints::Move_Command == nullptr || !walker->Offers_Command(Well_Known_Blueprints::Move_Command) ||
+      In_Formation()) {
+    return;
+  }
+  const Vec2<float> here = {position.x, position.z};
+  Vec2<float> free = here;
+  int32_t counter = 0;
+  const bool found = Find_Free_Destination(here, free, &counter);
+  Claim_Destination(here);
+  if (!found || free == here) {
+    return;
+  }
+  if (Object_Creation_Blueprint::Registry.Find_By_Name("Move to Nearest Valid Position") == nullptr) {
+    return;
+  }
+  // LEAD: replace the warning below with Object_Creation_Blueprint::Registry.Find_By_Name("Move to Nearest Valid Position")->Create_Objects(*this).
+  static bool told = false;
+  if (!told) {
+    told = true;
+    Diagnostic_Trace("Object creations do not run yet: character %d stays on ground it may not stand on.\n",
+                     Network_Id());
+  }
 }

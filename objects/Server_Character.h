@@ -41,6 +41,20 @@ class Server_Character : public Server_Unit, public Server_Movable {
   // Null takes the character out.
   void Set_Containing_Building(Server_Building *building);
 
+  // --- Its place among the player's settlements and in the world.
+  // The settlement that holds it follows from its character type: the
+  // player's city manager, or the nearest town, city or either.
+  bool Join(Server_Side_Object *holder) override;
+  // A character leaves the game as a body: it gives up the place it
+  // claimed and its settlement lets it go.
+  void Remove() override;
+  // Only character blueprints are taken.
+  void Set_Blueprint(Manifestor_Blueprint *newBlueprint) override;
+  // An idle character standing where it may not stand walks off.
+  void Became_Idle() override;
+  // A busy member keeps its formation busy.
+  void Became_Busy() override;
+
   // --- The movable's questions, answered from the blueprint.
   float Get_Speed() override;
   bool Test_Tile_At_With_Info(const Landscape_Tile &tile, float &slope, int32_t &terrainId, int32_t column,
@@ -79,4 +93,10 @@ class Server_Character : public Server_Unit, public Server_Movable {
   int32_t savedContainingId = -1;
   const Character_Blueprint *Walker() const;
   float Arc_Speed_Limit(const Move_Command &command) const;
+  bool In_Formation() const;
+  // While the level runs, for characters that can be told to move and are
+  // in no formation: the nearest free valid spot, when it is not where the
+  // character stands, is where the game set's "Move to Nearest Valid
+  // Position" creation sends it.
+  void Move_To_Nearest_Valid_Position();
 };

@@ -4,7 +4,7 @@ Server_Container::Server_Container(const int32_t networkId, Manifestor_Blueprint
     : Server_Persistent(networkId),
       Server_Manifestation(networkId, blueprint),
       Server_Physical_Object(networkId, blueprint),
-      Server_Item_Bearer(networkId, blueprint) {}
+      Server_Order_Processor(networkId, blueprint) {}
 
 bool Server_Container::Query_Interface(const int32_t interfaceId, void **const part) {
   if (interfaceId == SERVER_CONTAINER_ID) {
@@ -12,7 +12,7 @@ bool Server_Container::Query_Interface(const int32_t interfaceId, void **const p
     return true;
   }
   return Server_Physical_Object::Query_Interface(interfaceId, part) ||
-         Server_Item_Bearer::Query_Interface(interfaceId, part);
+         Server_Order_Processor::Query_Interface(interfaceId, part);
 }
 
 void Server_Container::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
@@ -26,28 +26,35 @@ bool Server_Container::Release_Safe_Reference(Safe_Reference_Target *const targe
 
 void Server_Container::Write_Creation_State(Network_Packet &packet) {
   Server_Physical_Object::Write_Creation_State(packet);
-  Server_Item_Bearer::Write_Creation_State(packet);
+  Server_Order_Processor::Write_Creation_State(packet);
 }
 
 void Server_Container::Write_Update(Network_Packet &packet, const uint8_t updateCode) {
   if (updateCode == UPDATE_ITEMS) {
-    Server_Item_Bearer::Write_Update(packet, updateCode);
+    Server_Order_Processor::Write_Update(packet, updateCode);
     return;
   }
   Server_Physical_Object::Write_Update(packet, updateCode);
 }
 
+void Server_Container::Update() {
+  Server_Physical_Object::Update();
+  Update_Orders();
+}
+
+void Server_Container::Resolve_References() { Server_Order_Processor::Resolve_References(); }
+
 bool Server_Container::Write_Block(Text_File_Writer &writer) {
   Write_Physical_Lines(writer);
-  return Server_Item_Bearer::Write_Block(writer);
+  return Server_Order_Processor::Write_Block(writer);
 }
 
 // The end of the block goes to both parts.
 bool Server_Container::Read_Keyword(Text_File_Parser &parser) {
-  return Read_Physical_Keyword(parser) || Server_Item_Bearer::Read_Keyword(parser);
+  return Read_Physical_Keyword(parser) || Server_Order_Processor::Read_Keyword(parser);
 }
 
 void Server_Container::Add_Keyword_Tables(Text_File_Manipulator &manipulator) {
   Server_Physical_Object::Add_Keyword_Tables(manipulator);
-  Server_Item_Bearer::Add_Keyword_Table(manipulator);
+  Server_Order_Processor::Add_Keyword_Table(manipulator);
 }

@@ -10,7 +10,9 @@
 #include "objects/Server_Item_Bearer.h"
 #include "objects/Server_Order_Processor.h"
 #include "orders/Order_Parameters.h"
+#include "objects/Server_Building.h"
 #include "players/Player_Messages.h"
+#include "players/Server_City.h"
 #include "players/Server_Player.h"
 #include "terrain/Landscape.h"
 #include "terrain/Server_Landscape.h"
@@ -113,6 +115,136 @@ std::vector<Server_Side_Object *> Server_Wall::Take_Builders(const std::vector<i
   return builders;
 }
 
+void Server_Wall::Reset() {
+  Wall::Reset();
+  updates.clear();
+}
+
+Server_Building *Server_Wall::Find_Own_Building(const Tile_Coordinate cell) const {
+  const Server_Landscape *const tiles = Server_Landscape::Current();
+  const Landscape_Tile *const tile = tiles != nullptr ? tiles->Get_Tile(cell.x, cell.z) : nullptr;
+  if (tile == nullptr) {
+    return nullptr;
+  }
+  for (Network_Aware_Object *const occupant : tile->Occupants()) {
+    auto *const object = dynamic_cast<Server_Side_Object *>(occupant);
+    Server_Building *const building =
+        object != nullptr ? Part_Of<Server_Building>(*object, Server_Side_Object::SERVER_BUILDING_ID) : nullptr;
+    if (building != nullptr && building->Owning_Player() == &owner) {
+      return building;
+    }
+  }
+  return nullptr;
+}
+
+namespace {
+
+int32_t Type_Of(const Building_Blueprint *const blueprint) {
+  return blueprint != nullptr ? blueprint->Get_Building_Type() : -1;
+}
+
+// A member of one of the player's cities belongs to the city's own wall.
+bool In_A_City(Server_Side_Object &object) {
+  void *part = nullptr;
+  return object.Controller() != nullptr && object.Controller()->Query_Interface(Server_City::SERVER_CITY_ID, &part);
+}
+
+}  // namespace
+
+bool Server_Wall::Choose_Piece_At(const Tile_Coordinate cell, Choice &choice) const {
+  const Server_Landscape *const tiles = Server_Landscape::Current();
+  if (tiles == nullptr) {
+    return false;
+  }
+  Neighbourhood around;
+  if (const Server_Building *const own = Find_Own_Building(cell)) {
+    around.building = dynamic_cast<const Building_Blueprint *>(own->Blueprint());
+  }
+  int32_t count = 0;
+  for (size_t slot = 0; slot < NEIGHBOUR_OFFSETS.size(); ++slot) {
+    const Tile_Coordinate next = {static_cast<int16_t>(cell.x + NEIGHBOUR_OFFSETS[slot].x),
+                                  static_cast<int16_t>(cell.z + NEIGHBOUR_OFFSETS[slot].z)};
+    const Landscape_Tile *const tile = tiles->Get_Tile(next.x, next.z);
+    if (tile == nullptr) {
+      return false;
+    }
+    Neighbourhood::Slot &filled = around.slots[slot];
+    for (Network_Aware_Object *const occupant : tile->Occupants()) {
+      auto *const object = dynamic_cast<Server_Side_Object *>(occupant);
+      Server_Building *const building =
+          object != nullptr ? Part_Of<Server_Building>(*object, Server_Side_Object::SERVER_BUILDING_ID) : nullptr;
+      if (building == nullptr || building->Owning_Player() != &owner || In_A_City(*building)) {
+        continue;
+      }
+      const auto *const piece = dynamic_cast<const Building_Blueprint *>(building->Blueprint());
+      switch (Type_Of(piece)) {
+        case Building_Blueprint::WALL:
+        case Building_Blueprint::WALL_CORNER_IN:
+        case Building_Blueprint::WALL_CORNER_OUT:
+        case Building_Blueprint::GATEHOUSE:
+        case Building_Blueprint::TOWER:
+        case Building_Blueprint::TOWER_CORNER_IN:
+        case Building_Blueprint::TOWER_CORNER_OUT:
+          filled = {piece, building->pitch, building->heading};
+          ++count;
+          break;
+        default:
+          break;
+      }
+    }
+    if (const Segment *const planned = const_cast<Server_Wall *>(this)->Find_Pending(next)) {
+      filled = {planned->piece, planned->pitch, planned->heading};
+      ++count;
+    }
+  }
+  return Choose_Piece(around, count, choice);
+}
+
+void Server_Wall::Handle_Blocked_Cell(const Tile_Coordinate cell) {
+  Server_Building *const building = Find_Own_Building(cell);
+  if (building == nullptr) {
+    return;
+  }
+  switch (Type_Of(dynamic_cast<const Building_Blueprint *>(building->Blueprint()))) {
+    case Building_Blueprint::WALL:
+    case Building_Blueprint::WALL_CORNER_IN:
+    case Building_Blueprint::WALL_CORNER_OUT:
+      break;
+    default:
+      return;
+  }
+  Choice choice;
+  if (!Choose_Piece_At(cell, choice) || choice.piece == nullptr) {
+    return;
+  }
+  updates.push_back({building->Network_Id(), choice.piece, cell, choice.pitch, choice.heading});
+}
+
+void Server_Wall::Apply_Update(const Piece_Update &update) const {
+  const Server *const server = Server::Instance();
+  Server_Side_Object *const object = server != nullptr ? server->Find_Object(update.buildingId) : nullptr;
+  Server_Building *const building =
+      object != nullptr ? Part_Of<Server_Building>(*object, Server_Side_Object::SERVER_BUILDING_ID) : nullptr;
+  if (building == nullptr) {
+    return;
+  }
+  if (update.piece == nullptr) {
+    building->Remove_Footprint();
+    building->Remove();
+    return;
+  }
+  building->Set_Blueprint(update.piece);
+  building->Set_Heading(update.pitch, update.heading, true);
+  Vec3<float> at = {update.cell.x * 5.0f + 2.5f, 0.0f, update.cell.z * 5.0f + 2.5f};
+  if (const Footprint_Blueprint *const footprint = update.piece->Get_Footprint()) {
+    footprint->Add_Origin_Offset(at, update.heading);
+  }
+  if (const Landscape *const ground = Landscape::Current()) {
+    at.y = ground->Height_At(false, at.x, at.z);
+  }
+  building->Set_Position(at, true);
+}
+
 void Server_Wall::Commit() {
   const int16_t paidFor = Item_Declaration_Registry::Find_Item_Index("Building Paid For");
   for (Segment &segment : Pending_Segments()) {
@@ -132,4 +264,8 @@ void Server_Wall::Commit() {
       items->Set_Item(paidFor, 1.0f);
     }
   }
+  for (const Piece_Update &update : updates) {
+    Apply_Update(update);
+  }
+  updates.clear();
 }

@@ -2,6 +2,7 @@
 
 #include "gameset/Building_Blueprint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -190,7 +191,20 @@ float Wall::Turned_Half(const float heading) {
 
 void Wall::Reset() {
   pending.clear();
+  blocked.clear();
   innerCorner = false;
+}
+
+void Wall::Handle_Blocked_Cell(Tile_Coordinate) {}
+
+void Wall::Unqueue_Cells(const std::vector<Tile_Coordinate> &cells) {
+  for (const Tile_Coordinate cell : cells) {
+    const auto found = std::find_if(pending.begin(), pending.end(),
+                                    [cell](const Segment &segment) { return segment.cell == cell; });
+    if (found != pending.end()) {
+      pending.erase(found);
+    }
+  }
 }
 
 void Wall::Lay_Out(const Tile_Coordinate from, const Tile_Coordinate to, const bool facing) {
@@ -199,12 +213,11 @@ void Wall::Lay_Out(const Tile_Coordinate from, const Tile_Coordinate to, const b
     Append(from, facing ? PI : 0.0f);
     return;
   }
-  if (from.x == to.x) {
-    Lay_Out_Segment(from, to, facing ? HALF_PI : THREE_HALVES_PI);
-    return;
-  }
-  if (from.z == to.z) {
-    Lay_Out_Segment(from, to, facing ? PI : 0.0f);
+  if (from.x == to.x || from.z == to.z) {
+    Lay_Out_Segment(from, to, from.x == to.x ? (facing ? HALF_PI : THREE_HALVES_PI) : (facing ? PI : 0.0f));
+    for (const Tile_Coordinate cell : blocked) {
+      Handle_Blocked_Cell(cell);
+    }
     return;
   }
   const int32_t dx = std::abs(int32_t{to.x} - from.x);
@@ -229,9 +242,13 @@ void Wall::Lay_Out(const Tile_Coordinate from, const Tile_Coordinate to, const b
   }
   Lay_Out_Segment(from, corner, first);
   Lay_Out_Segment(corner, to, second);
+  for (const Tile_Coordinate cell : blocked) {
+    Handle_Blocked_Cell(cell);
+  }
 }
 
-void Wall::Lay_Out_Segment(const Tile_Coordinate from, const Tile_Coordinate to, const float heading) {
+void Wall::Lay_Out_Segment(const Tile_Coordinate from, const Tile_Coordinate to, const float heading,
+                           Filter *const filter) {
   const bool alongX = from.z == to.z;
   if (from == to || (!alongX && from.x != to.x)) {
     return;
@@ -242,10 +259,15 @@ void Wall::Lay_Out_Segment(const Tile_Coordinate from, const Tile_Coordinate to,
   for (int32_t along = start;; along += step) {
     const Tile_Coordinate cell = alongX ? Tile_Coordinate{static_cast<int16_t>(along), from.z}
                                         : Tile_Coordinate{from.x, static_cast<int16_t>(along)};
+    const bool isEnd = along == start || along == end;
     if (Segment *const planned = Find_Pending(cell)) {
-      Join_At(*planned, heading);
+      Join_At(*planned, heading, filter != nullptr);
     } else if (Can_Place(heading, cell, pieces[STRAIGHT])) {
-      Append(cell, heading);
+      if (filter == nullptr || filter->Accept(cell, heading, isEnd)) {
+        Append(cell, heading);
+      }
+    } else if (filter == nullptr || !isEnd) {
+      blocked.push_back(cell);
     }
     if (along == end) {
       break;
@@ -253,7 +275,7 @@ void Wall::Lay_Out_Segment(const Tile_Coordinate from, const Tile_Coordinate to,
   }
 }
 
-void Wall::Join_At(Segment &segment, const float heading) {
+void Wall::Join_At(Segment &segment, const float heading, const bool filtered) {
   const int32_t row = Heading_Code(segment.heading);
   const int32_t column = Heading_Code(heading);
   if (row < 0 || column < 0 || !JOINTS[row][column].joins) {
@@ -264,7 +286,7 @@ void Wall::Join_At(Segment &segment, const float heading) {
   if (piece == nullptr) {
     return;
   }
-  if (innerCorner) {
+  if (innerCorner && !filtered) {
     segment.heading = joint.innerHeading;
     if (joint.kind == CORNER_OUT) {
       piece = pieces[CORNER_IN];
@@ -291,4 +313,159 @@ void Wall::Append(const Tile_Coordinate cell, const float heading) {
   segment.heading = heading;
   segment.position = {cell.x * CELL_SIZE + CELL_SIZE / 2.0f, 0.0f, cell.z * CELL_SIZE + CELL_SIZE / 2.0f};
   pending.push_back(segment);
+}
+
+bool Wall::Is_Tower(const Building_Blueprint *const blueprint) {
+  return Is_Of_Kind(blueprint, TOWER) || Is_Of_Kind(blueprint, TOWER_CORNER_IN) ||
+         Is_Of_Kind(blueprint, TOWER_CORNER_OUT);
+}
+
+Building_Blueprint *Wall::Foundation_Of(const Building_Blueprint *const blueprint) {
+  for (int32_t style = 1; style < STYLES - 1; style += 2) {
+    for (int32_t kind = 0; kind < PIECE_KINDS; ++kind) {
+      if (blueprint != nullptr && pieceTables[kind][style] == blueprint) {
+        return pieceTables[kind][style - 1];
+      }
+    }
+  }
+  return nullptr;
+}
+
+const Building_Blueprint *Wall::Built_Form_Of(const Building_Blueprint *const blueprint) {
+  for (int32_t style = 0; style < STYLES - 1; style += 2) {
+    for (int32_t kind = 0; kind < PIECE_KINDS; ++kind) {
+      if (blueprint != nullptr && pieceTables[kind][style] == blueprint) {
+        return pieceTables[kind][style + 1];
+      }
+    }
+  }
+  return blueprint;
+}
+
+Building_Blueprint *Wall::Piece_Of_Kind(const Neighbourhood &around, const Piece_Kind kind) const {
+  if (around.building == nullptr) {
+    return pieces[kind];
+  }
+  if (Is_Tower(around.building)) {
+    return nullptr;
+  }
+  const int32_t style = Find_Style_Of_Piece(around.building);
+  return style >= 0 ? Style_Piece(style, kind) : nullptr;
+}
+
+namespace {
+
+// Sides of a piece, and the heading codes of Wall::Heading_Code as bits.
+enum Side : int32_t { PLUS_X, MINUS_X, PLUS_Z, MINUS_Z };
+constexpr uint32_t C_PI = 1u << 0;
+constexpr uint32_t C_0 = 1u << 1;
+constexpr uint32_t C_HALF = 1u << 2;
+constexpr uint32_t C_THREE = 1u << 3;
+
+// By class (straight, outer corner, inner corner), the piece's heading code
+// and its side: the heading a straight piece there continues the wall with.
+constexpr uint32_t CONNECTIONS[3][4][4] = {
+    // straight: pi, 0, pi/2, 3pi/2; sides +x, -x, +z, -z
+    {{C_PI, C_PI, 0, 0}, {C_0, C_0, 0, 0}, {0, 0, C_HALF, C_HALF}, {0, 0, C_THREE, C_THREE}},
+    // outer corner
+    {{C_0, 0, C_THREE, 0}, {0, C_PI, 0, C_HALF}, {C_PI, 0, 0, C_THREE}, {0, C_0, C_HALF, 0}},
+    // inner corner
+    {{C_PI, 0, C_HALF, 0}, {0, C_0, 0, C_THREE}, {C_0, 0, 0, C_HALF}, {0, C_PI, C_THREE, 0}},
+};
+
+// The side of a neighbour in slot N0 to N3 that faces the cell.
+constexpr Side FACING_SIDE[4] = {MINUS_Z, PLUS_Z, MINUS_X, PLUS_X};
+
+}  // namespace
+
+bool Wall::Choose_Piece(const Neighbourhood &around, const int32_t count, Choice &choice) const {
+  choice = Choice{};
+  if (count < 1 || count > 4) {
+    return false;
+  }
+  if (count >= 3) {
+    choice.piece = Piece_Of_Kind(around, CROSS_PIECE);
+    return true;
+  }
+  std::vector<size_t> filled;
+  for (size_t slot = 0; slot < around.slots.size(); ++slot) {
+    if (around.slots[slot].piece != nullptr) {
+      filled.push_back(slot);
+    }
+  }
+  if (count == 1) {
+    if (filled.empty()) {
+      return false;
+    }
+    const Neighbourhood::Slot &only = around.slots[filled.front()];
+    const int32_t code = Heading_Code(only.heading);
+    const bool alongZ = code == 2 || code == 3;
+    const bool alongX = code == 0 || code == 1;
+    if (filled.front() < 2 ? !alongZ : !alongX) {
+      return false;
+    }
+    choice = {Piece_Of_Kind(around, STRAIGHT), only.pitch, only.heading};
+    return true;
+  }
+  choice.piece = Piece_Of_Kind(around, CROSS_PIECE);
+  if (filled.size() != 2) {
+    return true;
+  }
+  // What a neighbour offers the cell: every class of a leading piece, the
+  // first class only of a trailing one.
+  const auto offers = [&](const size_t slot, const bool leading) {
+    const Neighbourhood::Slot &neighbour = around.slots[slot];
+    const int32_t code = Heading_Code(neighbour.heading);
+    if (code < 0) {
+      return 0u;
+    }
+    const bool classes[3] = {Is_Of_Kind(neighbour.piece, STRAIGHT) || Is_Of_Kind(neighbour.piece, CROSS_PIECE) ||
+                                 Is_Of_Kind(neighbour.piece, TOWER) || Is_Of_Kind(neighbour.piece, GATEHOUSE),
+                             Is_Of_Kind(neighbour.piece, CORNER_OUT) || Is_Of_Kind(neighbour.piece, TOWER_CORNER_OUT),
+                             Is_Of_Kind(neighbour.piece, CORNER_IN) || Is_Of_Kind(neighbour.piece, TOWER_CORNER_IN)};
+    uint32_t offered = 0;
+    for (size_t kind = 0; kind < 3; ++kind) {
+      if (classes[kind]) {
+        offered |= CONNECTIONS[kind][code][FACING_SIDE[slot]];
+        if (!leading) {
+          break;
+        }
+      }
+    }
+    return offered;
+  };
+  struct Candidate {
+    uint32_t leading;
+    uint32_t trailing;
+    Piece_Kind kind;
+    float heading;
+  };
+  struct Pair {
+    size_t leading;
+    size_t trailing;
+    Candidate first;
+    Candidate second;
+  };
+  static constexpr Pair PAIRS[] = {
+      {0, 1, {C_THREE, C_THREE, STRAIGHT, THREE_HALVES_PI}, {C_HALF, C_HALF, STRAIGHT, HALF_PI}},
+      {0, 2, {C_THREE, C_0, CORNER_OUT, PI}, {C_HALF, C_PI, CORNER_IN, PI}},
+      {0, 3, {C_THREE, C_PI, CORNER_IN, THREE_HALVES_PI}, {C_HALF, C_0, CORNER_OUT, THREE_HALVES_PI}},
+      {1, 2, {C_HALF, C_0, CORNER_IN, HALF_PI}, {C_THREE, C_PI, CORNER_OUT, HALF_PI}},
+      {1, 3, {C_HALF, C_PI, CORNER_OUT, 0.0f}, {C_THREE, C_0, CORNER_IN, 0.0f}},
+      {3, 2, {C_0, C_0, STRAIGHT, 0.0f}, {C_PI, C_PI, STRAIGHT, PI}},
+  };
+  for (const Pair &pair : PAIRS) {
+    if (std::minmax(pair.leading, pair.trailing) != std::minmax(filled[0], filled[1])) {
+      continue;
+    }
+    const uint32_t lead = offers(pair.leading, true);
+    const uint32_t trail = offers(pair.trailing, false);
+    for (const Candidate &candidate : {pair.first, pair.second}) {
+      if ((lead & candidate.leading) != 0 && (trail & candidate.trailing) != 0) {
+        choice = {Piece_Of_Kind(around, candidate.kind), 0.0f, candidate.heading};
+        return true;
+      }
+    }
+  }
+  return true;
 }

@@ -81,19 +81,76 @@ class Wall {
   // mends. Gatehouses and towers are not.
   static bool Is_Wall_Section(const Building_Blueprint *blueprint);
 
+  // Asked of each cell a filtered run would take, by the cities' code that
+  // walks a footprint along the grid.
+  class Filter {
+   public:
+    virtual ~Filter() = default;
+    // is_end: the first or the last cell of the run.
+    virtual bool Accept(Tile_Coordinate cell, float heading, bool isEnd) = 0;
+  };
+
+  // What joins a cell: the blueprint of the player's own building already
+  // on it (null: none) and the pieces of the four neighbours, N0 (x, z + 1),
+  // N1 (x, z - 1), N2 (x + 1, z) and N3 (x - 1, z); null for an empty slot.
+  struct Neighbourhood {
+    const Building_Blueprint *building = nullptr;
+    struct Slot {
+      const Building_Blueprint *piece = nullptr;
+      float pitch = 0.0f;
+      float heading = 0.0f;
+    };
+    std::array<Slot, 4> slots{};
+  };
+  static constexpr std::array<Tile_Coordinate, 4> NEIGHBOUR_OFFSETS = {{{0, 1}, {0, -1}, {1, 0}, {-1, 0}}};
+  struct Choice {
+    // Null when the style has no such piece, or the building on the cell is
+    // a tower.
+    Building_Blueprint *piece = nullptr;
+    float pitch = 0.0f;
+    float heading = 0.0f;
+  };
+  // The piece and heading that join a cell to its count of neighbours:
+  // one continues the neighbour's wall, two make a straight piece or a
+  // corner that meets both (a cross piece when none does), three or four a
+  // cross piece. The piece is of the style of the building on the cell,
+  // else of the selected style. False for a count outside 1 to 4, and for
+  // one neighbour that does not run towards the cell.
+  bool Choose_Piece(const Neighbourhood &around, int32_t count, Choice &choice) const;
+
+  // The foundation of a built piece: the same kind in the style before it;
+  // null for a piece of no built style.
+  static Building_Blueprint *Foundation_Of(const Building_Blueprint *blueprint);
+  // The built form of a foundation piece: the same kind in the style after
+  // it; anything else is its own built form.
+  static const Building_Blueprint *Built_Form_Of(const Building_Blueprint *blueprint);
+  static bool Is_Tower(const Building_Blueprint *blueprint);
+
   // Plans a wall between two cells: one straight run when they share a row
   // or column, else an L of two runs whose meeting cell becomes a corner.
   // facing turns every piece a half turn. A single cell takes a piece
   // without asking Can_Place.
   void Lay_Out(Tile_Coordinate from, Tile_Coordinate to, bool facing);
+  // One straight run, both ends included; nothing for cells that differ in
+  // both coordinates or are one. A cell that cannot take a piece blocks the
+  // run there; with a filter, the ends that cannot are skipped instead, and
+  // every corner turns outward.
+  void Lay_Out_Segment(Tile_Coordinate from, Tile_Coordinate to, float heading, Filter *filter = nullptr);
   const std::vector<Segment> &Pending() const { return pending; }
-  // Forgets the planned pieces.
+  // Cells the last lay-out found no room on, in order.
+  const std::vector<Tile_Coordinate> &Blocked_Cells() const { return blocked; }
+  // The first planned piece on each cell is dropped.
+  void Unqueue_Cells(const std::vector<Tile_Coordinate> &cells);
+  // Forgets the planned pieces and blocked cells.
   virtual void Reset();
 
  protected:
   // Whether a new piece may stand on the cell with that heading.
   virtual bool Can_Place(float heading, Tile_Coordinate cell, Building_Blueprint *piece) = 0;
+  // A cell the lay-out found taken; nothing here.
+  virtual void Handle_Blocked_Cell(Tile_Coordinate cell);
   std::vector<Segment> &Pending_Segments() { return pending; }
+  Segment *Find_Pending(Tile_Coordinate cell);
 
  private:
   static bool Is_Of_Kind(const Building_Blueprint *blueprint, Piece_Kind kind);
@@ -101,16 +158,15 @@ class Wall {
   // heading that is none of them.
   static int32_t Heading_Code(float heading);
   static float Turned_Half(float heading);
-  // One straight run, both ends included; nothing for cells that differ in
-  // both coordinates or are one.
-  void Lay_Out_Segment(Tile_Coordinate from, Tile_Coordinate to, float heading);
-  void Join_At(Segment &segment, float heading);
-  Segment *Find_Pending(Tile_Coordinate cell);
+  void Join_At(Segment &segment, float heading, bool filtered);
   void Append(Tile_Coordinate cell, float heading);
+  // 0 wall, 1 corner in, 2 corner out, 3 cross piece.
+  Building_Blueprint *Piece_Of_Kind(const Neighbourhood &around, Piece_Kind kind) const;
 
   std::array<Building_Blueprint *, PIECE_KINDS> pieces{};
   int32_t selectedStyle = -1;
   std::vector<Segment> pending;
+  std::vector<Tile_Coordinate> blocked;
   // Set while the run that arrives at a corner turns inward.
   bool innerCorner = false;
 };

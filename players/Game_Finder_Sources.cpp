@@ -1,7 +1,6 @@
 #include "players/Game_Finder_Sources.h"
 
 #include "clientserver/Client.h"
-#include "core/Diagnostic_Trace.h"
 #include "gameset/Task_Blueprint.h"
 #include "objects/CQuickObjectLookup.h"
 #include "objects/Client_Order_Processor.h"
@@ -212,20 +211,12 @@ bool Game_Finder_Sources::Claimed_Destination(Server_Side_Object &object, Vec2<f
   return true;
 }
 
-// Buildings keep no spawn point of their own yet: their units come out
-// where the building stands.
 bool Game_Finder_Sources::Spawn_Point(Server_Side_Object &object, Vec2<float> &point) {
-  if (Kind_Of<Server_Building>(object) == nullptr) {
+  const auto *const building = Kind_Of<Server_Building>(object);
+  if (building == nullptr) {
     return false;
   }
-  // A building's spawn point starts at the map's corner and moves to its
-  // way out once it finds one; buildings do not look for it yet.
-  static bool told = false;
-  if (!told) {
-    told = true;
-    Diagnostic_Trace("Buildings keep no spawn point yet: a spawn place is the map's corner.\n");
-  }
-  point = {0.0f, 0.0f};
+  point = building->Rally_Point();
   return true;
 }
 

@@ -17,6 +17,7 @@
 #include "gameset/Object_Class_Code.h"
 #include "gameset/Player_Blueprint.h"
 #include "gameset/Terrain_Zone_Blueprint.h"
+#include "objects/Corpse_Manager.h"
 #include "objects/Server_Unit.h"
 #include "orders/Collision_Manager.h"
 #include "orders/Server_Movable.h"
@@ -101,8 +102,11 @@ bool Fits(Network_Packet &packet, const int32_t count, const uint32_t entryBits)
 
 Server_Level::Server_Level(const int32_t networkId, Manifestor_Blueprint *const blueprint)
     : Server_Persistent(networkId), Server_Manifestation(networkId, blueprint), Server_Item_Bearer(networkId, blueprint),
-      collisions(std::make_unique<Collision_Manager>()) {
+      collisions(std::make_unique<Collision_Manager>()),
+      corpses(std::make_unique<Corpse_Manager>(Corpse_Manager::DEFAULT_MAXIMUM_COUNT,
+                                               Corpse_Manager::DEFAULT_DECAY_SECONDS)) {
   Collision_Manager::Set_Current(collisions.get());
+  Corpse_Manager::Set_Current(corpses.get());
 }
 
 Server_Level::~Server_Level() {
@@ -141,6 +145,8 @@ void Server_Level::Add_Save_Keyword_Tables(Text_File_Manipulator &manipulator) {
   Server_Persistent::Add_Keyword_Table(manipulator);
   Server_Landscape::Add_Keyword_Tables(manipulator);
   Server_Player::Add_Keyword_Tables(manipulator);
+  Server_Terrain_Zone::Add_Keyword_Tables(manipulator);
+  Corpse_Manager::Add_Keyword_Table(manipulator);
 }
 
 bool Server_Level::Adopt(Server_Side_Object *const object) {
@@ -568,7 +574,7 @@ bool Server_Level::Read_Keyword(Text_File_Parser &parser) {
       // Recomputed from the objects read.
       return true;
     default:
-      return Server_Item_Bearer::Read_Keyword(parser);
+      return Server_Item_Bearer::Read_Keyword(parser) || corpses->Read(parser);
   }
 }
 
@@ -752,6 +758,7 @@ bool Server_Level::Write_Block(Text_File_Writer &writer) {
   Write_Diplomacy(writer);
   writer.Write_Newline();
   whole = Write_Terrain_Zones(writer) && whole;
+  corpses->Write(writer);
   writer.Write_Newline();
   Write_Aliases(writer);
   writer.Write_Newline();

@@ -26,6 +26,7 @@
 #include "terrain/Server_Terrain_Zone.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -597,8 +598,17 @@ void Server_Level::Read_Terrain_Zone(Text_File_Parser &parser) {
 }
 
 // The writer gives no blueprint name: the reader then takes the game set's
-// first landscape.
+// first landscape. A second block is passed over unread: loading its map
+// would replace the ground under the first, which the level keeps.
 void Server_Level::Read_Landscape(Text_File_Parser &parser) {
+  if (landscape != nullptr) {
+    const std::string located = parser.Get_Located_Line();
+    std::fprintf(stderr, "quellvane: warning: %.*s : a second LANDSCAPE block is refused; the level keeps the map %s\n",
+                 static_cast<int>(located.find_last_not_of("\r\n") + 1), located.c_str(),
+                 landscape->Scenario_Name().c_str());
+    parser.Skip_To_Keyword(KEYWORD_END_LANDSCAPE);
+    return;
+  }
   Child_Kind kind{KEYWORD_LANDSCAPE, KEYWORD_END_LANDSCAPE, Server_Landscape::SERVER_LANDSCAPE_ID, nullptr};
   kind.make = [](const int32_t id, const std::string &blueprintName, bool &found) -> Server_Persistent * {
     Landscape_Blueprint *const blueprint = Find_Kind_Blueprint<Landscape_Blueprint>(blueprintName, found);

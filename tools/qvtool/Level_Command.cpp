@@ -109,6 +109,8 @@ struct Level_Options {
   // -1: the level is only read, not played.
   int32_t play = -1;
   std::string profile;
+  // Only with play: events and deletions as they happen.
+  bool events = false;
 };
 
 bool Parse_Number(const std::string &text, int32_t &value) {
@@ -164,6 +166,8 @@ bool Parse_Options(const std::vector<std::string> &arguments, Level_Options &opt
       }
     } else if (argument == "--profile" && i + 1 < arguments.size()) {
       options.profile = arguments[++i];
+    } else if (argument == "--events") {
+      options.events = true;
     } else if (argument == "--tiles") {
       options.tiles = true;
     } else if (argument == "--on" && i + 1 < arguments.size()) {
@@ -199,7 +203,7 @@ bool Parse_Options(const std::vector<std::string> &arguments, Level_Options &opt
   }
   // Playing runs the whole game; it takes none of the reading options.
   const bool readOptions = !options.requests.empty() || !options.queries.empty() || options.ticks != 0 || options.tiles;
-  if (options.play >= 0 ? readOptions : !options.profile.empty()) {
+  if (options.play >= 0 ? readOptions : !options.profile.empty() || options.events) {
     return false;
   }
   return !options.file.empty();
@@ -466,7 +470,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
     std::fprintf(stderr,
                  "usage: qvtool level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--on ID [--finder NAME | --equation NAME | --position TEXT]...]... "
                  "[--ticks N] [--tiles] [--save NAME]\n"
-                 "       qvtool level [--data DIR] FILE --play N [--profile NAME] [--save NAME]\n");
+                 "       qvtool level [--data DIR] FILE --play N [--events] [--profile NAME] [--save NAME]\n");
     return 2;
   }
   if (!Mount_Data_Option(data, "level")) {
@@ -480,6 +484,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
     play.ticks = options.play;
     play.profile = options.profile;
     play.saveName = options.saveName;
+    play.events = options.events;
     status = Play_Level(play);
   } else {
     Tool_World world;
@@ -546,7 +551,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
 const Qvtool_Command_Registration registration(
     "level",
     "level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--on ID [--finder NAME | --equation NAME | --position TEXT]...]... [--ticks N] [--tiles] "
-    "[--save NAME] | level [--data DIR] FILE --play N [--profile NAME] [--save NAME]",
+    "[--save NAME] | level [--data DIR] FILE --play N [--events] [--profile NAME] [--save NAME]",
     Run_Level);
 
 }  // namespace

@@ -67,3 +67,12 @@ foreach(name ZoneB ZoneC)
     message(FATAL_ERROR "${name}.sav lost the body:\n${text}")
   endif()
 endforeach()
+
+# Read, not played: the listing names the zone, its members and the body,
+# for the level and again for its save read back.
+file(REMOVE ${saves}/ZoneR.sav)
+play(listing "Save_Games\\zone.lvl" --save ZoneR)
+set(kinds "2 LANDSCAPE [^\n]*\n.*5 TERRAIN_ZONE \"Ford\"[^\n]*\n  tiles 120 members: 101\ncorpse 103 died 0\n")
+if(NOT listing MATCHES "^1 LEVEL [^\n]*\n${kinds}saved Save_Games.ZoneR.sav\n1 LEVEL [^\n]*\n${kinds}$")
+  message(FATAL_ERROR "the listing before and after the save:\n${listing}")
+endif()

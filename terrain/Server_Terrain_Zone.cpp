@@ -39,6 +39,7 @@ Server_Terrain_Zone::Server_Terrain_Zone(const int32_t networkId, Manifestor_Blu
 
 Server_Terrain_Zone::~Server_Terrain_Zone() {
   while (!members.empty()) {
+    // LEAD: call Server_Physical_Object::Forget_Zone(*this) on the member here, before it is let go.
     Let_Go(**members.begin());
   }
 }
@@ -174,7 +175,6 @@ void Server_Terrain_Zone::Leave(Server_Side_Object &object) {
 }
 
 void Server_Terrain_Zone::Let_Go(Server_Side_Object &object) {
-  // LEAD: call Server_Physical_Object::Forget_Zone(*this) here when the zone goes without events.
   if (members.erase(&object) != 0) {
     object.Release_Back_Reference(this, Member_Reason(), __LINE__, __FILE__);
   }

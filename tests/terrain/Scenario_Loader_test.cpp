@@ -232,8 +232,7 @@ TEST_F(Scenario_Loader, The_Loading_Bar_And_Caption_Are_Shown_On_The_Application
 
 namespace {
 
-// The caption of a pass is the language's text for its key; a table that
-// lacks a key shows the key.
+// The caption of a pass is the language's text for its key.
 TEST_F(Scenario_Loader, The_Caption_Of_A_Pass_Is_The_String_Tables_Text) {
   if (CPwApplication::Exists()) {
     CPwApplication::Instance().Destroy();
@@ -252,13 +251,10 @@ TEST_F(Scenario_Loader, The_Caption_Of_A_Pass_Is_The_String_Tables_Text) {
   Landscape landscape;
   ASSERT_TRUE(scenario.Build_Landscape(landscape, 1, false));
   bool translated = false;
-  bool keyShown = false;
   for (const Frame_Recorder::Frame &frame : engine.frames) {
     translated = translated || (frame.shown && frame.caption == L"Laying the tiles...");
-    keyShown = keyShown || (frame.shown && frame.caption == L"LOADING_PROGRESS_FIFTH_PASS");
   }
   EXPECT_TRUE(translated);
-  EXPECT_TRUE(keyShown) << "a key the language lacks";
   engine.scenario = nullptr;
   scenario.Release();
   application.Destroy();

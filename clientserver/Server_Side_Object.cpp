@@ -564,6 +564,11 @@ void Server_Side_Object::Receive_Package(Package &package) {
                      MAX_DELIVERY_DEPTH);
     return;
   }
+  if (Observe_Events) {
+    for (const int32_t gameEvent : package.Events()) {
+      Observe_Events(*this, gameEvent);
+    }
+  }
   currentPackages.push_back(&package);
   Package_Receipt receipt(package, *this);
   Inspect_Package(receipt);

@@ -6,6 +6,7 @@
 #include "core/Vec2.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <string>
@@ -137,6 +138,10 @@ class Server_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
 
   // Package delivery and reactions.
   void Receive_Package(Package &package);
+  // Told of each game event an object receives, before its reactions run;
+  // tools trace a game through it. Empty: nobody listens.
+  using Event_Observer = std::function<void(const Server_Side_Object &receiver, int32_t gameEvent)>;
+  static inline Event_Observer Observe_Events;
   virtual void Inspect_Package(Package_Receipt &receipt);
   virtual void Apply_Package(Package_Receipt &receipt);
   virtual void Run_Reactions(Package_Receipt &receipt);

@@ -10,6 +10,7 @@
 #include "gameset/Missile_Blueprint.h"
 #include "gameset/Player_Blueprint.h"
 #include "gameset/Prop_Blueprint.h"
+#include "gameset/Terrain_Zone_Blueprint.h"
 #include "gameset/User_Blueprint.h"
 #include "objects/Client_Building.h"
 #include "objects/Client_Building_Marker.h"
@@ -23,6 +24,7 @@
 #include "players/Client_Player.h"
 #include "players/Client_User.h"
 #include "terrain/Client_Landscape.h"
+#include "terrain/Client_Terrain_Zone.h"
 
 #include <cstdint>
 
@@ -52,8 +54,12 @@ void Install_World_Object_Kinds() {
       &Make_World_Replica<Client_Building_Marker, Building_Marker_Blueprint>;
 }
 
-// The ground the level is played on, which the world's replicas stand on.
-void Install_Landscape_Kind() { Landscape_Blueprint::Make_Client = &Make_Replica<Client_Landscape>; }
+// The ground the level is played on, which the world's replicas stand on,
+// and the zones marked on it.
+void Install_Landscape_Kind() {
+  Landscape_Blueprint::Make_Client = &Make_Replica<Client_Landscape>;
+  Terrain_Zone_Blueprint::Make_Client = &Make_Replica<Client_Terrain_Zone>;
+}
 
 }  // namespace
 

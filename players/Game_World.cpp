@@ -12,6 +12,7 @@
 #include "gameset/Manifestor_Blueprint.h"
 #include "gameset/Marker_Blueprint.h"
 #include "objects/Client_Character.h"
+#include "objects/Corpse_Manager.h"
 #include "objects/Client_Missile_Trajectory.h"
 #include "objects/Client_Physical_Object.h"
 #include "objects/Server_Marker.h"
@@ -392,6 +393,19 @@ void Game_World::Update_Level() {
     clientLevel->Update_Collidables(Time_Manager::Client_Clock().Current_Time());
   }
   Client_Missile_Trajectory::Update_Flights();
+}
+
+// The bodies of the running level.
+void Game_World::Update_Corpses() {
+  if (level != nullptr) {
+    level->Corpses().Update();
+  }
+}
+
+void Game_World::Announce_Corpses() {
+  if (level != nullptr) {
+    level->Corpses().Announce_Corpses();
+  }
 }
 
 void Game_World::Update_Sinking_Corpses() { Client_Character::Update_Sinking_Characters(); }

@@ -57,7 +57,8 @@ class Game_World : public Server_World, public Client_World {
   void Update_Level_Collisions(float gameTime) override;
   void Update_Idle_Animations() override {}
   void Tick_Level() override;
-  void Update_Corpses() override {}
+  void Update_Corpses() override;
+  void Announce_Corpses() override;
   int32_t Run_Path_Requests(int32_t budget) override;
   bool Is_Hidden_From_Clients(Server_Side_Object &object) override;
   int32_t Blueprint_Count() override;

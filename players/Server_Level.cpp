@@ -17,6 +17,7 @@
 #include "gameset/Object_Class_Code.h"
 #include "gameset/Player_Blueprint.h"
 #include "gameset/Terrain_Zone_Blueprint.h"
+#include "objects/Corpse_Manager.h"
 #include "objects/Server_Unit.h"
 #include "orders/Collision_Manager.h"
 #include "orders/Server_Movable.h"
@@ -25,6 +26,7 @@
 #include "terrain/Server_Terrain_Zone.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -101,8 +103,11 @@ bool Fits(Network_Packet &packet, const int32_t count, const uint32_t entryBits)
 
 Server_Level::Server_Level(const int32_t networkId, Manifestor_Blueprint *const blueprint)
     : Server_Persistent(networkId), Server_Manifestation(networkId, blueprint), Server_Item_Bearer(networkId, blueprint),
-      collisions(std::make_unique<Collision_Manager>()) {
+      collisions(std::make_unique<Collision_Manager>()),
+      corpses(std::make_unique<Corpse_Manager>(Corpse_Manager::DEFAULT_MAXIMUM_COUNT,
+                                               Corpse_Manager::DEFAULT_DECAY_SECONDS)) {
   Collision_Manager::Set_Current(collisions.get());
+  Corpse_Manager::Set_Current(corpses.get());
 }
 
 Server_Level::~Server_Level() {
@@ -141,6 +146,8 @@ void Server_Level::Add_Save_Keyword_Tables(Text_File_Manipulator &manipulator) {
   Server_Persistent::Add_Keyword_Table(manipulator);
   Server_Landscape::Add_Keyword_Tables(manipulator);
   Server_Player::Add_Keyword_Tables(manipulator);
+  Server_Terrain_Zone::Add_Keyword_Tables(manipulator);
+  Corpse_Manager::Add_Keyword_Table(manipulator);
 }
 
 bool Server_Level::Adopt(Server_Side_Object *const object) {
@@ -568,7 +575,7 @@ bool Server_Level::Read_Keyword(Text_File_Parser &parser) {
       // Recomputed from the objects read.
       return true;
     default:
-      return Server_Item_Bearer::Read_Keyword(parser);
+      return Server_Item_Bearer::Read_Keyword(parser) || corpses->Read(parser);
   }
 }
 
@@ -591,8 +598,17 @@ void Server_Level::Read_Terrain_Zone(Text_File_Parser &parser) {
 }
 
 // The writer gives no blueprint name: the reader then takes the game set's
-// first landscape.
+// first landscape. A second block is passed over unread: loading its map
+// would replace the ground under the first, which the level keeps.
 void Server_Level::Read_Landscape(Text_File_Parser &parser) {
+  if (landscape != nullptr) {
+    const std::string located = parser.Get_Located_Line();
+    std::fprintf(stderr, "quellvane: warning: %.*s : a second LANDSCAPE block is refused; the level keeps the map %s\n",
+                 static_cast<int>(located.find_last_not_of("\r\n") + 1), located.c_str(),
+                 landscape->Scenario_Name().c_str());
+    parser.Skip_To_Keyword(KEYWORD_END_LANDSCAPE);
+    return;
+  }
   Child_Kind kind{KEYWORD_LANDSCAPE, KEYWORD_END_LANDSCAPE, Server_Landscape::SERVER_LANDSCAPE_ID, nullptr};
   kind.make = [](const int32_t id, const std::string &blueprintName, bool &found) -> Server_Persistent * {
     Landscape_Blueprint *const blueprint = Find_Kind_Blueprint<Landscape_Blueprint>(blueprintName, found);
@@ -752,6 +768,7 @@ bool Server_Level::Write_Block(Text_File_Writer &writer) {
   Write_Diplomacy(writer);
   writer.Write_Newline();
   whole = Write_Terrain_Zones(writer) && whole;
+  corpses->Write(writer);
   writer.Write_Newline();
   Write_Aliases(writer);
   writer.Write_Newline();

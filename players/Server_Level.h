@@ -13,6 +13,7 @@
 #include <vector>
 
 class Collision_Manager;
+class Corpse_Manager;
 class Level_Blueprint;
 class Server_Landscape;
 class Server_Player;
@@ -112,6 +113,8 @@ class Server_Level : public Server_Item_Bearer {
   const std::vector<Server_Terrain_Zone *> &Terrain_Zones() const { return terrainZones; }
   // Null until a LANDSCAPE block was read.
   Server_Landscape *Landscape() const { return landscape.get(); }
+  // The bodies of the dead, saved with the level.
+  Corpse_Manager &Corpses() { return *corpses; }
   // Where the level's movables mean to stop.
   Destination_Claim_List &Claim_List() { return claimList; }
   // The movables following a route, re-checked when the terrain changes.
@@ -176,4 +179,5 @@ class Server_Level : public Server_Item_Bearer {
   Moving_List movingMovables;
   // Outlives the level's own objects, which leave it as they go.
   std::unique_ptr<Collision_Manager> collisions;
+  std::unique_ptr<Corpse_Manager> corpses;
 };

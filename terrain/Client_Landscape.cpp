@@ -1,6 +1,7 @@
 #include "terrain/Client_Landscape.h"
 
 #include "clientserver/Network_Packet.h"
+#include "core/CStringTable.h"
 #include "gameset/Landscape_Blueprint.h"
 #include "terrain/Landscape.h"
 #include "terrain/Landscape_display.h"
@@ -110,6 +111,7 @@ void Client_Landscape::Load_Map() {
   context.materials = Landscape_display::Materials();
   context.rasteriser = Landscape_display::Driver();
   context.boxes = &Client_Map_Boxes();
+  context.strings = &Global_String_Table();
   // Shared, not read again, when the server holds the scenario.
   pm_scenario &scenario = pm_scenario::Load_Or_Share(scenarioName, context);
   const bool built = shared || (scenario.Is_Loaded() && scenario.Build_Landscape(*shape, 1, false));

@@ -7,6 +7,10 @@
 #include "terrain/editor_texture_group_manager.h"
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
 
+#include <cstdint>
+#include <new>
+#include <string>
+
 namespace {
 
 enum Scenario_Keyword : int32_t {
@@ -140,8 +144,26 @@ class Scenario_Reader {
     if (!Dimensions_Usable()) {
       return false;
     }
-    data.terrain = std::make_unique<Scenario_Terrain>(data.width, data.height);
+    uint64_t fileBytes = 0;
+    if (!Scenario_Terrain::File_Holds(data.baseDirectory + path, Version_Number(), data.width, data.height,
+                                      fileBytes)) {
+      Show_Size_Error("its terrain file \"" + path + "\" of " + std::to_string(fileBytes) +
+                      " bytes cannot hold a line for each tile");
+      return false;
+    }
+    try {
+      data.terrain = std::make_unique<Scenario_Terrain>(data.width, data.height);
+    } catch (const std::bad_alloc &) {
+      Show_Size_Error("there is not enough memory for its terrain");
+      return false;
+    }
     return data.terrain->Read(data.baseDirectory + path, Version_Number(), database, boxes);
+  }
+
+  void Show_Size_Error(const std::string &why) {
+    boxes.Show(LOAD_ERROR_TITLE, "scenario \"" + data.slots[Scenario_Data::SCENARIO_FILE].path + "\" of " +
+                                     std::to_string(data.width) + " x " + std::to_string(data.height) +
+                                     " tiles cannot be loaded: " + why);
   }
 
   bool Read_Heightmap() {
@@ -149,8 +171,13 @@ class Scenario_Reader {
     if (!Dimensions_Usable()) {
       return false;
     }
-    data.heightmap = std::make_unique<Scenario_Heightmap>(data.width, data.height, data.baseDirectory + path,
-                                                          Version_Number(), false, boxes);
+    try {
+      data.heightmap = std::make_unique<Scenario_Heightmap>(data.width, data.height, data.baseDirectory + path,
+                                                            Version_Number(), false, boxes);
+    } catch (const std::bad_alloc &) {
+      Show_Size_Error("there is not enough memory for its heightmap");
+      return false;
+    }
     return true;
   }
 

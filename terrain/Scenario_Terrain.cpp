@@ -46,6 +46,17 @@ int32_t Int_Of(const std::string_view word) {
 Scenario_Terrain::Scenario_Terrain(const uint32_t width, const uint32_t height)
     : width(width), height(height), records(size_t{width} * height) {}
 
+bool Scenario_Terrain::File_Holds(const std::string &path, const int32_t version, const uint32_t width,
+                                  const uint32_t height, uint64_t &fileBytes) {
+  fileBytes = 0;
+  Random_access_file file;
+  if (version < 2 || version > 4 || !Map_Path::Is_Inside_Data(path) || !file.Open(To_Wide_String(path), false)) {
+    return true;
+  }
+  fileBytes = file.Get_Size();
+  return uint64_t{width} * height * MIN_LINE_BYTES <= fileBytes;
+}
+
 bool Scenario_Terrain::Read(const std::string &path, const int32_t version, editor_texture_group_manager &database,
                             Map_Box_Log &boxes) {
   Random_access_file file;

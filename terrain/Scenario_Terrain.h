@@ -16,7 +16,20 @@ class Scenario_Terrain {
   // The longest line a terrain file may have, in bytes.
   static constexpr size_t MAX_LINE_BYTES = 256;
 
+  // The fewest bytes a tile's line takes: fourteen one-letter words and the
+  // blanks between them.
+  static constexpr uint64_t MIN_LINE_BYTES = 27;
+
+  // Allocates width x height records: the caller checks first that the
+  // file can hold them. Throws std::bad_alloc when memory runs short.
   Scenario_Terrain(uint32_t width, uint32_t height);
+
+  // Whether the file of a scenario of that version is large enough to hold
+  // a line for each of width x height tiles. True for versions whose files
+  // hold no tile lines and for a file that cannot be opened (Read reports
+  // it); fileBytes is its size when it was opened.
+  static bool File_Holds(const std::string &path, int32_t version, uint32_t width, uint32_t height,
+                         uint64_t &fileBytes);
 
   // Reads the file of a scenario of the given version (2 to 4 hold tile
   // lines; others leave every record at its default). Group names go into

@@ -1,6 +1,7 @@
 #include "terrain/Server_Landscape.h"
 
 #include "clientserver/Network_Packet.h"
+#include "core/CStringTable.h"
 #include "core/Keyword_Table.h"
 #include "core/Text_File_Manipulator.h"
 #include "core/Text_File_Parser.h"
@@ -123,6 +124,7 @@ bool Server_Landscape::Load_Map(const std::string &name) {
   Scenario_Load_Context context;
   context.materials = Landscape_display::Materials();
   context.rasteriser = Landscape_display::Driver();
+  context.strings = &Global_String_Table();
   context.boxes = &boxes;
   pm_scenario &scenario = pm_scenario::Load_Or_Share(name, context);
   // A game cannot be played on a map that did not load or build, so the

@@ -132,7 +132,9 @@ void pm_scenario::Begin_Pass(const int32_t newStage, const uint32_t count) {
   bar->SetPos(0);
   bar->SetRange(static_cast<int32_t>(count));
   const char *const key = Caption_Key(newStage);
-  caption->text = context.strings != nullptr ? std::wstring(context.strings->LookupNarrow(key)) : To_Wide_String(key);
+  // A table without the key (no language file loaded) shows the key itself.
+  const bool translated = context.strings != nullptr && context.strings->FindIndex(key) >= 0;
+  caption->text = translated ? std::wstring(context.strings->LookupNarrow(key)) : To_Wide_String(key);
   CPwApplication::Instance().RedrawNow();
   lastRedraw = std::chrono::steady_clock::now();
 }

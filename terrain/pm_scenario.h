@@ -28,7 +28,8 @@ struct Scenario_Load_Context {
   Map_Box_Log *boxes = nullptr;
   // The host or client session of a network game; null otherwise.
   Load_Progress_Network *network = nullptr;
-  // The captions of the loading passes; without it the captions are the keys.
+  // The captions of the loading passes; without it, or without a pass's
+  // key, the caption is the key.
   CStringTable *strings = nullptr;
   // The terrain's materials; null builds the landscape without them.
   Terrain_material_source *materials = nullptr;

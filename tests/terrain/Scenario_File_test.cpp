@@ -142,7 +142,14 @@ TEST_F(Scenario_File, Dimension_And_Line_Limits_Hold_On_Both_Sides) {
   Write("Maps/Test/Test.ter", exactLine);
   EXPECT_TRUE(Read(Scenario("3", "SCENARIO_EDGE_WIDTH 0\n", "1 1")));
   data = Scenario_Data();
+  // The widest map needs a terrain file with a line for each of its tiles.
+  std::string wideTerrain = exactLine;
+  for (int32_t tile = 1; tile < 32767; ++tile) {
+    wideTerrain += Terrain_Line("Grass", 1);
+  }
+  Write("Maps/Test/Test.ter", wideTerrain);
   EXPECT_TRUE(Read(Scenario("3", "", "32767 1")));
+  Write("Maps/Test/Test.ter", exactLine);
   data = Scenario_Data();
   EXPECT_TRUE(Read(Scenario("3", "SCENARIO_EDGE_WIDTH 1\n", "3 3")));
   data = Scenario_Data();
@@ -267,6 +274,47 @@ TEST_F(Scenario_Heightmap_Rules, The_Height_Is_The_Palette_Index_Not_Its_Colour)
   EXPECT_EQ(data.heightmap->Height_Index_At(3, 2), 32);
   EXPECT_EQ(data.heightmap->Height_Index_At(4, 0), 0);
   EXPECT_EQ(data.heightmap->Height_Index_At(0, -1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Each tile needs a line of at least 27 bytes, so a file's size bounds the
+// tiles it can hold; a map larger than that is refused before anything is
+// allocated for it.
+TEST_F(Scenario_File, A_Map_Larger_Than_Its_Terrain_File_Can_Hold_Is_Refused_Naming_The_Scenario) {
+  const std::string line(26, 'x');
+  struct Case {
+    std::string dimensions;
+    std::string shown;
+    std::string terrain;
+    bool loads;
+  };
+  const std::vector<Case> cases = {
+      {"2 1", "2 x 1", line + "\n" + line + "\n", true},
+      {"2 1", "2 x 1", line + "\n" + line, false},
+      {"32767 32767", "32767 x 32767", line + "\n" + line + "\n", false},
+  };
+  for (const Case &c : cases) {
+    data = Scenario_Data();
+    boxes = Map_Box_Log(false);
+    Write("Maps/Test/Small.ter", c.terrain);
+    const bool loaded =
+        Read("SCENARIO_VERSION 3\nSCENARIO_DIMENSIONS " + c.dimensions +
+             "\nSCENARIO_EDGE_WIDTH 0\nSCENARIO_TERRAIN \"Maps\\Test\\Small.ter\"\n"
+             "SCENARIO_HEIGHTMAP \"Maps\\Test\\None.pcx\"\n");
+    EXPECT_EQ(loaded, c.loads) << c.dimensions << " " << c.terrain.size();
+    if (!c.loads) {
+      ASSERT_FALSE(boxes.Boxes().empty());
+      EXPECT_EQ(boxes.Boxes().back().title, "SCENARIO LOAD ERROR");
+      EXPECT_EQ(boxes.Boxes().back().text,
+                "scenario \"Maps\\Test\\Test.scn\" of " + c.shown +
+                    " tiles cannot be loaded: its terrain file \"Maps\\Test\\Small.ter\" of " +
+                    std::to_string(c.terrain.size()) + " bytes cannot hold a line for each tile");
+      EXPECT_EQ(data.terrain, nullptr);
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "PelmWindows/CPwLabel.h"
 #include "PelmWindows/CPwProgressBar.h"
 #include "PelmWindows/CPwRenderer.h"
+#include "core/CStringTable.h"
 #include "terrain/Landscape.h"
 #include "terrain/Load_Progress_Network.h"
 #include "terrain/pm_scenario.h"
@@ -222,6 +223,38 @@ TEST_F(Scenario_Loader, The_Loading_Bar_And_Caption_Are_Shown_On_The_Application
   EXPECT_TRUE(tilePassShown);
   // The last frame, drawn when the passes are over, shows neither.
   EXPECT_FALSE(engine.frames.back().shown);
+  engine.scenario = nullptr;
+  scenario.Release();
+  application.Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+// The caption of a pass is the language's text for its key.
+TEST_F(Scenario_Loader, The_Caption_Of_A_Pass_Is_The_String_Tables_Text) {
+  if (CPwApplication::Exists()) {
+    CPwApplication::Instance().Destroy();
+  }
+  Frame_Recorder engine;
+  CPwApplication &application = CPwApplication::Instance();
+  application.Init(&engine);
+  Write("Languages/Language.txt", "LOADING_PROGRESS_SEVENTH_PASS \"Laying the tiles...\"\n");
+  Mount();
+  CStringTable strings;
+  ASSERT_EQ(strings.Load("Languages\\Language"), CStringTable::LOAD_DONE);
+  context.strings = &strings;
+  pm_scenario &scenario = Load("Maps\\Tiny\\Tiny.scn");
+  ASSERT_TRUE(scenario.Is_Loaded());
+  engine.scenario = &scenario;
+  Landscape landscape;
+  ASSERT_TRUE(scenario.Build_Landscape(landscape, 1, false));
+  bool translated = false;
+  for (const Frame_Recorder::Frame &frame : engine.frames) {
+    translated = translated || (frame.shown && frame.caption == L"Laying the tiles...");
+  }
+  EXPECT_TRUE(translated);
   engine.scenario = nullptr;
   scenario.Release();
   application.Destroy();

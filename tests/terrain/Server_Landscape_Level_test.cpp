@@ -109,3 +109,28 @@ TEST_F(Server_Landscape_Level, A_Level_Stands_On_One_Landscape) {
 }
 
 }  // namespace
+
+namespace {
+
+// A second block that names a map, even one that does not load, is passed
+// over before its map loads: the first one's ground stays under the level.
+TEST_F(Server_Landscape_Level, A_Second_Landscape_Naming_A_Map_Is_Refused_Before_Its_Map_Loads) {
+  for (const char *const second : {"Maps\\Tiny\\Tiny.scn", "Maps\\Lost\\Lost.scn"}) {
+    Write_Level("Twice", "    LANDSCAPE 2\n        MAP \"Maps\\Tiny\\Tiny.scn\"\n    END_LANDSCAPE 2\n"
+                         "    LANDSCAPE 5\n        MAP \"" + std::string(second) + "\"\n    END_LANDSCAPE 5\n");
+    testing::internal::CaptureStderr();
+    std::unique_ptr<Server_Level> level = Read("Levels\\Twice.lvl");
+    const std::string warned = testing::internal::GetCapturedStderr();
+    ASSERT_NE(level, nullptr) << second << ": " << failure.text;
+    ASSERT_NE(level->Landscape(), nullptr);
+    EXPECT_EQ(level->Landscape()->Network_Id(), 2);
+    ASSERT_NE(Landscape::Current(), nullptr) << second;
+    EXPECT_EQ(Landscape::Current(), level->Landscape()->Ground());
+    EXPECT_EQ(Server_Landscape::Current(), level->Landscape());
+    EXPECT_EQ(level->Players().size(), 1u) << "the lines after the refused block are read";
+    EXPECT_NE(warned.find("Twice.lvl'(10) :     LANDSCAPE 5 : "), std::string::npos) << warned;
+    EXPECT_NE(warned.find("a second LANDSCAPE block is refused"), std::string::npos) << warned;
+  }
+}
+
+}  // namespace

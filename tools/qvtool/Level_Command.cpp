@@ -25,6 +25,7 @@
 #include "gameset/Reaction_Profile_Blueprint.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "objects/CQuickObjectLookup.h"
+#include "objects/Corpse_Manager.h"
 #include "objects/Server_Physical_Object.h"
 #include "orders/Path_Request_Queue.h"
 #include "platform/Message_Box.h"
@@ -33,6 +34,7 @@
 #include "players/Server_Level.h"
 #include "players/Server_Player.h"
 #include "terrain/Server_Landscape.h"
+#include "terrain/Server_Terrain_Zone.h"
 #include "tools/qvtool/Level_Play.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
@@ -109,6 +111,8 @@ struct Level_Options {
   // -1: the level is only read, not played.
   int32_t play = -1;
   std::string profile;
+  // Only with play: events and deletions as they happen.
+  bool events = false;
 };
 
 bool Parse_Number(const std::string &text, int32_t &value) {
@@ -164,6 +168,8 @@ bool Parse_Options(const std::vector<std::string> &arguments, Level_Options &opt
       }
     } else if (argument == "--profile" && i + 1 < arguments.size()) {
       options.profile = arguments[++i];
+    } else if (argument == "--events") {
+      options.events = true;
     } else if (argument == "--tiles") {
       options.tiles = true;
     } else if (argument == "--on" && i + 1 < arguments.size()) {
@@ -199,7 +205,7 @@ bool Parse_Options(const std::vector<std::string> &arguments, Level_Options &opt
   }
   // Playing runs the whole game; it takes none of the reading options.
   const bool readOptions = !options.requests.empty() || !options.queries.empty() || options.ticks != 0 || options.tiles;
-  if (options.play >= 0 ? readOptions : !options.profile.empty()) {
+  if (options.play >= 0 ? readOptions : !options.profile.empty() || options.events) {
     return false;
   }
   return !options.file.empty();
@@ -211,6 +217,8 @@ const char *Kind_Name(Server_Side_Object &object) {
       {2013, "BUILDING"},  {2019, "PROP"},      {2016, "CONTAINER"}, {2001, "FORMATION"},
       {2017, "MARKER"},    {2021, "CITY"},      {2014, "BUILDING_MARKER"},
       {2007, "TOWN"},      {2020, "ARMY"},
+      {Server_Terrain_Zone::SERVER_TERRAIN_ZONE_ID, "TERRAIN_ZONE"},
+      {Server_Landscape::SERVER_LANDSCAPE_ID, "LANDSCAPE"},
   };
   for (const auto &[id, name] : kinds) {
     void *part = nullptr;
@@ -288,8 +296,20 @@ void Print_Player_State(const Server_Player &player) {
   print("offer to", player.Diplomatic_Offers());
 }
 
+// The zone's tile count and its members by network id.
+void Print_Zone_State(const Server_Terrain_Zone &zone) {
+  std::printf("  tiles %zu members:", zone.Tiles().size());
+  for (const Server_Side_Object *const member : zone.Members()) {
+    std::printf(" %d", member->Network_Id());
+  }
+  std::printf("\n");
+}
+
 void Print_Level(Server_Level &level) {
   Print_Object(level);
+  if (level.Landscape() != nullptr) {
+    Print_Object(*level.Landscape());
+  }
   for (Server_Player *const player : level.Players()) {
     Print_Object(*player);
     Print_Player_State(*player);
@@ -297,6 +317,27 @@ void Print_Level(Server_Level &level) {
       Print_Object(*member.second);
     }
   }
+  for (Server_Terrain_Zone *const zone : level.Terrain_Zones()) {
+    Print_Object(*zone);
+    Print_Zone_State(*zone);
+  }
+  for (const Corpse_Manager::Entry &corpse : level.Corpses().Corpses()) {
+    std::printf("corpse %d died %g\n", corpse.object->Network_Id(), static_cast<double>(corpse.timeOfDeath));
+  }
+}
+
+// What the save holds, read back as a game would load it once the level it
+// was written from has gone.
+bool Print_Saved_Level(const std::string &fileName) {
+  Level_File::Failure failure;
+  std::unique_ptr<Server_Level> saved = Level_File::Read(fileName, failure);
+  if (saved == nullptr) {
+    std::fprintf(stderr, "level: the save does not load: %s\n", failure.text.c_str());
+    return false;
+  }
+  std::printf("saved %s\n", fileName.c_str());
+  Print_Level(*saved);
+  return true;
 }
 
 // One line per tile that something stands on, row by row.
@@ -466,7 +507,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
     std::fprintf(stderr,
                  "usage: qvtool level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--on ID [--finder NAME | --equation NAME | --position TEXT]...]... "
                  "[--ticks N] [--tiles] [--save NAME]\n"
-                 "       qvtool level [--data DIR] FILE --play N [--profile NAME] [--save NAME]\n");
+                 "       qvtool level [--data DIR] FILE --play N [--events] [--profile NAME] [--save NAME]\n");
     return 2;
   }
   if (!Mount_Data_Option(data, "level")) {
@@ -480,6 +521,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
     play.ticks = options.play;
     play.profile = options.profile;
     play.saveName = options.saveName;
+    play.events = options.events;
     status = Play_Level(play);
   } else {
     Tool_World world;
@@ -530,6 +572,11 @@ int Run_Level(const std::vector<std::string> &arguments) {
       if (!options.saveName.empty() && !Level_File::Write("Save_Games\\" + options.saveName + ".sav", *level)) {
         std::fprintf(stderr, "level: could not write Save_Games\\%s.sav\n", options.saveName.c_str());
         status = 1;
+      } else if (!options.saveName.empty()) {
+        level.reset();
+        if (!Print_Saved_Level("Save_Games\\" + options.saveName + ".sav")) {
+          status = 1;
+        }
       }
     }
     level.reset();
@@ -546,7 +593,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
 const Qvtool_Command_Registration registration(
     "level",
     "level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--on ID [--finder NAME | --equation NAME | --position TEXT]...]... [--ticks N] [--tiles] "
-    "[--save NAME] | level [--data DIR] FILE --play N [--profile NAME] [--save NAME]",
+    "[--save NAME] | level [--data DIR] FILE --play N [--events] [--profile NAME] [--save NAME]",
     Run_Level);
 
 }  // namespace

@@ -11,9 +11,12 @@
 #include "players/CUserProfileManager.h"
 #include "players/Game_World.h"
 #include "players/User_Profile.h"
+#include "tools/qvtool/Level_Event_Trace.h"
 #include "tools/qvtool/Tool_Server_World.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -65,6 +68,8 @@ struct Game_Steps {
 // Steps enough for any start or save: frames wait at most the playback
 // delay behind the server.
 constexpr int32_t STEP_LIMIT = 100000;
+constexpr int64_t STEPS_PER_TICK =
+    static_cast<int64_t>(Server::TICK_SECONDS * 1000.0f) / Time_Manager::SHORTEST_STEP_MS + 1;
 
 bool Choose_Profile(const std::string &name) {
   CUserProfileManager *const profiles = CUserProfileManager::GetInstance();
@@ -88,8 +93,8 @@ bool Choose_Profile(const std::string &name) {
   return first != nullptr && profiles->SetCurrentProfile(first->Get_Name()) != nullptr;
 }
 
-bool Run_Until(Game_Steps &steps, const auto &done) {
-  for (int32_t i = 0; i < STEP_LIMIT && !done(); ++i) {
+bool Run_Until(Game_Steps &steps, const auto &done, const int64_t limit = STEP_LIMIT) {
+  for (int64_t i = 0; i < limit && !done(); ++i) {
     steps.Step();
   }
   return done();
@@ -113,7 +118,9 @@ int Play(const Level_Play_Options &options, Game_World &world, Server &server, C
     return 1;
   }
   const int32_t first = server.Update_Id();
-  if (options.ticks > 0 && !Run_Until(steps, [&] { return server.Update_Id() - first >= options.ticks; })) {
+  // Each tick takes its game time in steps, on top of what any start or save takes.
+  const int64_t tickSteps = int64_t{options.ticks} * STEPS_PER_TICK + STEP_LIMIT;
+  if (options.ticks > 0 && !Run_Until(steps, [&] { return server.Update_Id() - first >= options.ticks; }, tickSteps)) {
     std::fprintf(stderr, "level: the server did not tick\n");
     return 1;
   }
@@ -158,7 +165,12 @@ int Play_Level(const Level_Play_Options &options) {
     Game_World world;
     Server server(world);
     Printing_Client client(world, options.printPlays);
+    std::optional<Level_Event_Trace> trace;
+    if (options.events) {
+      trace.emplace(server);
+    }
     status = Play(options, world, server, client, time);
+    trace.reset();
     Game_World::Delete_Client_Objects(client);
     world.Delete_Level();
   }

@@ -19,6 +19,8 @@ struct Level_Play_Options {
   std::string saveName;
   // Each message the client plays is printed.
   bool printPlays = true;
+  // Each game event and each deletion is printed as it happens.
+  bool events = false;
   // Run once the ticks have passed, while the game still stands; a
   // non-zero answer ends the play with that status.
   std::function<int(Client &client)> whenPlayed;

@@ -229,3 +229,28 @@ void Server_Character::Move_Ended(const float endTime) {
   }
   Stop_At(endTime);
 }
+
+// --- What scripts do with the character at once.
+
+bool Server_Character::Copy_Facing_Of(const float angles[2]) {
+  Set_Facing(angles, true);
+  return true;
+}
+
+bool Server_Character::Teleport(const Vec3<float> &place, const float angles[2]) {
+  if (Order_Count() > 0) {
+    Cancel_All_Orders();
+  }
+  void *part = nullptr;
+  if (Controller() != nullptr && Controller()->Query_Interface(SERVER_FORMATION_ID, &part)) {
+    Release_From_Controller();
+  }
+  // Whatever walk was under way ends where the character stood.
+  Stop();
+  Set_Position(place, true);
+  Claim_Destination({place.x, place.z});
+  Set_Facing(angles, true);
+  Update_Map_Cell_At(position);
+  Send_Message_Code(MESSAGE_TELEPORTED);
+  return true;
+}

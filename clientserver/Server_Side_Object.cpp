@@ -843,9 +843,9 @@ bool Server_Side_Object::Face_Towards(Server_Side_Object *) { return false; }
 
 bool Server_Side_Object::Face_Towards_Position(const Vec2<float> &, Server_Movable_Instructor *) { return false; }
 
-bool Server_Side_Object::Copy_Facing_Of(Server_Side_Object *) { return false; }
+bool Server_Side_Object::Copy_Facing_Of(const float[2]) { return false; }
 
-bool Server_Side_Object::Teleport(float, float, float) { return false; }
+bool Server_Side_Object::Teleport(const Vec3<float> &, const float[2]) { return false; }
 
 void Server_Side_Object::Assign_Order_Via(const Order_Blueprint *, Server_Side_Object *) {}
 

@@ -4,6 +4,7 @@
 #include "core/Safe_Reference_Target.h"
 #include "core/Safe_Referencer.h"
 #include "core/Vec2.h"
+#include "core/Vec3.h"
 
 #include <cstdint>
 #include <functional>
@@ -195,8 +196,10 @@ class Server_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   // Turns towards a point on the ground; the instructor hears when a turn
   // that takes time is done.
   virtual bool Face_Towards_Position(const Vec2<float> &point, Server_Movable_Instructor *instructor);
-  virtual bool Copy_Facing_Of(Server_Side_Object *source);
-  virtual bool Teleport(float x, float y, float z);
+  // Takes the (pitch, heading) pair as its own facing.
+  virtual bool Copy_Facing_Of(const float angles[2]);
+  // Moves at once to the place, facing the (pitch, heading) pair.
+  virtual bool Teleport(const Vec3<float> &place, const float angles[2]);
   virtual void Assign_Order_Via(const Order_Blueprint *order, Server_Side_Object *target);
   virtual void Terminate_Order(int32_t orderCategory);
   virtual void Cancel_First_Order();

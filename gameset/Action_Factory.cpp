@@ -4,6 +4,7 @@
 #include "gameset/Alias_Action_Blueprint.h"
 #include "gameset/Appearance_Message_Blueprint.h"
 #include "gameset/Assert_Blueprint.h"
+#include "gameset/Assign_Order_Via_Blueprint.h"
 #include "gameset/Associate_Action_Blueprint.h"
 #include "gameset/Camera_Action_Blueprint.h"
 #include "gameset/Change_Diplomatic_Status_Blueprint.h"
@@ -18,6 +19,7 @@
 #include "gameset/Execute_One_At_Random_Blueprint.h"
 #include "gameset/Execute_Sequence_Blueprint.h"
 #include "gameset/Fog_Of_War_Blueprint.h"
+#include "gameset/Formation_Action_Blueprint.h"
 #include "gameset/Game_Flow_Blueprint.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Interface_Lock_Blueprint.h"
@@ -25,7 +27,9 @@
 #include "gameset/Level_Unlock_Blueprint.h"
 #include "gameset/Minimap_Mark_Blueprint.h"
 #include "gameset/Mission_Objectives_Entry_Blueprint.h"
+#include "gameset/Order_Control_Blueprint.h"
 #include "gameset/Package_Dispatch_Blueprint.h"
+#include "gameset/Placement_Action_Blueprint.h"
 #include "gameset/Play_Animation_If_Idle_Blueprint.h"
 #include "gameset/Player_Menu_Blueprint.h"
 #include "gameset/Recalculate_Sight_Range_Blueprint.h"
@@ -70,17 +74,17 @@ constexpr Action_Factory_Row Unbuilt(const int32_t keyword, const char *classNam
 
 const Action_Factory_Row ROWS[] = {
     Unbuilt(GSK_ABANDON_PLAN, "Abandon_Plan_Blueprint"),
-    Unbuilt(GSK_ABORT_TASK, "Abort_Task_Blueprint"),
+    Built<Abort_Task_Blueprint>(GSK_ABORT_TASK, "Abort_Task_Blueprint"),
     Built<Adopt_Appearance_For_Blueprint>(GSK_ADOPT_APPEARANCE_FOR, "Adopt_Appearance_For_Blueprint"),
     Built<Adopt_Default_Appearance_For_Blueprint>(GSK_ADOPT_DEFAULT_APPEARANCE_FOR, "Adopt_Default_Appearance_For_Blueprint"),
     Built<Assert_Blueprint>(GSK_ASSERT, "Assert_Blueprint"),
     Built<Assign_Alias_Blueprint>(GSK_ASSIGN_ALIAS, "Assign_Alias_Blueprint"),
-    Unbuilt(GSK_ASSIGN_ORDER_VIA, "Assign_Order_Via_Blueprint"),
+    Built<Assign_Order_Via_Blueprint>(GSK_ASSIGN_ORDER_VIA, "Assign_Order_Via_Blueprint"),
     Unbuilt(GSK_ATTACH_LOOPING_SPECIAL_EFFECT, "Attach_Looping_Special_Effect_Blueprint"),
     Unbuilt(GSK_ATTACH_SPECIAL_EFFECT, "Attach_Special_Effect_Blueprint"),
     Built<Auto_Save_Blueprint>(GSK_AUTO_SAVE, "Auto_Save_Blueprint"),
     Built<Boot_Level_Blueprint>(GSK_BOOT_LEVEL, "Boot_Level_Blueprint"),
-    Unbuilt(GSK_CANCEL_ORDER, "Cancel_Order_Blueprint"),
+    Built<Cancel_Order_Blueprint>(GSK_CANCEL_ORDER, "Cancel_Order_Blueprint"),
     Built<Change_Diplomatic_Status_Blueprint>(GSK_CHANGE_DIPLOMATIC_STATUS, "Change_Diplomatic_Status_Blueprint"),
     Built<Change_Reaction_Profile_Blueprint>(GSK_CHANGE_REACTION_PROFILE, "Change_Reaction_Profile_Blueprint"),
     Built<Clear_Alias_Blueprint>(GSK_CLEAR_ALIAS, "Clear_Alias_Blueprint"),
@@ -88,9 +92,9 @@ const Action_Factory_Row ROWS[] = {
     Built<Collapsing_Circle_On_Minimap_Blueprint>(GSK_COLLAPSING_CIRCLE_ON_MINIMAP, "Collapsing_Circle_On_Minimap_Blueprint"),
     Built<Adaptive_Conversion_Blueprint>(GSK_CONVERT_ACCORDING_TO_TAG, "Adaptive_Conversion_Blueprint"),
     Built<Direct_Conversion_Blueprint>(GSK_CONVERT_TO, "Direct_Conversion_Blueprint"),
-    Unbuilt(GSK_COPY_FACING_OF, "Copy_Facing_Of_Blueprint"),
-    Unbuilt(GSK_CREATE_FORMATION_REFERENCE, "Create_Formation_Blueprint"),
-    Unbuilt(GSK_CREATE_OBJECT_VIA, "Create_Object_Via_Blueprint"),
+    Built<Copy_Facing_Of_Blueprint>(GSK_COPY_FACING_OF, "Copy_Facing_Of_Blueprint"),
+    Built<Create_Formation_Blueprint>(GSK_CREATE_FORMATION_REFERENCE, "Create_Formation_Blueprint"),
+    Built<Create_Object_Via_Blueprint>(GSK_CREATE_OBJECT_VIA, "Create_Object_Via_Blueprint"),
     Built<Decrease_Item_Blueprint>(GSK_DECREASE_ITEM, "Decrease_Item_Blueprint"),
     Built<Deregister_Associate_Blueprint>(GSK_DEREGISTER_ASSOCIATES, "Deregister_Associate_Blueprint"),
     Unbuilt(GSK_DETACH_LOOPING_SPECIAL_EFFECT, "Detach_Looping_Special_Effect_Blueprint"),
@@ -100,7 +104,7 @@ const Action_Factory_Row ROWS[] = {
     Built<Disable_Game_Interface_Blueprint>(GSK_DISABLE_GAME_INTERFACE, "Disable_Game_Interface_Blueprint"),
     Built<Disable_Shadow_Blueprint>(GSK_DISABLE_SHADOW, "Disable_Shadow_Blueprint"),
     Built<Disable_Tributes_Window_Blueprint>(GSK_DISABLE_TRIBUTES_WINDOW, "Disable_Tributes_Window_Blueprint"),
-    Unbuilt(GSK_DISBAND_FORMATION, "Disband_Formation_Blueprint"),
+    Built<Disband_Formation_Blueprint>(GSK_DISBAND_FORMATION, "Disband_Formation_Blueprint"),
     Unbuilt(GSK_DISPLAY_GAME_TEXT_WINDOW, "CDisplayGameTextWindow"),
     Built<Display_Save_Game_Menu_Blueprint>(GSK_DISPLAY_LOAD_GAME_MENU, "Display_Save_Game_Menu_Blueprint"),
     Built<Enable_Blueprint>(GSK_ENABLE, "Enable_Blueprint"),
@@ -112,7 +116,7 @@ const Action_Factory_Row ROWS[] = {
     Built<Execute_One_At_Random_Blueprint>(GSK_EXECUTE_ONE_AT_RANDOM, "Execute_One_At_Random_Blueprint"),
     Built<Execute_Sequence_Blueprint>(GSK_EXECUTE_SEQUENCE, "Execute_Sequence_Blueprint"),
     Built<Exit_To_Main_Menu_Blueprint>(GSK_EXIT_TO_MAIN_MENU, "Exit_To_Main_Menu_Blueprint"),
-    Unbuilt(GSK_FACE_TOWARDS, "Face_Towards_Blueprint"),
+    Built<Face_Towards_Blueprint>(GSK_FACE_TOWARDS, "Face_Towards_Blueprint"),
     Unbuilt(GSK_FADE_STOP_MUSIC, "Fade_Stop_Music_Blueprint"),
     Unbuilt(GSK_FORCE_PLAY_MUSIC, "Force_Play_Music_Blueprint"),
     Unbuilt(GSK_HIDE_CURRENT_GAME_TEXT_WINDOW, "Hide_Current_Game_Text_Window_Blueprint"),
@@ -122,7 +126,7 @@ const Action_Factory_Row ROWS[] = {
     Built<Indicate_Position_Of_Mission_Objectives_Entry_Blueprint>(GSK_INDICATE_POSITION_OF_MISSION_OBJECTIVES_ENTRY, "Indicate_Position_Of_Mission_Objectives_Entry_Blueprint"),
     Built<Interpolate_Camera_To_Position_Blueprint>(GSK_INTERPOLATE_CAMERA_TO_POSITION, "Interpolate_Camera_To_Position_Blueprint"),
     Built<Interpolate_Camera_To_Stored_Position_Blueprint>(GSK_INTERPOLATE_CAMERA_TO_STORED_POSITION, "Interpolate_Camera_To_Stored_Position_Blueprint"),
-    Unbuilt(GSK_LEAVE_FORMATION, "Leave_Formation_Blueprint"),
+    Built<Leave_Formation_Blueprint>(GSK_LEAVE_FORMATION, "Leave_Formation_Blueprint"),
     Built<Lock_Time_Blueprint>(GSK_LOCK_TIME, "Lock_Time_Blueprint"),
     Built<Pause_Game_Blueprint>(GSK_PAUSE_GAME, "Pause_Game_Blueprint"),
     Built<Play_Animation_If_Idle_Blueprint>(GSK_PLAY_ANIMATION_IF_IDLE, "Play_Animation_If_Idle_Blueprint"),
@@ -135,15 +139,15 @@ const Action_Factory_Row ROWS[] = {
     Unbuilt(GSK_PLAY_SPECIAL_EFFECT, "Play_Special_Effect_Blueprint"),
     Unbuilt(GSK_PLAY_SPECIAL_EFFECT_BETWEEN, "Play_Special_Effect_Between_Blueprint"),
     Built<Recalculate_Sight_Range_Blueprint>(GSK_RECALCULATE_SIGHT_RANGE, "Recalculate_Sight_Range_Blueprint"),
-    Unbuilt(GSK_REEVALUATE_TASK_PROXIMITY, "Reevaluate_Task_Proximity_Blueprint"),
-    Unbuilt(GSK_REEVALUATE_TASK_TARGET, "Reevaluate_Task_Target_Blueprint"),
+    Built<Reevaluate_Task_Proximity_Blueprint>(GSK_REEVALUATE_TASK_PROXIMITY, "Reevaluate_Task_Proximity_Blueprint"),
+    Built<Reevaluate_Task_Target_Blueprint>(GSK_REEVALUATE_TASK_TARGET, "Reevaluate_Task_Target_Blueprint"),
     Built<Register_Associate_Blueprint>(GSK_REGISTER_ASSOCIATES, "Register_Associate_Blueprint"),
     Built<Register_Victor_Blueprint>(GSK_REGISTER_VICTOR, "Register_Victor_Blueprint"),
     Built<Remove_Blueprint>(GSK_REMOVE, "Remove_Blueprint"),
     Built<Remove_Multiplayer_Player_Blueprint>(GSK_REMOVE_MULTIPLAYER_PLAYER, "Remove_Multiplayer_Player_Blueprint"),
     Built<Repeat_Sequence_Blueprint>(GSK_REPEAT_SEQUENCE, "Repeat_Sequence_Blueprint"),
     Built<Resume_Game_Blueprint>(GSK_RESUME_GAME, "Resume_Game_Blueprint"),
-    Unbuilt(GSK_RESUME_ORDER, "Resume_Order_Blueprint"),
+    Built<Resume_Order_Blueprint>(GSK_RESUME_ORDER, "Resume_Order_Blueprint"),
     Built<Reveal_Fog_Of_War_Blueprint>(GSK_REVEAL_FOG_OF_WAR, "Reveal_Fog_Of_War_Blueprint"),
     Built<Event_Dispatch_Blueprint>(GSK_SEND_EVENT, "Event_Dispatch_Blueprint"),
     Built<Package_Dispatch_Blueprint>(GSK_SEND_PACKAGE, "Package_Dispatch_Blueprint"),
@@ -165,16 +169,16 @@ const Action_Factory_Row ROWS[] = {
     Unbuilt(GSK_STOP_MUSIC, "Stop_Music_Blueprint"),
     Unbuilt(GSK_STOP_SOUND, "Stop_Sound_Blueprint"),
     Built<Store_Camera_Position_Blueprint>(GSK_STORE_CAMERA_POSITION, "Store_Camera_Position_Blueprint"),
-    Unbuilt(GSK_SUSPEND_ORDER, "Suspend_Order_Blueprint"),
+    Built<Suspend_Order_Blueprint>(GSK_SUSPEND_ORDER, "Suspend_Order_Blueprint"),
     Built<Switch_Appearance_Blueprint>(GSK_SWITCH_APPEARANCE, "Switch_Appearance_Blueprint"),
     Built<Switch_Condition_Blueprint>(GSK_SWITCH_CONDITION, "Switch_Condition_Blueprint"),
     Built<Switch_Footprint_Blueprint>(GSK_SWITCH_FOOTPRINT, "Switch_Footprint_Blueprint"),
-    Unbuilt(GSK_TELEPORT, "Teleport_Blueprint"),
+    Built<Teleport_Blueprint>(GSK_TELEPORT, "Teleport_Blueprint"),
     Built<Terminate_Blueprint>(GSK_TERMINATE, "Terminate_Blueprint"),
-    Unbuilt(GSK_TERMINATE_ORDER, "Terminate_Order_Blueprint"),
-    Unbuilt(GSK_TERMINATE_TASK, "Terminate_Task_Blueprint"),
-    Unbuilt(GSK_TERMINATE_THIS_ORDER, "Terminate_This_Order_Blueprint"),
-    Unbuilt(GSK_TERMINATE_THIS_TASK, "Terminate_This_Task_Blueprint"),
+    Built<Terminate_Order_Blueprint>(GSK_TERMINATE_ORDER, "Terminate_Order_Blueprint"),
+    Built<Terminate_Task_Blueprint>(GSK_TERMINATE_TASK, "Terminate_Task_Blueprint"),
+    Built<Terminate_This_Order_Blueprint>(GSK_TERMINATE_THIS_ORDER, "Terminate_This_Order_Blueprint"),
+    Built<Terminate_This_Task_Blueprint>(GSK_TERMINATE_THIS_TASK, "Terminate_This_Task_Blueprint"),
     Built<Trace_Blueprint>(GSK_TRACE, "Trace_Blueprint"),
     Built<Trace_Finder_Results_Blueprint>(GSK_TRACE_FINDER_RESULTS, "Trace_Finder_Results_Blueprint"),
     Built<Trace_Position_Blueprint>(GSK_TRACE_POSITION, "Trace_Position_Blueprint"),

@@ -19,6 +19,9 @@ class Running_Context_Stack {
   // Clears the first entry from the bottom that holds the object; false
   // when none does.
   bool Clear_First(const Safe_Reference_Target *object);
+  // The innermost entry: null when the stack is empty or its object was
+  // destroyed during the run.
+  Safe_Reference_Target *Top() const { return entries.empty() ? nullptr : entries.back(); }
   size_t Size() const { return entries.size(); }
 
  private:

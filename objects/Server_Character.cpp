@@ -10,6 +10,7 @@
 #include "core/Diagnostic_Trace.h"
 #include "gameset/Object_Creation_Blueprint.h"
 #include "gameset/Well_Known_Blueprints.h"
+#include "objects/Corpse_Manager.h"
 #include "objects/Server_Building.h"
 #include "objects/Settlement_Join.h"
 #include "players/Server_City.h"
@@ -275,7 +276,11 @@ void Server_Character::Remove() {
                                   Controller()->Query_Interface(Server_City::SERVER_CITY_ID, &part))) {
     Release_From_Controller();
   }
-  // LEAD: when Corpse_Manager::Current() is set, call Corpse_Manager::Current()->Add_Corpse(*this) instead of the next line.
+  // The body lies a while before it goes.
+  if (Corpse_Manager *const corpses = Corpse_Manager::Current()) {
+    corpses->Add_Corpse(*this);
+    return;
+  }
   Server_Unit::Remove();
 }
 
@@ -313,14 +318,32 @@ void Server_Character::Move_To_Nearest_Valid_Position() {
   if (!found || free == here) {
     return;
   }
-  if (Object_Creation_Blueprint::Registry.Find_By_Name("Move to Nearest Valid Position") == nullptr) {
-    return;
+  if (Object_Creation_Blueprint *const move = Object_Creation_Blueprint::Registry.Find_By_Name("Move to Nearest Valid Position")) {
+    move->Create_Objects(*this);
   }
-  // LEAD: replace the warning below with Object_Creation_Blueprint::Registry.Find_By_Name("Move to Nearest Valid Position")->Create_Objects(*this).
-  static bool told = false;
-  if (!told) {
-    told = true;
-    Diagnostic_Trace("Object creations do not run yet: character %d stays on ground it may not stand on.\n",
-                     Network_Id());
+}
+
+// --- What scripts do with the character at once.
+
+bool Server_Character::Copy_Facing_Of(const float angles[2]) {
+  Set_Facing(angles, true);
+  return true;
+}
+
+bool Server_Character::Teleport(const Vec3<float> &place, const float angles[2]) {
+  if (Order_Count() > 0) {
+    Cancel_All_Orders();
   }
+  void *part = nullptr;
+  if (Controller() != nullptr && Controller()->Query_Interface(SERVER_FORMATION_ID, &part)) {
+    Release_From_Controller();
+  }
+  // Whatever walk was under way ends where the character stood.
+  Stop();
+  Set_Position(place, true);
+  Claim_Destination({place.x, place.z});
+  Set_Facing(angles, true);
+  Update_Map_Cell_At(position);
+  Send_Message_Code(MESSAGE_TELEPORTED);
+  return true;
 }

@@ -85,6 +85,13 @@ class Server_Character : public Server_Unit, public Server_Movable {
   // instructor has already sent it on.
   void Move_Ended(float endTime) override;
 
+  // --- What scripts do with the character at once.
+  static constexpr uint8_t MESSAGE_TELEPORTED = 225;
+  bool Copy_Facing_Of(const float angles[2]) override;
+  // Drops its orders and its formation, stands at the place on its ground
+  // and faces the pair; the replica hears 225 and looks about it afresh.
+  bool Teleport(const Vec3<float> &place, const float angles[2]) override;
+
  private:
   static int32_t Containing_Reason();
 

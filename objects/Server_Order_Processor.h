@@ -120,8 +120,11 @@ class Server_Order_Processor : public Server_Item_Bearer, public Order_Processor
   uint8_t Next_Order_Id() const { return nextOrderId; }
   Server_Order *Server_Order_At(int32_t index) const;
 
- private:
+  // A share of the queued order, for a caller that must keep it alive across
+  // calls that may purge it; null outside the queue.
   std::shared_ptr<Server_Order> Shared_Order_At(size_t index) const;
+
+ private:
   Server_Order *Active_Server_Order() const;
   void After_Load();
   bool Move_Request(Network_Packet &packet);

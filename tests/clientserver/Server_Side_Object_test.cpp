@@ -78,8 +78,9 @@ TEST(Server_Side_Object, AMessageFromAPlayerWhoMayNotAddressTheObjectIsRefused) 
 TEST(Server_Side_Object, ActionsAnObjectKindCannotPerformAreIgnoredAndReportNotDone) {
   Server_Side_Object object(9);
   Server_Side_Object other(10);
+  const float angles[2] = {0.0f, 1.0f};
   const std::vector<bool> results = {
-      object.Face_Towards(&other), object.Copy_Facing_Of(&other), object.Teleport(1.0f, 2.0f, 3.0f),
+      object.Face_Towards(&other), object.Copy_Facing_Of(angles), object.Teleport({1.0f, 2.0f, 3.0f}, angles),
       object.Switch_Footprint(nullptr), object.Set_Selectable(true), object.Set_Renderable(false),
       object.Set_Targetable(true)};
   EXPECT_EQ(results, std::vector<bool>(results.size(), false));

@@ -4,6 +4,7 @@
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Reaction_Services.h"
 #include "clientserver/Server.h"
+#include "clientserver/Server_Manifestation.h"
 #include "clientserver/Server_Side_Object.h"
 #include "clientserver/Server_World.h"
 #include "clientserver/Tick_Source.h"
@@ -44,6 +45,7 @@
 #include "orders/Order_Parameters.h"
 #include "orders/Server_Order.h"
 #include "objects/Server_Positional.h"
+#include "objects/Server_Spatial.h"
 #include "players/Game_Finder_Sources.h"
 #include "players/Server_Level.h"
 #include "players/Server_Object_Kinds.h"
@@ -64,8 +66,9 @@
 namespace {
 
 constexpr const char *USAGE =
-    "script [--data DIR] ROOT [--objects N] [--object NAME]... [--run NAME]... [--condition NAME]... [--list NAME]... "
-    "[--assess NAME]... [--kinds] [--target ID] [--order NAME]... [--seconds S] [--save] [--player [--messages [--client]]]";
+    "script [--data DIR] ROOT [--objects N] [--object NAME]... [--world-object NAME]... [--run NAME]... "
+    "[--condition NAME]... [--list NAME]... [--assess NAME]... [--kinds] [--target ID] [--order NAME]... [--seconds S] "
+    "[--save] [--player [--messages [--client]]]";
 
 // The plain objects the scripts run on take network ids from here; the
 // first is every script's context.
@@ -377,13 +380,69 @@ void Print_Items(const std::vector<Server_Side_Object *> &objects) {
   }
 }
 
-// What the script does, line by line as it happens: every action, and with
-// messages asked for, every message queued for the client of this process
-// as "message <target> <bytes>".
+// "created <id> "<blueprint>" <x> <z>" for an object made while the
+// scripts run.
+std::string Created_Line(Server_Side_Object &object) {
+  void *part = nullptr;
+  const Manifestor_Blueprint *blueprint = nullptr;
+  if (object.Query_Interface(Server_Manifestation::SERVER_MANIFESTATION_ID, &part)) {
+    blueprint = static_cast<Server_Manifestation *>(part)->Blueprint();
+  }
+  Vec3<float> at{};
+  if (object.Query_Interface(Server_Spatial::SERVER_SPATIAL_ID, &part)) {
+    at = static_cast<Server_Spatial *>(part)->position;
+  }
+  char line[512];
+  std::snprintf(line, sizeof line, "created %d \"%s\" %g %g", object.Network_Id(),
+                blueprint != nullptr ? blueprint->Get_Name().c_str() : "", static_cast<double>(at.x),
+                static_cast<double>(at.z));
+  return line;
+}
+
+// The objects the scripts make while they run. The level gives each one
+// the next of its ids, so the ids past those seen so far name them. Their
+// controllers, the level's players among them, delete them with the level.
+class Made_Objects {
+ public:
+  explicit Made_Objects(Server_Level &level) : level(level), first(level.Next_Network_Id()), unseen(first) {}
+  Made_Objects(const Made_Objects &) = delete;
+  Made_Objects &operator=(const Made_Objects &) = delete;
+
+  // A line for each object made since the last call that still stands.
+  void Take_Lines(std::vector<std::string> &lines) {
+    Server *const server = Server::Instance();
+    for (; unseen < level.Next_Network_Id(); ++unseen) {
+      if (Server_Side_Object *const object = server != nullptr ? server->Find_Object(unseen) : nullptr) {
+        lines.push_back(Created_Line(*object));
+      }
+    }
+  }
+  // Those still standing, in id order.
+  std::vector<Server_Side_Object *> Standing() const {
+    std::vector<Server_Side_Object *> standing;
+    Server *const server = Server::Instance();
+    for (int32_t id = first; id < unseen && server != nullptr; ++id) {
+      if (Server_Side_Object *const object = server->Find_Object(id)) {
+        standing.push_back(object);
+      }
+    }
+    return standing;
+  }
+ private:
+  Server_Level &level;
+  const int32_t first;
+  int32_t unseen;
+};
+
+// What the script does, line by line as it happens: every action, every
+// object it makes, and with messages asked for, every message queued for
+// the client of this process as "message <target> <bytes>".
 class Script_Trace : public Local_Message_Listener {
  public:
   // With a client, each message is read by it too, right after its line.
-  Script_Trace(Server &server, const bool messages, Script_Client *client) : server(server), client(client) {
+  // Objects are told of as made only with a level to make them in.
+  Script_Trace(Server &server, const bool messages, Script_Client *client, Made_Objects *made)
+      : server(server), client(client), made(made) {
     if (messages) {
       server.Set_Local_Message_Listener(this);
     }
@@ -424,10 +483,14 @@ class Script_Trace : public Local_Message_Listener {
     for (std::string &line : actions.Take_Lines()) {
       lines.push_back(std::move(line));
     }
+    if (made != nullptr) {
+      made->Take_Lines(lines);
+    }
   }
 
   Server &server;
   Script_Client *client;
+  Made_Objects *made;
   Action_Run_Log actions;
   std::vector<std::string> lines;
 };
@@ -482,6 +545,21 @@ void Run_Seconds(const int32_t seconds, const std::vector<Server_Side_Object *> 
       }
     }
     trace.Print();
+  }
+}
+
+// "place <id> <x> <y> <z> <heading>" for every object that stands in the
+// world.
+void Print_Places(const std::vector<Server_Side_Object *> &objects) {
+  for (Server_Side_Object *const object : objects) {
+    void *part = nullptr;
+    if (object == nullptr || !object->Query_Interface(Server_Spatial::SERVER_SPATIAL_ID, &part)) {
+      continue;
+    }
+    const Server_Spatial &place = *static_cast<Server_Spatial *>(part);
+    std::printf("place %d %g %g %g %g\n", object->Network_Id(), static_cast<double>(place.position.x),
+                static_cast<double>(place.position.y), static_cast<double>(place.position.z),
+                static_cast<double>(place.heading));
   }
 }
 
@@ -582,6 +660,8 @@ class Script_Players : public Game_Finder_Sources {
     }
   }
 
+  Server_Level &Level() const { return *level; }
+
   // The level, its players and the objects, each replicated as the server
   // made it. False when one cannot be.
   bool Replicate(Script_Client &client, const std::vector<Server_Side_Object *> &objects) {
@@ -602,8 +682,8 @@ class Script_Players : public Game_Finder_Sources {
 // The steps, the orders and the game time, traced and with the saves at
 // the end.
 void Run_Traced(const Script_Options &options, Server &server, const std::vector<Server_Side_Object *> &objects,
-                Script_Client *client) {
-  Script_Trace trace(server, options.messages, client);
+                Script_Client *client, Made_Objects *made) {
+  Script_Trace trace(server, options.messages, client, made);
   for (const Step &step : options.steps) {
     Run_Step(step, *objects.front(), trace);
   }
@@ -674,16 +754,19 @@ int Run_Steps(const Script_Options &options) {
   std::unique_ptr<Script_Client> client =
       scriptPlayers != nullptr && options.messages && options.client ? std::make_unique<Script_Client>() : nullptr;
   const bool replicated = client == nullptr || scriptPlayers->Replicate(*client, objects.All());
+  std::unique_ptr<Made_Objects> madeObjects =
+      scriptPlayers != nullptr ? std::make_unique<Made_Objects>(scriptPlayers->Level()) : nullptr;
   if (made && replicated) {
-    // What the scripts warn of (a run nested too deep) goes with the errors.
-    const Diagnostic_Sink previous =
-        Set_Diagnostic_Sink([](const std::string &text) { std::fprintf(stderr, "%s", text.c_str()); });
-    Run_Traced(options, server, objects.All(), client.get());
-    Set_Diagnostic_Sink(previous);
+    Run_Traced(options, server, objects.All(), client.get(), madeObjects.get());
     Print_Items(objects.All());
+    Print_Places(objects.All());
+    if (madeObjects != nullptr) {
+      Print_Places(madeObjects->Standing());
+    }
   }
   server.Process_Destructions(true);
   client.reset();
+  madeObjects.reset();
   objects.Delete_Remaining();
   players.reset();
   Association_Categories::Install(nullptr);
@@ -713,6 +796,10 @@ int Run_Script(const std::vector<std::string> &arguments) {
   }
   std::string root;
   Wide_To_Ansi(Utf8_To_Wide(options.root), root);
+  // What the load and the scripts warn of (an unreadable line, a run nested
+  // too deep) goes with the errors.
+  const Diagnostic_Sink previous =
+      Set_Diagnostic_Sink([](const std::string &text) { std::fprintf(stderr, "%s", text.c_str()); });
   Engine_Game_Set_Services services(Engine_options::Instance().enable_high_quality_animations_v2.Get() != 0, 1);
   services.Install();
   Install_Server_Object_Kinds();
@@ -738,6 +825,7 @@ int Run_Script(const std::vector<std::string> &arguments) {
   }
   Game_Set::Unload();
   Delete_Game_File_Manager();
+  Set_Diagnostic_Sink(previous);
   return status;
 }
 

@@ -1,0 +1,333 @@
+#include "gameset/Object_Creation_Blueprint.h"
+
+#include "clientserver/Server.h"
+#include "clientserver/Server_Manifestation.h"
+#include "clientserver/Time_Manager.h"
+#include "core/Diagnostic_Trace.h"
+#include "core/Safe_Reference_Reason_Table.h"
+#include "core/Text_File_Parser.h"
+#include "gameset/Behaviour_Role_Stacks.h"
+#include "gameset/Command_Blueprint.h"
+#include "gameset/Current_Server_Level.h"
+#include "gameset/Finder_Result_List.h"
+#include "gameset/Formation_Blueprint.h"
+#include "gameset/Game_Set.h"
+#include "gameset/Game_Set_Keyword_Table.h"
+#include "gameset/Manifestor_Blueprint.h"
+#include "gameset/Object_Finder_Blueprint.h"
+#include "gameset/Position_Determination_Blueprint.h"
+#include "gameset/Running_Context_Stack.h"
+#include "objects/Server_Missile.h"
+#include "objects/Server_Order_Processor.h"
+#include "objects/Server_Physical_Object.h"
+#include "players/Server_Level.h"
+#include "players/Server_Player.h"
+#include "terrain/Landscape.h"
+#include "v/Structures/Spatial.h"
+
+namespace {
+
+constexpr int32_t CREATION_REASON = Safe_Reference_Reason_Table::UNSPECIFIED;
+
+// A place and a heading to compute a creation place into.
+class Creation_Place : public Spatial {};
+
+bool Creation_Answers(Server_Side_Object &object, const int32_t interfaceId) {
+  void *part = nullptr;
+  return object.Query_Interface(interfaceId, &part);
+}
+
+template <typename Part>
+Part *Creation_Part_Of(Server_Side_Object &object, const int32_t interfaceId) {
+  void *part = nullptr;
+  return object.Query_Interface(interfaceId, &part) ? static_cast<Part *>(part) : nullptr;
+}
+
+}  // namespace
+
+Object_Creation_Blueprint::Object_Creation_Blueprint(Text_File_Parser &parser) : Named_Blueprint(parser) {}
+
+Object_Creation_Blueprint::~Object_Creation_Blueprint() = default;
+
+Running_Context_Stack &Object_Creation_Blueprint::Context_Stack() {
+  static Running_Context_Stack stack;
+  return stack;
+}
+
+bool Object_Creation_Blueprint::Parse_Keyword(Text_File_Parser &parser) {
+  switch (parser.Get_Keyword()) {
+    case GSK_CONTROLLER:
+      controller = Object_Finder_Blueprint::Parse_Reference(parser);
+      return true;
+    case GSK_NUMBER_TO_CREATE:
+      parser.Read_Int(numberToCreate, CONSUME);
+      return true;
+    case GSK_CREATE_AT:
+      Read_Place(parser);
+      return true;
+    case GSK_TYPE_TO_CREATE:
+      Read_Type(parser);
+      return true;
+    case GSK_MAPPED_TYPE_TO_CREATE:
+      Read_Mapped_Type(parser);
+      return true;
+    case GSK_SUBORDINATES:
+      subordinates = Object_Finder_Blueprint::Parse_Reference(parser);
+      return true;
+    case GSK_NAME_FOR_NEW_OBJECT:
+      parser.Read_Quoted_String(nameForNewObject, CONSUME);
+      return true;
+    case GSK_POST_CREATION_SEQUENCE:
+      postCreationSequence.Read(parser, GSK_END_POST_CREATION_SEQUENCE);
+      return true;
+    case GSK_MATCH_APPEARANCE_OF:
+      appearanceSource = Object_Finder_Blueprint::Parse_Reference(parser);
+      return true;
+    case END_OF_BLOCK:
+      Validate();
+      return Named_Blueprint::Parse_Keyword(parser);
+    default:
+      return Named_Blueprint::Parse_Keyword(parser);
+  }
+}
+
+void Object_Creation_Blueprint::Read_Type(Text_File_Parser &parser) {
+  const Game_Set *const gameSet = Game_Set::Get_Current();
+  Blueprint *const read = gameSet != nullptr ? gameSet->Parse_Blueprint_Reference(parser) : nullptr;
+  typeToCreate = dynamic_cast<Manifestor_Blueprint *>(read);
+  if (typeToCreate == nullptr) {
+    OK = false;
+  }
+}
+
+void Object_Creation_Blueprint::Read_Mapped_Type(Text_File_Parser &parser) {
+  std::string tag;
+  parser.Read_Quoted_String(tag, CONSUME);
+  mappedTypeTag = Game_Set::Type_Tags.Find(tag, true);
+  mappedTypeSource = Object_Finder_Blueprint::Parse_Reference(parser);
+  if (mappedTypeTag < 0 || mappedTypeSource == nullptr) {
+    OK = false;
+  }
+}
+
+// Only the first place counts; later lines are not even read.
+void Object_Creation_Blueprint::Read_Place(Text_File_Parser &parser) {
+  if (placeRead) {
+    return;
+  }
+  placeRead = true;
+  place = Position_Determination_Blueprint::Create_From_Parser(parser);
+  if (place == nullptr) {
+    OK = false;
+  }
+}
+
+void Object_Creation_Blueprint::Validate() {
+  const char *fault = nullptr;
+  if (controller == nullptr) {
+    fault = "it names no CONTROLLER";
+  } else if (dynamic_cast<const Formation_Blueprint *>(typeToCreate) != nullptr && subordinates == nullptr) {
+    fault = "a formation needs SUBORDINATES to form it";
+  } else if (typeToCreate == nullptr && (mappedTypeTag < 0 || mappedTypeSource == nullptr)) {
+    fault = "it names no TYPE_TO_CREATE nor MAPPED_TYPE_TO_CREATE";
+  }
+  if (fault != nullptr) {
+    Diagnostic_Trace("Object creation \"%s\" is invalid: %s.\n", Get_Name().c_str(), fault);
+    OK = false;
+  }
+}
+
+void Object_Creation_Blueprint::Create_Objects(Server_Side_Object &context) {
+  Running_Context_Stack &stack = Context_Stack();
+  stack.Push(&context);
+  context.Add_Back_Reference(this, CREATION_REASON, __LINE__, __FILE__);
+  // The new objects' scripts know the context as their creator.
+  Behaviour_Role_Stacks::Creator_Stack.push_back(&context);
+  if (Manifestor_Blueprint *const type = Type_For(context)) {
+    const auto *const formation = dynamic_cast<const Formation_Blueprint *>(type);
+    // A run whose context is destroyed by a new object's script stops there.
+    for (int32_t made = 0; made < numberToCreate && stack.Top() != nullptr; ++made) {
+      if (formation != nullptr) {
+        Create_Formation(context, *formation);
+      } else {
+        Create_One(context, *type);
+      }
+    }
+  }
+  Behaviour_Role_Stacks::Creator_Stack.pop_back();
+  if (Safe_Reference_Target *const still = stack.Pop()) {
+    still->Release_Back_Reference(this, CREATION_REASON, __LINE__, __FILE__);
+  }
+}
+
+Manifestor_Blueprint *Object_Creation_Blueprint::Type_For(Server_Side_Object &context) const {
+  if (typeToCreate != nullptr) {
+    return typeToCreate;
+  }
+  Server_Side_Object *const source = mappedTypeSource != nullptr ? mappedTypeSource->First_Server(context) : nullptr;
+  auto *const manifestation =
+      source != nullptr ? Creation_Part_Of<Server_Manifestation>(*source, Server_Manifestation::SERVER_MANIFESTATION_ID) : nullptr;
+  const Manifestor_Blueprint *const blueprint = manifestation != nullptr ? manifestation->Blueprint() : nullptr;
+  return blueprint != nullptr ? blueprint->Find_Type_Tag_Blueprint(mappedTypeTag) : nullptr;
+}
+
+void Object_Creation_Blueprint::Create_Formation(Server_Side_Object &context, const Formation_Blueprint &formation) {
+  const Command_Blueprint *const command = formation.Get_Formation_Command();
+  const int32_t type = command != nullptr ? command->Get_Formation_Type() : Command_Blueprint::FORMATION_UNKNOWN;
+  if (type == Command_Blueprint::FORMATION_UNKNOWN || subordinates == nullptr || controller == nullptr) {
+    return;
+  }
+  Server_Side_Object *parent = controller->First_Server(context);
+  if (parent == nullptr) {
+    parent = &context;
+  }
+  Server_Finder_Result_List found;
+  subordinates->Find_Server(context, found);
+  std::vector<Server_Side_Object *> members;
+  for (Server_Side_Object *const object : found) {
+    if (!Creation_Answers(*object, Server_Side_Object::SERVER_CHARACTER_ID)) {
+      continue;
+    }
+    if (auto *const processor =
+            Creation_Part_Of<Server_Order_Processor>(*object, Server_Order_Processor::SERVER_ORDER_PROCESSOR_ID)) {
+      processor->Cancel_All_Orders();
+    }
+    members.push_back(object);
+  }
+  if (members.empty()) {
+    return;
+  }
+  auto *const player = dynamic_cast<Server_Player *>(context.Owner());
+  Server_Side_Object *const made = player != nullptr ? player->Create_Formation(members, type, parent) : nullptr;
+  if (made != nullptr && !postCreationSequence.Empty()) {
+    postCreationSequence.Execute(made);
+  }
+}
+
+void Object_Creation_Blueprint::Create_One(Server_Side_Object &context, Manifestor_Blueprint &type) {
+  Server_Level *const level = Current_Server_Level();
+  if (level == nullptr) {
+    return;
+  }
+  Server_Side_Object *const object = type.Create_Server_Object(static_cast<uint32_t>(level->Take_Network_Id()));
+  if (object == nullptr) {
+    return;
+  }
+  const size_t slot = beingCreated.size();
+  beingCreated.push_back(object);
+  object->Add_Back_Reference(this, CREATION_REASON, __LINE__, __FILE__);
+  object->Add_Blueprint_Reactions();
+  if (!Set_Up(context, *object)) {
+    // Deleted before any client heard of it.
+    Let_Go(slot);
+    delete object;
+    return;
+  }
+  Bring_To_Life(slot);
+  Let_Go(slot);
+}
+
+bool Object_Creation_Blueprint::Set_Up(Server_Side_Object &context, Server_Side_Object &object) const {
+  Creation_Place at;
+  auto *const from = Creation_Part_Of<Server_Spatial>(context, Server_Spatial::SERVER_SPATIAL_ID);
+  if (from != nullptr) {
+    at.position = from->position;
+    at.pitch = from->pitch;
+    at.heading = from->heading;
+  }
+  if (!Creation_Answers(object, Server_Spatial::SERVER_SPATIAL_ID)) {
+    return true;
+  }
+  if (place != nullptr ? !place->Compute(context, at) : from == nullptr) {
+    return false;
+  }
+  const Landscape *const landscape = Landscape::Current();
+  if (landscape != nullptr && !landscape->Contains(at.position.x, at.position.z)) {
+    return false;
+  }
+  if (!nameForNewObject.empty()) {
+    object.Set_Name(nameForNewObject);
+  }
+  if (Server_Side_Object *const holder = controller != nullptr ? controller->First_Server(context) : nullptr) {
+    holder->Adopt(&object);
+  }
+  if (object.Controller() == nullptr) {
+    return false;
+  }
+  const float angles[2] = {at.pitch, at.heading};
+  Place_On_Ground(object, at.position, angles);
+  return true;
+}
+
+void Object_Creation_Blueprint::Place_On_Ground(Server_Side_Object &object, const Vec3<float> &at,
+                                               const float angles[2]) const {
+  if (auto *const directional = Creation_Part_Of<Server_Directional>(object, Server_Directional::SERVER_DIRECTIONAL_ID)) {
+    directional->Set_Facing(angles, true);
+  }
+  const Landscape *const landscape = Landscape::Current();
+  Vec3<float> ground = at;
+  auto *const body = Creation_Part_Of<Server_Physical_Object>(object, Server_Side_Object::SERVER_PHYSICAL_OBJECT_ID);
+  if (body != nullptr) {
+    if (appearanceSource != nullptr) {
+      Server_Side_Object *const model = appearanceSource->First_Server(object);
+      if (auto *const look = model != nullptr ? Creation_Part_Of<Server_Physical_Object>(
+                                                    *model, Server_Side_Object::SERVER_PHYSICAL_OBJECT_ID)
+                                              : nullptr) {
+        body->Copy_Appearance(*look);
+      }
+    }
+    // A missile keeps the height it is launched at.
+    if (!Creation_Answers(object, Server_Missile::SERVER_MISSILE_ID)) {
+      if (landscape != nullptr) {
+        ground.y = landscape->Height_At(body->Floats_On_Water(), at.x, at.z);
+      }
+      if (body->Is_Managed()) {
+        body->Place_At(Time_Manager::Server_Clock().Current_Time(), {at.x, at.z});
+      }
+    }
+  } else if (landscape != nullptr) {
+    ground.y = landscape->Height_At(false, at.x, at.z);
+  }
+  if (auto *const positional = Creation_Part_Of<Server_Positional>(object, Server_Positional::SERVER_POSITIONAL_ID)) {
+    positional->Set_Position(ground, true);
+  }
+}
+
+void Object_Creation_Blueprint::Bring_To_Life(const size_t slot) {
+  Server_Side_Object *const object = beingCreated[slot];
+  if (Server *const server = Server::Instance()) {
+    server->Announce_Object(*object);
+  }
+  object->Start();
+  if (beingCreated[slot] != nullptr && !postCreationSequence.Empty()) {
+    postCreationSequence.Execute(beingCreated[slot]);
+  }
+  if (beingCreated[slot] != nullptr) {
+    beingCreated[slot]->Raise_Event(EVENT_ON_SPAWN, nullptr);
+  }
+}
+
+void Object_Creation_Blueprint::Let_Go(const size_t slot) {
+  if (Server_Side_Object *const object = beingCreated[slot]) {
+    object->Release_Back_Reference(this, CREATION_REASON, __LINE__, __FILE__);
+  }
+  beingCreated.resize(slot);
+}
+
+bool Object_Creation_Blueprint::Release_Safe_Reference(Safe_Reference_Target *const target, const int32_t reason) {
+  if (reason != CREATION_REASON) {
+    return Report_Unknown_Safe_Reference(reason);
+  }
+  if (Context_Stack().Clear_First(target)) {
+    target->Release_Back_Reference(this, reason, __LINE__, __FILE__);
+    return true;
+  }
+  for (Server_Side_Object *&object : beingCreated) {
+    if (object != nullptr && static_cast<Safe_Reference_Target *>(object) == target) {
+      object = nullptr;
+      target->Release_Back_Reference(this, reason, __LINE__, __FILE__);
+      return true;
+    }
+  }
+  return Report_Unknown_Safe_Reference(reason);
+}

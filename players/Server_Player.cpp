@@ -16,6 +16,7 @@
 #include "gameset/Well_Known_Blueprints.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "objects/Server_Directional.h"
+#include "objects/Server_Physical_Object.h"
 #include "objects/Server_Spatial.h"
 #include "players/Player_Messages.h"
 #include "players/Server_Formation.h"
@@ -539,6 +540,10 @@ Server_Side_Object *Server_Player::Create_Owned_Object(Manifestor_Blueprint *con
     server->Announce_Object(*object);
   }
   object->Start();
+  // A body made in play sees, and is seen, at once rather than in its phase.
+  if (object->Query_Interface(Server_Side_Object::SERVER_PHYSICAL_OBJECT_ID, &part)) {
+    Sight_Proximity::Update_Proximity(*static_cast<Server_Physical_Object *>(part));
+  }
   return object;
 }
 

@@ -525,6 +525,8 @@ Server_Side_Object *Server_Player::Create_Owned_Object(Manifestor_Blueprint *con
   if (object == nullptr) {
     return nullptr;
   }
+  // A new object starts with its blueprint's look and its own reactions.
+  object->Add_Blueprint_Reactions();
   void *part = nullptr;
   if (object->Query_Interface(Server_Spatial::SERVER_SPATIAL_ID, &part)) {
     static_cast<Server_Spatial *>(part)->Set_Position(position, true);

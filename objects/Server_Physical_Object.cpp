@@ -1,5 +1,6 @@
 #include "objects/Server_Physical_Object.h"
 
+#include "clientserver/Client.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Network_Packet_Pool.h"
 #include "clientserver/Server.h"
@@ -14,6 +15,7 @@
 #include "gameset/Physical_Object_Blueprint.h"
 #include "gameset/Physical_Subtype_Blueprint.h"
 #include "gameset/Well_Known_Item_Ids.h"
+#include "objects/Client_Physical_Object.h"
 #include "objects/Server_Item_Bearer.h"
 #include "objects/CQuickObjectLookup.h"
 #include "terrain/Landscape.h"
@@ -570,7 +572,34 @@ void Server_Physical_Object::Write_Physical_Lines(Text_File_Writer &writer) cons
   writer.Write_Int(static_cast<int32_t>(model.start), NO_LINE_END);
   writer.Write_Float(model.speed, NO_LINE_END);
   writer.Write_Int(model.offset, LINE_END);
+  Write_Replica_Switches(writer);
   Write_Attachment_Lines(writer);
+}
+
+// The server keeps no copy of the replica switches: a game of this machine
+// saves what its own replica shows where that differs from the blueprint.
+void Server_Physical_Object::Write_Replica_Switches(Text_File_Writer &writer) const {
+  const Client *const client = Client::Instance();
+  const auto *const replica =
+      client != nullptr ? dynamic_cast<const Client_Physical_Object *>(client->Find_Object(Network_Id())) : nullptr;
+  if (replica == nullptr || physicalBlueprint == nullptr) {
+    return;
+  }
+  const struct {
+    Keyword keyword;
+    bool shown;
+    bool byBlueprint;
+  } switches[] = {
+      {KEYWORD_RENDERABLE, (replica->Flags() & Renderable::VISIBLE) != 0, physicalBlueprint->Get_Renderable()},
+      {KEYWORD_SELECTABLE, replica->Is_Selectable(), physicalBlueprint->Get_Selectable()},
+      {KEYWORD_TARGETABLE, replica->Is_Targetable(), physicalBlueprint->Get_Targetable()},
+  };
+  for (const auto &line : switches) {
+    if (line.shown != line.byBlueprint) {
+      writer.Write_Indented_Keyword(line.keyword, NO_LINE_END);
+      writer.Write_Int(line.shown ? 1 : 0, LINE_END);
+    }
+  }
 }
 
 void Server_Physical_Object::Write_Attachment_Lines(Text_File_Writer &writer) const {

@@ -226,6 +226,7 @@ class Server_Physical_Object : public virtual Server_Manifestation, public Serve
   void Finish_Block();
   bool Gather_Attachment_Paths(int32_t category, Attachment_Path_Warehouse &warehouse) const;
   void Write_Attachment_Lines(Text_File_Writer &writer) const;
+  void Write_Replica_Switches(Text_File_Writer &writer) const;
   void Send_Flag(uint8_t code, bool flag) const;
 
   bool replicaCreated = false;

@@ -124,19 +124,21 @@ void Sight_Proximity::Gather_Objects_In_Range(Server_Physical_Object &observer, 
                                               candidates);
   const float reach = radius * radius;
   const Vec3<float> &from = observer.position;
+  // The distance first: most candidates lie beyond it, and it needs no
+  // look into what kind of object the candidate is.
   for (Server_Spatial *const candidate : candidates) {
+    const float dx = candidate->position.x - from.x;
+    const float dy = candidate->position.y - from.y;
+    const float dz = candidate->position.z - from.z;
+    if (!(dx * dx + dy * dy + dz * dz <= reach)) {
+      continue;
+    }
     void *part = nullptr;
     if (!candidate->Query_Interface(Server_Side_Object::SERVER_PHYSICAL_OBJECT_ID, &part)) {
       continue;
     }
     auto *const other = static_cast<Server_Physical_Object *>(part);
-    if (other->Owner() == observer.Owner() || other->Is_Disabled()) {
-      continue;
-    }
-    const float dx = other->position.x - from.x;
-    const float dy = other->position.y - from.y;
-    const float dz = other->position.z - from.z;
-    if (dx * dx + dy * dy + dz * dz <= reach) {
+    if (other->Owner() != observer.Owner() && !other->Is_Disabled()) {
       out.push_back(other);
     }
   }

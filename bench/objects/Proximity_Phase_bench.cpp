@@ -27,7 +27,7 @@ constexpr int32_t BODIES = 2000;
 // A 1280-unit square map, as a 256-tile one.
 constexpr float MAP_UNITS = 1280.0f;
 
-// Two sides of soldiers that see 8 tiles (40 units) far, spread over the
+// Two sides of soldiers that see 3 tiles (15 units) far, spread over the
 // map, started as a level starts them and each seeing what is in range.
 class Bench_Army {
  public:
@@ -38,9 +38,9 @@ class Bench_Army {
     std::filesystem::create_directories(gameSet / "Soldier");
     std::ofstream(gameSet / "Bench.gsf", std::ios::binary)
         << "VERSION 3.1\nNAME \"Bench\"\nDECLARE_ITEM \"Actual Sight Range\"\n"
-           "EQUATION \"Eight\"\n\tENODE CONSTANT 8\nEND_EQUATION\n"
+           "EQUATION \"Three\"\n\tENODE CONSTANT 3\nEND_EQUATION\n"
            "CHARACTER \"Soldier\" \"Soldier\\\"\n\tGENERATE_SIGHT_RANGE_EVENTS\n\tRECEIVE_SIGHT_RANGE_EVENTS\n"
-           "\tSIGHT_RANGE_EQUATION \"Eight\"\nEND_CHARACTER\nPLAYER \"Side\"\nEND_PLAYER\n";
+           "\tSIGHT_RANGE_EQUATION \"Three\"\nEND_CHARACTER\nPLAYER \"Side\"\nEND_PLAYER\n";
     std::ofstream(gameSet / "Soldier" / "Default.Anim3", std::ios::binary);
     Game_file_manager::Start(folder.wstring());
     Game_Set::Set_Services(&models);
@@ -102,7 +102,8 @@ void Proximity_Phase(benchmark::State &state) {
 }
 
 // The reference: the same bodies gathering the same sets by testing every
-// other body, then comparing with what each saw as the refresh does.
+// other body in the same order of tests, then comparing with what each saw
+// as the refresh does.
 void Proximity_Phase_Brute_Force(benchmark::State &state) {
   Bench_Army army;
   size_t phase = 0;
@@ -114,19 +115,16 @@ void Proximity_Phase_Brute_Force(benchmark::State &state) {
       now.clear();
       const float radius = static_cast<float>(observer.Sight_Range()) * Sight_Proximity::TILE_UNITS;
       for (const auto &other : army.bodies) {
+        const float dx = other->position.x - observer.position.x;
+        const float dy = other->position.y - observer.position.y;
+        const float dz = other->position.z - observer.position.z;
         void *part = nullptr;
-        if (other.get() == &observer ||
+        if (other.get() == &observer || !(dx * dx + dy * dy + dz * dz <= radius * radius) ||
             !other->Query_Interface(Server_Side_Object::SERVER_PHYSICAL_OBJECT_ID, &part)) {
           continue;
         }
         auto *const body = static_cast<Server_Physical_Object *>(part);
-        if (body->Owner() == observer.Owner() || body->Is_Disabled()) {
-          continue;
-        }
-        const float dx = body->position.x - observer.position.x;
-        const float dy = body->position.y - observer.position.y;
-        const float dz = body->position.z - observer.position.z;
-        if (dx * dx + dy * dy + dz * dz <= radius * radius) {
+        if (body->Owner() != observer.Owner() && !body->Is_Disabled()) {
           now.push_back(body);
         }
       }

@@ -1,12 +1,15 @@
+#include "clientserver/Client.h"
 #include "clientserver/Reaction_Services.h"
 #include "gameset/Action_Sequence.h"
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Game_Set_Reaction_Services.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Player_Blueprint.h"
+#include "objects/Client_Character.h"
 #include "objects/Server_Character.h"
 #include "players/Server_Player.h"
 #include "tests/objects/Physical_Test_Fixture.h"
+#include "tests/objects/Spatial_Test_Support.h"
 
 #include <map>
 #include <utility>
@@ -307,6 +310,30 @@ TEST_F(Sight_Test, ABlueprintsIndividualReactionRuns) {
   }
   Action_Sequence::Set_Listener(previous);
   EXPECT_EQ(log.ran, (std::vector<std::pair<std::string, int32_t>>{{"Gather", farmer.Network_Id()}}));
+}
+
+// A game of this machine saves the switches its replica shows that differ
+// from the blueprint's; the server has no copy of them.
+TEST_F(Sight_Test, TheReplicaSwitchesThatDifferFromTheBlueprintAreSaved) {
+  Watcher &soldier = Body("Soldier", red, 1, {10, 0, 10});
+  const auto written = [&soldier] {
+    return spatial_test::Written_Text(
+        [](Text_File_Writer &writer) { Server_Physical_Object::Add_Keyword_Tables(writer); },
+        [&](Text_File_Writer &writer) { soldier.Write_Block(writer); });
+  };
+  const std::string plain = written();
+  Recording_Client_World clientWorld;
+  Client client(clientWorld);
+  EXPECT_EQ(written(), plain) << "no replica of the id";
+  Client_Character replica(1, Character_Blueprint::Registry.Find_By_Name("Soldier"));
+  EXPECT_EQ(written(), plain) << "the replica shows what the blueprint says";
+  replica.Set_Selectable(false);
+  replica.Set_Flag(Renderable::VISIBLE, false);
+  const std::string switched = written();
+  EXPECT_NE(switched.find("RENDERABLE 0"), std::string::npos) << switched;
+  EXPECT_NE(switched.find("SELECTABLE 0"), std::string::npos) << switched;
+  EXPECT_EQ(switched.find("TARGETABLE"), std::string::npos) << switched;
+  EXPECT_LT(switched.find("RENDERABLE"), switched.find("SELECTABLE"));
 }
 
 // --- Idle animations.

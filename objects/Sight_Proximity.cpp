@@ -98,6 +98,7 @@ void Sight_Proximity::Recalculate_Sight_Range(Server_Physical_Object &object) {
   if (item < 0 || !object.Query_Interface(Server_Side_Object::SERVER_ITEM_BEARER_ID, &part)) {
     return;
   }
+  auto &bearer = *static_cast<Server_Item_Bearer *>(part);
   float range = Building_Base(object);
   const Physical_Object_Blueprint *const blueprint = object.Physical_Blueprint();
   if (blueprint != nullptr && blueprint->Get_Sight_Range_Equation() != nullptr) {
@@ -105,8 +106,12 @@ void Sight_Proximity::Recalculate_Sight_Range(Server_Physical_Object &object) {
     if (computed > range) {
       range = computed;
     }
+  } else if (!(range > bearer.Get_Item(item))) {
+    // Without an equation the range the blueprint starts the body with
+    // stands; only a building's own size widens it.
+    return;
   }
-  static_cast<Server_Item_Bearer *>(part)->Set_Item(item, range);
+  bearer.Set_Item(item, range);
 }
 
 void Sight_Proximity::Gather_Objects_In_Range(Server_Physical_Object &observer, Object_Set &out) {

@@ -38,7 +38,9 @@ class Sight_Proximity {
   };
 
   // "Actual Sight Range" from the building's size and the blueprint's
-  // equation, whichever is larger; nothing for a body without items.
+  // equation, whichever is larger. Without an equation the item keeps the
+  // value the body was given unless the building's size is larger; nothing
+  // for a body without items.
   static void Recalculate_Sight_Range(Server_Physical_Object &object);
   // The bodies of other sides, not disabled, within the observer's sight
   // range in three dimensions; empty while the observer is not indexed.

@@ -67,6 +67,7 @@ CHARACTER "Statue" "Farmer\"
 END_CHARACTER
 CHARACTER "Sentry" "Sentry\"
 	AVERAGE_IDLE_INTERVAL_AND_VARIATION 0 0
+	STARTS_WITH_ITEM "Actual Sight Range" 6
 END_CHARACTER
 
 PLAYER "Human"
@@ -268,6 +269,13 @@ TEST_F(Sight_Test, ABlueprintChangeRecalculatesTheRange) {
   soldier.Set_Blueprint(Character_Blueprint::Registry.Find_By_Name("Soldier"));
   Sight_Proximity::Update_Proximity(soldier);
   EXPECT_EQ(far.Take(), (Events{{NOT_SEEN, 1}}));
+}
+
+TEST_F(Sight_Test, ARangeGivenWithoutAnEquationStands) {
+  Watcher &sentry = Body("Sentry", red, 1, {10, 0, 10});
+  EXPECT_EQ(sentry.Sight_Range(), 6);
+  sentry.Set_Blueprint(Character_Blueprint::Registry.Find_By_Name("Soldier"));
+  EXPECT_EQ(sentry.Sight_Range(), 3) << "an equation decides";
 }
 
 TEST_F(Sight_Test, ALoadRestoresWhatReceiversSawWithoutEventsAndAGoingBodyLeavesInSilence) {

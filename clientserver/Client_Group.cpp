@@ -74,7 +74,7 @@ Client_Group::~Client_Group() {
 
 void Client_Group::Take(Client_Side_Object *const object) {
   members.push_back(object);
-  memberIndex.insert(object);
+  memberIndex.Insert(object);
   object->Add_Back_Reference(this, reason, __LINE__, __FILE__);
 }
 
@@ -82,11 +82,11 @@ void Client_Group::Let_Go(Client_Side_Object *const object) {
   object->Release_Back_Reference(this, reason, __LINE__, __FILE__);
 }
 
-bool Client_Group::Is_Member(const Client_Side_Object *const object) const { return memberIndex.count(object) != 0; }
+bool Client_Group::Is_Member(const Client_Side_Object *const object) const { return memberIndex.Contains(object); }
 
 void Client_Group::Drop_Member(Client_Side_Object *const object) {
   members.erase(std::find(members.begin(), members.end(), object));
-  memberIndex.erase(object);
+  memberIndex.Erase(object);
   Let_Go(object);
   object->Unmark_Selected();
 }
@@ -140,9 +140,11 @@ bool Client_Group::Remove_Collective(Client_Side_Object *const formation, const 
 void Client_Group::Remove_All() {
   // In member order, as if the first left each time, without shifting the
   // rest down once for every member.
-  const std::vector<Client_Side_Object *> leaving = std::move(members);
+  // A copy, not the members themselves: the group keeps its room for the
+  // next selection.
+  const std::vector<Client_Side_Object *> leaving = members;
   members.clear();
-  memberIndex.clear();
+  memberIndex.Clear();
   for (Client_Side_Object *const object : leaving) {
     Let_Go(object);
     object->Unmark_Selected();
@@ -366,7 +368,7 @@ bool Client_Group::Release_Safe_Reference(Safe_Reference_Target *const target, c
   if (member != members.end()) {
     Client_Side_Object *const object = *member;
     members.erase(member);
-    memberIndex.erase(object);
+    memberIndex.Erase(object);
     target->Release_Back_Reference(this, reason, __LINE__, __FILE__);
     for (Client_Side_Object *const character : Formation_Members(*object)) {
       character->Unmark_Selected();

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/Pointer_Set.h"
 #include "core/Safe_Reference_Target.h"
 #include "core/Safe_Referencer.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 class Client_Side_Object;
@@ -120,7 +120,7 @@ class Client_Group : public Safe_Referencer, public Safe_Reference_Target {
   std::vector<Client_Side_Object *> members;
   // The members again, for asking whether an object is one: a box over
   // hundreds of units asks for each.
-  std::unordered_set<const Client_Side_Object *> memberIndex;
+  Pointer_Set<Client_Side_Object> memberIndex;
   int32_t number = -1;
   std::vector<Client_Side_Object *> parked;
   bool allSelected = false;

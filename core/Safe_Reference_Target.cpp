@@ -30,6 +30,14 @@ void Assert_Holder_Released(const int32_t reason, const Back_Reference &record) 
 #endif
 }
 
+// A reason keeps its list after the last record goes: none is held when
+// every list is empty.
+template <typename Map>
+bool No_Records(const Map &backReferences) {
+  return std::all_of(backReferences.begin(), backReferences.end(),
+                     [](const auto &entry) { return entry.second.empty(); });
+}
+
 }  // namespace
 
 int32_t Safe_Reference_Target::Refused_Release_Count() {
@@ -44,13 +52,15 @@ void Safe_Reference_Target::Add_Back_Reference(Safe_Referencer *const holder, co
                      reason, File_Name(sourceFile), sourceLine);
   }
   ++registrationCount;
+  // A reason's list outlives its last record, so that an object selected and
+  // let go every frame takes and returns no memory.
   backReferences[reason].push_back({holder, sourceLine, sourceFile});
 }
 
 bool Safe_Reference_Target::Release_Back_Reference(Safe_Referencer *const holder, const int32_t reason,
                                                    const int32_t sourceLine, const char *const sourceFile) {
   const Back_Reference_Map::iterator found = backReferences.find(reason);
-  if (found == backReferences.end()) {
+  if (found == backReferences.end() || found->second.empty()) {
     Diagnostic_Trace("Safe Reference Release unsuccessful - Reason not found ('%s').\n    Caller : '%s', line %d\n",
                      Safe_Reference_Reason_Table::Get_Name(reason), File_Name(sourceFile), sourceLine);
     return false;
@@ -64,13 +74,9 @@ bool Safe_Reference_Target::Release_Back_Reference(Safe_Referencer *const holder
                      Safe_Reference_Reason_Table::Get_Name(reason), File_Name(sourceFile), sourceLine);
     return false;
   }
-  if (records.size() == 1) {
-    backReferences.erase(found);
-  } else {
-    records.erase(record);
-  }
+  records.erase(record);
   --registrationCount;
-  if (backReferences.empty()) {
+  if (No_Records(backReferences)) {
     // The hook may end this object's life: nothing touches members after it.
     On_No_Back_References();
   }
@@ -88,7 +94,7 @@ const std::vector<Back_Reference> *Safe_Reference_Target::Find_Back_References(c
 }
 
 Safe_Reference_Target::~Safe_Reference_Target() {
-  if (backReferences.empty()) {
+  if (No_Records(backReferences)) {
     if (registrationCount != 0) {
       Diagnostic_Trace("Destructing Safe_Reference_Target - Back Reference list is empty, but the registration "
                        "count is not zero.\n");
@@ -135,7 +141,7 @@ void Safe_Reference_Target::Ask_Holder_To_Release(const int32_t reason, const Ba
 }
 
 void Safe_Reference_Target::Report_Leftovers_After_Destruction() const {
-  if (!backReferences.empty()) {
+  if (!No_Records(backReferences)) {
     Diagnostic_Trace("Destructing Safe_Reference_Target - Not all references were dismantled!! Further operation "
                      "unpredicatable!\n");
   } else if (registrationCount != 0) {

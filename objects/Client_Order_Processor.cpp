@@ -147,7 +147,9 @@ bool Client_Order_Processor::Shows_Task_Markers() const {
 }
 
 void Client_Order_Processor::Show_Task_Markers() {
-  if (!Shows_Task_Markers()) {
+  // Most of a dragged selection stands idle: no orders, no markers, and no
+  // need to look up whose it is.
+  if (queue.empty() || !Shows_Task_Markers()) {
     return;
   }
   bool flagged = false;

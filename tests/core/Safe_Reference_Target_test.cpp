@@ -229,6 +229,12 @@ TEST_F(Safe_Reference, LastReleaseTellsTheTargetOnce) {
   EXPECT_EQ(target.Registration_Count(), 0);
   EXPECT_FALSE(target.Release_Back_Reference(&b, REASON_B, 7, FILE_NAME));
   EXPECT_EQ(target.emptied, 1);
+  // Taken and let go again: the target is told again.
+  b.Take(target, REASON_B, 8);
+  EXPECT_EQ(target.Find_Back_References(REASON_B)->size(), 1u);
+  EXPECT_TRUE(target.Release_Back_Reference(&b, REASON_B, 9, FILE_NAME));
+  EXPECT_EQ(target.Find_Back_References(REASON_B), nullptr);
+  EXPECT_EQ(target.emptied, 2);
 }
 
 TEST_F(Safe_Reference, UnregisteredReasonIsReportedYetReleasable) {

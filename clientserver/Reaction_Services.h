@@ -30,6 +30,9 @@ class Reaction_Services {
   // Runs the reactions of the blueprint's "Intrinsic" profile with the same
   // receipt; nothing when it has none.
   virtual void Dispatch_Intrinsic_Reactions(const Manifestor_Blueprint &blueprint, Package_Receipt &receipt) const = 0;
+  // The reactions each object of the blueprint takes as its own when it is
+  // made, in the blueprint's order.
+  virtual std::vector<Reaction_Blueprint *> Blueprint_Reactions(const Manifestor_Blueprint &blueprint) const = 0;
   // The blueprint's "Intrinsic" profile; null when it has none.
   virtual Reaction_Profile_Blueprint *Intrinsic_Profile(const Manifestor_Blueprint &blueprint) const = 0;
 

@@ -17,6 +17,16 @@ bool Server_Manifestation::Query_Interface(const int32_t interfaceId, void **con
   return Server_Persistent::Query_Interface(interfaceId, part);
 }
 
+void Server_Manifestation::Add_Blueprint_Reactions() {
+  const Reaction_Services *const services = Reaction_Services::Installed();
+  if (services == nullptr || blueprint == nullptr) {
+    return;
+  }
+  for (Reaction_Blueprint *const reaction : services->Blueprint_Reactions(*blueprint)) {
+    Add_Reaction(reaction);
+  }
+}
+
 void Server_Manifestation::Run_Reactions(Package_Receipt &receipt) {
   Server_Persistent::Run_Reactions(receipt);
   const Reaction_Services *const services = Reaction_Services::Installed();

@@ -19,6 +19,9 @@ class Server_Manifestation : public virtual Server_Persistent {
   Server_Manifestation(int32_t networkId, Manifestor_Blueprint *blueprint);
 
   bool Query_Interface(int32_t interfaceId, void **part) override;
+  // Every object of the blueprint starts with the reactions it lists as
+  // its own, which the object may later drop.
+  void Add_Blueprint_Reactions() override;
   // The individual reactions first, then the blueprint's intrinsic ones.
   void Run_Reactions(Package_Receipt &receipt) override;
   // The only way to replace the blueprint; the client twin is always told.

@@ -3,6 +3,7 @@
 #include "gameset/Game_Set.h"
 #include "gameset/Manifestor_Blueprint.h"
 #include "gameset/Package_Receipt_Match_Cache.h"
+#include "gameset/Physical_Object_Blueprint.h"
 #include "gameset/Reaction_Blueprint.h"
 #include "gameset/Reaction_Profile_Blueprint.h"
 
@@ -42,6 +43,20 @@ void Game_Set_Reaction_Services::Dispatch_Intrinsic_Reactions(const Manifestor_B
                                                               Package_Receipt &receipt) const {
   Package_Receipt_Match_Cache record(receipt);
   blueprint.Dispatch_Intrinsic_Reactions(record);
+}
+
+// Only bodies list reactions of their own.
+std::vector<Reaction_Blueprint *> Game_Set_Reaction_Services::Blueprint_Reactions(
+    const Manifestor_Blueprint &blueprint) const {
+  std::vector<Reaction_Blueprint *> reactions;
+  const auto *const physical = dynamic_cast<const Physical_Object_Blueprint *>(&blueprint);
+  if (physical == nullptr) {
+    return reactions;
+  }
+  for (const Reaction_Blueprint *const reaction : physical->Get_Individual_Reactions()) {
+    reactions.push_back(Reaction_Blueprint::Registry.Find_By_Id(reaction->Get_Id()));
+  }
+  return reactions;
 }
 
 Reaction_Profile_Blueprint *Game_Set_Reaction_Services::Intrinsic_Profile(const Manifestor_Blueprint &blueprint) const {

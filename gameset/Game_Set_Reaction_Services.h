@@ -13,6 +13,7 @@ class Game_Set_Reaction_Services : public Reaction_Services {
   const std::vector<Reaction_Blueprint *> &Reactions_Of(const Reaction_Profile_Blueprint &profile) const override;
   void Dispatch_Package(Reaction_Profile_Blueprint &profile, Package_Receipt &receipt) const override;
   void Dispatch_Intrinsic_Reactions(const Manifestor_Blueprint &blueprint, Package_Receipt &receipt) const override;
+  std::vector<Reaction_Blueprint *> Blueprint_Reactions(const Manifestor_Blueprint &blueprint) const override;
   Reaction_Profile_Blueprint *Intrinsic_Profile(const Manifestor_Blueprint &blueprint) const override;
   Reaction_Blueprint *Find_Reaction(int32_t id) const override;
   Reaction_Blueprint *Find_Reaction_By_Name(const std::string &name) const override;

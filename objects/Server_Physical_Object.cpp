@@ -1,5 +1,6 @@
 #include "objects/Server_Physical_Object.h"
 
+#include "clientserver/Client.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Network_Packet_Pool.h"
 #include "clientserver/Server.h"
@@ -14,11 +15,13 @@
 #include "gameset/Physical_Object_Blueprint.h"
 #include "gameset/Physical_Subtype_Blueprint.h"
 #include "gameset/Well_Known_Item_Ids.h"
+#include "objects/Client_Physical_Object.h"
 #include "objects/Server_Item_Bearer.h"
 #include "objects/CQuickObjectLookup.h"
 #include "terrain/Landscape.h"
 #include "terrain/Landscape_Tile.h"
 #include "terrain/Server_Landscape.h"
+#include "terrain/Server_Terrain_Zone.h"
 
 #include <algorithm>
 
@@ -94,12 +97,16 @@ Server_Physical_Object::Server_Physical_Object(const int32_t networkId, Manifest
 }
 
 // The tiles went with their landscape when it is no longer the current one.
+// The bodies that see this one, or that it sees, hear nothing of its going.
 Server_Physical_Object::~Server_Physical_Object() {
   if (Server_Landscape::Current() != nullptr) {
     for (Landscape_Tile *const tile : occupiedTiles) {
       tile->Remove_Occupant(this);
     }
   }
+  Sight_Proximity::Forget(*this);
+  // LEAD: each zone of `zones` forgets this body (Server_Terrain_Zone's member set), without events.
+  Idle_Animation_Schedule::Instance().Unschedule_Idle(*this);
   CQuickObjectLookup::Instance().Remove(*this);
   Set_Attachment_Parent(nullptr);
 }
@@ -219,6 +226,7 @@ void Server_Physical_Object::Switch_Appearance(const int32_t appearanceTag) {
     return;
   }
   appearance = switched;
+  Adjust_Idle_Schedule();
   const Network_Packet_Pool::Lease packetLease = Network_Packet_Pool::Of_This_Thread().Take();
   Network_Packet &packet = *packetLease;
   const uint8_t code = MESSAGE_APPEARANCE_TAG;
@@ -394,6 +402,7 @@ void Server_Physical_Object::Start() {
   if (Indexed_By_Distance()) {
     CQuickObjectLookup::Instance().Add(*this);
   }
+  Sight_Proximity::Recalculate_Sight_Range(*this);
 }
 
 void Server_Physical_Object::Update() {
@@ -401,7 +410,51 @@ void Server_Physical_Object::Update() {
       animationState != STATE_DEFAULT && !animationPreserved) {
     Play_Animation(STATE_DEFAULT, true);
   }
+  Sight_Proximity::Update_Step(*this);
 }
+
+void Server_Physical_Object::Resolve_References() {
+  Restore_Sight();
+  Server_Collidable::Resolve_References();
+}
+
+// --- Sight, idle animations and zones.
+
+void Server_Physical_Object::Became_Idle() { Idle_Animation_Schedule::Instance().Start_Idle_Schedule(*this); }
+
+void Server_Physical_Object::Became_Busy() { Idle_Animation_Schedule::Instance().Unschedule_Idle(*this); }
+
+void Server_Physical_Object::Adjust_Idle_Schedule() {
+  if (!Is_Idle()) {
+    return;
+  }
+  Idle_Animation_Schedule &schedule = Idle_Animation_Schedule::Instance();
+  const bool fidgets = physicalBlueprint != nullptr && physicalBlueprint->Get_Idle_Animations_Enabled() &&
+                       appearance != nullptr && appearance->Find_Animation(STATE_IDLE) != nullptr;
+  if (fidgets && !Idle_Animation_Schedule::Is_Scheduled(*this)) {
+    schedule.Start_Idle_Schedule(*this);
+  } else if (!fidgets) {
+    schedule.Unschedule_Idle(*this);
+  }
+}
+
+void Server_Physical_Object::Enter_Zone(Server_Terrain_Zone *const zone, const bool raise) {
+  Server_Side_Object *const area = zone;
+  if (raise) {
+    Raise_Event(EVENT_ON_ENTER_ZONE, area);
+    area->Raise_Event(EVENT_ON_OBJECT_ENTERS, this);
+  }
+  zones.insert(zone);
+}
+
+void Server_Physical_Object::Exit_Zone(Server_Terrain_Zone *const zone) {
+  Server_Side_Object *const area = zone;
+  Raise_Event(EVENT_ON_EXIT_ZONE, area);
+  area->Raise_Event(EVENT_ON_OBJECT_EXITS, this);
+  zones.erase(zone);
+}
+
+void Server_Physical_Object::Forget_Zone(Server_Terrain_Zone *const zone) { zones.erase(zone); }
 
 void Server_Physical_Object::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
   Server_Manifestation::Set_Blueprint(newBlueprint);
@@ -414,11 +467,13 @@ void Server_Physical_Object::Set_Blueprint(Manifestor_Blueprint *const newBluepr
   } else {
     appearance = nullptr;
   }
+  Adjust_Idle_Schedule();
   Set_Radius(Bounding_Radius());
   if (Indexed_By_Distance()) {
     CQuickObjectLookup::Instance().Add(*this);
   }
   attachmentReferences.clear();
+  Sight_Proximity::Recalculate_Sight_Range(*this);
 }
 
 void Server_Physical_Object::Set_Attachment_Parent(Server_Physical_Object *const parent) {
@@ -517,7 +572,34 @@ void Server_Physical_Object::Write_Physical_Lines(Text_File_Writer &writer) cons
   writer.Write_Int(static_cast<int32_t>(model.start), NO_LINE_END);
   writer.Write_Float(model.speed, NO_LINE_END);
   writer.Write_Int(model.offset, LINE_END);
+  Write_Replica_Switches(writer);
   Write_Attachment_Lines(writer);
+}
+
+// The server keeps no copy of the replica switches: a game of this machine
+// saves what its own replica shows where that differs from the blueprint.
+void Server_Physical_Object::Write_Replica_Switches(Text_File_Writer &writer) const {
+  const Client *const client = Client::Instance();
+  const auto *const replica =
+      client != nullptr ? dynamic_cast<const Client_Physical_Object *>(client->Find_Object(Network_Id())) : nullptr;
+  if (replica == nullptr || physicalBlueprint == nullptr) {
+    return;
+  }
+  const struct {
+    Keyword keyword;
+    bool shown;
+    bool byBlueprint;
+  } switches[] = {
+      {KEYWORD_RENDERABLE, (replica->Flags() & Renderable::VISIBLE) != 0, physicalBlueprint->Get_Renderable()},
+      {KEYWORD_SELECTABLE, replica->Is_Selectable(), physicalBlueprint->Get_Selectable()},
+      {KEYWORD_TARGETABLE, replica->Is_Targetable(), physicalBlueprint->Get_Targetable()},
+  };
+  for (const auto &line : switches) {
+    if (line.shown != line.byBlueprint) {
+      writer.Write_Indented_Keyword(line.keyword, NO_LINE_END);
+      writer.Write_Int(line.shown ? 1 : 0, LINE_END);
+    }
+  }
 }
 
 void Server_Physical_Object::Write_Attachment_Lines(Text_File_Writer &writer) const {

@@ -1,16 +1,20 @@
 #pragma once
 
 #include "clientserver/Server_Manifestation.h"
+#include "objects/Idle_Animation_Schedule.h"
+#include "objects/Sight_Proximity.h"
 #include "orders/Server_Collidable.h"
 #include "v/Structures/Emulated_renderable.h"
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 class Appearance_Blueprint;
 class Attachment_Path_Warehouse;
 class Physical_Object_Blueprint;
+class Server_Terrain_Zone;
 struct Landscape_Tile;
 
 // The server half of every object with a body: an appearance (a subtype of
@@ -128,11 +132,35 @@ class Server_Physical_Object : public virtual Server_Manifestation, public Serve
   void Release_Attachment_Path(int32_t pathId);
   void Set_Attachment_Parent(Server_Physical_Object *parent);
 
+  // --- Sight, idle animations and zones.
+  // Game events of a zone's members.
+  static constexpr int32_t EVENT_ON_ENTER_ZONE = 10;
+  static constexpr int32_t EVENT_ON_EXIT_ZONE = 11;
+  static constexpr int32_t EVENT_ON_OBJECT_ENTERS = 12;
+  static constexpr int32_t EVENT_ON_OBJECT_EXITS = 13;
+  Sight_Proximity::Record &Sight_Record() { return sight; }
+  const Sight_Proximity::Record &Sight_Record() const { return sight; }
+  Idle_Animation_Schedule::Place &Idle_Place() { return idlePlace; }
+  const Idle_Animation_Schedule::Place &Idle_Place() const { return idlePlace; }
+  // The animation playing now stops at its end, as one played once.
+  void Mark_Play_Once() { model.flags |= Emulated_renderable::PLAY_ONCE; }
+  // The zone takes the body in; with raise both hear of it (the body first).
+  void Enter_Zone(Server_Terrain_Zone *zone, bool raise);
+  // The zone lets the body go, both hearing of it.
+  void Exit_Zone(Server_Terrain_Zone *zone);
+  // The zone lets the body go in silence.
+  void Forget_Zone(Server_Terrain_Zone *zone);
+  const std::set<Server_Terrain_Zone *> &Zones() const { return zones; }
+  void Became_Idle() override;
+  void Became_Busy() override;
+
   // --- Life.
   void Add_Blueprint_Reactions() override;
   void Start() override;
   void Update() override;
   void Set_Blueprint(Manifestor_Blueprint *newBlueprint) override;
+  // What the body saw when it was saved is seen again, then the rest.
+  void Resolve_References() override;
   bool Release_Safe_Reference(Safe_Reference_Target *target, int32_t reason) override;
 
   // --- Replication: the physical piece of the creation state; kinds add
@@ -173,8 +201,13 @@ class Server_Physical_Object : public virtual Server_Manifestation, public Serve
   // with their other parts'.
   void Write_Physical_Lines(Text_File_Writer &writer) const;
   bool Read_Physical_Keyword(Text_File_Parser &parser);
+  // The body's own share of resolving after a load, for kinds that resolve
+  // their other parts first.
+  void Restore_Sight() { Sight_Proximity::Restore(*this); }
 
  private:
+  // After a change of look: fidgets when the new look can, not otherwise.
+  void Adjust_Idle_Schedule();
   void Take_Appearance(const Appearance_Blueprint *chosen);
   // durationMs 0 plays at the animation's own pace.
   void Start_Animation(uint8_t state, bool loop, uint32_t durationMs = 0);
@@ -193,6 +226,7 @@ class Server_Physical_Object : public virtual Server_Manifestation, public Serve
   void Finish_Block();
   bool Gather_Attachment_Paths(int32_t category, Attachment_Path_Warehouse &warehouse) const;
   void Write_Attachment_Lines(Text_File_Writer &writer) const;
+  void Write_Replica_Switches(Text_File_Writer &writer) const;
   void Send_Flag(uint8_t code, bool flag) const;
 
   bool replicaCreated = false;
@@ -209,4 +243,7 @@ class Server_Physical_Object : public virtual Server_Manifestation, public Serve
   uint8_t animationState = STATE_NONE;
   bool animationPreserved = false;
   Emulated_renderable model;
+  Sight_Proximity::Record sight;
+  Idle_Animation_Schedule::Place idlePlace;
+  std::set<Server_Terrain_Zone *> zones;
 };

@@ -61,7 +61,10 @@ void Server_Unit::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
   Server_Physical_Object::Set_Blueprint(newBlueprint);
 }
 
-void Server_Unit::Resolve_References() { Server_Order_Processor::Resolve_References(); }
+void Server_Unit::Resolve_References() {
+  Server_Order_Processor::Resolve_References();
+  Restore_Sight();
+}
 
 bool Server_Unit::Release_Safe_Reference(Safe_Reference_Target *const target, const int32_t reason) {
   return Server_Physical_Object::Release_Safe_Reference(target, reason);

@@ -15,8 +15,10 @@
 #include "objects/Corpse_Manager.h"
 #include "objects/Client_Missile_Trajectory.h"
 #include "objects/Client_Physical_Object.h"
+#include "objects/Idle_Animation_Schedule.h"
 #include "objects/Server_Marker.h"
 #include "objects/Server_Missile.h"
+#include "objects/Sight_Proximity.h"
 #include "orders/Path_Request_Queue.h"
 #include "players/CUserProfileManager.h"
 #include "players/Client_Object_Kinds.h"
@@ -63,10 +65,25 @@ void Game_World::Delete_Client_Objects(Client &client) {
   }
 }
 
+// Each body refreshes what it sees in its own phase, one phase a tick.
 void Game_World::Tick_Level() {
   Pending_Group_Moves::Instance().Run();
   if (level != nullptr) {
     level->Update();
+  }
+  Sight_Proximity::Advance_Phase();
+}
+
+void Game_World::Update_Idle_Animations() { Idle_Animation_Schedule::Instance().Update_Idle_Animations(); }
+
+void Game_World::Finish_Level_Load() {
+  if (level == nullptr) {
+    return;
+  }
+  for (Server_Player *const player : level->Players()) {
+    for (const auto &member : player->Members()) {
+      Sight_Proximity::Index_Loaded(*member.second);
+    }
   }
 }
 

@@ -55,7 +55,7 @@ class Game_World : public Server_World, public Client_World {
   // Server_World
   void Reset_Computer_Player_Time_Slots() override {}
   void Update_Level_Collisions(float gameTime) override;
-  void Update_Idle_Animations() override {}
+  void Update_Idle_Animations() override;
   void Tick_Level() override;
   void Update_Corpses() override;
   void Announce_Corpses() override;
@@ -78,6 +78,9 @@ class Game_World : public Server_World, public Client_World {
   std::vector<Server_Side_Object *> Level_Players() override;
   std::vector<int32_t> Human_Player_Ids() override;
   void Register_Start_Up_Names() override;
+  // What each body saw is restored from the lookup, so the bodies enter it
+  // before the references are resolved.
+  void Finish_Level_Load() override;
   void Post_Save_Writer_Request() override;
   void Store_Last_Map_Name(const std::wstring &fileName) override;
 

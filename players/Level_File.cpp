@@ -7,6 +7,7 @@
 #include "core/Text_File_Writer.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Level_Blueprint.h"
+#include "objects/Sight_Proximity.h"
 #include "players/Server_Level.h"
 #include "players/Server_Player.h"
 #include "core/Text_Encoding.h"
@@ -50,6 +51,7 @@ void Finish_Load(Server_Level &level) {
   int32_t largest = 0;
   Visit_Objects(level, [&largest](Server_Side_Object &object) { largest = std::max(largest, object.Network_Id()); });
   level.Set_Next_Network_Id(largest + 1);
+  Visit_Objects(level, Sight_Proximity::Index_Loaded);
   Visit_Objects(level, [](Server_Side_Object &object) { object.Resolve_References(); });
   const Reaction_Services *const reactions = Reaction_Services::Installed();
   Server_Side_Object::Die_Event_Id = reactions != nullptr ? reactions->Find_Game_Event("Die") : -1;

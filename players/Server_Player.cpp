@@ -16,6 +16,7 @@
 #include "gameset/Well_Known_Blueprints.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "objects/Server_Directional.h"
+#include "objects/Server_Physical_Object.h"
 #include "objects/Server_Spatial.h"
 #include "players/Player_Messages.h"
 #include "players/Server_Formation.h"
@@ -524,6 +525,8 @@ Server_Side_Object *Server_Player::Create_Owned_Object(Manifestor_Blueprint *con
   if (object == nullptr) {
     return nullptr;
   }
+  // A new object starts with its blueprint's look and its own reactions.
+  object->Add_Blueprint_Reactions();
   void *part = nullptr;
   if (object->Query_Interface(Server_Spatial::SERVER_SPATIAL_ID, &part)) {
     static_cast<Server_Spatial *>(part)->Set_Position(position, true);
@@ -539,6 +542,10 @@ Server_Side_Object *Server_Player::Create_Owned_Object(Manifestor_Blueprint *con
     server->Announce_Object(*object);
   }
   object->Start();
+  // A body made in play sees, and is seen, at once rather than in its phase.
+  if (object->Query_Interface(Server_Side_Object::SERVER_PHYSICAL_OBJECT_ID, &part)) {
+    Sight_Proximity::Update_Proximity(*static_cast<Server_Physical_Object *>(part));
+  }
   return object;
 }
 

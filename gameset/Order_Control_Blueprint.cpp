@@ -46,7 +46,6 @@ void Reevaluate_Task_Proximity_Blueprint::Act(Server_Side_Object &object) const 
   if (task == nullptr || !task->Query_Interface(Task::TASK_OBJECT_REFERENCE_ID, &part)) {
     return;
   }
-  // LEAD: call static_cast<Task_Object_Reference *>(part)->Evaluate_Proximity() here once the object-reference task has it.
   Diagnostic_Trace("Warning: REEVALUATE_TASK_PROXIMITY: object-reference tasks cannot look at their proximity again "
                    "yet; task of object %d left as it is.\n",
                    object.Network_Id());

@@ -9,6 +9,7 @@
 #include "gameset/Equation_Blueprint.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Item_Declaration_Registry.h"
+#include "gameset/Object_Creation_Blueprint.h"
 #include "gameset/Physical_Object_Blueprint.h"
 #include "gameset/Task_Blueprint.h"
 #include "objects/Server_Building.h"
@@ -574,15 +575,13 @@ bool Task_Object_Reference::Move_To_Valid_Position_Towards_Target() {
   if (!hasPoint || Ref_Same_Point(found, here)) {
     return false;
   }
-  // LEAD: run "Move to Nearest Valid Position Towards Target" (Create_Objects) on performer; return true.
-  static bool warned = false;
-  if (!warned) {
-    warned = true;
-    std::fprintf(stderr,
-                 "quellvane: warning: a character near its target does not yet step to the nearest valid "
-                 "position towards it\n");
+  Object_Creation_Blueprint *const step =
+      Object_Creation_Blueprint::Registry.Find_By_Name("Move to Nearest Valid Position Towards Target");
+  if (step == nullptr) {
+    return false;
   }
-  return false;
+  step->Create_Objects(*performer);
+  return true;
 }
 
 bool Task_Object_Reference::Attack_Wall_Instead() {

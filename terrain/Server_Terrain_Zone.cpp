@@ -39,7 +39,6 @@ Server_Terrain_Zone::Server_Terrain_Zone(const int32_t networkId, Manifestor_Blu
 
 Server_Terrain_Zone::~Server_Terrain_Zone() {
   while (!members.empty()) {
-    // LEAD: call Server_Physical_Object::Forget_Zone(*this) on the member here, before it is let go.
     Let_Go(**members.begin());
   }
 }
@@ -157,7 +156,6 @@ void Server_Terrain_Zone::Join(Server_Side_Object &object, const bool raiseEvent
     return;
   }
   object.Add_Back_Reference(this, Member_Reason(), __LINE__, __FILE__);
-  // LEAD: call Server_Physical_Object::Enter_Zone(*this, raiseEvents) here in place of the two events below.
   if (raiseEvents) {
     object.Raise_Event(EVENT_ON_ENTER_ZONE, this);
     Raise_Event(EVENT_ON_OBJECT_ENTERS, &object);
@@ -168,7 +166,6 @@ void Server_Terrain_Zone::Leave(Server_Side_Object &object) {
   if (members.count(&object) == 0) {
     return;
   }
-  // LEAD: call Server_Physical_Object::Exit_Zone(*this) here in place of the two events below.
   object.Raise_Event(EVENT_ON_EXIT_ZONE, this);
   Raise_Event(EVENT_ON_OBJECT_EXITS, &object);
   Let_Go(object);

@@ -15,6 +15,8 @@
 #include "orders/Path_Sequencer.h"
 #include "orders/Task_Face_Towards.h"
 #include "orders/Task_Move.h"
+#include "orders/Task_Spawn.h"
+#include "orders/Task_Upgrade.h"
 
 namespace {
 
@@ -253,6 +255,19 @@ std::unique_ptr<Task> Server_Order::Create_Task(const Task_Blueprint *const blue
     case ORDER_CLASS_FACE_TOWARDS:
       task = std::make_unique<Task_Face_Towards>(blueprint, nextTaskId);
       break;
+    case ORDER_CLASS_SPAWN:
+      task = std::make_unique<Task_Spawn>(blueprint, nextTaskId);
+      break;
+    case ORDER_CLASS_UPGRADE:
+      task = std::make_unique<Task_Upgrade>(blueprint, nextTaskId);
+      break;
+    case ORDER_CLASS_OBJECT_REFERENCE:
+    case ORDER_CLASS_ATTACK:
+    case ORDER_CLASS_BUILD:
+    case ORDER_CLASS_REPAIR:
+    case ORDER_CLASS_FORMATION_CREATE:
+      // LEAD: make a Task_Object_Reference(blueprint, nextTaskId) here once h-objref's task takes its performer from Attach.
+      return nullptr;
     default:
       return nullptr;
   }

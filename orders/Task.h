@@ -24,9 +24,11 @@ class Task : public Client_Server_Task {
   // Task interface ids the order and its processor ask for.
   static constexpr int32_t TASK_ID = 3001;
   static constexpr int32_t TASK_FACE_TOWARDS_ID = 3002;
+  static constexpr int32_t TASK_MISSILE_ID = 3003;
   static constexpr int32_t TASK_MOVE_ID = 3004;
   static constexpr int32_t TASK_OBJECT_REFERENCE_ID = 3005;
   static constexpr int32_t TASK_SPAWN_ID = 3007;
+  static constexpr int32_t TASK_UPGRADE_ID = 3008;
 
   Task(const Task_Blueprint *blueprint, uint8_t id);
   ~Task() override;

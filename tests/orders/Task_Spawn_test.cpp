@@ -1,0 +1,217 @@
+#include "gameset/Building_Blueprint.h"
+#include "gameset/Character_Blueprint.h"
+#include "gameset/Level_Blueprint.h"
+#include "gameset/Player_Blueprint.h"
+#include "gameset/Task_Blueprint.h"
+#include "objects/Server_Building.h"
+#include "objects/Server_Character.h"
+#include "core/Text_File_Parser.h"
+#include "core/Text_File_Writer.h"
+#include "gameset/Internal_Trigger.h"
+#include "orders/Order_Keywords.h"
+#include "orders/Order_Parameters.h"
+#include "tests/core/Memory_File.h"
+#include "orders/Server_Order.h"
+#include "orders/Task_Spawn.h"
+#include "orders/Task_Upgrade.h"
+#include "players/Server_Level.h"
+#include "players/Server_Player.h"
+#include "tests/objects/Object_Test_Fixture.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// A barracks trains peasants for 5 food; a peasant greets the world by
+// counting itself on arrival.
+const char *const SPAWN_GAME_SET =
+    "VERSION 3.1\n"
+    "NAME \"Spawns\"\n"
+    "DECLARE_ITEM \"Gold\"\nDECLARE_ITEM \"Food\"\nDECLARE_ITEM \"Wood\"\n"
+    "DECLARE_ITEM \"Gold Cost\"\nDECLARE_ITEM \"Food Cost\"\nDECLARE_ITEM \"Wood Cost\"\n"
+    "DECLARE_ITEM \"Hit Point Capacity\"\n"
+    "DECLARE_ITEM \"Hit Points Of Object Being Spawned\"\n"
+    "DECLARE_ITEM \"Hit Point Capacity Of Object Being Spawned\"\n"
+    "DECLARE_ITEM \"Greetings\"\n"
+    "TASK_CATEGORY \"Training\"\n"
+    "OBJECT_FINDER_DEFINITION \"Self\"\n\tFINDER_SELF\nEND_OBJECT_FINDER_DEFINITION\n"
+    "REACTION \"Greet\"\n\tTRIGGERED_BY \"On Spawn\"\n\tACTION INCREASE_ITEM \"Greetings\" FINDER_RESULTS \"Self\" CONSTANT 1\n"
+    "END_REACTION\n"
+    "CHARACTER \"Peasant\"\n\tSTARTS_WITH_ITEM \"Food Cost\" 5\n\tSTARTS_WITH_ITEM \"Hit Point Capacity\" 40\n"
+    "\tINTRINSIC_REACTION \"Greet\"\nEND_CHARACTER\n"
+    "BUILDING \"Barracks\"\nEND_BUILDING\n"
+    "ORDER \"Train\"\n\tCLASS_TYPE SPAWN\n\tUSE_TASK \"Make\"\nEND_ORDER\n"
+    "ORDER \"Sharpen\"\n\tCLASS_TYPE UPGRADE\n\tUSE_TASK \"Hone\"\nEND_ORDER\n"
+    "TASK \"Make\"\n\tCLASS_TYPE SPAWN\n\tIN_TASK_CATEGORY \"Training\"\nEND_TASK\n"
+    "TASK \"Hone\"\n\tCLASS_TYPE UPGRADE\n\tIN_TASK_CATEGORY \"Training\"\nEND_TASK\n"
+    "PLAYER \"Human Player\"\nEND_PLAYER\n"
+    "LEVEL \"Skirmish\"\nEND_LEVEL\n";
+
+class Task_Spawn_Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root.Write("data.pmp/Quellvane Game Set/Spawns.gsf", SPAWN_GAME_SET);
+    ASSERT_EQ(Game_file_manager::Start(root.Wide()), Game_file_manager::MOUNTED);
+    ASSERT_TRUE(Game_Set::Load_Or_Reuse(Game_Set::Get_Root_Folder() + "Spawns.gsf")) << Game_Set::Get_Load_Error();
+    Association_Categories::Install(&categories);
+    Reaction_Services::Install(&reactions);
+    Manifestor_Services::Install(&manifestors);
+    Install_Server_Object_Kinds();
+    server.Set_Host(&host);
+    server.Set_Running(true);
+    level = std::make_unique<Server_Level>(1, Level_Blueprint::Registry.Find_By_Name("Skirmish"));
+    player = new Server_Player(10, Player_Blueprint::Registry.Find_By_Name("Human Player"));
+    ASSERT_TRUE(level->Adopt(player));
+    player->Set_Item(Item("Food"), 12.0f);
+    barracks = dynamic_cast<Server_Building *>(player->Create_Owned_Object(
+        Building_Blueprint::Registry.Find_By_Name("Barracks"), {30.0f, 0.0f, 40.0f}, {}));
+    ASSERT_NE(barracks, nullptr);
+  }
+  void TearDown() override {
+    level.reset();
+    Reaction_Services::Install(nullptr);
+    Association_Categories::Install(nullptr);
+    Manifestor_Services::Install(nullptr);
+    Game_Set::Unload();
+    Delete_Game_File_Manager();
+  }
+
+  static int16_t Item(const char *name) { return Item_Declaration_Registry::Find_Item_Index(name); }
+  float Food() const { return player->Get_Item(Item("Food")); }
+
+  // A started training order for a peasant, as the building's queue runs it.
+  std::shared_ptr<Server_Order> Train() {
+    auto order = std::make_shared<Server_Order>(Order_Blueprint::Registry.Find_By_Name("Train"), nextId++, barracks);
+    Order_Parameters parameters;
+    parameters.itemBearerBlueprint = Character_Blueprint::Registry.Find_By_Name("Peasant");
+    EXPECT_TRUE(order->Create_Tasks(parameters));
+    order->Start();
+    return order;
+  }
+  Task_Spawn &Spawn(const Server_Order &order) const { return static_cast<Task_Spawn &>(*order.Tasks().front()); }
+
+  Temp_Directory root;
+  Game_Set_Association_Categories categories;
+  Game_Set_Reaction_Services reactions;
+  Game_Set_Manifestor_Services manifestors;
+  Recording_Server_World world;
+  Frame_Recording_Host host;
+  Server server{world};
+  std::unique_ptr<Server_Level> level;
+  Server_Player *player = nullptr;
+  Server_Building *barracks = nullptr;
+  uint8_t nextId = 0;
+};
+
+TEST_F(Task_Spawn_Test, TheCostIsChargedOnceAndTheCharacterComesOutWhenTheTaskEnds) {
+  const std::shared_ptr<Server_Order> order = Train();
+  Task_Spawn &spawn = Spawn(*order);
+  EXPECT_EQ(spawn.State(), PROCESS_ACTIVE);
+  EXPECT_TRUE(spawn.Cost_Deducted());
+  for (int32_t i = 0; i < 3; ++i) {
+    order->Update();
+  }
+  EXPECT_FLOAT_EQ(Food(), 7.0f);
+  EXPECT_FLOAT_EQ(barracks->Get_Item(Item("Hit Point Capacity Of Object Being Spawned")), 40.0f);
+  EXPECT_FLOAT_EQ(barracks->Get_Item(Item("Hit Points Of Object Being Spawned")), 0.0f);
+
+  barracks->Set_Item(Item("Hit Points Of Object Being Spawned"), 40.0f);
+  ASSERT_TRUE(spawn.Terminate());
+  auto *const peasant = dynamic_cast<Server_Character *>(spawn.Spawned());
+  ASSERT_NE(peasant, nullptr);
+  EXPECT_EQ(peasant->Owning_Player(), player);
+  EXPECT_EQ(peasant->Containing_Building(), barracks);
+  EXPECT_FLOAT_EQ(peasant->position.x, 30.0f);
+  EXPECT_FLOAT_EQ(peasant->position.z, 40.0f);
+  // "On Spawn" reached the new peasant once, and the count starts over.
+  EXPECT_FLOAT_EQ(peasant->Get_Item(Item("Greetings")), 1.0f);
+  EXPECT_FLOAT_EQ(barracks->Get_Item(Item("Hit Points Of Object Being Spawned")), 0.0f);
+  EXPECT_FLOAT_EQ(Food(), 7.0f);
+}
+
+TEST_F(Task_Spawn_Test, ACostIsRefundedOnceWhenTheOrderIsCancelledOrTheBuildingIsGone) {
+  const std::shared_ptr<Server_Order> cancelled = Train();
+  EXPECT_FLOAT_EQ(Food(), 7.0f);
+  cancelled->Cancel();
+  EXPECT_FLOAT_EQ(Food(), 12.0f);
+  cancelled->Cancel();
+  EXPECT_FALSE(Spawn(*cancelled).Cancel());
+  EXPECT_FLOAT_EQ(Food(), 12.0f);
+
+  const std::shared_ptr<Server_Order> lost = Train();
+  EXPECT_FLOAT_EQ(Food(), 7.0f);
+  barracks->Mark_Terminated();
+  EXPECT_TRUE(Spawn(*lost).Terminate());
+  EXPECT_EQ(Spawn(*lost).State(), PROCESS_TERMINATED);
+  EXPECT_EQ(Spawn(*lost).Spawned(), nullptr);
+  EXPECT_FLOAT_EQ(Food(), 12.0f);
+}
+
+TEST_F(Task_Spawn_Test, APlayerWhoCannotPayLeavesTheTaskWaitingUntilHeCan) {
+  player->Set_Item(Item("Food"), 4.0f);
+  const std::shared_ptr<Server_Order> order = Train();
+  Task_Spawn &spawn = Spawn(*order);
+  order->Update();
+  EXPECT_FALSE(spawn.Cost_Deducted());
+  EXPECT_FALSE(spawn.Start_Sequence_Executed());
+  // Just enough: the next update pays and starts the work.
+  player->Set_Item(Item("Food"), 5.0f);
+  order->Update();
+  EXPECT_TRUE(spawn.Cost_Deducted());
+  EXPECT_TRUE(spawn.Start_Sequence_Executed());
+  EXPECT_FLOAT_EQ(Food(), 0.0f);
+  // Cancelled while waiting, nothing was taken and nothing is given.
+  player->Set_Item(Item("Food"), 4.0f);
+  const std::shared_ptr<Server_Order> waiting = Train();
+  waiting->Cancel();
+  EXPECT_FLOAT_EQ(Food(), 4.0f);
+}
+
+TEST_F(Task_Spawn_Test, ASpawnWithoutACharacterOrOnAnythingButABuildingCompletesItsOrder) {
+  Server_Order nothing(Order_Blueprint::Registry.Find_By_Name("Train"), 0, barracks);
+  EXPECT_FALSE(nothing.Create_Tasks(Order_Parameters()));
+  EXPECT_EQ(nothing.State(), PROCESS_COMPLETED);
+
+  Server_Character *const walker = dynamic_cast<Server_Character *>(player->Create_Owned_Object(
+      Character_Blueprint::Registry.Find_By_Name("Peasant"), {5.0f, 0.0f, 5.0f}, {}));
+  ASSERT_NE(walker, nullptr);
+  Server_Order elsewhere(Order_Blueprint::Registry.Find_By_Name("Train"), 0, walker);
+  Order_Parameters parameters;
+  parameters.itemBearerBlueprint = Character_Blueprint::Registry.Find_By_Name("Peasant");
+  EXPECT_FALSE(elsewhere.Create_Tasks(parameters));
+  EXPECT_EQ(elsewhere.State(), PROCESS_COMPLETED);
+  EXPECT_FLOAT_EQ(Food(), 12.0f);
+}
+
+TEST_F(Task_Spawn_Test, ASavedSpawnReadsBackItsCharacterAndWhetherItPaid) {
+  const std::shared_ptr<Server_Order> order = Train();
+  Memory_File *const file = new Memory_File();
+  file->Add_Reference();
+  {
+    Text_File_Writer writer(file, &Order_Keywords::Table());
+    Internal_Trigger::Write_Keyword_Table(writer);
+    order->Write(writer);
+  }
+  const std::string text(file->bytes.begin(), file->bytes.end());
+  file->Release();
+  EXPECT_NE(text.find("    SPAWN_BLUEPRINT CHARACTER \"Peasant\" \n    COST_DEDUCTED 1 \n"), std::string::npos) << text;
+
+  const std::string block = text + "END_ORDER\n";
+  Text_File_Parser parser(new Memory_File(std::vector<uint8_t>(block.begin(), block.end())), &Order_Keywords::Table());
+  Internal_Trigger::Write_Keyword_Table(parser);
+  Server_Order read(order->Blueprint(), 0, barracks);
+  parser.Begin_Block(Order_Keywords::END_ORDER);
+  ASSERT_TRUE(read.Read_Block(parser)) << text;
+  read.Resolve_References();
+  ASSERT_EQ(read.Tasks().size(), 1u);
+  const Task_Spawn &spawn = Spawn(read);
+  EXPECT_EQ(spawn.Spawn_Blueprint(), Character_Blueprint::Registry.Find_By_Name("Peasant"));
+  EXPECT_TRUE(spawn.Cost_Deducted());
+  EXPECT_TRUE(spawn.Start_Sequence_Executed());
+  // A read task already paid: cancelling gives the food back.
+  read.Cancel();
+  EXPECT_FLOAT_EQ(Food(), 12.0f);
+}
+
+}  // namespace

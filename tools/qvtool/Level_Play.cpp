@@ -11,6 +11,7 @@
 #include "players/CUserProfileManager.h"
 #include "players/Game_World.h"
 #include "players/User_Profile.h"
+#include "tools/qvtool/Task_State_Report.h"
 #include "tools/qvtool/Tool_Server_World.h"
 
 #include <cstdio>
@@ -41,6 +42,7 @@ struct Game_Steps {
   Server &server;
   Client &client;
   Simulated_Time &time;
+  Task_State_Report &tasks;
   bool saveWriterAsked = false;
 
   void Step() {
@@ -57,6 +59,7 @@ struct Game_Steps {
     }
     server.Update();
     client.Update();
+    tasks.Look_At_Client(client);
     server.Flush();
     client.Send();
   }
@@ -104,7 +107,8 @@ int Play(const Level_Play_Options &options, Game_World &world, Server &server, C
     std::fprintf(stderr, "level: %s\n", server.Load_Failure().text.c_str());
     return 1;
   }
-  Game_Steps steps{server, client, time};
+  Task_State_Report tasks;
+  Game_Steps steps{server, client, time, tasks};
   world.postSaveWriterRequest = [&steps] { steps.saveWriterAsked = true; };
   server.Start_Level();
   server.Flush();

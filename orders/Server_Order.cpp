@@ -14,6 +14,7 @@
 #include "orders/Order_Parameters.h"
 #include "orders/Path_Sequencer.h"
 #include "orders/Task_Face_Towards.h"
+#include "orders/Task_Missile.h"
 #include "orders/Task_Move.h"
 #include "orders/Task_Spawn.h"
 #include "orders/Task_Upgrade.h"
@@ -257,6 +258,9 @@ std::unique_ptr<Task> Server_Order::Create_Task(const Task_Blueprint *const blue
       break;
     case ORDER_CLASS_SPAWN:
       task = std::make_unique<Task_Spawn>(blueprint, nextTaskId);
+      break;
+    case ORDER_CLASS_MISSILE:
+      task = std::make_unique<Task_Missile>(blueprint, nextTaskId);
       break;
     case ORDER_CLASS_UPGRADE:
       task = std::make_unique<Task_Upgrade>(blueprint, nextTaskId);

@@ -16,6 +16,8 @@
 #include "orders/Task_Upgrade.h"
 #include "players/Server_Level.h"
 #include "players/Server_Player.h"
+#include "clientserver/Tick_Source.h"
+#include "clientserver/Time_Manager.h"
 #include "tests/objects/Object_Test_Fixture.h"
 
 #include <memory>
@@ -43,10 +45,26 @@ const char *const SPAWN_GAME_SET =
     "BUILDING \"Barracks\"\nEND_BUILDING\n"
     "ORDER \"Train\"\n\tCLASS_TYPE SPAWN\n\tUSE_TASK \"Make\"\nEND_ORDER\n"
     "ORDER \"Sharpen\"\n\tCLASS_TYPE UPGRADE\n\tUSE_TASK \"Hone\"\nEND_ORDER\n"
+    "ORDER \"Sharpen Never\"\n\tCLASS_TYPE UPGRADE\n\tUSE_TASK \"Hone Never\"\nEND_ORDER\n"
     "TASK \"Make\"\n\tCLASS_TYPE SPAWN\n\tIN_TASK_CATEGORY \"Training\"\nEND_TASK\n"
-    "TASK \"Hone\"\n\tCLASS_TYPE UPGRADE\n\tIN_TASK_CATEGORY \"Training\"\nEND_TASK\n"
+    "EQUATION \"Never\"\n\tENODE CONSTANT 0\nEND_EQUATION\n"
+    "TASK \"Hone\"\n\tCLASS_TYPE UPGRADE\n\tIN_TASK_CATEGORY \"Training\"\n"
+    "\tTRIGGER TIMER CONSTANT 1\n\t\tACTION INCREASE_ITEM \"Hit Points Of Object Being Spawned\" FINDER_RESULTS \"Self\" "
+    "CONSTANT 1\n\tEND_TRIGGER\nEND_TASK\n"
+    "TASK \"Hone Never\"\n\tCLASS_TYPE UPGRADE\n\tFILTER_CONDITION \"Never\"\nEND_TASK\n"
+    "TASK \"Reach\"\n\tCLASS_TYPE OBJECT_REFERENCE\nEND_TASK\n"
+    "TASK \"Walk\"\n\tCLASS_TYPE MOVE\nEND_TASK\n"
+    "TASK \"Face\"\n\tCLASS_TYPE FACE_TOWARDS\nEND_TASK\n"
+    "TASK \"Fly\"\n\tCLASS_TYPE MISSILE\nEND_TASK\n"
+    "TASK \"Disband\"\n\tCLASS_TYPE FORMATION_DISBAND\nEND_TASK\n"
     "PLAYER \"Human Player\"\nEND_PLAYER\n"
     "LEVEL \"Skirmish\"\nEND_LEVEL\n";
+
+class Manual_Clock : public Tick_Source {
+ public:
+  uint32_t Now() override { return now; }
+  uint32_t now = 0;
+};
 
 class Task_Spawn_Test : public ::testing::Test {
  protected:
@@ -69,6 +87,7 @@ class Task_Spawn_Test : public ::testing::Test {
     ASSERT_NE(barracks, nullptr);
   }
   void TearDown() override {
+    Time_Manager::Server_Clock().Set_Tick_Source(Tick_Source::System());
     level.reset();
     Reaction_Services::Install(nullptr);
     Association_Categories::Install(nullptr);
@@ -212,6 +231,75 @@ TEST_F(Task_Spawn_Test, ASavedSpawnReadsBackItsCharacterAndWhetherItPaid) {
   // A read task already paid: cancelling gives the food back.
   read.Cancel();
   EXPECT_FLOAT_EQ(Food(), 12.0f);
+}
+
+// The factory and upgrades share the building's fixture.
+TEST_F(Task_Spawn_Test, TheFactoryMakesTheTaskOfEachTypeAndNoneForTheRest) {
+  struct Case {
+    const char *task;
+    int32_t kind;  // 0: no task
+    const char *name;
+  };
+  // LEAD: add {"Reach", Task::TASK_OBJECT_REFERENCE_ID, "Object Reference"} once the factory makes reference tasks.
+  const Case cases[] = {
+      {"Walk", Task::TASK_MOVE_ID, "Move"},       {"Face", Task::TASK_FACE_TOWARDS_ID, "Face Towards"},
+      {"Make", Task::TASK_SPAWN_ID, "Spawn"},     {"Fly", Task::TASK_MISSILE_ID, "Missile"},
+      {"Hone", Task::TASK_UPGRADE_ID, "Upgrade"}, {"Disband", 0, nullptr},
+  };
+  Server_Order order(Order_Blueprint::Registry.Find_By_Name("Train"), 0, barracks);
+  uint8_t id = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.task);
+    const Task_Blueprint *const blueprint = Task_Blueprint::Registry.Find_By_Name(c.task);
+    ASSERT_NE(blueprint, nullptr);
+    const std::unique_ptr<Task> task = order.Create_Task(blueprint);
+    if (c.kind == 0) {
+      EXPECT_EQ(task, nullptr);
+      continue;
+    }
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->Task_Interface(), c.kind);
+    EXPECT_STREQ(task->Get_Kind_Name(), c.name);
+    EXPECT_EQ(task->State(), PROCESS_NEW);
+    EXPECT_TRUE(task->Triggers().empty());
+    // Only tasks made take an id.
+    EXPECT_EQ(task->Id(), id++);
+  }
+  // A game set refuses a task without a type; no blueprint gives no task.
+  EXPECT_EQ(order.Create_Task(nullptr), nullptr);
+}
+
+TEST_F(Task_Spawn_Test, AnUpgradeRunsItsTimerOnTheBuildingUntilItIsEnded) {
+  Manual_Clock manual;
+  Time_Manager &clock = Time_Manager::Server_Clock();
+  clock.Set_Tick_Source(manual);
+  clock.Reset();
+  const int16_t progress = Item("Hit Points Of Object Being Spawned");
+  barracks->Set_Item(progress, 7.0f);
+  Server_Order order(Order_Blueprint::Registry.Find_By_Name("Sharpen"), 0, barracks);
+  ASSERT_TRUE(order.Create_Tasks(Order_Parameters()));
+  order.Start();
+  Task &upgrade = *order.Tasks().front();
+  EXPECT_TRUE(upgrade.Start_Sequence_Executed());
+  EXPECT_FLOAT_EQ(barracks->Get_Item(progress), 0.0f);
+  // Three and a half seconds in tenths: the timer fires at 1, 2 and 3 s.
+  for (int32_t i = 0; i < 35; ++i) {
+    manual.now += 100;
+    clock.Update();
+    order.Update();
+  }
+  EXPECT_FLOAT_EQ(barracks->Get_Item(progress), 3.0f);
+  EXPECT_TRUE(upgrade.Terminate());
+  EXPECT_EQ(upgrade.State(), PROCESS_TERMINATED);
+  EXPECT_FLOAT_EQ(barracks->Get_Item(progress), 3.0f);
+
+  // An upgrade whose condition fails for the player waits without starting.
+  Server_Order waiting(Order_Blueprint::Registry.Find_By_Name("Sharpen Never"), 1, barracks);
+  ASSERT_TRUE(waiting.Create_Tasks(Order_Parameters()));
+  waiting.Start();
+  waiting.Update();
+  EXPECT_EQ(waiting.Tasks().front()->State(), PROCESS_ACTIVE);
+  EXPECT_FALSE(waiting.Tasks().front()->Start_Sequence_Executed());
 }
 
 }  // namespace

@@ -55,6 +55,13 @@ bool Clamp_To_Play_Area(const Landscape *const ground, Vec3<float> &point) {
   return outside;
 }
 
+// A missile in the air keeps its own height, where a body walking the
+// ground would be put down on it; its tile follows.
+void Fly_To(Server_Physical_Object &body, const Vec3<float> &point) {
+  body.Server_Spatial::Set_Position(point, true);
+  body.Update_Map_Cell();
+}
+
 Vec3<float> Read_Vector(Text_File_Parser &parser, bool &finite) {
   Vec3<float> value{};
   parser.Read_Float(value.x, CONSUME);
@@ -268,8 +275,7 @@ bool Task_Missile::Update() {
                                                                     Length_Squared(Difference(groundHit, here)));
   Server *const server = Server::Instance();
   if (objectFirst) {
-    body->set_position(atObject, 1);
-    body->Update_Map_Cell();
+    Fly_To(*body, atObject);
     if (Server_Missile *const missile = Missile()) {
       missile->Set_Hit_Object_Id(struck->Network_Id());
     }
@@ -283,8 +289,7 @@ bool Task_Missile::Update() {
     return false;
   }
   if (hitsGround) {
-    body->set_position(groundHit, 1);
-    body->Update_Map_Cell();
+    Fly_To(*body, groundHit);
     if (Server_Missile *const missile = Missile()) {
       missile->Set_Flight_State(Server_Missile::LANDED);
     }
@@ -302,8 +307,7 @@ bool Task_Missile::Update() {
     Terminate();
     return false;
   }
-  body->set_position(next, 1);
-  body->Update_Map_Cell();
+  Fly_To(*body, next);
   Fire_Triggers();
   return true;
 }

@@ -12,14 +12,20 @@
 #include "orders/Order_Parameters.h"
 #include "tests/core/Memory_File.h"
 #include "orders/Server_Order.h"
+#include "gameset/Missile_Blueprint.h"
+#include "orders/Task_Missile.h"
 #include "orders/Task_Spawn.h"
 #include "orders/Task_Upgrade.h"
 #include "players/Server_Level.h"
 #include "players/Server_Player.h"
 #include "clientserver/Tick_Source.h"
 #include "clientserver/Time_Manager.h"
+#include "clientserver/Abandon_Frame.h"
+#include "objects/Server_Unit.h"
 #include "tests/objects/Object_Test_Fixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -43,6 +49,8 @@ const char *const SPAWN_GAME_SET =
     "CHARACTER \"Peasant\"\n\tSTARTS_WITH_ITEM \"Food Cost\" 5\n\tSTARTS_WITH_ITEM \"Hit Point Capacity\" 40\n"
     "\tINTRINSIC_REACTION \"Greet\"\nEND_CHARACTER\n"
     "BUILDING \"Barracks\"\nEND_BUILDING\n"
+    "MISSILE \"Arrow\"\nEND_MISSILE\n"
+    "ORDER \"Shoot\"\n\tCLASS_TYPE MISSILE\n\tUSE_TASK \"Fly\"\nEND_ORDER\n"
     "ORDER \"Train\"\n\tCLASS_TYPE SPAWN\n\tUSE_TASK \"Make\"\nEND_ORDER\n"
     "ORDER \"Sharpen\"\n\tCLASS_TYPE UPGRADE\n\tUSE_TASK \"Hone\"\nEND_ORDER\n"
     "ORDER \"Sharpen Never\"\n\tCLASS_TYPE UPGRADE\n\tUSE_TASK \"Hone Never\"\nEND_ORDER\n"
@@ -300,6 +308,163 @@ TEST_F(Task_Spawn_Test, AnUpgradeRunsItsTimerOnTheBuildingUntilItIsEnded) {
   waiting.Update();
   EXPECT_EQ(waiting.Tasks().front()->State(), PROCESS_ACTIVE);
   EXPECT_FALSE(waiting.Tasks().front()->Start_Sequence_Executed());
+}
+
+// The missile's world: a flight with no ground under it meets nothing
+// and follows its curve.
+class Task_Missile_Test : public Task_Spawn_Test {
+ protected:
+  void SetUp() override {
+    Task_Spawn_Test::SetUp();
+    Time_Manager::Server_Clock().Set_Tick_Source(manual);
+    Time_Manager::Server_Clock().Reset();
+    arrow = std::make_unique<Server_Unit>(60, Missile_Blueprint::Registry.Find_By_Name("Arrow"));
+    arrow->position = {10.0f, 0.0f, 10.0f};
+    arrow->Set_Owner(player);
+    walker = std::make_unique<Server_Character>(61, Character_Blueprint::Registry.Find_By_Name("Peasant"));
+    walker->position = {40.0f, 0.0f, 40.0f};
+    target = walker.get();
+  }
+  void TearDown() override {
+    arrow.reset();
+    walker.reset();
+    Task_Spawn_Test::TearDown();
+  }
+  // The clock moves at most a short step per update.
+  void Advance_To(const uint32_t milliseconds) {
+    while (manual.now < milliseconds) {
+      manual.now += std::min<uint32_t>(20, milliseconds - manual.now);
+      Time_Manager::Server_Clock().Update();
+    }
+  }
+  std::unique_ptr<Server_Order> Shoot() {
+    auto order = std::make_unique<Server_Order>(Order_Blueprint::Registry.Find_By_Name("Shoot"), 0, arrow.get());
+    Order_Parameters parameters;
+    parameters.serverObject = target;
+    EXPECT_TRUE(order->Create_Tasks(parameters));
+    order->Start();
+    return order;
+  }
+
+  Manual_Clock manual;
+  std::unique_ptr<Server_Unit> arrow;
+  std::unique_ptr<Server_Character> walker;
+  Server_Side_Object *target = nullptr;
+};
+
+// The launch message to the firing player's clients, read as they read it.
+struct Launch {
+  int32_t target = -1;
+  int32_t missile = -1;
+  int32_t blueprint = -1;
+  Vec3<float> start{};
+  Vec3<float> velocity{};
+};
+class Launch_Reader : public Frame_Message_Handler {
+ public:
+  void Read_Message(const int32_t target, Network_Packet &packet) override {
+    uint8_t code = 0;
+    packet.Read_Bytes(&code, 1);
+    if (code != Task_Missile::MESSAGE_MISSILE_LAUNCHED) {
+      Abandon_Rest_Of_Frame(packet);
+      return;
+    }
+    Launch launch;
+    launch.target = target;
+    launch.missile = packet.Read_Int32();
+    launch.blueprint = packet.Read_Ranged(0, Game_Set::Get_Current()->Get_Blueprint_Count());
+    packet.Read_Bytes(&launch.start, 12);
+    packet.Read_Bytes(&launch.velocity, 12);
+    EXPECT_FALSE(packet.Has_Error());
+    launches.push_back(launch);
+  }
+  std::vector<Launch> launches;
+};
+
+TEST_F(Task_Missile_Test, AMissileAimedAtAStandingTargetIsToldOnceAndFliesThroughIt) {
+  server.Flush();
+  host.broadcast.clear();
+  const std::unique_ptr<Server_Order> order = Shoot();
+  auto &flight = static_cast<Task_Missile &>(*order->Tasks().front());
+  ASSERT_EQ(flight.State(), PROCESS_ACTIVE);
+  EXPECT_EQ(flight.Get_Target(), target);
+  // The default speed of 2 over the 42.43 units to the target.
+  const float flightTime = std::sqrt(30.0f * 30.0f * 2.0f) / 2.0f;
+  const Vec3<float> velocity = flight.Initial_Velocity();
+  EXPECT_NEAR(std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z), 2.0f, 1e-4f);
+  EXPECT_NEAR(velocity.y, 9.81f * flightTime * 0.5f, 1e-3f);
+
+  server.Flush();
+  Launch_Reader reader;
+  for (const std::vector<uint8_t> &frame : host.broadcast) {
+    Received_Frame::From_Wire(frame.data(), static_cast<uint32_t>(frame.size())).Deliver(reader);
+  }
+  ASSERT_EQ(reader.launches.size(), 1u);
+  const Launch &told = reader.launches.front();
+  EXPECT_EQ(told.target, player->Network_Id());
+  EXPECT_EQ(told.missile, arrow->Network_Id());
+  EXPECT_EQ(told.blueprint, Missile_Blueprint::Registry.Find_By_Name("Arrow")->Get_Id());
+  EXPECT_EQ(told.start, (Vec3<float>{10.0f, 0.0f, 10.0f}));
+  EXPECT_EQ(told.velocity, velocity);
+
+  // Halfway it is at the top of its curve, at the end where the target
+  // stands.
+  Advance_To(static_cast<uint32_t>(flightTime * 500.0f));
+  EXPECT_TRUE(order->Update());
+  // The clock moves in whole steps: positions are checked to a tenth.
+  EXPECT_NEAR(arrow->position.x, 25.0f, 0.1f);
+  EXPECT_NEAR(arrow->position.y, 9.81f * flightTime * flightTime / 8.0f, 0.5f);
+  Advance_To(static_cast<uint32_t>(flightTime * 1000.0f));
+  order->Update();
+  EXPECT_NEAR(arrow->position.x, 40.0f, 0.1f);
+  EXPECT_NEAR(arrow->position.y, 0.0f, 5.0f);
+  EXPECT_NEAR(arrow->position.z, 40.0f, 0.1f);
+}
+
+TEST_F(Task_Missile_Test, AFlightWithoutATargetEndsAtOnceAndOneWhoseTargetGoesEndsThen) {
+  Server_Order aimless(Order_Blueprint::Registry.Find_By_Name("Shoot"), 1, arrow.get());
+  EXPECT_FALSE(aimless.Create_Tasks(Order_Parameters()));
+  EXPECT_EQ(aimless.State(), PROCESS_COMPLETED);
+
+  const std::unique_ptr<Server_Order> order = Shoot();
+  Task &flight = *order->Tasks().front();
+  ASSERT_EQ(flight.State(), PROCESS_ACTIVE);
+  walker.reset();
+  EXPECT_EQ(flight.State(), PROCESS_TERMINATED);
+  EXPECT_EQ(flight.Get_Target(), nullptr);
+}
+
+TEST_F(Task_Missile_Test, ASavedFlightReadsBackItsTargetAndCurve) {
+  Advance_To(1500);
+  const std::unique_ptr<Server_Order> order = Shoot();
+  const auto &flight = static_cast<const Task_Missile &>(*order->Tasks().front());
+  Memory_File *const file = new Memory_File();
+  file->Add_Reference();
+  {
+    Text_File_Writer writer(file, &Order_Keywords::Table());
+    Internal_Trigger::Write_Keyword_Table(writer);
+    order->Write(writer);
+  }
+  const std::string text = std::string(file->bytes.begin(), file->bytes.end()) + "END_ORDER\n";
+  file->Release();
+  EXPECT_NE(text.find("    TARGET " + std::to_string(target->Network_Id()) + " \n    START_TIME "),
+            std::string::npos)
+      << text;
+  Text_File_Parser parser(new Memory_File(std::vector<uint8_t>(text.begin(), text.end())), &Order_Keywords::Table());
+  Internal_Trigger::Write_Keyword_Table(parser);
+  Server_Order read(order->Blueprint(), 0, arrow.get());
+  parser.Begin_Block(Order_Keywords::END_ORDER);
+  ASSERT_TRUE(read.Read_Block(parser));
+  read.Resolve_References();
+  const auto &copy = static_cast<const Task_Missile &>(*read.Tasks().front());
+  EXPECT_EQ(copy.Get_Target(), target);
+  EXPECT_GT(flight.Start_Time(), 1.0f);
+  EXPECT_NEAR(copy.Start_Time(), flight.Start_Time(), 1e-6f);
+  EXPECT_EQ(copy.Initial_Position(), flight.Initial_Position());
+  for (const float Vec3<float>::*axis : {&Vec3<float>::x, &Vec3<float>::y, &Vec3<float>::z}) {
+    EXPECT_NEAR(copy.Initial_Velocity().*axis, flight.Initial_Velocity().*axis, 1e-3f);
+  }
+  EXPECT_TRUE(copy.Triggers_Started());
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 #include "platform/Recording_Device.h"
 
-#include "platform/Byte_Reader.h"
-
 #include "platform/Recording_Buffer.h"
 #include "platform/Recording_Log.h"
 #include "platform/Recording_Texture.h"
 
 #include <bit>
+#include <cstring>
 
 namespace platform {
 
@@ -294,11 +293,12 @@ Render_Result Recording_Device::Draw_Indexed_Primitive(const Primitive_Type type
                      stream.begin() + static_cast<std::ptrdiff_t>(first + bytes));
     const std::span<const uint8_t> indexBytes = state.indices->Bytes();
     const size_t count = static_cast<size_t>(Vertices_For_Primitives(type, primitiveCount));
+    // The range was checked against the buffer above; the buffer holds
+    // little-endian 16-bit indices, as this machine does.
+    static_assert(std::endian::native == std::endian::little);
+    const std::span<const uint8_t> drawn = indexBytes.subspan(size_t{startIndex} * 2, count * 2);
     call.indices.resize(count);
-    Byte_Reader reader(indexBytes.subspan(size_t{startIndex} * 2, count * 2));
-    for (uint16_t &index : call.indices) {
-      index = reader.Read_U16();
-    }
+    std::memcpy(call.indices.data(), drawn.data(), drawn.size());
   }
   log->Add(std::move(call));
   return result;

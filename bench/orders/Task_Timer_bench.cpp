@@ -83,17 +83,20 @@ void BM_Task_Timers_Fired_A_Tick(benchmark::State &state) {
   }
   Bench_Processor performer(10);
   std::vector<std::unique_ptr<Server_Order>> orders;
+  // The tick's list of running tasks, as an order processor walks it.
+  std::vector<Task *> running;
   for (int32_t i = 0; i < RUNNING_TASKS; ++i) {
     orders.push_back(
         std::make_unique<Server_Order>(Order_Blueprint::Registry.Find_By_Name("Wait"), 0, &performer));
     auto task = std::make_unique<Timed_Task>(tick, 0);
     task->Attach(orders.back().get());
     task->Start();
+    running.push_back(task.get());
     orders.back()->Add_Task(std::move(task));
   }
   for (auto _ : state) {
-    for (const auto &order : orders) {
-      order->Tasks().front()->Fire_Triggers();
+    for (Task *const task : running) {
+      task->Fire_Triggers();
     }
   }
   state.SetItemsProcessed(state.iterations() * RUNNING_TASKS);

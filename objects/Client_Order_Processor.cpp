@@ -130,9 +130,11 @@ bool Client_Order_Processor::Read_Route_Points(Network_Packet &packet) {
     return false;
   }
   const Client_Order *const order = static_cast<const Client_Order *>(Find_Order_By_Id(orderId));
-  Client_Task *const task = order != nullptr ? order->Find_Task(taskId) : nullptr;
-  if (task != nullptr && task->Task_Interface() == Client_Task::TASK_CLIENT_MOVE_ID) {
-    task->Add_Points(points, Shows_Task_Markers());
+  Client_Task *const task = order != nullptr ? order->Find_Task_By_Id(taskId) : nullptr;
+  if (task != nullptr && task->Task_Interface() == Client_Task::CLIENT_TASK_MOVE_ID) {
+    for (const Vec2<float> &point : points) {
+      static_cast<Client_Task_Move *>(task)->Add_Point(point);
+    }
   }
   return true;
 }
@@ -157,7 +159,8 @@ void Client_Order_Processor::Show_Task_Markers() {
     auto &mirrored = static_cast<Client_Order &>(*order);
     mirrored.Show_Task_Markers();
     for (const auto &task : mirrored.Tasks()) {
-      flagged = flagged || !task->Markers().empty();
+      flagged = flagged || (task->Task_Interface() == Client_Task::CLIENT_TASK_MOVE_ID &&
+                            !static_cast<const Client_Task_Move &>(*task).Markers().empty());
     }
   }
   static bool told = false;
@@ -176,7 +179,7 @@ void Client_Order_Processor::Hide_Task_Markers() {
 std::vector<Vec2<float>> Client_Order_Processor::Route_Points() const {
   std::vector<Vec2<float>> points;
   for (const auto &order : queue) {
-    static_cast<const Client_Order &>(*order).Append_Route_Points(points);
+    static_cast<const Client_Order &>(*order).Collect_Route(points);
   }
   return points;
 }

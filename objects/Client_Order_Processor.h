@@ -31,7 +31,10 @@ class Client_Order_Processor : public Client_Item_Bearer, public Order_Processor
   static Client_Side_Object *Evaluated_Order_Target() { return evaluatedOrderTarget; }
   bool Handle_Message(uint8_t type, Network_Packet &packet) override;
 
-  // Every queued order's route points, in queue order.
+  // Whether waypoint flags stand for this object: it is selected by the
+  // player who controls it.
+  bool Shows_Task_Markers() const;
+  // The route still to walk through the queued orders, in queue order.
   std::vector<Vec2<float>> Route_Points() const;
   // The flags at the waypoints of the queued move tasks stand while the
   // object is selected by the player who controls it.
@@ -45,6 +48,5 @@ class Client_Order_Processor : public Client_Item_Bearer, public Order_Processor
  private:
   bool Read_Order_Queued(Network_Packet &packet);
   bool Read_Route_Points(Network_Packet &packet);
-  bool Shows_Task_Markers() const;
   static inline Client_Side_Object *evaluatedOrderTarget = nullptr;
 };

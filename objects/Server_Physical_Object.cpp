@@ -105,7 +105,6 @@ Server_Physical_Object::~Server_Physical_Object() {
     }
   }
   Sight_Proximity::Forget(*this);
-  // LEAD: each zone of `zones` forgets this body (Server_Terrain_Zone's member set), without events.
   Idle_Animation_Schedule::Instance().Unschedule_Idle(*this);
   CQuickObjectLookup::Instance().Remove(*this);
   Set_Attachment_Parent(nullptr);

@@ -14,8 +14,11 @@
 #include "orders/Order_Parameters.h"
 #include "orders/Path_Sequencer.h"
 #include "orders/Task_Face_Towards.h"
+#include "orders/Task_Missile.h"
 #include "orders/Task_Move.h"
 #include "orders/Task_Object_Reference.h"
+#include "orders/Task_Spawn.h"
+#include "orders/Task_Upgrade.h"
 
 namespace {
 
@@ -254,11 +257,21 @@ std::unique_ptr<Task> Server_Order::Create_Task(const Task_Blueprint *const blue
     case ORDER_CLASS_FACE_TOWARDS:
       task = std::make_unique<Task_Face_Towards>(blueprint, nextTaskId);
       break;
+    case ORDER_CLASS_SPAWN:
+      task = std::make_unique<Task_Spawn>(blueprint, nextTaskId);
+      break;
+    case ORDER_CLASS_MISSILE:
+      task = std::make_unique<Task_Missile>(blueprint, nextTaskId);
+      break;
+    case ORDER_CLASS_UPGRADE:
+      task = std::make_unique<Task_Upgrade>(blueprint, nextTaskId);
+      break;
     // Object reference tasks: the kinds that work on another object.
     case ORDER_CLASS_OBJECT_REFERENCE:
     case ORDER_CLASS_ATTACK:
     case ORDER_CLASS_BUILD:
     case ORDER_CLASS_REPAIR:
+    case ORDER_CLASS_FORMATION_CREATE:
       task = std::make_unique<Task_Object_Reference>(blueprint, nextTaskId);
       break;
     default:

@@ -13,6 +13,13 @@ Task::Task(const Task_Blueprint *const blueprint, const uint8_t id) : Client_Ser
 
 Task::~Task() = default;
 
+void Task::Set_State(const int32_t value) {
+  state = value;
+  if (stateListener != nullptr) {
+    stateListener->Task_State_Changed(*this);
+  }
+}
+
 void Task::Attach(Server_Order *const owningOrder) {
   order = owningOrder;
   performer = owningOrder != nullptr ? owningOrder->Owner() : nullptr;
@@ -49,7 +56,7 @@ bool Task::Start() {
     triggersStarted = false;
     triggers.clear();
   }
-  state = PROCESS_ACTIVE;
+  Set_State(PROCESS_ACTIVE);
   return true;
 }
 
@@ -57,7 +64,7 @@ bool Task::Suspend() {
   if (state != PROCESS_ACTIVE) {
     return false;
   }
-  state = PROCESS_SUSPENDED;
+  Set_State(PROCESS_SUSPENDED);
   Run(Task_Sequence::SUSPENSION);
   return true;
 }
@@ -66,7 +73,7 @@ bool Task::Resume() {
   if (state != PROCESS_SUSPENDED) {
     return false;
   }
-  state = PROCESS_ACTIVE;
+  Set_State(PROCESS_ACTIVE);
   Run(Task_Sequence::RESUMPTION);
   return true;
 }
@@ -75,7 +82,7 @@ bool Task::Complete() {
   if (Is_Finished()) {
     return false;
   }
-  state = PROCESS_COMPLETED;
+  Set_State(PROCESS_COMPLETED);
   return true;
 }
 
@@ -83,7 +90,7 @@ bool Task::Cancel() {
   if (Is_Finished()) {
     return false;
   }
-  state = PROCESS_CANCELLED;
+  Set_State(PROCESS_CANCELLED);
   Run(Task_Sequence::CANCELLATION);
   return true;
 }
@@ -93,7 +100,7 @@ bool Task::Terminate() {
     return false;
   }
   const int32_t previous = state;
-  state = PROCESS_TERMINATED;
+  Set_State(PROCESS_TERMINATED);
   // A task that never began has nothing to wind up.
   if (previous != PROCESS_NEW) {
     Run(Task_Sequence::TERMINATION);

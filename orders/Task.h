@@ -24,9 +24,23 @@ class Task : public Client_Server_Task {
   // Task interface ids the order and its processor ask for.
   static constexpr int32_t TASK_ID = 3001;
   static constexpr int32_t TASK_FACE_TOWARDS_ID = 3002;
+  static constexpr int32_t TASK_MISSILE_ID = 3003;
   static constexpr int32_t TASK_MOVE_ID = 3004;
   static constexpr int32_t TASK_OBJECT_REFERENCE_ID = 3005;
   static constexpr int32_t TASK_SPAWN_ID = 3007;
+  static constexpr int32_t TASK_UPGRADE_ID = 3008;
+
+  // Hears every change of any task's state as it happens (not a state read
+  // from a save); the tools print them.
+  class State_Listener {
+   public:
+    virtual void Task_State_Changed(const Task &task) = 0;
+
+   protected:
+    ~State_Listener() = default;
+  };
+  // Borrowed; null for none.
+  static void Set_State_Listener(State_Listener *listener) { stateListener = listener; }
 
   Task(const Task_Blueprint *blueprint, uint8_t id);
   ~Task() override;
@@ -87,7 +101,7 @@ class Task : public Client_Server_Task {
   // The blueprint's sequence with the performer as context; nothing
   // without a blueprint or a performer.
   void Run(Task_Sequence which);
-  void Set_State(const int32_t value) { state = value; }
+  void Set_State(int32_t value);
   void Set_Start_Sequence_Executed(const bool value) { startSequenceExecuted = value; }
   // Arms the blueprint's triggers for the performer.
   void Create_Runtime_Triggers();
@@ -105,4 +119,5 @@ class Task : public Client_Server_Task {
   bool startSequenceExecuted = false;
   // A line that could not be read makes the whole block unreadable.
   bool unreadable = false;
+  static inline State_Listener *stateListener = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "orders/Order_Keywords.h"
 #include "orders/Order_Parameters.h"
 #include "orders/Path_Ground.h"
+#include "orders/Server_Movable.h"
 #include "terrain/Server_Landscape.h"
 #include "v/Structures/Positional.h"
 
@@ -89,18 +90,40 @@ bool Task_Face_Towards::Start() {
   return true;
 }
 
+// A movable with an instructor and no path search under way walks a route:
+// turning it now would fight the walk.
+Server_Movable *Task_Face_Towards::Movable_On_Route() const {
+  Server_Order_Processor *const performer = Get_Performer();
+  void *part = nullptr;
+  if (performer == nullptr || !performer->Query_Interface(Server_Movable::SERVER_MOVABLE_ID, &part)) {
+    return nullptr;
+  }
+  auto *const movable = static_cast<Server_Movable *>(part);
+  return movable->Instructor() != nullptr && !movable->Request_Pending() ? movable : nullptr;
+}
+
 bool Task_Face_Towards::Update() {
   Server_Order_Processor *const performer = Get_Performer();
   if (Is_Finished() || performer == nullptr) {
     return false;
   }
-  if (!performer->Face_Towards_Position(positionToFace, this)) {
+  if (Movable_On_Route() == nullptr && !performer->Face_Towards_Position(positionToFace, this)) {
     Terminate();
   } else if (void *character = nullptr; performer->Query_Interface(Server_Side_Object::SERVER_CHARACTER_ID, &character)) {
     // Characters turn at once.
     Terminate();
   }
   return true;
+}
+
+bool Task_Face_Towards::Terminate() {
+  if (Is_Finished()) {
+    return false;
+  }
+  if (Server_Movable *const movable = Movable_On_Route()) {
+    movable->Stop();
+  }
+  return Task::Terminate();
 }
 
 void Task_Face_Towards::Save(Text_File_Writer &writer) const {

@@ -5,6 +5,8 @@
 #include "orders/Server_Movable_Instructor.h"
 #include "orders/Task.h"
 
+class Server_Movable;
+
 // A task that turns its performer towards a point. Characters turn at
 // once; whatever turns over time finishes through Movement_Completed.
 class Task_Face_Towards : public Task, public Server_Movable_Instructor, public Safe_Referencer {
@@ -22,7 +24,10 @@ class Task_Face_Towards : public Task, public Server_Movable_Instructor, public 
 
   bool Initialise(const Order_Parameters &parameters) override;
   bool Start() override;
+  // Skips the turn while the performer walks a route.
   bool Update() override;
+  // Stops a walk under way.
+  bool Terminate() override;
 
   void Route_Result(int32_t, const Vec2<float> *) override {}
   void Movement_Completed(Server_Movable *, float) override { Terminate(); }
@@ -38,6 +43,7 @@ class Task_Face_Towards : public Task, public Server_Movable_Instructor, public 
   void Hold_Target(Server_Side_Object *object);
   void Drop_Target();
   bool Worth_Turning_To() const;
+  Server_Movable *Movable_On_Route() const;
 
   Vec2<float> positionToFace = {0.0f, 0.0f};
   Server_Side_Object *target = nullptr;

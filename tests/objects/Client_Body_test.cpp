@@ -431,7 +431,8 @@ TEST_F(Client_Body_Test, WaypointsCarryFlagsWhileTheirUnitIsSelectedByThePlayerW
     ASSERT_TRUE(walker->Add_Order(order, Order_Processor::MODE_APPEND));
   }
   const auto flags = [](Client_Character &walker) {
-    return static_cast<Client_Order *>(walker.Find_Order_By_Id(1))->Tasks().front()->Markers();
+    return static_cast<const Client_Task_Move &>(*static_cast<Client_Order *>(walker.Find_Order_By_Id(1))->Tasks().front())
+        .Markers();
   };
   Network_Packet early = Route_Points({{1, 2}});
   ASSERT_TRUE(own.Handle_Message(Client_Order_Processor::MESSAGE_ROUTE_POINTS, early));

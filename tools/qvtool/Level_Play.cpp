@@ -12,6 +12,7 @@
 #include "players/Game_World.h"
 #include "players/User_Profile.h"
 #include "tools/qvtool/Level_Event_Trace.h"
+#include "tools/qvtool/Task_State_Report.h"
 #include "tools/qvtool/Tool_Server_World.h"
 
 #include <cstdint>
@@ -44,6 +45,7 @@ struct Game_Steps {
   Server &server;
   Client &client;
   Simulated_Time &time;
+  Task_State_Report &tasks;
   bool saveWriterAsked = false;
 
   void Step() {
@@ -60,6 +62,7 @@ struct Game_Steps {
     }
     server.Update();
     client.Update();
+    tasks.Look_At_Client(client);
     server.Flush();
     client.Send();
   }
@@ -109,7 +112,8 @@ int Play(const Level_Play_Options &options, Game_World &world, Server &server, C
     std::fprintf(stderr, "level: %s\n", server.Load_Failure().text.c_str());
     return 1;
   }
-  Game_Steps steps{server, client, time};
+  Task_State_Report tasks;
+  Game_Steps steps{server, client, time, tasks};
   world.postSaveWriterRequest = [&steps] { steps.saveWriterAsked = true; };
   server.Start_Level();
   server.Flush();

@@ -2,6 +2,7 @@
 #include "clientserver/CGamePacketBuffer.h"
 #include "clientserver/Frame_Message_Handler.h"
 #include "clientserver/Game_Message_Type.h"
+#include "clientserver/Local_Message_Listener.h"
 #include "clientserver/Manifestor_Services.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Reaction_Services.h"
@@ -17,6 +18,7 @@
 #include "gameset/Command_Blueprint.h"
 #include "gameset/Game_Set.h"
 #include "objects/Client_Collidable.h"
+#include "objects/Client_Order_Processor.h"
 #include "objects/Server_Character.h"
 #include "orders/Order_Parameters.h"
 #include "orders/Server_Order.h"
@@ -29,6 +31,7 @@
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
 #include "players/Game_Services.h"
+#include "tools/qvtool/Task_State_Report.h"
 #include "tools/qvtool/Tool_Server_World.h"
 
 #include <cctype>
@@ -177,8 +180,8 @@ class Replica_Client : public Server_Host_Link, public Frame_Message_Handler {
   void Send_To_All(const uint8_t *frame, const uint32_t size) override {
     Received_Frame::From_Wire(frame, size).Deliver(*this);
   }
-  // What goes to the owner alone is about its orders, which the tool does
-  // not mirror.
+  // What goes to the owner alone is about its orders, which the walkers'
+  // order mirrors hear as the server queues them for the host's client.
   void Send_To_Player(int32_t, const uint8_t *, uint32_t) override {}
   bool Is_Congested() override { return false; }
   // The moves, places and headings of the replicas; the server's tick.
@@ -228,14 +231,45 @@ class Replica_Client : public Server_Host_Link, public Frame_Message_Handler {
   bool saved = false;
   std::string saveFailure;
 
-  void Add_Replica(const int32_t networkId, const Vec3<float> &at) {
+  void Add_Replica(const int32_t networkId, const Vec3<float> &at, Manifestor_Blueprint *blueprint) {
     auto replica = std::make_unique<Client_Collidable>(networkId);
     replica->Set_Place(at);
     replicas[networkId] = std::move(replica);
+    orders.mirrors[networkId] = std::make_unique<Client_Order_Processor>(networkId, blueprint);
   }
   const Client_Collidable &Replica(const int32_t networkId) const { return *replicas.at(networkId); }
+  Local_Message_Listener &Order_Listener() { return orders; }
+  // The client's tasks of each walker, as the report shows them.
+  void Report_Client_Tasks(Task_State_Report &report) {
+    for (const auto &[id, mirror] : orders.mirrors) {
+      report.Look_At_Replica(*mirror);
+    }
+  }
 
  private:
+  // Each walker's orders as its owner's client mirrors them; what else goes
+  // to the owner ends the frame's reading.
+  struct Order_Mirrors : public Frame_Message_Handler, public Local_Message_Listener {
+    void Message_Queued(const int32_t target, const Network_Packet &packet) override {
+      CGamePacketBuffer frame(Server::FRAME_CAPACITY);
+      frame.Add(target, packet);
+      const uint8_t *const messages = frame.Finish_For_Local();
+      Received_Frame(messages, frame.Byte_Length(), frame.Message_Count(), frame.Time_Stamp()).Deliver(*this);
+    }
+    void Read_Message(const int32_t target, Network_Packet &packet) override {
+      uint8_t type = 0;
+      packet.Read_Bytes(&type, 1);
+      const auto found = mirrors.find(target);
+      const bool about_orders = type == Client_Order_Processor::MESSAGE_ORDER_QUEUED ||
+                                type == Client_Order_Processor::MESSAGE_ORDER_ENDED ||
+                                type == Client_Order_Processor::MESSAGE_ROUTE_POINTS;
+      if (found == mirrors.end() || !about_orders || !found->second->Handle_Message(type, packet)) {
+        Abandon_Rest_Of_Frame(packet);
+      }
+    }
+    std::map<int32_t, std::unique_ptr<Client_Order_Processor>> mirrors;
+  };
+  Order_Mirrors orders;
 
   std::map<int32_t, std::unique_ptr<Client_Collidable>> replicas;
   Client_Collidable elsewhere{0};
@@ -423,6 +457,7 @@ bool Run_Walk(Server &server, Game_World &world, Replica_Client &client, std::ve
               const Move_Options &options, Server_Player &player, Stepped_Tick_Source &source) {
   constexpr uint32_t STEP_MS = Time_Manager::SHORTEST_STEP_MS;
   Time_Manager &clock = Time_Manager::Server_Clock();
+  Task_State_Report tasks;
   server.Set_Running(true);
   if (options.loadName.empty()) {
     std::vector<Server_Character *> units;
@@ -446,6 +481,7 @@ bool Run_Walk(Server &server, Game_World &world, Replica_Client &client, std::ve
     lastTick = server.Update_Id();
     const float now = clock.Current_Time();
     Client_Level::Current()->Update_Collidables(now);
+    client.Report_Client_Tasks(tasks);
     for (Walker_Watch &watch : watches) {
       Print_Reports(watch);
       const Vec3<float> &at = watch.character->position;
@@ -520,12 +556,14 @@ int Walk(Server &server, Game_World &world, Server_Level &level, const Move_Opti
   std::vector<Walker_Watch> watches;
   for (Server_Character *const unit : units) {
     watches.push_back({unit});
-    client.Add_Replica(unit->Network_Id(), unit->position);
+    client.Add_Replica(unit->Network_Id(), unit->position, unit->Blueprint());
     std::printf("unit %d speed %.3f radius %.3f\n", unit->Network_Id(), static_cast<double>(unit->Get_Speed()),
                 static_cast<double>(unit->Get_Radius()));
   }
   server.Set_Host(&client);
+  server.Set_Local_Message_Listener(&client.Order_Listener());
   const bool ok = Run_Walk(server, world, client, watches, options, *player, source);
+  server.Set_Local_Message_Listener(nullptr);
   server.Set_Host(nullptr);
   if (client.Unread() > 0) {
     std::fprintf(stderr, "move: the client left %d frames unread past a message it does not play\n", client.Unread());

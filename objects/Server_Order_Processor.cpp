@@ -366,7 +366,11 @@ void Server_Order_Processor::Delete_All_Orders() {
 
 void Server_Order_Processor::Update() {
   Server_Item_Bearer::Update();
-  Update_Orders();
+  // A slain character lies a while as a body before it goes; it works no
+  // orders meanwhile, as it did none once deleted at its death.
+  if (!Is_Terminated()) {
+    Update_Orders();
+  }
 }
 
 void Server_Order_Processor::Resolve_References() {

@@ -3,6 +3,7 @@
 #include "gameset/City_Blueprint.h"
 #include "gameset/Town_Blueprint.h"
 #include "gameset/Well_Known_Item_Ids.h"
+#include "objects/Corpse_Manager.h"
 #include "objects/Server_Building.h"
 #include "objects/Server_Building_Marker.h"
 #include "objects/Server_Character.h"
@@ -149,19 +150,33 @@ TEST_F(Kinds_Test, AMissileRangeFromABuildingReachesPastItsFootprint) {
   EXPECT_FLOAT_EQ(hut.Get_Item(paid), 0.0f) << "other items as stored";
 }
 
-// Killed, a character gives up its claimed place and leaves its player.
+// Killed, a character gives up its claimed place; its body goes to the
+// level's corpses when there are any, else it leaves its player at once.
 TEST_F(Kinds_Test, ARemovedCharacterReleasesItsClaimAndLeavesTheGame) {
-  Server_Side_Object *const made = Make(Named<Character_Blueprint>("Peasant"), {7.5f, 0.0f, 7.5f});
-  ASSERT_NE(made, nullptr);
-  auto *const peasant = dynamic_cast<Server_Character *>(made);
-  peasant->Claim_Destination({7.5f, 7.5f});
-  ASSERT_TRUE(peasant->Claim().Is_Linked());
-  const int32_t id = peasant->Network_Id();
-  peasant->Remove();
-  EXPECT_FALSE(peasant->Claim().Is_Linked());
-  server.Process_Destructions(false);
-  EXPECT_EQ(server.Find_Object(id), nullptr);
-  EXPECT_TRUE(player->Objects(Server_Player::CHARACTERS).empty());
+  for (const bool corpses : {false, true}) {
+    SCOPED_TRACE(corpses ? "with corpses" : "without corpses");
+    Corpse_Manager manager(500, 50.0f);
+    Corpse_Manager *const running = Corpse_Manager::Current();
+    Corpse_Manager::Set_Current(corpses ? &manager : nullptr);
+    Server_Side_Object *const made = Make(Named<Character_Blueprint>("Peasant"), {7.5f, 0.0f, 7.5f});
+    ASSERT_NE(made, nullptr);
+    auto *const peasant = dynamic_cast<Server_Character *>(made);
+    peasant->Claim_Destination({7.5f, 7.5f});
+    ASSERT_TRUE(peasant->Claim().Is_Linked());
+    const int32_t id = peasant->Network_Id();
+    peasant->Remove();
+    EXPECT_FALSE(peasant->Claim().Is_Linked());
+    server.Process_Destructions(false);
+    if (corpses) {
+      ASSERT_EQ(manager.Corpses().size(), 1u);
+      EXPECT_EQ(manager.Corpses().front().object, peasant);
+      EXPECT_EQ(server.Find_Object(id), peasant) << "the body lies a while";
+    } else {
+      EXPECT_EQ(server.Find_Object(id), nullptr);
+      EXPECT_TRUE(player->Objects(Server_Player::CHARACTERS).empty());
+    }
+    Corpse_Manager::Set_Current(running);
+  }
 }
 
 // A site keeps its place in a save; a blueprint of another kind is refused.

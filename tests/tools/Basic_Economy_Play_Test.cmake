@@ -22,6 +22,8 @@ endfunction()
 
 play(started "Save_Games\\Basic Economy.lvl" --play 25 --save A)
 string(REGEX REPLACE "client plays 24\n" "" start "${started}")
+# The tasks the level's workers start and end are told between them.
+string(REGEX REPLACE "(client )?task [^\n]*\n" "" start "${start}")
 set(order "client plays 12\nclient plays 22\nclient plays 158\nclient plays 88\nclient plays 16\n"
           "client plays 154\nclient plays 15\nclient plays 193\n")
 string(JOIN "" order ${order})

@@ -1,7 +1,7 @@
 # Plays the demo's tutorial level long enough for its queued work to show:
 # the working Peasant on the Farm Foundation raises it into a Farm of the
 # human player, the Spearman and the Wolf fight until one of them is gone,
-# and the gathering Peasants fill their hands. The demo data is copied so that the
+# and the gathering Peasants hand their loads in. The demo data is copied so that the
 # saves stay out of the build's data folder.
 #   cmake -DQVTOOL=... -DPACK=.../data.pmp -DWORK=... -P Basic_Economy_Work_Test.cmake
 
@@ -37,9 +37,10 @@ endforeach()
 if(NOT standing EQUAL 1)
   message(FATAL_ERROR "${standing} of the Spearman and the Wolf stand after their fight:\n${saved}")
 endif()
-# The Peasant at the Food Sack holds a full load of its food.
-if(NOT saved MATCHES "\n *ITEM \"carried food\" 10\\. \n")
-  message(FATAL_ERROR "no Peasant carries the Food Sack's food:\n${saved}")
+# The Peasant at the Food Sack hands its loads in: the player's food, 100
+# at the start, has grown.
+if(NOT human MATCHES "\n        ITEM \"food\" ([0-9]+)\\. \n" OR NOT CMAKE_MATCH_1 GREATER 100)
+  message(FATAL_ERROR "the player's food did not grow:\n${human}")
 endif()
 
 # A foundation the player lays with the three Peasants selected (message

@@ -6,7 +6,7 @@
 #include "objects/Settlement_Join.h"
 
 Server_Building_Marker::Server_Building_Marker(const int32_t networkId, Manifestor_Blueprint *const blueprint)
-    : Server_Persistent(networkId), Server_Spatial(networkId), Server_Manifestation(networkId, blueprint) {}
+    : Server_Persistent(networkId), Server_Manifestation(networkId, blueprint), Server_Spatial(networkId) {}
 
 bool Server_Building_Marker::Query_Interface(const int32_t interfaceId, void **const part) {
   if (interfaceId == SERVER_BUILDING_MARKER_ID) {

@@ -9,6 +9,7 @@
 #include "gameset/Character_Blueprint.h"
 #include "core/Diagnostic_Trace.h"
 #include "gameset/Object_Creation_Blueprint.h"
+#include "gameset/Object_Places.h"
 #include "gameset/Well_Known_Blueprints.h"
 #include "objects/Corpse_Manager.h"
 #include "objects/Server_Building.h"
@@ -243,8 +244,7 @@ void Server_Character::Move_Ended(const float endTime) {
 // --- Its place among the settlements and in the world.
 
 bool Server_Character::In_Formation() const {
-  void *part = nullptr;
-  return Controller() != nullptr && Controller()->Query_Interface(SERVER_FORMATION_ID, &part);
+  return Controller() != nullptr && Answers(*Controller(), SERVER_FORMATION_ID);
 }
 
 bool Server_Character::Join(Server_Side_Object *const holder) {
@@ -271,9 +271,8 @@ bool Server_Character::Join(Server_Side_Object *const holder) {
 
 void Server_Character::Remove() {
   Release_Destination_Claim();
-  void *part = nullptr;
-  if (Controller() != nullptr && (Controller()->Query_Interface(Server_Town::SERVER_TOWN_ID, &part) ||
-                                  Controller()->Query_Interface(Server_City::SERVER_CITY_ID, &part))) {
+  if (Controller() != nullptr &&
+      (Answers(*Controller(), Server_Town::SERVER_TOWN_ID) || Answers(*Controller(), Server_City::SERVER_CITY_ID))) {
     Release_From_Controller();
   }
   // The body lies a while before it goes.
@@ -334,8 +333,7 @@ bool Server_Character::Teleport(const Vec3<float> &place, const float angles[2])
   if (Order_Count() > 0) {
     Cancel_All_Orders();
   }
-  void *part = nullptr;
-  if (Controller() != nullptr && Controller()->Query_Interface(SERVER_FORMATION_ID, &part)) {
+  if (In_Formation()) {
     Release_From_Controller();
   }
   // Whatever walk was under way ends where the character stood.

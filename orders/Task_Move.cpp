@@ -3,6 +3,7 @@
 #include "clientserver/Network_Packet.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
+#include "gameset/Object_Places.h"
 #include "gameset/Physical_Object_Blueprint.h"
 #include "gameset/Task_Blueprint.h"
 #include "objects/Server_Order_Processor.h"
@@ -26,11 +27,6 @@ Server_Movable *Movable_Of(Server_Order_Processor *const performer) {
     return nullptr;
   }
   return static_cast<Server_Movable *>(part);
-}
-
-bool Answers(Server_Side_Object &object, const int32_t interfaceId) {
-  void *part = nullptr;
-  return object.Query_Interface(interfaceId, &part);
 }
 
 // The performer when it is a character on another object's attachment

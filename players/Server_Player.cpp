@@ -12,6 +12,7 @@
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Marker_Blueprint.h"
 #include "gameset/Object_Finder_Blueprint.h"
+#include "gameset/Object_Places.h"
 #include "gameset/Player_Blueprint.h"
 #include "gameset/Well_Known_Blueprints.h"
 #include "gameset/Well_Known_Item_Ids.h"
@@ -107,11 +108,6 @@ float Count_Found(const Object_Finder_Blueprint *finder, Server_Side_Object &con
   Server_Finder_Result_List results;
   finder->Find_Server(context, results);
   return static_cast<float>(results.size());
-}
-
-bool Answers(Server_Side_Object &object, const int32_t interfaceId) {
-  void *part = nullptr;
-  return object.Query_Interface(interfaceId, &part);
 }
 
 const Vec3<float> *Position_Of(Server_Side_Object &object) {

@@ -9,6 +9,7 @@
 #include "core/Text_File_Manipulator.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
+#include "gameset/Object_Places.h"
 #include "objects/Server_Missile.h"
 #include "terrain/Terrain_Zone_Tile_Notice.h"
 
@@ -25,11 +26,6 @@ const Keyword_Table &Zone_Keywords() {
 int32_t Member_Reason() {
   static const int32_t reason = Safe_Reference_Reason_Table::Register("Terrain Zone Member");
   return reason;
-}
-
-bool Answers(Server_Side_Object &object, const int32_t interfaceId) {
-  void *part = nullptr;
-  return object.Query_Interface(interfaceId, &part);
 }
 
 }  // namespace

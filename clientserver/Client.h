@@ -45,6 +45,7 @@ class Client : public CDPClientGameCallback {
 
   // From now on frames go to a remote host; null when the Server runs here.
   void Set_Host(Client_Host_Link *host) { this->host = host; }
+  Client_Host_Link *Host() const { return host; }
 
   void Queue_Message(int32_t target, const Network_Packet &packet);
   // To the Server itself.
@@ -131,6 +132,8 @@ class Client : public CDPClientGameCallback {
   void Place_Camera(const Vec3<float> &position, const Vec2<float> &direction);
   // A position the player stored to come back to; none until one is.
   bool Has_Stored_Camera() const { return hasStoredCamera; }
+  const Vec3<float> &Stored_Camera_Position() const { return storedCameraPosition; }
+  const Vec2<float> &Stored_Camera_Direction() const { return storedCameraDirection; }
   void Store_Camera(const Vec3<float> &position, const Vec2<float> &direction);
   int32_t Interface_Disable_Count() const { return interfaceDisableCount; }
   void Set_Interface_Disable_Count(int32_t count) { interfaceDisableCount = count; }
@@ -193,6 +196,7 @@ class Client : public CDPClientGameCallback {
   };
   bool Is_Window_Enabled(Window_Flag window) const { return (enabledWindows & window) != 0; }
   void Enable_Window(Window_Flag window) { enabledWindows |= window; }
+  void Disable_Window(Window_Flag window) { enabledWindows &= ~uint32_t{window}; }
 
   // A camera move from where the camera stands to a target, over a duration
   // in seconds on the client clock (gameTime) or the application clock,

@@ -74,4 +74,6 @@ class Client_World {
   virtual void Hot_Key_Answer(const std::vector<Client_Side_Object *> &) {}
   // The server's answer chose the selection anew; shown is its first member.
   virtual void Selection_Answered(Client_Side_Object *) {}
+  // The level's title changed (a save gave the game a new name).
+  virtual void Level_Renamed(const std::wstring &) {}
 };

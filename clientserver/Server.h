@@ -83,6 +83,7 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
 
   // From now on frames for remote players go through the host; null: none.
   void Set_Host(Server_Host_Link *host) { this->host = host; }
+  Server_Host_Link *Host() const { return host; }
   // From now on told of every message queued for the Client of this
   // process; null: nobody.
   void Set_Local_Message_Listener(Local_Message_Listener *listener) { localListener = listener; }

@@ -4,8 +4,15 @@
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Time_Manager.h"
 #include "gameset/Alias_Registry.h"
+#include "clientserver/Client_Object_Finder.h"
+#include "clientserver/Client_World.h"
+#include "gameset/Game_Set.h"
+#include "gameset/Object_Class_Code.h"
 #include "objects/Client_Collidable.h"
+#include "objects/Client_Missile_Trajectory.h"
 #include "objects/Client_Physical_Object.h"
+#include "players/Client_Player.h"
+#include "terrain/Client_Terrain_Zone.h"
 
 #include <algorithm>
 
@@ -30,6 +37,18 @@ Client_Level::Client_Level(const int32_t networkId, Manifestor_Blueprint *const 
 Client_Level::~Client_Level() {
   if (current == this) {
     current = nullptr;
+  }
+  const std::vector<Client_Player *> held = players;
+  for (Client_Player *const player : held) {
+    if (player->Owner() == this) {
+      player->Set_Owner(nullptr);
+    }
+  }
+  const std::vector<Client_Side_Object *> zones = terrainZones;
+  for (Client_Side_Object *const zone : zones) {
+    if (zone->Owner() == this) {
+      zone->Set_Owner(nullptr);
+    }
   }
   for (Client_Collidable *const collidable : collidables) {
     collidable->Forget_Level();
@@ -130,7 +149,100 @@ bool Client_Level::Read_Creation_State(Network_Packet &packet) {
   landscapeId = landscape;
   diplomacy = std::move(pairs);
   aliases = std::move(replicated);
+  if (const Client *const client = Client::Instance()) {
+    for (const int32_t id : playerIds) {
+      if (Client_Side_Object *const player = client->Find_Object(id)) {
+        Add_Member(player);
+      }
+    }
+  }
+  Apply_Diplomacy();
   return true;
+}
+
+// The server sends every ordered pair; the default status and "no offer"
+// are what a replica holds already.
+void Client_Level::Apply_Diplomacy() const {
+  const auto find = [this](const int32_t id) -> Client_Player * {
+    for (Client_Player *const player : players) {
+      if (player->Network_Id() == id) {
+        return player;
+      }
+    }
+    return nullptr;
+  };
+  for (const Diplomacy &pair : diplomacy) {
+    Client_Player *const from = find(pair.from);
+    Client_Player *const to = find(pair.to);
+    if (from == nullptr || to == nullptr) {
+      continue;
+    }
+    if (pair.status != Game_Set::Default_Diplomatic_Status) {
+      from->Set_Diplomatic_Status(to, pair.status);
+    }
+    if (pair.offer != -1) {
+      from->Set_Diplomatic_Offer(to, pair.offer);
+    }
+  }
+}
+
+bool Client_Level::Add_Member(Client_Side_Object *const object) {
+  void *part = nullptr;
+  if (object->Query_Interface(Client_Player::CLIENT_PLAYER_ID, &part)) {
+    auto *const player = static_cast<Client_Player *>(part);
+    if (std::find(players.begin(), players.end(), player) == players.end()) {
+      player->Set_Owner(this);
+      players.push_back(player);
+    }
+    return true;
+  }
+  if (object->Query_Interface(Client_Terrain_Zone::CLIENT_TERRAIN_ZONE_ID, &part)) {
+    if (std::find(terrainZones.begin(), terrainZones.end(), object) == terrainZones.end()) {
+      object->Set_Owner(this);
+      terrainZones.push_back(object);
+    }
+    return true;
+  }
+  return false;
+}
+
+void Client_Level::Release_Member(Client_Side_Object *const object) {
+  std::erase_if(players, [object](const Client_Player *player) {
+    return static_cast<const Client_Side_Object *>(player) == object;
+  });
+  std::erase(terrainZones, object);
+}
+
+bool Client_Level::Collect_If_Matches(const Client_Object_Finder &finder, std::list<Client_Side_Object *> &results) {
+  const int32_t objectClass = finder.Object_Class();
+  if (Disable_Count() != 0 || Is_Destroyed() || objectClass <= OBJECT_CLASS_NONE ||
+      objectClass > OBJECT_CLASS_TERRAIN_ZONE) {
+    return false;
+  }
+  bool found = false;
+  if (objectClass == OBJECT_CLASS_TERRAIN_ZONE) {
+    for (Client_Side_Object *const zone : std::vector<Client_Side_Object *>(terrainZones)) {
+      found = zone->Collect_If_Matches(finder, results) || found;
+    }
+    return found;
+  }
+  if (objectClass != OBJECT_CLASS_PLAYER && finder.Immediate_Level()) {
+    return false;
+  }
+  for (Client_Player *const player : std::vector<Client_Player *>(players)) {
+    found = player->Collect_If_Matches(finder, results) || found;
+  }
+  return found;
+}
+
+void Client_Level::Frame_Update(const float clientTime) {
+  Update_Collidables(clientTime);
+  for (Client_Player *const player : std::vector<Client_Player *>(players)) {
+    if (player->Disable_Count() == 0) {
+      player->Frame_Update(clientTime);
+    }
+  }
+  Client_Missile_Trajectory::Update_Flights();
 }
 
 bool Client_Level::Handle_Message(const uint8_t type, Network_Packet &packet) {
@@ -156,6 +268,9 @@ bool Client_Level::Read_Renamed(Network_Packet &packet) {
     return false;
   }
   levelFileName = name;
+  if (Client *const client = Client::Instance()) {
+    client->World().Level_Renamed(levelFileName);
+  }
   return true;
 }
 

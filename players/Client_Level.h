@@ -8,6 +8,7 @@
 #include <vector>
 
 class Client_Collidable;
+class Client_Player;
 
 // The level's replica: the files a restart loads, the campaign it belongs
 // to, who plays it on which landscape, how the players stand toward one
@@ -33,8 +34,20 @@ class Client_Level : public Client_Item_Bearer {
 
   bool Query_Interface(int32_t interfaceId, void **part) override;
   // The game time goes to the client clock; nothing else is kept from a
-  // state that does not read to its end.
+  // state that does not read to its end. The players it names that this
+  // client knows become the level's, with the statuses and offers the
+  // server holds between them.
   bool Read_Creation_State(Network_Packet &packet) override;
+  // A player joins the level's list; anything else is refused.
+  bool Add_Member(Client_Side_Object *object) override;
+  void Release_Member(Client_Side_Object *object) override;
+  // A disabled or destroyed level finds nothing. A search for players asks
+  // each player whatever the finder's level; other classes go on into the
+  // players' objects unless only the level's own members are asked.
+  bool Collect_If_Matches(const Client_Object_Finder &finder, std::list<Client_Side_Object *> &results) override;
+  // One client frame: the replicas take their place of the time, enabled
+  // players let lapsed sight grants go, missiles fly on.
+  void Frame_Update(float clientTime);
   // 147: the game was saved under a new name, which it now goes by. The
   // alias messages change the level's aliases; 49 refreshes the sight of
   // the listed bodies.
@@ -46,11 +59,14 @@ class Client_Level : public Client_Item_Bearer {
   static constexpr uint8_t MESSAGE_RECALCULATE_SIGHT = 49;
   static constexpr uint8_t MESSAGE_GAME_RENAMED = 147;
 
+  // The name the game goes by: the level's file until a save renames it.
   const std::wstring &Level_File_Name() const { return levelFileName; }
   const std::wstring &Restart_File_Name() const { return restartFileName; }
   bool Is_Part_Of_Campaign() const { return partOfCampaign; }
   const std::wstring &Campaign_Name() const { return campaignName; }
   const std::vector<int32_t> &Player_Ids() const { return playerIds; }
+  // The players the level adopted, in the order the server lists them.
+  const std::vector<Client_Player *> &Players() const { return players; }
   int32_t Landscape_Id() const { return landscapeId; }
   const std::vector<Diplomacy> &Diplomacy_Pairs() const { return diplomacy; }
   // Member network ids by alias index.
@@ -72,12 +88,15 @@ class Client_Level : public Client_Item_Bearer {
   bool Read_Renamed(Network_Packet &packet);
   void Add_To_Alias(int32_t alias, int32_t objectId);
   void Remove_From_Alias(int32_t alias, int32_t objectId);
+  void Apply_Diplomacy() const;
 
   std::wstring levelFileName;
   std::wstring restartFileName;
   bool partOfCampaign = false;
   std::wstring campaignName;
   std::vector<int32_t> playerIds;
+  std::vector<Client_Player *> players;
+  std::vector<Client_Side_Object *> terrainZones;
   int32_t landscapeId = 0;
   std::vector<Diplomacy> diplomacy;
   std::map<int32_t, std::vector<int32_t>> aliases;

@@ -17,6 +17,8 @@
 #include "objects/Client_Missile_Trajectory.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "players/CUserProfileManager.h"
+#include "players/Client_Formation.h"
+#include "players/Player_Interface_Messages.h"
 #include "players/Player_Messages.h"
 #include "terrain/Landscape.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
@@ -24,12 +26,13 @@
 #include "players/User_Profile.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 // The interface ids of the kinds a player holds as members, in the order
 // they are tried.
-constexpr int32_t MEMBER_KIND_IDS[] = {1018, 1015, 1013, 1007, 1014, 1001, 1020, 1016, 1019, 1017};
+constexpr int32_t MEMBER_KIND_IDS[] = {1018, 1015, 1013, 1007, 1014, 1001, 1020, 1016, 1019, 1017, 1021};
 constexpr int32_t CLIENT_USER_ID = 1026;
 constexpr int32_t CLIENT_PHYSICAL_OBJECT_ID = 1002;
 constexpr int32_t CLIENT_BUILDING_ID = 1013;
@@ -44,6 +47,7 @@ constexpr int32_t CLIENT_MARKER_ID = 1017;
 constexpr int32_t CLIENT_MISSILE_ID = 1018;
 constexpr int32_t CLIENT_PROP_ID = 1019;
 constexpr int32_t CLIENT_ARMY_ID = 1020;
+constexpr int32_t CLIENT_CITY_ID = 1021;
 
 // The kind a member was adopted as: the first of the member kinds it answers.
 int32_t Member_Kind(Client_Side_Object &member) {
@@ -70,6 +74,7 @@ Client_Player::Client_Player(const int32_t networkId, Manifestor_Blueprint *cons
 }
 
 Client_Player::~Client_Player() {
+  Release_From_Owner();
   const std::vector<Client_Side_Object *> held = std::move(members);
   members.clear();
   for (Client_Side_Object *const member : held) {
@@ -130,12 +135,10 @@ void Client_Player::Reapply_Disable() {
       return object != nullptr && object->Query_Interface(kind, &found);
     };
     const std::vector<float> &revealed = loaded.Revealed_Objects();
-    const float now = Time_Manager::Client_Clock().Current_Time();
     for (size_t i = 0; i + 2 < revealed.size(); i += 3) {
       const int32_t id = static_cast<int32_t>(revealed[i]);
       if (known(id, CLIENT_PHYSICAL_OBJECT_ID)) {
-        const float duration = revealed[i + 1];
-        Add_Sight_Grant(id, {duration == -1.0f ? -1.0f : duration + now, static_cast<int32_t>(revealed[i + 2])});
+        Store_Grant(id, revealed[i + 1], static_cast<int32_t>(revealed[i + 2]));
       }
     }
     for (const int32_t id : loaded.Concealed_Objects()) {
@@ -148,8 +151,78 @@ void Client_Player::Reapply_Disable() {
         Add_Discovered_Building(id);
       }
     }
+    if (!sightGrants.empty()) {
+      Refresh_Sight();
+    }
   }
   Client_Order_Processor::Reapply_Disable();
+}
+
+bool Client_Player::Enable() {
+  Client_Order_Processor::Enable();
+  if (Disable_Count() != 0) {
+    return false;
+  }
+  for (Client_Side_Object *const member : std::vector<Client_Side_Object *>(members)) {
+    member->Enable();
+  }
+  return true;
+}
+
+void Client_Player::Disable() {
+  Client_Order_Processor::Disable();
+  for (Client_Side_Object *const member : std::vector<Client_Side_Object *>(members)) {
+    member->Disable();
+  }
+}
+
+void Client_Player::Frame_Update(const float clientTime) {
+  std::vector<int32_t> lapsed;
+  for (const auto &[id, grant] : sightGrants) {
+    if (grant.expiry != -1.0f && grant.expiry < clientTime) {
+      lapsed.push_back(id);
+    }
+  }
+  const Client *const client = Client::Instance();
+  for (const int32_t id : lapsed) {
+    sightGrants.erase(id);
+    Client_Side_Object *const object = client != nullptr ? client->Find_Object(id) : nullptr;
+    if (auto *const body = dynamic_cast<Client_Physical_Object *>(object)) {
+      body->Refresh_Sight(nullptr);
+    }
+  }
+}
+
+void Client_Player::Store_Grant(const int32_t objectId, const float duration, const int32_t radius) {
+  const float expiry = duration == -1.0f ? -1.0f : Time_Manager::Client_Clock().Current_Time() + duration;
+  sightGrants[objectId] = {expiry, radius};
+}
+
+void Client_Player::Refresh_Sight() {
+  const Client *const client = Client::Instance();
+  if (client == nullptr) {
+    return;
+  }
+  const auto refresh = [](Client_Side_Object *const object, const Client_Player *const viewer) {
+    if (auto *const body = dynamic_cast<Client_Physical_Object *>(object)) {
+      body->Refresh_Sight(viewer);
+    }
+  };
+  for (Client_Side_Object *const member : members) {
+    if (auto *const formation = dynamic_cast<Client_Formation *>(member)) {
+      for (Client_Side_Object *const unit : formation->Members()) {
+        refresh(unit, nullptr);
+      }
+    } else {
+      refresh(member, nullptr);
+    }
+  }
+  // LEAD: once the army, town and city replicas exist, their members'
+  // sight is counted again here as a formation's is.
+  const Client_Player *const viewer = client->Local_Player() == this ? this : nullptr;
+  for (const auto &[id, grant] : sightGrants) {
+    refresh(client->Find_Object(id), viewer);
+  }
 }
 
 bool Client_Player::Add_Member(Client_Side_Object *const object) {
@@ -191,26 +264,28 @@ bool Client_Player::Collect_If_Matches(const Client_Object_Finder &finder, std::
     return false;
   }
   // Groups hold members of the classes asked for, unless only the player's
-  // own members are asked. The player takes no city replicas, so a search
-  // for cities finds nothing here.
+  // own members are asked.
   const bool deeper = !finder.Immediate_Level();
   switch (finder.Object_Class()) {
     case OBJECT_CLASS_NONE:
-      return Offer_To_Members({CLIENT_CHARACTER_ID, CLIENT_FORMATION_ID, CLIENT_ARMY_ID, CLIENT_TOWN_ID, CLIENT_BUILDING_ID,
+      return Offer_To_Members({CLIENT_CHARACTER_ID, CLIENT_FORMATION_ID, CLIENT_ARMY_ID, CLIENT_TOWN_ID, CLIENT_CITY_ID,
+                               CLIENT_BUILDING_ID,
                                CLIENT_BUILDING_MARKER_ID, CLIENT_MISSILE_ID, CLIENT_CONTAINER_ID,
                                CLIENT_PROP_ID, CLIENT_MARKER_ID},
                               finder, results);
     case OBJECT_CLASS_CHARACTER: {
       const bool found = Offer_To_Members({CLIENT_CHARACTER_ID}, finder, results);
-      return (deeper && Offer_To_Members({CLIENT_FORMATION_ID, CLIENT_ARMY_ID, CLIENT_TOWN_ID}, finder, results)) || found;
+      return (deeper && Offer_To_Members({CLIENT_FORMATION_ID, CLIENT_ARMY_ID, CLIENT_TOWN_ID, CLIENT_CITY_ID}, finder,
+                                         results)) ||
+             found;
     }
     case OBJECT_CLASS_BUILDING: {
       const bool found = Offer_To_Members({CLIENT_BUILDING_ID}, finder, results);
-      return (deeper && Offer_To_Members({CLIENT_TOWN_ID}, finder, results)) || found;
+      return (deeper && Offer_To_Members({CLIENT_TOWN_ID, CLIENT_CITY_ID}, finder, results)) || found;
     }
     case OBJECT_CLASS_BUILDING_MARKER: {
       const bool found = Offer_To_Members({CLIENT_BUILDING_MARKER_ID}, finder, results);
-      return (deeper && Offer_To_Members({CLIENT_TOWN_ID}, finder, results)) || found;
+      return (deeper && Offer_To_Members({CLIENT_TOWN_ID, CLIENT_CITY_ID}, finder, results)) || found;
     }
     case OBJECT_CLASS_MISSILE:
       return Offer_To_Members({CLIENT_MISSILE_ID}, finder, results);
@@ -226,6 +301,8 @@ bool Client_Player::Collect_If_Matches(const Client_Object_Finder &finder, std::
     }
     case OBJECT_CLASS_TOWN:
       return Offer_To_Members({CLIENT_TOWN_ID}, finder, results);
+    case OBJECT_CLASS_CITY:
+      return Offer_To_Members({CLIENT_CITY_ID}, finder, results);
     case OBJECT_CLASS_ARMY: {
       const bool found = Test_Armies(finder, results);
       return (deeper && Offer_To_Members({CLIENT_ARMY_ID}, finder, results)) || found;
@@ -376,6 +453,9 @@ bool Client_Player::Handle_Message(const uint8_t type, Network_Packet &packet) {
     case MESSAGE_SIGHT_GRANT:
       return Read_Sight_Grant(packet);
     default:
+      if (const std::optional<bool> read = Player_Interface_Messages::Read(*this, type, packet)) {
+        return *read;
+      }
       return Client_Order_Processor::Handle_Message(type, packet);
   }
 }
@@ -440,17 +520,19 @@ bool Client_Player::Read_Sight_Grant(Network_Packet &packet) {
     return false;
   }
   const Client *const client = Client::Instance();
-  const float expiry = duration == -1.0f ? -1.0f : Time_Manager::Client_Clock().Current_Time() + duration;
+  bool granted = false;
   for (const int32_t id : ids) {
     Client_Side_Object *const object = client != nullptr ? client->Find_Object(id) : nullptr;
     void *part = nullptr;
     if (object == nullptr || !object->Query_Interface(Client_Manifestation::PHYSICAL_OBJECT_ID, &part)) {
       continue;
     }
-    Add_Sight_Grant(id, {expiry, radius});
-    if (client->Local_Player() == this) {
-      static_cast<Client_Physical_Object *>(part)->Refresh_Sight(this);
-    }
+    Store_Grant(id, duration, radius);
+    granted = true;
+  }
+  // Counted again once for the whole list rather than once per object.
+  if (granted) {
+    Refresh_Sight();
   }
   return true;
 }

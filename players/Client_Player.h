@@ -63,6 +63,10 @@ class Client_Player : public Client_Order_Processor {
   void Reapply_Disable() override;
   bool Handle_Message(uint8_t type, Network_Packet &packet) override;
   bool Add_Member(Client_Side_Object *object) override;
+  // The player's members follow it: disabled with it, and enabled with it
+  // once it is enabled itself.
+  bool Enable() override;
+  void Disable() override;
   void Release_Member(Client_Side_Object *object) override;
   // The search for subordinates asks the members of the kinds the class
   // names, as the server player does, so both sides find the same objects.
@@ -100,6 +104,14 @@ class Client_Player : public Client_Order_Processor {
   // of no kind the player keeps.
   const std::vector<Client_Side_Object *> &Members() const { return members; }
 
+  // Each client frame: the sight grants whose time has passed end, and the
+  // objects they were lent by see for no one in particular again.
+  void Frame_Update(float clientTime);
+  // Everything the player sees with counts its sight again: its own
+  // bodies, the members of its groups, and the objects lending it sight,
+  // seen for this player when it is the local one.
+  void Refresh_Sight();
+
   // What the host's save keeps of the player's view, by network id.
   void Add_Sight_Grant(int32_t objectId, Sight_Grant grant) { sightGrants[objectId] = grant; }
   void Add_Disguised_Object(int32_t objectId) { disguisedObjects.insert(objectId); }
@@ -120,6 +132,10 @@ class Client_Player : public Client_Order_Processor {
  private:
   bool Read_Minimap_Mark(uint8_t type, Network_Packet &packet);
   bool Read_Sight_Grant(Network_Packet &packet);
+  // The object sees for this player for that many seconds of client game
+  // time from now (-1: for ever), within the radius; a grant to an object
+  // that has one already replaces it.
+  void Store_Grant(int32_t objectId, float duration, int32_t radius);
   bool Read_Status_Changed(Network_Packet &packet);
   bool Read_Missile_Flight(uint8_t type, Network_Packet &packet);
   bool Read_Offer(Network_Packet &packet, bool kept);

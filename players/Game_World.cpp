@@ -397,6 +397,12 @@ void Game_World::Selection_Answered(Client_Side_Object *const shown) {
   }
 }
 
+void Game_World::Level_Renamed(const std::wstring &title) {
+  if (onLevelRenamed) {
+    onLevelRenamed(title);
+  }
+}
+
 void Game_World::Hot_Key_Answer(const std::vector<Client_Side_Object *> &objects) {
   if (onHotKeyAnswer) {
     onHotKeyAnswer(objects);
@@ -407,9 +413,10 @@ void Game_World::Hot_Key_Answer(const std::vector<Client_Side_Object *> &objects
 // The client's own missile flights move on with its clock too.
 void Game_World::Update_Level() {
   if (clientLevel != nullptr) {
-    clientLevel->Update_Collidables(Time_Manager::Client_Clock().Current_Time());
+    clientLevel->Frame_Update(Time_Manager::Client_Clock().Current_Time());
+  } else {
+    Client_Missile_Trajectory::Update_Flights();
   }
-  Client_Missile_Trajectory::Update_Flights();
 }
 
 // The bodies of the running level.

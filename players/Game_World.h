@@ -45,6 +45,8 @@ class Game_World : public Server_World, public Client_World {
   // The objects a hot key of the local player found.
   std::function<void(const std::vector<Client_Side_Object *> &)> onHotKeyAnswer;
   std::function<void(Client_Side_Object *)> onSelectionAnswered;
+  // The game goes by a new name after a save: the caption follows it.
+  std::function<void(const std::wstring &)> onLevelRenamed;
 
   // Where the file name of each completed save is kept, so that the load
   // list selects it next time. The program installs its settings here for
@@ -106,6 +108,7 @@ class Game_World : public Server_World, public Client_World {
   void Game_Entered() override;
   void Hot_Key_Answer(const std::vector<Client_Side_Object *> &objects) override;
   void Selection_Answered(Client_Side_Object *shown) override;
+  void Level_Renamed(const std::wstring &title) override;
 
  private:
   void Build_Minimap();

@@ -92,4 +92,21 @@ TEST_F(Sight_Grant_Test, ACountBeyondTheIdsSentIsRefusedWhole) {
   }
 }
 
+// The clock stands at 10 s: a grant of 0 s lapses on the first later frame.
+TEST_F(Sight_Grant_Test, AGrantLapsesOnTheFirstFrameAfterItsTimeAndOneForEverNever) {
+  EXPECT_TRUE(Deliver({Word(0.0f), 3, 1, 101}));
+  EXPECT_TRUE(Deliver({Word(-1.0f), 3, 1, 103}));
+  player.Frame_Update(10.0f);
+  EXPECT_EQ(player.Sight_Grants().size(), 2u);
+  player.Frame_Update(10.001f);
+  EXPECT_EQ(player.Sight_Grants().count(101), 0u);
+  EXPECT_TRUE(Deliver({Word(5.0f), 3, 1, 101}));
+  player.Frame_Update(15.0f);
+  EXPECT_EQ(player.Sight_Grants().count(101), 1u);
+  player.Frame_Update(15.5f);
+  EXPECT_EQ(player.Sight_Grants().count(101), 0u);
+  player.Frame_Update(1.0e9f);
+  EXPECT_EQ(player.Sight_Grants().count(103), 1u);
+}
+
 }  // namespace

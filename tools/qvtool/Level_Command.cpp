@@ -35,6 +35,7 @@
 #include "players/Server_Player.h"
 #include "terrain/Server_Landscape.h"
 #include "terrain/Server_Terrain_Zone.h"
+#include "tools/qvtool/Level_Client_View.h"
 #include "tools/qvtool/Level_Play.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
@@ -113,6 +114,8 @@ struct Level_Options {
   std::string profile;
   // Only with play: events and deletions as they happen.
   bool events = false;
+  // Only with play: the client's replicas once the ticks have passed.
+  bool client = false;
 };
 
 bool Parse_Number(const std::string &text, int32_t &value) {
@@ -170,6 +173,8 @@ bool Parse_Options(const std::vector<std::string> &arguments, Level_Options &opt
       options.profile = arguments[++i];
     } else if (argument == "--events") {
       options.events = true;
+    } else if (argument == "--client") {
+      options.client = true;
     } else if (argument == "--tiles") {
       options.tiles = true;
     } else if (argument == "--on" && i + 1 < arguments.size()) {
@@ -205,7 +210,7 @@ bool Parse_Options(const std::vector<std::string> &arguments, Level_Options &opt
   }
   // Playing runs the whole game; it takes none of the reading options.
   const bool readOptions = !options.requests.empty() || !options.queries.empty() || options.ticks != 0 || options.tiles;
-  if (options.play >= 0 ? readOptions : !options.profile.empty() || options.events) {
+  if (options.play >= 0 ? readOptions : !options.profile.empty() || options.events || options.client) {
     return false;
   }
   return !options.file.empty();
@@ -296,6 +301,21 @@ void Print_Player_State(const Server_Player &player) {
   print("offer to", player.Diplomatic_Offers());
 }
 
+// A group's members are the player's objects it controls.
+void Print_Group_Members(const Server_Player &player, Server_Side_Object &group) {
+  const std::string kind = Kind_Name(group);
+  if (kind != "FORMATION" && kind != "ARMY" && kind != "TOWN" && kind != "CITY") {
+    return;
+  }
+  std::printf("  members:");
+  for (const auto &[id, member] : player.Members()) {
+    if (member->Controller() == &group) {
+      std::printf(" %d", id);
+    }
+  }
+  std::printf("\n");
+}
+
 // The zone's tile count and its members by network id.
 void Print_Zone_State(const Server_Terrain_Zone &zone) {
   std::printf("  tiles %zu members:", zone.Tiles().size());
@@ -315,6 +335,7 @@ void Print_Level(Server_Level &level) {
     Print_Player_State(*player);
     for (const auto &member : player->Members()) {
       Print_Object(*member.second);
+      Print_Group_Members(*player, *member.second);
     }
   }
   for (Server_Terrain_Zone *const zone : level.Terrain_Zones()) {
@@ -507,7 +528,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
     std::fprintf(stderr,
                  "usage: qvtool level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--on ID [--finder NAME | --equation NAME | --position TEXT]...]... "
                  "[--ticks N] [--tiles] [--save NAME]\n"
-                 "       qvtool level [--data DIR] FILE --play N [--events] [--profile NAME] [--save NAME]\n");
+                 "       qvtool level [--data DIR] FILE --play N [--events] [--client] [--profile NAME] [--save NAME]\n");
     return 2;
   }
   if (!Mount_Data_Option(data, "level")) {
@@ -522,6 +543,12 @@ int Run_Level(const std::vector<std::string> &arguments) {
     play.profile = options.profile;
     play.saveName = options.saveName;
     play.events = options.events;
+    if (options.client) {
+      play.whenPlayed = [](Client &client) {
+        Print_Client_View(client);
+        return 0;
+      };
+    }
     status = Play_Level(play);
   } else {
     Tool_World world;
@@ -593,7 +620,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
 const Qvtool_Command_Registration registration(
     "level",
     "level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--on ID [--finder NAME | --equation NAME | --position TEXT]...]... [--ticks N] [--tiles] "
-    "[--save NAME] | level [--data DIR] FILE --play N [--events] [--profile NAME] [--save NAME]",
+    "[--save NAME] | level [--data DIR] FILE --play N [--events] [--client] [--profile NAME] [--save NAME]",
     Run_Level);
 
 }  // namespace

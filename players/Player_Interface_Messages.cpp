@@ -1,0 +1,267 @@
+#include "players/Player_Interface_Messages.h"
+
+#include "clientserver/Client.h"
+#include "clientserver/Manifestor_Services.h"
+#include "clientserver/Network_Packet.h"
+#include "clientserver/Server.h"
+#include "core/Vec2.h"
+#include "core/Vec3.h"
+#include "players/Client_Player.h"
+
+#include <array>
+#include <cstdio>
+#include <set>
+#include <string>
+
+namespace {
+
+// What this client cannot show yet is said once per kind of message on
+// standard error, so that a script's effect is never lost unseen.
+void Warn_Not_Shown(const uint8_t type, const char *what) {
+  static std::set<uint8_t> warned;
+  if (warned.insert(type).second) {
+    std::fprintf(stderr, "warning: message %d read, but this client shows no %s yet\n", type, what);
+  }
+}
+
+bool Local(const Client_Player &player) {
+  const Client *const client = Client::Instance();
+  return client != nullptr && client->Local_Player() == &player;
+}
+
+// A DirectPlay link on either side: a joined machine, or a host with
+// remote players.
+bool Network_Game() {
+  const Client *const client = Client::Instance();
+  const Server *const server = Server::Instance();
+  return (client != nullptr && client->Host() != nullptr) || (server != nullptr && server->Host() != nullptr);
+}
+
+struct Camera_Place {
+  Vec3<float> position{0.0f, 0.0f, 0.0f};
+  Vec2<float> direction{0.0f, 0.0f};
+};
+
+Camera_Place Read_Place(Network_Packet &packet) {
+  Camera_Place place;
+  place.position.x = packet.Read_Float();
+  place.position.y = packet.Read_Float();
+  place.position.z = packet.Read_Float();
+  place.direction.x = packet.Read_Float();
+  place.direction.y = packet.Read_Float();
+  return place;
+}
+
+// A count from the wire, checked against what the message still holds.
+bool Read_Count(Network_Packet &packet, const uint32_t entryBits, int32_t &count) {
+  count = packet.Read_Int32();
+  return !packet.Has_Error() && count >= 0 && count <= Player_Interface_Messages::MAX_LISTED &&
+         uint64_t(count) * entryBits <= packet.Stream().Unread_Bit_Count();
+}
+
+bool Skip_Listed(Network_Packet &packet, const uint32_t entryBits) {
+  int32_t count = 0;
+  if (!Read_Count(packet, entryBits, count)) {
+    return false;
+  }
+  for (int64_t bits = int64_t{count} * entryBits; bits > 0; bits -= 32) {
+    packet.Read_Int32();
+  }
+  return !packet.Has_Error();
+}
+
+bool Read_Camera(Client_Player &player, const uint8_t type, Network_Packet &packet) {
+  using M = Player_Interface_Messages;
+  Camera_Place place;
+  float duration = 0.0f;
+  if (type == M::INTERPOLATE_CAMERA || type == M::PLACE_CAMERA) {
+    place = Read_Place(packet);
+  }
+  if (type == M::INTERPOLATE_CAMERA || type == M::INTERPOLATE_CAMERA_TO_STORED) {
+    duration = packet.Read_Float();
+  }
+  if (type == M::STOP_CAMERA_PATH || type == M::SKIP_CAMERA_PATH) {
+    uint8_t flag = 0;
+    packet.Read_Bytes(&flag, 1);
+  }
+  Client *const client = Client::Instance();
+  if (packet.Has_Error()) {
+    return false;
+  }
+  if (client == nullptr || !Local(player)) {
+    return true;
+  }
+  if (type == M::INTERPOLATE_CAMERA_TO_STORED || type == M::PLACE_CAMERA_AT_STORED) {
+    place = {client->Stored_Camera_Position(), client->Stored_Camera_Direction()};
+  }
+  switch (type) {
+    case M::STORE_CAMERA:
+      client->Store_Camera(client->Camera_Position(), client->Camera_Direction());
+      break;
+    case M::INTERPOLATE_CAMERA:
+    case M::INTERPOLATE_CAMERA_TO_STORED:
+      client->Interpolate_Camera_To({place.position, place.direction, duration, 0, true});
+      break;
+    case M::PLACE_CAMERA:
+    case M::PLACE_CAMERA_AT_STORED:
+      client->End_Camera_Move();
+      client->Place_Camera(place.position, place.direction);
+      break;
+    default:
+      // No camera path plays on this client: stopping or skipping one only
+      // ends a smooth move under way.
+      client->End_Camera_Move();
+      break;
+  }
+  return true;
+}
+
+// 177 to 182 in pairs: the diplomacy, diplomatic report and tributes
+// buttons, switched on by the first of each pair and off by the second.
+bool Read_Window_Button(const uint8_t type, Network_Packet &packet) {
+  std::string tooltipKey;
+  packet.Read_String(tooltipKey);
+  if (packet.Has_Error()) {
+    return false;
+  }
+  Client *const client = Client::Instance();
+  if (client == nullptr || !Network_Game()) {
+    return true;
+  }
+  static constexpr std::array<Client::Window_Flag, 3> WINDOWS = {
+      Client::DIPLOMACY_WINDOW, Client::DIPLOMATIC_REPORT_WINDOW, Client::TRIBUTES_WINDOW};
+  const int32_t offset = type - Player_Interface_Messages::ENABLE_DIPLOMACY_BUTTON;
+  const Client::Window_Flag window = WINDOWS[static_cast<size_t>(offset / 2)];
+  if (offset % 2 == 0) {
+    client->Enable_Window(window);
+  } else {
+    client->Disable_Window(window);
+  }
+  return true;
+}
+
+bool Read_Objectives(const uint8_t type, Network_Packet &packet) {
+  using M = Player_Interface_Messages;
+  switch (type) {
+    case M::SET_ACTIVE_OBJECTIVES:
+      packet.Read_Int32();
+      if (!Skip_Listed(packet, 96)) {
+        return false;
+      }
+      break;
+    case M::OBJECTIVES_MAP_GRAPHIC: {
+      std::string fileName;
+      packet.Read_String(fileName);
+      break;
+    }
+    case M::INDICATE_OBJECTIVES_POSITION:
+      packet.Read_Int32();
+      packet.Read_Float();
+      packet.Read_Float();
+      break;
+    case M::TRACK_OBJECTIVES_OBJECT:
+      packet.Read_Int32();
+      if (!Skip_Listed(packet, 32)) {
+        return false;
+      }
+      break;
+    default:
+      packet.Read_Int32();
+      break;
+  }
+  if (packet.Has_Error()) {
+    return false;
+  }
+  Warn_Not_Shown(type, "mission objectives window");
+  return true;
+}
+
+// A camera path: its id, the start value, the keys (place, direction and
+// time each) and the play mode.
+bool Read_Camera_Path(Network_Packet &packet) {
+  packet.Read_Int32();
+  packet.Read_Int32();
+  if (!Skip_Listed(packet, 192)) {
+    return false;
+  }
+  packet.Read_Int32();
+  if (packet.Has_Error()) {
+    return false;
+  }
+  Warn_Not_Shown(Player_Interface_Messages::PLAY_CAMERA_PATH, "camera paths");
+  return true;
+}
+
+bool Read_Sound_At(Network_Packet &packet) {
+  const Manifestor_Services *const services = Manifestor_Services::Installed();
+  packet.Read_Ranged(0, services != nullptr ? services->Sound_Tag_Count() : 0);
+  packet.Read_Int32();
+  for (int32_t axis = 0; axis < 3; ++axis) {
+    packet.Read_Float();
+  }
+  if (packet.Has_Error()) {
+    return false;
+  }
+  Warn_Not_Shown(Player_Interface_Messages::PLAY_SOUND_AT, "sounds of a blueprint's sound map at a place");
+  return true;
+}
+
+}  // namespace
+
+std::optional<bool> Player_Interface_Messages::Read(Client_Player &player, const uint8_t type, Network_Packet &packet) {
+  switch (type) {
+    case OPEN_CLIP:
+    case OPEN_TEXT_WINDOW:
+    case CLOSE_TEXT_WINDOW:
+      packet.Read_Int32();
+      if (packet.Has_Error()) {
+        return false;
+      }
+      Warn_Not_Shown(type, type == OPEN_CLIP ? "clips" : "game text windows");
+      return true;
+    case SET_ACTIVE_OBJECTIVES:
+    case OBJECTIVES_MAP_GRAPHIC:
+    case HIDE_OBJECTIVES_ENTRY:
+    case SHOW_OBJECTIVES_ENTRY:
+    case SHOW_OBJECTIVES_ENTRY_INACTIVE:
+    case INDICATE_OBJECTIVES_POSITION:
+    case STOP_INDICATING_OBJECTIVES:
+    case TRACK_OBJECTIVES_OBJECT:
+      return Read_Objectives(type, packet);
+    case STORE_CAMERA:
+    case INTERPOLATE_CAMERA:
+    case INTERPOLATE_CAMERA_TO_STORED:
+    case PLACE_CAMERA:
+    case PLACE_CAMERA_AT_STORED:
+    case STOP_CAMERA_PATH:
+    case SKIP_CAMERA_PATH:
+      return Read_Camera(player, type, packet);
+    case PLAY_CAMERA_PATH:
+      return Read_Camera_Path(packet);
+    case DISABLE_GAME_INTERFACE:
+      if (Local(player)) {
+        Client::Instance()->Disable_Game_Interface(false);
+      }
+      return true;
+    case ENABLE_GAME_INTERFACE:
+      if (Client *const client = Client::Instance()) {
+        client->Enable_Game_Interface(true);
+      }
+      return true;
+    case PLAY_SOUND_AT:
+      return Read_Sound_At(packet);
+    // The rest of the frame is still read: what follows in it happened in
+    // the game all the same.
+    case EXIT_TO_MAIN_MENU:
+      Warn_Not_Shown(type, "leave-to-main-menu request");
+      return true;
+    case DISPLAY_LOAD_GAME_MENU:
+      Warn_Not_Shown(type, "in-game load window");
+      return true;
+    default:
+      if (type >= ENABLE_DIPLOMACY_BUTTON && type <= DISABLE_TRIBUTES_BUTTON) {
+        return Read_Window_Button(type, packet);
+      }
+      return std::nullopt;
+  }
+}

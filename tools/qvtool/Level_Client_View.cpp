@@ -1,0 +1,79 @@
+#include "tools/qvtool/Level_Client_View.h"
+
+#include "clientserver/Client.h"
+#include "clientserver/Client_Manifestation.h"
+#include "clientserver/Client_Side_Object.h"
+#include "gameset/Game_Set.h"
+#include "players/Client_Formation.h"
+#include "players/Client_Level.h"
+#include "players/Client_Player.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// The names the server listing gives the same kinds.
+const char *Kind_Name(Client_Side_Object &object) {
+  static const std::pair<int32_t, const char *> kinds[] = {
+      {1023, "LEVEL"},    {1006, "PLAYER"},    {1018, "MISSILE"},  {1015, "CHARACTER"}, {1013, "BUILDING"},
+      {1019, "PROP"},     {1016, "CONTAINER"}, {1001, "FORMATION"}, {1017, "MARKER"},   {1021, "CITY"},
+      {1014, "BUILDING_MARKER"}, {1007, "TOWN"}, {1020, "ARMY"},    {1027, "TERRAIN_ZONE"}, {1028, "LANDSCAPE"},
+  };
+  for (const auto &[id, name] : kinds) {
+    void *part = nullptr;
+    if (object.Query_Interface(id, &part)) {
+      return name;
+    }
+  }
+  return "OBJECT";
+}
+
+int32_t Id_Of(const Client_Side_Object *object) { return object != nullptr ? object->Network_Id() : 0; }
+
+std::string Status_Name(const int32_t status) {
+  if (status == -1) {
+    return "<Invalid>";
+  }
+  return status >= 0 && status < Game_Set::Diplomatic_Statuses.Count() ? Game_Set::Diplomatic_Statuses.Get(status)
+                                                                        : std::string("<Out Of Range>");
+}
+
+void Print_Members(Client_Side_Object &object) {
+  // LEAD: the army, town and city replicas print their members here too,
+  // through the accessors their classes give.
+  if (const auto *const formation = dynamic_cast<const Client_Formation *>(&object)) {
+    std::printf("client members %d:", object.Network_Id());
+    for (const Client_Side_Object *const member : formation->Members()) {
+      std::printf(" %d", member->Network_Id());
+    }
+    std::printf("\n");
+  }
+}
+
+}  // namespace
+
+void Print_Client_View(const Client &client) {
+  for (Client_Side_Object *object = client.First_Object(); object != nullptr;
+       object = client.Next_Object(object->Network_Id())) {
+    void *part = nullptr;
+    const std::string blueprint = object->Query_Interface(Client_Manifestation::CLIENT_MANIFESTATION_ID, &part)
+                                      ? static_cast<Client_Manifestation *>(part)->Blueprint_Name()
+                                      : std::string();
+    std::printf("client %d %s \"%s\" owner %d controller %d\n", object->Network_Id(), Kind_Name(*object),
+                blueprint.c_str(), Id_Of(object->Owner()), Id_Of(object->Controller()));
+    Print_Members(*object);
+  }
+  const Client_Level *const level = Client_Level::Current();
+  if (level == nullptr) {
+    return;
+  }
+  for (const Client_Player *const player : level->Players()) {
+    for (const Client_Player *const other : level->Players()) {
+      if (other != player) {
+        std::printf("client diplomacy %d %d \"%s\"\n", player->Network_Id(), other->Network_Id(),
+                    Status_Name(player->Get_Diplomatic_Status(other)).c_str());
+      }
+    }
+  }
+}

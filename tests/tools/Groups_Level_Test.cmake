@@ -27,12 +27,13 @@ function(expect text pattern what)
 endfunction()
 
 # The four groups and their children, each child controlled by its group.
-set(groups "200 ARMY \"Warband\";201 202" "300 FORMATION \"Line\";301 302" "400 TOWN \"New Town\";401 402"
-           "500 CITY \"New City\";501")
+# Each entry: the group's head line, "|", its children.
+set(groups "200 ARMY \"Warband\"|201 202" "300 FORMATION \"Line\"|301 302" "400 TOWN \"New Town\"|401 402"
+           "500 CITY \"New City\"|501")
 
 function(expect_listing text)
   foreach(group IN LISTS groups)
-    string(REPLACE ";" "\n" group "${group}")
+    string(REPLACE "|" "\n" group "${group}")
     string(REGEX MATCH "^[0-9]+" group_id "${group}")
     string(REGEX REPLACE "^[^\n]*\n" "" children "${group}")
     string(REGEX REPLACE "\n.*" "" head "${group}")
@@ -48,7 +49,7 @@ endfunction()
 
 function(expect_client text)
   foreach(group IN LISTS groups)
-    string(REPLACE ";" "\n" group "${group}")
+    string(REPLACE "|" "\n" group "${group}")
     string(REGEX MATCH "^[0-9]+" group_id "${group}")
     string(REGEX REPLACE "^[^\n]*\n" "" children "${group}")
     string(REGEX REPLACE "\n.*" "" head "${group}")

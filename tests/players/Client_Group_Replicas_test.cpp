@@ -1,15 +1,19 @@
 #include "clientserver/CGamePacketBuffer.h"
+#include "clientserver/Client_Object_Finder.h"
 #include "clientserver/Client_Object_Parts.h"
 #include "clientserver/Game_Message_Type.h"
 #include "clientserver/Object_Message_Type.h"
 #include "clientserver/Received_Frame.h"
+#include "gameset/Object_Class_Code.h"
 #include "gameset/Physical_Object_Blueprint.h"
 #include "players/Client_Army.h"
 #include "players/Client_Formation.h"
 #include "players/Client_Town.h"
 #include "tests/objects/Client_Body_Fixture.h"
 
+#include <cstring>
 #include <functional>
+#include <list>
 
 namespace {
 
@@ -296,6 +300,156 @@ TEST_F(Client_Group_Replicas_Test, AWorldStateWithAFormationBuildsItWithItsMembe
   ASSERT_NE(formation, nullptr);
   EXPECT_EQ(Ids(Client_Formation::Of(*formation)->Members()), (std::vector<int32_t>{51, 52}));
   EXPECT_EQ(Client_Formation::Of(*formation)->Type(), Client_Formation::LINE);
+}
+
+// Accepts every candidate of its class.
+class Class_Finder : public Client_Object_Finder {
+ public:
+  Class_Finder(const int32_t objectClass, const bool immediate) : objectClass(objectClass), immediate(immediate) {}
+  float Test_Candidate(Client_Side_Object &) const override { return 1.0f; }
+  int32_t Object_Class() const override { return objectClass; }
+  bool Immediate_Level() const override { return immediate; }
+
+ private:
+  int32_t objectClass;
+  bool immediate;
+};
+
+std::vector<int32_t> Found_Ids(Client_Side_Object &group, const int32_t objectClass, const bool immediate = false) {
+  std::list<Client_Side_Object *> found;
+  group.Collect_If_Matches(Class_Finder(objectClass, immediate), found);
+  std::vector<int32_t> ids;
+  for (const Client_Side_Object *const object : found) {
+    ids.push_back(object->Network_Id());
+  }
+  return ids;
+}
+
+TEST_F(Client_Group_Replicas_Test, GroupsAnswerFindersForTheirMembersOfTheClassAskedFor) {
+  Play(Created(GROUP, "New Town", PLAYER, Settlement_State({})), Created(LATE, "Warband", PLAYER, Army_State({})),
+       Created(70, "Line", PLAYER, Formation_State({})), Created(71, "Warband", PLAYER, Army_State({})));
+  Client_Side_Object &town = *Find(GROUP);
+  for (const auto &[kind, id] : {std::pair{"Farm", 40}, std::pair{"Farm Site", 41}, std::pair{"Spearman", 42}}) {
+    town.Add_Member(&Make<Client_Side_Object>(kind, id));
+  }
+  Client_Side_Object &army = *Find(LATE);
+  Client_Side_Object &formation = *Find(70);
+  for (const int32_t id : {43, 44}) {
+    formation.Add_Member(&Make<Client_Side_Object>("Spearman", id));
+  }
+  army.Add_Member(&Make<Client_Side_Object>("Spearman", 45));
+  army.Add_Member(&formation);
+  army.Add_Member(Find(71));
+  Find(71)->Add_Member(&Make<Client_Side_Object>("Spearman", 46));
+
+  struct Case {
+    Client_Side_Object *group;
+    int32_t objectClass;
+    bool immediate;
+    std::vector<int32_t> found;
+  };
+  const Case cases[] = {
+      {&town, OBJECT_CLASS_NONE, false, {42, 40, 41}},
+      {&town, OBJECT_CLASS_CHARACTER, false, {42}},
+      {&town, OBJECT_CLASS_BUILDING, false, {40}},
+      {&town, OBJECT_CLASS_BUILDING_MARKER, false, {41}},
+      {&town, OBJECT_CLASS_TOWN, false, {GROUP}},
+      {&town, OBJECT_CLASS_ARMY, false, {}},
+      {&formation, OBJECT_CLASS_CHARACTER, false, {43, 44}},
+      {&formation, OBJECT_CLASS_FORMATION, false, {70}},
+      {&army, OBJECT_CLASS_NONE, false, {43, 44, 45}},
+      {&army, OBJECT_CLASS_CHARACTER, false, {45, 46, 43, 44}},
+      {&army, OBJECT_CLASS_CHARACTER, true, {45}},
+      {&army, OBJECT_CLASS_FORMATION, false, {70}},
+      {&army, OBJECT_CLASS_ARMY, true, {71}},
+      {&army, OBJECT_CLASS_BUILDING, false, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.group->Network_Id()) + " class " + std::to_string(c.objectClass));
+    EXPECT_EQ(Found_Ids(*c.group, c.objectClass, c.immediate), c.found);
+  }
+  // A disabled group finds nothing.
+  town.Disable();
+  EXPECT_EQ(Found_Ids(town, OBJECT_CLASS_NONE), std::vector<int32_t>{});
+}
+
+TEST_F(Client_Group_Replicas_Test, GroupsPassDisablesAndEnablesToTheirMembersOneForOne) {
+  for (const char *kind : {"Warband", "Line", "New Town"}) {
+    SCOPED_TRACE(kind);
+    Play(Created(GROUP, kind, PLAYER, strcmp(kind, "Line") == 0    ? Formation_State({})
+                                      : strcmp(kind, "Warband") == 0 ? Army_State({})
+                                                                     : Settlement_State({})));
+    Client_Side_Object &group = *Find(GROUP);
+    Client_Side_Object &member = Make<Client_Side_Object>("Spearman", 40);
+    ASSERT_TRUE(group.Add_Member(&member));
+    group.Disable();
+    group.Disable();
+    EXPECT_EQ(member.Disable_Count(), 2);
+    EXPECT_TRUE(group.Enable());
+    EXPECT_EQ(member.Disable_Count(), 1);
+    EXPECT_TRUE(group.Enable());
+    EXPECT_EQ(group.Disable_Count(), 0);
+    EXPECT_EQ(member.Disable_Count(), 0);
+    EXPECT_FALSE(group.Enable());
+    EXPECT_EQ(member.Disable_Count(), 0);
+    // A new controller reaches the member.
+    group.Set_Controller(players[1].get());
+    EXPECT_EQ(member.Controller(), players[1].get());
+    client->Delete_Object(&group);
+    static_cast<void>(bodies.back().release());
+    bodies.pop_back();
+  }
+}
+
+TEST_F(Client_Group_Replicas_Test, ATownTakesOneCentreAndItsPlace) {
+  Play(Created(GROUP, "New Town", PLAYER, Settlement_State({})));
+  Client_Town &town = *Part_Of<Client_Town>(*Find(GROUP), Client_Town::CLIENT_TOWN_ID);
+  auto &first = Make<Client_Physical_Object>("Farm", 40);
+  auto &second = Make<Client_Physical_Object>("Farm", 41);
+  first.Set_Place({10.0f, 1.0f, 12.0f});
+  second.Set_Place({20.0f, 2.0f, 22.0f});
+  EXPECT_TRUE(town.Add_Member(&first));
+  EXPECT_FALSE(town.Add_Member(&second));
+  EXPECT_EQ(town.Centre(), &first);
+  EXPECT_EQ(town.Position().x, 10.0f);
+  EXPECT_EQ(second.Owner(), nullptr);
+  client->Delete_Object(&first);
+  static_cast<void>(bodies.front().release());
+  bodies.erase(bodies.begin());
+  EXPECT_EQ(town.Centre(), nullptr);
+  EXPECT_TRUE(town.Add_Member(&second));
+  EXPECT_EQ(town.Centre(), &second);
+  EXPECT_EQ(town.Position().z, 22.0f);
+}
+
+TEST_F(Client_Group_Replicas_Test, AFormationStandsForItsMembersInTheSelection) {
+  Play(Created(GROUP, "Line", PLAYER, Formation_State({})));
+  Client_Formation &formation = *Client_Formation::Of(*Find(GROUP));
+  Client_Side_Object &picked = Make<Client_Side_Object>("Spearman", 40);
+  Client_Side_Object &other = Make<Client_Side_Object>("Spearman", 41);
+  // A character that was not selected changes no selection.
+  formation.Add_Member(&other);
+  EXPECT_FALSE(formation.Is_Selected());
+  client->Select_Only(&picked);
+  formation.Add_Member(&picked);
+  EXPECT_TRUE(formation.Is_Selected());
+  EXPECT_TRUE(client->Current_Selection().Contains(&formation));
+  EXPECT_FALSE(client->Current_Selection().Contains(&picked));
+  // A member leaving a selected formation becomes the selection.
+  other.Release_From_Owner();
+  EXPECT_EQ(client->Current_Selection().Members(), std::vector<Client_Side_Object *>{&other});
+  // The last member leaving takes the formation out of every group.
+  client->Select_Only(&formation);
+  ASSERT_TRUE(client->Current_Selection().Contains(&formation));
+  picked.Release_From_Owner();
+  EXPECT_FALSE(client->Current_Selection().Contains(&formation));
+  // Only the interface's types change the formation.
+  Manifestor_Blueprint *const blueprint = formation.Blueprint();
+  formation.Set_Type(5);
+  EXPECT_EQ(formation.Type(), 5);
+  EXPECT_EQ(formation.Blueprint(), blueprint);
+  formation.Set_Type(6);
+  EXPECT_EQ(formation.Type(), 5);
 }
 
 }  // namespace

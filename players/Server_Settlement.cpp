@@ -32,8 +32,7 @@ bool Server_Settlement::Query_Interface(const int32_t interfaceId, void **const 
   return Server_Order_Processor::Query_Interface(interfaceId, part) || Server_Spatial::Query_Interface(interfaceId, part);
 }
 
-template <typename Visit>
-void Server_Settlement::For_Each_Member(Visit visit) {
+void Server_Settlement::For_Each_Member(const std::function<void(Server_Side_Object &)> &visit) const {
   for (const std::vector<Server_Side_Object *> *const list : {&buildings, &buildingMarkers, &characters}) {
     for (Server_Side_Object *const member : *list) {
       visit(*member);

@@ -4,6 +4,7 @@
 #include "objects/Server_Spatial.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <vector>
 
@@ -58,6 +59,8 @@ class Server_Settlement : public Server_Order_Processor, public Server_Spatial {
   bool Write_Block(Text_File_Writer &writer) override;
   bool Read_Keyword(Text_File_Parser &parser) override;
 
+  // Every member: the buildings, then the sites, then the characters.
+  void For_Each_Member(const std::function<void(Server_Side_Object &)> &visit) const;
   const std::vector<Server_Side_Object *> &Buildings() const { return buildings; }
   const std::vector<Server_Side_Object *> &Building_Markers() const { return buildingMarkers; }
   const std::vector<Server_Side_Object *> &Characters() const { return characters; }
@@ -76,9 +79,6 @@ class Server_Settlement : public Server_Order_Processor, public Server_Spatial {
  private:
   static bool Offer_To(const std::vector<Server_Side_Object *> &members, const Server_Subordinate_Finder &filter,
                        std::list<Server_Side_Object *> &results);
-  template <typename Visit>
-  void For_Each_Member(Visit visit);
-
   std::vector<Server_Side_Object *> buildings;
   std::vector<Server_Side_Object *> buildingMarkers;
   std::vector<Server_Side_Object *> characters;

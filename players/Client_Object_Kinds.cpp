@@ -4,6 +4,7 @@
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Building_Marker_Blueprint.h"
 #include "gameset/Character_Blueprint.h"
+#include "gameset/City_Blueprint.h"
 #include "gameset/Container_Blueprint.h"
 #include "gameset/Formation_Blueprint.h"
 #include "gameset/Landscape_Blueprint.h"
@@ -23,6 +24,7 @@
 #include "objects/Client_Missile.h"
 #include "objects/Client_Prop.h"
 #include "players/Client_Army.h"
+#include "players/Client_City.h"
 #include "players/Client_Formation.h"
 #include "players/Client_Group_Rules.h"
 #include "players/Client_Level.h"
@@ -66,6 +68,7 @@ void Install_Group_Kinds() {
   Army_Blueprint::Make_Client = &Make_World_Replica<Client_Army, Army_Blueprint>;
   Formation_Blueprint::Make_Client = &Make_World_Replica<Client_Formation, Formation_Blueprint>;
   Town_Blueprint::Make_Client = &Make_World_Replica<Client_Town, Town_Blueprint>;
+  City_Blueprint::Make_Client = &Make_World_Replica<Client_City, City_Blueprint>;
 }
 
 // The ground the level is played on, which the world's replicas stand on,

@@ -6,7 +6,10 @@
 #include "clientserver/Received_Frame.h"
 #include "gameset/Object_Class_Code.h"
 #include "gameset/Physical_Object_Blueprint.h"
+#include "terrain/Landscape.h"
 #include "players/Client_Army.h"
+#include "players/Client_City.h"
+#include "players/Client_City_Manager.h"
 #include "players/Client_Formation.h"
 #include "players/Client_Town.h"
 #include "tests/objects/Client_Body_Fixture.h"
@@ -43,6 +46,8 @@ FORMATION "Line"
 END_FORMATION
 TOWN "New Town"
 END_TOWN
+CITY "New City"
+END_CITY
 )";
 
 constexpr int32_t PLAYER = 10;
@@ -450,6 +455,70 @@ TEST_F(Client_Group_Replicas_Test, AFormationStandsForItsMembersInTheSelection) 
   EXPECT_EQ(formation.Blueprint(), blueprint);
   formation.Set_Type(6);
   EXPECT_EQ(formation.Type(), 5);
+}
+
+State_Writer City_State(const std::vector<int32_t> &members, const std::vector<Tile_Rect> &rectangles) {
+  return [members, rectangles](Network_Packet &packet) {
+    Settlement_State(members)(packet);
+    packet.Write_Int32(static_cast<int32_t>(rectangles.size()));
+    for (const Tile_Rect &rect : rectangles) {
+      for (const int16_t corner : {rect.x0, rect.z0, rect.x1, rect.z1}) {
+        packet.Write_Bytes(&corner, 2);
+      }
+    }
+  };
+}
+
+// The city part of a player: it holds the cities announced under it.
+TEST_F(Client_Group_Replicas_Test, ACityKeepsThePerimeterItIsSentOnThePlayableGrid) {
+  Landscape::Build_Input input;
+  input.gridWidth = 21;
+  input.gridHeight = 21;
+  input.heights.assign(21 * 21, 0.0f);
+  Landscape ground;
+  ASSERT_TRUE(ground.Build(input));
+  Landscape::Set_Current(&ground);
+  Client_City_Manager lord(13, Player_Blueprint::Registry.Find_By_Name("Human"));
+  Client_Side_Object &site = Make<Client_Side_Object>("Farm Site", 40);
+  const int16_t last = static_cast<int16_t>(ground.Width() - 2 * ground.Edge() - 1);
+  Play(Created(GROUP, "New City", 13, City_State({40}, {{1, 1, 4, 4}, {2, 2, 2, 5}})),
+       Created(CART, "Cart", PLAYER, Cart_State()));
+  ASSERT_NE(Find(GROUP), nullptr);
+  Client_City &city = *Part_Of<Client_City>(*Find(GROUP), Client_City::CLIENT_CITY_ID);
+  EXPECT_EQ(lord.Cities(), std::vector<Client_Side_Object *>{Find(GROUP)});
+  EXPECT_EQ(city.Controller(), &lord);
+  EXPECT_EQ(site.Controller(), &lord);
+  EXPECT_EQ(city.Rectangles(), (std::vector<Tile_Rect>{{1, 1, 4, 4}}));
+  EXPECT_NE(Find(CART), nullptr);
+  const auto deliver = [](Client_Side_Object &to, const uint8_t type, const std::vector<int16_t> &values) {
+    auto written = std::make_unique<Network_Packet>(Network_Packet::MESSAGE_CAPACITY);
+    written->Write_Bytes(&type, 1);
+    for (const int16_t value : values) {
+      written->Write_Bytes(&value, 2);
+    }
+    Network_Packet received(written->Stream().Aligned_Data(), (written->Stream().Write_Position() + 7) / 8);
+    return to.Handle_Server_Message(received);
+  };
+  struct Case {
+    Tile_Rect rect;
+    bool kept;
+  };
+  const int16_t beyond = static_cast<int16_t>(last + 1);
+  for (const Case &c : {Case{{0, 0, last, last}, true}, Case{{1, 1, 4, 8}, true}, Case{{0, 0, beyond, 3}, false}, Case{{0, 0, 3, beyond}, false},
+                        Case{{-1, 0, 3, 3}, false}, Case{{3, 3, 3, 6}, false}}) {
+    SCOPED_TRACE(std::to_string(c.rect.x1) + " " + std::to_string(c.rect.z1));
+    const size_t before = city.Rectangles().size();
+    EXPECT_TRUE(deliver(city, Client_City::MESSAGE_RECTANGLE_ADDED, {c.rect.x0, c.rect.z0, c.rect.x1, c.rect.z1}));
+    EXPECT_EQ(city.Rectangles().size(), before + (c.kept ? 1 : 0));
+  }
+  // A cell on the edge of two rectangles takes only the first.
+  EXPECT_TRUE(deliver(lord, Client_City_Manager::MESSAGE_RECTANGLE_REMOVED, {1, 2}));
+  EXPECT_EQ(city.Rectangles(), (std::vector<Tile_Rect>{{0, 0, last, last}, {1, 1, 4, 8}}));
+  EXPECT_FALSE(deliver(lord, Client_City_Manager::MESSAGE_RECTANGLE_REMOVED, {}));
+  lord.Delete_All_Cities();
+  EXPECT_EQ(Find(GROUP), nullptr);
+  EXPECT_EQ(Find(40), nullptr);
+  Landscape::Set_Current(nullptr);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "clientserver/Association_Categories.h"
 #include "clientserver/Reaction_Services.h"
 #include "clientserver/Server.h"
-#include "core/Diagnostic_Trace.h"
 #include "core/Keyword_Table.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
@@ -61,6 +60,13 @@ std::string Category_Name(const int32_t category) {
   return Association_Categories::Installed_Name(category);
 }
 
+std::string Without_Line_End(std::string located) {
+  while (!located.empty() && (located.back() == '\n' || located.back() == '\r')) {
+    located.pop_back();
+  }
+  return located;
+}
+
 }  // namespace
 
 Server_Persistent::Server_Persistent(const int32_t networkId) : Server_Side_Object(networkId) {}
@@ -99,11 +105,7 @@ bool Server_Persistent::Is_File_Network_Id(const int32_t networkId) {
 }
 
 void Server_Persistent::Refuse_Line(const Text_File_Parser &parser, const std::string &why) {
-  std::string located = parser.Get_Located_Line();
-  while (!located.empty() && (located.back() == '\n' || located.back() == '\r')) {
-    located.pop_back();
-  }
-  Fail_Load(located + " : " + why, false);
+  Fail_Load(Without_Line_End(parser.Get_Located_Line()) + " : " + why, false);
 }
 
 void Server_Persistent::Fail_Load(const std::string &text, const bool gameSet) {
@@ -206,11 +208,16 @@ void Server_Persistent::Read_Associate(Text_File_Parser &parser) {
   }
 }
 
+// A child its holder will not take cannot be kept anywhere else: loading
+// on without it would lose it from the game, so the load fails instead.
 void Server_Persistent::Read_Child(Text_File_Parser &parser, const Child_Kind &kind) {
+  const std::string childLine = parser.Get_Located_Line();
   Server_Persistent *const child = Read_Child_Block(parser, kind);
   if (child != nullptr && !Adopt(child)) {
-    Diagnostic_Trace("Network id %d refused child %d; it is deleted\n", Network_Id(), child->Network_Id());
     delete child;
+    Fail_Load(Without_Line_End(childLine) + " : network id " + std::to_string(Network_Id()) +
+                  " does not take this child",
+              false);
   }
 }
 

@@ -80,7 +80,7 @@ class Server_Persistent : public Server_Side_Object {
 
  protected:
   // The child block on the parser's line, offered to this object; a child
-  // it refuses is deleted.
+  // it refuses is deleted and fails the load, naming the child's line.
   void Read_Child(Text_File_Parser &parser, const Child_Kind &kind);
 
  private:

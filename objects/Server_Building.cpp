@@ -18,6 +18,7 @@
 #include "objects/Settlement_Join.h"
 #include "orders/Timed_Move.h"
 #include "players/Server_City.h"
+#include "players/Server_City_Manager.h"
 #include "players/Server_Town.h"
 #include "terrain/Landscape.h"
 
@@ -27,6 +28,14 @@
 #include <cmath>
 
 namespace {
+
+// The player that joins the building holds its cities.
+Server_City_Manager *City_Manager_Of(Server_Side_Object &holder) {
+  void *part = nullptr;
+  return holder.Query_Interface(Server_City_Manager::SERVER_CITY_MANAGER_ID, &part)
+             ? static_cast<Server_City_Manager *>(part)
+             : nullptr;
+}
 
 constexpr float TILE_SIZE = 5.0f;
 // How far from its centre a building looks for ground to send units out on.
@@ -314,20 +323,17 @@ bool Server_Building::Join(Server_Side_Object *const holder) {
       rule = Settlement_Join::NEAREST_SETTLEMENT;
       break;
     case Building_Blueprint::CIVIC:
-    case Building_Blueprint::CIVIC_CENTER: {
-      // Walls and towers outside every city stay with the manager as they
-      // should; civic buildings belong in a city.
-      static bool told = false;
-      if (!told) {
-        told = true;
-        Diagnostic_Trace("Cities keep no tiles yet: civic building %d stays with its player's city manager.\n",
-                         Network_Id());
+    case Building_Blueprint::CIVIC_CENTER:
+      if (Server_City_Manager *const manager = City_Manager_Of(*holder)) {
+        return manager->Join_Civic_Building(*this);
       }
       break;
-    }
     default:
       if (kind > Building_Blueprint::TOWER_CORNER_OUT || kind < 0) {
         return false;
+      }
+      if (Server_City_Manager *const manager = City_Manager_Of(*holder)) {
+        return manager->Join_Wall_Building(*this);
       }
       break;
   }

@@ -43,6 +43,9 @@ class Server_Wall : public Wall {
   bool Choose_Piece_At(Tile_Coordinate cell, Choice &choice) const;
   // Forgets the planned pieces and the changes to existing ones.
   void Reset() override;
+  // Builds and pays for the planned pieces the player can afford, and
+  // changes the existing pieces the plan joins.
+  void Build_Plan() { Commit(); }
 
  private:
   // The piece's footprint must fit at the cell's centre on the ground, as

@@ -197,6 +197,12 @@ void Wall::Reset() {
 
 void Wall::Handle_Blocked_Cell(Tile_Coordinate) {}
 
+void Wall::Report_Blocked_Cells() {
+  for (const Tile_Coordinate cell : blocked) {
+    Handle_Blocked_Cell(cell);
+  }
+}
+
 void Wall::Unqueue_Cells(const std::vector<Tile_Coordinate> &cells) {
   for (const Tile_Coordinate cell : cells) {
     const auto found = std::find_if(pending.begin(), pending.end(),
@@ -215,9 +221,7 @@ void Wall::Lay_Out(const Tile_Coordinate from, const Tile_Coordinate to, const b
   }
   if (from.x == to.x || from.z == to.z) {
     Lay_Out_Segment(from, to, from.x == to.x ? (facing ? HALF_PI : THREE_HALVES_PI) : (facing ? PI : 0.0f));
-    for (const Tile_Coordinate cell : blocked) {
-      Handle_Blocked_Cell(cell);
-    }
+    Report_Blocked_Cells();
     return;
   }
   const int32_t dx = std::abs(int32_t{to.x} - from.x);
@@ -242,9 +246,7 @@ void Wall::Lay_Out(const Tile_Coordinate from, const Tile_Coordinate to, const b
   }
   Lay_Out_Segment(from, corner, first);
   Lay_Out_Segment(corner, to, second);
-  for (const Tile_Coordinate cell : blocked) {
-    Handle_Blocked_Cell(cell);
-  }
+  Report_Blocked_Cells();
 }
 
 void Wall::Lay_Out_Segment(const Tile_Coordinate from, const Tile_Coordinate to, const float heading,

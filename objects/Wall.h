@@ -139,6 +139,8 @@ class Wall {
   const std::vector<Segment> &Pending() const { return pending; }
   // Cells the last lay-out found no room on, in order.
   const std::vector<Tile_Coordinate> &Blocked_Cells() const { return blocked; }
+  // Hands each blocked cell, in order, to the kind's handling.
+  void Report_Blocked_Cells();
   // The first planned piece on each cell is dropped.
   void Unqueue_Cells(const std::vector<Tile_Coordinate> &cells);
   // Forgets the planned pieces and blocked cells.

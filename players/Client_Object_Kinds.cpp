@@ -1,9 +1,12 @@
 #include "players/Client_Object_Kinds.h"
 
+#include "gameset/Army_Blueprint.h"
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Building_Marker_Blueprint.h"
 #include "gameset/Character_Blueprint.h"
+#include "gameset/City_Blueprint.h"
 #include "gameset/Container_Blueprint.h"
+#include "gameset/Formation_Blueprint.h"
 #include "gameset/Landscape_Blueprint.h"
 #include "gameset/Level_Blueprint.h"
 #include "gameset/Marker_Blueprint.h"
@@ -11,6 +14,7 @@
 #include "gameset/Player_Blueprint.h"
 #include "gameset/Prop_Blueprint.h"
 #include "gameset/Terrain_Zone_Blueprint.h"
+#include "gameset/Town_Blueprint.h"
 #include "gameset/User_Blueprint.h"
 #include "objects/Client_Building.h"
 #include "objects/Client_Building_Marker.h"
@@ -19,9 +23,13 @@
 #include "objects/Client_Marker.h"
 #include "objects/Client_Missile.h"
 #include "objects/Client_Prop.h"
+#include "players/Client_Army.h"
+#include "players/Client_City.h"
+#include "players/Client_Formation.h"
 #include "players/Client_Group_Rules.h"
 #include "players/Client_Level.h"
 #include "players/Client_Player.h"
+#include "players/Client_Town.h"
 #include "players/Client_User.h"
 #include "terrain/Client_Landscape.h"
 #include "terrain/Client_Terrain_Zone.h"
@@ -54,6 +62,15 @@ void Install_World_Object_Kinds() {
       &Make_World_Replica<Client_Building_Marker, Building_Marker_Blueprint>;
 }
 
+// The replicas of the groups a player keeps: they stand nowhere of their
+// own and hold the replicas of their members.
+void Install_Group_Kinds() {
+  Army_Blueprint::Make_Client = &Make_World_Replica<Client_Army, Army_Blueprint>;
+  Formation_Blueprint::Make_Client = &Make_World_Replica<Client_Formation, Formation_Blueprint>;
+  Town_Blueprint::Make_Client = &Make_World_Replica<Client_Town, Town_Blueprint>;
+  City_Blueprint::Make_Client = &Make_World_Replica<Client_City, City_Blueprint>;
+}
+
 // The ground the level is played on, which the world's replicas stand on,
 // and the zones marked on it.
 void Install_Landscape_Kind() {
@@ -68,6 +85,7 @@ void Install_Client_Object_Kinds() {
   Player_Blueprint::Make_Client = &Make_Replica<Client_Player>;
   User_Blueprint::Make_Client = &Make_Replica<Client_User>;
   Install_World_Object_Kinds();
+  Install_Group_Kinds();
   Install_Landscape_Kind();
   Install_Client_Group_Rules();
 }

@@ -28,6 +28,7 @@
 #include "players/Pending_Group_Moves.h"
 #include "players/Server_Level.h"
 #include "players/Server_Player.h"
+#include "players/Server_Settlement.h"
 #include "players/User_Profile.h"
 #include "terrain/Client_Landscape.h"
 #include "terrain/Landscape.h"
@@ -83,6 +84,9 @@ void Game_World::Finish_Level_Load() {
   for (Server_Player *const player : level->Players()) {
     for (const auto &member : player->Members()) {
       Sight_Proximity::Index_Loaded(*member.second);
+      if (const auto *const settlement = dynamic_cast<const Server_Settlement *>(member.second)) {
+        settlement->For_Each_Member(Sight_Proximity::Index_Loaded);
+      }
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "objects/Sight_Proximity.h"
 #include "players/Server_Level.h"
 #include "players/Server_Player.h"
+#include "players/Server_Settlement.h"
 #include "core/Text_Encoding.h"
 #include "terrain/Server_Landscape.h"
 #include "terrain/Server_Terrain_Zone.h"
@@ -35,6 +36,9 @@ void Visit_Objects(Server_Level &level, const std::function<void(Server_Side_Obj
     visit(*player);
     for (const auto &member : player->Members()) {
       visit(*member.second);
+      if (const auto *const settlement = dynamic_cast<const Server_Settlement *>(member.second)) {
+        settlement->For_Each_Member(visit);
+      }
     }
   }
 }

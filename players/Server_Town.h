@@ -1,23 +1,39 @@
 #pragma once
 
-#include "objects/Server_Item_Bearer.h"
+#include "players/Server_Settlement.h"
 
 #include <cstdint>
 #include <list>
 
-// A town on the server. For now it is what every town shares
-// with the other saved kinds: its blueprint, its base block and what it
-// tells its replica; it carries items.
-class Server_Town : public Server_Item_Bearer {
+// A player's village: rural buildings around one rural centre, with their
+// sites and people. The town stands where its centre stands.
+class Server_Town : public Server_Settlement {
  public:
   static constexpr int32_t SERVER_TOWN_ID = 2007;
 
-  // The blueprint belongs to the game set; null for a child line with no
-  // blueprint name whose kind has no blueprint.
+  // The blueprint belongs to the game set and is a town's; null for a child
+  // line with no blueprint name whose kind has no blueprint.
   Server_Town(int32_t networkId, Manifestor_Blueprint *blueprint);
 
+  // The town, then the settlement's ids.
   bool Query_Interface(int32_t interfaceId, void **part) override;
-  // Asked for towns it answers for itself; it keeps no members yet to pass
-  // any other class to, so it finds nothing for them.
+  // A finder of towns tests the town itself; other classes search its
+  // members.
   bool Finder_Filter(const Server_Subordinate_Finder &filter, std::list<Server_Side_Object *> &results) override;
+  // A rural centre is taken only while the town has none: it becomes the
+  // centre, and the town moves to its place and heading. Other buildings,
+  // sites and characters are taken as any settlement takes them.
+  bool Adopt(Server_Side_Object *object) override;
+  // The centre leaving leaves the town without one.
+  void Release_Member(Server_Side_Object *member) override;
+  // Only town blueprints are taken.
+  void Set_Blueprint(Manifestor_Blueprint *newBlueprint) override;
+  // The settlement's block, then the base lines.
+  bool Write_Block(Text_File_Writer &writer) override;
+
+  // The town's rural centre; null while it has none.
+  Server_Side_Object *Centre() const { return centre; }
+
+ private:
+  Server_Side_Object *centre = nullptr;
 };

@@ -36,7 +36,7 @@ bool On_Footprint(const Server_Building &building, const Vec2<float> &point) {
 }
 
 // Each kind joins the player; only a rural centre, built or as a site,
-// founds a town.
+// founds a town, which takes it.
 TEST_F(Kinds_Test, EveryKindJoinsItsPlayerAndRuralCentresFoundATown) {
   struct Case {
     const char *name;
@@ -48,6 +48,7 @@ TEST_F(Kinds_Test, EveryKindJoinsItsPlayerAndRuralCentresFoundATown) {
       {"Inn", false, 0},    {"Stockade", false, 0},     {"Manor Site", true, 0},   {"Granary", false, 1},
       {"Granary Site", true, 2},
   };
+  size_t towns = 0;
   float x = 7.5f;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -57,8 +58,11 @@ TEST_F(Kinds_Test, EveryKindJoinsItsPlayerAndRuralCentresFoundATown) {
     Server_Side_Object *const made = Make(blueprint, {x, 0.0f, 27.5f});
     x += 10.0f;
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->Controller(), player) << "towns and cities hold no members yet";
-    EXPECT_EQ(Towns(), c.townsAfter);
+    const bool founded = Towns() > towns;
+    towns = Towns();
+    EXPECT_EQ(towns, c.townsAfter);
+    EXPECT_EQ(made->Controller(), founded ? player->Objects(Server_Player::TOWNS).back() : player);
+    EXPECT_EQ(made->Owner(), player);
   }
   const Server_Side_Object *const town = player->Objects(Server_Player::TOWNS).front();
   EXPECT_EQ(dynamic_cast<const Server_Manifestation *>(town)->Blueprint(), Named<Town_Blueprint>("New Town"));
@@ -82,7 +86,8 @@ TEST_F(Kinds_Test, TheRulesChooseTheManagerATownACityOrEither) {
   EXPECT_EQ(Settlement_Join::Choose(*player, Settlement_Join::NEAREST_SETTLEMENT, at), town) << "the town on a tie";
   Server_Side_Object *const peasant = Make(Named<Character_Blueprint>("Peasant"), {7.5f, 0.0f, 7.5f});
   ASSERT_NE(peasant, nullptr);
-  EXPECT_EQ(peasant->Controller(), player) << "the town refuses it";
+  EXPECT_EQ(peasant->Controller(), town) << "the nearest settlement takes it";
+  EXPECT_EQ(peasant->Owner(), player);
 }
 
 TEST_F(Kinds_Test, AnUpgradeToARuralCentreReLaysTheFootprintAndFoundsATownOnlyFromIndependent) {

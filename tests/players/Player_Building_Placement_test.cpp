@@ -9,6 +9,7 @@
 #include "gameset/Terrain_Blueprint.h"
 #include "objects/Server_Building.h"
 #include "players/CUserProfileManager.h"
+#include "players/City_Manager.h"
 #include "players/Game_Services.h"
 #include "players/Player_Building_Placement.h"
 #include "players/Server_Level.h"
@@ -120,9 +121,9 @@ TEST_F(Player_Building_Placement_Test, TheServerRefusesOverlapTerrainAndCityRule
       {"the rock tile", "Field", {ROCK_COLUMN * 5.0f - 2.5f, 0.0f, ROCK_ROW * 5.0f + 2.5f},
        "BUILDING_PLACEMENT_INVALID_TERRAIN_TYPE"},
       {"a civic building with no city to join", "Yard", {22.5f, 0.0f, 32.5f},
-       Player_Building_Placement::MUST_BE_CONNECTED},
+       City_Manager::MUST_BE_CONNECTED},
       {"a civic centre whose wall would close round the own field", "Hall", {32.5f, 0.0f, 22.5f},
-       Player_Building_Placement::RURAL_INSIDE},
+       City_Manager::RURAL_INSIDE},
       {"a civic centre with only another player's field inside", "Hall", {47.5f, 0.0f, 47.5f}, nullptr},
   };
   for (const Case &c : cases) {
@@ -142,9 +143,12 @@ TEST_F(Player_Building_Placement_Test, TheServerRefusesOverlapTerrainAndCityRule
 // reason, and nothing once a spot is accepted.
 TEST_F(Player_Building_Placement_Test, TheClientCheckGivesTheTextOfItsRefusalAndClearsIt) {
   Building_Placement_Services &placement = *Building_Placement_Services::Get();
+  // This fixture lays no client tiles, so the client finds no ground.
   EXPECT_FALSE(Blueprint("Yard").Client_Position_Allowed({22.5f, 0.0f, 32.5f}, 0.0f, 0));
-  EXPECT_EQ(placement.Client_Refusal(), Global_String_Table().LookupNarrow(Player_Building_Placement::MUST_BE_CONNECTED));
+  EXPECT_EQ(placement.Client_Refusal(), Global_String_Table().LookupNarrow("BUILDING_PLACEMENT_CANNOT_BUILD_HERE"));
   EXPECT_FALSE(placement.Client_Refusal().empty());
+  EXPECT_TRUE(Blueprint("Shrine").Client_Position_Allowed({22.5f, 0.0f, 32.5f}, 0.0f, 0));
+  EXPECT_TRUE(placement.Client_Refusal().empty());
 }
 
 TEST_F(Player_Building_Placement_Test, WithoutServicesOrLandscapeARefusalIsTracedWithItsReason) {

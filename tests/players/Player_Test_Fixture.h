@@ -15,13 +15,26 @@
 
 #include <memory>
 #include <sstream>
+#include <type_traits>
 #include <string>
 #include <vector>
 
-// A holder kind with a place in the world, as settlements and armies have
-// once they are built; the stand-ins have none.
+// A holder kind at a place in the world: a kind without a place of its own
+// is given one.
+template <typename Holder, bool HasPlace = std::is_base_of_v<Server_Positional, Holder>>
+class Placed;
+
 template <typename Holder>
-class Placed : public Holder, public Server_Positional {
+class Placed<Holder, true> : public Holder {
+ public:
+  Placed(const int32_t networkId, const Vec3<float> &at)
+      : Server_Persistent(networkId), Server_Manifestation(networkId, nullptr), Holder(networkId, nullptr) {
+    this->Set_Position(at, false);
+  }
+};
+
+template <typename Holder>
+class Placed<Holder, false> : public Holder, public Server_Positional {
  public:
   Placed(const int32_t networkId, const Vec3<float> &at)
       : Server_Persistent(networkId), Server_Manifestation(networkId, nullptr), Holder(networkId, nullptr),

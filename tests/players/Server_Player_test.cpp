@@ -59,6 +59,12 @@ std::vector<int32_t> Ids_Of(const std::list<Server_Side_Object *> &objects) {
   return ids;
 }
 
+Server_Town *Town_At(const int32_t networkId, const Vec3<float> &at) {
+  auto *const town = new Server_Town(networkId, nullptr);
+  town->Set_Position(at, false);
+  return town;
+}
+
 using Server_Player_Test = Player_Test;
 
 TEST_F(Server_Player_Test, CanAffordSkipsZeroCostsAndComparesEveryOtherStock) {
@@ -132,8 +138,8 @@ TEST_F(Server_Player_Test, TheNearestSettlementIsTheTownOnATie) {
   Server_Player &player = Add_Player(10);
   ASSERT_TRUE(player.Adopt(new Placed<Server_City>(30, {10.0f, 0.0f, 0.0f})));
   EXPECT_EQ(player.Find_Nearest_Settlement({0.0f, 0.0f, 0.0f})->Network_Id(), 30);
-  ASSERT_TRUE(player.Adopt(new Placed<Server_Town>(31, {-10.0f, 0.0f, 0.0f})));
-  ASSERT_TRUE(player.Adopt(new Placed<Server_Town>(32, {0.0f, 0.0f, 20.0f})));
+  ASSERT_TRUE(player.Adopt(Town_At(31, {-10.0f, 0.0f, 0.0f})));
+  ASSERT_TRUE(player.Adopt(Town_At(32, {0.0f, 0.0f, 20.0f})));
   EXPECT_EQ(player.Find_Nearest_Settlement({0.0f, 0.0f, 0.0f})->Network_Id(), 31);
   EXPECT_EQ(player.Find_Nearest_Settlement({0.0f, 0.0f, 30.0f})->Network_Id(), 32);
   EXPECT_EQ(Add_Player(11).Find_Nearest_Settlement({0.0f, 0.0f, 0.0f}), nullptr);
@@ -143,8 +149,8 @@ TEST_F(Server_Player_Test, AReassignedMemberGoesToTheNextCandidateByDistanceAndW
   Server_Player &player = Add_Player(10);
   // By distance from the origin: town 30 (1), city 31 and army 32 (2, in
   // that order), town 33 (3).
-  ASSERT_TRUE(player.Adopt(new Placed<Server_Town>(30, {1.0f, 0.0f, 0.0f})));
-  ASSERT_TRUE(player.Adopt(new Placed<Server_Town>(33, {0.0f, 0.0f, 3.0f})));
+  ASSERT_TRUE(player.Adopt(Town_At(30, {1.0f, 0.0f, 0.0f})));
+  ASSERT_TRUE(player.Adopt(Town_At(33, {0.0f, 0.0f, 3.0f})));
   auto *const army = new Server_Army(32, nullptr);
   army->Set_Position({-2.0f, 0.0f, 0.0f}, false);
   ASSERT_TRUE(player.Adopt(army));

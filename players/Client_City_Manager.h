@@ -1,0 +1,55 @@
+#pragma once
+
+#include "objects/Client_Order_Processor.h"
+#include "players/City_Manager.h"
+#include "players/Client_Member_List.h"
+
+#include <cstdint>
+#include <vector>
+
+// The city part of every player's replica: the player's city replicas in
+// the order they joined, the one city message the server sends the player,
+// and the city rules run on the client's view of the tiles. The player's
+// enabling and disabling reach its cities.
+class Client_City_Manager : public Client_Order_Processor, public City_Manager {
+ public:
+  static constexpr int32_t CLIENT_CITY_MANAGER_ID = 1022;
+  // A rectangle of a city's perimeter goes (the cell on its edge).
+  static constexpr uint8_t MESSAGE_RECTANGLE_REMOVED = 171;
+
+  // The most derived class builds the shared bases again with the same
+  // values.
+  Client_City_Manager(int32_t networkId, Manifestor_Blueprint *blueprint);
+  ~Client_City_Manager() override;
+
+  bool Query_Interface(int32_t interfaceId, void **part) override;
+  bool Handle_Message(uint8_t type, Network_Packet &packet) override;
+  // City replicas; the manager becomes their controller and owner.
+  bool Add_City(Client_Side_Object *object);
+  void Remove_City(Client_Side_Object *object);
+  // The manager holds cities only: Add_City and Remove_City.
+  bool Add_Member(Client_Side_Object *object) override;
+  void Release_Member(Client_Side_Object *object) override;
+  // From the last city backwards: each leaves the list and is deleted.
+  void Delete_All_Cities();
+  // The cities follow each enable that lowered the manager's count.
+  bool Enable() override;
+  void Disable() override;
+  bool Release_Safe_Reference(Safe_Reference_Target *target, int32_t reason) override;
+
+  int32_t City_Count() const override { return static_cast<int32_t>(cities.Size()); }
+  City &City_At(int32_t index) const override;
+  bool Find_Own_Building_At(Tile_Coordinate cell, Building_Facts &facts) const override;
+  bool Has_Building_Of_Type_At(Tile_Coordinate cell, int32_t buildingType) const override;
+  void Collect_Enclosed_Walls(Tile_Coordinate a, Tile_Coordinate b) override;
+  int32_t Enclosed_Wall_Count() const override;
+  void Clear_Wall_Lists() override;
+  void Show_Wall_Highlight(bool on) override;
+
+  const std::vector<Client_Side_Object *> &Cities() const { return cities.Items(); }
+
+ private:
+  bool Read_Rectangle_Removed(Network_Packet &packet);
+
+  Client_Member_List cities;
+};

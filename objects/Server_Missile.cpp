@@ -1,5 +1,9 @@
 #include "objects/Server_Missile.h"
 
+#include "clientserver/Network_Packet.h"
+#include "orders/Server_Order.h"
+#include "orders/Task_Missile.h"
+
 Server_Missile::Server_Missile(const int32_t networkId, Manifestor_Blueprint *const blueprint)
     : Server_Persistent(networkId),
       Server_Manifestation(networkId, blueprint),
@@ -18,6 +22,10 @@ bool Server_Missile::Query_Interface(const int32_t interfaceId, void **const par
 void Server_Missile::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
   Store_Item_Blueprint(newBlueprint);
   Server_Physical_Object::Set_Blueprint(newBlueprint);
+}
+
+void Server_Missile::Set_Position(const Vec3<float> &newPosition, const bool notify) {
+  Server_Spatial::Set_Position(newPosition, notify);
 }
 
 bool Server_Missile::Release_Safe_Reference(Safe_Reference_Target *const target, const int32_t reason) {
@@ -57,4 +65,18 @@ bool Server_Missile::Read_Keyword(Text_File_Parser &parser) {
 void Server_Missile::Add_Keyword_Tables(Text_File_Manipulator &manipulator) {
   Server_Physical_Object::Add_Keyword_Tables(manipulator);
   Server_Order_Processor::Add_Keyword_Table(manipulator);
+}
+
+bool Server_Missile::Write_Flight(Network_Packet &packet) const {
+  const auto *const order = static_cast<const Server_Order *>(Get_Active_Order());
+  const Task *const task = order != nullptr ? order->Current_Task() : nullptr;
+  const Server_Side_Object *const player = Owning_Player();
+  if (task == nullptr || task->Task_Interface() != Task::TASK_MISSILE_ID || task->State() != PROCESS_ACTIVE ||
+      player == nullptr) {
+    return false;
+  }
+  packet.Write_Int32(Network_Id());
+  packet.Write_Int32(player->Network_Id());
+  static_cast<const Task_Missile *>(task)->Write_Flight(packet);
+  return true;
 }

@@ -22,6 +22,10 @@ class Server_Missile : public Server_Physical_Object, public Server_Order_Proces
   bool Query_Interface(int32_t interfaceId, void **part) override;
   void Set_Blueprint(Manifestor_Blueprint *newBlueprint) override;
   bool Release_Safe_Reference(Safe_Reference_Target *target, int32_t reason) override;
+  // A missile keeps the height it is put at: it flies, where a body that
+  // walks is put down on the ground.
+  using Server_Physical_Object::Set_Position;
+  void Set_Position(const Vec3<float> &newPosition, bool notify) override;
   // The body's piece, then the items'.
   void Write_Creation_State(Network_Packet &packet) override;
   // Animation, position, heading and items.
@@ -33,6 +37,11 @@ class Server_Missile : public Server_Physical_Object, public Server_Order_Proces
   bool Write_Block(Text_File_Writer &writer) override;
   bool Read_Keyword(Text_File_Parser &parser) override;
   static void Add_Keyword_Tables(Text_File_Manipulator &manipulator);
+  // The flight under way, for the clients that join when a level starts:
+  // the missile's id as the flight's key, the firing player's id, then the
+  // flight as its launch told it. Nothing while no flight runs or no player
+  // fired it. True when a record was written.
+  bool Write_Flight(Network_Packet &packet) const;
 
   // Set by the flight as it goes; the struck object is kept by network id
   // so that its end leaves nothing dangling here.

@@ -69,9 +69,10 @@ TEST_F(Client_Presentation_Test, MarkersStackTwoUnitsApartOnABodyAndAboveAPlace)
   const size_t before = In_Scene();
   Indicator *const above = spot.Add_Indicator(0);
   ASSERT_NE(above, nullptr);
-  EXPECT_EQ(In_Scene(), before) << "a marker without a place is not shown";
+  EXPECT_EQ(In_Scene(), before + 1) << "stands in the scene on its own, above the marker's place";
+  EXPECT_EQ(above->position, (Vec3<float>{0.0f, 2.0f, 0.0f}));
   above->Attach_Above(spot, {10.0f, 1.0f, 20.0f});
-  EXPECT_EQ(In_Scene(), before + 1) << "stands in the scene on its own";
+  EXPECT_EQ(In_Scene(), before + 1);
   EXPECT_EQ(above->position, (Vec3<float>{10.0f, 3.0f, 20.0f}));
   EXPECT_EQ(presentation.Indicator_Count(), 3u);
 

@@ -1,8 +1,8 @@
 # Plays the demo's tutorial level long enough for its queued work to show:
 # the working Peasant on the Farm Foundation raises it into a Farm of the
 # human player, the Spearman and the Wolf fight until one of them is gone,
-# and the gathering Peasants hand their loads in. The demo data is copied so that the
-# saves stay out of the build's data folder.
+# and the gathering Peasants hand in loads of all four resources. The demo
+# data is copied so that the saves stay out of the build's data folder.
 #   cmake -DQVTOOL=... -DPACK=.../data.pmp -DWORK=... -P Basic_Economy_Work_Test.cmake
 
 file(REMOVE_RECURSE ${WORK})
@@ -37,10 +37,18 @@ endforeach()
 if(NOT standing EQUAL 1)
   message(FATAL_ERROR "${standing} of the Spearman and the Wolf stand after their fight:\n${saved}")
 endif()
-# The Peasant at the Food Sack hands its loads in: the player's food, 100
-# at the start, has grown.
-if(NOT human MATCHES "\n        ITEM \"food\" ([0-9]+)\\. \n" OR NOT CMAKE_MATCH_1 GREATER 100)
-  message(FATAL_ERROR "the player's food did not grow:\n${human}")
+# The gathering Peasants hand their loads in again and again: each of the
+# player's stocks has grown by more than one load of ten.
+foreach(stock "food;110" "wood;210" "gold;110" "stone;110")
+  list(GET stock 0 name)
+  list(GET stock 1 start)
+  if(NOT human MATCHES "\n        ITEM \"${name}\" ([0-9]+)\\. \n" OR NOT CMAKE_MATCH_1 GREATER ${start})
+    message(FATAL_ERROR "the player's ${name} did not grow past ${start}:\n${human}")
+  endif()
+endforeach()
+# A sack is spent when it is empty: its four loads of food, no more.
+if(NOT human MATCHES "\n        ITEM \"food\" 140\\. \n")
+  message(FATAL_ERROR "the Food Sack did not give its four loads:\n${human}")
 endif()
 
 # A foundation the player lays with the three Peasants selected (message

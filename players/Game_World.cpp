@@ -437,3 +437,16 @@ void Game_World::Announce_Corpses() {
 }
 
 void Game_World::Update_Sinking_Corpses() { Client_Character::Update_Sinking_Characters(); }
+
+void Game_World::Write_Missile_Flights(Network_Packet &packet) {
+  if (level == nullptr) {
+    return;
+  }
+  for (Server_Player *const player : level->Players()) {
+    for (const auto &[id, member] : player->Members()) {
+      if (const auto *const missile = dynamic_cast<const Server_Missile *>(member)) {
+        missile->Write_Flight(packet);
+      }
+    }
+  }
+}

@@ -61,6 +61,8 @@ class Game_World : public Server_World, public Client_World {
   void Tick_Level() override;
   void Update_Corpses() override;
   void Announce_Corpses() override;
+  // Missiles in flight at the start: each writes its own flight record.
+  void Write_Missile_Flights(Network_Packet &packet) override;
   int32_t Run_Path_Requests(int32_t budget) override;
   bool Is_Hidden_From_Clients(Server_Side_Object &object) override;
   int32_t Blueprint_Count() override;

@@ -1,12 +1,51 @@
 #pragma once
 
+#include "gameset/Action_Sequence.h"
 #include "gameset/Named_Blueprint.h"
 #include "gameset/Named_Blueprint_Mapper.h"
 
-// A recorded path of the camera.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Position_Determination_Blueprint;
+class Server_Side_Object;
+class Value_Determination_Blueprint;
+
+// A recorded path of the camera: its keys are worked out on the server for
+// the player who is to fly it, and the path's closing actions run there
+// once that player's client reports the flight over.
 class Camera_Path_Blueprint : public Named_Blueprint {
  public:
-  explicit Camera_Path_Blueprint(Text_File_Parser &parser) : Named_Blueprint(parser) {}
+  static constexpr uint8_t MESSAGE_PLAY_PATH = 159;
+
+  explicit Camera_Path_Blueprint(Text_File_Parser &parser);
+  ~Camera_Path_Blueprint() override;
+
+  const char *Get_Type_Name() const override { return "Camera Path"; }
+  // INTERPOLATE_TO place time (an entry that does not read is skipped) and
+  // POST_PLAY_SEQUENCE.
+  bool Parse_Keyword(Text_File_Parser &parser) override;
+
+  // Sends the player's client, addressed to the player, the path worked out
+  // for that player: the id, startValue, the keys (place, pitch and heading,
+  // time in seconds), playMode. Nothing is sent when a key's place cannot
+  // be worked out (false).
+  bool Send_Path(Server_Side_Object &player, const uint8_t (&startValue)[4], const uint8_t (&playMode)[4]) const;
+
+  size_t Key_Count() const { return keys.size(); }
+  Action_Sequence &Get_Post_Play_Sequence() const { return postPlaySequence; }
 
   static inline Named_Blueprint_Mapper<Camera_Path_Blueprint> Registry;
+
+ private:
+  struct Key {
+    std::unique_ptr<Position_Determination_Blueprint> place;
+    std::unique_ptr<Value_Determination_Blueprint> time;
+  };
+
+  void Read_Key(Text_File_Parser &parser);
+
+  std::vector<Key> keys;
+  mutable Action_Sequence postPlaySequence;
 };

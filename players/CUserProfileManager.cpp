@@ -68,6 +68,23 @@ CUserProfileManager *CUserProfileManager::GetInstance() {
   return instance.get();
 }
 
+User_Profile *CUserProfileManager::Current_Profile_If_Any() {
+  const std::unique_ptr<CUserProfileManager> &instance = Instance();
+  return instance != nullptr ? instance->currentProfile : nullptr;
+}
+
+void CUserProfileManager::Store_User_State(const Client_Player *const player, const std::span<const uint8_t> bytes) {
+  if (User_Profile *const profile = Current_Profile_If_Any()) {
+    profile->store_user_blob(player, bytes);
+  }
+}
+
+void CUserProfileManager::Save_Current_Profile() {
+  if (User_Profile *const profile = Current_Profile_If_Any()) {
+    profile->Save();
+  }
+}
+
 void CUserProfileManager::ReleaseInstance() {
   Instance().reset();
   Campaign::Set_Current(nullptr);

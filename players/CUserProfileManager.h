@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+class Client_Player;
 class Game_file_manager;
 class User_Profile;
 
@@ -36,6 +38,18 @@ class CUserProfileManager {
   static CUserProfileManager *GetInstance();
   // Deletes the process's manager with its profiles, and the current campaign.
   static void ReleaseInstance();
+  // The current profile of the process's manager, which this does not make:
+  // null while nobody has asked for the manager or no profile is current.
+  static User_Profile *Current_Profile_If_Any();
+  // The server's copy of the local player's user object (message 121) goes
+  // into the current profile's user state file; nothing without a current
+  // profile bound to that player.
+  // LEAD: in Client_Player::Read_User_State, after `userState = std::move(bytes);`, add
+  // `CUserProfileManager::Store_User_State(this, userState);`
+  static void Store_User_State(const Client_Player *player, std::span<const uint8_t> bytes);
+  // The server saved the game (message 148): the current profile is saved
+  // with it, so that what the game unlocked stays with the save.
+  static void Save_Current_Profile();
 
   // Loads every "users\\*.usr", in name order. A file that does not load is
   // renamed with ".bad" added and left out; when no such name is free it

@@ -376,6 +376,7 @@ bool Game_World::Level_Is_Level_File() {
 }
 
 void Game_World::Game_Saved() {
+  CUserProfileManager::Save_Current_Profile();
   if (onSaved) {
     onSaved();
   }

@@ -6,6 +6,8 @@
 #include "clientserver/Server_Request_Policy.h"
 #include "core/Diagnostic_Trace.h"
 #include "gameset/Associate_Category_Registry.h"
+#include "gameset/CGameTextWindowBlueprint.h"
+#include "gameset/Camera_Path_Blueprint.h"
 #include "gameset/Clip_3D_Blueprint.h"
 #include "gameset/Finder_Admission.h"
 #include "gameset/Game_Set.h"
@@ -123,11 +125,11 @@ bool Player_Requests::Handle(const uint8_t type, Network_Packet &packet) {
     case M::ASK_FINDER:
       return Finder_For_Interface(packet);
     case M::ASK_CAMERA_PATH:
+      return Camera_Path_Asked(packet);
     case M::CAMERA_PATH_FINISHED:
+      return Camera_Path_Finished(packet);
     case M::TEXT_WINDOW_BUTTON:
-      // Camera paths and text windows have no sequences to run yet; the
-      // body is read so that the rest of the frame still counts.
-      return Player_Messages::Skip(type, packet).value_or(false);
+      return Text_Window_Button(packet);
     default:
       return Worker_Group(type);
   }
@@ -270,6 +272,46 @@ bool Player_Requests::Clip_Finished(Network_Packet &packet) {
   Write_Type(answer, M::CLIP_FINISHED);
   if (Server *const server = Server::Instance()) {
     server->Send_To_Player(&player, 0, answer);
+  }
+  return true;
+}
+
+// The two values are the client's own, given back untouched around the keys.
+bool Player_Requests::Camera_Path_Asked(Network_Packet &packet) {
+  const int32_t pathId = packet.Read_Int32();
+  uint8_t startValue[4] = {};
+  uint8_t playMode[4] = {};
+  packet.Read_Bytes(startValue, 4);
+  packet.Read_Bytes(playMode, 4);
+  if (packet.Has_Error()) {
+    return false;
+  }
+  if (const Camera_Path_Blueprint *const path = Camera_Path_Blueprint::Registry.Find_By_Id(pathId)) {
+    path->Send_Path(player, startValue, playMode);
+  }
+  return true;
+}
+
+bool Player_Requests::Camera_Path_Finished(Network_Packet &packet) {
+  const int32_t pathId = packet.Read_Int32();
+  if (packet.Has_Error()) {
+    return false;
+  }
+  if (const Camera_Path_Blueprint *const path = Camera_Path_Blueprint::Registry.Find_By_Id(pathId)) {
+    path->Get_Post_Play_Sequence().Execute(&player);
+  }
+  return true;
+}
+
+bool Player_Requests::Text_Window_Button(Network_Packet &packet) {
+  const int32_t windowId = packet.Read_Int32();
+  const int32_t position = packet.Read_Int32();
+  if (packet.Has_Error()) {
+    return false;
+  }
+  const CGameTextWindowBlueprint *const window = CGameTextWindowBlueprint::Registry.Find_By_Id(windowId);
+  if (CGameTextWindowBlueprint::Button *const button = window != nullptr ? window->Get_Button(position) : nullptr) {
+    button->clickSequence.Execute(&player);
   }
   return true;
 }

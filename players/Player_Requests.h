@@ -32,6 +32,9 @@ class Player_Requests {
   bool User_State_File(Network_Packet &packet);
   bool New_User(Network_Packet &packet);
   bool Clip_Finished(Network_Packet &packet);
+  bool Camera_Path_Asked(Network_Packet &packet);
+  bool Camera_Path_Finished(Network_Packet &packet);
+  bool Text_Window_Button(Network_Packet &packet);
   bool Units_Doing_Same_Order(Network_Packet &packet);
   bool Worker_Group(uint8_t type);
   bool Finder_For_Interface(Network_Packet &packet);

@@ -1,9 +1,12 @@
 #include "players/Server_Player.h"
 
+#include "clientserver/Hosted_Lobby.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Subordinate_Finder.h"
 #include "clientserver/Tick_Source.h"
+#include "clientserver/Time_Manager.h"
+#include "core/Text_Encoding.h"
 #include "gameset/Equation_Blueprint.h"
 #include "gameset/Finder_Result_List.h"
 #include "gameset/Formation_Blueprint.h"
@@ -17,6 +20,7 @@
 #include "gameset/Well_Known_Blueprints.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "objects/Server_Directional.h"
+#include "objects/Server_Character.h"
 #include "objects/Server_Physical_Object.h"
 #include "objects/Server_Spatial.h"
 #include "players/Player_Messages.h"
@@ -176,6 +180,9 @@ void Server_Player::Identify_Blueprint() {
 }
 
 Server_Player::~Server_Player() {
+  if (Hosted_Lobby *const lobby = Hosted_Lobby::Current()) {
+    lobby->Forget(*this);
+  }
   Server_Level *const level = Level();
   if (level == nullptr || level->Players().empty() ||
       (level->Players().size() == 1 && level->Players().front() == this)) {
@@ -239,6 +246,8 @@ void Server_Player::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
   Store_Item_Blueprint(newBlueprint);
   Server_City_Manager::Set_Blueprint(newBlueprint);
 }
+
+void Server_Player::Set_Player_Name(const std::wstring &name) { Set_Name(Wide_To_Utf8(name)); }
 
 Server_Level *Server_Player::Level() const {
   Server_Side_Object *const holder = Controller();
@@ -523,13 +532,7 @@ Server_Side_Object *Server_Player::Create_Owned_Object(Manifestor_Blueprint *con
   }
   // A new object starts with its blueprint's look and its own reactions.
   object->Add_Blueprint_Reactions();
-  void *part = nullptr;
-  if (object->Query_Interface(Server_Spatial::SERVER_SPATIAL_ID, &part)) {
-    static_cast<Server_Spatial *>(part)->Set_Position(position, true);
-    if (object->Query_Interface(Server_Directional::SERVER_DIRECTIONAL_ID, &part)) {
-      static_cast<Server_Directional *>(part)->Set_Heading(heading.pitch, heading.facing, true);
-    }
-  }
+  Place_New_Object(*object, position, heading);
   if (!object->Join(this)) {
     delete object;
     return nullptr;
@@ -539,10 +542,34 @@ Server_Side_Object *Server_Player::Create_Owned_Object(Manifestor_Blueprint *con
   }
   object->Start();
   // A body made in play sees, and is seen, at once rather than in its phase.
+  void *part = nullptr;
   if (object->Query_Interface(Server_Side_Object::SERVER_PHYSICAL_OBJECT_ID, &part)) {
     Sight_Proximity::Update_Proximity(*static_cast<Server_Physical_Object *>(part));
   }
   return object;
+}
+
+// A body enters the collision schedule where it stands from now on, and a
+// character claims that spot, so that the next one made beside it in the
+// same tick is not given the same place to walk to.
+void Server_Player::Place_New_Object(Server_Side_Object &object, const Vec3<float> &position,
+                                     const Camera_Heading heading) {
+  void *part = nullptr;
+  if (!object.Query_Interface(Server_Spatial::SERVER_SPATIAL_ID, &part)) {
+    return;
+  }
+  Server_Spatial &spatial = *static_cast<Server_Spatial *>(part);
+  if (object.Query_Interface(SERVER_PHYSICAL_OBJECT_ID, &part)) {
+    static_cast<Server_Physical_Object *>(part)->Place(Time_Manager::Server_Clock().Current_Time(), position);
+    if (object.Query_Interface(SERVER_CHARACTER_ID, &part)) {
+      static_cast<Server_Character *>(part)->Claim_Destination({position.x, position.z});
+    }
+  } else {
+    spatial.Set_Position(position, true);
+  }
+  if (object.Query_Interface(Server_Directional::SERVER_DIRECTIONAL_ID, &part)) {
+    static_cast<Server_Directional *>(part)->Set_Heading(heading.pitch, heading.facing, true);
+  }
 }
 
 Server_Side_Object *Server_Player::Create_Formation(const std::vector<Server_Side_Object *> &units, const int32_t type,

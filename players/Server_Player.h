@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clientserver/Network_Player_Object.h"
 #include "core/Vec3.h"
 #include "players/Diplomatic_Relations.h"
 #include "players/Server_City_Manager.h"
@@ -25,7 +26,9 @@ class Tick_Source;
 // A player of the level: the owner and controller of the objects it holds,
 // which it ticks, pays for and saves; it keeps its diplomacy toward the
 // other players and what its client needs to start (camera, colour, name).
-class Server_Player : public Server_City_Manager {
+// In a network game this program hosts, the human seated in its slot
+// brings the name and colour of the lobby.
+class Server_Player : public Server_City_Manager, public Network_Player_Object {
  public:
   static constexpr int32_t SERVER_USER_ID = 2026;
 
@@ -107,6 +110,12 @@ class Server_Player : public Server_City_Manager {
   Server_Player(int32_t networkId, Manifestor_Blueprint *blueprint);
   // Everything the player holds goes with it, cities first.
   ~Server_Player() override;
+
+  // A level's slots for humans are its players' network ids.
+  int32_t Player_Slot() const override { return Network_Id(); }
+  void Set_Player_Name(const std::wstring &name) override;
+  // The seated human left the game.
+  void Terminate() override { Server_Side_Object::Terminate(); }
 
   bool Query_Interface(int32_t interfaceId, void **part) override;
   // Takes every object of the child kinds and its user object.
@@ -222,6 +231,7 @@ class Server_Player : public Server_City_Manager {
 
  private:
   void Identify_Blueprint();
+  void Place_New_Object(Server_Side_Object &object, const Vec3<float> &position, Camera_Heading heading);
   void Refresh_Statistics();
   void Write_Children(Text_File_Writer &writer, bool &written);
   void Write_Visibility(Text_File_Writer &writer) const;

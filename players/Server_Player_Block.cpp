@@ -1,6 +1,8 @@
 #include "players/Server_Player.h"
 
 #include "clientserver/Client.h"
+#include "clientserver/DirectPlay_Player_Record.h"
+#include "clientserver/Hosted_Lobby.h"
 #include "core/Keyword_Table.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
@@ -172,6 +174,12 @@ bool Server_Player::Read_Keyword(Text_File_Parser &parser) {
     case KEYWORD_DISCOVERED_BUILDINGS:
       Read_Int_List(parser, discoveredBuildings);
       return true;
+    case KEYWORD_NAME:
+      // In a game this program hosts, the lobby's name stands.
+      if (Hosted_Lobby::Current() != nullptr) {
+        return true;
+      }
+      return Server_City_Manager::Read_Keyword(parser);
     default:
       return Server_City_Manager::Read_Keyword(parser);
   }
@@ -196,10 +204,18 @@ void Server_Player::Read_Chosen_Celestial(Text_File_Parser &parser) {
   }
 }
 
-// Negative indices too are outside the table.
+// The human seated in the player's slot of a hosted game brings the colour
+// reserved in the lobby; one who reserved none keeps the level's. Negative
+// indices too are outside the table.
 void Server_Player::Read_Colour_Index(Text_File_Parser &parser) {
   int32_t index = 0;
   parser.Read_Int(index, CONSUME);
+  if (Hosted_Lobby *const lobby = Hosted_Lobby::Current()) {
+    const DirectPlay_Player_Record *const seat = lobby->Seat(*this);
+    if (seat != nullptr && seat->colour != -1) {
+      index = seat->colour;
+    }
+  }
   Set_Colour_Index(index);
 }
 

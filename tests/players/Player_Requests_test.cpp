@@ -1,4 +1,6 @@
 #include "gameset/Associate_Category_Registry.h"
+#include "gameset/CGameTextWindowBlueprint.h"
+#include "gameset/Camera_Path_Blueprint.h"
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Object_Finder_Blueprint.h"
 #include "objects/Server_Building.h"
@@ -8,6 +10,7 @@
 #include "sound/Sound_Switches.h"
 #include "tests/players/Player_Message_Fixture.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -247,6 +250,70 @@ TEST_F(Interface_Question_Test, AFinderForTheInterfaceShowsDisabledCharactersByT
   replies = Replies();
   ASSERT_EQ(replies.size(), 1u);
   EXPECT_EQ(Ids_Of(replies[0]), (std::vector<int32_t>{1, 606}));
+}
+
+}  // namespace
+
+namespace {
+
+class Presentation_Request_Test : public Interface_Question_Test {
+ protected:
+  static int32_t Path(const char *name) { return Camera_Path_Blueprint::Registry.Find_By_Name(name)->Get_Id(); }
+  float Renown() const { return players[0]->Get_Item(Item("Renown")); }
+};
+
+TEST_F(Presentation_Request_Test, ACameraPathAskedForIsFlownOverThePlayersOwnPlacesWithTheTwoValuesGivenBack) {
+  Character(610)->Set_Position(Vec3<float>{12.0f, 3.0f, 40.0f}, false);
+  Send(0, Message(M::ASK_CAMERA_PATH).I32(Path("Over The Field")).I32(77).I32(2));
+  const std::vector<Reply> replies = Replies();
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0].connection, 1);
+  EXPECT_EQ(replies[0].target, players[0]->Network_Id());
+  const Reply &path = replies[0];
+  ASSERT_EQ(path.bytes.size(), 1u + 4 + 4 + 4 + 2 * 24 + 4);
+  EXPECT_EQ(path.Type(), Camera_Path_Blueprint::MESSAGE_PLAY_PATH);
+  EXPECT_EQ(path.I32_At(1), Path("Over The Field"));
+  EXPECT_EQ(path.I32_At(5), 77);
+  EXPECT_EQ(path.I32_At(9), 2);
+  const auto f32_at = [&path](const size_t offset) { return std::bit_cast<float>(path.I32_At(offset)); };
+  EXPECT_EQ(f32_at(13), 12.0f);
+  EXPECT_EQ(f32_at(21), 40.0f);
+  EXPECT_EQ(f32_at(33), 2.5f);
+  EXPECT_EQ(f32_at(57), 4.0f);
+  EXPECT_EQ(path.I32_At(61), 2);
+}
+
+TEST_F(Presentation_Request_Test, NoCameraPathIsSentWhenOneOfItsPlacesOrThePathItselfIsMissing) {
+  Character(610);
+  Send(0, Message(M::ASK_CAMERA_PATH).I32(Path("Over The Hill")).I32(0).I32(2));
+  Send(0, Message(M::ASK_CAMERA_PATH).I32(-1).I32(0).I32(2));
+  EXPECT_TRUE(Replies().empty());
+}
+
+TEST_F(Presentation_Request_Test, AFinishedCameraPathRunsItsClosingActionsOnThePlayerAndAnswersNothing) {
+  const float before = Renown();
+  Send(0, Message(M::CAMERA_PATH_FINISHED).I32(Path("Over The Field")));
+  EXPECT_EQ(Renown(), before + 10.0f);
+  Send(0, Message(M::CAMERA_PATH_FINISHED).I32(Path("Over The Hill")));
+  Send(0, Message(M::CAMERA_PATH_FINISHED).I32(-1));
+  EXPECT_EQ(Renown(), before + 10.0f);
+  EXPECT_TRUE(Replies().empty());
+}
+
+TEST_F(Presentation_Request_Test, ATextWindowButtonRunsItsClickActionsOnlyWhenItIsOneOfTheWindowsButtons) {
+  const int32_t window = CGameTextWindowBlueprint::Registry.Find_By_Name("Choice")->Get_Id();
+  struct Case {
+    int32_t window;
+    int32_t button;
+    float paid;
+  };
+  const Case cases[] = {{window, -1, 0.0f}, {window, 0, 0.0f}, {window, 1, 100.0f}, {window, 2, 0.0f}, {-1, 1, 0.0f}};
+  for (const Case &c : cases) {
+    const float before = Renown();
+    Send(0, Message(M::TEXT_WINDOW_BUTTON).I32(c.window).I32(c.button));
+    EXPECT_EQ(Renown(), before + c.paid) << "window " << c.window << " button " << c.button;
+  }
+  EXPECT_TRUE(Replies().empty());
 }
 
 }  // namespace

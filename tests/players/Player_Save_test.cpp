@@ -1,3 +1,5 @@
+#include "clientserver/DirectPlay_Player_Record.h"
+#include "clientserver/Hosted_Lobby.h"
 #include "gameset/Army_Blueprint.h"
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Character_Blueprint.h"
@@ -129,6 +131,58 @@ TEST_F(Player_Save_Test, ColourIndicesOutsideTheTableBecomeZeroAComputerPlayersB
   EXPECT_TRUE(Server_Player::Pending_Chosen_Celestial.pending);
   EXPECT_FLOAT_EQ(Server_Player::Pending_Chosen_Celestial.value, 3.5f);
   Server_Player::Pending_Chosen_Celestial = {};
+}
+
+// A lobby of two seated humans: slot 10 reserved colour 0, slot 11 none.
+class Two_Seat_Lobby : public Hosted_Lobby {
+ public:
+  Two_Seat_Lobby() {
+    seats[0].name = L"Ann";
+    seats[0].colour = 0;
+    seats[1].name = L"Bo";
+    seats[1].colour = -1;
+  }
+  const DirectPlay_Player_Record *Seat(Network_Player_Object &object) override {
+    const int32_t index = object.Player_Slot() - 10;
+    if (index < 0 || index > 1) {
+      return nullptr;
+    }
+    seats[index].playerObject = &object;
+    object.Set_Player_Name(seats[index].name);
+    return &seats[index];
+  }
+  void Forget(const Network_Player_Object &object) override {
+    for (DirectPlay_Player_Record &seat : seats) {
+      if (seat.playerObject == &object) {
+        seat.playerObject = nullptr;
+      }
+    }
+  }
+  DirectPlay_Player_Record seats[2];
+};
+
+TEST_F(Player_Save_Test, WhileHostingTheSeatedHumansLobbyColourAndNameStandOverTheLevels) {
+  Write_Level("Hosted", "LEVEL 1 \"Skirmish\"\n"
+                        "PLAYER 10 \"Human Player\"\nCOLOUR_INDEX 5\nNAME \"West\"\nEND_PLAYER 10\n"
+                        "PLAYER 11 \"Human Player\"\nCOLOUR_INDEX 5\nNAME \"East\"\nEND_PLAYER 11\n"
+                        "PLAYER 12 \"Human Player\"\nCOLOUR_INDEX 5\nNAME \"North\"\nEND_PLAYER 12\n"
+                        "END_LEVEL 1\n");
+  const auto read = [this](Hosted_Lobby *const lobby) {
+    level.reset();
+    Hosted_Lobby::Install(lobby);
+    level = Read("Levels\\Hosted.lvl");
+    std::vector<std::pair<int32_t, std::string>> read;
+    for (const Server_Player *const player : level->Players()) {
+      read.emplace_back(player->Colour_Index(), player->Name());
+    }
+    return read;
+  };
+  Two_Seat_Lobby lobby;
+  EXPECT_EQ(read(&lobby), (std::vector<std::pair<int32_t, std::string>>{{0, "Ann"}, {5, "Bo"}, {5, ""}}));
+  EXPECT_EQ(lobby.seats[0].playerObject, level->Players()[0]);
+  level.reset();
+  EXPECT_EQ(lobby.seats[0].playerObject, nullptr) << "a player that goes is no seat's any more";
+  EXPECT_EQ(read(nullptr), (std::vector<std::pair<int32_t, std::string>>{{5, "West"}, {5, "East"}, {5, "North"}}));
 }
 
 // What a player gave its buildings and armies comes back with the save.

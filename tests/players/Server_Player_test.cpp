@@ -1,5 +1,6 @@
 #include "clientserver/Server_Subordinate_Finder.h"
 #include "clientserver/Tick_Source.h"
+#include "clientserver/Time_Manager.h"
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Marker_Blueprint.h"
 #include "gameset/Missile_Blueprint.h"
@@ -8,6 +9,7 @@
 #include "objects/Server_Marker.h"
 #include "objects/Server_Missile.h"
 #include "players/Client_Player.h"
+#include "players/Game_Finder_Sources.h"
 #include "players/Server_Army.h"
 #include "players/Server_City.h"
 #include "players/Server_Formation.h"
@@ -319,6 +321,7 @@ TEST_F(Server_Player_Test, AFormationNeedsEightUnitsAndAParentAndTakesTheLineFor
 }
 
 TEST_F(Server_Player_Test, AnOwnedObjectIsMadeWithTheLevelsNextIdWhereItIsAsked) {
+  const Game_Finder_Sources sources([this] { return level.get(); }, [] { return nullptr; });
   Server_Player &player = Add_Player(10);
   level->Set_Next_Network_Id(1024);
   Server_Side_Object *const made =
@@ -331,6 +334,12 @@ TEST_F(Server_Player_Test, AnOwnedObjectIsMadeWithTheLevelsNextIdWhereItIsAsked)
   const auto &character = dynamic_cast<Server_Character &>(*made);
   EXPECT_FLOAT_EQ(character.position.z, 6.0f);
   EXPECT_FLOAT_EQ(character.heading, 2.0f);
+  // It stands there from now on, and claims the spot for itself.
+  Vec2<float> standing{0.0f, 0.0f};
+  character.Position_At(Time_Manager::Server_Clock().Current_Time() + 5.0f, standing);
+  EXPECT_EQ(standing, (Vec2<float>{4.0f, 6.0f}));
+  EXPECT_TRUE(character.Claim().Is_Linked());
+  EXPECT_EQ(character.Claim().Point(), (Vec2<float>{4.0f, 6.0f}));
   EXPECT_EQ(player.Create_Owned_Object(nullptr, {}, {}), nullptr);
 }
 

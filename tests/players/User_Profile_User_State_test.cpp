@@ -7,14 +7,20 @@
 #include "players/Client_Player.h"
 #include "core/Text_Encoding.h"
 #include "players/User_Profile.h"
+#include "players/Game_World.h"
+#include "players/Player_Messages.h"
+#include "players/Server_User.h"
 #include "tests/clientserver/Test_Worlds.h"
 #include "tests/players/Player_Message_Fixture.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
+
+using M = Player_Messages;
 
 // What a profile would send at a game start, read back as the server reads it.
 struct Sent {
@@ -192,6 +198,44 @@ TEST_F(User_State_Test, The_Bound_Players_User_Arriving_Tells_The_Server_The_Cli
   EXPECT_EQ(type, MESSAGE_CLIENT_LOADED);
   EXPECT_EQ(packet.Read_Int32(), 10);
   EXPECT_FALSE(packet.Has_Error());
+  CUserProfileManager::ReleaseInstance();
+}
+
+TEST_F(User_State_Test, The_Server_Users_State_Lands_In_The_Current_Profile_And_A_Saved_Game_Saves_The_Profile) {
+  Game_World world;
+  // Before anybody asked for the profiles, neither loads them, which would
+  // set the unreadable one aside.
+  root.Write("saved/Users/Old.usr", "not a profile");
+  CUserProfileManager::Store_User_State(&west, std::vector<uint8_t>{'U'});
+  world.Game_Saved();
+  EXPECT_TRUE(root.Exists("saved/Users/Old.usr"));
+
+  CUserProfileManager *const manager = CUserProfileManager::GetInstance();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_FALSE(manager->CreateProfile(L"Bea"));
+  User_Profile *const current = manager->SetCurrentProfile(L"Bea");
+  ASSERT_NE(current, nullptr);
+  Client_Player twin{players[0]->Network_Id(), nullptr};
+  current->Bind_Player(&twin);
+  Send(0, Message(M::NEW_USER).I32(User_Blueprint::Registry.Find_By_Name("Default")->Get_Id()));
+  auto *const user = dynamic_cast<Server_User *>(players[0]->User());
+  ASSERT_NE(user, nullptr);
+  user->Set_Item(Item("Renown"), 12.0f);
+  const std::vector<uint8_t> file = user->Write_State_File();
+  // Message 121 as the player's Send_User_State writes it.
+  Network_Packet written(static_cast<uint32_t>(file.size()) + 8);
+  written.Write_Int32(static_cast<int32_t>(file.size()));
+  written.Write_Bytes(file.data(), static_cast<uint32_t>(file.size()));
+  Network_Packet received(written.Stream().Aligned_Data(), (written.Stream().Write_Position() + 7) / 8);
+  ASSERT_TRUE(twin.Handle_Message(Server_Player::MESSAGE_USER_STATE, received));
+  CUserProfileManager::Store_User_State(&twin, twin.User_State());
+  EXPECT_EQ(root.Read("saved/Users/Bea.igu"), std::string(file.begin(), file.end()));
+  CUserProfileManager::Store_User_State(&west, std::vector<uint8_t>{'U'});
+  EXPECT_EQ(root.Read("saved/Users/Bea.igu"), std::string(file.begin(), file.end())) << "another player's state is not stored";
+
+  std::filesystem::remove(root.path / "saved/Users/Bea.usr");
+  world.Game_Saved();
+  EXPECT_TRUE(root.Exists("saved/Users/Bea.usr"));
   CUserProfileManager::ReleaseInstance();
 }
 

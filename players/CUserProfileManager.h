@@ -44,8 +44,6 @@ class CUserProfileManager {
   // The server's copy of the local player's user object (message 121) goes
   // into the current profile's user state file; nothing without a current
   // profile bound to that player.
-  // LEAD: in Client_Player::Read_User_State, after `userState = std::move(bytes);`, add
-  // `CUserProfileManager::Store_User_State(this, userState);`
   static void Store_User_State(const Client_Player *player, std::span<const uint8_t> bytes);
   // The server saved the game (message 148): the current profile is saved
   // with it, so that what the game unlocked stays with the save.

@@ -579,6 +579,7 @@ bool Client_Player::Read_User_State(Network_Packet &packet) {
     return false;
   }
   userState = std::move(bytes);
+  CUserProfileManager::Store_User_State(this, userState);
   return true;
 }
 

@@ -356,7 +356,7 @@ void Server_Player::Refresh_Statistics() {
 }
 
 bool Server_Player::Enable() {
-  if (!Server_Side_Object::Enable()) {
+  if (!Server_City_Manager::Enable()) {
     return false;
   }
   for (const std::vector<Server_Side_Object *> &list : lists) {

@@ -52,6 +52,7 @@ void Server_Player::Add_Keyword_Tables(Text_File_Manipulator &manipulator) {
   Server_Container::Add_Keyword_Tables(manipulator);
   Server_Missile::Add_Keyword_Tables(manipulator);
   Server_Persistent::Add_Keyword_Table(manipulator);
+  Server_City_Manager::Add_Keyword_Tables(manipulator);
 }
 
 bool Server_Player::Write_Block(Text_File_Writer &writer) {

@@ -66,7 +66,9 @@ TEST_F(Kinds_Test, EveryKindJoinsItsPlayerAndRuralCentresFoundATown) {
   }
   const Server_Side_Object *const town = player->Objects(Server_Player::TOWNS).front();
   EXPECT_EQ(dynamic_cast<const Server_Manifestation *>(town)->Blueprint(), Named<Town_Blueprint>("New Town"));
-  EXPECT_NE(traced.find("civic building"), std::string::npos) << traced;
+  // Made without a placement test, a civic building grows no city: it is
+  // tested again, refused, and stays with its player.
+  EXPECT_NE(traced.find("no longer fits its city's rules"), std::string::npos) << traced;
 }
 
 // The rule picks among the player's towns and cities; settlements without a

@@ -1,6 +1,10 @@
 #include "clientserver/Received_Frame.h"
 #include "clientserver/Server.h"
+#include "core/File_in_memory.h"
 #include "core/Game_file_manager.h"
+#include "core/Text_File_Parser.h"
+#include "core/Text_File_Writer.h"
+#include "gameset/City_Blueprint.h"
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Level_Blueprint.h"
@@ -17,6 +21,7 @@
 #include "terrain/Landscape.h"
 #include "tests/Test_Paths.h"
 #include "tests/clientserver/Test_Worlds.h"
+#include "tests/core/Lines_Starting.h"
 #include "tests/core/Temp_Directory.h"
 #include "tests/objects/Object_Test_Fixture.h"
 #include "tests/orders/Drawn_Landscape.h"
@@ -375,6 +380,47 @@ TEST_F(City_Test, CivicCentresPlaceTheCityAtTheirMean) {
   first.Remove();
   server.Process_Destructions(true);
   EXPECT_FLOAT_EQ(city.position.x, At(10, 4).x) << "the one centre left";
+}
+
+TEST_F(City_Test, ACitySavesItsRectanglesAndReadsBackTheValidOnes) {
+  Server_City &city = Make_City({{2, 2, 8, 8}, {6, 4, 12, 10}});
+  auto *const file = new File_in_memory(L"city", {});
+  file->Add_Reference();
+  {
+    Text_File_Writer writer(file, &Server_City::Keywords());
+    Server_City_Manager::Add_Keyword_Tables(writer);
+    EXPECT_TRUE(city.Write_Block(writer));
+  }
+  const std::string text(file->Bytes().begin(), file->Bytes().end());
+  file->Release();
+  EXPECT_EQ(Lines_Starting(text, "RECTANGLE"), (std::vector<std::string>{"RECTANGLE 2 2 8 8 ", "RECTANGLE 6 4 12 10 "}));
+
+  const std::string saved = "RECTANGLE 1 1 5 5\nRECTANGLE 0 0 23 23\nRECTANGLE 0 0 24 5\nRECTANGLE 3 3 3 8\n"
+                            "RECTANGLE 0 0 65541 5\nRECTANGLE 1 2\n";
+  Text_File_Parser parser(new File_in_memory(L"city", {saved.begin(), saved.end()}), &Server_City::Keywords());
+  Server_City read(900, nullptr);
+  while (parser.Next_Keyword()) {
+    EXPECT_TRUE(read.Read_Keyword(parser));
+  }
+  EXPECT_EQ(read.Rectangles(), (std::vector<Tile_Rect>{{1, 1, 5, 5}, {0, 0, 23, 23}}))
+      << "past the grid, one column wide, a number no cell has, a short line: all passed over";
+}
+
+TEST_F(City_Test, ACityWithoutRectanglesTakesThemFromItsBuildingsWhenItIsSent) {
+  auto *const city = new Server_City(900, City_Blueprint::Registry.Find_By_Name("New City"));
+  ASSERT_TRUE(Player().Adopt(city));
+  Stand("Keep", 15, 15, 0.0f, city);
+  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  city->Write_Creation_State(packet);
+  EXPECT_EQ(city->Rectangles(), (std::vector<Tile_Rect>{{13, 13, 18, 18}}));
+}
+
+TEST_F(City_Test, ThePlayersCitiesAreDisabledAndEnabledWithIt) {
+  Server_City &city = Make_City({{2, 2, 8, 8}});
+  Player().Disable();
+  EXPECT_TRUE(city.Is_Disabled());
+  EXPECT_TRUE(Player().Enable());
+  EXPECT_FALSE(city.Is_Disabled());
 }
 
 }  // namespace

@@ -60,10 +60,11 @@ int32_t Ring_Count(const float r, const float spacing, const int32_t m) {
   return count > 0.0f ? static_cast<int32_t>(count) : 0;
 }
 
-// One attempt at outer radius R; false when some member found no ring.
-bool Try_Rings(std::vector<Formation_Slot> &slots, const int32_t n, const float spacing, const float gap,
+// One attempt at outer radius R; false when some member found no ring. The
+// rings are appended to `slots` when given; without them the attempt only
+// counts, so that failed attempts cost no trigonometry.
+bool Try_Rings(std::vector<Formation_Slot> *const slots, const int32_t n, const float spacing, const float gap,
                const float outerRadius) {
-  slots.clear();
   float r = outerRadius;
   int32_t m = n;
   int32_t flag = 1;
@@ -76,7 +77,9 @@ bool Try_Rings(std::vector<Formation_Slot> &slots, const int32_t n, const float 
       first = false;
     }
     const int32_t c = Ring_Count(r, spacing, m);
-    Append_Ring(slots, c, r, firstRadius, flag);
+    if (slots != nullptr) {
+      Append_Ring(*slots, c, r, firstRadius, flag);
+    }
     if (c >= m) {
       return true;
     }
@@ -141,7 +144,8 @@ void Layout_Rings(std::vector<Formation_Slot> &slots, const int32_t n, const flo
     const float fullRadius = Radius_For(n, spacing);
     float outerRadius = FIRST_ORB_RADIUS;
     for (int32_t attempt = 0; attempt <= n; ++attempt) {
-      if (Try_Rings(slots, n, spacing, gap, outerRadius)) {
+      if (Try_Rings(nullptr, n, spacing, gap, outerRadius)) {
+        Try_Rings(&slots, n, spacing, gap, outerRadius);
         return;
       }
       if (outerRadius >= fullRadius) {
@@ -153,7 +157,6 @@ void Layout_Rings(std::vector<Formation_Slot> &slots, const int32_t n, const flo
   // No attempt placed everybody: rounding left a member or two on no ring,
   // or the spacing is no distance at all. Every member then stands on one
   // ring at the spacing, as the outer ring was meant to hold them.
-  slots.clear();
   const float r = spaced ? Radius_For(n, spacing) : 0.0f;
   Append_Ring(slots, n, r, r, 1);
 }

@@ -100,6 +100,9 @@ class Game_Set : public Text_File_Parser_Callback, public OK_Object {
   // A new indicator tag for the name; -1 when its animation does not load.
   int32_t Add_Indicator(const std::string &name);
   Animation_resource *Get_Indicator_Animation(int32_t indicatorTag) const;
+  // The game set takes over the handle as the tag's animation, making the
+  // entry when absent and giving back the handle it replaces.
+  void Set_Indicator_Animation(int32_t indicatorTag, Animation_resource *animation);
   Animation_resource *Find_Global_Special_Effect(int32_t specialEffectTag) const;
   // The value tag's default interpretation evaluated on the object; 0 when
   // the tag has none.

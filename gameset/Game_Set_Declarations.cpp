@@ -295,6 +295,14 @@ Animation_resource *Game_Set::Get_Indicator_Animation(const int32_t indicatorTag
   return found == indicatorAnimations.end() ? nullptr : found->second;
 }
 
+void Game_Set::Set_Indicator_Animation(const int32_t indicatorTag, Animation_resource *const animation) {
+  Animation_resource *&entry = indicatorAnimations[indicatorTag];
+  if (entry != nullptr && services != nullptr) {
+    services->Release_Animation(entry);
+  }
+  entry = animation;
+}
+
 Animation_resource *Game_Set::Find_Global_Special_Effect(const int32_t specialEffectTag) const {
   const auto found = globalSpecialEffects.find(specialEffectTag);
   return found == globalSpecialEffects.end() ? nullptr : found->second;

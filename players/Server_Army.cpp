@@ -1,11 +1,16 @@
 #include "players/Server_Army.h"
 
-#include "clientserver/Time_Manager.h"
+#include "clientserver/Network_Packet.h"
+#include "clientserver/Server.h"
 #include "clientserver/Server_Subordinate_Finder.h"
+#include "clientserver/Time_Manager.h"
+#include "gameset/Army_Blueprint.h"
+#include "orders/Server_Movable.h"
 #include "terrain/Landscape.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -15,18 +20,35 @@ constexpr float QUARTER_TURN = 1.57079632679f;
 }  // namespace
 
 Server_Army::Server_Army(const int32_t networkId, Manifestor_Blueprint *const blueprint)
-    : Server_Persistent(networkId), Server_Manifestation(networkId, blueprint), Server_Item_Bearer(networkId, blueprint),
+    : Server_Persistent(networkId),
+      Server_Manifestation(networkId, blueprint),
+      Server_Order_Processor(networkId, blueprint),
       Server_Spatial(networkId) {}
 
+// The army is marked terminated first, so that no member leaving it raises
+// On Last Subordinate Released; the groups go before the characters.
 Server_Army::~Server_Army() {
-  // The army going is no last subordinate leaving it.
-  dissolving = true;
-  for (std::vector<Server_Side_Object *> *const list : {&characters, &formations, &subArmies}) {
-    const std::vector<Server_Side_Object *> doomed = *list;
-    for (Server_Side_Object *const member : doomed) {
-      member->Release_From_Controller();
-      delete member;
+  Mark_Terminated();
+  for (std::vector<Server_Side_Object *> *const list : {&subArmies, &formations}) {
+    for (Server_Side_Object *const member : *list) {
+      member->Mark_Terminated();
     }
+    Delete_Members(*list);
+  }
+  for (Server_Side_Object *const member : characters) {
+    member->Mark_Terminated();
+  }
+  CQuickObjectLookup::Instance().Remove(*this);
+  Delete_Members(characters);
+}
+
+void Server_Army::Delete_Members(std::vector<Server_Side_Object *> &list) {
+  while (!list.empty()) {
+    Server_Side_Object *const member = list.back();
+    member->Release_From_Controller();
+    // A member whose controller was not this army leaves the list here.
+    std::erase(list, member);
+    delete member;
   }
 }
 
@@ -35,7 +57,36 @@ bool Server_Army::Query_Interface(const int32_t interfaceId, void **const part) 
     *part = this;
     return true;
   }
-  return Server_Item_Bearer::Query_Interface(interfaceId, part) || Server_Spatial::Query_Interface(interfaceId, part);
+  return Server_Order_Processor::Query_Interface(interfaceId, part) || Server_Spatial::Query_Interface(interfaceId, part);
+}
+
+void Server_Army::Start() {
+  Server_Order_Processor::Start();
+  Join_Lookup();
+}
+
+void Server_Army::Join_Lookup() {
+  if (Lookup_Entry() == nullptr) {
+    CQuickObjectLookup::Instance().Add(*this);
+  }
+}
+
+void Server_Army::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
+  if (dynamic_cast<Army_Blueprint *>(newBlueprint) == nullptr) {
+    return;
+  }
+  Join_Lookup();
+  Store_Item_Blueprint(newBlueprint);
+  Server_Order_Processor::Set_Blueprint(newBlueprint);
+}
+
+void Server_Army::Set_Owner(Server_Side_Object *const newOwner) {
+  Server_Order_Processor::Set_Owner(newOwner);
+  for (const std::vector<Server_Side_Object *> *const list : {&characters, &formations, &subArmies}) {
+    for (Server_Side_Object *const member : *list) {
+      member->Set_Owner(newOwner);
+    }
+  }
 }
 
 std::vector<Server_Side_Object *> *Server_Army::List_For(Server_Side_Object &object) {
@@ -57,7 +108,7 @@ bool Server_Army::Adopt(Server_Side_Object *const object) {
   if (list == nullptr) {
     return false;
   }
-  object->Set_Owner(this);
+  object->Set_Owner(Owner());
   object->Set_Controller(this);
   if (std::find(list->begin(), list->end(), object) == list->end()) {
     list->push_back(object);
@@ -69,7 +120,7 @@ void Server_Army::Release_Member(Server_Side_Object *const member) {
   if (std::vector<Server_Side_Object *> *const list = List_For(*member)) {
     std::erase(*list, member);
   }
-  if (!dissolving && !Is_Terminated() && characters.empty() && formations.empty() && subArmies.empty()) {
+  if (!Is_Terminated() && characters.empty() && formations.empty() && subArmies.empty()) {
     Raise_Event(EVENT_ON_LAST_SUBORDINATE_RELEASED, nullptr);
   }
 }
@@ -123,6 +174,7 @@ bool Server_Army::Finder_Filter(const Server_Subordinate_Finder &filter, std::li
 }
 
 void Server_Army::Update() {
+  Server_Order_Processor::Update();
   // A copy: a member's tick may take it out of the army.
   for (const std::vector<Server_Side_Object *> *const list : {&characters, &formations, &subArmies}) {
     const std::vector<Server_Side_Object *> ticked = *list;
@@ -160,11 +212,21 @@ void Server_Army::Disable() {
   }
 }
 
-void Server_Army::Write_Creation_State(Network_Packet &packet) { Server_Item_Bearer::Write_Creation_State(packet); }
+void Server_Army::Write_Creation_State(Network_Packet &packet) {
+  Server_Spatial::Write_Creation_State(packet);
+  Write_Item_Piece(packet);
+  packet.Write_Int32(static_cast<int32_t>(characters.size() + formations.size() + subArmies.size()));
+  for (const std::vector<Server_Side_Object *> *const list : {&characters, &formations, &subArmies}) {
+    for (const Server_Side_Object *const member : *list) {
+      packet.Write_Int32(member->Network_Id());
+    }
+  }
+  Server_Side_Object::Write_Creation_State(packet);
+}
 
 void Server_Army::Write_Update(Network_Packet &packet, const uint8_t updateCode) {
   if (updateCode == UPDATE_ITEMS) {
-    Server_Item_Bearer::Write_Update(packet, updateCode);
+    Server_Order_Processor::Write_Update(packet, updateCode);
     return;
   }
   Server_Spatial::Write_Update(packet, updateCode);
@@ -173,7 +235,7 @@ void Server_Army::Write_Update(Network_Packet &packet, const uint8_t updateCode)
 // A member whose block fails ends the army's write, so that the failure
 // reaches the save.
 bool Server_Army::Write_Block(Text_File_Writer &writer) {
-  if (!Server_Item_Bearer::Write_Block(writer)) {
+  if (!Server_Order_Processor::Write_Block(writer)) {
     return false;
   }
   Write_Position_Line(writer);
@@ -191,7 +253,8 @@ bool Server_Army::Write_Block(Text_File_Writer &writer) {
 }
 
 bool Server_Army::Read_Keyword(Text_File_Parser &parser) {
-  return Read_Position_Keyword(parser) || Read_Orientation_Keyword(parser) || Server_Item_Bearer::Read_Keyword(parser);
+  return Read_Position_Keyword(parser) || Read_Orientation_Keyword(parser) ||
+         Server_Order_Processor::Read_Keyword(parser);
 }
 
 void Server_Army::Recompute_Position() {
@@ -227,4 +290,76 @@ void Server_Army::Recompute_Position() {
   if (directionX != 0.0f || directionZ != 0.0f) {
     Set_Heading(pitch, std::atan2(directionZ * share, directionX * share) + QUARTER_TURN, true);
   }
+}
+
+namespace {
+
+const Vec3<float> *Place_Of(Server_Side_Object &object) {
+  void *part = nullptr;
+  return object.Query_Interface(Server_Spatial::SERVER_SPATIAL_ID, &part) ? &static_cast<Server_Spatial *>(part)->position
+                                                                          : nullptr;
+}
+
+float Distance_Between(const Vec3<float> &a, const Vec3<float> &b) {
+  const float dx = a.x - b.x;
+  const float dy = a.y - b.y;
+  const float dz = a.z - b.z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// Following a route: an instructor, and no path still being sought.
+bool Walks_A_Route(Server_Side_Object *const member) {
+  void *part = nullptr;
+  if (!member->Query_Interface(Server_Movable::SERVER_MOVABLE_ID, &part)) {
+    return false;
+  }
+  const auto *const movable = static_cast<const Server_Movable *>(part);
+  return movable->Instructor() != nullptr && !movable->Request_Pending();
+}
+
+}  // namespace
+
+void Server_Army::Reassign_Member(Server_Side_Object *const requester, const bool farther) {
+  const Vec3<float> *const place = requester != nullptr ? Place_Of(*requester) : nullptr;
+  if (place == nullptr) {
+    return;
+  }
+  // Equal distances keep the order in which the sub-armies joined.
+  std::vector<std::pair<float, Server_Side_Object *>> byDistance;
+  for (Server_Side_Object *const army : subArmies) {
+    if (const Vec3<float> *const at = Place_Of(*army)) {
+      byDistance.emplace_back(Distance_Between(*at, *place), army);
+    }
+  }
+  if (byDistance.empty()) {
+    return;
+  }
+  std::stable_sort(byDistance.begin(), byDistance.end(),
+                   [](const auto &a, const auto &b) { return a.first < b.first; });
+  const auto current = std::find_if(byDistance.begin(), byDistance.end(),
+                                    [requester](const auto &entry) { return entry.second == requester->Controller(); });
+  Server_Side_Object *chosen = nullptr;
+  if (current == byDistance.end()) {
+    chosen = farther ? byDistance.back().second : byDistance.front().second;
+  } else if (farther) {
+    chosen = current + 1 == byDistance.end() ? byDistance.front().second : (current + 1)->second;
+  } else {
+    chosen = current == byDistance.begin() ? byDistance.back().second : (current - 1)->second;
+  }
+  if (Server *const server = Server::Instance()) {
+    server->Register_Transfer(requester, chosen);
+  }
+}
+
+void Server_Army::Place_Member(Server_Side_Object *const member, const bool flag) { Reassign_Member(member, flag); }
+
+bool Server_Army::Is_Moving() const {
+  for (Server_Side_Object *const army : subArmies) {
+    void *part = nullptr;
+    if (army->Query_Interface(SERVER_ARMY_ID, &part) && static_cast<const Server_Army *>(part)->Is_Moving()) {
+      return true;
+    }
+  }
+  return std::any_of(formations.begin(), formations.end(), Walks_A_Route) ||
+         std::any_of(characters.begin(), characters.end(), Walks_A_Route);
 }

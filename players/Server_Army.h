@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objects/Server_Item_Bearer.h"
+#include "objects/Server_Order_Processor.h"
 #include "objects/Server_Spatial.h"
 
 #include <cstdint>
@@ -9,8 +9,9 @@
 
 // An army on the server: characters, formations and other armies under one
 // controller, standing where its members stand on average. It owns its
-// members and saves them inside its block; it carries items.
-class Server_Army : public Server_Item_Bearer, public Server_Spatial {
+// members and saves them inside its block; it carries items and works an
+// order queue of its own.
+class Server_Army : public Server_Order_Processor, public Server_Spatial {
  public:
   static constexpr int32_t SERVER_ARMY_ID = 2020;
   static constexpr int32_t EVENT_ON_LAST_SUBORDINATE_RELEASED = 21;
@@ -23,25 +24,40 @@ class Server_Army : public Server_Item_Bearer, public Server_Spatial {
   // The members go with their army.
   ~Server_Army() override;
 
-  // The army, then the items', then the place's.
+  // The army, then the order queue's and items', then the place's.
   bool Query_Interface(int32_t interfaceId, void **part) override;
+  // Joins the object lookup, so that finders by distance find the army.
+  void Start() override;
+  // Only an army blueprint is taken; anything else is ignored.
+  void Set_Blueprint(Manifestor_Blueprint *newBlueprint) override;
+  // The army's player is its members' player too.
+  void Set_Owner(Server_Side_Object *newOwner) override;
   // Characters, formations and armies; the army becomes their controller
   // and gives them its player.
   bool Adopt(Server_Side_Object *object) override;
   void Release_Member(Server_Side_Object *member) override;
+  // A member's request for another army of this one: the sub-army before
+  // (nearer) or after (farther) its own in order of distance, wrapping
+  // round; the nearest or farthest when it is in none of them. The move is
+  // registered with the server and carried out later.
+  void Reassign_Member(Server_Side_Object *requester, bool farther);
+  void Place_Member(Server_Side_Object *member, bool flag) override;
+  // Whether any member walks a route: sub-armies first, depth first, then
+  // formations, then characters.
+  bool Is_Moving() const;
   // The search goes on to the members of the finder's class; a finder of
   // armies tests the sub-armies themselves. A disabled or terminated army
   // finds nothing.
   bool Finder_Filter(const Server_Subordinate_Finder &filter, std::list<Server_Side_Object *> &results) override;
-  // The members that are not disabled; every two seconds of game time the
-  // army moves to where they stand.
+  // Its own orders, then the members that are not disabled; every two
+  // seconds of game time the army moves to where they stand.
   void Update() override;
   bool Enable() override;
   void Disable() override;
-  // The items' piece.
+  // The place, the items, the members' ids, then the object's common state.
   void Write_Creation_State(Network_Packet &packet) override;
   void Write_Update(Network_Packet &packet, uint8_t updateCode) override;
-  // The items' and base lines, the place, then each member's block.
+  // The orders', items' and base lines, the place, then each member's block.
   bool Write_Block(Text_File_Writer &writer) override;
   bool Read_Keyword(Text_File_Parser &parser) override;
 
@@ -55,6 +71,9 @@ class Server_Army : public Server_Item_Bearer, public Server_Spatial {
 
  private:
   std::vector<Server_Side_Object *> *List_For(Server_Side_Object &object);
+  void Join_Lookup();
+  // From the last: each member leaves the army and is deleted.
+  static void Delete_Members(std::vector<Server_Side_Object *> &list);
   static bool Offer_To(const std::vector<Server_Side_Object *> &members, const Server_Subordinate_Finder &filter,
                        std::list<Server_Side_Object *> &results);
 
@@ -62,5 +81,4 @@ class Server_Army : public Server_Item_Bearer, public Server_Spatial {
   std::vector<Server_Side_Object *> formations;
   std::vector<Server_Side_Object *> subArmies;
   float lastPositionTime = 0.0f;
-  bool dissolving = false;
 };

@@ -45,6 +45,9 @@ Server_Movable *Ref_Movable_Of(Server_Side_Object *const object) {
 // Following a route: an instructor and no path still being sought.
 bool Ref_Is_Moving(Server_Side_Object *const object) {
   const Server_Movable *const movable = Ref_Movable_Of(object);
+  if (movable == nullptr && object != nullptr && Task_Object_Reference::Group_Is_Moving != nullptr) {
+    return Task_Object_Reference::Group_Is_Moving(*object);
+  }
   return movable != nullptr && movable->Instructor() != nullptr && !movable->Request_Pending();
 }
 

@@ -23,6 +23,10 @@ class Task_Object_Reference : public Task_Move, public Safe_Referencer, public O
   static constexpr uint32_t PROXIMITY_REACHED = 1u << 1;
   static constexpr uint32_t LEAVE_AFTER_ANIMATION = 1u << 2;
 
+  // Whether a group that moves through its members (an army) is moving; the
+  // groups live above the orders, so the program installs the test.
+  static inline bool (*Group_Is_Moving)(Server_Side_Object &) = nullptr;
+
   // The order's task: the performer is the order's owner once attached,
   // the target comes with the parameters.
   Task_Object_Reference(const Task_Blueprint *blueprint, uint8_t id);

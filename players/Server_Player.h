@@ -180,6 +180,8 @@ class Server_Player : public Server_City_Manager, public Network_Player_Object {
   // Hands a member to the next nearer (or farther) settlement or army,
   // wrapping round at the ends.
   void Reassign_Member(Server_Side_Object *member, bool farther);
+  // The client's requests to move a member to the next army reach it here.
+  void Place_Member(Server_Side_Object *member, bool farther) override { Reassign_Member(member, farther); }
 
   static Server_Player *Find_Player_By_Id(const std::vector<Server_Player *> &players, int32_t networkId);
 

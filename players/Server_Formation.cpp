@@ -338,9 +338,14 @@ void Server_Formation::Update() {
     Face_Direction(Facing_For_Type());
   }
   Server_Order_Processor::Update();
-  // A copy: a member's tick may take it out of the formation.
-  for (Server_Side_Object *const member : Members()) {
-    if (!member->Is_Disabled() && Record_Of(member) != nullptr) {
+  // A member's tick may take it, or others, out of the formation: each is
+  // ticked only while it is still a member.
+  ticked.assign(records.size(), nullptr);
+  for (size_t i = 0; i < records.size(); ++i) {
+    ticked[i] = records[i].unit;
+  }
+  for (Server_Character *const member : ticked) {
+    if (member->Controller() == this && !member->Is_Disabled()) {
       member->Update();
     }
   }
@@ -350,23 +355,26 @@ void Server_Formation::Update() {
 // goes to the formation's holder, which keeps it until it is cleared away.
 // A member walking a route the formation did not give it is in free motion.
 void Server_Formation::Watch_Members() {
-  for (Server_Side_Object *const member : Members()) {
+  for (size_t i = 0; i < records.size();) {
+    Server_Character *const member = records[i].unit;
     if (!member->Is_Terminated()) {
+      ++i;
       continue;
     }
     Server_Side_Object *const holder = Controller();
     if (holder == nullptr || !holder->Adopt(member)) {
       member->Release_From_Controller();
     }
+    // Leaving may have broken the formation up: start again from the front.
+    i = i < records.size() && records[i].unit == member ? i + 1 : 0;
   }
-  for (Server_Side_Object *const member : Members()) {
-    Formation_Member_Record *const record = Record_Of(member);
-    if (record == nullptr) {
-      continue;
-    }
-    Server_Movable_Instructor *const instructor = record->unit->Instructor();
-    if (instructor != nullptr && instructor != this && !record->inFreeMotion && type != TYPE_LOOSE) {
-      Enter_Free_Motion(*member);
+  if (type == TYPE_LOOSE) {
+    return;
+  }
+  for (size_t i = 0; i < records.size(); ++i) {
+    Server_Movable_Instructor *const instructor = records[i].unit->Instructor();
+    if (instructor != nullptr && instructor != this && !records[i].inFreeMotion) {
+      Enter_Free_Motion(*records[i].unit);
     }
   }
 }

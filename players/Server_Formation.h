@@ -256,6 +256,8 @@ class Server_Formation : public Server_Order_Processor,
   float maximumRelativeSpeed = 1.0f;
   float leadRelativeSpeed = 0.75f;
   bool beingDestroyed = false;
+  // The members of the tick under way, kept to spare a list a tick.
+  std::vector<Server_Character *> ticked;
   bool beingRemoved = false;
   bool disbanded = false;
   float width = 0.0f;

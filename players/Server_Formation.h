@@ -148,6 +148,9 @@ class Server_Formation : public Server_Order_Processor,
   void Decrease_Item(int32_t item, float amount) override;
   // A member was hit for that many hit points: shared out while formed up.
   virtual void Member_Damaged(Server_Side_Object &character, float amount);
+  // Every hit reported by a character the formation controls, members or
+  // not.
+  float Damage_Taken() const { return damageTaken; }
 
   // --- Saving.
   bool Write_Block(Text_File_Writer &writer) override;
@@ -262,4 +265,5 @@ class Server_Formation : public Server_Order_Processor,
   bool disbanded = false;
   float width = 0.0f;
   float footprintRadius = 0.0f;
+  float damageTaken = 0.0f;
 };

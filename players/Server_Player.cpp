@@ -575,15 +575,19 @@ void Server_Player::Place_New_Object(Server_Side_Object &object, const Vec3<floa
 Server_Side_Object *Server_Player::Create_Formation(const std::vector<Server_Side_Object *> &units, const int32_t type,
                                                     Server_Side_Object *const parent) {
   Server_Level *const level = Level();
-  if (units.size() < static_cast<size_t>(FORMATION_SIZE) || parent == nullptr || level == nullptr) {
+  // Units that would be refused, or that already stand in a formation, do
+  // not count: the formation is made only when it can take eight.
+  const std::vector<Server_Side_Object *> members = Server_Formation::Candidates(units);
+  if (members.size() < Server_Formation::SMALLEST || parent == nullptr || level == nullptr) {
     return nullptr;
   }
+  const int32_t layout = Server_Formation::Layout_Type_Of(type);
   Formation_Blueprint *blueprint = Well_Known_Blueprints::Line_Formation;
-  if (type == 2) {
+  if (layout == Server_Formation::TYPE_COLUMN) {
     blueprint = Well_Known_Blueprints::Column_Formation;
-  } else if (type == 3) {
+  } else if (layout == Server_Formation::TYPE_ORB) {
     blueprint = Well_Known_Blueprints::Orb_Formation;
-  } else if (type == 4) {
+  } else if (layout == Server_Formation::TYPE_WEDGE) {
     blueprint = Well_Known_Blueprints::Wedge_Formation;
   }
   const int32_t id = level->Take_Network_Id();
@@ -593,8 +597,12 @@ Server_Side_Object *Server_Player::Create_Formation(const std::vector<Server_Sid
     Raise_Event(EVENT_ON_FORM_UP_FAILED, nullptr);
     return nullptr;
   }
-  for (Server_Side_Object *const unit : units) {
+  for (Server_Side_Object *const unit : members) {
     formation->Adopt(unit);
+  }
+  if (!formation->Request_Form_Up(layout, true)) {
+    Raise_Event(EVENT_ON_FORM_UP_FAILED, nullptr);
+    return nullptr;
   }
   formation->Start();
   if (Server *const server = Server::Instance()) {
@@ -603,7 +611,7 @@ Server_Side_Object *Server_Player::Create_Formation(const std::vector<Server_Sid
   Network_Packet packet(16);
   const uint8_t message = MESSAGE_FORMATION_CREATED;
   packet.Write_Bytes(&message, 1);
-  packet.Write_Int32(type);
+  packet.Write_Int32(layout);
   formation->Send_Packet(packet);
   formation->Raise_Event(EVENT_ON_SPAWN, nullptr);
   return formation;

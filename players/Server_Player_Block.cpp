@@ -12,6 +12,7 @@
 #include "objects/Server_Missile.h"
 #include "objects/Server_Unit.h"
 #include "players/Client_Player.h"
+#include "players/Server_Formation.h"
 
 #include <algorithm>
 #include <string>
@@ -51,6 +52,7 @@ void Server_Player::Add_Keyword_Tables(Text_File_Manipulator &manipulator) {
   Server_Character::Add_Keyword_Table(manipulator);
   Server_Container::Add_Keyword_Tables(manipulator);
   Server_Missile::Add_Keyword_Tables(manipulator);
+  Server_Formation::Add_Keyword_Tables(manipulator);
   Server_Persistent::Add_Keyword_Table(manipulator);
   Server_City_Manager::Add_Keyword_Tables(manipulator);
 }

@@ -292,11 +292,17 @@ TEST_F(Server_Player_Test, APlayerOutOfGameTellsItsReplicaAndItsOwnClientAndKeep
 
 TEST_F(Server_Player_Test, AFormationNeedsEightUnitsAndAParentAndTakesTheLineForUnknownTypes) {
   Server_Player &player = Add_Player(10);
-  std::vector<Server_Side_Object *> units;
-  for (int32_t id = 21; id <= 28; ++id) {
-    units.push_back(new Server_Character(id, Character_Blueprint::Registry.Find_By_Name("Peasant")));
-    player.Adopt(units.back());
-  }
+  int32_t nextUnit = 21;
+  // Units in a formation never form another: each round takes eight new.
+  const auto eight_units = [&] {
+    std::vector<Server_Side_Object *> made;
+    for (int32_t i = 0; i < 8; ++i) {
+      made.push_back(new Server_Character(nextUnit++, Character_Blueprint::Registry.Find_By_Name("Peasant")));
+      player.Adopt(made.back());
+    }
+    return made;
+  };
+  const std::vector<Server_Side_Object *> units = eight_units();
   Test_Server_Object parent(50);
   level->Set_Next_Network_Id(1024);
   EXPECT_EQ(player.Create_Formation({units.begin(), units.end() - 1}, 1, &parent), nullptr);
@@ -309,7 +315,7 @@ TEST_F(Server_Player_Test, AFormationNeedsEightUnitsAndAParentAndTakesTheLineFor
   const std::pair<int32_t, const char *> types[] = {{0, "Line"}, {1, "Line"}, {7, "Line"}, {2, ""}};
   for (const auto &[type, blueprint] : types) {
     SCOPED_TRACE(type);
-    std::unique_ptr<Server_Side_Object> formation(player.Create_Formation(units, type, &parent));
+    std::unique_ptr<Server_Side_Object> formation(player.Create_Formation(eight_units(), type, &parent));
     ASSERT_NE(formation, nullptr);
     EXPECT_EQ(dynamic_cast<Server_Formation &>(*formation).Blueprint_Name(), blueprint);
     int32_t told = 0;

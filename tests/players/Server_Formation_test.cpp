@@ -1,0 +1,164 @@
+#include "players/Server_Formation.h"
+
+#include "players/Player_Messages.h"
+#include "tests/players/Formation_Test_Fixture.h"
+
+#include <vector>
+
+namespace {
+
+using M = Player_Messages;
+
+TEST_F(Server_Formation_Test, MessageEighteenMakesOneLineThatTakesAllEightAndTheSameMessageAgainMakesNone) {
+  const std::vector<int32_t> ids = Units(8);
+  Server_Formation &formation = Form(ids);
+  EXPECT_EQ(formation.Blueprint_Name(), "Line");
+  EXPECT_EQ(formation.Type(), Server_Formation::TYPE_LINE);
+  ASSERT_EQ(formation.Members().size(), 8u);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    EXPECT_EQ(formation.Members()[i]->Network_Id(), ids[i]);
+    EXPECT_EQ(Unit(ids[i]).Controller(), &formation);
+  }
+  EXPECT_TRUE(players[0]->Objects(Server_Player::CHARACTERS).empty());
+  EXPECT_EQ(Raised(formation.Network_Id(), Server_Formation::EVENT_ON_FORMATION_FORM_UP), 1);
+
+  const int32_t nextNetworkId = level->Next_Network_Id();
+  Send(0, Message(M::FORM_FORMATIONS).Ids(ids));
+  EXPECT_EQ(Formations().size(), 1u);
+  EXPECT_EQ(level->Next_Network_Id(), nextNetworkId);
+}
+
+TEST_F(Server_Formation_Test, AFormationFormsUpInTwoRanksThenWalksItsRouteSegmentBySegment) {
+  Server_Formation &formation = Form(Units(8));
+  ASSERT_TRUE(formation.Formed_Up());
+  ASSERT_EQ(formation.Segments().size(), 1u);
+  const float gap = 2.8f;  // the Peasant's separation
+  EXPECT_FLOAT_EQ(formation.Get_Depth(), gap);
+  EXPECT_FLOAT_EQ(formation.Segments()[0].Length(), gap);
+  int32_t front = 0;
+  for (const Record &record : formation.Records()) {
+    EXPECT_EQ(record.frontRank, record.localY == 0.0f ? 1 : 0);
+    front += record.frontRank;
+    EXPECT_EQ(record.action, Record::FORMING_UP);
+  }
+  EXPECT_EQ(front, 4);
+
+  Run_For(formation, 15.0f);
+  for (const Record &record : formation.Records()) {
+    EXPECT_TRUE(record.finishedFormUp);
+    EXPECT_EQ(record.action, Record::WAITING);
+    EXPECT_LT(Distance(*record.unit, Slot_At_End(formation, record)), 0.05f);
+  }
+
+  Recording_Instructor order;
+  const Vec2<float> centre = {formation.position.x, formation.position.z};
+  const Vec2<float> goal = {centre.x + 20.0f, centre.y};
+  formation.Set_Route(true, {centre, goal}, nullptr, nullptr, &order, nullptr, false, 0.0f);
+  ASSERT_GE(formation.Segments().size(), 2u);
+  Run_For(formation, 60.0f);
+  EXPECT_EQ(order.completed, 1);
+  const Move_Segment &walked = formation.Segments()[1];
+  EXPECT_EQ(walked.numberIn, 8);
+  EXPECT_GT(walked.standardSpeed, 0.0f);
+  for (const Record &record : formation.Records()) {
+    EXPECT_EQ(record.action, Record::WAITING);
+    // The front rank stands at the goal, the rear rank a gap behind it.
+    EXPECT_LT(Distance(*record.unit, Slot_At_End(formation, record)), 0.05f) << record.unit->Network_Id();
+  }
+}
+
+TEST_F(Server_Formation_Test, AMemberMovingOnItsOwnPutsTheFormationInFreeMotionUntilItLeaves) {
+  Server_Formation &formation = Form(Units(9));
+  Run_For(formation, 15.0f);
+  Recording_Instructor own;
+  Server_Character &hunter = *formation.Records()[4].unit;
+  hunter.Move_To_Point(true, {hunter.position.x, hunter.position.z + 20.0f}, &own, 0.0f, false);
+  formation.Update();
+  EXPECT_TRUE(formation.Free_Motion_Mode());
+  EXPECT_TRUE(formation.Records()[4].inFreeMotion);
+  EXPECT_FALSE(formation.Face_Towards_Position({0.0f, 0.0f}, nullptr)) << "no new facing while members roam";
+
+  players[0]->Adopt(&hunter);
+  EXPECT_FALSE(formation.Free_Motion_Mode());
+  ASSERT_EQ(formation.Records().size(), 8u);
+  // The others stand on the route already: they are back at once.
+  for (const Record &record : formation.Records()) {
+    EXPECT_FALSE(record.inFreeMotion);
+    EXPECT_EQ(record.action, Record::WAITING);
+  }
+}
+
+TEST_F(Server_Formation_Test, ASlainMemberLeavesAndTheEighthLossBreaksTheFormationUp) {
+  const std::vector<int32_t> ids = Units(9);
+  Server_Formation &formation = Form(ids);
+  const int32_t id = formation.Network_Id();
+  Unit(ids[0]).Terminate();
+  formation.Update();
+  EXPECT_EQ(formation.Members().size(), 8u);
+  EXPECT_TRUE(formation.Formed_Up());
+  EXPECT_EQ(Raised(id, Server_Formation::EVENT_ON_FORMATION_DISBAND), 0);
+
+  Unit(ids[1]).Terminate();
+  formation.Update();
+  EXPECT_TRUE(formation.Members().empty());
+  EXPECT_EQ(Raised(id, Server_Formation::EVENT_ON_FORMATION_DISBAND), 1);
+  EXPECT_TRUE(formation.Is_Terminated());
+  // The seven still standing are the player's again, and so are the bodies.
+  EXPECT_EQ(players[0]->Objects(Server_Player::CHARACTERS).size(), 9u);
+}
+
+TEST_F(Server_Formation_Test, DisbandingHandsEveryMemberBackAndTellsTheOwnerAndTheReplica) {
+  const std::vector<int32_t> ids = Units(8);
+  Server_Formation &formation = Form(ids);
+  Broadcasts();
+  To_Players();
+  formation.Disband();
+  EXPECT_TRUE(formation.Members().empty());
+  EXPECT_TRUE(formation.Is_Terminated());
+  std::vector<int32_t> returned;
+  int32_t told = 0;
+  for (const Reply &reply : To_Players()) {
+    // The decoder takes a frame's later messages into the first one's
+    // bytes: each follows its target's id.
+    for (size_t at = 0; reply.connection == 1 && reply.target == players[0]->Network_Id() &&
+                        at + 5 <= reply.bytes.size() && reply.bytes[at] == Server_Formation::MESSAGE_MEMBER_RETURNED;
+         at += 9) {
+      returned.push_back(reply.I32_At(at + 1));
+    }
+  }
+  for (const Reply &reply : Broadcasts()) {
+    told += reply.target == formation.Network_Id() && reply.Type() == Server_Formation::MESSAGE_DISBANDED;
+  }
+  EXPECT_EQ(returned, ids);
+  EXPECT_EQ(told, 1);
+  for (const int32_t unit : ids) {
+    EXPECT_EQ(Unit(unit).Controller(), players[0]);
+  }
+}
+
+// Of nine, the member with the smallest local y takes over; of eight, the
+// formation breaks up and nobody is elected.
+TEST_F(Server_Formation_Test, LosingTheLeaderElectsTheRearmostOfNineAndBreaksUpEight) {
+  for (const size_t size : {9u, 8u}) {
+    SCOPED_TRACE(size);
+    const std::vector<int32_t> ids = Ids(800 + static_cast<int32_t>(size) * 10, size);
+    Server_Formation *const formation =
+        Read(Formation_Text(900 + static_cast<int32_t>(size), ids, "  FORMED_UP 1\n", [](const size_t i) {
+          return "    MEMBER_LOCAL_POSITION 0 -" + std::to_string(i) + " 0\n    LEADER " + (i == 0 ? "1" : "0") + "\n";
+        }));
+    ASSERT_NE(formation, nullptr) << Server_Persistent::Load_Error();
+    const int32_t id = formation->Network_Id();
+    players[0]->Adopt(&Unit(ids[0]));
+    if (size == 9) {
+      ASSERT_EQ(formation->Records().size(), 8u);
+      for (const Record &record : formation->Records()) {
+        EXPECT_EQ(record.leader, record.unit->Network_Id() == ids.back()) << record.unit->Network_Id();
+      }
+    } else {
+      EXPECT_TRUE(formation->Records().empty());
+      EXPECT_EQ(Raised(id, Server_Formation::EVENT_ON_FORMATION_DISBAND), 1);
+    }
+  }
+}
+
+}  // namespace

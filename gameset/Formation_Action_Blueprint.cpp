@@ -1,11 +1,12 @@
 #include "gameset/Formation_Action_Blueprint.h"
 
 #include "clientserver/Server_Side_Object.h"
-#include "core/Diagnostic_Trace.h"
 #include "gameset/Command_Blueprint.h"
 #include "gameset/Object_Creation_Blueprint.h"
+#include "gameset/Object_Places.h"
 #include "objects/Server_Order_Processor.h"
 #include "orders/Server_Movable.h"
+#include "players/Server_Formation.h"
 #include "players/Server_Player.h"
 
 #include <vector>
@@ -35,6 +36,11 @@ bool Stop_Formation(Server_Side_Object &formation) {
   auto &movable = *static_cast<Server_Movable *>(part);
   movable.Stop();
   return movable.Instructor() == nullptr && !movable.Request_Pending();
+}
+
+// Only called on an object that answers the formation interface.
+Server_Formation &Formation_Part(Server_Side_Object &formation) {
+  return *static_cast<Server_Formation *>(Part_Of(formation, Server_Side_Object::SERVER_FORMATION_ID));
 }
 
 void Cancel_All_Orders_Of(Server_Side_Object &object) {
@@ -72,8 +78,7 @@ void Create_Formation_Blueprint::Execute(Server_Side_Object *const context) {
         allInOne = false;
       }
     } else if (Formation_Action_Answers(*object, Server_Side_Object::SERVER_FORMATION_ID) && Stop_Formation(*object)) {
-      Diagnostic_Trace("Warning: CREATE_FORMATION_REFERENCE: formation %d cannot take formation type %d yet.\n",
-                       object->Network_Id(), formationType);
+      Formation_Part(*object).Set_Pending_Type(formationType);
     }
   }
   if (characters.empty()) {
@@ -81,8 +86,7 @@ void Create_Formation_Blueprint::Execute(Server_Side_Object *const context) {
   }
   if (allInOne) {
     if (Stop_Formation(*common)) {
-      Diagnostic_Trace("Warning: CREATE_FORMATION_REFERENCE: formation %d cannot form up again as type %d yet.\n",
-                       common->Network_Id(), formationType);
+      Formation_Part(*common).Set_Pending_Type(formationType);
     }
     return;
   }
@@ -101,11 +105,7 @@ void Create_Formation_Blueprint::Execute(Server_Side_Object *const context) {
   for (Server_Side_Object *const character : characters) {
     Cancel_All_Orders_Of(*character);
   }
-  if (Server_Side_Object *const formation = player->Create_Formation(characters, formationType, player)) {
-    Diagnostic_Trace("Warning: CREATE_FORMATION_REFERENCE: formation %d made, but formations keep no members "
-                     "yet: its %zu characters stay where they are.\n",
-                     formation->Network_Id(), characters.size());
-  }
+  player->Create_Formation(characters, formationType, player);
 }
 
 void Disband_Formation_Blueprint::Act(Server_Side_Object &object) const {
@@ -113,8 +113,7 @@ void Disband_Formation_Blueprint::Act(Server_Side_Object &object) const {
     return;
   }
   object.Raise_Event(EVENT_ON_FORMATION_DISBAND, nullptr);
-  Diagnostic_Trace("Warning: DISBAND_FORMATION: formation %d keeps no members to let go of yet.\n",
-                   object.Network_Id());
+  Formation_Part(object).Disband();
 }
 
 void Leave_Formation_Blueprint::Act(Server_Side_Object &object) const {
@@ -122,10 +121,7 @@ void Leave_Formation_Blueprint::Act(Server_Side_Object &object) const {
     return;
   }
   if (Server_Side_Object *const formation = Formation_Of(object)) {
-    formation->Release_Member(&object);
-    Diagnostic_Trace("Warning: LEAVE_FORMATION: formation %d cannot stop character %d and hand it to its owner "
-                     "yet.\n",
-                     formation->Network_Id(), object.Network_Id());
+    Formation_Part(*formation).Release_Unit(&object);
   }
 }
 

@@ -114,7 +114,11 @@ void Server_Item_Bearer::Decrease_Item(const int32_t item, const float amount) {
   if (!Valid_Item(item) || amount == 0.0f) {
     return;
   }
-  Reports_Formation_Damage(static_cast<int16_t>(item), amount);
+  // A formation's member takes its hits through the formation, which may
+  // share them out.
+  if (Reports_Formation_Damage(static_cast<int16_t>(item), amount)) {
+    return;
+  }
   Change_Item(static_cast<int16_t>(item), -amount);
 }
 

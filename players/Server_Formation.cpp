@@ -465,10 +465,7 @@ void Server_Formation::Decrease_Item(const int32_t item, const float amount) {
 // A member hit outside a formed-up formation bears the blow alone.
 void Server_Formation::Member_Damaged(Server_Side_Object &character, const float amount) {
   damageTaken += amount;
-  if (Record_Of(&character) == nullptr) {
-    return;
-  }
-  if (formedUp && amount > 0.0f) {
+  if (Record_Of(&character) != nullptr && formedUp && amount > 0.0f) {
     Spread_Damage(amount, Get_Current_Package_Sender());
     return;
   }

@@ -3,6 +3,7 @@
 #include "clientserver/Association_Categories.h"
 #include "clientserver/Reaction_Services.h"
 #include "clientserver/Server.h"
+#include "core/Diagnostic_Trace.h"
 #include "core/Keyword_Table.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
@@ -208,18 +209,24 @@ void Server_Persistent::Read_Associate(Text_File_Parser &parser) {
   }
 }
 
-// A child its holder will not take cannot be kept anywhere else: loading
-// on without it would lose it from the game, so the load fails instead.
 void Server_Persistent::Read_Child(Text_File_Parser &parser, const Child_Kind &kind) {
   const std::string childLine = parser.Get_Located_Line();
   Server_Persistent *const child = Read_Child_Block(parser, kind);
-  if (child != nullptr && !Adopt(child)) {
-    delete child;
+  if (child == nullptr || Adopt(child)) {
+    return;
+  }
+  const int32_t childId = child->Network_Id();
+  delete child;
+  if (Refused_Child_Fails_Load()) {
     Fail_Load(Without_Line_End(childLine) + " : network id " + std::to_string(Network_Id()) +
                   " does not take this child",
               false);
+    return;
   }
+  Diagnostic_Trace("Network id %d refused child %d; it is deleted\n", Network_Id(), childId);
 }
+
+bool Server_Persistent::Refused_Child_Fails_Load() const { return false; }
 
 Server_Persistent *Server_Persistent::Read_Child_Block(Text_File_Parser &parser, const Child_Kind &kind) {
   int32_t networkId = 0;

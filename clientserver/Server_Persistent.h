@@ -80,8 +80,12 @@ class Server_Persistent : public Server_Side_Object {
 
  protected:
   // The child block on the parser's line, offered to this object; a child
-  // it refuses is deleted and fails the load, naming the child's line.
+  // it refuses is deleted.
   void Read_Child(Text_File_Parser &parser, const Child_Kind &kind);
+  // Whether a child this object refuses on load also fails the load, naming
+  // the child's line: for holders whose children have nowhere else to be,
+  // so that the game does not go on without them.
+  virtual bool Refused_Child_Fails_Load() const;
 
  private:
   static Server_Persistent *Read_Child_Block(Text_File_Parser &parser, const Child_Kind &kind);

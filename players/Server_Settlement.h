@@ -66,6 +66,8 @@ class Server_Settlement : public Server_Order_Processor, public Server_Spatial {
   const std::vector<Server_Side_Object *> &Characters() const { return characters; }
 
  protected:
+  // A member the settlement refuses on load belongs to no one else.
+  bool Refused_Child_Fails_Load() const override { return true; }
   // The member's list, or null for an object the settlement does not hold.
   std::vector<Server_Side_Object *> *List_For(Server_Side_Object &object);
   // Gives the member the settlement's player, becomes its controller and

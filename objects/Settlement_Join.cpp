@@ -73,12 +73,8 @@ bool Adopt(Server_Side_Object &manager, Server_Side_Object *const settlement, Se
   if (settlement->Adopt(&object)) {
     return true;
   }
-  static bool told = false;
-  if (!told) {
-    told = true;
-    Diagnostic_Trace("Towns and cities hold no members yet: object %d stays with its player's city manager.\n",
-                     object.Network_Id());
-  }
+  Diagnostic_Trace("Settlement %d refused object %d: it stays with its player's city manager.\n",
+                   settlement->Network_Id(), object.Network_Id());
   return manager.Adopt(&object);
 }
 

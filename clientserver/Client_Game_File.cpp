@@ -423,6 +423,7 @@ bool Client::Read_Creation_States(Network_Packet &packet, const int32_t last) {
     }
     Client_Side_Object *const object = Find_Object(id);
     if (object == nullptr || !object->Read_Creation_State(packet) || packet.Has_Error()) {
+      Diagnostic_Trace("World state: object %d's creation state does not read\n", static_cast<int>(id));
       return false;
     }
   }

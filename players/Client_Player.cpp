@@ -77,9 +77,14 @@ Client_Player::~Client_Player() {
   Release_From_Owner();
   const std::vector<Client_Side_Object *> held = std::move(members);
   members.clear();
+  // A member outliving its player (a world state dropped whole) must not
+  // reach back to it.
   for (Client_Side_Object *const member : held) {
     if (member->Owner() == this) {
       member->Release_From_Owner();
+    }
+    if (member->Controller() == this) {
+      member->Release_From_Controller();
     }
   }
   for (const auto &[other, status] : relations.Statuses()) {

@@ -38,7 +38,8 @@ bool Client_Settlement::Query_Interface(const int32_t interfaceId, void **const 
 }
 
 bool Client_Settlement::Read_Creation_State(Network_Packet &packet) {
-  return Client_Spatial::Read_Creation_State(packet) && Read_Items(packet) && Read_Members(packet);
+  return Client_Spatial::Read_Creation_State(packet) && Client_Side_Object::Read_Creation_State(packet) &&
+         Read_Items(packet) && Read_Members(packet);
 }
 
 bool Client_Settlement::Handle_Message(const uint8_t type, Network_Packet &packet) {

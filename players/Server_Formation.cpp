@@ -387,8 +387,10 @@ void Server_Formation::Write_Creation_State(Network_Packet &packet) {
   for (const Formation_Member_Record &record : records) {
     packet.Write_Int32(record.unit->Network_Id());
   }
-  Server_Order_Processor::Write_Creation_State(packet);
+  // The replica reads its items and place before the common state.
+  Write_Item_Piece(packet);
   Server_Spatial::Write_Creation_State(packet);
+  Server_Side_Object::Write_Creation_State(packet);
 }
 
 void Server_Formation::Write_Update(Network_Packet &packet, const uint8_t updateCode) {

@@ -21,6 +21,7 @@
 #include "gameset/Well_Known_Item_Ids.h"
 #include "objects/Server_Directional.h"
 #include "objects/Server_Character.h"
+#include "objects/Server_Missile.h"
 #include "objects/Server_Physical_Object.h"
 #include "objects/Server_Spatial.h"
 #include "players/Player_Messages.h"
@@ -559,8 +560,11 @@ void Server_Player::Place_New_Object(Server_Side_Object &object, const Vec3<floa
     return;
   }
   Server_Spatial &spatial = *static_cast<Server_Spatial *>(part);
-  if (object.Query_Interface(SERVER_PHYSICAL_OBJECT_ID, &part)) {
-    static_cast<Server_Physical_Object *>(part)->Place(Time_Manager::Server_Clock().Current_Time(), position);
+  // A missile flies from where it is put; only bodies that stand are put
+  // down on the ground.
+  if (Answers(object, SERVER_PHYSICAL_OBJECT_ID) && !Answers(object, Server_Missile::SERVER_MISSILE_ID)) {
+    static_cast<Server_Physical_Object *>(Part_Of(object, SERVER_PHYSICAL_OBJECT_ID))
+        ->Place(Time_Manager::Server_Clock().Current_Time(), position);
     if (object.Query_Interface(SERVER_CHARACTER_ID, &part)) {
       static_cast<Server_Character *>(part)->Claim_Destination({position.x, position.z});
     }

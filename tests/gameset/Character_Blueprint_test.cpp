@@ -510,9 +510,11 @@ TEST_F(Character_Test, DemoCharactersFindEveryNameTheyUse) {
   EXPECT_EQ(Character("Wolf").Get_Terrain_Mask(), dryLand);
   EXPECT_NE(Character("Wolf").Get_Spawn_Location_Selector(), nullptr);
   EXPECT_EQ(Character("Peasant").Get_Buildable_Buildings().size(), 10u);
-  const Command_Blueprint *const attack = Command_Blueprint::Registry.Find_By_Name("Attack");
-  for (const char *const name : {"Spearman", "Archer"}) {
+  // Spearmen strike; Archers shoot.
+  for (const auto &[name, command] : {std::pair{"Spearman", "Attack"}, std::pair{"Archer", "Shoot Arrows"}}) {
     SCOPED_TRACE(name);
+    const Command_Blueprint *const attack = Command_Blueprint::Registry.Find_By_Name(command);
+    ASSERT_NE(attack, nullptr);
     EXPECT_EQ(Character(name).Get_Formation_Attack_Command(), attack);
     EXPECT_EQ(Character(name).Get_Default_Attack_Command(), attack);
   }

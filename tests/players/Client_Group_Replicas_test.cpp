@@ -101,6 +101,7 @@ State_Writer Formation_State(const std::vector<int32_t> &members, const int32_t 
 State_Writer Settlement_State(const std::vector<int32_t> &members) {
   return [members](Network_Packet &packet) {
     Write_Place(packet);
+    Write_Object_State(packet);
     Write_No_Items(packet);
     Write_Ids(packet, members);
   };
@@ -518,6 +519,10 @@ TEST_F(Client_Group_Replicas_Test, ACityKeepsThePerimeterItIsSentOnThePlayableGr
   lord.Delete_All_Cities();
   EXPECT_EQ(Find(GROUP), nullptr);
   EXPECT_EQ(Find(40), nullptr);
+  // The city took the site with it.
+  std::erase_if(bodies, [&site](std::unique_ptr<Client_Side_Object> &body) {
+    return body.get() == &site && body.release() != nullptr;
+  });
   Landscape::Set_Current(nullptr);
 }
 

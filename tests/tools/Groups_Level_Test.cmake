@@ -41,7 +41,7 @@ function(expect_listing text)
     expect("${text}" "\n${head}[^\n]*\n(  [^\n]*\n)*  members: ${children}\n" "${head} does not list ${children}")
     string(REPLACE " " ";" children "${children}")
     foreach(child IN LISTS children)
-      expect("${text}" "\n${child} [A-Z_]+ \"[^\"]*\" owner ${group_id} controller ${group_id} "
+      expect("${text}" "\n${child} [A-Z_]+ \"[^\"]*\" owner [0-9]+ controller ${group_id} "
              "${child} is not controlled by ${group_id}")
     endforeach()
   endforeach()

@@ -69,7 +69,7 @@ foreach(amount 1 2 3 4 5 6 7 8 9 10 11 12 14 0 1 2 3 4 5 6 7 8 9 10 11 12)
   math(EXPR id "${id} + 1")
 endforeach()
 # Then where each of those standing in the world stands.
-foreach(id 114 115 116 117 118 119 126 127)
+foreach(id 114 115 116 117 118 119 120 121 122 126 127)
   string(APPEND expected_items "place ${id} 0 0 0 0\n")
 endforeach()
 if(NOT status EQUAL 0 OR NOT output STREQUAL expected_items)

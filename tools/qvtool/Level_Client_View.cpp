@@ -4,12 +4,15 @@
 #include "clientserver/Client_Manifestation.h"
 #include "clientserver/Client_Side_Object.h"
 #include "gameset/Game_Set.h"
+#include "players/Client_Army.h"
 #include "players/Client_Formation.h"
 #include "players/Client_Level.h"
 #include "players/Client_Player.h"
+#include "players/Client_Settlement.h"
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,15 +43,21 @@ std::string Status_Name(const int32_t status) {
 }
 
 void Print_Members(Client_Side_Object &object) {
-  // LEAD: the army, town and city replicas print their members here too,
-  // through the accessors their classes give.
+  std::vector<Client_Side_Object *> members;
   if (const auto *const formation = dynamic_cast<const Client_Formation *>(&object)) {
-    std::printf("client members %d:", object.Network_Id());
-    for (const Client_Side_Object *const member : formation->Members()) {
-      std::printf(" %d", member->Network_Id());
-    }
-    std::printf("\n");
+    members = formation->Members();
+  } else if (const auto *const army = dynamic_cast<const Client_Army *>(&object)) {
+    members = army->Members();
+  } else if (const auto *const settlement = dynamic_cast<const Client_Settlement *>(&object)) {
+    members = settlement->Members();
+  } else {
+    return;
   }
+  std::printf("client members %d:", object.Network_Id());
+  for (const Client_Side_Object *const member : members) {
+    std::printf(" %d", member->Network_Id());
+  }
+  std::printf("\n");
 }
 
 }  // namespace

@@ -31,8 +31,11 @@
 #include "platform/Message_Box.h"
 #include "players/Game_Finder_Sources.h"
 #include "players/Level_File.h"
+#include "players/Server_Army.h"
+#include "players/Server_Formation.h"
 #include "players/Server_Level.h"
 #include "players/Server_Player.h"
+#include "players/Server_Settlement.h"
 #include "terrain/Server_Landscape.h"
 #include "terrain/Server_Terrain_Zone.h"
 #include "tools/qvtool/Level_Client_View.h"
@@ -49,6 +52,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -301,19 +305,50 @@ void Print_Player_State(const Server_Player &player) {
   print("offer to", player.Diplomatic_Offers());
 }
 
-// A group's members are the player's objects it controls.
+// The objects a group holds itself, in the order it keeps them.
+std::vector<Server_Side_Object *> Group_Members(Server_Side_Object &group) {
+  std::vector<Server_Side_Object *> members;
+  if (const auto *const army = dynamic_cast<const Server_Army *>(&group)) {
+    for (const auto *const list : {&army->Characters(), &army->Formations(), &army->Sub_Armies()}) {
+      members.insert(members.end(), list->begin(), list->end());
+    }
+  } else if (const auto *const formation = dynamic_cast<const Server_Formation *>(&group)) {
+    members = formation->Members();
+  } else if (const auto *const settlement = dynamic_cast<const Server_Settlement *>(&group)) {
+    settlement->For_Each_Member([&members](Server_Side_Object &member) { members.push_back(&member); });
+  }
+  return members;
+}
+
+// A group's members: those it holds, and the player's objects it controls.
 void Print_Group_Members(const Server_Player &player, Server_Side_Object &group) {
   const std::string kind = Kind_Name(group);
   if (kind != "FORMATION" && kind != "ARMY" && kind != "TOWN" && kind != "CITY") {
     return;
   }
-  std::printf("  members:");
+  std::set<int32_t> ids;
+  for (Server_Side_Object *const member : Group_Members(group)) {
+    ids.insert(member->Network_Id());
+  }
   for (const auto &[id, member] : player.Members()) {
     if (member->Controller() == &group) {
-      std::printf(" %d", id);
+      ids.insert(id);
     }
   }
+  std::printf("  members:");
+  for (const int32_t id : ids) {
+    std::printf(" %d", id);
+  }
   std::printf("\n");
+}
+
+// An object of the player's, and under a group the objects it holds.
+void Print_Member(const Server_Player &player, Server_Side_Object &object) {
+  Print_Object(object);
+  Print_Group_Members(player, object);
+  for (Server_Side_Object *const held : Group_Members(object)) {
+    Print_Member(player, *held);
+  }
 }
 
 // The zone's tile count and its members by network id.
@@ -334,8 +369,7 @@ void Print_Level(Server_Level &level) {
     Print_Object(*player);
     Print_Player_State(*player);
     for (const auto &member : player->Members()) {
-      Print_Object(*member.second);
-      Print_Group_Members(*player, *member.second);
+      Print_Member(*player, *member.second);
     }
   }
   for (Server_Terrain_Zone *const zone : level.Terrain_Zones()) {

@@ -341,7 +341,12 @@ class Script_Objects : public Safe_Referencer {
 
   void Delete_Remaining() {
     for (Server_Side_Object *const object : objects) {
-      // Each one's end clears its place through Release_Safe_Reference.
+      // A group (a formation the script formed) holds its members by plain
+      // pointer: each leaves its group first. Each one's end clears its
+      // place through Release_Safe_Reference.
+      if (object != nullptr) {
+        object->Release_From_Controller();
+      }
       delete object;
     }
     objects.clear();

@@ -13,16 +13,11 @@
 
 namespace {
 
-bool Formation_Action_Answers(Server_Side_Object &object, const int32_t interfaceId) {
-  void *part = nullptr;
-  return object.Query_Interface(interfaceId, &part);
-}
-
 // The formation the object is a member of; null when its controller is no
 // formation.
 Server_Side_Object *Formation_Of(const Server_Side_Object &character) {
   Server_Side_Object *const controller = character.Controller();
-  return controller != nullptr && Formation_Action_Answers(*controller, Server_Side_Object::SERVER_FORMATION_ID) ? controller : nullptr;
+  return controller != nullptr && Answers(*controller, Server_Side_Object::SERVER_FORMATION_ID) ? controller : nullptr;
 }
 
 // Stops the formation's walk; true when it then has no instructor and no
@@ -68,7 +63,7 @@ void Create_Formation_Blueprint::Execute(Server_Side_Object *const context) {
   Server_Side_Object *common = nullptr;
   std::vector<Server_Side_Object *> characters;
   for (Server_Side_Object *const object : found) {
-    if (Formation_Action_Answers(*object, Server_Side_Object::SERVER_CHARACTER_ID)) {
+    if (Answers(*object, Server_Side_Object::SERVER_CHARACTER_ID)) {
       characters.push_back(object);
       Server_Side_Object *const formation = Formation_Of(*object);
       if (common == nullptr) {
@@ -77,7 +72,7 @@ void Create_Formation_Blueprint::Execute(Server_Side_Object *const context) {
       } else if (formation != common) {
         allInOne = false;
       }
-    } else if (Formation_Action_Answers(*object, Server_Side_Object::SERVER_FORMATION_ID) && Stop_Formation(*object)) {
+    } else if (Answers(*object, Server_Side_Object::SERVER_FORMATION_ID) && Stop_Formation(*object)) {
       Formation_Part(*object).Set_Pending_Type(formationType);
     }
   }
@@ -109,7 +104,7 @@ void Create_Formation_Blueprint::Execute(Server_Side_Object *const context) {
 }
 
 void Disband_Formation_Blueprint::Act(Server_Side_Object &object) const {
-  if (!Formation_Action_Answers(object, Server_Side_Object::SERVER_FORMATION_ID)) {
+  if (!Answers(object, Server_Side_Object::SERVER_FORMATION_ID)) {
     return;
   }
   object.Raise_Event(EVENT_ON_FORMATION_DISBAND, nullptr);
@@ -117,7 +112,7 @@ void Disband_Formation_Blueprint::Act(Server_Side_Object &object) const {
 }
 
 void Leave_Formation_Blueprint::Act(Server_Side_Object &object) const {
-  if (!Formation_Action_Answers(object, Server_Side_Object::SERVER_CHARACTER_ID)) {
+  if (!Answers(object, Server_Side_Object::SERVER_CHARACTER_ID)) {
     return;
   }
   if (Server_Side_Object *const formation = Formation_Of(object)) {

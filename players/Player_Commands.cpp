@@ -27,6 +27,7 @@
 #include "players/Pending_Group_Moves.h"
 #include "players/Player_Messages.h"
 #include "players/Server_Army.h"
+#include "players/Server_Formation.h"
 #include "players/Server_Player.h"
 
 #include <algorithm>
@@ -313,12 +314,7 @@ bool Player_Commands::Form_Formations(Network_Packet &packet) {
     return false;
   }
   std::vector<Server_Side_Object *> units;
-  for (Server_Side_Object *const object : listed) {
-    Server_Side_Object *const controller = object->Controller();
-    if (!Is_Kind(*object, Server_Side_Object::SERVER_CHARACTER_ID) ||
-        (controller != nullptr && Is_Kind(*controller, Server_Side_Object::SERVER_FORMATION_ID))) {
-      continue;
-    }
+  for (Server_Side_Object *const object : Server_Formation::Candidates(listed)) {
     const auto *const character = dynamic_cast<const Character_Blueprint *>(
         Part_Of<Server_Manifestation>(*object, Server_Manifestation::SERVER_MANIFESTATION_ID)->Blueprint());
     if (character != nullptr && character->Offers_Command(Well_Known_Blueprints::Formation_Command)) {

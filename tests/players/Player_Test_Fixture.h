@@ -70,11 +70,17 @@ class Kind_Replica : public Client_Side_Object {
 // level that holds the players a test makes.
 class Player_Test : public ::testing::Test {
  protected:
+  // The fixture folder under tests/fixtures whose data.pmp is mounted, and
+  // its game set; a derived test names its own. Its game set holds a
+  // "Skirmish" level and a "Human Player".
+  virtual const char *Fixture_Folder() const { return "players"; }
+  virtual const char *Game_Set_File() const { return "Players.gsf"; }
+
   void SetUp() override {
-    std::filesystem::copy(std::string(QV_FIXTURES_DIR) + "/players/data.pmp", root.path / "data.pmp",
+    std::filesystem::copy(std::string(QV_FIXTURES_DIR) + "/" + Fixture_Folder() + "/data.pmp", root.path / "data.pmp",
                           std::filesystem::copy_options::recursive);
     ASSERT_EQ(Game_file_manager::Start(root.Wide()), Game_file_manager::MOUNTED);
-    ASSERT_TRUE(Game_Set::Load_Or_Reuse(Game_Set::Get_Root_Folder() + "Players.gsf")) << Game_Set::Get_Load_Error();
+    ASSERT_TRUE(Game_Set::Load_Or_Reuse(Game_Set::Get_Root_Folder() + Game_Set_File())) << Game_Set::Get_Load_Error();
     Association_Categories::Install(&categories);
     Reaction_Services::Install(&reactions);
     Manifestor_Services::Install(&manifestors);

@@ -470,7 +470,8 @@ State_Writer City_State(const std::vector<int32_t> &members, const std::vector<T
   };
 }
 
-// The city part of a player: it holds the cities announced under it.
+// The city part of a player: it holds the cities announced under it, among
+// its members.
 TEST_F(Client_Group_Replicas_Test, ACityKeepsThePerimeterItIsSentOnThePlayableGrid) {
   Landscape::Build_Input input;
   input.gridWidth = 21;
@@ -479,7 +480,7 @@ TEST_F(Client_Group_Replicas_Test, ACityKeepsThePerimeterItIsSentOnThePlayableGr
   Landscape ground;
   ASSERT_TRUE(ground.Build(input));
   Landscape::Set_Current(&ground);
-  Client_City_Manager lord(13, Player_Blueprint::Registry.Find_By_Name("Human"));
+  Client_Player lord(13, Player_Blueprint::Registry.Find_By_Name("Human"));
   Client_Side_Object &site = Make<Client_Side_Object>("Farm Site", 40);
   const int16_t last = static_cast<int16_t>(ground.Width() - 2 * ground.Edge() - 1);
   Play(Created(GROUP, "New City", 13, City_State({40}, {{1, 1, 4, 4}, {2, 2, 2, 5}})),
@@ -487,6 +488,7 @@ TEST_F(Client_Group_Replicas_Test, ACityKeepsThePerimeterItIsSentOnThePlayableGr
   ASSERT_NE(Find(GROUP), nullptr);
   Client_City &city = *Part_Of<Client_City>(*Find(GROUP), Client_City::CLIENT_CITY_ID);
   EXPECT_EQ(lord.Cities(), std::vector<Client_Side_Object *>{Find(GROUP)});
+  EXPECT_EQ(lord.Members(), std::vector<Client_Side_Object *>{Find(GROUP)});
   EXPECT_EQ(city.Controller(), &lord);
   EXPECT_EQ(site.Controller(), &lord);
   EXPECT_EQ(city.Rectangles(), (std::vector<Tile_Rect>{{1, 1, 4, 4}}));

@@ -165,7 +165,14 @@ class Client_Group_Replicas_Test : public Client_Body_Test {
       Write_Prop_State(packet, {3, 0, 3}, dynamic_cast<Physical_Object_Blueprint &>(*Kind("Cart")).Get_Subtype_Count());
     };
   }
-  static State_Writer Marker_State() { return Write_Object_State; }
+  // A building site: its place, the base's state, then its items.
+  static State_Writer Site_State() {
+    return [](Network_Packet &packet) {
+      Write_Place(packet);
+      Write_Object_State(packet);
+      Write_No_Items(packet);
+    };
+  }
 
   // The messages in one frame, each to the client itself.
   template <typename... Messages>
@@ -239,7 +246,7 @@ TEST_F(Client_Group_Replicas_Test, AMemberAnnouncedAfterItsGroupJoinsIt) {
   };
   const Late_Case cases[] = {
       {"Warband", Army_State({LATE}), "Line", Formation_State({})},
-      {"New Town", Settlement_State({LATE}), "Farm Site", Marker_State()},
+      {"New Town", Settlement_State({LATE}), "Farm Site", Site_State()},
   };
   for (const Late_Case &c : cases) {
     SCOPED_TRACE(c.kind);

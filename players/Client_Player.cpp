@@ -17,7 +17,7 @@
 #include "objects/Client_Missile_Trajectory.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "players/CUserProfileManager.h"
-#include "players/Client_Formation.h"
+#include "players/Client_Group_Members.h"
 #include "players/Player_Interface_Messages.h"
 #include "players/Player_Messages.h"
 #include "terrain/Landscape.h"
@@ -215,17 +215,18 @@ void Client_Player::Refresh_Sight() {
       body->Refresh_Sight(viewer);
     }
   };
-  for (Client_Side_Object *const member : members) {
-    if (auto *const formation = dynamic_cast<Client_Formation *>(member)) {
-      for (Client_Side_Object *const unit : formation->Members()) {
-        refresh(unit, nullptr);
-      }
+  // Groups see through their members, however deep they are held.
+  std::vector<Client_Side_Object *> pending(members.rbegin(), members.rend());
+  std::vector<Client_Side_Object *> held;
+  while (!pending.empty()) {
+    Client_Side_Object *const member = pending.back();
+    pending.pop_back();
+    if (Client_Group_Members(*member, held)) {
+      pending.insert(pending.end(), held.rbegin(), held.rend());
     } else {
       refresh(member, nullptr);
     }
   }
-  // LEAD: once the army, town and city replicas exist, their members'
-  // sight is counted again here as a formation's is.
   const Client_Player *const viewer = client->Local_Player() == this ? this : nullptr;
   for (const auto &[id, grant] : sightGrants) {
     refresh(client->Find_Object(id), viewer);

@@ -7,6 +7,7 @@
 #include "gameset/Object_Class_Code.h"
 #include "gameset/Physical_Object_Blueprint.h"
 #include "terrain/Landscape.h"
+#include "objects/Client_Character.h"
 #include "players/Client_Army.h"
 #include "players/Client_City.h"
 #include "players/Client_City_Manager.h"
@@ -475,6 +476,25 @@ State_Writer City_State(const std::vector<int32_t> &members, const std::vector<T
       }
     }
   };
+}
+
+// A player's sight is counted again through its groups, however deep a
+// body is held: a town's character and a sub-army's character alike.
+TEST_F(Client_Group_Replicas_Test, APlayersSightIsCountedAgainThroughItsGroupsMembers) {
+  Play(Created(GROUP, "New Town", PLAYER, Settlement_State({})), Created(LATE, "Warband", PLAYER, Army_State({})),
+       Created(71, "Warband", LATE, Army_State({})));
+  auto &townsman = Make<Client_Character>("Spearman", 40);
+  auto &soldier = Make<Client_Character>("Spearman", 41);
+  Find(GROUP)->Add_Member(&townsman);
+  Find(71)->Add_Member(&soldier);
+  for (Client_Character *const body : {&townsman, &soldier}) {
+    body->Set_Place({7, 0, 7});
+    body->Reapply_Disable();
+    body->Set_Item_And_Send(Item(Well_Known_Item_Ids::WK_ACTUAL_SIGHT_RANGE), 4.4f);
+  }
+  players[0]->Refresh_Sight();
+  EXPECT_EQ(townsman.Sight_Radius(), 4);
+  EXPECT_EQ(soldier.Sight_Radius(), 4);
 }
 
 // The city part of a player: it holds the cities announced under it, among

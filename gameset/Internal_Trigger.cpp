@@ -3,7 +3,11 @@
 #include "core/Keyword_Table.h"
 #include "core/Text_File_Parser.h"
 
+#include <limits>
+
 bool Internal_Trigger::Allows_Interruption(Server_Side_Object &, bool &) const { return true; }
+
+float Internal_Trigger::Quiet_Until() const { return -std::numeric_limits<float>::infinity(); }
 
 bool Internal_Trigger::Write_State(Text_File_Writer &) const { return true; }
 

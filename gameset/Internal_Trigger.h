@@ -40,6 +40,10 @@ class Internal_Trigger {
   // Runs the blueprint's actions on the object as often as the trigger's
   // event happened since the previous test; true when they ran.
   virtual bool Test_And_Fire(Server_Side_Object &object) = 0;
+  // A server time up to which a test certainly fires nothing, so that a
+  // task whose triggers are all quiet skips testing them. Minus infinity,
+  // the default, has the trigger tested on every update.
+  virtual float Quiet_Until() const;
   // The trigger's own lines of its state block, at the writer's indent.
   virtual bool Write_State(Text_File_Writer &writer) const;
   // One line of the state block; words a kind does not know are ignored.

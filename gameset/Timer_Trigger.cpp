@@ -6,6 +6,7 @@
 #include "gameset/Timer_Trigger_Blueprint.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -45,6 +46,16 @@ bool Timer_Trigger::Test_And_Fire(Server_Side_Object &object) {
   // past the cap the periods still owed are dropped.
   referenceTime = elapsed > period ? now : now - elapsed;
   return true;
+}
+
+// A test fires once now - reference > period. Rounding to nearest is
+// monotonic and the period is a float, so the test stays quiet while the
+// exact sum is not passed; the sum is taken in double and stepped down
+// twice in float so that no rounding of it lies late.
+float Timer_Trigger::Quiet_Until() const {
+  const float sum = static_cast<float>(static_cast<double>(referenceTime) + static_cast<double>(period));
+  const float lowest = -std::numeric_limits<float>::infinity();
+  return std::nextafter(std::nextafter(sum, lowest), lowest);
 }
 
 bool Timer_Trigger::Write_State(Text_File_Writer &writer) const {

@@ -18,6 +18,8 @@ class Timer_Trigger : public Internal_Trigger {
   bool Allows_Interruption(Server_Side_Object &object, bool &flag) const override;
   // Once for every period that has passed since the reference.
   bool Test_And_Fire(Server_Side_Object &object) override;
+  // Until the reference time and a period, a little early rather than late.
+  float Quiet_Until() const override;
   // PERIOD and REFERENCE_TIME, one line each.
   bool Write_State(Text_File_Writer &writer) const override;
   bool Read_State(Text_File_Parser &parser) override;

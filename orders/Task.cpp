@@ -1,5 +1,6 @@
 #include "orders/Task.h"
 
+#include "clientserver/Time_Manager.h"
 #include "core/Keyword_Table.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
@@ -8,6 +9,9 @@
 #include "objects/Server_Order_Processor.h"
 #include "orders/Order_Keywords.h"
 #include "orders/Server_Order.h"
+
+#include <algorithm>
+#include <limits>
 
 Task::Task(const Task_Blueprint *const blueprint, const uint8_t id) : Client_Server_Task(blueprint, id) {}
 
@@ -55,6 +59,7 @@ bool Task::Start() {
     startSequenceExecuted = false;
     triggersStarted = false;
     triggers.clear();
+    Wake_Triggers();
   }
   Set_State(PROCESS_ACTIVE);
   return true;
@@ -114,6 +119,7 @@ void Task::Create_Runtime_Triggers() {
   }
   Blueprint()->Create_Triggers(*performer, triggers);
   triggersStarted = true;
+  Wake_Triggers();
 }
 
 bool Task::Update() {
@@ -124,7 +130,9 @@ bool Task::Update() {
 }
 
 void Task::Fire_Triggers() {
-  if (performer == nullptr || triggers.empty()) {
+  // Quiet triggers cost one comparison a tick: an empty list is quiet for
+  // ever once it has been looked at.
+  if (Time_Manager::Server_Clock().Current_Time() <= triggersQuietUntil || performer == nullptr) {
     return;
   }
   const Task_Blueprint::Running_Task_Scope running(*this);
@@ -133,6 +141,11 @@ void Task::Fire_Triggers() {
   for (size_t i = 0; i < triggers.size() && state == PROCESS_ACTIVE; ++i) {
     triggers[i]->Test_And_Fire(*performer);
   }
+  float quietUntil = std::numeric_limits<float>::infinity();
+  for (const std::unique_ptr<Internal_Trigger> &trigger : triggers) {
+    quietUntil = std::min(quietUntil, trigger->Quiet_Until());
+  }
+  triggersQuietUntil = quietUntil;
 }
 
 bool Task::All_Triggers_Allow_Interruption(bool &flag) const {
@@ -182,6 +195,7 @@ bool Task::Read_Trigger(Text_File_Parser &parser) {
     return true;
   }
   parser.Begin_Block(Order_Keywords::END_TRIGGER);
+  Wake_Triggers();
   return triggers[static_cast<size_t>(index)]->Read_State_Block(parser);
 }
 
@@ -215,6 +229,7 @@ bool Task::Read_Keyword(Text_File_Parser &parser) {
 bool Task::Read_Block(Text_File_Parser &parser) {
   if (Blueprint() != nullptr && performer != nullptr) {
     Blueprint()->Create_Triggers(*performer, triggers);
+    Wake_Triggers();
   }
   while (parser.Next_Keyword()) {
     if (parser.Get_Keyword() == END_OF_BLOCK) {

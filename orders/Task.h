@@ -4,6 +4,7 @@
 #include "orders/Order.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -110,11 +111,18 @@ class Task : public Client_Server_Task {
 
  private:
   bool Read_Trigger(Text_File_Parser &parser);
+  // The trigger list changed outside a test: test it on the next update.
+  void Wake_Triggers() { triggersQuietUntil = -std::numeric_limits<float>::infinity(); }
 
   Server_Order *order = nullptr;
   Server_Order_Processor *performer = nullptr;
+
   bool triggersStarted = false;
   std::vector<std::unique_ptr<Internal_Trigger>> triggers;
+  // Up to this server time no trigger of the list can fire (see
+  // Internal_Trigger::Quiet_Until); minus infinity whenever the list or a
+  // trigger's state changed outside a test.
+  float triggersQuietUntil = -std::numeric_limits<float>::infinity();
   int32_t state = PROCESS_NEW;
   bool startSequenceExecuted = false;
   // A line that could not be read makes the whole block unreadable.

@@ -66,12 +66,15 @@ class Timed_Task : public Task {
   }
 };
 
-// The same number of objects, each asked one virtual question a tick.
+// The same number of objects, each asked one virtual question a tick. Each
+// is as large as a task, and made beside an allocation as large as its
+// order, so both sides walk the same bytes laid out alike.
 class Due_Check {
  public:
   virtual ~Due_Check() = default;
   virtual bool Due(float now) const { return now >= next; }
   float next = 1.0f;
+  char rest[sizeof(Timed_Task) - sizeof(void *) - sizeof(float)];
 };
 
 void BM_Task_Timers_Fired_A_Tick(benchmark::State &state) {
@@ -106,7 +109,9 @@ BENCHMARK(BM_Task_Timers_Fired_A_Tick);
 // The reference: as many virtual calls, each on an object of its own.
 void BM_As_Many_Virtual_Calls(benchmark::State &state) {
   std::vector<std::unique_ptr<Due_Check>> checks;
+  std::vector<std::unique_ptr<char[]>> orders;
   for (int32_t i = 0; i < RUNNING_TASKS; ++i) {
+    orders.push_back(std::make_unique<char[]>(sizeof(Server_Order)));
     checks.push_back(std::make_unique<Due_Check>());
   }
   float now = 0.5f;

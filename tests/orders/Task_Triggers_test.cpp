@@ -203,3 +203,15 @@ TEST_F(Task_Triggers_Test, ATriggersTerminateThisTaskEndsItsTaskBeforeTheNextTri
   EXPECT_EQ(fired, (std::vector<int32_t>{1, 0}));
   EXPECT_TRUE(task.Is_Finished());
 }
+
+// While its timer waits, a task's assessment is still tested on every
+// update; the timer fires once its period has passed.
+TEST_F(Task_Triggers_Test, AWaitingTimerLeavesTheTasksOtherTriggersTestedOnEveryUpdate) {
+  Load_Triggers({"TRIGGER TIMER CONSTANT 2", "TRIGGER CONSTANT_ASSESSMENT CONSTANT 1"});
+  Start_Work();
+  for (int32_t update = 1; update <= 4; ++update) {
+    clock.Tick(600);
+    order->Update();
+  }
+  EXPECT_EQ(fired, (std::vector<int32_t>{1, 4}));
+}

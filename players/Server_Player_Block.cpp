@@ -1,5 +1,7 @@
 #include "players/Server_Player.h"
 
+#include "ai/AI_Controller.h"
+
 #include "clientserver/Client.h"
 #include "clientserver/DirectPlay_Player_Record.h"
 #include "clientserver/Hosted_Lobby.h"
@@ -72,6 +74,7 @@ bool Server_Player::Write_Block(Text_File_Writer &writer) {
   Write_Children(writer, written);
   written = Server_City_Manager::Write_Block(writer) && written;
   writer.Write_Newline();
+  Write_AI_Controller(writer);
   Write_Chosen_Celestial(writer);
   Write_Visibility(writer);
   writer.Write_Newline();
@@ -154,9 +157,7 @@ bool Server_Player::Read_Keyword(Text_File_Parser &parser) {
       Read_Colour_Index(parser);
       return true;
     case KEYWORD_AI_CONTROLLER:
-      // The computer player's state is read once there is a computer
-      // player; until then the whole block is passed over.
-      parser.Skip_To_Keyword(KEYWORD_END_AI_CONTROLLER);
+      Read_AI_Controller(parser);
       return true;
     case KEYWORD_START_CAMERA_POS:
       parser.Read_Vec3(startCameraPosition, CONSUME);
@@ -186,6 +187,31 @@ bool Server_Player::Read_Keyword(Text_File_Parser &parser) {
     default:
       return Server_City_Manager::Read_Keyword(parser);
   }
+}
+
+// A second block replaces the first: the first lets its settlements go
+// before the second takes them on. A block that does not read leaves the
+// player to nobody.
+void Server_Player::Read_AI_Controller(Text_File_Parser &parser) {
+  aiController.reset();
+  if (!parser.Begin_Block(KEYWORD_END_AI_CONTROLLER)) {
+    return;
+  }
+  auto controller = std::make_unique<AI_Controller>();
+  if (controller->Init_From_Player(this, parser)) {
+    aiController = std::move(controller);
+  }
+}
+
+void Server_Player::Write_AI_Controller(Text_File_Writer &writer) {
+  if (aiController == nullptr) {
+    return;
+  }
+  writer.Write_Indented_Keyword(KEYWORD_AI_CONTROLLER, BLANK_LINE_END);
+  writer.Indent();
+  aiController->Save(writer);
+  writer.Unindent();
+  writer.Write_Indented_Keyword(KEYWORD_END_AI_CONTROLLER, BLANK_LINE_END);
 }
 
 void Server_Player::Write_Chosen_Celestial(Text_File_Writer &writer) const {

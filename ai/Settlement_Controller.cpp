@@ -1,0 +1,3 @@
+#include "ai/Settlement_Controller.h"
+
+Settlement_Controller::~Settlement_Controller() = default;

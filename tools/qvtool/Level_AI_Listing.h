@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <map>
-#include <string>
 
 class Server_Level;
 
@@ -35,7 +34,6 @@ class Level_AI_Listing : public AI_Activity_Listener {
 
  private:
   struct Totals {
-    std::string name;
     int64_t orders = 0;
     int64_t founded = 0;
     int64_t trained = 0;

@@ -89,7 +89,7 @@ void Army_Creation_Schedule::Report_Entry(Schedule_Entry *const entry, const int
 }
 
 bool Army_Creation_Schedule::Release_Safe_Reference(Safe_Reference_Target *const target, const int32_t reason) {
-  if (army == nullptr || target != static_cast<Safe_Reference_Target *>(army) || reason != Army_Reason()) {
+  if (army == nullptr || target != armyTarget || reason != Army_Reason()) {
     return Schedule::Release_Safe_Reference(target, reason);
   }
   Release_Army();
@@ -99,8 +99,9 @@ bool Army_Creation_Schedule::Release_Safe_Reference(Safe_Reference_Target *const
 void Army_Creation_Schedule::Hold_Army(Server_Army *const newArmy) {
   Release_Army();
   army = newArmy;
-  if (army != nullptr) {
-    army->Add_Back_Reference(this, Army_Reason(), __LINE__, __FILE__);
+  armyTarget = newArmy;
+  if (armyTarget != nullptr) {
+    armyTarget->Add_Back_Reference(this, Army_Reason(), __LINE__, __FILE__);
   }
 }
 
@@ -108,8 +109,9 @@ void Army_Creation_Schedule::Release_Army() {
   if (army == nullptr) {
     return;
   }
-  Server_Army *const released = army;
+  Safe_Reference_Target *const released = armyTarget;
   army = nullptr;
+  armyTarget = nullptr;
   released->Release_Back_Reference(this, Army_Reason(), __LINE__, __FILE__);
 }
 

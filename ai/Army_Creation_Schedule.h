@@ -39,4 +39,7 @@ class Army_Creation_Schedule : public Settlement_Schedule {
 
   Army_Creation_Schedule_Blueprint *blueprint = nullptr;
   Server_Army *army = nullptr;
+  // The army as the target of the reference, kept from when it was taken:
+  // an army being destroyed can no longer be converted to it.
+  Safe_Reference_Target *armyTarget = nullptr;
 };

@@ -35,7 +35,11 @@ bool Schedule_Blueprint::Parse_Keyword(Text_File_Parser &parser) {
     return true;
   }
   if (std::unique_ptr<Compound_Schedule_Entry_Blueprint> entry = Read_Entry_Blueprint(parser)) {
-    entryBlueprints.push_back(std::move(entry));
+    Add_Entry_Blueprint(std::move(entry));
   }
   return true;
+}
+
+void Schedule_Blueprint::Add_Entry_Blueprint(std::unique_ptr<Compound_Schedule_Entry_Blueprint> entry) {
+  entryBlueprints.push_back(std::move(entry));
 }

@@ -24,8 +24,8 @@ class Army_Creation_Schedule : public Settlement_Schedule {
   // Starts the schedule for the settlement and makes its army; false, with
   // no army made, when the blueprint adds no entry for the settlement.
   bool Init(Army_Creation_Schedule_Blueprint &blueprint, Server_Settlement &settlement);
-  // A schedule read back from a save; the blueprint may be missing.
-  void Restore(Army_Creation_Schedule_Blueprint *blueprint, Server_Settlement &settlement);
+  // A schedule read back from a save: nothing starts and no army is made.
+  void Restore(Army_Creation_Schedule_Blueprint &blueprint, Server_Settlement &settlement);
   // The army held, made first when none is. Null when the army type makes
   // none: the schedule then goes on without an army.
   Server_Army *Create_Army();
@@ -39,4 +39,7 @@ class Army_Creation_Schedule : public Settlement_Schedule {
 
   Army_Creation_Schedule_Blueprint *blueprint = nullptr;
   Server_Army *army = nullptr;
+  // The army as the target of the reference, kept from when it was taken:
+  // an army being destroyed can no longer be converted to it.
+  Safe_Reference_Target *armyTarget = nullptr;
 };

@@ -22,6 +22,7 @@ class Compound_Schedule_Entry_Blueprint {
   // schedule, in the order they are to be worked off.
   virtual void Add_Entries(Server_Settlement &settlement, Settlement_Schedule &schedule,
                            std::vector<std::unique_ptr<Schedule_Entry>> &entries) const = 0;
-  // The line as the game set would write it, for listings.
+  // The line for listings: its word, its target's name in double quotes
+  // and its count expression, if any.
   virtual std::string Describe() const = 0;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 class Object_Finder_Blueprint;
+class Server_Player;
 
 // Builds one building on a building marker that its finder offers: the
 // marker's construction party is sent to a foundation placed on it, paid
@@ -33,6 +34,10 @@ class Construct_Building_Entry : public Schedule_Entry {
   const std::vector<Server_Order *> &Orders() const { return orders; }
 
  private:
+  // Holds the first site the finder offers that takes the foundation;
+  // false when there is none.
+  bool Choose_Marker(Server_Settlement &settlement, const Server_Player *player);
+
   const Object_Finder_Blueprint *finder = nullptr;
   std::vector<Server_Order *> orders;
   Server_Side_Object *marker = nullptr;

@@ -11,16 +11,14 @@ class Expansion_Schedule : public Settlement_Schedule {
   Expansion_Schedule() = default;
   ~Expansion_Schedule() override;
 
-  int32_t Tick() override;
-  void Report_Entry(Schedule_Entry *entry, int32_t outcome) override;
   bool Save(Text_File_Writer &writer) const override;
   Schedule_Blueprint *Get_Blueprint() const override;
 
   // Starts the schedule for the settlement; false when the blueprint adds
   // no entry for it.
   bool Init(Expansion_Schedule_Blueprint &blueprint, Server_Settlement &settlement);
-  // A schedule read back from a save; the blueprint may be missing.
-  void Restore(Expansion_Schedule_Blueprint *blueprint, Server_Settlement &settlement);
+  // A schedule read back from a save: nothing starts.
+  void Restore(Expansion_Schedule_Blueprint &blueprint, Server_Settlement &settlement);
 
   Expansion_Schedule_Blueprint *Get_Expansion_Blueprint() const { return blueprint; }
 

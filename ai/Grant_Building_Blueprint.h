@@ -13,6 +13,7 @@ class Grant_Building_Blueprint : public Schedule_Entry_Blueprint {
   explicit Grant_Building_Blueprint(Object_Finder_Blueprint &target) : target(target) {}
 
   std::unique_ptr<Schedule_Entry> Create_Entry(Schedule &schedule) const override;
+  std::string Target_Name() const override;
   Object_Finder_Blueprint &Get_Finder() const { return target; }
 
   // Reads a finder reference (consuming it) and returns the one blueprint for

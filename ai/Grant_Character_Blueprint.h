@@ -12,6 +12,7 @@ class Grant_Character_Blueprint : public Schedule_Entry_Blueprint {
   explicit Grant_Character_Blueprint(Character_Blueprint &target) : target(target) {}
 
   std::unique_ptr<Schedule_Entry> Create_Entry(Schedule &schedule) const override;
+  std::string Target_Name() const override;
   Character_Blueprint &Get_Character() const { return target; }
 
   // Reads a quoted character blueprint name (consuming it) and returns the one

@@ -53,8 +53,7 @@ class Schedule : public Safe_Referencer {
 
   // Runs the sequence on the context when it has any action. The label and
   // role name the occasion for readers of the code only.
-  static void Run_Sequence(Action_Sequence &sequence, const char *label, Server_Side_Object *context,
-                           const char *role);
+  static void Run_Sequence(Action_Sequence &sequence, const char *label, Server_Side_Object *context, const char *role);
 
   int32_t Get_Next_Slot() const { return nextSlot; }
 

@@ -28,6 +28,8 @@ class Schedule_Blueprint : public Named_Blueprint {
   // has nothing to do there.
   virtual std::unique_ptr<Schedule> Create_Schedule(Server_Settlement &settlement) = 0;
 
+  // Appended after the entry lines read so far.
+  void Add_Entry_Blueprint(std::unique_ptr<Compound_Schedule_Entry_Blueprint> entry);
   // In the order of the entry lines.
   const std::vector<std::unique_ptr<Compound_Schedule_Entry_Blueprint>> &Get_Entry_Blueprints() const {
     return entryBlueprints;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 class Schedule;
 class Schedule_Entry;
@@ -18,6 +19,8 @@ class Schedule_Entry_Blueprint {
 
   // A new entry that reports to the schedule.
   virtual std::unique_ptr<Schedule_Entry> Create_Entry(Schedule &schedule) const = 0;
+  // The target's name as the game set writes it.
+  virtual std::string Target_Name() const = 0;
 };
 
 // Empties the four registries of shared entry blueprints; the game set's

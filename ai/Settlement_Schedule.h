@@ -26,7 +26,7 @@ class Settlement_Schedule : public Schedule {
   void Report_Entry(Schedule_Entry *entry, int32_t outcome) override;
   void Show_Schematics(Schematic_Registry &registry) override;
   bool Load_Body(Text_File_Parser &parser) override;
-  // Null only for a schedule read back whose blueprint the game set lacks.
+  // The blueprint the schedule was made from or read back with.
   virtual Schedule_Blueprint *Get_Blueprint() const = 0;
   // One keyword line of a saved block (the parser on it).
   virtual void Read_Keyword(Text_File_Parser &parser);
@@ -62,8 +62,11 @@ class Settlement_Schedule : public Schedule {
   void Report_Activity(AI_Activity_Listener::Schedule_Event event) const;
 
  private:
-  int32_t Tick_Pending();
+  // True when any entry moved or brought news.
+  bool Tick_Pending();
   bool Check_Timeout();
+  // The list word of the entry's list; 0 for none.
+  int32_t List_Word(const Schedule_Entry *entry) const;
   void Move_To(Schedule_Entry *entry, std::list<Schedule_Entry *> &to);
   void Back_To_Pending(Schedule_Entry *entry);
 
@@ -75,9 +78,11 @@ class Settlement_Schedule : public Schedule {
   std::list<Schedule_Entry *> impossible;
   float inactivityTimeout = 0.0F;
   float inactiveSince = NOT_MEASURING;
+  // Set when a saved block ended where a list word was due.
+  bool bodyEnded = false;
 };
 
 // Reads a saved army-creation or expansion schedule, the parser on its head
-// line, up to its end word. Null, with the block skipped, when the head
-// names no settlement.
+// line, up to its end word. Null, with the block skipped and a warning,
+// when the head names no settlement or no schedule of the game set.
 std::unique_ptr<Settlement_Schedule> Read_Saved_Schedule(Text_File_Parser &parser);

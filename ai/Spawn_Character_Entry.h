@@ -7,6 +7,8 @@
 
 class Character_Blueprint;
 class Condition_Blueprint;
+class Order_Blueprint;
+class Server_Order_Processor;
 
 // Has one character trained: an idle building that the character's spawn
 // location selector picks gets the game set's order "Spawn <character>".
@@ -31,6 +33,11 @@ class Spawn_Character_Entry : public Schedule_Entry {
   Server_Side_Object *Character() const { return character; }
 
  private:
+  // Notes the failing wait conditions; whether any was new.
+  bool Meet(const std::vector<const Condition_Blueprint *> &failing);
+  // Gives the queue the training order; TICK_ENGAGED once it is made.
+  int32_t Issue(Server_Order_Processor &queue, const Order_Blueprint &spawn, int32_t mode);
+
   const Character_Blueprint *characterType = nullptr;
   Server_Order *order = nullptr;
   // Set once the selector first found nothing: only that first miss is news.

@@ -48,6 +48,8 @@ class Flow_Controller {
   Flow_Node &Get_Node(size_t index) const { return *nodes[index]; }
 
  private:
+  static void End_Block_After_Failure(Text_File_Parser &parser);
+
   std::vector<std::unique_ptr<Flow_Node>> nodes;
   size_t cursor = 0;
 };

@@ -36,7 +36,7 @@ class Settlement_Controller {
   bool Init(AI_Controller *controller, Server_Settlement *settlement);
 
   // Sets the finder's entry (made when absent, keeping its place when not)
-  // to the work order and a fresh slot.
+  // to the work order and a fresh slot. Nothing without either.
   void Register_Work_Order(const Object_Finder_Blueprint *finder, const Work_Order_Blueprint *workOrder);
 
   // Once per server tick: every entry whose slot has come takes its next

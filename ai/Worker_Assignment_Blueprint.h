@@ -54,6 +54,9 @@ class Worker_Assignment_Blueprint {
   const Object_Finder_Blueprint *Get_Target_Finder() const { return targetFinder; }
 
  private:
+  // How many workers the line asks for out of the remaining ones.
+  int32_t Count(int32_t remaining, Server_Settlement &settlement, const std::string &blockName) const;
+
   const Order_Blueprint *order = nullptr;
   Count_Mode countMode = INDIVIDUALS;
   std::unique_ptr<Value_Determination_Blueprint> countValue;

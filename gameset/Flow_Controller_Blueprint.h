@@ -17,14 +17,19 @@ class Flow_Controller_Blueprint : public Named_Blueprint {
   bool Parse_Keyword(Text_File_Parser &parser) override;
   // The node of the current line: the flow-control words (START_LOOP, IF,
   // CHOOSE_AT_RANDOM, WAIT_FOR, WAIT_UNTIL), whose inner lines come back
-  // here; null for any other word and for a node that does not read.
+  // here; null for any other word and for a node that does not read, each
+  // told in a warning.
   virtual std::unique_ptr<Flow_Node_Blueprint> Read_Node(Text_File_Parser &parser);
 
   const Flow_Node_Blueprint_List &Get_Body() const { return body; }
 
- protected:
-  // Names the block and the line in the warning of a node that did not read.
+  // A warning naming the block, what is wrong and the current line: why the
+  // game set will not load.
   void Warn(Text_File_Parser &parser, const char *what) const;
+
+ protected:
+  // The node of one line, or null, with a warning, when it did not read.
+  std::unique_ptr<Flow_Node_Blueprint> Read_Line(Text_File_Parser &parser, std::unique_ptr<Flow_Node_Blueprint> node);
 
  private:
   Flow_Node_Blueprint_List body;

@@ -23,4 +23,7 @@ class Plan_Blueprint : public Flow_Controller_Blueprint {
   bool Embeds(const Plan_Blueprint &plan) const;
 
   static inline Named_Blueprint_Mapper<Plan_Blueprint> Registry;
+
+ private:
+  std::unique_ptr<Flow_Node_Blueprint> Read_Embedded_Plan(Text_File_Parser &parser);
 };

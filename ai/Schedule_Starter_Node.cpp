@@ -61,14 +61,15 @@ int32_t Schedule_Starter_Node::Step(Server_Side_Object &context) {
     Release_All();
     return FLOW_DONE;
   }
-  if (controller->Get_Active_Schedule() != nullptr) {
+  if (controller->Active_Schedule() != nullptr) {
     return FLOW_WAIT;
   }
   while (!settlements.empty()) {
     Server_Settlement &settlement = *settlements.front();
     Release_First();
     // A settlement for which no schedule can be made counts as handled.
-    if (blueprint.Start_Schedule(*controller, settlement) && controller->Get_Active_Schedule() != nullptr) {
+    blueprint.Start_Schedule(*controller, settlement);
+    if (controller->Active_Schedule() != nullptr) {
       return FLOW_WAIT;
     }
   }

@@ -58,7 +58,7 @@ class AI_Controller {
   bool Load(Text_File_Parser &parser);
 
   Server_Player *Player() const { return player; }
-  Plan *Get_Master_Plan() const { return masterPlan.get(); }
+  Plan *Master_Plan() const { return masterPlan.get(); }
   // The tick at or after which the master plan steps next.
   int32_t Next_Master_Slot() const { return nextMasterSlot; }
   const std::vector<std::unique_ptr<Settlement_Controller>> &Settlement_Controllers() const {
@@ -66,7 +66,7 @@ class AI_Controller {
   }
   // The agent of that settlement, or null.
   Settlement_Controller *Find_Settlement_Controller(const Server_Settlement *settlement) const;
-  Schedule *Get_Active_Schedule() const { return activeSchedule.get(); }
+  Schedule *Active_Schedule() const { return activeSchedule.get(); }
   Equilibrium_Schedule *Get_Equilibrium_Schedule() const { return equilibriumSchedule.get(); }
 
  private:

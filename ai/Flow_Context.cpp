@@ -15,3 +15,12 @@ Server_Settlement *Settlement_Of(Server_Side_Object &object) {
              ? static_cast<Server_Settlement *>(part)
              : nullptr;
 }
+
+AI_Controller *AI_Controller_Of(Server_Side_Object &context) {
+  Server_Player *const player = Player_Of(context);
+  return player == nullptr ? nullptr : player->Get_AI_Controller();
+}
+
+Settlement_Controller *Settlement_Controller_Of(Server_Settlement &settlement) {
+  return settlement.Get_Settlement_Controller();
+}

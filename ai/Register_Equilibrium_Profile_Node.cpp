@@ -22,7 +22,7 @@ std::string Register_Equilibrium_Profile_Blueprint::Describe() const { return "\
 
 int32_t Register_Equilibrium_Profile_Node::Step(Server_Side_Object &context) {
   if (AI_Controller *const controller = AI_Controller_Of(context)) {
-    controller->Register_Equilibrium_Profile(&blueprint.Get_Profile());
+    controller->Register_Equilibrium_Profile(blueprint.Get_Profile());
   }
   return FLOW_DONE;
 }

@@ -15,6 +15,32 @@
 
 Worker_Assignment_Blueprint::Worker_Assignment_Blueprint() = default;
 
+const char *Worker_Assignment_Blueprint::Count_Mode_Word(const Count_Mode mode) {
+  switch (mode) {
+    case INDIVIDUALS:
+      return "INDIVIDUALS";
+    case FRACTION_UP:
+      return "FRACTION_UP";
+    case FRACTION_DOWN:
+      return "FRACTION_DOWN";
+    case REMAINING_WORKERS:
+      return "REMAINING_WORKERS";
+  }
+  return "";
+}
+
+const char *Worker_Assignment_Blueprint::Distribution_Word(const Distribution distribution) {
+  switch (distribution) {
+    case PER:
+      return "PER";
+    case BETWEEN:
+      return "BETWEEN";
+    case AUTO_IDENTIFY:
+      return "AUTO_IDENTIFY";
+  }
+  return "";
+}
+
 Worker_Assignment_Blueprint::~Worker_Assignment_Blueprint() = default;
 
 bool Worker_Assignment_Blueprint::Read(Text_File_Parser &parser, std::string &error) {

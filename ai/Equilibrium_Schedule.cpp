@@ -16,11 +16,11 @@
 #include "gameset/Building_Marker_Blueprint.h"
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Equilibrium_Profile_Blueprint.h"
-#include "gameset/Game_Set_Keyword_Table.h"
 #include "objects/Server_Building.h"
 #include "objects/Server_Character.h"
 #include "players/Server_Player.h"
 #include "players/Server_Settlement.h"
+#include "v/Rasteriser/DirectX_8/Colour.h"
 
 #include <algorithm>
 #include <vector>
@@ -266,7 +266,7 @@ void Equilibrium_Schedule::Report_Entry(Schedule_Entry *const entry, const int32
 
 void Equilibrium_Schedule::Show_Schematics(Schematic_Registry &registry) {
   for (Replace_Request *const request : engaged) {
-    request->Get_Entry()->Show_Schematics(registry, GSK_COLOUR_PURPLE);
+    request->Get_Entry()->Show_Schematics(registry, static_cast<int32_t>(Colour::Purple.argb));
   }
 }
 

@@ -152,22 +152,11 @@ void Equilibrium_Schedule::Insert_Pending(Replace_Request *const request) {
   pending.insert(pendingPosition, request);
 }
 
-// An entry reports from inside its own order and reference callbacks, and
-// the request may be dropped there: the entry lets go of everything at
-// once but is deleted only at the next tick, after its callback has
-// returned.
+// Deleting the entry cancels its orders and lets go of what it holds.
 void Equilibrium_Schedule::Drop_Request(Replace_Request *const request) {
   Remove_From(pending, request);
   Remove_From(engaged, request);
-  const auto found = std::find_if(requests.begin(), requests.end(),
-                                  [request](const std::unique_ptr<Replace_Request> &each) { return each.get() == request; });
-  if (found == requests.end()) {
-    return;
-  }
-  std::unique_ptr<Replace_Request> owned = std::move(*found);
-  requests.erase(found);
-  owned->Get_Entry()->Cancel();
-  dropped.push_back(std::move(owned));
+  requests.remove_if([request](const std::unique_ptr<Replace_Request> &each) { return each.get() == request; });
 }
 
 void Equilibrium_Schedule::Set_Profile(const Equilibrium_Profile_Blueprint *const newProfile) {
@@ -207,7 +196,6 @@ void Equilibrium_Schedule::Remove_Settlement(const Server_Settlement *const sett
 // --- Working.
 
 int32_t Equilibrium_Schedule::Tick() {
-  dropped.clear();
   if (Wait_For_Slot()) {
     return TICK_IDLE;
   }

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <list>
 #include <memory>
-#include <vector>
 
 class AI_Controller;
 class Blueprint;
@@ -88,7 +87,4 @@ class Equilibrium_Schedule : public Schedule {
   std::list<std::unique_ptr<Replace_Request>> requests;
   std::list<Replace_Request *> pending;
   std::list<Replace_Request *> engaged;
-  // Dropped requests whose entries have let go of everything, deleted at
-  // the next tick.
-  std::vector<std::unique_ptr<Replace_Request>> dropped;
 };

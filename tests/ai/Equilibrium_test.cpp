@@ -314,6 +314,23 @@ TEST_F(Equilibrium_Test, EntryReportsMoveOnlyEngagedRequestsAndARetryWaitsAgain)
   EXPECT_EQ(read.Get_Requests().size(), 3u) << "the retried Knight is pending, not engaged";
 }
 
+TEST_F(Equilibrium_Test, ASiteThatGoesAwayWhileItsRequestIsEngagedDropsTheRequest) {
+  // Held by nobody but the test, which ends it.
+  auto *const site = new Server_Building_Marker(50, Building_Marker_Blueprint::Registry.Find_By_Name("Barn Site"));
+  std::string text = SAVED_BLOCK;
+  text.replace(text.rfind("PENDING"), 7, "ENGAGED");
+  const Loaded loaded = Load(text);
+  ASSERT_TRUE(loaded.read);
+  ASSERT_EQ(Names(loaded.schedule->Get_Engaged()), (std::vector<std::string>{"Archer", "Barn"}));
+
+  // The entry hears of it from inside the site's destruction and the
+  // request goes there and then.
+  delete site;
+  EXPECT_EQ(Names(loaded.schedule->Get_Requests()), std::vector<std::string>{"Archer"});
+  EXPECT_EQ(Names(loaded.schedule->Get_Engaged()), std::vector<std::string>{"Archer"});
+  EXPECT_EQ(Tick_At(*loaded.schedule, 1.0f), Schedule::TICK_IDLE);
+}
+
 TEST_F(Equilibrium_Test, ASavedScheduleReadsBackInTheSameShape) {
   auto *const site = new Server_Building_Marker(50, Building_Marker_Blueprint::Registry.Find_By_Name("Barn Site"));
   ASSERT_TRUE(player->Adopt(site));

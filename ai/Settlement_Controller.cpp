@@ -11,8 +11,6 @@
 #include "core/Text_File_Writer.h"
 #include "gameset/Object_Finder_Blueprint.h"
 #include "gameset/Work_Order_Blueprint.h"
-#include "objects/Server_Building.h"
-#include "objects/Server_Character.h"
 #include "players/Server_Settlement.h"
 
 #include <string>
@@ -62,19 +60,19 @@ void Settlement_Controller::settlement_controller_tick() {
 }
 
 void Settlement_Controller::Report_Character_Lost(Server_Side_Object &character) {
-  Equilibrium_Schedule *const schedule = controller != nullptr ? controller->Get_Equilibrium_Schedule() : nullptr;
-  auto *const lost = dynamic_cast<Server_Character *>(&character);
-  if (schedule != nullptr && lost != nullptr && settlement != nullptr) {
-    schedule->Character_Lost(*lost, *settlement);
+  if (Equilibrium_Schedule *const schedule = Loss_Listener()) {
+    schedule->Character_Lost(character, *settlement);
   }
 }
 
 void Settlement_Controller::Report_Building_Lost(Server_Side_Object &building) {
-  Equilibrium_Schedule *const schedule = controller != nullptr ? controller->Get_Equilibrium_Schedule() : nullptr;
-  auto *const lost = dynamic_cast<Server_Building *>(&building);
-  if (schedule != nullptr && lost != nullptr && settlement != nullptr) {
-    schedule->Building_Lost(*lost, *settlement);
+  if (Equilibrium_Schedule *const schedule = Loss_Listener()) {
+    schedule->Building_Lost(building, *settlement);
   }
+}
+
+Equilibrium_Schedule *Settlement_Controller::Loss_Listener() const {
+  return controller != nullptr && settlement != nullptr ? controller->Get_Equilibrium_Schedule() : nullptr;
 }
 
 bool Settlement_Controller::Save(Text_File_Writer &writer) const {

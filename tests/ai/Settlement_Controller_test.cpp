@@ -1,8 +1,11 @@
 #include "ai/Settlement_Controller.h"
 
+#include "ai/AI_Controller.h"
 #include "ai/AI_Save_Keywords.h"
+#include "ai/Equilibrium_Schedule.h"
 #include "clientserver/Time_Manager.h"
 #include "core/Text_File_Writer.h"
+#include "gameset/Equilibrium_Profile_Blueprint.h"
 #include "gameset/Object_Finder_Blueprint.h"
 #include "tests/ai/Work_Order_Test_Fixture.h"
 #include "tests/clientserver/Manual_Tick_Source.h"
@@ -134,6 +137,23 @@ TEST_F(Settlement_Controller_Test, ActiveWorkOrdersAreSavedAndReadBackWithFreshS
   auto truncated = Save_Parser(saved);
   truncated->Begin_Block(AI_Save_Keyword::END_SETTLEMENT_CONTROLLER);
   EXPECT_FALSE(cut.Load(*truncated)) << "the file ends inside the block";
+}
+
+TEST_F(Settlement_Controller_Test, LossesReachTheEquilibriumScheduleOnceThePlayerHasOne) {
+  Server_Side_Object &peasant = *server.Find_Object(21);
+  AI_Controller computer;
+  Settlement_Controller agent;
+  agent.Init(&computer, town);
+  agent.Report_Character_Lost(peasant);
+  computer.Register_Equilibrium_Profile(*Equilibrium_Profile_Blueprint::Registry.Find_By_Name("Keep Peasants"));
+  const Equilibrium_Schedule *const schedule = computer.Get_Equilibrium_Schedule();
+  ASSERT_NE(schedule, nullptr);
+  EXPECT_TRUE(schedule->Get_Requests().empty()) << "the loss before it is not kept";
+  Tick();
+  agent.Report_Character_Lost(peasant);
+  EXPECT_FLOAT_EQ(schedule->Get_Wait_Until(),
+                  Time_Manager::Server_Clock().Current_Time() + Equilibrium_Schedule::QUIET_SECONDS);
+  ASSERT_EQ(schedule->Get_Requests().size(), 1u);
 }
 
 }  // namespace

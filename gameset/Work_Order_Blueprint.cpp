@@ -5,6 +5,7 @@
 #include "core/Diagnostic_Trace.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/Game_Set_Keyword_Table.h"
+#include "gameset/Order_Blueprint.h"
 #include "objects/Server_Order_Processor.h"
 #include "players/Server_Player.h"
 

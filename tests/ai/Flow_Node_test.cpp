@@ -1,4 +1,5 @@
 #include "ai/AI_Save_Keywords.h"
+#include "ai/Flow_Node.h"
 #include "ai/Flow_State_Keywords.h"
 #include "ai/Plan.h"
 #include "clientserver/Time_Manager.h"

@@ -12,9 +12,8 @@ class Equilibrium_Profile_Blueprint;
 class Replace_Request;
 class Schedule_Entry;
 class Schematic_Registry;
-class Server_Building;
-class Server_Character;
 class Server_Settlement;
+class Server_Side_Object;
 class Text_File_Parser;
 class Text_File_Writer;
 
@@ -40,8 +39,8 @@ class Equilibrium_Schedule : public Schedule {
   // A character or building of the settlement was lost. Each call re-arms
   // the quiet period, also when the profile forbids a replacement or a
   // building names no replacement marker.
-  void Character_Lost(Server_Character &character, Server_Settlement &settlement);
-  void Building_Lost(Server_Building &building, Server_Settlement &settlement);
+  void Character_Lost(Server_Side_Object &character, Server_Settlement &settlement);
+  void Building_Lost(Server_Side_Object &building, Server_Settlement &settlement);
   // The profile (the game set's; null: none) ranks every request anew;
   // pending requests it forbids are dropped, engaged ones are kept.
   void Set_Profile(const Equilibrium_Profile_Blueprint *profile);
@@ -79,7 +78,8 @@ class Equilibrium_Schedule : public Schedule {
   // after it in requests.
   void Insert_Pending(Replace_Request *request);
   void Drop_Request(Replace_Request *request);
-  bool Read_Request(Text_File_Parser &parser);
+  enum class Read_Result { READ, BLOCK_ENDED, END_OF_FILE };
+  Read_Result Read_Request(Text_File_Parser &parser);
 
   AI_Controller *controller = nullptr;
   const Equilibrium_Profile_Blueprint *profile = nullptr;

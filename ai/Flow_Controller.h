@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/Flow_Node.h"
 #include "ai/Flow_Node_Blueprint.h"
 
 #include <cstddef>
@@ -7,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-class Flow_Node;
 class Server_Side_Object;
 class Text_File_Parser;
 class Text_File_Writer;

@@ -107,13 +107,12 @@ bool Schedule_Starter_Node::Save(Text_File_Writer &writer) const {
 }
 
 bool Schedule_Starter_Node::Release_Safe_Reference(Safe_Reference_Target *const target, const int32_t reason) {
-  const auto held = std::find_if(settlements.begin(), settlements.end(), [target](Server_Settlement *settlement) {
-    return static_cast<Safe_Reference_Target *>(settlement) == target;
-  });
-  if (reason != Listed_Settlement_Reason() || held == settlements.end()) {
+  const auto held = std::find(targets.begin(), targets.end(), target);
+  if (reason != Listed_Settlement_Reason() || held == targets.end()) {
     return false;
   }
-  settlements.erase(held);
+  settlements.erase(settlements.begin() + (held - targets.begin()));
+  targets.erase(held);
   target->Release_Back_Reference(this, reason, __LINE__, __FILE__);
   return true;
 }
@@ -121,12 +120,14 @@ bool Schedule_Starter_Node::Release_Safe_Reference(Safe_Reference_Target *const 
 void Schedule_Starter_Node::Hold(Server_Settlement &settlement) {
   settlement.Add_Back_Reference(this, Listed_Settlement_Reason(), __LINE__, __FILE__);
   settlements.push_back(&settlement);
+  targets.push_back(&settlement);
 }
 
 void Schedule_Starter_Node::Release_First() {
-  Server_Settlement *const settlement = settlements.front();
+  Safe_Reference_Target *const target = targets.front();
   settlements.erase(settlements.begin());
-  settlement->Release_Back_Reference(this, Listed_Settlement_Reason(), __LINE__, __FILE__);
+  targets.erase(targets.begin());
+  target->Release_Back_Reference(this, Listed_Settlement_Reason(), __LINE__, __FILE__);
 }
 
 void Schedule_Starter_Node::Release_All() {

@@ -65,4 +65,7 @@ class Schedule_Starter_Node : public Flow_Node, public Safe_Referencer {
   const Schedule_Starter_Blueprint &blueprint;
   bool started = false;
   std::vector<Server_Settlement *> settlements;
+  // Each listed settlement as the target that tells of its end, taken while
+  // it lives: a dying object can no longer be converted to its bases.
+  std::vector<Safe_Reference_Target *> targets;
 };

@@ -62,8 +62,8 @@ TEST_F(Plan_Reading, NodesNestInsideEachOtherInTheOrderOfTheirLines) {
   EXPECT_EQ(listing,
             "EMBEDDED_PLAN \"Waits\"\n"
             "START_LOOP \n"
-            "  IF ITEM_VALUE 'Gate'\n"
-            "    WAIT_UNTIL ITEM_VALUE 'Steps'\n"
+            "  IF ITEM_VALUE 'gate'\n"
+            "    WAIT_UNTIL ITEM_VALUE 'steps'\n"
             "  ELSE\n"
             "    CHOOSE_AT_RANDOM \n"
             "      WAIT_FOR CONSTANT 5\n"
@@ -71,7 +71,7 @@ TEST_F(Plan_Reading, NodesNestInsideEachOtherInTheOrderOfTheirLines) {
             "    END_CHOOSE_AT_RANDOM\n"
             "  END_IF\n"
             "  REGISTER_WORK_ORDER \"Self\" \"Gathering\" \"Self\"\n"
-            "END_LOOP IF ITEM_VALUE 'Passes'\n"
+            "END_LOOP IF ITEM_VALUE 'passes'\n"
             "REGISTER_EQUILIBRIUM_PROFILE \"Core\"\n"
             "EXPAND_SETTLEMENT \"Village\" \"Self\"\n"
             "DEPLOY_ARMY_FROM \"Warband\" \"Self\"\n");

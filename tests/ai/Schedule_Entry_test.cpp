@@ -21,10 +21,13 @@
 #include "objects/Server_Character.h"
 #include "orders/Server_Order.h"
 #include "orders/Task_Spawn.h"
+#include "gameset/Terrain_Blueprint.h"
+#include "players/Game_Finder_Sources.h"
 #include "players/Player_Building_Placement.h"
 #include "players/Server_Town.h"
 #include "terrain/Landscape.h"
 #include "tests/core/Memory_File.h"
+#include "tests/orders/Drawn_Landscape.h"
 #include "tests/players/Player_Test_Fixture.h"
 
 #include <memory>
@@ -66,7 +69,8 @@ class Recording_Listener : public AI_Activity_Listener {
   std::vector<std::string> lines;
 };
 
-// A flat map of 20 by 20 tiles with the placement tests of the program, a
+// A flat grass map of 20 by 20 tiles with the placement tests and finder
+// sources of the program, a
 // player with 100 of each stock and its town, which holds two barn sites
 // (41 off the map, 42 on it), three rested peasants (31 to 33) and a
 // barracks (50).
@@ -85,6 +89,10 @@ class Schedule_Entry_Test : public Player_Test {
     input.heights.assign(21 * 21, 0.0f);
     ASSERT_TRUE(heights.Build(input));
     Landscape::Set_Current(&heights);
+    Drawn_Terrains terrains;
+    terrains.grass = Terrain_Blueprint::Registry.Find_By_Name("Grass");
+    tiles = std::make_unique<Drawn_Landscape>(std::vector<std::string>(20, std::string(20, '.')), terrains);
+    sources = std::make_unique<Game_Finder_Sources>([this] { return level.get(); }, [] { return nullptr; });
     AI_Activity::Install(&listener);
     server.Set_Running(true);
     player = &Add_Player(10);
@@ -107,6 +115,8 @@ class Schedule_Entry_Test : public Player_Test {
   void TearDown() override {
     AI_Activity::Install(nullptr);
     level.reset();
+    sources.reset();
+    tiles.reset();
     Landscape::Set_Current(nullptr);
     Placement_Check_Services::Install(nullptr);
     Building_Placement_Services::Install(nullptr);
@@ -153,6 +163,8 @@ class Schedule_Entry_Test : public Player_Test {
 
   Player_Building_Placement placement;
   Landscape heights;
+  std::unique_ptr<Drawn_Landscape> tiles;
+  std::unique_ptr<Game_Finder_Sources> sources;
   Recording_Listener listener;
   Recording_Schedule schedule;
   Server_Player *player = nullptr;
@@ -222,6 +234,24 @@ TEST_F(Schedule_Entry_Test, WhenEveryWorkerGivesUpTheEntryRetriesOnItsFoundation
   EXPECT_EQ(entry.Marker(), Object(42));
   EXPECT_EQ(entry.Orders().size(), 3u);
   EXPECT_EQ(Stocks(), (std::vector<float>{98.0f, 100.0f, 90.0f}));
+}
+
+// A worker that goes ends its order as if its work were done; the others
+// still build.
+TEST_F(Schedule_Entry_Test, AWorkerThatGoesAwayFinishesNothing) {
+  Construct_Building_Entry entry;
+  entry.Init(Finder("Barn Sites"), &schedule);
+  ASSERT_EQ(entry.Tick(*town), Schedule_Entry::TICK_ENGAGED);
+  const std::vector<Server_Order *> orders = entry.Orders();
+  Object(31)->Terminate();
+  server.Register_Destruction(Object(31));
+  End_Tick();
+  EXPECT_TRUE(schedule.reports.empty());
+  EXPECT_EQ(entry.Orders(), (std::vector<Server_Order *>{orders[1], orders[2]}));
+  EXPECT_EQ(entry.Marker(), Object(42));
+  orders[2]->Terminate();
+  ASSERT_EQ(schedule.reports.size(), 1u);
+  EXPECT_EQ(schedule.reports[0].second, Schedule::REPORT_FINISHED);
 }
 
 TEST_F(Schedule_Entry_Test, AWorkerThatMustWaitHoldsBackEveryOrderAndTheFoundation) {

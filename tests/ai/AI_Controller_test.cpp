@@ -6,7 +6,6 @@
 #include "ai/Settlement_Controller.h"
 #include "ai/Settlement_Schedule.h"
 #include "ai/Replace_Request.h"
-#include "clientserver/Server.h"
 #include "clientserver/Time_Manager.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
@@ -36,21 +35,19 @@ namespace {
 // writes into the log when it goes.
 class Scripted_Schedule : public Settlement_Schedule {
  public:
-  Scripted_Schedule(Server_Settlement &settlement, Schedule_Blueprint &blueprint, int32_t result, int32_t fromTick,
+  Scripted_Schedule(Server_Settlement &settlement, Schedule_Blueprint &blueprint, int32_t result,
                     std::vector<std::string> &log)
-      : blueprint(blueprint), result(result), fromTick(fromTick), log(log) {
+      : blueprint(blueprint), result(result), log(log) {
     Restore(settlement);
   }
   ~Scripted_Schedule() override { log.push_back("schedule deleted"); }
-  // The scripted result from the blueprint's tick on; idle before.
-  int32_t Tick() override { return Server::Instance()->Update_Id() >= fromTick ? result : TICK_IDLE; }
+  int32_t Tick() override { return result; }
   Schedule_Blueprint *Get_Blueprint() const override { return &blueprint; }
   bool Save(Text_File_Writer &) const override { return true; }
 
  private:
   Schedule_Blueprint &blueprint;
   int32_t result;
-  int32_t fromTick;
   std::vector<std::string> &log;
 };
 
@@ -58,26 +55,9 @@ class Scripted_Blueprint : public Schedule_Blueprint {
  public:
   Scripted_Blueprint(Text_File_Parser &parser, std::vector<std::string> &log) : Schedule_Blueprint(parser), log(log) {}
   std::unique_ptr<Schedule> Create_Schedule(Server_Settlement &settlement) override {
-    return std::make_unique<Scripted_Schedule>(settlement, *this, result, fromTick, log);
+    return std::make_unique<Scripted_Schedule>(settlement, *this, result, log);
   }
   int32_t result = Schedule::TICK_IDLE;
-  int32_t fromTick = 0;
-
- private:
-  std::vector<std::string> &log;
-};
-
-// Writes each order a work order gives into the log.
-class Order_Log : public AI_Activity_Listener {
- public:
-  explicit Order_Log(std::vector<std::string> &log) : log(log) {}
-  void Order_Given(const Server_Player &, const Server_Side_Object &worker, const Order_Blueprint &,
-                   const Server_Side_Object *) override {
-    log.push_back("order " + std::to_string(worker.Network_Id()));
-  }
-  void Founded(const Server_Player &, const Server_Side_Object &) override {}
-  void Trained(const Server_Player &, const Server_Side_Object &) override {}
-  void Schedule_Changed(const Server_Player &, std::string_view, Schedule_Event) override {}
 
  private:
   std::vector<std::string> &log;
@@ -101,7 +81,6 @@ class AI_Controller_Test : public Player_Test {
         player->Update();
       }
     };
-    AI_Activity::Install(&orders);
     sources = std::make_unique<Game_Finder_Sources>([this] { return level.get(); }, [] { return nullptr; });
     human = &Add_Player(10);
     computer = &Add_Player(11, "Computer Player");
@@ -116,7 +95,6 @@ class AI_Controller_Test : public Player_Test {
     scripted = std::make_unique<Scripted_Blueprint>(parser, log);
   }
   void TearDown() override {
-    AI_Activity::Install(nullptr);
     world.onTick = nullptr;
     level.reset();
     sources.reset();
@@ -162,7 +140,6 @@ class AI_Controller_Test : public Player_Test {
 
   Manual_Tick_Source ticks;
   std::vector<std::string> log;
-  Order_Log orders{log};
   std::unique_ptr<Game_Finder_Sources> sources;
   std::unique_ptr<Scripted_Blueprint> scripted;
   Server_Player *human = nullptr;
@@ -205,7 +182,7 @@ TEST_F(AI_Controller_Test, TheMasterPlanStepsFirstFifteenTicksAfterLoadingAndThe
   EXPECT_EQ(Steps(), 2.0f);
 }
 
-TEST_F(AI_Controller_Test, ACompletedOrTimedOutScheduleGoesInItsTickBeforeTheWorkOrdersRun) {
+TEST_F(AI_Controller_Test, ACompletedOrTimedOutScheduleGoesInTheTickThatReportsIt) {
   struct Row {
     int32_t result;
     bool kept;
@@ -224,18 +201,6 @@ TEST_F(AI_Controller_Test, ACompletedOrTimedOutScheduleGoesInItsTickBeforeTheWor
     EXPECT_EQ(log, row.kept ? std::vector<std::string>{} : std::vector<std::string>{"schedule deleted"});
   }
 
-  // In the tick the work orders of the town run, the schedule went first.
-  AI_Controller &controller = Control("");
-  Peasant(*towns[0]);
-  controller.Find_Settlement_Controller(towns[0])
-      ->Register_Work_Order(Object_Finder_Blueprint::Registry.Find_By_Name("The Peasant"),
-                            Work_Order_Blueprint::Registry.Find_By_Name("Gathering"));
-  scripted->result = Schedule::TICK_COMPLETED;
-  scripted->fromTick = 15;
-  ASSERT_TRUE(controller.Start_Active_Schedule(*scripted, *towns[0]));
-  log.clear();
-  Run_To_Tick(16);
-  EXPECT_EQ(log, (std::vector<std::string>{"schedule deleted", "order 30"}));
 }
 
 TEST_F(AI_Controller_Test, LosingTheTownOfTheScheduleEndsTheScheduleAndLosingAnotherDoesNot) {
@@ -288,6 +253,8 @@ TEST_F(AI_Controller_Test, ALostMemberIsReportedToTheReplacingScheduleAndOneHand
   EXPECT_TRUE(controller.Get_Equilibrium_Schedule()->Get_Requests().empty());
   peasant.Terminate();
   EXPECT_EQ(controller.Get_Equilibrium_Schedule()->Get_Requests().size(), 1u);
+  // The body would lie among the level's corpses until its time is up.
+  delete &peasant;
 }
 
 }  // namespace

@@ -120,6 +120,8 @@ struct Level_Options {
   bool events = false;
   // Only with play: the client's replicas once the ticks have passed.
   bool client = false;
+  // Only with play: what the computer players do.
+  bool ai = false;
 };
 
 bool Parse_Number(const std::string &text, int32_t &value) {
@@ -179,6 +181,8 @@ bool Parse_Options(const std::vector<std::string> &arguments, Level_Options &opt
       options.events = true;
     } else if (argument == "--client") {
       options.client = true;
+    } else if (argument == "--ai") {
+      options.ai = true;
     } else if (argument == "--tiles") {
       options.tiles = true;
     } else if (argument == "--on" && i + 1 < arguments.size()) {
@@ -214,7 +218,8 @@ bool Parse_Options(const std::vector<std::string> &arguments, Level_Options &opt
   }
   // Playing runs the whole game; it takes none of the reading options.
   const bool readOptions = !options.requests.empty() || !options.queries.empty() || options.ticks != 0 || options.tiles;
-  if (options.play >= 0 ? readOptions : !options.profile.empty() || options.events || options.client) {
+  if (options.play >= 0 ? readOptions
+                        : !options.profile.empty() || options.events || options.client || options.ai) {
     return false;
   }
   return !options.file.empty();
@@ -562,7 +567,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
     std::fprintf(stderr,
                  "usage: qvtool level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--on ID [--finder NAME | --equation NAME | --position TEXT]...]... "
                  "[--ticks N] [--tiles] [--save NAME]\n"
-                 "       qvtool level [--data DIR] FILE --play N [--events] [--client] [--profile NAME] [--save NAME]\n");
+                 "       qvtool level [--data DIR] FILE --play N [--events] [--client] [--ai] [--profile NAME] [--save NAME]\n");
     return 2;
   }
   if (!Mount_Data_Option(data, "level")) {
@@ -577,6 +582,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
     play.profile = options.profile;
     play.saveName = options.saveName;
     play.events = options.events;
+    play.ai = options.ai;
     if (options.client) {
       play.whenPlayed = [](Client &client) {
         Print_Client_View(client);
@@ -654,7 +660,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
 const Qvtool_Command_Registration registration(
     "level",
     "level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--on ID [--finder NAME | --equation NAME | --position TEXT]...]... [--ticks N] [--tiles] "
-    "[--save NAME] | level [--data DIR] FILE --play N [--events] [--client] [--profile NAME] [--save NAME]",
+    "[--save NAME] | level [--data DIR] FILE --play N [--events] [--client] [--ai] [--profile NAME] [--save NAME]",
     Run_Level);
 
 }  // namespace

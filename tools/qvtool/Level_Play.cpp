@@ -11,6 +11,7 @@
 #include "players/CUserProfileManager.h"
 #include "players/Game_World.h"
 #include "players/User_Profile.h"
+#include "tools/qvtool/Level_AI_Listing.h"
 #include "tools/qvtool/Level_Event_Trace.h"
 #include "tools/qvtool/Task_State_Report.h"
 #include "tools/qvtool/Tool_Server_World.h"
@@ -42,10 +43,13 @@ class Printing_Client : public Client {
 
 // The application's step, in the order the game runs it.
 struct Game_Steps {
+  Game_World &world;
   Server &server;
   Client &client;
   Simulated_Time &time;
   Task_State_Report &tasks;
+  // Null unless the computer players are listed.
+  Level_AI_Listing *ai = nullptr;
   bool saveWriterAsked = false;
 
   void Step() {
@@ -60,7 +64,11 @@ struct Game_Steps {
         time.Advance(Time_Manager::SHORTEST_STEP_MS);
       }
     }
+    const int32_t tick = server.Update_Id();
     server.Update();
+    if (ai != nullptr && server.Update_Id() != tick && world.Level_Object() != nullptr) {
+      ai->Look_At_Tick(*world.Level_Object());
+    }
     client.Update();
     tasks.Look_At_Client(client);
     server.Flush();
@@ -103,7 +111,8 @@ bool Run_Until(Game_Steps &steps, const auto &done, const int64_t limit = STEP_L
   return done();
 }
 
-int Play(const Level_Play_Options &options, Game_World &world, Server &server, Client &client, Simulated_Time &time) {
+int Play(const Level_Play_Options &options, Game_World &world, Server &server, Client &client, Simulated_Time &time,
+         Level_AI_Listing *const ai) {
   if (!server.Load_Game(options.file)) {
     if (server.Load_Failure().gameSet) {
       platform::Show_Message_Box(Server_Persistent::GAMESET_LOAD_ERROR, server.Load_Failure().text,
@@ -113,7 +122,7 @@ int Play(const Level_Play_Options &options, Game_World &world, Server &server, C
     return 1;
   }
   Task_State_Report tasks;
-  Game_Steps steps{server, client, time, tasks};
+  Game_Steps steps{world, server, client, time, tasks, ai};
   world.postSaveWriterRequest = [&steps] { steps.saveWriterAsked = true; };
   server.Start_Level();
   server.Flush();
@@ -173,7 +182,15 @@ int Play_Level(const Level_Play_Options &options) {
     if (options.events) {
       trace.emplace(server);
     }
-    status = Play(options, world, server, client, time);
+    std::optional<Level_AI_Listing> ai;
+    if (options.ai) {
+      ai.emplace();
+    }
+    status = Play(options, world, server, client, time, ai ? &*ai : nullptr);
+    if (ai) {
+      ai->Print_Totals();
+    }
+    ai.reset();
     trace.reset();
     Game_World::Delete_Client_Objects(client);
     world.Delete_Level();

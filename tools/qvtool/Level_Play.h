@@ -21,6 +21,9 @@ struct Level_Play_Options {
   bool printPlays = true;
   // Each game event and each deletion is printed as it happens.
   bool events = false;
+  // What the computer players do is printed as it happens, with their
+  // totals at the end.
+  bool ai = false;
   // Run once the ticks have passed, while the game still stands; a
   // non-zero answer ends the play with that status.
   std::function<int(Client &client)> whenPlayed;

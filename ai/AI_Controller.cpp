@@ -190,6 +190,11 @@ void AI_Controller::Abandon_Plan() {
   Drop_Active_Schedule();
 }
 
+// LEAD: no client schematic overlay exists yet. Where Client_Player builds
+// its Schematic_Registry, while Server::Instance() runs in this process:
+// find the server level's player with the client player's network id
+// (Server_Player::Find_Player_By_Id) and, when Get_AI_Controller() is not
+// null, call Get_AI_Controller()->Show_Schematics(registry).
 void AI_Controller::Show_Schematics(Schematic_Registry &registry) {
   if (equilibriumSchedule != nullptr) {
     equilibriumSchedule->Show_Schematics(registry);

@@ -98,7 +98,7 @@ void Construct_Building_Entry::Order_State_Changed(const int32_t *const state, O
   Server_Order *const ended = *found;
   orders.erase(found);
   Stop_Observing(*ended);
-  if (*state == PROCESS_TERMINATED) {
+  if (Done(*state, *ended)) {
     if (marker != nullptr) {
       Entry_World::Destroy(*marker);
     }

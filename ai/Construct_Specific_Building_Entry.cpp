@@ -72,7 +72,7 @@ void Construct_Specific_Building_Entry::Order_State_Changed(const int32_t *const
   Server_Order *const ended = *found;
   orders.erase(found);
   Stop_Observing(*ended);
-  if (*state == PROCESS_TERMINATED && foundation != nullptr) {
+  if (Done(*state, *ended) && foundation != nullptr) {
     if (marker != nullptr) {
       Entry_World::Destroy(*marker);
     }

@@ -42,8 +42,9 @@ void Perform_Individual_Upgrade_Entry::Order_State_Changed(const int32_t *const 
     return;
   }
   Stop_Observing(*order);
+  const bool done = Done(*state, *order);
   order = nullptr;
-  Report(*state == PROCESS_TERMINATED ? REPORT_FINISHED : REPORT_RETRY);
+  Report(done ? REPORT_FINISHED : REPORT_RETRY);
 }
 
 void Perform_Individual_Upgrade_Entry::Cancel() {

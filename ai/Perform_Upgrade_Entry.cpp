@@ -68,8 +68,9 @@ void Perform_Upgrade_Entry::Order_State_Changed(const int32_t *const state, Orde
     return;
   }
   Stop_Observing(*order);
+  const bool done = Done(*state, *order);
   order = nullptr;
-  Report(*state == PROCESS_TERMINATED ? REPORT_FINISHED : REPORT_RETRY);
+  Report(done ? REPORT_FINISHED : REPORT_RETRY);
 }
 
 void Perform_Upgrade_Entry::Cancel() {

@@ -9,6 +9,7 @@
 #include "players/Server_Settlement.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -26,8 +27,12 @@ Server_Settlement *Find_Settlement(const int32_t id) {
 // without its blueprint has neither its sequences nor its timeout: both
 // are passed over whole.
 std::unique_ptr<Settlement_Schedule> Skip(Text_File_Parser &parser, const std::string &name, const char *why) {
-  std::fprintf(stderr, "quellvane: warning: %s : the saved schedule \"%s\" is dropped: %s\n",
-               parser.Get_Located_Line().c_str(), name.c_str(), why);
+  std::string located = parser.Get_Located_Line();
+  while (!located.empty() && located.back() == '\n') {
+    located.pop_back();
+  }
+  std::fprintf(stderr, "quellvane: warning: %s : the saved schedule \"%s\" is dropped: %s\n", located.c_str(),
+               name.c_str(), why);
   parser.Skip_To_Block_End();
   parser.End_Block();
   return nullptr;

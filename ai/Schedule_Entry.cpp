@@ -98,6 +98,11 @@ bool Schedule_Entry::Let_Go_If_Held(Server_Side_Object *&slot, const Safe_Refere
   return true;
 }
 
+bool Schedule_Entry::Done(const int32_t state, const Server_Order &order) {
+  const Server_Order_Processor *const performer = order.Owner();
+  return state == PROCESS_TERMINATED && performer != nullptr && !performer->Is_Terminated();
+}
+
 void Schedule_Entry::Observe(Server_Order &order) { order.Add_Observer(this); }
 
 void Schedule_Entry::Stop_Observing(Server_Order &order) { order.Remove_Observer(this); }

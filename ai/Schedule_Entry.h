@@ -83,6 +83,9 @@ class Schedule_Entry : public Order_Observer, public Safe_Reference_Target, publ
   bool Let_Go_If_Held(Server_Side_Object *&slot, const Safe_Reference_Target *target, int32_t reason);
   static int32_t Held_Reason();
 
+  // Whether the order ended with its work done. An order also ends as
+  // terminated when its performer goes, which finishes nothing.
+  static bool Done(int32_t state, const Server_Order &order);
   void Observe(Server_Order &order);
   void Stop_Observing(Server_Order &order);
   // ORDER_ASSIGNED, the performer's network id and the order's place in its

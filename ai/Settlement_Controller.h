@@ -4,6 +4,7 @@
 #include <vector>
 
 class AI_Controller;
+class Equilibrium_Schedule;
 class Object_Finder_Blueprint;
 class Server_Settlement;
 class Server_Side_Object;
@@ -63,6 +64,10 @@ class Settlement_Controller {
   const std::vector<Work_Order_Entry> &Work_Orders() const { return workOrders; }
 
  private:
+  // The player's equilibrium schedule, which hears of the settlement's
+  // losses; null while there is none.
+  Equilibrium_Schedule *Loss_Listener() const;
+
   AI_Controller *controller = nullptr;
   Server_Settlement *settlement = nullptr;
   // At most one entry per finder. Kept in the order the finders were first

@@ -98,7 +98,7 @@ void Spawn_Character_Entry::Order_State_Changed(const int32_t *const state, Orde
   }
   Stop_Observing(*order);
   const Task *const first = order->Get_Task(0);
-  Server_Side_Object *const made = *state == PROCESS_TERMINATED && first != nullptr &&
+  Server_Side_Object *const made = Done(*state, *order) && first != nullptr &&
                                            first->Task_Interface() == Task::TASK_SPAWN_ID
                                        ? static_cast<const Task_Spawn *>(first)->Spawned()
                                        : nullptr;

@@ -15,6 +15,32 @@
 
 Worker_Assignment_Blueprint::Worker_Assignment_Blueprint() = default;
 
+const char *Worker_Assignment_Blueprint::Count_Mode_Word(const Count_Mode mode) {
+  switch (mode) {
+    case INDIVIDUALS:
+      return "INDIVIDUALS";
+    case FRACTION_UP:
+      return "FRACTION_UP";
+    case FRACTION_DOWN:
+      return "FRACTION_DOWN";
+    case REMAINING_WORKERS:
+      return "REMAINING_WORKERS";
+  }
+  return "";
+}
+
+const char *Worker_Assignment_Blueprint::Distribution_Word(const Distribution distribution) {
+  switch (distribution) {
+    case PER:
+      return "PER";
+    case BETWEEN:
+      return "BETWEEN";
+    case AUTO_IDENTIFY:
+      return "AUTO_IDENTIFY";
+  }
+  return "";
+}
+
 Worker_Assignment_Blueprint::~Worker_Assignment_Blueprint() = default;
 
 bool Worker_Assignment_Blueprint::Read(Text_File_Parser &parser, std::string &error) {
@@ -122,12 +148,10 @@ int32_t Worker_Assignment_Blueprint::Count(const int32_t remaining, Server_Settl
   if (value > 1.0f) {
     return remaining;
   }
-  if (value <= 0.0f) {
-    return 0;
-  }
-  // The share is taken of the fraction as a 32-bit float, multiplied in
-  // double: a fraction of 0.3 of 10 workers is a little over 3 and rounds up
-  // to 4, and 0.7 of 10 a little under 7 and rounds down to 6.
+  // A fraction of 0 or less was clamped to 0 and asks for nobody. The share
+  // is taken of the fraction as a 32-bit float, multiplied in double: 0.3
+  // of 10 workers is a little over 3 and rounds up to 4, and 0.7 of 10 a
+  // little under 7 and rounds down to 6.
   const double share = static_cast<double>(remaining) * static_cast<double>(value);
   return static_cast<int32_t>(countMode == FRACTION_UP ? std::ceil(share) : std::trunc(share));
 }

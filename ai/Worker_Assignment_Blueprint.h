@@ -45,6 +45,10 @@ class Worker_Assignment_Blueprint {
   void Assign(int32_t &remaining, Server_Settlement &settlement, std::vector<Record> &records,
               const std::string &blockName) const;
 
+  // The game-set words of the modes, for listings.
+  static const char *Count_Mode_Word(Count_Mode mode);
+  static const char *Distribution_Word(Distribution distribution);
+
   const Order_Blueprint *Get_Order() const { return order; }
   Count_Mode Get_Count_Mode() const { return countMode; }
   // Null for REMAINING_WORKERS.

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <list>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -244,6 +245,8 @@ class Server_Player : public Server_City_Manager, public Network_Player_Object {
   void Tell_Computer_Player_Gained(Server_Side_Object &settlement);
   void Read_AI_Controller(Text_File_Parser &parser);
   void Write_AI_Controller(Text_File_Writer &writer);
+  static std::optional<uint32_t> Offset_After(Text_File_Parser &parser, int32_t keyword);
+  static void Seek_Line(Text_File_Parser &parser, uint32_t lineStart);
   void Place_New_Object(Server_Side_Object &object, const Vec3<float> &position, Camera_Heading heading);
   void Refresh_Statistics();
   void Write_Children(Text_File_Writer &writer, bool &written);

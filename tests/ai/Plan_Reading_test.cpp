@@ -1,4 +1,5 @@
 #include "ai/Flow_Node_Blueprint.h"
+#include "core/Diagnostic_Trace.h"
 #include "core/Game_file_manager.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Plan_Blueprint.h"
@@ -91,41 +92,47 @@ TEST_F(Plan_Reading, APlanMayEmbedAnotherTwiceAndOneDefinedLater) {
 
 TEST_F(Plan_Reading, ALineThatMakesNoNodeFailsTheGameSetNamingThePlan) {
   struct Case {
-    const char *what;
     const char *plans;
+    // In the load's error, and in the warning that says why.
     const char *named;
+    const char *why;
   };
   const Case cases[] = {
-      {"second ELSE", "PLAN \"Broken\"\nIF CONSTANT 1\nELSE\nELSE\nEND_IF\nEND_PLAN\n", "\"Broken\" is invalid"},
-      {"unknown plan", "PLAN \"Broken\"\nEMBEDDED_PLAN \"Nowhere\"\nEND_PLAN\n", "\"Broken\" is invalid"},
-      {"unknown schedule", "PLAN \"Broken\"\nDEPLOY_ARMY_FROM \"Nowhere\" FINDER_SELF\nEND_PLAN\n",
-       "\"Broken\" is invalid"},
-      {"unknown work order", "PLAN \"Broken\"\nREGISTER_WORK_ORDER FINDER_SELF \"Nowhere\" FINDER_SELF\nEND_PLAN\n",
-       "\"Broken\" is invalid"},
-      {"unknown profile", "PLAN \"Broken\"\nREGISTER_EQUILIBRIUM_PROFILE \"Nowhere\"\nEND_PLAN\n",
-       "\"Broken\" is invalid"},
-      {"missing finder", "PLAN \"Broken\"\nREGISTER_WORK_ORDER FINDER_SELF \"Gathering\"\nEND_PLAN\n",
-       "\"Broken\" is invalid"},
-      {"missing value", "PLAN \"Broken\"\nSTART_LOOP\nWAIT_FOR\nEND_LOOP\nEND_PLAN\n", "\"Broken\" is invalid"},
-      {"missing condition", "PLAN \"Broken\"\nSTART_LOOP\nEND_LOOP IF\nEND_PLAN\n", "\"Broken\" is invalid"},
-      {"action that does not read", "PLAN \"Broken\"\nACTION INCREASE_ITEM \"Nowhere\" FINDER_SELF CONSTANT 1\nEND_PLAN\n",
-       "\"Broken\" is invalid"},
-      {"word that is no node", "PLAN \"Broken\"\nEND_IF\nEND_PLAN\n", "\"Broken\" is invalid"},
-      {"plan ends inside a loop", "PLAN \"Broken\"\nSTART_LOOP\nCHOOSE_AT_RANDOM\nEND_CHOOSE_AT_RANDOM\nEND_PLAN\n",
-       "\"Broken\" is invalid"},
-      {"file ends inside a loop", "PLAN \"Broken\"\nSTART_LOOP\nWAIT_FOR CONSTANT 1\n", "no END_PLAN"},
-      {"plan embeds itself", "PLAN \"Broken\"\nEMBEDDED_PLAN \"Broken\"\nEND_PLAN\n", "\"Broken\" is invalid"},
+      {"PLAN \"Broken\"\nIF CONSTANT 1\nELSE\nELSE\nEND_IF\nEND_PLAN\n", "\"Broken\" is invalid", "a second ELSE"},
+      {"PLAN \"Broken\"\nEMBEDDED_PLAN \"Nowhere\"\nEND_PLAN\n", "\"Broken\" is invalid", "no plan of that name"},
+      {"PLAN \"Broken\"\nDEPLOY_ARMY_FROM \"Nowhere\" FINDER_SELF\nEND_PLAN\n", "\"Broken\" is invalid",
+       "does not read: 'Quellvane Game Set\\Extra.gsf'(5) : DEPLOY_ARMY_FROM"},
+      {"PLAN \"Broken\"\nREGISTER_WORK_ORDER FINDER_SELF \"Nowhere\" FINDER_SELF\nEND_PLAN\n", "\"Broken\" is invalid",
+       "does not read"},
+      {"PLAN \"Broken\"\nREGISTER_EQUILIBRIUM_PROFILE \"Nowhere\"\nEND_PLAN\n", "\"Broken\" is invalid",
+       "does not read"},
+      // A missing finder, value or condition.
+      {"PLAN \"Broken\"\nREGISTER_WORK_ORDER FINDER_SELF \"Gathering\"\nEND_PLAN\n", "\"Broken\" is invalid",
+       "does not read"},
+      {"PLAN \"Broken\"\nSTART_LOOP\nWAIT_FOR\nEND_LOOP\nEND_PLAN\n", "\"Broken\" is invalid", "does not read"},
+      {"PLAN \"Broken\"\nSTART_LOOP\nEND_LOOP IF\nEND_PLAN\n", "\"Broken\" is invalid",
+       "the condition of END_LOOP does not read"},
+      {"PLAN \"Broken\"\nACTION INCREASE_ITEM \"Nowhere\" FINDER_SELF CONSTANT 1\nEND_PLAN\n", "\"Broken\" is invalid",
+       "does not read"},
+      {"PLAN \"Broken\"\nEND_IF\nEND_PLAN\n", "\"Broken\" is invalid", "a line that is no node"},
+      {"PLAN \"Broken\"\nSTART_LOOP\nCHOOSE_AT_RANDOM\nEND_CHOOSE_AT_RANDOM\nEND_PLAN\n", "\"Broken\" is invalid",
+       "no node of a plan: 'Quellvane Game Set\\Extra.gsf'(8) : END_PLAN"},
+      {"PLAN \"Broken\"\nSTART_LOOP\nWAIT_FOR CONSTANT 1\n", "no END_PLAN", ""},
+      {"PLAN \"Broken\"\nEMBEDDED_PLAN \"Broken\"\nEND_PLAN\n", "\"Broken\" is invalid", "the plan embeds itself"},
       // The loop closes with the second plan's line, which is the one named.
-      {"plans embed each other",
-       "PLAN \"Outer\"\nSTART_LOOP\nEMBEDDED_PLAN \"Inner\"\nEND_LOOP\nEND_PLAN\n"
+      {"PLAN \"Outer\"\nSTART_LOOP\nEMBEDDED_PLAN \"Inner\"\nEND_LOOP\nEND_PLAN\n"
        "PLAN \"Inner\"\nIF CONSTANT 1\nELSE\nEMBEDDED_PLAN \"Outer\"\nEND_IF\nEND_PLAN\n",
-       "\"Inner\" is invalid"},
+       "\"Inner\" is invalid", "Plan \"Inner\" is invalid: the plan embeds itself"},
   };
   for (const Case &c : cases) {
-    EXPECT_FALSE(Load_Plans(c.plans)) << c.what;
+    std::string warnings;
+    const Diagnostic_Sink previous = Set_Diagnostic_Sink([&warnings](const std::string &text) { warnings += text; });
+    EXPECT_FALSE(Load_Plans(c.plans)) << c.plans;
+    Set_Diagnostic_Sink(previous);
     EXPECT_NE(Game_Set::Get_Load_Error().find(c.named), std::string::npos)
-        << c.what << ": " << Game_Set::Get_Load_Error();
-    EXPECT_EQ(Plan_Blueprint::Registry.Count(), 0) << c.what;
+        << c.plans << ": " << Game_Set::Get_Load_Error();
+    EXPECT_NE(warnings.find(c.why), std::string::npos) << c.plans << ": " << warnings;
+    EXPECT_EQ(Plan_Blueprint::Registry.Count(), 0) << c.plans;
   }
 }
 

@@ -236,6 +236,24 @@ TEST_F(Schedule_Entry_Test, WhenEveryWorkerGivesUpTheEntryRetriesOnItsFoundation
   EXPECT_EQ(Stocks(), (std::vector<float>{98.0f, 100.0f, 90.0f}));
 }
 
+// A worker that goes ends its order as if its work were done; the others
+// still build.
+TEST_F(Schedule_Entry_Test, AWorkerThatGoesAwayFinishesNothing) {
+  Construct_Building_Entry entry;
+  entry.Init(Finder("Barn Sites"), &schedule);
+  ASSERT_EQ(entry.Tick(*town), Schedule_Entry::TICK_ENGAGED);
+  const std::vector<Server_Order *> orders = entry.Orders();
+  Object(31)->Terminate();
+  server.Register_Destruction(Object(31));
+  End_Tick();
+  EXPECT_TRUE(schedule.reports.empty());
+  EXPECT_EQ(entry.Orders(), (std::vector<Server_Order *>{orders[1], orders[2]}));
+  EXPECT_EQ(entry.Marker(), Object(42));
+  orders[2]->Terminate();
+  ASSERT_EQ(schedule.reports.size(), 1u);
+  EXPECT_EQ(schedule.reports[0].second, Schedule::REPORT_FINISHED);
+}
+
 TEST_F(Schedule_Entry_Test, AWorkerThatMustWaitHoldsBackEveryOrderAndTheFoundation) {
   Object(33)->Set_Item(Item("Rested"), 0.0f);
   Construct_Building_Entry entry;

@@ -47,6 +47,19 @@ bool Is_Enemy_Of(const Server_Player &player, const Server_Side_Object &target) 
          Game_Set::Diplomatic_Statuses.Get(status) == ENEMY_STATUS;
 }
 
+// What a unit (a character: a missile it looses is not one) is at: its
+// current task's target, else its order's; null for anything else.
+const Server_Side_Object *Unit_Target(Server_Side_Object &member) {
+  void *part = nullptr;
+  if (!member.Query_Interface(Server_Side_Object::SERVER_CHARACTER_ID, &part) ||
+      !member.Query_Interface(Server_Order_Processor::SERVER_ORDER_PROCESSOR_ID, &part)) {
+    return nullptr;
+  }
+  const auto *const orders = static_cast<Server_Order_Processor *>(part);
+  const Server_Side_Object *const taskTarget = orders->Get_Current_Task_Target();
+  return taskTarget != nullptr ? taskTarget : orders->Get_Current_Order_Target();
+}
+
 // The players the listing watches: those run by a computer player.
 bool Is_Computer_Player(const Server_Player &player) {
   return !player.Is_Human() && !player.Is_Neutral() && !player.Is_Baresark();
@@ -97,11 +110,7 @@ void Level_AI_Listing::Look_At_Tick(Server_Level &level) {
     }
     Of(*player);
     for (const auto &[id, member] : player->Members()) {
-      void *part = nullptr;
-      if (!member->Query_Interface(Server_Order_Processor::SERVER_ORDER_PROCESSOR_ID, &part)) {
-        continue;
-      }
-      const Server_Side_Object *const target = static_cast<Server_Order_Processor *>(part)->Get_Current_Order_Target();
+      const Server_Side_Object *const target = Unit_Target(*member);
       if (target == nullptr || !Is_Enemy_Of(*player, *target)) {
         continue;
       }

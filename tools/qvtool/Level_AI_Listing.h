@@ -25,9 +25,9 @@ class Level_AI_Listing : public AI_Activity_Listener {
   void Trained(const Server_Player &player, const Server_Side_Object &character) override;
   void Schedule_Changed(const Server_Player &player, std::string_view scheduleName, Schedule_Event event) override;
 
-  // Once a server tick: an order of a computer player's unit at an object of
-  // a player it calls "Enemy" that was not there on the last look is an
-  // attack.
+  // Once a server tick: a computer player's unit (a character) whose current
+  // task, or else order, is at an object of a player it calls "Enemy", and
+  // was not at it on the last look, makes an attack.
   void Look_At_Tick(Server_Level &level);
   // One totals line per computer player, in network id order.
   void Print_Totals() const;

@@ -1,12 +1,12 @@
 #include "gameset/Order_Control_Blueprint.h"
 
 #include "clientserver/Server_Side_Object.h"
-#include "core/Diagnostic_Trace.h"
 #include "gameset/Order_Blueprint.h"
 #include "gameset/Task_Blueprint.h"
 #include "objects/Server_Order_Processor.h"
 #include "orders/Server_Order.h"
 #include "orders/Task.h"
+#include "orders/Task_Object_Reference.h"
 
 #include <memory>
 
@@ -43,12 +43,9 @@ void Terminate_Task_Blueprint::Act(Server_Side_Object &object) const { object.Te
 void Reevaluate_Task_Proximity_Blueprint::Act(Server_Side_Object &object) const {
   Task *const task = Order_Control_Current_Task(object);
   void *part = nullptr;
-  if (task == nullptr || !task->Query_Interface(Task::TASK_OBJECT_REFERENCE_ID, &part)) {
-    return;
+  if (task != nullptr && task->Query_Interface(Task::TASK_OBJECT_REFERENCE_ID, &part)) {
+    static_cast<Task_Object_Reference *>(part)->Evaluate_Proximity();
   }
-  Diagnostic_Trace("Warning: REEVALUATE_TASK_PROXIMITY: object-reference tasks cannot look at their proximity again "
-                   "yet; task of object %d left as it is.\n",
-                   object.Network_Id());
 }
 
 void Reevaluate_Task_Target_Blueprint::Act(Server_Side_Object &object) const {

@@ -10,6 +10,7 @@
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Command_Blueprint.h"
+#include "gameset/Formation_Blueprint.h"
 #include "gameset/Order_Processor_Blueprint.h"
 #include "gameset/Well_Known_Blueprints.h"
 #include "interface/CBuildingSelectionWnd.h"
@@ -119,16 +120,14 @@ const Command_Blueprint *Assigned_Spawn_Command(Client_Side_Object &building) {
   return nullptr;
 }
 
-// A formation offers what every formation offers and what its leading
-// member's kind takes.
-bool Formation_Offers(const Client_Formation &formation, const Command_Blueprint &command) {
-  if (command.Has_Flag(Command_Blueprint::ALWAYS_OFFERED_BY_FORMATION)) {
-    return true;
-  }
+// The n-th command a formation offers: what every formation offers and what
+// its leading member's kind takes.
+const Command_Blueprint *Formation_Command(const Client_Formation &formation, const Formation_Blueprint &blueprint,
+                                          const int32_t n) {
   Client_Side_Object *const leader = formation.Leading_Member();
-  const auto *const blueprint =
-      leader != nullptr ? dynamic_cast<const Order_Processor_Blueprint *>(Blueprint_Of(*leader)) : nullptr;
-  return blueprint != nullptr && blueprint->Offers_Command(&command);
+  const auto *const leaderKind = leader != nullptr ? dynamic_cast<const Manifestor_Blueprint *>(Blueprint_Of(*leader))
+                                                   : nullptr;
+  return blueprint.Get_Offered_Command(leaderKind, n);
 }
 
 bool warnedModel = false;
@@ -406,14 +405,19 @@ void CGameInterface::Walk_Member(Rebuild &rebuild, Client_Side_Object &member) {
     return;
   }
   const Client_Formation *const formation = Client_Formation::Of(member);
+  const auto *const formationKind = dynamic_cast<const Formation_Blueprint *>(blueprint);
+  if (formation != nullptr && formationKind != nullptr) {
+    for (int32_t n = 0; const Command_Blueprint *const command = Formation_Command(*formation, *formationKind, n); ++n) {
+      Offer_Command(rebuild, member, *command);
+    }
+    return;
+  }
   for (int32_t i = 0; i < blueprint->Get_Offered_Command_Count(); ++i) {
     const Command_Blueprint *const command = blueprint->Get_Offered_Command(i);
     if (command == nullptr) {
       return;
     }
-    if (formation == nullptr || Formation_Offers(*formation, *command)) {
-      Offer_Command(rebuild, member, *command);
-    }
+    Offer_Command(rebuild, member, *command);
   }
 }
 

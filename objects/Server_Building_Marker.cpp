@@ -1,19 +1,21 @@
 #include "objects/Server_Building_Marker.h"
 
-#include "core/Diagnostic_Trace.h"
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Building_Marker_Blueprint.h"
 #include "objects/Settlement_Join.h"
 
 Server_Building_Marker::Server_Building_Marker(const int32_t networkId, Manifestor_Blueprint *const blueprint)
-    : Server_Persistent(networkId), Server_Manifestation(networkId, blueprint), Server_Spatial(networkId) {}
+    : Server_Persistent(networkId),
+      Server_Manifestation(networkId, blueprint),
+      Server_Spatial(networkId),
+      Server_Item_Bearer(networkId, blueprint) {}
 
 bool Server_Building_Marker::Query_Interface(const int32_t interfaceId, void **const part) {
   if (interfaceId == SERVER_BUILDING_MARKER_ID) {
     *part = this;
     return true;
   }
-  return Server_Spatial::Query_Interface(interfaceId, part) || Server_Manifestation::Query_Interface(interfaceId, part);
+  return Server_Spatial::Query_Interface(interfaceId, part) || Server_Item_Bearer::Query_Interface(interfaceId, part);
 }
 
 const Building_Blueprint *Server_Building_Marker::Building() const {
@@ -53,36 +55,38 @@ bool Server_Building_Marker::Join(Server_Side_Object *const holder) {
   return Settlement_Join::Join(*holder, rule, found, *this, position, pitch, heading);
 }
 
-void Server_Building_Marker::Set_Position(const Vec3<float> &newPosition, bool) {
-  Server_Spatial::Set_Position(newPosition, false);
-}
-
 void Server_Building_Marker::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
   if (dynamic_cast<Building_Marker_Blueprint *>(newBlueprint) != nullptr) {
+    Store_Item_Blueprint(newBlueprint);
     Server_Manifestation::Set_Blueprint(newBlueprint);
   }
 }
 
 void Server_Building_Marker::Write_Creation_State(Network_Packet &packet) {
-  static bool told = false;
-  if (!told) {
-    told = true;
-    Diagnostic_Trace("Building sites are not placed on the clients yet: site %d shows no place or heading.\n",
-                     Network_Id());
-  }
-  Server_Manifestation::Write_Creation_State(packet);
+  Server_Spatial::Write_Creation_State(packet);
+  Server_Item_Bearer::Write_Creation_State(packet);
 }
 
 void Server_Building_Marker::Write_Update(Network_Packet &packet, const uint8_t updateCode) {
-  Server_Manifestation::Write_Update(packet, updateCode);
+  switch (updateCode) {
+    case UPDATE_POSITION:
+    case UPDATE_HEADING:
+      Server_Spatial::Write_Update(packet, updateCode);
+      return;
+    case UPDATE_ITEMS:
+      Server_Item_Bearer::Write_Update(packet, updateCode);
+      return;
+    default:
+      return;
+  }
 }
 
 bool Server_Building_Marker::Write_Block(Text_File_Writer &writer) {
   Write_Position_Line(writer);
   Write_Orientation_Line(writer);
-  return Server_Manifestation::Write_Block(writer);
+  return Server_Item_Bearer::Write_Block(writer);
 }
 
 bool Server_Building_Marker::Read_Keyword(Text_File_Parser &parser) {
-  return Read_Position_Keyword(parser) || Read_Orientation_Keyword(parser) || Server_Manifestation::Read_Keyword(parser);
+  return Read_Position_Keyword(parser) || Read_Orientation_Keyword(parser) || Server_Item_Bearer::Read_Keyword(parser);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clientserver/Server_Manifestation.h"
+#include "objects/Server_Item_Bearer.h"
 #include "objects/Server_Spatial.h"
 
 #include <cstdint>
@@ -8,9 +8,9 @@
 class Building_Blueprint;
 
 // A building site on the server: the place and heading where a building of
-// its blueprint's building is to stand. It has no body. Its replica learns
-// its blueprint, base block and associations.
-class Server_Building_Marker : public Server_Spatial, public virtual Server_Manifestation {
+// its blueprint's building is to stand, with the items its blueprint
+// declares (the work done so far). It has no body.
+class Server_Building_Marker : public Server_Spatial, public Server_Item_Bearer {
  public:
   static constexpr int32_t SERVER_BUILDING_MARKER_ID = 2014;
 
@@ -18,7 +18,7 @@ class Server_Building_Marker : public Server_Spatial, public virtual Server_Mani
   // blueprint name whose kind has no blueprint.
   Server_Building_Marker(int32_t networkId, Manifestor_Blueprint *blueprint);
 
-  // The site, then its place and heading, then the manifestation's ids.
+  // The site, then its place and heading, then the item bearer's ids.
   bool Query_Interface(int32_t interfaceId, void **part) override;
   // The settlement that holds a site follows from the kind of building it
   // is for, by rules of its own: civic centres stay with the player's city
@@ -26,15 +26,13 @@ class Server_Building_Marker : public Server_Spatial, public virtual Server_Mani
   // site for a rural centre founds a town. False for a kind the game set
   // does not know.
   bool Join(Server_Side_Object *holder) override;
-  // A site's replica has no place to move: it is never told of one.
-  using Server_Spatial::Set_Position;
-  void Set_Position(const Vec3<float> &newPosition, bool notify) override;
   // Only building-marker blueprints are taken.
   void Set_Blueprint(Manifestor_Blueprint *newBlueprint) override;
-  // The replica is told what it reads: the base's state only.
+  // Place and heading, then the base's state and the items.
   void Write_Creation_State(Network_Packet &packet) override;
+  // Position, heading and items; nothing for the other codes.
   void Write_Update(Network_Packet &packet, uint8_t updateCode) override;
-  // POSITION and ORIENTATION, then the base's lines.
+  // POSITION and ORIENTATION, then the items and the base's lines.
   bool Write_Block(Text_File_Writer &writer) override;
   bool Read_Keyword(Text_File_Parser &parser) override;
 

@@ -15,6 +15,7 @@
 #include "objects/Server_Building.h"
 #include "objects/Settlement_Join.h"
 #include "players/Server_City.h"
+#include "players/Server_Formation.h"
 #include "players/Server_Town.h"
 
 #include <algorithm>
@@ -333,8 +334,11 @@ bool Server_Character::Teleport(const Vec3<float> &place, const float angles[2])
   if (Order_Count() > 0) {
     Cancel_All_Orders();
   }
-  if (In_Formation()) {
-    Release_From_Controller();
+  // A teleported member leaves its formation for the formation's own
+  // holder, which keeps it as a player's or army's unit.
+  void *formation = nullptr;
+  if (Controller() != nullptr && Controller()->Query_Interface(SERVER_FORMATION_ID, &formation)) {
+    static_cast<Server_Formation *>(formation)->Release_Unit(this);
   }
   // Whatever walk was under way ends where the character stood.
   Stop();

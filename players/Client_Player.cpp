@@ -17,7 +17,7 @@
 #include "objects/Client_Missile_Trajectory.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "players/CUserProfileManager.h"
-#include "players/Client_Formation.h"
+#include "players/Client_Group_Members.h"
 #include "players/Player_Interface_Messages.h"
 #include "players/Player_Messages.h"
 #include "terrain/Landscape.h"
@@ -64,7 +64,7 @@ int32_t Member_Kind(Client_Side_Object &member) {
 
 Client_Player::Client_Player(const int32_t networkId, Manifestor_Blueprint *const blueprint)
     : Client_Side_Object(networkId), Client_Manifestation(networkId, blueprint),
-      Client_Order_Processor(networkId, blueprint) {
+      Client_City_Manager(networkId, blueprint) {
   Set_Name("unknown");
   Client_Side_Object::Set_Controller(this);
   const std::string blueprintName = blueprint != nullptr ? blueprint->Get_Name() : std::string();
@@ -78,8 +78,10 @@ Client_Player::~Client_Player() {
   const std::vector<Client_Side_Object *> held = std::move(members);
   members.clear();
   // A member outliving its player (a world state dropped whole) must not
-  // reach back to it.
+  // reach back to it; its cities belong to the client, not to the manager
+  // part, which would delete what it still holds.
   for (Client_Side_Object *const member : held) {
+    Remove_City(member);
     if (member->Owner() == this) {
       member->Release_From_Owner();
     }
@@ -100,7 +102,7 @@ bool Client_Player::Query_Interface(const int32_t interfaceId, void **const part
     *part = this;
     return true;
   }
-  return Client_Order_Processor::Query_Interface(interfaceId, part);
+  return Client_City_Manager::Query_Interface(interfaceId, part);
 }
 
 void Client_Player::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
@@ -213,17 +215,18 @@ void Client_Player::Refresh_Sight() {
       body->Refresh_Sight(viewer);
     }
   };
-  for (Client_Side_Object *const member : members) {
-    if (auto *const formation = dynamic_cast<Client_Formation *>(member)) {
-      for (Client_Side_Object *const unit : formation->Members()) {
-        refresh(unit, nullptr);
-      }
+  // Groups see through their members, however deep they are held.
+  std::vector<Client_Side_Object *> pending(members.rbegin(), members.rend());
+  std::vector<Client_Side_Object *> held;
+  while (!pending.empty()) {
+    Client_Side_Object *const member = pending.back();
+    pending.pop_back();
+    if (Client_Group_Members(*member, held)) {
+      pending.insert(pending.end(), held.rbegin(), held.rend());
     } else {
       refresh(member, nullptr);
     }
   }
-  // LEAD: once the army, town and city replicas exist, their members'
-  // sight is counted again here as a formation's is.
   const Client_Player *const viewer = client->Local_Player() == this ? this : nullptr;
   for (const auto &[id, grant] : sightGrants) {
     refresh(client->Find_Object(id), viewer);
@@ -245,8 +248,15 @@ bool Client_Player::Add_Member(Client_Side_Object *const object) {
   }
   for (const int32_t kind : MEMBER_KIND_IDS) {
     if (object->Query_Interface(kind, &part)) {
-      object->Set_Controller(this);
-      object->Set_Owner(this);
+      // A city goes to the manager part too. A new owner releases the
+      // object from the old one, so a member held already is not owned
+      // again: that would drop it from the lists.
+      if (!Add_City(object)) {
+        object->Set_Controller(this);
+        if (object->Owner() != this) {
+          object->Set_Owner(this);
+        }
+      }
       if (std::find(members.begin(), members.end(), object) == members.end()) {
         members.push_back(object);
       }
@@ -261,6 +271,7 @@ void Client_Player::Release_Member(Client_Side_Object *const object) {
     user = nullptr;
     return;
   }
+  Remove_City(object);
   std::erase(members, object);
 }
 
@@ -461,7 +472,7 @@ bool Client_Player::Handle_Message(const uint8_t type, Network_Packet &packet) {
       if (const std::optional<bool> read = Player_Interface_Messages::Read(*this, type, packet)) {
         return *read;
       }
-      return Client_Order_Processor::Handle_Message(type, packet);
+      return Client_City_Manager::Handle_Message(type, packet);
   }
 }
 

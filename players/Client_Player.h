@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Vec3.h"
-#include "objects/Client_Order_Processor.h"
+#include "players/Client_City_Manager.h"
 #include "players/Diplomatic_Relations.h"
 
 #include <array>
@@ -15,8 +15,10 @@
 
 // A player's replica: what the interface shows of a player (name, colour,
 // diplomacy), which objects are its members, what it sees of the others,
-// and the answers of the server to what this player's client asked.
-class Client_Player : public Client_Order_Processor {
+// and the answers of the server to what this player's client asked. Its
+// cities are members like the others and, for the city rules, the cities
+// of its manager part.
+class Client_Player : public Client_City_Manager {
  public:
   // Bit i of Cheat_Flags is flag i; the same flags as the server player's.
   static constexpr int32_t FLAG_COUNT = 3;

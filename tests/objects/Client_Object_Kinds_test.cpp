@@ -14,11 +14,13 @@
 #include "objects/CQuickObjectLookup.h"
 #include "objects/Client_Item_Bearer.h"
 #include "objects/Client_Physical_Object.h"
+#include "objects/Client_Spatial.h"
 #include "objects/Server_Character.h"
 #include "objects/Server_Directional.h"
 #include "objects/Server_Item_Bearer.h"
 #include "objects/Server_Physical_Object.h"
 #include "objects/Server_Positional.h"
+#include "objects/Server_Spatial.h"
 #include "orders/Path_Request_Queue.h"
 #include "orders/Server_Movable_Instructor.h"
 #include "orders/Terrain_Region_Map.h"
@@ -171,7 +173,7 @@ struct Kind_Case {
 const Kind_Case KIND_CASES[] = {
     {"Peasant", 1015, true, true}, {"Barn", 1013, true, true},       {"Lamp", 1019, true, false},
     {"Rock", 1019, true, false},   {"Sack", 1016, true, true},       {"Arrow", 1018, true, true},
-    {"Spot", 1017, false, true},   {"Barn Site", 1014, false, false},
+    {"Spot", 1017, false, true},   {"Barn Site", 1014, false, true},
 };
 
 TEST_F(Client_Object_Kinds_Test, EachKindsReplicaReadsWhatItsServerTwinWrote) {
@@ -188,6 +190,11 @@ TEST_F(Client_Object_Kinds_Test, EachKindsReplicaReadsWhatItsServerTwinWrote) {
       const float facing[2] = {0.0f, 1.25f};
       body->Set_Facing(facing, false);
       body->Switch_Appearance(lit);
+    }
+    // A place without a body (markers and building sites) travels too.
+    auto *const place = body == nullptr ? dynamic_cast<Server_Spatial *>(&object) : nullptr;
+    if (place != nullptr) {
+      place->Set_Position(Vec3<float>{7.5f, 0.5f, 2.5f}, false);
     }
     auto *const bearer = dynamic_cast<Server_Item_Bearer *>(&object);
     ASSERT_EQ(bearer != nullptr, c.items);
@@ -220,6 +227,11 @@ TEST_F(Client_Object_Kinds_Test, EachKindsReplicaReadsWhatItsServerTwinWrote) {
       EXPECT_EQ(replicaBody->Animation_State(), body->Animation_State());
       void *collidable = nullptr;
       EXPECT_TRUE(replica->Query_Interface(Client_Collidable::CLIENT_COLLIDABLE_ID, &collidable));
+    }
+    if (place != nullptr) {
+      const auto *const replicaPlace = dynamic_cast<const Client_Spatial *>(replica);
+      ASSERT_NE(replicaPlace, nullptr);
+      EXPECT_EQ(replicaPlace->Position(), (Vec3<float>{7.5f, 0.5f, 2.5f}));
     }
     void *items = nullptr;
     ASSERT_EQ(replica->Query_Interface(Client_Item_Bearer::CLIENT_ITEM_BEARER_ID, &items), c.items);

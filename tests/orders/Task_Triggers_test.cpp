@@ -192,3 +192,14 @@ TEST_F(Task_Triggers_Test, ATimersStateIsSavedWithItsTaskAndReadBack) {
   loaded.Delete_All_Orders();
   worker.Delete_All_Orders();
 }
+
+// A trigger's actions run as the task's own: TERMINATE_THIS_TASK ends the
+// task that fired it, and its later triggers fire no more.
+TEST_F(Task_Triggers_Test, ATriggersTerminateThisTaskEndsItsTaskBeforeTheNextTriggerFires) {
+  Load_Triggers({"TRIGGER TIMER CONSTANT 1\n\t\tACTION TERMINATE_THIS_TASK", "TRIGGER TIMER CONSTANT 1"});
+  const Task &task = Start_Work();
+  clock.Tick(1500);
+  order->Update();
+  EXPECT_EQ(fired, (std::vector<int32_t>{1, 0}));
+  EXPECT_TRUE(task.Is_Finished());
+}

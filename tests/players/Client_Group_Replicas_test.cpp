@@ -7,6 +7,7 @@
 #include "gameset/Object_Class_Code.h"
 #include "gameset/Physical_Object_Blueprint.h"
 #include "terrain/Landscape.h"
+#include "objects/Client_Character.h"
 #include "players/Client_Army.h"
 #include "players/Client_City.h"
 #include "players/Client_City_Manager.h"
@@ -165,7 +166,14 @@ class Client_Group_Replicas_Test : public Client_Body_Test {
       Write_Prop_State(packet, {3, 0, 3}, dynamic_cast<Physical_Object_Blueprint &>(*Kind("Cart")).Get_Subtype_Count());
     };
   }
-  static State_Writer Marker_State() { return Write_Object_State; }
+  // A building site: its place, the base's state, then its items.
+  static State_Writer Site_State() {
+    return [](Network_Packet &packet) {
+      Write_Place(packet);
+      Write_Object_State(packet);
+      Write_No_Items(packet);
+    };
+  }
 
   // The messages in one frame, each to the client itself.
   template <typename... Messages>
@@ -239,7 +247,7 @@ TEST_F(Client_Group_Replicas_Test, AMemberAnnouncedAfterItsGroupJoinsIt) {
   };
   const Late_Case cases[] = {
       {"Warband", Army_State({LATE}), "Line", Formation_State({})},
-      {"New Town", Settlement_State({LATE}), "Farm Site", Marker_State()},
+      {"New Town", Settlement_State({LATE}), "Farm Site", Site_State()},
   };
   for (const Late_Case &c : cases) {
     SCOPED_TRACE(c.kind);
@@ -470,7 +478,27 @@ State_Writer City_State(const std::vector<int32_t> &members, const std::vector<T
   };
 }
 
-// The city part of a player: it holds the cities announced under it.
+// A player's sight is counted again through its groups, however deep a
+// body is held: a town's character and a sub-army's character alike.
+TEST_F(Client_Group_Replicas_Test, APlayersSightIsCountedAgainThroughItsGroupsMembers) {
+  Play(Created(GROUP, "New Town", PLAYER, Settlement_State({})), Created(LATE, "Warband", PLAYER, Army_State({})),
+       Created(71, "Warband", LATE, Army_State({})));
+  auto &townsman = Make<Client_Character>("Spearman", 40);
+  auto &soldier = Make<Client_Character>("Spearman", 41);
+  Find(GROUP)->Add_Member(&townsman);
+  Find(71)->Add_Member(&soldier);
+  for (Client_Character *const body : {&townsman, &soldier}) {
+    body->Set_Place({7, 0, 7});
+    body->Reapply_Disable();
+    body->Set_Item_And_Send(Item(Well_Known_Item_Ids::WK_ACTUAL_SIGHT_RANGE), 4.4f);
+  }
+  players[0]->Refresh_Sight();
+  EXPECT_EQ(townsman.Sight_Radius(), 4);
+  EXPECT_EQ(soldier.Sight_Radius(), 4);
+}
+
+// The city part of a player: it holds the cities announced under it, among
+// its members.
 TEST_F(Client_Group_Replicas_Test, ACityKeepsThePerimeterItIsSentOnThePlayableGrid) {
   Landscape::Build_Input input;
   input.gridWidth = 21;
@@ -479,7 +507,7 @@ TEST_F(Client_Group_Replicas_Test, ACityKeepsThePerimeterItIsSentOnThePlayableGr
   Landscape ground;
   ASSERT_TRUE(ground.Build(input));
   Landscape::Set_Current(&ground);
-  Client_City_Manager lord(13, Player_Blueprint::Registry.Find_By_Name("Human"));
+  Client_Player lord(13, Player_Blueprint::Registry.Find_By_Name("Human"));
   Client_Side_Object &site = Make<Client_Side_Object>("Farm Site", 40);
   const int16_t last = static_cast<int16_t>(ground.Width() - 2 * ground.Edge() - 1);
   Play(Created(GROUP, "New City", 13, City_State({40}, {{1, 1, 4, 4}, {2, 2, 2, 5}})),
@@ -487,6 +515,7 @@ TEST_F(Client_Group_Replicas_Test, ACityKeepsThePerimeterItIsSentOnThePlayableGr
   ASSERT_NE(Find(GROUP), nullptr);
   Client_City &city = *Part_Of<Client_City>(*Find(GROUP), Client_City::CLIENT_CITY_ID);
   EXPECT_EQ(lord.Cities(), std::vector<Client_Side_Object *>{Find(GROUP)});
+  EXPECT_EQ(lord.Members(), std::vector<Client_Side_Object *>{Find(GROUP)});
   EXPECT_EQ(city.Controller(), &lord);
   EXPECT_EQ(site.Controller(), &lord);
   EXPECT_EQ(city.Rectangles(), (std::vector<Tile_Rect>{{1, 1, 4, 4}}));

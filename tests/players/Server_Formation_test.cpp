@@ -161,4 +161,15 @@ TEST_F(Server_Formation_Test, LosingTheLeaderElectsTheRearmostOfNineAndBreaksUpE
   }
 }
 
+// A script's teleport takes a member out of its formation, back to the
+// player that owns it rather than to nobody.
+TEST_F(Server_Formation_Test, ATeleportedMemberLeavesForItsPlayer) {
+  const std::vector<int32_t> ids = Units(9);
+  Server_Formation &formation = Form(ids);
+  const float angles[2] = {0.0f, 0.0f};
+  ASSERT_TRUE(Unit(ids[4]).Teleport({10.0f, 0.0f, 10.0f}, angles));
+  EXPECT_EQ(Unit(ids[4]).Controller(), players[0]);
+  EXPECT_EQ(formation.Members().size(), 8u);
+}
+
 }  // namespace

@@ -56,3 +56,27 @@ list(LENGTH flights flight_count)
 if(flight_count LESS 4 OR NOT output MATCHES "\nevent [0-9.]+ 140 \"Die\"\n")
   message(FATAL_ERROR "${flight_count} arrows flew and the Wolf did not die:\n${output}")
 endif()
+
+# Saved with an arrow in the air, the level goes on from the save as it did
+# unsaved: the arrow's flight ends and the Wolf dies at the same time.
+if(NOT output MATCHES "\nevent ([0-9.]+) 140 \"Die\"\n")
+  message(FATAL_ERROR "no time of the Wolf's death:\n${output}")
+endif()
+set(death "${CMAKE_MATCH_1}")
+execute_process(COMMAND ${QVTOOL} level --data ${WORK} "Save_Games\\Drill Yard.lvl" --play 12 --save A
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE ignored ERROR_VARIABLE errors)
+file(READ ${WORK}/saved/Save_Games/A.sav saved)
+if(NOT status EQUAL 0 OR NOT saved MATCHES "\n *MISSILE ([0-9]+) \"Arrow\" \n[^\n]*\n")
+  message(FATAL_ERROR "no arrow in flight at tick 12: status ${status}: ${errors}\n${saved}")
+endif()
+set(arrow "${CMAKE_MATCH_1}")
+if(NOT saved MATCHES "\n *TASK \"Missile Flight\" \n")
+  message(FATAL_ERROR "the arrow's flight was not saved:\n${saved}")
+endif()
+execute_process(COMMAND ${QVTOOL} level --data ${WORK} "Save_Games\\A.sav" --play 60 --events
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE resumed ERROR_VARIABLE errors)
+if(NOT status EQUAL 0 OR NOT resumed MATCHES "\ntask ${arrow} \"Missile Flight\" Missile terminated\n"
+   OR NOT resumed MATCHES "\nevent ${death} 140 \"Die\"\n")
+  message(FATAL_ERROR "the saved arrow did not fly on, or the Wolf died at another time than ${death}: "
+                      "status ${status}: ${errors}\n${resumed}")
+endif()

@@ -52,7 +52,8 @@ if(NOT status EQUAL 0 OR NOT output MATCHES "TERMINATE")
 endif()
 
 # Every item-bearing kind starts with its blueprint's items, made as a
-# scripted object or as its own kind of object; a prop bears none.
+# scripted object or as its own kind of object (a building site too); a
+# prop bears none.
 set(kinds Walker Hut Sack Stone Flag Host Line Capital Village Human Skirmish Field Plot Rock)
 set(arguments "")
 foreach(option --object --world-object)
@@ -64,7 +65,7 @@ execute_process(COMMAND ${QVTOOL} script --data ${WORK} "Quellvane Game Set\\Bea
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 set(expected_items "")
 set(id 100)
-foreach(amount 1 2 3 4 5 6 7 8 9 10 11 12 14 0 1 2 3 4 5 6 7 8 9 10 11 12)
+foreach(amount 1 2 3 4 5 6 7 8 9 10 11 12 14 0 1 2 3 4 5 6 7 8 9 10 11 12 14)
   string(APPEND expected_items "item ${id} \"food\" ${amount}\n")
   math(EXPR id "${id} + 1")
 endforeach()

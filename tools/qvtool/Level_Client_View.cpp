@@ -4,11 +4,9 @@
 #include "clientserver/Client_Manifestation.h"
 #include "clientserver/Client_Side_Object.h"
 #include "gameset/Game_Set.h"
-#include "players/Client_Army.h"
-#include "players/Client_Formation.h"
+#include "players/Client_Group_Members.h"
 #include "players/Client_Level.h"
 #include "players/Client_Player.h"
-#include "players/Client_Settlement.h"
 
 #include <cstdio>
 #include <string>
@@ -44,13 +42,7 @@ std::string Status_Name(const int32_t status) {
 
 void Print_Members(Client_Side_Object &object) {
   std::vector<Client_Side_Object *> members;
-  if (const auto *const formation = dynamic_cast<const Client_Formation *>(&object)) {
-    members = formation->Members();
-  } else if (const auto *const army = dynamic_cast<const Client_Army *>(&object)) {
-    members = army->Members();
-  } else if (const auto *const settlement = dynamic_cast<const Client_Settlement *>(&object)) {
-    members = settlement->Members();
-  } else {
+  if (!Client_Group_Members(object, members)) {
     return;
   }
   std::printf("client members %d:", object.Network_Id());

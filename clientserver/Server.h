@@ -183,6 +183,9 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   int32_t Path_Result() const { return pathResult; }
   // Frames handed to the transport or the local Client so far.
   int32_t Frames_Sent() const { return framesSent; }
+  // The next free tick of the computer players' time slices; -1 in a new
+  // game, so that every game starts their turns afresh.
+  int32_t &AI_Slot_Counter() { return aiSlotCounter; }
 
  private:
   struct Player_Frame {
@@ -235,6 +238,7 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   int32_t pathResult = 0;
   int32_t framesSent = 0;
   int32_t updateId = 0;
+  int32_t aiSlotCounter = -1;
   float nextTickTime = 0.0f;
   float lastTickTime = 0.0f;
   CGamePacketBuffer broadcastFrame;

@@ -1,5 +1,7 @@
 #include "gameset/Action_Factory.h"
 
+#include "ai/Abandon_Plan_Blueprint.h"
+
 #include "gameset/Action_Blueprint.h"
 #include "gameset/Alias_Action_Blueprint.h"
 #include "gameset/Appearance_Message_Blueprint.h"
@@ -73,7 +75,7 @@ constexpr Action_Factory_Row Unbuilt(const int32_t keyword, const char *classNam
 }
 
 const Action_Factory_Row ROWS[] = {
-    Unbuilt(GSK_ABANDON_PLAN, "Abandon_Plan_Blueprint"),
+    Built<Abandon_Plan_Blueprint>(GSK_ABANDON_PLAN, "Abandon_Plan_Blueprint"),
     Built<Abort_Task_Blueprint>(GSK_ABORT_TASK, "Abort_Task_Blueprint"),
     Built<Adopt_Appearance_For_Blueprint>(GSK_ADOPT_APPEARANCE_FOR, "Adopt_Appearance_For_Blueprint"),
     Built<Adopt_Default_Appearance_For_Blueprint>(GSK_ADOPT_DEFAULT_APPEARANCE_FOR, "Adopt_Default_Appearance_For_Blueprint"),

@@ -1,5 +1,6 @@
 #include "gameset/Blueprint_Kinds.h"
 
+#include "ai/Schedule_Entry_Blueprint.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/Action_Sequence_Blueprint.h"
 #include "gameset/Army_Blueprint.h"
@@ -148,6 +149,7 @@ const std::vector<Blueprint_Kind> &Blueprint_Kinds() {
       Kind<Camera_Path_Blueprint>(GSK_CAMERA_PATH, GSK_END_CAMERA_PATH),
       Kind<Army_Creation_Schedule_Blueprint>(GSK_ARMY_CREATION_SCHEDULE, GSK_END_ARMY_CREATION_SCHEDULE, GSK_ARMY_CREATION_SCHEDULE_EXTENSION, GSK_END_ARMY_CREATION_SCHEDULE_EXTENSION),
       Kind<Expansion_Schedule_Blueprint>(GSK_EXPANSION_SCHEDULE, GSK_END_EXPANSION_SCHEDULE, GSK_EXPANSION_SCHEDULE_EXTENSION, GSK_END_EXPANSION_SCHEDULE_EXTENSION),
+      Teardown_Only(Destroy_Shared_Entry_Blueprints),
       Kind<Work_Order_Blueprint>(GSK_WORK_ORDER, GSK_END_WORK_ORDER),
       Kind<Plan_Blueprint>(GSK_PLAN, GSK_END_PLAN),
       Kind<Equilibrium_Profile_Blueprint>(GSK_EQUILIBRIUM_PROFILE, GSK_END_EQUILIBRIUM_PROFILE),

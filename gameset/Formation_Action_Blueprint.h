@@ -3,6 +3,7 @@
 #include "gameset/Each_Found_Action_Blueprint.h"
 #include "gameset/Finder_Action_Blueprint.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class Command_Blueprint;

@@ -15,6 +15,7 @@
 #include "gameset/Task_Blueprint.h"
 #include "gameset/Well_Known_Blueprints.h"
 #include "gameset/Well_Known_Item_Ids.h"
+#include "objects/Current_Building_Marker.h"
 #include "objects/Settlement_Join.h"
 #include "orders/Timed_Move.h"
 #include "players/Server_City.h"
@@ -309,6 +310,14 @@ bool Server_Building::Join(Server_Side_Object *const holder) {
     return false;
   }
   const int32_t kind = building != nullptr ? building->Get_Building_Type() : Building_Blueprint::INDEPENDANT;
+  // A building put down on a site of a town's kind stays with the site's
+  // settlement; civic and wall buildings follow their city's own rules.
+  Server_Side_Object *const siteSettlement = Current_Building_Marker::Settlement();
+  if (siteSettlement != nullptr &&
+      (kind == Building_Blueprint::INDEPENDANT || kind == Building_Blueprint::RURAL ||
+       kind == Building_Blueprint::RURAL_CENTER || kind == Building_Blueprint::AFFILIATED)) {
+    return Settlement_Join::Adopt(*holder, siteSettlement, *this);
+  }
   using Settlement_Join::Rule;
   Rule rule = Settlement_Join::MANAGER;
   switch (kind) {

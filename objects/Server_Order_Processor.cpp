@@ -247,7 +247,8 @@ bool Server_Order_Processor::Queue_Order(const std::shared_ptr<Server_Order> &or
 
 int32_t Server_Order_Processor::Evaluate_Order(const Order_Blueprint *const blueprint, int32_t &mode,
                                                Server_Side_Object *target, const Order_Parameters *,
-                                               const bool interrupt) {
+                                               const bool interrupt,
+                                               std::vector<const Condition_Blueprint *> *const failed) {
   if (blueprint == nullptr ||
       !Accepts_Order(blueprint, mode, dynamic_cast<const Order_Processor_Blueprint *>(Blueprint()))) {
     return 0;
@@ -259,7 +260,7 @@ int32_t Server_Order_Processor::Evaluate_Order(const Order_Blueprint *const blue
   int32_t result = 0;
   {
     const Evaluated_Target tested(target);
-    result = blueprint->Assess_Server(*this);
+    result = blueprint->Assess_Server(*this, failed);
   }
   if (result != 3 && result != 4) {
     return result;

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class Condition_Blueprint;
 class Server_Order;
 struct Order_Parameters;
 
@@ -70,9 +72,12 @@ class Server_Order_Processor : public Server_Item_Bearer, public Order_Processor
   bool Queue_Order(const std::shared_ptr<Server_Order> &order, int32_t mode);
   // The assessment of a new order (3 and 4 accept, 0 when the queue
   // refuses it). An accepted order that has to wait for the active one has
-  // its mode changed to MODE_APPEND.
+  // its mode changed to MODE_APPEND. When failed is given, the
+  // condition that made it impossible or wait, or every failing warning, is
+  // appended to it.
   int32_t Evaluate_Order(const Order_Blueprint *blueprint, int32_t &mode, Server_Side_Object *target,
-                         const Order_Parameters *parameters, bool interrupt);
+                         const Order_Parameters *parameters, bool interrupt,
+                         std::vector<const Condition_Blueprint *> *failed = nullptr);
   bool Assess_Order(const Order_Blueprint *blueprint, int32_t &mode, Server_Side_Object *target, bool interrupt);
   // The target of the order under test and of the order being offered;
   // null outside those calls. Through them an order's conditions speak of

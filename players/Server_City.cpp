@@ -121,6 +121,7 @@ void Server_City::Release_Member(Server_Side_Object *const member) {
   std::vector<Server_Side_Object *> &buildings = Building_List();
   const auto found = std::find(buildings.begin(), buildings.end(), member);
   if (found != buildings.end()) {
+    Report_If_Lost(*member);
     buildings.erase(found);
   }
   if (wasCentre) {

@@ -1,5 +1,7 @@
 #include "players/Server_Player.h"
 
+#include "ai/AI_Controller.h"
+
 #include "clientserver/Hosted_Lobby.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Server.h"
@@ -26,6 +28,7 @@
 #include "objects/Server_Spatial.h"
 #include "players/Player_Messages.h"
 #include "players/Server_Formation.h"
+#include "players/Server_City.h"
 #include "players/Server_Level.h"
 #include "players/Server_User.h"
 
@@ -181,6 +184,7 @@ void Server_Player::Identify_Blueprint() {
 }
 
 Server_Player::~Server_Player() {
+  aiController.reset();
   if (Hosted_Lobby *const lobby = Hosted_Lobby::Current()) {
     lobby->Forget(*this);
   }
@@ -259,6 +263,10 @@ Server_Level *Server_Player::Level() const {
   return static_cast<Server_Level *>(part);
 }
 
+void Server_Player::Set_AI_Controller(std::unique_ptr<AI_Controller> controller) {
+  aiController = std::move(controller);
+}
+
 bool Server_Player::Adopt(Server_Side_Object *const object) {
   if (object == nullptr || object == this) {
     return false;
@@ -286,9 +294,16 @@ bool Server_Player::Adopt(Server_Side_Object *const object) {
     Server_Side_Object *&member = members[object->Network_Id()];
     if (member != object) {
       lists[kind].push_back(object);
+      if (kind == TOWNS) {
+        Tell_Computer_Player_Gained(*object);
+      }
     }
     member = object;
     return true;
+  }
+  if (Answers(*object, Server_City::SERVER_CITY_ID) &&
+      std::find(Cities().begin(), Cities().end(), object) == Cities().end()) {
+    Tell_Computer_Player_Gained(*object);
   }
   if (!Server_City_Manager::Adopt(object)) {
     return false;
@@ -297,7 +312,18 @@ bool Server_Player::Adopt(Server_Side_Object *const object) {
   return true;
 }
 
+void Server_Player::Tell_Computer_Player_Gained(Server_Side_Object &settlement) {
+  void *part = nullptr;
+  if (aiController != nullptr && settlement.Query_Interface(Server_Settlement::SERVER_SETTLEMENT_ID, &part)) {
+    aiController->Add_Settlement(*static_cast<Server_Settlement *>(part));
+  }
+}
+
 void Server_Player::Release_Member(Server_Side_Object *const member) {
+  void *part = nullptr;
+  if (aiController != nullptr && member->Query_Interface(Server_Settlement::SERVER_SETTLEMENT_ID, &part)) {
+    aiController->Remove_Settlement(*static_cast<Server_Settlement *>(part));
+  }
   const auto found = members.find(member->Network_Id());
   if (found != members.end() && found->second == member) {
     members.erase(found);
@@ -317,6 +343,9 @@ void Server_Player::Release_Member(Server_Side_Object *const member) {
 }
 
 void Server_Player::Update() {
+  if (aiController != nullptr && computerPlayerOn && !Is_Out_Of_Game()) {
+    aiController->Tick();
+  }
   Server_City_Manager::Update();
   for (const Kind kind : TICKED_KINDS) {
     // A copy: an object's tick may hand it over or end it.

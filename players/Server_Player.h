@@ -10,9 +10,12 @@
 #include <initializer_list>
 #include <list>
 #include <map>
+#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class AI_Controller;
 class Equation_Blueprint;
 class Item_Bearer_Blueprint;
 class Keyword_Table;
@@ -207,6 +210,11 @@ class Server_Player : public Server_City_Manager, public Network_Player_Object {
   bool Is_Baresark() const { return baresark; }
   bool Has_Reconnaissance() const { return reconnaissance; }
   bool Computer_Player_On() const { return computerPlayerOn; }
+  // The computer player that drives this player; null for one that nobody
+  // drives (its block had no AI_CONTROLLER, or it did not read).
+  AI_Controller *Get_AI_Controller() const { return aiController.get(); }
+  // Replaces the computer player; null leaves the player to nobody.
+  void Set_AI_Controller(std::unique_ptr<AI_Controller> controller);
   void Toggle_Computer_Player() { computerPlayerOn = !computerPlayerOn; }
 
   const Vec3<float> &Start_Camera_Position() const { return startCameraPosition; }
@@ -233,6 +241,12 @@ class Server_Player : public Server_City_Manager, public Network_Player_Object {
 
  private:
   void Identify_Blueprint();
+  // A town or city the player gained gets the computer player's agent.
+  void Tell_Computer_Player_Gained(Server_Side_Object &settlement);
+  void Read_AI_Controller(Text_File_Parser &parser);
+  void Write_AI_Controller(Text_File_Writer &writer);
+  static std::optional<uint32_t> Offset_After(Text_File_Parser &parser, int32_t keyword);
+  static void Seek_Line(Text_File_Parser &parser, uint32_t lineStart);
   void Place_New_Object(Server_Side_Object &object, const Vec3<float> &position, Camera_Heading heading);
   void Refresh_Statistics();
   void Write_Children(Text_File_Writer &writer, bool &written);
@@ -255,6 +269,7 @@ class Server_Player : public Server_City_Manager, public Network_Player_Object {
   bool baresark = false;
   bool reconnaissance = false;
   Server_Side_Object *user = nullptr;
+  std::unique_ptr<AI_Controller> aiController;
   bool computerPlayerOn = true;
   bool outOfGame = false;
   Diplomatic_Relations<Server_Player> relations;

@@ -1,8 +1,11 @@
 #include "players/Server_Player.h"
 
+#include "ai/AI_Controller.h"
+
 #include "clientserver/Client.h"
 #include "clientserver/DirectPlay_Player_Record.h"
 #include "clientserver/Hosted_Lobby.h"
+#include "core/Diagnostic_Trace.h"
 #include "core/Keyword_Table.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
@@ -13,8 +16,10 @@
 #include "objects/Server_Unit.h"
 #include "players/Client_Player.h"
 #include "players/Server_Formation.h"
+#include "players/Server_Level.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 // The player's PLAYER block in levels and saved games.
@@ -72,6 +77,7 @@ bool Server_Player::Write_Block(Text_File_Writer &writer) {
   Write_Children(writer, written);
   written = Server_City_Manager::Write_Block(writer) && written;
   writer.Write_Newline();
+  Write_AI_Controller(writer);
   Write_Chosen_Celestial(writer);
   Write_Visibility(writer);
   writer.Write_Newline();
@@ -154,9 +160,7 @@ bool Server_Player::Read_Keyword(Text_File_Parser &parser) {
       Read_Colour_Index(parser);
       return true;
     case KEYWORD_AI_CONTROLLER:
-      // The computer player's state is read once there is a computer
-      // player; until then the whole block is passed over.
-      parser.Skip_To_Keyword(KEYWORD_END_AI_CONTROLLER);
+      Read_AI_Controller(parser);
       return true;
     case KEYWORD_START_CAMERA_POS:
       parser.Read_Vec3(startCameraPosition, CONSUME);
@@ -186,6 +190,68 @@ bool Server_Player::Read_Keyword(Text_File_Parser &parser) {
     default:
       return Server_City_Manager::Read_Keyword(parser);
   }
+}
+
+// A second block replaces the first: the first lets its settlements go
+// before the second takes them on. A block that does not read leaves the
+// player to nobody, and the reading goes on after the block's end word. A
+// block whose end word does not come before the player's own end would
+// take the rest of the file with it: its lines are read on as the
+// player's own, where the computer player's words mean nothing.
+void Server_Player::Read_AI_Controller(Text_File_Parser &parser) {
+  aiController.reset();
+  const std::optional<uint32_t> blockEnd = Offset_After(parser, KEYWORD_END_AI_CONTROLLER);
+  const std::optional<uint32_t> playerEnd = Offset_After(parser, Server_Level::KEYWORD_END_PLAYER);
+  if (!blockEnd || (playerEnd && *playerEnd < *blockEnd)) {
+    Diagnostic_Trace("Player %d: its AI_CONTROLLER block has no END_AI_CONTROLLER; nobody drives the player\n",
+                     Network_Id());
+    return;
+  }
+  const int32_t depth = parser.Get_Block_Depth();
+  if (!parser.Begin_Block(KEYWORD_END_AI_CONTROLLER)) {
+    return;
+  }
+  auto controller = std::make_unique<AI_Controller>();
+  if (controller->Init_From_Player(this, parser)) {
+    aiController = std::move(controller);
+    return;
+  }
+  Diagnostic_Trace("Player %d: its AI_CONTROLLER block does not read; nobody drives the player\n", Network_Id());
+  controller.reset();
+  while (parser.Get_Block_Depth() > depth) {
+    parser.End_Block();
+  }
+  Seek_Line(parser, *blockEnd);
+}
+
+// Where the line after the next line of the word starts, the parser left
+// on the line it was on; none when no such line follows.
+std::optional<uint32_t> Server_Player::Offset_After(Text_File_Parser &parser, const int32_t keyword) {
+  const uint32_t from = parser.Get_Offset();
+  if (!parser.Skip_To_Keyword(keyword)) {
+    return std::nullopt;
+  }
+  const uint32_t after = parser.Get_Offset();
+  Seek_Line(parser, from);
+  return after;
+}
+
+// The parser reads on from the line that starts at the offset.
+void Server_Player::Seek_Line(Text_File_Parser &parser, const uint32_t lineStart) {
+  parser.Rewind();
+  while (parser.Get_Offset() < lineStart && parser.Next_Line()) {
+  }
+}
+
+void Server_Player::Write_AI_Controller(Text_File_Writer &writer) {
+  if (aiController == nullptr) {
+    return;
+  }
+  writer.Write_Indented_Keyword(KEYWORD_AI_CONTROLLER, BLANK_LINE_END);
+  writer.Indent();
+  aiController->Save(writer);
+  writer.Unindent();
+  writer.Write_Indented_Keyword(KEYWORD_END_AI_CONTROLLER, BLANK_LINE_END);
 }
 
 void Server_Player::Write_Chosen_Celestial(Text_File_Writer &writer) const {

@@ -1,9 +1,12 @@
 #include "players/Server_Settlement.h"
 
+#include "ai/Settlement_Controller.h"
+
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Server_Subordinate_Finder.h"
 #include "core/Text_File_Writer.h"
 #include "gameset/Object_Class_Code.h"
+#include "gameset/Object_Places.h"
 #include "objects/Server_Building_Marker.h"
 
 #include <algorithm>
@@ -148,10 +151,20 @@ bool Server_Settlement::Adopt(Server_Side_Object *const object) {
 }
 
 void Server_Settlement::Release_Member(Server_Side_Object *const member) {
-  if (std::vector<Server_Side_Object *> *const list = List_For(*member)) {
+  std::vector<Server_Side_Object *> *const list = List_For(*member);
+  if (list != nullptr && std::find(list->begin(), list->end(), member) != list->end()) {
+    Report_If_Lost(*member);
     std::erase(*list, member);
   }
   Check_Last_Subordinate();
+}
+
+// A member handed over still names this settlement as its controller while
+// it is let go; one let go for nobody was killed or destroyed.
+void Server_Settlement::Report_If_Lost(Server_Side_Object &member) {
+  if (!dissolving && member.Controller() == nullptr) {
+    Report_Member_Lost(member);
+  }
 }
 
 void Server_Settlement::Check_Last_Subordinate() {
@@ -180,4 +193,15 @@ bool Server_Settlement::Write_Block(Text_File_Writer &writer) {
 
 bool Server_Settlement::Read_Keyword(Text_File_Parser &parser) {
   return Read_Position_Keyword(parser) || Read_Orientation_Keyword(parser) || Server_Order_Processor::Read_Keyword(parser);
+}
+
+void Server_Settlement::Report_Member_Lost(Server_Side_Object &member) {
+  if (settlementController == nullptr) {
+    return;
+  }
+  if (Answers(member, SERVER_CHARACTER_ID)) {
+    settlementController->Report_Character_Lost(member);
+  } else if (Answers(member, SERVER_BUILDING_ID)) {
+    settlementController->Report_Building_Lost(member);
+  }
 }

@@ -8,6 +8,8 @@
 #include <list>
 #include <vector>
 
+class Settlement_Controller;
+
 // A player's group of buildings, building sites and the characters that
 // belong to them: the common part of towns and cities. It has a place and
 // orders but no body; what it adds is membership. It controls its members,
@@ -65,6 +67,16 @@ class Server_Settlement : public Server_Order_Processor, public Server_Spatial {
   const std::vector<Server_Side_Object *> &Building_Markers() const { return buildingMarkers; }
   const std::vector<Server_Side_Object *> &Characters() const { return characters; }
 
+  // The computer player's agent for this settlement, set and cleared by the
+  // computer player; null while its player has none.
+  void Set_Settlement_Controller(Settlement_Controller *controller) { settlementController = controller; }
+  void Clear_Settlement_Controller() { settlementController = nullptr; }
+  Settlement_Controller *Get_Settlement_Controller() const { return settlementController; }
+  // A member character or building was lost (killed or destroyed, not
+  // handed over): the agent, when there is one, hears of it so that the
+  // computer player can replace it.
+  void Report_Member_Lost(Server_Side_Object &member);
+
  protected:
   // A member the settlement refuses on load belongs to no one else.
   bool Refused_Child_Fails_Load() const override { return true; }
@@ -76,6 +88,9 @@ class Server_Settlement : public Server_Order_Processor, public Server_Spatial {
   // Raises On Last Subordinate Released when no building or character is
   // left and the settlement is not going.
   void Check_Last_Subordinate();
+  // Tells the agent of a member that leaves for nobody while the settlement
+  // stands.
+  void Report_If_Lost(Server_Side_Object &member);
   std::vector<Server_Side_Object *> &Building_List() { return buildings; }
 
  private:
@@ -84,5 +99,6 @@ class Server_Settlement : public Server_Order_Processor, public Server_Spatial {
   std::vector<Server_Side_Object *> buildings;
   std::vector<Server_Side_Object *> buildingMarkers;
   std::vector<Server_Side_Object *> characters;
+  Settlement_Controller *settlementController = nullptr;
   bool dissolving = false;
 };

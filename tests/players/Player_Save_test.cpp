@@ -102,9 +102,9 @@ TEST_F(Player_Save_Test, ATerminatedFormationIsLeftOutAndGroupRecordsGoWithTheSa
   server.Process_Destructions(false);
 }
 
-TEST_F(Player_Save_Test, ColourIndicesOutsideTheTableBecomeZeroAComputerPlayersBlockIsPassedOverAndTheCelestialWaits) {
+TEST_F(Player_Save_Test, ColourIndicesOutsideTheTableBecomeZeroAComputerPlayersBlockKeepsItsLinesAndTheCelestialWaits) {
   // The computer player's block holds a line that would set the colour if
-  // it were read.
+  // the player read it.
   Write_Level("Colours", "LEVEL 1 \"Skirmish\"\n"
                          "PLAYER 10 \"Human Player\"\nCOLOUR_INDEX 9\nAI_CONTROLLER\nCOLOUR_INDEX 5\nEND_AI_CONTROLLER\n"
                          "END_PLAYER 10\n"
@@ -124,6 +124,8 @@ TEST_F(Player_Save_Test, ColourIndicesOutsideTheTableBecomeZeroAComputerPlayersB
     colours.push_back(player->Colour_Index());
   }
   EXPECT_EQ(colours, (std::vector<int32_t>{0, 0, 7, 0, 0}));
+  EXPECT_NE(level->Players().front()->Get_AI_Controller(), nullptr);
+  EXPECT_EQ(level->Players().back()->Get_AI_Controller(), nullptr);
   const Server_Player &last = *level->Players().back();
   EXPECT_FLOAT_EQ(last.Start_Camera_Position().z, 3.0f);
   EXPECT_FLOAT_EQ(last.Start_Camera_Heading().facing, 0.5f);
@@ -131,6 +133,35 @@ TEST_F(Player_Save_Test, ColourIndicesOutsideTheTableBecomeZeroAComputerPlayersB
   EXPECT_TRUE(Server_Player::Pending_Chosen_Celestial.pending);
   EXPECT_FLOAT_EQ(Server_Player::Pending_Chosen_Celestial.value, 3.5f);
   Server_Player::Pending_Chosen_Celestial = {};
+}
+
+TEST_F(Player_Save_Test, AComputerPlayersBlockThatDoesNotReadIsDroppedAndTheLevelLoadsOn) {
+  // 10: the file ends inside a block nested in the controller's; 11: the
+  // block never ends before the player's end; 12: a whole block.
+  Write_Level("Broken", "LEVEL 1 \"Skirmish\"\n"
+                        "PLAYER 10 \"Computer Player\"\nAI_CONTROLLER\nEQUILIBRIUM_SCHEDULE\nEND_AI_CONTROLLER\n"
+                        "COLOUR_INDEX 6\nEND_PLAYER 10\n"
+                        "PLAYER 11 \"Computer Player\"\nAI_CONTROLLER\nCOLOUR_INDEX 5\nEND_PLAYER 11\n"
+                        "PLAYER 12 \"Computer Player\"\nAI_CONTROLLER\nEND_AI_CONTROLLER\nCOLOUR_INDEX 4\n"
+                        "END_PLAYER 12\n"
+                        "END_LEVEL 1\n");
+  level.reset();
+  level = Read("Levels\\Broken.lvl");
+  ASSERT_NE(level, nullptr);
+  ASSERT_EQ(level->Players().size(), 3u);
+  std::vector<int32_t> colours;
+  std::vector<bool> controlled;
+  for (const Server_Player *const player : level->Players()) {
+    colours.push_back(player->Colour_Index());
+    controlled.push_back(player->Get_AI_Controller() != nullptr);
+  }
+  EXPECT_EQ(colours, (std::vector<int32_t>{6, 5, 4}));
+  EXPECT_EQ(controlled, (std::vector<bool>{false, false, true}));
+
+  // Written back, only the player with a controller has a block.
+  ASSERT_TRUE(Level_File::Write("Save_Games\\Mended.sav", *level));
+  EXPECT_EQ(Lines_Starting(Saved("Mended"), "AI_CONTROLLER").size(), 1u);
+  EXPECT_EQ(Lines_Starting(Saved("Mended"), "END_AI_CONTROLLER").size(), 1u);
 }
 
 // A lobby of two seated humans: slot 10 reserved colour 0, slot 11 none.

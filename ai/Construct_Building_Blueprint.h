@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ai/Schedule_Entry_Blueprint.h"
+
+class Object_Finder_Blueprint;
+class Text_File_Parser;
+
+// The shared entry blueprint of one finder of building markers; its entries
+// construct a building on the first marker that passes the placement test,
+// with workers.
+class Construct_Building_Blueprint : public Schedule_Entry_Blueprint {
+ public:
+  explicit Construct_Building_Blueprint(Object_Finder_Blueprint &target) : target(target) {}
+
+  std::unique_ptr<Schedule_Entry> Create_Entry(Schedule &schedule) const override;
+  std::string Target_Name() const override;
+  Object_Finder_Blueprint &Get_Finder() const { return target; }
+
+  // Reads a finder reference (consuming it) and returns the one blueprint for
+  // that target, made on first use; null when the line names none.
+  static Construct_Building_Blueprint *Get(Text_File_Parser &parser);
+  static Construct_Building_Blueprint *Get(Object_Finder_Blueprint &finder);
+  // Deletes every blueprint of the kind.
+  static void Destroy_All();
+
+ private:
+  Object_Finder_Blueprint &target;
+};

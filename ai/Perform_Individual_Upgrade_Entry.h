@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ai/Schedule_Entry.h"
+
+#include <cstdint>
+
+class Upgrade_Blueprint;
+
+// Has one upgrade carried out by one given object. Only saved games hold
+// such entries; no line of the game set makes one.
+class Perform_Individual_Upgrade_Entry : public Schedule_Entry {
+ public:
+  Perform_Individual_Upgrade_Entry() = default;
+  ~Perform_Individual_Upgrade_Entry() override;
+
+  void Order_State_Changed(const int32_t *state, Order &order) override;
+  int32_t Tick(Server_Settlement &settlement) override;
+  void Cancel() override;
+  bool Load(Text_File_Parser &parser) override;
+  bool Save(Text_File_Writer &writer) override;
+  bool Is_Like(const Schedule_Entry &other) const override;
+  bool Release_Safe_Reference(Safe_Reference_Target *target, int32_t reason) override;
+
+  const Upgrade_Blueprint *Upgrade() const { return upgrade; }
+  Server_Side_Object *Performer() const { return performer; }
+  Server_Order *Order_Given() const { return order; }
+
+ private:
+  const Upgrade_Blueprint *upgrade = nullptr;
+  Server_Side_Object *performer = nullptr;
+  Server_Order *order = nullptr;
+};

@@ -1,0 +1,212 @@
+#include "ai/Work_Order_Assignment.h"
+
+#include "ai/Worker_Assignment_Blueprint.h"
+#include "clientserver/Server_Side_Object.h"
+#include "gameset/Order_Blueprint.h"
+#include "gameset/Work_Order_Blueprint.h"
+#include "objects/Server_Order_Processor.h"
+#include "objects/Server_Spatial.h"
+#include "orders/Order.h"
+#include "players/Server_Settlement.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+
+using Record = Worker_Assignment_Blueprint::Record;
+
+// Characters by network id.
+using Worker_Set = std::map<int32_t, Server_Side_Object *>;
+
+// A task target's key: its network id, with one key of its own for no
+// target, below every id.
+constexpr int64_t NO_TARGET_KEY = INT64_MIN;
+
+int64_t Target_Key(const Server_Side_Object *target) {
+  return target != nullptr ? static_cast<int64_t>(target->Network_Id()) : NO_TARGET_KEY;
+}
+
+// The characters that already have an active order, by the order's
+// blueprint (its id) and the target of the order's current task. Every
+// level is ordered by a key that two runs of a game share, so keeping and
+// releasing choose the same characters each time.
+using Busy_Targets = std::map<int64_t, Worker_Set>;
+using Busy_Index = std::map<int32_t, Busy_Targets>;
+
+struct Run {
+  // Idle candidates in candidate order, then released busy ones.
+  std::vector<Server_Side_Object *> pool;
+  // Parallel to pool: given an order in this run.
+  std::vector<bool> taken;
+  Busy_Index busy;
+  int32_t characters = 0;
+};
+
+void Classify(const Server_Finder_Result_List &candidates, Run &run) {
+  std::set<int32_t> seen;
+  for (Server_Side_Object *const candidate : candidates) {
+    void *part = nullptr;
+    if (candidate == nullptr || !candidate->Query_Interface(Server_Side_Object::SERVER_CHARACTER_ID, &part) ||
+        !seen.insert(candidate->Network_Id()).second) {
+      continue;
+    }
+    ++run.characters;
+    const Server_Order_Processor *processor = nullptr;
+    if (candidate->Query_Interface(Server_Order_Processor::SERVER_ORDER_PROCESSOR_ID, &part)) {
+      processor = static_cast<Server_Order_Processor *>(part);
+    }
+    const Order *const active = processor != nullptr ? processor->Get_Active_Order() : nullptr;
+    if (active == nullptr || active->Blueprint() == nullptr) {
+      run.pool.push_back(candidate);
+      continue;
+    }
+    const int64_t targetKey = Target_Key(processor->Get_Current_Task_Target());
+    run.busy[active->Blueprint()->Get_Id()][targetKey].emplace(candidate->Network_Id(), candidate);
+  }
+}
+
+// Keeps up to count characters of the set at their work, first by network
+// id; they leave the set.
+void Keep_From(Worker_Set &workers, int32_t &count) {
+  while (count > 0 && !workers.empty()) {
+    workers.erase(workers.begin());
+    --count;
+  }
+}
+
+void Keep_Busy_Workers(std::vector<Record> &records, Busy_Index &busy) {
+  for (Record &record : records) {
+    const auto order = busy.find(record.order->Get_Id());
+    if (order == busy.end()) {
+      continue;
+    }
+    Busy_Targets &targets = order->second;
+    if (record.targets.empty()) {
+      for (auto target = targets.begin(); target != targets.end() && record.count > 0;) {
+        Keep_From(target->second, record.count);
+        target = target->second.empty() ? targets.erase(target) : std::next(target);
+      }
+    } else {
+      for (const Server_Side_Object *const wanted : record.targets) {
+        const auto target = targets.find(Target_Key(wanted));
+        if (target == targets.end()) {
+          continue;
+        }
+        Keep_From(target->second, record.count);
+        if (target->second.empty()) {
+          targets.erase(target);
+        }
+      }
+    }
+    if (targets.empty()) {
+      busy.erase(order);
+    }
+  }
+}
+
+void Release_Busy_Workers(Run &run) {
+  for (const auto &[orderId, targets] : run.busy) {
+    for (const auto &[targetKey, workers] : targets) {
+      for (const auto &[networkId, worker] : workers) {
+        run.pool.push_back(worker);
+      }
+    }
+  }
+  run.busy.clear();
+}
+
+bool Position_Of(Server_Side_Object &object, Vec3<float> &position) {
+  void *part = nullptr;
+  if (!object.Query_Interface(Server_Spatial::SERVER_SPATIAL_ID, &part)) {
+    return false;
+  }
+  position = static_cast<Server_Spatial *>(part)->position;
+  return true;
+}
+
+struct Pair {
+  float distanceSquared;
+  size_t worker;
+  size_t target;
+};
+
+// Closest worker-target pairs first; pairs at equal distances in the order
+// they were formed (pool, then target).
+void Give_Nearest(const Work_Order_Blueprint &workOrder, Record &record, Run &run) {
+  std::vector<Vec3<float>> targetPlaces(record.targets.size());
+  for (size_t t = 0; t < record.targets.size(); ++t) {
+    Position_Of(*record.targets[t], targetPlaces[t]);
+  }
+  std::vector<Pair> pairs;
+  pairs.reserve(run.pool.size() * record.targets.size());
+  for (size_t w = 0; w < run.pool.size(); ++w) {
+    Vec3<float> place;
+    if (run.taken[w] || !Position_Of(*run.pool[w], place)) {
+      continue;
+    }
+    for (size_t t = 0; t < record.targets.size(); ++t) {
+      const float dx = place.x - targetPlaces[t].x;
+      const float dy = place.y - targetPlaces[t].y;
+      const float dz = place.z - targetPlaces[t].z;
+      pairs.push_back({dx * dx + dy * dy + dz * dz, w, t});
+    }
+  }
+  std::stable_sort(pairs.begin(), pairs.end(),
+                   [](const Pair &a, const Pair &b) { return a.distanceSquared < b.distanceSquared; });
+  for (const Pair &pair : pairs) {
+    if (record.count <= 0) {
+      break;
+    }
+    if (run.taken[pair.worker]) {
+      continue;
+    }
+    workOrder.Issue_Order(*run.pool[pair.worker], *record.order, record.targets[pair.target]);
+    run.taken[pair.worker] = true;
+    --record.count;
+  }
+  record.count = 0;
+}
+
+}  // namespace
+
+void work_order_assign(const Work_Order_Blueprint &workOrder, const Server_Finder_Result_List &candidates,
+                       Server_Settlement &settlement) {
+  Run run;
+  Classify(candidates, run);
+  if (run.characters == 0) {
+    return;
+  }
+  std::vector<Record> records;
+  int32_t remaining = run.characters;
+  for (const auto &assignment : workOrder.Get_Assignments()) {
+    if (remaining <= 0) {
+      break;
+    }
+    assignment->Assign(remaining, settlement, records, workOrder.Get_Name());
+  }
+  if (records.empty()) {
+    return;
+  }
+  Keep_Busy_Workers(records, run.busy);
+  Release_Busy_Workers(run);
+  run.taken.assign(run.pool.size(), false);
+  for (Record &record : records) {
+    if (!record.targets.empty() && record.count > 0) {
+      Give_Nearest(workOrder, record, run);
+    }
+  }
+  size_t next = 0;
+  for (Record &record : records) {
+    for (; record.count > 0 && next < run.pool.size(); ++next) {
+      if (!run.taken[next]) {
+        workOrder.Issue_Order(*run.pool[next], *record.order, nullptr);
+        run.taken[next] = true;
+        --record.count;
+      }
+    }
+  }
+}

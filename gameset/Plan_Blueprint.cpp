@@ -1,0 +1,77 @@
+#include "gameset/Plan_Blueprint.h"
+
+#include "ai/Action_Node.h"
+#include "ai/Deploy_Army_From_Node.h"
+#include "ai/Embedded_Plan_Node.h"
+#include "ai/Expand_Settlement_Node.h"
+#include "ai/Register_Equilibrium_Profile_Node.h"
+#include "ai/Register_Work_Order_Node.h"
+#include "core/Text_File_Parser.h"
+#include "gameset/Game_Set_Keyword_Table.h"
+
+#include <set>
+#include <vector>
+
+std::unique_ptr<Flow_Node_Blueprint> Plan_Blueprint::Read_Node(Text_File_Parser &parser) {
+  switch (parser.Get_Keyword()) {
+    case GSK_ACTION:
+      return Read_Line(parser, std::make_unique<Action_Node_Blueprint>(parser));
+    case GSK_EMBEDDED_PLAN:
+      return Read_Embedded_Plan(parser);
+    case GSK_EXPAND_SETTLEMENT:
+      return Read_Line(parser, std::make_unique<Expand_Settlement_Blueprint>(parser));
+    case GSK_DEPLOY_ARMY_FROM:
+      return Read_Line(parser, std::make_unique<Deploy_Army_From_Blueprint>(parser));
+    case GSK_REGISTER_WORK_ORDER:
+      return Read_Line(parser, std::make_unique<Register_Work_Order_Blueprint>(parser));
+    case GSK_REGISTER_EQUILIBRIUM_PROFILE:
+      return Read_Line(parser, std::make_unique<Register_Equilibrium_Profile_Blueprint>(parser));
+    default:
+      return Flow_Controller_Blueprint::Read_Node(parser);
+  }
+}
+
+std::unique_ptr<Flow_Node_Blueprint> Plan_Blueprint::Read_Embedded_Plan(Text_File_Parser &parser) {
+  const Plan_Blueprint *const plan = Registry.Find_From_Parser(parser);
+  if (plan == nullptr) {
+    Warn(parser, "no plan of that name");
+    return nullptr;
+  }
+  // Embedded plans are built with their node, so a plan that leads back to
+  // itself would be built without end. Every loop of plans is found when
+  // the last of its lines is read: the bodies it runs through are read by
+  // then, except this one's, where it ends.
+  if (plan == this || plan->Embeds(*this)) {
+    Warn(parser, "the plan embeds itself");
+    return nullptr;
+  }
+  return std::make_unique<Embedded_Plan_Blueprint>(*plan);
+}
+
+bool Plan_Blueprint::Embeds(const Plan_Blueprint &plan) const {
+  std::set<const Plan_Blueprint *> visited = {this};
+  std::vector<const Flow_Node_Blueprint_List *> lists = {&Get_Body()};
+  // Depth first with a stack of its own: a long chain of plans cannot
+  // exhaust the call stack.
+  while (!lists.empty()) {
+    const Flow_Node_Blueprint_List &list = *lists.back();
+    lists.pop_back();
+    for (const std::unique_ptr<Flow_Node_Blueprint> &node : list) {
+      for (const Flow_Node_Branch &branch : node->Get_Branches()) {
+        lists.push_back(branch.nodes);
+      }
+      const auto *const embedded = dynamic_cast<const Embedded_Plan_Blueprint *>(node.get());
+      if (embedded == nullptr) {
+        continue;
+      }
+      const Plan_Blueprint &inner = embedded->Get_Plan();
+      if (&inner == &plan) {
+        return true;
+      }
+      if (visited.insert(&inner).second) {
+        lists.push_back(&inner.Get_Body());
+      }
+    }
+  }
+  return false;
+}

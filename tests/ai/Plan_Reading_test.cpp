@@ -1,0 +1,132 @@
+#include "ai/Flow_Node_Blueprint.h"
+#include "core/Game_file_manager.h"
+#include "gameset/Game_Set.h"
+#include "gameset/Plan_Blueprint.h"
+#include "tests/Test_Paths.h"
+#include "tests/core/Temp_Directory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// The plans' game set mounted as data; each test may add a root file that
+// links it.
+class Plan_Reading : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy(std::string(QV_FIXTURES_DIR) + "/ai/data.pmp", root.path / "data.pmp",
+                          std::filesystem::copy_options::recursive);
+    ASSERT_EQ(Game_file_manager::Start(root.Wide()), Game_file_manager::MOUNTED);
+  }
+  void TearDown() override {
+    Game_Set::Unload();
+    Delete_Game_File_Manager();
+  }
+
+  // Loads a root file of these plans over the fixture's declarations.
+  bool Load_Plans(const std::string &plans) const {
+    root.Write("data.pmp/Quellvane Game Set/Extra.gsf",
+               "VERSION 3.1\nNAME \"Extra\"\nLINK_GAME_SET \"Plans.gsf\"\n" + plans);
+    return Game_Set::Load_Or_Reuse(Game_Set::Get_Root_Folder() + "Extra.gsf");
+  }
+
+  Temp_Directory root;
+};
+
+// The tree as a listing shows it: one line per node, nested lists deeper.
+void List(const Flow_Node_Blueprint_List &nodes, const std::string &indent, std::string &out) {
+  for (const std::unique_ptr<Flow_Node_Blueprint> &node : nodes) {
+    out += indent + node->Get_Keyword() + " " + node->Describe() + "\n";
+    for (const Flow_Node_Branch &branch : node->Get_Branches()) {
+      if (!branch.label.empty()) {
+        out += indent + branch.label + "\n";
+      }
+      List(*branch.nodes, indent + "  ", out);
+    }
+    if (!node->Describe_End().empty()) {
+      out += indent + node->Describe_End() + "\n";
+    }
+  }
+}
+
+TEST_F(Plan_Reading, NodesNestInsideEachOtherInTheOrderOfTheirLines) {
+  ASSERT_TRUE(Game_Set::Load_Or_Reuse(Game_Set::Get_Root_Folder() + "Plans.gsf")) << Game_Set::Get_Load_Error();
+  const Plan_Blueprint *const plan = Plan_Blueprint::Registry.Find_By_Name("nested");
+  ASSERT_NE(plan, nullptr);
+  EXPECT_STREQ(plan->Get_Type_Name(), "Plan");
+  std::string listing;
+  List(plan->Get_Body(), "", listing);
+  EXPECT_EQ(listing,
+            "EMBEDDED_PLAN \"Waits\"\n"
+            "START_LOOP \n"
+            "  IF ITEM_VALUE 'gate'\n"
+            "    WAIT_UNTIL ITEM_VALUE 'steps'\n"
+            "  ELSE\n"
+            "    CHOOSE_AT_RANDOM \n"
+            "      WAIT_FOR CONSTANT 5\n"
+            "      EMBEDDED_PLAN \"Choice\"\n"
+            "    END_CHOOSE_AT_RANDOM\n"
+            "  END_IF\n"
+            "  REGISTER_WORK_ORDER \"Self\" \"Gathering\" \"Self\"\n"
+            "END_LOOP IF ITEM_VALUE 'passes'\n"
+            "REGISTER_EQUILIBRIUM_PROFILE \"Core\"\n"
+            "EXPAND_SETTLEMENT \"Village\" \"Self\"\n"
+            "DEPLOY_ARMY_FROM \"Warband\" \"Self\"\n");
+}
+
+TEST_F(Plan_Reading, APlanMayEmbedAnotherTwiceAndOneDefinedLater) {
+  EXPECT_TRUE(Load_Plans("PLAN \"Twice\"\n"
+                         "\tEMBEDDED_PLAN \"Later\"\n"
+                         "\tEMBEDDED_PLAN \"Later\"\n"
+                         "\tEMBEDDED_PLAN \"Nested\"\n"
+                         "END_PLAN\n"
+                         "PLAN \"Later\"\n"
+                         "\tEMBEDDED_PLAN \"Waits\"\n"
+                         "END_PLAN\n"))
+      << Game_Set::Get_Load_Error();
+}
+
+TEST_F(Plan_Reading, ALineThatMakesNoNodeFailsTheGameSetNamingThePlan) {
+  struct Case {
+    const char *what;
+    const char *plans;
+    const char *named;
+  };
+  const Case cases[] = {
+      {"second ELSE", "PLAN \"Broken\"\nIF CONSTANT 1\nELSE\nELSE\nEND_IF\nEND_PLAN\n", "\"Broken\" is invalid"},
+      {"unknown plan", "PLAN \"Broken\"\nEMBEDDED_PLAN \"Nowhere\"\nEND_PLAN\n", "\"Broken\" is invalid"},
+      {"unknown schedule", "PLAN \"Broken\"\nDEPLOY_ARMY_FROM \"Nowhere\" FINDER_SELF\nEND_PLAN\n",
+       "\"Broken\" is invalid"},
+      {"unknown work order", "PLAN \"Broken\"\nREGISTER_WORK_ORDER FINDER_SELF \"Nowhere\" FINDER_SELF\nEND_PLAN\n",
+       "\"Broken\" is invalid"},
+      {"unknown profile", "PLAN \"Broken\"\nREGISTER_EQUILIBRIUM_PROFILE \"Nowhere\"\nEND_PLAN\n",
+       "\"Broken\" is invalid"},
+      {"missing finder", "PLAN \"Broken\"\nREGISTER_WORK_ORDER FINDER_SELF \"Gathering\"\nEND_PLAN\n",
+       "\"Broken\" is invalid"},
+      {"missing value", "PLAN \"Broken\"\nSTART_LOOP\nWAIT_FOR\nEND_LOOP\nEND_PLAN\n", "\"Broken\" is invalid"},
+      {"missing condition", "PLAN \"Broken\"\nSTART_LOOP\nEND_LOOP IF\nEND_PLAN\n", "\"Broken\" is invalid"},
+      {"action that does not read", "PLAN \"Broken\"\nACTION INCREASE_ITEM \"Nowhere\" FINDER_SELF CONSTANT 1\nEND_PLAN\n",
+       "\"Broken\" is invalid"},
+      {"word that is no node", "PLAN \"Broken\"\nEND_IF\nEND_PLAN\n", "\"Broken\" is invalid"},
+      {"plan ends inside a loop", "PLAN \"Broken\"\nSTART_LOOP\nCHOOSE_AT_RANDOM\nEND_CHOOSE_AT_RANDOM\nEND_PLAN\n",
+       "\"Broken\" is invalid"},
+      {"file ends inside a loop", "PLAN \"Broken\"\nSTART_LOOP\nWAIT_FOR CONSTANT 1\n", "no END_PLAN"},
+      {"plan embeds itself", "PLAN \"Broken\"\nEMBEDDED_PLAN \"Broken\"\nEND_PLAN\n", "\"Broken\" is invalid"},
+      // The loop closes with the second plan's line, which is the one named.
+      {"plans embed each other",
+       "PLAN \"Outer\"\nSTART_LOOP\nEMBEDDED_PLAN \"Inner\"\nEND_LOOP\nEND_PLAN\n"
+       "PLAN \"Inner\"\nIF CONSTANT 1\nELSE\nEMBEDDED_PLAN \"Outer\"\nEND_IF\nEND_PLAN\n",
+       "\"Inner\" is invalid"},
+  };
+  for (const Case &c : cases) {
+    EXPECT_FALSE(Load_Plans(c.plans)) << c.what;
+    EXPECT_NE(Game_Set::Get_Load_Error().find(c.named), std::string::npos)
+        << c.what << ": " << Game_Set::Get_Load_Error();
+    EXPECT_EQ(Plan_Blueprint::Registry.Count(), 0) << c.what;
+  }
+}
+
+}  // namespace

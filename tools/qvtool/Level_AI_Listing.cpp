@@ -84,9 +84,7 @@ std::map<int32_t, Server_Side_Object *> Objects_Held_By(const Server_Player &pla
 }
 
 // The players the listing watches: those run by a computer player.
-bool Is_Computer_Player(const Server_Player &player) {
-  return !player.Is_Human() && !player.Is_Neutral() && !player.Is_Baresark();
-}
+bool Is_Computer_Player(const Server_Player &player) { return player.Get_AI_Controller() != nullptr; }
 
 }  // namespace
 

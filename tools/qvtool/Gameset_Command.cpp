@@ -11,6 +11,7 @@
 #include "gameset/Package_Receipt_Trigger_Blueprint.h"
 #include "gameset/Reaction_Blueprint.h"
 #include "gameset/Well_Known_Item_Ids.h"
+#include "tools/qvtool/AI_Blueprint_Listing.h"
 #include "tools/qvtool/Command_Body_Listing.h"
 #include "tools/qvtool/Order_Task_Body_Printer.h"
 #include "tools/qvtool/Package_Body_Printer.h"
@@ -79,6 +80,7 @@ void Print_Blueprints(const Game_Set &gameSet) {
     Print_Order_Or_Task_Body(*blueprint);
     Print_Reaction_Body(*blueprint);
     Print_Package_Body(*blueprint);
+    Print_AI_Blueprint_Body(*blueprint);
   }
 }
 

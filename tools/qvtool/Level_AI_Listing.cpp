@@ -9,9 +9,11 @@
 #include "objects/Server_Order_Processor.h"
 #include "players/Server_Level.h"
 #include "players/Server_Player.h"
+#include "tools/qvtool/Group_Members.h"
 
 #include <cinttypes>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -60,10 +62,29 @@ const Server_Side_Object *Unit_Target(Server_Side_Object &member) {
   return taskTarget != nullptr ? taskTarget : orders->Get_Current_Order_Target();
 }
 
-// The players the listing watches: those run by a computer player.
-bool Is_Computer_Player(const Server_Player &player) {
-  return !player.Is_Human() && !player.Is_Neutral() && !player.Is_Baresark();
+// A player's objects and those its groups hold, however deep, by network id.
+std::map<int32_t, Server_Side_Object *> Objects_Held_By(const Server_Player &player) {
+  std::map<int32_t, Server_Side_Object *> found;
+  std::vector<Server_Side_Object *> next;
+  for (const auto &[id, member] : player.Members()) {
+    next.push_back(member);
+  }
+  while (!next.empty()) {
+    Server_Side_Object *const object = next.back();
+    next.pop_back();
+    // A group met again (it holds itself, or a member twice) is not walked again.
+    if (!found.emplace(object->Network_Id(), object).second) {
+      continue;
+    }
+    for (Server_Side_Object *const held : Group_Members(*object)) {
+      next.push_back(held);
+    }
+  }
+  return found;
 }
+
+// The players the listing watches: those run by a computer player.
+bool Is_Computer_Player(const Server_Player &player) { return player.Get_AI_Controller() != nullptr; }
 
 }  // namespace
 
@@ -109,7 +130,7 @@ void Level_AI_Listing::Look_At_Tick(Server_Level &level) {
       continue;
     }
     Of(*player);
-    for (const auto &[id, member] : player->Members()) {
+    for (const auto &[id, member] : Objects_Held_By(*player)) {
       const Server_Side_Object *const target = Unit_Target(*member);
       if (target == nullptr || !Is_Enemy_Of(*player, *target)) {
         continue;

@@ -38,6 +38,7 @@
 #include "players/Server_Settlement.h"
 #include "terrain/Server_Landscape.h"
 #include "terrain/Server_Terrain_Zone.h"
+#include "tools/qvtool/Group_Members.h"
 #include "tools/qvtool/Level_Client_View.h"
 #include "tools/qvtool/Level_Play.h"
 #include "tools/qvtool/Qvtool_Command.h"
@@ -308,21 +309,6 @@ void Print_Player_State(const Server_Player &player) {
   };
   print("status toward", player.Diplomatic_Statuses());
   print("offer to", player.Diplomatic_Offers());
-}
-
-// The objects a group holds itself, in the order it keeps them.
-std::vector<Server_Side_Object *> Group_Members(Server_Side_Object &group) {
-  std::vector<Server_Side_Object *> members;
-  if (const auto *const army = dynamic_cast<const Server_Army *>(&group)) {
-    for (const auto *const list : {&army->Characters(), &army->Formations(), &army->Sub_Armies()}) {
-      members.insert(members.end(), list->begin(), list->end());
-    }
-  } else if (const auto *const formation = dynamic_cast<const Server_Formation *>(&group)) {
-    members = formation->Members();
-  } else if (const auto *const settlement = dynamic_cast<const Server_Settlement *>(&group)) {
-    settlement->For_Each_Member([&members](Server_Side_Object &member) { members.push_back(&member); });
-  }
-  return members;
 }
 
 // A group's members: those it holds, and the player's objects it controls.

@@ -58,20 +58,22 @@ void Path_Sequencer::Set_Target(Server_Physical_Object *const object, const int3
   }
   Drop_Target();
   target = object;
+  targetReference = object;
   if (target != nullptr) {
     target->Add_Back_Reference(this, Target_Reason(), __LINE__, __FILE__);
   }
 }
 
 void Path_Sequencer::Drop_Target() {
-  if (target != nullptr) {
-    target->Release_Back_Reference(this, Target_Reason(), __LINE__, __FILE__);
+  if (targetReference != nullptr) {
+    targetReference->Release_Back_Reference(this, Target_Reason(), __LINE__, __FILE__);
     target = nullptr;
+    targetReference = nullptr;
   }
 }
 
 bool Path_Sequencer::Release_Safe_Reference(Safe_Reference_Target *const released, const int32_t reason) {
-  if (target == nullptr || released != static_cast<Safe_Reference_Target *>(target) || reason != Target_Reason()) {
+  if (target == nullptr || released != targetReference || reason != Target_Reason()) {
     return Report_Unknown_Safe_Reference(reason);
   }
   Drop_Target();

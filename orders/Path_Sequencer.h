@@ -66,4 +66,7 @@ class Path_Sequencer : public Safe_Referencer {
   Points destinations;
   int32_t targetCategory = 0;
   Server_Physical_Object *target = nullptr;
+  // The same object as its reference target, taken while it is whole: a
+  // target that goes away is being destroyed and can no longer be cast.
+  Safe_Reference_Target *targetReference = nullptr;
 };

@@ -190,11 +190,9 @@ void AI_Controller::Abandon_Plan() {
   Drop_Active_Schedule();
 }
 
-// LEAD: no client schematic overlay exists yet. Where Client_Player builds
-// its Schematic_Registry, while Server::Instance() runs in this process:
-// find the server level's player with the client player's network id
-// (Server_Player::Find_Player_By_Id) and, when Get_AI_Controller() is not
-// null, call Get_AI_Controller()->Show_Schematics(registry).
+// Asked by the client player of the same network id while it builds its
+// schematic overlay, when the server runs in the same process. The overlay
+// is not built yet, so nothing asks today.
 void AI_Controller::Show_Schematics(Schematic_Registry &registry) {
   if (equilibriumSchedule != nullptr) {
     equilibriumSchedule->Show_Schematics(registry);

@@ -3,7 +3,7 @@
 #include "ai/AI_Activity.h"
 #include "ai/AI_Save_Keywords.h"
 #include "ai/AI_Slots.h"
-#include "ai/Construct_Specific_Building_Entry.h"
+#include "ai/Construct_Building_Entry.h"
 #include "ai/Replace_Request.h"
 #include "ai/Schedule_Entry.h"
 #include "ai/Spawn_Character_Blueprint.h"

@@ -1,8 +1,12 @@
 #include "ai/Grant_Building_Blueprint.h"
 
 #include "ai/Grant_Building_Entry.h"
+#include "ai/Settlement_Schedule.h"
 #include "ai/Shared_Entry_Blueprints.h"
+#include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Object_Finder_Blueprint.h"
+#include "objects/Server_Building_Marker.h"
+#include "players/Server_Settlement.h"
 
 namespace {
 
@@ -30,3 +34,22 @@ Grant_Building_Blueprint *Grant_Building_Blueprint::Get(Object_Finder_Blueprint 
 }
 
 void Grant_Building_Blueprint::Destroy_All() { Grant_Building_Registry().Destroy_All(); }
+
+void Grant_Specific_Building_Blueprint::Add_Entries(Server_Settlement &settlement, Settlement_Schedule &schedule,
+                                                    std::vector<std::unique_ptr<Schedule_Entry>> &entries) const {
+  Server_Finder_Result_List found;
+  finder.Find_Server(settlement, found);
+  for (Server_Side_Object *const object : found) {
+    void *part = nullptr;
+    if (object == nullptr || !object->Query_Interface(Server_Building_Marker::SERVER_BUILDING_MARKER_ID, &part)) {
+      continue;
+    }
+    auto entry = std::make_unique<Grant_Specific_Building_Entry>();
+    entry->Init(*object, &schedule);
+    entries.push_back(std::move(entry));
+  }
+}
+
+std::string Grant_Specific_Building_Blueprint::Describe() const {
+  return std::string(Game_Set_Keyword_Table().Get_Text(GSK_GRANT_SPECIFIC_BUILDING)) + " \"" + finder.Get_Name() + "\"";
+}

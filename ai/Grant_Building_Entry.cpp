@@ -79,3 +79,85 @@ bool Grant_Building_Entry::Load(Text_File_Parser &parser) {
   }
   return false;
 }
+
+Grant_Specific_Building_Entry::~Grant_Specific_Building_Entry() { Cancel(); }
+
+bool Grant_Specific_Building_Entry::Init(Server_Side_Object &value, Schedule *const owner) {
+  Hold(marker, &value);
+  Set_Schedule(owner);
+  return true;
+}
+
+int32_t Grant_Specific_Building_Entry::Tick(Server_Settlement &settlement) {
+  Server_Player *const player = Entry_World::Player_Of(settlement);
+  const Building_Marker_Blueprint *const site = marker != nullptr ? Entry_World::Site_Blueprint(*marker) : nullptr;
+  if (site == nullptr || player == nullptr || !Entry_World::Fits(site->Get_Building(), *marker, player)) {
+    return TICK_IMPOSSIBLE;
+  }
+  Hold(building, Entry_World::Found(*site->Get_Building(), *marker, *player, false));
+  // A building the world would not take now may be taken later.
+  if (building == nullptr) {
+    return TICK_WAITING;
+  }
+  Entry_World::Destroy(*marker);
+  Let_Go(marker);
+  return TICK_FINISHED;
+}
+
+void Grant_Specific_Building_Entry::Cancel() {
+  Let_Go(building);
+  Let_Go(marker);
+}
+
+// Once the building stands the site has served; before, losing it leaves
+// nothing to do.
+bool Grant_Specific_Building_Entry::Release_Safe_Reference(Safe_Reference_Target *const target,
+                                                           const int32_t reason) {
+  if (Let_Go_If_Held(building, target, reason)) {
+    return true;
+  }
+  if (!Let_Go_If_Held(marker, target, reason)) {
+    return Report_Unknown_Safe_Reference(reason);
+  }
+  if (building == nullptr) {
+    Cancel();
+    Report(REPORT_IMPOSSIBLE);
+  }
+  return true;
+}
+
+bool Grant_Specific_Building_Entry::Is_Like(const Schedule_Entry &other) const {
+  const auto *const like = dynamic_cast<const Grant_Specific_Building_Entry *>(&other);
+  return like != nullptr && like->marker == marker;
+}
+
+// A granted entry holds no site any more; its block then names site 0.
+bool Grant_Specific_Building_Entry::Save(Text_File_Writer &writer) {
+  writer.Write_Indented_Keyword(AI_Save_Keyword::GRANT_SPECIFIC_BUILDING, NO_LINE_END);
+  writer.Write_Int(marker != nullptr ? marker->Network_Id() : 0, LINE_END);
+  writer.Indent();
+  if (building != nullptr) {
+    writer.Write_Indented_Keyword(AI_Save_Keyword::BUILDING_GRANTED, NO_LINE_END);
+    writer.Write_Int(building->Network_Id(), LINE_END);
+  }
+  writer.Unindent();
+  writer.Write_Indented_Keyword(AI_Save_Keyword::END_GRANT_SPECIFIC_BUILDING, LINE_END);
+  return true;
+}
+
+bool Grant_Specific_Building_Entry::Load(Text_File_Parser &parser) {
+  Hold(marker, Read_Object(parser));
+  while (parser.Next_Keyword()) {
+    switch (parser.Get_Keyword()) {
+      case END_OF_BLOCK:
+        parser.End_Block();
+        return true;
+      case AI_Save_Keyword::BUILDING_GRANTED:
+        Hold(building, Read_Object(parser));
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
+}

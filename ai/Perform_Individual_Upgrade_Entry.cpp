@@ -48,12 +48,7 @@ void Perform_Individual_Upgrade_Entry::Order_State_Changed(const int32_t *const 
 }
 
 void Perform_Individual_Upgrade_Entry::Cancel() {
-  Server_Order *const given = order;
-  order = nullptr;
-  if (given != nullptr) {
-    Stop_Observing(*given);
-    given->Cancel();
-  }
+  Call_Off(order);
   Let_Go(performer);
 }
 

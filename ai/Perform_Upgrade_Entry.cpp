@@ -74,12 +74,7 @@ void Perform_Upgrade_Entry::Order_State_Changed(const int32_t *const state, Orde
 }
 
 void Perform_Upgrade_Entry::Cancel() {
-  Server_Order *const given = order;
-  order = nullptr;
-  if (given != nullptr) {
-    Stop_Observing(*given);
-    given->Cancel();
-  }
+  Call_Off(order);
 }
 
 bool Perform_Upgrade_Entry::Release_Safe_Reference(Safe_Reference_Target *, const int32_t reason) {

@@ -1,11 +1,9 @@
 #include "ai/Read_Entry_Blueprint.h"
 
 #include "ai/Construct_Building_Blueprint.h"
-#include "ai/Construct_Specific_Building_Blueprint.h"
 #include "ai/Duplicate_Schedule_Entry_Blueprint.h"
 #include "ai/Grant_Building_Blueprint.h"
 #include "ai/Grant_Character_Blueprint.h"
-#include "ai/Grant_Specific_Building_Blueprint.h"
 #include "ai/Perform_Upgrade_Blueprint.h"
 #include "ai/Spawn_Character_Blueprint.h"
 #include "core/Text_File_Parser.h"

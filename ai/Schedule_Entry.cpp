@@ -2,10 +2,8 @@
 
 #include "ai/AI_Save_Keywords.h"
 #include "ai/Construct_Building_Entry.h"
-#include "ai/Construct_Specific_Building_Entry.h"
 #include "ai/Grant_Building_Entry.h"
 #include "ai/Grant_Character_Entry.h"
-#include "ai/Grant_Specific_Building_Entry.h"
 #include "ai/Perform_Individual_Upgrade_Entry.h"
 #include "ai/Perform_Upgrade_Entry.h"
 #include "ai/Schedule.h"
@@ -106,6 +104,15 @@ bool Schedule_Entry::Done(const int32_t state, const Server_Order &order) {
 void Schedule_Entry::Observe(Server_Order &order) { order.Add_Observer(this); }
 
 void Schedule_Entry::Stop_Observing(Server_Order &order) { order.Remove_Observer(this); }
+
+void Schedule_Entry::Call_Off(Server_Order *&order) {
+  Server_Order *const given = order;
+  order = nullptr;
+  if (given != nullptr) {
+    Stop_Observing(*given);
+    given->Cancel();
+  }
+}
 
 void Schedule_Entry::Write_Order_Reference(Text_File_Writer &writer, const Server_Order &order) {
   const Server_Order_Processor *const performer = order.Owner();

@@ -88,6 +88,9 @@ class Schedule_Entry : public Order_Observer, public Safe_Reference_Target, publ
   static bool Done(int32_t state, const Server_Order &order);
   void Observe(Server_Order &order);
   void Stop_Observing(Server_Order &order);
+  // Cancels the order the slot holds, unwatched first so that its end
+  // reports nothing, and empties the slot.
+  void Call_Off(Server_Order *&order);
   // ORDER_ASSIGNED, the performer's network id and the order's place in its
   // queue.
   static void Write_Order_Reference(Text_File_Writer &writer, const Server_Order &order);

@@ -114,12 +114,7 @@ void Spawn_Character_Entry::Order_State_Changed(const int32_t *const state, Orde
 
 void Spawn_Character_Entry::Cancel() {
   Let_Go(character);
-  Server_Order *const given = order;
-  order = nullptr;
-  if (given != nullptr) {
-    Stop_Observing(*given);
-    given->Cancel();
-  }
+  Call_Off(order);
 }
 
 bool Spawn_Character_Entry::Release_Safe_Reference(Safe_Reference_Target *const target, const int32_t reason) {

@@ -1,7 +1,7 @@
 #include "ai/Equilibrium_Schedule.h"
 
 #include "ai/AI_Save_Keywords.h"
-#include "ai/Construct_Specific_Building_Entry.h"
+#include "ai/Construct_Building_Entry.h"
 #include "ai/Replace_Request.h"
 #include "ai/Schedule_Entry.h"
 #include "clientserver/Time_Manager.h"

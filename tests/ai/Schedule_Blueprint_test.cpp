@@ -1,7 +1,6 @@
 #include "ai/Compound_Schedule_Entry_Blueprint.h"
 #include "ai/Construct_Building_Blueprint.h"
 #include "ai/Construct_Building_Entry.h"
-#include "ai/Construct_Specific_Building_Entry.h"
 #include "ai/Duplicate_Schedule_Entry_Blueprint.h"
 #include "ai/Expansion_Schedule.h"
 #include "ai/Grant_Building_Entry.h"

@@ -26,6 +26,10 @@ class Attachment_point_factory {
     Manufacturer(const Manufacturer &) = delete;
     Manufacturer &operator=(const Manufacturer &) = delete;
 
+    // Adds what the kind hangs on the point's own node: the particle kinds
+    // their generator or trail; nothing for the others.
+    virtual void Hang_On(Hierarchical_attachment_point &) const {}
+
     uint32_t tagId = 0;
     // The whole tag as stored, kind characters and underscore included.
     std::string tag;

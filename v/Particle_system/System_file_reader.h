@@ -41,7 +41,7 @@ class System_file_reader {
 
   // The block readers; each adds its keyword table for its block and takes
   // it away again, and answers nothing, with the error, on failure.
-  Counted_reference<Particles> Read_Particles(Text_File_Parser &parser, Manager *manager, std::string &error);
+  Counted_reference<Particles> Read_Particles(Text_File_Parser &parser, Manager &manager, std::string &error);
   std::unique_ptr<Generation_decision> Read_Decision(Text_File_Parser &parser, std::string &error);
   std::unique_ptr<State_generator> Read_State_Generator(Text_File_Parser &parser, std::string &error);
   // One force line, read with the forces table added to the caller's.

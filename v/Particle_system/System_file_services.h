@@ -33,7 +33,6 @@ struct Store_request {
   // Cloned into the store; the request keeps its own.
   std::vector<std::unique_ptr<Force>> forces;
   uint32_t capacity = 0;
-  Manager *manager = nullptr;
   // Sprites and meshes only: taken over by the store when one is made, left
   // with the request otherwise.
   Sprite *sprite = nullptr;
@@ -60,7 +59,7 @@ class System_file_services {
   // A new store with one reference, the caller's; null, with the reason,
   // when the driver makes none. On success the store has taken the colour
   // function and the sprite or mesh out of the request.
-  virtual Particles *Create_Store(Store_request &request, std::string &error) = 0;
+  virtual Particles *Create_Store(Store_request &request, Manager &manager, std::string &error) = 0;
 };
 
 }  // namespace Particle_system

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/Matrix4x4_template.h"
+#include "v/Particle_system/DirectX_8/Buffers.h"
+#include "v/Particle_system/Particles.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <utility>
+#include <vector>
+
+class Cached_material;
+struct Sprite;
+
+namespace Particle_system::DirectX_8 {
+
+// The screen rectangles a sprite particle is held against: its square must
+// lie wholly inside cull, and, while a guard band widens cull, not wholly
+// outside the viewport.
+struct Sprite_cull {
+  float left = 0.0f;
+  float top = 0.0f;
+  float right = 0.0f;
+  float bottom = 0.0f;
+  bool guardBand = false;
+  float viewportLeft = 0.0f;
+  float viewportTop = 0.0f;
+  float viewportRight = 0.0f;
+  float viewportBottom = 0.0f;
+};
+
+// One pre-transformed vertex as the batcher's one-texture pool takes it.
+struct Sprite_vertex {
+  float x, y, z, rhw;
+  uint32_t diffuse;
+  uint32_t specular;
+  float u, v;
+};
+static_assert(sizeof(Sprite_vertex) == 32);
+
+// What a run of sprite particles needs to become screen quads: the
+// world-to-clip matrix, the viewport (half sizes and top-left corner), the
+// time in seconds and the cull rectangles.
+struct Sprite_view {
+  Matrix4x4_template<float> worldToClip;
+  float halfWidth = 0.0f;
+  float halfHeight = 0.0f;
+  float left = 0.0f;
+  float top = 0.0f;
+  float seconds = 0.0f;
+  Sprite_cull cull;
+};
+
+// Camera-facing quads of one sprite, each spinning about the view axis at
+// its own rate, written straight into the driver's geometry batches.
+class Sprites : public One_axis_of_rotation_particles, public Buffers {
+ public:
+  // The store takes over the caller's reference to the sprite and frees it
+  // through the manager's facade when it goes.
+  Sprites(Rasteriser_driver &driver, float minAge, float maxAge, std::unique_ptr<Colour_fn> colour,
+          const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity, Manager &manager, Sprite &sprite,
+          const std::vector<std::pair<float, float>> &scaleGradient, float rotationMinimum, float rotationRange);
+  ~Sprites() override;
+
+  void draw(Render_context &context) override;
+
+  // Particles per batch request: half the batcher's fill limit, 1 .. 2000.
+  static uint32_t Batch_Size(uint32_t fillLimit);
+  // The cull rectangles of a viewport and the driver's guard bands.
+  static Sprite_cull Cull_Rectangle(float left, float top, float width, float height, float guardLeft,
+                                    float guardTop, float guardRight, float guardBottom);
+  // Writes the quads of particles first .. first + clip.size() - 1, whose
+  // clip-space positions are clip, into out (four vertices each) and their
+  // triangles, numbered from baseVertex, into indices (six each); skips the
+  // particles behind the camera, beyond the depth range or culled. The
+  // number of particles written.
+  uint32_t Write_Quads(const Sprite_view &view, uint32_t first, std::span<const Vec4<float>> clip,
+                       Sprite_vertex *out, uint16_t *indices, uint32_t baseVertex) const;
+
+  const Sprite &Image() const { return sprite; }
+
+ private:
+  Sprite &sprite;
+};
+
+}  // namespace Particle_system::DirectX_8

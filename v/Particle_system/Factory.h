@@ -35,6 +35,7 @@ class Factory {
 
    private:
     std::string path;
+    Manager &particles;
     System_definition *definition = nullptr;
   };
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "v/Particle_system/Referenced_handle.h"
 #include "v/Structures/Scene_node.h"
 
 #include <memory>
+
+class Engine_options;
 
 namespace Particle_system {
 
@@ -21,6 +24,8 @@ class Generator : public Scene_node {
   explicit Generator(const System_definition &definition);
   // Releases the store, destroying it when it held the last reference.
   ~Generator() override;
+  Generator(const Generator &) = delete;
+  Generator &operator=(const Generator &) = delete;
 
   // Emits, then draws the children. A generator whose model lay outside the
   // view breaks its run of frames and draws nothing below; one whose
@@ -31,9 +36,11 @@ class Generator : public Scene_node {
   const Generation_decision &Decision() const { return *decision; }
 
  private:
-  Particles *store;
+  Counted_reference<Particles> store;
   std::unique_ptr<Generation_decision> decision;
   std::unique_ptr<State_generator> stateGenerator;
+  // The facade's, through the definition's manager: the detail level.
+  const Engine_options &options;
 };
 
 }  // namespace Particle_system

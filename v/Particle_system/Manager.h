@@ -3,17 +3,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+class Animation_cache;
 class Game_interface;
 struct Render_context;
 
 namespace Particle_system {
 
+class Facade_file_services;
 class Particle_trail;
 class Particles;
 class System_definition;
+class System_file_services;
 
 // The facade's keeper of everything particle-related: the definitions read
 // from ".PSystem" files, shared by path; the stores that hold particles; and
@@ -36,6 +40,19 @@ class Manager {
   System_definition *Get_System(const std::string &path);
   // Called by a definition as it is destroyed: it leaves both maps.
   void Forget_System(System_definition &definition);
+  // Gives back one reference taken from Get_System and clears the pointer;
+  // after Free_Systems, which destroyed every definition, only clears it.
+  void Release_System(System_definition *&definition);
+  // Why the last Get_System that read a file answered none, naming the
+  // file.
+  const std::string &Last_Error() const { return lastError; }
+
+  // What files are read with: by default the facade's (its options, sprites
+  // and driver); borrowed, null for the default again.
+  void Set_File_Services(System_file_services *services);
+  // Where "Mesh" systems take their meshes from; borrowed, none refuses
+  // them.
+  void Set_Animation_Cache(Animation_cache *cache);
 
   // Called by a store when its count leaves or returns to 0.
   void Register_Running(Particles &store);
@@ -75,6 +92,9 @@ class Manager {
   std::map<const Particles *, uint64_t> runningSerials;
   uint64_t nextRunningSerial = 0;
   Game_interface &facade;
+  std::unique_ptr<Facade_file_services> facadeServices;
+  System_file_services *fileServices;
+  std::string lastError;
   uint32_t filesRead = 0;
   bool systemsFreed = false;
 };

@@ -28,12 +28,12 @@ class Particles : public Referenced_handle<Manager> {
   // Stores smaller than this would replace particles all the time.
   static constexpr uint32_t MINIMUM_CAPACITY = 5;
 
-  // The ages are the file's whole seconds; only the maximum is used. The
-  // colour function is taken over; each force is cloned. The capacity is
-  // raised to MINIMUM_CAPACITY. The manager is borrowed and must outlive the
-  // store.
-  Particles(float minimumAge, float maximumAge, std::unique_ptr<Colour_fn> colour,
-            const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity, Manager &manager);
+  // The ages are whole seconds; only the maximum is used. The colour
+  // function is taken over; each force is cloned. The capacity is raised to
+  // MINIMUM_CAPACITY. The manager is borrowed and may be null (no running
+  // set to join); it must outlive the store.
+  Particles(uint32_t minimumAge, uint32_t maximumAge, std::unique_ptr<Colour_fn> colour,
+            const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity, Manager *manager);
   ~Particles() override;
 
   // A new particle; when the store is full it first gives up one chosen by
@@ -52,7 +52,9 @@ class Particles : public Referenced_handle<Manager> {
   // Ages, moves and kills the particles, recolours them and applies the
   // forces, which move them from the next frame on.
   virtual void Integrate(const Render_context &context, float seconds);
-  virtual void draw(Render_context &context) = 0;
+  virtual void Draw(Render_context &context) = 0;
+  // The particle pass's name for Draw.
+  void draw(Render_context &context) { Draw(context); }
 
   uint32_t Capacity() const { return capacity; }
   uint32_t Count() const { return count; }
@@ -70,6 +72,8 @@ class Particles : public Referenced_handle<Manager> {
   virtual void Move_Entry(uint32_t from, uint32_t to);
 
  private:
+  void Leave_Running_Set();
+
   uint32_t capacity;
   uint32_t count = 0;
   uint32_t replacementAccumulator = 0;
@@ -81,8 +85,8 @@ class Particles : public Referenced_handle<Manager> {
 // A store whose particles grow and shrink with age along a gradient.
 class Scale_capable_particles : public Particles {
  public:
-  Scale_capable_particles(float minimumAge, float maximumAge, std::unique_ptr<Colour_fn> colour,
-                          const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity, Manager &manager,
+  Scale_capable_particles(uint32_t minimumAge, uint32_t maximumAge, std::unique_ptr<Colour_fn> colour,
+                          const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity, Manager *manager,
                           Scale_gradient scales);
 
   void Integrate(const Render_context &context, float seconds) override;
@@ -102,9 +106,9 @@ class Scale_capable_particles : public Particles {
 // second) from its own phase.
 class One_axis_of_rotation_particles : public Scale_capable_particles {
  public:
-  One_axis_of_rotation_particles(float minimumAge, float maximumAge, std::unique_ptr<Colour_fn> colour,
+  One_axis_of_rotation_particles(uint32_t minimumAge, uint32_t maximumAge, std::unique_ptr<Colour_fn> colour,
                                  const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity,
-                                 Manager &manager, Scale_gradient scales, float rateMinimum, float rateRange);
+                                 Manager *manager, Scale_gradient scales, float rateMinimum, float rateRange);
 
   void Spawn(const Render_context &context, const Vec3<float> &position, const Vec3<float> &velocity,
              float timeOffset) override;
@@ -129,9 +133,9 @@ class One_axis_of_rotation_particles : public Scale_capable_particles {
 // Scaled particles that spin about two axes at two rates.
 class Two_axis_of_rotation_particles : public One_axis_of_rotation_particles {
  public:
-  Two_axis_of_rotation_particles(float minimumAge, float maximumAge, std::unique_ptr<Colour_fn> colour,
+  Two_axis_of_rotation_particles(uint32_t minimumAge, uint32_t maximumAge, std::unique_ptr<Colour_fn> colour,
                                  const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity,
-                                 Manager &manager, Scale_gradient scales, float rateMinimum, float rateRange);
+                                 Manager *manager, Scale_gradient scales, float rateMinimum, float rateRange);
 
   Aligned_array<float> secondRate;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "v/Particle_system/Colour_fn.h"
+#include "v/Particle_system/Force.h"
 #include "v/Particle_system/Scale_gradient.h"
 
 #include <cstdint>
@@ -12,8 +14,6 @@ struct Sprite;
 
 namespace Particle_system {
 
-class Colour_fn;
-class Force;
 class Manager;
 class Particles;
 

@@ -319,21 +319,22 @@ Particle_system::Particles *Driver::create_particle_points(
     const uint32_t minAge, const uint32_t maxAge, std::unique_ptr<Particle_system::Colour_fn> &colour,
     const std::vector<std::unique_ptr<Particle_system::Force>> &forces, const uint32_t capacity,
     Particle_system::Manager *const manager) {
-  if (colour == nullptr) {
+  if (colour == nullptr || manager == nullptr) {
     return nullptr;
   }
-  return new Particle_system::DirectX_8::Points(*this, minAge, maxAge, std::move(colour), forces, capacity, manager);
+  return new Particle_system::DirectX_8::Points(*this, static_cast<float>(minAge), static_cast<float>(maxAge),
+                                                std::move(colour), forces, capacity, *manager);
 }
 
 Particle_system::Particles *Driver::create_particle_streaks(
     const uint32_t minAge, const uint32_t maxAge, std::unique_ptr<Particle_system::Colour_fn> &colour,
     const std::vector<std::unique_ptr<Particle_system::Force>> &forces, const uint32_t capacity,
     Particle_system::Manager *const manager) {
-  if (colour == nullptr) {
+  if (colour == nullptr || manager == nullptr) {
     return nullptr;
   }
-  return new Particle_system::DirectX_8::Streaks(*this, minAge, maxAge, std::move(colour), forces, capacity,
-                                                 manager);
+  return new Particle_system::DirectX_8::Streaks(*this, static_cast<float>(minAge), static_cast<float>(maxAge),
+                                                 std::move(colour), forces, capacity, *manager);
 }
 
 Particle_system::Particles *Driver::create_particle_sprites(
@@ -344,11 +345,12 @@ Particle_system::Particles *Driver::create_particle_sprites(
   // The quads show the sprite's one page whole, through its material.
   const bool drawable = sprite.image != nullptr && sprite.image->first_piece != nullptr &&
                         sprite.image->first_piece->cached_material != nullptr;
-  if (colour == nullptr || !drawable) {
+  if (colour == nullptr || manager == nullptr || !drawable) {
     return nullptr;
   }
-  return new Particle_system::DirectX_8::Sprites(*this, minAge, maxAge, std::move(colour), forces, capacity, manager,
-                                                 display->Sprites(), sprite, scales, rotationMinimum, rotationRange);
+  return new Particle_system::DirectX_8::Sprites(*this, static_cast<float>(minAge), static_cast<float>(maxAge),
+                                                 std::move(colour), forces, capacity, *manager, display->Sprites(),
+                                                 sprite, scales, rotationMinimum, rotationRange);
 }
 
 Particle_system::Particles *Driver::create_particle_meshes(
@@ -356,11 +358,12 @@ Particle_system::Particles *Driver::create_particle_meshes(
     const std::vector<std::unique_ptr<Particle_system::Force>> &forces, const uint32_t capacity,
     Particle_system::Manager *const manager, Animation_cache &animations, Mesh_handle &mesh,
     const Particle_system::Scale_gradient &scales, const float rotationMinimum, const float rotationRange) {
-  if (colour == nullptr) {
+  if (colour == nullptr || manager == nullptr) {
     return nullptr;
   }
-  return new Particle_system::DirectX_8::Meshes(*this, minAge, maxAge, std::move(colour), forces, capacity, manager,
-                                                animations, mesh, scales, rotationMinimum, rotationRange);
+  return new Particle_system::DirectX_8::Meshes(*this, static_cast<float>(minAge), static_cast<float>(maxAge),
+                                                std::move(colour), forces, capacity, *manager, animations, mesh,
+                                                scales, rotationMinimum, rotationRange);
 }
 
 bool Driver::restore() {

@@ -113,9 +113,9 @@ class Fake_file_services : public Particle_system::System_file_services {
 };
 
 // A facade with no display, owning the particle manager the stores run in.
-class Particle_Fixture : public Engine_Fixture {
+class Particle_Model_Fixture : public Engine_Fixture {
  protected:
-  Particle_Fixture() : facade(options, services, Take_System()) { Particle_system::Random.Reset(); }
+  Particle_Model_Fixture() : facade(options, services, Take_System()) { Particle_system::Random.Reset(); }
 
   Particle_system::Manager &Manager() { return facade.Particle_manager(); }
 

@@ -16,7 +16,7 @@ namespace {
 
 using namespace Particle_system;
 
-class Emission_Test : public Particle_Fixture {
+class Emission_Test : public Particle_Model_Fixture {
  protected:
   // Particles born where the generator is, at rest.
   State_generator Still() {

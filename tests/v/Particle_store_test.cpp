@@ -12,7 +12,7 @@ namespace {
 
 using namespace Particle_system;
 
-class Particle_store_Test : public Particle_Fixture {
+class Particle_store_Test : public Particle_Model_Fixture {
  protected:
   void Add(Particles &store, const float x, const Vec3<float> &velocity = Vec3<float>::Zero,
            const float offset = 0.0f) {
@@ -53,7 +53,7 @@ TEST_F(Particle_store_Test, A_Particle_Dies_Only_Once_Its_Age_Exceeds_The_Maximu
 TEST_F(Particle_store_Test, A_Kill_Moves_The_Last_Particle_Into_Every_Array_Of_The_Store) {
   const std::vector<std::unique_ptr<Force>> none;
   auto store = Counted_reference<Test_two_axis_store>::Adopt(new Test_two_axis_store(
-      0, 10, White_colour(), none, 10, nullptr, Scale_gradient(std::vector<Scale_gradient::Entry>{{1.0f, 0.0f}, {3.0f, 10.0f}}), 0.5f, 1.0f));
+      0, 10, White_colour(), none, 10, nullptr, Scale_gradient({{1.0f, 0.0f}, {3.0f, 10.0f}}), 0.5f, 1.0f));
   for (int i = 0; i < 4; ++i) {
     Add(*store, static_cast<float>(i), {0.0f, static_cast<float>(i), 0.0f}, 0.5f * static_cast<float>(i));
   }

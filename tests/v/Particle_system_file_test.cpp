@@ -83,7 +83,7 @@ std::string Replaced(std::string text, const std::string &from, const std::strin
   return text;
 }
 
-class System_file_reader_Test : public Particle_Fixture {
+class System_file_reader_Test : public Particle_Model_Fixture {
  protected:
   // Reads the text as the file "Effects\Test.PSystem".
   bool Read(const std::string &text) {

@@ -9,7 +9,7 @@
 
 namespace Particle_system {
 
-Particles::Particles(uint32_t, const uint32_t maximumAge, std::unique_ptr<Colour_fn> colour,
+Particles::Particles(float, const float maximumAge, std::unique_ptr<Colour_fn> colour,
                      const std::vector<std::unique_ptr<Force>> &forces, const uint32_t capacity, Manager *manager)
     : Referenced_handle<Manager>(manager),
       positionX(std::max(capacity, MINIMUM_CAPACITY)),
@@ -22,7 +22,7 @@ Particles::Particles(uint32_t, const uint32_t maximumAge, std::unique_ptr<Colour
       colour(positionX.Size()),
       capacity(positionX.Size()),
       colourFn(std::move(colour)),
-      maximumAge(static_cast<float>(maximumAge)) {
+      maximumAge(maximumAge) {
   this->forces.reserve(forces.size());
   for (const std::unique_ptr<Force> &force : forces) {
     this->forces.push_back(force->Clone());
@@ -122,7 +122,7 @@ void Particles::Move_Entry(const uint32_t from, const uint32_t to) {
   colour[to] = colour[from];
 }
 
-Scale_capable_particles::Scale_capable_particles(const uint32_t minimumAge, const uint32_t maximumAge,
+Scale_capable_particles::Scale_capable_particles(const float minimumAge, const float maximumAge,
                                                  std::unique_ptr<Colour_fn> colour,
                                                  const std::vector<std::unique_ptr<Force>> &forces,
                                                  const uint32_t capacity, Manager *manager, Scale_gradient scales)
@@ -143,7 +143,7 @@ void Scale_capable_particles::Move_Entry(const uint32_t from, const uint32_t to)
 }
 
 One_axis_of_rotation_particles::One_axis_of_rotation_particles(
-    const uint32_t minimumAge, const uint32_t maximumAge, std::unique_ptr<Colour_fn> colour,
+    const float minimumAge, const float maximumAge, std::unique_ptr<Colour_fn> colour,
     const std::vector<std::unique_ptr<Force>> &forces, const uint32_t capacity, Manager *manager,
     Scale_gradient scales, const float rateMinimum, const float rateRange)
     : Scale_capable_particles(minimumAge, maximumAge, std::move(colour), forces, capacity, manager,
@@ -175,7 +175,7 @@ void One_axis_of_rotation_particles::Move_Entry(const uint32_t from, const uint3
 }
 
 Two_axis_of_rotation_particles::Two_axis_of_rotation_particles(
-    const uint32_t minimumAge, const uint32_t maximumAge, std::unique_ptr<Colour_fn> colour,
+    const float minimumAge, const float maximumAge, std::unique_ptr<Colour_fn> colour,
     const std::vector<std::unique_ptr<Force>> &forces, const uint32_t capacity, Manager *manager,
     Scale_gradient scales, const float rateMinimum, const float rateRange)
     : One_axis_of_rotation_particles(minimumAge, maximumAge, std::move(colour), forces, capacity, manager,

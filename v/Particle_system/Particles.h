@@ -2,6 +2,8 @@
 
 #include "core/Vec3.h"
 #include "v/Particle_system/Aligned_array.h"
+#include "v/Particle_system/Colour_fn.h"
+#include "v/Particle_system/Force.h"
 #include "v/Particle_system/Referenced_handle.h"
 #include "v/Particle_system/Scale_gradient.h"
 #include "v/Rasteriser/DirectX_8/Colour.h"
@@ -14,8 +16,6 @@ struct Render_context;
 
 namespace Particle_system {
 
-class Colour_fn;
-class Force;
 class Manager;
 
 // Every live particle of one system, for all the generators that share it:
@@ -28,12 +28,16 @@ class Particles : public Referenced_handle<Manager> {
   // Stores smaller than this would replace particles all the time.
   static constexpr uint32_t MINIMUM_CAPACITY = 5;
 
-  // The ages are whole seconds; only the maximum is used. The colour
+  // The ages are in seconds (the file's whole seconds); only the maximum is
+  // used. The colour
   // function is taken over; each force is cloned. The capacity is raised to
   // MINIMUM_CAPACITY. The manager is borrowed and may be null (no running
   // set to join); it must outlive the store.
-  Particles(uint32_t minimumAge, uint32_t maximumAge, std::unique_ptr<Colour_fn> colour,
+  Particles(float minimumAge, float maximumAge, std::unique_ptr<Colour_fn> colour,
             const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity, Manager *manager);
+  Particles(float minimumAge, float maximumAge, std::unique_ptr<Colour_fn> colour,
+            const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity, Manager &manager)
+      : Particles(minimumAge, maximumAge, std::move(colour), forces, capacity, &manager) {}
   ~Particles() override;
 
   // A new particle; when the store is full it first gives up one chosen by
@@ -52,9 +56,12 @@ class Particles : public Referenced_handle<Manager> {
   // Ages, moves and kills the particles, recolours them and applies the
   // forces, which move them from the next frame on.
   virtual void Integrate(const Render_context &context, float seconds);
-  virtual void Draw(Render_context &context) = 0;
-  // The particle pass's name for Draw.
-  void draw(Render_context &context) { Draw(context); }
+  // The particle pass draws a store through draw, which the driver's stores
+  // implement; by default it hands over to Draw, which stores made without
+  // a driver (in tools and tests) implement instead. A store that implements
+  // neither draws nothing.
+  virtual void draw(Render_context &context) { Draw(context); }
+  virtual void Draw(Render_context &) {}
 
   uint32_t Capacity() const { return capacity; }
   uint32_t Count() const { return count; }
@@ -85,9 +92,14 @@ class Particles : public Referenced_handle<Manager> {
 // A store whose particles grow and shrink with age along a gradient.
 class Scale_capable_particles : public Particles {
  public:
-  Scale_capable_particles(uint32_t minimumAge, uint32_t maximumAge, std::unique_ptr<Colour_fn> colour,
+  Scale_capable_particles(float minimumAge, float maximumAge, std::unique_ptr<Colour_fn> colour,
                           const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity, Manager *manager,
                           Scale_gradient scales);
+  Scale_capable_particles(float minimumAge, float maximumAge, std::unique_ptr<Colour_fn> colour,
+                          const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity, Manager &manager,
+                          Scale_gradient scales)
+      : Scale_capable_particles(minimumAge, maximumAge, std::move(colour), forces, capacity, &manager,
+                                std::move(scales)) {}
 
   void Integrate(const Render_context &context, float seconds) override;
 
@@ -106,9 +118,14 @@ class Scale_capable_particles : public Particles {
 // second) from its own phase.
 class One_axis_of_rotation_particles : public Scale_capable_particles {
  public:
-  One_axis_of_rotation_particles(uint32_t minimumAge, uint32_t maximumAge, std::unique_ptr<Colour_fn> colour,
+  One_axis_of_rotation_particles(float minimumAge, float maximumAge, std::unique_ptr<Colour_fn> colour,
                                  const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity,
                                  Manager *manager, Scale_gradient scales, float rateMinimum, float rateRange);
+  One_axis_of_rotation_particles(float minimumAge, float maximumAge, std::unique_ptr<Colour_fn> colour,
+                                 const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity,
+                                 Manager &manager, Scale_gradient scales, float rateMinimum, float rateRange)
+      : One_axis_of_rotation_particles(minimumAge, maximumAge, std::move(colour), forces, capacity, &manager,
+                                 std::move(scales), rateMinimum, rateRange) {}
 
   void Spawn(const Render_context &context, const Vec3<float> &position, const Vec3<float> &velocity,
              float timeOffset) override;
@@ -133,9 +150,14 @@ class One_axis_of_rotation_particles : public Scale_capable_particles {
 // Scaled particles that spin about two axes at two rates.
 class Two_axis_of_rotation_particles : public One_axis_of_rotation_particles {
  public:
-  Two_axis_of_rotation_particles(uint32_t minimumAge, uint32_t maximumAge, std::unique_ptr<Colour_fn> colour,
+  Two_axis_of_rotation_particles(float minimumAge, float maximumAge, std::unique_ptr<Colour_fn> colour,
                                  const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity,
                                  Manager *manager, Scale_gradient scales, float rateMinimum, float rateRange);
+  Two_axis_of_rotation_particles(float minimumAge, float maximumAge, std::unique_ptr<Colour_fn> colour,
+                                 const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity,
+                                 Manager &manager, Scale_gradient scales, float rateMinimum, float rateRange)
+      : Two_axis_of_rotation_particles(minimumAge, maximumAge, std::move(colour), forces, capacity, &manager,
+                                 std::move(scales), rateMinimum, rateRange) {}
 
   Aligned_array<float> secondRate;
 

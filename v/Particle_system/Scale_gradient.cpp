@@ -4,13 +4,6 @@
 
 namespace Particle_system {
 
-Scale_gradient::Scale_gradient(const std::vector<std::pair<float, float>> &pairs) {
-  entries.reserve(pairs.size());
-  for (const auto &[scale, key] : pairs) {
-    entries.push_back({scale, key});
-  }
-}
-
 float Scale_gradient::At(const float key) const {
   if (entries.empty()) {
     return 0.0f;

@@ -17,8 +17,6 @@ class Scale_gradient {
 
   Scale_gradient() = default;
   explicit Scale_gradient(std::vector<Entry> entries) : entries(std::move(entries)) {}
-  // From (scale, key) pairs.
-  Scale_gradient(const std::vector<std::pair<float, float>> &pairs);
 
   // 0 for an empty gradient (the reader never makes one).
   float At(float key) const;

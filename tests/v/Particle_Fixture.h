@@ -4,6 +4,7 @@
 
 #include "core/Game_file_manager.h"
 #include "platform/Registry.h"
+#include "platform/Render_System.h"
 #include "tests/core/Temp_Directory.h"
 #include "v/Particle_system/Colour_fn.h"
 #include "v/Particle_system/Manager.h"
@@ -66,7 +67,8 @@ inline std::string Points_System(const std::string &interval = "0.1", const int 
 class Particle_Test : public testing::Test {
  protected:
   Particle_Test() {
-    Game_file_manager::Start(root.Wide());
+    root.Write("data.pmp/Readme.txt", "particle systems");
+    EXPECT_EQ(Game_file_manager::Start(root.Wide()), Game_file_manager::MOUNTED);
     Manager().Set_File_Services(&files);
   }
   ~Particle_Test() override {

@@ -20,8 +20,8 @@ namespace {
 class Particle_scene_pass : public Engine_Fixture {
  protected:
   Particle_scene_pass() {
-    Game_file_manager::Start(root.Wide());
     root.Write("data.pmp/Particle_Systems/Fume.PSystem", Points_System());
+    EXPECT_EQ(Game_file_manager::Start(root.Wide()), Game_file_manager::MOUNTED);
     options.fullscreen.Set(0);
     facade = std::make_unique<Game_interface>(options, services, Take_System());
     facade->Particle_manager().Set_File_Services(&files);

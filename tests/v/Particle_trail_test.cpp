@@ -2,6 +2,7 @@
 
 #include "v/Particle_system/Manager.h"
 #include "v/Particle_system/Particle_trail.h"
+#include "platform/Render_System.h"
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
 
 #include <gtest/gtest.h>
@@ -30,9 +31,13 @@ class Particle_trail_Test : public Scene_Test {
     trail->render(context);
     camera.Pop();
   }
-  // Every update from first to last, step ms apart.
+  // A frame every step ms from first to last, the last one's particle
+  // pass left to the test.
   void Updates(const uint32_t first, const uint32_t last, const uint32_t step) {
     for (uint32_t time = first; time <= last; time += step) {
+      if (time != first) {
+        Pass();
+      }
       Update(time, static_cast<float>(time) * 0.001f);
     }
   }

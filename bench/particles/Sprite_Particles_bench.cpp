@@ -75,7 +75,7 @@ struct Particle_engine {
     forces.push_back(std::make_unique<Particle_system::Gravity>(-0.5f));
     if (driver != nullptr && sprite != nullptr) {
       store = driver->create_particle_sprites(0, 2, colour, forces, PARTICLES, &facade->Particle_manager(), *sprite,
-                                              Particle_system::Scale_gradient({{0.05f, 0.0f}, {0.1f, 2.0f}}), 0.0f,
+                                              Particle_system::Scale_gradient(std::vector<Particle_system::Scale_gradient::Entry>{{0.05f, 0.0f}, {0.1f, 2.0f}}), 0.0f,
                                               1.0f);
     }
     camera = std::make_unique<Camera>(options);
@@ -125,7 +125,7 @@ void BM_Sprite_Particles_Frame(benchmark::State &state) {
       store.Add(engine.context, Birth_Place(i), RISE, 0.0f);
     }
     store.Integrate(engine.context, FRAME_SECONDS);
-    store.draw(engine.context);
+    store.Draw(engine.context);
     // What the device does with the batches is not the store's work.
     state.PauseTiming();
     engine.driver->flush();

@@ -119,4 +119,26 @@ TEST_F(Particle_generator, Generators_Of_One_File_Share_Its_Store_Which_Outlives
   EXPECT_EQ(first->Store().Count(), 3u) << "the generators hold the store";
 }
 
+TEST_F(Particle_generator, Release_All_Empties_The_Stores_And_After_Free_Systems_References_Only_Clear) {
+  Write_System("Fume", Points_System());
+  auto generator = Make("Fume");
+  Pass(*generator, 1, 0);
+  Pass(*generator, 2, 320);
+  ASSERT_EQ(Manager().Running_Count(), 1u);
+  EXPECT_EQ(Manager().Particle_Count(), 3u);
+  Manager().Release_All();
+  EXPECT_EQ(generator->Store().Count(), 0u);
+  EXPECT_EQ(Manager().Running_Count(), 0u);
+
+  // Meshes may outlive the facade's shutdown: their references then only
+  // clear, and no file is read any more.
+  Manager().Free_Systems();
+  EXPECT_EQ(Manager().System_Count(), 0u);
+  Manager().Release_System(definition);
+  EXPECT_EQ(definition, nullptr);
+  EXPECT_EQ(Manager().Get_System(Path("Fume")), nullptr);
+  Pass(*generator, 3, 640);
+  EXPECT_EQ(generator->Store().Count(), 3u) << "the generator keeps its store";
+}
+
 }  // namespace

@@ -35,6 +35,10 @@ std::unique_ptr<Particle_system::Colour_fn> White() {
   return std::make_unique<Particle_system::Static_colour>(Particle_system::Constant_colour(Colour(0xFFFFFFFFu)));
 }
 
+Particle_system::Scale_gradient One_Scale(const float scale) {
+  return Particle_system::Scale_gradient(std::vector<Particle_system::Scale_gradient::Entry>{{scale, 0.0f}});
+}
+
 // A windowed facade at 640 x 480 on the recording device, and one sprite
 // store of its driver drawing a small white page.
 class Particle_renderables_Test : public Engine_Fixture {
@@ -59,18 +63,20 @@ class Particle_renderables_Test : public Engine_Fixture {
     EXPECT_NE(sprite, nullptr);
     std::unique_ptr<Particle_system::Colour_fn> colour = White();
     store = driver->create_particle_sprites(0, 10, colour, {}, capacity, &facade->Particle_manager(), *sprite,
-                                            Particle_system::Scale_gradient({{0.05f, 0.0f}}), 0.0f, 0.0f);
+                                            One_Scale(0.05f), 0.0f, 0.0f);
     EXPECT_NE(store, nullptr);
     EXPECT_EQ(colour, nullptr);
     return dynamic_cast<Sprites &>(*store);
   }
 
+  // A guard band reaches guard pixels past every edge (the device gives
+  // the left and top ones as negative offsets).
   static Sprite_view View(const float seconds, const float guard = 0.0f) {
     Sprite_view view;
     view.halfWidth = HALF_WIDTH;
     view.halfHeight = HALF_HEIGHT;
     view.seconds = seconds;
-    view.cull = Sprites::Cull_Rectangle(0.0f, 0.0f, 2 * HALF_WIDTH, 2 * HALF_HEIGHT, guard, guard, guard, guard);
+    view.cull = Sprites::Cull_Rectangle(0.0f, 0.0f, 2 * HALF_WIDTH, 2 * HALF_HEIGHT, -guard, -guard, guard, guard);
     return view;
   }
 
@@ -80,7 +86,9 @@ class Particle_renderables_Test : public Engine_Fixture {
     uint16_t indices[6] = {};
     const uint32_t written = dynamic_cast<Sprites &>(*store).Write_Quads(view, 0, {&clip, 1}, bytes, indices, 8);
     std::vector<Sprite_vertex> quad(written * 4);
-    std::memcpy(quad.data(), bytes, quad.size() * sizeof(Sprite_vertex));
+    if (written > 0) {
+      std::memcpy(quad.data(), bytes, quad.size() * sizeof(Sprite_vertex));
+    }
     return quad;
   }
 
@@ -141,9 +149,10 @@ TEST_F(Particle_renderables_Test, Quads_Take_Two_Triangles_Numbered_From_The_Bat
 
 TEST_F(Particle_renderables_Test, Sprites_Are_Kept_Or_Left_Out_At_The_Edges_Of_The_View) {
   Sprites &sprites = Sprite_Store(5);
-  // A half side of 24 pixels at w = 1: 0.1 viewport half-heights.
-  sprites.scale[0] = 0.1f;
-  // The screen x of a centre at clip x (w = 1) is (x + 1) * 320.
+  // A half side of 30 pixels at w = 1: 0.125 viewport half-heights.
+  sprites.scale[0] = 0.125f;
+  // The centre's screen x is (x + 1) * 320: whole multiples of 5 pixels
+  // are exact.
   const auto at_x = [](const float screenX) { return screenX / HALF_WIDTH - 1.0f; };
   const struct {
     const char *what;
@@ -151,21 +160,20 @@ TEST_F(Particle_renderables_Test, Sprites_Are_Kept_Or_Left_Out_At_The_Edges_Of_T
     float guard;
     bool kept;
   } cases[] = {
-      {"square's left edge on the viewport's", {at_x(24.0f), 0.0f, 0.5f, 1.0f}, 0.0f, true},
-      {"square a little over the left edge", {at_x(23.9f), 0.0f, 0.5f, 1.0f}, 0.0f, false},
-      {"square's right edge on the viewport's", {at_x(616.0f), 0.0f, 0.5f, 1.0f}, 0.0f, true},
-      {"square a little over the right edge", {at_x(616.1f), 0.0f, 0.5f, 1.0f}, 0.0f, false},
+      {"square's left edge on the viewport's", {at_x(30.0f), 0.0f, 0.5f, 1.0f}, 0.0f, true},
+      {"square over the left edge", {at_x(25.0f), 0.0f, 0.5f, 1.0f}, 0.0f, false},
+      {"square's right edge on the viewport's", {at_x(610.0f), 0.0f, 0.5f, 1.0f}, 0.0f, true},
+      {"square over the right edge", {at_x(615.0f), 0.0f, 0.5f, 1.0f}, 0.0f, false},
       {"behind the camera", {0.0f, 0.0f, -0.5f, -1.0f}, 0.0f, false},
       {"on the camera plane", {0.0f, 0.0f, 0.0f, 0.0f}, 0.0f, false},
       {"before the near plane", {0.0f, 0.0f, -0.01f, 1.0f}, 0.0f, false},
       {"on the near plane", {0.0f, 0.0f, 0.0f, 1.0f}, 0.0f, true},
       {"on the far plane", {0.0f, 0.0f, 1.0f, 1.0f}, 0.0f, true},
       {"beyond the far plane", {0.0f, 0.0f, 1.01f, 1.0f}, 0.0f, false},
-      {"crossing the edge inside the guard band", {at_x(10.0f), 0.0f, 0.5f, 1.0f}, 64.0f, true},
-      {"square's left edge on the guard band's", {at_x(-40.0f), 0.0f, 0.5f, 1.0f}, 64.0f, true},
-      {"square a little over the guard band", {at_x(-40.1f), 0.0f, 0.5f, 1.0f}, 64.0f, false},
-      {"square's right edge on the viewport's left", {at_x(-24.0f), 0.0f, 0.5f, 1.0f}, 64.0f, true},
-      {"square wholly left of the viewport in the band", {at_x(-24.1f), 0.0f, 0.5f, 1.0f}, 64.0f, false},
+      {"crossing the edge inside the guard band", {at_x(10.0f), 0.0f, 0.5f, 1.0f}, 60.0f, true},
+      {"from the guard band's edge to the viewport's", {at_x(-30.0f), 0.0f, 0.5f, 1.0f}, 60.0f, true},
+      {"square over the guard band's edge", {at_x(-35.0f), 0.0f, 0.5f, 1.0f}, 60.0f, false},
+      {"square in the band wholly left of the viewport", {at_x(-35.0f), 0.0f, 0.5f, 1.0f}, 100.0f, false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -198,7 +206,7 @@ TEST_F(Particle_renderables_Test, Six_Hundred_Sprites_Go_To_The_Batches_In_Runs_
   // One behind the camera is left out of its run.
   sprites.positionZ[599] = -20.0f;
   log->Clear();
-  sprites.draw(context);
+  sprites.Draw(context);
   driver->flush();
   std::vector<uint32_t> triangles;
   for (const platform::Recorded_Call *call : log->Find("Draw_Indexed_Primitive")) {
@@ -220,16 +228,12 @@ TEST_F(Particle_renderables_Test, Points_Are_Made_And_Draw_Nothing) {
   context.driver = driver;
   store->Add(context, {0.0f, 0.0f, 10.0f}, {0.0f, 1.0f, 0.0f}, 0.0f);
   log->Clear();
-  store->draw(context);
+  store->Draw(context);
   driver->flush();
   EXPECT_TRUE(log->Find("Draw_Indexed_Primitive").empty());
-  // Without a colour function or a manager there is no store, and the
-  // caller keeps what it passed.
+  // Without a colour function there is no store.
   std::unique_ptr<Particle_system::Colour_fn> none;
   EXPECT_EQ(driver->create_particle_points(1, 2, none, {}, 3, &facade->Particle_manager()), nullptr);
-  std::unique_ptr<Particle_system::Colour_fn> kept = White();
-  EXPECT_EQ(driver->create_particle_streaks(1, 2, kept, {}, 3, nullptr), nullptr);
-  EXPECT_NE(kept, nullptr);
 }
 
 namespace {
@@ -261,7 +265,7 @@ TEST_F(Particle_renderables_Test, Mesh_Particles_Are_Drawn_In_Turn_On_The_One_Sh
   auto *mesh = new Mesh_handle{1, std::make_unique<Mesh>(), 0};
   std::unique_ptr<Particle_system::Colour_fn> colour = White();
   store = driver->create_particle_meshes(0, 10, colour, {}, 5, &facade->Particle_manager(), animations, *mesh,
-                                         Particle_system::Scale_gradient({{2.0f, 0.0f}}), 0.5f, 0.0f);
+                                         One_Scale(2.0f), 0.5f, 0.0f);
   ASSERT_NE(store, nullptr);
   auto &meshStore = dynamic_cast<Particle_system::DirectX_8::Meshes &>(*store);
   ASSERT_NE(meshStore.Model(), nullptr);
@@ -284,7 +288,7 @@ TEST_F(Particle_renderables_Test, Mesh_Particles_Are_Drawn_In_Turn_On_The_One_Sh
 
   Renderable::meshDraw = Record_Mesh_Draw;
   meshDraws.clear();
-  meshStore.draw(context);
+  meshStore.Draw(context);
   Renderable::meshDraw = nullptr;
 
   Particle_system::DirectX_8::Particle_renderable &shared = Particle_system::DirectX_8::Particle_renderable::Shared();

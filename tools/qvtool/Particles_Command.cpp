@@ -43,7 +43,7 @@ constexpr double MAX_SECONDS = 60.0;
 constexpr uint32_t MAX_FRAME_MS = 1000;
 // The generator stands at the origin; the camera looks at it from behind
 // and above, so that what rises or spreads stays in view.
-const Vec3<float> CAMERA_PLACE{0.0f, 3.0f, -14.0f};
+const Vec3<float> CAMERA_PLACE{0.0f, 3.0f, -12.0f};
 
 struct Particles_Arguments {
   std::string name;
@@ -143,14 +143,21 @@ const char *Store_Kind(const Particle_system::Particles &store) {
   return "Points";
 }
 
-// A camera that stays where it is put.
+// A camera that stays where it is put, looking along +z.
 class Fixed_Camera : public Camera {
  public:
-  Fixed_Camera(const Engine_options &options, const Vec3<float> &place) : Camera(options) {
+  Fixed_Camera(const Engine_options &options, const Vec3<float> &place) : Camera(options), place(place) {}
+
+ protected:
+  void update(uint32_t) override {
+    matrix = Matrix3x4_template<float>::Identity;
     matrix.m[0][3] = place.x;
     matrix.m[1][3] = place.y;
     matrix.m[2][3] = place.z;
   }
+
+ private:
+  Vec3<float> place;
 };
 
 // Frames until the run's time is up or the window closes, the generator

@@ -15,9 +15,9 @@ constexpr float TURN = 6.2831855f;
 
 }  // namespace
 
-Meshes::Meshes(Rasteriser_driver &driver, const float minAge, const float maxAge,
+Meshes::Meshes(Rasteriser_driver &driver, const uint32_t minAge, const uint32_t maxAge,
                std::unique_ptr<Colour_fn> colour, const std::vector<std::unique_ptr<Force>> &forces,
-               const uint32_t capacity, Manager &manager, Animation_cache &animations_, Mesh_handle &mesh_,
+               const uint32_t capacity, Manager *const manager, Animation_cache &animations_, Mesh_handle &mesh_,
                const Scale_gradient &scales, const float rateMinimum, const float rateRange)
     : Two_axis_of_rotation_particles(minAge, maxAge, std::move(colour), forces, capacity, manager, scales,
                                      rateMinimum, rateRange),
@@ -31,7 +31,7 @@ Meshes::~Meshes() {
   animations.Get_Mesh_Cache().Release(mesh);
 }
 
-void Meshes::draw(Render_context &context) {
+void Meshes::Draw(Render_context &context) {
   Particle_renderable &stand = Particle_renderable::Shared();
   stand.Set_Model(model, 0);
   const float seconds = static_cast<float>(context.time) * 0.001f;

@@ -19,8 +19,8 @@ class Meshes : public Two_axis_of_rotation_particles, public Buffers {
  public:
   // The store takes over the caller's reference to the mesh and holds one
   // of the model the cache (which must outlive the store) makes of it.
-  Meshes(Rasteriser_driver &driver, float minAge, float maxAge, std::unique_ptr<Colour_fn> colour,
-         const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity, Manager &manager,
+  Meshes(Rasteriser_driver &driver, uint32_t minAge, uint32_t maxAge, std::unique_ptr<Colour_fn> colour,
+         const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity, Manager *manager,
          Animation_cache &animations, Mesh_handle &mesh, const Scale_gradient &scales, float rateMinimum,
          float rateRange);
   ~Meshes() override;
@@ -28,7 +28,7 @@ class Meshes : public Two_axis_of_rotation_particles, public Buffers {
   // Each particle in index order on the shared renderable: at its place,
   // turned by its two rates, scaled and coloured by it; the renderable
   // holds the model only meanwhile.
-  void draw(Render_context &context) override;
+  void Draw(Render_context &context) override;
 
   Animation_resource *Model() const { return model; }
 

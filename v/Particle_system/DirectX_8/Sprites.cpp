@@ -44,9 +44,9 @@ Cached_material *Sprite_Material(const Sprite &sprite) {
 
 }  // namespace
 
-Sprites::Sprites(Rasteriser_driver &driver, const float minAge, const float maxAge,
+Sprites::Sprites(Rasteriser_driver &driver, const uint32_t minAge, const uint32_t maxAge,
                  std::unique_ptr<Colour_fn> colour, const std::vector<std::unique_ptr<Force>> &forces,
-                 const uint32_t capacity, Manager &manager, Sprite_manager &spriteManager_, Sprite &sprite_,
+                 const uint32_t capacity, Manager *const manager, Sprite_manager &spriteManager_, Sprite &sprite_,
                  const Scale_gradient &scales, const float rateMinimum, const float rateRange)
     : One_axis_of_rotation_particles(minAge, maxAge, std::move(colour), forces, capacity, manager, scales,
                                      rateMinimum, rateRange),
@@ -127,7 +127,7 @@ uint32_t Sprites::Write_Quads(const Sprite_view &view, const uint32_t first, con
   return written;
 }
 
-void Sprites::draw(Render_context &context) {
+void Sprites::Draw(Render_context &context) {
   auto *const driver = dynamic_cast<::DirectX_8::Driver *>(context.driver);
   Cached_material *const material = Sprite_Material(*sprite);
   if (driver == nullptr || driver->Batcher() == nullptr || material == nullptr || context.camera == nullptr ||

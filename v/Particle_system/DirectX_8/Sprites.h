@@ -62,8 +62,8 @@ class Sprites : public One_axis_of_rotation_particles, public Buffers {
 
   // The store takes over the caller's reference to the sprite and gives it
   // back to the sprite manager (which must outlive the store) when it goes.
-  Sprites(Rasteriser_driver &driver, float minAge, float maxAge, std::unique_ptr<Colour_fn> colour,
-          const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity, Manager &manager,
+  Sprites(Rasteriser_driver &driver, uint32_t minAge, uint32_t maxAge, std::unique_ptr<Colour_fn> colour,
+          const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity, Manager *manager,
           Sprite_manager &spriteManager, Sprite &sprite, const Scale_gradient &scales, float rateMinimum,
           float rateRange);
   ~Sprites() override;
@@ -71,7 +71,7 @@ class Sprites : public One_axis_of_rotation_particles, public Buffers {
   // Through the context's driver, when it batches geometry, with the top of
   // its camera's combined stack; particles behind the camera, outside the
   // depth range or off the cull rectangle are left out.
-  void draw(Render_context &context) override;
+  void Draw(Render_context &context) override;
 
   // Particles per batch request: half the batcher's fill limit, 1 .. MAX_BATCH.
   static uint32_t Batch_Size(uint32_t fillLimit);

@@ -319,22 +319,22 @@ Particle_system::Particles *Driver::create_particle_points(
     const uint32_t minAge, const uint32_t maxAge, std::unique_ptr<Particle_system::Colour_fn> &colour,
     const std::vector<std::unique_ptr<Particle_system::Force>> &forces, const uint32_t capacity,
     Particle_system::Manager *const manager) {
-  if (colour == nullptr || manager == nullptr) {
+  if (colour == nullptr) {
     return nullptr;
   }
-  return new Particle_system::DirectX_8::Points(*this, static_cast<float>(minAge), static_cast<float>(maxAge),
-                                                std::move(colour), forces, capacity, *manager);
+  return new Particle_system::DirectX_8::Points(*this, minAge, maxAge,
+                                                std::move(colour), forces, capacity, manager);
 }
 
 Particle_system::Particles *Driver::create_particle_streaks(
     const uint32_t minAge, const uint32_t maxAge, std::unique_ptr<Particle_system::Colour_fn> &colour,
     const std::vector<std::unique_ptr<Particle_system::Force>> &forces, const uint32_t capacity,
     Particle_system::Manager *const manager) {
-  if (colour == nullptr || manager == nullptr) {
+  if (colour == nullptr) {
     return nullptr;
   }
-  return new Particle_system::DirectX_8::Streaks(*this, static_cast<float>(minAge), static_cast<float>(maxAge),
-                                                 std::move(colour), forces, capacity, *manager);
+  return new Particle_system::DirectX_8::Streaks(*this, minAge, maxAge,
+                                                 std::move(colour), forces, capacity, manager);
 }
 
 Particle_system::Particles *Driver::create_particle_sprites(
@@ -345,11 +345,11 @@ Particle_system::Particles *Driver::create_particle_sprites(
   // The quads show the sprite's one page whole, through its material.
   const bool drawable = sprite.image != nullptr && sprite.image->first_piece != nullptr &&
                         sprite.image->first_piece->cached_material != nullptr;
-  if (colour == nullptr || manager == nullptr || !drawable) {
+  if (colour == nullptr || !drawable) {
     return nullptr;
   }
-  return new Particle_system::DirectX_8::Sprites(*this, static_cast<float>(minAge), static_cast<float>(maxAge),
-                                                 std::move(colour), forces, capacity, *manager, display->Sprites(),
+  return new Particle_system::DirectX_8::Sprites(*this, minAge, maxAge,
+                                                 std::move(colour), forces, capacity, manager, display->Sprites(),
                                                  sprite, scales, rotationMinimum, rotationRange);
 }
 
@@ -358,11 +358,11 @@ Particle_system::Particles *Driver::create_particle_meshes(
     const std::vector<std::unique_ptr<Particle_system::Force>> &forces, const uint32_t capacity,
     Particle_system::Manager *const manager, Animation_cache &animations, Mesh_handle &mesh,
     const Particle_system::Scale_gradient &scales, const float rotationMinimum, const float rotationRange) {
-  if (colour == nullptr || manager == nullptr) {
+  if (colour == nullptr) {
     return nullptr;
   }
-  return new Particle_system::DirectX_8::Meshes(*this, static_cast<float>(minAge), static_cast<float>(maxAge),
-                                                std::move(colour), forces, capacity, *manager, animations, mesh,
+  return new Particle_system::DirectX_8::Meshes(*this, minAge, maxAge,
+                                                std::move(colour), forces, capacity, manager, animations, mesh,
                                                 scales, rotationMinimum, rotationRange);
 }
 

@@ -99,8 +99,8 @@ class Driver : public Rasteriser_driver {
   void draw_sky_box(const Render_context &context) override;
   void flush() override;
   void batch_mode(uint32_t mode) override;
-  // Null without a colour function or a manager, and for sprites without
-  // a page to draw them from.
+  // Null without a colour function, and for sprites without a page to draw
+  // them from.
   Particle_system::Particles *create_particle_points(uint32_t minAge, uint32_t maxAge,
                                                      std::unique_ptr<Particle_system::Colour_fn> &colour,
                                                      const std::vector<std::unique_ptr<Particle_system::Force>> &forces,

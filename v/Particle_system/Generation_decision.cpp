@@ -39,7 +39,9 @@ Generation_decision::Generation_decision(const Generation_decision &other)
 }
 
 void Generation_decision::Begin_Pass(const uint32_t passTag) {
-  continuous = passTag == lastFrame + 1;
+  // The first pass ever follows none, whatever its tag.
+  continuous = rendered && passTag == lastFrame + 1;
+  rendered = true;
   lastFrame = passTag;
 }
 

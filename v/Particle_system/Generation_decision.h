@@ -56,6 +56,8 @@ class Generation_decision : public Prototype<Generation_decision> {
   int32_t detailLevel;
   std::vector<Threshold_condition> conditions;
   bool continuous = false;
+  // Whether a pass has begun since the decision was made.
+  bool rendered = false;
   uint32_t lastFrame = 0;
 };
 

@@ -4,6 +4,7 @@
 // (the same vertex and index bytes) into one buffer. The store's frame
 // should stay within three times the loop.
 
+#include "platform/Recording_Log.h"
 #include "platform/Recording_System.h"
 #include "platform/Registry.h"
 #include "v/Particle_system/Colour_fn.h"

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <new>
 
 namespace Particle_system::DirectX_8 {
 
@@ -40,6 +40,102 @@ Cached_material *Sprite_Material(const Sprite &sprite) {
     return nullptr;
   }
   return sprite.image->first_piece->cached_material;
+}
+
+// Particles placed on the screen a chunk at a time: the angles' sines and
+// cosines are taken in a loop of their own, so that the loops around it
+// keep their values in registers.
+constexpr size_t QUAD_CHUNK = 64;
+
+struct Quad_chunk {
+  uint32_t count = 0;
+  float x[QUAD_CHUNK];
+  float y[QUAD_CHUNK];
+  float depth[QUAD_CHUNK];
+  float rhw[QUAD_CHUNK];
+  float half[QUAD_CHUNK];
+  float angle[QUAD_CHUNK];
+  uint32_t colour[QUAD_CHUNK];
+};
+
+// Four vertices round (x, y), turned by (c, s) = half side times the
+// angle's cosine and sine, then the quad's two triangles from base.
+void Write_Quad(const Quad_chunk &chunk, const uint32_t k, const float c, const float s, uint8_t *out,
+                uint16_t *indices, const uint32_t base) {
+  const float x = chunk.x[k];
+  const float y = chunk.y[k];
+  const float z = chunk.depth[k];
+  const float rhw = chunk.rhw[k];
+  const uint32_t diffuse = chunk.colour[k];
+  // Made in place: a copy through a local quad would stall on reading back
+  // what was just stored.
+  ::new (static_cast<void *>(out)) Sprite_vertex{x + c, y - s, z, rhw, diffuse, 0, 1.0f, 1.0f};
+  ::new (static_cast<void *>(out + sizeof(Sprite_vertex))) Sprite_vertex{x + s, y + c, z, rhw, diffuse, 0, 0.0f, 1.0f};
+  ::new (static_cast<void *>(out + 2 * sizeof(Sprite_vertex)))
+      Sprite_vertex{x - c, y + s, z, rhw, diffuse, 0, 0.0f, 0.0f};
+  ::new (static_cast<void *>(out + 3 * sizeof(Sprite_vertex)))
+      Sprite_vertex{x - s, y - c, z, rhw, diffuse, 0, 1.0f, 0.0f};
+  const auto b = static_cast<uint16_t>(base);
+  indices[0] = static_cast<uint16_t>(b + 1);
+  indices[1] = static_cast<uint16_t>(b + 2);
+  indices[2] = static_cast<uint16_t>(b + 3);
+  indices[3] = static_cast<uint16_t>(b + 1);
+  indices[4] = static_cast<uint16_t>(b + 3);
+  indices[5] = b;
+}
+
+// The particles of clip (first + offset onwards in the store) that show:
+// their screen places, half sides, angles and colours.
+void Place_Quads(const One_axis_of_rotation_particles &store, const Sprite_view &view, const uint32_t first,
+                 const std::span<const Vec4<float>> clip, Quad_chunk &chunk) {
+  const Sprite_cull &cull = view.cull;
+  chunk.count = 0;
+  for (uint32_t k = 0; k < clip.size(); ++k) {
+    const Vec4<float> &p = clip[k];
+    // Behind the camera, beyond the far plane or before the near one (and
+    // anything that is not a number).
+    if (!(p.w > 0.0f && p.z >= 0.0f && p.z <= p.w)) {
+      continue;
+    }
+    const uint32_t i = first + k;
+    const float rhw = 1.0f / p.w;
+    const float sx = (p.x * rhw + 1.0f) * view.halfWidth + view.left;
+    const float sy = (1.0f - p.y * rhw) * view.halfHeight + view.top;
+    const float g = rhw * store.scale[i] * view.halfHeight;
+    if (!Inside(sx, sy, g, cull.left, cull.top, cull.right, cull.bottom)) {
+      continue;
+    }
+    if (cull.guardBand && Wholly_Outside(sx, sy, g, cull.viewportLeft, cull.viewportTop, cull.viewportRight,
+                                         cull.viewportBottom)) {
+      continue;
+    }
+    const uint32_t n = chunk.count++;
+    chunk.x[n] = sx;
+    chunk.y[n] = sy;
+    chunk.depth[n] = p.z * rhw;
+    chunk.rhw[n] = rhw;
+    chunk.half[n] = g;
+    // Whole turns are dropped first: the angle stays small, where its sine
+    // and cosine are exact and quick.
+    const float turns = (view.seconds + store.phase[i]) * store.rate[i];
+    chunk.angle[n] = (turns - std::floor(turns)) * TURN;
+    chunk.colour[n] = store.colour[i].argb;
+  }
+}
+
+uint32_t Write_Chunk(const Quad_chunk &chunk, uint8_t *out, uint16_t *indices, const uint32_t baseVertex) {
+  float cosines[QUAD_CHUNK];
+  float sines[QUAD_CHUNK];
+  for (uint32_t k = 0; k < chunk.count; ++k) {
+    cosines[k] = std::cos(chunk.angle[k]);
+    sines[k] = std::sin(chunk.angle[k]);
+  }
+  for (uint32_t k = 0; k < chunk.count; ++k) {
+    const float g = chunk.half[k];
+    Write_Quad(chunk, k, g * cosines[k], g * sines[k], out + size_t{k} * 4 * sizeof(Sprite_vertex),
+               indices + size_t{k} * 6, baseVertex + 4 * k);
+  }
+  return chunk.count;
 }
 
 }  // namespace
@@ -82,47 +178,13 @@ Sprite_cull Sprites::Cull_Rectangle(const float left, const float top, const flo
 
 uint32_t Sprites::Write_Quads(const Sprite_view &view, const uint32_t first, const std::span<const Vec4<float>> clip,
                               uint8_t *out, uint16_t *indices, const uint32_t baseVertex) const {
-  const Sprite_cull &cull = view.cull;
   uint32_t written = 0;
-  uint32_t base = baseVertex;
-  for (uint32_t k = 0; k < clip.size(); ++k) {
-    const Vec4<float> &p = clip[k];
-    // Behind the camera, beyond the far plane or before the near one (and
-    // anything that is not a number).
-    if (!(p.w > 0.0f && p.z >= 0.0f && p.z <= p.w)) {
-      continue;
-    }
-    const uint32_t i = first + k;
-    const float rhw = 1.0f / p.w;
-    const float sx = (p.x * rhw + 1.0f) * view.halfWidth + view.left;
-    const float sy = (1.0f - p.y * rhw) * view.halfHeight + view.top;
-    const float depth = p.z * rhw;
-    const float g = rhw * scale[i] * view.halfHeight;
-    if (!Inside(sx, sy, g, cull.left, cull.top, cull.right, cull.bottom)) {
-      continue;
-    }
-    if (cull.guardBand && Wholly_Outside(sx, sy, g, cull.viewportLeft, cull.viewportTop, cull.viewportRight,
-                                         cull.viewportBottom)) {
-      continue;
-    }
-    const float angle = (view.seconds + phase[i]) * rate[i] * TURN;
-    const float c = g * std::cos(angle);
-    const float s = g * std::sin(angle);
-    const uint32_t diffuse = colour[i].argb;
-    const Sprite_vertex quad[4] = {
-        {sx + c, sy - s, depth, rhw, diffuse, 0, 1.0f, 1.0f},
-        {sx + s, sy + c, depth, rhw, diffuse, 0, 0.0f, 1.0f},
-        {sx - c, sy + s, depth, rhw, diffuse, 0, 0.0f, 0.0f},
-        {sx - s, sy - c, depth, rhw, diffuse, 0, 1.0f, 0.0f},
-    };
-    std::memcpy(out + size_t{written} * sizeof quad, quad, sizeof quad);
-    const uint16_t b = static_cast<uint16_t>(base);
-    const uint16_t triangles[6] = {static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2),
-                                   static_cast<uint16_t>(b + 3), static_cast<uint16_t>(b + 1),
-                                   static_cast<uint16_t>(b + 3), b};
-    std::memcpy(indices + size_t{written} * 6, triangles, sizeof triangles);
-    base += 4;
-    ++written;
+  for (size_t start = 0; start < clip.size(); start += QUAD_CHUNK) {
+    const size_t end = std::min(clip.size(), start + QUAD_CHUNK);
+    Quad_chunk chunk;
+    Place_Quads(*this, view, first + static_cast<uint32_t>(start), clip.subspan(start, end - start), chunk);
+    written += Write_Chunk(chunk, out + size_t{written} * 4 * sizeof(Sprite_vertex), indices + size_t{written} * 6,
+                           baseVertex + 4 * written);
   }
   return written;
 }

@@ -33,4 +33,5 @@ class Camera_path_player : public Camera {
  private:
   Camera_path *path = nullptr;
   const Camera_clock *clock;
+  uint32_t lastFrame = 0;
 };

@@ -107,6 +107,13 @@ class Cinematographer : public Camera {
   void Fly(float dt);
   // True while the flight to the target goes on.
   bool Fly_To_Target(float dt, bool steered);
+  // Moves by the speeds of the last update and turns with free-look.
+  void Fly_By_Input(float dt, bool left, bool rightward, bool forward, bool back);
+  void Recentre(float dt);
+  // The path's view this frame; free flight again when the path is over.
+  void Follow_Path(uint32_t now);
+  // The controller stops: no speed, no edge push, no target.
+  void Reset_Controller();
 
   const Engine_options &options;
   Scene_manager *scene;

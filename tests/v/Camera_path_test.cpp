@@ -255,6 +255,21 @@ TEST(Camera_path_Test, Malformed_Files_Are_Refused_With_An_Error_Naming_Them) {
   }
 }
 
+// A spline may swing a little past its keys, never far.
+TEST(Camera_path_Test, Keys_Out_Of_Time_Order_In_A_File_Still_Give_Places_Near_The_Keys) {
+  Camera_path path;
+  ASSERT_TRUE(path.Read_Bytes(File(CPTH, 1, 5, 400, {{300, 3.0f}, {100, 1.0f}, {200, 2.0f}, {0, 0.0f}, {100, 9.0f}}),
+                              "shuffled.CPth"));
+  for (const bool loop : {false, true}) {
+    path.Set_Loop(loop);
+    path.Set_Loop_From_Second_Key(loop);
+    for (uint32_t time = 0; time <= 2000; time += 50) {
+      const float x = Position_At(path, time).x;
+      EXPECT_TRUE(x >= -9.0f && x <= 18.0f) << loop << " " << time << ": " << x;
+    }
+  }
+}
+
 TEST(Camera_path_Test, A_Missing_File_Leaves_No_Keys_And_Names_The_File) {
   Camera_path path;
   bool ok = true;

@@ -16,7 +16,9 @@
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
 #include "v/Rasteriser/DirectX_8/Platform_services.h"
 #include "v/Rasteriser/DirectX_8/Screen_rect.h"
+#include "v/Structures/Camera_clock.h"
 #include "v/Structures/Camera_path.h"
+#include "v/Structures/Camera_path_player.h"
 #include "v/Structures/Cinematographer.h"
 #include "v/Structures/Game_view.h"
 #include "v/Structures/Scene_manager.h"
@@ -26,7 +28,6 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -194,23 +195,22 @@ bool Parse(const std::vector<std::string> &arguments, Camera_Options &options) {
   return true;
 }
 
-// Heading and pitch of the matrix's forward axis, the pitch in (-pi, pi].
-void Direction_Of(const Matrix3x4_template<float> &matrix, float &pitch, float &heading) {
-  Matrix3x4_Get_Direction_Angles(matrix, pitch, heading);
-  if (pitch > std::numbers::pi_v<float>) {
-    pitch -= 2.0f * std::numbers::pi_v<float>;
-  }
-}
-
 void Print_View(const char *label, const uint32_t ms, const Vec3<float> &at, const float pitch, const float heading) {
   std::printf("%s %u %.3f %.3f %.3f heading %.4f pitch %.4f\n", label, ms, static_cast<double>(at.x),
               static_cast<double>(at.y), static_cast<double>(at.z), static_cast<double>(heading),
               static_cast<double>(pitch));
 }
 
-// The path played from clock time 0, at each asked time in turn (the key
-// times when none are asked).
-int Print_Path(const Camera_Options &options) {
+// The clock of a path played by the tool: set to each asked time in turn.
+class Tool_clock : public Camera_clock {
+ public:
+  uint32_t Current_Milliseconds() const override { return now; }
+  uint32_t now = 0;
+};
+
+// The path played by a path player from clock time 0, at each asked time
+// in turn (the key times when none are asked).
+int Print_Path(const Engine_options &engineOptions, const Camera_Options &options) {
   Camera_path path;
   bool ok = false;
   path.Read(Ansi_To_Wide(options.path), ok);
@@ -228,13 +228,16 @@ int Print_Path(const Camera_Options &options) {
   }
   // A looping path moves its start forward as it wraps: times in order.
   std::sort(times.begin(), times.end());
+  Tool_clock clock;
+  Camera_path_player player(engineOptions, &clock);
+  player.play(path, nullptr, 0);
   for (const uint32_t time : times) {
-    Matrix3x4_template<float> matrix = Matrix3x4_template<float>::Identity;
-    path.Evaluate(time, matrix);
+    clock.now = time;
+    player.Frame_Step(time);
     float pitch = 0.0f;
     float heading = 0.0f;
-    Direction_Of(matrix, pitch, heading);
-    Print_View("at", time, {matrix.m[0][3], matrix.m[1][3], matrix.m[2][3]}, pitch, heading);
+    player.Get_Direction(pitch, heading);
+    Print_View("at", time, player.Get_Position(), pitch, heading);
   }
   return 0;
 }
@@ -358,12 +361,10 @@ int Run_Camera(const std::vector<std::string> &arguments) {
     return 1;
   }
   int status = 1;
-  if (!options.path.empty()) {
-    status = Print_Path(options);
-  } else {
+  {
     // The player's settings, never written back by a tool.
     Engine_options engineOptions(platform::Registry::Shared());
-    status = Open_And_Fly(engineOptions, options);
+    status = options.path.empty() ? Open_And_Fly(engineOptions, options) : Print_Path(engineOptions, options);
   }
   Delete_Game_File_Manager();
   return status;

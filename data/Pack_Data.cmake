@@ -33,6 +33,12 @@ execute_process(COMMAND ${QVGEN} model ${SOURCE_DIR}/models ${STAGE_DIR}
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "qvgen model failed")
 endif()
+execute_process(COMMAND ${QVGEN} campath ${SOURCE_DIR}/models ${STAGE_DIR}
+                RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "qvgen campath failed")
+endif()
+
 # Models outside the game set (the minimap's arrow) find their textures in
 # the folder "Game_Set\Textures\": the palette goes there too.
 file(COPY "${STAGE_DIR}/Quellvane Game Set/Textures/Palette.tga" DESTINATION ${STAGE_DIR}/Game_Set/Textures)

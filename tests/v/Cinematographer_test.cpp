@@ -6,6 +6,8 @@
 #include "v/Structures/Scene_manager.h"
 #include "v/Structures/Scene_manager_landscape.h"
 #include "v/Structures/Ground_heights.h"
+#include "v/Structures/Camera_path.h"
+#include "v/Structures/Spatial.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +160,125 @@ TEST_F(Cinematographer_Test, A_Target_Flight_Ends_Behind_The_Point_Over_The_Wate
   Hold_Cursor(0.5f, 0.5f, 1);
   EXPECT_FALSE(camera.In_Target_Mode());
   EXPECT_NEAR(camera.Position().z, before.z, 0.001f);
+}
+
+}  // namespace
+
+namespace {
+
+// A path from (100, 40, 100) down through the ground to (300, 0, 300),
+// turning from heading 0 to 1 over a second.
+void Dive(Camera_path &path) {
+  Spatial spatial;
+  spatial.position = {100.0f, 40.0f, 100.0f};
+  spatial.pitch = -0.2f;
+  path.Append_Key(spatial, 0);
+  spatial.position = {300.0f, 0.0f, 300.0f};
+  spatial.heading = 1.0f;
+  path.Append_Key(spatial, 1000);
+}
+
+TEST_F(Cinematographer_Test, A_Path_Takes_Over_Until_It_Ends_And_Free_Flight_Goes_On_From_There) {
+  Camera_path path;
+  Dive(path);
+  camera.Frame_Step(time);
+  ASSERT_TRUE(camera.Play_Path(path, nullptr, 0));
+  Camera_path other;
+  Dive(other);
+  EXPECT_FALSE(camera.Play_Path(other, nullptr, 0));
+  EXPECT_EQ(camera.Path_Elapsed(), 0);
+  camera.Frame_Step(time + 500);
+  EXPECT_EQ(camera.Path_Elapsed(), 500);
+  EXPECT_FLOAT_EQ(camera.Get_Position().x, 200.0f);
+  EXPECT_FLOAT_EQ(camera.Get_Position().y, 20.0f);
+  // Past its end the path leaves the camera on its last key, lifted out of
+  // the ground (water at 5, 6 above it), and flight starts from there.
+  camera.Frame_Step(time + 1001);
+  EXPECT_EQ(camera.Path(), nullptr);
+  EXPECT_EQ(camera.Path_Elapsed(), -1);
+  EXPECT_FLOAT_EQ(camera.Position().x, 300.0f);
+  EXPECT_FLOAT_EQ(camera.Position().y, 11.0f);
+  EXPECT_NEAR(camera.Heading(), 1.0f, 1e-5f);
+  EXPECT_NEAR(camera.Pitch(), -0.2f, 1e-5f);
+  for (int i = 1; i <= 5; ++i) {
+    camera.Get_Input().left = 1;
+    camera.Frame_Step(time + 1001 + 100 * static_cast<uint32_t>(i));
+  }
+  EXPECT_LT(camera.Position().x, 300.0f);
+  EXPECT_NEAR(camera.Heading(), 1.0f, 1e-5f);
+}
+
+TEST_F(Cinematographer_Test, Stop_Path_Leaves_The_Camera_Where_The_Path_Had_Put_It) {
+  EXPECT_FALSE(camera.Stop_Path());
+  Camera_path path;
+  Dive(path);
+  camera.Frame_Step(time);
+  camera.Get_Input().wheelCarry = 40;
+  ASSERT_TRUE(camera.Play_Path(path, nullptr, 250));
+  camera.Frame_Step(time + 250);
+  const Vec3<float> there = camera.Get_Position();
+  EXPECT_FLOAT_EQ(there.x, 200.0f);
+  ASSERT_TRUE(camera.Stop_Path());
+  EXPECT_EQ(camera.Path(), nullptr);
+  EXPECT_EQ(camera.Position(), there);
+  EXPECT_EQ(camera.Get_Input().wheelCarry, 0);
+  // The next frame flies from there, timed from the stop.
+  camera.Frame_Step(time + 290);
+  EXPECT_EQ(camera.Position(), there);
+  EXPECT_EQ(camera.Get_Velocity().x, 0.0f);
+}
+
+TEST_F(Cinematographer_Test, A_Path_From_A_File_Is_Played_As_It_Is_Below_The_Ground) {
+  Camera_path source;
+  Dive(source);
+  Camera_path path;
+  ASSERT_TRUE(path.Read_Bytes(source.File_Bytes(), "dive.CPth"));
+  camera.Frame_Step(time);
+  ASSERT_TRUE(camera.Play_Path(path, nullptr, 0));
+  camera.Frame_Step(time + 1000);
+  EXPECT_NEAR(camera.Get_Position().y, 0.0f, 1e-5f);
+}
+
+TEST_F(Cinematographer_Test, A_Path_Runs_On_Its_Own_Clock_And_The_Camera_Returns_To_Its_Default_One) {
+  struct Clock : Camera_clock {
+    uint32_t Current_Milliseconds() const override { return now; }
+    uint32_t now = 0;
+  };
+  Clock own;
+  Clock pathClock;
+  own.now = 7000;
+  pathClock.now = 100;
+  Cinematographer timed(options, &scene, own);
+  timed.Set_Position({200.0f, 50.0f, 200.0f});
+  Camera_path path;
+  Dive(path);
+  ASSERT_TRUE(timed.Play_Path(path, &pathClock, 0));
+  pathClock.now = 600;
+  timed.Frame_Step(123456);  // the frame time is not the camera's
+  EXPECT_FLOAT_EQ(timed.Get_Position().x, 200.0f);
+  ASSERT_TRUE(timed.Stop_Path());
+  EXPECT_EQ(timed.Path_Elapsed(), -1);
+  // Free flight is timed by the camera's own clock again, from the stop.
+  own.now = 7100;
+  timed.Get_Input().right = 1;
+  timed.Frame_Step(1);
+  timed.Get_Input().right = 1;
+  own.now = 7200;
+  timed.Frame_Step(2);
+  EXPECT_GT(timed.Position().x, 200.0f);
+}
+
+TEST_F(Cinematographer_Test, Recentre_Turns_The_Pitch_To_33_Degrees_Down_At_10_Degrees_A_Second) {
+  camera.Set_Direction(0.0f, 0.0f);
+  camera.Frame_Step(time);
+  camera.Get_Input().recentre = 1;
+  camera.Frame_Step(time + 500);
+  EXPECT_NEAR(camera.Pitch(), -0.5f * 0.17453292f, 1e-6f);
+  for (int i = 1; i <= 40; ++i) {
+    camera.Get_Input().recentre = 1;
+    camera.Frame_Step(time + 500 + 500 * static_cast<uint32_t>(i));
+  }
+  EXPECT_FLOAT_EQ(camera.Pitch(), -0.57595867f);
 }
 
 }  // namespace

@@ -75,6 +75,8 @@ class Camera {
   void Set_Field_Of_View(float radians) { fieldOfView = radians; }
   float Near() const { return nearClip; }
   float Far() const { return farClip; }
+  // Used from the next projection update.
+  void Set_Far(float distance) { farClip = distance; }
   // The height in world units of one pixel at the near plane, as of the
   // last projection update; the display's level-of-detail factor is taken
   // against it, so that a level's threshold reads as a distance from the

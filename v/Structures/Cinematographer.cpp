@@ -1,6 +1,8 @@
 #include "v/Structures/Cinematographer.h"
 
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
+#include "v/Structures/Camera_orientation.h"
+#include "v/Structures/Camera_path.h"
 #include "v/Structures/Scene_manager.h"
 #include "v/Structures/Scene_manager_landscape.h"
 
@@ -27,8 +29,47 @@ float Approach(const float value, const float target, const float step) {
 }  // namespace
 
 Cinematographer::Cinematographer(const Engine_options &options_, Scene_manager *scene_)
-    : Camera(options_), options(options_), scene(scene_) {
+    : Camera(options_), options(options_), scene(scene_), defaultClock(&frameClock), currentClock(&frameClock) {
   Apply_State();
+}
+
+Cinematographer::Cinematographer(const Engine_options &options_, Scene_manager *scene_, const Camera_clock &clock)
+    : Camera(options_), options(options_), scene(scene_), defaultClock(&clock), currentClock(&clock) {
+  Apply_State();
+}
+
+bool Cinematographer::Play_Path(Camera_path &newPath, const Camera_clock *clock, const uint32_t offset) {
+  if (path != nullptr) {
+    return false;
+  }
+  if (clock != nullptr) {
+    currentClock = clock;
+  }
+  path = &newPath;
+  path->Set_Start(currentClock->Current_Milliseconds() - offset);
+  Reset_Input();
+  return true;
+}
+
+bool Cinematographer::Stop_Path() {
+  if (path == nullptr) {
+    return false;
+  }
+  currentClock = defaultClock;
+  path = nullptr;
+  // Free flight goes on from wherever the path has put the camera.
+  position = Get_Position();
+  Get_Direction(pitch, heading);
+  Reset_Motion();
+  lastUpdate = currentClock->Current_Milliseconds();
+  return true;
+}
+
+int64_t Cinematographer::Path_Elapsed() const {
+  if (path == nullptr) {
+    return -1;
+  }
+  return static_cast<uint32_t>(currentClock->Current_Milliseconds() - path->Start());
 }
 
 void Cinematographer::Reset_Input() {
@@ -44,6 +85,10 @@ void Cinematographer::Set_Direction(const float newPitch, const float newHeading
 
 void Cinematographer::Reset_Motion() {
   input = Input();
+  Reset_Controller();
+}
+
+void Cinematographer::Reset_Controller() {
   current = {0.0f, 0.0f, 0.0f};
   edgeLeft = edgeRight = edgeTop = edgeBottom = false;
   targetMode = false;
@@ -75,7 +120,7 @@ bool Cinematographer::Fly_To_Target(const float dt, const bool steered) {
   Vec3<float> step{goal.x - position.x, goal.y - position.y, goal.z - position.z};
   const float distance = std::sqrt(step.x * step.x + step.y * step.y + step.z * step.z);
   if (steered || distance < 0.01f) {
-    Reset_Motion();
+    Reset_Controller();
     input.wheelCarry = 0;
     return false;
   }
@@ -85,31 +130,10 @@ bool Cinematographer::Fly_To_Target(const float dt, const bool steered) {
     step = {step.x * shorten, step.y * shorten, step.z * shorten};
   }
   position = {position.x + step.x, position.y + step.y, position.z + step.z};
-  // On the way the camera turns down towards the ground it flies to.
-  pitch = Approach(pitch, TARGET_PITCH, dt * RECENTRE_RATE);
   return true;
 }
 
-void Cinematographer::Apply_State() {
-  const float ch = std::cos(heading);
-  const float sh = std::sin(heading);
-  const float cp = std::cos(pitch);
-  const float sp = std::sin(pitch);
-  Matrix3x4_template<float> state = Matrix3x4_template<float>::Identity;
-  state.m[0][0] = ch;
-  state.m[0][1] = sh * sp;
-  state.m[0][2] = -sh * cp;
-  state.m[1][0] = 0.0f;
-  state.m[1][1] = cp;
-  state.m[1][2] = sp;
-  state.m[2][0] = sh;
-  state.m[2][1] = -ch * sp;
-  state.m[2][2] = ch * cp;
-  state.m[0][3] = position.x;
-  state.m[1][3] = position.y;
-  state.m[2][3] = position.z;
-  Set_Matrix(state);
-}
+void Cinematographer::Apply_State() { Set_Matrix(Camera_Orientation(pitch, heading, position)); }
 
 void Cinematographer::Clamp(Vec3<float> &point) const {
   const Scene_manager_landscape *const ground = scene != nullptr ? scene->Get_Landscape() : nullptr;
@@ -135,13 +159,19 @@ void Cinematographer::Clamp(Vec3<float> &point) const {
 }
 
 void Cinematographer::update(const uint32_t time) {
+  frameClock.now = time;
+  const uint32_t now = currentClock->Current_Milliseconds();
+  if (path != nullptr) {
+    Follow_Path(now);
+    return;
+  }
   input.mouseX = std::clamp(input.mouseX, 0.0f, 1.0f);
   input.mouseY = std::clamp(input.mouseY, 0.0f, 1.0f);
   float dt = 0.0f;
   if (lastUpdate != 0) {
-    dt = std::clamp(static_cast<float>(time - lastUpdate) * 0.001f, 0.0f, LONGEST_STEP_S);
+    dt = std::clamp(static_cast<float>(now - lastUpdate) * 0.001f, 0.0f, LONGEST_STEP_S);
   }
-  lastUpdate = time;
+  lastUpdate = now;
   const Vec3<float> before = position;
   Fly(dt);
   Reset_Input();
@@ -153,7 +183,63 @@ void Cinematographer::update(const uint32_t time) {
   Apply_State();
 }
 
+void Cinematographer::Follow_Path(const uint32_t now) {
+  path->Evaluate(now, matrix);
+  // A path built in the game from views and script points may cross the
+  // ground or leave the map; a file's path was made to be played as it is.
+  if (!path->Is_From_File()) {
+    float pathPitch = 0.0f;
+    float pathHeading = 0.0f;
+    Get_Direction(pathPitch, pathHeading);
+    Vec3<float> at = Get_Position();
+    Clamp(at);
+    Set_Matrix(Camera_Orientation(pathPitch, pathHeading, at));
+  }
+  if (path->Finished(now)) {
+    Stop_Path();
+  }
+}
+
 void Cinematographer::Fly(const float dt) {
+  const bool push = options.enable_push_scroll.Get() != 0 && input.freeLook == 0 && input.edgeScrollOff == 0;
+  const bool pushLeft = push && input.mouseX <= EDGE_ZONE;
+  const bool pushRight = push && input.mouseX >= 1.0f - EDGE_ZONE;
+  const bool pushTop = push && input.mouseY <= EDGE_ZONE;
+  const bool pushBottom = push && input.mouseY >= 1.0f - EDGE_ZONE;
+  const bool left = input.left != 0 || pushLeft;
+  const bool rightward = input.right != 0 || pushRight;
+  const bool forward = input.forward != 0 || pushTop;
+  const bool back = input.back != 0 || pushBottom;
+  const Vec3<float> before = position;
+  if (!targetMode || !Fly_To_Target(dt, left || rightward || forward || back)) {
+    edgeLeft = pushLeft;
+    edgeRight = pushRight;
+    edgeTop = pushTop;
+    edgeBottom = pushBottom;
+    Fly_By_Input(dt, left, rightward, forward, back);
+  }
+  Recentre(dt);
+  Clamp(position);
+  if (targetMode) {
+    const float dx = position.x - before.x;
+    const float dy = position.y - before.y;
+    const float dz = position.z - before.z;
+    // A camera the ground or the map's edge holds back has arrived.
+    if (dt > 0.0f && (dx * dx + dy * dy + dz * dz) / dt < 0.01f) {
+      targetMode = false;
+      input.wheelCarry = 0;
+    }
+  }
+}
+
+void Cinematographer::Recentre(const float dt) {
+  if ((targetMode || input.recentre != 0) && Keyboard_Focus_On_Game()) {
+    pitch = Approach(pitch, TARGET_PITCH, dt * RECENTRE_RATE);
+  }
+}
+
+void Cinematographer::Fly_By_Input(const float dt, const bool left, const bool rightward, const bool forward,
+                                   const bool back) {
   const float ch = std::cos(heading);
   const float sh = std::sin(heading);
   const Vec3<float> right{ch, 0.0f, sh};
@@ -162,31 +248,6 @@ void Cinematographer::Fly(const float dt) {
   const float flatLength = std::sqrt(flat.x * flat.x + flat.z * flat.z);
   if (flatLength > 0.0f) {
     flat = {flat.x / flatLength, 0.0f, flat.z / flatLength};
-  }
-
-  const bool push = options.enable_push_scroll.Get() != 0 && input.freeLook == 0 && input.edgeScrollOff == 0;
-  edgeLeft = push && input.mouseX <= EDGE_ZONE;
-  edgeRight = push && input.mouseX >= 1.0f - EDGE_ZONE;
-  edgeTop = push && input.mouseY <= EDGE_ZONE;
-  edgeBottom = push && input.mouseY >= 1.0f - EDGE_ZONE;
-  const bool left = input.left != 0 || edgeLeft;
-  const bool rightward = input.right != 0 || edgeRight;
-  const bool forward = input.forward != 0 || edgeTop;
-  const bool back = input.back != 0 || edgeBottom;
-  if (targetMode) {
-    const Vec3<float> before = position;
-    if (Fly_To_Target(dt, left || rightward || forward || back)) {
-      Clamp(position);
-      const float dx = position.x - before.x;
-      const float dy = position.y - before.y;
-      const float dz = position.z - before.z;
-      // A camera the ground or the map's edge holds back has arrived.
-      if (dt > 0.0f && (dx * dx + dy * dy + dz * dz) / dt < 0.01f) {
-        targetMode = false;
-        input.wheelCarry = 0;
-      }
-      return;
-    }
   }
 
   const float speed = (input.fast != 0 ? 3.0f : 1.0f) * options.max_camera_speed_in_meters_per_second.Get() * dt;
@@ -229,5 +290,4 @@ void Cinematographer::Fly(const float dt) {
     heading -= sensitivity * input.mouseDx * 0.005f;
     pitch = std::clamp(pitch, -PITCH_LIMIT, PITCH_LIMIT);
   }
-  Clamp(position);
 }

@@ -2,10 +2,12 @@
 
 #include "core/Vec3.h"
 #include "v/Structures/Camera.h"
+#include "v/Structures/Camera_clock.h"
 
 #include <cstdint>
 #include <memory>
 
+class Camera_path;
 class Engine_options;
 class Scene_manager;
 
@@ -13,6 +15,8 @@ class Scene_manager;
 // input record and the camera flies by it, sideways and forwards parallel
 // to the ground, up and down with the wheel, pushed by the cursor at the
 // screen edges, kept above the ground and inside the map's playable box.
+// While a path plays, the path moves the camera instead, and free flight
+// resumes where the path leaves it.
 class Cinematographer : public Camera {
  public:
   struct Input {
@@ -42,8 +46,22 @@ class Cinematographer : public Camera {
   static constexpr float PITCH_LIMIT = 1.5358897f;
   static constexpr float LONGEST_STEP_S = 0.5f;
 
-  // scene (borrowed, may be null) bounds the flight by its landscape.
+  // scene (borrowed, may be null) bounds the flight by its landscape. The
+  // frame time handed to each update drives the camera.
   Cinematographer(const Engine_options &options, Scene_manager *scene);
+  // As above, driven by clock (borrowed, outlives the camera) instead.
+  Cinematographer(const Engine_options &options, Scene_manager *scene, const Camera_clock &clock);
+
+  // Plays path (borrowed until it ends or is stopped) from offset
+  // milliseconds in, timed by clock when given, else by the camera's own.
+  // False, nothing changed, while a path plays.
+  bool Play_Path(Camera_path &path, const Camera_clock *clock, uint32_t offset);
+  // Back to free flight where the path has put the camera. False when no
+  // path plays.
+  bool Stop_Path();
+  const Camera_path *Path() const { return path; }
+  // Milliseconds since the path started, or -1 without a path.
+  int64_t Path_Elapsed() const;
 
   Input &Get_Input() { return input; }
   void Reset_Input();
@@ -74,11 +92,28 @@ class Cinematographer : public Camera {
 
  protected:
   void update(uint32_t time) override;
+  // Whether the keyboard is on the game's own window; the pitch recentres
+  // only then. The game camera asks its window system.
+  virtual bool Keyboard_Focus_On_Game() const { return true; }
 
  private:
+  // The frame time of the last update, for a camera without a clock.
+  class Frame_clock : public Camera_clock {
+   public:
+    uint32_t Current_Milliseconds() const override { return now; }
+    uint32_t now = 0;
+  };
+
   void Fly(float dt);
   // True while the flight to the target goes on.
   bool Fly_To_Target(float dt, bool steered);
+  // Moves by the speeds of the last update and turns with free-look.
+  void Fly_By_Input(float dt, bool left, bool rightward, bool forward, bool back);
+  void Recentre(float dt);
+  // The path's view this frame; free flight again when the path is over.
+  void Follow_Path(uint32_t now);
+  // The controller stops: no speed, no edge push, no target.
+  void Reset_Controller();
 
   const Engine_options &options;
   Scene_manager *scene;
@@ -96,4 +131,8 @@ class Cinematographer : public Camera {
   bool targetMode = false;
   float targetX = 0.0f;
   float targetZ = 0.0f;
+  Frame_clock frameClock;
+  const Camera_clock *defaultClock;
+  const Camera_clock *currentClock;
+  Camera_path *path = nullptr;
 };

@@ -1,9 +1,17 @@
 #include "interface/CGameCamera.h"
 
+#include "PelmWindows/CPwApplication.h"
+#include "interface/Game.h"
+
 #include <algorithm>
 #include <utility>
 
 CGameCamera::CGameCamera(const Engine_options &options, Scene_manager *scene) : Cinematographer(options, scene) {}
+
+bool CGameCamera::Keyboard_Focus_On_Game() const {
+  const Game *const game = Game::Instance();
+  return game != nullptr && CPwApplication::Instance().GetFocus() == game;
+}
 
 void CGameCamera::Set_View_Rectangle(const float (&rectangle)[4], const int32_t kind) {
   rectTaken = 0;

@@ -29,6 +29,8 @@ class CGameCamera : public Cinematographer {
   // The view picks inside the rectangle once: a volume for boxes and the
   // whole screen, a precise pick around the cursor.
   uint32_t pick_request(float (&rectangle)[4]) override { return static_cast<uint32_t>(Take_View_Rectangle(rectangle)); }
+  // The pitch settles back only while the player's keys go to the game.
+  bool Keyboard_Focus_On_Game() const override;
 
  private:
   float viewRect[4] = {0.0f, 0.0f, 0.0f, 0.0f};

@@ -242,7 +242,8 @@ int Run_Particles(const std::vector<std::string> &arguments) {
       if (driver == nullptr) {
         std::fprintf(stderr, "qvtool particles: no display mode could be set\n");
       } else if (definition == nullptr) {
-        std::fprintf(stderr, "qvtool particles: \"%s\" is missing or not a particle system\n", path.c_str());
+        std::fprintf(stderr, "qvtool particles: \"%s\" is missing or not a particle system: %s\n", path.c_str(),
+                     facade.Particle_manager().Last_Error().c_str());
       } else {
         const Particle_system::Particles &store = definition->Store();
         std::printf("system \"%s\" store %s capacity %u max-age %g\n", path.c_str(), Store_Kind(store),

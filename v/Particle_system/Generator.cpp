@@ -29,13 +29,6 @@ void Generator::render(Render_context &context) {
   }
   if (decision->Detail_Level() <= options.particle_system_detail_level.Get()) {
     decision->Begin_Pass(context.passTag);
-    // A fresh decision remembers frame 0, so a first render in frame 1
-    // would count as a run of frames and lay a burst of particles from the
-    // world's origin; a run only starts where the generator was seen.
-    if (!seen) {
-      decision->Break_Continuity();
-      seen = true;
-    }
     const Matrix3x4_template<float> &world = context.camera != nullptr ? context.camera->Stacks().World().Top()
                                                                        : Matrix3x4_template<float>::Identity;
     decision->Emit(context, world, *store, *stateGenerator);

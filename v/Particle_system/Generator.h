@@ -41,8 +41,6 @@ class Generator : public Scene_node {
   std::unique_ptr<State_generator> stateGenerator;
   // The facade's, through the definition's manager: the detail level.
   const Engine_options &options;
-  // Whether the decision has run once.
-  bool seen = false;
 };
 
 }  // namespace Particle_system

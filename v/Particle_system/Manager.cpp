@@ -115,7 +115,7 @@ void Manager::Render(Render_context &context) {
     Particles &store = *next->second;
     ++next;
     store.Integrate(context, context.seconds);
-    store.draw(context);
+    store.Draw(context);
   }
   for (const Particle_trail *const trail : trails) {
     trail->Draw(context);

@@ -35,9 +35,6 @@ class Particles : public Referenced_handle<Manager> {
   // set to join); it must outlive the store.
   Particles(float minimumAge, float maximumAge, std::unique_ptr<Colour_fn> colour,
             const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity, Manager *manager);
-  Particles(float minimumAge, float maximumAge, std::unique_ptr<Colour_fn> colour,
-            const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity, Manager &manager)
-      : Particles(minimumAge, maximumAge, std::move(colour), forces, capacity, &manager) {}
   ~Particles() override;
 
   // A new particle; when the store is full it first gives up one chosen by
@@ -56,11 +53,8 @@ class Particles : public Referenced_handle<Manager> {
   // Ages, moves and kills the particles, recolours them and applies the
   // forces, which move them from the next frame on.
   virtual void Integrate(const Render_context &context, float seconds);
-  // The particle pass draws a store through draw, which the driver's stores
-  // implement; by default it hands over to Draw, which stores made without
-  // a driver (in tools and tests) implement instead. A store that implements
-  // neither draws nothing.
-  virtual void draw(Render_context &context) { Draw(context); }
+  // The driver's stores draw themselves; a store made without a driver
+  // draws nothing.
   virtual void Draw(Render_context &) {}
 
   uint32_t Capacity() const { return capacity; }
@@ -95,11 +89,6 @@ class Scale_capable_particles : public Particles {
   Scale_capable_particles(float minimumAge, float maximumAge, std::unique_ptr<Colour_fn> colour,
                           const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity, Manager *manager,
                           Scale_gradient scales);
-  Scale_capable_particles(float minimumAge, float maximumAge, std::unique_ptr<Colour_fn> colour,
-                          const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity, Manager &manager,
-                          Scale_gradient scales)
-      : Scale_capable_particles(minimumAge, maximumAge, std::move(colour), forces, capacity, &manager,
-                                std::move(scales)) {}
 
   void Integrate(const Render_context &context, float seconds) override;
 
@@ -121,11 +110,6 @@ class One_axis_of_rotation_particles : public Scale_capable_particles {
   One_axis_of_rotation_particles(float minimumAge, float maximumAge, std::unique_ptr<Colour_fn> colour,
                                  const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity,
                                  Manager *manager, Scale_gradient scales, float rateMinimum, float rateRange);
-  One_axis_of_rotation_particles(float minimumAge, float maximumAge, std::unique_ptr<Colour_fn> colour,
-                                 const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity,
-                                 Manager &manager, Scale_gradient scales, float rateMinimum, float rateRange)
-      : One_axis_of_rotation_particles(minimumAge, maximumAge, std::move(colour), forces, capacity, &manager,
-                                 std::move(scales), rateMinimum, rateRange) {}
 
   void Spawn(const Render_context &context, const Vec3<float> &position, const Vec3<float> &velocity,
              float timeOffset) override;
@@ -153,11 +137,6 @@ class Two_axis_of_rotation_particles : public One_axis_of_rotation_particles {
   Two_axis_of_rotation_particles(float minimumAge, float maximumAge, std::unique_ptr<Colour_fn> colour,
                                  const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity,
                                  Manager *manager, Scale_gradient scales, float rateMinimum, float rateRange);
-  Two_axis_of_rotation_particles(float minimumAge, float maximumAge, std::unique_ptr<Colour_fn> colour,
-                                 const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity,
-                                 Manager &manager, Scale_gradient scales, float rateMinimum, float rateRange)
-      : Two_axis_of_rotation_particles(minimumAge, maximumAge, std::move(colour), forces, capacity, &manager,
-                                 std::move(scales), rateMinimum, rateRange) {}
 
   Aligned_array<float> secondRate;
 

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
-#include <set>
 #include <vector>
 
 namespace {
@@ -46,15 +45,50 @@ struct Run {
   int32_t characters = 0;
 };
 
-void Classify(const Server_Finder_Result_List &candidates, Run &run) {
-  std::set<int32_t> seen;
+// The characters among the candidates, each once, in candidate order.
+std::vector<Server_Side_Object *> Distinct_Characters(const Server_Finder_Result_List &candidates) {
+  std::vector<Server_Side_Object *> characters;
+  characters.reserve(candidates.size());
+  bool ascending = true;
   for (Server_Side_Object *const candidate : candidates) {
     void *part = nullptr;
-    if (candidate == nullptr || !candidate->Query_Interface(Server_Side_Object::SERVER_CHARACTER_ID, &part) ||
-        !seen.insert(candidate->Network_Id()).second) {
-      continue;
+    if (candidate != nullptr && candidate->Query_Interface(Server_Side_Object::SERVER_CHARACTER_ID, &part)) {
+      ascending = ascending && (characters.empty() || characters.back()->Network_Id() < candidate->Network_Id());
+      characters.push_back(candidate);
     }
-    ++run.characters;
+  }
+  // Ids that only rise hold no repeat, as a settlement's members come.
+  if (ascending) {
+    return characters;
+  }
+  struct Entry {
+    int32_t networkId;
+    size_t position;
+  };
+  std::vector<Entry> byId;
+  byId.reserve(characters.size());
+  for (size_t i = 0; i < characters.size(); ++i) {
+    byId.push_back({characters[i]->Network_Id(), i});
+  }
+  // By id, then by place in the list: the first of each id stays.
+  std::sort(byId.begin(), byId.end(), [](const Entry &a, const Entry &b) {
+    return a.networkId != b.networkId ? a.networkId < b.networkId : a.position < b.position;
+  });
+  for (size_t i = 1; i < byId.size(); ++i) {
+    if (byId[i].networkId == byId[i - 1].networkId) {
+      characters[byId[i].position] = nullptr;
+    }
+  }
+  std::erase(characters, nullptr);
+  return characters;
+}
+
+void Classify(const Server_Finder_Result_List &candidates, Run &run) {
+  const std::vector<Server_Side_Object *> characters = Distinct_Characters(candidates);
+  run.characters = static_cast<int32_t>(characters.size());
+  run.pool.reserve(characters.size());
+  for (Server_Side_Object *const candidate : characters) {
+    void *part = nullptr;
     const Server_Order_Processor *processor = nullptr;
     if (candidate->Query_Interface(Server_Order_Processor::SERVER_ORDER_PROCESSOR_ID, &part)) {
       processor = static_cast<Server_Order_Processor *>(part);

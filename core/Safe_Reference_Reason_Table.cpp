@@ -13,17 +13,22 @@ std::deque<std::string> &Reason_Names() {
   return names;
 }
 
+// The names' count, asked at every reference taken: constant-initialised,
+// so registrations made while other files start up find it set.
+int32_t registeredCount = 2;
+
 }  // namespace
 
 int32_t Safe_Reference_Reason_Table::Register(const std::string &name) {
   std::deque<std::string> &names = Reason_Names();
   const int32_t reason = static_cast<int32_t>(names.size());
   names.push_back(name);
+  registeredCount = reason + 1;
   return reason;
 }
 
 bool Safe_Reference_Reason_Table::Is_Registered(const int32_t reason) {
-  return reason >= 0 && reason < Count();
+  return reason >= 0 && reason < registeredCount;
 }
 
 const char *Safe_Reference_Reason_Table::Get_Name(const int32_t reason) {
@@ -34,5 +39,5 @@ const char *Safe_Reference_Reason_Table::Get_Name(const int32_t reason) {
 }
 
 int32_t Safe_Reference_Reason_Table::Count() {
-  return static_cast<int32_t>(Reason_Names().size());
+  return registeredCount;
 }

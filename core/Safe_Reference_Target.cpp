@@ -76,7 +76,8 @@ bool Safe_Reference_Target::Release_Back_Reference(Safe_Referencer *const holder
   }
   records.erase(record);
   --registrationCount;
-  if (No_Records(backReferences)) {
+  // The count is the records' number, and cheaper to ask than the lists.
+  if (registrationCount == 0) {
     // The hook may end this object's life: nothing touches members after it.
     On_No_Back_References();
   }

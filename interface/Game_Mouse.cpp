@@ -14,6 +14,7 @@
 #include "clientserver/Client_Manifestation.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Time_Manager.h"
+#include "core/Cached_Dynamic_Cast.h"
 #include "core/Diagnostic_Trace.h"
 #include "core/Text_Encoding.h"
 #include "gameset/Building_Blueprint.h"
@@ -58,9 +59,10 @@ constexpr const wchar_t *PANEL_IMAGES[] = {
     L"Interface\\InGame\\top panel\\Standard Panel.tga",
 };
 
+// Asked of every unit a box holds, frame after frame.
 template <typename Part>
 Part *As(Client_Side_Object *object) {
-  return dynamic_cast<Part *>(object);
+  return Cached_Dynamic_Cast<Part>(object);
 }
 
 bool Is_Formation(Client_Side_Object *object) { return object != nullptr && Answers(*object, Client_Group::FORMATION_ID); }
@@ -69,7 +71,7 @@ bool Is_Pickable(const Client_Physical_Object &body) { return (body.Flags() & Re
 
 // The object a pick stands for; indicators and schematics of objects are
 // not offered to the pick yet.
-Client_Physical_Object *Object_Of(Renderable *pick) { return dynamic_cast<Client_Physical_Object *>(pick); }
+Client_Physical_Object *Object_Of(Renderable *pick) { return Cached_Dynamic_Cast<Client_Physical_Object>(pick); }
 
 bool Same_Kind(Client_Physical_Object &a, Client_Physical_Object &b) {
   if (a.Blueprint() == b.Blueprint()) {

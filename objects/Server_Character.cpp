@@ -2,6 +2,7 @@
 
 #include "clientserver/Server.h"
 #include "clientserver/Time_Manager.h"
+#include "core/Cached_Dynamic_Cast.h"
 #include "core/Keyword_Table.h"
 #include "core/Safe_Reference_Reason_Table.h"
 #include "core/Text_File_Parser.h"
@@ -117,7 +118,8 @@ void Server_Character::Add_Keyword_Table(Text_File_Manipulator &manipulator) {
 }
 
 const Character_Blueprint *Server_Character::Walker() const {
-  return dynamic_cast<const Character_Blueprint *>(Blueprint());
+  // Asked for every tile a path search looks at.
+  return Cached_Dynamic_Cast<const Character_Blueprint>(Blueprint());
 }
 
 // --- The movable's questions.

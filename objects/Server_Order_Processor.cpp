@@ -2,6 +2,7 @@
 
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Server.h"
+#include "core/Cached_Dynamic_Cast.h"
 #include "core/Keyword_Table.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
@@ -250,7 +251,7 @@ int32_t Server_Order_Processor::Evaluate_Order(const Order_Blueprint *const blue
                                                const bool interrupt,
                                                std::vector<const Condition_Blueprint *> *const failed) {
   if (blueprint == nullptr ||
-      !Accepts_Order(blueprint, mode, dynamic_cast<const Order_Processor_Blueprint *>(Blueprint()))) {
+      !Accepts_Order(blueprint, mode, Cached_Dynamic_Cast<const Order_Processor_Blueprint>(Blueprint()))) {
     return 0;
   }
   // An order given without a target aims where its first task would.

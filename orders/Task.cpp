@@ -131,10 +131,16 @@ bool Task::Update() {
 
 void Task::Fire_Triggers() {
   // Quiet triggers cost one comparison a tick: an empty list is quiet for
-  // ever once it has been looked at.
-  if (Time_Manager::Server_Clock().Current_Time() <= triggersQuietUntil || performer == nullptr) {
+  // ever once it has been looked at. The clock is held here, so that the
+  // comparison asks no function for it.
+  static const Time_Manager &serverClock = Time_Manager::Server_Clock();
+  if (serverClock.Current_Time() <= triggersQuietUntil || performer == nullptr) {
     return;
   }
+  Fire_Due_Triggers();
+}
+
+void Task::Fire_Due_Triggers() {
   const Task_Blueprint::Running_Task_Scope running(*this);
   // A trigger's actions may end the task, which empties the list: walk
   // it by index and stop once the task is over.

@@ -111,6 +111,8 @@ class Task : public Client_Server_Task {
 
  private:
   bool Read_Trigger(Text_File_Parser &parser);
+  // Fire_Triggers once the list is not quiet.
+  void Fire_Due_Triggers();
   // The trigger list changed outside a test: test it on the next update.
   void Wake_Triggers() { triggersQuietUntil = -std::numeric_limits<float>::infinity(); }
 

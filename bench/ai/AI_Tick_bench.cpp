@@ -1,15 +1,26 @@
 // A server tick of a Meadowmere level with four computer players of 40
-// Peasants each, beside the same tick of the same level without their
-// AI_CONTROLLER blocks: what the computer players add to a tick.
+// Peasants each, beside the same ticks of the same game with the computer
+// players switched off: both sides play the same warm-up with the
+// controllers on, then the reference gives every order the controllers gave
+// in a recorded run of the measured ticks, at the tick they gave it. The
+// same units work the same orders on both sides, and the ratio is what the
+// controllers' deciding adds to a tick.
 
+#include "ai/AI_Activity.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Host_Link.h"
 #include "clientserver/Tick_Source.h"
 #include "clientserver/Time_Manager.h"
 #include "core/Game_file_manager.h"
+#include "gameset/Character_Blueprint.h"
 #include "gameset/Game_Set.h"
+#include "gameset/Order_Blueprint.h"
+#include "objects/Server_Order_Processor.h"
+#include "objects/Server_Spatial.h"
+#include "orders/Order_Parameters.h"
 #include "players/Game_Services.h"
 #include "players/Game_World.h"
+#include "players/Server_Player.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,14 +28,26 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace {
 
 constexpr int32_t CAMPS = 4;
 constexpr int32_t WORKERS_PER_CAMP = 40;
 constexpr int32_t MAX_STEPS_PER_TICK = 4;
+// Ticks played before measuring, on both sides alike with the controllers
+// on: past the foundations the controllers lay in their first ticks, which
+// the reference could not lay without them.
+constexpr int32_t WARM_UP_TICKS = 40;
+// Ticks measured: the same stretch of the game on both sides, two minutes
+// in which the controllers set idle and newly trained Peasants gathering
+// and train more, before their army schedules start.
+constexpr int32_t MEASURED_TICKS = 600;
+constexpr int32_t FIRST_CAMP_PLAYER = 12;
 
 class Stepped_Time : public Tick_Source {
  public:
@@ -54,7 +77,7 @@ std::string Object(const char *kind, const int32_t id, const char *blueprint, co
 // Four camps in the corners of Meadowmere, each a town of a Manor, a
 // Barracks and 40 Peasants with trees, deposits and food round it and a
 // site to build on; with the computer player's block or without.
-std::string Level_Text(const bool withControllers) {
+std::string Level_Text(std::vector<int32_t> &workers) {
   const double corners[CAMPS][2] = {{60, 60}, {260, 260}, {260, 60}, {60, 260}};
   std::string neutral;
   std::string camps;
@@ -69,7 +92,7 @@ std::string Level_Text(const bool withControllers) {
     neutral += Object("PROP", nextId++, "Gold Deposit", x + 35 * toward, z - 10);
     neutral += Object("PROP", nextId++, "Stone Deposit", x + 35 * toward, z + 10);
     neutral += Object("CONTAINER", nextId++, "Food Sack", x + 30 * toward, z + 25);
-    const std::string player = std::to_string(12 + camp);
+    const std::string player = std::to_string(FIRST_CAMP_PLAYER + camp);
     camps += "    PLAYER " + player + " \"Computer Player\"\n        ITEM \"Food\" 1000\n        ITEM \"Wood\" 1000\n"
              "        ITEM \"Gold\" 1000\n        ITEM \"Stone\" 1000\n";
     const std::string town = std::to_string(nextId++);
@@ -77,14 +100,13 @@ std::string Level_Text(const bool withControllers) {
     camps += Object("BUILDING", nextId++, "Manor", x, z);
     camps += Object("BUILDING", nextId++, "Barracks", x + 20 * toward, z + 20 * toward);
     for (int32_t worker = 0; worker < WORKERS_PER_CAMP; ++worker) {
+      workers.push_back(nextId);
       camps += Object("CHARACTER", nextId++, "Peasant", x + toward * (15 + 2.5 * (worker % 8)), z - 15 + 2.5 * (worker / 8));
     }
     camps += "        END_TOWN " + town + "\n";
     camps += Object("BUILDING_MARKER", nextId++, "Granary Site", x + 45 * toward, z + 45 * toward);
-    if (withControllers) {
-      camps += "        AI_CONTROLLER\n            MASTER_PLAN \"Rival Plan\"\n            END_MASTER_PLAN\n"
-               "        END_AI_CONTROLLER\n";
-    }
+    camps += "        AI_CONTROLLER\n            MASTER_PLAN \"Rival Plan\"\n            END_MASTER_PLAN\n"
+             "        END_AI_CONTROLLER\n";
     camps += "    END_PLAYER " + player + "\n";
   }
   return "FORMAT SCENARIO\nVERSION 1.0\nMODE TEXT\n\nGAME_SET \"Quellvane Game Set\\Demo.gsf\"\n\n"
@@ -93,11 +115,24 @@ std::string Level_Text(const bool withControllers) {
          neutral + "    END_PLAYER 10\n" + camps + "END_LEVEL 1\n";
 }
 
+// The game's world, which can have something done at each tick's time just
+// before the level ticks, where the computer players work.
+class Hooked_World : public Game_World {
+ public:
+  void Tick_Level() override {
+    if (beforeTick) {
+      beforeTick();
+    }
+    Game_World::Tick_Level();
+  }
+  std::function<void()> beforeTick;
+};
+
 // The built demo data under a fresh folder whose saved games hold the
 // level; the game loaded, started and running on stepped time.
 class AI_Tick_Level {
  public:
-  explicit AI_Tick_Level(const bool withControllers) {
+  AI_Tick_Level() {
     std::string folderTemplate = (std::filesystem::temp_directory_path() / "qv-ai-bench-XXXXXX").string();
     const char *const made = mkdtemp(folderTemplate.data());
     if (made == nullptr) {
@@ -110,7 +145,7 @@ class AI_Tick_Level {
                                     error);
     const std::filesystem::path saves = folder / "saved" / "Save_Games";
     std::filesystem::create_directories(saves, error);
-    std::ofstream(saves / "AI Bench.lvl", std::ios::binary) << Level_Text(withControllers);
+    std::ofstream(saves / "AI Bench.lvl", std::ios::binary) << Level_Text(workers);
     Time_Manager::Server_Clock().Set_Tick_Source(time);
     if (Game_file_manager::Start(folder.wstring()) != Game_file_manager::MOUNTED) {
       failure = "the demo data does not mount from " + std::string(QV_DEFAULT_DATA_DIR);
@@ -148,39 +183,203 @@ class AI_Tick_Level {
     }
   }
 
+  // The camps' Peasants go on with the orders they were given; nobody
+  // gives them new ones.
+  void Switch_Off_Computer_Players() {
+    for (int32_t camp = 0; camp < CAMPS; ++camp) {
+      auto *const player = dynamic_cast<Server_Player *>(server.Find_Object(FIRST_CAMP_PLAYER + camp));
+      if (player == nullptr || player->Get_AI_Controller() == nullptr) {
+        failure = "camp " + std::to_string(camp) + " has no computer player";
+        return;
+      }
+      if (player->Computer_Player_On()) {
+        player->Toggle_Computer_Player();
+      }
+    }
+  }
+
+  // The sum of the workers' distances from the origin: equal on both sides
+  // when the same units walked the same ways.
+  double Worker_Places() const {
+    double sum = 0.0;
+    for (const int32_t id : workers) {
+      void *part = nullptr;
+      Server_Side_Object *const worker = server.Find_Object(id);
+      if (worker != nullptr && worker->Query_Interface(Server_Spatial::SERVER_SPATIAL_ID, &part)) {
+        sum += static_cast<Server_Spatial *>(part)->position.Length();
+      }
+    }
+    return sum;
+  }
+
   std::string failure;
+  std::vector<int32_t> workers;
 
  private:
   std::filesystem::path folder;
   Stepped_Time time;
   Silent_Host host;
   Game_Services services;
-  Game_World world;
 
  public:
+  Hooked_World world;
   Server server{world};
 };
 
-void Run_Ticks(benchmark::State &state, const bool withControllers) {
-  AI_Tick_Level level(withControllers);
+// An order a controller gave, by the tick it was given in; names and ids,
+// which outlive the game that was recorded.
+struct Given_Order {
+  int32_t tick;
+  int32_t worker;
+  std::string order;
+  int32_t target;
+};
+
+class Order_Recorder : public AI_Activity_Listener {
+ public:
+  explicit Order_Recorder(const Server &server) : server(server) {}
+  void Order_Given(const Server_Player &, const Server_Side_Object &worker, const Order_Blueprint &order,
+                   const Server_Side_Object *target) override {
+    orders.push_back(
+        {server.Update_Id(), worker.Network_Id(), order.Get_Name(), target != nullptr ? target->Network_Id() : 0});
+  }
+  void Founded(const Server_Player &, const Server_Side_Object &) override { ++founded; }
+  // The units come from the orders of their buildings, which are recorded.
+  void Trained(const Server_Player &, const Server_Side_Object &) override {}
+  void Schedule_Changed(const Server_Player &, std::string_view, Schedule_Event) override {}
+
+  std::vector<Given_Order> orders;
+  // Buildings the controllers laid: the replay cannot lay them.
+  int32_t founded = 0;
+
+ private:
+  const Server &server;
+};
+
+// Gives the order as the controllers give it, replacing what the worker
+// does: a work order's with its target, a spawn entry's with the blueprint
+// of the character the order's name trains.
+bool Give(Server &server, const Given_Order &given) {
+  Server_Side_Object *const worker = server.Find_Object(given.worker);
+  const Order_Blueprint *const order = Order_Blueprint::Registry.Find_By_Name(given.order);
+  void *part = nullptr;
+  if (worker == nullptr || order == nullptr ||
+      !worker->Query_Interface(Server_Order_Processor::SERVER_ORDER_PROCESSOR_ID, &part)) {
+    return false;
+  }
+  Server_Side_Object *const target = given.target != 0 ? server.Find_Object(given.target) : nullptr;
+  auto &processor = *static_cast<Server_Order_Processor *>(part);
+  int32_t mode = Order_Processor::MODE_REPLACE;
+  const int32_t assessment = processor.Evaluate_Order(order, mode, target, nullptr, false);
+  if (assessment != ORDER_WARNING && assessment != ORDER_AVAILABLE) {
+    return false;
+  }
+  constexpr std::string_view SPAWN = "Spawn ";
+  if (given.order.starts_with(SPAWN)) {
+    Order_Parameters parameters;
+    parameters.itemBearerBlueprint = Character_Blueprint::Registry.Find_By_Name(given.order.substr(SPAWN.size()));
+    return parameters.itemBearerBlueprint != nullptr && processor.Issue_Order(order, mode, parameters, false) != nullptr;
+  }
+  return processor.Issue_Order_On(order, mode, target) != nullptr;
+}
+
+void Warm_Up(AI_Tick_Level &level) {
+  for (int32_t tick = 0; tick < WARM_UP_TICKS; ++tick) {
+    level.Tick();
+  }
+}
+
+void Report(benchmark::State &state, const AI_Tick_Level &level, const int32_t firstTick) {
+  state.counters["ticks"] = static_cast<double>(level.server.Update_Id() - firstTick);
+  state.counters["objects"] = static_cast<double>(level.server.Object_Count());
+  state.counters["worker_places"] = level.Worker_Places();
+  state.SetItemsProcessed(state.iterations() * CAMPS * WORKERS_PER_CAMP);
+}
+
+// What a run ended with: equal on both sides when the reference played the
+// same game.
+struct Outcome {
+  size_t objects = 0;
+  double workerPlaces = 0.0;
+  bool operator==(const Outcome &) const = default;
+};
+
+Outcome Outcome_Of(const AI_Tick_Level &level) { return {level.server.Object_Count(), level.Worker_Places()}; }
+
+void Server_Tick_Of_Four_Computer_Players_Of_40_Workers(benchmark::State &state) {
+  AI_Tick_Level level;
+  if (!level.failure.empty()) {
+    state.SkipWithError(level.failure.c_str());
+    return;
+  }
+  Warm_Up(level);
+  const int32_t first = level.server.Update_Id();
+  for (auto _ : state) {
+    level.Tick();
+  }
+  Report(state, level, first);
+}
+
+// The reference: the same game and ticks, nobody driving the camps, the
+// controllers' orders given from a recording of the same ticks.
+void Server_Tick_Of_The_Same_Camps_Without_Their_Controllers(benchmark::State &state) {
+  std::vector<Given_Order> recorded;
+  Outcome recordedOutcome;
+  {
+    AI_Tick_Level level;
+    if (!level.failure.empty()) {
+      state.SkipWithError(level.failure.c_str());
+      return;
+    }
+    Warm_Up(level);
+    Order_Recorder recorder(level.server);
+    AI_Activity::Install(&recorder);
+    for (int64_t tick = 0; tick < state.max_iterations; ++tick) {
+      level.Tick();
+    }
+    AI_Activity::Install(nullptr);
+    if (recorder.founded != 0) {
+      state.SkipWithError("the controllers laid buildings in the measured ticks: no like reference");
+      return;
+    }
+    recorded = std::move(recorder.orders);
+    recordedOutcome = Outcome_Of(level);
+  }
+  AI_Tick_Level level;
+  if (!level.failure.empty()) {
+    state.SkipWithError(level.failure.c_str());
+    return;
+  }
+  Warm_Up(level);
+  level.Switch_Off_Computer_Players();
   if (!level.failure.empty()) {
     state.SkipWithError(level.failure.c_str());
     return;
   }
   const int32_t first = level.server.Update_Id();
+  size_t next = 0;
+  int32_t given = 0;
+  level.world.beforeTick = [&] {
+    for (; next < recorded.size() && recorded[next].tick == level.server.Update_Id(); ++next) {
+      given += Give(level.server, recorded[next]) ? 1 : 0;
+    }
+  };
   for (auto _ : state) {
     level.Tick();
   }
-  state.counters["ticks"] = static_cast<double>(level.server.Update_Id() - first);
-  state.SetItemsProcessed(state.iterations() * CAMPS * WORKERS_PER_CAMP);
+  level.world.beforeTick = nullptr;
+  Report(state, level, first);
+  state.counters["orders"] = static_cast<double>(recorded.size());
+  if (given != static_cast<int32_t>(recorded.size()) || !(Outcome_Of(level) == recordedOutcome)) {
+    state.SkipWithError("the replayed orders did not play the game the controllers played");
+  }
 }
 
-void Server_Tick_Of_Four_Computer_Players_Of_40_Workers(benchmark::State &state) { Run_Ticks(state, true); }
-
-// The reference: the same level and tick, nobody driving the four camps.
-void Server_Tick_Of_The_Same_Camps_Without_Their_Controllers(benchmark::State &state) { Run_Ticks(state, false); }
-
-BENCHMARK(Server_Tick_Of_Four_Computer_Players_Of_40_Workers)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Server_Tick_Of_The_Same_Camps_Without_Their_Controllers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Server_Tick_Of_Four_Computer_Players_Of_40_Workers)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(MEASURED_TICKS);
+BENCHMARK(Server_Tick_Of_The_Same_Camps_Without_Their_Controllers)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(MEASURED_TICKS);
 
 }  // namespace

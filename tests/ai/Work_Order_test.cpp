@@ -122,6 +122,32 @@ TEST_F(Work_Order_Run_Test, AutoIdentifyTakesEveryRemainingWorkerFromTheLaterLin
             (std::vector<Given_Order>{{22, "Wander", 0}, {23, "Wander", 0}, {24, "Wander", 0}}));
 }
 
+TEST_F(Work_Order_Run_Test, CandidatesCountOnceInTheOrderTheyFirstCome) {
+  const auto workOrder = Read_Work_Order("\tASSIGN_WORKERS REMAINING_WORKERS \"Wander\" AUTO_IDENTIFY\n");
+  struct Case {
+    std::vector<int32_t> candidates;
+    std::vector<int32_t> given;
+  };
+  const Case cases[] = {
+      {{21, 22, 23}, {21, 22, 23}},
+      {{24, 22, 24, 21, 22}, {24, 22, 21}},
+      {{21, 22, 22}, {21, 22}},
+      {{23, 21, 23}, {23, 21}},
+  };
+  for (const Case &test : cases) {
+    listener.given.clear();
+    work_order_assign(*workOrder, Objects(test.candidates), *town);
+    std::vector<Given_Order> expected;
+    for (const int32_t id : test.given) {
+      expected.push_back({id, "Wander", 0});
+    }
+    EXPECT_EQ(listener.given, expected) << test.candidates.size() << " candidates";
+    for (Server_Character *const peasant : peasants) {
+      peasant->Delete_All_Orders();
+    }
+  }
+}
+
 TEST_F(Work_Order_Run_Test, BetweenSendsEachWorkerToItsNearestTarget) {
   const auto workOrder = Read_Work_Order("\tASSIGN_WORKERS INDIVIDUALS CONSTANT 2 \"Farm\" BETWEEN FINDER_RESULTS \"Trees\"\n");
   Run(*workOrder, 3);

@@ -34,6 +34,11 @@ class Special_Effect_Action_Blueprint : public Finder_Action_Blueprint {
   // facing nowhere; false when it gives none.
   static bool Compute_Position(const Position_Determination_Blueprint &position, Server_Side_Object &context,
                                Spatial &place);
+  // Only a replica made from a blueprint reads the one-shot effects, and
+  // only a body's replica the looping ones: a message its replica cannot
+  // read would leave the rest of the client's frame misread.
+  static bool Reads_Effects(Server_Side_Object &object);
+  static bool Runs_Looping_Effects(Server_Side_Object &object);
 
  private:
   int32_t tagIndex = -1;

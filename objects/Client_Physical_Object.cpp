@@ -840,6 +840,19 @@ void Client_Physical_Object::Detach_Schematic(const int32_t specialEffectTag) {
   }
 }
 
+std::map<int32_t, std::map<int32_t, std::vector<Vec3<float>>>> Client_Physical_Object::Looping_Effect_Points() {
+  std::map<int32_t, std::map<int32_t, std::vector<Vec3<float>>>> points;
+  for (const auto &[objectId, byTag] : Attached_Effects()) {
+    for (const auto &[tag, effects] : byTag) {
+      std::vector<Vec3<float>> &at = points[objectId][tag];
+      for (const std::unique_ptr<Renderable> &effect : effects) {
+        at.push_back(effect->position);
+      }
+    }
+  }
+  return points;
+}
+
 size_t Client_Physical_Object::Schematic_Count(const int32_t specialEffectTag) const {
   const auto &effects = Attached_Effects();
   const auto object = effects.find(Network_Id());

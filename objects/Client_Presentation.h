@@ -43,6 +43,9 @@ class Client_Presentation : public Manifestation_Presentation, private Indicator
   using Effect_Listener = std::function<void(Client_Side_Object &object, uint8_t messageType, int32_t specialEffectTag,
                                              const Animation_resource *model)>;
   void Listen_To_Effects(Effect_Listener listener) { effectListener = std::move(listener); }
+  std::vector<Saved_Looping_Effect> Saved_Looping_Effects() const override;
+  bool Restart_Looping_Effect(Client_Side_Object &object, const std::string &effectName,
+                              const Vec3<float> &point) override;
 
   bool Is_Hidden_On_Landscape(Client_Side_Object &physicalObject) override;
   void Take_Over_Display_Settings(Client_Side_Object &physicalObject, const Manifestor_Blueprint &blueprint) override;

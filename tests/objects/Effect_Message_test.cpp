@@ -1,3 +1,4 @@
+#include "clientserver/Client.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Object_Message_Type.h"
 #include "gameset/Game_Set.h"
@@ -5,6 +6,10 @@
 #include "gameset/Prop_Blueprint.h"
 #include "objects/Client_Presentation.h"
 #include "objects/Client_Prop.h"
+#include "core/File_in_memory.h"
+#include "core/Text_File_Parser.h"
+#include "core/Text_File_Writer.h"
+#include "tests/clientserver/Test_Worlds.h"
 #include "tests/objects/Physical_Test_Fixture.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +58,7 @@ class Effect_Message_Test : public ::testing::Test {
     Game_Set::Set_Services(&models);
     ASSERT_TRUE(Game_Set::Load_Or_Reuse(Game_Set::Get_Root_Folder() + "Effects.gsf")) << Game_Set::Get_Load_Error();
     Manifestor_Services::Install(&manifestors);
+    client = std::make_unique<Client>(world);
     lamp = std::make_unique<Client_Prop>(5, Prop_Blueprint::Registry.Find_By_Name("Lamp"));
     post = std::make_unique<Client_Prop>(6, Prop_Blueprint::Registry.Find_By_Name("Post"));
     presentation.Listen_To_Effects([this](Client_Side_Object &object, const uint8_t type, const int32_t tag,
@@ -63,6 +69,7 @@ class Effect_Message_Test : public ::testing::Test {
   void TearDown() override {
     lamp.reset();
     post.reset();
+    client.reset();
     Manifestor_Services::Install(nullptr);
     Game_Set::Unload();
     Game_Set::Set_Services(nullptr);
@@ -89,10 +96,37 @@ class Effect_Message_Test : public ::testing::Test {
     return object.Handle_Message(type, packet);
   }
 
+  // The client's saved state.
+  std::string Saved() const {
+    auto *const file = new File_in_memory(L"state", {});
+    file->Add_Reference();
+    {
+      Text_File_Writer writer(file, &Client::State_Keywords());
+      client->Save_State(writer);
+    }
+    std::string text(file->Bytes().begin(), file->Bytes().end());
+    file->Release();
+    return text;
+  }
+  void Load(const std::string &text) {
+    Text_File_Parser parser(new File_in_memory(L"state", {text.begin(), text.end()}), &Client::State_Keywords());
+    client->Load_State(parser);
+  }
+  static bool Attach(Client_Side_Object &object, const int32_t tag, const Vec3<float> &point) {
+    Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+    packet.Write_Ranged(tag, 0, Game_Set::Special_Effect_Tags.Count());
+    packet.Write_Float(point.x);
+    packet.Write_Float(point.y);
+    packet.Write_Float(point.z);
+    return object.Handle_Message(Client_Physical_Object::MESSAGE_ATTACH_EFFECT, packet);
+  }
+
   Temp_Directory root;
   Memory_Models models;
   Game_Set_Manifestor_Services manifestors;
   Client_Presentation presentation;
+  Recording_Client_World world;
+  std::unique_ptr<Client> client;
   std::unique_ptr<Client_Prop> lamp;
   std::unique_ptr<Client_Prop> post;
   std::vector<Heard> heard;
@@ -123,6 +157,37 @@ TEST_F(Effect_Message_Test, StoppingALoopingEffectStopsOnlyOneOfItsTag) {
   // Nothing of the tag runs: nothing stops and nothing is told.
   EXPECT_TRUE(Loop(*lamp, DETACH, Tag("Fire")));
   EXPECT_EQ(heard, (std::vector<Heard>{{5, DETACH, Tag("Smoke"), nullptr}}));
+}
+
+TEST_F(Effect_Message_Test, LoopingEffectsAreSavedWithTheClientAndStartedAgainWhenItLoads) {
+  EXPECT_TRUE(Attach(*lamp, Tag("Smoke"), {1.0f, 2.0f, 3.0f}));
+  EXPECT_TRUE(Attach(*lamp, Tag("Sparks"), {7.0f, 8.0f, 9.0f}));
+  EXPECT_TRUE(Attach(*lamp, Tag("Smoke"), {4.0f, 5.0f, 6.0f}));
+  EXPECT_TRUE(Attach(*post, Tag("Smoke"), {0.0f, 0.0f, 1.0f}));
+  const std::string saved = Saved();
+  EXPECT_NE(saved.find("ATTACHED_LOOPING_SPECIAL_EFFECTS 5 \"Smoke\" 2 1. 2. 3. 4. 5. 6. \n"
+                       "ATTACHED_LOOPING_SPECIAL_EFFECTS 5 \"Sparks\" 1 7. 8. 9. \n"
+                       "ATTACHED_LOOPING_SPECIAL_EFFECTS 6 \"Smoke\" 1 0. 0. 1. \n"),
+            std::string::npos)
+      << saved;
+
+  // The bodies as a loaded game finds them: nothing running yet.
+  lamp.reset();
+  post.reset();
+  lamp = std::make_unique<Client_Prop>(5, Prop_Blueprint::Registry.Find_By_Name("Lamp"));
+  post = std::make_unique<Client_Prop>(6, Prop_Blueprint::Registry.Find_By_Name("Post"));
+  // A name the game set lacks, an object of no body or none at all, and a
+  // count beyond the line skip only their own line.
+  Load("ATTACHED_LOOPING_SPECIAL_EFFECTS 5 \"Steam\" 1 0 0 0\n"
+       "ATTACHED_LOOPING_SPECIAL_EFFECTS 77 \"Smoke\" 1 0 0 0\n"
+       "ATTACHED_LOOPING_SPECIAL_EFFECTS 6 \"Sparks\" 3 0 0 0\n" +
+       saved);
+  EXPECT_EQ(lamp->Schematic_Count(Tag("Smoke")), 2u);
+  EXPECT_EQ(lamp->Schematic_Count(Tag("Sparks")), 1u);
+  EXPECT_EQ(post->Schematic_Count(Tag("Smoke")), 1u);
+  EXPECT_EQ(post->Schematic_Count(Tag("Sparks")), 1u);
+  EXPECT_EQ(Client_Physical_Object::Looping_Effect_Points()[5][Tag("Smoke")],
+            (std::vector<Vec3<float>>{{1.0f, 2.0f, 3.0f}, {4.0f, 5.0f, 6.0f}}));
 }
 
 }  // namespace

@@ -240,6 +240,7 @@ class Client : public CDPClientGameCallback {
   bool Read_Missile_Flights(Network_Packet &packet);
   bool Send_Client_State();
   void Read_State_Group(Text_File_Parser &parser);
+  void Read_State_Looping_Effects(Text_File_Parser &parser);
   // Asks the server to run the saved camera path on from where it was.
   void Read_State_Camera_Path(Text_File_Parser &parser);
   bool Client_State_Message(Network_Packet &packet);

@@ -7,6 +7,7 @@
 #include "clientserver/Client_Side_Object.h"
 #include "clientserver/Client_World.h"
 #include "clientserver/Game_Message_Type.h"
+#include "clientserver/Manifestation_Presentation.h"
 #include "clientserver/Network_Packet.h"
 #include "core/Diagnostic_Trace.h"
 #include "core/File_in_memory.h"
@@ -16,10 +17,27 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// Three numbers of the current line; false, leaving the point, when the
+// line ends before them.
+bool Read_Point(Text_File_Parser &parser, Vec3<float> &point) {
+  Vec3<float> read{};
+  std::string word;
+  for (float *const axis : {&read.x, &read.y, &read.z}) {
+    parser.Read_Word(word, PEEK);
+    if (word.empty()) {
+      return false;
+    }
+    parser.Read_Float(*axis, CONSUME);
+  }
+  point = read;
+  return true;
+}
 
 void Write_Placement(Text_File_Writer &writer, const int32_t keyword, const Vec3<float> &position,
                      const Vec2<float> &direction) {
@@ -121,6 +139,18 @@ void Client::Save_State(Text_File_Writer &writer) const {
       writer.Write_Indented_Keyword(window.keyword, LINE_END);
     }
   }
+  if (const Manifestation_Presentation *const presentation = Manifestation_Presentation::Installed()) {
+    for (const Manifestation_Presentation::Saved_Looping_Effect &effect : presentation->Saved_Looping_Effects()) {
+      writer.Write_Indented_Keyword(STATE_ATTACHED_LOOPING_SPECIAL_EFFECTS, NO_LINE_END);
+      writer.Write_Int(effect.objectId, NO_LINE_END);
+      writer.Write_Quoted_String(effect.effectName, NO_LINE_END);
+      writer.Write_Int(static_cast<int32_t>(effect.points.size()), NO_LINE_END);
+      for (const Vec3<float> &point : effect.points) {
+        writer.Write_Vec3(point, NO_LINE_END);
+      }
+      writer.Write_Line_End(LINE_END);
+    }
+  }
 }
 
 bool Client::Save_State(const std::string &fileName) {
@@ -199,6 +229,29 @@ void Client::Read_State_Camera_Path(Text_File_Parser &parser) {
   Queue_Message(world.Local_Player_Id(), packet);
 }
 
+// An effect the game set does not name, or an object that is no body,
+// skips the rest of its line; a count larger than the line holds ends at
+// the line's end.
+void Client::Read_State_Looping_Effects(Text_File_Parser &parser) {
+  int32_t id = 0;
+  std::string effect;
+  int32_t count = 0;
+  parser.Read_Int(id, CONSUME);
+  parser.Read_Quoted_String(effect, CONSUME);
+  parser.Read_Int(count, CONSUME);
+  Manifestation_Presentation *const presentation = Manifestation_Presentation::Installed();
+  Client_Side_Object *const object = Find_Object(id);
+  if (presentation == nullptr || object == nullptr) {
+    return;
+  }
+  Vec3<float> point{};
+  for (int32_t i = 0; i < count && Read_Point(parser, point); ++i) {
+    if (!presentation->Restart_Looping_Effect(*object, effect, point)) {
+      return;
+    }
+  }
+}
+
 void Client::Load_State(Text_File_Parser &parser) {
   while (parser.Next_Keyword()) {
     switch (parser.Get_Keyword()) {
@@ -267,19 +320,9 @@ void Client::Load_State(Text_File_Parser &parser) {
                          name.c_str());
         break;
       }
-      case STATE_ATTACHED_LOOPING_SPECIAL_EFFECTS: {
-        int32_t id = 0;
-        std::string effect;
-        parser.Read_Int(id, CONSUME);
-        parser.Read_Quoted_String(effect, CONSUME);
-        // An effect the table never had carries nothing to attach.
-        if (effect != "<Invalid>" && effect != "<Out Of Range>") {
-          Diagnostic_Trace("The looping effect \"%s\" of object %d is not attached again: attached effects are not "
-                           "restored yet.\n",
-                           effect.c_str(), id);
-        }
+      case STATE_ATTACHED_LOOPING_SPECIAL_EFFECTS:
+        Read_State_Looping_Effects(parser);
         break;
-      }
       case STATE_MISSION_OBJECTIVES_WINDOW:
         Diagnostic_Trace("The saved mission objectives are not shown again: the window is not built yet.\n");
         if (parser.Begin_Block(STATE_END_MISSION_OBJECTIVES_WINDOW)) {

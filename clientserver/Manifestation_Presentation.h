@@ -3,6 +3,8 @@
 #include "core/Vec3.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class Animation_resource;
 class Client_Manifestation;
@@ -42,6 +44,28 @@ class Manifestation_Presentation {
   // Once a client frame: effects whose animation has played by now (client
   // milliseconds) go.
   virtual void Expire_Effects(uint32_t now) = 0;
+  // Told of each special effect a replica's message starts (the model its
+  // blueprint or the game set maps the tag to) and of each looping effect a
+  // message stops (model null), whatever the scene then shows of it.
+  virtual void Effect_Message(Client_Side_Object & /*object*/, uint8_t /*messageType*/, int32_t /*specialEffectTag*/,
+                              const Animation_resource * /*model*/) {}
+
+  // A looping effect as the client's saved state keeps it: the body, the
+  // effect's name ("<Out Of Range>" for a tag the game set does not name)
+  // and the point of each effect of it the body runs, oldest first.
+  struct Saved_Looping_Effect {
+    int32_t objectId = 0;
+    std::string effectName;
+    std::vector<Vec3<float>> points;
+  };
+  // By body, then by effect tag; none while nothing runs.
+  virtual std::vector<Saved_Looping_Effect> Saved_Looping_Effects() const { return {}; }
+  // Starts the named looping effect again at the point; false when the
+  // object is no body or the name no effect of the game set.
+  virtual bool Restart_Looping_Effect(Client_Side_Object & /*object*/, const std::string & /*effectName*/,
+                                      const Vec3<float> & /*point*/) {
+    return false;
+  }
 
   // A physical object (one that answers the physical interface) hidden on
   // the landscape plays no sounds.

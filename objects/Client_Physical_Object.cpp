@@ -394,6 +394,11 @@ bool Client_Physical_Object::Read_Attach_Effect(Network_Packet &packet) {
     return false;
   }
   Attach_Schematic(tag, point);
+  Manifestation_Presentation *const presentation = Manifestation_Presentation::Installed();
+  Animation_resource *const model = Blueprint() != nullptr ? Blueprint()->Find_Special_Effect(tag) : nullptr;
+  if (presentation != nullptr && model != nullptr) {
+    presentation->Effect_Message(*this, MESSAGE_ATTACH_EFFECT, tag, model);
+  }
   return true;
 }
 
@@ -402,7 +407,12 @@ bool Client_Physical_Object::Read_Detach_Effect(Network_Packet &packet) {
   if (packet.Has_Error()) {
     return false;
   }
+  const bool running = Schematic_Count(tag) > 0;
   Detach_Schematic(tag);
+  Manifestation_Presentation *const presentation = Manifestation_Presentation::Installed();
+  if (presentation != nullptr && running) {
+    presentation->Effect_Message(*this, MESSAGE_DETACH_EFFECT, tag, nullptr);
+  }
   return true;
 }
 
@@ -828,6 +838,19 @@ void Client_Physical_Object::Detach_Schematic(const int32_t specialEffectTag) {
   if (object->second.empty()) {
     effects.erase(object);
   }
+}
+
+std::map<int32_t, std::map<int32_t, std::vector<Vec3<float>>>> Client_Physical_Object::Looping_Effect_Points() {
+  std::map<int32_t, std::map<int32_t, std::vector<Vec3<float>>>> points;
+  for (const auto &[objectId, byTag] : Attached_Effects()) {
+    for (const auto &[tag, effects] : byTag) {
+      std::vector<Vec3<float>> &at = points[objectId][tag];
+      for (const std::unique_ptr<Renderable> &effect : effects) {
+        at.push_back(effect->position);
+      }
+    }
+  }
+  return points;
 }
 
 size_t Client_Physical_Object::Schematic_Count(const int32_t specialEffectTag) const {

@@ -6,6 +6,7 @@
 #include "v/Structures/Renderable.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class Animation_resource;
@@ -136,6 +137,9 @@ class Client_Physical_Object : public Renderable,
   void Detach_Schematic(int32_t specialEffectTag);
   // The effects of the tag the object runs, oldest first.
   size_t Schematic_Count(int32_t specialEffectTag) const;
+  // The points of the looping effects every body runs: by network id, then
+  // by tag, oldest first.
+  static std::map<int32_t, std::map<int32_t, std::vector<Vec3<float>>>> Looping_Effect_Points();
 
   const Appearance_Blueprint *Appearance() const { return appearance; }
   bool Has_Explicit_Appearance() const { return explicitAppearance; }

@@ -4,6 +4,7 @@
 #include "clientserver/Client_Group.h"
 #include "clientserver/Client_Manifestation.h"
 #include "clientserver/Time_Manager.h"
+#include "gameset/Game_Set.h"
 #include "gameset/Physical_Object_Blueprint.h"
 #include "objects/Client_Physical_Object.h"
 #include "objects/Client_Spatial.h"
@@ -211,4 +212,33 @@ void Client_Presentation::Take_Over_Display_Settings(Client_Side_Object &physica
   body->Set_Dynamic_Shadow(physical->Get_Dynamic_Shadow());
   body->Set_Casts_Shadow(!physical->Get_Dynamic_Shadow() && physical->Get_Static_Shadow());
   body->Set_Terrain_Tilt_Footprint(physical->Get_Perpendicular_To_Landscape());
+}
+
+void Client_Presentation::Effect_Message(Client_Side_Object &object, const uint8_t messageType,
+                                         const int32_t specialEffectTag, const Animation_resource *const model) {
+  if (effectListener) {
+    effectListener(object, messageType, specialEffectTag, model);
+  }
+}
+
+std::vector<Manifestation_Presentation::Saved_Looping_Effect> Client_Presentation::Saved_Looping_Effects() const {
+  std::vector<Saved_Looping_Effect> saved;
+  for (const auto &[objectId, byTag] : Client_Physical_Object::Looping_Effect_Points()) {
+    for (const auto &[tag, points] : byTag) {
+      const std::string &name = Game_Set::Special_Effect_Tags.Get(tag);
+      saved.push_back({objectId, name.empty() ? "<Out Of Range>" : name, points});
+    }
+  }
+  return saved;
+}
+
+bool Client_Presentation::Restart_Looping_Effect(Client_Side_Object &object, const std::string &effectName,
+                                                 const Vec3<float> &point) {
+  auto *const body = dynamic_cast<Client_Physical_Object *>(&object);
+  const int32_t tag = Game_Set::Special_Effect_Tags.Find(effectName, true);
+  if (body == nullptr || tag < 0) {
+    return false;
+  }
+  body->Attach_Schematic(tag, point);
+  return true;
 }

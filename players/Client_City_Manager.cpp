@@ -222,6 +222,10 @@ bool Client_City_Manager::Check_Placement(const Building_Blueprint &blueprint, c
     const bool tilesAgain = footprint->Check_Building_Placement(position, facing, nullptr, type);
     tileOk = tileOk && tilesAgain;
     Plan_Gatehouse(position, facing);
+    // The wall pieces' own tests recorded themselves as the candidate.
+    const bool planned = state.gatehousePlanned;
+    state.Set_Candidate(&blueprint, facing);
+    state.gatehousePlanned = planned;
     if (!cityOk) {
       Write_Refusal(text, key);
       return false;
@@ -321,4 +325,13 @@ bool Client_City_Manager::No_Tile_In_City(const std::vector<Tile_Coordinate> &ti
     }
   }
   return true;
+}
+
+bool Client_City_Manager::Any_City_Has_Wall(const Client_Side_Object *const building) const {
+  for (Client_Side_Object *const city : cities.Items()) {
+    if (City_Of(*city).Has_Wall(building)) {
+      return true;
+    }
+  }
+  return false;
 }

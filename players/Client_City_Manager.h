@@ -69,6 +69,8 @@ class Client_City_Manager : public Client_Order_Processor, public City_Manager {
   // origin, green when the gatehouse is planned, else red.
   void Show_Gatehouse_Preview(const Vec3<float> &position, float facing, const Building_Blueprint &gatehouse);
   bool No_Tile_In_City(const std::vector<Tile_Coordinate> &tiles) const;
+  // Whether the building is in one of the cities' wall lists.
+  bool Any_City_Has_Wall(const Client_Side_Object *building) const;
   // The player's wall planner, made with the manager.
   Client_Wall &Wall_Layout() { return *wallLayout; }
   const Renderable *Gatehouse_Preview() const { return gatehousePreview.get(); }

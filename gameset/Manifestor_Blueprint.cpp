@@ -8,6 +8,7 @@
 #include "gameset/Reaction_Blueprint.h"
 #include "gameset/Reaction_Profile_Blueprint.h"
 #include "gameset/Value_Determination_Blueprint.h"
+#include "v/Structures/Renderable.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ Manifestor_Blueprint::Manifestor_Blueprint(Text_File_Parser &parser) : Named_Blu
 Manifestor_Blueprint::Manifestor_Blueprint(const std::string &name) : Named_Blueprint(name) {}
 
 Manifestor_Blueprint::Manifestor_Blueprint() = default;
+
+std::unique_ptr<Renderable> Manifestor_Blueprint::Make_Stampdown_Preview() const { return nullptr; }
 
 Manifestor_Blueprint::~Manifestor_Blueprint() {
   Game_Set_Services *const services = Game_Set::Get_Services();

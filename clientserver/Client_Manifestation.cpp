@@ -271,6 +271,7 @@ bool Client_Manifestation::Read_Effect_At(Network_Packet &packet) {
   Animation_resource *const model = Special_Effect(tag);
   Manifestation_Presentation *const presentation = Manifestation_Presentation::Installed();
   if (model != nullptr && presentation != nullptr) {
+    presentation->Effect_Message(*this, MESSAGE_SPECIAL_EFFECT_AT, tag, model);
     presentation->Show_Effect_At(*model, position, yaw, pitch);
   }
   return true;
@@ -289,6 +290,7 @@ bool Client_Manifestation::Read_Effect_On(Network_Packet &packet) {
     return true;
   }
   if (Part_Of<Client_Side_Object>(*target, PHYSICAL_OBJECT_ID) != nullptr) {
+    presentation->Effect_Message(*this, MESSAGE_SPECIAL_EFFECT_ON, tag, model);
     presentation->Attach_Effect(*model, *target);
   }
   return true;
@@ -309,6 +311,7 @@ bool Client_Manifestation::Read_Effect_Between(Network_Packet &packet) {
     return true;
   }
   const Vec3<float> direction{a.x - b.x, a.y - b.y, a.z - b.z};
+  presentation->Effect_Message(*this, MESSAGE_SPECIAL_EFFECT_BETWEEN, tag, model);
   presentation->Show_Effect_Scaled(*model, a, Vec3<float>{6.0f, 6.0f, direction.Length()}, direction);
   return true;
 }

@@ -42,6 +42,11 @@ class Manifestation_Presentation {
   // Once a client frame: effects whose animation has played by now (client
   // milliseconds) go.
   virtual void Expire_Effects(uint32_t now) = 0;
+  // Told of each special effect a replica's message starts (the model its
+  // blueprint or the game set maps the tag to) and of each looping effect a
+  // message stops (model null), whatever the scene then shows of it.
+  virtual void Effect_Message(Client_Side_Object & /*object*/, uint8_t /*messageType*/, int32_t /*specialEffectTag*/,
+                              const Animation_resource * /*model*/) {}
 
   // A physical object (one that answers the physical interface) hidden on
   // the landscape plays no sounds.

@@ -8,12 +8,15 @@
 #include "gameset/Assert_Blueprint.h"
 #include "gameset/Assign_Order_Via_Blueprint.h"
 #include "gameset/Associate_Action_Blueprint.h"
+#include "gameset/Attach_Looping_Special_Effect_Blueprint.h"
+#include "gameset/Attach_Special_Effect_Blueprint.h"
 #include "gameset/Camera_Action_Blueprint.h"
 #include "gameset/Change_Diplomatic_Status_Blueprint.h"
 #include "gameset/Change_Reaction_Profile_Blueprint.h"
 #include "gameset/Clear_Alias_Blueprint.h"
 #include "gameset/Clear_Associates_Blueprint.h"
 #include "gameset/Conversion_Action_Blueprint.h"
+#include "gameset/Detach_Looping_Special_Effect_Blueprint.h"
 #include "gameset/Disable_Blueprint.h"
 #include "gameset/Display_Flag_Blueprint.h"
 #include "gameset/Enable_Blueprint.h"
@@ -33,6 +36,8 @@
 #include "gameset/Package_Dispatch_Blueprint.h"
 #include "gameset/Placement_Action_Blueprint.h"
 #include "gameset/Play_Animation_If_Idle_Blueprint.h"
+#include "gameset/Play_Special_Effect_Between_Blueprint.h"
+#include "gameset/Play_Special_Effect_Blueprint.h"
 #include "gameset/Player_Menu_Blueprint.h"
 #include "gameset/Recalculate_Sight_Range_Blueprint.h"
 #include "gameset/Register_Victor_Blueprint.h"
@@ -82,8 +87,8 @@ const Action_Factory_Row ROWS[] = {
     Built<Assert_Blueprint>(GSK_ASSERT, "Assert_Blueprint"),
     Built<Assign_Alias_Blueprint>(GSK_ASSIGN_ALIAS, "Assign_Alias_Blueprint"),
     Built<Assign_Order_Via_Blueprint>(GSK_ASSIGN_ORDER_VIA, "Assign_Order_Via_Blueprint"),
-    Unbuilt(GSK_ATTACH_LOOPING_SPECIAL_EFFECT, "Attach_Looping_Special_Effect_Blueprint"),
-    Unbuilt(GSK_ATTACH_SPECIAL_EFFECT, "Attach_Special_Effect_Blueprint"),
+    Built<Attach_Looping_Special_Effect_Blueprint>(GSK_ATTACH_LOOPING_SPECIAL_EFFECT, "Attach_Looping_Special_Effect_Blueprint"),
+    Built<Attach_Special_Effect_Blueprint>(GSK_ATTACH_SPECIAL_EFFECT, "Attach_Special_Effect_Blueprint"),
     Built<Auto_Save_Blueprint>(GSK_AUTO_SAVE, "Auto_Save_Blueprint"),
     Built<Boot_Level_Blueprint>(GSK_BOOT_LEVEL, "Boot_Level_Blueprint"),
     Built<Cancel_Order_Blueprint>(GSK_CANCEL_ORDER, "Cancel_Order_Blueprint"),
@@ -99,7 +104,7 @@ const Action_Factory_Row ROWS[] = {
     Built<Create_Object_Via_Blueprint>(GSK_CREATE_OBJECT_VIA, "Create_Object_Via_Blueprint"),
     Built<Decrease_Item_Blueprint>(GSK_DECREASE_ITEM, "Decrease_Item_Blueprint"),
     Built<Deregister_Associate_Blueprint>(GSK_DEREGISTER_ASSOCIATES, "Deregister_Associate_Blueprint"),
-    Unbuilt(GSK_DETACH_LOOPING_SPECIAL_EFFECT, "Detach_Looping_Special_Effect_Blueprint"),
+    Built<Detach_Looping_Special_Effect_Blueprint>(GSK_DETACH_LOOPING_SPECIAL_EFFECT, "Detach_Looping_Special_Effect_Blueprint"),
     Built<Disable_Blueprint>(GSK_DISABLE, "Disable_Blueprint"),
     Built<Disable_Diplomacy_Window_Blueprint>(GSK_DISABLE_DIPLOMACY_WINDOW, "Disable_Diplomacy_Window_Blueprint"),
     Built<Disable_Diplomatic_Report_Window_Blueprint>(GSK_DISABLE_DIPLOMATIC_REPORT_WINDOW, "Disable_Diplomatic_Report_Window_Blueprint"),
@@ -138,8 +143,8 @@ const Action_Factory_Row ROWS[] = {
     Unbuilt(GSK_PLAY_MUSIC, "Play_Music_Blueprint"),
     Unbuilt(GSK_PLAY_SOUND, "Play_Sound_Blueprint"),
     Unbuilt(GSK_PLAY_SOUND_AT_POSITION, "Play_Sound_At_Position_Blueprint"),
-    Unbuilt(GSK_PLAY_SPECIAL_EFFECT, "Play_Special_Effect_Blueprint"),
-    Unbuilt(GSK_PLAY_SPECIAL_EFFECT_BETWEEN, "Play_Special_Effect_Between_Blueprint"),
+    Built<Play_Special_Effect_Blueprint>(GSK_PLAY_SPECIAL_EFFECT, "Play_Special_Effect_Blueprint"),
+    Built<Play_Special_Effect_Between_Blueprint>(GSK_PLAY_SPECIAL_EFFECT_BETWEEN, "Play_Special_Effect_Between_Blueprint"),
     Built<Recalculate_Sight_Range_Blueprint>(GSK_RECALCULATE_SIGHT_RANGE, "Recalculate_Sight_Range_Blueprint"),
     Built<Reevaluate_Task_Proximity_Blueprint>(GSK_REEVALUATE_TASK_PROXIMITY, "Reevaluate_Task_Proximity_Blueprint"),
     Built<Reevaluate_Task_Target_Blueprint>(GSK_REEVALUATE_TASK_TARGET, "Reevaluate_Task_Target_Blueprint"),

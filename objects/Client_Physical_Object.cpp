@@ -392,6 +392,11 @@ bool Client_Physical_Object::Read_Attach_Effect(Network_Packet &packet) {
     return false;
   }
   Attach_Schematic(tag, point);
+  Manifestation_Presentation *const presentation = Manifestation_Presentation::Installed();
+  Animation_resource *const model = Blueprint() != nullptr ? Blueprint()->Find_Special_Effect(tag) : nullptr;
+  if (presentation != nullptr && model != nullptr) {
+    presentation->Effect_Message(*this, MESSAGE_ATTACH_EFFECT, tag, model);
+  }
   return true;
 }
 
@@ -400,7 +405,12 @@ bool Client_Physical_Object::Read_Detach_Effect(Network_Packet &packet) {
   if (packet.Has_Error()) {
     return false;
   }
+  const bool running = Schematic_Count(tag) > 0;
   Detach_Schematic(tag);
+  Manifestation_Presentation *const presentation = Manifestation_Presentation::Installed();
+  if (presentation != nullptr && running) {
+    presentation->Effect_Message(*this, MESSAGE_DETACH_EFFECT, tag, nullptr);
+  }
   return true;
 }
 

@@ -212,3 +212,10 @@ void Client_Presentation::Take_Over_Display_Settings(Client_Side_Object &physica
   body->Set_Casts_Shadow(!physical->Get_Dynamic_Shadow() && physical->Get_Static_Shadow());
   body->Set_Terrain_Tilt_Footprint(physical->Get_Perpendicular_To_Landscape());
 }
+
+void Client_Presentation::Effect_Message(Client_Side_Object &object, const uint8_t messageType,
+                                         const int32_t specialEffectTag, const Animation_resource *const model) {
+  if (effectListener) {
+    effectListener(object, messageType, specialEffectTag, model);
+  }
+}

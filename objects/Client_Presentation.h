@@ -4,6 +4,7 @@
 #include "objects/Indicator.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -34,6 +35,14 @@ class Client_Presentation : public Manifestation_Presentation, private Indicator
                           const Vec3<float> &direction) override;
   void Attach_Effect(Animation_resource &model, Client_Side_Object &physicalObject) override;
   void Expire_Effects(uint32_t now) override;
+  void Effect_Message(Client_Side_Object &object, uint8_t messageType, int32_t specialEffectTag,
+                      const Animation_resource *model) override;
+
+  // Hears of every effect the replicas' messages start or stop, as
+  // Effect_Message tells it; an empty listener hears nothing.
+  using Effect_Listener = std::function<void(Client_Side_Object &object, uint8_t messageType, int32_t specialEffectTag,
+                                             const Animation_resource *model)>;
+  void Listen_To_Effects(Effect_Listener listener) { effectListener = std::move(listener); }
 
   bool Is_Hidden_On_Landscape(Client_Side_Object &physicalObject) override;
   void Take_Over_Display_Settings(Client_Side_Object &physicalObject, const Manifestor_Blueprint &blueprint) override;
@@ -52,4 +61,5 @@ class Client_Presentation : public Manifestation_Presentation, private Indicator
 
   std::set<Indicator *> indicators;
   std::set<Effect *> effects;
+  Effect_Listener effectListener;
 };

@@ -2,9 +2,11 @@
 
 #include "clientserver/Bit_Stream.h"
 #include "clientserver/Client_Side_Object.h"
+#include "clientserver/Manifestor_Services.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Server_Manifestation.h"
 #include "clientserver/Server_Side_Object.h"
+#include "frontend/Engine_Game_Set_Services.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Manifestor_Blueprint.h"
 #include "objects/Client_Order_Processor.h"
@@ -52,7 +54,28 @@ Client_Side_Object *Script_Client::World::Create_Object(const int32_t blueprintI
                             : nullptr;
 }
 
-Script_Client::Script_Client() : client(world) { Install_Client_Object_Kinds(); }
+Script_Client::Script_Client() : client(world) {
+  Manifestor_Services::Install(&manifestors);
+  Install_Client_Object_Kinds();
+  presentation.Listen_To_Effects(
+      [this](Client_Side_Object &object, const uint8_t messageType, const int32_t specialEffectTag,
+             const Animation_resource *const model) { Note_Effect(object, messageType, specialEffectTag, model); });
+}
+
+// A model is named as the game's model cache keys it; a tag mapped twice
+// combines two models into one of no name.
+void Script_Client::Note_Effect(Client_Side_Object &object, const uint8_t messageType, const int32_t specialEffectTag,
+                                const Animation_resource *const model) {
+  std::string line = "effect " + std::to_string(object.Network_Id()) + " " + std::to_string(messageType) + " \"" +
+                     Game_Set::Special_Effect_Tags.Get(specialEffectTag) + "\" ";
+  if (model == nullptr) {
+    line += "stopped";
+  } else {
+    auto *const services = dynamic_cast<Engine_Game_Set_Services *>(Game_Set::Get_Services());
+    line += "\"" + (services != nullptr ? services->Animations().Name_Of(model) : std::string()) + "\"";
+  }
+  effectLines.push_back(line);
+}
 
 // The replicas go before the client they are registered with.
 Script_Client::~Script_Client() {
@@ -61,6 +84,7 @@ Script_Client::~Script_Client() {
       client.Delete_Object(replica);
     }
   }
+  Manifestor_Services::Install(nullptr);
 }
 
 bool Script_Client::Replicate(Server_Side_Object &object, const bool ownKind) {
@@ -105,6 +129,11 @@ std::string Script_Client::Read(const int32_t target, const Network_Packet &pack
   } else if (Client_Side_Object *const replica = client.Find_Object(target)) {
     read = replica->Handle_Server_Message(arrived);
   }
-  return std::string(read ? "client reads " : "client cannot read ") + std::to_string(target) + " " +
-         std::to_string(type);
+  std::string said =
+      std::string(read ? "client reads " : "client cannot read ") + std::to_string(target) + " " + std::to_string(type);
+  for (const std::string &line : effectLines) {
+    said += "\n" + line;
+  }
+  effectLines.clear();
+  return said;
 }

@@ -2,6 +2,8 @@
 
 #include "clientserver/Client.h"
 #include "clientserver/Client_World.h"
+#include "gameset/Game_Set_Manifestor_Services.h"
+#include "objects/Client_Presentation.h"
 
 #include <cstdint>
 #include <string>
@@ -28,7 +30,9 @@ class Script_Client {
   // the reason told on standard error, when the replica cannot read the
   // object's creation state.
   bool Replicate(Server_Side_Object &object, bool ownKind);
-  // "client reads <target> <type>" or "client cannot read <target> <type>".
+  // "client reads <target> <type>" or "client cannot read <target> <type>",
+  // then a line per special effect the message started or stopped:
+  // effect <object id> <type> "<tag>" "<model>", or ... "<tag>" stopped.
   std::string Read(int32_t target, const Network_Packet &packet);
 
  private:
@@ -43,6 +47,15 @@ class Script_Client {
     Client_Side_Object *Create_Object(int32_t blueprintIndex, int32_t networkId) override;
   };
 
+  void Note_Effect(Client_Side_Object &object, uint8_t messageType, int32_t specialEffectTag,
+                   const Animation_resource *model);
+
+  // The replicas find their blueprints' effects, sounds and music through
+  // the game set, and show what they are told through the program's own
+  // presentation, as in the game; both outlive the replicas.
+  Game_Set_Manifestor_Services manifestors;
+  Client_Presentation presentation;
+  std::vector<std::string> effectLines;
   World world;
   Client client;
   std::vector<int32_t> replicaIds;

@@ -213,3 +213,8 @@ void Animation_cache::Register_Start_Up_Tags() {
     Tag_Id(tag);
   }
 }
+
+std::string Animation_cache::Name_Of(const Animation_resource *const resource) const {
+  const auto entry = reverse.find(resource);
+  return entry != reverse.end() ? entry->second : std::string();
+}

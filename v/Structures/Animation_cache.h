@@ -82,6 +82,9 @@ class Animation_cache {
   Mesh_cache &Get_Mesh_Cache() { return meshes; }
   // Named models held.
   size_t Size() const { return names.size(); }
+  // The name a model was loaded under, as the cache keys it; empty for a
+  // combined or wrapped model, which has none.
+  std::string Name_Of(const Animation_resource *resource) const;
   // The last failed load's reason.
   const std::string &Get_Error() const { return error; }
   static float Get_Load_Seconds() { return loadSeconds; }

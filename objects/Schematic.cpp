@@ -168,9 +168,11 @@ void Schematic::Hide() {
   }
 }
 
-void Schematic::Set_Colour(const uint32_t colour) {
-  tint = Colour(colour);
-  Set_Flag(OWN_TINT, true);
+void Schematic::Set_Colour(const uint32_t colour) { Set_Schematic_Colour(*this, colour); }
+
+void Set_Schematic_Colour(Renderable &renderable, const uint32_t colour) {
+  renderable.tint = Colour(colour);
+  renderable.Set_Flag(Renderable::OWN_TINT, true);
 }
 
 Schematic_Line::Schematic_Line(const std::string &modelName, const Vec3<float> &from, const Vec3<float> &to,

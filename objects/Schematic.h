@@ -116,6 +116,10 @@ Schematic *Create_City_Schematic(const Vec3<float> &position, Client_Side_Object
 Schematic *Create_Army_Schematic(const Vec3<float> &position, Client_Side_Object &army);
 Schematic *Create_Formation_Schematic(const Vec3<float> &position, Client_Side_Object &formation);
 
+// Draws any overlay renderable in the colour (ARGB) instead of the one its
+// scene gives it, as Schematic::Set_Colour does.
+void Set_Schematic_Colour(Renderable &renderable, uint32_t colour);
+
 // A coloured square on the tile (x, z) of the client landscape's play area,
 // in the client's scene, for the placement display, which owns it. Red,
 // green, blue, yellow and white (ARGB, alpha ignored) have their own

@@ -189,12 +189,13 @@ TEST_F(Schematic_Test, ANameWithoutAModelKeepsTheModelShown) {
 // 12 tiles.
 TEST_F(Schematic_Test, TileSquaresAreMadeOnlyInsideThePlayAreaInTheirColour) {
   Landscape::Build_Input input;
-  input.gridWidth = 30;
-  input.gridHeight = 20;
+  input.gridWidth = 31;
+  input.gridHeight = 21;
   input.edge = 4;
   input.heights.assign(31 * 21, 0.0f);
   Landscape ground;
   ASSERT_TRUE(ground.Build(input));
+  ASSERT_EQ(ground.Width(), 30u);
   Landscape::Set_Current(&ground);
   struct Tile_Case {
     int32_t x;

@@ -160,13 +160,14 @@ TEST_F(Schematic_Overlay_Test, RegisteredSchematicsFollowTheShownFlag) {
   EXPECT_EQ(registry->Group_Schematic_Count() + registry->Object_Schematic_Count(), 0u);
 }
 
-// A formation of two spearmen and a third spearman under an army.
+// A formation of two spearmen and a third spearman under an army. A body
+// is aimed at one unit above where it stands, its model's middle.
 TEST_F(Schematic_Overlay_Test, AnArmyStandsAboveItsFormationWithArrowsToWhatItGathers) {
   auto army = std::unique_ptr<Client_Army>(&Member<Client_Army>("Warband", 50, {0.0f, 0.0f, 0.0f}));
   Client_Formation &line = Member<Client_Formation>("Line", 51, {0.0f, 0.0f, 0.0f});
-  Client_Character &left = Member<Client_Character>("Spearman", 60, {10.0f, 2.0f, 0.0f});
-  Client_Character &right = Member<Client_Character>("Spearman", 61, {30.0f, 6.0f, 20.0f});
-  Client_Character &scout = Member<Client_Character>("Spearman", 62, {-40.0f, 1.0f, 0.0f});
+  Client_Character &left = Member<Client_Character>("Spearman", 60, {10.0f, 1.0f, 0.0f});
+  Client_Character &right = Member<Client_Character>("Spearman", 61, {30.0f, 5.0f, 20.0f});
+  Client_Character &scout = Member<Client_Character>("Spearman", 62, {-40.0f, 0.0f, 0.0f});
   ASSERT_TRUE(line.Add_Member(&left));
   ASSERT_TRUE(line.Add_Member(&right));
   ASSERT_TRUE(army->Add_Member(&line));
@@ -206,7 +207,7 @@ TEST_F(Schematic_Overlay_Test, ATownStandsAboveItsHighestMemberOrItself) {
   ASSERT_EQ(registry->Group_Schematic_Count(), 1u);
   EXPECT_EQ(registry->Object_Schematic_Count(), 0u);
 
-  Client_Character &settler = Member<Client_Character>("Spearman", 60, {20.0f, 9.0f, 5.0f});
+  Client_Character &settler = Member<Client_Character>("Spearman", 60, {20.0f, 8.0f, 5.0f});
   ASSERT_TRUE(town->Add_Member(&settler));
   registry->Push_Group();
   town->Show_Schematic(*registry);

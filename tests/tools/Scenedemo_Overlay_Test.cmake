@@ -1,6 +1,6 @@
 # Runs qvtool scenedemo headless with its overlay and with --plain: the
 # overlay run names the indicator and each schematic it shows, the plain run
-# names none, and the two pictures differ.
+# shows none of it, and the two pictures differ.
 #   cmake -DQVTOOL=... -DWORK=... -P Scenedemo_Overlay_Test.cmake
 
 file(REMOVE_RECURSE ${WORK})
@@ -23,7 +23,7 @@ foreach(line "indicator \"Formation Banner\"" "schematic ring" "schematic sphere
     message(FATAL_ERROR "scenedemo did not print '${line}': ${shown}")
   endif()
 endforeach()
-if(plain MATCHES "indicator|schematic")
+if(plain MATCHES "indicator|schematic|particles")
   message(FATAL_ERROR "scenedemo --plain showed an overlay: ${plain}")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/overlay.png ${WORK}/plain.png RESULT_VARIABLE differ)

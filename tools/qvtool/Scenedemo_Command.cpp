@@ -60,8 +60,8 @@ constexpr const char *USAGE =
 constexpr const char *MARKER = "Scene Demo\\Marker\\Default.Mesh3";
 constexpr const char *INDICATOR_TAG = "Formation Banner";
 constexpr const char *INDICATOR_MODEL = "Quellvane Game Set\\Indicators\\Banner.Anim3";
-constexpr Vec3<float> MARKER_PLACE = {0.0f, -4.5f, 14.0f};
-constexpr Vec3<float> SPHERE_PLACE = {-5.0f, -4.0f, 15.0f};
+constexpr Vec3<float> MARKER_PLACE = {6.0f, -7.0f, 30.0f};
+constexpr Vec3<float> SPHERE_PLACE = {-6.0f, -10.0f, 34.0f};
 // An indicator stands two units above the marker's place for each one
 // stacked there, itself included.
 constexpr float INDICATOR_LIFT = 2.0f;
@@ -179,7 +179,7 @@ class Demo_Overlay {
           level);
       std::printf("indicator \"%s\"\n", INDICATOR_TAG);
     }
-    Show("ring", std::make_unique<Schematic_Ring>(MARKER_PLACE, 1.5f));
+    Show("ring", std::make_unique<Schematic_Ring>(MARKER_PLACE, 2.0f));
     Show("sphere", std::make_unique<Schematic_Sphere>(SPHERE_PLACE, 1.0f));
     const Vec3<float> markerTop = {MARKER_PLACE.x, MARKER_PLACE.y + 1.2f, MARKER_PLACE.z};
     Show("arrow", std::unique_ptr<Schematic>(Schematic_Line::Create_Arrow(SPHERE_PLACE, markerTop, 0xFFFFD040u, 1.0f,

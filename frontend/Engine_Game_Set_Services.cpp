@@ -10,6 +10,7 @@
 #include "platform/Tick_Count.h"
 #include "sound/Sound_Manager.h"
 #include "terrain/Load_Progress_Network.h"
+#include "v/Particle_system/Manager.h"
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
 #include "v/Structures/Mesh.h"
 
@@ -46,6 +47,7 @@ Engine_Game_Set_Services::Engine_Game_Set_Services(const bool highQualityAnimati
 
 Engine_Game_Set_Services::~Engine_Game_Set_Services() {
   Set_Progress_Parent(nullptr);
+  Set_Game_Interface(nullptr);
   if (installed && Game_Set::Get_Services() == this) {
     Game_Set::Set_Services(nullptr);
     Animation_Extents::Read = nullptr;
@@ -168,6 +170,17 @@ void Engine_Game_Set_Services::End_Progress() {
   if (bar != nullptr) {
     bar->Show(false);
     label->Show(false);
+  }
+}
+
+void Engine_Game_Set_Services::Set_Game_Interface(Game_interface *const facade) {
+  if (gameInterface != nullptr) {
+    gameInterface->Particle_manager().Set_Animation_Cache(nullptr);
+  }
+  gameInterface = facade;
+  meshes.Set_Particle_Manager(facade != nullptr ? &facade->Particle_manager() : nullptr);
+  if (facade != nullptr) {
+    facade->Particle_manager().Set_Animation_Cache(&animations);
   }
 }
 

@@ -74,8 +74,10 @@ class Engine_Game_Set_Services : public Game_Set_Services {
   Sprite *Load_Sprite(const std::string &fileName) override;
   void Free_Sprite(Sprite *sprite) override;
 
-  // The facade whose display loads interface sprites; borrowed.
-  void Set_Game_Interface(Game_interface *facade) { gameInterface = facade; }
+  // The facade whose display loads interface sprites; borrowed. Models
+  // loaded from then on get its particle systems and trails on their "PS_"
+  // points, and its "Mesh" particle systems take their meshes from here.
+  void Set_Game_Interface(Game_interface *facade);
 
   // Borrowed from the display, where models are drawn; see Mesh_cache.
   void Set_Material_Cache(Material_cache *cache) { meshes.Set_Material_Cache(cache); }

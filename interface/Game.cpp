@@ -21,6 +21,7 @@
 #include "players/Game_World.h"
 #include "terrain/Client_Landscape.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
+#include "v/Particle_system/Manager.h"
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
 #include "v/Rasteriser/DirectX_8/Screen_rect.h"
 #include "v/Structures/Game_view.h"
@@ -106,6 +107,10 @@ Game::Game(Game_interface *facade_, Game_Input_Source *input_) : facade(facade_)
 Game::~Game() {
   if (currentGame == this) {
     currentGame = nullptr;
+  }
+  // The world's particles go with the scene that showed them.
+  if (facade != nullptr) {
+    facade->Particle_manager().Release_All();
   }
 }
 

@@ -66,6 +66,19 @@ TEST(Image_Painter, Icon_Is_A_Centred_Disc_Symmetric_On_Odd_And_Even_Sides) {
   }
 }
 
+TEST(Image_Painter, Soft_Is_A_Disc_Fading_From_The_Centre_To_The_Rim) {
+  const Bitmap bitmap = Painted(Image_Manifest_Entry::SOFT, 64, 64, 0xFFFFFF);
+  // Next to the centre nearly opaque, half way out a quarter, the corners clear.
+  EXPECT_EQ(At(bitmap, 32, 32), 0xF4FFFFFFu);
+  EXPECT_EQ(bitmap.Get_Pixel(48, 32).Get_Alpha(), 60u);
+  EXPECT_EQ(At(bitmap, 0, 0), 0u);
+  EXPECT_EQ(At(bitmap, 0, 32), 0u);
+  for (uint32_t x = 33; x < 64; ++x) {
+    EXPECT_LE(bitmap.Get_Pixel(x, 32).Get_Alpha(), bitmap.Get_Pixel(x - 1, 32).Get_Alpha()) << x;
+    EXPECT_EQ(At(bitmap, x, 32), At(bitmap, 63 - x, 32)) << x;
+  }
+}
+
 TEST(Image_Painter, Bar_Darkens_From_Top_To_Bottom) {
   const Bitmap bitmap = Painted(Image_Manifest_Entry::BAR, 4, 9, 0xFF8040);
   EXPECT_EQ(At(bitmap, 0, 0), 0xFFFF8040u);

@@ -176,9 +176,11 @@ TEST_F(Attachment_point_Test, Set_Model_Makes_One_Node_Per_Point_By_The_Kind_As_
               Renderable::LIT | Renderable::INHERIT_MESH_VARIANT);
   }
   // Children are added in front, so the list runs last point first; the
-  // particle point makes none here.
+  // particle point, with no particle manager here, is a bare full-transform
+  // one.
   const std::vector<const std::type_info *> expected = {
-      &typeid(Generic_attachment_point),   &typeid(Generic_attachment_point),
+      &typeid(Full_transform_attachment_point), &typeid(Generic_attachment_point),
+      &typeid(Generic_attachment_point),
       &typeid(Y_lock_attachment_point),    &typeid(Maintain_position_and_rotation_attachment_point),
       &typeid(Maintain_position_attachment_point), &typeid(Full_transform_attachment_point)};
   ASSERT_EQ(kinds.size(), expected.size());

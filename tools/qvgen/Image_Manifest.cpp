@@ -54,7 +54,7 @@ bool Parse_Kind(const std::string_view text, Image_Manifest_Entry::Kind &kind) {
   } kinds[] = {
       {"solid", Image_Manifest_Entry::SOLID}, {"frame", Image_Manifest_Entry::FRAME},
       {"icon", Image_Manifest_Entry::ICON},   {"bar", Image_Manifest_Entry::BAR},
-      {"button", Image_Manifest_Entry::BUTTON},
+      {"button", Image_Manifest_Entry::BUTTON}, {"soft", Image_Manifest_Entry::SOFT},
   };
   for (const auto &entry : kinds) {
     if (text == entry.name) {
@@ -93,7 +93,7 @@ std::string Parse_Line(const std::string_view line, Image_Manifest_Entry &entry)
     return "the size must be WIDTHxHEIGHT, each side 1 to 4096";
   }
   if (!Parse_Kind(fields[2], entry.kind)) {
-    return "the kind must be solid, frame, icon, bar or button";
+    return "the kind must be solid, frame, icon, bar, button or soft";
   }
   if (!Parse_Colour(fields[3], entry.rgb)) {
     return "the colour must be #RRGGBB";

@@ -13,6 +13,7 @@ struct Image_Manifest_Entry {
     ICON,    // a disc of the colour on transparent
     BAR,     // a horizontal bar shaded from light at the top to dark below
     BUTTON,  // a bevelled stem, with " highlighted" and " grey" twins
+    SOFT,    // a disc of the colour fading from opaque at the centre to clear at the rim
   };
 
   std::string path;  // the pack name, "\\" or "/" between folders

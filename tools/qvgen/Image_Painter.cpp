@@ -3,6 +3,7 @@
 #include "v/Structures/Bitmap.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -70,6 +71,24 @@ void Paint_Icon(Bitmap &bitmap, const uint32_t rgb) {
   }
 }
 
+// A particle's puff: the alpha falls with the square of the distance left
+// to the rim, so that overlapping puffs blend without visible edges.
+void Paint_Soft(Bitmap &bitmap, const uint32_t rgb) {
+  const int64_t w = bitmap.Get_Width();
+  const int64_t h = bitmap.Get_Height();
+  const double diameter = static_cast<double>(std::min(w, h));
+  for (int64_t y = 0; y < h; ++y) {
+    for (int64_t x = 0; x < w; ++x) {
+      const double dx = static_cast<double>(2 * x + 1 - w);
+      const double dy = static_cast<double>(2 * y + 1 - h);
+      const double left = 1.0 - std::sqrt(dx * dx + dy * dy) / diameter;
+      const auto alpha = left > 0.0 ? static_cast<uint32_t>(std::lround(255.0 * left * left)) : 0u;
+      bitmap.Set_Pixel(static_cast<uint32_t>(x), static_cast<uint32_t>(y),
+                       alpha == 0 ? Colour(0) : Colour(alpha << 24 | (rgb & 0xFFFFFFu)));
+    }
+  }
+}
+
 void Paint_Bar(Bitmap &bitmap, const uint32_t rgb) {
   const uint32_t h = bitmap.Get_Height();
   const uint32_t last = std::max<uint32_t>(1, h - 1);
@@ -118,6 +137,9 @@ void Image_Painter::Paint(const Image_Manifest_Entry &entry, Bitmap &bitmap) {
       break;
     case Image_Manifest_Entry::BUTTON:
       Paint_Button(bitmap, entry.rgb);
+      break;
+    case Image_Manifest_Entry::SOFT:
+      Paint_Soft(bitmap, entry.rgb);
       break;
   }
 }

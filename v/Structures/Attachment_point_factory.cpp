@@ -1,8 +1,10 @@
 #include "v/Structures/Attachment_point_factory.h"
 
+#include "v/Particle_system/Factory.h"
 #include "v/Structures/Animation_cache.h"
 #include "v/Structures/Full_transform_attachment_point.h"
 #include "v/Structures/Generic_attachment_point.h"
+#include "v/Structures/Mesh_cache.h"
 #include "v/Structures/Maintain_position_and_rotation_attachment_point.h"
 #include "v/Structures/Maintain_position_attachment_point.h"
 #include "v/Structures/Model_file_reader.h"
@@ -11,6 +13,10 @@
 #include "v/Structures/Y_lock_attachment_point.h"
 
 namespace {
+
+std::string Parse_Error(const std::string &tag) {
+  return "Parse error on attachment point identifier, tag:'" + tag + "'\n";
+}
 
 // The kinds that keep the mesh's texture folder for their model; the others
 // load it with none.
@@ -28,16 +34,27 @@ std::unique_ptr<Attachment_point_factory::Manufacturer> Attachment_point_factory
     return nullptr;
   }
   if (tag[2] != '_') {
-    error = "Parse error on attachment point identifier, tag:'" + tag + "'\n";
+    error = Parse_Error(tag);
     return nullptr;
   }
-  auto manufacturer = std::make_unique<Manufacturer>();
+  std::unique_ptr<Manufacturer> manufacturer;
+  if (tag.compare(0, 2, "PS") == 0) {
+    std::string why;
+    manufacturer = Particle_system::Factory::Make(cache.Get_Mesh_Cache().Particle_Manager(), tag.substr(3), why);
+    if (manufacturer == nullptr) {
+      // Why the file gave no system, naming it, then which point wanted it.
+      error = why + Parse_Error(tag);
+      return nullptr;
+    }
+  } else {
+    manufacturer = std::make_unique<Manufacturer>();
+    manufacturer->name = tag.substr(3);
+  }
   manufacturer->tagId = cache.Tag_Id(tag);
-  manufacturer->name = tag.substr(3);
   manufacturer->restKey.Read(reader);
   manufacturer->modelPath = reader.String();
   if (reader.Failed()) {
-    error = "Parse error on attachment point identifier, tag:'" + tag + "'\n";
+    error = Parse_Error(tag);
     return nullptr;
   }
   manufacturer->tag = std::move(tag);
@@ -68,11 +85,10 @@ std::unique_ptr<Hierarchical_attachment_point> Attachment_point_factory::Manufac
                                                                                     const uint32_t index) {
   const std::string kind = manufacturer.tag.substr(0, 2);
   const Attachment_key &key = manufacturer.restKey;
-  if (kind == "PS") {
-    return nullptr;
-  }
-  if (kind == "FT") {
-    return std::make_unique<Full_transform_attachment_point>(index, key);
+  if (kind == "PS" || kind == "FT") {
+    auto point = std::make_unique<Full_transform_attachment_point>(index, key);
+    manufacturer.Hang_On(*point);
+    return point;
   }
   if (kind == "MP") {
     return std::make_unique<Maintain_position_attachment_point>(index, key);

@@ -26,6 +26,10 @@ class Attachment_point_factory {
     Manufacturer(const Manufacturer &) = delete;
     Manufacturer &operator=(const Manufacturer &) = delete;
 
+    // Adds what the kind hangs on the point's own node: the particle kinds
+    // their generator or trail; nothing for the others.
+    virtual void Hang_On(Hierarchical_attachment_point &) const {}
+
     uint32_t tagId = 0;
     // The whole tag as stored, kind characters and underscore included.
     std::string tag;
@@ -45,8 +49,8 @@ class Attachment_point_factory {
   // something to say.
   static std::unique_ptr<Manufacturer> Read_Manufacturer(Model_file_reader &reader, Animation_cache &cache,
                                                          const std::string &textureFolder, std::string &error);
-  // The point's node for the kind of its tag; none for the particle kinds,
-  // which the particle system makes.
+  // The point's node for the kind of its tag, with what the manufacturer
+  // hangs on it.
   static std::unique_ptr<Hierarchical_attachment_point> Manufacture(const Manufacturer &manufacturer,
                                                                     uint32_t index);
   // Hangs the point's node under the renderable and, when the point carries

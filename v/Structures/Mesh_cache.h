@@ -9,6 +9,9 @@
 
 class Animation_cache;
 class Material_cache;
+namespace Particle_system {
+class Manager;
+}
 
 // A mesh shared by reference count.
 struct Mesh_handle {
@@ -37,6 +40,13 @@ class Mesh_cache {
   // None where nothing is drawn. Every mesh must be released before the
   // display's cache goes.
   void Set_Material_Cache(Material_cache *cache) { materials = cache; }
+  // Borrowed, from the facade where particles are drawn: the "PS_" points
+  // of meshes loaded while it is set make particle systems and trails, and
+  // a point whose file gives no system fails its mesh. It must outlive those
+  // meshes. None (a server, a tool that draws nothing) leaves such points
+  // bare.
+  void Set_Particle_Manager(Particle_system::Manager *manager) { particles = manager; }
+  Particle_system::Manager *Particle_Manager() const { return particles; }
 
   // A raised reference to the named mesh, loaded on first use; none for a
   // name without ".Mesh3", a missing or faulty file (not remembered: a later
@@ -60,6 +70,7 @@ class Mesh_cache {
   std::map<const Mesh_handle *, std::string> reverse;
   Animation_cache *animations = nullptr;
   Material_cache *materials = nullptr;
+  Particle_system::Manager *particles = nullptr;
   bool shuttingDown = false;
   std::string error;
   uint32_t nextSerial = 1;

@@ -112,5 +112,7 @@ void Scene_manager::Render(const uint32_t time, Viewport &viewport, const uint32
   if (owner != nullptr && owner->Driver() != nullptr) {
     backdrop.Draw(*owner->Driver());
   }
-  Scene_pass::Run(*root, time, viewport, tag);
+  Particle_system::Manager *const particles =
+      drawParticles != 0 && owner != nullptr ? &owner->Particle_manager() : nullptr;
+  Scene_pass::Run(*root, time, viewport, tag, particles);
 }

@@ -1,5 +1,6 @@
 #include "v/Structures/Scene_pass.h"
 
+#include "v/Particle_system/Manager.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
@@ -9,7 +10,8 @@
 #include "v/Structures/Scene_root.h"
 #include "v/Structures/Viewport.h"
 
-void Scene_pass::Run(Scene_root &root, const uint32_t time, Viewport &viewport, const uint32_t tag) {
+void Scene_pass::Run(Scene_root &root, const uint32_t time, Viewport &viewport, const uint32_t tag,
+                     Particle_system::Manager *const particles) {
   Rasteriser_driver &driver = viewport.Driver();
   Camera &camera = viewport.Get_Camera();
   root.atmosphere.Set_Fog_Range(camera.Near(), camera.Far());
@@ -30,6 +32,7 @@ void Scene_pass::Run(Scene_root &root, const uint32_t time, Viewport &viewport, 
   const Display_system *const display = viewport.Facade().Display();
   context.levelOfDetailFactor = display != nullptr ? display->Lod_Factor() : 0.0f;
   context.passTag = tag;
+  context.particleManager = particles;
   context.seconds = root.Seconds_Since_Last_Pass(time);
 
   if (root.sky != nullptr && display != nullptr && display->Options().enable_sky_cube.Get() != 0) {
@@ -37,6 +40,10 @@ void Scene_pass::Run(Scene_root &root, const uint32_t time, Viewport &viewport, 
   }
   root.render(context);
   driver.flush();
+  if (particles != nullptr) {
+    particles->Render(context);
+    driver.flush();
+  }
 }
 
 // The sky box sits round the eye, far larger than the near plane, so the

@@ -2,6 +2,12 @@
 
 #include "platform/Message_Box.h"
 #include "platform/Render_System.h"
+#include "v/Particle_system/Colour_fn.h"
+#include "v/Particle_system/DirectX_8/Meshes.h"
+#include "v/Particle_system/DirectX_8/Points.h"
+#include "v/Particle_system/DirectX_8/Sprites.h"
+#include "v/Particle_system/DirectX_8/Streaks.h"
+#include "v/Particle_system/Force.h"
 #include "v/Font_System/Font_manager.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Dynamic_texture.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Landscape_data.h"
@@ -307,6 +313,57 @@ void Driver::batch_mode(const uint32_t mode) {
   if (batcher != nullptr) {
     batcher->Set_Clipping(mode != 0);
   }
+}
+
+Particle_system::Particles *Driver::create_particle_points(
+    const uint32_t minAge, const uint32_t maxAge, std::unique_ptr<Particle_system::Colour_fn> &colour,
+    const std::vector<std::unique_ptr<Particle_system::Force>> &forces, const uint32_t capacity,
+    Particle_system::Manager *const manager) {
+  if (colour == nullptr) {
+    return nullptr;
+  }
+  return new Particle_system::DirectX_8::Points(*this, minAge, maxAge,
+                                                std::move(colour), forces, capacity, manager);
+}
+
+Particle_system::Particles *Driver::create_particle_streaks(
+    const uint32_t minAge, const uint32_t maxAge, std::unique_ptr<Particle_system::Colour_fn> &colour,
+    const std::vector<std::unique_ptr<Particle_system::Force>> &forces, const uint32_t capacity,
+    Particle_system::Manager *const manager) {
+  if (colour == nullptr) {
+    return nullptr;
+  }
+  return new Particle_system::DirectX_8::Streaks(*this, minAge, maxAge,
+                                                 std::move(colour), forces, capacity, manager);
+}
+
+Particle_system::Particles *Driver::create_particle_sprites(
+    const uint32_t minAge, const uint32_t maxAge, std::unique_ptr<Particle_system::Colour_fn> &colour,
+    const std::vector<std::unique_ptr<Particle_system::Force>> &forces, const uint32_t capacity,
+    Particle_system::Manager *const manager, Sprite &sprite, const Particle_system::Scale_gradient &scales,
+    const float rotationMinimum, const float rotationRange) {
+  // The quads show the sprite's one page whole, through its material.
+  const bool drawable = sprite.image != nullptr && sprite.image->first_piece != nullptr &&
+                        sprite.image->first_piece->cached_material != nullptr;
+  if (colour == nullptr || !drawable) {
+    return nullptr;
+  }
+  return new Particle_system::DirectX_8::Sprites(*this, minAge, maxAge,
+                                                 std::move(colour), forces, capacity, manager, display->Sprites(),
+                                                 sprite, scales, rotationMinimum, rotationRange);
+}
+
+Particle_system::Particles *Driver::create_particle_meshes(
+    const uint32_t minAge, const uint32_t maxAge, std::unique_ptr<Particle_system::Colour_fn> &colour,
+    const std::vector<std::unique_ptr<Particle_system::Force>> &forces, const uint32_t capacity,
+    Particle_system::Manager *const manager, Animation_cache &animations, Mesh_handle &mesh,
+    const Particle_system::Scale_gradient &scales, const float rotationMinimum, const float rotationRange) {
+  if (colour == nullptr) {
+    return nullptr;
+  }
+  return new Particle_system::DirectX_8::Meshes(*this, minAge, maxAge,
+                                                std::move(colour), forces, capacity, manager, animations, mesh,
+                                                scales, rotationMinimum, rotationRange);
 }
 
 bool Driver::restore() {

@@ -99,6 +99,26 @@ class Driver : public Rasteriser_driver {
   void draw_sky_box(const Render_context &context) override;
   void flush() override;
   void batch_mode(uint32_t mode) override;
+  // Null without a colour function, and for sprites without a page to draw
+  // them from.
+  Particle_system::Particles *create_particle_points(uint32_t minAge, uint32_t maxAge,
+                                                     std::unique_ptr<Particle_system::Colour_fn> &colour,
+                                                     const std::vector<std::unique_ptr<Particle_system::Force>> &forces,
+                                                     uint32_t capacity, Particle_system::Manager *manager) override;
+  Particle_system::Particles *create_particle_streaks(
+      uint32_t minAge, uint32_t maxAge, std::unique_ptr<Particle_system::Colour_fn> &colour,
+      const std::vector<std::unique_ptr<Particle_system::Force>> &forces, uint32_t capacity,
+      Particle_system::Manager *manager) override;
+  Particle_system::Particles *create_particle_sprites(
+      uint32_t minAge, uint32_t maxAge, std::unique_ptr<Particle_system::Colour_fn> &colour,
+      const std::vector<std::unique_ptr<Particle_system::Force>> &forces, uint32_t capacity,
+      Particle_system::Manager *manager, Sprite &sprite, const Particle_system::Scale_gradient &scales,
+      float rotationMinimum, float rotationRange) override;
+  Particle_system::Particles *create_particle_meshes(
+      uint32_t minAge, uint32_t maxAge, std::unique_ptr<Particle_system::Colour_fn> &colour,
+      const std::vector<std::unique_ptr<Particle_system::Force>> &forces, uint32_t capacity,
+      Particle_system::Manager *manager, Animation_cache &animations, Mesh_handle &mesh,
+      const Particle_system::Scale_gradient &scales, float rotationMinimum, float rotationRange) override;
   uint32_t shadow_density() const override;
   void guard_bands(float &left, float &top, float &right, float &bottom) const override;
   void mark_lost() override { lost = true; }

@@ -1,6 +1,7 @@
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
 
 #include "platform/Render_System.h"
+#include "v/Particle_system/Manager.h"
 #include "platform/Window.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/Driver_search.h"
@@ -38,6 +39,7 @@ constexpr const char *ENUMERATIONS_FILE = "enumerations.txt";
 Game_interface::Game_interface(Engine_options &options_, System_services &services_,
                                std::unique_ptr<platform::Render_System> system)
     : V_interface(options_, services_),
+      particleManager(std::make_unique<Particle_system::Manager>(*this)),
       randomGenerators{Lcg_Random(FACADE_RANDOM_SEED), Lcg_Random(FACADE_RANDOM_SEED)} {
   display = std::make_unique<Display_system>(options, services, std::move(system));
   display->Set_Game_Interface(this);
@@ -56,6 +58,10 @@ void Game_interface::Shutdown() {
     return;
   }
   Free_Sprite(cursorSprite);
+  // The stores hold driver buffers and sprites, so they go while the
+  // display is still there.
+  particleManager->Release_All();
+  particleManager->Free_Systems();
   if (Rasteriser_driver *const driver = Driver()) {
     driver->default_states();
     driver->Set_Current_Camera(nullptr);

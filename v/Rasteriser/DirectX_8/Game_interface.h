@@ -24,6 +24,9 @@ class Scene_manager;
 class Viewport;
 struct Screen_rect;
 struct Sprite;
+namespace Particle_system {
+class Manager;
+}
 
 // The window messages the facade handles, in its own terms.
 enum class Facade_message : uint32_t {
@@ -129,6 +132,10 @@ class Game_interface : public V_interface {
   virtual void Shutdown();
 
   Display_system *Display() const { return display.get(); }
+  Engine_options &Options() const { return options; }
+  // Made with the facade; its systems are freed at shutdown and the
+  // manager itself goes with the facade.
+  Particle_system::Manager &Particle_manager() const { return *particleManager; }
   // Null before a mode is set and after shutdown.
   Rasteriser_driver *Driver() const;
   uint32_t Frame_Counter() const { return frameCounter; }
@@ -144,6 +151,7 @@ class Game_interface : public V_interface {
   Scene_drawer sceneDrawer;
   std::list<std::unique_ptr<Viewport>> viewports;
   std::unique_ptr<Viewport> overlayViewport;
+  std::unique_ptr<Particle_system::Manager> particleManager;
   Lcg_Random randomGenerators[2];
   uint32_t frameCounter = 0;
   bool cursorSpritesEnabled = true;

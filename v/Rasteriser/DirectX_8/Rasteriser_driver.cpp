@@ -329,3 +329,29 @@ void Rasteriser_driver::free_sprite_stack(std::unique_ptr<Sprite_stack> stack) {
     stack->Release_Page_Material();
   }
 }
+
+Particle_system::Particles *Rasteriser_driver::create_particle_points(
+    uint32_t, uint32_t, std::unique_ptr<Particle_system::Colour_fn> &,
+    const std::vector<std::unique_ptr<Particle_system::Force>> &, uint32_t, Particle_system::Manager *) {
+  return nullptr;
+}
+
+Particle_system::Particles *Rasteriser_driver::create_particle_streaks(
+    uint32_t, uint32_t, std::unique_ptr<Particle_system::Colour_fn> &,
+    const std::vector<std::unique_ptr<Particle_system::Force>> &, uint32_t, Particle_system::Manager *) {
+  return nullptr;
+}
+
+Particle_system::Particles *Rasteriser_driver::create_particle_sprites(
+    uint32_t, uint32_t, std::unique_ptr<Particle_system::Colour_fn> &,
+    const std::vector<std::unique_ptr<Particle_system::Force>> &, uint32_t, Particle_system::Manager *, Sprite &,
+    const Particle_system::Scale_gradient &, float, float) {
+  return nullptr;
+}
+
+Particle_system::Particles *Rasteriser_driver::create_particle_meshes(
+    uint32_t, uint32_t, std::unique_ptr<Particle_system::Colour_fn> &,
+    const std::vector<std::unique_ptr<Particle_system::Force>> &, uint32_t, Particle_system::Manager *,
+    Animation_cache &, Mesh_handle &, const Particle_system::Scale_gradient &, float, float) {
+  return nullptr;
+}

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Bitmap;
@@ -36,6 +37,15 @@ class Sprite_stack;
 class Terrain_landscape;
 class Terrain_renderer;
 struct Render_context;
+class Animation_cache;
+struct Mesh_handle;
+namespace Particle_system {
+class Colour_fn;
+class Force;
+class Manager;
+class Particles;
+class Scale_gradient;
+}  // namespace Particle_system
 
 // The abstract rasteriser through which the whole engine draws; one exists at
 // a time, owned by the display system. The base keeps what any device needs:
@@ -135,6 +145,43 @@ class Rasteriser_driver {
   // Draws every open geometry batch.
   virtual void flush() = 0;
   virtual void batch_mode(uint32_t mode) = 0;
+
+  // Particle stores of the four kinds a system file asks for, with their
+  // capacity, the whole seconds of the shortest and the longest life, the
+  // colour function, the forces (each cloned into the store) and the
+  // manager that runs it (may be null: no running set). A new store with
+  // one reference, or null when this driver makes none; the base makes
+  // none. A store made takes the colour function (leaving the pointer
+  // empty); with null the caller keeps it and everything else it passed.
+  //
+  // Points and streaks are simulated but not drawn.
+  virtual Particle_system::Particles *create_particle_points(
+      uint32_t minAge, uint32_t maxAge, std::unique_ptr<Particle_system::Colour_fn> &colour,
+      const std::vector<std::unique_ptr<Particle_system::Force>> &forces, uint32_t capacity,
+      Particle_system::Manager *manager);
+  virtual Particle_system::Particles *create_particle_streaks(
+      uint32_t minAge, uint32_t maxAge, std::unique_ptr<Particle_system::Colour_fn> &colour,
+      const std::vector<std::unique_ptr<Particle_system::Force>> &forces, uint32_t capacity,
+      Particle_system::Manager *manager);
+  // Camera-facing quads of the sprite, spinning at rotationMinimum plus up
+  // to rotationRange turns a second, sized by age along the scales. The
+  // store takes over the caller's reference to the sprite; when no store is
+  // made the caller keeps it.
+  virtual Particle_system::Particles *create_particle_sprites(
+      uint32_t minAge, uint32_t maxAge, std::unique_ptr<Particle_system::Colour_fn> &colour,
+      const std::vector<std::unique_ptr<Particle_system::Force>> &forces, uint32_t capacity,
+      Particle_system::Manager *manager, Sprite &sprite, const Particle_system::Scale_gradient &scales,
+      float rotationMinimum, float rotationRange);
+  // The mesh drawn at each particle, spinning about two axes. The store
+  // takes over the caller's reference to the mesh and holds the model the
+  // animation cache (which must outlive the store) makes of it; when no
+  // store is made the caller keeps the mesh.
+  virtual Particle_system::Particles *create_particle_meshes(
+      uint32_t minAge, uint32_t maxAge, std::unique_ptr<Particle_system::Colour_fn> &colour,
+      const std::vector<std::unique_ptr<Particle_system::Force>> &forces, uint32_t capacity,
+      Particle_system::Manager *manager, Animation_cache &animations, Mesh_handle &mesh,
+      const Particle_system::Scale_gradient &scales, float rotationMinimum, float rotationRange);
+
   // Shadow texels per tile side.
   virtual uint32_t shadow_density() const { return 1; }
   // How far the device may draw past each viewport edge without clipping.

@@ -1,6 +1,7 @@
 # Runs qvtool scenedemo headless with its overlay and with --plain: the
-# overlay run names the indicator and each schematic it shows, the plain run
-# shows none of it, and the two pictures differ.
+# overlay run names the indicator and each schematic it shows and counts
+# the particles of the beams' smoke at the end, the plain run shows none of
+# it, and the two pictures differ.
 #   cmake -DQVTOOL=... -DWORK=... -P Scenedemo_Overlay_Test.cmake
 
 file(REMOVE_RECURSE ${WORK})
@@ -23,6 +24,9 @@ foreach(line "indicator \"Formation Banner\"" "schematic ring" "schematic sphere
     message(FATAL_ERROR "scenedemo did not print '${line}': ${shown}")
   endif()
 endforeach()
+if(NOT shown MATCHES "particles [1-9][0-9]*\n$")
+  message(FATAL_ERROR "the beams made no smoke: ${shown}")
+endif()
 if(plain MATCHES "indicator|schematic|particles")
   message(FATAL_ERROR "scenedemo --plain showed an overlay: ${plain}")
 endif()

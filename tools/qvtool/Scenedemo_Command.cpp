@@ -6,6 +6,7 @@
 #include "platform/Registry.h"
 #include "platform/Window.h"
 #include "terrain/Client_Landscape.h"
+#include "v/Particle_system/Manager.h"
 #include "tools/qvtool/Demo_Arguments.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
@@ -46,6 +47,11 @@ constexpr const char *FLAG_TEXTURE = "Interface\\FrontEnd\\front_end_flag.tga";
 // A beam carrying a marker on each kind of attachment point; one point
 // hides for the middle half of every sway.
 constexpr const char *CARRIER = "Scene Demo\\Carrier\\Sway.Anim3";
+// The same beam smoking from its middle and trailing from its tip, shown
+// unless --plain.
+constexpr const char *SMOKING_CARRIER = "Scene Demo\\Smoking_Carrier\\Sway.Anim3";
+// Where the beams' "PS_" points find their particle systems.
+constexpr const char *PARTICLE_FOLDER = "Quellvane Game Set\\Particle_Systems";
 constexpr uint32_t SWAY_MILLISECONDS = 2000;
 constexpr const char *TEXTURES = "Quellvane Game Set\\Textures\\";
 constexpr const char *CURSOR_SPRITE = "Interface\\InGame\\Bullet Point.tga";
@@ -56,7 +62,7 @@ constexpr const char *USAGE =
     "scenedemo [--data DIR] [--size WxH] [--frames N] [--png FILE] [--simulate-loss K] [--plain]";
 // The overlay shown unless --plain: a marker with an indicator floating
 // over it, a ring round it, a sphere beside it and an arrow from the
-// sphere to the marker.
+// sphere to the marker; and the beams smoke and trail.
 constexpr const char *MARKER = "Scene Demo\\Marker\\Default.Mesh3";
 constexpr const char *INDICATOR_TAG = "Formation Banner";
 constexpr const char *INDICATOR_MODEL = "Quellvane Game Set\\Indicators\\Banner.Anim3";
@@ -222,9 +228,10 @@ bool Run_Views(Game_interface &facade, platform::Window &window, DirectX_8::Driv
   Engine_Game_Set_Services models(options.enable_high_quality_animations_v2.Get() != 0, 1);
   models.Set_Material_Cache(&facade.Display()->Materials());
   models.Install();
+  models.Set_Game_Interface(&facade);
   Animation_cache &cache = models.Animations();
   Mesh_draw::Install();
-  Animation_resource *carrierModel = cache.Load(CARRIER, TEXTURES, 1);
+  Animation_resource *carrierModel = cache.Load(plain ? CARRIER : SMOKING_CARRIER, TEXTURES, 1);
   if (carrierModel == nullptr) {
     std::fprintf(stderr, "qvtool scenedemo: %s", cache.Get_Error().c_str());
   }
@@ -243,7 +250,7 @@ bool Run_Views(Game_interface &facade, platform::Window &window, DirectX_8::Driv
   facade.Free_Sprite(cursor);
   bool usable = false;
   {
-    Scene_manager world(options, 0);
+    Scene_manager world(options, plain ? 0 : 1);
     Scene_manager panel(options, 0);
     // The first shows its last point early in the sway, the second, half a
     // sway on, has it hidden.
@@ -264,6 +271,9 @@ bool Run_Views(Game_interface &facade, platform::Window &window, DirectX_8::Driv
     inset.Add_Render_Callback(Draw_Flag, &drawing);
     overlay.Add_Render_Callback(Draw_Overlay, &drawing);
     usable = Run_Demo_Frames(facade, window, driver, demo, FRAME_MILLISECONDS);
+    if (!plain) {
+      std::printf("particles %zu\n", facade.Particle_manager().Particle_Count());
+    }
     overlayModels.reset();
     Client_Landscape::Set_Scene(nullptr);
     for (Renderable &carrier : carriers) {
@@ -275,6 +285,8 @@ bool Run_Views(Game_interface &facade, platform::Window &window, DirectX_8::Driv
   facade.Display()->Sprites().Free(drawing.highlight);
   const bool loaded = carrierModel != nullptr;
   cache.Release(carrierModel);
+  facade.Particle_manager().Release_All();
+  models.Set_Game_Interface(nullptr);
   Renderable::meshDraw = nullptr;
   return usable && loaded;
 }
@@ -300,6 +312,7 @@ int Run_Scenedemo(const std::vector<std::string> &arguments) {
     platform::Registry registry;
     Engine_options options(registry);
     Demo_Options(options, demo);
+    options.particle_system_directory.Set(PARTICLE_FOLDER);
     platform::Window window("Quellvane scene demo", demo.width, demo.height, false);
     if (!window.Is_Valid()) {
       std::fprintf(stderr, "qvtool scenedemo: no window: %s\n", window.Error().c_str());

@@ -9,6 +9,8 @@
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
 #include "gameset/Value_Determination_Blueprint.h"
+#include "objects/Schematic.h"
+#include "objects/Schematic_Registry.h"
 #include "players/Server_Player.h"
 #include "players/Server_Settlement.h"
 #include "v/Rasteriser/DirectX_8/Colour.h"
@@ -213,9 +215,14 @@ Settlement_Schedule::Entry_List Settlement_Schedule::List_Of(const Schedule_Entr
   return Entry_List::NONE;
 }
 
-// Finished work in black, work under way in white; pending and impossible
-// entries have nothing to show.
+// The settlement in white; finished work in black, work under way in
+// white; pending and impossible entries have nothing to show.
 void Settlement_Schedule::Show_Schematics(Schematic_Registry &registry) {
+  if (settlement != nullptr) {
+    if (Renderable *const shown = registry.Find_Schematic(settlement->Network_Id())) {
+      Set_Schematic_Colour(*shown, Colour::White.argb);
+    }
+  }
   for (Schedule_Entry *const entry : finished) {
     entry->Show_Schematics(registry, static_cast<int32_t>(Colour::Black.argb));
   }

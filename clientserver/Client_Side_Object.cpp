@@ -7,7 +7,7 @@
 #include "clientserver/Game_Message_Type.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Object_Message_Type.h"
-#include "clientserver/Schematic_Line.h"
+#include "clientserver/Association_Line.h"
 #include "objects/Client_Spatial.h"
 
 #include <vector>
@@ -388,7 +388,7 @@ const Client_Spatial *Spatial_Part(Client_Side_Object &object) {
 
 // A member that is the object itself gets a short uncoloured stub; lines to
 // other members fade from a faint to a dark black.
-void Client_Side_Object::Draw_Associations(std::vector<Schematic_Line> &lines) {
+void Client_Side_Object::Draw_Associations(std::vector<Association_Line> &lines) {
   const Client_Spatial *const spatial = Spatial_Part(*this);
   if (spatial == nullptr) {
     return;

@@ -13,8 +13,8 @@
 
 class Client_Object_Finder;
 class Network_Packet;
+struct Association_Line;
 struct Landscape_Tile;
-struct Schematic_Line;
 
 // The base of every client replica of a server object. It registers with
 // the Client while it lives, reads the messages its server twin sends it,
@@ -100,7 +100,7 @@ class Client_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   int32_t Association_Size(int32_t category) const;
   // A line from the object to each member of each association, labelled
   // with the category's name; nothing for an object without a place.
-  void Draw_Associations(std::vector<Schematic_Line> &lines);
+  void Draw_Associations(std::vector<Association_Line> &lines);
 
   bool Release_Safe_Reference(Safe_Reference_Target *target, int32_t reason) override;
 

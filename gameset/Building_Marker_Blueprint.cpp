@@ -7,6 +7,8 @@
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Object_Finder_Blueprint.h"
 #include "gameset/Order_Blueprint.h"
+#include "gameset/Stampdown_Preview.h"
+#include "v/Structures/Renderable.h"
 
 namespace {
 
@@ -78,6 +80,10 @@ bool Building_Marker_Blueprint::Server_Position_Allowed(const Vec3<float> &posit
   }
   return Server_Accepts(*placement, cityManager, *building, position, facing) &&
          Server_Accepts(*placement, cityManager, *foundation, position, facing);
+}
+
+std::unique_ptr<Renderable> Building_Marker_Blueprint::Make_Stampdown_Preview() const {
+  return Make_Stampdown_Preview_Of(Get_Preview_Animation());
 }
 
 Animation_resource *Building_Marker_Blueprint::Get_Preview_Animation() const {

@@ -29,6 +29,8 @@ class Building_Marker_Blueprint : public Manifestor_Of<Client_Building_Marker, S
   void Late_Resolve() override;
 
   bool Available_For_Stampdown() const override { return true; }
+  // The building's default animation, or the game set's default one.
+  std::unique_ptr<Renderable> Make_Stampdown_Preview() const override;
   // The building and then its foundation must both be accepted by the city
   // managers at the position; on the server extra is the placing player's
   // city manager.

@@ -1,5 +1,6 @@
 #include "gameset/Manifestor_Blueprint.h"
 
+#include "clientserver/Client_Manifestation.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Game_Set_Keyword_Table.h"
@@ -7,6 +8,7 @@
 #include "gameset/Reaction_Blueprint.h"
 #include "gameset/Reaction_Profile_Blueprint.h"
 #include "gameset/Value_Determination_Blueprint.h"
+#include "v/Structures/Renderable.h"
 
 namespace {
 
@@ -23,6 +25,8 @@ Manifestor_Blueprint::Manifestor_Blueprint(Text_File_Parser &parser) : Named_Blu
 Manifestor_Blueprint::Manifestor_Blueprint(const std::string &name) : Named_Blueprint(name) {}
 
 Manifestor_Blueprint::Manifestor_Blueprint() = default;
+
+std::unique_ptr<Renderable> Manifestor_Blueprint::Make_Stampdown_Preview() const { return nullptr; }
 
 Manifestor_Blueprint::~Manifestor_Blueprint() {
   Game_Set_Services *const services = Game_Set::Get_Services();
@@ -127,6 +131,16 @@ void Manifestor_Blueprint::Parse_Map_Special_Effect_Tag(Text_File_Parser &parser
   }
   Animation_resource *&entry = specialEffects[tag];
   entry = entry == nullptr ? effect : services->Combine_Animations(entry, effect);
+}
+
+void Manifestor_Blueprint::Apply_Indicators(Client_Side_Object &object) const {
+  auto *const manifestation = dynamic_cast<Client_Manifestation *>(&object);
+  if (manifestation == nullptr) {
+    return;
+  }
+  for (const int32_t indicatorId : indicators) {
+    manifestation->Add_Indicator(indicatorId);
+  }
 }
 
 Manifestor_Blueprint *Manifestor_Blueprint::Find_Type_Tag_Blueprint(const int32_t typeTag) const {

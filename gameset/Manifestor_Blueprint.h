@@ -10,6 +10,7 @@
 
 class Animation_resource;
 class Client_Side_Object;
+class Renderable;
 class Package_Receipt_Match_Cache;
 class Reaction_Profile_Blueprint;
 class Server_Side_Object;
@@ -32,6 +33,10 @@ class Manifestor_Blueprint : public Named_Blueprint {
   // Stamp-down in the editor and the placement of new objects; a kind
   // without a place in the world offers none of it.
   virtual bool Available_For_Stampdown() const { return false; }
+  // A new model that shows an object of the kind before it is placed, at
+  // the origin with heading 0; the caller owns it. Null for a kind with no
+  // look.
+  virtual std::unique_ptr<Renderable> Make_Stampdown_Preview() const;
   virtual bool Randomize_Stampdown_Orientation() const { return false; }
   // Whether an object of the kind may stand there, as the client and as
   // the server see it.
@@ -62,6 +67,9 @@ class Manifestor_Blueprint : public Named_Blueprint {
   void Dispatch_Intrinsic_Reactions(Package_Receipt_Match_Cache &record) const;
   // In the order of the ADD_INDICATOR lines, repeats kept.
   const std::vector<int32_t> &Get_Indicators() const { return indicators; }
+  // The client object shows each of them, in that order; an object that
+  // shows no indicators is left alone.
+  virtual void Apply_Indicators(Client_Side_Object &object) const;
 
  private:
   void Parse_Intrinsic_Reaction(Text_File_Parser &parser);

@@ -4,6 +4,8 @@
 #include "gameset/Game_Set.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Game_Set_Services.h"
+#include "gameset/Stampdown_Preview.h"
+#include "v/Structures/Renderable.h"
 
 #include <string>
 
@@ -41,4 +43,8 @@ void Marker_Blueprint::Parse_Represent_As(Text_File_Parser &parser) {
   std::string path;
   parser.Read_Quoted_String(path, CONSUME);
   representation = services->Load_Animation(Game_Set::Get_Root_Folder() + path, gameSet->Get_Textures_Folder());
+}
+
+std::unique_ptr<Renderable> Marker_Blueprint::Make_Stampdown_Preview() const {
+  return Make_Stampdown_Preview_Of(representation);
 }

@@ -21,6 +21,8 @@ class Marker_Blueprint : public Manifestor_Of<Client_Marker, Server_Marker>, pub
   bool Parse_Keyword(Text_File_Parser &parser) override;
   // Without a body a marker may stand anywhere, off the landscape too.
   bool Available_For_Stampdown() const override { return true; }
+  // The representation, or the game set's default model without one.
+  std::unique_ptr<Renderable> Make_Stampdown_Preview() const override;
   bool Client_Position_Allowed(const Vec3<float> &, float, int32_t) const override { return true; }
   bool Server_Position_Allowed(const Vec3<float> &, float, int32_t) const override { return true; }
 

@@ -1,14 +1,20 @@
 #include "gameset/Physical_Object_Blueprint.h"
 
 #include "core/Lcg_Random.h"
+#include "core/Vec2.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/Appearance_Blueprint.h"
 #include "gameset/Equation_Blueprint.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Physical_Subtype_Blueprint.h"
+#include "gameset/Game_Set_Services.h"
 #include "gameset/Reaction_Blueprint.h"
+#include "gameset/Value_Determination_Blueprint.h"
 #include "terrain/Landscape.h"
+#include "v/Structures/Renderable.h"
+#include "v/Structures/Scene_manager.h"
+
 
 Physical_Object_Blueprint::Physical_Object_Blueprint(Text_File_Parser &parser) : Manifestor_Blueprint(parser) {
   const Game_Set *const gameSet = Game_Set::Get_Current();
@@ -20,7 +26,14 @@ Physical_Object_Blueprint::Physical_Object_Blueprint(Text_File_Parser &parser) :
   entityFolder += subFolder;
 }
 
-Physical_Object_Blueprint::~Physical_Object_Blueprint() = default;
+Physical_Object_Blueprint::~Physical_Object_Blueprint() {
+  Game_Set_Services *const services = Game_Set::Get_Services();
+  for (Ring *const ring : {&selectionRing, &stampdownRing}) {
+    if (ring->sprite != nullptr && services != nullptr) {
+      services->Free_Sprite(ring->sprite);
+    }
+  }
+}
 
 bool Physical_Object_Blueprint::Parse_Keyword(Text_File_Parser &parser) {
   if (Parse_Flag_Keyword(parser) || Parse_Value_Keyword(parser)) {
@@ -111,9 +124,38 @@ bool Physical_Object_Blueprint::Parse_Value_Keyword(Text_File_Parser &parser) {
     case GSK_PHYSICAL_SUBTYPE:
       Parse_Physical_Subtype(parser);
       return true;
+    case GSK_DISPLAY_SPRITE_WHEN_SELECTED:
+      return Parse_Ring(parser, selectionRing);
+    case GSK_DISPLAY_SPRITE_WHEN_STAMPING_DOWN:
+      return Parse_Ring(parser, stampdownRing);
     default:
       return false;
   }
+}
+
+bool Physical_Object_Blueprint::Parse_Ring(Text_File_Parser &parser, Ring &ring) {
+  if (ring.sprite != nullptr) {
+    return false;
+  }
+  std::string fileName;
+  parser.Read_Quoted_String(fileName, CONSUME);
+  Game_Set_Services *const services = Game_Set::Get_Services();
+  const Game_Set *const gameSet = Game_Set::Get_Current();
+  if (fileName.empty() || services == nullptr || gameSet == nullptr) {
+    return false;
+  }
+  Sprite *const sprite = services->Load_Sprite(gameSet->Get_Textures_Folder() + fileName);
+  if (sprite == nullptr) {
+    return false;
+  }
+  std::unique_ptr<Value_Determination_Blueprint> radius = Value_Determination_Blueprint::Create_From_Parser(parser);
+  if (radius == nullptr) {
+    services->Free_Sprite(sprite);
+    return false;
+  }
+  ring.sprite = sprite;
+  ring.radius = std::move(radius);
+  return true;
 }
 
 void Physical_Object_Blueprint::Parse_Vary_Scale(Text_File_Parser &parser, float &lower, float &upper) {
@@ -240,6 +282,80 @@ const Appearance_Blueprint *Physical_Object_Blueprint::Select_Appearance(const s
     return tagged;
   }
   return subtype->Get_Default_Appearance();
+}
+
+const Appearance_Blueprint *Physical_Object_Blueprint::Select_Appearance_For_Request(
+    const Appearance_Blueprint *const other) const {
+  const Physical_Subtype_Blueprint *subtype =
+      other != nullptr ? Find_Subtype_By_Name(other->Get_Owner().Get_Name()) : nullptr;
+  if (subtype == nullptr) {
+    subtype = Random_Subtype();
+  }
+  if (subtype == nullptr) {
+    return nullptr;
+  }
+  const Appearance_Blueprint *const tagged = other != nullptr ? subtype->Find_Appearance(other->Get_Tag()) : nullptr;
+  return tagged != nullptr ? tagged : subtype->Get_Default_Appearance();
+}
+
+std::unique_ptr<Renderable> Physical_Object_Blueprint::Make_Stampdown_Preview() const {
+  auto preview = std::make_unique<Renderable>();
+  preview->Set_Model(Get_Default_Animation(), 0);
+  preview->set_position({0.0f, 0.0f, 0.0f}, 0);
+  const float angles[2] = {0.0f, 0.0f};
+  preview->set_direction(angles);
+  preview->Set_Scale(appearanceScaleGiven ? appearanceScale : Vec3<float>{1.0f, 1.0f, 1.0f});
+  return preview;
+}
+
+void Physical_Object_Blueprint::Draw_Selection_Radius_Decal(Client_Side_Object &object, const Vec3<float> &centre,
+                                                            const uint32_t tickMs, Scene_manager &scene,
+                                                            Decal_List &decals) const {
+  Draw_Ring(selectionRing, centre.x, centre.z, object, tickMs, scene, decals);
+}
+
+void Physical_Object_Blueprint::Draw_Pointer_Radius_Decal(const Vec3<float> &point, Client_Side_Object &object,
+                                                          const uint32_t tickMs, Scene_manager &scene,
+                                                          Decal_List &decals) const {
+  Draw_Ring(stampdownRing, point.x, point.z, object, tickMs, scene, decals);
+}
+
+// One decal per 5 units of circumference, each turned along the ring.
+void Physical_Object_Blueprint::Draw_Ring(const Ring &ring, const float centreX, const float centreZ,
+                                          Client_Side_Object &object, const uint32_t tickMs, Scene_manager &scene,
+                                          Decal_List &decals) const {
+  if (ring.sprite == nullptr || ring.radius == nullptr) {
+    return;
+  }
+  constexpr float TWO_PI = 6.28318531f;
+  float radius = ring.radius->Evaluate_Client(object);
+  // Also for a radius that is not a number: a ring of the smallest size.
+  if (!(radius >= RING_MIN_RADIUS)) {
+    radius = RING_MIN_RADIUS;
+  }
+  // A radius from the game set could ask for millions of decals.
+  constexpr float MAX_DECALS = 2048.0f;
+  const float wanted = radius * TWO_PI * 0.2f + 0.5f;
+  const int32_t count = static_cast<int32_t>(wanted < MAX_DECALS ? wanted : MAX_DECALS);
+  if (count < 1) {
+    return;
+  }
+  float angle = static_cast<float>(tickMs % RING_TURN_MS) * (1.0f / static_cast<float>(RING_TURN_MS)) * TWO_PI;
+  const float step = TWO_PI / static_cast<float>(count);
+  for (int32_t i = 0; i < count; ++i) {
+    Vec2<float> offset = {0.0f, radius};
+    offset.Rotate(angle);
+    auto decal = std::make_unique<Renderable_decal>(scene);
+    decal->x = centreX + offset.x;
+    decal->z = centreZ + offset.y;
+    decal->angle = offset.Angle() + TWO_PI * 0.25f;
+    decal->width = 5.0f;
+    decal->depth = 1.25f;
+    decal->Set_Sprite(ring.sprite);
+    decal->Set_Layer(floatsOnWater ? Renderable_decal::WATER_PASS : 0);
+    decals.push_back(std::move(decal));
+    angle += step;
+  }
 }
 
 Vec3<float> Physical_Object_Blueprint::Compute_Object_Scale() const {

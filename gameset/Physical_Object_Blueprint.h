@@ -2,6 +2,7 @@
 
 #include "core/Vec3.h"
 #include "gameset/Manifestor_Blueprint.h"
+#include "v/Structures/Renderable_decal.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,9 +11,14 @@
 
 class Animation_resource;
 class Appearance_Blueprint;
+class Client_Side_Object;
 class Equation_Blueprint;
 class Physical_Subtype_Blueprint;
 class Reaction_Blueprint;
+class Renderable_decal;
+class Scene_manager;
+class Value_Determination_Blueprint;
+struct Sprite;
 
 // The layer of every entity kind with a body in the world: how it looks
 // (subtypes, appearances, scale), how it takes part in the simulation and
@@ -37,6 +43,9 @@ class Physical_Object_Blueprint : public virtual Manifestor_Blueprint {
   bool Client_Position_Allowed(const Vec3<float> &position, float facing, int32_t extra) const override;
   bool Server_Position_Allowed(const Vec3<float> &position, float facing, int32_t extra) const override;
   bool Available_For_Stampdown() const override { return availableForStampdown; }
+  // The default look's "Default" animation, scaled by the kind's
+  // appearance scale.
+  std::unique_ptr<Renderable> Make_Stampdown_Preview() const override;
   bool Randomize_Stampdown_Orientation() const override { return randomizeStampdownOrientation; }
 
   const std::string &Get_Entity_Folder() const { return entityFolder; }
@@ -59,6 +68,10 @@ class Physical_Object_Blueprint : public virtual Manifestor_Blueprint {
   // of -1 asks for the default look.
   const Appearance_Blueprint *Select_Appearance(const std::string &subtypeName, int32_t appearanceTag,
                                                 bool &exactMatch) const;
+  // This kind's look for an object that wore the other look: the same
+  // subtype name and tag, the tag always tried. Null other: the default
+  // look of a subtype drawn as for an unknown name.
+  const Appearance_Blueprint *Select_Appearance_For_Request(const Appearance_Blueprint *other) const;
 
   // --- Scale and idling.
   // The scale of a new object: the game set's, the kind's, then a random
@@ -78,6 +91,22 @@ class Physical_Object_Blueprint : public virtual Manifestor_Blueprint {
   bool Get_Selectable() const { return selectable; }
   bool Get_Targetable() const { return targetable; }
   bool Get_Hidden_By_Fog_Of_War() const { return hiddenByFogOfWar; }
+
+  // The rings of sprites drawn round a selected object and round the spot
+  // an object of the kind is being stamped down on: one decal per 5 units
+  // of circumference (the radius at least 5), turning once every
+  // RING_TURN_MS. The radius is the ring's expression on the object; the
+  // decals go into the list, whose owner deletes them after the frame.
+  // Nothing without the ring's sprite, a scene or an object.
+  static constexpr uint32_t RING_TURN_MS = 28000;
+  static constexpr float RING_MIN_RADIUS = 5.0f;
+  using Decal_List = std::vector<std::unique_ptr<Renderable_decal>>;
+  void Draw_Selection_Radius_Decal(Client_Side_Object &object, const Vec3<float> &centre, uint32_t tickMs,
+                                   Scene_manager &scene, Decal_List &decals) const;
+  void Draw_Pointer_Radius_Decal(const Vec3<float> &point, Client_Side_Object &object, uint32_t tickMs,
+                                 Scene_manager &scene, Decal_List &decals) const;
+  Sprite *Get_Selection_Ring_Sprite() const { return selectionRing.sprite; }
+  Sprite *Get_Stampdown_Ring_Sprite() const { return stampdownRing.sprite; }
 
   // --- Simulation.
   bool Get_Shear_Model() const { return shearModel; }
@@ -115,6 +144,16 @@ class Physical_Object_Blueprint : public virtual Manifestor_Blueprint {
   void Parse_Minimap_Category(Text_File_Parser &parser);
   void Parse_Individual_Reaction(Text_File_Parser &parser);
   void Parse_Physical_Subtype(Text_File_Parser &parser);
+  struct Ring {
+    // A reference of the game set's sprite cache; null when none.
+    Sprite *sprite = nullptr;
+    std::unique_ptr<Value_Determination_Blueprint> radius;
+  };
+  // DISPLAY_SPRITE_WHEN_*: claimed only when the sprite and the radius
+  // were both read, and only for a ring that has no sprite yet.
+  bool Parse_Ring(Text_File_Parser &parser, Ring &ring);
+  void Draw_Ring(const Ring &ring, float centreX, float centreZ, Client_Side_Object &object, uint32_t tickMs,
+                 Scene_manager &scene, Decal_List &decals) const;
   Physical_Subtype_Blueprint *Choose_Subtype() const;
   bool Position_In_Play_Area(const Vec3<float> &position) const;
 
@@ -155,4 +194,6 @@ class Physical_Object_Blueprint : public virtual Manifestor_Blueprint {
   bool collidable = true;
   uint8_t minimapCategories = 0;
   std::vector<const Reaction_Blueprint *> individualReactions;
+  Ring selectionRing;
+  Ring stampdownRing;
 };

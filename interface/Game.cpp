@@ -15,6 +15,7 @@
 #include "interface/Game_App.h"
 #include "interface/Minimap.h"
 #include "interface/GameInterface.h"
+#include "objects/Schematic.h"
 #include "platform/Tick_Count.h"
 #include "players/Client_Player.h"
 #include "players/Game_World.h"
@@ -197,6 +198,7 @@ void Game::Create_Scene() {
   }
   // Maps loaded from here on stand in this scene.
   Client_Landscape::Set_Scene(scene.get());
+  Schematic::Set_Client_View(view.get());
 }
 
 bool Game::Start(const std::wstring &fileName) {
@@ -499,6 +501,9 @@ void Game::On_Player_Left(int32_t) {
 
 void Game::Destroy_Game() {
   End_Placement_Preview();
+  if (Schematic::Client_View() == view.get()) {
+    Schematic::Set_Client_View(nullptr);
+  }
   view.reset();
   if (scene != nullptr) {
     scene->Root().viewer = nullptr;

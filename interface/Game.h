@@ -8,6 +8,8 @@
 #include "platform/Scan_Code.h"
 #include "v/Structures/Bitmap.h"
 #include "core/Lcg_Random.h"
+#include "gameset/Footprint_Tile.h"
+#include "v/Structures/Renderable_decal.h"
 
 #include <array>
 #include <cstdint>
@@ -164,6 +166,20 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   void Send_Placement();
   // Every cancel and every selection reset: the preview goes.
   void End_Placement_Preview();
+  // The right press over the preview of a wall section (a wall, corner or
+  // cross piece of some style) starts a wall run on the tile under the
+  // cursor; false, starting nothing, for any other preview or while a run
+  // is dragged.
+  bool Begin_Wall_Run();
+  bool Is_Wall_Run() const { return wallPreviewOn; }
+  Tile_Coordinate Wall_Run_Start() const { return wallStart; }
+  // The run's layout goes; the placement goes on.
+  void End_Wall_Preview();
+  // This frame's rings: round each selected object with a selection ring,
+  // and round the spot under the cursor while a kind with a stamp-down ring
+  // is placed. The previous frame's go.
+  void Draw_Radius_Decals(uint32_t tickMs);
+  size_t Radius_Decal_Count() const { return radiusDecals.size(); }
   // The player's heading for the preview, tested again.
   void Set_Placement_Heading(float heading);
   // The rotation keys: a quarter turn up (0, pi/2, pi, 3pi/2 and round) or
@@ -344,6 +360,12 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   void Show_Preview_Model(Manifestor_Blueprint *blueprint, float heading);
   bool Can_Afford_Placement() const;
   std::vector<int32_t> Selected_Builders() const;
+  // Lays the dragged run out to the cursor's tile and previews it; false
+  // when it holds one piece at most, which then places as any building.
+  bool Update_Wall_Run();
+  // The release over a dragged run of more than one piece sends it when
+  // the player has the wood; true when the run was handled so.
+  bool Release_Wall_Run();
   void Remove_Placement_Preview();
   void Create_Interface();
   void Destroy_Game();
@@ -417,6 +439,11 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   std::array<float, 4> placementPose = {0.0f, 0.0f, 0.0f, 0.0f};
   bool placementAdapted = false;
   bool placementValid = false;
+  bool wallPreviewOn = false;
+  Tile_Coordinate wallStart;
+  // The rotation keys turn the dragged run a half turn.
+  bool wallOption = false;
+  std::vector<std::unique_ptr<Renderable_decal>> radiusDecals;
   // Draws the random stamp-down angles, apart from the game rules' draws.
   Lcg_Random placementRandom{GLOBAL_RANDOM_SEED};
 

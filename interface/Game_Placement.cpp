@@ -14,11 +14,13 @@
 #include "gameset/Game_Set.h"
 #include "gameset/Order_Blueprint.h"
 #include "gameset/Order_Processor_Blueprint.h"
+#include "gameset/Physical_Object_Blueprint.h"
 #include "gameset/Well_Known_Blueprints.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "objects/Client_Building.h"
-#include "objects/Wall.h"
+#include "objects/Client_Wall.h"
 #include "players/Client_Player.h"
+#include "players/Player_Building_Placement.h"
 #include "terrain/Cardinal_Angles.h"
 #include "terrain/Landscape.h"
 #include "v/Structures/Directional.h"
@@ -68,10 +70,20 @@ void Warn_Unbuilt_Placement() {
   static bool warned = false;
   if (!warned) {
     warned = true;
-    std::fprintf(stderr,
-                 "quellvane: warning: a building placement shows no green or red tile marks and plays no sound "
-                 "yet; wall pieces are placed one at a time: a wall run dragged with the right button, a wall "
-                 "piece fitted to the wall beside it and the wall a new city would raise are not built yet\n");
+    std::fprintf(stderr, "quellvane: warning: a building placement plays no sound yet\n");
+  }
+}
+
+// The tile squares of this frame's placement test; null when the placement
+// tests installed are not the players'.
+Placement_Decal_List *Placement_Decals() {
+  auto *const placement = dynamic_cast<Player_Building_Placement *>(Building_Placement_Services::Get());
+  return placement != nullptr ? &placement->Placement_Decals() : nullptr;
+}
+
+void Clear_Placement_Decals() {
+  if (Placement_Decal_List *const decals = Placement_Decals()) {
+    decals->Clear();
   }
 }
 
@@ -178,6 +190,10 @@ void Game::Start_Placement_Preview(Manifestor_Blueprint *const blueprint) {
     }
   }
   Warn_Unbuilt_Placement();
+  if (Client_Player *const player = Player_Of(client)) {
+    player->End_Placement_Preview();
+  }
+  End_Wall_Preview();
   placementPose = {0.0f, 0.0f, 0.0f, 0.0f};
   placementBlueprint = blueprint;
   placementSentBlueprint = blueprint;
@@ -215,6 +231,10 @@ bool Game::Placement_Ground_Point(Vec3<float> &point) const {
 void Game::Update_Placement() {
   placementValid = false;
   if (placementPreview == nullptr || (view == nullptr && Is_Zero(cursorPoint))) {
+    return;
+  }
+  Clear_Placement_Decals();
+  if (wallPreviewOn && Update_Wall_Run()) {
     return;
   }
   hoverText.clear();
@@ -278,6 +298,24 @@ void Game::Adapt_Wall_Piece(const int32_t tileX, const int32_t tileZ) {
   float candidateHeading = placementPose[3];
   bool adapted = false;
   const int32_t type = placementBuilding->Get_Building_Type();
+  const bool section = type == Type::WALL || type == Type::WALL_CORNER_IN || type == Type::WALL_CORNER_OUT ||
+                       type == Type::WALL_CROSSROADS;
+  if (section && player != nullptr) {
+    // A wall piece dropped beside the player's wall takes the piece and
+    // heading that join it, in the piece's own style.
+    Client_Wall &wall = player->Wall_Layout();
+    const int32_t pieceStyle = Wall::Find_Style_Of_Piece(placementBuilding);
+    const int32_t kept = wall.Selected_Style();
+    Wall::Choice choice;
+    if (pieceStyle >= 0 && wall.Select_Style(pieceStyle) &&
+        wall.Choose_Piece_At({static_cast<int16_t>(tileX), static_cast<int16_t>(tileZ)}, choice) &&
+        choice.piece != nullptr) {
+      candidate = choice.piece;
+      candidateHeading = choice.heading;
+      adapted = true;
+    }
+    wall.Select_Style(kept);
+  }
   if ((type == Type::GATEHOUSE || (type >= Type::TOWER && type <= Type::TOWER_CORNER_OUT)) && player != nullptr) {
     for (Client_Side_Object *const object : Own_Buildings_On_Tile(*player, tileX, tileZ)) {
       const auto *const piece = dynamic_cast<const Building_Blueprint *>(Blueprint_Of(*object));
@@ -334,6 +372,11 @@ void Game::Set_Placement_Heading(const float heading) {
 
 void Game::Turn_Placement(const bool up) {
   if (placementPreview == nullptr || Is_Zero(cursorPoint)) {
+    return;
+  }
+  if (wallPreviewOn) {
+    wallOption = !wallOption;
+    Update_Placement();
     return;
   }
   constexpr float HALF_PI = QUARTER_TURN;
@@ -444,15 +487,111 @@ void Game::Release_Placement() {
   if (placementPreview == nullptr) {
     return;
   }
+  if (Release_Wall_Run()) {
+    if (input == nullptr || !input->Is_Key_Down(VK_PLACEMENT_SHIFT)) {
+      End_Placement_Preview();
+      Clear_Focus_Object();
+    }
+    return;
+  }
   Send_Placement();
   if (hoveredCommand != nullptr) {
     Issue_Command(hoveredCommand);
   }
 }
 
+bool Game::Begin_Wall_Run() {
+  Client_Player *const player = Player_Of(client);
+  const auto *const building = dynamic_cast<const Building_Blueprint *>(placementBlueprint);
+  if (placementPreview == nullptr || wallPreviewOn || player == nullptr || !Wall::Is_Wall_Section(building)) {
+    return false;
+  }
+  const int32_t style = Wall::Find_Style_Of_Piece(building);
+  Vec3<float> point;
+  if (style < 0 || !Placement_Ground_Point(point)) {
+    return false;
+  }
+  wallStart = {static_cast<int16_t>(Tile_Of(point.x)), static_cast<int16_t>(Tile_Of(point.z))};
+  wallOption = false;
+  Client_Wall &wall = player->Wall_Layout();
+  wall.Select_Style(style);
+  wall.Reset();
+  wall.Lay_Out(wallStart, wallStart, wallOption);
+  wall.Re_Evaluate();
+  wallPreviewOn = true;
+  return true;
+}
+
+bool Game::Update_Wall_Run() {
+  Client_Player *const player = Player_Of(client);
+  Vec3<float> point;
+  if (player == nullptr || !Placement_Ground_Point(point)) {
+    return false;
+  }
+  const Tile_Coordinate under = {static_cast<int16_t>(Tile_Of(point.x)), static_cast<int16_t>(Tile_Of(point.z))};
+  Client_Wall &wall = player->Wall_Layout();
+  wall.Reset();
+  wall.Lay_Out(wallStart, under, wallOption);
+  if (wall.Pending().size() <= 1) {
+    placementPreview->Set_Flag(Renderable::VISIBLE, true);
+    return false;
+  }
+  placementPreview->Set_Flag(Renderable::VISIBLE, false);
+  wall.Re_Evaluate();
+  return true;
+}
+
+bool Game::Release_Wall_Run() {
+  Client_Player *const player = Player_Of(client);
+  if (!wallPreviewOn || player == nullptr) {
+    return false;
+  }
+  Client_Wall &wall = player->Wall_Layout();
+  const bool run = wall.Pending().size() > 1;
+  const float wood = player->Get_Item(Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_WOOD));
+  if (run && wall.Ready_To_Send(wood)) {
+    wall.Send_Build_Request(wallStart, wallOption);
+  }
+  End_Wall_Preview();
+  return run;
+}
+
+void Game::End_Wall_Preview() {
+  if (Client_Player *const player = Player_Of(client)) {
+    player->Wall_Layout().Reset();
+  }
+  wallPreviewOn = false;
+}
+
 void Game::End_Placement_Preview() {
+  if (Client_Player *const player = Player_Of(client)) {
+    player->End_Placement_Preview();
+  }
+  End_Wall_Preview();
+  Clear_Placement_Decals();
   Remove_Placement_Preview();
   hoverText.clear();
+}
+
+void Game::Draw_Radius_Decals(const uint32_t tickMs) {
+  radiusDecals.clear();
+  Client *const current = Client_Of(client);
+  if (scene == nullptr || current == nullptr) {
+    return;
+  }
+  for (Client_Side_Object *const member : current->Current_Selection().Members()) {
+    const auto *const physical = dynamic_cast<const Physical_Object_Blueprint *>(Blueprint_Of(*member));
+    const auto *const place = dynamic_cast<const Positional *>(member);
+    if (physical != nullptr && place != nullptr) {
+      physical->Draw_Selection_Radius_Decal(*member, place->position, tickMs, *scene, radiusDecals);
+    }
+  }
+  const auto *const placed = dynamic_cast<const Physical_Object_Blueprint *>(placementSentBlueprint);
+  Client_Player *const player = Player_Of(client);
+  if (placed != nullptr && player != nullptr && placementPreview != nullptr &&
+      placementPreview->Flags() & Renderable::VISIBLE) {
+    placed->Draw_Pointer_Radius_Decal(cursorPoint, *player, tickMs, *scene, radiusDecals);
+  }
 }
 
 void Game::Remove_Placement_Preview() {

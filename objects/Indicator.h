@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Safe_Reference_Target.h"
 #include "core/Vec3.h"
 #include "v/Structures/Renderable.h"
 
@@ -17,6 +18,12 @@ class Indicator : public Renderable {
   static constexpr float STACK_STEP = 2.0f;
 
   explicit Indicator(int32_t indicatorId);
+  // A marker's representation: the model (borrowed; the game set's default
+  // indicator model when null), unselected, in the client's scene at the
+  // place and orientation (pitch, heading), standing for the object.
+  Indicator(Client_Manifestation *object, Animation_resource *model, const Vec3<float> &position,
+            const float orientation[2]);
+  // Leaves the client's view; holders of safe references are told.
   ~Indicator() override;
 
   // Stands in the scene at the point, above the indicators the object
@@ -26,6 +33,8 @@ class Indicator : public Renderable {
   void Attach_To(Client_Manifestation &object, Renderable &body, const Vec3<float> &offset);
   // Out of the scene, not deleted.
   void Remove_From_View();
+  // A selected marker's representation is drawn at full light, unshaded.
+  void Set_Selected(bool flag);
 
   int32_t Indicator_Id() const { return indicatorId; }
   int32_t Stack_Slot() const { return stackSlot; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -314,7 +315,7 @@ void Wall::Append(const Tile_Coordinate cell, const float heading) {
   segment.cell = cell;
   segment.heading = heading;
   segment.position = {cell.x * CELL_SIZE + CELL_SIZE / 2.0f, 0.0f, cell.z * CELL_SIZE + CELL_SIZE / 2.0f};
-  pending.push_back(segment);
+  pending.push_back(std::move(segment));
 }
 
 bool Wall::Is_Tower(const Building_Blueprint *const blueprint) {

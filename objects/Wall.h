@@ -2,9 +2,11 @@
 
 #include "core/Vec3.h"
 #include "gameset/Footprint_Tile.h"
+#include "v/Structures/Renderable.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class Building_Blueprint;
@@ -49,6 +51,9 @@ class Wall {
     Vec3<float> position = {0.0f, 0.0f, 0.0f};
     // What was built for it; null until then, also when nothing could be.
     Server_Side_Object *building = nullptr;
+    // The client's preview model of the piece; null until shown. It leaves
+    // the scene with the segment.
+    std::unique_ptr<Renderable> preview;
   };
 
   // Selects style 0.
@@ -145,6 +150,8 @@ class Wall {
   void Unqueue_Cells(const std::vector<Tile_Coordinate> &cells);
   // Forgets the planned pieces and blocked cells.
   virtual void Reset();
+  // Tests and shows the planned pieces again; nothing here.
+  virtual void Re_Evaluate() {}
 
  protected:
   // Whether a new piece may stand on the cell with that heading.

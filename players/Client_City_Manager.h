@@ -1,11 +1,18 @@
 #pragma once
 
+#include "core/Vec3.h"
 #include "objects/Client_Order_Processor.h"
+#include "objects/Client_Wall.h"
 #include "players/City_Manager.h"
 #include "players/Client_Member_List.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
+
+class Building_Blueprint;
+class Renderable;
 
 // The city part of every player's replica: the player's city replicas in
 // the order they joined, the one city message the server sends the player,
@@ -48,8 +55,33 @@ class Client_City_Manager : public Client_Order_Processor, public City_Manager {
 
   const std::vector<Client_Side_Object *> &Cities() const { return cities.Items(); }
 
+  // The local player's placement test of a building, as the interface
+  // shows it: the footprint's tile rules, then, in wall mode, the city
+  // rules with the wall the building's city would grow (planned in the
+  // player's wall and previewed) and the automatic gatehouse; a rural
+  // building must stand outside every city. text receives the refusal.
+  bool Check_Placement(const Building_Blueprint &blueprint, const Vec3<float> &position, float facing,
+                       std::wstring *text, bool wallMode);
+  // The planned wall, the gatehouse preview and the wall tint go.
+  void End_Placement_Preview();
+  void Drop_Preview() override;
+  // The gatehouse's preview model at the position moved by its footprint's
+  // origin, green when the gatehouse is planned, else red.
+  void Show_Gatehouse_Preview(const Vec3<float> &position, float facing, const Building_Blueprint &gatehouse);
+  bool No_Tile_In_City(const std::vector<Tile_Coordinate> &tiles) const;
+  // Whether the building is in one of the cities' wall lists.
+  bool Any_City_Has_Wall(const Client_Side_Object *building) const;
+  // The player's wall planner, made with the manager.
+  Client_Wall &Wall_Layout() { return *wallLayout; }
+  const Renderable *Gatehouse_Preview() const { return gatehousePreview.get(); }
+
  private:
   bool Read_Rectangle_Removed(Network_Packet &packet);
+  // Step f of the wall path: the automatic gatehouse, then the wall's
+  // preview.
+  void Plan_Gatehouse(const Vec3<float> &position, float facing);
 
   Client_Member_List cities;
+  std::unique_ptr<Client_Wall> wallLayout;
+  std::unique_ptr<Renderable> gatehousePreview;
 };

@@ -1,30 +1,46 @@
 #include "players/Player_Building_Placement.h"
 
+#include "clientserver/Client.h"
+#include "clientserver/Client_Manifestation.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Side_Object.h"
 #include "core/CStringTable.h"
 #include "core/Diagnostic_Trace.h"
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Footprint_Blueprint.h"
+#include "gameset/Physical_Object_Blueprint.h"
+#include "objects/Client_Building.h"
+#include "objects/Client_Character.h"
+#include "players/Client_City_Manager.h"
 #include "players/Placement_Work_State.h"
 #include "players/Server_City_Manager.h"
+#include "terrain/Client_Landscape.h"
 #include "terrain/Server_Landscape.h"
-
-#include <cstdio>
+#include "v/Structures/Directional.h"
 
 namespace {
 
 const char *const CANNOT_BUILD_HERE = "BUILDING_PLACEMENT_CANNOT_BUILD_HERE";
 
-// Said once a run, the first time a civic building is previewed.
-void Warn_Client_Knows_No_Cities() {
-  static bool warned = false;
-  if (!warned) {
-    warned = true;
-    std::fprintf(stderr,
-                 "quellvane: warning: the client's placement preview knows no cities yet: it shows the tile rules "
-                 "only, and the server applies the city rules when the building is placed\n");
+// How the checks see a replica standing on a client tile.
+Placement_Occupant Describe_Replica(Client_Side_Object &object) {
+  Placement_Occupant occupant;
+  occupant.networkId = object.Network_Id();
+  void *part = nullptr;
+  occupant.isCharacter = object.Query_Interface(Client_Character::CLIENT_CHARACTER_ID, &part);
+  if (const auto *const facing = dynamic_cast<const Directional *>(&object)) {
+    occupant.facing = facing->heading;
   }
+  const bool building = object.Query_Interface(Client_Building::CLIENT_BUILDING_ID, &part);
+  const auto *const manifestation = dynamic_cast<const Client_Manifestation *>(&object);
+  Manifestor_Blueprint *const blueprint = manifestation != nullptr ? manifestation->Blueprint() : nullptr;
+  if (building) {
+    occupant.building = dynamic_cast<const Building_Blueprint *>(blueprint);
+  }
+  if (const auto *const physical = dynamic_cast<const Physical_Object_Blueprint *>(blueprint)) {
+    occupant.canBeBuiltUpon = physical->Get_Can_Be_Built_Upon();
+  }
+  return occupant;
 }
 
 Placement_Candidate Recorded_Candidate() {
@@ -62,11 +78,11 @@ bool Player_Building_Placement::Client_Check_Placement(const Building_Blueprint 
     return true;
   }
   Set_Placement_Candidate(0, building, facing);
-  const int32_t type = building.Get_Building_Type();
-  const bool accepted = footprint->Check_Building_Placement(position, facing, &clientRefusal, type);
-  if (flag != 0 && (type == Building_Blueprint::CIVIC || type == Building_Blueprint::CIVIC_CENTER)) {
-    Warn_Client_Knows_No_Cities();
-  }
+  Client_City_Manager *const manager = Local_City_Manager();
+  const bool accepted =
+      manager != nullptr
+          ? manager->Check_Placement(building, position, facing, &clientRefusal, flag != 0)
+          : footprint->Check_Building_Placement(position, facing, &clientRefusal, building.Get_Building_Type());
   if (accepted) {
     clientRefusal.clear();
   } else if (clientRefusal.empty()) {
@@ -130,3 +146,59 @@ void Player_Building_Placement::Trace_Refusal(const int32_t cityManager, const B
 void Player_Building_Placement::Write_Client_Refusal(const char *const key) {
   clientRefusal = Global_String_Table().LookupNarrow(key);
 }
+
+Client_City_Manager *Player_Building_Placement::Local_City_Manager() {
+  const Client *const client = Client::Instance();
+  Client_Side_Object *const player = client != nullptr ? client->Local_Player() : nullptr;
+  void *part = nullptr;
+  if (player == nullptr || !player->Query_Interface(Client_City_Manager::CLIENT_CITY_MANAGER_ID, &part)) {
+    return nullptr;
+  }
+  return static_cast<Client_City_Manager *>(part);
+}
+
+std::vector<Placement_Occupant> Player_Building_Placement::Get_Occupants(const Side side, const Tile_Coordinate tile) {
+  if (side == SERVER) {
+    return Landscape_Placement_Services::Get_Occupants(side, tile);
+  }
+  std::vector<Placement_Occupant> occupants;
+  Client_Landscape *const landscape = Client_Landscape::Current();
+  const Landscape_Tile *const found = landscape != nullptr ? landscape->Get_Tile(tile.x, tile.z) : nullptr;
+  if (found == nullptr) {
+    return occupants;
+  }
+  for (Network_Aware_Object *const object : found->Occupants()) {
+    if (auto *const replica = dynamic_cast<Client_Side_Object *>(object)) {
+      occupants.push_back(Describe_Replica(*replica));
+    }
+  }
+  return occupants;
+}
+
+bool Player_Building_Placement::Client_Accepts(const int32_t object) {
+  const Client_City_Manager *const manager = Local_City_Manager();
+  const Client *const client = Client::Instance();
+  return manager != nullptr && client != nullptr && manager->Any_City_Has_Wall(client->Find_Object(object));
+}
+
+bool Player_Building_Placement::Client_Tile_In_Players_City(const Tile_Coordinate tile) {
+  const Client_City_Manager *const manager = Local_City_Manager();
+  return manager != nullptr && manager->Find_City_Inside(tile) != nullptr;
+}
+
+bool Player_Building_Placement::Client_Tile_In_Any_City(const Tile_Coordinate tile) {
+  const Client_City_Manager *const manager = Local_City_Manager();
+  return manager != nullptr && manager->Find_City_At(tile) != nullptr;
+}
+
+void Player_Building_Placement::Client_End_Placement_Preview() {
+  if (Client_City_Manager *const manager = Local_City_Manager()) {
+    manager->End_Placement_Preview();
+  }
+}
+
+void Player_Building_Placement::Add_Placement_Decal(const Tile_Coordinate tile, const Colour &colour) {
+  placementDecals.Add(tile, colour);
+}
+
+void Player_Building_Placement::Make_Placement_Decals_Red() { placementDecals.Make_All_Red(); }

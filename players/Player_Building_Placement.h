@@ -1,11 +1,13 @@
 #pragma once
 
 #include "gameset/Building_Placement_Services.h"
+#include "players/Placement_Decal_List.h"
 #include "terrain/Landscape_Placement_Services.h"
 
 #include <cstdint>
 #include <string>
 
+class Client_City_Manager;
 class Footprint_Blueprint;
 class Server_City_Manager;
 
@@ -14,9 +16,11 @@ class Server_City_Manager;
 // landscape and the player's city rules allow it. One record of the
 // building being placed serves the client and the server, which both run on
 // the main thread. The server asks the placing player's city manager;
-// refusals go to the developer trace with their reason. The client knows
-// no cities yet: its preview applies the tile rules and leaves the city
-// rules to the server.
+// refusals go to the developer trace with their reason. The client asks the
+// local player's city manager, which applies the tile rules, then the city
+// rules and the wall the building's city would grow; its refusal is the
+// text the interface shows. Tools without a local player get the tile
+// rules only.
 class Player_Building_Placement : public Landscape_Placement_Services, public Building_Placement_Services {
  public:
   // Building_Placement_Services
@@ -35,6 +39,19 @@ class Player_Building_Placement : public Landscape_Placement_Services, public Bu
   bool Server_Owner_Accepts(int32_t object) override;
   bool Server_Tile_In_Players_City(int32_t cityManager, Tile_Coordinate tile) override;
   bool Server_Tile_In_Any_City(int32_t cityManager, Tile_Coordinate tile) override;
+  // The client's answers are the local player's city manager's.
+  std::vector<Placement_Occupant> Get_Occupants(Side side, Tile_Coordinate tile) override;
+  bool Client_Accepts(int32_t object) override;
+  bool Client_Tile_In_Players_City(Tile_Coordinate tile) override;
+  bool Client_Tile_In_Any_City(Tile_Coordinate tile) override;
+  void Client_End_Placement_Preview() override;
+  void Add_Placement_Decal(Tile_Coordinate tile, const Colour &colour) override;
+  void Make_Placement_Decals_Red() override;
+
+  // This frame's tile squares of the placement display.
+  Placement_Decal_List &Placement_Decals() { return placementDecals; }
+  // The local player's city manager; null without a client or local player.
+  static Client_City_Manager *Local_City_Manager();
 
   // The server's city manager of that network id; null when there is none.
   static Server_City_Manager *Find_City_Manager(int32_t cityManager);
@@ -45,4 +62,5 @@ class Player_Building_Placement : public Landscape_Placement_Services, public Bu
   void Write_Client_Refusal(const char *key);
 
   std::wstring clientRefusal;
+  Placement_Decal_List placementDecals;
 };

@@ -2,7 +2,7 @@
 #include "clientserver/Client_Object_Finder.h"
 #include "clientserver/Client_Side_Object.h"
 #include "clientserver/Finders_Exclude_Disabled.h"
-#include "clientserver/Schematic_Line.h"
+#include "clientserver/Association_Line.h"
 #include "objects/Client_Spatial.h"
 #include "Object_Test_Support.h"
 #include "Test_Worlds.h"
@@ -89,7 +89,7 @@ TEST_F(Client_Side_Object_Queries_Test, AssociationsAreDrawnToEachPlacedMember) 
   holder.Add_Association(0, &unplaced);
   holder.Add_Association(2, &member);
 
-  std::vector<Schematic_Line> lines;
+  std::vector<Association_Line> lines;
   holder.Draw_Associations(lines);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].from, (Vec3<float>{1.0f, 2.0f, 3.0f}));

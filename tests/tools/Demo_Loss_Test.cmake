@@ -3,14 +3,14 @@
 # frame 2: both must end with status 0 and write an 800 x 600 PNG, the two
 # pictures must be the same, and the loss must be reported as lost, released
 # and restored. With ENUMERATIONS set, each run must also write
-# "enumerations.txt".
-#   cmake -DQVTOOL=... -DDEMO=... -DWORK=... [-DENUMERATIONS=ON] -P Demo_Loss_Test.cmake
+# "enumerations.txt". DEMO_ARGS are given to both runs.
+#   cmake -DQVTOOL=... -DDEMO=... -DWORK=... [-DENUMERATIONS=ON] [-DDEMO_ARGS=...] -P Demo_Loss_Test.cmake
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
 function(run_demo png)
-  execute_process(COMMAND ${QVTOOL} ${DEMO} --size 800x600 --frames 5 --png ${png} ${ARGN}
+  execute_process(COMMAND ${QVTOOL} ${DEMO} --size 800x600 --frames 5 --png ${png} ${DEMO_ARGS} ${ARGN}
                   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${DEMO} ${ARGN}: status ${status}: ${output}${errors}")

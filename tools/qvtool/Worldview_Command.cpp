@@ -20,6 +20,7 @@
 #include "terrain/Visibility_grid.h"
 #include "tools/qvtool/Demo_Arguments.h"
 #include "tools/qvtool/Level_Play.h"
+#include "tools/qvtool/Placement_Previews.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
 #include "players/Game_Services.h"
@@ -50,7 +51,8 @@ namespace {
 
 constexpr const char *USAGE =
     "worldview [--data DIR] (--map NAME [--fog [--viewer X,Z,R]...] | --level FILE [--ticks N] [--reveal] [--objects]) "
-    "[--camera X,Y,Z] [--look X,Y,Z] [--size WxH] [--decal X,Z,W,D]... [--set OPTION=VALUE]... --png FILE";
+    "[--camera X,Y,Z] [--look X,Y,Z] [--size WxH] [--decal X,Z,W,D]... [--set OPTION=VALUE]... "
+    "[--stamp BUILDING X,Z] [--wall X1,Z1 X2,Z2] --png FILE";
 constexpr const char *DECAL_PICTURE = "Quellvane Game Set\\Schematics\\Red_Tile.tga";
 // The network id a level gives its landscape.
 constexpr int32_t LANDSCAPE_ID = 2;
@@ -98,6 +100,8 @@ struct Worldview_Options {
   std::vector<Viewer> viewers;
   std::vector<Decal_Place> decals;
   std::vector<Option_Setting> settings;
+  // With --level: the local player's previews, at world points.
+  Placement_Previews::Request previews;
   std::string png;
 };
 
@@ -165,6 +169,16 @@ bool Parse_Decal(const std::string &text, Decal_Place &out) {
     return false;
   }
   out = {values[0], values[1], values[2], values[3]};
+  return true;
+}
+
+// X,Z on the ground.
+bool Parse_Ground_Point(const std::string &text, Vec3<float> &out) {
+  std::vector<float> values;
+  if (!Parse_Floats(text, values, 2)) {
+    return false;
+  }
+  out = {values[0], 0.0f, values[1]};
   return true;
 }
 
@@ -256,6 +270,23 @@ bool Parse_One(const std::vector<std::string> &arguments, size_t &i, Worldview_O
     options.settings.push_back(setting);
     return Parse_Setting(value, options.settings.back()) || Bad("--set", value);
   }
+  if (name == "--stamp") {
+    std::string at;
+    if (!Take_Value(arguments, i, options.previews.stampBlueprint) || !Take_Value(arguments, i, at)) {
+      return false;
+    }
+    return Parse_Ground_Point(at, options.previews.stampAt) || Bad("--stamp", at);
+  }
+  if (name == "--wall") {
+    std::string from;
+    std::string to;
+    if (!Take_Value(arguments, i, from) || !Take_Value(arguments, i, to)) {
+      return false;
+    }
+    options.previews.wall = true;
+    return (Parse_Ground_Point(from, options.previews.wallFrom) && Parse_Ground_Point(to, options.previews.wallTo)) ||
+           Bad("--wall", from + " " + to);
+  }
   std::fprintf(stderr, "qvtool worldview: unknown argument \"%s\"\n", name.c_str());
   return false;
 }
@@ -278,9 +309,10 @@ bool Parse(const std::vector<std::string> &arguments, Worldview_Options &options
     std::fprintf(stderr, "qvtool worldview: --fog is for --map; a level shows its player's sight unless --reveal\n");
     return false;
   }
-  const bool levelOnly = options.reveal || options.objects || options.ticks > 0;
+  const bool levelOnly = options.reveal || options.objects || options.ticks > 0 ||
+                         !options.previews.stampBlueprint.empty() || options.previews.wall;
   if (options.level.empty() && levelOnly) {
-    std::fprintf(stderr, "qvtool worldview: --ticks, --reveal and --objects need --level\n");
+    std::fprintf(stderr, "qvtool worldview: --ticks, --reveal, --objects, --stamp and --wall need --level\n");
     return false;
   }
   if (!options.fog && !options.viewers.empty()) {
@@ -581,6 +613,11 @@ int Draw_Client_Scene(Client &client, Game_interface &facade, DirectX_8::Driver 
   world.camera.Set_Matrix(Look_At(options.camera, options.look));
   if (options.reveal) {
     landscape.Reveal_All();
+  }
+  Placement_Previews previews;
+  if (!previews.Show(player, options.previews)) {
+    world.scene.Root().viewer = nullptr;
+    return 1;
   }
   const uint32_t now = Time_Manager::Client_Clock().Current_Milliseconds();
   facade.Render_Frame(now);

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-// A labelled line of the developer schematics, coloured from its start to
-// its end (ARGB).
-struct Schematic_Line {
+// A labelled line of the developer view of associations, coloured from its
+// start to its end (ARGB).
+struct Association_Line {
   Vec3<float> from;
   Vec3<float> to;
   uint32_t fromColour;

@@ -5,6 +5,7 @@
 #include "PelmWindows/Input_Script.h"
 #include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
+#include "frontend/Game_Set_Engine_Paths.h"
 #include "frontend/CQvApp.h"
 #include "frontend/CQvRegistryObj.h"
 #include "frontend/Command_Line.h"
@@ -130,12 +131,6 @@ void Choose_A_Profile() {
   }
 }
 
-void Set_Engine_Paths(Engine_options &options) {
-  options.particle_system_directory.Set("Quellvane Game Set\\Particle_Systems");
-  options.particle_system_texture_directory.Set("Quellvane Game Set\\Textures\\");
-  options.renderable_attachment_point_path.Set("Quellvane Game Set\\");
-}
-
 // The window, the engine and the front end for one run; torn down in the
 // reverse order whichever way the run ends.
 class Shell {
@@ -226,7 +221,7 @@ int Shell::Run() {
     std::printf("pre-cached %zu animations and %zu sprites\n", precache->Animations_Held(), precache->Sprites_Held());
     std::fflush(stdout);
   }
-  Set_Engine_Paths(engineOptions);
+  Set_Game_Set_Engine_Paths(engineOptions);
   return Run_Front_End(dynamic_cast<DirectX_8::Driver *>(facade->Driver()));
 }
 

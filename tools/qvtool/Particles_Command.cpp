@@ -2,6 +2,7 @@
 #include "platform/Gl_Render_System.h"
 #include "platform/Registry.h"
 #include "platform/Window.h"
+#include "frontend/Game_Set_Engine_Paths.h"
 #include "tools/qvtool/Demo_Arguments.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
@@ -35,7 +36,6 @@ namespace {
 constexpr const char *USAGE =
     "particles [--data DIR] NAME [--seconds S] [--frame-ms MS] [--stop-at T] [--size WxH] [--png FILE]";
 // Where the demo keeps its systems, as the program sets the engine's option.
-constexpr const char *PARTICLE_FOLDER = "Quellvane Game Set\\Particle_Systems";
 constexpr const char *EXTENSION = ".PSystem";
 // The longest run and the shortest frame a run may ask for: a minute of
 // frames is more than any system needs to settle.
@@ -227,7 +227,7 @@ int Run_Particles(const std::vector<std::string> &arguments) {
     platform::Registry registry;
     Engine_options options(registry);
     Demo_Options(options, parsed.demo);
-    options.particle_system_directory.Set(PARTICLE_FOLDER);
+    Set_Game_Set_Engine_Paths(options);
     const std::string path = System_Path(options, parsed.name);
     platform::Window window("Quellvane particles", parsed.demo.width, parsed.demo.height, false);
     if (!window.Is_Valid()) {

@@ -7,6 +7,7 @@
 #include "platform/Window.h"
 #include "terrain/Client_Landscape.h"
 #include "v/Particle_system/Manager.h"
+#include "frontend/Game_Set_Engine_Paths.h"
 #include "tools/qvtool/Demo_Arguments.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
@@ -51,7 +52,6 @@ constexpr const char *CARRIER = "Scene Demo\\Carrier\\Sway.Anim3";
 // unless --plain.
 constexpr const char *SMOKING_CARRIER = "Scene Demo\\Smoking_Carrier\\Sway.Anim3";
 // Where the beams' "PS_" points find their particle systems.
-constexpr const char *PARTICLE_FOLDER = "Quellvane Game Set\\Particle_Systems";
 constexpr uint32_t SWAY_MILLISECONDS = 2000;
 constexpr const char *TEXTURES = "Quellvane Game Set\\Textures\\";
 constexpr const char *CURSOR_SPRITE = "Interface\\InGame\\Bullet Point.tga";
@@ -312,7 +312,7 @@ int Run_Scenedemo(const std::vector<std::string> &arguments) {
     platform::Registry registry;
     Engine_options options(registry);
     Demo_Options(options, demo);
-    options.particle_system_directory.Set(PARTICLE_FOLDER);
+    Set_Game_Set_Engine_Paths(options);
     platform::Window window("Quellvane scene demo", demo.width, demo.height, false);
     if (!window.Is_Valid()) {
       std::fprintf(stderr, "qvtool scenedemo: no window: %s\n", window.Error().c_str());

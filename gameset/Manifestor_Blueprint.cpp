@@ -1,5 +1,6 @@
 #include "gameset/Manifestor_Blueprint.h"
 
+#include "clientserver/Client_Manifestation.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Game_Set_Keyword_Table.h"
@@ -130,6 +131,16 @@ void Manifestor_Blueprint::Parse_Map_Special_Effect_Tag(Text_File_Parser &parser
   }
   Animation_resource *&entry = specialEffects[tag];
   entry = entry == nullptr ? effect : services->Combine_Animations(entry, effect);
+}
+
+void Manifestor_Blueprint::Apply_Indicators(Client_Side_Object &object) const {
+  auto *const manifestation = dynamic_cast<Client_Manifestation *>(&object);
+  if (manifestation == nullptr) {
+    return;
+  }
+  for (const int32_t indicatorId : indicators) {
+    manifestation->Add_Indicator(indicatorId);
+  }
 }
 
 Manifestor_Blueprint *Manifestor_Blueprint::Find_Type_Tag_Blueprint(const int32_t typeTag) const {

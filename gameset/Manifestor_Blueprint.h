@@ -67,6 +67,9 @@ class Manifestor_Blueprint : public Named_Blueprint {
   void Dispatch_Intrinsic_Reactions(Package_Receipt_Match_Cache &record) const;
   // In the order of the ADD_INDICATOR lines, repeats kept.
   const std::vector<int32_t> &Get_Indicators() const { return indicators; }
+  // The client object shows each of them, in that order; an object that
+  // shows no indicators is left alone.
+  virtual void Apply_Indicators(Client_Side_Object &object) const;
 
  private:
   void Parse_Intrinsic_Reaction(Text_File_Parser &parser);

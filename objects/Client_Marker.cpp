@@ -1,6 +1,7 @@
 #include "objects/Client_Marker.h"
 
 #include "gameset/Marker_Blueprint.h"
+#include "objects/Marker_Representation.h"
 
 Client_Marker::Client_Marker(const int32_t networkId, Marker_Blueprint *const blueprint)
     : Client_Side_Object(networkId),
@@ -17,8 +18,28 @@ bool Client_Marker::Query_Interface(const int32_t interfaceId, void **const part
 }
 
 bool Client_Marker::Read_Creation_State(Network_Packet &packet) {
-  return Client_Spatial::Read_Creation_State(packet) && Client_Side_Object::Read_Creation_State(packet) &&
-         Read_Items(packet);
+  if (!Client_Spatial::Read_Creation_State(packet) || !Client_Side_Object::Read_Creation_State(packet) ||
+      !Read_Items(packet)) {
+    return false;
+  }
+  auto *const kind = dynamic_cast<Marker_Blueprint *>(Blueprint());
+  if (kind != nullptr) {
+    kind->Apply_Indicators(*this);
+  }
+  representation = Make_Marker_Representation(*this, *this, kind != nullptr ? kind->Get_Representation() : nullptr);
+  return true;
+}
+
+void Client_Marker::On_Selected() {
+  if (representation != nullptr) {
+    representation->Set_Selected(true);
+  }
+}
+
+void Client_Marker::On_Deselected() {
+  if (representation != nullptr) {
+    representation->Set_Selected(false);
+  }
 }
 
 bool Client_Marker::Handle_State_Update(Network_Packet &packet, const uint8_t type) {

@@ -2,13 +2,17 @@
 
 #include "objects/Client_Item_Bearer.h"
 #include "objects/Client_Spatial.h"
+#include "objects/Indicator.h"
 
 #include <cstdint>
+#include <memory>
 
 class Marker_Blueprint;
 
 // The replica of a marker: a place and a heading with no body of its own,
-// and the items the server keeps on it.
+// and the items the server keeps on it. It is never drawn; its
+// representation, made from its blueprint's model and kept out of the
+// scene, is what selection lights up.
 class Client_Marker : public Client_Spatial, public Client_Item_Bearer {
  public:
   static constexpr int32_t CLIENT_MARKER_ID = 1017;
@@ -16,8 +20,17 @@ class Client_Marker : public Client_Spatial, public Client_Item_Bearer {
   Client_Marker(int32_t networkId, Marker_Blueprint *blueprint);
 
   bool Query_Interface(int32_t interfaceId, void **part) override;
-  // Place and heading, then the base's state and the items.
+  // Place and heading, then the base's state and the items; then the
+  // blueprint's indicators float above it and its representation is made.
   bool Read_Creation_State(Network_Packet &packet) override;
   // Position, heading and items.
   bool Handle_State_Update(Network_Packet &packet, uint8_t type) override;
+  void On_Selected() override;
+  void On_Deselected() override;
+
+  // Null until the creation state was read.
+  Indicator *Representation() const { return representation.get(); }
+
+ private:
+  std::unique_ptr<Indicator> representation;
 };

@@ -200,9 +200,7 @@ bool Client_Physical_Object::Read_Creation_State(Network_Packet &packet) {
     return false;
   }
   if (physicalBlueprint != nullptr) {
-    for (const int32_t indicatorId : physicalBlueprint->Get_Indicators()) {
-      Add_Indicator(indicatorId);
-    }
+    physicalBlueprint->Apply_Indicators(*this);
   }
   return true;
 }

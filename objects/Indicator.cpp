@@ -2,12 +2,33 @@
 
 #include "clientserver/Client_Manifestation.h"
 #include "gameset/Game_Set.h"
+#include "objects/Schematic.h"
 #include "terrain/Client_Landscape.h"
+#include "v/Structures/Game_view.h"
 #include "v/Structures/Scene_manager.h"
 
 Indicator::Indicator(const int32_t indicatorId) : indicatorId(indicatorId) {}
 
+Indicator::Indicator(Client_Manifestation *const object, Animation_resource *model, const Vec3<float> &position,
+                     const float orientation[2])
+    : indicatorId(-1), object(object), stackSlot(0) {
+  if (model == nullptr) {
+    const Game_Set *const gameSet = Game_Set::Get_Current();
+    model = gameSet != nullptr ? gameSet->Get_Default_Animation() : nullptr;
+  }
+  Set_Flag(LIT, true);
+  Set_Model(model, 0);
+  if (Scene_manager *const scene = Client_Landscape::Scene()) {
+    scene->Add_Renderable(*this);
+  }
+  set_position(position, 0);
+  set_direction(orientation);
+}
+
 Indicator::~Indicator() {
+  if (Game_view *const view = Schematic::Client_View()) {
+    view->Forget_Renderable(*this);
+  }
   if (keeper != nullptr) {
     keeper->Forget(*this);
   }
@@ -41,6 +62,13 @@ void Indicator::Attach_To(Client_Manifestation &on, Renderable &body, const Vec3
   Remove_From_View();
   body.add_child(this);
   Show_Model();
+}
+
+void Indicator::Set_Selected(const bool flag) {
+  if (flag) {
+    ambient = Colour(0x00FFFFFFu);
+  }
+  Set_Flag(LIT, !flag);
 }
 
 void Indicator::Remove_From_View() {

@@ -33,6 +33,8 @@ class Indicator : public Renderable {
   void Attach_To(Client_Manifestation &object, Renderable &body, const Vec3<float> &offset);
   // Out of the scene, not deleted.
   void Remove_From_View();
+  // A selected marker's representation is drawn at full light, unshaded.
+  void Set_Selected(bool flag);
 
   int32_t Indicator_Id() const { return indicatorId; }
   int32_t Stack_Slot() const { return stackSlot; }

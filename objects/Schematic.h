@@ -71,8 +71,8 @@ class Schematic_Line : public Schematic {
   // The width of every line, in units of its model.
   static constexpr float WIDTH_SCALE = 6.0f;
 
-  Schematic_Line(const std::string &modelName, const Vec3<float> &from, const Vec3<float> &to,
-                 float startOffset = 0.0f, float endExtension = 0.0f);
+  Schematic_Line(const std::string &modelName, const Vec3<float> &from, const Vec3<float> &to, float startOffset = 0.0f,
+                 float endExtension = 0.0f);
   Schematic_Line(Animation_resource *model, const Vec3<float> &from, const Vec3<float> &to, float startOffset = 0.0f,
                  float endExtension = 0.0f);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 class Army_Blueprint;
+class Schematic_Registry;
 
 // The replica of an army: its characters, formations and sub-armies, each
 // list in the order they joined. The army owns its members' replicas and
@@ -51,6 +52,10 @@ class Client_Army : public Client_Order_Processor, public Client_Spatial {
 
   // Where the army's marker stands.
   Vec3<float> Reference_Point() const;
+  // Its symbol in the player's overlay above its formations and
+  // sub-armies, which draw theirs first, with an arrow to each of them and
+  // to each character; the symbol joins the group being drawn.
+  void Show_Schematic(Schematic_Registry &registry);
   // Every member character, those of its formations and those of its
   // sub-armies refresh the ground they uncover.
   void Refresh_Members_Sight();

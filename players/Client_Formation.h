@@ -9,6 +9,7 @@
 #include <vector>
 
 class Formation_Blueprint;
+class Schematic_Registry;
 
 // The replica of a formation: characters that move and fight as one body,
 // its type, which names its formation blueprint, and its own place. The
@@ -73,6 +74,9 @@ class Client_Formation : public Client_Order_Processor, public Client_Spatial {
   const std::vector<Client_Side_Object *> &Members() const { return members.Items(); }
   // The first member; null for a formation without members.
   Client_Side_Object *Leading_Member() const { return members.Front(); }
+  // Its symbol in the player's overlay above the middle of its members,
+  // with an arrow to each; the symbol joins the group being drawn.
+  void Build_Schematic(Schematic_Registry &registry);
   // Told by message 44; a disbanded formation waits for its deletion.
   bool Is_Disbanded() const { return Is_Destroyed(); }
   // Every member refreshes the ground it uncovers.

@@ -2,6 +2,7 @@
 
 #include "objects/Client_Missile_Trajectory.h"
 #include "objects/Client_Physical_Object.h"
+#include "objects/Schematic_Registry.h"
 
 #include "clientserver/Client.h"
 #include "clientserver/Client_Manifestation.h"
@@ -64,7 +65,7 @@ int32_t Member_Kind(Client_Side_Object &member) {
 
 Client_Player::Client_Player(const int32_t networkId, Manifestor_Blueprint *const blueprint)
     : Client_Side_Object(networkId), Client_Manifestation(networkId, blueprint),
-      Client_City_Manager(networkId, blueprint) {
+      Client_City_Manager(networkId, blueprint), schematics(std::make_unique<Schematic_Registry>()) {
   Set_Name("unknown");
   Client_Side_Object::Set_Controller(this);
   const std::string blueprintName = blueprint != nullptr ? blueprint->Get_Name() : std::string();

@@ -9,9 +9,12 @@
 #include <initializer_list>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+class Schematic_Registry;
 
 // A player's replica: what the interface shows of a player (name, colour,
 // diplomacy), which objects are its members, what it sees of the others,
@@ -109,6 +112,22 @@ class Client_Player : public Client_City_Manager {
   // Each client frame: the sight grants whose time has passed end, and the
   // objects they were lent by see for no one in particular again.
   void Frame_Update(float clientTime);
+  // The player's strategic overlay, built anew each client frame while the
+  // developer view is open and the player's overlay is switched on; empty
+  // otherwise.
+  void Refresh_Schematics();
+  // Every town, city, army and formation of the player draws its symbol;
+  // the player's own stands above them, with arrows to them and to its
+  // characters, buildings, containers and props.
+  void Build_Schematic(Schematic_Registry &registry);
+  Schematic_Registry &Schematics() const { return *schematics; }
+  bool Show_Schematic() const { return showSchematic; }
+  void Set_Show_Schematic(bool on) { showSchematic = on; }
+  // The developer view, whose overlay of each player's groups the game
+  // itself never opens; a tool opens it to look at the overlay.
+  static void Set_Developer_View(bool open) { developerView = open; }
+  static bool Developer_View() { return developerView; }
+
   // Everything the player sees with counts its sight again: its own
   // bodies, the members of its groups, and the objects lending it sight,
   // seen for this player when it is the local one.
@@ -172,4 +191,7 @@ class Client_Player : public Client_City_Manager {
   bool hasPlacement = false;
   Vec3<float> placementPosition{0.0f, 0.0f, 0.0f};
   std::array<uint8_t, 8> placementHeading = {};
+  std::unique_ptr<Schematic_Registry> schematics;
+  bool showSchematic = false;
+  static inline bool developerView = false;
 };

@@ -9,6 +9,9 @@
 #include <list>
 #include <vector>
 
+class Renderable;
+class Schematic_Registry;
+
 // The replica base of towns and cities: their place, heading and items,
 // and their members (buildings, building markers, characters) in the order
 // they joined. The settlement owns its members' replicas and hands its
@@ -50,6 +53,13 @@ class Client_Settlement : public Client_Order_Processor, public Client_Spatial {
   void Refresh_Member_Sight();
   // Where the settlement's marker stands.
   Vec3<float> Reference_Point() const;
+  // Its symbol in the player's overlay (a city's or a village's) above its
+  // highest member, or above itself without members, with an arrow to each
+  // building and character.
+  void Show_Schematic(Schematic_Registry &registry);
+  // An arrow from the symbol to each building, then each character, in the
+  // member's controller's colour, standing for the member.
+  void Add_Member_Arrows(Schematic_Registry &registry, const Renderable &schematic);
 
   const std::vector<Client_Side_Object *> &Buildings() const { return buildings.Items(); }
   const std::vector<Client_Side_Object *> &Building_Markers() const { return buildingMarkers.Items(); }

@@ -439,6 +439,15 @@ void Game_World::Announce_Corpses() {
 
 void Game_World::Update_Sinking_Corpses() { Client_Character::Update_Sinking_Characters(); }
 
+void Game_World::Update_Schematics() {
+  schematics.Clear();
+  if (clientLevel != nullptr) {
+    for (Client_Player *const player : clientLevel->Players()) {
+      player->Refresh_Schematics();
+    }
+  }
+}
+
 void Game_World::Write_Missile_Flights(Network_Packet &packet) {
   if (level == nullptr) {
     return;

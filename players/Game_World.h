@@ -2,6 +2,7 @@
 
 #include "clientserver/Client_World.h"
 #include "clientserver/Server_World.h"
+#include "objects/Schematic_Manager.h"
 #include "players/Game_Finder_Sources.h"
 
 #include <functional>
@@ -25,6 +26,8 @@ class Game_World : public Server_World, public Client_World {
 
   Server_Level *Level_Object() const { return level.get(); }
   Client_Level *Client_Level_Object() const { return clientLevel; }
+  // The client's short-lived overlay, emptied each client update.
+  Schematic_Manager &Schematics() { return schematics; }
   // Drops the server level and everything it holds.
   void Delete_Level();
   // Deletes every client replica still registered with the client.
@@ -91,7 +94,9 @@ class Game_World : public Server_World, public Client_World {
   // Client_World
   void Update_Level() override;
   void Update_Sinking_Corpses() override;
-  void Update_Schematics() override {}
+  // The short-lived overlay goes, and every player of the client level
+  // draws its own overlay anew.
+  void Update_Schematics() override;
   void Update_Minimap_Markers() override;
   void Update_Players() override;
   Client_Side_Object *Create_Object(int32_t blueprintIndex, int32_t networkId) override;
@@ -121,4 +126,5 @@ class Game_World : public Server_World, public Client_World {
   int32_t sightPlayerId = 0;
   // What the game set's finders and expressions read of this world.
   Game_Finder_Sources finderSources{[this] { return level.get(); }, [this] { return clientLevel; }};
+  Schematic_Manager schematics;
 };

@@ -1,7 +1,11 @@
 #include "core/Game_file_manager.h"
+#include "frontend/Engine_Game_Set_Services.h"
+#include "objects/Indicator.h"
+#include "objects/Schematic.h"
 #include "platform/Gl_Render_System.h"
 #include "platform/Registry.h"
 #include "platform/Window.h"
+#include "terrain/Client_Landscape.h"
 #include "tools/qvtool/Demo_Arguments.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
@@ -26,6 +30,7 @@
 #include "v/Structures/Sprite_manager.h"
 #include "v/Structures/Viewport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -47,7 +52,19 @@ constexpr const char *CURSOR_SPRITE = "Interface\\InGame\\Bullet Point.tga";
 constexpr const char *COIN_SPRITE = "Interface\\InGame\\Info Panel\\coin.tga";
 constexpr const char *BITMAP_FONT = "Fonts\\Drop_Shadow_White\\Drop_Shadow_White.font";
 constexpr const char *TRUETYPE_FONT = "Fonts\\Proportional\\20\\Proportional - 20.TTF";
-constexpr const char *USAGE = "scenedemo [--data DIR] [--size WxH] [--frames N] [--png FILE] [--simulate-loss K]";
+constexpr const char *USAGE =
+    "scenedemo [--data DIR] [--size WxH] [--frames N] [--png FILE] [--simulate-loss K] [--plain]";
+// The overlay shown unless --plain: a marker with an indicator floating
+// over it, a ring round it, a sphere beside it and an arrow from the
+// sphere to the marker.
+constexpr const char *MARKER = "Scene Demo\\Marker\\Default.Mesh3";
+constexpr const char *INDICATOR_TAG = "Formation Banner";
+constexpr const char *INDICATOR_MODEL = "Quellvane Game Set\\Indicators\\Banner.Anim3";
+constexpr Vec3<float> MARKER_PLACE = {0.0f, -4.5f, 14.0f};
+constexpr Vec3<float> SPHERE_PLACE = {-5.0f, -4.0f, 15.0f};
+// An indicator stands two units above the marker's place for each one
+// stacked there, itself included.
+constexpr float INDICATOR_LIFT = 2.0f;
 
 // The inset view in the top right quarter of the screen.
 Screen_rect Inset_Rect() {
@@ -143,13 +160,69 @@ void Place_Carrier(Renderable &carrier, Animation_resource *model, const Vec3<fl
   carrier.Set_Scale({1.0f, 0.6f, 1.0f});
 }
 
+// What the overlay shows over the world; everything in the client's scene
+// while it lives. A part whose model does not load is left out, with a
+// warning naming it.
+class Demo_Overlay {
+ public:
+  explicit Demo_Overlay(Game_Set_Services &models) : models(models) {
+    marker = std::make_unique<Schematic>(MARKER, MARKER_PLACE);
+    Warn_Unless_Shown(*marker, MARKER);
+    indicatorModel = models.Load_Animation(INDICATOR_MODEL, TEXTURES);
+    if (indicatorModel == nullptr) {
+      std::fprintf(stderr, "qvtool scenedemo: warning: \"%s\" did not load; the indicator is left out\n",
+                   INDICATOR_MODEL);
+    } else {
+      const float level[2] = {0.0f, 0.0f};
+      indicator = std::make_unique<Indicator>(
+          nullptr, indicatorModel, Vec3<float>{MARKER_PLACE.x, MARKER_PLACE.y + INDICATOR_LIFT, MARKER_PLACE.z},
+          level);
+      std::printf("indicator \"%s\"\n", INDICATOR_TAG);
+    }
+    Show("ring", std::make_unique<Schematic_Ring>(MARKER_PLACE, 1.5f));
+    Show("sphere", std::make_unique<Schematic_Sphere>(SPHERE_PLACE, 1.0f));
+    const Vec3<float> markerTop = {MARKER_PLACE.x, MARKER_PLACE.y + 1.2f, MARKER_PLACE.z};
+    Show("arrow", std::unique_ptr<Schematic>(Schematic_Line::Create_Arrow(SPHERE_PLACE, markerTop, 0xFFFFD040u, 1.0f,
+                                                                          -0.5f)));
+  }
+  ~Demo_Overlay() {
+    indicator.reset();
+    models.Release_Animation(indicatorModel);
+  }
+  Demo_Overlay(const Demo_Overlay &) = delete;
+  Demo_Overlay &operator=(const Demo_Overlay &) = delete;
+
+ private:
+  void Show(const char *kind, std::unique_ptr<Schematic> schematic) {
+    if (schematic == nullptr || schematic->Model() == nullptr) {
+      std::fprintf(stderr, "qvtool scenedemo: warning: the %s model did not load; it is left out\n", kind);
+      return;
+    }
+    std::printf("schematic %s\n", kind);
+    schematics.push_back(std::move(schematic));
+  }
+  static void Warn_Unless_Shown(const Schematic &schematic, const char *path) {
+    if (schematic.Model() == nullptr) {
+      std::fprintf(stderr, "qvtool scenedemo: warning: \"%s\" did not load; the marker is left out\n", path);
+    }
+  }
+
+  Game_Set_Services &models;
+  std::unique_ptr<Schematic> marker;
+  Animation_resource *indicatorModel = nullptr;
+  std::unique_ptr<Indicator> indicator;
+  std::vector<std::unique_ptr<Schematic>> schematics;
+};
+
 // The scene, its views and what they draw, for as long as the frames run.
+// The models come through the caches a game set would load through, which
+// the schematics use too.
 bool Run_Views(Game_interface &facade, platform::Window &window, DirectX_8::Driver &driver,
-               const Engine_options &options, const Demo_Arguments &demo, Flag_effect &flag) {
-  Mesh_cache meshes;
-  meshes.Set_Material_Cache(&facade.Display()->Materials());
-  Animation_cache cache(meshes, options.enable_high_quality_animations_v2.Get() != 0);
-  cache.Register_Start_Up_Tags();
+               const Engine_options &options, const Demo_Arguments &demo, Flag_effect &flag, const bool plain) {
+  Engine_Game_Set_Services models(options.enable_high_quality_animations_v2.Get() != 0, 1);
+  models.Set_Material_Cache(&facade.Display()->Materials());
+  models.Install();
+  Animation_cache &cache = models.Animations();
   Mesh_draw::Install();
   Animation_resource *carrierModel = cache.Load(CARRIER, TEXTURES, 1);
   if (carrierModel == nullptr) {
@@ -180,6 +253,8 @@ bool Run_Views(Game_interface &facade, platform::Window &window, DirectX_8::Driv
     for (Renderable &carrier : carriers) {
       world.Add_Renderable(carrier);
     }
+    Client_Landscape::Set_Scene(&world);
+    std::unique_ptr<Demo_Overlay> overlayModels = plain ? nullptr : std::make_unique<Demo_Overlay>(models);
     Camera worldCamera(options);
     Camera insetCamera(options);
     Camera overlayCamera(options);
@@ -189,6 +264,8 @@ bool Run_Views(Game_interface &facade, platform::Window &window, DirectX_8::Driv
     inset.Add_Render_Callback(Draw_Flag, &drawing);
     overlay.Add_Render_Callback(Draw_Overlay, &drawing);
     usable = Run_Demo_Frames(facade, window, driver, demo, FRAME_MILLISECONDS);
+    overlayModels.reset();
+    Client_Landscape::Set_Scene(nullptr);
     for (Renderable &carrier : carriers) {
       world.Remove_Renderable(carrier);
     }
@@ -205,7 +282,13 @@ bool Run_Views(Game_interface &facade, platform::Window &window, DirectX_8::Driv
 int Run_Scenedemo(const std::vector<std::string> &arguments) {
   Qvtool_Data_Option data;
   Demo_Arguments demo;
-  if (!Take_Data_Option(arguments, data) || !Parse_Demo_Arguments(data.rest, demo)) {
+  const bool parsed = Take_Data_Option(arguments, data);
+  const auto plainFlag = std::find(data.rest.begin(), data.rest.end(), "--plain");
+  const bool plain = plainFlag != data.rest.end();
+  if (plain) {
+    data.rest.erase(plainFlag);
+  }
+  if (!parsed || !Parse_Demo_Arguments(data.rest, demo)) {
     std::fprintf(stderr, "usage: qvtool %s\n", USAGE);
     return 2;
   }
@@ -231,7 +314,7 @@ int Run_Scenedemo(const std::vector<std::string> &arguments) {
         // The sphere map of the flag's highlight is made now and again after
         // a loss of the device.
         Flag_effect flag(*driver, FLAG_SIDE, FLAG_SIDE, *facade.Display(), FLAG_TEXTURE);
-        const bool usable = Run_Views(facade, window, *driver, options, demo, flag);
+        const bool usable = Run_Views(facade, window, *driver, options, demo, flag, plain);
         if (!demo.png.empty() && (!usable || !Write_Demo_Png(*driver, demo.png))) {
           std::fprintf(stderr, "qvtool scenedemo: \"%s\" could not be written\n", demo.png.c_str());
         } else {

@@ -2,6 +2,7 @@
 #include "clientserver/Client_Group.h"
 #include "clientserver/Client_Host_Link.h"
 #include "clientserver/Frame_Message_Handler.h"
+#include "clientserver/Game_Message_Type.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Received_Frame.h"
 #include "clientserver/Server.h"
@@ -117,6 +118,8 @@ class Client_Wall_Test : public ::testing::Test {
     Network_Packet received(choose.Stream().Aligned_Data(), 1);
     ASSERT_TRUE(client->Handle_Server_Message(received));
     ASSERT_EQ(client->Local_Player(), local);
+    // The choice goes to the server before the test's own messages.
+    client->Send();
     host.sent.clear();
   }
   void TearDown() override {

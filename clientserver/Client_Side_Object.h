@@ -14,6 +14,7 @@
 class Client_Object_Finder;
 class Network_Packet;
 struct Association_Line;
+struct Landscape_Tile;
 
 // The base of every client replica of a server object. It registers with
 // the Client while it lives, reads the messages its server twin sends it,
@@ -37,6 +38,9 @@ class Client_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   ~Client_Side_Object() override;
 
   virtual bool Query_Interface(int32_t interfaceId, void **part);
+  // The first game tile the replica's body takes; null for replicas without
+  // a body on the map.
+  virtual const Landscape_Tile *First_Occupied_Tile() const { return nullptr; }
   // False when the packet ends inside the state.
   virtual bool Read_Creation_State(Network_Packet &packet);
   virtual void Reapply_Disable();

@@ -14,6 +14,7 @@
 #include <vector>
 
 class Footprint_Blueprint;
+struct Landscape_Tile;
 class Network_Packet;
 class Order_Blueprint;
 class Package;
@@ -67,6 +68,9 @@ class Server_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
 
   // The part of the object that answers the interface id, or false and null.
   virtual bool Query_Interface(int32_t interfaceId, void **part);
+  // The first game tile the object's body takes; null for objects without
+  // a body on the map.
+  virtual const Landscape_Tile *First_Occupied_Tile() const { return nullptr; }
   virtual void Write_Creation_State(Network_Packet &packet);
   // Queues the messages that show the object's current orders to the clients.
   virtual void Send_Orders_To_Client();

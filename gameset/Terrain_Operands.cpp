@@ -159,13 +159,10 @@ float Terrain_Operand::Traverse(Object &context) const {
 template <typename Object>
 float Terrain_Operand::Tile_Item(Object &context) const {
   Object *const object = First_Found(*a, context);
-  Vec3<float> place{};
-  Landscape_Tile_Grid *const grid = Grid_Of(context);
-  if (object == nullptr || grid == nullptr || !Answers(*object, Object_Interface::PHYSICAL) ||
-      !Position_Of(*object, place)) {
-    return 0.0f;
-  }
-  const Landscape_Tile *const tile = grid->Get_Tile_At_Position(place);
+  // The first tile the body takes, not the one under its position: a
+  // building's position is its footprint's middle.
+  const Landscape_Tile *const tile =
+      object != nullptr && Answers(*object, Object_Interface::PHYSICAL) ? object->First_Occupied_Tile() : nullptr;
   if (tile == nullptr) {
     return 0.0f;
   }

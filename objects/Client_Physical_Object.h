@@ -128,6 +128,7 @@ class Client_Physical_Object : public Renderable,
   Vec2<float> Sight_Centre() const { return {sightX, sightZ}; }
   // Null while the object stands on no tile.
   Landscape_Tile *Get_First_Tile() const { return tiles.empty() ? nullptr : tiles.front(); }
+  const Landscape_Tile *First_Occupied_Tile() const override { return Get_First_Tile(); }
 
   // A looping effect of the tag at the point, until the tag's oldest is
   // stopped (message 221) or the object goes.

@@ -181,6 +181,14 @@ void Server_Building::Start() {
   Place_Footprint();
 }
 
+const Landscape_Tile *Server_Building::First_Occupied_Tile() const {
+  const Server_Landscape *const landscape = Server_Landscape::Current();
+  if (occupiedTiles.empty() || landscape == nullptr) {
+    return Server_Physical_Object::First_Occupied_Tile();
+  }
+  return landscape->Get_Tile(occupiedTiles.front().x, occupiedTiles.front().z);
+}
+
 void Server_Building::Compute_Footprint_Tiles(Footprint_Blueprint &footprint) {
   Vec3<float> at = position;
   footprint.Remove_Origin_Offset(at, heading);

@@ -88,6 +88,8 @@ class Server_Building : public Server_Unit {
   bool Footprint_Laid() const { return footprintLaid; }
   // The tiles of the landscape the building occupies.
   const std::vector<Tile_Coordinate> &Occupied_Tiles() const { return occupiedTiles; }
+  // The footprint's first tile once laid, else the body's.
+  const Landscape_Tile *First_Occupied_Tile() const override;
 
  private:
   static int32_t Target_Reason();

@@ -111,6 +111,9 @@ class Server_Physical_Object : public virtual Server_Manifestation, public Serve
   // the object stands on none.
   Vec3<float> Get_Tile_Surface() const;
   const std::vector<Landscape_Tile *> &Occupied_Tiles() const { return occupiedTiles; }
+  const Landscape_Tile *First_Occupied_Tile() const override {
+    return occupiedTiles.empty() ? nullptr : occupiedTiles.front();
+  }
 
   // --- Attachment paths: ways into, out of and around this object along its
   // model's attachment points, by category (ENTRY_EXIT, SPAWN ...). A child

@@ -2,7 +2,9 @@
 #include "core/Game_file_manager.h"
 #include "v/Structures/Spatial.h"
 #include "core/Text_File_Parser.h"
+#include "gameset/Building_Blueprint.h"
 #include "gameset/Character_Blueprint.h"
+#include "gameset/Equation_Blueprint.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Level_Blueprint.h"
@@ -10,6 +12,7 @@
 #include "gameset/Player_Blueprint.h"
 #include "gameset/Position_Determination_Blueprint.h"
 #include "gameset/Terrain_Blueprint.h"
+#include "objects/Server_Building.h"
 #include "objects/Server_Character.h"
 #include "orders/Passable_Region_Map.h"
 #include "players/CUserProfileManager.h"
@@ -185,3 +188,19 @@ TEST_F(Spatial_Finder_Test, PlacesOffTheMapAreClampedToItsPlayArea) {
 }
 
 }  // namespace
+
+// A body answers the item of the terrain of the first tile it takes: for a
+// hut astride the water, the grass of its footprint's first tile, not the
+// water under its middle.
+TEST_F(Spatial_Finder_Test, TileItemReadsTheFirstTileTheBodyTakes) {
+  const Equation_Blueprint *const fertility = Equation_Blueprint::Registry.Find_By_Name("Tile Fertility");
+  ASSERT_NE(fertility, nullptr);
+  EXPECT_EQ(fertility->Evaluate_Server(Peasant(20, WATER_COLUMN + 2, 6)), 3.0f);
+  EXPECT_EQ(fertility->Evaluate_Server(Peasant(21, WATER_COLUMN, 6)), 0.0f);
+  auto *const hut = new Server_Building(30, Building_Blueprint::Registry.Find_By_Name("Hut"));
+  ASSERT_TRUE(player->Adopt(hut));
+  hut->Set_Position(Drawn_Landscape::Centre(WATER_COLUMN, 2), false);
+  hut->Start();
+  ASSERT_TRUE(hut->Footprint_Laid());
+  EXPECT_EQ(fertility->Evaluate_Server(*hut), 3.0f);
+}

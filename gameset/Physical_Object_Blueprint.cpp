@@ -286,8 +286,9 @@ const Appearance_Blueprint *Physical_Object_Blueprint::Select_Appearance(const s
 
 const Appearance_Blueprint *Physical_Object_Blueprint::Select_Appearance_For_Request(
     const Appearance_Blueprint *const other) const {
+  // No look yet asks as an unnamed subtype would.
   const Physical_Subtype_Blueprint *subtype =
-      other != nullptr ? Find_Subtype_By_Name(other->Get_Owner().Get_Name()) : nullptr;
+      Find_Subtype_By_Name(other != nullptr ? other->Get_Owner().Get_Name() : std::string());
   if (subtype == nullptr) {
     subtype = Random_Subtype();
   }

@@ -70,7 +70,7 @@ class Physical_Object_Blueprint : public virtual Manifestor_Blueprint {
                                                 bool &exactMatch) const;
   // This kind's look for an object that wore the other look: the same
   // subtype name and tag, the tag always tried. Null other: the default
-  // look of a subtype drawn as for an unknown name.
+  // look of the unnamed subtype, else of one drawn as for an unknown name.
   const Appearance_Blueprint *Select_Appearance_For_Request(const Appearance_Blueprint *other) const;
 
   // --- Scale and idling.

@@ -398,6 +398,7 @@ void Game::Update() {
     scene->Root().viewer = dynamic_cast<Client_Player *>(client->Local_Player());
   }
   Update_Placement();
+  Draw_Radius_Decals(platform::GetTickCount());
   Refresh_Command_Panel();
 }
 

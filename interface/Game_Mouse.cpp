@@ -250,7 +250,15 @@ void Game::OnLButtonDblClk(const int32_t x, const int32_t y, const uint32_t keyF
 void Game::OnRButtonDown(const int32_t x, const int32_t y, const uint32_t keyFlags) {
   jumpPreviousKey = 0;
   jumpIndex = 0;
-  if (latched.rightDown || interfaceOff) {
+  if (interfaceOff) {
+    return;
+  }
+  // The press over a placement belongs to it: a wall section starts a run.
+  if (Is_Placing()) {
+    Begin_Wall_Run();
+    return;
+  }
+  if (latched.rightDown) {
     return;
   }
   latched.rightDown = true;

@@ -589,7 +589,7 @@ void Game::Draw_Radius_Decals(const uint32_t tickMs) {
   const auto *const placed = dynamic_cast<const Physical_Object_Blueprint *>(placementSentBlueprint);
   Client_Player *const player = Player_Of(client);
   if (placed != nullptr && player != nullptr && placementPreview != nullptr &&
-      placementPreview->Flags() & Renderable::VISIBLE) {
+      (placementPreview->Flags() & Renderable::VISIBLE) != 0) {
     placed->Draw_Pointer_Radius_Decal(cursorPoint, *player, tickMs, *scene, radiusDecals);
   }
 }

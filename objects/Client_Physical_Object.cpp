@@ -633,12 +633,8 @@ void Client_Physical_Object::Change_Blueprint(Physical_Object_Blueprint *const n
   if (newBlueprint == nullptr) {
     return;
   }
-  const std::string subtypeName =
-      appearance != nullptr ? appearance->Get_Owner().Get_Name() : std::string();
-  const int32_t tag = appearance != nullptr ? appearance->Get_Tag() : -1;
   physicalBlueprint = newBlueprint;
-  bool exactMatch = false;
-  appearance = newBlueprint->Select_Appearance(subtypeName, tag, exactMatch);
+  appearance = newBlueprint->Select_Appearance_For_Request(appearance);
   Change_Model_Keep_Time(Animation_For_State(animationState), Client_Milliseconds());
   Apply_Terrain_Following();
 }

@@ -3,6 +3,7 @@
 #include "objects/Wall.h"
 
 #include <cstdint>
+#include <vector>
 
 class Client;
 class Client_Side_Object;

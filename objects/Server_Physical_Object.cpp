@@ -459,10 +459,7 @@ void Server_Physical_Object::Set_Blueprint(Manifestor_Blueprint *const newBluepr
   Server_Manifestation::Set_Blueprint(newBlueprint);
   physicalBlueprint = dynamic_cast<const Physical_Object_Blueprint *>(newBlueprint);
   if (physicalBlueprint != nullptr) {
-    bool exact = false;
-    const std::string subtypeName = appearance != nullptr ? appearance->Get_Owner().Get_Name() : std::string();
-    appearance = physicalBlueprint->Select_Appearance(subtypeName, appearance != nullptr ? appearance->Get_Tag() : -1,
-                                                      exact);
+    appearance = physicalBlueprint->Select_Appearance_For_Request(appearance);
   } else {
     appearance = nullptr;
   }

@@ -209,7 +209,13 @@ bool Client_City_Manager::Check_Placement(const Building_Blueprint &blueprint, c
   Placement_Work_State &state = Placement_Work_State::Get();
   state.Set_Candidate(&blueprint, facing);
   const int32_t type = blueprint.Get_Building_Type();
-  bool tileOk = footprint->Check_Building_Placement(position, facing, text, type);
+  // The wall pieces' own tests run in between and write their texts; the
+  // building's refusal is given at the end.
+  std::wstring tileText;
+  bool tileOk = footprint->Check_Building_Placement(position, facing, &tileText, type);
+  if (text != nullptr) {
+    *text = tileText;
+  }
   if (wallMode && footprint->Extends_Beyond_Cities_Client(type)) {
     const float style = Get_Item(Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_WALL_INDEX));
     wallLayout->Select_Style(static_cast<int32_t>(style));
@@ -231,6 +237,9 @@ bool Client_City_Manager::Check_Placement(const Building_Blueprint &blueprint, c
       return false;
     }
     if (!tileOk) {
+      if (text != nullptr) {
+        *text = tileText;
+      }
       return false;
     }
     return state.cellsOutside == 0 || wallLayout->Has_Preview();

@@ -270,22 +270,23 @@ bool Parse_One(const std::vector<std::string> &arguments, size_t &i, Worldview_O
     options.settings.push_back(setting);
     return Parse_Setting(value, options.settings.back()) || Bad("--set", value);
   }
+  // Two values each: the first is taken above.
   if (name == "--stamp") {
     std::string at;
-    if (!Take_Value(arguments, i, options.previews.stampBlueprint) || !Take_Value(arguments, i, at)) {
+    if (!Take_Value(arguments, i, at)) {
       return false;
     }
-    return Parse_Ground_Point(at, options.previews.stampAt) || Bad("--stamp", at);
+    options.previews.stampBlueprint = value;
+    return (!value.empty() && Parse_Ground_Point(at, options.previews.stampAt)) || Bad("--stamp", value + " " + at);
   }
   if (name == "--wall") {
-    std::string from;
     std::string to;
-    if (!Take_Value(arguments, i, from) || !Take_Value(arguments, i, to)) {
+    if (!Take_Value(arguments, i, to)) {
       return false;
     }
     options.previews.wall = true;
-    return (Parse_Ground_Point(from, options.previews.wallFrom) && Parse_Ground_Point(to, options.previews.wallTo)) ||
-           Bad("--wall", from + " " + to);
+    return (Parse_Ground_Point(value, options.previews.wallFrom) && Parse_Ground_Point(to, options.previews.wallTo)) ||
+           Bad("--wall", value + " " + to);
   }
   std::fprintf(stderr, "qvtool worldview: unknown argument \"%s\"\n", name.c_str());
   return false;

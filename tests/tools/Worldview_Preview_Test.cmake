@@ -39,6 +39,14 @@ worldview(refused.png output --stamp Farm 60,60)
 expect_count("${output}" "stamp \"Farm\" 62.5 62.5 refused \"[^\"]+\"\n" 1)
 expect_count("${output}" "stamp tile [0-9]+ [0-9]+ red\n" 9)
 
+# A building site has neither footprint nor placement test: its model only.
+worldview(site.png output --stamp "Granary Site" 30,30)
+expect_count("${output}" "stamp marker \"Granary Site\" 32.5 32.5 (shown|no model)\n" 1)
+
+# The local player's overlay: its symbol and its groups' symbols.
+worldview(overlay.png output --schematics)
+expect_count("${output}" "schematics groups [1-9][0-9]* objects [0-9]+\n" 1)
+
 worldview(plain.png output)
 file(SHA256 ${WORK}/refused.png refused_hash)
 file(SHA256 ${WORK}/plain.png plain_hash)

@@ -2,6 +2,7 @@
 #include "core/Text_Encoding.h"
 #include "gameset/Game_Set.h"
 #include "platform/Registry.h"
+#include "frontend/Game_Set_Engine_Paths.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
 #include "tools/qvtool/Tool_Display.h"
@@ -212,6 +213,7 @@ int Run_Modelview(const std::vector<std::string> &arguments) {
   {
     platform::Registry registry;
     Engine_options engineOptions(registry);
+    Set_Game_Set_Engine_Paths(engineOptions);
     // The panels show the model on the background colour, not on what the
     // buffer held.
     engineOptions.clear_screen.Set(1);

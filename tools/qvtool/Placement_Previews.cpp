@@ -2,8 +2,10 @@
 
 #include "core/Text_Encoding.h"
 #include "gameset/Building_Blueprint.h"
+#include "gameset/Building_Marker_Blueprint.h"
 #include "gameset/Building_Placement_Services.h"
 #include "gameset/Footprint_Blueprint.h"
+#include "gameset/Marker_Blueprint.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "objects/Client_Wall.h"
 #include "players/Client_Player.h"
@@ -66,19 +68,40 @@ bool Placement_Previews::Show(Client_Player *const localPlayer, const Request &r
   return true;
 }
 
+// Markers have no footprint and no placement test: only their model.
+bool Placement_Previews::Show_Marker_Stamp(const std::string &name, const Vec3<float> &centre) {
+  const Manifestor_Blueprint *marker = Building_Marker_Blueprint::Registry.Find_By_Name(name);
+  if (marker == nullptr) {
+    marker = Marker_Blueprint::Registry.Find_By_Name(name);
+  }
+  if (marker == nullptr) {
+    std::fprintf(stderr, "qvtool worldview: the game set has no building or marker \"%s\"\n", name.c_str());
+    return false;
+  }
+  stampPreview = marker->Make_Stampdown_Preview();
+  std::printf("stamp marker \"%s\" %g %g %s\n", marker->Get_Name().c_str(), static_cast<double>(centre.x),
+              static_cast<double>(centre.z), stampPreview != nullptr ? "shown" : "no model");
+  if (stampPreview != nullptr) {
+    stampPreview->set_position(centre, 0);
+    if (Scene_manager *const scene = Client_Landscape::Scene()) {
+      scene->Add_Renderable(*stampPreview);
+    }
+  }
+  return true;
+}
+
 // As the game window places it: on the centre of the tile under the point,
 // heading 0.
 bool Placement_Previews::Show_Stamp(const std::string &name, const Vec3<float> &at) {
-  const Building_Blueprint *const building = Building_Blueprint::Registry.Find_By_Name(name);
-  if (building == nullptr) {
-    std::fprintf(stderr, "qvtool worldview: the game set has no building \"%s\"\n", name.c_str());
-    return false;
-  }
   const Tile_Coordinate cell = Cell_Of(at);
   Vec3<float> centre = {cell.x * 5.0f + 2.5f, 0.0f, cell.z * 5.0f + 2.5f};
   Scene_manager *const scene = Client_Landscape::Scene();
   if (scene != nullptr) {
     centre.y = scene->Height_At(centre.x, centre.z);
+  }
+  const Building_Blueprint *const building = Building_Blueprint::Registry.Find_By_Name(name);
+  if (building == nullptr) {
+    return Show_Marker_Stamp(name, centre);
   }
   Player_Building_Placement &placement = *Placement();
   placement.Placement_Decals().Clear();

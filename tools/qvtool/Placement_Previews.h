@@ -34,12 +34,13 @@ class Placement_Previews {
   Placement_Previews(const Placement_Previews &) = delete;
   Placement_Previews &operator=(const Placement_Previews &) = delete;
 
-  // False, naming the problem, for a building the game set lacks or a
+  // False, naming the problem, for a building or marker the game set lacks or a
   // client without a local player.
   bool Show(Client_Player *player, const Request &request);
 
  private:
   bool Show_Stamp(const std::string &name, const Vec3<float> &at);
+  bool Show_Marker_Stamp(const std::string &name, const Vec3<float> &centre);
   void Show_Wall(const Vec3<float> &from, const Vec3<float> &to);
 
   Client_Player *player = nullptr;

@@ -6,6 +6,7 @@
 #include "gameset/Game_Set.h"
 #include "gameset/Manifestor_Blueprint.h"
 #include "objects/Client_Spatial.h"
+#include "objects/Schematic_Registry.h"
 #include "players/Client_Player.h"
 #include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
@@ -18,6 +19,7 @@
 #include "terrain/Landscape_instance.h"
 #include "terrain/Server_Landscape.h"
 #include "terrain/Visibility_grid.h"
+#include "frontend/Game_Set_Engine_Paths.h"
 #include "tools/qvtool/Demo_Arguments.h"
 #include "tools/qvtool/Level_Play.h"
 #include "tools/qvtool/Placement_Previews.h"
@@ -50,7 +52,7 @@
 namespace {
 
 constexpr const char *USAGE =
-    "worldview [--data DIR] (--map NAME [--fog [--viewer X,Z,R]...] | --level FILE [--ticks N] [--reveal] [--objects]) "
+    "worldview [--data DIR] (--map NAME [--fog [--viewer X,Z,R]...] | --level FILE [--ticks N] [--reveal] [--objects] [--schematics]) "
     "[--camera X,Y,Z] [--look X,Y,Z] [--size WxH] [--decal X,Z,W,D]... [--set OPTION=VALUE]... "
     "[--stamp BUILDING X,Z] [--wall X1,Z1 X2,Z2] --png FILE";
 constexpr const char *DECAL_PICTURE = "Quellvane Game Set\\Schematics\\Red_Tile.tga";
@@ -90,6 +92,7 @@ struct Worldview_Options {
   int32_t ticks = 0;
   bool reveal = false;
   bool objects = false;
+  bool schematics = false;
   bool hasCamera = false;
   bool hasLook = false;
   Vec3<float> camera{};
@@ -220,6 +223,10 @@ bool Parse_One(const std::vector<std::string> &arguments, size_t &i, Worldview_O
     options.objects = true;
     return true;
   }
+  if (name == "--schematics") {
+    options.schematics = true;
+    return true;
+  }
   std::string value;
   if (!Take_Value(arguments, i, value)) {
     return false;
@@ -310,10 +317,10 @@ bool Parse(const std::vector<std::string> &arguments, Worldview_Options &options
     std::fprintf(stderr, "qvtool worldview: --fog is for --map; a level shows its player's sight unless --reveal\n");
     return false;
   }
-  const bool levelOnly = options.reveal || options.objects || options.ticks > 0 ||
+  const bool levelOnly = options.reveal || options.objects || options.schematics || options.ticks > 0 ||
                          !options.previews.stampBlueprint.empty() || options.previews.wall;
   if (options.level.empty() && levelOnly) {
-    std::fprintf(stderr, "qvtool worldview: --ticks, --reveal, --objects, --stamp and --wall need --level\n");
+    std::fprintf(stderr, "qvtool worldview: --ticks, --reveal, --objects, --schematics, --stamp and --wall need --level\n");
     return false;
   }
   if (!options.fog && !options.viewers.empty()) {
@@ -599,6 +606,15 @@ void Print_Replicas(const Client &client, const Landscape &landscape, Camera &ca
   }
 }
 
+// The player's strategic overlay, which only the developer view shows.
+void Show_Overlay(Client_Player &player) {
+  Client_Player::Set_Developer_View(true);
+  player.Set_Show_Schematic(true);
+  player.Refresh_Schematics();
+  std::printf("schematics groups %zu objects %zu\n", player.Schematics().Group_Schematic_Count(),
+              player.Schematics().Object_Schematic_Count());
+}
+
 // One frame of the client's scene, as the game stands after the ticks.
 int Draw_Client_Scene(Client &client, Game_interface &facade, DirectX_8::Driver &driver, World_View &world,
                       Worldview_Options &options) {
@@ -620,12 +636,16 @@ int Draw_Client_Scene(Client &client, Game_interface &facade, DirectX_8::Driver 
     world.scene.Root().viewer = nullptr;
     return 1;
   }
+  if (options.schematics && player != nullptr) {
+    Show_Overlay(*player);
+  }
   const uint32_t now = Time_Manager::Client_Clock().Current_Milliseconds();
   facade.Render_Frame(now);
   Print_Frame(landscape, world, replica->Sky_Folder(), options);
   if (options.objects) {
     Print_Replicas(client, landscape, world.camera, now);
   }
+  Client_Player::Set_Developer_View(false);
   world.scene.Root().viewer = nullptr;
   if (!Write_Demo_Png(driver, options.png)) {
     std::fprintf(stderr, "qvtool worldview: \"%s\" could not be written\n", options.png.c_str());
@@ -711,6 +731,7 @@ int Run_Worldview(const std::vector<std::string> &arguments) {
   {
     // The player's settings, never written back by a tool.
     Engine_options engineOptions(platform::Registry::Shared());
+    Set_Game_Set_Engine_Paths(engineOptions);
     status = Open_And_Draw(engineOptions, options);
   }
   Delete_Game_File_Manager();

@@ -44,6 +44,9 @@ class Manifestation_Presentation {
   // Once a client frame: effects whose animation has played by now (client
   // milliseconds) go.
   virtual void Expire_Effects(uint32_t now) = 0;
+  // The scene the effects stand in is going: every effect still shown goes
+  // first, while what it draws with is still there.
+  virtual void Remove_All_Effects() = 0;
   // Told of each special effect a replica's message starts (the model its
   // blueprint or the game set maps the tag to) and of each looping effect a
   // message stops (model null), whatever the scene then shows of it.

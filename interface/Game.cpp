@@ -7,6 +7,7 @@
 #include "PelmWindows/TPwCommand.h"
 #include "clientserver/Client.h"
 #include "clientserver/Game_Message_Type.h"
+#include "clientserver/Manifestation_Presentation.h"
 #include "clientserver/Server.h"
 #include "clientserver/Time_Manager.h"
 #include "core/CStringTable.h"
@@ -108,7 +109,10 @@ Game::~Game() {
   if (currentGame == this) {
     currentGame = nullptr;
   }
-  // The world's particles go with the scene that showed them.
+  // The world's effects and particles go with the scene that showed them.
+  if (Manifestation_Presentation *const presentation = Manifestation_Presentation::Installed()) {
+    presentation->Remove_All_Effects();
+  }
   if (facade != nullptr) {
     facade->Particle_manager().Release_All();
   }

@@ -184,6 +184,13 @@ void Client_Presentation::Expire_Effects(const uint32_t now) {
   }
 }
 
+void Client_Presentation::Remove_All_Effects() {
+  const std::set<Effect *> shown = effects;
+  for (Effect *const effect : shown) {
+    delete effect;
+  }
+}
+
 // Hidden: not drawn at all, or standing on land the local player has not
 // explored.
 bool Client_Presentation::Is_Hidden_On_Landscape(Client_Side_Object &physicalObject) {

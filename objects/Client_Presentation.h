@@ -35,6 +35,7 @@ class Client_Presentation : public Manifestation_Presentation, private Indicator
                           const Vec3<float> &direction) override;
   void Attach_Effect(Animation_resource &model, Client_Side_Object &physicalObject) override;
   void Expire_Effects(uint32_t now) override;
+  void Remove_All_Effects() override;
   void Effect_Message(Client_Side_Object &object, uint8_t messageType, int32_t specialEffectTag,
                       const Animation_resource *model) override;
 

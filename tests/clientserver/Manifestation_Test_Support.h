@@ -161,6 +161,7 @@ class Recording_Presentation : public Manifestation_Presentation {
     effects.push_back({&model, Vec3<float>::Zero, Vec3<float>::One, Vec3<float>::Zero, 0.0f, 0.0f, &physicalObject});
   }
   void Expire_Effects(const uint32_t now) override { lastExpiry = now; }
+  void Remove_All_Effects() override {}
   bool Is_Hidden_On_Landscape(Client_Side_Object &object) override { return object.Network_Id() == hiddenId; }
   void Take_Over_Display_Settings(Client_Side_Object &object, const Manifestor_Blueprint &) override {
     log.push_back("display settings " + Id(object));

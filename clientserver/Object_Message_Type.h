@@ -29,4 +29,7 @@ enum Object_Message_Type : uint8_t {
   MESSAGE_SET_MUSIC = 197,
   MESSAGE_STATE_UPDATE_FIRST = 211,
   MESSAGE_STATE_UPDATE_LAST = 216,
+  // To a body's replica: start, or stop the oldest of, a looping effect.
+  MESSAGE_LOOPING_EFFECT_ATTACHED = 220,
+  MESSAGE_LOOPING_EFFECT_DETACHED = 221,
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clientserver/Client_Manifestation.h"
+#include "clientserver/Object_Message_Type.h"
 #include "objects/Client_Collidable.h"
 #include "terrain/Client_Sight_Area.h"
 #include "v/Structures/Renderable.h"
@@ -33,8 +34,8 @@ class Client_Physical_Object : public Renderable,
   static constexpr uint8_t MESSAGE_TARGETABLE = 31;
   static constexpr uint8_t MESSAGE_ADD_INDICATOR = 36;
   static constexpr uint8_t MESSAGE_REMOVE_INDICATOR = 37;
-  static constexpr uint8_t MESSAGE_ATTACH_EFFECT = 220;
-  static constexpr uint8_t MESSAGE_DETACH_EFFECT = 221;
+  static constexpr uint8_t MESSAGE_ATTACH_EFFECT = MESSAGE_LOOPING_EFFECT_ATTACHED;
+  static constexpr uint8_t MESSAGE_DETACH_EFFECT = MESSAGE_LOOPING_EFFECT_DETACHED;
   static constexpr uint8_t MESSAGE_REFRESH_SIGHT = 225;
   static constexpr uint8_t UPDATE_ANIMATION = 211;
   // A dead body is lit at this share of the ground's colour under it.

@@ -99,6 +99,20 @@ TEST_F(Ime_Test, The_Composition_Shows_At_The_Caret_Replacing_Itself_Until_Typed
   EXPECT_EQ(1, box->GetCaretPos());
 }
 
+TEST_F(Ime_Test, The_Part_Being_Converted_Is_Marked_Within_The_Composition_Whatever_The_Platform_Says) {
+  Focus(Ime::LANGUAGE_JAPANESE);
+  struct Case {
+    int32_t cursor, length;
+    std::vector<uint8_t> attributes;
+  };
+  for (const Case &c : {Case{3, 0, {0, 0, 0}}, Case{2, 1, {0, 0, 1}}, Case{2, 5, {0, 0, 1}}, Case{4, 1, {0, 0, 0}},
+                        Case{0, 1, {1, 0, 0}}, Case{-1, 1, {1, 0, 0}}, Case{1, -3, {0, 0, 0}}}) {
+    Ime_Composition::Instance().On_Editing(L"abc", c.cursor, c.length);
+    EXPECT_EQ(L"abc", box->GetText()) << c.cursor << "," << c.length;
+    EXPECT_EQ(c.attributes, box->GetCompositionAttributes()) << c.cursor << "," << c.length;
+  }
+}
+
 TEST_F(Ime_Test, Closing_Completes_The_Composition_Except_In_Korean) {
   for (const int32_t language : {Ime::LANGUAGE_JAPANESE, Ime::LANGUAGE_KOREAN}) {
     box->Clear();

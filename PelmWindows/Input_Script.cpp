@@ -21,7 +21,7 @@ struct Command_Name {
   int32_t numbers;
 };
 
-constexpr std::array<Command_Name, 15> COMMANDS = {{
+constexpr std::array<Command_Name, 16> COMMANDS = {{
     {"move", Command::Move, 2},
     {"click", Command::Click, 2},
     {"rclick", Command::Right_Click, 2},
@@ -34,6 +34,7 @@ constexpr std::array<Command_Name, 15> COMMANDS = {{
     {"keydown", Command::Key_Down, -1},
     {"keyup", Command::Key_Up, -1},
     {"text", Command::Text, -1},
+    {"compose", Command::Compose, -1},
     {"wait", Command::Wait, 1},
     {"screenshot", Command::Screenshot, -1},
     {"quit", Command::Quit, 0},
@@ -144,12 +145,13 @@ bool Parse_Key(const std::string_view name, uint32_t &code) {
   return false;
 }
 
-// The quoted text after "text", with \" and \\ as its only escapes; what
-// follows the closing quote may only be a comment.
-bool Parse_Quoted(std::string_view rest, Input_Script::Line &out, std::string &why) {
+// The quoted text after "text" or "compose", with \" and \\ as its only
+// escapes; what follows the closing quote may only be a comment. Only an
+// empty composition (its end) may be empty.
+bool Parse_Quoted(const Command_Name &command, std::string_view rest, Input_Script::Line &out, std::string &why) {
   rest = Trim(rest);
   if (rest.empty() || rest.front() != '"') {
-    why = "'text' takes a text in double quotes";
+    why = "'" + std::string(command.name) + "' takes a text in double quotes";
     return false;
   }
   std::string utf8;
@@ -172,7 +174,7 @@ bool Parse_Quoted(std::string_view rest, Input_Script::Line &out, std::string &w
     why = "something follows the text's closing quote";
     return false;
   }
-  if (utf8.empty()) {
+  if (utf8.empty() && command.command != Command::Compose) {
     why = "the text is empty";
     return false;
   }
@@ -272,7 +274,8 @@ bool Parse_Arguments(const Command_Name &command, const std::string_view rest, I
                      std::string &why) {
   switch (command.command) {
     case Command::Text:
-      return Parse_Quoted(rest, out, why);
+    case Command::Compose:
+      return Parse_Quoted(command, rest, out, why);
     case Command::Screenshot:
       out.file = std::string(Trim(Before_Comment(rest)));
       if (out.file.empty()) {
@@ -567,6 +570,14 @@ void Play_Keyboard(const Input_Script::Line &line, const Input_Script::Message_P
       break;
     case Command::Quit:
       message.code = Code::Close;
+      post(message);
+      break;
+    case Command::Compose:
+      message.code = Code::Text_Editing;
+      for (const char32_t c : line.text) {
+        message.text.push_back(static_cast<wchar_t>(c));
+      }
+      message.x = static_cast<int32_t>(message.text.size());
       post(message);
       break;
     default:

@@ -26,6 +26,8 @@ class Bitmap;
 //   keydown NAME       holds one key (any NAME above) down across lines
 //   keyup NAME         releases a key held by keydown
 //   text "..."         each character typed; \" and \\ inside the quotes
+//   compose "..."      what the input method composes so far, its cursor at
+//                      the end; compose "" ends the composition
 //   wait N             N passes with no input
 //   screenshot FILE    the last drawn frame as PNG, FILE from the working
 //                      directory
@@ -53,6 +55,7 @@ class Input_Script {
     Wait,
     Screenshot,
     Quit,
+    Compose,
   };
 
   struct Line {
@@ -70,7 +73,7 @@ class Input_Script {
     uint32_t key = 0;
     // The modifiers' virtual-key codes of key, in the order written.
     std::vector<uint32_t> modifiers;
-    // Code points of text.
+    // Code points of text and compose.
     std::u32string text;
     // The file of screenshot.
     std::string file;

@@ -6,6 +6,7 @@
 #include "PelmWindows/Ime.h"
 #include "PelmWindows/Ime_Candidate_List.h"
 #include "PelmWindows/Ime_Composition.h"
+#include "platform/Window.h"
 
 #include <string>
 #include <vector>
@@ -97,6 +98,23 @@ TEST_F(Ime_Test, The_Composition_Shows_At_The_Caret_Replacing_Itself_Until_Typed
   composition.On_Editing(L"", 0, 0);
   EXPECT_EQ(L"ab", box->GetText());
   EXPECT_EQ(1, box->GetCaretPos());
+}
+
+TEST_F(Ime_Test, The_Windows_Composition_Messages_Reach_The_Focused_Box_And_Typed_Text_Replaces_Them) {
+  Focus(Ime::LANGUAGE_JAPANESE);
+  platform::Window_Message editing;
+  editing.code = platform::Window_Message_Code::Text_Editing;
+  editing.text = L"ka";
+  editing.x = 2;
+  EXPECT_TRUE(application->Dispatch_Window_Message(editing));
+  EXPECT_EQ(L"ka", box->GetText());
+  EXPECT_TRUE(box->IsComposing());
+  platform::Window_Message typed;
+  typed.code = platform::Window_Message_Code::Char;
+  typed.character = 0x304B;
+  application->Dispatch_Window_Message(typed);
+  EXPECT_EQ(L"\u304B", box->GetText());
+  EXPECT_FALSE(box->IsComposing());
 }
 
 TEST_F(Ime_Test, The_Part_Being_Converted_Is_Marked_Within_The_Composition_Whatever_The_Platform_Says) {

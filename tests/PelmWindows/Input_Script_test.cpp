@@ -122,6 +122,7 @@ TEST(Input_Script, RefusesBadLinesSayingWhy) {
       {"key Return", "unknown key 'Return'"},
       {"key !", "unknown key '!'"},
       {"text hello", "'text' takes a text in double quotes"},
+      {"compose ka", "'compose' takes a text in double quotes"},
       {"text \"open", "the text has no closing quote"},
       {"text \"a\\\"", "the text has no closing quote"},
       {"text \"a\\n\"", "only \\\" and \\\\ may follow a backslash in a text"},
@@ -491,3 +492,19 @@ TEST(Input_Script, MouseMessagesCarryTheFlagsOfTheHeldShiftAndCtrl) {
 }
 
 }  // namespace
+
+TEST(Input_Script, ComposesAsTheInputMethodDoesAndEndsWithAnEmptyComposition) {
+  Input_Script script;
+  ASSERT_TRUE(script.Parse("compose \"k\xC3\xA1\"\ncompose \"\"\n")) << script.Error();
+  Recorder recorder;
+  script.Play_Pass(recorder.Poster(), {});
+  script.Play_Pass(recorder.Poster(), {});
+  ASSERT_EQ(recorder.messages.size(), 2u);
+  EXPECT_EQ(recorder.messages[0].code, Code::Text_Editing);
+  EXPECT_EQ(recorder.messages[0].text, L"k\u00E1");
+  EXPECT_EQ(recorder.messages[0].x, 2);
+  EXPECT_EQ(recorder.messages[1].code, Code::Text_Editing);
+  EXPECT_TRUE(recorder.messages[1].text.empty());
+  // Only a composition may be empty.
+  EXPECT_FALSE(Input_Script().Parse("text \"\"\n"));
+}

@@ -60,11 +60,11 @@ CPwLabel *Make_Centred_Line(CPwWidget &page, const std::wstring &text, const int
 
 const CRetailCreditsWindow::People &CRetailCreditsWindow::Default_People() {
   static const People people = {
-      {L"Oswin Harrowgate", L"Maelis Quenby", L"Dorran Vetch", L"Ilsa Pennimore", L"Corwen Ashlock", L"Tamsin Orrel",
-       L"Brannoc Heddle", L"Yselde Marrow", L"Fenwick Lathe", L"Rosalind Cray", L"Edric Tallowby"},
-      {"PUBLISHER_CREDITS_WEXLEIGH", "PUBLISHER_CREDITS_DUNMORROW", "PUBLISHER_CREDITS_SALLOWAY",
+      {L"Oswin Harrow", L"Maelis Quenby", L"Dorran Vetch", L"Ilsa Penn", L"Corwen Ash", L"Tamsin Orrel",
+       L"Brannoc Hedd", L"Yselde Marr", L"Fenwick Lathe", L"Rosa Cray", L"Edric Tallow"},
+      {"PUBLISHER_CREDITS_WEXLEIGH", "PUBLISHER_CREDITS_DUNMORE", "PUBLISHER_CREDITS_SALLOWAY",
        "PUBLISHER_CREDITS_PRIMBECK"},
-      {L"Harriet Wexleigh", L"Conall Dunmorrow", L"Petra Salloway", L"Anselm Primbeck"},
+      {L"Hattie Wexleigh", L"Conall Dunmore", L"Petra Salloway", L"Anselm Primbeck"},
   };
   return people;
 }

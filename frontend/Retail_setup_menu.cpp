@@ -20,6 +20,10 @@ std::wstring Text(const char *key) { return Language_Strings().LookupNarrow(key)
 // about the screen's centre.
 constexpr int32_t MODAL_MOUSE_HALF_WIDTH = 250;
 constexpr int32_t MODAL_MOUSE_HALF_HEIGHT = 230;
+// Over a game the setup menu is a narrow column, in pixels about the
+// screen's centre.
+constexpr int32_t OVER_GAME_HALF_WIDTH = 200;
+constexpr int32_t OVER_GAME_HALF_HEIGHT = 230;
 // Below this screen height the setup menu covers the command panel.
 constexpr int32_t PANEL_COVERED_BELOW_HEIGHT = 600;
 
@@ -139,4 +143,27 @@ void Retail_setup_menu::Open_Window(CPwWindow *const window) {
   window->Show(true);
   CPwApplication::Instance().RunModal(window, true);
   Show(true);
+}
+
+// LEAD: the game window cannot reach the front end; give it a hook.
+// interface/Game.h: `static inline std::function<void()> openSetupMenu;`;
+// Game::On_Settings_Button (interface/Game_Panel_Callbacks.cpp) runs it when
+// set instead of warning; frontend/CQvApp.cpp, where the front end is made:
+// `Game::openSetupMenu = [this] { Run_Setup_Menu_Over_Game(*GetFrontEnd()); };`
+// (cleared when the front end goes). The in-game menu's Options uses the
+// same function.
+void Run_Setup_Menu_Over_Game(Retail_front_end &frontEnd) {
+  Retail_setup_menu *const setup = new Retail_setup_menu(&frontEnd, false);
+  setup->Set_Modal(true);
+  setup->Set_Draw_Background(true);
+  CPwApplication &application = CPwApplication::Instance();
+  application.AddChild(setup);
+  setup->SetLeft(-OVER_GAME_HALF_WIDTH, CPwWidget::EDGE_FROM_CENTRE);
+  setup->SetTop(-OVER_GAME_HALF_HEIGHT, CPwWidget::EDGE_FROM_CENTRE);
+  setup->SetRight(OVER_GAME_HALF_WIDTH, CPwWidget::EDGE_FROM_CENTRE);
+  setup->SetBottom(OVER_GAME_HALF_HEIGHT, CPwWidget::EDGE_FROM_CENTRE);
+  setup->Show(true);
+  if (application.RunModal(setup, true)) {
+    setup->Destroy();
+  }
 }

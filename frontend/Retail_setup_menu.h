@@ -62,3 +62,9 @@ class Retail_setup_menu : public Retail_button_menu {
   bool drawBackground = false;
   bool showGraphics;
 };
+
+// The setup menu over a running game: 400 by 460 pixels in the middle of
+// the screen on a framed background, without the graphics entry, run in a
+// modal loop and destroyed when it ends. The game window's options key and
+// the in-game menu open it.
+void Run_Setup_Menu_Over_Game(Retail_front_end &frontEnd);

@@ -4,6 +4,7 @@
 #include "tests/v/Engine_Fixture.h"
 
 #include "frontend/CQvRegistryObj.h"
+#include "frontend/Retail_button.h"
 #include "frontend/Retail_dialog.h"
 #include "frontend/Retail_front_end.h"
 

@@ -9,6 +9,7 @@
 #include "PelmWindows/CPwSlider.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -19,6 +20,20 @@ int32_t Stored(platform::Registry &store, const char *name) {
   int32_t value = -12345;
   reader.ReadNumber("", name, value);
   return value;
+}
+
+// The modal one: the main menu keeps a setup menu of its own.
+Retail_setup_menu *Find_Setup_Menu(const CPwWidget &widget) {
+  for (CPwWidget *const child : widget.GetChildren()) {
+    auto *const menu = dynamic_cast<Retail_setup_menu *>(child);
+    if (menu != nullptr && menu->Is_Modal()) {
+      return menu;
+    }
+    if (Retail_setup_menu *const inside = Find_Setup_Menu(*child)) {
+      return inside;
+    }
+  }
+  return nullptr;
 }
 
 TEST_F(Setup_Screens, MouseSensitivityShowsTruncatedAndStoresWhatTheSliderSays) {
@@ -97,7 +112,7 @@ TEST_F(Setup_Screens, EffectsAtFiveSwitchSoundOffAndAtSixOnWithThe3DButton) {
 TEST_F(Setup_Screens, SoundSlidersAreHeardAtOnceAndCancelRestoresTheShownSettings) {
   Retail_configure_sound_menu &sound = *Add(new Retail_configure_sound_menu(frontEnd));
   Retail_configure_sound_menu::Apply({0.5f, 0.8f, 1}, settings);
-  sound.Show(true);
+  front_end_push_menu(*frontEnd, &sound);
   EXPECT_EQ(sound.Get_Effects_Slider()->GetPos(), 50);
   EXPECT_EQ(sound.Get_Music_Slider()->GetPos(), 80);
   EXPECT_EQ(sound.Get_3D_Button()->GetState(), 1);
@@ -107,7 +122,6 @@ TEST_F(Setup_Screens, SoundSlidersAreHeardAtOnceAndCancelRestoresTheShownSetting
   EXPECT_EQ(settings.fxVolume, -9500);
   EXPECT_EQ(settings.play3DSound, 0);
 
-  front_end_push_menu(*frontEnd, &sound);
   EXPECT_EQ(sound.Back(nullptr), 0);
   EXPECT_FALSE(sound.IsVisible());
   EXPECT_EQ(settings.fxVolume, -5000);
@@ -132,32 +146,46 @@ TEST_F(Setup_Screens, OnTheMenuStackTheSetupMenuPushesItsWindowsAndBackPops) {
 }
 
 // Over a game: no graphics entry, a narrower mouse window that leaves by
-// ending its loop, and the setup menu back when it does.
-TEST_F(Setup_Screens, ModalSetupMenuOffersNoGraphicsAndComesBackAfterItsWindow) {
-  Retail_setup_menu *const setup = new Retail_setup_menu(frontEnd, false);
-  setup->Set_Modal(true);
-  application->AddChild(setup);
-  setup->Show(true);
-  ASSERT_EQ(setup->Get_Buttons().size(), 3u);
-  EXPECT_EQ(setup->Get_Buttons()[1]->GetCaption(), L"Missing: SETUP_MENU_SOUND_BUTTON");
-  Retail_configure_mouse_menu &mouse = *setup->Get_Mouse_Window();
-  EXPECT_EQ(From_Centre(mouse), (std::vector<long>{-250, -230, 250, 230}));
-
+// ending its loop, and the setup menu back when it does; Back ends it.
+TEST_F(Setup_Screens, OverAGameTheSetupMenuOffersNoGraphicsAndComesBackAfterItsWindow) {
+  Retail_setup_menu *setup = nullptr;
+  std::vector<std::wstring> captions;
+  std::vector<long> mouseEdges;
+  std::vector<long> setupEdges;
   bool setupHiddenMeanwhile = false;
+  bool setupBack = false;
   renderer->onFrame = [&](uint32_t) {
+    if (setup == nullptr) {
+      setup = Find_Setup_Menu(*application);
+      ASSERT_NE(setup, nullptr);
+      for (const Retail_button *const button : setup->Get_Buttons()) {
+        captions.push_back(button->GetCaption());
+      }
+      setupEdges = From_Centre(*setup);
+      Click(*setup->Get_Buttons()[0]);
+      setupBack = setup->IsVisible();
+      Click(*setup->Get_Buttons().back());
+      return;
+    }
+    Retail_configure_mouse_menu &mouse = *setup->Get_Mouse_Window();
     if (mouse.IsVisible()) {
+      mouseEdges = From_Centre(mouse);
       setupHiddenMeanwhile = !setup->IsVisible();
       Click(*mouse.Get_Free_Look_Button());
       Click(*mouse.Get_OK_Button());
     }
   };
   options.enable_mouse_free_look.Set(0);
-  Click(*setup->Get_Buttons()[0]);
+  Run_Setup_Menu_Over_Game(*frontEnd);
+  EXPECT_EQ(captions, (std::vector<std::wstring>{L"Missing: SETUP_CONTROLS_MENU_MOUSE_BUTTON",
+                                                 L"Missing: SETUP_MENU_SOUND_BUTTON",
+                                                 L"Missing: SETUP_MENU_BACK_BUTTON"}));
+  EXPECT_EQ(setupEdges, (std::vector<long>{-200, -230, 200, 230}));
+  EXPECT_EQ(mouseEdges, (std::vector<long>{-250, -230, 250, 230}));
   EXPECT_TRUE(setupHiddenMeanwhile);
-  EXPECT_FALSE(mouse.IsVisible());
-  EXPECT_TRUE(setup->IsVisible());
+  EXPECT_TRUE(setupBack);
   EXPECT_EQ(options.enable_mouse_free_look.Get(), 1);
-  setup->Destroy();
+  EXPECT_EQ(Find_Setup_Menu(*application), nullptr) << "destroyed when it ends";
 }
 
 }  // namespace

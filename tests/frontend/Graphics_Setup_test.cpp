@@ -58,16 +58,23 @@ TEST_F(Graphics_Setup, A640By480By16DeviceGivesFourPresetsCheapestFirst) {
   EXPECT_EQ(presets[0].textureExponent, 12u);
 }
 
-// The richest 640-wide preset passes 4 GB: counted in 32 bits it would
-// wrap below the 800 x 600 ones.
+// Static shadows at the largest textures pass 4 GB: counted in 32 bits they
+// would wrap below the same size without them.
 TEST_F(Graphics_Setup, PresetsSortByTheirWholeEstimate) {
   std::vector<GS> presets;
-  Retail_configure_graphics_menu::Add_Presets(With_Modes(options, {{640, 480, 32}, {800, 600, 32}}), presets);
-  ASSERT_EQ(presets.size(), 7u);
-  EXPECT_EQ(presets.back().width, 800u);
-  EXPECT_EQ(presets.back().optionBits, ALL_BITS);
-  EXPECT_EQ(presets[presets.size() - 2].width, 640u);
-  EXPECT_EQ(presets[presets.size() - 2].textureExponent, 12u);
+  Retail_configure_graphics_menu::Add_Presets(With_Modes(options, {{800, 600, 16}, {800, 600, 32}}), presets);
+  const uint32_t plain = GS::TEXTURE_COMPRESSION | GS::VSYNC | GS::WATER_DETAIL | GS::TILE_AUGMENTATION;
+  const uint32_t shadows = plain | GS::DYNAMIC_SHADOWS | GS::STATIC_SHADOWS | GS::HIGH_QUALITY_ANIMATIONS;
+  const struct {
+    uint32_t bitsPerPixel, exponent, bits;
+  } expected[] = {{16, 8, plain}, {32, 8, shadows}, {16, 12, plain},
+                  {32, 12, shadows}, {16, 12, ALL_BITS}, {32, 12, ALL_BITS}};
+  ASSERT_EQ(presets.size(), 6u);
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(presets[i].bitsPerPixel, expected[i].bitsPerPixel) << i;
+    EXPECT_EQ(presets[i].textureExponent, expected[i].exponent) << i;
+    EXPECT_EQ(presets[i].optionBits, expected[i].bits) << i;
+  }
 }
 
 TEST_F(Graphics_Setup, TheQualityMenuStartsAtTheNearestPresetAndASecondShowAddsNone) {

@@ -6,6 +6,7 @@
 #include "PelmWindows/CPwFocus.h"
 #include "PelmWindows/CPwMessageBox.h"
 #include "PelmWindows/CPwSkin.h"
+#include "PelmWindows/Ime_Composition.h"
 #include "platform/Message_Box.h"
 #include "platform/Tick_Count.h"
 #include "platform/Window.h"
@@ -274,7 +275,12 @@ bool CPwApplication::Dispatch_Window_Message(const platform::Window_Message &mes
     case Window_Message_Code::Key_Up:
       return OnMessage(WM_KEYUP, message.key, 1);
     case Window_Message_Code::Char:
+      // Finished text replaces the composition shown for it.
+      Ime_Composition::Instance().Before_Typed_Text();
       return Dispatch_Character(message.character);
+    case Window_Message_Code::Text_Editing:
+      Ime_Composition::Instance().On_Editing(message.text, message.x, message.y);
+      return true;
     case Window_Message_Code::Mouse_Move:
       return OnMessage(WM_MOUSEMOVE, flags, 0);
     case Window_Message_Code::Mouse_Button_Down:

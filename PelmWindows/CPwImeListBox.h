@@ -54,6 +54,9 @@ class CPwImeListBox : public CPwListBox {
   void SetCandidates(const Ime_Candidate_List &candidates);
   // Shows the composed text as the column's title.
   void SetComposition(const std::wstring &text);
+  // Moves the list's left edge to the screen pixel, keeping its width (the
+  // edit box's skin puts it under the part being converted).
+  void PlaceAt(float screenX);
 
   uint32_t GetPageSize() const { return pageSize; }
   float GetMeasuredWidth() const { return measuredWidth; }

@@ -382,6 +382,13 @@ int32_t CPwListBox::On_Scroll_Up(CPwWidget *) { return ScrollUp(); }
 
 int32_t CPwListBox::On_Scroll_Down(CPwWidget *) { return ScrollDown(); }
 
+void CPwListBox::Set_Top_Row(const int32_t row) {
+  topRow = row;
+  if (scrollBar != nullptr) {
+    scrollBar->SetPos(row);
+  }
+}
+
 int32_t CPwListBox::ScrollUp() {
   if (topRow - 1 < 0) {
     return 1;

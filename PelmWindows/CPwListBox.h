@@ -137,6 +137,12 @@ class CPwListBox : public CPwWidget, public CPwCommandHandler {
  protected:
   ~CPwListBox() override;
 
+  // For lists that page through their rows: the first row shown, and the
+  // scroll bar at it.
+  void Set_Top_Row(int32_t row);
+  // The row under the pixel, or -1 when there is none.
+  int32_t Row_Under(int32_t x, int32_t y) const { return Row_At(x, y); }
+
  private:
   int32_t On_Scroll_Up(CPwWidget *sender);
   int32_t On_Scroll_Down(CPwWidget *sender);

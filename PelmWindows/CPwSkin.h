@@ -53,8 +53,8 @@ class CPwSkin {
   virtual void DrawWindow(Draw_context &context, CPwWindow &window) = 0;
   virtual void DrawClientWindow(Draw_context &context, CPwClientWindow &client) = 0;
   virtual void DrawPopupBackground(Draw_context &context, CPwWidget &widget) = 0;
-  // An entry of a text and two highlight flags.
-  virtual void DrawPopupItem(Draw_context &context, const std::wstring &text, bool highlighted,
+  // An entry of a text and two highlight flags, over the widget's rectangle.
+  virtual void DrawPopupItem(Draw_context &context, CPwWidget &entry, const std::wstring &text, bool highlighted,
                              bool selected) = 0;
   virtual void DrawPopupFrame(Draw_context &context, CPwWidget &widget) = 0;
   virtual void DrawPopupCommandItem(Draw_context &context, CPwPopupMenuItemCommand &entry) = 0;

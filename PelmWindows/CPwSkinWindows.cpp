@@ -2,6 +2,8 @@
 
 #include "PelmWindows/CPwApplication.h"
 #include "PelmWindows/CPwClientWindow.h"
+#include "PelmWindows/CPwPopupMenuItemCommand.h"
+#include "PelmWindows/CPwPopupMenuItemSeparator.h"
 #include "PelmWindows/CPwWindow.h"
 #include "v/Structures/Draw_context.h"
 
@@ -15,6 +17,8 @@ constexpr float TITLE_TEXT_INSET = 4.0f;
 constexpr float TOOLTIP_MARGIN = 3.0f;
 // The caret's width in pixels.
 constexpr float CARET_WIDTH = 2.0f;
+// Popup entries print their text this far inside their left edge.
+constexpr float POPUP_TEXT_INSET = 10.0f;
 
 }  // namespace
 
@@ -146,12 +150,33 @@ void CPwSkinWindows::DrawCheckMark(Draw_context &context, const float left, cons
   context.Draw_Line(left + 0.3f * w, top + 0.8f * h, 0.5f * w, -0.7f * h, glyph);
 }
 
-// Popup menu entries have no classes in the toolkit yet: until they do,
-// nothing reaches these operations and they draw nothing.
-void CPwSkinWindows::DrawPopupItem(Draw_context &, const std::wstring &, bool, bool) {}
+void CPwSkinWindows::DrawPopupItem(Draw_context &context, CPwWidget &entry, const std::wstring &text,
+                                   const bool highlighted, const bool selected) {
+  const Pixels rect = Of(entry);
+  Fill(context, rect, highlighted || selected ? HIGHLIGHT : FACE);
+  if (!text.empty()) {
+    context.Set_Font(entry.GetDrawingFont());
+    Centred_Text(context, rect, text);
+  }
+}
 
-void CPwSkinWindows::DrawPopupCommandItem(Draw_context &, CPwPopupMenuItemCommand &) {}
+void CPwSkinWindows::DrawPopupCommandItem(Draw_context &context, CPwPopupMenuItemCommand &entry) {
+  const Pixels rect = Of(entry);
+  Fill(context, rect, entry.IsHighlighted() ? HIGHLIGHT : FACE);
+  if (!entry.GetText().empty()) {
+    context.Set_Font(entry.GetDrawingFont());
+    Text_At(context, rect, static_cast<float>(static_cast<int32_t>(rect.l + POPUP_TEXT_INSET)), entry.GetText());
+  }
+}
 
-void CPwSkinWindows::DrawPopupSubmenuItem(Draw_context &, CPwPopupMenuItemCommand &) {}
+void CPwSkinWindows::DrawPopupSubmenuItem(Draw_context &context, CPwPopupMenuItemCommand &entry) {
+  DrawPopupCommandItem(context, entry);
+  const Pixels rect = Of(entry);
+  const Colour grey(BORDER_GREY);
+  context.Draw_Triangle({rect.r - 12.0f, rect.t + 5.0f}, {rect.r - 5.0f, rect.t + (rect.b - rect.t) * 0.5f},
+                        {rect.r - 12.0f, rect.b - 5.0f}, grey, grey, grey);
+}
 
-void CPwSkinWindows::DrawPopupSeparator(Draw_context &, CPwPopupMenuItemSeparator &) {}
+void CPwSkinWindows::DrawPopupSeparator(Draw_context &context, CPwPopupMenuItemSeparator &separator) {
+  Fill(context, Of(separator), BORDER_GREY);
+}

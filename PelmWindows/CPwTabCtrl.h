@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PelmWindows/CPwCommandHandler.h"
+#include "PelmWindows/CPwTabCtrlPage.h"
 #include "PelmWindows/CPwWidget.h"
 #include "PelmWindows/TPwCommand.h"
 
@@ -8,9 +9,9 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CPwTabButton;
-class CPwTabCtrlPage;
 
 // Pages shown one at a time under a row of tabs along the control's top,
 // one tab per page; clicking a tab shows its page and hides the one shown
@@ -63,6 +64,9 @@ class CPwTabCtrl : public CPwWidget, public CPwCommandHandler {
   void Place_Tabs(Draw_context &context);
 
   std::list<std::unique_ptr<CPwTabCtrlPage>> pages;
+  // Tabs whose page was destroyed: they stay (a click on one does
+  // nothing) until the control ends them with the others.
+  std::vector<CPwTabButton *> orphanTabs;
   CPwTabCtrlPage *current = nullptr;
   TPwCommand<CPwTabCtrl> tabCommand;
   bool layoutPending = false;

@@ -125,17 +125,3 @@ void CQuellvaneSkin::DrawTooltip(Draw_context &context, int32_t x, int32_t y, co
                              static_cast<int32_t>(top + lineHeight * static_cast<float>(i)), lines[i]);
   }
 }
-
-// Popup menu entries and tab controls have no classes in the toolkit yet:
-// until they do, nothing reaches these operations and they draw nothing.
-void CQuellvaneSkin::DrawPopupItem(Draw_context &, const std::wstring &, bool, bool) {}
-
-void CQuellvaneSkin::DrawPopupCommandItem(Draw_context &, CPwPopupMenuItemCommand &) {}
-
-void CQuellvaneSkin::DrawPopupSubmenuItem(Draw_context &, CPwPopupMenuItemCommand &) {}
-
-void CQuellvaneSkin::DrawPopupSeparator(Draw_context &, CPwPopupMenuItemSeparator &) {}
-
-void CQuellvaneSkin::DrawTabCtrl(Draw_context &, CPwTabCtrl &) {}
-
-void CQuellvaneSkin::DrawTabButton(Draw_context &, CPwTabButton &, bool) {}

@@ -59,7 +59,8 @@ class CQuellvaneSkin : public CPwSkin {
   void DrawWindow(Draw_context &context, CPwWindow &window) override;
   void DrawClientWindow(Draw_context &context, CPwClientWindow &client) override;
   void DrawPopupBackground(Draw_context &context, CPwWidget &widget) override;
-  void DrawPopupItem(Draw_context &context, const std::wstring &text, bool highlighted, bool selected) override;
+  void DrawPopupItem(Draw_context &context, CPwWidget &entry, const std::wstring &text, bool highlighted,
+                     bool selected) override;
   void DrawPopupFrame(Draw_context &context, CPwWidget &widget) override;
   void DrawPopupCommandItem(Draw_context &context, CPwPopupMenuItemCommand &entry) override;
   void DrawPopupSubmenuItem(Draw_context &context, CPwPopupMenuItemCommand &entry) override;

@@ -5,8 +5,10 @@
 #include "PelmWindows/CPwApplication.h"
 #include "PelmWindows/CPwCaret.h"
 #include "PelmWindows/CPwEditBox.h"
+#include "PelmWindows/CPwImeListBox.h"
 #include "PelmWindows/CPwLabel.h"
 #include "PelmWindows/CPwListColumn.h"
+#include "PelmWindows/Ime.h"
 #include "v/Structures/Draw_context.h"
 
 #include <algorithm>
@@ -21,6 +23,8 @@ namespace {
 constexpr float EDIT_END_GAP = 8.0f;
 // The edit box's text starts this far inside its grown rectangle.
 constexpr float EDIT_TEXT_INSET = 4.0f;
+// The candidate list stands this far right of the composed text.
+constexpr float CANDIDATES_INSET = 10.0f;
 // Column titles start this far inside the header.
 constexpr float COLUMN_TITLE_INSET = 4.0f;
 
@@ -105,6 +109,27 @@ struct Composition {
   }
 };
 
+// The candidate list of the box's composition, if it has one, under the
+// part being converted; the Chinese input methods then move it to the end
+// of the composition.
+void Place_Candidates(CPwEditBox &editBox, const Text_Widths &widths, const size_t first,
+                      const size_t compositionStart) {
+  CPwImeListBox *const list = static_cast<CPwImeListBox *>(Ime::Instance().GetCandidateList());
+  if (list == nullptr || list->GetEditBox() != &editBox) {
+    return;
+  }
+  const std::vector<uint8_t> &attributes = editBox.GetCompositionAttributes();
+  const float boxLeft = std::trunc(editBox.GetScreenLeft()) + CANDIDATES_INSET;
+  const auto advance = [&](const size_t index) { return widths.Of(first, std::clamp(index, first, widths.Length())); };
+  const auto target = std::find(attributes.begin(), attributes.end(), 1);
+  if (target != attributes.end()) {
+    list->PlaceAt(boxLeft + advance(compositionStart + static_cast<size_t>(target - attributes.begin())));
+  }
+  if (Ime::Instance().IsChinese()) {
+    list->PlaceAt(boxLeft + advance(compositionStart + attributes.size()));
+  }
+}
+
 }  // namespace
 
 void CQuellvaneSkin::Centred_Caption(Draw_context &context, const CPwWidget &widget, const std::wstring &caption,
@@ -149,6 +174,8 @@ void CQuellvaneSkin::Edit_Text(Draw_context &context, CPwEditBox &editBox, const
                              std::wstring_view(text).substr(run, next - run));
     run = next;
   }
+
+  Place_Candidates(editBox, widths, span.first, composition.start);
 
   CPwApplication &application = CPwApplication::Instance();
   if (application.GetFocus() == &editBox && editBox.IsEnabled() && application.GetCaret() != nullptr) {

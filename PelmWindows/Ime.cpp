@@ -1,10 +1,57 @@
 #include "PelmWindows/Ime.h"
 
+#include "PelmWindows/Ime_Composition.h"
 #include "platform/Text_Input.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+// The locale whose language the player types in, by the usual precedence.
+const char *Player_Locale() {
+  for (const char *const variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char *const value = std::getenv(variable);
+    if (value != nullptr && value[0] != '\0') {
+      return value;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 Ime &Ime::Instance() {
   static Ime ime;
+  static const bool languageRead = [] {
+    ime.language = Language_Of_Locale(Player_Locale());
+    return true;
+  }();
+  (void)languageRead;
   return ime;
+}
+
+int32_t Ime::Language_Of_Locale(const char *const locale) {
+  if (locale == nullptr) {
+    return LANGUAGE_OTHER;
+  }
+  const std::string_view name(locale);
+  if (name.starts_with("ja")) {
+    return LANGUAGE_JAPANESE;
+  }
+  if (name.starts_with("ko")) {
+    return LANGUAGE_KOREAN;
+  }
+  if (!name.starts_with("zh")) {
+    return LANGUAGE_OTHER;
+  }
+  // Taiwan, Hong Kong and Macau write the traditional characters.
+  for (const std::string_view region : {"zh_TW", "zh_HK", "zh_MO"}) {
+    if (name.starts_with(region)) {
+      return LANGUAGE_TRADITIONAL_CHINESE;
+    }
+  }
+  return LANGUAGE_SIMPLIFIED_CHINESE;
 }
 
 void Ime::Open() {
@@ -18,6 +65,11 @@ void Ime::Open() {
 void Ime::Close() {
   if (!open) {
     return;
+  }
+  if (language != LANGUAGE_KOREAN) {
+    Ime_Composition::Instance().Complete();
+  } else {
+    Ime_Composition::Instance().Abandon();
   }
   platform::Stop_Text_Input();
   open = false;

@@ -25,12 +25,20 @@ class Ime {
 
   // Starts text input unless it is on already.
   void Open();
-  // Stops text input when it is on.
+  // Stops text input when it is on. A composition still open is completed
+  // first (kept as typed text), except in Korean, whose input method
+  // completes its syllables itself.
   void Close();
   bool IsOpen() const { return open; }
 
-  // LANGUAGE_OTHER until the input method reports another.
+  // The language of the player's locale, read once when the program
+  // starts: the input method on Linux is the one the desktop runs for it.
   int32_t GetLanguage() const { return language; }
+  // Whether the language is one typed through an input method at all.
+  bool Is_Input_Method() const { return language != LANGUAGE_OTHER; }
+  // The language of a locale name such as "zh_TW.UTF-8"; LANGUAGE_OTHER
+  // for null, empty and every other locale.
+  static int32_t Language_Of_Locale(const char *locale);
   void SetLanguage(int32_t newLanguage) { language = newLanguage; }
   bool IsChinese() const {
     return language == LANGUAGE_TRADITIONAL_CHINESE || language == LANGUAGE_SIMPLIFIED_CHINESE;

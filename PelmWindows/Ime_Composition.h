@@ -31,6 +31,9 @@ class Ime_Composition {
   // The shown composition becomes typed text (the input method closes
   // with it completed).
   void Complete();
+  // The input method closes with its composition left as it stands in the
+  // box (Korean): what follows starts afresh.
+  void Abandon();
   void On_Candidates(const Ime_Candidate_List &candidates);
   // Destroys the candidate list.
   void Close_Candidates();

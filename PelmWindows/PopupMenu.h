@@ -28,7 +28,6 @@ class PopupMenu : public CPwWidget {
   int32_t OnNotify(CPwWidgetObserver *sender, int32_t event) override;
   // The popup frame (by this menu's skin, else the current one).
   void Draw(Draw_context &context) override;
-  void Layout() override;
   // Destroys the entries.
   void OnDestroy() override;
 

@@ -1,6 +1,7 @@
 #include "Build_Version.h"
 #include "PelmWindows/CPwGameRenderer.h"
 #include "PelmWindows/CPwSkinManager.h"
+#include "PelmWindows/CPwWidgetFactory.h"
 #include "PelmWindows/CQuellvaneSkin.h"
 #include "PelmWindows/Input_Script.h"
 #include "core/Game_file_manager.h"
@@ -156,6 +157,8 @@ class Shell {
   std::unique_ptr<Game_Services> gameServices;
   std::unique_ptr<Startup_Precache> precache;
   std::unique_ptr<CPwGameRenderer> renderer;
+  // Plain controls by kind, for code that builds them without their classes.
+  std::unique_ptr<CPwWidgetFactory> widgetFactory;
 };
 
 int Shell::Run() {
@@ -174,6 +177,7 @@ int Shell::Run() {
   }
   app = &CQvApp::GetApp();
   CPwSkinManager::Instance().Register<CQuellvaneSkin>();
+  widgetFactory = std::make_unique<CPwWidgetFactory>();
   Command_Line_Options &commandLine = Process_Command_Line();
   const Command_Line_Error error = Parse_Command_Line(options.commandLine, commandLine);
   if (error != Command_Line_Error::None) {
@@ -281,6 +285,7 @@ Shell::~Shell() {
   if (app != nullptr) {
     app->Destroy();
   }
+  widgetFactory.reset();
   CUserProfileManager::ReleaseInstance();
   Set_Profile_Message_Box(nullptr);
   renderer.reset();

@@ -146,6 +146,8 @@ Window::Window(const std::string &titleUtf8, const int32_t width, const int32_t 
     error = "window size must be positive";
     return;
   }
+  // Compositions longer than the short event's buffer arrive whole.
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return;
@@ -285,6 +287,14 @@ void Window::Translate_Event(const void *raw) {
     case SDL_TEXTINPUT:
       Queue_Text(event.text.text);
       break;
+    case SDL_TEXTEDITING:
+      Queue_Editing(event.edit.text, event.edit.start, event.edit.length);
+      break;
+    case SDL_TEXTEDITING_EXT:
+      Queue_Editing(event.editExt.text, event.editExt.start, event.editExt.length);
+      // The long form's text is the receiver's to free.
+      SDL_free(event.editExt.text);
+      break;
     default:
       break;
   }
@@ -306,6 +316,29 @@ void Window::Queue_Mouse_Button(const void *raw) {
   const uint32_t mask = SDL_BUTTON(event.button);
   state = down ? (state | mask) : (state & ~mask);
   message.keyFlags = Mouse_Key_Flags(state);
+  queue.push_back({message, false});
+}
+
+void Window::Queue_Editing(const char *const utf8, const int32_t start, const int32_t length) {
+  Window_Message message = Make_Message(Window_Message_Code::Text_Editing);
+  message.x = start;
+  message.y = length;
+  if (utf8 != nullptr && utf8[0] != '\0') {
+    char *const converted = SDL_iconv_string("UTF-32LE", "UTF-8", utf8, SDL_strlen(utf8) + 1);
+    if (converted == nullptr) {
+      return;
+    }
+    const uint8_t *bytes = reinterpret_cast<const uint8_t *>(converted);
+    for (;; bytes += 4) {
+      const uint32_t codePoint = uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 |
+                                 uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
+      if (codePoint == 0) {
+        break;
+      }
+      message.text.push_back(static_cast<wchar_t>(codePoint));
+    }
+    SDL_free(converted);
+  }
   queue.push_back({message, false});
 }
 

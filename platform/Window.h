@@ -26,6 +26,8 @@ enum class Window_Message_Code : uint32_t {
   Move,               // x, y: the window's new position on the display
   Minimise,           // the window was minimised
   Mouse_Double_Click, // the second press of a double click: button and position
+  Text_Editing,       // text: what the input method is composing (empty: it ended);
+                      // x: its cursor in that text; y: the length it is converting there
 };
 
 constexpr uint32_t MOUSE_BUTTON_LEFT = 1;
@@ -51,6 +53,7 @@ struct Window_Message {
   uint32_t character = 0;
   uint32_t keyFlags = 0;
   int32_t wheelDelta = 0;
+  std::wstring text;
 };
 
 // The one top-level window of the program, with an OpenGL 2.1 compatibility
@@ -98,6 +101,7 @@ class Window {
   void Pump_System_Events();
   void Translate_Event(const void *event);
   void Queue_Text(const char *utf8);
+  void Queue_Editing(const char *utf8, int32_t start, int32_t length);
   void Queue_Mouse_Button(const void *event);
 
   struct Queued_Message {

@@ -24,7 +24,7 @@ class Recording_Skin : public CPwSkin {
   void DrawWindow(Draw_context &, CPwWindow &) override { Log("window"); }
   void DrawClientWindow(Draw_context &, CPwClientWindow &) override { Log("client"); }
   void DrawPopupBackground(Draw_context &, CPwWidget &) override { Log("popup background"); }
-  void DrawPopupItem(Draw_context &, const std::wstring &, bool, bool) override { Log("popup item"); }
+  void DrawPopupItem(Draw_context &, CPwWidget &, const std::wstring &, bool, bool) override { Log("popup item"); }
   void DrawPopupFrame(Draw_context &, CPwWidget &) override { Log("popup frame"); }
   void DrawPopupCommandItem(Draw_context &, CPwPopupMenuItemCommand &) override { Log("popup command"); }
   void DrawPopupSubmenuItem(Draw_context &, CPwPopupMenuItemCommand &) override { Log("popup submenu"); }

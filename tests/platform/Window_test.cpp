@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -168,4 +169,42 @@ TEST(Window, APostedMouseMessageMovesTheReportedCursorWhenTaken) {
   ASSERT_TRUE(window.Cursor_Position(x, y));
   EXPECT_EQ(x, 40);
   EXPECT_EQ(y, 50);
+}
+
+TEST(Window, ReportsTheInputMethodsCompositionWithItsCursorAndItsEnd) {
+  platform::Window window("test", 32, 32, false);
+  ASSERT_TRUE(window.Is_Valid()) << window.Error();
+  Note_Gl_Window_Opened();
+  Drain(window);
+
+  SDL_Event event;
+  std::memset(&event, 0, sizeof event);
+  event.type = SDL_TEXTEDITING;
+  std::strncpy(event.edit.text, "x\xC3\xA9", sizeof event.edit.text - 1);
+  event.edit.start = 1;
+  event.edit.length = 1;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  // The long form hands over a text of its own, longer than the short
+  // form's buffer.
+  std::memset(&event, 0, sizeof event);
+  event.type = SDL_TEXTEDITING_EXT;
+  const std::string longText(40, 'k');
+  event.editExt.text = SDL_strdup(longText.c_str());
+  event.editExt.start = 40;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  std::memset(&event, 0, sizeof event);
+  event.type = SDL_TEXTEDITING;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+
+  const std::vector<platform::Window_Message> got = Drain(window);
+  ASSERT_EQ(got.size(), 3u);
+  for (const platform::Window_Message &message : got) {
+    EXPECT_EQ(message.code, platform::Window_Message_Code::Text_Editing);
+  }
+  EXPECT_EQ(got[0].text, L"x\u00E9");
+  EXPECT_EQ(got[0].x, 1);
+  EXPECT_EQ(got[0].y, 1);
+  EXPECT_EQ(got[1].text, std::wstring(40, L'k'));
+  EXPECT_EQ(got[1].x, 40);
+  EXPECT_TRUE(got[2].text.empty());
 }

@@ -9,6 +9,7 @@
 #include "PelmWindows/CPwProgressBar.h"
 #include "PelmWindows/CPwPushButton.h"
 #include "PelmWindows/CPwSkinManager.h"
+#include "PelmWindows/CPwWidgetFactory.h"
 #include "PelmWindows/CPwWindow.h"
 #include "PelmWindows/CQuellvaneSkin.h"
 #include "PelmWindows/Input_Script.h"
@@ -20,6 +21,8 @@
 #include "tools/qvtool/Demo_Arguments.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
+#include "tools/qvtool/Uidemo_Layout.h"
+#include "tools/qvtool/Uidemo_Widgets_Window.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
@@ -27,12 +30,14 @@
 #include "v/Structures/Bitmap.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 // "qvtool uidemo": the widget toolkit on the engine, offscreen or in a
-// window, with a screen of both skins' widgets. An input script plays the
+// window, with a screen of both skins' widgets and a window of menus, tabs
+// and drop-down lists. An input script plays the
 // player's part, one line per pass of the run loop; the run ends with the
 // script (after two frames without one), on its quit line, or when the
 // window closes, and the last frame is written as PNG.
@@ -45,6 +50,8 @@ constexpr const char *PICTURE = "Interface\\FrontEnd\\front_end_flag.tga";
 // Without a script the demo draws this many frames: the first lays the
 // screen out, the second shows it settled.
 constexpr uint32_t PASSES_WITHOUT_SCRIPT = 2;
+// The pass that follows the first frame, which placed the tabs.
+constexpr uint32_t SETTLED_PASS = 2;
 constexpr int32_t LIST_ROWS = 20;
 
 struct Uidemo_Arguments {
@@ -66,50 +73,6 @@ bool Parse_Uidemo_Arguments(const std::vector<std::string> &arguments, Uidemo_Ar
   }
   return Parse_Demo_Arguments(rest, out.demo) && !out.demo.png.empty() && out.demo.frames == 0 &&
          out.demo.lossFrame == 0;
-}
-
-// Places the widget over the screen pixels (left, top)-(right, bottom),
-// counted from its parent's top-left corner, which is already laid out.
-void Place(CPwWidget &widget, const int32_t left, const int32_t top, const int32_t right, const int32_t bottom) {
-  float parentLeft = 0.0f;
-  float parentTop = 0.0f;
-  float parentRight = 0.0f;
-  float parentBottom = 0.0f;
-  if (widget.GetParent() != nullptr) {
-    widget.GetParent()->GetScreenRect(parentLeft, parentTop, parentRight, parentBottom);
-  }
-  const int32_t x = static_cast<int32_t>(parentLeft);
-  const int32_t y = static_cast<int32_t>(parentTop);
-  widget.SetLeft(left - x, CPwWidget::EDGE_FROM_NEAR);
-  widget.SetTop(top - y, CPwWidget::EDGE_FROM_NEAR);
-  widget.SetRight(right - x, CPwWidget::EDGE_FROM_NEAR);
-  widget.SetBottom(bottom - y, CPwWidget::EDGE_FROM_NEAR);
-}
-
-// A titled window over the screen pixels, shown, on the application. Its
-// edges are fractions of the screen, as dragging moves them.
-CPwWindow *Open_Window(CPwApplication &application, const std::wstring &title, const std::string &name,
-                       const int32_t left, const int32_t top, const int32_t right, const int32_t bottom) {
-  CPwWindow *const window = new CPwWindow;
-  window->SetName(name);
-  window->SetTitle(title);
-  application.AddChild(window);
-  const float w = static_cast<float>(application.GetScreenWidth());
-  const float h = static_cast<float>(application.GetScreenHeight());
-  window->SetRectValues(static_cast<float>(left) / w, static_cast<float>(top) / h, static_cast<float>(right) / w,
-                        static_cast<float>(bottom) / h);
-  window->Show(true);
-  return window;
-}
-
-// Adds a control to the window's client area over the screen pixels.
-template <class Control>
-Control *Add_Control(CPwWindow &window, Control *control, const int32_t left, const int32_t top,
-                     const int32_t right, const int32_t bottom) {
-  window.AddChild(control);
-  Place(*control, left, top, right, bottom);
-  control->Show(true);
-  return control;
 }
 
 // What the "Ask" button does: a Yes/No question, its answer printed.
@@ -134,6 +97,9 @@ class Uidemo_Screen {
   Uidemo_Screen(const Uidemo_Screen &) = delete;
   Uidemo_Screen &operator=(const Uidemo_Screen &) = delete;
 
+  // The first frame has been drawn.
+  void On_Settled() { widgetsWindow->On_Settled(); }
+
  private:
   void Build_Game_Window(CPwApplication &application, CPwSkin *gameSkin);
   void Build_Default_Window(CPwApplication &application);
@@ -141,6 +107,8 @@ class Uidemo_Screen {
   Ask_Handler asker;
   TPwCommand<Ask_Handler> askCommand{&asker, &Ask_Handler::On_Ask, &asker};
   std::vector<CPwWidget *> widgets;
+  // The third window, of the toolkit's menus, tabs and drop-down lists.
+  std::unique_ptr<Uidemo_Widgets_Window> widgetsWindow;
 };
 
 Uidemo_Screen::Uidemo_Screen(CPwApplication &application) {
@@ -149,9 +117,11 @@ Uidemo_Screen::Uidemo_Screen(CPwApplication &application) {
   application.SetTooltipSkin(gameSkin);
   Build_Game_Window(application, gameSkin);
   Build_Default_Window(application);
+  widgetsWindow = std::make_unique<Uidemo_Widgets_Window>(application, gameSkin);
 }
 
 Uidemo_Screen::~Uidemo_Screen() {
+  widgetsWindow.reset();
   // Controls first, then their windows: a window does not end its children.
   for (auto widget = widgets.rbegin(); widget != widgets.rend(); ++widget) {
     (*widget)->Destroy();
@@ -159,7 +129,7 @@ Uidemo_Screen::~Uidemo_Screen() {
 }
 
 void Uidemo_Screen::Build_Game_Window(CPwApplication &application, CPwSkin *const gameSkin) {
-  CPwWindow *const window = Open_Window(application, L"Demo", "Demo", 40, 40, 440, 340);
+  CPwWindow *const window = Open_Window(application, new CPwWindow, L"Demo", "Demo", 40, 40, 440, 340);
   widgets.push_back(window);
   CPwLabel *const label = Add_Control(*window, new CPwLabel, 60, 80, 420, 100);
   label->text = L"Widgets in the game's own skin";
@@ -178,16 +148,20 @@ void Uidemo_Screen::Build_Game_Window(CPwApplication &application, CPwSkin *cons
 }
 
 void Uidemo_Screen::Build_Default_Window(CPwApplication &application) {
-  CPwWindow *const window = Open_Window(application, L"Default skin", "Default skin", 480, 40, 760, 340);
+  // Plain controls made by kind, as code that does not name their classes
+  // builds them.
+  CPwWidgetFactory factory;
+  CPwWindow *const window =
+      Open_Window(application, factory.CreateWindow(0, "Default skin"), L"Default skin", "Default skin", 480, 40, 760, 340);
   widgets.push_back(window);
-  CPwEditBox *const edit = Add_Control(*window, new CPwEditBox, 500, 80, 740, 102);
+  CPwEditBox *const edit = Add_Control(*window, factory.CreateEditBox(1, "Edit"), 500, 80, 740, 102);
   edit->SetText(L"Type here");
-  CPwListBox *const list = Add_Control(*window, new CPwListBox, 500, 115, 740, 280);
+  CPwListBox *const list = Add_Control(*window, factory.CreateListBox(2, "List"), 500, 115, 740, 280);
   list->AddColumn(L"Row", 1.0f);
   for (int32_t row = 1; row <= LIST_ROWS; ++row) {
     list->AddRow(L"Row " + std::to_wstring(row), nullptr);
   }
-  CPwPushButton *const push = Add_Control(*window, new CPwPushButton, 500, 295, 620, 325);
+  CPwPushButton *const push = Add_Control(*window, factory.CreatePushButton(3, "Push"), 500, 295, 620, 325);
   push->SetText(L"Push");
   widgets.insert(widgets.end(), {edit, list, push});
 }
@@ -201,6 +175,8 @@ class Uidemo_Input {
 
   void Pass();
   bool Failed() const { return failed; }
+  // Runs once, when the first frame has been drawn.
+  void Set_On_Settled(std::function<void()> handler) { onSettled = std::move(handler); }
 
  private:
   void Quit();
@@ -208,6 +184,7 @@ class Uidemo_Input {
   platform::Window &window;
   DirectX_8::Driver &driver;
   Input_Script *script;
+  std::function<void()> onSettled;
   uint32_t passes = 0;
   bool quitting = false;
   bool failed = false;
@@ -215,6 +192,9 @@ class Uidemo_Input {
 
 void Uidemo_Input::Pass() {
   ++passes;
+  if (passes == SETTLED_PASS && onSettled) {
+    onSettled();
+  }
   if (script == nullptr) {
     if (passes > PASSES_WITHOUT_SCRIPT) {
       Quit();
@@ -261,7 +241,9 @@ bool Run_Toolkit(Game_interface &facade, platform::Window &window, DirectX_8::Dr
   application.SetInputHook([&input] { input.Pass(); });
   {
     Uidemo_Screen screen(application);
+    input.Set_On_Settled([&screen] { screen.On_Settled(); });
     application.Run(true);
+    input.Set_On_Settled({});
   }
   application.SetInputHook({});
   application.Destroy();

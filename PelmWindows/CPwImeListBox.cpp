@@ -1,0 +1,252 @@
+#include "PelmWindows/CPwImeListBox.h"
+
+#include "PelmWindows/CPwApplication.h"
+#include "PelmWindows/CPwEditBox.h"
+#include "PelmWindows/CPwListColumn.h"
+#include "PelmWindows/CPwSkinManager.h"
+#include "PelmWindows/CQuellvaneSkin.h"
+#include "PelmWindows/Ime.h"
+#include "PelmWindows/Ime_Candidate_List.h"
+#include "PelmWindows/Ime_Composition.h"
+#include "v/Font_System/Base_font.h"
+#include "v/Font_System/Font_reference.h"
+#include "v/Structures/Draw_context.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// Room for the composition shown above the candidates, in pixels.
+constexpr int32_t COMPOSITION_HEADER = CPwListBox::HEADER_HEIGHT;
+// A candidate row of Traditional Chinese reads "n: text"; the text starts
+// after this many characters.
+constexpr size_t NUMBER_PREFIX = 3;
+
+// "n: candidate", n being the candidate's place on its page counted from 1,
+// the page's last one numbered 0.
+std::wstring Numbered(const size_t index, const uint32_t pageSize, const std::wstring &candidate) {
+  return std::to_wstring((index + 1) % pageSize) + L": " + candidate;
+}
+
+}  // namespace
+
+CPwImeListBox::CPwImeListBox() {
+  SetName("IME List Box");
+  ShowScrollBar(true);
+  SetScrollBarWidth(SCROLL_BAR_WIDTH);
+}
+
+bool CPwImeListBox::IsKindOf(const uint32_t idLow, const uint32_t idHigh) const {
+  return (idLow == ID_LOW && idHigh == ID_HIGH) || CPwListBox::IsKindOf(idLow, idHigh);
+}
+
+void CPwImeListBox::OnCreate() {
+  CPwListBox::OnCreate();
+  if (editBox != nullptr) {
+    Set_Font_Pointer(editBox->GetFont());
+  }
+  if (GetColumns().empty()) {
+    AddColumn(L"Candidates", 1.0f);
+  }
+  SetSkin(CPwSkinManager::Instance().FindSkin(CQuellvaneSkin::ID), true);
+}
+
+int32_t CPwImeListBox::OnNotify(CPwWidgetObserver *const sender, const int32_t event) {
+  const int32_t result = CPwListBox::OnNotify(sender, event);
+  if (event == EVENT_DESTROYED && sender == editBox && editBox != nullptr) {
+    // The list belongs to its edit box: it goes with it, so that nothing
+    // is left pointing at the box.
+    editBox = nullptr;
+    Ime_Composition::Instance().Close_Candidates();
+  }
+  return result;
+}
+
+void CPwImeListBox::AttachToFocus() {
+  CPwWidget *const focus = CPwApplication::Instance().GetFocus();
+  if (focus == nullptr || !focus->IsKindOf(CPwEditBox::ID_LOW, CPwEditBox::ID_HIGH)) {
+    return;
+  }
+  if (editBox != nullptr) {
+    editBox->Unobserve(this);
+  }
+  editBox = static_cast<CPwEditBox *>(focus);
+  editBox->Observe(this);
+  if (CPwWidget *const parent = editBox->GetParent()) {
+    parent->AddChild(this);
+    parent->BringChildToFront(this);
+  }
+}
+
+void CPwImeListBox::SetCandidates(const Ime_Candidate_List &list) {
+  const Ime &ime = Ime::Instance();
+  const bool chinese = ime.IsChinese();
+  const size_t count = list.candidates.size();
+  const bool rebuild = chinese || static_cast<size_t>(GetRowCount()) != count;
+  if (rebuild) {
+    while (GetRowCount() > 0) {
+      DeleteRow(GetRowCount() - 1);
+    }
+  }
+  pageSize = list.pageSize != 0 ? list.pageSize : DEFAULT_PAGE_SIZE;
+  const uint32_t pageStart = pageSize * (list.selection / pageSize);
+
+  if (pageStart < count) {
+    for (size_t j = 0; j < count; ++j) {
+      const std::wstring candidate = list.candidates[j].substr(0, MAX_CANDIDATE);
+      Fill_Row(j, rebuild, chinese ? Numbered(j, pageSize, candidate) : candidate);
+      if (ime.GetLanguage() == Ime::LANGUAGE_JAPANESE && j == list.selection) {
+        SetSelection(static_cast<int32_t>(j));
+      }
+    }
+  }
+  // Whole pages only: the last one is filled up with blank rows.
+  const size_t rows = static_cast<size_t>(GetRowCount());
+  const size_t paddedRows = (rows + pageSize - 1) / pageSize * pageSize;
+  for (size_t k = rows; k < paddedRows; ++k) {
+    Fill_Row(k, true, L" ");
+  }
+
+  Set_Top_Row(static_cast<int32_t>(pageStart));
+  Dispatch(PW_EVENT_SELECTION_CHANGED, this);
+  for (int32_t row = 0; row < GetRowCount(); ++row) {
+    for (size_t column = 0; column < GetColumns().size(); ++column) {
+      SetItemColour(row, static_cast<int32_t>(column), CELL_COLOUR);
+    }
+  }
+  measuredWidth = 0.0f;
+}
+
+void CPwImeListBox::Fill_Row(const size_t index, const bool rebuild, const std::wstring &text) {
+  if (rebuild) {
+    AddRow(text, nullptr);
+  } else {
+    SetItemText(static_cast<int32_t>(index), 0, text);
+  }
+}
+
+void CPwImeListBox::SetComposition(const std::wstring &text) {
+  if (!GetColumns().empty()) {
+    CPwListColumn *const column = GetColumns().front();
+    column->SetTitle(text.substr(0, MAX_COMPOSITION));
+    column->Show(true);
+  }
+  ShowHeaders(true);
+  measuredWidth = 0.0f;
+}
+
+void CPwImeListBox::PlaceAt(const float screenX) {
+  const CPwWidget *const parent = GetParent();
+  const float parentLeft = parent != nullptr ? parent->GetScreenLeft() : 0.0f;
+  float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+  GetScreenRect(left, top, right, bottom);
+  const int32_t newLeft = static_cast<int32_t>(screenX - parentLeft);
+  // Keeps its width.
+  SetLeft(newLeft, EDGE_FROM_NEAR);
+  SetRight(newLeft + static_cast<int32_t>(right - left), EDGE_FROM_NEAR);
+}
+
+void CPwImeListBox::Draw(Draw_context &context) {
+  if (measuredWidth == 0.0f) {
+    Size_And_Place(context);
+  }
+  CPwListBox::Draw(context);
+}
+
+void CPwImeListBox::Size_And_Place(Draw_context &context) {
+  Font_reference *const font = GetDrawingFont();
+  const CPwWidget *const parent = GetParent();
+  // Rows are measured in lines of the font: without one there is nothing
+  // to size by.
+  if (editBox == nullptr || parent == nullptr || font == nullptr || font->font == nullptr ||
+      font->font->Line_Height() <= 0) {
+    return;
+  }
+  const CPwApplication &application = CPwApplication::Instance();
+  const float screenWidth = static_cast<float>(application.GetScreenWidth());
+  const float screenHeight = static_cast<float>(application.GetScreenHeight());
+  context.Set_Font(font);
+  float widest = 0.0f;
+  float lastHeight = 0.0f;
+  const auto measure = [&](const std::wstring &text) {
+    float width = 0.0f;
+    context.Measure_Plain_Text(width, lastHeight, text);
+    widest = std::max(widest, width);
+  };
+  const CPwListColumn *const column = GetColumns().empty() ? nullptr : GetColumns().front();
+  if (column != nullptr) {
+    measure(column->GetTitle());
+  }
+  for (int32_t row = 0; row < GetRowCount(); ++row) {
+    if (const std::wstring *const text = GetItemText(row, 0)) {
+      measure(*text);
+    }
+  }
+  const float measured = widest * screenWidth;
+  const int32_t textHeight = static_cast<int32_t>(lastHeight * screenHeight);
+  const int32_t margin = GetMargin();
+
+  float boxLeft = 0.0f, boxTop = 0.0f, boxRight = 0.0f, boxBottom = 0.0f;
+  editBox->GetScreenRect(boxLeft, boxTop, boxRight, boxBottom);
+  const int32_t top = static_cast<int32_t>(boxBottom + static_cast<float>(GAP_BELOW_EDIT_BOX) - parent->GetScreenTop());
+  const int32_t header = column != nullptr && column->IsVisible() ? COMPOSITION_HEADER : 0;
+  const int32_t bottom = top + static_cast<int32_t>(pageSize) * textHeight + 2 * margin + header;
+  // The scroll bar shows when the rows do not all fit the new height.
+  const int32_t fitting = (bottom - top - 2 * margin - header) / font->font->Line_Height();
+  float width = static_cast<float>(2 * margin) + measured;
+  if (GetRowCount() > 0 && GetRowCount() > fitting) {
+    width += static_cast<float>(SCROLL_BAR_WIDTH);
+  }
+  if (width + boxLeft >= screenWidth) {
+    width = screenWidth - static_cast<float>(SCREEN_MARGIN) - boxLeft;
+  }
+  // The width runs from wherever the list's left edge was placed.
+  const int32_t left = static_cast<int32_t>(GetScreenLeft() - parent->GetScreenLeft());
+  SetTop(top, EDGE_FROM_NEAR);
+  SetBottom(bottom, EDGE_FROM_NEAR);
+  SetRight(left + static_cast<int32_t>(width), EDGE_FROM_NEAR);
+  measuredWidth = measured;
+}
+
+void CPwImeListBox::OnSetFocus(CPwWidget *const previous) { CPwApplication::Instance().SetFocus(previous); }
+
+void CPwImeListBox::OnLButtonDown(const int32_t x, const int32_t y, uint32_t) {
+  if (Ime::Instance().GetLanguage() != Ime::LANGUAGE_TRADITIONAL_CHINESE) {
+    return;
+  }
+  const std::wstring *const cell = GetItemText(Row_Under(x, y), 0);
+  // Filler rows, and numbers without a candidate.
+  if (cell == nullptr || cell->size() <= NUMBER_PREFIX || cell->front() == L' ') {
+    return;
+  }
+  const std::wstring picked = cell->substr(NUMBER_PREFIX);
+  Ime_Composition::Instance().Insert_Text(picked);
+  // The input method closes its candidates once the pick is typed; the
+  // list is ended at the next composition, not inside its own click.
+  Show(false);
+}
+
+int32_t CPwImeListBox::ScrollUp() {
+  if (!Ime::Instance().IsChinese()) {
+    return CPwListBox::ScrollUp();
+  }
+  const int32_t top = std::max(0, GetTopRow() - static_cast<int32_t>(pageSize));
+  Set_Top_Row(top);
+  Dispatch(PW_EVENT_SELECTION_CHANGED, this);
+  return 0;
+}
+
+int32_t CPwImeListBox::ScrollDown() {
+  if (!Ime::Instance().IsChinese()) {
+    return CPwListBox::ScrollDown();
+  }
+  int32_t top = GetTopRow() + static_cast<int32_t>(pageSize);
+  // Past the last page the candidates start again from the first.
+  if (top >= GetRowCount() || top + GetVisibleRows() > GetRowCount()) {
+    top = 0;
+  }
+  Set_Top_Row(top);
+  Dispatch(PW_EVENT_SELECTION_CHANGED, this);
+  return 0;
+}

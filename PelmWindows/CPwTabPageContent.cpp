@@ -1,0 +1,3 @@
+#include "PelmWindows/CPwTabPageContent.h"
+
+void CPwTabPageContent::Draw(Draw_context &) {}

@@ -1,0 +1,158 @@
+#include "PelmWindows/Ime_Composition.h"
+
+#include "PelmWindows/CPwApplication.h"
+#include "PelmWindows/CPwEditBox.h"
+#include "PelmWindows/CPwImeListBox.h"
+#include "PelmWindows/Ime.h"
+#include "PelmWindows/Ime_Candidate_List.h"
+
+#include <algorithm>
+
+namespace {
+
+// Attributes of composed characters: the part the input method is
+// converting, and the rest typed so far.
+constexpr uint8_t ATTRIBUTE_INPUT = 0;
+constexpr uint8_t ATTRIBUTE_TARGET = 1;
+
+}  // namespace
+
+Ime_Composition &Ime_Composition::Instance() {
+  static Ime_Composition composition;
+  return composition;
+}
+
+CPwEditBox *Ime_Composition::Focused_Edit_Box() const {
+  CPwWidget *const focus = CPwApplication::Instance().GetFocus();
+  if (focus == nullptr || !focus->IsKindOf(CPwEditBox::ID_LOW, CPwEditBox::ID_HIGH)) {
+    return nullptr;
+  }
+  return static_cast<CPwEditBox *>(focus);
+}
+
+CPwImeListBox *Ime_Composition::Candidate_List() const {
+  return static_cast<CPwImeListBox *>(Ime::Instance().GetCandidateList());
+}
+
+void Ime_Composition::On_Editing(const std::wstring &text, const int32_t cursor, const int32_t selectionLength) {
+  CPwEditBox *const editBox = Focused_Edit_Box();
+  if (editBox == nullptr) {
+    Abandon();
+    return;
+  }
+  if (text.empty()) {
+    if (composing) {
+      End(*editBox, false);
+    }
+    return;
+  }
+  if (!composing) {
+    Begin(*editBox);
+  }
+  Show(*editBox, text, cursor, selectionLength, false);
+  if (CPwImeListBox *const list = Candidate_List()) {
+    list->SetComposition(text);
+  }
+}
+
+void Ime_Composition::Before_Typed_Text() {
+  CPwEditBox *const editBox = Focused_Edit_Box();
+  if (composing && editBox != nullptr) {
+    End(*editBox, false);
+  }
+}
+
+void Ime_Composition::Complete() {
+  CPwEditBox *const editBox = Focused_Edit_Box();
+  if (composing && editBox != nullptr) {
+    End(*editBox, true);
+  } else {
+    // The box it was shown in is gone or no longer focused.
+    Abandon();
+  }
+}
+
+void Ime_Composition::Abandon() {
+  composing = false;
+  shownLength = 0;
+}
+
+void Ime_Composition::Insert_Text(const std::wstring &text) {
+  CPwEditBox *const editBox = Focused_Edit_Box();
+  if (editBox == nullptr) {
+    return;
+  }
+  if (!composing) {
+    Begin(*editBox);
+  }
+  // A picked candidate is a result: kept, within the box's length limit.
+  Show(*editBox, text, static_cast<int32_t>(text.size()), 0, true);
+  composing = false;
+  shownLength = 0;
+  editBox->SetComposing(false);
+}
+
+void Ime_Composition::On_Candidates(const Ime_Candidate_List &candidates) {
+  const Ime &ime = Ime::Instance();
+  if (!ime.IsOpen() || !ime.Is_Input_Method() || candidates.candidates.empty() || Focused_Edit_Box() == nullptr) {
+    return;
+  }
+  CPwImeListBox *list = Candidate_List();
+  if (list == nullptr) {
+    list = new CPwImeListBox;
+    Ime::Instance().SetCandidateList(list);
+    list->AttachToFocus();
+  }
+  list->SetCandidates(candidates);
+  list->Show(true);
+}
+
+void Ime_Composition::Close_Candidates() {
+  CPwImeListBox *const list = Candidate_List();
+  if (list == nullptr) {
+    return;
+  }
+  Ime::Instance().SetCandidateList(nullptr);
+  list->Destroy();
+}
+
+void Ime_Composition::Begin(CPwEditBox &editBox) {
+  // A list left hidden by a pick belongs to the composition before.
+  if (const CPwImeListBox *const list = Candidate_List(); list != nullptr && !list->IsVisible()) {
+    Close_Candidates();
+  }
+  composing = true;
+  shownLength = 0;
+  editBox.SetComposing(true);
+}
+
+void Ime_Composition::End(CPwEditBox &editBox, const bool keepText) {
+  if (!keepText) {
+    Show(editBox, std::wstring(), 0, 0, false);
+  }
+  composing = false;
+  shownLength = 0;
+  editBox.SetComposing(false);
+  Close_Candidates();
+}
+
+void Ime_Composition::Show(CPwEditBox &editBox, const std::wstring &text, const int32_t cursor,
+                           const int32_t selectionLength, const bool limit) {
+  // The box's text may have changed under the composition: the part
+  // replaced never reaches past its end.
+  const std::wstring &old = editBox.GetText();
+  const size_t start = std::min(static_cast<size_t>(std::max(editBox.GetCompositionStart(), 0)), old.size());
+  const size_t replaced = std::min(shownLength, old.size() - start);
+  editBox.SetText(old.substr(0, start) + text + old.substr(start + replaced));
+  if (limit) {
+    editBox.ApplyMaxLength();
+  }
+  std::vector<uint8_t> attributes(text.size(), ATTRIBUTE_INPUT);
+  const size_t targetStart = std::min(static_cast<size_t>(std::max(cursor, 0)), text.size());
+  const size_t targetEnd = std::min(targetStart + static_cast<size_t>(std::max(selectionLength, 0)), text.size());
+  std::fill(attributes.begin() + static_cast<std::ptrdiff_t>(targetStart),
+            attributes.begin() + static_cast<std::ptrdiff_t>(targetEnd), ATTRIBUTE_TARGET);
+  editBox.SetCompositionAttributes(attributes);
+  shownLength = text.size();
+  editBox.SetCaretPos(static_cast<int32_t>(start + text.size()));
+}

@@ -1,0 +1,226 @@
+#include "Skin_Fixture.h"
+
+#include "PelmWindows/CPwEditBox.h"
+#include "PelmWindows/CPwImeListBox.h"
+#include "PelmWindows/CPwListBackground.h"
+#include "PelmWindows/Ime.h"
+#include "PelmWindows/Ime_Candidate_List.h"
+#include "PelmWindows/Ime_Composition.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// An edit box at (150, 150)-(350, 170) on a panel over the screen, holding
+// the focus, with the input method of the language the test sets.
+class Ime_Test : public Skin_Test {
+ protected:
+  void SetUp() override {
+    Skin_Test::SetUp();
+    Ime_Composition::Instance().Abandon();
+    panel = Make<CPwWidget>(0, 0, 800, 600);
+    box = Make<CPwEditBox>(150, 150, 350, 170, panel);
+    box->SetMaxLength(100);
+  }
+  void TearDown() override {
+    Ime_Composition::Instance().Close_Candidates();
+    Ime_Composition::Instance().Abandon();
+    Ime::Instance().SetLanguage(Ime::LANGUAGE_OTHER);
+    Skin_Test::TearDown();
+  }
+  void Focus(int32_t language) {
+    Ime::Instance().SetLanguage(language);
+    application->SetFocus(box);
+  }
+  static Ime_Candidate_List Candidates(size_t count, uint32_t selection, uint32_t pageSize) {
+    Ime_Candidate_List list;
+    for (size_t i = 0; i < count; ++i) {
+      list.candidates.push_back(L"c" + std::to_wstring(i));
+    }
+    list.selection = selection;
+    list.pageSize = pageSize;
+    return list;
+  }
+  CPwImeListBox *List() const { return Ime_Composition::Instance().Candidate_List(); }
+  std::wstring Cell(int32_t row) const {
+    const std::wstring *const text = List()->GetItemText(row, 0);
+    return text != nullptr ? *text : L"(none)";
+  }
+
+  CPwWidget *panel = nullptr;
+  CPwEditBox *box = nullptr;
+};
+
+TEST(Ime_Language, The_Players_Locale_Names_The_Input_Methods_Language) {
+  const std::vector<std::pair<const char *, int32_t>> cases = {
+      {"zh_TW.UTF-8", Ime::LANGUAGE_TRADITIONAL_CHINESE}, {"zh_HK", Ime::LANGUAGE_TRADITIONAL_CHINESE},
+      {"zh_CN.UTF-8", Ime::LANGUAGE_SIMPLIFIED_CHINESE},  {"zh", Ime::LANGUAGE_SIMPLIFIED_CHINESE},
+      {"ja_JP.UTF-8", Ime::LANGUAGE_JAPANESE},             {"ko_KR.UTF-8", Ime::LANGUAGE_KOREAN},
+      {"en_US.UTF-8", Ime::LANGUAGE_OTHER},                {"C", Ime::LANGUAGE_OTHER},
+      {"", Ime::LANGUAGE_OTHER},                           {nullptr, Ime::LANGUAGE_OTHER}};
+  for (const auto &[locale, language] : cases) {
+    EXPECT_EQ(language, Ime::Language_Of_Locale(locale)) << (locale != nullptr ? locale : "null");
+  }
+}
+
+TEST_F(Ime_Test, Without_An_Input_Method_Language_Candidates_Open_No_List) {
+  Focus(Ime::LANGUAGE_OTHER);
+  EXPECT_TRUE(Ime::Instance().IsOpen());
+  Ime_Composition::Instance().On_Candidates(Candidates(3, 0, 9));
+  EXPECT_EQ(nullptr, List());
+  // With one, the list opens, attached under the box's parent.
+  Ime::Instance().SetLanguage(Ime::LANGUAGE_JAPANESE);
+  Ime_Composition::Instance().On_Candidates(Candidates(3, 0, 9));
+  ASSERT_NE(nullptr, List());
+  EXPECT_EQ(panel, List()->GetParent());
+  EXPECT_EQ(box, List()->GetEditBox());
+  EXPECT_TRUE(List()->IsVisible());
+}
+
+TEST_F(Ime_Test, The_Composition_Shows_At_The_Caret_Replacing_Itself_Until_Typed_Text_Or_An_End_Removes_It) {
+  Focus(Ime::LANGUAGE_JAPANESE);
+  box->SetText(L"ab");
+  box->SetCaretPos(1);
+  Ime_Composition &composition = Ime_Composition::Instance();
+  composition.On_Editing(L"xy", 1, 1);
+  EXPECT_EQ(L"axyb", box->GetText());
+  EXPECT_TRUE(box->IsComposing());
+  EXPECT_EQ((std::vector<uint8_t>{0, 1}), box->GetCompositionAttributes());
+  composition.On_Editing(L"xyz", 3, 0);
+  EXPECT_EQ(L"axyzb", box->GetText());
+  EXPECT_EQ(4, box->GetCaretPos());
+  composition.Before_Typed_Text();
+  EXPECT_EQ(L"ab", box->GetText());
+  EXPECT_FALSE(box->IsComposing());
+  composition.On_Editing(L"q", 0, 0);
+  composition.On_Editing(L"", 0, 0);
+  EXPECT_EQ(L"ab", box->GetText());
+  EXPECT_EQ(1, box->GetCaretPos());
+}
+
+TEST_F(Ime_Test, The_Part_Being_Converted_Is_Marked_Within_The_Composition_Whatever_The_Platform_Says) {
+  Focus(Ime::LANGUAGE_JAPANESE);
+  struct Case {
+    int32_t cursor, length;
+    std::vector<uint8_t> attributes;
+  };
+  for (const Case &c : {Case{3, 0, {0, 0, 0}}, Case{2, 1, {0, 0, 1}}, Case{2, 5, {0, 0, 1}}, Case{4, 1, {0, 0, 0}},
+                        Case{0, 1, {1, 0, 0}}, Case{-1, 1, {1, 0, 0}}, Case{1, -3, {0, 0, 0}}}) {
+    Ime_Composition::Instance().On_Editing(L"abc", c.cursor, c.length);
+    EXPECT_EQ(L"abc", box->GetText()) << c.cursor << "," << c.length;
+    EXPECT_EQ(c.attributes, box->GetCompositionAttributes()) << c.cursor << "," << c.length;
+  }
+}
+
+TEST_F(Ime_Test, Closing_Completes_The_Composition_Except_In_Korean) {
+  for (const int32_t language : {Ime::LANGUAGE_JAPANESE, Ime::LANGUAGE_KOREAN}) {
+    box->Clear();
+    Focus(language);
+    Ime_Composition::Instance().On_Editing(L"k", 0, 1);
+    Ime::Instance().Close();
+    const bool korean = language == Ime::LANGUAGE_KOREAN;
+    EXPECT_EQ(korean, box->IsComposing()) << language;
+    EXPECT_EQ(L"k", box->GetText()) << language;
+    EXPECT_FALSE(Ime_Composition::Instance().Is_Composing()) << language;
+    Ime::Instance().Open();
+    box->SetComposing(false);
+    application->SetFocus(nullptr);
+  }
+}
+
+TEST_F(Ime_Test, Chinese_Candidates_Fill_Numbered_Whole_Pages_From_The_Selections_Page) {
+  Focus(Ime::LANGUAGE_SIMPLIFIED_CHINESE);
+  Ime_Composition::Instance().On_Candidates(Candidates(12, 10, 9));
+  ASSERT_NE(nullptr, List());
+  EXPECT_EQ(18, List()->GetRowCount());
+  EXPECT_EQ(9, List()->GetTopRow());
+  EXPECT_EQ(L"1: c0", Cell(0));
+  EXPECT_EQ(L"0: c8", Cell(8));
+  EXPECT_EQ(L"1: c9", Cell(9));
+  EXPECT_EQ(L"3: c11", Cell(11));
+  for (int32_t row = 12; row < 18; ++row) {
+    EXPECT_EQ(L" ", Cell(row)) << row;
+  }
+  EXPECT_EQ(CPwImeListBox::CELL_COLOUR, List()->GetItemColour(11, 0));
+  EXPECT_EQ(-1, List()->GetSelection());
+  // Paging down from the last page starts again at the first; up stops there.
+  Run([&](Draw_context &context) { List()->Draw(context); });
+  List()->ScrollDown();
+  EXPECT_EQ(0, List()->GetTopRow());
+  List()->ScrollDown();
+  EXPECT_EQ(9, List()->GetTopRow());
+  List()->ScrollUp();
+  List()->ScrollUp();
+  EXPECT_EQ(0, List()->GetTopRow());
+}
+
+TEST_F(Ime_Test, Japanese_Candidates_Are_Listed_Plainly_With_The_Input_Methods_Choice_Selected) {
+  Focus(Ime::LANGUAGE_JAPANESE);
+  Ime_Composition::Instance().On_Candidates(Candidates(5, 3, 0));
+  ASSERT_NE(nullptr, List());
+  EXPECT_EQ(CPwImeListBox::DEFAULT_PAGE_SIZE, List()->GetPageSize());
+  EXPECT_EQ(L"c3", Cell(3));
+  EXPECT_EQ(3, List()->GetSelection());
+  // The same count again rewrites the rows in place.
+  Ime_Candidate_List again = Candidates(9, 1, 0);
+  again.candidates[1] = L"new";
+  Ime_Composition::Instance().On_Candidates(again);
+  EXPECT_EQ(L"new", Cell(1));
+  EXPECT_EQ(1, List()->GetSelection());
+}
+
+TEST_F(Ime_Test, A_Traditional_Chinese_Click_Types_A_Candidate_But_Not_A_Filler_Row) {
+  Focus(Ime::LANGUAGE_TRADITIONAL_CHINESE);
+  Ime_Composition::Instance().On_Editing(L"p", 1, 0);
+  Ime_Composition::Instance().On_Candidates(Candidates(2, 0, 3));
+  ASSERT_NE(nullptr, List());
+  Run([&](Draw_context &context) { List()->Draw(context); });
+  float l = 0, t = 0, r = 0, b = 0;
+  List()->GetBackground()->GetScreenRect(l, t, r, b);
+  // Rows 8 pixels high, a margin of 10 above them: the filler row is the third.
+  const int32_t firstRow = static_cast<int32_t>(t) + 10 + 4;
+  List()->OnLButtonDown(static_cast<int32_t>(l) + 5, firstRow + 16, 0);
+  EXPECT_EQ(L"p", box->GetText());
+  List()->OnLButtonDown(static_cast<int32_t>(l) + 5, firstRow + 8, 0);
+  EXPECT_EQ(L"c1", box->GetText());
+  EXPECT_FALSE(box->IsComposing());
+  EXPECT_FALSE(List()->IsVisible());
+}
+
+TEST_F(Ime_Test, The_List_Never_Keeps_The_Focus_And_Goes_With_Its_Edit_Box) {
+  Focus(Ime::LANGUAGE_JAPANESE);
+  Ime_Composition::Instance().On_Candidates(Candidates(3, 0, 9));
+  ASSERT_NE(nullptr, List());
+  application->SetFocus(List());
+  EXPECT_EQ(box, application->GetFocus());
+  std::erase(made, box);
+  box->Destroy();
+  EXPECT_EQ(nullptr, List());
+  EXPECT_EQ(nullptr, Ime::Instance().GetCandidateList());
+}
+
+TEST_F(Ime_Test, The_List_Opens_Ten_Pixels_Below_The_Box_Unless_No_Font_Gives_Its_Rows_A_Height) {
+  Focus(Ime::LANGUAGE_JAPANESE);
+  Ime_Composition::Instance().On_Candidates(Candidates(3, 0, 9));
+  ASSERT_NE(nullptr, List());
+  Run([&](Draw_context &context) { List()->Draw(context); });
+  float l = 0, t = 0, r = 0, b = 0;
+  List()->GetScreenRect(l, t, r, b);
+  EXPECT_NEAR(180.0f, t, 0.01f);
+  // Nine rows of 8 pixels and two margins of 10.
+  EXPECT_NEAR(180.0f + 72.0f + 20.0f, b, 0.01f);
+  // The widest text, "Candidates" (100 pixels), and two margins.
+  EXPECT_NEAR(120.0f, r - l, 0.01f);
+  EXPECT_EQ(100.0f, List()->GetMeasuredWidth());
+
+  Ime_Composition::Instance().On_Candidates(Candidates(4, 0, 9));
+  application->SetFont("NO SUCH FONT", false);
+  Run([&](Draw_context &context) { List()->Draw(context); });
+  EXPECT_EQ(0.0f, List()->GetMeasuredWidth());
+  float l2 = 0, t2 = 0, r2 = 0, b2 = 0;
+  List()->GetScreenRect(l2, t2, r2, b2);
+  EXPECT_EQ((std::vector<float>{l, t, r, b}), (std::vector<float>{l2, t2, r2, b2}));
+}
+
+}  // namespace

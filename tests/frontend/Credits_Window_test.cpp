@@ -26,17 +26,19 @@ class Credits_Window : public Front_End_Fixture {
     frontEnd->Show(true);
   }
   void TearDown() override {
+    if (opened != nullptr) {
+      opened->Destroy();
+    }
     frontEnd->Destroy();
     Front_End_Fixture::TearDown();
   }
   CRetailCreditsWindow &Open(const CRetailCreditsWindow::People &people) {
-    CRetailCreditsWindow *const window = new CRetailCreditsWindow(frontEnd, people);
-    frontEnd->AddChild(window);
-    front_end_push_menu(*frontEnd, window);
-    // The tabs are placed when the control is first drawn.
-    application->RedrawNow();
-    return *window;
+    opened = new CRetailCreditsWindow(frontEnd, people);
+    frontEnd->AddChild(opened);
+    front_end_push_menu(*frontEnd, opened);
+    return *opened;
   }
+  static void Press(CPwTabButton &tab) { tab.Dispatch(PW_EVENT_CLICK, &tab); }
   // Pixels of the label's top-left corner inside its page.
   static std::pair<long, long> In_Page(const CPwWidget &label) {
     float l = 0, t = 0, r = 0, b = 0;
@@ -49,6 +51,7 @@ class Credits_Window : public Front_End_Fixture {
   platform::Registry store;
   CQvRegistryObj settings{store};
   Retail_front_end *frontEnd = nullptr;
+  CRetailCreditsWindow *opened = nullptr;
 };
 
 TEST_F(Credits_Window, NineNamesFillAColumnOfEightAndStartTheNext) {
@@ -84,10 +87,12 @@ TEST_F(Credits_Window, EachTabShowsOnlyItsOwnPage) {
   EXPECT_FALSE(publisher.IsVisible());
   const auto &pages = window.Get_Tab_Control()->GetPages();
   ASSERT_EQ(pages.size(), 2u);
-  Click(*pages.back()->tabButton);
+  // A tab's click, as the control hears it: the tabs are placed only when
+  // the skin draws them.
+  Press(*pages.back()->tabButton);
   EXPECT_FALSE(developer.IsVisible());
   EXPECT_TRUE(publisher.IsVisible());
-  Click(*pages.front()->tabButton);
+  Press(*pages.front()->tabButton);
   EXPECT_TRUE(developer.IsVisible());
   EXPECT_FALSE(publisher.IsVisible());
 }

@@ -39,15 +39,20 @@ class Setup_Fixture : public Engine_Fixture {
   }
   void TearDown() override {
     renderer->onFrame = nullptr;
+    for (CPwWidget *const window : added) {
+      window->Destroy();
+    }
     frontEnd->Destroy();
     engine->Shutdown();
     engine.reset();
   }
 
   // A window of the front end's, added hidden as its owner would.
+  // Destroyed after the test.
   template <class Window>
   Window *Add(Window *window) {
     frontEnd->AddChild(window);
+    added.push_back(window);
     return window;
   }
 
@@ -97,4 +102,5 @@ class Setup_Fixture : public Engine_Fixture {
   std::unique_ptr<Game_interface> engine;
   Retail_front_end *frontEnd = nullptr;
   std::vector<Retail_dialog *> shownDialogs;
+  std::vector<CPwWidget *> added;
 };

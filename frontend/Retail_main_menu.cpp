@@ -1,11 +1,13 @@
 #include "frontend/Retail_main_menu.h"
 
 #include "frontend/CQvApp.h"
+#include "frontend/CRetailCreditsWindow.h"
 #include "frontend/Command_Line.h"
 #include "frontend/Destroy_Widget.h"
 #include "frontend/Language_Strings.h"
 #include "frontend/Retail_dialog.h"
 #include "frontend/Retail_front_end.h"
+#include "frontend/Retail_setup_menu.h"
 #include "frontend/Retail_single_player_menu.h"
 #include "frontend/Retail_titled_menu_window.h"
 
@@ -41,8 +43,8 @@ void Retail_main_menu::OnCreate() {
   Retail_front_end *const frontEnd = Get_Front_End();
   singlePlayerMenu = new Retail_single_player_menu(frontEnd);
   multiplayerMenu = new Retail_titled_menu_window(frontEnd, Text("MULTIPLAYER_MENU_TITLE"));
-  setupMenu = new Retail_titled_menu_window(frontEnd, Text("SETUP_MENU_TITLE"));
-  creditsWindow = new Retail_titled_menu_window(frontEnd, Text("CREDITS_WINDOW_TITLE"));
+  setupMenu = new Retail_setup_menu(frontEnd, true);
+  creditsWindow = new CRetailCreditsWindow(frontEnd);
   exitDialog = new Retail_dialog(Retail_dialog::KIND_YES_NO, Text("EXIT_DIALOG_ARE_YOU_SURE"));
   for (CPwWidget *const owned : {static_cast<CPwWidget *>(singlePlayerMenu), static_cast<CPwWidget *>(multiplayerMenu),
                                  static_cast<CPwWidget *>(setupMenu), static_cast<CPwWidget *>(creditsWindow),

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 
+class CRetailCreditsWindow;
 class Retail_dialog;
 class Retail_menu_window;
+class Retail_setup_menu;
 class Retail_single_player_menu;
 
 // The column of the front end's five choices: single player, multiplayer,
@@ -34,8 +36,8 @@ class Retail_main_menu : public Retail_button_menu {
   // Null until the menu is created.
   Retail_single_player_menu *Get_Single_Player_Menu() const { return singlePlayerMenu; }
   Retail_menu_window *Get_Multiplayer_Menu() const { return multiplayerMenu; }
-  Retail_menu_window *Get_Setup_Menu() const { return setupMenu; }
-  Retail_menu_window *Get_Credits_Window() const { return creditsWindow; }
+  Retail_setup_menu *Get_Setup_Menu() const { return setupMenu; }
+  CRetailCreditsWindow *Get_Credits_Window() const { return creditsWindow; }
   Retail_dialog *Get_Exit_Dialog() const { return exitDialog; }
 
  protected:
@@ -44,8 +46,8 @@ class Retail_main_menu : public Retail_button_menu {
  private:
   Retail_single_player_menu *singlePlayerMenu = nullptr;
   Retail_menu_window *multiplayerMenu = nullptr;
-  Retail_menu_window *setupMenu = nullptr;
-  Retail_menu_window *creditsWindow = nullptr;
+  Retail_setup_menu *setupMenu = nullptr;
+  CRetailCreditsWindow *creditsWindow = nullptr;
   Retail_dialog *exitDialog = nullptr;
   bool commandLineActedOn = false;
   TPwCommand<Retail_main_menu> singlePlayerCommand;

@@ -2,6 +2,7 @@
 
 #include "frontend/CQvApp.h"
 #include "frontend/CQvRegistryObj.h"
+#include "frontend/CRetailCreditsWindow.h"
 #include "frontend/CRetailProfileSelection.h"
 #include "frontend/Command_Line.h"
 #include "frontend/Retail_button.h"
@@ -9,6 +10,7 @@
 #include "frontend/Retail_front_end.h"
 #include "frontend/Retail_main_menu.h"
 #include "frontend/Retail_menu_window.h"
+#include "frontend/Retail_setup_menu.h"
 
 #include "PelmWindows/CPwLabel.h"
 #include "platform/Registry.h"
@@ -104,26 +106,33 @@ TEST_F(Retail_main_menu_test, MainMenuHasItsFiveButtonsAndTheVersion) {
   EXPECT_EQ(frontEnd->Get_Version_Label()->text, L"v0.1");
 }
 
-TEST_F(Retail_main_menu_test, EachScreenOpensOverTheMenuWithItsTitleAndCancelGoesBack) {
+TEST_F(Retail_main_menu_test, EachScreenOpensOverTheMenuAndItsLastButtonGoesBack) {
+  // The multiplayer screen is a titled stand-in with Cancel alone; setup
+  // is a column ending in Back; credits offers OK alone.
+  Retail_menu_window &multiplayer = *menu->Get_Multiplayer_Menu();
+  Retail_setup_menu &setup = *menu->Get_Setup_Menu();
+  CRetailCreditsWindow &credits = *menu->Get_Credits_Window();
   const struct {
-    Retail_menu_window *(Retail_main_menu::*screen)() const;
-    const wchar_t *title;
+    CPwWindow *screen;
+    const CPwWidget *leave;
   } cases[] = {
-      {&Retail_main_menu::Get_Multiplayer_Menu, L"Missing: MULTIPLAYER_MENU_TITLE"},
-      {&Retail_main_menu::Get_Setup_Menu, L"Missing: SETUP_MENU_TITLE"},
-      {&Retail_main_menu::Get_Credits_Window, L"Missing: CREDITS_WINDOW_TITLE"},
+      {&multiplayer, multiplayer.Get_Cancel_Button()},
+      {&setup, setup.Get_Buttons().back()},
+      {&credits, credits.Get_OK_Button()},
   };
-  // The single-player menu's own screens are tested with it.
+  EXPECT_EQ(multiplayer.Get_Title_Label()->text, L"Missing: MULTIPLAYER_MENU_TITLE");
+  EXPECT_FALSE(multiplayer.Get_OK_Button()->IsVisible());
+  EXPECT_EQ(setup.Get_Title_Label()->text, L"Missing: SETUP_MENU_TITLE");
+  EXPECT_EQ(credits.Get_Title_Label()->text, L"Missing: CREDITS_WINDOW_TITLE");
+  EXPECT_FALSE(credits.Get_Cancel_Button()->IsVisible());
   for (size_t i = 0; i < 3; ++i) {
-    Retail_menu_window &screen = *(menu->*cases[i].screen)();
+    CPwWindow &screen = *cases[i].screen;
     EXPECT_FALSE(screen.IsVisible());
     Click(*menu->Get_Buttons()[i + 1]);
     EXPECT_EQ(Top(), &screen);
     EXPECT_TRUE(screen.IsVisible());
     EXPECT_FALSE(menu->IsVisible());
-    EXPECT_EQ(screen.Get_Title_Label()->text, cases[i].title);
-    EXPECT_FALSE(screen.Get_OK_Button()->IsVisible());
-    Click(*screen.Get_Cancel_Button());
+    Click(*cases[i].leave);
     EXPECT_EQ(Top(), menu);
     EXPECT_TRUE(menu->IsVisible());
     EXPECT_FALSE(screen.IsVisible());

@@ -1,0 +1,174 @@
+#include "frontend/CRetailCreditsWindow.h"
+
+#include "frontend/Destroy_Widget.h"
+#include "frontend/Language_Strings.h"
+
+#include "PelmWindows/CPwLabel.h"
+#include "PelmWindows/CPwTabCtrl.h"
+#include "PelmWindows/CPwTabPageContent.h"
+
+namespace {
+
+std::wstring Text(const char *key) { return Language_Strings().LookupNarrow(key); }
+
+// The tab control's margins inside the window, in pixels.
+constexpr int32_t TABS_SIDE_MARGIN = 20;
+constexpr int32_t TABS_TOP_MARGIN = 60;
+constexpr int32_t TABS_BOTTOM_MARGIN = 60;
+
+// Inside a page, in pixels from its edges.
+constexpr int32_t HEADING_SIDE_MARGIN = 25;
+constexpr int32_t HEADING_TOP = 5;
+constexpr int32_t HEADING_BOTTOM = 35;
+constexpr int32_t SPECIAL_TOP = 240;
+constexpr int32_t THANKS_TOP = 270;
+constexpr int32_t THANKS_BOTTOM = 300;
+// Developer names run down in columns of eight.
+constexpr int32_t NAMES_LEFT = 30;
+constexpr int32_t NAMES_TOP = 60;
+constexpr int32_t NAMES_LAST_TOP = 210;
+constexpr int32_t NAME_PITCH = 20;
+constexpr int32_t COLUMN_PITCH = 200;
+constexpr int32_t NAME_WIDTH = 25;
+// Publisher credits: the role on the left, the person on the right.
+constexpr int32_t CREDITS_TOP = 50;
+constexpr int32_t CREDIT_PITCH = 25;
+constexpr int32_t CREDIT_HEIGHT = 20;
+constexpr int32_t ROLE_LEFT = 50;
+constexpr int32_t ROLE_RIGHT = 250;
+constexpr int32_t PERSON_LEFT = 390;
+constexpr int32_t PERSON_RIGHT = 400;
+
+// The key of the line that names one contributor on the developer page.
+constexpr const char *SPECIAL_CREDIT_KEY = "CREDITS_WINDOW_SPECIAL_CREDIT";
+
+CPwLabel *Make_Centred_Line(CPwWidget &page, const std::wstring &text, const int32_t top, const int32_t bottom) {
+  CPwLabel *const label = new CPwLabel;
+  label->text = text;
+  label->horizontalAlignment = CPwLabel::ALIGN_CENTRE;
+  label->SetLeft(HEADING_SIDE_MARGIN, CPwWidget::EDGE_FROM_NEAR);
+  label->SetTop(top, CPwWidget::EDGE_FROM_NEAR);
+  label->SetRight(HEADING_SIDE_MARGIN, CPwWidget::EDGE_FROM_FAR);
+  label->SetBottom(bottom, CPwWidget::EDGE_FROM_NEAR);
+  label->SetFont(Retail_fonts::morpheus_20, false);
+  label->Show(true);
+  page.AddChild(label);
+  return label;
+}
+
+}  // namespace
+
+const CRetailCreditsWindow::People &CRetailCreditsWindow::Default_People() {
+  static const People people = {
+      {L"Oswin Harrow", L"Maelis Quenby", L"Dorran Vetch", L"Ilsa Penn", L"Corwen Ash", L"Tamsin Orrel",
+       L"Brannoc Hedd", L"Yselde Marr", L"Fenwick Lathe", L"Rosa Cray", L"Edric Tallow"},
+      {"PUBLISHER_CREDITS_WEXLEIGH", "PUBLISHER_CREDITS_DUNMORE", "PUBLISHER_CREDITS_SALLOWAY",
+       "PUBLISHER_CREDITS_PRIMBECK"},
+      {L"Hattie Wexleigh", L"Conall Dunmore", L"Petra Salloway", L"Anselm Primbeck"},
+  };
+  return people;
+}
+
+CRetailCreditsWindow::CRetailCreditsWindow(Retail_front_end *const frontEnd, const People &people)
+    : Retail_menu_window(frontEnd, Text("CREDITS_WINDOW_TITLE")), people(people) {}
+
+void CRetailCreditsWindow::OnCreate() {
+  if (IsCreated()) {
+    return;
+  }
+  Retail_menu_window::OnCreate();
+  Show_Cancel_Button(false);
+
+  developerPage = new CPwTabPageContent;
+  developerPage->SetName("Pelm page");
+  publisherPage = new CPwTabPageContent;
+  publisherPage->SetName("Corvanta page");
+  tabControl = new CPwTabCtrl;
+  tabControl->SetLeft(TABS_SIDE_MARGIN, EDGE_FROM_NEAR);
+  tabControl->SetTop(TABS_TOP_MARGIN, EDGE_FROM_NEAR);
+  tabControl->SetRight(TABS_SIDE_MARGIN, EDGE_FROM_FAR);
+  tabControl->SetBottom(TABS_BOTTOM_MARGIN, EDGE_FROM_FAR);
+  tabControl->SetFont(morpheus_20, true);
+  tabControl->AddPage(developerPage, L"Pelmarsh");
+  tabControl->AddPage(publisherPage, L"Corvanta");
+
+  Fill_Developer_Page();
+  Fill_Publisher_Page();
+
+  AddChild(tabControl);
+  tabControl->Show(true);
+  SetSkin(Get_Game_Skin(), true);
+  SetFont(morpheus_20, false);
+}
+
+void CRetailCreditsWindow::OnDestroy() {
+  if (IsCreated()) {
+    Destroy_Widget(publisherHeading);
+    Destroy_Widget(developerHeading);
+    Destroy_Widget(specialCreditLine);
+    Destroy_Widget(thanksLine);
+    for (CPwLabel *&label : nameLabels) {
+      Destroy_Widget(label);
+    }
+    nameLabels.clear();
+    Destroy_Widget(developerPage);
+    Destroy_Widget(publisherPage);
+    Destroy_Widget(tabControl);
+  }
+  Retail_menu_window::OnDestroy();
+}
+
+void CRetailCreditsWindow::Fill_Developer_Page() {
+  developerHeading = Make_Centred_Line(*developerPage, Text("CREDITS_WINDOW_DEVELOPMENT_TEAM"), HEADING_TOP,
+                                       HEADING_BOTTOM);
+  int32_t x = NAMES_LEFT;
+  int32_t y = NAMES_TOP;
+  for (const std::wstring &name : people.developerNames) {
+    if (name.empty()) {
+      break;
+    }
+    Add_Name(*developerPage, name, x, y, x + NAME_WIDTH, y);
+    y += NAME_PITCH;
+    if (y > NAMES_LAST_TOP) {
+      y = NAMES_TOP;
+      x += COLUMN_PITCH;
+    }
+  }
+  specialCreditLine = Make_Centred_Line(*developerPage, Text(SPECIAL_CREDIT_KEY), SPECIAL_TOP, THANKS_TOP);
+  thanksLine = Make_Centred_Line(*developerPage, Text("CREDITS_WINDOW_THANKS"), THANKS_TOP, THANKS_BOTTOM);
+}
+
+void CRetailCreditsWindow::Fill_Publisher_Page() {
+  publisherHeading = Make_Centred_Line(*publisherPage, Text("PUBLISHER"), HEADING_TOP, HEADING_BOTTOM);
+  int32_t y = CREDITS_TOP;
+  for (const std::string &key : people.publisherCreditKeys) {
+    if (key.empty()) {
+      break;
+    }
+    Add_Name(*publisherPage, Text(key.c_str()), ROLE_LEFT, y, ROLE_RIGHT, y + CREDIT_HEIGHT);
+    y += CREDIT_PITCH;
+  }
+  y = CREDITS_TOP;
+  for (const std::wstring &name : people.publisherNames) {
+    if (name.empty()) {
+      break;
+    }
+    Add_Name(*publisherPage, name, PERSON_LEFT, y, PERSON_RIGHT, y + CREDIT_HEIGHT);
+    y += CREDIT_PITCH;
+  }
+}
+
+CPwLabel *CRetailCreditsWindow::Add_Name(CPwTabPageContent &page, const std::wstring &text, const int32_t left,
+                                         const int32_t top, const int32_t right, const int32_t bottom) {
+  CPwLabel *const label = new CPwLabel;
+  label->text = text;
+  label->SetLeft(left, EDGE_FROM_NEAR);
+  label->SetTop(top, EDGE_FROM_NEAR);
+  label->SetRight(right, EDGE_FROM_NEAR);
+  label->SetBottom(bottom, EDGE_FROM_NEAR);
+  label->SetFont(morpheus_20, false);
+  label->Show(true);
+  page.AddChild(label);
+  nameLabels.push_back(label);
+  return label;
+}

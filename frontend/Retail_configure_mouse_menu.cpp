@@ -1,0 +1,166 @@
+#include "frontend/Retail_configure_mouse_menu.h"
+
+#include "frontend/Destroy_Widget.h"
+#include "frontend/Language_Strings.h"
+#include "frontend/Retail_front_end.h"
+#include "frontend/Retail_on_off_button.h"
+#include "frontend/Retail_right_justified_label.h"
+#include "frontend/Setup_Window_Rows.h"
+
+#include "PelmWindows/CPwApplication.h"
+#include "PelmWindows/CPwSlider.h"
+#include "v/Rasteriser/DirectX_8/Engine_options.h"
+#include "v/Rasteriser/DirectX_8/Game_interface.h"
+
+namespace {
+
+// The option's range is 0 to 3; the window keeps it as 0 to 1.
+constexpr float SENSITIVITY_SCALE = 3.0f;
+constexpr int32_t SLIDER_UNITS = 100;
+
+// Rows from the window's top; labels end and controls start about the
+// centre.
+constexpr int32_t FIRST_ROW_TOP = 130;
+constexpr int32_t ROW_PITCH = 40;
+constexpr int32_t ROW_HEIGHT = 20;
+constexpr int32_t LABEL_RIGHT = 30;
+constexpr int32_t CONTROL_LEFT = 50;
+constexpr int32_t SLIDER_RIGHT = 250;
+constexpr int32_t BUTTON_RIGHT = 160;
+
+Retail_on_off_button *Make_Switch(CPwWidget &window, int32_t row) {
+  Retail_on_off_button *const button = new Retail_on_off_button(0);
+  window.AddChild(button);
+  button->Show(true);
+  button->SetSkin(Retail_window::Get_Game_Skin(), true);
+  const int32_t top = FIRST_ROW_TOP + row * ROW_PITCH;
+  Setup_Window_Rows::Place(*button, CONTROL_LEFT, top, BUTTON_RIGHT, top + ROW_HEIGHT);
+  return button;
+}
+
+}  // namespace
+
+Retail_configure_mouse_menu::Retail_configure_mouse_menu(Retail_front_end *const frontEnd)
+    : Retail_menu_window(frontEnd, Language_Strings().LookupNarrow("CONFIGURE_MOUSE_MENU_TITLE")) {}
+
+void Retail_configure_mouse_menu::OnCreate() {
+  if (IsCreated()) {
+    return;
+  }
+  Retail_menu_window::OnCreate();
+  const char *const labelKeys[] = {"CONFIGURE_MOUSE_SENSITIVITY_LABEL",
+                                   "CONFIGURE_MOUSE_FREE_LOOK_LABEL",
+                                   "CONFIGURE_MOUSE_PUSH_SCROLL_LABEL",
+                                   "CONFIGURE_MOUSE_MINIMAP_CAMERA_SNAP",
+                                   "CONFIGURE_MOUSE_SELECT_ALL_MILITARY_UNITS_ON_SINGLE_CLICK",
+                                   "CONFIGURE_MOUSE_INVERT_MOUSE_WHEEL"};
+  Retail_right_justified_label **const labels[] = {&sensitivityLabel, &freeLookLabel,    &pushScrollLabel,
+                                                   &minimapSnapLabel, &singleClickLabel, &invertWheelLabel};
+  for (int32_t row = 0; row < 6; ++row) {
+    const int32_t top = FIRST_ROW_TOP + row * ROW_PITCH;
+    *labels[row] = Setup_Window_Rows::Make_Label(*this, labelKeys[row]);
+    (*labels[row])->SetLeft(0, EDGE_FROM_NEAR);
+    (*labels[row])->SetTop(top, EDGE_FROM_NEAR);
+    (*labels[row])->SetRight(LABEL_RIGHT, EDGE_FROM_CENTRE);
+    (*labels[row])->SetBottom(top + ROW_HEIGHT, EDGE_FROM_NEAR);
+  }
+
+  sensitivitySlider = Setup_Window_Rows::Make_Slider(*this, SLIDER_UNITS);
+  Setup_Window_Rows::Place(*sensitivitySlider, CONTROL_LEFT, FIRST_ROW_TOP, SLIDER_RIGHT,
+                           FIRST_ROW_TOP + ROW_HEIGHT);
+  freeLookButton = Make_Switch(*this, 1);
+  pushScrollButton = Make_Switch(*this, 2);
+  minimapSnapButton = Make_Switch(*this, 3);
+  singleClickButton = Make_Switch(*this, 4);
+  invertWheelButton = Make_Switch(*this, 5);
+}
+
+void Retail_configure_mouse_menu::OnDestroy() {
+  if (IsCreated()) {
+    Destroy_Widget(sensitivitySlider);
+    Destroy_Widget(sensitivityLabel);
+    Destroy_Widget(freeLookButton);
+    Destroy_Widget(freeLookLabel);
+    Destroy_Widget(pushScrollButton);
+    Destroy_Widget(pushScrollLabel);
+    Destroy_Widget(minimapSnapButton);
+    Destroy_Widget(minimapSnapLabel);
+    Destroy_Widget(singleClickButton);
+    Destroy_Widget(singleClickLabel);
+    Destroy_Widget(invertWheelButton);
+    Destroy_Widget(invertWheelLabel);
+  }
+  Retail_menu_window::OnDestroy();
+}
+
+void Retail_configure_mouse_menu::OnShow() {
+  Retail_menu_window::OnShow();
+  const Engine_options &options = Options();
+  saved.sensitivity = options.mouse_free_look_sensitivity.Get() / SENSITIVITY_SCALE;
+  saved.freeLook = options.enable_mouse_free_look.Get();
+  saved.pushScroll = options.enable_push_scroll.Get();
+  saved.minimapSnap = options.minimap_camera_snapping.Get();
+  saved.singleClickSelectsAll = options.single_click_selects_all_military_units.Get();
+  saved.invertWheel = options.invert_mouse_wheel.Get();
+  edited = saved;
+  if (sensitivitySlider == nullptr) {
+    return;
+  }
+  sensitivitySlider->SetPos(static_cast<int32_t>(saved.sensitivity * SLIDER_UNITS));
+  freeLookButton->SetState(saved.freeLook);
+  pushScrollButton->SetState(saved.pushScroll);
+  minimapSnapButton->SetState(saved.minimapSnap);
+  singleClickButton->SetState(saved.singleClickSelectsAll);
+  invertWheelButton->SetState(saved.invertWheel);
+}
+
+int32_t Retail_configure_mouse_menu::Back(CPwWidget *) {
+  if (modal) {
+    CPwApplication::Instance().EndModal();
+    Close(this);
+  } else {
+    Cancel();
+    Close_Menu();
+  }
+  return 0;
+}
+
+void Retail_configure_mouse_menu::Cancel() {
+  edited = saved;
+  Write_Options(saved);
+}
+
+int32_t Retail_configure_mouse_menu::OK() {
+  if (sensitivitySlider != nullptr) {
+    edited.sensitivity = static_cast<float>(sensitivitySlider->GetPos()) * 0.01f;
+    edited.freeLook = freeLookButton->GetState() != 0 ? 1 : 0;
+    edited.pushScroll = pushScrollButton->GetState() != 0 ? 1 : 0;
+    edited.minimapSnap = minimapSnapButton->GetState() != 0 ? 1 : 0;
+    edited.singleClickSelectsAll = singleClickButton->GetState() != 0 ? 1 : 0;
+    edited.invertWheel = invertWheelButton->GetState() != 0 ? 1 : 0;
+  }
+  Write_Options(edited);
+  if (!modal) {
+    return 1;
+  }
+  Close(this);
+  CPwApplication::Instance().EndModal();
+  return 0;
+}
+
+Engine_options &Retail_configure_mouse_menu::Options() const {
+  if (Game_interface *const engine = Get_Front_End()->Get_Engine()) {
+    return engine->Options();
+  }
+  return Engine_options::Instance();
+}
+
+void Retail_configure_mouse_menu::Write_Options(const Values &values) const {
+  Engine_options &options = Options();
+  options.mouse_free_look_sensitivity.Set(values.sensitivity * SENSITIVITY_SCALE);
+  options.enable_mouse_free_look.Set(values.freeLook);
+  options.enable_push_scroll.Set(values.pushScroll);
+  options.minimap_camera_snapping.Set(values.minimapSnap);
+  options.single_click_selects_all_military_units.Set(values.singleClickSelectsAll);
+  options.invert_mouse_wheel.Set(values.invertWheel);
+}

@@ -10,6 +10,7 @@
 #include "core/CStringTable.h"
 #include "frontend/Retail_fonts.h"
 #include "frontend/Retail_front_end.h"
+#include "frontend/CInGameLoadWnd.h"
 #include "frontend/CInGameWnd.h"
 #include "frontend/Title_Music.h"
 #include "frontend/Window_Title.h"
@@ -118,6 +119,8 @@ void CQvApp::CreateGameWindow() {
 }
 
 CPwWindow *CQvApp::Create_In_Game_Menu() { return new CInGameWnd; }
+
+bool CQvApp::Run_In_Game_Load_Window() { return CInGameLoadWnd::Run_And_Load(false); }
 
 void CQvApp::On_Game_Begun() { std::printf("game begun\n"); std::fflush(stdout); }
 

@@ -452,6 +452,7 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   CPwWindow *openWindow = nullptr;
   bool loadWindowRequested = false;
   void Create_Panel_Windows();
+  void Destroy_Panel_Windows();
   void Run_Requested_Load_Window();
   CPwButton *settingsButton = nullptr;
   CPwButton *objectivesButton = nullptr;

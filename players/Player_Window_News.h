@@ -17,6 +17,8 @@ class Player_Window_News {
   virtual void Tribute_Received(Client_Player &receiver) = 0;
   // The server destroyed the player's object.
   virtual void Player_Destroyed(Client_Player &player) = 0;
+  // A game-set action asked the local player's machine for the load window.
+  virtual void Load_Window_Requested() = 0;
 
   static Player_Window_News *Installed() { return installed; }
   // The listener is borrowed; null uninstalls.

@@ -81,6 +81,7 @@ void CInGameWnd::OnCreate() {
     button->AddCommand(PW_EVENT_CLICK, &menuCommand);
     // The setup menu of a running game is not built yet: its button shows,
     // greyed.
+    // LEAD: once Retail_setup_menu links, Options runs it: see Run_Setup_Menu in the report.
     const bool built = entry.id != OPTIONS;
     button->Enable(built);
     unbuilt = unbuilt || !built;

@@ -49,7 +49,12 @@ CPwSkin *CInGamePanelWnd::Game_Skin() { return CPwSkinManager::Instance().Regist
 
 Client_Player *CInGamePanelWnd::Local_Player() {
   const Client *const client = Client::Instance();
-  return client != nullptr ? dynamic_cast<Client_Player *>(client->Local_Player()) : nullptr;
+  if (client == nullptr) {
+    return nullptr;
+  }
+  // Before the server chose the local player, the active one stands for it.
+  Client_Side_Object *const chosen = client->Local_Player();
+  return dynamic_cast<Client_Player *>(chosen != nullptr ? chosen : client->Find_Object(client->Active_Player_Id()));
 }
 
 bool CInGamePanelWnd::Is_Listed(const Client_Player &player, const Client_Player *const local) {

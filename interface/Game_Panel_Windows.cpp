@@ -1,7 +1,6 @@
 #include "interface/Game.h"
 
 #include "PelmWindows/CPwButton.h"
-#include "clientserver/Client.h"
 #include "core/CStringTable.h"
 #include "interface/CDiplomacyWnd.h"
 #include "interface/CDiplomaticReportWnd.h"
@@ -13,10 +12,7 @@
 
 namespace {
 
-bool Is_Local(const Client_Player &player) {
-  const Client *const client = Client::Instance();
-  return client != nullptr && client->Local_Player() == &player;
-}
+bool Is_Local(const Client_Player &player) { return CInGamePanelWnd::Local_Player() == &player; }
 
 // The game window's windows hear the players' news while it exists.
 class Game_Window_News : public Player_Window_News {

@@ -181,7 +181,7 @@ void CDiplomacyWnd::On_Players_Changed() {
 
 bool CDiplomacyWnd::Release_Safe_Reference(Safe_Reference_Target *const target, const int32_t reason) {
   const bool listed = reason == Reason() && std::any_of(rows.begin(), rows.end(), [target](const Row &row) {
-                        return static_cast<Safe_Reference_Target *>(row.player) == target;
+                        return row.reference == target;
                       });
   if (!listed) {
     return Report_Unknown_Safe_Reference(reason);
@@ -202,8 +202,8 @@ void CDiplomacyWnd::Destroy_Row_Buttons(Row &row) {
 void CDiplomacyWnd::Clear_Rows() {
   for (Row &row : rows) {
     Destroy_Row_Buttons(row);
-    if (row.player != nullptr) {
-      row.player->Release_Back_Reference(this, Reason(), __LINE__, __FILE__);
+    if (row.reference != nullptr) {
+      row.reference->Release_Back_Reference(this, Reason(), __LINE__, __FILE__);
     }
   }
   rows.clear();
@@ -238,8 +238,9 @@ void CDiplomacyWnd::Rebuild() {
         continue;
       }
       const int32_t base = FIRST_BASE_LINE + ROW_HEIGHT * static_cast<int32_t>(rows.size());
-      player->Add_Back_Reference(this, Reason(), __LINE__, __FILE__);
-      rows.push_back(Row{player, {}});
+      Safe_Reference_Target *const reference = player;
+      reference->Add_Back_Reference(this, Reason(), __LINE__, __FILE__);
+      rows.push_back(Row{player, reference, {}});
       flags.push_back(Add_Flag(*player, rowLeft + 2, base - 18, rowLeft + 38, base));
       nameLabels.push_back(Add_Name(*player, rowLeft + 44, base - 27, stanceLeft, base + 9));
       Add_Player_Row(player, base - 27);

@@ -63,6 +63,9 @@ class CDiplomacyWnd : public CInGamePanelWnd, public Safe_Referencer {
   using Row_Buttons = std::map<int32_t, CPwDiplomacyButton *>;
   struct Row {
     Client_Player *player = nullptr;
+    // The same object as the target of the window's safe reference, kept
+    // so that a dying player is recognised without reaching into it.
+    Safe_Reference_Target *reference = nullptr;
     Row_Buttons buttons;
   };
 

@@ -98,7 +98,7 @@ void CDiplomaticReportWnd::Destroy_Headers() {
 }
 
 void CDiplomaticReportWnd::Release_Players() {
-  for (Client_Player *const player : referencedPlayers) {
+  for (Safe_Reference_Target *const player : referencedPlayers) {
     player->Release_Back_Reference(this, Reason(), __LINE__, __FILE__);
   }
   referencedPlayers.clear();
@@ -115,9 +115,7 @@ void CDiplomaticReportWnd::On_Players_Changed() {
 
 bool CDiplomaticReportWnd::Release_Safe_Reference(Safe_Reference_Target *const target, const int32_t reason) {
   const bool held = reason == Reason() &&
-                    std::any_of(referencedPlayers.begin(), referencedPlayers.end(), [target](Client_Player *player) {
-                      return static_cast<Safe_Reference_Target *>(player) == target;
-                    });
+                    std::find(referencedPlayers.begin(), referencedPlayers.end(), target) != referencedPlayers.end();
   if (!held) {
     return Report_Unknown_Safe_Reference(reason);
   }
@@ -136,8 +134,9 @@ void CDiplomaticReportWnd::Rebuild_Players() {
       if (player == nullptr) {
         continue;
       }
-      player->Add_Back_Reference(this, Reason(), __LINE__, __FILE__);
-      referencedPlayers.push_back(player);
+      Safe_Reference_Target *const reference = player;
+      reference->Add_Back_Reference(this, Reason(), __LINE__, __FILE__);
+      referencedPlayers.push_back(reference);
       if (Is_Listed(*player, local)) {
         columnPlayers.push_back(player);
       }

@@ -68,7 +68,8 @@ class CDiplomaticReportWnd : public CInGamePanelWnd, public Safe_Referencer {
   std::vector<CPwLabel *> nameLabels;
   std::vector<CPwBitmap *> flags;
   std::vector<Cell> cells;
-  std::vector<Client_Player *> referencedPlayers;
+  // Every player of the level's list, as the targets of the references.
+  std::vector<Safe_Reference_Target *> referencedPlayers;
   std::vector<Client_Player *> rowPlayers;
   std::vector<Client_Player *> columnPlayers;
 };

@@ -137,7 +137,7 @@ void CTributesWnd::Clear_Rows() {
     for (auto &[item, button] : row.buttons) {
       button->Destroy();
     }
-    row.player->Release_Back_Reference(this, Reason(), __LINE__, __FILE__);
+    row.reference->Release_Back_Reference(this, Reason(), __LINE__, __FILE__);
   }
   rows.clear();
 }
@@ -149,7 +149,7 @@ void CTributesWnd::On_Players_Changed() {
 
 bool CTributesWnd::Release_Safe_Reference(Safe_Reference_Target *const target, const int32_t reason) {
   const bool listed = reason == Reason() && std::any_of(rows.begin(), rows.end(), [target](const Row &row) {
-                        return static_cast<Safe_Reference_Target *>(row.player) == target;
+                        return row.reference == target;
                       });
   if (!listed) {
     return Report_Unknown_Safe_Reference(reason);
@@ -186,8 +186,9 @@ void CTributesWnd::Rebuild() {
         continue;
       }
       const int32_t base = FIRST_BASE_LINE + ROW_HEIGHT * static_cast<int32_t>(rows.size());
-      player->Add_Back_Reference(this, Reason(), __LINE__, __FILE__);
-      Row row{player, {}};
+      Safe_Reference_Target *const reference = player;
+      reference->Add_Back_Reference(this, Reason(), __LINE__, __FILE__);
+      Row row{player, reference, {}};
       flags.push_back(Add_Flag(*player, rowLeft + 2, base - 25, rowLeft + 38, base - 7));
       nameLabels.push_back(Add_Name(*player, rowLeft + 44, base - 34, cellLeft, base + 2));
       for (int32_t j = 0; j < n; ++j) {

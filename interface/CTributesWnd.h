@@ -52,6 +52,8 @@ class CTributesWnd : public CInGamePanelWnd, public Safe_Referencer {
   // A row's buttons by tribute item id.
   struct Row {
     Client_Player *player = nullptr;
+    // The same object as the target of the window's safe reference.
+    Safe_Reference_Target *reference = nullptr;
     std::map<int16_t, CPwTributeButton *> buttons;
   };
 

@@ -23,6 +23,7 @@
 #include "players/Player_Messages.h"
 #include "terrain/Landscape.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
+#include "players/Client_Level.h"
 #include "players/Player_Window_News.h"
 #include "players/Server_Player.h"
 #include "players/User_Profile.h"
@@ -76,6 +77,16 @@ Client_Player::Client_Player(const int32_t networkId, Manifestor_Blueprint *cons
 }
 
 Client_Player::~Client_Player() {
+  // An offer toward this player is held by the offering player alone, so
+  // every player of the level lets go of this one.
+  void *part = nullptr;
+  if (Owner() != nullptr && Owner()->Query_Interface(Client_Level::CLIENT_LEVEL_ID, &part)) {
+    for (Client_Player *const other : static_cast<Client_Level *>(part)->Players()) {
+      if (other != this) {
+        other->relations.Forget(this);
+      }
+    }
+  }
   Release_From_Owner();
   const std::vector<Client_Side_Object *> held = std::move(members);
   members.clear();

@@ -8,6 +8,7 @@
 #include "PelmWindows/CQuellvaneSkin.h"
 #include "clientserver/Client.h"
 #include "core/CStringTable.h"
+#include "core/Text_Encoding.h"
 #include "interface/Game.h"
 #include "interface/GameInterface.h"
 #include "players/Client_Player.h"
@@ -122,7 +123,8 @@ CPwBitmap *CInGamePanelWnd::Add_Flag(const Client_Player &player, const int32_t 
 CPwLabel *CInGamePanelWnd::Add_Name(const Client_Player &player, const int32_t left, const int32_t top,
                                     const int32_t right, const int32_t bottom) {
   CPwLabel *const label = new CPwLabel;
-  label->text = player.Display_Name();
+  // A player the server gave no shown name goes by its own.
+  label->text = player.Display_Name().empty() ? Ansi_To_Wide(player.Name()) : player.Display_Name();
   label->horizontalAlignment = CPwLabel::ALIGN_LEFT;
   label->verticalAlignment = CPwLabel::ALIGN_MIDDLE;
   AddChild(label);

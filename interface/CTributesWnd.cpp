@@ -1,13 +1,17 @@
 #include "interface/CTributesWnd.h"
 
+#include "PelmWindows/CPwApplication.h"
 #include "PelmWindows/CPwBitmap.h"
 #include "PelmWindows/CPwLabel.h"
+#include "PelmWindows/CPwRenderer.h"
 #include "clientserver/Network_Packet.h"
 #include "core/Safe_Reference_Reason_Table.h"
 #include "gameset/Game_Set.h"
 #include "interface/Game.h"
 #include "players/Client_Level.h"
 #include "players/Client_Player.h"
+#include "v/Rasteriser/DirectX_8/Colour.h"
+#include "v/Structures/Draw_context.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +28,8 @@ constexpr int32_t HEADER_TOP = 65;
 constexpr int32_t HEADER_BOTTOM = 101;
 constexpr int32_t GRID_BOTTOM = 353;
 constexpr int32_t GRID_ROW_LINES = 7;
+// The amounts stand in white over the item images.
+constexpr uint32_t CAPTION_COLOUR = 0xFFFEFEFEu;
 
 int32_t Reason() {
   static const int32_t reason = Safe_Reference_Reason_Table::Register("Tributes Window Row");
@@ -75,6 +81,29 @@ void CTributesWnd::CPwTributeButton::OnRButtonDown(int32_t, int32_t, uint32_t) {
 
 void CTributesWnd::CPwTributeButton::OnRButtonDblClk(int32_t, int32_t, uint32_t) {
   window.Remove(*this, Current_Step());
+}
+
+void CTributesWnd::CPwTributeButton::Draw(Draw_context &context) {
+  float left = 0.0f;
+  float top = 0.0f;
+  float right = 0.0f;
+  float bottom = 0.0f;
+  GetScreenRect(left, top, right, bottom);
+  Sprite *const image = IsPressed() && GetPressedImage() != nullptr ? GetPressedImage() : GetNormalImage();
+  CPwApplication::PwDrawTexture(left, top, right, bottom, image, context);
+  CPwRenderer *const renderer = CPwApplication::Instance().GetRenderer();
+  if (renderer == nullptr) {
+    return;
+  }
+  context.Set_Font(renderer->Load_Font(TEXT_FONT));
+  context.Set_Text_Colour(Colour(CAPTION_COLOUR));
+  float width = 0.0f;
+  float height = 0.0f;
+  context.Measure_Plain_Text(width, height, GetCaption());
+  const float screenWidth = static_cast<float>(context.Pixel_Width());
+  const float screenHeight = static_cast<float>(context.Pixel_Height());
+  context.Print_Plain_Text(static_cast<int32_t>((left + right - width * screenWidth) / 2.0f),
+                           static_cast<int32_t>((top + bottom - height * screenHeight) / 2.0f), GetCaption());
 }
 
 // --- The window.

@@ -39,6 +39,8 @@ class CTributesWnd : public CInGamePanelWnd, public Safe_Referencer {
     void OnLButtonDblClk(int32_t x, int32_t y, uint32_t keyFlags) override;
     void OnRButtonDown(int32_t x, int32_t y, uint32_t keyFlags) override;
     void OnRButtonDblClk(int32_t x, int32_t y, uint32_t keyFlags) override;
+    // The item's image (pressed while pressed) under the amount.
+    void Draw(Draw_context &context) override;
 
    protected:
     ~CPwTributeButton() override = default;

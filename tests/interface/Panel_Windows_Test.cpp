@@ -1,5 +1,6 @@
 #include "PelmWindows/CPwApplication.h"
 #include "PelmWindows/CPwBitmap.h"
+#include "PelmWindows/CPwButton.h"
 #include "PelmWindows/CPwLabel.h"
 #include "clientserver/Client.h"
 #include "clientserver/Client_Host_Link.h"
@@ -171,6 +172,35 @@ class Panel_Windows_Test : public Game_Set_Test {
   Input input;
   Game *game = nullptr;
 };
+
+// --- The game window's open window.
+
+TEST_F(Panel_Windows_Test, One_Panel_Window_Is_Open_At_A_Time_And_Its_Button_Stops_Flashing) {
+  Add();
+  CPwButton &button = *game->Tributes_Button();
+  button.SetFlashing(true);
+  game->Close_Current_Window();
+  EXPECT_EQ(game->Open_Window(), nullptr);
+  game->On_Diplomacy_Button(nullptr);
+  EXPECT_EQ(game->Open_Window(), game->Diplomacy_Window());
+  // The open window's own button keeps it open.
+  game->On_Diplomacy_Button(nullptr);
+  EXPECT_TRUE(game->Diplomacy_Window()->IsVisible());
+  game->On_Tributes_Button(nullptr);
+  EXPECT_EQ(game->Open_Window(), game->Tributes_Window());
+  EXPECT_FALSE(game->Diplomacy_Window()->IsVisible());
+  EXPECT_FALSE(button.IsFlashing());
+  game->Close_Current_Window();
+  EXPECT_EQ(game->Open_Window(), nullptr);
+  EXPECT_FALSE(game->Tributes_Window()->IsVisible());
+}
+
+TEST_F(Panel_Windows_Test, A_Game_Set_Request_For_The_Load_Window_Waits_For_The_Next_Update) {
+  Add();
+  EXPECT_FALSE(game->Load_Window_Requested());
+  Player_Window_News::Installed()->Load_Window_Requested();
+  EXPECT_TRUE(game->Load_Window_Requested());
+}
 
 // --- Diplomacy.
 

@@ -81,7 +81,10 @@ void CInGameWnd::OnCreate() {
     button->AddCommand(PW_EVENT_CLICK, &menuCommand);
     // The setup menu of a running game is not built yet: its button shows,
     // greyed.
-    // LEAD: once Retail_setup_menu links, Options runs it: see Run_Setup_Menu in the report.
+    // LEAD: with h-setup merged, enable Options and in OnButton add
+    // `case OPTIONS:` when CQvApp::GetApp().GetFrontEnd() exists: Show(false);
+    // Run_Setup_Menu_Over_Game(*frontEnd); Show(true); return 1.
+    // (frontend/Retail_setup_menu.h); then drop the warning below.
     const bool built = entry.id != OPTIONS;
     button->Enable(built);
     unbuilt = unbuilt || !built;

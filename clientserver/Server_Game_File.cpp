@@ -495,6 +495,12 @@ bool Server::Save_As_Message(Network_Packet &packet, Server_Side_Object *sender)
     Diagnostic_Trace("Only the host's own client saves the game; request ignored\n");
     return true;
   }
+  // The save dialog names the file with its folder; other callers give the
+  // file alone. Either way only a file directly in the folder is written.
+  const std::wstring folder = Ansi_To_Wide(SAVE_FOLDER);
+  if (Lower(name.substr(0, folder.size())) == Lower(folder)) {
+    name.erase(0, folder.size());
+  }
   if (!Is_Leaf_Name(name)) {
     Send_Save_Failed("'" + Narrow(name) + "' is not the name of a saved game.");
     return true;

@@ -10,9 +10,9 @@
 class Retail_button;
 class Retail_dialog;
 
-// The in-game menu, run modally by the game window on Esc: it ends the game
-// to the front end, quits the program, restarts the level or returns to the
-// game. Whatever ends or replaces the game is posted to the application,
+// The in-game menu, run modally by the game window on Esc: it saves,
+// loads, ends the game to the front end, quits the program, restarts the
+// level or returns to the game. Whatever ends or replaces the game is posted to the application,
 // which does it in its next step.
 class CInGameWnd : public CPwWindow, public Retail_fonts {
  public:
@@ -44,6 +44,7 @@ class CInGameWnd : public CPwWindow, public Retail_fonts {
 
  private:
   void Close_Menu();
+  void Run_Save_Dialog();
 
   bool network;
   std::vector<Retail_button *> buttons;

@@ -10,8 +10,10 @@
 #include "core/CStringTable.h"
 #include "frontend/Retail_fonts.h"
 #include "frontend/Retail_front_end.h"
+#include "frontend/CInGameLoadWnd.h"
 #include "frontend/CInGameWnd.h"
 #include "frontend/Title_Music.h"
+#include "interface/Game.h"
 #include "frontend/Window_Title.h"
 #include "gameset/Level_Unlock_Blueprint.h"
 #include "clientserver/Time_Manager.h"
@@ -117,7 +119,12 @@ void CQvApp::CreateGameWindow() {
   SetFocus(gameWindow);
 }
 
-CPwWindow *CQvApp::Create_In_Game_Menu() { return new CInGameWnd; }
+CPwWindow *CQvApp::Create_In_Game_Menu() {
+  const Game *const game = Game::Instance();
+  return new CInGameWnd(game != nullptr && !game->Is_Single_Player());
+}
+
+bool CQvApp::Run_In_Game_Load_Window() { return CInGameLoadWnd::Run_And_Load(false); }
 
 void CQvApp::On_Game_Begun() { std::printf("game begun\n"); std::fflush(stdout); }
 

@@ -90,8 +90,8 @@ void Warn_Unbuilt_Interface() {
   if (!warned) {
     warned = true;
     std::fprintf(stderr,
-                 "quellvane: warning: the game window has no information panel yet; the objectives, "
-                 "diplomacy, report, tributes and chat windows are not built\n");
+                 "quellvane: warning: the game window has no information panel yet; the objectives and "
+                 "chat windows are not built\n");
   }
 }
 
@@ -194,6 +194,7 @@ void Game::Create_Interface() {
       CPwWidget::AddChild(menuWindow);
     }
   }
+  Create_Panel_Windows();
 }
 
 void Game::Create_Scene() {
@@ -389,6 +390,7 @@ void Game::Update() {
   if (client == nullptr) {
     return;
   }
+  Run_Requested_Load_Window();
   if (client->Interface_Disable_Count() == 0) {
     Poll_Input(platform::GetTickCount());
   }
@@ -549,6 +551,7 @@ void Game::OnDestroy() {
       ending->Destroy();
     }
   };
+  Destroy_Panel_Windows();
   destroy(menuWindow);
   destroy(commandPanel);
   destroy(settingsButton);

@@ -20,7 +20,10 @@
 #include <vector>
 
 class Building_Blueprint;
+class CDiplomacyWnd;
+class CDiplomaticReportWnd;
 class CGameCamera;
+class CTributesWnd;
 class Command_Blueprint;
 class Footprint_Blueprint;
 class Manifestor_Blueprint;
@@ -129,6 +132,29 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   CPwButton *Settings_Button() const { return settingsButton; }
   CPwButton *Chat_Button() const { return chatButton; }
   CPwWindow *Menu_Window() const { return menuWindow; }
+  // The in-game windows of the top panel; null before the interface is
+  // built.
+  CDiplomaticReportWnd *Report_Window() const { return reportWindow; }
+  CDiplomacyWnd *Diplomacy_Window() const { return diplomacyWindow; }
+  CTributesWnd *Tributes_Window() const { return tributesWindow; }
+  CPwButton *Global_Diplomacy_Button() const { return globalDiplomacyButton; }
+  CPwButton *Diplomacy_Button() const { return diplomacyButton; }
+  CPwButton *Tributes_Button() const { return tributesButton; }
+  // At most one in-game window is open at a time; while one is, the
+  // client's game text windows are hidden.
+  CPwWindow *Open_Window() const { return openWindow; }
+  // Hides the open window and shows the game text windows again; nothing
+  // when none is open.
+  void Close_Current_Window();
+  // The button stops flashing; the open window, or else the game text
+  // windows, hide; a building being placed is given up; the window shows
+  // as the open one. Nothing but the flashing for a window that does not
+  // exist.
+  void Open_In_Game_Window(CPwButton *button, CPwWindow *window);
+  // A game-set action asked for the load window: it runs at the next
+  // update.
+  void Request_Load_Window() { loadWindowRequested = true; }
+  bool Load_Window_Requested() const { return loadWindowRequested; }
   bool Is_Single_Player() const;
 
   // Building placement
@@ -420,6 +446,14 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   int32_t cursorBaseY = 0;
   std::deque<Message_Line> messageLines;
   CPwWindow *menuWindow = nullptr;
+  CDiplomaticReportWnd *reportWindow = nullptr;
+  CDiplomacyWnd *diplomacyWindow = nullptr;
+  CTributesWnd *tributesWindow = nullptr;
+  CPwWindow *openWindow = nullptr;
+  bool loadWindowRequested = false;
+  void Create_Panel_Windows();
+  void Destroy_Panel_Windows();
+  void Run_Requested_Load_Window();
   CPwButton *settingsButton = nullptr;
   CPwButton *objectivesButton = nullptr;
   CPwButton *globalDiplomacyButton = nullptr;

@@ -38,6 +38,9 @@ class Game_App {
   // The game window's in-game menu, hidden; null when the application has
   // none. The game window adopts it.
   virtual CPwWindow *Create_In_Game_Menu() = 0;
+  // Runs the in-game load window modally, without asking before it loads,
+  // and starts the game chosen; false when the player cancelled.
+  virtual bool Run_In_Game_Load_Window() = 0;
   // The server began the game on this machine.
   virtual void On_Game_Begun() = 0;
 

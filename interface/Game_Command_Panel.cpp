@@ -3,6 +3,7 @@
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Order_Blueprint.h"
 #include "interface/Game.h"
+#include "interface/CInGamePanelWnd.h"
 #include "interface/GameInterface.h"
 #include "objects/Client_Building.h"
 #include "players/Player_Messages.h"
@@ -40,7 +41,9 @@ void Write_Ids(Network_Packet &packet, const std::vector<Client_Side_Object *> &
 
 void Game::Refresh_Command_Panel() {
   const Client *const client = Client::Instance();
-  if (commandPanel == nullptr || client == nullptr || boxSelecting || client->Current_Selection().Members().empty()) {
+  // A window covering the panel of a short screen keeps it as it is.
+  if (commandPanel == nullptr || client == nullptr || boxSelecting || CInGamePanelWnd::Window_Over_Panel() ||
+      client->Current_Selection().Members().empty()) {
     return;
   }
   commandPanel->UpdateBuildingWindow();

@@ -3,6 +3,9 @@
 #include "PelmWindows/CPwBitmap.h"
 #include "PelmWindows/CPwButton.h"
 #include "clientserver/Client.h"
+#include "interface/CDiplomacyWnd.h"
+#include "interface/CDiplomaticReportWnd.h"
+#include "interface/CTributesWnd.h"
 #include "players/Client_Player.h"
 
 #include <cstdio>
@@ -69,17 +72,17 @@ int32_t Game::On_Objectives_Button(CPwWidget *) {
 }
 
 int32_t Game::On_Global_Diplomacy_Button(CPwWidget *) {
-  Open_Panel_Window(globalDiplomacyButton, "diplomatic report window");
+  Open_In_Game_Window(globalDiplomacyButton, reportWindow);
   return 1;
 }
 
 int32_t Game::On_Diplomacy_Button(CPwWidget *) {
-  Open_Panel_Window(diplomacyButton, "diplomacy window");
+  Open_In_Game_Window(diplomacyButton, diplomacyWindow);
   return 1;
 }
 
 int32_t Game::On_Tributes_Button(CPwWidget *) {
-  Open_Panel_Window(tributesButton, "tributes window");
+  Open_In_Game_Window(tributesButton, tributesWindow);
   return 1;
 }
 

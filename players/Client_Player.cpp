@@ -23,6 +23,8 @@
 #include "players/Player_Messages.h"
 #include "terrain/Landscape.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
+#include "players/Client_Level.h"
+#include "players/Player_Window_News.h"
 #include "players/Server_Player.h"
 #include "players/User_Profile.h"
 
@@ -75,6 +77,16 @@ Client_Player::Client_Player(const int32_t networkId, Manifestor_Blueprint *cons
 }
 
 Client_Player::~Client_Player() {
+  // An offer toward this player is held by the offering player alone, so
+  // every player of the level lets go of this one.
+  void *part = nullptr;
+  if (Owner() != nullptr && Owner()->Query_Interface(Client_Level::CLIENT_LEVEL_ID, &part)) {
+    for (Client_Player *const other : static_cast<Client_Level *>(part)->Players()) {
+      if (other != this) {
+        other->relations.Forget(this);
+      }
+    }
+  }
   Release_From_Owner();
   const std::vector<Client_Side_Object *> held = std::move(members);
   members.clear();
@@ -267,6 +279,13 @@ bool Client_Player::Add_Member(Client_Side_Object *const object) {
   return Client_Order_Processor::Add_Member(object);
 }
 
+void Client_Player::On_Destroyed() {
+  Client_City_Manager::On_Destroyed();
+  if (Player_Window_News *const news = Player_Window_News::Installed()) {
+    news->Player_Destroyed(*this);
+  }
+}
+
 void Client_Player::Release_Member(Client_Side_Object *const object) {
   if (object == user) {
     user = nullptr;
@@ -453,6 +472,9 @@ bool Client_Player::Handle_Message(const uint8_t type, Network_Packet &packet) {
       return hasPlacement;
     case MESSAGE_TRIBUTE_RECEIVED:
       ++tributesReceived;
+      if (Player_Window_News *const news = Player_Window_News::Installed()) {
+        news->Tribute_Received(*this);
+      }
       return true;
     case MESSAGE_OUT_OF_GAME:
       outOfGame = true;
@@ -563,6 +585,9 @@ bool Client_Player::Read_Status_Changed(Network_Packet &packet) {
   Client_Player *const other = Find_Other(otherId);
   if (other != nullptr && status != Get_Diplomatic_Status(other)) {
     Set_Diplomatic_Status(other, status);
+    if (Player_Window_News *const news = Player_Window_News::Installed()) {
+      news->Diplomatic_Status_Changed(*this, *other, status);
+    }
   }
   return true;
 }
@@ -578,6 +603,9 @@ bool Client_Player::Read_Offer(Network_Packet &packet, const bool kept) {
       Set_Diplomatic_Offer(other, offer);
     } else {
       Erase_Diplomatic_Offer(other);
+    }
+    if (Player_Window_News *const news = Player_Window_News::Installed()) {
+      news->Diplomatic_Offer_Changed(*this, *other);
     }
   }
   return true;

@@ -73,6 +73,8 @@ class Client_Player : public Client_City_Manager {
   bool Enable() override;
   void Disable() override;
   void Release_Member(Client_Side_Object *object) override;
+  // The game window's windows that list players are told.
+  void On_Destroyed() override;
   // The search for subordinates asks the members of the kinds the class
   // names, as the server player does, so both sides find the same objects.
   bool Collect_If_Matches(const Client_Object_Finder &finder, std::list<Client_Side_Object *> &results) override;

@@ -7,6 +7,7 @@
 #include "core/Vec2.h"
 #include "core/Vec3.h"
 #include "players/Client_Player.h"
+#include "players/Player_Window_News.h"
 
 #include <array>
 #include <cstdio>
@@ -256,7 +257,9 @@ std::optional<bool> Player_Interface_Messages::Read(Client_Player &player, const
       Warn_Not_Shown(type, "leave-to-main-menu request");
       return true;
     case DISPLAY_LOAD_GAME_MENU:
-      Warn_Not_Shown(type, "in-game load window");
+      if (Player_Window_News *const news = Player_Window_News::Installed(); news != nullptr && Local(player)) {
+        news->Load_Window_Requested();
+      }
       return true;
     default:
       if (type >= ENABLE_DIPLOMACY_BUTTON && type <= DISABLE_TRIBUTES_BUTTON) {

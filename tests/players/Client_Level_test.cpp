@@ -6,6 +6,8 @@
 #include "players/Client_Player.h"
 #include "tests/players/Level_Test_Fixture.h"
 
+#include <memory>
+
 namespace {
 
 class Class_Finder : public Client_Object_Finder {
@@ -74,6 +76,23 @@ TEST_F(Client_Level_Test, ItsPlayersTakeTheStatusesAndOffersOfTheCreationState) 
   // The default status and no offer are held as no entry at all.
   EXPECT_EQ(westReplica.Get_Diplomatic_Status(&northReplica), Game_Set::Default_Diplomatic_Status);
   EXPECT_EQ(northReplica.Get_Diplomatic_Offer(&westReplica), -1);
+}
+
+// An offer toward a player held at the default status is kept by the
+// offering player alone: the offered player going first leaves nothing
+// behind for the offering one to reach when it goes.
+TEST_F(Client_Level_Test, APlayerGoingAwayIsForgottenByEveryPlayerOfTheLevel) {
+  Read_Replica();
+  auto offered = std::make_unique<Client_Player>(5, nullptr);
+  auto offering = std::make_unique<Client_Player>(6, nullptr);
+  replica->Add_Member(offered.get());
+  replica->Add_Member(offering.get());
+  offering->Set_Diplomatic_Offer(offered.get(), Status("Allied"));
+  const Client_Player *const gone = offered.get();
+  offered.reset();
+  // Looked up by address only.
+  EXPECT_EQ(offering->Get_Diplomatic_Offer(gone), -1);
+  offering.reset();
 }
 
 TEST_F(Client_Level_Test, AFrameEndsTheLapsedSightGrantsOfEnabledPlayersOnly) {

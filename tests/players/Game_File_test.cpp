@@ -262,7 +262,8 @@ TEST_F(Game_File_Test, level_files_save_only_as_automatic_saves_or_under_a_new_n
 
 TEST_F(Game_File_Test, save_names_that_are_not_a_leaf_fail_the_save) {
   Start();
-  for (const std::wstring name : {L"..\\up", L"a/b", L"C:x", L"", L"tab\tname", L".."}) {
+  for (const std::wstring name : {L"..\\up", L"a/b", L"C:x", L"", L"tab\tname", L"..", L"Save_Games\\..\\up",
+                                   L"save_games\\a\\b", L"Save_Games\\"}) {
     failures.clear();
     Save_As(name);
     EXPECT_EQ(failures.size(), 1u);
@@ -271,6 +272,9 @@ TEST_F(Game_File_Test, save_names_that_are_not_a_leaf_fail_the_save) {
   EXPECT_EQ(client.Count(MESSAGE_SEND_CLIENT_STATE), 0);
   Save_As(L"leaf name.sav");
   EXPECT_TRUE(root.Exists("saved/Save_Games/leaf name.sav"));
+  // The save dialog's form: the folder, then the file.
+  Save_As(L"Save_Games\\dialog name.sav");
+  EXPECT_TRUE(root.Exists("saved/Save_Games/dialog name.sav"));
 }
 
 // Each failure reports once, unlocks once, and keeps the previous save.

@@ -63,7 +63,6 @@ void CInGameWnd::OnCreate() {
   SetNoFocus(true);
   SetSkin(Retail_window::Get_Game_Skin(), false);
   Place(*this, -200, -212, 200, 212);
-  bool unbuilt = false;
   for (const Menu_Button &entry : MENU_BUTTONS) {
     if (network && !entry.network) {
       continue;
@@ -79,22 +78,8 @@ void CInGameWnd::OnCreate() {
     AddChild(button);
     Place(*button, -125, top, 125, top + 30);
     button->AddCommand(PW_EVENT_CLICK, &menuCommand);
-    // The setup menu of a running game is not built yet: its button shows,
-    // greyed.
-    // LEAD: with h-setup merged, enable Options and in OnButton add
-    // `case OPTIONS:` when CQvApp::GetApp().GetFrontEnd() exists: Show(false);
-    // Run_Setup_Menu_Over_Game(*frontEnd); Show(true); return 1.
-    // (frontend/Retail_setup_menu.h); then drop the warning below.
-    const bool built = entry.id != OPTIONS;
-    button->Enable(built);
-    unbuilt = unbuilt || !built;
     button->Show(true);
     buttons.push_back(button);
-  }
-  static bool warned = false;
-  if (unbuilt && !warned) {
-    warned = true;
-    std::fprintf(stderr, "quellvane: warning: the in-game menu cannot open the options yet\n");
   }
   exitConfirmation = new Retail_dialog(Retail_dialog::KIND_YES_NO, Language_Strings().Lookup(L"EXIT_DIALOG_ARE_YOU_SURE"));
   AddChild(exitConfirmation);
@@ -158,6 +143,13 @@ int32_t CInGameWnd::OnButton(CPwWidget *const sender) {
       }
       Close_Menu();
       Post(sender->GetId() == EXIT_TO_MAIN_MENU ? Game_App::APP_END_GAME : Game_App::APP_END_GAME_AND_QUIT);
+      return 1;
+    case OPTIONS:
+      Show(false);
+      if (Game_App *const app = Game_App::Instance()) {
+        app->Run_Setup_Menu();
+      }
+      Show(true);
       return 1;
     case RETURN_TO_GAME:
       Close_Menu();

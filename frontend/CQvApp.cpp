@@ -12,6 +12,7 @@
 #include "frontend/Retail_front_end.h"
 #include "frontend/CInGameLoadWnd.h"
 #include "frontend/CInGameWnd.h"
+#include "frontend/Retail_setup_menu.h"
 #include "frontend/Title_Music.h"
 #include "interface/Game.h"
 #include "frontend/Window_Title.h"
@@ -125,6 +126,12 @@ CPwWindow *CQvApp::Create_In_Game_Menu() {
 }
 
 bool CQvApp::Run_In_Game_Load_Window() { return CInGameLoadWnd::Run_And_Load(false); }
+
+void CQvApp::Run_Setup_Menu() {
+  if (Retail_front_end *const frontEnd = GetFrontEnd()) {
+    Run_Setup_Menu_Over_Game(*frontEnd);
+  }
+}
 
 void CQvApp::On_Game_Begun() { std::printf("game begun\n"); std::fflush(stdout); }
 

@@ -80,6 +80,7 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   void CreateGameWindow();
   CPwWindow *Create_In_Game_Menu() override;
   bool Run_In_Game_Load_Window() override;
+  void Run_Setup_Menu() override;
   void On_Game_Begun() override;
   // Called with the game's file name as each single-player start begins
   // and when a game window is removed; the program prints them.

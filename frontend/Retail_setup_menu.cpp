@@ -145,13 +145,6 @@ void Retail_setup_menu::Open_Window(CPwWindow *const window) {
   Show(true);
 }
 
-// LEAD: the game window cannot reach the front end; give it a hook.
-// interface/Game.h: `static inline std::function<void()> openSetupMenu;`;
-// Game::On_Settings_Button (interface/Game_Panel_Callbacks.cpp) runs it when
-// set instead of warning; frontend/CQvApp.cpp, where the front end is made:
-// `Game::openSetupMenu = [this] { Run_Setup_Menu_Over_Game(*GetFrontEnd()); };`
-// (cleared when the front end goes). The in-game menu's Options uses the
-// same function.
 void Run_Setup_Menu_Over_Game(Retail_front_end &frontEnd) {
   Retail_setup_menu *const setup = new Retail_setup_menu(&frontEnd, false);
   setup->Set_Modal(true);

@@ -41,6 +41,9 @@ class Game_App {
   // Runs the in-game load window modally, without asking before it loads,
   // and starts the game chosen; false when the player cancelled.
   virtual bool Run_In_Game_Load_Window() = 0;
+  // Runs the setup menu over the running game, modally, without its
+  // graphics entry.
+  virtual void Run_Setup_Menu() = 0;
   // The server began the game on this machine.
   virtual void On_Game_Begun() = 0;
 

@@ -62,7 +62,9 @@ void Game::Apply_Cheat(const int32_t cheat) {
 }
 
 int32_t Game::On_Settings_Button(CPwWidget *) {
-  Warn_Missing_Window("setup menu of a running game");
+  if (Game_App *const host = Game_App::Instance()) {
+    host->Run_Setup_Menu();
+  }
   return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "gameset/Named_Blueprint.h"
 #include "gameset/Named_Blueprint_Mapper.h"
+#include "gameset/Sound_Placement.h"
 
 #include <cstdint>
 #include <string>
@@ -39,11 +40,8 @@ class Sound_Blueprint : public Named_Blueprint {
 
   // Full paths, in SOUND_FILE order.
   const std::vector<std::string> &Get_Files() const { return files; }
-  float Get_Start_Dist() const { return startDist; }
-  float Get_Mute_Dist() const { return muteDist; }
-  float Get_Gradient_Start_Dist() const { return gradientStartDist; }
-  float Get_Velocity() const { return velocity; }
-  int32_t Get_Rolloff() const { return rolloff; }
+  // START_DIST, MUTE_DIST, GRADIENT_START_DIST, VELOCITY and ROLLOFF.
+  const Sound_Placement &Get_Placement() const { return placement; }
   // Kept with the blueprint; no sound reads it.
   int32_t Get_Group() const { return group; }
   const std::vector<Use> &Get_Uses() const { return uses; }
@@ -53,10 +51,6 @@ class Sound_Blueprint : public Named_Blueprint {
  private:
   std::vector<std::string> files;
   int32_t group = 1;
-  float startDist = 0.0f;
-  float muteDist = 100.0f;
-  float gradientStartDist = 50.0f;
-  float velocity = 0.0f;
-  int32_t rolloff = -1;
+  Sound_Placement placement;
   std::vector<Use> uses;
 };

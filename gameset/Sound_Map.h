@@ -67,9 +67,11 @@ class Sound_Map {
 
   Band_Entry &Entry(int32_t tag, int32_t band) { return tags[tag][band]; }
   const Sound_Map *Fallback() const;
-  // Reads tag name, band and list word; false when the line adds nothing.
-  bool Read_Tag_Band_List(Text_File_Parser &parser, int32_t &tag, int32_t &band, bool &nearList);
-  void Add_File(Text_File_Parser &parser, int32_t tag, int32_t band, bool nearList);
+  // The quoted tag name; false when it is undeclared.
+  static bool Read_Tag(Text_File_Parser &parser, int32_t &tag);
+  // Into the list the NEAR or FAR word names, taking over the handle's
+  // reference; for any other word the reference is given back.
+  void Add_To_List(Sound_Handle *handle, int32_t tag, int32_t band, int32_t listWord);
   void Parse_Map_Sound_Tag(Text_File_Parser &parser);
   void Parse_Simple_Map_Sound_Tag(Text_File_Parser &parser);
   void Parse_Map_Sound_Tag_To(Text_File_Parser &parser, Named_Blueprint &owner);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-struct ALCdevice;
-struct ALCcontext;
+struct ALCdevice_struct;
+struct ALCcontext_struct;
 
 namespace platform {
 
@@ -52,8 +52,8 @@ class Audio_Device {
   void Set_Listener(const float position[3], const float front[3], const float top[3]);
 
  private:
-  ALCdevice *device = nullptr;
-  ALCcontext *context = nullptr;
+  ALCdevice_struct *device = nullptr;
+  ALCcontext_struct *context = nullptr;
   bool loopback = false;
 };
 

@@ -8,7 +8,7 @@
 namespace platform {
 
 // One sound held whole in the mixer and played once or in a loop, flat or
-// placed in the world. Needs an open Audio_Device; every call on a source
+// placed in the world. Positions are in the game's left-handed frame. Needs an open Audio_Device; every call on a source
 // that was not created answers false or does nothing.
 class Audio_Source {
  public:

@@ -28,11 +28,15 @@ class Audio_Stream {
   bool Take_Back_Piece();
   // Pieces queued and not taken back, played or not.
   uint32_t Queued_Pieces() const;
+  // Bytes played of the pieces still queued, counted from the first of them.
+  uint32_t Queue_Byte_Offset() const;
+  // Stops and takes every piece back, played or not.
+  void Clear_Queue();
   void Set_Volume(int32_t hundredthsOfDecibel);
 
   bool Play();
   bool Stop();
-  // Playing, or paused by nothing but an empty queue: false once it stopped.
+  // False once stopped, by Stop or by running out of queued pieces.
   bool Is_Playing() const;
   bool Is_Created() const { return source != 0; }
   // Stops, empties the queue and gives the mixer's source and buffers back.

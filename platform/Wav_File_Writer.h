@@ -29,6 +29,7 @@ class Wav_File_Writer {
  private:
   std::FILE *file = nullptr;
   uint16_t channels = 0;
+  uint32_t sampleRate = 0;
   uint64_t dataBytes = 0;
   bool failed = false;
   std::string error;

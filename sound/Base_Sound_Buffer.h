@@ -8,8 +8,7 @@ struct Vec3;
 
 namespace platform {
 class Audio_Device;
-class Audio_Source;
-}  // namespace platform
+}
 
 // One whole sample the device plays on a channel, flat or placed.
 class Base_Sound_Buffer {
@@ -34,5 +33,4 @@ class Base_Sound_Buffer {
   virtual const Vec3<float> *Get_Position() const = 0;
   // Moves a placed sound to the value now held at its position.
   virtual void Apply_Position() = 0;
-  virtual platform::Audio_Source &Get_Buffer() = 0;
 };

@@ -25,7 +25,6 @@ class Sound_Buffer : public Base_Sound_Buffer {
   bool Is_Finished() override;
   const Vec3<float> *Get_Position() const override { return position; }
   void Apply_Position() override;
-  platform::Audio_Source &Get_Buffer() override { return source; }
 
  private:
   bool Fill(const Sound_Handle &handle);

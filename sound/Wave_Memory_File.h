@@ -20,8 +20,8 @@ class Wave_Memory_File {
   // Reads the outer "RIFF"/"WAVE" chunk and the "fmt " chunk inside it;
   // false on any malformed or truncated field.
   bool Read_Format(Wave_Format &format) const;
-  // Finds the "data" chunk inside the RIFF chunk. Its size is clipped to the
-  // bytes the file really holds, so a truncated file yields what it has.
+  // Finds the "data" chunk inside the RIFF chunk; false when there is none
+  // or it runs past the end of the file (a truncated file).
   bool Find_Data(uint32_t &offset, uint32_t &size) const;
 
   std::span<const uint8_t> Bytes() const { return bytes; }

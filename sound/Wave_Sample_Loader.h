@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class Wave_Memory_File;
+
 // Reads a whole WAV file's PCM data into memory, for a sample that is about
 // to play.
 class Wave_Sample_Loader {
@@ -26,7 +28,7 @@ class Wave_Sample_Loader {
   void Close();
 
  private:
-  void Read(class Wave_Memory_File &file);
+  void Read(Wave_Memory_File &file);
 
   bool ok = false;
   Wave_Format format;

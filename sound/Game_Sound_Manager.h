@@ -2,6 +2,7 @@
 
 #include "core/Vec3.h"
 #include "sound/Sound_Manager.h"
+#include "sound/Voice_Record.h"
 
 #include <cstdint>
 #include <list>
@@ -14,7 +15,7 @@ class Music_Output;
 class Music_Player;
 class Sound_Device;
 class Sound_Sample_Cache;
-class Voice_Record;
+struct Sound_Output;
 
 // The sound manager the program runs: it owns the device, the sample cache
 // and the two music players, keeps the frame's requests and merges those of
@@ -41,22 +42,31 @@ class Game_Sound_Manager : public Sound_Manager {
   };
 
   // Volumes in hundredths of a decibel; one outside -10000..0 is ignored.
-  // The music output is borrowed and may be null (music is then not heard).
-  Game_Sound_Manager(int32_t fxVolume, int32_t musicVolume, Music_Output *musicOutput);
+  // The music is heard on the device the manager opens, and announced to the
+  // server as the local player's.
+  Game_Sound_Manager(int32_t fxVolume, int32_t musicVolume);
+  // The same with the caller's outputs for the music player and the second
+  // player, borrowed; null: that player is not heard.
+  Game_Sound_Manager(int32_t fxVolume, int32_t musicVolume, Music_Output *musicOutput,
+                     Music_Output *secondOutput = nullptr);
   ~Game_Sound_Manager() override;
   Game_Sound_Manager(const Game_Sound_Manager &) = delete;
   Game_Sound_Manager &operator=(const Game_Sound_Manager &) = delete;
 
-  // Opens the device and makes the cache. The device is taken over; null or
-  // a device that does not open leaves the whole manager disabled.
+  // Makes the cache and takes the device over. Null or a device that did
+  // not open leaves the whole manager disabled, music included, and the
+  // game runs silent.
   bool Initialise(std::unique_ptr<Sound_Device> device);
+  // The same on the best of the outputs found.
+  bool Initialise(const Sound_Output &output);
   bool Shutdown();
   bool Is_Enabled() const { return enabled; }
 
   void Set_Hooks(const Game_Hooks &newHooks) { hooks = newHooks; }
   // Borrowed; unset: on.
   void Bind_3D_Switch(const int32_t *play3DSound) { threeDSwitch = play3DSound; }
-  // Borrowed; the music player announces through it.
+  // Borrowed; the music player announces through it instead (null: not at
+  // all).
   void Set_Music_Notices(Music_Notices *notices);
 
   // The game's requests.
@@ -108,22 +118,23 @@ class Game_Sound_Manager : public Sound_Manager {
 
   // The frame's requests, for inspection: records filed under the key and
   // tag, and the number of records in all.
-  const std::list<Voice_Record *> *Requests(uint32_t key, int32_t tag) const;
+  const std::list<std::unique_ptr<Voice_Record>> *Requests(uint32_t key, int32_t tag) const;
   size_t Request_Count() const;
   Sound_Device *Device() const { return device.get(); }
   Sound_Sample_Cache *Cache() const { return cache.get(); }
 
  private:
-  using Tag_Lists = std::map<int32_t, std::list<Voice_Record *>>;
+  using Record_List = std::list<std::unique_ptr<Voice_Record>>;
+  using Tag_Lists = std::map<int32_t, Record_List>;
 
   bool Effects_Allowed() const;
   bool Three_D_On() const;
   bool On_Map(const Vec3<float> &point) const;
-  std::list<Voice_Record *> &List_Of(uint32_t key, int32_t tag) { return registry[key][tag]; }
+  Record_List &List_Of(uint32_t key, int32_t tag) { return registry[key][tag]; }
   void Flush();
-  bool Play_Record(Voice_Record &record);
-  bool Play_Flat(Voice_Record &record);
-  bool Play_Positional(Voice_Record &record);
+  bool Play_Record(std::unique_ptr<Voice_Record> &record);
+  bool Play_Flat(std::unique_ptr<Voice_Record> &record);
+  bool Play_Positional(std::unique_ptr<Voice_Record> &record);
   void Clear_Registry();
 
   bool enabled = true;
@@ -131,6 +142,10 @@ class Game_Sound_Manager : public Sound_Manager {
   int32_t effectsVolume = 0;
   int32_t secondVolume = 0;
   int32_t musicVolume = 0;
+  // The program's own outputs, when the caller gave none.
+  std::unique_ptr<Music_Output> ownMusicOutput;
+  std::unique_ptr<Music_Output> ownSecondOutput;
+  std::unique_ptr<Music_Notices> localNotices;
   std::unique_ptr<Music_Player> musicPlayer;
   std::unique_ptr<Music_Player> secondPlayer;
   std::unique_ptr<Sound_Sample_Cache> cache;

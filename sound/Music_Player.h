@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Mpeg_Audio_Decoder.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,15 +10,20 @@ class Music_Notices;
 class Music_Output;
 
 // Plays one MPEG audio track, read whole through the file manager and
-// decoded in memory, on a music output. A per-frame poll feeds the output,
-// notices the end of the track and lowers the volume of a fade-out by one
-// step. Starts and stops are announced unless notices are off.
+// decoded from memory a piece at a time onto a music output. A per-frame
+// poll feeds the output, notices the end of the track and lowers the volume
+// of a fade-out by one step. Starts and stops are announced unless notices
+// are off.
 class Music_Player {
  public:
   // Each fade poll lowers the volume by this much (1.7 dB).
   static constexpr int32_t FADE_STEP = 170;
+  // Samples per channel in one piece fed to the output (a quarter second
+  // at 44,100 Hz), and how much is kept queued ahead of what is heard.
+  static constexpr uint32_t PIECE_FRAMES = 11025;
+  static constexpr uint32_t AHEAD_MS = 1000;
 
-  // Both borrowed; either may be null (no output: nothing is heard; no
+  // Both borrowed; either may be null (no output: nothing plays; no
   // notices: nothing is announced).
   Music_Player(Music_Output *output, Music_Notices *notices);
   ~Music_Player();
@@ -27,7 +34,11 @@ class Music_Player {
   // become the volume.
   void Reset(int32_t newVolume);
   void Set_No_Notices(bool off) { noNotices = off; }
-  // False outside -10000..0 or when nothing plays.
+  // Borrowed; null announces nothing.
+  void Set_Notices(Music_Notices *newNotices) { notices = newNotices; }
+  // Borrowed; null: nothing is heard. Only while nothing plays.
+  void Set_Output(Music_Output *newOutput) { output = newOutput; }
+  // False outside -10000..0 (nothing changes) or when nothing plays.
   bool Set_Volume(int32_t newVolume);
   // False for an empty name, a missing file or one that is no MPEG audio.
   bool Play_File(const std::string &fileName, int32_t newVolume);
@@ -40,23 +51,27 @@ class Music_Player {
   bool Is_Fading() const { return fading; }
   int32_t Volume() const { return volume; }
   int32_t Fade_Level() const { return fadeLevel; }
+  // The file last asked for.
+  const std::string &Track_Name() const { return trackName; }
   // Ends playing and gives everything back; announces the stop of a track
   // it held.
   void Release_Graph();
 
  private:
-  bool Load_Track(const std::string &fileName);
-  bool Start_Output();
-  void Feed_Output();
-  void Send_Notice(uint8_t notice);
+  bool Load_File(const std::string &fileName);
+  bool Start_Track(const std::string &fileName);
+  // Keeps the output's queue full; false once the track has been heard.
+  bool Feed();
   void Fade_Step();
+  void Send_Notice(uint8_t notice);
 
   Music_Output *output;
   Music_Notices *notices;
-  std::vector<int16_t> pcm;
-  size_t fed = 0;
-  uint32_t samplesPerSecond = 0;
-  uint16_t channels = 0;
+  std::string trackName;
+  std::vector<uint8_t> fileData;
+  platform::Mpeg_Audio_Decoder decoder;
+  std::vector<int16_t> piece;
+  bool decoded = false;
   bool noticeOwner = false;
   bool playing = false;
   bool fading = false;

@@ -43,4 +43,5 @@ class Sound_Sample {
   uint32_t size = 0;
   std::string name;
   int32_t uses = 1;
+  bool failureReported = false;
 };

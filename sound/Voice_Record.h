@@ -35,6 +35,9 @@ class Voice_Record {
 
   // Points the record at its own copy of the position.
   void Copy_Position(const Vec3<float> &point);
+  // Places the sound where the source stands when it starts. Should the
+  // source go before that, the record keeps a copy of where it last stood.
+  void Follow_Position(const Vec3<float> &point, const Sound_Source_Link &source);
 
   int32_t tag;
   // The device's channel while it plays; -1 without one.
@@ -49,4 +52,8 @@ class Voice_Record {
   std::string name;
   int16_t count = 1;
   std::vector<Sound_Source_Link *> links;
+
+ private:
+  // The link whose object's position the record reads; null once copied.
+  const Sound_Source_Link *positionSource = nullptr;
 };

@@ -39,8 +39,7 @@ double Sound_Device::Now_Ms() const {
   if (clock != nullptr) {
     return static_cast<double>(clock->Elapsed_Ms());
   }
-  const auto since = std::chrono::steady_clock::now().time_since_epoch();
-  return std::chrono::duration<double, std::milli>(since).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
 bool Sound_Device::Initialise(const Sound_Device_Entry &entry, const Sound_Output &output) {

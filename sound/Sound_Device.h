@@ -4,6 +4,7 @@
 #include "sound/Sound_Channel.h"
 #include "sound/Sound_Output.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -100,4 +101,7 @@ class Sound_Device {
   Vec3<float> listenerPosition{0.0f, 0.0f, 0.0f};
   int32_t channelCount = 0;
   Sound_Voice_Observer *observer = nullptr;
+  // The wall clock's zero: stopwatches keep milliseconds in floats, which
+  // must stay small to stay exact.
+  const std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };

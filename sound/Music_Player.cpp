@@ -1,11 +1,13 @@
 #include "sound/Music_Player.h"
 
 #include "core/File.h"
+#include "core/File_Contents_View.h"
 #include "core/Game_file_manager.h"
 #include "sound/Music_Notices.h"
 #include "sound/Music_Output.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -68,26 +70,28 @@ bool Music_Player::Load_File(const std::string &fileName) {
   Game_file_manager *const manager = Game_file_manager::Get();
   File *const file = manager == nullptr ? nullptr : manager->Open_Narrow(fileName, false, true, false, false, false);
   if (file == nullptr) {
-    std::fprintf(stderr, "sound: the music file \"%s\" is missing\n", fileName.c_str());
+    Report(fileName, "is missing");
     return false;
   }
+  // Files in a pack are only handed out whole, through a view.
   const uint32_t size = file->Get_Size();
-  fileData.resize(size);
-  const bool read = size > 0 && file->Read(fileData.data(), size, 0);
-  file->Release();
-  if (!read) {
-    std::fprintf(stderr, "sound: the music file \"%s\" cannot be read\n", fileName.c_str());
-    fileData.clear();
+  const std::unique_ptr<File_Contents_View> view = size > 0 ? file->Create_View(size, 0) : nullptr;
+  if (view != nullptr) {
+    fileData.assign(view->Get_Data(), view->Get_Data() + size);
   }
-  return read;
+  file->Release();
+  if (fileData.empty()) {
+    Report(fileName, "cannot be read");
+    return false;
+  }
+  return true;
 }
 
 // A track that does not decode is never handed to the output, so it cannot
 // be heard as noise.
 bool Music_Player::Start_Track(const std::string &fileName) {
   if (!decoder.Open(fileData)) {
-    std::fprintf(stderr, "sound: \"%s\" is no MPEG audio (%s) and is not played\n", fileName.c_str(),
-                 decoder.Error().c_str());
+    Report(fileName, "is no MPEG audio (" + decoder.Error() + ")");
     return false;
   }
   if (!Valid_Volume(volume) || output == nullptr || !output->Open(decoder.Sample_Rate(), decoder.Channels())) {
@@ -160,6 +164,14 @@ void Music_Player::Release_Graph() {
   if (noticeOwner) {
     Send_Notice(Music_Notices::MUSIC_STOPPED);
     noticeOwner = false;
+  }
+}
+
+// The front end asks for a track again at every frame while none plays:
+// each file is told once.
+void Music_Player::Report(const std::string &fileName, const std::string &why) {
+  if (reported.insert(fileName).second) {
+    std::fprintf(stderr, "sound: the music file \"%s\" %s and is not played\n", fileName.c_str(), why.c_str());
   }
 }
 

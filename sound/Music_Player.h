@@ -3,6 +3,7 @@
 #include "platform/Mpeg_Audio_Decoder.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,7 @@ class Music_Player {
   bool Feed();
   void Fade_Step();
   void Send_Notice(uint8_t notice);
+  void Report(const std::string &fileName, const std::string &why);
 
   Music_Output *output;
   Music_Notices *notices;
@@ -78,4 +80,5 @@ class Music_Player {
   int32_t volume = 0;
   int32_t fadeLevel = 0;
   bool noNotices = false;
+  std::set<std::string> reported;
 };

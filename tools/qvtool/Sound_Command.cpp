@@ -7,9 +7,8 @@
 #include "gameset/Sound_Map.h"
 #include "platform/Audio_Format.h"
 #include "platform/Mpeg_Audio_Decoder.h"
-#include "sound/Audio_Stream_Music_Output.h"
 #include "sound/Game_Sound_Manager.h"
-#include "sound/Open_Sound_Device.h"
+#include "sound/Sound_Output.h"
 #include "sound/Pcm_Layout.h"
 #include "sound/Sound_Device.h"
 #include "sound/Sound_Frame_Clock.h"
@@ -332,10 +331,8 @@ int Run_Sound(const std::vector<std::string> &arguments) {
     return 1;
   }
   Sound_Frame_Clock clock;
-  Audio_Stream_Music_Output musicOutput;
-  Game_Sound_Manager manager(0, 0, &musicOutput);
-  manager.Initialise(Open_Sound_Device(Sound_Output{true, options.wav, &clock}, manager.Scaled_Effects_Volume(),
-                                       manager.Effects_Volume()));
+  Game_Sound_Manager manager(0, 0);
+  manager.Initialise(Sound_Output{true, options.wav, &clock});
   if (!manager.Is_Enabled() || manager.Device() == nullptr || !manager.Device()->Is_Initialised()) {
     std::fprintf(stderr, "sound: the loopback sound device does not open\n");
     Delete_Game_File_Manager();
@@ -354,7 +351,9 @@ int Run_Sound(const std::vector<std::string> &arguments) {
         run.Error(std::string(Game_Set::LOAD_ERROR_TITLE) + ": " + Game_Set::Get_Load_Error());
       }
     }
+    // Requests of one blueprint are filed, merged and named by it.
     const Game_Set_Manifestor_Services blueprints;
+    Manifestor_Services::Install(&blueprints);
     for (const Sound_Selection &selection : options.selections) {
       run.Select(selection, blueprints, options.seconds.has_value());
     }
@@ -377,6 +376,7 @@ int Run_Sound(const std::vector<std::string> &arguments) {
     // still there to take them.
     Game_Set::Unload();
     run.Finish();
+    Manifestor_Services::Install(nullptr);
     errors = run.Errors();
   }
   Delete_Game_File_Manager();

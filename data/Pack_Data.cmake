@@ -28,6 +28,13 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "qvgen image failed")
 endif()
 
+# Effects, narration and music, synthesised: no recorded material.
+execute_process(COMMAND ${QVGEN} sound ${SOURCE_DIR}/manifest/sounds.txt ${STAGE_DIR}
+                RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "qvgen sound failed")
+endif()
+
 execute_process(COMMAND ${QVGEN} model ${SOURCE_DIR}/models ${STAGE_DIR}
                 RESULT_VARIABLE result)
 if(NOT result EQUAL 0)

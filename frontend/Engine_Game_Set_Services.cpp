@@ -7,7 +7,9 @@
 #include "frontend/Destroy_Widget.h"
 #include "gameset/Animation_Extents.h"
 #include "gameset/Game_Set.h"
+#include "gameset/Sound_Placement.h"
 #include "platform/Tick_Count.h"
+#include "sound/Sound_Handle.h"
 #include "sound/Sound_Manager.h"
 #include "terrain/Load_Progress_Network.h"
 #include "v/Particle_system/Manager.h"
@@ -97,6 +99,14 @@ void Engine_Game_Set_Services::Release_Sound(Sound_Handle *sound) {
   if (sound != nullptr && manager != nullptr) {
     manager->Release_Sound_Handle(*sound);
   }
+}
+
+void Engine_Game_Set_Services::Set_Sound_Placement(Sound_Handle &sound, const Sound_Placement &placement) {
+  sound.START_DIST = placement.startDist;
+  sound.MUTE_DIST = placement.muteDist;
+  sound.GRADIENT_START_DIST = placement.gradientStartDist;
+  sound.VELOCITY = placement.velocity;
+  sound.ROLLOFF = placement.rolloff;
 }
 
 uint32_t Engine_Game_Set_Services::Attachment_Tag_Id(const std::string &name) { return animations.Tag_Id(name); }

@@ -69,6 +69,7 @@ class Engine_Game_Set_Services : public Game_Set_Services {
   Animation_resource *Combine_Animations(Animation_resource *first, Animation_resource *second) override;
   Sound_Handle *Get_Sound_Handle(const std::string &path) override;
   void Release_Sound(Sound_Handle *sound) override;
+  void Set_Sound_Placement(Sound_Handle &sound, const Sound_Placement &placement) override;
   uint32_t Attachment_Tag_Id(const std::string &name) override;
   // Through the engine facade's sprite cache; none without a facade.
   Sprite *Load_Sprite(const std::string &fileName) override;

@@ -24,6 +24,9 @@
 #include "players/CUserProfileManager.h"
 #include "players/User_Profile.h"
 #include "players/Profile_Message_Box.h"
+#include "sound/Ambient_Sounds.h"
+#include "sound/Game_Sound_Manager.h"
+#include "sound/Sound_Output.h"
 #include "platform/Message_Box.h"
 #include "platform/Window.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
@@ -32,8 +35,13 @@
 #include "terrain/Landscape_display.h"
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
 #include "v/Structures/Mesh_draw.h"
+#include "v/Structures/Camera_orientation.h"
 #include "v/Structures/Renderable.h"
 #include "v/Rasteriser/DirectX_8/Platform_services.h"
+#include "clientserver/Client.h"
+#include "gameset/Game_Set.h"
+#include "interface/Game.h"
+#include "platform/Tick_Count.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -118,6 +126,27 @@ void Report_No_Graphics() {
   Show_Box(Wide_To_Utf8(strings.Lookup(L"TITLE_CANNOT_INIT")), strings.Lookup(L"ERROR_NO_GRAPHICS"));
 }
 
+// The sound of a shown game follows the game camera: ambient sounds rise
+// around it while the game runs with its interface shown, and the frame's
+// requests are heard once the listener is placed.
+void Update_Game_Sound(CQvApp &app, Sound_Manager &sound, Ambient_Sounds &ambient) {
+  const Game *const game = app.GetGameWindow();
+  Client *const client = Client::Instance();
+  if (game == nullptr || !game->IsVisible() || client == nullptr) {
+    return;
+  }
+  const Game_Set *const gameSet = Game_Set::Get_Current();
+  // LEAD: skip the ambient step while the client's clip viewer is open, once it exists.
+  if (client->Is_Running() && client->Interface_Disable_Count() == 0 && gameSet != nullptr) {
+    ambient.Update(*client, sound, gameSet->Get_Ambient_Sound_Lower_Bound(), gameSet->Get_Ambient_Sound_Upper_Bound(),
+                   platform::GetTickCount());
+  }
+  const Vec2<float> &direction = client->Camera_Direction();
+  const Matrix3x4_template<float> camera = Camera_Orientation(direction.x, direction.y, client->Camera_Position());
+  sound.Update_Listener(&camera.m[0][0]);
+  sound.Update();
+}
+
 // A game is played by a profile: a start from the command line takes the
 // current one, else the first there is (the manager makes a default one when
 // there is none), as the profile screen's OK would.
@@ -146,8 +175,14 @@ class Shell {
  private:
   int Run_Front_End(DirectX_8::Driver *driver);
 
+  void Start_Sound();
+
   const Program_Options &options;
   Input_Script script;
+  // Made before the application object and deleted last; the game reaches
+  // it through Sound_Manager::Instance while it lives.
+  std::unique_ptr<Game_Sound_Manager> sound;
+  Ambient_Sounds ambient;
   CQvApp *app = nullptr;
   std::unique_ptr<platform::Window> window;
   std::unique_ptr<Platform_services> services;
@@ -175,6 +210,10 @@ int Shell::Run() {
   if (!Check_Data_Version()) {
     return EXIT_START_UP_CHECK;
   }
+  const CQvRegistryObj &settings = CQvRegistryObj::Get();
+  sound = std::make_unique<Game_Sound_Manager>(settings.fxVolume, settings.musicVolume);
+  sound->Bind_3D_Switch(&settings.play3DSound);
+  Sound_Manager::Install(sound.get());
   app = &CQvApp::GetApp();
   CPwSkinManager::Instance().Register<CQuellvaneSkin>();
   widgetFactory = std::make_unique<CPwWidgetFactory>();
@@ -229,8 +268,21 @@ int Shell::Run() {
   return Run_Front_End(dynamic_cast<DirectX_8::Driver *>(facade->Driver()));
 }
 
+// The device opens before the front end, whose first title track plays on
+// it. A run that writes a WAV file mixes without a card; one without a card
+// runs silent.
+void Shell::Start_Sound() {
+  Sound_Output output;
+  output.loopback = !options.wavFile.empty();
+  output.wavFile = options.wavFile;
+  if (!sound->Initialise(output)) {
+    sound->Shutdown();
+  }
+}
+
 int Shell::Run_Front_End(DirectX_8::Driver *const driver) {
   renderer = std::make_unique<CPwGameRenderer>(*facade, window.get());
+  Start_Sound();
   app->InitFrontEnd(renderer.get(), facade.get());
   app->SetMessageWindow(window.get());
   app->Set_Title_Window(window.get());
@@ -247,7 +299,10 @@ int Shell::Run_Front_End(DirectX_8::Driver *const driver) {
     input.Set_Screenshot(options.screenshot, options.screenshotAfterMs);
   }
   input.Set_Frame_Limit(options.frames);
-  app->SetInputHook([&input] { input.Pass(); });
+  app->SetInputHook([this, &input] {
+    input.Pass();
+    Update_Game_Sound(*app, *sound, ambient);
+  });
   app->onGameStart = [](const std::wstring &path) {
     std::printf("game start %s\n", Wide_To_Utf8(path).c_str());
     std::fflush(stdout);
@@ -279,6 +334,9 @@ int Shell::Run_Front_End(DirectX_8::Driver *const driver) {
 }
 
 Shell::~Shell() {
+  if (sound != nullptr && sound->Is_Enabled()) {
+    sound->Shutdown();
+  }
   if (gameSetServices != nullptr) {
     gameSetServices->Set_Progress_Parent(nullptr);
   }
@@ -306,6 +364,10 @@ Shell::~Shell() {
   // Writes the engine's options back; the store is saved with them.
   Engine_options::Destroy_Instance();
   Delete_Game_File_Manager();
+  if (sound != nullptr) {
+    Sound_Manager::Install(nullptr);
+    sound.reset();
+  }
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ bool Parse_Program_Options(const std::vector<std::string> &arguments, Program_Op
     }
     const bool takesValue = argument == "--data" || argument == "--script" || argument == "--screenshot" ||
                             argument == "--screenshot-after-ms" || argument == "--frames" ||
-                            argument == "--save-on-exit" || argument == "--start-game";
+                            argument == "--save-on-exit" || argument == "--start-game" || argument == "--wav";
     if (!takesValue) {
       rest.push_back(argument);
       continue;
@@ -47,6 +47,8 @@ bool Parse_Program_Options(const std::vector<std::string> &arguments, Program_Op
       options.startGame = value;
     } else if (argument == "--save-on-exit") {
       options.saveOnExit = value;
+    } else if (argument == "--wav") {
+      options.wavFile = value;
     } else if (!Parse_Count(value, argument == "--frames" ? options.frames : options.screenshotAfterMs)) {
       why = argument + " takes a number of 0 or more, not '" + value + "'";
       return false;
@@ -61,7 +63,7 @@ bool Parse_Program_Options(const std::vector<std::string> &arguments, Program_Op
 void Print_Program_Usage(const std::string &defaultDataFolder) {
   std::printf(
       "usage: quellvane [--data DIR] [--script FILE] [--screenshot FILE [--screenshot-after-ms N]]\n"
-      "                 [--frames N] [--start-game PATH] [--save-on-exit NAME]\n"
+      "                 [--frames N] [--start-game PATH] [--save-on-exit NAME] [--wav FILE]\n"
       "                 [--version] [--help] [-connect A.B.C.D] [-host N]\n"
       "  --data DIR                the folder holding \"data.pmp\" (a pack or a folder), \"saved\"\n"
       "                            and \"data_used\"; default: %s\n"
@@ -73,6 +75,8 @@ void Print_Program_Usage(const std::string &defaultDataFolder) {
       "                            \"Save_Games\\Basic Economy.lvl\"\n"
       "  --save-on-exit NAME       save a single-player game still running when the run ends\n"
       "                            as \"Save_Games\\NAME.sav\" in the saved area\n"
+      "  --wav FILE                mix the sound in memory, no sound card needed, and write\n"
+      "                            what is heard to FILE (44,100 Hz 16-bit stereo)\n"
       "  -connect A.B.C.D          join the game hosted at that address\n"
       "  -host N                   host a game for N clients (1 to 7)\n",
       defaultDataFolder.c_str());

@@ -15,6 +15,8 @@
 //                              the single-player menus would
 //   --save-on-exit NAME        a single-player game still running when the
 //                              run ends is saved first as "Save_Games\\NAME.sav"
+//   --wav FILE                 the sound is mixed without a card and written
+//                              to FILE
 //   --version, --help
 struct Program_Options {
   std::string dataFolder;
@@ -27,6 +29,8 @@ struct Program_Options {
   std::string startGame;
   // Empty: nothing is saved when the run ends.
   std::string saveOnExit;
+  // Empty: the sound plays on the sound card.
+  std::string wavFile;
   bool version = false;
   bool help = false;
   std::string commandLine;

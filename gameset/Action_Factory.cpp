@@ -42,6 +42,7 @@
 #include "gameset/Repeat_Sequence_Blueprint.h"
 #include "gameset/Set_Active_Mission_Objectives_Map_Graphic_Blueprint.h"
 #include "gameset/Set_Ambient_Lighting_Blueprint.h"
+#include "gameset/Sound_Action_Blueprints.h"
 #include "gameset/Switch_Appearance_Blueprint.h"
 #include "gameset/Switch_Condition_Blueprint.h"
 #include "gameset/Switch_Footprint_Blueprint.h"
@@ -120,8 +121,8 @@ const Action_Factory_Row ROWS[] = {
     Built<Execute_Sequence_Blueprint>(GSK_EXECUTE_SEQUENCE, "Execute_Sequence_Blueprint"),
     Built<Exit_To_Main_Menu_Blueprint>(GSK_EXIT_TO_MAIN_MENU, "Exit_To_Main_Menu_Blueprint"),
     Built<Face_Towards_Blueprint>(GSK_FACE_TOWARDS, "Face_Towards_Blueprint"),
-    Unbuilt(GSK_FADE_STOP_MUSIC, "Fade_Stop_Music_Blueprint"),
-    Unbuilt(GSK_FORCE_PLAY_MUSIC, "Force_Play_Music_Blueprint"),
+    Built<Fade_Stop_Music_Blueprint>(GSK_FADE_STOP_MUSIC, "Fade_Stop_Music_Blueprint"),
+    Built<Force_Play_Music_Blueprint>(GSK_FORCE_PLAY_MUSIC, "Force_Play_Music_Blueprint"),
     Unbuilt(GSK_HIDE_CURRENT_GAME_TEXT_WINDOW, "Hide_Current_Game_Text_Window_Blueprint"),
     Unbuilt(GSK_HIDE_GAME_TEXT_WINDOW, "Hide_Game_Text_Window_Blueprint"),
     Built<Hide_Mission_Objectives_Entry_Blueprint>(GSK_HIDE_MISSION_OBJECTIVES_ENTRY, "Hide_Mission_Objectives_Entry_Blueprint"),
@@ -135,10 +136,10 @@ const Action_Factory_Row ROWS[] = {
     Built<Play_Animation_If_Idle_Blueprint>(GSK_PLAY_ANIMATION_IF_IDLE, "Play_Animation_If_Idle_Blueprint"),
     Unbuilt(GSK_PLAY_CAMERA_PATH, "Play_Camera_Path_Blueprint"),
     Unbuilt(GSK_PLAY_CLIP, "Play_Clip_Blueprint"),
-    Unbuilt(GSK_PLAY_LOOPED_SOUND, "Play_Looped_Sound_Blueprint"),
-    Unbuilt(GSK_PLAY_MUSIC, "Play_Music_Blueprint"),
-    Unbuilt(GSK_PLAY_SOUND, "Play_Sound_Blueprint"),
-    Unbuilt(GSK_PLAY_SOUND_AT_POSITION, "Play_Sound_At_Position_Blueprint"),
+    Built<Play_Looped_Sound_Blueprint>(GSK_PLAY_LOOPED_SOUND, "Play_Looped_Sound_Blueprint"),
+    Built<Play_Music_Blueprint>(GSK_PLAY_MUSIC, "Play_Music_Blueprint"),
+    Built<Play_Sound_Blueprint>(GSK_PLAY_SOUND, "Play_Sound_Blueprint"),
+    Built<Play_Sound_At_Position_Blueprint>(GSK_PLAY_SOUND_AT_POSITION, "Play_Sound_At_Position_Blueprint"),
     Built<Play_Special_Effect_Blueprint>(GSK_PLAY_SPECIAL_EFFECT, "Play_Special_Effect_Blueprint"),
     Built<Play_Special_Effect_Between_Blueprint>(GSK_PLAY_SPECIAL_EFFECT_BETWEEN, "Play_Special_Effect_Between_Blueprint"),
     Built<Recalculate_Sight_Range_Blueprint>(GSK_RECALCULATE_SIGHT_RANGE, "Recalculate_Sight_Range_Blueprint"),
@@ -169,8 +170,8 @@ const Action_Factory_Row ROWS[] = {
     Built<Snap_Camera_To_Stored_Position_Blueprint>(GSK_SNAP_CAMERA_TO_STORED_POSITION, "Snap_Camera_To_Stored_Position_Blueprint"),
     Built<Stop_Camera_Path_Playback_Blueprint>(GSK_STOP_CAMERA_PATH_PLAYBACK, "Stop_Camera_Path_Playback_Blueprint"),
     Built<Stop_Indicating_Position_Of_Mission_Objectives_Entry_Blueprint>(GSK_STOP_INDICATING_POSITION_OF_MISSION_OBJECTIVES_ENTRY, "Stop_Indicating_Position_Of_Mission_Objectives_Entry_Blueprint"),
-    Unbuilt(GSK_STOP_MUSIC, "Stop_Music_Blueprint"),
-    Unbuilt(GSK_STOP_SOUND, "Stop_Sound_Blueprint"),
+    Built<Stop_Music_Blueprint>(GSK_STOP_MUSIC, "Stop_Music_Blueprint"),
+    Built<Stop_Sound_Blueprint>(GSK_STOP_SOUND, "Stop_Sound_Blueprint"),
     Built<Store_Camera_Position_Blueprint>(GSK_STORE_CAMERA_POSITION, "Store_Camera_Position_Blueprint"),
     Built<Suspend_Order_Blueprint>(GSK_SUSPEND_ORDER, "Suspend_Order_Blueprint"),
     Built<Switch_Appearance_Blueprint>(GSK_SWITCH_APPEARANCE, "Switch_Appearance_Blueprint"),

@@ -88,6 +88,7 @@ Game_Set::Game_Set()
       soundsFolder(Get_Root_Folder() + "Sounds\\"),
       musicFolder(Get_Root_Folder() + "Sounds\\") {
   OK = false;
+  globalSoundMap.Set_Global(true);
   Add_Preset_Names();
   CGameTextWindowBlueprint::Boot_Level_Path.clear();
 }

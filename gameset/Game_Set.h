@@ -5,6 +5,7 @@
 #include "core/Vec3.h"
 #include "gameset/Game_Set_File.h"
 #include "gameset/Name_Registry.h"
+#include "gameset/Sound_Map.h"
 
 #include <cstdint>
 #include <map>
@@ -97,6 +98,9 @@ class Game_Set : public Text_File_Parser_Callback, public OK_Object {
   int16_t Get_Tribute_Item(int32_t position) const;
   const char *Get_Tribute_Item_Name(int32_t position) const;
   Sound_Handle *Find_Chat_Keyword_Sound(std::wstring_view line) const;
+  // The GLOBAL_MAP_SOUND_TAG sounds: every sound map that has no sound for
+  // a tag asks this one.
+  const Sound_Map &Get_Global_Sound_Map() const { return globalSoundMap; }
   // A new indicator tag for the name; -1 when its animation does not load.
   int32_t Add_Indicator(const std::string &name);
   Animation_resource *Get_Indicator_Animation(int32_t indicatorTag) const;
@@ -218,6 +222,7 @@ class Game_Set : public Text_File_Parser_Callback, public OK_Object {
   std::map<int32_t, int32_t> taskCategoryByReason;
   std::vector<float> definedValues;
   std::map<std::wstring, Sound_Handle *> chatKeywords;
+  Sound_Map globalSoundMap;
   std::vector<int16_t> tributeItems;
   int32_t spawningOrderReasonId = 0;
   int32_t ambientSoundLowerBound = 20;

@@ -179,6 +179,9 @@ bool Game_Set::Parse_Second_Pass_Declaration(Text_File_Parser &parser, const int
     case GSK_GLOBAL_SPECIAL_EFFECT_MAPPING:
       Parse_Global_Special_Effect_Mapping(parser);
       return true;
+    case GSK_GLOBAL_MAP_SOUND_TAG:
+      globalSoundMap.Parse_Global_Map_Sound_Tag(parser);
+      return true;
     default:
       return false;
   }

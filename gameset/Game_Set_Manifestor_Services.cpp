@@ -36,10 +36,13 @@ Animation_resource *Game_Set_Manifestor_Services::Find_Special_Effect(const Mani
   return blueprint.Find_Special_Effect(specialEffectTag);
 }
 
-const Sound_Map *Game_Set_Manifestor_Services::Sound_Map_Of(const Manifestor_Blueprint &) const { return nullptr; }
+const Sound_Map *Game_Set_Manifestor_Services::Sound_Map_Of(const Manifestor_Blueprint &blueprint) const {
+  return &blueprint.Get_Sound_Map();
+}
 
-std::string Game_Set_Manifestor_Services::Pick_Music_Track(const Manifestor_Blueprint &, int32_t) const {
-  return std::string();
+std::string Game_Set_Manifestor_Services::Pick_Music_Track(const Manifestor_Blueprint &blueprint,
+                                                           const int32_t musicTag) const {
+  return blueprint.Get_Music_Map().Pick_Track(musicTag);
 }
 
 int32_t Game_Set_Manifestor_Services::Special_Effect_Tag_Count() const { return Game_Set::Special_Effect_Tags.Count(); }

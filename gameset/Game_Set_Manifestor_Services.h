@@ -16,8 +16,8 @@ class Game_Set_Manifestor_Services : public Manifestor_Services {
                      Client_Side_Object &object) const override;
   Animation_resource *Find_Special_Effect(const Manifestor_Blueprint &blueprint,
                                           int32_t specialEffectTag) const override;
-  // Entity blueprints read no sound or music maps yet: no object has a
-  // sound map, and no music tag names a track.
+  // The blueprint's own maps; a map without a sound for a tag asks the
+  // game set's global map.
   const Sound_Map *Sound_Map_Of(const Manifestor_Blueprint &blueprint) const override;
   std::string Pick_Music_Track(const Manifestor_Blueprint &blueprint, int32_t musicTag) const override;
   int32_t Special_Effect_Tag_Count() const override;

@@ -5,6 +5,7 @@
 
 class Animation_resource;
 class Sound_Handle;
+struct Sound_Placement;
 struct Sprite;
 
 // What loading a game set needs of the subsystems built on it: the engine's
@@ -33,6 +34,10 @@ class Game_Set_Services {
   // Null when sound is off or the file is missing; released once each.
   virtual Sound_Handle *Get_Sound_Handle(const std::string &path) = 0;
   virtual void Release_Sound(Sound_Handle *sound) = 0;
+  // Gives the handle the 3D placement of a SOUND definition that names its
+  // file; the last definition resolved wins. Without a sound system there
+  // is nothing to place.
+  virtual void Set_Sound_Placement(Sound_Handle &, const Sound_Placement &) {}
 
   // The engine's number for an attachment point tag.
   virtual uint32_t Attachment_Tag_Id(const std::string &name) = 0;

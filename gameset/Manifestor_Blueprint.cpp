@@ -65,6 +65,9 @@ bool Manifestor_Blueprint::Parse_Keyword(Text_File_Parser &parser) {
     default:
       break;
   }
+  if (soundMap.Parse_Keyword(parser, *this) || musicMap.Parse_Keyword(parser, *this)) {
+    return true;
+  }
   return Named_Blueprint::Parse_Keyword(parser);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/Vec3.h"
+#include "gameset/Music_Map.h"
 #include "gameset/Named_Blueprint.h"
+#include "gameset/Sound_Map.h"
 
 #include <cstdint>
 #include <map>
@@ -45,7 +47,8 @@ class Manifestor_Blueprint : public Named_Blueprint {
 
   // INTRINSIC_REACTION, MAP_TYPE_TAG, INTERPRET_VALUE_TAG_AS,
   // DEFAULT_TO_NEUTRAL_PLAYER, DISPLAY_TOOL_TIP, ADD_INDICATOR and
-  // MAP_SPECIAL_EFFECT_TAG, then the named blueprint's keywords.
+  // MAP_SPECIAL_EFFECT_TAG, then the sound map's and the music map's words,
+  // then the named blueprint's keywords.
   bool Parse_Keyword(Text_File_Parser &parser) override;
 
   // Null when the type tag maps to nothing.
@@ -61,6 +64,9 @@ class Manifestor_Blueprint : public Named_Blueprint {
 
   bool Get_Default_To_Neutral_Player() const { return defaultToNeutralPlayer; }
   bool Get_Display_Tooltip() const { return displayTooltip; }
+  const Sound_Map &Get_Sound_Map() const { return soundMap; }
+  Sound_Map &Get_Sound_Map() { return soundMap; }
+  const Music_Map &Get_Music_Map() const { return musicMap; }
   const Reaction_Profile_Blueprint *Get_Intrinsic_Profile() const { return intrinsicProfile.get(); }
   // The package reaches the reactions every object of the blueprint shares;
   // nothing when it has none.
@@ -83,6 +89,8 @@ class Manifestor_Blueprint : public Named_Blueprint {
   std::map<int32_t, Animation_resource *> specialEffects;
   std::vector<int32_t> indicators;
   std::unique_ptr<Reaction_Profile_Blueprint> intrinsicProfile;
+  Sound_Map soundMap;
+  Music_Map musicMap;
   bool defaultToNeutralPlayer = false;
   bool displayTooltip = true;
 };

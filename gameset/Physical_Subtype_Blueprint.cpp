@@ -51,6 +51,9 @@ bool Physical_Subtype_Blueprint::Parse_Keyword(Text_File_Parser &parser) {
     default:
       break;
   }
+  if (soundMap.Parse_Keyword(parser, *this)) {
+    return true;
+  }
   return Named_Blueprint::Parse_Keyword(parser);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Vec3.h"
 #include "gameset/Named_Blueprint.h"
+#include "gameset/Sound_Map.h"
 
 #include <cstdint>
 #include <map>
@@ -26,11 +27,14 @@ class Physical_Subtype_Blueprint : public Named_Blueprint {
   ~Physical_Subtype_Blueprint() override;
 
   const char *Get_Type_Name() const override { return "Physical Subtype"; }
-  // SCALE_APPEARANCE, VARY_X/Y/Z_SCALE and APPEARANCE, then the named
-  // blueprint's words.
+  // SCALE_APPEARANCE, VARY_X/Y/Z_SCALE and APPEARANCE, then the sound map's
+  // words, then the named blueprint's.
   bool Parse_Keyword(Text_File_Parser &parser) override;
 
   Physical_Object_Blueprint &Get_Owner() const { return owner; }
+  // The variant's own sounds, filled by the sound words of its block.
+  virtual Sound_Map &Get_Sound_Map() { return soundMap; }
+  const Sound_Map &Get_Sound_Map() const { return soundMap; }
   // The entity folder followed by the sub-folder; ends in a backslash.
   const std::string &Get_Folder() const { return folder; }
   int32_t Get_Appearance_Count() const { return static_cast<int32_t>(appearances.size()); }
@@ -56,4 +60,5 @@ class Physical_Subtype_Blueprint : public Named_Blueprint {
   bool varied = false;
   Vec3<float> minimum = {1.0f, 1.0f, 1.0f};
   Vec3<float> maximum = {1.0f, 1.0f, 1.0f};
+  Sound_Map soundMap;
 };

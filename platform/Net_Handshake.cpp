@@ -13,7 +13,7 @@ namespace {
 constexpr uint32_t REQUEST_MAGIC = 0x52435651;
 constexpr uint32_t REPLY_MAGIC = 0x41435651;
 // Version 2: the record stream also carries round-trip probes and echoes.
-constexpr uint32_t PROTOCOL_VERSION = 2;
+constexpr uint32_t HANDSHAKE_VERSION = 2;
 
 bool Is_Reply_Outcome(const uint32_t value) {
   return value <= static_cast<uint32_t>(Net_Result::Wrong_Application);
@@ -29,7 +29,7 @@ bool Net_Handshake::Encode_Request(const Net_Connect_Request &request, Net_Bytes
   out.clear();
   Net_Byte_Writer writer(out);
   writer.Write_U32(REQUEST_MAGIC);
-  writer.Write_U32(PROTOCOL_VERSION);
+  writer.Write_U32(HANDSHAKE_VERSION);
   writer.Write_Guid(request.application);
   writer.Write_Counted_Bytes(request.connectData);
   writer.Write_Counted_Units(request.playerName);
@@ -44,7 +44,7 @@ bool Net_Handshake::Encode_Reply(const Net_Connect_Reply &reply, Net_Bytes &out)
   out.clear();
   Net_Byte_Writer writer(out);
   writer.Write_U32(REPLY_MAGIC);
-  writer.Write_U32(PROTOCOL_VERSION);
+  writer.Write_U32(HANDSHAKE_VERSION);
   writer.Write_U32(static_cast<uint32_t>(reply.outcome));
   writer.Write_U32(reply.playerId);
   writer.Write_Counted_Bytes(reply.reply);
@@ -60,7 +60,7 @@ bool Net_Handshake::Decode_Request(const uint8_t *bytes, const size_t size,
   decoded.application = reader.Read_Guid();
   decoded.connectData = reader.Read_Counted_Bytes(Net_Maximum_Handshake_Data);
   decoded.playerName = reader.Read_Counted_Units(Net_Maximum_Name_Units);
-  if (!reader.Ok() || !reader.At_End() || magic != REQUEST_MAGIC || version != PROTOCOL_VERSION) {
+  if (!reader.Ok() || !reader.At_End() || magic != REQUEST_MAGIC || version != HANDSHAKE_VERSION) {
     return false;
   }
   request = std::move(decoded);
@@ -75,7 +75,7 @@ bool Net_Handshake::Decode_Reply(const uint8_t *bytes, const size_t size, Net_Co
   Net_Connect_Reply decoded;
   decoded.playerId = reader.Read_U32();
   decoded.reply = reader.Read_Counted_Bytes(Net_Maximum_Handshake_Data);
-  if (!reader.Ok() || !reader.At_End() || magic != REPLY_MAGIC || version != PROTOCOL_VERSION ||
+  if (!reader.Ok() || !reader.At_End() || magic != REPLY_MAGIC || version != HANDSHAKE_VERSION ||
       !Is_Reply_Outcome(outcome)) {
     return false;
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Vec3.h"
+
 #include <cstdint>
 #include <string>
 
@@ -19,6 +21,21 @@ class Sound_Manager {
   virtual void Stop_Source_Voice(Sound_Source_Link &link) = 0;
   // Forgets the link in its voice's record; the voice may play on.
   virtual void Detach_Link(Sound_Source_Link &link) = 0;
+  // The positional forms: an object's sound at its own position (read when
+  // the sound starts), an interface window's chosen sound, and a player's
+  // sound for a handle, placed at a copy of the position or flat. Without an
+  // implementation of its own a manager drops them.
+  virtual void Register_Object_Source(int32_t, Sound_Source_Link &, const Vec3<float> &, int32_t) {}
+  virtual void Register_Interface_Source(Sound_Source_Link &) {}
+  virtual void Register_Player_Source(int32_t, uint32_t, Sound_Handle &, const Vec3<float> &) {}
+  virtual void Register_Source_Record(int32_t, uint32_t, Sound_Handle &) {}
+  // The camera's 3x4 transform, row by row: rotation columns, then the
+  // translation.
+  virtual void Update_Listener(const float[12]) {}
+  virtual bool Is_Near_Listener(const Vec3<float> &) const { return false; }
+  // The in-game step, once per frame after Update_Listener: the frame's
+  // requests are heard.
+  virtual void Update() {}
   // Plays a music file now, or makes it the current track.
   virtual void Play_Music_File(const std::string &fileName, int32_t flag) = 0;
   virtual void Set_Music_Track(const std::string &fileName, int32_t flag) = 0;

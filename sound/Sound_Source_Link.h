@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class Manifestor_Blueprint;
+class Sound_Handle;
 class Sound_Map;
 class Voice_Record;
 
@@ -16,6 +17,13 @@ struct Sound_Source_Link {
   Voice_Record *voice = nullptr;
   const Manifestor_Blueprint *owner = nullptr;
   int32_t id = 0;
+  // The sound last chosen through the link; an interface window sets it to
+  // the one sound it plays.
+  Sound_Handle *selected = nullptr;
+
+  // Chooses the tag's sound for that many merged requests from the map;
+  // without a map, the last choice.
+  Sound_Handle *Select(int32_t soundTag, int32_t count);
 
   // Detaches a playing voice from the link and empties it, so that a voice
   // still playing never points back at a dead object.

@@ -142,12 +142,12 @@ TEST_F(Action_Budget_Test, AnEndlessRepeatStopsAtTheTickBudget) {
 }
 
 TEST_F(Action_Budget_Test, ALineOfAKindNotBuiltYetLoadsWithAWarningNamingFileLineAndWord) {
-  Load("ACTION_SEQUENCE \"S\"\n\tACTION TRACE \"kept\"\n\tACTION PLAY_SOUND \"Horn\" FINDER_SELF\n"
+  Load("ACTION_SEQUENCE \"S\"\n\tACTION TRACE \"kept\"\n\tACTION SET_ACTIVE_MISSION_OBJECTIVES \"Goals\"\n"
        "\tACTION NOT_A_WORD 1\nEND_ACTION_SEQUENCE\n");
   EXPECT_EQ(Action_Sequence_Blueprint::Registry.Find_By_Name("S")->Get_Actions().Size(), 1u);
   // The unknown word is no kind at all and is not warned of here.
   ASSERT_EQ(traces.size(), 1u);
-  EXPECT_NE(traces[0].find("PLAY_SOUND"), std::string::npos) << traces[0];
+  EXPECT_NE(traces[0].find("SET_ACTIVE_MISSION_OBJECTIVES"), std::string::npos) << traces[0];
   EXPECT_NE(traces[0].find("Budget.gsf'(7)"), std::string::npos) << traces[0];
 }
 

@@ -1,0 +1,16 @@
+#include "sound/Open_Sound_Device.h"
+
+#include "sound/Sound_Device.h"
+#include "sound/Sound_Device_List.h"
+
+std::unique_ptr<Sound_Device> Open_Sound_Device(const Sound_Output &output, const int32_t volume2D,
+                                                const int32_t volume3D) {
+  auto device = std::make_unique<Sound_Device>(volume2D, volume3D);
+  Sound_Device_List list(output);
+  if (Enumerate_Devices(list)) {
+    if (const Sound_Device_Entry *const entry = Pick_Device(list)) {
+      device->Initialise(*entry, output);
+    }
+  }
+  return device;
+}

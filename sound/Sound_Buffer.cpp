@@ -1,0 +1,102 @@
+#include "sound/Sound_Buffer.h"
+
+#include "core/Vec3.h"
+#include "platform/Audio_Device.h"
+#include "sound/Pcm_Layout.h"
+#include "sound/Sound_Handle.h"
+
+#include <limits>
+
+namespace {
+
+// How fast placed sounds fade beyond their minimum distance: the listener's
+// rolloff factor, the same for every sound.
+constexpr float LISTENER_ROLLOFF = 5.0f;
+
+}  // namespace
+
+Sound_Buffer::Sound_Buffer(std::function<double()> nowMs) : nowMs(std::move(nowMs)) {}
+
+Sound_Buffer::~Sound_Buffer() { Release_Buffer(); }
+
+bool Sound_Buffer::Fill(const Sound_Handle &handle) {
+  const Sample_Format format = handle.Format();
+  platform::Audio_Format layout;
+  if (!handle.Is_Loaded() || handle.Data() == nullptr || handle.Size() == 0 ||
+      !Pcm_Layout_Of(format.tag, format.channels, format.samplesPerSecond, format.blockAlign, layout)) {
+    return false;
+  }
+  duration = handle.Duration();
+  return source.Create(layout, std::span<const uint8_t>(handle.Data(), handle.Size()));
+}
+
+bool Sound_Buffer::Create2D(const Sound_Handle &handle, platform::Audio_Device &device, const int32_t volume) {
+  if (!device.Is_Open() || !Fill(handle)) {
+    return false;
+  }
+  source.Set_Volume(volume);
+  return true;
+}
+
+bool Sound_Buffer::Create_3D(const Sound_Handle &handle, platform::Audio_Device &device, const Vec3<float> *at,
+                             const int32_t volume) {
+  if (at == nullptr || !device.Is_Open() || !Fill(handle)) {
+    return false;
+  }
+  position = at;
+  source.Set_Placed(true);
+  Apply_Position();
+  const float velocity[3] = {0.0f, 0.0f, handle.VELOCITY};
+  source.Set_Velocity(velocity);
+  source.Set_Distances(handle.GRADIENT_START_DIST, std::numeric_limits<float>::max(), LISTENER_ROLLOFF);
+  source.Set_Volume(volume);
+  return true;
+}
+
+bool Sound_Buffer::Play(const bool loop) {
+  looped = loop;
+  if (!loop) {
+    startTime = static_cast<float>(nowMs());
+  }
+  source.Play(loop);
+  return true;
+}
+
+bool Sound_Buffer::Is_Finished() {
+  if (looped) {
+    return false;
+  }
+  if (!source.Is_Created() || !source.Is_Playing()) {
+    return true;
+  }
+  // A mixer that never stops the sound (a lost device) still frees the
+  // channel once the sample must be over.
+  return static_cast<float>(nowMs()) - startTime > duration;
+}
+
+bool Sound_Buffer::Stop_If_Playing() {
+  if (!looped && source.Is_Playing()) {
+    source.Stop();
+  }
+  return true;
+}
+
+void Sound_Buffer::Release_Buffer() {
+  source.Stop();
+  source.Rewind();
+  source.Release();
+}
+
+bool Sound_Buffer::Mute() { return Set_Volume(-10000); }
+
+bool Sound_Buffer::Set_Volume(const int32_t volume) {
+  source.Set_Volume(volume);
+  return true;
+}
+
+void Sound_Buffer::Apply_Position() {
+  if (position != nullptr) {
+    const float at[3] = {position->x, position->y, position->z};
+    source.Set_Position(at);
+  }
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "sound/Base_Sound_Buffer_Factory.h"
+
+#include <functional>
+
+class Sound_Buffer_Factory : public Base_Sound_Buffer_Factory {
+ public:
+  // nowMs: the clock of the buffers' stopwatches, in milliseconds.
+  explicit Sound_Buffer_Factory(std::function<double()> nowMs) : nowMs(std::move(nowMs)) {}
+  bool Initialise() override { return true; }
+  std::unique_ptr<Base_Sound_Buffer> Create_Buffer() override;
+
+ private:
+  std::function<double()> nowMs;
+};

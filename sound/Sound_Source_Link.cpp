@@ -1,0 +1,10 @@
+#include "sound/Sound_Source_Link.h"
+
+#include "gameset/Sound_Map.h"
+
+Sound_Handle *Sound_Source_Link::Select(const int32_t soundTag, const int32_t count) {
+  if (soundMap != nullptr) {
+    selected = soundMap->Select_Sound(soundTag, count);
+  }
+  return selected;
+}

@@ -10,6 +10,7 @@
 
 #include "PelmWindows/CPwApplication.h"
 #include "PelmWindows/CPwSlider.h"
+#include "sound/Sound_Manager.h"
 
 namespace {
 
@@ -139,10 +140,10 @@ int32_t Retail_configure_sound_menu::Back(CPwWidget *) {
 void Retail_configure_sound_menu::Apply(const Settings &settings, CQvRegistryObj &registry) {
   const float effects = settings.effects * VOLUME_RANGE - VOLUME_RANGE;
   const float music = settings.music * VOLUME_RANGE - VOLUME_RANGE;
-  // LEAD: once sound/Sound_Manager.h declares the volume setters, give the
-  // installed manager (Sound_Manager::Instance(), when not null) the two
-  // volumes here: Set_Effects_Volume(int32_t(effects)) and
-  // Set_Music_Volume(int32_t(music)).
+  if (Sound_Manager *const manager = Sound_Manager::Instance()) {
+    manager->Set_Effects_Volume(static_cast<int32_t>(effects));
+    manager->Set_Music_Volume(static_cast<int32_t>(music));
+  }
   Write(registry, "Fx_Volume", registry.fxVolume, static_cast<int32_t>(effects));
   Write(registry, "Music_Volume", registry.musicVolume, static_cast<int32_t>(music));
   const bool effectsHeard = effects >= SILENT_BELOW;

@@ -104,7 +104,7 @@ class Game_Sound_Manager : public Sound_Manager {
   bool Queue_Music_Track(const std::string &fileName);
   bool Stop_Music_Player();
   int32_t Get_Music_Volume() const { return musicVolume; }
-  bool Set_Music_Volume(int32_t volume);
+  bool Set_Music_Volume(int32_t volume) override;
   bool Play_On_Second_Player(const std::string &fileName);
   bool Stop_Second_Player();
   const Music_Player &Music() const { return *musicPlayer; }
@@ -112,7 +112,7 @@ class Game_Sound_Manager : public Sound_Manager {
   // Effects.
   Sound_Handle *Get_Sound_Handle(const std::string &fileName) override;
   void Release_Sound_Handle(Sound_Handle &sound) override;
-  void Set_Effects_Volume(int32_t volume);
+  void Set_Effects_Volume(int32_t volume) override;
   int32_t Effects_Volume() const { return effectsVolume; }
   int32_t Scaled_Effects_Volume() const { return scaledEffectsVolume; }
 

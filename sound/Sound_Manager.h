@@ -49,6 +49,10 @@ class Sound_Manager {
   // the file is missing. Each handle given out is given back once.
   virtual Sound_Handle *Get_Sound_Handle(const std::string &fileName) = 0;
   virtual void Release_Sound_Handle(Sound_Handle &sound) = 0;
+  // Volumes in hundredths of a decibel, as the sound setup screen sets them;
+  // one out of range is ignored (false for music).
+  virtual void Set_Effects_Volume(int32_t) {}
+  virtual bool Set_Music_Volume(int32_t) { return false; }
 
   // Not owned; null removes it.
   static void Install(Sound_Manager *manager) { installed = manager; }

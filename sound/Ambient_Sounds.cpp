@@ -11,6 +11,7 @@
 #include "terrain/Landscape_Tile_Grid.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -74,6 +75,10 @@ Client_Side_Object *Ambient_Sounds::Nearest_Source(const Client &client, const V
 
 void Ambient_Sounds::Update(Client &client, Sound_Manager &sound, const int32_t lower, const int32_t upper,
                             const uint32_t tickCount) {
+  if (!warned) {
+    std::fprintf(stderr, "quellvane: warning: settlements play no ambient sound yet\n");
+    warned = true;
+  }
   if (countdown > 0) {
     --countdown;
     return;

@@ -33,4 +33,5 @@ class Ambient_Sounds {
 
  private:
   int32_t countdown = FIRST_COUNTDOWN;
+  bool warned = false;
 };

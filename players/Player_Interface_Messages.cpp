@@ -6,8 +6,11 @@
 #include "clientserver/Server.h"
 #include "core/Vec2.h"
 #include "core/Vec3.h"
+#include "gameset/Sound_Map.h"
 #include "players/Client_Player.h"
 #include "players/Player_Window_News.h"
+#include "sound/Sound_Manager.h"
+#include "sound/Sound_Switches.h"
 
 #include <array>
 #include <cstdio>
@@ -193,17 +196,30 @@ bool Read_Camera_Path(Network_Packet &packet) {
   return true;
 }
 
-bool Read_Sound_At(Network_Packet &packet) {
+// The local player hears the blueprint's sound for one request at the
+// place, near or far as the listener stands; other players' replicas and a
+// blueprint without a sound for the tag play nothing.
+bool Read_Sound_At(const Client_Player &player, Network_Packet &packet) {
   const Manifestor_Services *const services = Manifestor_Services::Installed();
-  packet.Read_Ranged(0, services != nullptr ? services->Sound_Tag_Count() : 0);
-  packet.Read_Int32();
-  for (int32_t axis = 0; axis < 3; ++axis) {
-    packet.Read_Float();
-  }
+  const int32_t soundTag = packet.Read_Ranged(0, services != nullptr ? services->Sound_Tag_Count() : 0);
+  const int32_t blueprintIndex = packet.Read_Int32();
+  Vec3<float> position;
+  position.x = packet.Read_Float();
+  position.y = packet.Read_Float();
+  position.z = packet.Read_Float();
   if (packet.Has_Error()) {
     return false;
   }
-  Warn_Not_Shown(Player_Interface_Messages::PLAY_SOUND_AT, "sounds of a blueprint's sound map at a place");
+  Sound_Manager *const manager = Sound_Manager::Instance();
+  if (!Local(player) || !Sound_Switches::Sound_On() || manager == nullptr || services == nullptr) {
+    return true;
+  }
+  const Manifestor_Blueprint *const blueprint = services->Manifestor_At(blueprintIndex);
+  const Sound_Map *const map = blueprint != nullptr ? services->Sound_Map_Of(*blueprint) : nullptr;
+  Sound_Handle *const sound = map != nullptr ? map->Select_Sound_For_Position(soundTag, 1, position) : nullptr;
+  if (sound != nullptr) {
+    manager->Register_Player_Source(soundTag, static_cast<uint32_t>(blueprintIndex), *sound, position);
+  }
   return true;
 }
 
@@ -250,7 +266,7 @@ std::optional<bool> Player_Interface_Messages::Read(Client_Player &player, const
       }
       return true;
     case PLAY_SOUND_AT:
-      return Read_Sound_At(packet);
+      return Read_Sound_At(player, packet);
     // The rest of the frame is still read: what follows in it happened in
     // the game all the same.
     case EXIT_TO_MAIN_MENU:

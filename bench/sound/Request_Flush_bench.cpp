@@ -71,6 +71,7 @@ void Flush_500_Requests_Of_20_Sources(benchmark::State &state) {
   Sound_Frame_Clock clock;
   {
     Game_Sound_Manager manager(0, 0);
+    manager.Set_Hooks(Game_Sound_Manager::Game_Hooks{});
     Sound_Handle *const handle =
         manager.Initialise(Sound_Output{true, "", &clock}) ? manager.Get_Sound_Handle("tick.wav") : nullptr;
     if (handle == nullptr) {

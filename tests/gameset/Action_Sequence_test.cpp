@@ -153,7 +153,7 @@ TEST_F(Action_Test, ReadingKeepsTheActionsThatReadAndGoesOnWithTheNextLine) {
   };
   const Case cases[] = {
       {"an unknown word, an unbuilt kind and a line of no action",
-       "\tACTION NOT_A_WORD 1 2\n\tACTION PLAY_SOUND FINDER_SELF 1 2 3\n\tTRACE \"no action\"\n"
+       "\tACTION NOT_A_WORD 1 2\n\tACTION SET_ACTIVE_MISSION_OBJECTIVES 1 2 3\n\tTRACE \"no action\"\n"
        "\tNOT_A_WORD\n\tACTION TRACE \"kept\"\n",
        "action 100 TRACE \"kept\"\n"},
       {"a bad finder, value or name drops only its action",

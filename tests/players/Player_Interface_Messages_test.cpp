@@ -7,12 +7,15 @@
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Received_Frame.h"
 #include "players/Client_Player.h"
+#include "gameset/Sound_Map.h"
 #include "players/Player_Messages.h"
+#include "tests/clientserver/Manifestation_Test_Support.h"
 #include "tests/clientserver/Test_Worlds.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -44,6 +47,33 @@ class Recording_Host : public Client_Host_Link, public Frame_Message_Handler {
 };
 
 using Body = std::function<void(Network_Packet &)>;
+
+// Blueprint 2 has a near and a far sound for tag 4; the others no map.
+class Placed_Sound_Services : public Fake_Manifestor_Services {
+ public:
+  Placed_Sound_Services() {
+    map.Add_Near_Sound(NEAR_SOUND, 4, 1);
+    map.Add_Far_Sound(FAR_SOUND, 4, 1);
+  }
+  const Sound_Map *Sound_Map_Of(const Manifestor_Blueprint &blueprint) const override {
+    return Blueprint_Index(blueprint) == 2 ? &map : nullptr;
+  }
+  static inline Sound_Handle *const NEAR_SOUND = reinterpret_cast<Sound_Handle *>(uintptr_t{16});
+  static inline Sound_Handle *const FAR_SOUND = reinterpret_cast<Sound_Handle *>(uintptr_t{32});
+  Sound_Map map;
+};
+
+// The listener stands at the origin and hears within 300 units.
+class Placed_Sound_Manager : public Recording_Sound_Manager {
+ public:
+  bool Is_Near_Listener(const Vec3<float> &position) const override { return position.x <= 300.0f; }
+  void Register_Player_Source(const int32_t soundTag, const uint32_t key, Sound_Handle &sound,
+                              const Vec3<float> &position) override {
+    log.push_back("player source " + std::to_string(soundTag) + " key " + std::to_string(key) +
+                  (&sound == Placed_Sound_Services::NEAR_SOUND ? " near" : " far") + " at " +
+                  std::to_string(static_cast<int>(position.x)));
+  }
+};
 
 void Place(Network_Packet &packet, const float x) {
   for (const float value : {x, 2.0f, 3.0f, 0.5f, -1.0f}) {
@@ -156,6 +186,28 @@ TEST_F(Player_Interface_Messages_Test, EachMessageIsReadWholeAndRefusedCutShort)
                              M::ENABLE_GAME_INTERFACE, M::EXIT_TO_MAIN_MENU, M::DISPLAY_LOAD_GAME_MENU}) {
     EXPECT_TRUE(Deliver(bare)) << int{bare};
   }
+}
+
+TEST_F(Player_Interface_Messages_Test, ASoundAtAPlaceIsHeardByTheLocalPlayerFromTheBlueprintsMap) {
+  Placed_Sound_Services services;
+  Placed_Sound_Manager manager;
+  const auto at = [](const int32_t blueprint, const float x) {
+    return [blueprint, x](Network_Packet &p) {
+      p.Write_Ranged(4, 0, 9);
+      p.Write_Int32(blueprint);
+      p.Write_Float(x);
+      p.Write_Float(0.0f);
+      p.Write_Float(5.0f);
+    };
+  };
+  EXPECT_TRUE(Deliver(M::PLAY_SOUND_AT, at(2, 10.0f)));
+  EXPECT_TRUE(manager.log.empty()) << "not the local player";
+
+  Make_Local();
+  for (const auto &[blueprint, x] : {std::pair{2, 300.0f}, {2, 301.0f}, {1, 10.0f}, {3, 10.0f}, {99, 10.0f}}) {
+    EXPECT_TRUE(Deliver(M::PLAY_SOUND_AT, at(blueprint, x)));
+  }
+  EXPECT_EQ(manager.log, (std::vector<std::string>{"player source 4 key 2 near at 300", "player source 4 key 2 far at 301"}));
 }
 
 TEST_F(Player_Interface_Messages_Test, AListedCountIsCheckedAgainstTheMessageAndTheLimit) {

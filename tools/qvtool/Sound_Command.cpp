@@ -332,6 +332,8 @@ int Run_Sound(const std::vector<std::string> &arguments) {
   }
   Sound_Frame_Clock clock;
   Game_Sound_Manager manager(0, 0);
+  // No game runs here: every request is taken, wherever it is.
+  manager.Set_Hooks(Game_Sound_Manager::Game_Hooks{});
   manager.Initialise(Sound_Output{true, options.wav, &clock});
   if (!manager.Is_Enabled() || manager.Device() == nullptr || !manager.Device()->Is_Initialised()) {
     std::fprintf(stderr, "sound: the loopback sound device does not open\n");

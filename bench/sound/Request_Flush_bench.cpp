@@ -69,6 +69,9 @@ void Flush_500_Requests_Of_20_Sources(benchmark::State &state) {
     return;
   }
   Sound_Frame_Clock clock;
+  // The records still playing point back at the links: the links outlive
+  // the manager.
+  std::vector<Sound_Source_Link> links(REQUESTS);
   {
     Game_Sound_Manager manager(0, 0);
     manager.Set_Hooks(Game_Sound_Manager::Game_Hooks{});
@@ -77,7 +80,6 @@ void Flush_500_Requests_Of_20_Sources(benchmark::State &state) {
     if (handle == nullptr) {
       state.SkipWithError("no sound manager with a sound");
     } else {
-      std::vector<Sound_Source_Link> links(REQUESTS);
       for (Sound_Source_Link &link : links) {
         link.selected = handle;
       }

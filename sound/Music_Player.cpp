@@ -1,8 +1,6 @@
 #include "sound/Music_Player.h"
 
-#include "core/File.h"
-#include "core/File_Contents_View.h"
-#include "core/Game_file_manager.h"
+#include "core/Game_File_Bytes.h"
 #include "sound/Music_Notices.h"
 #include "sound/Music_Output.h"
 
@@ -67,21 +65,12 @@ bool Music_Player::Load_File(const std::string &fileName) {
   if (fileName.empty()) {
     return false;
   }
-  Game_file_manager *const manager = Game_file_manager::Get();
-  File *const file = manager == nullptr ? nullptr : manager->Open_Narrow(fileName, false, true, false, false, false);
-  if (file == nullptr) {
-    Report(fileName, "is missing");
+  if (!Read_Game_File_Bytes(fileName, fileData)) {
+    Report(fileName, "is missing or cannot be read");
     return false;
   }
-  // Files in a pack are only handed out whole, through a view.
-  const uint32_t size = file->Get_Size();
-  const std::unique_ptr<File_Contents_View> view = size > 0 ? file->Create_View(size, 0) : nullptr;
-  if (view != nullptr) {
-    fileData.assign(view->Get_Data(), view->Get_Data() + size);
-  }
-  file->Release();
   if (fileData.empty()) {
-    Report(fileName, "cannot be read");
+    Report(fileName, "is empty");
     return false;
   }
   return true;

@@ -1,7 +1,6 @@
 #include "sound/Wave_Memory_File.h"
 
-#include "core/File.h"
-#include "core/Game_file_manager.h"
+#include "core/Game_File_Bytes.h"
 
 #include <cstring>
 
@@ -56,22 +55,7 @@ bool Find_Chunk(std::span<const uint8_t> bytes, const char *id, uint64_t &offset
 
 }  // namespace
 
-bool Wave_Memory_File::Load(const std::string &fileName) {
-  bytes.clear();
-  Game_file_manager *const manager = Game_file_manager::Get();
-  File *const file = manager == nullptr ? nullptr : manager->Open_Narrow(fileName, false, true, false, false, false);
-  if (file == nullptr) {
-    return false;
-  }
-  const uint32_t size = file->Get_Size();
-  bytes.resize(size);
-  const bool read = size == 0 || file->Read(bytes.data(), size, 0);
-  file->Release();
-  if (!read) {
-    bytes.clear();
-  }
-  return read;
-}
+bool Wave_Memory_File::Load(const std::string &fileName) { return Read_Game_File_Bytes(fileName, bytes); }
 
 void Wave_Memory_File::Take(std::vector<uint8_t> fileBytes) { bytes = std::move(fileBytes); }
 

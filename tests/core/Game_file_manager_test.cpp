@@ -1,6 +1,7 @@
 #include "core/Game_file_manager.h"
 
 #include "core/File.h"
+#include "core/Game_File_Bytes.h"
 #include "core/File_search.h"
 #include "core/File_service.h"
 #include "core/File_source_local_directory_unpolled.h"
@@ -322,3 +323,23 @@ TEST_F(Game_file_manager_test, Narrow_Names_Are_Ansi_Text_Opened_With_The_Same_F
   made->Release();
   EXPECT_TRUE(std::filesystem::exists(root.path / "saved" / "Saved \xC3\xA9.txt"));
 }
+
+namespace {
+
+TEST_F(Game_file_manager_test, Whole_Files_Are_Read_From_A_Data_Pack_And_From_Disk) {
+  Write_Pack(root, L"data.pmp", {{L"sounds\\click.wav", "RIFF bytes"}, {L"empty.txt", ""}});
+  root.Write("saved/loose.txt", "on disk");
+  Start();
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(Read_Game_File_Bytes("Sounds\\Click.wav", bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "RIFF bytes");
+  ASSERT_TRUE(Read_Game_File_Bytes("loose.txt", bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "on disk");
+  EXPECT_TRUE(Read_Game_File_Bytes("empty.txt", bytes));
+  EXPECT_TRUE(bytes.empty());
+  bytes = {1, 2};
+  EXPECT_FALSE(Read_Game_File_Bytes("missing.wav", bytes));
+  EXPECT_TRUE(bytes.empty());
+}
+
+}  // namespace

@@ -1,4 +1,4 @@
-#include "core/File.h"
+#include "core/Game_File_Bytes.h"
 #include "core/Game_file_manager.h"
 #include "frontend/Engine_Game_Set_Services.h"
 #include "gameset/Game_Set.h"
@@ -125,21 +125,6 @@ bool Parse_Sound_Arguments(const std::vector<std::string> &arguments, Sound_Argu
   return out.selections.empty() || !out.gameSet.empty();
 }
 
-// The whole file through the file manager; empty when it does not open.
-std::vector<uint8_t> Read_Game_File(const std::string &name) {
-  Game_file_manager *const manager = Game_file_manager::Get();
-  File *const file = manager != nullptr ? manager->Open_Narrow(name, false, true, false, false, false) : nullptr;
-  std::vector<uint8_t> bytes;
-  if (file == nullptr) {
-    return bytes;
-  }
-  bytes.resize(file->Get_Size());
-  if (!bytes.empty() && !file->Read(bytes.data(), static_cast<uint32_t>(bytes.size()), 0)) {
-    bytes.clear();
-  }
-  file->Release();
-  return bytes;
-}
 
 // The run: the manager on the frame clock, the requests made at time 0 and
 // the error lines counted.
@@ -223,8 +208,8 @@ void Sound_Run::Stream(const std::string &name) {
 }
 
 void Sound_Run::Music(const std::string &name) {
-  const std::vector<uint8_t> bytes = Read_Game_File(name);
-  if (bytes.empty()) {
+  std::vector<uint8_t> bytes;
+  if (!Read_Game_File_Bytes(name, bytes) || bytes.empty()) {
     Error("\"" + name + "\": no such file");
     return;
   }

@@ -262,6 +262,7 @@ class Client : public CDPClientGameCallback {
   bool Read_Object_Created(Network_Packet &packet);
   bool Choose_Local_Player();
   bool Read_Chat(Network_Packet &packet);
+  void Show_Speed_Line(float multiplier);
   void Leave_Game(const std::string &reason);
   void Unpack_Queued_Frame(const Queued_Frame &frame);
   void Unpack_All_Queued_Frames();

@@ -17,6 +17,7 @@
 #include "frontend/Startup_Checks.h"
 #include "frontend/Startup_Precache.h"
 #include "frontend/Window_Title.h"
+#include "frontend/Intro_Videos.h"
 #include "platform/Gl_Render_System.h"
 #include "players/Game_Services.h"
 #include "players/Game_World.h"
@@ -143,7 +144,7 @@ class Shell {
   int Run();
 
  private:
-  int Run_Front_End(DirectX_8::Driver *driver);
+  int Run_Front_End();
 
   const Program_Options &options;
   Input_Script script;
@@ -156,6 +157,8 @@ class Shell {
   std::unique_ptr<Game_Services> gameServices;
   std::unique_ptr<Startup_Precache> precache;
   std::unique_ptr<CPwGameRenderer> renderer;
+  // The player's part in a run without one, from the intro videos on.
+  std::unique_ptr<Shell_Input> input;
 };
 
 int Shell::Run() {
@@ -214,7 +217,13 @@ int Shell::Run() {
     }
     return EXIT_NO_GRAPHICS;
   }
-  // The intro clips need the video player; until it exists start-up goes on.
+  input = std::make_unique<Shell_Input>(*window, dynamic_cast<DirectX_8::Driver *>(facade->Driver()),
+                                        options.script.empty() ? nullptr : &script);
+  if (!options.screenshot.empty()) {
+    input->Set_Screenshot(options.screenshot, options.screenshotAfterMs);
+  }
+  input->Set_Frame_Limit(options.frames);
+  Play_Intro_Videos(*window, options.dataFolder, [this] { input->Pass(); });
   if (!commandLine.join && !commandLine.host) {
     precache = std::make_unique<Startup_Precache>(*facade, engineOptions, *gameSetServices);
     precache->Run();
@@ -222,10 +231,10 @@ int Shell::Run() {
     std::fflush(stdout);
   }
   Set_Game_Set_Engine_Paths(engineOptions);
-  return Run_Front_End(dynamic_cast<DirectX_8::Driver *>(facade->Driver()));
+  return Run_Front_End();
 }
 
-int Shell::Run_Front_End(DirectX_8::Driver *const driver) {
+int Shell::Run_Front_End() {
   renderer = std::make_unique<CPwGameRenderer>(*facade, window.get());
   app->InitFrontEnd(renderer.get(), facade.get());
   app->SetMessageWindow(window.get());
@@ -238,12 +247,7 @@ int Shell::Run_Front_End(DirectX_8::Driver *const driver) {
   // with their progress at the foot of the screen.
   gameSetServices->Set_Redraw([this] { app->RedrawNow(); });
   gameSetServices->Set_Progress_Parent(app);
-  Shell_Input input(*window, driver, options.script.empty() ? nullptr : &script);
-  if (!options.screenshot.empty()) {
-    input.Set_Screenshot(options.screenshot, options.screenshotAfterMs);
-  }
-  input.Set_Frame_Limit(options.frames);
-  app->SetInputHook([&input] { input.Pass(); });
+  app->SetInputHook([this] { input->Pass(); });
   app->onGameStart = [](const std::wstring &path) {
     std::printf("game start %s\n", Wide_To_Utf8(path).c_str());
     std::fflush(stdout);
@@ -258,7 +262,7 @@ int Shell::Run_Front_End(DirectX_8::Driver *const driver) {
   }
   app->Run(true);
   app->SetInputHook({});
-  int status = input.Failed() ? EXIT_INPUT_FAILED : EXIT_SUCCESS;
+  int status = input->Failed() ? EXIT_INPUT_FAILED : EXIT_SUCCESS;
   if (!options.saveOnExit.empty() && app->GetGameWindow() != nullptr) {
     std::string why;
     if (Save_Running_Game(*app, options.saveOnExit, why)) {

@@ -42,6 +42,8 @@ class CEconomicStatsWnd : public CPwWindow {
 
   CEconomicStatsWnd();
 
+  // Only drawn: clicks beside its buttons reach the game beneath.
+  bool Accepts(int32_t kind) const override { return kind == KIND_DRAW; }
   void OnCreate() override;
   void OnDestroy() override;
   void OnShow() override;

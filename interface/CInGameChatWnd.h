@@ -48,7 +48,8 @@ class CInGameChatWnd : public CPwWindow {
     CInGameChatWnd &owner;
   };
 
-  // ownId: this machine's network player id (0 on the host).
+  // ownId: this machine's network player id (0 on the host). Players are
+  // added once the window has been made (OnCreate).
   explicit CInGameChatWnd(int32_t ownId);
 
   void OnCreate() override;
@@ -77,9 +78,6 @@ class CInGameChatWnd : public CPwWindow {
   int32_t Button_Count() const { return buttonCount; }
   CMessageEditBox *Text_Line() const { return textLine; }
   CPwListBox *Message_List() const { return messageList; }
-  // The sound file the line would play: a game-set chat keyword's sound,
-  // else the trumpet call.
-  static std::string Sound_For(const std::wstring &text);
 
  protected:
   ~CInGameChatWnd() override;

@@ -221,7 +221,10 @@ bool Client::Handle_Server_Message(Network_Packet &packet) {
       return true;
     case MESSAGE_GAME_ENTERED:
       Diagnostic_Trace("Game entered\n");
-      world.Game_Entered();
+      // A network game keeps its entering screen until its own load ends.
+      if (!Is_Network_Game()) {
+        world.Game_Entered();
+      }
       return true;
     case MESSAGE_SERVER_TICK:
       // The frame's stamp drives the clock; the server's time is not needed.
@@ -377,6 +380,11 @@ bool Client::Read_Chat(Network_Packet &packet) {
   }
   world.Chat_Received(sender, text);
   return true;
+}
+
+bool Client::Is_Network_Game() const {
+  const Server *const server = Server::Instance();
+  return host != nullptr || (server != nullptr && server->Host() != nullptr);
 }
 
 // Only the three speeds the game offers are named.

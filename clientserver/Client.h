@@ -263,6 +263,8 @@ class Client : public CDPClientGameCallback {
   bool Choose_Local_Player();
   bool Read_Chat(Network_Packet &packet);
   void Show_Speed_Line(float multiplier);
+  // A DirectPlay client, or the host of one.
+  bool Is_Network_Game() const;
   void Leave_Game(const std::string &reason);
   void Unpack_Queued_Frame(const Queued_Frame &frame);
   void Unpack_All_Queued_Frames();

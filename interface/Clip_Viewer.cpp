@@ -32,6 +32,7 @@ namespace {
 constexpr const char *BUTTON_FONT = "Fonts\\Morpheus\\20\\Morpheus - 20";
 constexpr const char *TITLE_FONT = "Fonts\\Morpheus\\30\\Morpheus - 30";
 constexpr const char *TEXT_FONT = "Fonts\\Morpheus\\20\\Morpheus - 20";
+constexpr const char *BACKDROP = "Interface\\InGame\\Briefing Backdrop.tga";
 
 // The dark blue behind the text, opaque enough on the left to read on.
 constexpr uint32_t GRADIENT_LEFT = 0xC80A033Fu;
@@ -104,8 +105,8 @@ void Clip_Viewer::OnCreate() {
   if (IsCreated()) {
     return;
   }
-  Create_Controls();
   CPwWindow::OnCreate();
+  Create_Controls();
   Create_Scene();
   Preload_Sprites();
 }
@@ -180,6 +181,9 @@ void Clip_Viewer::Create_Scene() {
     renderable = std::make_unique<Clip_viewer_renderable>();
     scene = std::make_unique<Scene_manager>(facade->Options(), 1);
     scene->Set_Owner(facade);
+    // The clip has no sky or ground to cover the screen: without a picture
+    // behind it each frame would be drawn over the last.
+    scene->Load_Backdrop(BACKDROP, nullptr, 0);
     screenRect = std::make_unique<Screen_rect>(Screen_rect::Full_Screen());
     camera = std::make_unique<Camera_path_player>(facade->Options(), &cameraClock);
     view = std::make_unique<Game_view>(*facade, *scene, *screenRect, *camera, false);
@@ -345,9 +349,11 @@ void Clip_Viewer::Update_Scroll_Buttons() {
   }
 }
 
+// A picture is due in the frame that reaches its start: a frame falling
+// exactly on the start must not leave it out for good.
 void Clip_Viewer::Show_Due_Sprites(const float previous, const float now) {
   for (const Clip_3D_Blueprint::Sprite_Entry &sprite : clip.Get_Sprites()) {
-    if (!(previous < sprite.start && sprite.start < now)) {
+    if (!(previous < sprite.start && sprite.start <= now)) {
       continue;
     }
     CPwBitmap *const picture = new CPwBitmap;

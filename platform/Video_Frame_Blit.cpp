@@ -10,11 +10,22 @@ namespace platform {
 namespace {
 
 using Use_Program = void (*)(GLuint);
+using Bind_Framebuffer = void (*)(GLenum, GLuint);
+
+// The window's own buffer, not the one the game's device draws into.
+constexpr GLenum DRAW_FRAMEBUFFER = 0x8CA9;
+constexpr GLenum DRAW_FRAMEBUFFER_BINDING = 0x8CA6;
 
 // A bound shader would otherwise colour the picture's pixels.
 Use_Program Program_Switch() {
   static const Use_Program use = reinterpret_cast<Use_Program>(SDL_GL_GetProcAddress("glUseProgram"));
   return use;
+}
+
+Bind_Framebuffer Framebuffer_Switch() {
+  static const Bind_Framebuffer bind =
+      reinterpret_cast<Bind_Framebuffer>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+  return bind;
 }
 
 }  // namespace
@@ -30,6 +41,12 @@ void Show_Video_Frame(Window &window, const int32_t width, const int32_t height,
   const Use_Program use = Program_Switch();
   if (use != nullptr) {
     use(0);
+  }
+  GLint framebuffer = 0;
+  const Bind_Framebuffer bind = Framebuffer_Switch();
+  if (bind != nullptr) {
+    glGetIntegerv(DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    bind(DRAW_FRAMEBUFFER, 0);
   }
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
@@ -63,10 +80,13 @@ void Show_Video_Frame(Window &window, const int32_t width, const int32_t height,
   glPopMatrix();
   glPopClientAttrib();
   glPopAttrib();
+  window.Swap_Buffers();
+  if (bind != nullptr) {
+    bind(DRAW_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+  }
   if (use != nullptr) {
     use(static_cast<GLuint>(program));
   }
-  window.Swap_Buffers();
 }
 
 }  // namespace platform

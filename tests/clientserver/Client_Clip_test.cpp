@@ -1,7 +1,7 @@
 // The client's side of a briefing clip: the viewer opens once, the clocks
 // are locked for it, the player's end of it is told to the server, and the
-// server's answer gives the game back; and the news lines of the speed and
-// ping messages.
+// server's answer gives the game back; and the client's own messages that
+// show news: the speed, a ping's answer, the game entered.
 
 #include "clientserver/Client.h"
 #include "clientserver/Client_Host_Link.h"
@@ -49,7 +49,9 @@ class Fake_Presenter : public Clip_Presenter {
 class Line_World : public Recording_Client_World {
  public:
   void Show_Message_Line(const std::wstring &text) override { lines.push_back(text); }
+  void Game_Entered() override { ++entered; }
   std::vector<std::wstring> lines;
+  int32_t entered = 0;
 };
 
 class Recording_Host : public Client_Host_Link {
@@ -65,14 +67,17 @@ struct Sent {
   bool operator==(const Sent &) const = default;
 };
 
-// Each message's target, type and first 32-bit word (0 when it has none).
+// Each message's target, type and word (0 for the types without one).
 class Sent_Log : public Frame_Message_Handler {
  public:
   void Read_Message(const int32_t target, Network_Packet &packet) override {
     Sent message{target, 0, 0};
     packet.Read_Bytes(&message.type, 1);
-    const int32_t word = packet.Read_Int32();
-    message.word = packet.Has_Error() ? 0 : word;
+    // The messages of a frame lie end to end: only the clip's end carries
+    // a word.
+    if (message.type == Client::MESSAGE_CLIP_FINISHED) {
+      message.word = packet.Read_Int32();
+    }
     messages.push_back(message);
   }
   std::vector<Sent> messages;
@@ -169,6 +174,18 @@ TEST_F(Client_Clip_Test, Speed_And_Ping_Messages_Add_Their_Lines) {
   EXPECT_TRUE(Play(MESSAGE_SPEED, 1.5f, true));
   EXPECT_TRUE(Play(MESSAGE_PING));
   EXPECT_EQ(world.lines, (std::vector<std::wstring>{fast, slow, normal, L"Ping"}));
+}
+
+// The entering screen goes at the game's start on one machine; a network
+// game's client keeps it.
+TEST_F(Client_Clip_Test, Only_A_Game_Without_Network_Takes_The_Entering_Screen_Away) {
+  EXPECT_TRUE(Play(MESSAGE_GAME_ENTERED));
+  EXPECT_EQ(world.entered, 1);
+  Recording_Host host;
+  client.Set_Host(&host);
+  EXPECT_TRUE(Play(MESSAGE_GAME_ENTERED));
+  client.Set_Host(nullptr);
+  EXPECT_EQ(world.entered, 1);
 }
 
 }  // namespace

@@ -1,11 +1,8 @@
-#include "core/Text_File_Parser.h"
 #include "gameset/Clip_3D_Blueprint.h"
-#include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Play_Clip_Blueprint.h"
-#include "tests/core/Memory_File.h"
 #include "tests/gameset/Game_Set_Fixture.h"
 
-#include <memory>
+#include <string>
 
 namespace {
 
@@ -74,20 +71,20 @@ TEST(Clip_3D_Blueprint, APicturesRectangleMustLieOnTheScreenWithItsEdgesInOrder)
   }
 }
 
-TEST_F(Game_Set_Test, PlayClipNamesAClipOfTheGameSetOrIsInvalid) {
-  Write_Game_Set_File("Clips.gsf", CLIPS);
+TEST_F(Game_Set_Test, PlayClipNamesAClipOfTheGameSetOrIsDropped) {
+  Write_Game_Set_File("Clips.gsf", std::string(CLIPS) +
+                                       "3D_CLIP \"Sequel\"\n"
+                                       "\tCLIP_ANIMATION \"Clips\\Sequel.Anim3\"\n"
+                                       "\tPOST_CLIP_SEQUENCE\n"
+                                       "\t\tACTION PLAY_CLIP \"Elsewhere\" FINDER_SELF\n"
+                                       "\t\tACTION PLAY_CLIP \"FLYBY\" FINDER_SELF\n"
+                                       "\tEND_POST_CLIP_SEQUENCE\n"
+                                       "END_3D_CLIP\n");
   ASSERT_TRUE(Game_Set::Load_Or_Reuse(Path("Clips.gsf"))) << Game_Set::Get_Load_Error();
-  const auto read = [](const std::string &line) {
-    const std::string text = "ACTION " + line + "\n";
-    Text_File_Parser parser(new Memory_File(std::vector<uint8_t>(text.begin(), text.end())),
-                            &Game_Set_Keyword_Table());
-    EXPECT_TRUE(parser.Next_Keyword());
-    parser.Read_Keyword(CONSUME);
-    return std::make_unique<Play_Clip_Blueprint>(parser);
-  };
-  const std::unique_ptr<Play_Clip_Blueprint> known = read("PLAY_CLIP \"FLYBY\" FINDER_SELF");
-  EXPECT_TRUE(known->OK);
-  EXPECT_EQ(known->Get_Clip(), Clip_3D_Blueprint::Registry.Find_By_Name("Flyby"));
-  EXPECT_EQ(known->Get_Message_Type(), 0x7A);
-  EXPECT_FALSE(read("PLAY_CLIP \"Elsewhere\" FINDER_SELF")->OK);
+  const Action_Sequence &after = Clip_3D_Blueprint::Registry.Find_By_Name("Sequel")->Get_Post_Clip_Sequence();
+  ASSERT_EQ(after.Size(), 1u);
+  const auto *const play = dynamic_cast<const Play_Clip_Blueprint *>(&after.Get(0));
+  ASSERT_NE(play, nullptr);
+  EXPECT_EQ(play->Get_Clip(), Clip_3D_Blueprint::Registry.Find_By_Name("Flyby"));
+  EXPECT_EQ(play->Get_Message_Type(), 0x7A);
 }

@@ -3,6 +3,8 @@
 
 #include "interface/AVI_Player.h"
 
+#include "Gl_Window_Leak_Check.h"
+
 #include "platform/Video_File.h"
 #include "platform/Window.h"
 #include "tests/core/Temp_Directory.h"
@@ -41,6 +43,7 @@ void Write_Video(const std::string &path, const int32_t frames) {
 
 class AVI_Player_Test : public ::testing::Test {
  protected:
+  AVI_Player_Test() { Note_Gl_Window_Opened(); }
   platform::Window window{"video", 160, 120, false};
   Temp_Directory folder;
 };

@@ -31,8 +31,8 @@ constexpr uint32_t VK_RETURN = 13;
 
 class Player_World : public Recording_Client_World {
  public:
-  Client_Side_Object *Choose_Local_Player(int32_t) override { return &player; }
-  Client_Side_Object player{PLAYER_ID};
+  Client_Side_Object *Choose_Local_Player(int32_t) override { return player.get(); }
+  std::unique_ptr<Client_Side_Object> player;
 };
 
 class Recording_Host : public Client_Host_Link {
@@ -41,13 +41,22 @@ class Recording_Host : public Client_Host_Link {
   std::vector<std::vector<uint8_t>> frames;
 };
 
-// Each message: its target and its bytes.
+// Each message of a frame of one message: its target and its bytes (the
+// statistics bit as a byte of its own).
 class Byte_Log : public Frame_Message_Handler {
  public:
   void Read_Message(const int32_t target, Network_Packet &packet) override {
-    const uint32_t size = packet.Stream().Byte_Length();
-    std::vector<uint8_t> bytes(size);
-    packet.Read_Bytes(bytes.data(), size);
+    std::vector<uint8_t> bytes(1);
+    packet.Read_Bytes(bytes.data(), 1);
+    if (bytes[0] == CEconomicStatsWnd::MESSAGE_STATISTICS_WANTED) {
+      bytes.push_back(packet.Read_Bit() ? 1 : 0);
+    } else {
+      while (packet.Stream().Unread_Bit_Count() >= 8) {
+        uint8_t byte = 0;
+        packet.Read_Bytes(&byte, 1);
+        bytes.push_back(byte);
+      }
+    }
     messages.push_back({target, bytes});
   }
   std::vector<std::pair<int32_t, std::vector<uint8_t>>> messages;
@@ -56,6 +65,8 @@ class Byte_Log : public Frame_Message_Handler {
 class In_Game_Windows_Test : public ::testing::Test {
  protected:
   In_Game_Windows_Test() {
+    // Made once the client exists, which registers it.
+    world.player = std::make_unique<Client_Side_Object>(PLAYER_ID);
     client.Set_Host(&host);
     Network_Packet choose(8);
     const uint8_t type = MESSAGE_CHOOSE_PLAYER;
@@ -74,6 +85,8 @@ class In_Game_Windows_Test : public ::testing::Test {
     return log.messages;
   }
 
+  ~In_Game_Windows_Test() override { world.player.reset(); }
+
   Player_World world;
   Recording_Host host;
   Client client{world};
@@ -84,15 +97,16 @@ using Message = std::pair<int32_t, std::vector<uint8_t>>;
 TEST_F(In_Game_Windows_Test, ShowingAndHidingTheStatisticsTwiceSendsE0FourTimesAlternating) {
   CEconomicStatsWnd *const window = new CEconomicStatsWnd;
   Test_Application().AddChild(window);
-  for (int i = 0; i < 2; ++i) {
-    window->Show(true);
-    window->Show(false);
+  std::vector<Message> sent;
+  for (int i = 0; i < 4; ++i) {
+    window->Show(i % 2 == 0);
+    const std::vector<Message> one = Sent();
+    sent.insert(sent.end(), one.begin(), one.end());
   }
-  // The type byte, then the one bit in the next byte's low end.
-  EXPECT_EQ(Sent(), (std::vector<Message>{{PLAYER_ID, {0xE0, 1}},
-                                          {PLAYER_ID, {0xE0, 0}},
-                                          {PLAYER_ID, {0xE0, 1}},
-                                          {PLAYER_ID, {0xE0, 0}}}));
+  EXPECT_EQ(sent, (std::vector<Message>{{PLAYER_ID, {0xE0, 1}},
+                                        {PLAYER_ID, {0xE0, 0}},
+                                        {PLAYER_ID, {0xE0, 1}},
+                                        {PLAYER_ID, {0xE0, 0}}}));
   window->Button(4)->OnLButtonUp(0, 0, 0);
   EXPECT_EQ(Sent(), (std::vector<Message>{{PLAYER_ID, {0xD1}}}));
   window->Destroy();
@@ -183,7 +197,7 @@ TEST_F(Chat_Test, EnterSendsTheLineToTheTickedPlayersShowsItAsOnesOwnAndEmptiesT
   EXPECT_EQ(Sent(), (std::vector<Message>{{0, bytes}}));
   // Type, "Hi" and its end, the sender, a count of 2 and the two ids.
   EXPECT_EQ(bytes.size(), 1u + 6 + 4 + 4 + 8);
-  EXPECT_EQ(bytes[15], 2);
+  EXPECT_EQ(bytes[11], 2);
   EXPECT_TRUE(chat->Text_Line()->GetText().empty());
   ASSERT_EQ(chat->Message_List()->GetRowCount(), 1);
   EXPECT_EQ(*chat->Message_List()->GetItemText(0, 0), L"Me");

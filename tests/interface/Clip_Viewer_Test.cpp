@@ -126,19 +126,20 @@ TEST_F(Clip_Viewer_Test, AfterThePathTheSkipButtonSaysContinueAndRepeatStartsAga
   EXPECT_EQ(viewer->Displayed_Sprite_Count(), 0u);
 }
 
-TEST_F(Clip_Viewer_Test, APictureShowsFromTheFrameAfterItsStartToTheFrameAfterItsEnd) {
+TEST_F(Clip_Viewer_Test, APictureShowsFromTheFrameReachingItsStartToTheFrameAfterItsEnd) {
   Open("Flyby");
-  Run_Past(1.9f);
-  while (viewer->Clip_Clock().Current_Time() + STEP_MS / 1000.0f <= 2.0f) {
+  while (viewer->Clip_Clock().Current_Milliseconds() + STEP_MS < 2000) {
     Frame();
   }
-  // The clock stands at 2 s at most: not yet.
+  // The last frame before 2 s: not yet.
   EXPECT_EQ(viewer->Displayed_Sprite_Count(), 0u);
-  Run_Past(2.0f);
+  Frame();
+  ASSERT_EQ(viewer->Clip_Clock().Current_Milliseconds(), 2000u);
   EXPECT_EQ(viewer->Displayed_Sprite_Count(), 1u);
-  while (viewer->Clip_Clock().Current_Time() + STEP_MS / 1000.0f <= 5.0f) {
+  while (viewer->Clip_Clock().Current_Milliseconds() < 5000) {
     Frame();
   }
+  // Still there at its end.
   EXPECT_EQ(viewer->Displayed_Sprite_Count(), 1u);
   Run_Past(5.0f);
   EXPECT_EQ(viewer->Displayed_Sprite_Count(), 0u);

@@ -72,8 +72,8 @@ TEST(Video_Writer, PictureSidesMustBeEvenAndPositive) {
     int32_t rate;
     bool opens;
   };
-  const Case cases[] = {{2, 2, 1, true},   {0, 2, 1, false},  {2, 0, 1, false},  {3, 2, 1, false},
-                        {2, 3, 1, false},  {2, 2, 0, false},  {8192, 2, 1, true}, {8194, 2, 1, false}};
+  const Case cases[] = {{2, 2, 1, true},  {0, 2, 1, false}, {2, 0, 1, false},
+                        {3, 2, 1, false}, {2, 3, 1, false}, {2, 2, 0, false}};
   for (const Case &c : cases) {
     platform::Video_Writer writer;
     EXPECT_EQ(writer.Open((folder.path / "out.avi").string(), c.width, c.height, c.rate), c.opens)

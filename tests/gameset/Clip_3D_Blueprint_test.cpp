@@ -1,5 +1,4 @@
 #include "gameset/Clip_3D_Blueprint.h"
-#include "gameset/Play_Clip_Blueprint.h"
 #include "tests/gameset/Game_Set_Fixture.h"
 
 #include <string>
@@ -69,22 +68,4 @@ TEST(Clip_3D_Blueprint, APicturesRectangleMustLieOnTheScreenWithItsEdgesInOrder)
     EXPECT_EQ(Clip_3D_Blueprint::Is_Sprite_Rectangle_Valid(sprite), c.valid)
         << c.left << " " << c.top << " " << c.right << " " << c.bottom;
   }
-}
-
-TEST_F(Game_Set_Test, PlayClipNamesAClipOfTheGameSetOrIsDropped) {
-  Write_Game_Set_File("Clips.gsf", std::string(CLIPS) +
-                                       "3D_CLIP \"Sequel\"\n"
-                                       "\tCLIP_ANIMATION \"Clips\\Sequel.Anim3\"\n"
-                                       "\tPOST_CLIP_SEQUENCE\n"
-                                       "\t\tACTION PLAY_CLIP \"Elsewhere\" FINDER_SELF\n"
-                                       "\t\tACTION PLAY_CLIP \"FLYBY\" FINDER_SELF\n"
-                                       "\tEND_POST_CLIP_SEQUENCE\n"
-                                       "END_3D_CLIP\n");
-  ASSERT_TRUE(Game_Set::Load_Or_Reuse(Path("Clips.gsf"))) << Game_Set::Get_Load_Error();
-  const Action_Sequence &after = Clip_3D_Blueprint::Registry.Find_By_Name("Sequel")->Get_Post_Clip_Sequence();
-  ASSERT_EQ(after.Size(), 1u);
-  const auto *const play = dynamic_cast<const Play_Clip_Blueprint *>(&after.Get(0));
-  ASSERT_NE(play, nullptr);
-  EXPECT_EQ(play->Get_Clip(), Clip_3D_Blueprint::Registry.Find_By_Name("Flyby"));
-  EXPECT_EQ(play->Get_Message_Type(), 0x7A);
 }

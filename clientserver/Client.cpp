@@ -4,6 +4,7 @@
 #include "clientserver/Client_Host_Link.h"
 #include "clientserver/Client_Minimap.h"
 #include "clientserver/Client_Side_Object.h"
+#include "clientserver/Clip_Presenter.h"
 #include "clientserver/Client_World.h"
 #include "clientserver/Frame_Message_Handler.h"
 #include "clientserver/Game_Message_Type.h"
@@ -12,6 +13,7 @@
 #include "clientserver/Received_Frame.h"
 #include "clientserver/Server.h"
 #include "clientserver/Time_Manager.h"
+#include "core/CStringTable.h"
 #include "core/Diagnostic_Trace.h"
 
 #include <algorithm>
@@ -212,15 +214,17 @@ bool Client::Handle_Server_Message(Network_Packet &packet) {
     case MESSAGE_CHAT:
       return Read_Chat(packet);
     case MESSAGE_CLIP_ENDED:
-      // The clip viewer and the view layers it hides are not part of this game yet.
-      Diagnostic_Trace("Clip ended\n");
+      Close_Clip_Viewer();
       return true;
     case MESSAGE_PING:
-      Diagnostic_Trace("Ping\n");
+      world.Show_Message_Line(L"Ping");
       return true;
     case MESSAGE_GAME_ENTERED:
       Diagnostic_Trace("Game entered\n");
-      world.Game_Entered();
+      // A network game keeps its entering screen until its own load ends.
+      if (!Is_Network_Game()) {
+        world.Game_Entered();
+      }
       return true;
     case MESSAGE_SERVER_TICK:
       // The frame's stamp drives the clock; the server's time is not needed.
@@ -232,6 +236,7 @@ bool Client::Handle_Server_Message(Network_Packet &packet) {
         return false;
       }
       clock.Set_Multiplier(multiplier);
+      Show_Speed_Line(multiplier);
       return true;
     }
     case MESSAGE_PAUSED:
@@ -366,7 +371,6 @@ bool Client::Choose_Local_Player() {
 
 Client_Side_Object *Client::Local_Player() const { return localPlayerId != 0 ? Find_Object(localPlayerId) : nullptr; }
 
-// The chat window is not part of this game yet.
 bool Client::Read_Chat(Network_Packet &packet) {
   const int32_t sender = packet.Read_Int32();
   std::wstring text;
@@ -374,8 +378,28 @@ bool Client::Read_Chat(Network_Packet &packet) {
   if (packet.Has_Error()) {
     return false;
   }
-  Diagnostic_Trace("Chat from player %d, %zu characters\n", sender, text.size());
+  world.Chat_Received(sender, text);
   return true;
+}
+
+bool Client::Is_Network_Game() const {
+  const Server *const server = Server::Instance();
+  return host != nullptr || (server != nullptr && server->Host() != nullptr);
+}
+
+// Only the three speeds the game offers are named.
+void Client::Show_Speed_Line(const float multiplier) {
+  const wchar_t *key = nullptr;
+  if (multiplier == 0.5f) {
+    key = L"GAME_SPEED_SLOW";
+  } else if (multiplier == 1.0f) {
+    key = L"GAME_SPEED_NORMAL";
+  } else if (multiplier == 2.0f) {
+    key = L"GAME_SPEED_FAST";
+  }
+  if (key != nullptr) {
+    world.Show_Message_Line(Global_String_Table().Lookup(key));
+  }
 }
 
 void Client::Register_Object(Client_Side_Object *object) { objects.Add(object); }
@@ -424,7 +448,12 @@ void Client::Delete_Deferred() {
   }
 }
 
-uint32_t Client::Current_Time() const { return Time_Manager::Client_Clock().Current_Milliseconds(); }
+uint32_t Client::Current_Time() const {
+  if (clipPresenter != nullptr && clipPresenter->Is_Open()) {
+    return clipPresenter->Clip_Time();
+  }
+  return Time_Manager::Client_Clock().Current_Milliseconds();
+}
 
 void Client::Update() {
   if (!running) {
@@ -434,6 +463,7 @@ void Client::Update() {
   Unpack_Due_Frames();
   clock.Update();
   Unpack_Due_Frames();
+  Update_Clip();
   Delete_Deferred();
   if (!clock.Is_Paused() && clock.Lock_Count() < 1 && clock.Elapsed_Time() > 0.0f) {
     Delete_Deferred();

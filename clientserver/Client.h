@@ -15,6 +15,7 @@
 #include <vector>
 
 class Client_Host_Link;
+class Clip_Presenter;
 class Client_Minimap;
 class Client_Side_Object;
 class Client_World;
@@ -213,6 +214,17 @@ class Client : public CDPClientGameCallback {
   const Camera_Interpolation &Camera_Move() const { return cameraMove; }
   void End_Camera_Move() { hasCameraMove = false; }
 
+  // Clips. The presenter (borrowed; null: clips are not shown) is the game
+  // window's. Opening does nothing while a viewer is open; otherwise the
+  // viewer opens, the clocks are locked for the clip (0x9B to the server)
+  // and the game interface is disabled. Once the player ends the clip,
+  // Update unlocks (0x9A) and tells the local player's server object
+  // (127 with the clip's id); the server's 127 closes the viewer.
+  void Set_Clip_Presenter(Clip_Presenter *presenter) { clipPresenter = presenter; }
+  void Open_Clip_Viewer(int32_t clipId);
+  bool Is_Clip_Playing() const { return clipPlaying; }
+  static constexpr uint8_t MESSAGE_CLIP_FINISHED = 127;
+
   bool Is_Running() const { return running; }
   void Set_Running(bool run) { running = run; }
   int32_t Frame_Counter() const { return frameCounter; }
@@ -250,6 +262,9 @@ class Client : public CDPClientGameCallback {
   bool Read_Object_Created(Network_Packet &packet);
   bool Choose_Local_Player();
   bool Read_Chat(Network_Packet &packet);
+  void Show_Speed_Line(float multiplier);
+  // A DirectPlay client, or the host of one.
+  bool Is_Network_Game() const;
   void Leave_Game(const std::string &reason);
   void Unpack_Queued_Frame(const Queued_Frame &frame);
   void Unpack_All_Queued_Frames();
@@ -291,4 +306,9 @@ class Client : public CDPClientGameCallback {
   bool hasCameraMove = false;
   Camera_Interpolation cameraMove{};
   std::unique_ptr<Client_Minimap> minimap;
+  Clip_Presenter *clipPresenter = nullptr;
+  bool clipPlaying = false;
+  int32_t clipId = -1;
+  void Update_Clip();
+  void Close_Clip_Viewer();
 };

@@ -76,4 +76,9 @@ class Client_World {
   virtual void Selection_Answered(Client_Side_Object *) {}
   // The level's title changed (a save gave the game a new name).
   virtual void Level_Renamed(const std::wstring &) {}
+  // A line of news for the game window's message lines (the game speed, a
+  // ping's answer).
+  virtual void Show_Message_Line(const std::wstring &) {}
+  // A chat line of a network game from the player of that network id.
+  virtual void Chat_Received(int32_t, const std::wstring &) {}
 };

@@ -18,6 +18,7 @@
 #include "frontend/Startup_Checks.h"
 #include "frontend/Startup_Precache.h"
 #include "frontend/Window_Title.h"
+#include "frontend/Intro_Videos.h"
 #include "platform/Gl_Render_System.h"
 #include "players/Game_Services.h"
 #include "players/Game_World.h"
@@ -136,8 +137,9 @@ void Update_Game_Sound(CQvApp &app, Sound_Manager &sound, Ambient_Sounds &ambien
     return;
   }
   const Game_Set *const gameSet = Game_Set::Get_Current();
-  // LEAD: skip the ambient step while the client's clip viewer is open, once it exists.
-  if (client->Is_Running() && client->Interface_Disable_Count() == 0 && gameSet != nullptr) {
+  // A briefing clip has the stage: no ambient sound rises while it plays.
+  if (client->Is_Running() && client->Interface_Disable_Count() == 0 && !client->Is_Clip_Playing() &&
+      gameSet != nullptr) {
     ambient.Update(*client, sound, gameSet->Get_Ambient_Sound_Lower_Bound(), gameSet->Get_Ambient_Sound_Upper_Bound(),
                    platform::GetTickCount());
   }
@@ -173,7 +175,7 @@ class Shell {
   int Run();
 
  private:
-  int Run_Front_End(DirectX_8::Driver *driver);
+  int Run_Front_End();
 
   void Start_Sound();
 
@@ -194,6 +196,8 @@ class Shell {
   std::unique_ptr<CPwGameRenderer> renderer;
   // Plain controls by kind, for code that builds them without their classes.
   std::unique_ptr<CPwWidgetFactory> widgetFactory;
+  // The player's part in a run without one, from the intro videos on.
+  std::unique_ptr<Shell_Input> input;
 };
 
 int Shell::Run() {
@@ -257,7 +261,13 @@ int Shell::Run() {
     }
     return EXIT_NO_GRAPHICS;
   }
-  // The intro clips need the video player; until it exists start-up goes on.
+  input = std::make_unique<Shell_Input>(*window, dynamic_cast<DirectX_8::Driver *>(facade->Driver()),
+                                        options.script.empty() ? nullptr : &script);
+  if (!options.screenshot.empty()) {
+    input->Set_Screenshot(options.screenshot, options.screenshotAfterMs);
+  }
+  input->Set_Frame_Limit(options.frames);
+  Play_Intro_Videos(*window, options.dataFolder, [this] { input->Pass(); });
   if (!commandLine.join && !commandLine.host) {
     precache = std::make_unique<Startup_Precache>(*facade, engineOptions, *gameSetServices);
     precache->Run();
@@ -265,7 +275,7 @@ int Shell::Run() {
     std::fflush(stdout);
   }
   Set_Game_Set_Engine_Paths(engineOptions);
-  return Run_Front_End(dynamic_cast<DirectX_8::Driver *>(facade->Driver()));
+  return Run_Front_End();
 }
 
 // The device opens before the front end, whose first title track plays on
@@ -280,7 +290,7 @@ void Shell::Start_Sound() {
   }
 }
 
-int Shell::Run_Front_End(DirectX_8::Driver *const driver) {
+int Shell::Run_Front_End() {
   renderer = std::make_unique<CPwGameRenderer>(*facade, window.get());
   Start_Sound();
   app->InitFrontEnd(renderer.get(), facade.get());
@@ -294,13 +304,8 @@ int Shell::Run_Front_End(DirectX_8::Driver *const driver) {
   // with their progress at the foot of the screen.
   gameSetServices->Set_Redraw([this] { app->RedrawNow(); });
   gameSetServices->Set_Progress_Parent(app);
-  Shell_Input input(*window, driver, options.script.empty() ? nullptr : &script);
-  if (!options.screenshot.empty()) {
-    input.Set_Screenshot(options.screenshot, options.screenshotAfterMs);
-  }
-  input.Set_Frame_Limit(options.frames);
-  app->SetInputHook([this, &input] {
-    input.Pass();
+  app->SetInputHook([this] {
+    input->Pass();
     Update_Game_Sound(*app, *sound, ambient);
   });
   app->onGameStart = [](const std::wstring &path) {
@@ -317,7 +322,7 @@ int Shell::Run_Front_End(DirectX_8::Driver *const driver) {
   }
   app->Run(true);
   app->SetInputHook({});
-  int status = input.Failed() ? EXIT_INPUT_FAILED : EXIT_SUCCESS;
+  int status = input->Failed() ? EXIT_INPUT_FAILED : EXIT_SUCCESS;
   if (!options.saveOnExit.empty() && app->GetGameWindow() != nullptr) {
     std::string why;
     if (Save_Running_Game(*app, options.saveOnExit, why)) {

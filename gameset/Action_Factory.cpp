@@ -33,6 +33,7 @@
 #include "gameset/Order_Control_Blueprint.h"
 #include "gameset/Package_Dispatch_Blueprint.h"
 #include "gameset/Placement_Action_Blueprint.h"
+#include "gameset/Play_Clip_Blueprint.h"
 #include "gameset/Play_Animation_If_Idle_Blueprint.h"
 #include "gameset/Player_Menu_Blueprint.h"
 #include "gameset/Recalculate_Sight_Range_Blueprint.h"
@@ -135,7 +136,7 @@ const Action_Factory_Row ROWS[] = {
     Built<Pause_Game_Blueprint>(GSK_PAUSE_GAME, "Pause_Game_Blueprint"),
     Built<Play_Animation_If_Idle_Blueprint>(GSK_PLAY_ANIMATION_IF_IDLE, "Play_Animation_If_Idle_Blueprint"),
     Unbuilt(GSK_PLAY_CAMERA_PATH, "Play_Camera_Path_Blueprint"),
-    Unbuilt(GSK_PLAY_CLIP, "Play_Clip_Blueprint"),
+    Built<Play_Clip_Blueprint>(GSK_PLAY_CLIP, "Play_Clip_Blueprint"),
     Built<Play_Looped_Sound_Blueprint>(GSK_PLAY_LOOPED_SOUND, "Play_Looped_Sound_Blueprint"),
     Built<Play_Music_Blueprint>(GSK_PLAY_MUSIC, "Play_Music_Blueprint"),
     Built<Play_Sound_Blueprint>(GSK_PLAY_SOUND, "Play_Sound_Blueprint"),

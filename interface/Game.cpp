@@ -13,7 +13,9 @@
 #include "core/CStringTable.h"
 #include "core/Text_Encoding.h"
 #include "interface/CGameCamera.h"
+#include "interface/CInGameChatWnd.h"
 #include "interface/Game_App.h"
+#include "interface/Game_Clip_Presenter.h"
 #include "interface/Minimap.h"
 #include "interface/GameInterface.h"
 #include "objects/Schematic.h"
@@ -212,6 +214,12 @@ bool Game::Start(const std::wstring &fileName) {
   world->onGameEntered = [this] { Hide_Entering_Game_Screen(); };
   world->onHotKeyAnswer = [this](const std::vector<Client_Side_Object *> &found) { Jump_To_Next_Object(found); };
   world->onSelectionAnswered = [this](Client_Side_Object *shown) { Reset_Selection(shown); };
+  world->onMessageLine = [this](const std::wstring &text) { Add_Message_Line(text); };
+  world->onChat = [this](const int32_t senderId, const std::wstring &text) {
+    if (chatWindow != nullptr) {
+      chatWindow->Receive(senderId, text);
+    }
+  };
   world->onLeftGame = [](const std::string &reason) {
     PwMessageBox(L"", Utf8_To_Wide(reason), PW_MESSAGE_BOX_OK, true);
     if (Game_App *const host = Game_App::Instance()) {
@@ -227,6 +235,8 @@ bool Game::Start(const std::wstring &fileName) {
   server = new Server(*world);
   client = new Client(*world);
   client->Set_Minimap(Minimap::Create_For_Game(facade, this));
+  clipPresenter = std::make_unique<Game_Clip_Presenter>(*this, facade);
+  client->Set_Clip_Presenter(clipPresenter.get());
   Load_Cursors();
   const bool loaded = server->Load_Game(Wide_To_Utf8(fileName));
   const bool started = loaded && server->Start_Level();
@@ -282,6 +292,7 @@ void Game::Begin_Game() {
       minimap->Set_Needs_Refresh(true);
     }
   }
+  Create_Chat_Window();
 }
 
 void Game::Add_Message_Line(const std::wstring &text) { Add_Message_Line_Colour(OPAQUE_WHITE, text); }
@@ -303,10 +314,6 @@ void Game::Reset_Targeting() {
     const float none[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     camera->Set_View_Rectangle(none, CGameCamera::SELECTION_BOX);
   }
-}
-
-void Game::Toggle_Chat_Window() {
-  // A single-player game has no chat window; network games bring theirs.
 }
 
 void Game::Run_Menu() {
@@ -502,9 +509,6 @@ void Game::On_Connection_Lost(const platform::Net_Result reason) {
   }
 }
 
-void Game::On_Player_Left(int32_t) {
-  // Only a chat window would name the player, and single-player games have none.
-}
 
 void Game::Destroy_Game() {
   End_Placement_Preview();
@@ -516,8 +520,10 @@ void Game::Destroy_Game() {
     scene->Root().viewer = nullptr;
   }
   if (client != nullptr) {
+    client->Set_Clip_Presenter(nullptr);
     Game_World::Delete_Client_Objects(*client);
   }
+  clipPresenter.reset();
   if (world != nullptr) {
     world->Delete_Level();
   }
@@ -560,6 +566,7 @@ void Game::OnDestroy() {
   destroy(diplomacyButton);
   destroy(tributesButton);
   destroy(chatButton);
+  destroy(chatWindow);
   Hide_Entering_Game_Screen();
   for (std::unique_ptr<TPwCommand<Game>> &command : panelCommands) {
     command.reset();

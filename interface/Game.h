@@ -35,6 +35,8 @@ class Object_Finder_Blueprint;
 class CPwButton;
 class Client;
 class Game_World;
+class Game_Clip_Presenter;
+class CInGameChatWnd;
 class Game_interface;
 class Game_view;
 class Order_Blueprint;
@@ -116,6 +118,9 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   // The chat window of a network game, shown or hidden; nothing in a
   // single-player game, which has none.
   void Toggle_Chat_Window();
+  // The chat window of a network game, made when the game begins; null in a
+  // single-player game.
+  CInGameChatWnd *Chat_Window() const { return chatWindow; }
   // The in-game menu, run modally (the single-player game paused around it).
   void Run_Menu();
 
@@ -128,6 +133,9 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
 
   CGameCamera *Camera() const { return camera.get(); }
   Scene_manager *Scene() const { return scene.get(); }
+  Game_view *View() const { return view.get(); }
+  // The briefing clips of this game; null before Start.
+  Game_Clip_Presenter *Clip_Presenter() const { return clipPresenter.get(); }
   Game_World *World() const { return world.get(); }
   CPwButton *Settings_Button() const { return settingsButton; }
   CPwButton *Chat_Button() const { return chatButton; }
@@ -394,6 +402,8 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   bool Release_Wall_Run();
   void Remove_Placement_Preview();
   void Create_Interface();
+  // Network games: the chat window with the players of the game's table.
+  void Create_Chat_Window();
   void Destroy_Game();
   // Keyboard, hot keys and panel callbacks
   struct Cheat_Word {
@@ -435,6 +445,7 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   std::unique_ptr<Game_view> view;
   Server *server = nullptr;
   Client *client = nullptr;
+  std::unique_ptr<Game_Clip_Presenter> clipPresenter;
   bool inputReady = false;
   bool begun = false;
   bool interfaceOff = false;
@@ -460,6 +471,7 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   CPwButton *diplomacyButton = nullptr;
   CPwButton *tributesButton = nullptr;
   CPwButton *chatButton = nullptr;
+  CInGameChatWnd *chatWindow = nullptr;
   Sprite *topPanel = nullptr;
   Sprite *bottomLeftPanel = nullptr;
   Sprite *bottomRightPanel = nullptr;

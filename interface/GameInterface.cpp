@@ -1,4 +1,5 @@
 #include "interface/GameInterface.h"
+
 #include "clientserver/Client_Object_Parts.h"
 
 #include "PelmWindows/CPwApplication.h"
@@ -6,6 +7,7 @@
 #include "clientserver/Client_Manifestation.h"
 #include "clientserver/Client_Minimap.h"
 #include "core/CStringTable.h"
+#include "interface/CEconomicStatsWnd.h"
 #include "core/Safe_Reference_Reason_Table.h"
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Character_Blueprint.h"
@@ -131,7 +133,6 @@ const Command_Blueprint *Formation_Command(const Client_Formation &formation, co
 }
 
 bool warnedModel = false;
-bool warnedStatistics = false;
 
 }  // namespace
 
@@ -192,7 +193,10 @@ void CGameInterface::Create_Panels() {
   formationWindow->SetName("Formation select type window");
   buildingWindow = new CBuildingSelectionWnd;
   buildingWindow->SetName("Building selection window");
-  // The economic statistics window belongs to a later step; its mode button only warns.
+  statsWindow = new CEconomicStatsWnd;
+  statsWindow->SetName("Economic statistics window");
+  statsWindow->SetRectValues(0.0f, 0.0f, 1.0f, 1.0f);
+  AddChild(statsWindow);
   AddChild(spawnWindow);
   AddChild(buildingWindow);
   AddChild(formationWindow);
@@ -580,6 +584,12 @@ bool CGameInterface::IsOverSpawnWindow(const float x, const float y) const {
   return spawnWindow != nullptr && spawnWindow->HitTest(x, y);
 }
 
+void CGameInterface::Toggle_Statistics_Window() {
+  const bool show = !statisticsButton->IsPressed();
+  statsWindow->Show(show);
+  statisticsButton->SetPressed(show);
+}
+
 int32_t CGameInterface::OnMinimapModeButton(CPwWidget *const sender) {
   Client_Minimap *const minimap = Client::Instance() != nullptr ? Client::Instance()->Minimap() : nullptr;
   if (minimap != nullptr) {
@@ -601,8 +611,7 @@ int32_t CGameInterface::OnMinimapModeButton(CPwWidget *const sender) {
       toggle(resourcesButton, MINIMAP_RESOURCES);
       break;
     case STATISTICS_MODE:
-      Warn_Once(warnedStatistics, "the economic statistics window is not built yet; its button does nothing");
-      statisticsButton->SetPressed(false);
+      Toggle_Statistics_Window();
       break;
     default:
       break;
@@ -639,6 +648,7 @@ void CGameInterface::OnDestroy() {
     }
   };
   if (spawnWindow != nullptr) {
+    destroy(statsWindow);
     destroy(spawnWindow);
     destroy(buildingWindow);
     destroy(formationWindow);

@@ -13,6 +13,7 @@
 
 class CBuildingSelectionWnd;
 class CCharacterSpawnWnd;
+class CEconomicStatsWnd;
 class CCommandButton;
 class CFormationSelectionWnd;
 class Client;
@@ -132,6 +133,10 @@ class CGameInterface : public CPwWidget, public Safe_Referencer {
   CCommandButton *GetCommandButton(int32_t index) const;
   CSpawnCommandButton *GetSpawnCommandButton() const { return spawnCommandButton; }
   CCharacterSpawnWnd *GetSpawnWindow() const { return spawnWindow; }
+  CEconomicStatsWnd *GetStatisticsWindow() const { return statsWindow; }
+  // The statistics mode button: shows the economic statistics window and
+  // presses the button, or hides it and releases the button.
+  void Toggle_Statistics_Window();
   CBuildingSelectionWnd *GetBuildingWindow() const { return buildingWindow; }
   CFormationSelectionWnd *GetFormationWindow() const { return formationWindow; }
   CCustomButton *GetModeButton(int32_t tag) const;
@@ -174,6 +179,7 @@ class CGameInterface : public CPwWidget, public Safe_Referencer {
   Renderable *shownModel = nullptr;
   int32_t modelVariant = 0;
   CCharacterSpawnWnd *spawnWindow = nullptr;
+  CEconomicStatsWnd *statsWindow = nullptr;
   CBuildingSelectionWnd *buildingWindow = nullptr;
   Client_Side_Object *shownObject = nullptr;
   Client_Side_Object *previousShownObject = nullptr;

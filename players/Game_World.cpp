@@ -6,6 +6,7 @@
 #include "clientserver/Server.h"
 #include "clientserver/Server_Manifestation.h"
 #include "clientserver/Time_Manager.h"
+#include "core/CStringTable.h"
 #include "core/Report_Error.h"
 #include "gameset/Camera_Path_Blueprint.h"
 #include "gameset/Game_Set.h"
@@ -376,9 +377,22 @@ bool Game_World::Level_Is_Level_File() {
 }
 
 void Game_World::Game_Saved() {
+  Show_Message_Line(Global_String_Table().Lookup(L"GAME_SAVED_SUCCESSFULLY"));
   CUserProfileManager::Save_Current_Profile();
   if (onSaved) {
     onSaved();
+  }
+}
+
+void Game_World::Show_Message_Line(const std::wstring &text) {
+  if (onMessageLine) {
+    onMessageLine(text);
+  }
+}
+
+void Game_World::Chat_Received(const int32_t senderId, const std::wstring &text) {
+  if (onChat) {
+    onChat(senderId, text);
   }
 }
 

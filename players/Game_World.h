@@ -50,6 +50,11 @@ class Game_World : public Server_World, public Client_World {
   std::function<void(Client_Side_Object *)> onSelectionAnswered;
   // The game goes by a new name after a save: the caption follows it.
   std::function<void(const std::wstring &)> onLevelRenamed;
+  // News for the game window's message lines: a finished save, the game
+  // speed, a ping's answer.
+  std::function<void(const std::wstring &)> onMessageLine;
+  // A chat line of a network game: sender's network player id, text.
+  std::function<void(int32_t, const std::wstring &)> onChat;
 
   // Where the file name of each completed save is kept, so that the load
   // list selects it next time. The program installs its settings here for
@@ -116,6 +121,8 @@ class Game_World : public Server_World, public Client_World {
   void Hot_Key_Answer(const std::vector<Client_Side_Object *> &objects) override;
   void Selection_Answered(Client_Side_Object *shown) override;
   void Level_Renamed(const std::wstring &title) override;
+  void Show_Message_Line(const std::wstring &text) override;
+  void Chat_Received(int32_t senderId, const std::wstring &text) override;
 
  private:
   void Build_Minimap();

@@ -33,6 +33,18 @@ bool Local(const Client_Player &player) {
   return client != nullptr && client->Local_Player() == &player;
 }
 
+// A clip opens only on the machine of the player it was sent to.
+bool Open_Clip(const Client_Player &player, Network_Packet &packet) {
+  const int32_t clipId = packet.Read_Int32();
+  if (packet.Has_Error()) {
+    return false;
+  }
+  if (Local(player)) {
+    Client::Instance()->Open_Clip_Viewer(clipId);
+  }
+  return true;
+}
+
 // A DirectPlay link on either side: a joined machine, or a host with
 // remote players.
 bool Network_Game() {
@@ -228,6 +240,7 @@ bool Read_Sound_At(const Client_Player &player, Network_Packet &packet) {
 std::optional<bool> Player_Interface_Messages::Read(Client_Player &player, const uint8_t type, Network_Packet &packet) {
   switch (type) {
     case OPEN_CLIP:
+      return Open_Clip(player, packet);
     case OPEN_TEXT_WINDOW:
     case CLOSE_TEXT_WINDOW:
       packet.Read_Int32();

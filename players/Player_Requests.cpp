@@ -264,9 +264,13 @@ bool Player_Requests::Clip_Finished(Network_Packet &packet) {
   if (packet.Has_Error()) {
     return false;
   }
-  if (Clip_3D_Blueprint::Registry.Find_By_Id(clipId) == nullptr) {
+  const Clip_3D_Blueprint *const clip = Clip_3D_Blueprint::Registry.Find_By_Id(clipId);
+  if (clip == nullptr) {
+    Diagnostic_Trace("Network id %d reported the end of clip %d, which the game set lacks; dropped\n",
+                     player.Network_Id(), clipId);
     return true;
   }
+  clip->Get_Post_Clip_Sequence().Execute(&player);
   const Network_Packet_Pool::Lease answerLease = Network_Packet_Pool::Of_This_Thread().Take();
   Network_Packet &answer = *answerLease;
   Write_Type(answer, M::CLIP_FINISHED);

@@ -14,6 +14,7 @@
 #include "gameset/Order_Blueprint.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "interface/CCharacterSpawnWnd.h"
+#include "interface/CEconomicStatsWnd.h"
 #include "interface/CFormationSelectionWnd.h"
 #include "interface/Game.h"
 #include "interface/cCommandButton.h"
@@ -646,8 +647,8 @@ TEST_F(GameInterface_Test, The_Three_Layer_Buttons_Toggle_One_Minimap_Flag_Each_
   };
   const Case cases[] = {
       {CGameInterface::MILITARY_MODE, 5, false},   {CGameInterface::ECONOMIC_MODE, 4, false},
-      {CGameInterface::RESOURCES_MODE, 0, false},  {CGameInterface::STATISTICS_MODE, 0, false},
-      {CGameInterface::MILITARY_MODE, 2, true},
+      {CGameInterface::RESOURCES_MODE, 0, false},  {CGameInterface::STATISTICS_MODE, 0, true},
+      {CGameInterface::MILITARY_MODE, 2, true},    {CGameInterface::STATISTICS_MODE, 2, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.tag);
@@ -656,6 +657,10 @@ TEST_F(GameInterface_Test, The_Three_Layer_Buttons_Toggle_One_Minimap_Flag_Each_
     button->OnLButtonDown(0, 0, CPwWidget::KEY_FLAG_LEFT);
     EXPECT_EQ(panel->Minimap_Flags(), c.flags);
     EXPECT_EQ(button->IsPressed(), c.pressed);
+    // The statistics button shows and hides the economic statistics window.
+    if (c.tag == CGameInterface::STATISTICS_MODE) {
+      EXPECT_EQ(panel->GetStatisticsWindow()->IsVisible(), c.pressed);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "clientserver/Client.h"
 #include "clientserver/Client_Host_Link.h"
+#include "clientserver/Clip_Presenter.h"
 #include "clientserver/Frame_Message_Handler.h"
 #include "clientserver/Game_Message_Type.h"
 #include "clientserver/Network_Packet.h"
@@ -315,6 +316,30 @@ TEST_F(Player_Interface_Messages_Test, ACheatSetsItsFlagAndTellsTheServerPlayer)
     EXPECT_EQ(host.sent[0], (std::pair<int32_t, std::vector<uint8_t>>{10, expected}));
   }
   client.Set_Host(nullptr);
+}
+
+// A clip is opened only by the local player's replica, on the clip its
+// message names.
+TEST_F(Player_Interface_Messages_Test, AClipOpensOnlyForTheLocalPlayer) {
+  struct Opening_Presenter : Clip_Presenter {
+    bool Open(const int32_t clipId) override {
+      opened.push_back(clipId);
+      return false;
+    }
+    bool Update() override { return true; }
+    void Close() override {}
+    bool Is_Open() const override { return false; }
+    uint32_t Clip_Time() override { return 0; }
+    std::vector<int32_t> opened;
+  } presenter;
+  client.Set_Clip_Presenter(&presenter);
+  const auto clip = [](Network_Packet &p) { p.Write_Int32(7); };
+  EXPECT_TRUE(Deliver(M::OPEN_CLIP, clip));
+  EXPECT_TRUE(presenter.opened.empty());
+  Make_Local();
+  EXPECT_TRUE(Deliver(M::OPEN_CLIP, clip));
+  EXPECT_EQ(presenter.opened, std::vector<int32_t>{7});
+  client.Set_Clip_Presenter(nullptr);
 }
 
 }  // namespace

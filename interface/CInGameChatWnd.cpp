@@ -1,0 +1,294 @@
+#include "interface/CInGameChatWnd.h"
+
+#include "PelmWindows/CPwApplication.h"
+#include "PelmWindows/CPwButton.h"
+#include "PelmWindows/CPwCommandHandler.h"
+#include "PelmWindows/CPwLabel.h"
+#include "PelmWindows/CPwListBox.h"
+#include "PelmWindows/CPwRadioButton.h"
+#include "PelmWindows/CPwSkinManager.h"
+#include "PelmWindows/CQuellvaneSkin.h"
+#include "clientserver/Client.h"
+#include "clientserver/Network_Packet.h"
+#include "core/CStringTable.h"
+#include "gameset/Game_Set.h"
+#include "interface/Game.h"
+#include "interface/GameInterface.h"
+#include "players/Player_Colour_Table.h"
+#include "sound/Sound_Manager.h"
+#include "sound/Sound_Source_Link.h"
+#include "v/Structures/Draw_context.h"
+
+namespace {
+
+constexpr const char *LIST_FONT = "Fonts\\Proportional\\15\\Proportional - 15";
+constexpr const char *LABEL_FONT = "Fonts\\Morpheus\\20\\Morpheus - 20";
+constexpr const char *LINE_FONT = "Fonts\\Proportional\\20\\Proportional - 20";
+constexpr const char *BUTTON_FONT = "Fonts\\Morpheus\\15\\Morpheus - 15";
+constexpr const char *TRUMPET_CALL = "Quellvane Game Set\\Sounds\\Acts of god\\trumpet_call_3.wav";
+constexpr uint32_t VK_RETURN = 13;
+constexpr uint32_t LINE_BLUE = 0xFF0000FFu;
+// The name column of the message list, as a fraction of its width.
+constexpr float NAME_COLUMN = 0.3f;
+// A screen lower than this has the command panel in the way of the window.
+constexpr int32_t SHORT_SCREEN = 600;
+
+constexpr int32_t NEAR = CPwWidget::EDGE_FROM_NEAR;
+constexpr int32_t FAR = CPwWidget::EDGE_FROM_FAR;
+constexpr int32_t CENTRE = CPwWidget::EDGE_FROM_CENTRE;
+
+CPwSkin *Game_Skin() { return CPwSkinManager::Instance().FindSkin(CQuellvaneSkin::ID); }
+
+void Place(CPwWidget &widget, const int32_t left, const int32_t leftMode, const int32_t top, const int32_t topMode,
+           const int32_t right, const int32_t rightMode, const int32_t bottom, const int32_t bottomMode) {
+  widget.SetLeft(left, leftMode);
+  widget.SetTop(top, topMode);
+  widget.SetRight(right, rightMode);
+  widget.SetBottom(bottom, bottomMode);
+}
+
+uint32_t Opaque_Colour(const int32_t colourIndex) {
+  const uint32_t rgb = colourIndex >= 0 && colourIndex < static_cast<int32_t>(PLAYER_COLOUR_COUNT)
+                           ? Player_Colour_Table[colourIndex]
+                           : 0xFFFFFFu;
+  return 0xFF000000u | rgb;
+}
+
+}  // namespace
+
+void CInGameChatWnd::CMessageEditBox::OnKeyDown(const uint32_t virtualKey, const uint32_t repeat) {
+  if (virtualKey == VK_RETURN) {
+    owner.Send();
+    return;
+  }
+  CPwEditBox::OnKeyDown(virtualKey, repeat);
+}
+
+CInGameChatWnd::CInGameChatWnd(const int32_t ownId) : ownId(ownId) {
+  ShowCloseButton(false);
+  SetMovable(false);
+}
+
+CInGameChatWnd::~CInGameChatWnd() = default;
+
+void CInGameChatWnd::OnCreate() {
+  if (IsCreated()) {
+    return;
+  }
+  SetSkin(Game_Skin(), false);
+  CPwWindow::OnCreate();
+  ShowCloseButton(false);
+  messageList = new CPwListBox;
+  messageList->SetName("Message listbox");
+  messageList->SetSkin(Game_Skin(), false);
+  messageList->SetFont(LIST_FONT, false);
+  messageList->AddColumn(L"", NAME_COLUMN);
+  messageList->AddColumn(L"", 1.0f - NAME_COLUMN);
+  messageList->Show(true);
+  AddChild(messageList);
+  Place(*messageList, 15, NEAR, 5, NEAR, 150, FAR, 100, FAR);
+  label = new CPwLabel;
+  label->SetName("Message label");
+  label->text = Global_String_Table().Lookup(L"NETWORK_MESSAGE");
+  label->SetSkin(Game_Skin(), false);
+  label->SetFont(LABEL_FONT, false);
+  label->Show(true);
+  AddChild(label);
+  Place(*label, 15, NEAR, 90, FAR, 105, FAR, 65, FAR);
+  textLine = new CMessageEditBox(*this);
+  textLine->SetName("Network message window");
+  textLine->SetSkin(Game_Skin(), false);
+  textLine->SetFont(LINE_FONT, false);
+  textLine->SetMaxLength(MAX_LINE);
+  textLine->Show(true);
+  AddChild(textLine);
+  Place(*textLine, 105, NEAR, 90, FAR, 150, FAR, 65, FAR);
+  closeCommand = std::make_unique<TPwCommand<CInGameChatWnd>>(this, &CInGameChatWnd::Close, this);
+  closeButton = new CPwButton;
+  closeButton->SetName("Close button");
+  closeButton->SetText(Global_String_Table().Lookup(L"CHAT_WINDOW_CLOSE"));
+  closeButton->SetSkin(Game_Skin(), false);
+  closeButton->SetFont(LABEL_FONT, false);
+  closeButton->AddCommand(PW_EVENT_CLICK, closeCommand.get());
+  closeButton->Show(true);
+  AddChild(closeButton);
+  Place(*closeButton, -75, CENTRE, 45, FAR, 75, CENTRE, 10, FAR);
+}
+
+void CInGameChatWnd::OnDestroy() {
+  const auto destroy = [](auto *&widget) {
+    if (widget != nullptr) {
+      auto *const ending = widget;
+      widget = nullptr;
+      ending->Destroy();
+    }
+  };
+  for (CPwRadioButton *&button : buttons) {
+    destroy(button);
+  }
+  players.clear();
+  destroy(textLine);
+  destroy(messageList);
+  destroy(label);
+  destroy(closeButton);
+  CPwWindow::OnDestroy();
+  closeCommand.reset();
+}
+
+const CInGameChatWnd::Player_Record *CInGameChatWnd::Find(const int32_t playerId) const {
+  for (const Player_Record &record : players) {
+    if (record.playerId == playerId) {
+      return &record;
+    }
+  }
+  return nullptr;
+}
+
+// Slots are never reused: a player who left keeps his place empty, and the
+// next one goes below the last button made.
+void CInGameChatWnd::Add_Player(const int32_t playerId, const std::wstring &name, const int32_t colourIndex) {
+  if (static_cast<size_t>(buttonCount) >= MAX_RECIPIENTS) {
+    return;
+  }
+  players.push_back({playerId, name, colourIndex});
+  if (playerId != ownId) {
+    Create_Recipient_Button(players.back());
+  }
+}
+
+void CInGameChatWnd::Create_Recipient_Button(Player_Record &record) {
+  CPwRadioButton *const button = new CPwRadioButton;
+  button->SetName("Player Radio button");
+  button->SetSkin(Game_Skin(), true);
+  button->SetFont(BUTTON_FONT, true);
+  button->SetText(record.name);
+  button->SetId(record.playerId);
+  button->Show(true);
+  AddChild(button);
+  button->SetChecked(true);
+  Place(*button, 135, FAR, nextButtonTop + 5, NEAR, 5, FAR, nextButtonTop + 30, NEAR);
+  buttons[static_cast<size_t>(buttonCount)] = button;
+  nextButtonTop += BUTTON_STEP;
+  ++buttonCount;
+}
+
+void CInGameChatWnd::Remove_Player(const int32_t playerId) {
+  for (CPwRadioButton *&button : buttons) {
+    if (button != nullptr && button->GetId() == playerId) {
+      CPwRadioButton *const ending = button;
+      button = nullptr;
+      ending->Destroy();
+    }
+  }
+  players.remove_if([playerId](const Player_Record &record) { return record.playerId == playerId; });
+}
+
+std::vector<int32_t> CInGameChatWnd::Ticked_Recipients() const {
+  std::vector<int32_t> ids;
+  for (const CPwRadioButton *const button : buttons) {
+    if (button != nullptr && button->IsChecked()) {
+      ids.push_back(button->GetId());
+    }
+  }
+  return ids;
+}
+
+void CInGameChatWnd::Receive(const int32_t senderId, const std::wstring &text) {
+  const Player_Record *const sender = Find(senderId);
+  if (messageList == nullptr || sender == nullptr) {
+    return;
+  }
+  const uint32_t colour = Opaque_Colour(sender->colourIndex);
+  const int32_t row = messageList->AddRow(sender->name, nullptr);
+  messageList->SetItemColour(row, 0, colour);
+  messageList->SetItemText(row, 1, text);
+  messageList->EnsureVisible();
+  if (Game *const game = Game::Instance()) {
+    game->Add_Message_Line_Colour(colour, L"[" + sender->name + L"]   " + text);
+  }
+  Play_Line_Sound(text);
+}
+
+// A game set's chat keyword in the line plays its own sound instead of the
+// trumpet call.
+void CInGameChatWnd::Play_Line_Sound(const std::wstring &text) {
+  Sound_Manager *const sound = Sound_Manager::Instance();
+  if (sound == nullptr) {
+    return;
+  }
+  const Game_Set *const gameSet = Game_Set::Get_Current();
+  Sound_Handle *handle = gameSet != nullptr ? gameSet->Find_Chat_Keyword_Sound(text) : nullptr;
+  bool own = false;
+  if (handle == nullptr) {
+    handle = sound->Get_Sound_Handle(TRUMPET_CALL);
+    own = true;
+  }
+  if (handle == nullptr) {
+    return;
+  }
+  Sound_Source_Link link;
+  sound->Play_Streamed_Sound(*handle, link);
+  link.Release();
+  if (own) {
+    sound->Release_Sound_Handle(*handle);
+  }
+}
+
+void CInGameChatWnd::Write_Chat(Network_Packet &packet, const std::wstring &text, const int32_t senderId,
+                                const std::vector<int32_t> &recipients) {
+  const uint8_t type = MESSAGE_CHAT;
+  packet.Write_Bytes(&type, 1);
+  packet.Write_Wide_String(text);
+  packet.Write_Int32(senderId);
+  packet.Write_Int32(static_cast<int32_t>(recipients.size()));
+  for (const int32_t id : recipients) {
+    packet.Write_Int32(id);
+  }
+}
+
+void CInGameChatWnd::Send() {
+  if (textLine == nullptr) {
+    return;
+  }
+  const std::wstring text = textLine->GetText();
+  if (Client *const client = Client::Instance()) {
+    Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+    Write_Chat(packet, text, ownId, Ticked_Recipients());
+    client->Queue_Own_Message(packet);
+  }
+  Receive(ownId, text);
+  textLine->Clear();
+}
+
+int32_t CInGameChatWnd::Close(CPwWidget *) {
+  CPwApplication::Instance().EndModal();
+  return 1;
+}
+
+void CInGameChatWnd::OnShow() {
+  CPwWindow::OnShow();
+  CPwApplication &application = CPwApplication::Instance();
+  if (application.GetScreenHeight() < SHORT_SCREEN) {
+    if (Game *const game = Game::Instance(); game != nullptr && game->Command_Panel() != nullptr) {
+      game->Command_Panel()->Show_Object_Model(nullptr, 0);
+    }
+  }
+  if (textLine != nullptr) {
+    application.SetFocus(textLine);
+  }
+}
+
+void CInGameChatWnd::OnHide() { CPwWindow::OnHide(); }
+
+void CInGameChatWnd::Draw(Draw_context &context) {
+  CPwWindow::Draw(context);
+  const CPwRect &rect = GetAbsoluteRect();
+  const float width = static_cast<float>(CPwApplication::Instance().GetScreenWidth());
+  const float height = static_cast<float>(CPwApplication::Instance().GetScreenHeight());
+  const float right = rect.right * width;
+  const float top = rect.top * height;
+  for (int32_t i = 0; i < 7; ++i) {
+    const float y = top + 66.0f + static_cast<float>(BUTTON_STEP * i);
+    context.Draw_Line(right - 155.0f, y, 150.0f, 0.0f, Colour(LINE_BLUE));
+  }
+}

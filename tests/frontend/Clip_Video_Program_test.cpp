@@ -1,0 +1,49 @@
+#include "Program_Run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+TEST_F(Program_Run, Without_The_Intro_Videos_Start_Up_Goes_On) {
+  const Run_Result run = Run({"--frames", "5"});
+  EXPECT_EQ(0, run.status) << run.output;
+  EXPECT_NE(run.output.find("video \"Corvanta.avi\" 0 frames missing\n"
+                            "video \"Pelmarsh Intro.avi\" 0 frames missing\n"),
+            std::string::npos)
+      << run.output;
+}
+
+TEST_F(Program_Run, The_Intro_Video_Beside_The_Data_Plays_Until_A_Key_Skips_It) {
+  std::filesystem::copy_file(std::filesystem::path(QV_DEFAULT_DATA_DIR) / "Pelmarsh Intro.avi",
+                             area.path / "Pelmarsh Intro.avi");
+  const Run_Result run = Run({"--script", Script("intro_video_skip.txt")});
+  EXPECT_EQ(0, run.status) << run.output;
+  EXPECT_NE(run.output.find("video \"Corvanta.avi\" 0 frames missing\n"), std::string::npos) << run.output;
+  // A few frames were shown before the key: not all 45 of its three seconds.
+  const std::string line = "video \"Pelmarsh Intro.avi\" ";
+  const size_t at = run.output.find(line);
+  ASSERT_NE(at, std::string::npos) << run.output;
+  size_t digits = 0;
+  const int shown = std::stoi(run.output.substr(at + line.size()), &digits);
+  EXPECT_EQ(run.output.compare(at + line.size() + digits, 16, " frames skipped\n"), 0) << run.output;
+  EXPECT_GE(shown, 1);
+  EXPECT_LT(shown, 45);
+}
+
+TEST_F(Program_Run, Basic_Military_Opens_With_Its_Clip_Which_Esc_Ends_Giving_The_Game_Back) {
+  const Run_Result run =
+      Run({"--start-game", "Save_Games\\Basic Military.lvl", "--script", Script("game_clip_escape.txt")});
+  EXPECT_EQ(0, run.status) << run.output;
+  const size_t opened = run.output.find("clip \"Manor Flyby\" opened\n");
+  const size_t closed = run.output.find("clip \"Manor Flyby\" closed\n");
+  ASSERT_NE(opened, std::string::npos) << run.output;
+  ASSERT_NE(closed, std::string::npos) << run.output;
+  EXPECT_LT(opened, closed);
+  Expect_Picture(In_Area("clip_playing.png"));
+  Expect_Picture(In_Area("clip_over.png"));
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// The briefing clip viewer without the engine: its controls, its clock,
+// its pictures at their times, its scroll buttons and how it ends.
+
+#include "interface/Clip_Viewer.h"
+
+#include "PelmWindows/CPwApplication.h"
+#include "PelmWindows/CPwButton.h"
+#include "PelmWindows/CPwLabel.h"
+#include "PelmWindows/CPwTextBlock.h"
+#include "core/CStringTable.h"
+#include "gameset/Clip_3D_Blueprint.h"
+#include "tests/PelmWindows/Fake_Renderer.h"
+#include "tests/clientserver/Manual_Tick_Source.h"
+#include "tests/gameset/Game_Set_Fixture.h"
+#include "v/Structures/Camera_path.h"
+#include "v/Structures/Spatial.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr uint32_t VK_RETURN = 13;
+constexpr uint32_t VK_ESCAPE = 27;
+constexpr uint32_t VK_SPACE = 32;
+constexpr uint32_t STEP_MS = 50;
+
+const char *const CLIPS = R"(VERSION 3.1
+3D_CLIP "Flyby"
+	CLIP_ANIMATION "Clips\Flyby.Anim3"
+	CLIP_CAMERA_PATH "Clips\Flyby.CPth"
+	CLIP_TITLE CLIP_TEST_TITLE
+	CLIP_TEXT CLIP_TEST_TEXT
+	CLIP_DISPLAY_SPRITE "Clips\Seal.tga" 0.1 0.1 0.5 0.5 2 5
+END_3D_CLIP
+3D_CLIP "Bare"
+	CLIP_ANIMATION "Clips\Missing.Anim3"
+END_3D_CLIP
+)";
+
+class Clip_Viewer_Test : public Game_Set_Test {
+ protected:
+  void SetUp() override {
+    Game_Set_Test::SetUp();
+    root.Write("data.pmp/Quellvane Game Set/Clips/Seal.tga", "picture");
+    // A path of two keys ten seconds apart.
+    Camera_path path;
+    Spatial place;
+    path.Append_Key(place, 0);
+    path.Append_Key(place, 10000);
+    const std::vector<uint8_t> bytes = path.File_Bytes();
+    root.Write("data.pmp/Quellvane Game Set/Clips/Flyby.CPth", std::string(bytes.begin(), bytes.end()));
+    Write_Game_Set_File("Clips.gsf", CLIPS);
+    services.loadable.push_back(Path("Clips\\Flyby.Anim3"));
+    Game_Set::Set_Services(&services);
+    ASSERT_TRUE(Game_Set::Load_Or_Reuse(Path("Clips.gsf"))) << Game_Set::Get_Load_Error();
+  }
+  void TearDown() override {
+    if (viewer != nullptr) {
+      viewer->Destroy();
+    }
+    Game_Set_Test::TearDown();
+  }
+
+  void Open(const char *name) {
+    viewer = new Clip_Viewer(*Clip_3D_Blueprint::Registry.Find_By_Name(name), nullptr);
+    viewer->Clip_Clock().Set_Tick_Source(ticks);
+    viewer->SetRectValues(0.0f, 0.0f, 1.0f, 1.0f);
+    Test_Application().AddChild(viewer);
+    viewer->Show(true);
+    // The first frame restarts the clip.
+    ASSERT_TRUE(viewer->Update());
+  }
+  // One frame STEP_MS later; the clip's result.
+  bool Frame() {
+    ticks.Advance(STEP_MS);
+    viewer->Get_Clip_Time();
+    return viewer->Update();
+  }
+  // Frames until the clip clock has passed the seconds.
+  void Run_Past(const float seconds) {
+    while (viewer->Clip_Clock().Current_Time() <= seconds) {
+      Frame();
+    }
+  }
+  std::wstring Text(const wchar_t *key) { return Global_String_Table().Lookup(key); }
+
+  Fake_Game_Set_Services services;
+  Manual_Tick_Source ticks;
+  Clip_Viewer *viewer = nullptr;
+};
+
+TEST_F(Clip_Viewer_Test, TheControlsAreMadeOnlyForWhatTheClipHas) {
+  Open("Flyby");
+  ASSERT_NE(viewer->Title_Label(), nullptr);
+  EXPECT_EQ(viewer->Title_Label()->text, Text(L"CLIP_TEST_TITLE"));
+  EXPECT_NE(viewer->Text_Block(), nullptr);
+  EXPECT_NE(viewer->Up_Button(), nullptr);
+  EXPECT_EQ(viewer->Skip_Button()->GetCaption(), Text(L"BRIEFING_SKIP_BUTTON"));
+  ASSERT_NE(viewer->Path(), nullptr);
+  EXPECT_EQ(viewer->Path()->Duration(), 10000u);
+  viewer->Destroy();
+
+  viewer = nullptr;
+  Open("Bare");
+  EXPECT_EQ(viewer->Title_Label(), nullptr);
+  EXPECT_EQ(viewer->Text_Block(), nullptr);
+  EXPECT_EQ(viewer->Up_Button(), nullptr);
+  // Its model does not load: no path either, and the clip still plays.
+  EXPECT_EQ(viewer->Path(), nullptr);
+  EXPECT_TRUE(Frame());
+}
+
+TEST_F(Clip_Viewer_Test, AfterThePathTheSkipButtonSaysContinueAndRepeatStartsAgain) {
+  Open("Flyby");
+  Run_Past(9.9f);
+  EXPECT_EQ(viewer->Skip_Button()->GetCaption(), Text(L"BRIEFING_SKIP_BUTTON"));
+  Run_Past(10.0f);
+  EXPECT_EQ(viewer->Skip_Button()->GetCaption(), Text(L"BUTTON_ASS"));
+
+  viewer->Repeat(viewer->Repeat_Button());
+  EXPECT_EQ(viewer->Skip_Button()->GetCaption(), Text(L"BRIEFING_SKIP_BUTTON"));
+  ASSERT_TRUE(Frame());
+  EXPECT_LT(viewer->Clip_Clock().Current_Time(), 1.0f);
+  EXPECT_EQ(viewer->Displayed_Sprite_Count(), 0u);
+}
+
+TEST_F(Clip_Viewer_Test, APictureShowsFromTheFrameReachingItsStartToTheFrameAfterItsEnd) {
+  Open("Flyby");
+  while (viewer->Clip_Clock().Current_Milliseconds() + STEP_MS < 2000) {
+    Frame();
+  }
+  // The last frame before 2 s: not yet.
+  EXPECT_EQ(viewer->Displayed_Sprite_Count(), 0u);
+  Frame();
+  ASSERT_EQ(viewer->Clip_Clock().Current_Milliseconds(), 2000u);
+  EXPECT_EQ(viewer->Displayed_Sprite_Count(), 1u);
+  while (viewer->Clip_Clock().Current_Milliseconds() < 5000) {
+    Frame();
+  }
+  // Still there at its end.
+  EXPECT_EQ(viewer->Displayed_Sprite_Count(), 1u);
+  Run_Past(5.0f);
+  EXPECT_EQ(viewer->Displayed_Sprite_Count(), 0u);
+}
+
+TEST_F(Clip_Viewer_Test, HoldingDownScrollsOneLineAtMostEvery70MillisecondsOfClipTime) {
+  Open("Flyby");
+  CPwTextBlock &text = *viewer->Text_Block();
+  Frame();
+  EXPECT_FALSE(viewer->Up_Button()->IsVisible());
+  EXPECT_TRUE(viewer->Down_Button()->IsVisible());
+  viewer->Down_Button()->OnLButtonDown(0, 0, CPwWidget::KEY_FLAG_LEFT);
+  // Frames 50 ms apart: a line every second frame.
+  for (int i = 0; i < 10; ++i) {
+    Frame();
+  }
+  EXPECT_EQ(text.firstLine, 5);
+  EXPECT_TRUE(viewer->Up_Button()->IsVisible());
+  // The release is a click: one line more.
+  viewer->Down_Button()->OnLButtonUp(0, 0, 0);
+  EXPECT_EQ(text.firstLine, 6);
+  for (int i = 0; i < 8; ++i) {
+    viewer->Scroll_Up(viewer->Up_Button());
+  }
+  EXPECT_EQ(text.firstLine, 0);
+}
+
+TEST_F(Clip_Viewer_Test, EnterEscapeSpaceAndSkipEndTheClipOtherKeysDoNot) {
+  for (const uint32_t key : {VK_RETURN, VK_ESCAPE, VK_SPACE, 0u}) {
+    Open("Bare");
+    viewer->OnKeyDown('A', 1);
+    EXPECT_TRUE(Frame());
+    if (key != 0) {
+      viewer->OnKeyDown(key, 1);
+    } else {
+      viewer->Skip(viewer->Skip_Button());
+    }
+    EXPECT_FALSE(Frame()) << key;
+    viewer->Destroy();
+    viewer = nullptr;
+  }
+}
+
+}  // namespace

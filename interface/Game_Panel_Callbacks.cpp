@@ -1,4 +1,5 @@
 #include "interface/Game.h"
+#include "interface/Game_App.h"
 
 #include "PelmWindows/CPwBitmap.h"
 #include "PelmWindows/CPwButton.h"

@@ -3,6 +3,7 @@
 #include "clientserver/CDPClientGameCallback.h"
 #include "clientserver/CGamePacketBuffer.h"
 #include "clientserver/CNetworkObjectList.h"
+#include "clientserver/Client_Camera_Paths.h"
 #include "clientserver/Client_Group.h"
 #include "clientserver/Player_Table_Entry.h"
 #include "core/Vec2.h"
@@ -16,6 +17,7 @@
 
 class Client_Host_Link;
 class Client_Minimap;
+class Client_Script_Windows;
 class Client_Side_Object;
 class Client_World;
 class Network_Packet;
@@ -213,6 +215,23 @@ class Client : public CDPClientGameCallback {
   const Camera_Interpolation &Camera_Move() const { return cameraMove; }
   void End_Camera_Move() { hasCameraMove = false; }
 
+  // The camera flights of the server's scripts.
+  Client_Camera_Paths &Camera_Paths() { return cameraPaths; }
+  // The flight is over on this client: when its path's actions are to run,
+  // the local player's server object is told (Client_Camera_Paths::
+  // MESSAGE_PATH_FINISHED with the path's id).
+  void Camera_Path_Ended(bool runActions);
+
+  // The windows of the server's scripts, as the game window hands them
+  // over (borrowed; null: none, and what would open them is dropped).
+  void Set_Script_Windows(Client_Script_Windows *windows) { scriptWindows = windows; }
+  Client_Script_Windows *Script_Windows() const { return scriptWindows; }
+  void Open_Game_Text_Window(int32_t blueprintId);
+  // -1: every window.
+  void Close_Game_Text_Window(int32_t blueprintId);
+  // A key press dismisses the newest text window; false when none is open.
+  bool Dismiss_Game_Text();
+
   bool Is_Running() const { return running; }
   void Set_Running(bool run) { running = run; }
   int32_t Frame_Counter() const { return frameCounter; }
@@ -291,4 +310,6 @@ class Client : public CDPClientGameCallback {
   bool hasCameraMove = false;
   Camera_Interpolation cameraMove{};
   std::unique_ptr<Client_Minimap> minimap;
+  Client_Camera_Paths cameraPaths;
+  Client_Script_Windows *scriptWindows = nullptr;
 };

@@ -32,6 +32,9 @@ class Object_Finder_Blueprint;
 class CPwButton;
 class Client;
 class Game_World;
+class Game_Script_Windows;
+class Mission_Objectives_Window;
+class Script_Camera;
 class Game_interface;
 class Game_view;
 class Order_Blueprint;
@@ -128,6 +131,12 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   Game_World *World() const { return world.get(); }
   CPwButton *Settings_Button() const { return settingsButton; }
   CPwButton *Chat_Button() const { return chatButton; }
+  CPwButton *Objectives_Button() const { return objectivesButton; }
+  // The windows of the server's scripts: text windows and the mission
+  // objectives, which O and the objectives button show and hide.
+  Game_Script_Windows *Script_Windows() const { return scriptWindows.get(); }
+  Mission_Objectives_Window *Objectives_Window() const { return objectivesWindow; }
+  void Toggle_Objectives_Window();
   CPwWindow *Menu_Window() const { return menuWindow; }
   bool Is_Single_Player() const;
 
@@ -420,6 +429,9 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   int32_t cursorBaseY = 0;
   std::deque<Message_Line> messageLines;
   CPwWindow *menuWindow = nullptr;
+  Mission_Objectives_Window *objectivesWindow = nullptr;
+  std::unique_ptr<Game_Script_Windows> scriptWindows;
+  std::unique_ptr<Script_Camera> scriptCamera;
   CPwButton *settingsButton = nullptr;
   CPwButton *objectivesButton = nullptr;
   CPwButton *globalDiplomacyButton = nullptr;

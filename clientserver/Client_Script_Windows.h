@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Network_Packet;
+class Text_File_Parser;
+class Text_File_Writer;
+
+// The windows that the server's scripts open on the player's screen: the
+// game text windows and the mission objectives window. The in-game
+// interface supplies the one implementation and hands it to the Client;
+// the subsystems below it reach those windows through this.
+class Client_Script_Windows {
+ public:
+  // An open text window as a saved game keeps it.
+  struct Open_Text_Window {
+    std::string name;
+    // String-table key of the page shown.
+    std::string pageKey;
+  };
+
+  virtual ~Client_Script_Windows() = default;
+
+  // Opens a window of the text-window blueprint of that id, unless one is
+  // open already; an id of no text window is ignored.
+  virtual void Open_Game_Text_Window(int32_t blueprintId) = 0;
+  // Dismisses the window of that blueprint; -1, or an id of no open
+  // window's blueprint, dismisses every window.
+  virtual void Close_Game_Text_Window(int32_t blueprintId) = 0;
+  // A key pressed in the game: the newest window is dismissed. False when
+  // none was open.
+  virtual bool Dismiss_Game_Text() = 0;
+  virtual std::vector<Open_Text_Window> Open_Text_Windows() const = 0;
+  // A saved game's window comes back at its page; false for a name the
+  // game set lacks.
+  virtual bool Restore_Game_Text_Window(const std::string &name, const std::string &pageKey) = 0;
+
+  // Messages 134 to 141, type byte read: the rest is read here. False when
+  // the message does not read.
+  virtual bool Objectives_Message(uint8_t type, Network_Packet &packet) = 0;
+  // The objectives' part of the client state; nothing when no mission's
+  // objectives are shown. Load answers false, keeping what it set, for a
+  // block that does not begin with the mission or names one the game set
+  // lacks.
+  virtual void Save_Objectives(Text_File_Writer &writer) const = 0;
+  virtual bool Load_Objectives(Text_File_Parser &parser) = 0;
+};

@@ -260,6 +260,9 @@ class Client : public CDPClientGameCallback {
   bool Send_Client_State();
   void Read_State_Group(Text_File_Parser &parser);
   void Read_State_Looping_Effects(Text_File_Parser &parser);
+  void Save_Script_State(Text_File_Writer &writer) const;
+  void Read_State_Text_Window(Text_File_Parser &parser);
+  void Read_State_Objectives(Text_File_Parser &parser);
   // Asks the server to run the saved camera path on from where it was.
   void Read_State_Camera_Path(Text_File_Parser &parser);
   bool Client_State_Message(Network_Packet &packet);

@@ -44,6 +44,7 @@ class Client_Script_Windows {
   // objectives are shown. Load answers false, keeping what it set, for a
   // block that does not begin with the mission or names one the game set
   // lacks.
+  virtual bool Has_Objectives() const = 0;
   virtual void Save_Objectives(Text_File_Writer &writer) const = 0;
   virtual bool Load_Objectives(Text_File_Parser &parser) = 0;
 };

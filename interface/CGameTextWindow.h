@@ -12,6 +12,8 @@
 #include <vector>
 
 class CPwButton;
+class Sound_Handle;
+struct Sound_Source_Link;
 
 // A scripted message box on the game screen: the pages of a text-window
 // blueprint, laid out in lines to the window's width, and its buttons,
@@ -112,4 +114,7 @@ class CGameTextWindow : public CPwWindow {
   bool drawnOnce = false;
   bool soundStarted = false;
   std::function<void(CGameTextWindow &)> onDestroy;
+  // Per page: its sound (null: none) and the voice playing it.
+  std::vector<Sound_Handle *> pageSounds;
+  std::vector<std::unique_ptr<Sound_Source_Link>> pageVoices;
 };

@@ -13,6 +13,9 @@
 #include "core/CStringTable.h"
 #include "core/Text_Encoding.h"
 #include "interface/CGameCamera.h"
+#include "interface/Game_Script_Windows.h"
+#include "interface/Mission_Objectives_Window.h"
+#include "interface/Script_Camera.h"
 #include "interface/Game_App.h"
 #include "interface/Minimap.h"
 #include "interface/GameInterface.h"
@@ -90,7 +93,7 @@ void Warn_Unbuilt_Interface() {
   if (!warned) {
     warned = true;
     std::fprintf(stderr,
-                 "quellvane: warning: the game window has no information panel yet; the objectives, "
+                 "quellvane: warning: the game window has no information panel yet; the "
                  "diplomacy, report, tributes and chat windows are not built\n");
   }
 }
@@ -102,6 +105,7 @@ Game::Game(Game_interface *facade_, Game_Input_Source *input_) : facade(facade_)
   const Engine_options &options = Engine_options::Instance();
   scene = std::make_unique<Scene_manager>(options, 1);
   camera = std::make_unique<CGameCamera>(options, scene.get());
+  scriptCamera = std::make_unique<Script_Camera>(*camera);
   Register_Cheat_Words();
 }
 
@@ -187,12 +191,36 @@ void Game::Create_Interface() {
     panelCommands[i] = std::make_unique<TPwCommand<Game>>(this, members[i], this);
     (*buttons[i])->AddCommand(PW_EVENT_CLICK, panelCommands[i].get());
   }
+  Create_Script_Windows();
   if (Game_App *const host = Game_App::Instance()) {
     menuWindow = host->Create_In_Game_Menu();
     if (menuWindow != nullptr) {
       menuWindow->SetMovable(false);
       CPwWidget::AddChild(menuWindow);
     }
+  }
+}
+
+// The windows of the server's scripts: the objectives window, made hidden,
+// and the text windows, opened over the game as messages ask.
+void Game::Create_Script_Windows() {
+  objectivesWindow = new Mission_Objectives_Window;
+  CPwWidget::AddChild(objectivesWindow);
+  objectivesWindow->Show(false);
+  objectivesWindow->Set_Flash_Handler([this](const bool on) {
+    if (objectivesButton != nullptr) {
+      objectivesButton->SetFlashing(on);
+    }
+  });
+  scriptWindows = std::make_unique<Game_Script_Windows>(*this, objectivesWindow);
+  scriptWindows->Set_On_Objectives_Set([this] {
+    if (objectivesButton != nullptr) {
+      objectivesButton->Enable(true);
+      objectivesButton->SetTooltipText(Text_Of(L"INGAME_MISSION_OBJECTIVES"));
+    }
+  });
+  if (client != nullptr) {
+    client->Set_Script_Windows(scriptWindows.get());
   }
 }
 
@@ -226,6 +254,7 @@ bool Game::Start(const std::wstring &fileName) {
   server = new Server(*world);
   client = new Client(*world);
   client->Set_Minimap(Minimap::Create_For_Game(facade, this));
+  client->Set_Script_Windows(scriptWindows.get());
   Load_Cursors();
   const bool loaded = server->Load_Game(Wide_To_Utf8(fileName));
   const bool started = loaded && server->Start_Level();
@@ -395,6 +424,12 @@ void Game::Update() {
   Process_Mouse_Events();
   Update_Targeting();
   Update_Pick_Rectangle();
+  if (scriptCamera != nullptr) {
+    scriptCamera->Update(*client);
+  }
+  if (scriptWindows != nullptr) {
+    scriptWindows->Set_Interface_Hidden(client->Is_Game_Interface_Disabled());
+  }
   Record_Camera();
   Drop_Old_Message_Lines(platform::GetTickCount());
   // The fog of war and what each replica shows follow the local player's eyes.
@@ -526,6 +561,7 @@ void Game::Destroy_Game() {
   if (Client_Landscape::Scene() == scene.get()) {
     Client_Landscape::Set_Scene(nullptr);
   }
+  scriptCamera.reset();
   camera.reset();
   scene.reset();
   world.reset();
@@ -549,6 +585,8 @@ void Game::OnDestroy() {
       ending->Destroy();
     }
   };
+  scriptWindows.reset();
+  destroy(objectivesWindow);
   destroy(menuWindow);
   destroy(commandPanel);
   destroy(settingsButton);

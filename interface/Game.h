@@ -377,6 +377,7 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   bool Release_Wall_Run();
   void Remove_Placement_Preview();
   void Create_Interface();
+  void Create_Script_Windows();
   void Destroy_Game();
   // Keyboard, hot keys and panel callbacks
   struct Cheat_Word {

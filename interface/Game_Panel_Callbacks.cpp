@@ -3,6 +3,7 @@
 #include "PelmWindows/CPwBitmap.h"
 #include "PelmWindows/CPwButton.h"
 #include "clientserver/Client.h"
+#include "interface/Mission_Objectives_Window.h"
 #include "players/Client_Player.h"
 
 #include <cstdio>
@@ -64,8 +65,24 @@ int32_t Game::On_Settings_Button(CPwWidget *) {
 }
 
 int32_t Game::On_Objectives_Button(CPwWidget *) {
-  Open_Panel_Window(objectivesButton, "mission objectives window");
+  Toggle_Objectives_Window();
   return 1;
+}
+
+void Game::Toggle_Objectives_Window() {
+  if (objectivesButton != nullptr) {
+    objectivesButton->SetFlashing(false);
+  }
+  if (objectivesWindow == nullptr) {
+    return;
+  }
+  if (objectivesWindow->IsVisible()) {
+    objectivesWindow->Show(false);
+    return;
+  }
+  End_Placement_Preview();
+  objectivesWindow->Show(true);
+  BringChildToFront(objectivesWindow);
 }
 
 int32_t Game::On_Global_Diplomacy_Button(CPwWidget *) {

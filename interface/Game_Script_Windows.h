@@ -35,6 +35,7 @@ class Game_Script_Windows : public Client_Script_Windows {
   std::vector<Open_Text_Window> Open_Text_Windows() const override;
   bool Restore_Game_Text_Window(const std::string &name, const std::string &pageKey) override;
   bool Objectives_Message(uint8_t type, Network_Packet &packet) override;
+  bool Has_Objectives() const override;
   void Save_Objectives(Text_File_Writer &writer) const override;
   bool Load_Objectives(Text_File_Parser &parser) override;
 

@@ -29,6 +29,8 @@ class Text_File_Writer;
 // window. Its state goes into the client's part of a saved game.
 class Mission_Objectives_Window : public CPwWindow {
  public:
+  static constexpr uint8_t MESSAGE_SET_ACTIVE = 134;
+  static constexpr uint8_t MESSAGE_TRACK_OBJECT = 141;
   static constexpr int32_t WIDTH = 600;
   static constexpr int32_t HEIGHT = 440;
   static constexpr int32_t MAP_SIZE = 300;
@@ -89,6 +91,13 @@ class Mission_Objectives_Window : public CPwWindow {
   CPwLabel *Mission_Name_Label() const { return missionName; }
   // Whether the lines wait to be built at the next drawing.
   bool Needs_Rebuild() const { return rebuild; }
+  // Builds the lines and markers now, as the next drawing would (tests
+  // without a screen).
+  void Rebuild_Now() {
+    if (rebuild) {
+      Rebuild(nullptr);
+    }
+  }
 
   // The objectives button flashes (true) or stops (false); unset, nothing.
   void Set_Flash_Handler(std::function<void(bool)> handler) { flash = std::move(handler); }
@@ -109,8 +118,9 @@ class Mission_Objectives_Window : public CPwWindow {
   void Set_Map_Image(const std::string &fileName);
   void Delete_Entries();
   void Create_Entries();
-  void Rebuild();
-  void Build_Entry(Mission_Objectives_Entry &entry, int32_t &y);
+  // context (null: not drawing) gives each line its wrapped height.
+  void Rebuild(Draw_context *context);
+  void Build_Entry(Mission_Objectives_Entry &entry, int32_t &y, Draw_context *context);
   CPwBitmap *Add_Marker(const std::string &sprite, float x, float z);
   void Place_Marker(float x, float z, CPwBitmap &marker) const;
   void Follow_Tracked_Objects();

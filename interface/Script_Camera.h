@@ -18,13 +18,12 @@ class Script_Camera {
   Script_Camera(const Script_Camera &) = delete;
   Script_Camera &operator=(const Script_Camera &) = delete;
 
-  // now: the game clock in milliseconds.
-  void Update(Client &client, uint32_t now);
+  void Update(Client &client);
   bool Is_Flying() const { return flight != nullptr; }
 
  private:
-  void Begin_Path(Client &client, uint32_t now);
-  void Begin_Move(Client &client, uint32_t now);
+  void Begin_Path(Client &client);
+  void Begin_Move(Client &client);
   void End_Flight(Client &client, bool runActions, bool atLastKey);
 
   Cinematographer &camera;
@@ -32,5 +31,4 @@ class Script_Camera {
   // The flight is one of the client's paths (else a move).
   bool flightIsPath = false;
   uint32_t pathSerial = 0;
-  uint32_t flightStart = 0;
 };

@@ -1,11 +1,14 @@
 #include "players/Player_Interface_Messages.h"
 
 #include "clientserver/Client.h"
+#include "clientserver/Client_Script_Windows.h"
 #include "clientserver/Manifestor_Services.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Server.h"
+#include "core/Diagnostic_Trace.h"
 #include "core/Vec2.h"
 #include "core/Vec3.h"
+#include "gameset/Camera_Path_Blueprint.h"
 #include "players/Client_Player.h"
 
 #include <array>
@@ -80,9 +83,9 @@ bool Read_Camera(Client_Player &player, const uint8_t type, Network_Packet &pack
   if (type == M::INTERPOLATE_CAMERA || type == M::INTERPOLATE_CAMERA_TO_STORED) {
     duration = packet.Read_Float();
   }
+  uint8_t runActions = 1;
   if (type == M::STOP_CAMERA_PATH || type == M::SKIP_CAMERA_PATH) {
-    uint8_t flag = 0;
-    packet.Read_Bytes(&flag, 1);
+    packet.Read_Bytes(&runActions, 1);
   }
   Client *const client = Client::Instance();
   if (packet.Has_Error()) {
@@ -108,9 +111,11 @@ bool Read_Camera(Client_Player &player, const uint8_t type, Network_Packet &pack
       client->Place_Camera(place.position, place.direction);
       break;
     default:
-      // No camera path plays on this client: stopping or skipping one only
-      // ends a smooth move under way.
+      // A smooth move under way ends as well as a path.
       client->End_Camera_Move();
+      client->Camera_Paths().Request_Ending(
+          type == M::SKIP_CAMERA_PATH ? Client_Camera_Paths::Ending::SKIP : Client_Camera_Paths::Ending::STOP,
+          runActions != 0);
       break;
   }
   return true;
@@ -140,8 +145,16 @@ bool Read_Window_Button(const uint8_t type, Network_Packet &packet) {
   return true;
 }
 
-bool Read_Objectives(const uint8_t type, Network_Packet &packet) {
+bool Read_Objectives(const Client_Player &player, const uint8_t type, Network_Packet &packet) {
   using M = Player_Interface_Messages;
+  Client *const client = Client::Instance();
+  const bool local = client != nullptr && Local(player);
+  if (local && client->Script_Windows() != nullptr) {
+    return client->Script_Windows()->Objectives_Message(type, packet);
+  }
+  if (local) {
+    Warn_Not_Shown(type, "mission objectives window");
+  }
   switch (type) {
     case M::SET_ACTIVE_OBJECTIVES:
       packet.Read_Int32();
@@ -169,26 +182,62 @@ bool Read_Objectives(const uint8_t type, Network_Packet &packet) {
       packet.Read_Int32();
       break;
   }
-  if (packet.Has_Error()) {
-    return false;
-  }
-  Warn_Not_Shown(type, "mission objectives window");
-  return true;
+  return !packet.Has_Error();
 }
 
 // A camera path: its id, the start value, the keys (place, direction and
-// time each) and the play mode.
-bool Read_Camera_Path(Network_Packet &packet) {
-  packet.Read_Int32();
-  packet.Read_Int32();
-  if (!Skip_Listed(packet, 192)) {
+// time each) and the play mode. The local player's client flies it; a path
+// the game set here lacks is dropped with a note.
+bool Read_Camera_Path(const Client_Player &player, Network_Packet &packet) {
+  Client_Camera_Path path;
+  path.pathId = packet.Read_Int32();
+  path.startOffset = packet.Read_Int32();
+  int32_t count = 0;
+  if (!Read_Count(packet, 192, count)) {
     return false;
   }
-  packet.Read_Int32();
+  path.keys.resize(static_cast<size_t>(count));
+  for (Client_Camera_Path::Key &key : path.keys) {
+    const Camera_Place place = Read_Place(packet);
+    key.position = place.position;
+    key.direction = place.direction;
+    key.seconds = packet.Read_Float();
+  }
+  path.playMode = packet.Read_Int32();
   if (packet.Has_Error()) {
     return false;
   }
-  Warn_Not_Shown(Player_Interface_Messages::PLAY_CAMERA_PATH, "camera paths");
+  Client *const client = Client::Instance();
+  if (client == nullptr || !Local(player)) {
+    return true;
+  }
+  const Camera_Path_Blueprint *const blueprint = Camera_Path_Blueprint::Registry.Find_By_Id(path.pathId);
+  if (blueprint == nullptr) {
+    Diagnostic_Trace("Camera path %d is not in this game set: not flown\n", path.pathId);
+    return true;
+  }
+  path.name = To_Lower_Ascii(blueprint->Get_Name());
+  path.startAtCurrent = blueprint->Starts_At_Current();
+  path.loop = blueprint->Loops();
+  client->Camera_Paths().Play(std::move(path));
+  return true;
+}
+
+// 126 opens a text window, 168 closes one (-1: every one).
+bool Read_Text_Window(const Client_Player &player, const uint8_t type, Network_Packet &packet) {
+  const int32_t blueprintId = packet.Read_Int32();
+  if (packet.Has_Error()) {
+    return false;
+  }
+  Client *const client = Client::Instance();
+  if (client == nullptr || !Local(player)) {
+    return true;
+  }
+  if (type == Player_Interface_Messages::OPEN_TEXT_WINDOW) {
+    client->Open_Game_Text_Window(blueprintId);
+  } else {
+    client->Close_Game_Text_Window(blueprintId);
+  }
   return true;
 }
 
@@ -211,14 +260,15 @@ bool Read_Sound_At(Network_Packet &packet) {
 std::optional<bool> Player_Interface_Messages::Read(Client_Player &player, const uint8_t type, Network_Packet &packet) {
   switch (type) {
     case OPEN_CLIP:
-    case OPEN_TEXT_WINDOW:
-    case CLOSE_TEXT_WINDOW:
       packet.Read_Int32();
       if (packet.Has_Error()) {
         return false;
       }
-      Warn_Not_Shown(type, type == OPEN_CLIP ? "clips" : "game text windows");
+      Warn_Not_Shown(type, "clips");
       return true;
+    case OPEN_TEXT_WINDOW:
+    case CLOSE_TEXT_WINDOW:
+      return Read_Text_Window(player, type, packet);
     case SET_ACTIVE_OBJECTIVES:
     case OBJECTIVES_MAP_GRAPHIC:
     case HIDE_OBJECTIVES_ENTRY:
@@ -227,7 +277,7 @@ std::optional<bool> Player_Interface_Messages::Read(Client_Player &player, const
     case INDICATE_OBJECTIVES_POSITION:
     case STOP_INDICATING_OBJECTIVES:
     case TRACK_OBJECTIVES_OBJECT:
-      return Read_Objectives(type, packet);
+      return Read_Objectives(player, type, packet);
     case STORE_CAMERA:
     case INTERPOLATE_CAMERA:
     case INTERPOLATE_CAMERA_TO_STORED:
@@ -237,7 +287,7 @@ std::optional<bool> Player_Interface_Messages::Read(Client_Player &player, const
     case SKIP_CAMERA_PATH:
       return Read_Camera(player, type, packet);
     case PLAY_CAMERA_PATH:
-      return Read_Camera_Path(packet);
+      return Read_Camera_Path(player, packet);
     case DISABLE_GAME_INTERFACE:
       if (Local(player)) {
         Client::Instance()->Disable_Game_Interface(false);

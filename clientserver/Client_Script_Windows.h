@@ -21,7 +21,16 @@ class Client_Script_Windows {
     std::string pageKey;
   };
 
+  // The top-panel buttons the scripts switch in a network game.
+  enum Window_Button : int32_t { DIPLOMACY_BUTTON = 0, DIPLOMATIC_REPORT_BUTTON = 1, TRIBUTES_BUTTON = 2 };
+
   virtual ~Client_Script_Windows() = default;
+
+  // A script switched a window's button on or off; changed says whether it
+  // was the other way before. A non-empty tooltip key names its new
+  // tooltip.
+  virtual void Window_Button_Switched(Window_Button button, bool enabled, bool changed,
+                                      const std::string &tooltipKey) = 0;
 
   // Opens a window of the text-window blueprint of that id, unless one is
   // open already; an id of no text window is ignored.

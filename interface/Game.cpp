@@ -219,8 +219,42 @@ void Game::Create_Script_Windows() {
       objectivesButton->SetTooltipText(Text_Of(L"INGAME_MISSION_OBJECTIVES"));
     }
   });
+  scriptWindows->Set_On_Window_Button(
+      [this](const Client_Script_Windows::Window_Button which, const bool enabled, const bool changed,
+             const std::string &tooltipKey) { Switch_Window_Button(which, enabled, changed, tooltipKey); });
   if (client != nullptr) {
     client->Set_Script_Windows(scriptWindows.get());
+  }
+}
+
+// A disabled button shows grey and takes no clicks. The report and tributes
+// buttons tell the player of a change in the message lines; one switched
+// on flashes until it is used.
+void Game::Switch_Window_Button(const int32_t which, const bool enabled, const bool changed,
+                                const std::string &tooltipKey) {
+  CPwButton *const buttons[] = {diplomacyButton, globalDiplomacyButton, tributesButton};
+  CPwButton *const button = which >= 0 && which < 3 ? buttons[which] : nullptr;
+  if (button == nullptr) {
+    return;
+  }
+  button->Enable(enabled);
+  if (!tooltipKey.empty()) {
+    button->SetTooltipText(Global_String_Table().LookupString(tooltipKey));
+  }
+  if (!changed || which == Client_Script_Windows::DIPLOMACY_BUTTON) {
+    return;
+  }
+  const bool report = which == Client_Script_Windows::DIPLOMATIC_REPORT_BUTTON;
+  if (enabled) {
+    Add_Message_Line(Text_Of(report ? L"MSG_DIPLOMATIC_REPORT_ACTIVATED" : L"MSG_TRIBUTES_ACTIVATED"));
+    button->SetFlashing(true);
+    static bool warned = false;
+    if (!warned) {
+      warned = true;
+      std::fprintf(stderr, "quellvane: warning: a window button switched on plays no notification sound yet\n");
+    }
+  } else {
+    Add_Message_Line(Text_Of(report ? L"MSG_DIPLOMATIC_REPORT_DEACTIVATED" : L"MSG_TRIBUTES_DEACTIVATED"));
   }
 }
 

@@ -378,6 +378,7 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   void Remove_Placement_Preview();
   void Create_Interface();
   void Create_Script_Windows();
+  void Switch_Window_Button(int32_t which, bool enabled, bool changed, const std::string &tooltipKey);
   void Destroy_Game();
   // Keyboard, hot keys and panel callbacks
   struct Cheat_Word {

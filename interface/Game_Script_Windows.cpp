@@ -52,6 +52,13 @@ CGameTextWindow *Game_Script_Windows::Open(const CGameTextWindowBlueprint &bluep
 
 void Game_Script_Windows::Forget(CGameTextWindow &window) { std::erase(textWindows, &window); }
 
+void Game_Script_Windows::Window_Button_Switched(const Window_Button button, const bool enabled, const bool changed,
+                                                 const std::string &tooltipKey) {
+  if (onWindowButton) {
+    onWindowButton(button, enabled, changed, tooltipKey);
+  }
+}
+
 void Game_Script_Windows::Open_Game_Text_Window(const int32_t blueprintId) {
   if (const CGameTextWindowBlueprint *const blueprint = CGameTextWindowBlueprint::Registry.Find_By_Id(blueprintId)) {
     Open(*blueprint);

@@ -29,6 +29,11 @@ class Game_Script_Windows : public Client_Script_Windows {
   // becomes usable.
   void Set_On_Objectives_Set(std::function<void()> handler) { onObjectivesSet = std::move(handler); }
 
+  using Button_Handler = std::function<void(Window_Button, bool enabled, bool changed, const std::string &)>;
+  void Set_On_Window_Button(Button_Handler handler) { onWindowButton = std::move(handler); }
+
+  void Window_Button_Switched(Window_Button button, bool enabled, bool changed,
+                              const std::string &tooltipKey) override;
   void Open_Game_Text_Window(int32_t blueprintId) override;
   void Close_Game_Text_Window(int32_t blueprintId) override;
   bool Dismiss_Game_Text() override;
@@ -56,4 +61,5 @@ class Game_Script_Windows : public Client_Script_Windows {
   std::vector<CGameTextWindow *> textWindows;
   bool interfaceHidden = false;
   std::function<void()> onObjectivesSet;
+  Button_Handler onWindowButton;
 };

@@ -137,10 +137,16 @@ bool Read_Window_Button(const uint8_t type, Network_Packet &packet) {
       Client::DIPLOMACY_WINDOW, Client::DIPLOMATIC_REPORT_WINDOW, Client::TRIBUTES_WINDOW};
   const int32_t offset = type - Player_Interface_Messages::ENABLE_DIPLOMACY_BUTTON;
   const Client::Window_Flag window = WINDOWS[static_cast<size_t>(offset / 2)];
-  if (offset % 2 == 0) {
+  const bool enable = offset % 2 == 0;
+  const bool changed = client->Is_Window_Enabled(window) != enable;
+  if (enable) {
     client->Enable_Window(window);
   } else {
     client->Disable_Window(window);
+  }
+  if (Client_Script_Windows *const windows = client->Script_Windows()) {
+    windows->Window_Button_Switched(static_cast<Client_Script_Windows::Window_Button>(offset / 2), enable, changed,
+                                    tooltipKey);
   }
   return true;
 }

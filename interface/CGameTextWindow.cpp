@@ -334,6 +334,13 @@ void CGameTextWindow::OnDestroy() {
   if (onDestroy) {
     onDestroy(*this);
   }
+  // The buttons are the window's own widgets.
+  const std::vector<CPwButton *> made = std::move(buttons);
+  buttons.clear();
+  buttonRecords.clear();
+  for (CPwButton *const button : made) {
+    button->Destroy();
+  }
   CPwWindow::OnDestroy();
 }
 

@@ -38,6 +38,7 @@ class CGameTextWindow : public CPwWindow {
   struct Line {
     std::wstring text;
     int32_t alignment = LEFT;
+    bool operator==(const Line &) const = default;
   };
   struct Page {
     std::string textKey;

@@ -13,6 +13,7 @@
 #include "core/CStringTable.h"
 #include "core/Text_Encoding.h"
 #include "interface/CGameCamera.h"
+#include "interface/CGameTextWindow.h"
 #include "interface/Game_Script_Windows.h"
 #include "interface/Mission_Objectives_Window.h"
 #include "interface/Script_Camera.h"
@@ -224,6 +225,28 @@ void Game::Create_Script_Windows() {
              const std::string &tooltipKey) { Switch_Window_Button(which, enabled, changed, tooltipKey); });
   if (client != nullptr) {
     client->Set_Script_Windows(scriptWindows.get());
+  }
+}
+
+// A script's scene takes the scripts' windows away and stops the camera;
+// they come back with the interface.
+void Game::Follow_Interface_Disable() {
+  const bool disabled = client->Is_Game_Interface_Disabled();
+  if (scriptWindows == nullptr || disabled == scriptWindowsHidden) {
+    return;
+  }
+  scriptWindowsHidden = disabled;
+  scriptWindows->Set_Interface_Hidden(disabled);
+  for (CGameTextWindow *const window : scriptWindows->Text_Windows()) {
+    window->Show(!disabled);
+  }
+  if (disabled) {
+    if (objectivesWindow != nullptr && objectivesWindow->IsVisible()) {
+      objectivesWindow->Show(false);
+    }
+    if (camera != nullptr) {
+      camera->Reset_Motion();
+    }
   }
 }
 
@@ -461,9 +484,7 @@ void Game::Update() {
   if (scriptCamera != nullptr) {
     scriptCamera->Update(*client);
   }
-  if (scriptWindows != nullptr) {
-    scriptWindows->Set_Interface_Hidden(client->Is_Game_Interface_Disabled());
-  }
+  Follow_Interface_Disable();
   Record_Camera();
   Drop_Old_Message_Lines(platform::GetTickCount());
   // The fog of war and what each replica shows follow the local player's eyes.

@@ -378,6 +378,7 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   void Remove_Placement_Preview();
   void Create_Interface();
   void Create_Script_Windows();
+  void Follow_Interface_Disable();
   void Switch_Window_Button(int32_t which, bool enabled, bool changed, const std::string &tooltipKey);
   void Destroy_Game();
   // Keyboard, hot keys and panel callbacks
@@ -434,6 +435,7 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   Mission_Objectives_Window *objectivesWindow = nullptr;
   std::unique_ptr<Game_Script_Windows> scriptWindows;
   std::unique_ptr<Script_Camera> scriptCamera;
+  bool scriptWindowsHidden = false;
   CPwButton *settingsButton = nullptr;
   CPwButton *objectivesButton = nullptr;
   CPwButton *globalDiplomacyButton = nullptr;

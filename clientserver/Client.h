@@ -231,6 +231,10 @@ class Client : public CDPClientGameCallback {
   void Close_Game_Text_Window(int32_t blueprintId);
   // A key press dismisses the newest text window; false when none is open.
   bool Dismiss_Game_Text();
+  // The text windows step aside while an in-game window or a clip is open,
+  // and come back after.
+  void Hide_Popup_Windows();
+  void Show_Popup_Windows();
 
   bool Is_Running() const { return running; }
   void Set_Running(bool run) { running = run; }

@@ -20,6 +20,18 @@ void Client::Close_Game_Text_Window(const int32_t blueprintId) {
 
 bool Client::Dismiss_Game_Text() { return scriptWindows != nullptr && scriptWindows->Dismiss_Game_Text(); }
 
+void Client::Hide_Popup_Windows() {
+  if (scriptWindows != nullptr) {
+    scriptWindows->Show_Text_Windows(false);
+  }
+}
+
+void Client::Show_Popup_Windows() {
+  if (scriptWindows != nullptr) {
+    scriptWindows->Show_Text_Windows(true);
+  }
+}
+
 void Client::Camera_Path_Ended(const bool runActions) {
   const int32_t pathId = cameraPaths.Ended(runActions);
   if (pathId < 0) {

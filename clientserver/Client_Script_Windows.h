@@ -42,6 +42,9 @@ class Client_Script_Windows {
   // none was open.
   virtual bool Dismiss_Game_Text() = 0;
   virtual std::vector<Open_Text_Window> Open_Text_Windows() const = 0;
+  // The open text windows step aside (false) while another window or a
+  // clip has the screen, and come back (true).
+  virtual void Show_Text_Windows(bool shown) = 0;
   // A saved game's window comes back at its page; false for a name the
   // game set lacks.
   virtual bool Restore_Game_Text_Window(const std::string &name, const std::string &pageKey) = 0;

@@ -13,7 +13,6 @@
 #include "core/CStringTable.h"
 #include "core/Text_Encoding.h"
 #include "interface/CGameCamera.h"
-#include "interface/CGameTextWindow.h"
 #include "interface/Game_Script_Windows.h"
 #include "interface/Mission_Objectives_Window.h"
 #include "interface/Script_Camera.h"
@@ -237,9 +236,7 @@ void Game::Follow_Interface_Disable() {
   }
   scriptWindowsHidden = disabled;
   scriptWindows->Set_Interface_Hidden(disabled);
-  for (CGameTextWindow *const window : scriptWindows->Text_Windows()) {
-    window->Show(!disabled);
-  }
+  scriptWindows->Show_Text_Windows(!disabled);
   if (disabled) {
     if (objectivesWindow != nullptr && objectivesWindow->IsVisible()) {
       objectivesWindow->Show(false);

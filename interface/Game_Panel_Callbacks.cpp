@@ -69,6 +69,13 @@ int32_t Game::On_Objectives_Button(CPwWidget *) {
   return 1;
 }
 
+// LEAD: once Game::Open_In_Game_Window and Close_Current_Window are merged,
+// the objectives window is one of the in-game windows: when it is
+// openWindow, Close_Current_Window(); else Open_In_Game_Window(
+// objectivesButton, objectivesWindow) (both clear the flashing), and
+// Mission_Objectives_Window::Close calls Game::Instance()->
+// Close_Current_Window() before it stops the flashing. Those two also call
+// client->Hide_Popup_Windows() / Show_Popup_Windows().
 void Game::Toggle_Objectives_Window() {
   if (objectivesButton != nullptr) {
     objectivesButton->SetFlashing(false);
@@ -76,9 +83,16 @@ void Game::Toggle_Objectives_Window() {
   if (objectivesWindow == nullptr) {
     return;
   }
+  Client *const client = Client::Instance();
   if (objectivesWindow->IsVisible()) {
     objectivesWindow->Show(false);
+    if (client != nullptr) {
+      client->Show_Popup_Windows();
+    }
     return;
+  }
+  if (client != nullptr) {
+    client->Hide_Popup_Windows();
   }
   End_Placement_Preview();
   objectivesWindow->Show(true);

@@ -100,6 +100,12 @@ std::vector<Client_Script_Windows::Open_Text_Window> Game_Script_Windows::Open_T
   return open;
 }
 
+void Game_Script_Windows::Show_Text_Windows(const bool shown) {
+  for (CGameTextWindow *const window : textWindows) {
+    window->Show(shown && !interfaceHidden);
+  }
+}
+
 bool Game_Script_Windows::Restore_Game_Text_Window(const std::string &name, const std::string &pageKey) {
   const CGameTextWindowBlueprint *const blueprint = CGameTextWindowBlueprint::Registry.Find_By_Name(name);
   if (blueprint == nullptr) {

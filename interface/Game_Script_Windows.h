@@ -38,6 +38,7 @@ class Game_Script_Windows : public Client_Script_Windows {
   void Close_Game_Text_Window(int32_t blueprintId) override;
   bool Dismiss_Game_Text() override;
   std::vector<Open_Text_Window> Open_Text_Windows() const override;
+  void Show_Text_Windows(bool shown) override;
   bool Restore_Game_Text_Window(const std::string &name, const std::string &pageKey) override;
   bool Objectives_Message(uint8_t type, Network_Packet &packet) override;
   bool Has_Objectives() const override;

@@ -182,6 +182,9 @@ void Mission_Objectives_Window::Flash() {
 
 int32_t Mission_Objectives_Window::Close(CPwWidget *) {
   Show(false);
+  if (Client *const client = Client::Instance()) {
+    client->Show_Popup_Windows();
+  }
   if (flash) {
     flash(false);
   }

@@ -278,6 +278,7 @@ class Recording_Windows : public Client_Script_Windows {
   void Close_Game_Text_Window(const int32_t id) override { log.push_back("close " + std::to_string(id)); }
   bool Dismiss_Game_Text() override { return false; }
   std::vector<Open_Text_Window> Open_Text_Windows() const override { return {}; }
+  void Show_Text_Windows(bool) override {}
   bool Restore_Game_Text_Window(const std::string &, const std::string &) override { return false; }
   bool Objectives_Message(const uint8_t type, Network_Packet &packet) override {
     packet.Read_Int32();

@@ -132,6 +132,13 @@ bool Server_Physical_Object::Query_Interface(const int32_t interfaceId, void **c
 
 // --- Appearance and animation.
 
+const Emulated_renderable &Server_Physical_Object::Model() const {
+  model.position = position;
+  model.pitch = pitch;
+  model.heading = heading;
+  return model;
+}
+
 void Server_Physical_Object::Take_Appearance(const Appearance_Blueprint *const chosen) {
   appearance = chosen;
   Vec3<float> scale = physicalBlueprint != nullptr ? physicalBlueprint->Compute_Object_Scale() : Vec3<float>::One;

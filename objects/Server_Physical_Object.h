@@ -182,7 +182,9 @@ class Server_Physical_Object : public virtual Server_Manifestation, public Serve
   const Physical_Object_Blueprint *Physical_Blueprint() const { return physicalBlueprint; }
   const Appearance_Blueprint *Appearance() const { return appearance; }
   uint8_t Animation_State() const { return animationState; }
-  const Emulated_renderable &Model() const { return model; }
+  // Placed where the body stands and facing its way when asked: the body's
+  // place and facing are written in many places, its model is read in few.
+  const Emulated_renderable &Model() const;
   bool Replica_Created() const { return replicaCreated; }
   bool Animation_Preserved() const { return animationPreserved; }
   void Set_Animation_Preserved(bool preserved) { animationPreserved = preserved; }
@@ -245,7 +247,7 @@ class Server_Physical_Object : public virtual Server_Manifestation, public Serve
   int32_t attachmentTag = 0;
   uint8_t animationState = STATE_NONE;
   bool animationPreserved = false;
-  Emulated_renderable model;
+  mutable Emulated_renderable model;
   Sight_Proximity::Record sight;
   Idle_Animation_Schedule::Place idlePlace;
   std::set<Server_Terrain_Zone *> zones;

@@ -24,6 +24,7 @@
 #include "tests/core/Memory_File.h"
 #include "tests/players/Player_Test_Fixture.h"
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -40,7 +41,12 @@ class Scripted_Schedule : public Settlement_Schedule {
       : blueprint(blueprint), result(result), log(log) {
     Restore(settlement);
   }
-  ~Scripted_Schedule() override { log.push_back("schedule deleted"); }
+  ~Scripted_Schedule() override {
+    log.push_back("schedule deleted");
+    if (onDeleted) {
+      onDeleted();
+    }
+  }
   int32_t Tick() override { return result; }
   Schedule_Blueprint *Get_Blueprint() const override { return &blueprint; }
   bool Save(Text_File_Writer &) const override { return true; }
@@ -49,6 +55,9 @@ class Scripted_Schedule : public Settlement_Schedule {
   Schedule_Blueprint &blueprint;
   int32_t result;
   std::vector<std::string> &log;
+
+ public:
+  std::function<void()> onDeleted;
 };
 
 class Scripted_Blueprint : public Schedule_Blueprint {
@@ -201,6 +210,28 @@ TEST_F(AI_Controller_Test, ACompletedOrTimedOutScheduleGoesInTheTickThatReportsI
     EXPECT_EQ(log, row.kept ? std::vector<std::string>{} : std::vector<std::string>{"schedule deleted"});
   }
 
+}
+
+TEST_F(AI_Controller_Test, AScheduleThatCompletesIsGoneBeforeTheSettlementsWorkOrdersRunInThatTick) {
+  AI_Controller &controller = Control("");
+  Settlement_Controller &agent = *controller.Find_Settlement_Controller(towns[0]);
+  agent.Register_Work_Order(Object_Finder_Blueprint::Registry.Find_By_Name("The Peasant"),
+                            Work_Order_Blueprint::Registry.Find_By_Name("Gathering"));
+  const int32_t slot = agent.Work_Orders()[0].nextSlot;
+  ASSERT_GT(slot, server.Update_Id());
+  // The players run in a frame before it counts its tick.
+  Run_To_Tick(slot);
+  scripted->result = Schedule::TICK_COMPLETED;
+  ASSERT_TRUE(controller.Start_Active_Schedule(*scripted, *towns[0]));
+  int32_t slotWhenDeleted = -1;
+  static_cast<Scripted_Schedule *>(controller.Active_Schedule())->onDeleted = [&] {
+    slotWhenDeleted = agent.Work_Orders()[0].nextSlot;
+  };
+  Run_To_Tick(slot + 1);
+  EXPECT_EQ(controller.Active_Schedule(), nullptr);
+  // The work order ran in the same tick, after the schedule went.
+  EXPECT_EQ(slotWhenDeleted, slot);
+  EXPECT_GT(agent.Work_Orders()[0].nextSlot, slot);
 }
 
 TEST_F(AI_Controller_Test, LosingTheTownOfTheScheduleEndsTheScheduleAndLosingAnotherDoesNot) {

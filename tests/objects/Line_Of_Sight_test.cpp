@@ -71,24 +71,6 @@ EQUATION "Eye Off The Map"
 END_EQUATION
 )";
 
-// Every model is one still box, two units across and two high, standing on
-// its place.
-class Box_Models : public Memory_Models {
- public:
-  Box_Models() {
-    mesh.mesh = std::make_unique<Mesh>();
-    mesh.mesh->points = {{-1, 0, -1}, {1, 2, 1}};
-    Box_From_Points(mesh.mesh->box, mesh.mesh->points.data(), 2);
-    box.bundle = std::make_unique<Animation_bundle>();
-    box.bundle->mesh = &mesh;
-  }
-  Animation_resource *Load_Animation(const std::string &, const std::string &) override { return &box; }
-
- private:
-  Mesh_handle mesh;
-  Animation_resource box;
-};
-
 class Line_Of_Sight_Test : public Physical_Test {
  protected:
   void SetUp() override {

@@ -43,8 +43,10 @@
 #include "tools/qvtool/Level_Play.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
+#include "frontend/Engine_Game_Set_Services.h"
 #include "players/Game_Services.h"
 #include "tools/qvtool/Tool_Server_World.h"
+#include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Structures/Spatial.h"
 
 #include <charconv>
@@ -559,6 +561,11 @@ int Run_Level(const std::vector<std::string> &arguments) {
   if (!Mount_Data_Option(data, "level")) {
     return 1;
   }
+  // The server's bodies take their models' shapes, as in the program:
+  // missiles aim at their middles and strike their boxes, buildings give
+  // their impact points.
+  Engine_Game_Set_Services models(Engine_options::Instance().enable_high_quality_animations_v2.Get() != 0, 1);
+  models.Install();
   const Game_Services services;
   int status = 0;
   if (options.play >= 0) {
@@ -633,6 +640,9 @@ int Run_Level(const std::vector<std::string> &arguments) {
       }
     }
     level.reset();
+  }
+  for (const Engine_Game_Set_Services::Failed_load &failed : models.Failed_Loads()) {
+    std::fprintf(stderr, "model not loaded: \"%s\": %s\n", failed.path.c_str(), failed.reason.c_str());
   }
   Placement_Check_Services::Install(nullptr);
   Reaction_Services::Install(nullptr);

@@ -3,6 +3,7 @@
 #include "clientserver/CDPClientGameCallback.h"
 #include "clientserver/CGamePacketBuffer.h"
 #include "clientserver/CNetworkObjectList.h"
+#include "clientserver/Client_Camera_Paths.h"
 #include "clientserver/Client_Group.h"
 #include "clientserver/Player_Table_Entry.h"
 #include "core/Vec2.h"
@@ -17,6 +18,7 @@
 class Client_Host_Link;
 class Clip_Presenter;
 class Client_Minimap;
+class Client_Script_Windows;
 class Client_Side_Object;
 class Client_World;
 class Network_Packet;
@@ -225,6 +227,27 @@ class Client : public CDPClientGameCallback {
   bool Is_Clip_Playing() const { return clipPlaying; }
   static constexpr uint8_t MESSAGE_CLIP_FINISHED = 127;
 
+  // The camera flights of the server's scripts.
+  Client_Camera_Paths &Camera_Paths() { return cameraPaths; }
+  // The flight is over on this client: when its path's actions are to run,
+  // the local player's server object is told (Client_Camera_Paths::
+  // MESSAGE_PATH_FINISHED with the path's id).
+  void Camera_Path_Ended(bool runActions);
+
+  // The windows of the server's scripts, as the game window hands them
+  // over (borrowed; null: none, and what would open them is dropped).
+  void Set_Script_Windows(Client_Script_Windows *windows) { scriptWindows = windows; }
+  Client_Script_Windows *Script_Windows() const { return scriptWindows; }
+  void Open_Game_Text_Window(int32_t blueprintId);
+  // -1: every window.
+  void Close_Game_Text_Window(int32_t blueprintId);
+  // A key press dismisses the newest text window; false when none is open.
+  bool Dismiss_Game_Text();
+  // The text windows step aside while an in-game window or a clip is open,
+  // and come back after.
+  void Hide_Popup_Windows();
+  void Show_Popup_Windows();
+
   bool Is_Running() const { return running; }
   void Set_Running(bool run) { running = run; }
   int32_t Frame_Counter() const { return frameCounter; }
@@ -253,6 +276,9 @@ class Client : public CDPClientGameCallback {
   bool Send_Client_State();
   void Read_State_Group(Text_File_Parser &parser);
   void Read_State_Looping_Effects(Text_File_Parser &parser);
+  void Save_Script_State(Text_File_Writer &writer) const;
+  void Read_State_Text_Window(Text_File_Parser &parser);
+  void Read_State_Objectives(Text_File_Parser &parser);
   // Asks the server to run the saved camera path on from where it was.
   void Read_State_Camera_Path(Text_File_Parser &parser);
   bool Client_State_Message(Network_Packet &packet);
@@ -311,4 +337,6 @@ class Client : public CDPClientGameCallback {
   int32_t clipId = -1;
   void Update_Clip();
   void Close_Clip_Viewer();
+  Client_Camera_Paths cameraPaths;
+  Client_Script_Windows *scriptWindows = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include "clientserver/Abandon_Frame.h"
 #include "clientserver/Client.h"
+#include "clientserver/Client_Script_Windows.h"
 #include "clientserver/Client_Manifestation.h"
 #include "clientserver/Client_Side_Object.h"
 #include "clientserver/Client_World.h"
@@ -139,6 +140,7 @@ void Client::Save_State(Text_File_Writer &writer) const {
       writer.Write_Indented_Keyword(window.keyword, LINE_END);
     }
   }
+  Save_Script_State(writer);
   if (const Manifestation_Presentation *const presentation = Manifestation_Presentation::Installed()) {
     for (const Manifestation_Presentation::Saved_Looping_Effect &effect : presentation->Saved_Looping_Effects()) {
       writer.Write_Indented_Keyword(STATE_ATTACHED_LOOPING_SPECIAL_EFFECTS, NO_LINE_END);
@@ -313,27 +315,74 @@ void Client::Load_State(Text_File_Parser &parser) {
       case STATE_TRIBUTES_WINDOW_ENABLED:
         Enable_Window(TRIBUTES_WINDOW);
         break;
-      case STATE_GAME_TEXT_WINDOW: {
-        std::string name;
-        parser.Read_Quoted_String(name, CONSUME);
-        Diagnostic_Trace("The saved game text window \"%s\" is not opened again: game text windows are not built yet.\n",
-                         name.c_str());
+      case STATE_GAME_TEXT_WINDOW:
+        Read_State_Text_Window(parser);
         break;
-      }
       case STATE_ATTACHED_LOOPING_SPECIAL_EFFECTS:
         Read_State_Looping_Effects(parser);
         break;
       case STATE_MISSION_OBJECTIVES_WINDOW:
-        Diagnostic_Trace("The saved mission objectives are not shown again: the window is not built yet.\n");
-        if (parser.Begin_Block(STATE_END_MISSION_OBJECTIVES_WINDOW)) {
-          parser.Skip_To_Block_End();
-          parser.End_Block();
-        }
+        Read_State_Objectives(parser);
         break;
       default:
         break;
     }
   }
+}
+
+// What the server's scripts have shown: the camera flight under way, the
+// open text windows at their pages and the mission objectives.
+void Client::Save_Script_State(Text_File_Writer &writer) const {
+  if (cameraPaths.Is_Playing()) {
+    const Client_Camera_Path &path = cameraPaths.Current();
+    writer.Write_Indented_Keyword(STATE_CAMERA_PATH_IN_PROGRESS, NO_LINE_END);
+    writer.Write_Quoted_String(path.name, NO_LINE_END);
+    writer.Write_Int(cameraPaths.Elapsed(), NO_LINE_END);
+    writer.Write_Keyword(path.playMode == Client_Camera_Path::APPLICATION_CLOCK ? STATE_APP_TIME : STATE_GAME_TIME,
+                         LINE_END);
+  }
+  if (scriptWindows == nullptr) {
+    return;
+  }
+  for (const Client_Script_Windows::Open_Text_Window &window : scriptWindows->Open_Text_Windows()) {
+    writer.Write_Indented_Keyword(STATE_GAME_TEXT_WINDOW, NO_LINE_END);
+    writer.Write_Quoted_String(window.name, NO_LINE_END);
+    writer.Write_Quoted_String(window.pageKey, LINE_END);
+  }
+  if (!scriptWindows->Has_Objectives()) {
+    return;
+  }
+  writer.Write_Indented_Keyword(STATE_MISSION_OBJECTIVES_WINDOW, LINE_END);
+  writer.Indent();
+  scriptWindows->Save_Objectives(writer);
+  writer.Unindent();
+  writer.Write_Indented_Keyword(STATE_END_MISSION_OBJECTIVES_WINDOW, LINE_END);
+}
+
+void Client::Read_State_Text_Window(Text_File_Parser &parser) {
+  std::string name;
+  std::string pageKey;
+  parser.Read_Quoted_String(name, CONSUME);
+  parser.Read_Quoted_String(pageKey, CONSUME);
+  if (scriptWindows == nullptr || !scriptWindows->Restore_Game_Text_Window(name, pageKey)) {
+    Diagnostic_Trace("The saved game text window \"%s\" is not opened again\n", name.c_str());
+  }
+}
+
+void Client::Read_State_Objectives(Text_File_Parser &parser) {
+  if (!parser.Begin_Block(STATE_END_MISSION_OBJECTIVES_WINDOW)) {
+    return;
+  }
+  if (scriptWindows != nullptr && scriptWindows->Load_Objectives(parser)) {
+    parser.End_Block();
+    return;
+  }
+  Diagnostic_Trace("The saved mission objectives are not shown again\n");
+  // Whatever the objectives left unread of their block.
+  if (parser.Get_Keyword() != END_OF_BLOCK) {
+    parser.Skip_To_Block_End();
+  }
+  parser.End_Block();
 }
 
 bool Client::Load_State(const std::string &fileName) {

@@ -27,7 +27,8 @@ bool Parse_Program_Options(const std::vector<std::string> &arguments, Program_Op
     }
     const bool takesValue = argument == "--data" || argument == "--script" || argument == "--screenshot" ||
                             argument == "--screenshot-after-ms" || argument == "--frames" ||
-                            argument == "--save-on-exit" || argument == "--start-game" || argument == "--wav";
+                            argument == "--save-on-exit" || argument == "--level" ||
+                            argument == "--start-game" || argument == "--wav";
     if (!takesValue) {
       rest.push_back(argument);
       continue;
@@ -43,7 +44,7 @@ bool Parse_Program_Options(const std::vector<std::string> &arguments, Program_Op
       options.script = value;
     } else if (argument == "--screenshot") {
       options.screenshot = value;
-    } else if (argument == "--start-game") {
+    } else if (argument == "--level" || argument == "--start-game") {
       options.startGame = value;
     } else if (argument == "--save-on-exit") {
       options.saveOnExit = value;
@@ -63,7 +64,7 @@ bool Parse_Program_Options(const std::vector<std::string> &arguments, Program_Op
 void Print_Program_Usage(const std::string &defaultDataFolder) {
   std::printf(
       "usage: quellvane [--data DIR] [--script FILE] [--screenshot FILE [--screenshot-after-ms N]]\n"
-      "                 [--frames N] [--start-game PATH] [--save-on-exit NAME] [--wav FILE]\n"
+      "                 [--frames N] [--level PATH] [--save-on-exit NAME] [--wav FILE]\n"
       "                 [--version] [--help] [-connect A.B.C.D] [-host N]\n"
       "  --data DIR                the folder holding \"data.pmp\" (a pack or a folder), \"saved\"\n"
       "                            and \"data_used\"; default: %s\n"
@@ -71,8 +72,9 @@ void Print_Program_Usage(const std::string &defaultDataFolder) {
       "  --screenshot FILE         write one frame as PNG, N ms after the run loop starts\n"
       "  --screenshot-after-ms N   (default 0: the first frame)\n"
       "  --frames N                end after N frames instead of when the window closes\n"
-      "  --start-game PATH         start that level or saved game at once, for example\n"
-      "                            \"Save_Games\\Basic Economy.lvl\"\n"
+      "  --level PATH              start that level or saved game at once, as the single-player\n"
+      "                            menus would, for example \"Save_Games\\Basic Economy.lvl\"\n"
+      "                            (--start-game PATH is the same)\n"
       "  --save-on-exit NAME       save a single-player game still running when the run ends\n"
       "                            as \"Save_Games\\NAME.sav\" in the saved area\n"
       "  --wav FILE                mix the sound in memory, no sound card needed, and write\n"

@@ -11,8 +11,9 @@
 //   --screenshot FILE          one frame as PNG, after --screenshot-after-ms N
 //                              (0 by default: the first frame)
 //   --frames N                 end after N frames
-//   --start-game PATH          starts that level or saved game at once, as
-//                              the single-player menus would
+//   --level PATH               starts that level or saved game at once, as
+//                              the single-player menus would (--start-game
+//                              PATH is the same)
 //   --save-on-exit NAME        a single-player game still running when the
 //                              run ends is saved first as "Save_Games\\NAME.sav"
 //   --wav FILE                 the sound is mixed without a card and written

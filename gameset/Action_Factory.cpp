@@ -25,6 +25,7 @@
 #include "gameset/Formation_Action_Blueprint.h"
 #include "gameset/Game_Flow_Blueprint.h"
 #include "gameset/Game_Set_Keyword_Table.h"
+#include "gameset/Game_Text_Window_Action_Blueprint.h"
 #include "gameset/Interface_Lock_Blueprint.h"
 #include "gameset/Item_Action_Blueprint.h"
 #include "gameset/Level_Unlock_Blueprint.h"
@@ -41,6 +42,7 @@
 #include "gameset/Remove_Blueprint.h"
 #include "gameset/Remove_Multiplayer_Player_Blueprint.h"
 #include "gameset/Repeat_Sequence_Blueprint.h"
+#include "gameset/Set_Active_Mission_Objectives_Blueprint.h"
 #include "gameset/Set_Active_Mission_Objectives_Map_Graphic_Blueprint.h"
 #include "gameset/Set_Ambient_Lighting_Blueprint.h"
 #include "gameset/Sound_Action_Blueprints.h"
@@ -110,7 +112,7 @@ const Action_Factory_Row ROWS[] = {
     Built<Disable_Shadow_Blueprint>(GSK_DISABLE_SHADOW, "Disable_Shadow_Blueprint"),
     Built<Disable_Tributes_Window_Blueprint>(GSK_DISABLE_TRIBUTES_WINDOW, "Disable_Tributes_Window_Blueprint"),
     Built<Disband_Formation_Blueprint>(GSK_DISBAND_FORMATION, "Disband_Formation_Blueprint"),
-    Unbuilt(GSK_DISPLAY_GAME_TEXT_WINDOW, "CDisplayGameTextWindow"),
+    Built<CDisplayGameTextWindow>(GSK_DISPLAY_GAME_TEXT_WINDOW, "CDisplayGameTextWindow"),
     Built<Display_Save_Game_Menu_Blueprint>(GSK_DISPLAY_LOAD_GAME_MENU, "Display_Save_Game_Menu_Blueprint"),
     Built<Enable_Blueprint>(GSK_ENABLE, "Enable_Blueprint"),
     Built<Enable_Diplomacy_Window_Blueprint>(GSK_ENABLE_DIPLOMACY_WINDOW, "Enable_Diplomacy_Window_Blueprint"),
@@ -124,8 +126,8 @@ const Action_Factory_Row ROWS[] = {
     Built<Face_Towards_Blueprint>(GSK_FACE_TOWARDS, "Face_Towards_Blueprint"),
     Built<Fade_Stop_Music_Blueprint>(GSK_FADE_STOP_MUSIC, "Fade_Stop_Music_Blueprint"),
     Built<Force_Play_Music_Blueprint>(GSK_FORCE_PLAY_MUSIC, "Force_Play_Music_Blueprint"),
-    Unbuilt(GSK_HIDE_CURRENT_GAME_TEXT_WINDOW, "Hide_Current_Game_Text_Window_Blueprint"),
-    Unbuilt(GSK_HIDE_GAME_TEXT_WINDOW, "Hide_Game_Text_Window_Blueprint"),
+    Built<Hide_Current_Game_Text_Window_Blueprint>(GSK_HIDE_CURRENT_GAME_TEXT_WINDOW, "Hide_Current_Game_Text_Window_Blueprint"),
+    Built<Hide_Game_Text_Window_Blueprint>(GSK_HIDE_GAME_TEXT_WINDOW, "Hide_Game_Text_Window_Blueprint"),
     Built<Hide_Mission_Objectives_Entry_Blueprint>(GSK_HIDE_MISSION_OBJECTIVES_ENTRY, "Hide_Mission_Objectives_Entry_Blueprint"),
     Built<Increase_Item_Blueprint>(GSK_INCREASE_ITEM, "Increase_Item_Blueprint"),
     Built<Indicate_Position_Of_Mission_Objectives_Entry_Blueprint>(GSK_INDICATE_POSITION_OF_MISSION_OBJECTIVES_ENTRY, "Indicate_Position_Of_Mission_Objectives_Entry_Blueprint"),
@@ -135,7 +137,7 @@ const Action_Factory_Row ROWS[] = {
     Built<Lock_Time_Blueprint>(GSK_LOCK_TIME, "Lock_Time_Blueprint"),
     Built<Pause_Game_Blueprint>(GSK_PAUSE_GAME, "Pause_Game_Blueprint"),
     Built<Play_Animation_If_Idle_Blueprint>(GSK_PLAY_ANIMATION_IF_IDLE, "Play_Animation_If_Idle_Blueprint"),
-    Unbuilt(GSK_PLAY_CAMERA_PATH, "Play_Camera_Path_Blueprint"),
+    Built<Play_Camera_Path_Blueprint>(GSK_PLAY_CAMERA_PATH, "Play_Camera_Path_Blueprint"),
     Built<Play_Clip_Blueprint>(GSK_PLAY_CLIP, "Play_Clip_Blueprint"),
     Built<Play_Looped_Sound_Blueprint>(GSK_PLAY_LOOPED_SOUND, "Play_Looped_Sound_Blueprint"),
     Built<Play_Music_Blueprint>(GSK_PLAY_MUSIC, "Play_Music_Blueprint"),
@@ -156,7 +158,7 @@ const Action_Factory_Row ROWS[] = {
     Built<Reveal_Fog_Of_War_Blueprint>(GSK_REVEAL_FOG_OF_WAR, "Reveal_Fog_Of_War_Blueprint"),
     Built<Event_Dispatch_Blueprint>(GSK_SEND_EVENT, "Event_Dispatch_Blueprint"),
     Built<Package_Dispatch_Blueprint>(GSK_SEND_PACKAGE, "Package_Dispatch_Blueprint"),
-    Unbuilt(GSK_SET_ACTIVE_MISSION_OBJECTIVES, "Set_Active_Mission_Objectives_Blueprint"),
+    Built<Set_Active_Mission_Objectives_Blueprint>(GSK_SET_ACTIVE_MISSION_OBJECTIVES, "Set_Active_Mission_Objectives_Blueprint"),
     Built<Set_Active_Mission_Objectives_Map_Graphic_Blueprint>(GSK_SET_ACTIVE_MISSION_OBJECTIVES_MAP_GRAPHIC, "Set_Active_Mission_Objectives_Map_Graphic_Blueprint"),
     Built<Set_Ambient_Lighting_Blueprint>(GSK_SET_AMBIENT_LIGHTING, "Set_Ambient_Lighting_Blueprint"),
     Built<Set_Item_Blueprint>(GSK_SET_ITEM, "Set_Item_Blueprint"),

@@ -1,6 +1,8 @@
 #include "gameset/Camera_Action_Blueprint.h"
 
 #include "clientserver/Network_Packet.h"
+#include "clientserver/Server_Side_Object.h"
+#include "gameset/Camera_Path_Blueprint.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Position_Determination_Blueprint.h"
@@ -113,4 +115,23 @@ bool Camera_Path_Ending_Blueprint::Write_Fields(Server_Side_Object &, Network_Pa
   const uint8_t flag = runActions ? 1 : 0;
   packet.Write_Bytes(&flag, 1);
   return true;
+}
+
+Play_Camera_Path_Blueprint::Play_Camera_Path_Blueprint(Text_File_Parser &parser)
+    : Player_Message_Action_Blueprint(Camera_Path_Blueprint::MESSAGE_PLAY_PATH),
+      path(Camera_Path_Blueprint::Registry.Find_From_Parser(parser)) {
+  if (path == nullptr) {
+    OK = false;
+    return;
+  }
+  Read_Own_Finder(parser);
+}
+
+void Play_Camera_Path_Blueprint::Execute(Server_Side_Object *const context) {
+  for (Server_Side_Object *const object : Find(context)) {
+    void *part = nullptr;
+    if (object->Query_Interface(Server_Side_Object::SERVER_PLAYER_ID, &part)) {
+      path->Send_Path(*object, START_VALUE, PLAY_MODE);
+    }
+  }
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class Camera_Path_Blueprint;
 class Position_Determination_Blueprint;
 class Value_Determination_Blueprint;
 
@@ -101,4 +102,26 @@ class Skip_Camera_Path_Playback_Blueprint : public Camera_Path_Ending_Blueprint 
   static constexpr uint8_t MESSAGE_SKIP = 167;
   explicit Skip_Camera_Path_Playback_Blueprint(Text_File_Parser &parser)
       : Camera_Path_Ending_Blueprint(parser, MESSAGE_SKIP) {}
+};
+
+// PLAY_CAMERA_PATH "name" finder (159): each found player's client flies
+// the path as worked out for that player. A name no path has makes the
+// action invalid.
+class Play_Camera_Path_Blueprint : public Player_Message_Action_Blueprint {
+ public:
+  // The start value and play mode of a flight a script begins: from the
+  // path's start, on the game clock.
+  static constexpr uint8_t START_VALUE[4] = {0, 0, 0, 0};
+  static constexpr uint8_t PLAY_MODE[4] = {2, 0, 0, 0};
+
+  explicit Play_Camera_Path_Blueprint(Text_File_Parser &parser);
+  void Execute(Server_Side_Object *context) override;
+
+  const Camera_Path_Blueprint *Get_Path() const { return path; }
+
+ private:
+  // Each player's keys differ, so Execute sends; nothing is written here.
+  bool Write_Fields(Server_Side_Object &, Network_Packet &) const override { return false; }
+
+  const Camera_Path_Blueprint *path = nullptr;
 };

@@ -22,6 +22,19 @@ bool Camera_Path_Blueprint::Parse_Keyword(Text_File_Parser &parser) {
     case GSK_POST_PLAY_SEQUENCE:
       postPlaySequence.Read(parser, GSK_END_POST_PLAY_SEQUENCE);
       return true;
+    case GSK_START_AT_CURRENT_CAMERA_POSITION:
+      startAtCurrent = true;
+      return true;
+    case GSK_LOOP_CAMERA_PATH:
+      loop = true;
+      return true;
+    case END_OF_BLOCK:
+      // A path without keys has nothing to fly.
+      if (keys.empty()) {
+        Diagnostic_Trace("Camera path \"%s\" has no INTERPOLATE_TO entry\n", Get_Name().c_str());
+        OK = false;
+      }
+      return false;
     default:
       return Named_Blueprint::Parse_Keyword(parser);
   }

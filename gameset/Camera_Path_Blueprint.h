@@ -23,8 +23,10 @@ class Camera_Path_Blueprint : public Named_Blueprint {
   ~Camera_Path_Blueprint() override;
 
   const char *Get_Type_Name() const override { return "Camera Path"; }
-  // INTERPOLATE_TO place time (an entry that does not read is skipped) and
-  // POST_PLAY_SEQUENCE.
+  // INTERPOLATE_TO place time (an entry that does not read is skipped),
+  // START_AT_CURRENT_CAMERA_POSITION, LOOP_CAMERA_PATH and
+  // POST_PLAY_SEQUENCE. A path without keys cannot be flown: the block
+  // leaves it invalid.
   bool Parse_Keyword(Text_File_Parser &parser) override;
 
   // Sends the player's client, addressed to the player, the path worked out
@@ -34,6 +36,9 @@ class Camera_Path_Blueprint : public Named_Blueprint {
   bool Send_Path(Server_Side_Object &player, const uint8_t (&startValue)[4], const uint8_t (&playMode)[4]) const;
 
   size_t Key_Count() const { return keys.size(); }
+  // The flight begins where the camera stands.
+  bool Starts_At_Current() const { return startAtCurrent; }
+  bool Loops() const { return loop; }
   Action_Sequence &Get_Post_Play_Sequence() const { return postPlaySequence; }
 
   static inline Named_Blueprint_Mapper<Camera_Path_Blueprint> Registry;
@@ -47,5 +52,7 @@ class Camera_Path_Blueprint : public Named_Blueprint {
   void Read_Key(Text_File_Parser &parser);
 
   std::vector<Key> keys;
+  bool startAtCurrent = false;
+  bool loop = false;
   mutable Action_Sequence postPlaySequence;
 };

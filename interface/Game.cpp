@@ -14,6 +14,9 @@
 #include "core/Text_Encoding.h"
 #include "interface/CGameCamera.h"
 #include "interface/CInGameChatWnd.h"
+#include "interface/Game_Script_Windows.h"
+#include "interface/Mission_Objectives_Window.h"
+#include "interface/Script_Camera.h"
 #include "interface/Game_App.h"
 #include "interface/Game_Clip_Presenter.h"
 #include "interface/Minimap.h"
@@ -92,8 +95,7 @@ void Warn_Unbuilt_Interface() {
   if (!warned) {
     warned = true;
     std::fprintf(stderr,
-                 "quellvane: warning: the game window has no information panel yet; the objectives and "
-                 "chat windows are not built\n");
+                 "quellvane: warning: the game window has no information panel yet\n");
   }
 }
 
@@ -104,6 +106,7 @@ Game::Game(Game_interface *facade_, Game_Input_Source *input_) : facade(facade_)
   const Engine_options &options = Engine_options::Instance();
   scene = std::make_unique<Scene_manager>(options, 1);
   camera = std::make_unique<CGameCamera>(options, scene.get());
+  scriptCamera = std::make_unique<Script_Camera>(*camera);
   Register_Cheat_Words();
 }
 
@@ -189,6 +192,7 @@ void Game::Create_Interface() {
     panelCommands[i] = std::make_unique<TPwCommand<Game>>(this, members[i], this);
     (*buttons[i])->AddCommand(PW_EVENT_CLICK, panelCommands[i].get());
   }
+  Create_Script_Windows();
   if (Game_App *const host = Game_App::Instance()) {
     menuWindow = host->Create_In_Game_Menu();
     if (menuWindow != nullptr) {
@@ -197,6 +201,83 @@ void Game::Create_Interface() {
     }
   }
   Create_Panel_Windows();
+}
+
+// The windows of the server's scripts: the objectives window, made hidden,
+// and the text windows, opened over the game as messages ask.
+void Game::Create_Script_Windows() {
+  objectivesWindow = new Mission_Objectives_Window;
+  CPwWidget::AddChild(objectivesWindow);
+  objectivesWindow->Show(false);
+  objectivesWindow->Set_Flash_Handler([this](const bool on) {
+    if (objectivesButton != nullptr) {
+      objectivesButton->SetFlashing(on);
+    }
+  });
+  scriptWindows = std::make_unique<Game_Script_Windows>(*this, objectivesWindow);
+  scriptWindows->Set_On_Objectives_Set([this] {
+    if (objectivesButton != nullptr) {
+      objectivesButton->Enable(true);
+      objectivesButton->SetTooltipText(Text_Of(L"INGAME_MISSION_OBJECTIVES"));
+    }
+  });
+  scriptWindows->Set_On_Window_Button(
+      [this](const Client_Script_Windows::Window_Button which, const bool enabled, const bool changed,
+             const std::string &tooltipKey) { Switch_Window_Button(which, enabled, changed, tooltipKey); });
+  if (client != nullptr) {
+    client->Set_Script_Windows(scriptWindows.get());
+  }
+}
+
+// A script's scene takes the scripts' windows away and stops the camera;
+// they come back with the interface.
+void Game::Follow_Interface_Disable() {
+  const bool disabled = client->Is_Game_Interface_Disabled();
+  if (scriptWindows == nullptr || disabled == scriptWindowsHidden) {
+    return;
+  }
+  scriptWindowsHidden = disabled;
+  scriptWindows->Set_Interface_Hidden(disabled);
+  scriptWindows->Show_Text_Windows(!disabled);
+  if (disabled) {
+    if (objectivesWindow != nullptr && objectivesWindow->IsVisible()) {
+      objectivesWindow->Show(false);
+    }
+    if (camera != nullptr) {
+      camera->Reset_Motion();
+    }
+  }
+}
+
+// A disabled button shows grey and takes no clicks. The report and tributes
+// buttons tell the player of a change in the message lines; one switched
+// on flashes until it is used.
+void Game::Switch_Window_Button(const int32_t which, const bool enabled, const bool changed,
+                                const std::string &tooltipKey) {
+  CPwButton *const buttons[] = {diplomacyButton, globalDiplomacyButton, tributesButton};
+  CPwButton *const button = which >= 0 && which < 3 ? buttons[which] : nullptr;
+  if (button == nullptr) {
+    return;
+  }
+  button->Enable(enabled);
+  if (!tooltipKey.empty()) {
+    button->SetTooltipText(Global_String_Table().LookupString(tooltipKey));
+  }
+  if (!changed || which == Client_Script_Windows::DIPLOMACY_BUTTON) {
+    return;
+  }
+  const bool report = which == Client_Script_Windows::DIPLOMATIC_REPORT_BUTTON;
+  if (enabled) {
+    Add_Message_Line(Text_Of(report ? L"MSG_DIPLOMATIC_REPORT_ACTIVATED" : L"MSG_TRIBUTES_ACTIVATED"));
+    button->SetFlashing(true);
+    static bool warned = false;
+    if (!warned) {
+      warned = true;
+      std::fprintf(stderr, "quellvane: warning: a window button switched on plays no notification sound yet\n");
+    }
+  } else {
+    Add_Message_Line(Text_Of(report ? L"MSG_DIPLOMATIC_REPORT_DEACTIVATED" : L"MSG_TRIBUTES_DEACTIVATED"));
+  }
 }
 
 void Game::Create_Scene() {
@@ -237,6 +318,7 @@ bool Game::Start(const std::wstring &fileName) {
   client->Set_Minimap(Minimap::Create_For_Game(facade, this));
   clipPresenter = std::make_unique<Game_Clip_Presenter>(*this, facade);
   client->Set_Clip_Presenter(clipPresenter.get());
+  client->Set_Script_Windows(scriptWindows.get());
   Load_Cursors();
   const bool loaded = server->Load_Game(Wide_To_Utf8(fileName));
   const bool started = loaded && server->Start_Level();
@@ -404,6 +486,10 @@ void Game::Update() {
   Process_Mouse_Events();
   Update_Targeting();
   Update_Pick_Rectangle();
+  if (scriptCamera != nullptr) {
+    scriptCamera->Update(*client);
+  }
+  Follow_Interface_Disable();
   Record_Camera();
   Drop_Old_Message_Lines(platform::GetTickCount());
   // The fog of war and what each replica shows follow the local player's eyes.
@@ -534,6 +620,7 @@ void Game::Destroy_Game() {
   if (Client_Landscape::Scene() == scene.get()) {
     Client_Landscape::Set_Scene(nullptr);
   }
+  scriptCamera.reset();
   camera.reset();
   scene.reset();
   world.reset();
@@ -558,6 +645,8 @@ void Game::OnDestroy() {
     }
   };
   Destroy_Panel_Windows();
+  scriptWindows.reset();
+  destroy(objectivesWindow);
   destroy(menuWindow);
   destroy(commandPanel);
   destroy(settingsButton);

@@ -37,6 +37,9 @@ class Client;
 class Game_World;
 class Game_Clip_Presenter;
 class CInGameChatWnd;
+class Game_Script_Windows;
+class Mission_Objectives_Window;
+class Script_Camera;
 class Game_interface;
 class Game_view;
 class Order_Blueprint;
@@ -139,6 +142,12 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   Game_World *World() const { return world.get(); }
   CPwButton *Settings_Button() const { return settingsButton; }
   CPwButton *Chat_Button() const { return chatButton; }
+  CPwButton *Objectives_Button() const { return objectivesButton; }
+  // The windows of the server's scripts: text windows and the mission
+  // objectives, which O and the objectives button show and hide.
+  Game_Script_Windows *Script_Windows() const { return scriptWindows.get(); }
+  Mission_Objectives_Window *Objectives_Window() const { return objectivesWindow; }
+  void Toggle_Objectives_Window();
   CPwWindow *Menu_Window() const { return menuWindow; }
   // The in-game windows of the top panel; null before the interface is
   // built.
@@ -404,6 +413,9 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   void Create_Interface();
   // Network games: the chat window with the players of the game's table.
   void Create_Chat_Window();
+  void Create_Script_Windows();
+  void Follow_Interface_Disable();
+  void Switch_Window_Button(int32_t which, bool enabled, bool changed, const std::string &tooltipKey);
   void Destroy_Game();
   // Keyboard, hot keys and panel callbacks
   struct Cheat_Word {
@@ -465,6 +477,10 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   void Create_Panel_Windows();
   void Destroy_Panel_Windows();
   void Run_Requested_Load_Window();
+  Mission_Objectives_Window *objectivesWindow = nullptr;
+  std::unique_ptr<Game_Script_Windows> scriptWindows;
+  std::unique_ptr<Script_Camera> scriptCamera;
+  bool scriptWindowsHidden = false;
   CPwButton *settingsButton = nullptr;
   CPwButton *objectivesButton = nullptr;
   CPwButton *globalDiplomacyButton = nullptr;

@@ -11,6 +11,7 @@
 #include "gameset/Manifestor_Blueprint.h"
 #include "gameset/Object_Finder_Blueprint.h"
 #include "interface/CGameCamera.h"
+#include "interface/Game_Script_Windows.h"
 #include "objects/Client_Character.h"
 #include "objects/Client_Positional.h"
 #include "players/Player_Messages.h"
@@ -21,6 +22,7 @@
 namespace {
 
 // Win32 virtual-key codes the game window acts on.
+constexpr uint32_t VK_RETURN = 0x0D;
 constexpr uint32_t VK_SHIFT = 0x10;
 constexpr uint32_t VK_CONTROL = 0x11;
 constexpr uint32_t VK_ESCAPE = 0x1B;
@@ -114,6 +116,10 @@ void Game::Fill_Hot_Keys() {
 
 void Game::OnKeyDown(const uint32_t virtualKey, const uint32_t) {
   Client *const client = Client::Instance();
+  // Enter reads on through the scripts' text windows, newest first.
+  if (virtualKey == VK_RETURN && client != nullptr && client->Dismiss_Game_Text()) {
+    return;
+  }
   if (!Handle_Keys_Before_The_Interface(virtualKey, client)) {
     return;
   }
@@ -151,7 +157,8 @@ bool Game::Handle_Keys_Before_The_Interface(const uint32_t virtualKey, Client *c
   if (client != nullptr && client->Is_Game_Interface_Disabled() && !hardDisabled) {
     return false;
   }
-  if (virtualKey == VK_ESCAPE && begun) {
+  const bool textShown = scriptWindows != nullptr && !scriptWindows->Text_Windows().empty();
+  if (virtualKey == VK_ESCAPE && begun && !textShown) {
     Run_Menu();
     return false;
   }
@@ -234,7 +241,7 @@ bool Game::Handle_Letter(const char letter, Client *const client) {
       return false;
     case 'O':
       if (objectivesButton != nullptr && objectivesButton->IsEnabled()) {
-        Open_Panel_Window(objectivesButton, "mission objectives window");
+        Toggle_Objectives_Window();
       }
       return false;
     case 'P':

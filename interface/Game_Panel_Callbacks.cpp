@@ -7,6 +7,7 @@
 #include "interface/CDiplomacyWnd.h"
 #include "interface/CDiplomaticReportWnd.h"
 #include "interface/CTributesWnd.h"
+#include "interface/Mission_Objectives_Window.h"
 #include "players/Client_Player.h"
 
 #include <cstdio>
@@ -70,8 +71,38 @@ int32_t Game::On_Settings_Button(CPwWidget *) {
 }
 
 int32_t Game::On_Objectives_Button(CPwWidget *) {
-  Open_Panel_Window(objectivesButton, "mission objectives window");
+  Toggle_Objectives_Window();
   return 1;
+}
+
+// LEAD: once Game::Open_In_Game_Window and Close_Current_Window are merged,
+// the objectives window is one of the in-game windows: when it is
+// openWindow, Close_Current_Window(); else Open_In_Game_Window(
+// objectivesButton, objectivesWindow) (both clear the flashing), and
+// Mission_Objectives_Window::Close calls Game::Instance()->
+// Close_Current_Window() before it stops the flashing. Those two also call
+// client->Hide_Popup_Windows() / Show_Popup_Windows().
+void Game::Toggle_Objectives_Window() {
+  if (objectivesButton != nullptr) {
+    objectivesButton->SetFlashing(false);
+  }
+  if (objectivesWindow == nullptr) {
+    return;
+  }
+  Client *const client = Client::Instance();
+  if (objectivesWindow->IsVisible()) {
+    objectivesWindow->Show(false);
+    if (client != nullptr) {
+      client->Show_Popup_Windows();
+    }
+    return;
+  }
+  if (client != nullptr) {
+    client->Hide_Popup_Windows();
+  }
+  End_Placement_Preview();
+  objectivesWindow->Show(true);
+  BringChildToFront(objectivesWindow);
 }
 
 int32_t Game::On_Global_Diplomacy_Button(CPwWidget *) {

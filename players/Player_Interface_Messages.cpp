@@ -1,12 +1,15 @@
 #include "players/Player_Interface_Messages.h"
 
 #include "clientserver/Client.h"
+#include "clientserver/Client_Script_Windows.h"
 #include "clientserver/Manifestor_Services.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Server.h"
+#include "core/Diagnostic_Trace.h"
 #include "core/Vec2.h"
 #include "core/Vec3.h"
 #include "gameset/Sound_Map.h"
+#include "gameset/Camera_Path_Blueprint.h"
 #include "players/Client_Player.h"
 #include "players/Player_Window_News.h"
 #include "sound/Sound_Manager.h"
@@ -96,9 +99,9 @@ bool Read_Camera(Client_Player &player, const uint8_t type, Network_Packet &pack
   if (type == M::INTERPOLATE_CAMERA || type == M::INTERPOLATE_CAMERA_TO_STORED) {
     duration = packet.Read_Float();
   }
+  uint8_t runActions = 1;
   if (type == M::STOP_CAMERA_PATH || type == M::SKIP_CAMERA_PATH) {
-    uint8_t flag = 0;
-    packet.Read_Bytes(&flag, 1);
+    packet.Read_Bytes(&runActions, 1);
   }
   Client *const client = Client::Instance();
   if (packet.Has_Error()) {
@@ -124,9 +127,11 @@ bool Read_Camera(Client_Player &player, const uint8_t type, Network_Packet &pack
       client->Place_Camera(place.position, place.direction);
       break;
     default:
-      // No camera path plays on this client: stopping or skipping one only
-      // ends a smooth move under way.
+      // A smooth move under way ends as well as a path.
       client->End_Camera_Move();
+      client->Camera_Paths().Request_Ending(
+          type == M::SKIP_CAMERA_PATH ? Client_Camera_Paths::Ending::SKIP : Client_Camera_Paths::Ending::STOP,
+          runActions != 0);
       break;
   }
   return true;
@@ -148,16 +153,30 @@ bool Read_Window_Button(const uint8_t type, Network_Packet &packet) {
       Client::DIPLOMACY_WINDOW, Client::DIPLOMATIC_REPORT_WINDOW, Client::TRIBUTES_WINDOW};
   const int32_t offset = type - Player_Interface_Messages::ENABLE_DIPLOMACY_BUTTON;
   const Client::Window_Flag window = WINDOWS[static_cast<size_t>(offset / 2)];
-  if (offset % 2 == 0) {
+  const bool enable = offset % 2 == 0;
+  const bool changed = client->Is_Window_Enabled(window) != enable;
+  if (enable) {
     client->Enable_Window(window);
   } else {
     client->Disable_Window(window);
   }
+  if (Client_Script_Windows *const windows = client->Script_Windows()) {
+    windows->Window_Button_Switched(static_cast<Client_Script_Windows::Window_Button>(offset / 2), enable, changed,
+                                    tooltipKey);
+  }
   return true;
 }
 
-bool Read_Objectives(const uint8_t type, Network_Packet &packet) {
+bool Read_Objectives(const Client_Player &player, const uint8_t type, Network_Packet &packet) {
   using M = Player_Interface_Messages;
+  Client *const client = Client::Instance();
+  const bool local = client != nullptr && Local(player);
+  if (local && client->Script_Windows() != nullptr) {
+    return client->Script_Windows()->Objectives_Message(type, packet);
+  }
+  if (local) {
+    Warn_Not_Shown(type, "mission objectives window");
+  }
   switch (type) {
     case M::SET_ACTIVE_OBJECTIVES:
       packet.Read_Int32();
@@ -185,26 +204,62 @@ bool Read_Objectives(const uint8_t type, Network_Packet &packet) {
       packet.Read_Int32();
       break;
   }
-  if (packet.Has_Error()) {
-    return false;
-  }
-  Warn_Not_Shown(type, "mission objectives window");
-  return true;
+  return !packet.Has_Error();
 }
 
 // A camera path: its id, the start value, the keys (place, direction and
-// time each) and the play mode.
-bool Read_Camera_Path(Network_Packet &packet) {
-  packet.Read_Int32();
-  packet.Read_Int32();
-  if (!Skip_Listed(packet, 192)) {
+// time each) and the play mode. The local player's client flies it; a path
+// the game set here lacks is dropped with a note.
+bool Read_Camera_Path(const Client_Player &player, Network_Packet &packet) {
+  Client_Camera_Path path;
+  path.pathId = packet.Read_Int32();
+  path.startOffset = packet.Read_Int32();
+  int32_t count = 0;
+  if (!Read_Count(packet, 192, count)) {
     return false;
   }
-  packet.Read_Int32();
+  path.keys.resize(static_cast<size_t>(count));
+  for (Client_Camera_Path::Key &key : path.keys) {
+    const Camera_Place place = Read_Place(packet);
+    key.position = place.position;
+    key.direction = place.direction;
+    key.seconds = packet.Read_Float();
+  }
+  path.playMode = packet.Read_Int32();
   if (packet.Has_Error()) {
     return false;
   }
-  Warn_Not_Shown(Player_Interface_Messages::PLAY_CAMERA_PATH, "camera paths");
+  Client *const client = Client::Instance();
+  if (client == nullptr || !Local(player)) {
+    return true;
+  }
+  const Camera_Path_Blueprint *const blueprint = Camera_Path_Blueprint::Registry.Find_By_Id(path.pathId);
+  if (blueprint == nullptr) {
+    Diagnostic_Trace("Camera path %d is not in this game set: not flown\n", path.pathId);
+    return true;
+  }
+  path.name = To_Lower_Ascii(blueprint->Get_Name());
+  path.startAtCurrent = blueprint->Starts_At_Current();
+  path.loop = blueprint->Loops();
+  client->Camera_Paths().Play(std::move(path));
+  return true;
+}
+
+// 126 opens a text window, 168 closes one (-1: every one).
+bool Read_Text_Window(const Client_Player &player, const uint8_t type, Network_Packet &packet) {
+  const int32_t blueprintId = packet.Read_Int32();
+  if (packet.Has_Error()) {
+    return false;
+  }
+  Client *const client = Client::Instance();
+  if (client == nullptr || !Local(player)) {
+    return true;
+  }
+  if (type == Player_Interface_Messages::OPEN_TEXT_WINDOW) {
+    client->Open_Game_Text_Window(blueprintId);
+  } else {
+    client->Close_Game_Text_Window(blueprintId);
+  }
   return true;
 }
 
@@ -243,12 +298,7 @@ std::optional<bool> Player_Interface_Messages::Read(Client_Player &player, const
       return Open_Clip(player, packet);
     case OPEN_TEXT_WINDOW:
     case CLOSE_TEXT_WINDOW:
-      packet.Read_Int32();
-      if (packet.Has_Error()) {
-        return false;
-      }
-      Warn_Not_Shown(type, type == OPEN_CLIP ? "clips" : "game text windows");
-      return true;
+      return Read_Text_Window(player, type, packet);
     case SET_ACTIVE_OBJECTIVES:
     case OBJECTIVES_MAP_GRAPHIC:
     case HIDE_OBJECTIVES_ENTRY:
@@ -257,7 +307,7 @@ std::optional<bool> Player_Interface_Messages::Read(Client_Player &player, const
     case INDICATE_OBJECTIVES_POSITION:
     case STOP_INDICATING_OBJECTIVES:
     case TRACK_OBJECTIVES_OBJECT:
-      return Read_Objectives(type, packet);
+      return Read_Objectives(player, type, packet);
     case STORE_CAMERA:
     case INTERPOLATE_CAMERA:
     case INTERPOLATE_CAMERA_TO_STORED:
@@ -267,7 +317,7 @@ std::optional<bool> Player_Interface_Messages::Read(Client_Player &player, const
     case SKIP_CAMERA_PATH:
       return Read_Camera(player, type, packet);
     case PLAY_CAMERA_PATH:
-      return Read_Camera_Path(packet);
+      return Read_Camera_Path(player, packet);
     case DISABLE_GAME_INTERFACE:
       if (Local(player)) {
         Client::Instance()->Disable_Game_Interface(false);

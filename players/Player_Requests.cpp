@@ -290,9 +290,13 @@ bool Player_Requests::Camera_Path_Asked(Network_Packet &packet) {
   if (packet.Has_Error()) {
     return false;
   }
-  if (const Camera_Path_Blueprint *const path = Camera_Path_Blueprint::Registry.Find_By_Id(pathId)) {
-    path->Send_Path(player, startValue, playMode);
+  const Camera_Path_Blueprint *const path = Camera_Path_Blueprint::Registry.Find_By_Id(pathId);
+  if (path == nullptr) {
+    Diagnostic_Trace("Camera path %d asked for by network id %d is not in the game set\n", pathId,
+                     player.Network_Id());
+    return true;
   }
+  path->Send_Path(player, startValue, playMode);
   return true;
 }
 
@@ -301,9 +305,13 @@ bool Player_Requests::Camera_Path_Finished(Network_Packet &packet) {
   if (packet.Has_Error()) {
     return false;
   }
-  if (const Camera_Path_Blueprint *const path = Camera_Path_Blueprint::Registry.Find_By_Id(pathId)) {
-    path->Get_Post_Play_Sequence().Execute(&player);
+  const Camera_Path_Blueprint *const path = Camera_Path_Blueprint::Registry.Find_By_Id(pathId);
+  if (path == nullptr) {
+    Diagnostic_Trace("Camera path %d finished for network id %d is not in the game set\n", pathId,
+                     player.Network_Id());
+    return true;
   }
+  path->Get_Post_Play_Sequence().Execute(&player);
   return true;
 }
 
@@ -314,9 +322,13 @@ bool Player_Requests::Text_Window_Button(Network_Packet &packet) {
     return false;
   }
   const CGameTextWindowBlueprint *const window = CGameTextWindowBlueprint::Registry.Find_By_Id(windowId);
-  if (CGameTextWindowBlueprint::Button *const button = window != nullptr ? window->Get_Button(position) : nullptr) {
-    button->clickSequence.Execute(&player);
+  CGameTextWindowBlueprint::Button *const button = window != nullptr ? window->Get_Button(position) : nullptr;
+  if (button == nullptr) {
+    Diagnostic_Trace("Text window %d has no button %d pressed by network id %d\n", windowId, position,
+                     player.Network_Id());
+    return true;
   }
+  button->clickSequence.Execute(&player);
   return true;
 }
 

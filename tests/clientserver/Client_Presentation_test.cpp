@@ -206,6 +206,32 @@ TEST_F(Client_Presentation_Test, A_Running_Camera_Path_Asks_The_Server_To_Go_On_
                                                 {11, Client::MESSAGE_ASK_CAMERA_PATH, {77, 250, 1}}}));
 }
 
+// A flight over tells the server once, and only when its actions are to
+// run; a flight under way is saved and asked for again on loading.
+TEST_F(Client_Presentation_Test, A_Finished_Camera_Path_Is_Reported_Once_And_A_Flying_One_Is_Saved) {
+  Client_Camera_Paths &paths = client.Camera_Paths();
+  paths.Request_Ending(Client_Camera_Paths::Ending::STOP, true);
+  bool runActions = false;
+  EXPECT_EQ(paths.Take_Ending(runActions), Client_Camera_Paths::Ending::NONE);
+
+  Client_Camera_Path path;
+  path.pathId = 77;
+  path.name = "meadowmere overview";
+  path.playMode = Client_Camera_Path::APPLICATION_CLOCK;
+  paths.Play(path);
+  paths.Set_Elapsed(640);
+  EXPECT_NE(Saved(client).find("CAMERA_PATH_IN_PROGRESS \"meadowmere overview\" 640 APP_TIME"), std::string::npos);
+  paths.Request_Ending(Client_Camera_Paths::Ending::SKIP, false);
+  EXPECT_EQ(paths.Take_Ending(runActions), Client_Camera_Paths::Ending::SKIP);
+  EXPECT_FALSE(runActions);
+  client.Camera_Path_Ended(true);
+  client.Camera_Path_Ended(true);
+  paths.Play(path);
+  client.Camera_Path_Ended(false);
+  EXPECT_EQ(Sent(1), (std::vector<Sent_Message>{{11, Client_Camera_Paths::MESSAGE_PATH_FINISHED, {77}}}));
+  EXPECT_EQ(Saved(client).find("CAMERA_PATH_IN_PROGRESS"), std::string::npos);
+}
+
 TEST_F(Client_Presentation_Test, A_Camera_Interpolation_Keeps_Its_Fraction_Of_A_Second) {
   Load(client, "CAMERA_INTERPOLATION_IN_PROGRESS 1 2 3 0.5 -1 2.5 400 GAME_TIME\n");
   ASSERT_TRUE(client.Has_Camera_Move());

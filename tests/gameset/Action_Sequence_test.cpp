@@ -141,7 +141,7 @@ TEST_F(Action_Test, TheFactoryHasOneRowPerActionWordAndBuildsTheScriptKinds) {
       EXPECT_NE(Game_Set_Keyword_Table().Get_Text(row.keyword), nullptr) << row.className;
     }
   }
-  EXPECT_EQ(built, 113);
+  EXPECT_EQ(built, 118);
   EXPECT_EQ(Find_Action_Row(GSK_ACTION_SEQUENCE), nullptr);
 }
 

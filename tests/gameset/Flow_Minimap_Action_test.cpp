@@ -8,9 +8,12 @@
 #include "core/CStringTable.h"
 #include "core/Equation_Node_Factory_List.h"
 #include "gameset/Action_Sequence_Blueprint.h"
+#include "gameset/CGameTextWindowBlueprint.h"
+#include "gameset/Camera_Path_Blueprint.h"
 #include "gameset/Finder_Role_Sources.h"
 #include "gameset/Level_Blueprint.h"
 #include "gameset/Level_Unlock_Blueprint.h"
+#include "gameset/Mission_Objectives_Blueprint.h"
 #include "gameset/Player_Blueprint.h"
 #include "players/CUserProfileManager.h"
 #include "players/Server_Level.h"
@@ -19,6 +22,7 @@
 #include "tests/clientserver/Test_Worlds.h"
 #include "tests/gameset/Game_Set_Fixture.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -128,10 +132,11 @@ class Flow_Minimap_Test : public Game_Set_Test {
     level.reset();
     Game_Set::Unload();
   }
-  // The world afresh with a sequence "S" of the lines.
-  void Prepare(const std::string &lines) {
+  // The world afresh, with more blocks, and a sequence "S" of the lines.
+  void Prepare(const std::string &lines, const std::string &blocks = "") {
     Clear();
-    Write_Game_Set_File("World.gsf", std::string(WORLD) + "ACTION_SEQUENCE \"S\"\n" + lines + "END_ACTION_SEQUENCE\n");
+    Write_Game_Set_File("World.gsf", std::string(WORLD) + blocks + "ACTION_SEQUENCE \"S\"\n" + lines +
+                                         "END_ACTION_SEQUENCE\n");
     ASSERT_TRUE(Game_Set::Load_Or_Reuse(Path("World.gsf"))) << Game_Set::Get_Load_Error();
     level = std::make_unique<Server_Level>(1, Level_Blueprint::Registry.Find_By_Name("Skirmish"));
     Player_Blueprint *const human = Player_Blueprint::Registry.Find_By_Name("Human Player");
@@ -155,8 +160,8 @@ class Flow_Minimap_Test : public Game_Set_Test {
     Action_Sequence_Blueprint::Registry.Find_By_Name("S")->Execute(objects.at(100).get());
     return recorder.messages;
   }
-  std::vector<Message> Run(const std::string &lines) {
-    Prepare(lines);
+  std::vector<Message> Run(const std::string &lines, const std::string &blocks = "") {
+    Prepare(lines, blocks);
     return Run();
   }
   static size_t Kept() { return Action_Sequence_Blueprint::Registry.Find_By_Name("S")->Get_Actions().Size(); }
@@ -372,6 +377,178 @@ TEST_F(Flow_Minimap_Test, ObjectivesEntriesAreNamedByTheIndexOfTheirTextsKey) {
     EXPECT_EQ(Kept(), test.kept);
     EXPECT_EQ(Run(), test.messages);
   }
+}
+
+// The scripts' windows and camera paths, named by their blueprints.
+const char *const PRESENTATION = R"(OBJECT_FINDER_DEFINITION "Players And A Thing"
+	FINDER_UNION 3
+		FINDER_SPECIFIC_ID 10
+		FINDER_SPECIFIC_ID 100
+		FINDER_SPECIFIC_ID 11
+END_OBJECT_FINDER_DEFINITION
+OBJECT_FINDER_DEFINITION "A Thing And A"
+	FINDER_UNION
+		FINDER_SPECIFIC_ID 101
+		FINDER_SPECIFIC_ID 10
+END_OBJECT_FINDER_DEFINITION
+CAMERA_PATH "Over The Town"
+	START_AT_CURRENT_CAMERA_POSITION
+	INTERPOLATE_TO ABSOLUTE_POSITION 1 2 3 0 0 CONSTANT 2
+	LOOP_CAMERA_PATH
+END_CAMERA_PATH
+CAMERA_PATH "Over Nobody"
+	INTERPOLATE_TO ABSOLUTE_POSITION 1 2 3 0 0 CONSTANT 1
+	INTERPOLATE_TO LOCATION_OF FINDER_SPECIFIC_ID 99 CONSTANT 2
+END_CAMERA_PATH
+GAME_TEXT_WINDOW "Note"
+GAME_TEXT_WINDOW_END
+MISSION_OBJECTIVES "Siege"
+	INDICATE_POSITION_WITH_SPRITE LOCATION_OF FINDER_SPECIFIC_ID 99 ""
+	INDICATE_POSITION_WITH_SPRITE ABSOLUTE_POSITION 1 2 3 0 0 ""
+END_MISSION_OBJECTIVES
+)";
+
+TEST_F(Flow_Minimap_Test, PathsWindowsAndObjectivesGoToEachFoundPlayerByTheirBlueprintsIds) {
+  Prepare("", PRESENTATION);
+  const int32_t pathId = Camera_Path_Blueprint::Registry.Find_By_Name("Over The Town")->Get_Id();
+  const int32_t noteId = CGameTextWindowBlueprint::Registry.Find_By_Name("Note")->Get_Id();
+  const int32_t siegeId = Mission_Objectives_Blueprint::Registry.Find_By_Name("Siege")->Get_Id();
+  ASSERT_LT(std::max({pathId, noteId, siegeId}), 256);
+  const auto path = static_cast<uint8_t>(pathId);
+  const auto note = static_cast<uint8_t>(noteId);
+  const auto siege = static_cast<uint8_t>(siegeId);
+  struct Case {
+    const char *line;
+    std::vector<Message> messages;
+  };
+  // Player B has no frame: what is sent to it is not heard here.
+  const std::vector<uint8_t> flight = {159, I(path), ZERO, I(1), F1, F2, F3, ZERO, ZERO, F2, I(2)};
+  const Case cases[] = {
+      // Two players and a thing found: the players fly the path.
+      {"PLAY_CAMERA_PATH \"Over The Town\" FINDER_RESULTS \"Players And A Thing\"", {{10, flight}}},
+      // A key whose place cannot be worked out: nothing at all.
+      {"PLAY_CAMERA_PATH \"Over Nobody\" FINDER_RESULTS \"A\"", {}},
+      {"DISPLAY_GAME_TEXT_WINDOW \"note\" FINDER_RESULTS \"A and B\"", {{10, {126, I(note)}}}},
+      {"HIDE_GAME_TEXT_WINDOW \"Note\" FINDER_RESULTS \"Things\"", {}},
+      {"HIDE_GAME_TEXT_WINDOW \"Note\" FINDER_RESULTS \"A\"", {{10, {168, I(note)}}}},
+      {"HIDE_CURRENT_GAME_TEXT_WINDOW FINDER_RESULTS \"A\"", {{10, {168, 0xff, 0xff, 0xff, 0xff}}}},
+      // A place that cannot be worked out still takes its mark's slot.
+      {"SET_ACTIVE_MISSION_OBJECTIVES \"Siege\" FINDER_RESULTS \"A Thing And A\"",
+       {{10, {134, I(siege), I(2), FM1, FM1, FM1, F1, F2, F3}}}},
+  };
+  for (const Case &test : cases) {
+    SCOPED_TRACE(test.line);
+    EXPECT_EQ(Run(std::string("\tACTION ") + test.line + "\n", PRESENTATION), test.messages);
+  }
+}
+
+TEST_F(Flow_Minimap_Test, ScriptLinesNamingNoPathWindowOrObjectivesAreDroppedAndTheRestRuns) {
+  const char *const lines[] = {
+      "PLAY_CAMERA_PATH \"Nowhere\" FINDER_SELF",
+      "PLAY_CAMERA_PATH \"Over The Town\"",
+      "DISPLAY_GAME_TEXT_WINDOW \"Nothing\" FINDER_SELF",
+      "HIDE_GAME_TEXT_WINDOW \"Nothing\" FINDER_SELF",
+      "HIDE_CURRENT_GAME_TEXT_WINDOW",
+      "SET_ACTIVE_MISSION_OBJECTIVES \"Nothing\" FINDER_SELF",
+  };
+  for (const char *const line : lines) {
+    SCOPED_TRACE(line);
+    Prepare(std::string("\tACTION ") + line + "\n\tACTION STORE_CAMERA_POSITION FINDER_RESULTS \"A\"\n", PRESENTATION);
+    EXPECT_EQ(Kept(), 1u);
+    EXPECT_EQ(Run(), (std::vector<Message>{{10, {153}}}));
+  }
+}
+
+TEST_F(Flow_Minimap_Test, ACameraPathWithoutKeysFailsTheGameSet) {
+  Clear();
+  Write_Game_Set_File("World.gsf", std::string(WORLD) + "CAMERA_PATH \"Empty\"\n\tLOOP_CAMERA_PATH\nEND_CAMERA_PATH\n");
+  EXPECT_FALSE(Game_Set::Load_Or_Reuse(Path("World.gsf")));
+  Clear();
+  Write_Game_Set_File("World.gsf", std::string(WORLD) + PRESENTATION);
+  ASSERT_TRUE(Game_Set::Load_Or_Reuse(Path("World.gsf"))) << Game_Set::Get_Load_Error();
+  const Camera_Path_Blueprint *const path = Camera_Path_Blueprint::Registry.Find_By_Name("Over The Town");
+  EXPECT_TRUE(path->Starts_At_Current());
+  EXPECT_TRUE(path->Loops());
+  EXPECT_FALSE(Camera_Path_Blueprint::Registry.Find_By_Name("Over Nobody")->Loops());
+}
+
+TEST_F(Flow_Minimap_Test, TextWindowsAndObjectivesKeepWhatTheirBlocksSay) {
+  root.Write("data.pmp/Save_Games/Known.lvl", "VERSION 1\n");
+  root.Write("data.pmp/Save_Games/Other.lvl", "VERSION 1\n");
+  root.Write("data.pmp/Languages/Objectives.TXT", "OBJ_CASTLE \"Take the castle\"\nOBJ_GATE \"Open the gate\"\n");
+  ASSERT_EQ(Global_String_Table().Load("Languages\\Objectives"), CStringTable::LOAD_DONE);
+  Prepare("", R"(GAME_TEXT_WINDOW "Plain"
+	PAGE
+		TEXT_BODY OBJ_CASTLE
+		ACTIVATION_SOUND "Sounds\Horn.wav"
+	PAGE_END
+GAME_TEXT_WINDOW_END
+GAME_TEXT_WINDOW "Buttons"
+	PIXEL_WIDTH 400
+	CRITICAL_DECISION_WINDOW
+	BUTTON
+		ON_CLICK_WINDOW_ACTION CLOSE_WINDOW
+		ON_CLICK_WINDOW_ACTION CLOSE_THE_DOOR
+	BUTTON_END
+	BUTTON
+		ON_CLICK_SEQUENCE
+			ACTION BOOT_LEVEL "Other.lvl"
+		END_ON_CLICK_SEQUENCE
+		BUTTON_TEXT IN_GAME_Restart
+	BUTTON_END
+	BUTTON
+		BOTTOMLEFT_X 5
+		BOTTOMLEFT_Y 6
+		PIXEL_WIDTH 70
+		PIXEL_HEIGHT 20
+		BUTTON_TEXT IN_GAME_Restart
+		ON_CLICK_WINDOW_ACTION NEXT
+		ON_CLICK_SEQUENCE
+			ACTION BOOT_LEVEL "Known.lvl"
+		END_ON_CLICK_SEQUENCE
+	BUTTON_END
+GAME_TEXT_WINDOW_END
+MISSION_OBJECTIVES "Castle"
+	MISSION_OBJECTIVE OBJ_NOWHERE SHOW ""
+	MISSION_OBJECTIVE OBJ_GATE HIDE ""
+	MISSION_OBJECTIVE OBJ_CASTLE SHOW_INACTIVE "Maps\Missing.tga"
+	DEFAULT_MAP_GRAPHIC "Maps\Missing.tga"
+END_MISSION_OBJECTIVES
+)");
+  const CGameTextWindowBlueprint &plain = *CGameTextWindowBlueprint::Registry.Find_By_Name("Plain");
+  EXPECT_EQ(plain.Pixel_Width(), 200);
+  EXPECT_EQ(plain.Bottom_Left_X(), -1.0f);
+  EXPECT_EQ(plain.Bottom_Left_Y(), -1.0f);
+  EXPECT_FALSE(plain.Is_Critical_Decision_Window());
+  ASSERT_EQ(plain.Page_Count(), 1u);
+  EXPECT_EQ(plain.Get_Page(0).textBody, "OBJ_CASTLE");
+  EXPECT_EQ(plain.Get_Page(0).activationSound, "Sounds\\Horn.wav");
+
+  const CGameTextWindowBlueprint &buttons = *CGameTextWindowBlueprint::Registry.Find_By_Name("Buttons");
+  EXPECT_EQ(buttons.Pixel_Width(), 400);
+  EXPECT_TRUE(buttons.Is_Critical_Decision_Window());
+  ASSERT_EQ(buttons.Button_Count(), 3u);
+  EXPECT_EQ(buttons.Get_Button(3), nullptr);
+  EXPECT_EQ(buttons.Index_Of_Button(buttons.Get_Button(2)), 2);
+  EXPECT_EQ(buttons.Index_Of_Button(nullptr), -1);
+  // A word it does not know leaves the action as it was.
+  EXPECT_EQ(buttons.Get_Button(0)->windowAction, CGameTextWindowBlueprint::CLOSE_WINDOW);
+  EXPECT_EQ(buttons.Get_Button(2)->windowAction, CGameTextWindowBlueprint::NO_ACTION);
+  const CGameTextWindowBlueprint::Button &third = *buttons.Get_Button(2);
+  EXPECT_EQ(std::vector<int32_t>({third.bottomLeftX, third.bottomLeftY, third.pixelWidth, third.pixelHeight}),
+            (std::vector<int32_t>{5, 6, 70, 20}));
+  // Only the button that was a restart button before its sequence restarts.
+  EXPECT_EQ(CGameTextWindowBlueprint::Boot_Level_Path, L"Save_Games\\Known.lvl");
+  EXPECT_FALSE(buttons.Get_Button(1)->clickSequence.Empty());
+
+  const Mission_Objectives_Blueprint &castle = *Mission_Objectives_Blueprint::Registry.Find_By_Name("Castle");
+  ASSERT_EQ(castle.Objectives().size(), 2u);
+  EXPECT_EQ(castle.Objectives()[0].key, Global_String_Table().FindIndex("OBJ_GATE"));
+  EXPECT_EQ(castle.Objectives()[0].state, Mission_Objectives_Blueprint::HIDDEN);
+  EXPECT_EQ(castle.Objectives()[1].state, Mission_Objectives_Blueprint::INACTIVE);
+  EXPECT_EQ(castle.Objectives()[1].sprite, "");
+  EXPECT_EQ(castle.Default_Map_Graphic(), "");
+  EXPECT_EQ(castle.Mission_Name(), nullptr);
 }
 
 }  // namespace

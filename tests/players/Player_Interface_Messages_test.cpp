@@ -3,6 +3,7 @@
 #include "clientserver/Client.h"
 #include "clientserver/Client_Host_Link.h"
 #include "clientserver/Clip_Presenter.h"
+#include "clientserver/Client_Script_Windows.h"
 #include "clientserver/Frame_Message_Handler.h"
 #include "clientserver/Game_Message_Type.h"
 #include "clientserver/Network_Packet.h"
@@ -340,6 +341,90 @@ TEST_F(Player_Interface_Messages_Test, AClipOpensOnlyForTheLocalPlayer) {
   EXPECT_TRUE(Deliver(M::OPEN_CLIP, clip));
   EXPECT_EQ(presenter.opened, std::vector<int32_t>{7});
   client.Set_Clip_Presenter(nullptr);
+}
+
+// What reaches the game screen's windows, as words.
+class Recording_Windows : public Client_Script_Windows {
+ public:
+  void Window_Button_Switched(const Window_Button button, const bool enabled, const bool changed,
+                              const std::string &tooltipKey) override {
+    log.push_back("button " + std::to_string(button) + (enabled ? " on" : " off") + (changed ? " changed " : " ") +
+                  tooltipKey);
+  }
+  void Open_Game_Text_Window(const int32_t id) override { log.push_back("open " + std::to_string(id)); }
+  void Close_Game_Text_Window(const int32_t id) override { log.push_back("close " + std::to_string(id)); }
+  bool Dismiss_Game_Text() override { return false; }
+  std::vector<Open_Text_Window> Open_Text_Windows() const override { return {}; }
+  void Show_Text_Windows(bool) override {}
+  bool Restore_Game_Text_Window(const std::string &, const std::string &) override { return false; }
+  bool Objectives_Message(const uint8_t type, Network_Packet &packet) override {
+    packet.Read_Int32();
+    log.push_back("objectives " + std::to_string(type));
+    return !packet.Has_Error();
+  }
+  bool Has_Objectives() const override { return false; }
+  void Save_Objectives(Text_File_Writer &) const override {}
+  bool Load_Objectives(Text_File_Parser &) override { return false; }
+  std::vector<std::string> log;
+};
+
+TEST_F(Player_Interface_Messages_Test, TheLocalPlayersWindowsHearOfTextWindowsObjectivesAndButtonChanges) {
+  Recording_Windows windows;
+  client.Set_Script_Windows(&windows);
+  const auto word = [](const int32_t value) { return [value](Network_Packet &p) { p.Write_Int32(value); }; };
+  // Another player's messages are read and go nowhere.
+  EXPECT_TRUE(Deliver(M::OPEN_TEXT_WINDOW, word(7)));
+  EXPECT_TRUE(Deliver(M::SHOW_OBJECTIVES_ENTRY, word(4)));
+  EXPECT_TRUE(windows.log.empty());
+
+  Make_Local();
+  EXPECT_TRUE(Deliver(M::OPEN_TEXT_WINDOW, word(7)));
+  EXPECT_TRUE(Deliver(M::CLOSE_TEXT_WINDOW, word(-1)));
+  EXPECT_TRUE(Deliver(M::SHOW_OBJECTIVES_ENTRY, word(4)));
+  // Single player: no window button changes.
+  const auto key = [](Network_Packet &p) { p.Write_String("TIP"); };
+  EXPECT_TRUE(Deliver(M::DISABLE_TRIBUTES_BUTTON, key));
+  Recording_Host host;
+  client.Set_Host(&host);
+  EXPECT_TRUE(Deliver(M::DISABLE_TRIBUTES_BUTTON, key));
+  EXPECT_TRUE(Deliver(M::ENABLE_DIPLOMACY_BUTTON + 4, key));
+  EXPECT_TRUE(Deliver(M::DISABLE_TRIBUTES_BUTTON, key));
+  EXPECT_TRUE(Deliver(M::DISABLE_TRIBUTES_BUTTON, key));
+  client.Set_Host(nullptr);
+  EXPECT_EQ(windows.log, (std::vector<std::string>{"open 7", "close -1", "objectives 137", "button 2 off TIP",
+                                                   "button 2 on changed TIP", "button 2 off changed TIP",
+                                                   "button 2 off TIP"}));
+  client.Set_Script_Windows(nullptr);
+}
+
+TEST_F(Player_Interface_Messages_Test, APathTheGameSetLacksIsNotFlownAndStopsWaitForAFlight) {
+  Make_Local();
+  EXPECT_TRUE(Deliver(M::PLAY_CAMERA_PATH, [](Network_Packet &p) {
+    p.Write_Int32(12345);
+    p.Write_Int32(0);
+    p.Write_Int32(1);
+    Place(p, 1.0f);
+    p.Write_Float(2.0f);
+    p.Write_Int32(2);
+  }));
+  EXPECT_FALSE(client.Camera_Paths().Is_Playing());
+  // A count beyond what the message holds is refused.
+  EXPECT_FALSE(Deliver(M::PLAY_CAMERA_PATH, [](Network_Packet &p) {
+    p.Write_Int32(12345);
+    p.Write_Int32(0);
+    p.Write_Int32(2);
+    Place(p, 1.0f);
+    p.Write_Float(2.0f);
+    p.Write_Int32(2);
+  }));
+  EXPECT_TRUE(Deliver(M::STOP_CAMERA_PATH, [](Network_Packet &p) { p.Write_Bytes("\0", 1); }));
+  bool runActions = true;
+  EXPECT_EQ(client.Camera_Paths().Take_Ending(runActions), Client_Camera_Paths::Ending::NONE);
+  Client_Camera_Path path;
+  client.Camera_Paths().Play(path);
+  EXPECT_TRUE(Deliver(M::SKIP_CAMERA_PATH, [](Network_Packet &p) { p.Write_Bytes("\0", 1); }));
+  EXPECT_EQ(client.Camera_Paths().Take_Ending(runActions), Client_Camera_Paths::Ending::SKIP);
+  EXPECT_FALSE(runActions);
 }
 
 }  // namespace

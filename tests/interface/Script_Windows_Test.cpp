@@ -1,0 +1,406 @@
+#include "PelmWindows/CPwApplication.h"
+#include "PelmWindows/CPwBitmap.h"
+#include "PelmWindows/CPwButton.h"
+#include "PelmWindows/CPwTextBlock.h"
+#include "clientserver/Client.h"
+#include "clientserver/Client_Side_Object.h"
+#include "clientserver/Network_Packet.h"
+#include "core/CStringTable.h"
+#include "core/File_in_memory.h"
+#include "core/Text_File_Parser.h"
+#include "core/Text_File_Writer.h"
+#include "gameset/CGameTextWindowBlueprint.h"
+#include "gameset/Mission_Objectives_Blueprint.h"
+#include "interface/CGameTextWindow.h"
+#include "interface/Game_Script_Windows.h"
+#include "interface/Mission_Objectives_Entry.h"
+#include "interface/Mission_Objectives_Window.h"
+#include "objects/Client_Spatial.h"
+#include "tests/PelmWindows/Fake_Renderer.h"
+#include "tests/clientserver/Test_Worlds.h"
+#include "tests/gameset/Game_Set_Fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cwchar>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Line = CGameTextWindow::Line;
+
+// Ten pixels a character.
+int32_t Ten_Per_Character(const std::wstring &text) { return static_cast<int32_t>(text.size()) * 10; }
+
+std::vector<Line> Lay_Out(const std::wstring &text, const int32_t width) {
+  return CGameTextWindow::Layout_Page(text, width, Ten_Per_Character);
+}
+
+TEST(CGameTextWindow_Layout, EscapesBreakAlignAndQuoteAndWordsWrapAtSpaces) {
+  constexpr int32_t L = CGameTextWindow::LEFT;
+  constexpr int32_t C = CGameTextWindow::CENTRE;
+  constexpr int32_t R = CGameTextWindow::RIGHT;
+  struct Case {
+    const wchar_t *text;
+    int32_t width;
+    std::vector<Line> lines;
+  };
+  const Case cases[] = {
+      {L"one\\ntwo", 100, {{L"one", L}, {L"two", L}}},
+      // The alignment holds until another escape changes it.
+      {L"\\cTitle\\nText\\rEnd", 100, {{L"Title", C}, {L"TextEnd", R}}},
+      {L"a\\\\b", 100, {{L"a\\b", L}}},
+      // Unknown escapes and a closing backslash are dropped.
+      {L"a\\qb\\", 100, {{L"ab", L}}},
+      {L"aa bb cc", 50, {{L"aa bb", L}, {L"cc", L}}},
+      // A line exactly as wide as the area stays; one pixel less wraps it.
+      {L"aaaaa", 50, {{L"aaaaa", L}}},
+      {L"aaaaa", 49, {{L"", L}, {L"aaaaa", L}}},
+      // A word wider than the area overflows after an empty line.
+      {L"bbbbbbbbbbbb cc", 50, {{L"", L}, {L"bbbbbbbbbbbb", L}, {L"cc", L}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.text, c.text + std::wcslen(c.text)));
+    EXPECT_EQ(Lay_Out(c.text, c.width), c.lines);
+  }
+}
+
+// The windows of a small game set; "Choice" closes with its first button
+// and pays with its second, "Pay" closes and pays with its only one.
+const char *const GAME_SET = R"(VERSION 3.1
+GAME_TEXT_WINDOW "Choice"
+	PAGE
+		TEXT_BODY PAGE_ONE
+	PAGE_END
+	PAGE
+		TEXT_BODY PAGE_TWO
+	PAGE_END
+	BUTTON
+		ON_CLICK_WINDOW_ACTION CLOSE_WINDOW
+	BUTTON_END
+	BUTTON
+		ON_CLICK_WINDOW_ACTION MOVE_NEXT_PAGE
+		ON_CLICK_SEQUENCE
+			ACTION TRACE "pressed"
+		END_ON_CLICK_SEQUENCE
+	BUTTON_END
+GAME_TEXT_WINDOW_END
+GAME_TEXT_WINDOW "Pay"
+	BUTTON
+		ON_CLICK_WINDOW_ACTION CLOSE_WINDOW
+		ON_CLICK_SEQUENCE
+			ACTION TRACE "pressed"
+		END_ON_CLICK_SEQUENCE
+	BUTTON_END
+GAME_TEXT_WINDOW_END
+MISSION_OBJECTIVES "Castle"
+	MISSION_NAME OBJ_NAME
+	MISSION_OBJECTIVE OBJ_GATE SHOW ""
+	MISSION_OBJECTIVE OBJ_WALL HIDE ""
+	MISSION_OBJECTIVE OBJ_KEEP SHOW_INACTIVE ""
+	INDICATE_POSITION_WITH_SPRITE ABSOLUTE_POSITION 1 2 3 0 0 ""
+END_MISSION_OBJECTIVES
+)";
+
+// Every window records the buttons whose presses it tells the server of.
+std::vector<std::pair<std::string, int32_t>> replies;
+
+class Recording_Text_Window : public CGameTextWindow {
+ public:
+  using CGameTextWindow::CGameTextWindow;
+
+ protected:
+  void Send_Reply(const int32_t buttonIndex) override { replies.emplace_back(Blueprint().Get_Name(), buttonIndex); }
+};
+
+class Recording_Script_Windows : public Game_Script_Windows {
+ public:
+  using Game_Script_Windows::Game_Script_Windows;
+
+ protected:
+  CGameTextWindow *Make_Window(const CGameTextWindowBlueprint &blueprint) override {
+    return new Recording_Text_Window(blueprint);
+  }
+};
+
+// A unit the objectives can follow: it stands somewhere.
+class Unit : public Client_Spatial {
+ public:
+  explicit Unit(const int32_t networkId) : Client_Side_Object(networkId), Client_Spatial(networkId) {}
+};
+
+class Script_Windows_Test : public Game_Set_Test {
+ protected:
+  void SetUp() override {
+    Game_Set_Test::SetUp();
+    root.Write("data.pmp/Languages/Script.TXT",
+               "PAGE_ONE \"One\"\nPAGE_TWO \"Two\"\nOBJ_NAME \"Siege\"\nOBJ_GATE \"Open the gate\"\n"
+               "OBJ_WALL \"Breach the wall\"\nOBJ_KEEP \"Take the keep\"\n");
+    ASSERT_EQ(Global_String_Table().Load("Languages\\Script"), CStringTable::LOAD_DONE);
+    Write_Game_Set_File("Script.gsf", GAME_SET);
+    ASSERT_TRUE(Game_Set::Load_Or_Reuse(Path("Script.gsf"))) << Game_Set::Get_Load_Error();
+    replies.clear();
+    objectives = new Mission_Objectives_Window;
+    Test_Application().AddChild(objectives);
+    objectives->Set_Flash_Handler([this](const bool on) { flashes.push_back(on); });
+    windows = std::make_unique<Recording_Script_Windows>(Test_Application(), objectives);
+  }
+  void TearDown() override {
+    windows->Close_Game_Text_Window(-1);
+    windows.reset();
+    objectives->Destroy();
+    Game_Set_Test::TearDown();
+  }
+
+  static int32_t Window(const char *name) { return CGameTextWindowBlueprint::Registry.Find_By_Name(name)->Get_Id(); }
+  static int32_t Key(const char *key) { return Global_String_Table().FindIndex(key); }
+  // A message of the type, its fields written by body.
+  template <typename Body>
+  bool Deliver(const uint8_t type, Body body) {
+    Network_Packet written(Network_Packet::MESSAGE_CAPACITY);
+    body(written);
+    const uint8_t *const data = written.Stream().Aligned_Data();
+    Network_Packet read(data, (written.Stream().Write_Position() + 7) / 8);
+    return windows->Objectives_Message(type, read);
+  }
+  bool Set_Castle() {
+    const int32_t id = Mission_Objectives_Blueprint::Registry.Find_By_Name("Castle")->Get_Id();
+    return Deliver(134, [id](Network_Packet &p) {
+      p.Write_Int32(id);
+      p.Write_Int32(1);
+      for (const float value : {150.0f, 2.0f, 150.0f}) {
+        p.Write_Float(value);
+      }
+    });
+  }
+  bool Entry_Message(const uint8_t type, const char *key) {
+    const int32_t index = Key(key);
+    return Deliver(type, [index](Network_Packet &p) { p.Write_Int32(index); });
+  }
+
+  Mission_Objectives_Window *objectives = nullptr;
+  std::unique_ptr<Recording_Script_Windows> windows;
+  std::vector<bool> flashes;
+};
+
+TEST_F(Script_Windows_Test, AWindowShownTwiceIsOpenOnceAndEnterDismissesTheNewest) {
+  ASSERT_FALSE(CGameTextWindowBlueprint::Registry.Find_By_Name("Pay")->Get_Button(0)->clickSequence.Empty());
+  windows->Open_Game_Text_Window(Window("Choice"));
+  windows->Open_Game_Text_Window(Window("Choice"));
+  windows->Open_Game_Text_Window(-5);
+  ASSERT_EQ(windows->Text_Windows().size(), 1u);
+  windows->Open_Game_Text_Window(Window("Pay"));
+  ASSERT_EQ(windows->Text_Windows().size(), 2u);
+
+  EXPECT_TRUE(windows->Dismiss_Game_Text());
+  ASSERT_EQ(windows->Text_Windows().size(), 1u);
+  EXPECT_EQ(windows->Text_Windows()[0]->Blueprint().Get_Name(), "Choice");
+  // Its one button closes and pays.
+  EXPECT_EQ(replies, (std::vector<std::pair<std::string, int32_t>>{{"Pay", 0}}));
+}
+
+TEST_F(Script_Windows_Test, HidingEveryWindowPressesEachOnesCloseButtonAndOnlyClickSequencesReply) {
+  windows->Open_Game_Text_Window(Window("Choice"));
+  windows->Open_Game_Text_Window(Window("Pay"));
+  // A window that is not open is not hidden.
+  windows->Close_Game_Text_Window(Window("Choice") + Window("Pay") + 100);
+  EXPECT_TRUE(windows->Text_Windows().empty());
+  EXPECT_EQ(replies, (std::vector<std::pair<std::string, int32_t>>{{"Pay", 0}}));
+
+  windows->Open_Game_Text_Window(Window("Choice"));
+  windows->Open_Game_Text_Window(Window("Pay"));
+  windows->Close_Game_Text_Window(Window("Pay"));
+  ASSERT_EQ(windows->Text_Windows().size(), 1u);
+  windows->Close_Game_Text_Window(-1);
+  EXPECT_TRUE(windows->Text_Windows().empty());
+}
+
+TEST_F(Script_Windows_Test, TheNextButtonRepliesAndTurnsToTheNextPageButNotPastTheLast) {
+  windows->Open_Game_Text_Window(Window("Choice"));
+  CGameTextWindow &window = *windows->Text_Windows()[0];
+  ASSERT_EQ(window.Pages().size(), 2u);
+  EXPECT_EQ(window.Pages()[1].text, L"Two");
+  window.OnButtonClick(window.Buttons()[1]);
+  EXPECT_EQ(window.Current_Page(), 1u);
+  window.OnButtonClick(window.Buttons()[1]);
+  EXPECT_EQ(window.Current_Page(), 1u);
+  EXPECT_EQ(replies, (std::vector<std::pair<std::string, int32_t>>{{"Choice", 1}, {"Choice", 1}}));
+  // A saved game brings a window back at its page.
+  EXPECT_EQ(windows->Open_Text_Windows()[0].pageKey, "PAGE_TWO");
+  EXPECT_TRUE(window.Restore_Page("PAGE_ONE"));
+  EXPECT_FALSE(window.Restore_Page("PAGE_THREE"));
+  EXPECT_EQ(window.Current_Page(), 0u);
+}
+
+TEST_F(Script_Windows_Test, HiddenLinesAreLeftOutAndEachLineStandsBelowTheOneBefore) {
+  ASSERT_TRUE(Set_Castle());
+  EXPECT_EQ(objectives->Mission_Name_Label() != nullptr, true);
+  ASSERT_EQ(objectives->Entries().size(), 3u);
+  // No map picture in the set: the fallback.
+  EXPECT_EQ(objectives->Map_Image(), Mission_Objectives_Window::MAP_FALLBACK);
+  EXPECT_EQ(objectives->Permanent_Marker_Positions().size(), 1u);
+  objectives->Set_Landscape_Extent(300.0f, 300.0f);
+  objectives->Rebuild_Now();
+  const Mission_Objectives_Entry &gate = *objectives->Entries()[0];
+  const Mission_Objectives_Entry &wall = *objectives->Entries()[1];
+  const Mission_Objectives_Entry &keep = *objectives->Entries()[2];
+  EXPECT_EQ(wall.textBlock, nullptr);
+  ASSERT_NE(gate.textBlock, nullptr);
+  ASSERT_NE(keep.textBlock, nullptr);
+  EXPECT_EQ(keep.textBlock->GetColour(), Mission_Objectives_Window::DIM);
+  EXPECT_EQ(keep.textBlock->GetEdgeValues().top,
+            gate.textBlock->GetEdgeValues().top + static_cast<float>(gate.textBlock->GetUsedHeight()) +
+                static_cast<float>(Mission_Objectives_Window::LINE_SPACING));
+  EXPECT_EQ(objectives->Permanent_Markers().size(), 1u);
+}
+
+TEST_F(Script_Windows_Test, OnlyAChangeFlashesTheButtonAndUnknownKeysChangeNothing) {
+  ASSERT_TRUE(Set_Castle());
+  EXPECT_EQ(flashes, std::vector<bool>{true});
+  EXPECT_TRUE(Entry_Message(137, "OBJ_GATE"));
+  EXPECT_EQ(flashes.size(), 1u);
+  EXPECT_TRUE(Entry_Message(137, "OBJ_WALL"));
+  EXPECT_EQ(flashes.size(), 2u);
+  EXPECT_EQ(objectives->Find_Entry(Key("OBJ_WALL"))->state, Mission_Objectives_Entry::SHOWN);
+  EXPECT_TRUE(Deliver(136, [](Network_Packet &p) { p.Write_Int32(-7); }));
+  EXPECT_EQ(flashes.size(), 2u);
+  // Cut short, or a count beyond what the message holds: refused.
+  EXPECT_FALSE(Deliver(139, [this](Network_Packet &p) { p.Write_Int32(Key("OBJ_GATE")); }));
+  EXPECT_FALSE(Deliver(141, [this](Network_Packet &p) {
+    p.Write_Int32(Key("OBJ_GATE"));
+    p.Write_Int32(2);
+    p.Write_Int32(5);
+  }));
+  EXPECT_TRUE(Deliver(141, [this](Network_Packet &p) {
+    p.Write_Int32(Key("OBJ_GATE"));
+    p.Write_Int32(1);
+    p.Write_Int32(5);
+  }));
+  objectives->Close(nullptr);
+  EXPECT_EQ(flashes.back(), false);
+}
+
+TEST_F(Script_Windows_Test, MarkersStayWhollyOnTheMapAndKeepTheLandscapesShape) {
+  using Edges = std::array<int32_t, 4>;
+  struct Case {
+    float x;
+    float z;
+    float extentX;
+    float extentZ;
+    Edges edges;
+  };
+  const Case cases[] = {
+      // Square: one pixel a unit, the marker centred where it fits.
+      {150.0f, 150.0f, 300.0f, 300.0f, {142, 142, 158, 158}},
+      {0.0f, 0.0f, 300.0f, 300.0f, {0, 284, 16, 300}},
+      {300.0f, 300.0f, 300.0f, 300.0f, {284, 0, 300, 16}},
+      {7.0f, 150.0f, 300.0f, 300.0f, {0, 142, 16, 158}},
+      {8.0f, 150.0f, 300.0f, 300.0f, {0, 142, 16, 158}},
+      {9.0f, 150.0f, 300.0f, 300.0f, {1, 142, 17, 158}},
+      {291.0f, 150.0f, 300.0f, 300.0f, {283, 142, 299, 158}},
+      {292.0f, 150.0f, 300.0f, 300.0f, {284, 142, 300, 158}},
+      {293.0f, 150.0f, 300.0f, 300.0f, {284, 142, 300, 158}},
+      // Twice as deep as wide: the map fills the middle half across.
+      {0.0f, 100.0f, 100.0f, 200.0f, {67, 142, 83, 158}},
+      {100.0f, 100.0f, 100.0f, 200.0f, {217, 142, 233, 158}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.z));
+    EXPECT_EQ(Mission_Objectives_Window::Marker_Edges(c.x, c.z, c.extentX, c.extentZ, 16, 16), c.edges);
+  }
+}
+
+class Script_Windows_Client_Test : public Script_Windows_Test {
+ protected:
+  std::string Saved() {
+    auto *const file = new File_in_memory(L"state", {});
+    file->Add_Reference();
+    {
+      Text_File_Writer writer(file, &Client::State_Keywords());
+      client.Save_State(writer);
+    }
+    std::string text(file->Bytes().begin(), file->Bytes().end());
+    file->Release();
+    return text;
+  }
+  void Load(const std::string &text) {
+    Text_File_Parser parser(new File_in_memory(L"state", {text.begin(), text.end()}), &Client::State_Keywords());
+    client.Load_State(parser);
+  }
+
+  Recording_Client_World world;
+  Client client{world};
+};
+
+TEST_F(Script_Windows_Client_Test, ATrackedUnitThatDiesTakesItsMarkerAway) {
+  ASSERT_TRUE(Set_Castle());
+  auto unit = std::make_unique<Unit>(40);
+  ASSERT_TRUE(Deliver(141, [this](Network_Packet &p) {
+    p.Write_Int32(Key("OBJ_GATE"));
+    p.Write_Int32(2);
+    p.Write_Int32(40);
+    p.Write_Int32(41);
+  }));
+  Mission_Objectives_Entry &gate = *objectives->Find_Entry(Key("OBJ_GATE"));
+  ASSERT_EQ(gate.trackedObjects.size(), 1u);
+  objectives->Set_Landscape_Extent(300.0f, 300.0f);
+  objectives->Rebuild_Now();
+  const size_t marks = objectives->Map_Picture()->GetChildren().size();
+  ASSERT_NE(gate.trackedObjects.front().marker, nullptr);
+  unit.reset();
+  EXPECT_TRUE(gate.trackedObjects.empty());
+  EXPECT_EQ(objectives->Map_Picture()->GetChildren().size(), marks - 1);
+  EXPECT_NE(gate.bullet, nullptr);
+}
+
+TEST_F(Script_Windows_Client_Test, TheObjectivesAndOpenWindowsComeBackFromASavedGame) {
+  client.Set_Script_Windows(windows.get());
+  ASSERT_TRUE(Set_Castle());
+  auto unit = std::make_unique<Unit>(40);
+  ASSERT_TRUE(Entry_Message(138, "OBJ_WALL"));
+  ASSERT_TRUE(Deliver(139, [this](Network_Packet &p) {
+    p.Write_Int32(Key("OBJ_WALL"));
+    p.Write_Float(10.0f);
+    p.Write_Float(20.0f);
+  }));
+  ASSERT_TRUE(Deliver(139, [this](Network_Packet &p) {
+    p.Write_Int32(Key("OBJ_WALL"));
+    p.Write_Float(30.0f);
+    p.Write_Float(40.0f);
+  }));
+  ASSERT_TRUE(Deliver(141, [this](Network_Packet &p) {
+    p.Write_Int32(Key("OBJ_WALL"));
+    p.Write_Int32(1);
+    p.Write_Int32(40);
+  }));
+  windows->Open_Game_Text_Window(Window("Choice"));
+  const std::string saved = Saved();
+  EXPECT_NE(saved.find("MISSION_OBJECTIVE OBJ_WALL SHOW_INACTIVE 2 10. 20. 30. 40. 1 40"), std::string::npos)
+      << saved;
+
+  // Into a fresh window; the unit has gone meanwhile.
+  unit.reset();
+  windows->Close_Game_Text_Window(-1);
+  objectives->Set_Active(nullptr);
+  Load(saved);
+  ASSERT_EQ(objectives->Active_Blueprint(), Mission_Objectives_Blueprint::Registry.Find_By_Name("Castle"));
+  const Mission_Objectives_Entry &wall = *objectives->Find_Entry(Key("OBJ_WALL"));
+  EXPECT_EQ(wall.state, Mission_Objectives_Entry::INACTIVE);
+  EXPECT_EQ(wall.positions.size(), 2u);
+  EXPECT_TRUE(wall.trackedObjects.empty());
+  EXPECT_EQ(objectives->Permanent_Marker_Positions().size(), 1u);
+  ASSERT_EQ(windows->Text_Windows().size(), 1u);
+
+  // A mission the game set lacks is refused and changes nothing.
+  std::string missing = saved;
+  missing.replace(missing.find("\"Castle\""), 8, "\"Nowhere\"");
+  objectives->Set_Active(nullptr);
+  Load(missing);
+  EXPECT_EQ(objectives->Active_Blueprint(), nullptr);
+  client.Set_Script_Windows(nullptr);
+}
+
+}  // namespace

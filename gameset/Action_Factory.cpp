@@ -73,12 +73,6 @@ constexpr Action_Factory_Row Built(const int32_t keyword, const char *className)
   return {keyword, className, &Make<T>, &typeid(T)};
 }
 
-// A kind of a later part of the game: its lines are read past, each with a
-// warning, until it is built.
-constexpr Action_Factory_Row Unbuilt(const int32_t keyword, const char *className) {
-  return {keyword, className, nullptr, nullptr};
-}
-
 const Action_Factory_Row ROWS[] = {
     Built<Abandon_Plan_Blueprint>(GSK_ABANDON_PLAN, "Abandon_Plan_Blueprint"),
     Built<Abort_Task_Blueprint>(GSK_ABORT_TASK, "Abort_Task_Blueprint"),

@@ -9,14 +9,12 @@ class Action_Blueprint;
 class Text_File_Parser;
 
 // One kind of action the factory knows: the word that names it on an ACTION
-// line, the class it makes and, once the kind is built, how to make it from
-// the rest of the line. A row without a maker drops its lines, warning of
-// each with its file, line and word.
+// line, the class it makes and how to make it from the rest of the line.
 struct Action_Factory_Row {
   int32_t keyword;
   const char *className;
   std::unique_ptr<Action_Blueprint> (*create)(Text_File_Parser &parser);
-  // The made class, to name an action; null while the kind is not built.
+  // The made class, to name an action.
   const std::type_info *type;
 };
 

@@ -2,11 +2,9 @@
 
 #include "clientserver/Server.h"
 #include "core/Diagnostic_Trace.h"
-#include "core/Keyword_Table.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/Action_Blueprint.h"
 #include "gameset/Action_Factory.h"
-#include "gameset/Game_Set_Keyword_Table.h"
 
 #include <string>
 
@@ -44,16 +42,6 @@ Action_Sequence::~Action_Sequence() {
 std::unique_ptr<Action_Blueprint> Action_Sequence::Create_Action(Text_File_Parser &parser) {
   const Action_Factory_Row *const row = Find_Action_Row(parser.Read_Keyword(CONSUME));
   if (row == nullptr) {
-    return nullptr;
-  }
-  if (row->create == nullptr) {
-    const char *const word = Game_Set_Keyword_Table().Get_Text(row->keyword);
-    std::string located = parser.Get_Located_Line();
-    while (!located.empty() && (located.back() == '\n' || located.back() == '\r')) {
-      located.pop_back();
-    }
-    Diagnostic_Trace("Warning: action %s is not built yet; the line is skipped: %s\n", word != nullptr ? word : "-",
-                     located.c_str());
     return nullptr;
   }
   std::unique_ptr<Action_Blueprint> action = row->create(parser);

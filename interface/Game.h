@@ -430,7 +430,6 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   bool Send_Hot_Key(char letter, Client *client);
   void Delete_Own_Units(Client *client);
   void Apply_Cheat(int32_t cheat);
-  void Open_Panel_Window(CPwButton *button, const char *what);
   bool Is_Paused() const;
   bool shiftHeld = false;
   bool ctrlHeld = false;

@@ -18,19 +18,6 @@ namespace {
 
 constexpr const char *ENTERING_GAME_SCREEN = "Interface\\FrontEnd\\Entering Game Screen.tga";
 
-// A window the button would open that is not part of this game yet: named
-// once a run.
-void Warn_Missing_Window(const char *what) {
-  static std::vector<std::string> named;
-  for (const std::string &each : named) {
-    if (each == what) {
-      return;
-    }
-  }
-  named.emplace_back(what);
-  std::fprintf(stderr, "quellvane: warning: the %s is not built yet; its button does nothing\n", what);
-}
-
 Client_Player *Local_Client_Player() {
   const Client *const client = Client::Instance();
   Client_Side_Object *const player = client != nullptr ? client->Local_Player() : nullptr;
@@ -124,14 +111,6 @@ int32_t Game::On_Tributes_Button(CPwWidget *) {
 int32_t Game::On_Chat_Button(CPwWidget *) {
   Toggle_Chat_Window();
   return 1;
-}
-
-// The game has none of these windows yet: the button only stops flashing.
-void Game::Open_Panel_Window(CPwButton *const button, const char *const what) {
-  if (button != nullptr) {
-    button->SetFlashing(false);
-  }
-  Warn_Missing_Window(what);
 }
 
 void Game::Show_Entering_Game_Screen() {

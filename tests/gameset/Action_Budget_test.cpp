@@ -141,14 +141,4 @@ TEST_F(Action_Budget_Test, AnEndlessRepeatStopsAtTheTickBudget) {
   EXPECT_EQ(traces.size(), 2u);
 }
 
-TEST_F(Action_Budget_Test, ALineOfAKindNotBuiltYetLoadsWithAWarningNamingFileLineAndWord) {
-  Load("ACTION_SEQUENCE \"S\"\n\tACTION TRACE \"kept\"\n\tACTION SET_ACTIVE_MISSION_OBJECTIVES \"Goals\"\n"
-       "\tACTION NOT_A_WORD 1\nEND_ACTION_SEQUENCE\n");
-  EXPECT_EQ(Action_Sequence_Blueprint::Registry.Find_By_Name("S")->Get_Actions().Size(), 1u);
-  // The unknown word is no kind at all and is not warned of here.
-  ASSERT_EQ(traces.size(), 1u);
-  EXPECT_NE(traces[0].find("SET_ACTIVE_MISSION_OBJECTIVES"), std::string::npos) << traces[0];
-  EXPECT_NE(traces[0].find("Budget.gsf'(7)"), std::string::npos) << traces[0];
-}
-
 }  // namespace

@@ -129,19 +129,17 @@ class Action_Test : public Game_Set_Test {
   Safe_Reference_Violation_Box previousBox = nullptr;
 };
 
-TEST_F(Action_Test, TheFactoryHasOneRowPerActionWordAndBuildsTheScriptKinds) {
+TEST_F(Action_Test, TheFactoryHasOneRowPerActionWordAndBuildsEveryKind) {
   const std::span<const Action_Factory_Row> rows = Action_Factory_Rows();
   EXPECT_EQ(rows.size(), 118u);
-  int32_t built = 0;
   for (const Action_Factory_Row &row : rows) {
     EXPECT_EQ(Find_Action_Row(row.keyword), &row) << row.className;
-    EXPECT_EQ(row.create != nullptr, row.type != nullptr) << row.className;
-    built += row.create != nullptr ? 1 : 0;
+    EXPECT_NE(row.create, nullptr) << row.className;
+    EXPECT_NE(row.type, nullptr) << row.className;
     if (row.keyword != RESET_FOG_OF_WAR_ACTION_ID) {
       EXPECT_NE(Game_Set_Keyword_Table().Get_Text(row.keyword), nullptr) << row.className;
     }
   }
-  EXPECT_EQ(built, 118);
   EXPECT_EQ(Find_Action_Row(GSK_ACTION_SEQUENCE), nullptr);
 }
 
@@ -152,7 +150,7 @@ TEST_F(Action_Test, ReadingKeepsTheActionsThatReadAndGoesOnWithTheNextLine) {
     const char *log;
   };
   const Case cases[] = {
-      {"an unknown word, an unbuilt kind and a line of no action",
+      {"an unknown word, a kind whose line does not read and a line of no action",
        "\tACTION NOT_A_WORD 1 2\n\tACTION SET_ACTIVE_MISSION_OBJECTIVES 1 2 3\n\tTRACE \"no action\"\n"
        "\tNOT_A_WORD\n\tACTION TRACE \"kept\"\n",
        "action 100 TRACE \"kept\"\n"},

@@ -1,7 +1,6 @@
 # Game flow, menu and interface actions under "qvtool script --player
 # --messages": each change is told to the clients once, the menus to the
-# script object's own player, and a line of a kind not built yet loads with
-# a warning naming its file, line and word.
+# script object's own player.
 #   cmake -DQVTOOL=... -DFIXTURE=... -DEXPECTED=... -DWORK=... -P Script_Flow_Test.cmake
 
 file(REMOVE_RECURSE ${WORK})
@@ -16,7 +15,4 @@ endif()
 file(READ ${EXPECTED} expected)
 if(NOT output STREQUAL expected)
   message(FATAL_ERROR "log:\n${output}\nexpected:\n${expected}")
-endif()
-if(NOT errors MATCHES "Warning: action SET_ACTIVE_MISSION_OBJECTIVES is not built yet; the line is skipped: 'Quellvane Game Set\\\\Flow.gsf'\\(31\\)")
-  message(FATAL_ERROR "no warning of the unbuilt kind:\n${errors}")
 endif()

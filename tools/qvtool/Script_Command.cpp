@@ -801,8 +801,8 @@ int Run_Script(const std::vector<std::string> &arguments) {
   }
   std::string root;
   Wide_To_Ansi(Utf8_To_Wide(options.root), root);
-  // What the load and the scripts warn of (an unreadable line, a line of a
-  // kind not built yet, a run nested too deep) goes with the errors.
+  // What the load and the scripts warn of (an unreadable line, a run nested
+  // too deep) goes with the errors.
   const Diagnostic_Sink previous =
       Set_Diagnostic_Sink([](const std::string &text) { std::fprintf(stderr, "%s", text.c_str()); });
   Engine_Game_Set_Services services(Engine_options::Instance().enable_high_quality_animations_v2.Get() != 0, 1);

@@ -1,6 +1,7 @@
 #include "interface/Game_Clip_Presenter.h"
 
 #include "PelmWindows/CPwApplication.h"
+#include "clientserver/Client.h"
 #include "gameset/Clip_3D_Blueprint.h"
 #include "interface/Clip_Viewer.h"
 #include "interface/Game.h"
@@ -26,8 +27,6 @@ bool Game_Clip_Presenter::Open(const int32_t clipId) {
   }
   viewer = new Clip_Viewer(*clip, facade);
   Show_Game(false);
-  // LEAD: hide the client's pop-up windows (game text windows) here and show
-  // them again in Close, once the text windows have their client side.
   viewer->SetName("Clip Viewer");
   viewer->SetRectValues(0.0f, 0.0f, 1.0f, 1.0f);
   viewer->SetMovable(false);
@@ -59,11 +58,18 @@ void Game_Clip_Presenter::Close() {
 
 uint32_t Game_Clip_Presenter::Clip_Time() { return viewer != nullptr ? viewer->Get_Clip_Time() : 0; }
 
-// The game's world and panels would otherwise show through and over the
-// clip, whose scene is drawn before the widgets.
+// The game's world, panels and the scripts' text windows would otherwise
+// show through and over the clip, whose scene is drawn before the widgets.
 void Game_Clip_Presenter::Show_Game(const bool show) {
   if (Game_view *const view = game.View()) {
     view->Get_Viewport().Set_Enabled(show);
   }
   game.Show(show);
+  if (Client *const client = Client::Instance()) {
+    if (show) {
+      client->Show_Popup_Windows();
+    } else {
+      client->Hide_Popup_Windows();
+    }
+  }
 }

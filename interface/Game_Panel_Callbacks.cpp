@@ -1,5 +1,4 @@
 #include "interface/Game.h"
-#include "interface/Game_App.h"
 
 #include "PelmWindows/CPwBitmap.h"
 #include "PelmWindows/CPwButton.h"
@@ -7,12 +6,9 @@
 #include "interface/CDiplomacyWnd.h"
 #include "interface/CDiplomaticReportWnd.h"
 #include "interface/CTributesWnd.h"
+#include "interface/Game_App.h"
 #include "interface/Mission_Objectives_Window.h"
 #include "players/Client_Player.h"
-
-#include <cstdio>
-#include <string>
-#include <vector>
 
 namespace {
 

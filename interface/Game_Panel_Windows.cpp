@@ -1,6 +1,7 @@
 #include "interface/Game.h"
 
 #include "PelmWindows/CPwButton.h"
+#include "clientserver/Client.h"
 #include "core/CStringTable.h"
 #include "interface/CDiplomacyWnd.h"
 #include "interface/CDiplomaticReportWnd.h"
@@ -121,10 +122,12 @@ void Game::Open_In_Game_Window(CPwButton *const button, CPwWindow *const window)
   if (window == nullptr) {
     return;
   }
+  // The scripts' text windows step aside while an in-game window is open.
   if (openWindow != nullptr) {
     openWindow->Show(false);
+  } else if (Client *const client = Client::Instance()) {
+    client->Hide_Popup_Windows();
   }
-  // LEAD: else hide the client's game text windows (Client::Hide_Popup_Windows) once they exist.
   End_Placement_Preview();
   window->Show(true);
   openWindow = window;
@@ -137,7 +140,9 @@ void Game::Close_Current_Window() {
   CPwWindow *const closing = openWindow;
   openWindow = nullptr;
   closing->Show(false);
-  // LEAD: show the client's game text windows again (Client::Show_Popup_Windows) once they exist.
+  if (Client *const client = Client::Instance()) {
+    client->Show_Popup_Windows();
+  }
 }
 
 void Game::Run_Requested_Load_Window() {

@@ -55,21 +55,31 @@ void Client_Manifestation::Play_Sound(const int32_t soundTag, const int32_t flag
   if (!Sound_Switches::Sound_On() || manager == nullptr) {
     return;
   }
-  Sound_Source_Link *const link = Link_For_Target(soundTag, targetId);
+  Client_Manifestation *const source = Source_For_Target(soundTag, targetId);
+  if (source == nullptr) {
+    return;
+  }
+  Sound_Source_Link &link = source->soundLink;
   // A link that already has a voice is left playing.
-  if (link != nullptr && link->soundMap != nullptr && link->voice == nullptr) {
-    manager->Register_Source(soundTag, *link, flag);
+  if (link.soundMap == nullptr || link.voice != nullptr) {
+    return;
+  }
+  // An object on the map is heard where it stands.
+  if (const Vec3<float> *const position = source->Sound_Position()) {
+    manager->Register_Object_Source(soundTag, link, *position, flag);
+  } else {
+    manager->Register_Source(soundTag, link, flag);
   }
 }
 
-// The link a sound aimed at the target plays from, its sound map set while
-// it has no voice; null when nothing may play.
-Sound_Source_Link *Client_Manifestation::Link_For_Target(const int32_t soundTag, const int32_t targetId) {
+// The manifestation whose link a sound aimed at the target plays from, its
+// link's sound map set while it has no voice; null when nothing may play.
+Client_Manifestation *Client_Manifestation::Source_For_Target(const int32_t soundTag, const int32_t targetId) {
   if (targetId == OWN_SOURCE) {
     if (soundLink.voice == nullptr) {
       soundLink.soundMap = Sound_Map_For(soundTag);
     }
-    return &soundLink;
+    return this;
   }
   Client_Side_Object *const target = Find_Held(targetId);
   if (target == nullptr) {
@@ -92,7 +102,7 @@ Sound_Source_Link *Client_Manifestation::Link_For_Target(const int32_t soundTag,
   if (source->soundLink.voice == nullptr) {
     source->soundLink.soundMap = asManifestation != nullptr ? asManifestation->Sound_Map_For(soundTag) : nullptr;
   }
-  return &source->soundLink;
+  return source;
 }
 
 void Client_Manifestation::Stop_Sound() {

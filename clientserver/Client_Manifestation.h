@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clientserver/Client_Side_Object.h"
+#include "core/Vec3.h"
 #include "sound/Sound_Source_Link.h"
 
 #include <cstdint>
@@ -34,6 +35,9 @@ class Client_Manifestation : public virtual Client_Side_Object {
   virtual void Set_Blueprint(Manifestor_Blueprint *newBlueprint) = 0;
   virtual const Sound_Map *Sound_Map_For(int32_t soundTag) const;
   virtual void Play_Sound(int32_t soundTag, int32_t flag, int32_t targetId);
+  // Where the object's sounds are heard from, kept by the object while it
+  // lives; null for one that is not on the map, heard flat.
+  virtual const Vec3<float> *Sound_Position() const { return nullptr; }
   virtual void Stop_Sound();
   virtual void Play_Music(int32_t musicTag);
   virtual void Set_Music(int32_t musicTag);
@@ -78,7 +82,7 @@ class Client_Manifestation : public virtual Client_Side_Object {
   bool Read_Effect_Between(Network_Packet &packet);
   Animation_resource *Special_Effect(int32_t specialEffectTag) const;
   void Start_Music(int32_t musicTag, bool now);
-  Sound_Source_Link *Link_For_Target(int32_t soundTag, int32_t targetId);
+  Client_Manifestation *Source_For_Target(int32_t soundTag, int32_t targetId);
 
   std::map<int32_t, Indicator *> indicators;
   Sound_Source_Link soundLink;

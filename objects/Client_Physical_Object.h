@@ -69,6 +69,8 @@ class Client_Physical_Object : public Renderable,
   void Set_Controller(Client_Side_Object *player) override;
   void On_Disabled() override;
   void On_Enabled() override;
+  // Heard where the body stands.
+  const Vec3<float> *Sound_Position() const override { return &position; }
   void On_Selected() override { Set_Selected(true); }
   void On_Deselected() override { Set_Selected(false); }
   // Message 5: the body darkens and can no longer be picked.

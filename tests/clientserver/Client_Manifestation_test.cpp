@@ -141,6 +141,9 @@ TEST_F(Client_Manifestation_Test, SoundsPlayFromTheSourceTheMessageNames) {
   Test_Manifestation member(23, services.Blueprint(5));
   presentation.hiddenId = 21;
   presentation.firstGroupMember = &member;
+  // The unit stands on the map: its sounds are heard where it stands.
+  const Vec3<float> unitPlace{40.0f, 0.0f, 7.0f};
+  unit.heardAt = &unitPlace;
 
   const auto Sound = [&](const uint8_t type, const int32_t tag, const int32_t target) {
     const auto message = Message_Of(type, [&](Network_Packet &p) {
@@ -154,7 +157,9 @@ TEST_F(Client_Manifestation_Test, SoundsPlayFromTheSourceTheMessageNames) {
   Sound(MESSAGE_PLAY_SOUND, 4, 21);  // hidden: nothing
   Sound(MESSAGE_PLAY_SOUND, 5, 22);  // the group's map, from its first member
   Sound(MESSAGE_PLAY_SOUND, 6, 99);  // not held: nothing
-  EXPECT_EQ(sound.log, (std::vector<std::string>{"register 2 flag 0", "register 3 flag 1", "register 5 flag 0"}));
+  EXPECT_EQ(sound.log,
+            (std::vector<std::string>{"register 2 flag 0", "register 3 flag 1 at 40", "register 5 flag 0"}));
+  EXPECT_EQ(sound.positions, std::vector<const Vec3<float> *>{&unitPlace});
   EXPECT_EQ(sound.links, (std::vector<Sound_Source_Link *>{&object.Own_Sound_Link(), &unit.Own_Sound_Link(),
                                                            &member.Own_Sound_Link()}));
   EXPECT_EQ(object.Own_Sound_Link().soundMap, services.Sound_Map_Of_Index(1));

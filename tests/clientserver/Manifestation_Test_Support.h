@@ -88,6 +88,13 @@ class Recording_Sound_Manager : public Sound_Manager {
     log.push_back("register " + std::to_string(soundTag) + " flag " + std::to_string(flag));
     links.push_back(&link);
   }
+  void Register_Object_Source(const int32_t soundTag, Sound_Source_Link &link, const Vec3<float> &position,
+                              const int32_t flag) override {
+    log.push_back("register " + std::to_string(soundTag) + " flag " + std::to_string(flag) + " at " +
+                  std::to_string(static_cast<int32_t>(position.x)));
+    links.push_back(&link);
+    positions.push_back(&position);
+  }
   void Play_Streamed_Sound(Sound_Handle &, Sound_Source_Link &link) override {
     log.push_back("stream");
     links.push_back(&link);
@@ -115,6 +122,7 @@ class Recording_Sound_Manager : public Sound_Manager {
 
   std::vector<std::string> log;
   std::vector<Sound_Source_Link *> links;
+  std::vector<const Vec3<float> *> positions;
 };
 
 struct Shown_Effect {
@@ -206,7 +214,11 @@ class Test_Manifestation : public Client_Manifestation {
     return Client_Manifestation::Query_Interface(interfaceId, part);
   }
 
+  // Heard from this place when set, as a body on the map is.
+  const Vec3<float> *Sound_Position() const override { return heardAt; }
+
   Kind kind;
+  const Vec3<float> *heardAt = nullptr;
   int32_t blueprintChanges = 0;
   int32_t destructions = 0;
 };

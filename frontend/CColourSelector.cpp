@@ -1,6 +1,6 @@
 #include "frontend/CColourSelector.h"
 
-#include "frontend/Destroy_Widget.h"
+#include "PelmWindows/Destroy_Widget.h"
 
 void CColourSelector::OnDestroy() {
   for (CColourItem *&item : items) {

@@ -1,6 +1,6 @@
 #include "frontend/CColourSelector.h"
 
-#include "frontend/Destroy_Widget.h"
+#include "PelmWindows/Destroy_Widget.h"
 #include "frontend/Player_Colour_ARGB.h"
 #include "frontend/Retail_window.h"
 

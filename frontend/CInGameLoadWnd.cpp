@@ -3,7 +3,7 @@
 #include "PelmWindows/CPwApplication.h"
 #include "PelmWindows/CPwButton.h"
 #include "PelmWindows/CPwListBox.h"
-#include "frontend/Destroy_Widget.h"
+#include "PelmWindows/Destroy_Widget.h"
 #include "frontend/Fill_Save_Game_List.h"
 #include "frontend/Language_Strings.h"
 #include "frontend/Retail_window.h"

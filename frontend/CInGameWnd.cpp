@@ -3,7 +3,7 @@
 #include "PelmWindows/CPwApplication.h"
 #include "frontend/CInGameLoadWnd.h"
 #include "frontend/CRetailSaveGame.h"
-#include "frontend/Destroy_Widget.h"
+#include "PelmWindows/Destroy_Widget.h"
 #include "frontend/Language_Strings.h"
 #include "frontend/Retail_button.h"
 #include "frontend/Retail_dialog.h"

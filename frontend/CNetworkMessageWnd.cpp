@@ -1,6 +1,6 @@
 #include "frontend/CNetworkMessageWnd.h"
 
-#include "frontend/Destroy_Widget.h"
+#include "PelmWindows/Destroy_Widget.h"
 #include "frontend/Language_Strings.h"
 #include "frontend/Retail_fonts.h"
 #include "frontend/Retail_window.h"

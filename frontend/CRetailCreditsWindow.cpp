@@ -1,6 +1,6 @@
 #include "frontend/CRetailCreditsWindow.h"
 
-#include "frontend/Destroy_Widget.h"
+#include "PelmWindows/Destroy_Widget.h"
 #include "frontend/Language_Strings.h"
 
 #include "PelmWindows/CPwLabel.h"

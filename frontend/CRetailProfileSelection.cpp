@@ -3,7 +3,7 @@
 #include "frontend/CQvApp.h"
 #include "frontend/CQvRegistryObj.h"
 #include "frontend/CRetailProfileCreation.h"
-#include "frontend/Destroy_Widget.h"
+#include "PelmWindows/Destroy_Widget.h"
 #include "frontend/Language_Strings.h"
 #include "frontend/Retail_dialog.h"
 #include "frontend/Retail_front_end.h"

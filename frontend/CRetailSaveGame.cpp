@@ -9,7 +9,7 @@
 #include "core/Game_file_manager.h"
 #include "frontend/CQvRegistryObj.h"
 #include "frontend/CRetailCampaignContents.h"
-#include "frontend/Destroy_Widget.h"
+#include "PelmWindows/Destroy_Widget.h"
 #include "frontend/Fill_Save_Game_List.h"
 #include "frontend/Language_Strings.h"
 #include "frontend/Retail_window.h"

@@ -2,7 +2,7 @@
 
 #include "frontend/CQvRegistryObj.h"
 #include "frontend/CRetailCampaignContents.h"
-#include "frontend/Destroy_Widget.h"
+#include "PelmWindows/Destroy_Widget.h"
 #include "frontend/Language_Strings.h"
 #include "frontend/Retail_front_end.h"
 

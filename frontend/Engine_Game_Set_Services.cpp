@@ -4,7 +4,7 @@
 #include "PelmWindows/CPwProgressBar.h"
 #include "core/CStringTable.h"
 #include "core/Text_Encoding.h"
-#include "frontend/Destroy_Widget.h"
+#include "PelmWindows/Destroy_Widget.h"
 #include "gameset/Animation_Extents.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Sound_Placement.h"

@@ -1,6 +1,6 @@
 #include "frontend/Retail_advanced_graphics_configuration_menu.h"
 
-#include "frontend/Destroy_Widget.h"
+#include "PelmWindows/Destroy_Widget.h"
 #include "frontend/Language_Strings.h"
 #include "frontend/Retail_16_32_button_with_callback.h"
 #include "frontend/Retail_dialog.h"

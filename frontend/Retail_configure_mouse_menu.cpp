@@ -1,6 +1,6 @@
 #include "frontend/Retail_configure_mouse_menu.h"
 
-#include "frontend/Destroy_Widget.h"
+#include "PelmWindows/Destroy_Widget.h"
 #include "frontend/Language_Strings.h"
 #include "frontend/Retail_front_end.h"
 #include "frontend/Retail_on_off_button.h"

@@ -2,7 +2,7 @@
 
 #include "frontend/CQvRegistryObj.h"
 #include "frontend/CRetailProfileSelection.h"
-#include "frontend/Destroy_Widget.h"
+#include "PelmWindows/Destroy_Widget.h"
 #include "frontend/Product_Version.h"
 #include "frontend/Retail_main_menu.h"
 

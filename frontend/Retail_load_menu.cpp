@@ -2,7 +2,7 @@
 
 #include "frontend/CQvApp.h"
 #include "frontend/CQvRegistryObj.h"
-#include "frontend/Destroy_Widget.h"
+#include "PelmWindows/Destroy_Widget.h"
 #include "frontend/Fill_Save_Game_List.h"
 #include "frontend/Language_Strings.h"
 #include "frontend/Retail_front_end.h"

@@ -1,6 +1,6 @@
 #include "frontend/Retail_menu_window.h"
 
-#include "frontend/Destroy_Widget.h"
+#include "PelmWindows/Destroy_Widget.h"
 #include "frontend/Retail_button.h"
 
 #include "PelmWindows/CPwLabel.h"

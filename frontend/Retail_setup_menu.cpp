@@ -1,6 +1,6 @@
 #include "frontend/Retail_setup_menu.h"
 
-#include "frontend/Destroy_Widget.h"
+#include "PelmWindows/Destroy_Widget.h"
 #include "frontend/Language_Strings.h"
 #include "frontend/Retail_configure_graphics_menu.h"
 #include "frontend/Retail_configure_mouse_menu.h"

@@ -1,7 +1,7 @@
 #include "frontend/Retail_single_player_menu.h"
 
 #include "frontend/CRetailSelectCampaign.h"
-#include "frontend/Destroy_Widget.h"
+#include "PelmWindows/Destroy_Widget.h"
 #include "frontend/Language_Strings.h"
 #include "frontend/Retail_front_end.h"
 #include "frontend/Retail_load_menu.h"

@@ -8,6 +8,7 @@
 #include "PelmWindows/CPwSkinManager.h"
 #include "PelmWindows/CPwTextBlock.h"
 #include "PelmWindows/CQuellvaneSkin.h"
+#include "PelmWindows/Destroy_Widget.h"
 #include "core/CStringTable.h"
 #include "core/Text_Encoding.h"
 #include "gameset/Clip_3D_Blueprint.h"
@@ -429,6 +430,13 @@ void Clip_Viewer::OnDestroy() {
   if (Sound_Manager *const sound = Sound_Manager::Instance(); sound != nullptr && sound->Is_Music_Playing()) {
     sound->Fade_Out_Music();
   }
+  // The toolkit's parents do not own their children: the controls go here.
+  Destroy_Widget(skipButton);
+  Destroy_Widget(repeatButton);
+  Destroy_Widget(titleLabel);
+  Destroy_Widget(textBlock);
+  Destroy_Widget(upButton);
+  Destroy_Widget(downButton);
   CPwWindow::OnDestroy();
   skipCommand.reset();
   repeatCommand.reset();

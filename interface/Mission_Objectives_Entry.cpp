@@ -2,23 +2,11 @@
 
 #include "PelmWindows/CPwBitmap.h"
 #include "PelmWindows/CPwTextBlock.h"
+#include "PelmWindows/Destroy_Widget.h"
 #include "clientserver/Client_Side_Object.h"
 #include "core/Safe_Reference_Reason_Table.h"
 
 #include <utility>
-
-namespace {
-
-template <class Widget>
-void Destroy_Widget(Widget *&widget) {
-  if (widget != nullptr) {
-    Widget *const ending = widget;
-    widget = nullptr;
-    ending->Destroy();
-  }
-}
-
-}  // namespace
 
 Mission_Objectives_Entry::Mission_Objectives_Entry(const int32_t state, const int32_t key, const wchar_t *const text,
                                                    std::string sprite)

@@ -3,6 +3,7 @@
 #include "PelmWindows/CPwApplication.h"
 #include "PelmWindows/CPwBitmap.h"
 #include "PelmWindows/CPwButton.h"
+#include "PelmWindows/Destroy_Widget.h"
 #include "PelmWindows/CPwCommandHandler.h"
 #include "PelmWindows/CPwLabel.h"
 #include "PelmWindows/CPwRenderer.h"
@@ -62,15 +63,6 @@ void Set_Pixel_Edges(CPwWidget &widget, const int32_t left, const int32_t top, c
   widget.SetTop(top, CPwWidget::EDGE_FROM_NEAR);
   widget.SetRight(right, CPwWidget::EDGE_FROM_NEAR);
   widget.SetBottom(bottom, CPwWidget::EDGE_FROM_NEAR);
-}
-
-template <class Widget>
-void Destroy_Widget(Widget *&widget) {
-  if (widget != nullptr) {
-    Widget *const ending = widget;
-    widget = nullptr;
-    ending->Destroy();
-  }
 }
 
 // Whether the renderer can show the image file.

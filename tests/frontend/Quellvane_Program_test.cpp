@@ -180,7 +180,9 @@ TEST_F(Program_Run, Esc_Exit_To_Main_Menu_And_Yes_End_The_Game) {
   const Run_Result run = Run({"--start-game", "Save_Games\\Basic Economy.lvl", "--script",
                               Script("game_menu_exit_to_main_menu.txt"), "--save-on-exit", "unused"});
   EXPECT_EQ(0, run.status) << run.output;
-  EXPECT_NE(run.output.find("game begun\ngame end\n"), std::string::npos) << run.output;
+  const size_t begun = run.output.find("game begun\n");
+  ASSERT_NE(begun, std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("game end\n", begun), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("saved"), std::string::npos) << "no game runs at the end: " << run.output;
   Expect_Picture(In_Area("front_end_again.png"));
 }

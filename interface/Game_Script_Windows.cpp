@@ -11,10 +11,14 @@
 Game_Script_Windows::Game_Script_Windows(CPwWidget &parent, Mission_Objectives_Window *const objectives)
     : parent(parent), objectives(objectives) {}
 
-// The windows go with the game screen; they no longer report to this list.
+// The windows still open go with the game screen: the toolkit's parents do
+// not own their children.
 Game_Script_Windows::~Game_Script_Windows() {
-  for (CGameTextWindow *const window : textWindows) {
+  const std::vector<CGameTextWindow *> open = std::move(textWindows);
+  textWindows.clear();
+  for (CGameTextWindow *const window : open) {
     window->Set_On_Destroy(nullptr);
+    window->Destroy();
   }
 }
 

@@ -4,6 +4,7 @@
 #include "frontend/CInGameLoadWnd.h"
 #include "frontend/CRetailSaveGame.h"
 #include "PelmWindows/Destroy_Widget.h"
+#include "PelmWindows/Widget_Edges.h"
 #include "frontend/Language_Strings.h"
 #include "frontend/Retail_button.h"
 #include "frontend/Retail_dialog.h"
@@ -34,13 +35,6 @@ constexpr Menu_Button MENU_BUTTONS[] = {
     {CInGameWnd::RETURN_TO_GAME, "Return To Game", "IN_GAME_Return_To_Game", true},
 };
 
-void Place(CPwWidget &widget, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  widget.SetLeft(left, CPwWidget::EDGE_FROM_CENTRE);
-  widget.SetTop(top, CPwWidget::EDGE_FROM_CENTRE);
-  widget.SetRight(right, CPwWidget::EDGE_FROM_CENTRE);
-  widget.SetBottom(bottom, CPwWidget::EDGE_FROM_CENTRE);
-}
-
 void Post(const int32_t code) {
   if (Game_App *const app = Game_App::Instance()) {
     app->PostAppMessage(code, 0, 0);
@@ -62,7 +56,7 @@ void CInGameWnd::OnCreate() {
   ShowCloseButton(false);
   SetNoFocus(true);
   SetSkin(Retail_window::Get_Game_Skin(), false);
-  Place(*this, -200, -212, 200, 212);
+  Place_From_Centre(*this, -200, -212, 200, 212);
   for (const Menu_Button &entry : MENU_BUTTONS) {
     if (network && !entry.network) {
       continue;
@@ -76,7 +70,7 @@ void CInGameWnd::OnCreate() {
     button->SetSkin(Retail_window::Get_Game_Skin(), false);
     const int32_t top = static_cast<int32_t>(-192.5 + 55.0 * static_cast<double>(buttons.size()));
     AddChild(button);
-    Place(*button, -125, top, 125, top + 30);
+    Place_From_Centre(*button, -125, top, 125, top + 30);
     button->AddCommand(PW_EVENT_CLICK, &menuCommand);
     button->Show(true);
     buttons.push_back(button);
@@ -164,7 +158,7 @@ void CInGameWnd::Run_Save_Dialog() {
   CRetailSaveGame *dialog = new CRetailSaveGame;
   CPwApplication &app = CPwApplication::Instance();
   app.AddChild(dialog);
-  Place(*dialog, -240, -210, 240, 210);
+  Place_From_Centre(*dialog, -240, -210, 240, 210);
   Show(false);
   dialog->Show(true);
   app.RunModal(dialog, true);

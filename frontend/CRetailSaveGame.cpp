@@ -10,6 +10,7 @@
 #include "frontend/CQvRegistryObj.h"
 #include "frontend/CRetailCampaignContents.h"
 #include "PelmWindows/Destroy_Widget.h"
+#include "PelmWindows/Widget_Edges.h"
 #include "frontend/Fill_Save_Game_List.h"
 #include "frontend/Language_Strings.h"
 #include "frontend/Retail_window.h"
@@ -36,14 +37,6 @@ CPwButton *Make_Button(CPwWindow &window, const char *name, const wchar_t *key, 
   button->AddCommand(PW_EVENT_CLICK, command);
   button->Show(true);
   return button;
-}
-
-void Place(CPwWidget &widget, const int32_t left, const int32_t leftMode, const int32_t top, const int32_t topMode,
-           const int32_t right, const int32_t rightMode, const int32_t bottom, const int32_t bottomMode) {
-  widget.SetLeft(left, leftMode);
-  widget.SetTop(top, topMode);
-  widget.SetRight(right, rightMode);
-  widget.SetBottom(bottom, bottomMode);
 }
 
 std::wstring Cut_At_Last_Point(std::wstring name) {
@@ -85,7 +78,7 @@ void CRetailSaveGame::OnCreate() {
   list = new CPwListBox;
   list->SetName("previously saved games");
   AddChild(list);
-  Place(*list, 20, EDGE_FROM_NEAR, 20, EDGE_FROM_NEAR, 20, EDGE_FROM_FAR, 100, EDGE_FROM_FAR);
+  Place_Edges(*list, 20, EDGE_FROM_NEAR, 20, EDGE_FROM_NEAR, 20, EDGE_FROM_FAR, 100, EDGE_FROM_FAR);
   list->SetFont(proportional_15, true);
   list->SetSkin(Retail_window::Get_Game_Skin(), true);
   list->AddColumn(L"", 1.0f);
@@ -95,7 +88,7 @@ void CRetailSaveGame::OnCreate() {
 
   nameBox->SetName("Filename editbox");
   AddChild(nameBox);
-  Place(*nameBox, 20, EDGE_FROM_NEAR, 85, EDGE_FROM_FAR, 20, EDGE_FROM_FAR, 60, EDGE_FROM_FAR);
+  Place_Edges(*nameBox, 20, EDGE_FROM_NEAR, 85, EDGE_FROM_FAR, 20, EDGE_FROM_FAR, 60, EDGE_FROM_FAR);
   nameBox->SetFont(proportional_20, false);
   nameBox->SetSkin(Retail_window::Get_Game_Skin(), false);
   nameBox->SetMaxLength(NAME_LIMIT);
@@ -105,9 +98,9 @@ void CRetailSaveGame::OnCreate() {
   nameBox->Show(true);
 
   saveButton = Make_Button(*this, "Save button", L"SAVE_GAME_SAVE", saveCommand.get());
-  Place(*saveButton, 275, EDGE_FROM_FAR, 45, EDGE_FROM_FAR, 155, EDGE_FROM_FAR, 20, EDGE_FROM_FAR);
+  Place_Edges(*saveButton, 275, EDGE_FROM_FAR, 45, EDGE_FROM_FAR, 155, EDGE_FROM_FAR, 20, EDGE_FROM_FAR);
   cancelButton = Make_Button(*this, "Cancel button", L"MAIN_MENU_CANCEL_BUTTON", cancelCommand.get());
-  Place(*cancelButton, 140, EDGE_FROM_FAR, 45, EDGE_FROM_FAR, 20, EDGE_FROM_FAR, 20, EDGE_FROM_FAR);
+  Place_Edges(*cancelButton, 140, EDGE_FROM_FAR, 45, EDGE_FROM_FAR, 20, EDGE_FROM_FAR, 20, EDGE_FROM_FAR);
 }
 
 void CRetailSaveGame::OnDestroy() {

@@ -7,6 +7,7 @@
 #include "PelmWindows/CPwLabel.h"
 #include "PelmWindows/CPwSkin.h"
 #include "PelmWindows/CQuellvaneSkin.h"
+#include "PelmWindows/Widget_Edges.h"
 #include "frontend/Language_Strings.h"
 
 namespace {
@@ -37,13 +38,6 @@ Captions Captions_Of(const int32_t kind) {
   }
 }
 
-void Place(CPwWidget &widget, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  widget.SetLeft(left, CPwWidget::EDGE_FROM_CENTRE);
-  widget.SetTop(top, CPwWidget::EDGE_FROM_CENTRE);
-  widget.SetRight(right, CPwWidget::EDGE_FROM_CENTRE);
-  widget.SetBottom(bottom, CPwWidget::EDGE_FROM_CENTRE);
-}
-
 Retail_button *Make_Button(CPwWidget &parent, const char *captionKey, CPwCommand *command) {
   Retail_button *const button = new Retail_button;
   if (captionKey != nullptr) {
@@ -69,16 +63,16 @@ void Retail_dialog::OnCreate() {
     return;
   }
   CPwWindow::OnCreate();
-  Place(*this, -HALF_WIDTH, -HALF_HEIGHT, HALF_WIDTH, HALF_HEIGHT);
+  Place_From_Centre(*this, -HALF_WIDTH, -HALF_HEIGHT, HALF_WIDTH, HALF_HEIGHT);
 
   const Captions captions = Captions_Of(kind);
   firstButton = Make_Button(*this, captions.first, &acceptCommand);
   if (captions.second != nullptr) {
     secondButton = Make_Button(*this, captions.second, &declineCommand);
-    Place(*firstButton, -162, BUTTON_TOP, -12, BUTTON_BOTTOM);
-    Place(*secondButton, 12, BUTTON_TOP, 162, BUTTON_BOTTOM);
+    Place_From_Centre(*firstButton, -162, BUTTON_TOP, -12, BUTTON_BOTTOM);
+    Place_From_Centre(*secondButton, 12, BUTTON_TOP, 162, BUTTON_BOTTOM);
   } else {
-    Place(*firstButton, -75, BUTTON_TOP, 75, BUTTON_BOTTOM);
+    Place_From_Centre(*firstButton, -75, BUTTON_TOP, 75, BUTTON_BOTTOM);
   }
 
   textLabel = new CPwLabel;
@@ -88,7 +82,7 @@ void Retail_dialog::OnCreate() {
   textLabel->horizontalAlignment = CPwLabel::ALIGN_CENTRE;
   AddChild(textLabel);
   textLabel->Show(true);
-  Place(*textLabel, -HALF_WIDTH, TEXT_TOP, HALF_WIDTH, TEXT_BOTTOM);
+  Place_From_Centre(*textLabel, -HALF_WIDTH, TEXT_TOP, HALF_WIDTH, TEXT_BOTTOM);
 }
 
 void Retail_dialog::OnDestroy() {

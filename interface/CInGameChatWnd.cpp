@@ -8,6 +8,7 @@
 #include "PelmWindows/CPwRadioButton.h"
 #include "PelmWindows/CPwSkinManager.h"
 #include "PelmWindows/CQuellvaneSkin.h"
+#include "PelmWindows/Widget_Edges.h"
 #include "clientserver/Client.h"
 #include "clientserver/Network_Packet.h"
 #include "core/CStringTable.h"
@@ -38,14 +39,6 @@ constexpr int32_t FAR = CPwWidget::EDGE_FROM_FAR;
 constexpr int32_t CENTRE = CPwWidget::EDGE_FROM_CENTRE;
 
 CPwSkin *Game_Skin() { return CPwSkinManager::Instance().FindSkin(CQuellvaneSkin::ID); }
-
-void Place(CPwWidget &widget, const int32_t left, const int32_t leftMode, const int32_t top, const int32_t topMode,
-           const int32_t right, const int32_t rightMode, const int32_t bottom, const int32_t bottomMode) {
-  widget.SetLeft(left, leftMode);
-  widget.SetTop(top, topMode);
-  widget.SetRight(right, rightMode);
-  widget.SetBottom(bottom, bottomMode);
-}
 
 uint32_t Opaque_Colour(const int32_t colourIndex) {
   const uint32_t rgb = colourIndex >= 0 && colourIndex < static_cast<int32_t>(PLAYER_COLOUR_COUNT)
@@ -86,7 +79,7 @@ void CInGameChatWnd::OnCreate() {
   messageList->AddColumn(L"", 1.0f - NAME_COLUMN);
   messageList->Show(true);
   AddChild(messageList);
-  Place(*messageList, 15, NEAR, 5, NEAR, 150, FAR, 100, FAR);
+  Place_Edges(*messageList, 15, NEAR, 5, NEAR, 150, FAR, 100, FAR);
   label = new CPwLabel;
   label->SetName("Message label");
   label->text = Global_String_Table().Lookup(L"NETWORK_MESSAGE");
@@ -94,7 +87,7 @@ void CInGameChatWnd::OnCreate() {
   label->SetFont(LABEL_FONT, false);
   label->Show(true);
   AddChild(label);
-  Place(*label, 15, NEAR, 90, FAR, 105, FAR, 65, FAR);
+  Place_Edges(*label, 15, NEAR, 90, FAR, 105, FAR, 65, FAR);
   textLine = new CMessageEditBox(*this);
   textLine->SetName("Network message window");
   textLine->SetSkin(Game_Skin(), false);
@@ -102,7 +95,7 @@ void CInGameChatWnd::OnCreate() {
   textLine->SetMaxLength(MAX_LINE);
   textLine->Show(true);
   AddChild(textLine);
-  Place(*textLine, 105, NEAR, 90, FAR, 150, FAR, 65, FAR);
+  Place_Edges(*textLine, 105, NEAR, 90, FAR, 150, FAR, 65, FAR);
   closeCommand = std::make_unique<TPwCommand<CInGameChatWnd>>(this, &CInGameChatWnd::Close, this);
   closeButton = new CPwButton;
   closeButton->SetName("Close button");
@@ -112,7 +105,7 @@ void CInGameChatWnd::OnCreate() {
   closeButton->AddCommand(PW_EVENT_CLICK, closeCommand.get());
   closeButton->Show(true);
   AddChild(closeButton);
-  Place(*closeButton, -75, CENTRE, 45, FAR, 75, CENTRE, 10, FAR);
+  Place_Edges(*closeButton, -75, CENTRE, 45, FAR, 75, CENTRE, 10, FAR);
 }
 
 void CInGameChatWnd::OnDestroy() {
@@ -166,7 +159,7 @@ void CInGameChatWnd::Create_Recipient_Button(Player_Record &record) {
   button->Show(true);
   AddChild(button);
   button->SetChecked(true);
-  Place(*button, 135, FAR, nextButtonTop + 5, NEAR, 5, FAR, nextButtonTop + 30, NEAR);
+  Place_Edges(*button, 135, FAR, nextButtonTop + 5, NEAR, 5, FAR, nextButtonTop + 30, NEAR);
   buttons[static_cast<size_t>(buttonCount)] = button;
   nextButtonTop += BUTTON_STEP;
   ++buttonCount;

@@ -143,7 +143,7 @@ TEST_F(Host_Configuration, CountButtonsLatchAndLeavingKeepsTheChoice) {
 
   // Leaving the screen keeps the choices: the count as its caption less one.
   Name_The_Game();
-  Click(*menu->Get_Dedicated_Button());
+  Click(menu->Get_Dedicated_Button()->GetInnerButton());
   EXPECT_TRUE(menu->Get_Dedicated_Button()->IsChecked());
   Click(*menu->Get_Cancel_Button());
   EXPECT_EQ(Stored_Max_Players(), 1);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CColourSelector;
 class CLobbyMsgList;
@@ -80,6 +81,10 @@ class CRetailMultiplayerServerLobby : public Retail_menu_window, public CDPServe
   void SetMinimumPlayers(int32_t count);
   // Reads the map list again.
   void RefreshMaps();
+  // Sends the game settings to every player when a player joined since a
+  // map was chosen, or when the last sending is more than two seconds old.
+  // Runs after each drawing of the window.
+  void Send_Settings_When_Due();
 
   // CDPServerLobbyCallback
   void OnLobbyMessage(const std::wstring &sender, const std::wstring &text, int32_t colour) override;
@@ -136,7 +141,6 @@ class CRetailMultiplayerServerLobby : public Retail_menu_window, public CDPServe
   void Update_Kick_Mode();
   // The list row of the player; -1 when none.
   int32_t Find_Row(int32_t playerId) const;
-  void Set_Row_Colour(int32_t playerId, int32_t colour);
   void Fill_Game_Settings() const;
 
   CRetailMultiplayerMapSelection *mapSelection = nullptr;
@@ -169,6 +173,9 @@ class CRetailMultiplayerServerLobby : public Retail_menu_window, public CDPServe
   CPwTabCtrl *tabControl = nullptr;
   CPwTabPageContent *chatPage = nullptr;
   CPwTabPageContent *settingsPage = nullptr;
+  // The DirectPlay id of each row's player, row by row: rows are found by
+  // id without reading the session's records, which end with the session.
+  std::vector<int32_t> rowPlayerIds;
   std::string sessionInfoText;
   // Tick counts (milliseconds) of the last settings broadcast.
   uint32_t lastSettingsBroadcast = 0;

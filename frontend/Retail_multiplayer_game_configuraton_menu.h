@@ -4,6 +4,7 @@
 
 #include "PelmWindows/CPwPushButton.h"
 #include "PelmWindows/TPwCommand.h"
+#include "clientserver/DirectPlay_Settings.h"
 
 #include <array>
 #include <cstdint>
@@ -78,6 +79,10 @@ class Retail_multiplayer_game_configuraton_menu : public Retail_menu_window {
   CCustomButton *Get_Count_Button(int32_t index) const;
   Retail_dialog *Get_Exit_Dialog() const { return exitDialog; }
 
+  // The settings the next session is made with; the program's
+  // (Program_DirectPlay_Settings) until set.
+  void Set_Session_Settings(const DirectPlay_Settings &settings);
+
  protected:
   ~Retail_multiplayer_game_configuraton_menu() override = default;
 
@@ -92,4 +97,6 @@ class Retail_multiplayer_game_configuraton_menu : public Retail_menu_window {
   std::array<CCustomButton *, COUNT_BUTTONS> countButtons{};
   Retail_dialog *exitDialog = nullptr;
   TPwCommand<Retail_multiplayer_game_configuraton_menu> countCommand;
+  bool sessionSettingsSet = false;
+  DirectPlay_Settings sessionSettings;
 };

@@ -61,13 +61,16 @@ class Retail_browse_multiplayer_games : public Retail_menu_window, public CDPHos
   CPwEditBox *Get_Name_Box() const { return nameBox; }
   // The instance of the game selected last; all zero when none.
   const platform::Net_Guid &Get_Remembered_Host() const { return rememberedHost; }
+  // Where the browser looks when the command line named no address: empty
+  // searches the local network; tests name a loopback address.
+  void Set_Local_Search_Address(const std::string &address) { localSearchAddress = address; }
 
  protected:
   ~Retail_browse_multiplayer_games() override = default;
 
  private:
   int32_t Row_Of_Key(int32_t key) const;
-  bool Join_Selected();
+  void Hide_Behind_Looking_Window();
 
   CRetailMultiplayerClientLobby *clientLobby = nullptr;
   CRetailLookingForServerWnd *lookingForServer = nullptr;
@@ -78,4 +81,7 @@ class Retail_browse_multiplayer_games : public Retail_menu_window, public CDPHos
   Retail_list_box *sessionsList = nullptr;
   CPwEditBox *nameBox = nullptr;
   platform::Net_Guid rememberedHost{};
+  // Set while the browser selects a stand-in row itself.
+  bool selectingByItself = false;
+  std::string localSearchAddress;
 };

@@ -33,11 +33,19 @@ using platform::Net_Result;
 
 namespace {
 
+// The join start's parameter, whichever form the message's first argument
+// takes there.
+template <class Result, class Class, class Argument>
+Argument First_Argument(Result (Class::*)(Argument));
+using Join_Argument = decltype(First_Argument(&CQvApp::StartNetworkGameAsClient));
+
 // The application that records the joins it is asked to start.
 class Recording_App : public CQvApp {
  public:
   explicit Recording_App(CQvRegistryObj &settings) : CQvApp(settings) {}
-  void StartNetworkGameAsClient(const uintptr_t lobby) override { joined.push_back(lobby); }
+  void StartNetworkGameAsClient(const Join_Argument lobby) override {
+    joined.push_back(reinterpret_cast<uintptr_t>(lobby));
+  }
   std::vector<uintptr_t> joined;
 
  protected:

@@ -14,13 +14,13 @@
 #include "clientserver/DirectPlay_Objects.h"
 #include "clientserver/Network_App_Message.h"
 #include "core/Diagnostic_Trace.h"
-#include "core/Text_Encoding.h"
 #include "frontend/CColourSelector.h"
 #include "frontend/CLobbyMsgList.h"
 #include "frontend/Command_Line.h"
 #include "frontend/Language_Strings.h"
-#include "frontend/Player_Colour_ARGB.h"
 #include "frontend/Multiplayer_Game_Settings.h"
+#include "frontend/Player_Colour_ARGB.h"
+#include "frontend/Report_Text.h"
 #include "frontend/Retail_front_end.h"
 #include "frontend/Retail_list_box.h"
 #include "interface/Game_App.h"
@@ -45,18 +45,6 @@ constexpr uint8_t VICTORY_MANOR = 0;
 constexpr uint8_t VICTORY_DESTROY_ENEMY = 1;
 
 std::wstring Text(const char *key) { return Language_Strings().LookupNarrow(key); }
-
-// A name from a peer on one report line: control characters would break
-// the line, or start a forged one.
-std::string Report_Text(const std::wstring &text) {
-  std::wstring shown = text;
-  for (wchar_t &c : shown) {
-    if (c < L' ' || c == 0x7F) {
-      c = L' ';
-    }
-  }
-  return Wide_To_Utf8(shown);
-}
 
 bool Is_Player_Colour(const int32_t colour) {
   return colour >= CColourSelector::FIRST_COLOUR &&

@@ -382,7 +382,9 @@ void CRetailMultiplayerClientLobby::OnConnectionEnded(const platform::Net_Result
   const char *const textKey = reason == platform::Net_Result::Connection_Closed
                                   ? "NETWORK_CONNECTION_WAS_TERMINATED_BY_THE_SERVER"
                                   : "NETWORK_CONNECTION_TO_THE_SERVER_HAS_BEEN_LOST";
-  PwMessageBox(Text("NETWORK_NETWORK_CLIENT"), Text(textKey), PW_MESSAGE_BOX_OK, true);
+  // Told from inside the client's pump: the box's loop must not run the
+  // per-frame step, which would pump the client again from within itself.
+  PwMessageBox(Text("NETWORK_NETWORK_CLIENT"), Text(textKey), PW_MESSAGE_BOX_OK, false);
   if (CDirectPlay8Client *const client = DirectPlay_Client()) {
     client->Close();
   }

@@ -102,8 +102,10 @@ void Retail_browse_multiplayer_games::OnCreate() {
 
   const Command_Line_Options &options = Process_Command_Line();
   if (options.join) {
+    // Over the front end rather than beside it: a click on the flag raises
+    // the front end, which would bury a sibling and its only button.
     lookingForServer = new CRetailLookingForServerWnd(options.serverAddress);
-    CPwApplication::Instance().AddChild(lookingForServer);
+    frontEnd->AddChild(lookingForServer);
     lookingForServer->Show(false);
   }
 

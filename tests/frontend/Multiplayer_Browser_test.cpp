@@ -171,8 +171,12 @@ class Multiplayer_Browser : public ::testing::Test {
     float r = 0.0f;
     float b = 0.0f;
     widget.GetScreenRect(l, t, r, b);
-    renderer.cursorX = (l + r) / 2;
-    renderer.cursorY = (t + b) / 2;
+    Click_At((l + r) / 2, (t + b) / 2);
+  }
+
+  void Click_At(const float x, const float y) {
+    renderer.cursorX = x;
+    renderer.cursorY = y;
     app->OnMessage(CPwApplication::WM_MOUSEMOVE, 0, 0);
     app->OnMessage(CPwApplication::WM_LBUTTONDOWN, 1, 0);
     app->OnMessage(CPwApplication::WM_LBUTTONUP, 0, 0);
@@ -271,6 +275,8 @@ TEST_F(Multiplayer_Browser, The_Command_Line_Join_Acts_Once_And_Backing_Out_Reac
   Click(*multiplayer->Get_Buttons()[1]);
   EXPECT_EQ(Top(), browser);
   ASSERT_TRUE(looking.IsVisible());
+  // A click on the flag beside it leaves the window and its button on top.
+  Click_At(20.0f, 20.0f);
   Click(*looking.Get_Cancel_Button());
   EXPECT_EQ(DirectPlay_Client(), nullptr);
   EXPECT_FALSE(app->IsQuitting());

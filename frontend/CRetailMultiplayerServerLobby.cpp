@@ -382,7 +382,8 @@ void CRetailMultiplayerServerLobby::Broadcast_Map_Info(const Multiplayer_Map_Inf
   if (server == nullptr) {
     return;
   }
-  const platform::Net_Bytes bytes = Network_App_Message::Encode_Selected_Map(Selected_Map_Message{map.minimap, map.displayName});
+  const platform::Net_Bytes bytes =
+      Network_App_Message::Encode_Selected_Map(Selected_Map_Message{map.minimap, map.displayName});
   server->Send_To_All(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
@@ -393,7 +394,8 @@ const Multiplayer_Map_Info *CRetailMultiplayerServerLobby::Selected_Map() const 
 int32_t CRetailMultiplayerServerLobby::OK() {
   Fill_Game_Settings();
   CDirectPlay8Server *const server = DirectPlay_Server();
-  const DirectPlay_Player_Record *const host = server != nullptr ? server->Find_Player_Unlocked(HOST_PLAYER_ID) : nullptr;
+  const DirectPlay_Player_Record *const host =
+      server != nullptr ? server->Find_Player_Unlocked(HOST_PLAYER_ID) : nullptr;
   if (host != nullptr && !server->Is_Dedicated() && host->colour == -1) {
     Show_Box("NETWORK_SERVER_LOBBY", "NETWORK_YOU_MUST_SELECT_A_COLOUR_BEFORE_YOU_CAN_START");
     return 0;

@@ -267,6 +267,7 @@ void CRetailMultiplayerServerLobby::Build_Settings_Page() {
       Make_Button(*settingsPage, SELECT_MAP_BUTTON, "select map", "MULTIPLAYER_GAME_SELECT_MAP", &selectMapCommand);
   mapNameLabel = Make_Label(*settingsPage, MAP_NAME_LABEL, "Map name label", Text("NETWORK_MAP_NAME"));
   mapFileLabel = Make_Label(*settingsPage, MAP_FILE_LABEL, "Map filename label", L"");
+  mapFileLabel->SetColour(MAP_FILE_COLOUR, false);
   maxUnitsLabel = Make_Label(*settingsPage, MAX_UNITS_LABEL, "Max units label", Text("NETWORK_MAX_UNITS"));
   maxUnitsSpin = Make_Spin(*settingsPage, MAX_UNITS_SPIN, "Max units spin", "Interface\\InGame\\Top Panel\\player1.tga",
                            MAX_UNITS_RANGE);

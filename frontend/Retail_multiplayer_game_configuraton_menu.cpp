@@ -6,6 +6,7 @@
 #include "frontend/Command_Line.h"
 #include "frontend/Language_Strings.h"
 #include "frontend/Program_DirectPlay_Settings.h"
+#include "frontend/Report_Text.h"
 #include "frontend/Retail_dialog.h"
 #include "frontend/Retail_front_end.h"
 
@@ -17,7 +18,6 @@
 #include "PelmWindows/Widget_Edges.h"
 #include "clientserver/CDirectPlay8Server.h"
 #include "clientserver/DirectPlay_Objects.h"
-#include "core/Text_Encoding.h"
 
 #include <cstdio>
 #include <string>
@@ -247,7 +247,7 @@ int32_t Retail_multiplayer_game_configuraton_menu::OK() {
     Delete_DirectPlay_Server();
     return 0;
   }
-  std::printf("net hosting \"%s\" players %d\n", Wide_To_Utf8(sessionName).c_str(), maximumPlayers);
+  std::printf("net hosting \"%s\" players %d\n", Report_Text(sessionName).c_str(), maximumPlayers);
   std::fflush(stdout);
 
   serverLobby->SetMinimumPlayers(maximumPlayers);

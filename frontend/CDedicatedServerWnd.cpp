@@ -127,7 +127,11 @@ void CDedicatedServerWnd::Draw(Draw_context &context) {
 
 void CDedicatedServerWnd::Cancel() {
   End_Game();
-  CPwApplication::Instance().EndModal();
+  // Outside a modal loop the innermost loop is the program's own.
+  CPwApplication &application = CPwApplication::Instance();
+  if (!application.GetModalList().empty()) {
+    application.EndModal();
+  }
 }
 
 void CDedicatedServerWnd::Fill_Player_List() {

@@ -30,7 +30,8 @@ class CDedicatedServerWnd : public Retail_menu_window, public CDedicatedServerCa
   void OnDestroy() override;
   // Writes every row's latency, then draws as every front-end window.
   void Draw(Draw_context &context) override;
-  // Ends the game (application message 513) and the innermost modal loop.
+  // Ends the game (application message 513) and the innermost modal loop,
+  // never the program's main loop.
   void Cancel() override;
   // The window has no OK; nothing closes it from here.
   int32_t OK() override { return 0; }

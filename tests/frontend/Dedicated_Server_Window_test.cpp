@@ -201,11 +201,33 @@ TEST_F(Dedicated_Server_Window, APlayerWhoLeavesVanishesFromTheList) {
   EXPECT_EQ(Names(), std::vector<std::wstring>{L"(sd) Hal"});
 }
 
-TEST_F(Dedicated_Server_Window, ShutDownHidesTheWindowAndEndsTheGameAsCancelDoes) {
+TEST_F(Dedicated_Server_Window, ShutDownHidesTheWindowAndEndsTheGame) {
   Click(*window->Get_Shutdown_Button());
   EXPECT_FALSE(window->IsVisible());
   EXPECT_EQ(posted.codes, std::vector<int32_t>{Game_App::APP_END_GAME});
-  window->Cancel();
+}
+
+TEST_F(Dedicated_Server_Window, CancelEndsTheGameAndAModalLoopButNeverTheMainLoop) {
+  // In the main loop: it runs on to the frame that ends it.
+  renderer->onFrame = [&](const uint32_t frame) {
+    if (frame == 1) {
+      window->Cancel();
+    } else if (frame == 3) {
+      application->EndModal();
+    }
+  };
+  const uint32_t start = renderer->frames;
+  renderer->frames = 0;
+  application->Run(false);
+  EXPECT_EQ(renderer->frames, 3u);
+
+  // In a modal loop: that loop ends after the frame.
+  renderer->frames = 0;
+  CPwWindow *const modal = new CPwWindow;
+  application->RunModal(modal, false);
+  EXPECT_EQ(renderer->frames, 1u);
+  modal->Destroy();
+  renderer->frames = start;
   EXPECT_EQ(posted.codes, (std::vector<int32_t>{Game_App::APP_END_GAME, Game_App::APP_END_GAME}));
 }
 

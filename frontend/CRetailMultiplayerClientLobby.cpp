@@ -53,33 +53,49 @@ bool Is_Player_Colour(const int32_t colour) {
 
 void *Row_Data(const int32_t playerId) { return reinterpret_cast<void *>(static_cast<intptr_t>(playerId)); }
 
+// A control's four edges in its parent, each in its own mode.
+struct Edges {
+  int32_t left;
+  int32_t leftMode;
+  int32_t top;
+  int32_t topMode;
+  int32_t right;
+  int32_t rightMode;
+  int32_t bottom;
+  int32_t bottomMode;
+};
+
+// Placed before it is added: a control such as the radio button sizes its
+// parts by its own rectangle when it is created.
 template <class Widget>
-Widget *Add(CPwWidget &parent, Widget *widget, const char *name, const char *font) {
+Widget *Add(CPwWidget &parent, Widget *widget, const char *name, const char *font, const Edges &edges) {
   widget->SetName(name);
   if (font != nullptr) {
     widget->SetFont(font, true);
   }
+  Place_Edges(*widget, edges.left, edges.leftMode, edges.top, edges.topMode, edges.right, edges.rightMode, edges.bottom,
+              edges.bottomMode);
   widget->Show(true);
   parent.AddChild(widget);
   return widget;
 }
 
-CPwLabel *Add_Label(CPwWidget &parent, const char *name, const char *textKey) {
-  CPwLabel *const label = Add(parent, new CPwLabel, name, Retail_fonts::morpheus_20);
+CPwLabel *Add_Label(CPwWidget &parent, const char *name, const char *textKey, const Edges &edges) {
+  CPwLabel *const label = Add(parent, new CPwLabel, name, Retail_fonts::morpheus_20, edges);
   if (textKey != nullptr) {
     label->text = Text(textKey);
   }
   return label;
 }
 
-CPwEditBox *Add_Shown_Value(CPwWidget &parent, const char *name) {
-  CPwEditBox *const box = Add(parent, new CPwEditBox, name, Retail_fonts::morpheus_20);
+CPwEditBox *Add_Shown_Value(CPwWidget &parent, const char *name, const Edges &edges) {
+  CPwEditBox *const box = Add(parent, new CPwEditBox, name, Retail_fonts::morpheus_20, edges);
   box->Enable(false);
   return box;
 }
 
-CPwBitmap *Add_Image(CPwWidget &parent, const char *name, const char *image) {
-  CPwBitmap *const bitmap = Add(parent, new CPwBitmap, name, nullptr);
+CPwBitmap *Add_Image(CPwWidget &parent, const char *name, const char *image, const Edges &edges) {
+  CPwBitmap *const bitmap = Add(parent, new CPwBitmap, name, nullptr, edges);
   bitmap->SetImage(image);
   return bitmap;
 }
@@ -137,75 +153,61 @@ void CRetailMultiplayerClientLobby::OnCreate() {
 
 void CRetailMultiplayerClientLobby::Create_Chat_Page() {
   CPwWidget &page = *chatPage;
-  playersList = Add(page, new Retail_list_box, "Players list", proportional_15);
+  playersList =
+      Add(page, new Retail_list_box, "Players list", proportional_15, {15, NEAR, 15, NEAR, 270, FAR, 155, NEAR});
   playersList->AddColumn(L"", NAME_COLUMN);
   playersList->AddColumn(L"", READY_COLUMN);
   playersList->ShowHeaders(false);
   playersList->SetSelectionColour(TRANSPARENT);
   playersList->SetHoverColour(TRANSPARENT);
   playersList->SetScrollBarWidth(LIST_SCROLL_BAR_WIDTH);
-  Place_Edges(*playersList, 15, NEAR, 15, NEAR, 270, FAR, 155, NEAR);
 
-  readyButton = Add(page, new CPwRadioButton, "Ready button", morpheus_20);
+  readyButton = Add(page, new CPwRadioButton, "Ready button", morpheus_20, {160, FAR, 130, NEAR, 5, FAR, 155, NEAR});
   readyButton->SetText(Text("NETWORK_READY"));
   readyButton->AddCommand(PW_EVENT_CLICK, &readyCommand);
-  Place_Edges(*readyButton, 160, FAR, 130, NEAR, 5, FAR, 155, NEAR);
 
-  chatList = Add(page, new CLobbyMsgList, "Chat message list", proportional_15);
-  Place_Edges(*chatList, 15, NEAR, 165, NEAR, 15, FAR, 245, NEAR);
-
-  chatLabel = Add_Label(page, "Chat message label", "NETWORK_MESSAGE");
-  Place_Edges(*chatLabel, 15, NEAR, 260, NEAR, 105, FAR, 290, NEAR);
-
-  chatEditBox = Add(page, new CMessageEditBox, "Chat message editbox", CHAT_EDIT_FONT);
+  chatList =
+      Add(page, new CLobbyMsgList, "Chat message list", proportional_15, {15, NEAR, 165, NEAR, 15, FAR, 245, NEAR});
+  chatLabel = Add_Label(page, "Chat message label", "NETWORK_MESSAGE", {15, NEAR, 260, NEAR, 105, FAR, 290, NEAR});
+  chatEditBox =
+      Add(page, new CMessageEditBox, "Chat message editbox", CHAT_EDIT_FONT, {90, NEAR, 260, NEAR, 15, FAR, 290, NEAR});
   chatEditBox->SetMaxLength(NETWORK_LOBBY_TEXT_UNITS - 1);
-  Place_Edges(*chatEditBox, 90, NEAR, 260, NEAR, 15, FAR, 290, NEAR);
 
-  colourSelector = Add(page, new CColourSelector, "Player colours", nullptr);
-  Place_Edges(*colourSelector, 250, FAR, 15, NEAR, 180, FAR, 155, NEAR);
+  colourSelector = Add(page, new CColourSelector, "Player colours", nullptr, {250, FAR, 15, NEAR, 180, FAR, 155, NEAR});
   colourSelector->CreateItems();
   colourSelector->AddCommand(CColourSelector::EVENT_COLOUR_CLICKED, &colourCommand);
 }
 
 void CRetailMultiplayerClientLobby::Create_Settings_Page() {
   CPwWidget &page = *settingsPage;
-  mapPreview = Add(page, new CPwBitmap, "Map preview bitmap", nullptr);
-  Place_Edges(*mapPreview, 10, NEAR, 10, NEAR, 160, NEAR, 150, NEAR);
-  mapNameLabel = Add_Label(page, "Map name label", "NETWORK_MAP_NAME");
-  Place_Edges(*mapNameLabel, 10, NEAR, 220, NEAR, 100, NEAR, 250, NEAR);
-  mapNameBox = Add_Shown_Value(page, "Map filename label");
+  mapPreview = Add(page, new CPwBitmap, "Map preview bitmap", nullptr, {10, NEAR, 10, NEAR, 160, NEAR, 150, NEAR});
+  mapNameLabel = Add_Label(page, "Map name label", "NETWORK_MAP_NAME", {10, NEAR, 220, NEAR, 100, NEAR, 250, NEAR});
+  mapNameBox = Add_Shown_Value(page, "Map filename label", {20, NEAR, 250, NEAR, 260, NEAR, 280, NEAR});
   mapNameBox->SetMaxLength(NETWORK_MAP_NAME_UNITS - 1);
   mapNameBox->SetColour(SHOWN_TEXT_COLOUR, false);
-  Place_Edges(*mapNameBox, 20, NEAR, 250, NEAR, 260, NEAR, 280, NEAR);
 
-  maxUnitsLabel = Add_Label(page, "Max units label", "NETWORK_MAX_UNITS");
+  maxUnitsLabel = Add_Label(page, "Max units label", "NETWORK_MAX_UNITS", {150, FAR, 10, NEAR, 50, FAR, 40, NEAR});
   maxUnitsLabel->Enable(false);
-  Place_Edges(*maxUnitsLabel, 150, FAR, 10, NEAR, 50, FAR, 40, NEAR);
-  maxUnitsImage = Add_Image(page, "Max units bitmap", "Interface\\InGame\\Top Panel\\player1.tga");
-  Place_Edges(*maxUnitsImage, 166, FAR, 46, NEAR, 150, FAR, 79, NEAR);
-  maxUnitsBox = Add_Shown_Value(page, "Max units box");
-  Place_Edges(*maxUnitsBox, 135, FAR, 50, NEAR, 30, FAR, 75, NEAR);
+  maxUnitsImage = Add_Image(page, "Max units bitmap", "Interface\\InGame\\Top Panel\\player1.tga",
+                            {166, FAR, 46, NEAR, 150, FAR, 79, NEAR});
+  maxUnitsBox = Add_Shown_Value(page, "Max units box", {135, FAR, 50, NEAR, 30, FAR, 75, NEAR});
 
-  startResourcesLabel = Add_Label(page, "Start resources label", "NETWORK_START_RESOURCES");
-  Place_Edges(*startResourcesLabel, 150, FAR, 125, NEAR, 30, FAR, 155, NEAR);
-  foodImage = Add_Image(page, "Food bitmap", "interface\\ingame\\info panel\\chicken.tga");
-  Place_Edges(*foodImage, 165, FAR, 167, NEAR, 150, FAR, 187, NEAR);
-  foodBox = Add_Shown_Value(page, "Food label");
-  Place_Edges(*foodBox, 135, FAR, 165, NEAR, 30, FAR, 190, NEAR);
-  woodImage = Add_Image(page, "Wood bitmap", "interface\\ingame\\info panel\\tree.tga");
-  Place_Edges(*woodImage, 165, FAR, 202, NEAR, 150, FAR, 222, NEAR);
-  woodBox = Add_Shown_Value(page, "Wood label");
-  Place_Edges(*woodBox, 135, FAR, 200, NEAR, 30, FAR, 225, NEAR);
-  goldImage = Add_Image(page, "Gold bitmap", "interface\\ingame\\info panel\\coin.tga");
-  Place_Edges(*goldImage, 165, FAR, 237, NEAR, 150, FAR, 257, NEAR);
-  goldBox = Add_Shown_Value(page, "Gold label");
-  Place_Edges(*goldBox, 135, FAR, 235, NEAR, 30, FAR, 260, NEAR);
+  startResourcesLabel =
+      Add_Label(page, "Start resources label", "NETWORK_START_RESOURCES", {150, FAR, 125, NEAR, 30, FAR, 155, NEAR});
+  foodImage = Add_Image(page, "Food bitmap", "interface\\ingame\\info panel\\chicken.tga",
+                        {165, FAR, 167, NEAR, 150, FAR, 187, NEAR});
+  foodBox = Add_Shown_Value(page, "Food label", {135, FAR, 165, NEAR, 30, FAR, 190, NEAR});
+  woodImage = Add_Image(page, "Wood bitmap", "interface\\ingame\\info panel\\tree.tga",
+                        {165, FAR, 202, NEAR, 150, FAR, 222, NEAR});
+  woodBox = Add_Shown_Value(page, "Wood label", {135, FAR, 200, NEAR, 30, FAR, 225, NEAR});
+  goldImage = Add_Image(page, "Gold bitmap", "interface\\ingame\\info panel\\coin.tga",
+                        {165, FAR, 237, NEAR, 150, FAR, 257, NEAR});
+  goldBox = Add_Shown_Value(page, "Gold label", {135, FAR, 235, NEAR, 30, FAR, 260, NEAR});
 
-  victoryLabel = Add_Label(page, "Victory condition label", "NETWORK_VICTORY_COND");
-  Place_Edges(*victoryLabel, 180, NEAR, 10, NEAR, 260, NEAR, 40, NEAR);
-  victoryText = Add_Label(page, "Victory cond label", nullptr);
+  victoryLabel =
+      Add_Label(page, "Victory condition label", "NETWORK_VICTORY_COND", {180, NEAR, 10, NEAR, 260, NEAR, 40, NEAR});
+  victoryText = Add_Label(page, "Victory cond label", nullptr, {190, NEAR, 50, NEAR, 270, NEAR, 75, NEAR});
   victoryText->SetColour(SHOWN_TEXT_COLOUR, false);
-  Place_Edges(*victoryText, 190, NEAR, 50, NEAR, 270, NEAR, 75, NEAR);
 }
 
 void CRetailMultiplayerClientLobby::OnDestroy() {

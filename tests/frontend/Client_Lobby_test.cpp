@@ -222,10 +222,9 @@ TEST_F(Client_Lobby, Lists_The_Players_As_They_Come_And_Go_And_Reports_Each) {
 }
 
 TEST_F(Client_Lobby, Settings_Page_Is_Read_Only_And_Shows_What_The_Host_Sends) {
-  for (CPwWidget *const widget :
-       std::initializer_list<CPwWidget *>{lobby->Get_Max_Units_Box(), lobby->Get_Food_Box(), lobby->Get_Wood_Box(),
-                                          lobby->Get_Gold_Box(), lobby->Get_Map_Name_Box(),
-                                          lobby->Get_Max_Units_Label()}) {
+  for (CPwWidget *const widget : std::initializer_list<CPwWidget *>{
+           lobby->Get_Max_Units_Box(), lobby->Get_Food_Box(), lobby->Get_Wood_Box(), lobby->Get_Gold_Box(),
+           lobby->Get_Map_Name_Box(), lobby->Get_Max_Units_Label()}) {
     SCOPED_TRACE(widget->GetName());
     EXPECT_FALSE(widget->IsEnabled());
     EXPECT_EQ(widget->GetParent(), lobby->Get_Settings_Page());

@@ -242,6 +242,17 @@ bool CPwApplication::RunModal(CPwWidget *const widget, const bool runIdle) {
   return true;
 }
 
+void CPwApplication::Modal_Input_Pass(CPwWidget *const widget) {
+  modalList.push_front(widget);
+  if (inputHook) {
+    // A copy: the hook may set another while it runs.
+    const std::function<void()> hook = inputHook;
+    hook();
+  }
+  Pump_Messages();
+  modalList.remove(widget);
+}
+
 void CPwApplication::Pump_Messages() {
   if (messageWindow == nullptr) {
     return;

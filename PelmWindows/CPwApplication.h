@@ -92,6 +92,10 @@ class CPwApplication : public CPwWindow {
   // removal, or quit. False when the widget was destroyed meanwhile: it
   // must not be touched again.
   bool RunModal(CPwWidget *widget, bool runIdle);
+  // One pass of input for a widget that waits modally outside a loop of its
+  // own (a wait that holds the frame loop): the input hook runs and the
+  // window's messages are handled with the widget innermost.
+  void Modal_Input_Pass(CPwWidget *widget);
   // Ends the innermost loop after its current pass.
   void EndModal() { running = false; }
   // Ends every loop.

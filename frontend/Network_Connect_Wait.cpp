@@ -31,9 +31,15 @@ bool Network_Connect_Wait::Keep_Waiting() {
   if (window == nullptr) {
     return true;
   }
-  // The whole screen, not only the window: the player sees the wait while
-  // the connect holds the frame loop.
-  CPwApplication::Instance().RedrawNow();
+  // The connect holds the frame loop: the wait takes the input itself, so
+  // its Cancel can be clicked, and draws the whole screen.
+  CPwApplication &application = CPwApplication::Instance();
+  application.Modal_Input_Pass(window);
+  // A program closing gives up the wait too.
+  if (window->IsClosed() || application.IsQuitting()) {
+    return false;
+  }
+  application.RedrawNow();
   return !window->IsClosed();
 }
 

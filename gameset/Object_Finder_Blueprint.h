@@ -44,9 +44,10 @@ class Object_Finder_Blueprint : public Named_Blueprint {
   // is asked without a list.
   Server_Side_Object *First_Server(Server_Side_Object &context) const;
   Client_Side_Object *First_Client(Client_Side_Object &context) const;
-  // The single-object kinds are answered inline: distances and places are
-  // asked of them millions of times a second.
-  bool Average_Position_Server(Server_Side_Object &context, Vec3<float> &position) const {
+  // The single-object kinds are answered inline, even where the compiler
+  // would rather call: distances and places are asked of them millions of
+  // times a second.
+  [[gnu::always_inline]] bool Average_Position_Server(Server_Side_Object &context, Vec3<float> &position) const {
     Server_Side_Object *single = nullptr;
     if (Single_Server(context, single)) {
       const Vec3<float> *const place = single != nullptr ? Spatial_Position_Of(*single) : nullptr;
@@ -57,7 +58,7 @@ class Object_Finder_Blueprint : public Named_Blueprint {
     }
     return Average_Found_Server(context, position);
   }
-  bool Average_Position_Client(Client_Side_Object &context, Vec3<float> &position) const {
+  [[gnu::always_inline]] bool Average_Position_Client(Client_Side_Object &context, Vec3<float> &position) const {
     Client_Side_Object *single = nullptr;
     if (Single_Client(context, single)) {
       float pitch = 0.0f;

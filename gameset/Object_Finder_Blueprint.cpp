@@ -209,7 +209,13 @@ bool Object_Finder_Blueprint::Average_Found_Server(Server_Side_Object &context, 
   return Find_Server(context, found) && Average_Found(found, position, nullptr);
 }
 
-bool Object_Finder_Blueprint::Average_Found_Client(Client_Side_Object &context, Vec3<float> &position) const {
+bool Object_Finder_Blueprint::Average_Position_Client(Client_Side_Object &context, Vec3<float> &position) const {
+  Client_Side_Object *single = nullptr;
+  if (Single_Client(context, single)) {
+    float pitch = 0.0f;
+    float heading = 0.0f;
+    return single != nullptr && Spatial_Of(*single, position, pitch, heading);
+  }
   Client_Finder_Result_List found;
   return Find_Client(context, found) && Average_Found(found, position, nullptr);
 }

@@ -2,9 +2,9 @@
 
 #include "gameset/Finder_Result_List.h"
 #include "gameset/Named_Blueprint.h"
-#include "gameset/Object_Finder.h"
-#include "gameset/Object_Places.h"
 #include "gameset/Named_Blueprint_Mapper.h"
+#include "gameset/Object_Finder.h"
+#include "gameset/Spatial_Position.h"
 
 #include "core/Vec3.h"
 
@@ -44,9 +44,9 @@ class Object_Finder_Blueprint : public Named_Blueprint {
   // is asked without a list.
   Server_Side_Object *First_Server(Server_Side_Object &context) const;
   Client_Side_Object *First_Client(Client_Side_Object &context) const;
-  // The single-object kinds are answered inline, even where the compiler
-  // would rather call: distances and places are asked of them millions of
-  // times a second.
+  // On the server, the single-object kinds are answered inline, even where
+  // the compiler would rather call: distances and places are asked of them
+  // millions of times a second.
   [[gnu::always_inline]] bool Average_Position_Server(Server_Side_Object &context, Vec3<float> &position) const {
     Server_Side_Object *single = nullptr;
     if (Single_Server(context, single)) {
@@ -58,15 +58,7 @@ class Object_Finder_Blueprint : public Named_Blueprint {
     }
     return Average_Found_Server(context, position);
   }
-  [[gnu::always_inline]] bool Average_Position_Client(Client_Side_Object &context, Vec3<float> &position) const {
-    Client_Side_Object *single = nullptr;
-    if (Single_Client(context, single)) {
-      float pitch = 0.0f;
-      float heading = 0.0f;
-      return single != nullptr && Spatial_Of(*single, position, pitch, heading);
-    }
-    return Average_Found_Client(context, position);
-  }
+  bool Average_Position_Client(Client_Side_Object &context, Vec3<float> &position) const;
   // The same over the (pitch, heading) pairs, each angle averaged as it
   // stands, without wrapping.
   bool Average_Facing_Server(Server_Side_Object &context, float direction[2]) const;
@@ -107,7 +99,6 @@ class Object_Finder_Blueprint : public Named_Blueprint {
   }
   // The mean place of a kind that may find many.
   bool Average_Found_Server(Server_Side_Object &context, Vec3<float> &position) const;
-  bool Average_Found_Client(Client_Side_Object &context, Vec3<float> &position) const;
 
   std::unique_ptr<Object_Finder> finder;
 };

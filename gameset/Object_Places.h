@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Vec3.h"
+#include "gameset/Spatial_Position.h"
 
 #include <cstdint>
 
@@ -15,9 +16,6 @@ bool Position_Of(Server_Side_Object &object, Vec3<float> &position);
 bool Position_Of(Client_Side_Object &object, Vec3<float> &position);
 bool Spatial_Of(Server_Side_Object &object, Vec3<float> &position, float &pitch, float &heading);
 bool Spatial_Of(Client_Side_Object &object, Vec3<float> &position, float &pitch, float &heading);
-// Where the server object's spatial part stands, read in place: null for an
-// object without one. Borrowed from the object.
-const Vec3<float> *Spatial_Position_Of(Server_Side_Object &object);
 
 // Whether the object answers the interface; ids are the server's, a replica
 // is asked for the client twin (1000 less).

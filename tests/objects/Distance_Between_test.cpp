@@ -16,6 +16,13 @@ NAME "Distances"
 PLAYER "Human"
 END_PLAYER
 
+OBJECT_FINDER_DEFINITION "Self"
+	FINDER_SELF
+END_OBJECT_FINDER_DEFINITION
+OBJECT_FINDER_DEFINITION "Controller"
+	FINDER_CONTROLLER
+END_OBJECT_FINDER_DEFINITION
+
 EQUATION "Apart"
 	ENODE DISTANCE_BETWEEN 3D FINDER_SELF FINDER_CONTROLLER
 END_EQUATION
@@ -65,6 +72,7 @@ TEST_F(Distance_Between_Test, NoControllerOrAControllerWithoutAPlaceGivesZero) {
   Server_Player player(3, Player_Blueprint::Registry.Find_By_Name("Human"));
   object.Set_Controller(&player);
   EXPECT_EQ(Evaluate("Apart"), 0.0f);
+  object.Release_From_Controller();
 }
 
 }  // namespace

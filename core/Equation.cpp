@@ -16,11 +16,3 @@ bool Equation::Read(Text_File_Parser &parser) {
   root = Equation_Node_Factory_List::Create_Node(parser, *this);
   return root != nullptr;
 }
-
-float Equation::Evaluate() {
-  // A tree whose reading failed may lack operands below its root.
-  if (!OK || root == nullptr) {
-    return 0.0f;
-  }
-  return root->Evaluate();
-}

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/Basic_Object.h"
+#include "core/Equation_Node.h"
 
 #include <memory>
 
-class Equation_Node;
 class Text_File_Parser;
 
 // An expression tree read from a keyworded file, one "ENODE" line per node
@@ -23,7 +23,12 @@ class Equation : public Basic_Object {
   bool Read(Text_File_Parser &parser);
 
   // The root's value; 0 for an equation that is not OK or has no root.
-  float Evaluate();
+  // Inline: equations are asked millions of times a second, and the call
+  // would cost as much as a small expression.
+  float Evaluate() {
+    // A tree whose reading failed may lack operands below its root.
+    return OK && root != nullptr ? root->Evaluate() : 0.0f;
+  }
 
   bool Has_Root() const { return root != nullptr; }
 

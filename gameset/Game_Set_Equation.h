@@ -17,8 +17,8 @@ class Game_Set_Equation : public Equation {
  public:
   // Each evaluation restores the contexts it found, so an equation that
   // reaches itself through a value leaves the outer evaluation its context.
-  float Evaluate_Server(Server_Side_Object &object);
-  float Evaluate_Client(Client_Side_Object &object);
+  float Evaluate_Server(Server_Side_Object &object) { return Evaluate_With(&object, nullptr); }
+  float Evaluate_Client(Client_Side_Object &object) { return Evaluate_With(nullptr, &object); }
 
   // Borrowed; null outside an evaluation of that side.
   Server_Side_Object *Get_Server_Context() const { return serverContext; }
@@ -36,7 +36,17 @@ class Game_Set_Equation : public Equation {
   const std::vector<const Position_Determination_Blueprint *> &Get_Positions() const { return positions; }
 
  private:
-  float Evaluate_With(Server_Side_Object *server, Client_Side_Object *client);
+  // Inline, as Equation::Evaluate is.
+  float Evaluate_With(Server_Side_Object *server, Client_Side_Object *client) {
+    Server_Side_Object *const outerServer = serverContext;
+    Client_Side_Object *const outerClient = clientContext;
+    serverContext = server;
+    clientContext = client;
+    const float value = Evaluate();
+    serverContext = outerServer;
+    clientContext = outerClient;
+    return value;
+  }
 
   Server_Side_Object *serverContext = nullptr;
   Client_Side_Object *clientContext = nullptr;

@@ -7,6 +7,7 @@
 #include "core/Angle_Constants.h"
 #include "core/Text_File_Parser.h"
 #include "core/Vec2.h"
+#include "gameset/Game_Set_Equation.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Object_Places.h"
 #include "gameset/Operand_Sides.h"
@@ -143,14 +144,27 @@ Distance_Between_Operand::Distance_Between_Operand(Text_File_Parser &parser, Gam
   b = Read_Finder(parser);
 }
 
-Vec3<float> Distance_Between_Operand::Reduce(Vec3<float> offset) const {
-  if (mode == GSK_HORIZONTAL) {
-    offset.y = 0.0f;
-  } else if (mode == GSK_VERTICAL) {
-    offset.x = 0.0f;
-    offset.z = 0.0f;
+float Distance_Between_Operand::Evaluate() {
+  if (Server_Side_Object *const server = equation.Get_Server_Context()) {
+    return Measure(*server);
   }
-  return offset;
+  if (Client_Side_Object *const client = equation.Get_Client_Context()) {
+    return Measure(*client);
+  }
+  return 0.0f;
+}
+
+// The sum of squares that Vec3::Length takes, in registers: a distance is
+// often asked a million times a frame, and a vector handed through memory
+// to a call would cost more than the arithmetic.
+float Distance_Between_Operand::Reduced_Length(float dx, float dy, float dz) const {
+  if (mode == GSK_HORIZONTAL) {
+    dy = 0.0f;
+  } else if (mode == GSK_VERTICAL) {
+    dx = 0.0f;
+    dz = 0.0f;
+  }
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
 template <typename Object>
@@ -164,13 +178,13 @@ float Distance_Between_Operand::Measure(Object &context) const {
     if (!Average_Position(*b, context, to)) {
       return 0.0f;
     }
-    return Reduce({to.x - from.x, to.y - from.y, to.z - from.z}).Length();
+    return Reduced_Length(to.x - from.x, to.y - from.y, to.z - from.z);
   }
   Object *const target = First_Found(*b, context);
   if (target == nullptr || !Position_Of(*target, to)) {
     return 0.0f;
   }
-  return Reduce({to.x - from.x, to.y - from.y, to.z - from.z}).Length() - Plan_Reach(*target);
+  return Reduced_Length(to.x - from.x, to.y - from.y, to.z - from.z) - Plan_Reach(*target);
 }
 
 Front_Back_Left_Right_Operand::Front_Back_Left_Right_Operand(Text_File_Parser &parser, Game_Set_Equation &equation)

@@ -31,9 +31,13 @@ class Angle_Between_Operand : public Game_Operand {
 // DISTANCE_BETWEEN mode A B and DISTANCE_BETWEEN_INCLUDING_RADIUS mode A B:
 // from A's mean place to B's mean place, or to B's first object less half
 // its model's plan reach.
-class Distance_Between_Operand : public Game_Operand {
+class Distance_Between_Operand final : public Game_Operand {
  public:
   Distance_Between_Operand(Text_File_Parser &parser, Game_Set_Equation &equation, bool includingRadius);
+  // The context's side, as every operand chooses it, with this kind's
+  // measures called directly: distances are asked often enough for a
+  // second virtual call to show.
+  float Evaluate() override;
 
  protected:
   float Evaluate_Server(Server_Side_Object &context) override { return Measure(context); }
@@ -42,7 +46,8 @@ class Distance_Between_Operand : public Game_Operand {
  private:
   template <typename Object>
   float Measure(Object &context) const;
-  Vec3<float> Reduce(Vec3<float> offset) const;
+  // The offset's length in the mode's plane or axis.
+  float Reduced_Length(float dx, float dy, float dz) const;
 
   const bool includingRadius;
   int32_t mode = 0;

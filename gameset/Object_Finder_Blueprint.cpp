@@ -186,22 +186,6 @@ bool Average_Found(const List &found, Vec3<float> &position, float direction[2])
 
 }  // namespace
 
-bool Object_Finder_Blueprint::Single_Server(Server_Side_Object &context, Server_Side_Object *&found) const {
-  if (finder == nullptr) {
-    found = nullptr;
-    return true;
-  }
-  return finder->Find_Single_Server(context, found);
-}
-
-bool Object_Finder_Blueprint::Single_Client(Client_Side_Object &context, Client_Side_Object *&found) const {
-  if (finder == nullptr) {
-    found = nullptr;
-    return true;
-  }
-  return finder->Find_Single_Client(context, found);
-}
-
 Server_Side_Object *Object_Finder_Blueprint::First_Server(Server_Side_Object &context) const {
   Server_Side_Object *single = nullptr;
   if (Single_Server(context, single)) {
@@ -220,13 +204,7 @@ Client_Side_Object *Object_Finder_Blueprint::First_Client(Client_Side_Object &co
   return Find_Client(context, found) && !found.empty() ? found.front() : nullptr;
 }
 
-bool Object_Finder_Blueprint::Average_Position_Server(Server_Side_Object &context, Vec3<float> &position) const {
-  Server_Side_Object *single = nullptr;
-  if (Single_Server(context, single)) {
-    float pitch = 0.0f;
-    float heading = 0.0f;
-    return single != nullptr && Spatial_Of(*single, position, pitch, heading);
-  }
+bool Object_Finder_Blueprint::Average_Found_Server(Server_Side_Object &context, Vec3<float> &position) const {
   Server_Finder_Result_List found;
   return Find_Server(context, found) && Average_Found(found, position, nullptr);
 }

@@ -3,6 +3,8 @@
 #include "gameset/Finder_Result_List.h"
 #include "gameset/Named_Blueprint.h"
 #include "gameset/Named_Blueprint_Mapper.h"
+#include "gameset/Object_Finder.h"
+#include "gameset/Spatial_Position.h"
 
 #include "core/Vec3.h"
 
@@ -42,7 +44,20 @@ class Object_Finder_Blueprint : public Named_Blueprint {
   // is asked without a list.
   Server_Side_Object *First_Server(Server_Side_Object &context) const;
   Client_Side_Object *First_Client(Client_Side_Object &context) const;
-  bool Average_Position_Server(Server_Side_Object &context, Vec3<float> &position) const;
+  // On the server, the single-object kinds are answered inline, even where
+  // the compiler would rather call: distances and places are asked of them
+  // millions of times a second.
+  [[gnu::always_inline]] bool Average_Position_Server(Server_Side_Object &context, Vec3<float> &position) const {
+    Server_Side_Object *single = nullptr;
+    if (Single_Server(context, single)) {
+      const Vec3<float> *const place = single != nullptr ? Spatial_Position_Of(*single) : nullptr;
+      if (place != nullptr) {
+        position = *place;
+      }
+      return place != nullptr;
+    }
+    return Average_Found_Server(context, position);
+  }
   bool Average_Position_Client(Client_Side_Object &context, Vec3<float> &position) const;
   // The same over the (pitch, heading) pairs, each angle averaged as it
   // stands, without wrapping.
@@ -68,8 +83,22 @@ class Object_Finder_Blueprint : public Named_Blueprint {
   static Object_Finder_Blueprint *Intern_Inline(int32_t keyword, Text_File_Parser &parser);
   // True when the finder's kind finds at most one object, found then that
   // object or null.
-  bool Single_Server(Server_Side_Object &context, Server_Side_Object *&found) const;
-  bool Single_Client(Client_Side_Object &context, Client_Side_Object *&found) const;
+  bool Single_Server(Server_Side_Object &context, Server_Side_Object *&found) const {
+    if (finder == nullptr) {
+      found = nullptr;
+      return true;
+    }
+    return finder->Find_Single_Server(context, found);
+  }
+  bool Single_Client(Client_Side_Object &context, Client_Side_Object *&found) const {
+    if (finder == nullptr) {
+      found = nullptr;
+      return true;
+    }
+    return finder->Find_Single_Client(context, found);
+  }
+  // The mean place of a kind that may find many.
+  bool Average_Found_Server(Server_Side_Object &context, Vec3<float> &position) const;
 
   std::unique_ptr<Object_Finder> finder;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Vec3.h"
+#include "gameset/Spatial_Position.h"
 
 #include <cstdint>
 

@@ -12,6 +12,7 @@
 #include "frontend/Retail_front_end.h"
 #include "frontend/CInGameLoadWnd.h"
 #include "frontend/CInGameWnd.h"
+#include "frontend/Network_Game_Session.h"
 #include "frontend/Retail_setup_menu.h"
 #include "frontend/Title_Music.h"
 #include "interface/Game.h"
@@ -205,12 +206,17 @@ void CQvApp::StartSinglePlayerGame(const std::wstring &path) {
 }
 
 // Network games need the multiplayer lobby and its DirectPlay objects.
-void CQvApp::StartNetworkGameAsHost(uintptr_t) {
+void CQvApp::StartNetworkGameAsHost(Multiplayer_Map_Info *) {
   std::fprintf(stderr, "quellvane: warning: hosting a network game is not built yet\n");
 }
 
-void CQvApp::StartNetworkGameAsClient(uintptr_t) {
+void CQvApp::StartNetworkGameAsClient(CRetailMultiplayerClientLobby *) {
   std::fprintf(stderr, "quellvane: warning: joining a network game is not built yet\n");
+}
+
+void CQvApp::On_Player_Left_Game(const int32_t playerId) {
+  std::printf("net left %d\n", playerId);
+  std::fflush(stdout);
 }
 
 uint32_t CQvApp::GetCurrentTime() {
@@ -245,10 +251,10 @@ void CQvApp::Carry_Out(const App_Message &message) {
       }
       break;
     case APP_HOST_NETWORK_GAME:
-      StartNetworkGameAsHost(message.first);
+      StartNetworkGameAsHost(reinterpret_cast<Multiplayer_Map_Info *>(message.first));
       break;
     case APP_JOIN_NETWORK_GAME:
-      StartNetworkGameAsClient(message.first);
+      StartNetworkGameAsClient(reinterpret_cast<CRetailMultiplayerClientLobby *>(message.first));
       break;
     case APP_END_GAME_AND_QUIT:
       EndGame();

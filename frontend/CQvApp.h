@@ -7,9 +7,14 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 
+class CDedicatedServerWnd;
 class CQvRegistryObj;
+class CRetailMultiplayerClientLobby;
+class Network_Game_Session;
+struct Multiplayer_Map_Info;
 class Game;
 class Game_interface;
 class Retail_front_end;
@@ -72,8 +77,18 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   // The work of the message codes.
   virtual void EndGame();
   virtual void StartSinglePlayerGame(const std::wstring &path);
-  virtual void StartNetworkGameAsHost(uintptr_t mapInfo);
-  virtual void StartNetworkGameAsClient(uintptr_t lobby);
+  // Hosts the chosen map (borrowed) for the lobby's players; a start that
+  // fails ends the session and returns to the front end.
+  virtual void StartNetworkGameAsHost(Multiplayer_Map_Info *map);
+  // Loads what the host named and joins its game with the lobby's players
+  // (borrowed); a start that fails leaves the session and returns to the
+  // front end.
+  virtual void StartNetworkGameAsClient(CRetailMultiplayerClientLobby *lobby);
+  // The hidden window a dedicated host shows while its game runs; null
+  // before initialisation.
+  CDedicatedServerWnd *GetDedicatedServerWnd() const { return dedicatedServerWnd; }
+  // What joins the running network game to its session; null otherwise.
+  Network_Game_Session *Get_Network_Session() const { return networkSession.get(); }
   // The system window whose title names the game being played (borrowed).
   void Set_Title_Window(platform::Window *window) { titleWindow = window; }
   // Creates the game window, adds it and gives it the keyboard focus.
@@ -82,8 +97,10 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   bool Run_In_Game_Load_Window() override;
   void Run_Setup_Menu() override;
   void On_Game_Begun() override;
-  // Called with the game's file name as each single-player start begins
-  // and when a game window is removed; the program prints them.
+  // A player's connection went while the network game ran.
+  void On_Player_Left_Game(int32_t playerId) override;
+  // Called with the game's file name as each start begins (single-player
+  // and network) and when a game window is removed; the program prints them.
   std::function<void(const std::wstring &)> onGameStart;
   std::function<void()> onGameEnd;
 
@@ -128,7 +145,6 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   void Shutdown();
   // Drops the game window, with its server, client and world.
   void Destroy_Game_Window();
-  void Congestion_Watchdog();
   // Polls the music, or starts a title track when none plays; nothing when
   // music is switched off or there is no sound.
   void Keep_Music_Playing();
@@ -146,4 +162,6 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   platform::Window *titleWindow = nullptr;
   bool restartPending = false;
   std::wstring restartFile;
+  CDedicatedServerWnd *dedicatedServerWnd = nullptr;
+  std::unique_ptr<Network_Game_Session> networkSession;
 };

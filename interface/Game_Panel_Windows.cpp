@@ -2,23 +2,50 @@
 
 #include "PelmWindows/CPwButton.h"
 #include "clientserver/Client.h"
+#include "clientserver/DirectPlay_Objects.h"
 #include "core/CStringTable.h"
+#include "core/Text_Encoding.h"
 #include "interface/CDiplomacyWnd.h"
 #include "interface/CDiplomaticReportWnd.h"
 #include "interface/CInGamePanelWnd.h"
 #include "interface/CTributesWnd.h"
 #include "interface/Game_App.h"
+#include "interface/Trumpet_Call.h"
 #include "players/Client_Player.h"
 #include "players/Player_Window_News.h"
+#include "players/Schematic_Overlay.h"
 
 namespace {
 
 bool Is_Local(const Client_Player &player) { return CInGamePanelWnd::Local_Player() == &player; }
 
-// The game window's windows hear the players' news while it exists.
+bool Is_Network_Game() { return DirectPlay_Server() != nullptr || DirectPlay_Client() != nullptr; }
+
+// Draws the player's eye to the button's window.
+void Alert(CPwButton *const button) {
+  if (button != nullptr) {
+    button->SetFlashing(true);
+  }
+  Play_Trumpet_Call();
+}
+
+// Diplomacy news in a network game: the line whose key is the prefix and the
+// status's ladder name, in the colour of the player whose replica heard it.
+void Network_Line(Game &game, const Client_Player &player, const std::wstring &key) {
+  if (Is_Network_Game()) {
+    game.Add_Message_Line_Colour(Controller_Colour(player), Global_String_Table().Lookup(key));
+  }
+}
+
+std::wstring Status_Key(const wchar_t *const prefix, const int32_t status) {
+  return prefix + Utf8_To_Wide(CDiplomacyWnd::Stance_Name(status));
+}
+
+// The game window's windows hear the players' news while it exists. `from`
+// is the replica the server told; the local player is either side or none.
 class Game_Window_News : public Player_Window_News {
  public:
-  void Diplomatic_Status_Changed(Client_Player &from, Client_Player &to, int32_t) override {
+  void Diplomatic_Status_Changed(Client_Player &from, Client_Player &to, const int32_t status) override {
     Game *const game = Game::Instance();
     if (game == nullptr) {
       return;
@@ -26,24 +53,31 @@ class Game_Window_News : public Player_Window_News {
     if (CDiplomaticReportWnd *const report = game->Report_Window()) {
       report->Mark_Changed();
     }
-    Client_Player *const other = Is_Local(from) ? &to : Is_Local(to) ? &from : nullptr;
-    if (other == nullptr) {
-      return;
-    }
-    if (CDiplomacyWnd *const diplomacy = game->Diplomacy_Window()) {
-      diplomacy->Add_Pending_Offer(other);
-    }
-    if (Is_Local(to)) {
-      if (CPwButton *const button = game->Diplomacy_Button()) {
-        button->SetFlashing(true);
-      }
+    if (Is_Local(from)) {
+      Remember(*game, to);
+    } else if (Is_Local(to)) {
+      Remember(*game, from);
+      Alert(game->Diplomacy_Button());
+      Network_Line(*game, from, Status_Key(L"Diplomatic_Change_Received_", status));
+    } else if (CPwButton *const report = game->Global_Diplomacy_Button(); report != nullptr && report->IsEnabled()) {
+      Alert(report);
+      Network_Line(*game, from, Status_Key(L"Diplomatic_Change_Global_", status));
     }
   }
+  // The offer is already kept in (or gone from) `from`.
   void Diplomatic_Offer_Changed(Client_Player &from, Client_Player &to) override {
     Game *const game = Game::Instance();
-    Client_Player *const other = Is_Local(from) ? &to : Is_Local(to) ? &from : nullptr;
-    if (game != nullptr && other != nullptr && game->Diplomacy_Window() != nullptr) {
-      game->Diplomacy_Window()->Add_Pending_Offer(other);
+    if (game == nullptr) {
+      return;
+    }
+    if (Is_Local(from)) {
+      Remember(*game, to);
+    } else if (Is_Local(to)) {
+      Remember(*game, from);
+      Alert(game->Diplomacy_Button());
+      const int32_t offer = from.Get_Diplomatic_Offer(&to);
+      Network_Line(*game, from,
+                   offer == NO_OFFER ? L"Diplomatic_Offer_Cancelled" : Status_Key(L"Diplomatic_Offer_Received_", offer));
     }
   }
   void Tribute_Received(Client_Player &receiver) override {
@@ -70,6 +104,15 @@ class Game_Window_News : public Player_Window_News {
     }
     if (CTributesWnd *const tributes = game->Tributes_Window()) {
       tributes->On_Players_Changed();
+    }
+  }
+
+ private:
+  static constexpr int32_t NO_OFFER = -1;
+
+  static void Remember(Game &game, Client_Player &other) {
+    if (CDiplomacyWnd *const diplomacy = game.Diplomacy_Window()) {
+      diplomacy->Add_Pending_Offer(&other);
     }
   }
 };

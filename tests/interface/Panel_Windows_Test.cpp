@@ -3,7 +3,9 @@
 #include "PelmWindows/CPwButton.h"
 #include "PelmWindows/CPwLabel.h"
 #include "clientserver/Client.h"
+#include "clientserver/CDirectPlay8Server.h"
 #include "clientserver/Client_Host_Link.h"
+#include "clientserver/DirectPlay_Objects.h"
 #include "clientserver/Frame_Message_Handler.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Received_Frame.h"
@@ -19,6 +21,8 @@
 #include "players/Client_Object_Kinds.h"
 #include "players/Client_Player.h"
 #include "players/Player_Window_News.h"
+#include "players/Schematic_Overlay.h"
+#include "sound/Sound_Manager.h"
 #include "tests/PelmWindows/Fake_Renderer.h"
 #include "tests/clientserver/Test_Worlds.h"
 #include "tests/gameset/Game_Set_Fixture.h"
@@ -88,6 +92,45 @@ class Input : public Game_Input_Source {
   int32_t Screen_Height() const override { return 768; }
 };
 
+// Counts the trumpet calls the news plays; the handle is a token.
+class Trumpet_Counter : public Sound_Manager {
+ public:
+  Trumpet_Counter() { Install(this); }
+  ~Trumpet_Counter() override { Install(nullptr); }
+  Trumpet_Counter(const Trumpet_Counter &) = delete;
+  Trumpet_Counter &operator=(const Trumpet_Counter &) = delete;
+
+  void Register_Source(int32_t, Sound_Source_Link &, int32_t) override {}
+  void Play_Streamed_Sound(Sound_Handle &, Sound_Source_Link &) override { ++calls; }
+  void Stop_Source_Voice(Sound_Source_Link &) override {}
+  void Detach_Link(Sound_Source_Link &) override {}
+  void Play_Music_File(const std::string &, int32_t) override {}
+  void Set_Music_Track(const std::string &, int32_t) override {}
+  void Stop_Music() override {}
+  void Fade_Out_Music() override {}
+  bool Is_Music_Playing() override { return false; }
+  void Update_Music() override {}
+  Sound_Handle *Get_Sound_Handle(const std::string &fileName) override {
+    if (fileName != "Quellvane Game Set\\Sounds\\Acts of god\\trumpet_call_3.wav") {
+      return nullptr;
+    }
+    ++handlesOut;
+    return reinterpret_cast<Sound_Handle *>(&handlesOut);
+  }
+  void Release_Sound_Handle(Sound_Handle &) override { --handlesOut; }
+
+  int32_t calls = 0;
+  int32_t handlesOut = 0;
+};
+
+// A hosting session exists while it lives: the game is a network game.
+struct Network_Game {
+  Network_Game() { Set_DirectPlay_Server(new CDirectPlay8Server(DirectPlay_Settings{})); }
+  ~Network_Game() { Delete_DirectPlay_Server(); }
+  Network_Game(const Network_Game &) = delete;
+  Network_Game &operator=(const Network_Game &) = delete;
+};
+
 // The local player 10 in a level of the kinds given, under a game window
 // whose panel windows the test drives.
 class Panel_Windows_Test : public Game_Set_Test {
@@ -125,6 +168,11 @@ class Panel_Windows_Test : public Game_Set_Test {
     return *players.back();
   }
   Client_Player &Local() { return *players.front(); }
+  // The newest message line's text; empty without one.
+  std::wstring Newest_Line() const {
+    return game->Message_Lines().empty() ? std::wstring() : game->Message_Lines().front().text;
+  }
+  static std::wstring Text(const wchar_t *key) { return Global_String_Table().Lookup(key); }
 
   std::vector<Sent_Message> Sent() {
     struct Host : Client_Host_Link {
@@ -390,6 +438,52 @@ TEST_F(Diplomacy_Test, Status_News_Remakes_The_Local_Row_And_Flashes_The_Button_
   EXPECT_EQ(window.Rows()[0].buttons.at(3), before) << "remade at the next draw";
 }
 
+TEST_F(Diplomacy_Test, News_From_The_Other_Side_Sounds_The_Trumpet_And_Names_The_Status_In_Network_Games_Only) {
+  Add();
+  Client_Player &other = Add();
+  Player_Window_News &news = *Player_Window_News::Installed();
+  Trumpet_Counter trumpet;
+  const size_t linesBefore = game->Message_Lines().size();
+  news.Diplomatic_Status_Changed(other, Local(), 1);
+  EXPECT_EQ(trumpet.calls, 1);
+  EXPECT_EQ(game->Message_Lines().size(), linesBefore);
+
+  const Network_Game network;
+  news.Diplomatic_Status_Changed(other, Local(), 2);
+  EXPECT_EQ(trumpet.calls, 2);
+  EXPECT_EQ(trumpet.handlesOut, 0);
+  ASSERT_EQ(game->Message_Lines().size(), linesBefore + 1);
+  EXPECT_EQ(Newest_Line(), Text(L"Diplomatic_Change_Received_S2"));
+  EXPECT_EQ(game->Message_Lines().front().colour, Controller_Colour(other));
+
+  // The local player's own change is news to nobody.
+  news.Diplomatic_Status_Changed(Local(), other, 3);
+  EXPECT_EQ(trumpet.calls, 2);
+  EXPECT_EQ(game->Message_Lines().size(), linesBefore + 1);
+}
+
+TEST_F(Diplomacy_Test, An_Offer_To_The_Local_Player_And_Its_Withdrawal_Are_Announced) {
+  Add();
+  Client_Player &other = Add();
+  Player_Window_News &news = *Player_Window_News::Installed();
+  Trumpet_Counter trumpet;
+  const Network_Game network;
+  other.Set_Diplomatic_Offer(&Local(), 1);
+  news.Diplomatic_Offer_Changed(other, Local());
+  EXPECT_EQ(Newest_Line(), Text(L"Diplomatic_Offer_Received_S1"));
+  EXPECT_TRUE(game->Diplomacy_Button()->IsFlashing());
+  other.Erase_Diplomatic_Offer(&Local());
+  news.Diplomatic_Offer_Changed(other, Local());
+  EXPECT_EQ(Newest_Line(), Text(L"Diplomatic_Offer_Cancelled"));
+  EXPECT_EQ(trumpet.calls, 2);
+
+  const size_t lines = game->Message_Lines().size();
+  Local().Set_Diplomatic_Offer(&other, 2);
+  news.Diplomatic_Offer_Changed(Local(), other);
+  EXPECT_EQ(game->Message_Lines().size(), lines);
+  EXPECT_EQ(trumpet.calls, 2);
+}
+
 // --- The diplomatic report.
 
 using Report_Test = Panel_Windows_Test;
@@ -442,6 +536,28 @@ TEST_F(Report_Test, A_Change_Between_Two_Other_Players_Remakes_The_Cells_Alone) 
   EXPECT_TRUE(report.Cells_Changed());
   EXPECT_FALSE(report.Players_Changed());
   EXPECT_FALSE(game->Diplomacy_Button()->IsFlashing());
+}
+
+TEST_F(Report_Test, A_Change_Between_Two_Other_Players_Alerts_Through_The_Report_Button_Only_While_It_Is_Enabled) {
+  Add();
+  Client_Player &a = Add();
+  Client_Player &b = Add();
+  Trumpet_Counter trumpet;
+  const Network_Game network;
+  CPwButton &button = *game->Global_Diplomacy_Button();
+  const size_t lines = game->Message_Lines().size();
+  button.Enable(false);
+  Player_Window_News::Installed()->Diplomatic_Status_Changed(a, b, 0);
+  EXPECT_FALSE(button.IsFlashing());
+  EXPECT_EQ(trumpet.calls, 0);
+  EXPECT_EQ(game->Message_Lines().size(), lines);
+
+  button.Enable(true);
+  Player_Window_News::Installed()->Diplomatic_Status_Changed(a, b, 7);
+  EXPECT_TRUE(button.IsFlashing());
+  EXPECT_FALSE(game->Diplomacy_Button()->IsFlashing());
+  EXPECT_EQ(trumpet.calls, 1);
+  EXPECT_EQ(Newest_Line(), Text(L"Diplomatic_Change_Global_<Out Of Range>"));
 }
 
 // --- Tributes.

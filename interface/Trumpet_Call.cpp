@@ -1,0 +1,25 @@
+#include "interface/Trumpet_Call.h"
+
+#include "sound/Sound_Manager.h"
+#include "sound/Sound_Source_Link.h"
+
+namespace {
+
+constexpr const char *TRUMPET_CALL = "Quellvane Game Set\\Sounds\\Acts of god\\trumpet_call_3.wav";
+
+}  // namespace
+
+void Play_Trumpet_Call() {
+  Sound_Manager *const sound = Sound_Manager::Instance();
+  if (sound == nullptr) {
+    return;
+  }
+  Sound_Handle *const handle = sound->Get_Sound_Handle(TRUMPET_CALL);
+  if (handle == nullptr) {
+    return;
+  }
+  Sound_Source_Link link;
+  sound->Play_Streamed_Sound(*handle, link);
+  link.Release();
+  sound->Release_Sound_Handle(*handle);
+}

@@ -1,12 +1,15 @@
 #include "frontend/CLobbyMsgList.h"
 
 #include "frontend/Player_Colour_ARGB.h"
+#include "frontend/Report_Text.h"
 #include "frontend/Retail_window.h"
 
 #include "PelmWindows/CPwApplication.h"
 #include "PelmWindows/CQuellvaneSkin.h"
 #include "v/Rasteriser/DirectX_8/Colour.h"
 #include "v/Structures/Draw_context.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -30,6 +33,8 @@ void CLobbyMsgList::OnDestroy() {
 void CLobbyMsgList::AddMessage(const std::wstring &sender, const std::wstring &text, const int32_t colour) {
   messages.push_front({colour, text, sender + L": "});
   rewrap = true;
+  std::printf("lobby chat \"%s\" \"%s\"\n", Report_Text(sender).c_str(), Report_Text(text).c_str());
+  std::fflush(stdout);
 }
 
 void CLobbyMsgList::Clear() { messages.clear(); }

@@ -39,8 +39,6 @@ class CRetailMultiplayerClientLobby : public Retail_menu_window, public CDPClien
     ~CMessageEditBox() override = default;
   };
 
-  // The host's reason when it ended the session itself.
-  static constexpr uint32_t DPNERR_HOSTTERMINATEDSESSION = 0x80158270u;
   // Opaque white: a player without a colour, or no player list.
   static constexpr uint32_t NO_COLOUR_ARGB = 0xFFFFFFFFu;
 

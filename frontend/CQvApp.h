@@ -9,11 +9,16 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CDedicatedServerWnd;
+class CDirectPlay8Client;
+class CDirectPlay8Server;
+class CRetailMultiplayerLoadProgress;
 class CQvRegistryObj;
 class CRetailMultiplayerClientLobby;
 class Network_Game_Session;
+class Server_Side_Object;
 struct Multiplayer_Map_Info;
 class Game;
 class Game_interface;
@@ -162,6 +167,28 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   platform::Window *titleWindow = nullptr;
   bool restartPending = false;
   std::wstring restartFile;
+  // Network starts
+  // A fresh loading picture; the cursor sprites, the front end and the
+  // music go for the load.
+  void Prepare_Network_Load();
+  void Open_Load_Progress();
+  void Close_Load_Progress();
+  bool Load_Hosted_Game(CDirectPlay8Server &session, const Multiplayer_Map_Info &map);
+  void Seat_Players(CDirectPlay8Server &session);
+  // Until every player has loaded, this machine too; false when the
+  // session is gone.
+  bool Wait_For_Loaded_Players(CDirectPlay8Server &session);
+  void Begin_Hosted_Level();
+  bool Load_Joined_Game(CDirectPlay8Client &session, CRetailMultiplayerClientLobby *lobby);
+  bool Preload_Joined_Map(CDirectPlay8Client &session);
+  // The players of the level this machine hosts; none without one.
+  std::vector<Server_Side_Object *> Hosted_Level_Players() const;
+  void Write_Results_File();
+  // Parts the game from its session, then ends both.
+  void End_Network_Session();
+  void Show_Cursor_Sprites(bool show);
+
   CDedicatedServerWnd *dedicatedServerWnd = nullptr;
+  CRetailMultiplayerLoadProgress *loadProgress = nullptr;
   std::unique_ptr<Network_Game_Session> networkSession;
 };

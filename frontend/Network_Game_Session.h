@@ -44,14 +44,19 @@ class Network_Game_Session {
   // host plays (its game window owns the Server) or on a client.
   Server *Create_Dedicated_Server();
   Server *Dedicated_Server() const;
+  Game_World *Dedicated_World() const { return dedicatedWorld.get(); }
 
   // Once per application frame while hosting: locks the server clock while
   // the session is congested, unlocks it once it is not.
   void Step_Watchdog();
   bool Watchdog_Holds_Lock() const;
 
-  // The loaders' progress, carried by the session.
+  // The loaders' progress, carried by the session from its making until
+  // the game is loaded.
   Load_Progress_Network &Load_Network();
+  // Loads from now on (none is expected while the game runs) show their
+  // progress on this machine alone.
+  void End_Loading();
 
   // A player's connection went while the game ran; the host is told through
   // the session's game listener.

@@ -15,6 +15,8 @@
 #include "gameset/Item_Declaration_Registry.h"
 #include "objects/Server_Item_Bearer.h"
 #include "platform/Registry.h"
+#include "players/Game_Services.h"
+#include "tests/Test_Paths.h"
 #include "tests/clientserver/DirectPlay_Test_Peers.h"
 #include "tests/core/Temp_Directory.h"
 #include "tests/frontend/Front_End_Fixture.h"
@@ -134,6 +136,7 @@ class Network_Start : public Front_End_Fixture {
   platform::Registry store;
   CQvRegistryObj settings{store};
   Engine_Game_Set_Services services{false, 1};
+  Game_Services gameServices;
   Multiplayer_Game_Settings saved;
   CQvApp *app = nullptr;
   std::unique_ptr<CDirectPlay8Client> peer;
@@ -204,6 +207,9 @@ TEST_F(Network_Start, A_Human_Nobody_Was_Dealt_Goes_Once_The_Level_Starts) {
   ASSERT_NE(server, nullptr);
   ASSERT_TRUE(server->Is_Level_Started());
   EXPECT_FALSE(peerLog.Has(Line("active", HUMAN_SLOT)));
+  EXPECT_NE(server->Find_Object(HUMAN_SLOT), nullptr);
+  // As soon as the game runs.
+  server->Set_Running(true);
   app->OnIdle();
   EXPECT_EQ(server->Find_Object(HUMAN_SLOT), nullptr);
 }

@@ -212,6 +212,16 @@ TEST_F(Network_Start, A_Human_Nobody_Was_Dealt_Goes_Once_The_Level_Starts) {
   server->Set_Running(true);
   app->OnIdle();
   EXPECT_EQ(server->Find_Object(HUMAN_SLOT), nullptr);
+
+  // The application's step pumps the session: a player who leaves the
+  // running game is reported.
+  const int32_t leaving = peer->Local_Player_Id();
+  peer.reset();
+  testing::internal::CaptureStdout();
+  const bool reported = Pump_Until([&] { app->OnIdle(); }, [&] { return DirectPlay_Server()->Player_Count() == 1; });
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(reported);
+  EXPECT_NE(printed.find("net left " + std::to_string(leaving) + "\n"), std::string::npos) << printed;
 }
 
 // The level does not load: the session goes with it, so the player learns
@@ -235,9 +245,9 @@ TEST_F(Network_Start, A_Client_Start_Whose_Game_Set_Does_Not_Load_Leaves_The_Ses
   const platform::Net_Bytes start =
       Network_App_Message::Encode_Start_Loading(Start_Loading_Message{"Quellvane Game Set\\Missing.gsf", SCENARIO});
   host->Send_To_All(start.data(), static_cast<uint32_t>(start.size()));
+  // The application's step pumps its session.
   CDirectPlay8Client *const session = DirectPlay_Client();
-  ASSERT_TRUE(Pump_Until([&] { host->Pump(); session->Pump(); },
-                         [&] { return !session->Game_Set_Path().empty(); }));
+  ASSERT_TRUE(Pump_Until([&] { host->Pump(); app->OnIdle(); }, [&] { return !session->Game_Set_Path().empty(); }));
   renderer->onFrame = [&](uint32_t) { host->Pump(); };
   app->PostAppMessage(CQvApp::APP_JOIN_NETWORK_GAME, 0, 0);
   app->OnIdle();

@@ -9,6 +9,7 @@
 #include "frontend/Program_DirectPlay_Settings.h"
 #include "frontend/Retail_front_end.h"
 #include "frontend/Retail_list_box.h"
+#include "frontend/Report_Text.h"
 
 #include "clientserver/CDirectPlay8Client.h"
 #include "clientserver/DirectPlay_Objects.h"
@@ -42,18 +43,6 @@ void Show_Box(const char *titleKey, const char *textKey) {
 void *Key_Data(const int32_t key) { return reinterpret_cast<void *>(static_cast<intptr_t>(key)); }
 
 int32_t Data_Key(void *const data) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(data)); }
-
-// The host names the session: a line break in it must not start a report
-// line of its own.
-std::string Report_Text(const std::wstring &text) {
-  std::string utf8 = Wide_To_Utf8(text);
-  for (char &c : utf8) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == '"') {
-      c = ' ';
-    }
-  }
-  return utf8;
-}
 
 }  // namespace
 
@@ -113,8 +102,10 @@ void Retail_browse_multiplayer_games::OnCreate() {
 
   const Command_Line_Options &options = Process_Command_Line();
   if (options.join) {
+    // Over the front end rather than beside it: a click on the flag raises
+    // the front end, which would bury a sibling and its only button.
     lookingForServer = new CRetailLookingForServerWnd(options.serverAddress);
-    CPwApplication::Instance().AddChild(lookingForServer);
+    frontEnd->AddChild(lookingForServer);
     lookingForServer->Show(false);
   }
 

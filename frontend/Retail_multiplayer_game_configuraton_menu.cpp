@@ -122,13 +122,14 @@ void Retail_multiplayer_game_configuraton_menu::OnCreate() {
   Place_Edges(*playerNameBox, 150, NEAR, 190, NEAR, 310, FAR, 220, NEAR);
 
   CQvRegistryObj &settings = frontEnd->Get_Settings();
+  // Placed before it is added: its square takes the height it is made with.
   dedicatedButton = new CPwRadioButton;
   dedicatedButton->SetName("Dedicated Server Button");
+  Place_Edges(*dedicatedButton, 150, NEAR, 250, NEAR, 0, FAR, 280, NEAR);
   AddChild(dedicatedButton);
   dedicatedButton->SetFont(morpheus_20, true);
   dedicatedButton->SetText(Text("MULTIPLAYER_HOST_DEDICATEDSERVER"));
   dedicatedButton->SetChecked(settings.dedicated != 0);
-  Place_Edges(*dedicatedButton, 150, NEAR, 250, NEAR, 0, FAR, 280, NEAR);
   dedicatedButton->Show(true);
 
   // The label's right edge lies left of its left edge; it draws from the

@@ -39,6 +39,10 @@ using platform::Net_Result;
 
 namespace {
 
+bool Ends_With(const std::string &text, const std::string &end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 // A host that lets a player in and ends the session before sending it
 // anything.
 class Closing_Host {
@@ -167,8 +171,12 @@ class Multiplayer_Browser : public ::testing::Test {
     float r = 0.0f;
     float b = 0.0f;
     widget.GetScreenRect(l, t, r, b);
-    renderer.cursorX = (l + r) / 2;
-    renderer.cursorY = (t + b) / 2;
+    Click_At((l + r) / 2, (t + b) / 2);
+  }
+
+  void Click_At(const float x, const float y) {
+    renderer.cursorX = x;
+    renderer.cursorY = y;
     app->OnMessage(CPwApplication::WM_MOUSEMOVE, 0, 0);
     app->OnMessage(CPwApplication::WM_LBUTTONDOWN, 1, 0);
     app->OnMessage(CPwApplication::WM_LBUTTONUP, 0, 0);
@@ -267,6 +275,8 @@ TEST_F(Multiplayer_Browser, The_Command_Line_Join_Acts_Once_And_Backing_Out_Reac
   Click(*multiplayer->Get_Buttons()[1]);
   EXPECT_EQ(Top(), browser);
   ASSERT_TRUE(looking.IsVisible());
+  // A click on the flag beside it leaves the window and its button on top.
+  Click_At(20.0f, 20.0f);
   Click(*looking.Get_Cancel_Button());
   EXPECT_EQ(DirectPlay_Client(), nullptr);
   EXPECT_FALSE(app->IsQuitting());
@@ -403,7 +413,9 @@ TEST_F(Multiplayer_Browser, Joining_Opens_The_Lobby_Over_The_Browser_And_Reports
   const std::string boxes = Join();
   const std::string report = testing::internal::GetCapturedStdout();
   EXPECT_EQ(boxes.find("[Missing: NETWORK"), std::string::npos) << boxes;
-  EXPECT_EQ(report, "net joined \"Test Game\"\n");
+  // The players already there reach the lobby during the wait, before the
+  // join is reported.
+  EXPECT_TRUE(Ends_With(report, "Hal\"\nnet joined \"Test Game\"\n")) << report;
   EXPECT_TRUE(waitShown);
   EXPECT_EQ(Program_Connect_Wait().Get_Window(), nullptr);
   ASSERT_EQ(Top(), static_cast<CPwWindow *>(browser->Get_Client_Lobby()));
@@ -424,7 +436,10 @@ TEST_F(Multiplayer_Browser, A_Connection_Ending_During_The_Wait_Ends_It_Without_
   renderer.onFrame = [&](uint32_t) { host.Pump(); };
   browser->Get_Name_Box()->SetText(L"Ann");
   const std::string boxes = Join();
-  EXPECT_NE(boxes.find("Missing: NETWORK_CONNECTION_"), std::string::npos) << boxes;
+  const size_t told = boxes.find("[Missing: NETWORK_NETWORK_CLIENT] Missing: NETWORK_CONNECTION_");
+  ASSERT_NE(told, std::string::npos) << boxes;
+  EXPECT_EQ(boxes.find("NETWORK_NETWORK_CLIENT", boxes.find('\n', told)), std::string::npos) << boxes;
+  EXPECT_EQ(Top(), browser);
   EXPECT_FALSE(DirectPlay_Client()->Is_Connected());
   const std::vector<CPwWindow *> &stack = frontEnd->Get_Menu_Stack();
   EXPECT_EQ(std::find(stack.begin(), stack.end(), browser->Get_Client_Lobby()), stack.end());
@@ -443,7 +458,8 @@ TEST_F(Multiplayer_Browser, The_Command_Line_Join_Takes_The_First_Answer) {
   renderer.onFrame = [this](uint32_t) { server->Pump(); };
   testing::internal::CaptureStdout();
   const bool joined = Pump_Until([&] { Pump(); }, [&] { return Top() == browser->Get_Client_Lobby(); });
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "net joined \"Test Game\"\n");
+  const std::string report = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(Ends_With(report, "net joined \"Test Game\"\n")) << report;
   ASSERT_TRUE(joined);
   EXPECT_EQ(server->Player_Count(), 2);
   EXPECT_FALSE(browser->Get_Looking_For_Server_Window()->IsVisible());

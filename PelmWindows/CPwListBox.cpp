@@ -321,6 +321,19 @@ int32_t CPwListBox::Row_At(int32_t, const int32_t y) const {
   return -1;
 }
 
+bool CPwListBox::Row_Rect(const int32_t row, float &left, float &top, float &right, float &bottom) const {
+  const int32_t lineHeight = Line_Height();
+  // The rows Draw_Rows shows, which are those Row_At finds.
+  if (lineHeight == 0 || background == nullptr || row < std::max(0, topRow) || row >= GetRowCount() ||
+      row - topRow > visibleRows) {
+    return false;
+  }
+  background->GetScreenRect(left, top, right, bottom);
+  top += static_cast<float>(margin + (row - topRow) * lineHeight);
+  bottom = top + static_cast<float>(lineHeight);
+  return true;
+}
+
 void CPwListBox::OnLButtonUp(const int32_t x, const int32_t y, uint32_t) {
   if (Line_Height() == 0) {
     return;

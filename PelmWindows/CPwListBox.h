@@ -86,6 +86,9 @@ class CPwListBox : public CPwWidget, public CPwCommandHandler {
   uint32_t GetItemColour(int32_t row, int32_t column) const;
   void *GetItemData(int32_t row) const;
   int32_t GetRowCount() const { return static_cast<int32_t>(rows.size()); }
+  // The pixels of a row the last draw showed (the top row before the first
+  // draw); false for any other row or while rows cannot be measured.
+  bool Row_Rect(int32_t row, float &left, float &top, float &right, float &bottom) const;
   // Clears the selection without reporting it.
   void DeleteRow(int32_t index);
   void DeleteAllRows();

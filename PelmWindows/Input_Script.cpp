@@ -21,7 +21,7 @@ struct Command_Name {
   int32_t numbers;
 };
 
-constexpr std::array<Command_Name, 16> COMMANDS = {{
+constexpr std::array<Command_Name, 17> COMMANDS = {{
     {"move", Command::Move, 2},
     {"click", Command::Click, 2},
     {"rclick", Command::Right_Click, 2},
@@ -38,6 +38,7 @@ constexpr std::array<Command_Name, 16> COMMANDS = {{
     {"wait", Command::Wait, 1},
     {"screenshot", Command::Screenshot, -1},
     {"quit", Command::Quit, 0},
+    {"waitfor", Command::Wait_For, -1},
 }};
 
 struct Key_Name {
@@ -145,16 +146,14 @@ bool Parse_Key(const std::string_view name, uint32_t &code) {
   return false;
 }
 
-// The quoted text after "text" or "compose", with \" and \\ as its only
-// escapes; what follows the closing quote may only be a comment. Only an
-// empty composition (its end) may be empty.
-bool Parse_Quoted(const Command_Name &command, std::string_view rest, Input_Script::Line &out, std::string &why) {
+// A text in double quotes at the start of rest, with \" and \\ as its only
+// escapes; rest is left after the closing quote.
+bool Take_Quoted(const Command_Name &command, std::string_view &rest, std::string &utf8, std::string &why) {
   rest = Trim(rest);
   if (rest.empty() || rest.front() != '"') {
     why = "'" + std::string(command.name) + "' takes a text in double quotes";
     return false;
   }
-  std::string utf8;
   size_t i = 1;
   for (; i < rest.size() && rest[i] != '"'; ++i) {
     if (rest[i] == '\\') {
@@ -170,7 +169,24 @@ bool Parse_Quoted(const Command_Name &command, std::string_view rest, Input_Scri
     why = "the text has no closing quote";
     return false;
   }
-  if (!Trim(Before_Comment(rest.substr(i + 1))).empty()) {
+  rest.remove_prefix(i + 1);
+  return true;
+}
+
+void Set_Text(const std::string &utf8, Input_Script::Line &out) {
+  const std::wstring wide = Utf8_To_Wide(utf8);
+  out.text.assign(wide.begin(), wide.end());
+}
+
+// The quoted text after "text" or "compose"; what follows the closing
+// quote may only be a comment. Only an empty composition (its end) may be
+// empty.
+bool Parse_Quoted(const Command_Name &command, std::string_view rest, Input_Script::Line &out, std::string &why) {
+  std::string utf8;
+  if (!Take_Quoted(command, rest, utf8, why)) {
+    return false;
+  }
+  if (!Trim(Before_Comment(rest)).empty()) {
     why = "something follows the text's closing quote";
     return false;
   }
@@ -178,8 +194,7 @@ bool Parse_Quoted(const Command_Name &command, std::string_view rest, Input_Scri
     why = "the text is empty";
     return false;
   }
-  const std::wstring wide = Utf8_To_Wide(utf8);
-  out.text.assign(wide.begin(), wide.end());
+  Set_Text(utf8, out);
   return true;
 }
 
@@ -270,12 +285,49 @@ bool Parse_Held_Key(const Command_Name &command, const std::string_view name, In
   return true;
 }
 
+// click "TEXT" [DX DY] and waitfor "TEXT" [N]: the text, then nothing or
+// the numbers.
+bool Parse_Text_Target(const Command_Name &command, std::string_view rest, Input_Script::Line &out,
+                       std::string &why) {
+  std::string utf8;
+  if (!Take_Quoted(command, rest, utf8, why)) {
+    return false;
+  }
+  if (utf8.empty()) {
+    why = "the text is empty";
+    return false;
+  }
+  Set_Text(utf8, out);
+  rest = Trim(Before_Comment(rest));
+  const bool click = command.command == Command::Click;
+  out.command = click ? Command::Click_Text : Command::Wait_For;
+  out.count = Input_Script::WAIT_FOR_PASSES_DEFAULT;
+  if (rest.empty()) {
+    return true;
+  }
+  const Command_Name numbers = click ? Command_Name{command.name, Command::Click, 2}
+                                     : Command_Name{command.name, Command::Wait, 1};
+  if (!Parse_Numbers(numbers, rest, out, why)) {
+    why += click ? " after the text" : " (passes) after the text";
+    return false;
+  }
+  out.offset = click;
+  return true;
+}
+
 bool Parse_Arguments(const Command_Name &command, const std::string_view rest, Input_Script::Line &out,
                      std::string &why) {
   switch (command.command) {
     case Command::Text:
     case Command::Compose:
       return Parse_Quoted(command, rest, out, why);
+    case Command::Wait_For:
+      return Parse_Text_Target(command, rest, out, why);
+    case Command::Click:
+      if (!Trim(rest).empty() && Trim(rest).front() == '"') {
+        return Parse_Text_Target(command, rest, out, why);
+      }
+      return Parse_Numbers(command, rest, out, why);
     case Command::Screenshot:
       out.file = std::string(Trim(Before_Comment(rest)));
       if (out.file.empty()) {
@@ -590,12 +642,18 @@ void Play_Keyboard(const Input_Script::Line &line, const Input_Script::Message_P
 uint32_t Input_Script::Pass_Count(const Line &line) {
   switch (line.command) {
     case Command::Drag: return DRAG_MOVES + 2;
-    case Command::Wait: return static_cast<uint32_t>(line.count);
+    case Command::Wait:
+    case Command::Wait_For: return static_cast<uint32_t>(line.count);
     default: return 1;
   }
 }
 
 Input_Script::Pass Input_Script::Play_Pass(const Message_Poster &post, const Frame_Reader &readFrame) {
+  return Play_Pass(post, readFrame, Text_Finder());
+}
+
+Input_Script::Pass Input_Script::Play_Pass(const Message_Poster &post, const Frame_Reader &readFrame,
+                                           const Text_Finder &find) {
   if (failed) {
     return Pass::Failed;
   }
@@ -619,6 +677,30 @@ Input_Script::Pass Input_Script::Play_Pass(const Message_Poster &post, const Fra
     case Command::Wheel:
       mouse.Wheel(line.count);
       break;
+    case Command::Click_Text: {
+      Text_Place place;
+      if (!Find_Text(line, find, place)) {
+        return Fail_Not_Shown(line);
+      }
+      Line click = line;
+      click.command = Command::Click;
+      click.x = line.offset ? place.left + line.x : place.left + (place.right - place.left) / 2;
+      click.y = line.offset ? place.top + line.y : place.top + (place.bottom - place.top) / 2;
+      Play_Mouse(click, mouse);
+      break;
+    }
+    case Command::Wait_For: {
+      Text_Place place;
+      if (Find_Text(line, find, place)) {
+        step = 0;
+        ++next;
+        return Pass::Playing;
+      }
+      if (step + 1 >= Pass_Count(line)) {
+        return Fail_Not_Shown(line);
+      }
+      break;
+    }
     case Command::Screenshot:
       if (!Take_Screenshot(line, readFrame)) {
         failed = true;
@@ -647,6 +729,17 @@ Input_Script::Pass Input_Script::Play_Pass(const Message_Poster &post, const Fra
     ++next;
   }
   return line.command == Command::Quit ? Pass::Quit : Pass::Playing;
+}
+
+bool Input_Script::Find_Text(const Line &line, const Text_Finder &find, Text_Place &place) {
+  return find && find(std::wstring(line.text.begin(), line.text.end()), place);
+}
+
+Input_Script::Pass Input_Script::Fail_Not_Shown(const Line &line) {
+  const std::wstring wide(line.text.begin(), line.text.end());
+  error = "line " + std::to_string(line.number) + ": no \"" + Wide_To_Utf8(wide) + "\"";
+  failed = true;
+  return Pass::Failed;
 }
 
 bool Input_Script::Take_Screenshot(const Line &line, const Frame_Reader &readFrame) {

@@ -29,6 +29,18 @@ class Bitmap;
 //   compose "..."      what the input method composes so far, its cursor at
 //                      the end; compose "" ends the composition
 //   wait N             N passes with no input
+//   click "TEXT" [DX DY]
+//                      a left click on the shown widget whose caption or
+//                      widget name is TEXT, ignoring case, or else on a
+//                      shown list row with a cell reading TEXT: at its
+//                      centre, or DX, DY pixels from its top-left corner.
+//                      The innermost modal window is searched first, then
+//                      the outer ones, then the whole screen. No such
+//                      widget or row now fails the run (wait for it first)
+//   waitfor "TEXT" [N] passes with no input until such a widget or list
+//                      row shows, at most N (default 3000); the pass that
+//                      sees it moves on to the next line. Never shown
+//                      fails the run
 //   screenshot FILE    the last drawn frame as PNG, FILE from the working
 //                      directory
 //   quit               closes the window, ending every run loop
@@ -56,24 +68,31 @@ class Input_Script {
     Screenshot,
     Quit,
     Compose,
+    Click_Text,
+    Wait_For,
   };
 
   struct Line {
     Command command = Command::Wait;
     // 1 for the file's first line.
     uint32_t number = 0;
-    // Pixels of the window's drawing area; for drag, x and y are the start.
+    // Pixels of the window's drawing area; for drag, x and y are the start;
+    // for a click on a text, the offset from its top-left corner.
     int32_t x = 0;
     int32_t y = 0;
     int32_t toX = 0;
     int32_t toY = 0;
-    // Notches of wheel, passes of wait.
+    // Notches of wheel, passes of wait and waitfor.
     int32_t count = 0;
+    // A click on a text lands at x, y from its top-left corner, else at
+    // its centre.
+    bool offset = false;
     // Win32 virtual-key code of key, keydown and keyup.
     uint32_t key = 0;
     // The modifiers' virtual-key codes of key, in the order written.
     std::vector<uint32_t> modifiers;
-    // Code points of text and compose.
+    // Code points of text, compose, and of the text a click or waitfor
+    // looks for.
     std::u32string text;
     // The file of screenshot.
     std::string file;
@@ -87,6 +106,7 @@ class Input_Script {
   static constexpr int32_t WHEEL_NOTCHES_MAX = 100;
   // A day of frames at 60 a second.
   static constexpr int32_t WAIT_PASSES_MAX = 5184000;
+  static constexpr int32_t WAIT_FOR_PASSES_DEFAULT = 3000;
   static constexpr size_t LINE_LENGTH_MAX = 4096;
   static constexpr size_t FILE_SIZE_MAX = 16u << 20;
 
@@ -103,6 +123,15 @@ class Input_Script {
   // screenshot takes (false when it cannot be read).
   using Message_Poster = std::function<void(const platform::Window_Message &)>;
   using Frame_Reader = std::function<bool(Bitmap &)>;
+  // Where a text shows now, in pixels (right and bottom exclusive); false
+  // when it does not show.
+  struct Text_Place {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+  };
+  using Text_Finder = std::function<bool(const std::wstring &text, Text_Place &place)>;
 
   enum class Pass : uint8_t {
     Playing,
@@ -114,8 +143,10 @@ class Input_Script {
     Failed,
   };
 
-  // Plays the current line's share of one pass.
+  // Plays the current line's share of one pass. Without a finder no text
+  // shows.
   Pass Play_Pass(const Message_Poster &post, const Frame_Reader &readFrame);
+  Pass Play_Pass(const Message_Poster &post, const Frame_Reader &readFrame, const Text_Finder &find);
 
   const std::string &Error() const { return error; }
   const std::vector<Line> &Lines() const { return lines; }
@@ -124,6 +155,8 @@ class Input_Script {
   // The passes a line takes.
   static uint32_t Pass_Count(const Line &line);
   bool Take_Screenshot(const Line &line, const Frame_Reader &readFrame);
+  static bool Find_Text(const Line &line, const Text_Finder &find, Text_Place &place);
+  Pass Fail_Not_Shown(const Line &line);
 
   std::vector<Line> lines;
   size_t next = 0;

@@ -199,6 +199,16 @@ Server_Side_Object *Server::Find_Object(const int32_t networkId) const {
   return static_cast<Server_Side_Object *>(objects.Find(networkId));
 }
 
+Server_Side_Object *Server::First_Object() const {
+  CNetworkObjectList::Iterator iterator;
+  return static_cast<Server_Side_Object *>(objects.First(iterator));
+}
+
+Server_Side_Object *Server::Next_Object(const int32_t networkId) const {
+  CNetworkObjectList::Iterator iterator{networkId};
+  return static_cast<Server_Side_Object *>(objects.Next(iterator));
+}
+
 bool Server::Withhold_If_Hidden(Server_Side_Object &object) {
   if (!world.Is_Hidden_From_Clients(object)) {
     return false;

@@ -104,6 +104,10 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   void Unregister_Object(Server_Side_Object *object);
   Server_Side_Object *Find_Object(int32_t networkId) const;
   size_t Object_Count() const { return objects.Count(); }
+  // The registered object of the lowest id, or null when there is none.
+  Server_Side_Object *First_Object() const;
+  // The registered object of the next id above this one, or null.
+  Server_Side_Object *Next_Object(int32_t networkId) const;
   // Puts a missile, terrain zone or hidden marker in the withheld set; true
   // when the object is withheld from the clients.
   bool Withhold_If_Hidden(Server_Side_Object &object);

@@ -267,6 +267,7 @@ void CRetailMultiplayerServerLobby::Build_Settings_Page() {
       Make_Button(*settingsPage, SELECT_MAP_BUTTON, "select map", "MULTIPLAYER_GAME_SELECT_MAP", &selectMapCommand);
   mapNameLabel = Make_Label(*settingsPage, MAP_NAME_LABEL, "Map name label", Text("NETWORK_MAP_NAME"));
   mapFileLabel = Make_Label(*settingsPage, MAP_FILE_LABEL, "Map filename label", L"");
+  mapFileLabel->SetColour(MAP_FILE_COLOUR, false);
   maxUnitsLabel = Make_Label(*settingsPage, MAX_UNITS_LABEL, "Max units label", Text("NETWORK_MAX_UNITS"));
   maxUnitsSpin = Make_Spin(*settingsPage, MAX_UNITS_SPIN, "Max units spin", "Interface\\InGame\\Top Panel\\player1.tga",
                            MAX_UNITS_RANGE);
@@ -382,7 +383,8 @@ void CRetailMultiplayerServerLobby::Broadcast_Map_Info(const Multiplayer_Map_Inf
   if (server == nullptr) {
     return;
   }
-  const platform::Net_Bytes bytes = Network_App_Message::Encode_Selected_Map(Selected_Map_Message{map.minimap, map.displayName});
+  const platform::Net_Bytes bytes =
+      Network_App_Message::Encode_Selected_Map(Selected_Map_Message{map.minimap, map.displayName});
   server->Send_To_All(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
@@ -393,7 +395,8 @@ const Multiplayer_Map_Info *CRetailMultiplayerServerLobby::Selected_Map() const 
 int32_t CRetailMultiplayerServerLobby::OK() {
   Fill_Game_Settings();
   CDirectPlay8Server *const server = DirectPlay_Server();
-  const DirectPlay_Player_Record *const host = server != nullptr ? server->Find_Player_Unlocked(HOST_PLAYER_ID) : nullptr;
+  const DirectPlay_Player_Record *const host =
+      server != nullptr ? server->Find_Player_Unlocked(HOST_PLAYER_ID) : nullptr;
   if (host != nullptr && !server->Is_Dedicated() && host->colour == -1) {
     Show_Box("NETWORK_SERVER_LOBBY", "NETWORK_YOU_MUST_SELECT_A_COLOUR_BEFORE_YOU_CAN_START");
     return 0;

@@ -10,6 +10,7 @@
 #include "frontend/CQvApp.h"
 #include "frontend/CQvRegistryObj.h"
 #include "frontend/Command_Line.h"
+#include "frontend/Command_Move_Option.h"
 #include "frontend/Engine_Game_Set_Services.h"
 #include "core/CStringTable.h"
 #include "frontend/Program_Options.h"
@@ -17,6 +18,7 @@
 #include "frontend/Shell_Input.h"
 #include "frontend/Startup_Checks.h"
 #include "frontend/Startup_Precache.h"
+#include "frontend/Unit_Report.h"
 #include "frontend/Window_Title.h"
 #include "frontend/Intro_Videos.h"
 #include "platform/Gl_Render_System.h"
@@ -198,6 +200,10 @@ class Shell {
   std::unique_ptr<CPwWidgetFactory> widgetFactory;
   // The player's part in a run without one, from the intro videos on.
   std::unique_ptr<Shell_Input> input;
+  // What --unit-report and --command-move ask of a running game; null
+  // without them.
+  std::unique_ptr<Unit_Report> unitReport;
+  std::unique_ptr<Command_Move_Option> commandMove;
 };
 
 int Shell::Run() {
@@ -304,9 +310,21 @@ int Shell::Run_Front_End() {
   // with their progress at the foot of the screen.
   gameSetServices->Set_Redraw([this] { app->RedrawNow(); });
   gameSetServices->Set_Progress_Parent(app);
+  if (options.unitReportSeconds > 0.0) {
+    unitReport = std::make_unique<Unit_Report>(options.unitReportSeconds);
+  }
+  if (options.commandMove) {
+    commandMove = std::make_unique<Command_Move_Option>(options.commandMoveX, options.commandMoveZ);
+  }
   app->SetInputHook([this] {
     input->Pass();
     Update_Game_Sound(*app, *sound, ambient);
+    if (unitReport != nullptr) {
+      unitReport->Update();
+    }
+    if (commandMove != nullptr) {
+      commandMove->Update();
+    }
   });
   app->onGameStart = [](const std::wstring &path) {
     std::printf("game start %s\n", Wide_To_Utf8(path).c_str());

@@ -61,17 +61,14 @@ void Skip_Spaces(std::string_view text, size_t &at) {
   }
 }
 
-// A run of decimal digits at at; -1 when there is none. Long runs stop
-// counting once past NUMBER_MAX, so the value never overflows.
+// A run of decimal digits at at, at most NUMBER_MAX; -1 when there is none.
 int32_t Read_Number(std::string_view text, size_t &at) {
   if (at >= text.size() || !Is_Digit(text[at])) {
     return -1;
   }
   int32_t value = 0;
   for (; at < text.size() && Is_Digit(text[at]); ++at) {
-    if (value <= NUMBER_MAX) {
-      value = value * 10 + (text[at] - '0');
-    }
+    value = std::min(value * 10 + (text[at] - '0'), NUMBER_MAX);
   }
   return value;
 }

@@ -1,6 +1,7 @@
 #include "frontend/Program_Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -9,6 +10,28 @@ bool Parse_Count(const std::string &text, uint32_t &value) {
   const char *const end = text.data() + text.size();
   const auto [last, error] = std::from_chars(text.data(), end, value);
   return !text.empty() && error == std::errc() && last == end;
+}
+
+template <typename Number>
+bool Parse_Real(const std::string_view text, Number &value) {
+  const char *const end = text.data() + text.size();
+  const auto [last, error] = std::from_chars(text.data(), end, value);
+  return !text.empty() && error == std::errc() && last == end && std::isfinite(value);
+}
+
+bool Parse_Unit_Report(const std::string &text, double &seconds) {
+  return Parse_Real(std::string_view(text), seconds) && seconds >= Program_Options::UNIT_REPORT_SECONDS_MIN &&
+         seconds <= Program_Options::UNIT_REPORT_SECONDS_MAX;
+}
+
+// "X,Z": two finite numbers, nothing else.
+bool Parse_Ground_Point(const std::string &text, float &x, float &z) {
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos) {
+    return false;
+  }
+  const std::string_view all(text);
+  return Parse_Real(all.substr(0, comma), x) && Parse_Real(all.substr(comma + 1), z);
 }
 
 }  // namespace
@@ -28,7 +51,8 @@ bool Parse_Program_Options(const std::vector<std::string> &arguments, Program_Op
     const bool takesValue = argument == "--data" || argument == "--script" || argument == "--screenshot" ||
                             argument == "--screenshot-after-ms" || argument == "--frames" ||
                             argument == "--save-on-exit" || argument == "--level" ||
-                            argument == "--start-game" || argument == "--wav";
+                            argument == "--start-game" || argument == "--wav" || argument == "--unit-report" ||
+                            argument == "--command-move";
     if (!takesValue) {
       rest.push_back(argument);
       continue;
@@ -50,6 +74,17 @@ bool Parse_Program_Options(const std::vector<std::string> &arguments, Program_Op
       options.saveOnExit = value;
     } else if (argument == "--wav") {
       options.wavFile = value;
+    } else if (argument == "--unit-report") {
+      if (!Parse_Unit_Report(value, options.unitReportSeconds)) {
+        why = "--unit-report takes seconds from 0.1 to 3600, not '" + value + "'";
+        return false;
+      }
+    } else if (argument == "--command-move") {
+      options.commandMove = Parse_Ground_Point(value, options.commandMoveX, options.commandMoveZ);
+      if (!options.commandMove) {
+        why = "--command-move takes a ground point X,Z, not '" + value + "'";
+        return false;
+      }
     } else if (!Parse_Count(value, argument == "--frames" ? options.frames : options.screenshotAfterMs)) {
       why = argument + " takes a number of 0 or more, not '" + value + "'";
       return false;
@@ -65,6 +100,7 @@ void Print_Program_Usage(const std::string &defaultDataFolder) {
   std::printf(
       "usage: quellvane [--data DIR] [--script FILE] [--screenshot FILE [--screenshot-after-ms N]]\n"
       "                 [--frames N] [--level PATH] [--save-on-exit NAME] [--wav FILE]\n"
+      "                 [--unit-report S] [--command-move X,Z]\n"
       "                 [--version] [--help] [-connect A.B.C.D] [-host N]\n"
       "  --data DIR                the folder holding \"data.pmp\" (a pack or a folder), \"saved\"\n"
       "                            and \"data_used\"; default: %s\n"
@@ -79,6 +115,10 @@ void Print_Program_Usage(const std::string &defaultDataFolder) {
       "                            as \"Save_Games\\NAME.sav\" in the saved area\n"
       "  --wav FILE                mix the sound in memory, no sound card needed, and write\n"
       "                            what is heard to FILE (44,100 Hz 16-bit stereo)\n"
+      "  --unit-report S           while a game runs, every S seconds of game time (0.1 to 3600)\n"
+      "                            print \"unit <time> <id> <x> <z>\" for each character\n"
+      "  --command-move X,Z        once the game has begun, order all of the player's characters\n"
+      "                            to move to the ground point (X, Z)\n"
       "  -connect A.B.C.D          join the game hosted at that address\n"
       "  -host N                   host a game for N clients (1 to 7)\n",
       defaultDataFolder.c_str());

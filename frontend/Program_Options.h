@@ -18,8 +18,16 @@
 //                              run ends is saved first as "Save_Games\\NAME.sav"
 //   --wav FILE                 the sound is mixed without a card and written
 //                              to FILE
+//   --unit-report S            while a game runs, every S seconds of game
+//                              time, one line per character of the level
+//   --command-move X,Z         once the game has begun, the player's
+//                              characters are ordered to move to (X, Z)
 //   --version, --help
 struct Program_Options {
+  // The bounds of --unit-report: a few frames, an hour.
+  static constexpr double UNIT_REPORT_SECONDS_MIN = 0.1;
+  static constexpr double UNIT_REPORT_SECONDS_MAX = 3600.0;
+
   std::string dataFolder;
   std::string script;
   std::string screenshot;
@@ -32,6 +40,12 @@ struct Program_Options {
   std::string saveOnExit;
   // Empty: the sound plays on the sound card.
   std::string wavFile;
+  // Seconds of game time between two unit reports; 0: none.
+  double unitReportSeconds = 0.0;
+  bool commandMove = false;
+  // The ground point of --command-move.
+  float commandMoveX = 0.0f;
+  float commandMoveZ = 0.0f;
   bool version = false;
   bool help = false;
   std::string commandLine;

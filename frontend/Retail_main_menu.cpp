@@ -7,9 +7,9 @@
 #include "frontend/Language_Strings.h"
 #include "frontend/Retail_dialog.h"
 #include "frontend/Retail_front_end.h"
+#include "frontend/Retail_multiplayer_menu.h"
 #include "frontend/Retail_setup_menu.h"
 #include "frontend/Retail_single_player_menu.h"
-#include "frontend/Retail_titled_menu_window.h"
 
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
 
@@ -42,7 +42,7 @@ void Retail_main_menu::OnCreate() {
 
   Retail_front_end *const frontEnd = Get_Front_End();
   singlePlayerMenu = new Retail_single_player_menu(frontEnd);
-  multiplayerMenu = new Retail_titled_menu_window(frontEnd, Text("MULTIPLAYER_MENU_TITLE"));
+  multiplayerMenu = new Retail_multiplayer_menu(frontEnd);
   setupMenu = new Retail_setup_menu(frontEnd, true);
   creditsWindow = new CRetailCreditsWindow(frontEnd);
   exitDialog = new Retail_dialog(Retail_dialog::KIND_YES_NO, Text("EXIT_DIALOG_ARE_YOU_SURE"));

@@ -8,7 +8,7 @@
 
 class CRetailCreditsWindow;
 class Retail_dialog;
-class Retail_menu_window;
+class Retail_multiplayer_menu;
 class Retail_setup_menu;
 class Retail_single_player_menu;
 
@@ -35,7 +35,7 @@ class Retail_main_menu : public Retail_button_menu {
 
   // Null until the menu is created.
   Retail_single_player_menu *Get_Single_Player_Menu() const { return singlePlayerMenu; }
-  Retail_menu_window *Get_Multiplayer_Menu() const { return multiplayerMenu; }
+  Retail_multiplayer_menu *Get_Multiplayer_Menu() const { return multiplayerMenu; }
   Retail_setup_menu *Get_Setup_Menu() const { return setupMenu; }
   CRetailCreditsWindow *Get_Credits_Window() const { return creditsWindow; }
   Retail_dialog *Get_Exit_Dialog() const { return exitDialog; }
@@ -45,7 +45,7 @@ class Retail_main_menu : public Retail_button_menu {
 
  private:
   Retail_single_player_menu *singlePlayerMenu = nullptr;
-  Retail_menu_window *multiplayerMenu = nullptr;
+  Retail_multiplayer_menu *multiplayerMenu = nullptr;
   Retail_setup_menu *setupMenu = nullptr;
   CRetailCreditsWindow *creditsWindow = nullptr;
   Retail_dialog *exitDialog = nullptr;

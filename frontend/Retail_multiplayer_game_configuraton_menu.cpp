@@ -6,6 +6,7 @@
 #include "frontend/Command_Line.h"
 #include "frontend/Language_Strings.h"
 #include "frontend/Program_DirectPlay_Settings.h"
+#include "frontend/Report_Text.h"
 #include "frontend/Retail_dialog.h"
 #include "frontend/Retail_front_end.h"
 
@@ -17,7 +18,6 @@
 #include "PelmWindows/Widget_Edges.h"
 #include "clientserver/CDirectPlay8Server.h"
 #include "clientserver/DirectPlay_Objects.h"
-#include "core/Text_Encoding.h"
 
 #include <cstdio>
 #include <string>
@@ -122,13 +122,14 @@ void Retail_multiplayer_game_configuraton_menu::OnCreate() {
   Place_Edges(*playerNameBox, 150, NEAR, 190, NEAR, 310, FAR, 220, NEAR);
 
   CQvRegistryObj &settings = frontEnd->Get_Settings();
+  // Placed before it is added: its square takes the height it is made with.
   dedicatedButton = new CPwRadioButton;
   dedicatedButton->SetName("Dedicated Server Button");
+  Place_Edges(*dedicatedButton, 150, NEAR, 250, NEAR, 0, FAR, 280, NEAR);
   AddChild(dedicatedButton);
   dedicatedButton->SetFont(morpheus_20, true);
   dedicatedButton->SetText(Text("MULTIPLAYER_HOST_DEDICATEDSERVER"));
   dedicatedButton->SetChecked(settings.dedicated != 0);
-  Place_Edges(*dedicatedButton, 150, NEAR, 250, NEAR, 0, FAR, 280, NEAR);
   dedicatedButton->Show(true);
 
   // The label's right edge lies left of its left edge; it draws from the
@@ -247,7 +248,7 @@ int32_t Retail_multiplayer_game_configuraton_menu::OK() {
     Delete_DirectPlay_Server();
     return 0;
   }
-  std::printf("net hosting \"%s\" players %d\n", Wide_To_Utf8(sessionName).c_str(), maximumPlayers);
+  std::printf("net hosting \"%s\" players %d\n", Report_Text(sessionName).c_str(), maximumPlayers);
   std::fflush(stdout);
 
   serverLobby->SetMinimumPlayers(maximumPlayers);

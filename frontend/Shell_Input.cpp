@@ -1,6 +1,9 @@
 #include "frontend/Shell_Input.h"
 
+#include "PelmWindows/CPwApplication.h"
 #include "PelmWindows/Input_Script.h"
+#include "PelmWindows/Widget_Finder.h"
+#include "frontend/CLobbyMsgList.h"
 #include "platform/Tick_Count.h"
 #include "platform/Window.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
@@ -37,12 +40,52 @@ void Shell_Input::Pass() {
   }
 }
 
+namespace {
+
+// A lobby's chat lines are its rows: a line is found by its text alone or
+// as shown after its sender's name.
+bool Find_Chat_Line(CPwWidget &widget, const std::wstring_view text, Widget_Finder::Place &place) {
+  auto *const chat = dynamic_cast<CLobbyMsgList *>(&widget);
+  if (chat == nullptr) {
+    return false;
+  }
+  for (const CLobbyMsgList::Message &message : chat->Get_Messages()) {
+    if (Widget_Finder::Same_Text(message.text, text) || Widget_Finder::Same_Text(message.prefix + message.text, text)) {
+      place = Widget_Finder::Place{};
+      place.widget = chat;
+      chat->GetScreenRect(place.left, place.top, place.right, place.bottom);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// Texts are looked for on the screen the player sees: the application's
+// widgets as the last pass left them.
+bool Shell_Input::Find_Text(const std::wstring &text, Input_Script::Text_Place &place) {
+  if (!CPwApplication::Exists()) {
+    return false;
+  }
+  Widget_Finder::Place found;
+  if (!Widget_Finder(CPwApplication::Instance(), {&Find_Chat_Line}).Find(text, found)) {
+    return false;
+  }
+  place.left = static_cast<int32_t>(found.left);
+  place.top = static_cast<int32_t>(found.top);
+  place.right = static_cast<int32_t>(found.right);
+  place.bottom = static_cast<int32_t>(found.bottom);
+  return true;
+}
+
 void Shell_Input::Play_Script() {
   const Input_Script::Pass played = script->Play_Pass(
       [this](const platform::Window_Message &message) { window.Post_Message(message); },
-      [this](Bitmap &frame) { return driver != nullptr && driver->Read_Back_Buffer(frame); });
+      [this](Bitmap &frame) { return driver != nullptr && driver->Read_Back_Buffer(frame); }, &Find_Text);
   if (played == Input_Script::Pass::Failed && !failed) {
-    std::fprintf(stderr, "quellvane: %s\n", script->Error().c_str());
+    std::fprintf(stderr, "script: %s\n", script->Error().c_str());
+    std::fflush(stderr);
     failed = true;
   }
   if (played == Input_Script::Pass::Failed || played == Input_Script::Pass::Ended) {

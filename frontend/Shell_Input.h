@@ -1,9 +1,10 @@
 #pragma once
 
+#include "PelmWindows/Input_Script.h"
+
 #include <cstdint>
 #include <string>
 
-class Input_Script;
 namespace DirectX_8 {
 class Driver;
 }
@@ -29,6 +30,7 @@ class Shell_Input {
 
  private:
   void Play_Script();
+  static bool Find_Text(const std::wstring &text, Input_Script::Text_Place &place);
   void Take_Screenshot();
   void Close_Window();
 

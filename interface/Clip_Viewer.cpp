@@ -16,6 +16,7 @@
 #include "gameset/Game_Set_Services.h"
 #include "interface/Clip_viewer_renderable.h"
 #include "sound/Sound_Manager.h"
+#include "sound/Sound_Switches.h"
 #include "v/Particle_system/Manager.h"
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
 #include "v/Rasteriser/DirectX_8/Screen_rect.h"
@@ -89,11 +90,10 @@ CPwButton *Make_Button(CPwWidget &owner, const char *name, const wchar_t *key, C
   return button;
 }
 
-void Warn_Once(bool &warned, const char *what) {
-  if (!warned) {
-    warned = true;
-    std::fprintf(stderr, "warning: clips play without %s: the sound manager has no second player yet\n", what);
-  }
+// The clip's music plays louder than the narration beside it; a narration
+// at full volume leaves the music at -2500.
+int32_t Clip_Music_Volume(const int32_t secondVolume) {
+  return secondVolume == 0 ? -2500 : static_cast<int32_t>(2.15 * secondVolume);
 }
 
 }  // namespace
@@ -303,14 +303,25 @@ void Clip_Viewer::Restart() {
 }
 
 void Clip_Viewer::Start_Sound() {
-  static bool narrationWarned = false;
-  if (!clip.Get_Narration_File().empty()) {
-    Warn_Once(narrationWarned, "narration");
+  Sound_Manager *const sound = Sound_Manager::Instance();
+  if (sound == nullptr) {
+    return;
   }
-  if (Sound_Manager *const sound = Sound_Manager::Instance()) {
-    if (sound->Is_Music_Playing()) {
-      sound->Fade_Out_Music();
+  if (Sound_Switches::Sound_On()) {
+    sound->Stop_Second_Player();
+    if (!clip.Get_Narration_File().empty()) {
+      sound->Play_On_Second_Player(clip.Get_Narration_File());
     }
+  }
+  // Saved once: a repeat would otherwise keep the clip's own volume as the
+  // one the game gets back.
+  if (!musicVolumeSaved) {
+    savedMusicVolume = sound->Get_Music_Volume();
+    musicVolumeSaved = true;
+  }
+  sound->Set_Music_Volume(Clip_Music_Volume(sound->Second_Volume()));
+  if (sound->Is_Music_Playing()) {
+    sound->Fade_Out_Music();
   }
 }
 
@@ -388,7 +399,7 @@ void Clip_Viewer::Destroy_Displayed_Sprites() {
 // it ends.
 void Clip_Viewer::Update_Music() {
   Sound_Manager *const sound = Sound_Manager::Instance();
-  if (sound == nullptr || clip.Get_Music_File().empty()) {
+  if (sound == nullptr || !Sound_Switches::Music_On() || clip.Get_Music_File().empty()) {
     return;
   }
   if (sound->Is_Music_Playing()) {
@@ -427,8 +438,16 @@ void Clip_Viewer::OnDestroy() {
   screenRect.reset();
   cameraPath.reset();
   camera.reset();
-  if (Sound_Manager *const sound = Sound_Manager::Instance(); sound != nullptr && sound->Is_Music_Playing()) {
-    sound->Fade_Out_Music();
+  if (Sound_Manager *const sound = Sound_Manager::Instance()) {
+    if (Sound_Switches::Sound_On()) {
+      sound->Stop_Second_Player();
+    }
+    if (Sound_Switches::Music_On() && sound->Is_Music_Playing()) {
+      sound->Fade_Out_Music();
+    }
+    if (musicVolumeSaved) {
+      sound->Set_Music_Volume(savedMusicVolume);
+    }
   }
   // The toolkit's parents do not own their children: the controls go here.
   Destroy_Widget(skipButton);

@@ -100,6 +100,9 @@ class Clip_Viewer : public CPwWindow {
   Animation_resource *animation = nullptr;
   std::unique_ptr<Clip_viewer_renderable> renderable;
   bool restartRequested = false;
+  // The game's music volume when the clip began, given back when it closes.
+  int32_t savedMusicVolume = 0;
+  bool musicVolumeSaved = false;
   Time_Manager clipClock;
   Camera_clock_of<Time_Manager> cameraClock{clipClock};
   float lastClipTime = 0.0f;

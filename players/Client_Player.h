@@ -88,6 +88,10 @@ class Client_Player : public Client_City_Manager {
 
   uint32_t Cheat_Flags() const;
   void Set_Cheat_Flags(uint32_t flags);
+  // Set while the local player's music plays, as its music player announces
+  // it to the server; IS_MUSIC_PLAYING reads it on the client.
+  uint8_t Music_Playing() const { return musicPlaying; }
+  void Set_Music_Playing(const uint8_t playing) { musicPlaying = playing; }
   // The cheat switch of the local player: stores the flag and tells the
   // server player (message 189). Switched on, cheat 0 adds CHEAT_RESOURCE_GRANT
   // to the player's food, wood and gold and cheat 2 lifts the fog of war
@@ -185,6 +189,7 @@ class Client_Player : public Client_City_Manager {
   std::set<int32_t> discoveredBuildings;
   Diplomatic_Relations<Client_Player> relations;
   std::array<uint8_t, FLAG_COUNT> cheatFlags = {};
+  uint8_t musicPlaying = 0;
   std::vector<Client_Side_Object *> members;
   std::vector<uint8_t> userState;
   std::vector<int32_t> lastAnswer;

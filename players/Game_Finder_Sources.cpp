@@ -195,6 +195,11 @@ bool Game_Finder_Sources::Is_Music_Playing(Server_Side_Object &player) {
   return owner != nullptr && owner->Music_Playing() != 0;
 }
 
+bool Game_Finder_Sources::Is_Music_Playing(Client_Side_Object &player) {
+  const auto *const owner = Kind_Of<Client_Player>(player);
+  return owner != nullptr && owner->Music_Playing() != 0;
+}
+
 // The byte of the player's last command message: its client sets it while
 // a right click on a command button is handled.
 bool Game_Finder_Sources::Right_Click_Flag(Server_Side_Object &player) {

@@ -41,6 +41,7 @@ class Game_Finder_Sources : public Finder_Role_Sources {
   int32_t Players_Remaining_Server() override;
   int32_t Players_Remaining_Client() override;
   bool Is_Music_Playing(Server_Side_Object &player) override;
+  bool Is_Music_Playing(Client_Side_Object &player) override;
   bool Right_Click_Flag(Server_Side_Object &player) override;
   bool Claimed_Destination(Server_Side_Object &object, Vec2<float> &point) override;
   bool Spawn_Point(Server_Side_Object &object, Vec2<float> &point) override;

@@ -95,6 +95,7 @@ Game_Sound_Manager::Game_Sound_Manager(const int32_t fxVolume, const int32_t mus
     secondPlayer->Set_Volume(fxVolume);
   }
   secondPlayer->Set_No_Notices(true);
+  secondPlayer->Set_Takes_Wave_Files(true);
 }
 
 Game_Sound_Manager::~Game_Sound_Manager() {

@@ -103,10 +103,11 @@ class Game_Sound_Manager : public Sound_Manager {
   bool Play_Music(const std::string &fileName);
   bool Queue_Music_Track(const std::string &fileName);
   bool Stop_Music_Player();
-  int32_t Get_Music_Volume() const { return musicVolume; }
+  int32_t Get_Music_Volume() const override { return musicVolume; }
   bool Set_Music_Volume(int32_t volume) override;
-  bool Play_On_Second_Player(const std::string &fileName);
-  bool Stop_Second_Player();
+  bool Play_On_Second_Player(const std::string &fileName) override;
+  bool Stop_Second_Player() override;
+  int32_t Second_Volume() const override { return secondVolume; }
   const Music_Player &Music() const { return *musicPlayer; }
 
   // Effects.

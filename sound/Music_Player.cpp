@@ -79,8 +79,9 @@ bool Music_Player::Load_File(const std::string &fileName) {
 // A track that does not decode is never handed to the output, so it cannot
 // be heard as noise.
 bool Music_Player::Start_Track(const std::string &fileName) {
-  if (!decoder.Open(fileData)) {
-    Report(fileName, "is no MPEG audio (" + decoder.Error() + ")");
+  if (!decoder.Open(fileData, takesWaveFiles)) {
+    Report(fileName, (takesWaveFiles ? "is neither MPEG audio nor a PCM WAV file (" : "is no MPEG audio (") +
+                         decoder.Error() + ")");
     return false;
   }
   if (!Valid_Volume(volume) || output == nullptr || !output->Open(decoder.Sample_Rate(), decoder.Channels())) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Mpeg_Audio_Decoder.h"
+#include "sound/Music_Track_Decoder.h"
 
 #include <cstdint>
 #include <set>
@@ -10,7 +10,7 @@
 class Music_Notices;
 class Music_Output;
 
-// Plays one MPEG audio track, read whole through the file manager and
+// Plays one MPEG audio track (or, when it takes them, a PCM WAV file), read whole through the file manager and
 // decoded from memory a piece at a time onto a music output. A per-frame
 // poll feeds the output, notices the end of the track and lowers the volume
 // of a fade-out by one step. Starts and stops are announced unless notices
@@ -35,13 +35,16 @@ class Music_Player {
   // become the volume.
   void Reset(int32_t newVolume);
   void Set_No_Notices(bool off) { noNotices = off; }
+  // The player of the clips' narrations takes PCM WAV files besides MPEG
+  // audio; a music player takes MPEG audio only.
+  void Set_Takes_Wave_Files(bool on) { takesWaveFiles = on; }
   // Borrowed; null announces nothing.
   void Set_Notices(Music_Notices *newNotices) { notices = newNotices; }
   // Borrowed; null: nothing is heard. Only while nothing plays.
   void Set_Output(Music_Output *newOutput) { output = newOutput; }
   // False outside -10000..0 (nothing changes) or when nothing plays.
   bool Set_Volume(int32_t newVolume);
-  // False for an empty name, a missing file or one that is no MPEG audio.
+  // False for an empty name, a missing file or one that does not decode.
   bool Play_File(const std::string &fileName, int32_t newVolume);
   // False when nothing plays.
   bool Stop();
@@ -71,10 +74,11 @@ class Music_Player {
   Music_Notices *notices;
   std::string trackName;
   std::vector<uint8_t> fileData;
-  platform::Mpeg_Audio_Decoder decoder;
+  Music_Track_Decoder decoder;
   std::vector<int16_t> piece;
   bool decoded = false;
   bool noticeOwner = false;
+  bool takesWaveFiles = false;
   bool playing = false;
   bool fading = false;
   int32_t volume = 0;

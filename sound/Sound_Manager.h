@@ -49,6 +49,12 @@ class Sound_Manager {
   // the file is missing. Each handle given out is given back once.
   virtual Sound_Handle *Get_Sound_Handle(const std::string &fileName) = 0;
   virtual void Release_Sound_Handle(Sound_Handle &sound) = 0;
+  // The briefing clips' sound track: a second player that tells the server
+  // nothing. Its volume follows the effects volume.
+  virtual bool Play_On_Second_Player(const std::string &) { return false; }
+  virtual bool Stop_Second_Player() { return false; }
+  virtual int32_t Second_Volume() const { return 0; }
+  virtual int32_t Get_Music_Volume() const { return 0; }
   // Volumes in hundredths of a decibel, as the sound setup screen sets them;
   // one out of range is ignored (false for music).
   virtual void Set_Effects_Volume(int32_t) {}

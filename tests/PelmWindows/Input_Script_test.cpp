@@ -508,3 +508,131 @@ TEST(Input_Script, ComposesAsTheInputMethodDoesAndEndsWithAnEmptyComposition) {
   // Only a composition may be empty.
   EXPECT_FALSE(Input_Script().Parse("text \"\"\n"));
 }
+
+TEST(Input_Script, ReadsTextClicksAndWaitsWithTheirNumbers) {
+  const struct {
+    const char *text;
+    Command command;
+    const char32_t *sought;
+    int32_t x, y, count;
+    bool offset;
+  } cases[] = {
+      {"click \"Host Game\"", Command::Click_Text, U"Host Game", 0, 0, 3000, false},
+      {"click \"OK\" -32768 32767 # corner", Command::Click_Text, U"OK", -32768, 32767, 3000, true},
+      {"click \"a # b\"", Command::Click_Text, U"a # b", 0, 0, 3000, false},
+      {"waitfor \"Ready\"", Command::Wait_For, U"Ready", 0, 0, 3000, false},
+      {"waitfor \"Say \\\"hi\\\"\" 1", Command::Wait_For, U"Say \"hi\"", 0, 0, 1, false},
+      {"waitfor \"Ready\" 5184000", Command::Wait_For, U"Ready", 0, 0, 5184000, false},
+  };
+  for (const auto &c : cases) {
+    Input_Script::Line line;
+    std::string why;
+    ASSERT_EQ(Input_Script::Parse_Line(c.text, line, why), Input_Script::Parsed::Command) << c.text << ": " << why;
+    EXPECT_EQ(line.command, c.command) << c.text;
+    EXPECT_EQ(line.text, c.sought) << c.text;
+    EXPECT_EQ(line.x, c.x) << c.text;
+    EXPECT_EQ(line.y, c.y) << c.text;
+    EXPECT_EQ(line.count, c.count) << c.text;
+    EXPECT_EQ(line.offset, c.offset) << c.text;
+  }
+  const struct {
+    const char *text;
+    const char *why;
+  } bad[] = {
+      {"click \"\"", "the text is empty"},
+      {"click \"OK", "the text has no closing quote"},
+      {"click \"OK\" 5", "'click' takes 2 numbers after the text"},
+      {"click \"OK\" 5 6 7", "'click' takes 2 numbers after the text"},
+      {"click \"OK\" 32768 0", "'32768' is not a whole number from -32768 to 32767 after the text"},
+      {"waitfor Ready", "'waitfor' takes a text in double quotes"},
+      {"waitfor \"Ready\" 0", "'0' is not a whole number from 1 to 5184000 (passes) after the text"},
+      {"waitfor \"Ready\" 5184001", "'5184001' is not a whole number from 1 to 5184000 (passes) after the text"},
+      {"waitfor \"Ready\" 1 2", "'waitfor' takes 1 numbers (passes) after the text"},
+  };
+  for (const auto &c : bad) {
+    Input_Script::Line line;
+    std::string why;
+    EXPECT_EQ(Input_Script::Parse_Line(c.text, line, why), Input_Script::Parsed::Bad) << c.text;
+    EXPECT_EQ(why, c.why) << c.text;
+  }
+}
+
+// A screen holding one text from a given pass on.
+struct Fake_Screen {
+  std::wstring text;
+  Input_Script::Text_Place place;
+  int32_t shownFromPass = 0;
+  int32_t pass = 0;
+  Input_Script::Text_Finder Finder() {
+    return [this](const std::wstring &sought, Input_Script::Text_Place &found) {
+      if (pass < shownFromPass || sought != text) {
+        return false;
+      }
+      found = place;
+      return true;
+    };
+  }
+};
+
+TEST(Input_Script, ClicksATextAtItsCentreOrOffsetAndFailsWhenItIsNotShown) {
+  const struct {
+    const char *line;
+    int32_t x, y;
+  } cases[] = {
+      {"click \"Join\"", 150, 225},
+      {"click \"Join\" 5 -3", 105, 197},
+  };
+  for (const auto &c : cases) {
+    Fake_Screen screen{L"Join", {100, 200, 201, 251}};
+    Input_Script script;
+    ASSERT_TRUE(script.Parse(c.line));
+    Recorder recorder;
+    EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}, screen.Finder()), Input_Script::Pass::Playing) << c.line;
+    Expect_Messages(recorder.messages,
+                    {{Code::Mouse_Move, c.x, c.y, 0, 0}, {Code::Mouse_Button_Down, c.x, c.y, 1, 1},
+                     {Code::Mouse_Button_Up, c.x, c.y, 1, 0}},
+                    c.line);
+  }
+  Fake_Screen screen{L"Join", {0, 0, 10, 10}, 1};
+  Input_Script script;
+  ASSERT_TRUE(script.Parse("wait 1\nclick \"Join\"\nclick 1 1"));
+  Recorder recorder;
+  EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}, screen.Finder()), Input_Script::Pass::Playing);
+  EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}, screen.Finder()), Input_Script::Pass::Failed);
+  EXPECT_EQ(script.Error(), "line 2: no \"Join\"");
+  EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}, screen.Finder()), Input_Script::Pass::Failed);
+  EXPECT_TRUE(recorder.messages.empty());
+  // Without a finder nothing shows.
+  ASSERT_TRUE(script.Parse("click \"Join\""));
+  EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Failed);
+}
+
+TEST(Input_Script, WaitsForATextAtMostItsPassesThenFailsNamingIt) {
+  // Shown on the pass the wait may last to, and one pass later.
+  for (const int32_t shownFrom : {2, 3}) {
+    Fake_Screen screen{L"Lobby", {0, 0, 10, 10}, shownFrom};
+    Input_Script script;
+    ASSERT_TRUE(script.Parse("waitfor \"Lobby\" 3\nclick 1 1"));
+    Recorder recorder;
+    Input_Script::Pass played = Input_Script::Pass::Playing;
+    for (screen.pass = 0; screen.pass <= shownFrom; ++screen.pass) {
+      played = script.Play_Pass(recorder.Poster(), {}, screen.Finder());
+      if (played != Input_Script::Pass::Playing) {
+        break;
+      }
+    }
+    if (shownFrom == 2) {
+      EXPECT_EQ(played, Input_Script::Pass::Playing);
+      EXPECT_TRUE(recorder.messages.empty());
+      // The next line plays in the pass after the text showed.
+      EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}, screen.Finder()), Input_Script::Pass::Playing);
+      ASSERT_EQ(recorder.messages.size(), 3u);
+      EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}, screen.Finder()), Input_Script::Pass::Ended);
+    } else {
+      EXPECT_EQ(played, Input_Script::Pass::Failed);
+      EXPECT_EQ(screen.pass, 2);
+      EXPECT_EQ(script.Error(), "line 1: no \"Lobby\"");
+      EXPECT_TRUE(recorder.messages.empty());
+    }
+  }
+}

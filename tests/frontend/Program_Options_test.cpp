@@ -39,4 +39,41 @@ TEST(Program_Options, Values_Must_Be_There_And_Numbers_Whole) {
   EXPECT_TRUE(options.commandLine.empty());
 }
 
+TEST(Program_Options, Unit_Report_Takes_Seconds_Within_Its_Bounds_And_Command_Move_A_Ground_Point) {
+  const struct {
+    std::vector<std::string> arguments;
+    bool taken;
+  } cases[] = {
+      {{"--unit-report", "0.1"}, true},
+      {{"--unit-report", "0.09"}, false},
+      {{"--unit-report", "3600"}, true},
+      {{"--unit-report", "3600.01"}, false},
+      {{"--unit-report", "0"}, false},
+      {{"--unit-report", "nan"}, false},
+      {{"--unit-report", "2s"}, false},
+      {{"--unit-report"}, false},
+      {{"--command-move", "-12.5,40"}, true},
+      {{"--command-move", "12.5"}, false},
+      {{"--command-move", "1,2,3"}, false},
+      {{"--command-move", ",2"}, false},
+      {{"--command-move", "1,"}, false},
+      {{"--command-move", "inf,2"}, false},
+      {{"--command-move", "1,1e39"}, false},
+  };
+  for (const auto &c : cases) {
+    Program_Options options;
+    std::string why;
+    EXPECT_EQ(c.taken, Parse_Program_Options(c.arguments, options, why)) << c.arguments.back();
+    EXPECT_EQ(c.taken, why.empty()) << c.arguments.back() << ": " << why;
+  }
+  Program_Options options;
+  std::string why;
+  ASSERT_TRUE(Parse_Program_Options({"--unit-report", "2.5", "--command-move", "-12.5,40", "-host", "1"}, options, why));
+  EXPECT_DOUBLE_EQ(2.5, options.unitReportSeconds);
+  EXPECT_TRUE(options.commandMove);
+  EXPECT_FLOAT_EQ(-12.5f, options.commandMoveX);
+  EXPECT_FLOAT_EQ(40.0f, options.commandMoveZ);
+  EXPECT_EQ("-host 1", options.commandLine);
+}
+
 }  // namespace

@@ -5,14 +5,18 @@
 #include "frontend/CRetailCreditsWindow.h"
 #include "frontend/CRetailProfileSelection.h"
 #include "frontend/Command_Line.h"
+#include "frontend/Retail_browse_multiplayer_games.h"
 #include "frontend/Retail_button.h"
 #include "frontend/Retail_dialog.h"
 #include "frontend/Retail_front_end.h"
 #include "frontend/Retail_main_menu.h"
 #include "frontend/Retail_menu_window.h"
+#include "frontend/Retail_multiplayer_menu.h"
 #include "frontend/Retail_setup_menu.h"
 
 #include "PelmWindows/CPwLabel.h"
+#include "clientserver/CDirectPlay8Client.h"
+#include "clientserver/DirectPlay_Objects.h"
 #include "platform/Registry.h"
 
 #include <string>
@@ -107,21 +111,20 @@ TEST_F(Retail_main_menu_test, MainMenuHasItsFiveButtonsAndTheVersion) {
 }
 
 TEST_F(Retail_main_menu_test, EachScreenOpensOverTheMenuAndItsLastButtonGoesBack) {
-  // The multiplayer screen is a titled stand-in with Cancel alone; setup
-  // is a column ending in Back; credits offers OK alone.
-  Retail_menu_window &multiplayer = *menu->Get_Multiplayer_Menu();
+  // Multiplayer and setup are columns ending in Back; credits offers OK
+  // alone.
+  Retail_multiplayer_menu &multiplayer = *menu->Get_Multiplayer_Menu();
   Retail_setup_menu &setup = *menu->Get_Setup_Menu();
   CRetailCreditsWindow &credits = *menu->Get_Credits_Window();
   const struct {
     CPwWindow *screen;
     const CPwWidget *leave;
   } cases[] = {
-      {&multiplayer, multiplayer.Get_Cancel_Button()},
+      {&multiplayer, multiplayer.Get_Buttons().back()},
       {&setup, setup.Get_Buttons().back()},
       {&credits, credits.Get_OK_Button()},
   };
   EXPECT_EQ(multiplayer.Get_Title_Label()->text, L"Missing: MULTIPLAYER_MENU_TITLE");
-  EXPECT_FALSE(multiplayer.Get_OK_Button()->IsVisible());
   EXPECT_EQ(setup.Get_Title_Label()->text, L"Missing: SETUP_MENU_TITLE");
   EXPECT_EQ(credits.Get_Title_Label()->text, L"Missing: CREDITS_WINDOW_TITLE");
   EXPECT_FALSE(credits.Get_Cancel_Button()->IsVisible());
@@ -154,9 +157,14 @@ TEST_F(Retail_main_menu_test, ExitNoStaysAndExitYesEndsTheProgramAfterTheFrame) 
 }
 
 // Acted on once per start: backing out of multiplayer shows the main menu,
-// whose Exit is then reachable.
+// whose Exit is then reachable. The joining session is made beforehand
+// with no port, so the browser looks nowhere.
 TEST_F(Retail_main_menu_test, HostOrJoinOnTheCommandLineGoesOnToMultiplayerOnceOnly) {
-  Process_Command_Line().host = true;
+  Process_Command_Line().join = true;
+  Process_Command_Line().serverAddress = L"127.0.0.1";
+  DirectPlay_Settings nowhere;
+  nowhere.port = 0;
+  Set_DirectPlay_Client(new CDirectPlay8Client(nowhere));
   frontEnd->Show(false);
   Retail_front_end *const fresh = new Retail_front_end(nullptr, &settings);
   app->AddChild(fresh);
@@ -164,12 +172,15 @@ TEST_F(Retail_main_menu_test, HostOrJoinOnTheCommandLineGoesOnToMultiplayerOnceO
   fresh->Show(true);
   front_end_pop_menu(*fresh);
   Retail_main_menu &freshMenu = *fresh->Get_Main_Menu();
-  EXPECT_EQ(fresh->Get_Menu_Stack().back(), freshMenu.Get_Multiplayer_Menu());
-  EXPECT_TRUE(freshMenu.Get_Multiplayer_Menu()->IsVisible());
-  Click(*freshMenu.Get_Multiplayer_Menu()->Get_Cancel_Button());
+  Retail_multiplayer_menu &multiplayer = *freshMenu.Get_Multiplayer_Menu();
+  EXPECT_EQ(fresh->Get_Menu_Stack().back(), multiplayer.Get_Browser());
+  multiplayer.Get_Browser()->Back(nullptr);
+  EXPECT_EQ(fresh->Get_Menu_Stack().back(), &multiplayer);
+  Click(*multiplayer.Get_Buttons().back());
   EXPECT_EQ(fresh->Get_Menu_Stack().back(), &freshMenu);
   EXPECT_TRUE(freshMenu.IsVisible());
   fresh->Destroy();
+  Delete_DirectPlay_Client();
 }
 
 }  // namespace

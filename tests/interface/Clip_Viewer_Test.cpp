@@ -9,6 +9,8 @@
 #include "PelmWindows/CPwTextBlock.h"
 #include "core/CStringTable.h"
 #include "gameset/Clip_3D_Blueprint.h"
+#include "sound/Sound_Manager.h"
+#include "sound/Sound_Switches.h"
 #include "tests/PelmWindows/Fake_Renderer.h"
 #include "tests/clientserver/Manual_Tick_Source.h"
 #include "tests/gameset/Game_Set_Fixture.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,7 +40,58 @@ END_3D_CLIP
 3D_CLIP "Bare"
 	CLIP_ANIMATION "Clips\Missing.Anim3"
 END_3D_CLIP
+3D_CLIP "Narrated"
+	CLIP_ANIMATION "Clips\Missing.Anim3"
+	CLIP_SOUND "Clips\Narration.wav"
+	CLIP_MUSIC "Clips\Theme.mp2"
+END_3D_CLIP
 )";
+
+// What the viewer asks of the sound: the second player and the music volume.
+class Clip_Sound_Manager : public Sound_Manager {
+ public:
+  Clip_Sound_Manager() { Install(this); }
+  ~Clip_Sound_Manager() override { Install(nullptr); }
+  Clip_Sound_Manager(const Clip_Sound_Manager &) = delete;
+  Clip_Sound_Manager &operator=(const Clip_Sound_Manager &) = delete;
+
+  void Register_Source(int32_t, Sound_Source_Link &, int32_t) override {}
+  void Play_Streamed_Sound(Sound_Handle &, Sound_Source_Link &) override {}
+  void Stop_Source_Voice(Sound_Source_Link &) override {}
+  void Detach_Link(Sound_Source_Link &) override {}
+  void Play_Music_File(const std::string &fileName, int32_t) override { music.push_back(fileName); }
+  void Set_Music_Track(const std::string &, int32_t) override {}
+  void Stop_Music() override {}
+  void Fade_Out_Music() override { ++fades; }
+  bool Is_Music_Playing() override { return false; }
+  void Update_Music() override {}
+  Sound_Handle *Get_Sound_Handle(const std::string &) override { return nullptr; }
+  void Release_Sound_Handle(Sound_Handle &) override {}
+  bool Play_On_Second_Player(const std::string &fileName) override {
+    narrations.push_back(fileName);
+    return true;
+  }
+  bool Stop_Second_Player() override {
+    ++secondStops;
+    return true;
+  }
+  int32_t Second_Volume() const override { return secondVolume; }
+  int32_t Get_Music_Volume() const override { return musicVolume; }
+  bool Set_Music_Volume(const int32_t volume) override {
+    if (volume < -10000 || volume > 0) {
+      return false;
+    }
+    musicVolume = volume;
+    return true;
+  }
+
+  std::vector<std::string> narrations;
+  std::vector<std::string> music;
+  int32_t secondVolume = -1000;
+  int32_t musicVolume = -300;
+  int secondStops = 0;
+  int fades = 0;
+};
 
 class Clip_Viewer_Test : public Game_Set_Test {
  protected:
@@ -165,6 +219,38 @@ TEST_F(Clip_Viewer_Test, HoldingDownScrollsOneLineAtMostEvery70MillisecondsOfCli
     viewer->Scroll_Up(viewer->Up_Button());
   }
   EXPECT_EQ(text.firstLine, 0);
+}
+
+// The narration plays on the second player and the music at 2.15 times its
+// volume (-2500 beside a narration at full volume); closing gives the game
+// its own music volume back, also after a repeat.
+TEST_F(Clip_Viewer_Test, TheNarrationPlaysOnTheSecondPlayerAndTheGameGetsItsMusicVolumeBack) {
+  const bool soundWas = Sound_Switches::Sound_On();
+  const bool musicWas = Sound_Switches::Music_On();
+  Sound_Switches::Set_Sound_On(true);
+  Sound_Switches::Set_Music_On(true);
+  for (const int32_t second : {-1000, 0}) {
+    Clip_Sound_Manager sound;
+    sound.secondVolume = second;
+    Open("Narrated");
+    const Clip_3D_Blueprint &clip = *Clip_3D_Blueprint::Registry.Find_By_Name("Narrated");
+    ASSERT_EQ(sound.narrations, std::vector<std::string>{clip.Get_Narration_File()});
+    EXPECT_EQ(sound.musicVolume, second == 0 ? -2500 : -2150);
+    // The music starts with the frame after the restart.
+    EXPECT_TRUE(sound.music.empty());
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(sound.music, std::vector<std::string>{clip.Get_Music_File()});
+    viewer->Repeat(viewer->Repeat_Button());
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(sound.narrations.size(), 2u);
+    const int stopsBefore = sound.secondStops;
+    viewer->Destroy();
+    viewer = nullptr;
+    EXPECT_EQ(sound.secondStops, stopsBefore + 1);
+    EXPECT_EQ(sound.musicVolume, -300) << second;
+  }
+  Sound_Switches::Set_Sound_On(soundWas);
+  Sound_Switches::Set_Music_On(musicWas);
 }
 
 TEST_F(Clip_Viewer_Test, EnterEscapeSpaceAndSkipEndTheClipOtherKeysDoNot) {

@@ -17,6 +17,8 @@ class Music : public ::testing::Test {
   void SetUp() override {
     data.Write("music/track.mp2", Silent_Mp2_Bytes(400));
     data.Write("music/noise.mp2", Wav_Bytes(2, 44100, 16, 20000));
+    data.Write("music/mono8.wav", Wav_Bytes(1, 22050, 8, 3001));
+    data.Write("music/cut.wav", Wav_Bytes(2, 44100, 16, 400).substr(0, 200));
     data.Mount();
   }
 
@@ -77,6 +79,33 @@ TEST_F(Music, AFileThatDoesNotDecodeIsNotPlayed) {
   }
   EXPECT_EQ(output.opened, 0);
   EXPECT_EQ(output.samplesQueued, 0u);
+}
+
+// The clips' narrations are WAV files: the player that takes them plays
+// them whole at their own rate; one cut short is refused like noise.
+TEST_F(Music, ANarrationPlayerPlaysPcmWaveFilesWhole) {
+  player.Set_Takes_Wave_Files(true);
+  struct Case {
+    const char *name;
+    uint32_t rate;
+    uint16_t channels;
+    size_t samples;
+  };
+  for (const Case c : {Case{"music\\noise.mp2", 44100, 2, 10000}, Case{"music\\mono8.wav", 22050, 1, 3001},
+                       Case{TRACK, 44100, 2, 400u * 1152u * 2u}}) {
+    output.samplesQueued = 0;
+    ASSERT_TRUE(player.Play_File(c.name, 0)) << c.name;
+    EXPECT_EQ(output.samplesPerSecond, c.rate) << c.name;
+    EXPECT_EQ(output.channels, c.channels) << c.name;
+    for (int poll = 0; poll < 100 && player.Is_Playing(); ++poll) {
+      output.Hear_All();
+      player.Poll();
+    }
+    EXPECT_EQ(output.samplesQueued, c.samples) << c.name;
+  }
+  const int opened = output.opened;
+  EXPECT_FALSE(player.Play_File("music\\cut.wav", 0));
+  EXPECT_EQ(output.opened, opened);
 }
 
 TEST_F(Music, NoNoticesSilencesBothAnnouncements) {

@@ -1,0 +1,293 @@
+#include "frontend/Retail_browse_multiplayer_games.h"
+
+#include "frontend/CQvRegistryObj.h"
+#include "frontend/CRetailLookingForServerWnd.h"
+#include "frontend/CRetailMultiplayerClientLobby.h"
+#include "frontend/Command_Line.h"
+#include "frontend/Language_Strings.h"
+#include "frontend/Network_Connect_Wait.h"
+#include "frontend/Program_DirectPlay_Settings.h"
+#include "frontend/Retail_front_end.h"
+#include "frontend/Retail_list_box.h"
+#include "frontend/Report_Text.h"
+
+#include "clientserver/CDirectPlay8Client.h"
+#include "clientserver/DirectPlay_Objects.h"
+#include "core/Text_Encoding.h"
+#include "players/CUserProfileManager.h"
+#include "players/User_Profile.h"
+
+#include "PelmWindows/CPwApplication.h"
+#include "PelmWindows/CPwButton.h"
+#include "PelmWindows/CPwEditBox.h"
+#include "PelmWindows/CPwLabel.h"
+#include "PelmWindows/Destroy_Widget.h"
+#include "PelmWindows/PwMessageBox.h"
+#include "PelmWindows/Widget_Edges.h"
+
+#include <cstdio>
+
+using platform::Net_Result;
+
+namespace {
+
+constexpr const char *NETWORK_KEY = "Network";
+constexpr const char *PLAYER_NAME_VALUE = "PlayerName";
+
+std::wstring Text(const char *key) { return Language_Strings().LookupNarrow(key); }
+
+void Show_Box(const char *titleKey, const char *textKey) {
+  PwMessageBox(Text(titleKey), Text(textKey), PW_MESSAGE_BOX_OK, false);
+}
+
+void *Key_Data(const int32_t key) { return reinterpret_cast<void *>(static_cast<intptr_t>(key)); }
+
+int32_t Data_Key(void *const data) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(data)); }
+
+}  // namespace
+
+Retail_browse_multiplayer_games::Retail_browse_multiplayer_games(Retail_front_end *const frontEnd)
+    : Retail_menu_window(frontEnd, Text("MULTIPLAYER_GAME_BROWSE_MENU_TITLE")),
+      refreshCommand(this, &Retail_browse_multiplayer_games::Refresh, this),
+      selectionCommand(this, &Retail_browse_multiplayer_games::Selection_Changed, this) {}
+
+void Retail_browse_multiplayer_games::OnCreate() {
+  if (IsCreated()) {
+    return;
+  }
+  Retail_menu_window::OnCreate();
+  constexpr int32_t NEAR = EDGE_FROM_NEAR;
+  constexpr int32_t FAR = EDGE_FROM_FAR;
+
+  sessionsList = new Retail_list_box;
+  sessionsList->SetFont(proportional_15, true);
+  sessionsList->ShowHeaders(true);
+  sessionsList->AddColumn(Text("NETWORK_SESSIONS"), 0.6f);
+  sessionsList->AddColumn(Text("NETWORK_PLAYERS"), 0.2f);
+  sessionsList->AddColumn(Text("NETWORK_LATENCY"), 0.2f);
+  sessionsList->AddCommand(PW_EVENT_SELECTION_CHANGED, &selectionCommand);
+  AddChild(sessionsList);
+  sessionsList->Show(true);
+  Place_Edges(*sessionsList, 15, NEAR, 60, NEAR, 15, FAR, 90, FAR);
+
+  nameLabel = new CPwLabel;
+  nameLabel->text = Text("NETWORK_NAME");
+  nameLabel->SetFont(morpheus_20, false);
+  AddChild(nameLabel);
+  nameLabel->Show(true);
+  Place_Edges(*nameLabel, 15, NEAR, 80, FAR, 95, NEAR, 55, FAR);
+
+  nameBox = new CPwEditBox;
+  nameBox->SetMaxLength(PLAYER_NAME_CHARACTERS);
+  nameBox->SetFont(proportional_20, false);
+  AddChild(nameBox);
+  nameBox->Show(true);
+  Place_Edges(*nameBox, 85, NEAR, 80, FAR, 245, NEAR, 55, FAR);
+
+  refreshButton = new CPwButton;
+  refreshButton->SetName("Refresh Button");
+  refreshButton->SetText(Text("NETWORK_REFRESH"));
+  refreshButton->SetFont(morpheus_15, false);
+  refreshButton->AddCommand(PW_EVENT_CLICK, &refreshCommand);
+  AddChild(refreshButton);
+  refreshButton->Show(true);
+  Place_Edges(*refreshButton, 105, FAR, 80, FAR, 15, FAR, 55, FAR);
+
+  SetSkin(Get_Game_Skin(), true);
+  SetName("Join Game Wnd");
+
+  Retail_front_end *const frontEnd = Get_Front_End();
+  clientLobby = new CRetailMultiplayerClientLobby(frontEnd);
+  frontEnd->AddChild(clientLobby);
+
+  const Command_Line_Options &options = Process_Command_Line();
+  if (options.join) {
+    // Over the front end rather than beside it: a click on the flag raises
+    // the front end, which would bury a sibling and its only button.
+    lookingForServer = new CRetailLookingForServerWnd(options.serverAddress);
+    frontEnd->AddChild(lookingForServer);
+    lookingForServer->Show(false);
+  }
+
+  std::wstring playerName;
+  frontEnd->Get_Settings().ReadString(NETWORK_KEY, PLAYER_NAME_VALUE, playerName);
+  nameBox->SetText(playerName);
+  nameBox->ApplyMaxLength();
+}
+
+void Retail_browse_multiplayer_games::OnDestroy() {
+  if (CDirectPlay8Client *const client = DirectPlay_Client()) {
+    client->Set_Host_Enum_Listener(nullptr);
+    client->Set_Lobby_Listener(nullptr);
+    client->Cancel_Enumeration();
+  }
+  Destroy_Widget(clientLobby);
+  Destroy_Widget(lookingForServer);
+  Destroy_Widget(nameLabel);
+  Destroy_Widget(refreshButton);
+  Destroy_Widget(sessionsList);
+  Destroy_Widget(nameBox);
+  Retail_menu_window::OnDestroy();
+}
+
+void Retail_browse_multiplayer_games::OnShow() {
+  Retail_menu_window::OnShow();
+  CUserProfileManager *const profiles = Get_Front_End()->Get_Profiles();
+  const User_Profile *const profile = profiles != nullptr ? profiles->GetCurrentProfile() : nullptr;
+  if (profile == nullptr || nameBox == nullptr) {
+    return;
+  }
+  if (nameBox->GetText().empty()) {
+    nameBox->SetText(profile->Get_Name().substr(0, PLAYER_NAME_CHARACTERS));
+  }
+  if (lookingForServer != nullptr) {
+    lookingForServer->Show(true);
+  }
+  rememberedHost = platform::Net_Guid{};
+
+  const Command_Line_Options &options = Process_Command_Line();
+  if (DirectPlay_Client() == nullptr) {
+    CDirectPlay8Client *const made = new CDirectPlay8Client(Program_DirectPlay_Settings());
+    Set_DirectPlay_Client(made);
+    if (made->Create() != Net_Result::Ok) {
+      Delete_DirectPlay_Client();
+      Close_Menu();
+    }
+  }
+  CDirectPlay8Client *const client = DirectPlay_Client();
+  if (client == nullptr) {
+    if (options.join) {
+      Hide_Behind_Looking_Window();
+    }
+    return;
+  }
+  client->Set_Host_Enum_Listener(this);
+  client->Set_Connect_Wait(&Program_Connect_Wait());
+  if (options.join) {
+    client->Start_Enumeration(Wide_To_Utf8(options.serverAddress));
+    Hide_Behind_Looking_Window();
+  } else if (client->Start_Enumeration(localSearchAddress) != Net_Result::Ok) {
+    Close_Menu();
+  }
+}
+
+void Retail_browse_multiplayer_games::Hide_Behind_Looking_Window() {
+  Show(false);
+  if (lookingForServer != nullptr) {
+    lookingForServer->Show(true);
+  }
+}
+
+void Retail_browse_multiplayer_games::OnHide() {
+  Retail_menu_window::OnHide();
+  if (lookingForServer != nullptr) {
+    lookingForServer->Show(false);
+  }
+  if (nameBox != nullptr) {
+    Get_Front_End()->Get_Settings().WriteString(NETWORK_KEY, PLAYER_NAME_VALUE, nameBox->GetText());
+  }
+}
+
+int32_t Retail_browse_multiplayer_games::OK() {
+  if (nameBox == nullptr || nameBox->GetText().empty()) {
+    Show_Box("NETWORK_PLAYER_NO_NAME", "NETWORK_ENTER_PLAYER_NAME");
+    return 0;
+  }
+  const int32_t row = sessionsList->GetSelection();
+  if (row < 0) {
+    Show_Box("NETWORK_ERROR", "NETWORK_YOU_MUST_SELECT_A_GAME_BEFORE_PRESSING_JOIN");
+    return 0;
+  }
+  CDirectPlay8Client *const client = DirectPlay_Client();
+  if (client == nullptr) {
+    Show_Box("NETWORK_ERROR", "NETWORK_ERROR_CONNECTING_TO_SERVER");
+    return 0;
+  }
+  client->Set_Lobby_Listener(clientLobby);
+  clientLobby->Reset();
+  // Connect waits, pumping, for the host's initial data; the players
+  // already there reach the lobby meanwhile. A session that ends first
+  // ends the wait, and the lobby hears of it as its callback.
+  if (client->Connect(Data_Key(sessionsList->GetItemData(row)), nameBox->GetText()) != Net_Result::Ok) {
+    Show_Box("NETWORK_ERROR", "NETWORK_ERROR_CONNECTING_TO_SERVER");
+    return 0;
+  }
+  // The session ended in the same pass that brought the initial data: the
+  // lobby has been told, and there is no lobby to open.
+  if (!client->Is_Connected() || !client->Is_Initialised()) {
+    return 0;
+  }
+  std::printf("net joined \"%s\"\n", Report_Text(client->Session_Name()).c_str());
+  std::fflush(stdout);
+  Open_Menu(clientLobby);
+  return 0;
+}
+
+void Retail_browse_multiplayer_games::Cancel() { Delete_DirectPlay_Client(); }
+
+int32_t Retail_browse_multiplayer_games::Refresh(CPwWidget *) {
+  sessionsList->DeleteAllRows();
+  // The empty list shows, and open connections are kept alive, before
+  // the answers come in again.
+  CPwApplication::Instance().RedrawNow();
+  if (CDirectPlay8Client *const client = DirectPlay_Client()) {
+    client->Cancel_Enumeration();
+    client->Start_Enumeration(localSearchAddress);
+  }
+  return 1;
+}
+
+int32_t Retail_browse_multiplayer_games::Selection_Changed(CPwWidget *) {
+  const int32_t row = sessionsList != nullptr ? sessionsList->GetSelection() : -1;
+  CDirectPlay8Client *const client = DirectPlay_Client();
+  if (row >= 0 && client != nullptr && !selectingByItself) {
+    rememberedHost = client->Host_Guid(Data_Key(sessionsList->GetItemData(row)));
+  }
+  return 1;
+}
+
+void Retail_browse_multiplayer_games::OnHostFound(const int32_t key, const std::wstring &sessionName,
+                                                  const platform::Net_Guid &instance) {
+  const int32_t row = sessionsList->AddRow(sessionName, Key_Data(key));
+  const bool remembered = instance != platform::Net_Guid{} && instance == rememberedHost;
+  if (remembered) {
+    sessionsList->SetSelection(row);
+  } else if (sessionsList->GetSelection() < 0) {
+    // The first host listed stands in until the one chosen before answers;
+    // it does not replace that choice.
+    selectingByItself = rememberedHost != platform::Net_Guid{};
+    sessionsList->SetSelection(0);
+    selectingByItself = false;
+  }
+  // Joined already: answers that were on their way must not join again.
+  const CDirectPlay8Client *const client = DirectPlay_Client();
+  if (Process_Command_Line().join && sessionsList->GetSelection() >= 0 && client != nullptr &&
+      !client->Is_Connected()) {
+    OK();
+  }
+}
+
+void Retail_browse_multiplayer_games::OnHostInfo(const int32_t key, const uint32_t latencyMilliseconds,
+                                                 const uint32_t players, const uint32_t maximumPlayers) {
+  const int32_t row = Row_Of_Key(key);
+  if (row < 0) {
+    return;
+  }
+  sessionsList->SetItemText(row, 1, std::to_wstring(players) + L"/" + std::to_wstring(maximumPlayers));
+  sessionsList->SetItemText(row, 2, std::to_wstring(latencyMilliseconds));
+}
+
+void Retail_browse_multiplayer_games::OnHostsCleared() {
+  if (sessionsList != nullptr) {
+    sessionsList->DeleteAllRows();
+  }
+}
+
+int32_t Retail_browse_multiplayer_games::Row_Of_Key(const int32_t key) const {
+  for (int32_t row = 0; row < sessionsList->GetRowCount(); ++row) {
+    if (Data_Key(sessionsList->GetItemData(row)) == key) {
+      return row;
+    }
+  }
+  return -1;
+}

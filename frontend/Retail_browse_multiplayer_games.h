@@ -1,0 +1,87 @@
+#pragma once
+
+#include "frontend/Retail_menu_window.h"
+
+#include "clientserver/CDPHostEnumCallback.h"
+#include "platform/Net_Types.h"
+
+#include "PelmWindows/TPwCommand.h"
+
+#include <cstdint>
+#include <string>
+
+class CPwButton;
+class CPwEditBox;
+class CPwLabel;
+class CRetailLookingForServerWnd;
+class CRetailMultiplayerClientLobby;
+class Retail_list_box;
+
+// The host browser: the games the joining session finds, their player
+// counts and latencies, the player's name, and joining the chosen game,
+// which opens the client lobby. Started to join one address, it looks
+// there only, hides behind the looking-for-host window and joins the first
+// game that answers.
+class Retail_browse_multiplayer_games : public Retail_menu_window, public CDPHostEnumCallback {
+ public:
+  // Names longer than this cannot be typed, and a profile name is cut to it.
+  static constexpr uint32_t PLAYER_NAME_CHARACTERS = 15;
+
+  explicit Retail_browse_multiplayer_games(Retail_front_end *frontEnd);
+
+  void OnCreate() override;
+  void OnDestroy() override;
+  // Makes the joining session when there is none and starts looking.
+  void OnShow() override;
+  // Remembers the player's name.
+  void OnHide() override;
+  // Joins the selected game and opens the client lobby over the browser;
+  // always 0: the browser stays below the lobby.
+  int32_t OK() override;
+  // Leaves the joining session.
+  void Cancel() override;
+
+  // Lists the games anew. Returns 1.
+  int32_t Refresh(CPwWidget *sender);
+  // Remembers the selected game so that it is selected again once it
+  // answers after a refresh. Returns 1.
+  int32_t Selection_Changed(CPwWidget *sender);
+
+  void OnHostFound(int32_t key, const std::wstring &sessionName, const platform::Net_Guid &instance) override;
+  void OnHostInfo(int32_t key, uint32_t latencyMilliseconds, uint32_t players, uint32_t maximumPlayers) override;
+  void OnHostsCleared() override;
+
+  // Null until the browser is created; the looking-for-host window only
+  // when the command line asked to join an address.
+  CRetailMultiplayerClientLobby *Get_Client_Lobby() const { return clientLobby; }
+  CRetailLookingForServerWnd *Get_Looking_For_Server_Window() const { return lookingForServer; }
+  CPwLabel *Get_Name_Label() const { return nameLabel; }
+  CPwButton *Get_Refresh_Button() const { return refreshButton; }
+  Retail_list_box *Get_Sessions_List() const { return sessionsList; }
+  CPwEditBox *Get_Name_Box() const { return nameBox; }
+  // The instance of the game selected last; all zero when none.
+  const platform::Net_Guid &Get_Remembered_Host() const { return rememberedHost; }
+  // Where the browser looks when the command line named no address: empty
+  // searches the local network; tests name a loopback address.
+  void Set_Local_Search_Address(const std::string &address) { localSearchAddress = address; }
+
+ protected:
+  ~Retail_browse_multiplayer_games() override = default;
+
+ private:
+  int32_t Row_Of_Key(int32_t key) const;
+  void Hide_Behind_Looking_Window();
+
+  CRetailMultiplayerClientLobby *clientLobby = nullptr;
+  CRetailLookingForServerWnd *lookingForServer = nullptr;
+  CPwLabel *nameLabel = nullptr;
+  CPwButton *refreshButton = nullptr;
+  TPwCommand<Retail_browse_multiplayer_games> refreshCommand;
+  TPwCommand<Retail_browse_multiplayer_games> selectionCommand;
+  Retail_list_box *sessionsList = nullptr;
+  CPwEditBox *nameBox = nullptr;
+  platform::Net_Guid rememberedHost{};
+  // Set while the browser selects a stand-in row itself.
+  bool selectingByItself = false;
+  std::string localSearchAddress;
+};

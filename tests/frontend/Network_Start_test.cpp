@@ -218,7 +218,7 @@ TEST_F(Network_Start, A_Human_Nobody_Was_Dealt_Goes_Once_The_Level_Starts) {
   const int32_t leaving = peer->Local_Player_Id();
   peer.reset();
   testing::internal::CaptureStdout();
-  const bool reported = Pump_Until([&] { app->OnIdle(); }, [&] { return DirectPlay_Server()->Player_Count() == 1; });
+  const bool reported = Pump_Until([&] { app->OnIdle(); }, [&] { return DirectPlay_Server()->Find_Player(leaving) == nullptr; });
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_TRUE(reported);
   EXPECT_NE(printed.find("net left " + std::to_string(leaving) + "\n"), std::string::npos) << printed;

@@ -12,7 +12,33 @@
 
 namespace {
 
-bool Same_Ignoring_Case(const std::wstring_view a, const std::wstring_view b) {
+// Widget names are narrow and plain.
+bool Name_Is(const CPwWidget &widget, const std::wstring_view text) {
+  const std::string &name = widget.GetName();
+  return !name.empty() && Widget_Finder::Same_Text(std::wstring(name.begin(), name.end()), text);
+}
+
+bool Matches(const CPwWidget &widget, const std::wstring_view text) {
+  if (Name_Is(widget, text)) {
+    return true;
+  }
+  if (const std::wstring *const caption = Widget_Finder::Caption_Of(widget)) {
+    if (Widget_Finder::Same_Text(*caption, text)) {
+      return true;
+    }
+  }
+  // A box is known by its title as well as its text.
+  const auto *const window = dynamic_cast<const CPwWindow *>(&widget);
+  return window != nullptr && !window->GetTitle().empty() && Widget_Finder::Same_Text(window->GetTitle(), text);
+}
+
+void Take_Rect(const CPwWidget &widget, Widget_Finder::Place &place) {
+  widget.GetScreenRect(place.left, place.top, place.right, place.bottom);
+}
+
+}  // namespace
+
+bool Widget_Finder::Same_Text(const std::wstring_view a, const std::wstring_view b) {
   if (a.size() != b.size()) {
     return false;
   }
@@ -23,32 +49,6 @@ bool Same_Ignoring_Case(const std::wstring_view a, const std::wstring_view b) {
   }
   return true;
 }
-
-// Widget names are narrow and plain.
-bool Name_Is(const CPwWidget &widget, const std::wstring_view text) {
-  const std::string &name = widget.GetName();
-  return !name.empty() && Same_Ignoring_Case(std::wstring(name.begin(), name.end()), text);
-}
-
-bool Matches(const CPwWidget &widget, const std::wstring_view text) {
-  if (Name_Is(widget, text)) {
-    return true;
-  }
-  if (const std::wstring *const caption = Widget_Finder::Caption_Of(widget)) {
-    if (Same_Ignoring_Case(*caption, text)) {
-      return true;
-    }
-  }
-  // A box is known by its title as well as its text.
-  const auto *const window = dynamic_cast<const CPwWindow *>(&widget);
-  return window != nullptr && !window->GetTitle().empty() && Same_Ignoring_Case(window->GetTitle(), text);
-}
-
-void Take_Rect(const CPwWidget &widget, Widget_Finder::Place &place) {
-  widget.GetScreenRect(place.left, place.top, place.right, place.bottom);
-}
-
-}  // namespace
 
 const std::wstring *Widget_Finder::Caption_Of(const CPwWidget &widget) {
   if (const auto *const button = dynamic_cast<const CPwButton *>(&widget)) {
@@ -115,7 +115,7 @@ bool Widget_Finder::Find_Row_In(CPwWidget &widget, const std::wstring_view text,
       for (int32_t column = 0; column < static_cast<int32_t>(list->GetColumns().size()); ++column) {
         const std::wstring *const cell = list->GetItemText(row, column);
         Place found;
-        if (cell != nullptr && Same_Ignoring_Case(*cell, text) &&
+        if (cell != nullptr && Widget_Finder::Same_Text(*cell, text) &&
             list->Row_Rect(row, found.left, found.top, found.right, found.bottom)) {
           found.widget = list;
           found.row = row;
@@ -123,6 +123,11 @@ bool Widget_Finder::Find_Row_In(CPwWidget &widget, const std::wstring_view text,
           return true;
         }
       }
+    }
+  }
+  for (const Row_Reader &reader : readers) {
+    if (reader(widget, text, place)) {
+      return true;
     }
   }
   const std::vector<CPwWidget *> &children = widget.GetChildren();

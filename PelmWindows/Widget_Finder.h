@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CPwApplication;
 class CPwWidget;
@@ -28,7 +30,13 @@ class Widget_Finder {
     float bottom = 0.0f;
   };
 
-  explicit Widget_Finder(CPwApplication &application) : application(application) {}
+  // Lines that widgets of other folders show as rows (a lobby's chat):
+  // true, with the place set, when the widget shows a line reading the
+  // text (ignoring case, as Same_Text compares).
+  using Row_Reader = std::function<bool(CPwWidget &widget, std::wstring_view text, Place &place)>;
+
+  explicit Widget_Finder(CPwApplication &application, std::vector<Row_Reader> readers = {})
+      : application(application), readers(std::move(readers)) {}
 
   // False when the text shows nowhere.
   bool Find(std::wstring_view text, Place &place) const;
@@ -36,10 +44,12 @@ class Widget_Finder {
   // The widget's own caption; null for a kind that has none.
   static const std::wstring *Caption_Of(const CPwWidget &widget);
   static bool Is_Shown(const CPwWidget &widget, const CPwWidget &root);
+  static bool Same_Text(std::wstring_view a, std::wstring_view b);
 
  private:
   bool Find_In(CPwWidget &widget, std::wstring_view text, Place &place) const;
   bool Find_Row_In(CPwWidget &widget, std::wstring_view text, Place &place) const;
 
   CPwApplication &application;
+  std::vector<Row_Reader> readers;
 };

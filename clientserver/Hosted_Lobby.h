@@ -19,8 +19,5 @@ class Hosted_Lobby {
 
   static Hosted_Lobby *Current();
   // Borrowed; null when hosting ends. Returns the one installed before.
-  // LEAD: once CQvApp::StartNetworkGameAsHost hosts, it makes a
-  // DirectPlay_Hosted_Lobby over its CDirectPlay8Server and installs it
-  // before Server::Load_Game, and installs null when the session ends.
   static Hosted_Lobby *Install(Hosted_Lobby *lobby);
 };

@@ -12,6 +12,12 @@
 #include "frontend/Retail_front_end.h"
 #include "frontend/CInGameLoadWnd.h"
 #include "frontend/CInGameWnd.h"
+#include "clientserver/CDirectPlay8Client.h"
+#include "clientserver/CDirectPlay8Server.h"
+#include "clientserver/DirectPlay_Objects.h"
+#include "frontend/CDedicatedServerWnd.h"
+#include "frontend/CRetailMultiplayerLoadProgress.h"
+#include "frontend/Network_Game_Session.h"
 #include "frontend/Retail_setup_menu.h"
 #include "frontend/Title_Music.h"
 #include "interface/Game.h"
@@ -74,6 +80,17 @@ void CQvApp::FadeOutMusic() {
 }
 
 void CQvApp::EndGame() {
+  if (DirectPlay_Server() != nullptr) {
+    Write_Results_File();
+  }
+  // The game goes before the session it was joined to.
+  if (networkSession != nullptr) {
+    networkSession->Join_Server(nullptr);
+    networkSession->Join_Client(nullptr);
+  }
+  if (CDirectPlay8Client *const session = DirectPlay_Client()) {
+    session->Set_In_Game_Listener(nullptr);
+  }
   if (gameWindow != nullptr) {
     gameWindow->Show(false);
     if (loadingScreen != nullptr) {
@@ -88,6 +105,10 @@ void CQvApp::EndGame() {
     }
   }
   gameRunning = false;
+  if (dedicatedServerWnd != nullptr) {
+    dedicatedServerWnd->Show(false);
+  }
+  End_Network_Session();
   if (frontEnd != nullptr) {
     frontEnd->Show(true);
   }
@@ -204,13 +225,9 @@ void CQvApp::StartSinglePlayerGame(const std::wstring &path) {
   ServiceDuringLoad();
 }
 
-// Network games need the multiplayer lobby and its DirectPlay objects.
-void CQvApp::StartNetworkGameAsHost(uintptr_t) {
-  std::fprintf(stderr, "quellvane: warning: hosting a network game is not built yet\n");
-}
-
-void CQvApp::StartNetworkGameAsClient(uintptr_t) {
-  std::fprintf(stderr, "quellvane: warning: joining a network game is not built yet\n");
+void CQvApp::On_Player_Left_Game(const int32_t playerId) {
+  std::printf("net left %d\n", playerId);
+  std::fflush(stdout);
 }
 
 uint32_t CQvApp::GetCurrentTime() {
@@ -245,10 +262,10 @@ void CQvApp::Carry_Out(const App_Message &message) {
       }
       break;
     case APP_HOST_NETWORK_GAME:
-      StartNetworkGameAsHost(message.first);
+      StartNetworkGameAsHost(reinterpret_cast<Multiplayer_Map_Info *>(message.first));
       break;
     case APP_JOIN_NETWORK_GAME:
-      StartNetworkGameAsClient(message.first);
+      StartNetworkGameAsClient(reinterpret_cast<CRetailMultiplayerClientLobby *>(message.first));
       break;
     case APP_END_GAME_AND_QUIT:
       EndGame();
@@ -284,6 +301,15 @@ void CQvApp::OnIdle() {
   if (Client *const client = Client::Instance()) {
     client->Send();
   }
+  if (CDirectPlay8Client *const session = DirectPlay_Client()) {
+    session->Pump();
+  }
+  if (CDirectPlay8Server *const session = DirectPlay_Server()) {
+    session->Pump();
+    if (networkSession != nullptr) {
+      networkSession->Step_Watchdog();
+    }
+  }
   if (frontEnd != nullptr && frontEnd->IsVisible()) {
     Keep_Music_Playing();
   }
@@ -291,8 +317,15 @@ void CQvApp::OnIdle() {
 }
 
 void CQvApp::ServiceDuringLoad() {
-  // Network sessions send their keep-alives here while a game loads; no
-  // DirectPlay objects are made by this program yet.
+  // Sessions that wait on a load must not fall silent to the other machines.
+  if (!gameRunning) {
+    if (CDirectPlay8Client *const session = DirectPlay_Client()) {
+      session->Send_Keep_Alive();
+    }
+    if (CDirectPlay8Server *const session = DirectPlay_Server()) {
+      session->Send_Keep_Alive();
+    }
+  }
   if (inGameMusic) {
     Keep_Music_Playing();
   }
@@ -432,17 +465,33 @@ void CQvApp::InitFrontEnd(CPwRenderer *renderer, Game_interface *engine_) {
                 std::rand() % LOADING_SCREEN_COUNT + 1);
   loadingScreen->SetBackground(background);
 
+  dedicatedServerWnd = new CDedicatedServerWnd(frontEnd);
+  dedicatedServerWnd->SetName("Dedicated server wnd");
+  dedicatedServerWnd->SetRectValues(0.2f, 0.2f, 0.8f, 0.8f);
+  dedicatedServerWnd->SetTitle(strings.Lookup(L"NETWORK_DEDICATED_SERVER"));
+  dedicatedServerWnd->Show(false);
+
   AddChild(frontEnd);
   frontEnd->SetRectValues(0.0f, 0.0f, 1.0f, 1.0f);
   frontEnd->Show(true);
   AddChild(loadingScreen);
   loadingScreen->SetRectValues(0.0f, 0.0f, 1.0f, 1.0f);
+  AddChild(dedicatedServerWnd);
 }
 
 void CQvApp::Shutdown() {
   queue.clear();
+  if (networkSession != nullptr) {
+    networkSession->Join_Server(nullptr);
+    networkSession->Join_Client(nullptr);
+  }
   Destroy_Game_Window();
   gameRunning = false;
+  End_Network_Session();
+  if (dedicatedServerWnd != nullptr) {
+    dedicatedServerWnd->Destroy();
+    dedicatedServerWnd = nullptr;
+  }
   if (frontEnd != nullptr) {
     frontEnd->Destroy();
     frontEnd = nullptr;

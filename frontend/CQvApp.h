@@ -7,9 +7,19 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
+#include <vector>
 
+class CDedicatedServerWnd;
+class CDirectPlay8Client;
+class CDirectPlay8Server;
+class CRetailMultiplayerLoadProgress;
 class CQvRegistryObj;
+class CRetailMultiplayerClientLobby;
+class Network_Game_Session;
+class Server_Side_Object;
+struct Multiplayer_Map_Info;
 class Game;
 class Game_interface;
 class Retail_front_end;
@@ -72,8 +82,18 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   // The work of the message codes.
   virtual void EndGame();
   virtual void StartSinglePlayerGame(const std::wstring &path);
-  virtual void StartNetworkGameAsHost(uintptr_t mapInfo);
-  virtual void StartNetworkGameAsClient(uintptr_t lobby);
+  // Hosts the chosen map (borrowed) for the lobby's players; a start that
+  // fails ends the session and returns to the front end.
+  virtual void StartNetworkGameAsHost(Multiplayer_Map_Info *map);
+  // Loads what the host named and joins its game with the lobby's players
+  // (borrowed); a start that fails leaves the session and returns to the
+  // front end.
+  virtual void StartNetworkGameAsClient(CRetailMultiplayerClientLobby *lobby);
+  // The hidden window a dedicated host shows while its game runs; null
+  // before initialisation.
+  CDedicatedServerWnd *GetDedicatedServerWnd() const { return dedicatedServerWnd; }
+  // What joins the running network game to its session; null otherwise.
+  Network_Game_Session *Get_Network_Session() const { return networkSession.get(); }
   // The system window whose title names the game being played (borrowed).
   void Set_Title_Window(platform::Window *window) { titleWindow = window; }
   // Creates the game window, adds it and gives it the keyboard focus.
@@ -82,8 +102,10 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   bool Run_In_Game_Load_Window() override;
   void Run_Setup_Menu() override;
   void On_Game_Begun() override;
-  // Called with the game's file name as each single-player start begins
-  // and when a game window is removed; the program prints them.
+  // A player's connection went while the network game ran.
+  void On_Player_Left_Game(int32_t playerId) override;
+  // Called with the game's file name as each start begins (single-player
+  // and network) and when a game window is removed; the program prints them.
   std::function<void(const std::wstring &)> onGameStart;
   std::function<void()> onGameEnd;
 
@@ -128,7 +150,6 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   void Shutdown();
   // Drops the game window, with its server, client and world.
   void Destroy_Game_Window();
-  void Congestion_Watchdog();
   // Polls the music, or starts a title track when none plays; nothing when
   // music is switched off or there is no sound.
   void Keep_Music_Playing();
@@ -146,4 +167,28 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   platform::Window *titleWindow = nullptr;
   bool restartPending = false;
   std::wstring restartFile;
+  // Network starts
+  // A fresh loading picture; the cursor sprites, the front end and the
+  // music go for the load.
+  void Prepare_Network_Load();
+  void Open_Load_Progress();
+  void Close_Load_Progress();
+  bool Load_Hosted_Game(CDirectPlay8Server &session, const Multiplayer_Map_Info &map);
+  void Seat_Players(CDirectPlay8Server &session);
+  // Until every player has loaded, this machine too; false when the
+  // session is gone.
+  bool Wait_For_Loaded_Players(CDirectPlay8Server &session);
+  void Begin_Hosted_Level();
+  bool Load_Joined_Game(CDirectPlay8Client &session, CRetailMultiplayerClientLobby *lobby);
+  bool Preload_Joined_Map(CDirectPlay8Client &session);
+  // The players of the level this machine hosts; none without one.
+  std::vector<Server_Side_Object *> Hosted_Level_Players() const;
+  void Write_Results_File();
+  // Parts the game from its session, then ends both.
+  void End_Network_Session();
+  void Show_Cursor_Sprites(bool show);
+
+  CDedicatedServerWnd *dedicatedServerWnd = nullptr;
+  CRetailMultiplayerLoadProgress *loadProgress = nullptr;
+  std::unique_ptr<Network_Game_Session> networkSession;
 };

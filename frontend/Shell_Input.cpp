@@ -3,6 +3,7 @@
 #include "PelmWindows/CPwApplication.h"
 #include "PelmWindows/Input_Script.h"
 #include "PelmWindows/Widget_Finder.h"
+#include "frontend/CLobbyMsgList.h"
 #include "platform/Tick_Count.h"
 #include "platform/Window.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
@@ -39,6 +40,28 @@ void Shell_Input::Pass() {
   }
 }
 
+namespace {
+
+// A lobby's chat lines are its rows: a line is found by its text alone or
+// as shown after its sender's name.
+bool Find_Chat_Line(CPwWidget &widget, const std::wstring_view text, Widget_Finder::Place &place) {
+  auto *const chat = dynamic_cast<CLobbyMsgList *>(&widget);
+  if (chat == nullptr) {
+    return false;
+  }
+  for (const CLobbyMsgList::Message &message : chat->Get_Messages()) {
+    if (Widget_Finder::Same_Text(message.text, text) || Widget_Finder::Same_Text(message.prefix + message.text, text)) {
+      place = Widget_Finder::Place{};
+      place.widget = chat;
+      chat->GetScreenRect(place.left, place.top, place.right, place.bottom);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 // Texts are looked for on the screen the player sees: the application's
 // widgets as the last pass left them.
 bool Shell_Input::Find_Text(const std::wstring &text, Input_Script::Text_Place &place) {
@@ -46,7 +69,7 @@ bool Shell_Input::Find_Text(const std::wstring &text, Input_Script::Text_Place &
     return false;
   }
   Widget_Finder::Place found;
-  if (!Widget_Finder(CPwApplication::Instance()).Find(text, found)) {
+  if (!Widget_Finder(CPwApplication::Instance(), {&Find_Chat_Line}).Find(text, found)) {
     return false;
   }
   place.left = static_cast<int32_t>(found.left);

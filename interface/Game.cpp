@@ -5,7 +5,9 @@
 #include "PelmWindows/CPwRenderer.h"
 #include "PelmWindows/PwMessageBox.h"
 #include "PelmWindows/TPwCommand.h"
+#include "clientserver/CDirectPlay8Server.h"
 #include "clientserver/Client.h"
+#include "clientserver/DirectPlay_Objects.h"
 #include "clientserver/Game_Message_Type.h"
 #include "clientserver/Manifestation_Presentation.h"
 #include "clientserver/Server.h"
@@ -125,11 +127,7 @@ Game::~Game() {
 
 Game *Game::Instance() { return currentGame; }
 
-bool Game::Is_Single_Player() const {
-  // No network objects exist yet: every game of this program is played on
-  // one machine.
-  return true;
-}
+bool Game::Is_Single_Player() const { return DirectPlay_Server() == nullptr && DirectPlay_Client() == nullptr; }
 
 void Game::OnCreate() {
   if (IsCreated()) {
@@ -289,7 +287,10 @@ void Game::Create_Scene() {
   Schematic::Set_Client_View(view.get());
 }
 
-bool Game::Start(const std::wstring &fileName) {
+void Game::Create_Game_Objects(const bool withServer) {
+  if (world != nullptr) {
+    return;
+  }
   world = std::make_unique<Game_World>();
   world->onGameBegun = [this] { Begin_Game(); };
   world->onGameEntered = [this] { Hide_Entering_Game_Screen(); };
@@ -313,12 +314,18 @@ bool Game::Start(const std::wstring &fileName) {
     }
   };
   Create_Scene();
-  server = new Server(*world);
+  if (withServer) {
+    server = new Server(*world);
+  }
   client = new Client(*world);
   client->Set_Minimap(Minimap::Create_For_Game(facade, this));
   clipPresenter = std::make_unique<Game_Clip_Presenter>(*this, facade);
   client->Set_Clip_Presenter(clipPresenter.get());
   client->Set_Script_Windows(scriptWindows.get());
+}
+
+bool Game::Start(const std::wstring &fileName) {
+  Create_Game_Objects(true);
   Load_Cursors();
   const bool loaded = server->Load_Game(Wide_To_Utf8(fileName));
   const bool started = loaded && server->Start_Level();
@@ -368,7 +375,9 @@ void Game::Begin_Game() {
     host->SetGameRunning(true);
     host->On_Game_Begun();
   }
-  if (client != nullptr) {
+  // A host that serves without playing shows no game.
+  const CDirectPlay8Server *const session = DirectPlay_Server();
+  if (client != nullptr && (session == nullptr || !session->Is_Dedicated())) {
     client->Show_Game_Interface_Layers();
     if (Client_Minimap *const minimap = client->Minimap()) {
       minimap->Set_Needs_Refresh(true);

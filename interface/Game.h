@@ -95,6 +95,13 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   // saved game. A failure is told in a box; the caller then ends the game.
   // False when the file did not load or the level did not start.
   bool Start(const std::wstring &fileName);
+  // What every game makes before it loads: the world and the Client, and
+  // the Server when this machine hosts (a joining machine has none). A
+  // network start then drives the loading itself.
+  void Create_Game_Objects(bool withServer);
+  // The game's Server; null on a joining machine or before the game objects
+  // are made.
+  Server *Game_Server() const { return server; }
   // Once per window: the cursors and the input devices.
   void Load_Cursors();
   // The level is ready on the client (the server's message 15).
@@ -172,6 +179,7 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   // update.
   void Request_Load_Window() { loadWindowRequested = true; }
   bool Load_Window_Requested() const { return loadWindowRequested; }
+  // No network session, hosted or joined, exists in this process.
   bool Is_Single_Player() const;
 
   // Building placement

@@ -46,6 +46,8 @@ class Game_App {
   virtual void Run_Setup_Menu() = 0;
   // The server began the game on this machine.
   virtual void On_Game_Begun() = 0;
+  // A player's connection went while the network game ran on this machine.
+  virtual void On_Player_Left_Game(int32_t) {}
 
  protected:
   Game_App();

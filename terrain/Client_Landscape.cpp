@@ -7,6 +7,7 @@
 #include "terrain/Landscape_display.h"
 #include "terrain/Map_Box_Log.h"
 #include "terrain/Server_Landscape.h"
+#include "terrain/Load_Progress_Network.h"
 #include "terrain/pm_scenario.h"
 #include "objects/Client_Spatial.h"
 #include "terrain/Client_Sight_Area.h"
@@ -112,6 +113,7 @@ void Client_Landscape::Load_Map() {
   context.rasteriser = Landscape_display::Driver();
   context.boxes = &Client_Map_Boxes();
   context.strings = &Global_String_Table();
+  context.network = Load_Progress_Network::Installed();
   // Shared, not read again, when the server holds the scenario.
   pm_scenario &scenario = pm_scenario::Load_Or_Share(scenarioName, context);
   const bool built = shared || (scenario.Is_Loaded() && scenario.Build_Landscape(*shape, 1, false));

@@ -12,4 +12,10 @@ class Load_Progress_Network {
   virtual void Send_Load_Progress(int32_t stage, int32_t percent) = 0;
   // Handles the session's queued network items.
   virtual void Pump() = 0;
+
+  // The session every map load reports to while a network game loads;
+  // null (the default) for a game on this machine alone. Borrowed; returns
+  // the one installed before.
+  static Load_Progress_Network *Installed();
+  static Load_Progress_Network *Install(Load_Progress_Network *network);
 };

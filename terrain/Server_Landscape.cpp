@@ -14,6 +14,7 @@
 #include "terrain/Landscape.h"
 #include "terrain/Landscape_display.h"
 #include "terrain/Map_Box_Log.h"
+#include "terrain/Load_Progress_Network.h"
 #include "terrain/pm_scenario.h"
 
 #include <algorithm>
@@ -125,6 +126,7 @@ bool Server_Landscape::Load_Map(const std::string &name) {
   context.materials = Landscape_display::Materials();
   context.rasteriser = Landscape_display::Driver();
   context.strings = &Global_String_Table();
+  context.network = Load_Progress_Network::Installed();
   context.boxes = &boxes;
   pm_scenario &scenario = pm_scenario::Load_Or_Share(name, context);
   // A game cannot be played on a map that did not load or build, so the

@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The program driving games by its options: the unit report and the
@@ -83,6 +84,141 @@ TEST_F(Program_Run, A_Single_Player_Game_Reports_Its_Units_Each_Interval_And_The
   // The Peasants stood in a column at x 77.5 and walk to the point.
   EXPECT_GE(arrived, 3) << run.output;
   EXPECT_LE(arrived, moved) << run.output;
+}
+
+// One program of a network game: its own data area and settings folder,
+// run on a thread of its own so that two play at once.
+class Network_Program {
+ public:
+  Network_Program() {
+    std::filesystem::copy_file(std::filesystem::path(QV_DEFAULT_DATA_DIR) / "data.pmp", area.path / "data.pmp");
+    std::filesystem::create_directories(area.path / "settings");
+  }
+  // A setting under the game's "Network" key, as a player leaves it.
+  void Set_Network_Name(const std::string &name) const {
+    platform::Registry store((area.path / "settings" / "registry.txt").string());
+    store.Set_String("Software\\Pelmarsh\\Quellvane\\Network", "PlayerName", name);
+    store.Save();
+  }
+  void Start(const std::vector<std::string> &arguments) {
+    runner = std::thread([this, arguments] {
+      std::string command = "cd " + Quoted(area.path.string()) +
+                            " && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null QUELLVANE_CONFIG_DIR=" +
+                            Quoted((area.path / "settings").string()) + " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 " +
+                            Quoted(QUELLVANE_PROGRAM) + " --data " + Quoted(area.path.string());
+      for (const std::string &argument : arguments) {
+        command += " " + Quoted(argument);
+      }
+      command += " 2>&1";
+      FILE *const pipe = popen(command.c_str(), "r");
+      if (pipe == nullptr) {
+        return;
+      }
+      char buffer[4096];
+      size_t read = 0;
+      while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        result.output.append(buffer, read);
+      }
+      const int status = pclose(pipe);
+      result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    });
+  }
+  const Run_Result &Wait() {
+    if (runner.joinable()) {
+      runner.join();
+    }
+    return result;
+  }
+  ~Network_Program() { Wait(); }
+
+ private:
+  Temp_Directory area;
+  std::thread runner;
+  Run_Result result;
+};
+
+size_t Count(const std::string &output, const std::string &line) {
+  size_t count = 0;
+  for (size_t at = output.find(line); at != std::string::npos; at = output.find(line, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// Two programs over 127.0.0.1: the host and the guest meet in their lobbies,
+// chat, choose colours, get ready, and the host starts the two-player map;
+// the guest's scripted move walks its units, and both report them where
+// they arrive.
+TEST(Network_Program, A_Hosted_Game_And_A_Joined_One_Load_The_Same_Level_And_See_The_Guests_Units_Walk) {
+  Network_Program host;
+  Network_Program guest;
+  guest.Set_Network_Name("Guest");
+  host.Start({"-host", "1", "--script", Script("net_host_two_players.txt"), "--unit-report", "1"});
+  guest.Start({"-connect", "127.0.0.1", "--script", Script("net_guest_two_players.txt"), "--unit-report", "1",
+               "--command-move", "60,120"});
+  const Run_Result &guestRun = guest.Wait();
+  const Run_Result &hostRun = host.Wait();
+  ASSERT_EQ(0, hostRun.status) << hostRun.output;
+  ASSERT_EQ(0, guestRun.status) << guestRun.output;
+
+  EXPECT_NE(hostRun.output.find("net hosting \"Lakes Game\" players 2\n"), std::string::npos) << hostRun.output;
+  EXPECT_NE(guestRun.output.find("net joined \"Lakes Game\"\n"), std::string::npos) << guestRun.output;
+  for (const Run_Result *run : {&hostRun, &guestRun}) {
+    // Both lobbies list both names, and the chat line shows on both.
+    EXPECT_NE(run->output.find("\"Hostess\"\n"), std::string::npos) << run->output;
+    EXPECT_NE(run->output.find("\"Guest\"\n"), std::string::npos) << run->output;
+    EXPECT_NE(run->output.find("lobby chat \"Guest\" \"Ready to play\"\n"), std::string::npos) << run->output;
+    EXPECT_NE(run->output.find("game start Save_Games\\2 Player Lakes.lvl\n"), std::string::npos) << run->output;
+    EXPECT_EQ(2u, Count(run->output, " ready\n")) << run->output;
+    EXPECT_NE(run->output.find("game begun\n"), std::string::npos) << run->output;
+  }
+  const int32_t moved = Units_Moved(guestRun.output);
+  ASSERT_GT(moved, 0) << guestRun.output;
+  EXPECT_NE(hostRun.output.find("net left "), std::string::npos) << hostRun.output;
+
+  // The units that walked to the point stand there on both sides, as the
+  // host's server and the guest's replicas report them at their last
+  // common report.
+  const auto hostUnits = Unit_Lines(hostRun.output);
+  const auto guestUnits = Unit_Lines(guestRun.output);
+  int32_t arrived = 0;
+  for (const auto &[id, seen] : guestUnits) {
+    if (Distance(seen.back(), 60.0f, 120.0f) > 8.0f || Distance(seen.front(), 60.0f, 120.0f) < 8.0f) {
+      continue;
+    }
+    ++arrived;
+    const auto onHost = hostUnits.find(id);
+    ASSERT_NE(onHost, hostUnits.end()) << id;
+    EXPECT_LT(Distance(onHost->second.back(), seen.back().x, seen.back().z), 0.5f) << id;
+  }
+  EXPECT_GE(arrived, 1) << guestRun.output;
+  EXPECT_LE(arrived, moved) << guestRun.output;
+}
+
+// A dedicated host serves without playing: it lists both entries, begins no
+// game of its own, and its shutdown ends the game for the guest too.
+TEST(Network_Program, A_Dedicated_Host_Serves_The_Guest_Without_Playing_And_Its_Shutdown_Ends_The_Game) {
+  Network_Program host;
+  Network_Program guest;
+  guest.Set_Network_Name("Guest");
+  host.Start({"-host", "1", "--script", Script("net_host_dedicated.txt")});
+  guest.Start({"-connect", "127.0.0.1", "--script", Script("net_guest_dedicated.txt")});
+  const Run_Result &guestRun = guest.Wait();
+  const Run_Result &hostRun = host.Wait();
+  ASSERT_EQ(0, hostRun.status) << hostRun.output;
+  ASSERT_EQ(0, guestRun.status) << guestRun.output;
+  EXPECT_NE(hostRun.output.find("dedicated 2 players\n"), std::string::npos) << hostRun.output;
+  EXPECT_EQ(hostRun.output.find("game begun"), std::string::npos) << hostRun.output;
+  EXPECT_NE(guestRun.output.find("game begun\n"), std::string::npos) << guestRun.output;
+  EXPECT_NE(guestRun.output.find("game end\n"), std::string::npos) << guestRun.output;
+}
+
+TEST(Network_Program, Cancel_On_The_Host_Configuration_Asks_And_Yes_Ends_The_Program) {
+  Network_Program host;
+  host.Start({"-host", "1", "--script", Script("net_host_cancel_exits.txt")});
+  const Run_Result &run = host.Wait();
+  EXPECT_EQ(0, run.status) << run.output;
+  EXPECT_EQ(run.output.find("script: "), std::string::npos) << run.output;
 }
 
 }  // namespace

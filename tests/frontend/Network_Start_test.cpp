@@ -1,0 +1,261 @@
+#include "frontend/CQvApp.h"
+
+#include "clientserver/DirectPlay_Objects.h"
+#include "clientserver/Server.h"
+#include "clientserver/Server_Side_Object.h"
+#include "core/Game_file_manager.h"
+#include "frontend/CDedicatedServerWnd.h"
+#include "frontend/CQvRegistryObj.h"
+#include "frontend/Engine_Game_Set_Services.h"
+#include "frontend/Multiplayer_Game_Settings.h"
+#include "frontend/Multiplayer_Map_Info.h"
+#include "frontend/Network_Game_Session.h"
+#include "frontend/Retail_front_end.h"
+#include "gameset/Game_Set.h"
+#include "gameset/Item_Declaration_Registry.h"
+#include "objects/Server_Item_Bearer.h"
+#include "platform/Registry.h"
+#include "players/Game_Services.h"
+#include "tests/Test_Paths.h"
+#include "tests/clientserver/DirectPlay_Test_Peers.h"
+#include "tests/core/Temp_Directory.h"
+#include "tests/frontend/Front_End_Fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+// Network starts over loopback in this process: the application's session
+// on one side, a session of the test's own on the other, pumped from the
+// frames the application draws while it waits.
+
+namespace {
+
+using platform::Net_Result;
+
+constexpr const wchar_t *LEVEL = L"save_games\\Basic Economy.lvl";
+constexpr const char *GAME_SET = "Quellvane Game Set\\Demo.gsf";
+constexpr const char *SCENARIO = "Maps\\Meadowmere\\Meadowmere.scn";
+// The level's human player, whose network id is its slot.
+constexpr int32_t HUMAN_SLOT = 11;
+
+DirectPlay_Settings Loopback(const uint16_t port) {
+  DirectPlay_Settings settings;
+  settings.port = port;
+  settings.bindAddress = "127.0.0.1";
+  settings.versionMajor = 1;
+  settings.versionMinor = 0;
+  return settings;
+}
+
+class Network_Start : public Front_End_Fixture {
+ protected:
+  void SetUp() override {
+    Front_End_Fixture::SetUp();
+    Delete_Game_File_Manager();
+    ASSERT_EQ(Game_file_manager::MOUNTED,
+              Game_file_manager::Start(std::filesystem::path(QV_DEFAULT_DATA_DIR).wstring()));
+    // The results file goes to the working directory.
+    before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path);
+    services.Install();
+    app = new CQvApp(settings);
+    app->Init(renderer);
+    saved = Multiplayer_Game_Settings::Current();
+  }
+  void TearDown() override {
+    renderer->onFrame = nullptr;
+    app->Destroy();
+    Delete_DirectPlay_Client();
+    Delete_DirectPlay_Server();
+    peer.reset();
+    host.reset();
+    Game_Set::Unload();
+    Multiplayer_Game_Settings::Current() = saved;
+    std::filesystem::current_path(before);
+    Delete_Game_File_Manager();
+    Front_End_Fixture::TearDown();
+  }
+
+  // The application hosts; the test's peer joins.
+  void Host_With_Peer(const bool dedicated) {
+    auto *const session = new CDirectPlay8Server(Loopback(0));
+    Set_DirectPlay_Server(session);
+    ASSERT_EQ(Net_Result::Ok, session->Create());
+    ASSERT_EQ(Net_Result::Ok, session->Host(L"Hal", L"Test Game", 2, dedicated));
+    peer = std::make_unique<CDirectPlay8Client>(Loopback(session->Port()));
+    peerLog.Listen_To(*peer);
+    ASSERT_EQ(Net_Result::Ok, Join(*peer, [session] { session->Pump(); }));
+  }
+
+  // The test hosts; the application's session joins.
+  void Join_Peer_Host() {
+    host = std::make_unique<CDirectPlay8Server>(Loopback(0));
+    hostLog.Listen_To(*host);
+    ASSERT_EQ(Net_Result::Ok, host->Create());
+    ASSERT_EQ(Net_Result::Ok, host->Host(L"Hal", L"Test Game", 2, false));
+    auto *const session = new CDirectPlay8Client(Loopback(host->Port()));
+    Set_DirectPlay_Client(session);
+    ASSERT_EQ(Net_Result::Ok, Join(*session, [this] { host->Pump(); }));
+  }
+
+  Net_Result Join(CDirectPlay8Client &client, const std::function<void()> &pumpHost) {
+    if (client.Create() != Net_Result::Ok || client.Start_Enumeration("127.0.0.1") != Net_Result::Ok ||
+        !Pump_Until([&] { pumpHost(); client.Pump(); }, [&] { return !client.Hosts().empty(); })) {
+      return Net_Result::Not_Connected;
+    }
+    std::atomic<bool> done{false};
+    Net_Result result = Net_Result::Timed_Out;
+    std::thread connecting([&] {
+      result = client.Connect(client.Hosts().front().key, L"Peer");
+      done = true;
+    });
+    Pump_Until(pumpHost, [&] { return done.load(); });
+    connecting.join();
+    return result;
+  }
+
+  static Multiplayer_Map_Info Map(const std::wstring &path, std::set<int32_t> slots) {
+    Multiplayer_Map_Info map;
+    map.path = path;
+    map.gameSet = GAME_SET;
+    map.scenario = SCENARIO;
+    map.humanPlayerSlots = std::move(slots);
+    return map;
+  }
+
+  static float Item(Server_Side_Object &object, const char *name) {
+    auto *const bearer = dynamic_cast<Server_Item_Bearer *>(&object);
+    const int16_t item = Item_Declaration_Registry::Find_Item_Index(name);
+    return bearer != nullptr && item >= 0 ? bearer->Get_Item(item) : -1.0f;
+  }
+
+  Temp_Directory folder;
+  std::filesystem::path before;
+  platform::Registry store;
+  CQvRegistryObj settings{store};
+  Engine_Game_Set_Services services{false, 1};
+  Game_Services gameServices;
+  Multiplayer_Game_Settings saved;
+  CQvApp *app = nullptr;
+  std::unique_ptr<CDirectPlay8Client> peer;
+  Client_Log peerLog;
+  std::unique_ptr<CDirectPlay8Server> host;
+  Server_Log hostLog;
+};
+
+// The peer plays its side of the load: once seated it reports itself loaded.
+TEST_F(Network_Start, A_Dedicated_Host_Seats_The_Player_Starts_The_Level_With_The_Lobbys_Amounts) {
+  Host_With_Peer(true);
+  Multiplayer_Game_Settings::Current() = {123, 456, 789, 50, 0};
+  bool reported = false;
+  renderer->onFrame = [&](uint32_t) {
+    peer->Pump();
+    if (!reported && peerLog.Has(Line("active", HUMAN_SLOT))) {
+      reported = true;
+      const platform::Net_Bytes loaded =
+          Network_App_Message::Encode_Number(NETWORK_MSGID_CLIENT_HAS_LOADED, peer->Local_Player_Id());
+      peer->Send(loaded.data(), static_cast<uint32_t>(loaded.size()));
+    }
+  };
+  Multiplayer_Map_Info map = Map(LEVEL, {HUMAN_SLOT});
+  app->PostAppMessage(CQvApp::APP_HOST_NETWORK_GAME, reinterpret_cast<uintptr_t>(&map), 0);
+  app->OnIdle();
+
+  EXPECT_EQ(peer->Game_Set_Path(), GAME_SET);
+  EXPECT_EQ(peer->Scenario_Name(), SCENARIO);
+  Server *const server = Server::Instance();
+  ASSERT_NE(server, nullptr);
+  EXPECT_TRUE(server->Is_Level_Started());
+  EXPECT_EQ(app->GetGameWindow(), nullptr) << "a dedicated host plays no game";
+  EXPECT_TRUE(app->GetDedicatedServerWnd()->IsVisible());
+  EXPECT_FALSE(app->GetFrontEnd()->IsVisible());
+  ASSERT_NE(app->Get_Network_Session(), nullptr);
+  EXPECT_EQ(app->Get_Network_Session()->Dedicated_Server(), server);
+  Server_Side_Object *const human = server->Find_Object(HUMAN_SLOT);
+  ASSERT_NE(human, nullptr);
+  EXPECT_EQ(Item(*human, "Food"), 123.0f);
+  EXPECT_EQ(Item(*human, "Wood"), 456.0f);
+  EXPECT_EQ(Item(*human, "Gold"), 789.0f);
+
+  // The game ends: the results file is written and the players lose the host.
+  app->PostAppMessage(CQvApp::APP_END_GAME, 0, 0);
+  app->OnIdle();
+  EXPECT_EQ(Server::Instance(), nullptr);
+  EXPECT_EQ(DirectPlay_Server(), nullptr);
+  EXPECT_TRUE(app->GetFrontEnd()->IsVisible());
+  EXPECT_FALSE(app->GetDedicatedServerWnd()->IsVisible());
+  EXPECT_TRUE(folder.Exists("MP_Results.txt"));
+  EXPECT_TRUE(Pump_Until([&] { peer->Pump(); }, [&] { return !peer->Is_Connected(); }));
+}
+
+TEST_F(Network_Start, A_Human_Nobody_Was_Dealt_Goes_Once_The_Level_Starts) {
+  Host_With_Peer(true);
+  renderer->onFrame = [&](uint32_t) {
+    peer->Pump();
+    if (peerLog.Count("loaded sent") == 0 && peer->Game_Set_Path() == GAME_SET) {
+      peerLog.lines.push_back("loaded sent");
+      const platform::Net_Bytes loaded =
+          Network_App_Message::Encode_Number(NETWORK_MSGID_CLIENT_HAS_LOADED, peer->Local_Player_Id());
+      peer->Send(loaded.data(), static_cast<uint32_t>(loaded.size()));
+    }
+  };
+  Multiplayer_Map_Info map = Map(LEVEL, {});
+  app->StartNetworkGameAsHost(&map);
+  Server *const server = Server::Instance();
+  ASSERT_NE(server, nullptr);
+  ASSERT_TRUE(server->Is_Level_Started());
+  EXPECT_FALSE(peerLog.Has(Line("active", HUMAN_SLOT)));
+  EXPECT_NE(server->Find_Object(HUMAN_SLOT), nullptr);
+  // As soon as the game runs.
+  server->Set_Running(true);
+  app->OnIdle();
+  EXPECT_EQ(server->Find_Object(HUMAN_SLOT), nullptr);
+
+  // The application's step pumps the session: a player who leaves the
+  // running game is reported.
+  const int32_t leaving = peer->Local_Player_Id();
+  peer.reset();
+  testing::internal::CaptureStdout();
+  const bool reported = Pump_Until([&] { app->OnIdle(); }, [&] { return DirectPlay_Server()->Find_Player(leaving) == nullptr; });
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(reported);
+  EXPECT_NE(printed.find("net left " + std::to_string(leaving) + "\n"), std::string::npos) << printed;
+}
+
+// The level does not load: the session goes with it, so the player learns
+// the game is over, and the host is back in the front end.
+TEST_F(Network_Start, A_Host_Start_That_Fails_Ends_The_Session_And_Returns_To_The_Front_End) {
+  Host_With_Peer(false);
+  renderer->onFrame = [&](uint32_t) { peer->Pump(); };
+  Multiplayer_Map_Info map = Map(L"save_games\\Missing.lvl", {HUMAN_SLOT});
+  app->StartNetworkGameAsHost(&map);
+  EXPECT_EQ(DirectPlay_Server(), nullptr);
+  EXPECT_EQ(Server::Instance(), nullptr);
+  EXPECT_EQ(app->GetGameWindow(), nullptr);
+  EXPECT_EQ(app->Get_Network_Session(), nullptr);
+  EXPECT_TRUE(app->GetFrontEnd()->IsVisible());
+  EXPECT_FALSE(app->GetLoadingScreen()->IsVisible());
+  EXPECT_TRUE(Pump_Until([&] { peer->Pump(); }, [&] { return !peer->Is_Connected(); }));
+}
+
+TEST_F(Network_Start, A_Client_Start_Whose_Game_Set_Does_Not_Load_Leaves_The_Session_And_Returns_To_The_Front_End) {
+  Join_Peer_Host();
+  const platform::Net_Bytes start =
+      Network_App_Message::Encode_Start_Loading(Start_Loading_Message{"Quellvane Game Set\\Missing.gsf", SCENARIO});
+  host->Send_To_All(start.data(), static_cast<uint32_t>(start.size()));
+  // The application's step pumps its session.
+  CDirectPlay8Client *const session = DirectPlay_Client();
+  ASSERT_TRUE(Pump_Until([&] { host->Pump(); app->OnIdle(); }, [&] { return !session->Game_Set_Path().empty(); }));
+  renderer->onFrame = [&](uint32_t) { host->Pump(); };
+  app->PostAppMessage(CQvApp::APP_JOIN_NETWORK_GAME, 0, 0);
+  app->OnIdle();
+  EXPECT_EQ(DirectPlay_Client(), nullptr);
+  EXPECT_EQ(app->GetGameWindow(), nullptr);
+  EXPECT_EQ(app->Get_Network_Session(), nullptr);
+  EXPECT_TRUE(app->GetFrontEnd()->IsVisible());
+  EXPECT_TRUE(Pump_Until([&] { host->Pump(); }, [&] { return host->Player_Count() == 1; }));
+}
+
+}  // namespace

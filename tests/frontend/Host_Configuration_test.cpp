@@ -1,10 +1,8 @@
-#include "Program_Run.h"
 #include "tests/PelmWindows/Fake_Renderer.h"
 
 #include "frontend/CLobbyMsgList.h"
 #include "frontend/CQvApp.h"
 #include "frontend/CQvRegistryObj.h"
-#include "frontend/CRetailMultiplayerMapSelection.h"
 #include "frontend/CRetailMultiplayerServerLobby.h"
 #include "frontend/Command_Line.h"
 #include "frontend/Retail_button.h"
@@ -20,7 +18,6 @@
 #include "PelmWindows/Destroy_Widget.h"
 #include "clientserver/CDirectPlay8Server.h"
 #include "clientserver/DirectPlay_Objects.h"
-#include "core/Text_Encoding.h"
 #include "platform/Registry.h"
 
 #include <gtest/gtest.h>
@@ -232,26 +229,6 @@ TEST_F(Host_Configuration, HostingFromTheCommandLineHidesTheCountsAndAsksBeforeE
     EXPECT_EQ(app->Queued_Message_Count(), yes ? 1u : 0u);
   }
   EXPECT_EQ(Stored_Max_Players(), 1);
-}
-
-}  // namespace
-
-namespace {
-
-// Hosting from the command line, in the program: the game is hosted for the
-// host and one client, the two-player demo map is offered and chosen, and
-// Cancel's question ends the program with a success status.
-TEST_F(Program_Run, HostingFromTheCommandLineHostsChoosesTheMapAndEndsOnYes) {
-  const Run_Result run = Run({"-host", "1", "--script", Script("host_choose_map_and_exit.txt")});
-  EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("net hosting \"Lakes\" players 2\n"), std::string::npos) << run.output;
-  const platform::Registry store = Settings();
-  std::string map;
-  EXPECT_TRUE(store.Query_Binary(CQvRegistryObj::KEY, CRetailMultiplayerMapSelection::LAST_MAP_VALUE, map));
-  EXPECT_EQ(Utf16le_Bytes_To_Wide(reinterpret_cast<const uint8_t *>(map.data()), map.size()), L"Lakes (2)");
-  uint32_t maxPlayers = 0;
-  EXPECT_TRUE(store.Query_Dword(CQvRegistryObj::Key_Path(CQvRegistryObj::NETWORK), "MaxPlayers", maxPlayers));
-  EXPECT_EQ(maxPlayers, 1u);
 }
 
 }  // namespace

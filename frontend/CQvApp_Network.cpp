@@ -219,9 +219,20 @@ bool CQvApp::Load_Hosted_Game(CDirectPlay8Server &session, const Multiplayer_Map
 }
 
 // Each player's client learns which of the level's players it plays; the
-// host's own entry plays through the Client of this process.
+// host's own entry plays through the Client of this process. A human player
+// whose block named no colour was not seated while the level was read.
 void CQvApp::Seat_Players(CDirectPlay8Server &session) {
   Server *const server = Server::Instance();
+  for (Server_Side_Object *const object : Hosted_Level_Players()) {
+    auto *const player = dynamic_cast<Server_Player *>(object);
+    bool seated = false;
+    for (int32_t i = 0; const DirectPlay_Player_Record *const record = session.Player_At(i); ++i) {
+      seated = seated || record->playerObject == player;
+    }
+    if (player != nullptr && player->Is_Human() && !seated) {
+      session.Find_Player_For_Slot(*player);
+    }
+  }
   for (int32_t i = 0; DirectPlay_Player_Record *const player = session.Player_At(i); ++i) {
     auto *const object = dynamic_cast<Server_Side_Object *>(player->playerObject);
     if (object == nullptr) {

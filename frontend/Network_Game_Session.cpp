@@ -76,17 +76,16 @@ Network_Game_Session::Network_Game_Session(CDirectPlay8Client &joined_)
 
 Network_Game_Session::~Network_Game_Session() {
   Join_Client(nullptr);
-  if (ownsServer) {
+  Join_Server(nullptr);
+  if (dedicatedServer != nullptr) {
     // As the game window takes its game down: the level before the Server.
     dedicatedWorld->Delete_Level();
-    delete server;
-    server = nullptr;
+    dedicatedServer.reset();
   }
-  Join_Server(nullptr);
   if (host != nullptr) {
     host->Set_Game_Listener(nullptr);
   }
-  if (Hosted_Lobby::Current() == lobby.get() && lobby != nullptr) {
+  if (lobby != nullptr && Hosted_Lobby::Current() == lobby.get()) {
     Hosted_Lobby::Install(nullptr);
   }
   End_Loading();
@@ -127,16 +126,14 @@ void Network_Game_Session::Join_Client(Client *const joining) {
 }
 
 Server *Network_Game_Session::Create_Dedicated_Server() {
-  if (host == nullptr || server != nullptr) {
+  if (host == nullptr || server != nullptr || dedicatedServer != nullptr) {
     return nullptr;
   }
   dedicatedWorld = std::make_unique<Game_World>();
-  ownsServer = true;
-  Join_Server(new Server(*dedicatedWorld));
+  dedicatedServer = std::make_unique<Server>(*dedicatedWorld);
+  Join_Server(dedicatedServer.get());
   return server;
 }
-
-Server *Network_Game_Session::Dedicated_Server() const { return ownsServer ? server : nullptr; }
 
 void Network_Game_Session::Step_Watchdog() {
   if (watchdog != nullptr) {

@@ -43,7 +43,7 @@ class Network_Game_Session {
   // The Server of a dedicated host, made here with its world; null when the
   // host plays (its game window owns the Server) or on a client.
   Server *Create_Dedicated_Server();
-  Server *Dedicated_Server() const;
+  Server *Dedicated_Server() const { return dedicatedServer.get(); }
   Game_World *Dedicated_World() const { return dedicatedWorld.get(); }
 
   // Once per application frame while hosting: locks the server clock while
@@ -74,7 +74,8 @@ class Network_Game_Session {
   std::unique_ptr<Host_Listener> listener;
   std::unique_ptr<Congestion_Watchdog> watchdog;
   std::unique_ptr<Game_World> dedicatedWorld;
+  std::unique_ptr<Server> dedicatedServer;
+  // Joined, borrowed.
   Server *server = nullptr;
   Client *client = nullptr;
-  bool ownsServer = false;
 };

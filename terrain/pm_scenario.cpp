@@ -61,6 +61,9 @@ pm_scenario &pm_scenario::Load_Or_Share(const std::string &name, const Scenario_
   for (Registry_Entry &entry : Registry()) {
     if (entry.name == name) {
       entry.uses++;
+      // Progress goes to the session of the load that asks now: the one of
+      // the first load may be long gone.
+      entry.scenario->context.network = context.network;
       return *entry.scenario;
     }
   }

@@ -15,6 +15,8 @@
 #include "gameset/Item_Declaration_Registry.h"
 #include "objects/Server_Item_Bearer.h"
 #include "platform/Registry.h"
+#include "players/Game_Services.h"
+#include "tests/Test_Paths.h"
 #include "tests/clientserver/DirectPlay_Test_Peers.h"
 #include "tests/core/Temp_Directory.h"
 #include "tests/frontend/Front_End_Fixture.h"
@@ -134,6 +136,7 @@ class Network_Start : public Front_End_Fixture {
   platform::Registry store;
   CQvRegistryObj settings{store};
   Engine_Game_Set_Services services{false, 1};
+  Game_Services gameServices;
   Multiplayer_Game_Settings saved;
   CQvApp *app = nullptr;
   std::unique_ptr<CDirectPlay8Client> peer;
@@ -204,8 +207,21 @@ TEST_F(Network_Start, A_Human_Nobody_Was_Dealt_Goes_Once_The_Level_Starts) {
   ASSERT_NE(server, nullptr);
   ASSERT_TRUE(server->Is_Level_Started());
   EXPECT_FALSE(peerLog.Has(Line("active", HUMAN_SLOT)));
+  EXPECT_NE(server->Find_Object(HUMAN_SLOT), nullptr);
+  // As soon as the game runs.
+  server->Set_Running(true);
   app->OnIdle();
   EXPECT_EQ(server->Find_Object(HUMAN_SLOT), nullptr);
+
+  // The application's step pumps the session: a player who leaves the
+  // running game is reported.
+  const int32_t leaving = peer->Local_Player_Id();
+  peer.reset();
+  testing::internal::CaptureStdout();
+  const bool reported = Pump_Until([&] { app->OnIdle(); }, [&] { return DirectPlay_Server()->Player_Count() == 1; });
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(reported);
+  EXPECT_NE(printed.find("net left " + std::to_string(leaving) + "\n"), std::string::npos) << printed;
 }
 
 // The level does not load: the session goes with it, so the player learns
@@ -229,9 +245,9 @@ TEST_F(Network_Start, A_Client_Start_Whose_Game_Set_Does_Not_Load_Leaves_The_Ses
   const platform::Net_Bytes start =
       Network_App_Message::Encode_Start_Loading(Start_Loading_Message{"Quellvane Game Set\\Missing.gsf", SCENARIO});
   host->Send_To_All(start.data(), static_cast<uint32_t>(start.size()));
+  // The application's step pumps its session.
   CDirectPlay8Client *const session = DirectPlay_Client();
-  ASSERT_TRUE(Pump_Until([&] { host->Pump(); session->Pump(); },
-                         [&] { return !session->Game_Set_Path().empty(); }));
+  ASSERT_TRUE(Pump_Until([&] { host->Pump(); app->OnIdle(); }, [&] { return !session->Game_Set_Path().empty(); }));
   renderer->onFrame = [&](uint32_t) { host->Pump(); };
   app->PostAppMessage(CQvApp::APP_JOIN_NETWORK_GAME, 0, 0);
   app->OnIdle();

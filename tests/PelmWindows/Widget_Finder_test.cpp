@@ -67,6 +67,28 @@ TEST_F(Widget_Finder_Screen, FindsShownCaptionsAndNamesIgnoringCaseInnermostModa
   EXPECT_EQ(found(L"Cancel"), hiddenButton);
 }
 
+TEST_F(Widget_Finder_Screen, AsksItsReadersForTheLinesOfShownWidgetsOnly) {
+  CPwWidget *const chat = Make(0, 0, 400, 100);
+  chat->SetName("chat");
+  // A chat list of another folder: one line, found by its text.
+  const Widget_Finder::Row_Reader reader = [chat](CPwWidget &widget, std::wstring_view text,
+                                                  Widget_Finder::Place &place) {
+    if (&widget != chat || !Widget_Finder::Same_Text(text, L"Hello there")) {
+      return false;
+    }
+    place.widget = chat;
+    place.row = 0;
+    return true;
+  };
+  const Widget_Finder finder(*application, {reader});
+  Widget_Finder::Place place;
+  EXPECT_TRUE(finder.Find(L"HELLO THERE", place));
+  EXPECT_EQ(place.widget, chat);
+  EXPECT_FALSE(Widget_Finder(*application).Find(L"Hello there", place));
+  chat->Show(false);
+  EXPECT_FALSE(finder.Find(L"Hello there", place));
+}
+
 using Widget_Finder_Rows = List_Fixture;
 
 TEST_F(Widget_Finder_Rows, FindsTheRowsTheListShowsAndNoOthers) {

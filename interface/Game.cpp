@@ -1,4 +1,5 @@
 #include "interface/Game.h"
+#include "interface/Trumpet_Call.h"
 
 #include "PelmWindows/CPwApplication.h"
 #include "PelmWindows/CPwButton.h"
@@ -268,11 +269,7 @@ void Game::Switch_Window_Button(const int32_t which, const bool enabled, const b
   if (enabled) {
     Add_Message_Line(Text_Of(report ? L"MSG_DIPLOMATIC_REPORT_ACTIVATED" : L"MSG_TRIBUTES_ACTIVATED"));
     button->SetFlashing(true);
-    static bool warned = false;
-    if (!warned) {
-      warned = true;
-      std::fprintf(stderr, "quellvane: warning: a window button switched on plays no notification sound yet\n");
-    }
+    Play_Trumpet_Call();
   } else {
     Add_Message_Line(Text_Of(report ? L"MSG_DIPLOMATIC_REPORT_DEACTIVATED" : L"MSG_TRIBUTES_DEACTIVATED"));
   }

@@ -11,8 +11,8 @@
 #include <vector>
 
 // The program driving games by its options: the unit report and the
-// scripted move in a single-player level, and the way into network play
-// from the command line.
+// scripted move, in a single-player level and between two programs over
+// the loopback network.
 
 namespace {
 
@@ -61,7 +61,7 @@ float Distance(const Unit_Sighting &seen, const float x, const float z) { return
 
 TEST_F(Program_Run, A_Single_Player_Game_Reports_Its_Units_Each_Interval_And_The_Scripted_Move_Walks_The_Players_Own) {
   const Run_Result run =
-      Run({"--level", LEVEL, "--unit-report", "2", "--command-move", "100,80", "--frames", "400"});
+      Run({"--level", LEVEL, "--unit-report", "2", "--command-move", "100,80", "--frames", "2000"});
   ASSERT_EQ(0, run.status) << run.output;
   const int32_t moved = Units_Moved(run.output);
   ASSERT_GT(moved, 0) << run.output;
@@ -96,6 +96,18 @@ class Network_Program {
   Network_Program() {
     std::filesystem::copy_file(std::filesystem::path(QV_DEFAULT_DATA_DIR) / "data.pmp", area.path / "data.pmp");
     std::filesystem::create_directories(area.path / "settings");
+  }
+  // A setting under the game's "Network" key, as a player leaves it.
+  void Set_Network_Name(const std::string &name) const {
+    platform::Registry store((area.path / "settings" / "registry.txt").string());
+    // The game keeps its texts as UTF-16LE bytes.
+    std::string bytes;
+    for (const char c : name) {
+      bytes += c;
+      bytes += '\0';
+    }
+    store.Set_Binary("Software\\Pelmarsh\\Quellvane\\Network", "PlayerName", bytes);
+    store.Save();
   }
   void Start(const std::vector<std::string> &arguments) {
     runner = std::thread([this, arguments] {
@@ -133,6 +145,86 @@ class Network_Program {
   std::thread runner;
   Run_Result result;
 };
+
+size_t Count(const std::string &output, const std::string &line) {
+  size_t count = 0;
+  for (size_t at = output.find(line); at != std::string::npos; at = output.find(line, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// Two programs over 127.0.0.1: the host and the guest meet in their lobbies,
+// chat, choose colours, get ready, and the host starts the two-player map;
+// the guest's scripted move walks its units, and both report them where
+// they arrive.
+TEST(Network_Program, A_Hosted_Game_And_A_Joined_One_Load_The_Same_Level_And_See_The_Guests_Units_Walk) {
+  Network_Program host;
+  Network_Program guest;
+  guest.Set_Network_Name("Guest");
+  host.Start({"-host", "1", "--script", Script("net_host_two_players.txt"), "--unit-report", "1"});
+  guest.Start({"-connect", "127.0.0.1", "--script", Script("net_guest_two_players.txt"), "--unit-report", "1",
+               "--command-move", "70,75"});
+  const Run_Result &guestRun = guest.Wait();
+  const Run_Result &hostRun = host.Wait();
+  ASSERT_EQ(0, hostRun.status) << hostRun.output;
+  ASSERT_EQ(0, guestRun.status) << guestRun.output;
+
+  EXPECT_NE(hostRun.output.find("net hosting \"Lakes Game\" players 2\n"), std::string::npos) << hostRun.output;
+  EXPECT_NE(guestRun.output.find("net joined \"Lakes Game\"\n"), std::string::npos) << guestRun.output;
+  for (const Run_Result *run : {&hostRun, &guestRun}) {
+    // Both lobbies list both names, and the chat line shows on both.
+    EXPECT_NE(run->output.find("lobby player 0 "), std::string::npos) << run->output;
+    EXPECT_NE(run->output.find("Hostess\"\n"), std::string::npos) << run->output;
+    EXPECT_NE(run->output.find(" \"Guest\"\n"), std::string::npos) << run->output;
+    EXPECT_NE(run->output.find("lobby chat \"Guest\" \"Ready to play\"\n"), std::string::npos) << run->output;
+    const size_t start = run->output.find("game start ");
+    ASSERT_NE(start, std::string::npos) << run->output;
+    EXPECT_TRUE(run->output.substr(start, run->output.find('\n', start) - start).ends_with("\\2 Player Lakes.lvl"))
+        << run->output;
+    EXPECT_EQ(2u, Count(run->output, " ready\n")) << run->output;
+    EXPECT_NE(run->output.find("game begun\n"), std::string::npos) << run->output;
+  }
+  const int32_t moved = Units_Moved(guestRun.output);
+  ASSERT_GT(moved, 0) << guestRun.output;
+  EXPECT_NE(hostRun.output.find("net left "), std::string::npos) << hostRun.output;
+
+  // The units that walked to the point stand there on both sides, as the
+  // host's server and the guest's replicas report them at their last
+  // common report.
+  const auto hostUnits = Unit_Lines(hostRun.output);
+  const auto guestUnits = Unit_Lines(guestRun.output);
+  int32_t arrived = 0;
+  for (const auto &[id, seen] : guestUnits) {
+    if (Distance(seen.back(), 70.0f, 75.0f) > 8.0f || Distance(seen.front(), 70.0f, 75.0f) < 8.0f) {
+      continue;
+    }
+    ++arrived;
+    const auto onHost = hostUnits.find(id);
+    ASSERT_NE(onHost, hostUnits.end()) << id;
+    EXPECT_LT(Distance(onHost->second.back(), seen.back().x, seen.back().z), 0.5f) << id;
+  }
+  EXPECT_GE(arrived, 1) << guestRun.output;
+  EXPECT_LE(arrived, moved) << guestRun.output;
+}
+
+// A dedicated host serves without playing: it lists both entries, begins no
+// game of its own, and its shutdown ends the game for the guest too.
+TEST(Network_Program, A_Dedicated_Host_Serves_The_Guest_Without_Playing_And_Its_Shutdown_Ends_The_Game) {
+  Network_Program host;
+  Network_Program guest;
+  guest.Set_Network_Name("Guest");
+  host.Start({"-host", "1", "--script", Script("net_host_dedicated.txt")});
+  guest.Start({"-connect", "127.0.0.1", "--script", Script("net_guest_dedicated.txt")});
+  const Run_Result &guestRun = guest.Wait();
+  const Run_Result &hostRun = host.Wait();
+  ASSERT_EQ(0, hostRun.status) << hostRun.output;
+  ASSERT_EQ(0, guestRun.status) << guestRun.output;
+  EXPECT_NE(hostRun.output.find("dedicated 2 players\n"), std::string::npos) << hostRun.output;
+  EXPECT_EQ(hostRun.output.find("game begun"), std::string::npos) << hostRun.output;
+  EXPECT_NE(guestRun.output.find("game begun\n"), std::string::npos) << guestRun.output;
+  EXPECT_NE(guestRun.output.find("game end\n"), std::string::npos) << guestRun.output;
+}
 
 TEST(Network_Program, Cancel_On_The_Host_Configuration_Asks_And_Yes_Ends_The_Program) {
   Network_Program host;

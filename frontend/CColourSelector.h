@@ -20,6 +20,10 @@ class CColourSelector : public CPwWidget, public CPwCommandHandler {
   static constexpr int32_t EVENT_COLOUR_CLICKED = 90000;
   static constexpr int32_t FIRST_COLOUR = 1;
   static constexpr int32_t COLOUR_COUNT = 8;
+  // Whether a colour index a peer reports names one of the items.
+  static constexpr bool Is_Colour(const int32_t colour) {
+    return colour >= FIRST_COLOUR && colour < FIRST_COLOUR + COLOUR_COUNT;
+  }
 
   class CColourItem;
 

@@ -46,11 +46,6 @@ constexpr uint8_t VICTORY_DESTROY_ENEMY = 1;
 
 std::wstring Text(const char *key) { return Language_Strings().LookupNarrow(key); }
 
-bool Is_Player_Colour(const int32_t colour) {
-  return colour >= CColourSelector::FIRST_COLOUR &&
-         colour < CColourSelector::FIRST_COLOUR + CColourSelector::COLOUR_COUNT;
-}
-
 void *Row_Data(const int32_t playerId) { return reinterpret_cast<void *>(static_cast<intptr_t>(playerId)); }
 
 // A control's four edges in its parent, each in its own mode.
@@ -327,7 +322,7 @@ void CRetailMultiplayerClientLobby::OnColourReserved(const int32_t playerId, con
   if (colour == -1 || colourSelector == nullptr) {
     return;
   }
-  if (!Is_Player_Colour(colour)) {
+  if (!CColourSelector::Is_Colour(colour)) {
     Diagnostic_Trace("The host reserved colour %d, which is no player colour, for player %d\n", colour, playerId);
     return;
   }
@@ -340,7 +335,7 @@ void CRetailMultiplayerClientLobby::OnColourFreed(const int32_t playerId, const 
   if (colourSelector == nullptr) {
     return;
   }
-  if (!Is_Player_Colour(colour)) {
+  if (!CColourSelector::Is_Colour(colour)) {
     Diagnostic_Trace("The host freed colour %d, which is no player colour, of player %d\n", colour, playerId);
     return;
   }

@@ -167,10 +167,6 @@ void Show_Box(const char *titleKey, const char *textKey) {
   PwMessageBox(Text(titleKey), Text(textKey), PW_MESSAGE_BOX_OK, false);
 }
 
-bool Is_Player_Colour(const int32_t colour) {
-  return colour >= CDirectPlay8Server::FIRST_COLOUR && colour <= CDirectPlay8Server::LAST_COLOUR;
-}
-
 }  // namespace
 
 void CRetailMultiplayerServerLobby::CMessageEditBox::OnKeyDown(const uint32_t virtualKey, const uint32_t repeat) {
@@ -560,7 +556,7 @@ void CRetailMultiplayerServerLobby::OnPlayerLeft(const int32_t playerId) {
 void CRetailMultiplayerServerLobby::OnColourReserved(const int32_t playerId, const int32_t colour) {
   // A colour index comes from a peer in the end: one outside the table marks
   // nothing and colours no row.
-  if (!IsCreated() || !Is_Player_Colour(colour)) {
+  if (!IsCreated() || !CColourSelector::Is_Colour(colour)) {
     return;
   }
   colourSelector->MarkTaken(colour, playerId == HOST_PLAYER_ID);
@@ -571,7 +567,7 @@ void CRetailMultiplayerServerLobby::OnColourReserved(const int32_t playerId, con
 }
 
 void CRetailMultiplayerServerLobby::OnColourFreed(const int32_t playerId, const int32_t colour) {
-  if (!IsCreated() || !Is_Player_Colour(colour)) {
+  if (!IsCreated() || !CColourSelector::Is_Colour(colour)) {
     return;
   }
   colourSelector->MarkFree(colour);

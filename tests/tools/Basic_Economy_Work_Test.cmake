@@ -27,6 +27,13 @@ endif()
 if(saved MATCHES "\"Farm Foundation\"")
   message(FATAL_ERROR "the Farm Foundation is still there:\n${saved}")
 endif()
+# The raised Farm unlocks the next level, which sends every player its user
+# state: the profile keeps the human player's.
+file(GLOB user_states ${WORK}/saved/Users/*.igu)
+list(LENGTH user_states kept)
+if(NOT kept EQUAL 1)
+  message(FATAL_ERROR "${kept} user states kept after the Farm was raised:\n${output}${errors}")
+endif()
 # One of the two fighters lies dead, the other one stands.
 set(standing 0)
 foreach(fighter "CHARACTER 120 \"Spearman\"" "CHARACTER 140 \"Wolf\"")

@@ -356,6 +356,8 @@ void Server_Player::Update() {
       }
     }
   }
+  // Containers tick whatever their disable count. Nothing in the game holds
+  // a container back while the level starts, so no flag stops them either.
   const std::vector<Server_Side_Object *> containers = lists[CONTAINERS];
   for (Server_Side_Object *const container : containers) {
     container->Update();

@@ -6,6 +6,7 @@
 #include "gameset/Missile_Blueprint.h"
 #include "objects/Server_Building.h"
 #include "objects/Server_Character.h"
+#include "objects/Server_Container.h"
 #include "objects/Server_Marker.h"
 #include "objects/Server_Missile.h"
 #include "players/Client_Player.h"
@@ -235,6 +236,31 @@ TEST_F(Server_Player_Test, AMemberAdoptedAgainIsListedOnceWhereverItWent) {
   EXPECT_EQ(west.Objects(Server_Player::CHARACTERS), (Listed{other, peasant}));
   EXPECT_TRUE(east.Objects(Server_Player::CHARACTERS).empty());
   EXPECT_EQ(west.Members().at(31), peasant);
+}
+
+// Counts its ticks instead of working orders.
+template <typename Kind>
+class Counted : public Kind {
+ public:
+  explicit Counted(const int32_t id) : Server_Persistent(id), Server_Manifestation(id, nullptr), Kind(id, nullptr) {}
+  void Update() override { ++ticks; }
+  int32_t ticks = 0;
+};
+
+TEST_F(Server_Player_Test, AContainerTicksWhateverItsDisableCountAndACharacterOnlyWhileEnabled) {
+  Server_Player &player = Add_Player(10);
+  auto *const container = new Counted<Server_Container>(31);
+  auto *const character = new Counted<Server_Character>(32);
+  ASSERT_TRUE(player.Adopt(container));
+  ASSERT_TRUE(player.Adopt(character));
+  player.Update();
+  EXPECT_EQ(container->ticks, 1);
+  EXPECT_EQ(character->ticks, 1);
+  container->Disable();
+  character->Disable();
+  player.Update();
+  EXPECT_EQ(container->ticks, 2);
+  EXPECT_EQ(character->ticks, 1);
 }
 
 TEST_F(Server_Player_Test, TheCreationStateListsNeitherServerOnlyMarkersNorMissiles) {

@@ -10,7 +10,9 @@
 #include "players/Server_Settlement.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -162,44 +164,53 @@ bool Position_Of(Server_Side_Object &object, Vec3<float> &position) {
   return true;
 }
 
-struct Pair {
-  float distanceSquared;
-  size_t worker;
-  size_t target;
-};
+// A worker's place in the pool beside its distance to its nearest target,
+// in one key that sorts as the pair (distance, place). Squared distances
+// are never negative, and the bits of floats that are not negative rise
+// with their values (a NaN goes after every distance).
+uint64_t Nearest_Key(const float distanceSquared, const size_t worker) {
+  return static_cast<uint64_t>(std::bit_cast<uint32_t>(distanceSquared)) << 32 | static_cast<uint32_t>(worker);
+}
 
-// Closest worker-target pairs first; pairs at equal distances in the order
-// they were formed (pool, then target).
+// Closest workers first, each sent to its nearest target (the first of the
+// targets at equal distances); workers at equal distances in pool order.
+// This gives every worker the target that taking all worker-target pairs by
+// distance would: a worker's farther pairs come after its nearest one, by
+// when it has its order or the count has run out.
 void Give_Nearest(const Work_Order_Blueprint &workOrder, Record &record, Run &run) {
   std::vector<Vec3<float>> targetPlaces(record.targets.size());
   for (size_t t = 0; t < record.targets.size(); ++t) {
     Position_Of(*record.targets[t], targetPlaces[t]);
   }
-  std::vector<Pair> pairs;
-  pairs.reserve(run.pool.size() * record.targets.size());
+  std::vector<uint64_t> keys;
+  std::vector<uint32_t> nearestTarget(run.pool.size(), 0);
+  keys.reserve(run.pool.size());
   for (size_t w = 0; w < run.pool.size(); ++w) {
     Vec3<float> place;
     if (run.taken[w] || !Position_Of(*run.pool[w], place)) {
       continue;
     }
-    for (size_t t = 0; t < record.targets.size(); ++t) {
+    float nearest = 0.0f;
+    for (size_t t = 0; t < targetPlaces.size(); ++t) {
       const float dx = place.x - targetPlaces[t].x;
       const float dy = place.y - targetPlaces[t].y;
       const float dz = place.z - targetPlaces[t].z;
-      pairs.push_back({dx * dx + dy * dy + dz * dz, w, t});
+      const float distanceSquared = dx * dx + dy * dy + dz * dz;
+      if (t == 0 || distanceSquared < nearest) {
+        nearest = distanceSquared;
+        nearestTarget[w] = static_cast<uint32_t>(t);
+      }
     }
+    keys.push_back(Nearest_Key(nearest, w));
   }
-  std::stable_sort(pairs.begin(), pairs.end(),
-                   [](const Pair &a, const Pair &b) { return a.distanceSquared < b.distanceSquared; });
-  for (const Pair &pair : pairs) {
+  std::sort(keys.begin(), keys.end());
+  for (const uint64_t key : keys) {
     if (record.count <= 0) {
       break;
     }
-    if (run.taken[pair.worker]) {
-      continue;
-    }
-    workOrder.Issue_Order(*run.pool[pair.worker], *record.order, record.targets[pair.target]);
-    run.taken[pair.worker] = true;
+    const size_t worker = static_cast<uint32_t>(key);
+    workOrder.Issue_Order(*run.pool[worker], *record.order, record.targets[nearestTarget[worker]]);
+    run.taken[worker] = true;
     --record.count;
   }
   record.count = 0;

@@ -154,6 +154,24 @@ TEST_F(Work_Order_Run_Test, BetweenSendsEachWorkerToItsNearestTarget) {
   EXPECT_EQ(listener.given, (std::vector<Given_Order>{{21, "Farm", 60}, {22, "Farm", 60}}));
 }
 
+TEST_F(Work_Order_Run_Test, BetweenGivesTheNearestFirstWithTiesInCandidateOrderAndToTheFirstTarget) {
+  // 31 stands halfway between the trees.
+  Peasant(31, {55.0f, 0.0f, 0.0f});
+  const auto workOrder = Read_Work_Order("\tASSIGN_WORKERS INDIVIDUALS CONSTANT 11 \"Farm\" BETWEEN FINDER_RESULTS \"Trees\"\n");
+  work_order_assign(*workOrder, Objects({21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31}), *town);
+  EXPECT_EQ(listener.given, (std::vector<Given_Order>{{21, "Farm", 60},
+                                                      {30, "Farm", 61},
+                                                      {22, "Farm", 60},
+                                                      {29, "Farm", 61},
+                                                      {23, "Farm", 60},
+                                                      {28, "Farm", 61},
+                                                      {24, "Farm", 60},
+                                                      {27, "Farm", 61},
+                                                      {25, "Farm", 60},
+                                                      {26, "Farm", 61},
+                                                      {31, "Farm", 60}}));
+}
+
 TEST_F(Work_Order_Run_Test, ALineWhoseTargetsAreNotFoundLeavesItsWorkersToTheNext) {
   const auto workOrder = Read_Work_Order(
       "\tASSIGN_WORKERS INDIVIDUALS CONSTANT 2 \"Chop\" PER FINDER_RESULTS \"Nobody\"\n"

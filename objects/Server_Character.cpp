@@ -246,8 +246,11 @@ void Server_Character::Move_Ended(const float endTime) {
 
 // --- Its place among the settlements and in the world.
 
+// Asked each time the character becomes busy. Only a formation answers the
+// formation interface, and a town or an army would say no only at the end
+// of its whole chain of parts; the cast remembers the answer per kind.
 bool Server_Character::In_Formation() const {
-  return Controller() != nullptr && Answers(*Controller(), SERVER_FORMATION_ID);
+  return Cached_Dynamic_Cast<const Server_Formation>(Controller()) != nullptr;
 }
 
 bool Server_Character::Join(Server_Side_Object *const holder) {

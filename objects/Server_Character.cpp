@@ -20,15 +20,39 @@
 #include "players/Server_Town.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
+#include <typeinfo>
 
 namespace {
 
 const Keyword_Table &Character_Keywords() {
   static const Keyword_Table table = {{Server_Character::KEYWORD_CONTAINING_BUILDING, "CONTAINING_BUILDING"}};
   return table;
+}
+
+// Whether an object answers the formation interface follows from its kind
+// alone. A character asks each time it becomes busy, and a town or an army
+// says no only at the end of its whole chain of parts, so the answer is
+// remembered per kind, in a small table as Cached_Dynamic_Cast keeps its
+// casts; a kind that meets another in its slot is only asked again.
+bool Is_Formation_Kind(Server_Side_Object &object) {
+  struct Entry {
+    const std::type_info *type = nullptr;
+    bool formation = false;
+  };
+  constexpr size_t SLOTS = 8;
+  static thread_local std::array<Entry, SLOTS> entries;
+  const std::type_info &type = typeid(object);
+  Entry &entry = entries[(reinterpret_cast<uintptr_t>(&type) >> 4) % SLOTS];
+  if (entry.type != &type) {
+    entry.type = &type;
+    entry.formation = Answers(object, Server_Side_Object::SERVER_FORMATION_ID);
+  }
+  return entry.formation;
 }
 
 }  // namespace
@@ -246,11 +270,8 @@ void Server_Character::Move_Ended(const float endTime) {
 
 // --- Its place among the settlements and in the world.
 
-// Asked each time the character becomes busy. Only a formation answers the
-// formation interface, and a town or an army would say no only at the end
-// of its whole chain of parts; the cast remembers the answer per kind.
 bool Server_Character::In_Formation() const {
-  return Cached_Dynamic_Cast<const Server_Formation>(Controller()) != nullptr;
+  return Controller() != nullptr && Is_Formation_Kind(*Controller());
 }
 
 bool Server_Character::Join(Server_Side_Object *const holder) {

@@ -1,5 +1,6 @@
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
+#include "objects/Server_Character.h"
 #include "orders/Order_Keywords.h"
 #include "orders/Task.h"
 #include "tests/core/Memory_File.h"
@@ -242,6 +243,23 @@ TEST_F(Order_Queue_Test, ThePurgeThatEmptiesTheQueueMakesTheObjectIdleUnlessItsF
   member.Release_From_Controller();
 }
 
+// The answer is remembered per kind: a plain controller asked again after a
+// formation still is no formation.
+TEST_F(Order_Queue_Test, ACharacterBecomingBusyMakesItsFormationBusyAndNoOtherController) {
+  Server_Order_Processor settlement(31, peasant);
+  Test_Formation formation(30);
+  Server_Order_Processor laterSettlement(32, peasant);
+  Server_Character walker(7, peasant);
+  for (Server_Order_Processor *const controller :
+       std::initializer_list<Server_Order_Processor *>{&settlement, &formation, &laterSettlement}) {
+    SCOPED_TRACE(controller->Network_Id());
+    walker.Set_Controller(controller);
+    walker.Set_Idle(false);
+    EXPECT_EQ(controller->Is_Idle(), controller != &formation);
+    walker.Set_Idle(true);
+  }
+  walker.Release_From_Controller();
+}
 
 TEST_F(Order_Queue_Test, AQueueOfFinishedOrdersSavesOnlyItsNextId) {
   Waiting_Walker processor(5, peasant);

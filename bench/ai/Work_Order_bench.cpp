@@ -164,6 +164,11 @@ void BM_Reference_Sort_200(benchmark::State &state) {
     std::stable_sort(pairs.begin(), pairs.end(),
                      [](const Pair &a, const Pair &b) { return a.distanceSquared < b.distanceSquared; });
     benchmark::DoNotOptimize(pairs.data());
+    // The run's side stops its clock each time to make its workers idle
+    // again, and a stop and a restart are partly timed. The sort stops and
+    // restarts its clock as well, so the two differ only by their work.
+    state.PauseTiming();
+    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * CANDIDATES);
 }

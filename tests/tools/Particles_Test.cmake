@@ -112,7 +112,7 @@ if(NOT status EQUAL 1 OR NOT errors MATCHES "Particle_Systems\\\\Nowhere\\.PSyst
 endif()
 
 # A file of the data that the reader refuses: an error naming it.
-file(WRITE ${WORK}/refused/data/Refused.PSystem "Particles
+file(WRITE ${WORK}/refused/data.pmp/Refused.PSystem "Particles
 {
 	Max_Particles 100001
 	Max_Age_Range 1 2
@@ -124,7 +124,7 @@ Generation_Decision
 }
 ")
 execute_process(COMMAND ${QVTOOL} particles --data ${WORK}/refused Refused.PSystem --seconds 1
-                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+                WORKING_DIRECTORY ${WORK}/refused RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT status EQUAL 1 OR NOT errors MATCHES "Refused\\.PSystem" OR NOT errors MATCHES "100001")
   message(FATAL_ERROR "a refused system gave status ${status}: ${output}${errors}")
 endif()

@@ -78,11 +78,21 @@ void Specular_Colours(uInt32 *const out, const Vec3<float> *const normals, const
   }
 }
 
+// The sums of Matrix4x4_Transform_Point, written out: with the matrix copied
+// first, no record written can alias it, so it stays in registers and the
+// four sums of a point are made side by side.
 void Transform_Points_Split_4x4(const Matrix4x4_template<float> &matrix, const float *const xs, const float *const ys,
                                 const float *const zs, void *const out, const uInt32 stride, const uInt32 n) {
+  const Matrix4x4_template<float> copy = matrix;
+  const float(&m)[4][4] = copy.m;
   for (uInt32 i = 0; i < n; ++i) {
-    Vec4<float> result;
-    Matrix4x4_Transform_Point(matrix, {xs[i], ys[i], zs[i]}, result);
+    const float x = xs[i];
+    const float y = ys[i];
+    const float z = zs[i];
+    const Vec4<float> result = {x * m[0][0] + y * m[1][0] + z * m[2][0] + m[3][0],
+                                x * m[0][1] + y * m[1][1] + z * m[2][1] + m[3][1],
+                                x * m[0][2] + y * m[1][2] + z * m[2][2] + m[3][2],
+                                x * m[0][3] + y * m[1][3] + z * m[2][3] + m[3][3]};
     Write_Record(out, stride, i, result);
   }
 }

@@ -1,5 +1,6 @@
 #include "platform/Device_State.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -155,14 +156,18 @@ Render_Result Device_State::Check_Indexed_Draw(const Primitive_Type type, const 
   if (vertexCount == 0 || last > streamVertices) {
     return Render_Result::Invalid_Call;
   }
+  // Every index is tested, without stopping at the first outside the
+  // range, so that the loop takes several indices at a time. Indices stop
+  // below 65536, so an end past that bounds nothing.
+  const auto end = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{minIndex} + vertexCount, 65536));
+  const uint8_t *const drawn = indexBytes.data() + uint64_t{startIndex} * 2;
+  uint32_t outside = 0;
   for (uint64_t i = 0; i < count; ++i) {
     uint16_t index = 0;
-    std::memcpy(&index, indexBytes.data() + (startIndex + i) * 2, 2);
-    if (index < minIndex || index >= uint64_t{minIndex} + vertexCount) {
-      return Render_Result::Invalid_Call;
-    }
+    std::memcpy(&index, drawn + i * 2, 2);
+    outside |= static_cast<uint32_t>(index < minIndex) | static_cast<uint32_t>(index >= end);
   }
-  return Render_Result::Ok;
+  return outside != 0 ? Render_Result::Invalid_Call : Render_Result::Ok;
 }
 
 }  // namespace platform

@@ -23,10 +23,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -35,6 +38,8 @@ constexpr uint32_t PARTICLES = 10000;
 constexpr uint32_t WIDTH = 1024;
 constexpr uint32_t HEIGHT = 768;
 constexpr float FRAME_SECONDS = 0.04f;
+// Births a decision hands to its store at once.
+constexpr uint32_t BIRTHS_PER_RUN = 64;
 
 // A clock that stands still, no window and no cursor.
 class Idle_services : public System_services {
@@ -121,9 +126,15 @@ void BM_Sprite_Particles_Frame(benchmark::State &state) {
     return;
   }
   Particle_system::Particles &store = *engine.store;
+  std::array<Particle_system::Particles::Birth, BIRTHS_PER_RUN> births;
   for (auto _ : state) {
-    for (uint32_t i = 0; i < PARTICLES; ++i) {
-      store.Add(engine.context, Birth_Place(i), RISE, 0.0f);
+    // Emitted as the generators' decisions hand them over, in runs.
+    for (uint32_t first = 0; first < PARTICLES; first += BIRTHS_PER_RUN) {
+      const uint32_t run = std::min(BIRTHS_PER_RUN, PARTICLES - first);
+      for (uint32_t k = 0; k < run; ++k) {
+        births[k] = {Birth_Place(first + k), RISE, 0.0f};
+      }
+      store.Add(engine.context, std::span<const Particle_system::Particles::Birth>(births.data(), run));
     }
     store.Integrate(engine.context, FRAME_SECONDS);
     store.Draw(engine.context);

@@ -38,6 +38,20 @@ TEST(Lcg_Random, FloatsAreTheLow23BitsOverTwoToThe23) {
   }
 }
 
+TEST(Lcg_Random, FloatsDrawnTogetherAreTheFloatsDrawnOneByOne) {
+  // Counts round the groups of four the draws are made in.
+  for (const uInt32 n : {0u, 1u, 3u, 4u, 5u, 8u, 11u}) {
+    Lcg_Random one(123459876u);
+    Lcg_Random together(123459876u);
+    float drawn[11] = {};
+    together.Next_Floats(drawn, n);
+    for (uInt32 i = 0; i < n; ++i) {
+      EXPECT_EQ(drawn[i], one.Next_Float()) << n << " " << i;
+    }
+    EXPECT_EQ(together.Next(), one.Next()) << n;
+  }
+}
+
 TEST(Lcg_Random, TheGameRulesGeneratorStartsFromTheFixedSeed) {
   Lcg_Random fresh(GLOBAL_RANDOM_SEED);
   const Lcg_Random saved = Global_Random;

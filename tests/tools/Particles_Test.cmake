@@ -2,8 +2,8 @@
 #   cmake -DQVTOOL=... -DWORK=... -DSYSTEM=Smoke -DSTEADY=50 -DMAX_AGE=4 -DCAPACITY=120 -P Particles_Test.cmake
 # A run that never stops fills up to about STEADY particles (its emissions
 # a second times MAX_AGE), never more than CAPACITY, and its last frame shows them on the background; a run
-# stopped at 1 s is empty MAX_AGE later. With Smoke, a missing system also
-# exits 1 naming it.
+# stopped at 1 s is empty MAX_AGE later. With Smoke, a missing system and a
+# refused one also exit 1 naming them.
 
 include(${CMAKE_CURRENT_LIST_DIR}/Png_Pixel.cmake)
 
@@ -109,4 +109,22 @@ execute_process(COMMAND ${QVTOOL} particles Nowhere --seconds 1 WORKING_DIRECTOR
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT status EQUAL 1 OR NOT errors MATCHES "Particle_Systems\\\\Nowhere\\.PSystem")
   message(FATAL_ERROR "a missing system gave status ${status}: ${output}${errors}")
+endif()
+
+# A file of the data that the reader refuses: an error naming it.
+file(WRITE ${WORK}/refused/data.pmp/Refused.PSystem "Particles
+{
+	Max_Particles 100001
+	Max_Age_Range 1 2
+	Sprites \"Quellvane Game Set\\Particle_Systems\\Textures\\Puff.tga\"
+}
+Generation_Decision
+{
+	Interval 0.04
+}
+")
+execute_process(COMMAND ${QVTOOL} particles --data ${WORK}/refused Refused.PSystem --seconds 1
+                WORKING_DIRECTORY ${WORK}/refused RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT status EQUAL 1 OR NOT errors MATCHES "Refused\\.PSystem" OR NOT errors MATCHES "100001")
+  message(FATAL_ERROR "a refused system gave status ${status}: ${output}${errors}")
 endif()

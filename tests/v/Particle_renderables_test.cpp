@@ -136,6 +136,35 @@ TEST_F(Particle_renderables_Test, A_Sprite_Quad_Turns_About_Its_Screen_Point_At_
   EXPECT_NEAR(Quad(View(0.25f), centre)[0].x, 344.0f, 1e-3f);
 }
 
+TEST_F(Particle_renderables_Test, A_Sprite_Quad_Stands_At_Its_Angle_However_Far_And_Whichever_Way_It_Turned) {
+  Sprites &sprites = Sprite_Store(5);
+  sprites.scale[0] = 0.1f;  // a half side of 24 pixels at w = 1
+  sprites.phase[0] = 0.0f;
+  const Vec4<float> centre{0.0f, 0.0f, 0.5f, 1.0f};
+  struct Case {
+    float turns;  // after one second, at this rate
+    float shownTurns;
+  };
+  const Case cases[] = {
+      {0.125f, 0.125f},   {0.3f, 0.3f},        {0.5f, 0.5f},   {0.7f, 0.7f},     {0.9f, 0.9f},
+      {-0.3f, -0.3f},     {-1.6f, -1.6f},      {1000.375f, 0.375f},
+      // Half turns are still told apart just below 2^22 turns; from there on
+      // (and for what is not a number) the quad keeps its first orientation.
+      {4194303.5f, 0.5f}, {4194304.5f, 0.0f},  {std::nanf(""), 0.0f},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.turns);
+    sprites.rate[0] = c.turns;
+    const std::vector<Sprite_vertex> quad = Quad(View(1.0f), centre);
+    ASSERT_EQ(quad.size(), 4u);
+    const double angle = 2.0 * 3.14159265358979 * c.shownTurns;
+    EXPECT_NEAR(quad[0].x, 320.0 + 24.0 * std::cos(angle), 1e-3);
+    EXPECT_NEAR(quad[0].y, 240.0 - 24.0 * std::sin(angle), 1e-3);
+    EXPECT_NEAR(quad[1].x, 320.0 + 24.0 * std::sin(angle), 1e-3);
+    EXPECT_NEAR(quad[1].y, 240.0 + 24.0 * std::cos(angle), 1e-3);
+  }
+}
+
 TEST_F(Particle_renderables_Test, Quads_Take_Two_Triangles_Numbered_From_The_Batch_Base) {
   Sprites &sprites = Sprite_Store(5);
   sprites.scale[0] = sprites.scale[1] = 0.01f;

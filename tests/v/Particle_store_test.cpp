@@ -37,6 +37,46 @@ TEST_F(Particle_store_Test, A_Full_Store_Gives_Up_The_Particle_Its_Replacement_S
   EXPECT_EQ(std::vector<float>(store->positionX.Data(), store->positionX.Data() + 5), expected);
 }
 
+TEST_F(Particle_store_Test, Births_Added_Together_Fill_The_Store_As_Births_Added_One_By_One) {
+  const Colour_gradient gradient({{Constant_colour(Colour(0x00000000u)), 0.0f},
+                                  {Constant_colour(Colour(0xC8C8C8C8u)), 2.0f}});
+  const std::vector<std::unique_ptr<Force>> none;
+  const auto make = [&] {
+    return Counted_reference<Test_two_axis_store>::Adopt(
+        new Test_two_axis_store(0, 10, std::make_unique<Age_modified_colour>(gradient), none, 5, nullptr,
+                                Scale_gradient({{1.0f, 0.0f}}), 0.5f, 1.0f));
+  };
+  // Eight births into a store of five: the last three replace particles.
+  std::vector<Particles::Birth> births;
+  for (int i = 0; i < 8; ++i) {
+    const auto f = static_cast<float>(i);
+    births.push_back({{f, 2.0f * f, 0.0f}, {0.0f, f, 1.0f}, 0.125f * f});
+  }
+  Random.Reset();
+  auto oneByOne = make();
+  for (const Particles::Birth &birth : births) {
+    oneByOne->Add(context, birth.position, birth.velocity, birth.timeOffset);
+  }
+  Random.Reset();
+  auto together = make();
+  together->Add(context, births);
+
+  ASSERT_EQ(together->Count(), oneByOne->Count());
+  const auto same = [&](const auto &a, const auto &b) {
+    for (uint32_t i = 0; i < oneByOne->Count(); ++i) {
+      EXPECT_EQ(a[i], b[i]) << i;
+    }
+  };
+  same(together->positionX, oneByOne->positionX);
+  same(together->positionY, oneByOne->positionY);
+  same(together->velocityY, oneByOne->velocityY);
+  same(together->age, oneByOne->age);
+  same(together->colour, oneByOne->colour);
+  same(together->rate, oneByOne->rate);
+  same(together->secondRate, oneByOne->secondRate);
+  same(together->phase, oneByOne->phase);
+}
+
 TEST_F(Particle_store_Test, A_Particle_Dies_Only_Once_Its_Age_Exceeds_The_Maximum) {
   auto store = Make_store(10, 2);
   Add(*store, 0.0f, {1.0f, 0.0f, 0.0f}, 1.75f);
@@ -130,6 +170,24 @@ TEST_F(Particle_store_Test, A_Colour_Gradient_Blends_Between_Keys_And_Holds_Its_
   for (const Case &c : cases) {
     SCOPED_TRACE(c.key);
     EXPECT_EQ(gradient.At(c.key), c.expected);
+  }
+}
+
+TEST_F(Particle_store_Test, A_Store_Full_Of_Ages_Takes_Each_Scale_As_The_Gradient_Gives_It_For_One) {
+  // Keys as read, in file order: rising, out of order, repeated.
+  const std::vector<Scale_gradient> gradients = {
+      Scale_gradient({{2.0f, 1.0f}}),
+      Scale_gradient({{1.0f, 0.0f}, {3.0f, 2.0f}, {0.5f, 4.0f}}),
+      Scale_gradient({{1.0f, 2.0f}, {5.0f, 0.5f}, {2.0f, 3.0f}}),
+      Scale_gradient({{1.0f, 0.0f}, {4.0f, 1.0f}, {6.0f, 1.0f}, {2.0f, 3.0f}}),
+  };
+  const std::vector<float> ages = {-1.0f, 0.0f, 0.25f, 0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 9.0f};
+  for (size_t g = 0; g < gradients.size(); ++g) {
+    std::vector<float> scales(ages.size());
+    gradients[g].At_Each(ages.data(), scales.data(), static_cast<uint32_t>(ages.size()));
+    for (size_t i = 0; i < ages.size(); ++i) {
+      EXPECT_EQ(scales[i], gradients[g].At(ages[i])) << "gradient " << g << ", age " << ages[i];
+    }
   }
 }
 

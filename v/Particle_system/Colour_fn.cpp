@@ -7,7 +7,21 @@ namespace Particle_system {
 
 void Static_colour::Update(Particles &, const Render_context &) const {}
 
+void Colour_fn::Colours_At(const std::span<const float> keys, Colour *const out,
+                           const Render_context &context) const {
+  for (size_t i = 0; i < keys.size(); ++i) {
+    out[i] = Colour_At(keys[i], context);
+  }
+}
+
 Colour Static_colour::Colour_At(float, const Render_context &) const { return colour.Get(); }
+
+void Static_colour::Colours_At(const std::span<const float> keys, Colour *const out, const Render_context &) const {
+  const Colour one = colour.Get();
+  for (size_t i = 0; i < keys.size(); ++i) {
+    out[i] = one;
+  }
+}
 
 Colour Dynamic_colour::Colour_At(const float key, const Render_context &) const { return gradient.At(key); }
 

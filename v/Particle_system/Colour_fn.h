@@ -5,6 +5,7 @@
 #include "v/Rasteriser/DirectX_8/Colour.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 struct Render_context;
@@ -26,6 +27,8 @@ class Colour_fn {
   // Recolours every live particle of the store.
   virtual void Update(Particles &store, const Render_context &context) const = 0;
   virtual Colour Colour_At(float key, const Render_context &context) const = 0;
+  // out[i] = Colour_At(keys[i]) for every key.
+  virtual void Colours_At(std::span<const float> keys, Colour *out, const Render_context &context) const;
 };
 
 // One colour for every particle, all its life.
@@ -34,6 +37,7 @@ class Static_colour : public Colour_fn {
   explicit Static_colour(Constant_colour colour) : colour(colour) {}
   void Update(Particles &store, const Render_context &context) const override;
   Colour Colour_At(float key, const Render_context &context) const override;
+  void Colours_At(std::span<const float> keys, Colour *out, const Render_context &context) const override;
 
  private:
   Constant_colour colour;

@@ -5,11 +5,16 @@
 #include "v/Structures/Render_context.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
 namespace Particle_system {
 
 namespace {
+
+// Births handed to the store together: a frame's emissions in a few runs.
+constexpr size_t BIRTHS_PER_RUN = 64;
 
 // Emissions due after elapsed seconds, to the nearest whole number (ties to
 // even). Time running backwards or not at all gives none; a count past what
@@ -81,15 +86,22 @@ void Interval_decision::Emit(const Render_context &context, const Matrix3x4_temp
   const float timeStep = elapsed / static_cast<float>(n);
   Matrix3x4_template<float> at = world;
   Vec3<float> emission = from;
+  // Handed to the store a run at a time; the store's draws and the state
+  // generator's come from sequences of their own, so the order is kept.
+  std::array<Particles::Birth, BIRTHS_PER_RUN> births;
+  uint32_t held = 0;
   for (uint32_t k = 0; k < n; ++k) {
     emission = {emission.x + step.x, emission.y + step.y, emission.z + step.z};
     at.m[0][3] = emission.x;
     at.m[1][3] = emission.y;
     at.m[2][3] = emission.z;
-    Vec3<float> position;
-    Vec3<float> velocity;
-    states.Generate(at, position, velocity);
-    store.Add(context, position, velocity, static_cast<float>(k) * timeStep);
+    Particles::Birth &birth = births[held++];
+    states.Generate(at, birth.position, birth.velocity);
+    birth.timeOffset = static_cast<float>(k) * timeStep;
+    if (held == births.size() || k + 1 == n) {
+      store.Add(context, std::span<const Particles::Birth>(births.data(), held));
+      held = 0;
+    }
   }
   lastTime = now;
 }

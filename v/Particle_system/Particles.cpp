@@ -9,6 +9,20 @@
 
 namespace Particle_system {
 
+namespace {
+
+// Spinning particles whose rotation draws are made together.
+constexpr uint32_t ROTATIONS_PER_DRAW = 64;
+
+// One axis of n particles moved for the time given.
+void Move(float *const positions, const float *const velocities, const float seconds, const uint32_t n) {
+  for (uint32_t i = 0; i < n; ++i) {
+    positions[i] += seconds * velocities[i];
+  }
+}
+
+}  // namespace
+
 Particles::Particles(float, const float maximumAge, std::unique_ptr<Colour_fn> colour,
                      const std::vector<std::unique_ptr<Force>> &forces, const uint32_t capacity, Manager *manager)
     : Referenced_handle<Manager>(manager),
@@ -51,6 +65,24 @@ void Particles::Add(const Render_context &context, const Vec3<float> &position, 
   ++count;
 }
 
+void Particles::Add(const Render_context &context, const std::span<const Birth> births) {
+  size_t next = 0;
+  while (next < births.size()) {
+    if (count == capacity) {
+      const Birth &birth = births[next++];
+      Add(context, birth.position, birth.velocity, birth.timeOffset);
+      continue;
+    }
+    if (count == 0 && Get_Owner() != nullptr) {
+      Get_Owner()->Register_Running(*this);
+    }
+    const size_t run = std::min<size_t>(capacity - count, births.size() - next);
+    Spawn_Run(context, births.subspan(next, run));
+    count += static_cast<uint32_t>(run);
+    next += run;
+  }
+}
+
 void Particles::Release_Particles() {
   if (count > 0) {
     count = 0;
@@ -71,33 +103,48 @@ void Particles::Kill(const uint32_t i) {
 
 void Particles::Spawn(const Render_context &context, const Vec3<float> &position, const Vec3<float> &velocity,
                       const float timeOffset) {
-  if (count >= capacity) {
-    return;
+  const Birth birth{position, velocity, timeOffset};
+  Spawn_Run(context, {&birth, 1});
+}
+
+void Particles::Spawn_Run(const Render_context &context, const std::span<const Birth> births) {
+  const uint32_t first = count;
+  const auto n = static_cast<uint32_t>(std::min<size_t>(births.size(), capacity - count));
+  for (uint32_t k = 0; k < n; ++k) {
+    const Birth &birth = births[k];
+    const uint32_t i = first + k;
+    const float o = birth.timeOffset;
+    positionX[i] = birth.position.x + o * birth.velocity.x;
+    positionY[i] = birth.position.y + o * birth.velocity.y;
+    positionZ[i] = birth.position.z + o * birth.velocity.z;
+    velocityX[i] = birth.velocity.x;
+    velocityY[i] = birth.velocity.y;
+    velocityZ[i] = birth.velocity.z;
+    age[i] = o;
   }
-  const uint32_t i = count;
-  positionX[i] = position.x + timeOffset * velocity.x;
-  positionY[i] = position.y + timeOffset * velocity.y;
-  positionZ[i] = position.z + timeOffset * velocity.z;
-  velocityX[i] = velocity.x;
-  velocityY[i] = velocity.y;
-  velocityZ[i] = velocity.z;
-  age[i] = timeOffset;
-  colour[i] = colourFn->Colour_At(timeOffset, context);
+  // A new particle's age is its time offset, the key of its first colour.
+  colourFn->Colours_At(std::span<const float>(age.Data() + first, n), colour.Data() + first, context);
 }
 
 void Particles::Integrate(const Render_context &context, const float seconds) {
+  // Every particle ages and moves, then the ones past the maximum age go:
+  // the first loops have no branches and run four particles at a time.
+  const uint32_t n = count;
+  float *const ages = age.Data();
+  for (uint32_t i = 0; i < n; ++i) {
+    ages[i] += seconds;
+  }
+  Move(positionX.Data(), velocityX.Data(), seconds, n);
+  Move(positionY.Data(), velocityY.Data(), seconds, n);
+  Move(positionZ.Data(), velocityZ.Data(), seconds, n);
   uint32_t i = 0;
   while (i < count) {
-    age[i] += seconds;
-    if (age[i] > maximumAge) {
+    if (ages[i] > maximumAge) {
       // The last particle moves into i, which is looked at again.
       Kill(i);
-      continue;
+    } else {
+      ++i;
     }
-    positionX[i] += seconds * velocityX[i];
-    positionY[i] += seconds * velocityY[i];
-    positionZ[i] += seconds * velocityZ[i];
-    ++i;
   }
   colourFn->Update(*this, context);
   for (const std::unique_ptr<Force> &force : forces) {
@@ -132,9 +179,7 @@ Scale_capable_particles::Scale_capable_particles(const float minimumAge, const f
 
 void Scale_capable_particles::Integrate(const Render_context &context, const float seconds) {
   Particles::Integrate(context, seconds);
-  for (uint32_t i = 0; i < Count(); ++i) {
-    scale[i] = scales.At(age[i]);
-  }
+  scales.At_Each(age.Data(), scale.Data(), Count());
 }
 
 void Scale_capable_particles::Move_Entry(const uint32_t from, const uint32_t to) {
@@ -153,19 +198,23 @@ One_axis_of_rotation_particles::One_axis_of_rotation_particles(
       rateMinimum(rateMinimum),
       rateRange(rateRange) {}
 
-void One_axis_of_rotation_particles::Spawn(const Render_context &context, const Vec3<float> &position,
-                                           const Vec3<float> &velocity, const float timeOffset) {
-  if (Count() >= Capacity()) {
-    return;
-  }
-  Draw_Rotation(Count());
-  Scale_capable_particles::Spawn(context, position, velocity, timeOffset);
+void One_axis_of_rotation_particles::Spawn_Run(const Render_context &context, const std::span<const Birth> births) {
+  const auto n = static_cast<uint32_t>(std::min<size_t>(births.size(), Capacity() - Count()));
+  Draw_Rotations(Count(), n);
+  Scale_capable_particles::Spawn_Run(context, births.first(n));
 }
 
-void One_axis_of_rotation_particles::Draw_Rotation(const uint32_t i) {
-  rate[i] = rateMinimum + Random.rotation.Next_Float() * rateRange;
-  // Phases in seconds: particles born together do not turn in step.
-  phase[i] = Random.rotation.Next_Float() * 1000.0f;
+void One_axis_of_rotation_particles::Draw_Rotations(const uint32_t first, const uint32_t n) {
+  float draws[2 * ROTATIONS_PER_DRAW];
+  for (uint32_t start = first; start < first + n; start += ROTATIONS_PER_DRAW) {
+    const uint32_t run = std::min(ROTATIONS_PER_DRAW, first + n - start);
+    Random.rotation.Next_Floats(draws, 2 * run);
+    for (uint32_t k = 0; k < run; ++k) {
+      rate[start + k] = rateMinimum + draws[2 * k] * rateRange;
+      // Phases in seconds: particles born together do not turn in step.
+      phase[start + k] = draws[2 * k + 1] * 1000.0f;
+    }
+  }
 }
 
 void One_axis_of_rotation_particles::Move_Entry(const uint32_t from, const uint32_t to) {
@@ -182,10 +231,17 @@ Two_axis_of_rotation_particles::Two_axis_of_rotation_particles(
                                      std::move(scales), rateMinimum, rateRange),
       secondRate(Capacity()) {}
 
-void Two_axis_of_rotation_particles::Draw_Rotation(const uint32_t i) {
-  secondRate[i] = Rate_Minimum() + Random.rotation.Next_Float() * Rate_Range();
-  rate[i] = Rate_Minimum() + Random.rotation.Next_Float() * Rate_Range();
-  phase[i] = Random.rotation.Next_Float() * 1000.0f;
+void Two_axis_of_rotation_particles::Draw_Rotations(const uint32_t first, const uint32_t n) {
+  float draws[3 * ROTATIONS_PER_DRAW];
+  for (uint32_t start = first; start < first + n; start += ROTATIONS_PER_DRAW) {
+    const uint32_t run = std::min(ROTATIONS_PER_DRAW, first + n - start);
+    Random.rotation.Next_Floats(draws, 3 * run);
+    for (uint32_t k = 0; k < run; ++k) {
+      secondRate[start + k] = Rate_Minimum() + draws[3 * k] * Rate_Range();
+      rate[start + k] = Rate_Minimum() + draws[3 * k + 1] * Rate_Range();
+      phase[start + k] = draws[3 * k + 2] * 1000.0f;
+    }
+  }
 }
 
 void Two_axis_of_rotation_particles::Move_Entry(const uint32_t from, const uint32_t to) {

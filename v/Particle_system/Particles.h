@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 struct Render_context;
@@ -37,11 +38,22 @@ class Particles : public Referenced_handle<Manager> {
             const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity, Manager *manager);
   ~Particles() override;
 
+  // A particle to add: where and how fast it was born, and how long ago
+  // within this frame, so that it has moved and aged by that much.
+  struct Birth {
+    Vec3<float> position;
+    Vec3<float> velocity;
+    float timeOffset;
+  };
+
   // A new particle; when the store is full it first gives up one chosen by
   // the replacement sequence. The time offset is how long ago, within this
   // frame, the particle was born: it has moved and aged by that much.
   void Add(const Render_context &context, const Vec3<float> &position, const Vec3<float> &velocity,
            float timeOffset);
+  // The births in order, exactly as adding each in turn; those that fit
+  // without a replacement are spawned as one run.
+  void Add(const Render_context &context, std::span<const Birth> births);
   // Count 0, out of the running set.
   void Release_Particles();
 
@@ -50,6 +62,9 @@ class Particles : public Referenced_handle<Manager> {
   // Fills index count with a new particle (count unchanged: Add raises it).
   virtual void Spawn(const Render_context &context, const Vec3<float> &position, const Vec3<float> &velocity,
                      float timeOffset);
+  // Fills indices count onwards with the births, as many as there is room
+  // for, in order (count unchanged: Add raises it).
+  virtual void Spawn_Run(const Render_context &context, std::span<const Birth> births);
   // Ages, moves and kills the particles, recolours them and applies the
   // forces, which move them from the next frame on.
   virtual void Integrate(const Render_context &context, float seconds);
@@ -111,8 +126,7 @@ class One_axis_of_rotation_particles : public Scale_capable_particles {
                                  const std::vector<std::unique_ptr<Force>> &forces, uint32_t capacity,
                                  Manager *manager, Scale_gradient scales, float rateMinimum, float rateRange);
 
-  void Spawn(const Render_context &context, const Vec3<float> &position, const Vec3<float> &velocity,
-             float timeOffset) override;
+  void Spawn_Run(const Render_context &context, std::span<const Birth> births) override;
 
   float Rate_Minimum() const { return rateMinimum; }
   float Rate_Range() const { return rateRange; }
@@ -122,9 +136,9 @@ class One_axis_of_rotation_particles : public Scale_capable_particles {
 
  protected:
   void Move_Entry(uint32_t from, uint32_t to) override;
-  // The rotation draws of a new particle at index i, made before the rest
-  // of its spawn.
-  virtual void Draw_Rotation(uint32_t i);
+  // The rotation draws of new particles at indices first .. first + n - 1,
+  // one particle after the other, made before the rest of their spawn.
+  virtual void Draw_Rotations(uint32_t first, uint32_t n);
 
  private:
   float rateMinimum;
@@ -142,7 +156,7 @@ class Two_axis_of_rotation_particles : public One_axis_of_rotation_particles {
 
  protected:
   void Move_Entry(uint32_t from, uint32_t to) override;
-  void Draw_Rotation(uint32_t i) override;
+  void Draw_Rotations(uint32_t first, uint32_t n) override;
 };
 
 }  // namespace Particle_system

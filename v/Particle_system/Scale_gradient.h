@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,8 @@ class Scale_gradient {
 
   // 0 for an empty gradient (the reader never makes one).
   float At(float key) const;
+  // out[i] = At(keys[i]) for i < n; out must not overlap keys.
+  void At_Each(const float *keys, float *out, uint32_t n) const;
   const std::vector<Entry> &Entries() const { return entries; }
 
  private:

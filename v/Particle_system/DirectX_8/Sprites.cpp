@@ -11,7 +11,7 @@
 #include "v/Structures/Sprite_manager.h"
 
 #include <algorithm>
-#include <cmath>
+#include <bit>
 #include <new>
 
 namespace Particle_system::DirectX_8 {
@@ -22,16 +22,17 @@ constexpr float TURN = 6.2831855f;
 constexpr ::DirectX_8::Geometry_batcher::Pool POOL = ::DirectX_8::Geometry_batcher::ONE_TEXTURE;
 
 // The whole square of half side g around (x, y) inside the rectangle; an
-// edge on the rectangle's edge counts as inside.
+// edge on the rectangle's edge counts as inside. Bitwise, not short-cut:
+// every test is made, and the loops that ask stay free of branches.
 bool Inside(const float x, const float y, const float g, const float left, const float top, const float right,
             const float bottom) {
-  return x - g >= left && x + g <= right && y - g >= top && y + g <= bottom;
+  return (x - g >= left) & (x + g <= right) & (y - g >= top) & (y + g <= bottom);
 }
 
 // The whole square strictly beyond one edge of the rectangle.
 bool Wholly_Outside(const float x, const float y, const float g, const float left, const float top,
                     const float right, const float bottom) {
-  return x + g < left || x - g > right || y + g < top || y - g > bottom;
+  return (x + g < left) | (x - g > right) | (y + g < top) | (y - g > bottom);
 }
 
 // The material the batches are kept under: that of the sprite's one page.
@@ -42,30 +43,105 @@ Cached_material *Sprite_Material(const Sprite &sprite) {
   return sprite.image->first_piece->cached_material;
 }
 
-// Particles placed on the screen a chunk at a time: the angles' sines and
-// cosines are taken in a loop of their own, so that the loops around it
-// keep their values in registers.
+// Particles placed on the screen a chunk at a time, in three loops: one
+// places every particle of the chunk and says whether it shows, one takes
+// the sines and cosines of their angles, and one writes the quads of those
+// that show. None branches per particle, so the first two run four
+// particles at a time.
 constexpr size_t QUAD_CHUNK = 64;
 
 struct Quad_chunk {
-  uint32_t count = 0;
   float x[QUAD_CHUNK];
   float y[QUAD_CHUNK];
   float depth[QUAD_CHUNK];
   float rhw[QUAD_CHUNK];
   float half[QUAD_CHUNK];
-  float angle[QUAD_CHUNK];
+  // The angle in turns, held (Held_Turns).
+  float turns[QUAD_CHUNK];
+  float sine[QUAD_CHUNK];
+  float cosine[QUAD_CHUNK];
   uint32_t colour[QUAD_CHUNK];
+  uint32_t shown[QUAD_CHUNK];
 };
 
-// Four vertices round (x, y), turned by (c, s) = half side times the
-// angle's cosine and sine, then the quad's two triangles from base.
-void Write_Quad(const Quad_chunk &chunk, const uint32_t k, const float c, const float s, uint8_t *out,
-                uint16_t *indices, const uint32_t base) {
+// Beyond this many turns a float holds no fraction of a turn worth
+// showing (its steps are half turns or coarser).
+constexpr float WHOLE_TURNS_ONLY = 4194304.0f;
+// Added and taken away again, it rounds a float below WHOLE_TURNS_ONLY to
+// the nearest whole number.
+constexpr float ROUNDING = 12582912.0f;
+
+// Turns held within WHOLE_TURNS_ONLY either way; whatever is not a number
+// counts as none. Only selects: the loop that asks stays vectorised.
+float Held_Turns(const float turns) {
+  const float low = turns > -WHOLE_TURNS_ONLY ? turns : -WHOLE_TURNS_ONLY;
+  return low < WHOLE_TURNS_ONLY ? low : WHOLE_TURNS_ONLY;
+}
+
+// Sine and cosine of an angle of held turns: the nearest whole and then
+// the nearest quarter turn are taken off, and the rest, within an eighth
+// of a turn, goes through short Taylor series (good to a few millionths,
+// far below a pixel's width on any quad).
+void Sin_Cos_Of_Turns(const float turns, float &sine, float &cosine) {
+  const float turn = turns - ((turns + ROUNDING) - ROUNDING);
+  const float quarters = turn * 4.0f;
+  const float nearest = (quarters + ROUNDING) - ROUNDING;
+  const float r = (quarters - nearest) * (0.25f * TURN);
+  const float r2 = r * r;
+  const float s = r * (1.0f + r2 * (-1.0f / 6.0f + r2 * (1.0f / 120.0f + r2 * (-1.0f / 5040.0f))));
+  const float c = 1.0f + r2 * (-0.5f + r2 * (1.0f / 24.0f + r2 * (-1.0f / 720.0f + r2 * (1.0f / 40320.0f))));
+  // Each quarter turn (counted modulo four, negative ones too) swaps the
+  // two and negates one of them; done on the bits, as selects and sign
+  // flips.
+  const auto q = static_cast<uint32_t>(static_cast<int32_t>(nearest));
+  const uint32_t swap = 0u - (q & 1u);
+  const uint32_t sBits = std::bit_cast<uint32_t>(s);
+  const uint32_t cBits = std::bit_cast<uint32_t>(c);
+  sine = std::bit_cast<float>(((cBits & swap) | (sBits & ~swap)) ^ ((q & 2u) << 30));
+  cosine = std::bit_cast<float>(((sBits & swap) | (cBits & ~swap)) ^ (((q + 1u) & 2u) << 30));
+}
+
+// Every particle of clip (first onwards in the store): its screen place,
+// half side, turn and colour, and whether it shows at all.
+void Place_Quads(const One_axis_of_rotation_particles &store, const Sprite_view &view, const uint32_t first,
+                 const std::span<const Vec4<float>> clip, Quad_chunk &chunk) {
+  const Sprite_cull &cull = view.cull;
+  const float *const scale = store.scale.Data() + first;
+  const float *const phase = store.phase.Data() + first;
+  const float *const rate = store.rate.Data() + first;
+  const Colour *const colour = store.colour.Data() + first;
+  for (uint32_t k = 0; k < clip.size(); ++k) {
+    const Vec4<float> &p = clip[k];
+    const float rhw = 1.0f / p.w;
+    const float sx = (p.x * rhw + 1.0f) * view.halfWidth + view.left;
+    const float sy = (1.0f - p.y * rhw) * view.halfHeight + view.top;
+    const float g = rhw * scale[k] * view.halfHeight;
+    // Behind the camera, beyond the far plane or before the near one (and
+    // anything that is not a number) does not show.
+    const bool inDepth = (p.w > 0.0f) & (p.z >= 0.0f) & (p.z <= p.w);
+    const bool inView = Inside(sx, sy, g, cull.left, cull.top, cull.right, cull.bottom);
+    const bool offViewport = cull.guardBand & Wholly_Outside(sx, sy, g, cull.viewportLeft, cull.viewportTop,
+                                                             cull.viewportRight, cull.viewportBottom);
+    chunk.shown[k] = static_cast<uint32_t>(inDepth & inView & !offViewport);
+    chunk.x[k] = sx;
+    chunk.y[k] = sy;
+    chunk.depth[k] = p.z * rhw;
+    chunk.rhw[k] = rhw;
+    chunk.half[k] = g;
+    chunk.turns[k] = Held_Turns((view.seconds + phase[k]) * rate[k]);
+    chunk.colour[k] = colour[k].argb;
+  }
+}
+
+// Four vertices round particle k's place, turned by its angle, then the
+// quad's two triangles from base.
+void Write_Quad(const Quad_chunk &chunk, const uint32_t k, uint8_t *out, uint16_t *indices, const uint32_t base) {
   const float x = chunk.x[k];
   const float y = chunk.y[k];
   const float z = chunk.depth[k];
   const float rhw = chunk.rhw[k];
+  const float c = chunk.half[k] * chunk.cosine[k];
+  const float s = chunk.half[k] * chunk.sine[k];
   const uint32_t diffuse = chunk.colour[k];
   // Made in place: a copy through a local quad would stall on reading back
   // what was just stored.
@@ -84,58 +160,21 @@ void Write_Quad(const Quad_chunk &chunk, const uint32_t k, const float c, const 
   indices[5] = b;
 }
 
-// The particles of clip (first + offset onwards in the store) that show:
-// their screen places, half sides, angles and colours.
-void Place_Quads(const One_axis_of_rotation_particles &store, const Sprite_view &view, const uint32_t first,
-                 const std::span<const Vec4<float>> clip, Quad_chunk &chunk) {
-  const Sprite_cull &cull = view.cull;
-  chunk.count = 0;
-  for (uint32_t k = 0; k < clip.size(); ++k) {
-    const Vec4<float> &p = clip[k];
-    // Behind the camera, beyond the far plane or before the near one (and
-    // anything that is not a number).
-    if (!(p.w > 0.0f && p.z >= 0.0f && p.z <= p.w)) {
-      continue;
-    }
-    const uint32_t i = first + k;
-    const float rhw = 1.0f / p.w;
-    const float sx = (p.x * rhw + 1.0f) * view.halfWidth + view.left;
-    const float sy = (1.0f - p.y * rhw) * view.halfHeight + view.top;
-    const float g = rhw * store.scale[i] * view.halfHeight;
-    if (!Inside(sx, sy, g, cull.left, cull.top, cull.right, cull.bottom)) {
-      continue;
-    }
-    if (cull.guardBand && Wholly_Outside(sx, sy, g, cull.viewportLeft, cull.viewportTop, cull.viewportRight,
-                                         cull.viewportBottom)) {
-      continue;
-    }
-    const uint32_t n = chunk.count++;
-    chunk.x[n] = sx;
-    chunk.y[n] = sy;
-    chunk.depth[n] = p.z * rhw;
-    chunk.rhw[n] = rhw;
-    chunk.half[n] = g;
-    // Whole turns are dropped first: the angle stays small, where its sine
-    // and cosine are exact and quick.
-    const float turns = (view.seconds + store.phase[i]) * store.rate[i];
-    chunk.angle[n] = (turns - std::floor(turns)) * TURN;
-    chunk.colour[n] = store.colour[i].argb;
+// The quads of the chunk's particles that show, packed from out and
+// indices on; a particle that does not show is written over by the next.
+// The caller's room holds one quad for every particle of the chunk.
+uint32_t Write_Chunk(Quad_chunk &chunk, const uint32_t count, uint8_t *out, uint16_t *indices,
+                     const uint32_t baseVertex) {
+  for (uint32_t k = 0; k < count; ++k) {
+    Sin_Cos_Of_Turns(chunk.turns[k], chunk.sine[k], chunk.cosine[k]);
   }
-}
-
-uint32_t Write_Chunk(const Quad_chunk &chunk, uint8_t *out, uint16_t *indices, const uint32_t baseVertex) {
-  float cosines[QUAD_CHUNK];
-  float sines[QUAD_CHUNK];
-  for (uint32_t k = 0; k < chunk.count; ++k) {
-    cosines[k] = std::cos(chunk.angle[k]);
-    sines[k] = std::sin(chunk.angle[k]);
+  uint32_t written = 0;
+  for (uint32_t k = 0; k < count; ++k) {
+    Write_Quad(chunk, k, out + size_t{written} * 4 * sizeof(Sprite_vertex), indices + size_t{written} * 6,
+               baseVertex + 4 * written);
+    written += chunk.shown[k];
   }
-  for (uint32_t k = 0; k < chunk.count; ++k) {
-    const float g = chunk.half[k];
-    Write_Quad(chunk, k, g * cosines[k], g * sines[k], out + size_t{k} * 4 * sizeof(Sprite_vertex),
-               indices + size_t{k} * 6, baseVertex + 4 * k);
-  }
-  return chunk.count;
+  return written;
 }
 
 }  // namespace
@@ -183,8 +222,8 @@ uint32_t Sprites::Write_Quads(const Sprite_view &view, const uint32_t first, con
     const size_t end = std::min(clip.size(), start + QUAD_CHUNK);
     Quad_chunk chunk;
     Place_Quads(*this, view, first + static_cast<uint32_t>(start), clip.subspan(start, end - start), chunk);
-    written += Write_Chunk(chunk, out + size_t{written} * 4 * sizeof(Sprite_vertex), indices + size_t{written} * 6,
-                           baseVertex + 4 * written);
+    written += Write_Chunk(chunk, static_cast<uint32_t>(end - start), out + size_t{written} * 4 * sizeof(Sprite_vertex),
+                           indices + size_t{written} * 6, baseVertex + 4 * written);
   }
   return written;
 }

@@ -81,7 +81,9 @@ class Sprites : public One_axis_of_rotation_particles, public Buffers {
   // Writes the quads of particles first .. first + clip.size() - 1, whose
   // clip-space positions are clip, as vertices into out (four of 32 bytes
   // each) and their triangles, numbered from baseVertex, into indices (six
-  // each); the particles left out take no room. The number written.
+  // each); the particles left out take no room in what is written, but out
+  // and indices must have room for every particle of clip. The number
+  // written.
   uint32_t Write_Quads(const Sprite_view &view, uint32_t first, std::span<const Vec4<float>> clip, uint8_t *out,
                        uint16_t *indices, uint32_t baseVertex) const;
 

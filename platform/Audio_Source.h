@@ -12,7 +12,9 @@ namespace platform {
 // placed in the world. Positions are in the game's left-handed frame. Needs
 // an open Audio_Device; every call on a source that holds no sound answers
 // false or does nothing. The mixer's voice is made once and kept from one
-// sound to the next, so a source can be reused for many sounds.
+// sound to the next, so a source can be reused for many sounds; the source
+// remembers what it set on the voice and tells the mixer only changes, as
+// every call into the mixer takes its locks.
 class Audio_Source {
  public:
   Audio_Source() = default;
@@ -50,8 +52,20 @@ class Audio_Source {
   void Release();
 
  private:
+  // The flat state the voice returns to for each new sound.
+  void Make_Flat();
+
   uint32_t source = 0;
   bool attached = false;
+  // Whether the voice may be playing: Play sets it, Stop and Detach clear
+  // it (a voice must be stopped before it takes another buffer).
+  bool started = false;
+  // What the voice was last told; a voice just made has the mixer's
+  // defaults: not relative, at full gain, not looping.
+  bool relative = false;
+  bool moved = true;
+  bool looping = false;
+  float gain = 1.0f;
   Audio_Buffer own;
 };
 

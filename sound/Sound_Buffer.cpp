@@ -82,7 +82,9 @@ bool Sound_Buffer::Stop_If_Playing() {
 }
 
 void Sound_Buffer::Release_Buffer() {
-  source.Detach();
+  // The voice stops and keeps its buffer until it takes the next sample:
+  // letting go of it would cost the mixer a call for nothing.
+  source.Stop();
   looped = false;
   position = nullptr;
   startTime = -1.0f;

@@ -274,8 +274,8 @@ bool Sound_Device::Assign_Channel(std::unique_ptr<Channel_Voice> &voice) {
   // is always the lowest channel.
   for (size_t i = 0; taken == nullptr && i < channels.size(); ++i) {
     Channel_Voice &playing = *channels[i]->voice;
-    if (playing.buffer->Is_Finished() ||
-        (voice->handle != nullptr && Priority_Of(voice->handle) >= Priority_Of(playing.handle))) {
+    if ((voice->handle != nullptr && Priority_Of(voice->handle) >= Priority_Of(playing.handle)) ||
+        playing.buffer->Is_Finished()) {
       Release_Channel(*channels[i]);
       taken = channels[i].get();
     }

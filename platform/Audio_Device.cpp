@@ -79,7 +79,8 @@ bool Audio_Device::Open(const std::string &name) {
   if (device == nullptr) {
     return false;
   }
-  context = alcCreateContext(device, nullptr);
+  const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+  context = alcCreateContext(device, attributes);
   if (context == nullptr || alcMakeContextCurrent(context) != ALC_TRUE) {
     Close();
     return false;
@@ -105,8 +106,15 @@ bool Audio_Device::Open_Loopback() {
   if (device == nullptr) {
     return false;
   }
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                               ALC_FREQUENCY, static_cast<ALCint>(LOOPBACK_RATE), 0};
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_STEREO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_SHORT_SOFT,
+                               ALC_FREQUENCY,
+                               static_cast<ALCint>(LOOPBACK_RATE),
+                               ALC_OUTPUT_LIMITER_SOFT,
+                               ALC_FALSE,
+                               0};
   context = alcCreateContext(device, attributes);
   if (context == nullptr || alcMakeContextCurrent(context) != ALC_TRUE) {
     Close();

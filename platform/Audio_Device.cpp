@@ -50,6 +50,24 @@ bool Audio_Device::Enumerate(std::vector<std::string> &names) {
   return true;
 }
 
+namespace {
+
+// The opening thread also holds the context as its own: every later call
+// of that thread then finds the context without taking the library's
+// process-wide lock, which otherwise costs more than most calls' own work.
+// Other threads still find it as the process's current context.
+void Set_Thread_Context(ALCdevice *const device, ALCcontext *const context) {
+  if (alcIsExtensionPresent(device, "ALC_EXT_thread_local_context") != ALC_TRUE) {
+    return;
+  }
+  const auto set = reinterpret_cast<PFNALCSETTHREADCONTEXTPROC>(alcGetProcAddress(device, "alcSetThreadContext"));
+  if (set != nullptr) {
+    set(context);
+  }
+}
+
+}  // namespace
+
 bool Audio_Device::Open(const std::string &name) {
   Close();
   // One process has one current context; a second device would take the
@@ -61,11 +79,13 @@ bool Audio_Device::Open(const std::string &name) {
   if (device == nullptr) {
     return false;
   }
-  context = alcCreateContext(device, nullptr);
+  const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+  context = alcCreateContext(device, attributes);
   if (context == nullptr || alcMakeContextCurrent(context) != ALC_TRUE) {
     Close();
     return false;
   }
+  Set_Thread_Context(device, context);
   // Sounds fade as the inverse of their distance beyond their own minimum
   // distance, and keep their pitch whatever moves.
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
@@ -86,13 +106,21 @@ bool Audio_Device::Open_Loopback() {
   if (device == nullptr) {
     return false;
   }
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                               ALC_FREQUENCY, static_cast<ALCint>(LOOPBACK_RATE), 0};
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_STEREO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_SHORT_SOFT,
+                               ALC_FREQUENCY,
+                               static_cast<ALCint>(LOOPBACK_RATE),
+                               ALC_OUTPUT_LIMITER_SOFT,
+                               ALC_FALSE,
+                               0};
   context = alcCreateContext(device, attributes);
   if (context == nullptr || alcMakeContextCurrent(context) != ALC_TRUE) {
     Close();
     return false;
   }
+  Set_Thread_Context(device, context);
   loopback = true;
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   alDopplerFactor(0.0f);
@@ -102,6 +130,7 @@ bool Audio_Device::Open_Loopback() {
 void Audio_Device::Close() {
   if (context != nullptr) {
     if (alcGetCurrentContext() == context) {
+      Set_Thread_Context(device, nullptr);
       alcMakeContextCurrent(nullptr);
     }
     alcDestroyContext(context);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Audio_Buffer.h"
 #include "platform/Audio_Format.h"
 
 #include <cstdint>
@@ -8,8 +9,12 @@
 namespace platform {
 
 // One sound held whole in the mixer and played once or in a loop, flat or
-// placed in the world. Positions are in the game's left-handed frame. Needs an open Audio_Device; every call on a source
-// that was not created answers false or does nothing.
+// placed in the world. Positions are in the game's left-handed frame. Needs
+// an open Audio_Device; every call on a source that holds no sound answers
+// false or does nothing. The mixer's voice is made once and kept from one
+// sound to the next, so a source can be reused for many sounds; the source
+// remembers what it set on the voice and tells the mixer only changes, as
+// every call into the mixer takes its locks.
 class Audio_Source {
  public:
   Audio_Source() = default;
@@ -17,9 +22,16 @@ class Audio_Source {
   Audio_Source(const Audio_Source &) = delete;
   Audio_Source &operator=(const Audio_Source &) = delete;
 
-  // Copies pcm (whole blocks of format) into the mixer; false when no device
-  // is open, the format is not playable or pcm is empty.
+  // Copies pcm (whole blocks of format) into a buffer of the source's own
+  // and attaches it; false when no device is open, the format is not
+  // playable or pcm is empty.
   bool Create(const Audio_Format &format, std::span<const uint8_t> pcm);
+  // Stops what played and takes a buffer shared with other sources,
+  // borrowed until Detach or Release; heard flat at full volume until told
+  // otherwise. False when the buffer holds nothing or no device is open.
+  bool Attach(const Audio_Buffer &shared);
+  // Stops and lets go of the buffer; the mixer's voice stays for the next.
+  void Detach();
   // Flat sounds follow the listener; placed ones are heard from their
   // position with the distance and speed given below.
   void Set_Placed(bool placed);
@@ -35,13 +47,26 @@ class Audio_Source {
   bool Rewind();
   bool Is_Playing() const;
   bool Is_Looping() const;
-  bool Is_Created() const { return source != 0; }
-  // Gives the mixer's source and buffer back.
+  bool Is_Created() const { return attached; }
+  // Gives the mixer's voice and the source's own buffer back.
   void Release();
 
  private:
+  // The flat state the voice returns to for each new sound.
+  void Make_Flat();
+
   uint32_t source = 0;
-  uint32_t buffer = 0;
+  bool attached = false;
+  // Whether the voice may be playing: Play sets it, Stop and Detach clear
+  // it (a voice must be stopped before it takes another buffer).
+  bool started = false;
+  // What the voice was last told; a voice just made has the mixer's
+  // defaults: not relative, at full gain, not looping.
+  bool relative = false;
+  bool moved = true;
+  bool looping = false;
+  float gain = 1.0f;
+  Audio_Buffer own;
 };
 
 }  // namespace platform

@@ -6,12 +6,12 @@
 #include "core/Lcg_Random.h"
 #include "gameset/Sound_Map.h"
 #include "objects/Client_Positional.h"
+#include "players/Client_Settlement.h"
 #include "sound/Sound_Manager.h"
 #include "terrain/Landscape.h"
 #include "terrain/Landscape_Tile_Grid.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -73,12 +73,55 @@ Client_Side_Object *Ambient_Sounds::Nearest_Source(const Client &client, const V
   return best;
 }
 
+Client_Side_Object *Ambient_Sounds::Nearest_Settlement(const Client &client, const Vec3<float> &camera) {
+  Client_Side_Object *best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (Client_Side_Object *object = client.First_Object(); object != nullptr;
+       object = client.Next_Object(object->Network_Id())) {
+    auto *const settlement = Part_Of<Client_Settlement>(*object, Client_Settlement::CLIENT_SETTLEMENT_ID);
+    if (settlement == nullptr || object->Is_Destroyed() || Ambient_Map(*settlement) == nullptr) {
+      continue;
+    }
+    const Vec3<float> &place = settlement->position;
+    const float dx = place.x - camera.x;
+    const float dz = place.z - camera.z;
+    const float distance = dx * dx + dz * dz;
+    if (distance < bestDistance) {
+      best = object;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
 void Ambient_Sounds::Update(Client &client, Sound_Manager &sound, const int32_t lower, const int32_t upper,
                             const uint32_t tickCount) {
-  if (!warned) {
-    std::fprintf(stderr, "quellvane: warning: settlements play no ambient sound yet\n");
-    warned = true;
+  Update_Objects(client, sound, lower, upper, tickCount);
+  Update_Settlement(client, sound);
+}
+
+void Ambient_Sounds::Update_Settlement(const Client &client, Sound_Manager &sound) {
+  if (settlementRetry != 0) {
+    settlementRetry = (settlementRetry + 1) % SETTLEMENT_RETRY_FRAMES;
+    return;
   }
+  if (settlementChannel.voice != nullptr) {
+    return;
+  }
+  Client_Side_Object *const nearest = Nearest_Settlement(client, client.Camera_Position());
+  if (nearest == nullptr) {
+    settlementRetry = 1;
+    return;
+  }
+  auto *const settlement = Part_Of<Client_Settlement>(*nearest, Client_Settlement::CLIENT_SETTLEMENT_ID);
+  settlementChannel.soundMap = Ambient_Map(*settlement);
+  // Filed with the settlement's blueprint, as its own sounds are.
+  settlementChannel.owner = settlement->Own_Sound_Link().owner;
+  sound.Register_Source(AMBIENT_TAG, settlementChannel, 0);
+}
+
+void Ambient_Sounds::Update_Objects(Client &client, Sound_Manager &sound, const int32_t lower, const int32_t upper,
+                                    const uint32_t tickCount) {
   if (countdown > 0) {
     --countdown;
     return;

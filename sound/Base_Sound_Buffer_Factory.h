@@ -10,4 +10,7 @@ class Base_Sound_Buffer_Factory {
   virtual ~Base_Sound_Buffer_Factory() = default;
   virtual bool Initialise() = 0;
   virtual std::unique_ptr<Base_Sound_Buffer> Create_Buffer() = 0;
+  // Gives back what the buffers shared; the device calls it once every
+  // buffer made is gone and before its mixer closes.
+  virtual void Release() = 0;
 };

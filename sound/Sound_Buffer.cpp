@@ -2,7 +2,7 @@
 
 #include "core/Vec3.h"
 #include "platform/Audio_Device.h"
-#include "sound/Pcm_Layout.h"
+#include "sound/Sample_Buffer_Cache.h"
 #include "sound/Sound_Handle.h"
 
 #include <limits>
@@ -15,19 +15,19 @@ constexpr float LISTENER_ROLLOFF = 5.0f;
 
 }  // namespace
 
-Sound_Buffer::Sound_Buffer(std::function<double()> nowMs) : nowMs(std::move(nowMs)) {}
+Sound_Buffer::Sound_Buffer(std::function<double()> nowMs, Sample_Buffer_Cache &samples)
+    : samples(samples), nowMs(std::move(nowMs)) {}
 
-Sound_Buffer::~Sound_Buffer() { Release_Buffer(); }
+Sound_Buffer::~Sound_Buffer() { source.Release(); }
 
 bool Sound_Buffer::Fill(const Sound_Handle &handle) {
-  const Sample_Format format = handle.Format();
-  platform::Audio_Format layout;
-  if (!handle.Is_Loaded() || handle.Data() == nullptr || handle.Size() == 0 ||
-      !Pcm_Layout_Of(format.tag, format.channels, format.samplesPerSecond, format.blockAlign, layout)) {
+  Release_Buffer();
+  const platform::Audio_Buffer *const shared = samples.Buffer_Of(handle);
+  if (shared == nullptr) {
     return false;
   }
   duration = handle.Duration();
-  return source.Create(layout, std::span<const uint8_t>(handle.Data(), handle.Size()));
+  return source.Attach(*shared);
 }
 
 bool Sound_Buffer::Create2D(const Sound_Handle &handle, platform::Audio_Device &device, const int32_t volume) {
@@ -82,9 +82,12 @@ bool Sound_Buffer::Stop_If_Playing() {
 }
 
 void Sound_Buffer::Release_Buffer() {
+  // The voice stops and keeps its buffer until it takes the next sample:
+  // letting go of it would cost the mixer a call for nothing.
   source.Stop();
-  source.Rewind();
-  source.Release();
+  looped = false;
+  position = nullptr;
+  startTime = -1.0f;
 }
 
 bool Sound_Buffer::Mute() { return Set_Volume(-10000); }

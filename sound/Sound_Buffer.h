@@ -5,13 +5,18 @@
 
 #include <functional>
 
-// A sample held whole in the mixer. Whether a one-shot sound is over comes
-// from the mixer or, should the mixer never say, from a stopwatch that runs
-// past the sample's duration.
+class Sample_Buffer_Cache;
+
+// A voice of the mixer playing a sample held whole in the mixer, shared
+// with every other voice of that sample. Whether a one-shot sound is over
+// comes from the mixer or, should the mixer never say, from a stopwatch that
+// runs past the sample's duration. Released, it keeps its voice and can be
+// filled again with another sample.
 class Sound_Buffer : public Base_Sound_Buffer {
  public:
-  // nowMs: the stopwatch's clock in milliseconds.
-  explicit Sound_Buffer(std::function<double()> nowMs);
+  // nowMs: the stopwatch's clock in milliseconds. samples: where the
+  // samples are shared, borrowed; it outlives the buffer's fills.
+  Sound_Buffer(std::function<double()> nowMs, Sample_Buffer_Cache &samples);
   ~Sound_Buffer() override;
 
   bool Create2D(const Sound_Handle &handle, platform::Audio_Device &device, int32_t volume) override;
@@ -30,6 +35,7 @@ class Sound_Buffer : public Base_Sound_Buffer {
   bool Fill(const Sound_Handle &handle);
 
   platform::Audio_Source source;
+  Sample_Buffer_Cache &samples;
   bool looped = false;
   const Vec3<float> *position = nullptr;
   std::function<double()> nowMs;

@@ -101,16 +101,18 @@ void Sound_Device::Create_Channels(const Sound_Device_Entry &entry) {
   streamSlot = std::make_unique<Sound_Channel>(channelCount);
 }
 
-void Sound_Device::Set_Buffer_Factory(std::unique_ptr<Base_Sound_Buffer_Factory> newFactory) {
-  factory = std::move(newFactory);
-}
-
 void Sound_Device::Release() {
   pending.clear();
   for (auto &channel : channels) {
     Release_Channel(*channel);
   }
   Release_Stream_Slot();
+  // Every voice goes before the samples they played, and both before the
+  // mixer.
+  spareBuffers.clear();
+  if (factory != nullptr) {
+    factory->Release();
+  }
   channels.clear();
   streamSlot.reset();
   channelCount = 0;
@@ -132,7 +134,7 @@ bool Sound_Device::Queue_Voice(std::unique_ptr<Voice_Record> &record, const Vec3
   if (!initialised || record == nullptr || record->handle == nullptr) {
     return false;
   }
-  std::unique_ptr<Base_Sound_Buffer> buffer = factory->Create_Buffer();
+  std::unique_ptr<Base_Sound_Buffer> buffer = Take_Buffer();
   if (buffer == nullptr) {
     return false;
   }
@@ -146,6 +148,7 @@ bool Sound_Device::Queue_Voice(std::unique_ptr<Voice_Record> &record, const Vec3
     created = buffer->Create2D(*record->handle, *device, volume2D);
   }
   if (!created) {
+    Keep_Buffer(std::move(buffer));
     return false;
   }
   voice->buffer = std::move(buffer);
@@ -237,9 +240,25 @@ void Sound_Device::Start_Pending() {
       continue;
     }
     voice->buffer->Release_Buffer();
+    Keep_Buffer(std::move(voice->buffer));
     voice.reset();
   }
   pending.clear();
+}
+
+std::unique_ptr<Base_Sound_Buffer> Sound_Device::Take_Buffer() {
+  if (spareBuffers.empty()) {
+    return factory->Create_Buffer();
+  }
+  std::unique_ptr<Base_Sound_Buffer> buffer = std::move(spareBuffers.back());
+  spareBuffers.pop_back();
+  return buffer;
+}
+
+void Sound_Device::Keep_Buffer(std::unique_ptr<Base_Sound_Buffer> buffer) {
+  if (buffer != nullptr) {
+    spareBuffers.push_back(std::move(buffer));
+  }
 }
 
 bool Sound_Device::Assign_Channel(std::unique_ptr<Channel_Voice> &voice) {
@@ -255,8 +274,8 @@ bool Sound_Device::Assign_Channel(std::unique_ptr<Channel_Voice> &voice) {
   // is always the lowest channel.
   for (size_t i = 0; taken == nullptr && i < channels.size(); ++i) {
     Channel_Voice &playing = *channels[i]->voice;
-    if (playing.buffer->Is_Finished() ||
-        (voice->handle != nullptr && Priority_Of(voice->handle) >= Priority_Of(playing.handle))) {
+    if ((voice->handle != nullptr && Priority_Of(voice->handle) >= Priority_Of(playing.handle)) ||
+        playing.buffer->Is_Finished()) {
       Release_Channel(*channels[i]);
       taken = channels[i].get();
     }
@@ -281,6 +300,7 @@ void Sound_Device::Release_Channel(Sound_Channel &channel) {
   if (observer != nullptr) {
     observer->Voice_Stopped(channel.index, false, *channel.voice->record);
   }
+  Keep_Buffer(std::move(channel.voice->buffer));
   channel.voice.reset();
 }
 

@@ -71,8 +71,6 @@ class Sound_Device {
   const Channel_Voice *Voice_On(int32_t channel) const;
   // Borrowed; null stops the reports.
   void Set_Voice_Observer(Sound_Voice_Observer *observer) { this->observer = observer; }
-  // Replaces the maker of sample buffers (tests); taken over.
-  void Set_Buffer_Factory(std::unique_ptr<Base_Sound_Buffer_Factory> factory);
   // Milliseconds on the device's clock: the frame clock when one drives the
   // mix, else the wall clock.
   double Now_Ms() const;
@@ -83,6 +81,9 @@ class Sound_Device {
   bool Queue_Voice(std::unique_ptr<Voice_Record> &record, const Vec3<float> *position);
   bool Assign_Channel(std::unique_ptr<Channel_Voice> &voice);
   void Release_Channel(Sound_Channel &channel);
+  // A released buffer kept for the next sound, or one newly made.
+  std::unique_ptr<Base_Sound_Buffer> Take_Buffer();
+  void Keep_Buffer(std::unique_ptr<Base_Sound_Buffer> buffer);
   void Release_Stream_Slot();
   void Update_Stream();
   void Start_Pending();
@@ -96,6 +97,9 @@ class Sound_Device {
   Sound_Frame_Clock *clock = nullptr;
   std::unique_ptr<Base_Sound_Buffer_Factory> factory;
   std::vector<std::unique_ptr<Channel_Voice>> pending;
+  // Buffers whose sound is over, each keeping its mixer voice: making and
+  // freeing a voice for every sound costs more than the sound's own work.
+  std::vector<std::unique_ptr<Base_Sound_Buffer>> spareBuffers;
   std::vector<std::unique_ptr<Sound_Channel>> channels;
   std::unique_ptr<Sound_Channel> streamSlot;
   Vec3<float> listenerPosition{0.0f, 0.0f, 0.0f};

@@ -1,8 +1,17 @@
 #include "sound/Ambient_Sounds.h"
 
+#include "clientserver/Client.h"
+#include "clientserver/Client_World.h"
+#include "gameset/Sound_Map.h"
+#include "players/Client_Town.h"
+#include "sound/Sound_Manager.h"
+#include "sound/Sound_Source_Link.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -27,6 +36,102 @@ TEST(Ambient_Sounds, TheWaitFollowsTheDrawWithinTheBounds) {
   };
   for (const Case &c : cases) {
     EXPECT_EQ(Ambient_Sounds::Next_Countdown(c.r, c.lower, c.upper), c.frames) << c.r << " " << c.upper;
+  }
+}
+
+class Quiet_World : public Client_World {
+ public:
+  void Update_Level() override {}
+  void Update_Sinking_Corpses() override {}
+  void Update_Schematics() override {}
+  void Update_Minimap_Markers() override {}
+  void Update_Players() override {}
+};
+
+// Keeps the links of the flat requests it is given.
+class Request_Log : public Sound_Manager {
+ public:
+  Request_Log() { Install(this); }
+  ~Request_Log() override { Install(nullptr); }
+  Request_Log(const Request_Log &) = delete;
+  Request_Log &operator=(const Request_Log &) = delete;
+
+  void Register_Source(const int32_t tag, Sound_Source_Link &link, int32_t) override {
+    EXPECT_EQ(tag, Ambient_Sounds::AMBIENT_TAG);
+    requests.push_back(&link);
+  }
+  void Play_Streamed_Sound(Sound_Handle &, Sound_Source_Link &) override {}
+  void Stop_Source_Voice(Sound_Source_Link &) override {}
+  void Detach_Link(Sound_Source_Link &link) override { link.voice = nullptr; }
+  void Play_Music_File(const std::string &, int32_t) override {}
+  void Set_Music_Track(const std::string &, int32_t) override {}
+  void Stop_Music() override {}
+  void Fade_Out_Music() override {}
+  bool Is_Music_Playing() override { return false; }
+  void Update_Music() override {}
+  Sound_Handle *Get_Sound_Handle(const std::string &) override { return nullptr; }
+  void Release_Sound_Handle(Sound_Handle &) override {}
+
+  std::vector<Sound_Source_Link *> requests;
+};
+
+// A town whose sound map is the test's.
+class Heard_Town : public Client_Town {
+ public:
+  Heard_Town(const int32_t id, const Sound_Map *map, const float x)
+      : Client_Side_Object(id), Client_Manifestation(id, nullptr), Client_Town(id, nullptr), map(map) {
+    position = Vec3<float>{x, 0.0f, 0.0f};
+  }
+  const Sound_Map *Sound_Map_For(int32_t) const override { return map; }
+
+ private:
+  const Sound_Map *map;
+};
+
+// The settlement channel takes the nearest settlement that has an ambient
+// sound whenever it is idle; a search that finds none waits twelve frames,
+// counting 1 to 11 and back to 0, before the next.
+TEST(Ambient_Sounds, TheNearestSettlementWithAnAmbientSoundFillsItsIdleChannel) {
+  Request_Log sound;
+  Quiet_World world;
+  Client client(world);
+  Sound_Map ambient;
+  // Any handle: the map is only asked whether it has the tag.
+  ambient.Add_Near_Sound(reinterpret_cast<Sound_Handle *>(&sound), Ambient_Sounds::AMBIENT_TAG, 1);
+  Sound_Map farAmbient;
+  farAmbient.Add_Near_Sound(reinterpret_cast<Sound_Handle *>(&sound), Ambient_Sounds::AMBIENT_TAG, 1);
+  Sound_Map silent;
+  Ambient_Sounds sounds;
+
+  for (int32_t frame = 1; frame <= Ambient_Sounds::SETTLEMENT_RETRY_FRAMES; ++frame) {
+    sounds.Update(client, sound, 20, 40, 1);
+    EXPECT_EQ(sounds.Settlement_Retry(), frame % Ambient_Sounds::SETTLEMENT_RETRY_FRAMES) << frame;
+  }
+  EXPECT_TRUE(sound.requests.empty());
+
+  auto *const far = new Heard_Town(20, &farAmbient, 300.0f);
+  auto *const near = new Heard_Town(21, &ambient, 100.0f);
+  auto *const nearest = new Heard_Town(22, &silent, 1.0f);
+  for (Client_Side_Object *town : {static_cast<Client_Side_Object *>(far), static_cast<Client_Side_Object *>(near),
+                                   static_cast<Client_Side_Object *>(nearest)}) {
+    client.Register_Object(town);
+  }
+  sounds.Update(client, sound, 20, 40, 1);
+  ASSERT_EQ(sound.requests.size(), 1u);
+  EXPECT_EQ(sound.requests.front()->soundMap, &ambient);
+  EXPECT_EQ(sounds.Settlement_Retry(), 0);
+
+  // While its sound plays the channel takes nothing more.
+  Voice_Record *const playing = reinterpret_cast<Voice_Record *>(&sound);
+  sound.requests.front()->voice = playing;
+  sounds.Update(client, sound, 20, 40, 1);
+  EXPECT_EQ(sound.requests.size(), 1u);
+  sound.requests.front()->voice = nullptr;
+  sounds.Update(client, sound, 20, 40, 1);
+  EXPECT_EQ(sound.requests.size(), 2u);
+  for (Client_Side_Object *town : {static_cast<Client_Side_Object *>(far), static_cast<Client_Side_Object *>(near),
+                                   static_cast<Client_Side_Object *>(nearest)}) {
+    client.Delete_Object(town);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "core/Game_file_manager.h"
 #include "platform/Audio_Device.h"
 #include "platform/Loopback_Renderer.h"
+#include "sound/Sample_Buffer_Cache.h"
 #include "sound/Sound_Buffer.h"
 #include "sound/Sound_Device.h"
 #include "sound/Sound_Device_Entry.h"
@@ -196,8 +197,9 @@ TEST_F(Sound_Device_Test, ALoopedBufferNeverFinishesAndAOneShotDoesAtItsEnd) {
   platform::Loopback_Renderer renderer(mixer, nullptr);
   double now = 0.0;
   Sound_Handle *const handle = Loaded("short");
-  Sound_Buffer looped([&now] { return now; });
-  Sound_Buffer once([&now] { return now; });
+  Sample_Buffer_Cache samples;
+  Sound_Buffer looped([&now] { return now; }, samples);
+  Sound_Buffer once([&now] { return now; }, samples);
   const Vec3<float> at{10.0f, 0.0f, 10.0f};
   ASSERT_TRUE(looped.Create2D(*handle, mixer, 0));
   ASSERT_TRUE(once.Create_3D(*handle, mixer, &at, -1000));
@@ -220,7 +222,8 @@ TEST_F(Sound_Device_Test, AOneShotTheMixerStillPlaysIsOverOnceItsDurationHasPass
   platform::Audio_Device mixer;
   ASSERT_TRUE(mixer.Open_Loopback());
   double now = 0.0;
-  Sound_Buffer once([&now] { return now; });
+  Sample_Buffer_Cache samples;
+  Sound_Buffer once([&now] { return now; }, samples);
   ASSERT_TRUE(once.Create2D(*Loaded("short"), mixer, 0));
   once.Play(false);
   // Nothing is mixed: the mixer still reports the sound playing.
@@ -235,10 +238,41 @@ TEST_F(Sound_Device_Test, ASampleThatIsNotLoadedMakesNoBuffer) {
   ASSERT_TRUE(mixer.Open_Loopback());
   Sound_Handle *const handle = cache.Get_Handle("sounds\\short.wav");
   ASSERT_NE(handle, nullptr);
-  Sound_Buffer buffer([] { return 0.0; });
+  Sample_Buffer_Cache samples;
+  Sound_Buffer buffer([] { return 0.0; }, samples);
   EXPECT_FALSE(buffer.Create2D(*handle, mixer, 0));
   const Vec3<float> at{};
   EXPECT_FALSE(buffer.Create_3D(*handle, mixer, &at, 0));
+  EXPECT_EQ(samples.Size(), 0u);
+}
+
+// Every voice of one sample plays the mixer's one copy of it, and a voice
+// whose sound is over takes the next sound, flat again after a placed one.
+TEST_F(Sound_Device_Test, VoicesOfOneSampleShareOneCopyAndAReleasedVoiceTakesTheNextSound) {
+  platform::Audio_Device mixer;
+  ASSERT_TRUE(mixer.Open_Loopback());
+  platform::Loopback_Renderer renderer(mixer, nullptr);
+  Sample_Buffer_Cache samples;
+  Sound_Buffer first([] { return 0.0; }, samples);
+  Sound_Buffer second([] { return 0.0; }, samples);
+  const Vec3<float> far{5000.0f, 0.0f, 5000.0f};
+  ASSERT_TRUE(first.Create2D(*Loaded("short"), mixer, 0));
+  ASSERT_TRUE(second.Create_3D(*Loaded("short"), mixer, &far, 0));
+  EXPECT_EQ(samples.Size(), 1u);
+
+  second.Release_Buffer();
+  EXPECT_EQ(second.Get_Position(), nullptr);
+  ASSERT_TRUE(second.Create2D(*Loaded("long"), mixer, 0));
+  EXPECT_EQ(samples.Size(), 2u);
+  second.Play(false);
+  std::vector<int16_t> mix(2 * 4410);
+  ASSERT_TRUE(mixer.Render(mix));
+  // Heard at full strength: the voice no longer stands far away.
+  int32_t peak = 0;
+  for (const int16_t sample : mix) {
+    peak = std::max(peak, std::abs(static_cast<int32_t>(sample)));
+  }
+  EXPECT_GT(peak, 1000);
 }
 
 TEST_F(Sound_Device_Test, WithoutAnOpenedDeviceEveryRequestIsRefused) {

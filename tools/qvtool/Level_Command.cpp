@@ -121,8 +121,11 @@ struct Level_Options {
   std::string profile;
   // Only with play: events and deletions as they happen.
   bool events = false;
-  // Only with play: the client's replicas once the ticks have passed.
+  // Only with play: the client's replicas once the ticks have passed, and
+  // what it plays on the game's sound manager as it plays it.
   bool client = false;
+  // Only with the client: the WAV file that receives its sound.
+  std::string wavFile;
   // Only with play: what the computer players do.
   bool ai = false;
 };
@@ -184,6 +187,8 @@ bool Parse_Options(const std::vector<std::string> &arguments, Level_Options &opt
       options.events = true;
     } else if (argument == "--client") {
       options.client = true;
+    } else if (argument == "--wav" && i + 1 < arguments.size()) {
+      options.wavFile = arguments[++i];
     } else if (argument == "--ai") {
       options.ai = true;
     } else if (argument == "--tiles") {
@@ -223,6 +228,9 @@ bool Parse_Options(const std::vector<std::string> &arguments, Level_Options &opt
   const bool readOptions = !options.requests.empty() || !options.queries.empty() || options.ticks != 0 || options.tiles;
   if (options.play >= 0 ? readOptions
                         : !options.profile.empty() || options.events || options.client || options.ai) {
+    return false;
+  }
+  if (!options.wavFile.empty() && !options.client) {
     return false;
   }
   return !options.file.empty();
@@ -555,7 +563,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
     std::fprintf(stderr,
                  "usage: qvtool level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--on ID [--finder NAME | --equation NAME | --position TEXT]...]... "
                  "[--ticks N] [--tiles] [--save NAME]\n"
-                 "       qvtool level [--data DIR] FILE --play N [--events] [--client] [--ai] [--profile NAME] [--save NAME]\n");
+                 "       qvtool level [--data DIR] FILE --play N [--events] [--client [--wav OUT]] [--ai] [--profile NAME] [--save NAME]\n");
     return 2;
   }
   if (!Mount_Data_Option(data, "level")) {
@@ -576,6 +584,8 @@ int Run_Level(const std::vector<std::string> &arguments) {
     play.saveName = options.saveName;
     play.events = options.events;
     play.ai = options.ai;
+    play.sound = options.client;
+    play.wavFile = options.wavFile;
     if (options.client) {
       play.whenPlayed = [](Client &client) {
         Print_Client_View(client);
@@ -656,7 +666,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
 const Qvtool_Command_Registration registration(
     "level",
     "level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--on ID [--finder NAME | --equation NAME | --position TEXT]...]... [--ticks N] [--tiles] "
-    "[--save NAME] | level [--data DIR] FILE --play N [--events] [--client] [--ai] [--profile NAME] [--save NAME]",
+    "[--save NAME] | level [--data DIR] FILE --play N [--events] [--client [--wav OUT]] [--ai] [--profile NAME] [--save NAME]",
     Run_Level);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "tools/qvtool/Level_AI_Listing.h"
 #include "tools/qvtool/Level_Event_Trace.h"
 #include "tools/qvtool/Task_State_Report.h"
+#include "tools/qvtool/Tool_Sound.h"
 #include "tools/qvtool/Tool_Server_World.h"
 
 #include <cstdint>
@@ -50,6 +51,8 @@ struct Game_Steps {
   Task_State_Report &tasks;
   // Null unless the computer players are listed.
   Level_AI_Listing *ai = nullptr;
+  // Null unless the client is heard.
+  Tool_Sound *sound = nullptr;
   bool saveWriterAsked = false;
 
   void Step() {
@@ -70,6 +73,9 @@ struct Game_Steps {
       ai->Look_At_Tick(*world.Level_Object());
     }
     client.Update();
+    if (sound != nullptr) {
+      sound->Advance(Time_Manager::SHORTEST_STEP_MS, &client);
+    }
     tasks.Look_At_Client(client);
     server.Flush();
     client.Send();
@@ -112,7 +118,7 @@ bool Run_Until(Game_Steps &steps, const auto &done, const int64_t limit = STEP_L
 }
 
 int Play(const Level_Play_Options &options, Game_World &world, Server &server, Client &client, Simulated_Time &time,
-         Level_AI_Listing *const ai) {
+         Level_AI_Listing *const ai, Tool_Sound *const sound) {
   if (!server.Load_Game(options.file)) {
     if (server.Load_Failure().gameSet) {
       platform::Show_Message_Box(Server_Persistent::GAMESET_LOAD_ERROR, server.Load_Failure().text,
@@ -122,7 +128,7 @@ int Play(const Level_Play_Options &options, Game_World &world, Server &server, C
     return 1;
   }
   Task_State_Report tasks;
-  Game_Steps steps{world, server, client, time, tasks, ai};
+  Game_Steps steps{world, server, client, time, tasks, ai, sound};
   world.postSaveWriterRequest = [&steps] { steps.saveWriterAsked = true; };
   server.Start_Level();
   server.Flush();
@@ -170,6 +176,18 @@ int Play_Level(const Level_Play_Options &options) {
     std::fprintf(stderr, "level: no profile \"%s\"\n", options.profile.c_str());
     return 1;
   }
+  // Made before the client and its replicas, which file their sounds with
+  // it, and deleted after them.
+  std::optional<Tool_Sound> sound;
+  if (options.sound) {
+    sound.emplace(true, options.wavFile);
+    // A WAV file asked for and not written would pass for a silent game.
+    if (!options.wavFile.empty() && !sound->Is_Open()) {
+      sound.reset();
+      CUserProfileManager::ReleaseInstance();
+      return 1;
+    }
+  }
   Simulated_Time time;
   Time_Manager::Server_Clock().Set_Tick_Source(time);
   Time_Manager::Client_Clock().Set_Tick_Source(time);
@@ -186,7 +204,7 @@ int Play_Level(const Level_Play_Options &options) {
     if (options.ai) {
       ai.emplace();
     }
-    status = Play(options, world, server, client, time, ai ? &*ai : nullptr);
+    status = Play(options, world, server, client, time, ai ? &*ai : nullptr, sound ? &*sound : nullptr);
     if (ai) {
       ai->Print_Totals();
     }
@@ -195,6 +213,7 @@ int Play_Level(const Level_Play_Options &options) {
     Game_World::Delete_Client_Objects(client);
     world.Delete_Level();
   }
+  sound.reset();
   Time_Manager::Server_Clock().Set_Tick_Source(Tick_Source::System());
   Time_Manager::Client_Clock().Set_Tick_Source(Tick_Source::System());
   CUserProfileManager::ReleaseInstance();

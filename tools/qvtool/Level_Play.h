@@ -24,6 +24,11 @@ struct Level_Play_Options {
   // What the computer players do is printed as it happens, with their
   // totals at the end.
   bool ai = false;
+  // The game's sound manager is installed for the client: each sound and
+  // track is printed as it starts and stops.
+  bool sound = false;
+  // With sound: the WAV file that receives the mix; empty, none.
+  std::string wavFile;
   // Run once the ticks have passed, while the game still stands; a
   // non-zero answer ends the play with that status.
   std::function<int(Client &client)> whenPlayed;

@@ -13,6 +13,7 @@
 #include "players/Client_Level.h"
 #include "players/Client_Object_Kinds.h"
 #include "players/Server_Level.h"
+#include "tools/qvtool/Tool_Sound.h"
 
 #include <cstdio>
 #include <vector>
@@ -54,7 +55,7 @@ Client_Side_Object *Script_Client::World::Create_Object(const int32_t blueprintI
                             : nullptr;
 }
 
-Script_Client::Script_Client() : client(world) {
+Script_Client::Script_Client(Tool_Sound &sound) : sound(sound), client(world) {
   Manifestor_Services::Install(&manifestors);
   Install_Client_Object_Kinds();
   presentation.Listen_To_Effects(
@@ -131,8 +132,11 @@ std::string Script_Client::Read(const int32_t target, const Network_Packet &pack
   }
   std::string said =
       std::string(read ? "client reads " : "client cannot read ") + std::to_string(target) + " " + std::to_string(type);
-  for (const std::string &line : effectLines) {
-    said += "\n" + line;
+  sound.Advance(Tool_Sound::FRAME_MS, nullptr);
+  for (const std::vector<std::string> &lines : {effectLines, sound.Take_Lines()}) {
+    for (const std::string &line : lines) {
+      said += "\n" + line;
+    }
   }
   effectLines.clear();
   return said;

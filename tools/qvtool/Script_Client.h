@@ -12,15 +12,19 @@
 class Client_Side_Object;
 class Network_Packet;
 class Server_Side_Object;
+class Tool_Sound;
 
 // The client of the script tool's process: it holds a replica of each
 // server object it is given, made as the game set makes it and read from
 // the object's creation state, and reads each message queued for it as it
 // arrives, telling whether the replica (or the client itself, for target
-// 0) could read it.
+// 0) could read it. What the messages make it play is heard on the game's
+// sound manager, one sound frame per message, and told after the message.
 class Script_Client {
  public:
-  Script_Client();
+  // sound: the game's sound manager in the tool, borrowed; it outlives the
+  // client.
+  explicit Script_Client(Tool_Sound &sound);
   ~Script_Client();
   Script_Client(const Script_Client &) = delete;
   Script_Client &operator=(const Script_Client &) = delete;
@@ -32,7 +36,9 @@ class Script_Client {
   bool Replicate(Server_Side_Object &object, bool ownKind);
   // "client reads <target> <type>" or "client cannot read <target> <type>",
   // then a line per special effect the message started or stopped:
-  // effect <object id> <type> "<tag>" "<model>", or ... "<tag>" stopped.
+  // effect <object id> <type> "<tag>" "<model>", or ... "<tag>" stopped,
+  // then the lines of the sounds that started or stopped, as `qvtool
+  // sound` prints them.
   std::string Read(int32_t target, const Network_Packet &packet);
 
  private:
@@ -56,6 +62,7 @@ class Script_Client {
   Game_Set_Manifestor_Services manifestors;
   Client_Presentation presentation;
   std::vector<std::string> effectLines;
+  Tool_Sound &sound;
   World world;
   Client client;
   std::vector<int32_t> replicaIds;

@@ -53,6 +53,7 @@
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
 #include "tools/qvtool/Script_Client.h"
+#include "tools/qvtool/Tool_Sound.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 
 #include <algorithm>
@@ -731,7 +732,7 @@ bool Make_Objects(const Script_Options &options, Script_Objects &objects) {
   return true;
 }
 
-int Run_Steps(const Script_Options &options) {
+int Run_Steps(const Script_Options &options, Tool_Sound *const sound) {
   Script_World world;
   Server server(world);
   Time_Manager &clock = Time_Manager::Server_Clock();
@@ -757,7 +758,7 @@ int Run_Steps(const Script_Options &options) {
     players = std::make_unique<Game_Finder_Sources>([] { return nullptr; }, [] { return nullptr; });
   }
   std::unique_ptr<Script_Client> client =
-      scriptPlayers != nullptr && options.messages && options.client ? std::make_unique<Script_Client>() : nullptr;
+      scriptPlayers != nullptr && sound != nullptr ? std::make_unique<Script_Client>(*sound) : nullptr;
   const bool replicated = client == nullptr || scriptPlayers->Replicate(*client, objects.All());
   std::unique_ptr<Made_Objects> madeObjects =
       scriptPlayers != nullptr ? std::make_unique<Made_Objects>(scriptPlayers->Level()) : nullptr;
@@ -809,6 +810,11 @@ int Run_Script(const std::vector<std::string> &arguments) {
   services.Install();
   Install_Server_Object_Kinds();
   int status = 0;
+  // The process's client hears its sounds on the game's manager, which the
+  // game set names its sounds through as it loads; the lines of the sounds
+  // follow the messages that played them.
+  std::unique_ptr<Tool_Sound> sound =
+      options.player && options.messages && options.client ? std::make_unique<Tool_Sound>(false, "", true) : nullptr;
   const bool loaded = Game_Set::Load_Or_Reuse(root);
   // Scripts run without the models, so a model that did not load is only
   // told.
@@ -821,9 +827,10 @@ int Run_Script(const std::vector<std::string> &arguments) {
   } else if (!Check_Names(options.steps, options.blueprints) || !Check_Order_Names(options.orders)) {
     status = 1;
   } else {
-    status = Run_Steps(options);
+    status = Run_Steps(options, sound.get());
   }
   Game_Set::Unload();
+  sound.reset();
   Delete_Game_File_Manager();
   Set_Diagnostic_Sink(previous);
   return status;

@@ -20,7 +20,19 @@ std::string Channel_Text(const int32_t channel, const bool stream) { return stre
 
 }  // namespace
 
-double Sound_Event_Printer::Seconds() const { return static_cast<double>(clock.Elapsed_Ms()) / 1000.0; }
+void Sound_Event_Printer::Line(const std::string &line) const {
+  if (sink) {
+    sink(line);
+  } else {
+    std::printf("%s\n", line.c_str());
+  }
+}
+
+void Sound_Event_Printer::Event(const char *const what, const std::string &channel, const std::string &name) const {
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(clock.Elapsed_Ms()) / 1000.0);
+  Line(std::string(what) + " " + seconds + " " + channel + " \"" + name + "\"");
+}
 
 void Sound_Event_Printer::Print_Sample(const Sound_Handle &handle) {
   if (!printedSamples.insert(handle.Name()).second) {
@@ -29,25 +41,22 @@ void Sound_Event_Printer::Print_Sample(const Sound_Handle &handle) {
   const Sample_Format format = handle.Format();
   platform::Audio_Format layout;
   Pcm_Layout_Of(format.tag, format.channels, format.samplesPerSecond, format.blockAlign, layout);
-  std::printf("sample \"%s\" %u %u %u %ld\n", handle.Name().c_str(), format.channels, format.samplesPerSecond,
-              layout.bitsPerSample, std::lround(handle.Duration()));
+  Line("sample \"" + handle.Name() + "\" " + std::to_string(format.channels) + " " +
+       std::to_string(format.samplesPerSecond) + " " + std::to_string(layout.bitsPerSample) + " " +
+       std::to_string(std::lround(handle.Duration())));
 }
 
 void Sound_Event_Printer::Voice_Started(const int32_t channel, const bool stream, const Voice_Record &record) {
   if (!stream && record.handle != nullptr) {
     Print_Sample(*record.handle);
   }
-  std::printf("start %.2f %s \"%s\"\n", Seconds(), Channel_Text(channel, stream).c_str(), Name_Of(record).c_str());
+  Event("start", Channel_Text(channel, stream), Name_Of(record));
 }
 
 void Sound_Event_Printer::Voice_Stopped(const int32_t channel, const bool stream, const Voice_Record &record) {
-  std::printf("stop %.2f %s \"%s\"\n", Seconds(), Channel_Text(channel, stream).c_str(), Name_Of(record).c_str());
+  Event("stop", Channel_Text(channel, stream), Name_Of(record));
 }
 
-void Sound_Event_Printer::Music_Started(const std::string &track) const {
-  std::printf("start %.2f music \"%s\"\n", Seconds(), track.c_str());
-}
+void Sound_Event_Printer::Music_Started(const std::string &track) const { Event("start", "music", track); }
 
-void Sound_Event_Printer::Music_Stopped(const std::string &track) const {
-  std::printf("stop %.2f music \"%s\"\n", Seconds(), track.c_str());
-}
+void Sound_Event_Printer::Music_Stopped(const std::string &track) const { Event("stop", "music", track); }

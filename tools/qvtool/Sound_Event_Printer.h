@@ -3,6 +3,7 @@
 #include "sound/Sound_Voice_Observer.h"
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -14,8 +15,13 @@ class Sound_Handle;
 // the frame clock and the channel ("stream" for the stream slot).
 class Sound_Event_Printer : public Sound_Voice_Observer {
  public:
-  // Borrowed for the printer's life.
-  explicit Sound_Event_Printer(const Sound_Frame_Clock &clock) : clock(clock) {}
+  // Takes each line, without its end of line.
+  using Line_Sink = std::function<void(const std::string &line)>;
+
+  // The clock is borrowed for the printer's life. Lines go to the sink, or
+  // to standard output when there is none.
+  explicit Sound_Event_Printer(const Sound_Frame_Clock &clock, Line_Sink sink = nullptr)
+      : clock(clock), sink(std::move(sink)) {}
 
   void Voice_Started(int32_t channel, bool stream, const Voice_Record &record) override;
   void Voice_Stopped(int32_t channel, bool stream, const Voice_Record &record) override;
@@ -25,8 +31,10 @@ class Sound_Event_Printer : public Sound_Voice_Observer {
 
  private:
   void Print_Sample(const Sound_Handle &handle);
-  double Seconds() const;
+  void Event(const char *what, const std::string &channel, const std::string &name) const;
+  void Line(const std::string &line) const;
 
   const Sound_Frame_Clock &clock;
+  Line_Sink sink;
   std::set<std::string> printedSamples;
 };

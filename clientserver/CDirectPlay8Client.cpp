@@ -106,6 +106,7 @@ Net_Result CDirectPlay8Client::Connect(const int32_t hostKey, const std::wstring
   connectResult = Net_Result::Ok;
   connectCompleted = false;
   sessionEnded = false;
+  endTold = false;
   hostDropped = false;
   replyText.clear();
 
@@ -133,7 +134,9 @@ Net_Result CDirectPlay8Client::Connect(const int32_t hostKey, const std::wstring
       connectWait->Close_Wait();
     }
     session->Close();
-    Report_Connect_Failure(failure);
+    if (!endTold) {
+      Report_Connect_Failure(failure);
+    }
     return failure;
   }
   connected = true;
@@ -144,7 +147,9 @@ Net_Result CDirectPlay8Client::Connect(const int32_t hostKey, const std::wstring
   if (!ready) {
     const Net_Result failure = sessionEnded ? Net_Result::Connection_Lost : Net_Result::Timed_Out;
     Close();
-    Report_Connect_Failure(failure);
+    if (!endTold) {
+      Report_Connect_Failure(failure);
+    }
     return failure;
   }
   Send_Record(Network_App_Message::Encode_Player_Guid(Player_Guid_Message{localPlayerId, settings.profileGuid}));
@@ -524,6 +529,7 @@ void CDirectPlay8Client::End_Session(const Net_Result reason) {
   connected = false;
   sessionEnded = true;
   if (lobbyListener != nullptr) {
+    endTold = true;
     lobbyListener->OnConnectionEnded(reason);
   }
   if (inGameListener != nullptr) {

@@ -40,7 +40,8 @@ class CDirectPlay8Client {
   void Cancel_Enumeration();
   // Connects to a listed host and waits, pumping, until the host has sent
   // the session, the connect fails or the player cancels the wait. Ok once
-  // in the lobby; on failure the failure box has been shown.
+  // in the lobby; on failure the failure box has been shown, unless the
+  // session ended and the lobby listener was told (Ended_Session_Told).
   platform::Net_Result Connect(int32_t hostKey, const std::wstring &playerName);
   void Pump();
 
@@ -68,6 +69,9 @@ class CDirectPlay8Client {
 
   bool Is_Connected() const { return connected; }
   bool Is_Initialised() const { return initialised; }
+  // The last connect's session ended and the lobby listener heard of it:
+  // the player has been told, and no further box is due.
+  bool Ended_Session_Told() const { return endTold; }
   platform::Net_Result Connect_Result() const { return connectResult; }
   const std::wstring &Reply_Text() const { return replyText; }
   // The id the host gave this player; -1 until the session arrived.
@@ -125,6 +129,7 @@ class CDirectPlay8Client {
   bool initialised = false;
   bool connected = false;
   bool sessionEnded = false;
+  bool endTold = false;
   // Set when the host broke the protocol; the session ends after the pump
   // has acted on what came before.
   bool hostDropped = false;

@@ -564,6 +564,8 @@ void CDirectPlay8Server::Set_Locked(const bool flag) {
   }
 }
 
+void CDirectPlay8Server::Start_Loading_Game() { Set_Hidden(true); }
+
 void CDirectPlay8Server::Set_Hidden(const bool flag) {
   if (session) {
     session->Set_Hidden(flag);

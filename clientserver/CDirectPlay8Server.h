@@ -70,6 +70,9 @@ class CDirectPlay8Server {
   // A locked session admits nobody; a hidden one answers no enumeration.
   void Set_Locked(bool flag);
   void Set_Hidden(bool flag);
+  // The game is loading: searching machines no longer find the session,
+  // which can take nobody new from here on.
+  void Start_Loading_Game();
 
   // The players, less the host's own entry on a dedicated host.
   int32_t Player_Count() const;

@@ -92,6 +92,10 @@ void CQvApp::EndGame() {
     session->Set_In_Game_Listener(nullptr);
   }
   if (gameWindow != nullptr) {
+    // Nothing the player does reaches the game while it is taken down.
+    if (Client *const client = Client::Instance()) {
+      client->Disable_Game_Interface(false);
+    }
     gameWindow->Show(false);
     if (loadingScreen != nullptr) {
       loadingScreen->Show(true);

@@ -104,6 +104,7 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   void On_Game_Begun() override;
   // A player's connection went while the network game ran.
   void On_Player_Left_Game(int32_t playerId) override;
+  bool Is_Manor_Victory_Chosen() const override;
   // Called with the game's file name as each start begins (single-player
   // and network) and when a game window is removed; the program prints them.
   std::function<void(const std::wstring &)> onGameStart;

@@ -182,6 +182,7 @@ bool CQvApp::Load_Hosted_Game(CDirectPlay8Server &session, const Multiplayer_Map
   Prepare_Network_Load();
 
   Open_Load_Progress();
+  session.Start_Loading_Game();
   session.Set_Load_Listener(loadProgress);
   session.Set_Locked(true);
   session.Shuffle_Player_Slots(std::vector<int32_t>(map.humanPlayerSlots.begin(), map.humanPlayerSlots.end()));
@@ -431,6 +432,8 @@ bool CQvApp::Preload_Joined_Map(CDirectPlay8Client &session) {
   }
   return built;
 }
+
+bool CQvApp::Is_Manor_Victory_Chosen() const { return Multiplayer_Game_Settings::Current().manorVictory == 1; }
 
 std::vector<Server_Side_Object *> CQvApp::Hosted_Level_Players() const {
   Game_World *world = gameWindow != nullptr ? gameWindow->World() : nullptr;

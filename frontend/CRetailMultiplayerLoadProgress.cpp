@@ -49,6 +49,10 @@ int32_t Row_Player(const void *const data) { return static_cast<int32_t>(reinter
 
 void Redraw_Now() { CPwApplication::Instance().RedrawNow(); }
 
+void Place_Bar(CPwProgressBar &bar, const int32_t line) {
+  Place_Edges(bar, BAR_LEFT, FAR, BAR_TOP + BAR_PITCH * line, NEAR, BAR_RIGHT, FAR, BAR_BOTTOM + BAR_PITCH * line, NEAR);
+}
+
 void Report(const int32_t playerId, const char *const what) {
   std::printf("net load %d %s\n", playerId, what);
   std::fflush(stdout);
@@ -65,7 +69,7 @@ CRetailMultiplayerLoadProgress::CRetailMultiplayerLoadProgress(Retail_front_end 
     CPwProgressBar *const bar = new CPwProgressBar;
     bar->SetBarColour(BAR_COLOUR);
     bar->SetRange(BAR_RANGE);
-    Place_Edges(*bar, BAR_LEFT, FAR, BAR_TOP + BAR_PITCH * k, NEAR, BAR_RIGHT, FAR, BAR_BOTTOM + BAR_PITCH * k, NEAR);
+    Place_Bar(*bar, k);
     bar->Show(false);
     bars.push_back(bar);
   }
@@ -176,5 +180,10 @@ void CRetailMultiplayerLoadProgress::OnPlayerRemoved(const int32_t playerId) {
     CPwProgressBar *bar = bars[static_cast<size_t>(row)];
     bars.erase(bars.begin() + row);
     Destroy_Widget(bar);
+  }
+  // The rows below moved up a line: their bars go with them, so that no
+  // bar stands beside another player's name.
+  for (size_t k = static_cast<size_t>(row); k < bars.size(); ++k) {
+    Place_Bar(*bars[k], static_cast<int32_t>(k));
   }
 }

@@ -209,7 +209,10 @@ int32_t Retail_browse_multiplayer_games::OK() {
   // already there reach the lobby meanwhile. A session that ends first
   // ends the wait, and the lobby hears of it as its callback.
   if (client->Connect(Data_Key(sessionsList->GetItemData(row)), nameBox->GetText()) != Net_Result::Ok) {
-    Show_Box("NETWORK_ERROR", "NETWORK_ERROR_CONNECTING_TO_SERVER");
+    // A session that ended was told by the lobby's box: one box is enough.
+    if (!client->Ended_Session_Told()) {
+      Show_Box("NETWORK_ERROR", "NETWORK_ERROR_CONNECTING_TO_SERVER");
+    }
     return 0;
   }
   // The session ended in the same pass that brought the initial data: the

@@ -48,6 +48,9 @@ class Game_App {
   virtual void On_Game_Begun() = 0;
   // A player's connection went while the network game ran on this machine.
   virtual void On_Player_Left_Game(int32_t) {}
+  // The network game's players lose with their last manor (the lobby's
+  // victory condition).
+  virtual bool Is_Manor_Victory_Chosen() const { return false; }
 
  protected:
   Game_App();

@@ -1,21 +1,26 @@
 #include "interface/Game.h"
 
 #include "PelmWindows/CPwButton.h"
+#include "PelmWindows/PwMessageBox.h"
 #include "clientserver/Client.h"
 #include "clientserver/Client_Minimap.h"
 #include "clientserver/Client_Manifestation.h"
 #include "clientserver/Game_Message_Type.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Time_Manager.h"
+#include "core/CStringTable.h"
+#include "gameset/Building_Blueprint.h"
 #include "gameset/Command_Blueprint.h"
 #include "gameset/Manifestor_Blueprint.h"
 #include "gameset/Object_Finder_Blueprint.h"
 #include "interface/CGameCamera.h"
+#include "interface/Game_App.h"
 #include "interface/Game_Script_Windows.h"
 #include "objects/Client_Character.h"
 #include "objects/Client_Positional.h"
 #include "players/Player_Messages.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -43,6 +48,59 @@ constexpr uint8_t MESSAGE_KILL = 219;
 // The story's heroes may not be sent to their deaths by the player.
 constexpr std::string_view UNDELETABLE_HEROES[] = {"Hero Technological", "Hero Pagan", "Celestial Hero", "Aldwen",
                                                     "Aldwen Young"};
+
+bool Is_Manor(Client_Side_Object &object) {
+  void *part = nullptr;
+  if (!object.Query_Interface(Client_Manifestation::CLIENT_MANIFESTATION_ID, &part)) {
+    return false;
+  }
+  const auto *const blueprint =
+      dynamic_cast<const Building_Blueprint *>(static_cast<Client_Manifestation *>(part)->Blueprint());
+  return blueprint != nullptr && blueprint->Get_Building_Type() == Building_Blueprint::CIVIC_CENTER;
+}
+
+// Owners nest a few levels (player, city, town); a longer chain is a cycle.
+constexpr int32_t MAX_OWNER_DEPTH = 16;
+
+bool Is_Owned_By(const Client_Side_Object &object, const Client_Side_Object &player) {
+  const Client_Side_Object *owner = object.Controller();
+  for (int32_t depth = 0; owner != nullptr && depth < MAX_OWNER_DEPTH; ++depth) {
+    if (owner == &player) {
+      return true;
+    }
+    owner = owner->Controller();
+  }
+  return false;
+}
+
+// The player's manors wherever they stand: its own, its towns' and its
+// cities'.
+int32_t Count_Manors(Client &client, const Client_Side_Object &player) {
+  int32_t count = 0;
+  for (Client_Side_Object *object = client.First_Object(); object != nullptr;
+       object = client.Next_Object(object->Network_Id())) {
+    if (Is_Manor(*object) && Is_Owned_By(*object, player)) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+// Deleting the last manor loses a network game played for the manors: the
+// player is asked first. A single-player game asks nothing.
+bool Delete_Confirmed(Client &client, const Client_Side_Object &player, const bool singlePlayer) {
+  const Game_App *const host = Game_App::Instance();
+  if (singlePlayer || host == nullptr || !host->Is_Manor_Victory_Chosen()) {
+    return true;
+  }
+  const std::vector<Client_Side_Object *> &members = client.Current_Selection().Members();
+  if (std::none_of(members.begin(), members.end(), [](Client_Side_Object *member) { return Is_Manor(*member); }) ||
+      Count_Manors(client, player) != 1) {
+    return true;
+  }
+  return PwMessageBox(L"", Global_String_Table().Lookup(L"GAME_DELETE_MANOR"), PW_MESSAGE_BOX_YES_NO, true) !=
+         PW_ANSWER_NO;
+}
 
 bool Is_Undeletable_Hero(Client_Side_Object &object) {
   void *part = nullptr;
@@ -280,9 +338,9 @@ void Game::Delete_Own_Units(Client *const client) {
   if (player == nullptr) {
     return;
   }
-  // The manor question of a network game with the manor victory waits for
-  // network games; in a single-player game deleting the last manor asks
-  // nothing.
+  if (!Delete_Confirmed(*client, *player, Is_Single_Player())) {
+    return;
+  }
   for (Client_Side_Object *const member : client->Current_Selection().Members()) {
     if (!Is_Undeletable_Hero(*member) && member->Controller() == player) {
       member->Send_Code_To_Server(MESSAGE_KILL);

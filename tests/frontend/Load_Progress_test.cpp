@@ -154,7 +154,7 @@ TEST_F(Load_Progress, AnUnknownIdChangesNothingButProgressStillRedrawsAtMostEver
   }
 }
 
-TEST_F(Load_Progress, ARemovedPlayerTakesHisBarAwayAndTheOtherBarsKeepTheirPlaces) {
+TEST_F(Load_Progress, ARemovedPlayerTakesHisBarAwayAndTheBarsBelowMoveUpWithTheirRows) {
   Add_Three();
   const std::vector<CPwProgressBar *> before = window->Get_Bars();
   window->OnPlayerRemoved(4);
@@ -164,7 +164,9 @@ TEST_F(Load_Progress, ARemovedPlayerTakesHisBarAwayAndTheOtherBarsKeepTheirPlace
   ASSERT_EQ(after.size(), 8u);
   EXPECT_EQ(after[0], before[0]);
   EXPECT_EQ(after[1], before[2]);
-  EXPECT_EQ(Bar_Top(*after[1]), 12 + 22 * 2);
+  EXPECT_EQ(Bar_Top(*after[0]), 12);
+  EXPECT_EQ(Bar_Top(*after[1]), 12 + 22 * 1);
+  EXPECT_EQ(Bar_Top(*after[7]), 12 + 22 * 7);
   // Bob's progress still reaches his own bar.
   window->OnLoadProgress(7, 4, 60);
   EXPECT_EQ(after[1]->GetPos(), 60);

@@ -425,7 +425,8 @@ TEST_F(Multiplayer_Browser, Joining_Opens_The_Lobby_Over_The_Browser_And_Reports
 }
 
 // A session that ends before the host's data arrives ends the wait: the
-// lobby's handling of an ended connection applies, and it never opens.
+// lobby's handling of an ended connection applies, its box is the only one,
+// and the lobby never opens.
 TEST_F(Multiplayer_Browser, A_Connection_Ending_During_The_Wait_Ends_It_Without_Opening_The_Lobby) {
   Closing_Host host;
   ASSERT_TRUE(host.Host());
@@ -438,7 +439,8 @@ TEST_F(Multiplayer_Browser, A_Connection_Ending_During_The_Wait_Ends_It_Without_
   const std::string boxes = Join();
   const size_t told = boxes.find("[Missing: NETWORK_NETWORK_CLIENT] Missing: NETWORK_CONNECTION_");
   ASSERT_NE(told, std::string::npos) << boxes;
-  EXPECT_EQ(boxes.find("NETWORK_NETWORK_CLIENT", boxes.find('\n', told)), std::string::npos) << boxes;
+  EXPECT_EQ(boxes.find("[Missing: NETWORK"), told) << boxes;
+  EXPECT_EQ(boxes.find("[Missing: NETWORK", told + 1), std::string::npos) << boxes;
   EXPECT_EQ(Top(), browser);
   EXPECT_FALSE(DirectPlay_Client()->Is_Connected());
   const std::vector<CPwWindow *> &stack = frontEnd->Get_Menu_Stack();

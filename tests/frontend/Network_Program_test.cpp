@@ -156,8 +156,8 @@ size_t Count(const std::string &output, const std::string &line) {
 
 // Two programs over 127.0.0.1: the host and the guest meet in their lobbies,
 // chat, choose colours, get ready, and the host starts the two-player map;
-// the guest sends its scripted move, and both report the level's units.
-TEST(Network_Program, A_Hosted_Game_And_A_Joined_One_Load_The_Same_Level_And_Report_Its_Units_Alike) {
+// the guest's scripted move walks its units, and both report them alike.
+TEST(Network_Program, A_Hosted_Game_And_A_Joined_One_Load_The_Same_Level_And_See_The_Guests_Units_Walk) {
   Network_Program host;
   Network_Program guest;
   guest.Set_Network_Name("Guest");
@@ -189,13 +189,17 @@ TEST(Network_Program, A_Hosted_Game_And_A_Joined_One_Load_The_Same_Level_And_Rep
   EXPECT_NE(hostRun.output.find("net left "), std::string::npos) << hostRun.output;
 
   // The host's server and the guest's replicas report every unit at the
-  // same place at the same game time. (Whether the move reaches the server
-  // under a heavily loaded machine is not yet certain, so the walk itself is
-  // checked by the single-player run.)
+  // same place at the same game time. The guest's units walk towards the
+  // point; the slots are dealt at random, so from the far base the walk
+  // outlasts the guest's run, and only the approach is asked for.
   const auto hostUnits = Unit_Lines(hostRun.output);
   const auto guestUnits = Unit_Lines(guestRun.output);
   ASSERT_FALSE(guestUnits.empty()) << guestRun.output;
+  int32_t approached = 0;
   for (const auto &[id, seen] : guestUnits) {
+    if (Distance(seen.front(), 70.0f, 75.0f) - Distance(seen.back(), 70.0f, 75.0f) > 5.0f) {
+      ++approached;
+    }
     const auto onHost = hostUnits.find(id);
     ASSERT_NE(onHost, hostUnits.end()) << id;
     int32_t compared = 0;
@@ -209,6 +213,7 @@ TEST(Network_Program, A_Hosted_Game_And_A_Joined_One_Load_The_Same_Level_And_Rep
     }
     EXPECT_GE(compared, 2) << id;
   }
+  EXPECT_EQ(approached, moved) << guestRun.output;
 }
 
 // A dedicated host serves without playing: it lists both entries, begins no

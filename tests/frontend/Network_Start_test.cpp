@@ -23,8 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 // Network starts over loopback in this process: the application's session
 // on one side, a session of the test's own on the other, pumped from the
@@ -178,6 +180,17 @@ TEST_F(Network_Start, A_Dedicated_Host_Seats_The_Player_Starts_The_Level_With_Th
   EXPECT_EQ(Item(*human, "Food"), 123.0f);
   EXPECT_EQ(Item(*human, "Wood"), 456.0f);
   EXPECT_EQ(Item(*human, "Gold"), 789.0f);
+  // The peer found the session in the lobby; a machine searching once the
+  // game loads finds nothing.
+  CDirectPlay8Client searcher(Loopback(DirectPlay_Server()->Port()));
+  ASSERT_EQ(Net_Result::Ok, searcher.Create());
+  ASSERT_EQ(Net_Result::Ok, searcher.Start_Enumeration("127.0.0.1"));
+  const auto searchEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+  while (std::chrono::steady_clock::now() < searchEnd && searcher.Hosts().empty()) {
+    searcher.Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(searcher.Hosts().empty());
 
   // The game ends: the results file is written and the players lose the host.
   app->PostAppMessage(CQvApp::APP_END_GAME, 0, 0);

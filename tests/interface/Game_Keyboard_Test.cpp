@@ -1,17 +1,24 @@
 #include "PelmWindows/CPwApplication.h"
+#include "PelmWindows/CPwButton.h"
+#include "PelmWindows/CPwMessageBox.h"
+#include "clientserver/CDirectPlay8Client.h"
 #include "clientserver/Client.h"
 #include "clientserver/Client_Host_Link.h"
+#include "clientserver/DirectPlay_Objects.h"
 #include "clientserver/Frame_Message_Handler.h"
 #include "clientserver/Game_Message_Type.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Received_Frame.h"
 #include "clientserver/Time_Manager.h"
+#include "gameset/Building_Blueprint.h"
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Object_Finder_Blueprint.h"
 #include "gameset/Player_Blueprint.h"
 #include "interface/CGameCamera.h"
 #include "interface/Game.h"
+#include "interface/Game_App.h"
+#include "objects/Client_Building.h"
 #include "objects/Client_Character.h"
 #include "players/Client_Object_Kinds.h"
 #include "players/Client_Player.h"
@@ -57,6 +64,12 @@ CHARACTER "Aldwen"
 END_CHARACTER
 CHARACTER "Aldwen Older"
 END_CHARACTER
+BUILDING "Manor"
+	BUILDING_TYPE CIVIC_CENTER
+END_BUILDING
+BUILDING "Farm"
+	BUILDING_TYPE RURAL
+END_BUILDING
 OBJECT_FINDER_DEFINITION "Hot Key - 'B'"
 	FINDER_SELF
 END_OBJECT_FINDER_DEFINITION
@@ -304,6 +317,116 @@ TEST_F(Game_Keyboard_Test, Delete_Kills_The_Own_Selected_Units_But_Never_The_Her
     Press(VK_DELETE);
     EXPECT_EQ(Sent_Types(), c.sent) << c.selected.size();
   }
+}
+
+// The application of a network game played, or not, for the manors.
+class Manor_Victory_App : public Game_App {
+ public:
+  void PostAppMessage(int32_t, uintptr_t, uintptr_t) override {}
+  bool RestartLevel(const std::wstring &) override { return false; }
+  void FadeOutMusic() override {}
+  bool IsGameRunning() const override { return true; }
+  void SetGameRunning(bool) override {}
+  CPwWindow *Create_In_Game_Menu() override { return nullptr; }
+  bool Run_In_Game_Load_Window() override { return false; }
+  void Run_Setup_Menu() override {}
+  void On_Game_Begun() override {}
+  bool Is_Manor_Victory_Chosen() const override { return manorVictory; }
+  bool manorVictory = true;
+};
+
+// Deleting the player's last manor in a network game played for the manors
+// asks first; No keeps it. Every other case deletes without a question.
+TEST_F(Game_Keyboard_Test, Delete_Asks_Before_The_Last_Manor_Of_A_Network_Game_Played_For_The_Manors) {
+  Manor_Victory_App app;
+  Client_Character &peasant = Make("Peasant", 10.0f, 10.0f);
+  Client_Player other(11, Player_Blueprint::Registry.Find_By_Name("Human"));
+  // An owner under the player, as its cities and towns are.
+  Client_Player settlement(12, Player_Blueprint::Registry.Find_By_Name("Human"));
+  settlement.Set_Controller(player.get());
+  std::vector<std::unique_ptr<Client_Building>> buildings;
+  const auto build = [&](const char *name, Client_Side_Object *owner) -> Client_Building & {
+    buildings.push_back(
+        std::make_unique<Client_Building>(nextId++, Building_Blueprint::Registry.Find_By_Name(name)));
+    buildings.back()->Set_Controller(owner);
+    buildings.back()->Set_Selectable(true);
+    return *buildings.back();
+  };
+  Client_Building &manor = build("Manor", player.get());
+  Client_Building &farm = build("Farm", player.get());
+  build("Manor", &other);
+  Set_DirectPlay_Client(new CDirectPlay8Client(DirectPlay_Settings{}));
+  CPwApplication &application = Test_Application();
+  std::vector<std::wstring> asked;
+  // Each question is answered once, with the button of the test's choice.
+  bool answered = false;
+  int32_t button = 2;
+  Test_Renderer().onFrame = [&](uint32_t) {
+    auto *const box = answered || application.GetModalList().empty()
+                          ? nullptr
+                          : dynamic_cast<CPwMessageBox *>(application.GetModalList().front());
+    if (box == nullptr) {
+      return;
+    }
+    answered = true;
+    asked.push_back(box->GetText());
+    float l = 0.0f;
+    float t = 0.0f;
+    float r = 0.0f;
+    float b = 0.0f;
+    (button == 1 ? box->GetButton1() : box->GetButton2())->GetScreenRect(l, t, r, b);
+    Test_Renderer().cursorX = (l + r) / 2;
+    Test_Renderer().cursorY = (t + b) / 2;
+    application.OnMessage(CPwApplication::WM_LBUTTONDOWN, 1, 0);
+    application.OnMessage(CPwApplication::WM_LBUTTONUP, 0, 0);
+  };
+  application.SetInputHook([] {});
+  const auto pressDelete = [&] {
+    answered = false;
+    Press(VK_DELETE);
+  };
+  const auto select = [&](const std::vector<Client_Side_Object *> &objects) {
+    client->Select_Only(nullptr);
+    for (Client_Side_Object *const object : objects) {
+      client->Toggle_Selected(object);
+    }
+  };
+  const std::pair<int32_t, uint8_t> killManor{manor.Network_Id(), MESSAGE_KILL};
+  const std::pair<int32_t, uint8_t> killPeasant{peasant.Network_Id(), MESSAGE_KILL};
+  const std::pair<int32_t, uint8_t> killFarm{farm.Network_Id(), MESSAGE_KILL};
+  // The question: No deletes nothing of the selection, Yes all of it.
+  select({&peasant, &manor});
+  pressDelete();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find(L"GAME_DELETE_MANOR"), std::wstring::npos);
+  EXPECT_TRUE(Sent_Types().empty());
+  button = 1;
+  pressDelete();
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(Sent_Types(), (std::vector<std::pair<int32_t, uint8_t>>{killPeasant, killManor}));
+  button = 2;
+  // No manor selected, or the manor victory not chosen: no question.
+  select({&farm});
+  pressDelete();
+  EXPECT_EQ(Sent_Types(), (std::vector<std::pair<int32_t, uint8_t>>{killFarm}));
+  select({&manor});
+  app.manorVictory = false;
+  pressDelete();
+  EXPECT_EQ(Sent_Types(), (std::vector<std::pair<int32_t, uint8_t>>{killManor}));
+  app.manorVictory = true;
+  // A second manor of the player's, standing in one of its settlements.
+  build("Manor", &settlement);
+  pressDelete();
+  EXPECT_EQ(Sent_Types(), (std::vector<std::pair<int32_t, uint8_t>>{killManor}));
+  buildings.pop_back();
+  // A single-player game asks nothing.
+  Delete_DirectPlay_Client();
+  pressDelete();
+  EXPECT_EQ(Sent_Types(), (std::vector<std::pair<int32_t, uint8_t>>{killManor}));
+  EXPECT_EQ(asked.size(), 2u);
+  application.SetInputHook(nullptr);
+  Test_Renderer().onFrame = nullptr;
+  client->Select_Only(nullptr);
 }
 
 TEST_F(Game_Keyboard_Test, The_Same_Hot_Key_Steps_Through_The_Found_Objects_Nearest_First) {

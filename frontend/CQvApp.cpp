@@ -92,6 +92,10 @@ void CQvApp::EndGame() {
     session->Set_In_Game_Listener(nullptr);
   }
   if (gameWindow != nullptr) {
+    // The minimap and the game's layers leave the screen with the window.
+    if (Client *const client = Client::Instance()) {
+      client->Disable_Game_Interface(false);
+    }
     gameWindow->Show(false);
     if (loadingScreen != nullptr) {
       loadingScreen->Show(true);

@@ -1,12 +1,10 @@
 #include "PelmWindows/CPwApplication.h"
 #include "PelmWindows/CPwGameRenderer.h"
-#include "PelmWindows/CPwSkinManager.h"
 #include "clientserver/Client.h"
 #include "clientserver/Server.h"
 #include "clientserver/Time_Manager.h"
 #include "core/Game_file_manager.h"
 #include "frontend/Engine_Game_Set_Services.h"
-#include "gameset/Game_Set.h"
 #include "interface/Game.h"
 #include "platform/Recording_Log.h"
 #include "platform/Recording_System.h"
@@ -55,7 +53,7 @@ class Resting_Input : public Game_Input_Source {
 
 // The program's engine, game set services and toolkit over the built demo
 // data, drawing on the recording device; Basic Economy started in a game
-// window and run until the server has begun it.
+// window and run until the server has begun it. It lives for the process.
 class Game_Frame_World {
  public:
   Game_Frame_World() {

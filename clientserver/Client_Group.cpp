@@ -91,11 +91,13 @@ void Client_Group::Drop_Member(Client_Side_Object *const object) {
   object->Unmark_Selected();
 }
 
+// A box adds hundreds at once: the index is asked once per object.
 bool Client_Group::Add_Member(Client_Side_Object *const object) {
-  if (object == nullptr || !Is_Local(*object) || Is_Member(object)) {
+  if (object == nullptr || !Is_Local(*object) || !memberIndex.Insert(object)) {
     return false;
   }
-  Take(object);
+  members.push_back(object);
+  object->Add_Back_Reference(this, reason, __LINE__, __FILE__);
   object->Mark_Selected();
   return true;
 }

@@ -40,13 +40,21 @@ class Client_Presentation::Effect : public Renderable {
   // The presentation itself is going: nothing is left to tell.
   void Orphan() { owner = nullptr; }
 
-  bool Played_By(const uint32_t now) const {
+  // Plays the model once from now; the client time at which it has played
+  // is its animation's length later, or a second for a model that does not
+  // move.
+  void Play(Animation_resource &model, const uint32_t now) {
+    Set_Model_Flagged(&model, now);
     const Animation *const animation = Variant();
-    return animation == nullptr || Animation_Time(now) >= static_cast<int32_t>(animation->length);
+    expiry = now + (animation != nullptr ? animation->length : STILL_EFFECT_MS);
   }
+  uint32_t Expiry() const { return expiry; }
 
  private:
+  static constexpr uint32_t STILL_EFFECT_MS = 1000;
+
   Client_Presentation *owner;
+  uint32_t expiry = 0;
 };
 
 Client_Presentation::Client_Presentation() { Install(this); }
@@ -55,8 +63,8 @@ Client_Presentation::~Client_Presentation() {
   if (Installed() == this) {
     Install(nullptr);
   }
-  const std::set<Effect *> shown = std::move(effects);
-  for (Effect *const effect : shown) {
+  const std::multimap<uint32_t, Effect *> shown = std::move(effects);
+  for (const auto &[expiry, effect] : shown) {
     effect->Orphan();
     delete effect;
   }
@@ -123,12 +131,21 @@ void Client_Presentation::Delete_Indicator(Indicator *const indicator) {
 
 void Client_Presentation::Forget(Indicator &indicator) { indicators.erase(&indicator); }
 
-void Client_Presentation::Forget_Effect(Effect &effect) { effects.erase(&effect); }
+void Client_Presentation::Forget_Effect(Effect &effect) {
+  const auto [first, last] = effects.equal_range(effect.Expiry());
+  for (auto entry = first; entry != last; ++entry) {
+    if (entry->second == &effect) {
+      effects.erase(entry);
+      return;
+    }
+  }
+}
 
 Client_Presentation::Effect *Client_Presentation::Make_Effect(Animation_resource &model) {
   auto *const effect = new Effect(*this);
-  effects.insert(effect);
-  effect->Set_Model_Flagged(&model, Time_Manager::Client_Clock().Current_Milliseconds());
+  const uint32_t now = Time_Manager::Client_Clock().Current_Milliseconds();
+  effect->Play(model, now);
+  effects.emplace(effect->Expiry(), effect);
   effect->Set_Flag(Renderable::FOG_HIDDEN, true);
   effect->Set_Flag(Renderable::PICK_TARGET, false);
   return effect;
@@ -172,22 +189,16 @@ void Client_Presentation::Attach_Effect(Animation_resource &model, Client_Side_O
   body->add_child(effect);
 }
 
+// Oldest first; each effect takes itself off the list as it goes.
 void Client_Presentation::Expire_Effects(const uint32_t now) {
-  std::vector<Effect *> played;
-  for (Effect *const effect : effects) {
-    if (effect->Played_By(now)) {
-      played.push_back(effect);
-    }
-  }
-  for (Effect *const effect : played) {
-    delete effect;
+  while (!effects.empty() && effects.begin()->first < now) {
+    delete effects.begin()->second;
   }
 }
 
 void Client_Presentation::Remove_All_Effects() {
-  const std::set<Effect *> shown = effects;
-  for (Effect *const effect : shown) {
-    delete effect;
+  while (!effects.empty()) {
+    delete effects.begin()->second;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -64,6 +65,7 @@ class Client_Presentation : public Manifestation_Presentation, private Indicator
   void Forget_Effect(Effect &effect);
 
   std::set<Indicator *> indicators;
-  std::set<Effect *> effects;
+  // By the client time at which each has played.
+  std::multimap<uint32_t, Effect *> effects;
   Effect_Listener effectListener;
 };

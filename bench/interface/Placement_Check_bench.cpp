@@ -3,6 +3,7 @@
 #include "gameset/Terrain_Blueprint.h"
 #include "gameset/Terrain_Blueprint_List.h"
 #include "players/Game_Services.h"
+#include "players/Player_Building_Placement.h"
 #include "terrain/Client_Landscape.h"
 #include "terrain/Landscape.h"
 
@@ -79,15 +80,18 @@ class Placement_World {
 };
 
 // The preview's test of each frame: the client placement check of a 4 x 4
-// building on free grass.
+// building on free grass. Each frame's test lays its tile marks afresh, as
+// the game window empties the list before it.
 void BM_Placement_Check_4x4(benchmark::State &state) {
   Placement_World world;
-  if (!world.Ready()) {
+  auto *const placement = dynamic_cast<Player_Building_Placement *>(Building_Placement_Services::Get());
+  if (!world.Ready() || placement == nullptr) {
     state.SkipWithError("the bench world did not load");
     return;
   }
   const Vec3<float> at = {102.5f, 0.0f, 102.5f};
   for (auto _ : state) {
+    placement->Placement_Decals().Clear();
     benchmark::DoNotOptimize(world.farm->Client_Position_Allowed(at, 0.0f, 0));
   }
 }

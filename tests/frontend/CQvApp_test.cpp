@@ -162,17 +162,25 @@ TEST_F(App_Queue, End_And_Quit_In_A_Game_Removes_The_Game_Window_And_Ends_The_Lo
   app->CreateGameWindow();
   app->SetGameRunning(true);
   app->GetFrontEnd()->Show(false);
-  Empty_Client_World world;
-  Client client(world);
   app->PostAppMessage(CQvApp::APP_END_GAME_AND_QUIT, 0, 0);
   app->OnIdle();
-  // The client's game interface went off before the game was taken down.
-  EXPECT_TRUE(client.Is_Game_Interface_Disabled());
-  EXPECT_FALSE(client.Is_Game_Interface_Hard_Disabled());
   EXPECT_EQ(app->GetGameWindow(), nullptr);
   EXPECT_FALSE(app->IsGameRunning());
   EXPECT_TRUE(app->IsQuitting());
   EXPECT_TRUE(app->GetFrontEnd()->IsVisible());
+}
+
+TEST_F(App_Queue, Ending_A_Game_Disables_Its_Interface_Before_The_Window_Goes) {
+  app->Init(&Test_Renderer());
+  Empty_Client_World world;
+  Client client(world);
+  app->EndGame();
+  EXPECT_FALSE(client.Is_Game_Interface_Disabled()) << "no game window";
+  app->CreateGameWindow();
+  app->EndGame();
+  EXPECT_EQ(app->GetGameWindow(), nullptr);
+  EXPECT_TRUE(client.Is_Game_Interface_Disabled());
+  EXPECT_FALSE(client.Is_Game_Interface_Hard_Disabled());
 }
 
 TEST_F(App_Queue, Input_Waits_Only_While_A_Game_Loads) {

@@ -1,3 +1,4 @@
+#include "clientserver/Time_Manager.h"
 #include "gameset/Marker_Blueprint.h"
 #include "gameset/Prop_Blueprint.h"
 #include "objects/Client_Marker.h"
@@ -94,13 +95,26 @@ TEST_F(Client_Presentation_Test, MarkersAndEffectsOnABodyGoWithIt) {
   EXPECT_EQ(presentation.Effect_Count(), 0u);
 }
 
-TEST_F(Client_Presentation_Test, EffectsStandInTheSceneUntilTheyHavePlayed) {
+// A model without an animation stands for one second of client time; the
+// effects go oldest first.
+TEST_F(Client_Presentation_Test, EffectsStandInTheSceneUntilTheyHavePlayedOldestFirst) {
   const size_t before = In_Scene();
+  Time_Manager &clock = Time_Manager::Client_Clock();
+  clock.Set_Time(2.0f);
   presentation.Show_Effect_At(still, {1.0f, 2.0f, 3.0f}, 0.5f, 0.25f);
+  clock.Set_Time(2.5f);
   presentation.Show_Effect_Scaled(still, {4.0f, 0.0f, 4.0f}, {6.0f, 6.0f, 10.0f}, {0.0f, 0.0f, -10.0f});
+  clock.Reset();
   EXPECT_EQ(presentation.Effect_Count(), 2u);
   EXPECT_EQ(In_Scene(), before + 2);
-  presentation.Expire_Effects(1000);
+  presentation.Expire_Effects(3000);
+  EXPECT_EQ(presentation.Effect_Count(), 2u);
+  presentation.Expire_Effects(3001);
+  EXPECT_EQ(presentation.Effect_Count(), 1u);
+  EXPECT_EQ(In_Scene(), before + 1);
+  presentation.Expire_Effects(3500);
+  EXPECT_EQ(presentation.Effect_Count(), 1u);
+  presentation.Expire_Effects(3501);
   EXPECT_EQ(presentation.Effect_Count(), 0u);
   EXPECT_EQ(In_Scene(), before);
 

@@ -69,6 +69,11 @@ TEST_F(Bitmap_Font_Test, A_Name_Without_Extension_Finds_Its_Font_File_And_Is_Sha
   EXPECT_EQ(first, fonts.Load("EXAMPLE"));
   EXPECT_EQ(2, first->reference_count);
   EXPECT_EQ(1u, fonts.Font_Count());
+  // Asked for again (every frame, by the windows), the name is not looked
+  // for among the files.
+  files.Remove("Example.FONT");
+  EXPECT_EQ(first, fonts.Load("example"));
+  EXPECT_EQ(3, first->reference_count);
   EXPECT_EQ(nullptr, fonts.Load("Nothing"));
   EXPECT_EQ(nullptr, fonts.Load("Example.txt"));
 }

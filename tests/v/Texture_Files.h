@@ -4,6 +4,7 @@
 #include "tests/core/Temp_Directory.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 // Texture files in a temporary data folder that the game's file manager
@@ -21,6 +22,7 @@ class Texture_Files {
   bool Mounted() const { return mounted; }
 
   void Write(const std::string &name, const std::string &bytes) const { root.Write("data.pmp/" + name, bytes); }
+  void Remove(const std::string &name) const { std::filesystem::remove(root.path / "data.pmp" / name); }
   // An uncompressed 24-bit ".tga" of one colour (0xRRGGBB), rows from the top.
   void Write_Tga(const std::string &name, const uint32_t width, const uint32_t height, const uint32_t rgb) const {
     std::string bytes(18, '\0');

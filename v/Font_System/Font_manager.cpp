@@ -33,7 +33,14 @@ Font_reference *Font_manager::Load(const std::string &name) {
   lastError.clear();
   std::string key = name;
   Normalise_Resource_Name(key);
-  if (Extension_Of(key).empty()) {
+  const std::string asked = key;
+  const bool bare = Extension_Of(key).empty();
+  if (bare) {
+    if (const auto known = loadedWithoutExtension.find(asked); known != loadedWithoutExtension.end()) {
+      const auto found = fonts.find(known->second);
+      ++found->second->reference_count;
+      return found->second.get();
+    }
     if (Opens(key + ".FONT")) {
       key += ".FONT";
     } else if (Opens(key + ".TTF")) {
@@ -42,6 +49,9 @@ Font_reference *Font_manager::Load(const std::string &name) {
   }
   if (const auto found = fonts.find(key); found != fonts.end()) {
     ++found->second->reference_count;
+    if (bare) {
+      loadedWithoutExtension[asked] = key;
+    }
     return found->second.get();
   }
   std::unique_ptr<Base_font> font = Create(key);
@@ -52,6 +62,9 @@ Font_reference *Font_manager::Load(const std::string &name) {
   reference->font = std::move(font);
   Font_reference *const made = reference.get();
   fonts[key] = std::move(reference);
+  if (bare) {
+    loadedWithoutExtension[asked] = key;
+  }
   return made;
 }
 

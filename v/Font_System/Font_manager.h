@@ -35,5 +35,9 @@ class Font_manager {
 
   Display_system &display;
   std::map<std::string, std::unique_ptr<Font_reference>> fonts;
+  // Names given without extension, by the key of the font each loaded:
+  // windows ask for their fonts every frame, and the files are looked for
+  // only the first time.
+  std::map<std::string, std::string> loadedWithoutExtension;
   std::string lastError;
 };

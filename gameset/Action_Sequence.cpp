@@ -52,8 +52,23 @@ std::unique_ptr<Action_Blueprint> Action_Sequence::Create_Action(Text_File_Parse
 }
 
 void Action_Sequence::Read_One(Text_File_Parser &parser) {
+  const int32_t line = parser.Get_Line_Number();
   if (std::unique_ptr<Action_Blueprint> action = Create_Action(parser)) {
     Append(std::move(action));
+    return;
+  }
+  // The game goes on without the line, but a script that silently lost an
+  // action is hard to find: a finder role word the game set defines no
+  // finder for reads as no finder, for one.
+  std::string located = parser.Get_Located_Line();
+  while (!located.empty() && (located.back() == '\n' || located.back() == '\r')) {
+    located.pop_back();
+  }
+  if (parser.Get_Line_Number() == line) {
+    Diagnostic_Trace("Warning: %s: the action does not read and is left out\n", located.c_str());
+  } else {
+    Diagnostic_Trace("Warning: the action begun on line %d does not read and is left out (reading stopped at %s)\n",
+                     static_cast<int>(line), located.c_str());
   }
 }
 

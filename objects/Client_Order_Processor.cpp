@@ -3,7 +3,6 @@
 #include "clientserver/Client.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Network_Packet_Pool.h"
-#include "core/Diagnostic_Trace.h"
 #include "gameset/Order_Blueprint.h"
 #include "gameset/Order_Processor_Blueprint.h"
 #include "objects/Client_Spatial.h"
@@ -154,19 +153,8 @@ void Client_Order_Processor::Show_Task_Markers() {
   if (queue.empty() || !Shows_Task_Markers()) {
     return;
   }
-  bool flagged = false;
   for (const auto &order : queue) {
-    auto &mirrored = static_cast<Client_Order &>(*order);
-    mirrored.Show_Task_Markers();
-    for (const auto &task : mirrored.Tasks()) {
-      flagged = flagged || (task->Task_Interface() == Client_Task::CLIENT_TASK_MOVE_ID &&
-                            !static_cast<const Client_Task_Move &>(*task).Markers().empty());
-    }
-  }
-  static bool told = false;
-  if (flagged && !told) {
-    told = true;
-    Diagnostic_Trace("Waypoint flags are kept but not drawn: the scene has no schematics yet.\n");
+    static_cast<Client_Order &>(*order).Show_Task_Markers();
   }
 }
 

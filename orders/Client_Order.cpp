@@ -1,13 +1,23 @@
 #include "orders/Client_Order.h"
 
+#include "gameset/Game_Set.h"
 #include "gameset/Order_Blueprint.h"
 #include "gameset/Task_Blueprint.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "objects/Client_Order_Processor.h"
 #include "objects/Client_Spatial.h"
+#include "objects/Schematic.h"
+#include "terrain/Landscape.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// The flag standing at each waypoint, below the game set's root folder.
+constexpr const char *WAY_POINT_FLAG = "Flags\\Way_Point1.MESH3";
+
+}  // namespace
 
 std::unique_ptr<Client_Task> Client_Task::Create(const Task_Blueprint *const blueprint, const uint8_t id,
                                                  Client_Order_Processor *const replica) {
@@ -35,10 +45,16 @@ void Client_Task_Move::Add_Point(const Vec2<float> &point) {
   Make_Marker(point);
 }
 
+Client_Task_Move::~Client_Task_Move() = default;
+
 void Client_Task_Move::Make_Marker(const Vec2<float> &point) {
-  if (Replica() != nullptr && Replica()->Shows_Task_Markers()) {
-    markers.push_back(point);
+  if (Replica() == nullptr || !Replica()->Shows_Task_Markers()) {
+    return;
   }
+  const Landscape *const ground = Landscape::Current();
+  const float height = ground != nullptr ? ground->Height_At(false, point.x, point.y) : 0.0f;
+  markers.push_back(std::make_unique<Schematic>(Game_Set::Get_Root_Folder() + WAY_POINT_FLAG,
+                                                Vec3<float>{point.x, height, point.y}));
 }
 
 void Client_Task_Move::Show_Markers() {
@@ -47,6 +63,8 @@ void Client_Task_Move::Show_Markers() {
     Make_Marker(point);
   }
 }
+
+void Client_Task_Move::Hide_Markers() { markers.clear(); }
 
 size_t Client_Task_Move::Next_Waypoint_Index() const {
   void *part = nullptr;

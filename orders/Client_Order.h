@@ -10,6 +10,7 @@
 
 class Client_Order;
 class Client_Order_Processor;
+class Schematic;
 
 // A task of an order mirrored on the client: what the interface shows of
 // it. The client runs no task; the server's messages fill and end them.
@@ -59,15 +60,16 @@ class Client_Task_Face_Towards : public Client_Task {
 class Client_Task_Move : public Client_Task {
  public:
   using Client_Task::Client_Task;
+  ~Client_Task_Move() override;
   const char *Get_Kind_Name() const override { return "Client_Task_Move"; }
   int32_t Task_Interface() const override { return CLIENT_TASK_MOVE_ID; }
 
   void Add_Point(const Vec2<float> &point);
   const std::vector<Vec2<float>> &Waypoints() const { return waypoints; }
   void Show_Markers() override;
-  void Hide_Markers() override { markers.clear(); }
-  // Where the flags stand.
-  const std::vector<Vec2<float>> &Markers() const { return markers; }
+  void Hide_Markers() override;
+  // The flags shown, one a waypoint, in the client's scene.
+  const std::vector<std::unique_ptr<Schematic>> &Markers() const { return markers; }
   // The nearest waypoint still ahead of the unit; the first when none is
   // ahead or the unit has no place. Null without waypoints.
   const Vec2<float> *Next_Waypoint() const;
@@ -78,8 +80,7 @@ class Client_Task_Move : public Client_Task {
   void Make_Marker(const Vec2<float> &point);
 
   std::vector<Vec2<float>> waypoints;
-  // The scene has no schematics to draw yet: a flag is kept as its place.
-  std::vector<Vec2<float>> markers;
+  std::vector<std::unique_ptr<Schematic>> markers;
 };
 
 // Production shown from the building's items: how far the object being

@@ -1,6 +1,5 @@
 #include "orders/Task.h"
 
-#include "clientserver/Time_Manager.h"
 #include "core/Keyword_Table.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
@@ -127,17 +126,6 @@ bool Task::Update() {
     Fire_Triggers();
   }
   return !Is_Finished();
-}
-
-void Task::Fire_Triggers() {
-  // Quiet triggers cost one comparison a tick: an empty list is quiet for
-  // ever once it has been looked at. The clock is held here, so that the
-  // comparison asks no function for it.
-  static const Time_Manager &serverClock = Time_Manager::Server_Clock();
-  if (serverClock.Current_Time() <= triggersQuietUntil || performer == nullptr) {
-    return;
-  }
-  Fire_Due_Triggers();
 }
 
 void Task::Fire_Due_Triggers() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clientserver/Time_Manager.h"
 #include "orders/Client_Server_Task.h"
 #include "orders/Order.h"
 
@@ -73,8 +74,14 @@ class Task : public Client_Server_Task {
   virtual bool Terminate();
 
   // Tests every trigger on the performer, with the task innermost on the
-  // running stack.
-  void Fire_Triggers();
+  // running stack. Inline, and with the clock held: quiet triggers cost one
+  // comparison a tick (an empty list is quiet for ever once looked at), and
+  // every running task asks every tick.
+  void Fire_Triggers() {
+    if (!(serverClock.Current_Time() <= triggersQuietUntil) && performer != nullptr) {
+      Fire_Due_Triggers();
+    }
+  }
   // Whether every trigger lets a new order interrupt the performer now.
   virtual bool All_Triggers_Allow_Interruption(bool &flag) const;
   // The target of the order's previous task, for a task aiming at what the
@@ -130,4 +137,5 @@ class Task : public Client_Server_Task {
   // A line that could not be read makes the whole block unreadable.
   bool unreadable = false;
   static inline State_Listener *stateListener = nullptr;
+  static inline const Time_Manager &serverClock = Time_Manager::Server_Clock();
 };

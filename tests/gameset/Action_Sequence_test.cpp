@@ -21,7 +21,9 @@
 #include "tests/clientserver/Test_Worlds.h"
 #include "tests/gameset/Game_Set_Fixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
@@ -192,6 +194,26 @@ TEST_F(Action_Test, ReadingKeepsTheActionsThatReadAndGoesOnWithTheNextLine) {
   for (const Case &test : cases) {
     EXPECT_EQ(Load_And_Run(test.body), test.log) << test.what;
   }
+}
+
+TEST_F(Action_Test, ALineLeftOutIsNamedInAWarningAndALineThatReadsIsNot) {
+  // No finder definition "Target" in this game set: the role word finds no finder.
+  Load_And_Run("\tACTION TRACE_FINDER_RESULTS \"t\" FINDER_TARGET\n\tACTION TRACE \"kept\"\n"
+               "\tACTION SWITCH_CONDITION CONSTANT 1\n\t\tCASE NOT_A_VALUE\n\tEND_SWITCH_CONDITION\n");
+  std::vector<std::string> warnings;
+  for (const std::string &trace : traces) {
+    if (trace.find("left out") != std::string::npos) {
+      warnings.push_back(trace);
+    }
+  }
+  const auto first = static_cast<int>(std::count(DEFINITIONS, DEFINITIONS + std::strlen(DEFINITIONS), '\n')) + 2;
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[0].find("Cases.gsf'(" + std::to_string(first) + ") : \tACTION TRACE_FINDER_RESULTS \"t\" FINDER_TARGET: "),
+            std::string::npos)
+      << warnings[0];
+  EXPECT_NE(warnings[1].find("begun on line " + std::to_string(first + 2) + " "), std::string::npos) << warnings[1];
+  EXPECT_NE(warnings[1].find("(" + std::to_string(first + 3) + ") : \t\tCASE NOT_A_VALUE)"), std::string::npos)
+      << warnings[1];
 }
 
 TEST_F(Action_Test, ReadStopsAtTheEndOfTheFileKeepingWhatItRead) {

@@ -10,6 +10,7 @@
 #include "gameset/Action_Sequence_Blueprint.h"
 #include "gameset/CGameTextWindowBlueprint.h"
 #include "gameset/Camera_Path_Blueprint.h"
+#include "gameset/Clip_3D_Blueprint.h"
 #include "gameset/Finder_Role_Sources.h"
 #include "gameset/Level_Blueprint.h"
 #include "gameset/Level_Unlock_Blueprint.h"
@@ -402,6 +403,9 @@ CAMERA_PATH "Over Nobody"
 END_CAMERA_PATH
 GAME_TEXT_WINDOW "Note"
 GAME_TEXT_WINDOW_END
+3D_CLIP "Flyby"
+	CLIP_ANIMATION "Clips\Flyby.Anim3"
+END_3D_CLIP
 MISSION_OBJECTIVES "Siege"
 	INDICATE_POSITION_WITH_SPRITE LOCATION_OF FINDER_SPECIFIC_ID 99 ""
 	INDICATE_POSITION_WITH_SPRITE ABSOLUTE_POSITION 1 2 3 0 0 ""
@@ -413,10 +417,12 @@ TEST_F(Flow_Minimap_Test, PathsWindowsAndObjectivesGoToEachFoundPlayerByTheirBlu
   const int32_t pathId = Camera_Path_Blueprint::Registry.Find_By_Name("Over The Town")->Get_Id();
   const int32_t noteId = CGameTextWindowBlueprint::Registry.Find_By_Name("Note")->Get_Id();
   const int32_t siegeId = Mission_Objectives_Blueprint::Registry.Find_By_Name("Siege")->Get_Id();
-  ASSERT_LT(std::max({pathId, noteId, siegeId}), 256);
+  const int32_t flybyId = Clip_3D_Blueprint::Registry.Find_By_Name("Flyby")->Get_Id();
+  ASSERT_LT(std::max({pathId, noteId, siegeId, flybyId}), 256);
   const auto path = static_cast<uint8_t>(pathId);
   const auto note = static_cast<uint8_t>(noteId);
   const auto siege = static_cast<uint8_t>(siegeId);
+  const auto flyby = static_cast<uint8_t>(flybyId);
   struct Case {
     const char *line;
     std::vector<Message> messages;
@@ -435,6 +441,8 @@ TEST_F(Flow_Minimap_Test, PathsWindowsAndObjectivesGoToEachFoundPlayerByTheirBlu
       // A place that cannot be worked out still takes its mark's slot.
       {"SET_ACTIVE_MISSION_OBJECTIVES \"Siege\" FINDER_RESULTS \"A Thing And A\"",
        {{10, {134, I(siege), I(2), FM1, FM1, FM1, F1, F2, F3}}}},
+      {"PLAY_CLIP \"flyby\" FINDER_RESULTS \"A and B\"", {{10, {122, I(flyby)}}}},
+      {"PLAY_CLIP \"Flyby\" FINDER_SELF", {}},
   };
   for (const Case &test : cases) {
     SCOPED_TRACE(test.line);
@@ -450,6 +458,8 @@ TEST_F(Flow_Minimap_Test, ScriptLinesNamingNoPathWindowOrObjectivesAreDroppedAnd
       "HIDE_GAME_TEXT_WINDOW \"Nothing\" FINDER_SELF",
       "HIDE_CURRENT_GAME_TEXT_WINDOW",
       "SET_ACTIVE_MISSION_OBJECTIVES \"Nothing\" FINDER_SELF",
+      "PLAY_CLIP \"Nothing\" FINDER_SELF",
+      "PLAY_CLIP \"Flyby\" FINDER_PLAYER",
   };
   for (const char *const line : lines) {
     SCOPED_TRACE(line);

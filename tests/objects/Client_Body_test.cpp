@@ -6,12 +6,15 @@
 #include "objects/Client_Spatial.h"
 #include "objects/Client_Unit.h"
 #include "objects/Item_Value_Map.h"
+#include "objects/Schematic.h"
 #include "orders/Client_Order.h"
 #include "clientserver/Object_Message_Type.h"
 #include "players/Player_Colour_Table.h"
 #include "tests/clientserver/Manifestation_Test_Support.h"
 #include "tests/objects/Client_Body_Fixture.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
+#include "v/Structures/Scene_manager.h"
+#include "v/Structures/Scene_root.h"
 
 #include <cmath>
 #include <numbers>
@@ -430,9 +433,20 @@ TEST_F(Client_Body_Test, WaypointsCarryFlagsWhileTheirUnitIsSelectedByThePlayerW
     order->Add_Default_Move_Task();
     ASSERT_TRUE(walker->Add_Order(order, Order_Processor::MODE_APPEND));
   }
+  // Flags stand in the client's scene, shown with the way point model, on the ground.
+  Scene_manager scene{Engine_options::Instance(), 0};
+  Client_Landscape::Set_Scene(&scene);
   const auto flags = [](Client_Character &walker) {
-    return static_cast<const Client_Task_Move &>(*static_cast<Client_Order *>(walker.Find_Order_By_Id(1))->Tasks().front())
-        .Markers();
+    Points places;
+    for (const auto &flag : static_cast<const Client_Task_Move &>(
+                                *static_cast<Client_Order *>(walker.Find_Order_By_Id(1))->Tasks().front())
+                                .Markers()) {
+      EXPECT_NE(flag->Parent(), nullptr);
+      EXPECT_NE(flag->Model(), nullptr);
+      EXPECT_EQ(flag->position.y, 0.0f);
+      places.push_back({flag->position.x, flag->position.z});
+    }
+    return places;
   };
   Network_Packet early = Route_Points({{1, 2}});
   ASSERT_TRUE(own.Handle_Message(Client_Order_Processor::MESSAGE_ROUTE_POINTS, early));
@@ -450,6 +464,8 @@ TEST_F(Client_Body_Test, WaypointsCarryFlagsWhileTheirUnitIsSelectedByThePlayerW
   ASSERT_TRUE(foreign.Handle_Message(Client_Order_Processor::MESSAGE_ROUTE_POINTS, allied));
   foreign.Mark_Selected();
   EXPECT_TRUE(flags(foreign).empty()) << "another player's unit";
+  EXPECT_TRUE(scene.Root().Children().empty()) << "every flag left the scene with its unit's selection";
+  Client_Landscape::Set_Scene(nullptr);
 }
 
 }  // namespace

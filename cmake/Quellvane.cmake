@@ -30,10 +30,28 @@ function(qv_add_test_executable name sources)
   add_executable(${name} ${sources})
   # The folders the tests read come from qv_test_paths (tests/Test_Paths.h).
   target_link_libraries(${name} PRIVATE ${ARGN} qv_test_paths GTest::gtest GTest::gtest_main GTest::gmock)
-  # Windows open on SDL's offscreen driver. One variable only: the discovered
-  # tests' property list would split a list of several.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
+  # Windows open on SDL's offscreen driver.
+  qv_add_test_batches(${name} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
+endfunction()
+
+# Registers a GoogleTest executable's tests with CTest in batches (see
+# cmake/Test_Batches.cmake), each batch one test named after its suite.
+# PROPERTIES are given to every batch.
+set(QV_TEST_BATCH_SIZE 8 CACHE STRING "Tests of one suite run in one process")
+function(qv_add_test_batches target)
+  cmake_parse_arguments(ARG "" "" "PROPERTIES" ${ARGN})
+  set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+    BYPRODUCTS ${tests_file}
+    COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${target}> -D CTEST_FILE=${tests_file}
+            -D BATCH_SIZE=${QV_TEST_BATCH_SIZE} -D SECONDS_PER_TEST=120 -D "TEST_PROPERTIES=${ARG_PROPERTIES}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/Test_Batches.cmake
+    VERBATIM)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS \"${tests_file}\")\n  include(\"${tests_file}\")\nelse()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # Adds every child folder of the current one that has a CMakeLists.txt.

@@ -40,9 +40,11 @@ struct Pending_Group_Move {
 class Pending_Group_Moves {
  public:
   // The work one move may spend in one tick (see Travel_Minimiser::Work):
-  // about five milliseconds on a desktop machine, so that a thousand units'
-  // move takes five ticks and a group of up to about three hundred one.
-  static constexpr int64_t TICK_BUDGET = 2000000;
+  // about two and a half milliseconds on a desktop machine, so that the tick
+  // that also gives a thousand units their orders stays well inside a tenth
+  // of the 0.2 s tick. Such a move takes about ten ticks, and a group of up
+  // to about two hundred one.
+  static constexpr int64_t TICK_BUDGET = 1000000;
 
   // The one queue of the running game.
   static Pending_Group_Moves &Instance();

@@ -1,3 +1,4 @@
+#include "core/CStringTable.h"
 #include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
 #include "frontend/Engine_Game_Set_Services.h"
@@ -160,6 +161,9 @@ int Run_Gameset(const std::vector<std::string> &arguments) {
   if (!Mount_Data_Option(data, "gameset")) {
     return 1;
   }
+  // Game-set lines name the language's keys, so the language loads first,
+  // as in the program; data without one (test data) loads without it.
+  Global_String_Table().Load("Languages\\Language");
   const std::string &rootArgument = data.rest[0];
   std::string root;
   Wide_To_Ansi(Utf8_To_Wide(rootArgument), root);

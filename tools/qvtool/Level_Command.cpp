@@ -10,6 +10,7 @@
 #include "clientserver/Server_World.h"
 #include "clientserver/Tick_Source.h"
 #include "clientserver/Time_Manager.h"
+#include "core/CStringTable.h"
 #include "core/File_in_memory.h"
 #include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
@@ -569,6 +570,9 @@ int Run_Level(const std::vector<std::string> &arguments) {
   if (!Mount_Data_Option(data, "level")) {
     return 1;
   }
+  // Game-set lines name the language's keys, so the language loads first,
+  // as in the program; data without one (test data) loads without it.
+  Global_String_Table().Load("Languages\\Language");
   // The server's bodies take their models' shapes, as in the program:
   // missiles aim at their middles and strike their boxes, buildings give
   // their impact points.

@@ -505,6 +505,9 @@ void Game::Update() {
   Update_Placement();
   Draw_Radius_Decals(platform::GetTickCount());
   Refresh_Command_Panel();
+  if (commandPanel != nullptr) {
+    commandPanel->Update_Model_View();
+  }
 }
 
 void Game::Record_Camera() {

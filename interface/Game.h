@@ -254,6 +254,8 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
 
   // Command panel
   CGameInterface *Command_Panel() const { return commandPanel; }
+  // The engine the game draws through; null without graphics.
+  Game_interface *Facade() const { return facade; }
   // The panel's per-frame refreshes while something is selected and no box
   // is being dragged.
   void Refresh_Command_Panel();

@@ -13,19 +13,24 @@
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Command_Blueprint.h"
 #include "gameset/Formation_Blueprint.h"
+#include "gameset/Game_Set.h"
+#include "gameset/Physical_Object_Blueprint.h"
 #include "gameset/Order_Processor_Blueprint.h"
 #include "gameset/Well_Known_Blueprints.h"
 #include "interface/CBuildingSelectionWnd.h"
 #include "interface/CCharacterSpawnWnd.h"
 #include "interface/CFormationSelectionWnd.h"
+#include "interface/CInGamePanelWnd.h"
 #include "interface/Game.h"
+#include "interface/Panel_Model_View.h"
+#include "interface/Rotating_renderable.h"
 #include "interface/cCommandButton.h"
 #include "objects/Client_Building.h"
 #include "objects/Client_Order_Processor.h"
 #include "players/Client_Formation.h"
 #include "sound/Sound_Manager.h"
+#include "v/Structures/Scene_manager.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -34,6 +39,10 @@ constexpr const char *CLICK_SOUND = "Quellvane Game Set\\Sounds\\Interface\\clic
 constexpr const char *NEUTRAL_PLAYER = "Neutral Player";
 // The player's own acknowledgement among an object's sounds.
 constexpr int32_t ACKNOWLEDGEMENT_SOUND_TAG = 1;
+// Turns a second of the model in the panel's model view.
+constexpr float MODEL_TURNS_PER_SECOND = 0.2f;
+const char *const FULLY_BUILT_VERSION = "Fully Built Version";
+const Colour WHITE(0x00FFFFFFu);
 
 // Screen fractions, in the order buttons are added.
 constexpr CPwRect COMMAND_BUTTON_POSITIONS[CGameInterface::MAX_COMMAND_BUTTONS] = {
@@ -71,13 +80,6 @@ int32_t Shown_Object_Reason() {
 int32_t Previous_Shown_Object_Reason() {
   static const int32_t reason = Safe_Reference_Reason_Table::Register("Command Panel Previous Shown Object");
   return reason;
-}
-
-void Warn_Once(bool &warned, const char *text) {
-  if (!warned) {
-    warned = true;
-    std::fprintf(stderr, "quellvane: warning: %s\n", text);
-  }
 }
 
 const Manifestor_Blueprint *Blueprint_Of(Client_Side_Object &object) {
@@ -132,7 +134,19 @@ const Command_Blueprint *Formation_Command(const Client_Formation &formation, co
   return blueprint.Get_Offered_Command(leaderKind, n);
 }
 
-bool warnedModel = false;
+// The model a building shows on the panel: that of the building it becomes
+// when finished, else its own.
+Animation_resource *Finished_Look(Client_Side_Object &building) {
+  const Manifestor_Blueprint *shown = Blueprint_Of(building);
+  const int32_t tag = Game_Set::Type_Tags.Find(FULLY_BUILT_VERSION, false);
+  if (Manifestor_Blueprint *const built = shown != nullptr && tag >= 0 ? shown->Find_Type_Tag_Blueprint(tag) : nullptr) {
+    shown = built;
+  }
+  const auto *const physical = dynamic_cast<const Physical_Object_Blueprint *>(shown);
+  return physical != nullptr ? physical->Get_Default_Animation() : nullptr;
+}
+
+uint32_t Client_Time() { return Client::Instance() != nullptr ? Client::Instance()->Current_Time() : 0; }
 
 }  // namespace
 
@@ -147,7 +161,7 @@ struct CGameInterface::Rebuild {
   bool canFormFormation = false;
 };
 
-CGameInterface::CGameInterface() = default;
+CGameInterface::CGameInterface() : modelHolder(std::make_unique<Renderable>()) {}
 
 CGameInterface::~CGameInterface() = default;
 
@@ -156,7 +170,13 @@ void CGameInterface::Create() {
     return;
   }
   created = true;
-  Warn_Once(warnedModel, "the command panel does not draw the turning model of the object it shows yet");
+  Game *const game = Game::Instance();
+  modelView = std::make_unique<Panel_Model_View>(game != nullptr ? game->Facade() : nullptr);
+  turningModel = std::make_unique<Rotating_renderable>(MODEL_TURNS_PER_SECOND);
+  turningModel->tint = WHITE;
+  turningModel->set_position({0.0f, 0.0f, 0.0f}, 0);
+  turningModel->Set_Flag(Renderable::PICK_TARGET, false);
+  modelView->Scene().Add_Renderable(*turningModel);
   modeCommand = std::make_unique<TPwCommand<CGameInterface>>(this, &CGameInterface::OnMinimapModeButton, this);
   Create_Mode_Buttons();
   Create_Panels();
@@ -547,15 +567,65 @@ void CGameInterface::SetShownObject(Client_Side_Object *const object) {
 }
 
 void CGameInterface::ShowObjectPreview(Client_Side_Object &object) {
-  void *part = nullptr;
-  if (object.Query_Interface(Client_Manifestation::PHYSICAL_OBJECT_ID, &part)) {
-    Show_Object_Model(dynamic_cast<Renderable *>(&object), 0);
+  auto *const renderable = dynamic_cast<Renderable *>(&object);
+  if (renderable == nullptr) {
+    return;
   }
+  void *part = nullptr;
+  if (modelHolder == nullptr || !object.Query_Interface(Client_Building::CLIENT_BUILDING_ID, &part)) {
+    Show_Object_Model(renderable, 0);
+    return;
+  }
+  // A building under construction is shown as it will stand.
+  modelHolder->Set_Model(Finished_Look(object), Client_Time());
+  modelHolder->meshVariant = renderable->meshVariant;
+  const float angles[2] = {modelHolder->pitch, renderable->heading};
+  modelHolder->set_direction(angles);
+  const Client_Side_Object *const owner = object.Controller();
+  Show_Object_Model(modelHolder.get(), owner != nullptr ? owner->Network_Id() : 0);
 }
 
 void CGameInterface::Show_Object_Model(Renderable *const renderable, const int32_t variant) {
+  if (turningModel == nullptr) {
+    return;
+  }
+  if (renderable == nullptr) {
+    shownModel = nullptr;
+    if (turningModel->Model() != nullptr) {
+      turningModel->Set_Model(nullptr, 0);
+    }
+    modelVariant = 0;
+    return;
+  }
   shownModel = renderable;
-  modelVariant = renderable != nullptr ? variant : 0;
+  int32_t shownVariant = variant;
+  if (auto *const side = dynamic_cast<Client_Side_Object *>(renderable)) {
+    shownVariant = side->Controller() != nullptr ? side->Controller()->Network_Id() : 0;
+  }
+  if (renderable->Model() == turningModel->Model() && shownVariant == modelVariant) {
+    return;
+  }
+  modelVariant = shownVariant;
+  turningModel->Set_Model(renderable->Model(), Client_Time());
+  turningModel->meshVariant = renderable->meshVariant;
+  const float angles[2] = {0.0f, 0.0f};
+  turningModel->set_direction(angles);
+  modelView->Centre(*turningModel);
+  turningModel->tint = WHITE;
+}
+
+void CGameInterface::Update_Model_View() {
+  if (modelView == nullptr) {
+    return;
+  }
+  const Client *const client = Client::Instance();
+  const bool shown = IsVisible() && turningModel->Model() != nullptr && !CInGamePanelWnd::Window_Over_Panel() &&
+                     (client == nullptr || !client->Is_Game_Interface_Disabled());
+  if (shown) {
+    // The view's projection is known only once it has been drawn.
+    modelView->Centre(*turningModel);
+  }
+  modelView->Set_Enabled(shown);
 }
 
 void CGameInterface::UpdateBuildingWindow() {
@@ -640,6 +710,12 @@ void CGameInterface::OnDestroy() {
   Hold(shownObject, nullptr, Shown_Object_Reason());
   Hold(previousShownObject, nullptr, Previous_Shown_Object_Reason());
   Show_Object_Model(nullptr, 0);
+  modelHolder.reset();
+  if (turningModel != nullptr) {
+    modelView->Scene().Remove_Renderable(*turningModel);
+    turningModel.reset();
+  }
+  modelView.reset();
   const auto destroy = [](auto *&widget) {
     if (widget != nullptr) {
       auto *const ending = widget;

@@ -19,7 +19,9 @@ class CFormationSelectionWnd;
 class Client;
 class Client_Side_Object;
 class Command_Blueprint;
+class Panel_Model_View;
 class Renderable;
+class Rotating_renderable;
 class Sound_Handle;
 
 // The command panel along the bottom of the game screen: up to six buttons
@@ -102,6 +104,13 @@ class CGameInterface : public CPwWidget, public Safe_Referencer {
   void Show_Object_Model(Renderable *renderable, int32_t variant);
   void ShowObjectPreview(Client_Side_Object &object);
   const Renderable *Shown_Model() const { return shownModel; }
+  int32_t Model_Variant() const { return modelVariant; }
+  // The model turning in the panel's model view; null before Create.
+  const Rotating_renderable *Turning_Model() const { return turningModel.get(); }
+  const Panel_Model_View *Model_View() const { return modelView.get(); }
+  // Once a frame: the model view is drawn while the panel shows, has a model
+  // and no window covers it.
+  void Update_Model_View();
 
   // Per-frame updates, in the game window's order.
   void UpdateBuildingWindow();
@@ -176,8 +185,13 @@ class CGameInterface : public CPwWidget, public Safe_Referencer {
   int32_t buttonCount = 0;
   CFormationSelectionWnd *formationWindow = nullptr;
   Sound_Handle *clickSound = nullptr;
+  // Where a building's finished look is put together before the turning
+  // model takes it; never in a scene.
+  std::unique_ptr<Renderable> modelHolder;
   Renderable *shownModel = nullptr;
   int32_t modelVariant = 0;
+  std::unique_ptr<Panel_Model_View> modelView;
+  std::unique_ptr<Rotating_renderable> turningModel;
   CCharacterSpawnWnd *spawnWindow = nullptr;
   CEconomicStatsWnd *statsWindow = nullptr;
   CBuildingSelectionWnd *buildingWindow = nullptr;

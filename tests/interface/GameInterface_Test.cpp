@@ -17,6 +17,8 @@
 #include "interface/CEconomicStatsWnd.h"
 #include "interface/CFormationSelectionWnd.h"
 #include "interface/Game.h"
+#include "interface/Panel_Model_View.h"
+#include "interface/Rotating_renderable.h"
 #include "interface/cCommandButton.h"
 #include "objects/Client_Building.h"
 #include "objects/Client_Character.h"
@@ -27,10 +29,15 @@
 #include "tests/PelmWindows/Fake_Renderer.h"
 #include "tests/clientserver/Test_Worlds.h"
 #include "tests/gameset/Game_Set_Fixture.h"
+#include "v/Structures/Animation_cache.h"
+#include "v/Structures/Render_context.h"
+#include "v/Structures/Scene_manager.h"
+#include "v/Structures/Scene_root.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -722,3 +729,74 @@ TEST_F(GameInterface_Test, Marching_Units_Get_No_Orb_And_A_Late_Orb_Click_Leaves
 }
 
 }  // namespace
+
+TEST(Rotating_renderable, Turns_From_The_Frame_Clock_At_Its_Speed_However_Long_The_Game_Has_Run) {
+  constexpr float QUARTER = std::numbers::pi_v<float> / 2.0f;
+  const struct {
+    uint32_t time;
+    float heading;
+  } cases[] = {{0, 0.0f}, {1000, QUARTER}, {4000, 0.0f}, {5000, QUARTER}, {3'600'001'000u, QUARTER}};
+  Rotating_renderable model(0.25f);
+  // Hidden: the heading is set for the frame and nothing is drawn.
+  model.Set_Flag(Renderable::VISIBLE, false);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.time);
+    Render_context context;
+    context.time = c.time;
+    model.render(context);
+    EXPECT_NEAR(model.heading, c.heading, 1e-4f);
+  }
+}
+
+TEST_F(GameInterface_Test, The_Turning_Model_Wears_The_Shown_Units_Model_In_Its_Owners_Colours_Until_Cleared) {
+  const Rotating_renderable *const turning = panel->Turning_Model();
+  ASSERT_NE(turning, nullptr);
+  EXPECT_FLOAT_EQ(turning->Turns_Per_Second(), 0.2f);
+  EXPECT_EQ(turning->Parent(), &panel->Model_View()->Scene().Root()) << "it stands in the panel's own scene";
+  Animation_resource ours;
+  Animation_resource theirs;
+  Client_Character &peasant = Character("Peasant");
+  peasant.Set_Model(&ours, 0);
+  peasant.meshVariant = 3;
+  Client_Side_Object enemy(11);
+  Client_Character &stranger = Character("Peasant", &enemy);
+  stranger.Set_Model(&theirs, 0);
+
+  Select({&peasant});
+  panel->RebuildCommands(nullptr, false, false);
+  EXPECT_EQ(turning->Model(), &ours);
+  EXPECT_EQ(turning->meshVariant, 3u);
+  EXPECT_EQ(panel->Model_Variant(), PLAYER_ID);
+  EXPECT_EQ(turning->heading, 0.0f);
+  // Another player's unit shows its own model and colours.
+  Select({&stranger});
+  panel->RebuildCommands(&stranger, false, false);
+  EXPECT_EQ(turning->Model(), &theirs);
+  EXPECT_EQ(panel->Model_Variant(), 11);
+  panel->Show_Object_Model(nullptr, 0);
+  EXPECT_EQ(turning->Model(), nullptr);
+  EXPECT_EQ(panel->Model_Variant(), 0);
+  EXPECT_EQ(panel->Shown_Model(), nullptr);
+  // The view is drawn only while there is a model to show.
+  panel->Update_Model_View();
+  EXPECT_FALSE(panel->Model_View()->Enabled());
+  Select({});
+  peasant.Set_Model(nullptr, 0);
+  stranger.Set_Model(nullptr, 0);
+}
+
+TEST_F(GameInterface_Test, A_Building_Is_Shown_Through_The_Model_Holder_Turned_As_It_Stands_In_Its_Owners_Colours) {
+  Client_Building &farm = Building("Farm");
+  const float angles[2] = {0.0f, 1.0f};
+  farm.set_direction(angles);
+  farm.meshVariant = 2;
+  Select({&farm});
+  panel->RebuildCommands(nullptr, true, false);
+  const Renderable *const shown = panel->Shown_Model();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_NE(shown, static_cast<const Renderable *>(&farm)) << "the holder carries the finished look";
+  EXPECT_EQ(shown->heading, 1.0f);
+  EXPECT_EQ(shown->meshVariant, 2u);
+  EXPECT_EQ(panel->Model_Variant(), PLAYER_ID);
+  Select({});
+}

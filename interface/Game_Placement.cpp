@@ -30,7 +30,6 @@
 #include "v/Structures/Scene_manager.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -47,6 +46,8 @@ const Colour ACCEPTED_TINT(0x0000FF00u);
 const Colour REFUSED_TINT(0x00FF0000u);
 const char *const CANNOT_BUILD_HERE = "BUILDING_PLACEMENT_CANNOT_BUILD_HERE";
 const char *const FULLY_BUILT_VERSION = "Fully Built Version";
+// The player's own sound for a building it has placed.
+constexpr int32_t PLACEMENT_SOUND_TAG = 0;
 
 struct Cost_Pair {
   Well_Known_Item_Ids::Item cost;
@@ -64,15 +65,6 @@ using Type = Building_Blueprint::Building_Type;
 bool Is_Zero(const Vec3<float> &point) { return point.x == 0.0f && point.y == 0.0f && point.z == 0.0f; }
 
 int32_t Tile_Of(const float coordinate) { return static_cast<int32_t>(coordinate * TILE_SCALE); }
-
-// Said once a run, the first time a placement starts.
-void Warn_Unbuilt_Placement() {
-  static bool warned = false;
-  if (!warned) {
-    warned = true;
-    std::fprintf(stderr, "quellvane: warning: a building placement plays no sound yet\n");
-  }
-}
 
 // The tile squares of this frame's placement test; null when the placement
 // tests installed are not the players'.
@@ -189,7 +181,6 @@ void Game::Start_Placement_Preview(Manifestor_Blueprint *const blueprint) {
       shown = built;
     }
   }
-  Warn_Unbuilt_Placement();
   if (Client_Player *const player = Player_Of(client)) {
     player->End_Placement_Preview();
   }
@@ -437,6 +428,9 @@ void Game::Send_Placement() {
     return;
   }
   Client_Player *const player = Player_Of(client);
+  if (player != nullptr) {
+    player->Play_Sound(PLACEMENT_SOUND_TAG, 0, Client_Manifestation::OWN_SOURCE);
+  }
   Placement_Request request;
   request.blueprintId = placementBlueprint->Get_Id();
   if (placementAdapted) {

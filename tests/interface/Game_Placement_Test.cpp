@@ -1,18 +1,25 @@
 #include "PelmWindows/CPwApplication.h"
+#include "clientserver/Client.h"
+#include "clientserver/Game_Message_Type.h"
 #include "clientserver/Network_Packet.h"
 #include "core/CStringTable.h"
 #include "core/Game_file_manager.h"
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Game_Set.h"
+#include "gameset/Player_Blueprint.h"
 #include "gameset/Terrain_Blueprint.h"
 #include "interface/Game.h"
 #include "objects/Wall.h"
 #include "players/CUserProfileManager.h"
+#include "players/Client_Player.h"
 #include "players/Game_Services.h"
+#include "sound/Sound_Manager.h"
+#include "sound/Sound_Switches.h"
 #include "terrain/Client_Landscape.h"
 #include "terrain/Landscape.h"
 #include "tests/PelmWindows/Fake_Renderer.h"
 #include "tests/Test_Paths.h"
+#include "tests/clientserver/Test_Worlds.h"
 #include "tests/core/Temp_Directory.h"
 #include "v/Structures/Renderable.h"
 
@@ -38,6 +45,37 @@ class No_Input : public Game_Input_Source {
   void Centre_Cursor() override {}
   int32_t Screen_Width() const override { return 1024; }
   int32_t Screen_Height() const override { return 768; }
+};
+
+// The sound tags the players' own sources ask for.
+class Placement_Sounds : public Sound_Manager {
+ public:
+  Placement_Sounds() { Install(this); }
+  ~Placement_Sounds() override { Install(nullptr); }
+  Placement_Sounds(const Placement_Sounds &) = delete;
+  Placement_Sounds &operator=(const Placement_Sounds &) = delete;
+
+  void Register_Source(const int32_t soundTag, Sound_Source_Link &, int32_t) override { tags.push_back(soundTag); }
+  void Play_Streamed_Sound(Sound_Handle &, Sound_Source_Link &) override {}
+  void Stop_Source_Voice(Sound_Source_Link &) override {}
+  void Detach_Link(Sound_Source_Link &) override {}
+  void Play_Music_File(const std::string &, int32_t) override {}
+  void Set_Music_Track(const std::string &, int32_t) override {}
+  void Stop_Music() override {}
+  void Fade_Out_Music() override {}
+  bool Is_Music_Playing() override { return false; }
+  void Update_Music() override {}
+  Sound_Handle *Get_Sound_Handle(const std::string &) override { return nullptr; }
+  void Release_Sound_Handle(Sound_Handle &) override {}
+
+  std::vector<int32_t> tags;
+};
+
+// Player 10 is this machine's.
+class Local_Player_World : public Recording_Client_World {
+ public:
+  Client_Side_Object *Choose_Local_Player(int32_t) override { return player; }
+  Client_Side_Object *player = nullptr;
 };
 
 // The game window over the placement game set (tests/fixtures/placement)
@@ -234,3 +272,26 @@ TEST_F(Game_Placement_Test, A_Tower_On_A_Wall_Takes_The_Tower_Of_The_Walls_Style
 }
 
 }  // namespace
+
+TEST_F(Game_Placement_Test, A_Placement_Sent_Plays_The_Players_Own_Sound_And_One_Refused_Plays_None) {
+  Local_Player_World world;
+  Client client(world);
+  Client_Player player(10, Player_Blueprint::Registry.Find_By_Name("Human Player"));
+  world.player = &player;
+  Network_Packet choose(8);
+  const uint8_t type = MESSAGE_CHOOSE_PLAYER;
+  choose.Write_Bytes(&type, 1);
+  ASSERT_TRUE(client.Handle_Server_Message(choose));
+  ASSERT_EQ(client.Local_Player(), &player);
+  Sound_Switches::Set_Sound_On(true);
+  Placement_Sounds sounds;
+  game->Start_Placement_Preview(Blueprint("Field"));
+  Point_At(ROCK_X * 5.0f + 1.0f, ROCK_Z * 5.0f + 1.0f);
+  ASSERT_FALSE(game->Placement_Valid());
+  game->Send_Placement();
+  EXPECT_TRUE(sounds.tags.empty());
+  Point_At(12.1f, 13.9f);
+  ASSERT_TRUE(game->Placement_Valid());
+  game->Send_Placement();
+  EXPECT_EQ(sounds.tags, std::vector<int32_t>{0});
+}

@@ -15,6 +15,7 @@
 #include "clientserver/Time_Manager.h"
 #include "core/CStringTable.h"
 #include "core/Text_Encoding.h"
+#include "gameset/Game_Set.h"
 #include "interface/CGameCamera.h"
 #include "interface/CInGameChatWnd.h"
 #include "interface/Game_Script_Windows.h"
@@ -65,6 +66,12 @@ constexpr const char *WINDOW_FONT = "Fonts\\Morpheus\\15\\Morpheus - 15";
 constexpr const char *LARGE_FONT = "Fonts\\Proportional\\20\\Proportional - 20";
 constexpr const char *SMALL_FONT = "Fonts\\Proportional\\15\\Proportional - 15";
 constexpr const char *BOTTOM_LEFT_PANEL = "Interface\\InGame\\Bottom_Left_Panel.tga";
+constexpr const char *WAYPOINT_CURSOR = "interface\\C_Waypoint.tga";
+constexpr const char *PATROL_CURSOR = "interface\\C_Patrol.tga";
+// Below the game set's root folder.
+constexpr const char *DIRECTION_LINE_MODEL = "Schematics\\White_Line.MESH3";
+constexpr const char *WAYPOINT_FLAG_MODEL = "Flags\\Way_Point1.MESH3";
+constexpr uint32_t WHITE_LINE = 0xFFFFFFFFu;
 constexpr const char *BOTTOM_RIGHT_PANEL = "Interface\\InGame\\Bottom_Right_Panel.tga";
 constexpr const char *TOP_PANEL = "Interface\\InGame\\Top Panel\\Standard Panel.tga";
 constexpr const char *PANEL_BUTTON_FOLDER = "interface\\ingame\\top panel\\";
@@ -344,6 +351,18 @@ void Game::Load_Cursors() {
   if (input != nullptr) {
     input->Centre_Cursor();
   }
+  if (CPwRenderer *const renderer = CPwApplication::Instance().GetRenderer()) {
+    waypointCursor = renderer->Load_Sprite(WAYPOINT_CURSOR);
+    patrolCursor = renderer->Load_Sprite(PATROL_CURSOR);
+  }
+  const std::string root = Game_Set::Get_Root_Folder();
+  directionLine = std::make_unique<Schematic_Line>(root + DIRECTION_LINE_MODEL, Vec3<float>{0.0f, 0.0f, 0.0f},
+                                                   Vec3<float>{0.0f, 0.0f, 1.0f});
+  directionLine->Set_Colour(WHITE_LINE);
+  directionLine->Hide();
+  waypointFlag = std::make_unique<Schematic>(root + WAYPOINT_FLAG_MODEL, Vec3<float>{0.0f, 0.0f, 0.0f});
+  waypointFlag->Hide();
+  directionDrag = false;
   Warn_Unbuilt_Interface();
 }
 
@@ -397,6 +416,8 @@ void Game::Drop_Old_Message_Lines(const uint32_t now) {
 }
 
 void Game::Reset_Targeting() {
+  Hide_Direction_Markers();
+  directionDrag = false;
   End_Placement_Preview();
   if (camera != nullptr) {
     const float none[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -502,7 +523,11 @@ void Game::Update() {
   if (scene != nullptr) {
     scene->Root().viewer = dynamic_cast<Client_Player *>(client->Local_Player());
   }
-  Update_Placement();
+  if (directionDrag) {
+    Update_Direction_Line();
+  } else {
+    Update_Placement();
+  }
   Draw_Radius_Decals(platform::GetTickCount());
   Refresh_Command_Panel();
   if (commandPanel != nullptr) {
@@ -607,6 +632,9 @@ void Game::On_Connection_Lost(const platform::Net_Result reason) {
 
 void Game::Destroy_Game() {
   End_Placement_Preview();
+  // They stand in the scene, which goes below.
+  directionLine.reset();
+  waypointFlag.reset();
   if (Schematic::Client_View() == view.get()) {
     Schematic::Set_Client_View(nullptr);
   }
@@ -645,6 +673,8 @@ void Game::OnDestroy() {
     renderer->Free_Sprite(bottomLeftPanel);
     renderer->Free_Sprite(bottomRightPanel);
     renderer->Free_Sprite(topPanel);
+    renderer->Free_Sprite(waypointCursor);
+    renderer->Free_Sprite(patrolCursor);
   }
   const auto destroy = [](auto *&widget) {
     if (widget != nullptr) {

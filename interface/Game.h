@@ -45,6 +45,8 @@ class Game_view;
 class Order_Blueprint;
 class Scene_manager;
 class Server;
+class Schematic;
+class Schematic_Line;
 class Sprite;
 
 // Where the game window reads the player's cursor and keys: the window's
@@ -329,6 +331,13 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   void Set_Cursor_Point(const Vec3<float> &point) { cursorPoint = point; }
   void Set_Drag_Anchor(const Vec3<float> &point) { dragAnchor = point; }
   bool Is_Direction_Drag() const { return directionDrag; }
+  // The flag at a move's waypoint and the line toward where the units will
+  // face; null before the cursors are loaded.
+  const Schematic *Waypoint_Flag() const { return waypointFlag.get(); }
+  const Schematic_Line *Direction_Line() const { return directionLine.get(); }
+  // Each frame of a direction drag: the line from the waypoint toward the
+  // ground under the cursor.
+  void Update_Direction_Line();
   const Order_Parameters &Order_Target() const { return *orderTarget; }
   int32_t Order_Modifier() const { return orderModifier; }
   // Whether the command panel's button was right-clicked for the command
@@ -581,10 +590,15 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   bool Can_Apply_Move(Client_Side_Object &member);
   void On_Right_Press();
   void End_Direction_Drag();
+  void Hide_Direction_Markers();
   bool Queue_Allowed() const;
   Vec3<float> cursorPoint{0.0f, 0.0f, 0.0f};
   Vec3<float> dragAnchor{0.0f, 0.0f, 0.0f};
   bool directionDrag = false;
+  std::unique_ptr<Schematic_Line> directionLine;
+  std::unique_ptr<Schematic> waypointFlag;
+  Sprite *waypointCursor = nullptr;
+  Sprite *patrolCursor = nullptr;
   std::unique_ptr<Order_Parameters> orderTarget;
   int32_t orderModifier = 0;
   bool rightClickCommand = false;

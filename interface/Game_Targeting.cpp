@@ -12,6 +12,7 @@
 #include "clientserver/Client_Group.h"
 #include "clientserver/Client_Manifestation.h"
 #include "clientserver/Network_Packet.h"
+#include "core/Vec3_Arithmetic.h"
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Command_Blueprint.h"
@@ -20,11 +21,13 @@
 #include "gameset/Well_Known_Blueprints.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "interface/GameInterface.h"
+#include "objects/Schematic.h"
 #include "objects/Client_Building.h"
 #include "objects/Client_Item_Bearer.h"
 #include "objects/Client_Order_Processor.h"
 #include "objects/Client_Physical_Object.h"
 #include "players/Client_Formation.h"
+#include "players/Client_Player.h"
 #include "orders/Order_Parameters.h"
 #include "players/Player_Messages.h"
 #include "terrain/Client_Landscape.h"
@@ -32,7 +35,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -82,15 +84,11 @@ const Character_Blueprint *Spawned_Character(const Order_Blueprint &order) {
 
 void Write_Byte(Network_Packet &packet, const uint8_t value) { packet.Write_Bytes(&value, 1); }
 
-void Warn_Unshown_Cursors() {
-  static bool warned = false;
-  if (!warned) {
-    warned = true;
-    std::fprintf(stderr,
-                 "quellvane: warning: the waypoint and patrol cursors and the direction line and flags of a "
-                 "move are not shown yet\n");
-  }
-}
+// The line toward where moved units will face stops this far from the
+// waypoint, and shows only once the cursor is further than the least.
+constexpr float DIRECTION_LINE_LONGEST = 5.0f;
+constexpr float DIRECTION_LINE_SHORTEST = 2.5f;
+constexpr float DIRECTION_LINE_RAISE = 0.5f;
 
 }  // namespace
 
@@ -294,9 +292,15 @@ void Game::Update_Targeting() {
     }
   }
   Begin_Placement(candidate);
-  if (!fromKeys && candidate == Well_Known_Blueprints::Move_Command &&
-      (Key_Down('R') || (Key_Down(VK_SHIFT) && Queue_Allowed()))) {
-    Warn_Unshown_Cursors();
+  if (!fromKeys && candidate == Well_Known_Blueprints::Move_Command) {
+    // A patrol or a waypoint added to the route shows as such.
+    Sprite *const cursor = Key_Down('R')                               ? patrolCursor
+                           : Key_Down(VK_SHIFT) && Queue_Allowed() ? waypointCursor
+                                                                       : nullptr;
+    CPwRenderer *const renderer = CPwApplication::Instance().GetRenderer();
+    if (cursor != nullptr && renderer != nullptr) {
+      renderer->Set_Cursor_Sprite(cursor);
+    }
   }
 }
 
@@ -325,14 +329,52 @@ bool Game::Begin_Direction_Drag(const Command_Blueprint *const command) {
   directionDrag = true;
   Vec3<float> ground;
   dragAnchor = Landscape_Pick(ground) ? ground : cursorPoint;
-  Warn_Unshown_Cursors();
+  if (waypointFlag != nullptr) {
+    const auto *const player = dynamic_cast<const Client_Player *>(Local_Player());
+    waypointFlag->meshVariant = player != nullptr ? static_cast<uint32_t>(player->Colour_Index()) : 0;
+    waypointFlag->set_position(dragAnchor, 0);
+    waypointFlag->Show();
+  }
   return true;
+}
+
+void Game::Update_Direction_Line() {
+  Vec3<float> ground;
+  if (Landscape_Pick(ground)) {
+    cursorPoint = ground;
+  }
+  if (directionLine == nullptr) {
+    return;
+  }
+  const Vec3<float> toCursor = Vec3_Subtract(cursorPoint, dragAnchor);
+  if (toCursor.Length() < DIRECTION_LINE_SHORTEST) {
+    directionLine->Hide();
+    return;
+  }
+  Vec3<float> end = {cursorPoint.x, cursorPoint.y + DIRECTION_LINE_RAISE, cursorPoint.z};
+  const Vec3<float> reach = Vec3_Subtract(end, dragAnchor);
+  const float length = reach.Length();
+  if (length > DIRECTION_LINE_LONGEST) {
+    end = Vec3_Add_Scaled(dragAnchor, DIRECTION_LINE_LONGEST / length, reach);
+  }
+  directionLine->Set_Ends(dragAnchor, end);
+  directionLine->Show();
+}
+
+void Game::Hide_Direction_Markers() {
+  if (directionLine != nullptr) {
+    directionLine->Hide();
+  }
+  if (waypointFlag != nullptr) {
+    waypointFlag->Hide();
+  }
 }
 
 void Game::End_Direction_Drag() {
   if (Can_Apply_Command(Well_Known_Blueprints::Move_Command)) {
     Select_Command(Well_Known_Blueprints::Move_Command);
   }
+  Hide_Direction_Markers();
   directionDrag = false;
 }
 

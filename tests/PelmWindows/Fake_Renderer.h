@@ -40,7 +40,7 @@ class Fake_Renderer : public CPwRenderer {
     return true;
   }
   Sprite *Get_Cursor_Sprite() const override { return nullptr; }
-  void Set_Cursor_Sprite(Sprite *) override {}
+  void Set_Cursor_Sprite(Sprite *cursor) override { cursorSet = cursor; }
   // Names starting "missing" do not load; the rest share one image-less sprite.
   Sprite *Load_Sprite(const std::string &name) override {
     return name.rfind("missing", 0) == 0 ? nullptr : &sprite;
@@ -67,6 +67,8 @@ class Fake_Renderer : public CPwRenderer {
   std::function<void(uint32_t frame)> onFrame;
   std::vector<Fake_View *> views;
   Sprite sprite;
+  // The last cursor asked for.
+  Sprite *cursorSet = nullptr;
   // When set, the cursor is the window's (borrowed).
   platform::Window *window = nullptr;
   std::vector<platform::Window_Message_Code> engineMessages;

@@ -4,7 +4,10 @@
 #include "gameset/Order_Blueprint.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "objects/Client_Item_Bearer.h"
+#include "objects/Schematic.h"
 #include "tests/interface/Game_Selection_Fixture.h"
+
+#include <cmath>
 
 namespace {
 
@@ -211,3 +214,81 @@ TEST_F(Game_Targeting_Test, An_Attack_Takes_Units_That_Offer_It_Or_Name_It_As_Th
 }
 
 }  // namespace
+
+// The flag stands where the units go; the line toward where they will face
+// shows from 2.5 units of drag on and reaches 5 units at most.
+TEST_F(Game_Targeting_Test, A_Direction_Drag_Shows_The_Waypoint_Flag_And_A_Line_Of_At_Most_5_Units_Until_Released) {
+  Client_Landscape::Set_Scene(game->Scene());
+  game->Load_Cursors();
+  const Schematic *const flag = game->Waypoint_Flag();
+  const Schematic_Line *const line = game->Direction_Line();
+  ASSERT_NE(flag, nullptr);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(flag->Parent(), nullptr) << "made hidden";
+  EXPECT_EQ(line->Parent(), nullptr) << "made hidden";
+  Client_Character &peasant = Make("Peasant", 20.0f, 20.0f);
+  Hover(peasant);
+  Click(300, 300);
+  game->Add_Cursor_Command(Well_Known_Blueprints::Move_Command);
+  underCursor.clear();
+  game->ground = {40.0f, 0.0f, 40.0f};
+  Move_To(500, 400);
+  Frame();
+  game->OnRButtonDown(500, 400, 0);
+  Frame();
+  ASSERT_TRUE(game->Is_Direction_Drag());
+  EXPECT_NE(flag->Parent(), nullptr);
+  EXPECT_EQ(flag->position, (Vec3<float>{40.0f, 0.0f, 40.0f}));
+  EXPECT_EQ(flag->meshVariant, static_cast<uint32_t>(players[0]->Colour_Index()));
+  struct Case {
+    float x;
+    bool shown;
+    Vec3<float> end;
+  };
+  const float along = 5.0f / std::sqrt(10.0f * 10.0f + 0.5f * 0.5f);
+  const Case cases[] = {
+      {42.4f, false, {}},
+      {42.5f, true, {42.5f, 0.5f, 40.0f}},
+      {50.0f, true, {40.0f + 10.0f * along, 0.5f * along, 40.0f}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.x);
+    game->ground = {c.x, 0.0f, 40.0f};
+    game->Update_Direction_Line();
+    ASSERT_EQ(line->Parent() != nullptr, c.shown);
+    if (c.shown) {
+      EXPECT_EQ(line->From(), (Vec3<float>{40.0f, 0.0f, 40.0f}));
+      EXPECT_NEAR(line->To().x, c.end.x, 1e-4f);
+      EXPECT_NEAR(line->To().y, c.end.y, 1e-4f);
+      EXPECT_EQ(line->To().z, c.end.z);
+    }
+  }
+  game->OnRButtonUp(510, 400, 0);
+  Frame();
+  EXPECT_FALSE(game->Is_Direction_Drag());
+  EXPECT_EQ(flag->Parent(), nullptr);
+  EXPECT_EQ(line->Parent(), nullptr);
+  Client_Landscape::Set_Scene(nullptr);
+}
+
+TEST_F(Game_Targeting_Test, Moving_Shows_The_Patrol_Cursor_With_R_And_No_Waypoint_Cursor_Without_A_Route_To_Add_To) {
+  game->Load_Cursors();
+  Client_Character &peasant = Make("Peasant", 20.0f, 20.0f);
+  Hover(peasant);
+  Click(300, 300);
+  game->Add_Cursor_Command(Well_Known_Blueprints::Move_Command);
+  underCursor.clear();
+  Move_To(500, 400);
+  struct Case {
+    std::set<uint32_t> keys;
+    bool own;
+  };
+  for (const Case &c : {Case{{}, false}, Case{{'R'}, true}, Case{{VK_SHIFT}, false}}) {
+    SCOPED_TRACE(c.own);
+    input.down = c.keys;
+    Test_Renderer().cursorSet = nullptr;
+    Frame();
+    // Every cursor the window loads is the fake renderer's one sprite.
+    EXPECT_EQ(Test_Renderer().cursorSet == &Test_Renderer().sprite, c.own);
+  }
+}

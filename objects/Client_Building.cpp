@@ -306,20 +306,23 @@ void Client_Building::Hold_Target(Client_Physical_Object *const object) {
   if (target == object) {
     return;
   }
-  if (target != nullptr) {
-    target->Release_Back_Reference(this, Rally_Target_Reason(), __LINE__, __FILE__);
+  if (heldTarget != nullptr) {
+    heldTarget->Release_Back_Reference(this, Rally_Target_Reason(), __LINE__, __FILE__);
   }
   target = object;
-  if (target != nullptr) {
-    target->Add_Back_Reference(this, Rally_Target_Reason(), __LINE__, __FILE__);
+  heldTarget = object;
+  if (heldTarget != nullptr) {
+    heldTarget->Add_Back_Reference(this, Rally_Target_Reason(), __LINE__, __FILE__);
   }
 }
 
 bool Client_Building::Release_Safe_Reference(Safe_Reference_Target *const released, const int32_t reason) {
-  // Only a target being destroyed withdraws it: its flags are no longer
-  // there to set.
-  if (reason == Rally_Target_Reason() && released == target) {
-    Hold_Target(nullptr);
+  // Only a target being destroyed withdraws it: its body is gone already,
+  // so neither its flags are set nor is it reached through it.
+  if (reason == Rally_Target_Reason() && heldTarget != nullptr && released == heldTarget) {
+    heldTarget->Release_Back_Reference(this, reason, __LINE__, __FILE__);
+    heldTarget = nullptr;
+    target = nullptr;
     return true;
   }
   return Client_Unit::Release_Safe_Reference(released, reason);

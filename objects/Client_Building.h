@@ -100,6 +100,9 @@ class Client_Building : public Client_Unit {
   std::unique_ptr<Order_Parameters> parameters;
   const Command_Blueprint *defaultCommand = nullptr;
   Client_Physical_Object *target = nullptr;
+  // The same object as the target of the safe reference, taken while it
+  // lives: its body may be gone when it withdraws the reference.
+  Client_Side_Object *heldTarget = nullptr;
   std::unique_ptr<Schematic> rallyFlag;
   std::unique_ptr<Schematic> rallyBuoy;
 };

@@ -362,8 +362,8 @@ TEST_F(Client_Building_Test, ASelectedSpawningBuildingShowsItsRallyFlagBuoyOrTar
   theirs.Set_Controller(&other);
   ASSERT_NE(camp.Rally_Flag(), nullptr);
   EXPECT_EQ(camp.Default_Command(), Command_Blueprint::Registry.Find_By_Name("Move"));
-  EXPECT_EQ(barracks.Rally_Flag(), nullptr) << "no spawn command: markers all the same";
-  for (Client_Building *building : {&camp, &dock, &theirs}) {
+  ASSERT_NE(barracks.Rally_Flag(), nullptr) << "made for every building that may spawn, shown by those that do";
+  for (Client_Building *building : {&camp, &dock, &theirs, &barracks}) {
     const std::vector<uint8_t> bytes = Default_Orders(-1, {40.0f, 60.0f});
     Network_Packet received(bytes.data(), static_cast<uint32_t>(bytes.size()));
     ASSERT_TRUE(building->Handle_Message(Client_Building::MESSAGE_DEFAULT_ORDER_PARAMETERS, received));
@@ -377,6 +377,7 @@ TEST_F(Client_Building_Test, ASelectedSpawningBuildingShowsItsRallyFlagBuoyOrTar
   EXPECT_TRUE(shown(dock.Rally_Buoy()));
   EXPECT_FALSE(shown(dock.Rally_Flag()));
   EXPECT_FALSE(shown(theirs.Rally_Flag()));
+  EXPECT_FALSE(shown(barracks.Rally_Flag()));
   camp.Unmark_Selected();
   EXPECT_FALSE(shown(camp.Rally_Flag()));
 

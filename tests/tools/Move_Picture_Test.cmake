@@ -14,7 +14,8 @@ function(run out_status out_output)
   set(${out_output} "${output}${errors}" PARENT_SCOPE)
 endfunction()
 
-run(status output move --map Meadowmere --seconds 2 --size 320x240 --png walk.png)
+# Three Peasants walking on the grass east of the Manor's place.
+run(status output move --map Meadowmere --units 3 --from 70,52 --to 80,52 --seconds 2 --size 320x240 --png walk.png)
 if(NOT status EQUAL 0 OR NOT EXISTS ${WORK}/walk.png)
   message(FATAL_ERROR "move --png: status ${status}: ${output}")
 endif()

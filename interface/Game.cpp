@@ -71,6 +71,8 @@ constexpr const char *PATROL_CURSOR = "interface\\C_Patrol.tga";
 // Below the game set's root folder.
 constexpr const char *DIRECTION_LINE_MODEL = "Schematics\\White_Line.MESH3";
 constexpr const char *WAYPOINT_FLAG_MODEL = "Flags\\Way_Point1.MESH3";
+constexpr const char *RALLY_FLAG_MODEL = "Flags\\Land_Spawn_Rally_Point.MESH3";
+constexpr const char *BUOY_MODEL = "resources\\bouy\\BOUY.MESH3";
 constexpr uint32_t WHITE_LINE = 0xFFFFFFFFu;
 constexpr const char *BOTTOM_RIGHT_PANEL = "Interface\\InGame\\Bottom_Right_Panel.tga";
 constexpr const char *TOP_PANEL = "Interface\\InGame\\Top Panel\\Standard Panel.tga";
@@ -363,6 +365,13 @@ void Game::Load_Cursors() {
   directionLine->Hide();
   waypointFlag = std::make_unique<Schematic>(root + WAYPOINT_FLAG_MODEL, Vec3<float>{0.0f, 0.0f, 0.0f});
   waypointFlag->Hide();
+  rallyLine = std::make_unique<Schematic_Line>(root + DIRECTION_LINE_MODEL, Vec3<float>{0.0f, 0.0f, 0.0f},
+                                               Vec3<float>{0.0f, 0.0f, 1.0f});
+  rallyLine->Hide();
+  rallyFlag = std::make_unique<Schematic>(root + RALLY_FLAG_MODEL, Vec3<float>{0.0f, 0.0f, 0.0f});
+  rallyFlag->Hide();
+  buoy = std::make_unique<Schematic>(root + BUOY_MODEL, Vec3<float>{0.0f, 0.0f, 0.0f});
+  buoy->Hide();
   directionDrag = false;
   Warn_Unbuilt_Interface();
 }
@@ -636,6 +645,9 @@ void Game::Destroy_Game() {
   // They stand in the scene, which goes below.
   directionLine.reset();
   waypointFlag.reset();
+  rallyLine.reset();
+  rallyFlag.reset();
+  buoy.reset();
   if (Schematic::Client_View() == view.get()) {
     Schematic::Set_Client_View(nullptr);
   }

@@ -43,6 +43,7 @@ class Script_Camera;
 class Game_interface;
 class Game_view;
 class Order_Blueprint;
+struct Order_Parameters;
 class Scene_manager;
 class Server;
 class Schematic;
@@ -281,7 +282,12 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   // right click, the order their spawned units take (60).
   void Select_Command(const Command_Blueprint *command);
   // The rally line, flag and buoy of a selected building go.
-  void Hide_Rally_Markers();
+  // The rally point of a selected building: the flag (the buoy when its
+  // units appear on water) at the destination and a line of at most 5 units
+  // toward the place to face. Keep leaves them as they are.
+  void Set_Rally_Mode(bool onWater) { rallyMode = onWater; }
+  void Show_Rally_Markers(const Order_Parameters &record);
+  void Hide_Rally_Markers(bool keep = false);
   // The mouse only latches its events; each frame's update hands the camera
   // the rectangle to pick in and then works the events off in order.
   void Update_Pick_Rectangle();
@@ -336,6 +342,9 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   // The flag at a move's waypoint and the line toward where the units will
   // face; null before the cursors are loaded.
   const Schematic *Waypoint_Flag() const { return waypointFlag.get(); }
+  const Schematic *Rally_Flag() const { return rallyFlag.get(); }
+  const Schematic *Buoy() const { return buoy.get(); }
+  const Schematic_Line *Rally_Line() const { return rallyLine.get(); }
   const Schematic_Line *Direction_Line() const { return directionLine.get(); }
   // Each frame of a direction drag: the line from the waypoint toward the
   // ground under the cursor.
@@ -599,6 +608,10 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   bool directionDrag = false;
   std::unique_ptr<Schematic_Line> directionLine;
   std::unique_ptr<Schematic> waypointFlag;
+  std::unique_ptr<Schematic_Line> rallyLine;
+  std::unique_ptr<Schematic> rallyFlag;
+  std::unique_ptr<Schematic> buoy;
+  bool rallyMode = false;
   Sprite *waypointCursor = nullptr;
   Sprite *patrolCursor = nullptr;
   std::unique_ptr<Order_Parameters> orderTarget;

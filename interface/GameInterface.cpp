@@ -519,7 +519,10 @@ void CGameInterface::Offer_Spawn(Rebuild &rebuild, Client_Side_Object &member) {
   if (building->Default_Order_Parameters() == nullptr) {
     return;
   }
-  // The rally markers are shown once the schematics exist (a warning names them).
+  if (Game *const game = Game::Instance()) {
+    game->Set_Rally_Mode(blueprint->Get_Spawns_Units_On_Water());
+    game->Show_Rally_Markers(*building->Default_Order_Parameters());
+  }
   if (!rebuild.allBuildings || spawned == nullptr) {
     return;
   }

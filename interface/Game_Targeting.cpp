@@ -29,8 +29,10 @@
 #include "players/Client_Formation.h"
 #include "players/Client_Player.h"
 #include "orders/Order_Parameters.h"
+#include "players/Player_Colour_Table.h"
 #include "players/Player_Messages.h"
 #include "terrain/Client_Landscape.h"
+#include "terrain/Landscape.h"
 #include "v/Structures/Renderable.h"
 
 #include <algorithm>
@@ -89,6 +91,8 @@ void Write_Byte(Network_Packet &packet, const uint8_t value) { packet.Write_Byte
 constexpr float DIRECTION_LINE_LONGEST = 5.0f;
 constexpr float DIRECTION_LINE_SHORTEST = 2.5f;
 constexpr float DIRECTION_LINE_RAISE = 0.5f;
+// A rally point's line toward the place its units face is cut to this.
+constexpr float RALLY_LINE_LONGEST = 5.0f;
 
 }  // namespace
 
@@ -378,9 +382,44 @@ void Game::End_Direction_Drag() {
   directionDrag = false;
 }
 
-void Game::Hide_Rally_Markers() {
-  // The rally line, flag and buoy are made with the schematics, which the
-  // scene does not have yet: there is nothing to hide.
+void Game::Show_Rally_Markers(const Order_Parameters &record) {
+  const Vec2<float> &at = record.destination;
+  const Vec2<float> &face = record.positionToFace;
+  const bool placed = at.x != 0.0f || at.y != 0.0f;
+  const bool facing = (face.x != 0.0f || face.y != 0.0f) && (face.x != at.x || face.y != at.y);
+  const Landscape *const ground = Landscape::Current();
+  const auto point = [&](const Vec2<float> &p) {
+    return Vec3<float>{p.x, ground != nullptr ? ground->Height_At(rallyMode, p.x, p.y) : 0.0f, p.y};
+  };
+  const auto *const player = dynamic_cast<const Client_Player *>(Local_Player());
+  const int32_t colourIndex = player != nullptr ? std::clamp(player->Colour_Index(), 0, PLAYER_COLOUR_COUNT - 1) : 0;
+  const Vec3<float> destination = point(at);
+  Schematic *const marker = rallyMode ? buoy.get() : rallyFlag.get();
+  if (placed && marker != nullptr) {
+    marker->meshVariant = static_cast<uint32_t>(colourIndex);
+    marker->set_position(destination, 0);
+    marker->Show();
+  }
+  if (facing && rallyLine != nullptr) {
+    const Vec3<float> reach = Vec3_Subtract(point(face), destination);
+    const float length = reach.Length();
+    const float kept = length > RALLY_LINE_LONGEST ? RALLY_LINE_LONGEST / length : 1.0f;
+    rallyLine->Set_Ends(destination, Vec3_Add_Scaled(destination, kept, reach));
+    rallyLine->Set_Colour(0xFF000000u | Player_Colour_Table[colourIndex]);
+    rallyLine->Show();
+  }
+}
+
+void Game::Hide_Rally_Markers(const bool keep) {
+  if (keep || rallyLine == nullptr) {
+    return;
+  }
+  rallyLine->Hide();
+  for (Schematic *const marker : {rallyFlag.get(), buoy.get()}) {
+    if (marker != nullptr) {
+      marker->Hide();
+    }
+  }
 }
 
 // ---- Sending a command

@@ -5,6 +5,7 @@
 #include "gameset/Well_Known_Item_Ids.h"
 #include "objects/Client_Item_Bearer.h"
 #include "objects/Schematic.h"
+#include "orders/Order_Parameters.h"
 #include "tests/interface/Game_Selection_Fixture.h"
 
 #include <cmath>
@@ -291,4 +292,57 @@ TEST_F(Game_Targeting_Test, Moving_Shows_The_Patrol_Cursor_With_R_And_No_Waypoin
     // Every cursor the window loads is the fake renderer's one sprite.
     EXPECT_EQ(Test_Renderer().cursorSet == &Test_Renderer().sprite, c.own);
   }
+}
+
+TEST_F(Game_Targeting_Test, A_Rally_Point_Shows_Its_Flag_Or_Buoy_And_A_Line_Of_At_Most_5_Units_Toward_Where_Units_Face) {
+  Client_Landscape::Set_Scene(game->Scene());
+  game->Load_Cursors();
+  const Schematic *const flag = game->Rally_Flag();
+  const Schematic *const buoy = game->Buoy();
+  const Schematic_Line *const line = game->Rally_Line();
+  ASSERT_NE(flag, nullptr);
+  ASSERT_NE(buoy, nullptr);
+  ASSERT_NE(line, nullptr);
+  Order_Parameters record;
+  game->Show_Rally_Markers(record);
+  EXPECT_EQ(flag->Parent(), nullptr) << "no rally point";
+  EXPECT_EQ(line->Parent(), nullptr);
+
+  record.destination = {30.0f, 30.0f};
+  record.positionToFace = {30.0f, 30.0f};
+  game->Show_Rally_Markers(record);
+  ASSERT_NE(flag->Parent(), nullptr);
+  EXPECT_EQ(flag->position.x, 30.0f);
+  EXPECT_EQ(flag->position.z, 30.0f);
+  EXPECT_EQ(flag->meshVariant, static_cast<uint32_t>(players[0]->Colour_Index()));
+  EXPECT_EQ(buoy->Parent(), nullptr);
+  EXPECT_EQ(line->Parent(), nullptr) << "facing the rally point itself";
+
+  const struct {
+    float faceX;
+    float endX;
+  } cases[] = {{33.0f, 33.0f}, {40.0f, 35.0f}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.faceX);
+    record.positionToFace = {c.faceX, 30.0f};
+    game->Show_Rally_Markers(record);
+    ASSERT_NE(line->Parent(), nullptr);
+    EXPECT_EQ(line->From(), flag->position);
+    EXPECT_NEAR(line->To().x, c.endX, 1e-4f);
+    EXPECT_EQ(line->To().z, 30.0f);
+  }
+
+  game->Hide_Rally_Markers(true);
+  EXPECT_NE(flag->Parent(), nullptr) << "kept";
+  game->Hide_Rally_Markers();
+  EXPECT_EQ(flag->Parent(), nullptr);
+  EXPECT_EQ(line->Parent(), nullptr);
+
+  game->Set_Rally_Mode(true);
+  game->Show_Rally_Markers(record);
+  EXPECT_NE(buoy->Parent(), nullptr) << "units that appear on water";
+  EXPECT_EQ(flag->Parent(), nullptr);
+  game->Hide_Rally_Markers();
+  EXPECT_EQ(buoy->Parent(), nullptr);
+  Client_Landscape::Set_Scene(nullptr);
 }

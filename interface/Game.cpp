@@ -546,7 +546,8 @@ Client_Side_Object *Game::Looked_At_Object() const {
 }
 
 bool Game::Object_Numbers_Shown() const {
-  return !CInGamePanelWnd::Window_Over_Panel() && client != nullptr && !client->Is_Game_Interface_Disabled();
+  const Client *const game = Game_Client();
+  return !CInGamePanelWnd::Window_Over_Panel() && game != nullptr && !game->Is_Game_Interface_Disabled();
 }
 
 void Game::Draw_Overlay_Numbers(Draw_context &context, void *const game) {

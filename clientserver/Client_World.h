@@ -74,6 +74,8 @@ class Client_World {
   virtual void Hot_Key_Answer(const std::vector<Client_Side_Object *> &) {}
   // The server's answer chose the selection anew; shown is its first member.
   virtual void Selection_Answered(Client_Side_Object *) {}
+  // A unit was terminated; it has left the groups and has not darkened yet.
+  virtual void Unit_Terminated(Client_Side_Object &) {}
   // The level's title changed (a save gave the game a new name).
   virtual void Level_Renamed(const std::wstring &) {}
   // A line of news for the game window's message lines (the game speed, a

@@ -289,6 +289,7 @@ void Game::Create_Game_Objects(const bool withServer) {
   world->onGameEntered = [this] { Hide_Entering_Game_Screen(); };
   world->onHotKeyAnswer = [this](const std::vector<Client_Side_Object *> &found) { Jump_To_Next_Object(found); };
   world->onSelectionAnswered = [this](Client_Side_Object *shown) { Reset_Selection(shown); };
+  world->onUnitTerminated = [this](Client_Side_Object &unit) { Unit_Terminated(unit); };
   world->onMessageLine = [this](const std::wstring &text) { Add_Message_Line(text); };
   world->onChat = [this](const int32_t senderId, const std::wstring &text) {
     if (chatWindow != nullptr) {

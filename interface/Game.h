@@ -271,6 +271,8 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   // they show go, and the command panel is rebuilt loudly for the object
   // (null: for the selection). Nothing without a local player.
   void Reset_Selection(Client_Side_Object *shown);
+  // A terminated unit the command panel shows: the panel shows no object.
+  void Unit_Terminated(Client_Side_Object &unit);
   // Sends the command for the selection, aimed at what the player points
   // at: the order command (3), a formation (18) or, for buildings given a
   // right click, the order their spawned units take (60).

@@ -699,6 +699,12 @@ void Game::Reset_Selection(Client_Side_Object *const shown) {
   }
 }
 
+void Game::Unit_Terminated(Client_Side_Object &unit) {
+  if (commandPanel != nullptr && commandPanel->GetShownObject() == &unit) {
+    Reset_Selection(nullptr);
+  }
+}
+
 // ---- Bars over the focus and the selection
 
 namespace {

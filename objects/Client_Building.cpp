@@ -3,10 +3,16 @@
 #include "clientserver/Client.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Time_Manager.h"
+#include "core/Safe_Reference_Reason_Table.h"
 #include "gameset/Building_Blueprint.h"
+#include "gameset/Command_Blueprint.h"
 #include "gameset/Footprint_Blueprint.h"
 #include "gameset/Footprint_Placement_State.h"
+#include "gameset/Game_Set.h"
+#include "gameset/Order_Blueprint.h"
+#include "gameset/Well_Known_Blueprints.h"
 #include "gameset/Well_Known_Item_Ids.h"
+#include "objects/Schematic.h"
 #include "objects/Server_Positional.h"
 #include "players/Client_Player.h"
 #include "terrain/Client_Landscape.h"
@@ -21,6 +27,28 @@ namespace {
 
 constexpr float TILE_SIZE = 5.0f;
 constexpr float PER_TILE = 0.2f;
+// Below the game set's root folder.
+constexpr const char *RALLY_FLAG_MODEL = "Flags\\Land_Spawn_Rally_Point.MESH3";
+constexpr const char *RALLY_BUOY_MODEL = "resources\\bouy\\BOUY.MESH3";
+
+int32_t Rally_Target_Reason() {
+  static const int32_t reason = Safe_Reference_Reason_Table::Register("Building Rally Target");
+  return reason;
+}
+
+bool Client_Is_Running() {
+  const Client *const client = Client::Instance();
+  return client != nullptr && client->Is_Running();
+}
+
+// Hidden at the origin in the building's colour, its animation started now.
+std::unique_ptr<Schematic> Rally_Marker(const char *modelName, const uint32_t colourIndex) {
+  auto marker = std::make_unique<Schematic>(Game_Set::Get_Root_Folder() + modelName, Vec3<float>{0.0f, 0.0f, 0.0f});
+  marker->meshVariant = colourIndex;
+  marker->Set_Model(marker->Model(), Time_Manager::Client_Clock().Current_Milliseconds());
+  marker->Set_Flag(Renderable::VISIBLE, false);
+  return marker;
+}
 
 bool Is_Wall_Type(const int32_t type) {
   return type >= Building_Blueprint::WALL && type <= Building_Blueprint::WALL_CROSSROADS;
@@ -79,7 +107,10 @@ Client_Building::Client_Building(const int32_t networkId, Building_Blueprint *co
     : Client_Side_Object(networkId), Client_Manifestation(networkId, blueprint),
       Client_Unit(networkId, blueprint) {}
 
-Client_Building::~Client_Building() { Unregister_Footprint(); }
+Client_Building::~Client_Building() {
+  Unregister_Footprint();
+  Hold_Target(nullptr);
+}
 
 bool Client_Building::Query_Interface(const int32_t interfaceId, void **const part) {
   if (interfaceId == CLIENT_BUILDING_ID) {
@@ -169,9 +200,7 @@ void Client_Building::Register_Footprint() {
       Tiles().push_back(found);
     }
   }
-  if (parameters == nullptr && Keeps_Default_Orders()) {
-    parameters = std::make_unique<Order_Parameters>();
-  }
+  Create_Rally_Markers();
   flags |= FOOTPRINT_REGISTERED;
 }
 
@@ -233,10 +262,110 @@ bool Client_Building::Read_Default_Order_Parameters(Network_Packet &packet) {
   if (!read.Read_Packet(packet, false)) {
     return false;
   }
-  if (parameters != nullptr) {
-    *parameters = read;
+  if (parameters == nullptr) {
+    return true;
+  }
+  const bool running = Client_Is_Running();
+  if (running) {
+    Hide_Rally_Markers();
+  }
+  Hold_Target(nullptr);
+  *parameters = read;
+  const Order_Blueprint *const order = parameters->orderBlueprint;
+  defaultCommand = order != nullptr ? Command_Blueprint::Registry.Find_By_Name(order->Get_Name()) : nullptr;
+  Hold_Target(dynamic_cast<Client_Physical_Object *>(parameters->clientObject));
+  if (running) {
+    Show_Rally_Point();
   }
   return true;
+}
+
+void Client_Building::Create_Rally_Markers() {
+  if (parameters != nullptr || Footprint() == nullptr || !Keeps_Default_Orders()) {
+    return;
+  }
+  parameters = std::make_unique<Order_Parameters>();
+  defaultCommand = Well_Known_Blueprints::Move_Command;
+  parameters->orderBlueprint = defaultCommand != nullptr ? defaultCommand->Get_Order() : nullptr;
+  rallyFlag = Rally_Marker(RALLY_FLAG_MODEL, meshVariant);
+  rallyBuoy = Rally_Marker(RALLY_BUOY_MODEL, meshVariant);
+}
+
+void Client_Building::Hide_Rally_Markers() {
+  if (target != nullptr) {
+    target->Set_Flag(LIT, true);
+  }
+  for (Schematic *const marker : {rallyFlag.get(), rallyBuoy.get()}) {
+    if (marker != nullptr) {
+      marker->Set_Flag(VISIBLE, false);
+    }
+  }
+}
+
+void Client_Building::Hold_Target(Client_Physical_Object *const object) {
+  if (target == object) {
+    return;
+  }
+  if (heldTarget != nullptr) {
+    heldTarget->Release_Back_Reference(this, Rally_Target_Reason(), __LINE__, __FILE__);
+  }
+  target = object;
+  heldTarget = object;
+  if (heldTarget != nullptr) {
+    heldTarget->Add_Back_Reference(this, Rally_Target_Reason(), __LINE__, __FILE__);
+  }
+}
+
+bool Client_Building::Release_Safe_Reference(Safe_Reference_Target *const released, const int32_t reason) {
+  // Only a target being destroyed withdraws it: its body is gone already,
+  // so neither its flags are set nor is it reached through it.
+  if (reason == Rally_Target_Reason() && heldTarget != nullptr && released == heldTarget) {
+    heldTarget->Release_Back_Reference(this, reason, __LINE__, __FILE__);
+    heldTarget = nullptr;
+    target = nullptr;
+    return true;
+  }
+  return Client_Unit::Release_Safe_Reference(released, reason);
+}
+
+void Client_Building::Show_Rally_Point() {
+  const Client *const client = Client::Instance();
+  const Building_Blueprint *const building = Building();
+  if (parameters == nullptr || building == nullptr || building->Get_Spawned_Character() == nullptr ||
+      client == nullptr || Controller() == nullptr || Controller() != client->Local_Player()) {
+    return;
+  }
+  if (target != nullptr) {
+    target->ambient = Colour(0x00FFFFFFu);
+    target->Set_Flag(LIT, false);
+    return;
+  }
+  const bool onWater = building->Get_Spawns_Units_On_Water();
+  Schematic *const marker = onWater ? rallyBuoy.get() : rallyFlag.get();
+  const Vec2<float> &at = parameters->destination;
+  const Landscape *const ground = Landscape::Current();
+  marker->set_position({at.x, ground != nullptr ? ground->Height_At(onWater, at.x, at.y) : 0.0f, at.y}, 1);
+  marker->Set_Flag(VISIBLE, Is_Selected());
+}
+
+void Client_Building::On_Selected() {
+  Show_Rally_Point();
+  Client_Unit::On_Selected();
+}
+
+void Client_Building::On_Deselected() {
+  if (parameters != nullptr) {
+    Hide_Rally_Markers();
+  }
+  Client_Unit::On_Deselected();
+}
+
+void Client_Building::Set_Controller(Client_Side_Object *const player) {
+  Client_Unit::Set_Controller(player);
+  if (Controller() != nullptr && rallyFlag != nullptr) {
+    rallyFlag->meshVariant = meshVariant;
+    rallyBuoy->meshVariant = meshVariant;
+  }
 }
 
 bool Client_Building::Handle_State_Update(Network_Packet &packet, const uint8_t type) {

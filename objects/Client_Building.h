@@ -9,7 +9,9 @@
 #include <vector>
 
 class Building_Blueprint;
+class Command_Blueprint;
 class Footprint_Blueprint;
+class Schematic;
 class Ground_heights;
 
 // The replica of a building: a unit that stays where it was built. It lays
@@ -60,6 +62,23 @@ class Client_Building : public Client_Unit {
   // Null until a building that spawns units has laid its footprint.
   const Order_Parameters *Default_Order_Parameters() const { return parameters.get(); }
 
+  // The rally point, while the local player's building that spawns units is
+  // selected: the object its spawned units go to is shown as chosen, else
+  // the flag (the buoy for a building that spawns on water) stands at their
+  // destination.
+  void Show_Rally_Point();
+  void On_Selected() override;
+  void On_Deselected() override;
+  void Set_Controller(Client_Side_Object *player) override;
+  bool Release_Safe_Reference(Safe_Reference_Target *target, int32_t reason) override;
+  // Null until the default order parameters are made.
+  const Schematic *Rally_Flag() const { return rallyFlag.get(); }
+  const Schematic *Rally_Buoy() const { return rallyBuoy.get(); }
+  // The physical object the default orders name; null when none.
+  Client_Physical_Object *Rally_Target() const { return target; }
+  // The command named like the default order; null when there is none.
+  const Command_Blueprint *Default_Command() const { return defaultCommand; }
+
  private:
   static constexpr uint32_t FOOTPRINT_REGISTERED = 1;
 
@@ -71,9 +90,19 @@ class Client_Building : public Client_Unit {
   // taken off; fills the extent.
   bool Compute_Footprint(Footprint_Blueprint &footprint);
   bool Read_Default_Order_Parameters(Network_Packet &packet);
+  void Create_Rally_Markers();
+  void Hide_Rally_Markers();
+  void Hold_Target(Client_Physical_Object *object);
 
   uint32_t flags = 0;
   int32_t extentX = 0;
   int32_t extentZ = 0;
   std::unique_ptr<Order_Parameters> parameters;
+  const Command_Blueprint *defaultCommand = nullptr;
+  Client_Physical_Object *target = nullptr;
+  // The same object as the target of the safe reference, taken while it
+  // lives: its body may be gone when it withdraws the reference.
+  Client_Side_Object *heldTarget = nullptr;
+  std::unique_ptr<Schematic> rallyFlag;
+  std::unique_ptr<Schematic> rallyBuoy;
 };

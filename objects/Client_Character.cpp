@@ -55,7 +55,7 @@ void Client_Character::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
 }
 
 void Client_Character::On_Destroyed() {
-  Client_Physical_Object::On_Destroyed();
+  Client_Unit::On_Destroyed();
   Sinking_Bodies()[Network_Id()] = {this, Time_Manager::Client_Clock().Current_Time() + LIE_SECONDS};
 }
 

@@ -1,5 +1,7 @@
 #include "objects/Client_Unit.h"
 
+#include "clientserver/Client.h"
+#include "clientserver/Client_World.h"
 #include "gameset/Physical_Object_Blueprint.h"
 #include "gameset/Unit_Blueprint.h"
 
@@ -38,6 +40,13 @@ void Client_Unit::On_Selected() {
 void Client_Unit::On_Deselected() {
   Hide_Task_Markers();
   Client_Physical_Object::On_Deselected();
+}
+
+void Client_Unit::On_Destroyed() {
+  if (Client *const client = Client::Instance()) {
+    client->World().Unit_Terminated(*this);
+  }
+  Client_Physical_Object::On_Destroyed();
 }
 
 void Client_Unit::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {

@@ -24,4 +24,6 @@ class Client_Unit : public Client_Physical_Object, public Client_Order_Processor
   void Set_Blueprint(Manifestor_Blueprint *newBlueprint) override;
   void On_Selected() override;
   void On_Deselected() override;
+  // The game window's command panel lets the unit go before it darkens.
+  void On_Destroyed() override;
 };

@@ -49,8 +49,8 @@ Recording_Device::~Recording_Device() {
   Record("Device.Release", {});
 }
 
-void Recording_Device::Record(const char *name, std::vector<uint32_t> args) const {
-  log->Add({name, std::move(args), {}, {}});
+void Recording_Device::Record(const char *name, const std::initializer_list<uint32_t> args) const {
+  log->Add(name, args);
 }
 
 Render_Result Recording_Device::Test_Cooperative_Level() {
@@ -259,15 +259,12 @@ Render_Result Recording_Device::Draw_Primitive_Up(const Primitive_Type type,
                                                   const std::span<const uint8_t> vertices,
                                                   const uint32_t stride) {
   const Render_Result result = state.Check_Up_Draw(type, primitiveCount, vertices, stride);
-  Recorded_Call call{"Draw_Primitive_Up",
-                     {static_cast<uint32_t>(type), primitiveCount, stride, state.fvf},
-                     {},
-                     {}};
+  Recorded_Call &call =
+      log->Add("Draw_Primitive_Up", {static_cast<uint32_t>(type), primitiveCount, stride, state.fvf});
   if (result == Render_Result::Ok) {
     const size_t used = static_cast<size_t>(Vertices_For_Primitives(type, primitiveCount) * stride);
     call.data.assign(vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(used));
   }
-  log->Add(std::move(call));
   return result;
 }
 
@@ -278,11 +275,8 @@ Render_Result Recording_Device::Draw_Indexed_Primitive(const Primitive_Type type
                                                        const uint32_t primitiveCount) {
   const Render_Result result =
       state.Check_Indexed_Draw(type, minIndex, vertexCount, startIndex, primitiveCount);
-  Recorded_Call call{"Draw_Indexed_Primitive",
-                     {static_cast<uint32_t>(type), minIndex, vertexCount, startIndex,
-                      primitiveCount, state.fvf},
-                     {},
-                     {}};
+  Recorded_Call &call = log->Add("Draw_Indexed_Primitive", {static_cast<uint32_t>(type), minIndex, vertexCount,
+                                                             startIndex, primitiveCount, state.fvf});
   if (result == Render_Result::Ok) {
     // The vertices of the range, from the base vertex on, and the indices
     // as drawn.
@@ -300,7 +294,6 @@ Render_Result Recording_Device::Draw_Indexed_Primitive(const Primitive_Type type
     call.indices.resize(count);
     std::memcpy(call.indices.data(), drawn.data(), drawn.size());
   }
-  log->Add(std::move(call));
   return result;
 }
 

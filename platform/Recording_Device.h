@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 
 namespace platform {
@@ -76,7 +77,7 @@ class Recording_Device : public Render_Device {
   Render_Result Read_Pixels(const Pixel_Rect &rect, Rgba_Image &out) const override;
 
  private:
-  void Record(const char *name, std::vector<uint32_t> args) const;
+  void Record(const char *name, std::initializer_list<uint32_t> args) const;
 
   const std::shared_ptr<Recording_Log> log;
   Recording_Device_Settings settings;

@@ -1,6 +1,7 @@
 #include "platform/Recording_Log.h"
 
 #include <bit>
+#include <iterator>
 
 namespace platform {
 
@@ -14,6 +15,28 @@ std::string Recorded_Call::Text() const {
     text += (i == 0 ? "" : ", ") + std::to_string(args[i]);
   }
   return text + ")";
+}
+
+Recorded_Call &Recording_Log::Add(const std::string_view name, const std::initializer_list<uint32_t> args) {
+  if (spare.empty()) {
+    calls.emplace_back();
+  } else {
+    calls.push_back(std::move(spare.back()));
+    spare.pop_back();
+  }
+  Recorded_Call &call = calls.back();
+  call.name.assign(name);
+  call.args.assign(args);
+  call.data.clear();
+  call.indices.clear();
+  return call;
+}
+
+// Last call first: the next frame's calls, taken from the end, each get the
+// storage of the same call of the frame before, which usually fits.
+void Recording_Log::Clear() {
+  spare.insert(spare.end(), std::make_move_iterator(calls.rbegin()), std::make_move_iterator(calls.rend()));
+  calls.clear();
 }
 
 std::vector<std::string> Recording_Log::Texts() const {

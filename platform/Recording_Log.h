@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,12 +31,17 @@ struct Recorded_Call {
 class Recording_Log {
  public:
   void Add(Recorded_Call call) { calls.push_back(std::move(call)); }
+  // A new last call of that name and those arguments, with no data or
+  // indices yet. It takes the storage of a cleared call when there is one,
+  // so that a device drawing frame after frame into a log emptied between
+  // the frames copies its draws without allocating.
+  Recorded_Call &Add(std::string_view name, std::initializer_list<uint32_t> args);
   const std::vector<Recorded_Call> &Calls() const { return calls; }
   std::vector<std::string> Texts() const;
   // The calls of that name, in order.
   std::vector<const Recorded_Call *> Find(std::string_view name) const;
   size_t Count(std::string_view name) const;
-  void Clear() { calls.clear(); }
+  void Clear();
 
   // Ids of recorded resources start at 1; 0 stands for none.
   uint32_t Next_Id() { return ++lastId; }
@@ -47,6 +53,8 @@ class Recording_Log {
 
  private:
   std::vector<Recorded_Call> calls;
+  // Cleared calls, kept for their storage.
+  std::vector<Recorded_Call> spare;
   uint32_t lastId = 0;
   Recording_Device *currentDevice = nullptr;
 };

@@ -48,8 +48,8 @@ Device_Caps Recording_System::Capable_Caps(const Device_Type type, const uint32_
   return caps;
 }
 
-void Recording_System::Record(const char *name, std::vector<uint32_t> args) const {
-  log->Add({name, std::move(args), {}, {}});
+void Recording_System::Record(const char *name, const std::initializer_list<uint32_t> args) const {
+  log->Add(name, args);
 }
 
 const Device_Caps *Recording_System::Find_Device(const uint32_t adapter,

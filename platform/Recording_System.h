@@ -71,7 +71,7 @@ class Recording_System : public Render_System {
                               std::unique_ptr<Render_Device> &out) override;
 
  private:
-  void Record(const char *name, std::vector<uint32_t> args) const;
+  void Record(const char *name, std::initializer_list<uint32_t> args) const;
   const Device_Caps *Find_Device(uint32_t adapter, Device_Type type) const;
 
   std::shared_ptr<Recording_Log> log;

@@ -416,6 +416,12 @@ void Game_World::Selection_Answered(Client_Side_Object *const shown) {
   }
 }
 
+void Game_World::Unit_Terminated(Client_Side_Object &unit) {
+  if (onUnitTerminated) {
+    onUnitTerminated(unit);
+  }
+}
+
 void Game_World::Level_Renamed(const std::wstring &title) {
   if (onLevelRenamed) {
     onLevelRenamed(title);

@@ -48,6 +48,8 @@ class Game_World : public Server_World, public Client_World {
   // The objects a hot key of the local player found.
   std::function<void(const std::vector<Client_Side_Object *> &)> onHotKeyAnswer;
   std::function<void(Client_Side_Object *)> onSelectionAnswered;
+  // A unit was terminated, before it darkens: the command panel lets it go.
+  std::function<void(Client_Side_Object &)> onUnitTerminated;
   // The game goes by a new name after a save: the caption follows it.
   std::function<void(const std::wstring &)> onLevelRenamed;
   // News for the game window's message lines: a finished save, the game
@@ -120,6 +122,7 @@ class Game_World : public Server_World, public Client_World {
   void Game_Entered() override;
   void Hot_Key_Answer(const std::vector<Client_Side_Object *> &objects) override;
   void Selection_Answered(Client_Side_Object *shown) override;
+  void Unit_Terminated(Client_Side_Object &unit) override;
   void Level_Renamed(const std::wstring &title) override;
   void Show_Message_Line(const std::wstring &text) override;
   void Chat_Received(int32_t senderId, const std::wstring &text) override;

@@ -66,9 +66,15 @@ class Recording_Client_World : public Client_World {
   void Update_Schematics() override { log.push_back("schematics"); }
   void Update_Minimap_Markers() override { log.push_back("minimap"); }
   void Update_Players() override { log.push_back("players"); }
+  void Unit_Terminated(Client_Side_Object &unit) override {
+    if (onUnitTerminated) {
+      onUnitTerminated(unit);
+    }
+  }
 
   std::vector<std::string> log;
   std::function<void()> onLevelUpdate;
+  std::function<void(Client_Side_Object &)> onUnitTerminated;
 };
 
 // Test messages between twins: a type byte 200 and a 32-bit value.

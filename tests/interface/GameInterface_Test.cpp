@@ -493,6 +493,26 @@ TEST_F(GameInterface_Test, A_Click_Gives_The_Command_To_The_Selection_And_A_Clic
   }
 }
 
+// As a terminated unit has left the selection: the panel shows the rest of
+// it when the unit was the one shown, and stays as it is for another.
+TEST_F(GameInterface_Test, A_Terminated_Unit_The_Panel_Shows_Leaves_It_For_The_Rest_Of_The_Selection) {
+  Client_Character &first = Character("Peasant");
+  Client_Character &second = Character("Peasant");
+  Client_Character &elsewhere = Character("Peasant");
+  Select({&first, &second});
+  panel->RebuildCommands(nullptr, false, false);
+  ASSERT_EQ(panel->GetShownObject(), &first);
+  game->Unit_Terminated(elsewhere);
+  EXPECT_EQ(panel->GetShownObject(), &first);
+  client->Remove_From_Groups(&first);
+  game->Unit_Terminated(first);
+  EXPECT_EQ(panel->GetShownObject(), &second);
+  client->Remove_From_Groups(&second);
+  game->Unit_Terminated(second);
+  EXPECT_EQ(panel->GetShownObject(), nullptr);
+  EXPECT_EQ(panel->GetCommandButtonCount(), 0);
+}
+
 TEST_F(GameInterface_Test, Another_Players_Unit_Is_Shown_But_Offers_No_Commands) {
   Client_Side_Object enemy(11);
   Client_Character &theirs = Character("Peasant", &enemy);

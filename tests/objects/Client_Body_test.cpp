@@ -239,7 +239,17 @@ TEST_F(Client_Body_Test, ATerminatedBodyDarkensCannotBePickedAndSeesNoMore) {
   EXPECT_EQ(walker.Flags() & Renderable::LIT, 0u);
   walker.On_Deselected();
   EXPECT_NE(walker.Flags() & Renderable::LIT, 0u);
+  // The game window's panel lets a unit go while it is still lit; a prop
+  // is no unit.
+  std::vector<std::pair<Client_Side_Object *, bool>> letGo;
+  world.onUnitTerminated = [&](Client_Side_Object &unit) {
+    letGo.emplace_back(&unit, (walker.Flags() & Renderable::LIT) != 0);
+  };
+  auto &cart = Make("Cart", 21);
+  EXPECT_TRUE(Send(cart, MESSAGE_OBJECT_DESTROYED, Bytes({})));
   EXPECT_TRUE(Send(walker, MESSAGE_OBJECT_DESTROYED, Bytes({})));
+  EXPECT_EQ(letGo, (std::vector<std::pair<Client_Side_Object *, bool>>{{&walker, true}}));
+  world.onUnitTerminated = nullptr;
   EXPECT_EQ(walker.Flags() & (Renderable::LIT | Renderable::PICK_TARGET), 0u);
   EXPECT_EQ(walker.ambient, Colour(0x333333u)) << "a fifth of white without a ground";
   EXPECT_EQ(walker.Sight_Radius(), 5) << "the disc stays until the next refresh";

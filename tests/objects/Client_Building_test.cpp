@@ -1,12 +1,18 @@
+#include "clientserver/Client.h"
+#include "clientserver/Game_Message_Type.h"
 #include "clientserver/Network_Packet.h"
 #include "gameset/Building_Blueprint.h"
+#include "gameset/Command_Blueprint.h"
+#include "gameset/Order_Blueprint.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "objects/Client_Building.h"
+#include "objects/Schematic.h"
 #include "objects/Server_Positional.h"
 #include "players/Client_Player.h"
 #include "terrain/Client_Landscape.h"
 #include "terrain/Landscape.h"
+#include "tests/clientserver/Test_Worlds.h"
 #include "tests/gameset/Game_Set_Fixture.h"
 #include "tests/objects/Object_Test_Fixture.h"
 #include "v/Structures/Ground_heights.h"
@@ -17,6 +23,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -78,6 +85,29 @@ END_BUILDING
 BUILDING "Tower"
 	BUILDING_TYPE TOWER
 	USE_FOOTPRINT "One"
+END_BUILDING
+ORDER "Move"
+	CLASS_TYPE MOVE
+END_ORDER
+ORDER "Spawn Peasant"
+	CLASS_TYPE SPAWN
+END_ORDER
+COMMAND "Move"
+	USE_ORDER "Move"
+END_COMMAND
+COMMAND "Spawn Peasant"
+	USE_ORDER "Spawn Peasant"
+END_COMMAND
+CHARACTER "Peasant"
+END_CHARACTER
+BUILDING "Camp"
+	USE_FOOTPRINT "Three"
+	OFFERS_COMMAND "Spawn Peasant"
+END_BUILDING
+BUILDING "Dock"
+	USE_FOOTPRINT "Three"
+	SPAWNS_UNITS_ON_WATER
+	OFFERS_COMMAND "Spawn Peasant"
 END_BUILDING
 )";
 
@@ -284,6 +314,91 @@ TEST_F(Client_Building_Test, DefaultOrdersAreReadEvenByABuildingThatKeepsNone) {
   ASSERT_NE(barracks.Default_Order_Parameters(), nullptr);
   EXPECT_FLOAT_EQ(barracks.Default_Order_Parameters()->destination.x, 17.5f);
   EXPECT_EQ(wall.Default_Order_Parameters(), nullptr);
+}
+
+// Message 61 naming a destination and a target by network id (-1: none).
+std::vector<uint8_t> Default_Orders(const int32_t targetId, const Vec2<float> &destination) {
+  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  packet.Write_Int32(Order_Blueprint::Registry.Find_By_Name("Move")->Get_Id());
+  packet.Write_Int32(targetId);
+  packet.Write_Int32(-1);
+  packet.Write_Float(destination.x);
+  packet.Write_Float(destination.y);
+  packet.Write_Float(0.0f);
+  packet.Write_Float(0.0f);
+  return Written_Bytes(packet);
+}
+
+class Local_Player_World : public Recording_Client_World {
+ public:
+  Client_Side_Object *Choose_Local_Player(int32_t) override { return player; }
+  Client_Side_Object *player = nullptr;
+};
+
+// The local player's buildings that spawn show where their units go while
+// selected: the flag, or the buoy for one that spawns on water, or the
+// target lit as chosen; another player's building and a barracks that
+// spawns nothing show none.
+TEST_F(Client_Building_Test, ASelectedSpawningBuildingShowsItsRallyFlagBuoyOrTarget) {
+  Local_Player_World world;
+  Client client(world);
+  Client_Side_Object me(10);
+  Client_Side_Object other(11);
+  world.player = &me;
+  Network_Packet choose(8);
+  const uint8_t type = MESSAGE_CHOOSE_PLAYER;
+  choose.Write_Bytes(&type, 1);
+  ASSERT_TRUE(client.Handle_Server_Message(choose));
+  client.Set_Running(true);
+
+  Client_Building &camp = Build("Camp", 5, 5);
+  Client_Building &dock = Build("Dock", 12, 5);
+  Client_Building &theirs = Build("Camp", 5, 12);
+  Client_Building &barracks = Build("Barracks", 12, 12);
+  Client_Building &hut = Build("Hut", 16, 16);
+  for (Client_Building *building : {&camp, &dock, &barracks, &hut}) {
+    building->Set_Controller(&me);
+  }
+  theirs.Set_Controller(&other);
+  ASSERT_NE(camp.Rally_Flag(), nullptr);
+  EXPECT_EQ(camp.Default_Command(), Command_Blueprint::Registry.Find_By_Name("Move"));
+  ASSERT_NE(barracks.Rally_Flag(), nullptr) << "made for every building that may spawn, shown by those that do";
+  for (Client_Building *building : {&camp, &dock, &theirs, &barracks}) {
+    const std::vector<uint8_t> bytes = Default_Orders(-1, {40.0f, 60.0f});
+    Network_Packet received(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    ASSERT_TRUE(building->Handle_Message(Client_Building::MESSAGE_DEFAULT_ORDER_PARAMETERS, received));
+    building->Mark_Selected();
+  }
+  const auto shown = [](const Schematic *marker) { return (marker->Flags() & Renderable::VISIBLE) != 0; };
+  EXPECT_TRUE(shown(camp.Rally_Flag()));
+  EXPECT_FALSE(shown(camp.Rally_Buoy()));
+  EXPECT_FLOAT_EQ(camp.Rally_Flag()->position.x, 40.0f);
+  EXPECT_FLOAT_EQ(camp.Rally_Flag()->position.z, 60.0f);
+  EXPECT_TRUE(shown(dock.Rally_Buoy()));
+  EXPECT_FALSE(shown(dock.Rally_Flag()));
+  EXPECT_FALSE(shown(theirs.Rally_Flag()));
+  EXPECT_FALSE(shown(barracks.Rally_Flag()));
+  camp.Unmark_Selected();
+  EXPECT_FALSE(shown(camp.Rally_Flag()));
+
+  // A target instead: lit as chosen while the camp is selected; its going
+  // lets the camp go of it.
+  camp.Mark_Selected();
+  const std::vector<uint8_t> bytes = Default_Orders(hut.Network_Id(), {0.0f, 0.0f});
+  Network_Packet received(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  ASSERT_TRUE(camp.Handle_Message(Client_Building::MESSAGE_DEFAULT_ORDER_PARAMETERS, received));
+  EXPECT_EQ(camp.Rally_Target(), &hut);
+  EXPECT_FALSE(shown(camp.Rally_Flag()));
+  EXPECT_EQ(hut.Flags() & Renderable::LIT, 0u);
+  camp.Unmark_Selected();
+  EXPECT_NE(hut.Flags() & Renderable::LIT, 0u);
+  buildings.pop_back();
+  EXPECT_EQ(camp.Rally_Target(), nullptr);
+  for (Client_Building *building : {&camp, &dock, &barracks}) {
+    building->Set_Controller(nullptr);
+  }
+  theirs.Set_Controller(nullptr);
+  buildings.clear();
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Time_Manager.h"
+#include "gameset/Building_Blueprint.h"
 #include "gameset/Container_Blueprint.h"
 #include "gameset/Missile_Blueprint.h"
 #include "gameset/Prop_Blueprint.h"
+#include "objects/Client_Building.h"
 #include "objects/Client_Container.h"
 #include "objects/Client_Missile.h"
 #include "objects/Client_Missile_Trajectory.h"
@@ -12,10 +14,12 @@
 #include "tests/gameset/Game_Set_Fixture.h"
 #include "tests/objects/Object_Test_Fixture.h"
 #include "tests/v/Scene_Fixtures.h"
+#include "v/Structures/Attachment_point_factory.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,7 +34,12 @@ END_CONTAINER
 CONTAINER "Banner"
 	IGNORE_FRIENDLY_MISSILE_COLLISION
 END_CONTAINER
+BUILDING "Tower"
+END_BUILDING
 )";
+
+// The attachment-point tag of building impact points in these tests.
+constexpr uint32_t IMPACT_TAG = 7;
 
 // Flat ground of 20 x 20 tiles (100 x 100 units) at height 0, with the
 // client's tiles over it and the client clock at the test's time.
@@ -51,6 +60,7 @@ class Client_Missile_Trajectory_Test : public Game_Set_Test {
   void TearDown() override {
     Client_Missile_Trajectory::Clear_Flights();
     posts.clear();
+    towers.clear();
     Client_Landscape::Set_Current(nullptr);
     Time_Manager::Client_Clock().Reset();
     Game_Set_Test::TearDown();
@@ -63,6 +73,8 @@ class Client_Missile_Trajectory_Test : public Game_Set_Test {
     world.tiles = &tiles;
     world.seconds = Time_Manager::Client_Clock().Current_Time();
     world.milliseconds = Time_Manager::Client_Clock().Current_Milliseconds();
+    world.hasImpactTag = true;
+    world.impactTag = IMPACT_TAG;
     return world;
   }
   bool Launch(const int32_t key, const Vec3<float> &from, const Vec3<float> &velocity, Client_Player *by = nullptr) {
@@ -89,6 +101,16 @@ class Client_Missile_Trajectory_Test : public Game_Set_Test {
     tiles.Add_Tile_Occupant(*tiles.Get_Tile_At_Position(at), &post, false);
     return post;
   }
+  // A building of the tall box model at the place, on its tile.
+  Client_Building &Tower(Animation_resource *model, const Vec3<float> &at) {
+    towers.push_back(std::make_unique<Client_Building>(static_cast<int32_t>(400 + towers.size()),
+                                                       Building_Blueprint::Registry.Find_By_Name("Tower")));
+    Client_Building &tower = *towers.back();
+    tower.Set_Model(model, 0);
+    tower.Set_Place(at);
+    tiles.Add_Tile_Occupant(*tiles.Get_Tile_At_Position(at), &tower, false);
+    return tower;
+  }
   const Client_Missile_Trajectory &Flight(const size_t index) { return *Client_Missile_Trajectory::Flight(index); }
   void Step_To(const float seconds) {
     At(seconds);
@@ -99,6 +121,7 @@ class Client_Missile_Trajectory_Test : public Game_Set_Test {
   Client_Landscape tiles{20, 20};
   scene_fixtures::Still_model box{{"wood"}, 1};
   std::vector<std::unique_ptr<Client_Container>> posts;
+  std::vector<std::unique_ptr<Client_Building>> towers;
 };
 
 TEST_F(Client_Missile_Trajectory_Test, AFlightStraightUpRisesThenLandsBelowItsStart) {
@@ -150,6 +173,45 @@ TEST_F(Client_Missile_Trajectory_Test, BodiesOnTheLaunchTileAndFriendsOfAPassing
   EXPECT_FALSE(Flight(0).Excludes(&hostile));
   for (Client_Container *post : {&own, &allied, &hostile}) {
     post->Set_Controller(nullptr);
+  }
+}
+
+// Flights along x at height 2 toward a 2 x 3 x 4 tower at x 70: with impact
+// points (the tag's, at x 71 and 74; one of another tag nearer) the flight
+// heads for the nearest and lands where it passes it; without, it stops on
+// the tower's box.
+TEST_F(Client_Missile_Trajectory_Test, AFlightIntoABuildingMakesForItsNearestImpactPointOrStopsOnItsBox) {
+  scene_fixtures::Still_model marked{{"stone"}, 2};
+  for (const auto &[tag, x] : {std::pair{IMPACT_TAG + 1, 0.0f}, {IMPACT_TAG, 4.0f}, {IMPACT_TAG, 1.0f}}) {
+    auto point = std::make_unique<Attachment_point_factory::Manufacturer>();
+    point->tagId = tag;
+    point->restKey.position = {x, 2.0f, 0.5f};
+    point->restKey.active = 1;
+    marked.Get().attachmentPoints.push_back(std::move(point));
+  }
+  struct Case {
+    Animation_resource *model;
+    float landsAtX;
+  };
+  const Vec3<float> place{70.0f, 0.0f, 52.0f};
+  for (const Case &c : {Case{marked.Resource(), 71.0f}, Case{box.Resource(), 69.0f}}) {
+    Client_Missile_Trajectory::Clear_Flights();
+    Client_Building &tower = Tower(c.model, place);
+    At(1.0f);
+    ASSERT_TRUE(Launch(7, {50.5f, 2.0f, 52.5f}, {40.0f, 0.0f, 0.0f}));
+    bool aimed = false;
+    for (float t = 1.05f; t < 2.0f && Flight(0).Flight_State() != Client_Missile_Trajectory::LANDED; t += 0.05f) {
+      Step_To(t);
+      aimed = aimed || Flight(0).Flight_State() == Client_Missile_Trajectory::FLYING_TO_IMPACT_POINT;
+    }
+    EXPECT_EQ(aimed, c.model == marked.Resource());
+    if (aimed) {
+      EXPECT_FLOAT_EQ(Flight(0).Impact_Point().x, 71.0f) << "the nearer of the tag's two points";
+    }
+    ASSERT_EQ(Flight(0).Flight_State(), Client_Missile_Trajectory::LANDED);
+    // Level with the point as it passes; the path falls a little meanwhile.
+    EXPECT_NEAR(Flight(0).position.x, c.landsAtX, 0.2f);
+    tiles.Remove_Tile_Occupant(*tiles.Get_Tile_At_Position(place), &tower, false);
   }
 }
 

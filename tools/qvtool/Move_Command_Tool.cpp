@@ -28,6 +28,7 @@
 #include "players/Game_World.h"
 #include "players/Level_File.h"
 #include "players/Player_Messages.h"
+#include "tools/qvtool/Move_Picture.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
 #include "players/Game_Services.h"
@@ -41,17 +42,19 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 const char *const USAGE =
     "move [--data DIR] --map NAME [--walker NAME] [--units N] [--from X,Z] [--to X,Z] [--seconds S] "
-    "[--save-at T --save NAME] [--load NAME]";
+    "[--save-at T --save NAME] [--load NAME] [--png FILE [--size WxH]]";
 
 // Enough for a large army sent to one point: the group's plan and every
 // walker's tile crossings at a tick stay within the tick.
 constexpr int32_t MOST_UNITS = 2000;
+constexpr uint32_t LARGEST_SIDE = 8192;
 
 struct Move_Options {
   std::string map;
@@ -66,6 +69,11 @@ struct Move_Options {
   float saveAt = -1.0f;
   std::string saveName;
   std::string loadName;
+  // Empty: no picture of the client's last frame.
+  std::string png;
+  uint32_t width = 800;
+  uint32_t height = 600;
+  bool hasSize = false;
 };
 
 bool Parse_Float(const std::string &text, float &value) {
@@ -78,6 +86,18 @@ bool Parse_Point(const std::string &text, Vec2<float> &point) {
   const size_t comma = text.find(',');
   return comma != std::string::npos && Parse_Float(text.substr(0, comma), point.x) &&
          Parse_Float(text.substr(comma + 1), point.y);
+}
+
+bool Parse_Side(const std::string_view text, uint32_t &side) {
+  const char *const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, side);
+  return !text.empty() && error == std::errc() && stop == end && side > 0 && side <= LARGEST_SIDE;
+}
+
+bool Parse_Size(const std::string &text, uint32_t &width, uint32_t &height) {
+  const size_t x = text.find('x');
+  return x != std::string::npos && Parse_Side(std::string_view(text).substr(0, x), width) &&
+         Parse_Side(std::string_view(text).substr(x + 1), height);
 }
 
 bool Parse_Options(const std::vector<std::string> &arguments, Move_Options &options) {
@@ -115,6 +135,13 @@ bool Parse_Options(const std::vector<std::string> &arguments, Move_Options &opti
       options.saveName = value;
     } else if (argument == "--load") {
       options.loadName = value;
+    } else if (argument == "--png") {
+      options.png = value;
+    } else if (argument == "--size") {
+      options.hasSize = Parse_Size(value, options.width, options.height);
+      if (!options.hasSize) {
+        return false;
+      }
     } else if (argument == "--seconds") {
       if (!Parse_Float(value, options.seconds) || options.seconds <= 0.0f || options.seconds > 3600.0f) {
         return false;
@@ -125,7 +152,8 @@ bool Parse_Options(const std::vector<std::string> &arguments, Move_Options &opti
   }
   // A save needs both its time and its name; a loaded save names its level.
   const bool saves = options.saveAt >= 0.0f;
-  return saves == !options.saveName.empty() && !options.map.empty() != !options.loadName.empty();
+  return saves == !options.saveName.empty() && !options.map.empty() != !options.loadName.empty() &&
+         (!options.hasSize || !options.png.empty());
 }
 
 // The name goes into a path and into the level text: a plain name only.
@@ -531,8 +559,19 @@ bool Gather_Walkers(Server_Level &level, Server_Player &player, Move_Options &op
   return true;
 }
 
+// The client's last frame: each walker's model where its replica stands.
+bool Draw_Last_Frame(Move_Picture &picture, const Replica_Client &client, const std::vector<Walker_Watch> &watches,
+                     Server_Level &level, const std::string &png) {
+  std::vector<Move_Picture::Walker> walkers;
+  for (const Walker_Watch &watch : watches) {
+    const Client_Collidable &replica = client.Replica(watch.character->Network_Id());
+    walkers.push_back({watch.character->Physical_Blueprint(), replica.Position(), replica.Heading()});
+  }
+  return picture.Draw(*level.Landscape(), walkers, Time_Manager::Server_Clock().Current_Milliseconds(), png);
+}
+
 int Walk(Server &server, Game_World &world, Server_Level &level, const Move_Options &given,
-         Stepped_Tick_Source &source) {
+         Stepped_Tick_Source &source, Move_Picture *const picture) {
   Move_Options options = given;
   Server_Player *const player = First_Human_Player(level);
   if (player == nullptr || level.Landscape() == nullptr) {
@@ -562,7 +601,10 @@ int Walk(Server &server, Game_World &world, Server_Level &level, const Move_Opti
   }
   server.Set_Host(&client);
   server.Set_Local_Message_Listener(&client.Order_Listener());
-  const bool ok = Run_Walk(server, world, client, watches, options, *player, source);
+  bool ok = Run_Walk(server, world, client, watches, options, *player, source);
+  if (ok && picture != nullptr) {
+    ok = Draw_Last_Frame(*picture, client, watches, level, options.png);
+  }
   server.Set_Local_Message_Listener(nullptr);
   server.Set_Host(nullptr);
   if (client.Unread() > 0) {
@@ -580,6 +622,16 @@ int Run_Move(const std::vector<std::string> &arguments) {
   }
   if (!Mount_Data_Option(data, "move")) {
     return 1;
+  }
+  // Opened before the level loads, so that its models load on the display.
+  std::unique_ptr<Move_Picture> picture;
+  if (!options.png.empty()) {
+    picture = std::make_unique<Move_Picture>();
+    if (!picture->Open(options.width, options.height)) {
+      picture.reset();
+      Delete_Game_File_Manager();
+      return 1;
+    }
   }
   const Game_Services services;
   Time_Manager &clock = Time_Manager::Server_Clock();
@@ -607,7 +659,7 @@ int Run_Move(const std::vector<std::string> &arguments) {
       std::fprintf(stderr, "move: no %s \"%s\": %s\n", loading ? "save" : "map", name.c_str(), failure.c_str());
       status = 1;
     } else {
-      status = Walk(server, world, *world.Level_Object(), options, source);
+      status = Walk(server, world, *world.Level_Object(), options, source, picture.get());
     }
     world.Delete_Level();
   }
@@ -618,6 +670,7 @@ int Run_Move(const std::vector<std::string> &arguments) {
   Association_Categories::Install(nullptr);
   Manifestor_Services::Install(nullptr);
   Game_Set::Unload();
+  picture.reset();
   Delete_Game_File_Manager();
   return status;
 }

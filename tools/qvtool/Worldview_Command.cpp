@@ -25,6 +25,7 @@
 #include "tools/qvtool/Placement_Previews.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
+#include "tools/qvtool/Tool_Camera.h"
 #include "players/Game_Services.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
@@ -369,32 +370,6 @@ std::string Scenario_Path(const std::string &map) {
   return "Maps\\" + map + "\\" + map + ".scn";
 }
 
-// Camera to world: its columns are the right, up and forward axes, y up.
-Matrix3x4_template<float> Look_At(const Vec3<float> &eye, const Vec3<float> &target) {
-  Vec3<float> forward = Vec3<float>{target.x - eye.x, target.y - eye.y, target.z - eye.z}.Normalised();
-  Vec3<float> up = {0.0f, 1.0f, 0.0f};
-  if (std::abs(forward.y) > 0.999f) {
-    up = {0.0f, 0.0f, 1.0f};
-  }
-  const Vec3<float> right =
-      Vec3<float>{up.y * forward.z - up.z * forward.y, up.z * forward.x - up.x * forward.z,
-                  up.x * forward.y - up.y * forward.x}
-          .Normalised();
-  up = {forward.y * right.z - forward.z * right.y, forward.z * right.x - forward.x * right.z,
-        forward.x * right.y - forward.y * right.x};
-  Matrix3x4_template<float> matrix = Matrix3x4_template<float>::Identity;
-  const Vec3<float> axes[3] = {right, up, forward};
-  for (int column = 0; column < 3; ++column) {
-    matrix.m[0][column] = axes[column].x;
-    matrix.m[1][column] = axes[column].y;
-    matrix.m[2][column] = axes[column].z;
-  }
-  matrix.m[0][3] = eye.x;
-  matrix.m[1][3] = eye.y;
-  matrix.m[2][3] = eye.z;
-  return matrix;
-}
-
 // The whole map seen from above its southern edge, looking north at its middle.
 void Default_Camera(const Landscape &landscape, Worldview_Options &options) {
   const Landscape::Box &area = landscape.Play_Area();
@@ -426,15 +401,6 @@ void Apply_Sight(Landscape &landscape, const Worldview_Options &options) {
     grid->Add_Viewer(cell(viewer.x), cell(viewer.z), viewer.radius);
   }
 }
-
-// Stays where it is put: the base camera goes back to the origin each frame.
-class Placed_Camera : public Camera {
- public:
-  using Camera::Camera;
-
- protected:
-  void update(uint32_t) override {}
-};
 
 // The scene and what stands in it while the one frame is drawn.
 struct World_View {

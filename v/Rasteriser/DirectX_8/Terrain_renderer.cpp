@@ -74,7 +74,8 @@ Terrain_renderer::Terrain_renderer(Rasteriser_driver &rasteriser, Terrain_landsc
   screenVertices = Arena_Array<Vec4<float>>(vertexCapacity);
   fog.resize(vertexCapacity);
   cloud.resize(vertexCapacity);
-  lit.resize(vertexCapacity);
+  points.resize(vertexCapacity);
+  shade.resize(vertexCapacity);
   facing.resize(size_t{width} * (height + 1));
   nearIndices.reserve(vertexCapacity);
   rowNear.resize(height);
@@ -164,7 +165,7 @@ bool Terrain_renderer::Prepare_Frame(const Render_context &context, const Tile_s
   }
   Transform_Vertices(context);
   Fog_And_Cloud(context);
-  std::fill_n(lit.begin(), vertexCount, uint8_t{0});
+  Shade_Vertices();
   if (drawContext.augmentation) {
     Compute_Facing(rows);
   }
@@ -189,6 +190,7 @@ uint32_t Terrain_renderer::New_Vertex(const uint32_t x, const uint32_t z, const 
   const float y = waterPass ? landscape.Water_Level(x, z) : heights[size_t{z} * (width + 1) + x];
   positions[vertexCount] = {Terrain_landscape::TILE_SIZE * static_cast<float>(x), y,
                             Terrain_landscape::TILE_SIZE * static_cast<float>(z)};
+  points[vertexCount] = {x, z};
   return vertexCount++;
 }
 
@@ -278,6 +280,15 @@ void Terrain_renderer::Fog_And_Cloud(const Render_context &context) {
   }
 }
 
+void Terrain_renderer::Shade_Vertices() {
+  const Grid_point *const grid = points.data();
+  const uint8_t *const clouds = cloud.data();
+  uint8_t *const out = shade.data();
+  for (uint32_t i = 0; i < vertexCount; ++i) {
+    out[i] = landscape.Shade_Vertex(grid[i].x, grid[i].z, clouds[i]);
+  }
+}
+
 void Terrain_renderer::Compute_Facing(const Tile_span &rows) {
   const std::span<const float> heights = landscape.Heights();
   const Vec3<float> &eye = drawContext.eye;
@@ -330,29 +341,19 @@ void Terrain_renderer::Light_Corners(const Renderable_terrain_tile &tile, const 
   const uint32_t corners[4] = {tile.corner00, tile.corner10, tile.corner01, tile.corner01 + 1};
   // Held in locals: the byte stores below would otherwise have every member
   // read again after each one.
-  uint8_t *const litVertices = lit.data();
   const uint8_t *const fogs = fog.data();
-  const uint8_t *const clouds = cloud.data();
+  const uint8_t *const shades = shade.data();
   const size_t pointsPerRow = size_t{width} + 1;
-  for (uint32_t i = 0; i < 4; ++i) {
-    if (leftLit && (i & 1) == 0) {
-      continue;
-    }
-    // Neighbouring tiles share their corners' frame vertices: each is lit
-    // once a frame.
+  // A corner shared with a tile written before is written again with the
+  // same values: cheaper than remembering which were.
+  for (uint32_t i = leftLit ? 1 : 0; i < 4; i += leftLit ? 2 : 1) {
     const uint32_t vertex = corners[i];
-    if (litVertices[vertex] != 0) {
-      continue;
-    }
-    litVertices[vertex] = 1;
-    const uint32_t x = tile.x + (i & 1);
-    const uint32_t z = tile.z + (i >> 1);
-    const size_t point = z * pointsPerRow + x;
+    const size_t point = (tile.z + (i >> 1)) * pointsPerRow + tile.x + (i & 1);
     if (point >= colours.size() || point >= light.size()) {
       continue;
     }
     colours[point] = (colours[point] & 0x00FFFFFFu) | (uint32_t{fogs[vertex]} << 24);
-    light[point] = landscape.Shade_Vertex(x, z, clouds[vertex]);
+    light[point] = shades[vertex];
   }
 }
 

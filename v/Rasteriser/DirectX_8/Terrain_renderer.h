@@ -173,9 +173,12 @@ class Terrain_renderer {
   bool Generate_Vertices(const Tile_span &rows, bool waterPass);
   void Transform_Vertices(const Render_context &context);
   void Fog_And_Cloud(const Render_context &context);
+  // Each frame vertex's light under the fog of war, in one pass over them.
+  void Shade_Vertices();
   void Compute_Facing(const Tile_span &rows);
   bool Draw_Tile_Wanted(uint32_t x, uint32_t z) const;
-  // leftLit: the tile before it in the row was lit this pass.
+  // Writes the fog and light of the tile's corners into the landscape's
+  // point arrays; leftLit: the tile before it in the row wrote its own.
   void Light_Corners(const Renderable_terrain_tile &tile, bool leftLit, std::span<uint32_t> colours,
                      std::span<uint8_t> light);
   Cached_material *Material_Of(const Renderable_terrain_tile &tile, uint32_t level) const;
@@ -197,8 +200,14 @@ class Terrain_renderer {
   std::vector<uint8_t> fog;
   std::vector<uint8_t> cloud;
   std::vector<uint8_t> facing;
-  // Per frame vertex: its grid point's fog and light were written this frame.
-  std::vector<uint8_t> lit;
+  // Per frame vertex: its grid point, and its light byte under the fog of
+  // war.
+  struct Grid_point {
+    uint32_t x;
+    uint32_t z;
+  };
+  std::vector<Grid_point> points;
+  std::vector<uint8_t> shade;
   // The frame vertices of each drawn row's near edge, column by column from
   // the row's first (rowNear[z] is where row z starts); the far edge of row z
   // is made in one run from rowFar[z].

@@ -18,6 +18,9 @@
 #include "gameset/Game_Set.h"
 #include "interface/CGameCamera.h"
 #include "interface/CInGameChatWnd.h"
+#include "interface/CInGamePanelWnd.h"
+#include "interface/Overlay_Numbers.h"
+#include "interface/Shown_Object.h"
 #include "interface/Game_Script_Windows.h"
 #include "interface/Mission_Objectives_Window.h"
 #include "interface/Script_Camera.h"
@@ -65,6 +68,7 @@ constexpr uint32_t VK_MBUTTON = 0x04;
 constexpr const char *WINDOW_FONT = "Fonts\\Morpheus\\15\\Morpheus - 15";
 constexpr const char *LARGE_FONT = "Fonts\\Proportional\\20\\Proportional - 20";
 constexpr const char *SMALL_FONT = "Fonts\\Proportional\\15\\Proportional - 15";
+constexpr const char *NUMBER_FONT = "FONTS\\Small_Numbers\\10\\Small_Numbers - 10";
 constexpr const char *BOTTOM_LEFT_PANEL = "Interface\\InGame\\Bottom_Left_Panel.tga";
 constexpr const char *WAYPOINT_CURSOR = "interface\\C_Waypoint.tga";
 constexpr const char *PATROL_CURSOR = "interface\\C_Patrol.tga";
@@ -100,16 +104,6 @@ constexpr float PANEL_BUTTON_TOP = 14.0f / 768.0f;
 constexpr float PANEL_BUTTON_BOTTOM = 28.0f / 768.0f;
 
 std::wstring Text_Of(const wchar_t *key) { return Global_String_Table().Lookup(key); }
-
-// The parts of a running game that are not there yet, named once a run.
-void Warn_Unbuilt_Interface() {
-  static bool warned = false;
-  if (!warned) {
-    warned = true;
-    std::fprintf(stderr,
-                 "quellvane: warning: the game window has no information panel yet\n");
-  }
-}
 
 }  // namespace
 
@@ -159,6 +153,7 @@ void Game::Create_Interface() {
     bottomLeftPanel = renderer->Load_Sprite(BOTTOM_LEFT_PANEL);
     bottomRightPanel = renderer->Load_Sprite(BOTTOM_RIGHT_PANEL);
     topPanel = renderer->Load_Sprite(TOP_PANEL);
+    infoPanel.Load(*renderer);
   }
   CPwButton **const buttons[] = {&settingsButton,  &objectivesButton, &globalDiplomacyButton,
                                  &diplomacyButton, &tributesButton,   &chatButton};
@@ -287,6 +282,7 @@ void Game::Switch_Window_Button(const int32_t which, const bool enabled, const b
 void Game::Create_Scene() {
   if (facade != nullptr && view == nullptr) {
     view = std::make_unique<Game_view>(*facade, *scene, Screen_rect::Full_Screen(), *camera, false);
+    view->Add_Render_Callback(&Game::Draw_Overlay_Numbers, this);
   }
   // Maps loaded from here on stand in this scene.
   Client_Landscape::Set_Scene(scene.get());
@@ -373,7 +369,6 @@ void Game::Load_Cursors() {
   buoy = std::make_unique<Schematic>(root + BUOY_MODEL, Vec3<float>{0.0f, 0.0f, 0.0f});
   buoy->Hide();
   directionDrag = false;
-  Warn_Unbuilt_Interface();
 }
 
 void Game::Begin_Game() {
@@ -581,6 +576,29 @@ void Game::Draw_Overlay(Draw_context &context) {
   }
 }
 
+Client_Side_Object *Game::Looked_At_Object() const {
+  if (commandPanel != nullptr && commandPanel->GetShownObject() != nullptr) {
+    return commandPanel->GetShownObject();
+  }
+  return Focus_Object();
+}
+
+bool Game::Object_Numbers_Shown() const {
+  const Client *const game = Game_Client();
+  return !CInGamePanelWnd::Window_Over_Panel() && game != nullptr && !game->Is_Game_Interface_Disabled();
+}
+
+void Game::Draw_Overlay_Numbers(Draw_context &context, void *const game) {
+  Game &self = *static_cast<Game *>(game);
+  CPwRenderer *const renderer = CPwApplication::Instance().GetRenderer();
+  if (!self.Object_Numbers_Shown() || renderer == nullptr) {
+    return;
+  }
+  const Shown_Object shown = Shown_Object::Of(self.Looked_At_Object());
+  Overlay_Numbers::Draw(context, shown,
+                        renderer->Load_Font(context.Pixel_Width() < 800 ? NUMBER_FONT : WINDOW_FONT));
+}
+
 void Game::Draw(Draw_context &context) {
   const float width = static_cast<float>(context.Pixel_Width());
   const float height = static_cast<float>(context.Pixel_Height());
@@ -610,6 +628,13 @@ void Game::Draw(Draw_context &context) {
     Drop_Old_Message_Lines(now);
     CPwApplication::PwDrawTexture(0.0f, 0.7291667f * height, 0.20625f * width, height, bottomLeftPanel, context);
     CPwApplication::PwDrawTexture(0.785f * width, 0.71416664f * height, width, height, bottomRightPanel, context);
+    if (Object_Numbers_Shown()) {
+      const Shown_Object shown = Shown_Object::Of(Looked_At_Object());
+      if (!shown.Is(Shown_Object::NONE)) {
+        infoPanel.Draw(context, shown,
+                       height <= 600.0f && renderer != nullptr ? renderer->Load_Font(NUMBER_FONT) : nullptr);
+      }
+    }
     CPwApplication::PwDrawTexture(0.0107421875f * width, 0.0104166667f * height, 0.9892578125f * width,
                                   0.0690104f * height, topPanel, context);
   }
@@ -688,6 +713,7 @@ void Game::OnDestroy() {
     renderer->Free_Sprite(topPanel);
     renderer->Free_Sprite(waypointCursor);
     renderer->Free_Sprite(patrolCursor);
+    infoPanel.Free(*renderer);
   }
   const auto destroy = [](auto *&widget) {
     if (widget != nullptr) {

@@ -9,6 +9,7 @@
 #include "v/Structures/Bitmap.h"
 #include "core/Lcg_Random.h"
 #include "gameset/Footprint_Tile.h"
+#include "interface/Info_Panel.h"
 #include "v/Structures/Renderable_decal.h"
 
 #include <array>
@@ -369,6 +370,14 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   void Draw(Draw_context &context) override;
   // The glow along the screen edges at which the cursor pushes the camera.
   virtual void Draw_Overlay(Draw_context &context);
+  // The object the information panel and the overlay numbers show: the one
+  // whose commands the command panel shows, else the focus; null for none.
+  Client_Side_Object *Looked_At_Object() const;
+  // The information panel and the overlay numbers give way to a window
+  // over the panel and go with the disabled interface.
+  bool Object_Numbers_Shown() const;
+  // The main view's drawing after the scene: the overlay numbers.
+  static void Draw_Overlay_Numbers(Draw_context &context, void *game);
 
   // Keyboard, hot keys and panel callbacks
   // Letter keys act by where they sit on the keyboard, whatever its layout:
@@ -520,6 +529,7 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   Sprite *topPanel = nullptr;
   Sprite *bottomLeftPanel = nullptr;
   Sprite *bottomRightPanel = nullptr;
+  Info_Panel infoPanel;
 
   // Building placement
   std::unique_ptr<Renderable> placementPreview;

@@ -1,0 +1,119 @@
+#include "interface/Overlay_Numbers.h"
+
+#include "interface/Shown_Object.h"
+#include "v/Structures/Draw_context.h"
+
+#include <cwchar>
+#include <iterator>
+
+namespace {
+
+using W = Well_Known_Item_Ids;
+
+constexpr float ROW_TOPS[Overlay_Numbers::ROW_COUNT] = {0.01666667f, 0.04f, 0.06583333f, 0.09083334f};
+
+std::wstring Number(const float value) {
+  wchar_t text[64];
+  std::swprintf(text, std::size(text), L"%.0f", static_cast<double>(value));
+  return text;
+}
+
+// An upgrade of 0 is none bought and 1 the unupgraded strength: both show
+// the plain number.
+std::wstring With_Bonus(const float base, const float upgrade, const float bonusBase) {
+  if (upgrade == 0.0f || upgrade == 1.0f) {
+    return Number(base);
+  }
+  wchar_t text[128];
+  std::swprintf(text, std::size(text), L"%.0f + %.0f", static_cast<double>(base),
+                static_cast<double>((upgrade - 1.0f) * bonusBase));
+  return text;
+}
+
+struct Upgrades {
+  W::Item armour;
+  W::Item weapon;
+};
+
+// By the military unit type: heavy and light infantry, heavy and light
+// cavalry.
+constexpr Upgrades UPGRADES[] = {
+    {W::WK_HEAVY_INFANTRY_ARMOUR_UPGRADE, W::WK_HEAVY_INFANTRY_WEAPON_UPGRADE},
+    {W::WK_LIGHT_INFANTRY_ARMOUR_UPGRADE, W::WK_LIGHT_INFANTRY_WEAPON_UPGRADE},
+    {W::WK_HEAVY_CAVALRY_ARMOUR_UPGRADE, W::WK_HEAVY_CAVALRY_WEAPON_UPGRADE},
+    {W::WK_LIGHT_CAVALRY_ARMOUR_UPGRADE, W::WK_LIGHT_CAVALRY_WEAPON_UPGRADE},
+};
+
+std::vector<Overlay_Numbers::Row> Military_Rows(const Shown_Object &shown, const int32_t type) {
+  float armourUpgrade = 0.0f;
+  float weaponUpgrade = 0.0f;
+  if (type >= 1 && type <= static_cast<int32_t>(std::size(UPGRADES))) {
+    const Upgrades &upgrades = UPGRADES[type - 1];
+    armourUpgrade = shown.Player_Item(upgrades.armour);
+    weaponUpgrade = shown.Player_Item(upgrades.weapon);
+  }
+  const float armour = shown.Item(W::WK_FRONT_ARMOUR);
+  const float blow = shown.Item(W::WK_H2H_DAMAGE);
+  std::vector<Overlay_Numbers::Row> rows{
+      {0, With_Bonus(armour, armourUpgrade, armour)},
+      {1, With_Bonus((shown.Item(W::WK_EXPERIENCE) + 1.0f) * blow, weaponUpgrade, blow)},
+  };
+  if (const float missile = shown.Item(W::WK_MISSILE_DAMAGE); missile != 0.0f) {
+    rows.push_back({2, With_Bonus(missile, weaponUpgrade, missile)});
+  }
+  return rows;
+}
+
+std::vector<Overlay_Numbers::Row> Resource_Rows(const Shown_Object &shown, const bool stone) {
+  std::vector<Overlay_Numbers::Row> rows{
+      {0, Number(shown.Item(W::WK_FOOD))}, {1, Number(shown.Item(W::WK_WOOD))}, {2, Number(shown.Item(W::WK_GOLD))}};
+  if (stone) {
+    rows.push_back({3, Number(shown.Item(W::WK_STONE))});
+  }
+  return rows;
+}
+
+}  // namespace
+
+std::vector<Overlay_Numbers::Row> Overlay_Numbers::Rows_Of(const Shown_Object &shown) {
+  const bool character = shown.Is(Shown_Object::CHARACTER);
+  if (character && (shown.Flag(W::WK_I_AM_A_PEASANT) || shown.name == "Cart sans Rider" || shown.name == "Cart")) {
+    return Resource_Rows(shown, shown.Flag(W::WK_I_AM_A_PEASANT));
+  }
+  if (shown.Is(Shown_Object::BUILDING) && (shown.name == "Village Wood" || shown.Flag(W::WK_PALACE_BUILDING))) {
+    return Resource_Rows(shown, false);
+  }
+  if (character && (shown.Flag(W::WK_I_AM_A_COG) || shown.Flag(W::WK_I_AM_A_DOCK))) {
+    return {};
+  }
+  if (const int32_t type = static_cast<int32_t>(shown.Item(W::WK_IM_A_MILITARY_UNIT)); character && type != 0) {
+    return Military_Rows(shown, type);
+  }
+  if (character && shown.name == "Merchant") {
+    return {{0, Number(shown.Item(W::WK_GOLD))}, {1, Number(shown.Item(W::WK_TRADE_GOODS))}};
+  }
+  if (shown.Is(Shown_Object::CONTAINER)) {
+    const W::Item sacks[][2] = {{W::WK_I_AM_A_FOOD_SACK, W::WK_FOOD},
+                                {W::WK_I_AM_A_WOOD_SACK, W::WK_WOOD},
+                                {W::WK_I_AM_A_GOLD_SACK, W::WK_GOLD},
+                                {W::WK_I_AM_A_STONE_SACK, W::WK_STONE}};
+    for (const auto &sack : sacks) {
+      if (shown.Flag(sack[0])) {
+        return {{0, Number(shown.Item(sack[1]))}};
+      }
+    }
+  }
+  return {};
+}
+
+void Overlay_Numbers::Draw(Draw_context &context, const Shown_Object &shown, Font_reference *const font) {
+  const std::vector<Row> rows = Rows_Of(shown);
+  if (rows.empty()) {
+    return;
+  }
+  context.Set_Font(font);
+  const float height = static_cast<float>(context.Pixel_Height());
+  for (const Row &row : rows) {
+    context.Print_Plain_Text(0, static_cast<int32_t>(ROW_TOPS[row.row] * height), row.text);
+  }
+}

@@ -54,7 +54,7 @@ Net_Result Net_Client::Send(const uint8_t *bytes, const uint32_t size) {
   if (size > Net_Maximum_Record_Size) {
     return Net_Result::Record_Too_Large;
   }
-  return transport->Send(Net_Connection::Frame(bytes, size));
+  return transport->Send(bytes, size);
 }
 
 bool Net_Client::Is_Connected() const {
@@ -76,6 +76,17 @@ void Net_Client::Close() {
   }
   connectMade = false;
   events.Clear();
+}
+
+bool Net_Client::Poll(Net_Event &event) {
+  if (events.Poll(event)) {
+    return true;
+  }
+  if (!transport) {
+    return false;
+  }
+  transport->Receive_Waiting();
+  return events.Poll(event);
 }
 
 }  // namespace platform

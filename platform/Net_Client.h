@@ -46,7 +46,9 @@ class Net_Client {
   // discarded, so none of this session can be mistaken for the next one's.
   void Close();
 
-  bool Poll(Net_Event &event) { return events.Poll(event); }
+  // When nothing is waiting, first reads what has arrived on the
+  // connections, so records need not wait for the transport thread.
+  bool Poll(Net_Event &event);
 
  private:
   Net_Client_Transport &Running_Transport();

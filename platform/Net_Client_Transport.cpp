@@ -83,8 +83,7 @@ void Net_Client_Transport::On_Connected(const asio::error_code &error) {
   }
   stage = Stage::Awaiting_Reply;
   connection = std::make_shared<Net_Connection>(std::move(socket), *this);
-  connection->Add_Queued(requestFrame->size());
-  connection->Write(requestFrame);
+  connection->Send(requestFrame);
   connection->Start_Reading();
 }
 
@@ -116,6 +115,7 @@ void Net_Client_Transport::On_Reply(const Net_Bytes &record) {
     return;
   }
   stage = Stage::Connected;
+  connection->Deliver_To(events);
   {
     const std::lock_guard<std::mutex> lock(liveMutex);
     live = connection;
@@ -177,14 +177,19 @@ std::shared_ptr<Net_Connection> Net_Client_Transport::Live_Connection() const {
   return live;
 }
 
-Net_Result Net_Client_Transport::Send(const std::shared_ptr<const Net_Bytes> &framed) {
+Net_Result Net_Client_Transport::Send(const uint8_t *const bytes, const uint32_t size) {
   const std::shared_ptr<Net_Connection> target = Live_Connection();
   if (!target) {
     return Net_Result::Not_Connected;
   }
-  target->Add_Queued(framed->size());
-  asio::post(io, [target, framed] { target->Write(framed); });
+  target->Send(bytes, size);
   return Net_Result::Ok;
+}
+
+void Net_Client_Transport::Receive_Waiting() {
+  if (const std::shared_ptr<Net_Connection> target = Live_Connection()) {
+    target->Receive_Waiting();
+  }
 }
 
 int64_t Net_Client_Transport::Send_Queue_Bytes() const {

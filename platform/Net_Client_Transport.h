@@ -28,7 +28,9 @@ class Net_Client_Transport : public Net_Connection_Owner {
   // requestFrame is the framed opening record.
   void Connect(const std::string &host, uint16_t port,
                const std::shared_ptr<const Net_Bytes> &requestFrame);
-  Net_Result Send(const std::shared_ptr<const Net_Bytes> &framed);
+  Net_Result Send(const uint8_t *bytes, uint32_t size);
+  // Reads the host's records that have arrived into the event queue.
+  void Receive_Waiting();
   bool Is_Connected() const { return connected; }
   int64_t Send_Queue_Bytes() const;
   int64_t Milliseconds_Since_Received() const;

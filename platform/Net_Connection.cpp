@@ -1,8 +1,14 @@
 #include "platform/Net_Connection.h"
 
 #include "platform/Byte_Reader.h"
+#include "platform/Net_Event_Queue.h"
+
+#include <sys/socket.h>
+#include <sys/uio.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -42,6 +48,7 @@ Net_Connection::Net_Connection(asio::ip::tcp::socket socket, Net_Connection_Owne
   asio::error_code ignored;
   this->socket.set_option(asio::ip::tcp::no_delay(true), ignored);
   remoteAddress = this->socket.remote_endpoint(ignored).address();
+  descriptor = this->socket.is_open() ? this->socket.native_handle() : -1;
 }
 
 std::shared_ptr<const Net_Bytes> Net_Connection::Frame(const uint8_t *bytes, const uint32_t size) {
@@ -49,17 +56,23 @@ std::shared_ptr<const Net_Bytes> Net_Connection::Frame(const uint8_t *bytes, con
 }
 
 void Net_Connection::Start_Reading() {
-  Read_Header();
+  Read_Available();
 }
 
 void Net_Connection::Set_Largest_Record(const uint32_t size) {
+  const std::lock_guard<std::mutex> lock(receiveMutex);
   largestRecord = size < Net_Maximum_Record_Size ? size : Net_Maximum_Record_Size;
 }
 
 void Net_Connection::Set_Send_Limits(const uint64_t mostUnsent, const int64_t drain) {
-  mostUnsentBytes = mostUnsent;
+  bool waiting = false;
+  {
+    const std::lock_guard<std::mutex> lock(sendMutex);
+    mostUnsentBytes = mostUnsent;
+    waiting = !writeQueue.empty();
+  }
   drainMilliseconds = drain;
-  if (!writeQueue.empty() && !drainArmed && drainMilliseconds > 0) {
+  if (waiting && !drainArmed && drainMilliseconds > 0) {
     lastDrained = Net_Now_Milliseconds();
     Arm_Drain_Timer(drainMilliseconds);
   }
@@ -81,69 +94,269 @@ void Net_Connection::Cancel_Deadline() {
   timer.cancel();
 }
 
-void Net_Connection::Read_Header() {
-  asio::async_read(socket, asio::buffer(header),
-                   [self = shared_from_this()](const asio::error_code &error, size_t) {
-                     if (error) {
-                       self->On_Read_Error(error);
-                       return;
-                     }
-                     const uint32_t size = Byte_Reader(self->header, sizeof self->header).Read_U32();
-                     if ((size & Net_Control_Flag) != 0) {
-                       if ((size & ~Net_Control_Flag) == Net_Control_Size) {
-                         self->Read_Control();
-                       } else {
-                         self->Close_Now(Net_Result::Protocol_Error);
-                       }
-                     } else if (size > self->largestRecord) {
-                       self->Close_Now(Net_Result::Record_Too_Large);
-                     } else if (size == 0) {
-                       self->Deliver(Net_Bytes());
-                     } else {
-                       self->Read_Payload(size);
-                     }
-                   });
+void Net_Connection::Deliver_To(Net_Event_Queue &events) {
+  const std::lock_guard<std::mutex> lock(receiveMutex);
+  deliverTo = &events;
 }
 
-void Net_Connection::Read_Payload(const uint32_t size) {
-  payload.clear();
-  payloadSize = size;
-  Read_Payload_Chunk();
-}
-
-void Net_Connection::Read_Payload_Chunk() {
-  const size_t have = payload.size();
-  const size_t step = std::min<size_t>(payloadSize - have, std::max<size_t>(FIRST_PAYLOAD_CHUNK, have));
-  if (!owner.May_Buffer(*this, step)) {
-    // The host has no more room for machines still joining.
-    Close_Now(Net_Result::Session_Full);
+void Net_Connection::Receive_Waiting() {
+  // The transport thread reading just now delivers what there is itself.
+  std::unique_lock<std::mutex> lock(receiveMutex, std::try_to_lock);
+  if (!lock.owns_lock() || deliverTo == nullptr) {
     return;
   }
-  payload.resize(have + step);
-  asio::async_read(socket, asio::buffer(payload.data() + have, step),
-                   [self = shared_from_this()](const asio::error_code &error, size_t) {
-                     if (error) {
-                       self->On_Read_Error(error);
-                     } else if (self->payload.size() < self->payloadSize) {
-                       self->Read_Payload_Chunk();
-                     } else {
-                       self->Deliver(std::move(self->payload));
-                     }
-                   });
+  Net_Bytes unused;
+  Net_Result failure = Net_Result::Ok;
+  if (Read_Step(false, unused, failure) != Read_Outcome::Stopped || descriptor < 0) {
+    return;
+  }
+  lock.unlock();
+  // What stopped it is the transport thread's. The readiness of the bytes
+  // read here may never reach that thread, since the system reports only
+  // what is still unread when it looks, so it is told.
+  if (!readKickPosted.exchange(true)) {
+    asio::post(socket.get_executor(), [self = shared_from_this()] {
+      self->readKickPosted = false;
+      if (self->state != State::Closed) {
+        self->Read_Available();
+      }
+    });
+  }
 }
 
-void Net_Connection::Read_Control() {
-  asio::async_read(socket, asio::buffer(control),
-                   [self = shared_from_this()](const asio::error_code &error, size_t) {
-                     if (error) {
-                       self->On_Read_Error(error);
-                       return;
-                     }
-                     self->Obey_Control();
-                     if (self->state != State::Closed) {
-                       self->Read_Header();
-                     }
-                   });
+void Net_Connection::Read_Available() {
+  for (;;) {
+    Net_Bytes record;
+    Net_Result failure = Net_Result::Ok;
+    Read_Outcome outcome;
+    {
+      const std::lock_guard<std::mutex> lock(receiveMutex);
+      outcome = Read_Step(true, record, failure);
+    }
+    switch (outcome) {
+      case Read_Outcome::Would_Block:
+        Await_Readable();
+        return;
+      case Read_Outcome::Go_On:
+      case Read_Outcome::Stopped:
+        return;
+      case Read_Outcome::Failed:
+        Close_Now(failure);
+        return;
+      case Read_Outcome::Record_For_Owner:
+        Deliver_To_Owner(std::move(record));
+        break;
+      case Read_Outcome::Control_Read: {
+        Obey_Control();
+        const std::lock_guard<std::mutex> lock(receiveMutex);
+        if (readStage == Read_Stage::Obeying) {
+          readStage = Read_Stage::Header;
+        }
+        break;
+      }
+    }
+    if (state == State::Closed) {
+      return;
+    }
+  }
+}
+
+void Net_Connection::Await_Readable() {
+  // One wait at a time, however often the reading is also handed over.
+  if (readWaitArmed) {
+    return;
+  }
+  readWaitArmed = true;
+  socket.async_wait(asio::socket_base::wait_read, [self = shared_from_this()](const asio::error_code &error) {
+    self->readWaitArmed = false;
+    if (self->state == State::Closed) {
+      return;
+    }
+    if (error) {
+      self->On_Read_Error(error);
+      return;
+    }
+    self->Read_Available();
+  });
+}
+
+Net_Connection::Read_Outcome Net_Connection::Read_Step(const bool transportThread, Net_Bytes &record,
+                                                       Net_Result &failure) {
+  bool drained = false;
+  for (;;) {
+    if (descriptor < 0) {
+      return Read_Outcome::Stopped;
+    }
+    uint8_t *into = nullptr;
+    size_t wanted = 0;
+    switch (readStage) {
+      case Read_Stage::Header:
+        if (headerHave == sizeof header) {
+          const Read_Outcome judged = Judge_Header(transportThread, failure);
+          if (judged != Read_Outcome::Go_On) {
+            return judged;
+          }
+          continue;
+        }
+        into = header + headerHave;
+        wanted = sizeof header - headerHave;
+        break;
+      case Read_Stage::Payload:
+        if (payloadHave == payloadSize) {
+          readStage = Read_Stage::Header;
+          Count_Received(payload.size());
+          if (deliverTo == nullptr) {
+            record = std::move(payload);
+            payload.clear();
+            return Read_Outcome::Record_For_Owner;
+          }
+          if (receiving) {
+            Net_Event event;
+            event.type = Net_Event_Type::Received;
+            event.playerId = playerId;
+            event.data = std::move(payload);
+            deliverTo->Push(std::move(event));
+          }
+          payload.clear();
+          continue;
+        }
+        if (payloadHave == payload.size()) {
+          // The buffer grows only as the record's bytes come; a joined
+          // peer's records are bounded by the largest record alone.
+          if (deliverTo == nullptr) {
+            const size_t step =
+                std::min<size_t>(payloadSize - payloadHave, std::max<size_t>(FIRST_PAYLOAD_CHUNK, payloadHave));
+            if (!owner.May_Buffer(*this, step)) {
+              // The host has no more room for machines still joining.
+              failure = Net_Result::Session_Full;
+              return Read_Outcome::Failed;
+            }
+          }
+          Take_Payload_Room();
+        }
+        into = payload.data() + payloadHave;
+        wanted = payload.size() - payloadHave;
+        break;
+      case Read_Stage::Control:
+        if (!transportThread) {
+          return Read_Outcome::Stopped;
+        }
+        if (controlHave == sizeof control) {
+          controlHave = 0;
+          readStage = Read_Stage::Obeying;
+          return Read_Outcome::Control_Read;
+        }
+        into = control + controlHave;
+        wanted = sizeof control - controlHave;
+        break;
+      case Read_Stage::Obeying:
+        return Read_Outcome::Stopped;
+      case Read_Stage::Failed:
+        if (!transportThread) {
+          return Read_Outcome::Stopped;
+        }
+        failure = readError == 0 ? Net_Result::Connection_Closed : Net_Result::Connection_Lost;
+        return Read_Outcome::Failed;
+    }
+    size_t count = 0;
+    if (inboxStart == inboxEnd && wanted >= INBOX_SIZE) {
+      // A long record's bulk skips the inbox.
+      const Read_Outcome outcome = Receive(into, wanted, count, drained);
+      if (outcome == Read_Outcome::Failed) {
+        continue;
+      }
+      if (outcome != Read_Outcome::Go_On) {
+        return outcome;
+      }
+    } else {
+      if (inboxStart == inboxEnd) {
+        inboxStart = inboxEnd = 0;
+        const Read_Outcome outcome = Receive(inbox.get(), INBOX_SIZE, inboxEnd, drained);
+        if (outcome == Read_Outcome::Failed) {
+          continue;
+        }
+        if (outcome != Read_Outcome::Go_On) {
+          return outcome;
+        }
+      }
+      count = std::min(wanted, inboxEnd - inboxStart);
+      std::memcpy(into, inbox.get() + inboxStart, count);
+      inboxStart += count;
+    }
+    if (readStage == Read_Stage::Header) {
+      headerHave += count;
+    } else if (readStage == Read_Stage::Payload) {
+      payloadHave += count;
+    } else {
+      controlHave += count;
+    }
+  }
+}
+
+Net_Connection::Read_Outcome Net_Connection::Receive(uint8_t *const into, const size_t wanted, size_t &count,
+                                                     bool &drained) {
+  // A read that came short emptied the socket, and whatever arrives later
+  // wakes the transport thread, so asking again would only be told so.
+  if (drained) {
+    return Read_Outcome::Would_Block;
+  }
+  for (;;) {
+    const ssize_t got = ::recv(descriptor, into, wanted, MSG_DONTWAIT);
+    if (got > 0) {
+      count = static_cast<size_t>(got);
+      drained = count < wanted;
+      return Read_Outcome::Go_On;
+    }
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      return Read_Outcome::Would_Block;
+    }
+    Fail_Reading(got == 0 ? 0 : errno);
+    return Read_Outcome::Failed;
+  }
+}
+
+Net_Connection::Read_Outcome Net_Connection::Judge_Header(const bool transportThread, Net_Result &failure) {
+  const uint32_t size = Byte_Reader(header, sizeof header).Read_U32();
+  const bool record = (size & Net_Control_Flag) == 0 && size <= largestRecord;
+  if (!record && !transportThread) {
+    return Read_Outcome::Stopped;
+  }
+  headerHave = 0;
+  if ((size & Net_Control_Flag) != 0) {
+    if ((size & ~Net_Control_Flag) != Net_Control_Size) {
+      failure = Net_Result::Protocol_Error;
+      return Read_Outcome::Failed;
+    }
+    readStage = Read_Stage::Control;
+  } else if (size > largestRecord) {
+    failure = Net_Result::Record_Too_Large;
+    return Read_Outcome::Failed;
+  } else {
+    readStage = Read_Stage::Payload;
+    payload.clear();
+    payloadSize = size;
+    payloadHave = 0;
+  }
+  return Read_Outcome::Go_On;
+}
+
+void Net_Connection::Take_Payload_Room() {
+  const size_t step = std::min<size_t>(payloadSize - payloadHave, std::max<size_t>(FIRST_PAYLOAD_CHUNK, payloadHave));
+  payload.resize(payloadHave + step);
+}
+
+void Net_Connection::Count_Received(const size_t recordSize) {
+  lastReceived = Net_Now_Milliseconds();
+  ++recordsReceived;
+  bytesReceived += recordSize + 4;
+}
+
+void Net_Connection::Fail_Reading(const int error) {
+  readStage = Read_Stage::Failed;
+  readError = error;
 }
 
 void Net_Connection::Obey_Control() {
@@ -166,7 +379,12 @@ void Net_Connection::Answer_Probe(const uint64_t stamp) {
   if (state != State::Open) {
     return;
   }
-  if (echoesQueued >= MOST_ECHOES_QUEUED) {
+  bool flooded = false;
+  {
+    const std::lock_guard<std::mutex> lock(sendMutex);
+    flooded = echoesQueued >= MOST_ECHOES_QUEUED;
+  }
+  if (flooded) {
     Close_Now(Net_Result::Protocol_Error);
     return;
   }
@@ -218,11 +436,18 @@ void Net_Connection::Write_Control(const Net_Control_Kind kind, const uint64_t s
   for (uint32_t i = 1; i < Net_Control_Size; ++i) {
     payload[i] = static_cast<uint8_t>(stamp >> (8 * (i - 1)));
   }
-  if (kind == Net_Control_Kind::Echo) {
-    ++echoesQueued;
+  bool handOver = false;
+  {
+    const std::lock_guard<std::mutex> lock(sendMutex);
+    if (!sendOpen) {
+      return;
+    }
+    handOver = Write_Or_Queue({Framed(Net_Control_Flag | Net_Control_Size, payload, Net_Control_Size),
+                               kind == Net_Control_Kind::Echo ? Frame_Kind::Echo : Frame_Kind::Probe});
   }
-  Enqueue({Framed(Net_Control_Flag | Net_Control_Size, payload, Net_Control_Size),
-           kind == Net_Control_Kind::Echo ? Frame_Kind::Echo : Frame_Kind::Probe});
+  if (handOver) {
+    Resume_Writing();
+  }
 }
 
 Net_Link_Statistics Net_Connection::Statistics() const {
@@ -237,16 +462,10 @@ Net_Link_Statistics Net_Connection::Statistics() const {
   return statistics;
 }
 
-void Net_Connection::Deliver(Net_Bytes &&record) {
-  lastReceived = Net_Now_Milliseconds();
-  ++recordsReceived;
-  bytesReceived += record.size() + 4;
+void Net_Connection::Deliver_To_Owner(Net_Bytes &&record) {
   // A closing connection keeps reading only to see the peer's end.
   if (state == State::Open) {
     owner.On_Record(*this, std::move(record));
-  }
-  if (state != State::Closed) {
-    Read_Header();
   }
 }
 
@@ -254,30 +473,122 @@ void Net_Connection::On_Read_Error(const asio::error_code &error) {
   Close_Now(error == asio::error::eof ? Net_Result::Connection_Closed : Net_Result::Connection_Lost);
 }
 
-void Net_Connection::Write(const std::shared_ptr<const Net_Bytes> &framed) {
-  const auto size = static_cast<int64_t>(framed->size());
-  if (state != State::Open) {
-    queuedBytes -= size;
-    return;
-  }
-  // Counted with the frames the main thread has handed over but not yet
-  // posted here, which are held just the same.
-  if (mostUnsentBytes != 0 && static_cast<uint64_t>(queuedBytes.load()) > mostUnsentBytes) {
-    queuedBytes -= size;
-    Close_Now(Net_Result::Protocol_Error);
-    return;
-  }
-  Enqueue({framed, Frame_Kind::Record});
+void Net_Connection::Send(const std::shared_ptr<const Net_Bytes> &framed) {
+  Send_Record(framed->data() + 4, framed->size() - 4, framed);
 }
 
-void Net_Connection::Enqueue(Queued_Frame frame) {
-  if (writeQueue.empty()) {
-    lastDrained = Net_Now_Milliseconds();
-    if (!drainArmed && drainMilliseconds > 0) {
-      Arm_Drain_Timer(drainMilliseconds);
+void Net_Connection::Send(const uint8_t *const bytes, const uint32_t size) {
+  Send_Record(bytes, size, nullptr);
+}
+
+void Net_Connection::Send_Record(const uint8_t *const bytes, const size_t size,
+                                 std::shared_ptr<const Net_Bytes> framed) {
+  const auto total = static_cast<int64_t>(size + 4);
+  // Counted with the frames already held, before it is judged.
+  const int64_t queued = queuedBytes += total;
+  bool overLimit = false;
+  bool handOver = false;
+  {
+    const std::lock_guard<std::mutex> lock(sendMutex);
+    if (!sendOpen) {
+      queuedBytes -= total;
+      return;
+    }
+    if (mostUnsentBytes != 0 && static_cast<uint64_t>(queued) > mostUnsentBytes) {
+      queuedBytes -= total;
+      // Nothing more is taken from the moment the peer is judged gone.
+      sendOpen = false;
+      overLimit = true;
+    } else if (!writeQueue.empty() || writerBusy) {
+      writeQueue.push_back({framed ? std::move(framed) : Framed(static_cast<uint32_t>(size), bytes, static_cast<uint32_t>(size)),
+                            Frame_Kind::Record});
+    } else {
+      uint8_t lengthWord[4];
+      for (int i = 0; i < 4; ++i) {
+        lengthWord[i] = static_cast<uint8_t>(size >> (8 * i));
+      }
+      const size_t written = Write_Directly(lengthWord, bytes, size);
+      if (written == size + 4) {
+        Count_Sent(Frame_Kind::Record, size + 4);
+      } else {
+        // Framed only now that it has to wait.
+        handOver = Hand_Over_Rest(
+            {framed ? std::move(framed) : Framed(static_cast<uint32_t>(size), bytes, static_cast<uint32_t>(size)),
+             Frame_Kind::Record},
+            written);
+      }
     }
   }
+  if (overLimit) {
+    asio::post(socket.get_executor(), [self = shared_from_this()] { self->Close_Now(Net_Result::Protocol_Error); });
+  } else if (handOver) {
+    asio::post(socket.get_executor(), [self = shared_from_this()] { self->Resume_Writing(); });
+  }
+}
+
+size_t Net_Connection::Write_Directly(const uint8_t *const lengthWord, const uint8_t *const bytes, const size_t size) {
+  lastDrained = Net_Now_Milliseconds();
+  size_t written = 0;
+  while (descriptor >= 0 && written < size + 4) {
+    iovec pieces[2];
+    int count = 0;
+    if (written < 4) {
+      pieces[count++] = {const_cast<uint8_t *>(lengthWord + written), 4 - written};
+    }
+    const size_t bodyDone = written < 4 ? 0 : written - 4;
+    if (bodyDone < size) {
+      pieces[count++] = {const_cast<uint8_t *>(bytes + bodyDone), size - bodyDone};
+    }
+    msghdr message{};
+    message.msg_iov = pieces;
+    message.msg_iovlen = static_cast<size_t>(count);
+    const ssize_t sent = ::sendmsg(descriptor, &message, MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (sent > 0) {
+      written += static_cast<size_t>(sent);
+    } else if (!(sent < 0 && errno == EINTR)) {
+      break;
+    }
+  }
+  return written;
+}
+
+bool Net_Connection::Hand_Over_Rest(Queued_Frame frame, const size_t written) {
+  // The rest, or the failure, is the transport thread's to meet.
+  if (frame.kind == Frame_Kind::Echo) {
+    ++echoesQueued;
+  }
+  frontWritten = written;
   writeQueue.push_back(std::move(frame));
+  writerBusy = true;
+  return true;
+}
+
+bool Net_Connection::Write_Or_Queue(Queued_Frame frame) {
+  if (!writeQueue.empty() || writerBusy) {
+    if (frame.kind == Frame_Kind::Echo) {
+      ++echoesQueued;
+    }
+    writeQueue.push_back(std::move(frame));
+    return false;
+  }
+  const Net_Bytes &bytes = *frame.bytes;
+  const size_t written = Write_Directly(bytes.data(), bytes.data() + 4, bytes.size() - 4);
+  if (written == bytes.size()) {
+    Count_Sent(frame.kind, bytes.size());
+    return false;
+  }
+  return Hand_Over_Rest(std::move(frame), written);
+}
+
+void Net_Connection::Resume_Writing() {
+  bool waiting = false;
+  {
+    const std::lock_guard<std::mutex> lock(sendMutex);
+    waiting = !writeQueue.empty();
+  }
+  if (waiting && !drainArmed && drainMilliseconds > 0) {
+    Arm_Drain_Timer(drainMilliseconds);
+  }
   Write_Next();
 }
 
@@ -293,7 +604,12 @@ void Net_Connection::Arm_Drain_Timer(const int64_t milliseconds) {
 }
 
 void Net_Connection::Check_Drained() {
-  if (state != State::Open || writeQueue.empty()) {
+  bool waiting = false;
+  {
+    const std::lock_guard<std::mutex> lock(sendMutex);
+    waiting = !writeQueue.empty();
+  }
+  if (state != State::Open || !waiting) {
     return;
   }
   const int64_t still = drainMilliseconds - (Net_Now_Milliseconds() - lastDrained);
@@ -305,39 +621,53 @@ void Net_Connection::Check_Drained() {
 }
 
 void Net_Connection::Write_Next() {
-  if (writing || writeQueue.empty()) {
-    return;
+  enum class Outcome { Drained, Blocked, Failed } outcome = Outcome::Drained;
+  {
+    const std::lock_guard<std::mutex> lock(sendMutex);
+    writerBusy = false;
+    while (!writeQueue.empty() && descriptor >= 0) {
+      // Piece by piece rather than whole, so that a peer taking a long
+      // record slowly is seen to drain.
+      const Net_Bytes &front = *writeQueue.front().bytes;
+      const ssize_t sent = ::send(descriptor, front.data() + frontWritten, front.size() - frontWritten,
+                                  MSG_DONTWAIT | MSG_NOSIGNAL);
+      if (sent > 0) {
+        frontWritten += static_cast<size_t>(sent);
+        lastDrained = Net_Now_Milliseconds();
+        if (frontWritten == front.size()) {
+          Forget_Front(true);
+        }
+      } else if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        writerBusy = true;
+        outcome = Outcome::Blocked;
+        break;
+      } else if (!(sent < 0 && errno == EINTR)) {
+        Forget_Front(false);
+        outcome = Outcome::Failed;
+        break;
+      }
+    }
   }
-  writing = true;
-  // Piece by piece rather than whole, so that a peer taking a long record
-  // slowly is seen to drain.
-  const Net_Bytes &front = *writeQueue.front().bytes;
-  socket.async_write_some(asio::buffer(front.data() + frontWritten, front.size() - frontWritten),
-                          [self = shared_from_this()](const asio::error_code &error, const size_t byteCount) {
-                            self->On_Written(error, byteCount);
-                          });
-}
-
-void Net_Connection::On_Written(const asio::error_code &error, const size_t byteCount) {
-  writing = false;
-  if (!error) {
-    frontWritten += byteCount;
-    lastDrained = Net_Now_Milliseconds();
-  }
-  const bool whole = !error && frontWritten == writeQueue.front().bytes->size();
-  if (whole || error) {
-    Forget_Front(whole);
-  }
-  if (error) {
+  if (outcome == Outcome::Blocked) {
+    Await_Writable();
+  } else if (outcome == Outcome::Failed) {
     Close_Now(Net_Result::Connection_Lost);
-  }
-  if (state == State::Closed) {
-    Drop_Write_Queue();
-  } else if (!writeQueue.empty()) {
-    Write_Next();
   } else if (state == State::Closing) {
     Finish_Sending();
   }
+}
+
+void Net_Connection::Await_Writable() {
+  socket.async_wait(asio::socket_base::wait_write, [self = shared_from_this()](const asio::error_code &error) {
+    if (self->state == State::Closed) {
+      return;
+    }
+    if (error) {
+      self->Close_Now(Net_Result::Connection_Lost);
+      return;
+    }
+    self->Write_Next();
+  });
 }
 
 void Net_Connection::Drop_Write_Queue() {
@@ -349,17 +679,23 @@ void Net_Connection::Drop_Write_Queue() {
 void Net_Connection::Forget_Front(const bool sent) {
   frontWritten = 0;
   const Queued_Frame &front = writeQueue.front();
-  const auto size = static_cast<int64_t>(front.bytes->size());
-  if (front.kind == Frame_Kind::Record) {
-    queuedBytes -= size;
-    if (sent) {
-      ++recordsSent;
-      bytesSent += static_cast<uint64_t>(size);
-    }
-  } else if (front.kind == Frame_Kind::Echo) {
+  if (sent) {
+    Count_Sent(front.kind, front.bytes->size());
+  } else if (front.kind == Frame_Kind::Record) {
+    queuedBytes -= static_cast<int64_t>(front.bytes->size());
+  }
+  if (front.kind == Frame_Kind::Echo) {
     --echoesQueued;
   }
   writeQueue.pop_front();
+}
+
+void Net_Connection::Count_Sent(const Frame_Kind kind, const size_t size) {
+  if (kind == Frame_Kind::Record) {
+    queuedBytes -= static_cast<int64_t>(size);
+    ++recordsSent;
+    bytesSent += static_cast<uint64_t>(size);
+  }
 }
 
 void Net_Connection::Finish_Sending() {
@@ -376,6 +712,15 @@ void Net_Connection::Finish_Sending() {
 void Net_Connection::Leave_Open(const Net_Result why) {
   if (state == State::Open) {
     state = State::Closing;
+    {
+      const std::lock_guard<std::mutex> lock(sendMutex);
+      sendOpen = false;
+    }
+    {
+      // No record read after this reaches the queue ahead of the end.
+      const std::lock_guard<std::mutex> lock(receiveMutex);
+      receiving = false;
+    }
     // A queued timer handler still runs, but sees the connection not open.
     probeTimer.cancel();
     owner.On_Closed(*this, why);
@@ -392,7 +737,12 @@ void Net_Connection::Close_After_Flush(const Net_Result why) {
     return;
   }
   Set_Deadline(LINGER_MILLISECONDS);
-  if (!writing) {
+  bool idle = false;
+  {
+    const std::lock_guard<std::mutex> lock(sendMutex);
+    idle = writeQueue.empty() && !writerBusy;
+  }
+  if (idle) {
     Finish_Sending();
   }
 }
@@ -406,11 +756,13 @@ void Net_Connection::Close_Now(const Net_Result why) {
   state = State::Closed;
   Cancel_Deadline();
   drainTimer.cancel();
-  asio::error_code ignored;
-  socket.close(ignored);
-  if (!writing) {
+  {
+    const std::scoped_lock lock(sendMutex, receiveMutex);
+    descriptor = -1;
     Drop_Write_Queue();
   }
+  asio::error_code ignored;
+  socket.close(ignored);
 }
 
 }  // namespace platform

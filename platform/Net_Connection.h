@@ -7,10 +7,12 @@
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <mutex>
 
 namespace platform {
 
 class Net_Connection;
+class Net_Event_Queue;
 
 // Told about a connection's records and its end, on the transport thread.
 class Net_Connection_Owner {
@@ -29,7 +31,8 @@ class Net_Connection_Owner {
 // connection's own business: it answers every probe with an echo at once and,
 // when probing, turns echoes into a round-trip time. A record's buffer grows
 // as its bytes arrive, never from its length word alone. Lives on the
-// transport thread; only the counters may be touched from other threads.
+// transport thread; other threads may only send, receive waiting records
+// once the transport thread allows it, and read the counters.
 class Net_Connection : public std::enable_shared_from_this<Net_Connection> {
  public:
   Net_Connection(asio::ip::tcp::socket socket, Net_Connection_Owner &owner);
@@ -55,10 +58,26 @@ class Net_Connection : public std::enable_shared_from_this<Net_Connection> {
   // until the connection stops being open.
   void Start_Probing();
 
-  // Main thread: accounts a framed record about to be posted to Write.
-  void Add_Queued(size_t byteCount) { queuedBytes += static_cast<int64_t>(byteCount); }
-  // Queues a framed record; a connection no longer open drops it.
-  void Write(const std::shared_ptr<const Net_Bytes> &framed);
+  // Any thread. Passes a framed record to the network at once when nothing
+  // waits before it, so the caller needs no hand-over to the transport
+  // thread; what the socket does not take is queued behind and written by
+  // the transport thread. A connection no longer open drops the record.
+  void Send(const std::shared_ptr<const Net_Bytes> &framed);
+  // The same for a record not yet framed: it is copied only if it waits.
+  void Send(const uint8_t *bytes, uint32_t size);
+
+  // Transport thread: from now on every record becomes a Received event in
+  // events, carrying the connection's player id, whichever thread reads it.
+  void Deliver_To(Net_Event_Queue &events);
+  // Any thread but the transport thread, once Deliver_To was called: reads
+  // what has arrived and queues the whole records, so a caller polling for
+  // them need not wait for the transport thread to wake. Leaves everything
+  // else (control records, errors, the end) to the transport thread.
+  void Receive_Waiting();
+  // Any thread: the socket's descriptor now, or -1, for asking whether
+  // bytes have arrived; it may be stale by the time it is used, so it is
+  // only ever a hint for calling Receive_Waiting.
+  int Descriptor_Hint() const { return descriptor.load(std::memory_order_relaxed); }
 
   // Stops taking records, sends what is queued, then closes; a peer that
   // does not finish within the linger time is cut off.
@@ -86,28 +105,54 @@ class Net_Connection : public std::enable_shared_from_this<Net_Connection> {
     std::shared_ptr<const Net_Bytes> bytes;
     Frame_Kind kind;
   };
+  // Where the reading of the stream stands. A complete header waiting to be
+  // judged, a control record and a failure are the transport thread's.
+  enum class Read_Stage { Header, Payload, Control, Obeying, Failed };
+  enum class Read_Outcome { Go_On, Would_Block, Stopped, Record_For_Owner, Control_Read, Failed };
 
-  void Read_Header();
-  void Read_Payload(uint32_t size);
-  void Read_Payload_Chunk();
-  void Read_Control();
-  void Deliver(Net_Bytes &&record);
+  void Read_Available();
+  void Await_Readable();
+  // Under receiveMutex: reads and parses until the socket has nothing more
+  // or something needs the transport thread; records for the event queue
+  // are queued on the way.
+  Read_Outcome Read_Step(bool transportThread, Net_Bytes &record, Net_Result &failure);
+  Read_Outcome Judge_Header(bool transportThread, Net_Result &failure);
+  // One read from the socket; Failed after Fail_Reading.
+  Read_Outcome Receive(uint8_t *into, size_t wanted, size_t &count, bool &drained);
+  void Take_Payload_Room();
+  void Count_Received(size_t recordSize);
+  void Fail_Reading(int error);
+  void Deliver_To_Owner(Net_Bytes &&record);
   void Obey_Control();
   void Answer_Probe(uint64_t stamp);
   void Take_Echo(uint64_t stamp);
   void Send_Probe();
   void Arm_Probe_Timer();
   void Write_Control(Net_Control_Kind kind, uint64_t stamp);
-  void Enqueue(Queued_Frame frame);
+  // framed, when given, holds the length word and then bytes.
+  void Send_Record(const uint8_t *bytes, size_t size, std::shared_ptr<const Net_Bytes> framed);
+  // Under sendMutex: writes the frame at once when nothing waits before it,
+  // else queues it; true when the transport thread must take over writing.
+  bool Write_Or_Queue(Queued_Frame frame);
+  // Under sendMutex: the length word and the bytes, as far as the socket
+  // takes them without waiting; the count written.
+  size_t Write_Directly(const uint8_t *lengthWord, const uint8_t *bytes, size_t size);
+  // Under sendMutex: queues a frame written up to written for the
+  // transport thread to finish; true.
+  bool Hand_Over_Rest(Queued_Frame frame, size_t written);
+  // Transport thread: a queue that just stopped being empty starts its
+  // drain clock, then writing goes on.
+  void Resume_Writing();
   void Arm_Drain_Timer(int64_t milliseconds);
   void Check_Drained();
   void On_Read_Error(const asio::error_code &error);
   void Write_Next();
-  void On_Written(const asio::error_code &error, size_t byteCount);
+  void Await_Writable();
   void Drop_Write_Queue();
   // Takes the frame at the head of the queue off its counters; sent tells
   // whether it reached the network.
   void Forget_Front(bool sent);
+  void Count_Sent(Frame_Kind kind, size_t size);
   void Finish_Sending();
   void Leave_Open(Net_Result why);
 
@@ -116,29 +161,60 @@ class Net_Connection : public std::enable_shared_from_this<Net_Connection> {
   Net_Connection_Owner &owner;
   State state = State::Open;
   uint32_t playerId = 0;
-
   asio::ip::address remoteAddress;
+  // The socket's descriptor for the reads and writes of any thread: changed
+  // only under both mutexes, used under either, -1 once closed, so that no
+  // thread touches a descriptor number the system may have given away.
+  // Atomic for Descriptor_Hint alone.
+  std::atomic<int> descriptor{-1};
+
+  // The reading side, under receiveMutex.
+  std::mutex receiveMutex;
+  Read_Stage readStage = Read_Stage::Header;
   uint8_t header[4] = {};
+  size_t headerHave = 0;
   uint32_t largestRecord = Net_Maximum_Record_Size;
   Net_Bytes payload;
   uint32_t payloadSize = 0;  // of the record being read
+  size_t payloadHave = 0;
   uint8_t control[Net_Control_Size] = {};
+  size_t controlHave = 0;
+  // Bytes taken from the socket at a time: a game frame with its length
+  // word in one read.
+  static constexpr size_t INBOX_SIZE = 16 * 1024;
+  std::unique_ptr<uint8_t[]> inbox = std::make_unique<uint8_t[]>(INBOX_SIZE);
+  size_t inboxStart = 0;  // read from the inbox up to here
+  size_t inboxEnd = 0;
+  int readError = 0;  // of a failure another thread met; 0 for the end of the stream
+  Net_Event_Queue *deliverTo = nullptr;
+  // Transport thread: a wait for bytes is armed.
+  bool readWaitArmed = false;
+  // Another thread left the reading to the transport thread and told it.
+  std::atomic<bool> readKickPosted{false};
+  // Records still reach the owner: cleared as the connection stops being
+  // open, before the owner hears of the end.
+  bool receiving = true;
 
+  // The writing side, under sendMutex.
+  std::mutex sendMutex;
+  bool sendOpen = true;
   std::deque<Queued_Frame> writeQueue;
-  bool writing = false;
+  // The transport thread has the queue to write: a wait for the socket is
+  // armed or a hand-over posted. Others write directly only when it is not.
+  bool writerBusy = false;
   size_t frontWritten = 0;  // bytes of the head of the queue already passed on
-
+  // Echoes queued but not yet written: an honest prober waits for each echo
+  // before it probes again, so only a peer that floods probes while not
+  // reading could make this grow.
+  uint32_t echoesQueued = 0;
   uint64_t mostUnsentBytes = 0;
+
   int64_t drainMilliseconds = 0;
   asio::steady_timer drainTimer;
   bool drainArmed = false;
   // When the queue last passed bytes to the network, or last stopped being
   // empty.
-  int64_t lastDrained = 0;
-  // Echoes queued but not yet written: an honest prober waits for each echo
-  // before it probes again, so only a peer that floods probes while not
-  // reading could make this grow.
-  uint32_t echoesQueued = 0;
+  std::atomic<int64_t> lastDrained{0};
 
   asio::steady_timer probeTimer;
   bool probing = false;

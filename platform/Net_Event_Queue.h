@@ -2,6 +2,7 @@
 
 #include "platform/Net_Event.h"
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -9,7 +10,8 @@ namespace platform {
 
 // Hands events from the transport thread to the main thread in the order they
 // happened. It grows as needed: the main thread drains it every frame, and
-// nothing may be dropped or reordered.
+// nothing may be dropped or reordered. Push may come from any thread; Poll
+// and Clear are the main thread's.
 class Net_Event_Queue {
  public:
   Net_Event_Queue() = default;
@@ -24,6 +26,11 @@ class Net_Event_Queue {
  private:
   std::mutex mutex;
   std::deque<Net_Event> events;
+  // Tells Poll without the lock whether events holds anything.
+  std::atomic<bool> waiting{false};
+  // Taken from events in one piece and handed out one by one, so a burst
+  // costs the main thread one lock.
+  std::deque<Net_Event> taken;
 };
 
 }  // namespace platform

@@ -67,7 +67,7 @@ Net_Result Net_Server::Send_To_Player(const uint32_t playerId, const uint8_t *by
   if (size > Net_Maximum_Record_Size) {
     return Net_Result::Record_Too_Large;
   }
-  return transport->Send_To_Player(playerId, Net_Connection::Frame(bytes, size));
+  return transport->Send_To_Player(playerId, bytes, size);
 }
 
 Net_Result Net_Server::Send_To_All(const uint8_t *bytes, const uint32_t size) {
@@ -100,6 +100,17 @@ Net_Result Net_Server::Link_Statistics(const uint32_t playerId,
 
 uint32_t Net_Server::Player_Count() const {
   return transport ? transport->Player_Count() : 0;
+}
+
+bool Net_Server::Poll(Net_Event &event) {
+  if (events.Poll(event)) {
+    return true;
+  }
+  if (!transport) {
+    return false;
+  }
+  transport->Receive_Waiting();
+  return events.Poll(event);
 }
 
 }  // namespace platform

@@ -69,7 +69,9 @@ class Net_Server {
   Net_Result Link_Statistics(uint32_t playerId, Net_Link_Statistics &statistics) const;
   uint32_t Player_Count() const;
 
-  bool Poll(Net_Event &event) { return events.Poll(event); }
+  // When nothing is waiting, first reads what has arrived on the
+  // connections, so records need not wait for the transport thread.
+  bool Poll(Net_Event &event);
 
  private:
   Net_Event_Queue events;

@@ -2,6 +2,8 @@
 
 #include "platform/Net_Handshake.h"
 
+#include <poll.h>
+
 #include <random>
 #include <utility>
 #include <vector>
@@ -195,6 +197,7 @@ void Net_Server_Transport::Answer_Request(Net_Connection &connection, const Net_
   // The reply is queued before the player can be found, so it goes out
   // ahead of anything the game sends the player.
   Send_Reply(connection, reply);
+  connection.Deliver_To(events);
   connection.Start_Probing();
   pending.Remove(connection);
   {
@@ -229,9 +232,7 @@ void Net_Server_Transport::Send_Reply(Net_Connection &connection, Net_Connect_Re
     reply.reply.clear();
     Net_Handshake::Encode_Reply(reply, encoded);
   }
-  const auto framed = Net_Connection::Frame(encoded.data(), static_cast<uint32_t>(encoded.size()));
-  connection.Add_Queued(framed->size());
-  connection.Write(framed);
+  connection.Send(Net_Connection::Frame(encoded.data(), static_cast<uint32_t>(encoded.size())));
 }
 
 bool Net_Server_Transport::May_Buffer(Net_Connection &connection, const size_t byteCount) {
@@ -262,14 +263,13 @@ std::shared_ptr<Net_Connection> Net_Server_Transport::Find(const uint32_t player
   return found == players.end() ? nullptr : found->second;
 }
 
-Net_Result Net_Server_Transport::Send_To_Player(const uint32_t playerId,
-                                                const std::shared_ptr<const Net_Bytes> &framed) {
+Net_Result Net_Server_Transport::Send_To_Player(const uint32_t playerId, const uint8_t *const bytes,
+                                                const uint32_t size) {
   const std::shared_ptr<Net_Connection> connection = Find(playerId);
   if (!connection) {
     return Net_Result::Unknown_Player;
   }
-  connection->Add_Queued(framed->size());
-  asio::post(io, [connection, framed] { connection->Write(framed); });
+  connection->Send(bytes, size);
   return Net_Result::Ok;
 }
 
@@ -281,17 +281,28 @@ void Net_Server_Transport::Send_To_All(const std::shared_ptr<const Net_Bytes> &f
       targets.push_back(entry.second);
     }
   }
-  if (targets.empty()) {
+  for (const auto &connection : targets) {
+    connection->Send(framed);
+  }
+}
+
+void Net_Server_Transport::Receive_Waiting() {
+  const std::lock_guard<std::mutex> lock(playersMutex);
+  // One question for every player at once, rather than a read of each.
+  waitingChecks.clear();
+  for (const auto &entry : players) {
+    waitingChecks.push_back({entry.second->Descriptor_Hint(), POLLIN, 0});
+  }
+  if (::poll(waitingChecks.data(), waitingChecks.size(), 0) <= 0) {
     return;
   }
-  for (const auto &connection : targets) {
-    connection->Add_Queued(framed->size());
-  }
-  asio::post(io, [targets = std::move(targets), framed] {
-    for (const auto &connection : targets) {
-      connection->Write(framed);
+  auto check = waitingChecks.begin();
+  for (const auto &entry : players) {
+    if ((check->revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
+      entry.second->Receive_Waiting();
     }
-  });
+    ++check;
+  }
 }
 
 Net_Result Net_Server_Transport::Close_Player(const uint32_t playerId) {

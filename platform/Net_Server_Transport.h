@@ -8,10 +8,13 @@
 
 #include <asio.hpp>
 
+#include <poll.h>
+
 #include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace platform {
 
@@ -33,8 +36,10 @@ class Net_Server_Transport : public Net_Connection_Owner {
 
   Net_Enumeration_Responder &Responder() { return responder; }
 
-  Net_Result Send_To_Player(uint32_t playerId, const std::shared_ptr<const Net_Bytes> &framed);
+  Net_Result Send_To_Player(uint32_t playerId, const uint8_t *bytes, uint32_t size);
   void Send_To_All(const std::shared_ptr<const Net_Bytes> &framed);
+  // Reads the players' records that have arrived into the event queue.
+  void Receive_Waiting();
   Net_Result Close_Player(uint32_t playerId);
   int64_t Send_Queue_Bytes(uint32_t playerId) const;
   int64_t Milliseconds_Since_Received(uint32_t playerId) const;
@@ -73,6 +78,8 @@ class Net_Server_Transport : public Net_Connection_Owner {
   // Written on the transport thread, looked up by the main thread.
   mutable std::mutex playersMutex;
   std::map<uint32_t, std::shared_ptr<Net_Connection>> players;
+  // Receive_Waiting's question, kept to spare an allocation per poll.
+  std::vector<pollfd> waitingChecks;
 };
 
 }  // namespace platform

@@ -494,6 +494,33 @@ TEST_F(Net_Session, ProbesAreEchoedAndEchoesOfOwnProbesMeasure) {
   EXPECT_FALSE(server.Poll(event));
 }
 
+TEST_F(Net_Session, AProbeArrivingBehindARecordIsEchoedWhileTheHostOnlyPolls) {
+  Net_Raw_Peer peer(server.Port());
+  ASSERT_TRUE(peer.Connected());
+  const uint32_t id = peer.Join(Request("v1", u"Raw"));
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(Expect_Event(server, Net_Event_Type::Player_Created).playerId, id);
+
+  // One write, so that whoever reads the record takes the probe with it.
+  constexpr uint64_t MINE = 0x1112131415161718u;
+  Net_Bytes both = {3, 0, 0, 0, 'a', 'b', 'c'};
+  const uint32_t controlWord = Net_Control_Flag | Net_Control_Size;
+  for (int shift = 0; shift < 32; shift += 8) {
+    both.push_back(static_cast<uint8_t>(controlWord >> shift));
+  }
+  both.push_back(static_cast<uint8_t>(Net_Control_Kind::Probe));
+  for (int shift = 0; shift < 64; shift += 8) {
+    both.push_back(static_cast<uint8_t>(MINE >> shift));
+  }
+  ASSERT_TRUE(peer.Send_All(both));
+  const Net_Event record = Expect_Event(server, Net_Event_Type::Received);
+  EXPECT_EQ(record.data, Bytes("abc"));
+
+  uint64_t echoed = 0;
+  ASSERT_TRUE(peer.Read_Control(Net_Control_Kind::Echo, echoed));
+  EXPECT_EQ(echoed, MINE);
+}
+
 TEST_F(Net_Session, MalformedControlRecordsDropThePeer) {
   constexpr auto PROBE = static_cast<uint8_t>(Net_Control_Kind::Probe);
   constexpr auto ECHO = static_cast<uint8_t>(Net_Control_Kind::Echo);

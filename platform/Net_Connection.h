@@ -161,6 +161,7 @@ class Net_Connection : public std::enable_shared_from_this<Net_Connection> {
   Net_Connection_Owner &owner;
   State state = State::Open;
   uint32_t playerId = 0;
+
   asio::ip::address remoteAddress;
   // The socket's descriptor for the reads and writes of any thread: changed
   // only under both mutexes, used under either, -1 once closed, so that no

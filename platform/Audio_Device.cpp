@@ -4,6 +4,10 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include "platform/Audio_Format.h"
+
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace platform {
@@ -106,10 +110,13 @@ bool Audio_Device::Open_Loopback() {
   if (device == nullptr) {
     return false;
   }
+  // The mix comes out in float and is turned into 16 bits here: asked for
+  // 16 bits, the mixer adds a random step of dither to every sample, which
+  // costs more than a tenth of its work and makes no two renders alike.
   const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
                                ALC_STEREO_SOFT,
                                ALC_FORMAT_TYPE_SOFT,
-                               ALC_SHORT_SOFT,
+                               ALC_FLOAT_SOFT,
                                ALC_FREQUENCY,
                                static_cast<ALCint>(LOOPBACK_RATE),
                                ALC_OUTPUT_LIMITER_SOFT,
@@ -175,7 +182,16 @@ bool Audio_Device::Render(const std::span<int16_t> out) {
   if (render == nullptr) {
     return false;
   }
-  render(device, out.data(), static_cast<ALCsizei>(out.size() / LOOPBACK_CHANNELS));
+  // Rendered a piece at a time, so the float mix stays in the cache and no
+  // thread shares the scratch space.
+  constexpr size_t PIECE_FRAMES = 2048;
+  std::array<float, PIECE_FRAMES * LOOPBACK_CHANNELS> mix;
+  for (size_t done = 0; done < out.size();) {
+    const size_t samples = std::min(mix.size(), out.size() - done);
+    render(device, mix.data(), static_cast<ALCsizei>(samples / LOOPBACK_CHANNELS));
+    Pcm16_Of_Mix(std::span(mix.data(), samples), out.subspan(done, samples));
+    done += samples;
+  }
   return true;
 }
 

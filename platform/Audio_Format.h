@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace platform {
 
@@ -19,5 +20,10 @@ struct Audio_Format {
 
 // Hundredths of a decibel (-10000 silent .. 0 full) as a linear gain.
 float Gain_Of_Volume(int32_t hundredthsOfDecibel);
+
+// The mixer's float samples (full scale at 1.0) as 16-bit ones: rounded to
+// the nearest step (halves to even), clamped to the 16-bit range, NaN as the
+// bottom of it. Converts min(mix.size(), out.size()) samples.
+void Pcm16_Of_Mix(std::span<const float> mix, std::span<int16_t> out);
 
 }  // namespace platform

@@ -66,8 +66,8 @@ TEST_F(Sound_Program, TheFrontEndsTitleMusicIsHeardUnlessMusicIsOff) {
   ASSERT_TRUE(store.Save());
   const Mix silent = Front_End_Mix("off.wav");
   EXPECT_GT(silent.milliseconds, 0u);
-  // The mixer's dither may leave a step of one.
-  EXPECT_LE(silent.peak, 1);
+  // The mix is not dithered: silence is zeros.
+  EXPECT_EQ(silent.peak, 0);
 }
 
 }  // namespace

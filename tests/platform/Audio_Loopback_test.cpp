@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -57,8 +58,8 @@ TEST(Audio_Loopback, ASourceIsHeardAtFullVolumeAndSilentAtTheBottomOfTheScale) {
 
   source.Set_Volume(-10000);
   Render(device, 4410);
-  // The mixer dithers its output by a step.
-  EXPECT_LE(Peak(Render(device, 4410)), 2);
+  // No dither: silence comes out as zeros.
+  EXPECT_EQ(Peak(Render(device, 4410)), 0);
   EXPECT_TRUE(source.Is_Looping());
 }
 
@@ -89,6 +90,91 @@ TEST(Audio_Loopback, RefusesWhatTheMixerCannotPlay) {
   EXPECT_FALSE(second.Open_Loopback()) << "one device at a time";
   std::vector<int16_t> odd(3);
   EXPECT_FALSE(device.Render(odd));
+}
+
+// The same wave at half of full scale in each layout: the 8-bit and 16-bit
+// forms hold exactly the same values, so they must mix to the same output.
+std::vector<uint8_t> Half_Scale_Wave(const Audio_Format &format, const size_t frames, const bool rightSilent) {
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i < frames; ++i) {
+    const bool high = (i / 25) % 2 == 0;
+    for (uint16_t channel = 0; channel < format.channels; ++channel) {
+      const bool silent = rightSilent && channel == 1;
+      if (format.bitsPerSample == 8) {
+        bytes.push_back(silent ? 128 : high ? 192 : 64);
+      } else {
+        const int16_t value = silent ? 0 : high ? 16384 : -16384;
+        bytes.push_back(static_cast<uint8_t>(value & 0xFF));
+        bytes.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+      }
+    }
+  }
+  return bytes;
+}
+
+std::vector<int16_t> Mix_Of(const Audio_Format &format, const bool rightSilent) {
+  Audio_Device device;
+  EXPECT_TRUE(device.Open_Loopback());
+  platform::Audio_Source source;
+  EXPECT_TRUE(source.Create(format, Half_Scale_Wave(format, 2205, rightSilent)));
+  source.Play(true);
+  return Render(device, 2205);
+}
+
+TEST(Audio_Loopback, EightAndSixteenBitSamplesOfTheSameWaveMixAlike) {
+  for (const uint16_t channels : {1, 2}) {
+    const std::vector<int16_t> eight = Mix_Of(Audio_Format{channels, 22050, 8}, false);
+    EXPECT_GT(Peak(eight), 5000) << channels << " channels";
+    EXPECT_EQ(eight, Mix_Of(Audio_Format{channels, 22050, 16}, false)) << channels << " channels";
+  }
+  for (const uint16_t bits : {8, 16}) {
+    const std::vector<int16_t> mix = Mix_Of(Audio_Format{2, 22050, bits}, true);
+    int32_t left = 0;
+    int32_t right = 0;
+    for (size_t i = 0; i < mix.size(); i += 2) {
+      left = std::max(left, std::abs(static_cast<int32_t>(mix[i])));
+      right = std::max(right, std::abs(static_cast<int32_t>(mix[i + 1])));
+    }
+    EXPECT_GT(left, 2 * right) << bits << " bits: the left channel stays on the left";
+  }
+}
+
+TEST(Audio_Loopback, TheFloatMixBecomesSixteenBitsRoundedAndClamped) {
+  constexpr float STEP = 1.0f / 32768.0f;
+  const struct {
+    float mix;
+    int16_t pcm;
+  } cases[] = {
+      {0.0f, 0},
+      {0.4f * STEP, 0},
+      {0.6f * STEP, 1},
+      {0.5f * STEP, 0},  // halves go to the even step
+      {1.5f * STEP, 2},
+      {-0.6f * STEP, -1},
+      {-1.5f * STEP, -2},
+      {32767.0f * STEP, 32767},
+      {1.0f, 32767},
+      {32767.5f * STEP, 32767},
+      {2.0f, 32767},
+      {1e30f, 32767},
+      {std::numeric_limits<float>::infinity(), 32767},
+      {-1.0f, -32768},
+      {-32769.0f * STEP, -32768},
+      {-1e30f, -32768},
+      {-std::numeric_limits<float>::infinity(), -32768},
+      {std::numeric_limits<float>::quiet_NaN(), -32768},
+  };
+  std::vector<float> mix;
+  for (const auto &c : cases) {
+    mix.push_back(c.mix);
+  }
+  // One more place than the mix: it is left as it was.
+  std::vector<int16_t> pcm(mix.size() + 1, 7);
+  platform::Pcm16_Of_Mix(mix, pcm);
+  for (size_t i = 0; i < mix.size(); ++i) {
+    EXPECT_EQ(pcm[i], cases[i].pcm) << "mix " << cases[i].mix;
+  }
+  EXPECT_EQ(pcm.back(), 7);
 }
 
 TEST(Audio_Loopback, VolumesRunFromSilentToFull) {

@@ -188,7 +188,8 @@ TEST(Travel_Minimiser, HundredsCrowdedTogetherPairAsTheRuleTakenStepByStepDoes) 
       for (size_t i = 0; i < n; ++i) {
         ASSERT_EQ(subjects[i].assigned, expected[i] >= 0) << n << " on " << grid << " subject " << i;
         if (expected[i] >= 0) {
-          EXPECT_EQ(subjects[i].sent, points[static_cast<size_t>(expected[i])]) << n << " on " << grid << " subject " << i;
+          EXPECT_EQ(subjects[i].sent, points[static_cast<size_t>(expected[i])])
+              << n << " on " << grid << " subject " << i;
         }
       }
     }

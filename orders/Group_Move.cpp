@@ -4,7 +4,9 @@
 #include "orders/Server_Movable.h"
 #include "orders/Travel_Minimiser.h"
 
+#include <algorithm>
 #include <limits>
+#include <span>
 
 namespace {
 
@@ -27,6 +29,14 @@ struct Group_Move_Plan::State {
       const float dx = destination.x - position.x;
       const float dz = destination.y - position.y;
       return dx * dx + dz * dz;
+    }
+    void Costs(const std::span<const Vec2<float>> destinations, const std::span<float> costs) override {
+      const size_t count = std::min(destinations.size(), costs.size());
+      for (size_t k = 0; k < count; ++k) {
+        const float dx = destinations[k].x - position.x;
+        const float dz = destinations[k].y - position.y;
+        costs[k] = dx * dx + dz * dz;
+      }
     }
 
    private:

@@ -13,16 +13,14 @@ constexpr float NO_COST = std::numeric_limits<float>::max();
 // their bit order once the sign bit is set, and negative ones reverse it.
 // Both zeros are one cost, and a cost that is no cost is dearer than all.
 uint32_t Ordered_Cost(const float cost) {
-  if (!(cost < NO_COST)) {
-    return std::numeric_limits<uint32_t>::max();
-  }
   const uint32_t bits = std::bit_cast<uint32_t>(cost == 0.0f ? 0.0f : cost);
-  return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+  const uint32_t ordered = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+  return cost < NO_COST ? ordered : std::numeric_limits<uint32_t>::max();
 }
 
-// A cost asks the subject and is written twice: it takes about as long as
-// four partners looked at.
-constexpr size_t COST_WORK = 4;
+// A cost asks the subject, is written twice and offered to both its lines:
+// it takes about as long as six partners looked at.
+constexpr size_t COST_WORK = 6;
 // The first write to a page of a fresh buffer waits for the system to map
 // it, which takes about as long as two thousand partners looked at.
 constexpr size_t FRESH_PAGE_WORK = 2000;
@@ -48,35 +46,147 @@ constexpr size_t MOST_KEPT_COSTS = 2 * 2000 * 2000;
 
 struct Spare_Costs {
   std::unique_ptr<uint32_t[]> buffer;
+  std::unique_ptr<uint16_t[]> partners;
   size_t size = 0;
 };
 thread_local Spare_Costs spareCosts;
+
+// A line's first partners: most lines are settled before they walk past
+// these.
+constexpr uint32_t FIRST_PARTNERS = 8;
+// Sorting a row puts each key through about this many passes.
+constexpr size_t SORT_WORK = 4;
+// Rows of fewer open partners are sorted by comparison: a radix sort's
+// counts would cost more than the keys.
+constexpr size_t RADIX_SORT_FROM = 128;
+
+constexpr uint32_t NO_LINE = std::numeric_limits<uint32_t>::max();
+
+// Sorts keys of distinct partners by cost, then partner, given in the order
+// of their partners; the other buffer, as long, takes the passes. Returns
+// whichever of the two holds the result.
+uint64_t *Sort_Keys(uint64_t *keys, uint64_t *other, const size_t count) {
+  if (count < RADIX_SORT_FROM) {
+    std::sort(keys, keys + count);
+    return keys;
+  }
+  // Least significant byte of the cost first; each pass keeps the order of
+  // equal bytes, so equal costs stay in their partners' order.
+  uint32_t counts[4][256] = {};
+  for (size_t k = 0; k < count; ++k) {
+    const uint32_t cost = Cost_Of(keys[k]);
+    for (size_t digit = 0; digit < 4; ++digit) {
+      ++counts[digit][(cost >> (8 * digit)) & 0xFFu];
+    }
+  }
+  for (size_t digit = 0; digit < 4; ++digit) {
+    const uint32_t shift = 32 + 8 * static_cast<uint32_t>(digit);
+    uint32_t *const slots = counts[digit];
+    // A byte all keys share moves nothing.
+    if (slots[(keys[0] >> shift) & 0xFFu] == count) {
+      continue;
+    }
+    uint32_t sum = 0;
+    for (size_t byte = 0; byte < 256; ++byte) {
+      const uint32_t here = slots[byte];
+      slots[byte] = sum;
+      sum += here;
+    }
+    for (size_t k = 0; k < count; ++k) {
+      other[slots[(keys[k] >> shift) & 0xFFu]++] = keys[k];
+    }
+    std::swap(keys, other);
+  }
+  return keys;
+}
 
 }  // namespace
 
 // The pairing of one Assign. Lines and the things they pair are numbered
 // alike: subjects 0 to n - 1, destinations n to 2n - 1.
 class Travel_Minimiser::Pairing {
-  // A line of a subject's destinations, or of a destination's subjects,
-  // cheapest first. Most lines are walked only a little way before their
-  // owner is settled, so a line holds a batch of its cheapest open partners
-  // at a time, each batch twice as long as the last, instead of being sorted
-  // whole.
+  // How far a line has got down its partners, cheapest first. Most lines
+  // are settled among their first few partners, which are picked as the
+  // costs are written; a line that walks past them walks far, as in a large
+  // group sent to one point, and its open partners are then sorted once,
+  // the costs in place of its row and the partners' numbers beside it.
+  enum class Walk : uint8_t { FIRST, SORTED };
   struct Partner_Line {
-    std::vector<uint64_t> batch;
     uint32_t next = 0;
-    uint32_t batchLength = 8;
+    uint32_t end = 0;
+    Walk walk = Walk::FIRST;
     // The open partner the line stands at; its cost is NO_PARTNER when none
     // of finite cost is left.
     uint64_t current = 0;
   };
 
  public:
-  Pairing(const uint32_t *costs, size_t n)
-      : costs(costs), n(n), lines(2 * n), settled(2 * n, 0), watchers(2 * n), heap(2 * n), place(2 * n) {}
+  // Both buffers hold a row of n entries for each line; the rows of costs
+  // are sorted in place as their lines walk far.
+  Pairing(uint32_t *costs, uint16_t *partners, size_t n)
+      : costs(costs),
+        partners(partners),
+        n(n),
+        lines(2 * n),
+        first(2 * n * FIRST_PARTNERS),
+        settled(2 * n, 0),
+        watchers(2 * n, NO_LINE),
+        nextWatcher(2 * n, NO_LINE),
+        heap(2 * n),
+        place(2 * n),
+        keys(n),
+        keysOther(n) {}
+
+  // Offers the line the costs of these partners, the next in its row, while
+  // no pair is made: the cheapest few are kept, in order. Once there are a
+  // few, a partner takes a place only by costing less than the dearest
+  // kept, as an equal cost comes later; most do not, and a run of them
+  // passes at a few comparisons.
+  void Offer_First_Partners(const size_t line, const uint32_t *const offered, const size_t firstPartner,
+                            const size_t count) {
+    uint64_t *const kept = first.data() + line * FIRST_PARTNERS;
+    uint32_t &have = lines[line].end;
+    const auto Keep = [&](const size_t k) {
+      const uint64_t key = Partner_Key(offered[k], static_cast<uint32_t>(firstPartner + k));
+      if (have == FIRST_PARTNERS) {
+        --have;
+      }
+      uint32_t at = have++;
+      for (; at > 0 && kept[at - 1] > key; --at) {
+        kept[at] = kept[at - 1];
+      }
+      kept[at] = key;
+    };
+    size_t k = 0;
+    for (; k < count && have < FIRST_PARTNERS; ++k) {
+      Keep(k);
+    }
+    constexpr size_t RUN = 16;
+    while (k < count) {
+      const uint32_t dearest = Cost_Of(kept[FIRST_PARTNERS - 1]);
+      const size_t runEnd = std::min(count, k + RUN);
+      uint32_t cheaper = 0;
+      if (runEnd - k == RUN) {
+        // A whole run is looked at side by side.
+        for (size_t r = 0; r < RUN; ++r) {
+          cheaper += offered[k + r] < dearest ? 1u : 0u;
+        }
+      } else {
+        for (size_t r = k; r < runEnd; ++r) {
+          cheaper += offered[r] < dearest ? 1u : 0u;
+        }
+      }
+      for (; cheaper != 0 && k < runEnd; ++k) {
+        if (offered[k] < Cost_Of(kept[FIRST_PARTNERS - 1])) {
+          Keep(k);
+        }
+      }
+      k = runEnd;
+    }
+  }
 
   // Places the line at its cheapest partner; every line is placed, in
-  // order, before the first pair.
+  // order, once its costs are offered and before the first pair.
   void Place_Line(const size_t line) {
     place[line] = static_cast<uint32_t>(line);
     heap[line] = static_cast<uint32_t>(line);
@@ -120,15 +230,21 @@ class Travel_Minimiser::Pairing {
     settled[subject] = 1;
     settled[n + destination] = 1;
     for (const size_t item : {subject, n + destination}) {
-      work += static_cast<int64_t>(watchers[item].size());
-      for (const uint32_t line : watchers[item]) {
+      uint32_t line = watchers[item];
+      watchers[item] = NO_LINE;
+      while (line != NO_LINE) {
+        // Moving on links the line to its next partner's watchers.
+        const uint32_t after = nextWatcher[line];
+        if (after != NO_LINE) {
+          Prefetch_Walk(after);
+        }
+        ++work;
         if (settled[line] == 0) {
           Advance(line);
           Sift_Up(place[line]);
         }
+        line = after;
       }
-      watchers[item].clear();
-      watchers[item].shrink_to_fit();
     }
   }
 
@@ -182,88 +298,122 @@ class Travel_Minimiser::Pairing {
     }
   }
 
+  // Sorted rows lie far apart: the next line to move has where it stands
+  // fetched while this one moves.
+  void Prefetch_Walk(const size_t line) const {
+    const Partner_Line &walk = lines[line];
+    if (walk.walk == Walk::SORTED) {
+      __builtin_prefetch(partners + line * n + walk.next);
+      __builtin_prefetch(costs + line * n + walk.next);
+    }
+  }
+
+  // The key of the line's partner at that place of its walk.
+  uint64_t Key_At(const size_t line, const uint32_t index) const {
+    if (lines[line].walk == Walk::FIRST) {
+      return first[line * FIRST_PARTNERS + index];
+    }
+    return Partner_Key(costs[line * n + index], partners[line * n + index]);
+  }
+
   // Moves the line to its cheapest open partner and tells that partner it
   // is watched.
   void Advance(const size_t line) {
     Partner_Line &walk = lines[line];
     const size_t base = Partner_Base(line);
     for (;;) {
-      while (walk.next < walk.batch.size() && settled[base + Partner_Of(walk.batch[walk.next])] != 0) {
-        ++walk.next;
-        ++work;
+      if (walk.walk == Walk::SORTED) {
+        // Passing a settled partner needs its number, not its cost.
+        const uint16_t *const numbers = partners + line * n;
+        while (walk.next < walk.end && settled[base + numbers[walk.next]] != 0) {
+          ++walk.next;
+          ++work;
+        }
+      } else {
+        const uint64_t *const kept = first.data() + line * FIRST_PARTNERS;
+        while (walk.next < walk.end && settled[base + Partner_Of(kept[walk.next])] != 0) {
+          ++walk.next;
+          ++work;
+        }
       }
-      if (walk.next < walk.batch.size()) {
+      if (walk.next < walk.end) {
         break;
       }
-      if (!Refill(line)) {
+      if (!Walk_On(line)) {
         walk.current = Partner_Key(NO_PARTNER, 0);
         return;
       }
     }
-    walk.current = walk.batch[walk.next];
-    watchers[base + Partner_Of(walk.current)].push_back(static_cast<uint32_t>(line));
+    walk.current = Key_At(line, walk.next);
+    const size_t item = base + Partner_Of(walk.current);
+    nextWatcher[line] = watchers[item];
+    watchers[item] = static_cast<uint32_t>(line);
   }
 
-  // The next batch of the line's cheapest open partners. Every partner of
-  // the batch before is settled, so the open ones are all dearer than it.
-  bool Refill(const size_t line) {
+  // Sorts the line's open partners once it has walked past its first
+  // few; false when no open partner is left. Every partner of the stretch
+  // before is settled, so the open ones are all dearer than it.
+  bool Walk_On(const size_t line) {
     Partner_Line &walk = lines[line];
-    const uint32_t *const row = costs + line * n;
-    const size_t base = Partner_Base(line);
-    const size_t length = walk.batchLength;
-    work += static_cast<int64_t>(n);
-    walk.batch.clear();
     walk.next = 0;
-    walk.batchLength = static_cast<uint32_t>(std::min<size_t>(2 * length, n));
-    // A short batch is kept sorted as the row goes by; most keys are dearer
-    // than its last and pass at one comparison.
-    if (length <= 32) {
-      for (size_t partner = 0; partner < n; ++partner) {
-        if (settled[base + partner] != 0) {
-          continue;
-        }
-        const uint64_t key = Partner_Key(row[partner], static_cast<uint32_t>(partner));
-        if (walk.batch.size() == length) {
-          if (key >= walk.batch.back()) {
-            continue;
-          }
-          walk.batch.pop_back();
-        }
-        walk.batch.insert(std::upper_bound(walk.batch.begin(), walk.batch.end(), key), key);
-      }
-      return !walk.batch.empty();
+    walk.end = 0;
+    if (walk.walk == Walk::FIRST) {
+      walk.walk = Walk::SORTED;
+      Sort_Row(line);
     }
-    // The open partners are gathered aside, so that no line keeps room for
-    // a whole row: two thousand such lines would hold megabytes each Assign.
-    open.clear();
+    // A sorted row held every partner open then.
+    return walk.end != 0;
+  }
+
+  // Every open partner of the line, cheapest first, in place of its row.
+  void Sort_Row(const size_t line) {
+    uint32_t *const row = costs + line * n;
+    uint16_t *const numbers = partners + line * n;
+    const size_t base = Partner_Base(line);
+    size_t count = 0;
+    // Written whether open or not, and kept by counting: whether a partner
+    // is settled follows no pattern a branch could learn.
     for (size_t partner = 0; partner < n; ++partner) {
-      if (settled[base + partner] == 0) {
-        open.push_back(Partner_Key(row[partner], static_cast<uint32_t>(partner)));
-      }
+      keys[count] = Partner_Key(row[partner], static_cast<uint32_t>(partner));
+      count += settled[base + partner] == 0 ? 1 : 0;
     }
-    const auto end = open.begin() + static_cast<std::ptrdiff_t>(std::min(length, open.size()));
-    std::nth_element(open.begin(), end, open.end());
-    walk.batch.assign(open.begin(), end);
-    std::sort(walk.batch.begin(), walk.batch.end());
-    return !walk.batch.empty();
+    const uint64_t *const sorted = Sort_Keys(keys.data(), keysOther.data(), count);
+    for (size_t k = 0; k < count; ++k) {
+      row[k] = Cost_Of(sorted[k]);
+      numbers[k] = static_cast<uint16_t>(Partner_Of(sorted[k]));
+    }
+    lines[line].end = static_cast<uint32_t>(count);
+    work += static_cast<int64_t>(n + SORT_WORK * count);
   }
 
   // Row by row: each subject's costs to the destinations, then each
   // destination's costs from the subjects.
-  const uint32_t *costs;
+  uint32_t *costs;
+  uint16_t *partners;
   size_t n;
   std::vector<Partner_Line> lines;
+  // Each line's first partners' keys.
+  std::vector<uint64_t> first;
   std::vector<uint8_t> settled;
-  // The lines standing at each subject or destination.
-  std::vector<std::vector<uint32_t>> watchers;
+  // The lines standing at each subject or destination, linked through
+  // nextWatcher, most recent first.
+  std::vector<uint32_t> watchers;
+  std::vector<uint32_t> nextWatcher;
   // The unsettled lines, the one to settle next on top, and where each
   // line stands in it.
   std::vector<uint32_t> heap;
   std::vector<uint32_t> place;
-  // The open partners of the line being refilled.
-  std::vector<uint64_t> open;
+  // The open partners of the row being sorted, and room for its passes.
+  std::vector<uint64_t> keys;
+  std::vector<uint64_t> keysOther;
   int64_t work = 0;
 };
+
+void Travel_minimisable_subject::Costs(const std::span<const Vec2<float>> destinations, const std::span<float> costs) {
+  for (size_t k = 0; k < destinations.size() && k < costs.size(); ++k) {
+    costs[k] = Cost(destinations[k]);
+  }
+}
 
 Travel_Minimiser::Travel_Minimiser() = default;
 Travel_Minimiser::~Travel_Minimiser() = default;
@@ -275,14 +425,29 @@ size_t Travel_Minimiser::Write_Cost_Tile(const size_t tile) {
   const size_t j0 = tile % tilesPerRow * COST_TILE;
   const size_t iEnd = std::min(n, i0 + COST_TILE);
   const size_t jEnd = std::min(n, j0 + COST_TILE);
+  const size_t width = jEnd - j0;
   uint32_t *const bySubject = costs.get();
   uint32_t *const byDestination = costs.get() + n * n;
+  const std::span<const Vec2<float>> points(destinationPoints.data() + j0, width);
+  // The tile is turned in here, so that the destinations' rows are written
+  // whole, not one cost at a time across the tile's rows.
+  uint32_t turned[COST_TILE][COST_TILE];
+  float row[COST_TILE];
   for (size_t i = i0; i < iEnd; ++i) {
-    for (size_t j = j0; j < jEnd; ++j) {
-      const uint32_t cost = Ordered_Cost(subjects[i]->Cost(*destinations[j]));
-      bySubject[i * n + j] = cost;
-      byDestination[j * n + i] = cost;
+    subjects[i]->Costs(points, std::span<float>(row, width));
+    uint32_t *const out = bySubject + i * n + j0;
+    for (size_t k = 0; k < width; ++k) {
+      const uint32_t cost = Ordered_Cost(row[k]);
+      out[k] = cost;
+      turned[k][i - i0] = cost;
     }
+  }
+  for (size_t i = i0; i < iEnd; ++i) {
+    pairing->Offer_First_Partners(i, bySubject + i * n + j0, j0, width);
+  }
+  for (size_t k = 0; k < width; ++k) {
+    std::copy_n(turned[k], iEnd - i0, byDestination + (j0 + k) * n + i0);
+    pairing->Offer_First_Partners(n + j0 + k, turned[k], i0, iEnd - i0);
   }
   // The first tile of a row of tiles is the first to write its subjects'
   // rows, and those of the first row of tiles its destinations' rows.
@@ -297,6 +462,7 @@ size_t Travel_Minimiser::Write_Cost_Tile(const size_t tile) {
 void Travel_Minimiser::Begin() {
   pairing.reset();
   costs.reset();
+  partners.reset();
   costsSize = 0;
   done = 0;
   const size_t n = subjects.size();
@@ -307,16 +473,23 @@ void Travel_Minimiser::Begin() {
   for (Travel_minimisable_subject *const subject : subjects) {
     subject->assigned = false;
   }
+  destinationPoints.clear();
+  for (const Vec2<float> *const destination : destinations) {
+    destinationPoints.push_back(*destination);
+  }
   if (spareCosts.size >= 2 * n * n) {
     costs = std::move(spareCosts.buffer);
+    partners = std::move(spareCosts.partners);
     costsSize = spareCosts.size;
     spareCosts.size = 0;
     freshCosts = false;
   } else {
     costs.reset(new uint32_t[2 * n * n]);
+    partners.reset(new uint16_t[2 * n * n]);
     costsSize = 2 * n * n;
     freshCosts = true;
   }
+  pairing = std::make_unique<Pairing>(costs.get(), partners.get(), n);
   stage = Stage::COSTS;
 }
 
@@ -327,7 +500,6 @@ bool Travel_Minimiser::Work(int64_t &budget) {
     if (done < tilesPerRow * tilesPerRow) {
       budget -= static_cast<int64_t>(Write_Cost_Tile(done++));
     } else {
-      pairing = std::make_unique<Pairing>(costs.get(), n);
       stage = Stage::LINES;
       done = 0;
     }
@@ -371,9 +543,11 @@ bool Travel_Minimiser::Work(int64_t &budget) {
     pairing.reset();
     if (costs != nullptr && costsSize <= MOST_KEPT_COSTS && costsSize > spareCosts.size) {
       spareCosts.buffer = std::move(costs);
+      spareCosts.partners = std::move(partners);
       spareCosts.size = costsSize;
     }
     costs.reset();
+    partners.reset();
     costsSize = 0;
   }
   return ended;

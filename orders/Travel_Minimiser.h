@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 // Something that travels to one of several destinations: a member of a
@@ -17,6 +18,9 @@ class Travel_minimisable_subject {
   virtual void Assign(const Vec2<float> &destination) = 0;
   // What going there would cost; finite.
   virtual float Cost(const Vec2<float> &destination) = 0;
+  // What going to each of the destinations would cost, in their order, as
+  // Cost answers: a subject asked for a row at a time may do it faster.
+  virtual void Costs(std::span<const Vec2<float>> destinations, std::span<float> costs);
 
   // Owned by the minimiser while it assigns.
   bool assigned = false;
@@ -72,12 +76,20 @@ class Travel_Minimiser {
   // Writes the tile of that number; returns the work it took.
   size_t Write_Cost_Tile(size_t tile);
 
+  // Partners are numbered in 16 bits where a row is sorted.
+  static_assert(MOST_SUBJECTS <= 65536);
+
   std::vector<Travel_minimisable_subject *> subjects;
   std::vector<const Vec2<float> *> destinations;
+  // Where the destinations were at Begin, side by side.
+  std::vector<Vec2<float>> destinationPoints;
   Stage stage = Stage::IDLE;
   std::unique_ptr<uint32_t[]> costs;
+  // Beside each row of costs, room for its partners' numbers once it is
+  // sorted; as many entries as there are costs.
+  std::unique_ptr<uint16_t[]> partners;
   size_t costsSize = 0;
-  // Its pages are not mapped yet.
+  // Their pages are not mapped yet.
   bool freshCosts = false;
   std::unique_ptr<Pairing> pairing;
   // Cost tiles written, lines placed, or pairs made so far.

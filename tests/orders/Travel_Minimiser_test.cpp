@@ -155,6 +155,47 @@ TEST(Travel_Minimiser, GroupsFarFromTheirDestinationsPairAsTheRuleTakenStepBySte
   }
 }
 
+// Hundreds of subjects crowded on a small grid, some destinations behind a
+// wall: lines walk past hundreds of partners of equal cost, and a line's
+// partners of one cost still come in the order they were added.
+TEST(Travel_Minimiser, HundredsCrowdedTogetherPairAsTheRuleTakenStepByStepDoes) {
+  std::mt19937 random(360);
+  for (const size_t n : {200u, 300u}) {
+    for (const float grid : {3.0f, 9.0f}) {
+      const float wall = n == 300u ? grid - 1.0f : grid;
+      const auto Point = [&] {
+        return Vec2<float>{static_cast<float>(random() % static_cast<uint32_t>(grid + 1.0f)),
+                           static_cast<float>(random() % static_cast<uint32_t>(grid + 1.0f))};
+      };
+      std::vector<Grid_Subject> subjects;
+      std::vector<Vec2<float>> points;
+      for (size_t i = 0; i < n; ++i) {
+        subjects.emplace_back(Point(), wall);
+        points.push_back(Point());
+      }
+      std::vector<std::vector<float>> costs(n, std::vector<float>(n));
+      Travel_Minimiser minimiser;
+      for (size_t i = 0; i < n; ++i) {
+        minimiser.Add_Subject(&subjects[i]);
+        minimiser.Add_Destination(&points[i]);
+        for (size_t j = 0; j < n; ++j) {
+          costs[i][j] = subjects[i].Cost(points[j]);
+        }
+      }
+      bool whole = false;
+      const std::vector<int32_t> expected = Paired_Step_By_Step(costs, whole);
+      ASSERT_EQ(minimiser.Assign(), whole) << n << " on " << grid;
+      for (size_t i = 0; i < n; ++i) {
+        ASSERT_EQ(subjects[i].assigned, expected[i] >= 0) << n << " on " << grid << " subject " << i;
+        if (expected[i] >= 0) {
+          EXPECT_EQ(subjects[i].sent, points[static_cast<size_t>(expected[i])])
+              << n << " on " << grid << " subject " << i;
+        }
+      }
+    }
+  }
+}
+
 struct Pairing {
   const char *name;
   std::vector<float> subjects;

@@ -221,6 +221,11 @@ class Server_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   virtual bool Set_Targetable(bool targetable);
 
   Server_Side_Object *Controller() const { return controller; }
+  // Where the object's spatial part stands, read in place; null for an
+  // object without one. The same part that answers the spatial interface,
+  // kept here because distances and places are asked of it millions of
+  // times a second and the interface query costs more than the arithmetic.
+  const Vec3<float> *Spatial_Position() const { return spatialPosition; }
   // Tells the old controller, stores the new one and raises On Control
   // Transferred, even when the controller stays the same.
   void Set_Controller(Server_Side_Object *newController);
@@ -248,6 +253,8 @@ class Server_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   // For a queue read from a file: the object was busy when it was saved,
   // so nothing is raised.
   void Clear_Idle_Without_Events() { idle = false; }
+  // Set by the spatial part while it lives, to its own position.
+  void Set_Spatial_Position(const Vec3<float> *place) { spatialPosition = place; }
   // The steps that every client request of the base shares.
   void Removal_Request();
   void Death_Request();
@@ -268,6 +275,7 @@ class Server_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   Server_Side_Object *owner = nullptr;
   std::string name;
   Server_Side_Object *controller = nullptr;
+  const Vec3<float> *spatialPosition = nullptr;
   int32_t disableCount = 0;
   bool idle = true;
   Reaction_Profile_Blueprint *individualProfile = nullptr;

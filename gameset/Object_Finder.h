@@ -49,6 +49,11 @@ class Object_Finder {
     found = nullptr;
     return false;
   }
+  // The one object of the context that a kind always finds, if it is such
+  // a kind; asked once when a blueprint takes the finder, so that the many
+  // measures of the context or its controller need no call each time.
+  enum class Fixed_Object : uint8_t { NONE, CONTEXT, CONTROLLER };
+  virtual Fixed_Object Finds_Fixed_Object() const { return Fixed_Object::NONE; }
   // Reads as many finder lines as the sub-finder count; on failure every
   // sub-finder read so far is deleted.
   bool Parse_Sub_Finders(Text_File_Parser &parser);

@@ -72,13 +72,18 @@ bool Object_Finder_Blueprint::Parse_Keyword(Text_File_Parser &parser) {
     }
     return true;
   }
-  finder = Object_Finder::Create_From_Keyword(keyword, parser);
+  Set_Finder(Object_Finder::Create_From_Keyword(keyword, parser));
   if (finder == nullptr) {
     OK = false;
   } else {
     finder->Set_Owner(this);
   }
   return true;
+}
+
+void Object_Finder_Blueprint::Set_Finder(std::unique_ptr<Object_Finder> newFinder) {
+  finder = std::move(newFinder);
+  fixedObject = finder != nullptr ? finder->Finds_Fixed_Object() : Object_Finder::Fixed_Object::NONE;
 }
 
 bool Object_Finder_Blueprint::Find_Server(Server_Side_Object &context, Server_Finder_Result_List &results) const {
@@ -140,7 +145,7 @@ Object_Finder_Blueprint *Object_Finder_Blueprint::Intern_Inline(const int32_t ke
     return nullptr;
   }
   inlineFinder->Set_Owner(blueprint);
-  blueprint->finder = std::move(inlineFinder);
+  blueprint->Set_Finder(std::move(inlineFinder));
   return blueprint;
 }
 

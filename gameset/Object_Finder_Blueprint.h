@@ -84,6 +84,16 @@ class Object_Finder_Blueprint : public Named_Blueprint {
   // True when the finder's kind finds at most one object, found then that
   // object or null.
   bool Single_Server(Server_Side_Object &context, Server_Side_Object *&found) const {
+    switch (fixedObject) {
+      case Object_Finder::Fixed_Object::CONTEXT:
+        found = &context;
+        return true;
+      case Object_Finder::Fixed_Object::CONTROLLER:
+        found = context.Controller();
+        return true;
+      case Object_Finder::Fixed_Object::NONE:
+        break;
+    }
     if (finder == nullptr) {
       found = nullptr;
       return true;
@@ -99,6 +109,9 @@ class Object_Finder_Blueprint : public Named_Blueprint {
   }
   // The mean place of a kind that may find many.
   bool Average_Found_Server(Server_Side_Object &context, Vec3<float> &position) const;
+  void Set_Finder(std::unique_ptr<Object_Finder> newFinder);
 
   std::unique_ptr<Object_Finder> finder;
+  // The finder's own answer, kept beside it.
+  Object_Finder::Fixed_Object fixedObject = Object_Finder::Fixed_Object::NONE;
 };

@@ -22,10 +22,6 @@ __attribute__((no_sanitize("vptr"))) void Server_Place(void *const part, Vec3<fl
   heading = spatial->heading;
 }
 
-__attribute__((no_sanitize("vptr"))) const Vec3<float> *Server_Spatial_Position(void *const part) {
-  return &static_cast<Server_Spatial *>(part)->position;
-}
-
 __attribute__((no_sanitize("vptr"))) void Client_Place(void *const part, Vec3<float> &position, float &pitch,
                                                        float &heading) {
   const auto *const spatial = static_cast<Client_Spatial *>(part);
@@ -78,11 +74,6 @@ bool Spatial_Of(Server_Side_Object &object, Vec3<float> &position, float &pitch,
   }
   Server_Place(part, position, pitch, heading);
   return true;
-}
-
-const Vec3<float> *Spatial_Position_Of(Server_Side_Object &object) {
-  void *const part = Part_Of(object, Object_Interface::SPATIAL);
-  return part != nullptr ? Server_Spatial_Position(part) : nullptr;
 }
 
 bool Spatial_Of(Client_Side_Object &object, Vec3<float> &position, float &pitch, float &heading) {

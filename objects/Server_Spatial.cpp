@@ -5,9 +5,15 @@
 #include <cmath>
 
 Server_Spatial::Server_Spatial(const int32_t networkId)
-    : Server_Persistent(networkId), Server_Positional(networkId), Server_Directional(networkId) {}
+    : Server_Persistent(networkId), Server_Positional(networkId), Server_Directional(networkId) {
+  Set_Spatial_Position(&position);
+}
 
-Server_Spatial::~Server_Spatial() { CQuickObjectLookup::Instance().Remove(*this); }
+Server_Spatial::~Server_Spatial() {
+  // The bases that outlive this part answer no spatial interface either.
+  Set_Spatial_Position(nullptr);
+  CQuickObjectLookup::Instance().Remove(*this);
+}
 
 bool Server_Spatial::Query_Interface(const int32_t interfaceId, void **const part) {
   switch (interfaceId) {

@@ -457,49 +457,75 @@ Terrain_renderer::Bucket *Terrain_renderer::Take_Bucket(Cached_material *const m
   return recent.bucket;
 }
 
+bool Terrain_renderer::Bucket_Ready(const Bucket &bucket) const {
+  return bucket.tiles.Full() || bucket.vertices + VERTEX_HEADROOM >= drawContext.vertexLimit ||
+         bucket.triangles + TRIANGLE_HEADROOM >= drawContext.triangleLimit;
+}
+
+uint32_t Terrain_renderer::Plain_Tiles_Until_Ready(const Bucket &bucket) const {
+  // The first count of four-vertex, two-triangle tiles after which the
+  // bucket is ready, each limit taken alone.
+  const auto until = [](const uint64_t used, const uint64_t headroom, const uint64_t limit, const uint64_t each) {
+    return used + headroom >= limit ? uint64_t{1} : (limit - headroom - used + each - 1) / each;
+  };
+  const uint64_t tiles = bucket.tiles.Capacity() - bucket.tiles.Size();
+  const uint64_t vertices = until(bucket.vertices, VERTEX_HEADROOM, drawContext.vertexLimit, 4);
+  const uint64_t triangles = until(bucket.triangles, TRIANGLE_HEADROOM, drawContext.triangleLimit, 2);
+  return static_cast<uint32_t>(std::max<uint64_t>(std::min({tiles, vertices, triangles}), 1));
+}
+
 void Terrain_renderer::Add_Row_Tiles(const uint32_t z, const uint32_t first, const uint32_t count,
                                      const uint32_t level) {
   const uint32_t *const nearVertices = nearIndices.data() + rowNear[z];
   const uint32_t farVertex = rowFar[z];
-  Bucket *bucket = nullptr;
-  Cached_material *material = nullptr;
-  bool clipped = false;
   uint32_t added = 0;
-  for (uint32_t i = 0; i < count; ++i) {
+  uint32_t i = 0;
+  while (i < count) {
     if (rowWanted[i] == 0) {
+      ++i;
       continue;
     }
-    const bool tileClipped = rowClipped[i] != 0;
-    if (bucket == nullptr || rowMaterials[i] != material || tileClipped != clipped) {
-      material = rowMaterials[i];
-      clipped = tileClipped;
-      bucket = Take_Bucket(material, clipped);
-      if (bucket == nullptr) {
-        continue;
+    // The run of wanted tiles that go to one bucket.
+    Cached_material *const material = rowMaterials[i];
+    const uint8_t clipped = rowClipped[i];
+    uint32_t end = i + 1;
+    while (end < count && rowWanted[end] != 0 && rowMaterials[end] == material && rowClipped[end] == clipped) {
+      ++end;
+    }
+    Bucket *bucket = Take_Bucket(material, clipped != 0);
+    while (bucket != nullptr && i < end) {
+      // Plain tiles go in as many at a time as the bucket takes before it
+      // is drawn; an augmented tile's size is known only once it is made.
+      const uint32_t take = std::min(end - i, drawContext.augmentation ? 1 : Plain_Tiles_Until_Ready(*bucket));
+      // Made in place: a tile made beside and copied in whole would wait
+      // for each of its field stores.
+      Renderable_terrain_tile *const tiles = bucket->tiles.Push_Slots(take);
+      for (uint32_t k = 0; k < take; ++k) {
+        Renderable_terrain_tile &tile = tiles[k];
+        tile.x = static_cast<uint16_t>(first + i + k);
+        tile.z = static_cast<uint16_t>(z);
+        tile.corner00 = nearVertices[i + k];
+        tile.corner10 = nearVertices[i + k + 1];
+        tile.corner01 = farVertex + i + k;
+        tile.flags = 0;
+      }
+      if (drawContext.augmentation) {
+        Terrain_tile_augmentation::Augment_Terrain_Tile(tiles[0], drawContext);
+        bucket->vertices += tiles[0].Vertex_Count();
+        bucket->triangles += tiles[0].Triangle_Count();
+      } else {
+        bucket->vertices += 4 * take;
+        bucket->triangles += 2 * take;
+      }
+      added += take;
+      i += take;
+      if (Bucket_Ready(*bucket)) {
+        Bucket_map &map = clipped != 0 ? clippedBuckets : unclippedBuckets;
+        Draw_Bucket(map, map.find(material));
+        bucket = i < end ? Take_Bucket(material, clipped != 0) : nullptr;
       }
     }
-    // Made in place: a tile made beside and copied in whole would wait for
-    // each of its field stores. A bucket is drawn as soon as it is full, so
-    // there is always room.
-    Renderable_terrain_tile &tile = *bucket->tiles.Push_Slot();
-    tile.x = static_cast<uint16_t>(first + i);
-    tile.z = static_cast<uint16_t>(z);
-    tile.corner00 = nearVertices[i];
-    tile.corner10 = nearVertices[i + 1];
-    tile.corner01 = farVertex + i;
-    tile.flags = 0;
-    if (drawContext.augmentation) {
-      Terrain_tile_augmentation::Augment_Terrain_Tile(tile, drawContext);
-    }
-    bucket->vertices += tile.Vertex_Count();
-    bucket->triangles += tile.Triangle_Count();
-    ++added;
-    if (bucket->tiles.Full() || bucket->vertices + VERTEX_HEADROOM >= drawContext.vertexLimit ||
-        bucket->triangles + TRIANGLE_HEADROOM >= drawContext.triangleLimit) {
-      Bucket_map &map = clipped ? clippedBuckets : unclippedBuckets;
-      Draw_Bucket(map, map.find(material));
-      bucket = nullptr;
-    }
+    i = end;
   }
   (level == SHADOW_LEVEL ? counts.shadowTiles : counts.tiles) += added;
 }

@@ -63,9 +63,15 @@ template <typename Entry>
 class Bucket_stack {
  public:
   explicit Bucket_stack(uint32_t capacity) : entries(capacity) {}
-  // The next entry, taken as it stands for the caller to fill; null when
-  // full.
-  Entry *Push_Slot() { return used == entries.size() ? nullptr : &entries[used++]; }
+  // The next count entries, taken as they stand for the caller to fill;
+  // null when they do not fit.
+  Entry *Push_Slots(uint32_t count) {
+    if (count > entries.size() - used) {
+      return nullptr;
+    }
+    used += count;
+    return &entries[used - count];
+  }
   bool Full() const { return used == entries.size(); }
   void Clear() { used = 0; }
   uint32_t Size() const { return used; }
@@ -160,8 +166,13 @@ class Terrain_renderer {
   // material to draw with.
   Bucket *Take_Bucket(Cached_material *material, bool clipped);
   // The wanted tiles of the row's span into their buckets, each bucket drawn
-  // once full.
+  // once ready.
   void Add_Row_Tiles(uint32_t z, uint32_t first, uint32_t count, uint32_t level);
+  // Full, or too near the batch's limits to take a tile at its most
+  // augmented.
+  bool Bucket_Ready(const Bucket &bucket) const;
+  // Plain tiles the bucket takes until it is ready, at least 1.
+  uint32_t Plain_Tiles_Until_Ready(const Bucket &bucket) const;
   void Draw_Bucket(Bucket_map &map, Bucket_map::iterator where);
   void Draw_Open_Buckets();
   // shadows: only the tiles that carry a static shadow.

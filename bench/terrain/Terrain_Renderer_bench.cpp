@@ -136,6 +136,14 @@ void BM_Terrain_Renderer_Frame(benchmark::State &state) {
   Scene scene;
   auto renderer = scene.engine.driver->create_terrain_renderer(*scene.landscape);
   const Tile_span rows = All_Rows();
+  // One frame before the clock runs, as the references make and touch their
+  // arrays before theirs: the first frame makes the device's copies of its
+  // draws and first touches the renderer's frame arrays, once in a game.
+  scene.engine.system->Log().Clear();
+  scene.engine.driver->begin_frame();
+  renderer->Draw_Landscape(scene.context, rows, false);
+  scene.engine.driver->end_frame();
+  scene.engine.system->Log().Clear();
   for (auto _ : state) {
     scene.engine.driver->begin_frame();
     renderer->Draw_Landscape(scene.context, rows, false);

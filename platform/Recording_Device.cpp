@@ -263,6 +263,7 @@ Render_Result Recording_Device::Draw_Primitive_Up(const Primitive_Type type,
       log->Add("Draw_Primitive_Up", {static_cast<uint32_t>(type), primitiveCount, stride, state.fvf});
   if (result == Render_Result::Ok) {
     const size_t used = static_cast<size_t>(Vertices_For_Primitives(type, primitiveCount) * stride);
+    log->Take_Buffers(call);
     call.data.assign(vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(used));
   }
   return result;
@@ -278,6 +279,7 @@ Render_Result Recording_Device::Draw_Indexed_Primitive(const Primitive_Type type
   Recorded_Call &call = log->Add("Draw_Indexed_Primitive", {static_cast<uint32_t>(type), minIndex, vertexCount,
                                                              startIndex, primitiveCount, state.fvf});
   if (result == Render_Result::Ok) {
+    log->Take_Buffers(call);
     // The vertices of the range, from the base vertex on, and the indices
     // as drawn.
     const std::span<const uint8_t> stream = state.stream->Bytes();

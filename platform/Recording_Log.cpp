@@ -32,9 +32,33 @@ Recorded_Call &Recording_Log::Add(const std::string_view name, const std::initia
   return call;
 }
 
+void Recording_Log::Take_Buffers(Recorded_Call &call) {
+  if (call.data.capacity() == 0 && !spareData.empty()) {
+    call.data = std::move(spareData.back());
+    spareData.pop_back();
+    call.data.clear();
+  }
+  if (call.indices.capacity() == 0 && !spareIndices.empty()) {
+    call.indices = std::move(spareIndices.back());
+    spareIndices.pop_back();
+    call.indices.clear();
+  }
+}
+
 // Last call first: the next frame's calls, taken from the end, each get the
-// storage of the same call of the frame before, which usually fits.
+// storage of the same call of the frame before, which usually fits; its
+// copies get those of the same copying call.
 void Recording_Log::Clear() {
+  for (auto call = calls.rbegin(); call != calls.rend(); ++call) {
+    if (call->data.capacity() != 0) {
+      spareData.push_back(std::move(call->data));
+      call->data = {};
+    }
+    if (call->indices.capacity() != 0) {
+      spareIndices.push_back(std::move(call->indices));
+      call->indices = {};
+    }
+  }
   spare.insert(spare.end(), std::make_move_iterator(calls.rbegin()), std::make_move_iterator(calls.rend()));
   calls.clear();
 }

@@ -32,10 +32,14 @@ class Recording_Log {
  public:
   void Add(Recorded_Call call) { calls.push_back(std::move(call)); }
   // A new last call of that name and those arguments, with no data or
-  // indices yet. It takes the storage of a cleared call when there is one,
-  // so that a device drawing frame after frame into a log emptied between
-  // the frames copies its draws without allocating.
+  // indices yet. It takes the name and argument storage of a cleared call
+  // when there is one.
   Recorded_Call &Add(std::string_view name, std::initializer_list<uint32_t> args);
+  // Gives a call about to copy data or indices the buffers of a cleared
+  // call's copies, the first cleared first: a device drawing frame after
+  // frame into a log emptied between the frames copies its draws without
+  // allocating, even when the calls between the draws change.
+  void Take_Buffers(Recorded_Call &call);
   const std::vector<Recorded_Call> &Calls() const { return calls; }
   std::vector<std::string> Texts() const;
   // The calls of that name, in order.
@@ -53,8 +57,11 @@ class Recording_Log {
 
  private:
   std::vector<Recorded_Call> calls;
-  // Cleared calls, kept for their storage.
+  // Cleared calls, kept for their storage, and the buffers of their copies;
+  // the next to hand out last.
   std::vector<Recorded_Call> spare;
+  std::vector<std::vector<uint8_t>> spareData;
+  std::vector<std::vector<uint16_t>> spareIndices;
   uint32_t lastId = 0;
   Recording_Device *currentDevice = nullptr;
 };

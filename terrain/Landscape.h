@@ -165,6 +165,12 @@ class Landscape : public Scene_manager_landscape, public Terrain_landscape, publ
   Cached_material *Tile_Material(uint32_t x, uint32_t z, uint32_t level) const override;
   Cached_material *Water_Material() const override;
   uint32_t Shadow_Mask_Side() const override;
+  void Row_Water(uint32_t z, uint32_t first, std::span<Tile_Water> out) const override;
+  void Row_Needs_Clipping(uint32_t z, uint32_t first, std::span<uint8_t> out) const override;
+  void Row_Materials(uint32_t z, uint32_t first, uint32_t level, std::span<Cached_material *> out) const override;
+  bool Row_Has_Static_Shadow(uint32_t z, uint32_t first, uint32_t count) const override;
+  void Shade_Vertices(std::span<const Grid_point> points, std::span<const uint8_t> base,
+                      std::span<uint8_t> out) const override;
 
   // Grid tile; ignored off the grid. rotation is taken in quarter turns, 0 to 3.
   void Set_Tile_Texture(int64_t x, int64_t z, uint8_t material, uint8_t uCell, uint8_t vCell, bool mirrorV,

@@ -4,6 +4,8 @@
 #include "terrain/Terrain_texture_set.h"
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
 
+#include <algorithm>
+
 // What the rasteriser reads of the grid, answered from the landscape's own
 // tables.
 
@@ -63,6 +65,57 @@ Cached_material *Landscape::Tile_Material(const uint32_t x, const uint32_t z, co
   const auto materials = level == 0 ? textureSet->First_Form() : textureSet->Second_Form();
   const uint8_t material = Tile_Material(x, z);
   return material < materials.size() ? materials[material] : nullptr;
+}
+
+void Landscape::Row_Water(const uint32_t z, const uint32_t first, const std::span<Tile_Water> out) const {
+  for (size_t i = 0; i < out.size(); ++i) {
+    out[i] = Landscape::Water_Of_Tile(first + static_cast<uint32_t>(i), z);
+  }
+}
+
+void Landscape::Row_Needs_Clipping(const uint32_t z, const uint32_t first, const std::span<uint8_t> out) const {
+  if (blockBounds == nullptr) {
+    std::fill(out.begin(), out.end(), uint8_t{1});
+    return;
+  }
+  for (size_t i = 0; i < out.size(); ++i) {
+    out[i] = blockBounds->Tile_Needs_Clipping(first + static_cast<uint32_t>(i), z) ? 1 : 0;
+  }
+}
+
+void Landscape::Row_Materials(const uint32_t z, const uint32_t first, const uint32_t level,
+                              const std::span<Cached_material *> out) const {
+  if (textureSet == nullptr || level >= 2) {
+    for (size_t i = 0; i < out.size(); ++i) {
+      out[i] = Landscape::Tile_Material(first + static_cast<uint32_t>(i), z, level);
+    }
+    return;
+  }
+  const auto forms = level == 0 ? textureSet->First_Form() : textureSet->Second_Form();
+  for (size_t i = 0; i < out.size(); ++i) {
+    const uint8_t material = Tile_Material(first + static_cast<uint32_t>(i), z);
+    out[i] = material < forms.size() ? forms[material] : nullptr;
+  }
+}
+
+bool Landscape::Row_Has_Static_Shadow(const uint32_t z, const uint32_t first, const uint32_t count) const {
+  if (z >= height || first >= width || shadowFlags.empty()) {
+    return false;
+  }
+  const auto row = shadowFlags.begin() + static_cast<std::ptrdiff_t>(Tile_Index(first, z));
+  return std::any_of(row, row + std::min(count, width - first), [](const uint8_t flag) { return flag != 0; });
+}
+
+void Landscape::Shade_Vertices(const std::span<const Grid_point> points, const std::span<const uint8_t> base,
+                               const std::span<uint8_t> out) const {
+  const size_t count = std::min({points.size(), base.size(), out.size()});
+  if (visibility == nullptr) {
+    std::copy_n(base.begin(), count, out.begin());
+    return;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    out[i] = visibility->Shade_Vertex(points[i].x, points[i].z, base[i]);
+  }
 }
 
 Cached_material *Landscape::Water_Material() const {

@@ -57,6 +57,22 @@ class Rolling_landscape : public Terrain_landscape {
   bool Tile_Has_Static_Shadow(uint32_t, uint32_t) const override { return false; }
   Cached_material *Tile_Material(uint32_t, uint32_t, uint32_t) const override { return material; }
   Cached_material *Water_Material() const override { return material; }
+  // The row forms answer as the per-tile ones do, from the fake's tables,
+  // as the terrain's landscape does from its own.
+  void Row_Water(uint32_t, uint32_t, std::span<Tile_Water> out) const override {
+    std::fill(out.begin(), out.end(), Tile_Water::DRY);
+  }
+  void Row_Needs_Clipping(uint32_t, uint32_t, std::span<uint8_t> out) const override {
+    std::fill(out.begin(), out.end(), uint8_t{0});
+  }
+  void Row_Materials(uint32_t, uint32_t, uint32_t, std::span<Cached_material *> out) const override {
+    std::fill(out.begin(), out.end(), material);
+  }
+  bool Row_Has_Static_Shadow(uint32_t, uint32_t, uint32_t) const override { return false; }
+  void Shade_Vertices(std::span<const Grid_point> points, std::span<const uint8_t> base,
+                      std::span<uint8_t> out) const override {
+    std::copy_n(base.begin(), std::min({points.size(), base.size(), out.size()}), out.begin());
+  }
   uint32_t Shadow_Mask_Side() const override { return 4; }
   Driver_landscape_data *Landscape_Data() const override { return nullptr; }
   void Request_Lighting_Refresh() override {}
@@ -120,6 +136,14 @@ void BM_Terrain_Renderer_Frame(benchmark::State &state) {
   Scene scene;
   auto renderer = scene.engine.driver->create_terrain_renderer(*scene.landscape);
   const Tile_span rows = All_Rows();
+  // One frame before the clock runs, as the references make and touch their
+  // arrays before theirs: the first frame makes the device's copies of its
+  // draws and first touches the renderer's frame arrays, once in a game.
+  scene.engine.system->Log().Clear();
+  scene.engine.driver->begin_frame();
+  renderer->Draw_Landscape(scene.context, rows, false);
+  scene.engine.driver->end_frame();
+  scene.engine.system->Log().Clear();
   for (auto _ : state) {
     scene.engine.driver->begin_frame();
     renderer->Draw_Landscape(scene.context, rows, false);

@@ -69,6 +69,41 @@ TEST(Recording_Device, IndexedDrawsKeepTheVerticesAndIndicesTheyUsed) {
             (std::vector<uint32_t>{1, 0, 0, Lock::DISCARD | Lock::NO_SYSLOCK}));
 }
 
+TEST(Recording_Log, CopyingCallsReuseTheBuffersOfTheFrameBeforeWhateverCallsComeBetween) {
+  Recording_Log log;
+  const auto draw = [&log](const uint8_t value) {
+    Recorded_Call &call = log.Add("Draw", {value});
+    log.Take_Buffers(call);
+    call.data.assign(1000, value);
+    call.indices.assign(30, value);
+  };
+  draw(1);
+  draw(2);
+  std::vector<const uint8_t *> data;
+  std::vector<const uint16_t *> indices;
+  for (const Recorded_Call &call : log.Calls()) {
+    data.push_back(call.data.data());
+    indices.push_back(call.indices.data());
+  }
+  log.Clear();
+  // Two more calls before the draws this frame, and none copies.
+  log.Add("Set_State", {1});
+  log.Add("Set_State", {2});
+  EXPECT_TRUE(log.Calls()[0].data.empty());
+  draw(3);
+  draw(4);
+  ASSERT_EQ(log.Calls().size(), 4u);
+  const Recorded_Call *first = &log.Calls()[2];
+  const Recorded_Call *second = &log.Calls()[3];
+  EXPECT_EQ(first->data.data(), data[0]);
+  EXPECT_EQ(second->data.data(), data[1]);
+  EXPECT_EQ(first->indices.data(), indices[0]);
+  EXPECT_EQ(second->indices.data(), indices[1]);
+  EXPECT_EQ(first->data, std::vector<uint8_t>(1000, 3));
+  EXPECT_EQ(second->indices, std::vector<uint16_t>(30, 4));
+  EXPECT_TRUE(log.Calls()[1].data.empty());
+}
+
 TEST(Recording_Device, LossRefusesResetsThenTakesTheSetAnswers) {
   Recording_System system;
   system.deviceSettings.resetResults = {Render_Result::Out_Of_Video_Memory};

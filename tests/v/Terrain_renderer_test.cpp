@@ -136,6 +136,40 @@ TEST_F(Terrain_renderer_Test, Lake_Tiles_Go_To_The_Pass_The_Water_Detail_Asks_Fo
   }
 }
 
+TEST_F(Terrain_renderer_Test, Only_The_Corners_Of_Drawn_Tiles_Take_Their_Fog) {
+  // Columns 0 and 3 dry, 1 and 2 fully under water; 1 partly in the last
+  // case. A point takes the fog (255 with no atmosphere) when a drawn tile
+  // has it for a corner, along both edges of the row.
+  struct Case {
+    int32_t detail;
+    bool waterPass;
+    bool partly;
+    std::vector<bool> litPoints;
+  };
+  const Case cases[] = {{1, false, false, {true, true, true, true, true}},
+                        {0, false, false, {true, true, false, true, true}},
+                        {0, true, false, {false, true, true, true, false}},
+                        {0, false, true, {true, true, true, true, true}}};
+  for (const Case &c : cases) {
+    options.water_detail_level = c.detail;
+    Fake_landscape landscape(4, 2);
+    landscape.waterOf = [&c](uint32_t x, uint32_t) {
+      if (x == 0 || x == 3) return Terrain_landscape::Tile_Water::DRY;
+      return x == 1 && c.partly ? Terrain_landscape::Tile_Water::PARTLY : Terrain_landscape::Tile_Water::FULL;
+    };
+    auto renderer = Renderer(landscape);
+    renderer->Draw_Landscape(context, Rows(0, 1, 4), c.waterPass);
+    for (uint32_t z = 0; z < 2; ++z) {
+      for (uint32_t x = 0; x < 5; ++x) {
+        EXPECT_EQ(landscape.colours[z * 5 + x] >> 24, c.litPoints[x] ? 0xFFu : 0u)
+            << "point " << x << ", " << z << ", detail " << c.detail << (c.waterPass ? " water pass" : "");
+      }
+    }
+    // The row beyond was not drawn.
+    EXPECT_EQ(landscape.colours[2 * 5] >> 24, 0u);
+  }
+}
+
 TEST_F(Terrain_renderer_Test, Static_Shadows_Add_A_Shadow_Level_Only_When_On_And_Never_On_The_Edge) {
   for (const bool on : {false, true}) {
     options.enable_static_shadows = on ? 1 : 0;

@@ -263,52 +263,6 @@ void Emit_Edge_Vertices(Terrain_tile_writer &writer, const Vec2<float> &start, c
   }
 }
 
-void Emit_Terrain_Tile(const Renderable_terrain_tile &tile, Terrain_tile_writer &writer, const bool secondSet) {
-  const uint32_t corners[4] = {tile.corner00, tile.corner10, tile.corner01, tile.corner01 + 1};
-  // Every field is read before the first byte goes out: a byte store into
-  // the batch could be the writer itself as far as the compiler knows. The
-  // fields go out at the width they were written at, so that no wide read
-  // waits on narrower writes still in flight.
-  Vec4<float> positions[4];
-  uint32_t words[4][4];
-  for (uint32_t i = 0; i < 4; ++i) {
-    positions[i] = writer.transformed[corners[i]];
-    words[i][0] = writer.diffuse[i];
-    words[i][1] = writer.specular[i];
-    words[i][2] = std::bit_cast<uint32_t>(writer.uv[i].x);
-    words[i][3] = std::bit_cast<uint32_t>(writer.uv[i].y);
-  }
-  uint32_t second[4][2] = {};
-  if (secondSet) {
-    for (uint32_t i = 0; i < 4; ++i) {
-      second[i][0] = std::bit_cast<uint32_t>(writer.uv2[i].x);
-      second[i][1] = std::bit_cast<uint32_t>(writer.uv2[i].y);
-    }
-  }
-  uint8_t *const out = writer.vertices;
-  const uint32_t stride = writer.stride;
-  for (uint32_t i = 0; i < 4; ++i) {
-    uint8_t *const vertex = out + size_t{i} * stride;
-    std::memcpy(vertex, &positions[i], sizeof positions[i]);
-    for (uint32_t w = 0; w < 4; ++w) {
-      std::memcpy(vertex + offsetof(Batch_vertex, diffuse) + 4 * w, &words[i][w], 4);
-    }
-    if (secondSet) {
-      std::memcpy(vertex + sizeof(Batch_vertex), &second[i][0], 4);
-      std::memcpy(vertex + sizeof(Batch_vertex) + 4, &second[i][1], 4);
-    }
-  }
-  writer.vertices = out + size_t{4} * stride;
-  if ((tile.flags & Tile::AUGMENTED) != 0) {
-    writer.base += Emit_Augmented_Tile(tile, writer, secondSet);
-    return;
-  }
-  const uint32_t base = writer.base;
-  Triangle(writer, base + A, base + C, base + D);
-  Triangle(writer, base + A, base + D, base + B);
-  writer.base += 4;
-}
-
 uint32_t Emit_Augmented_Tile(const Renderable_terrain_tile &tile, Terrain_tile_writer &writer, const bool secondSet) {
   const uint32_t base = writer.base;
   const uint32_t a = base + A;

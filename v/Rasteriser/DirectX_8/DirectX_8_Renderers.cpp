@@ -122,14 +122,24 @@ uint32_t Lit(const uint32_t colour, const uint32_t light) {
 
 uint32_t Fog_Of(const uint32_t colour) { return colour & 0xFF000000u; }
 
-// codes: the landscape's tile codes, row after row of width.
-void Table_Coordinates(const Terrain_landscape &landscape, const std::span<const uint8_t> codes, const uint32_t width,
-                       const Renderable_terrain_tile &tile, Terrain_tile_writer &writer) {
+// codes: the landscape's tile codes, row after row of width. written: the
+// table whose coordinates the writer holds already (null for none), kept
+// across the tiles of one writer: neighbouring tiles mostly share a code.
+void Table_Coordinates(const Terrain_draw_context &context, const std::span<const uint8_t> codes,
+                       const uint32_t width, const Renderable_terrain_tile &tile, Terrain_tile_writer &writer,
+                       const Terrain_landscape::Corner_Coordinates *&written) {
   const size_t index = size_t{tile.z} * width + tile.x;
-  const Terrain_landscape::Corner_Coordinates &uv = landscape.Tile_Texture_Coordinates(index < codes.size() ? codes[index] : 0);
+  const uint8_t code = index < codes.size() ? codes[index] : 0;
+  const Terrain_landscape::Corner_Coordinates &uv = context.tileCoordinates != nullptr
+                                                        ? *context.tileCoordinates[code]
+                                                        : context.landscape->Tile_Texture_Coordinates(code);
+  if (&uv == written) {
+    return;
+  }
   for (uint32_t i = 0; i < 4; ++i) {
     writer.uv[i] = {uv[i][0], uv[i][1]};
   }
+  written = &uv;
 }
 
 // Writes a bucket of tiles into the material's batch through the shared tile
@@ -199,24 +209,45 @@ void Gouraud_fogged_single_textured::Draw_Landscape_Tiles(Cached_material &key, 
   const std::span<const uint8_t> codes = landscape->Tile_Codes();
   const uint32_t width = landscape->Width();
   const Ground_transform_2d *const ground = context.groundTransform;
-  Emit_Tiles(key, context, tiles, vertexCount, triangleCount, clipped,
-             [&](const Renderable_terrain_tile &tile, Terrain_tile_writer &writer) {
-               if (ground == nullptr) {
-                 Table_Coordinates(*landscape, codes, width, tile, writer);
-               }
-               for (uint32_t i = 0; i < 4; ++i) {
-                 const size_t point = Corner_Point(tile, i, width);
-                 const uint32_t colour = colours[point];
-                 writer.specular[i] = Fog_Of(colour);
-                 if (ground == nullptr) {
-                   writer.diffuse[i] = Lit(colour, light[point]);
-                 } else {
+  if (ground != nullptr) {
+    Emit_Tiles(key, context, tiles, vertexCount, triangleCount, clipped,
+               [&](const Renderable_terrain_tile &tile, Terrain_tile_writer &writer) {
+                 for (uint32_t i = 0; i < 4; ++i) {
+                   const uint32_t colour = colours[Corner_Point(tile, i, width)];
                    const uint32_t grey = colour >> 24;
+                   writer.specular[i] = Fog_Of(colour);
                    writer.diffuse[i] = (grey << 16) | (grey << 8) | grey;
                    writer.uv[i] = Ground_Coordinates(*ground, Terrain_landscape::TILE_SIZE * (tile.x + (i & 1)),
                                                      Terrain_landscape::TILE_SIZE * (tile.z + (i >> 1)));
                  }
+               });
+    return;
+  }
+  // Tiles mostly follow their left neighbour in a bucket: its right corners,
+  // still in the writer, are this tile's left ones.
+  const Renderable_terrain_tile *previous = nullptr;
+  const Terrain_landscape::Corner_Coordinates *written = nullptr;
+  Emit_Tiles(key, context, tiles, vertexCount, triangleCount, clipped,
+             [&](const Renderable_terrain_tile &tile, Terrain_tile_writer &writer) {
+               Table_Coordinates(context, codes, width, tile, writer, written);
+               const auto corner = [&](const uint32_t i) {
+                 const size_t point = Corner_Point(tile, i, width);
+                 const uint32_t colour = colours[point];
+                 writer.specular[i] = Fog_Of(colour);
+                 writer.diffuse[i] = Lit(colour, light[point]);
+               };
+               if (previous != nullptr && tile.z == previous->z && tile.x == previous->x + 1) {
+                 writer.diffuse[0] = writer.diffuse[1];
+                 writer.diffuse[2] = writer.diffuse[3];
+                 writer.specular[0] = writer.specular[1];
+                 writer.specular[2] = writer.specular[3];
+               } else {
+                 corner(0);
+                 corner(2);
                }
+               corner(1);
+               corner(3);
+               previous = &tile;
              });
 }
 
@@ -251,9 +282,10 @@ void Gouraud_fogged_single_textured_under_water::Draw_Landscape_Tiles(
   }
   const std::span<const uint8_t> codes = landscape->Tile_Codes();
   const uint32_t width = landscape->Width();
+  const Terrain_landscape::Corner_Coordinates *written = nullptr;
   Emit_Tiles(key, context, tiles, vertexCount, triangleCount, clipped,
              [&](const Renderable_terrain_tile &tile, Terrain_tile_writer &writer) {
-               Table_Coordinates(*landscape, codes, width, tile, writer);
+               Table_Coordinates(context, codes, width, tile, writer, written);
                std::array<Colour, 4> diffuse;
                std::array<Colour, 4> specular;
                landscape->Under_Water_Colours(tile.x, tile.z, diffuse, specular);
@@ -278,9 +310,10 @@ void Dot3_bump_mapping::Draw_Landscape_Tiles(Cached_material &key, const Terrain
   const std::span<uint8_t> light = landscape->Light_Bytes();
   const std::span<const uint8_t> codes = landscape->Tile_Codes();
   const uint32_t width = landscape->Width();
+  const Terrain_landscape::Corner_Coordinates *written = nullptr;
   Emit_Tiles(key, context, tiles, vertexCount, triangleCount, clipped,
              [&](const Renderable_terrain_tile &tile, Terrain_tile_writer &writer) {
-               Table_Coordinates(*landscape, codes, width, tile, writer);
+               Table_Coordinates(context, codes, width, tile, writer, written);
                const std::array<Colour, 4> &vectors = data->Corner_Light_Vectors(tile.x, tile.z);
                for (uint32_t i = 0; i < 4; ++i) {
                  const size_t point = Corner_Point(tile, i, width);

@@ -32,6 +32,11 @@ class Terrain_landscape {
 
   static constexpr float TILE_SIZE = 5.0f;
 
+  struct Grid_point {
+    uint32_t x;
+    uint32_t z;
+  };
+
   virtual ~Terrain_landscape() = default;
 
   virtual uint32_t Width() const = 0;
@@ -80,6 +85,19 @@ class Terrain_landscape {
   // that holds the tile. Null when there is none.
   virtual Cached_material *Tile_Material(uint32_t x, uint32_t z, uint32_t level) const = 0;
   virtual Cached_material *Water_Material() const = 0;
+
+  // Row forms of the questions above, asked by the terrain renderer once per
+  // drawn row rather than once per tile or point: the answers for the tiles
+  // [first, first + out.size()) of row z, and the shades of points (out as
+  // long as points and base). The defaults ask tile by tile; a landscape
+  // answers from its own tables.
+  virtual void Row_Water(uint32_t z, uint32_t first, std::span<Tile_Water> out) const;
+  virtual void Row_Needs_Clipping(uint32_t z, uint32_t first, std::span<uint8_t> out) const;
+  virtual void Row_Materials(uint32_t z, uint32_t first, uint32_t level, std::span<Cached_material *> out) const;
+  // False when no tile of the run carries a static shadow.
+  virtual bool Row_Has_Static_Shadow(uint32_t z, uint32_t first, uint32_t count) const;
+  virtual void Shade_Vertices(std::span<const Grid_point> points, std::span<const uint8_t> base,
+                              std::span<uint8_t> out) const;
 
   // Side in texels of one tile's shadow mask.
   virtual uint32_t Shadow_Mask_Side() const = 0;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -35,23 +36,6 @@ T *Arena_Array(const size_t count) {
 float Fraction(const float value) { return value - std::floor(value); }
 
 }  // namespace
-
-uint32_t Renderable_terrain_tile::Vertex_Count() const {
-  if ((flags & AUGMENTED) == 0) {
-    return 4;
-  }
-  return 4 + First_Count() + Second_Count();
-}
-
-uint32_t Renderable_terrain_tile::Triangle_Count() const {
-  if ((flags & AUGMENTED) == 0) {
-    return 2;
-  }
-  if ((flags & DIAGONAL) != 0) {
-    return 2 + 2 * First_Count();
-  }
-  return 2 + First_Count() + Second_Count();
-}
 
 struct Terrain_renderer::Bucket {
   explicit Bucket(const uint32_t capacity) : tiles(capacity) {}
@@ -77,6 +61,10 @@ Terrain_renderer::Terrain_renderer(Rasteriser_driver &rasteriser, Terrain_landsc
   points.resize(vertexCapacity);
   shade.resize(vertexCapacity);
   facing.resize(size_t{width} * (height + 1));
+  rowWanted.resize(width);
+  rowWater.resize(width);
+  rowClipped.resize(width);
+  rowMaterials.resize(width);
   nearIndices.reserve(vertexCapacity);
   rowNear.resize(height);
   rowFar.resize(height);
@@ -111,6 +99,10 @@ void Terrain_renderer::Fill_Context(const Render_context &context, Cached_materi
   drawContext.screenVertices = screenVertices;
   drawContext.positions = positions;
   drawContext.facing = facing.data();
+  for (size_t code = 0; code < tileCoordinates.size(); ++code) {
+    tileCoordinates[code] = &landscape.Tile_Texture_Coordinates(static_cast<uint8_t>(code));
+  }
+  drawContext.tileCoordinates = tileCoordinates.data();
 }
 
 void Terrain_renderer::Begin(const Render_context &context, Cached_material *const forcedMaterial,
@@ -185,13 +177,22 @@ bool Terrain_renderer::Row_Span(const Tile_span &rows, const uint32_t z, uint32_
   return true;
 }
 
-uint32_t Terrain_renderer::New_Vertex(const uint32_t x, const uint32_t z, const bool waterPass,
-                                      std::span<const float> heights) {
-  const float y = waterPass ? landscape.Water_Level(x, z) : heights[size_t{z} * (width + 1) + x];
-  positions[vertexCount] = {Terrain_landscape::TILE_SIZE * static_cast<float>(x), y,
-                            Terrain_landscape::TILE_SIZE * static_cast<float>(z)};
-  points[vertexCount] = {x, z};
-  return vertexCount++;
+void Terrain_renderer::New_Vertices(const uint32_t firstX, const uint32_t endX, const uint32_t z, const bool waterPass,
+                                    const std::span<const float> heights, uint32_t *const numbers) {
+  Vec3<float> *const place = positions + vertexCount;
+  Terrain_landscape::Grid_point *const point = points.data() + vertexCount;
+  const float *const row = heights.data() + size_t{z} * (width + 1);
+  const float depth = Terrain_landscape::TILE_SIZE * static_cast<float>(z);
+  for (uint32_t x = firstX; x < endX; ++x) {
+    const uint32_t i = x - firstX;
+    const float y = waterPass ? landscape.Water_Level(x, z) : row[x];
+    place[i] = {Terrain_landscape::TILE_SIZE * static_cast<float>(x), y, depth};
+    point[i] = {x, z};
+    if (numbers != nullptr) {
+      numbers[i] = vertexCount + i;
+    }
+  }
+  vertexCount += endX - firstX;
 }
 
 bool Terrain_renderer::Generate_Vertices(const Tile_span &rows, const bool waterPass) {
@@ -216,16 +217,25 @@ bool Terrain_renderer::Generate_Vertices(const Tile_span &rows, const bool water
     // A row of n tiles adds at most 2 (n + 1) points, well inside the
     // capacity of four per grid point.
     rowFar[z] = vertexCount;
-    for (uint32_t x = first; x <= first + count; ++x) {
-      New_Vertex(x, z + 1, waterPass, heights);
-    }
+    New_Vertices(first, first + count + 1, z + 1, waterPass, heights, nullptr);
+    // The near edge shares the points the row before made along its far
+    // edge; the rest are made here, in column order.
     rowNear[z] = static_cast<uint32_t>(nearIndices.size());
-    for (uint32_t x = first; x <= first + count; ++x) {
-      if (previous && x >= previousFirst && x <= previousFirst + previousCount) {
-        nearIndices.push_back(rowFar[z - 1] + (x - previousFirst));
-      } else {
-        nearIndices.push_back(New_Vertex(x, z, waterPass, heights));
-      }
+    nearIndices.resize(nearIndices.size() + count + 1);
+    uint32_t *const near = nearIndices.data() + rowNear[z];
+    const uint32_t last = first + count;
+    uint32_t sharedFirst = last + 1;
+    uint32_t sharedEnd = last + 1;
+    if (previous && first <= previousFirst + previousCount && previousFirst <= last) {
+      sharedFirst = std::max(first, previousFirst);
+      sharedEnd = std::min(last, previousFirst + previousCount) + 1;
+    }
+    New_Vertices(first, sharedFirst, z, waterPass, heights, near);
+    for (uint32_t x = sharedFirst; x < sharedEnd; ++x) {
+      near[x - first] = rowFar[z - 1] + (x - previousFirst);
+    }
+    if (sharedEnd <= last) {
+      New_Vertices(sharedEnd, last + 1, z, waterPass, heights, near + (sharedEnd - first));
     }
     previous = true;
     previousFirst = first;
@@ -281,12 +291,7 @@ void Terrain_renderer::Fog_And_Cloud(const Render_context &context) {
 }
 
 void Terrain_renderer::Shade_Vertices() {
-  const Grid_point *const grid = points.data();
-  const uint8_t *const clouds = cloud.data();
-  uint8_t *const out = shade.data();
-  for (uint32_t i = 0; i < vertexCount; ++i) {
-    out[i] = landscape.Shade_Vertex(grid[i].x, grid[i].z, clouds[i]);
-  }
+  landscape.Shade_Vertices({points.data(), vertexCount}, {cloud.data(), vertexCount}, {shade.data(), vertexCount});
 }
 
 void Terrain_renderer::Compute_Facing(const Tile_span &rows) {
@@ -328,37 +333,82 @@ void Terrain_renderer::Compute_Facing(const Tile_span &rows) {
   }
 }
 
-bool Terrain_renderer::Draw_Tile_Wanted(const uint32_t x, const uint32_t z) const {
-  const Terrain_landscape::Tile_Water water = landscape.Water_Of_Tile(x, z);
-  if (drawContext.waterPass) {
-    return water != Terrain_landscape::Tile_Water::DRY;
+void Terrain_renderer::Wanted_Tiles(const uint32_t z, const uint32_t first, const uint32_t count,
+                                    const bool shadows) {
+  uint8_t *const wanted = rowWanted.data();
+  if (shadows) {
+    const uint32_t edge = landscape.Edge();
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint32_t x = first + i;
+      wanted[i] = landscape.Tile_Has_Static_Shadow(x, z) && x >= edge && z >= edge && x + edge < width &&
+                  z + edge < height && landscape.Tile_Seen(x, z);
+    }
+  } else {
+    std::fill_n(wanted, count, uint8_t{1});
   }
-  return drawContext.waterDetail != 0 || water != Terrain_landscape::Tile_Water::FULL;
+  // Land drawn in full detail takes every tile, wet or dry.
+  if (!drawContext.waterPass && drawContext.waterDetail != 0) {
+    return;
+  }
+  const std::span<Terrain_landscape::Tile_Water> water{rowWater.data(), count};
+  landscape.Row_Water(z, first, water);
+  const Terrain_landscape::Tile_Water skipped =
+      drawContext.waterPass ? Terrain_landscape::Tile_Water::DRY : Terrain_landscape::Tile_Water::FULL;
+  for (uint32_t i = 0; i < count; ++i) {
+    wanted[i] = wanted[i] && water[i] != skipped;
+  }
 }
 
-void Terrain_renderer::Light_Corners(const Renderable_terrain_tile &tile, const bool leftLit,
-                                     const std::span<uint32_t> colours, const std::span<uint8_t> light) {
-  const uint32_t corners[4] = {tile.corner00, tile.corner10, tile.corner01, tile.corner01 + 1};
+void Terrain_renderer::Light_Row(const uint32_t z, const uint32_t first, const uint32_t count,
+                                 const std::span<uint32_t> colours, const std::span<uint8_t> light) {
   // Held in locals: the byte stores below would otherwise have every member
   // read again after each one.
+  const uint8_t *const wanted = rowWanted.data();
   const uint8_t *const fogs = fog.data();
   const uint8_t *const shades = shade.data();
-  const size_t pointsPerRow = size_t{width} + 1;
-  // A corner shared with a tile written before is written again with the
-  // same values: cheaper than remembering which were.
-  for (uint32_t i = leftLit ? 1 : 0; i < 4; i += leftLit ? 2 : 1) {
-    const uint32_t vertex = corners[i];
-    const size_t point = (tile.z + (i >> 1)) * pointsPerRow + tile.x + (i & 1);
-    if (point >= colours.size() || point >= light.size()) {
+  const uint32_t *const nearVertices = nearIndices.data() + rowNear[z];
+  const uint32_t farVertex = rowFar[z];
+  const size_t nearPoint = size_t{z} * (width + 1) + first;
+  const size_t farPoint = nearPoint + width + 1;
+  const size_t points = std::min(colours.size(), light.size());
+  uint32_t *const colour = colours.data();
+  uint8_t *const lit = light.data();
+  // Each run of wanted tiles lights the points along both its edges once.
+  uint32_t i = 0;
+  while (i < count) {
+    if (wanted[i] == 0) {
+      ++i;
       continue;
     }
-    colours[point] = (colours[point] & 0x00FFFFFFu) | (uint32_t{fogs[vertex]} << 24);
-    light[point] = shades[vertex];
+    const void *const gap = std::memchr(wanted + i, 0, count - i);
+    const uint32_t j = gap != nullptr ? static_cast<uint32_t>(static_cast<const uint8_t *>(gap) - wanted) : count;
+    for (uint32_t k = i; k <= j; ++k) {
+      const uint32_t vertices[2] = {nearVertices[k], farVertex + k};
+      const size_t at[2] = {nearPoint + k, farPoint + k};
+      for (uint32_t e = 0; e < 2; ++e) {
+        if (at[e] < points) {
+          colour[at[e]] = (colour[at[e]] & 0x00FFFFFFu) | (uint32_t{fogs[vertices[e]]} << 24);
+          lit[at[e]] = shades[vertices[e]];
+        }
+      }
+    }
+    i = j;
+  }
+}
+
+void Terrain_renderer::Row_Materials(const uint32_t z, const uint32_t first, const uint32_t count,
+                                     const uint32_t level) {
+  const std::span<Cached_material *> out{rowMaterials.data(), count};
+  if (drawContext.forcedMaterial != nullptr) {
+    std::fill(out.begin(), out.end(), drawContext.forcedMaterial);
+  } else if (drawContext.waterPass) {
+    std::fill(out.begin(), out.end(), landscape.Water_Material());
+  } else {
+    landscape.Row_Materials(z, first, level, out);
   }
 }
 
 void Terrain_renderer::Add_Rows(const Tile_span &rows, const uint32_t level, const bool shadows) {
-  const uint32_t edge = landscape.Edge();
   const std::span<uint32_t> colours = landscape.Vertex_Colours();
   const std::span<uint8_t> light = landscape.Light_Bytes();
   const uint64_t end = uint64_t{rows.firstRow} + rows.rowCount;
@@ -369,50 +419,23 @@ void Terrain_renderer::Add_Rows(const Tile_span &rows, const uint32_t level, con
     if (!Row_Span(rows, z, first, count)) {
       continue;
     }
-    // The left corners of a tile are the right corners of the tile before
-    // it in the row: lit already when that one was taken.
-    bool leftLit = false;
-    for (uint32_t x = first; x < first + count; ++x) {
-      if (shadows && (!landscape.Tile_Has_Static_Shadow(x, z) || x < edge || z < edge || x + edge >= width ||
-                      z + edge >= height || !landscape.Tile_Seen(x, z))) {
-        leftLit = false;
-        continue;
-      }
-      if (!Draw_Tile_Wanted(x, z)) {
-        leftLit = false;
-        continue;
-      }
-      Renderable_terrain_tile tile;
-      tile.x = static_cast<uint16_t>(x);
-      tile.z = static_cast<uint16_t>(z);
-      tile.corner00 = nearIndices[rowNear[z] + (x - first)];
-      tile.corner10 = nearIndices[rowNear[z] + (x + 1 - first)];
-      tile.corner01 = rowFar[z] + (x - first);
-      Light_Corners(tile, leftLit, colours, light);
-      leftLit = true;
-      Add_Tile(tile, level);
+    if (shadows && !landscape.Row_Has_Static_Shadow(z, first, count)) {
+      continue;
     }
+    Wanted_Tiles(z, first, count, shadows);
+    Light_Row(z, first, count, colours, light);
+    Row_Materials(z, first, count, level);
+    landscape.Row_Needs_Clipping(z, first, {rowClipped.data(), count});
+    Add_Row_Tiles(z, first, count, level);
   }
 }
 
-Cached_material *Terrain_renderer::Material_Of(const Renderable_terrain_tile &tile, const uint32_t level) const {
-  if (drawContext.forcedMaterial != nullptr) {
-    return drawContext.forcedMaterial;
-  }
-  if (drawContext.waterPass) {
-    return landscape.Water_Material();
-  }
-  return landscape.Tile_Material(tile.x, tile.z, level);
-}
-
-void Terrain_renderer::Add_Tile(const Renderable_terrain_tile &tile, const uint32_t level) {
-  Cached_material *const material = Material_Of(tile, level);
+Terrain_renderer::Bucket *Terrain_renderer::Take_Bucket(Cached_material *const material, const bool clipped) {
   if (material == nullptr || material->Material() == nullptr) {
-    return;
+    return nullptr;
   }
-  const bool clipped = landscape.Tile_Needs_Clipping(tile.x, tile.z);
   Bucket_map &map = clipped ? clippedBuckets : unclippedBuckets;
-  // Neighbouring tiles mostly share a material: the last bucket used in
+  // Neighbouring rows mostly share a material: the last bucket used in
   // each map is kept at hand rather than looked up again.
   Open_bucket &recent = recentBuckets[clipped ? 1 : 0];
   if (recent.material != material) {
@@ -431,23 +454,80 @@ void Terrain_renderer::Add_Tile(const Renderable_terrain_tile &tile, const uint3
     }
     recent = {material, where->second};
   }
-  Bucket &bucket = *recent.bucket;
-  bucket.tiles.Push(tile);
-  Renderable_terrain_tile &added = bucket.tiles.Back();
-  if (drawContext.augmentation) {
-    Terrain_tile_augmentation::Augment_Terrain_Tile(added, drawContext);
+  return recent.bucket;
+}
+
+bool Terrain_renderer::Bucket_Ready(const Bucket &bucket) const {
+  return bucket.tiles.Full() || bucket.vertices + VERTEX_HEADROOM >= drawContext.vertexLimit ||
+         bucket.triangles + TRIANGLE_HEADROOM >= drawContext.triangleLimit;
+}
+
+uint32_t Terrain_renderer::Plain_Tiles_Until_Ready(const Bucket &bucket) const {
+  // The first count of four-vertex, two-triangle tiles after which the
+  // bucket is ready, each limit taken alone.
+  const auto until = [](const uint64_t used, const uint64_t headroom, const uint64_t limit, const uint64_t each) {
+    return used + headroom >= limit ? uint64_t{1} : (limit - headroom - used + each - 1) / each;
+  };
+  const uint64_t tiles = bucket.tiles.Capacity() - bucket.tiles.Size();
+  const uint64_t vertices = until(bucket.vertices, VERTEX_HEADROOM, drawContext.vertexLimit, 4);
+  const uint64_t triangles = until(bucket.triangles, TRIANGLE_HEADROOM, drawContext.triangleLimit, 2);
+  return static_cast<uint32_t>(std::max<uint64_t>(std::min({tiles, vertices, triangles}), 1));
+}
+
+void Terrain_renderer::Add_Row_Tiles(const uint32_t z, const uint32_t first, const uint32_t count,
+                                     const uint32_t level) {
+  const uint32_t *const nearVertices = nearIndices.data() + rowNear[z];
+  const uint32_t farVertex = rowFar[z];
+  uint32_t added = 0;
+  uint32_t i = 0;
+  while (i < count) {
+    if (rowWanted[i] == 0) {
+      ++i;
+      continue;
+    }
+    // The run of wanted tiles that go to one bucket.
+    Cached_material *const material = rowMaterials[i];
+    const uint8_t clipped = rowClipped[i];
+    uint32_t end = i + 1;
+    while (end < count && rowWanted[end] != 0 && rowMaterials[end] == material && rowClipped[end] == clipped) {
+      ++end;
+    }
+    Bucket *bucket = Take_Bucket(material, clipped != 0);
+    while (bucket != nullptr && i < end) {
+      // Plain tiles go in as many at a time as the bucket takes before it
+      // is drawn; an augmented tile's size is known only once it is made.
+      const uint32_t take = std::min(end - i, drawContext.augmentation ? 1 : Plain_Tiles_Until_Ready(*bucket));
+      // Made in place: a tile made beside and copied in whole would wait
+      // for each of its field stores.
+      Renderable_terrain_tile *const tiles = bucket->tiles.Push_Slots(take);
+      for (uint32_t k = 0; k < take; ++k) {
+        Renderable_terrain_tile &tile = tiles[k];
+        tile.x = static_cast<uint16_t>(first + i + k);
+        tile.z = static_cast<uint16_t>(z);
+        tile.corner00 = nearVertices[i + k];
+        tile.corner10 = nearVertices[i + k + 1];
+        tile.corner01 = farVertex + i + k;
+        tile.flags = 0;
+      }
+      if (drawContext.augmentation) {
+        Terrain_tile_augmentation::Augment_Terrain_Tile(tiles[0], drawContext);
+        bucket->vertices += tiles[0].Vertex_Count();
+        bucket->triangles += tiles[0].Triangle_Count();
+      } else {
+        bucket->vertices += 4 * take;
+        bucket->triangles += 2 * take;
+      }
+      added += take;
+      i += take;
+      if (Bucket_Ready(*bucket)) {
+        Bucket_map &map = clipped != 0 ? clippedBuckets : unclippedBuckets;
+        Draw_Bucket(map, map.find(material));
+        bucket = i < end ? Take_Bucket(material, clipped != 0) : nullptr;
+      }
+    }
+    i = end;
   }
-  bucket.vertices += added.Vertex_Count();
-  bucket.triangles += added.Triangle_Count();
-  if (level == SHADOW_LEVEL) {
-    ++counts.shadowTiles;
-  } else {
-    ++counts.tiles;
-  }
-  if (bucket.tiles.Full() || bucket.vertices + VERTEX_HEADROOM >= drawContext.vertexLimit ||
-      bucket.triangles + TRIANGLE_HEADROOM >= drawContext.triangleLimit) {
-    Draw_Bucket(map, map.find(material));
-  }
+  (level == SHADOW_LEVEL ? counts.shadowTiles : counts.tiles) += added;
 }
 
 void Terrain_renderer::Draw_Bucket(Bucket_map &map, const Bucket_map::iterator where) {

@@ -3,8 +3,11 @@
 #include "core/Vec3.h"
 #include "core/Vec4.h"
 #include "v/Rasteriser/DirectX_8/Material_cache.h"
+#include "v/Rasteriser/DirectX_8/Renderable_terrain_tile.h"
+#include "v/Rasteriser/DirectX_8/Terrain_landscape.h"
 #include "v/Rasteriser/DirectX_8/Tile_span.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -12,38 +15,7 @@
 #include <vector>
 
 class Rasteriser_driver;
-class Terrain_landscape;
 struct Render_context;
-
-// One tile waiting in a bucket. The corner indices point into the frame's
-// vertex arrays; corner (x + 1, z + 1) is the index after corner (x, z + 1).
-struct Renderable_terrain_tile {
-  // Flag bits; the augmentation fills them.
-  static constexpr uint32_t AUGMENTED = 0x1;
-  static constexpr uint32_t DIAGONAL = 0x2;
-  static constexpr uint32_t EDGE_LEFT = 0x4;
-  static constexpr uint32_t EDGE_FAR = 0x8;
-  static constexpr uint32_t EDGE_RIGHT = 0x10;
-  static constexpr uint32_t EDGE_NEAR = 0x20;
-  static constexpr uint32_t FIRST_COUNT_SHIFT = 6;
-  static constexpr uint32_t SECOND_COUNT_SHIFT = 11;
-  static constexpr uint32_t COUNT_MASK = 0x1F;
-
-  uint16_t x = 0;
-  uint16_t z = 0;
-  // 32 bits each: a whole large map seen from above has more than 65536
-  // frame vertices.
-  uint32_t corner00 = 0;
-  uint32_t corner10 = 0;
-  uint32_t corner01 = 0;
-  uint32_t flags = 0;
-
-  uint32_t First_Count() const { return (flags >> FIRST_COUNT_SHIFT) & COUNT_MASK; }
-  uint32_t Second_Count() const { return (flags >> SECOND_COUNT_SHIFT) & COUNT_MASK; }
-  // What the tile adds to its bucket.
-  uint32_t Vertex_Count() const;
-  uint32_t Triangle_Count() const;
-};
 
 // A 2D transform from world x and z to a ground texture's u and v:
 // (u, v) = inverse((a, b), (c, d)) applied to (x - tx, z - tz).
@@ -81,6 +53,9 @@ struct Terrain_draw_context {
   // Per tile, row after row: bit 0 when triangle A faces away from the eye,
   // bit 1 likewise for triangle B.
   const uint8_t *facing = nullptr;
+  // The landscape's texture coordinates of each tile code, asked once per
+  // draw rather than once per tile; null: ask the landscape.
+  const Terrain_landscape::Corner_Coordinates *const *tileCoordinates = nullptr;
 };
 
 // A fixed array with a top; it never grows, its owner empties it first.
@@ -88,15 +63,15 @@ template <typename Entry>
 class Bucket_stack {
  public:
   explicit Bucket_stack(uint32_t capacity) : entries(capacity) {}
-  // False when full.
-  bool Push(const Entry &entry) {
-    if (used == entries.size()) {
-      return false;
+  // The next count entries, taken as they stand for the caller to fill;
+  // null when they do not fit.
+  Entry *Push_Slots(uint32_t count) {
+    if (count > entries.size() - used) {
+      return nullptr;
     }
-    entries[used++] = entry;
-    return true;
+    used += count;
+    return &entries[used - count];
   }
-  Entry &Back() { return entries[used - 1]; }
   bool Full() const { return used == entries.size(); }
   void Clear() { used = 0; }
   uint32_t Size() const { return used; }
@@ -169,20 +144,35 @@ class Terrain_renderer {
   bool Prepare_Frame(const Render_context &context, const Tile_span &rows, bool waterPass);
   // The row's span cut to the grid; false for an empty row.
   bool Row_Span(const Tile_span &rows, uint32_t z, uint32_t &first, uint32_t &count) const;
-  uint32_t New_Vertex(uint32_t x, uint32_t z, bool waterPass, std::span<const float> heights);
+  // Frame vertices for the points [firstX, endX) of grid row z; numbers,
+  // when given, takes their frame numbers.
+  void New_Vertices(uint32_t firstX, uint32_t endX, uint32_t z, bool waterPass, std::span<const float> heights,
+                    uint32_t *numbers);
   bool Generate_Vertices(const Tile_span &rows, bool waterPass);
   void Transform_Vertices(const Render_context &context);
   void Fog_And_Cloud(const Render_context &context);
   // Each frame vertex's light under the fog of war, in one pass over them.
   void Shade_Vertices();
   void Compute_Facing(const Tile_span &rows);
-  bool Draw_Tile_Wanted(uint32_t x, uint32_t z) const;
-  // Writes the fog and light of the tile's corners into the landscape's
-  // point arrays; leftLit: the tile before it in the row wrote its own.
-  void Light_Corners(const Renderable_terrain_tile &tile, bool leftLit, std::span<uint32_t> colours,
-                     std::span<uint8_t> light);
-  Cached_material *Material_Of(const Renderable_terrain_tile &tile, uint32_t level) const;
-  void Add_Tile(const Renderable_terrain_tile &tile, uint32_t level);
+  // rowWanted: which tiles of the row's span the pass draws; shadows: only
+  // those that carry a static shadow.
+  void Wanted_Tiles(uint32_t z, uint32_t first, uint32_t count, bool shadows);
+  // Writes the fog and light of the wanted tiles' corners into the
+  // landscape's point arrays.
+  void Light_Row(uint32_t z, uint32_t first, uint32_t count, std::span<uint32_t> colours, std::span<uint8_t> light);
+  // rowMaterials: each tile's material in the pass.
+  void Row_Materials(uint32_t z, uint32_t first, uint32_t count, uint32_t level);
+  // The bucket that takes the material's tiles, clipped or not; null for no
+  // material to draw with.
+  Bucket *Take_Bucket(Cached_material *material, bool clipped);
+  // The wanted tiles of the row's span into their buckets, each bucket drawn
+  // once ready.
+  void Add_Row_Tiles(uint32_t z, uint32_t first, uint32_t count, uint32_t level);
+  // Full, or too near the batch's limits to take a tile at its most
+  // augmented.
+  bool Bucket_Ready(const Bucket &bucket) const;
+  // Plain tiles the bucket takes until it is ready, at least 1.
+  uint32_t Plain_Tiles_Until_Ready(const Bucket &bucket) const;
   void Draw_Bucket(Bucket_map &map, Bucket_map::iterator where);
   void Draw_Open_Buckets();
   // shadows: only the tiles that carry a static shadow.
@@ -202,12 +192,13 @@ class Terrain_renderer {
   std::vector<uint8_t> facing;
   // Per frame vertex: its grid point, and its light byte under the fog of
   // war.
-  struct Grid_point {
-    uint32_t x;
-    uint32_t z;
-  };
-  std::vector<Grid_point> points;
+  std::vector<Terrain_landscape::Grid_point> points;
   std::vector<uint8_t> shade;
+  // Per tile of the row being added.
+  std::vector<uint8_t> rowWanted;
+  std::vector<Terrain_landscape::Tile_Water> rowWater;
+  std::vector<uint8_t> rowClipped;
+  std::vector<Cached_material *> rowMaterials;
   // The frame vertices of each drawn row's near edge, column by column from
   // the row's first (rowNear[z] is where row z starts); the far edge of row z
   // is made in one run from rowFar[z].
@@ -225,6 +216,7 @@ class Terrain_renderer {
   Open_bucket recentBuckets[2];
   std::vector<std::unique_ptr<Bucket>> buckets;
   std::vector<Bucket *> freeBuckets;
+  std::array<const Terrain_landscape::Corner_Coordinates *, 256> tileCoordinates{};
   Terrain_draw_context drawContext;
   Frame_counts counts;
 };

@@ -224,4 +224,8 @@ class CPwApplication : public CPwWindow {
   platform::Window *messageWindow = nullptr;
   std::function<void()> inputHook;
   uint64_t redrawCount = 0;
+  // The children being drawn at each depth of the tree, kept from frame to
+  // frame so that drawing the tree allocates nothing.
+  std::vector<std::vector<CPwWidget *>> drawLists;
+  size_t drawDepth = 0;
 };

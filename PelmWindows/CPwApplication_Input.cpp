@@ -323,9 +323,16 @@ void CPwApplication::DrawWidgetTree(Draw_context &context, void *const argument)
 }
 
 void CPwApplication::Draw_Subtree(CPwWidget &widget, Draw_context &context) {
-  // By a copy of the list: drawing may raise or add widgets.
-  const std::vector<CPwWidget *> children = widget.GetChildren();
-  for (CPwWidget *const child : children) {
+  // By a copy of the list: drawing may raise or add widgets. Deeper levels
+  // may grow drawLists, so this level's copy is reached by index.
+  const size_t depth = drawDepth;
+  if (depth == drawLists.size()) {
+    drawLists.emplace_back();
+  }
+  drawLists[depth] = widget.GetChildren();
+  ++drawDepth;
+  for (size_t i = 0; i < drawLists[depth].size(); ++i) {
+    CPwWidget *const child = drawLists[depth][i];
     if (!child->IsVisible()) {
       continue;
     }
@@ -334,6 +341,7 @@ void CPwApplication::Draw_Subtree(CPwWidget &widget, Draw_context &context) {
     }
     Draw_Subtree(*child, context);
   }
+  --drawDepth;
 }
 
 void CPwApplication::DrawTooltip(Draw_context &context, void *const argument) {

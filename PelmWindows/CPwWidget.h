@@ -145,6 +145,9 @@ class CPwWidget : public CPwWidgetObserver {
   // The deepest visible child under the pixel that accepts the kind; never
   // this widget itself.
   CPwWidget *HitTestChildren(int32_t kind, int32_t x, int32_t y);
+  // Whether the pixel lies in the widget's screen rectangle (a widget with
+  // no size yet holds every pixel); a hit widget always holds the pixel.
+  bool Contains_Pixel(int32_t x, int32_t y) const;
   // Cuts characters off the end until the text fits the width in pixels
   // with the context's font; true when something was cut.
   bool FitTextToWidth(std::wstring &text, float maximumWidth, Draw_context &context) const;
@@ -185,7 +188,6 @@ class CPwWidget : public CPwWidgetObserver {
  private:
   void Sort_Children();
   void Set_Edge(float &edgeValue, int32_t &edgeMode, int32_t value, int32_t mode);
-  bool Contains_Pixel(int32_t x, int32_t y) const;
 
   uint64_t nextZ = 0;
   int32_t typeCode = 0;

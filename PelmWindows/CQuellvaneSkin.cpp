@@ -59,7 +59,9 @@ bool CQuellvaneSkin::Is_Hovered(const CPwWidget &widget) {
   int32_t x = 0;
   int32_t y = 0;
   application.GetCursorPos(x, y);
-  return application.HitTest(CPwWidget::KIND_MOUSE_MOVE, x, y) == &widget;
+  // The hit widget always holds the cursor: most widgets are drawn with the
+  // cursor elsewhere, and are answered without searching the tree.
+  return widget.Contains_Pixel(x, y) && application.HitTest(CPwWidget::KIND_MOUSE_MOVE, x, y) == &widget;
 }
 
 void CQuellvaneSkin::DrawWindow(Draw_context &context, CPwWindow &window) {

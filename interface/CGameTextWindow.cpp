@@ -227,15 +227,15 @@ void CGameTextWindow::Draw_Lines(Draw_context &context) {
   const std::vector<Line> &lines = pages[currentPage].lines;
   for (size_t i = 0; i < lines.size(); ++i) {
     const int32_t y = static_cast<int32_t>(top) + MARGIN + static_cast<int32_t>(i) * lineHeight;
-    float width = 0.0f;
-    float height = 0.0f;
-    context.Measure_Plain_Text(width, height, lines[i].text);
-    const int32_t pixels = static_cast<int32_t>(width * screenWidth);
     int32_t x = static_cast<int32_t>(left) + MARGIN;
-    if (lines[i].alignment == CENTRE) {
-      x = static_cast<int32_t>(left + (right - left) / 2.0f) - pixels / 2;
-    } else if (lines[i].alignment == RIGHT) {
-      x = static_cast<int32_t>(right) - pixels - MARGIN;
+    // Only a line not starting at the margin needs its width.
+    if (lines[i].alignment == CENTRE || lines[i].alignment == RIGHT) {
+      float width = 0.0f;
+      float height = 0.0f;
+      context.Measure_Plain_Text(width, height, lines[i].text);
+      const int32_t pixels = static_cast<int32_t>(width * screenWidth);
+      x = lines[i].alignment == CENTRE ? static_cast<int32_t>(left + (right - left) / 2.0f) - pixels / 2
+                                       : static_cast<int32_t>(right) - pixels - MARGIN;
     }
     context.Print_Plain_Text(x, y, lines[i].text);
   }

@@ -200,6 +200,54 @@ TEST_F(Application_Drawing, TheTreeWalkSkipsHiddenSubtreesAndTheTooltipFollowsOn
   EXPECT_EQ(skin.tooltips.size(), 2u);
 }
 
+// A widget that draws itself by logging its name, and the first time adds a
+// child of its own and a sibling (listed in made, for the fixture to destroy).
+struct Growing_Widget : CPwWidget {
+  void Draw(Draw_context &) override {
+    drawn->push_back(label);
+    if (grows) {
+      grows = false;
+      Add_Grown(*this, label + "/child");
+      Add_Grown(*GetParent(), label + "+sibling");
+    }
+  }
+  void Add_Grown(CPwWidget &parent, const std::string &name) const {
+    auto *const grown = new Growing_Widget;
+    grown->label = name;
+    grown->drawn = drawn;
+    grown->made = made;
+    grown->grows = false;
+    made->push_back(grown);
+    parent.AddChild(grown);
+    grown->Show(true);
+  }
+  std::string label;
+  std::vector<std::string> *drawn = nullptr;
+  std::vector<CPwWidget *> *made = nullptr;
+  bool grows = true;
+};
+
+TEST_F(Application_Drawing, WidgetsAddedWhileTheTreeIsDrawnShowFromTheirParentsNextWalkAtEveryDepth) {
+  std::vector<std::string> drawn;
+  Growing_Widget *const top = Make<Growing_Widget>(0, 0, 400, 300);
+  Growing_Widget *const middle = Make<Growing_Widget>(0, 0, 400, 300, top);
+  Growing_Widget *const deep = Make<Growing_Widget>(0, 0, 400, 300, middle);
+  for (auto [widget, label] : {std::pair{top, "top"}, std::pair{middle, "middle"}, std::pair{deep, "deep"}}) {
+    widget->label = label;
+    widget->drawn = &drawn;
+    widget->made = &made;
+  }
+  Draw_context context(nullptr, nullptr);
+  CPwApplication::DrawWidgetTree(context, application);
+  // A child added while its parent draws is drawn at once below it; a
+  // sibling waits for the next walk of its parent's children.
+  EXPECT_EQ(drawn, (Calls{"top", "middle", "deep", "deep/child", "middle/child", "top/child"}));
+  drawn.clear();
+  CPwApplication::DrawWidgetTree(context, application);
+  EXPECT_EQ(drawn, (Calls{"top", "middle", "deep", "deep/child", "middle/child", "deep+sibling", "top/child",
+                          "middle+sibling", "top+sibling"}));
+}
+
 }  // namespace
 
 namespace {

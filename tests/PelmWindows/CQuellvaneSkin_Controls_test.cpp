@@ -67,8 +67,11 @@ TEST_F(CQuellvaneSkin_Controls_Test, A_Button_Brightens_Under_The_Cursor_And_Sin
     uint32_t face;
     bool sunken;
   };
+  // The button's own pixels run from 100 to 199.
   for (const Case c : {Case{150, false, Skin::HOVER_PANEL, false}, Case{10, false, Skin::PANEL, false},
-                       Case{150, true, Skin::HOVER_PANEL, true}, Case{10, true, Skin::PANEL, false}}) {
+                       Case{150, true, Skin::HOVER_PANEL, true}, Case{10, true, Skin::PANEL, false},
+                       Case{100, false, Skin::HOVER_PANEL, false}, Case{99, false, Skin::PANEL, false},
+                       Case{199, false, Skin::HOVER_PANEL, false}, Case{200, false, Skin::PANEL, false}}) {
     Cursor(c.cursorX, 120);
     if (c.pressed) {
       button->OnLButtonDown(150, 120, CPwWidget::KEY_FLAG_LEFT);

@@ -78,6 +78,43 @@ TEST_F(Bitmap_Font_Test, A_Name_Without_Extension_Finds_Its_Font_File_And_Is_Sha
   EXPECT_EQ(nullptr, fonts.Load("Example.txt"));
 }
 
+// Low codes are found through a table of their own, the rest by search: a
+// glyph entered again must replace the old one either way.
+TEST_F(Bitmap_Font_Test, Glyphs_Either_Side_Of_Code_256_Are_Found_And_Entering_One_Again_Replaces_It) {
+  Write_Band_Sheet("sheet.tga", {-1, 8, -1, 10, -1}, 16);
+  files.Write("Edge.FONT", "height 16 glyph_gap 2 space_size 4 source_file sheet.tga first_glyph 255");
+  Font_manager fonts(display);
+  Font_reference *const reference = fonts.Load("Edge.FONT");
+  ASSERT_NE(nullptr, reference);
+  Base_font &font = *reference->font;
+  EXPECT_EQ(nullptr, font.Find_Glyph(254));
+  EXPECT_EQ(nullptr, font.Find_Glyph(257));
+  ASSERT_NE(nullptr, font.Find_Glyph(255));
+  EXPECT_EQ(8, font.Find_Glyph(255)->width);
+  ASSERT_NE(nullptr, font.Find_Glyph(256));
+  EXPECT_EQ(10, font.Find_Glyph(256)->width);
+  for (const uint16_t code : {uint16_t{32}, uint16_t{255}, uint16_t{256}}) {
+    font.Add_Glyph(code, nullptr, 0, 0, 30, 0);
+    const Glyph *const glyph = font.Find_Glyph(code);
+    ASSERT_NE(nullptr, glyph) << code;
+    EXPECT_EQ(30, glyph->advance_x) << code;
+    EXPECT_FALSE(glyph->Has_Image()) << code;
+  }
+  EXPECT_EQ(3u, font.Glyph_Count());
+}
+
+TEST_F(Bitmap_Font_Test, A_Name_That_Found_No_Font_Finds_It_Once_The_File_Is_There) {
+  Font_manager fonts(display);
+  EXPECT_EQ(nullptr, fonts.Load("example"));
+  EXPECT_NE("", fonts.Last_Error());
+  Write_Example();
+  Font_reference *const loaded = fonts.Load("example");
+  ASSERT_NE(nullptr, loaded);
+  EXPECT_EQ(loaded, fonts.Load("example"));
+  EXPECT_EQ(2, loaded->reference_count);
+  EXPECT_EQ("", fonts.Last_Error());
+}
+
 TEST_F(Bitmap_Font_Test, A_Malformed_File_Keeps_The_Glyphs_Read_So_Far_With_The_Reason) {
   Write_Band_Sheet("sheet.tga", {-1, 8, -1}, 16);
   const std::string cases[][2] = {

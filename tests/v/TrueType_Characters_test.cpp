@@ -94,6 +94,32 @@ TEST_F(TrueType_Characters_Test, The_Atlas_Grows_When_Met_Glyphs_Fill_It) {
   EXPECT_EQ(capital.piece.material, last->piece.material);
 }
 
+// At the largest glyph size the atlas is full long before the single-byte
+// set is: the glyphs it has no room for are not found, and every glyph
+// found is one the font holds.
+TEST_F(TrueType_Characters_Test, Glyphs_The_Full_Atlas_Has_No_Room_For_Are_Not_Found) {
+  files.Write("Huge.TTF", "glyph_width 0\nglyph_height 256\nlocale ANSI\ntypeface Fonts\\DejaVuSans.ttf\n");
+  Font_reference *const huge = display->Fonts().Load("Huge");
+  ASSERT_NE(nullptr, huge);
+  std::wstring latin;
+  for (wchar_t character = 0x21; character < 0x100; ++character) {
+    latin.push_back(character);
+  }
+  int32_t width = 0;
+  int32_t height = 0;
+  huge->font->Measure_Text(Draw_state{}, latin, width, height);
+  size_t found = 0;
+  for (uint16_t code = 0; code < 0x100; ++code) {
+    if (const Glyph *const glyph = huge->font->Find_Glyph(code)) {
+      ++found;
+      EXPECT_GT(glyph->advance_x, 0) << code;
+    }
+  }
+  EXPECT_GT(found, 0u);
+  EXPECT_LT(found, latin.size());
+  EXPECT_EQ(huge->font->Glyph_Count(), found);
+}
+
 namespace {
 
 constexpr int32_t SIDE = 64;

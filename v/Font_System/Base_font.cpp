@@ -21,13 +21,25 @@ Base_font::Base_font(Display_system &display) : display(display), atlas(display)
 Base_font::~Base_font() = default;
 
 const Glyph *Base_font::Find_Glyph(const uint16_t code) const {
+  if (code < QUICK_CODES) {
+    return quickGlyphs[code];
+  }
   const auto found = glyphs.find(code);
   return found != glyphs.end() ? &found->second : nullptr;
 }
 
 Glyph *Base_font::Find_Glyph_To_Change(const uint16_t code) {
+  if (code < QUICK_CODES) {
+    return quickGlyphs[code];
+  }
   const auto found = glyphs.find(code);
   return found != glyphs.end() ? &found->second : nullptr;
+}
+
+void Base_font::Note_Glyph(const uint16_t code, Glyph *const glyph) {
+  if (code < QUICK_CODES) {
+    quickGlyphs[code] = glyph;
+  }
 }
 
 void Base_font::Add_Glyph(const uint16_t code, const Bitmap *bitmap, const int32_t xOffset, const int32_t yOffset,
@@ -35,6 +47,7 @@ void Base_font::Add_Glyph(const uint16_t code, const Bitmap *bitmap, const int32
   glyphs.erase(code);
   pendingImages.erase(code);
   Glyph &glyph = glyphs[code];
+  Note_Glyph(code, &glyph);
   glyph.x_offset = xOffset;
   glyph.y_offset = yOffset;
   glyph.advance_x = advanceX;
@@ -63,6 +76,7 @@ bool Base_font::Add_Glyph_To_Atlas(const uint16_t code, const Bitmap *const bitm
   pendingImages.erase(image);
   if (!placed) {
     glyphs.erase(code);
+    Note_Glyph(code, nullptr);
   }
   return placed;
 }

@@ -3,6 +3,7 @@
 #include "v/Font_System/Glyph.h"
 #include "v/Font_System/Glyph_atlas.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string_view>
@@ -65,8 +66,14 @@ class Base_font {
   void Lay_Out(Draw_context *context, const Draw_state &state, float x, float y, std::wstring_view text,
                bool replaceMissing, float &widest, float &penY) const;
   void Lay_Out_Missing(uint16_t code, const Draw_state &state, float &penX, float &penY) const;
+  // Keeps the quick table in step with the glyph entered (or gone) under the code.
+  void Note_Glyph(uint16_t code, Glyph *glyph);
 
   std::map<uint16_t, Glyph> glyphs;
+  // The glyphs of the first 256 codes, which nearly every text is made of,
+  // found without a search: text is laid out glyph by glyph every frame.
+  static constexpr size_t QUICK_CODES = 256;
+  std::array<Glyph *, QUICK_CODES> quickGlyphs{};
   std::map<uint16_t, Bitmap> pendingImages;
   Glyph_atlas atlas;
 };

@@ -31,6 +31,18 @@ Font_manager::~Font_manager() = default;
 
 Font_reference *Font_manager::Load(const std::string &name) {
   lastError.clear();
+  if (const auto known = loadedAs.find(name); known != loadedAs.end()) {
+    ++known->second->reference_count;
+    return known->second;
+  }
+  Font_reference *const loaded = Find_Or_Create(name);
+  if (loaded != nullptr) {
+    loadedAs.emplace(name, loaded);
+  }
+  return loaded;
+}
+
+Font_reference *Font_manager::Find_Or_Create(const std::string &name) {
   std::string key = name;
   Normalise_Resource_Name(key);
   const std::string asked = key;

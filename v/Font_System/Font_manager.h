@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 class Display_system;
 
@@ -31,6 +32,9 @@ class Font_manager {
   size_t Font_Count() const { return fonts.size(); }
 
  private:
+  // Load without the names already asked for: finds the font by its key, or
+  // makes it.
+  Font_reference *Find_Or_Create(const std::string &name);
   std::unique_ptr<Base_font> Create(const std::string &name);
 
   Display_system &display;
@@ -39,5 +43,8 @@ class Font_manager {
   // windows ask for their fonts every frame, and the files are looked for
   // only the first time.
   std::map<std::string, std::string> loadedWithoutExtension;
+  // Every name that loaded a font, exactly as it was asked for, so that the
+  // fonts asked for every frame are found without building their key.
+  std::unordered_map<std::string, Font_reference *> loadedAs;
   std::string lastError;
 };

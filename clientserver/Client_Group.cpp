@@ -142,20 +142,25 @@ bool Client_Group::Remove_Collective(Client_Side_Object *const formation, const 
 void Client_Group::Remove_All() {
   // In member order, as if the first left each time, without shifting the
   // rest down once for every member.
-  // A copy, not the members themselves: the group keeps its room for the
-  // next selection.
-  const std::vector<Client_Side_Object *> leaving = members;
+  // The leavers go to the spare list, whose room the next emptying uses
+  // again, and the members keep theirs for the next selection. A group
+  // emptied again while the leavers are let go takes a list of its own.
+  std::vector<Client_Side_Object *> leaving;
+  leaving.swap(spareMembers);
+  leaving.assign(members.begin(), members.end());
   members.clear();
   memberIndex.Clear();
   for (Client_Side_Object *const object : leaving) {
     Let_Go(object);
     object->Unmark_Selected();
-    if (Answers(*object, FORMATION_ID)) {
+    if (Kind_Answers<FORMATION_ID>(*object)) {
       for (Client_Side_Object *const character : Formation_Members(*object)) {
         character->Unmark_Selected();
       }
     }
   }
+  leaving.clear();
+  spareMembers.swap(leaving);
 }
 
 bool Client_Group::Park_Member(Client_Side_Object *const object) {

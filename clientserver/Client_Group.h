@@ -121,6 +121,8 @@ class Client_Group : public Safe_Referencer, public Safe_Reference_Target {
   // The members again, for asking whether an object is one: a box over
   // hundreds of units asks for each.
   Pointer_Set<Client_Side_Object> memberIndex;
+  // Room for the members leaving when the group is emptied.
+  std::vector<Client_Side_Object *> spareMembers;
   int32_t number = -1;
   std::vector<Client_Side_Object *> parked;
   bool allSelected = false;

@@ -87,6 +87,13 @@ void Client::Assign_Group(const int32_t number) {
 
 void Client::Select_Group(const int32_t number) {
   if (number == -1) {
+    if (currentSelection == &defaultGroup) {
+      // Emptying unmarks each member as it leaves: one walk over a dragged
+      // selection of hundreds rather than two.
+      defaultGroup.Remove_All();
+      defaultGroup.Deselect_All();
+      return;
+    }
     currentSelection->Deselect_All();
     currentSelection = &defaultGroup;
     defaultGroup.Remove_All();

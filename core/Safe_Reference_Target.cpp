@@ -54,18 +54,37 @@ void Safe_Reference_Target::Add_Back_Reference(Safe_Referencer *const holder, co
   ++registrationCount;
   // A reason's list outlives its last record, so that an object selected and
   // let go every frame takes and returns no memory.
-  backReferences[reason].push_back({holder, sourceLine, sourceFile});
+  std::vector<Back_Reference> *records = Find_Records(reason);
+  if (records == nullptr) {
+    records = &backReferences[reason];
+    lastReason = reason;
+    lastRecords = records;
+  }
+  records->push_back({holder, sourceLine, sourceFile});
+}
+
+std::vector<Back_Reference> *Safe_Reference_Target::Find_Records(const int32_t reason) const {
+  if (lastRecords != nullptr && lastReason == reason) {
+    return lastRecords;
+  }
+  const Back_Reference_Map::const_iterator found = backReferences.find(reason);
+  if (found == backReferences.end()) {
+    return nullptr;
+  }
+  lastReason = reason;
+  lastRecords = const_cast<std::vector<Back_Reference> *>(&found->second);
+  return lastRecords;
 }
 
 bool Safe_Reference_Target::Release_Back_Reference(Safe_Referencer *const holder, const int32_t reason,
                                                    const int32_t sourceLine, const char *const sourceFile) {
-  const Back_Reference_Map::iterator found = backReferences.find(reason);
-  if (found == backReferences.end() || found->second.empty()) {
+  std::vector<Back_Reference> *const found = Find_Records(reason);
+  if (found == nullptr || found->empty()) {
     Diagnostic_Trace("Safe Reference Release unsuccessful - Reason not found ('%s').\n    Caller : '%s', line %d\n",
                      Safe_Reference_Reason_Table::Get_Name(reason), File_Name(sourceFile), sourceLine);
     return false;
   }
-  std::vector<Back_Reference> &records = found->second;
+  std::vector<Back_Reference> &records = *found;
   const std::vector<Back_Reference>::iterator record = std::find_if(
       records.begin(), records.end(), [holder](const Back_Reference &r) { return r.holder == holder; });
   if (record == records.end()) {
@@ -85,13 +104,13 @@ bool Safe_Reference_Target::Release_Back_Reference(Safe_Referencer *const holder
 }
 
 int32_t Safe_Reference_Target::Count_Back_References(const int32_t reason) const {
-  const Back_Reference_Map::const_iterator found = backReferences.find(reason);
-  return found == backReferences.end() ? 0 : static_cast<int32_t>(found->second.size());
+  const std::vector<Back_Reference> *const found = Find_Records(reason);
+  return found == nullptr ? 0 : static_cast<int32_t>(found->size());
 }
 
 const std::vector<Back_Reference> *Safe_Reference_Target::Find_Back_References(const int32_t reason) const {
-  const Back_Reference_Map::const_iterator found = backReferences.find(reason);
-  return found == backReferences.end() || found->second.empty() ? nullptr : &found->second;
+  const std::vector<Back_Reference> *const found = Find_Records(reason);
+  return found == nullptr || found->empty() ? nullptr : found;
 }
 
 Safe_Reference_Target::~Safe_Reference_Target() {

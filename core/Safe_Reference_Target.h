@@ -47,7 +47,15 @@ class Safe_Reference_Target : public virtual Leak_tested {
 
   void Ask_Holder_To_Release(int32_t reason, const Back_Reference &record);
   void Report_Leftovers_After_Destruction() const;
+  // The reason's list; null when it has none yet.
+  std::vector<Back_Reference> *Find_Records(int32_t reason) const;
 
   Back_Reference_Map backReferences;
   int32_t registrationCount = 0;
+  // The list last looked up. A holder that takes and releases the same
+  // object over and over (a selection dragged frame after frame) finds it
+  // without walking the tree. Lists are never erased, so the pointer stays
+  // good for the target's life.
+  mutable int32_t lastReason = 0;
+  mutable std::vector<Back_Reference> *lastRecords = nullptr;
 };

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -97,6 +98,11 @@ Building_Placement_Check::Building_Placement_Check(const Footprint_Blueprint &ch
   if (services != nullptr) {
     candidate = side == Placement_Check_Services::CLIENT ? services->Get_Client_Candidate()
                                                          : services->Get_Server_Candidate(cityManager);
+    occupantsAreTilesOwn = services->Occupants_Are_Tiles_Own();
+  }
+  if (const Landscape *const landscape = Landscape::Current()) {
+    playableX = Playable_Tiles(landscape->Width(), landscape->Edge());
+    playableZ = Playable_Tiles(landscape->Height(), landscape->Edge());
   }
 }
 
@@ -111,6 +117,24 @@ bool Building_Placement_Check::Check_Computed_Tiles() {
     return false;
   }
   const bool client = side == Placement_Check_Services::CLIENT;
+  // The heights of the whole footprint in one call, into room kept from the
+  // last check (taken out for the check, so a check run meanwhile takes its
+  // own); only the tiles that reach the height rule count.
+  static thread_local std::vector<float> spareHeights;
+  std::vector<float> heights;
+  heights.swap(spareHeights);
+  heights.resize(2 * computed.size());
+  float *const tileHighest = heights.data();
+  float *const tileLowest = heights.data() + computed.size();
+  services->Get_Tile_Height_Ranges(side, computed.data(), computed.size(), tileHighest, tileLowest);
+  const bool accepted = Check_Tiles(computed, records, tileHighest, tileLowest, client);
+  spareHeights.swap(heights);
+  return accepted;
+}
+
+bool Building_Placement_Check::Check_Tiles(const std::vector<Tile_Coordinate> &computed,
+                                           const std::vector<Footprint_Tile> &records, const float *const tileHighest,
+                                           const float *const tileLowest, const bool client) {
   bool failed = false;
   bool outside = false;
   for (size_t index = 0; index < computed.size(); ++index) {
@@ -123,7 +147,7 @@ bool Building_Placement_Check::Check_Computed_Tiles() {
       outside = true;
       continue;
     }
-    Check_Tile(*tile, computed[index], records[index], failed);
+    Check_Tile(*tile, computed[index], records[index], tileHighest[index], tileLowest[index], failed);
     if (!client && failed) {
       return false;
     }
@@ -139,7 +163,8 @@ bool Building_Placement_Check::Check_Computed_Tiles() {
 }
 
 void Building_Placement_Check::Check_Tile(const Landscape_Tile &tile, const Tile_Coordinate computed,
-                                          const Footprint_Tile &record, bool &failed) {
+                                          const Footprint_Tile &record, const float tileHighest,
+                                          const float tileLowest, bool &failed) {
   const char *key = Tile_Rule(tile, computed, record);
   if (key == PASS) {
     key = Terrain_Rule(tile, record);
@@ -149,7 +174,7 @@ void Building_Placement_Check::Check_Tile(const Landscape_Tile &tile, const Tile
     failed = true;
     return;
   }
-  key = Height_Rule(computed, record);
+  key = Height_Rule(computed, record, tileHighest, tileLowest);
   if (key != PASS) {
     if (!failed) {
       Write_Message(key);
@@ -179,7 +204,7 @@ const char *Building_Placement_Check::Tile_Rule(const Landscape_Tile &tile, cons
     case Type::TOWER_CORNER_OUT:
       return Corner_Tower_Rule(computed);
     default:
-      return General_Rule(computed, record);
+      return General_Rule(tile, computed, record);
   }
 }
 
@@ -204,7 +229,11 @@ const char *Building_Placement_Check::Civic_Wall_Rule(const Landscape_Tile &tile
   return PASS;
 }
 
-const char *Building_Placement_Check::General_Rule(const Tile_Coordinate computed, const Footprint_Tile &record) {
+const char *Building_Placement_Check::General_Rule(const Landscape_Tile &tile, const Tile_Coordinate computed,
+                                                   const Footprint_Tile &record) {
+  if (Known_Bare(tile)) {
+    return PASS;
+  }
   for (const Placement_Occupant &occupant : services->Get_Occupants(side, computed)) {
     if (occupant.isCharacter) {
       if (record.pathfinding == Footprint_Tile::BLOCKED) {
@@ -302,10 +331,8 @@ const char *Building_Placement_Check::Terrain_Rule(const Landscape_Tile &tile, c
   return PASS;
 }
 
-const char *Building_Placement_Check::Height_Rule(const Tile_Coordinate computed, const Footprint_Tile &record) {
-  float tileHighest = 0.0f;
-  float tileLowest = 0.0f;
-  services->Get_Tile_Height_Range(side, computed, tileHighest, tileLowest);
+const char *Building_Placement_Check::Height_Rule(const Tile_Coordinate computed, const Footprint_Tile &record,
+                                                  const float tileHighest, const float tileLowest) {
   highest = std::max(highest, tileHighest);
   lowest = std::min(lowest, tileLowest);
   const float difference = highest - lowest;
@@ -413,9 +440,15 @@ void Building_Placement_Check::Write_Message(const char *const key) {
   }
 }
 
+// The playable extent was read when the check began; the landscape does not
+// change under one check.
 const Landscape_Tile *Building_Placement_Check::Find_Tile(const Tile_Coordinate tile) const {
-  if (grid == nullptr || !Is_Playable(tile.x, tile.z)) {
+  if (grid == nullptr || tile.x < 0 || tile.z < 0 || tile.x >= playableX || tile.z >= playableZ) {
     return nullptr;
   }
   return grid->Get_Tile(tile.x, tile.z);
+}
+
+bool Building_Placement_Check::Known_Bare(const Landscape_Tile &tile) const {
+  return occupantsAreTilesOwn && tile.Occupants().empty();
 }

@@ -257,10 +257,12 @@ bool Footprint_Blueprint::Store_Coordinate(const int32_t value, int16_t &coordin
   return true;
 }
 
-Tile_Coordinate Footprint_Blueprint::Rotate(const Tile_Coordinate offset, const float facing) {
+namespace {
+
+Tile_Coordinate Rotated(const Tile_Coordinate offset, const Facing_Class turn) {
   const int64_t x = offset.x;
   const int64_t z = offset.z;
-  switch (Classify(facing)) {
+  switch (turn) {
     case Facing_Class::PI:
       return {Saturate(-x), Saturate(-z)};
     case Facing_Class::THREE_HALF_PI:
@@ -274,14 +276,25 @@ Tile_Coordinate Footprint_Blueprint::Rotate(const Tile_Coordinate offset, const 
   return offset;
 }
 
+}  // namespace
+
+Tile_Coordinate Footprint_Blueprint::Rotate(const Tile_Coordinate offset, const float facing) {
+  return Rotated(offset, Classify(facing));
+}
+
 void Footprint_Blueprint::Compute_Tiles(const Vec3<float> &position, const float facing) {
   Footprint_Placement_State &state = Footprint_Placement_State::Get();
   Clear_Tiles();
   Tile_Coordinate lowest = {std::numeric_limits<int16_t>::max(), std::numeric_limits<int16_t>::max()};
   Tile_Coordinate highest = {std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::min()};
-  for (const Footprint_Tile &tile : tiles) {
-    const Tile_Coordinate rotated = Rotate(tile.offset, facing);
-    computedTiles.push_back(rotated);
+  // The preview computes the tiles every frame: the facing is classified
+  // once, and each tile is turned and placed in one pass.
+  const Facing_Class turn = Classify(facing);
+  const Tile_Coordinate base = {World_To_Tile(position.x), World_To_Tile(position.z)};
+  computedTiles.resize(tiles.size());
+  for (size_t index = 0; index < tiles.size(); ++index) {
+    const Tile_Coordinate rotated = Rotated(tiles[index].offset, turn);
+    computedTiles[index] = Add(rotated, base);
     lowest = {std::min(lowest.x, rotated.x), std::min(lowest.z, rotated.z)};
     highest = {std::max(highest.x, rotated.x), std::max(highest.z, rotated.z)};
   }
@@ -289,10 +302,7 @@ void Footprint_Blueprint::Compute_Tiles(const Vec3<float> &position, const float
     state.extentWidth = int32_t{highest.x} - lowest.x + 1;
     state.extentDepth = int32_t{highest.z} - lowest.z + 1;
   }
-  state.baseTile = {World_To_Tile(position.x), World_To_Tile(position.z)};
-  for (Tile_Coordinate &tile : computedTiles) {
-    tile = Add(tile, state.baseTile);
-  }
+  state.baseTile = base;
 }
 
 void Footprint_Blueprint::Compute_Wall_End_Tiles(const float facing) const {

@@ -3,6 +3,7 @@
 #include "gameset/Footprint_Tile.h"
 #include "v/Rasteriser/DirectX_8/Colour.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +41,18 @@ class Placement_Check_Services {
   virtual std::vector<Placement_Occupant> Get_Occupants(Side side, Tile_Coordinate tile) = 0;
   // The highest and lowest corner heights of the tile.
   virtual void Get_Tile_Height_Range(Side side, Tile_Coordinate tile, float &highest, float &lowest) = 0;
+  // The ranges of the tiles, in their order: one call for a whole footprint.
+  // By default asked tile by tile.
+  virtual void Get_Tile_Height_Ranges(Side side, const Tile_Coordinate *tiles, size_t count, float *highest,
+                                      float *lowest) {
+    for (size_t index = 0; index < count; ++index) {
+      Get_Tile_Height_Range(side, tiles[index], highest[index], lowest[index]);
+    }
+  }
+  // Whether Get_Occupants reports only what stands on that side's landscape
+  // tile, so that a tile with nothing on it needs no asking: most tiles under
+  // a building being placed are bare.
+  virtual bool Occupants_Are_Tiles_Own() const { return false; }
 
   virtual Placement_Candidate Get_Client_Candidate() = 0;
   virtual Placement_Candidate Get_Server_Candidate(int32_t cityManager) = 0;

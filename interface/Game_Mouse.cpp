@@ -65,7 +65,9 @@ Part *As(Client_Side_Object *object) {
   return Cached_Dynamic_Cast<Part>(object);
 }
 
-bool Is_Formation(Client_Side_Object *object) { return object != nullptr && Answers(*object, Client_Group::FORMATION_ID); }
+bool Is_Formation(Client_Side_Object *object) {
+  return object != nullptr && Kind_Answers<Client_Group::FORMATION_ID>(*object);
+}
 
 bool Is_Pickable(const Client_Physical_Object &body) { return (body.Flags() & Renderable::PICK_TARGET) != 0; }
 
@@ -428,7 +430,7 @@ void Game::Pick_In_Box(const bool selectAll) {
     if (object == nullptr || !Is_Local(object)) {
       continue;
     }
-    if (Answers(*object, Client_Group::CHARACTER_ID)) {
+    if (Kind_Answers<Client_Group::CHARACTER_ID>(*object)) {
       if (!Is_Pickable(*object) || !object->Is_Selectable()) {
         continue;
       }

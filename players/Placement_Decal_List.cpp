@@ -1,6 +1,7 @@
 #include "players/Placement_Decal_List.h"
 
 #include "objects/Schematic.h"
+#include "terrain/Client_Landscape.h"
 
 namespace {
 
@@ -29,6 +30,10 @@ void Placement_Decal_List::Clear() {
 }
 
 void Placement_Decal_List::Draw(const Mark &mark) {
+  // Headless, with no scene, the marks are all there is.
+  if (Client_Landscape::Scene() == nullptr) {
+    return;
+  }
   if (Renderable_decal *const decal = Create_Placement_Tile_Decal(mark.tile.x, mark.tile.z, mark.colour)) {
     decals.emplace_back(decal);
   }

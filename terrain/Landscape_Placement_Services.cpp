@@ -61,3 +61,15 @@ void Landscape_Placement_Services::Get_Tile_Height_Range(Side, const Tile_Coordi
     lowest = 0.0f;
   }
 }
+
+void Landscape_Placement_Services::Get_Tile_Height_Ranges(Side, const Tile_Coordinate *const tiles, const size_t count,
+                                                          float *const highest, float *const lowest) {
+  const Landscape *const landscape = Landscape::Current();
+  for (size_t index = 0; index < count; ++index) {
+    if (landscape == nullptr || !landscape->Tile_Height_Range(tiles[index].x, tiles[index].z, lowest[index],
+                                                              highest[index])) {
+      highest[index] = 0.0f;
+      lowest[index] = 0.0f;
+    }
+  }
+}

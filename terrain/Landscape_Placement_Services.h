@@ -13,8 +13,11 @@ class Landscape_Placement_Services : public Placement_Check_Services {
   // The occupants of the server tile, in its order; none on the client,
   // whose replicas stand on no tile yet, and none off the grid.
   std::vector<Placement_Occupant> Get_Occupants(Side side, Tile_Coordinate tile) override;
+  bool Occupants_Are_Tiles_Own() const override { return true; }
   // Both 0 off the play area or without a landscape.
   void Get_Tile_Height_Range(Side side, Tile_Coordinate tile, float &highest, float &lowest) override;
+  void Get_Tile_Height_Ranges(Side side, const Tile_Coordinate *tiles, size_t count, float *highest,
+                              float *lowest) override;
 
   Placement_Candidate Get_Client_Candidate() override { return {}; }
   Placement_Candidate Get_Server_Candidate(int32_t) override { return {}; }

@@ -1,5 +1,6 @@
 #include "clientserver/Client.h"
 #include "clientserver/Client_Object_Finder.h"
+#include "clientserver/Client_Object_Parts.h"
 #include "clientserver/Client_Side_Object.h"
 #include "clientserver/Finders_Exclude_Disabled.h"
 #include "clientserver/Association_Line.h"
@@ -107,6 +108,22 @@ TEST_F(Client_Side_Object_Queries_Test, AssociationsAreDrawnToEachPlacedMember) 
   lines.clear();
   unplaced.Draw_Associations(lines);
   EXPECT_TRUE(lines.empty());
+}
+
+// The kind answer is remembered per type: objects of two types asked in
+// turn each get their own type's answer, for an id one answers and one
+// does not, and for the id every object answers.
+TEST_F(Client_Side_Object_Queries_Test, KindAnswersFollowEachObjectsType) {
+  Placed_Object placed(10, {0.0f, 0.0f, 0.0f});
+  Client_Side_Object plain(11);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_TRUE(Kind_Answers<Client_Spatial::CLIENT_SPATIAL_ID>(placed));
+    EXPECT_FALSE(Kind_Answers<Client_Spatial::CLIENT_SPATIAL_ID>(plain));
+    EXPECT_TRUE(Kind_Answers<Client_Side_Object::CLIENT_SIDE_OBJECT_ID>(plain));
+    EXPECT_TRUE(Kind_Answers<Client_Side_Object::CLIENT_SIDE_OBJECT_ID>(placed));
+    EXPECT_EQ(Kind_Answers<Client_Spatial::CLIENT_SPATIAL_ID>(plain), Answers(plain, Client_Spatial::CLIENT_SPATIAL_ID));
+  }
 }
 
 }  // namespace

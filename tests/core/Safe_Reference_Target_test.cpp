@@ -237,6 +237,32 @@ TEST_F(Safe_Reference, LastReleaseTellsTheTargetOnce) {
   EXPECT_EQ(target.emptied, 2);
 }
 
+// A reason's list stays where it is while other reasons come and go, and
+// each release finds its own reason's records whichever was asked last.
+TEST_F(Safe_Reference, ReasonsTakenInTurnKeepTheirOwnRecords) {
+  Holder a("a", Answer::Release);
+  Holder b("b", Answer::Release);
+  Target target;
+  a.Take(target, REASON_A, 1);
+  const std::vector<Back_Reference> *const listA = target.Find_Back_References(REASON_A);
+  for (int32_t round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    b.Take(target, REASON_B, 2);
+    a.Take(target, REASON_A, 3);
+    EXPECT_EQ(target.Find_Back_References(REASON_A), listA);
+    EXPECT_FALSE(target.Release_Back_Reference(&a, REASON_B, 4, FILE_NAME));
+    EXPECT_TRUE(target.Release_Back_Reference(&b, REASON_B, 5, FILE_NAME));
+    EXPECT_EQ(target.Count_Back_References(REASON_B), 0);
+    EXPECT_EQ(target.Count_Back_References(REASON_A), 2);
+    EXPECT_TRUE(target.Release_Back_Reference(&a, REASON_A, 6, FILE_NAME));
+    EXPECT_EQ(target.Count_Back_References(REASON_A), 1);
+  }
+  EXPECT_EQ(target.Registration_Count(), 1);
+  EXPECT_EQ(target.emptied, 0);
+  EXPECT_TRUE(target.Release_Back_Reference(&a, REASON_A, 7, FILE_NAME));
+  EXPECT_EQ(target.emptied, 1);
+}
+
 TEST_F(Safe_Reference, UnregisteredReasonIsReportedYetReleasable) {
   Holder holder("h", Answer::Release);
   Target target;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../v/Recording_Engine.h"
+#include "bench/Bench_Temp_Folder.h"
 
 #include "PelmWindows/CPwApplication.h"
 #include "PelmWindows/CPwRenderer.h"
@@ -23,7 +24,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 // The engine as the toolkit sees it, on the recording device: fonts of the
 // bench's own data folder, a cursor the bench moves, no views of its own
@@ -75,9 +75,11 @@ struct Toolkit_Bench_Engine {
 
   Toolkit_Bench_Engine(const std::string &folder, const uint32_t width, const uint32_t height,
                        const std::function<void(const std::filesystem::path &root)> &fill)
-      : root(std::filesystem::temp_directory_path() / (folder + "_" + std::to_string(::getpid()))) {
-    fill(root);
-    Game_file_manager::Start(root.wstring());
+      : temp(folder.c_str()) {
+    if (temp.Is_Made()) {
+      fill(temp.Path());
+      Game_file_manager::Start(temp.Path().wstring());
+    }
     engine = std::make_unique<Recording_Engine>(width, height);
     fonts = std::make_unique<Font_manager>(*engine->display);
     renderer = std::make_unique<Bench_Renderer>(*fonts, static_cast<int32_t>(width), static_cast<int32_t>(height));
@@ -91,7 +93,6 @@ struct Toolkit_Bench_Engine {
     fonts.reset();
     engine.reset();
     Delete_Game_File_Manager();
-    std::filesystem::remove_all(root);
   }
   Toolkit_Bench_Engine(const Toolkit_Bench_Engine &) = delete;
   Toolkit_Bench_Engine &operator=(const Toolkit_Bench_Engine &) = delete;
@@ -142,7 +143,7 @@ struct Toolkit_Bench_Engine {
 
   size_t draws = 0;
 
-  std::filesystem::path root;
+  Bench_Temp_Folder temp;
   std::unique_ptr<Recording_Engine> engine;
   std::unique_ptr<Font_manager> fonts;
   std::unique_ptr<Bench_Renderer> renderer;

@@ -7,6 +7,7 @@
 // controllers' deciding adds to a tick.
 
 #include "ai/AI_Activity.h"
+#include "bench/Bench_Temp_Folder.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Host_Link.h"
 #include "clientserver/Tick_Source.h"
@@ -25,7 +26,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -133,22 +133,17 @@ class Hooked_World : public Game_World {
 class AI_Tick_Level {
  public:
   AI_Tick_Level() {
-    std::string folderTemplate = (std::filesystem::temp_directory_path() / "qv-ai-bench-XXXXXX").string();
-    const char *const made = mkdtemp(folderTemplate.data());
-    if (made == nullptr) {
+    if (!folder.Is_Made()) {
       failure = "no temporary folder";
       return;
     }
-    folder = made;
+    const std::filesystem::path saves = folder.Path() / "saved" / "Save_Games";
     std::error_code error;
-    std::filesystem::create_symlink(std::filesystem::path(QV_DEFAULT_DATA_DIR) / "data.pmp", folder / "data.pmp",
-                                    error);
-    const std::filesystem::path saves = folder / "saved" / "Save_Games";
     std::filesystem::create_directories(saves, error);
     std::ofstream(saves / "AI Bench.lvl", std::ios::binary) << Level_Text(workers);
     Time_Manager::Server_Clock().Set_Tick_Source(time);
-    if (Game_file_manager::Start(folder.wstring()) != Game_file_manager::MOUNTED) {
-      failure = "the demo data does not mount from " + std::string(QV_DEFAULT_DATA_DIR);
+    failure = folder.Mount_Demo_Data(QV_DEFAULT_DATA_DIR);
+    if (!failure.empty()) {
       return;
     }
     server.Set_Host(&host);
@@ -167,8 +162,6 @@ class AI_Tick_Level {
     Delete_Game_File_Manager();
     Time_Manager::Server_Clock().Set_Tick_Source(Tick_Source::System());
     Time_Manager::Server_Clock().Reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
   }
   AI_Tick_Level(const AI_Tick_Level &) = delete;
   AI_Tick_Level &operator=(const AI_Tick_Level &) = delete;
@@ -216,7 +209,7 @@ class AI_Tick_Level {
   std::vector<int32_t> workers;
 
  private:
-  std::filesystem::path folder;
+  Bench_Temp_Folder folder{"qv-ai-bench"};
   Stepped_Time time;
   Silent_Host host;
   Game_Services services;

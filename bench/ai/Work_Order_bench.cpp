@@ -26,7 +26,7 @@
 #include "players/Server_Player.h"
 #include "players/Server_Town.h"
 #include "../clientserver/Idle_Server_World.h"
-#include "../gameset/Bench_Game_Set_Folder.h"
+#include "bench/Bench_Game_Set_Folder.h"
 
 #include <benchmark/benchmark.h>
 

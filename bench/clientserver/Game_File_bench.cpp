@@ -6,7 +6,7 @@
 // same bits read into as many allocations of a replica's size.
 
 #include "bench/Level_Word_Reader.h"
-#include "bench/gameset/Bench_Game_Set_Folder.h"
+#include "bench/Bench_Game_Set_Folder.h"
 #include "clientserver/Client.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Server.h"

@@ -1,3 +1,4 @@
+#include "bench/Bench_Temp_Folder.h"
 #include "core/Game_file_manager.h"
 #include "core/Keyword_Table.h"
 #include "core/Random_access_file.h"
@@ -40,8 +41,10 @@ std::vector<std::string> Game_Set_Words() {
 class Bench_Data_Root {
  public:
   Bench_Data_Root() {
-    std::string templateName = (std::filesystem::temp_directory_path() / "qv-bench-XXXXXX").string();
-    root = mkdtemp(templateName.data());
+    if (!folder.Is_Made()) {
+      return;
+    }
+    const std::filesystem::path &root = folder.Path();
     std::filesystem::create_directory(root / "data.pmp");
     std::ofstream out(root / "data.pmp" / "game_set.gsf", std::ios::binary);
     const std::vector<std::string> words = Game_Set_Words();
@@ -66,11 +69,9 @@ class Bench_Data_Root {
   }
   ~Bench_Data_Root() {
     Delete_Game_File_Manager();
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
   }
 
-  std::filesystem::path root;
+  Bench_Temp_Folder folder{"qv-bench"};
   size_t size = 0;
   size_t wordCount = 0;
   bool mounted = false;

@@ -1,4 +1,4 @@
-#include "bench/gameset/Bench_Game_Set_Folder.h"
+#include "bench/Bench_Game_Set_Folder.h"
 #include "gameset/Equation_Blueprint.h"
 #include "gameset/Finder_Admission.h"
 #include "gameset/Object_Finder_Blueprint.h"

@@ -1,4 +1,4 @@
-#include "Bench_Game_Set_Folder.h"
+#include "bench/Bench_Game_Set_Folder.h"
 #include "clientserver/Server_Side_Object.h"
 #include "gameset/Action_Blueprint.h"
 #include "gameset/Action_Sequence.h"

@@ -1,3 +1,4 @@
+#include "bench/Bench_Temp_Folder.h"
 #include "core/File.h"
 #include "core/File_search.h"
 #include "core/File_service.h"
@@ -161,16 +162,14 @@ class Game_Set_Files {
 class Packed_Game_Set {
  public:
   explicit Packed_Game_Set(const Game_Set_Files &gameSet) {
-    std::string folderTemplate = (std::filesystem::temp_directory_path() / "qv-gameset-bench-XXXXXX").string();
-    folder = mkdtemp(folderTemplate.data());
-    Write_Pack(gameSet);
-    Game_file_manager::Start(folder.wstring());
+    if (folder.Is_Made()) {
+      Write_Pack(gameSet);
+      Game_file_manager::Start(folder.Path().wstring());
+    }
   }
   ~Packed_Game_Set() {
     Game_Set::Unload();
     Delete_Game_File_Manager();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
   }
   Packed_Game_Set(const Packed_Game_Set &) = delete;
   Packed_Game_Set &operator=(const Packed_Game_Set &) = delete;
@@ -181,7 +180,7 @@ class Packed_Game_Set {
   void Write_Pack(const Game_Set_Files &gameSet) {
     File_service service;
     File_source_local_directory *const parent =
-        new File_source_local_directory_unpolled(service, L"bench", folder.wstring(), false);
+        new File_source_local_directory_unpolled(service, L"bench", folder.Path().wstring(), false);
     File *const packFile = parent->Is_Valid() ? parent->Open(L"data.pmp", true, true, true) : nullptr;
     if (packFile == nullptr) {
       return;
@@ -201,7 +200,7 @@ class Packed_Game_Set {
     valid = pack->Flush();
   }
 
-  std::filesystem::path folder;
+  Bench_Temp_Folder folder{"qv-gameset-bench"};
   bool valid = false;
 };
 

@@ -1,4 +1,4 @@
-#include "Bench_Game_Set_Folder.h"
+#include "bench/Bench_Game_Set_Folder.h"
 #include "clientserver/Reaction_Services.h"
 #include "clientserver/Server_Side_Object.h"
 #include "gameset/Game_Set.h"

@@ -1,7 +1,6 @@
+#include "bench/Bench_Game_Set_Folder.h"
 #include "clientserver/Client.h"
-#include "core/Game_file_manager.h"
 #include "gameset/Character_Blueprint.h"
-#include "gameset/Game_Set.h"
 #include "gameset/Player_Blueprint.h"
 #include "interface/CGameCamera.h"
 #include "interface/Game.h"
@@ -16,9 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,14 +64,6 @@ class Box_Game : public Game {
 class Bench_World {
  public:
   Bench_World() {
-    std::string folderTemplate = (std::filesystem::temp_directory_path() / "qv-box-bench-XXXXXX").string();
-    folder = mkdtemp(folderTemplate.data());
-    const std::filesystem::path gameSet = folder / "data.pmp" / "Quellvane Game Set";
-    std::filesystem::create_directories(gameSet);
-    std::ofstream(gameSet / "Bench.gsf", std::ios::binary)
-        << "VERSION 3.1\nNAME \"Bench\"\nPLAYER \"Human\"\nEND_PLAYER\nCHARACTER \"Peasant\"\nEND_CHARACTER\n";
-    Game_file_manager::Start(folder.wstring());
-    Game_Set::Load_Or_Reuse("Quellvane Game Set\\Bench.gsf");
     Install_Client_Object_Kinds();
     Client_Landscape::Set_Current(&grid);
     client = std::make_unique<Client>(world);
@@ -101,10 +89,6 @@ class Bench_World {
     player.reset();
     client.reset();
     Client_Landscape::Set_Current(nullptr);
-    Game_Set::Unload();
-    Delete_Game_File_Manager();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
   }
 
   // The frames of one drag across the screen: the press, the box and the
@@ -128,7 +112,9 @@ class Bench_World {
     Frame();
   }
 
-  std::filesystem::path folder;
+  Bench_Game_Set_Folder folder{
+      "qv-box-bench",
+      "VERSION 3.1\nNAME \"Bench\"\nPLAYER \"Human\"\nEND_PLAYER\nCHARACTER \"Peasant\"\nEND_CHARACTER\n"};
   Client_Landscape grid{64, 64};
   Game_World world;
   std::unique_ptr<Client> client;

@@ -1,4 +1,5 @@
 #include "PelmWindows/CPwApplication.h"
+#include "bench/Bench_Temp_Folder.h"
 #include "PelmWindows/CPwGameRenderer.h"
 #include "clientserver/Client.h"
 #include "clientserver/Server.h"
@@ -56,23 +57,18 @@ class Resting_Input : public Game_Input_Source {
 // window and run until the server has begun it. It lives for the process.
 class Game_Frame_World {
  public:
-  Game_Frame_World() {
-    std::string folderTemplate = (std::filesystem::temp_directory_path() / "qv-game-frame-bench-XXXXXX").string();
-    const char *const made = mkdtemp(folderTemplate.data());
-    if (made == nullptr) {
+  explicit Game_Frame_World(const Bench_Temp_Folder &folder) {
+    if (!folder.Is_Made()) {
       failure = "no temporary folder";
       return;
     }
-    folder = made;
     // The settings of the run stay in the bench's own folder.
-    setenv("QUELLVANE_CONFIG_DIR", (folder / "settings").c_str(), 1);
+    setenv("QUELLVANE_CONFIG_DIR", (folder.Path() / "settings").c_str(), 1);
     std::error_code error;
     // Where the player's profile and the game's saves are written.
-    std::filesystem::create_directories(folder / "saved" / "users", error);
-    std::filesystem::create_symlink(std::filesystem::path(QV_DEFAULT_DATA_DIR) / "data.pmp", folder / "data.pmp",
-                                    error);
-    if (Game_file_manager::Start(folder.wstring()) != Game_file_manager::MOUNTED) {
-      failure = "the demo data does not mount from " + std::string(QV_DEFAULT_DATA_DIR);
+    std::filesystem::create_directories(folder.Path() / "saved" / "users", error);
+    failure = folder.Mount_Demo_Data(QV_DEFAULT_DATA_DIR);
+    if (!failure.empty()) {
       return;
     }
     // The server begins the game once the player's profile has told it
@@ -150,7 +146,6 @@ class Game_Frame_World {
   }
 
   std::string failure;
-  std::filesystem::path folder;
   Idle_services services;
   Game_Services gameServices;
   Resting_Input input;
@@ -163,18 +158,11 @@ class Game_Frame_World {
 };
 
 // The engine is made once a process, as the program makes it, so the game
-// is started once for every run of both benchmarks; what the world wrote
+// is started once for every run of both benchmarks; the folder it wrote in
 // goes at exit.
 Game_Frame_World &Shared_World() {
-  static Game_Frame_World *const world = [] {
-    auto *const made = new Game_Frame_World;
-    static const std::filesystem::path folder = made->folder;
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(folder, ignored);
-    });
-    return made;
-  }();
+  static const Bench_Temp_Folder folder("qv-game-frame-bench");
+  static Game_Frame_World *const world = new Game_Frame_World(folder);
   return *world;
 }
 

@@ -1,4 +1,4 @@
-#include "bench/gameset/Bench_Game_Set_Folder.h"
+#include "bench/Bench_Game_Set_Folder.h"
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Terrain_Blueprint.h"
 #include "gameset/Terrain_Blueprint_List.h"

@@ -1,7 +1,7 @@
 #include "Bench_Models.h"
+#include "bench/Bench_Game_Set_Folder.h"
 
 #include "clientserver/Network_Packet.h"
-#include "core/Game_file_manager.h"
 #include "core/Matrix3x4_template.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Prop_Blueprint.h"
@@ -12,9 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,16 +31,6 @@ constexpr int32_t FRAMES_PER_WALK = 260;
 class Bench_World {
  public:
   explicit Bench_World(const int32_t count) {
-    std::string folderTemplate = (std::filesystem::temp_directory_path() / "qv-client-bench-XXXXXX").string();
-    folder = mkdtemp(folderTemplate.data());
-    const std::filesystem::path gameSet = folder / "data.pmp" / "Quellvane Game Set";
-    std::filesystem::create_directories(gameSet / "Cart");
-    std::ofstream(gameSet / "Bench.gsf", std::ios::binary)
-        << "VERSION 3.1\nNAME \"Bench\"\nPROP \"Cart\" \"Cart\\\"\nEND_PROP\n";
-    std::ofstream(gameSet / "Cart" / "Default.Anim3", std::ios::binary);
-    Game_file_manager::Start(folder.wstring());
-    Game_Set::Set_Services(&models);
-    Game_Set::Load_Or_Reuse("Quellvane Game Set\\Bench.gsf");
     Client_Landscape::Set_Current(&grid);
     level = std::make_unique<Client_Level>(1, nullptr);
     Prop_Blueprint *const cart = Prop_Blueprint::Registry.Find_By_Name("Cart");
@@ -60,11 +47,6 @@ class Bench_World {
     replicas.clear();
     level.reset();
     Client_Landscape::Set_Current(nullptr);
-    Game_Set::Unload();
-    Game_Set::Set_Services(nullptr);
-    Delete_Game_File_Manager();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
   }
 
   // Each replica sets off from where it stands to the other side of its
@@ -87,8 +69,11 @@ class Bench_World {
   const std::vector<std::unique_ptr<Client_Prop>> &Replicas() const { return replicas; }
 
  private:
-  std::filesystem::path folder;
   Bench_Models models{1000};
+  Bench_Game_Set_Folder folder{"qv-client-bench",
+                               "VERSION 3.1\nNAME \"Bench\"\nPROP \"Cart\" \"Cart\\\"\nEND_PROP\n",
+                               {"Cart/Default.Anim3"},
+                               &models};
   Client_Landscape grid{MAP_TILES, MAP_TILES};
   std::unique_ptr<Client_Level> level;
   std::vector<std::unique_ptr<Client_Prop>> replicas;

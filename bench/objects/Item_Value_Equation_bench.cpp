@@ -1,17 +1,13 @@
 #include "Bench_Models.h"
+#include "bench/Bench_Game_Set_Folder.h"
 
-#include "core/Game_file_manager.h"
 #include "gameset/Equation_Blueprint.h"
-#include "gameset/Game_Set.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Container_Blueprint.h"
 #include "objects/Server_Container.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -24,33 +20,19 @@ constexpr int32_t EVALUATIONS = 1000000;
 class Bench_Game_Set {
  public:
   Bench_Game_Set() {
-    std::string folderTemplate = (std::filesystem::temp_directory_path() / "qv-item-value-bench-XXXXXX").string();
-    folder = mkdtemp(folderTemplate.data());
-    const std::filesystem::path gameSet = folder / "data.pmp" / "Quellvane Game Set";
-    std::filesystem::create_directories(gameSet);
-    std::ofstream(gameSet / "Bench.gsf", std::ios::binary)
-        << "VERSION 3.1\nDECLARE_ITEM \"Gold\"\n"
-           "OBJECT_FINDER_DEFINITION \"Self\"\n\tFINDER_SELF\nEND_OBJECT_FINDER_DEFINITION\n"
-           "EQUATION \"Gold Of Self\"\n\tENODE ITEM_VALUE \"Gold\" FINDER_SELF\nEND_EQUATION\n"
-           "CONTAINER \"Crate\"\n\tSTARTS_WITH_ITEM \"Gold\" 7\nEND_CONTAINER\n";
-    Game_file_manager::Start(folder.wstring());
-    Game_Set::Set_Services(&models);
-    Game_Set::Load_Or_Reuse("Quellvane Game Set\\Bench.gsf");
     gold = Item_Declaration_Registry::Find_Item_Index("Gold");
     equation = Equation_Blueprint::Registry.Find_By_Name("Gold Of Self");
     crate = std::make_unique<Server_Container>(10, Container_Blueprint::Registry.Find_By_Name("Crate"));
   }
-  ~Bench_Game_Set() {
-    crate.reset();
-    Game_Set::Unload();
-    Game_Set::Set_Services(nullptr);
-    Delete_Game_File_Manager();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
 
-  std::filesystem::path folder;
   Bench_Models models;
+  Bench_Game_Set_Folder folder{"qv-item-value-bench",
+                               "VERSION 3.1\nDECLARE_ITEM \"Gold\"\n"
+                               "OBJECT_FINDER_DEFINITION \"Self\"\n\tFINDER_SELF\nEND_OBJECT_FINDER_DEFINITION\n"
+                               "EQUATION \"Gold Of Self\"\n\tENODE ITEM_VALUE \"Gold\" FINDER_SELF\nEND_EQUATION\n"
+                               "CONTAINER \"Crate\"\n\tSTARTS_WITH_ITEM \"Gold\" 7\nEND_CONTAINER\n",
+                               {},
+                               &models};
   int16_t gold = -1;
   const Equation_Blueprint *equation = nullptr;
   std::unique_ptr<Server_Container> crate;

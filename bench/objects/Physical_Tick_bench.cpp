@@ -1,7 +1,7 @@
 #include "Bench_Models.h"
+#include "bench/Bench_Game_Set_Folder.h"
 
 #include "clientserver/Time_Manager.h"
-#include "core/Game_file_manager.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Prop_Blueprint.h"
 #include "objects/Server_Prop.h"
@@ -11,9 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,17 +34,6 @@ class Bench_Tiles : public Server_Landscape {
 class Bench_Map {
  public:
   Bench_Map() {
-    std::string folderTemplate = (std::filesystem::temp_directory_path() / "qv-physical-bench-XXXXXX").string();
-    folder = mkdtemp(folderTemplate.data());
-    const std::filesystem::path gameSet = folder / "data.pmp" / "Quellvane Game Set";
-    std::filesystem::create_directories(gameSet / "Lamp");
-    std::ofstream(gameSet / "Bench.gsf", std::ios::binary)
-        << "VERSION 3.1\nNAME \"Bench\"\nANIMATION_TAG \"Die\"\nPROP \"Lamp\" \"Lamp\\\"\nEND_PROP\n";
-    std::ofstream(gameSet / "Lamp" / "Default.Anim3", std::ios::binary);
-    std::ofstream(gameSet / "Lamp" / "Die.Anim3", std::ios::binary);
-    Game_file_manager::Start(folder.wstring());
-    Game_Set::Set_Services(&models);
-    Game_Set::Load_Or_Reuse("Quellvane Game Set\\Bench.gsf");
     Landscape::Build_Input input;
     input.gridWidth = MAP_TILES + 1;
     input.gridHeight = MAP_TILES + 1;
@@ -62,11 +48,6 @@ class Bench_Map {
     Server_Landscape::Set_Current(nullptr);
     Landscape::Set_Current(nullptr);
     Time_Manager::Server_Clock().Reset();
-    Game_Set::Unload();
-    Game_Set::Set_Services(nullptr);
-    Delete_Game_File_Manager();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
   }
 
   // count props spread over the map, started on their tiles, each playing
@@ -103,8 +84,11 @@ class Bench_Map {
   }
 
  private:
-  std::filesystem::path folder;
   Bench_Models models{ANIMATION_MS};
+  Bench_Game_Set_Folder folder{"qv-physical-bench",
+                               "VERSION 3.1\nNAME \"Bench\"\nANIMATION_TAG \"Die\"\nPROP \"Lamp\" \"Lamp\\\"\nEND_PROP\n",
+                               {"Lamp/Default.Anim3", "Lamp/Die.Anim3"},
+                               &models};
   Landscape ground;
   Bench_Tiles tiles;
 };

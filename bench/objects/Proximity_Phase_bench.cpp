@@ -1,7 +1,7 @@
 #include "Bench_Models.h"
+#include "bench/Bench_Game_Set_Folder.h"
 
 #include "clientserver/Time_Manager.h"
-#include "core/Game_file_manager.h"
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Player_Blueprint.h"
@@ -14,9 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,19 +29,6 @@ constexpr float MAP_UNITS = 1280.0f;
 class Bench_Army {
  public:
   Bench_Army() {
-    std::string folderTemplate = (std::filesystem::temp_directory_path() / "qv-proximity-bench-XXXXXX").string();
-    folder = mkdtemp(folderTemplate.data());
-    const std::filesystem::path gameSet = folder / "data.pmp" / "Quellvane Game Set";
-    std::filesystem::create_directories(gameSet / "Soldier");
-    std::ofstream(gameSet / "Bench.gsf", std::ios::binary)
-        << "VERSION 3.1\nNAME \"Bench\"\nDECLARE_ITEM \"Actual Sight Range\"\n"
-           "EQUATION \"Three\"\n\tENODE CONSTANT 3\nEND_EQUATION\n"
-           "CHARACTER \"Soldier\" \"Soldier\\\"\n\tGENERATE_SIGHT_RANGE_EVENTS\n\tRECEIVE_SIGHT_RANGE_EVENTS\n"
-           "\tSIGHT_RANGE_EQUATION \"Three\"\nEND_CHARACTER\nPLAYER \"Side\"\nEND_PLAYER\n";
-    std::ofstream(gameSet / "Soldier" / "Default.Anim3", std::ios::binary);
-    Game_file_manager::Start(folder.wstring());
-    Game_Set::Set_Services(&models);
-    Game_Set::Load_Or_Reuse("Quellvane Game Set\\Bench.gsf");
     Time_Manager::Server_Clock().Set_Time(1.0f);
     Player_Blueprint *const side = Player_Blueprint::Registry.Find_By_Name("Side");
     sides[0] = std::make_unique<Server_Player>(1, side);
@@ -72,18 +56,19 @@ class Bench_Army {
     sides = {};
     CQuickObjectLookup::Instance().Clear();
     Time_Manager::Server_Clock().Reset();
-    Game_Set::Unload();
-    Game_Set::Set_Services(nullptr);
-    Delete_Game_File_Manager();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
   }
 
   std::vector<std::unique_ptr<Server_Character>> bodies;
 
  private:
-  std::filesystem::path folder;
   Bench_Models models{1000};
+  Bench_Game_Set_Folder folder{"qv-proximity-bench",
+                               "VERSION 3.1\nNAME \"Bench\"\nDECLARE_ITEM \"Actual Sight Range\"\n"
+                               "EQUATION \"Three\"\n\tENODE CONSTANT 3\nEND_EQUATION\n"
+                               "CHARACTER \"Soldier\" \"Soldier\\\"\n\tGENERATE_SIGHT_RANGE_EVENTS\n\tRECEIVE_SIGHT_RANGE_EVENTS\n"
+                               "\tSIGHT_RANGE_EQUATION \"Three\"\nEND_CHARACTER\nPLAYER \"Side\"\nEND_PLAYER\n",
+                               {"Soldier/Default.Anim3"},
+                               &models};
   std::array<std::unique_ptr<Server_Player>, 2> sides;
 };
 

@@ -1,5 +1,4 @@
-#include "core/Game_file_manager.h"
-#include "gameset/Game_Set.h"
+#include "bench/Bench_Game_Set_Folder.h"
 #include "gameset/Order_Blueprint.h"
 #include "gameset/Task_Blueprint.h"
 #include "objects/Server_Order_Processor.h"
@@ -8,9 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,30 +16,6 @@ namespace {
 constexpr int32_t RUNNING_TASKS = 1000;
 
 // A game set of one order whose task arms a timer of a second.
-class Bench_Game_Set {
- public:
-  Bench_Game_Set() {
-    std::string folderTemplate = (std::filesystem::temp_directory_path() / "qv-task-timer-bench-XXXXXX").string();
-    folder = mkdtemp(folderTemplate.data());
-    const std::filesystem::path gameSet = folder / "data.pmp" / "Quellvane Game Set";
-    std::filesystem::create_directories(gameSet);
-    std::ofstream(gameSet / "Bench.gsf", std::ios::binary)
-        << "VERSION 3.1\n"
-           "ORDER \"Wait\"\n\tCLASS_TYPE UPGRADE\nEND_ORDER\n"
-           "TASK \"Tick\"\n\tCLASS_TYPE UPGRADE\n\tTRIGGER TIMER CONSTANT 1\n\tEND_TRIGGER\nEND_TASK\n";
-    Game_file_manager::Start(folder.wstring());
-    Game_Set::Load_Or_Reuse("Quellvane Game Set\\Bench.gsf");
-  }
-  ~Bench_Game_Set() {
-    Game_Set::Unload();
-    Delete_Game_File_Manager();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-
-  std::filesystem::path folder;
-};
-
 class Bench_Processor : public Server_Order_Processor {
  public:
   explicit Bench_Processor(const int32_t networkId)
@@ -78,7 +50,10 @@ class Due_Check {
 };
 
 void BM_Task_Timers_Fired_A_Tick(benchmark::State &state) {
-  Bench_Game_Set set;
+  const Bench_Game_Set_Folder gameSet("qv-task-timer-bench",
+                                     "VERSION 3.1\n"
+                                     "ORDER \"Wait\"\n\tCLASS_TYPE UPGRADE\nEND_ORDER\n"
+                                     "TASK \"Tick\"\n\tCLASS_TYPE UPGRADE\n\tTRIGGER TIMER CONSTANT 1\n\tEND_TRIGGER\nEND_TASK\n");
   const Task_Blueprint *const tick = Task_Blueprint::Registry.Find_By_Name("Tick");
   if (tick == nullptr) {
     state.SkipWithError("the bench game set did not load");

@@ -25,7 +25,7 @@
 #include "players/Server_Player.h"
 #include "tests/orders/Drawn_Landscape.h"
 #include "../clientserver/Idle_Server_World.h"
-#include "../gameset/Bench_Game_Set_Folder.h"
+#include "bench/Bench_Game_Set_Folder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // grows with its file costs ten times as much for ten times the props.
 
 #include "bench/Level_Word_Reader.h"
-#include "bench/gameset/Bench_Game_Set_Folder.h"
+#include "bench/Bench_Game_Set_Folder.h"
 #include "clientserver/Server.h"
 #include "clientserver/Time_Manager.h"
 #include "core/Save_Game_Parser.h"

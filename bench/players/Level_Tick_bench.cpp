@@ -13,7 +13,7 @@
 #include "players/Server_Object_Kinds.h"
 #include "players/Server_Player.h"
 #include "../clientserver/Idle_Server_World.h"
-#include "../gameset/Bench_Game_Set_Folder.h"
+#include "bench/Bench_Game_Set_Folder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,6 +4,7 @@
 // adds (resolving each record's sound, handing it to the device, which
 // starts it on a channel) should keep it within three times the pass.
 
+#include "bench/Bench_Temp_Folder.h"
 #include "core/Game_file_manager.h"
 #include "sound/Game_Sound_Manager.h"
 #include "sound/Sound_Frame_Clock.h"
@@ -13,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <list>
@@ -30,9 +30,11 @@ constexpr int32_t SOURCES = 20;
 class Sound_Data_Folder {
  public:
   Sound_Data_Folder() {
-    std::string name = (std::filesystem::temp_directory_path() / "qv-sound-bench-XXXXXX").string();
-    path = mkdtemp(name.data()) != nullptr ? name : std::string();
-    std::filesystem::create_directories(path + "/data.pmp");
+    if (!temp.Is_Made()) {
+      return;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(temp.Path() / "data.pmp", error);
     // 100 ms of 16-bit mono silence at 22,050 Hz.
     const uint32_t data = 4410;
     std::string file = "RIFF";
@@ -53,18 +55,19 @@ class Sound_Data_Folder {
     file += "data";
     put(data, 4);
     file += std::string(data, '\0');
-    std::ofstream(path + "/data.pmp/tick.wav", std::ios::binary) << file;
+    std::ofstream(temp.Path() / "data.pmp" / "tick.wav", std::ios::binary) << file;
   }
-  ~Sound_Data_Folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
+  bool Mount() const {
+    return temp.Is_Made() && Game_file_manager::Start(temp.Path().wstring()) == Game_file_manager::MOUNTED;
   }
-  std::string path;
+
+ private:
+  Bench_Temp_Folder temp{"qv-sound-bench"};
 };
 
 void Flush_500_Requests_Of_20_Sources(benchmark::State &state) {
   Sound_Data_Folder folder;
-  if (Game_file_manager::Start(std::filesystem::path(folder.path).wstring()) != Game_file_manager::MOUNTED) {
+  if (!folder.Mount()) {
     state.SkipWithError("the data folder does not mount");
     return;
   }

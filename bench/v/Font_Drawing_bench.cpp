@@ -1,4 +1,5 @@
 #include "Recording_Engine.h"
+#include "bench/Bench_Temp_Folder.h"
 
 #include "core/Game_file_manager.h"
 #include "platform/Recording_Log.h"
@@ -15,7 +16,6 @@
 #include <iterator>
 #include <string>
 
-#include <unistd.h>
 
 namespace {
 
@@ -54,14 +54,13 @@ std::string Glyph_Sheet() {
 // 1024 x 768.
 struct Font_engine {
   Font_engine() {
-    root = std::filesystem::temp_directory_path() / ("qv_font_bench_" + std::to_string(::getpid()));
-    const std::filesystem::path data = root / "data.pmp";
+    const std::filesystem::path data = temp.Path() / "data.pmp";
     Write(data / "sheet.tga", Glyph_Sheet());
     Write(data / "Bench.FONT", "height 12 glyph_gap 1 space_size 4 source_file sheet.tga first_glyph 33");
     std::ifstream face("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
     Write(data / "DejaVuSans.ttf", std::string(std::istreambuf_iterator<char>(face), {}));
     Write(data / "Bench.TTF", "glyph_width 0 glyph_height 12 locale ANSI typeface DejaVuSans.ttf");
-    Game_file_manager::Start(root.wstring());
+    Game_file_manager::Start(temp.Path().wstring());
     recording = std::make_unique<Recording_Engine>(1024, 768);
     system = recording->system;
     display = recording->display.get();
@@ -75,10 +74,9 @@ struct Font_engine {
     fonts.reset();
     recording.reset();
     Delete_Game_File_Manager();
-    std::filesystem::remove_all(root);
   }
 
-  std::filesystem::path root;
+  Bench_Temp_Folder temp{"qv_font_bench"};
   std::unique_ptr<Recording_Engine> recording;
   platform::Recording_System *system = nullptr;
   Display_system *display = nullptr;

@@ -28,16 +28,27 @@ endfunction()
 # One GoogleTest executable per tested folder.
 function(qv_add_test_executable name sources)
   add_executable(${name} ${sources})
+  qv_unoptimised_in_sanitizer_build(${name})
   # The folders the tests read come from qv_test_paths (tests/Test_Paths.h).
   target_link_libraries(${name} PRIVATE ${ARGN} qv_test_paths GTest::gtest GTest::gtest_main GTest::gmock)
   # Windows open on SDL's offscreen driver.
   qv_add_test_batches(${name} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
 endfunction()
 
+# In the sanitizer build a target's own sources (tests, benchmarks) are
+# compiled without optimisation: they are thin callers of the libraries,
+# which keep theirs, and the sanitizers check them all the same, while the
+# optimiser took a third of the build's time on them.
+function(qv_unoptimised_in_sanitizer_build target)
+  if(QV_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # Registers a GoogleTest executable's tests with CTest in batches (see
-# cmake/Test_Batches.cmake), each batch one test named after its suite.
+# cmake/Test_Batches.cmake), each batch one test named after its suites.
 # PROPERTIES are given to every batch.
-set(QV_TEST_BATCH_SIZE 8 CACHE STRING "Tests of one suite run in one process")
+set(QV_TEST_BATCH_SIZE 32 CACHE STRING "Tests run in one process")
 function(qv_add_test_batches target)
   cmake_parse_arguments(ARG "" "" "PROPERTIES" ${ARGN})
   set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches.cmake)

@@ -1,11 +1,14 @@
 # Run after a test executable is built (cmake -P): lists its GoogleTest
-# tests and writes the CTest file that runs them in batches, each batch the
-# tests of one suite, at most BATCH_SIZE of them, in one process.
+# tests and writes the CTest file that runs them in batches of at most
+# BATCH_SIZE tests, each batch one process. A suite larger than a batch is
+# split into batches of its own, named "Suite.1", "Suite.2" ...; smaller
+# neighbouring suites share a batch, named after them all ("A+B+C"), so
+# that `ctest -R Suite` still finds a suite's tests.
 #
-# Under the sanitizers a test process spends well over a second starting and
+# Under the sanitizers a test process spends about a CPU-second starting and
 # ending, far more than most tests take, so one process per test spent most
 # of a test run on start-ups (test_players: 347 CPU-seconds one per test, 72
-# one per suite, 7.5 all in one).
+# one per suite, 7.5 all in one), and most suites hold only a few tests.
 #
 # Inputs: TEST_EXECUTABLE, CTEST_FILE, BATCH_SIZE, SECONDS_PER_TEST (the
 # batch's timeout is this times its tests, at least 300), TEST_PROPERTIES
@@ -24,22 +27,13 @@ foreach(item IN LISTS TEST_PROPERTIES)
 endforeach()
 
 set(text "")
-set(suite "")
+set(name "")
 set(batch "")
 set(count 0)
-set(number 0)
-set(several FALSE)
 
-# Writes the batch held so far as one test named after its suite (with its
-# number when the suite has several).
+# Writes the batch held so far as one test named NAME.
 macro(write_batch)
   if(count GREATER 0)
-    if(several)
-      math(EXPR number "${number} + 1")
-      set(name "${suite}.${number}")
-    else()
-      set(name "${suite}")
-    endif()
     math(EXPR timeout "${count} * ${SECONDS_PER_TEST}")
     if(timeout LESS 300)
       set(timeout 300)
@@ -47,8 +41,18 @@ macro(write_batch)
     string(APPEND text "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${batch}]==])\n"
                        "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${timeout}${properties})\n")
   endif()
+  set(name "")
   set(batch "")
   set(count 0)
+endmacro()
+
+# Adds a test, by its full name, to the batch held so far.
+macro(add_to_batch test)
+  if(count GREATER 0)
+    string(APPEND batch ":")
+  endif()
+  string(APPEND batch "${test}")
+  math(EXPR count "${count} + 1")
 endmacro()
 
 # Suites come as "Suite." lines, their tests indented below them; either may
@@ -56,39 +60,52 @@ endmacro()
 # may hold anything, brackets that would upset a list among it).
 string(REGEX REPLACE " *#[^\n]*" "" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
-set(entries "")
+set(suites "")
 foreach(line IN LISTS lines)
   if(line MATCHES "^([^ ]+)\\.$")
     set(suite "${CMAKE_MATCH_1}")
-    set("tests_of_${suite}" 0)
-    list(APPEND entries "S:${suite}")
+    set("tests_of_${suite}" "")
+    list(APPEND suites "${suite}")
   elseif(line MATCHES "^  ([^ ]+)$")
     set(test "${CMAKE_MATCH_1}")
     if(NOT test MATCHES "^DISABLED_")
-      math(EXPR "tests_of_${suite}" "${tests_of_${suite}} + 1")
-      list(APPEND entries "T:${test}")
+      list(APPEND "tests_of_${suite}" "${suite}.${test}")
     endif()
   endif()
 endforeach()
 
-foreach(entry IN LISTS entries)
-  if(entry MATCHES "^S:(.*)$")
+foreach(suite IN LISTS suites)
+  list(LENGTH "tests_of_${suite}" size)
+  if(size EQUAL 0)
+    continue()
+  endif()
+  if(size GREATER BATCH_SIZE)
     write_batch()
-    set(suite "${CMAKE_MATCH_1}")
-    set(number 0)
-    set(several FALSE)
-    if(tests_of_${suite} GREATER BATCH_SIZE)
-      set(several TRUE)
-    endif()
-  elseif(entry MATCHES "^T:(.*)$")
-    if(count EQUAL BATCH_SIZE)
+    set(number 1)
+    foreach(test IN LISTS "tests_of_${suite}")
+      if(count EQUAL BATCH_SIZE)
+        set(name "${suite}.${number}")
+        write_batch()
+        math(EXPR number "${number} + 1")
+      endif()
+      add_to_batch("${test}")
+    endforeach()
+    set(name "${suite}.${number}")
+    write_batch()
+  else()
+    # A batch's name stays short enough for CTest's listing to stay legible.
+    math(EXPR after "${count} + ${size}")
+    string(LENGTH "${name}+${suite}" name_length)
+    if(after GREATER BATCH_SIZE OR name_length GREATER 100)
       write_batch()
     endif()
     if(count GREATER 0)
-      string(APPEND batch ":")
+      string(APPEND name "+")
     endif()
-    string(APPEND batch "${suite}.${CMAKE_MATCH_1}")
-    math(EXPR count "${count} + 1")
+    string(APPEND name "${suite}")
+    foreach(test IN LISTS "tests_of_${suite}")
+      add_to_batch("${test}")
+    endforeach()
   endif()
 endforeach()
 write_batch()

@@ -251,7 +251,7 @@ bool Client_Group::Contains(const Client_Side_Object *const object) const { retu
 
 int32_t Client_Group::Count_Members_With_Interface(const int32_t interfaceId) const {
   return static_cast<int32_t>(
-      std::count_if(members.begin(), members.end(), [interfaceId](Client_Side_Object *m) { return Answers(*m, interfaceId); }));
+      std::count_if(members.begin(), members.end(), [interfaceId](Client_Side_Object *m) { return Has_Part(*m, interfaceId); }));
 }
 
 bool Client_Group::Holds_Reference(Client_Side_Object *const object) const {
@@ -263,8 +263,8 @@ namespace {
 // A character outside any formation whose blueprint can form one.
 bool Can_Join_Formation(Client_Side_Object &member, const Client_Group::Object_Rules &rules) {
   Client_Side_Object *const owner = member.Owner();
-  return Answers(member, Client_Group::CHARACTER_ID) && owner != nullptr &&
-         !Answers(*owner, Client_Group::FORMATION_ID) && rules.offers_formation != nullptr &&
+  return Has_Part(member, Client_Group::CHARACTER_ID) && owner != nullptr &&
+         !Has_Part(*owner, Client_Group::FORMATION_ID) && rules.offers_formation != nullptr &&
          rules.offers_formation(member);
 }
 
@@ -296,7 +296,7 @@ Client_Side_Object *Client_Group::Get_Shown_Object() const {
   };
   if (members.size() == 1) {
     Client_Side_Object *const only = members.front();
-    if (!Answers(*only, PHYSICAL_ID)) {
+    if (!Has_Part(*only, PHYSICAL_ID)) {
       return only;
     }
     if (selectable(*only)) {
@@ -306,19 +306,19 @@ Client_Side_Object *Client_Group::Get_Shown_Object() const {
   using Test = bool (*)(Client_Side_Object &);
   static constexpr Test TESTS[] = {
       [](Client_Side_Object &o) {
-        return Answers(o, CHARACTER_ID) && rules.peasant_value != nullptr && rules.peasant_value(o) != 0.0f;
+        return Has_Part(o, CHARACTER_ID) && rules.peasant_value != nullptr && rules.peasant_value(o) != 0.0f;
       },
-      [](Client_Side_Object &o) { return Answers(o, CHARACTER_ID); },
+      [](Client_Side_Object &o) { return Has_Part(o, CHARACTER_ID); },
       [](Client_Side_Object &o) {
-        const int32_t type = Answers(o, BUILDING_ID) && rules.building_type != nullptr ? rules.building_type(o) : -1;
+        const int32_t type = Has_Part(o, BUILDING_ID) && rules.building_type != nullptr ? rules.building_type(o) : -1;
         return (type >= 0 && type <= 4) || type == 10;
       },
       [](Client_Side_Object &o) {
-        const int32_t type = Answers(o, BUILDING_ID) && rules.building_type != nullptr ? rules.building_type(o) : -1;
+        const int32_t type = Has_Part(o, BUILDING_ID) && rules.building_type != nullptr ? rules.building_type(o) : -1;
         return type == 9 || (type >= 11 && type <= 13);
       },
-      [](Client_Side_Object &o) { return Answers(o, BUILDING_ID); },
-      [](Client_Side_Object &o) { return Answers(o, PHYSICAL_ID); },
+      [](Client_Side_Object &o) { return Has_Part(o, BUILDING_ID); },
+      [](Client_Side_Object &o) { return Has_Part(o, PHYSICAL_ID); },
   };
   for (const Test test : TESTS) {
     for (Client_Side_Object *const member : members) {
@@ -345,7 +345,7 @@ void Client_Group::Write_Formation_Candidates(Network_Packet &packet) const {
 void Client_Group::Write_Building_Ids(Network_Packet &packet) const {
   std::vector<Client_Side_Object *> buildings;
   std::copy_if(members.begin(), members.end(), std::back_inserter(buildings),
-               [](Client_Side_Object *m) { return Answers(*m, BUILDING_ID); });
+               [](Client_Side_Object *m) { return Has_Part(*m, BUILDING_ID); });
   Write_Ids(packet, buildings);
 }
 
@@ -357,7 +357,7 @@ std::vector<Client_Side_Object *> Client_Group::Formation_Members(const Client_S
   }
   for (Client_Side_Object *object = client->First_Object(); object != nullptr;
        object = client->Next_Object(object->Network_Id())) {
-    if (object->Owner() == &formation && Answers(*object, CHARACTER_ID)) {
+    if (object->Owner() == &formation && Has_Part(*object, CHARACTER_ID)) {
       found.push_back(object);
     }
   }

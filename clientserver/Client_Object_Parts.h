@@ -15,7 +15,7 @@ Part *Part_Of(Client_Side_Object &object, const int32_t interfaceId) {
 }
 
 // Whether the object has a part that answers the interface id.
-inline bool Answers(Client_Side_Object &object, const int32_t interfaceId) {
+inline bool Has_Part(Client_Side_Object &object, const int32_t interfaceId) {
   void *part = nullptr;
   return object.Query_Interface(interfaceId, &part);
 }
@@ -38,7 +38,7 @@ bool Kind_Answers(Client_Side_Object &object) {
   // alignment tell types apart.
   Entry &entry = entries[(reinterpret_cast<uintptr_t>(&type) >> 4) % SLOTS];
   if (entry.type != &type) {
-    entry.answers = Answers(object, InterfaceId);
+    entry.answers = Has_Part(object, InterfaceId);
     entry.type = &type;
   }
   return entry.answers;

@@ -372,7 +372,7 @@ void CGameInterface::RebuildCommands(Client_Side_Object *const object, const boo
   // The selection's primary member stands for it when no object is given.
   Client_Side_Object *const start = object != nullptr ? object : client->Current_Selection().Get_Shown_Object();
   Client_Side_Object *const startProcessor =
-      start != nullptr && Answers(*start, Client_Order_Processor::CLIENT_ORDER_PROCESSOR_ID) ? start : nullptr;
+      start != nullptr && Has_Part(*start, Client_Order_Processor::CLIENT_ORDER_PROCESSOR_ID) ? start : nullptr;
   Destroy_Command_Buttons();
   HidePanels(keep);
   RemoveSpawnCommandButton();
@@ -393,13 +393,13 @@ void CGameInterface::RebuildCommands(Client_Side_Object *const object, const boo
   rebuild.canFormFormation = client->Current_Selection().Can_Form_Formation();
   size_t buildings = 0;
   for (Client_Side_Object *const member : members) {
-    buildings += Answers(*member, Client_Building::CLIENT_BUILDING_ID) ? 1 : 0;
+    buildings += Has_Part(*member, Client_Building::CLIENT_BUILDING_ID) ? 1 : 0;
   }
   rebuild.allBuildings = buildings == members.size();
   for (size_t i = 0; i < members.size(); ++i) {
     Client_Side_Object &member = *members[i];
     // A member that takes no orders ends the walk.
-    if (!Answers(member, Client_Order_Processor::CLIENT_ORDER_PROCESSOR_ID)) {
+    if (!Has_Part(member, Client_Order_Processor::CLIENT_ORDER_PROCESSOR_ID)) {
       break;
     }
     if (i == 0) {
@@ -411,7 +411,7 @@ void CGameInterface::RebuildCommands(Client_Side_Object *const object, const boo
     Add_Cursor_Command(*Well_Known_Blueprints::Move_Command);
   }
   for (Client_Side_Object *const member : members) {
-    if (Answers(*member, Client_Manifestation::GROUP_ID)) {
+    if (Has_Part(*member, Client_Manifestation::GROUP_ID)) {
       formationWindow->Show(true);
       break;
     }
@@ -419,7 +419,7 @@ void CGameInterface::RebuildCommands(Client_Side_Object *const object, const boo
 }
 
 void CGameInterface::Walk_Member(Rebuild &rebuild, Client_Side_Object &member) {
-  const bool isBuilding = Answers(member, Client_Building::CLIENT_BUILDING_ID);
+  const bool isBuilding = Has_Part(member, Client_Building::CLIENT_BUILDING_ID);
   if (!rebuild.quiet && rebuildSound && !rebuild.soundDone) {
     rebuild.soundDone = true;
     Play_Rebuild_Sound(member, isBuilding);

@@ -445,7 +445,7 @@ void Game::Pick_In_Box(const bool selectAll) {
     } else if (characters.empty()) {
       if (selectAll) {
         const float range =
-            Answers(*object, Client_Group::BUILDING_ID) ? SAME_KIND_BUILDING_RANGE : SAME_KIND_RANGE;
+            Has_Part(*object, Client_Group::BUILDING_ID) ? SAME_KIND_BUILDING_RANGE : SAME_KIND_RANGE;
         if (focus == nullptr || !Same_Kind(*object, *focus) ||
             (!anyDistance && Ground_Distance(*object, *focus) > range)) {
           continue;
@@ -489,7 +489,7 @@ void Game::Pick_Under_Cursor() {
   Renderable *nearest = nullptr;
   for (Renderable *const pick : picks) {
     Client_Physical_Object *const object = Object_Of(pick);
-    if (object != nullptr && Answers(*object, Client_Group::CHARACTER_ID) &&
+    if (object != nullptr && Has_Part(*object, Client_Group::CHARACTER_ID) &&
         (nearestCharacter == nullptr || distance(pick) < distance(nearestCharacter))) {
       nearestCharacter = pick;
     }
@@ -547,11 +547,11 @@ void Game::Left_Up() {
                     std::abs(static_cast<float>(latched.leftUpY) - boxStart[1]) <= CLICK_PIXELS;
   if (!Key_Down(VK_CONTROL) && focus != nullptr &&
       Engine_options::Instance().single_click_selects_all_military_units.Get() && near && Is_Local(focus) &&
-      Answers(*focus, Client_Group::ITEM_BEARER_ID) &&
+      Has_Part(*focus, Client_Group::ITEM_BEARER_ID) &&
       Item(focus, Well_Known_Item_Ids::WK_SINGLE_CLICK_SELECTS_ALL_UNITS_OF_THIS_TYPE) != 0.0f &&
       focus->Owner() != nullptr && !Is_Formation(focus->Owner())) {
     game->Select_Group(-1);
-    if (Answers(*focus, Client_Group::CHARACTER_ID) || Answers(*focus, Client_Group::BUILDING_ID)) {
+    if (Has_Part(*focus, Client_Group::CHARACTER_ID) || Has_Part(*focus, Client_Group::BUILDING_ID)) {
       selectAllPending = true;
     }
     return;
@@ -618,7 +618,7 @@ void Game::Left_Double_Click() {
     selectAllPending = false;
     return;
   }
-  if (Answers(*focus, Client_Group::CHARACTER_ID) || Answers(*focus, Client_Group::BUILDING_ID)) {
+  if (Has_Part(*focus, Client_Group::CHARACTER_ID) || Has_Part(*focus, Client_Group::BUILDING_ID)) {
     game->Select_Group(-1);
     selectAllPending = true;
   }
@@ -715,7 +715,7 @@ namespace {
 // charge; false when the object shows no bar.
 bool Bar_Values(Client_Side_Object *object, float &health, float &charge) {
   using W = Well_Known_Item_Ids;
-  const bool building = Answers(*object, Client_Group::BUILDING_ID);
+  const bool building = Has_Part(*object, Client_Group::BUILDING_ID);
   const float value = Item(object, building ? W::WK_STRUCTURAL_INTEGRITY : W::WK_HIT_POINTS);
   const float capacity = Item(object, building ? W::WK_STRUCTURAL_INTEGRITY_CAPACITY : W::WK_HIT_POINT_CAPACITY);
   if (value <= 0.0f || capacity <= 0.0f) {

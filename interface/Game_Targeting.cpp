@@ -54,7 +54,7 @@ constexpr int32_t SPAWN_BATCH = 10;
 // An order named "Spawn <character>" spawns that character.
 constexpr size_t SPAWN_PREFIX = 6;
 
-bool Is_Building(Client_Side_Object &object) { return Answers(object, Client_Group::BUILDING_ID); }
+bool Is_Building(Client_Side_Object &object) { return Has_Part(object, Client_Group::BUILDING_ID); }
 
 const Order_Processor_Blueprint *Processor_Blueprint(Client_Side_Object &object) {
   const auto *const manifestation = dynamic_cast<Client_Manifestation *>(&object);
@@ -223,7 +223,7 @@ bool Game::Can_Apply_Command(const Command_Blueprint *const command) {
     return false;
   }
   for (Client_Side_Object *const member : game->Current_Selection().Members()) {
-    if (!Is_Local(member) || !Answers(*member, Client_Order_Processor::CLIENT_ORDER_PROCESSOR_ID)) {
+    if (!Is_Local(member) || !Has_Part(*member, Client_Order_Processor::CLIENT_ORDER_PROCESSOR_ID)) {
       continue;
     }
     if (!Is_Building(*member) && !Offers(*member, command)) {

@@ -34,7 +34,7 @@ Shown_Object::Kind Kind_Of(Client_Side_Object &object) {
 }  // namespace
 
 Shown_Object Shown_Object::Of(Client_Side_Object *object) {
-  if (object != nullptr && Answers(*object, Client_Group::FORMATION_ID)) {
+  if (object != nullptr && Has_Part(*object, Client_Group::FORMATION_ID)) {
     const std::vector<Client_Side_Object *> members = Client_Group::Formation_Members(*object);
     object = members.empty() ? nullptr : members.front();
   }

@@ -113,13 +113,13 @@ bool Client_Army::Collect_If_Matches(const Client_Object_Finder &finder, std::li
 }
 
 Client_Member_List *Client_Army::List_For(Client_Side_Object &object) {
-  if (Answers(object, Client_Character::CLIENT_CHARACTER_ID)) {
+  if (Has_Part(object, Client_Character::CLIENT_CHARACTER_ID)) {
     return &characters;
   }
-  if (Answers(object, Client_Manifestation::GROUP_ID)) {
+  if (Has_Part(object, Client_Manifestation::GROUP_ID)) {
     return &formations;
   }
-  if (Answers(object, CLIENT_ARMY_ID)) {
+  if (Has_Part(object, CLIENT_ARMY_ID)) {
     return &subArmies;
   }
   return nullptr;

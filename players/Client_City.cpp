@@ -102,7 +102,7 @@ bool Client_City::Collect_If_Matches(const Client_Object_Finder &finder, std::li
 }
 
 bool Client_City::Add_Member(Client_Side_Object *const object) {
-  if (object == nullptr || !Answers(*object, Client_Building::CLIENT_BUILDING_ID)) {
+  if (object == nullptr || !Has_Part(*object, Client_Building::CLIENT_BUILDING_ID)) {
     return Client_Settlement::Add_Member(object);
   }
   if (!Join(*object)) {

@@ -89,7 +89,7 @@ bool Client_City_Manager::Read_Rectangle_Removed(Network_Packet &packet) {
 }
 
 bool Client_City_Manager::Add_City(Client_Side_Object *const object) {
-  if (object == nullptr || !Answers(*object, Client_City::CLIENT_CITY_ID) || cities.Contains(object)) {
+  if (object == nullptr || !Has_Part(*object, Client_City::CLIENT_CITY_ID) || cities.Contains(object)) {
     return false;
   }
   object->Set_Controller(this);

@@ -165,7 +165,7 @@ bool Client_Formation::Collect_If_Matches(const Client_Object_Finder &finder,
 }
 
 bool Client_Formation::Add_Member(Client_Side_Object *const object) {
-  if (object == nullptr || !Answers(*object, Client_Character::CLIENT_CHARACTER_ID) || members.Contains(object)) {
+  if (object == nullptr || !Has_Part(*object, Client_Character::CLIENT_CHARACTER_ID) || members.Contains(object)) {
     return false;
   }
   if (object->Controller() != Controller()) {

@@ -89,13 +89,13 @@ bool Client_Settlement::Collect_If_Matches(const Client_Object_Finder &finder,
 }
 
 Client_Member_List *Client_Settlement::List_For(Client_Side_Object &object) {
-  if (Answers(object, Client_Building_Marker::CLIENT_BUILDING_MARKER_ID)) {
+  if (Has_Part(object, Client_Building_Marker::CLIENT_BUILDING_MARKER_ID)) {
     return &buildingMarkers;
   }
-  if (Answers(object, Client_Character::CLIENT_CHARACTER_ID)) {
+  if (Has_Part(object, Client_Character::CLIENT_CHARACTER_ID)) {
     return &characters;
   }
-  if (Answers(object, Client_Building::CLIENT_BUILDING_ID)) {
+  if (Has_Part(object, Client_Building::CLIENT_BUILDING_ID)) {
     return &buildings;
   }
   return nullptr;

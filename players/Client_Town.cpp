@@ -45,7 +45,7 @@ bool Client_Town::Add_Member(Client_Side_Object *const object) {
   if (object == nullptr) {
     return false;
   }
-  if (!Answers(*object, Client_Building::CLIENT_BUILDING_ID) || !Is_Rural_Centre(*object)) {
+  if (!Has_Part(*object, Client_Building::CLIENT_BUILDING_ID) || !Is_Rural_Centre(*object)) {
     return Join(*object);
   }
   if (centre != nullptr && centre != object) {

@@ -122,7 +122,7 @@ TEST_F(Client_Side_Object_Queries_Test, KindAnswersFollowEachObjectsType) {
     EXPECT_FALSE(Kind_Answers<Client_Spatial::CLIENT_SPATIAL_ID>(plain));
     EXPECT_TRUE(Kind_Answers<Client_Side_Object::CLIENT_SIDE_OBJECT_ID>(plain));
     EXPECT_TRUE(Kind_Answers<Client_Side_Object::CLIENT_SIDE_OBJECT_ID>(placed));
-    EXPECT_EQ(Kind_Answers<Client_Spatial::CLIENT_SPATIAL_ID>(plain), Answers(plain, Client_Spatial::CLIENT_SPATIAL_ID));
+    EXPECT_EQ(Kind_Answers<Client_Spatial::CLIENT_SPATIAL_ID>(plain), Has_Part(plain, Client_Spatial::CLIENT_SPATIAL_ID));
   }
 }
 

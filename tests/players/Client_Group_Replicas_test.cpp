@@ -221,7 +221,7 @@ TEST_F(Client_Group_Replicas_Test, AnAnnouncedGroupTakesItsKnownMembersAndTheRes
     Play(Created(GROUP, c.kind, PLAYER, c.state({40, 999})), Created(CART, "Cart", PLAYER, Cart_State()));
     Client_Side_Object *const group = Find(GROUP);
     ASSERT_NE(group, nullptr);
-    EXPECT_TRUE(Answers(*group, c.kindId));
+    EXPECT_TRUE(Has_Part(*group, c.kindId));
     EXPECT_EQ(group->Controller(), players[0].get());
     EXPECT_EQ(Ids(c.members(*group)), std::vector<int32_t>{40});
     EXPECT_EQ(member.Owner(), group);

@@ -11,17 +11,17 @@ namespace {
 // segments along an edge are not lost to rounding.
 constexpr float FACE_TOLERANCE = 0.1f;
 
-float Axis(const Vec3<float> &v, const int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+float Box_Coordinate(const Vec3<float> &v, const int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
 
 bool Within_Face(const Box &box, const Vec3<float> &point, const int axis) {
-  const float low = Axis(box.corner, axis);
-  const float high = low + Axis(box.size, axis);
-  const float value = Axis(point, axis);
+  const float low = Box_Coordinate(box.corner, axis);
+  const float high = low + Box_Coordinate(box.size, axis);
+  const float value = Box_Coordinate(point, axis);
   return value >= low - FACE_TOLERANCE && value <= high + FACE_TOLERANCE;
 }
 
 bool Hits_Face(const Box &box, const Ray &segment, const int axis, const float face, float &t_out) {
-  const float t = (face - Axis(segment.origin, axis)) / Axis(segment.direction, axis);
+  const float t = (face - Box_Coordinate(segment.origin, axis)) / Box_Coordinate(segment.direction, axis);
   if (!(t >= 0.0f && t <= 1.0f)) {
     return false;
   }
@@ -53,9 +53,9 @@ void Box_From_Points(Box &out, const Vec3<float> *const points, const uInt32 n) 
 bool Box_Contains_Point(const Box &box, const Vec3<float> &p) {
   const Vec3<float> far = Vec3_Add(box.corner, box.size);
   for (int axis = 0; axis < 3; ++axis) {
-    const float low = Axis(box.corner, axis);
+    const float low = Box_Coordinate(box.corner, axis);
     // A zero extent makes the ratio infinite or not a number, outside [0, 1].
-    const float ratio = (Axis(p, axis) - low) / (Axis(far, axis) - low);
+    const float ratio = (Box_Coordinate(p, axis) - low) / (Box_Coordinate(far, axis) - low);
     if (!(ratio >= 0.0f && ratio <= 1.0f)) {
       return false;
     }
@@ -67,11 +67,11 @@ bool Box_Intersect_Segment(const Box &box, const Ray &segment, float &t_out) {
   t_out = 1.0f;
   bool hit = false;
   for (int axis = 0; axis < 3; ++axis) {
-    if (Axis(segment.direction, axis) == 0.0f) {
+    if (Box_Coordinate(segment.direction, axis) == 0.0f) {
       continue;
     }
-    const float nearFace = Axis(box.corner, axis);
-    const float farFace = nearFace + Axis(box.size, axis);
+    const float nearFace = Box_Coordinate(box.corner, axis);
+    const float farFace = nearFace + Box_Coordinate(box.size, axis);
     hit = Hits_Face(box, segment, axis, nearFace, t_out) || hit;
     hit = Hits_Face(box, segment, axis, farFace, t_out) || hit;
   }

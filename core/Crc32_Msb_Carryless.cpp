@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr uint32_t POLYNOMIAL = 0x04C11DB7u;
+constexpr uint32_t CARRYLESS_POLYNOMIAL = 0x04C11DB7u;
 constexpr size_t BLOCK = 16;
 constexpr size_t LANES = 4;
 
@@ -20,7 +20,7 @@ constexpr size_t LANES = 4;
 uint64_t Power_Of_X(const uint32_t n) {
   uint32_t value = 1;
   for (uint32_t i = 0; i < n; ++i) {
-    value = (value & 0x80000000u) != 0 ? (value << 1) ^ POLYNOMIAL : value << 1;
+    value = (value & 0x80000000u) != 0 ? (value << 1) ^ CARRYLESS_POLYNOMIAL : value << 1;
   }
   return value;
 }
@@ -43,15 +43,15 @@ __attribute__((target("pclmul,ssse3"))) __m128i Byte_Reverser() {
 }
 
 // Sixteen message bytes as a polynomial: the first byte's top bit is x^127.
-__attribute__((target("pclmul,ssse3"))) __m128i Load(const uint8_t *const bytes, const __m128i reverser) {
+__attribute__((target("pclmul,ssse3"))) __m128i Load_Polynomial(const uint8_t *const bytes, const __m128i reverser) {
   return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes)), reverser);
 }
 
-__attribute__((target("pclmul,ssse3"))) __m128i Fold(const __m128i value, const __m128i constants) {
+__attribute__((target("pclmul,ssse3"))) __m128i Fold_Forward(const __m128i value, const __m128i constants) {
   return _mm_xor_si128(_mm_clmulepi64_si128(value, constants, 0x00), _mm_clmulepi64_si128(value, constants, 0x11));
 }
 
-__attribute__((target("pclmul,ssse3"))) __m128i Constants(const Fold_Constants &fold) {
+__attribute__((target("pclmul,ssse3"))) __m128i Fold_Multipliers(const Fold_Constants &fold) {
   return _mm_set_epi64x(static_cast<long long>(fold.high), static_cast<long long>(fold.low));
 }
 
@@ -63,25 +63,25 @@ __attribute__((target("pclmul,ssse3"))) uint32_t Update_Carryless(const uint32_t
   const __m128i reverser = Byte_Reverser();
   // The register stands for the first four bytes' worth of the message.
   __m128i lane[LANES];
-  lane[0] = _mm_xor_si128(Load(bytes, reverser), _mm_set_epi32(static_cast<int>(state), 0, 0, 0));
+  lane[0] = _mm_xor_si128(Load_Polynomial(bytes, reverser), _mm_set_epi32(static_cast<int>(state), 0, 0, 0));
   for (size_t i = 1; i < LANES; ++i) {
-    lane[i] = Load(bytes + i * BLOCK, reverser);
+    lane[i] = Load_Polynomial(bytes + i * BLOCK, reverser);
   }
   bytes += LANES * BLOCK;
   length -= LANES * BLOCK;
-  const __m128i by512 = Constants(Fold_By(512));
+  const __m128i by512 = Fold_Multipliers(Fold_By(512));
   for (; length >= LANES * BLOCK; bytes += LANES * BLOCK, length -= LANES * BLOCK) {
     for (size_t i = 0; i < LANES; ++i) {
-      lane[i] = _mm_xor_si128(Fold(lane[i], by512), Load(bytes + i * BLOCK, reverser));
+      lane[i] = _mm_xor_si128(Fold_Forward(lane[i], by512), Load_Polynomial(bytes + i * BLOCK, reverser));
     }
   }
-  const __m128i by128 = Constants(Fold_By(128));
+  const __m128i by128 = Fold_Multipliers(Fold_By(128));
   __m128i folded = lane[0];
   for (size_t i = 1; i < LANES; ++i) {
-    folded = _mm_xor_si128(Fold(folded, by128), lane[i]);
+    folded = _mm_xor_si128(Fold_Forward(folded, by128), lane[i]);
   }
   for (; length >= BLOCK; bytes += BLOCK, length -= BLOCK) {
-    folded = _mm_xor_si128(Fold(folded, by128), Load(bytes, reverser));
+    folded = _mm_xor_si128(Fold_Forward(folded, by128), Load_Polynomial(bytes, reverser));
   }
   // What is left is congruent to the message so far: its CRC from 0 is the register.
   alignas(16) uint8_t remainder[BLOCK];

@@ -18,7 +18,7 @@ class Wildcard_Cursor {
   size_t position = 0;
 };
 
-wchar_t Fold(const wchar_t unit) {
+wchar_t Fold_Case(const wchar_t unit) {
   const wchar_t low = unit & 0xFF;
   return low >= L'A' && low <= L'Z' ? static_cast<wchar_t>(low - L'A' + L'a') : low;
 }
@@ -61,8 +61,8 @@ uint32_t Match_Wildcard(const std::wstring_view pattern, const std::wstring_view
       nu = L'.';
       nameDotSeen = true;
     }
-    pu = Fold(pu);
-    nu = Fold(nu);
+    pu = Fold_Case(pu);
+    nu = Fold_Case(nu);
     if (pu == nu || pu == L'?') {
       continue;
     }

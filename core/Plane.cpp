@@ -8,7 +8,7 @@
 namespace {
 
 // Below this the two normals are taken as parallel.
-constexpr float PARALLEL_DETERMINANT = 0.000001f;
+constexpr float PLANES_PARALLEL_DETERMINANT = 0.000001f;
 
 // A direction perpendicular to a non-zero normal.
 Vec3<float> Perpendicular_To(const Vec3<float> &n) {
@@ -72,7 +72,7 @@ bool Intersect_Two_Planes(const Plane &p1, const Plane &p2, Ray &line_out) {
   const float b = p1.normal.Dot(p1.normal);
   const float c = p1.normal.Dot(p2.normal);
   const float determinant = a * b - c * c;
-  if (std::fabs(determinant) < PARALLEL_DETERMINANT) {
+  if (std::fabs(determinant) < PLANES_PARALLEL_DETERMINANT) {
     return false;
   }
   const float k1 = (a * p1.d - c * p2.d) / determinant;

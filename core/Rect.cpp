@@ -6,10 +6,10 @@
 namespace {
 
 // Outcode bits of a point against the rectangle.
-constexpr unsigned int ABOVE = 8;
-constexpr unsigned int BELOW = 4;
-constexpr unsigned int RIGHT = 2;
-constexpr unsigned int LEFT = 1;
+constexpr unsigned int OUTCODE_ABOVE = 8;
+constexpr unsigned int OUTCODE_BELOW = 4;
+constexpr unsigned int OUTCODE_RIGHT = 2;
+constexpr unsigned int OUTCODE_LEFT = 1;
 
 // Segments clip to lines just inside the edges, so that a clipped end point
 // counts as inside on the next round despite rounding.
@@ -25,20 +25,20 @@ struct Point_2D {
 unsigned int Outcode(const Rect &clip, const Point_2D &p) {
   unsigned int code = 0;
   if (p.y < clip.y0) {
-    code |= ABOVE;
+    code |= OUTCODE_ABOVE;
   } else if (p.y > clip.y1) {
-    code |= BELOW;
+    code |= OUTCODE_BELOW;
   }
   if (p.x > clip.x1) {
-    code |= RIGHT;
+    code |= OUTCODE_RIGHT;
   } else if (p.x < clip.x0) {
-    code |= LEFT;
+    code |= OUTCODE_LEFT;
   }
   return code;
 }
 
 unsigned int First_Edge(const unsigned int codes) {
-  for (const unsigned int edge : {ABOVE, BELOW, RIGHT, LEFT}) {
+  for (const unsigned int edge : {OUTCODE_ABOVE, OUTCODE_BELOW, OUTCODE_RIGHT, OUTCODE_LEFT}) {
     if ((codes & edge) != 0) {
       return edge;
     }
@@ -47,11 +47,11 @@ unsigned int First_Edge(const unsigned int codes) {
 }
 
 Point_2D Crossing(const Rect &clip, const Segment_2D &s, const unsigned int edge) {
-  if (edge == ABOVE || edge == BELOW) {
-    const float y = edge == ABOVE ? clip.y0 + EDGE_INSET : clip.y1 - EDGE_INSET;
+  if (edge == OUTCODE_ABOVE || edge == OUTCODE_BELOW) {
+    const float y = edge == OUTCODE_ABOVE ? clip.y0 + EDGE_INSET : clip.y1 - EDGE_INSET;
     return {(y - s.start_y) / s.delta_y * s.delta_x + s.start_x, y};
   }
-  const float x = edge == RIGHT ? clip.x1 - EDGE_INSET : clip.x0 + EDGE_INSET;
+  const float x = edge == OUTCODE_RIGHT ? clip.x1 - EDGE_INSET : clip.x0 + EDGE_INSET;
   return {x, (x - s.start_x) / s.delta_x * s.delta_y + s.start_y};
 }
 

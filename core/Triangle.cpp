@@ -5,7 +5,7 @@
 namespace {
 
 // Below this size of determinant the ray counts as parallel to the triangle.
-constexpr float PARALLEL_DETERMINANT = 0.00001f;
+constexpr float RAY_PARALLEL_DETERMINANT = 0.00001f;
 
 }  // namespace
 
@@ -16,8 +16,8 @@ Triangle Triangle_Set(const Vec3<float> &a, const Vec3<float> &b, const Vec3<flo
 bool Intersect_Ray_Triangle(const Triangle &triangle, const Ray &ray, float &t_out) {
   const Vec3<float> p = Vec3_Cross(ray.direction, triangle.edge2);
   const float determinant = triangle.edge1.Dot(p);
-  const bool front = determinant > PARALLEL_DETERMINANT;
-  if (!front && determinant >= -PARALLEL_DETERMINANT) {
+  const bool front = determinant > RAY_PARALLEL_DETERMINANT;
+  if (!front && determinant >= -RAY_PARALLEL_DETERMINANT) {
     return false;
   }
   // The barycentric tests are scaled by the determinant, so from the back

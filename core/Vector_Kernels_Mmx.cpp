@@ -16,7 +16,7 @@
 
 namespace {
 
-void *Record_At(void *const base, const uInt32 stride, const uInt32 i) {
+void *Mmx_Record_At(void *const base, const uInt32 stride, const uInt32 i) {
   return static_cast<unsigned char *>(base) + static_cast<std::size_t>(i) * stride;
 }
 
@@ -29,20 +29,20 @@ __m64 Load_64(const void *const record) {
 }
 
 // Slot 0.
-void Gather_Colour_Pairs(const uInt32 n, const uInt32 *const colours, const uInt32 constant,
-                         const uInt16 *const indices, void *const out, const uInt32 stride) {
+void Mmx_Gather_Colour_Pairs(const uInt32 n, const uInt32 *const colours, const uInt32 constant,
+                             const uInt16 *const indices, void *const out, const uInt32 stride) {
   for (uInt32 i = 0; i < n; ++i) {
     const __m64 pair = _mm_set_pi32(static_cast<int>(constant), static_cast<int>(colours[indices[i]]));
-    Store_64(Record_At(out, stride, i), pair);
+    Store_64(Mmx_Record_At(out, stride, i), pair);
   }
   _mm_empty();
 }
 
 // Slot 6.
-void Gather_Doublewords(const uInt64 *const values, const uInt16 *const indices, const uInt32 n, void *const out,
-                        const uInt32 stride) {
+void Mmx_Gather_Doublewords(const uInt64 *const values, const uInt16 *const indices, const uInt32 n, void *const out,
+                            const uInt32 stride) {
   for (uInt32 i = 0; i < n; ++i) {
-    Store_64(Record_At(out, stride, i), Load_64(&values[indices[i]]));
+    Store_64(Mmx_Record_At(out, stride, i), Load_64(&values[indices[i]]));
   }
   _mm_empty();
 }
@@ -77,8 +77,8 @@ __m64 Scaled_Light(const __m64 light, const int32_t intensity) {
 
 // Slot 2: base plus the scaled light, each byte saturating on its own, so
 // that the result keeps base's alpha.
-void Light_Colours(uInt32 *const out, const float *const intensities, const uInt32 n, const uInt32 light,
-                   const uInt32 base) {
+void Mmx_Light_Colours(uInt32 *const out, const float *const intensities, const uInt32 n, const uInt32 light,
+                       const uInt32 base) {
   // The light's alpha adds nothing.
   const __m64 lightWords =
       _mm_unpacklo_pi8(_mm_cvtsi32_si64(static_cast<int>(light & 0x00FFFFFFu)), _mm_setzero_si64());
@@ -99,9 +99,9 @@ void Light_Colours(uInt32 *const out, const float *const intensities, const uInt
 }  // namespace
 
 bool Install_Mmx_Vector_Kernels(Vector_Kernels &table) {
-  table.Gather_Colour_Pairs = Gather_Colour_Pairs;
-  table.Light_Colours = Light_Colours;
-  table.Gather_Doublewords = Gather_Doublewords;
+  table.Gather_Colour_Pairs = Mmx_Gather_Colour_Pairs;
+  table.Light_Colours = Mmx_Light_Colours;
+  table.Gather_Doublewords = Mmx_Gather_Doublewords;
   return true;
 }
 

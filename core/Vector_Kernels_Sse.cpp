@@ -48,7 +48,7 @@ __m128 Load_Vec4(const void *const record) { return _mm_loadu_ps(static_cast<con
 
 void Store_Vec4(void *const record, const __m128 v) { _mm_storeu_ps(static_cast<float *>(record), v); }
 
-void *Record_At(void *const base, const uInt32 stride, const uInt32 i) {
+void *Sse_Record_At(void *const base, const uInt32 stride, const uInt32 i) {
   return static_cast<unsigned char *>(base) + static_cast<std::size_t>(i) * stride;
 }
 
@@ -139,8 +139,8 @@ Interleaved Blend_Packed_Group(const Packed_Position_Stream &a, const Packed_Pos
 }
 
 // Slot 9. The three arrays are handled as flat runs of floats.
-void Lerp_Vec3_Arrays(Vec3<float> *const out, const Vec3<float> *const a, const float t, const Vec3<float> *const b,
-                      const uInt32 n) {
+void Sse_Lerp_Vec3_Arrays(Vec3<float> *const out, const Vec3<float> *const a, const float t, const Vec3<float> *const b,
+                          const uInt32 n) {
   float *const to = reinterpret_cast<float *>(out);
   const float *const from_a = reinterpret_cast<const float *>(a);
   const float *const from_b = reinterpret_cast<const float *>(b);
@@ -159,10 +159,10 @@ void Lerp_Vec3_Arrays(Vec3<float> *const out, const Vec3<float> *const a, const 
 
 // Slot 14. Twelve vertices (four words of each stream) at a time; the rest
 // one by one, so no word past the last vertex's is read.
-void Blend_Packed_Positions(Vec3<float> *const out, const Packed_Position_Stream &xa, const Packed_Position_Stream &xb,
-                            const float tx, const Packed_Position_Stream &ya, const Packed_Position_Stream &yb,
-                            const float ty, const Packed_Position_Stream &za, const Packed_Position_Stream &zb,
-                            const float tz, const uInt32 n) {
+void Sse_Blend_Packed_Positions(Vec3<float> *const out, const Packed_Position_Stream &xa,
+                                const Packed_Position_Stream &xb, const float tx, const Packed_Position_Stream &ya,
+                                const Packed_Position_Stream &yb, const float ty, const Packed_Position_Stream &za,
+                                const Packed_Position_Stream &zb, const float tz, const uInt32 n) {
   const __m128 txv = _mm_set1_ps(tx);
   const __m128 tyv = _mm_set1_ps(ty);
   const __m128 tzv = _mm_set1_ps(tz);
@@ -187,8 +187,8 @@ void Blend_Packed_Positions(Vec3<float> *const out, const Packed_Position_Stream
 }
 
 // Slot 17, interpolating.
-void Blend_Palette_Normals(Vec3<float> *const out, const uInt8 *const codes_a, const float t,
-                           const uInt8 *const codes_b, const uInt32 n) {
+void Sse_Blend_Palette_Normals(Vec3<float> *const out, const uInt8 *const codes_a, const float t,
+                               const uInt8 *const codes_b, const uInt32 n) {
   const Padded_Palette &palette = Get_Padded_Palette();
   const __m128 tv = _mm_set1_ps(t);
   for (uInt32 i = 0; i < n; ++i) {
@@ -199,8 +199,8 @@ void Blend_Palette_Normals(Vec3<float> *const out, const uInt8 *const codes_a, c
 }
 
 // Slot 22.
-void Transform_Points_4x4(Vec4<float> *const out, const Vec3<float> *const p, const uInt32 n,
-                          const Matrix4x4_template<float> &matrix, const Viewport_record &) {
+void Sse_Transform_Points_4x4(Vec4<float> *const out, const Vec3<float> *const p, const uInt32 n,
+                              const Matrix4x4_template<float> &matrix, const Viewport_record &) {
   const Matrix_Rows rows = Load_Rows(matrix);
   for (uInt32 i = 0; i < n; ++i) {
     Store_Vec4(&out[i], Transform_Point(rows, p[i]));
@@ -208,17 +208,17 @@ void Transform_Points_4x4(Vec4<float> *const out, const Vec3<float> *const p, co
 }
 
 // Slot 23.
-void Project_Vec4_Array(void *const v, const uInt32 n, const uInt32 stride, const Viewport_record &viewport) {
+void Sse_Project_Vec4_Array(void *const v, const uInt32 n, const uInt32 stride, const Viewport_record &viewport) {
   const Projection_Constants projection = Make_Projection(viewport);
   for (uInt32 i = 0; i < n; ++i) {
-    void *const record = Record_At(v, stride, i);
+    void *const record = Sse_Record_At(v, stride, i);
     Store_Vec4(record, Project(Load_Vec4(record), projection));
   }
 }
 
 // Slot 25.
-void Transform_Project_Points(Vec4<float> *const out, const Vec3<float> *const p, const uInt32 n,
-                              const Matrix4x4_template<float> &matrix, const Viewport_record &viewport) {
+void Sse_Transform_Project_Points(Vec4<float> *const out, const Vec3<float> *const p, const uInt32 n,
+                                  const Matrix4x4_template<float> &matrix, const Viewport_record &viewport) {
   const Matrix_Rows rows = Load_Rows(matrix);
   const Projection_Constants projection = Make_Projection(viewport);
   for (uInt32 i = 0; i < n; ++i) {
@@ -227,8 +227,9 @@ void Transform_Project_Points(Vec4<float> *const out, const Vec3<float> *const p
 }
 
 // Slot 26; n counts single points, as in the reference form.
-void Transform_Project_Points_Keep(const Vec3<float> *const p, Vec4<float> *const clip, Vec4<float> *const out,
-                                   const Matrix4x4_template<float> &matrix, const Viewport_record &viewport, const uInt32 n) {
+void Sse_Transform_Project_Points_Keep(const Vec3<float> *const p, Vec4<float> *const clip, Vec4<float> *const out,
+                                       const Matrix4x4_template<float> &matrix, const Viewport_record &viewport,
+                                       const uInt32 n) {
   const Matrix_Rows rows = Load_Rows(matrix);
   const Projection_Constants projection = Make_Projection(viewport);
   for (uInt32 i = 0; i < n; ++i) {
@@ -241,20 +242,20 @@ void Transform_Project_Points_Keep(const Vec3<float> *const p, Vec4<float> *cons
 }  // namespace
 
 bool Install_Sse_Vector_Kernels(Vector_Kernels &table, const bool interpolate_vertex_normals) {
-  table.Lerp_Vec3_Arrays = Lerp_Vec3_Arrays;
-  table.Blend_Packed_Positions = Blend_Packed_Positions;
+  table.Lerp_Vec3_Arrays = Sse_Lerp_Vec3_Arrays;
+  table.Blend_Packed_Positions = Sse_Blend_Packed_Positions;
   if (interpolate_vertex_normals) {
-    table.Blend_Palette_Normals = Blend_Palette_Normals;
+    table.Blend_Palette_Normals = Sse_Blend_Palette_Normals;
   }
   // Slot 18 keeps the reference form. A gather is one 16-byte load and one
   // 16-byte store per record, which is what the compiler already makes of the
   // reference's copy, so an SSE form is the same loop; its time goes to
   // fetching records scattered over the table and to the strided writes, and
   // neither wider blocks nor prefetching the records ahead made it faster.
-  table.Transform_Points_4x4 = Transform_Points_4x4;
-  table.Project_Vec4_Array = Project_Vec4_Array;
-  table.Transform_Project_Points = Transform_Project_Points;
-  table.Transform_Project_Points_Keep = Transform_Project_Points_Keep;
+  table.Transform_Points_4x4 = Sse_Transform_Points_4x4;
+  table.Project_Vec4_Array = Sse_Project_Vec4_Array;
+  table.Transform_Project_Points = Sse_Transform_Project_Points;
+  table.Transform_Project_Points_Keep = Sse_Transform_Project_Points_Keep;
   return true;
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-float Axis(const Vec3<float> &v, const int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+float Volume_Coordinate(const Vec3<float> &v, const int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
 
 // The four corners of the rect at distance depth in camera space, carried
 // into the world.
@@ -74,13 +74,13 @@ void View_Volume::Transform_To_Local(const Matrix3x4_template<float> &matrix) {
 
 bool View_Volume::Box_Outside(const Box &box) const {
   for (int axis = 0; axis < 3; ++axis) {
-    const float low = Axis(box.corner, axis);
-    const float high = low + Axis(box.size, axis);
+    const float low = Volume_Coordinate(box.corner, axis);
+    const float high = low + Volume_Coordinate(box.size, axis);
     bool allBelow = true;
     bool allAbove = true;
     for (const Vec3<float> &corner : corners) {
-      allBelow = allBelow && Axis(corner, axis) < low;
-      allAbove = allAbove && Axis(corner, axis) > high;
+      allBelow = allBelow && Volume_Coordinate(corner, axis) < low;
+      allAbove = allAbove && Volume_Coordinate(corner, axis) > high;
     }
     if (allBelow || allAbove) {
       return true;

@@ -7,9 +7,11 @@ namespace {
 bool Is_Seam_Before(const uint32_t i) { return i == 64 || i == 128 || i == 192; }
 bool Is_Seam_After(const uint32_t i) { return i == 63 || i == 127 || i == 191; }
 
-uint32_t Previous(const uint32_t i, const bool seams) { return i == 0 || (seams && Is_Seam_Before(i)) ? i : i - 1; }
+uint32_t Previous_Index(const uint32_t i, const bool seams) {
+  return i == 0 || (seams && Is_Seam_Before(i)) ? i : i - 1;
+}
 
-uint32_t Next(const uint32_t i, const uint32_t size, const bool seams) {
+uint32_t Next_Index(const uint32_t i, const uint32_t size, const bool seams) {
   return i + 1 >= size || (seams && Is_Seam_After(i)) ? i : i + 1;
 }
 
@@ -31,10 +33,10 @@ void Bitmap::Normal_Map_From_Heights(Bitmap &target, const bool seams) const {
     return static_cast<float>(pixels[Offset(x, y)]) / 256.0f * 10.0f;
   };
   for (uint32_t y = 0; y < height; ++y) {
-    const uint32_t upper = Previous(y, seams);
-    const uint32_t lower = Next(y, height, seams);
+    const uint32_t upper = Previous_Index(y, seams);
+    const uint32_t lower = Next_Index(y, height, seams);
     for (uint32_t x = 0; x < width; ++x) {
-      const float dx = (h(Next(x, width, seams), y) - h(Previous(x, seams), y)) * 0.5f;
+      const float dx = (h(Next_Index(x, width, seams), y) - h(Previous_Index(x, seams), y)) * 0.5f;
       const float dy = (h(x, lower) - h(x, upper)) * 0.5f;
       Vec3<float> normal = {-dx, 1.0f, -dy};
       normal.Normalise();

@@ -4,11 +4,11 @@
 
 namespace {
 
-constexpr double TWO_PI = 6.283185307179586;
+constexpr double DOUBLE_TWO_PI = 6.283185307179586;
 
 int64_t Steps(const float angle) {
   // fmod keeps the sign of the angle; the quotient is truncated toward zero.
-  return static_cast<int64_t>(std::fmod(static_cast<double>(angle), TWO_PI) * (1.0 / TWO_PI) * 255.0);
+  return static_cast<int64_t>(std::fmod(static_cast<double>(angle), DOUBLE_TWO_PI) * (1.0 / DOUBLE_TWO_PI) * 255.0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "v/Structures/Flag_effect.h"
 
+#include "core/Vec3_Arithmetic.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Rasteriser/DirectX_8/Material_cache.h"
@@ -25,9 +26,6 @@ constexpr float EXTENT = 100.0f;
 constexpr float FIELD_OF_VIEW = 1.15f;
 
 Vec3<float> Minus(const Vec3<float> &a, const Vec3<float> &b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3<float> Cross(const Vec3<float> &a, const Vec3<float> &b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
 Vec3<float> Normalised(const Vec3<float> &v) {
   const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
   return length > 0.0f ? Vec3<float>{v.x / length, v.y / length, v.z / length} : Vec3<float>{0.0f, 0.0f, -1.0f};
@@ -114,8 +112,8 @@ Vec3<float> Flag_effect::Interior_Normal(const uint32_t i, const uint32_t j) con
   const Vec3<float> right = Minus(positions[i * width + j + 1], p);
   const Vec3<float> up = Minus(positions[(i - 1) * width + j], p);
   const Vec3<float> down = Minus(positions[(i + 1) * width + j], p);
-  const Vec3<float> a = Cross(left, up);
-  const Vec3<float> b = Cross(right, down);
+  const Vec3<float> a = Vec3_Cross(left, up);
+  const Vec3<float> b = Vec3_Cross(right, down);
   return Normalised({a.x + b.x, a.y + b.y, a.z + b.z});
 }
 

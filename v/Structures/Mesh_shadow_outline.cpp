@@ -6,7 +6,7 @@
 
 namespace {
 
-bool Finite(const Vec3<float> &v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite_Point(const Vec3<float> &v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
 
@@ -38,8 +38,8 @@ void Mesh::Shadow_Outline(std::vector<std::array<Vec3<float>, 3>> &out, const fl
       const Vec3<float> &a = gathered[face[0]];
       const Vec3<float> edge1 = Vec3_Subtract(gathered[face[1]], a);
       const Vec3<float> edge2 = Vec3_Subtract(gathered[face[2]], a);
-      if (Finite(a) && Finite(edge1) && Finite(edge2) && edge1 != Vec3<float>::Zero && edge2 != Vec3<float>::Zero &&
-          edge1 != edge2) {
+      if (Finite_Point(a) && Finite_Point(edge1) && Finite_Point(edge2) && edge1 != Vec3<float>::Zero &&
+          edge2 != Vec3<float>::Zero && edge1 != edge2) {
         out.push_back({a, gathered[face[1]], gathered[face[2]]});
       }
     }

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr uint32_t HEADER_BYTES = 128;
+constexpr uint32_t PCX_HEADER_BYTES = 128;
 constexpr uint8_t MANUFACTURER = 10;
 constexpr uint8_t VERSION = 5;
 constexpr uint8_t RUN_LENGTH_ENCODING = 1;
@@ -27,7 +27,7 @@ int32_t S16(const std::span<const uint8_t> header, const size_t offset) {
   return static_cast<int16_t>(U16(header, offset));
 }
 
-void Put_U16(uint8_t *const p, const uint32_t value) {
+void Put_Pcx_U16(uint8_t *const p, const uint32_t value) {
   p[0] = static_cast<uint8_t>(value);
   p[1] = static_cast<uint8_t>(value >> 8);
 }
@@ -111,7 +111,7 @@ void Encode_Line(const uint8_t *const line, const uint32_t length, std::vector<u
 }  // namespace
 
 bool Pcx_File::Read(const std::span<const uint8_t> bytes, Bitmap &bitmap) {
-  if (bytes.size() < HEADER_BYTES) {
+  if (bytes.size() < PCX_HEADER_BYTES) {
     return false;
   }
   const uint8_t *const header = bytes.data();
@@ -130,7 +130,7 @@ bool Pcx_File::Read(const std::span<const uint8_t> bytes, Bitmap &bitmap) {
   if (bitsPerPixel != 8 || (planes != 1 && planes != 3) || bytesPerLine < static_cast<uint32_t>(width)) {
     return false;
   }
-  const std::span<const uint8_t> data = bytes.subspan(HEADER_BYTES);
+  const std::span<const uint8_t> data = bytes.subspan(PCX_HEADER_BYTES);
   const uint64_t total = static_cast<uint64_t>(height) * planes * bytesPerLine;
   // No encoded byte yields more than 31.5 bytes: refuse before allocating
   // what the data could never fill.
@@ -165,19 +165,19 @@ bool Pcx_File::Write(const Bitmap &bitmap, std::vector<uint8_t> &out) {
   }
   // Lines are padded to an even length, as readers of the format expect.
   const uint32_t bytesPerLine = width + (width & 1);
-  uint8_t header[HEADER_BYTES] = {};
+  uint8_t header[PCX_HEADER_BYTES] = {};
   header[0] = MANUFACTURER;
   header[1] = VERSION;
   header[2] = RUN_LENGTH_ENCODING;
   header[3] = 8;
-  Put_U16(header + 8, width - 1);
-  Put_U16(header + 10, height - 1);
-  Put_U16(header + 12, 72);
-  Put_U16(header + 14, 72);
+  Put_Pcx_U16(header + 8, width - 1);
+  Put_Pcx_U16(header + 10, height - 1);
+  Put_Pcx_U16(header + 12, 72);
+  Put_Pcx_U16(header + 14, 72);
   header[65] = 1;
-  Put_U16(header + 66, bytesPerLine);
-  Put_U16(header + 68, 1);
-  out.insert(out.end(), header, header + HEADER_BYTES);
+  Put_Pcx_U16(header + 66, bytesPerLine);
+  Put_Pcx_U16(header + 68, 1);
+  out.insert(out.end(), header, header + PCX_HEADER_BYTES);
 
   std::vector<uint8_t> line(bytesPerLine, 0);
   const std::span<const uint8_t> pixels = bitmap.Get_Pixels();

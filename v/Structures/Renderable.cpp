@@ -32,7 +32,7 @@ Matrix3x4_template<float> Plain_Rotation(const float pitch, const float heading)
   return rotation;
 }
 
-Matrix3x4_template<float> Scaled(const Matrix3x4_template<float> &matrix, const Vec3<float> &scale) {
+Matrix3x4_template<float> Scaled_Matrix(const Matrix3x4_template<float> &matrix, const Vec3<float> &scale) {
   Matrix3x4_template<float> out = matrix;
   for (int r = 0; r < 3; ++r) {
     out.m[r][0] *= scale.x;
@@ -223,7 +223,7 @@ Matrix3x4_template<float> Renderable::World_Transform(const Ground_heights *cons
       out = Product(Product(m, parent), shear);
     }
   }
-  return (flags & UNIT_SCALE) != 0 ? out : Scaled(out, scale);
+  return (flags & UNIT_SCALE) != 0 ? out : Scaled_Matrix(out, scale);
 }
 
 // ---- Shadows and changes
@@ -451,7 +451,7 @@ Matrix3x4_template<float> Renderable::Own_Transform() const {
   m.m[0][3] = position.x;
   m.m[1][3] = position.y;
   m.m[2][3] = position.z;
-  return (flags & UNIT_SCALE) != 0 ? m : Scaled(m, scale);
+  return (flags & UNIT_SCALE) != 0 ? m : Scaled_Matrix(m, scale);
 }
 
 bool Renderable::Hit_Test(const Ray &segment, const uint32_t time, float &fraction, bool &startsInside) const {

@@ -9,7 +9,7 @@
 namespace {
 
 // Game file names are bytes; each becomes one wide character.
-std::wstring Widened(const std::string &name) {
+std::wstring Widened_Backdrop_Name(const std::string &name) {
   std::wstring wide;
   for (const char c : name) {
     wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
@@ -26,7 +26,7 @@ void Scene_backdrop::Load(Display_system *const display, const std::string &name
   if (size != nullptr) {
     *size = {0.0f, 0.0f};
     Bitmap picture;
-    if (!name.empty() && picture.Load(Widened(name))) {
+    if (!name.empty() && picture.Load(Widened_Backdrop_Name(name))) {
       *size = {static_cast<float>(picture.Get_Width()), static_cast<float>(picture.Get_Height())};
     }
   }

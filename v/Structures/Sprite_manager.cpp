@@ -29,7 +29,7 @@ constexpr uint32_t PAGE_OVERHEAD = 1024;
 // piece more costs a quarter of the image's bytes (quads, draw calls).
 constexpr uint32_t FREE_PIECES = 4;
 
-std::wstring Widened(const std::string &name) {
+std::wstring Widened_Sprite_Name(const std::string &name) {
   std::wstring wide;
   wide.reserve(name.size());
   for (const char c : name) {
@@ -47,7 +47,7 @@ void Fill_Single_Sprite(Sprite_stack &stack, Sprite_block_context &base) {
   Bitmap loaded;
   const Bitmap *bitmap = context.bitmap;
   if (bitmap == nullptr) {
-    if (!loaded.Load(Widened(context.name))) {
+    if (!loaded.Load(Widened_Sprite_Name(context.name))) {
       return;
     }
     bitmap = &loaded;
@@ -116,7 +116,7 @@ Sprite *Sprite_manager::Load(const std::string &fileName, const int32_t setting1
     return found->second;
   }
   Bitmap probe;
-  const uint32_t pageSize = probe.Load(Widened(name)) ? Choose_Page_Size(probe) : DEFAULT_PAGE_SIDE;
+  const uint32_t pageSize = probe.Load(Widened_Sprite_Name(name)) ? Choose_Page_Size(probe) : DEFAULT_PAGE_SIDE;
   probe.Release();
   auto context = std::make_unique<Sprite_manager_single_sprite_context>();
   context->name = name;

@@ -133,7 +133,7 @@ void Diagonal(Tile &tile, const Grid &g, const Facing &f, const Vec3<float> &eye
   }
 }
 
-struct Batch_vertex {
+struct Augmentation_vertex {
   float x, y, z, w;
   uint32_t diffuse, specular;
   float u, v;
@@ -141,7 +141,7 @@ struct Batch_vertex {
 
 void Write_Vertex(Terrain_tile_writer &writer, const Vec4<float> &position, const uint32_t diffuse,
                   const uint32_t specular, const Vec2<float> &uv, const Vec2<float> &uv2, const bool secondSet) {
-  const Batch_vertex vertex{position.x, position.y, position.z, position.w, diffuse, specular, uv.x, uv.y};
+  const Augmentation_vertex vertex{position.x, position.y, position.z, position.w, diffuse, specular, uv.x, uv.y};
   std::memcpy(writer.vertices, &vertex, sizeof vertex);
   if (secondSet) {
     std::memcpy(writer.vertices + sizeof vertex, &uv2, sizeof uv2);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr uint32_t HEADER_BYTES = 18;
+constexpr uint32_t TGA_HEADER_BYTES = 18;
 constexpr uint32_t COLOUR_MAP_ENTRIES = 256;
 constexpr uint8_t ORIGIN_RIGHT = 0x10;
 constexpr uint8_t ORIGIN_TOP = 0x20;
@@ -16,7 +16,7 @@ constexpr uint8_t RUN_PACKET = 0x80;
 constexpr uint32_t LONGEST_PACKET = 128;
 constexpr uint8_t TRUE_COLOUR = 2;
 
-void Put_U16(uint8_t *const p, const uint32_t value) {
+void Put_Tga_U16(uint8_t *const p, const uint32_t value) {
   p[0] = static_cast<uint8_t>(value);
   p[1] = static_cast<uint8_t>(value >> 8);
 }
@@ -192,7 +192,7 @@ void Set_Colour_Format(Bitmap &bitmap, const uint32_t depth) {
 }  // namespace
 
 bool Tga_File::Read(const std::span<const uint8_t> bytes, Bitmap &bitmap) {
-  if (bytes.size() < HEADER_BYTES) {
+  if (bytes.size() < TGA_HEADER_BYTES) {
     return false;
   }
   const Tga_Header header = Parse_Header(bytes);
@@ -200,7 +200,7 @@ bool Tga_File::Read(const std::span<const uint8_t> bytes, Bitmap &bitmap) {
       header.height == 0 || header.width > Bitmap::MAX_SIDE || header.height > Bitmap::MAX_SIDE) {
     return false;
   }
-  size_t position = HEADER_BYTES + header.idLength;
+  size_t position = TGA_HEADER_BYTES + header.idLength;
   if (position > bytes.size()) {
     return false;
   }
@@ -250,13 +250,13 @@ bool Tga_File::Write(const Bitmap &bitmap, std::vector<uint8_t> &out) {
   if ((type != Pixel_format::RGB && type != Pixel_format::ARGB) || width == 0 || height == 0) {
     return false;
   }
-  uint8_t header[HEADER_BYTES] = {};
+  uint8_t header[TGA_HEADER_BYTES] = {};
   header[2] = TRUE_COLOUR;
-  Put_U16(header + 12, width);
-  Put_U16(header + 14, height);
+  Put_Tga_U16(header + 12, width);
+  Put_Tga_U16(header + 14, height);
   header[16] = 32;
   header[17] = ORIGIN_TOP | 8;
-  out.insert(out.end(), header, header + HEADER_BYTES);
+  out.insert(out.end(), header, header + TGA_HEADER_BYTES);
   const std::span<const uint8_t> pixels = bitmap.Get_Pixels();
   out.reserve(out.size() + pixels.size());
   for (size_t i = 0; i + 4 <= pixels.size(); i += 4) {

@@ -1,5 +1,6 @@
 #include "v/Particle_system/DirectX_8/Meshes.h"
 
+#include "core/Angle_Constants.h"
 #include "v/Particle_system/Colour_fn.h"
 #include "v/Particle_system/DirectX_8/Particle_renderable.h"
 #include "v/Particle_system/Force.h"
@@ -8,12 +9,6 @@
 #include "v/Structures/Render_context.h"
 
 namespace Particle_system::DirectX_8 {
-
-namespace {
-
-constexpr float TURN = 6.2831855f;
-
-}  // namespace
 
 Meshes::Meshes(Rasteriser_driver &driver, const uint32_t minAge, const uint32_t maxAge,
                std::unique_ptr<Colour_fn> colour, const std::vector<std::unique_ptr<Force>> &forces,
@@ -37,7 +32,7 @@ void Meshes::Draw(Render_context &context) {
   const float seconds = static_cast<float>(context.time) * 0.001f;
   for (uint32_t i = 0; i < Count(); ++i) {
     stand.set_position({positionX[i], positionY[i], positionZ[i]}, 0);
-    const float turns = (seconds + phase[i]) * TURN;
+    const float turns = (seconds + phase[i]) * TWO_PI;
     const float angles[2] = {turns * rate[i], turns * secondRate[i]};
     stand.set_direction(angles);
     stand.Set_Scale({scale[i], scale[i], scale[i]});

@@ -1,5 +1,6 @@
 #include "v/Particle_system/DirectX_8/Sprites.h"
 
+#include "core/Angle_Constants.h"
 #include "core/Vector_Kernels.h"
 #include "v/Particle_system/Colour_fn.h"
 #include "v/Particle_system/Force.h"
@@ -18,7 +19,6 @@ namespace Particle_system::DirectX_8 {
 
 namespace {
 
-constexpr float TURN = 6.2831855f;
 constexpr ::DirectX_8::Geometry_batcher::Pool POOL = ::DirectX_8::Geometry_batcher::ONE_TEXTURE;
 
 // The whole square of half side g around (x, y) inside the rectangle; an
@@ -86,7 +86,7 @@ void Sin_Cos_Of_Turns(const float turns, float &sine, float &cosine) {
   const float turn = turns - ((turns + ROUNDING) - ROUNDING);
   const float quarters = turn * 4.0f;
   const float nearest = (quarters + ROUNDING) - ROUNDING;
-  const float r = (quarters - nearest) * (0.25f * TURN);
+  const float r = (quarters - nearest) * (0.25f * TWO_PI);
   const float r2 = r * r;
   const float s = r * (1.0f + r2 * (-1.0f / 6.0f + r2 * (1.0f / 120.0f + r2 * (-1.0f / 5040.0f))));
   const float c = 1.0f + r2 * (-0.5f + r2 * (1.0f / 24.0f + r2 * (-1.0f / 720.0f + r2 * (1.0f / 40320.0f))));

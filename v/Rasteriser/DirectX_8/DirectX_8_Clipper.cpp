@@ -41,50 +41,53 @@ namespace {
 uint64_t droppedTriangles = 0;
 
 enum Plane_bit : uint8_t {
-  LEFT = 0x01,    // x < -w
-  RIGHT = 0x02,   // x > w
-  BOTTOM = 0x04,  // y < -w
-  TOP = 0x08,     // y > w
-  NEAR = 0x10,    // z < 0
-  FAR = 0x20,     // z > w
-  BEHIND = 0xC0,  // w < 0, and nothing else
+  OUTSIDE_LEFT = 0x01,    // x < -w
+  OUTSIDE_RIGHT = 0x02,   // x > w
+  OUTSIDE_BOTTOM = 0x04,  // y < -w
+  OUTSIDE_TOP = 0x08,     // y > w
+  OUTSIDE_NEAR = 0x10,    // z < 0
+  OUTSIDE_FAR = 0x20,     // z > w
+  OUTSIDE_BEHIND = 0xC0,  // w < 0, and nothing else
 };
 
-struct Position {
+struct Clip_position {
   float x, y, z, w;
 };
 
-uint8_t Outcode(const Position &p) {
+uint8_t Outcode(const Clip_position &p) {
   if (p.w < 0.0f) {
-    return BEHIND;
+    return OUTSIDE_BEHIND;
   }
   uint8_t code = 0;
-  if (p.x < -p.w) code |= LEFT;
-  if (p.x > p.w) code |= RIGHT;
-  if (p.y < -p.w) code |= BOTTOM;
-  if (p.y > p.w) code |= TOP;
-  if (p.z < 0.0f) code |= NEAR;
-  if (p.z > p.w) code |= FAR;
+  if (p.x < -p.w) code |= OUTSIDE_LEFT;
+  if (p.x > p.w) code |= OUTSIDE_RIGHT;
+  if (p.y < -p.w) code |= OUTSIDE_BOTTOM;
+  if (p.y > p.w) code |= OUTSIDE_TOP;
+  if (p.z < 0.0f) code |= OUTSIDE_NEAR;
+  if (p.z > p.w) code |= OUTSIDE_FAR;
   return code;
 }
 
 // A plane as the clipper meets it: the outcode bit that says a vertex is
 // outside, the signed distance (inside when not negative) and the bits a
 // new vertex on it is still tested against.
-struct Plane {
+struct Clip_plane {
   uint8_t bit;
   uint8_t remaining;
-  float (*distance)(const Position &);
+  float (*distance)(const Clip_position &);
 };
 
-constexpr Plane W_ZERO{0x40, 0xFF, [](const Position &p) { return p.w; }};
-constexpr Plane Z_ZERO{NEAR, LEFT | RIGHT | BOTTOM | TOP, [](const Position &p) { return p.z; }};
-constexpr Plane X_LEFT{LEFT, RIGHT | BOTTOM | TOP, [](const Position &p) { return p.x + p.w; }};
-constexpr Plane X_RIGHT{RIGHT, BOTTOM | TOP, [](const Position &p) { return p.w - p.x; }};
-constexpr Plane Y_TOP{TOP, BOTTOM, [](const Position &p) { return p.w - p.y; }};
-constexpr Plane Y_BOTTOM{BOTTOM, 0, [](const Position &p) { return p.y + p.w; }};
+constexpr Clip_plane W_ZERO{0x40, 0xFF, [](const Clip_position &p) { return p.w; }};
+constexpr Clip_plane Z_ZERO{OUTSIDE_NEAR, OUTSIDE_LEFT | OUTSIDE_RIGHT | OUTSIDE_BOTTOM | OUTSIDE_TOP,
+                            [](const Clip_position &p) { return p.z; }};
+constexpr Clip_plane X_LEFT{OUTSIDE_LEFT, OUTSIDE_RIGHT | OUTSIDE_BOTTOM | OUTSIDE_TOP,
+                            [](const Clip_position &p) { return p.x + p.w; }};
+constexpr Clip_plane X_RIGHT{OUTSIDE_RIGHT, OUTSIDE_BOTTOM | OUTSIDE_TOP,
+                             [](const Clip_position &p) { return p.w - p.x; }};
+constexpr Clip_plane Y_TOP{OUTSIDE_TOP, OUTSIDE_BOTTOM, [](const Clip_position &p) { return p.w - p.y; }};
+constexpr Clip_plane Y_BOTTOM{OUTSIDE_BOTTOM, 0, [](const Clip_position &p) { return p.y + p.w; }};
 
-enum class Step { Inside, Removed, Continue };
+enum class Clip_step { Inside, Removed, Continue };
 
 // How a vertex made by clipping gets its attributes: t of the way from P to Q.
 struct Parentage {
@@ -146,7 +149,9 @@ class Common_clipping_functionality : public Clipper, private Outcode_buffer_and
   }
 
  private:
-  Position Position_Of(const uint32_t i) const { return {vertices[i].x, vertices[i].y, vertices[i].z, vertices[i].w}; }
+  Clip_position Position_Of(const uint32_t i) const {
+    return {vertices[i].x, vertices[i].y, vertices[i].z, vertices[i].w};
+  }
   uint16_t *Triangle(const uint64_t t) const { return index + t * 3; }
 
   // A triangle naming a vertex beyond those given (or beyond the outcode
@@ -167,8 +172,7 @@ class Common_clipping_functionality : public Clipper, private Outcode_buffer_and
     uint64_t i = 0;
     while (i < triangles) {
       switch (Clip_Triangle(i, guard)) {
-        case Step::Removed:
-          break;
+        case Clip_step::Removed: break;
         default:
           ++i;
       }
@@ -189,20 +193,20 @@ class Common_clipping_functionality : public Clipper, private Outcode_buffer_and
     std::memcpy(Triangle(t), Triangle(triangles), 3 * sizeof(uint16_t));
   }
 
-  Step Settled_Or_Continue(const uint64_t t) {
+  Clip_step Settled_Or_Continue(const uint64_t t) {
     if (Or_Of(t) == 0) {
-      return Step::Inside;
+      return Clip_step::Inside;
     }
     if (And_Of(t) != 0) {
       Remove(t);
-      return Step::Removed;
+      return Clip_step::Removed;
     }
-    return Step::Continue;
+    return Clip_step::Continue;
   }
 
   bool Within_Guard(const uint64_t t, const Guard_band &guard) const {
     for (int k = 0; k < 3; ++k) {
-      const Position p = Position_Of(Triangle(t)[k]);
+      const Clip_position p = Position_Of(Triangle(t)[k]);
       if (p.x < guard.xMin * p.w || p.x > guard.xMax * p.w || p.y < guard.yMin * p.w || p.y > guard.yMax * p.w) {
         return false;
       }
@@ -210,37 +214,37 @@ class Common_clipping_functionality : public Clipper, private Outcode_buffer_and
     return true;
   }
 
-  Step Clip_Triangle(const uint64_t t, const Guard_band &guard) {
-    Step step = Settled_Or_Continue(t);
-    if (step != Step::Continue) {
+  Clip_step Clip_Triangle(const uint64_t t, const Guard_band &guard) {
+    Clip_step step = Settled_Or_Continue(t);
+    if (step != Clip_step::Continue) {
       return step;
     }
-    if ((Or_Of(t) & W_ZERO.bit) != 0 && (step = Against(t, W_ZERO)) != Step::Continue) {
+    if ((Or_Of(t) & W_ZERO.bit) != 0 && (step = Against(t, W_ZERO)) != Clip_step::Continue) {
       return step;
     }
-    if ((Or_Of(t) & FAR) != 0) {
+    if ((Or_Of(t) & OUTSIDE_FAR) != 0) {
       Remove(t);
-      return Step::Removed;
+      return Clip_step::Removed;
     }
-    if ((Or_Of(t) & NEAR) != 0 && (step = Against(t, Z_ZERO)) != Step::Continue) {
+    if ((Or_Of(t) & OUTSIDE_NEAR) != 0 && (step = Against(t, Z_ZERO)) != Clip_step::Continue) {
       return step;
     }
     if (guard.on && Within_Guard(t, guard)) {
-      return Step::Inside;
+      return Clip_step::Inside;
     }
-    for (const Plane *plane : {&X_LEFT, &X_RIGHT, &Y_TOP, &Y_BOTTOM}) {
-      if ((Or_Of(t) & plane->bit) != 0 && (step = Against(t, *plane)) != Step::Continue) {
+    for (const Clip_plane *plane : {&X_LEFT, &X_RIGHT, &Y_TOP, &Y_BOTTOM}) {
+      if ((Or_Of(t) & plane->bit) != 0 && (step = Against(t, *plane)) != Clip_step::Continue) {
         return step;
       }
     }
     // Rounding may leave a bit of a plane already clipped against.
-    return Step::Inside;
+    return Clip_step::Inside;
   }
 
   // The vertex on the edge from inside vertex a to outside vertex b.
-  uint16_t Make_Vertex(const uint16_t a, const uint16_t b, const Plane &plane) {
-    const Position p = Position_Of(a);
-    const Position q = Position_Of(b);
+  uint16_t Make_Vertex(const uint16_t a, const uint16_t b, const Clip_plane &plane) {
+    const Clip_position p = Position_Of(a);
+    const Clip_position q = Position_Of(b);
     const float dp = plane.distance(p);
     const float t = dp / (dp - plane.distance(q));
     const auto made = static_cast<uint16_t>(count++);
@@ -255,7 +259,7 @@ class Common_clipping_functionality : public Clipper, private Outcode_buffer_and
     return made;
   }
 
-  Step Against(const uint64_t t, const Plane &plane) {
+  Clip_step Against(const uint64_t t, const Clip_plane &plane) {
     const uint8_t before = Or_Of(t);
     uint16_t *v = Triangle(t);
     int outside = 0;
@@ -298,15 +302,15 @@ class Common_clipping_functionality : public Clipper, private Outcode_buffer_and
       }
     }
     if (before == plane.bit) {
-      return Step::Inside;
+      return Clip_step::Inside;
     }
     return Settled_Or_Continue(t);
   }
 
-  Step Drop(const uint64_t t) {
+  Clip_step Drop(const uint64_t t) {
     ++droppedTriangles;
     Remove(t);
-    return Step::Removed;
+    return Clip_step::Removed;
   }
 
   void Project(const Clip_viewport &viewport) {

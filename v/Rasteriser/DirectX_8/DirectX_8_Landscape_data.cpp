@@ -1,5 +1,6 @@
 #include "v/Rasteriser/DirectX_8/DirectX_8_Landscape_data.h"
 
+#include "core/Vec3_Arithmetic.h"
 #include "v/Rasteriser/DirectX_8/Engine_Load_Progress_Callback.h"
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
 #include "v/Rasteriser/DirectX_8/Terrain_landscape.h"
@@ -12,10 +13,6 @@ namespace DirectX_8 {
 namespace {
 
 float Sign(const float value) { return value >= 0.0f ? 1.0f : -1.0f; }
-
-Vec3<float> Cross(const Vec3<float> &a, const Vec3<float> &b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
 
 }  // namespace
 
@@ -70,7 +67,7 @@ Colour Specific_landscape_data::Corner_Light_Vector(const uint32_t tileX, const 
   if (length > 0.0f) {
     tangent = {tangent.x / length, tangent.y / length, tangent.z / length};
   }
-  const Vec3<float> c = Cross(tangent, n);
+  const Vec3<float> c = Vec3_Cross(tangent, n);
   const Vec3<float> binormal{handedness * c.x, handedness * c.y, handedness * c.z};
   const Vec3<float> light = landscape->Get_Light_Direction(n);
   Colour colour;

@@ -26,7 +26,7 @@ bool Is(const Rasteriser_material &material) {
   return typeid(material) == typeid(Renderer);
 }
 
-struct Batch_vertex {
+struct Mesh_batch_vertex {
   float x, y, z, w;
   uint32_t diffuse, specular;
   float u, v;
@@ -53,7 +53,7 @@ void Gather_Mesh_Part(Rasteriser_driver &rasteriser, const Mesh_draw_request &re
     const uint16_t point = request.pointIndices[i];
     const uint16_t normal = request.normalIndices[i];
     const uint16_t coordinate = request.textureCoordinateIndices[i];
-    Batch_vertex vertex{};
+    Mesh_batch_vertex vertex{};
     if (point < Rasteriser_driver::TRANSFORMED_VERTEX_CAPACITY && normal < request.colourCount &&
         coordinate < request.textureCoordinateCount) {
       const Vec4<float> &p = positions[point];
@@ -87,15 +87,15 @@ void Gather_Surface(Rasteriser_driver &rasteriser, Cached_material &key, Flag_ef
   uint16_t *indices = batcher.Lock_Indices(pool, base);
   const uint32_t stride = batcher.Stride(pool);
   // Clip space: the viewport is the clipper's business.
-  surface.Transform_Vertices(time, worldToClip, Viewport_record{}, out + offsetof(Batch_vertex, x), stride);
-  surface.Light_Vertices(out + offsetof(Batch_vertex, diffuse), stride);
+  surface.Transform_Vertices(time, worldToClip, Viewport_record{}, out + offsetof(Mesh_batch_vertex, x), stride);
+  surface.Light_Vertices(out + offsetof(Mesh_batch_vertex, diffuse), stride);
   const uint32_t noFog = 0xFF000000u;
   for (uint32_t i = 0; i < surface.Vertex_Count(); ++i) {
-    std::memcpy(out + size_t{i} * stride + offsetof(Batch_vertex, specular), &noFog, sizeof noFog);
+    std::memcpy(out + size_t{i} * stride + offsetof(Mesh_batch_vertex, specular), &noFog, sizeof noFog);
   }
-  surface.Fill_Texture_Coords(out + offsetof(Batch_vertex, u), stride);
+  surface.Fill_Texture_Coords(out + offsetof(Mesh_batch_vertex, u), stride);
   if (pool == Geometry_batcher::TWO_TEXTURES) {
-    surface.Fill_Sphere_Map_Coords(out + sizeof(Batch_vertex), stride);
+    surface.Fill_Sphere_Map_Coords(out + sizeof(Mesh_batch_vertex), stride);
   }
   surface.Fill_Indices(indices, static_cast<uint16_t>(base));
   batcher.Commit(pool);

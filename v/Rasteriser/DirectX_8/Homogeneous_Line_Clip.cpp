@@ -4,33 +4,33 @@
 
 namespace {
 
-constexpr uint32_t BEHIND = 0x40;
-constexpr uint32_t LEFT = 0x1;
-constexpr uint32_t RIGHT = 0x2;
-constexpr uint32_t BELOW = 0x4;
-constexpr uint32_t ABOVE = 0x8;
-constexpr uint32_t NEAR = 0x10;
-constexpr uint32_t FAR = 0x20;
+constexpr uint32_t LINE_BEHIND = 0x40;
+constexpr uint32_t LINE_LEFT = 0x1;
+constexpr uint32_t LINE_RIGHT = 0x2;
+constexpr uint32_t LINE_BELOW = 0x4;
+constexpr uint32_t LINE_ABOVE = 0x8;
+constexpr uint32_t LINE_NEAR = 0x10;
+constexpr uint32_t LINE_FAR = 0x20;
 
 uint32_t Clip_Code(const Vec4<float> &p) {
   uint32_t code = 0;
   if (p.w < 0.0f) {
-    code |= BEHIND;
+    code |= LINE_BEHIND;
   }
   if (p.x < -p.w) {
-    code |= LEFT;
+    code |= LINE_LEFT;
   } else if (p.x > p.w) {
-    code |= RIGHT;
+    code |= LINE_RIGHT;
   }
   if (p.y < -p.w) {
-    code |= BELOW;
+    code |= LINE_BELOW;
   } else if (p.y > p.w) {
-    code |= ABOVE;
+    code |= LINE_ABOVE;
   }
   if (p.z < 0.0f) {
-    code |= NEAR;
+    code |= LINE_NEAR;
   } else if (p.z > p.w) {
-    code |= FAR;
+    code |= LINE_FAR;
   }
   return code;
 }
@@ -38,11 +38,11 @@ uint32_t Clip_Code(const Vec4<float> &p) {
 // How far inside the plane the point lies: negative outside.
 float Inside_Distance(const uint32_t plane, const Vec4<float> &p) {
   switch (plane) {
-    case BEHIND: return p.w;
-    case LEFT: return p.w + p.x;
-    case RIGHT: return p.w - p.x;
-    case BELOW: return p.w + p.y;
-    case ABOVE: return p.w - p.y;
+    case LINE_BEHIND: return p.w;
+    case LINE_LEFT: return p.w + p.x;
+    case LINE_RIGHT: return p.w - p.x;
+    case LINE_BELOW: return p.w + p.y;
+    case LINE_ABOVE: return p.w - p.y;
     default: return p.z;
   }
 }
@@ -61,7 +61,7 @@ void Move_Onto_Plane(const uint32_t plane, Clip_Space_Point &outside, const Clip
 }  // namespace
 
 bool Clip_Homogeneous_Line(Clip_Space_Point &a, Clip_Space_Point &b) {
-  static constexpr uint32_t PLANES[] = {BEHIND, LEFT, RIGHT, BELOW, ABOVE, NEAR};
+  static constexpr uint32_t PLANES[] = {LINE_BEHIND, LINE_LEFT, LINE_RIGHT, LINE_BELOW, LINE_ABOVE, LINE_NEAR};
   uint32_t codeA = Clip_Code(a.position);
   uint32_t codeB = Clip_Code(b.position);
   uint32_t handled = 0;

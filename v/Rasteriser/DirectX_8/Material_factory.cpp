@@ -11,7 +11,6 @@ namespace DirectX_8 {
 
 namespace {
 
-using namespace Renderers;
 namespace Arg = platform::Texture_Arg;
 
 constexpr uint32_t U(const auto value) { return static_cast<uint32_t>(value); }
@@ -86,7 +85,7 @@ std::unique_ptr<Rasteriser_material> Dot3(const Factory_context &c) {
   block.Set_Stages({bumps, diffuse});
   c.textures.Release(bumps.texture);
   c.textures.Release(diffuse.texture);
-  return Made<Dot3_bump_mapping>(c.textures, block);
+  return Made<Renderers::Dot3_bump_mapping>(c.textures, block);
 }
 
 std::unique_ptr<Rasteriser_material> Gloss(const Factory_context &c) {
@@ -117,7 +116,7 @@ std::unique_ptr<Rasteriser_material> Gloss(const Factory_context &c) {
   second.Set_Stages({glossStage});
   c.textures.Release(base);
   c.textures.Release(gloss);
-  return Made<Gloss_mapping>(c.textures, first, second);
+  return Made<Renderers::Gloss_mapping>(c.textures, first, second);
 }
 
 std::unique_ptr<Rasteriser_material> Shadow(const Factory_context &c) {
@@ -134,7 +133,7 @@ std::unique_ptr<Rasteriser_material> Shadow(const Factory_context &c) {
   stage.alphaOp = MODULATE;
   stage.alphaArg2 = Arg::TEXTURE;
   block.Set_Stages({stage});
-  return Made<Shadow_map>(c.textures, block);
+  return Made<Renderers::Shadow_map>(c.textures, block);
 }
 
 std::unique_ptr<Rasteriser_material> Under_Water(const Factory_context &c) {
@@ -150,7 +149,7 @@ std::unique_ptr<Rasteriser_material> Under_Water(const Factory_context &c) {
   tint.alphaOp = SELECT_ARG2;
   tint.alphaArg2 = Arg::DIFFUSE;
   second.Set_Stages({tint});
-  return Made<Gouraud_fogged_single_textured_under_water>(c.textures, first, second);
+  return Made<Renderers::Gouraud_fogged_single_textured_under_water>(c.textures, first, second);
 }
 
 // The first pass of both sphere-map renderers: the base texture blended
@@ -175,7 +174,7 @@ std::unique_ptr<Rasteriser_material> Sphere_Map(const Factory_context &c) {
   Render_state_block first = Sphere_Base_Block(c, base);
   if (c.driver.Caps().maxSimultaneousTextures <= 1) {
     c.textures.Release(base);
-    return Made<Simple_spherical_map>(c.textures, first);
+    return Made<Renderers::Simple_spherical_map>(c.textures, first);
   }
   Render_state_block second = c.Header();
   second.Set_Blending(ONE, ONE);
@@ -194,7 +193,7 @@ std::unique_ptr<Rasteriser_material> Sphere_Map(const Factory_context &c) {
   sphere.mipFilter = U(platform::Texture_Filter::None);
   second.Set_Stages({baseStage, sphere});
   c.textures.Release(base);
-  return Made<Spherical_map_renderer>(c.textures, first, second);
+  return Made<Renderers::Spherical_map_renderer>(c.textures, first, second);
 }
 
 template <typename Renderer>
@@ -249,9 +248,9 @@ std::unique_ptr<Rasteriser_material> Create_Material(const Driver &driver, const
     return Sphere_Map(context);
   }
   if (copy.water_surface != 0) {
-    return From_Layers<Gouraud_fogged_single_textured_water_surface>(context);
+    return From_Layers<Renderers::Gouraud_fogged_single_textured_water_surface>(context);
   }
-  return From_Layers<Gouraud_fogged_single_textured>(context);
+  return From_Layers<Renderers::Gouraud_fogged_single_textured>(context);
 }
 
 }  // namespace DirectX_8

@@ -16,16 +16,16 @@ namespace {
 
 using platform::Render_State;
 using platform::Texture_Stage_State;
-namespace Arg = platform::Texture_Arg;
+namespace Stage_Arg = platform::Texture_Arg;
 
-constexpr uint32_t U(const auto value) { return static_cast<uint32_t>(value); }
+constexpr uint32_t State_Value(const auto value) { return static_cast<uint32_t>(value); }
 
-const uint32_t DISABLE = U(platform::Texture_Op::Disable);
-const uint32_t MODULATE = U(platform::Texture_Op::Modulate);
-const uint32_t SELECT_ARG1 = U(platform::Texture_Op::Select_Arg1);
-const uint32_t SRC_ALPHA = U(platform::Blend::Src_Alpha);
-const uint32_t INV_SRC_ALPHA = U(platform::Blend::Inv_Src_Alpha);
-const uint32_t LINEAR = U(platform::Texture_Filter::Linear);
+const uint32_t OP_DISABLE = State_Value(platform::Texture_Op::Disable);
+const uint32_t OP_MODULATE = State_Value(platform::Texture_Op::Modulate);
+const uint32_t OP_SELECT_ARG1 = State_Value(platform::Texture_Op::Select_Arg1);
+const uint32_t BLEND_SRC_ALPHA = State_Value(platform::Blend::Src_Alpha);
+const uint32_t BLEND_INV_SRC_ALPHA = State_Value(platform::Blend::Inv_Src_Alpha);
+const uint32_t FILTER_LINEAR = State_Value(platform::Texture_Filter::Linear);
 
 void Send_If_Changed(platform::Render_Device &device, const Render_State state, const uint32_t wanted,
                      uint32_t &cached) {
@@ -67,13 +67,13 @@ const platform::Render_Texture *Stage_Device_Texture(const Texture_stage &stage)
 uint32_t Option_Mip_Filter(const Driver &driver) {
   const Engine_options &options = driver.Options();
   if (options.enable_mipmaps.Get() != 1) {
-    return U(platform::Texture_Filter::Point);
+    return State_Value(platform::Texture_Filter::Point);
   }
   if (options.enable_anisotropic_mipmaps.Get() == 1 &&
       (driver.Caps().rasterCaps & platform::Raster_Caps::ANISOTROPY) != 0) {
-    return U(platform::Texture_Filter::Anisotropic);
+    return State_Value(platform::Texture_Filter::Anisotropic);
   }
-  return LINEAR;
+  return FILTER_LINEAR;
 }
 
 Render_state_block &Render_state_block::operator=(const Render_state_block &other) {
@@ -113,17 +113,17 @@ void Render_state_block::Reset(Texture_cache *const cache) {
 void Render_state_block::Set_Defaults() {
   zEnable = 1;
   zWriteEnable = 1;
-  zFunc = U(platform::Compare::Less_Equal);
+  zFunc = State_Value(platform::Compare::Less_Equal);
   alphaTestEnable = 0;
   alphaBlendEnable = 0;
-  srcBlend = U(platform::Blend::One);
-  destBlend = U(platform::Blend::Zero);
-  shadeMode = U(platform::Shade::Gouraud);
+  srcBlend = State_Value(platform::Blend::One);
+  destBlend = State_Value(platform::Blend::Zero);
+  shadeMode = State_Value(platform::Shade::Gouraud);
   lighting = 0;
   fogEnable = 0;
   stageCount = 1;
   stages.fill(Disabled_Stage());
-  stages[0].colourOp = MODULATE;
+  stages[0].colourOp = OP_MODULATE;
 }
 
 void Render_state_block::Release_Textures(Texture_cache &cache) {
@@ -189,7 +189,7 @@ void Render_state_block::Build_Header(const uint32_t f, const Driver &driver) {
   if ((f & Material_description::DEPTH_WRITE) != 0) {
     zEnable = 1;
     if ((f & Material_description::DEPTH_TEST) == 0) {
-      zFunc = U(platform::Compare::Always);
+      zFunc = State_Value(platform::Compare::Always);
     }
   } else {
     zEnable = (f & Material_description::DEPTH_TEST) != 0 ? 1 : 0;
@@ -200,7 +200,8 @@ void Render_state_block::Build_Header(const uint32_t f, const Driver &driver) {
     const platform::Device_Caps &caps = driver.Caps();
     const bool inverse = (caps.destBlendCaps & platform::Blend_Caps::INV_SRC_COLOUR) != 0 &&
                          (caps.srcBlendCaps & platform::Blend_Caps::ZERO) != 0;
-    Set_Blending(U(platform::Blend::Zero), inverse ? U(platform::Blend::Inv_Src_Colour) : U(platform::Blend::One));
+    Set_Blending(State_Value(platform::Blend::Zero),
+                 inverse ? State_Value(platform::Blend::Inv_Src_Colour) : State_Value(platform::Blend::One));
   }
 }
 
@@ -228,42 +229,43 @@ void Render_state_block::Build_Stage(const uint32_t index, const Material_descri
                                  kind, FORMAT_CLASS_ANY, static_cast<int32_t>(description.texture_size_class));
       if (stage.texture == nullptr) {
         // An untextured stage that still shows the vertex colour.
-        stage.colourArg1 = Arg::DIFFUSE;
-        stage.colourOp = MODULATE;
-        stage.colourArg2 = Arg::DIFFUSE;
+        stage.colourArg1 = Stage_Arg::DIFFUSE;
+        stage.colourOp = OP_MODULATE;
+        stage.colourArg2 = Stage_Arg::DIFFUSE;
         return;
       }
     }
     alphaTestEnable = 0;
-    stage.colourArg1 = Arg::TEXTURE;
-    stage.colourOp = MODULATE;
+    stage.colourArg1 = Stage_Arg::TEXTURE;
+    stage.colourOp = OP_MODULATE;
     const Engine_options &options = driver.Options();
     if (description.water_surface != 0 && options.water_detail_level.Get() > 0) {
-      Set_Blending(SRC_ALPHA, INV_SRC_ALPHA);
+      Set_Blending(BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA);
       alphaTestEnable = 0;
       zWriteEnable = 0;
-      Set_Alpha_Op(index, Arg::TEXTURE, MODULATE, Arg::DIFFUSE);
+      Set_Alpha_Op(index, Stage_Arg::TEXTURE, OP_MODULATE, Stage_Arg::DIFFUSE);
     } else if ((description.flags & Material_description::TEXTURE_ALPHA) != 0) {
-      Set_Blending(SRC_ALPHA, INV_SRC_ALPHA);
+      Set_Blending(BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA);
       const bool modulate = (layer.layer_flags & Material_layer::MODULATE_ALPHA) != 0;
-      Set_Alpha_Op(index, Arg::TEXTURE, modulate ? MODULATE : SELECT_ARG1, modulate ? Arg::DIFFUSE : stage.alphaArg2);
+      Set_Alpha_Op(index, Stage_Arg::TEXTURE, modulate ? OP_MODULATE : OP_SELECT_ARG1,
+                   modulate ? Stage_Arg::DIFFUSE : stage.alphaArg2);
       alphaTestEnable = (description.flags & Material_description::ALPHA_TEST) != 0 ? 1 : 0;
     }
     if ((layer.layer_flags & Material_layer::POINT_FILTER) == 0) {
       if (description.terrain_texture == 0) {
-        stage.filter = LINEAR;
+        stage.filter = FILTER_LINEAR;
       }
       stage.mipFilter = Option_Mip_Filter(driver);
     }
   } else {
-    stage.colourArg1 = Arg::DIFFUSE;
-    stage.colourOp = SELECT_ARG1;
+    stage.colourArg1 = Stage_Arg::DIFFUSE;
+    stage.colourOp = OP_SELECT_ARG1;
     if ((layer.layer_flags & Material_layer::VERTEX_ALPHA) != 0) {
-      Set_Blending(SRC_ALPHA, INV_SRC_ALPHA);
-      Set_Alpha_Op(index, Arg::DIFFUSE, SELECT_ARG1, stage.alphaArg2);
+      Set_Blending(BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA);
+      Set_Alpha_Op(index, Stage_Arg::DIFFUSE, OP_SELECT_ARG1, stage.alphaArg2);
     }
   }
-  stage.colourArg2 = (layer.layer_flags & Material_layer::LIT) != 0 ? Arg::DIFFUSE : Arg::TFACTOR;
+  stage.colourArg2 = (layer.layer_flags & Material_layer::LIT) != 0 ? Stage_Arg::DIFFUSE : Stage_Arg::TFACTOR;
 }
 
 void Render_state_block::Apply(platform::Render_Device &device, Render_state_block &cached,
@@ -307,8 +309,8 @@ void Render_state_block::Apply(platform::Render_Device &device, Render_state_blo
     Send_If_Changed(device, i, Texture_Stage_State::Mip_Filter, want.mipFilter, have.mipFilter);
   }
   if (stageCount < cached.stageCount && stageCount < STAGE_COUNT) {
-    device.Set_Texture_Stage_State(stageCount, Texture_Stage_State::Colour_Op, DISABLE);
-    cached.stages[stageCount].colourOp = DISABLE;
+    device.Set_Texture_Stage_State(stageCount, Texture_Stage_State::Colour_Op, OP_DISABLE);
+    cached.stages[stageCount].colourOp = OP_DISABLE;
   }
   cached.stageCount = stageCount;
 }

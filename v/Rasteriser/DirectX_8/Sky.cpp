@@ -9,7 +9,7 @@ constexpr const char *FACE_FILES[Sky::FACE_COUNT] = {"sky_right.tga", "sky_left.
                                                      "sky_front.tga", "sky_back.tga"};
 constexpr const char *SHADOW_MAP_FILE = "sky_shadow_map.pcx";
 
-std::wstring Widened(const std::string &name) {
+std::wstring Widened_Sky_Name(const std::string &name) {
   std::wstring wide;
   for (const char c : name) {
     wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
@@ -41,9 +41,9 @@ void Sky::Load(Material_cache &cache, const std::string &folder) {
     // sky box is to skip such a face, so it gets none.
     const std::string picture = folder + FACE_FILES[face];
     Random_access_file file;
-    faces[face] = file.Open(Widened(picture), false) ? cache.Get_By_File_Name(picture, true, true) : nullptr;
+    faces[face] = file.Open(Widened_Sky_Name(picture), false) ? cache.Get_By_File_Name(picture, true, true) : nullptr;
   }
-  shadowMap.Load(Widened(folder + SHADOW_MAP_FILE));
+  shadowMap.Load(Widened_Sky_Name(folder + SHADOW_MAP_FILE));
   const bool usable = shadowMap.Get_Format().type == Pixel_format::PALETTISED &&
                       shadowMap.Get_Width() == shadowMap.Get_Height();
   if (!usable) {

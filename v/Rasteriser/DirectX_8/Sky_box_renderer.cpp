@@ -22,7 +22,7 @@ constexpr uint32_t FULL_FOG = 0x00000000u;
 constexpr uint32_t MOST_FOG = 0x28000000u;
 constexpr uint32_t SOME_FOG = 0xB4000000u;
 
-struct Batch_vertex {
+struct Sky_box_vertex {
   float x, y, z, w;
   uint32_t diffuse, specular;
   float u, v;
@@ -158,7 +158,7 @@ void Sky_box_renderer::Draw_Face(DirectX_8::Driver &driver, const Vertex_staging
       fog = fromBottom <= 1 ? FULL_FOG : fromBottom == 2 ? MOST_FOG : fromBottom == 3 ? SOME_FOG : NO_FOG;
     }
     const Vec4<float> &p = transformed[i];
-    const Batch_vertex vertex{p.x, p.y, p.z, p.w, Colour::White.argb, fog, coordinates[i].x, coordinates[i].y};
+    const Sky_box_vertex vertex{p.x, p.y, p.z, p.w, Colour::White.argb, fog, coordinates[i].x, coordinates[i].y};
     std::memcpy(out + size_t{i} * stride, &vertex, sizeof vertex);
   }
   batcher.Append_Indices(DirectX_8::Geometry_batcher::ONE_TEXTURE, indices);

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int32_t HEIGHT_MAP_KIND = 1;
 
-std::wstring Widened(const std::string &name) {
+std::wstring Widened_Texture_Name(const std::string &name) {
   std::wstring wide;
   wide.reserve(name.size());
   for (const char c : name) {
@@ -69,7 +69,8 @@ Cached_texture *Texture_cache::Load(const std::string &fileName, const int32_t m
 bool Texture_cache::Restore_Entry(Cached_texture &entry) {
   Rasteriser_driver *const driver = display.Driver();
   Bitmap bitmap;
-  return driver != nullptr && bitmap.Load(Widened(entry.name)) && entry.Create_Device_Texture(*driver, bitmap);
+  return driver != nullptr && bitmap.Load(Widened_Texture_Name(entry.name)) &&
+         entry.Create_Device_Texture(*driver, bitmap);
 }
 
 Cached_texture *Texture_cache::Add_Texture(std::unique_ptr<Rasteriser_texture> texture, const int32_t mipmaps,

@@ -14,7 +14,7 @@ constexpr float FLOOR = 0.1f;
 // The highlight adds a quarter of the grey at most.
 constexpr float STRENGTH = 0.25f;
 
-uint32_t Scaled_Channel(const uint8_t channel, const float factor) {
+uint32_t Scaled_Flag_Channel(const uint8_t channel, const float factor) {
   return static_cast<uint32_t>(std::lround(static_cast<float>(channel) * factor));
 }
 
@@ -31,10 +31,10 @@ Colour Flag_effect_spherical_map::Colour_At(const Vec3<float> &n) const {
   const float a = std::acos(dot) - RING_ANGLE;
   const float k = std::clamp(std::pow(std::cos(a), SHARPNESS), FLOOR, 1.0f);
   Colour grey;
-  grey.Set_RGB(Scaled_Channel(Colour::Grey.Get_Red(), k), Scaled_Channel(Colour::Grey.Get_Green(), k),
-               Scaled_Channel(Colour::Grey.Get_Blue(), k));
+  grey.Set_RGB(Scaled_Flag_Channel(Colour::Grey.Get_Red(), k), Scaled_Flag_Channel(Colour::Grey.Get_Green(), k),
+               Scaled_Flag_Channel(Colour::Grey.Get_Blue(), k));
   Colour result;
-  result.Set_RGB(Scaled_Channel(grey.Get_Red(), STRENGTH), Scaled_Channel(grey.Get_Green(), STRENGTH),
-                 Scaled_Channel(grey.Get_Blue(), STRENGTH));
+  result.Set_RGB(Scaled_Flag_Channel(grey.Get_Red(), STRENGTH), Scaled_Flag_Channel(grey.Get_Green(), STRENGTH),
+                 Scaled_Flag_Channel(grey.Get_Blue(), STRENGTH));
   return result;
 }

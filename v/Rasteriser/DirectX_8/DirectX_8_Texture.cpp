@@ -12,8 +12,7 @@ namespace DirectX_8 {
 
 namespace {
 
-using platform::Surface_Format;
-using F = Surface_Format;
+using F = platform::Surface_Format;
 
 constexpr F OPAQUE_32[] = {F::Dxt1,     F::R8G8B8,   F::X8R8G8B8, F::R5G6B5,   F::Dxt2,
                            F::Dxt3,     F::Dxt4,     F::Dxt5,     F::X1R5G5B5, F::X4R4G4B4,
@@ -44,7 +43,7 @@ bool Compression_Allowed(const int32_t formatClass, const Engine_options &option
   }
 }
 
-Surface_Format Walk(const Driver &driver, const std::span<const F> list, const int32_t formatClass) {
+F Walk(const Driver &driver, const std::span<const F> list, const int32_t formatClass) {
   const bool compression = Compression_Allowed(formatClass, driver.Options());
   for (const F format : list) {
     const bool compressed = platform::Is_Compressed(format);
@@ -56,7 +55,7 @@ Surface_Format Walk(const Driver &driver, const std::span<const F> list, const i
   return F::Unknown;
 }
 
-Surface_Format Walk_Twice(const Driver &driver, const std::span<const F> list, const int32_t formatClass) {
+F Walk_Twice(const Driver &driver, const std::span<const F> list, const int32_t formatClass) {
   const F first = Walk(driver, list, formatClass);
   return first != F::Unknown ? first : Walk(driver, list, FORMAT_CLASS_UNCOMPRESSED);
 }
@@ -88,7 +87,7 @@ uint32_t Level_Count_For(const Texture::Settings &settings, const uint32_t side,
 // The bytes and the device's name for the layout they are in.
 struct Source_pixels {
   std::span<const uint8_t> bytes;
-  Surface_Format format = F::Unknown;
+  F format = F::Unknown;
   uint32_t pitch = 0;
 };
 
@@ -142,7 +141,7 @@ uint32_t Texture_Side(const Rasteriser_driver &driver, const uint32_t width, con
   return side;
 }
 
-Surface_Format Choose_Texture_Format(const Driver &driver, const Bitmap &bitmap, const int32_t formatClass) {
+F Choose_Texture_Format(const Driver &driver, const Bitmap &bitmap, const int32_t formatClass) {
   const Pixel_format &format = bitmap.Get_Format();
   const bool upTo16 = format.bits_per_pixel <= 16;
   if (format.type == Pixel_format::GREY) {
@@ -178,7 +177,7 @@ std::unique_ptr<Texture> Texture::Create(Driver &driver, const Bitmap &bitmap, c
     sized.Resize(side, side);
   }
   const Bitmap prepared = Prepared_Copy(sized);
-  const Surface_Format format = Choose_Texture_Format(driver, prepared, settings.formatClass);
+  const F format = Choose_Texture_Format(driver, prepared, settings.formatClass);
   if (format == F::Unknown) {
     return nullptr;
   }
@@ -197,7 +196,7 @@ std::unique_ptr<Texture> Texture::Create(Driver &driver, const Bitmap &bitmap, c
 
 std::unique_ptr<Texture> Texture::Create_Page(Driver &driver, const uint32_t side, const Bitmap &layout,
                                               const int32_t formatClass) {
-  const Surface_Format format = Choose_Texture_Format(driver, layout, formatClass);
+  const F format = Choose_Texture_Format(driver, layout, formatClass);
   std::unique_ptr<platform::Render_Texture> made;
   if (format == F::Unknown || driver.Device() == nullptr ||
       driver.Device()->Create_Texture(side, side, 1, 0, format, platform::Memory_Pool::Managed, made) !=

@@ -13,11 +13,9 @@ namespace DirectX_8::Enumeration {
 
 namespace {
 
-using platform::Surface_Format;
-
-bool Listed_Format(const Surface_Format format) {
-  return format == Surface_Format::R8G8B8 || format == Surface_Format::X8R8G8B8 ||
-         format == Surface_Format::R5G6B5 || format == Surface_Format::X1R5G5B5;
+bool Listed_Format(const platform::Surface_Format format) {
+  return format == platform::Surface_Format::R8G8B8 || format == platform::Surface_Format::X8R8G8B8 ||
+         format == platform::Surface_Format::R5G6B5 || format == platform::Surface_Format::X1R5G5B5;
 }
 
 bool Mode_Accepted(const platform::Display_Mode &mode, const Engine_options &options) {

@@ -9,14 +9,12 @@ namespace DirectX_8::Enumeration {
 
 namespace {
 
-using platform::Surface_Format;
-
-bool Format_Has_Depth(const Surface_Format format, const uint32_t bitsPerPixel) {
+bool Format_Has_Depth(const platform::Surface_Format format, const uint32_t bitsPerPixel) {
   if (bitsPerPixel == 32) {
-    return format == Surface_Format::A8R8G8B8 || format == Surface_Format::X8R8G8B8;
+    return format == platform::Surface_Format::A8R8G8B8 || format == platform::Surface_Format::X8R8G8B8;
   }
   if (bitsPerPixel == 16) {
-    return format == Surface_Format::R5G6B5 || format == Surface_Format::X1R5G5B5;
+    return format == platform::Surface_Format::R5G6B5 || format == platform::Surface_Format::X1R5G5B5;
   }
   return false;
 }

@@ -14,7 +14,6 @@ namespace DirectX_8 {
 
 namespace {
 
-using platform::Render_State;
 using platform::Texture_Stage_State;
 namespace Stage_Arg = platform::Texture_Arg;
 
@@ -27,7 +26,7 @@ const uint32_t BLEND_SRC_ALPHA = State_Value(platform::Blend::Src_Alpha);
 const uint32_t BLEND_INV_SRC_ALPHA = State_Value(platform::Blend::Inv_Src_Alpha);
 const uint32_t FILTER_LINEAR = State_Value(platform::Texture_Filter::Linear);
 
-void Send_If_Changed(platform::Render_Device &device, const Render_State state, const uint32_t wanted,
+void Send_If_Changed(platform::Render_Device &device, const platform::Render_State state, const uint32_t wanted,
                      uint32_t &cached) {
   if (wanted != cached) {
     device.Set_Render_State(state, wanted);
@@ -270,16 +269,16 @@ void Render_state_block::Build_Stage(const uint32_t index, const Material_descri
 
 void Render_state_block::Apply(platform::Render_Device &device, Render_state_block &cached,
                                Texture_cache *const cache) const {
-  Send_If_Changed(device, Render_State::Z_Enable, zEnable, cached.zEnable);
-  Send_If_Changed(device, Render_State::Z_Write_Enable, zWriteEnable, cached.zWriteEnable);
-  Send_If_Changed(device, Render_State::Z_Func, zFunc, cached.zFunc);
-  Send_If_Changed(device, Render_State::Alpha_Test_Enable, alphaTestEnable, cached.alphaTestEnable);
-  Send_If_Changed(device, Render_State::Alpha_Blend_Enable, alphaBlendEnable, cached.alphaBlendEnable);
-  Send_If_Changed(device, Render_State::Src_Blend, srcBlend, cached.srcBlend);
-  Send_If_Changed(device, Render_State::Dest_Blend, destBlend, cached.destBlend);
-  Send_If_Changed(device, Render_State::Shade_Mode, shadeMode, cached.shadeMode);
-  Send_If_Changed(device, Render_State::Lighting, lighting, cached.lighting);
-  Send_If_Changed(device, Render_State::Fog_Enable, fogEnable, cached.fogEnable);
+  Send_If_Changed(device, platform::Render_State::Z_Enable, zEnable, cached.zEnable);
+  Send_If_Changed(device, platform::Render_State::Z_Write_Enable, zWriteEnable, cached.zWriteEnable);
+  Send_If_Changed(device, platform::Render_State::Z_Func, zFunc, cached.zFunc);
+  Send_If_Changed(device, platform::Render_State::Alpha_Test_Enable, alphaTestEnable, cached.alphaTestEnable);
+  Send_If_Changed(device, platform::Render_State::Alpha_Blend_Enable, alphaBlendEnable, cached.alphaBlendEnable);
+  Send_If_Changed(device, platform::Render_State::Src_Blend, srcBlend, cached.srcBlend);
+  Send_If_Changed(device, platform::Render_State::Dest_Blend, destBlend, cached.destBlend);
+  Send_If_Changed(device, platform::Render_State::Shade_Mode, shadeMode, cached.shadeMode);
+  Send_If_Changed(device, platform::Render_State::Lighting, lighting, cached.lighting);
+  Send_If_Changed(device, platform::Render_State::Fog_Enable, fogEnable, cached.fogEnable);
   for (uint32_t i = 0; i < stageCount; ++i) {
     const Texture_stage &want = stages[i];
     Texture_stage &have = cached.stages[i];
@@ -316,16 +315,16 @@ void Render_state_block::Apply(platform::Render_Device &device, Render_state_blo
 }
 
 void Render_state_block::Apply_All(platform::Render_Device &device) const {
-  device.Set_Render_State(Render_State::Z_Enable, zEnable);
-  device.Set_Render_State(Render_State::Z_Write_Enable, zWriteEnable);
-  device.Set_Render_State(Render_State::Z_Func, zFunc);
-  device.Set_Render_State(Render_State::Alpha_Test_Enable, alphaTestEnable);
-  device.Set_Render_State(Render_State::Alpha_Blend_Enable, alphaBlendEnable);
-  device.Set_Render_State(Render_State::Src_Blend, srcBlend);
-  device.Set_Render_State(Render_State::Dest_Blend, destBlend);
-  device.Set_Render_State(Render_State::Shade_Mode, shadeMode);
-  device.Set_Render_State(Render_State::Lighting, lighting);
-  device.Set_Render_State(Render_State::Fog_Enable, fogEnable);
+  device.Set_Render_State(platform::Render_State::Z_Enable, zEnable);
+  device.Set_Render_State(platform::Render_State::Z_Write_Enable, zWriteEnable);
+  device.Set_Render_State(platform::Render_State::Z_Func, zFunc);
+  device.Set_Render_State(platform::Render_State::Alpha_Test_Enable, alphaTestEnable);
+  device.Set_Render_State(platform::Render_State::Alpha_Blend_Enable, alphaBlendEnable);
+  device.Set_Render_State(platform::Render_State::Src_Blend, srcBlend);
+  device.Set_Render_State(platform::Render_State::Dest_Blend, destBlend);
+  device.Set_Render_State(platform::Render_State::Shade_Mode, shadeMode);
+  device.Set_Render_State(platform::Render_State::Lighting, lighting);
+  device.Set_Render_State(platform::Render_State::Fog_Enable, fogEnable);
   for (uint32_t i = 0; i < STAGE_COUNT; ++i) {
     const Texture_stage &stage = stages[i];
     device.Set_Texture(i, Stage_Device_Texture(stage));

@@ -17,7 +17,7 @@
 
 namespace {
 
-CPwApplication *instance = nullptr;
+CPwApplication *runningApplication = nullptr;
 
 // Violations are boxes like any other: native before Init, the toolkit's
 // own afterwards.
@@ -32,13 +32,13 @@ bool CPwApplication::captureSet = false;
 CPwWidget *CPwApplication::pendingClickTarget = nullptr;
 
 CPwApplication &CPwApplication::Instance() {
-  if (instance == nullptr) {
+  if (runningApplication == nullptr) {
     new CPwApplication;
   }
-  return *instance;
+  return *runningApplication;
 }
 
-bool CPwApplication::Exists() { return instance != nullptr; }
+bool CPwApplication::Exists() { return runningApplication != nullptr; }
 
 bool CPwApplication::IsCaptureSet() { return captureSet; }
 
@@ -47,8 +47,8 @@ CPwWidget *CPwApplication::GetPendingClickTarget() { return pendingClickTarget; 
 CPwApplication::CPwApplication()
     : messageBoxSkin(CPwSkinManager::Instance().GetCurrentSkin()),
       tooltipSkin(CPwSkinManager::Instance().GetCurrentSkin()) {
-  if (instance == nullptr) {
-    instance = this;
+  if (runningApplication == nullptr) {
+    runningApplication = this;
   }
   // The application has no title bar, so its client window fills it.
   SetTitleBar(false);
@@ -56,8 +56,8 @@ CPwApplication::CPwApplication()
 }
 
 CPwApplication::~CPwApplication() {
-  if (instance == this) {
-    instance = nullptr;
+  if (runningApplication == this) {
+    runningApplication = nullptr;
   }
 }
 

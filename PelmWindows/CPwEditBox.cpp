@@ -12,14 +12,14 @@
 
 namespace {
 
-constexpr uint32_t VK_BACK = 8;
-constexpr uint32_t VK_END = 35;
-constexpr uint32_t VK_HOME = 36;
-constexpr uint32_t VK_LEFT = 37;
-constexpr uint32_t VK_UP = 38;
-constexpr uint32_t VK_RIGHT = 39;
-constexpr uint32_t VK_DOWN = 40;
-constexpr uint32_t VK_DELETE = 46;
+constexpr uint32_t EDIT_KEY_BACK = 8;
+constexpr uint32_t EDIT_KEY_END = 35;
+constexpr uint32_t EDIT_KEY_HOME = 36;
+constexpr uint32_t EDIT_KEY_LEFT = 37;
+constexpr uint32_t EDIT_KEY_UP = 38;
+constexpr uint32_t EDIT_KEY_RIGHT = 39;
+constexpr uint32_t EDIT_KEY_DOWN = 40;
+constexpr uint32_t EDIT_KEY_DELETE = 46;
 
 // Characters that paths may not hold, and those that file names may not.
 constexpr std::wstring_view NOT_IN_PATHS = L"\"*<>?|";
@@ -117,23 +117,23 @@ void CPwEditBox::OnKeyDown(const uint32_t virtualKey, uint32_t) {
   }
   const int32_t length = static_cast<int32_t>(text.size());
   switch (virtualKey) {
-    case VK_BACK:
+    case EDIT_KEY_BACK:
       if (caret >= 1) {
         --caret;
         text.erase(static_cast<size_t>(caret), 1);
       }
       break;
-    case VK_DELETE:
+    case EDIT_KEY_DELETE:
       if (caret < length) {
         text.erase(static_cast<size_t>(caret), 1);
       }
       break;
-    case VK_HOME: caret = 0; break;
-    case VK_END: caret = length; break;
-    case VK_LEFT:
-    case VK_UP: Move_Caret_Left(); break;
-    case VK_RIGHT:
-    case VK_DOWN: Move_Caret_Right(); break;
+    case EDIT_KEY_HOME: caret = 0; break;
+    case EDIT_KEY_END: caret = length; break;
+    case EDIT_KEY_LEFT:
+    case EDIT_KEY_UP: Move_Caret_Left(); break;
+    case EDIT_KEY_RIGHT:
+    case EDIT_KEY_DOWN: Move_Caret_Right(); break;
     default: break;
   }
 }

@@ -4,20 +4,20 @@
 
 namespace {
 
-CPwSkinManager *instance = nullptr;
+CPwSkinManager *skinManager = nullptr;
 
 }  // namespace
 
 CPwSkinManager &CPwSkinManager::Instance() {
-  if (instance == nullptr) {
-    instance = new CPwSkinManager(std::make_unique<CPwSkinWindows>());
+  if (skinManager == nullptr) {
+    skinManager = new CPwSkinManager(std::make_unique<CPwSkinWindows>());
   }
-  return *instance;
+  return *skinManager;
 }
 
 void CPwSkinManager::Destroy_Instance() {
-  delete instance;
-  instance = nullptr;
+  delete skinManager;
+  skinManager = nullptr;
 }
 
 CPwSkinManager::CPwSkinManager(std::unique_ptr<CPwSkin> defaultSkin) {

@@ -14,11 +14,11 @@ namespace {
 // Title texts start this far inside the title bar.
 constexpr float TITLE_TEXT_INSET = 4.0f;
 // The tooltip's box reaches this far around its text.
-constexpr float TOOLTIP_MARGIN = 3.0f;
+constexpr float WINDOWS_TOOLTIP_MARGIN = 3.0f;
 // The caret's width in pixels.
 constexpr float CARET_WIDTH = 2.0f;
 // Popup entries print their text this far inside their left edge.
-constexpr float POPUP_TEXT_INSET = 10.0f;
+constexpr float WINDOWS_POPUP_TEXT_INSET = 10.0f;
 
 }  // namespace
 
@@ -127,8 +127,8 @@ void CPwSkinWindows::DrawTooltip(Draw_context &context, int32_t x, int32_t y, co
   }
   top = std::max(top, 0.0f);
   Fill(context,
-       {left - TOOLTIP_MARGIN, top - TOOLTIP_MARGIN, left + textWidth + TOOLTIP_MARGIN,
-        top + textHeight + TOOLTIP_MARGIN},
+       {left - WINDOWS_TOOLTIP_MARGIN, top - WINDOWS_TOOLTIP_MARGIN, left + textWidth + WINDOWS_TOOLTIP_MARGIN,
+        top + textHeight + WINDOWS_TOOLTIP_MARGIN},
        TOOLTIP_BACKGROUND);
   context.Print_Plain_Text(static_cast<int32_t>(left), static_cast<int32_t>(top), text);
 }
@@ -165,7 +165,8 @@ void CPwSkinWindows::DrawPopupCommandItem(Draw_context &context, CPwPopupMenuIte
   Fill(context, rect, entry.IsHighlighted() ? HIGHLIGHT : FACE);
   if (!entry.GetText().empty()) {
     context.Set_Font(entry.GetDrawingFont());
-    Text_At(context, rect, static_cast<float>(static_cast<int32_t>(rect.l + POPUP_TEXT_INSET)), entry.GetText());
+    Text_At(context, rect, static_cast<float>(static_cast<int32_t>(rect.l + WINDOWS_POPUP_TEXT_INSET)),
+            entry.GetText());
   }
 }
 

@@ -26,10 +26,10 @@
 namespace {
 
 // Arrow glyphs as fractions of the button's width and height.
-constexpr float LEFT_ARROW[6] = {0.7f, 0.3f, 0.7f, 0.7f, 0.3f, 0.5f};
-constexpr float RIGHT_ARROW[6] = {0.3f, 0.3f, 0.7f, 0.5f, 0.3f, 0.7f};
-constexpr float UP_ARROW[6] = {0.5f, 0.3f, 0.7f, 0.7f, 0.3f, 0.7f};
-constexpr float DOWN_ARROW[6] = {0.3f, 0.3f, 0.7f, 0.3f, 0.5f, 0.7f};
+constexpr float WINDOWS_LEFT_ARROW[6] = {0.7f, 0.3f, 0.7f, 0.7f, 0.3f, 0.5f};
+constexpr float WINDOWS_RIGHT_ARROW[6] = {0.3f, 0.3f, 0.7f, 0.5f, 0.3f, 0.7f};
+constexpr float WINDOWS_UP_ARROW[6] = {0.5f, 0.3f, 0.7f, 0.7f, 0.3f, 0.7f};
+constexpr float WINDOWS_DOWN_ARROW[6] = {0.3f, 0.3f, 0.7f, 0.3f, 0.5f, 0.7f};
 
 // Texts of edit boxes and column headers start this far inside.
 constexpr float TEXT_INSET_X = 4.0f;
@@ -148,19 +148,19 @@ void CPwSkinWindows::Arrow_Button(Draw_context &context, CPwScrollBarButton &but
 }
 
 void CPwSkinWindows::DrawScrollLeftButton(Draw_context &context, CPwScrollBarButton &button) {
-  Arrow_Button(context, button, LEFT_ARROW);
+  Arrow_Button(context, button, WINDOWS_LEFT_ARROW);
 }
 
 void CPwSkinWindows::DrawScrollRightButton(Draw_context &context, CPwScrollBarButton &button) {
-  Arrow_Button(context, button, RIGHT_ARROW);
+  Arrow_Button(context, button, WINDOWS_RIGHT_ARROW);
 }
 
 void CPwSkinWindows::DrawScrollUpButton(Draw_context &context, CPwScrollBarButton &button) {
-  Arrow_Button(context, button, UP_ARROW);
+  Arrow_Button(context, button, WINDOWS_UP_ARROW);
 }
 
 void CPwSkinWindows::DrawScrollDownButton(Draw_context &context, CPwScrollBarButton &button) {
-  Arrow_Button(context, button, DOWN_ARROW);
+  Arrow_Button(context, button, WINDOWS_DOWN_ARROW);
 }
 
 void CPwSkinWindows::DrawRadioButton(Draw_context &context, CPwRadioButton &button) {

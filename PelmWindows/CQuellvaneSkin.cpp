@@ -15,7 +15,7 @@ namespace {
 // The tooltip sits right of the cursor by this much, below its image.
 constexpr int32_t TOOLTIP_CURSOR_OFFSET = 30;
 // The tooltip's box reaches this far around its text.
-constexpr float TOOLTIP_MARGIN = 3.0f;
+constexpr float QUELLVANE_TOOLTIP_MARGIN = 3.0f;
 
 // The tooltip's lines: split at each backslash followed by the letter n,
 // the pair dropped, each line cut to the longest the tooltip shows.
@@ -118,8 +118,8 @@ void CQuellvaneSkin::DrawTooltip(Draw_context &context, int32_t x, int32_t y, co
   }
   top = std::max(top, 0.0f);
 
-  const Pixels box = {left - TOOLTIP_MARGIN, top - TOOLTIP_MARGIN, left + textWidth + TOOLTIP_MARGIN,
-                      top + textHeight + TOOLTIP_MARGIN};
+  const Pixels box = {left - QUELLVANE_TOOLTIP_MARGIN, top - QUELLVANE_TOOLTIP_MARGIN,
+                      left + textWidth + QUELLVANE_TOOLTIP_MARGIN, top + textHeight + QUELLVANE_TOOLTIP_MARGIN};
   Fill(context, box, TOOLTIP_BACKGROUND);
   context.Frame_Rect_Corners(box.l, box.t, box.r, box.b, Colour(GOLD));
   for (size_t i = 0; i < lines.size(); ++i) {

@@ -21,10 +21,10 @@
 namespace {
 
 // Arrow triangles as fractions of the button's width and height.
-constexpr float LEFT_ARROW[6] = {0.7f, 0.3f, 0.7f, 0.7f, 0.3f, 0.5f};
-constexpr float RIGHT_ARROW[6] = {0.3f, 0.3f, 0.7f, 0.5f, 0.3f, 0.7f};
-constexpr float UP_ARROW[6] = {0.5f, 0.3f, 0.7f, 0.7f, 0.3f, 0.7f};
-constexpr float DOWN_ARROW[6] = {0.3f, 0.3f, 0.7f, 0.3f, 0.5f, 0.7f};
+constexpr float QUELLVANE_LEFT_ARROW[6] = {0.7f, 0.3f, 0.7f, 0.7f, 0.3f, 0.5f};
+constexpr float QUELLVANE_RIGHT_ARROW[6] = {0.3f, 0.3f, 0.7f, 0.5f, 0.3f, 0.7f};
+constexpr float QUELLVANE_UP_ARROW[6] = {0.5f, 0.3f, 0.7f, 0.7f, 0.3f, 0.7f};
+constexpr float QUELLVANE_DOWN_ARROW[6] = {0.3f, 0.3f, 0.7f, 0.3f, 0.5f, 0.7f};
 
 // Pressed and selected states show an orange inset this far inside.
 constexpr float INSET = 3.0f;
@@ -111,19 +111,19 @@ void CQuellvaneSkin::Arrow_Button(Draw_context &context, CPwScrollBarButton &but
 }
 
 void CQuellvaneSkin::DrawScrollLeftButton(Draw_context &context, CPwScrollBarButton &button) {
-  Arrow_Button(context, button, LEFT_ARROW);
+  Arrow_Button(context, button, QUELLVANE_LEFT_ARROW);
 }
 
 void CQuellvaneSkin::DrawScrollRightButton(Draw_context &context, CPwScrollBarButton &button) {
-  Arrow_Button(context, button, RIGHT_ARROW);
+  Arrow_Button(context, button, QUELLVANE_RIGHT_ARROW);
 }
 
 void CQuellvaneSkin::DrawScrollUpButton(Draw_context &context, CPwScrollBarButton &button) {
-  Arrow_Button(context, button, UP_ARROW);
+  Arrow_Button(context, button, QUELLVANE_UP_ARROW);
 }
 
 void CQuellvaneSkin::DrawScrollDownButton(Draw_context &context, CPwScrollBarButton &button) {
-  Arrow_Button(context, button, DOWN_ARROW);
+  Arrow_Button(context, button, QUELLVANE_DOWN_ARROW);
 }
 
 void CQuellvaneSkin::Push_Face(Draw_context &context, CPwPushButton &button, const bool pressedHidesHover) {

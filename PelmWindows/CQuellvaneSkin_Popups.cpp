@@ -16,7 +16,7 @@
 namespace {
 
 // Popup entries print their text this far inside their left edge.
-constexpr float POPUP_TEXT_INSET = 10.0f;
+constexpr float QUELLVANE_POPUP_TEXT_INSET = 10.0f;
 
 }  // namespace
 
@@ -44,7 +44,7 @@ void CQuellvaneSkin::DrawPopupCommandItem(Draw_context &context, CPwPopupMenuIte
   context.Set_Font(entry.GetDrawingFont());
   context.Set_Text_Colour(Colour(POPUP_TEXT));
   const Extent size = Measure(context, text);
-  context.Print_Plain_Text(static_cast<int32_t>(rect.l + POPUP_TEXT_INSET),
+  context.Print_Plain_Text(static_cast<int32_t>(rect.l + QUELLVANE_POPUP_TEXT_INSET),
                            static_cast<int32_t>((rect.t + rect.b) * 0.5f - size.height * 0.5f), text);
 }
 

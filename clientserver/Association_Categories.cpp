@@ -2,30 +2,34 @@
 
 namespace {
 
-const Association_Categories *installed = nullptr;
+const Association_Categories *installedCategories = nullptr;
 
 }  // namespace
 
-void Association_Categories::Install(const Association_Categories *const categories) { installed = categories; }
+void Association_Categories::Install(const Association_Categories *const categories) {
+  installedCategories = categories;
+}
 
-int32_t Association_Categories::Installed_Count() { return installed != nullptr ? installed->Count() : 0; }
+int32_t Association_Categories::Installed_Count() {
+  return installedCategories != nullptr ? installedCategories->Count() : 0;
+}
 
 int32_t Association_Categories::Installed_Reason_Id(const int32_t category) {
-  return installed != nullptr ? installed->Reason_Id(category) : -1;
+  return installedCategories != nullptr ? installedCategories->Reason_Id(category) : -1;
 }
 
 std::string Association_Categories::Installed_Name(const int32_t category) {
-  return installed != nullptr ? installed->Name(category) : std::string();
+  return installedCategories != nullptr ? installedCategories->Name(category) : std::string();
 }
 
 bool Association_Categories::Installed_Is_Server_Only(const int32_t category) {
-  return installed != nullptr && installed->Is_Server_Only(category);
+  return installedCategories != nullptr && installedCategories->Is_Server_Only(category);
 }
 
 int32_t Association_Categories::Installed_Find_By_Reason(const int32_t reasonId) {
   const int32_t count = Installed_Count();
   for (int32_t category = 0; category < count; ++category) {
-    if (installed->Reason_Id(category) == reasonId) {
+    if (installedCategories->Reason_Id(category) == reasonId) {
       return category;
     }
   }
@@ -36,7 +40,7 @@ int32_t Association_Categories::Installed_Find_By_Name(const std::string &name) 
   // Categories known only by number have empty names, which name nothing.
   const int32_t count = name.empty() ? 0 : Installed_Count();
   for (int32_t category = 0; category < count; ++category) {
-    if (installed->Name(category) == name) {
+    if (installedCategories->Name(category) == name) {
       return category;
     }
   }

@@ -21,7 +21,7 @@
 
 namespace {
 
-Client *instance = nullptr;
+Client *runningClient = nullptr;
 
 // Reads a server frame message by message for the Client. A message whose
 // target cannot take it ends the frame: its length is unknown, so nothing
@@ -93,16 +93,16 @@ constexpr uint32_t MIN_PLAYER_ENTRY_BYTES = 4 + 2 + 4;
 
 }  // namespace
 
-Client::Client(Client_World &world) : world(world), outgoingFrame(FRAME_CAPACITY) { instance = this; }
+Client::Client(Client_World &world) : world(world), outgoingFrame(FRAME_CAPACITY) { runningClient = this; }
 
 Client::~Client() {
   Delete_Deferred();
-  if (instance == this) {
-    instance = nullptr;
+  if (runningClient == this) {
+    runningClient = nullptr;
   }
 }
 
-Client *Client::Instance() { return instance; }
+Client *Client::Instance() { return runningClient; }
 
 void Client::Queue_Message(const int32_t target, const Network_Packet &packet) { outgoingFrame.Add(target, packet); }
 

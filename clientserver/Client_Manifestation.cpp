@@ -11,7 +11,7 @@
 
 namespace {
 
-Client_Side_Object *Find_Held(const int32_t networkId) {
+Client_Side_Object *Find_Target_Object(const int32_t networkId) {
   const Client *const client = Client::Instance();
   return client != nullptr ? client->Find_Object(networkId) : nullptr;
 }
@@ -81,7 +81,7 @@ Client_Manifestation *Client_Manifestation::Source_For_Target(const int32_t soun
     }
     return this;
   }
-  Client_Side_Object *const target = Find_Held(targetId);
+  Client_Side_Object *const target = Find_Target_Object(targetId);
   if (target == nullptr) {
     return nullptr;
   }
@@ -295,7 +295,7 @@ bool Client_Manifestation::Read_Effect_On(Network_Packet &packet) {
   }
   Animation_resource *const model = Special_Effect(tag);
   Manifestation_Presentation *const presentation = Manifestation_Presentation::Installed();
-  Client_Side_Object *const target = Find_Held(targetId);
+  Client_Side_Object *const target = Find_Target_Object(targetId);
   if (model == nullptr || presentation == nullptr || target == nullptr) {
     return true;
   }

@@ -14,7 +14,7 @@
 
 namespace {
 
-Client_Side_Object *Find_Held(const int32_t networkId) {
+Client_Side_Object *Find_Client_Object(const int32_t networkId) {
   const Client *const client = Client::Instance();
   return client != nullptr ? client->Find_Object(networkId) : nullptr;
 }
@@ -61,7 +61,7 @@ bool Client_Side_Object::Read_Creation_State(Network_Packet &packet) {
       return false;
     }
     for (int32_t m = 0; m < memberCount && !packet.Has_Error(); ++m) {
-      Client_Side_Object *const member = Find_Held(packet.Read_Int32());
+      Client_Side_Object *const member = Find_Client_Object(packet.Read_Int32());
       if (member != nullptr && !packet.Has_Error()) {
         Add_Association(category, member);
       }
@@ -146,7 +146,7 @@ bool Client_Side_Object::Handle_Server_Message(Network_Packet &packet) {
     case MESSAGE_CREATION_STATE:
       return Read_Creation_State(packet);
     case MESSAGE_NEW_HOLDER: {
-      Client_Side_Object *const object = Find_Held(packet.Read_Int32());
+      Client_Side_Object *const object = Find_Client_Object(packet.Read_Int32());
       if (packet.Has_Error()) {
         return false;
       }
@@ -185,7 +185,7 @@ bool Client_Side_Object::Read_Association_Message(const uint8_t type, Network_Pa
     }
     return !packet.Has_Error();
   }
-  Client_Side_Object *const object = Find_Held(packet.Read_Int32());
+  Client_Side_Object *const object = Find_Client_Object(packet.Read_Int32());
   if (packet.Has_Error()) {
     return false;
   }
@@ -216,7 +216,7 @@ bool Client_Side_Object::Read_Association_List(Network_Packet &packet) {
   }
   Clear_Association(category);
   for (const int32_t id : ids) {
-    if (Client_Side_Object *const member = Find_Held(id)) {
+    if (Client_Side_Object *const member = Find_Client_Object(id)) {
       Add_Association(category, member);
     }
   }
@@ -242,7 +242,7 @@ bool Client_Side_Object::Read_Members(Network_Packet &packet) {
     return false;
   }
   for (int32_t i = 0; i < count && !packet.Has_Error(); ++i) {
-    Client_Side_Object *const member = Find_Held(packet.Read_Int32());
+    Client_Side_Object *const member = Find_Client_Object(packet.Read_Int32());
     if (member != nullptr && !packet.Has_Error()) {
       Add_Member(member);
     }

@@ -2,14 +2,14 @@
 
 namespace {
 
-Hosted_Lobby *installed = nullptr;
+Hosted_Lobby *installedLobby = nullptr;
 
 }  // namespace
 
-Hosted_Lobby *Hosted_Lobby::Current() { return installed; }
+Hosted_Lobby *Hosted_Lobby::Current() { return installedLobby; }
 
 Hosted_Lobby *Hosted_Lobby::Install(Hosted_Lobby *const lobby) {
-  Hosted_Lobby *const previous = installed;
-  installed = lobby;
+  Hosted_Lobby *const previous = installedLobby;
+  installedLobby = lobby;
   return previous;
 }

@@ -2,10 +2,12 @@
 
 namespace {
 
-Manifestation_Presentation *installed = nullptr;
+Manifestation_Presentation *installedPresentation = nullptr;
 
 }  // namespace
 
-void Manifestation_Presentation::Install(Manifestation_Presentation *const presentation) { installed = presentation; }
+void Manifestation_Presentation::Install(Manifestation_Presentation *const presentation) {
+  installedPresentation = presentation;
+}
 
-Manifestation_Presentation *Manifestation_Presentation::Installed() { return installed; }
+Manifestation_Presentation *Manifestation_Presentation::Installed() { return installedPresentation; }

@@ -2,18 +2,22 @@
 
 namespace {
 
-const Manifestor_Services *installed = nullptr;
+const Manifestor_Services *installedManifestorServices = nullptr;
 
 }  // namespace
 
-void Manifestor_Services::Install(const Manifestor_Services *const services) { installed = services; }
+void Manifestor_Services::Install(const Manifestor_Services *const services) { installedManifestorServices = services; }
 
-const Manifestor_Services *Manifestor_Services::Installed() { return installed; }
+const Manifestor_Services *Manifestor_Services::Installed() { return installedManifestorServices; }
 
 int32_t Manifestor_Services::Index_Of(const Manifestor_Blueprint *const blueprint) {
-  return installed != nullptr && blueprint != nullptr ? installed->Blueprint_Index(*blueprint) : -1;
+  return installedManifestorServices != nullptr && blueprint != nullptr
+             ? installedManifestorServices->Blueprint_Index(*blueprint)
+             : -1;
 }
 
 std::string Manifestor_Services::Name_Of(const Manifestor_Blueprint *const blueprint) {
-  return installed != nullptr && blueprint != nullptr ? installed->Blueprint_Name(*blueprint) : std::string();
+  return installedManifestorServices != nullptr && blueprint != nullptr
+             ? installedManifestorServices->Blueprint_Name(*blueprint)
+             : std::string();
 }

@@ -2,10 +2,10 @@
 
 namespace {
 
-const Reaction_Services *installed = nullptr;
+const Reaction_Services *installedReactionServices = nullptr;
 
 }  // namespace
 
-void Reaction_Services::Install(const Reaction_Services *const services) { installed = services; }
+void Reaction_Services::Install(const Reaction_Services *const services) { installedReactionServices = services; }
 
-const Reaction_Services *Reaction_Services::Installed() { return installed; }
+const Reaction_Services *Reaction_Services::Installed() { return installedReactionServices; }

@@ -10,7 +10,7 @@ namespace {
 
 // Every message starts with its 32-bit target id, so a count of more
 // messages than the bytes hold ids for cannot be read.
-bool Count_Fits(const int32_t count, const uint32_t size) {
+bool Message_Count_Fits(const int32_t count, const uint32_t size) {
   return count >= 0 && uint64_t(count) * 32 <= uint64_t{size} * 8;
 }
 
@@ -19,7 +19,7 @@ bool Count_Fits(const int32_t count, const uint32_t size) {
 Received_Frame::Received_Frame(const uint8_t *frameMessages, const uint32_t frameSize, const int32_t messageCount,
                                const uint32_t frameTimeStamp)
     : messages(frameMessages), size(frameSize), count(messageCount), timeStamp(frameTimeStamp) {
-  valid = (messages != nullptr || size == 0) && Count_Fits(count, size);
+  valid = (messages != nullptr || size == 0) && Message_Count_Fits(count, size);
   if (!valid) {
     Diagnostic_Trace("Frame dropped: %d messages cannot fit in %u bytes\n", count, size);
   }

@@ -25,13 +25,13 @@
 
 namespace {
 
-Server *instance = nullptr;
+Server *runningServer = nullptr;
 
 Safe_Reference_Target *As_Target(Server_Side_Object *object) { return object; }
 
 // The saved-game reader's lookup of the objects a file refers to.
 Server_Side_Object *Find_Loaded_Object(const int32_t networkId) {
-  return instance != nullptr ? instance->Find_Object(networkId) : nullptr;
+  return runningServer != nullptr ? runningServer->Find_Object(networkId) : nullptr;
 }
 
 // Reads a client's frame message by message for the Server, passing on who
@@ -69,7 +69,7 @@ class Client_Frame_Reader : public Frame_Message_Handler {
   Server_Side_Object *const sender;
 };
 
-void Write_Code(Network_Packet &packet, const uint8_t code) { packet.Write_Bytes(&code, 1); }
+void Write_Server_Code(Network_Packet &packet, const uint8_t code) { packet.Write_Bytes(&code, 1); }
 
 bool Is_Level_File_Name(const std::wstring &name) {
   constexpr std::wstring_view extension = L".lvl";
@@ -82,7 +82,7 @@ bool Is_Level_File_Name(const std::wstring &name) {
 
 void Stamp_And_Write_Code(Network_Packet &packet, const uint8_t code) {
   packet.Set_Time_Stamp(Time_Manager::Server_Clock().Current_Milliseconds());
-  Write_Code(packet, code);
+  Write_Server_Code(packet, code);
 }
 
 }  // namespace
@@ -93,7 +93,7 @@ Server::Server(Server_World &world)
       destructionReason(Safe_Reference_Reason_Table::Register("Destruction Register")),
       transferReason(Safe_Reference_Reason_Table::Register("Transfer Register")) {
   world.Reset_Computer_Player_Time_Slots();
-  instance = this;
+  runningServer = this;
   Save_Game_Parser::Set_Object_Finder(Find_Loaded_Object);
 }
 
@@ -108,13 +108,13 @@ Server::~Server() {
     transferRegister.pop_back();
     Release_Transfer(transfer);
   }
-  if (instance == this) {
-    instance = nullptr;
+  if (runningServer == this) {
+    runningServer = nullptr;
     Save_Game_Parser::Set_Object_Finder(nullptr);
   }
 }
 
-Server *Server::Instance() { return instance; }
+Server *Server::Instance() { return runningServer; }
 
 void Server::Add_Player(Server_Side_Object *player, const int32_t playerId) {
   playerFrames[player->Network_Id()] = {player, playerId, std::make_unique<CGamePacketBuffer>(FRAME_CAPACITY)};
@@ -130,7 +130,7 @@ bool Server::Broadcast(const int32_t target, const Network_Packet &packet) {
 
 void Server::Broadcast_Message_Code(const uint8_t code) {
   const Network_Packet_Pool::Lease packet = packets.Take();
-  Write_Code(*packet, code);
+  Write_Server_Code(*packet, code);
   Broadcast(0, *packet);
 }
 
@@ -288,7 +288,7 @@ void Server::Process_Destructions(const bool alsoTransfers) {
       object->Release_Back_Reference(this, destructionReason, __LINE__, __FILE__);
     }
     const Network_Packet_Pool::Lease deleted = packets.Take();
-    Write_Code(*deleted, MESSAGE_OBJECT_DELETED);
+    Write_Server_Code(*deleted, MESSAGE_OBJECT_DELETED);
     Broadcast(object->Network_Id(), *deleted);
     delete object;
     if (alsoTransfers && !transferRegister.empty()) {
@@ -313,7 +313,7 @@ void Server::Process_Transfers(const bool alsoDestructions) {
     transferRegister.erase(transferRegister.begin());
     if (transfer.object->Controller() != transfer.holder && transfer.holder->Adopt(transfer.object)) {
       const Network_Packet_Pool::Lease packet = packets.Take();
-      Write_Code(*packet, MESSAGE_NEW_HOLDER);
+      Write_Server_Code(*packet, MESSAGE_NEW_HOLDER);
       packet->Write_Int32(transfer.object->Network_Id());
       transfer.holder->Send_Packet(*packet);
     }
@@ -483,7 +483,7 @@ void Server::Resume() { Time_Manager::Server_Clock().Resume(); }
 
 void Server::Send_Speed(const float multiplier) {
   const Network_Packet_Pool::Lease packet = packets.Take();
-  Write_Code(*packet, MESSAGE_SPEED);
+  Write_Server_Code(*packet, MESSAGE_SPEED);
   packet->Write_Float(multiplier);
   Broadcast(0, *packet);
 }
@@ -622,7 +622,7 @@ bool Server::Relay_Chat(Network_Packet &packet) {
     recipients.push_back(recipient);
   }
   const Network_Packet_Pool::Lease line = packets.Take();
-  Write_Code(*line, MESSAGE_CHAT);
+  Write_Server_Code(*line, MESSAGE_CHAT);
   line->Write_Int32(senderConnection);
   line->Write_Wide_String(text);
   for (const int32_t recipient : recipients) {
@@ -665,7 +665,7 @@ void Server::Send_Player_Table() {
   const std::vector<Player_Table_Entry> players =
       host != nullptr ? host->Players() : std::vector<Player_Table_Entry>();
   const Network_Packet_Pool::Lease table = packets.Take();
-  Write_Code(*table, MESSAGE_PLAYER_TABLE);
+  Write_Server_Code(*table, MESSAGE_PLAYER_TABLE);
   table->Write_Int32(static_cast<int32_t>(players.size()));
   for (const Player_Table_Entry &player : players) {
     table->Write_Int32(player.playerId);

@@ -24,7 +24,7 @@ namespace {
 constexpr const wchar_t *TEMPORARY_SAVE_WIDE = L"Save_Games\\Save Game.tmp";
 constexpr const char *SAVE_FOLDER = "Save_Games\\";
 
-void Write_Code(Network_Packet &packet, const uint8_t code) { packet.Write_Bytes(&code, 1); }
+void Write_Game_File_Code(Network_Packet &packet, const uint8_t code) { packet.Write_Bytes(&code, 1); }
 
 std::wstring Lower(std::wstring text) {
   std::transform(text.begin(), text.end(), text.begin(), [](const wchar_t c) { return std::towlower(c); });
@@ -277,7 +277,7 @@ bool Server::Start_Level() {
   Time_Manager &clock = Time_Manager::Server_Clock();
   const Network_Packet_Pool::Lease gameSetLease = packets.Take();
   Network_Packet &gameSet = *gameSetLease;
-  Write_Code(gameSet, MESSAGE_GAME_SET);
+  Write_Game_File_Code(gameSet, MESSAGE_GAME_SET);
   gameSet.Write_String(world.Game_Set_Path());
   Broadcast(0, gameSet);
 
@@ -293,7 +293,7 @@ bool Server::Start_Level() {
   }
   const Network_Packet_Pool::Lease serverClockLease = packets.Take();
   Network_Packet &serverClock = *serverClockLease;
-  Write_Code(serverClock, MESSAGE_SERVER_CLOCK);
+  Write_Game_File_Code(serverClock, MESSAGE_SERVER_CLOCK);
   clock.Write_To_Packet(serverClock);
   Broadcast(0, serverClock);
 
@@ -329,7 +329,7 @@ void Server::Add_Local_Player_Frame() {
 }
 
 void Server::Write_World_State(Network_Packet &packet) {
-  Write_Code(packet, MESSAGE_WORLD_STATE);
+  Write_Game_File_Code(packet, MESSAGE_WORLD_STATE);
   const int32_t last = world.Take_Network_Id();
   const int32_t blueprints = world.Blueprint_Count();
   packet.Write_Int32(last);
@@ -382,7 +382,7 @@ void Server::Send_Client_States() {
       continue;
     }
     Network_Packet state(static_cast<uint32_t>(text.size()) + 16);
-    Write_Code(state, MESSAGE_CLIENT_STATE);
+    Write_Game_File_Code(state, MESSAGE_CLIENT_STATE);
     state.Write_Int32(playerId);
     state.Write_Int32(static_cast<int32_t>(text.size()));
     state.Write_Bytes(text.data(), static_cast<uint32_t>(text.size()));
@@ -587,7 +587,7 @@ void Server::Finish_Save() {
     if (Server_Side_Object *const level = world.Level()) {
       const Network_Packet_Pool::Lease renamedLease = packets.Take();
       Network_Packet &renamed = *renamedLease;
-      Write_Code(renamed, MESSAGE_GAME_RENAMED);
+      Write_Game_File_Code(renamed, MESSAGE_GAME_RENAMED);
       renamed.Write_Wide_String(chosenSaveName);
       Broadcast(level->Network_Id(), renamed);
     }
@@ -602,7 +602,7 @@ void Server::Finish_Save() {
 void Server::Send_Save_Failed(const std::string &text) {
   const Network_Packet_Pool::Lease failedLease = packets.Take();
   Network_Packet &failed = *failedLease;
-  Write_Code(failed, MESSAGE_SAVE_FAILED);
+  Write_Game_File_Code(failed, MESSAGE_SAVE_FAILED);
   failed.Write_String(text);
   Broadcast(0, failed);
 }

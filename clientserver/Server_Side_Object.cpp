@@ -53,7 +53,7 @@ bool Game_Running() {
 
 // A count read from a client: false when that many entries of the given
 // size cannot follow in what is left of the message.
-bool Count_Fits(Network_Packet &packet, const int32_t count, const uint32_t entryBits) {
+bool Client_Count_Fits(Network_Packet &packet, const int32_t count, const uint32_t entryBits) {
   if (packet.Has_Error() || count < 0) {
     return false;
   }
@@ -204,7 +204,7 @@ bool Server_Side_Object::Skip_Request_Body(const uint8_t code, Network_Packet &p
     case REQUEST_MOVE: {
       Skip_Bits(packet, 32);
       const int32_t count = packet.Read_Int32();
-      return Count_Fits(packet, count, 64) && Skip_Bits(packet, uint64_t(uint32_t(count)) * 64);
+      return Client_Count_Fits(packet, count, 64) && Skip_Bits(packet, uint64_t(uint32_t(count)) * 64);
     }
     case REQUEST_SET_ITEM:
       return Skip_Bits(packet, 48);
@@ -216,11 +216,11 @@ bool Server_Side_Object::Skip_Request_Body(const uint8_t code, Network_Packet &p
     case REQUEST_ADD_REACTIONS:
     case REQUEST_REMOVE_REACTIONS: {
       const int32_t count = packet.Read_Int32();
-      return Count_Fits(packet, count, 32) && Skip_Bits(packet, uint64_t(uint32_t(count)) * 32);
+      return Client_Count_Fits(packet, count, 32) && Skip_Bits(packet, uint64_t(uint32_t(count)) * 32);
     }
     case REQUEST_SET_ITEMS: {
       const int32_t count = packet.Read_Int32();
-      return Count_Fits(packet, count, 48) && Skip_Bits(packet, uint64_t(uint32_t(count)) * 48);
+      return Client_Count_Fits(packet, count, 48) && Skip_Bits(packet, uint64_t(uint32_t(count)) * 48);
     }
     default:
       return false;
@@ -327,7 +327,7 @@ void Server_Side_Object::Death_Request() {
 bool Server_Side_Object::Set_Association_Request(Network_Packet &packet) {
   const int32_t category = packet.Read_Int32();
   const int32_t count = packet.Read_Int32();
-  if (!Count_Fits(packet, count, 32)) {
+  if (!Client_Count_Fits(packet, count, 32)) {
     Diagnostic_Trace("Association request to network id %d with %d members refused\n", Network_Id(), count);
     return false;
   }
@@ -388,7 +388,7 @@ void Server_Side_Object::Send_Reaction_List(const uint8_t answerCode, const bool
 
 bool Server_Side_Object::Edit_Reactions_Request(Network_Packet &packet, const bool add) {
   const int32_t count = packet.Read_Int32();
-  if (!Count_Fits(packet, count, 32)) {
+  if (!Client_Count_Fits(packet, count, 32)) {
     Diagnostic_Trace("Reaction request to network id %d with %d reactions refused\n", Network_Id(), count);
     return false;
   }

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr float TILE_SIZE = 5.0f;
+constexpr float CLIENT_BUILDING_TILE_SIZE = 5.0f;
 constexpr float PER_TILE = 0.2f;
 // Below the game set's root folder.
 constexpr const char *RALLY_FLAG_MODEL = "Flags\\Land_Spawn_Rally_Point.MESH3";
@@ -383,7 +383,7 @@ float Client_Building::Get_Item(const int16_t item) const {
   if (item != Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_MAXIMUM_MISSILE_RANGE) || Footprint() == nullptr) {
     return value;
   }
-  return value + (static_cast<float>(std::max(extentX, extentZ)) * 0.5f + 1.0f) * TILE_SIZE;
+  return value + (static_cast<float>(std::max(extentX, extentZ)) * 0.5f + 1.0f) * CLIENT_BUILDING_TILE_SIZE;
 }
 
 void Client_Building::Update_Tile() {

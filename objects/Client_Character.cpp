@@ -19,7 +19,7 @@ std::map<int32_t, std::pair<Client_Character *, float>> &Sinking_Bodies() {
   return bodies;
 }
 
-uint32_t Client_Milliseconds() { return Time_Manager::Client_Clock().Current_Milliseconds(); }
+uint32_t Character_Client_Milliseconds() { return Time_Manager::Client_Clock().Current_Milliseconds(); }
 
 }  // namespace
 
@@ -95,7 +95,7 @@ void Client_Character::Update_Movement_Animation(const float speed) {
   const float natural = band->Get_Natural_Movement_Speed();
   const float rate = natural != 0.0f ? speed / natural : 0.0f;
   if (band == currentBand) {
-    Set_Animation_Speed(Client_Milliseconds(), rate);
+    Set_Animation_Speed(Character_Client_Milliseconds(), rate);
     return;
   }
   uint8_t tag = band->Select_Animation_Client(*this);
@@ -110,7 +110,7 @@ void Client_Character::Update_Movement_Animation(const float speed) {
     Play_Animation(tag);
   }
   if (rate > 0.0f) {
-    Set_Animation_Speed(Client_Milliseconds(), rate);
+    Set_Animation_Speed(Character_Client_Milliseconds(), rate);
   }
   currentBand = band;
 }

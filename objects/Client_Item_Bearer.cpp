@@ -14,9 +14,9 @@
 
 namespace {
 
-int32_t Item_Count() { return Item_Declaration_Registry::Count(); }
+int32_t Client_Declared_Item_Count() { return Item_Declaration_Registry::Count(); }
 
-bool Is_Protected_Item(const int16_t item) {
+bool Client_Item_Is_Protected(const int16_t item) {
   return item >= 0 && (item == Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_HIT_POINTS) ||
                        item == Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_STRUCTURAL_INTEGRITY));
 }
@@ -66,7 +66,7 @@ bool Client_Item_Bearer::Handle_Message(const uint8_t type, Network_Packet &pack
   switch (type) {
     case MESSAGE_ITEM_MAP: {
       const bool before = Reconnoitres();
-      const bool read = ownValues.Read(packet, Item_Count());
+      const bool read = ownValues.Read(packet, Client_Declared_Item_Count());
       Refresh_Reconnaissance(before);
       return read;
     }
@@ -81,18 +81,20 @@ bool Client_Item_Bearer::Handle_State_Update(Network_Packet &packet, const uint8
   return type == UPDATE_ITEMS && Read_Changed_Items(packet);
 }
 
-bool Client_Item_Bearer::Read_Items(Network_Packet &packet) { return ownValues.Read(packet, Item_Count()); }
+bool Client_Item_Bearer::Read_Items(Network_Packet &packet) {
+  return ownValues.Read(packet, Client_Declared_Item_Count());
+}
 
 // Each entry takes at least its index and a bit and a byte.
 bool Client_Item_Bearer::Read_Changed_Items(Network_Packet &packet) {
   uint16_t count = 0;
   packet.Read_Bytes(&count, 2);
-  const uint64_t smallestEntry = Bit_Stream::Ranged_Bit_Count(0, Item_Count()) + 9u;
+  const uint64_t smallestEntry = Bit_Stream::Ranged_Bit_Count(0, Client_Declared_Item_Count()) + 9u;
   if (packet.Has_Error() || count * smallestEntry > packet.Stream().Unread_Bit_Count()) {
     return false;
   }
   for (uint16_t i = 0; i < count; ++i) {
-    const int32_t item = packet.Read_Ranged(0, Item_Count());
+    const int32_t item = packet.Read_Ranged(0, Client_Declared_Item_Count());
     float value = 0.0f;
     if (packet.Read_Bit()) {
       uint8_t small = 0;
@@ -101,7 +103,7 @@ bool Client_Item_Bearer::Read_Changed_Items(Network_Packet &packet) {
     } else {
       packet.Read_Bytes(&value, 4);
     }
-    if (packet.Has_Error() || item >= Item_Count()) {
+    if (packet.Has_Error() || item >= Client_Declared_Item_Count()) {
       return false;
     }
     if (!Controller_Protects(static_cast<int16_t>(item))) {
@@ -148,7 +150,8 @@ void Client_Item_Bearer::Refresh_Reconnaissance(const bool before) {
 bool Client_Item_Bearer::Controller_Protects(const int16_t item) const {
   void *part = nullptr;
   Client_Side_Object *const controller = Controller();
-  return Is_Protected_Item(item) && controller != nullptr && controller->Query_Interface(CLIENT_PLAYER_ID, &part) &&
+  return Client_Item_Is_Protected(item) && controller != nullptr &&
+         controller->Query_Interface(CLIENT_PLAYER_ID, &part) &&
          (static_cast<Client_Player *>(part)->Cheat_Flags() & Client_Player::CHEAT_PROTECT_HEALTH) != 0;
 }
 

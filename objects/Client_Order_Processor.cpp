@@ -12,7 +12,7 @@
 
 namespace {
 
-const Order_Blueprint *Command_Move_Order() { return Order_Blueprint::Registry.Find_By_Name("Command Move"); }
+const Order_Blueprint *Client_Command_Move_Order() { return Order_Blueprint::Registry.Find_By_Name("Command Move"); }
 
 }  // namespace
 
@@ -92,7 +92,7 @@ bool Client_Order_Processor::Read_Order_Queued(Network_Packet &packet) {
     return true;
   }
   const auto order = std::make_shared<Client_Order>(blueprint, id, this);
-  if (blueprint == Command_Move_Order()) {
+  if (blueprint == Client_Command_Move_Order()) {
     const int32_t taskCount = packet.Read_Int32();
     // Each task's route follows in a message of its own, at least one
     // byte each; a count beyond what a frame can carry is not believed.

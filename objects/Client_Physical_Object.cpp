@@ -43,7 +43,7 @@ Client_Player *Local_Player() {
   return dynamic_cast<Client_Player *>(chosen != nullptr ? chosen : client->Find_Object(client->Active_Player_Id()));
 }
 
-uint32_t Client_Milliseconds() { return Time_Manager::Client_Clock().Current_Milliseconds(); }
+uint32_t Object_Client_Milliseconds() { return Time_Manager::Client_Clock().Current_Milliseconds(); }
 
 // The looping effects bodies carry, by the carrier's network id and then by
 // effect tag, oldest first. Ordered by id so that runs do not depend on
@@ -550,13 +550,13 @@ Animation_resource *Client_Physical_Object::Animation_For_State(const Appearance
 }
 
 void Client_Physical_Object::Play_Animation(const uint8_t state) {
-  Set_Model(Animation_For_State(state), Client_Milliseconds());
+  Set_Model(Animation_For_State(state), Object_Client_Milliseconds());
   animationState = state;
 }
 
 void Client_Physical_Object::Set_Animation_State_Keep_Time(const uint8_t state) {
   animationState = state;
-  Change_Model_Keep_Time(Animation_For_State(state), Client_Milliseconds());
+  Change_Model_Keep_Time(Animation_For_State(state), Object_Client_Milliseconds());
 }
 
 void Client_Physical_Object::Return_To_Default_Animation() {
@@ -564,7 +564,7 @@ void Client_Physical_Object::Return_To_Default_Animation() {
     return;
   }
   animationState = 0;
-  Set_Model(Animation_For_State(0), Client_Milliseconds());
+  Set_Model(Animation_For_State(0), Object_Client_Milliseconds());
 }
 
 void Client_Physical_Object::Set_Variant(const int32_t appearanceTag) {
@@ -576,7 +576,7 @@ void Client_Physical_Object::Set_Variant(const int32_t appearanceTag) {
     return;
   }
   appearance = switched;
-  Change_Model_Keep_Time(Animation_For_State(animationState), Client_Milliseconds());
+  Change_Model_Keep_Time(Animation_For_State(animationState), Object_Client_Milliseconds());
   Apply_Terrain_Following();
 }
 
@@ -593,7 +593,7 @@ void Client_Physical_Object::Set_Appearance(const Appearance_Blueprint *const ch
       chosen != nullptr ? chosen : (physicalBlueprint != nullptr ? physicalBlueprint->Get_Default_Appearance() : nullptr);
   if (Sees_Disguise(Local_Player())) {
     appearance = shown;
-    Change_Model_Keep_Time(Animation_For_State(animationState), Client_Milliseconds());
+    Change_Model_Keep_Time(Animation_For_State(animationState), Object_Client_Milliseconds());
     Apply_Terrain_Following();
   }
   Update_Disguised_Sets();
@@ -608,7 +608,7 @@ void Client_Physical_Object::Apply_Viewer_Appearance(const Client_Player *const 
                          local->Get_Diplomatic_Status(viewer) != 0;
   const Appearance_Blueprint *const shown =
       disguised || physicalBlueprint == nullptr ? appearance : physicalBlueprint->Get_Default_Appearance();
-  Change_Model_Keep_Time(Animation_For_State(shown, animationState), Client_Milliseconds());
+  Change_Model_Keep_Time(Animation_For_State(shown, animationState), Object_Client_Milliseconds());
   Apply_Terrain_Following();
 }
 
@@ -635,7 +635,7 @@ void Client_Physical_Object::Change_Blueprint(Physical_Object_Blueprint *const n
   }
   physicalBlueprint = newBlueprint;
   appearance = newBlueprint->Select_Appearance_For_Request(appearance);
-  Change_Model_Keep_Time(Animation_For_State(animationState), Client_Milliseconds());
+  Change_Model_Keep_Time(Animation_For_State(animationState), Object_Client_Milliseconds());
   Apply_Terrain_Following();
 }
 
@@ -805,7 +805,7 @@ void Client_Physical_Object::Attach_Schematic(const int32_t specialEffectTag, co
     return;
   }
   auto effect = std::make_unique<Renderable>();
-  effect->Set_Model_Flagged(model, Client_Milliseconds());
+  effect->Set_Model_Flagged(model, Object_Client_Milliseconds());
   effect->set_position(point, 1);
   effect->Set_Flag(FOG_HIDDEN, true);
   effect->Set_Flag(PICK_TARGET, false);

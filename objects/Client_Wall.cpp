@@ -20,7 +20,7 @@
 namespace {
 
 template <typename Part>
-Part *Part_Of(Client_Side_Object &object, const int32_t interfaceId) {
+Part *Client_Part_Of(Client_Side_Object &object, const int32_t interfaceId) {
   void *part = nullptr;
   return object.Query_Interface(interfaceId, &part) ? static_cast<Part *>(part) : nullptr;
 }
@@ -92,7 +92,7 @@ bool Client_Wall::Choose_Piece_At(const Tile_Coordinate cell, Choice &choice) co
     for (Network_Aware_Object *const occupant : tile->Occupants()) {
       auto *const object = dynamic_cast<Client_Side_Object *>(occupant);
       if (object == nullptr || object->Controller() != player ||
-          Part_Of<Client_Building>(*object, Client_Building::CLIENT_BUILDING_ID) == nullptr) {
+          Client_Part_Of<Client_Building>(*object, Client_Building::CLIENT_BUILDING_ID) == nullptr) {
         continue;
       }
       const auto *const piece = dynamic_cast<const Building_Blueprint *>(Blueprint_Of(*object));
@@ -150,7 +150,7 @@ bool Client_Wall::Send_Build_Request(const Tile_Coordinate firstCell, const bool
     }
     for (Client_Side_Object *const member : selected) {
       auto *const processor =
-          Part_Of<Client_Order_Processor>(*member, Client_Order_Processor::CLIENT_ORDER_PROCESSOR_ID);
+          Client_Part_Of<Client_Order_Processor>(*member, Client_Order_Processor::CLIENT_ORDER_PROCESSOR_ID);
       const auto *const blueprint = dynamic_cast<const Order_Processor_Blueprint *>(Blueprint_Of(*member));
       if (processor != nullptr && blueprint != nullptr && blueprint->Offers_Command(build) &&
           processor->Assess_Order(build->Get_Order(), 0, nullptr)) {

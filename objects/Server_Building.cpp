@@ -38,7 +38,7 @@ Server_City_Manager *City_Manager_Of(Server_Side_Object &holder) {
              : nullptr;
 }
 
-constexpr float TILE_SIZE = 5.0f;
+constexpr float SERVER_BUILDING_TILE_SIZE = 5.0f;
 // How far from its centre a building looks for ground to send units out on.
 constexpr int32_t MAXIMUM_SPAWN_STEPS = 16;
 
@@ -215,7 +215,7 @@ void Server_Building::Place_Footprint() {
     }
     if ((footprint->Get_Tiles()[i].flags & Footprint_Tile::SPAWN_POINT) != 0 && !hasExitTile) {
       hasExitTile = true;
-      exitPoint = {computed[i].x * TILE_SIZE + 2.0f, computed[i].z * TILE_SIZE + 2.0f};
+      exitPoint = {computed[i].x * SERVER_BUILDING_TILE_SIZE + 2.0f, computed[i].z * SERVER_BUILDING_TILE_SIZE + 2.0f};
     }
     occupiedTiles.push_back(computed[i]);
     const int32_t state = footprint->Get_Tiles()[i].pathfinding;
@@ -260,15 +260,16 @@ Vec2<float> Server_Building::Point_Off_Footprint() const {
   const Vec2<float> directions[] = {front, {-front.y, front.x}, {-front.x, -front.y}, {front.y, -front.x}};
   for (const Vec2<float> &direction : directions) {
     for (int32_t step = 1; step <= MAXIMUM_SPAWN_STEPS; ++step) {
-      const float x = position.x + direction.x * TILE_SIZE * static_cast<float>(step);
-      const float z = position.z + direction.y * TILE_SIZE * static_cast<float>(step);
-      const Tile_Coordinate tile = {static_cast<int16_t>(std::floor(x / TILE_SIZE)),
-                                    static_cast<int16_t>(std::floor(z / TILE_SIZE))};
+      const float x = position.x + direction.x * SERVER_BUILDING_TILE_SIZE * static_cast<float>(step);
+      const float z = position.z + direction.y * SERVER_BUILDING_TILE_SIZE * static_cast<float>(step);
+      const Tile_Coordinate tile = {static_cast<int16_t>(std::floor(x / SERVER_BUILDING_TILE_SIZE)),
+                                    static_cast<int16_t>(std::floor(z / SERVER_BUILDING_TILE_SIZE))};
       if (std::find(occupiedTiles.begin(), occupiedTiles.end(), tile) != occupiedTiles.end()) {
         continue;
       }
       if (landscape != nullptr && landscape->Get_Tile(tile.x, tile.z) != nullptr) {
-        return {tile.x * TILE_SIZE + TILE_SIZE * 0.5f, tile.z * TILE_SIZE + TILE_SIZE * 0.5f};
+        return {tile.x * SERVER_BUILDING_TILE_SIZE + SERVER_BUILDING_TILE_SIZE * 0.5f,
+                tile.z * SERVER_BUILDING_TILE_SIZE + SERVER_BUILDING_TILE_SIZE * 0.5f};
       }
       break;
     }
@@ -437,7 +438,7 @@ float Server_Building::Get_Item(const int16_t item) {
     highZ = std::max<int32_t>(highZ, turned.z);
   }
   const int32_t extent = std::max(highX - lowX + 1, highZ - lowZ + 1);
-  return value + (static_cast<float>(extent) * 0.5f + 1.0f) * TILE_SIZE;
+  return value + (static_cast<float>(extent) * 0.5f + 1.0f) * SERVER_BUILDING_TILE_SIZE;
 }
 
 void Server_Building::Remove_Footprint() {

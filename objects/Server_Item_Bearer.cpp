@@ -29,17 +29,17 @@ const Keyword_Table &Item_Keywords() {
   return table;
 }
 
-int32_t Item_Count() { return Item_Declaration_Registry::Count(); }
+int32_t Server_Declared_Item_Count() { return Item_Declaration_Registry::Count(); }
 
 bool Is_Item(const int16_t item, const Well_Known_Item_Ids::Item known) {
   return item >= 0 && item == Well_Known_Item_Ids::Get(known);
 }
 
-bool Is_Protected_Item(const int16_t item) {
+bool Server_Item_Is_Protected(const int16_t item) {
   return Is_Item(item, Well_Known_Item_Ids::WK_HIT_POINTS) || Is_Item(item, Well_Known_Item_Ids::WK_STRUCTURAL_INTEGRITY);
 }
 
-bool Valid_Item(const int32_t item) { return item >= 0 && item < Item_Count(); }
+bool Valid_Item(const int32_t item) { return item >= 0 && item < Server_Declared_Item_Count(); }
 
 // The replica's item list for the developer windows: capacity of a short
 // message.
@@ -153,7 +153,7 @@ bool Server_Item_Bearer::Reports_Formation_Damage(const int16_t item, const floa
 bool Server_Item_Bearer::Owner_Protects(const int16_t item) const {
   void *part = nullptr;
   Server_Side_Object *const owner = Owner();
-  return Is_Protected_Item(item) && owner != nullptr && owner->Query_Interface(SERVER_PLAYER_ID, &part) &&
+  return Server_Item_Is_Protected(item) && owner != nullptr && owner->Query_Interface(SERVER_PLAYER_ID, &part) &&
          (static_cast<Server_Player *>(part)->Cheat_Flags() & Server_Player::CHEAT_PROTECT_HEALTH) != 0;
 }
 
@@ -204,7 +204,9 @@ void Server_Item_Bearer::Write_Creation_State(Network_Packet &packet) {
   Write_Item_Piece(packet);
 }
 
-void Server_Item_Bearer::Write_Item_Piece(Network_Packet &packet) const { ownValues.Write(packet, Item_Count()); }
+void Server_Item_Bearer::Write_Item_Piece(Network_Packet &packet) const {
+  ownValues.Write(packet, Server_Declared_Item_Count());
+}
 
 void Server_Item_Bearer::Write_Update(Network_Packet &packet, const uint8_t updateCode) {
   if (updateCode != UPDATE_ITEMS) {
@@ -214,7 +216,7 @@ void Server_Item_Bearer::Write_Update(Network_Packet &packet, const uint8_t upda
   const uint16_t count = static_cast<uint16_t>(changedItems.size());
   packet.Write_Bytes(&count, 2);
   for (const int16_t item : changedItems) {
-    packet.Write_Ranged(item, 0, Item_Count());
+    packet.Write_Ranged(item, 0, Server_Declared_Item_Count());
     const float value = ownValues.Get_Value(item);
     const bool byte = value >= 0.0f && value <= LARGEST_BYTE_AMOUNT && std::floor(value) == value;
     packet.Write_Bit(byte);
@@ -298,7 +300,7 @@ bool Server_Item_Bearer::Store_Items(Network_Packet &packet, Server_Side_Object 
   Network_Packet &answer = *answerLease;
   const uint8_t answerCode = MESSAGE_ITEM_MAP;
   answer.Write_Bytes(&answerCode, 1);
-  ownValues.Write(answer, Item_Count());
+  ownValues.Write(answer, Server_Declared_Item_Count());
   Send_Packet(answer);
   return !packet.Has_Error();
 }

@@ -26,7 +26,7 @@ namespace {
 
 constexpr uint32_t ORDER_MESSAGE_CAPACITY = 1024;
 
-const Order_Blueprint *Command_Move_Order() { return Order_Blueprint::Registry.Find_By_Name("Command Move"); }
+const Order_Blueprint *Server_Command_Move_Order() { return Order_Blueprint::Registry.Find_By_Name("Command Move"); }
 
 bool Is_Mirrored(const Order_Class_Type type) {
   return type == ORDER_CLASS_MOVE || type == ORDER_CLASS_FACE_TOWARDS || type == ORDER_CLASS_SPAWN ||
@@ -415,7 +415,7 @@ void Server_Order_Processor::Send_Order_To_Client(const Server_Order &order, con
   packet.Write_Int32(order.Blueprint()->Get_Id());
   packet.Write_Bytes(&id, 1);
   packet.Write_Int32(mode);
-  if (order.Blueprint() == Command_Move_Order()) {
+  if (order.Blueprint() == Server_Command_Move_Order()) {
     packet.Write_Int32(static_cast<int32_t>(order.Tasks().size()));
   }
   server->Send_To_Player(Owner(), Network_Id(), packet);
@@ -461,7 +461,7 @@ bool Server_Order_Processor::Move_Request(Network_Packet &packet) {
     Count_Refusal();
     return true;
   }
-  const Order_Blueprint *const blueprint = Command_Move_Order();
+  const Order_Blueprint *const blueprint = Server_Command_Move_Order();
   if (blueprint == nullptr) {
     return true;
   }

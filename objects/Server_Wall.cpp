@@ -27,7 +27,7 @@ Tile_Coordinate Read_Cell(Network_Packet &packet) {
 }
 
 template <typename Part>
-Part *Part_Of(Server_Side_Object &object, const int32_t interfaceId) {
+Part *Server_Part_Of(Server_Side_Object &object, const int32_t interfaceId) {
   void *part = nullptr;
   return object.Query_Interface(interfaceId, &part) ? static_cast<Part *>(part) : nullptr;
 }
@@ -74,7 +74,7 @@ bool Server_Wall::Handle_Build_Request(Network_Packet &packet) {
       parameters.serverObject = Pending().front().building;
       parameters.objectId = parameters.serverObject->Network_Id();
     }
-    Part_Of<Server_Order_Processor>(*builders[i], Server_Order_Processor::SERVER_ORDER_PROCESSOR_ID)
+    Server_Part_Of<Server_Order_Processor>(*builders[i], Server_Order_Processor::SERVER_ORDER_PROCESSOR_ID)
         ->Issue_Order(buildWall, Order_Processor::MODE_REPLACE, parameters, false);
   }
   Reset();
@@ -104,7 +104,7 @@ std::vector<Server_Side_Object *> Server_Wall::Take_Builders(const std::vector<i
     Server_Side_Object *const object = server != nullptr ? server->Find_Object(id) : nullptr;
     auto *const processor =
         object != nullptr && object->Owning_Player() == &owner
-            ? Part_Of<Server_Order_Processor>(*object, Server_Order_Processor::SERVER_ORDER_PROCESSOR_ID)
+            ? Server_Part_Of<Server_Order_Processor>(*object, Server_Order_Processor::SERVER_ORDER_PROCESSOR_ID)
             : nullptr;
     int32_t mode = Order_Processor::MODE_REPLACE;
     if (processor != nullptr &&
@@ -129,7 +129,7 @@ Server_Building *Server_Wall::Find_Own_Building(const Tile_Coordinate cell) cons
   for (Network_Aware_Object *const occupant : tile->Occupants()) {
     auto *const object = dynamic_cast<Server_Side_Object *>(occupant);
     Server_Building *const building =
-        object != nullptr ? Part_Of<Server_Building>(*object, Server_Side_Object::SERVER_BUILDING_ID) : nullptr;
+        object != nullptr ? Server_Part_Of<Server_Building>(*object, Server_Side_Object::SERVER_BUILDING_ID) : nullptr;
     if (building != nullptr && building->Owning_Player() == &owner) {
       return building;
     }
@@ -172,7 +172,8 @@ bool Server_Wall::Choose_Piece_At(const Tile_Coordinate cell, Choice &choice) co
     for (Network_Aware_Object *const occupant : tile->Occupants()) {
       auto *const object = dynamic_cast<Server_Side_Object *>(occupant);
       Server_Building *const building =
-          object != nullptr ? Part_Of<Server_Building>(*object, Server_Side_Object::SERVER_BUILDING_ID) : nullptr;
+          object != nullptr ? Server_Part_Of<Server_Building>(*object, Server_Side_Object::SERVER_BUILDING_ID)
+                            : nullptr;
       if (building == nullptr || building->Owning_Player() != &owner || In_A_City(*building)) {
         continue;
       }
@@ -224,7 +225,7 @@ void Server_Wall::Apply_Update(const Piece_Update &update) const {
   const Server *const server = Server::Instance();
   Server_Side_Object *const object = server != nullptr ? server->Find_Object(update.buildingId) : nullptr;
   Server_Building *const building =
-      object != nullptr ? Part_Of<Server_Building>(*object, Server_Side_Object::SERVER_BUILDING_ID) : nullptr;
+      object != nullptr ? Server_Part_Of<Server_Building>(*object, Server_Side_Object::SERVER_BUILDING_ID) : nullptr;
   if (building == nullptr) {
     return;
   }
@@ -259,7 +260,7 @@ void Server_Wall::Commit() {
       continue;
     }
     segment.building = made;
-    auto *const items = Part_Of<Server_Item_Bearer>(*made, Server_Side_Object::SERVER_ITEM_BEARER_ID);
+    auto *const items = Server_Part_Of<Server_Item_Bearer>(*made, Server_Side_Object::SERVER_ITEM_BEARER_ID);
     if (items != nullptr && paidFor < Item_Declaration_Registry::Count() && items->Get_Item(paidFor) == 0.0f) {
       items->Set_Item(paidFor, 1.0f);
     }

@@ -19,17 +19,17 @@
 
 namespace {
 
-constexpr int32_t SILENT = -10000;
-constexpr int32_t FULL = 0;
+constexpr int32_t SOUND_SILENT = -10000;
+constexpr int32_t SOUND_FULL = 0;
 constexpr const char *INTERFACE_NAME = "Interface";
 
-bool Valid_Volume(const int32_t volume) { return volume >= SILENT && volume <= FULL; }
+bool Valid_Sound_Volume(const int32_t volume) { return volume >= SOUND_SILENT && volume <= SOUND_FULL; }
 
 // Flat sounds and streams are heard a quarter louder than 3D ones, which the
 // distance softens.
 int32_t Scaled(const int32_t volume) {
   const double scaled = static_cast<double>(volume) * 1.25;
-  return scaled < SILENT ? SILENT : static_cast<int32_t>(scaled);
+  return scaled < SOUND_SILENT ? SOUND_SILENT : static_cast<int32_t>(scaled);
 }
 
 bool Client_Runs() {
@@ -82,15 +82,15 @@ Game_Sound_Manager::Game_Sound_Manager(const int32_t fxVolume, const int32_t mus
       secondPlayer(std::make_unique<Music_Player>(secondOutput, nullptr)) {
   hooks.game_running = Client_Runs;
   hooks.on_map = On_Landscape;
-  if (Valid_Volume(fxVolume)) {
+  if (Valid_Sound_Volume(fxVolume)) {
     effectsVolume = fxVolume;
     scaledEffectsVolume = Scaled(fxVolume);
   }
-  if (Valid_Volume(musicVolume)) {
+  if (Valid_Sound_Volume(musicVolume)) {
     this->musicVolume = musicVolume;
     musicPlayer->Set_Volume(musicVolume);
   }
-  if (Valid_Volume(fxVolume)) {
+  if (Valid_Sound_Volume(fxVolume)) {
     secondVolume = fxVolume;
     secondPlayer->Set_Volume(fxVolume);
   }
@@ -114,7 +114,7 @@ bool Game_Sound_Manager::Initialise(std::unique_ptr<Sound_Device> newDevice) {
   }
   secondPlayer->Reset(musicVolume);
   secondPlayer->Set_No_Notices(true);
-  if (Valid_Volume(musicVolume)) {
+  if (Valid_Sound_Volume(musicVolume)) {
     musicPlayer->Set_Volume(musicVolume);
   }
   enabled = true;
@@ -308,7 +308,7 @@ bool Game_Sound_Manager::Is_Near_Listener(const Vec3<float> &position) const {
 }
 
 void Game_Sound_Manager::Set_Effects_Volume(const int32_t volume) {
-  if (!Valid_Volume(volume)) {
+  if (!Valid_Sound_Volume(volume)) {
     return;
   }
   effectsVolume = volume;
@@ -411,7 +411,7 @@ void Game_Sound_Manager::Release_Sound_Handle(Sound_Handle &) {}
 void Game_Sound_Manager::Play_Music_File(const std::string &fileName, int32_t) { Play_Music(fileName); }
 
 bool Game_Sound_Manager::Play_Music(const std::string &fileName) {
-  if (!enabled || !Valid_Volume(musicVolume)) {
+  if (!enabled || !Valid_Sound_Volume(musicVolume)) {
     return false;
   }
   musicPlayer->Set_Volume(musicVolume);
@@ -424,7 +424,7 @@ bool Game_Sound_Manager::Queue_Music_Track(const std::string &fileName) {
   if (!enabled) {
     return false;
   }
-  if (!Valid_Volume(musicVolume)) {
+  if (!Valid_Sound_Volume(musicVolume)) {
     return true;
   }
   musicPlayer->Set_Volume(musicVolume);
@@ -465,7 +465,7 @@ void Game_Sound_Manager::Update_Music() {
 }
 
 bool Game_Sound_Manager::Set_Music_Volume(const int32_t volume) {
-  if (!Valid_Volume(volume)) {
+  if (!Valid_Sound_Volume(volume)) {
     return false;
   }
   musicVolume = volume;
@@ -474,7 +474,7 @@ bool Game_Sound_Manager::Set_Music_Volume(const int32_t volume) {
 }
 
 bool Game_Sound_Manager::Play_On_Second_Player(const std::string &fileName) {
-  if (!enabled || !Valid_Volume(secondVolume)) {
+  if (!enabled || !Valid_Sound_Volume(secondVolume)) {
     return false;
   }
   secondPlayer->Set_Volume(secondVolume);

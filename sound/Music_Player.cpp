@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr int32_t SILENT = -10000;
-constexpr int32_t FULL = 0;
+constexpr int32_t MUSIC_SILENT = -10000;
+constexpr int32_t MUSIC_FULL = 0;
 
-bool Valid_Volume(const int32_t volume) { return volume >= SILENT && volume <= FULL; }
+bool Valid_Music_Volume(const int32_t volume) { return volume >= MUSIC_SILENT && volume <= MUSIC_FULL; }
 
 }  // namespace
 
@@ -29,7 +29,7 @@ void Music_Player::Reset(const int32_t newVolume) {
 }
 
 bool Music_Player::Set_Volume(const int32_t newVolume) {
-  if (!Valid_Volume(newVolume)) {
+  if (!Valid_Music_Volume(newVolume)) {
     return false;
   }
   volume = newVolume;
@@ -84,7 +84,7 @@ bool Music_Player::Start_Track(const std::string &fileName) {
                          decoder.Error() + ")");
     return false;
   }
-  if (!Valid_Volume(volume) || output == nullptr || !output->Open(decoder.Sample_Rate(), decoder.Channels())) {
+  if (!Valid_Music_Volume(volume) || output == nullptr || !output->Open(decoder.Sample_Rate(), decoder.Channels())) {
     return false;
   }
   output->Set_Volume(volume);
@@ -133,11 +133,11 @@ bool Music_Player::Poll() {
 }
 
 void Music_Player::Fade_Step() {
-  if (fadeLevel < SILENT + 1) {
+  if (fadeLevel < MUSIC_SILENT + 1) {
     Release_Graph();
     return;
   }
-  if (Valid_Volume(fadeLevel)) {
+  if (Valid_Music_Volume(fadeLevel)) {
     volume = fadeLevel;
     output->Set_Volume(fadeLevel);
   }

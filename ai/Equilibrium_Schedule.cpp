@@ -30,7 +30,7 @@ namespace {
 float Game_Time() { return Time_Manager::Server_Clock().Current_Time(); }
 
 // The server's own player object of whoever holds the object at the top.
-Server_Player *Player_Of(const Server_Side_Object &object) {
+Server_Player *Equilibrium_Player_Of(const Server_Side_Object &object) {
   const Server_Side_Object *const owner = object.Owning_Player();
   Server *const server = Server::Instance();
   if (owner == nullptr || server == nullptr) {
@@ -99,11 +99,11 @@ void Equilibrium_Schedule::Building_Lost(Server_Side_Object &object, Server_Sett
   if (markerType == nullptr) {
     return;
   }
-  Server_Player *player = Player_Of(*building);
+  Server_Player *player = Equilibrium_Player_Of(*building);
   if (player == nullptr) {
     // A building already let go by its settlement still stood for its
     // settlement's player.
-    player = Player_Of(settlement);
+    player = Equilibrium_Player_Of(settlement);
   }
   if (player == nullptr) {
     return;

@@ -20,7 +20,7 @@ bool Read_Loop_Condition(Text_File_Parser &parser, std::unique_ptr<Value_Determi
   return condition != nullptr;
 }
 
-bool Holds(const Value_Determination_Blueprint *const condition, Server_Side_Object &context) {
+bool Loop_Holds(const Value_Determination_Blueprint *const condition, Server_Side_Object &context) {
   return condition->Evaluate_Server(context) > 0.0f;
 }
 
@@ -87,15 +87,15 @@ int32_t Flow_Loop::Step(Server_Side_Object &context) {
   // Until the first pass is over the start condition is asked at every
   // step, so that a loop whose condition fails while its first pass waits
   // ends there.
-  if (firstPass && startCondition != nullptr && !Holds(startCondition, context)) {
+  if (firstPass && startCondition != nullptr && !Loop_Holds(startCondition, context)) {
     body.Mark_Finished();
     return FLOW_DONE;
   }
   if (body.Step(context) == FLOW_WAIT) {
     return FLOW_WAIT;
   }
-  if ((endCondition != nullptr && Holds(endCondition, context)) ||
-      (startCondition != nullptr && !Holds(startCondition, context))) {
+  if ((endCondition != nullptr && Loop_Holds(endCondition, context)) ||
+      (startCondition != nullptr && !Loop_Holds(startCondition, context))) {
     body.Mark_Finished();
     return FLOW_DONE;
   }

@@ -19,7 +19,7 @@
 
 namespace {
 
-bool Holds(const std::list<Schedule_Entry *> &list, const Schedule_Entry *entry) {
+bool Settlement_Holds(const std::list<Schedule_Entry *> &list, const Schedule_Entry *entry) {
   return std::find(list.begin(), list.end(), entry) != list.end();
 }
 
@@ -98,7 +98,7 @@ bool Settlement_Schedule::Tick_Pending() {
   std::vector<Schedule_Entry *> heldBack;
   const std::vector<Schedule_Entry *> visit(pending.begin(), pending.end());
   for (Schedule_Entry *const entry : visit) {
-    if (!Holds(pending, entry)) {
+    if (!Settlement_Holds(pending, entry)) {
       continue;
     }
     const bool like = std::any_of(heldBack.begin(), heldBack.end(),
@@ -107,7 +107,7 @@ bool Settlement_Schedule::Tick_Pending() {
       continue;
     }
     const int32_t outcome = entry->Tick(*settlement);
-    if (!Holds(pending, entry)) {
+    if (!Settlement_Holds(pending, entry)) {
       changed = true;
       continue;
     }
@@ -156,8 +156,8 @@ bool Settlement_Schedule::Check_Timeout() {
 }
 
 void Settlement_Schedule::Report_Entry(Schedule_Entry *const entry, const int32_t outcome) {
-  const bool wasEngaged = Holds(engaged, entry);
-  if (!wasEngaged && !Holds(pending, entry)) {
+  const bool wasEngaged = Settlement_Holds(engaged, entry);
+  if (!wasEngaged && !Settlement_Holds(pending, entry)) {
     return;
   }
   switch (outcome) {
@@ -200,16 +200,16 @@ void Settlement_Schedule::Back_To_Pending(Schedule_Entry *const entry) {
 }
 
 Settlement_Schedule::Entry_List Settlement_Schedule::List_Of(const Schedule_Entry *const entry) const {
-  if (Holds(pending, entry)) {
+  if (Settlement_Holds(pending, entry)) {
     return Entry_List::PENDING;
   }
-  if (Holds(engaged, entry)) {
+  if (Settlement_Holds(engaged, entry)) {
     return Entry_List::ENGAGED;
   }
-  if (Holds(finished, entry)) {
+  if (Settlement_Holds(finished, entry)) {
     return Entry_List::FINISHED;
   }
-  if (Holds(impossible, entry)) {
+  if (Settlement_Holds(impossible, entry)) {
     return Entry_List::IMPOSSIBLE;
   }
   return Entry_List::NONE;

@@ -155,7 +155,7 @@ void Release_Busy_Workers(Run &run) {
   run.busy.clear();
 }
 
-bool Position_Of(Server_Side_Object &object, Vec3<float> &position) {
+bool Assignment_Position_Of(Server_Side_Object &object, Vec3<float> &position) {
   void *part = nullptr;
   if (!object.Query_Interface(Server_Spatial::SERVER_SPATIAL_ID, &part)) {
     return false;
@@ -180,14 +180,14 @@ uint64_t Nearest_Key(const float distanceSquared, const size_t worker) {
 void Give_Nearest(const Work_Order_Blueprint &workOrder, Record &record, Run &run) {
   std::vector<Vec3<float>> targetPlaces(record.targets.size());
   for (size_t t = 0; t < record.targets.size(); ++t) {
-    Position_Of(*record.targets[t], targetPlaces[t]);
+    Assignment_Position_Of(*record.targets[t], targetPlaces[t]);
   }
   std::vector<uint64_t> keys;
   std::vector<uint32_t> nearestTarget(run.pool.size(), 0);
   keys.reserve(run.pool.size());
   for (size_t w = 0; w < run.pool.size(); ++w) {
     Vec3<float> place;
-    if (run.taken[w] || !Position_Of(*run.pool[w], place)) {
+    if (run.taken[w] || !Assignment_Position_Of(*run.pool[w], place)) {
       continue;
     }
     float nearest = 0.0f;

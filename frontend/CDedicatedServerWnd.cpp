@@ -17,16 +17,16 @@
 
 namespace {
 
-constexpr int32_t NEAR = CPwWidget::EDGE_FROM_NEAR;
-constexpr int32_t FAR = CPwWidget::EDGE_FROM_FAR;
+constexpr int32_t DEDICATED_NEAR = CPwWidget::EDGE_FROM_NEAR;
+constexpr int32_t DEDICATED_FAR = CPwWidget::EDGE_FROM_FAR;
 constexpr int32_t CENTRE = CPwWidget::EDGE_FROM_CENTRE;
 
 // The list, in pixels from the window's edges; the bottom leaves room for
 // the buttons.
-constexpr int32_t LIST_SIDE = 25;
-constexpr int32_t LIST_TOP = 80;
-constexpr int32_t LIST_BOTTOM = 120;
-constexpr float NAME_WIDTH = 0.7f;
+constexpr int32_t DEDICATED_LIST_SIDE = 25;
+constexpr int32_t DEDICATED_LIST_TOP = 80;
+constexpr int32_t DEDICATED_LIST_BOTTOM = 120;
+constexpr float DEDICATED_NAME_WIDTH = 0.7f;
 constexpr float LATENCY_WIDTH = 0.3f;
 constexpr int32_t LATENCY_COLUMN = 1;
 
@@ -45,9 +45,9 @@ constexpr int32_t SHUTDOWN_BOTTOM = 25;
 // The host's own entry in the session: it has no connection to measure.
 constexpr int32_t HOST_PLAYER_ID = 0;
 
-void *Row_Data(const int32_t playerId) { return reinterpret_cast<void *>(static_cast<intptr_t>(playerId)); }
+void *Dedicated_Row_Data(const int32_t playerId) { return reinterpret_cast<void *>(static_cast<intptr_t>(playerId)); }
 
-int32_t Row_Player(const void *const data) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(data)); }
+int32_t Dedicated_Row_Player(const void *const data) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(data)); }
 
 void End_Game() {
   if (Game_App *const app = Game_App::Instance()) {
@@ -55,7 +55,7 @@ void End_Game() {
   }
 }
 
-CPwButton *Make_Button(const char *name, const char *captionKey, const char *font, CPwCommand *command) {
+CPwButton *Dedicated_Make_Button(const char *name, const char *captionKey, const char *font, CPwCommand *command) {
   CPwButton *const button = new CPwButton;
   button->SetName(name);
   button->SetText(Language_Strings().LookupNarrow(captionKey));
@@ -83,17 +83,20 @@ void CDedicatedServerWnd::OnCreate() {
   playerList = new CPwListBox;
   playerList->SetName(PLAYER_LIST_NAME);
   playerList->SetFont(morpheus_15, false);
-  Place_Edges(*playerList, LIST_SIDE, NEAR, LIST_TOP, NEAR, LIST_SIDE, FAR, LIST_BOTTOM, FAR);
+  Place_Edges(*playerList, DEDICATED_LIST_SIDE, DEDICATED_NEAR, DEDICATED_LIST_TOP, DEDICATED_NEAR, DEDICATED_LIST_SIDE,
+              DEDICATED_FAR, DEDICATED_LIST_BOTTOM, DEDICATED_FAR);
   playerList->ShowScrollBar(false);
-  playerList->AddColumn(L"", NAME_WIDTH);
+  playerList->AddColumn(L"", DEDICATED_NAME_WIDTH);
   playerList->AddColumn(L"", LATENCY_WIDTH);
   playerList->Show(true);
 
-  kickButton = Make_Button(KICK_BUTTON_NAME, "NETWORK_KICK_PLAYER", morpheus_15, &kickCommand);
-  Place_Edges(*kickButton, KICK_LEFT, FAR, KICK_TOP, FAR, KICK_RIGHT, FAR, KICK_BOTTOM, FAR);
+  kickButton = Dedicated_Make_Button(KICK_BUTTON_NAME, "NETWORK_KICK_PLAYER", morpheus_15, &kickCommand);
+  Place_Edges(*kickButton, KICK_LEFT, DEDICATED_FAR, KICK_TOP, DEDICATED_FAR, KICK_RIGHT, DEDICATED_FAR, KICK_BOTTOM,
+              DEDICATED_FAR);
 
-  shutdownButton = Make_Button(SHUTDOWN_BUTTON_NAME, "CHAT_WINDOW_CLOSE", morpheus_20, &shutdownCommand);
-  Place_Edges(*shutdownButton, SHUTDOWN_LEFT, CENTRE, SHUTDOWN_TOP, FAR, SHUTDOWN_RIGHT, CENTRE, SHUTDOWN_BOTTOM, FAR);
+  shutdownButton = Dedicated_Make_Button(SHUTDOWN_BUTTON_NAME, "CHAT_WINDOW_CLOSE", morpheus_20, &shutdownCommand);
+  Place_Edges(*shutdownButton, SHUTDOWN_LEFT, CENTRE, SHUTDOWN_TOP, DEDICATED_FAR, SHUTDOWN_RIGHT, CENTRE,
+              SHUTDOWN_BOTTOM, DEDICATED_FAR);
 
   AddChild(playerList);
   AddChild(kickButton);
@@ -112,7 +115,7 @@ void CDedicatedServerWnd::Draw(Draw_context &context) {
   CDirectPlay8Server *const server = DirectPlay_Server();
   if (playerList != nullptr) {
     for (int32_t row = 0; row < playerList->GetRowCount(); ++row) {
-      const int32_t playerId = Row_Player(playerList->GetItemData(row));
+      const int32_t playerId = Dedicated_Row_Player(playerList->GetItemData(row));
       if (playerId == HOST_PLAYER_ID) {
         playerList->SetItemText(row, LATENCY_COLUMN, L"0");
       } else if (server != nullptr) {
@@ -147,7 +150,7 @@ void CDedicatedServerWnd::Fill_Player_List() {
       if (player == nullptr) {
         break;
       }
-      const int32_t row = playerList->AddRow(player->name, Row_Data(player->playerId));
+      const int32_t row = playerList->AddRow(player->name, Dedicated_Row_Data(player->playerId));
       playerList->SetItemColour(row, 0, Player_Row_Colour(player->colour));
     }
   }
@@ -160,7 +163,7 @@ void CDedicatedServerWnd::OnPlayerRemoved(const int32_t playerId) {
     return;
   }
   for (int32_t row = 0; row < playerList->GetRowCount(); ++row) {
-    if (Row_Player(playerList->GetItemData(row)) == playerId) {
+    if (Dedicated_Row_Player(playerList->GetItemData(row)) == playerId) {
       playerList->DeleteRow(row);
       return;
     }
@@ -175,7 +178,7 @@ int32_t CDedicatedServerWnd::Kick_Selected_Player(CPwWidget *) {
   CDirectPlay8Server *const server = DirectPlay_Server();
   if (row >= 0 && row < playerList->GetRowCount() && server != nullptr) {
     // The session refuses to remove the host's own entry.
-    server->Kick_Player(Row_Player(playerList->GetItemData(row)));
+    server->Kick_Player(Dedicated_Row_Player(playerList->GetItemData(row)));
   }
   return 1;
 }

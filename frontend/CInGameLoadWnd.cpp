@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr const char *SAVED_GAME_PATTERN = "Save_Games\\*.sav";
-constexpr const wchar_t *SAVED_GAME_FOLDER = L"Save_Games\\";
-constexpr int32_t SCROLL_BAR_WIDTH = 25;
+constexpr const char *IN_GAME_LOAD_SAVED_GAME_PATTERN = "Save_Games\\*.sav";
+constexpr const wchar_t *IN_GAME_LOAD_SAVED_GAME_FOLDER = L"Save_Games\\";
+constexpr int32_t IN_GAME_LOAD_SCROLL_BAR_WIDTH = 25;
 
 void Place_About_Centre(CPwWidget &widget, const int32_t left, const int32_t top, const int32_t right,
                         const int32_t bottom) {
@@ -26,7 +26,7 @@ void Place_About_Centre(CPwWidget &widget, const int32_t left, const int32_t top
   widget.SetBottom(bottom, CPwWidget::EDGE_FROM_CENTRE);
 }
 
-CPwButton *Make_Button(CPwWindow &window, const char *name, const wchar_t *key, CPwCommand *command) {
+CPwButton *In_Game_Load_Make_Button(CPwWindow &window, const char *name, const wchar_t *key, CPwCommand *command) {
   CPwButton *const button = new CPwButton;
   button->SetName(name);
   button->SetText(Language_Strings().Lookup(key));
@@ -69,11 +69,11 @@ void CInGameLoadWnd::OnCreate() {
   list->SetFont(proportional_15, true);
   list->SetSkin(Retail_window::Get_Game_Skin(), true);
   list->AddColumn(L"", 1.0f);
-  list->SetScrollBarWidth(SCROLL_BAR_WIDTH);
+  list->SetScrollBarWidth(IN_GAME_LOAD_SCROLL_BAR_WIDTH);
   list->Show(true);
-  loadButton = Make_Button(*this, "load button", L"SINGLE_PLAYER_MENU_LOAD_BUTTON", loadCommand.get());
+  loadButton = In_Game_Load_Make_Button(*this, "load button", L"SINGLE_PLAYER_MENU_LOAD_BUTTON", loadCommand.get());
   Place_About_Centre(*loadButton, -155, 185, -5, 220);
-  cancelButton = Make_Button(*this, "cancel button", L"DIALOG_CANCEL_BUTTON", cancelCommand.get());
+  cancelButton = In_Game_Load_Make_Button(*this, "cancel button", L"DIALOG_CANCEL_BUTTON", cancelCommand.get());
   Place_About_Centre(*cancelButton, 5, 185, 155, 220);
 }
 
@@ -83,7 +83,7 @@ void CInGameLoadWnd::OnShow() {
     return;
   }
   list->DeleteAllRows();
-  Fill_Save_Game_List(*list, SAVED_GAME_PATTERN);
+  Fill_Save_Game_List(*list, IN_GAME_LOAD_SAVED_GAME_PATTERN);
   if (Game::Instance() != nullptr) {
     CInGamePanelWnd::Cover_Command_Panel();
   }
@@ -132,7 +132,7 @@ bool CInGameLoadWnd::Run_And_Load(const bool ask) {
   window->Show(true);
   app.RunModal(window, true);
   const bool chosen = !window->Was_Cancelled();
-  const std::wstring path = SAVED_GAME_FOLDER + window->Get_Selected_Name();
+  const std::wstring path = IN_GAME_LOAD_SAVED_GAME_FOLDER + window->Get_Selected_Name();
   Destroy_Widget(window);
   if (!chosen) {
     return false;

@@ -11,8 +11,8 @@
 namespace {
 
 // The window, in pixels from the screen's centre.
-constexpr int32_t HALF_WIDTH = 200;
-constexpr int32_t HALF_HEIGHT = 95;
+constexpr int32_t NETWORK_MESSAGE_HALF_WIDTH = 200;
+constexpr int32_t NETWORK_MESSAGE_HALF_HEIGHT = 95;
 
 }  // namespace
 
@@ -51,10 +51,10 @@ void CNetworkMessageWnd::OnCreate() {
   label->SetRight(10, EDGE_FROM_FAR);
   label->SetBottom(60, EDGE_FROM_NEAR);
 
-  SetLeft(-HALF_WIDTH, EDGE_FROM_CENTRE);
-  SetTop(-HALF_HEIGHT, EDGE_FROM_CENTRE);
-  SetRight(HALF_WIDTH, EDGE_FROM_CENTRE);
-  SetBottom(HALF_HEIGHT, EDGE_FROM_CENTRE);
+  SetLeft(-NETWORK_MESSAGE_HALF_WIDTH, EDGE_FROM_CENTRE);
+  SetTop(-NETWORK_MESSAGE_HALF_HEIGHT, EDGE_FROM_CENTRE);
+  SetRight(NETWORK_MESSAGE_HALF_WIDTH, EDGE_FROM_CENTRE);
+  SetBottom(NETWORK_MESSAGE_HALF_HEIGHT, EDGE_FROM_CENTRE);
 }
 
 void CNetworkMessageWnd::OnDestroy() {

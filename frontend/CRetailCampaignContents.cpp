@@ -24,18 +24,18 @@ constexpr const wchar_t *LEVEL_PATTERN = L"save_games\\*.lvl";
 constexpr const wchar_t *LEVEL_FOLDER = L"Save_Games\\";
 
 // Edges in pixels from the window's edges.
-constexpr int32_t LIST_LEFT = 20;
-constexpr int32_t LIST_TOP = 80;
-constexpr int32_t LIST_RIGHT = 20;
-constexpr int32_t LIST_BOTTOM = 70;
-constexpr int32_t SCROLL_BAR_WIDTH = 25;
+constexpr int32_t CONTENTS_LIST_LEFT = 20;
+constexpr int32_t CONTENTS_LIST_TOP = 80;
+constexpr int32_t CONTENTS_LIST_RIGHT = 20;
+constexpr int32_t CONTENTS_LIST_BOTTOM = 70;
+constexpr int32_t CONTENTS_SCROLL_BAR_WIDTH = 25;
 // Windows' longest path, which bounds a level's leaf name.
 constexpr size_t MAX_LEAF_LENGTH = 260;
 
-void *Row_Data(const intptr_t index) { return reinterpret_cast<void *>(index); }
-intptr_t Row_Index(void *const data) { return reinterpret_cast<intptr_t>(data); }
+void *Contents_Row_Data(const intptr_t index) { return reinterpret_cast<void *>(index); }
+intptr_t Contents_Row_Index(void *const data) { return reinterpret_cast<intptr_t>(data); }
 
-bool Equal_Ignoring_Ascii_Case(const std::wstring &a, const std::wstring &b) {
+bool Contents_Equal_Ignoring_Ascii_Case(const std::wstring &a, const std::wstring &b) {
   if (a.size() != b.size()) {
     return false;
   }
@@ -126,13 +126,13 @@ void CRetailCampaignContents::OnCreate() {
   levelList->SetName("file listbox");
   AddChild(levelList);
   levelList->SetFont(proportional_20, true);
-  levelList->SetLeft(LIST_LEFT, EDGE_FROM_NEAR);
-  levelList->SetTop(LIST_TOP, EDGE_FROM_NEAR);
-  levelList->SetRight(LIST_RIGHT, EDGE_FROM_FAR);
-  levelList->SetBottom(LIST_BOTTOM, EDGE_FROM_FAR);
+  levelList->SetLeft(CONTENTS_LIST_LEFT, EDGE_FROM_NEAR);
+  levelList->SetTop(CONTENTS_LIST_TOP, EDGE_FROM_NEAR);
+  levelList->SetRight(CONTENTS_LIST_RIGHT, EDGE_FROM_FAR);
+  levelList->SetBottom(CONTENTS_LIST_BOTTOM, EDGE_FROM_FAR);
   levelList->SetSkin(Get_Game_Skin(), true);
   levelList->Show(true);
-  levelList->SetScrollBarWidth(SCROLL_BAR_WIDTH);
+  levelList->SetScrollBarWidth(CONTENTS_SCROLL_BAR_WIDTH);
 }
 
 void CRetailCampaignContents::OnDestroy() {
@@ -174,14 +174,14 @@ void CRetailCampaignContents::Rebuild_Level_List() {
           break;
         }
       }
-      const int32_t row = levelList->AddRow(text, Row_Data(index));
+      const int32_t row = levelList->AddRow(text, Contents_Row_Data(index));
       for (const wchar_t *const highlighted : HIGHLIGHTED_LEVELS) {
         if (level == highlighted) {
           levelList->SetItemColour(row, 0, HIGHLIGHT_COLOUR);
           break;
         }
       }
-      if (Equal_Ignoring_Ascii_Case(level, remembered)) {
+      if (Contents_Equal_Ignoring_Ascii_Case(level, remembered)) {
         levelList->SetSelection(row);
       }
     }
@@ -215,7 +215,7 @@ int32_t CRetailCampaignContents::OK() {
   if (text == nullptr) {
     return 0;
   }
-  const intptr_t index = Row_Index(levelList->GetItemData(row));
+  const intptr_t index = Contents_Row_Index(levelList->GetItemData(row));
   const std::wstring file =
       index >= 0 && static_cast<size_t>(index) < std::size(KNOWN_LEVELS) ? KNOWN_LEVELS[index].file : *text;
   Get_Front_End()->Get_Settings().WriteString("", LAST_LEVEL_VALUE, file);

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::wstring Text(const char *key) { return Language_Strings().LookupNarrow(key); }
+std::wstring Credits_Text(const char *key) { return Language_Strings().LookupNarrow(key); }
 
 // The tab control's margins inside the window, in pixels.
 constexpr int32_t TABS_SIDE_MARGIN = 20;
@@ -29,7 +29,7 @@ constexpr int32_t NAMES_TOP = 60;
 constexpr int32_t NAMES_LAST_TOP = 210;
 constexpr int32_t NAME_PITCH = 20;
 constexpr int32_t COLUMN_PITCH = 200;
-constexpr int32_t NAME_WIDTH = 25;
+constexpr int32_t CREDITS_NAME_WIDTH = 25;
 // Publisher credits: the role on the left, the person on the right.
 constexpr int32_t CREDITS_TOP = 50;
 constexpr int32_t CREDIT_PITCH = 25;
@@ -70,7 +70,7 @@ const CRetailCreditsWindow::People &CRetailCreditsWindow::Default_People() {
 }
 
 CRetailCreditsWindow::CRetailCreditsWindow(Retail_front_end *const frontEnd, const People &people)
-    : Retail_menu_window(frontEnd, Text("CREDITS_WINDOW_TITLE")), people(people) {}
+    : Retail_menu_window(frontEnd, Credits_Text("CREDITS_WINDOW_TITLE")), people(people) {}
 
 void CRetailCreditsWindow::OnCreate() {
   if (IsCreated()) {
@@ -119,33 +119,33 @@ void CRetailCreditsWindow::OnDestroy() {
 }
 
 void CRetailCreditsWindow::Fill_Developer_Page() {
-  developerHeading = Make_Centred_Line(*developerPage, Text("CREDITS_WINDOW_DEVELOPMENT_TEAM"), HEADING_TOP,
-                                       HEADING_BOTTOM);
+  developerHeading =
+      Make_Centred_Line(*developerPage, Credits_Text("CREDITS_WINDOW_DEVELOPMENT_TEAM"), HEADING_TOP, HEADING_BOTTOM);
   int32_t x = NAMES_LEFT;
   int32_t y = NAMES_TOP;
   for (const std::wstring &name : people.developerNames) {
     if (name.empty()) {
       break;
     }
-    Add_Name(*developerPage, name, x, y, x + NAME_WIDTH, y);
+    Add_Name(*developerPage, name, x, y, x + CREDITS_NAME_WIDTH, y);
     y += NAME_PITCH;
     if (y > NAMES_LAST_TOP) {
       y = NAMES_TOP;
       x += COLUMN_PITCH;
     }
   }
-  specialCreditLine = Make_Centred_Line(*developerPage, Text(SPECIAL_CREDIT_KEY), SPECIAL_TOP, THANKS_TOP);
-  thanksLine = Make_Centred_Line(*developerPage, Text("CREDITS_WINDOW_THANKS"), THANKS_TOP, THANKS_BOTTOM);
+  specialCreditLine = Make_Centred_Line(*developerPage, Credits_Text(SPECIAL_CREDIT_KEY), SPECIAL_TOP, THANKS_TOP);
+  thanksLine = Make_Centred_Line(*developerPage, Credits_Text("CREDITS_WINDOW_THANKS"), THANKS_TOP, THANKS_BOTTOM);
 }
 
 void CRetailCreditsWindow::Fill_Publisher_Page() {
-  publisherHeading = Make_Centred_Line(*publisherPage, Text("PUBLISHER"), HEADING_TOP, HEADING_BOTTOM);
+  publisherHeading = Make_Centred_Line(*publisherPage, Credits_Text("PUBLISHER"), HEADING_TOP, HEADING_BOTTOM);
   int32_t y = CREDITS_TOP;
   for (const std::string &key : people.publisherCreditKeys) {
     if (key.empty()) {
       break;
     }
-    Add_Name(*publisherPage, Text(key.c_str()), ROLE_LEFT, y, ROLE_RIGHT, y + CREDIT_HEIGHT);
+    Add_Name(*publisherPage, Credits_Text(key.c_str()), ROLE_LEFT, y, ROLE_RIGHT, y + CREDIT_HEIGHT);
     y += CREDIT_PITCH;
   }
   y = CREDITS_TOP;

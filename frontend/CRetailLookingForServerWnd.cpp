@@ -14,8 +14,8 @@
 namespace {
 
 // The window, in pixels from the screen's centre.
-constexpr int32_t HALF_WIDTH = 200;
-constexpr int32_t HALF_HEIGHT = 95;
+constexpr int32_t LOOKING_HALF_WIDTH = 200;
+constexpr int32_t LOOKING_HALF_HEIGHT = 95;
 
 }  // namespace
 
@@ -48,7 +48,7 @@ void CRetailLookingForServerWnd::OnCreate() {
   cancelButton->Show(true);
   Place_Edges(*cancelButton, -75, EDGE_FROM_CENTRE, 50, EDGE_FROM_FAR, 75, EDGE_FROM_CENTRE, 15, EDGE_FROM_FAR);
 
-  Place_From_Centre(*this, -HALF_WIDTH, -HALF_HEIGHT, HALF_WIDTH, HALF_HEIGHT);
+  Place_From_Centre(*this, -LOOKING_HALF_WIDTH, -LOOKING_HALF_HEIGHT, LOOKING_HALF_WIDTH, LOOKING_HALF_HEIGHT);
   SetSkin(Retail_window::Get_Game_Skin(), true);
 }
 

@@ -30,26 +30,28 @@
 
 namespace {
 
-constexpr int32_t NEAR = CPwWidget::EDGE_FROM_NEAR;
-constexpr int32_t FAR = CPwWidget::EDGE_FROM_FAR;
+constexpr int32_t CLIENT_LOBBY_NEAR = CPwWidget::EDGE_FROM_NEAR;
+constexpr int32_t CLIENT_LOBBY_FAR = CPwWidget::EDGE_FROM_FAR;
 
-constexpr const char *CHAT_EDIT_FONT = "fonts\\proportional\\20\\proportional - 20";
+constexpr const char *CLIENT_LOBBY_CHAT_EDIT_FONT = "fonts\\proportional\\20\\proportional - 20";
 // Near-white: a control whose colour is exactly white takes the skin's
 // default text colour instead.
 constexpr uint32_t SHOWN_TEXT_COLOUR = 0xFFFEFEFEu;
 constexpr uint32_t TRANSPARENT = 0x00000000u;
 constexpr float NAME_COLUMN = 0.7f;
-constexpr float READY_COLUMN = 0.3f;
-constexpr int32_t LIST_SCROLL_BAR_WIDTH = 25;
+constexpr float CLIENT_LOBBY_READY_COLUMN = 0.3f;
+constexpr int32_t CLIENT_LOBBY_LIST_SCROLL_BAR_WIDTH = 25;
 constexpr uint8_t VICTORY_MANOR = 0;
 constexpr uint8_t VICTORY_DESTROY_ENEMY = 1;
 
-std::wstring Text(const char *key) { return Language_Strings().LookupNarrow(key); }
+std::wstring Client_Lobby_Text(const char *key) { return Language_Strings().LookupNarrow(key); }
 
-void *Row_Data(const int32_t playerId) { return reinterpret_cast<void *>(static_cast<intptr_t>(playerId)); }
+void *Client_Lobby_Row_Data(const int32_t playerId) {
+  return reinterpret_cast<void *>(static_cast<intptr_t>(playerId));
+}
 
 // A control's four edges in its parent, each in its own mode.
-struct Edges {
+struct Client_Lobby_Edges {
   int32_t left;
   int32_t leftMode;
   int32_t top;
@@ -63,7 +65,8 @@ struct Edges {
 // Placed before it is added: a control such as the radio button sizes its
 // parts by its own rectangle when it is created.
 template <class Widget>
-Widget *Add(CPwWidget &parent, Widget *widget, const char *name, const char *font, const Edges &edges) {
+Widget *Client_Lobby_Add(CPwWidget &parent, Widget *widget, const char *name, const char *font,
+                         const Client_Lobby_Edges &edges) {
   widget->SetName(name);
   if (font != nullptr) {
     widget->SetFont(font, true);
@@ -75,22 +78,22 @@ Widget *Add(CPwWidget &parent, Widget *widget, const char *name, const char *fon
   return widget;
 }
 
-CPwLabel *Add_Label(CPwWidget &parent, const char *name, const char *textKey, const Edges &edges) {
-  CPwLabel *const label = Add(parent, new CPwLabel, name, Retail_fonts::morpheus_20, edges);
+CPwLabel *Add_Label(CPwWidget &parent, const char *name, const char *textKey, const Client_Lobby_Edges &edges) {
+  CPwLabel *const label = Client_Lobby_Add(parent, new CPwLabel, name, Retail_fonts::morpheus_20, edges);
   if (textKey != nullptr) {
-    label->text = Text(textKey);
+    label->text = Client_Lobby_Text(textKey);
   }
   return label;
 }
 
-CPwEditBox *Add_Shown_Value(CPwWidget &parent, const char *name, const Edges &edges) {
-  CPwEditBox *const box = Add(parent, new CPwEditBox, name, Retail_fonts::morpheus_20, edges);
+CPwEditBox *Add_Shown_Value(CPwWidget &parent, const char *name, const Client_Lobby_Edges &edges) {
+  CPwEditBox *const box = Client_Lobby_Add(parent, new CPwEditBox, name, Retail_fonts::morpheus_20, edges);
   box->Enable(false);
   return box;
 }
 
-CPwBitmap *Add_Image(CPwWidget &parent, const char *name, const char *image, const Edges &edges) {
-  CPwBitmap *const bitmap = Add(parent, new CPwBitmap, name, nullptr, edges);
+CPwBitmap *Add_Image(CPwWidget &parent, const char *name, const char *image, const Client_Lobby_Edges &edges) {
+  CPwBitmap *const bitmap = Client_Lobby_Add(parent, new CPwBitmap, name, nullptr, edges);
   bitmap->SetImage(image);
   return bitmap;
 }
@@ -112,7 +115,7 @@ void CRetailMultiplayerClientLobby::CMessageEditBox::OnKeyDown(const uint32_t vi
 }
 
 CRetailMultiplayerClientLobby::CRetailMultiplayerClientLobby(Retail_front_end *const frontEnd)
-    : Retail_menu_window(frontEnd, Text("MULTIPLAYER_GAME_CLIENT_LOBBY")),
+    : Retail_menu_window(frontEnd, Client_Lobby_Text("MULTIPLAYER_GAME_CLIENT_LOBBY")),
       colourCommand(this, &CRetailMultiplayerClientLobby::On_Colour_Chosen, this),
       readyCommand(this, &CRetailMultiplayerClientLobby::On_Ready_Clicked, this) {}
 
@@ -130,11 +133,11 @@ void CRetailMultiplayerClientLobby::OnCreate() {
   settingsPage->SetName("Game settings page");
   tabControl = new CPwTabCtrl;
   tabControl->SetFont(morpheus_20, true);
-  tabControl->AddPage(chatPage, Text("NETWORK_CHAT"));
-  tabControl->AddPage(settingsPage, Text("NETWORK_SETTINGS"));
+  tabControl->AddPage(chatPage, Client_Lobby_Text("NETWORK_CHAT"));
+  tabControl->AddPage(settingsPage, Client_Lobby_Text("NETWORK_SETTINGS"));
   tabControl->Show(true);
   AddChild(tabControl);
-  Place_Edges(*tabControl, 20, NEAR, 60, NEAR, 20, FAR, 60, FAR);
+  Place_Edges(*tabControl, 20, CLIENT_LOBBY_NEAR, 60, CLIENT_LOBBY_NEAR, 20, CLIENT_LOBBY_FAR, 60, CLIENT_LOBBY_FAR);
 
   Create_Chat_Page();
   Create_Settings_Page();
@@ -149,59 +152,88 @@ void CRetailMultiplayerClientLobby::OnCreate() {
 void CRetailMultiplayerClientLobby::Create_Chat_Page() {
   CPwWidget &page = *chatPage;
   playersList =
-      Add(page, new Retail_list_box, "Players list", proportional_15, {15, NEAR, 15, NEAR, 270, FAR, 155, NEAR});
+      Client_Lobby_Add(page, new Retail_list_box, "Players list", proportional_15,
+                       {15, CLIENT_LOBBY_NEAR, 15, CLIENT_LOBBY_NEAR, 270, CLIENT_LOBBY_FAR, 155, CLIENT_LOBBY_NEAR});
   playersList->AddColumn(L"", NAME_COLUMN);
-  playersList->AddColumn(L"", READY_COLUMN);
+  playersList->AddColumn(L"", CLIENT_LOBBY_READY_COLUMN);
   playersList->ShowHeaders(false);
   playersList->SetSelectionColour(TRANSPARENT);
   playersList->SetHoverColour(TRANSPARENT);
-  playersList->SetScrollBarWidth(LIST_SCROLL_BAR_WIDTH);
+  playersList->SetScrollBarWidth(CLIENT_LOBBY_LIST_SCROLL_BAR_WIDTH);
 
-  readyButton = Add(page, new CPwRadioButton, "Ready button", morpheus_20, {160, FAR, 130, NEAR, 5, FAR, 155, NEAR});
-  readyButton->SetText(Text("NETWORK_READY"));
+  readyButton =
+      Client_Lobby_Add(page, new CPwRadioButton, "Ready button", morpheus_20,
+                       {160, CLIENT_LOBBY_FAR, 130, CLIENT_LOBBY_NEAR, 5, CLIENT_LOBBY_FAR, 155, CLIENT_LOBBY_NEAR});
+  readyButton->SetText(Client_Lobby_Text("NETWORK_READY"));
   readyButton->AddCommand(PW_EVENT_CLICK, &readyCommand);
 
   chatList =
-      Add(page, new CLobbyMsgList, "Chat message list", proportional_15, {15, NEAR, 165, NEAR, 15, FAR, 245, NEAR});
-  chatLabel = Add_Label(page, "Chat message label", "NETWORK_MESSAGE", {15, NEAR, 260, NEAR, 105, FAR, 290, NEAR});
+      Client_Lobby_Add(page, new CLobbyMsgList, "Chat message list", proportional_15,
+                       {15, CLIENT_LOBBY_NEAR, 165, CLIENT_LOBBY_NEAR, 15, CLIENT_LOBBY_FAR, 245, CLIENT_LOBBY_NEAR});
+  chatLabel = Add_Label(page, "Chat message label", "NETWORK_MESSAGE",
+                        {15, CLIENT_LOBBY_NEAR, 260, CLIENT_LOBBY_NEAR, 105, CLIENT_LOBBY_FAR, 290, CLIENT_LOBBY_NEAR});
   chatEditBox =
-      Add(page, new CMessageEditBox, "Chat message editbox", CHAT_EDIT_FONT, {90, NEAR, 260, NEAR, 15, FAR, 290, NEAR});
+      Client_Lobby_Add(page, new CMessageEditBox, "Chat message editbox", CLIENT_LOBBY_CHAT_EDIT_FONT,
+                       {90, CLIENT_LOBBY_NEAR, 260, CLIENT_LOBBY_NEAR, 15, CLIENT_LOBBY_FAR, 290, CLIENT_LOBBY_NEAR});
   chatEditBox->SetMaxLength(NETWORK_LOBBY_TEXT_UNITS - 1);
 
-  colourSelector = Add(page, new CColourSelector, "Player colours", nullptr, {250, FAR, 15, NEAR, 180, FAR, 155, NEAR});
+  colourSelector =
+      Client_Lobby_Add(page, new CColourSelector, "Player colours", nullptr,
+                       {250, CLIENT_LOBBY_FAR, 15, CLIENT_LOBBY_NEAR, 180, CLIENT_LOBBY_FAR, 155, CLIENT_LOBBY_NEAR});
   colourSelector->CreateItems();
   colourSelector->AddCommand(CColourSelector::EVENT_COLOUR_CLICKED, &colourCommand);
 }
 
 void CRetailMultiplayerClientLobby::Create_Settings_Page() {
   CPwWidget &page = *settingsPage;
-  mapPreview = Add(page, new CPwBitmap, "Map preview bitmap", nullptr, {10, NEAR, 10, NEAR, 160, NEAR, 150, NEAR});
-  mapNameLabel = Add_Label(page, "Map name label", "NETWORK_MAP_NAME", {10, NEAR, 220, NEAR, 100, NEAR, 250, NEAR});
-  mapNameBox = Add_Shown_Value(page, "Map filename label", {20, NEAR, 250, NEAR, 260, NEAR, 280, NEAR});
+  mapPreview =
+      Client_Lobby_Add(page, new CPwBitmap, "Map preview bitmap", nullptr,
+                       {10, CLIENT_LOBBY_NEAR, 10, CLIENT_LOBBY_NEAR, 160, CLIENT_LOBBY_NEAR, 150, CLIENT_LOBBY_NEAR});
+  mapNameLabel =
+      Add_Label(page, "Map name label", "NETWORK_MAP_NAME",
+                {10, CLIENT_LOBBY_NEAR, 220, CLIENT_LOBBY_NEAR, 100, CLIENT_LOBBY_NEAR, 250, CLIENT_LOBBY_NEAR});
+  mapNameBox =
+      Add_Shown_Value(page, "Map filename label",
+                      {20, CLIENT_LOBBY_NEAR, 250, CLIENT_LOBBY_NEAR, 260, CLIENT_LOBBY_NEAR, 280, CLIENT_LOBBY_NEAR});
   mapNameBox->SetMaxLength(NETWORK_MAP_NAME_UNITS - 1);
   mapNameBox->SetColour(SHOWN_TEXT_COLOUR, false);
 
-  maxUnitsLabel = Add_Label(page, "Max units label", "NETWORK_MAX_UNITS", {150, FAR, 10, NEAR, 50, FAR, 40, NEAR});
+  maxUnitsLabel =
+      Add_Label(page, "Max units label", "NETWORK_MAX_UNITS",
+                {150, CLIENT_LOBBY_FAR, 10, CLIENT_LOBBY_NEAR, 50, CLIENT_LOBBY_FAR, 40, CLIENT_LOBBY_NEAR});
   maxUnitsLabel->Enable(false);
-  maxUnitsImage = Add_Image(page, "Max units bitmap", "Interface\\InGame\\Top Panel\\player1.tga",
-                            {166, FAR, 46, NEAR, 150, FAR, 79, NEAR});
-  maxUnitsBox = Add_Shown_Value(page, "Max units box", {135, FAR, 50, NEAR, 30, FAR, 75, NEAR});
+  maxUnitsImage =
+      Add_Image(page, "Max units bitmap", "Interface\\InGame\\Top Panel\\player1.tga",
+                {166, CLIENT_LOBBY_FAR, 46, CLIENT_LOBBY_NEAR, 150, CLIENT_LOBBY_FAR, 79, CLIENT_LOBBY_NEAR});
+  maxUnitsBox =
+      Add_Shown_Value(page, "Max units box",
+                      {135, CLIENT_LOBBY_FAR, 50, CLIENT_LOBBY_NEAR, 30, CLIENT_LOBBY_FAR, 75, CLIENT_LOBBY_NEAR});
 
   startResourcesLabel =
-      Add_Label(page, "Start resources label", "NETWORK_START_RESOURCES", {150, FAR, 125, NEAR, 30, FAR, 155, NEAR});
+      Add_Label(page, "Start resources label", "NETWORK_START_RESOURCES",
+                {150, CLIENT_LOBBY_FAR, 125, CLIENT_LOBBY_NEAR, 30, CLIENT_LOBBY_FAR, 155, CLIENT_LOBBY_NEAR});
   foodImage = Add_Image(page, "Food bitmap", "interface\\ingame\\info panel\\chicken.tga",
-                        {165, FAR, 167, NEAR, 150, FAR, 187, NEAR});
-  foodBox = Add_Shown_Value(page, "Food label", {135, FAR, 165, NEAR, 30, FAR, 190, NEAR});
+                        {165, CLIENT_LOBBY_FAR, 167, CLIENT_LOBBY_NEAR, 150, CLIENT_LOBBY_FAR, 187, CLIENT_LOBBY_NEAR});
+  foodBox =
+      Add_Shown_Value(page, "Food label",
+                      {135, CLIENT_LOBBY_FAR, 165, CLIENT_LOBBY_NEAR, 30, CLIENT_LOBBY_FAR, 190, CLIENT_LOBBY_NEAR});
   woodImage = Add_Image(page, "Wood bitmap", "interface\\ingame\\info panel\\tree.tga",
-                        {165, FAR, 202, NEAR, 150, FAR, 222, NEAR});
-  woodBox = Add_Shown_Value(page, "Wood label", {135, FAR, 200, NEAR, 30, FAR, 225, NEAR});
+                        {165, CLIENT_LOBBY_FAR, 202, CLIENT_LOBBY_NEAR, 150, CLIENT_LOBBY_FAR, 222, CLIENT_LOBBY_NEAR});
+  woodBox =
+      Add_Shown_Value(page, "Wood label",
+                      {135, CLIENT_LOBBY_FAR, 200, CLIENT_LOBBY_NEAR, 30, CLIENT_LOBBY_FAR, 225, CLIENT_LOBBY_NEAR});
   goldImage = Add_Image(page, "Gold bitmap", "interface\\ingame\\info panel\\coin.tga",
-                        {165, FAR, 237, NEAR, 150, FAR, 257, NEAR});
-  goldBox = Add_Shown_Value(page, "Gold label", {135, FAR, 235, NEAR, 30, FAR, 260, NEAR});
+                        {165, CLIENT_LOBBY_FAR, 237, CLIENT_LOBBY_NEAR, 150, CLIENT_LOBBY_FAR, 257, CLIENT_LOBBY_NEAR});
+  goldBox =
+      Add_Shown_Value(page, "Gold label",
+                      {135, CLIENT_LOBBY_FAR, 235, CLIENT_LOBBY_NEAR, 30, CLIENT_LOBBY_FAR, 260, CLIENT_LOBBY_NEAR});
 
   victoryLabel =
-      Add_Label(page, "Victory condition label", "NETWORK_VICTORY_COND", {180, NEAR, 10, NEAR, 260, NEAR, 40, NEAR});
-  victoryText = Add_Label(page, "Victory cond label", nullptr, {190, NEAR, 50, NEAR, 270, NEAR, 75, NEAR});
+      Add_Label(page, "Victory condition label", "NETWORK_VICTORY_COND",
+                {180, CLIENT_LOBBY_NEAR, 10, CLIENT_LOBBY_NEAR, 260, CLIENT_LOBBY_NEAR, 40, CLIENT_LOBBY_NEAR});
+  victoryText =
+      Add_Label(page, "Victory cond label", nullptr,
+                {190, CLIENT_LOBBY_NEAR, 50, CLIENT_LOBBY_NEAR, 270, CLIENT_LOBBY_NEAR, 75, CLIENT_LOBBY_NEAR});
   victoryText->SetColour(SHOWN_TEXT_COLOUR, false);
 }
 
@@ -302,7 +334,7 @@ void CRetailMultiplayerClientLobby::OnPlayerAdded(const int32_t playerId, const 
   if (playersList == nullptr || Find_Row(playerId) >= 0) {
     return;
   }
-  playersList->AddRow(name, Row_Data(playerId));
+  playersList->AddRow(name, Client_Lobby_Row_Data(playerId));
   std::printf("lobby player %d \"%s\"\n", playerId, Report_Text(name).c_str());
   std::fflush(stdout);
 }
@@ -353,7 +385,7 @@ void CRetailMultiplayerClientLobby::OnLobbyMessage(const std::wstring &sender, c
 void CRetailMultiplayerClientLobby::OnReadyChanged(const int32_t playerId, const int32_t ready) {
   const int32_t row = Find_Row(playerId);
   if (row >= 0) {
-    playersList->SetItemText(row, 1, ready == 1 ? Text("NETWORK_READY") : std::wstring());
+    playersList->SetItemText(row, 1, ready == 1 ? Client_Lobby_Text("NETWORK_READY") : std::wstring());
   }
 }
 
@@ -381,7 +413,7 @@ void CRetailMultiplayerClientLobby::OnConnectionEnded(const platform::Net_Result
                                   : "NETWORK_CONNECTION_TO_THE_SERVER_HAS_BEEN_LOST";
   // Told from inside the client's pump: the box's loop must not run the
   // per-frame step, which would pump the client again from within itself.
-  PwMessageBox(Text("NETWORK_NETWORK_CLIENT"), Text(textKey), PW_MESSAGE_BOX_OK, false);
+  PwMessageBox(Client_Lobby_Text("NETWORK_NETWORK_CLIENT"), Client_Lobby_Text(textKey), PW_MESSAGE_BOX_OK, false);
   if (CDirectPlay8Client *const client = DirectPlay_Client()) {
     client->Close();
   }
@@ -407,10 +439,10 @@ void CRetailMultiplayerClientLobby::OnSettingsReceived(const int32_t maximumUnit
   // a manor is deleted by that same flag on every machine.
   if (victoryCondition == VICTORY_MANOR) {
     Multiplayer_Game_Settings::Current().manorVictory = 1;
-    victoryText->text = Text("NETWORK_VIC_MANOR");
+    victoryText->text = Client_Lobby_Text("NETWORK_VIC_MANOR");
   } else if (victoryCondition == VICTORY_DESTROY_ENEMY) {
     Multiplayer_Game_Settings::Current().manorVictory = 0;
-    victoryText->text = Text("NETWORK_VIC_DESTROY_ENEMY");
+    victoryText->text = Client_Lobby_Text("NETWORK_VIC_DESTROY_ENEMY");
   }
 }
 
@@ -437,7 +469,8 @@ int32_t CRetailMultiplayerClientLobby::On_Colour_Chosen(CPwWidget *const sender)
 int32_t CRetailMultiplayerClientLobby::On_Ready_Clicked(CPwWidget *) {
   const bool ready = readyButton->IsChecked();
   if (ready && !colourSelector->HasOwnColour()) {
-    PwMessageBox(L"", Text("NETWORK_YOU_MUST_SELECT_A_COLOUR_BEFORE_YOU_CAN_SELECT_READY"), PW_MESSAGE_BOX_OK, true);
+    PwMessageBox(L"", Client_Lobby_Text("NETWORK_YOU_MUST_SELECT_A_COLOUR_BEFORE_YOU_CAN_SELECT_READY"),
+                 PW_MESSAGE_BOX_OK, true);
     readyButton->SetChecked(false);
     return 1;
   }

@@ -16,16 +16,16 @@
 
 namespace {
 
-constexpr int32_t NEAR = CPwWidget::EDGE_FROM_NEAR;
-constexpr int32_t FAR = CPwWidget::EDGE_FROM_FAR;
+constexpr int32_t PROGRESS_NEAR = CPwWidget::EDGE_FROM_NEAR;
+constexpr int32_t PROGRESS_FAR = CPwWidget::EDGE_FROM_FAR;
 
 // The list in the window, in pixels from the window's edges.
-constexpr int32_t LIST_SIDE = 20;
-constexpr int32_t LIST_TOP = 80;
-constexpr int32_t LIST_BOTTOM = 40;
+constexpr int32_t PROGRESS_LIST_SIDE = 20;
+constexpr int32_t PROGRESS_LIST_TOP = 80;
+constexpr int32_t PROGRESS_LIST_BOTTOM = 40;
 constexpr uint32_t LIST_HIGHLIGHT = 0xFF000000;
 // The name takes the larger share of a row, the stage the rest.
-constexpr float NAME_WIDTH = 0.55f;
+constexpr float PROGRESS_NAME_WIDTH = 0.55f;
 constexpr float STAGE_WIDTH = 0.45f;
 constexpr int32_t STAGE_COLUMN = 1;
 
@@ -43,14 +43,15 @@ constexpr int32_t STAGE_COUNT = 7;
 // The last redraw for progress, shared by every window of the class.
 uint32_t lastProgressRedraw = 0;
 
-void *Row_Data(const int32_t playerId) { return reinterpret_cast<void *>(static_cast<intptr_t>(playerId)); }
+void *Progress_Row_Data(const int32_t playerId) { return reinterpret_cast<void *>(static_cast<intptr_t>(playerId)); }
 
-int32_t Row_Player(const void *const data) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(data)); }
+int32_t Progress_Row_Player(const void *const data) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(data)); }
 
 void Redraw_Now() { CPwApplication::Instance().RedrawNow(); }
 
 void Place_Bar(CPwProgressBar &bar, const int32_t line) {
-  Place_Edges(bar, BAR_LEFT, FAR, BAR_TOP + BAR_PITCH * line, NEAR, BAR_RIGHT, FAR, BAR_BOTTOM + BAR_PITCH * line, NEAR);
+  Place_Edges(bar, BAR_LEFT, PROGRESS_FAR, BAR_TOP + BAR_PITCH * line, PROGRESS_NEAR, BAR_RIGHT, PROGRESS_FAR,
+              BAR_BOTTOM + BAR_PITCH * line, PROGRESS_NEAR);
 }
 
 void Report(const int32_t playerId, const char *const what) {
@@ -63,7 +64,7 @@ void Report(const int32_t playerId, const char *const what) {
 CRetailMultiplayerLoadProgress::CRetailMultiplayerLoadProgress(Retail_front_end *const frontEnd)
     : Retail_menu_window(frontEnd, Language_Strings().LookupNarrow("MULTIPLAYER_GAME_LOADING")),
       playersList(new Retail_list_box) {
-  playersList->AddColumn(L"", NAME_WIDTH);
+  playersList->AddColumn(L"", PROGRESS_NAME_WIDTH);
   playersList->AddColumn(L"", STAGE_WIDTH);
   for (int32_t k = 0; k < BAR_COUNT; ++k) {
     CPwProgressBar *const bar = new CPwProgressBar;
@@ -84,7 +85,8 @@ void CRetailMultiplayerLoadProgress::OnCreate() {
   Retail_menu_window::OnCreate();
   playersList->SetName(PLAYERS_LIST_NAME);
   playersList->SetFont(proportional_20, false);
-  Place_Edges(*playersList, LIST_SIDE, NEAR, LIST_TOP, NEAR, LIST_SIDE, FAR, LIST_BOTTOM, FAR);
+  Place_Edges(*playersList, PROGRESS_LIST_SIDE, PROGRESS_NEAR, PROGRESS_LIST_TOP, PROGRESS_NEAR, PROGRESS_LIST_SIDE,
+              PROGRESS_FAR, PROGRESS_LIST_BOTTOM, PROGRESS_FAR);
   playersList->ShowScrollBar(false);
   playersList->SetSelectionColour(LIST_HIGHLIGHT);
   playersList->SetHoverColour(LIST_HIGHLIGHT);
@@ -112,7 +114,7 @@ int32_t CRetailMultiplayerLoadProgress::Find_Row(const int32_t playerId) const {
     return -1;
   }
   for (int32_t row = 0; row < playersList->GetRowCount(); ++row) {
-    if (Row_Player(playersList->GetItemData(row)) == playerId) {
+    if (Progress_Row_Player(playersList->GetItemData(row)) == playerId) {
       return row;
     }
   }
@@ -124,7 +126,7 @@ void CRetailMultiplayerLoadProgress::AddPlayer(const int32_t playerId, const uin
   if (playersList == nullptr) {
     return;
   }
-  const int32_t row = playersList->AddRow(name, Row_Data(playerId));
+  const int32_t row = playersList->AddRow(name, Progress_Row_Data(playerId));
   if (row < 0) {
     return;
   }

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int32_t NEAR = CPwWidget::EDGE_FROM_NEAR;
-constexpr int32_t FAR = CPwWidget::EDGE_FROM_FAR;
+constexpr int32_t MAP_SELECTION_NEAR = CPwWidget::EDGE_FROM_NEAR;
+constexpr int32_t MAP_SELECTION_FAR = CPwWidget::EDGE_FROM_FAR;
 
 }  // namespace
 
@@ -40,7 +40,7 @@ void CRetailMultiplayerMapSelection::OnCreate() {
   mapList->AddColumn(L"", 1.0f);
   mapList->ShowHeaders(false);
   mapList->SetFont(morpheus_20, true);
-  Place_Edges(*mapList, 20, NEAR, 80, NEAR, 180, FAR, 70, FAR);
+  Place_Edges(*mapList, 20, MAP_SELECTION_NEAR, 80, MAP_SELECTION_NEAR, 180, MAP_SELECTION_FAR, 70, MAP_SELECTION_FAR);
   mapList->AddCommand(PW_EVENT_SELECTION_CHANGED, &selectionCommand);
   mapList->Show(true);
 
@@ -48,14 +48,15 @@ void CRetailMultiplayerMapSelection::OnCreate() {
   preview->SetName("Map preview");
   AddChild(preview);
   preview->SetImage(PLACEHOLDER_PREVIEW);
-  Place_Edges(*preview, 160, FAR, 80, NEAR, 20, FAR, 220, NEAR);
+  Place_Edges(*preview, 160, MAP_SELECTION_FAR, 80, MAP_SELECTION_NEAR, 20, MAP_SELECTION_FAR, 220, MAP_SELECTION_NEAR);
   preview->Show(true);
 
   playerCountLabel = new CPwLabel;
   playerCountLabel->SetName("Map player count");
   AddChild(playerCountLabel);
   playerCountLabel->SetFont(morpheus_15, true);
-  Place_Edges(*playerCountLabel, 160, FAR, 260, NEAR, 5, FAR, 290, NEAR);
+  Place_Edges(*playerCountLabel, 160, MAP_SELECTION_FAR, 260, MAP_SELECTION_NEAR, 5, MAP_SELECTION_FAR, 290,
+              MAP_SELECTION_NEAR);
   playerCountLabel->Show(true);
 
   SetSkin(Get_Game_Skin(), true);

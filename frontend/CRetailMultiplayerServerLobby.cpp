@@ -33,13 +33,13 @@
 
 namespace {
 
-std::wstring Text(const char *key) { return Language_Strings().LookupNarrow(key); }
+std::wstring Server_Lobby_Text(const char *key) { return Language_Strings().LookupNarrow(key); }
 
-constexpr int32_t NEAR = CPwWidget::EDGE_FROM_NEAR;
-constexpr int32_t FAR = CPwWidget::EDGE_FROM_FAR;
+constexpr int32_t SERVER_LOBBY_NEAR = CPwWidget::EDGE_FROM_NEAR;
+constexpr int32_t SERVER_LOBBY_FAR = CPwWidget::EDGE_FROM_FAR;
 
 // A control's four edges in pixels, each from the parent's near or far edge.
-struct Edges {
+struct Server_Lobby_Edges {
   int32_t left;
   int32_t leftMode;
   int32_t top;
@@ -50,47 +50,68 @@ struct Edges {
   int32_t bottomMode;
 };
 
-void Place(CPwWidget &widget, const Edges &e) {
+void Server_Lobby_Place(CPwWidget &widget, const Server_Lobby_Edges &e) {
   Place_Edges(widget, e.left, e.leftMode, e.top, e.topMode, e.right, e.rightMode, e.bottom, e.bottomMode);
 }
 
 // The window's layout.
-constexpr Edges TAB_CONTROL{20, NEAR, 60, NEAR, 20, FAR, 20, FAR};
+constexpr Server_Lobby_Edges TAB_CONTROL{20, SERVER_LOBBY_NEAR, 60, SERVER_LOBBY_NEAR,
+                                         20, SERVER_LOBBY_FAR,  20, SERVER_LOBBY_FAR};
 // The chat page.
-constexpr Edges PLAYERS_LIST{15, NEAR, 15, NEAR, 270, FAR, 155, NEAR};
-constexpr Edges LOCK_BUTTON{160, FAR, 70, NEAR, 5, FAR, 95, NEAR};
-constexpr Edges KICK_BUTTON{160, FAR, 115, NEAR, 15, FAR, 145, NEAR};
-constexpr Edges CHAT_LIST{15, NEAR, 165, NEAR, 15, FAR, 250, NEAR};
-constexpr Edges CHAT_LABEL{15, NEAR, 260, NEAR, 105, FAR, 290, NEAR};
-constexpr Edges CHAT_EDIT_BOX{90, NEAR, 260, NEAR, 15, FAR, 290, NEAR};
-constexpr Edges COLOUR_SELECTOR{250, FAR, 15, NEAR, 180, FAR, 155, NEAR};
+constexpr Server_Lobby_Edges PLAYERS_LIST{15,  SERVER_LOBBY_NEAR, 15,  SERVER_LOBBY_NEAR,
+                                          270, SERVER_LOBBY_FAR,  155, SERVER_LOBBY_NEAR};
+constexpr Server_Lobby_Edges LOCK_BUTTON{160, SERVER_LOBBY_FAR, 70, SERVER_LOBBY_NEAR,
+                                         5,   SERVER_LOBBY_FAR, 95, SERVER_LOBBY_NEAR};
+constexpr Server_Lobby_Edges KICK_BUTTON{160, SERVER_LOBBY_FAR, 115, SERVER_LOBBY_NEAR,
+                                         15,  SERVER_LOBBY_FAR, 145, SERVER_LOBBY_NEAR};
+constexpr Server_Lobby_Edges CHAT_LIST{15, SERVER_LOBBY_NEAR, 165, SERVER_LOBBY_NEAR,
+                                       15, SERVER_LOBBY_FAR,  250, SERVER_LOBBY_NEAR};
+constexpr Server_Lobby_Edges CHAT_LABEL{15,  SERVER_LOBBY_NEAR, 260, SERVER_LOBBY_NEAR,
+                                        105, SERVER_LOBBY_FAR,  290, SERVER_LOBBY_NEAR};
+constexpr Server_Lobby_Edges CHAT_EDIT_BOX{90, SERVER_LOBBY_NEAR, 260, SERVER_LOBBY_NEAR,
+                                           15, SERVER_LOBBY_FAR,  290, SERVER_LOBBY_NEAR};
+constexpr Server_Lobby_Edges COLOUR_SELECTOR{250, SERVER_LOBBY_FAR, 15,  SERVER_LOBBY_NEAR,
+                                             180, SERVER_LOBBY_FAR, 155, SERVER_LOBBY_NEAR};
 // The window's OK and Cancel keep their sides and sit at the page's foot.
 constexpr int32_t BUTTONS_TOP_FROM_FOOT = 40;
 constexpr int32_t BUTTONS_BOTTOM_FROM_FOOT = 5;
 // The settings page.
-constexpr Edges MAP_PREVIEW{10, NEAR, 10, NEAR, 160, NEAR, 150, NEAR};
-constexpr Edges SELECT_MAP_BUTTON{10, NEAR, 165, NEAR, 160, NEAR, 195, NEAR};
-constexpr Edges MAP_NAME_LABEL{10, NEAR, 220, NEAR, 100, NEAR, 250, NEAR};
-constexpr Edges MAP_FILE_LABEL{20, NEAR, 250, NEAR, 100, NEAR, 280, NEAR};
-constexpr Edges MAX_UNITS_LABEL{150, FAR, 10, NEAR, 50, FAR, 40, NEAR};
-constexpr Edges MAX_UNITS_SPIN{150, FAR, 50, NEAR, 30, FAR, 75, NEAR};
-constexpr Edges START_RESOURCES_LABEL{150, FAR, 125, NEAR, 30, FAR, 155, NEAR};
-constexpr Edges FOOD_SPIN{150, FAR, 165, NEAR, 30, FAR, 190, NEAR};
-constexpr Edges WOOD_SPIN{150, FAR, 200, NEAR, 30, FAR, 225, NEAR};
-constexpr Edges GOLD_SPIN{150, FAR, 235, NEAR, 30, FAR, 260, NEAR};
-constexpr Edges VICTORY_LABEL{180, NEAR, 10, NEAR, 260, NEAR, 40, NEAR};
-constexpr Edges MANOR_BUTTON{190, NEAR, 50, NEAR, 270, NEAR, 75, NEAR};
-constexpr Edges DESTROY_ENEMY_BUTTON{190, NEAR, 85, NEAR, 270, NEAR, 110, NEAR};
+constexpr Server_Lobby_Edges MAP_PREVIEW{10,  SERVER_LOBBY_NEAR, 10,  SERVER_LOBBY_NEAR,
+                                         160, SERVER_LOBBY_NEAR, 150, SERVER_LOBBY_NEAR};
+constexpr Server_Lobby_Edges SELECT_MAP_BUTTON{10,  SERVER_LOBBY_NEAR, 165, SERVER_LOBBY_NEAR,
+                                               160, SERVER_LOBBY_NEAR, 195, SERVER_LOBBY_NEAR};
+constexpr Server_Lobby_Edges MAP_NAME_LABEL{10,  SERVER_LOBBY_NEAR, 220, SERVER_LOBBY_NEAR,
+                                            100, SERVER_LOBBY_NEAR, 250, SERVER_LOBBY_NEAR};
+constexpr Server_Lobby_Edges MAP_FILE_LABEL{20,  SERVER_LOBBY_NEAR, 250, SERVER_LOBBY_NEAR,
+                                            100, SERVER_LOBBY_NEAR, 280, SERVER_LOBBY_NEAR};
+constexpr Server_Lobby_Edges MAX_UNITS_LABEL{150, SERVER_LOBBY_FAR, 10, SERVER_LOBBY_NEAR,
+                                             50,  SERVER_LOBBY_FAR, 40, SERVER_LOBBY_NEAR};
+constexpr Server_Lobby_Edges MAX_UNITS_SPIN{150, SERVER_LOBBY_FAR, 50, SERVER_LOBBY_NEAR,
+                                            30,  SERVER_LOBBY_FAR, 75, SERVER_LOBBY_NEAR};
+constexpr Server_Lobby_Edges START_RESOURCES_LABEL{150, SERVER_LOBBY_FAR, 125, SERVER_LOBBY_NEAR,
+                                                   30,  SERVER_LOBBY_FAR, 155, SERVER_LOBBY_NEAR};
+constexpr Server_Lobby_Edges FOOD_SPIN{150, SERVER_LOBBY_FAR, 165, SERVER_LOBBY_NEAR,
+                                       30,  SERVER_LOBBY_FAR, 190, SERVER_LOBBY_NEAR};
+constexpr Server_Lobby_Edges WOOD_SPIN{150, SERVER_LOBBY_FAR, 200, SERVER_LOBBY_NEAR,
+                                       30,  SERVER_LOBBY_FAR, 225, SERVER_LOBBY_NEAR};
+constexpr Server_Lobby_Edges GOLD_SPIN{150, SERVER_LOBBY_FAR, 235, SERVER_LOBBY_NEAR,
+                                       30,  SERVER_LOBBY_FAR, 260, SERVER_LOBBY_NEAR};
+constexpr Server_Lobby_Edges VICTORY_LABEL{180, SERVER_LOBBY_NEAR, 10, SERVER_LOBBY_NEAR,
+                                           260, SERVER_LOBBY_NEAR, 40, SERVER_LOBBY_NEAR};
+constexpr Server_Lobby_Edges MANOR_BUTTON{190, SERVER_LOBBY_NEAR, 50, SERVER_LOBBY_NEAR,
+                                          270, SERVER_LOBBY_NEAR, 75, SERVER_LOBBY_NEAR};
+constexpr Server_Lobby_Edges DESTROY_ENEMY_BUTTON{190, SERVER_LOBBY_NEAR, 85,  SERVER_LOBBY_NEAR,
+                                                  270, SERVER_LOBBY_NEAR, 110, SERVER_LOBBY_NEAR};
 
 // The players list's columns: the name, then the ready mark.
 constexpr float NAME_COLUMN_WIDTH = 0.7f;
 constexpr float READY_COLUMN_WIDTH = 0.3f;
 constexpr int32_t PLAYERS_SCROLL_BAR_WIDTH = 25;
-constexpr int32_t READY_COLUMN = 1;
+constexpr int32_t SERVER_LOBBY_READY_COLUMN = 1;
 
 // A label drawn in exactly white takes the skin's text colour instead.
 constexpr uint32_t MAP_FILE_COLOUR = 0xFFFEFEFE;
-constexpr const char *CHAT_EDIT_FONT = "fonts\\proportional\\20\\proportional - 20";
+constexpr const char *SERVER_LOBBY_CHAT_EDIT_FONT = "fonts\\proportional\\20\\proportional - 20";
 
 struct Spin_Range {
   int32_t start;
@@ -107,24 +128,25 @@ constexpr Spin_Range GOLD_RANGE{CRetailMultiplayerServerLobby::DEFAULT_GOLD, 0, 
 
 // Places the widget, names it and makes it a visible child of the parent.
 template <class W>
-W *Add(CPwWidget &parent, W *widget, const Edges &edges, const char *name) {
-  Place(*widget, edges);
+W *Server_Lobby_Add(CPwWidget &parent, W *widget, const Server_Lobby_Edges &edges, const char *name) {
+  Server_Lobby_Place(*widget, edges);
   widget->SetName(name);
   widget->Show(true);
   parent.AddChild(widget);
   return widget;
 }
 
-CPwLabel *Make_Label(CPwWidget &parent, const Edges &edges, const char *name, const std::wstring &text) {
-  CPwLabel *const label = Add(parent, new CPwLabel, edges, name);
+CPwLabel *Server_Lobby_Make_Label(CPwWidget &parent, const Server_Lobby_Edges &edges, const char *name,
+                                  const std::wstring &text) {
+  CPwLabel *const label = Server_Lobby_Add(parent, new CPwLabel, edges, name);
   label->text = text;
   label->SetFont(Retail_fonts::morpheus_20, false);
   return label;
 }
 
-CPwSpinCtrl *Make_Spin(CPwWidget &parent, const Edges &edges, const char *name, const char *image,
+CPwSpinCtrl *Make_Spin(CPwWidget &parent, const Server_Lobby_Edges &edges, const char *name, const char *image,
                        const Spin_Range &range) {
-  CPwSpinCtrl *const spin = Add(parent, new CPwSpinCtrl, edges, name);
+  CPwSpinCtrl *const spin = Server_Lobby_Add(parent, new CPwSpinCtrl, edges, name);
   spin->SetImage(image);
   spin->SetMinimum(range.minimum);
   spin->SetMaximum(range.maximum);
@@ -137,34 +159,34 @@ CPwSpinCtrl *Make_Spin(CPwWidget &parent, const Edges &edges, const char *name, 
 
 // The button's caption and font are set after it joins its parent, whose
 // adding gives every front-end button the standard ones.
-Retail_button *Make_Button(CPwWidget &parent, const Edges &edges, const char *name, const char *captionKey,
-                           CPwCommand *command) {
+Retail_button *Server_Lobby_Make_Button(CPwWidget &parent, const Server_Lobby_Edges &edges, const char *name,
+                                        const char *captionKey, CPwCommand *command) {
   Retail_button *const button = new Retail_button;
-  Place(*button, edges);
+  Server_Lobby_Place(*button, edges);
   button->Show(true);
   parent.AddChild(button);
   button->SetName(name);
-  button->SetText(Text(captionKey));
+  button->SetText(Server_Lobby_Text(captionKey));
   button->SetFont(Retail_fonts::morpheus_15, false);
   button->AddCommand(PW_EVENT_CLICK, command);
   return button;
 }
 
-CPwRadioButton *Make_Radio_Button(CPwWidget &parent, const Edges &edges, const char *name, const char *textKey,
-                                  const int32_t id) {
+CPwRadioButton *Make_Radio_Button(CPwWidget &parent, const Server_Lobby_Edges &edges, const char *name,
+                                  const char *textKey, const int32_t id) {
   CPwRadioButton *const radio = new CPwRadioButton;
-  Place(*radio, edges);
+  Server_Lobby_Place(*radio, edges);
   radio->SetName(name);
   radio->SetId(id);
-  radio->SetText(Text(textKey));
+  radio->SetText(Server_Lobby_Text(textKey));
   radio->Show(true);
   parent.AddChild(radio);
   radio->SetFont(Retail_fonts::morpheus_20, true);
   return radio;
 }
 
-void Show_Box(const char *titleKey, const char *textKey) {
-  PwMessageBox(Text(titleKey), Text(textKey), PW_MESSAGE_BOX_OK, false);
+void Server_Lobby_Show_Box(const char *titleKey, const char *textKey) {
+  PwMessageBox(Server_Lobby_Text(titleKey), Server_Lobby_Text(textKey), PW_MESSAGE_BOX_OK, false);
 }
 
 }  // namespace
@@ -182,7 +204,7 @@ void CRetailMultiplayerServerLobby::CMessageEditBox::OnKeyDown(const uint32_t vi
 }
 
 CRetailMultiplayerServerLobby::CRetailMultiplayerServerLobby(Retail_front_end *const frontEnd)
-    : Retail_menu_window(frontEnd, Text("MULTIPLAYER_GAME_SERVER_LOBBY")),
+    : Retail_menu_window(frontEnd, Server_Lobby_Text("MULTIPLAYER_GAME_SERVER_LOBBY")),
       selectMapCommand(this, &CRetailMultiplayerServerLobby::On_Select_Map, this),
       kickCommand(this, &CRetailMultiplayerServerLobby::On_Kick, this),
       colourCommand(this, &CRetailMultiplayerServerLobby::On_Colour_Chosen, this),
@@ -206,10 +228,10 @@ void CRetailMultiplayerServerLobby::OnCreate() {
   settingsPage = new CPwTabPageContent;
   settingsPage->SetName("Game settings page");
   tabControl = new CPwTabCtrl;
-  Place(*tabControl, TAB_CONTROL);
+  Server_Lobby_Place(*tabControl, TAB_CONTROL);
   tabControl->SetFont(morpheus_20, true);
-  tabControl->AddPage(chatPage, Text("NETWORK_CHAT"));
-  tabControl->AddPage(settingsPage, Text("NETWORK_SETTINGS"));
+  tabControl->AddPage(chatPage, Server_Lobby_Text("NETWORK_CHAT"));
+  tabControl->AddPage(settingsPage, Server_Lobby_Text("NETWORK_SETTINGS"));
   AddChild(tabControl);
   tabControl->Show(true);
 
@@ -219,7 +241,7 @@ void CRetailMultiplayerServerLobby::OnCreate() {
 }
 
 void CRetailMultiplayerServerLobby::Build_Chat_Page() {
-  playersList = Add(*chatPage, new Retail_list_box, PLAYERS_LIST, "Players list");
+  playersList = Server_Lobby_Add(*chatPage, new Retail_list_box, PLAYERS_LIST, "Players list");
   playersList->AddColumn(L"", NAME_COLUMN_WIDTH);
   playersList->AddColumn(L"", READY_COLUMN_WIDTH);
   playersList->ShowHeaders(false);
@@ -230,18 +252,20 @@ void CRetailMultiplayerServerLobby::Build_Chat_Page() {
   lockButton = Make_Radio_Button(*chatPage, LOCK_BUTTON, "Lock server button", "NETWORK_LOCK", 0);
   lockButton->AddCommand(PW_EVENT_CLICK, &lockCommand);
 
-  kickButton = Make_Button(*chatPage, KICK_BUTTON, "kick player button", "NETWORK_KICK_PLAYER", &kickCommand);
+  kickButton =
+      Server_Lobby_Make_Button(*chatPage, KICK_BUTTON, "kick player button", "NETWORK_KICK_PLAYER", &kickCommand);
   kickButton->SetMode(0);
 
-  chatList = Add(*chatPage, new CLobbyMsgList, CHAT_LIST, "Chat message list");
+  chatList = Server_Lobby_Add(*chatPage, new CLobbyMsgList, CHAT_LIST, "Chat message list");
   chatList->SetFont(proportional_15, false);
-  chatLabel = Make_Label(*chatPage, CHAT_LABEL, "Chat message label", Text("NETWORK_MESSAGE"));
-  chatEditBox = Add(*chatPage, new CMessageEditBox, CHAT_EDIT_BOX, "Chat message editbox");
+  chatLabel =
+      Server_Lobby_Make_Label(*chatPage, CHAT_LABEL, "Chat message label", Server_Lobby_Text("NETWORK_MESSAGE"));
+  chatEditBox = Server_Lobby_Add(*chatPage, new CMessageEditBox, CHAT_EDIT_BOX, "Chat message editbox");
   chatEditBox->SetMaxLength(CHAT_MAX_LENGTH);
-  chatEditBox->SetFont(CHAT_EDIT_FONT, false);
+  chatEditBox->SetFont(SERVER_LOBBY_CHAT_EDIT_FONT, false);
 
   colourSelector = new CColourSelector;
-  Place(*colourSelector, COLOUR_SELECTOR);
+  Server_Lobby_Place(*colourSelector, COLOUR_SELECTOR);
   colourSelector->SetName("Player colours");
   chatPage->AddChild(colourSelector);
   colourSelector->CreateItems();
@@ -252,28 +276,31 @@ void CRetailMultiplayerServerLobby::Build_Chat_Page() {
   for (Retail_button *const button : {Get_OK_Button(), Get_Cancel_Button()}) {
     RemoveChild(button);
     chatPage->AddChild(button);
-    button->SetTop(BUTTONS_TOP_FROM_FOOT, FAR);
-    button->SetBottom(BUTTONS_BOTTOM_FROM_FOOT, FAR);
+    button->SetTop(BUTTONS_TOP_FROM_FOOT, SERVER_LOBBY_FAR);
+    button->SetBottom(BUTTONS_BOTTOM_FROM_FOOT, SERVER_LOBBY_FAR);
   }
 }
 
 void CRetailMultiplayerServerLobby::Build_Settings_Page() {
-  mapPreview = Add(*settingsPage, new CPwBitmap, MAP_PREVIEW, "Map preview bitmap");
-  selectMapButton =
-      Make_Button(*settingsPage, SELECT_MAP_BUTTON, "select map", "MULTIPLAYER_GAME_SELECT_MAP", &selectMapCommand);
-  mapNameLabel = Make_Label(*settingsPage, MAP_NAME_LABEL, "Map name label", Text("NETWORK_MAP_NAME"));
-  mapFileLabel = Make_Label(*settingsPage, MAP_FILE_LABEL, "Map filename label", L"");
+  mapPreview = Server_Lobby_Add(*settingsPage, new CPwBitmap, MAP_PREVIEW, "Map preview bitmap");
+  selectMapButton = Server_Lobby_Make_Button(*settingsPage, SELECT_MAP_BUTTON, "select map",
+                                             "MULTIPLAYER_GAME_SELECT_MAP", &selectMapCommand);
+  mapNameLabel =
+      Server_Lobby_Make_Label(*settingsPage, MAP_NAME_LABEL, "Map name label", Server_Lobby_Text("NETWORK_MAP_NAME"));
+  mapFileLabel = Server_Lobby_Make_Label(*settingsPage, MAP_FILE_LABEL, "Map filename label", L"");
   mapFileLabel->SetColour(MAP_FILE_COLOUR, false);
-  maxUnitsLabel = Make_Label(*settingsPage, MAX_UNITS_LABEL, "Max units label", Text("NETWORK_MAX_UNITS"));
+  maxUnitsLabel = Server_Lobby_Make_Label(*settingsPage, MAX_UNITS_LABEL, "Max units label",
+                                          Server_Lobby_Text("NETWORK_MAX_UNITS"));
   maxUnitsSpin = Make_Spin(*settingsPage, MAX_UNITS_SPIN, "Max units spin", "Interface\\InGame\\Top Panel\\player1.tga",
                            MAX_UNITS_RANGE);
-  startResourcesLabel = Make_Label(*settingsPage, START_RESOURCES_LABEL, "Start resources label",
-                                   Text("NETWORK_START_RESOURCES"));
+  startResourcesLabel = Server_Lobby_Make_Label(*settingsPage, START_RESOURCES_LABEL, "Start resources label",
+                                                Server_Lobby_Text("NETWORK_START_RESOURCES"));
   foodSpin =
       Make_Spin(*settingsPage, FOOD_SPIN, "Food spin", "interface\\ingame\\info panel\\chicken.tga", FOOD_RANGE);
   woodSpin = Make_Spin(*settingsPage, WOOD_SPIN, "Wood spin", "interface\\ingame\\info panel\\tree.tga", WOOD_RANGE);
   goldSpin = Make_Spin(*settingsPage, GOLD_SPIN, "Gold spin", "interface\\ingame\\info panel\\coin.tga", GOLD_RANGE);
-  victoryLabel = Make_Label(*settingsPage, VICTORY_LABEL, "Victory condition label", Text("NETWORK_VICTORY_COND"));
+  victoryLabel = Server_Lobby_Make_Label(*settingsPage, VICTORY_LABEL, "Victory condition label",
+                                         Server_Lobby_Text("NETWORK_VICTORY_COND"));
 
   victoryGroup = new CPwRadioButtonGroup;
   victoryGroup->SetName("Victory condition radio group");
@@ -394,17 +421,17 @@ int32_t CRetailMultiplayerServerLobby::OK() {
   const DirectPlay_Player_Record *const host =
       server != nullptr ? server->Find_Player_Unlocked(HOST_PLAYER_ID) : nullptr;
   if (host != nullptr && !server->Is_Dedicated() && host->colour == -1) {
-    Show_Box("NETWORK_SERVER_LOBBY", "NETWORK_YOU_MUST_SELECT_A_COLOUR_BEFORE_YOU_CAN_START");
+    Server_Lobby_Show_Box("NETWORK_SERVER_LOBBY", "NETWORK_YOU_MUST_SELECT_A_COLOUR_BEFORE_YOU_CAN_START");
     return 0;
   }
   const Multiplayer_Map_Info *const map = Selected_Map();
   if (map == nullptr) {
-    Show_Box("NETWORK_SERVER_LOBBY", "NETWORK_SELECT_A_MAP");
+    Server_Lobby_Show_Box("NETWORK_SERVER_LOBBY", "NETWORK_SELECT_A_MAP");
     return 0;
   }
   // Without a session nobody could play: as good as waiting for players.
   if (server == nullptr || !server->All_Ready()) {
-    Show_Box("NETWORK_START_MULTIPLAYER_GAME", "NETWORK_STILL_WAITING_FOR_PLAYERS");
+    Server_Lobby_Show_Box("NETWORK_START_MULTIPLAYER_GAME", "NETWORK_STILL_WAITING_FOR_PLAYERS");
     return 0;
   }
   // The lobby, the host configuration and the multiplayer menu.
@@ -581,7 +608,8 @@ void CRetailMultiplayerServerLobby::OnColourFreed(const int32_t playerId, const 
 void CRetailMultiplayerServerLobby::OnReadyChanged(const int32_t playerId, const int32_t ready) {
   const int32_t row = Find_Row(playerId);
   if (row >= 0) {
-    playersList->SetItemText(row, READY_COLUMN, ready == 1 ? Text("NETWORK_READY") : std::wstring());
+    playersList->SetItemText(row, SERVER_LOBBY_READY_COLUMN,
+                             ready == 1 ? Server_Lobby_Text("NETWORK_READY") : std::wstring());
   }
 }
 

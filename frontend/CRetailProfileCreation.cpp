@@ -17,10 +17,10 @@ constexpr int32_t NAME_BOTTOM = 165;
 constexpr int32_t BOX_LEFT = 190;
 constexpr int32_t BOX_RIGHT = 160;
 constexpr int32_t LABEL_LEFT = 120;
-constexpr int32_t LABEL_RIGHT = 20;
+constexpr int32_t CREATION_LABEL_RIGHT = 20;
 
 template <class Widget>
-void Place(Widget &widget, const int32_t left, const int32_t right) {
+void Creation_Place(Widget &widget, const int32_t left, const int32_t right) {
   widget.SetLeft(left, CPwWidget::EDGE_FROM_NEAR);
   widget.SetTop(NAME_TOP, CPwWidget::EDGE_FROM_NEAR);
   widget.SetRight(right, CPwWidget::EDGE_FROM_FAR);
@@ -46,7 +46,7 @@ void CRetailProfileCreation::OnCreate() {
   nameBox->SetFont(proportional_20, true);
   nameBox->SetSkin(Get_Game_Skin(), false);
   nameBox->SetMaxLength(NAME_LENGTH_MAX);
-  Place(*nameBox, BOX_LEFT, BOX_RIGHT);
+  Creation_Place(*nameBox, BOX_LEFT, BOX_RIGHT);
 
   nameLabel = new CPwLabel;
   nameLabel->SetName("name label");
@@ -54,7 +54,7 @@ void CRetailProfileCreation::OnCreate() {
   nameLabel->SetFont(morpheus_20, true);
   nameLabel->SetSkin(Get_Game_Skin(), false);
   nameLabel->text = Language_Strings().LookupNarrow("NETWORK_NAME");
-  Place(*nameLabel, LABEL_LEFT, LABEL_RIGHT);
+  Creation_Place(*nameLabel, LABEL_LEFT, CREATION_LABEL_RIGHT);
 }
 
 void CRetailProfileCreation::OnDestroy() {

@@ -19,14 +19,14 @@
 namespace {
 
 // The list's edges in pixels from the window's edges, and its scroll bar.
-constexpr int32_t LIST_LEFT = 20;
-constexpr int32_t LIST_TOP = 70;
-constexpr int32_t LIST_RIGHT = 130;
-constexpr int32_t LIST_BOTTOM = 70;
-constexpr int32_t LIST_SCROLL_BAR_WIDTH = 30;
+constexpr int32_t PROFILES_LIST_LEFT = 20;
+constexpr int32_t PROFILES_LIST_TOP = 70;
+constexpr int32_t PROFILES_LIST_RIGHT = 130;
+constexpr int32_t PROFILES_LIST_BOTTOM = 70;
+constexpr int32_t PROFILES_LIST_SCROLL_BAR_WIDTH = 30;
 // The two buttons beside the list, from the right and bottom edges.
 constexpr int32_t BUTTON_LEFT = 110;
-constexpr int32_t BUTTON_RIGHT = 20;
+constexpr int32_t PROFILES_BUTTON_RIGHT = 20;
 constexpr int32_t NEW_TOP = 135;
 constexpr int32_t NEW_BOTTOM = 110;
 constexpr int32_t REMOVE_TOP = 95;
@@ -48,7 +48,7 @@ CPwButton *Make_Side_Button(CPwWidget &parent, const char *name, const char *cap
   button->AddCommand(PW_EVENT_CLICK, &command);
   button->SetLeft(BUTTON_LEFT, CPwWidget::EDGE_FROM_FAR);
   button->SetTop(top, CPwWidget::EDGE_FROM_FAR);
-  button->SetRight(BUTTON_RIGHT, CPwWidget::EDGE_FROM_FAR);
+  button->SetRight(PROFILES_BUTTON_RIGHT, CPwWidget::EDGE_FROM_FAR);
   button->SetBottom(bottom, CPwWidget::EDGE_FROM_FAR);
   button->Show(true);
   return button;
@@ -99,11 +99,11 @@ void CRetailProfileSelection::OnCreate() {
   profileList->SetFont(proportional_20, true);
   profileList->SetSkin(Get_Game_Skin(), true);
   profileList->AddColumn(L"", 1.0f);
-  profileList->SetScrollBarWidth(LIST_SCROLL_BAR_WIDTH);
-  profileList->SetLeft(LIST_LEFT, EDGE_FROM_NEAR);
-  profileList->SetTop(LIST_TOP, EDGE_FROM_NEAR);
-  profileList->SetRight(LIST_RIGHT, EDGE_FROM_FAR);
-  profileList->SetBottom(LIST_BOTTOM, EDGE_FROM_FAR);
+  profileList->SetScrollBarWidth(PROFILES_LIST_SCROLL_BAR_WIDTH);
+  profileList->SetLeft(PROFILES_LIST_LEFT, EDGE_FROM_NEAR);
+  profileList->SetTop(PROFILES_LIST_TOP, EDGE_FROM_NEAR);
+  profileList->SetRight(PROFILES_LIST_RIGHT, EDGE_FROM_FAR);
+  profileList->SetBottom(PROFILES_LIST_BOTTOM, EDGE_FROM_FAR);
   profileList->Show(true);
 
   newButton = Make_Side_Button(*this, "New profile button", "PROFILE_SELECTION_NEW", newCommand, NEW_TOP, NEW_BOTTOM);

@@ -21,13 +21,13 @@
 
 namespace {
 
-constexpr const char *SAVED_GAME_PATTERN = "Save_Games\\*.sav";
-constexpr std::wstring_view SAVED_GAME_FOLDER = L"Save_Games\\";
+constexpr const char *SAVE_SAVED_GAME_PATTERN = "Save_Games\\*.sav";
+constexpr std::wstring_view SAVE_SAVED_GAME_FOLDER = L"Save_Games\\";
 constexpr std::wstring_view SAVE_EXTENSION = L".sav";
 // What the name box refuses, besides a point first.
 constexpr std::wstring_view NOT_IN_NAMES = L"\"*/:<>?\\|";
 
-CPwButton *Make_Button(CPwWindow &window, const char *name, const wchar_t *key, CPwCommand *command) {
+CPwButton *Save_Make_Button(CPwWindow &window, const char *name, const wchar_t *key, CPwCommand *command) {
   CPwButton *const button = new CPwButton;
   button->SetName(name);
   button->SetText(Language_Strings().Lookup(key));
@@ -84,7 +84,7 @@ void CRetailSaveGame::OnCreate() {
   list->AddColumn(L"", 1.0f);
   list->AddCommand(PW_EVENT_SELECTION_CHANGED, selectCommand.get());
   list->Show(true);
-  Fill_Save_Game_List(*list, SAVED_GAME_PATTERN);
+  Fill_Save_Game_List(*list, SAVE_SAVED_GAME_PATTERN);
 
   nameBox->SetName("Filename editbox");
   AddChild(nameBox);
@@ -97,9 +97,9 @@ void CRetailSaveGame::OnCreate() {
   nameBox->SetText(Proposed_Name(level != nullptr ? level->Level_File_Name() : std::wstring()));
   nameBox->Show(true);
 
-  saveButton = Make_Button(*this, "Save button", L"SAVE_GAME_SAVE", saveCommand.get());
+  saveButton = Save_Make_Button(*this, "Save button", L"SAVE_GAME_SAVE", saveCommand.get());
   Place_Edges(*saveButton, 275, EDGE_FROM_FAR, 45, EDGE_FROM_FAR, 155, EDGE_FROM_FAR, 20, EDGE_FROM_FAR);
-  cancelButton = Make_Button(*this, "Cancel button", L"MAIN_MENU_CANCEL_BUTTON", cancelCommand.get());
+  cancelButton = Save_Make_Button(*this, "Cancel button", L"MAIN_MENU_CANCEL_BUTTON", cancelCommand.get());
   Place_Edges(*cancelButton, 140, EDGE_FROM_FAR, 45, EDGE_FROM_FAR, 20, EDGE_FROM_FAR, 20, EDGE_FROM_FAR);
 }
 
@@ -167,7 +167,7 @@ int32_t CRetailSaveGame::Cancel(CPwWidget *) {
 }
 
 std::wstring CRetailSaveGame::Path_For(const std::wstring &typed) {
-  std::wstring path = std::wstring(SAVED_GAME_FOLDER) + typed;
+  std::wstring path = std::wstring(SAVE_SAVED_GAME_FOLDER) + typed;
   const size_t point = typed.rfind(L'.');
   if (point == std::wstring::npos || std::wstring_view(typed).substr(point) != SAVE_EXTENSION) {
     path += SAVE_EXTENSION;
@@ -188,10 +188,10 @@ bool CRetailSaveGame::Is_Acceptable_Name(const std::wstring &typed) {
 }
 
 std::wstring CRetailSaveGame::Proposed_Name(const std::wstring &gameFile) {
-  if (gameFile.size() < SAVED_GAME_FOLDER.size()) {
+  if (gameFile.size() < SAVE_SAVED_GAME_FOLDER.size()) {
     return std::wstring();
   }
-  std::wstring name = gameFile.substr(SAVED_GAME_FOLDER.size());
+  std::wstring name = gameFile.substr(SAVE_SAVED_GAME_FOLDER.size());
   for (const CRetailCampaignContents::Known_Level &level : CRetailCampaignContents::KNOWN_LEVELS) {
     if (name == level.file) {
       name = Language_Strings().LookupNarrow(level.key);

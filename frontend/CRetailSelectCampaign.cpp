@@ -25,24 +25,24 @@ constexpr const char *LAST_CAMPAIGN_VALUE = "LastCampaignName";
 constexpr const wchar_t *CAMPAIGN_PATTERN = L"campaigns\\*.cam";
 
 // Edges in pixels from the window's edges.
-constexpr int32_t LIST_LEFT = 25;
-constexpr int32_t LIST_TOP = 80;
-constexpr int32_t LIST_RIGHT = 25;
-constexpr int32_t LIST_BOTTOM = 180;
+constexpr int32_t CAMPAIGNS_LIST_LEFT = 25;
+constexpr int32_t CAMPAIGNS_LIST_TOP = 80;
+constexpr int32_t CAMPAIGNS_LIST_RIGHT = 25;
+constexpr int32_t CAMPAIGNS_LIST_BOTTOM = 180;
 constexpr int32_t SYNOPSIS_LEFT = 25;
 constexpr int32_t SYNOPSIS_TOP = 160;
 constexpr int32_t SYNOPSIS_RIGHT = 25;
 constexpr int32_t SYNOPSIS_BOTTOM = 70;
-constexpr int32_t SCROLL_BAR_WIDTH = 25;
+constexpr int32_t CAMPAIGNS_SCROLL_BAR_WIDTH = 25;
 // The game skin's text colour on its panels.
 constexpr uint32_t SYNOPSIS_COLOUR = 0xFFB3A75B;
 
 // Row data carries the index into the known campaigns, or -1.
-void *Row_Data(const intptr_t index) { return reinterpret_cast<void *>(index); }
-intptr_t Row_Index(void *const data) { return reinterpret_cast<intptr_t>(data); }
+void *Campaigns_Row_Data(const intptr_t index) { return reinterpret_cast<void *>(index); }
+intptr_t Campaigns_Row_Index(void *const data) { return reinterpret_cast<intptr_t>(data); }
 
 // Only A to Z fold: names are compared as the settings keep them.
-bool Equal_Ignoring_Ascii_Case(const std::wstring &a, const std::wstring &b) {
+bool Campaigns_Equal_Ignoring_Ascii_Case(const std::wstring &a, const std::wstring &b) {
   if (a.size() != b.size()) {
     return false;
   }
@@ -95,11 +95,11 @@ void CRetailSelectCampaign::OnCreate() {
   AddChild(campaignList);
   campaignList->SetFont(proportional_20, false);
   campaignList->SetSkin(Get_Game_Skin(), true);
-  campaignList->SetScrollBarWidth(SCROLL_BAR_WIDTH);
-  campaignList->SetLeft(LIST_LEFT, EDGE_FROM_NEAR);
-  campaignList->SetTop(LIST_TOP, EDGE_FROM_NEAR);
-  campaignList->SetRight(LIST_RIGHT, EDGE_FROM_FAR);
-  campaignList->SetBottom(LIST_BOTTOM, EDGE_FROM_FAR);
+  campaignList->SetScrollBarWidth(CAMPAIGNS_SCROLL_BAR_WIDTH);
+  campaignList->SetLeft(CAMPAIGNS_LIST_LEFT, EDGE_FROM_NEAR);
+  campaignList->SetTop(CAMPAIGNS_LIST_TOP, EDGE_FROM_NEAR);
+  campaignList->SetRight(CAMPAIGNS_LIST_RIGHT, EDGE_FROM_FAR);
+  campaignList->SetBottom(CAMPAIGNS_LIST_BOTTOM, EDGE_FROM_FAR);
   campaignList->AddCommand(PW_EVENT_SELECTION_CHANGED, &selectionCommand);
   campaignList->Show(true);
 
@@ -153,8 +153,8 @@ void CRetailSelectCampaign::Fill_Campaign_List() {
         break;
       }
     }
-    const int32_t row = campaignList->AddRow(text, Row_Data(index));
-    if (!remembered.empty() && Equal_Ignoring_Ascii_Case(text, remembered)) {
+    const int32_t row = campaignList->AddRow(text, Campaigns_Row_Data(index));
+    if (!remembered.empty() && Campaigns_Equal_Ignoring_Ascii_Case(text, remembered)) {
       campaignList->SetSelection(row);
     }
   }
@@ -166,7 +166,7 @@ std::wstring CRetailSelectCampaign::Selected_Campaign_Name() const {
   if (text == nullptr) {
     return {};
   }
-  const intptr_t index = Row_Index(campaignList->GetItemData(row));
+  const intptr_t index = Campaigns_Row_Index(campaignList->GetItemData(row));
   if (index >= 0 && static_cast<size_t>(index) < std::size(KNOWN_CAMPAIGNS)) {
     return KNOWN_CAMPAIGNS[index].name;
   }

@@ -77,7 +77,7 @@ void Print_Version() {
   std::fflush(stdout);
 }
 
-void Show_Box(const std::string &title, const std::wstring &text) {
+void Main_Show_Box(const std::string &title, const std::wstring &text) {
   platform::Show_Message_Box(title, Wide_To_Utf8(text), platform::Message_Box_Buttons::Ok);
 }
 
@@ -85,10 +85,12 @@ void Show_Box(const std::string &title, const std::wstring &text) {
 bool Check_Machine() {
   switch (Check_This_Machine()) {
     case Memory_Check::Too_Little_Memory:
-      Show_Box("Quellvane", L"There is less than 128Mb of physical memory on this machine. Quellvane cannot continue");
+      Main_Show_Box("Quellvane",
+                    L"There is less than 128Mb of physical memory on this machine. Quellvane cannot continue");
       return false;
     case Memory_Check::Little_Swap:
-      Show_Box("Quellvane", L"There is less than 290Mb of swap space on this machine. Quellvane will experience problems.");
+      Main_Show_Box("Quellvane",
+                    L"There is less than 290Mb of swap space on this machine. Quellvane will experience problems.");
       return true;
     case Memory_Check::Enough:
       return true;
@@ -113,10 +115,11 @@ bool Check_Data_Version() {
   CStringTable &strings = Global_String_Table();
   switch (Check_Data(build, dataVersion)) {
     case Data_Check::Old_Data:
-      Show_Box("", strings.Lookup(L"USING_OLD_DATA_MSG"));
+      Main_Show_Box("", strings.Lookup(L"USING_OLD_DATA_MSG"));
       return false;
     case Data_Check::Wrong_Build:
-      Show_Box("QV Error", Replace_Two_Numbers(strings.Lookup(L"WRONG_EXE_BUILD_FOR_DATA_MSG"), dataVersion, build));
+      Main_Show_Box("QV Error",
+                    Replace_Two_Numbers(strings.Lookup(L"WRONG_EXE_BUILD_FOR_DATA_MSG"), dataVersion, build));
       return false;
     case Data_Check::Good:
       return true;
@@ -126,7 +129,7 @@ bool Check_Data_Version() {
 
 void Report_No_Graphics() {
   CStringTable &strings = Global_String_Table();
-  Show_Box(Wide_To_Utf8(strings.Lookup(L"TITLE_CANNOT_INIT")), strings.Lookup(L"ERROR_NO_GRAPHICS"));
+  Main_Show_Box(Wide_To_Utf8(strings.Lookup(L"TITLE_CANNOT_INIT")), strings.Lookup(L"ERROR_NO_GRAPHICS"));
 }
 
 // The sound of a shown game follows the game camera: ambient sounds rise

@@ -53,7 +53,7 @@ constexpr std::array<Known_Map, 25> KNOWN_MAPS = {{
 constexpr int32_t NUMBER_MAX = 1'000'000;
 
 bool Is_Space(const char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-bool Is_Digit(const char c) { return c >= '0' && c <= '9'; }
+bool Scan_Is_Digit(const char c) { return c >= '0' && c <= '9'; }
 
 void Skip_Spaces(std::string_view text, size_t &at) {
   while (at < text.size() && Is_Space(text[at])) {
@@ -62,12 +62,12 @@ void Skip_Spaces(std::string_view text, size_t &at) {
 }
 
 // A run of decimal digits at at, at most NUMBER_MAX; -1 when there is none.
-int32_t Read_Number(std::string_view text, size_t &at) {
-  if (at >= text.size() || !Is_Digit(text[at])) {
+int32_t Scan_Read_Number(std::string_view text, size_t &at) {
+  if (at >= text.size() || !Scan_Is_Digit(text[at])) {
     return -1;
   }
   int32_t value = 0;
-  for (; at < text.size() && Is_Digit(text[at]); ++at) {
+  for (; at < text.size() && Scan_Is_Digit(text[at]); ++at) {
     value = std::min(value * 10 + (text[at] - '0'), NUMBER_MAX);
   }
   return value;
@@ -130,13 +130,13 @@ void Multiplayer_Map_Scan::Read_Level_Header(std::string_view header, Multiplaye
   if (found != std::string_view::npos) {
     size_t at = found + COUNT_KEYWORD.size();
     Skip_Spaces(header, at);
-    info.humanPlayers = std::max(Read_Number(header, at), 0);
+    info.humanPlayers = std::max(Scan_Read_Number(header, at), 0);
     // The slots a level can seat are few; a larger count from a damaged
     // file reads no further than they go.
     const int32_t slots = std::min(info.humanPlayers, SLOTS_MAX);
     for (int32_t i = 0; i < slots; ++i) {
       Skip_Spaces(header, at);
-      const int32_t slot = Read_Number(header, at);
+      const int32_t slot = Scan_Read_Number(header, at);
       if (slot < 0) {
         break;
       }

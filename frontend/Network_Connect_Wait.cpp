@@ -9,7 +9,7 @@
 
 namespace {
 
-std::wstring Text(const char *key) { return Language_Strings().LookupNarrow(key); }
+std::wstring Connect_Text(const char *key) { return Language_Strings().LookupNarrow(key); }
 
 }  // namespace
 
@@ -22,7 +22,7 @@ void Network_Connect_Wait::Open_Wait(const char *const fontName, const char *con
   // Over every screen, the front end included.
   application.AddChild(window);
   window->SetFont(fontName, false);
-  window->SetText(Text(textKey));
+  window->SetText(Connect_Text(textKey));
   window->Show(true);
   application.Activate(window);
 }
@@ -47,7 +47,7 @@ void Network_Connect_Wait::Close_Wait() { Destroy_Widget(window); }
 
 void Network_Connect_Wait::Show_Connect_Failure(const char *const titleKey, const std::wstring &text,
                                                 const char *const textKey) {
-  PwMessageBox(Text(titleKey), text.empty() ? Text(textKey) : text, PW_MESSAGE_BOX_OK, false);
+  PwMessageBox(Connect_Text(titleKey), text.empty() ? Connect_Text(textKey) : text, PW_MESSAGE_BOX_OK, false);
 }
 
 Network_Connect_Wait &Program_Connect_Wait() {

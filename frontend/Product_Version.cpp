@@ -22,7 +22,7 @@ std::string Without_Blanks_Outside_Quotes(std::string_view text) {
 }
 
 // One number at the position; false when none starts there.
-bool Read_Number(const std::string &text, size_t &at, int32_t &value) {
+bool Version_Read_Number(const std::string &text, size_t &at, int32_t &value) {
   const auto [next, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
   if (error != std::errc()) {
     return false;
@@ -47,7 +47,7 @@ bool Product_Version::Parse(const std::string_view text, int32_t &major, int32_t
   size_t at = 0;
   int32_t first = 0;
   int32_t second = 0;
-  if (!Read_Number(kept, at, first) || !Skip_Separators(kept, at) || !Read_Number(kept, at, second)) {
+  if (!Version_Read_Number(kept, at, first) || !Skip_Separators(kept, at) || !Version_Read_Number(kept, at, second)) {
     major = -1;
     minor = -1;
     return false;

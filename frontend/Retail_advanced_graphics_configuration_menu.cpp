@@ -24,9 +24,9 @@
 
 namespace {
 
-std::wstring Text(const char *key) { return Language_Strings().LookupNarrow(key); }
+std::wstring Advanced_Text(const char *key) { return Language_Strings().LookupNarrow(key); }
 
-using GS = Graphics_settings;
+using ADVANCED_GS = Graphics_settings;
 using Menu = Retail_advanced_graphics_configuration_menu;
 
 struct Row_Kind {
@@ -39,15 +39,17 @@ struct Row_Kind {
 
 // Rows 1 to 9; row 10, the colour depth, edits the bits per pixel.
 constexpr Row_Kind OPTION_ROWS[] = {
-    {"ADVANCED_GRAPHICS_CONFIGURATION_BUMP_MAPPING_LABEL", GS::BUMP_MAPS, GS::CAN_DOT3_BUMP_MAP},
-    {"ADVANCED_GRAPHICS_CONFIGURATION_DYNAMIC_SHADOWS_LABEL", GS::DYNAMIC_SHADOWS, GS::CAN_BLEND_INVERSE_SOURCE_COLOUR},
-    {"ADVANCED_GRAPHICS_CONFIGURATION_STATIC_SHADOWS_LABEL", GS::STATIC_SHADOWS, GS::CAN_BLEND_INVERSE_SOURCE_ALPHA},
-    {"ADVANCED_GRAPHICS_CONFIGURATION_WATER_DETAIL_LABEL", GS::WATER_DETAIL, 0},
-    {"ADVANCED_GRAPHICS_CONFIGURATION_TEXTURE_QUALITY_LABEL", GS::TEXTURES_32_BIT, 0},
-    {"ADVANCED_GRAPHICS_CONFIGURATION_TEXTURE_COMPRESSION_LABEL", GS::TEXTURE_COMPRESSION, 0},
-    {"ADVANCED_GRAPHICS_CONFIGURATION_LANDSCAPE_AUGMENTATION_LABEL", GS::TILE_AUGMENTATION, 0},
-    {"ADVANCED_GRAPHICS_CONFIGURATION_VSYNC_LABEL", GS::VSYNC, 0},
-    {"ADVANCED_GRAPHICS_CONFIGURATION_HIGH_QUALITY_ANIMATIONS_LABEL", GS::HIGH_QUALITY_ANIMATIONS, 0},
+    {"ADVANCED_GRAPHICS_CONFIGURATION_BUMP_MAPPING_LABEL", ADVANCED_GS::BUMP_MAPS, ADVANCED_GS::CAN_DOT3_BUMP_MAP},
+    {"ADVANCED_GRAPHICS_CONFIGURATION_DYNAMIC_SHADOWS_LABEL", ADVANCED_GS::DYNAMIC_SHADOWS,
+     ADVANCED_GS::CAN_BLEND_INVERSE_SOURCE_COLOUR},
+    {"ADVANCED_GRAPHICS_CONFIGURATION_STATIC_SHADOWS_LABEL", ADVANCED_GS::STATIC_SHADOWS,
+     ADVANCED_GS::CAN_BLEND_INVERSE_SOURCE_ALPHA},
+    {"ADVANCED_GRAPHICS_CONFIGURATION_WATER_DETAIL_LABEL", ADVANCED_GS::WATER_DETAIL, 0},
+    {"ADVANCED_GRAPHICS_CONFIGURATION_TEXTURE_QUALITY_LABEL", ADVANCED_GS::TEXTURES_32_BIT, 0},
+    {"ADVANCED_GRAPHICS_CONFIGURATION_TEXTURE_COMPRESSION_LABEL", ADVANCED_GS::TEXTURE_COMPRESSION, 0},
+    {"ADVANCED_GRAPHICS_CONFIGURATION_LANDSCAPE_AUGMENTATION_LABEL", ADVANCED_GS::TILE_AUGMENTATION, 0},
+    {"ADVANCED_GRAPHICS_CONFIGURATION_VSYNC_LABEL", ADVANCED_GS::VSYNC, 0},
+    {"ADVANCED_GRAPHICS_CONFIGURATION_HIGH_QUALITY_ANIMATIONS_LABEL", ADVANCED_GS::HIGH_QUALITY_ANIMATIONS, 0},
 };
 constexpr const char *BIT_DEPTH_LABEL = "ADVANCED_GRAPHICS_CONFIGURATION_BIT_DEPTH_LABEL";
 
@@ -56,9 +58,9 @@ constexpr int32_t ROW_LABEL_LEFT = -290;
 constexpr int32_t ROW_LABEL_RIGHT = -105;
 constexpr int32_t ROW_BUTTON_LEFT = -100;
 constexpr int32_t ROW_BUTTON_RIGHT = 10;
-constexpr int32_t FIRST_ROW_TOP = -141;
-constexpr int32_t ROW_PITCH = 25;
-constexpr int32_t ROW_HEIGHT = 20;
+constexpr int32_t ADVANCED_FIRST_ROW_TOP = -141;
+constexpr int32_t ADVANCED_ROW_PITCH = 25;
+constexpr int32_t ADVANCED_ROW_HEIGHT = 20;
 // The right-hand column: across from the centre, down from the top.
 constexpr int32_t COLUMN_LEFT = 40;
 constexpr int32_t COLUMN_RIGHT = 240;
@@ -79,36 +81,36 @@ constexpr int32_t GAMMA_STEPS = 99;
 constexpr float GAMMA_LOW = 0.1f;
 constexpr float GAMMA_SPAN = 7.9f;
 constexpr float GAMMA_HIGH = 8.0f;
-constexpr uint32_t SLIDER_MOVED = 4000;
+constexpr uint32_t ADVANCED_SLIDER_MOVED = 4000;
 
-void Place_From_Centre(CPwWidget &widget, const int32_t left, const int32_t top, const int32_t right,
-                       const int32_t bottom) {
+void Advanced_Place_From_Centre(CPwWidget &widget, const int32_t left, const int32_t top, const int32_t right,
+                                const int32_t bottom) {
   widget.SetLeft(left, CPwWidget::EDGE_FROM_CENTRE);
   widget.SetTop(top, CPwWidget::EDGE_FROM_CENTRE);
   widget.SetRight(right, CPwWidget::EDGE_FROM_CENTRE);
   widget.SetBottom(bottom, CPwWidget::EDGE_FROM_CENTRE);
 }
 
-int32_t Row_Top(const int32_t row) { return FIRST_ROW_TOP + ROW_PITCH * row; }
+int32_t Row_Top(const int32_t row) { return ADVANCED_FIRST_ROW_TOP + ADVANCED_ROW_PITCH * row; }
 
 CPwLabel *Make_Caption(CPwWidget &window, const char *key, const int32_t top) {
   CPwLabel *const label = new CPwLabel;
   window.AddChild(label);
-  label->text = Text(key);
+  label->text = Advanced_Text(key);
   label->SetFont(Retail_fonts::morpheus_20, false);
   label->SetSkin(Retail_window::Get_Game_Skin(), false);
   label->Show(true);
-  Setup_Window_Rows::Place(*label, COLUMN_LEFT, top, COLUMN_RIGHT, top + ROW_HEIGHT);
+  Setup_Window_Rows::Place(*label, COLUMN_LEFT, top, COLUMN_RIGHT, top + ADVANCED_ROW_HEIGHT);
   return label;
 }
 
-Retail_dialog *Make_Dialog(CPwWidget &window, const int32_t kind, const char *key) {
-  Retail_dialog *const dialog = new Retail_dialog(kind, Text(key));
+Retail_dialog *Advanced_Make_Dialog(CPwWidget &window, const int32_t kind, const char *key) {
+  Retail_dialog *const dialog = new Retail_dialog(kind, Advanced_Text(key));
   window.AddChild(dialog);
   return dialog;
 }
 
-void Set_Bit(GS &settings, const uint32_t bit, const bool on) {
+void Set_Bit(ADVANCED_GS &settings, const uint32_t bit, const bool on) {
   settings.optionBits = on ? settings.optionBits | bit : settings.optionBits & ~bit;
 }
 
@@ -128,7 +130,7 @@ bool Parse_Mode(const std::wstring &text, uint32_t &width, uint32_t &height) {
 }  // namespace
 
 Menu::Retail_advanced_graphics_configuration_menu(Retail_front_end *const frontEnd)
-    : Retail_menu_window(frontEnd, Text("ADVANCED_GRAPHICS_CONFIGURATION_MENU_TITLE")),
+    : Retail_menu_window(frontEnd, Advanced_Text("ADVANCED_GRAPHICS_CONFIGURATION_MENU_TITLE")),
       gammaCommand(this, &Menu::On_Gamma, this) {}
 
 Menu::~Retail_advanced_graphics_configuration_menu() = default;
@@ -138,14 +140,18 @@ void Menu::OnCreate() {
     return;
   }
   Retail_menu_window::OnCreate();
-  confirmDialog = Make_Dialog(*this, Retail_dialog::KIND_YES_NO, "ADVANCED_GRAPHICS_CONFIGURATION_MENU_ARE_YOU_SURE_DIALOG");
-  restartDialog = Make_Dialog(*this, Retail_dialog::KIND_OK, "ADVANCED_GRAPHICS_CONFIGURATION_MENU_RESTART_WARNING_DIALOG");
-  failureDialog = Make_Dialog(*this, Retail_dialog::KIND_OK, "ADVANCED_GRAPHICS_CONFIGURATION_MENU_FAILED_TO_RESTART_DIALOG");
+  confirmDialog = Advanced_Make_Dialog(*this, Retail_dialog::KIND_YES_NO,
+                                       "ADVANCED_GRAPHICS_CONFIGURATION_MENU_ARE_YOU_SURE_DIALOG");
+  restartDialog = Advanced_Make_Dialog(*this, Retail_dialog::KIND_OK,
+                                       "ADVANCED_GRAPHICS_CONFIGURATION_MENU_RESTART_WARNING_DIALOG");
+  failureDialog = Advanced_Make_Dialog(*this, Retail_dialog::KIND_OK,
+                                       "ADVANCED_GRAPHICS_CONFIGURATION_MENU_FAILED_TO_RESTART_DIALOG");
 
   for (int32_t row = 0; row < ROW_COUNT; ++row) {
     const char *const key = row < ROW_BIT_DEPTH ? OPTION_ROWS[row].labelKey : BIT_DEPTH_LABEL;
     rows[row].label = Setup_Window_Rows::Make_Label(*this, key);
-    Place_From_Centre(*rows[row].label, ROW_LABEL_LEFT, Row_Top(row), ROW_LABEL_RIGHT, Row_Top(row) + ROW_HEIGHT);
+    Advanced_Place_From_Centre(*rows[row].label, ROW_LABEL_LEFT, Row_Top(row), ROW_LABEL_RIGHT,
+                               Row_Top(row) + ADVANCED_ROW_HEIGHT);
   }
 
   displayModeLabel = Make_Caption(*this, "ADVANCED_GRAPHICS_CONFIGURATION_DISPLAY_MODES_LABEL", MODES_LABEL_TOP);
@@ -156,17 +162,19 @@ void Menu::OnCreate() {
   displayModeList->SetFont(morpheus_15, true);
   displayModeList->SetSkin(Get_Game_Skin(), true);
   displayModeList->Show(true);
-  Setup_Window_Rows::Place(*displayModeList, COLUMN_LEFT, MODES_LIST_TOP, COLUMN_RIGHT, MODES_LIST_TOP + ROW_HEIGHT);
+  Setup_Window_Rows::Place(*displayModeList, COLUMN_LEFT, MODES_LIST_TOP, COLUMN_RIGHT,
+                           MODES_LIST_TOP + ADVANCED_ROW_HEIGHT);
 
   textureSizeLabel = Make_Caption(*this, "ADVANCED_GRAPHICS_CONFIGURATION_TEXTURE_SIZE_LABEL", TEXTURE_LABEL_TOP);
   textureSizeSlider = Setup_Window_Rows::Make_Slider(*this, TEXTURE_STEPS);
   Setup_Window_Rows::Place(*textureSizeSlider, COLUMN_LEFT, TEXTURE_SLIDER_TOP, COLUMN_RIGHT,
-                           TEXTURE_SLIDER_TOP + ROW_HEIGHT);
+                           TEXTURE_SLIDER_TOP + ADVANCED_ROW_HEIGHT);
 
   gammaLabel = Make_Caption(*this, "ADVANCED_GRAPHICS_CONFIGURATION_GAMMA_LABEL", GAMMA_LABEL_TOP);
   gammaSlider = Setup_Window_Rows::Make_Slider(*this, GAMMA_STEPS);
-  Setup_Window_Rows::Place(*gammaSlider, COLUMN_LEFT, GAMMA_SLIDER_TOP, COLUMN_RIGHT, GAMMA_SLIDER_TOP + ROW_HEIGHT);
-  gammaSlider->AddCommand(SLIDER_MOVED, &gammaCommand);
+  Setup_Window_Rows::Place(*gammaSlider, COLUMN_LEFT, GAMMA_SLIDER_TOP, COLUMN_RIGHT,
+                           GAMMA_SLIDER_TOP + ADVANCED_ROW_HEIGHT);
+  gammaSlider->AddCommand(ADVANCED_SLIDER_MOVED, &gammaCommand);
 }
 
 void Menu::OnDestroy() {
@@ -194,7 +202,7 @@ void Menu::OnShow() {
   if (engine == nullptr || displayModeList == nullptr) {
     return;
   }
-  settings = std::make_unique<GS>(engine->Options());
+  settings = std::make_unique<ADVANCED_GS>(engine->Options());
   engine->Get_Graphics_Settings(*settings);
   Fill_Display_Modes(settings->bitsPerPixel);
   Make_Row_Buttons();
@@ -233,7 +241,7 @@ int32_t Menu::Back(CPwWidget *) {
 int32_t Menu::OK() {
   Game_interface *const engine = Get_Front_End()->Get_Engine();
   if (engine != nullptr && settings != nullptr) {
-    GS current(engine->Options());
+    ADVANCED_GS current(engine->Options());
     engine->Get_Graphics_Settings(current);
     Read_Controls();
     if (settings->Differs(current)) {
@@ -322,10 +330,11 @@ void Menu::Make_Row_Buttons() {
     AddChild(button);
     button->Show(true);
     button->SetSkin(Get_Game_Skin(), true);
-    Place_From_Centre(*button, ROW_BUTTON_LEFT, Row_Top(row), ROW_BUTTON_RIGHT, Row_Top(row) + ROW_HEIGHT);
+    Advanced_Place_From_Centre(*button, ROW_BUTTON_LEFT, Row_Top(row), ROW_BUTTON_RIGHT,
+                               Row_Top(row) + ADVANCED_ROW_HEIGHT);
   }
   if (fixedCaption != nullptr) {
-    rows[ROW_BIT_DEPTH].button->SetText(Text(fixedCaption));
+    rows[ROW_BIT_DEPTH].button->SetText(Advanced_Text(fixedCaption));
   }
 }
 

@@ -32,12 +32,12 @@ using platform::Net_Result;
 namespace {
 
 constexpr const char *NETWORK_KEY = "Network";
-constexpr const char *PLAYER_NAME_VALUE = "PlayerName";
+constexpr const char *BROWSE_PLAYER_NAME_VALUE = "PlayerName";
 
-std::wstring Text(const char *key) { return Language_Strings().LookupNarrow(key); }
+std::wstring Browse_Text(const char *key) { return Language_Strings().LookupNarrow(key); }
 
-void Show_Box(const char *titleKey, const char *textKey) {
-  PwMessageBox(Text(titleKey), Text(textKey), PW_MESSAGE_BOX_OK, false);
+void Browse_Show_Box(const char *titleKey, const char *textKey) {
+  PwMessageBox(Browse_Text(titleKey), Browse_Text(textKey), PW_MESSAGE_BOX_OK, false);
 }
 
 void *Key_Data(const int32_t key) { return reinterpret_cast<void *>(static_cast<intptr_t>(key)); }
@@ -47,7 +47,7 @@ int32_t Data_Key(void *const data) { return static_cast<int32_t>(reinterpret_cas
 }  // namespace
 
 Retail_browse_multiplayer_games::Retail_browse_multiplayer_games(Retail_front_end *const frontEnd)
-    : Retail_menu_window(frontEnd, Text("MULTIPLAYER_GAME_BROWSE_MENU_TITLE")),
+    : Retail_menu_window(frontEnd, Browse_Text("MULTIPLAYER_GAME_BROWSE_MENU_TITLE")),
       refreshCommand(this, &Retail_browse_multiplayer_games::Refresh, this),
       selectionCommand(this, &Retail_browse_multiplayer_games::Selection_Changed, this) {}
 
@@ -62,16 +62,16 @@ void Retail_browse_multiplayer_games::OnCreate() {
   sessionsList = new Retail_list_box;
   sessionsList->SetFont(proportional_15, true);
   sessionsList->ShowHeaders(true);
-  sessionsList->AddColumn(Text("NETWORK_SESSIONS"), 0.6f);
-  sessionsList->AddColumn(Text("NETWORK_PLAYERS"), 0.2f);
-  sessionsList->AddColumn(Text("NETWORK_LATENCY"), 0.2f);
+  sessionsList->AddColumn(Browse_Text("NETWORK_SESSIONS"), 0.6f);
+  sessionsList->AddColumn(Browse_Text("NETWORK_PLAYERS"), 0.2f);
+  sessionsList->AddColumn(Browse_Text("NETWORK_LATENCY"), 0.2f);
   sessionsList->AddCommand(PW_EVENT_SELECTION_CHANGED, &selectionCommand);
   AddChild(sessionsList);
   sessionsList->Show(true);
   Place_Edges(*sessionsList, 15, NEAR, 60, NEAR, 15, FAR, 90, FAR);
 
   nameLabel = new CPwLabel;
-  nameLabel->text = Text("NETWORK_NAME");
+  nameLabel->text = Browse_Text("NETWORK_NAME");
   nameLabel->SetFont(morpheus_20, false);
   AddChild(nameLabel);
   nameLabel->Show(true);
@@ -86,7 +86,7 @@ void Retail_browse_multiplayer_games::OnCreate() {
 
   refreshButton = new CPwButton;
   refreshButton->SetName("Refresh Button");
-  refreshButton->SetText(Text("NETWORK_REFRESH"));
+  refreshButton->SetText(Browse_Text("NETWORK_REFRESH"));
   refreshButton->SetFont(morpheus_15, false);
   refreshButton->AddCommand(PW_EVENT_CLICK, &refreshCommand);
   AddChild(refreshButton);
@@ -110,7 +110,7 @@ void Retail_browse_multiplayer_games::OnCreate() {
   }
 
   std::wstring playerName;
-  frontEnd->Get_Settings().ReadString(NETWORK_KEY, PLAYER_NAME_VALUE, playerName);
+  frontEnd->Get_Settings().ReadString(NETWORK_KEY, BROWSE_PLAYER_NAME_VALUE, playerName);
   nameBox->SetText(playerName);
   nameBox->ApplyMaxLength();
 }
@@ -184,23 +184,23 @@ void Retail_browse_multiplayer_games::OnHide() {
     lookingForServer->Show(false);
   }
   if (nameBox != nullptr) {
-    Get_Front_End()->Get_Settings().WriteString(NETWORK_KEY, PLAYER_NAME_VALUE, nameBox->GetText());
+    Get_Front_End()->Get_Settings().WriteString(NETWORK_KEY, BROWSE_PLAYER_NAME_VALUE, nameBox->GetText());
   }
 }
 
 int32_t Retail_browse_multiplayer_games::OK() {
   if (nameBox == nullptr || nameBox->GetText().empty()) {
-    Show_Box("NETWORK_PLAYER_NO_NAME", "NETWORK_ENTER_PLAYER_NAME");
+    Browse_Show_Box("NETWORK_PLAYER_NO_NAME", "NETWORK_ENTER_PLAYER_NAME");
     return 0;
   }
   const int32_t row = sessionsList->GetSelection();
   if (row < 0) {
-    Show_Box("NETWORK_ERROR", "NETWORK_YOU_MUST_SELECT_A_GAME_BEFORE_PRESSING_JOIN");
+    Browse_Show_Box("NETWORK_ERROR", "NETWORK_YOU_MUST_SELECT_A_GAME_BEFORE_PRESSING_JOIN");
     return 0;
   }
   CDirectPlay8Client *const client = DirectPlay_Client();
   if (client == nullptr) {
-    Show_Box("NETWORK_ERROR", "NETWORK_ERROR_CONNECTING_TO_SERVER");
+    Browse_Show_Box("NETWORK_ERROR", "NETWORK_ERROR_CONNECTING_TO_SERVER");
     return 0;
   }
   client->Set_Lobby_Listener(clientLobby);
@@ -211,7 +211,7 @@ int32_t Retail_browse_multiplayer_games::OK() {
   if (client->Connect(Data_Key(sessionsList->GetItemData(row)), nameBox->GetText()) != Net_Result::Ok) {
     // A session that ended was told by the lobby's box: one box is enough.
     if (!client->Ended_Session_Told()) {
-      Show_Box("NETWORK_ERROR", "NETWORK_ERROR_CONNECTING_TO_SERVER");
+      Browse_Show_Box("NETWORK_ERROR", "NETWORK_ERROR_CONNECTING_TO_SERVER");
     }
     return 0;
   }

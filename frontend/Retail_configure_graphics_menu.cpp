@@ -19,9 +19,9 @@
 
 namespace {
 
-std::wstring Text(const char *key) { return Language_Strings().LookupNarrow(key); }
+std::wstring Graphics_Text(const char *key) { return Language_Strings().LookupNarrow(key); }
 
-using GS = Graphics_settings;
+using GRAPHICS_GS = Graphics_settings;
 
 // What the cheapest modes can afford: above the first, water and landscape
 // detail; above the second, shadows and fine animations; above the third,
@@ -39,25 +39,26 @@ constexpr uint32_t MEDIUM_WIDTH = 800;
 constexpr int32_t SLIDER_HALF_WIDTH = 150;
 constexpr int32_t LABEL_TOP = 138;
 constexpr int32_t SLIDER_TOP = 160;
-constexpr int32_t ROW_HEIGHT = 20;
+constexpr int32_t GRAPHICS_ROW_HEIGHT = 20;
 constexpr int32_t ADVANCED_HALF_WIDTH = 75;
 constexpr int32_t ADVANCED_TOP = 282;
 constexpr int32_t ADVANCED_BOTTOM = 317;
 
-void Set_Bits(GS &settings, const uint32_t bits, const bool on) {
+void Set_Bits(GRAPHICS_GS &settings, const uint32_t bits, const bool on) {
   settings.optionBits = on ? settings.optionBits | bits : settings.optionBits & ~bits;
 }
 
-void Add_Unique(std::vector<GS> &presets, GS preset, const uint32_t exponent) {
+void Add_Unique(std::vector<GRAPHICS_GS> &presets, GRAPHICS_GS preset, const uint32_t exponent) {
   preset.textureExponent = exponent;
-  const bool known = std::any_of(presets.begin(), presets.end(), [&](const GS &p) { return p.Equals(preset); });
+  const bool known =
+      std::any_of(presets.begin(), presets.end(), [&](const GRAPHICS_GS &p) { return p.Equals(preset); });
   if (!known) {
     presets.push_back(preset);
   }
 }
 
-Retail_dialog *Make_Dialog(CPwWidget &window, const int32_t kind, const char *key) {
-  Retail_dialog *const dialog = new Retail_dialog(kind, Text(key));
+Retail_dialog *Graphics_Make_Dialog(CPwWidget &window, const int32_t kind, const char *key) {
+  Retail_dialog *const dialog = new Retail_dialog(kind, Graphics_Text(key));
   window.AddChild(dialog);
   return dialog;
 }
@@ -65,35 +66,36 @@ Retail_dialog *Make_Dialog(CPwWidget &window, const int32_t kind, const char *ke
 }  // namespace
 
 Retail_configure_graphics_menu::Retail_configure_graphics_menu(Retail_front_end *const frontEnd)
-    : Retail_menu_window(frontEnd, Text("CONFIGURE_GRAPHICS_MENU_TITLE")),
+    : Retail_menu_window(frontEnd, Graphics_Text("CONFIGURE_GRAPHICS_MENU_TITLE")),
       advancedCommand(this, &Retail_configure_graphics_menu::Open_Advanced, this) {}
 
 Retail_configure_graphics_menu::~Retail_configure_graphics_menu() = default;
 
-void Retail_configure_graphics_menu::Add_Presets(const GS &current, std::vector<GS> &presets) {
+void Retail_configure_graphics_menu::Add_Presets(const GRAPHICS_GS &current, std::vector<GRAPHICS_GS> &presets) {
   for (const Display_mode &mode : current.modes) {
-    GS p = current;
+    GRAPHICS_GS p = current;
     p.width = mode.width;
     p.height = mode.height;
     p.bitsPerPixel = mode.bitsPerPixel;
     const uint64_t e = mode.Memory_Estimate();
-    Set_Bits(p, GS::TEXTURE_COMPRESSION | GS::VSYNC, true);
-    Set_Bits(p, GS::WATER_DETAIL | GS::TILE_AUGMENTATION, e > SMALL_16_BIT);
-    Set_Bits(p, GS::DYNAMIC_SHADOWS | GS::STATIC_SHADOWS | GS::HIGH_QUALITY_ANIMATIONS, e > SMALL_32_BIT);
-    Set_Bits(p, GS::BUMP_MAPS | GS::TEXTURES_32_BIT, e > MEDIUM_32_BIT);
-    const uint32_t rich = GS::BUMP_MAPS | GS::DYNAMIC_SHADOWS | GS::STATIC_SHADOWS | GS::WATER_DETAIL |
-                          GS::TEXTURES_32_BIT | GS::TILE_AUGMENTATION;
+    Set_Bits(p, GRAPHICS_GS::TEXTURE_COMPRESSION | GRAPHICS_GS::VSYNC, true);
+    Set_Bits(p, GRAPHICS_GS::WATER_DETAIL | GRAPHICS_GS::TILE_AUGMENTATION, e > SMALL_16_BIT);
+    Set_Bits(p, GRAPHICS_GS::DYNAMIC_SHADOWS | GRAPHICS_GS::STATIC_SHADOWS | GRAPHICS_GS::HIGH_QUALITY_ANIMATIONS,
+             e > SMALL_32_BIT);
+    Set_Bits(p, GRAPHICS_GS::BUMP_MAPS | GRAPHICS_GS::TEXTURES_32_BIT, e > MEDIUM_32_BIT);
+    const uint32_t rich = GRAPHICS_GS::BUMP_MAPS | GRAPHICS_GS::DYNAMIC_SHADOWS | GRAPHICS_GS::STATIC_SHADOWS |
+                          GRAPHICS_GS::WATER_DETAIL | GRAPHICS_GS::TEXTURES_32_BIT | GRAPHICS_GS::TILE_AUGMENTATION;
     if (mode.width <= SMALL_WIDTH) {
       Add_Unique(presets, p, 8);
       Add_Unique(presets, p, 7);
       Add_Unique(presets, p, 6);
       Set_Bits(p, rich, true);
-      Set_Bits(p, GS::HIGH_QUALITY_ANIMATIONS, false);
+      Set_Bits(p, GRAPHICS_GS::HIGH_QUALITY_ANIMATIONS, false);
       Add_Unique(presets, p, LARGEST_EXPONENT);
     } else if (mode.width <= MEDIUM_WIDTH) {
       Add_Unique(presets, p, 8);
       Add_Unique(presets, p, LARGEST_EXPONENT);
-      Set_Bits(p, rich | GS::HIGH_QUALITY_ANIMATIONS, true);
+      Set_Bits(p, rich | GRAPHICS_GS::HIGH_QUALITY_ANIMATIONS, true);
       Add_Unique(presets, p, LARGEST_EXPONENT);
     } else {
       Add_Unique(presets, p, LARGEST_EXPONENT);
@@ -107,12 +109,15 @@ void Retail_configure_graphics_menu::OnCreate() {
     return;
   }
   Retail_menu_window::OnCreate();
-  confirmDialog = Make_Dialog(*this, Retail_dialog::KIND_YES_NO, "ADVANCED_GRAPHICS_CONFIGURATION_MENU_ARE_YOU_SURE_DIALOG");
-  restartDialog = Make_Dialog(*this, Retail_dialog::KIND_OK, "ADVANCED_GRAPHICS_CONFIGURATION_MENU_RESTART_WARNING_DIALOG");
-  failureDialog = Make_Dialog(*this, Retail_dialog::KIND_OK, "ADVANCED_GRAPHICS_CONFIGURATION_MENU_FAILED_TO_RESTART_DIALOG");
+  confirmDialog = Graphics_Make_Dialog(*this, Retail_dialog::KIND_YES_NO,
+                                       "ADVANCED_GRAPHICS_CONFIGURATION_MENU_ARE_YOU_SURE_DIALOG");
+  restartDialog = Graphics_Make_Dialog(*this, Retail_dialog::KIND_OK,
+                                       "ADVANCED_GRAPHICS_CONFIGURATION_MENU_RESTART_WARNING_DIALOG");
+  failureDialog = Graphics_Make_Dialog(*this, Retail_dialog::KIND_OK,
+                                       "ADVANCED_GRAPHICS_CONFIGURATION_MENU_FAILED_TO_RESTART_DIALOG");
 
   advancedButton = new Retail_button;
-  advancedButton->SetText(Text("CONFIGURE_GRAPHICS_MENU_ADVANCED_OPTIONS_BUTTON"));
+  advancedButton->SetText(Graphics_Text("CONFIGURE_GRAPHICS_MENU_ADVANCED_OPTIONS_BUTTON"));
   advancedButton->AddCommand(PW_EVENT_CLICK, &advancedCommand);
   AddChild(advancedButton);
   advancedButton->Show(true);
@@ -120,15 +125,17 @@ void Retail_configure_graphics_menu::OnCreate() {
   Setup_Window_Rows::Place(*advancedButton, -ADVANCED_HALF_WIDTH, ADVANCED_TOP, ADVANCED_HALF_WIDTH, ADVANCED_BOTTOM);
 
   qualitySlider = Setup_Window_Rows::Make_Slider(*this, 0);
-  Setup_Window_Rows::Place(*qualitySlider, -SLIDER_HALF_WIDTH, SLIDER_TOP, SLIDER_HALF_WIDTH, SLIDER_TOP + ROW_HEIGHT);
+  Setup_Window_Rows::Place(*qualitySlider, -SLIDER_HALF_WIDTH, SLIDER_TOP, SLIDER_HALF_WIDTH,
+                           SLIDER_TOP + GRAPHICS_ROW_HEIGHT);
 
   qualityLabel = new CPwLabel;
   AddChild(qualityLabel);
-  qualityLabel->text = Text("CONFIGURE_GRAPHICS_MENU_QUALITY_SLIDER_LABEL");
+  qualityLabel->text = Graphics_Text("CONFIGURE_GRAPHICS_MENU_QUALITY_SLIDER_LABEL");
   qualityLabel->SetFont(morpheus_20, false);
   qualityLabel->SetSkin(Get_Game_Skin(), false);
   qualityLabel->Show(true);
-  Setup_Window_Rows::Place(*qualityLabel, -SLIDER_HALF_WIDTH, LABEL_TOP, SLIDER_HALF_WIDTH, LABEL_TOP + ROW_HEIGHT);
+  Setup_Window_Rows::Place(*qualityLabel, -SLIDER_HALF_WIDTH, LABEL_TOP, SLIDER_HALF_WIDTH,
+                           LABEL_TOP + GRAPHICS_ROW_HEIGHT);
 
   advancedWindow = new Retail_advanced_graphics_configuration_menu(Get_Front_End());
   advancedWindow->Set_Modal(modal);
@@ -154,7 +161,7 @@ void Retail_configure_graphics_menu::OnDestroy() {
 
 void Retail_configure_graphics_menu::OnShow() {
   if (Game_interface *const engine = Get_Front_End()->Get_Engine(); engine != nullptr && qualitySlider != nullptr) {
-    GS current(engine->Options());
+    GRAPHICS_GS current(engine->Options());
     engine->Get_Graphics_Settings(current);
     Add_Presets(current, presets);
     if (presets.size() > 1) {

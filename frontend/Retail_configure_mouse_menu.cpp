@@ -16,25 +16,25 @@ namespace {
 
 // The option's range is 0 to 3; the window keeps it as 0 to 1.
 constexpr float SENSITIVITY_SCALE = 3.0f;
-constexpr int32_t SLIDER_UNITS = 100;
+constexpr int32_t MOUSE_SLIDER_UNITS = 100;
 
 // Rows from the window's top; labels end and controls start about the
 // centre.
-constexpr int32_t FIRST_ROW_TOP = 130;
-constexpr int32_t ROW_PITCH = 40;
-constexpr int32_t ROW_HEIGHT = 20;
-constexpr int32_t LABEL_RIGHT = 30;
-constexpr int32_t CONTROL_LEFT = 50;
-constexpr int32_t SLIDER_RIGHT = 250;
-constexpr int32_t BUTTON_RIGHT = 160;
+constexpr int32_t MOUSE_FIRST_ROW_TOP = 130;
+constexpr int32_t MOUSE_ROW_PITCH = 40;
+constexpr int32_t MOUSE_ROW_HEIGHT = 20;
+constexpr int32_t MOUSE_LABEL_RIGHT = 30;
+constexpr int32_t MOUSE_CONTROL_LEFT = 50;
+constexpr int32_t MOUSE_SLIDER_RIGHT = 250;
+constexpr int32_t MOUSE_MENU_BUTTON_RIGHT = 160;
 
 Retail_on_off_button *Make_Switch(CPwWidget &window, int32_t row) {
   Retail_on_off_button *const button = new Retail_on_off_button(0);
   window.AddChild(button);
   button->Show(true);
   button->SetSkin(Retail_window::Get_Game_Skin(), true);
-  const int32_t top = FIRST_ROW_TOP + row * ROW_PITCH;
-  Setup_Window_Rows::Place(*button, CONTROL_LEFT, top, BUTTON_RIGHT, top + ROW_HEIGHT);
+  const int32_t top = MOUSE_FIRST_ROW_TOP + row * MOUSE_ROW_PITCH;
+  Setup_Window_Rows::Place(*button, MOUSE_CONTROL_LEFT, top, MOUSE_MENU_BUTTON_RIGHT, top + MOUSE_ROW_HEIGHT);
   return button;
 }
 
@@ -57,17 +57,17 @@ void Retail_configure_mouse_menu::OnCreate() {
   Retail_right_justified_label **const labels[] = {&sensitivityLabel, &freeLookLabel,    &pushScrollLabel,
                                                    &minimapSnapLabel, &singleClickLabel, &invertWheelLabel};
   for (int32_t row = 0; row < 6; ++row) {
-    const int32_t top = FIRST_ROW_TOP + row * ROW_PITCH;
+    const int32_t top = MOUSE_FIRST_ROW_TOP + row * MOUSE_ROW_PITCH;
     *labels[row] = Setup_Window_Rows::Make_Label(*this, labelKeys[row]);
     (*labels[row])->SetLeft(0, EDGE_FROM_NEAR);
     (*labels[row])->SetTop(top, EDGE_FROM_NEAR);
-    (*labels[row])->SetRight(LABEL_RIGHT, EDGE_FROM_CENTRE);
-    (*labels[row])->SetBottom(top + ROW_HEIGHT, EDGE_FROM_NEAR);
+    (*labels[row])->SetRight(MOUSE_LABEL_RIGHT, EDGE_FROM_CENTRE);
+    (*labels[row])->SetBottom(top + MOUSE_ROW_HEIGHT, EDGE_FROM_NEAR);
   }
 
-  sensitivitySlider = Setup_Window_Rows::Make_Slider(*this, SLIDER_UNITS);
-  Setup_Window_Rows::Place(*sensitivitySlider, CONTROL_LEFT, FIRST_ROW_TOP, SLIDER_RIGHT,
-                           FIRST_ROW_TOP + ROW_HEIGHT);
+  sensitivitySlider = Setup_Window_Rows::Make_Slider(*this, MOUSE_SLIDER_UNITS);
+  Setup_Window_Rows::Place(*sensitivitySlider, MOUSE_CONTROL_LEFT, MOUSE_FIRST_ROW_TOP, MOUSE_SLIDER_RIGHT,
+                           MOUSE_FIRST_ROW_TOP + MOUSE_ROW_HEIGHT);
   freeLookButton = Make_Switch(*this, 1);
   pushScrollButton = Make_Switch(*this, 2);
   minimapSnapButton = Make_Switch(*this, 3);
@@ -106,7 +106,7 @@ void Retail_configure_mouse_menu::OnShow() {
   if (sensitivitySlider == nullptr) {
     return;
   }
-  sensitivitySlider->SetPos(static_cast<int32_t>(saved.sensitivity * SLIDER_UNITS));
+  sensitivitySlider->SetPos(static_cast<int32_t>(saved.sensitivity * MOUSE_SLIDER_UNITS));
   freeLookButton->SetState(saved.freeLook);
   pushScrollButton->SetState(saved.pushScroll);
   minimapSnapButton->SetState(saved.minimapSnap);

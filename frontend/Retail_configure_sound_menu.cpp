@@ -19,26 +19,26 @@ namespace {
 constexpr float VOLUME_RANGE = 10000.0f;
 // Below this a volume is as good as silent: the sound is switched off.
 constexpr float SILENT_BELOW = -9400.0f;
-constexpr int32_t SLIDER_UNITS = 100;
-constexpr uint32_t SLIDER_MOVED = 4000;
+constexpr int32_t SOUND_SLIDER_UNITS = 100;
+constexpr uint32_t SOUND_SLIDER_MOVED = 4000;
 
 // Rows from the window's top; labels end and controls start about the
 // centre.
 constexpr int32_t MUSIC_TOP = 160;
 constexpr int32_t EFFECTS_TOP = 210;
 constexpr int32_t THREE_D_TOP = 260;
-constexpr int32_t ROW_HEIGHT = 20;
-constexpr int32_t LABEL_RIGHT = -50;
-constexpr int32_t CONTROL_LEFT = -30;
-constexpr int32_t SLIDER_RIGHT = 170;
-constexpr int32_t BUTTON_RIGHT = 80;
+constexpr int32_t SOUND_ROW_HEIGHT = 20;
+constexpr int32_t SOUND_LABEL_RIGHT = -50;
+constexpr int32_t SOUND_CONTROL_LEFT = -30;
+constexpr int32_t SOUND_SLIDER_RIGHT = 170;
+constexpr int32_t SOUND_BUTTON_RIGHT = 80;
 
 Retail_right_justified_label *Make_Row_Label(CPwWidget &window, const char *key, const int32_t top) {
   Retail_right_justified_label *const label = Setup_Window_Rows::Make_Label(window, key);
   label->SetLeft(0, CPwWidget::EDGE_FROM_NEAR);
   label->SetTop(top, CPwWidget::EDGE_FROM_NEAR);
-  label->SetRight(LABEL_RIGHT, CPwWidget::EDGE_FROM_CENTRE);
-  label->SetBottom(top + ROW_HEIGHT, CPwWidget::EDGE_FROM_NEAR);
+  label->SetRight(SOUND_LABEL_RIGHT, CPwWidget::EDGE_FROM_CENTRE);
+  label->SetBottom(top + SOUND_ROW_HEIGHT, CPwWidget::EDGE_FROM_NEAR);
   return label;
 }
 
@@ -62,18 +62,21 @@ void Retail_configure_sound_menu::OnCreate() {
   effectsLabel = Make_Row_Label(*this, "CONFIGURE_SOUND_EFFECTS_VOLUME_LABEL", EFFECTS_TOP);
   threeDLabel = Make_Row_Label(*this, "CONFIGURE_SOUND_3D_SOUND_LABEL", THREE_D_TOP);
 
-  musicSlider = Setup_Window_Rows::Make_Slider(*this, SLIDER_UNITS);
-  Setup_Window_Rows::Place(*musicSlider, CONTROL_LEFT, MUSIC_TOP, SLIDER_RIGHT, MUSIC_TOP + ROW_HEIGHT);
-  musicSlider->AddCommand(SLIDER_MOVED, &sliderCommand);
-  effectsSlider = Setup_Window_Rows::Make_Slider(*this, SLIDER_UNITS);
-  Setup_Window_Rows::Place(*effectsSlider, CONTROL_LEFT, EFFECTS_TOP, SLIDER_RIGHT, EFFECTS_TOP + ROW_HEIGHT);
-  effectsSlider->AddCommand(SLIDER_MOVED, &sliderCommand);
+  musicSlider = Setup_Window_Rows::Make_Slider(*this, SOUND_SLIDER_UNITS);
+  Setup_Window_Rows::Place(*musicSlider, SOUND_CONTROL_LEFT, MUSIC_TOP, SOUND_SLIDER_RIGHT,
+                           MUSIC_TOP + SOUND_ROW_HEIGHT);
+  musicSlider->AddCommand(SOUND_SLIDER_MOVED, &sliderCommand);
+  effectsSlider = Setup_Window_Rows::Make_Slider(*this, SOUND_SLIDER_UNITS);
+  Setup_Window_Rows::Place(*effectsSlider, SOUND_CONTROL_LEFT, EFFECTS_TOP, SOUND_SLIDER_RIGHT,
+                           EFFECTS_TOP + SOUND_ROW_HEIGHT);
+  effectsSlider->AddCommand(SOUND_SLIDER_MOVED, &sliderCommand);
 
   threeDButton = new Retail_on_off_button(0);
   AddChild(threeDButton);
   threeDButton->Show(true);
   threeDButton->SetSkin(Get_Game_Skin(), true);
-  Setup_Window_Rows::Place(*threeDButton, CONTROL_LEFT, THREE_D_TOP, BUTTON_RIGHT, THREE_D_TOP + ROW_HEIGHT);
+  Setup_Window_Rows::Place(*threeDButton, SOUND_CONTROL_LEFT, THREE_D_TOP, SOUND_BUTTON_RIGHT,
+                           THREE_D_TOP + SOUND_ROW_HEIGHT);
 }
 
 void Retail_configure_sound_menu::OnDestroy() {
@@ -99,8 +102,8 @@ void Retail_configure_sound_menu::OnShow() {
   if (musicSlider == nullptr) {
     return;
   }
-  musicSlider->SetPos(static_cast<int32_t>(saved.music * SLIDER_UNITS));
-  effectsSlider->SetPos(static_cast<int32_t>(saved.effects * SLIDER_UNITS));
+  musicSlider->SetPos(static_cast<int32_t>(saved.music * SOUND_SLIDER_UNITS));
+  effectsSlider->SetPos(static_cast<int32_t>(saved.effects * SOUND_SLIDER_UNITS));
   threeDButton->SetState(saved.threeD);
 }
 

@@ -13,10 +13,10 @@
 namespace {
 
 // Places, in pixels from the screen's centre.
-constexpr int32_t HALF_WIDTH = 200;
-constexpr int32_t HALF_HEIGHT = 95;
-constexpr int32_t BUTTON_TOP = 35;
-constexpr int32_t BUTTON_BOTTOM = 70;
+constexpr int32_t DIALOG_HALF_WIDTH = 200;
+constexpr int32_t DIALOG_HALF_HEIGHT = 95;
+constexpr int32_t DIALOG_BUTTON_TOP = 35;
+constexpr int32_t DIALOG_BUTTON_BOTTOM = 70;
 constexpr int32_t TEXT_TOP = -55;
 constexpr int32_t TEXT_BOTTOM = -25;
 
@@ -38,7 +38,7 @@ Captions Captions_Of(const int32_t kind) {
   }
 }
 
-Retail_button *Make_Button(CPwWidget &parent, const char *captionKey, CPwCommand *command) {
+Retail_button *Dialog_Make_Button(CPwWidget &parent, const char *captionKey, CPwCommand *command) {
   Retail_button *const button = new Retail_button;
   if (captionKey != nullptr) {
     button->SetText(Language_Strings().LookupNarrow(captionKey));
@@ -63,16 +63,16 @@ void Retail_dialog::OnCreate() {
     return;
   }
   CPwWindow::OnCreate();
-  Place_From_Centre(*this, -HALF_WIDTH, -HALF_HEIGHT, HALF_WIDTH, HALF_HEIGHT);
+  Place_From_Centre(*this, -DIALOG_HALF_WIDTH, -DIALOG_HALF_HEIGHT, DIALOG_HALF_WIDTH, DIALOG_HALF_HEIGHT);
 
   const Captions captions = Captions_Of(kind);
-  firstButton = Make_Button(*this, captions.first, &acceptCommand);
+  firstButton = Dialog_Make_Button(*this, captions.first, &acceptCommand);
   if (captions.second != nullptr) {
-    secondButton = Make_Button(*this, captions.second, &declineCommand);
-    Place_From_Centre(*firstButton, -162, BUTTON_TOP, -12, BUTTON_BOTTOM);
-    Place_From_Centre(*secondButton, 12, BUTTON_TOP, 162, BUTTON_BOTTOM);
+    secondButton = Dialog_Make_Button(*this, captions.second, &declineCommand);
+    Place_From_Centre(*firstButton, -162, DIALOG_BUTTON_TOP, -12, DIALOG_BUTTON_BOTTOM);
+    Place_From_Centre(*secondButton, 12, DIALOG_BUTTON_TOP, 162, DIALOG_BUTTON_BOTTOM);
   } else {
-    Place_From_Centre(*firstButton, -75, BUTTON_TOP, 75, BUTTON_BOTTOM);
+    Place_From_Centre(*firstButton, -75, DIALOG_BUTTON_TOP, 75, DIALOG_BUTTON_BOTTOM);
   }
 
   textLabel = new CPwLabel;
@@ -82,7 +82,7 @@ void Retail_dialog::OnCreate() {
   textLabel->horizontalAlignment = CPwLabel::ALIGN_CENTRE;
   AddChild(textLabel);
   textLabel->Show(true);
-  Place_From_Centre(*textLabel, -HALF_WIDTH, TEXT_TOP, HALF_WIDTH, TEXT_BOTTOM);
+  Place_From_Centre(*textLabel, -DIALOG_HALF_WIDTH, TEXT_TOP, DIALOG_HALF_WIDTH, TEXT_BOTTOM);
 }
 
 void Retail_dialog::OnDestroy() {

@@ -14,14 +14,14 @@
 namespace {
 
 constexpr const char *LAST_MAP_VALUE = "LastMapName";
-constexpr const char *SAVED_GAME_PATTERN = "Save_Games\\*.sav";
-constexpr const wchar_t *SAVED_GAME_FOLDER = L"Save_Games\\";
+constexpr const char *LOAD_SAVED_GAME_PATTERN = "Save_Games\\*.sav";
+constexpr const wchar_t *LOAD_SAVED_GAME_FOLDER = L"Save_Games\\";
 
 // Edges in pixels from the window's centre.
-constexpr int32_t LIST_LEFT = -250;
-constexpr int32_t LIST_TOP = -165;
-constexpr int32_t LIST_RIGHT = 250;
-constexpr int32_t LIST_BOTTOM = 145;
+constexpr int32_t LOAD_LIST_LEFT = -250;
+constexpr int32_t LOAD_LIST_TOP = -165;
+constexpr int32_t LOAD_LIST_RIGHT = 250;
+constexpr int32_t LOAD_LIST_BOTTOM = 145;
 
 }  // namespace
 
@@ -38,10 +38,10 @@ void Retail_load_menu::OnCreate() {
   }
   Retail_menu_window::OnCreate();
   savedGameList = new Retail_list_box;
-  savedGameList->SetLeft(LIST_LEFT, EDGE_FROM_CENTRE);
-  savedGameList->SetTop(LIST_TOP, EDGE_FROM_CENTRE);
-  savedGameList->SetRight(LIST_RIGHT, EDGE_FROM_CENTRE);
-  savedGameList->SetBottom(LIST_BOTTOM, EDGE_FROM_CENTRE);
+  savedGameList->SetLeft(LOAD_LIST_LEFT, EDGE_FROM_CENTRE);
+  savedGameList->SetTop(LOAD_LIST_TOP, EDGE_FROM_CENTRE);
+  savedGameList->SetRight(LOAD_LIST_RIGHT, EDGE_FROM_CENTRE);
+  savedGameList->SetBottom(LOAD_LIST_BOTTOM, EDGE_FROM_CENTRE);
   savedGameList->SetFont(proportional_15, true);
   savedGameList->ShowHeaders(true);
   savedGameList->AddColumn(L"", 1.0f);
@@ -66,7 +66,7 @@ void Retail_load_menu::OnShow() {
   if (savedGameList != nullptr) {
     savedGameList->DeleteAllRows();
     if (Game_file_manager *const files = Game_file_manager::Get()) {
-      Fill_Save_Game_List(*savedGameList, SAVED_GAME_PATTERN, Get_Front_End()->Get_Settings(), *files);
+      Fill_Save_Game_List(*savedGameList, LOAD_SAVED_GAME_PATTERN, Get_Front_End()->Get_Settings(), *files);
     }
     CPwApplication::Instance().SetFocus(savedGameList);
   }
@@ -89,7 +89,7 @@ int32_t Retail_load_menu::OK() {
     return 0;
   }
   Get_Front_End()->Get_Settings().WriteString("", LAST_MAP_VALUE, *text);
-  loadPath = SAVED_GAME_FOLDER + *text;
+  loadPath = LOAD_SAVED_GAME_FOLDER + *text;
   CQvApp::GetApp().PostAppMessage(CQvApp::APP_START_SINGLE_PLAYER_GAME, reinterpret_cast<uintptr_t>(loadPath.c_str()),
                                   0);
   return 1;

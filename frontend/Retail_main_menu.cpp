@@ -15,7 +15,7 @@
 
 namespace {
 
-std::wstring Text(const char *key) { return Language_Strings().LookupNarrow(key); }
+std::wstring Main_Menu_Text(const char *key) { return Language_Strings().LookupNarrow(key); }
 
 }  // namespace
 
@@ -32,20 +32,21 @@ void Retail_main_menu::OnCreate() {
     return;
   }
   Retail_button_menu::OnCreate();
-  Build(Text("MAIN_MENU_TITLE"), {
-                                     {Text("MAIN_MENU_SINGLE_PLAYER_BUTTON"), &singlePlayerCommand, true},
-                                     {Text("MAIN_MENU_MULTIPLAYER_BUTTON"), &multiplayerCommand, true},
-                                     {Text("MAIN_MENU_SETUP_BUTTON"), &setupCommand, true},
-                                     {Text("MAIN_MENU_CREDITS_BUTTON"), &creditsCommand, true},
-                                     {Text("MAIN_MENU_EXIT_BUTTON"), &exitCommand, true},
-                                 });
+  Build(Main_Menu_Text("MAIN_MENU_TITLE"),
+        {
+            {Main_Menu_Text("MAIN_MENU_SINGLE_PLAYER_BUTTON"), &singlePlayerCommand, true},
+            {Main_Menu_Text("MAIN_MENU_MULTIPLAYER_BUTTON"), &multiplayerCommand, true},
+            {Main_Menu_Text("MAIN_MENU_SETUP_BUTTON"), &setupCommand, true},
+            {Main_Menu_Text("MAIN_MENU_CREDITS_BUTTON"), &creditsCommand, true},
+            {Main_Menu_Text("MAIN_MENU_EXIT_BUTTON"), &exitCommand, true},
+        });
 
   Retail_front_end *const frontEnd = Get_Front_End();
   singlePlayerMenu = new Retail_single_player_menu(frontEnd);
   multiplayerMenu = new Retail_multiplayer_menu(frontEnd);
   setupMenu = new Retail_setup_menu(frontEnd, true);
   creditsWindow = new CRetailCreditsWindow(frontEnd);
-  exitDialog = new Retail_dialog(Retail_dialog::KIND_YES_NO, Text("EXIT_DIALOG_ARE_YOU_SURE"));
+  exitDialog = new Retail_dialog(Retail_dialog::KIND_YES_NO, Main_Menu_Text("EXIT_DIALOG_ARE_YOU_SURE"));
   for (CPwWidget *const owned : {static_cast<CPwWidget *>(singlePlayerMenu), static_cast<CPwWidget *>(multiplayerMenu),
                                  static_cast<CPwWidget *>(setupMenu), static_cast<CPwWidget *>(creditsWindow),
                                  static_cast<CPwWidget *>(exitDialog)}) {

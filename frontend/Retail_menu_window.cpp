@@ -10,25 +10,25 @@ namespace {
 
 // The window, the buttons and the centred single button, in pixels from
 // the screen's centre.
-constexpr int32_t HALF_WIDTH = 310;
-constexpr int32_t HALF_HEIGHT = 230;
-constexpr int32_t BUTTON_TOP = 185;
-constexpr int32_t BUTTON_BOTTOM = 220;
+constexpr int32_t MENU_HALF_WIDTH = 310;
+constexpr int32_t MENU_HALF_HEIGHT = 230;
+constexpr int32_t MENU_BUTTON_TOP = 185;
+constexpr int32_t MENU_BUTTON_BOTTOM = 220;
 constexpr int32_t OK_LEFT = -155;
 constexpr int32_t OK_RIGHT = -5;
 constexpr int32_t CANCEL_LEFT = 5;
 constexpr int32_t CANCEL_RIGHT = 155;
 constexpr int32_t CENTRED_HALF_WIDTH = 80;
 
-Retail_button *Make_Button(CPwWidget &parent, const char *captionKey, CPwCommand *command, int32_t left,
-                           int32_t right) {
+Retail_button *Menu_Make_Button(CPwWidget &parent, const char *captionKey, CPwCommand *command, int32_t left,
+                                int32_t right) {
   Retail_button *const button = new Retail_button;
   button->SetText(Language_Strings().LookupNarrow(captionKey));
   button->AddCommand(PW_EVENT_CLICK, command);
   button->SetLeft(left, CPwWidget::EDGE_FROM_CENTRE);
-  button->SetTop(BUTTON_TOP, CPwWidget::EDGE_FROM_CENTRE);
+  button->SetTop(MENU_BUTTON_TOP, CPwWidget::EDGE_FROM_CENTRE);
   button->SetRight(right, CPwWidget::EDGE_FROM_CENTRE);
-  button->SetBottom(BUTTON_BOTTOM, CPwWidget::EDGE_FROM_CENTRE);
+  button->SetBottom(MENU_BUTTON_BOTTOM, CPwWidget::EDGE_FROM_CENTRE);
   button->Show(true);
   parent.AddChild(button);
   button->SetSkin(Retail_window::Get_Game_Skin(), false);
@@ -60,13 +60,13 @@ void Retail_menu_window::OnCreate() {
   titleLabel->text = titleText;
   titleLabel->horizontalAlignment = CPwLabel::ALIGN_CENTRE;
 
-  SetLeft(-HALF_WIDTH, EDGE_FROM_CENTRE);
-  SetTop(-HALF_HEIGHT, EDGE_FROM_CENTRE);
-  SetRight(HALF_WIDTH, EDGE_FROM_CENTRE);
-  SetBottom(HALF_HEIGHT, EDGE_FROM_CENTRE);
+  SetLeft(-MENU_HALF_WIDTH, EDGE_FROM_CENTRE);
+  SetTop(-MENU_HALF_HEIGHT, EDGE_FROM_CENTRE);
+  SetRight(MENU_HALF_WIDTH, EDGE_FROM_CENTRE);
+  SetBottom(MENU_HALF_HEIGHT, EDGE_FROM_CENTRE);
 
-  okButton = Make_Button(*this, "DIALOG_OK_BUTTON", &okCommand, OK_LEFT, OK_RIGHT);
-  cancelButton = Make_Button(*this, "DIALOG_CANCEL_BUTTON", Get_Back_Command(), CANCEL_LEFT, CANCEL_RIGHT);
+  okButton = Menu_Make_Button(*this, "DIALOG_OK_BUTTON", &okCommand, OK_LEFT, OK_RIGHT);
+  cancelButton = Menu_Make_Button(*this, "DIALOG_CANCEL_BUTTON", Get_Back_Command(), CANCEL_LEFT, CANCEL_RIGHT);
 }
 
 void Retail_menu_window::OnDestroy() {

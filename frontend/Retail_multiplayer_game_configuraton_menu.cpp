@@ -24,11 +24,11 @@
 
 namespace {
 
-constexpr int32_t NEAR = CPwWidget::EDGE_FROM_NEAR;
-constexpr int32_t FAR = CPwWidget::EDGE_FROM_FAR;
+constexpr int32_t GAME_SETUP_NEAR = CPwWidget::EDGE_FROM_NEAR;
+constexpr int32_t GAME_SETUP_FAR = CPwWidget::EDGE_FROM_FAR;
 
 constexpr const char *SESSION_NAME_VALUE = "SessionName";
-constexpr const char *PLAYER_NAME_VALUE = "PlayerName";
+constexpr const char *GAME_SETUP_PLAYER_NAME_VALUE = "PlayerName";
 constexpr const char *DEDICATED_VALUE = "Dedicated";
 constexpr const char *MAX_PLAYERS_VALUE = "MaxPlayers";
 
@@ -41,14 +41,14 @@ constexpr int32_t COUNT_BOTTOM = 360;
 // The count chosen when the kept one is none a button offers: four players.
 constexpr int32_t FALLBACK_COUNT_ID = 3;
 
-std::wstring Text(const char *key) { return Language_Strings().LookupNarrow(key); }
+std::wstring Game_Setup_Text(const char *key) { return Language_Strings().LookupNarrow(key); }
 
-CPwLabel *Make_Label(CPwWidget &parent, const char *name, const char *key) {
+CPwLabel *Game_Setup_Make_Label(CPwWidget &parent, const char *name, const char *key) {
   auto *const label = new CPwLabel;
   label->SetName(name);
   parent.AddChild(label);
   label->SetFont(Retail_fonts::morpheus_20, true);
-  label->text = Text(key);
+  label->text = Game_Setup_Text(key);
   label->Show(true);
   return label;
 }
@@ -112,30 +112,30 @@ void Retail_multiplayer_game_configuraton_menu::OnCreate() {
   serverLobby->Show(false);
   frontEnd->AddChild(serverLobby);
 
-  sessionNameLabel = Make_Label(*this, "Session name label", "MULTIPLAYER_HOST_SERVERNAME");
-  Place_Edges(*sessionNameLabel, 150, NEAR, 80, NEAR, 150, FAR, 110, NEAR);
-  playerNameLabel = Make_Label(*this, "Player name label", "MULTIPLAYER_HOST_PLAYERNAME");
-  Place_Edges(*playerNameLabel, 150, NEAR, 160, NEAR, 150, FAR, 190, NEAR);
+  sessionNameLabel = Game_Setup_Make_Label(*this, "Session name label", "MULTIPLAYER_HOST_SERVERNAME");
+  Place_Edges(*sessionNameLabel, 150, GAME_SETUP_NEAR, 80, GAME_SETUP_NEAR, 150, GAME_SETUP_FAR, 110, GAME_SETUP_NEAR);
+  playerNameLabel = Game_Setup_Make_Label(*this, "Player name label", "MULTIPLAYER_HOST_PLAYERNAME");
+  Place_Edges(*playerNameLabel, 150, GAME_SETUP_NEAR, 160, GAME_SETUP_NEAR, 150, GAME_SETUP_FAR, 190, GAME_SETUP_NEAR);
   sessionNameBox = Make_Name_Box(*this, "Session name editbox");
-  Place_Edges(*sessionNameBox, 150, NEAR, 110, NEAR, 270, FAR, 140, NEAR);
+  Place_Edges(*sessionNameBox, 150, GAME_SETUP_NEAR, 110, GAME_SETUP_NEAR, 270, GAME_SETUP_FAR, 140, GAME_SETUP_NEAR);
   playerNameBox = Make_Name_Box(*this, "Player name editbox");
-  Place_Edges(*playerNameBox, 150, NEAR, 190, NEAR, 310, FAR, 220, NEAR);
+  Place_Edges(*playerNameBox, 150, GAME_SETUP_NEAR, 190, GAME_SETUP_NEAR, 310, GAME_SETUP_FAR, 220, GAME_SETUP_NEAR);
 
   CQvRegistryObj &settings = frontEnd->Get_Settings();
   // Placed before it is added: its square takes the height it is made with.
   dedicatedButton = new CPwRadioButton;
   dedicatedButton->SetName("Dedicated Server Button");
-  Place_Edges(*dedicatedButton, 150, NEAR, 250, NEAR, 0, FAR, 280, NEAR);
+  Place_Edges(*dedicatedButton, 150, GAME_SETUP_NEAR, 250, GAME_SETUP_NEAR, 0, GAME_SETUP_FAR, 280, GAME_SETUP_NEAR);
   AddChild(dedicatedButton);
   dedicatedButton->SetFont(morpheus_20, true);
-  dedicatedButton->SetText(Text("MULTIPLAYER_HOST_DEDICATEDSERVER"));
+  dedicatedButton->SetText(Game_Setup_Text("MULTIPLAYER_HOST_DEDICATEDSERVER"));
   dedicatedButton->SetChecked(settings.dedicated != 0);
   dedicatedButton->Show(true);
 
   // The label's right edge lies left of its left edge; it draws from the
   // left all the same.
-  maxPlayersLabel = Make_Label(*this, "Max players label", "NETWORK_MAX_PLAYERS");
-  Place_Edges(*maxPlayersLabel, 150, NEAR, 300, NEAR, 135, NEAR, 330, NEAR);
+  maxPlayersLabel = Game_Setup_Make_Label(*this, "Max players label", "NETWORK_MAX_PLAYERS");
+  Place_Edges(*maxPlayersLabel, 150, GAME_SETUP_NEAR, 300, GAME_SETUP_NEAR, 135, GAME_SETUP_NEAR, 330, GAME_SETUP_NEAR);
 
   const Command_Line_Options &options = Process_Command_Line();
   int32_t chosen = options.host ? options.numberOfClients : settings.maxPlayers;
@@ -148,14 +148,15 @@ void Retail_multiplayer_game_configuraton_menu::OnCreate() {
     AddChild(button);
     button->SetFont(morpheus_20, true);
     const int32_t left = COUNT_LEFT + COUNT_STEP * index;
-    Place_Edges(*button, left, NEAR, COUNT_TOP, NEAR, left + COUNT_WIDTH, NEAR, COUNT_BOTTOM, NEAR);
+    Place_Edges(*button, left, GAME_SETUP_NEAR, COUNT_TOP, GAME_SETUP_NEAR, left + COUNT_WIDTH, GAME_SETUP_NEAR,
+                COUNT_BOTTOM, GAME_SETUP_NEAR);
     button->AddCommand(PW_EVENT_CLICK, &countCommand);
     button->SetPressed(index + 1 == chosen);
     button->Show(true);
     countButtons[static_cast<size_t>(index)] = button;
   }
 
-  exitDialog = new Retail_dialog(Retail_dialog::KIND_YES_NO, Text("EXIT_DIALOG_ARE_YOU_SURE"));
+  exitDialog = new Retail_dialog(Retail_dialog::KIND_YES_NO, Game_Setup_Text("EXIT_DIALOG_ARE_YOU_SURE"));
   frontEnd->AddChild(exitDialog);
 
   SetSkin(Get_Game_Skin(), true);
@@ -187,7 +188,7 @@ void Retail_multiplayer_game_configuraton_menu::OnShow() {
   settings.ReadString(CQvRegistryObj::NETWORK, SESSION_NAME_VALUE, name);
   sessionNameBox->SetText(name.substr(0, NAME_LENGTH_MAX));
   name.clear();
-  settings.ReadString(CQvRegistryObj::NETWORK, PLAYER_NAME_VALUE, name);
+  settings.ReadString(CQvRegistryObj::NETWORK, GAME_SETUP_PLAYER_NAME_VALUE, name);
   playerNameBox->SetText(name.substr(0, NAME_LENGTH_MAX));
   if (Hosting_From_Command_Line()) {
     dedicatedButton->SetChecked(false);
@@ -206,7 +207,7 @@ void Retail_multiplayer_game_configuraton_menu::OnHide() {
   const int32_t index = Selected_Count_Index();
   CQvRegistryObj &settings = Get_Front_End()->Get_Settings();
   settings.WriteString(CQvRegistryObj::NETWORK, SESSION_NAME_VALUE, sessionNameBox->GetText());
-  settings.WriteString(CQvRegistryObj::NETWORK, PLAYER_NAME_VALUE, playerNameBox->GetText());
+  settings.WriteString(CQvRegistryObj::NETWORK, GAME_SETUP_PLAYER_NAME_VALUE, playerNameBox->GetText());
   settings.dedicated = dedicatedButton->IsChecked() ? 1 : 0;
   settings.WriteNumber(CQvRegistryObj::NETWORK, DEDICATED_VALUE, settings.dedicated);
   const Command_Line_Options &options = Process_Command_Line();
@@ -221,11 +222,11 @@ int32_t Retail_multiplayer_game_configuraton_menu::OK() {
   const std::wstring &sessionName = sessionNameBox->GetText();
   const std::wstring &playerName = playerNameBox->GetText();
   if (sessionName.empty()) {
-    PwMessageBox(Text("NETWORK_ERROR"), Text("NETWORK_SERVER_NO_NAME"), PW_MESSAGE_BOX_OK, true);
+    PwMessageBox(Game_Setup_Text("NETWORK_ERROR"), Game_Setup_Text("NETWORK_SERVER_NO_NAME"), PW_MESSAGE_BOX_OK, true);
     return 0;
   }
   if (playerName.empty()) {
-    PwMessageBox(Text("NETWORK_ERROR"), Text("NETWORK_PLAYER_NO_NAME"), PW_MESSAGE_BOX_OK, true);
+    PwMessageBox(Game_Setup_Text("NETWORK_ERROR"), Game_Setup_Text("NETWORK_PLAYER_NO_NAME"), PW_MESSAGE_BOX_OK, true);
     return 0;
   }
   const int32_t index = Selected_Count_Index();

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::wstring Text(const char *key) { return Language_Strings().LookupNarrow(key); }
+std::wstring Multiplayer_Text(const char *key) { return Language_Strings().LookupNarrow(key); }
 
 }  // namespace
 
@@ -24,11 +24,12 @@ void Retail_multiplayer_menu::OnCreate() {
     return;
   }
   Retail_button_menu::OnCreate();
-  Build(Text("MULTIPLAYER_MENU_TITLE"), {
-                                            {Text("MULTIPLAYER_MENU_HOST_GAME_BUTTON"), &hostCommand, true},
-                                            {Text("MULTIPLAYER_MENU_JOIN_GAME_BUTTON"), &joinCommand, true},
-                                            {Text("MULTIPLAYER_MENU_BACK_BUTTON"), Get_Back_Command(), true},
-                                        });
+  Build(Multiplayer_Text("MULTIPLAYER_MENU_TITLE"),
+        {
+            {Multiplayer_Text("MULTIPLAYER_MENU_HOST_GAME_BUTTON"), &hostCommand, true},
+            {Multiplayer_Text("MULTIPLAYER_MENU_JOIN_GAME_BUTTON"), &joinCommand, true},
+            {Multiplayer_Text("MULTIPLAYER_MENU_BACK_BUTTON"), Get_Back_Command(), true},
+        });
   Retail_front_end *const frontEnd = Get_Front_End();
   hostConfiguration = new Retail_multiplayer_game_configuraton_menu(frontEnd);
   browser = new Retail_browse_multiplayer_games(frontEnd);

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::wstring Text(const char *key) { return Language_Strings().LookupNarrow(key); }
+std::wstring Setup_Text(const char *key) { return Language_Strings().LookupNarrow(key); }
 
 // Over a game the mouse window is narrower than a menu window, in pixels
 // about the screen's centre.
@@ -42,13 +42,13 @@ void Retail_setup_menu::OnCreate() {
   }
   Retail_button_menu::OnCreate();
   std::vector<Retail_button_menu_item> items;
-  items.push_back({Text("SETUP_CONTROLS_MENU_MOUSE_BUTTON"), &mouseCommand, true});
+  items.push_back({Setup_Text("SETUP_CONTROLS_MENU_MOUSE_BUTTON"), &mouseCommand, true});
   if (showGraphics) {
-    items.push_back({Text("SETUP_MENU_GRAPHICS_BUTTON"), &graphicsCommand, true});
+    items.push_back({Setup_Text("SETUP_MENU_GRAPHICS_BUTTON"), &graphicsCommand, true});
   }
-  items.push_back({Text("SETUP_MENU_SOUND_BUTTON"), &soundCommand, true});
-  items.push_back({Text("SETUP_MENU_BACK_BUTTON"), Get_Back_Command(), true});
-  Build(Text("SETUP_MENU_TITLE"), items);
+  items.push_back({Setup_Text("SETUP_MENU_SOUND_BUTTON"), &soundCommand, true});
+  items.push_back({Setup_Text("SETUP_MENU_BACK_BUTTON"), Get_Back_Command(), true});
+  Build(Setup_Text("SETUP_MENU_TITLE"), items);
 
   Retail_front_end *const frontEnd = Get_Front_End();
   mouseWindow = new Retail_configure_mouse_menu(frontEnd);

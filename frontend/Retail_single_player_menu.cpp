@@ -8,7 +8,7 @@
 
 namespace {
 
-std::wstring Text(const char *key) { return Language_Strings().LookupNarrow(key); }
+std::wstring Single_Player_Text(const char *key) { return Language_Strings().LookupNarrow(key); }
 
 }  // namespace
 
@@ -22,11 +22,12 @@ void Retail_single_player_menu::OnCreate() {
     return;
   }
   Retail_button_menu::OnCreate();
-  Build(Text("SINGLE_PLAYER_MENU_TITLE"), {
-                                              {Text("SINGLE_PLAYER_MENU_NEW_CAMPAIGN_BUTTON"), &newCampaignCommand, true},
-                                              {Text("SINGLE_PLAYER_MENU_LOAD_BUTTON"), &loadCommand, true},
-                                              {Text("SINGLE_PLAYER_MENU_BACK_BUTTON"), Get_Back_Command(), true},
-                                          });
+  Build(Single_Player_Text("SINGLE_PLAYER_MENU_TITLE"),
+        {
+            {Single_Player_Text("SINGLE_PLAYER_MENU_NEW_CAMPAIGN_BUTTON"), &newCampaignCommand, true},
+            {Single_Player_Text("SINGLE_PLAYER_MENU_LOAD_BUTTON"), &loadCommand, true},
+            {Single_Player_Text("SINGLE_PLAYER_MENU_BACK_BUTTON"), Get_Back_Command(), true},
+        });
   Retail_front_end *const frontEnd = Get_Front_End();
   loadMenu = new Retail_load_menu(frontEnd);
   loadMenu->Show(false);

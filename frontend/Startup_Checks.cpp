@@ -11,7 +11,7 @@ namespace {
 
 constexpr size_t VERSION_TEXT_MAX = 259;
 
-bool Is_Digit(const char c) { return c >= '0' && c <= '9'; }
+bool Startup_Is_Digit(const char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -43,11 +43,11 @@ int32_t Parse_Build_Number(const std::string_view fileVersion) {
            (fileVersion[at] == ',' || fileVersion[at] == '.' || fileVersion[at] == ' ')) {
       ++at;
     }
-    if (at >= fileVersion.size() || !Is_Digit(fileVersion[at])) {
+    if (at >= fileVersion.size() || !Startup_Is_Digit(fileVersion[at])) {
       return -1;
     }
     int64_t value = 0;
-    while (at < fileVersion.size() && Is_Digit(fileVersion[at])) {
+    while (at < fileVersion.size() && Startup_Is_Digit(fileVersion[at])) {
       value = value * 10 + (fileVersion[at] - '0');
       if (value > INT32_MAX) {
         return -1;
@@ -73,7 +73,7 @@ int32_t Data_Version_Value(std::string_view text) {
     ++at;
   }
   int64_t value = 0;
-  while (at < text.size() && Is_Digit(text[at])) {
+  while (at < text.size() && Startup_Is_Digit(text[at])) {
     value = value * 10 + (text[at] - '0');
     // No build number comes near; a longer run still compares unequal.
     if (value > INT32_MAX) {

@@ -18,21 +18,21 @@
 
 namespace {
 
-constexpr const char *PANEL_PICTURE = "interface\\ingame\\top panel\\Panel with Building Tabs.tga";
-constexpr const wchar_t *PANEL_PICTURE_WIDE = L"interface\\ingame\\top panel\\Panel with Building Tabs.tga";
+constexpr const char *BUILDINGS_PANEL_PICTURE = "interface\\ingame\\top panel\\Panel with Building Tabs.tga";
+constexpr const wchar_t *BUILDINGS_PANEL_PICTURE_WIDE = L"interface\\ingame\\top panel\\Panel with Building Tabs.tga";
 constexpr const char *TAB_MARKER = "interface\\ingame\\top panel\\tab marker.tga";
 
 // The picture's place on the screen, in fractions.
-constexpr float PICTURE_LEFT = 0.0107421875f;
-constexpr float PICTURE_TOP = 0.014322917f;
-constexpr float PICTURE_RIGHT = 0.1572265625f;
-constexpr float PICTURE_BOTTOM = 0.0625f;
+constexpr float BUILDINGS_PICTURE_LEFT = 0.0107421875f;
+constexpr float BUILDINGS_PICTURE_TOP = 0.014322917f;
+constexpr float BUILDINGS_PICTURE_RIGHT = 0.1572265625f;
+constexpr float BUILDINGS_PICTURE_BOTTOM = 0.0625f;
 
 // The grid of build buttons under the picture, two columns wide.
-constexpr float GRID_LEFT = 0.0107421875f;
-constexpr float GRID_TOP = 0.0625f;
+constexpr float BUILDINGS_GRID_LEFT = 0.0107421875f;
+constexpr float BUILDINGS_GRID_TOP = 0.0625f;
 constexpr float COLUMN_WIDTH = 0.056640625f;
-constexpr float ROW_HEIGHT = 0.0755208f;
+constexpr float BUILDINGS_ROW_HEIGHT = 0.0755208f;
 constexpr int32_t COLUMNS = 2;
 
 // How far the tab marker reaches past a tab, as a share of the screen, and
@@ -184,10 +184,10 @@ void CBuildingSelectionWnd::OnCreate() {
   AddChild(militaryTab);
   AddChild(economicTab);
   if (CPwRenderer *const renderer = CPwApplication::Instance().GetRenderer()) {
-    picture = renderer->Load_Sprite(PANEL_PICTURE);
+    picture = renderer->Load_Sprite(BUILDINGS_PANEL_PICTURE);
   }
   hitTestBitmap = std::make_unique<Bitmap>();
-  if (!hitTestBitmap->Load(PANEL_PICTURE_WIDE)) {
+  if (!hitTestBitmap->Load(BUILDINGS_PANEL_PICTURE_WIDE)) {
     hitTestBitmap.reset();
   }
 }
@@ -258,10 +258,10 @@ void CBuildingSelectionWnd::RebuildButtons() {
     const CCommandButton::Look look = CCommandButton::Look_Of(*command, *builder);
     button.state = look.state;
     button.SetName(BUILD_BUTTON_NAME);
-    button.SetRectValues(GRID_LEFT + static_cast<float>(column) * COLUMN_WIDTH,
-                         GRID_TOP + static_cast<float>(row) * ROW_HEIGHT,
-                         GRID_LEFT + static_cast<float>(column + 1) * COLUMN_WIDTH,
-                         GRID_TOP + static_cast<float>(row + 1) * ROW_HEIGHT);
+    button.SetRectValues(BUILDINGS_GRID_LEFT + static_cast<float>(column) * COLUMN_WIDTH,
+                         BUILDINGS_GRID_TOP + static_cast<float>(row) * BUILDINGS_ROW_HEIGHT,
+                         BUILDINGS_GRID_LEFT + static_cast<float>(column + 1) * COLUMN_WIDTH,
+                         BUILDINGS_GRID_TOP + static_cast<float>(row + 1) * BUILDINGS_ROW_HEIGHT);
     button.Apply_Look(look);
     button.SetCommand(command);
     button.SetNoFocus(true);
@@ -312,12 +312,13 @@ void CBuildingSelectionWnd::Update() {
 }
 
 bool CBuildingSelectionWnd::HitTest(const float x, const float y) const {
-  if (!IsVisible() || x < PICTURE_LEFT || x > PICTURE_RIGHT || y < PICTURE_TOP || y > PICTURE_BOTTOM ||
-      hitTestBitmap == nullptr || hitTestBitmap->Get_Width() == 0 || hitTestBitmap->Get_Height() == 0) {
+  if (!IsVisible() || x < BUILDINGS_PICTURE_LEFT || x > BUILDINGS_PICTURE_RIGHT || y < BUILDINGS_PICTURE_TOP ||
+      y > BUILDINGS_PICTURE_BOTTOM || hitTestBitmap == nullptr || hitTestBitmap->Get_Width() == 0 ||
+      hitTestBitmap->Get_Height() == 0) {
     return false;
   }
-  const float across = (x - PICTURE_LEFT) / (PICTURE_RIGHT - PICTURE_LEFT);
-  const float down = (y - PICTURE_TOP) / (PICTURE_BOTTOM - PICTURE_TOP);
+  const float across = (x - BUILDINGS_PICTURE_LEFT) / (BUILDINGS_PICTURE_RIGHT - BUILDINGS_PICTURE_LEFT);
+  const float down = (y - BUILDINGS_PICTURE_TOP) / (BUILDINGS_PICTURE_BOTTOM - BUILDINGS_PICTURE_TOP);
   const auto column = static_cast<uint32_t>(across * static_cast<float>(hitTestBitmap->Get_Width() - 1));
   const auto row = static_cast<uint32_t>(down * static_cast<float>(hitTestBitmap->Get_Height() - 1));
   return hitTestBitmap->Get_Pixel(column, row).Get_Alpha() != 0;
@@ -356,8 +357,8 @@ void CBuildingSelectionWnd::OnHide() {
 void CBuildingSelectionWnd::Draw(Draw_context &context) {
   const float width = static_cast<float>(CPwApplication::Instance().GetScreenWidth());
   const float height = static_cast<float>(CPwApplication::Instance().GetScreenHeight());
-  CPwApplication::PwDrawTexture(width * PICTURE_LEFT, height * PICTURE_TOP, width * PICTURE_RIGHT,
-                                height * PICTURE_BOTTOM, picture, context);
+  CPwApplication::PwDrawTexture(width * BUILDINGS_PICTURE_LEFT, height * BUILDINGS_PICTURE_TOP,
+                                width * BUILDINGS_PICTURE_RIGHT, height * BUILDINGS_PICTURE_BOTTOM, picture, context);
 }
 
 void CBuildingSelectionWnd::OnDestroy() {

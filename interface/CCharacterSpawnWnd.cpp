@@ -19,14 +19,15 @@
 
 namespace {
 
-constexpr const char *PANEL_PICTURE = "interface\\ingame\\top panel\\Panel with Spawn and Upgrade Tabs.tga";
-constexpr const wchar_t *PANEL_PICTURE_WIDE = L"interface\\ingame\\top panel\\Panel with Spawn and Upgrade Tabs.tga";
+constexpr const char *SPAWN_PANEL_PICTURE = "interface\\ingame\\top panel\\Panel with Spawn and Upgrade Tabs.tga";
+constexpr const wchar_t *SPAWN_PANEL_PICTURE_WIDE =
+    L"interface\\ingame\\top panel\\Panel with Spawn and Upgrade Tabs.tga";
 
 // The picture's place on the screen, in fractions.
-constexpr float PICTURE_LEFT = 0.0107421875f;
-constexpr float PICTURE_TOP = 0.014322917f;
-constexpr float PICTURE_RIGHT = 0.1572265625f;
-constexpr float PICTURE_BOTTOM = 0.0625f;
+constexpr float SPAWN_PICTURE_LEFT = 0.0107421875f;
+constexpr float SPAWN_PICTURE_TOP = 0.014322917f;
+constexpr float SPAWN_PICTURE_RIGHT = 0.1572265625f;
+constexpr float SPAWN_PICTURE_BOTTOM = 0.0625f;
 
 // The two columns of buttons below the picture: spawns on the left,
 // research and upgrades on the right, each filled from the top.
@@ -35,9 +36,9 @@ constexpr float SPAWN_RIGHT = 0.0673828125f;
 constexpr float RESEARCH_LEFT = 0.0673828125f;
 constexpr float RESEARCH_RIGHT = 0.1240234375f;
 constexpr float COLUMN_TOP = 0.0625f;
-constexpr float ROW_HEIGHT = 0.0755208f;
+constexpr float SPAWN_ROW_HEIGHT = 0.0755208f;
 
-const Order_Processor_Blueprint *Blueprint_Of(Client_Side_Object &object) {
+const Order_Processor_Blueprint *Spawn_Blueprint_Of(Client_Side_Object &object) {
   auto *const manifestation = Part_Of<Client_Manifestation>(object, Client_Manifestation::CLIENT_MANIFESTATION_ID);
   return manifestation != nullptr ? dynamic_cast<const Order_Processor_Blueprint *>(manifestation->Blueprint())
                                   : nullptr;
@@ -98,10 +99,10 @@ void CCharacterSpawnWnd::OnCreate() {
   }
   CPwWindow::OnCreate();
   if (CPwRenderer *const renderer = CPwApplication::Instance().GetRenderer()) {
-    picture = renderer->Load_Sprite(PANEL_PICTURE);
+    picture = renderer->Load_Sprite(SPAWN_PANEL_PICTURE);
   }
   hitTestBitmap = std::make_unique<Bitmap>();
-  if (!hitTestBitmap->Load(PANEL_PICTURE_WIDE)) {
+  if (!hitTestBitmap->Load(SPAWN_PANEL_PICTURE_WIDE)) {
     hitTestBitmap.reset();
   }
 }
@@ -125,8 +126,8 @@ void CCharacterSpawnWnd::OnHide() {
 void CCharacterSpawnWnd::Draw(Draw_context &context) {
   const float width = static_cast<float>(CPwApplication::Instance().GetScreenWidth());
   const float height = static_cast<float>(CPwApplication::Instance().GetScreenHeight());
-  CPwApplication::PwDrawTexture(width * PICTURE_LEFT, height * PICTURE_TOP, width * PICTURE_RIGHT,
-                                height * PICTURE_BOTTOM, picture, context);
+  CPwApplication::PwDrawTexture(width * SPAWN_PICTURE_LEFT, height * SPAWN_PICTURE_TOP, width * SPAWN_PICTURE_RIGHT,
+                                height * SPAWN_PICTURE_BOTTOM, picture, context);
 }
 
 void CCharacterSpawnWnd::OnDestroy() {
@@ -146,7 +147,7 @@ void CCharacterSpawnWnd::OnDestroy() {
 void CCharacterSpawnWnd::RebuildButtons() {
   buttonsSetUp = 0;
   Client_Side_Object *const building = IsCreated() && IsVisible() ? Shown_Building() : nullptr;
-  const Order_Processor_Blueprint *const blueprint = building != nullptr ? Blueprint_Of(*building) : nullptr;
+  const Order_Processor_Blueprint *const blueprint = building != nullptr ? Spawn_Blueprint_Of(*building) : nullptr;
   if (blueprint == nullptr) {
     return;
   }
@@ -172,8 +173,8 @@ void CCharacterSpawnWnd::RebuildButtons() {
     CCommandProgressButton &button = *buttons[cursor++];
     const bool spawn = command->Get_Order()->Get_Class_Type() == ORDER_CLASS_SPAWN;
     int32_t &row = spawn ? spawnRow : researchRow;
-    const float top = COLUMN_TOP + static_cast<float>(row) * ROW_HEIGHT;
-    const float bottom = COLUMN_TOP + static_cast<float>(row + 1) * ROW_HEIGHT;
+    const float top = COLUMN_TOP + static_cast<float>(row) * SPAWN_ROW_HEIGHT;
+    const float bottom = COLUMN_TOP + static_cast<float>(row + 1) * SPAWN_ROW_HEIGHT;
     ++row;
     button.SetName(spawn ? "A character spawn button" : "A research upgrade button");
     button.SetTypeCode(spawn ? CCommandProgressButton::CHARACTER_SPAWN : CCommandProgressButton::RESEARCH);
@@ -238,12 +239,13 @@ void CCharacterSpawnWnd::Refresh_Button(CCommandProgressButton &button, Client_S
 }
 
 bool CCharacterSpawnWnd::HitTest(const float x, const float y) const {
-  if (!IsVisible() || x < PICTURE_LEFT || x > PICTURE_RIGHT || y < PICTURE_TOP || y > PICTURE_BOTTOM ||
-      hitTestBitmap == nullptr || hitTestBitmap->Get_Width() == 0 || hitTestBitmap->Get_Height() == 0) {
+  if (!IsVisible() || x < SPAWN_PICTURE_LEFT || x > SPAWN_PICTURE_RIGHT || y < SPAWN_PICTURE_TOP ||
+      y > SPAWN_PICTURE_BOTTOM || hitTestBitmap == nullptr || hitTestBitmap->Get_Width() == 0 ||
+      hitTestBitmap->Get_Height() == 0) {
     return false;
   }
-  const float across = (x - PICTURE_LEFT) / (PICTURE_RIGHT - PICTURE_LEFT);
-  const float down = (y - PICTURE_TOP) / (PICTURE_BOTTOM - PICTURE_TOP);
+  const float across = (x - SPAWN_PICTURE_LEFT) / (SPAWN_PICTURE_RIGHT - SPAWN_PICTURE_LEFT);
+  const float down = (y - SPAWN_PICTURE_TOP) / (SPAWN_PICTURE_BOTTOM - SPAWN_PICTURE_TOP);
   const auto column = static_cast<uint32_t>(across * static_cast<float>(hitTestBitmap->Get_Width() - 1));
   const auto row = static_cast<uint32_t>(down * static_cast<float>(hitTestBitmap->Get_Height() - 1));
   return hitTestBitmap->Get_Pixel(column, row).Get_Alpha() != 0;

@@ -19,19 +19,19 @@
 namespace {
 
 constexpr int32_t WINDOW_WIDTH = 600;
-constexpr int32_t NAME_COLUMN_WIDTH = 240;
-constexpr int32_t CELL = 40;
-constexpr int32_t ROW_HEIGHT = 36;
-constexpr int32_t FIRST_BASE_LINE = 107;
+constexpr int32_t DIPLOMACY_NAME_COLUMN_WIDTH = 240;
+constexpr int32_t DIPLOMACY_CELL = 40;
+constexpr int32_t DIPLOMACY_ROW_HEIGHT = 36;
+constexpr int32_t DIPLOMACY_FIRST_BASE_LINE = 107;
 constexpr int32_t FIRST_ROW_TOP = 80;
-constexpr int32_t GRID_TOP = 80;
-constexpr int32_t GRID_BOTTOM = 332;
+constexpr int32_t DIPLOMACY_GRID_TOP = 80;
+constexpr int32_t DIPLOMACY_GRID_BOTTOM = 332;
 constexpr int32_t GRID_FIRST_LINE = 116;
-constexpr int32_t GRID_LINES = 6;
+constexpr int32_t DIPLOMACY_GRID_LINES = 6;
 // The overlays blink on and off in steps of this many milliseconds.
 constexpr uint32_t BLINK_MS = 450;
 
-int32_t Reason() {
+int32_t Diplomacy_Reason() {
   static const int32_t reason = Safe_Reference_Reason_Table::Register("Diplomacy Window Row");
   return reason;
 }
@@ -180,7 +180,7 @@ void CDiplomacyWnd::On_Players_Changed() {
 }
 
 bool CDiplomacyWnd::Release_Safe_Reference(Safe_Reference_Target *const target, const int32_t reason) {
-  const bool listed = reason == Reason() && std::any_of(rows.begin(), rows.end(), [target](const Row &row) {
+  const bool listed = reason == Diplomacy_Reason() && std::any_of(rows.begin(), rows.end(), [target](const Row &row) {
                         return row.reference == target;
                       });
   if (!listed) {
@@ -203,7 +203,7 @@ void CDiplomacyWnd::Clear_Rows() {
   for (Row &row : rows) {
     Destroy_Row_Buttons(row);
     if (row.reference != nullptr) {
-      row.reference->Release_Back_Reference(this, Reason(), __LINE__, __FILE__);
+      row.reference->Release_Back_Reference(this, Diplomacy_Reason(), __LINE__, __FILE__);
     }
   }
   rows.clear();
@@ -228,8 +228,8 @@ CDiplomacyWnd::Row *CDiplomacyWnd::Find_Row(const Client_Player *const player) {
 void CDiplomacyWnd::Rebuild() {
   Clear_Rows();
   const int32_t n = Ladder_Size();
-  rowLeft = (WINDOW_WIDTH - (NAME_COLUMN_WIDTH + CELL * n)) / 2;
-  stanceLeft = rowLeft + NAME_COLUMN_WIDTH;
+  rowLeft = (WINDOW_WIDTH - (DIPLOMACY_NAME_COLUMN_WIDTH + DIPLOMACY_CELL * n)) / 2;
+  stanceLeft = rowLeft + DIPLOMACY_NAME_COLUMN_WIDTH;
   Client_Player *const local = Local_Player();
   const Client_Level *const level = Client_Level::Current();
   if (level != nullptr && local != nullptr) {
@@ -237,9 +237,9 @@ void CDiplomacyWnd::Rebuild() {
       if (player == nullptr || !Is_Listed(*player, local)) {
         continue;
       }
-      const int32_t base = FIRST_BASE_LINE + ROW_HEIGHT * static_cast<int32_t>(rows.size());
+      const int32_t base = DIPLOMACY_FIRST_BASE_LINE + DIPLOMACY_ROW_HEIGHT * static_cast<int32_t>(rows.size());
       Safe_Reference_Target *const reference = player;
-      reference->Add_Back_Reference(this, Reason(), __LINE__, __FILE__);
+      reference->Add_Back_Reference(this, Diplomacy_Reason(), __LINE__, __FILE__);
       rows.push_back(Row{player, reference, {}});
       flags.push_back(Add_Flag(*player, rowLeft + 2, base - 18, rowLeft + 38, base));
       nameLabels.push_back(Add_Name(*player, rowLeft + 44, base - 27, stanceLeft, base + 9));
@@ -265,7 +265,8 @@ void CDiplomacyWnd::Add_Player_Row(Client_Player *const player, const int32_t to
     const int32_t column = n - 1 - stance;
     CPwDiplomacyButton *const button = new CPwDiplomacyButton(stance, player, *this);
     AddChild(button);
-    Place_In_Window(*button, stanceLeft + 4 + CELL * column, top + 2, stanceLeft + 36 + CELL * column, top + 34);
+    Place_In_Window(*button, stanceLeft + 4 + DIPLOMACY_CELL * column, top + 2,
+                    stanceLeft + 36 + DIPLOMACY_CELL * column, top + 34);
     button->SetSkin(Game_Skin(), false);
     const std::string name = Stance_Name(stance);
     const std::string normal = "Interface\\InGame\\Diplomacy\\" + name + ".tga";
@@ -291,13 +292,13 @@ void CDiplomacyWnd::Load_Overlays() {
 void CDiplomacyWnd::Draw(Draw_context &context) {
   CPwWindow::Draw(context);
   const int32_t n = Ladder_Size();
-  for (int32_t m = 0; m < GRID_LINES; ++m) {
-    const int32_t y = GRID_FIRST_LINE + ROW_HEIGHT * m;
-    Draw_Grid_Line(context, rowLeft, y, stanceLeft + CELL * n, y);
+  for (int32_t m = 0; m < DIPLOMACY_GRID_LINES; ++m) {
+    const int32_t y = GRID_FIRST_LINE + DIPLOMACY_ROW_HEIGHT * m;
+    Draw_Grid_Line(context, rowLeft, y, stanceLeft + DIPLOMACY_CELL * n, y);
   }
   for (int32_t m = 0; m + 1 < n; ++m) {
-    const int32_t x = stanceLeft + CELL * (m + 1);
-    Draw_Grid_Line(context, x, GRID_TOP, x, GRID_BOTTOM);
+    const int32_t x = stanceLeft + DIPLOMACY_CELL * (m + 1);
+    Draw_Grid_Line(context, x, DIPLOMACY_GRID_TOP, x, DIPLOMACY_GRID_BOTTOM);
   }
   if (rebuild) {
     Rebuild();
@@ -308,7 +309,7 @@ void CDiplomacyWnd::Draw(Draw_context &context) {
     const auto found =
         std::find_if(rows.begin(), rows.end(), [player](const Row &row) { return row.player == player; });
     if (found != rows.end()) {
-      Add_Player_Row(player, FIRST_ROW_TOP + ROW_HEIGHT * static_cast<int32_t>(found - rows.begin()));
+      Add_Player_Row(player, FIRST_ROW_TOP + DIPLOMACY_ROW_HEIGHT * static_cast<int32_t>(found - rows.begin()));
     }
   }
 }

@@ -15,25 +15,25 @@
 
 namespace {
 
-constexpr int32_t ROW_HEIGHT = 36;
-constexpr int32_t CELL = 40;
+constexpr int32_t REPORT_ROW_HEIGHT = 36;
+constexpr int32_t REPORT_CELL = 40;
 constexpr int32_t LOCAL_ROW_TOP = 101;
 constexpr int32_t FIRST_COLUMN_LEFT = 272;
 // Cells stand 4 pixels inside their column.
 constexpr int32_t FIRST_CELL_LEFT = 276;
-constexpr int32_t GRID_LINES = 7;
-constexpr int32_t GRID_TOP = 65;
-constexpr int32_t GRID_BOTTOM = 353;
-constexpr int32_t GRID_LEFT = 32;
+constexpr int32_t REPORT_GRID_LINES = 7;
+constexpr int32_t REPORT_GRID_TOP = 65;
+constexpr int32_t REPORT_GRID_BOTTOM = 353;
+constexpr int32_t REPORT_GRID_LEFT = 32;
 constexpr int32_t GRID_RIGHT = 552;
 
-int32_t Reason() {
+int32_t Report_Reason() {
   static const int32_t reason = Safe_Reference_Reason_Table::Register("Diplomatic Report Player");
   return reason;
 }
 
 template <class Widget>
-void Destroy_All(std::vector<Widget *> &widgets) {
+void Report_Destroy_All(std::vector<Widget *> &widgets) {
   for (Widget *const widget : widgets) {
     widget->Destroy();
   }
@@ -92,14 +92,14 @@ void CDiplomaticReportWnd::Destroy_Cells() {
 }
 
 void CDiplomaticReportWnd::Destroy_Headers() {
-  Destroy_All(nameLabels);
-  Destroy_All(flags);
+  Report_Destroy_All(nameLabels);
+  Report_Destroy_All(flags);
   Destroy_Cells();
 }
 
 void CDiplomaticReportWnd::Release_Players() {
   for (Safe_Reference_Target *const player : referencedPlayers) {
-    player->Release_Back_Reference(this, Reason(), __LINE__, __FILE__);
+    player->Release_Back_Reference(this, Report_Reason(), __LINE__, __FILE__);
   }
   referencedPlayers.clear();
   rowPlayers.clear();
@@ -114,7 +114,7 @@ void CDiplomaticReportWnd::On_Players_Changed() {
 }
 
 bool CDiplomaticReportWnd::Release_Safe_Reference(Safe_Reference_Target *const target, const int32_t reason) {
-  const bool held = reason == Reason() &&
+  const bool held = reason == Report_Reason() &&
                     std::find(referencedPlayers.begin(), referencedPlayers.end(), target) != referencedPlayers.end();
   if (!held) {
     return Report_Unknown_Safe_Reference(reason);
@@ -135,7 +135,7 @@ void CDiplomaticReportWnd::Rebuild_Players() {
         continue;
       }
       Safe_Reference_Target *const reference = player;
-      reference->Add_Back_Reference(this, Reason(), __LINE__, __FILE__);
+      reference->Add_Back_Reference(this, Report_Reason(), __LINE__, __FILE__);
       referencedPlayers.push_back(reference);
       if (Is_Listed(*player, local)) {
         columnPlayers.push_back(player);
@@ -143,10 +143,10 @@ void CDiplomaticReportWnd::Rebuild_Players() {
     }
     // Every listed player but the last heads a row of its own.
     for (size_t i = 0; i + 1 < columnPlayers.size(); ++i) {
-      Add_Row_Header(*columnPlayers[i], LOCAL_ROW_TOP + ROW_HEIGHT * static_cast<int32_t>(i + 1));
+      Add_Row_Header(*columnPlayers[i], LOCAL_ROW_TOP + REPORT_ROW_HEIGHT * static_cast<int32_t>(i + 1));
     }
     for (size_t i = 0; i < columnPlayers.size(); ++i) {
-      Add_Column_Header(*columnPlayers[i], FIRST_COLUMN_LEFT + CELL * static_cast<int32_t>(i));
+      Add_Column_Header(*columnPlayers[i], FIRST_COLUMN_LEFT + REPORT_CELL * static_cast<int32_t>(i));
     }
   }
   playersChanged = false;
@@ -157,7 +157,7 @@ void CDiplomaticReportWnd::Rebuild_Players() {
 void CDiplomaticReportWnd::Add_Row_Header(Client_Player &player, const int32_t top) {
   rowPlayers.push_back(&player);
   flags.push_back(Add_Flag(player, 34, top + 9, 70, top + 27));
-  nameLabels.push_back(Add_Name(player, 77, top, 272, top + ROW_HEIGHT));
+  nameLabels.push_back(Add_Name(player, 77, top, 272, top + REPORT_ROW_HEIGHT));
 }
 
 void CDiplomaticReportWnd::Add_Column_Header(Client_Player &player, const int32_t left) {
@@ -170,7 +170,7 @@ void CDiplomaticReportWnd::Rebuild_Cells() {
   // local row under every column, the row of the i-th listed player under
   // the listed players after it.
   for (size_t r = 0; r < rowPlayers.size(); ++r) {
-    Add_Row_Cells(*rowPlayers[r], LOCAL_ROW_TOP + ROW_HEIGHT * static_cast<int32_t>(r), r);
+    Add_Row_Cells(*rowPlayers[r], LOCAL_ROW_TOP + REPORT_ROW_HEIGHT * static_cast<int32_t>(r), r);
   }
   cellsChanged = false;
 }
@@ -178,7 +178,7 @@ void CDiplomaticReportWnd::Rebuild_Cells() {
 void CDiplomaticReportWnd::Add_Row_Cells(Client_Player &player, const int32_t top, const size_t firstColumn) {
   for (size_t c = firstColumn; c < columnPlayers.size(); ++c) {
     Client_Player &other = *columnPlayers[c];
-    const int32_t left = FIRST_CELL_LEFT + CELL * static_cast<int32_t>(c);
+    const int32_t left = FIRST_CELL_LEFT + REPORT_CELL * static_cast<int32_t>(c);
     const std::string name = CDiplomacyWnd::Stance_Name(player.Get_Diplomatic_Status(&other));
     CPwBitmap *const image = new CPwBitmap;
     image->SetName("Diplomatic Status Button");
@@ -195,11 +195,11 @@ void CDiplomaticReportWnd::Add_Row_Cells(Client_Player &player, const int32_t to
 
 void CDiplomaticReportWnd::Draw(Draw_context &context) {
   CPwWindow::Draw(context);
-  for (int32_t m = 0; m < GRID_LINES; ++m) {
-    const int32_t x = FIRST_COLUMN_LEFT + CELL * m;
-    Draw_Grid_Line(context, x, GRID_TOP, x, GRID_BOTTOM);
-    const int32_t y = LOCAL_ROW_TOP + ROW_HEIGHT * m;
-    Draw_Grid_Line(context, GRID_LEFT, y, GRID_RIGHT, y);
+  for (int32_t m = 0; m < REPORT_GRID_LINES; ++m) {
+    const int32_t x = FIRST_COLUMN_LEFT + REPORT_CELL * m;
+    Draw_Grid_Line(context, x, REPORT_GRID_TOP, x, REPORT_GRID_BOTTOM);
+    const int32_t y = LOCAL_ROW_TOP + REPORT_ROW_HEIGHT * m;
+    Draw_Grid_Line(context, REPORT_GRID_LEFT, y, GRID_RIGHT, y);
   }
   if (playersChanged) {
     Rebuild_Players();

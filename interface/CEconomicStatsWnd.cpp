@@ -16,7 +16,7 @@
 
 namespace {
 
-using Item = Well_Known_Item_Ids::Item;
+using Economy_Item = Well_Known_Item_Ids::Item;
 
 constexpr const char *TEXTURES[4] = {"interface\\ingame\\Strip 1.tga", "interface\\ingame\\Strip 2.tga",
                                      "interface\\ingame\\Tube 1.tga", "interface\\ingame\\Button Highlight.tga"};
@@ -26,9 +26,10 @@ constexpr size_t TUBE = 2;
 constexpr size_t HIGHLIGHT = 3;
 
 // The seven counts the rows show, in the order the draw reads them.
-constexpr Item ITEMS[7] = {Item::WK_SHOP_KEEPER_COUNT, Item::WK_GOLD_MINER_COUNT,  Item::WK_NUMBER_OF_FARMERS,
-                           Item::WK_STONE_MINER_COUNT, Item::WK_WOOD_CHOPPER_COUNT, Item::WK_BUILDER_COUNT,
-                           Item::WK_IDLE_PEASANT_COUNT};
+constexpr Economy_Item ITEMS[7] = {Economy_Item::WK_SHOP_KEEPER_COUNT,  Economy_Item::WK_GOLD_MINER_COUNT,
+                                   Economy_Item::WK_NUMBER_OF_FARMERS,  Economy_Item::WK_STONE_MINER_COUNT,
+                                   Economy_Item::WK_WOOD_CHOPPER_COUNT, Economy_Item::WK_BUILDER_COUNT,
+                                   Economy_Item::WK_IDLE_PEASANT_COUNT};
 constexpr uint32_t COLOURS[7] = {0xFFA56903u, 0xFFC2BD2Au, 0xFFC36F09u, 0xFF969696u,
                                  0xFF1CB004u, 0xFF003FC6u, 0xFFE11609u};
 constexpr uint32_t TEXT_COLOUR = 0xFF2AE1F2u;
@@ -58,7 +59,7 @@ constexpr Row_Entry ROWS[CEconomicStatsWnd::ROW_COUNT] = {
      0.6533333f, 0.69666666f, 0.6533333f, 0.6958333f},
 };
 
-constexpr float ROW_LEFT = 0.80625f;
+constexpr float ECONOMY_ROW_LEFT = 0.80625f;
 constexpr float ROW_RIGHT = 0.99875f;
 constexpr float BUTTON_LEFT = 0.96875f;
 
@@ -221,7 +222,8 @@ void CEconomicStatsWnd::Layout() {
   const CPwRect &own = GetAbsoluteRect();
   for (int32_t row = 0; row < ROW_COUNT; ++row) {
     const Row_Entry &entry = ROWS[row];
-    rows[static_cast<size_t>(row)] = {ROW_LEFT * width, entry.top * height, ROW_RIGHT * width, entry.bottom * height};
+    rows[static_cast<size_t>(row)] = {ECONOMY_ROW_LEFT * width, entry.top * height, ROW_RIGHT * width,
+                                      entry.bottom * height};
     CCustomButton *const button = buttons[static_cast<size_t>(row)];
     if (button == nullptr) {
       continue;

@@ -40,7 +40,7 @@ constexpr Button_Entry BUTTONS[CFormationSelectionWnd::BUTTON_COUNT] = {
 };
 
 // Button i spans x from 0.25 + 0.07 i to 0.25 + 0.07 (i + 1).
-constexpr float ROW_LEFT = 0.25f;
+constexpr float FORMATIONS_ROW_LEFT = 0.25f;
 constexpr float BUTTON_WIDTH = 0.07f;
 constexpr float ROW_TOP = 0.8f + 0.0941667f;
 constexpr float ROW_BOTTOM = 0.8f + 0.1883333f;
@@ -125,7 +125,7 @@ void CFormationSelectionWnd::OnCreate() {
     CFormationTypeBtn *const button = new CFormationTypeBtn;
     button->SetTypeCode(tag);
     button->SetName(entry.name);
-    const float left = ROW_LEFT + BUTTON_WIDTH * static_cast<float>(tag);
+    const float left = FORMATIONS_ROW_LEFT + BUTTON_WIDTH * static_cast<float>(tag);
     button->SetRectValues(left, ROW_TOP, left + BUTTON_WIDTH, ROW_BOTTOM);
     button->SetImages(entry.normal, entry.pressed, nullptr, nullptr);
     button->SetTooltipText(Global_String_Table().Lookup(entry.tooltipKey));

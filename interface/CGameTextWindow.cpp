@@ -44,7 +44,7 @@ void End_Line(std::wstring &line, const int32_t alignment, std::vector<CGameText
   }
 }
 
-CPwSkin *Game_Skin() { return CPwSkinManager::Instance().Register<CQuellvaneSkin>(); }
+CPwSkin *Text_Window_Game_Skin() { return CPwSkinManager::Instance().Register<CQuellvaneSkin>(); }
 
 }  // namespace
 
@@ -64,12 +64,12 @@ void CGameTextWindow::OnCreate() {
   SetFont(FONT, false);
   SetNoFocus(true);
   SetName("Game text window");
-  SetSkin(Game_Skin(), false);
+  SetSkin(Text_Window_Game_Skin(), false);
 }
 
 void CGameTextWindow::Add_Button(const CGameTextWindowBlueprint::Button &record) {
   auto *const button = new CPwButton;
-  button->SetSkin(Game_Skin(), false);
+  button->SetSkin(Text_Window_Game_Skin(), false);
   button->SetName("Game Text Window Button");
   button->SetText(Global_String_Table().LookupString(record.buttonText));
   button->SetFont(FONT, false);

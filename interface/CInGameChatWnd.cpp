@@ -15,6 +15,7 @@
 #include "gameset/Game_Set.h"
 #include "interface/Game.h"
 #include "interface/GameInterface.h"
+#include "interface/Virtual_Key_Codes.h"
 #include "players/Player_Colour_Table.h"
 #include "sound/Sound_Manager.h"
 #include "sound/Sound_Source_Link.h"
@@ -25,20 +26,19 @@ namespace {
 constexpr const char *LIST_FONT = "Fonts\\Proportional\\15\\Proportional - 15";
 constexpr const char *LABEL_FONT = "Fonts\\Morpheus\\20\\Morpheus - 20";
 constexpr const char *LINE_FONT = "Fonts\\Proportional\\20\\Proportional - 20";
-constexpr const char *BUTTON_FONT = "Fonts\\Morpheus\\15\\Morpheus - 15";
-constexpr const char *TRUMPET_CALL = "Quellvane Game Set\\Sounds\\Acts of god\\trumpet_call_3.wav";
-constexpr uint32_t VK_RETURN = 13;
+constexpr const char *CHAT_BUTTON_FONT = "Fonts\\Morpheus\\15\\Morpheus - 15";
+constexpr const char *CHAT_TRUMPET_CALL = "Quellvane Game Set\\Sounds\\Acts of god\\trumpet_call_3.wav";
 constexpr uint32_t LINE_BLUE = 0xFF0000FFu;
 // The name column of the message list, as a fraction of its width.
 constexpr float NAME_COLUMN = 0.3f;
 // A screen lower than this has the command panel in the way of the window.
 constexpr int32_t SHORT_SCREEN = 600;
 
-constexpr int32_t NEAR = CPwWidget::EDGE_FROM_NEAR;
-constexpr int32_t FAR = CPwWidget::EDGE_FROM_FAR;
+constexpr int32_t CHAT_NEAR = CPwWidget::EDGE_FROM_NEAR;
+constexpr int32_t CHAT_FAR = CPwWidget::EDGE_FROM_FAR;
 constexpr int32_t CENTRE = CPwWidget::EDGE_FROM_CENTRE;
 
-CPwSkin *Game_Skin() { return CPwSkinManager::Instance().FindSkin(CQuellvaneSkin::ID); }
+CPwSkin *Chat_Game_Skin() { return CPwSkinManager::Instance().FindSkin(CQuellvaneSkin::ID); }
 
 uint32_t Opaque_Colour(const int32_t colourIndex) {
   const uint32_t rgb = colourIndex >= 0 && colourIndex < static_cast<int32_t>(PLAYER_COLOUR_COUNT)
@@ -68,44 +68,44 @@ void CInGameChatWnd::OnCreate() {
   if (IsCreated()) {
     return;
   }
-  SetSkin(Game_Skin(), false);
+  SetSkin(Chat_Game_Skin(), false);
   CPwWindow::OnCreate();
   ShowCloseButton(false);
   messageList = new CPwListBox;
   messageList->SetName("Message listbox");
-  messageList->SetSkin(Game_Skin(), false);
+  messageList->SetSkin(Chat_Game_Skin(), false);
   messageList->SetFont(LIST_FONT, false);
   messageList->AddColumn(L"", NAME_COLUMN);
   messageList->AddColumn(L"", 1.0f - NAME_COLUMN);
   messageList->Show(true);
   AddChild(messageList);
-  Place_Edges(*messageList, 15, NEAR, 5, NEAR, 150, FAR, 100, FAR);
+  Place_Edges(*messageList, 15, CHAT_NEAR, 5, CHAT_NEAR, 150, CHAT_FAR, 100, CHAT_FAR);
   label = new CPwLabel;
   label->SetName("Message label");
   label->text = Global_String_Table().Lookup(L"NETWORK_MESSAGE");
-  label->SetSkin(Game_Skin(), false);
+  label->SetSkin(Chat_Game_Skin(), false);
   label->SetFont(LABEL_FONT, false);
   label->Show(true);
   AddChild(label);
-  Place_Edges(*label, 15, NEAR, 90, FAR, 105, FAR, 65, FAR);
+  Place_Edges(*label, 15, CHAT_NEAR, 90, CHAT_FAR, 105, CHAT_FAR, 65, CHAT_FAR);
   textLine = new CMessageEditBox(*this);
   textLine->SetName("Network message window");
-  textLine->SetSkin(Game_Skin(), false);
+  textLine->SetSkin(Chat_Game_Skin(), false);
   textLine->SetFont(LINE_FONT, false);
   textLine->SetMaxLength(MAX_LINE);
   textLine->Show(true);
   AddChild(textLine);
-  Place_Edges(*textLine, 105, NEAR, 90, FAR, 150, FAR, 65, FAR);
+  Place_Edges(*textLine, 105, CHAT_NEAR, 90, CHAT_FAR, 150, CHAT_FAR, 65, CHAT_FAR);
   closeCommand = std::make_unique<TPwCommand<CInGameChatWnd>>(this, &CInGameChatWnd::Close, this);
   closeButton = new CPwButton;
   closeButton->SetName("Close button");
   closeButton->SetText(Global_String_Table().Lookup(L"CHAT_WINDOW_CLOSE"));
-  closeButton->SetSkin(Game_Skin(), false);
+  closeButton->SetSkin(Chat_Game_Skin(), false);
   closeButton->SetFont(LABEL_FONT, false);
   closeButton->AddCommand(PW_EVENT_CLICK, closeCommand.get());
   closeButton->Show(true);
   AddChild(closeButton);
-  Place_Edges(*closeButton, -75, CENTRE, 45, FAR, 75, CENTRE, 10, FAR);
+  Place_Edges(*closeButton, -75, CENTRE, 45, CHAT_FAR, 75, CENTRE, 10, CHAT_FAR);
 }
 
 void CInGameChatWnd::OnDestroy() {
@@ -152,14 +152,14 @@ void CInGameChatWnd::Add_Player(const int32_t playerId, const std::wstring &name
 void CInGameChatWnd::Create_Recipient_Button(Player_Record &record) {
   CPwRadioButton *const button = new CPwRadioButton;
   button->SetName("Player Radio button");
-  button->SetSkin(Game_Skin(), true);
-  button->SetFont(BUTTON_FONT, true);
+  button->SetSkin(Chat_Game_Skin(), true);
+  button->SetFont(CHAT_BUTTON_FONT, true);
   button->SetText(record.name);
   button->SetId(record.playerId);
   button->Show(true);
   AddChild(button);
   button->SetChecked(true);
-  Place_Edges(*button, 135, FAR, nextButtonTop + 5, NEAR, 5, FAR, nextButtonTop + 30, NEAR);
+  Place_Edges(*button, 135, CHAT_FAR, nextButtonTop + 5, CHAT_NEAR, 5, CHAT_FAR, nextButtonTop + 30, CHAT_NEAR);
   buttons[static_cast<size_t>(buttonCount)] = button;
   nextButtonTop += BUTTON_STEP;
   ++buttonCount;
@@ -213,7 +213,7 @@ void CInGameChatWnd::Play_Line_Sound(const std::wstring &text) {
   Sound_Handle *handle = gameSet != nullptr ? gameSet->Find_Chat_Keyword_Sound(text) : nullptr;
   bool own = false;
   if (handle == nullptr) {
-    handle = sound->Get_Sound_Handle(TRUMPET_CALL);
+    handle = sound->Get_Sound_Handle(CHAT_TRUMPET_CALL);
     own = true;
   }
   if (handle == nullptr) {

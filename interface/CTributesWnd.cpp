@@ -20,18 +20,18 @@
 namespace {
 
 constexpr int32_t ROWS_WIDTH = 360;
-constexpr int32_t NAME_COLUMN_WIDTH = 240;
-constexpr int32_t CELL = 40;
-constexpr int32_t ROW_HEIGHT = 36;
-constexpr int32_t FIRST_BASE_LINE = 135;
+constexpr int32_t TRIBUTES_NAME_COLUMN_WIDTH = 240;
+constexpr int32_t TRIBUTES_CELL = 40;
+constexpr int32_t TRIBUTES_ROW_HEIGHT = 36;
+constexpr int32_t TRIBUTES_FIRST_BASE_LINE = 135;
 constexpr int32_t HEADER_TOP = 65;
 constexpr int32_t HEADER_BOTTOM = 101;
-constexpr int32_t GRID_BOTTOM = 353;
+constexpr int32_t TRIBUTES_GRID_BOTTOM = 353;
 constexpr int32_t GRID_ROW_LINES = 7;
 // The amounts stand in white over the item images.
 constexpr uint32_t CAPTION_COLOUR = 0xFFFEFEFEu;
 
-int32_t Reason() {
+int32_t Tributes_Reason() {
   static const int32_t reason = Safe_Reference_Reason_Table::Register("Tributes Window Row");
   return reason;
 }
@@ -42,7 +42,7 @@ int32_t Tribute_Count() {
 }
 
 template <class Widget>
-void Destroy_All(std::vector<Widget *> &widgets) {
+void Tributes_Destroy_All(std::vector<Widget *> &widgets) {
   for (Widget *const widget : widgets) {
     widget->Destroy();
   }
@@ -159,14 +159,14 @@ CPwLabel *CTributesWnd::Column_Header(const size_t position) const {
 }
 
 void CTributesWnd::Clear_Rows() {
-  Destroy_All(flags);
-  Destroy_All(nameLabels);
-  Destroy_All(columnHeaders);
+  Tributes_Destroy_All(flags);
+  Tributes_Destroy_All(nameLabels);
+  Tributes_Destroy_All(columnHeaders);
   for (Row &row : rows) {
     for (auto &[item, button] : row.buttons) {
       button->Destroy();
     }
-    row.reference->Release_Back_Reference(this, Reason(), __LINE__, __FILE__);
+    row.reference->Release_Back_Reference(this, Tributes_Reason(), __LINE__, __FILE__);
   }
   rows.clear();
 }
@@ -177,7 +177,7 @@ void CTributesWnd::On_Players_Changed() {
 }
 
 bool CTributesWnd::Release_Safe_Reference(Safe_Reference_Target *const target, const int32_t reason) {
-  const bool listed = reason == Reason() && std::any_of(rows.begin(), rows.end(), [target](const Row &row) {
+  const bool listed = reason == Tributes_Reason() && std::any_of(rows.begin(), rows.end(), [target](const Row &row) {
                         return row.reference == target;
                       });
   if (!listed) {
@@ -191,8 +191,8 @@ void CTributesWnd::Rebuild() {
   Clear_Rows();
   const Game_Set *const gameSet = Game_Set::Get_Current();
   const int32_t n = Tribute_Count();
-  rowLeft = (ROWS_WIDTH - CELL * n) / 2;
-  cellLeft = rowLeft + NAME_COLUMN_WIDTH;
+  rowLeft = (ROWS_WIDTH - TRIBUTES_CELL * n) / 2;
+  cellLeft = rowLeft + TRIBUTES_NAME_COLUMN_WIDTH;
   unassigned.assign(static_cast<size_t>(n), 0);
   assigned.assign(static_cast<size_t>(n), 0);
   for (int32_t j = 0; j < n; ++j) {
@@ -200,7 +200,8 @@ void CTributesWnd::Rebuild() {
     header->text = L"0";
     header->horizontalAlignment = CPwLabel::ALIGN_CENTRE;
     AddChild(header);
-    Place_In_Window(*header, cellLeft + CELL * j, HEADER_TOP, cellLeft + CELL * j + CELL, HEADER_BOTTOM);
+    Place_In_Window(*header, cellLeft + TRIBUTES_CELL * j, HEADER_TOP, cellLeft + TRIBUTES_CELL * j + TRIBUTES_CELL,
+                    HEADER_BOTTOM);
     header->SetFont(TEXT_FONT, false);
     header->SetSkin(Game_Skin(), false);
     header->Show(true);
@@ -214,16 +215,16 @@ void CTributesWnd::Rebuild() {
       if (player == nullptr || !Is_Listed(*player, local)) {
         continue;
       }
-      const int32_t base = FIRST_BASE_LINE + ROW_HEIGHT * static_cast<int32_t>(rows.size());
+      const int32_t base = TRIBUTES_FIRST_BASE_LINE + TRIBUTES_ROW_HEIGHT * static_cast<int32_t>(rows.size());
       Safe_Reference_Target *const reference = player;
-      reference->Add_Back_Reference(this, Reason(), __LINE__, __FILE__);
+      reference->Add_Back_Reference(this, Tributes_Reason(), __LINE__, __FILE__);
       Row row{player, reference, {}};
       flags.push_back(Add_Flag(*player, rowLeft + 2, base - 25, rowLeft + 38, base - 7));
       nameLabels.push_back(Add_Name(*player, rowLeft + 44, base - 34, cellLeft, base + 2));
       for (int32_t j = 0; j < n; ++j) {
         CPwTributeButton *const button = new CPwTributeButton(static_cast<int16_t>(j), *this);
         AddChild(button);
-        Place_In_Window(*button, cellLeft + 4 + CELL * j, base - 32, cellLeft + 36 + CELL * j, base);
+        Place_In_Window(*button, cellLeft + 4 + TRIBUTES_CELL * j, base - 32, cellLeft + 36 + TRIBUTES_CELL * j, base);
         button->SetFont(TEXT_FONT, false);
         button->SetSkin(Game_Skin(), false);
         const std::string name = gameSet->Get_Tribute_Item_Name(j);
@@ -386,11 +387,11 @@ void CTributesWnd::Draw(Draw_context &context) {
   }
   const int32_t n = static_cast<int32_t>(unassigned.size());
   for (int32_t m = 0; m < n; ++m) {
-    const int32_t x = cellLeft + CELL * m;
-    Draw_Grid_Line(context, x, HEADER_TOP, x, GRID_BOTTOM);
+    const int32_t x = cellLeft + TRIBUTES_CELL * m;
+    Draw_Grid_Line(context, x, HEADER_TOP, x, TRIBUTES_GRID_BOTTOM);
   }
   for (int32_t m = 0; m < GRID_ROW_LINES; ++m) {
-    const int32_t y = HEADER_BOTTOM + ROW_HEIGHT * m;
-    Draw_Grid_Line(context, rowLeft, y, cellLeft + CELL * n, y);
+    const int32_t y = HEADER_BOTTOM + TRIBUTES_ROW_HEIGHT * m;
+    Draw_Grid_Line(context, rowLeft, y, cellLeft + TRIBUTES_CELL * n, y);
   }
 }

@@ -15,6 +15,7 @@
 #include "gameset/Game_Set.h"
 #include "gameset/Game_Set_Services.h"
 #include "interface/Clip_viewer_renderable.h"
+#include "interface/Virtual_Key_Codes.h"
 #include "sound/Sound_Manager.h"
 #include "sound/Sound_Switches.h"
 #include "v/Particle_system/Manager.h"
@@ -31,19 +32,14 @@
 
 namespace {
 
-constexpr const char *BUTTON_FONT = "Fonts\\Morpheus\\20\\Morpheus - 20";
-constexpr const char *TITLE_FONT = "Fonts\\Morpheus\\30\\Morpheus - 30";
+constexpr const char *CLIP_BUTTON_FONT = "Fonts\\Morpheus\\20\\Morpheus - 20";
+constexpr const char *CLIP_TITLE_FONT = "Fonts\\Morpheus\\30\\Morpheus - 30";
 constexpr const char *TEXT_FONT = "Fonts\\Morpheus\\20\\Morpheus - 20";
 constexpr const char *BACKDROP = "Interface\\InGame\\Briefing Backdrop.tga";
 
 // The dark blue behind the text, opaque enough on the left to read on.
 constexpr uint32_t GRADIENT_LEFT = 0xC80A033Fu;
 constexpr uint32_t GRADIENT_RIGHT = 0x000A033Fu;
-
-// Win32 virtual-key codes that end a clip.
-constexpr uint32_t VK_RETURN = 13;
-constexpr uint32_t VK_ESCAPE = 27;
-constexpr uint32_t VK_SPACE = 32;
 
 // The model's animation stops a little before the path does, so that its
 // last frame is the one the camera ends on.
@@ -60,30 +56,30 @@ struct Edges {
   int32_t bottomMode;
 };
 
-constexpr int32_t NEAR = CPwWidget::EDGE_FROM_NEAR;
-constexpr int32_t FAR = CPwWidget::EDGE_FROM_FAR;
+constexpr int32_t CLIP_NEAR = CPwWidget::EDGE_FROM_NEAR;
+constexpr int32_t CLIP_FAR = CPwWidget::EDGE_FROM_FAR;
 
-constexpr Edges SKIP_EDGES = {150, FAR, 50, FAR, 20, FAR, 20, FAR};
-constexpr Edges REPEAT_EDGES = {300, FAR, 50, FAR, 170, FAR, 20, FAR};
-constexpr Edges TITLE_EDGES = {10, NEAR, 30, NEAR, 240, NEAR, 35, NEAR};
-constexpr Edges UP_EDGES = {70, NEAR, 50, FAR, 100, NEAR, 20, FAR};
-constexpr Edges DOWN_EDGES = {140, NEAR, 50, FAR, 170, NEAR, 20, FAR};
+constexpr Edges SKIP_EDGES = {150, CLIP_FAR, 50, CLIP_FAR, 20, CLIP_FAR, 20, CLIP_FAR};
+constexpr Edges REPEAT_EDGES = {300, CLIP_FAR, 50, CLIP_FAR, 170, CLIP_FAR, 20, CLIP_FAR};
+constexpr Edges TITLE_EDGES = {10, CLIP_NEAR, 30, CLIP_NEAR, 240, CLIP_NEAR, 35, CLIP_NEAR};
+constexpr Edges UP_EDGES = {70, CLIP_NEAR, 50, CLIP_FAR, 100, CLIP_NEAR, 20, CLIP_FAR};
+constexpr Edges DOWN_EDGES = {140, CLIP_NEAR, 50, CLIP_FAR, 170, CLIP_NEAR, 20, CLIP_FAR};
 
-void Place(CPwWidget &widget, const Edges &edges) {
+void Clip_Place(CPwWidget &widget, const Edges &edges) {
   widget.SetLeft(edges.left, edges.leftMode);
   widget.SetTop(edges.top, edges.topMode);
   widget.SetRight(edges.right, edges.rightMode);
   widget.SetBottom(edges.bottom, edges.bottomMode);
 }
 
-CPwSkin *Game_Skin() { return CPwSkinManager::Instance().FindSkin(CQuellvaneSkin::ID); }
+CPwSkin *Clip_Game_Skin() { return CPwSkinManager::Instance().FindSkin(CQuellvaneSkin::ID); }
 
 CPwButton *Make_Button(CPwWidget &owner, const char *name, const wchar_t *key, CPwCommand *command) {
   CPwButton *const button = new CPwButton;
   button->SetName(name);
   button->SetText(Global_String_Table().Lookup(key));
-  button->SetSkin(Game_Skin(), false);
-  button->SetFont(BUTTON_FONT, false);
+  button->SetSkin(Clip_Game_Skin(), false);
+  button->SetFont(CLIP_BUTTON_FONT, false);
   button->AddCommand(PW_EVENT_CLICK, command);
   button->Show(true);
   owner.AddChild(button);
@@ -116,18 +112,18 @@ void Clip_Viewer::Create_Controls() {
   skipCommand = std::make_unique<TPwCommand<Clip_Viewer>>(this, &Clip_Viewer::Skip, this);
   repeatCommand = std::make_unique<TPwCommand<Clip_Viewer>>(this, &Clip_Viewer::Repeat, this);
   skipButton = Make_Button(*this, "Skip Button", L"BRIEFING_SKIP_BUTTON", skipCommand.get());
-  Place(*skipButton, SKIP_EDGES);
+  Clip_Place(*skipButton, SKIP_EDGES);
   repeatButton = Make_Button(*this, "Repeat Button", L"BRIEFING_REPEAT_BUTTON", repeatCommand.get());
-  Place(*repeatButton, REPEAT_EDGES);
+  Clip_Place(*repeatButton, REPEAT_EDGES);
   if (const std::wstring *const title = clip.Get_Title()) {
     titleLabel = new CPwLabel;
     titleLabel->SetName("Clip Title");
     titleLabel->text = *title;
-    titleLabel->SetFont(TITLE_FONT, false);
+    titleLabel->SetFont(CLIP_TITLE_FONT, false);
     titleLabel->SetColour(GOLD, false);
     titleLabel->Show(true);
     AddChild(titleLabel);
-    Place(*titleLabel, TITLE_EDGES);
+    Clip_Place(*titleLabel, TITLE_EDGES);
   }
   const std::wstring *const text = clip.Get_Text();
   if (text == nullptr) {
@@ -141,9 +137,9 @@ void Clip_Viewer::Create_Controls() {
   AddChild(textBlock);
   // The text takes a fixed share of the width, whatever the screen.
   textBlock->SetRectValues(0.0f, 0.0f, 0.35f, 0.0f);
-  textBlock->SetLeft(10, NEAR);
-  textBlock->SetTop(60, NEAR);
-  textBlock->SetBottom(55, FAR);
+  textBlock->SetLeft(10, CLIP_NEAR);
+  textBlock->SetTop(60, CLIP_NEAR);
+  textBlock->SetBottom(55, CLIP_FAR);
   upCommand = std::make_unique<TPwCommand<Clip_Viewer>>(this, &Clip_Viewer::Scroll_Up, this);
   downCommand = std::make_unique<TPwCommand<Clip_Viewer>>(this, &Clip_Viewer::Scroll_Down, this);
   upButton = new CPwButton;
@@ -153,7 +149,7 @@ void Clip_Viewer::Create_Controls() {
                       "Interface\\InGame\\Map_Briefing_Scroll_Up_Rollover.tga", nullptr);
   upButton->AddCommand(PW_EVENT_CLICK, upCommand.get());
   AddChild(upButton);
-  Place(*upButton, UP_EDGES);
+  Clip_Place(*upButton, UP_EDGES);
   downButton = new CPwButton;
   downButton->SetName("Down Button");
   downButton->SetImages("Interface\\InGame\\Map_Briefing_Scroll_Down.tga",
@@ -161,7 +157,7 @@ void Clip_Viewer::Create_Controls() {
                         "Interface\\InGame\\Map_Briefing_Scroll_Down_Rollover.tga", nullptr);
   downButton->AddCommand(PW_EVENT_CLICK, downCommand.get());
   AddChild(downButton);
-  Place(*downButton, DOWN_EDGES);
+  Clip_Place(*downButton, DOWN_EDGES);
 }
 
 // Without the model the clip still plays: text, pictures, sound and

@@ -28,6 +28,7 @@
 #include "interface/Game_Clip_Presenter.h"
 #include "interface/Minimap.h"
 #include "interface/GameInterface.h"
+#include "interface/Virtual_Key_Codes.h"
 #include "objects/Schematic.h"
 #include "platform/Tick_Count.h"
 #include "players/Client_Player.h"
@@ -49,21 +50,6 @@
 namespace {
 
 Game *currentGame = nullptr;
-
-// Win32 virtual-key codes the camera reads.
-constexpr uint32_t VK_SHIFT = 0x10;
-constexpr uint32_t VK_CAPITAL = 0x14;
-constexpr uint32_t VK_ESCAPE = 0x1B;
-constexpr uint32_t VK_PRIOR = 0x21;
-constexpr uint32_t VK_NEXT = 0x22;
-constexpr uint32_t VK_LEFT = 0x25;
-constexpr uint32_t VK_UP = 0x26;
-constexpr uint32_t VK_RIGHT = 0x27;
-constexpr uint32_t VK_DOWN = 0x28;
-constexpr uint32_t VK_NUMPAD0 = 0x60;
-constexpr uint32_t VK_LSHIFT = 0xA0;
-constexpr uint32_t VK_RSHIFT = 0xA1;
-constexpr uint32_t VK_MBUTTON = 0x04;
 
 constexpr const char *WINDOW_FONT = "Fonts\\Morpheus\\15\\Morpheus - 15";
 constexpr const char *LARGE_FONT = "Fonts\\Proportional\\20\\Proportional - 20";
@@ -663,7 +649,6 @@ void Game::On_Connection_Lost(const platform::Net_Result reason) {
     host->PostAppMessage(Game_App::APP_END_GAME, 0, 0);
   }
 }
-
 
 void Game::Destroy_Game() {
   End_Placement_Preview();

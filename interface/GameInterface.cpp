@@ -41,7 +41,7 @@ constexpr const char *NEUTRAL_PLAYER = "Neutral Player";
 constexpr int32_t ACKNOWLEDGEMENT_SOUND_TAG = 1;
 // Turns a second of the model in the panel's model view.
 constexpr float MODEL_TURNS_PER_SECOND = 0.2f;
-const char *const FULLY_BUILT_VERSION = "Fully Built Version";
+const char *const INTERFACE_FULLY_BUILT_VERSION = "Fully Built Version";
 const Colour WHITE(0x00FFFFFFu);
 
 // Screen fractions, in the order buttons are added.
@@ -82,13 +82,13 @@ int32_t Previous_Shown_Object_Reason() {
   return reason;
 }
 
-const Manifestor_Blueprint *Blueprint_Of(Client_Side_Object &object) {
+const Manifestor_Blueprint *Interface_Blueprint_Of(Client_Side_Object &object) {
   auto *const manifestation = Part_Of<Client_Manifestation>(object, Client_Manifestation::CLIENT_MANIFESTATION_ID);
   return manifestation != nullptr ? manifestation->Blueprint() : nullptr;
 }
 
 bool Is_Neutral(Client_Side_Object &player) {
-  const Manifestor_Blueprint *const blueprint = Blueprint_Of(player);
+  const Manifestor_Blueprint *const blueprint = Interface_Blueprint_Of(player);
   return blueprint != nullptr && blueprint->Get_Name() == NEUTRAL_PLAYER;
 }
 
@@ -109,7 +109,7 @@ const std::string &First_Button_Image(const Command_Blueprint &command) { return
 // units it spawns; null when it hands none.
 const Command_Blueprint *Assigned_Spawn_Command(Client_Side_Object &building) {
   auto *const replica = Part_Of<Client_Building>(building, Client_Building::CLIENT_BUILDING_ID);
-  const auto *const blueprint = dynamic_cast<const Building_Blueprint *>(Blueprint_Of(building));
+  const auto *const blueprint = dynamic_cast<const Building_Blueprint *>(Interface_Blueprint_Of(building));
   const Character_Blueprint *const spawned = blueprint != nullptr ? blueprint->Get_Spawned_Character() : nullptr;
   const Order_Parameters *const parameters = replica != nullptr ? replica->Default_Order_Parameters() : nullptr;
   if (spawned == nullptr || parameters == nullptr || parameters->orderBlueprint == nullptr) {
@@ -129,16 +129,16 @@ const Command_Blueprint *Assigned_Spawn_Command(Client_Side_Object &building) {
 const Command_Blueprint *Formation_Command(const Client_Formation &formation, const Formation_Blueprint &blueprint,
                                           const int32_t n) {
   Client_Side_Object *const leader = formation.Leading_Member();
-  const auto *const leaderKind = leader != nullptr ? dynamic_cast<const Manifestor_Blueprint *>(Blueprint_Of(*leader))
-                                                   : nullptr;
+  const auto *const leaderKind =
+      leader != nullptr ? dynamic_cast<const Manifestor_Blueprint *>(Interface_Blueprint_Of(*leader)) : nullptr;
   return blueprint.Get_Offered_Command(leaderKind, n);
 }
 
 // The model a building shows on the panel: that of the building it becomes
 // when finished, else its own.
 Animation_resource *Finished_Look(Client_Side_Object &building) {
-  const Manifestor_Blueprint *shown = Blueprint_Of(building);
-  const int32_t tag = Game_Set::Type_Tags.Find(FULLY_BUILT_VERSION, false);
+  const Manifestor_Blueprint *shown = Interface_Blueprint_Of(building);
+  const int32_t tag = Game_Set::Type_Tags.Find(INTERFACE_FULLY_BUILT_VERSION, false);
   if (Manifestor_Blueprint *const built = shown != nullptr && tag >= 0 ? shown->Find_Type_Tag_Blueprint(tag) : nullptr) {
     shown = built;
   }
@@ -424,7 +424,7 @@ void CGameInterface::Walk_Member(Rebuild &rebuild, Client_Side_Object &member) {
     rebuild.soundDone = true;
     Play_Rebuild_Sound(member, isBuilding);
   }
-  const auto *const blueprint = dynamic_cast<const Order_Processor_Blueprint *>(Blueprint_Of(member));
+  const auto *const blueprint = dynamic_cast<const Order_Processor_Blueprint *>(Interface_Blueprint_Of(member));
   if (blueprint == nullptr) {
     return;
   }
@@ -508,7 +508,7 @@ void CGameInterface::Offer_Command(Rebuild &rebuild, Client_Side_Object &member,
 
 void CGameInterface::Offer_Spawn(Rebuild &rebuild, Client_Side_Object &member) {
   auto *const building = Part_Of<Client_Building>(member, Client_Building::CLIENT_BUILDING_ID);
-  const auto *const blueprint = dynamic_cast<const Building_Blueprint *>(Blueprint_Of(member));
+  const auto *const blueprint = dynamic_cast<const Building_Blueprint *>(Interface_Blueprint_Of(member));
   if (building == nullptr || blueprint == nullptr) {
     return;
   }

@@ -5,6 +5,7 @@
 #include "interface/Game.h"
 #include "interface/CInGamePanelWnd.h"
 #include "interface/GameInterface.h"
+#include "interface/Virtual_Key_Codes.h"
 #include "objects/Client_Building.h"
 #include "players/Player_Messages.h"
 
@@ -13,22 +14,17 @@
 
 namespace {
 
-// Win32 virtual-key codes of the Shift keys.
-constexpr uint32_t VK_SHIFT = 0x10;
-constexpr uint32_t VK_LSHIFT = 0xA0;
-constexpr uint32_t VK_RSHIFT = 0xA1;
-
 // With Shift a cancel takes back ten queued spawns at once.
 constexpr int32_t SHIFT_SPAWN_CANCELS = 10;
 // A spawn order is named after its character: "Spawn " and the name.
 constexpr size_t SPAWN_ORDER_PREFIX = 6;
 
-bool Is_Building(Client_Side_Object &object) {
+bool Panel_Is_Building(Client_Side_Object &object) {
   void *part = nullptr;
   return object.Query_Interface(Client_Building::CLIENT_BUILDING_ID, &part);
 }
 
-void Write_Byte(Network_Packet &packet, const uint8_t value) { packet.Write_Bytes(&value, 1); }
+void Panel_Write_Byte(Network_Packet &packet, const uint8_t value) { packet.Write_Bytes(&value, 1); }
 
 void Write_Ids(Network_Packet &packet, const std::vector<Client_Side_Object *> &objects) {
   packet.Write_Int32(static_cast<int32_t>(objects.size()));
@@ -60,8 +56,8 @@ void Game::Switch_Interface_Off() {
 }
 
 bool Game::Is_Shift_Held() const {
-  return input != nullptr &&
-         (input->Is_Key_Down(VK_SHIFT) || input->Is_Key_Down(VK_LSHIFT) || input->Is_Key_Down(VK_RSHIFT));
+  return input != nullptr && (input->Is_Key_Down(VK_SHIFT) || input->Is_Key_Down(VK_LSHIFT) ||
+                              input->Is_Key_Down(VK_RSHIFT));
 }
 
 void Game::Send_Command_Cancel(const Order_Blueprint &order) {
@@ -71,7 +67,7 @@ void Game::Send_Command_Cancel(const Order_Blueprint &order) {
     return;
   }
   Network_Packet packet(1024);
-  Write_Byte(packet, Player_Messages::CANCEL_ORDERS_OF_KIND);
+  Panel_Write_Byte(packet, Player_Messages::CANCEL_ORDERS_OF_KIND);
   packet.Write_Int32(order.Get_Id());
   Write_Ids(packet, client->Current_Selection().Members());
   player->Send_To_Server(packet);
@@ -85,7 +81,7 @@ void Game::Send_Spawn_Cancel(const Order_Blueprint &order) {
   }
   std::vector<Client_Side_Object *> buildings;
   for (Client_Side_Object *const member : client->Current_Selection().Members()) {
-    if (Is_Building(*member)) {
+    if (Panel_Is_Building(*member)) {
       buildings.push_back(member);
     }
   }
@@ -97,7 +93,7 @@ void Game::Send_Spawn_Cancel(const Order_Blueprint &order) {
     return;
   }
   Network_Packet packet(1024);
-  Write_Byte(packet, Player_Messages::CANCEL_SPAWN_ORDERS);
+  Panel_Write_Byte(packet, Player_Messages::CANCEL_SPAWN_ORDERS);
   packet.Write_Int32(character->Get_Id());
   packet.Write_Int32(Is_Shift_Held() ? SHIFT_SPAWN_CANCELS : 1);
   Write_Ids(packet, buildings);

@@ -16,6 +16,7 @@
 #include "interface/CGameCamera.h"
 #include "interface/Game_App.h"
 #include "interface/Game_Script_Windows.h"
+#include "interface/Virtual_Key_Codes.h"
 #include "objects/Client_Character.h"
 #include "objects/Client_Positional.h"
 #include "players/Player_Messages.h"
@@ -25,22 +26,6 @@
 #include <string_view>
 
 namespace {
-
-// Win32 virtual-key codes the game window acts on.
-constexpr uint32_t VK_RETURN = 0x0D;
-constexpr uint32_t VK_SHIFT = 0x10;
-constexpr uint32_t VK_CONTROL = 0x11;
-constexpr uint32_t VK_ESCAPE = 0x1B;
-constexpr uint32_t VK_SPACE = 0x20;
-constexpr uint32_t VK_HOME = 0x24;
-constexpr uint32_t VK_DELETE = 0x2E;
-constexpr uint32_t VK_ADD = 0x6B;
-constexpr uint32_t VK_SUBTRACT = 0x6D;
-constexpr uint32_t VK_F1 = 0x70;
-constexpr uint32_t VK_F5 = 0x74;
-// The two keys right of P on the layout the letter table is made for.
-constexpr uint32_t VK_OEM_4 = 0xDB;
-constexpr uint32_t VK_OEM_6 = 0xDD;
 
 // What a replica sends its server twin to have it killed.
 constexpr uint8_t MESSAGE_KILL = 219;
@@ -123,7 +108,7 @@ bool Is_Undeletable_Hero(Client_Side_Object &object) {
   return false;
 }
 
-bool Position_Of(Client_Side_Object &object, Vec3<float> &position) {
+bool Keyboard_Position_Of(Client_Side_Object &object, Vec3<float> &position) {
   void *part = nullptr;
   if (!object.Query_Interface(Client_Positional::CLIENT_POSITIONAL_ID, &part)) {
     return false;
@@ -236,7 +221,7 @@ void Game::Handle_Named_Key(const uint32_t virtualKey, Client *const client) {
     case VK_SPACE: {
       Vec3<float> position{};
       if (client != nullptr && camera != nullptr && !client->Current_Selection().Members().empty() &&
-          Position_Of(*client->Current_Selection().Members().front(), position)) {
+          Keyboard_Position_Of(*client->Current_Selection().Members().front(), position)) {
         camera->Set_Controller_Target(position.x, position.z);
       }
       return;
@@ -420,7 +405,7 @@ bool Game::Jump_To_Next_Object(const std::vector<Client_Side_Object *> &objects)
     float nearestDistance = 0.0f;
     for (size_t i = 0; i < remaining.size(); ++i) {
       Vec3<float> position{};
-      const float distance = Position_Of(*remaining[i], position) ? Squared_Distance(position, eye) : 0.0f;
+      const float distance = Keyboard_Position_Of(*remaining[i], position) ? Squared_Distance(position, eye) : 0.0f;
       if (i == 0 || distance < nearestDistance) {
         nearest = i;
         nearestDistance = distance;
@@ -449,7 +434,7 @@ bool Game::Jump_To_Next_Object(const std::vector<Client_Side_Object *> &objects)
   // Home comes back to it.
   Vec3<float> chosenAt{};
   if (Client_Minimap *const minimap = client != nullptr ? client->Minimap() : nullptr;
-      minimap != nullptr && Position_Of(*chosen, chosenAt)) {
+      minimap != nullptr && Keyboard_Position_Of(*chosen, chosenAt)) {
     minimap->Add_Blinking_Dot(OPAQUE_WHITE, chosenAt, 0.0f);
   }
   ++jumpIndex;

@@ -20,6 +20,7 @@
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "interface/CGameCamera.h"
+#include "interface/Virtual_Key_Codes.h"
 #include "objects/Client_Character.h"
 #include "objects/Client_Item_Bearer.h"
 #include "objects/Client_Physical_Object.h"
@@ -38,8 +39,6 @@
 
 namespace {
 
-constexpr uint32_t VK_SHIFT = 0x10;
-constexpr uint32_t VK_CONTROL = 0x11;
 // The key flag of a button event that says Ctrl was down.
 constexpr uint32_t MK_CONTROL = 0x8;
 // A press and release closer than this in either direction is a click.
@@ -89,7 +88,7 @@ float Ground_Distance(const Client_Physical_Object &a, const Client_Physical_Obj
   return std::hypot(p.x - q.x, p.z - q.z);
 }
 
-float Item(Client_Side_Object *object, const Well_Known_Item_Ids::Item item) {
+float Mouse_Item(Client_Side_Object *object, const Well_Known_Item_Ids::Item item) {
   const auto *const bearer = dynamic_cast<Client_Item_Bearer *>(object);
   return bearer != nullptr ? bearer->Get_Item(Well_Known_Item_Ids::Get(item)) : 0.0f;
 }
@@ -548,7 +547,7 @@ void Game::Left_Up() {
   if (!Key_Down(VK_CONTROL) && focus != nullptr &&
       Engine_options::Instance().single_click_selects_all_military_units.Get() && near && Is_Local(focus) &&
       Has_Part(*focus, Client_Group::ITEM_BEARER_ID) &&
-      Item(focus, Well_Known_Item_Ids::WK_SINGLE_CLICK_SELECTS_ALL_UNITS_OF_THIS_TYPE) != 0.0f &&
+      Mouse_Item(focus, Well_Known_Item_Ids::WK_SINGLE_CLICK_SELECTS_ALL_UNITS_OF_THIS_TYPE) != 0.0f &&
       focus->Owner() != nullptr && !Is_Formation(focus->Owner())) {
     game->Select_Group(-1);
     if (Has_Part(*focus, Client_Group::CHARACTER_ID) || Has_Part(*focus, Client_Group::BUILDING_ID)) {
@@ -612,7 +611,7 @@ void Game::Left_Double_Click() {
     return;
   }
   if (Engine_options::Instance().single_click_selects_all_military_units.Get() &&
-      Item(focus, Well_Known_Item_Ids::WK_SINGLE_CLICK_SELECTS_ALL_UNITS_OF_THIS_TYPE) != 0.0f) {
+      Mouse_Item(focus, Well_Known_Item_Ids::WK_SINGLE_CLICK_SELECTS_ALL_UNITS_OF_THIS_TYPE) != 0.0f) {
     Reset_Selection(nullptr);
     Click_Selection(latched.leftDoubleX, latched.leftDoubleY, latched.leftDoubleFlags);
     selectAllPending = false;
@@ -716,14 +715,14 @@ namespace {
 bool Bar_Values(Client_Side_Object *object, float &health, float &charge) {
   using W = Well_Known_Item_Ids;
   const bool building = Has_Part(*object, Client_Group::BUILDING_ID);
-  const float value = Item(object, building ? W::WK_STRUCTURAL_INTEGRITY : W::WK_HIT_POINTS);
-  const float capacity = Item(object, building ? W::WK_STRUCTURAL_INTEGRITY_CAPACITY : W::WK_HIT_POINT_CAPACITY);
+  const float value = Mouse_Item(object, building ? W::WK_STRUCTURAL_INTEGRITY : W::WK_HIT_POINTS);
+  const float capacity = Mouse_Item(object, building ? W::WK_STRUCTURAL_INTEGRITY_CAPACITY : W::WK_HIT_POINT_CAPACITY);
   if (value <= 0.0f || capacity <= 0.0f) {
     return false;
   }
   health = std::min(1.0f, value / capacity);
-  const float chargeCapacity = Item(object, W::WK_CHARGE_BAR_CAPACITY);
-  charge = chargeCapacity > 0.0f ? std::min(1.0f, Item(object, W::WK_CHARGE_BAR) / chargeCapacity) : -1.0f;
+  const float chargeCapacity = Mouse_Item(object, W::WK_CHARGE_BAR_CAPACITY);
+  charge = chargeCapacity > 0.0f ? std::min(1.0f, Mouse_Item(object, W::WK_CHARGE_BAR) / chargeCapacity) : -1.0f;
   return true;
 }
 

@@ -45,7 +45,7 @@ constexpr int32_t ADAPTABLE_STYLES = 8;
 const Colour ACCEPTED_TINT(0x0000FF00u);
 const Colour REFUSED_TINT(0x00FF0000u);
 const char *const CANNOT_BUILD_HERE = "BUILDING_PLACEMENT_CANNOT_BUILD_HERE";
-const char *const FULLY_BUILT_VERSION = "Fully Built Version";
+const char *const PLACEMENT_FULLY_BUILT_VERSION = "Fully Built Version";
 // The player's own sound for a building it has placed.
 constexpr int32_t PLACEMENT_SOUND_TAG = 0;
 
@@ -82,12 +82,12 @@ void Clear_Placement_Decals() {
 // The game's client, which the window made, or the one of this process.
 Client *Client_Of(Client *const own) { return own != nullptr ? own : Client::Instance(); }
 
-Client_Player *Player_Of(Client *const own) {
+Client_Player *Placement_Player_Of(Client *const own) {
   Client *const client = Client_Of(own);
   return client != nullptr ? dynamic_cast<Client_Player *>(client->Local_Player()) : nullptr;
 }
 
-Manifestor_Blueprint *Blueprint_Of(Client_Side_Object &object) {
+Manifestor_Blueprint *Placement_Blueprint_Of(Client_Side_Object &object) {
   auto *const manifestation = dynamic_cast<Client_Manifestation *>(&object);
   return manifestation != nullptr ? manifestation->Blueprint() : nullptr;
 }
@@ -176,12 +176,12 @@ void Game::Start_Placement_Preview(Manifestor_Blueprint *const blueprint) {
   // A foundation shows the building it becomes.
   Manifestor_Blueprint *shown = blueprint;
   if (placementBuilding != nullptr) {
-    const int32_t tag = Game_Set::Type_Tags.Find(FULLY_BUILT_VERSION, false);
+    const int32_t tag = Game_Set::Type_Tags.Find(PLACEMENT_FULLY_BUILT_VERSION, false);
     if (Manifestor_Blueprint *const built = tag >= 0 ? placementBuilding->Find_Type_Tag_Blueprint(tag) : nullptr) {
       shown = built;
     }
   }
-  if (Client_Player *const player = Player_Of(client)) {
+  if (Client_Player *const player = Placement_Player_Of(client)) {
     player->End_Placement_Preview();
   }
   End_Wall_Preview();
@@ -275,7 +275,7 @@ void Game::Update_Placement() {
 // a tower the tower of that wall's style; any other piece is shown and sent
 // as the player's wall style has it.
 void Game::Adapt_Wall_Piece(const int32_t tileX, const int32_t tileZ) {
-  Client_Player *const player = Player_Of(client);
+  Client_Player *const player = Placement_Player_Of(client);
   if (placementBuilding == nullptr || placementPreview == nullptr) {
     return;
   }
@@ -309,7 +309,7 @@ void Game::Adapt_Wall_Piece(const int32_t tileX, const int32_t tileZ) {
   }
   if ((type == Type::GATEHOUSE || (type >= Type::TOWER && type <= Type::TOWER_CORNER_OUT)) && player != nullptr) {
     for (Client_Side_Object *const object : Own_Buildings_On_Tile(*player, tileX, tileZ)) {
-      const auto *const piece = dynamic_cast<const Building_Blueprint *>(Blueprint_Of(*object));
+      const auto *const piece = dynamic_cast<const Building_Blueprint *>(Placement_Blueprint_Of(*object));
       const int32_t pieceType = piece != nullptr ? piece->Get_Building_Type() : -1;
       const int32_t pieceStyle = Wall::Find_Style_Of_Piece(piece);
       if (type == Type::GATEHOUSE) {
@@ -394,7 +394,7 @@ bool Game::Can_Afford_Placement() const {
   if (bearer == nullptr) {
     return true;
   }
-  const Client_Player *const player = Player_Of(client);
+  const Client_Player *const player = Placement_Player_Of(client);
   if (player == nullptr) {
     return false;
   }
@@ -415,7 +415,7 @@ std::vector<int32_t> Game::Selected_Builders() const {
     return builders;
   }
   for (Client_Side_Object *const member : current->Current_Selection().Members()) {
-    const auto *const blueprint = dynamic_cast<const Order_Processor_Blueprint *>(Blueprint_Of(*member));
+    const auto *const blueprint = dynamic_cast<const Order_Processor_Blueprint *>(Placement_Blueprint_Of(*member));
     if (blueprint != nullptr && blueprint->Offers_Command(build)) {
       builders.push_back(member->Network_Id());
     }
@@ -427,7 +427,7 @@ void Game::Send_Placement() {
   if (!placementValid || placementPreview == nullptr || !Can_Afford_Placement()) {
     return;
   }
-  Client_Player *const player = Player_Of(client);
+  Client_Player *const player = Placement_Player_Of(client);
   if (player != nullptr) {
     player->Play_Sound(PLACEMENT_SOUND_TAG, 0, Client_Manifestation::OWN_SOURCE);
   }
@@ -495,7 +495,7 @@ void Game::Release_Placement() {
 }
 
 bool Game::Begin_Wall_Run() {
-  Client_Player *const player = Player_Of(client);
+  Client_Player *const player = Placement_Player_Of(client);
   const auto *const building = dynamic_cast<const Building_Blueprint *>(placementBlueprint);
   if (placementPreview == nullptr || wallPreviewOn || player == nullptr || !Wall::Is_Wall_Section(building)) {
     return false;
@@ -517,7 +517,7 @@ bool Game::Begin_Wall_Run() {
 }
 
 bool Game::Update_Wall_Run() {
-  Client_Player *const player = Player_Of(client);
+  Client_Player *const player = Placement_Player_Of(client);
   Vec3<float> point;
   if (player == nullptr || !Placement_Ground_Point(point)) {
     return false;
@@ -536,7 +536,7 @@ bool Game::Update_Wall_Run() {
 }
 
 bool Game::Release_Wall_Run() {
-  Client_Player *const player = Player_Of(client);
+  Client_Player *const player = Placement_Player_Of(client);
   if (!wallPreviewOn || player == nullptr) {
     return false;
   }
@@ -551,14 +551,14 @@ bool Game::Release_Wall_Run() {
 }
 
 void Game::End_Wall_Preview() {
-  if (Client_Player *const player = Player_Of(client)) {
+  if (Client_Player *const player = Placement_Player_Of(client)) {
     player->Wall_Layout().Reset();
   }
   wallPreviewOn = false;
 }
 
 void Game::End_Placement_Preview() {
-  if (Client_Player *const player = Player_Of(client)) {
+  if (Client_Player *const player = Placement_Player_Of(client)) {
     player->End_Placement_Preview();
   }
   End_Wall_Preview();
@@ -574,14 +574,14 @@ void Game::Draw_Radius_Decals(const uint32_t tickMs) {
     return;
   }
   for (Client_Side_Object *const member : current->Current_Selection().Members()) {
-    const auto *const physical = dynamic_cast<const Physical_Object_Blueprint *>(Blueprint_Of(*member));
+    const auto *const physical = dynamic_cast<const Physical_Object_Blueprint *>(Placement_Blueprint_Of(*member));
     const auto *const place = dynamic_cast<const Positional *>(member);
     if (physical != nullptr && place != nullptr) {
       physical->Draw_Selection_Radius_Decal(*member, place->position, tickMs, *scene, radiusDecals);
     }
   }
   const auto *const placed = dynamic_cast<const Physical_Object_Blueprint *>(placementSentBlueprint);
-  Client_Player *const player = Player_Of(client);
+  Client_Player *const player = Placement_Player_Of(client);
   if (placed != nullptr && player != nullptr && placementPreview != nullptr &&
       (placementPreview->Flags() & Renderable::VISIBLE) != 0) {
     placed->Draw_Pointer_Radius_Decal(cursorPoint, *player, tickMs, *scene, radiusDecals);

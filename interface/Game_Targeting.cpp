@@ -21,6 +21,7 @@
 #include "gameset/Well_Known_Blueprints.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "interface/GameInterface.h"
+#include "interface/Virtual_Key_Codes.h"
 #include "objects/Schematic.h"
 #include "objects/Client_Building.h"
 #include "objects/Client_Item_Bearer.h"
@@ -40,8 +41,6 @@
 
 namespace {
 
-constexpr uint32_t VK_SHIFT = 0x10;
-constexpr uint32_t VK_CONTROL = 0x11;
 // Assignment modes of a command: replace what the units do, join the end of
 // their queue, or go before it.
 constexpr int32_t FORGET_EVERYTHING_ELSE = 0;
@@ -54,7 +53,7 @@ constexpr int32_t SPAWN_BATCH = 10;
 // An order named "Spawn <character>" spawns that character.
 constexpr size_t SPAWN_PREFIX = 6;
 
-bool Is_Building(Client_Side_Object &object) { return Has_Part(object, Client_Group::BUILDING_ID); }
+bool Targeting_Is_Building(Client_Side_Object &object) { return Has_Part(object, Client_Group::BUILDING_ID); }
 
 const Order_Processor_Blueprint *Processor_Blueprint(Client_Side_Object &object) {
   const auto *const manifestation = dynamic_cast<Client_Manifestation *>(&object);
@@ -72,7 +71,7 @@ bool Is_Attack(const Command_Blueprint &command) {
   return type == ORDER_CLASS_ATTACK || type == ORDER_CLASS_MISSILE;
 }
 
-float Item(Client_Side_Object *object, const Well_Known_Item_Ids::Item item) {
+float Targeting_Item(Client_Side_Object *object, const Well_Known_Item_Ids::Item item) {
   const auto *const bearer = dynamic_cast<Client_Item_Bearer *>(object);
   return bearer != nullptr ? bearer->Get_Item(Well_Known_Item_Ids::Get(item)) : 0.0f;
 }
@@ -84,7 +83,7 @@ const Character_Blueprint *Spawned_Character(const Order_Blueprint &order) {
                                     : nullptr;
 }
 
-void Write_Byte(Network_Packet &packet, const uint8_t value) { packet.Write_Bytes(&value, 1); }
+void Targeting_Write_Byte(Network_Packet &packet, const uint8_t value) { packet.Write_Bytes(&value, 1); }
 
 // The line toward where moved units will face stops this far from the
 // waypoint, and shows only once the cursor is further than the least.
@@ -165,7 +164,7 @@ bool Game::Can_Apply_Move(Client_Side_Object &member) {
   if (tile == nullptr) {
     return false;
   }
-  if (!Is_Building(member)) {
+  if (!Targeting_Is_Building(member)) {
     return true;
   }
   const auto *const manifestation = dynamic_cast<Client_Manifestation *>(&member);
@@ -176,7 +175,7 @@ bool Game::Can_Apply_Move(Client_Side_Object &member) {
 }
 
 bool Game::Can_Member_Apply(Client_Side_Object &member, const Command_Blueprint *const command) {
-  const bool building = Is_Building(member);
+  const bool building = Targeting_Is_Building(member);
   if (command == Well_Known_Blueprints::Move_Command) {
     return Can_Apply_Move(member);
   }
@@ -197,18 +196,18 @@ bool Game::Can_Member_Apply(Client_Side_Object &member, const Command_Blueprint 
     }
     Client_Side_Object *const focus = Focus_Object();
     const std::string &name = command->Get_Name();
-    if (Class_Of(*command) == ORDER_CLASS_REPAIR && (name == "Repair" || name == "Repair Wall") &&
-        focus != nullptr && Is_Building(*focus)) {
+    if (Class_Of(*command) == ORDER_CLASS_REPAIR && (name == "Repair" || name == "Repair Wall") && focus != nullptr &&
+        Targeting_Is_Building(*focus)) {
       using W = Well_Known_Item_Ids;
       // A foundation is paid for as it is built; a finished building as it
       // is mended.
-      const bool foundation = Item(focus, W::WK_IS_A_FOUNDATION) != 0.0f;
+      const bool foundation = Targeting_Item(focus, W::WK_IS_A_FOUNDATION) != 0.0f;
       const W::Item costs[] = {foundation ? W::WK_WOOD_COST : W::WK_WOOD_REPAIR_COST,
                                foundation ? W::WK_GOLD_COST : W::WK_GOLD_REPAIR_COST,
                                foundation ? W::WK_FOOD_COST : W::WK_FOOD_REPAIR_COST};
       const W::Item stocks[] = {W::WK_WOOD, W::WK_GOLD, W::WK_FOOD};
       for (size_t i = 0; i < std::size(costs); ++i) {
-        if (Item(focus, costs[i]) != 0.0f && Item(Local_Player(), stocks[i]) == 0.0f) {
+        if (Targeting_Item(focus, costs[i]) != 0.0f && Targeting_Item(Local_Player(), stocks[i]) == 0.0f) {
           return false;
         }
       }
@@ -226,7 +225,7 @@ bool Game::Can_Apply_Command(const Command_Blueprint *const command) {
     if (!Is_Local(member) || !Has_Part(*member, Client_Order_Processor::CLIENT_ORDER_PROCESSOR_ID)) {
       continue;
     }
-    if (!Is_Building(*member) && !Offers(*member, command)) {
+    if (!Targeting_Is_Building(*member) && !Offers(*member, command)) {
       continue;
     }
     if (Can_Member_Apply(*member, command)) {
@@ -260,7 +259,7 @@ void Game::Update_Targeting() {
   }
   Client_Side_Object *const front = game->Current_Selection().Get_Front();
   Client_Side_Object *const focus = Focus_Object();
-  if (focus != nullptr && focus == front && !Is_Building(*focus)) {
+  if (focus != nullptr && focus == front && !Targeting_Is_Building(*focus)) {
     return;
   }
   const Command_Blueprint *candidate = nullptr;
@@ -270,7 +269,7 @@ void Game::Update_Targeting() {
     } else if (Key_Down('F') && Can_Apply_Command(Well_Known_Blueprints::Follow_Command)) {
       candidate = Well_Known_Blueprints::Follow_Command;
     } else if (auto *const body = dynamic_cast<Client_Physical_Object *>(focus);
-               body != nullptr && !Is_Building(*body) && (body->Flags() & Renderable::FOG_HIDDEN) != 0 &&
+               body != nullptr && !Targeting_Is_Building(*body) && (body->Flags() & Renderable::FOG_HIDDEN) != 0 &&
                Can_Apply_Command(Well_Known_Blueprints::Move_Command)) {
       candidate = Well_Known_Blueprints::Move_Command;
     }
@@ -298,9 +297,9 @@ void Game::Update_Targeting() {
   Begin_Placement(candidate);
   if (!fromKeys && candidate == Well_Known_Blueprints::Move_Command) {
     // A patrol or a waypoint added to the route shows as such.
-    Sprite *const cursor = Key_Down('R')                               ? patrolCursor
+    Sprite *const cursor = Key_Down('R')                                     ? patrolCursor
                            : Key_Down(VK_SHIFT) && Queue_Allowed() ? waypointCursor
-                                                                       : nullptr;
+                                                                             : nullptr;
     CPwRenderer *const renderer = CPwApplication::Instance().GetRenderer();
     if (cursor != nullptr && renderer != nullptr) {
       renderer->Set_Cursor_Sprite(cursor);
@@ -464,7 +463,9 @@ void Game::Fill_Order_Target(const Command_Blueprint *const command) {
   if (!orderTarget) {
     orderTarget = std::make_unique<Order_Parameters>();
   }
-  orderModifier = Key_Down(VK_SHIFT) ? DO_LAST : Key_Down(VK_CONTROL) ? DO_FIRST : FORGET_EVERYTHING_ELSE;
+  orderModifier = Key_Down(VK_SHIFT)     ? DO_LAST
+                  : Key_Down(VK_CONTROL) ? DO_FIRST
+                                                   : FORGET_EVERYTHING_ELSE;
   Client_Side_Object *const focus = Focus_Object();
   const int32_t focusId = focus != nullptr ? focus->Network_Id() : -1;
   const Order_Blueprint *const order = orderTarget->orderBlueprint;
@@ -522,7 +523,7 @@ void Game::Issue_Command(const Command_Blueprint *const command) {
   const Client_Group &selection = game->Current_Selection();
   if (Class_Of(*command) == ORDER_CLASS_FORMATION_CREATE) {
     Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
-    Write_Byte(packet, Player_Messages::FORM_FORMATIONS);
+    Targeting_Write_Byte(packet, Player_Messages::FORM_FORMATIONS);
     selection.Write_Formation_Candidates(packet);
     game->Queue_Message(player->Network_Id(), packet);
     return;
@@ -567,12 +568,12 @@ void Game::Issue_Command(const Command_Blueprint *const command) {
   }
   const bool shift = Key_Down(VK_SHIFT);
   Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
-  Write_Byte(packet, Player_Messages::ISSUE_COMMAND);
+  Targeting_Write_Byte(packet, Player_Messages::ISSUE_COMMAND);
   packet.Write_Int32(orderModifier);
-  Write_Byte(packet, Is_Attack(*command) ? 1 : 0);
-  Write_Byte(packet, shift && command == Well_Known_Blueprints::Move_Command && Queue_Allowed() ? 1 : 0);
+  Targeting_Write_Byte(packet, Is_Attack(*command) ? 1 : 0);
+  Targeting_Write_Byte(packet, shift && command == Well_Known_Blueprints::Move_Command && Queue_Allowed() ? 1 : 0);
   packet.Write_Int32(shift && orderTarget->itemBearerBlueprint != nullptr ? SPAWN_BATCH : 1);
-  Write_Byte(packet, rightClickCommand ? 1 : 0);
+  Targeting_Write_Byte(packet, rightClickCommand ? 1 : 0);
   orderTarget->Write_Packet(packet);
   packet.Write_Int32(command->Get_Id());
   packet.Write_Int32(static_cast<int32_t>(units.size()));
@@ -590,7 +591,7 @@ void Game::Send_Group_Target() {
     return;
   }
   Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
-  Write_Byte(packet, Player_Messages::SET_DEFAULT_ORDER_PARAMETERS);
+  Targeting_Write_Byte(packet, Player_Messages::SET_DEFAULT_ORDER_PARAMETERS);
   game->Current_Selection().Write_Building_Ids(packet);
   orderTarget->Write_Packet(packet);
   game->Queue_Message(player->Network_Id(), packet);

@@ -10,7 +10,7 @@
 
 namespace {
 
-using W = Well_Known_Item_Ids;
+using Info_Items = Well_Known_Item_Ids;
 
 constexpr const char *ICON_FILES[] = {
     "Interface\\InGame\\Info Panel\\heart.tga",  "Interface\\InGame\\Info Panel\\chicken.tga",
@@ -59,20 +59,20 @@ struct Kind_Flags {
 Kind_Flags Flags_Of(const Shown_Object &shown) {
   Kind_Flags flags;
   if (shown.Is(Shown_Object::CHARACTER)) {
-    flags.ranged = shown.Flag(W::WK_MISSILE_DAMAGE);
-    flags.military = shown.Flag(W::WK_IM_A_MILITARY_UNIT);
-    flags.peasant = shown.Flag(W::WK_I_AM_A_PEASANT);
+    flags.ranged = shown.Flag(Info_Items::WK_MISSILE_DAMAGE);
+    flags.military = shown.Flag(Info_Items::WK_IM_A_MILITARY_UNIT);
+    flags.peasant = shown.Flag(Info_Items::WK_I_AM_A_PEASANT);
     flags.cartSansRider = shown.name == "Cart sans Rider";
     flags.cart = shown.name == "Cart";
     flags.merchant = shown.name == "Merchant";
-    flags.cog = shown.Flag(W::WK_I_AM_A_COG);
-    flags.dock = shown.Flag(W::WK_I_AM_A_DOCK);
+    flags.cog = shown.Flag(Info_Items::WK_I_AM_A_COG);
+    flags.dock = shown.Flag(Info_Items::WK_I_AM_A_DOCK);
   } else if (shown.Is(Shown_Object::BUILDING)) {
     flags.villageWood = shown.name == "Village Wood";
-    flags.palace = shown.Flag(W::WK_PALACE_BUILDING);
+    flags.palace = shown.Flag(Info_Items::WK_PALACE_BUILDING);
   } else if (shown.Is(Shown_Object::CONTAINER)) {
-    const W::Item sacks[] = {W::WK_I_AM_A_FOOD_SACK, W::WK_I_AM_A_WOOD_SACK, W::WK_I_AM_A_GOLD_SACK,
-                             W::WK_I_AM_A_STONE_SACK};
+    const Info_Items::Item sacks[] = {Info_Items::WK_I_AM_A_FOOD_SACK, Info_Items::WK_I_AM_A_WOOD_SACK,
+                                      Info_Items::WK_I_AM_A_GOLD_SACK, Info_Items::WK_I_AM_A_STONE_SACK};
     for (size_t i = 0; i < std::size(sacks); ++i) {
       flags.sacks[i] = shown.Flag(sacks[i]);
     }
@@ -118,8 +118,9 @@ Info_Panel::Content Info_Panel::Content_Of(const Shown_Object &shown) {
   Content content;
   if (shown.Is(Shown_Object::CHARACTER) || shown.Is(Shown_Object::BUILDING)) {
     const bool character = shown.Is(Shown_Object::CHARACTER);
-    const float value = shown.Item(character ? W::WK_HIT_POINTS : W::WK_STRUCTURAL_INTEGRITY);
-    const float capacity = shown.Item(character ? W::WK_HIT_POINT_CAPACITY : W::WK_STRUCTURAL_INTEGRITY_CAPACITY);
+    const float value = shown.Item(character ? Info_Items::WK_HIT_POINTS : Info_Items::WK_STRUCTURAL_INTEGRITY);
+    const float capacity =
+        shown.Item(character ? Info_Items::WK_HIT_POINT_CAPACITY : Info_Items::WK_STRUCTURAL_INTEGRITY_CAPACITY);
     if (capacity > 0.0f) {
       wchar_t text[64];
       std::swprintf(text, std::size(text), L"%.0f/%.0f", static_cast<double>(value), static_cast<double>(capacity));
@@ -128,7 +129,7 @@ Info_Panel::Content Info_Panel::Content_Of(const Shown_Object &shown) {
   }
   const Kind_Flags flags = Flags_Of(shown);
   if (flags.military) {
-    content.bars = Bars_Lit(shown.Item(W::WK_EXPERIENCE), shown.Item(W::WK_MAXIMUM_EXPERIENCE));
+    content.bars = Bars_Lit(shown.Item(Info_Items::WK_EXPERIENCE), shown.Item(Info_Items::WK_MAXIMUM_EXPERIENCE));
   }
   content.slots = Slots_Of(flags);
   return content;

@@ -29,7 +29,7 @@
 namespace {
 
 // The view's depth range: in front of everything the game view draws.
-constexpr float VIEW_DEPTH = 0.04f;
+constexpr float MINIMAP_VIEW_DEPTH = 0.04f;
 // How far in front of the near plane the arrow stands, as a multiple of it.
 constexpr float ARROW_DEPTH = 1.5f;
 
@@ -231,7 +231,7 @@ void Minimap::Create_View() {
   screen.width = size.x;
   screen.height = size.y;
   screen.minDepth = 0.0f;
-  screen.maxDepth = VIEW_DEPTH;
+  screen.maxDepth = MINIMAP_VIEW_DEPTH;
   view = std::make_unique<Game_view>(*facade, *scene, screen, *camera, false);
   view->Get_Viewport().Set_Enabled(false);
 }

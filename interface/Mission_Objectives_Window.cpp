@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr const char *TITLE_FONT = "Fonts\\Morpheus\\30\\Morpheus - 30";
+constexpr const char *OBJECTIVES_TITLE_FONT = "Fonts\\Morpheus\\30\\Morpheus - 30";
 constexpr const char *ENTRY_FONT = "Fonts\\Morpheus\\20\\Morpheus - 20";
 // Where the lines stand in the window, in pixels.
 constexpr int32_t ENTRY_LEFT = 376;
@@ -55,7 +55,7 @@ const Keyword_Table &Save_Keywords() {
   return table;
 }
 
-CPwSkin *Game_Skin() { return CPwSkinManager::Instance().Register<CQuellvaneSkin>(); }
+CPwSkin *Objectives_Game_Skin() { return CPwSkinManager::Instance().Register<CQuellvaneSkin>(); }
 
 void Set_Pixel_Edges(CPwWidget &widget, const int32_t left, const int32_t top, const int32_t right,
                      const int32_t bottom) {
@@ -101,7 +101,7 @@ Mission_Objectives_Window::~Mission_Objectives_Window() = default;
 void Mission_Objectives_Window::OnCreate() {
   CPwWindow::OnCreate();
   SetName("Mission Objectives Window");
-  SetSkin(Game_Skin(), false);
+  SetSkin(Objectives_Game_Skin(), false);
   SetLeft(-WIDTH / 2, EDGE_FROM_CENTRE);
   SetRight(WIDTH / 2, EDGE_FROM_CENTRE);
   SetTop(-HEIGHT / 2, EDGE_FROM_CENTRE);
@@ -141,12 +141,12 @@ void Mission_Objectives_Window::OnCreate() {
   closeButton->AddCommand(PW_EVENT_CLICK, closeCommand.get());
 
   for (CPwWidget *const control : std::initializer_list<CPwWidget *>{missionName, heading, mapPicture, closeButton}) {
-    control->SetSkin(Game_Skin(), false);
+    control->SetSkin(Objectives_Game_Skin(), false);
     control->Show(true);
     AddChild(control);
   }
-  missionName->SetFont(TITLE_FONT, false);
-  heading->SetFont(TITLE_FONT, false);
+  missionName->SetFont(OBJECTIVES_TITLE_FONT, false);
+  heading->SetFont(OBJECTIVES_TITLE_FONT, false);
   closeButton->SetFont(ENTRY_FONT, false);
   missionName->SetColour(GOLD, false);
   heading->SetColour(GOLD, false);
@@ -449,7 +449,7 @@ void Mission_Objectives_Window::Build_Entry(Mission_Objectives_Entry &entry, int
   auto *const block = new CPwTextBlock;
   block->SetName("Mission Objectives Entry");
   block->SetText(entry.text);
-  block->SetSkin(Game_Skin(), false);
+  block->SetSkin(Objectives_Game_Skin(), false);
   block->SetLeft(ENTRY_LEFT, EDGE_FROM_NEAR);
   block->SetTop(y + ENTRY_TOP, EDGE_FROM_NEAR);
   block->SetRight(ENTRY_SIDE, EDGE_FROM_FAR);

@@ -8,7 +8,7 @@
 
 namespace {
 
-using W = Well_Known_Item_Ids;
+using Overlay_Items = Well_Known_Item_Ids;
 
 constexpr float ROW_TOPS[Overlay_Numbers::ROW_COUNT] = {0.01666667f, 0.04f, 0.06583333f, 0.09083334f};
 
@@ -31,17 +31,17 @@ std::wstring With_Bonus(const float base, const float upgrade, const float bonus
 }
 
 struct Upgrades {
-  W::Item armour;
-  W::Item weapon;
+  Overlay_Items::Item armour;
+  Overlay_Items::Item weapon;
 };
 
 // By the military unit type: heavy and light infantry, heavy and light
 // cavalry.
 constexpr Upgrades UPGRADES[] = {
-    {W::WK_HEAVY_INFANTRY_ARMOUR_UPGRADE, W::WK_HEAVY_INFANTRY_WEAPON_UPGRADE},
-    {W::WK_LIGHT_INFANTRY_ARMOUR_UPGRADE, W::WK_LIGHT_INFANTRY_WEAPON_UPGRADE},
-    {W::WK_HEAVY_CAVALRY_ARMOUR_UPGRADE, W::WK_HEAVY_CAVALRY_WEAPON_UPGRADE},
-    {W::WK_LIGHT_CAVALRY_ARMOUR_UPGRADE, W::WK_LIGHT_CAVALRY_WEAPON_UPGRADE},
+    {Overlay_Items::WK_HEAVY_INFANTRY_ARMOUR_UPGRADE, Overlay_Items::WK_HEAVY_INFANTRY_WEAPON_UPGRADE},
+    {Overlay_Items::WK_LIGHT_INFANTRY_ARMOUR_UPGRADE, Overlay_Items::WK_LIGHT_INFANTRY_WEAPON_UPGRADE},
+    {Overlay_Items::WK_HEAVY_CAVALRY_ARMOUR_UPGRADE, Overlay_Items::WK_HEAVY_CAVALRY_WEAPON_UPGRADE},
+    {Overlay_Items::WK_LIGHT_CAVALRY_ARMOUR_UPGRADE, Overlay_Items::WK_LIGHT_CAVALRY_WEAPON_UPGRADE},
 };
 
 std::vector<Overlay_Numbers::Row> Military_Rows(const Shown_Object &shown, const int32_t type) {
@@ -52,23 +52,24 @@ std::vector<Overlay_Numbers::Row> Military_Rows(const Shown_Object &shown, const
     armourUpgrade = shown.Player_Item(upgrades.armour);
     weaponUpgrade = shown.Player_Item(upgrades.weapon);
   }
-  const float armour = shown.Item(W::WK_FRONT_ARMOUR);
-  const float blow = shown.Item(W::WK_H2H_DAMAGE);
+  const float armour = shown.Item(Overlay_Items::WK_FRONT_ARMOUR);
+  const float blow = shown.Item(Overlay_Items::WK_H2H_DAMAGE);
   std::vector<Overlay_Numbers::Row> rows{
       {0, With_Bonus(armour, armourUpgrade, armour)},
-      {1, With_Bonus((shown.Item(W::WK_EXPERIENCE) + 1.0f) * blow, weaponUpgrade, blow)},
+      {1, With_Bonus((shown.Item(Overlay_Items::WK_EXPERIENCE) + 1.0f) * blow, weaponUpgrade, blow)},
   };
-  if (const float missile = shown.Item(W::WK_MISSILE_DAMAGE); missile != 0.0f) {
+  if (const float missile = shown.Item(Overlay_Items::WK_MISSILE_DAMAGE); missile != 0.0f) {
     rows.push_back({2, With_Bonus(missile, weaponUpgrade, missile)});
   }
   return rows;
 }
 
 std::vector<Overlay_Numbers::Row> Resource_Rows(const Shown_Object &shown, const bool stone) {
-  std::vector<Overlay_Numbers::Row> rows{
-      {0, Number(shown.Item(W::WK_FOOD))}, {1, Number(shown.Item(W::WK_WOOD))}, {2, Number(shown.Item(W::WK_GOLD))}};
+  std::vector<Overlay_Numbers::Row> rows{{0, Number(shown.Item(Overlay_Items::WK_FOOD))},
+                                         {1, Number(shown.Item(Overlay_Items::WK_WOOD))},
+                                         {2, Number(shown.Item(Overlay_Items::WK_GOLD))}};
   if (stone) {
-    rows.push_back({3, Number(shown.Item(W::WK_STONE))});
+    rows.push_back({3, Number(shown.Item(Overlay_Items::WK_STONE))});
   }
   return rows;
 }
@@ -77,26 +78,29 @@ std::vector<Overlay_Numbers::Row> Resource_Rows(const Shown_Object &shown, const
 
 std::vector<Overlay_Numbers::Row> Overlay_Numbers::Rows_Of(const Shown_Object &shown) {
   const bool character = shown.Is(Shown_Object::CHARACTER);
-  if (character && (shown.Flag(W::WK_I_AM_A_PEASANT) || shown.name == "Cart sans Rider" || shown.name == "Cart")) {
-    return Resource_Rows(shown, shown.Flag(W::WK_I_AM_A_PEASANT));
+  if (character &&
+      (shown.Flag(Overlay_Items::WK_I_AM_A_PEASANT) || shown.name == "Cart sans Rider" || shown.name == "Cart")) {
+    return Resource_Rows(shown, shown.Flag(Overlay_Items::WK_I_AM_A_PEASANT));
   }
-  if (shown.Is(Shown_Object::BUILDING) && (shown.name == "Village Wood" || shown.Flag(W::WK_PALACE_BUILDING))) {
+  if (shown.Is(Shown_Object::BUILDING) &&
+      (shown.name == "Village Wood" || shown.Flag(Overlay_Items::WK_PALACE_BUILDING))) {
     return Resource_Rows(shown, false);
   }
-  if (character && (shown.Flag(W::WK_I_AM_A_COG) || shown.Flag(W::WK_I_AM_A_DOCK))) {
+  if (character && (shown.Flag(Overlay_Items::WK_I_AM_A_COG) || shown.Flag(Overlay_Items::WK_I_AM_A_DOCK))) {
     return {};
   }
-  if (const int32_t type = static_cast<int32_t>(shown.Item(W::WK_IM_A_MILITARY_UNIT)); character && type != 0) {
+  if (const int32_t type = static_cast<int32_t>(shown.Item(Overlay_Items::WK_IM_A_MILITARY_UNIT));
+      character && type != 0) {
     return Military_Rows(shown, type);
   }
   if (character && shown.name == "Merchant") {
-    return {{0, Number(shown.Item(W::WK_GOLD))}, {1, Number(shown.Item(W::WK_TRADE_GOODS))}};
+    return {{0, Number(shown.Item(Overlay_Items::WK_GOLD))}, {1, Number(shown.Item(Overlay_Items::WK_TRADE_GOODS))}};
   }
   if (shown.Is(Shown_Object::CONTAINER)) {
-    const W::Item sacks[][2] = {{W::WK_I_AM_A_FOOD_SACK, W::WK_FOOD},
-                                {W::WK_I_AM_A_WOOD_SACK, W::WK_WOOD},
-                                {W::WK_I_AM_A_GOLD_SACK, W::WK_GOLD},
-                                {W::WK_I_AM_A_STONE_SACK, W::WK_STONE}};
+    const Overlay_Items::Item sacks[][2] = {{Overlay_Items::WK_I_AM_A_FOOD_SACK, Overlay_Items::WK_FOOD},
+                                            {Overlay_Items::WK_I_AM_A_WOOD_SACK, Overlay_Items::WK_WOOD},
+                                            {Overlay_Items::WK_I_AM_A_GOLD_SACK, Overlay_Items::WK_GOLD},
+                                            {Overlay_Items::WK_I_AM_A_STONE_SACK, Overlay_Items::WK_STONE}};
     for (const auto &sack : sacks) {
       if (shown.Flag(sack[0])) {
         return {{0, Number(shown.Item(sack[1]))}};

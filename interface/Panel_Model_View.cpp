@@ -14,7 +14,7 @@
 namespace {
 
 // The view's depth range: in front of everything the game view draws.
-constexpr float VIEW_DEPTH = 0.04f;
+constexpr float MODEL_VIEW_DEPTH = 0.04f;
 
 }  // namespace
 
@@ -31,7 +31,7 @@ Panel_Model_View::Panel_Model_View(Game_interface *const facade) {
   rect.width = WIDTH;
   rect.height = HEIGHT;
   rect.minDepth = 0.0f;
-  rect.maxDepth = VIEW_DEPTH;
+  rect.maxDepth = MODEL_VIEW_DEPTH;
   view = std::make_unique<Game_view>(*facade, *scene, rect, *camera, false);
   view->Get_Viewport().Set_Enabled(false);
 }

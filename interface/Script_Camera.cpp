@@ -10,7 +10,7 @@
 
 namespace {
 
-Spatial Place(const Vec3<float> &position, const float pitch, const float heading) {
+Spatial Script_Place(const Vec3<float> &position, const float pitch, const float heading) {
   Spatial place;
   place.position = position;
   place.pitch = pitch;
@@ -75,11 +75,11 @@ void Script_Camera::Begin_Path(Client &client) {
   auto built = std::make_unique<Camera_path>();
   uint32_t previous = 0;
   if (path.startAtCurrent) {
-    built->Append_Key(Place(camera.Position(), camera.Pitch(), camera.Heading()), 0);
+    built->Append_Key(Script_Place(camera.Position(), camera.Pitch(), camera.Heading()), 0);
   }
   for (const Client_Camera_Path::Key &key : path.keys) {
     const uint32_t time = Milliseconds(key.seconds);
-    built->Append_Key(Place(key.position, key.direction.x, key.direction.y), time - std::min(time, previous));
+    built->Append_Key(Script_Place(key.position, key.direction.x, key.direction.y), time - std::min(time, previous));
     previous = std::max(previous, time);
   }
   built->Set_Loop(path.loop);
@@ -96,8 +96,8 @@ void Script_Camera::Begin_Path(Client &client) {
 void Script_Camera::Begin_Move(Client &client) {
   const Client::Camera_Interpolation &move = client.Camera_Move();
   auto built = std::make_unique<Camera_path>();
-  built->Append_Key(Place(camera.Position(), camera.Pitch(), camera.Heading()), 0);
-  built->Append_Key(Place(move.position, move.direction.x, move.direction.y), Milliseconds(move.duration));
+  built->Append_Key(Script_Place(camera.Position(), camera.Pitch(), camera.Heading()), 0);
+  built->Append_Key(Script_Place(move.position, move.direction.x, move.direction.y), Milliseconds(move.duration));
   camera.Stop_Path();
   flight = std::move(built);
   flightIsPath = false;

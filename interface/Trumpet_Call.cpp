@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr const char *TRUMPET_CALL = "Quellvane Game Set\\Sounds\\Acts of god\\trumpet_call_3.wav";
+constexpr const char *TRUMPET_CALL_SOUND = "Quellvane Game Set\\Sounds\\Acts of god\\trumpet_call_3.wav";
 
 }  // namespace
 
@@ -14,7 +14,7 @@ void Play_Trumpet_Call() {
   if (sound == nullptr) {
     return;
   }
-  Sound_Handle *const handle = sound->Get_Sound_Handle(TRUMPET_CALL);
+  Sound_Handle *const handle = sound->Get_Sound_Handle(TRUMPET_CALL_SOUND);
   if (handle == nullptr) {
     return;
   }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char *BUTTON_FONT = "Fonts\\Morpheus\\20\\Morpheus - 20";
+constexpr const char *COMMAND_BUTTON_FONT = "Fonts\\Morpheus\\20\\Morpheus - 20";
 constexpr uint32_t BAR_FILLED = 0xFF008BC6u;
 constexpr uint32_t BAR_EMPTY = 0xFF004F8Au;
 
@@ -100,7 +100,7 @@ bool CCommandButton::Release_Safe_Reference(Safe_Reference_Target *const target,
 
 void CCommandButton::OnCreate() {
   CPwButton::OnCreate();
-  SetFont(BUTTON_FONT, false);
+  SetFont(COMMAND_BUTTON_FONT, false);
 }
 
 void CCommandButton::OnDestroy() {

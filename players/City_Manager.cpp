@@ -11,7 +11,7 @@
 
 namespace {
 
-using Type = Building_Blueprint::Building_Type;
+using City_Building_Type = Building_Blueprint::Building_Type;
 
 // The wall runs round a perimeter: east along its low row, north up its
 // high column, west along its high row, south down its low column.
@@ -30,17 +30,17 @@ bool Along_Z(const float angle) { return Angle_Near_Half_Pi(angle) || Angle_Near
 void Note_Conflict(const City_Manager::Building_Facts &facts, const float heading, const Tile_Coordinate cell,
                    Placement_Work_State &state) {
   switch (facts.type) {
-    case Type::WALL:
+    case City_Building_Type::WALL:
       if ((Along_X(facts.facing) && Along_X(heading)) || (Along_Z(facts.facing) && Along_Z(heading))) {
         state.wallConflictCells.push_back(cell);
       }
       break;
-    case Type::WALL_CORNER_IN:
-    case Type::WALL_CORNER_OUT:
-    case Type::WALL_CROSSROADS:
+    case City_Building_Type::WALL_CORNER_IN:
+    case City_Building_Type::WALL_CORNER_OUT:
+    case City_Building_Type::WALL_CROSSROADS:
       state.wallConflictCells.push_back(cell);
       break;
-    case Type::GATEHOUSE:
+    case City_Building_Type::GATEHOUSE:
       if (!Angles_Same_Cardinal(facts.facing, heading)) {
         state.gatehouseConflictCells.push_back(cell);
       }
@@ -138,7 +138,8 @@ bool City_Manager::Has_Rural_Building_In(const Tile_Coordinate a, const Tile_Coo
   for (int32_t x = a.x; x <= b.x; ++x) {
     for (int32_t z = a.z; z <= b.z; ++z) {
       const Tile_Coordinate cell = {static_cast<int16_t>(x), static_cast<int16_t>(z)};
-      if (Has_Building_Of_Type_At(cell, Type::RURAL) || Has_Building_Of_Type_At(cell, Type::RURAL_CENTER)) {
+      if (Has_Building_Of_Type_At(cell, City_Building_Type::RURAL) ||
+          Has_Building_Of_Type_At(cell, City_Building_Type::RURAL_CENTER)) {
         return true;
       }
     }
@@ -182,18 +183,18 @@ const char *City_Manager::Decide() {
   const Footprint_Placement_State &perimeter = Footprint_Placement_State::Get();
   const int32_t type = state.candidateType;
   // The whole perimeter already lies within cities.
-  if (state.cellsOutside == 0 && (type == Type::CIVIC_CENTER || type == Type::CIVIC)) {
+  if (state.cellsOutside == 0 && (type == City_Building_Type::CIVIC_CENTER || type == City_Building_Type::CIVIC)) {
     state.createGatehouse = false;
     return nullptr;
   }
   // Only a civic centre whose perimeter meets no city may found one.
-  if (state.cellsInside == 0 && (type != Type::CIVIC_CENTER || state.cellsOnEdge > 0)) {
+  if (state.cellsInside == 0 && (type != City_Building_Type::CIVIC_CENTER || state.cellsOnEdge > 0)) {
     return MUST_BE_CONNECTED;
   }
   if (Would_Enclose_Wall_Piece(perimeter.wallEndA, perimeter.wallEndB)) {
     return MUST_BE_CONNECTED;
   }
-  if (City_Count() == 0 && type == Type::CIVIC) {
+  if (City_Count() == 0 && type == City_Building_Type::CIVIC) {
     return MUST_BE_CONNECTED;
   }
   if (Has_Rural_Building_In(perimeter.wallEndA, perimeter.wallEndB)) {

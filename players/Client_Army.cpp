@@ -10,7 +10,7 @@
 
 namespace {
 
-int32_t Member_Reason() {
+int32_t Army_Member_Reason() {
   static const int32_t reason = Safe_Reference_Reason_Table::Register("Client Army Member");
   return reason;
 }
@@ -24,9 +24,13 @@ void Refresh_Sight_Of(Client_Side_Object &character) {
 }  // namespace
 
 Client_Army::Client_Army(const int32_t networkId, Army_Blueprint *const blueprint)
-    : Client_Side_Object(networkId), Client_Manifestation(networkId, blueprint),
-      Client_Order_Processor(networkId, blueprint), Client_Spatial(networkId), characters(*this, Member_Reason()),
-      formations(*this, Member_Reason()), subArmies(*this, Member_Reason()) {}
+    : Client_Side_Object(networkId),
+      Client_Manifestation(networkId, blueprint),
+      Client_Order_Processor(networkId, blueprint),
+      Client_Spatial(networkId),
+      characters(*this, Army_Member_Reason()),
+      formations(*this, Army_Member_Reason()),
+      subArmies(*this, Army_Member_Reason()) {}
 
 Client_Army::~Client_Army() {
   subArmies.Delete_All();
@@ -180,7 +184,7 @@ void Client_Army::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
 }
 
 bool Client_Army::Release_Safe_Reference(Safe_Reference_Target *const target, const int32_t reason) {
-  if (reason != Member_Reason()) {
+  if (reason != Army_Member_Reason()) {
     return Client_Order_Processor::Release_Safe_Reference(target, reason);
   }
   return characters.Forget(target) || formations.Forget(target) || subArmies.Forget(target) ||

@@ -25,7 +25,7 @@ constexpr uint32_t WALL_HIGHLIGHT = 0xFFFF0000u;
 // Each rectangle is four 16-bit corners.
 constexpr uint64_t RECTANGLE_BITS = 64;
 
-int32_t Building_Type_Of(Client_Side_Object &building) {
+int32_t Client_City_Building_Type_Of(Client_Side_Object &building) {
   const Client_Manifestation *const manifestation =
       Part_Of<Client_Manifestation>(building, Client_Manifestation::CLIENT_MANIFESTATION_ID);
   const auto *const blueprint =
@@ -108,7 +108,7 @@ bool Client_City::Add_Member(Client_Side_Object *const object) {
   if (!Join(*object)) {
     return false;
   }
-  if (Building_Type_Of(*object) == Building_Blueprint::CIVIC_CENTER) {
+  if (Client_City_Building_Type_Of(*object) == Building_Blueprint::CIVIC_CENTER) {
     civicCentres.push_back(object);
   }
   return true;

@@ -13,12 +13,12 @@
 
 namespace {
 
-int32_t Member_Reason() {
+int32_t Formation_Member_Reason() {
   static const int32_t reason = Safe_Reference_Reason_Table::Register("Client Formation Member");
   return reason;
 }
 
-Formation_Blueprint *Blueprint_Of_Type(const int32_t type) {
+Formation_Blueprint *Formation_Blueprint_Of_Type(const int32_t type) {
   switch (type) {
     case Client_Formation::LINE:
       return Well_Known_Blueprints::Line_Formation;
@@ -50,8 +50,11 @@ std::vector<Client_Group *> All_Groups(Client &client) {
 }  // namespace
 
 Client_Formation::Client_Formation(const int32_t networkId, Formation_Blueprint *const blueprint)
-    : Client_Side_Object(networkId), Client_Manifestation(networkId, blueprint),
-      Client_Order_Processor(networkId, blueprint), Client_Spatial(networkId), members(*this, Member_Reason()) {}
+    : Client_Side_Object(networkId),
+      Client_Manifestation(networkId, blueprint),
+      Client_Order_Processor(networkId, blueprint),
+      Client_Spatial(networkId),
+      members(*this, Formation_Member_Reason()) {}
 
 Client_Formation::~Client_Formation() { members.Delete_All(); }
 
@@ -268,7 +271,7 @@ void Client_Formation::Play_Sound(const int32_t soundTag, const int32_t flag, co
 }
 
 bool Client_Formation::Release_Safe_Reference(Safe_Reference_Target *const target, const int32_t reason) {
-  if (reason != Member_Reason()) {
+  if (reason != Formation_Member_Reason()) {
     return Client_Order_Processor::Release_Safe_Reference(target, reason);
   }
   return members.Forget(target) || Report_Unknown_Safe_Reference(reason);
@@ -279,7 +282,7 @@ void Client_Formation::Set_Type(const int32_t newType) {
     return;
   }
   type = newType;
-  if (Formation_Blueprint *const blueprint = Blueprint_Of_Type(newType)) {
+  if (Formation_Blueprint *const blueprint = Formation_Blueprint_Of_Type(newType)) {
     Set_Blueprint(blueprint);
   }
 }

@@ -20,7 +20,7 @@ namespace {
 
 // Whether count entries of that many bits are still unread: a count from
 // the wire never sizes anything before it is checked against the message.
-bool Fits(Network_Packet &packet, const int64_t count, const uint32_t entryBits) {
+bool Client_Level_Fits(Network_Packet &packet, const int64_t count, const uint32_t entryBits) {
   return !packet.Has_Error() && count >= 0 &&
          uint64_t(count) * entryBits <= packet.Stream().Unread_Bit_Count();
 }
@@ -99,7 +99,7 @@ bool Client_Level::Read_Creation_State(Network_Packet &packet) {
   }
   // The players, then the landscape.
   const int32_t idCount = packet.Read_Int32();
-  if (idCount < 1 || !Fits(packet, idCount, 32)) {
+  if (idCount < 1 || !Client_Level_Fits(packet, idCount, 32)) {
     return false;
   }
   std::vector<int32_t> players(static_cast<size_t>(idCount - 1));
@@ -108,7 +108,7 @@ bool Client_Level::Read_Creation_State(Network_Packet &packet) {
   }
   const int32_t landscape = packet.Read_Int32();
   const int64_t playerCount = static_cast<int64_t>(players.size());
-  if (!Fits(packet, playerCount * (playerCount - 1), 64)) {
+  if (!Client_Level_Fits(packet, playerCount * (playerCount - 1), 64)) {
     return false;
   }
   std::vector<Diplomacy> pairs;
@@ -121,7 +121,7 @@ bool Client_Level::Read_Creation_State(Network_Packet &packet) {
     }
   }
   const int32_t aliasCount = packet.Read_Int32();
-  if (!Fits(packet, aliasCount, 32)) {
+  if (!Client_Level_Fits(packet, aliasCount, 32)) {
     return false;
   }
   std::map<int32_t, std::vector<int32_t>> replicated;
@@ -129,7 +129,7 @@ bool Client_Level::Read_Creation_State(Network_Packet &packet) {
     const int32_t alias = packet.Read_Ranged(0, Alias_Registry::Names().Count());
     int32_t memberCount = 0;
     packet.Read_Bytes(&memberCount, 4);
-    if (!Fits(packet, memberCount, 32)) {
+    if (!Client_Level_Fits(packet, memberCount, 32)) {
       return false;
     }
     std::vector<int32_t> &members = replicated[alias];
@@ -276,7 +276,7 @@ bool Client_Level::Read_Renamed(Network_Packet &packet) {
 
 bool Client_Level::Read_Ids(Network_Packet &packet, std::vector<int32_t> &ids) {
   const int32_t count = packet.Read_Int32();
-  if (!Fits(packet, count, 32)) {
+  if (!Client_Level_Fits(packet, count, 32)) {
     return false;
   }
   ids.resize(static_cast<size_t>(count));

@@ -10,7 +10,7 @@
 
 namespace {
 
-int32_t Member_Reason() {
+int32_t Settlement_Member_Reason() {
   static const int32_t reason = Safe_Reference_Reason_Table::Register("Client Settlement Member");
   return reason;
 }
@@ -18,9 +18,13 @@ int32_t Member_Reason() {
 }  // namespace
 
 Client_Settlement::Client_Settlement(const int32_t networkId, Manifestor_Blueprint *const blueprint)
-    : Client_Side_Object(networkId), Client_Manifestation(networkId, blueprint),
-      Client_Order_Processor(networkId, blueprint), Client_Spatial(networkId), buildings(*this, Member_Reason()),
-      buildingMarkers(*this, Member_Reason()), characters(*this, Member_Reason()) {}
+    : Client_Side_Object(networkId),
+      Client_Manifestation(networkId, blueprint),
+      Client_Order_Processor(networkId, blueprint),
+      Client_Spatial(networkId),
+      buildings(*this, Settlement_Member_Reason()),
+      buildingMarkers(*this, Settlement_Member_Reason()),
+      characters(*this, Settlement_Member_Reason()) {}
 
 Client_Settlement::~Client_Settlement() {
   buildings.Delete_All();
@@ -157,7 +161,7 @@ void Client_Settlement::Disable() {
 }
 
 bool Client_Settlement::Release_Safe_Reference(Safe_Reference_Target *const target, const int32_t reason) {
-  if (reason != Member_Reason()) {
+  if (reason != Settlement_Member_Reason()) {
     return Client_Order_Processor::Release_Safe_Reference(target, reason);
   }
   return buildings.Forget(target) || buildingMarkers.Forget(target) || characters.Forget(target) ||

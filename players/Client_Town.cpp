@@ -9,7 +9,7 @@
 
 namespace {
 
-bool Is_Rural_Centre(Client_Side_Object &building) {
+bool Client_Town_Is_Rural_Centre(Client_Side_Object &building) {
   const Client_Manifestation *const manifestation =
       Part_Of<Client_Manifestation>(building, Client_Manifestation::CLIENT_MANIFESTATION_ID);
   const auto *const blueprint =
@@ -45,7 +45,7 @@ bool Client_Town::Add_Member(Client_Side_Object *const object) {
   if (object == nullptr) {
     return false;
   }
-  if (!Has_Part(*object, Client_Building::CLIENT_BUILDING_ID) || !Is_Rural_Centre(*object)) {
+  if (!Has_Part(*object, Client_Building::CLIENT_BUILDING_ID) || !Client_Town_Is_Rural_Centre(*object)) {
     return Join(*object);
   }
   if (centre != nullptr && centre != object) {

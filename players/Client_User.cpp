@@ -5,7 +5,7 @@
 
 namespace {
 
-Manifestor_Blueprint *Only_User_Blueprint(Manifestor_Blueprint *const blueprint) {
+Manifestor_Blueprint *Only_Client_User_Blueprint(Manifestor_Blueprint *const blueprint) {
   return dynamic_cast<User_Blueprint *>(blueprint) != nullptr ? blueprint : nullptr;
 }
 
@@ -13,8 +13,8 @@ Manifestor_Blueprint *Only_User_Blueprint(Manifestor_Blueprint *const blueprint)
 
 Client_User::Client_User(const int32_t networkId, Manifestor_Blueprint *const blueprint)
     : Client_Side_Object(networkId),
-      Client_Manifestation(networkId, Only_User_Blueprint(blueprint)),
-      Client_Item_Bearer(networkId, Only_User_Blueprint(blueprint)) {}
+      Client_Manifestation(networkId, Only_Client_User_Blueprint(blueprint)),
+      Client_Item_Bearer(networkId, Only_Client_User_Blueprint(blueprint)) {}
 
 bool Client_User::Query_Interface(const int32_t interfaceId, void **const part) {
   if (interfaceId == CLIENT_USER_ID) {
@@ -29,7 +29,7 @@ bool Client_User::Read_Creation_State(Network_Packet &packet) {
 }
 
 void Client_User::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
-  if (Only_User_Blueprint(newBlueprint) != nullptr) {
+  if (Only_Client_User_Blueprint(newBlueprint) != nullptr) {
     Client_Item_Bearer::Set_Blueprint(newBlueprint);
   }
 }

@@ -28,7 +28,7 @@ Form_Up_Dummy_Instructor &Dummy_Instructor() {
   return dummy;
 }
 
-Formation_Blueprint *Blueprint_Of_Type(const int32_t type) {
+Formation_Blueprint *Form_Up_Blueprint_Of_Type(const int32_t type) {
   switch (type) {
     case Server_Formation::TYPE_LINE:
       return Well_Known_Blueprints::Line_Formation;
@@ -43,7 +43,7 @@ Formation_Blueprint *Blueprint_Of_Type(const int32_t type) {
   }
 }
 
-float Distance(const Vec2<float> &a, const Vec2<float> &b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float Form_Up_Distance(const Vec2<float> &a, const Vec2<float> &b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 }  // namespace
 
@@ -74,7 +74,7 @@ class Server_Formation::Form_Up_Member : public Travel_minimisable_subject {
 };
 
 void Server_Formation::Switch_Blueprint(const int32_t newType) {
-  Formation_Blueprint *const wanted = Blueprint_Of_Type(newType);
+  Formation_Blueprint *const wanted = Form_Up_Blueprint_Of_Type(newType);
   if (wanted == nullptr || wanted == Blueprint()) {
     return;
   }
@@ -262,7 +262,7 @@ bool Server_Formation::Assign_Slots(const std::vector<Formation_Slot> &slots, co
     if (record.inFreeMotion) {
       continue;
     }
-    distances[i] = Distance({record.unit->position.x, record.unit->position.z}, Route_Point(record));
+    distances[i] = Form_Up_Distance({record.unit->position.x, record.unit->position.z}, Route_Point(record));
     latest = std::max(latest, ahead[i] + distances[i] / baseSpeed);
   }
   if (latest != 0.0f) {

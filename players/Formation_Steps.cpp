@@ -12,7 +12,7 @@ namespace {
 // A member closer than this to its stopping distance has arrived.
 constexpr float ARRIVAL_SLACK = 0.001f;
 
-float Distance(const Vec2<float> &a, const Vec2<float> &b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float Steps_Distance(const Vec2<float> &a, const Vec2<float> &b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 bool Is_Waiting(const Formation_Member_Record &record) { return record.action == Formation_Member_Record::WAITING; }
 
@@ -263,7 +263,7 @@ void Server_Formation::Catch_Up() {
     const Vec2<float> route = Route_Point(record);
     const Vec2<float> here = record.formUpSpeed != 0.0f ? route : Vec2<float>{record.unit->position.x, record.unit->position.z};
     if (record.inFreeMotion) {
-      record.catchUpDistance = Distance(here, record.unit->Claim().Point());
+      record.catchUpDistance = Steps_Distance(here, record.unit->Claim().Point());
     } else {
       float weights = 0.0f;
       Vec2<float> pull = {0.0f, 0.0f};
@@ -272,7 +272,7 @@ void Server_Formation::Catch_Up() {
           continue;
         }
         const Vec2<float> otherRoute = Route_Point(other);
-        const float apart = Distance(route, otherRoute);
+        const float apart = Steps_Distance(route, otherRoute);
         if (apart == 0.0f) {
           continue;
         }
@@ -283,7 +283,7 @@ void Server_Formation::Catch_Up() {
         weights += weight;
       }
       record.catchUpTarget = {route.x + pull.x / (weights + 0.01f), route.y + pull.y / (weights + 0.01f)};
-      record.catchUpDistance = Distance(here, record.catchUpTarget);
+      record.catchUpDistance = Steps_Distance(here, record.catchUpTarget);
     }
     if (speed > 0.0f) {
       longest = std::max(longest, record.catchUpDistance / speed);

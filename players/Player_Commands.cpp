@@ -37,25 +37,31 @@
 
 namespace {
 
-using M = Player_Messages;
+using Command_Messages = Player_Messages;
 
-constexpr uint8_t HANDLED[] = {
-    M::BUILD_WALL, M::ISSUE_COMMAND,         M::FORM_FORMATIONS,     M::STAMP_BUILDING,
-    M::PLACE_BUILDING, M::MAKE_ARMY,         M::CANCEL_ORDERS_OF_KIND, M::CANCEL_SPAWN_ORDERS,
-    M::SET_DEFAULT_ORDER_PARAMETERS,
+constexpr uint8_t COMMANDS_HANDLED[] = {
+    Command_Messages::BUILD_WALL,
+    Command_Messages::ISSUE_COMMAND,
+    Command_Messages::FORM_FORMATIONS,
+    Command_Messages::STAMP_BUILDING,
+    Command_Messages::PLACE_BUILDING,
+    Command_Messages::MAKE_ARMY,
+    Command_Messages::CANCEL_ORDERS_OF_KIND,
+    Command_Messages::CANCEL_SPAWN_ORDERS,
+    Command_Messages::SET_DEFAULT_ORDER_PARAMETERS,
 };
 
 template <typename Part>
-Part *Part_Of(Server_Side_Object &object, const int32_t interfaceId) {
+Part *Commands_Part_Of(Server_Side_Object &object, const int32_t interfaceId) {
   void *part = nullptr;
   return object.Query_Interface(interfaceId, &part) ? static_cast<Part *>(part) : nullptr;
 }
 
 Server_Order_Processor *Processor_Of(Server_Side_Object &object) {
-  return Part_Of<Server_Order_Processor>(object, Server_Order_Processor::SERVER_ORDER_PROCESSOR_ID);
+  return Commands_Part_Of<Server_Order_Processor>(object, Server_Order_Processor::SERVER_ORDER_PROCESSOR_ID);
 }
 
-bool Is_Kind(Server_Side_Object &object, const int32_t interfaceId) {
+bool Commands_Is_Kind(Server_Side_Object &object, const int32_t interfaceId) {
   void *part = nullptr;
   return object.Query_Interface(interfaceId, &part);
 }
@@ -69,7 +75,7 @@ uint8_t Read_Byte(Network_Packet &packet) {
 // A character whose blueprint does not offer the command may stand in its
 // default attack for it.
 const Command_Blueprint *Default_Attack_Instead(Server_Side_Object &object, const Command_Blueprint *command) {
-  if (!Is_Kind(object, Server_Side_Object::SERVER_CHARACTER_ID)) {
+  if (!Commands_Is_Kind(object, Server_Side_Object::SERVER_CHARACTER_ID)) {
     return nullptr;
   }
   void *part = nullptr;
@@ -87,26 +93,26 @@ const Command_Blueprint *Default_Attack_Instead(Server_Side_Object &object, cons
 }  // namespace
 
 bool Player_Commands::Handles(const uint8_t type) {
-  return std::find(std::begin(HANDLED), std::end(HANDLED), type) != std::end(HANDLED);
+  return std::find(std::begin(COMMANDS_HANDLED), std::end(COMMANDS_HANDLED), type) != std::end(COMMANDS_HANDLED);
 }
 
 bool Player_Commands::Handle(const uint8_t type, Network_Packet &packet) {
   switch (type) {
-    case M::BUILD_WALL:
+    case Command_Messages::BUILD_WALL:
       return Build_Wall(packet);
-    case M::ISSUE_COMMAND:
+    case Command_Messages::ISSUE_COMMAND:
       return Issue_Command(packet);
-    case M::FORM_FORMATIONS:
+    case Command_Messages::FORM_FORMATIONS:
       return Form_Formations(packet);
-    case M::STAMP_BUILDING:
+    case Command_Messages::STAMP_BUILDING:
       return Stamp_Building(packet);
-    case M::PLACE_BUILDING:
+    case Command_Messages::PLACE_BUILDING:
       return Place_Building(packet);
-    case M::MAKE_ARMY:
+    case Command_Messages::MAKE_ARMY:
       return Make_Army(packet);
-    case M::CANCEL_ORDERS_OF_KIND:
+    case Command_Messages::CANCEL_ORDERS_OF_KIND:
       return Cancel_Orders_Of_Kind(packet);
-    case M::CANCEL_SPAWN_ORDERS:
+    case Command_Messages::CANCEL_SPAWN_ORDERS:
       return Cancel_Spawn_Orders(packet);
     default:
       return Set_Default_Order_Parameters(packet);
@@ -183,7 +189,7 @@ bool Player_Commands::Repair_Walls_As_Walls(Issue &issue, Server_Side_Object &fi
   }
   Server_Side_Object *const target = order->Get_Task(0)->Find_Target_Server(first);
   auto *const manifestation =
-      target != nullptr ? Part_Of<Server_Manifestation>(*target, Server_Manifestation::SERVER_MANIFESTATION_ID)
+      target != nullptr ? Commands_Part_Of<Server_Manifestation>(*target, Server_Manifestation::SERVER_MANIFESTATION_ID)
                         : nullptr;
   if (manifestation == nullptr) {
     return false;
@@ -211,7 +217,7 @@ void Player_Commands::Group_Move(const Issue &issue, const std::vector<Server_Si
   std::vector<Server_Movable *> movables;
   for (Server_Side_Object *const object : objects) {
     move->objectIds.push_back(object->Network_Id());
-    Server_Movable *const movable = Part_Of<Server_Movable>(*object, Server_Movable::SERVER_MOVABLE_ID);
+    Server_Movable *const movable = Commands_Part_Of<Server_Movable>(*object, Server_Movable::SERVER_MOVABLE_ID);
     move->planned.push_back(movable != nullptr ? static_cast<int32_t>(movables.size()) : -1);
     if (movable != nullptr) {
       movables.push_back(movable);
@@ -316,7 +322,7 @@ bool Player_Commands::Form_Formations(Network_Packet &packet) {
   std::vector<Server_Side_Object *> units;
   for (Server_Side_Object *const object : Server_Formation::Candidates(listed)) {
     const auto *const character = dynamic_cast<const Character_Blueprint *>(
-        Part_Of<Server_Manifestation>(*object, Server_Manifestation::SERVER_MANIFESTATION_ID)->Blueprint());
+        Commands_Part_Of<Server_Manifestation>(*object, Server_Manifestation::SERVER_MANIFESTATION_ID)->Blueprint());
     if (character != nullptr && character->Offers_Command(Well_Known_Blueprints::Formation_Command)) {
       units.push_back(object);
     }
@@ -331,13 +337,13 @@ bool Player_Commands::Form_Formations(Network_Packet &packet) {
   const int16_t military = Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_IM_A_MILITARY_UNIT);
   while (!units.empty() && !(formed && units.size() < FORMATION_SIZE)) {
     Server_Side_Object *const first = units.front();
-    const float value = Part_Of<Server_Item_Bearer>(*first, Server_Side_Object::SERVER_ITEM_BEARER_ID)
-                            ->Get_Item(military);
+    const float value =
+        Commands_Part_Of<Server_Item_Bearer>(*first, Server_Side_Object::SERVER_ITEM_BEARER_ID)->Get_Item(military);
     std::vector<Server_Side_Object *> group = {first};
     std::vector<Server_Side_Object *> rest;
     for (size_t i = 1; i < units.size(); ++i) {
       Server_Side_Object *const unit = units[i];
-      auto *const bearer = Part_Of<Server_Item_Bearer>(*unit, Server_Side_Object::SERVER_ITEM_BEARER_ID);
+      auto *const bearer = Commands_Part_Of<Server_Item_Bearer>(*unit, Server_Side_Object::SERVER_ITEM_BEARER_ID);
       if (bearer->Get_Item(military) != value) {
         rest.push_back(unit);
         continue;
@@ -430,12 +436,12 @@ void Player_Commands::Move_Building(Manifestor_Blueprint &blueprint, const Place
     return;
   }
   const std::unique_ptr<Server_Side_Object> made(blueprint.Create_Server_Object(static_cast<uint32_t>(networkId)));
-  auto *const stand = made != nullptr ? Part_Of<Server_Building>(*made, Server_Side_Object::SERVER_BUILDING_ID)
-                                      : nullptr;
+  auto *const stand =
+      made != nullptr ? Commands_Part_Of<Server_Building>(*made, Server_Side_Object::SERVER_BUILDING_ID) : nullptr;
   Server *const server = Server::Instance();
   Server_Side_Object *const found = server != nullptr ? server->Find_Object(movedId) : nullptr;
-  auto *const moved = found != nullptr ? Part_Of<Server_Building>(*found, Server_Side_Object::SERVER_BUILDING_ID)
-                                       : nullptr;
+  auto *const moved =
+      found != nullptr ? Commands_Part_Of<Server_Building>(*found, Server_Side_Object::SERVER_BUILDING_ID) : nullptr;
   if (stand == nullptr || moved == nullptr) {
     return;
   }
@@ -450,7 +456,7 @@ void Player_Commands::Move_Building(Manifestor_Blueprint &blueprint, const Place
   moved->Place_Footprint();
   const Network_Packet_Pool::Lease answerLease = Network_Packet_Pool::Of_This_Thread().Take();
   Network_Packet &answer = *answerLease;
-  const uint8_t type = M::BUILDING_MOVED;
+  const uint8_t type = Command_Messages::BUILDING_MOVED;
   answer.Write_Bytes(&type, 1);
   answer.Write_Bytes(&moved->position, 12);
   answer.Write_Float(moved->pitch);
@@ -532,7 +538,7 @@ bool Player_Commands::Make_Army(Network_Packet &packet) {
     if (controller == nullptr) {
       continue;
     }
-    const bool inFormation = Is_Kind(*controller, Server_Side_Object::SERVER_FORMATION_ID);
+    const bool inFormation = Commands_Is_Kind(*controller, Server_Side_Object::SERVER_FORMATION_ID);
     Server_Side_Object *const member = inFormation ? controller : object;
     members.emplace(member->Network_Id(), member);
   }
@@ -602,7 +608,7 @@ bool Player_Commands::Set_Default_Order_Parameters(Network_Packet &packet) {
     return false;
   }
   for (Server_Side_Object *const object : listed) {
-    if (auto *const building = Part_Of<Server_Building>(*object, Server_Side_Object::SERVER_BUILDING_ID)) {
+    if (auto *const building = Commands_Part_Of<Server_Building>(*object, Server_Side_Object::SERVER_BUILDING_ID)) {
       building->Set_Default_Order_Parameters(parameters);
     }
   }

@@ -26,14 +26,31 @@
 
 namespace {
 
-using M = Player_Messages;
+using Request_Messages = Player_Messages;
 
-constexpr uint8_t HANDLED[] = {
-    M::SET_DIPLOMATIC_STATUS, M::SWITCH_COMPUTER_PLAYER, M::SET_START_CAMERA, M::USER_STATE_FILE,
-    M::NEW_USER, M::CLIP_FINISHED, M::ASK_CAMERA_PATH, M::TRIBUTE, M::DIPLOMATIC_OFFER, M::SET_PLAYER_FLAG,
-    M::MUSIC_STARTED, M::MUSIC_STOPPED, M::ASK_UNITS_DOING_SAME_ORDER, M::ASK_SHOP_KEEPERS_AND_GOLD_MINERS,
-    M::ASK_FARMERS, M::ASK_WOOD_AND_MINE_WORKERS, M::ASK_BUILDERS, M::ASK_IDLE_PEASANTS,
-    M::CAMERA_PATH_FINISHED, M::TEXT_WINDOW_BUTTON, M::ASK_FINDER, M::SET_STATISTICS_WANTED,
+constexpr uint8_t REQUESTS_HANDLED[] = {
+    Request_Messages::SET_DIPLOMATIC_STATUS,
+    Request_Messages::SWITCH_COMPUTER_PLAYER,
+    Request_Messages::SET_START_CAMERA,
+    Request_Messages::USER_STATE_FILE,
+    Request_Messages::NEW_USER,
+    Request_Messages::CLIP_FINISHED,
+    Request_Messages::ASK_CAMERA_PATH,
+    Request_Messages::TRIBUTE,
+    Request_Messages::DIPLOMATIC_OFFER,
+    Request_Messages::SET_PLAYER_FLAG,
+    Request_Messages::MUSIC_STARTED,
+    Request_Messages::MUSIC_STOPPED,
+    Request_Messages::ASK_UNITS_DOING_SAME_ORDER,
+    Request_Messages::ASK_SHOP_KEEPERS_AND_GOLD_MINERS,
+    Request_Messages::ASK_FARMERS,
+    Request_Messages::ASK_WOOD_AND_MINE_WORKERS,
+    Request_Messages::ASK_BUILDERS,
+    Request_Messages::ASK_IDLE_PEASANTS,
+    Request_Messages::CAMERA_PATH_FINISHED,
+    Request_Messages::TEXT_WINDOW_BUTTON,
+    Request_Messages::ASK_FINDER,
+    Request_Messages::SET_STATISTICS_WANTED,
 };
 
 // The interface's worker groups: one or two finders each, results in this
@@ -45,18 +62,18 @@ struct Worker_Group_Finders {
 };
 
 constexpr Worker_Group_Finders WORKER_GROUPS[] = {
-    {M::ASK_SHOP_KEEPERS_AND_GOLD_MINERS, "Number Of Shop Keepers", "All peasants gold mining"},
-    {M::ASK_FARMERS, "All peasants farming", nullptr},
-    {M::ASK_WOOD_AND_MINE_WORKERS, "All peasants gathering wood", "All peasants mining"},
-    {M::ASK_BUILDERS, "All peasants building", nullptr},
-    {M::ASK_IDLE_PEASANTS, "All peasants idle", nullptr},
+    {Request_Messages::ASK_SHOP_KEEPERS_AND_GOLD_MINERS, "Number Of Shop Keepers", "All peasants gold mining"},
+    {Request_Messages::ASK_FARMERS, "All peasants farming", nullptr},
+    {Request_Messages::ASK_WOOD_AND_MINE_WORKERS, "All peasants gathering wood", "All peasants mining"},
+    {Request_Messages::ASK_BUILDERS, "All peasants building", nullptr},
+    {Request_Messages::ASK_IDLE_PEASANTS, "All peasants idle", nullptr},
 };
 
 bool Is_Status_Of_Ladder(const int32_t status) {
   return status >= 0 && status < Game_Set::Diplomatic_Statuses.Count();
 }
 
-void Write_Type(Network_Packet &packet, const uint8_t type) { packet.Write_Bytes(&type, 1); }
+void Requests_Write_Type(Network_Packet &packet, const uint8_t type) { packet.Write_Bytes(&type, 1); }
 
 void Find_Into(const char *name, Server_Side_Object &context, Server_Finder_Result_List &results) {
   const Object_Finder_Blueprint *const finder = Object_Finder_Blueprint::Registry.Find_By_Name(name);
@@ -90,45 +107,45 @@ Server_Side_Object *Shown_For(Server_Side_Object &found, const int32_t passenger
 }  // namespace
 
 bool Player_Requests::Handles(const uint8_t type) {
-  return std::find(std::begin(HANDLED), std::end(HANDLED), type) != std::end(HANDLED);
+  return std::find(std::begin(REQUESTS_HANDLED), std::end(REQUESTS_HANDLED), type) != std::end(REQUESTS_HANDLED);
 }
 
 bool Player_Requests::Handle(const uint8_t type, Network_Packet &packet) {
   switch (type) {
-    case M::SET_DIPLOMATIC_STATUS:
+    case Request_Messages::SET_DIPLOMATIC_STATUS:
       return Set_Diplomatic_Status(packet);
-    case M::DIPLOMATIC_OFFER:
+    case Request_Messages::DIPLOMATIC_OFFER:
       return Diplomatic_Offer(packet);
-    case M::TRIBUTE:
+    case Request_Messages::TRIBUTE:
       return Tribute(packet);
-    case M::SET_START_CAMERA:
+    case Request_Messages::SET_START_CAMERA:
       return Set_Start_Camera(packet);
-    case M::SWITCH_COMPUTER_PLAYER:
+    case Request_Messages::SWITCH_COMPUTER_PLAYER:
       player.Toggle_Computer_Player();
       return true;
-    case M::SET_PLAYER_FLAG:
+    case Request_Messages::SET_PLAYER_FLAG:
       return Set_Player_Flag(packet);
-    case M::MUSIC_STARTED:
-    case M::MUSIC_STOPPED:
-      return Music_Changed(type == M::MUSIC_STARTED);
-    case M::SET_STATISTICS_WANTED:
+    case Request_Messages::MUSIC_STARTED:
+    case Request_Messages::MUSIC_STOPPED:
+      return Music_Changed(type == Request_Messages::MUSIC_STARTED);
+    case Request_Messages::SET_STATISTICS_WANTED:
       player.Set_Statistics_Wanted(packet.Read_Bit() ? 1 : 0);
       return !packet.Has_Error();
-    case M::USER_STATE_FILE:
+    case Request_Messages::USER_STATE_FILE:
       return User_State_File(packet);
-    case M::NEW_USER:
+    case Request_Messages::NEW_USER:
       return New_User(packet);
-    case M::CLIP_FINISHED:
+    case Request_Messages::CLIP_FINISHED:
       return Clip_Finished(packet);
-    case M::ASK_UNITS_DOING_SAME_ORDER:
+    case Request_Messages::ASK_UNITS_DOING_SAME_ORDER:
       return Units_Doing_Same_Order(packet);
-    case M::ASK_FINDER:
+    case Request_Messages::ASK_FINDER:
       return Finder_For_Interface(packet);
-    case M::ASK_CAMERA_PATH:
+    case Request_Messages::ASK_CAMERA_PATH:
       return Camera_Path_Asked(packet);
-    case M::CAMERA_PATH_FINISHED:
+    case Request_Messages::CAMERA_PATH_FINISHED:
       return Camera_Path_Finished(packet);
-    case M::TEXT_WINDOW_BUTTON:
+    case Request_Messages::TEXT_WINDOW_BUTTON:
       return Text_Window_Button(packet);
     default:
       return Worker_Group(type);
@@ -148,7 +165,7 @@ bool Player_Requests::Set_Diplomatic_Status(Network_Packet &packet) {
   player.Set_Diplomatic_Status(other, status);
   const Network_Packet_Pool::Lease answerLease = Network_Packet_Pool::Of_This_Thread().Take();
   Network_Packet &answer = *answerLease;
-  Write_Type(answer, M::DIPLOMATIC_STATUS_SET);
+  Requests_Write_Type(answer, Request_Messages::DIPLOMATIC_STATUS_SET);
   answer.Write_Int32(otherId);
   answer.Write_Int32(status);
   Reply(answer);
@@ -170,11 +187,11 @@ bool Player_Requests::Diplomatic_Offer(Network_Packet &packet) {
   // Only a status below the current one can be offered.
   if (offer == -1 || offer >= player.Get_Diplomatic_Status(other)) {
     player.Withdraw_Diplomatic_Offer(other);
-    Write_Type(answer, M::OFFER_WITHDRAWN);
+    Requests_Write_Type(answer, Request_Messages::OFFER_WITHDRAWN);
     answer.Write_Int32(otherId);
   } else {
     player.Set_Diplomatic_Offer(other, offer);
-    Write_Type(answer, M::OFFER_MADE);
+    Requests_Write_Type(answer, Request_Messages::OFFER_MADE);
     answer.Write_Int32(otherId);
     answer.Write_Int32(offer);
   }
@@ -207,7 +224,7 @@ bool Player_Requests::Tribute(Network_Packet &packet) {
   receiver->Set_Item(item, receiver->Get_Item(item) + amount);
   const Network_Packet_Pool::Lease answerLease = Network_Packet_Pool::Of_This_Thread().Take();
   Network_Packet &answer = *answerLease;
-  Write_Type(answer, M::TRIBUTE);
+  Requests_Write_Type(answer, Request_Messages::TRIBUTE);
   if (Server *const server = Server::Instance()) {
     server->Send_To_Player(receiver, receiver->Network_Id(), answer);
   }
@@ -273,7 +290,7 @@ bool Player_Requests::Clip_Finished(Network_Packet &packet) {
   clip->Get_Post_Clip_Sequence().Execute(&player);
   const Network_Packet_Pool::Lease answerLease = Network_Packet_Pool::Of_This_Thread().Take();
   Network_Packet &answer = *answerLease;
-  Write_Type(answer, M::CLIP_FINISHED);
+  Requests_Write_Type(answer, Request_Messages::CLIP_FINISHED);
   if (Server *const server = Server::Instance()) {
     server->Send_To_Player(&player, 0, answer);
   }
@@ -346,7 +363,7 @@ bool Player_Requests::Units_Doing_Same_Order(Network_Packet &packet) {
   Find_Into("Units Doing Same Order", *object, found);
   const Network_Packet_Pool::Lease answerLease = Network_Packet_Pool::Of_This_Thread().Take();
   Network_Packet &answer = *answerLease;
-  Write_Type(answer, M::UNITS_DOING_SAME_ORDER);
+  Requests_Write_Type(answer, Request_Messages::UNITS_DOING_SAME_ORDER);
   answer.Write_Int32(static_cast<int32_t>(found.size()) + 1);
   answer.Write_Int32(objectId);
   for (const Server_Side_Object *const each : found) {
@@ -366,7 +383,7 @@ bool Player_Requests::Worker_Group(const uint8_t type) {
     if (group.second != nullptr) {
       Find_Into(group.second, player, found);
     }
-    Reply_Ids(M::WORKER_GROUP, std::vector<Server_Side_Object *>(found.begin(), found.end()));
+    Reply_Ids(Request_Messages::WORKER_GROUP, std::vector<Server_Side_Object *>(found.begin(), found.end()));
     return true;
   }
   return false;
@@ -394,7 +411,7 @@ bool Player_Requests::Finder_For_Interface(Network_Packet &packet) {
     }
   }
   if (!shown.empty()) {
-    Reply_Ids(M::FINDER_RESULT, shown);
+    Reply_Ids(Request_Messages::FINDER_RESULT, shown);
   }
   return true;
 }
@@ -413,7 +430,7 @@ void Player_Requests::Reply(const Network_Packet &packet) const {
 void Player_Requests::Reply_Ids(const uint8_t type, const std::vector<Server_Side_Object *> &objects) const {
   const Network_Packet_Pool::Lease answerLease = Network_Packet_Pool::Of_This_Thread().Take();
   Network_Packet &answer = *answerLease;
-  Write_Type(answer, type);
+  Requests_Write_Type(answer, type);
   answer.Write_Int32(static_cast<int32_t>(objects.size()));
   for (const Server_Side_Object *const object : objects) {
     answer.Write_Int32(object->Network_Id());

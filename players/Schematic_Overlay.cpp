@@ -85,7 +85,7 @@ bool Highest_Member(const std::vector<Client_Side_Object *> &members, float &hei
   return found;
 }
 
-bool Is_Kind(Client_Side_Object &object, const int32_t interfaceId) {
+bool Schematic_Is_Kind(Client_Side_Object &object, const int32_t interfaceId) {
   void *part = nullptr;
   return object.Query_Interface(interfaceId, &part);
 }
@@ -127,8 +127,9 @@ void Client_Settlement::Show_Schematic(Schematic_Registry &registry) {
     height = Position().y;
   }
   const Vec3<float> point = {Position().x, height + OVERLAY_RAISE, Position().z};
-  Schematic *const symbol = Is_Kind(*this, Client_City::CLIENT_CITY_ID) ? Create_City_Schematic(point, *this)
-                                                                        : Create_Village_Schematic(point, *this);
+  Schematic *const symbol = Schematic_Is_Kind(*this, Client_City::CLIENT_CITY_ID)
+                                ? Create_City_Schematic(point, *this)
+                                : Create_Village_Schematic(point, *this);
   if (symbol == nullptr) {
     return;
   }
@@ -213,9 +214,9 @@ void Client_Player::Build_Schematic(Schematic_Registry &registry) {
     std::vector<Client_Side_Object *> characters;
     std::vector<Client_Side_Object *> buildings;
     for (Client_Side_Object *const member : members) {
-      if (Is_Kind(*member, Client_Character::CLIENT_CHARACTER_ID)) {
+      if (Schematic_Is_Kind(*member, Client_Character::CLIENT_CHARACTER_ID)) {
         characters.push_back(member);
-      } else if (Is_Kind(*member, Client_Building::CLIENT_BUILDING_ID)) {
+      } else if (Schematic_Is_Kind(*member, Client_Building::CLIENT_BUILDING_ID)) {
         buildings.push_back(member);
       }
     }
@@ -230,9 +231,10 @@ void Client_Player::Build_Schematic(Schematic_Registry &registry) {
     registry.Set_Group_Schematic(*this, symbol);
   }
   for (Client_Side_Object *const member : members) {
-    if (Is_Kind(*member, Client_Character::CLIENT_CHARACTER_ID) ||
-        Is_Kind(*member, Client_Building::CLIENT_BUILDING_ID) ||
-        Is_Kind(*member, Client_Container::CLIENT_CONTAINER_ID) || Is_Kind(*member, Client_Prop::CLIENT_PROP_ID)) {
+    if (Schematic_Is_Kind(*member, Client_Character::CLIENT_CHARACTER_ID) ||
+        Schematic_Is_Kind(*member, Client_Building::CLIENT_BUILDING_ID) ||
+        Schematic_Is_Kind(*member, Client_Container::CLIENT_CONTAINER_ID) ||
+        Schematic_Is_Kind(*member, Client_Prop::CLIENT_PROP_ID)) {
       Register_Arrow(registry, centre, *member, Controller_Colour(*member));
     }
   }

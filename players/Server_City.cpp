@@ -35,13 +35,14 @@ Server_Building *Building_Part(Server_Side_Object &object) {
                                                                                : nullptr;
 }
 
-const Building_Blueprint *Building_Blueprint_Of(const Server_Building &building) {
+const Building_Blueprint *Server_City_Building_Blueprint_Of(const Server_Building &building) {
   return dynamic_cast<const Building_Blueprint *>(building.Blueprint());
 }
 
-int32_t Building_Type_Of(Server_Side_Object &object) {
+int32_t Server_City_Building_Type_Of(Server_Side_Object &object) {
   const Server_Building *const building = Building_Part(object);
-  const Building_Blueprint *const blueprint = building != nullptr ? Building_Blueprint_Of(*building) : nullptr;
+  const Building_Blueprint *const blueprint =
+      building != nullptr ? Server_City_Building_Blueprint_Of(*building) : nullptr;
   return blueprint != nullptr ? blueprint->Get_Building_Type() : -1;
 }
 
@@ -100,7 +101,7 @@ bool Server_City::Adopt(Server_Side_Object *const object) {
     return Server_Settlement::Adopt(object);
   }
   Take_Member(Building_List(), *object);
-  if (Building_Type_Of(*object) == Building_Blueprint::CIVIC_CENTER &&
+  if (Server_City_Building_Type_Of(*object) == Building_Blueprint::CIVIC_CENTER &&
       std::find(civicCentres.begin(), civicCentres.end(), object) == civicCentres.end()) {
     civicCentres.push_back(object);
     Update_Position();
@@ -191,7 +192,8 @@ void Server_City::Rebuild_Rectangles_From_Buildings() {
   Footprint_Placement_State &state = Footprint_Placement_State::Get();
   for (Server_Side_Object *const member : Buildings()) {
     Server_Building *const building = Building_Part(*member);
-    const Building_Blueprint *const blueprint = building != nullptr ? Building_Blueprint_Of(*building) : nullptr;
+    const Building_Blueprint *const blueprint =
+        building != nullptr ? Server_City_Building_Blueprint_Of(*building) : nullptr;
     Footprint_Blueprint *const footprint =
         blueprint != nullptr ? const_cast<Footprint_Blueprint *>(blueprint->Get_Footprint()) : nullptr;
     if (footprint == nullptr) {
@@ -293,7 +295,7 @@ void Server_City::Visit_Cell(const Tile_Coordinate cell) {
   for (Network_Aware_Object *const occupant : tile->Occupants()) {
     auto *const object = dynamic_cast<Server_Side_Object *>(occupant);
     if (object == nullptr || Building_Part(*object) == nullptr || object->Owning_Player() == nullptr ||
-        object->Owning_Player() != Owning_Player() || !Is_Wall_Building(Building_Type_Of(*object)) ||
+        object->Owning_Player() != Owning_Player() || !Is_Wall_Building(Server_City_Building_Type_Of(*object)) ||
         Has_Wall(object)) {
       continue;
     }

@@ -23,7 +23,7 @@
 
 namespace {
 
-using Type = Building_Blueprint::Building_Type;
+using Manager_Building_Type = Building_Blueprint::Building_Type;
 
 // The server's ground, as the gatehouse's placement reads it.
 class Landscape_Heights : public Ground_Height_Query {
@@ -35,10 +35,11 @@ class Landscape_Heights : public Ground_Height_Query {
 };
 
 bool Is_Wall_Or_Tower(const int32_t type) {
-  return (type >= Type::WALL && type <= Type::GATEHOUSE) || (type >= Type::TOWER && type <= Type::TOWER_CORNER_OUT);
+  return (type >= Manager_Building_Type::WALL && type <= Manager_Building_Type::GATEHOUSE) ||
+         (type >= Manager_Building_Type::TOWER && type <= Manager_Building_Type::TOWER_CORNER_OUT);
 }
 
-const Building_Blueprint *Building_Blueprint_Of(Server_Side_Object &object) {
+const Building_Blueprint *City_Manager_Building_Blueprint_Of(Server_Side_Object &object) {
   void *part = nullptr;
   if (!object.Query_Interface(Server_Side_Object::SERVER_BUILDING_ID, &part)) {
     return nullptr;
@@ -202,7 +203,7 @@ bool Server_City_Manager::Has_Building_Of_Type_At(const Tile_Coordinate cell, co
     if (object == nullptr || object->Owning_Player() != this) {
       continue;
     }
-    const Building_Blueprint *const blueprint = Building_Blueprint_Of(*object);
+    const Building_Blueprint *const blueprint = City_Manager_Building_Blueprint_Of(*object);
     if (blueprint != nullptr && blueprint->Get_Building_Type() == buildingType) {
       return true;
     }
@@ -372,7 +373,7 @@ bool Server_City_Manager::Join_Civic_Building(Server_Side_Object &building) {
 }
 
 void Server_City_Manager::Extend_City_For_Building(Server_Side_Object &building) {
-  const Building_Blueprint *const blueprint = Building_Blueprint_Of(building);
+  const Building_Blueprint *const blueprint = City_Manager_Building_Blueprint_Of(building);
   auto *const footprint =
       blueprint != nullptr ? const_cast<Footprint_Blueprint *>(blueprint->Get_Footprint()) : nullptr;
   if (footprint == nullptr || Running_Level() == nullptr) {

@@ -94,7 +94,7 @@ bool Is_Player(Server_Side_Object &object) {
 }
 
 // Whether count entries of that many bits are still unread.
-bool Fits(Network_Packet &packet, const int32_t count, const uint32_t entryBits) {
+bool Server_Level_Fits(Network_Packet &packet, const int32_t count, const uint32_t entryBits) {
   return !packet.Has_Error() && count >= 0 &&
          uint64_t(uint32_t(count)) * entryBits <= packet.Stream().Unread_Bit_Count();
 }
@@ -425,7 +425,7 @@ bool Server_Level::Skip_Refused_Message(const uint8_t code, Network_Packet &pack
 bool Server_Level::Read_Set_Alias(Network_Packet &packet, int32_t &alias, std::vector<int32_t> &ids) {
   alias = packet.Read_Int32();
   const int32_t count = packet.Read_Int32();
-  if (!Fits(packet, count, 32)) {
+  if (!Server_Level_Fits(packet, count, 32)) {
     return false;
   }
   ids.resize(static_cast<size_t>(count));

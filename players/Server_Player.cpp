@@ -118,7 +118,7 @@ float Count_Found(const Object_Finder_Blueprint *finder, Server_Side_Object &con
   return static_cast<float>(results.size());
 }
 
-const Vec3<float> *Position_Of(Server_Side_Object &object) {
+const Vec3<float> *Player_Position_Of(Server_Side_Object &object) {
   void *part = nullptr;
   if (!object.Query_Interface(Server_Positional::SERVER_POSITIONAL_ID, &part)) {
     return nullptr;
@@ -126,7 +126,7 @@ const Vec3<float> *Position_Of(Server_Side_Object &object) {
   return &static_cast<Server_Positional *>(part)->position;
 }
 
-float Distance(const Vec3<float> &a, const Vec3<float> &b) {
+float Player_Distance(const Vec3<float> &a, const Vec3<float> &b) {
   const float dx = a.x - b.x;
   const float dy = a.y - b.y;
   const float dz = a.z - b.z;
@@ -138,11 +138,11 @@ Server_Side_Object *Nearest_Of(const std::vector<Server_Side_Object *> &list, co
                                float &distance) {
   Server_Side_Object *nearest = nullptr;
   for (Server_Side_Object *const object : list) {
-    const Vec3<float> *const place = Position_Of(*object);
+    const Vec3<float> *const place = Player_Position_Of(*object);
     if (place == nullptr) {
       continue;
     }
-    const float d = Distance(*place, position);
+    const float d = Player_Distance(*place, position);
     if (nearest == nullptr || d < distance) {
       nearest = object;
       distance = d;
@@ -739,15 +739,15 @@ Server_Side_Object *Server_Player::Find_Nearest_Settlement(const Vec3<float> &po
 }
 
 void Server_Player::Reassign_Member(Server_Side_Object *const member, const bool farther) {
-  const Vec3<float> *const place = member != nullptr ? Position_Of(*member) : nullptr;
+  const Vec3<float> *const place = member != nullptr ? Player_Position_Of(*member) : nullptr;
   if (place == nullptr || !Answers(*member, Server_Spatial::SERVER_SPATIAL_ID)) {
     return;
   }
   std::vector<std::pair<float, Server_Side_Object *>> candidates;
   const auto add = [&](const std::vector<Server_Side_Object *> &list) {
     for (Server_Side_Object *const candidate : list) {
-      if (const Vec3<float> *const at = Position_Of(*candidate)) {
-        candidates.emplace_back(Distance(*at, *place), candidate);
+      if (const Vec3<float> *const at = Player_Position_Of(*candidate)) {
+        candidates.emplace_back(Player_Distance(*at, *place), candidate);
       }
     }
   };

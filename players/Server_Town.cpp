@@ -7,7 +7,7 @@
 
 namespace {
 
-bool Is_Rural_Centre(Server_Side_Object &object) {
+bool Server_Town_Is_Rural_Centre(Server_Side_Object &object) {
   void *part = nullptr;
   if (!object.Query_Interface(Server_Side_Object::SERVER_BUILDING_ID, &part)) {
     return false;
@@ -42,7 +42,7 @@ bool Server_Town::Finder_Filter(const Server_Subordinate_Finder &filter, std::li
 }
 
 bool Server_Town::Adopt(Server_Side_Object *const object) {
-  if (object == nullptr || object == this || !Is_Rural_Centre(*object)) {
+  if (object == nullptr || object == this || !Server_Town_Is_Rural_Centre(*object)) {
     return Server_Settlement::Adopt(object);
   }
   if (centre != nullptr && centre != object) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-Manifestor_Blueprint *Only_User_Blueprint(Manifestor_Blueprint *const blueprint) {
+Manifestor_Blueprint *Only_Server_User_Blueprint(Manifestor_Blueprint *const blueprint) {
   return dynamic_cast<User_Blueprint *>(blueprint) != nullptr ? blueprint : nullptr;
 }
 
@@ -19,8 +19,8 @@ Manifestor_Blueprint *Only_User_Blueprint(Manifestor_Blueprint *const blueprint)
 
 Server_User::Server_User(const int32_t networkId, Manifestor_Blueprint *const blueprint)
     : Server_Persistent(networkId),
-      Server_Manifestation(networkId, Only_User_Blueprint(blueprint)),
-      Server_Item_Bearer(networkId, Only_User_Blueprint(blueprint)) {}
+      Server_Manifestation(networkId, Only_Server_User_Blueprint(blueprint)),
+      Server_Item_Bearer(networkId, Only_Server_User_Blueprint(blueprint)) {}
 
 const Keyword_Table &Server_User::Keywords() {
   static const Keyword_Table table = {
@@ -38,7 +38,7 @@ bool Server_User::Query_Interface(const int32_t interfaceId, void **const part) 
 }
 
 void Server_User::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
-  if (Only_User_Blueprint(newBlueprint) == nullptr) {
+  if (Only_Server_User_Blueprint(newBlueprint) == nullptr) {
     return;
   }
   Store_Item_Blueprint(newBlueprint);

@@ -44,7 +44,7 @@ int32_t Bound_Player_Reason() {
   return reason;
 }
 
-void Write_Type(Network_Packet &packet, const uint8_t type) { packet.Write_Bytes(&type, 1); }
+void Profile_Write_Type(Network_Packet &packet, const uint8_t type) { packet.Write_Bytes(&type, 1); }
 
 }  // namespace
 
@@ -312,7 +312,7 @@ bool User_Profile::Compose_User_Blob(Network_Packet &packet) const {
       Diagnostic_Trace("No user blueprint \"%s\": the player starts without a user\n", DEFAULT_USER_BLUEPRINT);
       return false;
     }
-    Write_Type(packet, MESSAGE_NEW_USER);
+    Profile_Write_Type(packet, MESSAGE_NEW_USER);
     packet.Write_Int32(blueprint->Get_Id());
     return !packet.Has_Error();
   }
@@ -326,7 +326,7 @@ bool User_Profile::Compose_User_Blob(Network_Packet &packet) const {
     Diagnostic_Trace("User state file of %u bytes cannot be sent\n", size);
     return false;
   }
-  Write_Type(packet, MESSAGE_USER_STATE_FILE);
+  Profile_Write_Type(packet, MESSAGE_USER_STATE_FILE);
   packet.Write_Int32(static_cast<int32_t>(size));
   if (size > 0) {
     packet.Write_Bytes(view->Get_Data(), size);
@@ -354,7 +354,7 @@ void User_Profile::User_Arrived(Client_Side_Object *const player) {
     return;
   }
   Network_Packet packet(8);
-  Write_Type(packet, MESSAGE_USER_ARRIVED);
+  Profile_Write_Type(packet, MESSAGE_USER_ARRIVED);
   packet.Write_Int32(player->Network_Id());
   client->Queue_Own_Message(packet);
 }

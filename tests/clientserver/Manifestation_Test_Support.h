@@ -7,20 +7,28 @@
 #include "sound/Sound_Manager.h"
 #include "sound/Sound_Source_Link.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 // Stand-ins for the game set's objects, which the object bases only pass
-// around by address: distinct addresses that are never dereferenced.
+// around by address: distinct addresses that are never dereferenced. Each is
+// aligned as any object would be, since the code under test binds references
+// to them and the sanitizer checks their alignment wherever it sees the type.
 template <typename T>
 class Opaque_Handles {
  public:
-  T *operator[](const size_t index) { return reinterpret_cast<T *>(&bytes[index]); }
-  size_t Index_Of(const T *handle) const { return static_cast<size_t>(reinterpret_cast<const char *>(handle) - bytes); }
+  T *operator[](const size_t index) { return reinterpret_cast<T *>(&slots[index]); }
+  size_t Index_Of(const T *handle) const {
+    return static_cast<size_t>(reinterpret_cast<const Slot *>(handle) - slots);
+  }
 
  private:
-  char bytes[16] = {};
+  struct alignas(std::max_align_t) Slot {
+    char byte;
+  };
+  Slot slots[16] = {};
 };
 
 // Eight blueprints, of which index 3 is not an entity kind. Each blueprint

@@ -32,7 +32,7 @@ struct Path_Recipe {
   std::unique_ptr<Camera_path> path = std::make_unique<Camera_path>();
 };
 
-bool Parse_Number(const std::string &word, float &out) {
+bool Camera_Path_Parse_Number(const std::string &word, float &out) {
   const char *const last = word.data() + word.size();
   const auto [end, error] = std::from_chars(word.data(), last, out);
   return !word.empty() && error == std::errc() && end == last && std::isfinite(out);
@@ -42,7 +42,7 @@ bool Parse_Key(std::istringstream &words, Camera_path &path) {
   std::string word;
   float values[6];
   for (float &value : values) {
-    if (!(words >> word) || !Parse_Number(word, value)) {
+    if (!(words >> word) || !Camera_Path_Parse_Number(word, value)) {
       return false;
     }
   }
@@ -153,6 +153,6 @@ int Run_Camera_Path(const std::vector<std::string> &arguments) {
   return 0;
 }
 
-const Qvgen_Command_Registration registration("campath", "campath RECIPES STAGE", Run_Camera_Path);
+const Qvgen_Command_Registration cameraPathRegistration("campath", "campath RECIPES STAGE", Run_Camera_Path);
 
 }  // namespace

@@ -69,7 +69,7 @@ std::filesystem::path On_Disk(const std::filesystem::path &root, std::string nam
   return root / name;
 }
 
-bool Write_File(const std::filesystem::path &target, const std::string &bytes) {
+bool Font_Write_File(const std::filesystem::path &target, const std::string &bytes) {
   std::error_code ignored;
   std::filesystem::create_directories(target.parent_path(), ignored);
   std::ofstream out(target, std::ios::binary | std::ios::trunc);
@@ -178,20 +178,20 @@ bool Make_Bitmap_Font(FT_Face face, const Font_Line &font, const std::filesystem
   const std::string sheetName = folder + "Glyph_Sheet.tga";
   std::vector<uint8_t> bytes;
   if (!Image_Encoder::Encode(sheet, sheetName, bytes) ||
-      !Write_File(On_Disk(root, sheetName), std::string(bytes.begin(), bytes.end()))) {
+      !Font_Write_File(On_Disk(root, sheetName), std::string(bytes.begin(), bytes.end()))) {
     return false;
   }
   const std::string description = "height " + std::to_string(font.height) + "\nglyph_gap " +
                                   std::to_string(GLYPH_GAP) + "\nspace_size " + std::to_string(spaceSize) +
                                   "\nsource_file " + sheetName + " first_glyph " + std::to_string(FIRST_CODE) + "\n";
-  return Write_File(On_Disk(root, font.name), description);
+  return Font_Write_File(On_Disk(root, font.name), description);
 }
 
 bool Make_Font(FT_Library library, const Font_Line &font, const std::filesystem::path &faces,
                const std::filesystem::path &root) {
   if (font.kind == "truetype") {
-    return Write_File(On_Disk(root, font.name), "glyph_width 0\nglyph_height " + std::to_string(font.height) +
-                                                    "\nlocale ANSI\ntypeface Fonts\\" + font.typeface + "\n");
+    return Font_Write_File(On_Disk(root, font.name), "glyph_width 0\nglyph_height " + std::to_string(font.height) +
+                                                         "\nlocale ANSI\ntypeface Fonts\\" + font.typeface + "\n");
   }
   FT_Face face = nullptr;
   const std::string path = (faces / font.typeface).string();
@@ -234,6 +234,6 @@ int Run_Font(const std::vector<std::string> &arguments) {
   return good ? 0 : 1;
 }
 
-const Qvgen_Command_Registration registration("font", USAGE, Run_Font);
+const Qvgen_Command_Registration fontRegistration("font", USAGE, Run_Font);
 
 }  // namespace

@@ -52,7 +52,7 @@ bool Check_Unique(const std::vector<Output_Image> &images) {
   return true;
 }
 
-bool Write_Image(const Output_Image &image, const std::filesystem::path &root) {
+bool Image_Write_Image(const Output_Image &image, const std::filesystem::path &root) {
   std::vector<uint8_t> bytes;
   if (!Image_Encoder::Encode(image.bitmap, image.path, bytes)) {
     std::fprintf(stderr, "qvgen image: line %u: %s cannot be encoded (a PCX holds 256 colours at most)\n",
@@ -100,13 +100,13 @@ int Run_Image(const std::vector<std::string> &arguments) {
   }
   const std::filesystem::path root(arguments[1]);
   for (const Output_Image &image : images) {
-    if (!Write_Image(image, root)) {
+    if (!Image_Write_Image(image, root)) {
       return 1;
     }
   }
   return 0;
 }
 
-const Qvgen_Command_Registration registration("image", "image MANIFEST.txt OUT_DIR", Run_Image);
+const Qvgen_Command_Registration imageRegistration("image", "image MANIFEST.txt OUT_DIR", Run_Image);
 
 }  // namespace

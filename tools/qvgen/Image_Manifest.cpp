@@ -27,7 +27,7 @@ std::vector<std::string_view> Split(std::string_view line, const char separator)
   }
 }
 
-bool Parse_Number(const std::string_view text, const int base, uint32_t &value) {
+bool Manifest_Parse_Number(const std::string_view text, const int base, uint32_t &value) {
   const char *const end = text.data() + text.size();
   const auto [stop, status] = std::from_chars(text.data(), end, value, base);
   return !text.empty() && status == std::errc() && stop == end;
@@ -35,16 +35,16 @@ bool Parse_Number(const std::string_view text, const int base, uint32_t &value) 
 
 bool Parse_Size(const std::string_view text, uint32_t &width, uint32_t &height) {
   const size_t x = text.find('x');
-  if (x == std::string_view::npos || !Parse_Number(text.substr(0, x), 10, width) ||
-      !Parse_Number(text.substr(x + 1), 10, height)) {
+  if (x == std::string_view::npos || !Manifest_Parse_Number(text.substr(0, x), 10, width) ||
+      !Manifest_Parse_Number(text.substr(x + 1), 10, height)) {
     return false;
   }
   return width >= 1 && height >= 1 && width <= Image_Manifest::MAX_SIDE && height <= Image_Manifest::MAX_SIDE;
 }
 
-bool Parse_Colour(const std::string_view text, uint32_t &rgb) {
+bool Manifest_Parse_Colour(const std::string_view text, uint32_t &rgb) {
   return text.size() == 7 && text[0] == '#' && text[1] != '+' && text[1] != '-' &&
-         Parse_Number(text.substr(1), 16, rgb);
+         Manifest_Parse_Number(text.substr(1), 16, rgb);
 }
 
 bool Parse_Kind(const std::string_view text, Image_Manifest_Entry::Kind &kind) {
@@ -77,7 +77,7 @@ bool Has_Image_Extension(const std::string_view path) {
 }
 
 // Empty when the line is good, else what is wrong with it.
-std::string Parse_Line(const std::string_view line, Image_Manifest_Entry &entry) {
+std::string Manifest_Parse_Line(const std::string_view line, Image_Manifest_Entry &entry) {
   const std::vector<std::string_view> fields = Split(line, '|');
   if (fields.size() != 5) {
     return "expected 5 fields split by '|'";
@@ -95,7 +95,7 @@ std::string Parse_Line(const std::string_view line, Image_Manifest_Entry &entry)
   if (!Parse_Kind(fields[2], entry.kind)) {
     return "the kind must be solid, frame, icon, bar, button or soft";
   }
-  if (!Parse_Colour(fields[3], entry.rgb)) {
+  if (!Manifest_Parse_Colour(fields[3], entry.rgb)) {
     return "the colour must be #RRGGBB";
   }
   entry.label = std::string(fields[4]);
@@ -116,7 +116,7 @@ bool Image_Manifest::Parse(std::string_view text, std::vector<Image_Manifest_Ent
     }
     Image_Manifest_Entry entry;
     entry.line = lineNumber;
-    const std::string problem = Parse_Line(line, entry);
+    const std::string problem = Manifest_Parse_Line(line, entry);
     if (!problem.empty()) {
       error = "line " + std::to_string(lineNumber) + ": " + problem;
       return false;

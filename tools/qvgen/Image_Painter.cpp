@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr uint32_t OPAQUE = 0xFF000000u;
+constexpr uint32_t PAINTER_OPAQUE = 0xFF000000u;
 
-Colour Opaque(const uint32_t rgb) { return Colour(OPAQUE | (rgb & 0xFFFFFFu)); }
+Colour Opaque(const uint32_t rgb) { return Colour(PAINTER_OPAQUE | (rgb & 0xFFFFFFu)); }
 
 // Each channel times numerator / 255.
 uint32_t Scale(const uint32_t rgb, const uint32_t numerator) {
@@ -43,7 +43,7 @@ void Paint_Solid(Bitmap &bitmap, const uint32_t rgb) {
   }
 }
 
-void Paint_Frame(Bitmap &bitmap, const uint32_t rgb) {
+void Painter_Paint_Frame(Bitmap &bitmap, const uint32_t rgb) {
   const uint32_t border = Border(bitmap, 8);
   const uint32_t w = bitmap.Get_Width();
   const uint32_t h = bitmap.Get_Height();
@@ -127,7 +127,7 @@ void Image_Painter::Paint(const Image_Manifest_Entry &entry, Bitmap &bitmap) {
       Paint_Solid(bitmap, entry.rgb);
       break;
     case Image_Manifest_Entry::FRAME:
-      Paint_Frame(bitmap, entry.rgb);
+      Painter_Paint_Frame(bitmap, entry.rgb);
       break;
     case Image_Manifest_Entry::ICON:
       Paint_Icon(bitmap, entry.rgb);
@@ -152,7 +152,7 @@ void Image_Painter::Highlight(Bitmap &bitmap) {
         continue;
       }
       const uint32_t rgb = Lighten(pixel.argb & 0xFFFFFFu, 3);
-      bitmap.Set_Pixel(x, y, Colour((pixel.argb & OPAQUE) | rgb));
+      bitmap.Set_Pixel(x, y, Colour((pixel.argb & PAINTER_OPAQUE) | rgb));
     }
   }
 }
@@ -165,7 +165,7 @@ void Image_Painter::Grey_Out(Bitmap &bitmap) {
         continue;
       }
       const uint32_t grey = (77u * pixel.Get_Red() + 150u * pixel.Get_Green() + 29u * pixel.Get_Blue()) >> 8;
-      bitmap.Set_Pixel(x, y, Colour((pixel.argb & OPAQUE) | (grey << 16) | (grey << 8) | grey));
+      bitmap.Set_Pixel(x, y, Colour((pixel.argb & PAINTER_OPAQUE) | (grey << 16) | (grey << 8) | grey));
     }
   }
 }

@@ -35,7 +35,7 @@ bool Is_Map_Name(const std::string &name) {
   });
 }
 
-std::string Number(const float value) {
+std::string Level_Number(const float value) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
   return text;
@@ -68,9 +68,9 @@ bool Write_Props(const fs::path &sourceDir, const std::string &mapName, const st
       }
       const std::string id = std::to_string(nextId++);
       out += indent + "PROP " + id + " \"" + sketch.props.at(letter) + "\"\n";
-      out += indent + "    POSITION " + Number((static_cast<float>(x) + 0.5f) * Map_Sketch::TILE_SIZE) + " " +
-             Number(sketch.Tile_Centre_Height(x, z)) + " " +
-             Number((static_cast<float>(z) + 0.5f) * Map_Sketch::TILE_SIZE) + "\n";
+      out += indent + "    POSITION " + Level_Number((static_cast<float>(x) + 0.5f) * Map_Sketch::TILE_SIZE) + " " +
+             Level_Number(sketch.Tile_Centre_Height(x, z)) + " " +
+             Level_Number((static_cast<float>(z) + 0.5f) * Map_Sketch::TILE_SIZE) + "\n";
       out += indent + "    APPEARANCE \"Default\" \"Default\"\n";
       out += indent + "END_PROP " + id + "\n\n";
     }
@@ -147,6 +147,6 @@ int Run_Level(const std::vector<std::string> &arguments) {
   return 0;
 }
 
-const Qvgen_Command_Registration registration("level", "level SOURCE_DIR OUT_DIR", Run_Level);
+const Qvgen_Command_Registration levelRegistration("level", "level SOURCE_DIR OUT_DIR", Run_Level);
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 
 constexpr uint32_t TEXTURE_SIDE = 256;
 constexpr uint32_t SKY_SIDE = 64;
-constexpr uint32_t OPAQUE = 0xFF000000u;
+constexpr uint32_t MAP_OPAQUE = 0xFF000000u;
 constexpr uint32_t WATER_COLOUR = 0x3060B0;
 
 // The same noise every build: a hash of the pixel and a salt.
@@ -42,7 +42,7 @@ std::filesystem::path Output_Path(const std::filesystem::path &root, std::string
   return root / name;
 }
 
-bool Write_File(const std::filesystem::path &root, const std::string &name, const std::vector<uint8_t> &bytes) {
+bool Map_Write_File(const std::filesystem::path &root, const std::string &name, const std::vector<uint8_t> &bytes) {
   const std::filesystem::path target = Output_Path(root, name);
   std::error_code ignored;
   std::filesystem::create_directories(target.parent_path(), ignored);
@@ -55,13 +55,13 @@ bool Write_File(const std::filesystem::path &root, const std::string &name, cons
   return static_cast<bool>(out);
 }
 
-bool Write_Image(const std::filesystem::path &root, const std::string &name, const Bitmap &argb) {
+bool Map_Write_Image(const std::filesystem::path &root, const std::string &name, const Bitmap &argb) {
   std::vector<uint8_t> bytes;
   if (!Image_Encoder::Encode(argb, name, bytes)) {
     std::fprintf(stderr, "qvgen map: %s cannot be encoded\n", name.c_str());
     return false;
   }
-  return Write_File(root, name, bytes);
+  return Map_Write_File(root, name, bytes);
 }
 
 // Index = height, over a grey palette; image row 0 is the map's last point row.
@@ -78,7 +78,7 @@ bool Write_Heightmap(const Map_Sketch &sketch, const std::filesystem::path &root
     }
   }
   std::vector<uint8_t> bytes;
-  return Pcx_File::Write(image, bytes) && Write_File(root, sketch.heightmap, bytes);
+  return Pcx_File::Write(image, bytes) && Map_Write_File(root, sketch.heightmap, bytes);
 }
 
 // One line per tile, from column 0 of the last row along each row and down.
@@ -92,7 +92,7 @@ bool Write_Terrain_File(const Map_Sketch &sketch, const std::filesystem::path &r
               std::to_string(group.textureId) + " ROTATION " + std::to_string(rotation) + " FLIP_U 0 FLIP_V 0\n";
     }
   }
-  return Write_File(root, sketch.terrainFile, std::vector<uint8_t>(text.begin(), text.end()));
+  return Map_Write_File(root, sketch.terrainFile, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 bool Under_A_Lake(const Map_Sketch &sketch, const uint32_t x, const uint32_t z) {
@@ -111,10 +111,10 @@ bool Write_Minimap(const Map_Sketch &sketch, const std::filesystem::path &root) 
   for (uint32_t z = 0; z < sketch.height; z++) {
     for (uint32_t x = 0; x < sketch.width; x++) {
       const uint32_t rgb = Under_A_Lake(sketch, x, z) ? WATER_COLOUR : sketch.Tile_Group(x, z).colour;
-      image.Set_Pixel(x, sketch.height - 1 - z, Colour(OPAQUE | rgb));
+      image.Set_Pixel(x, sketch.height - 1 - z, Colour(MAP_OPAQUE | rgb));
     }
   }
-  return Write_Image(root, sketch.minimap, image);
+  return Map_Write_Image(root, sketch.minimap, image);
 }
 
 // Noise in eight steps of tint, few enough colours for an 8-bit PCX.
@@ -124,7 +124,7 @@ Bitmap Noise_Image(const uint32_t side, const uint32_t rgb, const uint32_t salt)
   for (uint32_t y = 0; y < side; y++) {
     for (uint32_t x = 0; x < side; x++) {
       const int32_t delta = static_cast<int32_t>(Noise(x / 2, y / 2, salt) % 8) * 6 - 21;
-      image.Set_Pixel(x, y, Colour(OPAQUE | Tinted(rgb, delta)));
+      image.Set_Pixel(x, y, Colour(MAP_OPAQUE | Tinted(rgb, delta)));
     }
   }
   return image;
@@ -147,7 +147,7 @@ bool Write_Cloud_Map(const std::filesystem::path &root, const std::string &name)
     }
   }
   std::vector<uint8_t> bytes;
-  return Pcx_File::Write(image, bytes) && Write_File(root, name, bytes);
+  return Pcx_File::Write(image, bytes) && Map_Write_File(root, name, bytes);
 }
 
 Bitmap Sky_Face(const bool top) {
@@ -156,7 +156,7 @@ Bitmap Sky_Face(const bool top) {
   for (uint32_t y = 0; y < SKY_SIDE; y++) {
     for (uint32_t x = 0; x < SKY_SIDE; x++) {
       const int32_t lighten = top ? 0 : static_cast<int32_t>(y * 96 / SKY_SIDE);
-      image.Set_Pixel(x, y, Colour(OPAQUE | Tinted(0x5A8AD8, lighten)));
+      image.Set_Pixel(x, y, Colour(MAP_OPAQUE | Tinted(0x5A8AD8, lighten)));
     }
   }
   return image;
@@ -166,11 +166,11 @@ bool Write_Sky(const Map_Sketch &sketch, const std::filesystem::path &root) {
   const std::string &dir = sketch.skyDirectory;
   bool ok = true;
   for (const char *face : {"sky_back.tga", "sky_front.tga", "sky_left.tga", "sky_right.tga"}) {
-    ok = ok && Write_Image(root, dir + face, Sky_Face(false));
+    ok = ok && Map_Write_Image(root, dir + face, Sky_Face(false));
   }
-  ok = ok && Write_Image(root, dir + "sky_top.tga", Sky_Face(true));
+  ok = ok && Map_Write_Image(root, dir + "sky_top.tga", Sky_Face(true));
   ok = ok && Write_Cloud_Map(root, dir + "sky_shadow_map.pcx");
-  return ok && Write_Image(root, dir + "Water_Surface.pcx", Noise_Image(SKY_SIDE, WATER_COLOUR, 12));
+  return ok && Map_Write_Image(root, dir + "Water_Surface.pcx", Noise_Image(SKY_SIDE, WATER_COLOUR, 12));
 }
 
 int Run_Map(const std::vector<std::string> &arguments) {
@@ -194,11 +194,11 @@ int Run_Map(const std::vector<std::string> &arguments) {
   bool ok = Write_Heightmap(sketch, root) && Write_Terrain_File(sketch, root) && Write_Minimap(sketch, root);
   for (size_t i = 0; ok && i < sketch.textures.size(); i++) {
     const Map_Sketch::Texture &texture = sketch.textures[i];
-    ok = Write_Image(root, texture.name, Noise_Image(TEXTURE_SIDE, texture.colour, static_cast<uint32_t>(i + 1)));
+    ok = Map_Write_Image(root, texture.name, Noise_Image(TEXTURE_SIDE, texture.colour, static_cast<uint32_t>(i + 1)));
   }
   return ok && Write_Sky(sketch, root) ? 0 : 1;
 }
 
-const Qvgen_Command_Registration registration("map", "map SKETCH OUT_DIR", Run_Map);
+const Qvgen_Command_Registration mapRegistration("map", "map SKETCH OUT_DIR", Run_Map);
 
 }  // namespace

@@ -10,11 +10,11 @@
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
+constexpr float BUILDER_PI = std::numbers::pi_v<float>;
 // Round shapes are made of this many sides.
 constexpr uint32_t SIDES = 8;
 
-using Triangle = std::array<Vec3<float>, 3>;
+using Builder_Triangle = std::array<Vec3<float>, 3>;
 
 Vec3<float> Add(const Vec3<float> &a, const Vec3<float> &b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 Vec3<float> Sub(const Vec3<float> &a, const Vec3<float> &b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -29,12 +29,12 @@ Vec3<float> Place(const Model_Recipe::Part &part, const Vec3<float> &unit) {
 }
 
 Vec3<float> Ring(const uint32_t i, const float y, const float radius) {
-  const float a = 2.0f * PI * static_cast<float>(i % SIDES) / SIDES;
+  const float a = 2.0f * BUILDER_PI * static_cast<float>(i % SIDES) / SIDES;
   return {radius * std::cos(a), y, radius * std::sin(a)};
 }
 
-std::vector<Triangle> Box_Triangles() {
-  std::vector<Triangle> out;
+std::vector<Builder_Triangle> Box_Triangles() {
+  std::vector<Builder_Triangle> out;
   const float h = 0.5f;
   for (int axis = 0; axis < 3; ++axis) {
     for (const float side : {-h, h}) {
@@ -52,8 +52,8 @@ std::vector<Triangle> Box_Triangles() {
   return out;
 }
 
-std::vector<Triangle> Round_Triangles(const float topRadius) {
-  std::vector<Triangle> out;
+std::vector<Builder_Triangle> Round_Triangles(const float topRadius) {
+  std::vector<Builder_Triangle> out;
   const Vec3<float> bottom = {0, -0.5f, 0};
   const Vec3<float> top = {0, 0.5f, 0};
   for (uint32_t i = 0; i < SIDES; ++i) {
@@ -73,14 +73,14 @@ std::vector<Triangle> Round_Triangles(const float topRadius) {
   return out;
 }
 
-std::vector<Triangle> Sphere_Triangles() {
+std::vector<Builder_Triangle> Sphere_Triangles() {
   constexpr uint32_t BANDS = 4;
   const auto at = [](const uint32_t band, const uint32_t i) {
-    const float polar = PI * static_cast<float>(band) / BANDS;
+    const float polar = BUILDER_PI * static_cast<float>(band) / BANDS;
     const Vec3<float> ring = Ring(i, 0.0f, 0.5f * std::sin(polar));
     return Vec3<float>{ring.x, -0.5f * std::cos(polar), ring.z};
   };
-  std::vector<Triangle> out;
+  std::vector<Builder_Triangle> out;
   for (uint32_t band = 0; band < BANDS; ++band) {
     for (uint32_t i = 0; i < SIDES; ++i) {
       const Vec3<float> a = at(band, i);
@@ -98,7 +98,7 @@ std::vector<Triangle> Sphere_Triangles() {
   return out;
 }
 
-std::vector<Triangle> Unit_Triangles(const Model_Recipe::Shape shape) {
+std::vector<Builder_Triangle> Unit_Triangles(const Model_Recipe::Shape shape) {
   switch (shape) {
     case Model_Recipe::Shape::BOX:
       return Box_Triangles();
@@ -126,7 +126,7 @@ uint16_t Point_Index(Mesh &mesh, const Vec3<float> &p, const size_t partStart) {
 void Add_Part(Mesh &mesh, const Model_Recipe::Part &part, std::vector<std::array<uint16_t, 3>> &faces) {
   Mesh_vertex_list &list = mesh.vertexLists[0];
   const size_t partStart = mesh.points.size();
-  for (Triangle triangle : Unit_Triangles(part.shape)) {
+  for (Builder_Triangle triangle : Unit_Triangles(part.shape)) {
     Vec3<float> corners[3];
     for (int k = 0; k < 3; ++k) {
       corners[k] = Place(part, triangle[k]);
@@ -178,18 +178,19 @@ Sphere Bounding_Sphere(const Box &box, const std::vector<Vec3<float>> &points) {
 // is the model's top, which scales the motions so tall models move alike.
 Vec3<float> Moved(const Model_Recipe::Motion motion, const Vec3<float> &p, const float phase, const float height) {
   const float up = height > 0.0f ? std::clamp(p.y / height, 0.0f, 1.0f) : 0.0f;
-  const float wave = std::sin(2.0f * PI * phase);
+  const float wave = std::sin(2.0f * BUILDER_PI * phase);
   switch (motion) {
     case Model_Recipe::Motion::IDLE:
       return {p.x, p.y * (1.0f + 0.03f * wave), p.z};
     case Model_Recipe::Motion::MOVE:
       return {p.x + 0.1f * wave * up, p.y + 0.05f * height * std::fabs(wave), p.z};
     case Model_Recipe::Motion::ATTACK:
-      return {p.x, p.y, p.z + 0.35f * height * std::sin(PI * phase) * up};
+      return {p.x, p.y, p.z + 0.35f * height * std::sin(BUILDER_PI * phase) * up};
     case Model_Recipe::Motion::WORK:
-      return {p.x, p.y * (1.0f - 0.12f * std::sin(PI * phase) * std::sin(PI * phase)), p.z + 0.1f * wave * up};
+      return {p.x, p.y * (1.0f - 0.12f * std::sin(BUILDER_PI * phase) * std::sin(BUILDER_PI * phase)),
+              p.z + 0.1f * wave * up};
     case Model_Recipe::Motion::DIE: {
-      const float a = 0.5f * PI * phase;
+      const float a = 0.5f * BUILDER_PI * phase;
       return {p.x, p.y * std::cos(a) - p.z * std::sin(a), p.y * std::sin(a) + p.z * std::cos(a)};
     }
     case Model_Recipe::Motion::BUILD:

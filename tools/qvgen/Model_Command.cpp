@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 constexpr const char *PALETTE_PATH = "Quellvane Game Set/Textures/Palette.tga";
 
-bool Write_File(const fs::path &path, const std::vector<uint8_t> &bytes) {
+bool Model_Write_File(const fs::path &path, const std::vector<uint8_t> &bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -43,7 +43,7 @@ bool Write_Palette(const fs::path &stage) {
     }
   }
   std::vector<uint8_t> bytes;
-  return Image_Encoder::Encode(palette, PALETTE_PATH, bytes) && Write_File(stage / PALETTE_PATH, bytes);
+  return Image_Encoder::Encode(palette, PALETTE_PATH, bytes) && Model_Write_File(stage / PALETTE_PATH, bytes);
 }
 
 // Writes a recipe's mesh and animations, each read back by the engine's own
@@ -61,7 +61,7 @@ bool Write_Model(const Model_Recipe &recipe, const fs::path &stage) {
     return false;
   }
   const fs::path meshPath = stage / recipe.meshPath;
-  if (!Write_File(meshPath, meshBytes)) {
+  if (!Model_Write_File(meshPath, meshBytes)) {
     return false;
   }
   const std::string meshName = meshPath.filename().string();
@@ -75,7 +75,7 @@ bool Write_Model(const Model_Recipe &recipe, const fs::path &stage) {
                    recipe.meshPath.c_str());
       return false;
     }
-    if (!Write_File(meshPath.parent_path() / (wanted.name + ".Anim3"), bytes)) {
+    if (!Model_Write_File(meshPath.parent_path() / (wanted.name + ".Anim3"), bytes)) {
       return false;
     }
   }
@@ -132,6 +132,6 @@ int Run_Model(const std::vector<std::string> &arguments) {
   return 0;
 }
 
-const Qvgen_Command_Registration registration("model", "model RECIPES STAGE", Run_Model);
+const Qvgen_Command_Registration modelRegistration("model", "model RECIPES STAGE", Run_Model);
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace {
 
 constexpr const char *BLANKS = " \t\r";
 
-bool Number(const std::string &word, float &value) {
+bool Recipe_Number(const std::string &word, float &value) {
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
   return error == std::errc() && end == word.data() + word.size();
 }
@@ -19,7 +19,8 @@ bool Whole(const std::string &word, uint32_t &value) {
 }
 
 bool Vector(const std::vector<std::string> &words, size_t at, Vec3<float> &v) {
-  return words.size() >= at + 3 && Number(words[at], v.x) && Number(words[at + 1], v.y) && Number(words[at + 2], v.z);
+  return words.size() >= at + 3 && Recipe_Number(words[at], v.x) && Recipe_Number(words[at + 1], v.y) &&
+         Recipe_Number(words[at + 2], v.z);
 }
 
 bool Shape_Named(const std::string &word, Model_Recipe::Shape &shape) {
@@ -77,8 +78,9 @@ size_t Word_Offset(const std::string &line, size_t number) {
 
 // A hidden stretch lies within one run of the animation and is not empty.
 bool Stretch(const std::vector<std::string> &words, const size_t at, Model_Recipe::Point &point) {
-  return words.size() >= at + 2 && Number(words[at], point.hiddenFrom) && Number(words[at + 1], point.hiddenTo) &&
-         point.hiddenFrom >= 0.0f && point.hiddenFrom < point.hiddenTo && point.hiddenTo <= 1.0f;
+  return words.size() >= at + 2 && Recipe_Number(words[at], point.hiddenFrom) &&
+         Recipe_Number(words[at + 1], point.hiddenTo) && point.hiddenFrom >= 0.0f &&
+         point.hiddenFrom < point.hiddenTo && point.hiddenTo <= 1.0f;
 }
 
 bool Parse_Point(const std::string &line, const std::vector<std::string> &words, Model_Recipe &recipe) {
@@ -109,7 +111,8 @@ bool Parse_Point(const std::string &line, const std::vector<std::string> &words,
   return true;
 }
 
-bool Parse_Line(const std::string &line, const std::vector<std::string> &words, std::vector<Model_Recipe> &recipes) {
+bool Recipe_Parse_Line(const std::string &line, const std::vector<std::string> &words,
+                       std::vector<Model_Recipe> &recipes) {
   const std::string &keyword = words[0];
   if (keyword == "MESH") {
     recipes.emplace_back().meshPath = Rest_Of_Line(line, keyword);
@@ -152,7 +155,7 @@ bool Parse_Model_Recipes(const std::string &text, std::vector<Model_Recipe> &rec
     if (words.empty()) {
       continue;
     }
-    if (!Parse_Line(line, words, recipes)) {
+    if (!Recipe_Parse_Line(line, words, recipes)) {
       error = "line " + std::to_string(number) + ": cannot read \"" + line + "\"";
       return false;
     }

@@ -29,7 +29,7 @@ struct Sound_Line {
   std::vector<float> numbers;
 };
 
-bool Parse_Line(const std::string &text, Sound_Line &line) {
+bool Sound_Parse_Line(const std::string &text, Sound_Line &line) {
   std::istringstream in(text);
   in >> std::quoted(line.path, '"', '\0') >> line.recipe;
   if (!in || line.path.empty() || line.recipe.empty()) {
@@ -114,7 +114,7 @@ int Run_Sound(const std::vector<std::string> &arguments) {
     }
     Sound_Line line;
     std::string error;
-    if (!Parse_Line(text, line)) {
+    if (!Sound_Parse_Line(text, line)) {
       error = "not \"PATH\" RECIPE NUMBERS...";
     } else if (Make_Sound(line, number, arguments[1], error)) {
       continue;
@@ -125,6 +125,6 @@ int Run_Sound(const std::vector<std::string> &arguments) {
   return status;
 }
 
-const Qvgen_Command_Registration registration("sound", "sound MANIFEST STAGE_DIR", Run_Sound);
+const Qvgen_Command_Registration soundRegistration("sound", "sound MANIFEST STAGE_DIR", Run_Sound);
 
 }  // namespace

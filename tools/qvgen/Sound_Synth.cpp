@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr float TWO_PI = 2.0f * std::numbers::pi_v<float>;
+constexpr float SYNTH_TWO_PI = 2.0f * std::numbers::pi_v<float>;
 
 // A quick rise, then a fall that has all but died away at the end.
 float Envelope(const float t, const float attack, const float length) {
@@ -30,7 +30,7 @@ class Resonator {
   Resonator(const float hz, const float bandwidth, const uint32_t rate) {
     const float r = std::exp(-std::numbers::pi_v<float> * bandwidth / static_cast<float>(rate));
     gain = 1.0f - r;
-    b1 = 2.0f * r * std::cos(TWO_PI * hz / static_cast<float>(rate));
+    b1 = 2.0f * r * std::cos(SYNTH_TWO_PI * hz / static_cast<float>(rate));
     b2 = -r * r;
   }
   float Next(const float x) {
@@ -84,7 +84,8 @@ std::vector<float> Sound_Synth::Tone(const float seconds, const float hz) const 
   std::vector<float> out(Count(seconds, rate));
   for (size_t i = 0; i < out.size(); ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(rate);
-    out[i] = Envelope(t, 0.005f, seconds) * (std::sin(TWO_PI * hz * t) + 0.3f * std::sin(TWO_PI * 2.0f * hz * t));
+    out[i] = Envelope(t, 0.005f, seconds) *
+             (std::sin(SYNTH_TWO_PI * hz * t) + 0.3f * std::sin(SYNTH_TWO_PI * 2.0f * hz * t));
   }
   return out;
 }
@@ -95,7 +96,7 @@ std::vector<float> Sound_Synth::Chirp(const float seconds, const float fromHz, c
   for (size_t i = 0; i < out.size(); ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(rate);
     const float hz = fromHz + (toHz - fromHz) * t / seconds;
-    phase = std::fmod(phase + TWO_PI * hz / static_cast<float>(rate), TWO_PI);
+    phase = std::fmod(phase + SYNTH_TWO_PI * hz / static_cast<float>(rate), SYNTH_TWO_PI);
     out[i] = Envelope(t, 0.01f, seconds) * (std::sin(phase) + 0.25f * std::sin(3.0f * phase));
   }
   return out;
@@ -124,7 +125,7 @@ std::vector<float> Sound_Synth::Fanfare(const float seconds, const std::vector<f
     const float local = t - static_cast<float>(note) * noteLength;
     float value = 0.0f;
     for (int32_t harmonic = 1; harmonic <= 6; ++harmonic) {
-      value += std::sin(TWO_PI * notes[note] * static_cast<float>(harmonic) * t) / static_cast<float>(harmonic);
+      value += std::sin(SYNTH_TWO_PI * notes[note] * static_cast<float>(harmonic) * t) / static_cast<float>(harmonic);
     }
     out[i] = 0.6f * Envelope(local, 0.03f, noteLength * 1.6f) * value;
   }
@@ -196,15 +197,15 @@ std::vector<float> Sound_Synth::Music(const float seconds, const float rootHz, c
     float right = 0.0f;
     for (int32_t note = 0; note < 3; ++note) {
       const float hz = Semitones(rootHz, chord[note]);
-      left += 0.12f * swell * std::sin(TWO_PI * hz * t);
-      right += 0.12f * swell * std::sin(TWO_PI * hz * detune * t);
+      left += 0.12f * swell * std::sin(SYNTH_TWO_PI * hz * t);
+      right += 0.12f * swell * std::sin(SYNTH_TWO_PI * hz * detune * t);
     }
-    const float bass = 0.25f * swell * std::sin(TWO_PI * Semitones(rootHz, chord[0] - 12) * t);
+    const float bass = 0.25f * swell * std::sin(SYNTH_TWO_PI * Semitones(rootHz, chord[0] - 12) * t);
     const size_t step = static_cast<size_t>(t / STEP_SECONDS);
     const float inStep = std::fmod(t, STEP_SECONDS);
     const float pluckHz = Semitones(rootHz, chord[step % 3] + 12);
     const float pluck = 0.22f * Envelope(inStep, 0.004f, STEP_SECONDS) *
-                        (std::sin(TWO_PI * pluckHz * t) + 0.2f * std::sin(TWO_PI * 2.0f * pluckHz * t));
+                        (std::sin(SYNTH_TWO_PI * pluckHz * t) + 0.2f * std::sin(SYNTH_TWO_PI * 2.0f * pluckHz * t));
     const float pan = step % 2 == 0 ? 0.7f : 0.3f;
     const float fade = std::min(1.0f, (seconds - t) / 1.0f);
     out[2 * i] = fade * (left + bass + pluck * pan);

@@ -37,6 +37,6 @@ int Run_Strings(const std::vector<std::string> &arguments) {
   return 0;
 }
 
-const Qvgen_Command_Registration registration("strings", "strings IN.txt OUT.TXT", Run_Strings);
+const Qvgen_Command_Registration stringsRegistration("strings", "strings IN.txt OUT.TXT", Run_Strings);
 
 }  // namespace

@@ -74,7 +74,7 @@ bool Render_Title(const std::string &facePath, Glyph_Layer &layer) {
   return true;
 }
 
-void Paint_Frame(const int32_t frame, const Glyph_Layer &title, std::vector<uint8_t> &rgba) {
+void Video_Paint_Frame(const int32_t frame, const Glyph_Layer &title, std::vector<uint8_t> &rgba) {
   const float shift = BAND_SPEED * static_cast<float>(frame);
   // The name fades in over the first second.
   const float fade = std::min(1.0f, static_cast<float>(frame) / FRAMES_PER_SECOND);
@@ -115,7 +115,7 @@ int Run_Video(const std::vector<std::string> &arguments) {
   }
   std::vector<uint8_t> rgba(static_cast<size_t>(WIDTH) * HEIGHT * 4);
   for (int32_t frame = 0; frame < FRAMES_PER_SECOND * SECONDS; ++frame) {
-    Paint_Frame(frame, title, rgba);
+    Video_Paint_Frame(frame, title, rgba);
     if (!writer.Write_Frame(rgba)) {
       std::fprintf(stderr, "qvgen video: %s\n", writer.Error().c_str());
       return 1;
@@ -128,6 +128,6 @@ int Run_Video(const std::vector<std::string> &arguments) {
   return 0;
 }
 
-const Qvgen_Command_Registration registration("video", "video FACE.ttf OUT.avi", Run_Video);
+const Qvgen_Command_Registration videoRegistration("video", "video FACE.ttf OUT.avi", Run_Video);
 
 }  // namespace

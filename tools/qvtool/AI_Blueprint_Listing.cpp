@@ -22,7 +22,7 @@
 namespace {
 
 // Game-set text is ANSI; the terminal takes UTF-8.
-std::string Shown(const std::string &ansi) { return Wide_To_Utf8(Ansi_To_Wide(ansi)); }
+std::string AI_Listing_Shown(const std::string &ansi) { return Wide_To_Utf8(Ansi_To_Wide(ansi)); }
 
 // Nodes nest without a bound the listing could trust; past this depth the
 // rest of a branch is summed up in one line.
@@ -33,7 +33,8 @@ void Print_Nodes(const Flow_Node_Blueprint_List &nodes, int32_t depth);
 void Print_Node(const Flow_Node_Blueprint &node, const int32_t depth) {
   const std::string indent(static_cast<size_t>(2 * depth), ' ');
   const std::string rest = node.Describe();
-  std::printf("    %s%s%s%s\n", indent.c_str(), node.Get_Keyword(), rest.empty() ? "" : " ", Shown(rest).c_str());
+  std::printf("    %s%s%s%s\n", indent.c_str(), node.Get_Keyword(), rest.empty() ? "" : " ",
+              AI_Listing_Shown(rest).c_str());
   for (const Flow_Node_Branch &branch : node.Get_Branches()) {
     if (!branch.label.empty()) {
       std::printf("    %s%s\n", indent.c_str(), branch.label.c_str());
@@ -44,7 +45,7 @@ void Print_Node(const Flow_Node_Blueprint &node, const int32_t depth) {
   }
   const std::string end = node.Describe_End();
   if (!end.empty()) {
-    std::printf("    %s%s\n", indent.c_str(), Shown(end).c_str());
+    std::printf("    %s%s\n", indent.c_str(), AI_Listing_Shown(end).c_str());
   }
 }
 
@@ -89,7 +90,7 @@ void Print_Work_Order(const Work_Order_Blueprint &workOrder) {
     if (line->Get_Target_Finder() != nullptr) {
       text += " \"" + line->Get_Target_Finder()->Get_Name() + "\"";
     }
-    std::printf("    %s\n", Shown(text).c_str());
+    std::printf("    %s\n", AI_Listing_Shown(text).c_str());
   }
 }
 
@@ -103,11 +104,11 @@ std::string Reference_To(const Blueprint &blueprint) {
 
 void Print_Profile(const Equilibrium_Profile_Blueprint &profile) {
   for (const Equilibrium_Profile_Blueprint::Ranked_Blueprint &ranked : profile.Get_Ranked_Blueprints()) {
-    std::printf("    REPLACE_AS_PRIORITY %s priority %d\n", Shown(Reference_To(*ranked.blueprint)).c_str(),
+    std::printf("    REPLACE_AS_PRIORITY %s priority %d\n", AI_Listing_Shown(Reference_To(*ranked.blueprint)).c_str(),
                 ranked.priority);
   }
   for (const Blueprint *const blueprint : profile.Get_Never_Replaced()) {
-    std::printf("    DO_NOT_REPLACE %s\n", Shown(Reference_To(*blueprint)).c_str());
+    std::printf("    DO_NOT_REPLACE %s\n", AI_Listing_Shown(Reference_To(*blueprint)).c_str());
   }
 }
 
@@ -120,7 +121,7 @@ void Print_Sequence(const char *word, const Action_Sequence &sequence) {
 void Print_Schedule(const Schedule_Blueprint &schedule) {
   if (const auto *const army = dynamic_cast<const Army_Creation_Schedule_Blueprint *>(&schedule)) {
     if (army->Get_Army_Type() != nullptr) {
-      std::printf("    ARMY_TYPE \"%s\"\n", Shown(army->Get_Army_Type()->Get_Name()).c_str());
+      std::printf("    ARMY_TYPE \"%s\"\n", AI_Listing_Shown(army->Get_Army_Type()->Get_Name()).c_str());
     }
     if (army->Get_Rally_Position() != nullptr) {
       std::printf("    RALLY_AT\n");
@@ -129,12 +130,12 @@ void Print_Schedule(const Schedule_Blueprint &schedule) {
     Print_Sequence("ARMY_READY_SEQUENCE", army->Get_Army_Ready_Sequence());
   }
   if (schedule.Get_Inactive_Timeout() != nullptr) {
-    std::printf("    INACTIVE_TIMEOUT %s\n", Shown(schedule.Get_Inactive_Timeout()->Describe()).c_str());
+    std::printf("    INACTIVE_TIMEOUT %s\n", AI_Listing_Shown(schedule.Get_Inactive_Timeout()->Describe()).c_str());
   }
   Print_Sequence("START_SEQUENCE", schedule.Get_Start_Sequence());
   Print_Sequence("COMPLETION_SEQUENCE", schedule.Get_Completion_Sequence());
   for (const std::unique_ptr<Compound_Schedule_Entry_Blueprint> &entry : schedule.Get_Entry_Blueprints()) {
-    std::printf("    %s\n", Shown(entry->Describe()).c_str());
+    std::printf("    %s\n", AI_Listing_Shown(entry->Describe()).c_str());
   }
 }
 

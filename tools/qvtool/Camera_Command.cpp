@@ -34,17 +34,17 @@
 
 namespace {
 
-constexpr const char *USAGE =
+constexpr const char *CAMERA_USAGE =
     "camera [--data DIR] (--path FILE [--t MS,...] [--loop] | --map NAME [--from X,Y,Z] [--push RIGHT,FORWARD] "
     "[--wheel N] [--target X,Z] [--seconds S] [--png FILE])";
 // The game camera's frame: 25 frames a second.
-constexpr uint32_t FRAME_MS = 40;
+constexpr uint32_t CAMERA_FRAME_MS = 40;
 // Clock time of the first frame; 0 would read as "no update yet" to the
 // camera, and the second frame would count as the first again.
 constexpr uint32_t FIRST_FRAME_TIME = 1000;
 constexpr float LONGEST_FLIGHT_S = 600.0f;
 // The network id a level gives its landscape.
-constexpr int32_t LANDSCAPE_ID = 2;
+constexpr int32_t CAMERA_LANDSCAPE_ID = 2;
 // Without --from the camera starts above the middle of the map's southern
 // quarter, looking north and down 33 degrees as a game opens.
 constexpr float START_ABOVE_HIGHEST = 30.0f;
@@ -69,7 +69,7 @@ struct Camera_Options {
   std::string png;
 };
 
-bool Parse_Float(const std::string_view text, float &out) {
+bool Camera_Parse_Float(const std::string_view text, float &out) {
   const char *const last = text.data() + text.size();
   const auto [end, error] = std::from_chars(text.data(), last, out);
   return !text.empty() && error == std::errc() && end == last && std::isfinite(out);
@@ -95,20 +95,20 @@ std::vector<std::string_view> Split(const std::string &text) {
   }
 }
 
-bool Parse_Floats(const std::string &text, float *out, const size_t count) {
+bool Camera_Parse_Floats(const std::string &text, float *out, const size_t count) {
   const std::vector<std::string_view> parts = Split(text);
   if (parts.size() != count) {
     return false;
   }
   for (size_t i = 0; i < count; ++i) {
-    if (!Parse_Float(parts[i], out[i])) {
+    if (!Camera_Parse_Float(parts[i], out[i])) {
       return false;
     }
   }
   return true;
 }
 
-bool Bad(const char *option, const std::string &value) {
+bool Camera_Bad(const char *option, const std::string &value) {
   std::fprintf(stderr, "qvtool camera: bad %s \"%s\"\n", option, value.c_str());
   return false;
 }
@@ -116,7 +116,7 @@ bool Bad(const char *option, const std::string &value) {
 // The sign of each number: which of the two opposite keys is held.
 bool Parse_Push(const std::string &text, Camera_Options &options) {
   float push[2];
-  if (!Parse_Floats(text, push, 2)) {
+  if (!Camera_Parse_Floats(text, push, 2)) {
     return false;
   }
   options.right = push[0] > 0.0f ? 1 : push[0] < 0.0f ? -1 : 0;
@@ -135,36 +135,36 @@ bool Parse_Value(const std::string &name, const std::string &value, Camera_Optio
     for (const std::string_view part : Split(value)) {
       uint32_t time = 0;
       if (!Parse_Integer(part, time)) {
-        return Bad("--t", value);
+        return Camera_Bad("--t", value);
       }
       options.times.push_back(time);
     }
   } else if (name == "--from") {
     float from[3];
-    if (!Parse_Floats(value, from, 3)) {
-      return Bad("--from", value);
+    if (!Camera_Parse_Floats(value, from, 3)) {
+      return Camera_Bad("--from", value);
     }
     options.from = {from[0], from[1], from[2]};
     options.hasFrom = true;
   } else if (name == "--push") {
     if (!Parse_Push(value, options)) {
-      return Bad("--push", value);
+      return Camera_Bad("--push", value);
     }
   } else if (name == "--wheel") {
     if (!Parse_Integer(value, options.wheel)) {
-      return Bad("--wheel", value);
+      return Camera_Bad("--wheel", value);
     }
   } else if (name == "--target") {
     float target[2];
-    if (!Parse_Floats(value, target, 2)) {
-      return Bad("--target", value);
+    if (!Camera_Parse_Floats(value, target, 2)) {
+      return Camera_Bad("--target", value);
     }
     options.targetX = target[0];
     options.targetZ = target[1];
     options.hasTarget = true;
   } else if (name == "--seconds") {
-    if (!Parse_Float(value, options.seconds) || options.seconds < 0.0f || options.seconds > LONGEST_FLIGHT_S) {
-      return Bad("--seconds", value);
+    if (!Camera_Parse_Float(value, options.seconds) || options.seconds < 0.0f || options.seconds > LONGEST_FLIGHT_S) {
+      return Camera_Bad("--seconds", value);
     }
   } else {
     std::fprintf(stderr, "qvtool camera: unknown argument \"%s\"\n", name.c_str());
@@ -173,7 +173,7 @@ bool Parse_Value(const std::string &name, const std::string &value, Camera_Optio
   return true;
 }
 
-bool Parse(const std::vector<std::string> &arguments, Camera_Options &options) {
+bool Camera_Parse(const std::vector<std::string> &arguments, Camera_Options &options) {
   for (size_t i = 0; i < arguments.size(); ++i) {
     if (arguments[i] == "--loop") {
       options.loop = true;
@@ -243,7 +243,7 @@ int Print_Path(const Engine_options &engineOptions, const Camera_Options &option
 }
 
 // A bare map name is the demo's layout: "Maps\\NAME\\NAME.scn".
-std::string Scenario_Path(const std::string &map) {
+std::string Camera_Scenario_Path(const std::string &map) {
   if (map.find('\\') != std::string::npos || map.find('/') != std::string::npos) {
     return map;
   }
@@ -252,8 +252,8 @@ std::string Scenario_Path(const std::string &map) {
 
 // Loads the map as a remote client would, from the creation state its
 // server sends.
-bool Load_Map(Client_Landscape &replica, const std::string &scenario) {
-  Server_Landscape server(LANDSCAPE_ID, nullptr);
+bool Camera_Load_Map(Client_Landscape &replica, const std::string &scenario) {
+  Server_Landscape server(CAMERA_LANDSCAPE_ID, nullptr);
   Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
   server.Server_Side_Object::Write_Creation_State(packet);
   packet.Write_String(scenario);
@@ -285,17 +285,18 @@ int Fly(Game_interface &facade, DirectX_8::Driver &driver, const Engine_options 
   if (options.hasTarget) {
     camera.Set_Controller_Target(options.targetX, options.targetZ);
   }
-  const auto frames = static_cast<uint32_t>(std::floor(options.seconds * 1000.0f / static_cast<float>(FRAME_MS)));
+  const auto frames =
+      static_cast<uint32_t>(std::floor(options.seconds * 1000.0f / static_cast<float>(CAMERA_FRAME_MS)));
   for (uint32_t frame = 0; frame <= frames; ++frame) {
     Hold_Keys(camera.Get_Input(), options);
-    camera.Frame_Step(FIRST_FRAME_TIME + frame * FRAME_MS);
-    Print_View("camera", frame * FRAME_MS, camera.Position(), camera.Pitch(), camera.Heading());
+    camera.Frame_Step(FIRST_FRAME_TIME + frame * CAMERA_FRAME_MS);
+    Print_View("camera", frame * CAMERA_FRAME_MS, camera.Position(), camera.Pitch(), camera.Heading());
   }
   if (options.png.empty()) {
     return 0;
   }
   // Drawn at the last frame's time, the camera does not move again.
-  facade.Render_Frame(FIRST_FRAME_TIME + frames * FRAME_MS);
+  facade.Render_Frame(FIRST_FRAME_TIME + frames * CAMERA_FRAME_MS);
   if (!Write_Demo_Png(driver, options.png)) {
     std::fprintf(stderr, "qvtool camera: \"%s\" could not be written\n", options.png.c_str());
     return 1;
@@ -305,13 +306,13 @@ int Fly(Game_interface &facade, DirectX_8::Driver &driver, const Engine_options 
 
 int Fly_Over_Map(Game_interface &facade, DirectX_8::Driver &driver, const Engine_options &engineOptions,
                  const Camera_Options &options) {
-  const std::string scenario = Scenario_Path(options.map);
+  const std::string scenario = Camera_Scenario_Path(options.map);
   Scene_manager scene(engineOptions, 0);
   Client_Landscape::Set_Scene(&scene);
   int status = 1;
   {
-    Client_Landscape replica(LANDSCAPE_ID, nullptr);
-    if (!Load_Map(replica, scenario)) {
+    Client_Landscape replica(CAMERA_LANDSCAPE_ID, nullptr);
+    if (!Camera_Load_Map(replica, scenario)) {
       std::fprintf(stderr, "qvtool camera: the map \"%s\" could not be loaded\n", scenario.c_str());
     } else {
       replica.Ground()->Reveal_All();
@@ -353,8 +354,8 @@ int Open_And_Fly(Engine_options &engineOptions, const Camera_Options &options) {
 int Run_Camera(const std::vector<std::string> &arguments) {
   Qvtool_Data_Option data;
   Camera_Options options;
-  if (!Take_Data_Option(arguments, data) || !Parse(data.rest, options)) {
-    std::fprintf(stderr, "usage: qvtool %s\n", USAGE);
+  if (!Take_Data_Option(arguments, data) || !Camera_Parse(data.rest, options)) {
+    std::fprintf(stderr, "usage: qvtool %s\n", CAMERA_USAGE);
     return 2;
   }
   if (!Mount_Data_Option(data, "camera")) {
@@ -370,6 +371,6 @@ int Run_Camera(const std::vector<std::string> &arguments) {
   return status;
 }
 
-const Qvtool_Command_Registration registration("camera", USAGE, Run_Camera);
+const Qvtool_Command_Registration cameraRegistration("camera", CAMERA_USAGE, Run_Camera);
 
 }  // namespace

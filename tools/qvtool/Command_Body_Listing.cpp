@@ -14,7 +14,7 @@
 
 namespace {
 
-const char *Class_Word(const Order_Class_Type type) {
+const char *Body_Listing_Class_Word(const Order_Class_Type type) {
   const char *const name = Order_Class_Type_Name(type);
   return name != nullptr ? name : "-";
 }
@@ -23,7 +23,7 @@ const char *Class_Word(const Order_Class_Type type) {
 std::string Quoted(const std::string &ansi) { return "\"" + Wide_To_Utf8(Ansi_To_Wide(ansi)) + "\""; }
 
 template <typename T>
-void Print_Names(const char *label, const std::vector<const T *> &list) {
+void Body_Listing_Print_Names(const char *label, const std::vector<const T *> &list) {
   if (list.empty()) {
     return;
   }
@@ -47,7 +47,7 @@ void Print_Command_Body(const Blueprint &blueprint) {
   if (command == nullptr) {
     return;
   }
-  std::printf("      class %s formation %s\n", Class_Word(command->Get_Class_Type()),
+  std::printf("      class %s formation %s\n", Body_Listing_Class_Word(command->Get_Class_Type()),
               Command_Blueprint::Formation_Type_Word(command->Get_Formation_Type()));
   std::printf("      flags %s\n", command->Describe_Flags().c_str());
   std::printf("      order %s mode %s\n",
@@ -66,19 +66,19 @@ void Print_Command_Body(const Blueprint &blueprint) {
     Print_Bitmap("depressed", command->Get_Depressed_Bitmap());
     std::printf("\n");
   }
-  Print_Names("icon conditions", command->Get_Icon_Conditions());
+  Body_Listing_Print_Names("icon conditions", command->Get_Icon_Conditions());
   if (command->Get_Display_Value_Count() > 0) {
     std::printf("      display values %zu\n", command->Get_Display_Value_Count());
   }
-  Print_Names("impossible", command->Get_Impossible_Conditions());
-  Print_Names("wait", command->Get_Wait_Conditions());
-  Print_Names("warning", command->Get_Warning_Conditions());
+  Body_Listing_Print_Names("impossible", command->Get_Impossible_Conditions());
+  Body_Listing_Print_Names("wait", command->Get_Wait_Conditions());
+  Body_Listing_Print_Names("warning", command->Get_Warning_Conditions());
   if (command->Offers_Cursor()) {
     std::printf("      cursor %s conditional %zu\n",
                 command->Get_Cursor_File_Name().empty() ? "-" : Quoted(command->Get_Cursor_File_Name()).c_str(),
                 command->Get_Conditional_Cursor_Count());
   }
-  Print_Names("cursor conditions", command->Get_Cursor_Conditions());
+  Body_Listing_Print_Names("cursor conditions", command->Get_Cursor_Conditions());
   if (const Language_String_Blueprint *const hint = command->Get_Hint()) {
     std::printf("      hint %s\n", hint->Get_Key().c_str());
   }

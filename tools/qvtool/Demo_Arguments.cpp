@@ -12,18 +12,18 @@
 
 namespace {
 
-bool Parse_Number(const std::string &text, uint32_t &out) {
+bool Demo_Parse_Number(const std::string &text, uint32_t &out) {
   const char *const end = text.data() + text.size();
   const auto [last, error] = std::from_chars(text.data(), end, out);
   return error == std::errc() && last == end;
 }
 
-bool Parse_Size(const std::string &text, int32_t &width, int32_t &height) {
+bool Demo_Parse_Size(const std::string &text, int32_t &width, int32_t &height) {
   const size_t x = text.find('x');
   uint32_t w = 0;
   uint32_t h = 0;
   // The window layer takes sides up to the largest display the driver knows.
-  if (x == std::string::npos || !Parse_Number(text.substr(0, x), w) || !Parse_Number(text.substr(x + 1), h) ||
+  if (x == std::string::npos || !Demo_Parse_Number(text.substr(0, x), w) || !Demo_Parse_Number(text.substr(x + 1), h) ||
       w == 0 || h == 0 || w > 8192 || h > 8192) {
     return false;
   }
@@ -32,15 +32,15 @@ bool Parse_Size(const std::string &text, int32_t &width, int32_t &height) {
   return true;
 }
 
-bool Parse_Option(const std::string &name, const std::string &value, Demo_Arguments &out) {
+bool Demo_Parse_Option(const std::string &name, const std::string &value, Demo_Arguments &out) {
   if (name == "--size") {
-    return Parse_Size(value, out.width, out.height);
+    return Demo_Parse_Size(value, out.width, out.height);
   }
   if (name == "--frames") {
-    return Parse_Number(value, out.frames);
+    return Demo_Parse_Number(value, out.frames);
   }
   if (name == "--simulate-loss") {
-    return Parse_Number(value, out.lossFrame) && out.lossFrame > 0;
+    return Demo_Parse_Number(value, out.lossFrame) && out.lossFrame > 0;
   }
   if (name == "--png") {
     out.png = value;
@@ -56,7 +56,7 @@ bool Parse_Demo_Arguments(const std::vector<std::string> &arguments, Demo_Argume
     return false;
   }
   for (size_t i = 0; i < arguments.size(); i += 2) {
-    if (!Parse_Option(arguments[i], arguments[i + 1], out)) {
+    if (!Demo_Parse_Option(arguments[i], arguments[i + 1], out)) {
       return false;
     }
   }

@@ -58,7 +58,7 @@ void Use_Stage(platform::Render_Device &device, const platform::Render_Texture *
 // The same picture every frame, inside a margin so that the corners show
 // the clear colour: Gouraud triangles, a fan of lines, a grid of points and
 // a textured rectangle.
-void Draw_Picture(DirectX_8::Driver &driver, const platform::Render_Texture *checker) {
+void Enginedemo_Draw_Picture(DirectX_8::Driver &driver, const platform::Render_Texture *checker) {
   platform::Render_Device &device = *driver.Device();
   const float w = static_cast<float>(driver.Screen_Width());
   const float h = static_cast<float>(driver.Screen_Height());
@@ -113,7 +113,7 @@ int Run_Enginedemo(const std::vector<std::string> &arguments) {
     std::fprintf(stderr, "qvtool enginedemo: the checker texture could not be made\n");
     return 1;
   }
-  facade.Set_Scene_Drawer([&](Rasteriser_driver &, uint32_t) { Draw_Picture(*driver, checker.get()); });
+  facade.Set_Scene_Drawer([&](Rasteriser_driver &, uint32_t) { Enginedemo_Draw_Picture(*driver, checker.get()); });
   const bool usable = Run_Demo_Frames(facade, window, *driver, demo, 1);
   if (!demo.png.empty() && (!usable || !Write_Demo_Png(*driver, demo.png))) {
     std::fprintf(stderr, "qvtool enginedemo: \"%s\" could not be written\n", demo.png.c_str());
@@ -122,7 +122,7 @@ int Run_Enginedemo(const std::vector<std::string> &arguments) {
   return 0;
 }
 
-const Qvtool_Command_Registration registration(
+const Qvtool_Command_Registration enginedemoRegistration(
     "enginedemo", "enginedemo [--size WxH] [--frames N] [--png FILE] [--simulate-loss K]", Run_Enginedemo);
 
 }  // namespace

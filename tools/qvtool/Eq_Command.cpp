@@ -94,6 +94,6 @@ int Run_Eq(const std::vector<std::string> &arguments) {
   return status;
 }
 
-const Qvtool_Command_Registration registration("eq", "eq FILE", Run_Eq);
+const Qvtool_Command_Registration eqRegistration("eq", "eq FILE", Run_Eq);
 
 }  // namespace

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr const char *USAGE = "font [--data DIR] NAME [--measure TEXT] [--text TEXT] [--png FILE]";
+constexpr const char *FONT_USAGE = "font [--data DIR] NAME [--measure TEXT] [--text TEXT] [--png FILE]";
 // Room around the drawn text, and the smallest picture.
 constexpr int32_t MARGIN = 4;
 constexpr int32_t MIN_SIDE = 32;
@@ -36,7 +36,7 @@ struct Font_Arguments {
   std::string png;
 };
 
-bool Parse_Arguments(const std::vector<std::string> &arguments, Font_Arguments &out) {
+bool Font_Parse_Arguments(const std::vector<std::string> &arguments, Font_Arguments &out) {
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string &word = arguments[i];
     const bool hasValue = i + 1 < arguments.size();
@@ -80,7 +80,7 @@ bool Write_Picture(const DirectX_8::Driver &driver, const std::string &path) {
 
 // The text in white at the margin, on the clear colour; two frames so that
 // the back buffer read holds a whole one.
-bool Draw_Picture(Tool_Display &tool, Font_reference &font, const std::wstring &text, const std::string &png) {
+bool Font_Draw_Picture(Tool_Display &tool, Font_reference &font, const std::wstring &text, const std::string &png) {
   Draw_state state;
   state.font = &font;
   const Screen_rect view = Screen_rect::Full_Screen();
@@ -106,8 +106,8 @@ bool Draw_Picture(Tool_Display &tool, Font_reference &font, const std::wstring &
 int Run_Font(const std::vector<std::string> &arguments) {
   Qvtool_Data_Option data;
   Font_Arguments parsed;
-  if (!Take_Data_Option(arguments, data) || !Parse_Arguments(data.rest, parsed)) {
-    std::fprintf(stderr, "usage: qvtool %s\n", USAGE);
+  if (!Take_Data_Option(arguments, data) || !Font_Parse_Arguments(data.rest, parsed)) {
+    std::fprintf(stderr, "usage: qvtool %s\n", FONT_USAGE);
     return 2;
   }
   if (!Mount_Data_Option(data, "font")) {
@@ -155,7 +155,7 @@ int Run_Font(const std::vector<std::string> &arguments) {
     }
     Font_manager fonts(*tool.display);
     Font_reference *const drawn = fonts.Load(parsed.name);
-    if (drawn == nullptr || !Draw_Picture(tool, *drawn, text, parsed.png)) {
+    if (drawn == nullptr || !Font_Draw_Picture(tool, *drawn, text, parsed.png)) {
       std::fprintf(stderr, "qvtool font: \"%s\" could not be written\n", parsed.png.c_str());
       good = false;
     }
@@ -163,6 +163,6 @@ int Run_Font(const std::vector<std::string> &arguments) {
   return good ? 0 : 1;
 }
 
-const Qvtool_Command_Registration registration("font", USAGE, Run_Font);
+const Qvtool_Command_Registration fontRegistration("font", FONT_USAGE, Run_Font);
 
 }  // namespace

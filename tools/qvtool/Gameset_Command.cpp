@@ -27,7 +27,7 @@
 namespace {
 
 // Game-set text is ANSI; the terminal takes UTF-8.
-std::string Shown(const std::string &ansi) { return Wide_To_Utf8(Ansi_To_Wide(ansi)); }
+std::string Gameset_Shown(const std::string &ansi) { return Wide_To_Utf8(Ansi_To_Wide(ansi)); }
 
 const char *File_Type_Name(const int32_t fileType) {
   static const char *const names[] = {"-", "CORE", "COMPONENT", "CORE_EXTENSION", "SCENARIO_EXTENSION"};
@@ -42,7 +42,7 @@ const char *Visibility_Name(const int32_t visibility) {
 void Print_Files(const Game_Set &gameSet) {
   std::printf("files:\n");
   for (const std::unique_ptr<Game_Set_File> &file : gameSet.Get_Files()) {
-    std::printf("  %s  \"%s\" %s\n", Shown(file->path).c_str(), Shown(file->name).c_str(),
+    std::printf("  %s  \"%s\" %s\n", Gameset_Shown(file->path).c_str(), Gameset_Shown(file->name).c_str(),
                 File_Type_Name(file->fileType));
   }
 }
@@ -53,13 +53,13 @@ void Print_Reaction_Body(const Blueprint &blueprint) {
   if (const auto *const reaction = dynamic_cast<const Reaction_Blueprint *>(&blueprint)) {
     std::printf("    triggers:");
     for (const Package_Receipt_Trigger_Blueprint *const trigger : reaction->Get_Triggers()) {
-      std::printf(" \"%s\"", Shown(trigger->Get_Name()).c_str());
+      std::printf(" \"%s\"", Gameset_Shown(trigger->Get_Name()).c_str());
     }
     std::printf("\n");
   } else if (const auto *const trigger = dynamic_cast<const Package_Receipt_Trigger_Blueprint *>(&blueprint)) {
     std::printf("    events:");
     for (const int32_t gameEvent : trigger->Get_Game_Events()) {
-      std::printf(" \"%s\"", Shown(Game_Set::Game_Events.Get(gameEvent)).c_str());
+      std::printf(" \"%s\"", Gameset_Shown(Game_Set::Game_Events.Get(gameEvent)).c_str());
     }
     std::printf("\n    assessments: %zu\n", trigger->Get_Assessments().size());
   }
@@ -75,8 +75,9 @@ void Print_Blueprints(const Game_Set &gameSet) {
     }
     const int32_t kind = Find_Kind_Word_Of(id);
     const Named_Blueprint *const named = dynamic_cast<const Named_Blueprint *>(blueprint);
-    std::printf("  %d %s \"%s\"\n", id, kind == 0 ? blueprint->Get_Type_Name() : Game_Set_Keyword_Table().Get_Text(kind),
-                named == nullptr ? "" : Shown(named->Get_Name()).c_str());
+    std::printf("  %d %s \"%s\"\n", id,
+                kind == 0 ? blueprint->Get_Type_Name() : Game_Set_Keyword_Table().Get_Text(kind),
+                named == nullptr ? "" : Gameset_Shown(named->Get_Name()).c_str());
     Print_Command_Body(*blueprint);
     Print_Order_Or_Task_Body(*blueprint);
     Print_Reaction_Body(*blueprint);
@@ -85,10 +86,10 @@ void Print_Blueprints(const Game_Set &gameSet) {
   }
 }
 
-void Print_Names(const char *title, const Name_Registry &names) {
+void Gameset_Print_Names(const char *title, const Name_Registry &names) {
   std::printf("%s:", title);
   for (int32_t i = 0; i < names.Count(); ++i) {
-    std::printf(" %d \"%s\"", i, Shown(names.Get(i)).c_str());
+    std::printf(" %d \"%s\"", i, Gameset_Shown(names.Get(i)).c_str());
   }
   std::printf("\n");
 }
@@ -96,44 +97,44 @@ void Print_Names(const char *title, const Name_Registry &names) {
 void Print_Declarations(const Game_Set &gameSet) {
   std::printf("items:\n");
   for (int32_t i = 0; i < Item_Declaration_Registry::Count(); ++i) {
-    std::printf("  %d \"%s\" %s\n", i, Shown(Item_Declaration_Registry::Get_Item_Name(i)).c_str(),
+    std::printf("  %d \"%s\" %s\n", i, Gameset_Shown(Item_Declaration_Registry::Get_Item_Name(i)).c_str(),
                 Visibility_Name(Item_Declaration_Registry::Get_Client_Visibility(i)));
   }
   std::printf("aliases:\n");
   for (int32_t i = 0; i < Alias_Registry::Names().Count(); ++i) {
-    std::printf("  %d \"%s\" %s\n", i, Shown(Alias_Registry::Names().Get(i)).c_str(),
+    std::printf("  %d \"%s\" %s\n", i, Gameset_Shown(Alias_Registry::Names().Get(i)).c_str(),
                 Visibility_Name(Alias_Registry::Get_Visibility(i)));
   }
   std::printf("associate categories:\n");
   for (int32_t i = 0; i < Associate_Category_Registry::Names().Count(); ++i) {
-    std::printf("  %d \"%s\" %s colour %08X\n", i, Shown(Associate_Category_Registry::Names().Get(i)).c_str(),
+    std::printf("  %d \"%s\" %s colour %08X\n", i, Gameset_Shown(Associate_Category_Registry::Names().Get(i)).c_str(),
                 Visibility_Name(Associate_Category_Registry::Get_Visibility(i)),
                 Associate_Category_Registry::Get_Colour(i).argb);
   }
-  Print_Names("animation tags", Game_Set::Animation_Tags);
-  Print_Names("appearance tags", Game_Set::Appearance_Tags);
-  Print_Names("type tags", Game_Set::Type_Tags);
-  Print_Names("value tags", Game_Set::Value_Tags);
-  Print_Names("sound tags", Game_Set::Sound_Tags);
-  Print_Names("music tags", Game_Set::Music_Tags);
-  Print_Names("indicator tags", Game_Set::Indicator_Tags);
-  Print_Names("special effect tags", Game_Set::Special_Effect_Tags);
-  Print_Names("task categories", Game_Set::Task_Categories);
-  Print_Names("order categories", Game_Set::Order_Categories);
-  Print_Names("attachment point types", Game_Set::Attachment_Point_Types);
-  Print_Names("events", Game_Set::Game_Events);
+  Gameset_Print_Names("animation tags", Game_Set::Animation_Tags);
+  Gameset_Print_Names("appearance tags", Game_Set::Appearance_Tags);
+  Gameset_Print_Names("type tags", Game_Set::Type_Tags);
+  Gameset_Print_Names("value tags", Game_Set::Value_Tags);
+  Gameset_Print_Names("sound tags", Game_Set::Sound_Tags);
+  Gameset_Print_Names("music tags", Game_Set::Music_Tags);
+  Gameset_Print_Names("indicator tags", Game_Set::Indicator_Tags);
+  Gameset_Print_Names("special effect tags", Game_Set::Special_Effect_Tags);
+  Gameset_Print_Names("task categories", Game_Set::Task_Categories);
+  Gameset_Print_Names("order categories", Game_Set::Order_Categories);
+  Gameset_Print_Names("attachment point types", Game_Set::Attachment_Point_Types);
+  Gameset_Print_Names("events", Game_Set::Game_Events);
   std::printf("defined values:");
   for (int32_t i = 0; i < Game_Set::Defined_Value_Names.Count(); ++i) {
-    std::printf(" \"%s\" %g", Shown(Game_Set::Defined_Value_Names.Get(i)).c_str(),
+    std::printf(" \"%s\" %g", Gameset_Shown(Game_Set::Defined_Value_Names.Get(i)).c_str(),
                 static_cast<double>(gameSet.Get_Defined_Value(i)));
   }
   std::printf("\n");
-  Print_Names("diplomatic ladder", Game_Set::Diplomatic_Statuses);
+  Gameset_Print_Names("diplomatic ladder", Game_Set::Diplomatic_Statuses);
   std::printf("default diplomatic status: %d \"%s\"\n", Game_Set::Default_Diplomatic_Status,
-              Shown(Game_Set::Diplomatic_Statuses.Get(Game_Set::Default_Diplomatic_Status)).c_str());
+              Gameset_Shown(Game_Set::Diplomatic_Statuses.Get(Game_Set::Default_Diplomatic_Status)).c_str());
   std::printf("tributes:");
   for (int32_t i = 0; i < gameSet.Get_Tribute_Count(); ++i) {
-    std::printf(" %d \"%s\"", gameSet.Get_Tribute_Item(i), Shown(gameSet.Get_Tribute_Item_Name(i)).c_str());
+    std::printf(" %d \"%s\"", gameSet.Get_Tribute_Item(i), Gameset_Shown(gameSet.Get_Tribute_Item_Name(i)).c_str());
   }
   std::printf("\nambient sound bounds: %d %d\n", gameSet.Get_Ambient_Sound_Lower_Bound(),
               gameSet.Get_Ambient_Sound_Upper_Bound());
@@ -196,6 +197,6 @@ int Run_Gameset(const std::vector<std::string> &arguments) {
   return whole ? 0 : 1;
 }
 
-const Qvtool_Command_Registration registration("gameset", "gameset [--data DIR] ROOT", Run_Gameset);
+const Qvtool_Command_Registration gamesetRegistration("gameset", "gameset [--data DIR] ROOT", Run_Gameset);
 
 }  // namespace

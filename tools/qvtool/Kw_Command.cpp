@@ -17,7 +17,7 @@
 
 namespace {
 
-const char *const USAGE = "kw [--check] [--data DIR] PATH";
+const char *const KW_USAGE = "kw [--check] [--data DIR] PATH";
 
 const char *const HELP =
     "usage: qvtool kw [--check] [--data DIR] PATH\n"
@@ -254,7 +254,7 @@ struct Kw_Options {
   std::string path;
 };
 
-bool Parse_Options(const std::vector<std::string> &arguments, Kw_Options &options) {
+bool Kw_Parse_Options(const std::vector<std::string> &arguments, Kw_Options &options) {
   for (size_t i = 0; i < arguments.size(); ++i) {
     if (arguments[i] == "--check") {
       options.check = true;
@@ -290,7 +290,7 @@ int Write_Normal_Form(Text_File_Parser &parser, const File_Vocabulary &vocabular
 
 int Run_Kw(const std::vector<std::string> &arguments) {
   Kw_Options options;
-  if (!Parse_Options(arguments, options)) {
+  if (!Kw_Parse_Options(arguments, options)) {
     std::fputs(HELP, stderr);
     return 2;
   }
@@ -325,6 +325,6 @@ int Run_Kw(const std::vector<std::string> &arguments) {
   return Write_Normal_Form(parser, vocabulary);
 }
 
-const Qvtool_Command_Registration registration("kw", USAGE, Run_Kw);
+const Qvtool_Command_Registration kwRegistration("kw", KW_USAGE, Run_Kw);
 
 }  // namespace

@@ -20,10 +20,10 @@ namespace {
 // The diplomatic status whose holders a computer player's units attack.
 constexpr const char *ENEMY_STATUS = "Enemy";
 
-double Now() { return static_cast<double>(Time_Manager::Server_Clock().Current_Time()); }
+double Level_AI_Now() { return static_cast<double>(Time_Manager::Server_Clock().Current_Time()); }
 
 // Game-set text is ANSI; the terminal takes UTF-8.
-std::string Shown(const std::string &ansi) { return Wide_To_Utf8(Ansi_To_Wide(ansi)); }
+std::string Level_AI_Shown(const std::string &ansi) { return Wide_To_Utf8(Ansi_To_Wide(ansi)); }
 
 // Interface queries change nothing, but are not declared const.
 Server_Side_Object &Queried(const Server_Side_Object &object) { return const_cast<Server_Side_Object &>(object); }
@@ -31,16 +31,16 @@ Server_Side_Object &Queried(const Server_Side_Object &object) { return const_cas
 std::string Blueprint_Name_Of(const Server_Side_Object &object) {
   void *part = nullptr;
   return Queried(object).Query_Interface(Server_Manifestation::SERVER_MANIFESTATION_ID, &part)
-             ? Shown(static_cast<Server_Manifestation *>(part)->Blueprint_Name())
+             ? Level_AI_Shown(static_cast<Server_Manifestation *>(part)->Blueprint_Name())
              : std::string();
 }
 
-const Server_Player *Player_Of(const Server_Side_Object &object) {
+const Server_Player *Level_AI_Player_Of(const Server_Side_Object &object) {
   return dynamic_cast<const Server_Player *>(object.Owning_Player());
 }
 
 bool Is_Enemy_Of(const Server_Player &player, const Server_Side_Object &target) {
-  const Server_Player *const other = Player_Of(target);
+  const Server_Player *const other = Level_AI_Player_Of(target);
   if (other == nullptr || other == &player) {
     return false;
   }
@@ -97,19 +97,19 @@ Level_AI_Listing::Totals &Level_AI_Listing::Of(const Server_Player &player) { re
 void Level_AI_Listing::Order_Given(const Server_Player &player, const Server_Side_Object &worker,
                                    const Order_Blueprint &order, const Server_Side_Object *const target) {
   ++Of(player).orders;
-  std::printf("ai %g %d order %d \"%s\" %d\n", Now(), player.Network_Id(), worker.Network_Id(),
-              Shown(order.Get_Name()).c_str(), target == nullptr ? 0 : target->Network_Id());
+  std::printf("ai %g %d order %d \"%s\" %d\n", Level_AI_Now(), player.Network_Id(), worker.Network_Id(),
+              Level_AI_Shown(order.Get_Name()).c_str(), target == nullptr ? 0 : target->Network_Id());
 }
 
 void Level_AI_Listing::Founded(const Server_Player &player, const Server_Side_Object &object) {
   ++Of(player).founded;
-  std::printf("ai %g %d founded %d \"%s\"\n", Now(), player.Network_Id(), object.Network_Id(),
+  std::printf("ai %g %d founded %d \"%s\"\n", Level_AI_Now(), player.Network_Id(), object.Network_Id(),
               Blueprint_Name_Of(object).c_str());
 }
 
 void Level_AI_Listing::Trained(const Server_Player &player, const Server_Side_Object &character) {
   ++Of(player).trained;
-  std::printf("ai %g %d trained %d \"%s\"\n", Now(), player.Network_Id(), character.Network_Id(),
+  std::printf("ai %g %d trained %d \"%s\"\n", Level_AI_Now(), player.Network_Id(), character.Network_Id(),
               Blueprint_Name_Of(character).c_str());
 }
 
@@ -119,8 +119,8 @@ void Level_AI_Listing::Schedule_Changed(const Server_Player &player, const std::
   const char *const word = event == Schedule_Event::STARTED     ? "started"
                            : event == Schedule_Event::COMPLETED ? "completed"
                                                                 : "timed-out";
-  std::printf("ai %g %d schedule \"%s\" %s\n", Now(), player.Network_Id(), Shown(std::string(scheduleName)).c_str(),
-              word);
+  std::printf("ai %g %d schedule \"%s\" %s\n", Level_AI_Now(), player.Network_Id(),
+              Level_AI_Shown(std::string(scheduleName)).c_str(), word);
 }
 
 void Level_AI_Listing::Look_At_Tick(Server_Level &level) {
@@ -141,7 +141,7 @@ void Level_AI_Listing::Look_At_Tick(Server_Level &level) {
         continue;
       }
       ++Of(*player).attacks;
-      std::printf("ai %g %d attack %d %d \"%s\"\n", Now(), player->Network_Id(), id, target->Network_Id(),
+      std::printf("ai %g %d attack %d %d \"%s\"\n", Level_AI_Now(), player->Network_Id(), id, target->Network_Id(),
                   Blueprint_Name_Of(*target).c_str());
     }
   }

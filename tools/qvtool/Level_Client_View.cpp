@@ -15,7 +15,7 @@
 namespace {
 
 // The names the server listing gives the same kinds.
-const char *Kind_Name(Client_Side_Object &object) {
+const char *Client_View_Kind_Name(Client_Side_Object &object) {
   static const std::pair<int32_t, const char *> kinds[] = {
       {1023, "LEVEL"},    {1006, "PLAYER"},    {1018, "MISSILE"},  {1015, "CHARACTER"}, {1013, "BUILDING"},
       {1019, "PROP"},     {1016, "CONTAINER"}, {1001, "FORMATION"}, {1017, "MARKER"},   {1021, "CITY"},
@@ -30,7 +30,7 @@ const char *Kind_Name(Client_Side_Object &object) {
   return "OBJECT";
 }
 
-int32_t Id_Of(const Client_Side_Object *object) { return object != nullptr ? object->Network_Id() : 0; }
+int32_t Client_View_Id_Of(const Client_Side_Object *object) { return object != nullptr ? object->Network_Id() : 0; }
 
 std::string Status_Name(const int32_t status) {
   if (status == -1) {
@@ -61,8 +61,8 @@ void Print_Client_View(const Client &client) {
     const std::string blueprint = object->Query_Interface(Client_Manifestation::CLIENT_MANIFESTATION_ID, &part)
                                       ? static_cast<Client_Manifestation *>(part)->Blueprint_Name()
                                       : std::string();
-    std::printf("client %d %s \"%s\" owner %d controller %d\n", object->Network_Id(), Kind_Name(*object),
-                blueprint.c_str(), Id_Of(object->Owner()), Id_Of(object->Controller()));
+    std::printf("client %d %s \"%s\" owner %d controller %d\n", object->Network_Id(), Client_View_Kind_Name(*object),
+                blueprint.c_str(), Client_View_Id_Of(object->Owner()), Client_View_Id_Of(object->Controller()));
     Print_Members(*object);
   }
   const Client_Level *const level = Client_Level::Current();

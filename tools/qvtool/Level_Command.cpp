@@ -131,7 +131,7 @@ struct Level_Options {
   bool ai = false;
 };
 
-bool Parse_Number(const std::string &text, int32_t &value) {
+bool Level_Parse_Number(const std::string &text, int32_t &value) {
   const char *const end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   return error == std::errc() && stop == end;
@@ -158,7 +158,7 @@ bool Parse_Request_Word(const std::string &text, std::vector<uint8_t> &body) {
     return true;
   }
   int32_t word = 0;
-  if (!Parse_Number(text, word)) {
+  if (!Level_Parse_Number(text, word)) {
     return false;
   }
   uint8_t bytes[4];
@@ -167,7 +167,7 @@ bool Parse_Request_Word(const std::string &text, std::vector<uint8_t> &body) {
   return true;
 }
 
-bool Parse_Options(const std::vector<std::string> &arguments, Level_Options &options) {
+bool Level_Parse_Options(const std::vector<std::string> &arguments, Level_Options &options) {
   int32_t context = 0;
   bool hasContext = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
@@ -175,11 +175,11 @@ bool Parse_Options(const std::vector<std::string> &arguments, Level_Options &opt
     if (argument == "--save" && i + 1 < arguments.size()) {
       options.saveName = arguments[++i];
     } else if (argument == "--ticks" && i + 1 < arguments.size()) {
-      if (!Parse_Number(arguments[++i], options.ticks) || options.ticks < 0) {
+      if (!Level_Parse_Number(arguments[++i], options.ticks) || options.ticks < 0) {
         return false;
       }
     } else if (argument == "--play" && i + 1 < arguments.size()) {
-      if (!Parse_Number(arguments[++i], options.play) || options.play < 0) {
+      if (!Level_Parse_Number(arguments[++i], options.play) || options.play < 0) {
         return false;
       }
     } else if (argument == "--profile" && i + 1 < arguments.size()) {
@@ -195,7 +195,7 @@ bool Parse_Options(const std::vector<std::string> &arguments, Level_Options &opt
     } else if (argument == "--tiles") {
       options.tiles = true;
     } else if (argument == "--on" && i + 1 < arguments.size()) {
-      if (!Parse_Number(arguments[++i], context)) {
+      if (!Level_Parse_Number(arguments[++i], context)) {
         return false;
       }
       hasContext = true;
@@ -208,8 +208,8 @@ bool Parse_Options(const std::vector<std::string> &arguments, Level_Options &opt
     } else if (argument == "--request" && i + 3 < arguments.size()) {
       Client_Request request;
       int32_t code = 0;
-      if (!Parse_Number(arguments[i + 1], request.from) || !Parse_Number(arguments[i + 2], request.to) ||
-          !Parse_Number(arguments[i + 3], code) || code < 0 || code > 255) {
+      if (!Level_Parse_Number(arguments[i + 1], request.from) || !Level_Parse_Number(arguments[i + 2], request.to) ||
+          !Level_Parse_Number(arguments[i + 3], code) || code < 0 || code > 255) {
         return false;
       }
       request.code = static_cast<uint8_t>(code);
@@ -237,7 +237,7 @@ bool Parse_Options(const std::vector<std::string> &arguments, Level_Options &opt
   return !options.file.empty();
 }
 
-const char *Kind_Name(Server_Side_Object &object) {
+const char *Level_Kind_Name(Server_Side_Object &object) {
   static const std::pair<int32_t, const char *> kinds[] = {
       {2023, "LEVEL"},     {2006, "PLAYER"},    {2018, "MISSILE"},   {2015, "CHARACTER"},
       {2013, "BUILDING"},  {2019, "PROP"},      {2016, "CONTAINER"}, {2001, "FORMATION"},
@@ -255,16 +255,16 @@ const char *Kind_Name(Server_Side_Object &object) {
   return "OBJECT";
 }
 
-int32_t Id_Of(const Server_Side_Object *object) { return object != nullptr ? object->Network_Id() : 0; }
+int32_t Level_Id_Of(const Server_Side_Object *object) { return object != nullptr ? object->Network_Id() : 0; }
 
 void Print_Object(Server_Side_Object &object) {
   void *part = nullptr;
   const std::string blueprint = object.Query_Interface(Server_Manifestation::SERVER_MANIFESTATION_ID, &part)
                                     ? static_cast<Server_Manifestation *>(part)->Blueprint_Name()
                                     : std::string();
-  std::printf("%d %s \"%s\" owner %d controller %d name \"%s\" disable %d\n", object.Network_Id(), Kind_Name(object),
-              blueprint.c_str(), Id_Of(object.Owner()), Id_Of(object.Controller()), object.Name().c_str(),
-              object.Disable_Count());
+  std::printf("%d %s \"%s\" owner %d controller %d name \"%s\" disable %d\n", object.Network_Id(),
+              Level_Kind_Name(object), blueprint.c_str(), Level_Id_Of(object.Owner()), Level_Id_Of(object.Controller()),
+              object.Name().c_str(), object.Disable_Count());
   for (const auto &[category, association] : object.Associations()) {
     std::printf("  associate \"%s\":", Associate_Category_Registry::Names().Get(category).c_str());
     for (const auto &member : association.members) {
@@ -324,7 +324,7 @@ void Print_Player_State(const Server_Player &player) {
 
 // A group's members: those it holds, and the player's objects it controls.
 void Print_Group_Members(const Server_Player &player, Server_Side_Object &group) {
-  const std::string kind = Kind_Name(group);
+  const std::string kind = Level_Kind_Name(group);
   if (kind != "FORMATION" && kind != "ARMY" && kind != "TOWN" && kind != "CITY") {
     return;
   }
@@ -398,7 +398,7 @@ bool Print_Saved_Level(const std::string &fileName) {
 }
 
 // One line per tile that something stands on, row by row.
-void Print_Tiles() {
+void Level_Print_Tiles() {
   Server_Landscape *const landscape = Server_Landscape::Current();
   if (landscape == nullptr) {
     return;
@@ -560,7 +560,7 @@ void Run_Ticks(Server &server, Server_Level &level, const int32_t count) {
 int Run_Level(const std::vector<std::string> &arguments) {
   Qvtool_Data_Option data;
   Level_Options options;
-  if (!Take_Data_Option(arguments, data) || !Parse_Options(data.rest, options)) {
+  if (!Take_Data_Option(arguments, data) || !Level_Parse_Options(data.rest, options)) {
     std::fprintf(stderr,
                  "usage: qvtool level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--on ID [--finder NAME | --equation NAME | --position TEXT]...]... "
                  "[--ticks N] [--tiles] [--save NAME]\n"
@@ -641,7 +641,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
         world.level = nullptr;
       }
       if (options.tiles) {
-        Print_Tiles();
+        Level_Print_Tiles();
       }
       if (!options.saveName.empty() && !Level_File::Write("Save_Games\\" + options.saveName + ".sav", *level)) {
         std::fprintf(stderr, "level: could not write Save_Games\\%s.sav\n", options.saveName.c_str());
@@ -667,10 +667,12 @@ int Run_Level(const std::vector<std::string> &arguments) {
   return status;
 }
 
-const Qvtool_Command_Registration registration(
+const Qvtool_Command_Registration levelRegistration(
     "level",
-    "level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--on ID [--finder NAME | --equation NAME | --position TEXT]...]... [--ticks N] [--tiles] "
-    "[--save NAME] | level [--data DIR] FILE --play N [--events] [--client [--wav OUT]] [--ai] [--profile NAME] [--save NAME]",
+    "level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--on ID [--finder NAME | --equation NAME | "
+    "--position TEXT]...]... [--ticks N] [--tiles] "
+    "[--save NAME] | level [--data DIR] FILE --play N [--events] [--client [--wav OUT]] [--ai] [--profile NAME] "
+    "[--save NAME]",
     Run_Level);
 
 }  // namespace

@@ -13,7 +13,7 @@
 
 namespace {
 
-double Now() { return static_cast<double>(Time_Manager::Server_Clock().Current_Time()); }
+double Trace_Now() { return static_cast<double>(Time_Manager::Server_Clock().Current_Time()); }
 
 }  // namespace
 
@@ -23,7 +23,7 @@ Level_Event_Trace::Level_Event_Trace(Server &server) : server(server) {
     const std::string name = gameEvent >= 0 && gameEvent < Game_Set::Game_Events.Count()
                                  ? Game_Set::Game_Events.Get(gameEvent)
                                  : "<event " + std::to_string(gameEvent) + ">";
-    std::printf("event %g %d \"%s\"\n", Now(), receiver.Network_Id(), name.c_str());
+    std::printf("event %g %d \"%s\"\n", Trace_Now(), receiver.Network_Id(), name.c_str());
   };
 }
 
@@ -39,6 +39,6 @@ void Level_Event_Trace::Message_Queued(const int32_t target, const Network_Packe
   bits.Align_And_Pad();
   const uint8_t *const bytes = bits.Aligned_Data();
   if (bytes != nullptr && bits.Byte_Length() == 1 && bytes[0] == MESSAGE_OBJECT_DELETED) {
-    std::printf("removed %g %d\n", Now(), target);
+    std::printf("removed %g %d\n", Trace_Now(), target);
   }
 }

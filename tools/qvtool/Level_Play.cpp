@@ -117,8 +117,8 @@ bool Run_Until(Game_Steps &steps, const auto &done, const int64_t limit = STEP_L
   return done();
 }
 
-int Play(const Level_Play_Options &options, Game_World &world, Server &server, Client &client, Simulated_Time &time,
-         Level_AI_Listing *const ai, Tool_Sound *const sound) {
+int Run_Level_Play(const Level_Play_Options &options, Game_World &world, Server &server, Client &client,
+                    Simulated_Time &time, Level_AI_Listing *const ai, Tool_Sound *const sound) {
   if (!server.Load_Game(options.file)) {
     if (server.Load_Failure().gameSet) {
       platform::Show_Message_Box(Server_Persistent::GAMESET_LOAD_ERROR, server.Load_Failure().text,
@@ -204,7 +204,7 @@ int Play_Level(const Level_Play_Options &options) {
     if (options.ai) {
       ai.emplace();
     }
-    status = Play(options, world, server, client, time, ai ? &*ai : nullptr, sound ? &*sound : nullptr);
+    status = Run_Level_Play(options, world, server, client, time, ai ? &*ai : nullptr, sound ? &*sound : nullptr);
     if (ai) {
       ai->Print_Totals();
     }

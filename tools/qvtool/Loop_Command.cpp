@@ -8,20 +8,20 @@
 
 namespace {
 
-constexpr const char *USAGE = "loop --seconds N [--speed 0.5|1|2] [--pause-at T] [--objects K] [--frame-ms F]";
+constexpr const char *LOOP_USAGE = "loop --seconds N [--speed 0.5|1|2] [--pause-at T] [--objects K] [--frame-ms F]";
 
-bool Parse_Number(const std::string &text, double &value) {
+bool Loop_Parse_Number(const std::string &text, double &value) {
   char *end = nullptr;
   value = std::strtod(text.c_str(), &end);
   return !text.empty() && end == text.c_str() + text.size();
 }
 
-bool Parse_Arguments(const std::vector<std::string> &arguments, Loop_Settings &settings) {
+bool Loop_Parse_Arguments(const std::vector<std::string> &arguments, Loop_Settings &settings) {
   bool haveSeconds = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string &name = arguments[i];
     double value = 0.0;
-    if (i + 1 >= arguments.size() || !Parse_Number(arguments[i + 1], value)) {
+    if (i + 1 >= arguments.size() || !Loop_Parse_Number(arguments[i + 1], value)) {
       std::fprintf(stderr, "qvtool loop: %s needs a number\n", name.c_str());
       return false;
     }
@@ -44,7 +44,7 @@ bool Parse_Arguments(const std::vector<std::string> &arguments, Loop_Settings &s
     }
   }
   if (!haveSeconds) {
-    std::fprintf(stderr, "usage: qvtool %s\n", USAGE);
+    std::fprintf(stderr, "usage: qvtool %s\n", LOOP_USAGE);
   }
   return haveSeconds;
 }
@@ -91,7 +91,7 @@ struct Lag_Summary {
 
 int Run_Loop(const std::vector<std::string> &arguments) {
   Loop_Settings settings;
-  if (!Parse_Arguments(arguments, settings)) {
+  if (!Loop_Parse_Arguments(arguments, settings)) {
     return 2;
   }
   Print_Header(settings);
@@ -123,6 +123,6 @@ int Run_Loop(const std::vector<std::string> &arguments) {
   return 0;
 }
 
-const Qvtool_Command_Registration registration("loop", USAGE, Run_Loop);
+const Qvtool_Command_Registration loopRegistration("loop", LOOP_USAGE, Run_Loop);
 
 }  // namespace

@@ -16,17 +16,18 @@ struct Tile_Request {
   int32_t z;
 };
 
-bool Parse_Int(const std::string &text, int32_t &value) {
+bool Mapinfo_Parse_Int(const std::string &text, int32_t &value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size();
 }
 
 // SCENARIO [--tile X Z]...
-bool Parse_Arguments(const std::vector<std::string> &rest, std::string &scenario, std::vector<Tile_Request> &tiles) {
+bool Mapinfo_Parse_Arguments(const std::vector<std::string> &rest, std::string &scenario,
+                             std::vector<Tile_Request> &tiles) {
   for (size_t i = 0; i < rest.size(); i++) {
     if (rest[i] == "--tile") {
       Tile_Request tile{};
-      if (i + 2 >= rest.size() || !Parse_Int(rest[i + 1], tile.x) || !Parse_Int(rest[i + 2], tile.z)) {
+      if (i + 2 >= rest.size() || !Mapinfo_Parse_Int(rest[i + 1], tile.x) || !Mapinfo_Parse_Int(rest[i + 2], tile.z)) {
         return false;
       }
       tiles.push_back(tile);
@@ -78,7 +79,7 @@ int Run_Mapinfo(const std::vector<std::string> &arguments) {
   Qvtool_Data_Option option;
   std::string name;
   std::vector<Tile_Request> tiles;
-  if (!Take_Data_Option(arguments, option) || !Parse_Arguments(option.rest, name, tiles)) {
+  if (!Take_Data_Option(arguments, option) || !Mapinfo_Parse_Arguments(option.rest, name, tiles)) {
     std::fprintf(stderr, "usage: qvtool mapinfo [--data DIR] SCENARIO [--tile X Z]...\n");
     return 1;
   }
@@ -103,7 +104,7 @@ int Run_Mapinfo(const std::vector<std::string> &arguments) {
   return boxes.Any_Shown() ? 2 : 0;
 }
 
-const Qvtool_Command_Registration registration("mapinfo", "mapinfo [--data DIR] SCENARIO [--tile X Z]...",
-                                               Run_Mapinfo);
+const Qvtool_Command_Registration mapinfoRegistration("mapinfo", "mapinfo [--data DIR] SCENARIO [--tile X Z]...",
+                                                      Run_Mapinfo);
 
 }  // namespace

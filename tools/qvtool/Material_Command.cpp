@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr const char *USAGE = "material [--data DIR] [--png FILE] [--simulate-loss K] NAME...";
+constexpr const char *MATERIAL_USAGE = "material [--data DIR] [--png FILE] [--simulate-loss K] NAME...";
 // The picture: one square per material in a row, on a strip this high.
 constexpr int32_t PICTURE_HEIGHT = 64;
 constexpr int32_t SQUARE_SIDE = 48;
@@ -38,7 +38,7 @@ struct Material_Arguments {
   std::vector<std::string> names;
 };
 
-bool Parse_Arguments(const std::vector<std::string> &arguments, Material_Arguments &out) {
+bool Material_Parse_Arguments(const std::vector<std::string> &arguments, Material_Arguments &out) {
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string &argument = arguments[i];
     if (argument == "--png" || argument == "--simulate-loss") {
@@ -200,8 +200,8 @@ bool Print_Materials(Material_cache &cache, const std::vector<std::string> &name
 int Run_Material(const std::vector<std::string> &arguments) {
   Qvtool_Data_Option data;
   Material_Arguments parsed;
-  if (!Take_Data_Option(arguments, data) || !Parse_Arguments(data.rest, parsed)) {
-    std::fprintf(stderr, "usage: qvtool %s\n", USAGE);
+  if (!Take_Data_Option(arguments, data) || !Material_Parse_Arguments(data.rest, parsed)) {
+    std::fprintf(stderr, "usage: qvtool %s\n", MATERIAL_USAGE);
     return 2;
   }
   if (!Mount_Data_Option(data, "material")) {
@@ -241,6 +241,6 @@ int Run_Material(const std::vector<std::string> &arguments) {
   return good ? 0 : 1;
 }
 
-const Qvtool_Command_Registration registration("material", USAGE, Run_Material);
+const Qvtool_Command_Registration materialRegistration("material", MATERIAL_USAGE, Run_Material);
 
 }  // namespace

@@ -23,7 +23,7 @@ struct Model_Options {
   bool points = false;
 };
 
-bool Parse_Times(const std::string &text, std::vector<uint32_t> &times) {
+bool Model_Parse_Times(const std::string &text, std::vector<uint32_t> &times) {
   size_t from = 0;
   while (from <= text.size()) {
     const size_t comma = std::min(text.find(',', from), text.size());
@@ -40,12 +40,12 @@ bool Parse_Times(const std::string &text, std::vector<uint32_t> &times) {
   return true;
 }
 
-bool Parse(const std::vector<std::string> &arguments, Model_Options &options) {
+bool Model_Parse(const std::vector<std::string> &arguments, Model_Options &options) {
   for (size_t i = 0; i < arguments.size(); ++i) {
     if (arguments[i] == "--points") {
       options.points = true;
     } else if (arguments[i] == "--t") {
-      if (i + 1 >= arguments.size() || !Parse_Times(arguments[++i], options.times)) {
+      if (i + 1 >= arguments.size() || !Model_Parse_Times(arguments[++i], options.times)) {
         return false;
       }
     } else if (options.path.empty()) {
@@ -58,7 +58,7 @@ bool Parse(const std::vector<std::string> &arguments, Model_Options &options) {
 }
 
 // Game text is ANSI; the terminal takes UTF-8.
-std::string Shown(const std::string &ansi) { return Wide_To_Utf8(Ansi_To_Wide(ansi)); }
+std::string Model_Shown(const std::string &ansi) { return Wide_To_Utf8(Ansi_To_Wide(ansi)); }
 
 void Print_Vec(const char *label, const Vec3<float> &v) { std::printf(" %s %g %g %g", label, v.x, v.y, v.z); }
 
@@ -82,10 +82,10 @@ void Print_Mesh(const Mesh &mesh) {
   std::printf(" radius %g\n", mesh.sphere.radius);
   for (size_t i = 0; i < mesh.attachmentPoints.size(); ++i) {
     const Attachment_point_factory::Manufacturer &point = *mesh.attachmentPoints[i];
-    std::printf("attachment %zu tag \"%s\" id %u name \"%s\" active %u", i, Shown(point.tag).c_str(), point.tagId,
-                Shown(point.name).c_str(), point.restKey.active);
+    std::printf("attachment %zu tag \"%s\" id %u name \"%s\" active %u", i, Model_Shown(point.tag).c_str(), point.tagId,
+                Model_Shown(point.name).c_str(), point.restKey.active);
     Print_Vec("rest", point.restKey.position);
-    std::printf(" model \"%s\"\n", Shown(point.modelPath).c_str());
+    std::printf(" model \"%s\"\n", Model_Shown(point.modelPath).c_str());
   }
 }
 
@@ -98,7 +98,7 @@ void Print_Keys(const char *label, const Key_track &keys) {
 }
 
 void Print_Animation(const Animation &animation) {
-  std::printf("animation mesh \"%s\" length %u values %u\n", Shown(animation.meshName).c_str(), animation.length,
+  std::printf("animation mesh \"%s\" length %u values %u\n", Model_Shown(animation.meshName).c_str(), animation.length,
               animation.points.valueCount);
   const char *const axes[] = {"x", "y", "z"};
   for (uint32_t a = 0; a < 3; ++a) {
@@ -141,7 +141,7 @@ void Print_Times(Animation_resource &resource, const Model_Options &options) {
 int Run_Model(const std::vector<std::string> &arguments) {
   Qvtool_Data_Option data;
   Model_Options options;
-  if (!Take_Data_Option(arguments, data) || !Parse(data.rest, options)) {
+  if (!Take_Data_Option(arguments, data) || !Model_Parse(data.rest, options)) {
     std::fprintf(stderr, "usage: qvtool model [--data DIR] PATH [--t T,...] [--points]\n");
     return 2;
   }
@@ -175,6 +175,7 @@ int Run_Model(const std::vector<std::string> &arguments) {
   return status;
 }
 
-const Qvtool_Command_Registration registration("model", "model [--data DIR] PATH [--t T,...] [--points]", Run_Model);
+const Qvtool_Command_Registration modelRegistration("model", "model [--data DIR] PATH [--t T,...] [--points]",
+                                                    Run_Model);
 
 }  // namespace

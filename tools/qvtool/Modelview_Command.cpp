@@ -29,9 +29,9 @@
 
 namespace {
 
-constexpr const char *USAGE = "modelview [--data DIR] PATH [--t T,...] [--size WxH] [--png FILE]";
+constexpr const char *MODELVIEW_USAGE = "modelview [--data DIR] PATH [--t T,...] [--size WxH] [--png FILE]";
 // Beyond this a panel would not fit a drawing surface.
-constexpr uint32_t LARGEST_SIDE = 4096;
+constexpr uint32_t MODELVIEW_LARGEST_SIDE = 4096;
 constexpr uint32_t MOST_PANELS = 16;
 
 struct Modelview_Options {
@@ -42,18 +42,18 @@ struct Modelview_Options {
   std::string png;
 };
 
-bool Parse_Number(const std::string_view text, uint32_t &out) {
+bool Modelview_Parse_Number(const std::string_view text, uint32_t &out) {
   const char *const last = text.data() + text.size();
   const auto [end, error] = std::from_chars(text.data(), last, out);
   return !text.empty() && error == std::errc() && end == last;
 }
 
-bool Parse_Times(const std::string &text, std::vector<uint32_t> &times) {
+bool Modelview_Parse_Times(const std::string &text, std::vector<uint32_t> &times) {
   size_t from = 0;
   while (from <= text.size()) {
     const size_t comma = std::min(text.find(',', from), text.size());
     uint32_t time = 0;
-    if (!Parse_Number(std::string_view(text).substr(from, comma - from), time)) {
+    if (!Modelview_Parse_Number(std::string_view(text).substr(from, comma - from), time)) {
       return false;
     }
     times.push_back(time);
@@ -62,23 +62,23 @@ bool Parse_Times(const std::string &text, std::vector<uint32_t> &times) {
   return times.size() <= MOST_PANELS;
 }
 
-bool Parse_Size(const std::string &text, uint32_t &width, uint32_t &height) {
+bool Modelview_Parse_Size(const std::string &text, uint32_t &width, uint32_t &height) {
   const size_t x = text.find('x');
-  return x != std::string::npos && Parse_Number(std::string_view(text).substr(0, x), width) &&
-         Parse_Number(std::string_view(text).substr(x + 1), height) && width > 0 && height > 0 &&
-         width <= LARGEST_SIDE && height <= LARGEST_SIDE;
+  return x != std::string::npos && Modelview_Parse_Number(std::string_view(text).substr(0, x), width) &&
+         Modelview_Parse_Number(std::string_view(text).substr(x + 1), height) && width > 0 && height > 0 &&
+         width <= MODELVIEW_LARGEST_SIDE && height <= MODELVIEW_LARGEST_SIDE;
 }
 
-bool Parse(const std::vector<std::string> &arguments, Modelview_Options &options) {
+bool Modelview_Parse(const std::vector<std::string> &arguments, Modelview_Options &options) {
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string &argument = arguments[i];
     const bool hasValue = i + 1 < arguments.size();
     if (argument == "--t") {
-      if (!hasValue || !Parse_Times(arguments[++i], options.times)) {
+      if (!hasValue || !Modelview_Parse_Times(arguments[++i], options.times)) {
         return false;
       }
     } else if (argument == "--size") {
-      if (!hasValue || !Parse_Size(arguments[++i], options.width, options.height)) {
+      if (!hasValue || !Modelview_Parse_Size(arguments[++i], options.width, options.height)) {
         return false;
       }
     } else if (argument == "--png") {
@@ -95,7 +95,7 @@ bool Parse(const std::vector<std::string> &arguments, Modelview_Options &options
   if (options.times.empty()) {
     options.times.push_back(0);
   }
-  return !options.path.empty() && options.width * options.times.size() <= LARGEST_SIDE;
+  return !options.path.empty() && options.width * options.times.size() <= MODELVIEW_LARGEST_SIDE;
 }
 
 // Models of the game set find their textures in its textures folder, as the
@@ -200,8 +200,8 @@ int Draw_And_Report(DirectX_8::Driver &driver, Animation_resource &resource, con
 int Run_Modelview(const std::vector<std::string> &arguments) {
   Qvtool_Data_Option data;
   Modelview_Options options;
-  if (!Take_Data_Option(arguments, data) || !Parse(data.rest, options)) {
-    std::fprintf(stderr, "usage: qvtool %s\n", USAGE);
+  if (!Take_Data_Option(arguments, data) || !Modelview_Parse(data.rest, options)) {
+    std::fprintf(stderr, "usage: qvtool %s\n", MODELVIEW_USAGE);
     return 2;
   }
   if (!Mount_Data_Option(data, "modelview")) {
@@ -239,6 +239,6 @@ int Run_Modelview(const std::vector<std::string> &arguments) {
   return status;
 }
 
-const Qvtool_Command_Registration registration("modelview", USAGE, Run_Modelview);
+const Qvtool_Command_Registration modelviewRegistration("modelview", MODELVIEW_USAGE, Run_Modelview);
 
 }  // namespace

@@ -47,14 +47,14 @@
 
 namespace {
 
-const char *const USAGE =
+const char *const MOVE_USAGE =
     "move [--data DIR] --map NAME [--walker NAME] [--units N] [--from X,Z] [--to X,Z] [--seconds S] "
     "[--save-at T --save NAME] [--load NAME] [--png FILE [--size WxH]]";
 
 // Enough for a large army sent to one point: the group's plan and every
 // walker's tile crossings at a tick stay within the tick.
 constexpr int32_t MOST_UNITS = 2000;
-constexpr uint32_t LARGEST_SIDE = 8192;
+constexpr uint32_t MOVE_LARGEST_SIDE = 8192;
 
 struct Move_Options {
   std::string map;
@@ -76,31 +76,31 @@ struct Move_Options {
   bool hasSize = false;
 };
 
-bool Parse_Float(const std::string &text, float &value) {
+bool Move_Parse_Float(const std::string &text, float &value) {
   const char *const end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   return error == std::errc() && stop == end && std::isfinite(value);
 }
 
-bool Parse_Point(const std::string &text, Vec2<float> &point) {
+bool Move_Parse_Point(const std::string &text, Vec2<float> &point) {
   const size_t comma = text.find(',');
-  return comma != std::string::npos && Parse_Float(text.substr(0, comma), point.x) &&
-         Parse_Float(text.substr(comma + 1), point.y);
+  return comma != std::string::npos && Move_Parse_Float(text.substr(0, comma), point.x) &&
+         Move_Parse_Float(text.substr(comma + 1), point.y);
 }
 
 bool Parse_Side(const std::string_view text, uint32_t &side) {
   const char *const end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, side);
-  return !text.empty() && error == std::errc() && stop == end && side > 0 && side <= LARGEST_SIDE;
+  return !text.empty() && error == std::errc() && stop == end && side > 0 && side <= MOVE_LARGEST_SIDE;
 }
 
-bool Parse_Size(const std::string &text, uint32_t &width, uint32_t &height) {
+bool Move_Parse_Size(const std::string &text, uint32_t &width, uint32_t &height) {
   const size_t x = text.find('x');
   return x != std::string::npos && Parse_Side(std::string_view(text).substr(0, x), width) &&
          Parse_Side(std::string_view(text).substr(x + 1), height);
 }
 
-bool Parse_Options(const std::vector<std::string> &arguments, Move_Options &options) {
+bool Move_Parse_Options(const std::vector<std::string> &arguments, Move_Options &options) {
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string &argument = arguments[i];
     if (i + 1 >= arguments.size()) {
@@ -118,17 +118,17 @@ bool Parse_Options(const std::vector<std::string> &arguments, Move_Options &opti
         return false;
       }
     } else if (argument == "--from") {
-      options.hasFrom = Parse_Point(value, options.from);
+      options.hasFrom = Move_Parse_Point(value, options.from);
       if (!options.hasFrom) {
         return false;
       }
     } else if (argument == "--to") {
-      options.hasTo = Parse_Point(value, options.to);
+      options.hasTo = Move_Parse_Point(value, options.to);
       if (!options.hasTo) {
         return false;
       }
     } else if (argument == "--save-at") {
-      if (!Parse_Float(value, options.saveAt) || options.saveAt < 0.0f) {
+      if (!Move_Parse_Float(value, options.saveAt) || options.saveAt < 0.0f) {
         return false;
       }
     } else if (argument == "--save") {
@@ -138,12 +138,12 @@ bool Parse_Options(const std::vector<std::string> &arguments, Move_Options &opti
     } else if (argument == "--png") {
       options.png = value;
     } else if (argument == "--size") {
-      options.hasSize = Parse_Size(value, options.width, options.height);
+      options.hasSize = Move_Parse_Size(value, options.width, options.height);
       if (!options.hasSize) {
         return false;
       }
     } else if (argument == "--seconds") {
-      if (!Parse_Float(value, options.seconds) || options.seconds <= 0.0f || options.seconds > 3600.0f) {
+      if (!Move_Parse_Float(value, options.seconds) || options.seconds <= 0.0f || options.seconds > 3600.0f) {
         return false;
       }
     } else {
@@ -616,8 +616,8 @@ int Walk(Server &server, Game_World &world, Server_Level &level, const Move_Opti
 int Run_Move(const std::vector<std::string> &arguments) {
   Qvtool_Data_Option data;
   Move_Options options;
-  if (!Take_Data_Option(arguments, data) || !Parse_Options(data.rest, options)) {
-    std::fprintf(stderr, "usage: qvtool %s\n", USAGE);
+  if (!Take_Data_Option(arguments, data) || !Move_Parse_Options(data.rest, options)) {
+    std::fprintf(stderr, "usage: qvtool %s\n", MOVE_USAGE);
     return 2;
   }
   if (!Mount_Data_Option(data, "move")) {
@@ -675,6 +675,6 @@ int Run_Move(const std::vector<std::string> &arguments) {
   return status;
 }
 
-const Qvtool_Command_Registration registration("move", USAGE, Run_Move);
+const Qvtool_Command_Registration moveRegistration("move", MOVE_USAGE, Run_Move);
 
 }  // namespace

@@ -30,8 +30,8 @@ namespace {
 
 // The walkers are watched from this far above and behind (south of) their
 // middle.
-constexpr float WATCH_HEIGHT = 45.0f;
-constexpr float WATCH_DISTANCE = 55.0f;
+constexpr float PICTURE_WATCH_HEIGHT = 45.0f;
+constexpr float PICTURE_WATCH_DISTANCE = 55.0f;
 
 }  // namespace
 
@@ -108,7 +108,7 @@ bool Move_Picture::Draw(Server_Landscape &landscape, const std::vector<Walker> &
       }
       const auto count = static_cast<float>(walkers.empty() ? 1 : walkers.size());
       middle = {middle.x / count, middle.y / count, middle.z / count};
-      const Vec3<float> eye{middle.x, middle.y + WATCH_HEIGHT, middle.z - WATCH_DISTANCE};
+      const Vec3<float> eye{middle.x, middle.y + PICTURE_WATCH_HEIGHT, middle.z - PICTURE_WATCH_DISTANCE};
       camera->Set_Matrix(Look_At(eye, middle));
       facade->Render_Frame(now);
       std::printf("camera %g %g %g look %g %g %g\n", static_cast<double>(eye.x), static_cast<double>(eye.y),

@@ -34,9 +34,9 @@ using platform::Net_Result;
 
 constexpr int32_t HOST_COLOUR = 1;
 constexpr int64_t JOIN_SECONDS = 120;
-constexpr int64_t PHASE_SECONDS = 60;
-constexpr int64_t GAME_MILLISECONDS = 3000;
-constexpr int64_t FRAME_MILLISECONDS = 200;
+constexpr int64_t NETHOST_PHASE_SECONDS = 60;
+constexpr int64_t NETHOST_GAME_MILLISECONDS = 3000;
+constexpr int64_t NETHOST_FRAME_MILLISECONDS = 200;
 constexpr int32_t FIRST_NETWORK_ID = 1000;
 
 // Prints what the session reports.
@@ -83,7 +83,7 @@ struct Host_Options {
   Qvtool_Data_Option data;
 };
 
-bool Parse_Arguments(const std::vector<std::string> &arguments, Host_Options &options) {
+bool Nethost_Parse_Arguments(const std::vector<std::string> &arguments, Host_Options &options) {
   if (!Take_Data_Option(arguments, options.data)) {
     return false;
   }
@@ -105,7 +105,7 @@ bool Parse_Arguments(const std::vector<std::string> &arguments, Host_Options &op
 }
 
 // Pumps until done() holds, a player leaves while it waits, or time runs out.
-bool Pump_Until(CDirectPlay8Server &server, const int64_t seconds, const std::function<bool()> &done) {
+bool Nethost_Pump_Until(CDirectPlay8Server &server, const int64_t seconds, const std::function<bool()> &done) {
   const int32_t players = server.Player_Count();
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (std::chrono::steady_clock::now() < limit) {
@@ -154,7 +154,7 @@ bool Start_Loading(CDirectPlay8Server &server) {
       std::printf("seat      player %d in slot %d\n", player->playerId, table[i]);
     }
   }
-  return Pump_Until(server, PHASE_SECONDS, [&] {
+  return Nethost_Pump_Until(server, NETHOST_PHASE_SECONDS, [&] {
     return static_cast<int32_t>(server.Acknowledgement_Count()) >= server.Player_Count() - 1;
   });
 }
@@ -179,7 +179,7 @@ bool Load_Game_Set(CDirectPlay8Server &server, const Host_Options &options) {
   return loaded;
 }
 
-bool Load(CDirectPlay8Server &server, const Host_Options &options) {
+bool Nethost_Load(CDirectPlay8Server &server, const Host_Options &options) {
   if (!options.gameSet.empty() && !Load_Game_Set(server, options)) {
     return false;
   }
@@ -187,19 +187,19 @@ bool Load(CDirectPlay8Server &server, const Host_Options &options) {
   Network_App_Item *const loaded = new Network_App_Item(NETWORK_ITEM_CLIENT_HAS_LOADED);
   loaded->playerValue.playerId = 0;
   server.Push_Item(loaded);
-  return Pump_Until(server, PHASE_SECONDS, [&] { return server.All_Loaded(); });
+  return Nethost_Pump_Until(server, NETHOST_PHASE_SECONDS, [&] { return server.All_Loaded(); });
 }
 
-void Play(CDirectPlay8Server &server) {
+void Nethost_Play(CDirectPlay8Server &server) {
   std::printf("go\n");
   const auto start = std::chrono::steady_clock::now();
   auto next = start;
   int32_t counter = 0;
-  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(GAME_MILLISECONDS)) {
+  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(NETHOST_GAME_MILLISECONDS)) {
     server.Pump();
     if (std::chrono::steady_clock::now() >= next) {
       Send_Record(server, Counter_Frame(++counter));
-      next += std::chrono::milliseconds(FRAME_MILLISECONDS);
+      next += std::chrono::milliseconds(NETHOST_FRAME_MILLISECONDS);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -208,7 +208,7 @@ void Play(CDirectPlay8Server &server) {
 
 int Run_Nethost(const std::vector<std::string> &arguments) {
   Host_Options options;
-  if (!Parse_Arguments(arguments, options)) {
+  if (!Nethost_Parse_Arguments(arguments, options)) {
     std::fprintf(stderr,
                  "usage: qvtool nethost [--port P] [--players N] [--data DIR] [--gameset ROOT]  (N from 2 to %d)\n",
                  CDirectPlay8Server::MOST_PLAYERS);
@@ -232,24 +232,24 @@ int Run_Nethost(const std::vector<std::string> &arguments) {
   std::printf("hosting   port %u, waiting for %d more player(s)\n", server.Port(), players - 1);
   std::fflush(stdout);
 
-  if (!Pump_Until(server, JOIN_SECONDS, [&] { return server.Player_Count() == players; })) {
+  if (!Nethost_Pump_Until(server, JOIN_SECONDS, [&] { return server.Player_Count() == players; })) {
     return 1;
   }
   Run_Lobby_Setup(server);
-  if (!Pump_Until(server, PHASE_SECONDS, [&] { return server.All_Ready(); })) {
+  if (!Nethost_Pump_Until(server, NETHOST_PHASE_SECONDS, [&] { return server.All_Ready(); })) {
     return 1;
   }
   std::printf("everyone is ready: starting\n");
-  if (!Start_Loading(server) || !Load(server, options)) {
+  if (!Start_Loading(server) || !Nethost_Load(server, options)) {
     return 1;
   }
-  Play(server);
+  Nethost_Play(server);
   std::printf("received %d frames; closing the session\n", printer.framesReceived);
   return printer.framesReceived > 0 ? 0 : 1;
 }
 
-const Qvtool_Command_Registration registration("nethost",
-                                                "nethost [--port P] [--players N] [--data DIR] [--gameset ROOT]",
-                                                Run_Nethost);
+const Qvtool_Command_Registration nethostRegistration("nethost",
+                                                      "nethost [--port P] [--players N] [--data DIR] [--gameset ROOT]",
+                                                      Run_Nethost);
 
 }  // namespace

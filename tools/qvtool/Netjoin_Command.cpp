@@ -30,9 +30,9 @@ using platform::Net_Result;
 
 constexpr int64_t FIND_SECONDS = 10;
 constexpr int64_t COLOUR_SECONDS = 2;
-constexpr int64_t PHASE_SECONDS = 120;
-constexpr int64_t GAME_MILLISECONDS = 3000;
-constexpr int64_t FRAME_MILLISECONDS = 200;
+constexpr int64_t NETJOIN_PHASE_SECONDS = 120;
+constexpr int64_t NETJOIN_GAME_MILLISECONDS = 3000;
+constexpr int64_t NETJOIN_FRAME_MILLISECONDS = 200;
 
 // Prints what the session reports and keeps what the script decides on.
 class Join_Printer : public CDPClientLobbyCallback,
@@ -127,7 +127,8 @@ class Join_Printer : public CDPClientLobbyCallback,
   int32_t framesReceived = 0;
 };
 
-bool Parse_Arguments(const std::vector<std::string> &arguments, std::string &host, int32_t &port, std::wstring &name) {
+bool Netjoin_Parse_Arguments(const std::vector<std::string> &arguments, std::string &host, int32_t &port,
+                             std::wstring &name) {
   if (arguments.empty()) {
     return false;
   }
@@ -147,8 +148,8 @@ bool Parse_Arguments(const std::vector<std::string> &arguments, std::string &hos
 }
 
 // Pumps until done() holds, the session ends or time runs out.
-bool Pump_Until(CDirectPlay8Client &client, const Join_Printer &printer, const int64_t seconds,
-                const std::function<bool()> &done) {
+bool Netjoin_Pump_Until(CDirectPlay8Client &client, const Join_Printer &printer, const int64_t seconds,
+                        const std::function<bool()> &done) {
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (std::chrono::steady_clock::now() < limit && !printer.ended) {
     client.Pump();
@@ -173,16 +174,15 @@ bool Pick_Colour(CDirectPlay8Client &client, Join_Printer &printer) {
     client.Set_Local_Colour(colour);
     client.Send_Record(
         Network_App_Message::Encode_Player_Value(NETWORK_MSGID_RESERVE_COLOUR, Player_Value_Message{self, colour}));
-    if (Pump_Until(client, printer, COLOUR_SECONDS, [&] {
-          return printer.colours.count(self) != 0 && printer.colours.at(self) == colour;
-        })) {
+    if (Netjoin_Pump_Until(client, printer, COLOUR_SECONDS,
+                           [&] { return printer.colours.count(self) != 0 && printer.colours.at(self) == colour; })) {
       return true;
     }
   }
   return false;
 }
 
-void Load(CDirectPlay8Client &client) {
+void Netjoin_Load(CDirectPlay8Client &client) {
   std::printf("loading   game set \"%s\", scenario \"%s\"\n", client.Game_Set_Path().c_str(),
               client.Scenario_Name().c_str());
   client.Send_Load_Progress(1, 0);
@@ -190,16 +190,17 @@ void Load(CDirectPlay8Client &client) {
   client.Send_Record(Network_App_Message::Encode_Number(NETWORK_MSGID_CLIENT_HAS_LOADED, client.Local_Player_Id()));
 }
 
-void Play(CDirectPlay8Client &client, Join_Printer &printer) {
+void Netjoin_Play(CDirectPlay8Client &client, Join_Printer &printer) {
   std::printf("go\n");
   const auto start = std::chrono::steady_clock::now();
   auto next = start;
   int32_t counter = 0;
-  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(GAME_MILLISECONDS) && !printer.ended) {
+  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(NETJOIN_GAME_MILLISECONDS) &&
+         !printer.ended) {
     client.Pump();
     if (std::chrono::steady_clock::now() >= next && client.Is_Connected()) {
       client.Send_Record(Counter_Frame(++counter));
-      next += std::chrono::milliseconds(FRAME_MILLISECONDS);
+      next += std::chrono::milliseconds(NETJOIN_FRAME_MILLISECONDS);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -210,7 +211,7 @@ int Run_Netjoin(const std::vector<std::string> &arguments) {
   std::string host;
   int32_t port = DirectPlay_Settings::DEFAULT_PORT;
   std::wstring name;
-  if (!Parse_Arguments(arguments, host, port, name)) {
+  if (!Netjoin_Parse_Arguments(arguments, host, port, name)) {
     std::fprintf(stderr, "usage: qvtool netjoin HOST[:PORT] --name NAME\n");
     return 2;
   }
@@ -223,7 +224,7 @@ int Run_Netjoin(const std::vector<std::string> &arguments) {
   client.Set_Host_Enum_Listener(&printer);
   client.Set_Connect_Wait(&printer);
   if (client.Create() != Net_Result::Ok || client.Start_Enumeration(host) != Net_Result::Ok ||
-      !Pump_Until(client, printer, FIND_SECONDS, [&] { return !client.Hosts().empty(); })) {
+      !Netjoin_Pump_Until(client, printer, FIND_SECONDS, [&] { return !client.Hosts().empty(); })) {
     std::fprintf(stderr, "qvtool netjoin: no session found at %s:%d\n", host.c_str(), port);
     return 1;
   }
@@ -243,18 +244,19 @@ int Run_Netjoin(const std::vector<std::string> &arguments) {
       Lobby_Chat_Message{client.Local_Colour(), name, L"Hello from " + name + L"!"}));
   client.Send_Record(Network_App_Message::Encode_Player_Value(NETWORK_MSGID_PLAYER_READY_CHANGED,
                                                               Player_Value_Message{client.Local_Player_Id(), 1}));
-  if (!Pump_Until(client, printer, PHASE_SECONDS, [&] { return printer.startLoading; })) {
+  if (!Netjoin_Pump_Until(client, printer, NETJOIN_PHASE_SECONDS, [&] { return printer.startLoading; })) {
     return 1;
   }
-  Load(client);
-  if (!Pump_Until(client, printer, PHASE_SECONDS, [&] { return printer.seated && printer.framesReceived > 0; })) {
+  Netjoin_Load(client);
+  if (!Netjoin_Pump_Until(client, printer, NETJOIN_PHASE_SECONDS,
+                          [&] { return printer.seated && printer.framesReceived > 0; })) {
     return 1;
   }
-  Play(client, printer);
+  Netjoin_Play(client, printer);
   client.Close();
   return printer.framesReceived > 0 ? 0 : 1;
 }
 
-const Qvtool_Command_Registration registration("netjoin", "netjoin HOST[:PORT] --name NAME", Run_Netjoin);
+const Qvtool_Command_Registration netjoinRegistration("netjoin", "netjoin HOST[:PORT] --name NAME", Run_Netjoin);
 
 }  // namespace

@@ -18,7 +18,7 @@
 namespace {
 
 // Game-set text is ANSI; the terminal takes UTF-8.
-std::string Shown(const std::string &ansi) { return Wide_To_Utf8(Ansi_To_Wide(ansi)); }
+std::string Order_Task_Shown(const std::string &ansi) { return Wide_To_Utf8(Ansi_To_Wide(ansi)); }
 
 const char *const ORDER_FLAG_NAMES[] = {"CYCLE_ORDER", "CANNOT_INTERRUPT_ORDER", "OVERRIDE_NON_INTERRUPTIBLE_ORDERS",
                                         "OFFERED_BY_BUILDINGS"};
@@ -43,14 +43,15 @@ static_assert(std::size(ORDER_SEQUENCE_NAMES) == static_cast<size_t>(Order_Seque
 static_assert(std::size(TASK_SEQUENCE_NAMES) == static_cast<size_t>(Task_Sequence::COUNT));
 static_assert(std::size(ATTACHMENT_CATEGORY_NAMES) == ATTACHMENT_ACTIVITY_PATH + 1);
 
-const char *Class_Word(const Order_Class_Type type) {
+const char *Order_Task_Class_Word(const Order_Class_Type type) {
   const char *const name = Order_Class_Type_Name(type);
   return name != nullptr ? name : "?";
 }
 
 void Print_Head(const Order_Class_Type type, const int32_t category, const Name_Registry &categories,
                 const uint32_t flags, const char *const *flagNames, const size_t flagCount) {
-  std::printf("      class %s category \"%s\" flags", Class_Word(type), Shown(categories.Get(category)).c_str());
+  std::printf("      class %s category \"%s\" flags", Order_Task_Class_Word(type),
+              Order_Task_Shown(categories.Get(category)).c_str());
   bool any = false;
   for (size_t bit = 0; bit < flagCount; ++bit) {
     if ((flags & (uint32_t(1) << bit)) != 0) {
@@ -64,7 +65,7 @@ void Print_Head(const Order_Class_Type type, const int32_t category, const Name_
 template <typename T>
 void Print_Named(const char *label, const std::vector<const T *> &list) {
   for (const T *const entry : list) {
-    std::printf("      %s \"%s\"\n", label, Shown(entry->Get_Name()).c_str());
+    std::printf("      %s \"%s\"\n", label, Order_Task_Shown(entry->Get_Name()).c_str());
   }
 }
 
@@ -83,7 +84,7 @@ void Print_Order(const Order_Blueprint &order) {
   Print_Head(order.Get_Class_Type(), order.Get_Category(), Game_Set::Order_Categories, order.Get_Flags(),
              ORDER_FLAG_NAMES, std::size(ORDER_FLAG_NAMES));
   for (int32_t i = 0; i < static_cast<int32_t>(order.Get_Task_Count()); ++i) {
-    std::printf("      task \"%s\"\n", Shown(order.Get_Task(i)->Get_Name()).c_str());
+    std::printf("      task \"%s\"\n", Order_Task_Shown(order.Get_Task(i)->Get_Name()).c_str());
   }
   Print_Named("pre-condition", order.Get_Pre_Conditions());
   Print_Named("impossible", order.Get_Impossible_Conditions());
@@ -96,7 +97,7 @@ void Print_Task(const Task_Blueprint &task) {
   Print_Head(task.Get_Class_Type(), task.Get_Category(), Game_Set::Task_Categories, task.Get_Flags(),
              TASK_FLAG_NAMES, std::size(TASK_FLAG_NAMES));
   if (task.Get_Target_Finder() != nullptr) {
-    std::printf("      target \"%s\"\n", Shown(task.Get_Target_Finder()->Get_Name()).c_str());
+    std::printf("      target \"%s\"\n", Order_Task_Shown(task.Get_Target_Finder()->Get_Name()).c_str());
   }
   std::printf("      attachment paths %s from %s\n", ATTACHMENT_CATEGORY_NAMES[task.Get_Attachment_Path_Category()],
               ATTACHMENT_CATEGORY_NAMES[task.Get_Source_Attachment_Path_Category()]);

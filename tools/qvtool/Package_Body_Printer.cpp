@@ -19,7 +19,7 @@
 namespace {
 
 // Game-set text is ANSI; the terminal takes UTF-8.
-std::string Shown(const std::string &ansi) { return Wide_To_Utf8(Ansi_To_Wide(ansi)); }
+std::string Package_Shown(const std::string &ansi) { return Wide_To_Utf8(Ansi_To_Wide(ansi)); }
 
 const char *Operation_Name(const int32_t operation) {
   switch (operation) {
@@ -43,21 +43,21 @@ void Print_Package_Body(const Blueprint &blueprint) {
   }
   std::printf("    events:");
   for (const int32_t gameEvent : package->Get_Events()) {
-    std::printf(" \"%s\"", Shown(Game_Set::Game_Events.Get(gameEvent)).c_str());
+    std::printf(" \"%s\"", Package_Shown(Game_Set::Game_Events.Get(gameEvent)).c_str());
   }
   std::printf("\n");
   for (const std::unique_ptr<Item_Modification_Blueprint> &change : package->Get_Item_Modifications()) {
     const Value_Determination_Blueprint *const amount = change->Get_Amount();
     std::printf("    item %s \"%s\" %s\n", Operation_Name(change->Get_Operation()),
-                Shown(Item_Declaration_Registry::Get_Item_Name(change->Get_Item())).c_str(),
-                amount == nullptr ? "-" : Shown(amount->Describe()).c_str());
+                Package_Shown(Item_Declaration_Registry::Get_Item_Name(change->Get_Item())).c_str(),
+                amount == nullptr ? "-" : Package_Shown(amount->Describe()).c_str());
   }
   for (const std::unique_ptr<Reaction_Modification_Blueprint> &change : package->Get_Reaction_Modifications()) {
     const Reaction_Blueprint *const reaction = change->Get_Reaction();
     std::printf("    reaction %s %s\n", change->Get_Kind() == Reaction_Modification::REMOVE ? "REMOVE" : "ADD",
-                reaction == nullptr ? "-" : ("\"" + Shown(reaction->Get_Name()) + "\"").c_str());
+                reaction == nullptr ? "-" : ("\"" + Package_Shown(reaction->Get_Name()) + "\"").c_str());
   }
   if (const Object_Finder_Blueprint *const relatedParty = package->Get_Related_Party_Finder()) {
-    std::printf("    related party \"%s\"\n", Shown(relatedParty->Get_Name()).c_str());
+    std::printf("    related party \"%s\"\n", Package_Shown(relatedParty->Get_Name()).c_str());
   }
 }

@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr const char *USAGE =
+constexpr const char *PARTICLES_USAGE =
     "particles [--data DIR] NAME [--seconds S] [--frame-ms MS] [--stop-at T] [--size WxH] [--png FILE]";
 // Where the demo keeps its systems, as the program sets the engine's option.
 constexpr const char *EXTENSION = ".PSystem";
@@ -65,7 +65,7 @@ bool Parse_Frame_Ms(const std::string &text, uint32_t &out) {
   return error == std::errc() && last == end && out >= 1 && out <= MAX_FRAME_MS;
 }
 
-bool Parse_Arguments(const std::vector<std::string> &arguments, Particles_Arguments &out) {
+bool Particles_Parse_Arguments(const std::vector<std::string> &arguments, Particles_Arguments &out) {
   std::vector<std::string> demo;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string &word = arguments[i];
@@ -215,8 +215,8 @@ bool Run_System(Game_interface &facade, platform::Window &window, DirectX_8::Dri
 int Run_Particles(const std::vector<std::string> &arguments) {
   Qvtool_Data_Option data;
   Particles_Arguments parsed;
-  if (!Take_Data_Option(arguments, data) || !Parse_Arguments(data.rest, parsed)) {
-    std::fprintf(stderr, "usage: qvtool %s\n", USAGE);
+  if (!Take_Data_Option(arguments, data) || !Particles_Parse_Arguments(data.rest, parsed)) {
+    std::fprintf(stderr, "usage: qvtool %s\n", PARTICLES_USAGE);
     return 2;
   }
   if (!Mount_Data_Option(data, "particles")) {
@@ -262,6 +262,6 @@ int Run_Particles(const std::vector<std::string> &arguments) {
   return status;
 }
 
-const Qvtool_Command_Registration registration("particles", USAGE, Run_Particles);
+const Qvtool_Command_Registration particlesRegistration("particles", PARTICLES_USAGE, Run_Particles);
 
 }  // namespace

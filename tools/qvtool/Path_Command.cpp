@@ -40,7 +40,7 @@ struct Path_Options {
   std::string mapFile;
 };
 
-bool Parse_Int(const std::string &text, const int32_t lowest, int32_t &out) {
+bool Path_Parse_Int(const std::string &text, const int32_t lowest, int32_t &out) {
   const char *const end = text.data() + text.size();
   const auto [at, error] = std::from_chars(text.data(), end, out);
   return error == std::errc() && at == end && out >= lowest;
@@ -52,7 +52,7 @@ bool Parse_Radius(const std::string &text, float &out) {
   return error == std::errc() && at == end && std::isfinite(out) && out >= 0.0f;
 }
 
-bool Parse_Options(const std::vector<std::string> &arguments, Path_Options &options) {
+bool Path_Parse_Options(const std::vector<std::string> &arguments, Path_Options &options) {
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string &argument = arguments[i];
     const bool hasValue = i + 1 < arguments.size();
@@ -60,12 +60,12 @@ bool Parse_Options(const std::vector<std::string> &arguments, Path_Options &opti
       options.walker = arguments[++i];
     } else if (argument == "--budget" && hasValue) {
       // A negative budget would end every run before any work.
-      if (!Parse_Int(arguments[++i], 0, options.budget)) {
+      if (!Path_Parse_Int(arguments[++i], 0, options.budget)) {
         return false;
       }
     } else if (argument == "--stop-in-range" && hasValue) {
       int32_t distance = 0;
-      if (!Parse_Int(arguments[++i], 0, distance)) {
+      if (!Path_Parse_Int(arguments[++i], 0, distance)) {
         return false;
       }
       options.stopInRange = distance;
@@ -220,7 +220,7 @@ void Print_Regions(const Probe_Landscape &landscape) {
   }
 }
 
-void Print_Tiles(const char *title, const std::list<Tile_Search_Node> &tiles) {
+void Path_Print_Tiles(const char *title, const std::list<Tile_Search_Node> &tiles) {
   std::printf("%s", title);
   for (const Tile_Search_Node &entry : tiles) {
     std::printf(" %d,%d", entry.column, entry.row);
@@ -326,8 +326,8 @@ int Probe(const Path_Options &options, const Drawn_Map &map) {
     std::printf("result %d\n", *mover.result);
     std::printf("destination %.3f %.3f exact %d\n", route.destination.x, route.destination.z,
                 route.destinationCheck != 0 ? 1 : 0);
-    Print_Tiles("path", route.tilePath);
-    Print_Tiles("corners", route.corners);
+    Path_Print_Tiles("path", route.tilePath);
+    Path_Print_Tiles("corners", route.corners);
     Print_Smoothed(route, {start.x, start.z}, {goal.x, goal.z}, options.turnRadius);
   } else {
     std::printf("result none\n");
@@ -350,7 +350,7 @@ int Probe(const Path_Options &options, const Drawn_Map &map) {
 int Run_Path(const std::vector<std::string> &arguments) {
   Qvtool_Data_Option data;
   Path_Options options;
-  if (!Take_Data_Option(arguments, data) || !Parse_Options(data.rest, options)) {
+  if (!Take_Data_Option(arguments, data) || !Path_Parse_Options(data.rest, options)) {
     std::fprintf(stderr, "usage: qvtool %s\n", SYNOPSIS);
     return 2;
   }
@@ -372,6 +372,6 @@ int Run_Path(const std::vector<std::string> &arguments) {
   return status;
 }
 
-const Qvtool_Command_Registration registration("path", SYNOPSIS, Run_Path);
+const Qvtool_Command_Registration pathRegistration("path", SYNOPSIS, Run_Path);
 
 }  // namespace

@@ -41,7 +41,7 @@
 namespace {
 
 // A frame of the demo's clock: 25 frames a second, drawn or not.
-constexpr uint32_t FRAME_MILLISECONDS = 40;
+constexpr uint32_t SCENEDEMO_FRAME_MILLISECONDS = 40;
 // The menu flag's cloth: vertices across and down.
 constexpr uint32_t FLAG_SIDE = 50;
 constexpr const char *FLAG_TEXTURE = "Interface\\FrontEnd\\front_end_flag.tga";
@@ -58,7 +58,7 @@ constexpr const char *CURSOR_SPRITE = "Interface\\InGame\\Bullet Point.tga";
 constexpr const char *COIN_SPRITE = "Interface\\InGame\\Info Panel\\coin.tga";
 constexpr const char *BITMAP_FONT = "Fonts\\Drop_Shadow_White\\Drop_Shadow_White.font";
 constexpr const char *TRUETYPE_FONT = "Fonts\\Proportional\\20\\Proportional - 20.TTF";
-constexpr const char *USAGE =
+constexpr const char *SCENEDEMO_USAGE =
     "scenedemo [--data DIR] [--size WxH] [--frames N] [--png FILE] [--simulate-loss K] [--plain]";
 // The overlay shown unless --plain: a marker with an indicator floating
 // over it, a ring round it, a sphere beside it and an arrow from the
@@ -270,7 +270,7 @@ bool Run_Views(Game_interface &facade, platform::Window &window, DirectX_8::Driv
     Game_view overlay(facade, panel, Screen_rect::Full_Screen(), overlayCamera, true);
     inset.Add_Render_Callback(Draw_Flag, &drawing);
     overlay.Add_Render_Callback(Draw_Overlay, &drawing);
-    usable = Run_Demo_Frames(facade, window, driver, demo, FRAME_MILLISECONDS);
+    usable = Run_Demo_Frames(facade, window, driver, demo, SCENEDEMO_FRAME_MILLISECONDS);
     if (!plain) {
       std::printf("particles %zu\n", facade.Particle_manager().Particle_Count());
     }
@@ -301,7 +301,7 @@ int Run_Scenedemo(const std::vector<std::string> &arguments) {
     data.rest.erase(plainFlag);
   }
   if (!parsed || !Parse_Demo_Arguments(data.rest, demo)) {
-    std::fprintf(stderr, "usage: qvtool %s\n", USAGE);
+    std::fprintf(stderr, "usage: qvtool %s\n", SCENEDEMO_USAGE);
     return 2;
   }
   if (!Mount_Data_Option(data, "scenedemo")) {
@@ -340,6 +340,6 @@ int Run_Scenedemo(const std::vector<std::string> &arguments) {
   return status;
 }
 
-const Qvtool_Command_Registration registration("scenedemo", USAGE, Run_Scenedemo);
+const Qvtool_Command_Registration scenedemoRegistration("scenedemo", SCENEDEMO_USAGE, Run_Scenedemo);
 
 }  // namespace

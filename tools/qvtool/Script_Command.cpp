@@ -66,7 +66,7 @@
 
 namespace {
 
-constexpr const char *USAGE =
+constexpr const char *SCRIPT_USAGE =
     "script [--data DIR] ROOT [--objects N] [--object NAME]... [--world-object NAME]... [--run NAME]... "
     "[--condition NAME]... [--list NAME]... [--assess NAME]... [--kinds] [--target ID] [--order NAME]... [--seconds S] "
     "[--save] [--player [--messages [--client]]]";
@@ -120,12 +120,12 @@ struct Script_Options {
 // The most game time a run may be asked for: an hour.
 constexpr int32_t MOST_SECONDS = 3600;
 
-bool Parse_Count(const std::string &text, int32_t &value, const int32_t least, const int32_t most) {
+bool Script_Parse_Count(const std::string &text, int32_t &value, const int32_t least, const int32_t most) {
   const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && stop == text.data() + text.size() && value >= least && value <= most;
 }
 
-bool Parse_Options(const std::vector<std::string> &arguments, Script_Options &options) {
+bool Script_Parse_Options(const std::vector<std::string> &arguments, Script_Options &options) {
   // The target of the orders and assessments that follow.
   int32_t target = 0;
   for (size_t i = 0; i < arguments.size(); ++i) {
@@ -147,11 +147,11 @@ bool Parse_Options(const std::vector<std::string> &arguments, Script_Options &op
     } else if (argument == "--order" && hasValue) {
       options.orders.push_back({arguments[++i], target});
     } else if (argument == "--target" && hasValue) {
-      if (!Parse_Count(arguments[++i], target, 1, INT32_MAX)) {
+      if (!Script_Parse_Count(arguments[++i], target, 1, INT32_MAX)) {
         return false;
       }
     } else if (argument == "--seconds" && hasValue) {
-      if (!Parse_Count(arguments[++i], options.seconds, 0, MOST_SECONDS)) {
+      if (!Script_Parse_Count(arguments[++i], options.seconds, 0, MOST_SECONDS)) {
         return false;
       }
     } else if (argument == "--save") {
@@ -790,8 +790,8 @@ int Run_Steps(const Script_Options &options, Tool_Sound *const sound) {
 int Run_Script(const std::vector<std::string> &arguments) {
   Qvtool_Data_Option data;
   Script_Options options;
-  if (!Take_Data_Option(arguments, data) || !Parse_Options(data.rest, options)) {
-    std::fprintf(stderr, "usage: qvtool %s\n", USAGE);
+  if (!Take_Data_Option(arguments, data) || !Script_Parse_Options(data.rest, options)) {
+    std::fprintf(stderr, "usage: qvtool %s\n", SCRIPT_USAGE);
     return 2;
   }
   if (options.kinds) {
@@ -836,6 +836,6 @@ int Run_Script(const std::vector<std::string> &arguments) {
   return status;
 }
 
-const Qvtool_Command_Registration registration("script", USAGE, Run_Script);
+const Qvtool_Command_Registration scriptRegistration("script", SCRIPT_USAGE, Run_Script);
 
 }  // namespace

@@ -35,7 +35,7 @@ constexpr const char *SOUND_USAGE =
     "sound [--data DIR] [--gameset ROOT] [--select BLUEPRINT TAG COUNT]... [--play NAME]... [--loop NAME]... "
     "[--stream NAME] [--music TRACK] [--fade-at T] [--seconds S] [--wav OUT]";
 // The simulated frame, as the game's own frame rate gives it.
-constexpr uint32_t FRAME_MS = 40;
+constexpr uint32_t SOUND_FRAME_MS = 40;
 // Ten minutes of 44,100 Hz stereo are some 100 MB of WAV: plenty for any
 // sound, and a bound on what a mistyped number writes.
 constexpr double LONGEST_RUN_SECONDS = 600.0;
@@ -71,14 +71,14 @@ bool Parse_Time(const std::string &text, std::optional<double> &out) {
   return true;
 }
 
-bool Parse_Count(const std::string &text, int32_t &out) {
+bool Sound_Parse_Count(const std::string &text, int32_t &out) {
   const char *const end = text.data() + text.size();
   const auto [last, error] = std::from_chars(text.data(), end, out);
   return error == std::errc() && last == end && out >= 1 && out <= MOST_MERGED_REQUESTS;
 }
 
 // One option and its values, from arguments[i] on; i ends on its last value.
-bool Parse_Option(const std::vector<std::string> &arguments, size_t &i, Sound_Arguments &out) {
+bool Sound_Parse_Option(const std::vector<std::string> &arguments, size_t &i, Sound_Arguments &out) {
   const std::string &word = arguments[i];
   const size_t left = arguments.size() - i - 1;
   if (word == "--select") {
@@ -88,7 +88,7 @@ bool Parse_Option(const std::vector<std::string> &arguments, size_t &i, Sound_Ar
     Sound_Selection selection{arguments[i + 1], arguments[i + 2], 0};
     i += 3;
     out.selections.push_back(selection);
-    return Parse_Count(arguments[i], out.selections.back().count);
+    return Sound_Parse_Count(arguments[i], out.selections.back().count);
   }
   if (left < 1) {
     return false;
@@ -118,7 +118,7 @@ bool Parse_Option(const std::vector<std::string> &arguments, size_t &i, Sound_Ar
 
 bool Parse_Sound_Arguments(const std::vector<std::string> &arguments, Sound_Arguments &out) {
   for (size_t i = 0; i < arguments.size(); ++i) {
-    if (!Parse_Option(arguments, i, out)) {
+    if (!Sound_Parse_Option(arguments, i, out)) {
       return false;
     }
   }
@@ -289,7 +289,7 @@ void Sound_Run::Run(const std::optional<double> seconds, const std::optional<dou
     }
     manager.Update();
     Watch_Music();
-    clock.Advance(FRAME_MS);
+    clock.Advance(SOUND_FRAME_MS);
   }
 }
 
@@ -370,6 +370,6 @@ int Run_Sound(const std::vector<std::string> &arguments) {
   return errors == 0 ? 0 : 1;
 }
 
-const Qvtool_Command_Registration registration("sound", SOUND_USAGE, Run_Sound);
+const Qvtool_Command_Registration soundRegistration("sound", SOUND_USAGE, Run_Sound);
 
 }  // namespace

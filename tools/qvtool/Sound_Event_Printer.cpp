@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string &Name_Of(const Voice_Record &record) {
+const std::string &Sound_Event_Name_Of(const Voice_Record &record) {
   static const std::string none;
   return record.handle != nullptr ? record.handle->Name() : none;
 }
@@ -50,11 +50,11 @@ void Sound_Event_Printer::Voice_Started(const int32_t channel, const bool stream
   if (!stream && record.handle != nullptr) {
     Print_Sample(*record.handle);
   }
-  Event("start", Channel_Text(channel, stream), Name_Of(record));
+  Event("start", Channel_Text(channel, stream), Sound_Event_Name_Of(record));
 }
 
 void Sound_Event_Printer::Voice_Stopped(const int32_t channel, const bool stream, const Voice_Record &record) {
-  Event("stop", Channel_Text(channel, stream), Name_Of(record));
+  Event("stop", Channel_Text(channel, stream), Sound_Event_Name_Of(record));
 }
 
 void Sound_Event_Printer::Music_Started(const std::string &track) const { Event("start", "music", track); }

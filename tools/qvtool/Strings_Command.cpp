@@ -43,6 +43,6 @@ int Run_Strings(const std::vector<std::string> &arguments) {
   return allFound ? 0 : 1;
 }
 
-const Qvtool_Command_Registration registration("strings", "strings [--data DIR] KEY...", Run_Strings);
+const Qvtool_Command_Registration stringsRegistration("strings", "strings [--data DIR] KEY...", Run_Strings);
 
 }  // namespace

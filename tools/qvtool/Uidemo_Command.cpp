@@ -44,7 +44,7 @@
 
 namespace {
 
-constexpr const char *USAGE = "uidemo [--data DIR] [--size WxH] [--script FILE] --png OUT";
+constexpr const char *UIDEMO_USAGE = "uidemo [--data DIR] [--size WxH] [--script FILE] --png OUT";
 constexpr const char *FONT = "Fonts\\Proportional\\15\\Proportional - 15.TTF";
 constexpr const char *PICTURE = "Interface\\FrontEnd\\front_end_flag.tga";
 // Without a script the demo draws this many frames: the first lays the
@@ -255,7 +255,7 @@ int Run_Uidemo(const std::vector<std::string> &arguments) {
   Qvtool_Data_Option data;
   Uidemo_Arguments uidemo;
   if (!Take_Data_Option(arguments, data) || !Parse_Uidemo_Arguments(data.rest, uidemo)) {
-    std::fprintf(stderr, "usage: qvtool %s\n", USAGE);
+    std::fprintf(stderr, "usage: qvtool %s\n", UIDEMO_USAGE);
     return 2;
   }
   Input_Script script;
@@ -294,6 +294,6 @@ int Run_Uidemo(const std::vector<std::string> &arguments) {
   return status;
 }
 
-const Qvtool_Command_Registration registration("uidemo", USAGE, Run_Uidemo);
+const Qvtool_Command_Registration uidemoRegistration("uidemo", UIDEMO_USAGE, Run_Uidemo);
 
 }  // namespace

@@ -48,7 +48,7 @@ void Print_Widget(const CPwWidget &widget, const std::wstring &name) {
               static_cast<int32_t>(right), static_cast<int32_t>(bottom), Wide_To_Utf8(name).c_str());
 }
 
-std::wstring Name_Of(const CPwWidget &widget) { return Utf8_To_Wide(widget.GetName()); }
+std::wstring Widgets_Name_Of(const CPwWidget &widget) { return Utf8_To_Wide(widget.GetName()); }
 
 }  // namespace
 
@@ -164,14 +164,14 @@ void Uidemo_Widgets_Window::Print_Widgets() const {
       const auto *const command = item->GetTypeCode() == CPwPopupMenuItemCommand::TYPE_CODE
                                       ? static_cast<const CPwPopupMenuItemCommand *>(item)
                                       : nullptr;
-      Print_Widget(*item, command != nullptr ? command->GetText() : Name_Of(*item));
+      Print_Widget(*item, command != nullptr ? command->GetText() : Widgets_Name_Of(*item));
     }
   }
   for (const CPwWidget *const part : {static_cast<const CPwWidget *>(dropDown->GetTextBox()),
                                       static_cast<const CPwWidget *>(dropDown->GetButton()),
                                       static_cast<const CPwWidget *>(dropDown->GetList())}) {
     if (part != nullptr && part->IsVisible()) {
-      Print_Widget(*part, Name_Of(*part));
+      Print_Widget(*part, Widgets_Name_Of(*part));
     }
   }
   std::fflush(stdout);

@@ -10,6 +10,6 @@ int Run_Version(const std::vector<std::string> &) {
   return 0;
 }
 
-const Qvtool_Command_Registration registration("version", "version", Run_Version);
+const Qvtool_Command_Registration versionRegistration("version", "version", Run_Version);
 
 }  // namespace

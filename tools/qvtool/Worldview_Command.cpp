@@ -52,21 +52,22 @@
 
 namespace {
 
-constexpr const char *USAGE =
-    "worldview [--data DIR] (--map NAME [--fog [--viewer X,Z,R]...] | --level FILE [--ticks N] [--reveal] [--objects] [--schematics]) "
+constexpr const char *WORLDVIEW_USAGE =
+    "worldview [--data DIR] (--map NAME [--fog [--viewer X,Z,R]...] | --level FILE [--ticks N] [--reveal] [--objects] "
+    "[--schematics]) "
     "[--camera X,Y,Z] [--look X,Y,Z] [--size WxH] [--decal X,Z,W,D]... [--set OPTION=VALUE]... "
     "[--stamp BUILDING X,Z] [--wall X1,Z1 X2,Z2] --png FILE";
 constexpr const char *DECAL_PICTURE = "Quellvane Game Set\\Schematics\\Red_Tile.tga";
 // The network id a level gives its landscape.
-constexpr int32_t LANDSCAPE_ID = 2;
-constexpr uint32_t LARGEST_SIDE = 8192;
+constexpr int32_t WORLDVIEW_LANDSCAPE_ID = 2;
+constexpr uint32_t WORLDVIEW_LARGEST_SIDE = 8192;
 // The tool stands in for the game's time: one frame, far enough into the
 // clock that the clouds have moved.
 constexpr uint32_t FRAME_TIME = 1000;
 // A level whose player names no start camera is watched from this far
 // above and behind (south of) the middle of the player's own objects.
-constexpr float WATCH_HEIGHT = 45.0f;
-constexpr float WATCH_DISTANCE = 55.0f;
+constexpr float WORLDVIEW_WATCH_HEIGHT = 45.0f;
+constexpr float WORLDVIEW_WATCH_DISTANCE = 55.0f;
 constexpr int32_t MOST_TICKS = 100000;
 
 struct Viewer {
@@ -109,7 +110,7 @@ struct Worldview_Options {
   std::string png;
 };
 
-bool Parse_Float(const std::string_view text, float &out) {
+bool Worldview_Parse_Float(const std::string_view text, float &out) {
   const char *const last = text.data() + text.size();
   const auto [end, error] = std::from_chars(text.data(), last, out);
   return !text.empty() && error == std::errc() && end == last && std::isfinite(out);
@@ -122,13 +123,13 @@ bool Parse_Unsigned(const std::string_view text, uint32_t &out) {
 }
 
 // Exactly count numbers separated by commas.
-bool Parse_Floats(const std::string &text, std::vector<float> &out, const size_t count) {
+bool Worldview_Parse_Floats(const std::string &text, std::vector<float> &out, const size_t count) {
   out.clear();
   size_t from = 0;
   while (out.size() < count) {
     const size_t comma = std::min(text.find(',', from), text.size());
     float value = 0.0f;
-    if (!Parse_Float(std::string_view(text).substr(from, comma - from), value)) {
+    if (!Worldview_Parse_Float(std::string_view(text).substr(from, comma - from), value)) {
       return false;
     }
     out.push_back(value);
@@ -140,26 +141,26 @@ bool Parse_Floats(const std::string &text, std::vector<float> &out, const size_t
   return out.size() == count && from > text.size();
 }
 
-bool Parse_Point(const std::string &text, Vec3<float> &out) {
+bool Worldview_Parse_Point(const std::string &text, Vec3<float> &out) {
   std::vector<float> values;
-  if (!Parse_Floats(text, values, 3)) {
+  if (!Worldview_Parse_Floats(text, values, 3)) {
     return false;
   }
   out = {values[0], values[1], values[2]};
   return true;
 }
 
-bool Parse_Size(const std::string &text, uint32_t &width, uint32_t &height) {
+bool Worldview_Parse_Size(const std::string &text, uint32_t &width, uint32_t &height) {
   const size_t x = text.find('x');
   return x != std::string::npos && Parse_Unsigned(std::string_view(text).substr(0, x), width) &&
          Parse_Unsigned(std::string_view(text).substr(x + 1), height) && width > 0 && height > 0 &&
-         width <= LARGEST_SIDE && height <= LARGEST_SIDE;
+         width <= WORLDVIEW_LARGEST_SIDE && height <= WORLDVIEW_LARGEST_SIDE;
 }
 
 bool Parse_Viewer(const std::string &text, Viewer &out) {
   std::vector<float> values;
   // The radius is whole tiles.
-  if (!Parse_Floats(text, values, 3) || values[2] < 0.0f || values[2] > 1000.0f ||
+  if (!Worldview_Parse_Floats(text, values, 3) || values[2] < 0.0f || values[2] > 1000.0f ||
       values[2] != std::floor(values[2])) {
     return false;
   }
@@ -169,7 +170,7 @@ bool Parse_Viewer(const std::string &text, Viewer &out) {
 
 bool Parse_Decal(const std::string &text, Decal_Place &out) {
   std::vector<float> values;
-  if (!Parse_Floats(text, values, 4) || values[2] <= 0.0f || values[3] <= 0.0f) {
+  if (!Worldview_Parse_Floats(text, values, 4) || values[2] <= 0.0f || values[3] <= 0.0f) {
     return false;
   }
   out = {values[0], values[1], values[2], values[3]};
@@ -179,7 +180,7 @@ bool Parse_Decal(const std::string &text, Decal_Place &out) {
 // X,Z on the ground.
 bool Parse_Ground_Point(const std::string &text, Vec3<float> &out) {
   std::vector<float> values;
-  if (!Parse_Floats(text, values, 2)) {
+  if (!Worldview_Parse_Floats(text, values, 2)) {
     return false;
   }
   out = {values[0], 0.0f, values[1]};
@@ -205,7 +206,7 @@ bool Take_Value(const std::vector<std::string> &arguments, size_t &i, std::strin
   return true;
 }
 
-bool Bad(const char *option, const std::string &value) {
+bool Worldview_Bad(const char *option, const std::string &value) {
   std::fprintf(stderr, "qvtool worldview: bad %s \"%s\"\n", option, value.c_str());
   return false;
 }
@@ -234,49 +235,49 @@ bool Parse_One(const std::vector<std::string> &arguments, size_t &i, Worldview_O
   }
   if (name == "--map") {
     options.map = value;
-    return !value.empty() || Bad("--map", value);
+    return !value.empty() || Worldview_Bad("--map", value);
   }
   if (name == "--level") {
     options.level = value;
-    return !value.empty() || Bad("--level", value);
+    return !value.empty() || Worldview_Bad("--level", value);
   }
   if (name == "--ticks") {
     uint32_t ticks = 0;
     if (!Parse_Unsigned(value, ticks) || ticks > static_cast<uint32_t>(MOST_TICKS)) {
-      return Bad("--ticks", value);
+      return Worldview_Bad("--ticks", value);
     }
     options.ticks = static_cast<int32_t>(ticks);
     return true;
   }
   if (name == "--png") {
     options.png = value;
-    return !value.empty() || Bad("--png", value);
+    return !value.empty() || Worldview_Bad("--png", value);
   }
   if (name == "--camera") {
     options.hasCamera = true;
-    return Parse_Point(value, options.camera) || Bad("--camera", value);
+    return Worldview_Parse_Point(value, options.camera) || Worldview_Bad("--camera", value);
   }
   if (name == "--look") {
     options.hasLook = true;
-    return Parse_Point(value, options.look) || Bad("--look", value);
+    return Worldview_Parse_Point(value, options.look) || Worldview_Bad("--look", value);
   }
   if (name == "--size") {
-    return Parse_Size(value, options.width, options.height) || Bad("--size", value);
+    return Worldview_Parse_Size(value, options.width, options.height) || Worldview_Bad("--size", value);
   }
   if (name == "--viewer") {
     Viewer viewer{};
     options.viewers.push_back(viewer);
-    return Parse_Viewer(value, options.viewers.back()) || Bad("--viewer", value);
+    return Parse_Viewer(value, options.viewers.back()) || Worldview_Bad("--viewer", value);
   }
   if (name == "--decal") {
     Decal_Place decal{};
     options.decals.push_back(decal);
-    return Parse_Decal(value, options.decals.back()) || Bad("--decal", value);
+    return Parse_Decal(value, options.decals.back()) || Worldview_Bad("--decal", value);
   }
   if (name == "--set") {
     Option_Setting setting;
     options.settings.push_back(setting);
-    return Parse_Setting(value, options.settings.back()) || Bad("--set", value);
+    return Parse_Setting(value, options.settings.back()) || Worldview_Bad("--set", value);
   }
   // Two values each: the first is taken above.
   if (name == "--stamp") {
@@ -285,7 +286,8 @@ bool Parse_One(const std::vector<std::string> &arguments, size_t &i, Worldview_O
       return false;
     }
     options.previews.stampBlueprint = value;
-    return (!value.empty() && Parse_Ground_Point(at, options.previews.stampAt)) || Bad("--stamp", value + " " + at);
+    return (!value.empty() && Parse_Ground_Point(at, options.previews.stampAt)) ||
+           Worldview_Bad("--stamp", value + " " + at);
   }
   if (name == "--wall") {
     std::string to;
@@ -294,13 +296,13 @@ bool Parse_One(const std::vector<std::string> &arguments, size_t &i, Worldview_O
     }
     options.previews.wall = true;
     return (Parse_Ground_Point(value, options.previews.wallFrom) && Parse_Ground_Point(to, options.previews.wallTo)) ||
-           Bad("--wall", value + " " + to);
+           Worldview_Bad("--wall", value + " " + to);
   }
   std::fprintf(stderr, "qvtool worldview: unknown argument \"%s\"\n", name.c_str());
   return false;
 }
 
-bool Parse(const std::vector<std::string> &arguments, Worldview_Options &options) {
+bool Worldview_Parse(const std::vector<std::string> &arguments, Worldview_Options &options) {
   for (size_t i = 0; i < arguments.size(); ++i) {
     if (!Parse_One(arguments, i, options)) {
       return false;
@@ -343,15 +345,15 @@ bool Apply_Setting(Engine_options &options, const Option_Setting &setting) {
       const char *const last = setting.value.data() + setting.value.size();
       const auto [end, error] = std::from_chars(setting.value.data(), last, value);
       if (setting.value.empty() || error != std::errc() || end != last) {
-        return Bad("--set", setting.name + "=" + setting.value);
+        return Worldview_Bad("--set", setting.name + "=" + setting.value);
       }
       integer->Set(value);
       return true;
     }
     if (auto *const real = dynamic_cast<Var_real *>(option)) {
       float value = 0.0f;
-      if (!Parse_Float(setting.value, value)) {
-        return Bad("--set", setting.name + "=" + setting.value);
+      if (!Worldview_Parse_Float(setting.value, value)) {
+        return Worldview_Bad("--set", setting.name + "=" + setting.value);
       }
       real->Set(value);
       return true;
@@ -363,7 +365,7 @@ bool Apply_Setting(Engine_options &options, const Option_Setting &setting) {
 }
 
 // A bare map name is the demo's layout: "Maps\\NAME\\NAME.scn".
-std::string Scenario_Path(const std::string &map) {
+std::string Worldview_Scenario_Path(const std::string &map) {
   if (map.find('\\') != std::string::npos || map.find('/') != std::string::npos) {
     return map;
   }
@@ -434,8 +436,8 @@ void Print_Frame(const Landscape &landscape, World_View &world, const std::strin
 
 // Loads the map as a remote client would, from the creation state its
 // server sends, standing it in the view's scene.
-bool Load_Map(Client_Landscape &replica, const std::string &scenario) {
-  Server_Landscape server(LANDSCAPE_ID, nullptr);
+bool Worldview_Load_Map(Client_Landscape &replica, const std::string &scenario) {
+  Server_Landscape server(WORLDVIEW_LANDSCAPE_ID, nullptr);
   Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
   server.Server_Side_Object::Write_Creation_State(packet);
   packet.Write_String(scenario);
@@ -444,13 +446,13 @@ bool Load_Map(Client_Landscape &replica, const std::string &scenario) {
 
 int Draw_World(Game_interface &facade, DirectX_8::Driver &driver, const Engine_options &engineOptions,
                Worldview_Options &options) {
-  const std::string scenario = Scenario_Path(options.map);
+  const std::string scenario = Worldview_Scenario_Path(options.map);
   World_View world(facade, engineOptions);
   Client_Landscape::Set_Scene(&world.scene);
   int status = 1;
   {
-    Client_Landscape replica(LANDSCAPE_ID, nullptr);
-    if (!Load_Map(replica, scenario)) {
+    Client_Landscape replica(WORLDVIEW_LANDSCAPE_ID, nullptr);
+    if (!Worldview_Load_Map(replica, scenario)) {
       std::fprintf(stderr, "qvtool worldview: the map \"%s\" could not be loaded\n", scenario.c_str());
     } else {
       Landscape &landscape = *replica.Ground();
@@ -530,7 +532,7 @@ void Level_Camera(const Landscape &landscape, const Client &client, const Client
     options.look = middle;
   }
   if (!options.hasCamera) {
-    options.camera = {middle.x, middle.y + WATCH_HEIGHT, middle.z - WATCH_DISTANCE};
+    options.camera = {middle.x, middle.y + WORLDVIEW_WATCH_HEIGHT, middle.z - WORLDVIEW_WATCH_DISTANCE};
   }
 }
 
@@ -686,8 +688,8 @@ int Open_And_Draw(Engine_options &engineOptions, Worldview_Options &options) {
 int Run_Worldview(const std::vector<std::string> &arguments) {
   Qvtool_Data_Option data;
   Worldview_Options options;
-  if (!Take_Data_Option(arguments, data) || !Parse(data.rest, options)) {
-    std::fprintf(stderr, "usage: qvtool %s\n", USAGE);
+  if (!Take_Data_Option(arguments, data) || !Worldview_Parse(data.rest, options)) {
+    std::fprintf(stderr, "usage: qvtool %s\n", WORLDVIEW_USAGE);
     return 2;
   }
   if (!Mount_Data_Option(data, "worldview")) {
@@ -704,6 +706,6 @@ int Run_Worldview(const std::vector<std::string> &arguments) {
   return status;
 }
 
-const Qvtool_Command_Registration registration("worldview", USAGE, Run_Worldview);
+const Qvtool_Command_Registration worldviewRegistration("worldview", WORLDVIEW_USAGE, Run_Worldview);
 
 }  // namespace

@@ -70,18 +70,11 @@ bool Audio_Voice::Queue(std::shared_ptr<const Audio_Samples> piece,
 void Audio_Voice::Clear() {
   Stop();
   pieces.clear();
+  playing = Cursor{};
 }
 
 uint32_t Audio_Voice::Played_Pieces() const {
-  switch (state) {
-    case State::INITIAL:
-      return 0;
-    case State::STOPPED:
-      return static_cast<uint32_t>(pieces.size());
-    case State::PLAYING:
-      break;
-  }
-  return static_cast<uint32_t>(playing.piece);
+  return state == State::INITIAL ? 0 : static_cast<uint32_t>(playing.piece);
 }
 
 bool Audio_Voice::Take_Back_Played() {
@@ -89,8 +82,8 @@ bool Audio_Voice::Take_Back_Played() {
     return false;
   }
   pieces.pop_front();
+  --playing.piece;
   if (state == State::PLAYING) {
-    --playing.piece;
     --staging.piece;
   }
   return true;
@@ -122,12 +115,16 @@ void Audio_Voice::Play() {
 }
 
 void Audio_Voice::Stop() {
+  // Every piece queued so far counts as played; one queued after waits for
+  // the next Play.
   state = State::STOPPED;
+  playing = Cursor{pieces.size(), 0};
   staged.clear();
 }
 
 void Audio_Voice::Rewind() {
   state = State::INITIAL;
+  playing = Cursor{};
   staged.clear();
 }
 
@@ -234,7 +231,7 @@ void Audio_Voice::Mix(float *const left, float *const right, const uint32_t fram
     done += count;
   }
   if (!Settle(playing)) {
-    state = State::STOPPED;
+    Stop();
   }
 }
 

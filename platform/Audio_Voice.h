@@ -16,9 +16,10 @@ namespace platform {
 // perhaps looped, for a whole sample; several for a stream), its volume and
 // its place. Every call is made with the mixer locked (Audio_Mixer::Lock).
 //
-// A piece counts as played once the voice has moved past it; a stopped voice
-// has played them all, one never started none. Playing starts again from the
-// first piece queued.
+// A piece counts as played once the voice has moved past it; a voice stopped
+// (or run dry) has played every piece queued until then, one never started
+// none. A piece queued after the voice stopped is not played until Play,
+// which starts again from the first piece queued.
 class Audio_Voice {
  public:
   // The gains a voice is heard with on the left and right of the mix.

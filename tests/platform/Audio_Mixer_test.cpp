@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -202,6 +203,33 @@ TEST(Audio_Mixer, AResampledStreamPlaysItsPiecesAsOneSound) {
   EXPECT_GT(*std::max_element(whole.begin(), whole.begin() + 26000), 10000);
   EXPECT_EQ(*std::max_element(whole.begin() + 26500, whole.end()), 0);
   EXPECT_EQ(Stream_Of(tone, 3, 14000), whole);
+}
+
+// A stream whose feeder came late has run dry: the pieces it played are
+// taken back and filled again, and one queued meanwhile waits to be played.
+TEST(Audio_Mixer, AStreamThatRanDryCountsOnlyThePiecesItPlayed) {
+  Audio_Device device;
+  ASSERT_TRUE(device.Open_Loopback());
+  platform::Audio_Stream stream;
+  ASSERT_TRUE(stream.Create(Audio_Format{1, RATE, 16}, 2));
+  ASSERT_TRUE(stream.Queue(Steady(1000)));
+  ASSERT_TRUE(stream.Queue(Steady(1000)));
+  EXPECT_EQ(stream.Played_Pieces(), 0u);
+  stream.Play();
+  Render(device, 3000);
+  EXPECT_FALSE(stream.Is_Playing());
+  EXPECT_EQ(stream.Played_Pieces(), 2u);
+  ASSERT_TRUE(stream.Take_Back_Piece());
+  ASSERT_TRUE(stream.Queue(Steady(1000)));
+  EXPECT_EQ(stream.Played_Pieces(), 1u);
+  ASSERT_TRUE(stream.Take_Back_Piece());
+  EXPECT_FALSE(stream.Take_Back_Piece());
+  ASSERT_TRUE(stream.Queue(Steady(1000)));
+  stream.Play();
+  EXPECT_EQ(stream.Played_Pieces(), 0u);
+  Render(device, 1500);
+  EXPECT_EQ(stream.Played_Pieces(), 1u);
+  EXPECT_TRUE(stream.Is_Playing());
 }
 
 TEST(Audio_Mixer, ASourceKeptPastItsDeviceTouchesNoLaterDevice) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <span>
 
 namespace platform {
@@ -126,7 +127,10 @@ void Audio_Card_Feed::Run() {
     for (; played > 0; --played) {
       ALuint buffer = 0;
       alSourceUnqueueBuffers(source, 1, &buffer);
-      Queue_Piece(buffer);
+      if (!Queue_Piece(buffer) && !refused) {
+        refused = true;
+        std::fprintf(stderr, "sound: the card refused a piece of the mix; what it holds still plays\n");
+      }
     }
     // A thread held up past the last queued piece finds the stream
     // stopped: it goes on with what was just queued.

@@ -42,6 +42,8 @@ class Audio_Card_Feed {
   std::vector<uint32_t> buffers;
   std::vector<float> mix;
   std::vector<int16_t> pcm;
+  // Said once: a piece the card would not take.
+  bool refused = false;
   std::atomic<bool> running{false};
   std::thread thread;
 };

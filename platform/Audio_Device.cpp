@@ -4,7 +4,9 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include "platform/Audio_Card_Feed.h"
 #include "platform/Audio_Format.h"
+#include "platform/Audio_Mixer.h"
 
 #include <algorithm>
 #include <array>
@@ -13,14 +15,6 @@
 namespace platform {
 
 namespace {
-
-// The game's world is left-handed (z points away from the viewer), OpenAL's
-// right-handed: z changes sign on the way in, so that left stays left.
-void Set_Listener_Vectors(const float position[3], const float front[3], const float top[3]) {
-  alListener3f(AL_POSITION, position[0], position[1], -position[2]);
-  const ALfloat orientation[6] = {front[0], front[1], -front[2], top[0], top[1], -top[2]};
-  alListenerfv(AL_ORIENTATION, orientation);
-}
 
 std::vector<std::string> Split_Names(const char *list) {
   std::vector<std::string> names;
@@ -31,6 +25,8 @@ std::vector<std::string> Split_Names(const char *list) {
 }
 
 }  // namespace
+
+Audio_Device::Audio_Device() = default;
 
 Audio_Device::~Audio_Device() { Close(); }
 
@@ -56,27 +52,27 @@ bool Audio_Device::Enumerate(std::vector<std::string> &names) {
 
 namespace {
 
-// The opening thread also holds the context as its own: every later call
-// of that thread then finds the context without taking the library's
-// process-wide lock, which otherwise costs more than most calls' own work.
-// Other threads still find it as the process's current context.
-void Set_Thread_Context(ALCdevice *const device, ALCcontext *const context) {
-  if (alcIsExtensionPresent(device, "ALC_EXT_thread_local_context") != ALC_TRUE) {
-    return;
-  }
-  const auto set = reinterpret_cast<PFNALCSETTHREADCONTEXTPROC>(alcGetProcAddress(device, "alcSetThreadContext"));
-  if (set != nullptr) {
-    set(context);
-  }
-}
+// Rates a card may run at that the mixer takes; any other is mixed at the
+// loopback rate and left to the card's own conversion.
+constexpr int32_t LOWEST_CARD_RATE = 8000;
+constexpr int32_t HIGHEST_CARD_RATE = 192000;
 
 }  // namespace
 
+bool Audio_Device::Make_Mixer(const uint32_t rate) {
+  if (Audio_Mixer::Current() != nullptr) {
+    return false;
+  }
+  mixer = std::make_unique<Audio_Mixer>(rate);
+  Audio_Mixer::Make_Current(mixer.get());
+  return true;
+}
+
 bool Audio_Device::Open(const std::string &name) {
   Close();
-  // One process has one current context; a second device would take the
-  // sources of the first away from it.
-  if (alcGetCurrentContext() != nullptr) {
+  // One process has one mixer; a second device would take the sources of
+  // the first away from it.
+  if (Audio_Mixer::Current() != nullptr) {
     return false;
   }
   device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
@@ -89,55 +85,36 @@ bool Audio_Device::Open(const std::string &name) {
     Close();
     return false;
   }
-  Set_Thread_Context(device, context);
-  // Sounds fade as the inverse of their distance beyond their own minimum
-  // distance, and keep their pitch whatever moves.
-  alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
-  alDopplerFactor(0.0f);
+  ALCint rate = 0;
+  alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
+  const bool usable = rate >= LOWEST_CARD_RATE && rate <= HIGHEST_CARD_RATE;
+  if (!Make_Mixer(usable ? static_cast<uint32_t>(rate) : LOOPBACK_RATE)) {
+    Close();
+    return false;
+  }
+  feed = std::make_unique<Audio_Card_Feed>(*mixer, device);
+  if (!feed->Start()) {
+    Close();
+    return false;
+  }
   return true;
 }
 
 bool Audio_Device::Open_Loopback() {
   Close();
-  if (alcGetCurrentContext() != nullptr || alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) {
-    return false;
-  }
-  const auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-  if (open == nullptr) {
-    return false;
-  }
-  device = open(nullptr);
-  if (device == nullptr) {
-    return false;
-  }
-  // The mix comes out in float and is turned into 16 bits here: asked for
-  // 16 bits, the mixer adds a random step of dither to every sample, which
-  // costs more than a tenth of its work and makes no two renders alike.
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
-                               ALC_STEREO_SOFT,
-                               ALC_FORMAT_TYPE_SOFT,
-                               ALC_FLOAT_SOFT,
-                               ALC_FREQUENCY,
-                               static_cast<ALCint>(LOOPBACK_RATE),
-                               ALC_OUTPUT_LIMITER_SOFT,
-                               ALC_FALSE,
-                               0};
-  context = alcCreateContext(device, attributes);
-  if (context == nullptr || alcMakeContextCurrent(context) != ALC_TRUE) {
-    Close();
-    return false;
-  }
-  Set_Thread_Context(device, context);
-  loopback = true;
-  alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
-  alDopplerFactor(0.0f);
-  return true;
+  return Make_Mixer(LOOPBACK_RATE);
 }
 
 void Audio_Device::Close() {
+  // The feed reads the mixer, and the sources made on it must find it gone
+  // before it is.
+  feed.reset();
+  if (mixer != nullptr && Audio_Mixer::Current() == mixer.get()) {
+    Audio_Mixer::Make_Current(nullptr);
+  }
+  mixer.reset();
   if (context != nullptr) {
     if (alcGetCurrentContext() == context) {
-      Set_Thread_Context(device, nullptr);
       alcMakeContextCurrent(nullptr);
     }
     alcDestroyContext(context);
@@ -147,12 +124,11 @@ void Audio_Device::Close() {
     alcCloseDevice(device);
     device = nullptr;
   }
-  loopback = false;
 }
 
 bool Audio_Device::Is_Connected() const {
   if (device == nullptr) {
-    return false;
+    return mixer != nullptr;
   }
   if (alcIsExtensionPresent(device, "ALC_EXT_disconnect") != ALC_TRUE) {
     return true;
@@ -162,33 +138,18 @@ bool Audio_Device::Is_Connected() const {
   return connected != 0;
 }
 
-uint32_t Audio_Device::Voice_Limit() const {
-  if (device == nullptr) {
-    return 0;
-  }
-  ALCint mono = 0;
-  ALCint stereo = 0;
-  alcGetIntegerv(device, ALC_MONO_SOURCES, 1, &mono);
-  alcGetIntegerv(device, ALC_STEREO_SOURCES, 1, &stereo);
-  return static_cast<uint32_t>(mono > 0 ? mono : 0) + static_cast<uint32_t>(stereo > 0 ? stereo : 0);
-}
+uint32_t Audio_Device::Voice_Limit() const { return mixer != nullptr ? Audio_Mixer::VOICE_LIMIT : 0; }
 
 bool Audio_Device::Render(const std::span<int16_t> out) {
-  if (!loopback || device == nullptr || out.size() % LOOPBACK_CHANNELS != 0) {
+  if (!Is_Loopback() || out.size() % LOOPBACK_CHANNELS != 0) {
     return false;
   }
-  static const auto render =
-      reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
-  if (render == nullptr) {
-    return false;
-  }
-  // Rendered a piece at a time, so the float mix stays in the cache and no
-  // thread shares the scratch space.
+  // Rendered a piece at a time, so the float mix stays in the cache.
   constexpr size_t PIECE_FRAMES = 2048;
   std::array<float, PIECE_FRAMES * LOOPBACK_CHANNELS> mix;
   for (size_t done = 0; done < out.size();) {
     const size_t samples = std::min(mix.size(), out.size() - done);
-    render(device, mix.data(), static_cast<ALCsizei>(samples / LOOPBACK_CHANNELS));
+    mixer->Render(std::span(mix.data(), samples));
     Pcm16_Of_Mix(std::span(mix.data(), samples), out.subspan(done, samples));
     done += samples;
   }
@@ -196,8 +157,9 @@ bool Audio_Device::Render(const std::span<int16_t> out) {
 }
 
 void Audio_Device::Set_Listener(const float position[3], const float front[3], const float top[3]) {
-  if (context != nullptr) {
-    Set_Listener_Vectors(position, front, top);
+  if (mixer != nullptr) {
+    const auto lock = mixer->Lock();
+    mixer->Set_Listener(position, front, top);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,18 +11,22 @@ struct ALCcontext_struct;
 
 namespace platform {
 
-// One opened OpenAL output: a sound card, or the loopback device whose mix
-// the caller renders into memory (no card needed: headless runs, WAV output,
-// tests). The device's context is made current for the whole process, so the
-// sources and streams made afterwards play on it. At most one device is open
-// at a time.
+class Audio_Card_Feed;
+class Audio_Mixer;
+
+// One opened output: a sound card, or the loopback device whose mix the
+// caller renders into memory (no card needed: headless runs, WAV output,
+// tests). Either way the sounds are mixed by our own Audio_Mixer, made
+// current for the whole process so that the sources and streams made
+// afterwards play on it; a card hears the mix through one OpenAL stream. At
+// most one device is open at a time.
 class Audio_Device {
  public:
   // The loopback device mixes 44,100 Hz 16-bit stereo.
   static constexpr uint32_t LOOPBACK_RATE = 44100;
   static constexpr uint16_t LOOPBACK_CHANNELS = 2;
 
-  Audio_Device() = default;
+  Audio_Device();
   ~Audio_Device();
   Audio_Device(const Audio_Device &) = delete;
   Audio_Device &operator=(const Audio_Device &) = delete;
@@ -36,10 +41,10 @@ class Audio_Device {
   // Also run by the destructor; sources still alive fall silent.
   void Close();
 
-  bool Is_Open() const { return context != nullptr; }
-  bool Is_Loopback() const { return loopback; }
+  bool Is_Open() const { return mixer != nullptr; }
+  bool Is_Loopback() const { return mixer != nullptr && device == nullptr; }
   // False once the card has gone away (unplugged, server lost); the mix then
-  // goes nowhere and sources report stopped.
+  // goes nowhere, at the pace of the wall clock.
   bool Is_Connected() const;
   // How many sounds the mixer plays at once; 0 while closed.
   uint32_t Voice_Limit() const;
@@ -52,9 +57,13 @@ class Audio_Device {
   void Set_Listener(const float position[3], const float front[3], const float top[3]);
 
  private:
+  // Makes mixer the process's, unless another device's is; false then.
+  bool Make_Mixer(uint32_t rate);
+
   ALCdevice_struct *device = nullptr;
   ALCcontext_struct *context = nullptr;
-  bool loopback = false;
+  std::unique_ptr<Audio_Mixer> mixer;
+  std::unique_ptr<Audio_Card_Feed> feed;
 };
 
 }  // namespace platform

@@ -1,180 +1,127 @@
 #include "platform/Audio_Source.h"
 
-#include "platform/Audio_Al_Format.h"
+#include "platform/Audio_Mixer.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
+#include <limits>
 
 namespace platform {
 
 Audio_Source::~Audio_Source() { Release(); }
 
+Audio_Mixer *Audio_Source::Live_Mixer() const {
+  Audio_Mixer *const mixer = Audio_Mixer::Current();
+  return voice != nullptr && mixer != nullptr && mixer->Serial() == mixerSerial ? mixer : nullptr;
+}
+
+template <typename Change>
+bool Audio_Source::With_Voice(Change change) const {
+  if (!attached) {
+    return false;
+  }
+  if (Audio_Mixer *const mixer = Live_Mixer()) {
+    const auto lock = mixer->Lock();
+    change(*voice);
+  }
+  return true;
+}
+
 bool Audio_Source::Create(const Audio_Format &format, const std::span<const uint8_t> pcm) {
-  // The own buffer cannot be replaced while the voice still holds it.
   Detach();
   return own.Create(format, pcm) && Attach(own);
 }
 
 bool Audio_Source::Attach(const Audio_Buffer &shared) {
-  if (!shared.Is_Created() || alcGetCurrentContext() == nullptr) {
+  Audio_Mixer *const mixer = Audio_Mixer::Current();
+  if (!shared.Is_Created() || mixer == nullptr) {
     Detach();
     return false;
   }
-  if (started) {
-    alSourceStop(source);
-    started = false;
+  const auto lock = mixer->Lock();
+  if (Live_Mixer() == nullptr) {
+    voice = mixer->Add_Voice();
+    mixerSerial = mixer->Serial();
   }
-  attached = false;
-  if (source == 0) {
-    alGetError();
-    alGenSources(1, &source);
-    if (alGetError() != AL_NO_ERROR) {
-      source = 0;
-      return false;
-    }
-    relative = false;
-    moved = true;
-    looping = false;
-    gain = 1.0f;
-  }
-  alSourcei(source, AL_BUFFER, static_cast<ALint>(shared.Id()));
-  if (alGetError() != AL_NO_ERROR) {
+  attached = voice != nullptr;
+  if (!attached) {
     return false;
   }
-  attached = true;
+  voice->Set_Piece(shared.Samples(), mixer->Resampler_For(shared.Samples()->sampleRate));
+  voice->Set_Looping(false);
+  voice->Set_Gain(1.0f);
   Make_Flat();
-  if (gain != 1.0f) {
-    gain = 1.0f;
-    alSourcef(source, AL_GAIN, gain);
-  }
   return true;
 }
 
 void Audio_Source::Detach() {
-  if (source != 0 && attached && alcGetCurrentContext() != nullptr) {
-    alSourceStop(source);
-    alSourcei(source, AL_BUFFER, 0);
-  }
-  started = false;
+  With_Voice([](Audio_Voice &held) { held.Clear(); });
   attached = false;
 }
 
 void Audio_Source::Make_Flat() {
-  // A flat sound sits on the listener, does not fade and keeps its pitch
-  // (a voice reused from a moving sound must not keep its speed).
-  if (!relative) {
-    relative = true;
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-  }
-  if (moved) {
-    moved = false;
-    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
-    alSource3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
-    alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
-  }
+  // A flat sound sits on the listener and does not fade.
+  const float origin[3] = {0.0f, 0.0f, 0.0f};
+  voice->Set_Relative(true);
+  voice->Set_Position(origin);
+  voice->Set_Distances(1.0f, std::numeric_limits<float>::max(), 0.0f);
 }
 
 void Audio_Source::Set_Placed(const bool placed) {
-  if (!attached) {
-    return;
-  }
-  if (!placed) {
-    Make_Flat();
-    return;
-  }
-  if (relative) {
-    relative = false;
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
-  }
+  With_Voice([this, placed](Audio_Voice &held) {
+    if (placed) {
+      held.Set_Relative(false);
+    } else {
+      Make_Flat();
+    }
+  });
 }
 
 void Audio_Source::Set_Position(const float position[3]) {
-  if (attached) {
-    moved = true;
-    alSource3f(source, AL_POSITION, position[0], position[1], -position[2]);
-  }
-}
-
-void Audio_Source::Set_Velocity(const float velocity[3]) {
-  if (attached) {
-    moved = true;
-    alSource3f(source, AL_VELOCITY, velocity[0], velocity[1], -velocity[2]);
-  }
+  With_Voice([position](Audio_Voice &held) { held.Set_Position(position); });
 }
 
 void Audio_Source::Set_Distances(const float minDistance, const float maxDistance, const float rolloff) {
-  if (attached) {
-    moved = true;
-    alSourcef(source, AL_REFERENCE_DISTANCE, minDistance);
-    alSourcef(source, AL_MAX_DISTANCE, maxDistance);
-    alSourcef(source, AL_ROLLOFF_FACTOR, rolloff);
-  }
+  With_Voice([=](Audio_Voice &held) { held.Set_Distances(minDistance, maxDistance, rolloff); });
 }
 
 void Audio_Source::Set_Volume(const int32_t hundredthsOfDecibel) {
-  const float newGain = Gain_Of_Volume(hundredthsOfDecibel);
-  if (attached && newGain != gain) {
-    gain = newGain;
-    alSourcef(source, AL_GAIN, gain);
-  }
+  const float gain = Gain_Of_Volume(hundredthsOfDecibel);
+  With_Voice([gain](Audio_Voice &held) { held.Set_Gain(gain); });
 }
 
 bool Audio_Source::Play(const bool looped) {
-  if (!attached) {
-    return false;
-  }
-  if (looped != looping) {
-    looping = looped;
-    alSourcei(source, AL_LOOPING, looped ? AL_TRUE : AL_FALSE);
-  }
-  alSourcePlay(source);
-  started = true;
-  return true;
+  return With_Voice([looped](Audio_Voice &held) {
+    held.Set_Looping(looped);
+    held.Play();
+  });
 }
 
 bool Audio_Source::Stop() {
-  if (!attached) {
-    return false;
-  }
-  alSourceStop(source);
-  started = false;
-  return true;
+  return With_Voice([](Audio_Voice &held) { held.Stop(); });
 }
 
 bool Audio_Source::Rewind() {
-  if (!attached) {
-    return false;
-  }
-  alSourceRewind(source);
-  return true;
+  return With_Voice([](Audio_Voice &held) { held.Rewind(); });
 }
 
 bool Audio_Source::Is_Playing() const {
-  if (!attached) {
-    return false;
-  }
-  ALint state = AL_STOPPED;
-  alGetSourcei(source, AL_SOURCE_STATE, &state);
-  return state == AL_PLAYING;
+  bool playing = false;
+  With_Voice([&playing](const Audio_Voice &held) { playing = held.Is_Playing(); });
+  return playing;
 }
 
 bool Audio_Source::Is_Looping() const {
-  if (!attached) {
-    return false;
-  }
-  ALint looping = AL_FALSE;
-  alGetSourcei(source, AL_LOOPING, &looping);
-  return looping == AL_TRUE;
+  bool looping = false;
+  With_Voice([&looping](const Audio_Voice &held) { looping = held.Is_Looping(); });
+  return looping;
 }
 
 void Audio_Source::Release() {
   Detach();
-  // Voices and buffers die with their context; after Close there is
-  // nothing left to give back.
-  if (source != 0 && alcGetCurrentContext() != nullptr) {
-    alDeleteSources(1, &source);
+  if (Audio_Mixer *const mixer = Live_Mixer()) {
+    const auto lock = mixer->Lock();
+    mixer->Remove_Voice(voice);
   }
-  source = 0;
+  voice = nullptr;
   own.Release();
 }
 

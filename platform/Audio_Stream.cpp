@@ -1,149 +1,139 @@
 #include "platform/Audio_Stream.h"
 
-#include "platform/Audio_Al_Format.h"
-
-#include <AL/al.h>
-#include <AL/alc.h>
+#include "platform/Audio_Mixer.h"
 
 namespace platform {
 
 Audio_Stream::~Audio_Stream() { Release(); }
 
+Audio_Mixer *Audio_Stream::Live_Mixer() const {
+  Audio_Mixer *const mixer = Audio_Mixer::Current();
+  return voice != nullptr && mixer != nullptr && mixer->Serial() == mixerSerial ? mixer : nullptr;
+}
+
 bool Audio_Stream::Create(const Audio_Format &newFormat, const uint32_t pieces) {
   Release();
-  if (Al_Format_Of(newFormat) == 0 || pieces == 0 || alcGetCurrentContext() == nullptr) {
+  Audio_Mixer *const mixer = Audio_Mixer::Current();
+  if (!newFormat.Is_Playable() || pieces == 0 || mixer == nullptr) {
     return false;
   }
+  const auto lock = mixer->Lock();
+  voice = mixer->Add_Voice();
+  if (voice == nullptr) {
+    return false;
+  }
+  mixerSerial = mixer->Serial();
   format = newFormat;
-  alGetError();
-  alGenSources(1, &source);
-  if (alGetError() != AL_NO_ERROR) {
-    source = 0;
-    return false;
-  }
-  all.assign(pieces, 0);
-  alGenBuffers(static_cast<ALsizei>(pieces), all.data());
-  if (alGetError() != AL_NO_ERROR) {
-    all.clear();
-    Release();
-    return false;
-  }
-  free = all;
-  // A stream is heard flat, on the listener.
-  alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-  alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+  capacity = pieces;
+  resampler = mixer->Resampler_For(format.sampleRate);
+  // A stream is heard flat, on the listener, at full volume until told.
+  voice->Set_Relative(true);
+  voice->Set_Distances(1.0f, 1.0f, 0.0f);
   return true;
 }
 
 bool Audio_Stream::Queue(const std::span<const uint8_t> pcm) {
-  const uint64_t wholeBlocks = pcm.size() / format.Block_Bytes() * format.Block_Bytes();
-  if (source == 0 || free.empty() || wholeBlocks == 0 || wholeBlocks > INT32_MAX) {
+  Audio_Mixer *const mixer = Live_Mixer();
+  if (mixer == nullptr) {
     return false;
   }
-  const ALuint piece = free.back();
-  alGetError();
-  alBufferData(piece, Al_Format_Of(format), pcm.data(), static_cast<ALsizei>(wholeBlocks),
-               static_cast<ALsizei>(format.sampleRate));
-  alSourceQueueBuffers(source, 1, &piece);
-  if (alGetError() != AL_NO_ERROR) {
+  const auto lock = mixer->Lock();
+  if (voice->Queued_Pieces() >= capacity) {
     return false;
   }
-  free.pop_back();
-  return true;
+  return voice->Queue(Audio_Samples::Of_Pcm(format, pcm), resampler);
 }
 
 uint32_t Audio_Stream::Played_Pieces() const {
-  if (source == 0) {
+  Audio_Mixer *const mixer = Live_Mixer();
+  if (mixer == nullptr) {
     return 0;
   }
-  ALint processed = 0;
-  alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
-  return processed > 0 ? static_cast<uint32_t>(processed) : 0;
+  const auto lock = mixer->Lock();
+  return voice->Played_Pieces();
 }
 
 bool Audio_Stream::Take_Back_Piece() {
-  if (Played_Pieces() == 0) {
+  Audio_Mixer *const mixer = Live_Mixer();
+  if (mixer == nullptr) {
     return false;
   }
-  ALuint piece = 0;
-  alSourceUnqueueBuffers(source, 1, &piece);
-  free.push_back(piece);
-  return true;
+  const auto lock = mixer->Lock();
+  return voice->Take_Back_Played();
 }
 
 uint32_t Audio_Stream::Queued_Pieces() const {
-  if (source == 0) {
+  Audio_Mixer *const mixer = Live_Mixer();
+  if (mixer == nullptr) {
     return 0;
   }
-  ALint queued = 0;
-  alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
-  return queued > 0 ? static_cast<uint32_t>(queued) : 0;
+  const auto lock = mixer->Lock();
+  return voice->Queued_Pieces();
 }
 
 uint32_t Audio_Stream::Queue_Byte_Offset() const {
-  if (source == 0) {
+  Audio_Mixer *const mixer = Live_Mixer();
+  if (mixer == nullptr) {
     return 0;
   }
-  ALint offset = 0;
-  alGetSourcei(source, AL_BYTE_OFFSET, &offset);
-  return offset > 0 ? static_cast<uint32_t>(offset) : 0;
+  const auto lock = mixer->Lock();
+  const uint64_t offset = voice->Byte_Offset();
+  return offset > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(offset);
 }
 
 void Audio_Stream::Clear_Queue() {
-  if (source == 0) {
-    return;
+  if (Audio_Mixer *const mixer = Live_Mixer()) {
+    const auto lock = mixer->Lock();
+    voice->Clear();
   }
-  alSourceStop(source);
-  // Detaching the buffer of a stopped source takes back every piece.
-  alSourcei(source, AL_BUFFER, 0);
-  free = all;
 }
 
 void Audio_Stream::Set_Volume(const int32_t hundredthsOfDecibel) {
-  if (source != 0) {
-    alSourcef(source, AL_GAIN, Gain_Of_Volume(hundredthsOfDecibel));
+  if (Audio_Mixer *const mixer = Live_Mixer()) {
+    const auto lock = mixer->Lock();
+    voice->Set_Gain(Gain_Of_Volume(hundredthsOfDecibel));
   }
 }
 
 bool Audio_Stream::Play() {
-  if (source == 0) {
+  if (voice == nullptr) {
     return false;
   }
-  alSourcePlay(source);
+  if (Audio_Mixer *const mixer = Live_Mixer()) {
+    const auto lock = mixer->Lock();
+    voice->Play();
+  }
   return true;
 }
 
 bool Audio_Stream::Stop() {
-  if (source == 0) {
+  if (voice == nullptr) {
     return false;
   }
-  alSourceStop(source);
+  if (Audio_Mixer *const mixer = Live_Mixer()) {
+    const auto lock = mixer->Lock();
+    voice->Stop();
+  }
   return true;
 }
 
 bool Audio_Stream::Is_Playing() const {
-  if (source == 0) {
+  Audio_Mixer *const mixer = Live_Mixer();
+  if (mixer == nullptr) {
     return false;
   }
-  ALint state = AL_STOPPED;
-  alGetSourcei(source, AL_SOURCE_STATE, &state);
-  return state == AL_PLAYING;
+  const auto lock = mixer->Lock();
+  return voice->Is_Playing();
 }
 
 void Audio_Stream::Release() {
-  if (alcGetCurrentContext() != nullptr) {
-    if (source != 0) {
-      alSourceStop(source);
-      alSourcei(source, AL_BUFFER, 0);
-      alDeleteSources(1, &source);
-    }
-    if (!all.empty()) {
-      alDeleteBuffers(static_cast<ALsizei>(all.size()), all.data());
-    }
+  if (Audio_Mixer *const mixer = Live_Mixer()) {
+    const auto lock = mixer->Lock();
+    mixer->Remove_Voice(voice);
   }
-  source = 0;
-  all.clear();
-  free.clear();
+  voice = nullptr;
+  resampler.reset();
+  capacity = 0;
 }
 
 }  // namespace platform

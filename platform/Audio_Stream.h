@@ -3,14 +3,19 @@
 #include "platform/Audio_Format.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <vector>
 
 namespace platform {
 
+class Audio_Mixer;
+class Audio_Resampler;
+class Audio_Voice;
+
 // A sound fed in pieces: the caller queues pieces of PCM, the mixer plays
 // them in order, and each piece played can be taken back and filled again.
-// Needs an open Audio_Device; a stream that was not created refuses all.
+// Needs an open Audio_Device; a stream that was not created refuses all, and
+// once the device has closed the stream is silent and stopped.
 class Audio_Stream {
  public:
   Audio_Stream() = default;
@@ -38,15 +43,20 @@ class Audio_Stream {
   bool Stop();
   // False once stopped, by Stop or by running out of queued pieces.
   bool Is_Playing() const;
-  bool Is_Created() const { return source != 0; }
-  // Stops, empties the queue and gives the mixer's source and buffers back.
+  bool Is_Created() const { return voice != nullptr; }
+  // Stops, empties the queue and gives the mixer's voice back.
   void Release();
 
  private:
+  // The mixer that holds the stream's voice: the current one, unless the
+  // device it was made on has closed since; null then.
+  Audio_Mixer *Live_Mixer() const;
+
   Audio_Format format;
-  uint32_t source = 0;
-  std::vector<uint32_t> free;
-  std::vector<uint32_t> all;
+  uint32_t capacity = 0;
+  Audio_Voice *voice = nullptr;
+  uint64_t mixerSerial = 0;
+  std::shared_ptr<const Audio_Resampler> resampler;
 };
 
 }  // namespace platform

@@ -46,8 +46,8 @@ bool Sound_Buffer::Create_3D(const Sound_Handle &handle, platform::Audio_Device 
   position = at;
   source.Set_Placed(true);
   Apply_Position();
-  const float velocity[3] = {0.0f, 0.0f, handle.VELOCITY};
-  source.Set_Velocity(velocity);
+  // The handle's speed is not heard: every sound keeps its own pitch,
+  // however its object moves.
   source.Set_Distances(handle.GRADIENT_START_DIST, std::numeric_limits<float>::max(), LISTENER_ROLLOFF);
   source.Set_Volume(volume);
   return true;

@@ -5,8 +5,8 @@
 class Sound_Frame_Clock;
 
 // Where the mix is heard. The program plays on a sound card unless asked to
-// write a WAV file; then, like the tools, it mixes on OpenAL's loopback
-// device, and no card is needed.
+// write a WAV file; then, like the tools, it mixes on the loopback device,
+// into memory, and no card is needed.
 struct Sound_Output {
   // Mix in memory instead of on a card.
   bool loopback = false;

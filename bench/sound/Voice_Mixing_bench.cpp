@@ -1,10 +1,12 @@
 // A second of 32 sounds mixed by the loopback device, beside the plainest
-// mix that does the same work: each voice's 16-bit samples scaled by its own
-// volume and pan into a float stereo sum, which is then clamped to 16 bits.
-// A mixer cannot simply add the samples (every voice has its own volume and
-// place), so the reference applies the gains too, in float as the mixer does.
-// What the mixer adds beyond that (its own bookkeeping, resampling and
-// filtering in steps) should keep it within four times the reference.
+// mix that does the same work: each voice's samples scaled by its own volume
+// and pan into a float stereo sum, which is then clamped to 16 bits. A mixer
+// cannot simply add the samples (every voice has its own volume and place),
+// so the reference applies the gains too, in float as the mixer does. The
+// voices are at the mix rate, so neither side resamples. What the mixer adds
+// beyond that (working in blocks, the gains worked out again for each block,
+// the locks that let the game change voices while it mixes) should keep it
+// within four times the reference.
 
 #include "platform/Audio_Device.h"
 #include "platform/Audio_Format.h"

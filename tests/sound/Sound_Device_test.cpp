@@ -307,6 +307,24 @@ TEST_F(Sound_Device_Test, AStreamRefillsItsHalvesAndEndsWhenItsDataHasBeenHeard)
   EXPECT_EQ(observer.events.back(), "stop stream long");
 }
 
+// Frames that come later than the stream's 3 s of queued halves find it run
+// dry: the played halves are filled again once each, and it ends as its data
+// has been heard.
+TEST_F(Sound_Device_Test, AStreamWhoseFramesCameLateStillEnds) {
+  Open();
+  std::unique_ptr<Voice_Record> record = Record("long", false);
+  ASSERT_TRUE(device->Play_Stream(record));
+  Frame();
+  clock.Advance(4000);
+  int frames = 0;
+  while (device->Voice_On(device->Channel_Count()) != nullptr && frames < 10) {
+    Frame();
+    ++frames;
+  }
+  EXPECT_LE(frames, 2);
+  EXPECT_EQ(observer.events.back(), "stop stream long");
+}
+
 TEST_F(Sound_Device_Test, AfterItsDataAStreamWritesSilenceOfItsSampleWidth) {
   platform::Audio_Device mixer;
   ASSERT_TRUE(mixer.Open_Loopback());

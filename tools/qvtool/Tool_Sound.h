@@ -13,7 +13,7 @@ class Client;
 
 // The game's own sound manager in a tool that plays the game: made and
 // installed before the tool's client and its replicas, removed and deleted
-// after them. It mixes on OpenAL's loopback device, no card needed, on a
+// after them. It mixes on the loopback device, no card needed, on a
 // clock of 40 ms sound frames that follows the tool's stepped game time;
 // each voice is told as `qvtool sound` prints it, and the mix goes to a
 // WAV file when one is named. The game set names its sounds through the

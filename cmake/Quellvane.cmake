@@ -125,9 +125,10 @@ endfunction()
 # other files of their folder their names do not meet: a fixture, a helper
 # overload, a using-directive or a constant of one file never changes what the
 # next one's code means. These names are the tests' own, not specified ones,
-# so they are wrapped rather than renamed one by one. Macros cross namespaces:
-# a file #undefs its own. The helper sources beside them define what a test
-# header declares, in the global namespace, and are compiled on their own.
+# so they are wrapped rather than renamed one by one. Macros cross
+# namespaces: a file #undefs its own (both checked when configuring). The
+# helper sources beside them define what a test header declares, in the
+# global namespace, and are compiled on their own.
 function(qv_batched_test_sources name sources_var)
   if(NOT QV_UNITY)
     return()
@@ -136,6 +137,9 @@ function(qv_batched_test_sources name sources_var)
   list(FILTER tests INCLUDE REGEX "_(test|Test|bench)\\.cpp$")
   set(helpers ${${sources_var}})
   list(FILTER helpers EXCLUDE REGEX "_(test|Test|bench)\\.cpp$")
+  foreach(source ${tests})
+    qv_check_batched_test_source(${source})
+  endforeach()
   if(tests)
     qv_unity_sources(${name} tests BATCH ${QV_TEST_UNITY_BATCH})
     # Included into a batch, a test file counts as a header, and a test
@@ -144,6 +148,26 @@ function(qv_batched_test_sources name sources_var)
     set_source_files_properties(${tests} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
   endif()
   set(${sources_var} ${tests} ${helpers} PARENT_SCOPE)
+endfunction()
+
+# Stops the configuration where a test or bench file's names would reach the
+# next file of its batch: a body outside its namespace, a macro left defined.
+function(qv_check_batched_test_source source)
+  get_filename_component(stem ${source} NAME_WE)
+  string(TOLOWER ${stem} space)
+  file(STRINGS ${source} opening REGEX "^namespace ${space} {$" LIMIT_COUNT 1)
+  if(NOT opening)
+    message(SEND_ERROR "${source} has no \"namespace ${space} {\" after its includes to hold its names")
+  endif()
+  file(STRINGS ${source} defines REGEX "^[ \t]*#[ \t]*define[ \t]")
+  string(REGEX MATCHALL "#[ \t]*define[ \t]+[A-Za-z0-9_]+" defines "${defines}")
+  foreach(define ${defines})
+    string(REGEX REPLACE ".*[ \t]" "" macro "${define}")
+    file(STRINGS ${source} undefine REGEX "^[ \t]*#[ \t]*undef[ \t]+${macro}[ \t]*$" LIMIT_COUNT 1)
+    if(NOT undefine)
+      message(SEND_ERROR "${source} defines ${macro} but does not #undef it for the next file of its batch")
+    endif()
+  endforeach()
 endfunction()
 
 # One Google Benchmark executable, linked with the libraries it measures.

@@ -27,6 +27,7 @@ endfunction()
 
 # One GoogleTest executable per tested folder.
 function(qv_add_test_executable name sources)
+  qv_batched_test_sources(${name} sources)
   add_executable(${name} ${sources})
   qv_unoptimised_in_sanitizer_build(${name})
   # The folders the tests read come from qv_test_paths (tests/Test_Paths.h).
@@ -76,14 +77,21 @@ function(qv_add_child_folders)
   endforeach()
 endfunction()
 
-option(QV_UNITY "Compile the libraries marked UNITY in batches" ON)
+option(QV_UNITY "Compile the libraries marked UNITY, the tests and the benchmarks in batches" ON)
 set(QV_UNITY_BATCH 16 CACHE STRING "Sources in one batch of a UNITY library")
+set(QV_TEST_UNITY_BATCH 16 CACHE STRING "Test or benchmark sources in one batch")
 
 # Replaces the list named by sources_var with batch files that include the
 # sources by their path inside the checkout: a batch's text is then the same
 # in every clone, and the compiler cache shares it between them. A batch is
 # rewritten only when its list changes, so an unchanged batch is not rebuilt.
+# BATCH gives the sources in one batch (QV_UNITY_BATCH unless given).
 function(qv_unity_sources name sources_var)
+  cmake_parse_arguments(ARG "" "BATCH" "" ${ARGN})
+  set(batch_size ${QV_UNITY_BATCH})
+  if(ARG_BATCH)
+    set(batch_size ${ARG_BATCH})
+  endif()
   set(sources ${${sources_var}})
   list(SORT sources)
   set(batches)
@@ -96,7 +104,7 @@ function(qv_unity_sources name sources_var)
     string(APPEND text "#include \"${relative}\"\n")
     math(EXPR count "${count} + 1")
     math(EXPR total "${total} - 1")
-    if(count EQUAL QV_UNITY_BATCH OR total EQUAL 0)
+    if(count EQUAL batch_size OR total EQUAL 0)
       set(batch ${CMAKE_CURRENT_BINARY_DIR}/unity/${name}_${index}.cpp)
       file(CONFIGURE OUTPUT ${batch} CONTENT "${text}" @ONLY)
       list(APPEND batches ${batch})
@@ -109,4 +117,63 @@ function(qv_unity_sources name sources_var)
   # them; the compiler's dependency files tie each batch to its sources.
   set_source_files_properties(${sources} PROPERTIES HEADER_FILE_ONLY ON)
   set(${sources_var} ${batches} ${sources} PARENT_SCOPE)
+endfunction()
+
+# Test and benchmark files (named *_test.cpp, *_Test.cpp or *_bench.cpp) hold
+# their tests, fixtures and helpers in a namespace named after the file in
+# lower case (minimap_test in Minimap_Test.cpp), so that in a batch with the
+# other files of their folder their names do not meet: a fixture, a helper
+# overload, a using-directive or a constant of one file never changes what the
+# next one's code means. These names are the tests' own, not specified ones,
+# so they are wrapped rather than renamed one by one. Macros cross
+# namespaces: a file #undefs its own (both checked when configuring). The
+# helper sources beside them define what a test header declares, in the
+# global namespace, and are compiled on their own.
+function(qv_batched_test_sources name sources_var)
+  if(NOT QV_UNITY)
+    return()
+  endif()
+  set(tests ${${sources_var}})
+  list(FILTER tests INCLUDE REGEX "_(test|Test|bench)\\.cpp$")
+  set(helpers ${${sources_var}})
+  list(FILTER helpers EXCLUDE REGEX "_(test|Test|bench)\\.cpp$")
+  foreach(source ${tests})
+    qv_check_batched_test_source(${source})
+  endforeach()
+  if(tests)
+    qv_unity_sources(${name} tests BATCH ${QV_TEST_UNITY_BATCH})
+    # Included into a batch, a test file counts as a header, and a test
+    # deriving from a fixture of its anonymous namespace would be warned of
+    # as if the file could be included twice; each is included once.
+    set_source_files_properties(${tests} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+  endif()
+  set(${sources_var} ${tests} ${helpers} PARENT_SCOPE)
+endfunction()
+
+# Stops the configuration where a test or bench file's names would reach the
+# next file of its batch: a body outside its namespace, a macro left defined.
+function(qv_check_batched_test_source source)
+  get_filename_component(stem ${source} NAME_WE)
+  string(TOLOWER ${stem} space)
+  file(STRINGS ${source} opening REGEX "^namespace ${space} {$" LIMIT_COUNT 1)
+  if(NOT opening)
+    message(SEND_ERROR "${source} has no \"namespace ${space} {\" after its includes to hold its names")
+  endif()
+  file(STRINGS ${source} defines REGEX "^[ \t]*#[ \t]*define[ \t]")
+  string(REGEX MATCHALL "#[ \t]*define[ \t]+[A-Za-z0-9_]+" defines "${defines}")
+  foreach(define ${defines})
+    string(REGEX REPLACE ".*[ \t]" "" macro "${define}")
+    file(STRINGS ${source} undefine REGEX "^[ \t]*#[ \t]*undef[ \t]+${macro}[ \t]*$" LIMIT_COUNT 1)
+    if(NOT undefine)
+      message(SEND_ERROR "${source} defines ${macro} but does not #undef it for the next file of its batch")
+    endif()
+  endforeach()
+endfunction()
+
+# One Google Benchmark executable, linked with the libraries it measures.
+# Its main, shared by every bench program, is compiled once.
+function(qv_add_bench_executable name sources)
+  qv_batched_test_sources(${name} sources)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} qv_bench_main)
 endfunction()

@@ -17,6 +17,8 @@
 
 #include <unistd.h>
 
+namespace widget_tree_bench {
+
 namespace {
 
 constexpr int32_t SCREEN_WIDTH = 1024;
@@ -333,3 +335,5 @@ BENCHMARK(BM_List_10000_Rows);
 BENCHMARK(BM_Print_Visible_Rows);
 
 }  // namespace
+
+}  // namespace widget_tree_bench

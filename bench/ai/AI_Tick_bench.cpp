@@ -34,6 +34,8 @@
 #include <system_error>
 #include <vector>
 
+namespace ai_tick_bench {
+
 namespace {
 
 constexpr int32_t CAMPS = 4;
@@ -376,3 +378,5 @@ BENCHMARK(Server_Tick_Of_The_Same_Camps_Without_Their_Controllers)
     ->Iterations(MEASURED_TICKS);
 
 }  // namespace
+
+}  // namespace ai_tick_bench

@@ -34,6 +34,8 @@
 #include <memory>
 #include <vector>
 
+namespace work_order_bench {
+
 namespace {
 
 constexpr int32_t CANDIDATES = 200;
@@ -177,3 +179,5 @@ void BM_Reference_Sort_200(benchmark::State &state) {
 
 BENCHMARK(BM_Work_Order_Assign_200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Reference_Sort_200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace work_order_bench

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+namespace directplay_session_bench {
+
 // A hosted session on loopback with seven joined machines, all in this
 // process, passing game frames of about 1 KB.
 
@@ -283,3 +285,5 @@ void BM_Reference_Plain_Sockets_Round_Trip(benchmark::State &state) {
 BENCHMARK(BM_Reference_Plain_Sockets_Round_Trip)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace directplay_session_bench

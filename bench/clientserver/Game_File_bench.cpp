@@ -34,6 +34,8 @@
 #include <utility>
 #include <vector>
 
+namespace game_file_bench {
+
 namespace {
 
 constexpr int32_t OBJECT_COUNT = 5000;
@@ -456,3 +458,5 @@ void BM_Read_Same_Bits(benchmark::State &state) {
 BENCHMARK(BM_Read_Same_Bits)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace game_file_bench

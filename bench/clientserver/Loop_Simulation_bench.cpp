@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace loop_simulation_bench {
+
 namespace {
 
 // One simulated second per iteration of a server and a client in one
@@ -123,3 +125,5 @@ void BM_Reference_Messages_Of_A_Second(benchmark::State &state) {
 BENCHMARK(BM_Reference_Messages_Of_A_Second)->ArgName("objects")->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace loop_simulation_bench

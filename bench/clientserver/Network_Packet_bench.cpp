@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace network_packet_bench {
+
 namespace {
 
 constexpr uint32_t STAMP = 600000;
@@ -219,3 +221,5 @@ void Reference_Read_Bits_From_Frame(benchmark::State &state) {
 BENCHMARK(Reference_Read_Bits_From_Frame);
 
 }  // namespace
+
+}  // namespace network_packet_bench

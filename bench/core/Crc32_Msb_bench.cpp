@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+namespace crc32_msb_bench {
+
 namespace {
 
 const std::vector<uint8_t> &Megabyte() {
@@ -53,3 +55,5 @@ void BM_Crc32_Msb(benchmark::State &state) {
 BENCHMARK(BM_Crc32_Msb);
 
 }  // namespace
+
+}  // namespace crc32_msb_bench

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace lzrw3_bench {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -100,3 +102,5 @@ void Memcpy_Mix(benchmark::State &state) {
 BENCHMARK(Lzrw3_Compress_Mix);
 BENCHMARK(Lzrw3_Expand_Mix);
 BENCHMARK(Memcpy_Mix);
+
+}  // namespace lzrw3_bench

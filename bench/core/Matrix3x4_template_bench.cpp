@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+namespace matrix3x4_template_bench {
+
 namespace {
 
 const int POINT_COUNT = 4096;
@@ -148,3 +150,5 @@ void Reference_Slerp_Inline(benchmark::State &state) {
 BENCHMARK(Reference_Slerp_Inline);
 
 }  // namespace
+
+}  // namespace matrix3x4_template_bench

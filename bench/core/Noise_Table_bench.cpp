@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace noise_table_bench {
+
 namespace {
 
 // Noise sampled along a line through many cells, as terrain texturing does.
@@ -57,3 +59,5 @@ void Reference_Grid_Noise(benchmark::State &state) {
 BENCHMARK(Reference_Grid_Noise);
 
 }  // namespace
+
+}  // namespace noise_table_bench

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace pack_file_bench {
+
 namespace {
 
 constexpr size_t FILE_SIZE = 1 << 20;
@@ -203,3 +205,5 @@ void BM_Libbz2_Decompress_Raw(benchmark::State &state) {
 BENCHMARK(BM_Libbz2_Decompress_Raw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace pack_file_bench

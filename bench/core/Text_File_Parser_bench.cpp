@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace text_file_parser_bench {
+
 namespace {
 
 constexpr size_t FILE_BYTES = 5 * 1024 * 1024;
@@ -147,3 +149,5 @@ void BM_Split_Lines_Reference(benchmark::State &state) {
 BENCHMARK(BM_Split_Lines_Reference)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace text_file_parser_bench

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace vector_kernels_bench {
+
 namespace {
 
 constexpr uInt32 COUNT = 4096;
@@ -183,3 +185,5 @@ bool Register_Slots() {
 const bool REGISTERED = Register_Slots();
 
 }  // namespace
+
+}  // namespace vector_kernels_bench

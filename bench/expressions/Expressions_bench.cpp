@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+namespace expressions_bench {
+
 namespace {
 
 constexpr int32_t OBJECTS = 2000;
@@ -143,3 +145,5 @@ BENCHMARK(Metre_Radius_Over_Indexed_Objects)->Unit(benchmark::kMillisecond);
 BENCHMARK(Brute_Force_Radius_Scan)->Unit(benchmark::kMillisecond);
 BENCHMARK(Distance_Between_Equation)->Unit(benchmark::kMillisecond);
 BENCHMARK(Distance_By_Vector_Arithmetic)->Unit(benchmark::kMillisecond);
+
+}  // namespace expressions_bench

@@ -18,6 +18,8 @@
 
 #include <unistd.h>
 
+namespace profile_screen_bench {
+
 // One frame of the front end's first screen, the profile selection with a
 // list of profiles, drawn through the widget tree on the recording device,
 // beside the frame of the same engine and application with nothing shown.
@@ -122,3 +124,5 @@ void BM_Empty_Frame(benchmark::State &state) {
 
 BENCHMARK(BM_Profile_Screen_Frame);
 BENCHMARK(BM_Empty_Frame);
+
+}  // namespace profile_screen_bench

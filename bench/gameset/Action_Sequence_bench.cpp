@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+namespace action_sequence_bench {
+
 namespace {
 
 constexpr int32_t ACTIONS = 10000;
@@ -85,3 +87,5 @@ void Virtual_Calls_Of_The_Same_Actions(benchmark::State &state) {
 BENCHMARK(Virtual_Calls_Of_The_Same_Actions);
 
 }  // namespace
+
+}  // namespace action_sequence_bench

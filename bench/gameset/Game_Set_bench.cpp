@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+namespace game_set_bench {
+
 namespace {
 
 // Hands out a handle for every animation, as the engine's cache does for a
@@ -315,3 +317,5 @@ void Compare_Root_Paths(benchmark::State &state) {
 BENCHMARK(Compare_Root_Paths);
 
 }  // namespace
+
+}  // namespace game_set_bench

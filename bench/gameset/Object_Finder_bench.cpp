@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace object_finder_bench {
+
 namespace {
 
 constexpr int32_t LIST_SIZE = 1000;
@@ -206,3 +208,5 @@ BENCHMARK(BM_Finder_Intersection);
 BENCHMARK(BM_Sorted_Set_Union);
 BENCHMARK(BM_Finder_Grade_Select);
 BENCHMARK(BM_Partial_Sort_Of_Grades);
+
+}  // namespace object_finder_bench

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace reaction_dispatch_bench {
+
 namespace {
 
 constexpr int32_t DELIVERIES = 10000;
@@ -122,3 +124,5 @@ void Every_Reactions_Triggers_Tested_Directly(benchmark::State &state) {
 BENCHMARK(Every_Reactions_Triggers_Tested_Directly);
 
 }  // namespace
+
+}  // namespace reaction_dispatch_bench

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace timer_trigger_bench {
+
 namespace {
 
 // The timers that one tick of a busy level tests: a task trigger on each of
@@ -130,3 +132,5 @@ BENCHMARK(BM_Timer_Triggers_Quiet);
 BENCHMARK(BM_Plain_Timers_Quiet);
 BENCHMARK(BM_Timer_Triggers_Firing);
 BENCHMARK(BM_Plain_Timers_Firing);
+
+}  // namespace timer_trigger_bench

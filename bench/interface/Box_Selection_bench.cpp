@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace box_selection_bench {
+
 namespace {
 
 constexpr int32_t UNITS = 500;
@@ -176,3 +178,5 @@ void BM_Project_500_Points(benchmark::State &state) {
 BENCHMARK(BM_Project_500_Points);
 
 }  // namespace
+
+}  // namespace box_selection_bench

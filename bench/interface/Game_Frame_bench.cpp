@@ -29,6 +29,8 @@
 
 #include <stdlib.h>
 
+namespace game_frame_bench {
+
 namespace {
 
 constexpr int32_t SCREEN_WIDTH = 1024;
@@ -200,3 +202,5 @@ void BM_Scene_Alone_Basic_Economy(benchmark::State &state) {
 BENCHMARK(BM_Scene_Alone_Basic_Economy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace game_frame_bench

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace minimap_bench {
+
 namespace {
 
 // A map of 128 x 128 tiles under a picture of 128 x 128 pixels, as the
@@ -122,3 +124,5 @@ BENCHMARK(BM_Minimap_Full_Repaint_500_Objects);
 BENCHMARK(BM_Reference_Write_Same_Pixels);
 
 }  // namespace
+
+}  // namespace minimap_bench

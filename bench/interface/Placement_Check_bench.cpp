@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+namespace placement_check_bench {
+
 namespace {
 
 constexpr uint32_t TILES = 64;
@@ -126,3 +128,5 @@ void BM_Read_Placement_Tiles_4x4(benchmark::State &state) {
 BENCHMARK(BM_Read_Placement_Tiles_4x4);
 
 }  // namespace
+
+}  // namespace placement_check_bench

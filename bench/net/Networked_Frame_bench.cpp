@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+namespace networked_frame_bench {
+
 // One application frame of a hosted game of eight machines: the host sends
 // each machine its frame of unit updates, each machine reads it and answers
 // every update in its own frame, and the host reads the eight answers. The
@@ -257,3 +259,5 @@ void BM_Reference_Frame_Of_Eight_Machines_In_One_Process(benchmark::State &state
 BENCHMARK(BM_Reference_Frame_Of_Eight_Machines_In_One_Process)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace networked_frame_bench

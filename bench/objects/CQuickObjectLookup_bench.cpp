@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+namespace cquickobjectlookup_bench {
+
 namespace {
 
 constexpr int32_t CLUSTERS = 20;
@@ -113,3 +115,5 @@ BENCHMARK(Collect_Near_Over_Clusters)->Arg(500)->Arg(2000);
 BENCHMARK(Brute_Force_Scan_Over_Clusters)->Arg(500)->Arg(2000);
 BENCHMARK(Set_Position_With_Rebucketing)->Arg(2000);
 BENCHMARK(Set_Position_Without_Lookup)->Arg(2000);
+
+}  // namespace cquickobjectlookup_bench

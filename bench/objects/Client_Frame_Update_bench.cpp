@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace client_frame_update_bench {
+
 namespace {
 
 constexpr uint32_t MAP_TILES = 256;
@@ -119,3 +121,5 @@ void Renderable_Transform_Pass(benchmark::State &state) {
 
 BENCHMARK(Client_Replica_Frame)->Arg(2000);
 BENCHMARK(Renderable_Transform_Pass)->Arg(2000);
+
+}  // namespace client_frame_update_bench

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+namespace item_value_equation_bench {
+
 namespace {
 
 constexpr int32_t EVALUATIONS = 1000000;
@@ -71,3 +73,5 @@ void BM_Direct_Item_Read(benchmark::State &state) {
 BENCHMARK(BM_Direct_Item_Read)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace item_value_equation_bench

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+namespace missile_flight_bench {
+
 namespace {
 
 constexpr int32_t FLIGHTS = 200;
@@ -100,3 +102,5 @@ void BM_Missile_Flights_Reference(benchmark::State &state) {
 BENCHMARK(BM_Missile_Flights_Reference);
 
 }  // namespace
+
+}  // namespace missile_flight_bench

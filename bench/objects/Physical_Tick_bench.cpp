@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace physical_tick_bench {
+
 namespace {
 
 constexpr uint32_t MAP_TILES = 256;
@@ -134,3 +136,5 @@ void Empty_Object_Tick(benchmark::State &state) {
 
 BENCHMARK(Physical_Object_Tick)->Arg(2000);
 BENCHMARK(Empty_Object_Tick)->Arg(2000);
+
+}  // namespace physical_tick_bench

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace proximity_phase_bench {
+
 namespace {
 
 constexpr int32_t BODIES = 2000;
@@ -126,3 +128,5 @@ void Proximity_Phase_Brute_Force(benchmark::State &state) {
 
 BENCHMARK(Proximity_Phase);
 BENCHMARK(Proximity_Phase_Brute_Force);
+
+}  // namespace proximity_phase_bench

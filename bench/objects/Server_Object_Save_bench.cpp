@@ -28,6 +28,8 @@
 #include <memory>
 #include <string>
 
+namespace server_object_save_bench {
+
 namespace {
 
 constexpr int32_t ITEM_COUNT = 20;
@@ -203,3 +205,5 @@ BENCHMARK(Items_Update_For_Twenty_Items);
 BENCHMARK(Bit_Stream_Write_Of_The_Same_Bits);
 
 }  // namespace
+
+}  // namespace server_object_save_bench

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace group_move_bench {
+
 namespace {
 
 // Walks everything but rock; stands where it was put.
@@ -122,3 +124,5 @@ BENCHMARK(BM_Plan_Group_Move)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMi
 BENCHMARK(BM_Nearest_Ring_Spots)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace group_move_bench

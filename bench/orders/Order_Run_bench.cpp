@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace order_run_bench {
+
 namespace {
 
 constexpr int32_t OBJECTS = 1000;
@@ -89,3 +91,5 @@ void BM_Plain_Virtual_Calls(benchmark::State &state) {
 BENCHMARK(BM_Plain_Virtual_Calls);
 
 }  // namespace
+
+}  // namespace order_run_bench

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace path_search_bench {
+
 namespace {
 
 constexpr int32_t BUDGET = 60000;
@@ -204,3 +206,5 @@ BENCHMARK(BM_Path_Search)->Apply(Trips);
 BENCHMARK(BM_Flood_Fill)->Apply(Trips);
 
 }  // namespace
+
+}  // namespace path_search_bench

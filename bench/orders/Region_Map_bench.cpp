@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace region_map_bench {
+
 namespace {
 
 constexpr int32_t SIDE = 1200;
@@ -128,3 +130,5 @@ void BM_Flood_Fill_Labelling(benchmark::State &state) {
 BENCHMARK(BM_Flood_Fill_Labelling)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace region_map_bench

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace task_timer_bench {
+
 namespace {
 
 constexpr int32_t RUNNING_TASKS = 1000;
@@ -103,3 +105,5 @@ void BM_As_Many_Virtual_Calls(benchmark::State &state) {
 BENCHMARK(BM_As_Many_Virtual_Calls);
 
 }  // namespace
+
+}  // namespace task_timer_bench

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+namespace walking_units_bench {
+
 namespace {
 
 constexpr int32_t UNITS = 1000;
@@ -192,3 +194,5 @@ BENCHMARK(BM_Walking_Units_Over_Tiles)->Arg(100)->Arg(1000)->Iterations(TICKS)->
 BENCHMARK(BM_Straight_Walks_Over_Plain_Tiles)->Arg(100)->Arg(1000)->Iterations(TICKS)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace walking_units_bench

@@ -32,6 +32,8 @@
 #include <span>
 #include <vector>
 
+namespace sprite_particles_bench {
+
 namespace {
 
 constexpr uint32_t PARTICLES = 10000;
@@ -200,3 +202,5 @@ BENCHMARK(BM_Sprite_Particles_Frame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Plain_Quads_Reference)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace sprite_particles_bench

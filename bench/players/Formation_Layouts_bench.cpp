@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+namespace formation_layouts_bench {
+
 namespace {
 
 constexpr int32_t MEMBERS = 200;
@@ -60,3 +62,5 @@ void BM_Reference_Circle_Of_200(benchmark::State &state) {
 BENCHMARK(BM_Layout_Of_200)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Reference_Grid_Of_200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Reference_Circle_Of_200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace formation_layouts_bench

@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+namespace formation_tick_bench {
+
 namespace {
 
 // A server tick of the game.
@@ -188,3 +190,5 @@ BENCHMARK(BM_Formation_Tick)->Arg(50)->Iterations(TICKS)->Unit(benchmark::kMicro
 BENCHMARK(BM_Lone_Moves_Tick)->Arg(50)->Iterations(TICKS)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace formation_tick_bench

@@ -39,6 +39,8 @@
 #include <string>
 #include <vector>
 
+namespace group_move_tick_bench {
+
 namespace {
 
 constexpr Vec2<float> TARGET = {160.0f, 160.0f};
@@ -233,3 +235,5 @@ BENCHMARK(BM_Group_Move_Command_Tick)->Arg(1000)->Iterations(TICKS)->UseManualTi
 BENCHMARK(BM_Planned_Move_Orders_Tick)->Arg(1000)->Iterations(TICKS)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace group_move_tick_bench

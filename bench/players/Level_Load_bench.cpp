@@ -18,6 +18,8 @@
 #include <fstream>
 #include <string>
 
+namespace level_load_bench {
+
 namespace {
 
 const char *const GAME_SET = R"(
@@ -107,3 +109,5 @@ BENCHMARK(BM_Parse_Level_Of_Props)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace level_load_bench

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace level_tick_bench {
+
 namespace {
 
 constexpr int32_t PLAYER_COUNT = 8;
@@ -96,3 +98,5 @@ BENCHMARK(Level_Tick_Of_8_Players_With_500_Idle_Objects);
 BENCHMARK(Plain_Loop_Over_The_Same_Updates);
 
 }  // namespace
+
+}  // namespace level_tick_bench

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+namespace player_command_bench {
+
 namespace {
 
 constexpr int32_t UNIT_COUNT = 200;
@@ -145,3 +147,5 @@ BENCHMARK(Command_Message_For_200_Units);
 BENCHMARK(The_Same_Orders_Issued_Directly);
 
 }  // namespace
+
+}  // namespace player_command_bench

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace request_flush_bench {
+
 namespace {
 
 constexpr int32_t REQUESTS = 500;
@@ -129,3 +131,5 @@ void Reference_Pass_Over_500_Requests(benchmark::State &state) {
 BENCHMARK(Reference_Pass_Over_500_Requests)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace request_flush_bench

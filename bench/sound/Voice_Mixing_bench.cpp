@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+namespace voice_mixing_bench {
+
 namespace {
 
 constexpr int32_t VOICES = 32;
@@ -104,3 +106,5 @@ void Reference_Mix_32_Voices_For_A_Second(benchmark::State &state) {
 BENCHMARK(Reference_Mix_32_Voices_For_A_Second)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace voice_mixing_bench

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace fog_grid_bench {
+
 namespace {
 
 constexpr uint32_t GRID_SIDE = 256;
@@ -85,3 +87,5 @@ void BM_Reference_Loop_Over_Disc_Cells(benchmark::State &state) {
 
 BENCHMARK(BM_Fog_Grid_Add_Remove_500_Discs);
 BENCHMARK(BM_Reference_Loop_Over_Disc_Cells);
+
+}  // namespace fog_grid_bench

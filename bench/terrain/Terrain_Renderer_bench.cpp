@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+namespace terrain_renderer_bench {
+
 namespace {
 
 constexpr uint32_t SIDE = 256;
@@ -327,3 +329,5 @@ void BM_Reference_Through_The_Device(benchmark::State &state) {
 BENCHMARK(BM_Reference_Through_The_Device)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace terrain_renderer_bench

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace terrain_bench {
+
 namespace {
 
 constexpr uint32_t QUERY_SIDE = 128;
@@ -259,3 +261,5 @@ BENCHMARK(BM_Fog_1000_Viewers_Radius_10);
 BENCHMARK(BM_Reference_Plain_Disc_Loop);
 
 }  // namespace
+
+}  // namespace terrain_bench

@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+namespace batching_bench {
+
 namespace {
 
 // A busy frame: this many mesh parts of this many vertices.
@@ -143,3 +145,5 @@ void BM_Whole_Blocks(benchmark::State &state) {
 BENCHMARK(BM_Whole_Blocks);
 
 }  // namespace
+
+}  // namespace batching_bench

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <string>
 
+namespace font_drawing_bench {
 
 namespace {
 
@@ -144,3 +145,5 @@ BENCHMARK(BM_TrueType_Font_Glyphs);
 BENCHMARK(BM_Glyph_Sized_Sprites);
 
 }  // namespace
+
+}  // namespace font_drawing_bench

@@ -23,6 +23,8 @@
 #include <memory>
 #include <vector>
 
+namespace mesh_draw_bench {
+
 namespace {
 
 // A busy frame: this many models of this many vertices, one face group each.
@@ -166,3 +168,5 @@ void BM_Batcher_Direct(benchmark::State &state) {
 BENCHMARK(BM_Batcher_Direct)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace mesh_draw_bench

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+namespace packed_coordinates_bench {
+
 namespace {
 
 constexpr uint32_t POINTS = 2000;
@@ -51,3 +53,5 @@ void Copy_Decoded_Points(benchmark::State &state) {
 BENCHMARK(Copy_Decoded_Points);
 
 }  // namespace
+
+}  // namespace packed_coordinates_bench

@@ -15,6 +15,8 @@
 #include <memory>
 #include <span>
 
+namespace rect_drawing_bench {
+
 namespace {
 
 // The interface draws this many rectangles a frame at most (text, sprites
@@ -71,3 +73,5 @@ BENCHMARK(BM_Rects_Straight_To_The_Device)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rects_Through_The_Driver)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace rect_drawing_bench

@@ -11,6 +11,8 @@
 #include <span>
 #include <vector>
 
+namespace sprite_drawing_bench {
+
 namespace {
 
 // A crowded interface frame: ten different pictures (icons, portraits,
@@ -130,3 +132,5 @@ BENCHMARK(BM_Sprites_Blitted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sprites_Through_Draw_Sprite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace sprite_drawing_bench

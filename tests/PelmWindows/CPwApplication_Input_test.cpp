@@ -3,6 +3,8 @@
 #include "PelmWindows/CPwCaret.h"
 #include "platform/Window.h"
 
+namespace cpwapplication_input_test {
+
 namespace {
 
 using Application_Input = Application_Test;
@@ -283,3 +285,5 @@ TEST_F(Application_Popup, RedrawNowForgetsTheHoveredWidgetAndRendersAFrame) {
 }
 
 }  // namespace
+
+}  // namespace cpwapplication_input_test

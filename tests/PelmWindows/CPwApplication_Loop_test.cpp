@@ -1,5 +1,7 @@
 #include "Test_Application.h"
 
+namespace cpwapplication_loop_test {
+
 namespace {
 
 using Application_Loop = Application_Test;
@@ -149,3 +151,5 @@ TEST_F(Application_Pump, EachPassHandlesEveryWaitingMessageAtItsOwnCursorPositio
 }
 
 }  // namespace
+
+}  // namespace cpwapplication_loop_test

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace cpwapplication_test {
+
 namespace {
 
 class Forgetful_Holder : public Safe_Referencer {
@@ -62,3 +64,5 @@ TEST(CPwApplication, TheShellsOwnApplicationBecomesTheSingletonWhenMadeFirst) {
   shell->Destroy();
   EXPECT_FALSE(CPwApplication::Exists());
 }
+
+}  // namespace cpwapplication_test

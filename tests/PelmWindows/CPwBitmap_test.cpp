@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cpwbitmap_test {
+
 namespace {
 
 class Image_Test : public Drawing_Fixture {
@@ -96,3 +98,5 @@ TEST(CPwLabel, ALabelRefusesTheFocusAndStartsWhiteAndLeftAlignedOnTheMiddle) {
 }
 
 }  // namespace
+
+}  // namespace cpwbitmap_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace cpwbutton_test {
+
 namespace {
 
 constexpr uint32_t LEFT = CPwWidget::KEY_FLAG_LEFT;
@@ -327,3 +329,5 @@ TEST_F(Button_Test, OnlyTheCloseButtonOfItsOwnWindowIsDrawnAsOne) {
 }
 
 }  // namespace
+
+}  // namespace cpwbutton_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cpwcaret_test {
+
 namespace {
 
 TEST(CPwCaret, TogglesEveryPeriodAcrossTheTickWrapAndShowsWhileAKeyIsHeld) {
@@ -21,3 +23,5 @@ TEST(CPwCaret, TogglesEveryPeriodAcrossTheTickWrapAndShowsWhileAKeyIsHeld) {
 }
 
 }  // namespace
+
+}  // namespace cpwcaret_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cpwcommandhandler_test {
+
 namespace {
 
 struct Base_Window {
@@ -31,3 +33,5 @@ TEST(CPwCommandHandler, RunsTheFirstCommandOfAnIdThroughTheTargetsOverride) {
 }
 
 }  // namespace
+
+}  // namespace cpwcommandhandler_test

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace cpwdropdownlist_test {
+
 namespace {
 
 // A drop-down on the application at (100, 100)-(300, 120) holding "Red",
@@ -123,3 +125,5 @@ TEST_F(CPwDropDownList_Test, Typing_Into_The_Box_Does_Nothing) {
 }
 
 }  // namespace
+
+}  // namespace cpwdropdownlist_test

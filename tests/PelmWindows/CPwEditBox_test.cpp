@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace cpweditbox_test {
+
 namespace {
 
 constexpr uint32_t BACKSPACE = 8, END = 35, HOME = 36, LEFT = 37, UP = 38, RIGHT = 39, DOWN = 40, DEL = 46;
@@ -236,3 +238,5 @@ TEST_F(Edit_Box_Test, AComposingBoxRefusingTheFocusSwallowsTheClick) {
 }
 
 }  // namespace
+
+}  // namespace cpweditbox_test

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cpwgamerenderer_test {
+
 namespace {
 
 class Counting_Widget : public CPwWidget {
@@ -73,3 +75,5 @@ TEST_F(Game_Renderer, TheTreeIsDrawnOncePerFrameInAnOrdinaryViewAndTheTooltipInT
 }
 
 }  // namespace
+
+}  // namespace cpwgamerenderer_test

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace cpwimelistbox_test {
+
 namespace {
 
 // An edit box at (150, 150)-(350, 170) on a panel over the screen, holding
@@ -242,3 +244,5 @@ TEST_F(Ime_Test, The_List_Opens_Ten_Pixels_Below_The_Box_Unless_No_Font_Gives_It
 }
 
 }  // namespace
+
+}  // namespace cpwimelistbox_test

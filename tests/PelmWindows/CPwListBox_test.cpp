@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace cpwlistbox_test {
+
 namespace {
 
 using List_Box = List_Fixture;
@@ -307,3 +309,5 @@ TEST(List_Box_Without_Columns, RefusesRows) {
 }
 
 }  // namespace
+
+}  // namespace cpwlistbox_test

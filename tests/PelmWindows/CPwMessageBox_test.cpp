@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <functional>
 
+namespace cpwmessagebox_test {
+
 namespace {
 
 TEST(CPwMessageBox, WrapsAtSpacesAndPutsAnEmptyLineAboveAnOverlongWord) {
@@ -122,3 +124,5 @@ TEST(CPwMessageBox, IsCentredWithOneCentredButtonOrTwoButtons24PixelsApart) {
 }
 
 }  // namespace
+
+}  // namespace cpwmessagebox_test

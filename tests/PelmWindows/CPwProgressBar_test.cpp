@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace cpwprogressbar_test {
+
 namespace {
 
 using Progress_Bar_Test = Drawing_Fixture;
@@ -75,3 +77,5 @@ TEST_F(Progress_Bar_Test, TheBackgroundIsTheBarColourWithEveryByteHalved) {
 }
 
 }  // namespace
+
+}  // namespace cpwprogressbar_test

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cpwscrollbar_test {
+
 namespace {
 
 uint32_t fakeNow = 0;
@@ -159,3 +161,5 @@ TEST_F(Scroll_Bar_Test, AHeldArrowStepsOncePerFiftyMillisecondsWhileTheOwnerAgre
 }
 
 }  // namespace
+
+}  // namespace cpwscrollbar_test

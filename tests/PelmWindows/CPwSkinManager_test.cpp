@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cpwskinmanager_test {
+
 namespace {
 
 struct Game_Like_Skin : Recording_Skin {
@@ -23,3 +25,5 @@ TEST(CPwSkinManager, RegistersEachSkinIdOnceAndKeepsTheDefaultCurrent) {
 }
 
 }  // namespace
+
+}  // namespace cpwskinmanager_test

@@ -24,6 +24,8 @@
 #include <string>
 #include <tuple>
 
+namespace cpwskinwindows_controls_test {
+
 namespace {
 
 using Skin = CPwSkinWindows;
@@ -271,3 +273,5 @@ TEST_F(CPwSkinWindows_Controls_Test, An_Edit_Box_With_A_Background_Shows_The_Ima
 }
 
 }  // namespace
+
+}  // namespace cpwskinwindows_controls_test

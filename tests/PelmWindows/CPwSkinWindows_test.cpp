@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace cpwskinwindows_test {
+
 namespace {
 
 using Skin = CPwSkinWindows;
@@ -138,3 +140,5 @@ TEST_F(CPwSkinWindows_Test, The_Caret_Is_A_White_Bar_Two_Pixels_Wide) {
 }
 
 }  // namespace
+
+}  // namespace cpwskinwindows_test

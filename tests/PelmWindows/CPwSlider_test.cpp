@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace cpwslider_test {
+
 namespace {
 
 // A slider over pixels (100, 100)-(300, 120) of the 800 x 600 screen.
@@ -74,3 +76,5 @@ TEST_F(Slider_Test, TheThumbFollowsTheValueWithinTheRange) {
 }
 
 }  // namespace
+
+}  // namespace cpwslider_test

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace cpwspinctrl_test {
+
 namespace {
 
 uint32_t fakeNow = 0;
@@ -110,3 +112,5 @@ TEST_F(Spin_Control_Test, TheValueStaysWithinItsLimitsWhateverTheOwnerWrites) {
 }
 
 }  // namespace
+
+}  // namespace cpwspinctrl_test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace cpwtabctrl_test {
+
 namespace {
 
 // A tab control on the application at (100, 100)-(500, 300).
@@ -118,3 +120,5 @@ TEST_F(CPwTabCtrl_Test, A_Null_Page_Adds_Nothing_And_Destroying_The_Control_Leav
 }
 
 }  // namespace
+
+}  // namespace cpwtabctrl_test

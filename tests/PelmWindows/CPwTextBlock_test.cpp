@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace cpwtextblock_test {
+
 namespace {
 
 TEST(CPwTextBlock, EscapesAreConvertedAndALoneBackslashEndsTheText) {
@@ -105,3 +107,5 @@ TEST_F(Text_Block_Test, FormatCharactersArePrintedAsTheyStand) {
 }
 
 }  // namespace
+
+}  // namespace cpwtextblock_test

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+namespace cpwwidgetfactory_test {
+
 namespace {
 
 TEST(CPwWidgetFactory, MakesHiddenParentlessWidgetsOfEachKindWithTheirIdAndName) {
@@ -46,3 +48,5 @@ TEST(CPwWidgetFactory, MakesHiddenParentlessWidgetsOfEachKindWithTheirIdAndName)
 }
 
 }  // namespace
+
+}  // namespace cpwwidgetfactory_test

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+namespace cpwwidgetobserver_test {
+
 namespace {
 
 class Peer : public CPwWidgetObserver {
@@ -62,3 +64,5 @@ TEST(CPwWidgetObserver, ADeletedPeerIsNeverToldAgain) {
 }
 
 }  // namespace
+
+}  // namespace cpwwidgetobserver_test

@@ -6,6 +6,8 @@
 
 #include <set>
 
+namespace cpwwidget_hittest_test {
+
 namespace {
 
 // A widget that refuses the kinds it is told to.
@@ -105,3 +107,5 @@ TEST_F(Widget_Hit_Test, ANoFocusWidgetRefusesOnlyTheFocus) {
 }
 
 }  // namespace
+
+}  // namespace cpwwidget_hittest_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cpwwidget_layout_test {
+
 namespace {
 
 class Widget_Layout : public testing::Test {
@@ -146,3 +148,5 @@ TEST(CPwWidget, FitTextToWidthLeavesAFittingTextAndBoundsALongOne) {
 }
 
 }  // namespace
+
+}  // namespace cpwwidget_layout_test

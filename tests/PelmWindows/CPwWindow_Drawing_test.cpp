@@ -2,6 +2,8 @@
 #include "PelmWindows/CPwMessageBox.h"
 #include "Skin_Fixture.h"
 
+namespace cpwwindow_drawing_test {
+
 namespace {
 
 using Window_Drawing = Skin_Test;
@@ -60,3 +62,5 @@ TEST_F(Window_Drawing, AMessageBoxCentresItsLinesAndPutsAnEmptyLineAboveAnOverlo
 }
 
 }  // namespace
+
+}  // namespace cpwwindow_drawing_test

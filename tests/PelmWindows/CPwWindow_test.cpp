@@ -4,6 +4,8 @@
 #include "PelmWindows/CQuellvaneSkin.h"
 #include "Test_Application.h"
 
+namespace cpwwindow_test {
+
 namespace {
 
 using Window_Frame = Application_Test;
@@ -136,3 +138,5 @@ TEST_F(Window_Close_Button, IsASquareInTheTopRightCornerThatClosesThroughTheOver
 }
 
 }  // namespace
+
+}  // namespace cpwwindow_test

@@ -23,6 +23,8 @@
 #include <string>
 #include <tuple>
 
+namespace cquellvaneskin_controls_test {
+
 namespace {
 
 using Skin = CQuellvaneSkin;
@@ -350,3 +352,5 @@ TEST_F(CQuellvaneSkin_Controls_Test, A_Message_Box_Is_A_Navy_Panel_In_The_Orname
 }
 
 }  // namespace
+
+}  // namespace cquellvaneskin_controls_test

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace cquellvaneskin_test {
+
 namespace {
 
 using Skin = CQuellvaneSkin;
@@ -161,3 +163,5 @@ TEST_F(CQuellvaneSkin_Test, A_Tooltip_Line_Is_Cut_At_Its_Longest_And_An_Empty_Te
 }
 
 }  // namespace
+
+}  // namespace cquellvaneskin_test

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace input_script_test {
+
 namespace {
 
 using Code = platform::Window_Message_Code;
@@ -636,3 +638,5 @@ TEST(Input_Script, WaitsForATextAtMostItsPassesThenFailsNamingIt) {
     }
   }
 }
+
+}  // namespace input_script_test

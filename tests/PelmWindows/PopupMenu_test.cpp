@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace popupmenu_test {
+
 namespace {
 
 // Records which entries' commands ran.
@@ -106,3 +108,5 @@ TEST_F(PopupMenu_Test, Destroying_The_Menu_Ends_Its_Entries) {
 }
 
 }  // namespace
+
+}  // namespace popupmenu_test

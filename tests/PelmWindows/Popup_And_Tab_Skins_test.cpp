@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+namespace popup_and_tab_skins_test {
+
 namespace {
 
 // The colours each skin gives popup entries, and the skin itself.
@@ -173,3 +175,5 @@ TEST_F(Tab_Skin_Test, The_Default_Skin_Draws_Nothing_Of_A_Tab_Control) {
 }
 
 }  // namespace
+
+}  // namespace popup_and_tab_skins_test

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace pwmessagebox_test {
+
 TEST(PwMessageBox, BeforeInitTheNativeBoxLogsAndGivesItsDefaultAnswer) {
   if (CPwApplication::Exists() && CPwApplication::Instance().IsInitialised()) {
     GTEST_SKIP() << "needs a process whose application is not initialised yet";
@@ -24,3 +26,5 @@ TEST(PwMessageBox, BeforeInitTheNativeBoxLogsAndGivesItsDefaultAnswer) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "[Caf\u00e9] Gr\u00fc\u00dfe \u2014 OK\n");
   }
 }
+
+}  // namespace pwmessagebox_test

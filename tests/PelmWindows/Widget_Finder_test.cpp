@@ -5,6 +5,8 @@
 #include "PelmWindows/CPwLabel.h"
 #include "PelmWindows/Widget_Finder.h"
 
+namespace widget_finder_test {
+
 namespace {
 
 using Widget_Finder_Screen = Application_Test;
@@ -117,3 +119,5 @@ TEST_F(Widget_Finder_Rows, FindsTheRowsTheListShowsAndNoOthers) {
 }
 
 }  // namespace
+
+}  // namespace widget_finder_test

@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+namespace ai_controller_test {
+
 namespace {
 
 // A schedule of a settlement that answers its ticks from a script and
@@ -342,3 +344,5 @@ TEST_F(AI_Controller_Test, ASavedControllerReadsBackAndSavesInTheSameShapeAndHum
 }
 
 }  // namespace
+
+}  // namespace ai_controller_test

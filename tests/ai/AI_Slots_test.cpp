@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+namespace ai_slots_test {
+
 namespace {
 
 TEST(AI_Slots, SlotsAreTheNextFreeTickOrFifteenTicksAheadWhenNoneLiesAhead) {
@@ -57,3 +59,5 @@ TEST(AI_Slots, EveryNewServerStartsTheTurnsAfresh) {
 }
 
 }  // namespace
+
+}  // namespace ai_slots_test

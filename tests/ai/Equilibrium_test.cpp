@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace equilibrium_test {
+
 namespace {
 
 constexpr int32_t FIRST = Equilibrium_Profile_Blueprint::FIRST_PRIORITY;
@@ -386,3 +388,5 @@ TEST_F(Equilibrium_Test, ASavedRequestThatDoesNotResolveIsDroppedAndTheReadingSt
     EXPECT_EQ(loaded.schedule->Get_Profile(), nullptr) << each.what;
   }
 }
+
+}  // namespace equilibrium_test

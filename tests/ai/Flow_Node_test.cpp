@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+namespace flow_node_test {
+
 namespace {
 
 // Plans of the fixture run by a player of the level, on a server clock the
@@ -273,3 +275,5 @@ TEST_F(Flow_Node_Test, AStateThatDoesNotFitFailsAndTheReadingGoesOnAfterTheBlock
 }
 
 }  // namespace
+
+}  // namespace flow_node_test

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string>
 
+namespace plan_reading_test {
+
 namespace {
 
 // The plans' game set mounted as data; each test may add a root file that
@@ -137,3 +139,5 @@ TEST_F(Plan_Reading, ALineThatMakesNoNodeFailsTheGameSetNamingThePlan) {
 }
 
 }  // namespace
+
+}  // namespace plan_reading_test

@@ -24,6 +24,8 @@
 #include <typeinfo>
 #include <vector>
 
+namespace schedule_blueprint_test {
+
 namespace {
 
 // The town holds the farm sites 41 and 42 and the peasant 31.
@@ -166,3 +168,5 @@ TEST_F(Schedule_Blueprint_Test, SharedEntryBlueprintsGoWithTheirGameSet) {
 }
 
 }  // namespace
+
+}  // namespace schedule_blueprint_test

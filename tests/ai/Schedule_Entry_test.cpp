@@ -34,6 +34,8 @@
 #include <utility>
 #include <vector>
 
+namespace schedule_entry_test {
+
 namespace {
 
 // A schedule that keeps what its entries report.
@@ -423,3 +425,5 @@ TEST_F(Schedule_Entry_Test, ABlockOfNoEntryKindOrCutShortReadsAsNoEntry) {
 }
 
 }  // namespace
+
+}  // namespace schedule_entry_test

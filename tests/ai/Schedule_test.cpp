@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace schedule_test {
+
 namespace {
 
 // An entry that answers its ticks from a script (then waits) and writes
@@ -359,3 +361,5 @@ TEST_F(Saved_Schedule_Test, AScheduleNamingNoSettlementOrNoBlueprintIsPassedOver
 }
 
 }  // namespace
+
+}  // namespace schedule_test

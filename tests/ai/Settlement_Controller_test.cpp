@@ -12,6 +12,8 @@
 
 #include <map>
 
+namespace settlement_controller_test {
+
 namespace {
 
 // A settlement controller of the town, with no computer player behind it,
@@ -157,3 +159,5 @@ TEST_F(Settlement_Controller_Test, LossesReachTheEquilibriumScheduleOnceThePlaye
 }
 
 }  // namespace
+
+}  // namespace settlement_controller_test

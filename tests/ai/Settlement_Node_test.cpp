@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace settlement_node_test {
+
 namespace {
 
 // Computer player 10 with towns 20 and 21; player 11, also a computer
@@ -178,3 +180,5 @@ TEST_F(Settlement_Node_Test, AWorkOrderGoesToEverySettlementFoundThatHasAControl
 }
 
 }  // namespace
+
+}  // namespace settlement_node_test

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace work_order_test {
+
 namespace {
 
 // Ten peasants (21 to 30) along the x axis at 10, 20, ... 100, and trees
@@ -222,3 +224,5 @@ TEST_F(Work_Order_Test, AnEmptyWorkOrderFailsTheGameSetNamingIt) {
 }
 
 }  // namespace
+
+}  // namespace work_order_test

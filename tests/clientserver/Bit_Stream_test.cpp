@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace bit_stream_test {
+
 namespace {
 
 std::vector<uint8_t> Content(Bit_Stream &stream) {
@@ -345,3 +347,5 @@ TEST(Bit_Stream, AValueOfMoreThan32BitsIsRefused) {
   EXPECT_EQ(stream.Unread_Bit_Count(), 0u);
   EXPECT_EQ(stream.Read_Value(32), 0u);
 }
+
+}  // namespace bit_stream_test

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+namespace cnetworkappmsglist_test {
+
 namespace {
 
 // Counts the items that are destroyed, to show who released them.
@@ -63,3 +65,5 @@ TEST(CNetworkAppMsgList, Releases_The_Items_Still_Waiting_When_Destroyed) {
   }
   EXPECT_EQ(2, destroyed);
 }
+
+}  // namespace cnetworkappmsglist_test

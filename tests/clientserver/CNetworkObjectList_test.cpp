@@ -7,6 +7,8 @@
 #include <set>
 #include <vector>
 
+namespace cnetworkobjectlist_test {
+
 namespace {
 
 std::vector<int32_t> Ids_In_Order(const CNetworkObjectList &list) {
@@ -138,3 +140,5 @@ TEST(CNetworkObjectList, RemovedIdsAreFreeAgainAndNeitherCountedNorVisited) {
   }
   EXPECT_EQ(list.Find(2), &again);
 }
+
+}  // namespace cnetworkobjectlist_test

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace client_clip_test {
+
 namespace {
 
 class Fake_Presenter : public Clip_Presenter {
@@ -189,3 +191,5 @@ TEST_F(Client_Clip_Test, Only_A_Game_Without_Network_Takes_The_Entering_Screen_A
 }
 
 }  // namespace
+
+}  // namespace client_clip_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace client_manifestation_test {
+
 namespace {
 
 using Writer = std::function<void(Network_Packet &)>;
@@ -330,3 +332,5 @@ TEST_F(Client_Manifestation_Test, AStreamedSoundPlaysThroughTheObjectsOwnLink) {
 }
 
 }  // namespace
+
+}  // namespace client_manifestation_test

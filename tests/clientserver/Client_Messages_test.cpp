@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace client_messages_test {
+
 namespace {
 
 constexpr int32_t BLUEPRINT_COUNT = 12;
@@ -284,3 +286,5 @@ TEST_F(Client_Messages_Test, MessagesWhoseReceiversAreNotBuiltAreReadWhole) {
 }
 
 }  // namespace
+
+}  // namespace client_messages_test

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace client_presentation_test {
+
 namespace {
 
 // A replica answering one more interface (a formation, a single object or
@@ -276,3 +278,5 @@ TEST_F(Client_Presentation_Test, Effect_Lines_Skip_Only_Themselves) {
 }
 
 }  // namespace
+
+}  // namespace client_presentation_test

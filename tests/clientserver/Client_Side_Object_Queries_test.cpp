@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace client_side_object_queries_test {
+
 namespace {
 
 class Placed_Object : public Client_Spatial {
@@ -127,3 +129,5 @@ TEST_F(Client_Side_Object_Queries_Test, KindAnswersFollowEachObjectsType) {
 }
 
 }  // namespace
+
+}  // namespace client_side_object_queries_test

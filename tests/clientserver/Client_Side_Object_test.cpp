@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace client_side_object_test {
+
 namespace {
 
 // Records the hooks the base calls.
@@ -275,3 +277,5 @@ TEST_F(Client_Side_Object_Test, ACodeGoesToTheServerAsAOneByteMessageToTheObject
 }
 
 }  // namespace
+
+}  // namespace client_side_object_test

@@ -14,6 +14,8 @@
 
 #include <vector>
 
+namespace client_test {
+
 namespace {
 
 class Recording_Client_Host : public Client_Host_Link {
@@ -260,3 +262,5 @@ TEST_F(Client_Test, SendHandsTheFrameToTheHostAndTheLocalServerOnlyWhenItHoldsMe
 }
 
 }  // namespace
+
+}  // namespace client_test

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace congestion_watchdog_test {
+
 namespace {
 
 class Switchable_Host : public Server_Host_Link {
@@ -59,3 +61,5 @@ TEST(Congestion_Watchdog, LocksTheServerClockWhileTheHostIsCongested) {
 }
 
 }  // namespace
+
+}  // namespace congestion_watchdog_test

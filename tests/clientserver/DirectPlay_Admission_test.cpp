@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace directplay_admission_test {
+
 TEST(DirectPlay_Admission, Refusal_Text_Takes_The_Versions_But_Is_Never_A_Format) {
   const struct {
     const wchar_t *format;
@@ -42,3 +44,5 @@ TEST(DirectPlay_Admission, Admits_Its_Own_Version_Only_And_Nobody_Once_Locked) {
   EXPECT_FALSE(admission.Admit(request, reply));
   EXPECT_TRUE(reply.empty());
 }
+
+}  // namespace directplay_admission_test

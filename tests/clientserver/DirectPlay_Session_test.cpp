@@ -11,6 +11,8 @@
 #include <memory>
 #include <set>
 
+namespace directplay_session_test {
+
 using platform::Net_Bytes;
 using platform::Net_Result;
 
@@ -730,3 +732,5 @@ TEST_F(DirectPlay_Session, A_Player_Who_Floods_Chat_Without_Reading_Is_Dropped_W
   EXPECT_TRUE(ann.client->Is_Connected());
   EXPECT_EQ(2, server->Player_Count());
 }
+
+}  // namespace directplay_session_test

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace frame_test {
+
 namespace {
 
 // The frame's bytes as they go out to another machine.
@@ -237,3 +239,5 @@ TEST(Frame, ACountOneMoreThanTheBytesHoldIsDroppedWhileOneThatFitsIsPlayed) {
   EXPECT_FALSE(overCounted.Deliver(dropped));
   EXPECT_TRUE(dropped.targets.empty());
 }
+
+}  // namespace frame_test

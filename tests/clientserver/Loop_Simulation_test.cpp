@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace loop_simulation_test {
+
 namespace {
 
 Loop_Reading Run_Loop(const Loop_Settings &settings, Loop_Reading *atPause = nullptr) {
@@ -101,3 +103,5 @@ TEST(Loop_Simulation, GivesTheClocksBackToTheSystem) {
 }
 
 }  // namespace
+
+}  // namespace loop_simulation_test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace network_app_message_test {
+
 using platform::Net_Bytes;
 
 namespace {
@@ -306,3 +308,5 @@ TEST(Network_App_Message, Only_Relative_Paths_Inside_The_Data_Pass) {
     EXPECT_EQ(item.safe, Network_App_Message::Is_Data_Relative_Path(item.path)) << item.path;
   }
 }
+
+}  // namespace network_app_message_test

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace network_packet_pool_test {
+
 TEST(Network_Packet_Pool, APacketGivenBackIsTakenAgainEmptyWithItsBuffer) {
   Network_Packet_Pool pool;
   const Network_Packet *first = nullptr;
@@ -39,3 +41,5 @@ TEST(Network_Packet_Pool, AMessageWrittenWhileAnotherIsOutGetsItsOwnPacket) {
   }
   EXPECT_EQ(pool.Idle_Count(), 2u);
 }
+
+}  // namespace network_packet_pool_test

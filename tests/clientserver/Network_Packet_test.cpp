@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace network_packet_test {
+
 namespace {
 
 std::vector<uint8_t> Content(Network_Packet &packet) {
@@ -316,3 +318,5 @@ TEST(Network_Packet, AResetPacketPutsTheSameBytesInAFrameAsAFreshOne) {
   EXPECT_EQ(std::vector<uint8_t>(reusedBytes, reusedBytes + reusedFrame.Byte_Length()),
             std::vector<uint8_t>(freshBytes, freshBytes + freshFrame.Byte_Length()));
 }
+
+}  // namespace network_packet_test

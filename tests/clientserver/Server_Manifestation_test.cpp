@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace server_manifestation_test {
+
 namespace {
 
 class Test_Server_Manifestation : public Server_Manifestation {
@@ -115,3 +117,5 @@ TEST_F(Server_To_Replica_Test, MusicRequestsReachTheReplicaForTheGameSetsMusicTa
 }
 
 }  // namespace
+
+}  // namespace server_manifestation_test

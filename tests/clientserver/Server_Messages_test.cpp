@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace server_messages_test {
+
 namespace {
 
 // One message the server sent, read back with the layouts it writes.
@@ -268,3 +270,5 @@ TEST_F(Server_Messages_Test, APingIsAnswered) {
 }
 
 }  // namespace
+
+}  // namespace server_messages_test

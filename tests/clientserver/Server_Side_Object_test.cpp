@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace server_side_object_test {
+
 namespace {
 
 // Who may address what: a player only its own client, whatever a player
@@ -87,3 +89,5 @@ TEST(Server_Side_Object, ActionsAnObjectKindCannotPerformAreIgnoredAndReportNotD
 }
 
 }  // namespace
+
+}  // namespace server_side_object_test

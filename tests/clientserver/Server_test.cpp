@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+namespace server_test {
+
 namespace {
 
 // One message of a sent frame, read back with the layouts the server writes.
@@ -679,3 +681,5 @@ TEST_F(Server_Test, APlayerObjectThatIsDeletedLosesItsFrame) {
 }
 
 }  // namespace
+
+}  // namespace server_test

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace time_manager_test {
+
 namespace {
 
 class Time_Manager_Test : public ::testing::Test {
@@ -377,3 +379,5 @@ TEST(Time_Manager_Instances, OnlyTheClientClockChases) {
 }
 
 }  // namespace
+
+}  // namespace time_manager_test

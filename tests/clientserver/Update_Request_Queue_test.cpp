@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+namespace update_request_queue_test {
+
 namespace {
 
 using Request = std::pair<int32_t, uint8_t>;
@@ -77,3 +79,5 @@ TEST(Update_Request_Queue, EmptyQueueRestartsItsSequenceAndForeignEntriesAreRefu
   EXPECT_EQ(entry.sequence, 2147483647);
   EXPECT_EQ(entry.networkId, 3);
 }
+
+}  // namespace update_request_queue_test

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace aligned_alloc_16_test {
+
 TEST(Aligned_Alloc_16, BlocksStartOnSixteenBytes) {
   for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{12}, std::size_t{17}, std::size_t{4096}}) {
     void *const block = Aligned_Alloc_16(size);
@@ -21,3 +23,5 @@ TEST(Aligned_Alloc_16, SizesThatCannotBeRoundedUpFail) {
   EXPECT_EQ(Aligned_Alloc_16(static_cast<std::size_t>(-1)), nullptr);
   EXPECT_EQ(Aligned_Alloc_16(static_cast<std::size_t>(-8)), nullptr);
 }
+
+}  // namespace aligned_alloc_16_test

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace angle_arc_test {
+
 namespace {
 
 Angle_Arc Arc(const float start, const float end, const bool clockwise, const float radius = 1.0f) {
@@ -68,3 +70,5 @@ TEST(Angle_Arc, LengthAndPoints) {
   EXPECT_NEAR(down.Angle_At(0.5f), 0.0f, 1e-6f);
   EXPECT_NEAR(down.Angle_At(1.0f), TWO_PI - 0.1f, 2e-6f);
 }
+
+}  // namespace angle_arc_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace bit_helpers_test {
+
 TEST(Bit_Helpers, CountAndLowestBit) {
   struct Case {
     uInt32 v;
@@ -17,3 +19,5 @@ TEST(Bit_Helpers, CountAndLowestBit) {
     EXPECT_EQ(Lowest_Set_Bit(c.v), c.lowest) << std::hex << c.v;
   }
 }
+
+}  // namespace bit_helpers_test

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace box_test {
+
 namespace {
 
 const Box UNIT = {{0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}};
@@ -92,3 +94,5 @@ TEST(Box, ToMatrixSpace) {
   EXPECT_EQ(unchanged.corner, before.corner);
   EXPECT_EQ(unchanged.size, before.size);
 }
+
+}  // namespace box_test

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace cstringtable_test {
+
 namespace {
 
 std::string Fixture(const std::string &name) {
@@ -190,3 +192,5 @@ TEST_F(String_Table_Test, Data_Files_Name_Their_Texts_By_Key) {
 }
 
 }  // namespace
+
+}  // namespace cstringtable_test

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+namespace cached_dynamic_cast_test {
+
 namespace {
 
 // Blueprint-like shapes: a virtual root shared by two branches, and a
@@ -115,3 +117,5 @@ TEST(Cached_Dynamic_Cast, More_Types_Than_Slots_Each_Answer_Right) {
 }
 
 }  // namespace
+
+}  // namespace cached_dynamic_cast_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace catmull_rom_test {
+
 TEST(Catmull_Rom, RunsFromP1ToP2WithTheCentralSlope) {
   const Catmull_Rom_Segment segments[] = {{0, 1, 2, 3}, {5, -1, 4, 0}, {2, 2, 2, 2}, {-3, 7, 1, 10}};
   for (const Catmull_Rom_Segment &s : segments) {
@@ -16,3 +18,5 @@ TEST(Catmull_Rom, RunsFromP1ToP2WithTheCentralSlope) {
   // Evenly spaced points give a straight line.
   EXPECT_FLOAT_EQ(Catmull_Rom({0, 1, 2, 3}, 0.25f), 1.25f);
 }
+
+}  // namespace catmull_rom_test

@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+namespace crc32_msb_test {
+
 namespace {
 
 struct Named_Form {
@@ -65,3 +67,5 @@ TEST(Crc32_Msb, LongRunsOfOneByteMatchTheReference) {
   std::vector<uint8_t> nines(1000, '9');
   EXPECT_EQ(Crc32_Msb(nines.data(), 1000), ~reference(0xFFFFFFFFu, nines.data(), 1000));
 }
+
+}  // namespace crc32_msb_test

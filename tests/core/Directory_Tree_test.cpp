@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace directory_tree_test {
+
 namespace {
 
 std::vector<std::wstring> List(File_search *search, const bool withPath) {
@@ -227,3 +229,5 @@ TEST(File_search, ListSearchNamesEachPathOnce) {
   Multiple_file_source *const empty = new Multiple_file_source(service, true);
   EXPECT_TRUE(List(empty->Search(L"*.*", true, true, true).get(), true).empty());
 }
+
+}  // namespace directory_tree_test

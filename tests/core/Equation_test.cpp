@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace equation_test {
+
 namespace {
 
 // The words of the files under test: numbers come from a factory of their
@@ -333,3 +335,5 @@ TEST_F(Equation_Test, Added_Factories_Never_Replace_Kernel_Words) {
 }
 
 }  // namespace
+
+}  // namespace equation_test

@@ -20,6 +20,8 @@
 #include <functional>
 #include <future>
 
+namespace file_source_test {
+
 namespace {
 
 std::vector<std::wstring> List(std::unique_ptr<File_search> search, const bool withPath = true) {
@@ -399,3 +401,5 @@ TEST_F(Directory, ARefusingSourceNeitherFollowsNorReplacesLinks) {
   made->Release();
   EXPECT_EQ(temp.Read("Real/made.txt"), "ok");
 }
+
+}  // namespace file_source_test

@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+namespace file_on_disk_test {
+
 namespace {
 
 struct Disk : testing::Test {
@@ -129,3 +131,5 @@ TEST_F(Disk, TimesRoundTripAndCompareStrictly) {
   a->Release();
   b->Release();
 }
+
+}  // namespace file_on_disk_test

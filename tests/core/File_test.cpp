@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace file_test {
+
 TEST(File, NewerOnlyWhenStrictlyLater) {
   Memory_File *const a = new Memory_File({}, 500);
   Memory_File *const b = new Memory_File({}, 500);
@@ -44,3 +46,5 @@ TEST(File, ViewHoldsTheFileAndGivesTheBytesBack) {
   EXPECT_EQ(file->Reference_Count(), 1);
   file->Release();
 }
+
+}  // namespace file_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace find_in_name_table_test {
+
 namespace {
 
 const char *const FORMATIONS[] = {"GROUP", "LINE", "COLUMN", "ORB", "WEDGE", nullptr};
@@ -37,3 +39,5 @@ TEST(Find_In_Name_Table, ExactMatchesLengthAndBytes) {
   }
   EXPECT_EQ(Find_In_Name_Table(EMPTY, "LINE"), -1);
 }
+
+}  // namespace find_in_name_table_test

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace frustum_test {
+
 namespace {
 
 constexpr float QUARTER_TURN = 1.5707964f;
@@ -129,3 +131,5 @@ TEST(Frustum, ASphereBeyondTheBottomOrRightPlaneIsOutsideOnlyPastTouching) {
     EXPECT_EQ(frustum.Test_Sphere({c.centre, std::nextafter(beyond, 0.0f)}, distance), 0) << c.what << " short";
   }
 }
+
+}  // namespace frustum_test

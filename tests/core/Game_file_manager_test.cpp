@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+namespace game_file_manager_test {
+
 namespace {
 
 // The contents of an opened file, or "(none)"; gives the file back.
@@ -343,3 +345,5 @@ TEST_F(Game_file_manager_test, Whole_Files_Are_Read_From_A_Data_Pack_And_From_Di
 }
 
 }  // namespace
+
+}  // namespace game_file_manager_test

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace keyword_table_test {
+
 TEST(Keyword_Table, LooksUpWordsExactlyBothWays) {
   const Keyword_Table table = {{1, "ALPHA"}, {-7, "NEGATIVE_ID"}, {3, "caf\xC3\xA9"}, {4, "ALPHA_2"}};
 
@@ -106,3 +108,5 @@ TEST(Keyword_Table, HeaderTableHoldsTheFixedHeaderIds) {
   EXPECT_EQ(header.Get_Text(8002), nullptr);
   EXPECT_EQ(&header, &Header_Keyword_Table());
 }
+
+}  // namespace keyword_table_test

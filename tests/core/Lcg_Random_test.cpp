@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace lcg_random_test {
+
 TEST(Lcg_Random, SequencesFollowFromTheSeed) {
   struct Case {
     uInt32 seed;
@@ -58,3 +60,5 @@ TEST(Lcg_Random, TheGameRulesGeneratorStartsFromTheFixedSeed) {
   EXPECT_EQ(Global_Random.Next(), fresh.Next());
   Global_Random = saved;  // leave the draws of other tests as they were
 }
+
+}  // namespace lcg_random_test

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace lexer_test {
+
 namespace {
 
 using Narrow_Lexer = TLexer<char, int32_t, -1>;
@@ -243,3 +245,5 @@ TEST_F(Lexer_Test, ResetRestoresTheConstructedState) {
   EXPECT_EQ(lexer.Tokenise("\xFF" "abc", 4), LEX_STRING_NOT_CLOSED);
   EXPECT_EQ(Wide_Lexer().quoteCharacter, u'\xFFFF');
 }
+
+}  // namespace lexer_test

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace log_stream_test {
+
 namespace {
 
 std::tm Make_Time(const int weekday, const int day, const int month, const int year, const int hour,
@@ -77,3 +79,5 @@ TEST(Log_Stream, OnlyTheFirstTwentyChannelsHaveFileNames) {
   EXPECT_EQ(Log_Channel_File_Name(20), nullptr);
   EXPECT_EQ(Log_Channel_File_Name(-1), nullptr);
 }
+
+}  // namespace log_stream_test

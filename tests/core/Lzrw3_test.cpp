@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace lzrw3_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -273,3 +275,5 @@ TEST(Lzrw3, RandomStreamsDecodeWithinTheirBuffers) {
     Decompress(damaged, input.size(), decoded);
   }
 }
+
+}  // namespace lzrw3_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace matrix2x3_template_test {
+
 namespace {
 
 using Matrix = Matrix2x3_template<float>;
@@ -38,3 +40,5 @@ TEST(Matrix2x3_template, InverseTimesMatrixIsIdentity) {
   EXPECT_FALSE(Matrix2D_Invert(unchanged));
   EXPECT_EQ(unchanged, singular);
 }
+
+}  // namespace matrix2x3_template_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace matrix3x4_template_test {
+
 namespace {
 
 using Matrix = Matrix3x4_template<float>;
@@ -200,3 +202,5 @@ TEST(Matrix3x4_template, DirectionAnglesOfTheImageOfZ) {
     EXPECT_FLOAT_EQ(heading, c.heading);
   }
 }
+
+}  // namespace matrix3x4_template_test

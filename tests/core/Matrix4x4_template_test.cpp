@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace matrix4x4_template_test {
+
 namespace {
 
 using Matrix = Matrix4x4_template<float>;
@@ -65,3 +67,5 @@ TEST(Matrix4x4_template, ProductComposesColumnTransforms) {
   Matrix4x4_Transpose(ab);
   EXPECT_EQ(bt, ab);
 }
+
+}  // namespace matrix4x4_template_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace noise_table_test {
+
 TEST(Noise_Table, LatticeValuesComeFromTheFixedSeed) {
   const Noise_Table table;
   Lcg_Random random(123459876u);
@@ -58,3 +60,5 @@ TEST(Noise_Table, NoiseIsDeterministicBoundedAndRepeatsEvery256) {
     EXPECT_EQ(Value_Noise_3D({p.x, p.y, p.z + 512.0f}), value);
   }
 }
+
+}  // namespace noise_table_test

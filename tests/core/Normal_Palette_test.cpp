@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace normal_palette_test {
+
 TEST(Normal_Palette, KnownCodes) {
   struct Case {
     uInt8 code;
@@ -41,3 +43,5 @@ TEST(Normal_Palette, UnitDirectionsSpreadOverTheWholeSphere) {
   // No two codes closer than 10 degrees: every code is worth its byte.
   EXPECT_GT(closest, 1.0f - std::cos(PI / 18.0f));
 }
+
+}  // namespace normal_palette_test

@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace pack_entry_coding_test {
+
 TEST(Crc32_Msb, CatalogueValues) {
   EXPECT_EQ(Crc32_Msb("123456789", 9), 0xFC891918u);
   EXPECT_EQ(Crc32_Msb("abc", 3), 0x648CBB73u);
@@ -150,3 +152,5 @@ TEST(Contents_record_in_pack_file, DecodesEveryMethodAndRefusesBadBlobs) {
     }
   }
 }
+
+}  // namespace pack_entry_coding_test

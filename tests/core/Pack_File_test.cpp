@@ -16,6 +16,8 @@
 
 #include <string>
 
+namespace pack_file_test {
+
 namespace {
 
 std::vector<uint8_t> Bytes(const std::string &text) { return std::vector<uint8_t>(text.begin(), text.end()); }
@@ -431,3 +433,5 @@ TEST(File_source_pack_file, ZeroLengthExtentWhereTheDirectoryStarts) {
   ASSERT_TRUE(reread->Is_Valid()) << reread->Get_Error();
   EXPECT_EQ(Get(*reread, L"more.txt"), Bytes("more"));
 }
+
+}  // namespace pack_file_test

@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+namespace pack_malformed_test {
+
 namespace {
 
 void Put_U32_At(std::vector<uint8_t> &bytes, const size_t offset, const uint32_t value) {
@@ -314,3 +316,5 @@ TEST(Pack_Malformed, BadStreamsAreRefusedWhenRead) {
     EXPECT_EQ(contents, nullptr);
   }
 }
+
+}  // namespace pack_malformed_test

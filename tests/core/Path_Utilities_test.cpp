@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace path_utilities_test {
+
 namespace {
 
 // A fresh directory, made current for the test and removed afterwards.
@@ -296,3 +298,5 @@ TEST_F(Path_Utilities_Host, ExeVersionIsTheBuildVersion) {
   ASSERT_EQ(Get_Exe_File_Version("game", tight, 1), 0);
   EXPECT_EQ(tight[1], '#');
 }
+
+}  // namespace path_utilities_test

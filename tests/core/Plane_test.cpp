@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace plane_test {
+
 namespace {
 
 float Side(const Plane &plane, const Vec3<float> &p) { return plane.normal.Dot(p) - plane.d; }
@@ -147,3 +149,5 @@ TEST(Plane, BoxAllBehind) {
   EXPECT_FALSE(Plane_Box_All_Behind(slant, {{-1.0f, -2.0f, -2.0f}, {1.0f, 1.0f, 3.1f}}));
   EXPECT_TRUE(Plane_Box_All_Behind(slant, {{-1.0f, -2.0f, -2.0f}, {1.0f, 1.0f, 2.9f}}));
 }
+
+}  // namespace plane_test

@@ -7,6 +7,8 @@
 #include <random>
 #include <set>
 
+namespace pointer_set_test {
+
 namespace {
 
 struct Thing {
@@ -62,3 +64,5 @@ TEST(Pointer_Set, Null_Is_Never_A_Member_And_An_Empty_Set_Holds_Nothing) {
 }
 
 }  // namespace
+
+}  // namespace pointer_set_test

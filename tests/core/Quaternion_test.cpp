@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+namespace quaternion_test {
+
 namespace {
 
 Quaternion Normalised(const Quaternion &q) {
@@ -116,3 +118,5 @@ TEST(Quaternion, SlerpOfNearlyParallelRotationsBlendsAndNormalises) {
     Expect_Near(Quaternion::Slerp(q, minusQ, t), q);
   }
 }
+
+}  // namespace quaternion_test

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace random_access_file_test {
+
 namespace {
 
 std::vector<uint8_t> Bytes(const std::string &text) { return std::vector<uint8_t>(text.begin(), text.end()); }
@@ -111,3 +113,5 @@ TEST(Random_access_file, Gives_The_Mapping_Back_And_Refuses_A_Second_File) {
 }
 
 }  // namespace
+
+}  // namespace random_access_file_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace rect_test {
+
 TEST(Rect, Intersect) {
   const Rect clip = {0.0f, 0.0f, 10.0f, 10.0f};
   Rect overlapping = {5.0f, -5.0f, 15.0f, 5.0f};
@@ -71,3 +73,5 @@ TEST(Rect, ClipSegment) {
     }
   }
 }
+
+}  // namespace rect_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace referenced_object_test {
+
 namespace {
 
 struct Counted : Basic_Object {
@@ -56,3 +58,5 @@ TEST(OK_Object, ClearedFlagLeavesObjectAlive) {
   object->Release();
   EXPECT_EQ(destroyed, 1);
 }
+
+}  // namespace referenced_object_test

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace report_error_test {
+
 TEST(Report_Error, ShowsTheFormattedTextInAReportBox) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   const std::string longText(1500, 'x');
@@ -24,3 +26,5 @@ TEST(Report_Error, ShowsTheFormattedTextInAReportBox) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.shown);
   }
 }
+
+}  // namespace report_error_test

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace safe_reference_reason_table_test {
+
 TEST(Safe_Reference_Reason_Table, NamesOfFixedAndUnknownIds) {
   const int32_t length = Safe_Reference_Reason_Table::Count();
   const struct {
@@ -36,3 +38,5 @@ TEST(Safe_Reference_Reason_Table, RegisteringAppendsEvenARepeatedName) {
   EXPECT_EQ(kept, Safe_Reference_Reason_Table::Get_Name(first));
   EXPECT_STREQ(kept, "Destruction Register");
 }
+
+}  // namespace safe_reference_reason_table_test

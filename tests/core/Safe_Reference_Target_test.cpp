@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace safe_reference_target_test {
+
 namespace {
 
 const char *const FILE_NAME = "holder.cpp";
@@ -319,3 +321,5 @@ TEST_F(Safe_Reference, ViolationTextIsCutAndGoesThroughTheInstalledBox) {
   EXPECT_EQ(boxText.substr(boxText.size() - 3), L"rrr");
   EXPECT_EQ(target.Registration_Count(), 0);
 }
+
+}  // namespace safe_reference_target_test

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+namespace save_game_parser_test {
+
 namespace {
 
 enum Test_Keyword : int32_t { OWNER = 1, TARGETS = 2 };
@@ -102,3 +104,5 @@ TEST_F(Save_Game_Parser_test, A_File_That_Cannot_Be_Opened_Reads_As_Empty) {
 }
 
 }  // namespace
+
+}  // namespace save_game_parser_test

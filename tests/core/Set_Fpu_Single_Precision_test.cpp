@@ -9,6 +9,8 @@
 #include <xmmintrin.h>
 #endif
 
+namespace set_fpu_single_precision_test {
+
 TEST(Set_Fpu_Single_Precision, RestoresRoundToNearest) {
   for (const int mode : {FE_TOWARDZERO, FE_UPWARD, FE_DOWNWARD, FE_TONEAREST}) {
     std::fesetround(mode);
@@ -43,3 +45,5 @@ TEST(Set_Fpu_Single_Precision, MasksEveryException) {
   std::feclearexcept(FE_ALL_EXCEPT);
 }
 #endif
+
+}  // namespace set_fpu_single_precision_test

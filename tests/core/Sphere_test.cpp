@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sphere_test {
+
 TEST(Sphere, TransformMovesTheCentreAndScalesByTheLargestDiagonal) {
   Matrix3x4_template<float> turn = Matrix3x4_template<float>::Identity;
   Matrix3x4_Set_Rotation_Y(turn, 1.5707964f);
@@ -28,3 +30,5 @@ TEST(Sphere, TransformMovesTheCentreAndScalesByTheLargestDiagonal) {
   EXPECT_EQ(sphere.centre, (Vec3<float>{2.0f, 3.0f, 1.0f}));
   EXPECT_EQ(sphere.radius, 0.0f);
 }
+
+}  // namespace sphere_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace text_encoding_test {
+
 TEST(Text_Encoding, Utf16RoundTripsAcrossPlanes) {
   const std::wstring text = L"Ab\u00e9\u20ac\U0001F600z";
   const std::u16string units = Wide_To_Utf16(text);
@@ -29,3 +31,5 @@ TEST(Text_Encoding, AnsiIsWindows1252) {
   EXPECT_FALSE(Wide_To_Ansi(L"\u4e2d", out));
   EXPECT_TRUE(out.empty());
 }
+
+}  // namespace text_encoding_test

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace text_file_parser_test {
+
 namespace {
 
 enum Test_Keyword : int32_t { ALPHA = 1, BETA = 2, BLOCK = 3, END_BLOCK = 4, INNER = 5, END_INNER = 6 };
@@ -456,3 +458,5 @@ TEST(Text_File_Parser, Keyword_Tables_Are_Asked_In_Order) {
 }
 
 }  // namespace
+
+}  // namespace text_file_parser_test

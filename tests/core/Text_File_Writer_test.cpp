@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace text_file_writer_test {
+
 namespace {
 
 enum Test_Keyword : int32_t { NAME = 1, VALUES = 2, BLOCK = 3, END_BLOCK = 4, POINT = 5, LIST = 6 };
@@ -267,3 +269,5 @@ TEST(Text_File_Writer, A_Writer_Without_A_File_Is_Invalid_And_Writes_Nothing) {
 }
 
 }  // namespace
+
+}  // namespace text_file_writer_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace triangle_test {
+
 TEST(Triangle, SetMeasuresEdgesFromTheVertex) {
   const Triangle triangle = Triangle_Set({1.0f, 1.0f, 1.0f}, {2.0f, 1.0f, 1.0f}, {1.0f, 3.0f, 1.0f});
   EXPECT_EQ(triangle.vertex, (Vec3<float>{1.0f, 1.0f, 1.0f}));
@@ -39,3 +41,5 @@ TEST(Triangle, IntersectRay) {
     EXPECT_FLOAT_EQ(t, c.t) << c.what;
   }
 }
+
+}  // namespace triangle_test

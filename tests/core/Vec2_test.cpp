@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace vec2_test {
+
 TEST(Vec2, AngleRunsAnticlockwiseFromXInZeroExclusiveToTwoPiInclusive) {
   struct Case {
     Vec2<float> v;
@@ -48,3 +50,5 @@ TEST(Vec2, RotateGoesAnticlockwiseAndPerpendicularClockwise) {
   EXPECT_EQ((Vec2<float>{1.0f, 0.0f}.Perpendicular()), (Vec2<float>{0.0f, -1.0f}));
   EXPECT_EQ((Vec2<float>{2.0f, 3.0f}.Perpendicular()), (Vec2<float>{3.0f, -2.0f}));
 }
+
+}  // namespace vec2_test

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace vec3_test {
+
 namespace {
 
 float Angle_Of(const Vec3<float> &a, const Vec3<float> &b) {
@@ -151,3 +153,5 @@ TEST(Vec3, YAngleDifferenceMeasuresClimb) {
   EXPECT_FLOAT_EQ(Vec3_Y_Angle_Difference(down, up), -PI);
   EXPECT_EQ(Vec3_Y_Angle_Difference(level, {0.0f, 0.0f, 1.0f}), 0.0f);
 }
+
+}  // namespace vec3_test

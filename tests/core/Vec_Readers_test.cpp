@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace vec_readers_test {
+
 namespace {
 
 // 1.0, -2.5, 0.15625 and 3.0 as little-endian IEEE singles.
@@ -70,3 +72,5 @@ TEST(Vec_Readers, FileReadersAdvanceTheCursorAndStopShort) {
   EXPECT_TRUE(reader.At_End());
   EXPECT_FALSE(Read_Vec3_Binary(v3, reader));
 }
+
+}  // namespace vec_readers_test

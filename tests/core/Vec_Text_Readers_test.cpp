@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace vec_text_readers_test {
+
 namespace {
 
 const Keyword_Table &Test_Table() {
@@ -94,3 +96,5 @@ TEST(Vec_Text_Readers, A_Parser_Without_A_File_Reads_No_Vector) {
 }
 
 }  // namespace
+
+}  // namespace vec_text_readers_test

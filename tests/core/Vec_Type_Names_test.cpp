@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace vec_type_names_test {
+
 TEST(Vec_Type_Names, EachInstanceKnowsOnlyItsOwnWord) {
   struct Case {
     const Keyword_Table &table;
@@ -33,3 +35,5 @@ TEST(Vec_Type_Names, EachInstanceKnowsOnlyItsOwnWord) {
   EXPECT_EQ(Vec3<Int8>::Type_Names.Get_Id("Vec3<uInt8>"), NO_KEYWORD);
   EXPECT_EQ(Vec3<float>::Type_Names.Get_Text(100), nullptr);
 }
+
+}  // namespace vec_type_names_test

@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+namespace vector_kernels_test {
+
 namespace {
 
 // Every slot whose entry differs between the two tables.
@@ -601,3 +603,5 @@ TEST(Vector_Kernels, ArraysThroughThePointTransform) {
   Reference().Dot_Vec3_Array(v, {1, 1, 1}, dots, 2);
   EXPECT_EQ(dots[0], -1.0f);
 }
+
+}  // namespace vector_kernels_test

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace view_volume_test {
+
 namespace {
 
 const Rect WHOLE_VIEW = {0.0f, 0.0f, 1.0f, 1.0f};
@@ -122,3 +124,5 @@ TEST(View_Volume, AssignCopiesEverything) {
     EXPECT_EQ(copy.planes[i].d, source.planes[i].d);
   }
 }
+
+}  // namespace view_volume_test

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace cqvapp_test {
+
 namespace {
 
 // Records the game work the queue asks for instead of doing it.
@@ -224,3 +226,5 @@ TEST_F(App_Queue, Escape_Over_A_Shown_Game_Ends_The_Innermost_Modal_Loop_Without
 }
 
 }  // namespace
+
+}  // namespace cqvapp_test

@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 
+namespace cqvregistryobj_test {
+
 namespace {
 
 const std::string KEY = "Software\\Pelmarsh\\Quellvane";
@@ -170,3 +172,5 @@ TEST(CQvRegistryObj, Subkeys_Are_Appended_After_One_Backslash) {
 }
 
 }  // namespace
+
+}  // namespace cqvregistryobj_test

@@ -29,6 +29,8 @@
 #include <thread>
 #include <vector>
 
+namespace client_lobby_test {
+
 using platform::Net_Result;
 
 namespace {
@@ -386,3 +388,5 @@ TEST_F(Client_Lobby, Cancel_Leaves_The_Session_And_Under_The_Command_Line_Join_E
 }
 
 }  // namespace
+
+}  // namespace client_lobby_test

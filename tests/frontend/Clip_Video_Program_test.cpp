@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+namespace clip_video_program_test {
+
 namespace {
 
 TEST_F(Program_Run, Without_The_Intro_Videos_Start_Up_Goes_On) {
@@ -47,3 +49,5 @@ TEST_F(Program_Run, Basic_Military_Opens_With_Its_Clip_Which_Esc_Ends_Giving_The
 }
 
 }  // namespace
+
+}  // namespace clip_video_program_test

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace command_line_test {
+
 namespace {
 
 TEST(Command_Line, Options_Set_Join_And_Host_Or_Fail_With_Their_Error) {
@@ -56,3 +58,5 @@ TEST(Command_Line, Options_Set_Join_And_Host_Or_Fail_With_Their_Error) {
 }
 
 }  // namespace
+
+}  // namespace command_line_test

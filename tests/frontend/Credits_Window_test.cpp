@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+namespace credits_window_test {
+
 namespace {
 
 class Credits_Window : public Front_End_Fixture {
@@ -98,3 +100,5 @@ TEST_F(Credits_Window, EachTabShowsOnlyItsOwnPage) {
 }
 
 }  // namespace
+
+}  // namespace credits_window_test

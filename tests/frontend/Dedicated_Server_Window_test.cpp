@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+namespace dedicated_server_window_test {
+
 using platform::Net_Result;
 
 namespace {
@@ -232,3 +234,5 @@ TEST_F(Dedicated_Server_Window, CancelEndsTheGameAndAModalLoopButNeverTheMainLoo
 }
 
 }  // namespace
+
+}  // namespace dedicated_server_window_test

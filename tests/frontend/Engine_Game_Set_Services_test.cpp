@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+namespace engine_game_set_services_test {
+
 using namespace model_fixtures;
 
 namespace {
@@ -271,3 +273,5 @@ TEST_F(Engine_Game_Set_Services_Test, A_Network_Load_Sends_Each_Pass_And_Its_Per
   EXPECT_EQ(byStage[3][0], 0);
   EXPECT_EQ(byStage[3][1], 50);
 }
+
+}  // namespace engine_game_set_services_test

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace game_commands_program_test {
+
 // A new player on Basic Economy, driven through the game window: selecting,
 // grouping and walking the Peasants, founding a building from their panel
 // and moving the camera on the minimap. What happened shows in the save the
@@ -160,3 +162,5 @@ TEST_F(Program_Run, The_Minimap_Shows_The_Map_In_Its_Corner_And_A_Click_On_It_Mo
 }
 
 }  // namespace
+
+}  // namespace game_commands_program_test

@@ -12,6 +12,8 @@
 
 #include <string>
 
+namespace graphics_setup_test {
+
 namespace {
 
 using GS = Graphics_settings;
@@ -202,3 +204,5 @@ TEST_F(Graphics_Setup, ARefusedRestartKeepsThePreviousSettingsEverywhere) {
 }
 
 }  // namespace
+
+}  // namespace graphics_setup_test

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace host_configuration_program_test {
+
 namespace {
 
 // UTF-16LE bytes of an ASCII text, as the settings keep a typed name.
@@ -33,3 +35,5 @@ TEST_F(Program_Run, HostingFromTheCommandLineHostsChoosesTheMapAndEndsOnYes) {
 }
 
 }  // namespace
+
+}  // namespace host_configuration_program_test

@@ -24,6 +24,8 @@
 
 #include <string>
 
+namespace host_configuration_test {
+
 namespace {
 
 using Host_Menu = Retail_multiplayer_game_configuraton_menu;
@@ -232,3 +234,5 @@ TEST_F(Host_Configuration, HostingFromTheCommandLineHidesTheCountsAndAsksBeforeE
 }
 
 }  // namespace
+
+}  // namespace host_configuration_test

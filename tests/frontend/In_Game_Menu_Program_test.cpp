@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+namespace in_game_menu_program_test {
+
 namespace {
 
 // A new player's way through the in-game menu: Esc, Save As with a typed
@@ -22,3 +24,5 @@ TEST_F(Program_Run, The_In_Game_Menu_Saves_Under_A_Typed_Name_Asks_Before_Overwr
 }
 
 }  // namespace
+
+}  // namespace in_game_menu_program_test

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace in_game_menu_test {
+
 namespace {
 
 TEST(Save_Dialog_Names, The_Path_Ends_In_Exactly_Dot_Sav_Else_Gets_It_Appended) {
@@ -236,3 +238,5 @@ TEST_F(In_Game_Menu_Test, A_Network_Games_Menu_Starts_With_Options_At_The_Top_Po
 }
 
 }  // namespace
+
+}  // namespace in_game_menu_test

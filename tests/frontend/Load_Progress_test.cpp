@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace load_progress_test {
+
 namespace {
 
 uint32_t testTicks = 0;
@@ -192,3 +194,5 @@ TEST_F(Load_Progress, ATenthPlayerIsListedWithoutABar) {
 }
 
 }  // namespace
+
+}  // namespace load_progress_test

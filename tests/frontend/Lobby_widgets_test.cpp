@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace lobby_widgets_test {
+
 namespace {
 
 TEST(Player_Colour_ARGB, GivesTheOpaqueTableColourAndTheFirstForIndexEightAndOutside) {
@@ -223,3 +225,5 @@ TEST_F(Save_game_list, ListsTheFoundNamesSortedWithTheLastChosenSelectedExactly)
 }
 
 }  // namespace
+
+}  // namespace lobby_widgets_test

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace main_menu_frame_test {
+
 // The main menu as the program shows it, over the demo data's fonts, on the
 // recording device: what one of its frames costs the device. The texts stay
 // their keys, so that no language is left loaded for the tests after it.
@@ -102,3 +104,5 @@ TEST_F(Main_menu_frame, Draws_Text_And_Frames_Once_Per_Change_Of_Texture_Or_Mate
   EXPECT_GT(primitives, 100u) << "the captions, the title and the version alone";
   EXPECT_LT(draws * 4, primitives) << draws << " draws of " << primitives << " primitives";
 }
+
+}  // namespace main_menu_frame_test

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace map_selection_test {
+
 namespace {
 
 std::string Level(const std::string &humans, const std::string &scenario) {
@@ -236,3 +238,5 @@ TEST_F(Map_Selection, TheHeaderIsTheFirstKilobyteOfALevel) {
 }
 
 }  // namespace
+
+}  // namespace map_selection_test

@@ -35,6 +35,8 @@
 #include <string>
 #include <vector>
 
+namespace multiplayer_browser_test {
+
 using platform::Net_Result;
 
 namespace {
@@ -468,3 +470,5 @@ TEST_F(Multiplayer_Browser, The_Command_Line_Join_Takes_The_First_Answer) {
 }
 
 }  // namespace
+
+}  // namespace multiplayer_browser_test

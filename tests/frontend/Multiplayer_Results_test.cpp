@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace multiplayer_results_test {
+
 namespace {
 
 using Player = Multiplayer_Results_File::Player;
@@ -57,3 +59,5 @@ TEST(Multiplayer_Results, Write_Replaces_The_File_And_Skips_One_That_Cannot_Be_O
 }
 
 }  // namespace
+
+}  // namespace multiplayer_results_test

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace network_program_test {
+
 // The program driving games by its options: the unit report and the
 // scripted move, in a single-player level and between two programs over
 // the loopback network.
@@ -243,3 +245,5 @@ TEST(Network_Program, Cancel_On_The_Host_Configuration_Asks_And_Yes_Ends_The_Pro
 }
 
 }  // namespace
+
+}  // namespace network_program_test

@@ -28,6 +28,8 @@
 #include <memory>
 #include <thread>
 
+namespace network_start_test {
+
 // Network starts over loopback in this process: the application's session
 // on one side, a session of the test's own on the other, pumped from the
 // frames the application draws while it waits.
@@ -272,3 +274,5 @@ TEST_F(Network_Start, A_Client_Start_Whose_Game_Set_Does_Not_Load_Leaves_The_Ses
 }
 
 }  // namespace
+
+}  // namespace network_start_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace product_version_test {
+
 namespace {
 
 TEST(Product_Version, TheFirstTwoNumbersMakeTheLabelAndTheNetworkVersion) {
@@ -30,3 +32,5 @@ TEST(Product_Version, TheFirstTwoNumbersMakeTheLabelAndTheNetworkVersion) {
 }
 
 }  // namespace
+
+}  // namespace product_version_test

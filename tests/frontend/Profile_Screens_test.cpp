@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+namespace profile_screens_test {
+
 namespace {
 
 std::vector<std::pair<std::wstring, std::wstring>> &Boxes() {
@@ -222,3 +224,5 @@ TEST_F(Profile_Screens, Cancel_Asks_To_Quit_And_Yes_Asks_The_Application_To_End_
 }
 
 }  // namespace
+
+}  // namespace profile_screens_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace program_options_test {
+
 namespace {
 
 TEST(Program_Options, Own_Options_Are_Taken_Out_And_The_Rest_Joined_As_The_Command_Line) {
@@ -77,3 +79,5 @@ TEST(Program_Options, Unit_Report_Takes_Seconds_Within_Its_Bounds_And_Command_Mo
 }
 
 }  // namespace
+
+}  // namespace program_options_test

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace quellvane_program_test {
+
 namespace {
 
 TEST_F(Program_Run, A_First_Start_Shows_The_Front_End_And_Leaves_The_Settings_Stored) {
@@ -197,3 +199,5 @@ TEST_F(Program_Run, A_Level_That_Does_Not_Load_Returns_To_The_Front_End_And_Noth
 }
 
 }  // namespace
+
+}  // namespace quellvane_program_test

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace retail_framework_test {
+
 namespace {
 
 // A screen whose OK answers what the test says and which counts its
@@ -254,3 +256,5 @@ TEST_F(Retail_framework_dialog, KindsGiveTheirButtonsInTheirPlaces) {
 }
 
 }  // namespace
+
+}  // namespace retail_framework_test

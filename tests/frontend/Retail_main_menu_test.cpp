@@ -21,6 +21,8 @@
 
 #include <string>
 
+namespace retail_main_menu_test {
+
 namespace {
 
 // The game's application on the fake engine, with the front end shown.
@@ -184,3 +186,5 @@ TEST_F(Retail_main_menu_test, HostOrJoinOnTheCommandLineGoesOnToMultiplayerOnceO
 }
 
 }  // namespace
+
+}  // namespace retail_main_menu_test

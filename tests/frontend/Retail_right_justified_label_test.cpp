@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace retail_right_justified_label_test {
+
 namespace {
 
 // The drawing font "A.FONT": "A" is 10 pixels wide, lines 8 high.
@@ -62,3 +64,5 @@ TEST_F(Drawing_Fixture, RetailListBoxScrollBarIsThirtyPixelsWideAgainstTheRightE
 }
 
 }  // namespace
+
+}  // namespace retail_right_justified_label_test

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace retail_toggle_controls_test {
+
 namespace {
 
 // Records the state the button showed when its command ran.
@@ -96,3 +98,5 @@ TEST_F(Retail_toggle_controls, UnavailableButtonIsFlatAndIgnoresEveryClick) {
 }
 
 }  // namespace
+
+}  // namespace retail_toggle_controls_test

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace script_windows_program_test {
+
 namespace {
 
 constexpr const char *LEVEL = "Save_Games\\Basic Economy.lvl";
@@ -54,3 +56,5 @@ TEST_F(Program_Run, The_Welcomes_Show_Me_Button_Has_The_Server_Fly_The_Camera_Ov
 }
 
 }  // namespace
+
+}  // namespace script_windows_program_test

@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+namespace server_lobby_test {
+
 using platform::Net_Bytes;
 using platform::Net_Result;
 
@@ -477,3 +479,5 @@ TEST_F(Server_Lobby, Cancel_Ends_The_Session_For_Every_Player) {
 }
 
 }  // namespace
+
+}  // namespace server_lobby_test

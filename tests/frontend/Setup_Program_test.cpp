@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+namespace setup_program_test {
+
 namespace {
 
 const std::string RENDERER = "Software\\Pelmarsh\\Quellvane\\Renderer";
@@ -39,3 +41,5 @@ TEST_F(Program_Run, Setup_Choices_Are_Kept_And_The_Credits_Lead_Back_To_The_Main
 }
 
 }  // namespace
+
+}  // namespace setup_program_test

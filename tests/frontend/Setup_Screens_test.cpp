@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace setup_screens_test {
+
 namespace {
 
 using Setup_Screens = Setup_Fixture;
@@ -189,3 +191,5 @@ TEST_F(Setup_Screens, OverAGameTheSetupMenuOffersNoGraphicsAndComesBackAfterItsW
 }
 
 }  // namespace
+
+}  // namespace setup_screens_test

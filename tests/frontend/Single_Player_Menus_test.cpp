@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+namespace single_player_menus_test {
+
 namespace {
 
 // The application that records the games it is asked to start.
@@ -338,3 +340,5 @@ TEST_F(Single_Player_Menus, Load_Lists_Saves_Sorted_And_Sends_The_Chosen_One_Wit
 }
 
 }  // namespace
+
+}  // namespace single_player_menus_test

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace sound_program_test {
+
 namespace {
 
 // The loudest sample of a 16-bit PCM WAV file the program wrote, and its
@@ -71,3 +73,5 @@ TEST_F(Sound_Program, TheFrontEndsTitleMusicIsHeardUnlessMusicIsOff) {
 }
 
 }  // namespace
+
+}  // namespace sound_program_test

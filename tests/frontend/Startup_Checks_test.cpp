@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace startup_checks_test {
+
 namespace {
 
 TEST(Startup_Checks, Memory_Needs_127_MiB_And_417_MiB_With_Swap) {
@@ -87,3 +89,5 @@ TEST_F(Data_Folder, Missing_New_Data_Marker_Is_Old_Data_And_Missing_Version_Is_N
 }
 
 }  // namespace
+
+}  // namespace startup_checks_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace startup_precache_test {
+
 namespace {
 
 TEST(Precache_List, Names_Are_Quoted_And_Counted_By_The_First_Line) {
@@ -97,3 +99,5 @@ TEST_F(Precache_Screen, Names_To_Load_Add_The_Progress_Bar_And_Its_Frame) {
 }
 
 }  // namespace
+
+}  // namespace startup_precache_test

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace title_music_test {
+
 TEST(Title_Music, The_Track_Is_The_First_Draw_Of_A_Generator_Seeded_With_The_Tick_Count_Modulo_Five) {
   struct Case {
     uint32_t tickCount;
@@ -36,3 +38,5 @@ TEST(Title_Music, Music_That_Plays_Is_Polled_And_Silence_Starts_A_Track) {
                                              std::string("play ") + Title_Music::Choose_Track(9)};
   EXPECT_EQ(sound.log, expected);
 }
+
+}  // namespace title_music_test

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <string>
 
+namespace window_title_test {
+
 namespace {
 
 // Runs the body with the TZ variable set, restoring the old zone after.
@@ -71,3 +73,5 @@ TEST(Window_Title, Start_Up_Title_Has_An_Empty_Text_And_Long_Texts_Are_Cut) {
 }
 
 }  // namespace
+
+}  // namespace window_title_test

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace action_budget_test {
+
 namespace {
 
 // Counts the actions that start.
@@ -142,3 +144,5 @@ TEST_F(Action_Budget_Test, AnEndlessRepeatStopsAtTheTickBudget) {
 }
 
 }  // namespace
+
+}  // namespace action_budget_test

@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+namespace action_sequence_test {
+
 namespace {
 
 // What every case's game set holds besides its own sequences. The objects
@@ -537,3 +539,5 @@ TEST_F(Action_Test, TheDemoDropsEachCarriedResourceInItsOwnBranch) {
 }
 
 }  // namespace
+
+}  // namespace action_sequence_test

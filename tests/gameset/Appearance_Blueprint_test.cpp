@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+namespace appearance_blueprint_test {
+
 namespace {
 
 const char *const UNITS = R"(VERSION 3.1
@@ -244,3 +246,5 @@ END_PLAY_ANIMATION
   }
   EXPECT_FALSE(parser.Next_Keyword());
 }
+
+}  // namespace appearance_blueprint_test

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace association_finder_test {
+
 namespace {
 
 using Ids = std::vector<int32_t>;
@@ -198,3 +200,5 @@ TEST_F(Association_Finder_Test, ReferencersAreThePerformersOfTheCategorysTasksOn
   EXPECT_EQ(world->Find(true, "Harvesters", W::D), Ids{});
   world->Server_Object(W::D).Release_Back_Reference(&plainHolder, reason, __LINE__, __FILE__);
 }
+
+}  // namespace association_finder_test

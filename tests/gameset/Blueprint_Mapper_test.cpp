@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace blueprint_mapper_test {
+
 namespace {
 
 // Stands in for a blueprint kind: an id, a name and a record of deletions.
@@ -67,3 +69,5 @@ TEST(Named_Blueprint_Mapper, FilesByIdAndCaseBlindKeyAndRefusesTakenOnes) {
   Named_Blueprint_Mapper<Fake_Blueprint>::Iterator after = mapper.Begin();
   EXPECT_EQ(mapper.Get_Next(after), nullptr);
 }
+
+}  // namespace blueprint_mapper_test

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace building_blueprint_test {
+
 namespace {
 
 const char *const BUILDINGS = R"(VERSION 3.1
@@ -290,3 +292,5 @@ TEST_F(Building_Test, DemoBuildingsTrainTheirCharactersAndOfferTheirUpgrades) {
   const Building_Blueprint *const barracks = Building_Blueprint::Registry.Find_By_Name("Barracks");
   EXPECT_TRUE(barracks->Offers_Command(Command_Blueprint::Registry.Find_By_Name("Sharpen Spears")));
 }
+
+}  // namespace building_blueprint_test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace building_marker_blueprint_test {
+
 namespace {
 
 // What every site needs; each test appends its own sites.
@@ -145,3 +147,5 @@ TEST_F(Building_Marker_Test, ThePreviewShowsTheBuildingOrElseTheGameSetsDefault)
   EXPECT_EQ(Marker("Empty Site")->Get_Preview_Animation(), fallback);
   EXPECT_EQ(Marker("Farm Site")->Get_Preview_Animation(), Building("Farm")->Get_Default_Animation());
 }
+
+}  // namespace building_marker_blueprint_test

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+namespace building_placement_test {
+
 namespace {
 
 constexpr float HALF_PI_F = 1.5707964f;
@@ -606,3 +608,5 @@ TEST_F(Building_Placement_Test, NothingIsPlacedWithoutTheServices) {
 }
 
 }  // namespace
+
+}  // namespace building_placement_test

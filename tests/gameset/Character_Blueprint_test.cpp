@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace character_blueprint_test {
+
 namespace {
 
 // "Archer" crosses grass and shallow water but not deep water; "Scout" uses
@@ -519,3 +521,5 @@ TEST_F(Character_Test, DemoCharactersFindEveryNameTheyUse) {
     EXPECT_EQ(Character(name).Get_Default_Attack_Command(), attack);
   }
 }
+
+}  // namespace character_blueprint_test

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace clip_3d_blueprint_test {
+
 namespace {
 
 constexpr const char *CLIPS =
@@ -69,3 +71,5 @@ TEST(Clip_3D_Blueprint, APicturesRectangleMustLieOnTheScreenWithItsEdgesInOrder)
         << c.left << " " << c.top << " " << c.right << " " << c.bottom;
   }
 }
+
+}  // namespace clip_3d_blueprint_test

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace command_blueprint_test {
+
 namespace {
 
 using W = Finder_Test_World;
@@ -311,3 +313,5 @@ TEST_F(Command_Blueprint_Test, WithoutADisplayTheNamesAreKeptAndNoSpriteLoads) {
   EXPECT_EQ(Command("Conditional Cursor").Get_Conditional_Cursor_Count(), 0u);
   EXPECT_TRUE(services.spriteRequests.empty());
 }
+
+}  // namespace command_blueprint_test

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+namespace condition_blueprint_test {
+
 namespace {
 
 using W = Finder_Test_World;
@@ -185,3 +187,5 @@ TEST_F(Game_Set_Test, TheDemoAsksWhetherSomethingIsCarried) {
   Server_Side_Object emptyHanded(3);
   EXPECT_FALSE(carrying->Test_Server(emptyHanded));
 }
+
+}  // namespace condition_blueprint_test

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+namespace effect_action_test {
+
 namespace {
 
 // A body standing somewhere (physical, with a place), or an object made
@@ -230,3 +232,5 @@ TEST_F(Special_Effect_Action_Test, ATagOfAnotherCaseOrAMissingArgumentDropsTheLi
 }
 
 }  // namespace
+
+}  // namespace effect_action_test

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace entity_kind_blueprint_test {
+
 namespace {
 
 // One block of every kind. Each order processor offers "Move" before
@@ -239,3 +241,5 @@ TEST_F(Entity_Kind_Test, KindsMakeObjectsThroughTheFactoryTheirObjectClassesSet)
   EXPECT_EQ(madeId, 7u);
   EXPECT_EQ(madeFor, host);
 }
+
+}  // namespace entity_kind_blueprint_test

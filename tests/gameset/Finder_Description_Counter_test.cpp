@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace finder_description_counter_test {
+
 namespace {
 
 class Finder_Description_Counter_Test : public Game_Set_Test {
@@ -51,3 +53,5 @@ TEST_F(Finder_Description_Counter_Test, EachSpatialFinderIsDescribedByTheCounter
 }
 
 }  // namespace
+
+}  // namespace finder_description_counter_test

@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+namespace flow_minimap_action_test {
+
 namespace {
 
 // The level is 1; player A (10, colour 3) hears the messages of this
@@ -450,6 +452,14 @@ TEST_F(Flow_Minimap_Test, PathsWindowsAndObjectivesGoToEachFoundPlayerByTheirBlu
   }
 }
 
+#undef F1
+#undef F2
+#undef F3
+#undef F5
+#undef FM1
+#undef ZERO
+#undef I
+
 TEST_F(Flow_Minimap_Test, ScriptLinesNamingNoPathWindowOrObjectivesAreDroppedAndTheRestRuns) {
   const char *const lines[] = {
       "PLAY_CAMERA_PATH \"Nowhere\" FINDER_SELF",
@@ -562,3 +572,5 @@ END_MISSION_OBJECTIVES
 }
 
 }  // namespace
+
+}  // namespace flow_minimap_action_test

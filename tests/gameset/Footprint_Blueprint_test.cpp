@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace footprint_blueprint_test {
+
 namespace {
 
 constexpr float HALF_PI_F = 1.5707964f;
@@ -335,3 +337,5 @@ TEST_F(Footprint_Test, RegisteredTilesGainTheirNeighboursOnThePlayableGrid) {
                                           {9, 9}, {8, 9}, {8, 8}, {9, 8},  // the far corner
                                           {-5, 40}, {32767, -32768}}));
 }
+
+}  // namespace footprint_blueprint_test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace formation_blueprint_test {
+
 namespace {
 
 // "Wedge" shares its name with a command, in other case; "Square" does not.
@@ -157,3 +159,5 @@ TEST_F(Formation_Test, TheDemoSoldiersMayFormUpAndTheirLineOffersTheirCommands) 
   }
   EXPECT_FALSE(Character_Blueprint::Registry.Find_By_Name("Peasant")->Offers_Command(formation));
 }
+
+}  // namespace formation_blueprint_test

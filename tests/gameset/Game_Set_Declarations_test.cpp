@@ -13,6 +13,8 @@
 
 #include <string>
 
+namespace game_set_declarations_test {
+
 namespace {
 
 void Load_Declarations(Fake_Game_Set_Services &services) {
@@ -210,3 +212,5 @@ TEST_F(Game_Set_Test, WellKnownNamesResolveAfterALoad) {
   Game_Set::Unload();
   EXPECT_EQ(Well_Known_Blueprints::Move_Command, nullptr);
 }
+
+}  // namespace game_set_declarations_test

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+namespace game_set_equation_factories_test {
+
 namespace {
 
 class Declining_Factory : public Equation_Node_Factory {
@@ -37,3 +39,5 @@ TEST_F(Game_Set_Test, A_Load_Leaves_The_Equation_Factories_As_It_Found_Them) {
     EXPECT_FALSE(Equation_Node_Factory_List::Remove_Last_Factory()) << c.root << ": a factory was left behind";
   }
 }
+
+}  // namespace game_set_equation_factories_test

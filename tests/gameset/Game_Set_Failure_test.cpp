@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+namespace game_set_failure_test {
+
 TEST_F(Game_Set_Test, EveryFailureFailsTheLoadWithAReason) {
   struct Case {
     const char *root;
@@ -71,3 +73,5 @@ TEST_F(Game_Set_Test, ALineTooLongForAnyGameSetFailsTheLoad) {
   EXPECT_FALSE(Game_Set::Load_Or_Reuse(Path("Long.gsf")));
   EXPECT_FALSE(Game_Set::Get_Load_Error().empty());
 }
+
+}  // namespace game_set_failure_test

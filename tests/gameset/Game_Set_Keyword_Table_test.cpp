@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+namespace game_set_keyword_table_test {
+
 TEST(Game_Set_Keyword_Table, EveryWordHasOneIdAndSpawnHasTwo) {
   const Keyword_Table &table = Game_Set_Keyword_Table();
   EXPECT_EQ(table.Get_Id("VERSION"), 1);
@@ -38,3 +40,5 @@ TEST(Game_Set_Keyword_Table, EveryWordHasOneIdAndSpawnHasTwo) {
   EXPECT_EQ(words, 862);
   EXPECT_EQ(ids.count(NO_KEYWORD) + ids.count(END_OF_BLOCK), 0u);
 }
+
+}  // namespace game_set_keyword_table_test

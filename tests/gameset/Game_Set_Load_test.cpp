@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+namespace game_set_load_test {
+
 namespace {
 
 constexpr int32_t BUILT_IN_COUNT = 27;
@@ -348,3 +350,5 @@ TEST_F(Game_Set_Test, AGeneratedGameSetOfFiveThousandBlueprintsLoadsTheSameTwice
   ASSERT_TRUE(Game_Set::Load_Or_Reuse(Path("Generated.gsf")));
   EXPECT_EQ(Table_Listing(), listing);
 }
+
+}  // namespace game_set_load_test

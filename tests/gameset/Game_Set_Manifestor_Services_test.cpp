@@ -3,6 +3,8 @@
 #include "gameset/Reaction_Blueprint.h"
 #include "tests/gameset/Game_Set_Fixture.h"
 
+namespace game_set_manifestor_services_test {
+
 namespace {
 
 TEST_F(Game_Set_Test, ObjectBasesFindOnlyEntityBlueprintsByTheirIndexOnTheWire) {
@@ -41,3 +43,5 @@ END_REACTION
 }
 
 }  // namespace
+
+}  // namespace game_set_manifestor_services_test

@@ -14,6 +14,8 @@
 
 #include <string>
 
+namespace internal_trigger_test {
+
 namespace {
 
 // Gives 1, 2, 3... on successive evaluations: a period that grows.
@@ -341,3 +343,5 @@ TEST_F(Internal_Trigger_Test, ATimerSavesItsPeriodAndReferenceAndReadsThemBack) 
   EXPECT_FALSE(nextLineRead);
   EXPECT_EQ(dynamic_cast<const Timer_Trigger &>(*loaded).Get_Period(), 3.0f);
 }
+
+}  // namespace internal_trigger_test

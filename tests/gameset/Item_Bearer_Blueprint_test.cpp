@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace item_bearer_blueprint_test {
+
 namespace {
 
 enum { FOOD = 0, WOOD = 1, GOLD = 2 };
@@ -91,3 +93,5 @@ TEST_F(Game_Set_Test, ItemModificationsReadTheirOperationItemAndAmount) {
     }
   }
 }
+
+}  // namespace item_bearer_blueprint_test

@@ -3,6 +3,8 @@
 #include "gameset/Prop_Blueprint.h"
 #include "tests/gameset/Game_Set_Fixture.h"
 
+namespace kind_body_defaults_test {
+
 namespace {
 
 // Containers and props start from their own defaults; a line of the body
@@ -38,3 +40,5 @@ TEST_F(Kind_Body_Defaults_Test, ContainersAndPropsStartFromTheirOwnDefaults) {
   EXPECT_FALSE(hut.Get_Can_Be_Built_Upon());
   EXPECT_FALSE(hut.Get_Ignores_All_Missile_Collision());
 }
+
+}  // namespace kind_body_defaults_test

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace language_string_blueprint_test {
+
 namespace {
 
 std::unique_ptr<Language_String_Blueprint> Read_Text(const std::string &line) {
@@ -62,3 +64,5 @@ TEST_F(Game_Set_Test, LanguageStringsPutTruncatedValuesInPlaceOfTheirConversions
     EXPECT_FALSE(Read_Text(line)->OK) << line;
   }
 }
+
+}  // namespace language_string_blueprint_test

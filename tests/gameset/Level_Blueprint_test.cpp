@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace level_blueprint_test {
+
 namespace {
 
 const char *const LEVELS = R"(VERSION 3.1
@@ -174,3 +176,5 @@ TEST_F(Level_Blueprint_Test, TheSingleHighestPositiveGradeWinsAndTiesDeferToTheN
   // A candidate that is gone is passed over, not evaluated.
   EXPECT_EQ(level->Select_Victorious_Player({nullptr, &a}), &a);
 }
+
+}  // namespace level_blueprint_test

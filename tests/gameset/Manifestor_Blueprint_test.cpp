@@ -4,6 +4,8 @@
 #include "gameset/Value_Determination_Blueprint.h"
 #include "tests/gameset/Game_Set_Fixture.h"
 
+namespace manifestor_blueprint_test {
+
 TEST_F(Game_Set_Test, EntityBlueprintsReadTheSharedKeywords) {
   services.loadable = {"Quellvane Game Set\\Effects\\Sparks.Anim3", "Quellvane Game Set\\Effects\\Smoke.Anim3",
                        "Quellvane Game Set\\Indicators\\Carrying.Anim3"};
@@ -51,3 +53,5 @@ TEST_F(Game_Set_Test, EntityBlueprintsReadTheSharedKeywords) {
   Game_Set::Unload();
   EXPECT_EQ(services.releasedAnimations, 2 + 2 + 1 + 1);
 }
+
+}  // namespace manifestor_blueprint_test

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace marker_blueprint_test {
+
 namespace {
 
 // "Flag"'s first file is missing, its second loads and its third, which
@@ -62,3 +64,5 @@ TEST_F(Marker_Test, TheRepresentationIsGivenBackWithTheGameSet) {
   Game_Set::Unload();
   EXPECT_EQ(services.releasedAnimations, before + 1);
 }
+
+}  // namespace marker_blueprint_test

@@ -2,6 +2,8 @@
 #include "gameset/Missile_Blueprint.h"
 #include "tests/gameset/Game_Set_Fixture.h"
 
+namespace missile_blueprint_test {
+
 namespace {
 
 // "Twice" gives each expression twice: the first line counts. "Unread" has
@@ -70,3 +72,5 @@ TEST_F(Missile_Test, FlightAnswersFallBackOutsideTheirRanges) {
     EXPECT_FLOAT_EQ(missile->Get_Lead_Accuracy(object), entry.leadAccuracy);
   }
 }
+
+}  // namespace missile_blueprint_test

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace object_finder_test {
+
 namespace {
 
 using Ids = std::vector<int32_t>;
@@ -397,3 +399,5 @@ TEST_F(Object_Finder_Test, PlayersFindTheLiveOnesOfTheLevelForWhichTheEquationHo
     }
   }
 }
+
+}  // namespace object_finder_test

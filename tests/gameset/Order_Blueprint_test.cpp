@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+namespace order_blueprint_test {
+
 namespace {
 
 using Order_Blueprint_Test = Game_Set_Test;
@@ -216,3 +218,5 @@ TEST_F(Order_Blueprint_Test, AssessmentsStopAtTheFirstBarOrListEveryWarningOnBot
 }
 
 }  // namespace
+
+}  // namespace order_blueprint_test

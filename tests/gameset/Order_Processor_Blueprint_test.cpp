@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace order_processor_blueprint_test {
+
 namespace {
 
 // The move command is defined under the name given, so that a test can
@@ -152,3 +154,5 @@ TEST_F(Order_Processor_Test, OrderClassWordsAreReadInAnyCaseAndAnUnknownOneFails
     }
   }
 }
+
+}  // namespace order_processor_blueprint_test

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace package_blueprint_test {
+
 namespace {
 
 using W = Finder_Test_World;
@@ -132,3 +134,5 @@ TEST_F(Package_Blueprint_Test, WithoutASenderOnlyTheEventsAndReactionChangesAreF
   EXPECT_EQ(package.Reaction_Modifications().size(), 3u);
   EXPECT_EQ(package.Related_Party(), nullptr);
 }
+
+}  // namespace package_blueprint_test

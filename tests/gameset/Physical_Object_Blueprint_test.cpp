@@ -7,6 +7,8 @@
 #include "terrain/Landscape.h"
 #include "tests/gameset/Game_Set_Fixture.h"
 
+namespace physical_object_blueprint_test {
+
 namespace {
 
 const char *const PROPS = R"(VERSION 3.1
@@ -186,3 +188,5 @@ TEST_F(Physical_Object_Test, PositionsMustLieInsideThePlayArea) {
   }
   Landscape::Set_Current(nullptr);
 }
+
+}  // namespace physical_object_blueprint_test

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace physical_object_rings_test {
+
 namespace {
 
 const char *const RINGS = R"(VERSION 3.1
@@ -112,3 +114,5 @@ TEST_F(Physical_Object_Rings_Test, TheStampDownPreviewAndTheLookForAnotherObject
   EXPECT_EQ(Prop("Plain").Select_Appearance_For_Request(winter), Prop("Plain").Get_Default_Appearance());
   EXPECT_EQ(ringed.Select_Appearance_For_Request(nullptr), ringed.Get_Subtype(0)->Get_Default_Appearance());
 }
+
+}  // namespace physical_object_rings_test

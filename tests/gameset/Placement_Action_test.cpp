@@ -11,6 +11,8 @@
 #include <numbers>
 #include <string>
 
+namespace placement_action_test {
+
 namespace {
 
 constexpr const char *PLACEMENT_SET = R"(VERSION 3.1
@@ -141,3 +143,5 @@ TEST_F(Placement_Action_Test, TeleportOverALakePutsTheObjectOnTheGroundUnderTheW
 }
 
 }  // namespace
+
+}  // namespace placement_action_test

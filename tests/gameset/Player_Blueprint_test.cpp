@@ -3,6 +3,8 @@
 #include "gameset/Player_Blueprint.h"
 #include "tests/gameset/Game_Set_Fixture.h"
 
+namespace player_blueprint_test {
+
 namespace {
 
 const char *const PLAYERS = R"(VERSION 3.1
@@ -65,3 +67,5 @@ TEST_F(Player_Blueprint_Test, AnUndefinedConditionAddsNothingAndKeepsThePlayerVa
   EXPECT_TRUE(hermit->OK);
   EXPECT_EQ(hermit->Get_Allow_Tribute_Condition_Count(), 0);
 }
+
+}  // namespace player_blueprint_test

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace reaction_profile_test {
+
 namespace {
 
 // The objects are 100, 101 and 102.
@@ -337,3 +339,5 @@ TEST_F(Reaction_Test, SendPackageFillsOnePackageForAllReceiversAndNoneWhenNothin
   EXPECT_EQ(Run("Gold To Nobody"), "action 100 SEND_PACKAGE\n");
   EXPECT_EQ(counting.count, 0);
 }
+
+}  // namespace reaction_profile_test

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+namespace relation_operand_test {
+
 namespace {
 
 using W = Finder_Test_World;
@@ -99,3 +101,5 @@ TEST_F(Relation_Operand_Test, GameTimeIsTheSidesClockInMilliseconds) {
 }
 
 }  // namespace
+
+}  // namespace relation_operand_test

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace sound_action_test {
+
 namespace {
 
 // A body made from a blueprint, or a manifestation that is no body.
@@ -230,3 +232,5 @@ TEST_F(Sound_Action_Test, AnUndeclaredTagOrAMissingFinderDropsTheLine) {
 }
 
 }  // namespace
+
+}  // namespace sound_action_test

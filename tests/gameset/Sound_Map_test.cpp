@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace sound_map_test {
+
 namespace {
 
 // One handle per file, whatever the number of requests, as the sample cache
@@ -337,3 +339,5 @@ TEST_F(Sound_Map_Test, TheTickSeededPickStaysInRangeEvenForADrawOfZero) {
     EXPECT_EQ(Tick_Seeded_Pick(entry.count), entry.index) << entry.tick;
   }
 }
+
+}  // namespace sound_map_test

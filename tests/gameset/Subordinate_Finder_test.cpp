@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace subordinate_finder_test {
+
 namespace {
 
 using Ids = std::vector<int32_t>;
@@ -219,3 +221,5 @@ TEST_F(Game_Set_Test, SubordinateFindersThatDoNotParseFailTheLoad) {
   EXPECT_FALSE(Game_Set::Load_Or_Reuse(Path("Case.gsf"))) << "without its sub-finder";
   Game_Set::Unload();
 }
+
+}  // namespace subordinate_finder_test

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace task_blueprint_test {
+
 namespace {
 
 class Task_Blueprint_Test : public Game_Set_Test {
@@ -107,3 +109,5 @@ TEST_F(Task_Blueprint_Test, CreatingTriggersReplacesTheListWithOneTriggerPerDecl
 }
 
 }  // namespace
+
+}  // namespace task_blueprint_test

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace terrain_blueprint_test {
+
 namespace {
 
 enum { FOOD = 0, WOOD = 1 };
@@ -93,3 +95,5 @@ TEST_F(Game_Set_Test, OnlySixtyFourTerrainsGetABitOfTheirOwn) {
   EXPECT_EQ(Terrain("T63")->Get_Mask(), uint64_t(1) << 63);
   EXPECT_EQ(Terrain("T64")->Get_Mask(), 0u);
 }
+
+}  // namespace terrain_blueprint_test

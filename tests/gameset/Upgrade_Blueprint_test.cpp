@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace upgrade_blueprint_test {
+
 namespace {
 
 // The upgrade comes before the blueprints it names, which the first pass
@@ -64,3 +66,5 @@ TEST_F(Game_Set_Test, AnUpgradeMissingOrMisnamingAPartFailsTheLoad) {
     EXPECT_NE(Game_Set::Get_Load_Error().find("Sharp Spears"), std::string::npos) << Game_Set::Get_Load_Error();
   }
 }
+
+}  // namespace upgrade_blueprint_test

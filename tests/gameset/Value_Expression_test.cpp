@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace value_expression_test {
+
 namespace {
 
 using W = Finder_Test_World;
@@ -426,3 +428,5 @@ TEST_F(Game_Set_Test, AnEquationEvaluatedWithinItselfGivesTheOuterEvaluationItsC
   EXPECT_EQ(equation.Get_Server_Context(), nullptr);
   EXPECT_EQ(equation.Get_Client_Context(), nullptr);
 }
+
+}  // namespace value_expression_test

@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+namespace world_action_test {
+
 namespace {
 
 // A world object that writes down what the actions ask of it. Physical
@@ -696,3 +698,5 @@ TEST_F(World_Action_Test, MessagesHaveTheirBytes) {
 }
 
 }  // namespace
+
+}  // namespace world_action_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace avi_player_test {
+
 namespace {
 
 platform::Window_Message Message(const platform::Window_Message_Code code, const uint32_t button = 0) {
@@ -103,3 +105,5 @@ TEST_F(AVI_Player_Test, AVideoPlaysEveryFrameToItsEndUnlessAKeyEndsIt) {
 }
 
 }  // namespace
+
+}  // namespace avi_player_test

@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+namespace cbuildingselectionwnd_test {
+
 namespace {
 
 constexpr uint32_t VK_SHIFT = 0x10;
@@ -459,3 +461,5 @@ TEST_F(CBuildingSelectionWnd_Test, A_Tower_On_An_Own_Wall_Shows_That_Walls_Tower
 }
 
 }  // namespace
+
+}  // namespace cbuildingselectionwnd_test

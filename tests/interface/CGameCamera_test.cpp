@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cgamecamera_test {
+
 namespace {
 
 class Game_Camera_Test : public testing::Test {
@@ -53,3 +55,5 @@ TEST_F(Game_Camera_Test, A_Second_Rectangle_Of_The_Same_Kind_Is_Pending_And_Alre
 }
 
 }  // namespace
+
+}  // namespace cgamecamera_test

@@ -9,6 +9,8 @@
 #include "objects/Client_Presentation.h"
 #include "tests/interface/Game_Selection_Fixture.h"
 
+namespace client_group_test {
+
 namespace {
 
 using Objects = std::vector<Client_Side_Object *>;
@@ -204,3 +206,5 @@ TEST_F(Client_Group_Test, The_Saved_State_Keeps_Each_Numbered_Group_With_Its_Mem
 }
 
 }  // namespace
+
+}  // namespace client_group_test

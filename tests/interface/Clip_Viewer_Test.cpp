@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace clip_viewer_test {
+
 namespace {
 
 constexpr uint32_t VK_RETURN = 13;
@@ -270,3 +272,5 @@ TEST_F(Clip_Viewer_Test, EnterEscapeSpaceAndSkipEndTheClipOtherKeysDoNot) {
 }
 
 }  // namespace
+
+}  // namespace clip_viewer_test

@@ -42,6 +42,8 @@
 #include <string>
 #include <vector>
 
+namespace gameinterface_test {
+
 namespace {
 
 constexpr uint32_t VK_SHIFT = 0x10;
@@ -820,3 +822,5 @@ TEST_F(GameInterface_Test, A_Building_Is_Shown_Through_The_Model_Holder_Turned_A
   EXPECT_EQ(panel->Model_Variant(), PLAYER_ID);
   Select({});
 }
+
+}  // namespace gameinterface_test

@@ -5,6 +5,8 @@
 #include "interface/Shown_Object.h"
 #include "tests/interface/Game_Selection_Fixture.h"
 
+namespace game_info_panel_test {
+
 namespace {
 
 using Game_Info_Panel_Test = Game_Selection_Test;
@@ -30,3 +32,5 @@ TEST_F(Game_Info_Panel_Test, The_Object_Under_The_Cursor_Is_Shown_As_Its_Sort_Un
 }
 
 }  // namespace
+
+}  // namespace game_info_panel_test

@@ -35,6 +35,8 @@
 #include <string>
 #include <vector>
 
+namespace game_keyboard_test {
+
 namespace {
 
 constexpr uint32_t VK_SHIFT = 0x10;
@@ -535,3 +537,5 @@ TEST_F(Game_Keyboard_Test, Space_Flies_The_Camera_To_The_First_Selected_Unit) {
 }
 
 }  // namespace
+
+}  // namespace game_keyboard_test

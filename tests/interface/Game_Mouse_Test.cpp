@@ -3,6 +3,8 @@
 
 #include "tests/interface/Game_Selection_Fixture.h"
 
+namespace game_mouse_test {
+
 namespace {
 
 using Objects = std::vector<Client_Side_Object *>;
@@ -196,3 +198,5 @@ TEST_F(Game_Mouse_Test, A_Focus_That_Goes_Leaves_No_Focus_And_A_Box_In_The_Minim
 }
 
 }  // namespace
+
+}  // namespace game_mouse_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace game_panel_callbacks_test {
+
 namespace {
 
 class Panel_Input : public Game_Input_Source {
@@ -50,3 +52,5 @@ TEST_F(Game_Panel_Callbacks_Test, The_Entering_Picture_Is_Made_Once_And_Goes_Whe
 }
 
 }  // namespace
+
+}  // namespace game_panel_callbacks_test

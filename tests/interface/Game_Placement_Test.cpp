@@ -31,6 +31,8 @@
 #include <numbers>
 #include <set>
 
+namespace game_placement_test {
+
 namespace {
 
 constexpr uint32_t TILES = 12;
@@ -295,3 +297,5 @@ TEST_F(Game_Placement_Test, A_Placement_Sent_Plays_The_Players_Own_Sound_And_One
   game->Send_Placement();
   EXPECT_EQ(sounds.tags, std::vector<int32_t>{0});
 }
+
+}  // namespace game_placement_test

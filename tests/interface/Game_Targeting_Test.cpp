@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace game_targeting_test {
+
 namespace {
 
 // Fields of an order command (message 3), each a word of Queued_Message.
@@ -346,3 +348,5 @@ TEST_F(Game_Targeting_Test, A_Rally_Point_Shows_Its_Flag_Or_Buoy_And_A_Line_Of_A
   EXPECT_EQ(buoy->Parent(), nullptr);
   Client_Landscape::Set_Scene(nullptr);
 }
+
+}  // namespace game_targeting_test

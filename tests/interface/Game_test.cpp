@@ -12,6 +12,8 @@
 #include <set>
 #include <string>
 
+namespace game_test {
+
 namespace {
 
 constexpr uint32_t VK_PRIOR = 0x21;
@@ -183,3 +185,5 @@ TEST_F(Game_Test, With_The_Interface_Off_Escape_Opens_No_Menu) {
 }
 
 }  // namespace
+
+}  // namespace game_test

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace in_game_windows_test {
+
 namespace {
 
 constexpr int32_t PLAYER_ID = 11;
@@ -205,3 +207,5 @@ TEST_F(Chat_Test, EnterSendsTheLineToTheTickedPlayersShowsItAsOnesOwnAndEmptiesT
 }
 
 }  // namespace
+
+}  // namespace in_game_windows_test

@@ -6,6 +6,8 @@
 #include "tests/interface/Game_Selection_Fixture.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 
+namespace minimap_game_test {
+
 namespace {
 
 // Words of an order command (message 3).
@@ -77,3 +79,5 @@ TEST_F(Minimap_Game_Test, PointingAtAnObjectMakesItTheFocusAndALeftClickThatBega
 }
 
 }  // namespace
+
+}  // namespace minimap_game_test

@@ -15,6 +15,8 @@
 #include <set>
 #include <utility>
 
+namespace minimap_test {
+
 namespace {
 
 using Tile = std::pair<int32_t, int32_t>;
@@ -330,3 +332,5 @@ TEST_F(Minimap_Test, AHiddenMinimapPaintsNothing) {
 }
 
 }  // namespace
+
+}  // namespace minimap_test

@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
-// Readable rows in failure messages.
+// Readable rows in failure messages. GoogleTest finds it beside the row's
+// type, so it stays out of this file's own namespace.
 void PrintTo(const Overlay_Numbers::Row &row, std::ostream *out) {
   *out << row.row << ":" << std::string(row.text.begin(), row.text.end());
 }
+
+namespace object_numbers_test {
 
 namespace {
 
@@ -189,3 +192,5 @@ TEST(Info_Panel_Test, The_First_Matching_Sort_Chooses_The_Icons) {
 }
 
 }  // namespace
+
+}  // namespace object_numbers_test

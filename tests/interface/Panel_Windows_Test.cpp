@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+namespace panel_windows_test {
+
 namespace {
 
 // A five-step ladder (S0 the friendliest), two tribute items, and the
@@ -652,3 +654,5 @@ TEST_F(Tributes_Test, Send_Sends_One_Tribute_Per_Cell_Holding_Something_And_Clos
 }
 
 }  // namespace
+
+}  // namespace panel_windows_test

@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+namespace script_windows_test {
+
 namespace {
 
 using Line = CGameTextWindow::Line;
@@ -404,3 +406,5 @@ TEST_F(Script_Windows_Client_Test, TheObjectivesAndOpenWindowsComeBackFromASaved
 }
 
 }  // namespace
+
+}  // namespace script_windows_test

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace shaded_bar_test {
+
 namespace {
 
 using Shaded_Bar_Test = Drawing_Fixture;
@@ -74,3 +76,5 @@ TEST_F(Shaded_Bar_Test, The_Bevel_Is_Light_Above_And_On_The_Left_And_Dark_Below_
 }
 
 }  // namespace
+
+}  // namespace shaded_bar_test

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace attachment_walk_test {
+
 namespace {
 
 class Attachment_Walk_Test : public ::testing::Test {
@@ -114,3 +116,5 @@ TEST_F(Attachment_Walk_Test, ALeavingChildFreesItsPathAndIsGivenItsPoints) {
 }
 
 }  // namespace
+
+}  // namespace attachment_walk_test

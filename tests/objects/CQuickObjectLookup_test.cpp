@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+namespace cquickobjectlookup_test {
+
 namespace {
 
 class Lookup_Test : public ::testing::Test {
@@ -126,3 +128,5 @@ TEST_F(Lookup_Test, AnXThatIsNoNumberOrBeyondEveryStripIsHeldInStripZero) {
 }
 
 }  // namespace
+
+}  // namespace cquickobjectlookup_test

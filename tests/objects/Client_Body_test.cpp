@@ -19,6 +19,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace client_body_test {
+
 namespace {
 
 std::unique_ptr<Network_Packet> Bytes(std::initializer_list<uint8_t> bytes) {
@@ -479,3 +481,5 @@ TEST_F(Client_Body_Test, WaypointsCarryFlagsWhileTheirUnitIsSelectedByThePlayerW
 }
 
 }  // namespace
+
+}  // namespace client_body_test

@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+namespace client_building_test {
+
 namespace {
 
 const char *const BUILDINGS = R"(VERSION 3.1
@@ -402,3 +404,5 @@ TEST_F(Client_Building_Test, ASelectedSpawningBuildingShowsItsRallyFlagBuoyOrTar
 }
 
 }  // namespace
+
+}  // namespace client_building_test

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace client_collidable_test {
+
 namespace {
 
 // A replica that notes what its body was asked to do.
@@ -213,3 +215,5 @@ TEST(Client_Collidable_Test, TheLevelUpdatesItsReplicasEveryFrameWhileTheyLive) 
 }
 
 }  // namespace
+
+}  // namespace client_collidable_test

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+namespace client_frames_test {
+
 namespace {
 
 constexpr int32_t WALKER = 20;
@@ -240,3 +242,5 @@ TEST_F(Client_Frames_Test, TheLevelKeepsItsAliasesToTheObjectsItKnows) {
 }
 
 }  // namespace
+
+}  // namespace client_frames_test

@@ -4,6 +4,8 @@
 #include "players/Client_Player.h"
 #include "tests/objects/Object_Test_Fixture.h"
 
+namespace client_item_bearer_test {
+
 namespace {
 
 class Client_Character_Stand_In : public Client_Item_Bearer {
@@ -71,3 +73,5 @@ TEST_F(Object_Test, ItemMessagesWithCountsLargerThanTheirBodiesAreRejected) {
 }
 
 }  // namespace
+
+}  // namespace client_item_bearer_test

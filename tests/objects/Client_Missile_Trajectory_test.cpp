@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+namespace client_missile_trajectory_test {
+
 namespace {
 
 const char *const KINDS = R"(VERSION 3.1
@@ -260,3 +262,5 @@ TEST_F(Client_Missile_Trajectory_Test, AMissileFliesInItsControllersColourAndTak
 }
 
 }  // namespace
+
+}  // namespace client_missile_trajectory_test

@@ -40,6 +40,8 @@
 #include <string>
 #include <vector>
 
+namespace client_object_kinds_test {
+
 namespace {
 
 const char *const KINDS = R"(VERSION 3.1
@@ -336,3 +338,5 @@ TEST_F(Client_Object_Kinds_Test, AWalkingCharactersReplicaEndsWhereItsServerBody
 }
 
 }  // namespace
+
+}  // namespace client_object_kinds_test

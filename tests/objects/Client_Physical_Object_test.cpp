@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace client_physical_object_test {
+
 namespace {
 
 const char *const LOOKS = R"(VERSION 3.1
@@ -188,3 +190,5 @@ TEST_F(Client_Physical_Object_Test, TheShadowMessageLeavesAStaticShadowOrNone) {
 }
 
 }  // namespace
+
+}  // namespace client_physical_object_test

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+namespace client_presentation_test {
+
 namespace {
 
 const char *const KINDS = R"(VERSION 3.1
@@ -138,3 +140,5 @@ TEST_F(Client_Presentation_Test, AnUndrawnBodyIsHiddenAndANewBlueprintBringsItsD
 }
 
 }  // namespace
+
+}  // namespace client_presentation_test

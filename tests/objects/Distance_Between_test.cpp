@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace distance_between_test {
+
 namespace {
 
 // Distances from an object to its controller, the single-object finders'
@@ -76,3 +78,5 @@ TEST_F(Distance_Between_Test, NoControllerOrAControllerWithoutAPlaceGivesZero) {
 }
 
 }  // namespace
+
+}  // namespace distance_between_test

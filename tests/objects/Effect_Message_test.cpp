@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace effect_message_test {
+
 namespace {
 
 // The lamp maps Smoke to a model of its own ("Lit"); Sparks, and Smoke on
@@ -191,3 +193,5 @@ TEST_F(Effect_Message_Test, LoopingEffectsAreSavedWithTheClientAndStartedAgainWh
 }
 
 }  // namespace
+
+}  // namespace effect_message_test

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace internal_trigger_body_test {
+
 namespace {
 
 // Notes where the current attachment point stood while it ran.
@@ -177,3 +179,5 @@ TEST_F(Internal_Trigger_Body_Test, MissilesFireCollisionOnceTheyHitAnObjectAndSt
   // A body that is no missile has nothing to collide with.
   EXPECT_FALSE(collision->Create_Trigger(*lamp)->Test_And_Fire(*lamp));
 }
+
+}  // namespace internal_trigger_body_test

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+namespace item_value_expression_test {
+
 namespace {
 
 class Client_Peasant_Replica : public Client_Item_Bearer {
@@ -181,3 +183,5 @@ TEST_F(Item_Value_Expression_Test, AReplicaReadsTheItemsItsServerObjectSent) {
 }
 
 }  // namespace
+
+}  // namespace item_value_expression_test

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace level_file_test {
+
 namespace {
 
 class Level_File_Test : public Object_Test {
@@ -144,3 +146,5 @@ TEST_F(Level_File_Test, AChildItsHolderRefusesIsDeletedAndTheRestReads) {
 }
 
 }  // namespace
+
+}  // namespace level_file_test

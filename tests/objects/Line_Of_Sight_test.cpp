@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace line_of_sight_test {
+
 namespace {
 
 constexpr uint32_t SIZE = 8;
@@ -188,3 +190,5 @@ TEST_F(Line_Of_Sight_Test, AReplicaAnswersNothing) {
 }
 
 }  // namespace
+
+}  // namespace line_of_sight_test

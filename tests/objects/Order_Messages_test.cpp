@@ -10,6 +10,8 @@
 #include <limits>
 #include <string>
 
+namespace order_messages_test {
+
 namespace {
 
 using Points = std::vector<Vec2<float>>;
@@ -225,3 +227,5 @@ TEST_F(Order_Without_Move_Test, AMoveRequestIsReadAndIgnoredWhenTheGameSetHasNoM
 }
 
 }  // namespace
+
+}  // namespace order_messages_test

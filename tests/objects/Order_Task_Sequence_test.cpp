@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace order_task_sequence_test {
+
 namespace {
 
 // Runs a function of the test as one action of a script.
@@ -111,3 +113,5 @@ TEST_F(Sequence_Run_Test, ATasksSequenceAndItsTriggerTestsKeepTheTaskInnermost) 
 }
 
 }  // namespace
+
+}  // namespace order_task_sequence_test

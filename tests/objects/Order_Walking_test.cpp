@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+namespace order_walking_test {
+
 namespace {
 
 // Notes whether the body's animation was preserved when the order started.
@@ -88,3 +90,5 @@ TEST_F(Walking_Order_Test, AMoveReplacingTheQueueKeepsTheWalkGoingWhileItStarts)
 }
 
 }  // namespace
+
+}  // namespace order_walking_test

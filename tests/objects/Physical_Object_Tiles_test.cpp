@@ -12,6 +12,8 @@
 #include <limits>
 #include <utility>
 
+namespace physical_object_tiles_test {
+
 namespace {
 
 constexpr uint32_t SIZE = 8;
@@ -150,3 +152,5 @@ TEST_F(Physical_Tiles_Test, ABodyOutlivingItsLandscapeLeavesNoTileBehind) {
 }
 
 }  // namespace
+
+}  // namespace physical_object_tiles_test

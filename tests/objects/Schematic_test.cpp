@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace schematic_test {
+
 namespace {
 
 // Models load for every name but those listed as missing, all as one
@@ -285,3 +287,5 @@ TEST(Cyclic_Map_Lookup, StepsRoundTheValuesInKeyOrder) {
 }
 
 }  // namespace
+
+}  // namespace schematic_test

@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace server_building_ground_test {
+
 namespace {
 
 // A building on the Tiny map with a footprint that flattens two by two
@@ -76,3 +78,5 @@ TEST_F(Building_Ground_Test, LayingTheFootprintLevelsItsGroundAndResettlesWhatSt
 }
 
 }  // namespace
+
+}  // namespace server_building_ground_test

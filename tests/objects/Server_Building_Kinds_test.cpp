@@ -18,6 +18,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace server_building_kinds_test {
+
 namespace {
 
 using Kinds_Test = Kinds_World;
@@ -199,3 +201,5 @@ TEST_F(Kinds_Test, ASiteIsPlacedAndKeepsItsBlueprintKind) {
 }
 
 }  // namespace
+
+}  // namespace server_building_kinds_test

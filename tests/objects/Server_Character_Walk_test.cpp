@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace server_character_walk_test {
+
 namespace {
 
 const char *const WALKERS = R"(VERSION 3.1
@@ -179,3 +181,5 @@ TEST_F(Character_Walk_Test, AWalkSetOutBeforeTheLevelStartsGoesOnThroughTheStart
 }
 
 }  // namespace
+
+}  // namespace server_character_walk_test

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <vector>
 
+namespace server_item_bearer_test {
+
 namespace {
 
 class Item_Test : public Object_Test {
@@ -216,3 +218,5 @@ TEST_F(Item_Test, TheItemListAnswersTheAskingPlayersConnectionOnly) {
 }
 
 }  // namespace
+
+}  // namespace server_item_bearer_test

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace server_marker_test {
+
 namespace {
 
 using Server_Marker_Test = Kinds_World;
@@ -101,3 +103,5 @@ TEST_F(Server_Marker_Test, TheReplicaReadsTheMarkersPlaceHeadingAndItemsAndFollo
 }
 
 }  // namespace
+
+}  // namespace server_marker_test

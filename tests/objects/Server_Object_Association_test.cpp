@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+namespace server_object_association_test {
+
 namespace {
 
 class Reacting_Object : public Server_Persistent {
@@ -154,3 +156,5 @@ TEST_F(Object_Test, IndividualReactionsSkipTheBlueprintsAndModificationsMakeTheP
 }
 
 }  // namespace
+
+}  // namespace server_object_association_test

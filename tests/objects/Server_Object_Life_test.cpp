@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace server_object_life_test {
+
 namespace {
 
 // Records what happens to it in order; a test may give it a reaction.
@@ -195,3 +197,5 @@ TEST_F(Object_Test, DetachingHandsTheObjectToItsControllersControllerUnlessThatI
 }
 
 }  // namespace
+
+}  // namespace server_object_life_test

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace server_object_messages_test {
+
 namespace {
 
 class Event_Object : public Server_Persistent {
@@ -270,3 +272,5 @@ TEST_F(Object_Test, ARefusedRequestOfAKnownFormKeepsTheRestOfItsFrame) {
 }
 
 }  // namespace
+
+}  // namespace server_object_messages_test

@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace server_order_processor_test {
+
 namespace {
 
 using States = std::vector<std::pair<int32_t, int32_t>>;
@@ -348,3 +350,5 @@ TEST_F(Order_Queue_Test, ASavedOrderIsKeptOnlyWhileUnfinishedAndAnUnknownStateCo
 }
 
 }  // namespace
+
+}  // namespace server_order_processor_test

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace server_physical_object_test {
+
 namespace {
 
 using spatial_test::Read_Lines;
@@ -433,3 +435,5 @@ TEST_F(Physical_Object_Test, TheSightRangeIsTheWholeTilesOfTheItemAndNoneWithout
 }
 
 }  // namespace
+
+}  // namespace server_physical_object_test

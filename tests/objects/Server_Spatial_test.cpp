@@ -15,6 +15,8 @@
 #include <numbers>
 #include <vector>
 
+namespace server_spatial_test {
+
 namespace {
 
 using spatial_test::Read_Lines;
@@ -197,3 +199,5 @@ TEST_F(Spatial_Test, APositionReadIntoAnIndexedObjectMovesItsEntryToTheNewStrip)
 }
 
 }  // namespace
+
+}  // namespace server_spatial_test

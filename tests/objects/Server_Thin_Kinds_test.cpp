@@ -12,6 +12,8 @@
 #include "orders/Task_Missile.h"
 #include "tests/objects/Kinds_World.h"
 
+namespace server_thin_kinds_test {
+
 namespace {
 
 using Thin_Kinds_Test = Kinds_World;
@@ -75,3 +77,5 @@ TEST_F(Thin_Kinds_Test, OnlyAMissileInFlightWritesItsFlightForTheLevelStart) {
 }
 
 }  // namespace
+
+}  // namespace server_thin_kinds_test

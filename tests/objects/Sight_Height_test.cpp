@@ -5,6 +5,8 @@
 #include "terrain/Landscape.h"
 #include "tests/objects/Physical_Test_Fixture.h"
 
+namespace sight_height_test {
+
 namespace {
 
 constexpr uint32_t SIZE = 4;
@@ -52,3 +54,5 @@ TEST_F(Sight_Height_Test, SightGrowsByAFifthOfAUnitForEachTwoUnitsAboveTheLowest
 }
 
 }  // namespace
+
+}  // namespace sight_height_test

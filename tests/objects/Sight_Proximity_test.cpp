@@ -14,6 +14,8 @@
 #include <map>
 #include <utility>
 
+namespace sight_proximity_test {
+
 namespace {
 
 using Events = std::vector<std::pair<int32_t, int32_t>>;
@@ -420,3 +422,5 @@ TEST_F(Idle_Test, DueBodiesPlayTheirIdleOnceAndABodyPlayingSomethingElseWaitsFor
 }
 
 }  // namespace
+
+}  // namespace sight_proximity_test

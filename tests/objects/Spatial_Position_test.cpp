@@ -9,6 +9,8 @@
 #include "players/Server_Player.h"
 #include "tests/objects/Physical_Test_Fixture.h"
 
+namespace spatial_position_test {
+
 namespace {
 
 // The place kept on the object is the one its spatial interface answers,
@@ -32,3 +34,5 @@ TEST_F(Physical_Test, TheKeptPlaceIsThePositionOfThePartThatAnswersTheSpatialInt
 }
 
 }  // namespace
+
+}  // namespace spatial_position_test

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace task_animation_test {
+
 namespace {
 
 class Task_Animation_Test : public Physical_Test {
@@ -101,3 +103,5 @@ TEST_F(Task_Animation_Test, ANewHoldIsSentAndATaskWithoutAnimationLeavesTheObjec
 }
 
 }  // namespace
+
+}  // namespace task_animation_test

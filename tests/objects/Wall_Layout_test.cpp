@@ -8,6 +8,8 @@
 #include <set>
 #include <utility>
 
+namespace wall_layout_test {
+
 namespace {
 
 using Wall_Layout_Test = Kinds_World;
@@ -273,3 +275,5 @@ TEST_F(Server_Wall_Join_Test, ACrossPieceOrTowerInTheWayStaysAndTakesNoNewPiece)
 }
 
 }  // namespace
+
+}  // namespace wall_layout_test

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace attachment_path_test {
+
 namespace {
 
 // Someone who may walk a path: a character or not, stepping on anything
@@ -146,3 +148,5 @@ TEST_F(Attachment_Path_Test, OnlyCharactersWalkPathsAndNeverFromGroundTheyCannot
 }
 
 }  // namespace
+
+}  // namespace attachment_path_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace client_order_test {
+
 namespace {
 
 // An order with a task of every type, and forges whose items stand at the
@@ -198,3 +200,5 @@ TEST_F(Client_Order_Test, ProgressIsTheShareOfTheCapacityMadeNeverAboveAHundred)
 }
 
 }  // namespace
+
+}  // namespace client_order_test

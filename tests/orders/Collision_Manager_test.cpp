@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+namespace collision_manager_test {
+
 namespace {
 
 using Fired = std::vector<std::pair<int32_t, float>>;
@@ -393,3 +395,5 @@ TEST_F(Collision_Manager_Test, PositionInsideThePlayAreaPlacesTheBodyAndOutsideI
 }
 
 }  // namespace
+
+}  // namespace collision_manager_test

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace destination_claim_test {
+
 namespace {
 
 TEST(Destination_Claim, DiscsThatOnlyTouchLeaveEachOtherFree) {
@@ -66,3 +68,5 @@ TEST(Destination_Claim, ClaimsAndTheirListMayGoInEitherOrder) {
 }
 
 }  // namespace
+
+}  // namespace destination_claim_test

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace destination_search_test {
+
 namespace {
 
 // A movable of a given size standing at a given point that walks every tile
@@ -233,3 +235,5 @@ TEST_F(Destination_Search_Test, AWantedPointOnRockIsLeftForAWalkableTileBesideIt
 }
 
 }  // namespace
+
+}  // namespace destination_search_test

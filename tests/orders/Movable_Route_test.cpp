@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+namespace movable_route_test {
+
 namespace {
 
 using Tiles = std::vector<std::pair<int32_t, int32_t>>;
@@ -136,3 +138,5 @@ TEST(Movable_Route, Open_Heap_Pops_By_Its_Sift_Rules) {
   }
   EXPECT_EQ(order, (std::vector<int32_t>{4, 0, 2, 3, 1}));
 }
+
+}  // namespace movable_route_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace move_command_test {
+
 namespace {
 
 constexpr int32_t MOVE = 1;
@@ -307,3 +309,5 @@ TEST(Move_Command, List_Tiles_Lists_Nothing_Beyond_Any_Map) {
     EXPECT_EQ(cells.size(), c.cells) << c.command.from.x << " " << c.command.arc.centre_x;
   }
 }
+
+}  // namespace move_command_test

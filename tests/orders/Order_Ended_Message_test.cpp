@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace order_ended_message_test {
+
 namespace {
 
 class Order_Ended_Message_Test : public Order_Test {
@@ -58,3 +60,5 @@ TEST_F(Order_Ended_Message_Test, AMirroredOrderTellsTheOwnersClientOnceThatItEnd
 }
 
 }  // namespace
+
+}  // namespace order_ended_message_test

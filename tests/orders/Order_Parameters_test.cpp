@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace order_parameters_test {
+
 namespace {
 
 const char *const GAME_SET = R"(VERSION 3.1
@@ -247,3 +249,5 @@ TEST_F(Order_Parameters_Test, TextLinesTakeTwoOrThreeNumbersAndUnknownNames) {
   EXPECT_FALSE(Read_Text("PARAM_BLOCK\nPARAM_OBJECT_ID 5\n", cut));
   EXPECT_EQ(cut.objectId, 5);
 }
+
+}  // namespace order_parameters_test

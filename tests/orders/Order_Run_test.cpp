@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+namespace order_run_test {
+
 namespace {
 
 const char *const RUN_GAME_SET =
@@ -611,3 +613,5 @@ TEST_F(Order_Run_Test, ATasksTriggersAreSavedInsideItsBlockAndReadBackIntoFreshO
 }
 
 }  // namespace
+
+}  // namespace order_run_test

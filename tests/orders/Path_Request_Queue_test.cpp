@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+namespace path_request_queue_test {
+
 namespace {
 
 using Tiles = std::vector<std::pair<int32_t, int32_t>>;
@@ -434,3 +436,5 @@ TEST_F(Path_Request_Context_Test, TheCurrentTaskSetsTheApproachAndTheShore) {
 }
 
 }  // namespace
+
+}  // namespace path_request_queue_test

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace region_map_test {
+
 namespace {
 
 class Region_Map_Test : public ::testing::Test {
@@ -270,3 +272,5 @@ TEST_F(Region_Map_Game_Set_Test, WithoutAPeasantOnlyWaterSetsRegionsApartWithOne
 }
 
 }  // namespace
+
+}  // namespace region_map_test

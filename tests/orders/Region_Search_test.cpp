@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace region_search_test {
+
 namespace {
 
 // Plans from a drawing's S to a point with the region search alone.
@@ -279,3 +281,5 @@ TEST_F(Region_Search_Shore_Test, TheShoreFlagMovesTheDestinationToTheNearestShor
 }
 
 }  // namespace
+
+}  // namespace region_search_test

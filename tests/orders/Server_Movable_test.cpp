@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace server_movable_test {
+
 namespace {
 
 struct Executed {
@@ -375,3 +377,5 @@ TEST_F(Server_Movable_Test, AGoalOffTheMapIsRetriedThenReportedAsNoRoute) {
 }
 
 }  // namespace
+
+}  // namespace server_movable_test

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+namespace smooth_path_test {
+
 namespace {
 
 std::vector<Smoothing_Waypoint> Waypoints(const std::vector<Vec2<float>> &points) {
@@ -182,3 +184,5 @@ TEST(Smooth_Path, Repair_That_Leaves_A_Jump_Fails_So_The_Caller_Retries) {
   ASSERT_TRUE(Smooth_Path(waypoints, commands, nullptr, nullptr, Turning(10.0f, 5.0f)));
   Expect_Unbroken(commands, {15, 20}, {30, 10});
 }
+
+}  // namespace smooth_path_test

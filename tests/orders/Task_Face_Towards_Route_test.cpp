@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace task_face_towards_route_test {
+
 namespace {
 
 // Holds the walker's route in the test's stead.
@@ -50,3 +52,5 @@ TEST_F(Task_Face_Towards_Route_Test, AWalkerOnARouteIsNotTurnedAndIsStoppedWhenT
 }
 
 }  // namespace
+
+}  // namespace task_face_towards_route_test

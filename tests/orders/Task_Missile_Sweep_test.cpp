@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+namespace task_missile_sweep_test {
+
 namespace {
 
 // Fast arrows fly almost flat, a unit or two above the ground: low enough to
@@ -185,3 +187,5 @@ TEST_F(Task_Missile_Sweep_Test, ABodyThatLetsMissilesThroughIsPassedAndTheTarget
 }
 
 }  // namespace
+
+}  // namespace task_missile_sweep_test

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace task_move_building_test {
+
 namespace {
 
 using Points = std::vector<Vec2<float>>;
@@ -122,3 +124,5 @@ TEST_F(Task_Move_Building_Test, APeasantInAHouseLeavesAlongAFreeWayOutBeforeWalk
 }
 
 }  // namespace
+
+}  // namespace task_move_building_test

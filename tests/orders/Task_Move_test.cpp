@@ -30,6 +30,8 @@
 #include <utility>
 #include <vector>
 
+namespace task_move_test {
+
 namespace {
 
 using Points = std::vector<Vec2<float>>;
@@ -323,3 +325,5 @@ TEST_F(Task_Move_Test, AWalkingMoveIsSavedAndWalksOnAfterLoading) {
 }
 
 }  // namespace
+
+}  // namespace task_move_test

@@ -27,6 +27,8 @@
 #include <utility>
 #include <vector>
 
+namespace task_object_reference_walk_test {
+
 namespace {
 
 using Points = std::vector<Vec2<float>>;
@@ -356,3 +358,5 @@ TEST_F(Task_Object_Reference_Walk_Test, AWorkingTaskIsSavedAndWorksOnAfterLoadin
   orphan.Delete_All_Orders();
   walker.Delete_All_Orders();
 }
+
+}  // namespace task_object_reference_walk_test

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+namespace task_object_reference_test {
+
 namespace {
 
 using Ids = std::vector<int32_t>;
@@ -48,3 +50,5 @@ TEST_F(Task_Object_Reference_Test, ATaskLetsGoOfATargetThatGoesAway) {
   EXPECT_EQ(task.Get_Target(), nullptr);
   EXPECT_EQ(Safe_Reference_Target::Refused_Release_Count(), 0);
 }
+
+}  // namespace task_object_reference_test

@@ -29,6 +29,8 @@
 #include <memory>
 #include <string>
 
+namespace task_spawn_test {
+
 namespace {
 
 // A barracks trains peasants for 5 food; a peasant greets the world by
@@ -468,3 +470,5 @@ TEST_F(Task_Missile_Test, ASavedFlightReadsBackItsTargetAndCurve) {
 }
 
 }  // namespace
+
+}  // namespace task_spawn_test

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace task_triggers_test {
+
 namespace {
 
 // An object that takes orders and cannot walk: it works on its target from
@@ -215,3 +217,5 @@ TEST_F(Task_Triggers_Test, AWaitingTimerLeavesTheTasksOtherTriggersTestedOnEvery
   }
   EXPECT_EQ(fired, (std::vector<int32_t>{1, 4}));
 }
+
+}  // namespace task_triggers_test

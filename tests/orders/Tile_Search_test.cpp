@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+namespace tile_search_test {
+
 namespace {
 
 using Tiles = std::vector<std::pair<int32_t, int32_t>>;
@@ -367,3 +369,5 @@ TEST_F(Tile_Search_Test, Start_In_A_Blocked_Region_Crosses_It_Untested) {
     }
   }
 }
+
+}  // namespace tile_search_test

@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+namespace travel_minimiser_work_test {
+
 namespace {
 
 // A subject on a grid whose trips to destinations with x past a wall cost
@@ -108,3 +110,5 @@ TEST(Travel_Minimiser_Work, WorkWithNothingToPairEndsAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace travel_minimiser_work_test

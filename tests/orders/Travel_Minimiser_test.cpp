@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+namespace travel_minimiser_test {
+
 namespace {
 
 // A subject on a line that remembers where it was sent.
@@ -272,3 +274,5 @@ TEST(Travel_Minimiser, RefusesWhatItCannotPairWhole) {
 }
 
 }  // namespace
+
+}  // namespace travel_minimiser_test

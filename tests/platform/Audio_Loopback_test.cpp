@@ -14,6 +14,8 @@
 #include <limits>
 #include <vector>
 
+namespace audio_loopback_test {
+
 namespace {
 
 using platform::Audio_Device;
@@ -240,3 +242,5 @@ TEST(Audio_Loopback, AWriterThatCannotCreateItsFileSaysWhy) {
 }
 
 }  // namespace
+
+}  // namespace audio_loopback_test

@@ -5,6 +5,8 @@
 #include <array>
 #include <vector>
 
+namespace byte_reader_test {
+
 using platform::Byte_Reader;
 
 TEST(Byte_Reader, FieldsAreLittleEndianAndFollowOneAnother) {
@@ -75,3 +77,5 @@ TEST(Byte_Reader, AFieldTheCallerRefusesFailsTheRestToo) {
   EXPECT_EQ(none.Read_U16(), 0u);
   EXPECT_FALSE(none.Ok());
 }
+
+}  // namespace byte_reader_test

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace gl_device_test {
+
 namespace {
 
 using namespace platform;
@@ -252,3 +254,5 @@ TEST_F(Gl_Device_Test, MultisampledBackBufferSmoothsEdgesAndReadsBack) {
 }
 
 }  // namespace
+
+}  // namespace gl_device_test

@@ -1,5 +1,7 @@
 #include "Gl_Test_Device.h"
 
+namespace gl_render_system_test {
+
 namespace {
 
 using namespace platform;
@@ -148,3 +150,5 @@ TEST_F(Gl_Render_System_Test, DevicesAreMadeOnlyForTheSystemsWindowAndHardware) 
 }
 
 }  // namespace
+
+}  // namespace gl_render_system_test

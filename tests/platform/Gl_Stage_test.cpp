@@ -1,5 +1,7 @@
 #include "Gl_Test_Device.h"
 
+namespace gl_stage_test {
+
 namespace {
 
 using namespace platform;
@@ -174,3 +176,5 @@ TEST_F(Gl_Stage_Test, FogMixesTowardsTheFogColourBySpecularAlpha) {
 }
 
 }  // namespace
+
+}  // namespace gl_stage_test

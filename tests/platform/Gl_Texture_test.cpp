@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace gl_texture_test {
+
 namespace {
 
 using namespace platform;
@@ -190,3 +192,5 @@ TEST_F(Gl_Texture_Format_Test, FiltersAndAddressingFollowTheStage) {
 }
 
 }  // namespace
+
+}  // namespace gl_texture_test

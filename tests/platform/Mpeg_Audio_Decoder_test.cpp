@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace mpeg_audio_decoder_test {
+
 namespace {
 
 std::vector<uint8_t> Fixture(const std::string &name) {
@@ -60,3 +62,5 @@ TEST(Mpeg_Audio_Decoder, RefusesWhatIsNoMpegAudio) {
 }
 
 }  // namespace
+
+}  // namespace mpeg_audio_decoder_test

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace net_handshake_test {
+
 using namespace platform;
 
 namespace {
@@ -206,3 +208,5 @@ TEST(Net_Enumeration_Message, QueriesHaveOneSizeAndAnswersNeverExceedIt) {
   answer.answer.push_back(0);
   EXPECT_FALSE(Net_Enumeration_Message::Encode_Answer(answer, bytes));
 }
+
+}  // namespace net_handshake_test

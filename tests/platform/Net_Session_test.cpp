@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+namespace net_session_test {
+
 using namespace platform;
 
 namespace {
@@ -805,3 +807,5 @@ TEST_F(Net_Session, PlayerTakingNothingForTheDrainTimeIsDroppedButASlowReaderIsN
   Net_Event event;
   EXPECT_FALSE(server.Poll(event));
 }
+
+}  // namespace net_session_test

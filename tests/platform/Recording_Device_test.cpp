@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace recording_device_test {
+
 namespace {
 
 using namespace platform;
@@ -155,3 +157,5 @@ TEST(Recording_System, AnswersAsSetAndForgetsDestroyedDevices) {
 }
 
 }  // namespace
+
+}  // namespace recording_device_test

@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+namespace registry_test {
+
 using namespace platform;
 
 namespace {
@@ -362,3 +364,5 @@ TEST(Registry, Directory_Follows_The_Environment) {
 }
 
 }  // namespace
+
+}  // namespace registry_test

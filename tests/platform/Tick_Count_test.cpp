@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tick_count_test {
+
 namespace {
 
 uint32_t Fixed_Clock() { return 123456u; }
@@ -16,3 +18,5 @@ TEST(GetTickCount, IsMonotonicAndTakesATestClock) {
 }
 
 }  // namespace
+
+}  // namespace tick_count_test

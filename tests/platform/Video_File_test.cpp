@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace video_file_test {
+
 namespace {
 
 std::vector<uint8_t> Solid(const int32_t width, const int32_t height, const uint8_t red) {
@@ -99,3 +101,5 @@ TEST(Video_Frame_Blit, APictureFillsTheWholeWindow) {
 }
 
 }  // namespace
+
+}  // namespace video_file_test

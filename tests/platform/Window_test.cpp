@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace window_test {
+
 namespace {
 
 std::vector<platform::Window_Message> Drain(platform::Window &window) {
@@ -208,3 +210,5 @@ TEST(Window, ReportsTheInputMethodsCompositionWithItsCursorAndItsEnd) {
   EXPECT_EQ(got[1].x, 40);
   EXPECT_TRUE(got[2].text.empty());
 }
+
+}  // namespace window_test

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace cuserprofilemanager_test {
+
 namespace {
 
 class Profile_Manager_Test : public Profile_Fixture {
@@ -203,3 +205,5 @@ TEST_F(Profile_Manager_Test, Deleting_Clears_The_Current_Profile_And_Campaign_On
 }
 
 }  // namespace
+
+}  // namespace cuserprofilemanager_test

@@ -2,6 +2,8 @@
 
 #include "tests/players/Profile_Fixture.h"
 
+namespace campaign_test {
+
 namespace {
 
 using Campaign_Test = Profile_Fixture;
@@ -26,3 +28,5 @@ TEST_F(Campaign_Test, Other_Lines_Are_Passed_Over_And_The_Last_Of_A_Keyword_Coun
 TEST_F(Campaign_Test, A_Missing_File_Gives_No_Campaign) { EXPECT_EQ(Campaign::Load(L"Nowhere"), nullptr); }
 
 }  // namespace
+
+}  // namespace campaign_test

@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+namespace city_test {
+
 namespace {
 
 constexpr int32_t TILES = 24;
@@ -424,3 +426,5 @@ TEST_F(City_Test, ThePlayersCitiesAreDisabledAndEnabledWithIt) {
 }
 
 }  // namespace
+
+}  // namespace city_test

@@ -19,6 +19,8 @@
 #include <functional>
 #include <list>
 
+namespace client_group_replicas_test {
+
 namespace {
 
 // A player's groups and the kinds they hold.
@@ -556,3 +558,5 @@ TEST_F(Client_Group_Replicas_Test, ACityKeepsThePerimeterItIsSentOnThePlayableGr
 }
 
 }  // namespace
+
+}  // namespace client_group_replicas_test

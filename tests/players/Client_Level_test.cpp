@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace client_level_test {
+
 namespace {
 
 class Class_Finder : public Client_Object_Finder {
@@ -138,3 +140,5 @@ TEST_F(Client_Level_Test, AFinderGoesThroughThePlayersForTheClassesTheyHold) {
 }
 
 }  // namespace
+
+}  // namespace client_level_test

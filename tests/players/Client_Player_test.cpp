@@ -4,6 +4,8 @@
 #include "players/Client_Player.h"
 #include "tests/players/Player_Test_Fixture.h"
 
+namespace client_player_test {
+
 namespace {
 
 // Accepts every candidate of its class.
@@ -191,3 +193,5 @@ TEST_F(Client_Player_Test, TheReplicaOffersAFinderTheMembersOfItsClassAsTheServe
   EXPECT_TRUE(ids_found(Client_Class_Finder(0, false), answer).empty());
   EXPECT_FALSE(answer);
 }
+
+}  // namespace client_player_test

@@ -41,6 +41,8 @@
 #include <string>
 #include <vector>
 
+namespace client_wall_test {
+
 namespace {
 
 constexpr int32_t TILES = 12;
@@ -381,3 +383,5 @@ TEST_F(Client_Wall_Test, TheClientTestAppliesTheCityRulesAndColoursTheTiles) {
 }
 
 }  // namespace
+
+}  // namespace client_wall_test

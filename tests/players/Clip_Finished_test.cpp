@@ -2,6 +2,8 @@
 #include "players/Player_Messages.h"
 #include "tests/players/Player_Message_Fixture.h"
 
+namespace clip_finished_test {
+
 namespace {
 
 using M = Player_Messages;
@@ -29,3 +31,5 @@ TEST_F(Player_Message_Test, AFinishedClipRunsItsClosingActionsOnThePlayerAndAnsw
 }
 
 }  // namespace
+
+}  // namespace clip_finished_test

@@ -6,6 +6,8 @@
 
 #include <sstream>
 
+namespace corpse_manager_test {
+
 namespace {
 
 class Corpse_Test : public Level_Test {
@@ -155,3 +157,5 @@ TEST_F(Corpse_Save_Test, AnIdOfNoObjectIsSkippedAndTheRestRead) {
 }
 
 }  // namespace
+
+}  // namespace corpse_manager_test

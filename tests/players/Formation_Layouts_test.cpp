@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+namespace formation_layouts_test {
+
 namespace {
 
 using Generator = void (*)(std::vector<Formation_Slot> &, int32_t, float, float);
@@ -118,3 +120,5 @@ TEST(Formation_Layouts, RingsStandAtTheSpacingWithTheOuterFrontAtZero) {
 }
 
 }  // namespace
+
+}  // namespace formation_layouts_test

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace formation_save_test {
+
 namespace {
 
 using Formation_Save_Test = Server_Formation_Test;
@@ -134,3 +136,5 @@ TEST_F(Formation_Save_Test, ASegmentThatDoesNotEndFailsTheRead) {
 }
 
 }  // namespace
+
+}  // namespace formation_save_test

@@ -34,7 +34,7 @@ class Recording_Instructor : public Server_Movable_Instructor {
 };
 
 // Keeps what the server sends every client as well.
-class Broadcast_Recording_Host : public Frame_Recording_Host {
+class Broadcast_Recording_Host : public Reply_Recording_Host {
  public:
   void Send_To_All(const uint8_t *frame, const uint32_t size) override { broadcast.emplace_back(frame, frame + size); }
   std::vector<std::vector<uint8_t>> broadcast;

@@ -36,6 +36,8 @@
 #include <string>
 #include <vector>
 
+namespace game_file_test {
+
 namespace {
 
 constexpr int32_t PLAYED_PLAYER = 11;
@@ -583,3 +585,5 @@ TEST_F(Game_File_Test, a_client_state_from_the_server_is_taken_only_whole) {
 }
 
 }  // namespace
+
+}  // namespace game_file_test

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace group_move_command_test {
+
 namespace {
 
 using M = Player_Messages;
@@ -157,3 +159,5 @@ TEST_F(Group_Move_Command_Test, SkipDuplicateMoveLeavesOutObjectsAlreadyGoingThe
 }
 
 }  // namespace
+
+}  // namespace group_move_command_test

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace level_collisions_test {
+
 namespace {
 
 // The level's tick ends the moves due and walks the moving bodies; bodies
@@ -29,3 +31,5 @@ TEST(Level_Collisions_Test, TheLevelRunsItsManagerForTheBodiesMadeWhileItRuns) {
 }
 
 }  // namespace
+
+}  // namespace level_collisions_test

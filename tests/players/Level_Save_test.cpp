@@ -9,6 +9,8 @@
 #include <limits>
 #include <sstream>
 
+namespace level_save_test {
+
 namespace {
 
 // A zone whose block cannot be written, as when the disk fills.
@@ -258,3 +260,5 @@ TEST_F(Level_Save_Test, ABlockThatFailsIsClosedAndTheSaveReportsTheFailure) {
 }
 
 }  // namespace
+
+}  // namespace level_save_test

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace minimap_marks_test {
+
 namespace {
 
 // Notes the marks it is given.
@@ -101,3 +103,5 @@ TEST_F(Minimap_Marks_Test, WithoutAMinimapTheMarksAreReadAndIgnored) {
 }
 
 }  // namespace
+
+}  // namespace minimap_marks_test

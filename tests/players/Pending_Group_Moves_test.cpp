@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace pending_group_moves_test {
+
 namespace {
 
 using M = Player_Messages;
@@ -191,3 +193,5 @@ TEST_F(Pending_Group_Moves_Test, ASaveMidPlanHoldsTheOrdersOfTheWholeMoveAndANew
 }
 
 }  // namespace
+
+}  // namespace pending_group_moves_test

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+namespace player_building_placement_test {
+
 namespace {
 
 constexpr int32_t TILES = 12;
@@ -195,3 +197,5 @@ TEST_F(Player_Building_Placement_Test, AStartedBuildingLaysItsFootprintAndTheOve
   EXPECT_TRUE(building->Footprint_Laid());
   EXPECT_FALSE(Server_Allows("Field", {17.5f, 0.0f, 12.5f}));
 }
+
+}  // namespace player_building_placement_test

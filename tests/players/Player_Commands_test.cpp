@@ -17,6 +17,8 @@
 
 #include <cmath>
 
+namespace player_commands_test {
+
 namespace {
 
 using M = Player_Messages;
@@ -490,3 +492,5 @@ TEST_F(Player_Commands_Test, DefaultOrderParametersReachOnlyTheOwnBuildingsThatK
 }
 
 }  // namespace
+
+}  // namespace player_commands_test

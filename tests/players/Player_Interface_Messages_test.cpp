@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace player_interface_messages_test {
+
 namespace {
 
 using M = Player_Interface_Messages;
@@ -428,3 +430,5 @@ TEST_F(Player_Interface_Messages_Test, APathTheGameSetLacksIsNotFlownAndStopsWai
 }
 
 }  // namespace
+
+}  // namespace player_interface_messages_test

@@ -105,7 +105,8 @@ struct Reply {
   }
 };
 
-class Frame_Recording_Host : public Server_Host_Link {
+// Keeps what the server sends each client on its own.
+class Reply_Recording_Host : public Server_Host_Link {
  public:
   void Send_To_All(const uint8_t *, uint32_t) override {}
   void Send_To_Player(const int32_t playerId, const uint8_t *frame, const uint32_t size) override {
@@ -214,7 +215,7 @@ class Player_Message_Test : public ::testing::Test {
   Game_Set_Reaction_Services reactions;
   Game_Set_Manifestor_Services manifestors;
   Recording_Server_World world;
-  Frame_Recording_Host host;
+  Reply_Recording_Host host;
   Server server{world};
   std::unique_ptr<Server_Level> level;
   std::vector<Server_Player *> players;

@@ -1,6 +1,8 @@
 #include "players/Player_Messages.h"
 #include "tests/players/Player_Message_Fixture.h"
 
+namespace player_messages_test {
+
 namespace {
 
 using M = Player_Messages;
@@ -86,3 +88,5 @@ TEST_F(Player_Message_Test, ListsLongerThanTheirMessageAreNotRead) {
 }
 
 }  // namespace
+
+}  // namespace player_messages_test

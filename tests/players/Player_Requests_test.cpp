@@ -14,6 +14,8 @@
 #include <cmath>
 #include <limits>
 
+namespace player_requests_test {
+
 namespace {
 
 using M = Player_Messages;
@@ -317,3 +319,5 @@ TEST_F(Presentation_Request_Test, ATextWindowButtonRunsItsClickActionsOnlyWhenIt
 }
 
 }  // namespace
+
+}  // namespace player_requests_test

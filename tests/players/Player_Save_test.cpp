@@ -12,6 +12,8 @@
 #include "players/Server_Formation.h"
 #include "tests/players/Player_Test_Fixture.h"
 
+namespace player_save_test {
+
 namespace {
 
 class Player_Save_Test : public Player_Test {
@@ -284,3 +286,5 @@ TEST_F(Player_Save_Test, AChildThatFailsIsClosedAndTheSaveReportsTheFailure) {
 }
 
 }  // namespace
+
+}  // namespace player_save_test

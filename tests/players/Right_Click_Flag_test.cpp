@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace right_click_flag_test {
+
 namespace {
 
 class Right_Click_Flag_Test : public Player_Message_Test {
@@ -42,3 +44,5 @@ TEST_F(Right_Click_Flag_Test, TheServerPlayerKeepsTheByteOfItsLastCommandMessage
 }
 
 }  // namespace
+
+}  // namespace right_click_flag_test

@@ -13,6 +13,8 @@
 
 #include <cmath>
 
+namespace schematic_overlay_test {
+
 namespace {
 
 constexpr const char *GROUPS = R"(VERSION 3.1
@@ -244,3 +246,5 @@ TEST_F(Schematic_Overlay_Test, APlayersOverlayIsRebuiltEachFrameOnlyWhileTheDeve
 }
 
 }  // namespace
+
+}  // namespace schematic_overlay_test

@@ -12,6 +12,8 @@
 
 #include <vector>
 
+namespace server_army_test {
+
 namespace {
 
 class Idle_Instructor : public Server_Movable_Instructor {
@@ -190,3 +192,5 @@ TEST_F(Server_Army_Test, MembersTakeTheArmysPlayerAndAnArmyJoinsTheObjectLookupO
 }
 
 }  // namespace
+
+}  // namespace server_army_test

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace server_formation_test {
+
 namespace {
 
 using M = Player_Messages;
@@ -173,3 +175,5 @@ TEST_F(Server_Formation_Test, ATeleportedMemberLeavesForItsPlayer) {
 }
 
 }  // namespace
+
+}  // namespace server_formation_test

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace server_level_test {
+
 namespace {
 
 TEST_F(Level_Test, EliminationsRaiseLastPlayerStandingAndAllPlayersTerminated) {
@@ -358,3 +360,5 @@ TEST_F(Level_Test, OnlyALevelBlueprintReplacesTheLevelsBlueprint) {
 }
 
 }  // namespace
+
+}  // namespace server_level_test

@@ -19,6 +19,8 @@
 #include "terrain/Server_Terrain_Zone.h"
 #include "tests/players/Player_Test_Fixture.h"
 
+namespace server_player_test {
+
 namespace {
 
 class Manual_Clock : public Tick_Source {
@@ -530,3 +532,5 @@ TEST_F(Server_Player_Test, TheLevelOffersEveryPlayerTheClassAskedAndJudgesPlayer
   EXPECT_FALSE(level->Finder_Filter(Blueprint_Finder(1, false, nullptr), results));
   EXPECT_TRUE(results.empty());
 }
+
+}  // namespace server_player_test

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+namespace server_settlement_test {
+
 namespace {
 
 // Rural buildings, a site and the town they make.
@@ -289,3 +291,5 @@ TEST_F(Settlement_Test, AChildTheTownRefusesFailsTheLoadNamingIt) {
 }
 
 }  // namespace
+
+}  // namespace server_settlement_test

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace server_user_test {
+
 namespace {
 
 using M = Player_Messages;
@@ -140,3 +142,5 @@ TEST_F(Server_User_Test, TheReplicaReadsItemsThenTheBasePartAndTakesOnlyAUserBlu
 }
 
 }  // namespace
+
+}  // namespace server_user_test

@@ -10,6 +10,8 @@
 #include <bit>
 #include <vector>
 
+namespace sight_grant_test {
+
 namespace {
 
 // Answers as a physical object; never the local player's, so its sight is
@@ -110,3 +112,5 @@ TEST_F(Sight_Grant_Test, AGrantLapsesOnTheFirstFrameAfterItsTimeAndOneForEverNev
 }
 
 }  // namespace
+
+}  // namespace sight_grant_test

@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+namespace spatial_finder_test {
+
 namespace {
 
 constexpr int32_t TILES = 12;
@@ -204,3 +206,5 @@ TEST_F(Spatial_Finder_Test, TileItemReadsTheFirstTileTheBodyTakes) {
   ASSERT_TRUE(hut->Footprint_Laid());
   EXPECT_EQ(fertility->Evaluate_Server(*hut), 3.0f);
 }
+
+}  // namespace spatial_finder_test

@@ -9,6 +9,8 @@
 
 #include <sstream>
 
+namespace terrain_zone_test {
+
 namespace {
 
 using Events = std::vector<std::pair<int32_t, int32_t>>;
@@ -244,3 +246,5 @@ TEST_F(Terrain_Zone_Save_Test, TilesAndMembersAreSavedInLinesAndReadBackWithoutE
 }
 
 }  // namespace
+
+}  // namespace terrain_zone_test

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace user_profile_user_state_test {
+
 namespace {
 
 using M = Player_Messages;
@@ -240,3 +242,5 @@ TEST_F(User_State_Test, The_Server_Users_State_Lands_In_The_Current_Profile_And_
 }
 
 }  // namespace
+
+}  // namespace user_profile_user_state_test

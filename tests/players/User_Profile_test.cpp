@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace user_profile_test {
+
 namespace {
 
 // The file the writer must produce for "Ann" with a GUID whose Data1 has
@@ -183,3 +185,5 @@ TEST_F(User_Profile_Test, A_Profile_File_That_Cannot_Be_Replaced_Is_Reported) {
 }
 
 }  // namespace
+
+}  // namespace user_profile_test

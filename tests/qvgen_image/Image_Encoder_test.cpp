@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace image_encoder_test {
+
 namespace {
 
 Bitmap Frame(const uint32_t width, const uint32_t height) {
@@ -72,3 +74,5 @@ TEST(Image_Encoder, Refuses_Other_Names_And_Pcx_Beyond_256_Colours) {
 }
 
 }  // namespace
+
+}  // namespace image_encoder_test

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace image_manifest_test {
+
 namespace {
 
 TEST(Image_Manifest, Reads_Every_Field_And_Skips_Comments) {
@@ -87,3 +89,5 @@ TEST(Image_Manifest, Paths_Become_Relative_Slash_Paths) {
 }
 
 }  // namespace
+
+}  // namespace image_manifest_test

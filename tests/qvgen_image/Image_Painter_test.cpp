@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace image_painter_test {
+
 namespace {
 
 Bitmap Painted(const Image_Manifest_Entry::Kind kind, const uint32_t width, const uint32_t height,
@@ -112,3 +114,5 @@ TEST(Image_Painter, Button_Twins_Keep_Alpha_And_Leave_Clear_Pixels_Clear) {
 }
 
 }  // namespace
+
+}  // namespace image_painter_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace model_recipe_test {
+
 namespace {
 
 const char *const RECIPE =
@@ -121,3 +123,5 @@ TEST(Model_Recipe, A_Carried_Model_Must_Be_Made_By_One_Of_The_Recipes) {
 }
 
 }  // namespace
+
+}  // namespace model_recipe_test

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+namespace ambient_sounds_test {
+
 namespace {
 
 // The wait, in frames, is five times upper mod r for a draw below the upper
@@ -136,3 +138,5 @@ TEST(Ambient_Sounds, TheNearestSettlementWithAnAmbientSoundFillsItsIdleChannel) 
 }
 
 }  // namespace
+
+}  // namespace ambient_sounds_test

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace audio_stream_music_output_test {
+
 namespace {
 
 TEST(Audio_Stream_Music_Output, QueuedMusicIsCountedUntilHeardAndTheQueueHasALimit) {
@@ -49,3 +51,5 @@ TEST(Audio_Stream_Music_Output, ATrackThatRanDryPlaysOnWhenMoreComes) {
 }
 
 }  // namespace
+
+}  // namespace audio_stream_music_output_test

@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+namespace game_sound_manager_test {
+
 namespace {
 
 // Every object in these tests is made from one blueprint: with no game set
@@ -261,3 +263,5 @@ TEST_F(Manager_On_Device, AFinishedSoundLeavesNoVoiceBehind) {
 }
 
 }  // namespace
+
+}  // namespace game_sound_manager_test

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace local_player_music_notices_test {
+
 namespace {
 
 class Choosing_World : public Recording_Client_World {
@@ -46,3 +48,5 @@ TEST(Local_Player_Music_Notices, TheNoticesMarkTheLocalPlayersMusicAsPlaying) {
 }
 
 }  // namespace
+
+}  // namespace local_player_music_notices_test

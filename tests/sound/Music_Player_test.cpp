@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace music_player_test {
+
 namespace {
 
 constexpr const char *TRACK = "music\\track.mp2";
@@ -131,3 +133,5 @@ TEST_F(Music, VolumesOutsideTheRangeChangeNothing) {
 }
 
 }  // namespace
+
+}  // namespace music_player_test

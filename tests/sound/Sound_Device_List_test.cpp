@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sound_device_list_test {
+
 namespace {
 
 std::unique_ptr<Sound_Device_Entry> Entry(const std::string &name, const bool rated, const uint32_t mixing) {
@@ -48,3 +50,5 @@ TEST(Sound_Device_List, ALoopbackOutputListsTheLoopbackDeviceAlone) {
 }
 
 }  // namespace
+
+}  // namespace sound_device_list_test

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace sound_device_test {
+
 namespace {
 
 using namespace wave_bytes;
@@ -363,3 +365,5 @@ TEST_F(Sound_Device_Test, AStreamOfAFileThatIsNoWaveStaysDisabled) {
 }
 
 }  // namespace
+
+}  // namespace sound_device_test

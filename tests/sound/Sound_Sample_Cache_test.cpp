@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace sound_sample_cache_test {
+
 namespace {
 
 constexpr uint64_t PLENTY = std::numeric_limits<uint64_t>::max();
@@ -104,3 +106,5 @@ TEST(Sample_Pool, BudgetIsTheSmallerOfLimitAndFreeMemory) {
 }
 
 }  // namespace
+
+}  // namespace sound_sample_cache_test

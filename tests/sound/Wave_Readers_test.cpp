@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+namespace wave_readers_test {
+
 namespace {
 
 using namespace wave_bytes;
@@ -145,3 +147,5 @@ TEST_F(Wave_Files, AMissingFileIsRefusedByBothReaders) {
 }
 
 }  // namespace
+
+}  // namespace wave_readers_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cardinal_angles_test {
+
 TEST(Cardinal_Angles, NearnessIsStrictWithinHalfARadianAndUnwrapped) {
   EXPECT_TRUE(Angle_Near_Zero(0.0f));
   EXPECT_TRUE(Angle_Near_Zero(-0.49f));
@@ -36,3 +38,5 @@ TEST(Cardinal_Angles, SameCardinalNeedsBothNearOneDirection) {
     EXPECT_EQ(Angles_Same_Cardinal(c.b, c.a), c.same) << c.b << " " << c.a;
   }
 }
+
+}  // namespace cardinal_angles_test

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace client_landscape_test {
+
 namespace {
 
 constexpr const char *TINY = "Maps\\Tiny\\Tiny.scn";
@@ -189,3 +191,5 @@ TEST(Client_Landscape_Tiles, A_Footprint_Of_Four_Tiles_Sees_Once_And_Finds_Its_O
 }
 
 }  // namespace
+
+}  // namespace client_landscape_test

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace client_terrain_zone_test {
+
 namespace {
 
 constexpr uint32_t SIZE = 8;
@@ -115,3 +117,5 @@ TEST_F(Client_Terrain_Zone_Test, NoticesChangeTheTilesAndARemovalTakesTheFirstCo
 }
 
 }  // namespace
+
+}  // namespace client_terrain_zone_test

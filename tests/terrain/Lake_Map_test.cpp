@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace lake_map_test {
+
 namespace {
 
 constexpr uint16_t WATER = Lake_Map::WATER_BITS;
@@ -260,3 +262,5 @@ TEST(Lake_Map, A_Seed_Read_After_Its_Landscape_Exists_Floods_At_Once_And_Placing
 }
 
 }  // namespace
+
+}  // namespace lake_map_test

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace landscape_engine_test {
+
 namespace {
 
 // Records what the landscape tells it; its lighting pages are 3 across
@@ -354,3 +356,5 @@ TEST_F(Landscape_Engine, A_Scene_Standing_On_The_Landscape_Gives_Lake_Surfaces_A
 }
 
 }  // namespace
+
+}  // namespace landscape_engine_test

@@ -11,6 +11,8 @@
 
 #include <vector>
 
+namespace landscape_rows_test {
+
 namespace {
 
 constexpr uint32_t SIDE = 12;
@@ -135,3 +137,5 @@ TEST_F(Landscape_Rows, Vertices_Are_Shaded_In_One_Call_As_Point_By_Point) {
 }
 
 }  // namespace
+
+}  // namespace landscape_rows_test

@@ -23,6 +23,8 @@
 
 #include <memory>
 
+namespace landscape_drawing_test {
+
 namespace {
 
 // A driver with no device that draws the landscape through the Direct3D
@@ -236,3 +238,5 @@ TEST_F(Landscape_Drawing, The_Light_At_A_Tile_Corner_Is_Its_Colour_Darkened_By_I
 }
 
 }  // namespace
+
+}  // namespace landscape_drawing_test

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace landscape_test {
+
 namespace {
 
 // A W x H landscape whose grid point (x, z) has height(x, z).
@@ -283,3 +285,5 @@ TEST(Landscape_Build, Levelling_Tiles_Reshapes_Them_And_May_Raise_Only_The_Highe
 }
 
 }  // namespace
+
+}  // namespace landscape_test

@@ -4,6 +4,8 @@
 #include "tests/v/Texture_Files.h"
 #include "v/Rasteriser/DirectX_8/Material_cache.h"
 
+namespace material_cache_terrain_source_test {
+
 namespace {
 
 class Material_Cache_Terrain_Source : public Driver_Fixture {
@@ -43,3 +45,5 @@ TEST_F(Material_Cache_Terrain_Source, Each_Texture_File_Gets_Two_Terrain_Materia
 }
 
 }  // namespace
+
+}  // namespace material_cache_terrain_source_test

@@ -5,6 +5,8 @@
 #include "terrain/editor_texture_group_manager.h"
 #include "tests/terrain/Map_Fixture.h"
 
+namespace scenario_file_test {
+
 namespace {
 
 const char *const DATABASE =
@@ -318,3 +320,5 @@ TEST_F(Scenario_File, A_Map_Larger_Than_Its_Terrain_File_Can_Hold_Is_Refused_Nam
 }
 
 }  // namespace
+
+}  // namespace scenario_file_test

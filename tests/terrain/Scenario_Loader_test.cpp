@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace scenario_loader_test {
+
 namespace {
 
 // Records what a network session would send while a map loads.
@@ -261,3 +263,5 @@ TEST_F(Scenario_Loader, The_Caption_Of_A_Pass_Is_The_String_Tables_Text) {
 }
 
 }  // namespace
+
+}  // namespace scenario_loader_test

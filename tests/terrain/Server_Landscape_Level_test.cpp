@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+namespace server_landscape_level_test {
+
 namespace {
 
 // The Tiny map beside the objects' test game set, and levels written into
@@ -134,3 +136,5 @@ TEST_F(Server_Landscape_Level, A_Second_Landscape_Naming_A_Map_Is_Refused_Before
 }
 
 }  // namespace
+
+}  // namespace server_landscape_level_test

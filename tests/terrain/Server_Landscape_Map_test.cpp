@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+namespace server_landscape_map_test {
+
 namespace {
 
 // The generated Tiny map (24 x 24 tiles, edge 2: 20 x 20 playable) with
@@ -167,3 +169,5 @@ TEST_F(Server_Landscape_Map, The_Creation_State_Ends_With_The_Scenario_Name) {
 }
 
 }  // namespace
+
+}  // namespace server_landscape_map_test

@@ -10,6 +10,8 @@
 #include <limits>
 #include <vector>
 
+namespace server_landscape_test {
+
 namespace {
 
 struct Coordinates {
@@ -243,3 +245,5 @@ TEST_F(Server_Landscape_Tiles, Tile_Centres_Lie_Mid_Tile) {
 }
 
 }  // namespace
+
+}  // namespace server_landscape_test

@@ -15,6 +15,8 @@
 
 #include <vector>
 
+namespace static_shadow_test {
+
 namespace {
 
 // Masks of 4 x 4 texels per tile.
@@ -189,3 +191,5 @@ TEST_F(Static_Shadows, Lighting_Pages_Made_Again_Take_The_Shadows_Of_What_Stands
 }
 
 }  // namespace
+
+}  // namespace static_shadow_test

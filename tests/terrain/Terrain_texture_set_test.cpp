@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace terrain_texture_set_test {
+
 namespace {
 
 // Hands out numbered handles and records what was asked.
@@ -190,3 +192,5 @@ TEST(Packed_Terrain_Textures, Refuses_Indices_And_Counts_Past_Their_Limits) {
 }
 
 }  // namespace
+
+}  // namespace terrain_texture_set_test

@@ -3,6 +3,8 @@
 #include "terrain/editor_texture_group_manager.h"
 #include "tests/terrain/Map_Fixture.h"
 
+namespace texture_database_test {
+
 namespace {
 
 const char *const DATABASE =
@@ -128,3 +130,5 @@ TEST_F(Texture_Database, File_Names_Reaching_Outside_The_Data_Are_Refused) {
 }
 
 }  // namespace
+
+}  // namespace texture_database_test

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace visibility_grid_test {
+
 namespace {
 
 std::vector<uint32_t> Counts(const Visibility_grid &grid) {
@@ -108,3 +110,5 @@ TEST(Visibility_grid, The_Landscape_Takes_Fog_Of_War_And_Its_Shade_From_The_Engi
 }
 
 }  // namespace
+
+}  // namespace visibility_grid_test

@@ -11,6 +11,8 @@
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 
+namespace zones_side_file_test {
+
 namespace {
 
 using Tile = Editor_Zone_Set::Tile;
@@ -98,3 +100,5 @@ TEST_F(Zones_Side_File, Without_Side_Data_Are_Not_Read_And_The_Fog_Colour_Goes_T
 }
 
 }  // namespace
+
+}  // namespace zones_side_file_test

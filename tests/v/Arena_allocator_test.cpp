@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace arena_allocator_test {
+
 namespace {
 
 uintptr_t Address(const void *p) { return reinterpret_cast<uintptr_t>(p); }
@@ -103,3 +105,5 @@ TEST(Arena_allocator, PoolFreeTakesArenaAndAlignedHeapBlocks) {
   EXPECT_EQ(arena.Block_Count(), blocksBefore);
   Aligned_Pool_Free(nullptr);
 }
+
+}  // namespace arena_allocator_test

@@ -32,6 +32,8 @@
 #include <typeinfo>
 #include <vector>
 
+namespace attachment_point_test {
+
 using namespace scene_fixtures;
 using Matrix = Matrix3x4_template<float>;
 
@@ -280,3 +282,5 @@ TEST_F(Attachment_model_folder, Generic_Points_Load_Their_Model_Without_The_Text
     Delete_Game_File_Manager();
   }
 }
+
+}  // namespace attachment_point_test

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace bitmap_font_test {
+
 namespace {
 
 class Bitmap_Font_Test : public Font_Fixture {
@@ -254,3 +256,5 @@ TEST_F(Bitmap_Font_Text_Test, The_Atlas_Is_Made_Again_After_A_Reset) {
 }
 
 }  // namespace
+
+}  // namespace bitmap_font_test

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace bitmap_load_test {
+
 using namespace bitmap_fixtures;
 
 namespace {
@@ -80,3 +82,5 @@ TEST(Bitmap_Load, Files_Come_Through_The_File_Manager_And_Loads_Are_Timed) {
 }
 
 }  // namespace
+
+}  // namespace bitmap_load_test

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+namespace bitmap_test {
+
 namespace {
 
 std::vector<uint8_t> Pixels(const Bitmap &bitmap) {
@@ -244,3 +246,5 @@ TEST(Bitmap, Byte_Order_565_Shade_And_Border) {
 }
 
 }  // namespace
+
+}  // namespace bitmap_test

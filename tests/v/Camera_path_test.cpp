@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace camera_path_test {
+
 namespace {
 
 struct Key_Spec {
@@ -318,3 +320,5 @@ TEST(Camera_path_Test, A_Player_Plays_One_Path_At_A_Time_By_Its_Clock_And_Holds_
 }
 
 }  // namespace
+
+}  // namespace camera_path_test

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <vector>
 
+namespace camera_test {
+
 namespace {
 
 Matrix3x4_template<float> Translation(const float x, const float y, const float z) {
@@ -275,3 +277,5 @@ TEST(Lighting, Default_Lighting_Is_Its_Colour_At_Full_Strength) {
   EXPECT_EQ(intensity, 255);
   EXPECT_EQ(lighting.ambient(colour).argb, 0x00FFFFFFu);
 }
+
+}  // namespace camera_test

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <memory>
 
+namespace cinematographer_test {
+
 namespace {
 
 // Flat ground at height 3, water at 5, over the box 0..400 each way.
@@ -282,3 +284,5 @@ TEST_F(Cinematographer_Test, Recentre_Turns_The_Pitch_To_33_Degrees_Down_At_10_D
 }
 
 }  // namespace
+
+}  // namespace cinematographer_test

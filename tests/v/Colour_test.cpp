@@ -9,6 +9,8 @@
 #include <cmath>
 #include <string>
 
+namespace colour_test {
+
 TEST(Colour, PacksTheLowByteOfEachChannel) {
   EXPECT_EQ(Colour().Set_RGB(255, 0, 0).argb, 0x00FF0000u);
   EXPECT_EQ(Colour().Set_ARGB(255, 255, 0, 0).argb, 0xFFFF0000u);
@@ -106,3 +108,5 @@ TEST(Colour, ReadsFourNumbersInRangeOrKeepsItsValue) {
     EXPECT_EQ(colour.argb, c.argb) << c.line;
   }
 }
+
+}  // namespace colour_test

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+namespace directx_8_clipper_test {
+
 namespace {
 
 using DirectX_8::Clipper;
@@ -161,3 +163,5 @@ TEST(Clipper, Clipping_Stops_At_The_Last_Outcode_And_Index_Room) {
     EXPECT_LE(job.vertexCount, Clipper::OUTCODE_CAPACITY) << c.given;
   }
 }
+
+}  // namespace directx_8_clipper_test

@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+namespace directx_8_driver_test {
+
 namespace {
 
 using platform::Device_Type;
@@ -513,3 +515,5 @@ TEST_F(Driver_Test, A_Run_Longer_Than_The_Batch_Is_Sent_In_Two_Draws) {
     driver->present();
   }
 }
+
+}  // namespace directx_8_driver_test

@@ -4,6 +4,8 @@
 #include "v/Rasteriser/DirectX_8/DirectX_8_Texture.h"
 #include "v/Structures/Bitmap.h"
 
+namespace directx_8_texture_test {
+
 namespace {
 
 using platform::Surface_Format;
@@ -178,3 +180,5 @@ TEST_F(Texture_Test, Sprite_Pages_Are_One_Level_Of_Their_Side_With_Nothing_Uploa
   EXPECT_EQ((std::vector<uint32_t>(load->args.begin() + 2, load->args.begin() + 6)),
             (std::vector<uint32_t>{32, 64, 48, 72}));
 }
+
+}  // namespace directx_8_texture_test

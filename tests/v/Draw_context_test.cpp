@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace draw_context_test {
+
 namespace {
 
 // Runs the drawing on a full-screen view of the 800 x 600 recording driver.
@@ -143,3 +145,5 @@ TEST_F(Draw_context_Test, Draw_Sprite_Blits_At_The_Truncated_Position_With_Its_B
 }
 
 }  // namespace
+
+}  // namespace draw_context_test

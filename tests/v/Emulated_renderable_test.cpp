@@ -10,6 +10,8 @@
 #include <cmath>
 #include <memory>
 
+namespace emulated_renderable_test {
+
 namespace {
 
 constexpr uint32_t TIP_TAG = 3;
@@ -211,3 +213,5 @@ TEST_F(Emulated_renderable_test, Animated_Bounds_And_Hits_Follow_The_Time) {
 }
 
 }  // namespace
+
+}  // namespace emulated_renderable_test

@@ -14,6 +14,8 @@
 
 #include <unistd.h>
 
+namespace engine_options_test {
+
 namespace {
 
 const std::string KEY = "Software\\Pelmarsh\\Quellvane\\Renderer";
@@ -224,3 +226,5 @@ TEST_F(Engine_options_file, Damaged_User_Registry_Keeps_Its_Good_Lines_Traces_An
 }
 
 }  // namespace
+
+}  // namespace engine_options_test

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace enumeration_test {
+
 namespace {
 
 using platform::Device_Type;
@@ -217,3 +219,5 @@ TEST_F(Enumeration_Test, An_Error_Inside_The_Graphics_Driver_Ends_The_Whole_Sear
   EXPECT_EQ(1u, Creations().size());
   EXPECT_EQ(nullptr, display->Driver());
 }
+
+}  // namespace enumeration_test

@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+namespace flag_effect_test {
+
 namespace {
 
 // The driver's half of a dynamic texture, keeping every upload.
@@ -165,3 +167,5 @@ TEST_F(Flag_effect_Test, Streams_Cover_The_Grid_With_Two_Triangles_Per_Cell) {
   // Border normals face the viewer, (0, 0, -1): N.L = 0.707.
   EXPECT_EQ(colours[0], 0x80B4B4B4u);
 }
+
+}  // namespace flag_effect_test

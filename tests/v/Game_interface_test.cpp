@@ -5,6 +5,8 @@
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
 
+namespace game_interface_test {
+
 namespace {
 
 using platform::Render_Result;
@@ -289,3 +291,5 @@ TEST_F(Game_interface_Test, Settings_The_Device_Refuses_Are_Taken_Back) {
   EXPECT_EQ(800u, game.Driver()->Current_Graphics_Settings().width);
   EXPECT_EQ(800, options.default_screen_width.Get());
 }
+
+}  // namespace game_interface_test

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+namespace geometry_batcher_test {
+
 namespace {
 
 using DirectX_8::Geometry_batcher;
@@ -192,3 +194,5 @@ TEST_F(Batcher_Test, A_Frame_Counts_What_Reached_The_Device_And_Hands_It_To_The_
   batcher->Begin_Frame();
   EXPECT_EQ(batcher->Previous_Frame().milliseconds, 17u);
 }
+
+}  // namespace geometry_batcher_test

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace glyph_atlas_driver_test {
+
 namespace {
 
 // A font made while the display drew through the recording driver, then
@@ -70,3 +72,5 @@ TEST_F(Glyph_atlas_driver_Test, After_A_Driver_Swap_The_Atlas_Material_Is_The_Ne
   ASSERT_FALSE(bound.empty());
   EXPECT_NE(0u, bound.back()->args[1]) << "the atlas texture on the new device";
 }
+
+}  // namespace glyph_atlas_driver_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace graphics_settings_test {
+
 namespace {
 
 class Graphics_settings_Test : public testing::Test {
@@ -181,3 +183,5 @@ TEST_F(Graphics_settings_Test, Driver_Applies_Settings_Through_The_Device) {
   EXPECT_FALSE(driver.Apply_Graphics_Settings(wanted));
   EXPECT_EQ(800u, display.Screen_Width());
 }
+
+}  // namespace graphics_settings_test

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace key_track_test {
+
 using namespace model_fixtures;
 
 namespace {
@@ -150,3 +152,5 @@ TEST(Attachment_tracks, An_Inactive_Start_Key_Is_Held_And_An_Active_One_Blends) 
 }
 
 }  // namespace
+
+}  // namespace key_track_test

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace landscape_data_test {
+
 namespace {
 
 struct Upload {
@@ -180,3 +182,5 @@ TEST_F(Landscape_data_Test, New_Graphics_Settings_Reach_The_Landscape_While_Its_
   ASSERT_TRUE(driver.Apply_Graphics_Settings(settings));
   EXPECT_EQ(landscape.rebuilds, 1);
 }
+
+}  // namespace landscape_data_test

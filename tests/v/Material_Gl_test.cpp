@@ -15,6 +15,8 @@
 
 #include <cstring>
 
+namespace material_gl_test {
+
 namespace {
 
 using Pool = DirectX_8::Geometry_batcher::Pool;
@@ -99,3 +101,5 @@ TEST_F(Material_Gl_Test, Textured_Squares_And_A_Clipped_Triangle_Cover_Their_Reg
   cache.Release(red);
   cache.Release(green);
 }
+
+}  // namespace material_gl_test

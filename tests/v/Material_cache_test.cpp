@@ -5,6 +5,8 @@
 #include "v/Rasteriser/DirectX_8/Material_cache.h"
 #include "v/Rasteriser/DirectX_8/Material_description.h"
 
+namespace material_cache_test {
+
 namespace {
 
 class Material_cache_Test : public Driver_Fixture {
@@ -114,3 +116,5 @@ TEST_F(Material_cache_Test, Without_Darkening_Blends_The_Plain_Material_Stands_I
   EXPECT_EQ(display->Standard_Material(5), display->Standard_Material(1));
   EXPECT_EQ(options.enable_dynamic_shadows.Get(), 0);
 }
+
+}  // namespace material_cache_test

@@ -20,6 +20,8 @@
 #include <cstring>
 #include <vector>
 
+namespace mesh_draw_test {
+
 using namespace scene_fixtures;
 
 namespace {
@@ -330,3 +332,5 @@ TEST_F(Mesh_draw_Test, A_Far_Model_Draws_Its_Coarser_Level_While_Levels_Of_Detai
     EXPECT_EQ(Batches().size() - before, c.batches) << "lod " << c.enableLod << " at " << c.depth;
   }
 }
+
+}  // namespace mesh_draw_test

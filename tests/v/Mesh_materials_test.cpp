@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mesh_materials_test {
+
 using namespace model_fixtures;
 
 namespace {
@@ -61,3 +63,5 @@ TEST_F(Mesh_materials, A_Mesh_Loaded_Without_A_Display_Holds_No_Materials) {
   EXPECT_EQ(handle->mesh->materials[0].baseName, "Units\\Skin.tga");
   meshes.Release(handle);
 }
+
+}  // namespace mesh_materials_test

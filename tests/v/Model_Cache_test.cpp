@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace model_cache_test {
+
 using namespace model_fixtures;
 
 namespace {
@@ -165,3 +167,5 @@ TEST_F(Model_Cache, Tag_Ids_Come_From_The_First_Two_Letters_In_Either_Case) {
 }
 
 }  // namespace
+
+}  // namespace model_cache_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace model_file_test {
+
 using namespace model_fixtures;
 
 namespace {
@@ -203,3 +205,5 @@ TEST_F(Model_File, Animation_Counts_Are_Checked_Against_The_Mesh) {
 }
 
 }  // namespace
+
+}  // namespace model_file_test

@@ -7,6 +7,8 @@
 #include <bit>
 #include <numbers>
 
+namespace orientation_code_test {
+
 namespace {
 
 TEST(Orientation_code, Angles_Pack_To_Steps_Of_A_Turn_In_255) {
@@ -93,3 +95,5 @@ TEST(Value_grid, Copies_The_Grid_And_Scales_Values_As_Floats) {
 }
 
 }  // namespace
+
+}  // namespace orientation_code_test

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace particle_attachment_test {
+
 using namespace particle_fixture;
 using model_fixtures::Bytes;
 
@@ -101,3 +103,5 @@ TEST_F(Particle_attachment, A_Point_Whose_File_Is_Missing_Fails_With_The_Parse_E
 }
 
 }  // namespace
+
+}  // namespace particle_attachment_test

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <vector>
 
+namespace particle_emission_test {
+
 namespace {
 
 using namespace Particle_system;
@@ -199,3 +201,5 @@ TEST_F(Emission_Test, A_Parent_Relative_Velocity_Turns_With_The_Generator_And_A_
 }
 
 }  // namespace
+
+}  // namespace particle_emission_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace particle_generator_test {
+
 using namespace particle_fixture;
 using Particle_system::Generator;
 using Particle_system::System_definition;
@@ -142,3 +144,5 @@ TEST_F(Particle_generator, Release_All_Empties_The_Stores_And_After_Free_Systems
 }
 
 }  // namespace
+
+}  // namespace particle_generator_test

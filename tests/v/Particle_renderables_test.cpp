@@ -22,6 +22,8 @@
 #include <memory>
 #include <vector>
 
+namespace particle_renderables_test {
+
 namespace {
 
 using Particle_system::DirectX_8::Sprite_vertex;
@@ -342,3 +344,5 @@ TEST_F(Particle_renderables_Test, Mesh_Particles_Are_Drawn_In_Turn_On_The_One_Sh
   store = nullptr;
   driver->Set_Current_Camera(nullptr);
 }
+
+}  // namespace particle_renderables_test

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace particle_scene_pass_test {
+
 using namespace particle_fixture;
 
 namespace {
@@ -68,3 +70,5 @@ TEST_F(Particle_scene_pass, A_Scene_Without_Particles_Still_Emits_And_The_Next_P
 }
 
 }  // namespace
+
+}  // namespace particle_scene_pass_test

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace particle_store_test {
+
 namespace {
 
 using namespace Particle_system;
@@ -239,3 +241,5 @@ TEST_F(Particle_store_Test, A_Store_Released_While_It_Holds_Particles_Leaves_The
 }
 
 }  // namespace
+
+}  // namespace particle_store_test

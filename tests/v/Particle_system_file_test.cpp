@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace particle_system_file_test {
+
 namespace {
 
 using namespace Particle_system;
@@ -265,3 +267,5 @@ TEST_F(System_file_reader_Test, A_Missing_File_Fails_With_Its_Name) {
 }
 
 }  // namespace
+
+}  // namespace particle_system_file_test

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace particle_trail_test {
+
 using Particle_system::Particle_trail;
 
 namespace {
@@ -138,3 +140,5 @@ TEST_F(Particle_trail_Test, Lines_Run_From_The_Newest_Corner_In_The_Pale_Tint_Fa
 }
 
 }  // namespace
+
+}  // namespace particle_trail_test

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace pcx_file_test {
+
 using namespace bitmap_fixtures;
 
 namespace {
@@ -130,3 +132,5 @@ TEST(Pcx_File, Only_Palettised_Bitmaps_Are_Written) {
 }
 
 }  // namespace
+
+}  // namespace pcx_file_test

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace png_file_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -95,3 +97,5 @@ TEST(Png_File, Only_Colour_Bitmaps_Are_Written) {
     EXPECT_EQ(bytes, Bytes{9});
   }
 }
+
+}  // namespace png_file_test

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace rasteriser_driver_test {
+
 namespace {
 
 constexpr uint32_t PIXELS = Screen_rect::X_IN_PIXELS | Screen_rect::Y_IN_PIXELS | Screen_rect::WIDTH_IN_PIXELS |
@@ -316,3 +318,5 @@ TEST_F(Rasteriser_driver_Test, World_Lines_Are_Cut_In_Clip_Space_And_Mapped_To_T
     EXPECT_EQ(&lineMaterial, driver.currentMaterial) << c.what;
   }
 }
+
+}  // namespace rasteriser_driver_test

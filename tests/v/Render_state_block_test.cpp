@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace render_state_block_test {
+
 namespace {
 
 using DirectX_8::Render_state_block;
@@ -252,3 +254,5 @@ TEST_F(States_Test, Bump_Maps_Need_Dot3_Two_Stages_And_The_Option) {
     made->Release_Textures(display->Materials().Textures());
   }
 }
+
+}  // namespace render_state_block_test

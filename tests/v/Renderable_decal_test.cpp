@@ -11,6 +11,8 @@
 
 #include <numbers>
 
+namespace renderable_decal_test {
+
 namespace {
 
 // Flat ground whose scene node keeps the decals.
@@ -113,3 +115,5 @@ TEST_F(Renderable_decal_Test, A_Scene_Without_A_Landscape_Keeps_No_Decal) {
 }
 
 }  // namespace
+
+}  // namespace renderable_decal_test

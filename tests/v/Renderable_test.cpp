@@ -20,6 +20,8 @@
 #include <tuple>
 #include <vector>
 
+namespace renderable_test {
+
 using namespace scene_fixtures;
 
 namespace {
@@ -394,3 +396,5 @@ TEST_F(Renderable_Test, Each_Frame_Tells_The_Viewer_Before_Drawing_And_After_A_D
   r.render(context);
   EXPECT_EQ(r.updates, 2) << "an invisible renderable is not updated";
 }
+
+}  // namespace renderable_test

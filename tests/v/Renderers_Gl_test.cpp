@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+namespace renderers_gl_test {
+
 namespace {
 
 using DirectX_8::Geometry_batcher;
@@ -445,3 +447,5 @@ TEST_F(Renderers_Gl_Test, Simple_Sphere_Map_Blends_The_Base_Alone) {
         },
         {{4, 4, {255, 0, 0}, 8}, {20, 20, {255, 136, 136}, 12}, {44, 44, {255, 255, 255}, 8}});
 }
+
+}  // namespace renderers_gl_test

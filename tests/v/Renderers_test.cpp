@@ -13,6 +13,8 @@
 #include <cstring>
 #include <vector>
 
+namespace renderers_test {
+
 namespace {
 
 struct Drawn {
@@ -203,3 +205,5 @@ TEST_F(Renderers_Test, A_Rendered_Flag_Lies_Whole_Inside_The_Viewport) {
     EXPECT_LT(xy[1], 480.0f) << i;
   }
 }
+
+}  // namespace renderers_test

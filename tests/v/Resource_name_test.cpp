@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace resource_name_test {
+
 TEST(Resource_name, Upper_Cases_Ascii_Letters_And_Turns_Slashes_Only) {
   const struct {
     std::string in;
@@ -129,3 +131,5 @@ TEST(Fog_range, Comes_From_The_Clip_Distances) {
   EXPECT_FLOAT_EQ(range.start, 165.75f);
   EXPECT_NEAR(range.scale, 0.006033183f, 1e-9f);
 }
+
+}  // namespace resource_name_test

@@ -7,6 +7,8 @@
 #include "v/Structures/Sprite_manager.h"
 #include "v/Structures/Sprite_piece.h"
 
+namespace scene_backdrop_test {
+
 namespace {
 
 class Scene_backdrop_Test : public Driver_Fixture {
@@ -96,3 +98,5 @@ TEST_F(Scene_backdrop_Test, It_Is_Drawn_Whole_And_Not_Without_A_Picture) {
   EXPECT_EQ(2 * pieces, triangles) << "one blit of each piece";
   driver->end_frame();
 }
+
+}  // namespace scene_backdrop_test

@@ -11,6 +11,8 @@
 
 #include <vector>
 
+namespace scene_graph_test {
+
 using namespace scene_fixtures;
 
 namespace {
@@ -153,3 +155,5 @@ TEST(Scene_root, The_First_Pass_Counts_No_Time) {
   EXPECT_EQ(root.lighting.colour_at(colour, 0, 0, intensity).argb, 0x00FFFFFFu);
   EXPECT_FLOAT_EQ(root.atmosphere.fogEnd, 331.5f);
 }
+
+}  // namespace scene_graph_test

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+namespace scene_manager_test {
+
 namespace {
 
 // Answers from a plane at height 3 (5 with water) and records the pick.
@@ -166,3 +168,5 @@ TEST_F(Scene_manager_View_Test, The_Scene_Is_Drawn_Over_Its_Backdrop_Which_It_Gi
 }
 
 }  // namespace
+
+}  // namespace scene_manager_test

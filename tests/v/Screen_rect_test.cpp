@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace screen_rect_test {
+
 namespace {
 
 constexpr uint32_t PIXELS = Screen_rect::X_IN_PIXELS | Screen_rect::Y_IN_PIXELS | Screen_rect::WIDTH_IN_PIXELS |
@@ -83,3 +85,5 @@ TEST(Screen_rect, To_Pixels_Saturates_Absurd_Values_Instead_Of_Overflowing) {
   EXPECT_EQ(INT32_MAX, top);
   EXPECT_EQ(INT32_MAX, width);
 }
+
+}  // namespace screen_rect_test

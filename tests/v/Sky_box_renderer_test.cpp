@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace sky_box_renderer_test {
+
 namespace {
 
 using Face = Sky_box_renderer::Face;
@@ -72,3 +74,5 @@ TEST_F(Sky_box_renderer_Test, Missing_Faces_Are_Skipped_And_No_Top_Means_No_Bott
   EXPECT_EQ(Faces("No_Left\\"), (std::vector<Face>{Face::POSITIVE_X, Face::TOP, Face::BOTTOM}));
   EXPECT_EQ(Faces("No_Top\\"), (std::vector<Face>{Face::POSITIVE_Z}));
 }
+
+}  // namespace sky_box_renderer_test

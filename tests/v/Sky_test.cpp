@@ -5,6 +5,8 @@
 #include "v/Rasteriser/DirectX_8/Material_cache.h"
 #include "v/Rasteriser/DirectX_8/Sky.h"
 
+namespace sky_test {
+
 namespace {
 
 // A palettised ".pcx" of one colour index, width x height.
@@ -58,3 +60,5 @@ TEST_F(Sky_Test, An_Oblong_Or_Missing_Shadow_Map_Becomes_A_Fully_Lit_Sixteen_Squ
     EXPECT_EQ(map->Get_Byte(15, 15), 255);
   }
 }
+
+}  // namespace sky_test

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sprite_gl_test {
+
 namespace {
 
 constexpr uint32_t SIDE = 128;
@@ -105,3 +107,4 @@ TEST_F(Sprite_Gl_Test, Pieces_Of_A_Cut_Sprite_Meet_Without_A_Seam) {
   display->Sprites().Free(sprite);
 }
 
+}  // namespace sprite_gl_test

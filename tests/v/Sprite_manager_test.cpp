@@ -13,6 +13,8 @@
 
 #include <vector>
 
+namespace sprite_manager_test {
+
 namespace {
 
 Bitmap Colour_Bitmap(const uint32_t width, const uint32_t height) {
@@ -423,3 +425,5 @@ TEST_F(Sprite_facade_Test, The_Cursor_Sprite_Is_Drawn_Only_While_The_Cursor_Is_I
     EXPECT_EQ(log->Count("Draw_Primitive_Up"), c.draws) << c.inside << c.enabled;
   }
 }
+
+}  // namespace sprite_manager_test

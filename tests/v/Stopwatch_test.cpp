@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace stopwatch_test {
+
 namespace {
 
 uint64_t drivenCount = 0;
@@ -109,3 +111,5 @@ TEST(Engine_Log, Prints_Only_With_Logging_On_And_Cuts_Long_Messages) {
 }
 
 }  // namespace
+
+}  // namespace stopwatch_test

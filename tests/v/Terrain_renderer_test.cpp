@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace terrain_renderer_test {
+
 namespace {
 
 class Terrain_renderer_Test : public Engine_Fixture {
@@ -253,3 +255,5 @@ TEST_F(Terrain_renderer_Test, A_Tile_List_Draw_Takes_The_Forced_Material) {
   EXPECT_EQ(driver->buckets[0].material, decal->Material());
   EXPECT_EQ(driver->buckets[0].tiles.size(), 4u);
 }
+
+}  // namespace terrain_renderer_test

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace terrain_tile_augmentation_test {
+
 namespace {
 
 using namespace Terrain_tile_augmentation;
@@ -152,3 +154,5 @@ TEST(Terrain_tile_augmentation, A_Plain_Tile_Writes_Two_Triangles_Over_Its_Diago
   EXPECT_EQ(indices, (std::vector<uint16_t>{4, 6, 7, 4, 7, 5}));
   EXPECT_EQ(writer.base, 8u);
 }
+
+}  // namespace terrain_tile_augmentation_test

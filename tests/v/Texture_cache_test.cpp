@@ -6,6 +6,8 @@
 #include "v/Rasteriser/DirectX_8/Texture_cache.h"
 #include "v/Structures/Bitmap.h"
 
+namespace texture_cache_test {
+
 namespace {
 
 class Texture_cache_Test : public Driver_Fixture {
@@ -92,3 +94,5 @@ TEST_F(Texture_cache_Test, Height_Maps_Become_Normal_Maps) {
   // Colour heights make no normal map and so no texture.
   EXPECT_EQ(cache.Load("Textures\\Grass.tga", 1, 1, 2, 1), nullptr);
 }
+
+}  // namespace texture_cache_test

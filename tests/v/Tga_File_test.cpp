@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace tga_file_test {
+
 using namespace bitmap_fixtures;
 
 namespace {
@@ -218,3 +220,5 @@ TEST(Tga_File, Only_Colour_Bitmaps_Are_Written) {
 }
 
 }  // namespace
+
+}  // namespace tga_file_test

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace truetype_characters_test {
+
 namespace {
 
 // Characters beyond the single-byte set that the DejaVu face has: Latin
@@ -207,3 +209,5 @@ TEST_F(TrueType_Characters_Gl_Test, A_Character_The_Face_Lacks_Draws_Nothing) {
   Half(picture, true, green);
   EXPECT_EQ(0, green);
 }
+
+}  // namespace truetype_characters_test

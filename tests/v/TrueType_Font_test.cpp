@@ -14,6 +14,8 @@
 #include <iterator>
 #include <string>
 
+namespace truetype_font_test {
+
 namespace {
 
 // A face from Debian's fonts-dejavu-core, which the setup script installs.
@@ -202,3 +204,5 @@ TEST_F(TrueType_Font_Test, The_Display_Makes_Each_Glyph_Atlas_Again_After_A_Devi
 }
 
 }  // namespace
+
+}  // namespace truetype_font_test

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace vertex_staging_test {
+
 TEST(Vertex_staging, TransformersTakeTheirRoutinesFromTheTable) {
   const Vector_Kernels &kernels = Get_Vector_Kernels();
   const std::unique_ptr<Vertex_staging> plain(Create_Point_Transformer());
@@ -28,3 +30,5 @@ TEST(Vertex_staging, TransformersTakeTheirRoutinesFromTheTable) {
   plain->transform_point(out, {1.0f, 1.0f, 4.0f}, doubleW, plain->viewport);
   EXPECT_EQ(out, (Vec4<float>{1.0f, 1.0f, 4.0f, 2.0f}));
 }
+
+}  // namespace vertex_staging_test

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace view_callback_flush_test {
+
 namespace {
 
 // Writes each flush into the same list as the callbacks, so that their order
@@ -71,3 +73,5 @@ TEST(View_callback_flush, Each_Callback_Runs_In_Order_With_A_Flush_After_It) {
   }
   EXPECT_EQ(called, (std::vector<std::string>{"first a", "first b", "second"}));
 }
+
+}  // namespace view_callback_flush_test

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace viewport_test {
+
 namespace {
 
 // Remembers what each pass handed it.
@@ -190,3 +192,5 @@ TEST_F(Viewport_Test, The_Cursor_Counts_As_Inside_On_Every_Edge) {
   EXPECT_EQ(row, 0);
   EXPECT_EQ(scene.Height_At(3.0f, 4.0f), 0.0f);
 }
+
+}  // namespace viewport_test

@@ -24,6 +24,16 @@ constexpr uint32_t MOST_ECHOES_QUEUED = 8;
 // The first piece of a record's buffer; later pieces double what arrived, so
 // the buffer never holds more than twice the bytes that came.
 constexpr uint32_t FIRST_PAYLOAD_CHUNK = 4096;
+// A polling thread that reads a connection at least this often has its
+// bytes to itself; the transport thread listens again this long after its
+// last read. While left to the poller a probe waits at most this long for
+// its echo, within the millisecond the round trip is reported in.
+constexpr int64_t POLLER_QUIET_MICROSECONDS = 1000;
+// The share of the socket's receive buffer that must fill before bytes
+// left to the poller wake the transport thread: far above a game frame, and
+// low enough that the kernel neither grows the buffer nor narrows the
+// window for it.
+constexpr int WAKE_THRESHOLD_SHARE = 4;
 
 // The length word, then the bytes.
 std::shared_ptr<Net_Bytes> Framed(const uint32_t lengthWord, const uint8_t *const bytes, const uint32_t size) {
@@ -42,6 +52,7 @@ Net_Connection::Net_Connection(asio::ip::tcp::socket socket, Net_Connection_Owne
     : socket(std::move(socket)),
       timer(this->socket.get_executor()),
       owner(owner),
+      quietTimer(this->socket.get_executor()),
       drainTimer(this->socket.get_executor()),
       probeTimer(this->socket.get_executor()),
       lastReceived(Net_Now_Milliseconds()) {
@@ -100,6 +111,7 @@ void Net_Connection::Deliver_To(Net_Event_Queue &events) {
 }
 
 void Net_Connection::Receive_Waiting() {
+  lastPolled.store(Net_Now_Microseconds(), std::memory_order_relaxed);
   // The transport thread reading just now delivers what there is itself.
   std::unique_lock<std::mutex> lock(receiveMutex, std::try_to_lock);
   if (!lock.owns_lock() || deliverTo == nullptr) {
@@ -113,7 +125,8 @@ void Net_Connection::Receive_Waiting() {
   lock.unlock();
   // What stopped it is the transport thread's. The readiness of the bytes
   // read here may never reach that thread, since the system reports only
-  // what is still unread when it looks, so it is told.
+  // what is still unread when it looks, and a quiet socket reports nothing,
+  // so it is told.
   if (!readKickPosted.exchange(true)) {
     asio::post(socket.get_executor(), [self = shared_from_this()] {
       self->readKickPosted = false;
@@ -136,6 +149,7 @@ void Net_Connection::Read_Available() {
     switch (outcome) {
       case Read_Outcome::Would_Block:
         Await_Readable();
+        Consider_Leaving_To_Poller();
         return;
       case Read_Outcome::Go_On:
       case Read_Outcome::Stopped:
@@ -146,14 +160,6 @@ void Net_Connection::Read_Available() {
       case Read_Outcome::Record_For_Owner:
         Deliver_To_Owner(std::move(record));
         break;
-      case Read_Outcome::Control_Read: {
-        Obey_Control();
-        const std::lock_guard<std::mutex> lock(receiveMutex);
-        if (readStage == Read_Stage::Obeying) {
-          readStage = Read_Stage::Header;
-        }
-        break;
-      }
     }
     if (state == State::Closed) {
       return;
@@ -192,10 +198,7 @@ Net_Connection::Read_Outcome Net_Connection::Read_Step(const bool transportThrea
     switch (readStage) {
       case Read_Stage::Header:
         if (headerHave == sizeof header) {
-          const Read_Outcome judged = Judge_Header(transportThread, failure);
-          if (judged != Read_Outcome::Go_On) {
-            return judged;
-          }
+          Judge_Header();
           continue;
         }
         into = header + headerHave;
@@ -228,8 +231,8 @@ Net_Connection::Read_Outcome Net_Connection::Read_Step(const bool transportThrea
                 std::min<size_t>(payloadSize - payloadHave, std::max<size_t>(FIRST_PAYLOAD_CHUNK, payloadHave));
             if (!owner.May_Buffer(*this, step)) {
               // The host has no more room for machines still joining.
-              failure = Net_Result::Session_Full;
-              return Read_Outcome::Failed;
+              Fail(Net_Result::Session_Full);
+              continue;
             }
           }
           Take_Payload_Room();
@@ -238,24 +241,22 @@ Net_Connection::Read_Outcome Net_Connection::Read_Step(const bool transportThrea
         wanted = payload.size() - payloadHave;
         break;
       case Read_Stage::Control:
-        if (!transportThread) {
-          return Read_Outcome::Stopped;
-        }
         if (controlHave == sizeof control) {
           controlHave = 0;
-          readStage = Read_Stage::Obeying;
-          return Read_Outcome::Control_Read;
+          readStage = Read_Stage::Header;
+          if (!Obey_Control()) {
+            Fail(Net_Result::Protocol_Error);
+          }
+          continue;
         }
         into = control + controlHave;
         wanted = sizeof control - controlHave;
         break;
-      case Read_Stage::Obeying:
-        return Read_Outcome::Stopped;
       case Read_Stage::Failed:
         if (!transportThread) {
           return Read_Outcome::Stopped;
         }
-        failure = readError == 0 ? Net_Result::Connection_Closed : Net_Result::Connection_Lost;
+        failure = failedAs;
         return Read_Outcome::Failed;
     }
     size_t count = 0;
@@ -313,34 +314,28 @@ Net_Connection::Read_Outcome Net_Connection::Receive(uint8_t *const into, const 
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       return Read_Outcome::Would_Block;
     }
-    Fail_Reading(got == 0 ? 0 : errno);
+    Fail(got == 0 ? Net_Result::Connection_Closed : Net_Result::Connection_Lost);
     return Read_Outcome::Failed;
   }
 }
 
-Net_Connection::Read_Outcome Net_Connection::Judge_Header(const bool transportThread, Net_Result &failure) {
+void Net_Connection::Judge_Header() {
   const uint32_t size = Byte_Reader(header, sizeof header).Read_U32();
-  const bool record = (size & Net_Control_Flag) == 0 && size <= largestRecord;
-  if (!record && !transportThread) {
-    return Read_Outcome::Stopped;
-  }
   headerHave = 0;
   if ((size & Net_Control_Flag) != 0) {
     if ((size & ~Net_Control_Flag) != Net_Control_Size) {
-      failure = Net_Result::Protocol_Error;
-      return Read_Outcome::Failed;
+      Fail(Net_Result::Protocol_Error);
+      return;
     }
     readStage = Read_Stage::Control;
   } else if (size > largestRecord) {
-    failure = Net_Result::Record_Too_Large;
-    return Read_Outcome::Failed;
+    Fail(Net_Result::Record_Too_Large);
   } else {
     readStage = Read_Stage::Payload;
     payload.clear();
     payloadSize = size;
     payloadHave = 0;
   }
-  return Read_Outcome::Go_On;
 }
 
 void Net_Connection::Take_Payload_Room() {
@@ -354,50 +349,35 @@ void Net_Connection::Count_Received(const size_t recordSize) {
   bytesReceived += recordSize + 4;
 }
 
-void Net_Connection::Fail_Reading(const int error) {
+void Net_Connection::Fail(const Net_Result why) {
   readStage = Read_Stage::Failed;
-  readError = error;
+  failedAs = why;
 }
 
-void Net_Connection::Obey_Control() {
-  uint64_t stamp = 0;
-  for (uint32_t i = Net_Control_Size - 1; i >= 1; --i) {
-    stamp = (stamp << 8) | control[i];
-  }
-  switch (static_cast<Net_Control_Kind>(control[0])) {
+bool Net_Connection::Obey_Control() {
+  Byte_Reader reader(control, sizeof control);
+  const uint8_t kind = reader.Read_U8();
+  const uint64_t stamp = reader.Read_U64();
+  switch (static_cast<Net_Control_Kind>(kind)) {
     case Net_Control_Kind::Probe:
-      Answer_Probe(stamp);
-      return;
+      return Answer_Probe(stamp);
     case Net_Control_Kind::Echo:
-      Take_Echo(stamp);
-      return;
+      return Take_Echo(stamp);
   }
-  Close_Now(Net_Result::Protocol_Error);
+  return false;
 }
 
-void Net_Connection::Answer_Probe(const uint64_t stamp) {
-  if (state != State::Open) {
-    return;
-  }
-  bool flooded = false;
-  {
-    const std::lock_guard<std::mutex> lock(sendMutex);
-    flooded = echoesQueued >= MOST_ECHOES_QUEUED;
-  }
-  if (flooded) {
-    Close_Now(Net_Result::Protocol_Error);
-    return;
-  }
-  Write_Control(Net_Control_Kind::Echo, stamp);
+bool Net_Connection::Answer_Probe(const uint64_t stamp) {
+  return Write_Control(Net_Control_Kind::Echo, stamp);
 }
 
-void Net_Connection::Take_Echo(const uint64_t stamp) {
+bool Net_Connection::Take_Echo(const uint64_t stamp) {
   if (!probeOutstanding || stamp != probeStamp) {
-    Close_Now(Net_Result::Protocol_Error);
-    return;
+    return false;
   }
+  roundTripMicroseconds = static_cast<int64_t>(Net_Now_Microseconds() - stamp);
   probeOutstanding = false;
-  roundTripMicroseconds = static_cast<int64_t>(Net_Now_Microseconds() - probeStamp);
+  return true;
 }
 
 void Net_Connection::Start_Probing() {
@@ -410,9 +390,10 @@ void Net_Connection::Start_Probing() {
 }
 
 void Net_Connection::Send_Probe() {
+  const uint64_t stamp = Net_Now_Microseconds();
+  probeStamp = stamp;
   probeOutstanding = true;
-  probeStamp = Net_Now_Microseconds();
-  Write_Control(Net_Control_Kind::Probe, probeStamp);
+  Write_Control(Net_Control_Kind::Probe, stamp);
 }
 
 void Net_Connection::Arm_Probe_Timer() {
@@ -430,7 +411,7 @@ void Net_Connection::Arm_Probe_Timer() {
   });
 }
 
-void Net_Connection::Write_Control(const Net_Control_Kind kind, const uint64_t stamp) {
+bool Net_Connection::Write_Control(const Net_Control_Kind kind, const uint64_t stamp) {
   uint8_t payload[Net_Control_Size];
   payload[0] = static_cast<uint8_t>(kind);
   for (uint32_t i = 1; i < Net_Control_Size; ++i) {
@@ -440,14 +421,67 @@ void Net_Connection::Write_Control(const Net_Control_Kind kind, const uint64_t s
   {
     const std::lock_guard<std::mutex> lock(sendMutex);
     if (!sendOpen) {
-      return;
+      return true;
+    }
+    if (kind == Net_Control_Kind::Echo && echoesQueued >= MOST_ECHOES_QUEUED) {
+      return false;
     }
     handOver = Write_Or_Queue({Framed(Net_Control_Flag | Net_Control_Size, payload, Net_Control_Size),
                                kind == Net_Control_Kind::Echo ? Frame_Kind::Echo : Frame_Kind::Probe});
   }
   if (handOver) {
-    Resume_Writing();
+    // The polling thread may be the writer here.
+    asio::post(socket.get_executor(), [self = shared_from_this()] { self->Resume_Writing(); });
   }
+  return true;
+}
+
+void Net_Connection::Consider_Leaving_To_Poller() {
+  if (quiet || deliverTo == nullptr || state == State::Closed) {
+    return;
+  }
+  const auto sincePoll =
+      static_cast<int64_t>(Net_Now_Microseconds() - lastPolled.load(std::memory_order_relaxed));
+  if (sincePoll >= POLLER_QUIET_MICROSECONDS) {
+    return;
+  }
+  int bufferBytes = 0;
+  socklen_t length = sizeof bufferBytes;
+  if (::getsockopt(descriptor, SOL_SOCKET, SO_RCVBUF, &bufferBytes, &length) != 0 ||
+      !Set_Wake_Threshold(std::max(bufferBytes / WAKE_THRESHOLD_SHARE, 1))) {
+    return;
+  }
+  quiet = true;
+  leftToPoller = true;
+  Arm_Quiet_Timer(POLLER_QUIET_MICROSECONDS - std::max<int64_t>(sincePoll, 0));
+}
+
+void Net_Connection::Arm_Quiet_Timer(const int64_t microseconds) {
+  quietTimer.expires_after(std::chrono::microseconds(microseconds));
+  quietTimer.async_wait([self = shared_from_this()](const asio::error_code &error) {
+    if (!error && self->state != State::Closed) {
+      self->Check_Poller_Quiet();
+    }
+  });
+}
+
+void Net_Connection::Check_Poller_Quiet() {
+  const auto sincePoll =
+      static_cast<int64_t>(Net_Now_Microseconds() - lastPolled.load(std::memory_order_relaxed));
+  if (sincePoll < POLLER_QUIET_MICROSECONDS) {
+    Arm_Quiet_Timer(POLLER_QUIET_MICROSECONDS - std::max<int64_t>(sincePoll, 0));
+    return;
+  }
+  quiet = false;
+  leftToPoller = false;
+  // Bytes already waiting wake the transport thread at once.
+  if (!Set_Wake_Threshold(1)) {
+    Close_Now(Net_Result::Connection_Lost);
+  }
+}
+
+bool Net_Connection::Set_Wake_Threshold(const int bytes) {
+  return ::setsockopt(descriptor, SOL_SOCKET, SO_RCVLOWAT, &bytes, sizeof bytes) == 0;
 }
 
 Net_Link_Statistics Net_Connection::Statistics() const {
@@ -756,6 +790,7 @@ void Net_Connection::Close_Now(const Net_Result why) {
   state = State::Closed;
   Cancel_Deadline();
   drainTimer.cancel();
+  quietTimer.cancel();
   {
     const std::scoped_lock lock(sendMutex, receiveMutex);
     descriptor = -1;

@@ -28,11 +28,12 @@ class Net_Connection_Owner {
 
 // One TCP connection carrying records: a 32-bit little-endian length, then
 // that many bytes. Control records, marked in the length word, are the
-// connection's own business: it answers every probe with an echo at once and,
-// when probing, turns echoes into a round-trip time. A record's buffer grows
-// as its bytes arrive, never from its length word alone. Lives on the
-// transport thread; other threads may only send, receive waiting records
-// once the transport thread allows it, and read the counters.
+// connection's own business: whichever thread reads a probe answers it with
+// an echo at once and, when probing, turns echoes into a round-trip time. A
+// record's buffer grows as its bytes arrive, never from its length word
+// alone. Lives on the transport thread; other threads may only send, receive
+// waiting records once the transport thread allows it, and read the
+// counters.
 class Net_Connection : public std::enable_shared_from_this<Net_Connection> {
  public:
   Net_Connection(asio::ip::tcp::socket socket, Net_Connection_Owner &owner);
@@ -70,10 +71,19 @@ class Net_Connection : public std::enable_shared_from_this<Net_Connection> {
   // events, carrying the connection's player id, whichever thread reads it.
   void Deliver_To(Net_Event_Queue &events);
   // Any thread but the transport thread, once Deliver_To was called: reads
-  // what has arrived and queues the whole records, so a caller polling for
-  // them need not wait for the transport thread to wake. Leaves everything
-  // else (control records, errors, the end) to the transport thread.
+  // what has arrived, queues the whole records and answers probes, so a
+  // caller polling for them need not wait for the transport thread to wake.
+  // Leaves errors, the end and what breaks the protocol to the transport
+  // thread.
   void Receive_Waiting();
+  // While a thread calls Receive_Waiting often enough, arriving bytes stop
+  // waking the transport thread, which listens again once the polls stop.
+  // Such a connection's bytes are not reported to poll(); ask it with
+  // Receive_Waiting instead. Any thread; only a hint, as it may change.
+  bool Left_To_Poller() const { return leftToPoller.load(std::memory_order_relaxed); }
+  // A polling thread that asked poll() about the connection at nowMicroseconds
+  // (Net_Now_Microseconds) rather than calling Receive_Waiting.
+  void Note_Polled(uint64_t nowMicroseconds) { lastPolled.store(nowMicroseconds, std::memory_order_relaxed); }
   // Any thread: the socket's descriptor now, or -1, for asking whether
   // bytes have arrived; it may be stale by the time it is used, so it is
   // only ever a hint for calling Receive_Waiting.
@@ -105,30 +115,42 @@ class Net_Connection : public std::enable_shared_from_this<Net_Connection> {
     std::shared_ptr<const Net_Bytes> bytes;
     Frame_Kind kind;
   };
-  // Where the reading of the stream stands. A complete header waiting to be
-  // judged, a control record and a failure are the transport thread's.
-  enum class Read_Stage { Header, Payload, Control, Obeying, Failed };
-  enum class Read_Outcome { Go_On, Would_Block, Stopped, Record_For_Owner, Control_Read, Failed };
+  // Where the reading of the stream stands. A failure is the transport
+  // thread's to act on.
+  enum class Read_Stage { Header, Payload, Control, Failed };
+  enum class Read_Outcome { Go_On, Would_Block, Stopped, Record_For_Owner, Failed };
 
   void Read_Available();
   void Await_Readable();
   // Under receiveMutex: reads and parses until the socket has nothing more
   // or something needs the transport thread; records for the event queue
-  // are queued on the way.
+  // are queued and probes answered on the way.
   Read_Outcome Read_Step(bool transportThread, Net_Bytes &record, Net_Result &failure);
-  Read_Outcome Judge_Header(bool transportThread, Net_Result &failure);
-  // One read from the socket; Failed after Fail_Reading.
+  void Judge_Header();
+  // One read from the socket; Failed after Fail.
   Read_Outcome Receive(uint8_t *into, size_t wanted, size_t &count, bool &drained);
   void Take_Payload_Room();
   void Count_Received(size_t recordSize);
-  void Fail_Reading(int error);
+  // Under receiveMutex: reading stops here, and the transport thread ends
+  // the connection as why.
+  void Fail(Net_Result why);
   void Deliver_To_Owner(Net_Bytes &&record);
-  void Obey_Control();
-  void Answer_Probe(uint64_t stamp);
-  void Take_Echo(uint64_t stamp);
+  // Under receiveMutex, any thread: false when the control record breaks
+  // the protocol.
+  bool Obey_Control();
+  bool Answer_Probe(uint64_t stamp);
+  bool Take_Echo(uint64_t stamp);
   void Send_Probe();
   void Arm_Probe_Timer();
-  void Write_Control(Net_Control_Kind kind, uint64_t stamp);
+  // False when an echo finds too many before it still unwritten.
+  bool Write_Control(Net_Control_Kind kind, uint64_t stamp);
+  // Transport thread: stops arriving bytes from waking it while a polling
+  // thread reads them, and listens again once the polls stop.
+  void Consider_Leaving_To_Poller();
+  void Arm_Quiet_Timer(int64_t microseconds);
+  void Check_Poller_Quiet();
+  // How many bytes must wait before the socket wakes the transport thread.
+  bool Set_Wake_Threshold(int bytes);
   // framed, when given, holds the length word and then bytes.
   void Send_Record(const uint8_t *bytes, size_t size, std::shared_ptr<const Net_Bytes> framed);
   // Under sendMutex: writes the frame at once when nothing waits before it,
@@ -186,7 +208,8 @@ class Net_Connection : public std::enable_shared_from_this<Net_Connection> {
   std::unique_ptr<uint8_t[]> inbox = std::make_unique<uint8_t[]>(INBOX_SIZE);
   size_t inboxStart = 0;  // read from the inbox up to here
   size_t inboxEnd = 0;
-  int readError = 0;  // of a failure another thread met; 0 for the end of the stream
+  // What the failure that stopped reading means for the connection.
+  Net_Result failedAs = Net_Result::Ok;
   Net_Event_Queue *deliverTo = nullptr;
   // Transport thread: a wait for bytes is armed.
   bool readWaitArmed = false;
@@ -195,6 +218,15 @@ class Net_Connection : public std::enable_shared_from_this<Net_Connection> {
   // Records still reach the owner: cleared as the connection stops being
   // open, before the owner hears of the end.
   bool receiving = true;
+
+  // Microseconds of the monotonic clock at the polling thread's latest read
+  // or question.
+  std::atomic<uint64_t> lastPolled{0};
+  // Transport thread: the socket wakes it only for the end, an error or a
+  // filling buffer; the polling thread reads the rest.
+  bool quiet = false;
+  std::atomic<bool> leftToPoller{false};
+  asio::steady_timer quietTimer;
 
   // The writing side, under sendMutex.
   std::mutex sendMutex;
@@ -219,8 +251,9 @@ class Net_Connection : public std::enable_shared_from_this<Net_Connection> {
 
   asio::steady_timer probeTimer;
   bool probing = false;
-  bool probeOutstanding = false;
-  uint64_t probeStamp = 0;  // microseconds of the monotonic clock at sending
+  // Set on the transport thread, cleared by whichever thread reads the echo.
+  std::atomic<bool> probeOutstanding{false};
+  std::atomic<uint64_t> probeStamp{0};  // microseconds of the monotonic clock at sending
 
   // A timer handler already queued when the deadline is cancelled or moved
   // still runs; the serial tells it that it is stale.

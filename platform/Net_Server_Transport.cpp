@@ -288,20 +288,28 @@ void Net_Server_Transport::Send_To_All(const std::shared_ptr<const Net_Bytes> &f
 
 void Net_Server_Transport::Receive_Waiting() {
   const std::lock_guard<std::mutex> lock(playersMutex);
-  // One question for every player at once, rather than a read of each.
+  // One question for the players whose bytes still wake the transport
+  // thread, rather than a read of each; the others poll() cannot see.
+  const uint64_t now = Net_Now_Microseconds();
   waitingChecks.clear();
+  asked.clear();
   for (const auto &entry : players) {
-    waitingChecks.push_back({entry.second->Descriptor_Hint(), POLLIN, 0});
+    Net_Connection &connection = *entry.second;
+    if (connection.Left_To_Poller()) {
+      connection.Receive_Waiting();
+    } else {
+      connection.Note_Polled(now);
+      waitingChecks.push_back({connection.Descriptor_Hint(), POLLIN, 0});
+      asked.push_back(&connection);
+    }
   }
-  if (::poll(waitingChecks.data(), waitingChecks.size(), 0) <= 0) {
+  if (waitingChecks.empty() || ::poll(waitingChecks.data(), waitingChecks.size(), 0) <= 0) {
     return;
   }
-  auto check = waitingChecks.begin();
-  for (const auto &entry : players) {
-    if ((check->revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
-      entry.second->Receive_Waiting();
+  for (size_t i = 0; i < waitingChecks.size(); ++i) {
+    if ((waitingChecks[i].revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
+      asked[i]->Receive_Waiting();
     }
-    ++check;
   }
 }
 

@@ -78,8 +78,10 @@ class Net_Server_Transport : public Net_Connection_Owner {
   // Written on the transport thread, looked up by the main thread.
   mutable std::mutex playersMutex;
   std::map<uint32_t, std::shared_ptr<Net_Connection>> players;
-  // Receive_Waiting's question, kept to spare an allocation per poll.
+  // Receive_Waiting's question and whom it asks, kept to spare an
+  // allocation per poll.
   std::vector<pollfd> waitingChecks;
+  std::vector<Net_Connection *> asked;
 };
 
 }  // namespace platform

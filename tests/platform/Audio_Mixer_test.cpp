@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+namespace audio_mixer_test {
+
 namespace {
 
 using platform::Audio_Device;
@@ -300,3 +302,5 @@ TEST(Audio_Mixer, OnACardTheMixGoesOnAsTheCardPlays) {
 }
 
 }  // namespace
+
+}  // namespace audio_mixer_test

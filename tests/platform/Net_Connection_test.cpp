@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+namespace net_connection_test {
+
 using namespace platform;
 
 namespace {
@@ -192,3 +194,5 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+}  // namespace net_connection_test

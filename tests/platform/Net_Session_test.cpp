@@ -524,8 +524,8 @@ TEST_F(Net_Session, AProbeArrivingBehindARecordIsEchoedWhileTheHostOnlyPolls) {
 }
 
 TEST_F(Net_Session, MalformedControlRecordsDropThePeer) {
-  constexpr auto PROBE = static_cast<uint8_t>(Net_Control_Kind::Probe);
-  constexpr auto ECHO = static_cast<uint8_t>(Net_Control_Kind::Echo);
+  constexpr auto PROBE_KIND = static_cast<uint8_t>(Net_Control_Kind::Probe);
+  constexpr auto ECHO_KIND = static_cast<uint8_t>(Net_Control_Kind::Echo);
   struct Case {
     const char *what;
     uint32_t size;
@@ -533,11 +533,11 @@ TEST_F(Net_Session, MalformedControlRecordsDropThePeer) {
     uint64_t stampOffset;  // added to the stamp of the server's probe
   };
   const Case cases[] = {
-      {"too short", Net_Control_Size - 1, PROBE, 0},
-      {"too long", Net_Control_Size + 1, PROBE, 0},
-      {"empty", 0, PROBE, 0},
+      {"too short", Net_Control_Size - 1, PROBE_KIND, 0},
+      {"too long", Net_Control_Size + 1, PROBE_KIND, 0},
+      {"empty", 0, PROBE_KIND, 0},
       {"unknown kind", Net_Control_Size, 3, 0},
-      {"echo of a stamp never sent", Net_Control_Size, ECHO, 1},
+      {"echo of a stamp never sent", Net_Control_Size, ECHO_KIND, 1},
   };
   for (const Case &c : cases) {
     Net_Raw_Peer peer(server.Port());
@@ -562,8 +562,8 @@ TEST_F(Net_Session, MalformedControlRecordsDropThePeer) {
   EXPECT_EQ(Expect_Event(server, Net_Event_Type::Player_Created).playerId, id);
   uint64_t stamp = 0;
   ASSERT_TRUE(peer.Read_Control(Net_Control_Kind::Probe, stamp));
-  ASSERT_TRUE(peer.Send_Control(Net_Control_Size, ECHO, stamp));
-  ASSERT_TRUE(peer.Send_Control(Net_Control_Size, ECHO, stamp));
+  ASSERT_TRUE(peer.Send_Control(Net_Control_Size, ECHO_KIND, stamp));
+  ASSERT_TRUE(peer.Send_Control(Net_Control_Size, ECHO_KIND, stamp));
   EXPECT_EQ(Expect_Event(server, Net_Event_Type::Player_Destroyed).result, Net_Result::Protocol_Error);
   EXPECT_EQ(server.Player_Count(), 0u);
 }

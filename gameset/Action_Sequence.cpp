@@ -5,6 +5,7 @@
 #include "core/Text_File_Parser.h"
 #include "gameset/Action_Blueprint.h"
 #include "gameset/Action_Factory.h"
+#include "gameset/Game_Set_Keyword_Table.h"
 
 #include <string>
 

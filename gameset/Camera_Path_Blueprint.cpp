@@ -3,6 +3,7 @@
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Network_Packet_Pool.h"
 #include "clientserver/Server.h"
+#include "clientserver/Server_Side_Object.h"
 #include "core/Diagnostic_Trace.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/Game_Set_Keyword_Table.h"

@@ -79,7 +79,7 @@ endfunction()
 
 option(QV_UNITY "Compile the libraries marked UNITY, the tests and the benchmarks in batches" ON)
 set(QV_UNITY_BATCH 16 CACHE STRING "Sources in one batch of a UNITY library")
-set(QV_TEST_UNITY_BATCH 16 CACHE STRING "Test or benchmark sources in one batch")
+set(QV_TEST_UNITY_BATCH 32 CACHE STRING "Test or benchmark sources in one batch")
 
 # Replaces the list named by sources_var with batch files that include the
 # sources by their path inside the checkout: a batch's text is then the same

@@ -1,23 +1,11 @@
 #include "v/Structures/Scene_backdrop.h"
 
+#include "core/Path_Utilities.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
 #include "v/Structures/Bitmap.h"
 #include "v/Structures/Sprite.h"
 #include "v/Structures/Sprite_manager.h"
-
-namespace {
-
-// Game file names are bytes; each becomes one wide character.
-std::wstring Widened_Backdrop_Name(const std::string &name) {
-  std::wstring wide;
-  for (const char c : name) {
-    wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
-  }
-  return wide;
-}
-
-}  // namespace
 
 Scene_backdrop::~Scene_backdrop() { Release(); }
 
@@ -26,7 +14,7 @@ void Scene_backdrop::Load(Display_system *const display, const std::string &name
   if (size != nullptr) {
     *size = {0.0f, 0.0f};
     Bitmap picture;
-    if (!name.empty() && picture.Load(Widened_Backdrop_Name(name))) {
+    if (!name.empty() && picture.Load(To_Wide_String(name))) {
       *size = {static_cast<float>(picture.Get_Width()), static_cast<float>(picture.Get_Height())};
     }
   }

@@ -1,5 +1,6 @@
 #include "v/Structures/Sprite_manager.h"
 
+#include "core/Path_Utilities.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Rasteriser/DirectX_8/Material_cache.h"
@@ -29,15 +30,6 @@ constexpr uint32_t PAGE_OVERHEAD = 1024;
 // piece more costs a quarter of the image's bytes (quads, draw calls).
 constexpr uint32_t FREE_PIECES = 4;
 
-std::wstring Widened_Sprite_Name(const std::string &name) {
-  std::wstring wide;
-  wide.reserve(name.size());
-  for (const char c : name) {
-    wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
-  }
-  return wide;
-}
-
 uint32_t Divided_Up(const uint32_t value, const uint32_t by) { return value / by + (value % by != 0 ? 1u : 0u); }
 
 // Fills a single sprite's image: the first time with a new image, when
@@ -47,7 +39,7 @@ void Fill_Single_Sprite(Sprite_stack &stack, Sprite_block_context &base) {
   Bitmap loaded;
   const Bitmap *bitmap = context.bitmap;
   if (bitmap == nullptr) {
-    if (!loaded.Load(Widened_Sprite_Name(context.name))) {
+    if (!loaded.Load(To_Wide_String(context.name))) {
       return;
     }
     bitmap = &loaded;
@@ -116,7 +108,7 @@ Sprite *Sprite_manager::Load(const std::string &fileName, const int32_t setting1
     return found->second;
   }
   Bitmap probe;
-  const uint32_t pageSize = probe.Load(Widened_Sprite_Name(name)) ? Choose_Page_Size(probe) : DEFAULT_PAGE_SIDE;
+  const uint32_t pageSize = probe.Load(To_Wide_String(name)) ? Choose_Page_Size(probe) : DEFAULT_PAGE_SIDE;
   probe.Release();
   auto context = std::make_unique<Sprite_manager_single_sprite_context>();
   context->name = name;

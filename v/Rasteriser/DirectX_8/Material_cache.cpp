@@ -1,5 +1,6 @@
 #include "v/Rasteriser/DirectX_8/Material_cache.h"
 
+#include "core/Path_Utilities.h"
 #include "core/Random_access_file.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
@@ -12,12 +13,8 @@ namespace {
 constexpr size_t MIN_NAME_WITH_BASE = 5;
 
 bool File_Opens(const std::string &name) {
-  std::wstring wide;
-  for (const char c : name) {
-    wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
-  }
   Random_access_file file;
-  return file.Open(wide, false);
+  return file.Open(To_Wide_String(name), false);
 }
 
 std::string Found_Or_Empty(const std::string &name) { return File_Opens(name) ? name : std::string(); }

@@ -1,5 +1,6 @@
 #include "v/Rasteriser/DirectX_8/Sky.h"
 
+#include "core/Path_Utilities.h"
 #include "core/Random_access_file.h"
 #include "v/Rasteriser/DirectX_8/Material_cache.h"
 
@@ -8,14 +9,6 @@ namespace {
 constexpr const char *FACE_FILES[Sky::FACE_COUNT] = {"sky_right.tga", "sky_left.tga", "sky_top.tga",
                                                      "sky_front.tga", "sky_back.tga"};
 constexpr const char *SHADOW_MAP_FILE = "sky_shadow_map.pcx";
-
-std::wstring Widened_Sky_Name(const std::string &name) {
-  std::wstring wide;
-  for (const char c : name) {
-    wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
-  }
-  return wide;
-}
 
 }  // namespace
 
@@ -41,9 +34,9 @@ void Sky::Load(Material_cache &cache, const std::string &folder) {
     // sky box is to skip such a face, so it gets none.
     const std::string picture = folder + FACE_FILES[face];
     Random_access_file file;
-    faces[face] = file.Open(Widened_Sky_Name(picture), false) ? cache.Get_By_File_Name(picture, true, true) : nullptr;
+    faces[face] = file.Open(To_Wide_String(picture), false) ? cache.Get_By_File_Name(picture, true, true) : nullptr;
   }
-  shadowMap.Load(Widened_Sky_Name(folder + SHADOW_MAP_FILE));
+  shadowMap.Load(To_Wide_String(folder + SHADOW_MAP_FILE));
   const bool usable = shadowMap.Get_Format().type == Pixel_format::PALETTISED &&
                       shadowMap.Get_Width() == shadowMap.Get_Height();
   if (!usable) {

@@ -1,5 +1,6 @@
 #include "v/Rasteriser/DirectX_8/Texture_cache.h"
 
+#include "core/Path_Utilities.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/Rasteriser_driver.h"
 #include "v/Rasteriser/DirectX_8/Resource_name.h"
@@ -12,15 +13,6 @@ int32_t Texture_cache::liveEntries = 0;
 namespace {
 
 constexpr int32_t HEIGHT_MAP_KIND = 1;
-
-std::wstring Widened_Texture_Name(const std::string &name) {
-  std::wstring wide;
-  wide.reserve(name.size());
-  for (const char c : name) {
-    wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
-  }
-  return wide;
-}
 
 }  // namespace
 
@@ -69,7 +61,7 @@ Cached_texture *Texture_cache::Load(const std::string &fileName, const int32_t m
 bool Texture_cache::Restore_Entry(Cached_texture &entry) {
   Rasteriser_driver *const driver = display.Driver();
   Bitmap bitmap;
-  return driver != nullptr && bitmap.Load(Widened_Texture_Name(entry.name)) &&
+  return driver != nullptr && bitmap.Load(To_Wide_String(entry.name)) &&
          entry.Create_Device_Texture(*driver, bitmap);
 }
 

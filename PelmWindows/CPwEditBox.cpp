@@ -3,6 +3,7 @@
 #include "PelmWindows/CPwApplication.h"
 #include "PelmWindows/CPwSkin.h"
 #include "PelmWindows/Ime.h"
+#include "PelmWindows/Virtual_Key_Codes.h"
 #include "core/Text_Encoding.h"
 #include "platform/Key_State.h"
 
@@ -11,15 +12,6 @@
 #include <string_view>
 
 namespace {
-
-constexpr uint32_t EDIT_KEY_BACK = 8;
-constexpr uint32_t EDIT_KEY_END = 35;
-constexpr uint32_t EDIT_KEY_HOME = 36;
-constexpr uint32_t EDIT_KEY_LEFT = 37;
-constexpr uint32_t EDIT_KEY_UP = 38;
-constexpr uint32_t EDIT_KEY_RIGHT = 39;
-constexpr uint32_t EDIT_KEY_DOWN = 40;
-constexpr uint32_t EDIT_KEY_DELETE = 46;
 
 // Characters that paths may not hold, and those that file names may not.
 constexpr std::wstring_view NOT_IN_PATHS = L"\"*<>?|";
@@ -117,23 +109,23 @@ void CPwEditBox::OnKeyDown(const uint32_t virtualKey, uint32_t) {
   }
   const int32_t length = static_cast<int32_t>(text.size());
   switch (virtualKey) {
-    case EDIT_KEY_BACK:
+    case VK_BACK:
       if (caret >= 1) {
         --caret;
         text.erase(static_cast<size_t>(caret), 1);
       }
       break;
-    case EDIT_KEY_DELETE:
+    case VK_DELETE:
       if (caret < length) {
         text.erase(static_cast<size_t>(caret), 1);
       }
       break;
-    case EDIT_KEY_HOME: caret = 0; break;
-    case EDIT_KEY_END: caret = length; break;
-    case EDIT_KEY_LEFT:
-    case EDIT_KEY_UP: Move_Caret_Left(); break;
-    case EDIT_KEY_RIGHT:
-    case EDIT_KEY_DOWN: Move_Caret_Right(); break;
+    case VK_HOME: caret = 0; break;
+    case VK_END: caret = length; break;
+    case VK_LEFT:
+    case VK_UP: Move_Caret_Left(); break;
+    case VK_RIGHT:
+    case VK_DOWN: Move_Caret_Right(); break;
     default: break;
   }
 }

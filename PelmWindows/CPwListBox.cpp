@@ -6,6 +6,7 @@
 #include "PelmWindows/CPwListRow.h"
 #include "PelmWindows/CPwScrollBar.h"
 #include "PelmWindows/CPwSkin.h"
+#include "PelmWindows/Virtual_Key_Codes.h"
 #include "core/Text_Encoding.h"
 #include "v/Font_System/Font_reference.h"
 #include "v/Structures/Draw_context.h"
@@ -15,15 +16,6 @@
 #include <string_view>
 
 namespace {
-
-constexpr uint32_t LIST_KEY_PRIOR = 33;
-constexpr uint32_t LIST_KEY_NEXT = 34;
-constexpr uint32_t LIST_KEY_END = 35;
-constexpr uint32_t LIST_KEY_HOME = 36;
-constexpr uint32_t LIST_KEY_LEFT = 37;
-constexpr uint32_t LIST_KEY_UP = 38;
-constexpr uint32_t LIST_KEY_RIGHT = 39;
-constexpr uint32_t LIST_KEY_DOWN = 40;
 
 // Rows scrolled per notch of the wheel.
 constexpr int32_t WHEEL_ROWS = 3;
@@ -430,14 +422,14 @@ void CPwListBox::EnsureVisible() {
 
 void CPwListBox::OnKeyDown(const uint32_t virtualKey, uint32_t) {
   switch (virtualKey) {
-    case LIST_KEY_PRIOR:
-    case LIST_KEY_NEXT:
-    case LIST_KEY_END:
-    case LIST_KEY_HOME: Jump_Key(virtualKey); break;
-    case LIST_KEY_RIGHT:
-    case LIST_KEY_DOWN: Step_Key(true); break;
-    case LIST_KEY_LEFT:
-    case LIST_KEY_UP: Step_Key(false); break;
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME: Jump_Key(virtualKey); break;
+    case VK_RIGHT:
+    case VK_DOWN: Step_Key(true); break;
+    case VK_LEFT:
+    case VK_UP: Step_Key(false); break;
     default: break;
   }
 }
@@ -445,17 +437,17 @@ void CPwListBox::OnKeyDown(const uint32_t virtualKey, uint32_t) {
 void CPwListBox::Jump_Key(const uint32_t virtualKey) {
   const int32_t count = GetRowCount();
   switch (virtualKey) {
-    case LIST_KEY_PRIOR:
+    case VK_PRIOR:
       selection = selection <= visibleRows ? 0 : selection - visibleRows - 1;
       topRow = std::min(topRow, selection);
       break;
-    case LIST_KEY_NEXT:
+    case VK_NEXT:
       selection = std::min(selection + visibleRows + 1, count - 1);
       if (selection > topRow + visibleRows) {
         topRow = std::min(selection, count - visibleRows - 1);
       }
       break;
-    case LIST_KEY_END:
+    case VK_END:
       selection = count - 1;
       topRow = std::max(0, count - (visibleRows + 1));
       break;

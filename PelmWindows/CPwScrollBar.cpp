@@ -5,17 +5,13 @@
 #include "PelmWindows/CPwScrollBarButton.h"
 #include "PelmWindows/CPwScrollBarMarker.h"
 #include "PelmWindows/CPwSkin.h"
+#include "PelmWindows/Virtual_Key_Codes.h"
 #include "platform/Tick_Count.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr uint32_t SCROLL_KEY_LEFT = 37;
-constexpr uint32_t SCROLL_KEY_UP = 38;
-constexpr uint32_t SCROLL_KEY_RIGHT = 39;
-constexpr uint32_t SCROLL_KEY_DOWN = 40;
 
 // Jumps far outside the track still count their steps, but within a bound
 // that keeps the arithmetic defined.
@@ -217,10 +213,10 @@ void CPwScrollBar::Lay_Out_Vertical(const float width, const float height) {
 }
 
 void CPwScrollBar::OnKeyDown(const uint32_t virtualKey, uint32_t) {
-  const bool back = (orientation == HORIZONTAL && virtualKey == SCROLL_KEY_LEFT) ||
-                    (orientation == VERTICAL && virtualKey == SCROLL_KEY_UP);
-  const bool forward = (orientation == HORIZONTAL && virtualKey == SCROLL_KEY_RIGHT) ||
-                       (orientation == VERTICAL && virtualKey == SCROLL_KEY_DOWN);
+  const bool back = (orientation == HORIZONTAL && virtualKey == VK_LEFT) ||
+                    (orientation == VERTICAL && virtualKey == VK_UP);
+  const bool forward = (orientation == HORIZONTAL && virtualKey == VK_RIGHT) ||
+                       (orientation == VERTICAL && virtualKey == VK_DOWN);
   if (back) {
     Step_Back();
   } else if (forward) {

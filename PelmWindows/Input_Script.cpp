@@ -1,5 +1,6 @@
 #include "PelmWindows/Input_Script.h"
 
+#include "PelmWindows/Virtual_Key_Codes.h"
 #include "core/Text_Encoding.h"
 #include "v/Structures/Bitmap.h"
 #include "v/Structures/Png_File.h"
@@ -46,30 +47,24 @@ struct Key_Name {
   uint32_t code;
 };
 
-// Win32 virtual-key codes of the named keys; letters and digits are their
-// upper-case character codes.
-constexpr uint32_t VK_SHIFT = 0x10;
-constexpr uint32_t VK_CONTROL = 0x11;
-constexpr uint32_t VK_MENU = 0x12;
-
+// The named keys; letters and digits are their upper-case character codes.
 constexpr std::array<Key_Name, 15> KEYS = {{
     {"shift", VK_SHIFT},
     {"ctrl", VK_CONTROL},
     {"alt", VK_MENU},
-    {"enter", 0x0D},
-    {"escape", 0x1B},
-    {"tab", 0x09},
-    {"backspace", 0x08},
-    {"delete", 0x2E},
-    {"home", 0x24},
-    {"end", 0x23},
-    {"left", 0x25},
-    {"up", 0x26},
-    {"right", 0x27},
-    {"down", 0x28},
-    {"space", 0x20},
+    {"enter", VK_RETURN},
+    {"escape", VK_ESCAPE},
+    {"tab", VK_TAB},
+    {"backspace", VK_BACK},
+    {"delete", VK_DELETE},
+    {"home", VK_HOME},
+    {"end", VK_END},
+    {"left", VK_LEFT},
+    {"up", VK_UP},
+    {"right", VK_RIGHT},
+    {"down", VK_DOWN},
+    {"space", VK_SPACE},
 }};
-constexpr uint32_t VK_F1 = 0x70;
 
 bool Is_Space(const char c) { return c == ' ' || c == '\t'; }
 

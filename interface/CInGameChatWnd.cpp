@@ -15,7 +15,7 @@
 #include "gameset/Game_Set.h"
 #include "interface/Game.h"
 #include "interface/GameInterface.h"
-#include "interface/Virtual_Key_Codes.h"
+#include "PelmWindows/Virtual_Key_Codes.h"
 #include "players/Player_Colour_Table.h"
 #include "sound/Sound_Manager.h"
 #include "sound/Sound_Source_Link.h"

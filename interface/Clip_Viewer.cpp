@@ -15,7 +15,7 @@
 #include "gameset/Game_Set.h"
 #include "gameset/Game_Set_Services.h"
 #include "interface/Clip_viewer_renderable.h"
-#include "interface/Virtual_Key_Codes.h"
+#include "PelmWindows/Virtual_Key_Codes.h"
 #include "sound/Sound_Manager.h"
 #include "sound/Sound_Switches.h"
 #include "v/Particle_system/Manager.h"

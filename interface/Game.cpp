@@ -28,7 +28,7 @@
 #include "interface/Game_Clip_Presenter.h"
 #include "interface/Minimap.h"
 #include "interface/GameInterface.h"
-#include "interface/Virtual_Key_Codes.h"
+#include "PelmWindows/Virtual_Key_Codes.h"
 #include "objects/Schematic.h"
 #include "platform/Tick_Count.h"
 #include "players/Client_Player.h"

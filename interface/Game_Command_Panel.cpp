@@ -5,7 +5,7 @@
 #include "interface/Game.h"
 #include "interface/CInGamePanelWnd.h"
 #include "interface/GameInterface.h"
-#include "interface/Virtual_Key_Codes.h"
+#include "PelmWindows/Virtual_Key_Codes.h"
 #include "objects/Client_Building.h"
 #include "players/Player_Messages.h"
 

@@ -16,7 +16,7 @@
 #include "interface/CGameCamera.h"
 #include "interface/Game_App.h"
 #include "interface/Game_Script_Windows.h"
-#include "interface/Virtual_Key_Codes.h"
+#include "PelmWindows/Virtual_Key_Codes.h"
 #include "objects/Client_Character.h"
 #include "objects/Client_Positional.h"
 #include "players/Player_Messages.h"

@@ -20,7 +20,7 @@
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "interface/CGameCamera.h"
-#include "interface/Virtual_Key_Codes.h"
+#include "PelmWindows/Virtual_Key_Codes.h"
 #include "objects/Client_Character.h"
 #include "objects/Client_Item_Bearer.h"
 #include "objects/Client_Physical_Object.h"

@@ -21,7 +21,7 @@
 #include "gameset/Well_Known_Blueprints.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "interface/GameInterface.h"
-#include "interface/Virtual_Key_Codes.h"
+#include "PelmWindows/Virtual_Key_Codes.h"
 #include "objects/Schematic.h"
 #include "objects/Client_Building.h"
 #include "objects/Client_Item_Bearer.h"

@@ -3,16 +3,21 @@
 #include <cstdint>
 
 // Win32 virtual-key codes, as the game window receives them in its key
-// messages and key-state queries.
+// messages and key-state queries; letters and digits are their upper-case
+// character codes.
 inline constexpr uint32_t VK_MBUTTON = 0x04;
+inline constexpr uint32_t VK_BACK = 0x08;
+inline constexpr uint32_t VK_TAB = 0x09;
 inline constexpr uint32_t VK_RETURN = 0x0D;
 inline constexpr uint32_t VK_SHIFT = 0x10;
 inline constexpr uint32_t VK_CONTROL = 0x11;
+inline constexpr uint32_t VK_MENU = 0x12;
 inline constexpr uint32_t VK_CAPITAL = 0x14;
 inline constexpr uint32_t VK_ESCAPE = 0x1B;
 inline constexpr uint32_t VK_SPACE = 0x20;
 inline constexpr uint32_t VK_PRIOR = 0x21;
 inline constexpr uint32_t VK_NEXT = 0x22;
+inline constexpr uint32_t VK_END = 0x23;
 inline constexpr uint32_t VK_HOME = 0x24;
 inline constexpr uint32_t VK_LEFT = 0x25;
 inline constexpr uint32_t VK_UP = 0x26;

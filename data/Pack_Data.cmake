@@ -22,7 +22,9 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "qvgen strings failed")
 endif()
 
+# Buttons wear their labels in the game's own sans face.
 execute_process(COMMAND ${QVGEN} image ${SOURCE_DIR}/manifest/images.txt ${STAGE_DIR}
+                        /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
                 RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "qvgen image failed")

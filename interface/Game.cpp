@@ -32,6 +32,7 @@
 #include "objects/Schematic.h"
 #include "platform/Tick_Count.h"
 #include "players/Client_Player.h"
+#include "players/Client_Level.h"
 #include "players/Game_World.h"
 #include "terrain/Client_Landscape.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
@@ -508,6 +509,7 @@ void Game::Update() {
     scriptCamera->Update(*client);
   }
   Follow_Interface_Disable();
+  Notice_Level_End();
   Record_Camera();
   Drop_Old_Message_Lines(platform::GetTickCount());
   // The fog of war and what each replica shows follow the local player's eyes.
@@ -524,6 +526,18 @@ void Game::Update() {
   if (commandPanel != nullptr) {
     commandPanel->Update_Model_View();
   }
+}
+
+// The server ends a level for good, and tells its replica so, once the game
+// set has named a victor: the messages of victory and defeat are the game
+// set's, the way back to the menus is the player's Enter.
+void Game::Notice_Level_End() {
+  const Client_Level *const level = world != nullptr ? world->Client_Level_Object() : nullptr;
+  if (levelEnded || level == nullptr || !level->Is_Destroyed()) {
+    return;
+  }
+  levelEnded = true;
+  Add_Message_Line(Text_Of(L"INGAME_GAME_OVER"));
 }
 
 void Game::Record_Camera() {

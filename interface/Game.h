@@ -142,6 +142,10 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   // of more than INPUT_GAP_MS starts the devices afresh.
   void Poll_Input(uint32_t now);
   int32_t Device_Remakes() const { return deviceRemakes; }
+  // Once the server has ended the level, the player is told so and Enter
+  // leaves for the menus.
+  void Notice_Level_End();
+  bool Level_Ended() const { return levelEnded; }
   // The camera's place goes to the client, whose state a save writes.
   void Record_Camera();
 
@@ -499,6 +503,8 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   bool inputReady = false;
   bool begun = false;
   bool interfaceOff = false;
+  // The level has ended on the server: Enter leaves for the menus.
+  bool levelEnded = false;
   bool active = true;
   uint32_t lastPoll = 0;
   int32_t deviceRemakes = 0;

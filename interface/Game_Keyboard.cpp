@@ -163,6 +163,14 @@ void Game::OnKeyDown(const uint32_t virtualKey, const uint32_t) {
   if (virtualKey == VK_RETURN && client != nullptr && client->Dismiss_Game_Text()) {
     return;
   }
+  // Once the level has ended, with its messages read, Enter takes the
+  // player back to the menus; a network game's host writes its results then.
+  if (virtualKey == VK_RETURN && levelEnded) {
+    if (Game_App *const host = Game_App::Instance()) {
+      host->PostAppMessage(Game_App::APP_END_GAME, 0, 0);
+    }
+    return;
+  }
   if (!Handle_Keys_Before_The_Interface(virtualKey, client)) {
     return;
   }

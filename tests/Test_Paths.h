@@ -11,3 +11,5 @@ extern const char *const QV_DEFAULT_DATA_DIR;
 extern const char *const QV_TINY_DATA;
 extern const char *const QV_FRONTEND_SCRIPTS_DIR;
 extern const char *const QUELLVANE_PROGRAM;
+// The developer tool, which plays levels headless and saves them.
+extern const char *const QVTOOL_PROGRAM;

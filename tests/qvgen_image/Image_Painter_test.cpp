@@ -81,6 +81,25 @@ TEST(Image_Painter, Soft_Is_A_Disc_Fading_From_The_Centre_To_The_Rim) {
   }
 }
 
+TEST(Image_Painter, Pointer_Points_From_Its_Top_Left_Pixel) {
+  const Bitmap bitmap = Painted(Image_Manifest_Entry::POINTER, 32, 32, 0xE8D9A0);
+  // The click lands on the top-left pixel: the tip is drawn there, rimmed.
+  EXPECT_EQ(bitmap.Get_Pixel(0, 0).Get_Alpha(), 255u);
+  // Inside, the colour; the rim darker; right of the diagonal and past the
+  // base, clear.
+  EXPECT_EQ(At(bitmap, 4, 12), 0xFFE8D9A0u);
+  EXPECT_EQ(At(bitmap, 0, 12), 0xFF242219u);
+  EXPECT_EQ(At(bitmap, 12, 4), 0u);
+  EXPECT_EQ(At(bitmap, 2, 30), 0u);
+  EXPECT_EQ(At(bitmap, 31, 31), 0u);
+  // Nothing of the arrow lies in the lower right, where a disc's middle was.
+  for (uint32_t y = 20; y < 32; ++y) {
+    for (uint32_t x = 20; x < 32; ++x) {
+      ASSERT_EQ(At(bitmap, x, y), 0u) << x << "," << y;
+    }
+  }
+}
+
 TEST(Image_Painter, Bar_Darkens_From_Top_To_Bottom) {
   const Bitmap bitmap = Painted(Image_Manifest_Entry::BAR, 4, 9, 0xFF8040);
   EXPECT_EQ(At(bitmap, 0, 0), 0xFFFF8040u);

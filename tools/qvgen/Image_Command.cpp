@@ -1,6 +1,7 @@
 #include "tools/qvgen/Image_Encoder.h"
 #include "tools/qvgen/Image_Manifest.h"
 #include "tools/qvgen/Image_Painter.h"
+#include "tools/qvgen/Label_Painter.h"
 #include "tools/qvgen/Qvgen_Command.h"
 #include "v/Structures/Bitmap.h"
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -20,10 +22,18 @@ struct Output_Image {
   uint32_t line;
 };
 
-// Each entry's image, and a button's two twins beside it.
-void Add_Images(const Image_Manifest_Entry &entry, std::vector<Output_Image> &images) {
+// Each entry's image, and a button's two twins beside it; with a face, a
+// button wears its label, and so do its twins.
+bool Add_Images(const Image_Manifest_Entry &entry, const Label_Painter *const labels,
+                std::vector<Output_Image> &images) {
   Output_Image image{Image_Manifest::Relative_Path(entry.path), Bitmap(), entry.line};
   Image_Painter::Paint(entry, image.bitmap);
+  if (labels != nullptr && entry.kind == Image_Manifest_Entry::BUTTON && !entry.label.empty() &&
+      !labels->Draw(entry.label, image.bitmap)) {
+    std::fprintf(stderr, "qvgen image: line %u: the label \"%s\" does not fit %s\n", entry.line, entry.label.c_str(),
+                 image.path.c_str());
+    return false;
+  }
   if (entry.kind == Image_Manifest_Entry::BUTTON) {
     Output_Image lit{Image_Manifest::With_Suffix(image.path, " highlighted"), image.bitmap, entry.line};
     Image_Painter::Highlight(lit.bitmap);
@@ -33,6 +43,7 @@ void Add_Images(const Image_Manifest_Entry &entry, std::vector<Output_Image> &im
     images.push_back(std::move(grey));
   }
   images.push_back(std::move(image));
+  return true;
 }
 
 // Pack names ignore case, so two lines differing only in case would leave
@@ -75,9 +86,17 @@ bool Image_Write_Image(const Output_Image &image, const std::filesystem::path &r
 // Every line is checked and drawn before anything is written, so a bad
 // manifest leaves the output tree as it was.
 int Run_Image(const std::vector<std::string> &arguments) {
-  if (arguments.size() != 2) {
-    std::fprintf(stderr, "usage: qvgen image MANIFEST.txt OUT_DIR\n");
+  if (arguments.size() != 2 && arguments.size() != 3) {
+    std::fprintf(stderr, "usage: qvgen image MANIFEST.txt OUT_DIR [LABEL_FACE.ttf]\n");
     return 2;
+  }
+  std::unique_ptr<Label_Painter> labels;
+  if (arguments.size() == 3) {
+    labels = std::make_unique<Label_Painter>(arguments[2]);
+    if (!labels->Loaded()) {
+      std::fprintf(stderr, "qvgen image: cannot read the face %s\n", arguments[2].c_str());
+      return 1;
+    }
   }
   std::ifstream in(arguments[0], std::ios::binary);
   if (!in) {
@@ -93,7 +112,9 @@ int Run_Image(const std::vector<std::string> &arguments) {
   }
   std::vector<Output_Image> images;
   for (const Image_Manifest_Entry &entry : entries) {
-    Add_Images(entry, images);
+    if (!Add_Images(entry, labels.get(), images)) {
+      return 1;
+    }
   }
   if (!Check_Unique(images)) {
     return 1;
@@ -107,6 +128,6 @@ int Run_Image(const std::vector<std::string> &arguments) {
   return 0;
 }
 
-const Qvgen_Command_Registration imageRegistration("image", "image MANIFEST.txt OUT_DIR", Run_Image);
+const Qvgen_Command_Registration imageRegistration("image", "image MANIFEST.txt OUT_DIR [LABEL_FACE.ttf]", Run_Image);
 
 }  // namespace

@@ -14,6 +14,7 @@ struct Image_Manifest_Entry {
     BAR,     // a horizontal bar shaded from light at the top to dark below
     BUTTON,  // a bevelled stem, with " highlighted" and " grey" twins
     SOFT,    // a disc of the colour fading from opaque at the centre to clear at the rim
+    POINTER, // an arrow head with a dark rim, its tip at the top-left pixel
   };
 
   std::string path;  // the pack name, "\\" or "/" between folders

@@ -89,6 +89,40 @@ void Paint_Soft(Bitmap &bitmap, const uint32_t rgb) {
   }
 }
 
+// An arrow head whose tip is the top-left pixel, where the pointer's click
+// lands: its left edge runs straight down, its right edge at 45 degrees, its
+// base joins them; a dark rim keeps it visible on light ground.
+void Paint_Pointer(Bitmap &bitmap, const uint32_t rgb) {
+  constexpr double RIM = 1.5;
+  const double w = static_cast<double>(bitmap.Get_Width());
+  const double h = static_cast<double>(bitmap.Get_Height());
+  // The corners: the tip (0, 0), the foot of the left edge (0, a) and the
+  // end of the diagonal (b, b).
+  const double a = 0.8 * h;
+  const double b = std::min(0.55 * w, 0.55 * h);
+  // The base's inward normal, for the distance of a point above it.
+  const double baseX = b;
+  const double baseY = b - a;
+  const double baseLength = std::sqrt(baseX * baseX + baseY * baseY);
+  for (uint32_t y = 0; y < bitmap.Get_Height(); ++y) {
+    for (uint32_t x = 0; x < bitmap.Get_Width(); ++x) {
+      const double px = static_cast<double>(x) + 0.5;
+      const double py = static_cast<double>(y) + 0.5;
+      const double toLeft = px;
+      const double toDiagonal = (py - px) / std::sqrt(2.0);
+      // Positive on the tip's side of the line from (0, a) to (b, b).
+      const double toBase = ((px - 0.0) * -baseY + (py - a) * baseX) / baseLength * -1.0;
+      const double inside = std::min({toLeft, toDiagonal, toBase});
+      if (inside < 0.0) {
+        bitmap.Set_Pixel(x, y, Colour(0));
+      } else {
+        const bool rim = inside < RIM || (x == 0 && y == 0);
+        bitmap.Set_Pixel(x, y, Opaque(rim ? Scale(rgb, 40) : rgb));
+      }
+    }
+  }
+}
+
 void Paint_Bar(Bitmap &bitmap, const uint32_t rgb) {
   const uint32_t h = bitmap.Get_Height();
   const uint32_t last = std::max<uint32_t>(1, h - 1);
@@ -140,6 +174,9 @@ void Image_Painter::Paint(const Image_Manifest_Entry &entry, Bitmap &bitmap) {
       break;
     case Image_Manifest_Entry::SOFT:
       Paint_Soft(bitmap, entry.rgb);
+      break;
+    case Image_Manifest_Entry::POINTER:
+      Paint_Pointer(bitmap, entry.rgb);
       break;
   }
 }

@@ -10,8 +10,7 @@ class Bitmap;
 // manifest makes the same bytes on every build.
 class Image_Painter {
  public:
-  // The entry's kind at its size in its colour. Labels are not drawn: there
-  // is no font renderer to draw them with yet.
+  // The entry's kind at its size in its colour. Labels are the Label_Painter's.
   static void Paint(const Image_Manifest_Entry &entry, Bitmap &bitmap);
   // A button's twins: lit a third of the way towards white, and the grey of
   // its luminance. Alpha is kept.

@@ -9,6 +9,7 @@
 #include "core/Text_Encoding.h"
 #include "platform/Message_Box.h"
 #include "players/CUserProfileManager.h"
+#include "players/Client_Level.h"
 #include "players/Game_World.h"
 #include "players/User_Profile.h"
 #include "tools/qvtool/Level_AI_Listing.h"
@@ -139,9 +140,18 @@ int Run_Level_Play(const Level_Play_Options &options, Game_World &world, Server 
   const int32_t first = server.Update_Id();
   // Each tick takes its game time in steps, on top of what any start or save takes.
   const int64_t tickSteps = int64_t{options.ticks} * STEPS_PER_TICK + STEP_LIMIT;
-  if (options.ticks > 0 && !Run_Until(steps, [&] { return server.Update_Id() - first >= options.ticks; }, tickSteps)) {
+  // A level the game set has ended ticks no more: the play ends with it.
+  const auto ended = [&world] {
+    const Client_Level *const level = world.Client_Level_Object();
+    return level != nullptr && level->Is_Destroyed();
+  };
+  if (options.ticks > 0 &&
+      !Run_Until(steps, [&] { return server.Update_Id() - first >= options.ticks || ended(); }, tickSteps)) {
     std::fprintf(stderr, "level: the server did not tick\n");
     return 1;
+  }
+  if (ended()) {
+    std::printf("level ended after %d ticks\n", server.Update_Id() - first);
   }
   if (options.whenPlayed) {
     if (const int status = options.whenPlayed(client); status != 0) {

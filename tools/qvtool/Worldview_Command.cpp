@@ -35,6 +35,7 @@
 #include "v/Rasteriser/DirectX_8/Screen_rect.h"
 #include "v/Rasteriser/DirectX_8/Sky.h"
 #include "v/Structures/Camera.h"
+#include "v/Structures/Cinematographer.h"
 #include "v/Structures/Game_view.h"
 #include "v/Structures/Mesh_draw.h"
 #include "v/Structures/Renderable_decal.h"
@@ -42,6 +43,7 @@
 #include "v/Structures/Scene_root.h"
 
 #include <algorithm>
+#include <limits>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -53,8 +55,8 @@
 namespace {
 
 constexpr const char *WORLDVIEW_USAGE =
-    "worldview [--data DIR] (--map NAME [--fog [--viewer X,Z,R]...] | --level FILE [--ticks N] [--reveal] [--objects] "
-    "[--schematics]) "
+    "worldview [--data DIR] (--map NAME [--fog [--viewer X,Z,R]...] | --level FILE [--player ID] [--ticks N] [--reveal] "
+    "[--objects] [--schematics]) "
     "[--camera X,Y,Z] [--look X,Y,Z] [--size WxH] [--decal X,Z,W,D]... [--set OPTION=VALUE]... "
     "[--stamp BUILDING X,Z] [--wall X1,Z1 X2,Z2] --png FILE";
 constexpr const char *DECAL_PICTURE = "Quellvane Game Set\\Schematics\\Red_Tile.tga";
@@ -103,6 +105,9 @@ struct Worldview_Options {
   uint32_t height = 600;
   bool fog = false;
   std::vector<Viewer> viewers;
+  // With --level: the player whose eyes and start camera the view takes;
+  // 0 for the one a game without network plays.
+  int32_t player = 0;
   std::vector<Decal_Place> decals;
   std::vector<Option_Setting> settings;
   // With --level: the local player's previews, at world points.
@@ -241,6 +246,14 @@ bool Parse_One(const std::vector<std::string> &arguments, size_t &i, Worldview_O
     options.level = value;
     return !value.empty() || Worldview_Bad("--level", value);
   }
+  if (name == "--player") {
+    uint32_t id = 0;
+    if (!Parse_Unsigned(value, id) || id == 0 || id > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) {
+      return Worldview_Bad("--player", value);
+    }
+    options.player = static_cast<int32_t>(id);
+    return true;
+  }
   if (name == "--ticks") {
     uint32_t ticks = 0;
     if (!Parse_Unsigned(value, ticks) || ticks > static_cast<uint32_t>(MOST_TICKS)) {
@@ -320,10 +333,10 @@ bool Worldview_Parse(const std::vector<std::string> &arguments, Worldview_Option
     std::fprintf(stderr, "qvtool worldview: --fog is for --map; a level shows its player's sight unless --reveal\n");
     return false;
   }
-  const bool levelOnly = options.reveal || options.objects || options.schematics || options.ticks > 0 ||
+  const bool levelOnly = options.reveal || options.objects || options.schematics || options.ticks > 0 || options.player != 0 ||
                          !options.previews.stampBlueprint.empty() || options.previews.wall;
   if (options.level.empty() && levelOnly) {
-    std::fprintf(stderr, "qvtool worldview: --ticks, --reveal, --objects, --schematics, --stamp and --wall need --level\n");
+    std::fprintf(stderr, "qvtool worldview: --player, --ticks, --reveal, --objects, --schematics, --stamp and --wall need --level\n");
     return false;
   }
   if (!options.fog && !options.viewers.empty()) {
@@ -489,16 +502,21 @@ int Draw_World(Game_interface &facade, DirectX_8::Driver &driver, const Engine_o
 }
 
 
-// The player's start camera as the game opens it; without one,
-// above and south of the middle of the player's own objects; without
-// those, the whole map.
+// The player's start camera as the game opens it, held inside the play
+// area as the game's camera holds itself; without one, above and south of
+// the middle of the player's own objects; without those, the whole map.
 void Level_Camera(const Landscape &landscape, const Client &client, const Client_Player *player,
                   Worldview_Options &options) {
   if (options.hasCamera && options.hasLook) {
     return;
   }
   if (player != nullptr && player->Camera_Start_Position() != Vec3<float>::Zero) {
-    const Vec3<float> &eye = player->Camera_Start_Position();
+    Vec3<float> eye = player->Camera_Start_Position();
+    float box[4];
+    if (landscape.Play_Bounds(box)) {
+      eye.x = std::clamp(eye.x, box[0] + Cinematographer::EDGE_MARGIN, box[2] - Cinematographer::EDGE_MARGIN);
+      eye.z = std::clamp(eye.z, box[1] + Cinematographer::EDGE_MARGIN, box[3] - Cinematographer::EDGE_MARGIN);
+    }
     const float pitch = player->Camera_Start_Direction()[0];
     const float facing = player->Camera_Start_Direction()[1];
     if (!options.hasCamera) {
@@ -592,7 +610,12 @@ int Draw_Client_Scene(Client &client, Game_interface &facade, DirectX_8::Driver 
     return 1;
   }
   Landscape &landscape = *replica->Ground();
-  auto *const player = dynamic_cast<Client_Player *>(client.Local_Player());
+  auto *const player = dynamic_cast<Client_Player *>(options.player != 0 ? client.Find_Object(options.player)
+                                                                         : client.Local_Player());
+  if (options.player != 0 && player == nullptr) {
+    std::fprintf(stderr, "qvtool worldview: the level \"%s\" has no player %d\n", options.level.c_str(), options.player);
+    return 1;
+  }
   world.scene.Root().viewer = player;
   Level_Camera(landscape, client, player, options);
   world.camera.Set_Matrix(Look_At(options.camera, options.look));

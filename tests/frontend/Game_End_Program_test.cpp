@@ -1,0 +1,53 @@
+#include "Program_Run.h"
+
+#include "tests/Test_Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace game_end_program_test {
+
+namespace {
+
+// The defeat window's frame is dark blue, like every script window's.
+bool Blue_At(const std::string &path, const uint32_t x, const uint32_t y) {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint32_t> pixels;
+  if (!Read_Stored_Png(path, width, height, pixels) || y * width + x >= pixels.size()) {
+    return false;
+  }
+  const uint32_t pixel = pixels[y * width + x];
+  return (pixel & 0xFF) > ((pixel >> 8) & 0xFF) && (pixel & 0xFF) > ((pixel >> 16) & 0xFF);
+}
+
+// Advanced Military left to the computer player: its warband reaches the
+// human player's Manor after about eight minutes. The tool plays the level
+// headless to just before the Manor falls and saves it; the program goes
+// on from there with nobody at the controls.
+TEST_F(Program_Run, Advanced_Military_Left_To_The_Computer_Player_Ends_In_Defeat_And_Enter_Returns_To_The_Menus) {
+  const std::string prepare = "cd " + Quoted(area.path.string()) + " && ASAN_OPTIONS=detect_leaks=0 " +
+                              Quoted(QVTOOL_PROGRAM) + " level --data " + Quoted(area.path.string()) +
+                              " 'Save_Games\\Advanced Military.lvl' --play 2410 --save 'Rival At The Gate'" +
+                              " >/dev/null 2>&1";
+  ASSERT_EQ(0, std::system(prepare.c_str()));
+  const Run_Result run = Run({"--level", "Save_Games\\Rival At The Gate.sav", "--script",
+                              Script("game_defeat_to_menus.txt")});
+  ASSERT_EQ(0, run.status) << run.output;
+  Expect_Picture(In_Area("defeat.png"));
+  Expect_Picture(In_Area("menus.png"));
+  // The defeat window stands in the middle of the view.
+  EXPECT_TRUE(Blue_At(In_Area("defeat.png"), 320, 300));
+  // The second Enter ended the game: the program is back in its menus.
+  const size_t begun = run.output.find("game begun\n");
+  ASSERT_NE(begun, std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("game end\n", begun), std::string::npos) << run.output;
+}
+
+}  // namespace
+
+}  // namespace game_end_program_test

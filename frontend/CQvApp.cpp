@@ -18,6 +18,7 @@
 #include "frontend/CDedicatedServerWnd.h"
 #include "frontend/CRetailMultiplayerLoadProgress.h"
 #include "frontend/Network_Game_Session.h"
+#include "frontend/Retail_browse_multiplayer_games.h"
 #include "frontend/Retail_setup_menu.h"
 #include "frontend/Title_Music.h"
 #include "interface/Game.h"
@@ -308,6 +309,7 @@ void CQvApp::OnIdle() {
   if (CDirectPlay8Client *const session = DirectPlay_Client()) {
     session->Pump();
   }
+  Retail_browse_multiplayer_games::Step_Command_Line_Join(platform::GetTickCount());
   if (CDirectPlay8Server *const session = DirectPlay_Server()) {
     session->Pump();
     if (networkSession != nullptr) {

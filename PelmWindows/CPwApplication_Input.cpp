@@ -386,6 +386,9 @@ int32_t CPwApplication::MessageBox(const std::wstring &title, const std::wstring
   if (!messageBoxFont.empty()) {
     box->SetFont(messageBoxFont, true);
   }
+  // The box takes the keyboard, so that Enter and Esc answer it.
+  AddChild(box);
+  SetFocus(box);
   if (!RunModal(box, runIdle)) {
     // Destroyed by someone else while it ran: closed, as far as the
     // caller is concerned.

@@ -5,6 +5,7 @@
 #include "PelmWindows/CPwClientWindow.h"
 #include "PelmWindows/CPwCommandHandler.h"
 #include "PelmWindows/CPwSkin.h"
+#include "PelmWindows/Virtual_Key_Codes.h"
 #include "v/Font_System/Font_reference.h"
 #include "v/Structures/Draw_context.h"
 
@@ -115,6 +116,20 @@ void CPwMessageBox::OnShow() {
 int32_t CPwMessageBox::Close(CPwWidget *) {
   CPwApplication::Instance().EndModal();
   return 1;
+}
+
+void CPwMessageBox::OnKeyDown(const uint32_t virtualKey, const uint32_t repeat) {
+  if (virtualKey == VK_RETURN) {
+    OnButton1(this);
+  } else if (virtualKey == VK_ESCAPE) {
+    if (type == PW_MESSAGE_BOX_OK) {
+      OnButton1(this);
+    } else {
+      OnButton2(this);
+    }
+  } else {
+    CPwWindow::OnKeyDown(virtualKey, repeat);
+  }
 }
 
 int32_t CPwMessageBox::OnButton1(CPwWidget *) {

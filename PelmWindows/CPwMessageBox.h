@@ -35,6 +35,9 @@ class CPwMessageBox : public CPwWindow {
   void OnShow() override;
   // Ends the box's modal loop.
   int32_t Close(CPwWidget *sender) override;
+  // Enter answers with the first button; Esc with the second, or the only
+  // one.
+  void OnKeyDown(uint32_t virtualKey, uint32_t repeat) override;
   virtual int32_t OnButton1(CPwWidget *sender);
   virtual int32_t OnButton2(CPwWidget *sender);
 

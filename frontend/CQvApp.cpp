@@ -390,9 +390,11 @@ bool CQvApp::OnMessage(const uint32_t message, const uint32_t wParam, const uint
     }
   }
   // A game that is still loading takes no input; closing the window still
-  // ends the run.
+  // ends the run, and a box shown meanwhile (a level that does not load)
+  // still takes its answer.
   const bool input = (message >= WM_KEYDOWN && message <= WM_CHAR) || (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL);
-  if (input && Client::Instance() != nullptr && !gameRunning && !Time_Manager::Client_Clock().Is_Paused()) {
+  if (input && Client::Instance() != nullptr && !gameRunning && !Time_Manager::Client_Clock().Is_Paused() &&
+      GetModalList().empty()) {
     return false;
   }
   return CPwApplication::OnMessage(message, wParam, lParam);

@@ -30,7 +30,10 @@ TEST_F(Program_Run, A_Damaged_Profile_Is_Set_Aside_And_The_Player_Told_Where) {
   EXPECT_EQ(0, run.status) << run.output;
   EXPECT_EQ("not a profile", Read_File(users / "Player.usr.bad"));
   EXPECT_TRUE(std::filesystem::exists(users / "Player.usr"));
-  Expect_Picture(In_Area("set_aside.png"));
+  const std::string told = "The profile \"users\\Player.usr\" could not be read. It was set aside as \"" +
+                           (users / "Player.usr.bad").string() + "\".";
+  EXPECT_NE(std::string::npos, run.output.find(told)) << run.output;
+  Expect_Picture(In_Area("profiles.png"));
 }
 
 // A hand-written plain text where the program keeps bytes is still the

@@ -142,6 +142,10 @@ bool CPwApplication::On_Left_Button_Down(int32_t x, int32_t y, const uint32_t ke
     openPopup = nullptr;
     popup->Show(false);
   }
+  // A press starts a new gesture. A capture still held is one whose release
+  // never came here (a click that ran a modal loop, such as a window opened
+  // from a button): it must not swallow this press's release.
+  Release_Capture();
   if (w->WantsCapture()) {
     captureSet = true;
     captured = w;
@@ -382,6 +386,9 @@ int32_t CPwApplication::MessageBox(const std::wstring &title, const std::wstring
   if (!messageBoxFont.empty()) {
     box->SetFont(messageBoxFont, true);
   }
+  // The box takes the keyboard, so that Enter and Esc answer it.
+  AddChild(box);
+  SetFocus(box);
   if (!RunModal(box, runIdle)) {
     // Destroyed by someone else while it ran: closed, as far as the
     // caller is concerned.

@@ -5,13 +5,19 @@
 #include "PelmWindows/CPwClientWindow.h"
 #include "PelmWindows/CPwCommandHandler.h"
 #include "PelmWindows/CPwSkin.h"
+#include "PelmWindows/Virtual_Key_Codes.h"
 #include "v/Font_System/Font_reference.h"
 #include "v/Structures/Draw_context.h"
+
+#include <algorithm>
 
 namespace {
 
 // The text keeps this many pixels clear of the box's sides in all.
 constexpr int32_t TEXT_SIDE_MARGIN = 40;
+// A box grown for its text keeps this many pixels clear of the screen's
+// edges on each side.
+constexpr float SCREEN_EDGE_MARGIN = 10.0f;
 
 void Wrap_Step(std::wstring &line, const int32_t maximumWidth, const CPwMessageBox::Measure &measure,
                std::vector<std::wstring> &lines) {
@@ -112,6 +118,20 @@ int32_t CPwMessageBox::Close(CPwWidget *) {
   return 1;
 }
 
+void CPwMessageBox::OnKeyDown(const uint32_t virtualKey, const uint32_t repeat) {
+  if (virtualKey == VK_RETURN) {
+    OnButton1(this);
+  } else if (virtualKey == VK_ESCAPE) {
+    if (type == PW_MESSAGE_BOX_OK) {
+      OnButton1(this);
+    } else {
+      OnButton2(this);
+    }
+  } else {
+    CPwWindow::OnKeyDown(virtualKey, repeat);
+  }
+}
+
 int32_t CPwMessageBox::OnButton1(CPwWidget *) {
   Close(this);
   if (type == PW_MESSAGE_BOX_OK || type == PW_MESSAGE_BOX_OK_CANCEL) {
@@ -173,7 +193,58 @@ std::vector<std::wstring> CPwMessageBox::Wrap_Text(const std::wstring &text, con
   return lines;
 }
 
+// The box keeps its own size while the text fits; a longer text widens it
+// up to the screen's width, then makes it taller, so that no line runs
+// past its sides or under its buttons.
+void CPwMessageBox::Fit_To_Text(Draw_context &context) {
+  const float w = static_cast<float>(CPwApplication::Instance().GetScreenWidth());
+  const float h = static_cast<float>(CPwApplication::Instance().GetScreenHeight());
+  context.Set_Font(GetDrawingFont());
+  const Measure measure = [&context, w](const std::wstring &line) {
+    float width = 0.0f;
+    float height = 0.0f;
+    context.Measure_Plain_Text(width, height, line);
+    return width * w;
+  };
+  const auto Text_Height = [&context, h, this](const std::vector<std::wstring> &shown) {
+    float total = 0.0f;
+    for (const std::wstring &line : shown) {
+      float width = 0.0f;
+      float height = 0.0f;
+      context.Measure_Plain_Text(width, height, line);
+      total += height * h + lineSpacing;
+    }
+    return total;
+  };
+  const float textRoom = boxHeight - textTop - buttonHeight - buttonMargin;
+  lines = Wrap_Text(text, static_cast<int32_t>(boxWidth) - TEXT_SIDE_MARGIN, measure);
+  float widest = 0.0f;
+  for (const std::wstring &line : lines) {
+    widest = std::max(widest, measure(line));
+  }
+  const float screenWidth = std::max(boxWidth, w - 2.0f * SCREEN_EDGE_MARGIN);
+  if (Text_Height(lines) > textRoom || widest > boxWidth - static_cast<float>(TEXT_SIDE_MARGIN)) {
+    lines = Wrap_Text(text, static_cast<int32_t>(screenWidth) - TEXT_SIDE_MARGIN, measure);
+    widest = 0.0f;
+    for (const std::wstring &line : lines) {
+      widest = std::max(widest, measure(line));
+    }
+    boxWidth = std::clamp(widest + static_cast<float>(TEXT_SIDE_MARGIN), boxWidth, screenWidth);
+  }
+  const float screenHeight = std::max(boxHeight, h - 2.0f * SCREEN_EDGE_MARGIN);
+  boxHeight = std::clamp(textTop + Text_Height(lines) + buttonHeight + buttonMargin, boxHeight, screenHeight);
+  SetLeft(static_cast<int32_t>(-(boxWidth * 0.5f)), EDGE_FROM_CENTRE);
+  SetTop(static_cast<int32_t>(-(boxHeight * 0.5f)), EDGE_FROM_CENTRE);
+  SetRight(static_cast<int32_t>(boxWidth * 0.5f), EDGE_FROM_CENTRE);
+  SetBottom(static_cast<int32_t>(boxHeight * 0.5f), EDGE_FROM_CENTRE);
+  Layout();
+}
+
 void CPwMessageBox::Draw(Draw_context &context) {
+  if (textChanged) {
+    Fit_To_Text(context);
+    textChanged = false;
+  }
   CPwSkin *const skin = GetDrawingSkin();
   if (skin != nullptr) {
     skin->DrawMessageBox(context, *this);
@@ -191,21 +262,6 @@ void CPwMessageBox::Draw_Lines(Draw_context &context) {
   const float w = static_cast<float>(CPwApplication::Instance().GetScreenWidth());
   const float h = static_cast<float>(CPwApplication::Instance().GetScreenHeight());
   context.Set_Font(GetDrawingFont());
-  if (textChanged) {
-    float left = 0.0f;
-    float top = 0.0f;
-    float right = 0.0f;
-    float bottom = 0.0f;
-    GetScreenRect(left, top, right, bottom);
-    lines = Wrap_Text(text, static_cast<int32_t>(right - left) - TEXT_SIDE_MARGIN,
-                      [&context, w](const std::wstring &line) {
-                        float width = 0.0f;
-                        float height = 0.0f;
-                        context.Measure_Plain_Text(width, height, line);
-                        return width * w;
-                      });
-    textChanged = false;
-  }
   const float left = GetScreenLeft();
   int32_t y = static_cast<int32_t>(GetScreenTop() + textTop);
   for (const std::wstring &line : lines) {

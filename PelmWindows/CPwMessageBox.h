@@ -10,8 +10,9 @@
 
 class CPwButton;
 
-// A fixed-size modal window with a wrapped text and one or two buttons,
-// shown through the application's MessageBox.
+// A modal window with a wrapped text and one or two buttons, shown through
+// the application's MessageBox: 400 by 190 pixels, grown at its first
+// drawing (within the screen) when its text needs more.
 class CPwMessageBox : public CPwWindow {
  public:
   static constexpr uint32_t ID_LOW = 0x029C49DF;
@@ -34,6 +35,9 @@ class CPwMessageBox : public CPwWindow {
   void OnShow() override;
   // Ends the box's modal loop.
   int32_t Close(CPwWidget *sender) override;
+  // Enter answers with the first button; Esc with the second, or the only
+  // one.
+  void OnKeyDown(uint32_t virtualKey, uint32_t repeat) override;
   virtual int32_t OnButton1(CPwWidget *sender);
   virtual int32_t OnButton2(CPwWidget *sender);
 
@@ -60,6 +64,7 @@ class CPwMessageBox : public CPwWindow {
 
  private:
   void Draw_Lines(Draw_context &context);
+  void Fit_To_Text(Draw_context &context);
 
   CPwButton *button1;
   CPwButton *button2;

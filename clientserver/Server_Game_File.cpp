@@ -4,6 +4,7 @@
 #include "clientserver/Abandon_Frame.h"
 #include "clientserver/Client.h"
 #include "clientserver/Game_Message_Type.h"
+#include "clientserver/Menu_Pause.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Side_Object.h"
@@ -18,6 +19,16 @@
 #include <algorithm>
 #include <cwctype>
 #include <vector>
+
+namespace {
+
+bool gamePausedByMenu = false;
+
+}  // namespace
+
+void Set_Game_Paused_By_Menu(const bool paused) { gamePausedByMenu = paused; }
+
+bool Is_Game_Paused_By_Menu() { return gamePausedByMenu; }
 
 namespace {
 
@@ -455,7 +466,17 @@ bool Server::Write_Save(Text_File_Writer &writer) {
   writer.Write_Float(lastTickTime, BLANK_LINE_END);
   writer.Write_Indented_Keyword(KEYWORD_TIME_MANAGER_STATE, LINE_END);
   writer.Indent();
-  Time_Manager::Server_Clock().Write_State(writer);
+  Time_Manager &clock = Time_Manager::Server_Clock();
+  // The menu's own pause is not the player's: the clock is written running
+  // and paused again for the menu.
+  const bool menuPause = clock.Is_Paused() && Is_Game_Paused_By_Menu();
+  if (menuPause) {
+    clock.Resume();
+  }
+  clock.Write_State(writer);
+  if (menuPause) {
+    clock.Pause();
+  }
   writer.Unindent();
   writer.Write_Indented_Keyword(KEYWORD_END_TIME_MANAGER_STATE, BLANK_LINE_END);
   world.Add_Level_Keyword_Tables(writer);

@@ -18,6 +18,7 @@
 #include "frontend/CDedicatedServerWnd.h"
 #include "frontend/CRetailMultiplayerLoadProgress.h"
 #include "frontend/Network_Game_Session.h"
+#include "frontend/Retail_browse_multiplayer_games.h"
 #include "frontend/Retail_setup_menu.h"
 #include "frontend/Title_Music.h"
 #include "interface/Game.h"
@@ -308,6 +309,7 @@ void CQvApp::OnIdle() {
   if (CDirectPlay8Client *const session = DirectPlay_Client()) {
     session->Pump();
   }
+  Retail_browse_multiplayer_games::Step_Command_Line_Join(platform::GetTickCount());
   if (CDirectPlay8Server *const session = DirectPlay_Server()) {
     session->Pump();
     if (networkSession != nullptr) {
@@ -388,9 +390,11 @@ bool CQvApp::OnMessage(const uint32_t message, const uint32_t wParam, const uint
     }
   }
   // A game that is still loading takes no input; closing the window still
-  // ends the run.
+  // ends the run, and a box shown meanwhile (a level that does not load)
+  // still takes its answer.
   const bool input = (message >= WM_KEYDOWN && message <= WM_CHAR) || (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL);
-  if (input && Client::Instance() != nullptr && !gameRunning && !Time_Manager::Client_Clock().Is_Paused()) {
+  if (input && Client::Instance() != nullptr && !gameRunning && !Time_Manager::Client_Clock().Is_Paused() &&
+      GetModalList().empty()) {
     return false;
   }
   return CPwApplication::OnMessage(message, wParam, lParam);

@@ -33,11 +33,15 @@ class CQvRegistryObj {
   CQvRegistryObj &operator=(const CQvRegistryObj &) = delete;
 
   // The value into value; a value that cannot be read is created with
-  // value's current content.
+  // value's current content. A decimal text is read as its number; a
+  // value of another type is first kept as "NAME (kept)" and named in a
+  // warning on standard error.
   void ReadNumber(const std::string &subkey, const std::string &name, int32_t &value);
   void WriteNumber(const std::string &subkey, const std::string &name, int32_t value);
-  // 0 with the stored text (at most TEXT_LENGTH_MAX characters); -1 with an
-  // empty text when the value did not exist, which is then created empty.
+  // 0 with the stored text (at most TEXT_LENGTH_MAX characters), a plain
+  // string value included (stored again as bytes); -1 with an empty text
+  // when the value did not exist, which is then created empty (a number
+  // there is kept aside as ReadNumber keeps one).
   int32_t ReadString(const std::string &subkey, const std::string &name, std::wstring &text);
   // Stored as UTF-16LE bytes without a terminator.
   void WriteString(const std::string &subkey, const std::string &name, const std::wstring &text);
@@ -58,6 +62,7 @@ class CQvRegistryObj {
 
  private:
   void Save();
+  void Keep_Aside(const std::string &subkey, const std::string &name, const char *wanted);
 
   platform::Registry &store;
 };

@@ -47,6 +47,7 @@ void CRetailProfileCreation::OnCreate() {
   nameBox->SetSkin(Get_Game_Skin(), false);
   nameBox->SetMaxLength(NAME_LENGTH_MAX);
   Creation_Place(*nameBox, BOX_LEFT, BOX_RIGHT);
+  nameBox->Show(true);
 
   nameLabel = new CPwLabel;
   nameLabel->SetName("name label");
@@ -55,6 +56,7 @@ void CRetailProfileCreation::OnCreate() {
   nameLabel->SetSkin(Get_Game_Skin(), false);
   nameLabel->text = Language_Strings().LookupNarrow("NETWORK_NAME");
   Creation_Place(*nameLabel, LABEL_LEFT, CREATION_LABEL_RIGHT);
+  nameLabel->Show(true);
 }
 
 void CRetailProfileCreation::OnDestroy() {

@@ -15,6 +15,11 @@
 #include "players/CUserProfileManager.h"
 #include "players/Profile_Message_Box.h"
 #include "players/User_Profile.h"
+#include "core/Game_file_manager.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <filesystem>
 
 namespace {
 
@@ -52,6 +57,49 @@ CPwButton *Make_Side_Button(CPwWidget &parent, const char *name, const char *cap
   button->SetBottom(bottom, CPwWidget::EDGE_FROM_FAR);
   button->Show(true);
   return button;
+}
+
+std::wstring Folded_Name(std::wstring text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](const wchar_t c) { return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c))); });
+  return text;
+}
+
+// The host path of a file in the saved area, for a player who wants it
+// back. The game's names ignore letter case; each part takes the case it
+// has on the disk.
+std::wstring Saved_Host_Path(const std::wstring &name) {
+  const Game_file_manager *const files = Game_file_manager::Get();
+  if (files == nullptr) {
+    return name;
+  }
+  std::filesystem::path at = std::filesystem::path(files->Get_Data_Path()).parent_path() / "saved";
+  size_t start = 0;
+  while (start <= name.size()) {
+    const size_t end = std::min(name.find(L'\\', start), name.size());
+    const std::wstring part = name.substr(start, end - start);
+    std::filesystem::path next = at / part;
+    std::error_code error;
+    for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator(at, error)) {
+      if (Folded_Name(entry.path().filename().wstring()) == Folded_Name(part)) {
+        next = entry.path();
+        break;
+      }
+    }
+    at = next;
+    start = end + 1;
+  }
+  return at.wstring();
+}
+
+// Profiles that did not load were renamed while the list was read; the
+// player is told which, and where they now are, before choosing.
+void Tell_Set_Aside_Profiles(CUserProfileManager &manager) {
+  for (const CUserProfileManager::Set_Aside_File &file : manager.Take_Set_Aside_Files()) {
+    Show_Profile_Message_Box(Language_Strings().LookupNarrow("PROFILE_WINDOW"),
+                             L"The profile \"" + file.fileName + L"\" could not be read. It was set aside as \"" +
+                                 Saved_Host_Path(file.keptAs) + L"\".");
+  }
 }
 
 Retail_dialog *Make_Question(CPwWidget &frontEnd, const char *textKey) {
@@ -143,6 +191,9 @@ void CRetailProfileSelection::OnShow() {
     }
   }
   CPwApplication::Instance().SetFocus(profileList);
+  if (CUserProfileManager *const manager = Profiles()) {
+    Tell_Set_Aside_Profiles(*manager);
+  }
 }
 
 int32_t CRetailProfileSelection::Back(CPwWidget *) {

@@ -49,6 +49,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,8 +104,13 @@ bool Mount_Data(const std::string &dataFolder) {
   if (result == Game_file_manager::MOUNTED) {
     return true;
   }
-  platform::Show_Message_Box(Game_file_manager::MOUNT_FAILURE_CAPTION, Game_file_manager::Mount_Failure_Text(result),
-                             platform::Message_Box_Buttons::Ok);
+  // The player named the folder (or the build did): say which one.
+  std::error_code error;
+  const std::string text =
+      std::filesystem::is_directory(dataFolder, error)
+          ? std::string(Game_file_manager::Mount_Failure_Text(result)) + " The data folder is \"" + dataFolder + "\"."
+          : "The data folder \"" + dataFolder + "\" does not exist.";
+  platform::Show_Message_Box(Game_file_manager::MOUNT_FAILURE_CAPTION, text, platform::Message_Box_Buttons::Ok);
   return false;
 }
 

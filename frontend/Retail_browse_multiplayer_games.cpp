@@ -25,6 +25,8 @@
 #include "PelmWindows/PwMessageBox.h"
 #include "PelmWindows/Widget_Edges.h"
 
+#include "platform/Tick_Count.h"
+
 #include <cstdio>
 
 using platform::Net_Result;
@@ -39,6 +41,9 @@ std::wstring Browse_Text(const char *key) { return Language_Strings().LookupNarr
 void Browse_Show_Box(const char *titleKey, const char *textKey) {
   PwMessageBox(Browse_Text(titleKey), Browse_Text(textKey), PW_MESSAGE_BOX_OK, false);
 }
+
+// The browser made last, for the frame step; there is one at a time.
+Retail_browse_multiplayer_games *shownBrowser = nullptr;
 
 void *Key_Data(const int32_t key) { return reinterpret_cast<void *>(static_cast<intptr_t>(key)); }
 
@@ -101,6 +106,8 @@ void Retail_browse_multiplayer_games::OnCreate() {
   frontEnd->AddChild(clientLobby);
 
   const Command_Line_Options &options = Process_Command_Line();
+  lookAtCommandLineAddress = options.join;
+  shownBrowser = this;
   if (options.join) {
     // Over the front end rather than beside it: a click on the flag raises
     // the front end, which would bury a sibling and its only button.
@@ -121,6 +128,9 @@ void Retail_browse_multiplayer_games::OnDestroy() {
     client->Set_Lobby_Listener(nullptr);
     client->Cancel_Enumeration();
   }
+  if (shownBrowser == this) {
+    shownBrowser = nullptr;
+  }
   Destroy_Widget(clientLobby);
   Destroy_Widget(lookingForServer);
   Destroy_Widget(nameLabel);
@@ -140,7 +150,7 @@ void Retail_browse_multiplayer_games::OnShow() {
   if (nameBox->GetText().empty()) {
     nameBox->SetText(profile->Get_Name().substr(0, PLAYER_NAME_CHARACTERS));
   }
-  if (lookingForServer != nullptr) {
+  if (lookingForServer != nullptr && lookAtCommandLineAddress) {
     lookingForServer->Show(true);
   }
   rememberedHost = platform::Net_Guid{};
@@ -156,16 +166,18 @@ void Retail_browse_multiplayer_games::OnShow() {
   }
   CDirectPlay8Client *const client = DirectPlay_Client();
   if (client == nullptr) {
-    if (options.join) {
+    if (lookAtCommandLineAddress) {
       Hide_Behind_Looking_Window();
     }
     return;
   }
   client->Set_Host_Enum_Listener(this);
   client->Set_Connect_Wait(&Program_Connect_Wait());
-  if (options.join) {
+  if (lookAtCommandLineAddress) {
     client->Start_Enumeration(Wide_To_Utf8(options.serverAddress));
     Hide_Behind_Looking_Window();
+    lookingSince = platform::GetTickCount();
+    lookingTimed = true;
   } else if (client->Start_Enumeration(localSearchAddress) != Net_Result::Ok) {
     Close_Menu();
   }
@@ -226,7 +238,10 @@ int32_t Retail_browse_multiplayer_games::OK() {
   return 0;
 }
 
-void Retail_browse_multiplayer_games::Cancel() { Delete_DirectPlay_Client(); }
+void Retail_browse_multiplayer_games::Cancel() {
+  lookingTimed = false;
+  Delete_DirectPlay_Client();
+}
 
 int32_t Retail_browse_multiplayer_games::Refresh(CPwWidget *) {
   sessionsList->DeleteAllRows();
@@ -264,8 +279,9 @@ void Retail_browse_multiplayer_games::OnHostFound(const int32_t key, const std::
   }
   // Joined already: answers that were on their way must not join again.
   const CDirectPlay8Client *const client = DirectPlay_Client();
-  if (Process_Command_Line().join && sessionsList->GetSelection() >= 0 && client != nullptr &&
+  if (lookAtCommandLineAddress && sessionsList->GetSelection() >= 0 && client != nullptr &&
       !client->Is_Connected()) {
+    lookingTimed = false;
     OK();
   }
 }
@@ -284,6 +300,33 @@ void Retail_browse_multiplayer_games::OnHostsCleared() {
   if (sessionsList != nullptr) {
     sessionsList->DeleteAllRows();
   }
+}
+
+void Retail_browse_multiplayer_games::Step_Command_Line_Join(const uint32_t now) {
+  if (shownBrowser != nullptr) {
+    shownBrowser->Step_Join(now);
+  }
+}
+
+void Retail_browse_multiplayer_games::Step_Join(const uint32_t now) {
+  if (!lookingTimed || now - lookingSince < JOIN_WAIT_MS) {
+    return;
+  }
+  lookingTimed = false;
+  lookAtCommandLineAddress = false;
+  if (CDirectPlay8Client *const client = DirectPlay_Client()) {
+    client->Cancel_Enumeration();
+  }
+  if (lookingForServer != nullptr) {
+    lookingForServer->Show(false);
+  }
+  const std::wstring &address = Process_Command_Line().serverAddress;
+  std::fprintf(stderr, "quellvane: warning: no game answered at %s within %u seconds\n",
+               Report_Text(address).c_str(), JOIN_WAIT_MS / 1000);
+  PwMessageBox(Browse_Text("NETWORK_ERROR"),
+               L"No game answered at " + address + L" within " + std::to_wstring(JOIN_WAIT_MS / 1000) + L" seconds.",
+               PW_MESSAGE_BOX_OK, true);
+  Close_Menu();
 }
 
 int32_t Retail_browse_multiplayer_games::Row_Of_Key(const int32_t key) const {

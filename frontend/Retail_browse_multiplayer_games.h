@@ -65,12 +65,19 @@ class Retail_browse_multiplayer_games : public Retail_menu_window, public CDPHos
   // searches the local network; tests name a loopback address.
   void Set_Local_Search_Address(const std::string &address) { localSearchAddress = address; }
 
+  // How long a join from the command line looks for its game.
+  static constexpr uint32_t JOIN_WAIT_MS = 20000;
+  // Once a frame: a join from the command line that found no game within
+  // JOIN_WAIT_MS gives up, says so and goes back to the multiplayer menu.
+  static void Step_Command_Line_Join(uint32_t now);
+
  protected:
   ~Retail_browse_multiplayer_games() override = default;
 
  private:
   int32_t Row_Of_Key(int32_t key) const;
   void Hide_Behind_Looking_Window();
+  void Step_Join(uint32_t now);
 
   CRetailMultiplayerClientLobby *clientLobby = nullptr;
   CRetailLookingForServerWnd *lookingForServer = nullptr;
@@ -84,4 +91,8 @@ class Retail_browse_multiplayer_games : public Retail_menu_window, public CDPHos
   // Set while the browser selects a stand-in row itself.
   bool selectingByItself = false;
   std::string localSearchAddress;
+  // The command line's address is looked at until that look gives up.
+  bool lookAtCommandLineAddress = false;
+  uint32_t lookingSince = 0;
+  bool lookingTimed = false;
 };

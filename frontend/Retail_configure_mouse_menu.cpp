@@ -12,11 +12,17 @@
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
 
+#include <cmath>
+
 namespace {
 
 // The option's range is 0 to 3; the window keeps it as 0 to 1.
 constexpr float SENSITIVITY_SCALE = 3.0f;
 constexpr int32_t MOUSE_SLIDER_UNITS = 100;
+
+int32_t Slider_Position(const float sensitivity) {
+  return static_cast<int32_t>(std::lround(sensitivity * static_cast<float>(MOUSE_SLIDER_UNITS)));
+}
 
 // Rows from the window's top; labels end and controls start about the
 // centre.
@@ -106,7 +112,7 @@ void Retail_configure_mouse_menu::OnShow() {
   if (sensitivitySlider == nullptr) {
     return;
   }
-  sensitivitySlider->SetPos(static_cast<int32_t>(saved.sensitivity * MOUSE_SLIDER_UNITS));
+  sensitivitySlider->SetPos(Slider_Position(saved.sensitivity));
   freeLookButton->SetState(saved.freeLook);
   pushScrollButton->SetState(saved.pushScroll);
   minimapSnapButton->SetState(saved.minimapSnap);
@@ -132,7 +138,12 @@ void Retail_configure_mouse_menu::Cancel() {
 
 int32_t Retail_configure_mouse_menu::OK() {
   if (sensitivitySlider != nullptr) {
-    edited.sensitivity = static_cast<float>(sensitivitySlider->GetPos()) * 0.01f;
+    // The slider holds a hundredth of the range: a position the player did
+    // not move keeps the option's own value, not its nearest hundredth.
+    const int32_t position = sensitivitySlider->GetPos();
+    edited.sensitivity = position == Slider_Position(saved.sensitivity)
+                             ? saved.sensitivity
+                             : static_cast<float>(position) / static_cast<float>(MOUSE_SLIDER_UNITS);
     edited.freeLook = freeLookButton->GetState() != 0 ? 1 : 0;
     edited.pushScroll = pushScrollButton->GetState() != 0 ? 1 : 0;
     edited.minimapSnap = minimapSnapButton->GetState() != 0 ? 1 : 0;
@@ -157,7 +168,11 @@ Engine_options &Retail_configure_mouse_menu::Options() const {
 
 void Retail_configure_mouse_menu::Write_Options(const Values &values) const {
   Engine_options &options = Options();
-  options.mouse_free_look_sensitivity.Set(values.sensitivity * SENSITIVITY_SCALE);
+  // Dividing by the scale and multiplying back need not give the stored
+  // value again: an unchanged value leaves the option as it is.
+  if (values.sensitivity != saved.sensitivity) {
+    options.mouse_free_look_sensitivity.Set(values.sensitivity * SENSITIVITY_SCALE);
+  }
   options.enable_mouse_free_look.Set(values.freeLook);
   options.enable_push_scroll.Set(values.pushScroll);
   options.minimap_camera_snapping.Set(values.minimapSnap);

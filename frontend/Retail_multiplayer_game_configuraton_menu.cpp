@@ -215,6 +215,22 @@ void Retail_multiplayer_game_configuraton_menu::OnHide() {
   settings.WriteNumber(CQvRegistryObj::NETWORK, MAX_PLAYERS_VALUE, settings.maxPlayers);
 }
 
+// The player learns why no game is hosted and goes back to the multiplayer
+// menu to try again; 1 closes this window.
+int32_t Retail_multiplayer_game_configuraton_menu::Tell_Hosting_Failure(const platform::Net_Result result,
+                                                                        const uint16_t port) {
+  const std::wstring text =
+      result == platform::Net_Result::Bind_Failed
+          ? L"No game could be hosted: TCP port " + std::to_wstring(port) +
+                L" is taken, most likely by another game running on this machine."
+          : L"No game could be hosted: the network failed (error " +
+                std::to_wstring(static_cast<int32_t>(result)) + L").";
+  std::fprintf(stderr, "quellvane: warning: hosting failed on port %u (error %d)\n", static_cast<unsigned>(port),
+               static_cast<int32_t>(result));
+  PwMessageBox(Game_Setup_Text("NETWORK_ERROR"), text, PW_MESSAGE_BOX_OK, true);
+  return 1;
+}
+
 int32_t Retail_multiplayer_game_configuraton_menu::OK() {
   if (sessionNameBox == nullptr) {
     return 0;
@@ -233,11 +249,13 @@ int32_t Retail_multiplayer_game_configuraton_menu::OK() {
   serverLobby->Reset();
   Delete_DirectPlay_Server();
 
-  auto *const server = new CDirectPlay8Server(sessionSettingsSet ? sessionSettings : Program_DirectPlay_Settings());
+  const DirectPlay_Settings &hosting = sessionSettingsSet ? sessionSettings : Program_DirectPlay_Settings();
+  auto *const server = new CDirectPlay8Server(hosting);
   Set_DirectPlay_Server(server);
-  if (server->Create() != platform::Net_Result::Ok) {
+  platform::Net_Result result = server->Create();
+  if (result != platform::Net_Result::Ok) {
     Delete_DirectPlay_Server();
-    return 0;
+    return Tell_Hosting_Failure(result, hosting.port);
   }
   server->Set_Lobby_Listener(serverLobby);
   // The command line counts the clients; the session counts the host too,
@@ -245,9 +263,10 @@ int32_t Retail_multiplayer_game_configuraton_menu::OK() {
   const Command_Line_Options &options = Process_Command_Line();
   const int32_t maximumPlayers = options.host ? options.numberOfClients + 1 : index + 2;
   const bool dedicated = dedicatedButton->IsChecked();
-  if (server->Host(playerName, sessionName, maximumPlayers, dedicated) != platform::Net_Result::Ok) {
+  result = server->Host(playerName, sessionName, maximumPlayers, dedicated);
+  if (result != platform::Net_Result::Ok) {
     Delete_DirectPlay_Server();
-    return 0;
+    return Tell_Hosting_Failure(result, hosting.port);
   }
   std::printf("net hosting \"%s\" players %d\n", Report_Text(sessionName).c_str(), maximumPlayers);
   std::fflush(stdout);

@@ -5,6 +5,7 @@
 #include "PelmWindows/CPwPushButton.h"
 #include "PelmWindows/TPwCommand.h"
 #include "clientserver/DirectPlay_Settings.h"
+#include "platform/Net_Types.h"
 
 #include <array>
 #include <cstdint>
@@ -87,6 +88,7 @@ class Retail_multiplayer_game_configuraton_menu : public Retail_menu_window {
   ~Retail_multiplayer_game_configuraton_menu() override = default;
 
  private:
+  int32_t Tell_Hosting_Failure(platform::Net_Result result, uint16_t port);
   CRetailMultiplayerServerLobby *serverLobby = nullptr;
   CPwLabel *sessionNameLabel = nullptr;
   CPwLabel *playerNameLabel = nullptr;

@@ -11,6 +11,7 @@
 #include "clientserver/DirectPlay_Objects.h"
 #include "clientserver/Game_Message_Type.h"
 #include "clientserver/Manifestation_Presentation.h"
+#include "clientserver/Menu_Pause.h"
 #include "clientserver/Server.h"
 #include "clientserver/Time_Manager.h"
 #include "core/CStringTable.h"
@@ -320,7 +321,12 @@ bool Game::Start(const std::wstring &fileName) {
   const bool loaded = server->Load_Game(Wide_To_Utf8(fileName));
   const bool started = loaded && server->Start_Level();
   if (!loaded) {
-    PwMessageBox(L"", L"Failed to load save game", PW_MESSAGE_BOX_OK, true);
+    // The player is told which file and why; a reason that names the file
+    // already is not given the name twice.
+    const std::string &reason = server->Load_Failure().text;
+    const std::string file = Wide_To_Utf8(fileName);
+    const std::string named = reason.find(file) != std::string::npos ? reason : file + ": " + reason;
+    PwMessageBox(L"", L"Failed to load save game. " + Utf8_To_Wide(named), PW_MESSAGE_BOX_OK, true);
   } else if (!started) {
     PwMessageBox(L"", L"Failed to start game", PW_MESSAGE_BOX_OK, true);
   }
@@ -426,6 +432,7 @@ void Game::Run_Menu() {
   const bool pause = Is_Single_Player() && client != nullptr && !Is_Paused();
   if (pause) {
     client->Send_Code(MESSAGE_PAUSE_REQUEST);
+    Set_Game_Paused_By_Menu(true);
   }
   menuWindow->Show(true);
   CPwApplication::Instance().RunModal(menuWindow, true);
@@ -434,6 +441,9 @@ void Game::Run_Menu() {
   // client with it, which must not be asked to resume.
   if (pause && Client::Instance() == client && client != nullptr) {
     client->Send_Code(MESSAGE_RESUME_REQUEST);
+  }
+  if (pause) {
+    Set_Game_Paused_By_Menu(false);
   }
 }
 

@@ -152,6 +152,7 @@ bool CUserProfileManager::Set_Aside_Unreadable_File(const std::wstring &fileName
   for (int32_t attempt = 1; attempt <= MAX_SET_ASIDE_NAMES; ++attempt) {
     const std::wstring suffix = attempt == 1 ? L".bad" : L".bad" + std::to_wstring(attempt);
     if (files.Rename_Saved_File(fileName, fileName + suffix)) {
+      setAsideFiles.push_back({fileName, fileName + suffix});
       return true;
     }
   }

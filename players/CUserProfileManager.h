@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Client_Player;
@@ -84,6 +85,14 @@ class CUserProfileManager {
 
   // The profile files that did not load and could not be set aside.
   const std::vector<std::wstring> &Kept_Unreadable_Files() const { return keptUnreadableFiles; }
+  // A profile file that did not load, under its old and new names in the
+  // saved area.
+  struct Set_Aside_File {
+    std::wstring fileName;
+    std::wstring keptAs;
+  };
+  // Those set aside since the last call, which the player is to be told of.
+  std::vector<Set_Aside_File> Take_Set_Aside_Files() { return std::exchange(setAsideFiles, {}); }
 
  private:
   bool Is_Name_Taken_In_Other_Case(const std::wstring &name) const;
@@ -95,4 +104,5 @@ class CUserProfileManager {
   std::vector<std::unique_ptr<User_Profile>> profiles;
   User_Profile *currentProfile = nullptr;
   std::vector<std::wstring> keptUnreadableFiles;
+  std::vector<Set_Aside_File> setAsideFiles;
 };

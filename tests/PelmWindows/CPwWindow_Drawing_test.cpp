@@ -51,14 +51,19 @@ TEST_F(Window_Drawing, AMessageBoxCentresItsLinesAndPutsAnEmptyLineAboveAnOverlo
   const std::vector<float> shortTops = Line_Tops(driver->quads);
   ASSERT_EQ(shortTops.size(), 1u);
 
-  // 37 glyphs are 370 pixels, more than the 360 the text may take.
+  // 37 glyphs are 370 pixels, more than the 360 the text may take in a
+  // 400-pixel box: the box grows to keep the word on one line inside it.
   box->SetText(std::wstring(37, L'x'));
   Run([&](Draw_context &context) { box->Draw(context); });
-  EXPECT_EQ(box->GetLines(), (std::vector<std::wstring>{L"", std::wstring(37, L'x')}));
+  EXPECT_EQ(box->GetLines(), (std::vector<std::wstring>{std::wstring(37, L'x')}));
+  float left = 0.0f;
+  float top = 0.0f;
+  float right = 0.0f;
+  float bottom = 0.0f;
+  box->GetScreenRect(left, top, right, bottom);
+  EXPECT_FLOAT_EQ(right - left, 410.0f);
   const std::vector<float> longTops = Line_Tops(driver->quads);
   ASSERT_EQ(longTops.size(), 1u);
-  // One line further down: the line spacing of 5 and a line's height.
-  EXPECT_FLOAT_EQ(longTops[0] - shortTops[0], 5.0f + GLYPH_HEIGHT);
 }
 
 }  // namespace

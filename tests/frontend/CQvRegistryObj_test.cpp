@@ -165,6 +165,50 @@ TEST_F(Settings_Store, Stored_Texts_Drop_An_Odd_Byte_And_Keep_At_Most_259_Charac
   }
 }
 
+// A value of the other type, written by hand: read when it converts,
+// else kept under a name of its own and the default used.
+TEST_F(Settings_Store, Values_Of_The_Other_Type_Are_Converted_Or_Kept_Aside) {
+  platform::Registry store(path);
+  store.Set_String(NETWORK_KEY, "PlayerName", "Ad\xC3\xA9");
+  store.Set_Dword(KEY, "LastMapName", 7);
+  CQvRegistryObj settings(store);
+  std::wstring text;
+  EXPECT_EQ(0, settings.ReadString(CQvRegistryObj::NETWORK, "PlayerName", text));
+  EXPECT_EQ(L"Ad\u00e9", text);
+  std::string bytes;
+  EXPECT_TRUE(store.Query_Binary(NETWORK_KEY, "PlayerName", bytes));
+  EXPECT_EQ(std::string("A\0d\0\xE9\0", 6), bytes);
+
+  text = L"preset";
+  EXPECT_EQ(-1, settings.ReadString("", "LastMapName", text));
+  EXPECT_TRUE(text.empty());
+  EXPECT_EQ(7, Stored_Number(store, KEY, "LastMapName (kept)"));
+
+  const struct {
+    const char *text;
+    bool read;
+    int32_t value;
+  } numbers[] = {
+      {"5", true, 5},
+      {"4294967295", true, -1},
+      {"4294967296", false, 2},
+      {"five", false, 2},
+      {"", false, 2},
+      {"-1", false, 2},
+  };
+  for (const auto &n : numbers) {
+    store.Set_String(NETWORK_KEY, "MaxPlayers", n.text);
+    store.Set_String(NETWORK_KEY, "MaxPlayers (kept)", "none");
+    int32_t value = 2;
+    settings.ReadNumber(CQvRegistryObj::NETWORK, "MaxPlayers", value);
+    EXPECT_EQ(n.value, value) << n.text;
+    EXPECT_EQ(n.value, Stored_Number(store, NETWORK_KEY, "MaxPlayers")) << n.text;
+    std::string kept;
+    EXPECT_TRUE(store.Query_String(NETWORK_KEY, "MaxPlayers (kept)", kept));
+    EXPECT_EQ(n.read ? std::string("none") : std::string(n.text), kept) << n.text;
+  }
+}
+
 TEST(CQvRegistryObj, Subkeys_Are_Appended_After_One_Backslash) {
   EXPECT_EQ(KEY, CQvRegistryObj::Key_Path(""));
   EXPECT_EQ(NETWORK_KEY, CQvRegistryObj::Key_Path("Network"));

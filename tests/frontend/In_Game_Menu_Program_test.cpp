@@ -1,6 +1,7 @@
 #include "Program_Run.h"
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 namespace in_game_menu_program_test {
@@ -21,6 +22,27 @@ TEST_F(Program_Run, The_In_Game_Menu_Saves_Under_A_Typed_Name_Asks_Before_Overwr
                                     "loaded.png"}) {
     Expect_Picture(In_Area(picture));
   }
+  // The menu paused the game to save it; the save is the running game.
+  const std::string saved = Read_File(save);
+  EXPECT_NE(std::string::npos, saved.find("TIME_MANAGER_STATE"));
+  std::istringstream lines(saved);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t start = line.find_first_not_of(" \t");
+    EXPECT_FALSE(start != std::string::npos && line.compare(start, 7, "PAUSED ") == 0) << line;
+  }
+}
+
+// The in-game Load window selects a save on the first click, as the main
+// menu's does.
+TEST_F(Program_Run, The_In_Game_Load_Window_Selects_A_Save_On_The_First_Click) {
+  const Run_Result first =
+      Run({"--start-game", "Save_Games\\Basic Economy.lvl", "--frames", "40", "--save-on-exit", "First"});
+  ASSERT_EQ(0, first.status) << first.output;
+  const Run_Result run = Run({"--start-game", "Save_Games\\Basic Economy.lvl", "--script",
+                              Script("game_load_first_click.txt")});
+  EXPECT_EQ(0, run.status) << run.output;
+  EXPECT_NE(std::string::npos, run.output.find("game start Save_Games\\First.sav\n")) << run.output;
+  Expect_Picture(In_Area("selected.png"));
 }
 
 }  // namespace

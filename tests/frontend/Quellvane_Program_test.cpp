@@ -198,6 +198,25 @@ TEST_F(Program_Run, A_Level_That_Does_Not_Load_Returns_To_The_Front_End_And_Noth
   EXPECT_FALSE(std::filesystem::exists(area.path / "saved" / "Save_Games" / "nothing.sav"));
 }
 
+// The box names the folder the player gave, whether it is missing or only
+// lacks the data.
+TEST_F(Program_Run, A_Data_Folder_Without_Data_Is_Named_In_The_Box) {
+  const std::filesystem::path empty = area.path / "empty data";
+  std::filesystem::create_directories(empty);
+  const struct {
+    std::string folder;
+    std::string expected;
+  } cases[] = {
+      {In_Area("no such data"), "The data folder \"" + In_Area("no such data") + "\" does not exist."},
+      {empty.string(), "The data folder is \"" + empty.string() + "\"."},
+  };
+  for (const auto &c : cases) {
+    const Run_Result run = Run({"--data", c.folder, "--frames", "1"});
+    EXPECT_NE(0, run.status) << run.output;
+    EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+  }
+}
+
 }  // namespace
 
 }  // namespace quellvane_program_test

@@ -40,6 +40,17 @@ TEST_F(Program_Run, Setup_Choices_Are_Kept_And_The_Credits_Lead_Back_To_The_Main
   EXPECT_EQ(0u, Stored_Option(Settings(), "water_detail_level"));
 }
 
+// Opening the Mouse window and pressing OK, twice, leaves the look speed
+// where it was, its default included.
+TEST_F(Program_Run, Mouse_Window_Ok_Untouched_Keeps_The_Look_Speed) {
+  const Run_Result run = Run({"--script", Script("mouse_ok_untouched.txt")});
+  EXPECT_EQ(0, run.status) << run.output;
+  Expect_Picture(In_Area("mouse.png"));
+  std::string stored;
+  ASSERT_TRUE(Settings().Query_String(RENDERER, "mouse_free_look_sensitivity", stored)) << run.output;
+  EXPECT_FLOAT_EQ(0.8f, std::stof(stored));
+}
+
 }  // namespace
 
 }  // namespace setup_program_test

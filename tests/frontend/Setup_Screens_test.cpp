@@ -38,13 +38,13 @@ Retail_setup_menu *Find_Setup_Menu(const CPwWidget &widget) {
   return nullptr;
 }
 
-TEST_F(Setup_Screens, MouseSensitivityShowsTruncatedAndStoresWhatTheSliderSays) {
+TEST_F(Setup_Screens, MouseSensitivityShowsRoundedKeepsAnUntouchedValueAndStoresWhatAMovedSliderSays) {
   Retail_configure_mouse_menu &mouse = *Add(new Retail_configure_mouse_menu(frontEnd));
   options.mouse_free_look_sensitivity.Set(0.8f);
   mouse.Show(true);
-  EXPECT_EQ(mouse.Get_Sensitivity_Slider()->GetPos(), 26);
+  EXPECT_EQ(mouse.Get_Sensitivity_Slider()->GetPos(), 27);
   EXPECT_EQ(mouse.OK(), 1);
-  EXPECT_FLOAT_EQ(options.mouse_free_look_sensitivity.Get(), 0.78f);
+  EXPECT_FLOAT_EQ(options.mouse_free_look_sensitivity.Get(), 0.8f);
 
   // The option keeps at least 0.1: slider 3 is below it, 4 above.
   const struct {

@@ -31,14 +31,16 @@ Tile_Search_Node Path_Copy(const Tile_Search_Node &node) {
   return copy;
 }
 
-void Clear_Index_Cell(Terrain_Region_Map &map, const Tile_Search_Node &node, Tile_Search_Node *&(Terrain_Region_Map::*cell)(size_t)) {
-  // A map cleared or rebuilt since the node was made has no cell for it.
-  if (node.column < 0 || node.row < 0 || node.column >= map.Columns() || node.row >= map.Rows()) {
+void Clear_Index_Cell(Terrain_Region_Map &map, const size_t cell, const Tile_Search_Node *const node,
+                      Tile_Search_Node *&(Terrain_Region_Map::*index)(size_t)) {
+  // A map cleared or rebuilt since the node was made may hold another node
+  // there, or no cell at all.
+  const size_t cells = static_cast<size_t>(map.Columns()) * static_cast<size_t>(map.Rows());
+  if (cell >= cells) {
     return;
   }
-  const size_t index = static_cast<size_t>(node.column) + static_cast<size_t>(node.row) * static_cast<size_t>(map.Columns());
-  Tile_Search_Node *&slot = (map.*cell)(index);
-  if (slot == &node) {
+  Tile_Search_Node *&slot = (map.*index)(cell);
+  if (slot == node) {
     slot = nullptr;
   }
 }
@@ -117,13 +119,13 @@ void Movable_Route::Reset_For_Next_Leg() {
 void Movable_Route::Clear_Tile_Search() {
   Terrain_Region_Map &map = Terrain_Region_Map::Instance();
   Path_Search_Pools &pools = Path_Search_Pools::Instance();
-  for (Tile_Search_Node *const node : openHeap) {
-    Clear_Index_Cell(map, *node, &Terrain_Region_Map::Open_Node);
-    pools.Return_Tile_Node(node);
+  for (const Open_Entry &entry : openHeap) {
+    Clear_Index_Cell(map, entry.cell, entry.node, &Terrain_Region_Map::Open_Node);
+    pools.Return_Tile_Node(entry.node);
   }
-  for (Tile_Search_Node *const node : closedList) {
-    Clear_Index_Cell(map, *node, &Terrain_Region_Map::Closed_Node);
-    pools.Return_Tile_Node(node);
+  for (const Closed_Entry &entry : closedList) {
+    Clear_Index_Cell(map, entry.cell, entry.node, &Terrain_Region_Map::Closed_Node);
+    pools.Return_Tile_Node(entry.node);
   }
   openHeap.clear();
   closedList.clear();
@@ -176,25 +178,33 @@ void Movable_Route::Append_Leg_Path(const Tile_Search_Node *found) {
 }
 
 void Movable_Route::Push_Open(Tile_Search_Node *const node) {
+  Terrain_Region_Map &map = Terrain_Region_Map::Instance();
+  // A node off the grid gets a cell past it: no index cell, no slot kept.
+  const uint32_t cell = node->column < 0 || node->row < 0 || node->column >= map.Columns()
+                            ? UINT32_MAX
+                            : static_cast<uint32_t>(node->column) +
+                                  static_cast<uint32_t>(node->row) * static_cast<uint32_t>(map.Columns());
+  const Open_Entry entry = {node->f, cell, node};
   size_t hole = openHeap.size();
-  openHeap.push_back(node);
+  openHeap.push_back(entry);
   while (hole > 0) {
     const size_t parent = (hole - 1) / 2;
-    if (!(openHeap[parent]->f > node->f)) {
+    if (!(openHeap[parent].f > entry.f)) {
       break;
     }
-    openHeap[hole] = openHeap[parent];
+    Place_Open(map, hole, openHeap[parent]);
     hole = parent;
   }
-  openHeap[hole] = node;
+  Place_Open(map, hole, entry);
 }
 
 Tile_Search_Node *Movable_Route::Pop_Open() {
   if (openHeap.empty()) {
     return nullptr;
   }
-  Tile_Search_Node *const root = openHeap.front();
-  Tile_Search_Node *const last = openHeap.back();
+  Terrain_Region_Map &map = Terrain_Region_Map::Instance();
+  Tile_Search_Node *const root = openHeap.front().node;
+  const Open_Entry last = openHeap.back();
   openHeap.pop_back();
   const size_t count = openHeap.size();
   if (count == 0) {
@@ -204,20 +214,46 @@ Tile_Search_Node *Movable_Route::Pop_Open() {
   // rises from there.
   size_t hole = 0;
   for (size_t child = 1; child < count; child = 2 * hole + 1) {
-    if (child + 1 < count && openHeap[child + 1]->f <= openHeap[child]->f) {
+    if (child + 1 < count && openHeap[child + 1].f <= openHeap[child].f) {
       ++child;
     }
-    openHeap[hole] = openHeap[child];
+    Place_Open(map, hole, openHeap[child]);
     hole = child;
   }
   while (hole > 0) {
     const size_t parent = (hole - 1) / 2;
-    if (!(openHeap[parent]->f > last->f)) {
+    if (!(openHeap[parent].f > last.f)) {
       break;
     }
-    openHeap[hole] = openHeap[parent];
+    Place_Open(map, hole, openHeap[parent]);
     hole = parent;
   }
-  openHeap[hole] = last;
+  Place_Open(map, hole, last);
   return root;
+}
+
+void Movable_Route::Lower_Open_Key(const Tile_Search_Node &node) {
+  Terrain_Region_Map &map = Terrain_Region_Map::Instance();
+  const size_t cell = static_cast<size_t>(node.column) + static_cast<size_t>(node.row) * static_cast<size_t>(map.Columns());
+  if (node.column >= 0 && node.row >= 0 && node.column < map.Columns() && cell < map.Index_Cells()) {
+    const int32_t slot = map.Open_Slot(cell);
+    if (slot >= 0 && static_cast<size_t>(slot) < openHeap.size() && openHeap[static_cast<size_t>(slot)].node == &node) {
+      openHeap[static_cast<size_t>(slot)].f = node.f;
+    }
+    return;
+  }
+  // Off the grid no slot is kept: only a search started by hand gets here.
+  for (Open_Entry &entry : openHeap) {
+    if (entry.node == &node) {
+      entry.f = node.f;
+      return;
+    }
+  }
+}
+
+void Movable_Route::Place_Open(Terrain_Region_Map &map, const size_t slot, const Open_Entry entry) {
+  openHeap[slot] = entry;
+  if (entry.cell < map.Index_Cells()) {
+    map.Open_Slot(entry.cell) = static_cast<int32_t>(slot);
+  }
 }

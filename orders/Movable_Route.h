@@ -12,6 +12,7 @@
 #include <vector>
 
 class Server_Movable;
+class Terrain_Region_Map;
 struct Landscape_Tile;
 struct Region_Search_Node;
 struct Tile_Region;
@@ -59,9 +60,13 @@ class Movable_Route {
 
   // The open heap of the tile search: a min-heap on f in a vector, a tie
   // between two children going to the second. A node lowered in place keeps
-  // its slot.
+  // its slot: Lower_Open_Key copies its new f into the slot without sifting.
   void Push_Open(Tile_Search_Node *node);
   Tile_Search_Node *Pop_Open();
+  void Lower_Open_Key(const Tile_Search_Node &node);
+  // The node's closed-index cell goes with it, so that clearing the search
+  // reads no node.
+  void Push_Closed(Tile_Search_Node *node, size_t cell) { closedList.push_back({node, cell}); }
 
   Server_Movable *requester = nullptr;
   int32_t approachDistance = NO_APPROACH;
@@ -83,8 +88,19 @@ class Movable_Route {
   // Tile search.
   Tile_Search_Node *startNode = nullptr;
   Tile_Search_Node *foundNode = nullptr;
-  std::vector<Tile_Search_Node *> openHeap;
-  std::vector<Tile_Search_Node *> closedList;
+  // Each slot keeps its node's f beside the pointer, so that sifting reads
+  // the heap's own memory instead of every node it passes.
+  struct Open_Entry {
+    float f;
+    uint32_t cell;
+    Tile_Search_Node *node;
+  };
+  struct Closed_Entry {
+    Tile_Search_Node *node;
+    size_t cell;
+  };
+  std::vector<Open_Entry> openHeap;
+  std::vector<Closed_Entry> closedList;
   Landscape_Tile *startTile = nullptr;
   Landscape_Tile *goalTile = nullptr;
   Vec2<float> legStart = {0.0f, 0.0f};
@@ -96,6 +112,9 @@ class Movable_Route {
   std::deque<Tile_Search_Node *> propagationStack;
   std::deque<Search_Candidate> candidates;
   Tile_Search_Node *currentNode = nullptr;
+  // Tile nodes taken off the open heap or restarted from, over the route's
+  // life, for whoever measures the searches; no reset clears it.
+  uint64_t tileNodesExpanded = 0;
 
   // Region search.
   std::deque<Region_Search_Node *> regionPropagationStack;
@@ -132,4 +151,7 @@ class Movable_Route {
   uint8_t priority = 0;
   uint8_t shore = 0;
   uint8_t blockedStart = 0;
+
+ private:
+  void Place_Open(Terrain_Region_Map &map, size_t slot, Open_Entry entry);
 };

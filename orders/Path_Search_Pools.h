@@ -3,8 +3,7 @@
 #include "orders/Path_Request.h"
 #include "orders/Region_Search_Node.h"
 #include "orders/Search_Record_Pool.h"
-
-struct Tile_Search_Node;
+#include "orders/Tile_Search_Node.h"
 
 // The path finder's records: tile and region search nodes and requests,
 // made 200 at a time and kept until the program ends. A record taken is as
@@ -31,7 +30,7 @@ class Path_Search_Pools {
   const Search_Record_Pool<Path_Request> &Requests() const { return requests; }
 
  private:
-  Search_Record_Pool<Tile_Search_Node> tileNodes;
+  Search_Record_Pool<Tile_Search_Node, true> tileNodes;
   Search_Record_Pool<Path_Request> requests;
   Search_Record_Pool<Region_Search_Node> regionNodes;
 };

@@ -7,7 +7,9 @@
 // Records made in batches and never freed before the pool goes: taking and
 // returning only moves a record between use and the free list, so that a
 // search allocates nothing once the pool has grown to what it needs.
-template <typename Record>
+// RESET_ON_TAKE suits plain records that are written as soon as they are
+// taken: a search returning tens of thousands of them then touches none.
+template <typename Record, bool RESET_ON_TAKE = false>
 class Search_Record_Pool {
  public:
   static constexpr size_t BATCH = 200;
@@ -21,11 +23,16 @@ class Search_Record_Pool {
     }
     Record *const record = free.back();
     free.pop_back();
+    if constexpr (RESET_ON_TAKE) {
+      *record = Record{};
+    }
     return record;
   }
   // The record must have come from this pool and be in use.
   void Return(Record *const record) {
-    *record = Record{};
+    if constexpr (!RESET_ON_TAKE) {
+      *record = Record{};
+    }
     free.push_back(record);
   }
 

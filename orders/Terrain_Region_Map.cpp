@@ -29,6 +29,7 @@ void Terrain_Region_Map::Build(Server_Landscape &landscape) {
   const size_t tiles = static_cast<size_t>(landscape.Columns()) * landscape.Rows();
   openNodes.assign(tiles, nullptr);
   closedNodes.assign(tiles, nullptr);
+  openSlots.assign(tiles, -1);
   Build_Regions(landscape);
   Propagate_Blocked();
   List_Water_Regions();
@@ -42,6 +43,8 @@ void Terrain_Region_Map::Clear() {
   openNodes.shrink_to_fit();
   closedNodes.clear();
   closedNodes.shrink_to_fit();
+  openSlots.clear();
+  openSlots.shrink_to_fit();
 }
 
 const Tile_Region *Terrain_Region_Map::Region_Record_At(const float x, const float z) const {

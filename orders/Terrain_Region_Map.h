@@ -40,6 +40,10 @@ class Terrain_Region_Map : public Region_Map {
   // when it has none. The index must lie inside the grid.
   Tile_Search_Node *&Open_Node(size_t index) { return openNodes[index]; }
   Tile_Search_Node *&Closed_Node(size_t index) { return closedNodes[index]; }
+  // The open heap slot of the tile's open node, kept by the heap so that a
+  // node lowered in place finds its slot without the heap touching nodes.
+  int32_t &Open_Slot(size_t index) { return openSlots[index]; }
+  size_t Index_Cells() const { return openSlots.size(); }
 
  protected:
   bool Same_Class(const Landscape_Tile &a, const Landscape_Tile &b) const override;
@@ -54,4 +58,5 @@ class Terrain_Region_Map : public Region_Map {
   uint64_t shoreTerrainMask = 0;
   std::vector<Tile_Search_Node *> openNodes;
   std::vector<Tile_Search_Node *> closedNodes;
+  std::vector<int32_t> openSlots;
 };

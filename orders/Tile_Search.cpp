@@ -168,9 +168,10 @@ int32_t Tile_Search::Run() {
 Tile_Search_Node *Tile_Search::Next_Node() {
   if (!route.openHeap.empty() && route.nodesMade <= route.nodeLimit) {
     Tile_Search_Node *const node = route.Pop_Open();
+    ++route.tileNodesExpanded;
     const size_t index = Index_Of(regions, node->column, node->row);
     regions.Open_Node(index) = nullptr;
-    route.closedList.push_back(node);
+    route.Push_Closed(node, index);
     regions.Closed_Node(index) = node;
     return node;
   }
@@ -204,11 +205,13 @@ Tile_Search_Node *Tile_Search::Next_Node() {
   }
   Tile_Search_Node *const start = Make_Start_Node();
   route.startNode = start;
-  route.closedList.push_back(start);
-  regions.Closed_Node(Index_Of(regions, start->column, start->row)) = start;
+  const size_t startIndex = Index_Of(regions, start->column, start->row);
+  route.Push_Closed(start, startIndex);
+  regions.Closed_Node(startIndex) = start;
   route.destinationCheck = 0;
   route.nodesMade = 0;
   route.nodesAtBest = 0;
+  ++route.tileNodesExpanded;
   return start;
 }
 
@@ -287,6 +290,7 @@ void Tile_Search::Consider(Tile_Search_Node &parent, const Search_Candidate &can
       open->arrivalDirection = candidate.direction;
       open->g = g;
       open->f = g + open->h;
+      route.Lower_Open_Key(*open);
     }
     return;
   }
@@ -358,6 +362,7 @@ void Tile_Search::Improve_Successors(Tile_Search_Node &node) {
     if (node.g + 1.0f < successor->g) {
       successor->g = node.g + 1.0f;
       successor->f = successor->g + successor->h;
+      route.Lower_Open_Key(*successor);
       successor->parent = &node;
       route.propagationStack.push_back(successor);
     }

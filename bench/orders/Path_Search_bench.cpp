@@ -128,6 +128,7 @@ void BM_Path_Search(benchmark::State &state) {
   Path_Request_Queue &queue = Path_Request_Queue::Instance();
   int64_t units = 0;
   int64_t runs = 0;
+  const uint64_t expandedBefore = route.tileNodesExpanded;
   std::chrono::duration<double, std::milli> searching{0.0};
   for (auto _ : state) {
     route.startPoint = {start.x, start.z};
@@ -146,6 +147,7 @@ void BM_Path_Search(benchmark::State &state) {
   state.counters["ms_per_60000_units"] = searching.count() / (static_cast<double>(units) / BUDGET);
   state.counters["runs_to_finish"] = static_cast<double>(runs) / iterations;
   state.counters["units"] = static_cast<double>(units) / iterations;
+  state.counters["nodes_expanded"] = static_cast<double>(route.tileNodesExpanded - expandedBefore) / iterations;
   state.counters["result"] = map.walker.result;
   route.Reset();
 }

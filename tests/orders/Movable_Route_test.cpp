@@ -139,4 +139,25 @@ TEST(Movable_Route, Open_Heap_Pops_By_Its_Sift_Rules) {
   EXPECT_EQ(order, (std::vector<int32_t>{4, 0, 2, 3, 1}));
 }
 
+TEST(Movable_Route, Open_Heap_Reads_A_Key_Lowered_In_Place_Without_Sifting) {
+  // Lowered in its slot, the last node still waits behind the root, then
+  // rises past the second when the root goes; with its old key it would
+  // pop last.
+  Movable_Route route;
+  Tile_Search_Node nodes[3];
+  const float keys[3] = {1.0f, 2.0f, 3.0f};
+  for (int i = 0; i < 3; ++i) {
+    nodes[i].f = keys[i];
+    nodes[i].column = i;
+    route.Push_Open(&nodes[i]);
+  }
+  nodes[2].f = 0.5f;
+  route.Lower_Open_Key(nodes[2]);
+  std::vector<int32_t> order;
+  while (Tile_Search_Node *const node = route.Pop_Open()) {
+    order.push_back(node->column);
+  }
+  EXPECT_EQ(order, (std::vector<int32_t>{0, 2, 1}));
+}
+
 }  // namespace movable_route_test

@@ -334,6 +334,7 @@ int Probe(const Path_Options &options, const Drawn_Map &map) {
     status = 1;
   }
   std::printf("units %lld\n", static_cast<long long>(total));
+  std::printf("nodes expanded %llu\n", static_cast<unsigned long long>(route.tileNodesExpanded));
   queue.Cancel_Requests_Of(mover);
   queue.Run(0);
   route.Reset();

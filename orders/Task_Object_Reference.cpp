@@ -22,10 +22,8 @@
 #include "orders/Path_Sequencer.h"
 #include "orders/Server_Movable.h"
 #include "orders/Server_Order.h"
-#include "players/Server_Formation.h"
 #include "terrain/Server_Landscape.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -83,20 +81,6 @@ float Ref_Squared_Distance(const Vec2<float> &a, const Vec2<float> &b) {
 }
 
 bool Ref_Same_Point(const Vec2<float> &a, const Vec2<float> &b) { return a.x == b.x && a.y == b.y; }
-
-Server_Formation *Ref_Formation(Server_Side_Object *const object) {
-  void *part = nullptr;
-  return object != nullptr && object->Query_Interface(Server_Side_Object::SERVER_FORMATION_ID, &part)
-             ? static_cast<Server_Formation *>(part)
-             : nullptr;
-}
-
-// A formation stands as wide as its layout: it is near a target once the
-// edge of its layout is.
-float Ref_Performer_Radius(Server_Side_Object *const performer) {
-  const Server_Formation *const formation = Ref_Formation(performer);
-  return formation != nullptr ? 0.5f * std::max(formation->Get_Width(), formation->Get_Depth()) : 0.0f;
-}
 
 }  // namespace
 
@@ -226,7 +210,7 @@ bool Task_Object_Reference::In_Proximity(const bool skipWhenAttached, const bool
   if (proximity < 0.0f) {
     return true;
   }
-  return Ref_Squared_Distance(from, to) <= Ref_Squared(targetRadius + proximity + Ref_Performer_Radius(performer));
+  return Ref_Squared_Distance(from, to) <= Ref_Squared(targetRadius + proximity);
 }
 
 Vec2<float> Task_Object_Reference::Follow_Offset(const Vec2<float> &point) const {
@@ -437,16 +421,6 @@ bool Task_Object_Reference::Update() {
     return false;
   }
   Server_Side_Object *const performer = Get_Performer();
-  // A formation being made walks nowhere: the task lasts until every
-  // member stands in its place.
-  if (const Server_Formation *const formation = Ref_Formation(performer);
-      formation != nullptr && Blueprint() != nullptr && Blueprint()->Get_Class_Type() == ORDER_CLASS_FORMATION_CREATE) {
-    if (!formation->All_Members_In()) {
-      return true;
-    }
-    Terminate();
-    return false;
-  }
   Vec2<float> targetPoint = {0.0f, 0.0f};
   bool chase = Performer_Movable() != nullptr && Ref_Position_Of(target, targetPoint) && performer != target;
   if (chase) {

@@ -47,12 +47,14 @@ class Client_Player_Sound_Test : public Player_Test {
   void SetUp() override {
     Player_Test::SetUp();
     Manifestor_Services::Install(&services);
+    soundWasOn = Sound_Switches::Sound_On();
+    musicWasOn = Sound_Switches::Music_On();
     Sound_Switches::Set_Sound_On(true);
     Sound_Switches::Set_Music_On(true);
   }
   void TearDown() override {
-    Sound_Switches::Set_Sound_On(false);
-    Sound_Switches::Set_Music_On(false);
+    Sound_Switches::Set_Sound_On(soundWasOn);
+    Sound_Switches::Set_Music_On(musicWasOn);
     Player_Test::TearDown();
   }
   // A message to a player's replica as the server writes it: a ranged tag,
@@ -64,7 +66,8 @@ class Client_Player_Sound_Test : public Player_Test {
     if (type == MESSAGE_PLAY_SOUND || type == MESSAGE_PLAY_SOUND_FLAGGED) {
       written.Write_Int32(Client_Manifestation::OWN_SOURCE);
     }
-    Network_Packet received(written.Stream().Aligned_Data(), (written.Stream().Write_Position() + 7) / 8);
+    Network_Packet received(written.Stream().Aligned_Data(),
+                            static_cast<uint32_t>((written.Stream().Write_Position() + 7) / 8));
     return player.Handle_Server_Message(received) && received.Stream().Unread_Bit_Count() < 8;
   }
   void Make_Local(Client_Player &player) {
@@ -76,6 +79,8 @@ class Client_Player_Sound_Test : public Player_Test {
   }
 
   Player_Sound_Services services;
+  bool soundWasOn = false;
+  bool musicWasOn = false;
   Choosing_World world;
   Client client{world};
 };

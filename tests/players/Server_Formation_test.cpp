@@ -3,8 +3,6 @@
 #include "gameset/Game_Set.h"
 #include "gameset/Order_Assignment_Blueprint.h"
 #include "gameset/Order_Blueprint.h"
-#include "orders/Order.h"
-#include "orders/Order_Parameters.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "players/Player_Messages.h"
 #include "tests/players/Formation_Test_Fixture.h"
@@ -216,12 +214,10 @@ TEST_F(Server_Formation_Test, AFormationAttackAssignmentGivesTheOrderOfTheFirstM
   const Order_Assignment_Blueprint *const assignment = Order_Assignment_Blueprint::Registry.Find_By_Name("Formation Attacks");
   ASSERT_NE(assignment, nullptr);
   Server_Formation &formation = Form(Units(8));
-  const int32_t before = formation.Order_Count();
+  const Order_Blueprint *const attack = Order_Blueprint::Registry.Find_By_Name("Attack");
+  ASSERT_FALSE(formation.Has_Order_Of_Type(attack));
   assignment->Assign(formation);
-  ASSERT_EQ(formation.Order_Count(), before + 1);
-  const Order *const given = formation.Get_Active_Order();
-  ASSERT_NE(given, nullptr);
-  EXPECT_EQ(given->Blueprint(), Order_Blueprint::Registry.Find_By_Name("Attack"));
+  EXPECT_TRUE(formation.Has_Order_Of_Type(attack));
 
   Server_Character &loner = Unit(Units(1).front());
   assignment->Assign(loner);
@@ -241,25 +237,6 @@ TEST_F(Server_Formation_Test, APlayerOutOfTheGameTakesItsFormationAndUnitsAlongA
   for (const int32_t id : ids) {
     EXPECT_EQ(Raised(id, Server_Side_Object::EVENT_ON_TERMINATION), 0) << id;
   }
-}
-
-// A formation's form-up order lasts while its members walk to their places
-// and ends once they all stand there.
-TEST_F(Server_Formation_Test, AFormUpOrderEndsWhenEveryMemberStandsInPlace) {
-  Server_Formation &formation = Form(Units(8));
-  ASSERT_FALSE(formation.All_Members_In());
-  Order_Parameters parameters;
-  parameters.orderBlueprint = Order_Blueprint::Registry.Find_By_Name("Form Up");
-  parameters.serverObject = &formation;
-  parameters.objectId = formation.Network_Id();
-  ASSERT_NE(parameters.orderBlueprint, nullptr);
-  formation.Issue_Order(parameters.orderBlueprint, Order_Processor::MODE_APPEND, parameters, false);
-  Run_For(formation, 0.5f);
-  ASSERT_FALSE(formation.All_Members_In());
-  EXPECT_EQ(formation.Order_Count(), 1);
-  Run_For(formation, 15.0f);
-  ASSERT_TRUE(formation.All_Members_In());
-  EXPECT_EQ(formation.Order_Count(), 0);
 }
 
 // A script's teleport takes a member out of its formation, back to the

@@ -3,12 +3,14 @@
 #include "clientserver/Server_Side_Object.h"
 #include "core/Diagnostic_Trace.h"
 #include "core/Text_File_Parser.h"
+#include "gameset/Command_Blueprint.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Object_Finder_Blueprint.h"
 #include "gameset/Order_Blueprint.h"
 #include "objects/Server_Order_Processor.h"
 #include "objects/Server_Spatial.h"
 #include "orders/Order_Parameters.h"
+#include "players/Server_Formation.h"
 
 bool Order_Assignment_Blueprint::Parse_Keyword(Text_File_Parser &parser) {
   switch (parser.Get_Keyword()) {
@@ -84,12 +86,10 @@ void Order_Assignment_Blueprint::Assign(Server_Order_Processor &processor) const
     if (!processor.Query_Interface(Server_Side_Object::SERVER_FORMATION_ID, &part)) {
       return;
     }
-    // The attack order comes from the command of the formation's first
-    // member, and formations keep no members yet.
-    Diagnostic_Trace("Warning: order assignment \"%s\": formation %d keeps no members to take its attack order "
-                     "from yet; no order given.\n",
-                     Get_Name().c_str(), processor.Network_Id());
-    return;
+    // The order comes from the first member's formation attack command; a
+    // formation without one takes none.
+    const Command_Blueprint *const command = static_cast<Server_Formation *>(part)->Get_Attack_Command();
+    given = command != nullptr ? command->Get_Order() : nullptr;
   }
   if (given == nullptr) {
     return;

@@ -7,8 +7,9 @@
 class Text_File_Parser;
 
 // Asks the client of the context object's player to open a menu: a
-// one-byte message addressed to the context object. A player whose client
-// has no frame on this server hears nothing.
+// one-byte message addressed to that player. A context that belongs to no
+// player, or a player whose client has no frame on this server, asks
+// nobody.
 class Player_Menu_Blueprint : public Action_Blueprint {
  public:
   // The message that opens the in-game load window.

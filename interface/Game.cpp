@@ -299,6 +299,9 @@ void Game::Create_Game_Objects(const bool withServer) {
       host->PostAppMessage(Game_App::APP_END_GAME, 0, 0);
     }
   };
+  world->Finder_Sources().Answer_From_Window([this] { return Focus_Object(); }, [this](const bool right) {
+    return commandPanel != nullptr && (right ? commandPanel->IsRightClick() : commandPanel->IsLeftClick());
+  });
   world->postSaveWriterRequest = [] {
     if (Game_App *const host = Game_App::Instance()) {
       host->PostAppMessage(Game_App::APP_CREATE_SAVE_WRITER, 0, 0);

@@ -91,6 +91,13 @@ class Game_Window_News : public Player_Window_News {
       game->Request_Load_Window();
     }
   }
+  // The same way out as the in-game menu's: the application ends the game
+  // and shows the front end again.
+  void Exit_To_Main_Menu_Requested() override {
+    if (Game_App *const host = Game_App::Instance()) {
+      host->PostAppMessage(Game_App::APP_END_GAME, 0, 0);
+    }
+  }
   void Player_Destroyed(Client_Player &) override {
     Game *const game = Game::Instance();
     if (game == nullptr) {

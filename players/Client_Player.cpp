@@ -450,6 +450,29 @@ Client_Player *Client_Player::Find_Other(const int32_t networkId) const {
   return static_cast<Client_Player *>(part);
 }
 
+bool Client_Player::Is_Local() const {
+  const Client *const client = Client::Instance();
+  return client != nullptr && client->Local_Player() == this;
+}
+
+void Client_Player::Play_Sound(const int32_t soundTag, const int32_t flag, const int32_t targetId) {
+  if (Is_Local()) {
+    Client_Manifestation::Play_Sound(soundTag, flag, targetId);
+  }
+}
+
+void Client_Player::Play_Music(const int32_t musicTag) {
+  if (Is_Local()) {
+    Client_Manifestation::Play_Music(musicTag);
+  }
+}
+
+void Client_Player::Set_Music(const int32_t musicTag) {
+  if (Is_Local()) {
+    Client_Manifestation::Set_Music(musicTag);
+  }
+}
+
 bool Client_Player::Handle_Message(const uint8_t type, Network_Packet &packet) {
   switch (type) {
     case MESSAGE_OBJECT_DESTROYED:

@@ -67,6 +67,11 @@ class Client_Player : public Client_City_Manager {
   // view its server twin loaded from a save.
   void Reapply_Disable() override;
   bool Handle_Message(uint8_t type, Network_Packet &packet) override;
+  // A player's sounds and music are meant for its own machine: every
+  // client holds every player's replica, and only the local one plays.
+  void Play_Sound(int32_t soundTag, int32_t flag, int32_t targetId) override;
+  void Play_Music(int32_t musicTag) override;
+  void Set_Music(int32_t musicTag) override;
   bool Add_Member(Client_Side_Object *object) override;
   // The player's members follow it: disabled with it, and enabled with it
   // once it is enabled itself.
@@ -173,6 +178,7 @@ class Client_Player : public Client_City_Manager {
                         std::list<Client_Side_Object *> &results) const;
   bool Test_Armies(const Client_Object_Finder &finder, std::list<Client_Side_Object *> &results) const;
   Client_Player *Find_Other(int32_t networkId) const;
+  bool Is_Local() const;
 
   std::wstring displayName;
   int32_t colourIndex = 0;

@@ -58,6 +58,27 @@ Server_Side_Object *Game_Finder_Sources::User_Of(Server_Side_Object &player) {
   return owner != nullptr ? owner->User() : nullptr;
 }
 
+Client_Side_Object *Game_Finder_Sources::User_Of(Client_Side_Object &player) {
+  const auto *const owner = Kind_Of<Client_Player>(player);
+  return owner != nullptr ? owner->User() : nullptr;
+}
+
+void Game_Finder_Sources::Answer_From_Window(std::function<Client_Side_Object *()> pointer,
+                                             std::function<bool(bool)> click) {
+  underPointer = std::move(pointer);
+  panelClick = std::move(click);
+}
+
+Client_Side_Object *Game_Finder_Sources::Object_Under_Pointer() { return underPointer ? underPointer() : nullptr; }
+
+// This machine's current selection group is the local player's.
+Client_Side_Object *Game_Finder_Sources::Selection_Front() {
+  const Client *const client = Client::Instance();
+  return client != nullptr ? client->Current_Selection().Get_Front() : nullptr;
+}
+
+bool Game_Finder_Sources::Command_Panel_Click(const bool right) { return panelClick && panelClick(right); }
+
 Server_Side_Object *Game_Finder_Sources::Evaluated_Order_Target() {
   return Server_Order_Processor::Evaluated_Order_Target();
 }

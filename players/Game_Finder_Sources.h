@@ -9,8 +9,9 @@ class Server_Level;
 
 // What the finders, equations and positions of a running game read from
 // the objects, orders, players and levels built above the game set. The
-// levels come from whoever holds them (the game's world, a tool); the rest
-// is the game's own. Installed for its lifetime.
+// levels come from whoever holds them (the game's world, a tool); the game
+// window answers for the pointer and its command panel while it exists;
+// the rest is the game's own. Installed for its lifetime.
 class Game_Finder_Sources : public Finder_Role_Sources {
  public:
   Game_Finder_Sources(std::function<Server_Level *()> serverLevel, std::function<Client_Level *()> clientLevel);
@@ -21,6 +22,10 @@ class Game_Finder_Sources : public Finder_Role_Sources {
   Server_Side_Object *Current_Server_Level() override;
   Client_Side_Object *Current_Client_Level() override;
   Server_Side_Object *User_Of(Server_Side_Object &player) override;
+  Client_Side_Object *User_Of(Client_Side_Object &player) override;
+  Client_Side_Object *Object_Under_Pointer() override;
+  Client_Side_Object *Selection_Front() override;
+  bool Command_Panel_Click(bool right) override;
   Server_Side_Object *Evaluated_Order_Target() override;
   Server_Side_Object *Pending_Order_Target() override;
   Client_Side_Object *Client_Evaluated_Order_Target() override;
@@ -48,7 +53,14 @@ class Game_Finder_Sources : public Finder_Role_Sources {
   bool Free_Place_For(Server_Side_Object &object, const Vec2<float> &from, const Vec2<float> *towards,
                       bool fromOwnPlace, Vec2<float> &place) override;
 
+  // The game window's answers: the object under the pointer, and whether
+  // its command panel is handling a click of the right (or left) button.
+  // Empty functions answer null and false.
+  void Answer_From_Window(std::function<Client_Side_Object *()> underPointer, std::function<bool(bool)> panelClick);
+
  private:
   std::function<Server_Level *()> serverLevel;
   std::function<Client_Level *()> clientLevel;
+  std::function<Client_Side_Object *()> underPointer;
+  std::function<bool(bool)> panelClick;
 };

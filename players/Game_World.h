@@ -126,6 +126,7 @@ class Game_World : public Server_World, public Client_World {
   void Level_Renamed(const std::wstring &title) override;
   void Show_Message_Line(const std::wstring &text) override;
   void Chat_Received(int32_t senderId, const std::wstring &text) override;
+  Game_Finder_Sources &Finder_Sources() { return finderSources; }
 
  private:
   void Build_Minimap();

@@ -331,9 +331,11 @@ std::optional<bool> Player_Interface_Messages::Read(Client_Player &player, const
     case PLAY_SOUND_AT:
       return Read_Sound_At(player, packet);
     // The rest of the frame is still read: what follows in it happened in
-    // the game all the same.
+    // the game all the same, and the game ends only after the frame.
     case EXIT_TO_MAIN_MENU:
-      Warn_Not_Shown(type, "leave-to-main-menu request");
+      if (Player_Window_News *const news = Player_Window_News::Installed(); news != nullptr && Local(player)) {
+        news->Exit_To_Main_Menu_Requested();
+      }
       return true;
     case DISPLAY_LOAD_GAME_MENU:
       if (Player_Window_News *const news = Player_Window_News::Installed(); news != nullptr && Local(player)) {

@@ -19,6 +19,9 @@ class Player_Window_News {
   virtual void Player_Destroyed(Client_Player &player) = 0;
   // A game-set action asked the local player's machine for the load window.
   virtual void Load_Window_Requested() = 0;
+  // A game-set action asked the local player's machine to leave the game
+  // for the main menu.
+  virtual void Exit_To_Main_Menu_Requested() = 0;
 
   static Player_Window_News *Installed() { return installed; }
   // The listener is borrowed; null uninstalls.

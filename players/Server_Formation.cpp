@@ -478,13 +478,14 @@ void Server_Formation::Member_Damaged(Server_Side_Object &character, const float
   }
 }
 
-// Each share lowers "Hit Points" directly, so that it is not reported to
-// the formation again. The factor is the blueprint's percentage as it
-// stands, not divided by 100.
+// The blueprint's percentage of the blow is shared out among the hit
+// members. Each share lowers "Hit Points" directly, so that it is not
+// reported to the formation again; a member that a share leaves at 0 dies
+// there, as a struck one does, since no striker looks at it afterwards.
 void Server_Formation::Spread_Damage(const float amount, const Server_Side_Object *const source) {
   const auto *const blueprint = dynamic_cast<const Formation_Blueprint *>(Blueprint());
   const int32_t sharers = blueprint != nullptr ? blueprint->Get_Number_Of_Damage_Sharers() : 0;
-  const float factor = blueprint != nullptr ? blueprint->Get_Damage_Share_Percentage() : 0.0f;
+  const float percentage = blueprint != nullptr ? blueprint->Get_Damage_Share_Percentage() : 0.0f;
   if (sharers <= 0) {
     return;
   }
@@ -516,14 +517,25 @@ void Server_Formation::Spread_Damage(const float amount, const Server_Side_Objec
     }
   }
   const int16_t hitPoints = Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_HIT_POINTS);
-  const float share = amount * factor / static_cast<float>(sharers);
+  const float share = amount * (percentage / 100.0f) / static_cast<float>(sharers);
   Server_Side_Object *const sender = Get_Current_Package_Sender();
   const Reaction_Services *const reactions = Reaction_Services::Installed();
   const int32_t attacked = reactions != nullptr ? reactions->Find_Game_Event("Non Specific Attack") : -1;
+  const int32_t died = reactions != nullptr ? reactions->Find_Game_Event("Die") : -1;
   for (Server_Character *const unit : hit) {
-    unit->Set_Item(hitPoints, std::max(0.0f, unit->Get_Item(hitPoints) - share));
+    const float before = unit->Get_Item(hitPoints);
+    const float after = std::max(0.0f, before - share);
+    unit->Set_Item(hitPoints, after);
     if (attacked >= 0) {
       unit->Raise_Event(attacked, sender);
+    }
+    // Termination only marks the member: it leaves the formation now and
+    // is deleted after the tick, so the rest of the list stays valid.
+    if (after <= 0.0f && before > 0.0f && !unit->Is_Terminated()) {
+      if (died >= 0) {
+        unit->Raise_Event(died, sender);
+      }
+      unit->Terminate();
     }
   }
 }

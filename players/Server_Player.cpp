@@ -198,10 +198,23 @@ Server_Player::~Server_Player() {
     Server_Item_Bearer::Set_Item(shutDown, 1.0f);
   }
   Delete_All_Orders();
+  // The objects of a player out of the game count as ended while they go:
+  // whatever they tell others on the way (a formation disbanding, a member
+  // leaving) finds them terminated, with no event and no message.
+  const bool ended = Is_Out_Of_Game();
+  constexpr Kind GROUPS[] = {ARMIES, FORMATIONS};
+  constexpr Kind OTHERS[] = {TOWNS, CHARACTERS, BUILDINGS, BUILDING_MARKERS, MISSILES, CONTAINERS, PROPS, MARKERS};
+  if (ended) {
+    Mark_All_Terminated(GROUPS);
+  }
   Release_Cities();
-  Delete_Objects(ARMIES);
-  Delete_Objects(FORMATIONS);
-  for (const Kind kind : {TOWNS, CHARACTERS, BUILDINGS, BUILDING_MARKERS, MISSILES, CONTAINERS, PROPS, MARKERS}) {
+  for (const Kind kind : GROUPS) {
+    Delete_Objects(kind);
+  }
+  if (ended) {
+    Mark_All_Terminated(OTHERS);
+  }
+  for (const Kind kind : OTHERS) {
     Delete_Objects(kind);
   }
   if (user != nullptr) {
@@ -217,6 +230,14 @@ Server_Player::~Server_Player() {
       if (other != this) {
         other->relations.Forget(this);
       }
+    }
+  }
+}
+
+void Server_Player::Mark_All_Terminated(const std::span<const Kind> kinds) {
+  for (const Kind kind : kinds) {
+    for (Server_Side_Object *const object : lists[kind]) {
+      object->Mark_Terminated();
     }
   }
 }

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,7 @@ class Server_Player : public Server_City_Manager, public Network_Player_Object {
   void Read_Revealed_Objects(Text_File_Parser &parser);
   static void Read_Int_List(Text_File_Parser &parser, std::vector<int32_t> &list);
   void Delete_Objects(Kind kind);
+  void Mark_All_Terminated(std::span<const Kind> kinds);
   static bool Offer_To_Members(std::initializer_list<const std::vector<Server_Side_Object *> *> memberLists,
                                const Server_Subordinate_Finder &filter, std::list<Server_Side_Object *> &results);
   bool Test_Armies(const Server_Subordinate_Finder &filter, std::list<Server_Side_Object *> &results);

@@ -210,8 +210,9 @@ TEST_F(Flow_Minimap_Test, TheMessagesOfTheFlowMinimapInterfaceAndCameraActionsHa
       {"RECALCULATE_SIGHT_RANGE FINDER_RESULTS \"Things\"", {{1, {49, I(3), I(102), I(101), I(100)}}}},
       {"PAUSE_GAME", {{0, {144}}}},
       {"LOCK_TIME", {{0, {155}}}},
-      {"DISPLAY_LOAD_GAME_MENU", {{100, {227}}}},
-      {"EXIT_TO_MAIN_MENU", {{100, {194}}}},
+      // Addressed to the context's player, whose replica reads them.
+      {"DISPLAY_LOAD_GAME_MENU", {{10, {227}}}},
+      {"EXIT_TO_MAIN_MENU", {{10, {194}}}},
       // Interface and camera messages reach the found players only.
       {"DISABLE_GAME_INTERFACE FINDER_RESULTS \"A and B\"", {{10, {156}}}},
       {"ENABLE_GAME_INTERFACE FINDER_RESULTS \"Things\"", {}},

@@ -11,6 +11,7 @@
 #include "players/Client_Player.h"
 #include "gameset/Sound_Map.h"
 #include "players/Player_Messages.h"
+#include "players/Player_Window_News.h"
 #include "tests/clientserver/Manifestation_Test_Support.h"
 #include "tests/clientserver/Test_Worlds.h"
 
@@ -323,6 +324,29 @@ TEST_F(Player_Interface_Messages_Test, ACheatSetsItsFlagAndTellsTheServerPlayer)
 
 // A clip is opened only by the local player's replica, on the clip its
 // message names.
+// A game-set action's leave-to-menu and load-window requests reach the
+// game window on the local player's machine alone.
+TEST_F(Player_Interface_Messages_Test, TheLocalPlayerAloneLeavesForTheMenuOrOpensTheLoadWindow) {
+  struct Recording_News : Player_Window_News {
+    void Diplomatic_Status_Changed(Client_Player &, Client_Player &, int32_t) override {}
+    void Diplomatic_Offer_Changed(Client_Player &, Client_Player &) override {}
+    void Tribute_Received(Client_Player &) override {}
+    void Player_Destroyed(Client_Player &) override {}
+    void Load_Window_Requested() override { heard.push_back("load"); }
+    void Exit_To_Main_Menu_Requested() override { heard.push_back("exit"); }
+    std::vector<std::string> heard;
+  } news;
+  Player_Window_News::Install(&news);
+  EXPECT_TRUE(Deliver(M::EXIT_TO_MAIN_MENU));
+  EXPECT_TRUE(Deliver(M::DISPLAY_LOAD_GAME_MENU));
+  EXPECT_TRUE(news.heard.empty()) << "not the local player";
+  Make_Local();
+  EXPECT_TRUE(Deliver(M::EXIT_TO_MAIN_MENU));
+  EXPECT_TRUE(Deliver(M::DISPLAY_LOAD_GAME_MENU));
+  EXPECT_EQ(news.heard, (std::vector<std::string>{"exit", "load"}));
+  Player_Window_News::Install(nullptr);
+}
+
 TEST_F(Player_Interface_Messages_Test, AClipOpensOnlyForTheLocalPlayer) {
   struct Opening_Presenter : Clip_Presenter {
     bool Open(const int32_t clipId) override {

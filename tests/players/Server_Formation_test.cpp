@@ -1,5 +1,9 @@
 #include "players/Server_Formation.h"
 
+#include "gameset/Game_Set.h"
+#include "gameset/Order_Assignment_Blueprint.h"
+#include "gameset/Order_Blueprint.h"
+#include "gameset/Well_Known_Item_Ids.h"
 #include "players/Player_Messages.h"
 #include "tests/players/Formation_Test_Fixture.h"
 
@@ -160,6 +164,78 @@ TEST_F(Server_Formation_Test, LosingTheLeaderElectsTheRearmostOfNineAndBreaksUpE
       EXPECT_TRUE(formation->Records().empty());
       EXPECT_EQ(Raised(id, Server_Formation::EVENT_ON_FORMATION_DISBAND), 1);
     }
+  }
+}
+
+// A blow to a formed-up Line: a tenth of it, split between the two members
+// nearest the striker; a member that a share leaves at 0 dies, one left
+// above 0 lives on.
+TEST_F(Server_Formation_Test, TheNearestTwoShareATenthOfABlowAndAMemberLeftAtZeroDies) {
+  const std::vector<int32_t> ids = Units(9);
+  Server_Formation &formation = Form(ids);
+  const int16_t hitPoints = Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_HIT_POINTS);
+  ASSERT_GE(hitPoints, 0);
+  for (const int32_t id : ids) {
+    Unit(id).Set_Item(hitPoints, 30.0f);
+  }
+  Unit(ids[0]).Decrease_Item(hitPoints, 200.0f);
+  std::vector<int32_t> struck;
+  for (const int32_t id : ids) {
+    const float left = Unit(id).Get_Item(hitPoints);
+    EXPECT_TRUE(left == 30.0f || left == 20.0f) << id << " at " << left;
+    if (left == 20.0f) {
+      struck.push_back(id);
+    }
+  }
+  ASSERT_EQ(struck.size(), 2u);
+
+  const int32_t attacked = Game_Set::Game_Events.Find("Non Specific Attack", true);
+  const int32_t died = Game_Set::Game_Events.Find("Die", true);
+  Unit(struck[0]).Set_Item(hitPoints, 10.0f);
+  Unit(struck[1]).Set_Item(hitPoints, 10.01f);
+  events.clear();
+  formation.Decrease_Item(hitPoints, 200.0f);
+  EXPECT_EQ(Unit(struck[0]).Get_Item(hitPoints), 0.0f);
+  EXPECT_TRUE(Unit(struck[0]).Is_Terminated());
+  EXPECT_EQ(Raised(struck[0], died), 1);
+  EXPECT_FALSE(Unit(struck[1]).Is_Terminated());
+  EXPECT_EQ(Raised(struck[1], died), 0);
+  for (const int32_t id : struck) {
+    EXPECT_EQ(Raised(id, attacked), 1);
+  }
+  formation.Update();
+  EXPECT_EQ(formation.Members().size(), 8u);
+}
+
+// A formation attack assignment takes the order of the first member's
+// formation attack command; given to anything but a formation it gives
+// none.
+TEST_F(Server_Formation_Test, AFormationAttackAssignmentGivesTheOrderOfTheFirstMembersCommand) {
+  const Order_Assignment_Blueprint *const assignment = Order_Assignment_Blueprint::Registry.Find_By_Name("Formation Attacks");
+  ASSERT_NE(assignment, nullptr);
+  Server_Formation &formation = Form(Units(8));
+  const Order_Blueprint *const attack = Order_Blueprint::Registry.Find_By_Name("Attack");
+  ASSERT_FALSE(formation.Has_Order_Of_Type(attack));
+  assignment->Assign(formation);
+  EXPECT_TRUE(formation.Has_Order_Of_Type(attack));
+
+  Server_Character &loner = Unit(Units(1).front());
+  assignment->Assign(loner);
+  EXPECT_EQ(loner.Order_Count(), 0);
+}
+
+// A player out of the game takes its formation and units along as ended
+// already: none of them raises On Termination on the way.
+TEST_F(Server_Formation_Test, APlayerOutOfTheGameTakesItsFormationAndUnitsAlongAsEnded) {
+  std::vector<int32_t> ids = Units(8);
+  const int32_t formation = Form(ids).Network_Id();
+  ids.push_back(formation);
+  ids.push_back(Units(1).front());
+  players[0]->Mark_Out_Of_Game();
+  events.clear();
+  level.reset();
+  for (const int32_t id : ids) {
+    EXPECT_EQ(Raised(id, Server_Side_Object::EVENT_ON_TERMINATION), 0) << id;
   }
 }
 

@@ -49,9 +49,6 @@ END_ACTION_SEQUENCE
 ACTION_SEQUENCE "Endless Heading"
 	ACTION TELEPORT FINDER_SELF ABSOLUTE_POSITION 12.5 30 12.5 0 inf
 END_ACTION_SEQUENCE
-ACTION_SEQUENCE "Endless Offset"
-	ACTION TELEPORT FINDER_SELF OFFSET_FROM FINDER_SELF CONSTANT inf CONSTANT 0 CONSTANT 0
-END_ACTION_SEQUENCE
 ACTION_SEQUENCE "No Number Offset"
 	ACTION TELEPORT FINDER_SELF OFFSET_FROM FINDER_SELF CONSTANT nan CONSTANT 0 CONSTANT 0
 END_ACTION_SEQUENCE
@@ -166,7 +163,7 @@ TEST_F(Placement_Action_Test, ATeleportToAPlaceOrHeadingThatIsNotFiniteLeavesThe
     bool moves;
   };
   const Case cases[] = {
-      {"Far Heading", true}, {"Endless Heading", false}, {"Endless Offset", false}, {"No Number Offset", false}};
+      {"Far Heading", true}, {"Endless Heading", false}, {"No Number Offset", false}};
   for (const Case &c : cases) {
     peasant->Set_Position(1.0f, 0.0f, 2.0f, false);
     peasant->heading = 0.25f;

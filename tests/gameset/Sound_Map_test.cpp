@@ -302,10 +302,11 @@ TEST_F(Sound_Map_Test, TagsTravelInOneByteWith255ForAnUndeclaredName) {
 TEST_F(Sound_Map_Test, TheTagPastTheTwoHundredAndFiftySixthIsLeftOutWithAWarning) {
   std::vector<std::string> traces;
   const Diagnostic_Sink previous = Set_Diagnostic_Sink([&traces](const std::string &text) { traces.push_back(text); });
+  Load("");
+  const int32_t before = Game_Set::Sound_Tags.Count();
   for (const int32_t declared : {256, 257}) {
     std::string tags;
-    // "Cheer" is the first.
-    for (int32_t i = 1; i < declared; ++i) {
+    for (int32_t i = before; i < declared; ++i) {
       tags += "SOUND_TAG \"Tag " + std::to_string(i) + "\"\n";
     }
     traces.clear();

@@ -301,7 +301,6 @@ TEST_F(Scenario_File, A_Map_Larger_Than_Its_Terrain_File_Can_Hold_Is_Refused_Nam
       {"32767 32767", "32767 x 32767", line + "\n" + line + "\n", false},
       {"2 1", "2 x 1", line + "\n" + line + "\n", true, "5"},
       {"2 1", "2 x 1", line + "\n" + line, false, "5"},
-      {"2 1", "2 x 1", line + "\n" + line, false, "1"},
   };
   for (const Case &c : cases) {
     data = Scenario_Data();

@@ -106,8 +106,10 @@ bool Flow_Random_Selector::Load(Text_File_Parser &parser) {
   if (!parser.Begin_Block(Flow_State_Keyword::END_CHOOSE_AT_RANDOM)) {
     return false;
   }
+  // Checked again, as a saved index is the file's word: one past the end
+  // would read within the vector's spare capacity unnoticed.
   const bool loaded = parser.Next_Keyword() && parser.Get_Keyword() != END_OF_BLOCK &&
-                      alternatives[static_cast<size_t>(index)]->Load(parser) && parser.Next_Keyword();
+                      alternatives.at(static_cast<size_t>(index))->Load(parser) && parser.Next_Keyword();
   if (loaded && parser.Get_Keyword() == END_OF_BLOCK) {
     parser.End_Block();
     return true;

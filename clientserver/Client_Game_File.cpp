@@ -17,6 +17,7 @@
 #include "core/Text_File_Writer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -50,12 +51,43 @@ void Write_Placement(Text_File_Writer &writer, const int32_t keyword, const Vec3
   writer.Write_Float(direction.y, LINE_END);
 }
 
-void Read_Placement(Text_File_Parser &parser, Vec3<float> &position, Vec2<float> &direction) {
+std::string Located_Line(const Text_File_Parser &parser) {
+  std::string located = parser.Get_Located_Line();
+  while (!located.empty() && (located.back() == '\n' || located.back() == '\r')) {
+    located.pop_back();
+  }
+  return located;
+}
+
+// False, with a warning naming the line, for a place that is no finite
+// number: the camera would take it and write it into the next save.
+bool Read_Placement(Text_File_Parser &parser, Vec3<float> &position, Vec2<float> &direction) {
+  const std::string located = Located_Line(parser);
   parser.Read_Float(position.x, CONSUME);
   parser.Read_Float(position.y, CONSUME);
   parser.Read_Float(position.z, CONSUME);
   parser.Read_Float(direction.x, CONSUME);
   parser.Read_Float(direction.y, CONSUME);
+  for (const float value : {position.x, position.y, position.z, direction.x, direction.y}) {
+    if (!std::isfinite(value)) {
+      Diagnostic_Trace("Warning: %s: a camera place that is not a finite number is passed over\n", located.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// Reads count ids, or refuses a count larger than the ids the line holds.
+bool Read_Ids(Text_File_Parser &parser, const int32_t count, std::vector<int32_t> &ids) {
+  std::string word;
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t id = 0;
+    if (!parser.Read_Word(word, PEEK) || word.empty() || !parser.Read_Int(id, CONSUME)) {
+      return false;
+    }
+    ids.push_back(id);
+  }
+  return true;
 }
 
 // A count that the rest of the packet cannot hold.
@@ -166,16 +198,35 @@ bool Client::Save_State(const std::string &fileName) {
 }
 
 void Client::Read_State_Group(Text_File_Parser &parser) {
+  const std::string located = Located_Line(parser);
   int32_t number = 0;
   int32_t count = 0;
   if (!parser.Read_Int(number, CONSUME) || !parser.Read_Int(count, CONSUME)) {
     return;
   }
+  // Only the digit keys make and select groups.
+  if (number < 1 || number > 9) {
+    Diagnostic_Trace("Warning: %s: group %d is none a key selects; the group is passed over\n", located.c_str(),
+                     static_cast<int>(number));
+    return;
+  }
+  // The members, then the objects disabled when the game was saved, which
+  // wait for their enabling; a line without the second count has none.
+  std::vector<int32_t> members;
+  std::vector<int32_t> parked;
+  std::string word;
+  int32_t parkedCount = 0;
+  const bool read = Read_Ids(parser, count, members) &&
+                    (!parser.Read_Word(word, PEEK) || word.empty() ||
+                     (parser.Read_Int(parkedCount, CONSUME) && Read_Ids(parser, parkedCount, parked)));
+  if (!read) {
+    Diagnostic_Trace("Warning: %s: a count is larger than the ids the line holds; the group is passed over\n",
+                     located.c_str());
+    return;
+  }
   auto group = std::make_unique<Client_Group>();
   group->Set_Number(number);
-  // A count larger than the line holds ends at the line's end.
-  int32_t id = 0;
-  for (int32_t i = 0; i < count && parser.Read_Int(id, CONSUME); ++i) {
+  for (const int32_t id : members) {
     void *part = nullptr;
     Client_Side_Object *const object = Find_Object(id);
     if (object == nullptr) {
@@ -187,14 +238,11 @@ void Client::Read_State_Group(Text_File_Parser &parser) {
       group->Add_Member(object);
     }
   }
-  // Objects disabled when the game was saved wait for their enabling.
-  if (parser.Read_Int(count, CONSUME)) {
-    for (int32_t i = 0; i < count && parser.Read_Int(id, CONSUME); ++i) {
-      void *part = nullptr;
-      Client_Side_Object *const object = Find_Object(id);
-      if (object != nullptr && object->Query_Interface(Client_Manifestation::CLIENT_MANIFESTATION_ID, &part)) {
-        group->Adopt_Parked(object);
-      }
+  for (const int32_t id : parked) {
+    void *part = nullptr;
+    Client_Side_Object *const object = Find_Object(id);
+    if (object != nullptr && object->Query_Interface(Client_Manifestation::CLIENT_MANIFESTATION_ID, &part)) {
+      group->Adopt_Parked(object);
     }
   }
   // A stored group is not the selection: its members do not show selected.
@@ -266,9 +314,8 @@ void Client::Load_State(Text_File_Parser &parser) {
       case STATE_CAMERA_POSITION: {
         Vec3<float> position{0.0f, 0.0f, 0.0f};
         Vec2<float> direction{0.0f, 0.0f};
-        Read_Placement(parser, position, direction);
         // A level file's camera is where its players start, not a saved one.
-        if (!world.Level_Is_Level_File()) {
+        if (Read_Placement(parser, position, direction) && !world.Level_Is_Level_File()) {
           End_Camera_Move();
           Place_Camera(position, direction);
         }
@@ -277,8 +324,9 @@ void Client::Load_State(Text_File_Parser &parser) {
       case STATE_STORED_CAMERA_POSITION: {
         Vec3<float> position{0.0f, 0.0f, 0.0f};
         Vec2<float> direction{0.0f, 0.0f};
-        Read_Placement(parser, position, direction);
-        Store_Camera(position, direction);
+        if (Read_Placement(parser, position, direction)) {
+          Store_Camera(position, direction);
+        }
         break;
       }
       case STATE_CAMERA_PATH_IN_PROGRESS:

@@ -604,7 +604,9 @@ bool Server::Read_Player_Chosen(Network_Packet &packet) {
 // The line goes out as from the connection it came on, whatever sender the
 // client wrote: a client cannot speak for another player. Recipients are
 // kept only as they are read, so a count beyond the frame costs nothing
-// before it fails.
+// before it fails; each player of the game hears the line once however
+// often it is named, and names of no player are passed over, so that one
+// line cannot fill a frame with copies of itself.
 bool Server::Relay_Chat(Network_Packet &packet) {
   std::wstring text;
   packet.Read_Wide_String(text);
@@ -619,7 +621,11 @@ bool Server::Relay_Chat(Network_Packet &packet) {
     if (packet.Has_Error()) {
       return false;
     }
-    recipients.push_back(recipient);
+    const bool seated = std::ranges::any_of(
+        playerFrames, [recipient](const auto &frame) { return frame.second.playerId == recipient; });
+    if (seated && std::ranges::find(recipients, recipient) == recipients.end()) {
+      recipients.push_back(recipient);
+    }
   }
   const Network_Packet_Pool::Lease line = packets.Take();
   Write_Server_Code(*line, MESSAGE_CHAT);

@@ -30,13 +30,21 @@ float Lattice(const uInt32 i, const uInt32 j, const uInt32 k) {
   return Lattice_Values[Permutation[(hashZY + i) & 255u]];
 }
 
-// Floor by rounding to nearest and stepping down when that went up.
+// Floor by rounding to nearest and stepping down when that went up. The
+// lattice repeats every 256 steps, so the coordinate is first taken modulo
+// 256 (exactly): a wind of 1e30 would not fit the integer, and one that is
+// infinite or no number stands at the origin.
 uInt32 Floor_Of(const float coordinate, float &fraction) {
-  Int64 whole = std::lrint(coordinate);
-  if (static_cast<float>(whole) > coordinate) {
+  if (!std::isfinite(coordinate)) {
+    fraction = 0.0f;
+    return 0;
+  }
+  const float wrapped = std::fmod(coordinate, 256.0f);
+  Int64 whole = std::lrint(wrapped);
+  if (static_cast<float>(whole) > wrapped) {
     --whole;
   }
-  fraction = coordinate - static_cast<float>(whole);
+  fraction = wrapped - static_cast<float>(whole);
   return static_cast<uInt32>(whole);
 }
 

@@ -77,7 +77,11 @@ std::vector<uint8_t> Multiplayer_Results_File::Bytes(const std::vector<Player> &
     if (!player.human) {
       continue;
     }
-    std::wstring line = L"\"" + player.name + L"\"";
+    // A peer chooses its name: a quote or a line break in it would end the
+    // field early and forge lines of the file.
+    std::wstring name = player.name;
+    std::erase_if(name, [](const wchar_t c) { return c == L'"' || c < 0x20 || c == 0x7F; });
+    std::wstring line = L"\"" + name + L"\"";
     for (const float value : player.values) {
       line += L" " + std::to_wstring(Truncate(value));
     }

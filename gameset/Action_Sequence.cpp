@@ -110,14 +110,21 @@ bool Action_Sequence::Tick_Budget_Spent() {
   return budgetSpent;
 }
 
-void Action_Sequence::Run_Action(Action_Blueprint &action, Server_Side_Object *const context) {
+bool Action_Sequence::Spend_Budget() {
   if (Tick_Budget_Spent()) {
-    return;
+    return false;
   }
   if (++actionsThisTick > MAX_ACTIONS_PER_TICK) {
     budgetSpent = true;
     Diagnostic_Trace("Warning: more than %llu actions in one tick; the running sequences are stopped\n",
                      static_cast<unsigned long long>(MAX_ACTIONS_PER_TICK));
+    return false;
+  }
+  return true;
+}
+
+void Action_Sequence::Run_Action(Action_Blueprint &action, Server_Side_Object *const context) {
+  if (!Spend_Budget()) {
     return;
   }
   if (listener != nullptr) {

@@ -61,6 +61,10 @@ class Action_Sequence {
   static void Begin_Tick();
   // True once this tick's budget is spent.
   static bool Tick_Budget_Spent();
+  // Counts one step of work that is no action (a pass of a repeated
+  // sequence, an object made) against the tick's budget; false, and the
+  // running sequences stopped, once the budget is spent.
+  static bool Spend_Budget();
   // Tells the listener that the named reaction's actions run next.
   static void Announce_Reaction(const std::string &name, const Server_Side_Object *receiver);
 

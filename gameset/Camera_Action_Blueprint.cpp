@@ -7,6 +7,7 @@
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Position_Determination_Blueprint.h"
 #include "gameset/Value_Determination_Blueprint.h"
+#include "players/Server_Player.h"
 #include "v/Structures/Spatial.h"
 
 namespace {
@@ -130,8 +131,9 @@ Play_Camera_Path_Blueprint::Play_Camera_Path_Blueprint(Text_File_Parser &parser)
 void Play_Camera_Path_Blueprint::Execute(Server_Side_Object *const context) {
   for (Server_Side_Object *const object : Find(context)) {
     void *part = nullptr;
-    if (object->Query_Interface(Server_Side_Object::SERVER_PLAYER_ID, &part)) {
-      path->Send_Path(*object, START_VALUE, PLAY_MODE);
+    if (object->Query_Interface(Server_Side_Object::SERVER_PLAYER_ID, &part) &&
+        path->Send_Path(*object, START_VALUE, PLAY_MODE)) {
+      static_cast<Server_Player *>(part)->Presented().Add(Presented_Items::CAMERA_PATH, path->Get_Id());
     }
   }
 }

@@ -1,3 +1,4 @@
+#include "core/Diagnostic_Trace.h"
 #include "core/Safe_Reference_Reason_Table.h"
 #include "core/Text_Encoding.h"
 #include "core/Text_File_Parser.h"
@@ -45,6 +46,17 @@ std::wstring Lower_Wide(std::wstring text) {
   return text;
 }
 
+// Sound tags travel as one byte.
+constexpr int32_t MAX_SOUND_TAGS = 256;
+
+std::string Trimmed_Line(const Text_File_Parser &parser) {
+  std::string located = parser.Get_Located_Line();
+  while (!located.empty() && (located.back() == '\n' || located.back() == '\r')) {
+    located.pop_back();
+  }
+  return located;
+}
+
 std::string Read_Name(Text_File_Parser &parser) {
   std::string name;
   parser.Read_Quoted_String(name, CONSUME);
@@ -56,7 +68,14 @@ std::string Read_Name(Text_File_Parser &parser) {
 bool Game_Set::Parse_First_Pass_Declaration(Text_File_Parser &parser, const int32_t keyword, bool &done) {
   done = true;
   if (Name_Registry *const names = Name_List_Of(keyword)) {
-    names->Add(Read_Name(parser));
+    const std::string name = Read_Name(parser);
+    // A sound tag travels as one byte: a 257th would sound as the first.
+    if (names == &Sound_Tags && Sound_Tags.Count() >= MAX_SOUND_TAGS) {
+      Diagnostic_Trace("Warning: %s: sound tag \"%s\" is past the %d a game set may declare and is left out\n",
+                       Trimmed_Line(parser).c_str(), name.c_str(), static_cast<int>(MAX_SOUND_TAGS));
+      return true;
+    }
+    names->Add(name);
     return true;
   }
   switch (keyword) {

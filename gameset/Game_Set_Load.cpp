@@ -1,5 +1,6 @@
 #include "gameset/Game_Set.h"
 
+#include "core/Diagnostic_Trace.h"
 #include "core/Equation_Keywords.h"
 #include "core/File.h"
 #include "core/Game_file_manager.h"
@@ -282,11 +283,16 @@ bool Game_Set::Link_Game_Set(Text_File_Parser &parser, bool &stop) {
   }
   Game_Set_File *const linkingFile = currentFile;
   if (Open_File(linkedPath) == nullptr) {
-    // Without the file the game set lacks what it defines, and later files
-    // would fail on it far from the cause.
+    // The set loads on without what the file defines; a definition that
+    // needs it fails later, and this names the cause.
     currentFile = linkingFile;
-    Fail(parser, "The linked game-set file \"" + Ansi_To_Utf8(linkedPath) + "\" cannot be opened");
-    return false;
+    std::string located = parser.Get_Located_Line();
+    while (!located.empty() && (located.back() == '\n' || located.back() == '\r')) {
+      located.pop_back();
+    }
+    Diagnostic_Trace("Warning: %s: the linked game-set file \"%s\" cannot be opened and is passed over\n",
+                     located.c_str(), Ansi_To_Utf8(linkedPath).c_str());
+    return true;
   }
   // First_Pass reads the linked file before this file's next line.
   stop = true;

@@ -3,6 +3,7 @@
 #include "clientserver/Network_Packet.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/CGameTextWindowBlueprint.h"
+#include "players/Server_Player.h"
 
 #include <string>
 
@@ -24,4 +25,16 @@ Game_Text_Window_Action_Blueprint::Game_Text_Window_Action_Blueprint(Text_File_P
 bool Game_Text_Window_Action_Blueprint::Write_Fields(Server_Side_Object &, Network_Packet &packet) const {
   packet.Write_Int32(window != nullptr ? window->Get_Id() : ALL_WINDOWS);
   return true;
+}
+
+// A shown window may have one button pressed; a closed one none.
+void Game_Text_Window_Action_Blueprint::Sent_To(Server_Player &player) const {
+  Presented_Items &presented = player.Presented();
+  if (Get_Message_Type() == MESSAGE_SHOW) {
+    presented.Add(Presented_Items::TEXT_WINDOW, window->Get_Id());
+  } else if (window != nullptr) {
+    presented.Remove(Presented_Items::TEXT_WINDOW, window->Get_Id());
+  } else {
+    presented.Remove_All(Presented_Items::TEXT_WINDOW);
+  }
 }

@@ -26,6 +26,7 @@ class Game_Text_Window_Action_Blueprint : public Player_Message_Action_Blueprint
 
  private:
   bool Write_Fields(Server_Side_Object &context, Network_Packet &packet) const override;
+  void Sent_To(Server_Player &player) const override;
 
   const CGameTextWindowBlueprint *window = nullptr;
 };

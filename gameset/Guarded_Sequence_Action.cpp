@@ -39,7 +39,9 @@ void Guarded_Sequence_Action::Run_Passes(Server_Side_Object &context, const Serv
   }
   stack.Push(&context);
   context.Add_Back_Reference(this, Safe_Reference_Reason_Table::UNSPECIFIED, __LINE__, __FILE__);
-  for (uint64_t pass = 0; pass < passes && !Action_Sequence::Tick_Budget_Spent(); ++pass) {
+  // A pass of a sequence without actions costs nothing else, and nested
+  // repeats multiply their passes.
+  for (uint64_t pass = 0; pass < passes && Action_Sequence::Spend_Budget(); ++pass) {
     for (Server_Side_Object *const object : found) {
       sequence->Execute(object);
     }

@@ -60,7 +60,7 @@ bool Object_Creation_Blueprint::Parse_Keyword(Text_File_Parser &parser) {
       controller = Object_Finder_Blueprint::Parse_Reference(parser);
       return true;
     case GSK_NUMBER_TO_CREATE:
-      parser.Read_Int(numberToCreate, CONSUME);
+      Read_Number_To_Create(parser);
       return true;
     case GSK_CREATE_AT:
       Read_Place(parser);
@@ -122,6 +122,17 @@ void Object_Creation_Blueprint::Read_Place(Text_File_Parser &parser) {
   }
 }
 
+// Each object made takes a network id for good, even one deleted at once
+// for want of a place.
+void Object_Creation_Blueprint::Read_Number_To_Create(Text_File_Parser &parser) {
+  parser.Read_Int(numberToCreate, CONSUME);
+  if (numberToCreate > MAX_NUMBER_TO_CREATE) {
+    Diagnostic_Trace("Warning: object creation \"%s\" makes %d objects at a time, cut to %d\n", Get_Name().c_str(),
+                     static_cast<int>(numberToCreate), static_cast<int>(MAX_NUMBER_TO_CREATE));
+    numberToCreate = MAX_NUMBER_TO_CREATE;
+  }
+}
+
 void Object_Creation_Blueprint::Validate() {
   const char *fault = nullptr;
   if (controller == nullptr) {
@@ -146,7 +157,8 @@ void Object_Creation_Blueprint::Create_Objects(Server_Side_Object &context) {
   if (Manifestor_Blueprint *const type = Type_For(context)) {
     const auto *const formation = dynamic_cast<const Formation_Blueprint *>(type);
     // A run whose context is destroyed by a new object's script stops there.
-    for (int32_t made = 0; made < numberToCreate && stack.Top() != nullptr; ++made) {
+    for (int32_t made = 0; made < numberToCreate && stack.Top() != nullptr && Action_Sequence::Spend_Budget();
+         ++made) {
       if (formation != nullptr) {
         Create_Formation(context, *formation);
       } else {

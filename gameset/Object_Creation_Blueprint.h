@@ -28,6 +28,8 @@ class Server_Side_Object;
 // or without any kind to make, is invalid and fails the game set's load.
 class Object_Creation_Blueprint : public Named_Blueprint, public Safe_Referencer {
  public:
+  // The most objects one creation makes at a time.
+  static constexpr int32_t MAX_NUMBER_TO_CREATE = 1000;
   // Events raised on what a run makes.
   static constexpr int32_t EVENT_ON_SPAWN = 20;
 
@@ -69,6 +71,7 @@ class Object_Creation_Blueprint : public Named_Blueprint, public Safe_Referencer
   // Tells the clients, starts it and runs its script; slot is its entry in
   // beingCreated, cleared should it be destroyed meanwhile.
   void Bring_To_Life(size_t slot);
+  void Read_Number_To_Create(Text_File_Parser &parser);
   // Lets go of the object of the slot, if it still lives, and of the slot.
   void Let_Go(size_t slot);
 

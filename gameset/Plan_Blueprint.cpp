@@ -9,7 +9,10 @@
 #include "core/Text_File_Parser.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 
+#include <algorithm>
+#include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 std::unique_ptr<Flow_Node_Blueprint> Plan_Blueprint::Read_Node(Text_File_Parser &parser) {
@@ -45,7 +48,67 @@ std::unique_ptr<Flow_Node_Blueprint> Plan_Blueprint::Read_Embedded_Plan(Text_Fil
     Warn(parser, "the plan embeds itself");
     return nullptr;
   }
+  // Likewise every chain too long is found when its last link is read.
+  std::map<const Plan_Blueprint *, int32_t> above;
+  std::map<const Plan_Blueprint *, int32_t> below;
+  if (Depth_Above(above, 0) + 1 + plan->Depth_Below(below, 0) > MAX_EMBEDDING_DEPTH) {
+    const std::string why = "plans embed one another more than " + std::to_string(MAX_EMBEDDING_DEPTH) + " deep";
+    Warn(parser, why.c_str());
+    return nullptr;
+  }
+  plan->embeddedBy.push_back(this);
   return std::make_unique<Embedded_Plan_Blueprint>(*plan);
+}
+
+namespace {
+
+// Calls visit with each plan that the nodes of the list, or of their
+// branches, embed.
+template <typename Visit>
+void For_Each_Embedded(const Flow_Node_Blueprint_List &body, Visit visit) {
+  std::vector<const Flow_Node_Blueprint_List *> lists = {&body};
+  while (!lists.empty()) {
+    const Flow_Node_Blueprint_List &list = *lists.back();
+    lists.pop_back();
+    for (const std::unique_ptr<Flow_Node_Blueprint> &node : list) {
+      for (const Flow_Node_Branch &branch : node->Get_Branches()) {
+        lists.push_back(branch.nodes);
+      }
+      if (const auto *const embedded = dynamic_cast<const Embedded_Plan_Blueprint *>(node.get())) {
+        visit(embedded->Get_Plan());
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int32_t Plan_Blueprint::Depth_Below(std::map<const Plan_Blueprint *, int32_t> &known, const int32_t reached) const {
+  if (const auto found = known.find(this); found != known.end()) {
+    return found->second;
+  }
+  int32_t depth = 0;
+  if (reached <= MAX_EMBEDDING_DEPTH) {
+    For_Each_Embedded(Get_Body(), [&](const Plan_Blueprint &inner) {
+      depth = std::max(depth, 1 + inner.Depth_Below(known, reached + 1));
+    });
+  }
+  known[this] = depth;
+  return depth;
+}
+
+int32_t Plan_Blueprint::Depth_Above(std::map<const Plan_Blueprint *, int32_t> &known, const int32_t reached) const {
+  if (const auto found = known.find(this); found != known.end()) {
+    return found->second;
+  }
+  int32_t depth = 0;
+  if (reached <= MAX_EMBEDDING_DEPTH) {
+    for (const Plan_Blueprint *const outer : embeddedBy) {
+      depth = std::max(depth, 1 + outer->Depth_Above(known, reached + 1));
+    }
+  }
+  known[this] = depth;
+  return depth;
 }
 
 bool Plan_Blueprint::Embeds(const Plan_Blueprint &plan) const {

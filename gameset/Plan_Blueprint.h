@@ -3,7 +3,10 @@
 #include "gameset/Flow_Controller_Blueprint.h"
 #include "gameset/Named_Blueprint_Mapper.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <vector>
 
 // A computer player's plan: the PLAN block of the game set.
 class Plan_Blueprint : public Flow_Controller_Blueprint {
@@ -22,8 +25,21 @@ class Plan_Blueprint : public Flow_Controller_Blueprint {
   // plan given; only the bodies read so far count.
   bool Embeds(const Plan_Blueprint &plan) const;
 
+  // The longest chain of plans embedding one another: each link is a node
+  // of its own, built with the plan, so chains make node trees that double
+  // with each plan embedded twice and stacks as deep as the chain.
+  static constexpr int32_t MAX_EMBEDDING_DEPTH = 16;
+
   static inline Named_Blueprint_Mapper<Plan_Blueprint> Registry;
 
  private:
   std::unique_ptr<Flow_Node_Blueprint> Read_Embedded_Plan(Text_File_Parser &parser);
+  // The longest chain of embeddings read so far that starts at the plan
+  // (below) or ends at it (above), counted in links; counting stops past
+  // the bound, so neither goes deeper than it.
+  int32_t Depth_Below(std::map<const Plan_Blueprint *, int32_t> &known, int32_t reached) const;
+  int32_t Depth_Above(std::map<const Plan_Blueprint *, int32_t> &known, int32_t reached) const;
+
+  // The plans whose embedded-plan lines read so far name this one.
+  mutable std::vector<const Plan_Blueprint *> embeddedBy;
 };

@@ -18,6 +18,7 @@ class Play_Clip_Blueprint : public Player_Message_Action_Blueprint {
 
  private:
   bool Write_Fields(Server_Side_Object &context, Network_Packet &packet) const override;
+  void Sent_To(Server_Player &player) const override;
 
   const Clip_3D_Blueprint *clip = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "clientserver/Network_Packet_Pool.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Side_Object.h"
+#include "players/Server_Player.h"
 
 void Player_Message_Action_Blueprint::Execute(Server_Side_Object *const context) {
   Server *const server = Server::Instance();
@@ -21,6 +22,7 @@ void Player_Message_Action_Blueprint::Execute(Server_Side_Object *const context)
     void *part = nullptr;
     if (object->Query_Interface(Server_Side_Object::SERVER_PLAYER_ID, &part)) {
       server->Send_To_Player(object, object->Network_Id(), packet);
+      Sent_To(*static_cast<Server_Player *>(part));
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class Network_Packet;
+class Server_Player;
 
 // An action that tells the clients of the players its finder finds to
 // change what they show: one message, built once and sent to each found
@@ -20,6 +21,9 @@ class Player_Message_Action_Blueprint : public Finder_Action_Blueprint {
   // The fields after the type byte; false sends nothing (a place that
   // cannot be worked out, say).
   virtual bool Write_Fields(Server_Side_Object &context, Network_Packet &packet) const = 0;
+  // Called for each player the message went to, so that the server knows
+  // what that player's client may answer about.
+  virtual void Sent_To(Server_Player &) const {}
 
  private:
   uint8_t messageType;

@@ -1,8 +1,13 @@
 #include "gameset/Position_Determination_Blueprint.h"
 
+#include "core/Diagnostic_Trace.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Position_Kinds.h"
+#include "v/Structures/Spatial.h"
+
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -65,6 +70,52 @@ Kind Make_Kind(const int32_t keyword, Text_File_Parser &parser) {
 // nests them anywhere near this deep, and past it the line is no position.
 constexpr int32_t MAX_NESTING = 32;
 
+// A game set's numbers may be infinite, and sums of them not a number: such
+// a place or heading would be given to objects, sent packed to the clients
+// and written into a save that cannot be read back. The place is refused
+// instead, with one warning naming the line that computed it.
+class Finite_Place_Blueprint : public Position_Determination_Blueprint {
+ public:
+  Finite_Place_Blueprint(Kind computed, std::string line) : computed(std::move(computed)), line(std::move(line)) {}
+
+  bool Compute(Server_Side_Object &context, Spatial &result) const override {
+    const Vec3<float> position = result.position;
+    const float pitch = result.pitch;
+    const float heading = result.heading;
+    if (!computed->Compute(context, result)) {
+      return false;
+    }
+    if (std::isfinite(result.position.x) && std::isfinite(result.position.y) && std::isfinite(result.position.z) &&
+        std::isfinite(result.pitch) && std::isfinite(result.heading)) {
+      return true;
+    }
+    if (!warned) {
+      warned = true;
+      Diagnostic_Trace("Warning: %s: the place or heading is not a finite number and is not used\n", line.c_str());
+    }
+    result.position = position;
+    result.pitch = pitch;
+    result.heading = heading;
+    return false;
+  }
+  void Collect_References(Definition_References &references) const override {
+    computed->Collect_References(references);
+  }
+
+ private:
+  Kind computed;
+  std::string line;
+  mutable bool warned = false;
+};
+
+std::string Trimmed_Located_Line(Text_File_Parser &parser) {
+  std::string located = parser.Get_Located_Line();
+  while (!located.empty() && (located.back() == '\n' || located.back() == '\r')) {
+    located.pop_back();
+  }
+  return located;
+}
+
 }  // namespace
 
 std::unique_ptr<Position_Determination_Blueprint> Position_Determination_Blueprint::Create_From_Parser(
@@ -74,10 +125,15 @@ std::unique_ptr<Position_Determination_Blueprint> Position_Determination_Bluepri
     return nullptr;
   }
   ++nesting;
+  std::string line = nesting == 1 ? Trimmed_Located_Line(parser) : std::string();
   Kind position = Make_Kind(parser.Read_Keyword(CONSUME), parser);
   --nesting;
   if (position == nullptr || !position->OK) {
     return nullptr;
+  }
+  // The outermost expression's result is the one used.
+  if (nesting == 0) {
+    return std::make_unique<Finite_Place_Blueprint>(std::move(position), std::move(line));
   }
   return position;
 }

@@ -5,7 +5,9 @@
 #include "platform/Video_Frame_Blit.h"
 #include "platform/Window.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 Click_Watcher *Click_Watcher_Slot = nullptr;
@@ -49,6 +51,19 @@ const platform::Window_Message &AVI_Player::Watch_Message(const platform::Window
   return message;
 }
 
+void AVI_Player::Take_Messages() {
+  platform::Window_Message message;
+  while (window.Poll_Message(message)) {
+    if (Click_Watcher_Slot != nullptr) {
+      Click_Watcher_Slot->Watch_Message(message);
+    }
+    if (message.code == platform::Window_Message_Code::Close) {
+      closeSeen = true;
+      stop = true;
+    }
+  }
+}
+
 // Each turn takes the window's messages, then shows the next frame once its
 // time has come. A close of the window ends the video and stays queued, so
 // that the run loop after it ends too.
@@ -73,21 +88,13 @@ int32_t AVI_Player::Play(const std::wstring &file) {
   const Watching watching(*this);
   closeSeen = false;
   outcome = Outcome::Ended;
-  const auto start = std::chrono::steady_clock::now();
+  auto start = std::chrono::steady_clock::now();
+  auto lastShown = start;
   while (true) {
     if (beforePass) {
       beforePass();
     }
-    platform::Window_Message message;
-    while (window.Poll_Message(message)) {
-      if (Click_Watcher_Slot != nullptr) {
-        Click_Watcher_Slot->Watch_Message(message);
-      }
-      if (message.code == platform::Window_Message_Code::Close) {
-        closeSeen = true;
-        stop = true;
-      }
-    }
+    Take_Messages();
     if (stop) {
       outcome = Outcome::Skipped;
       break;
@@ -95,10 +102,29 @@ int32_t AVI_Player::Play(const std::wstring &file) {
     if (!video.Next_Frame()) {
       break;
     }
-    const auto due = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                 std::chrono::duration<double>(video.Frame_Time()));
-    std::this_thread::sleep_until(due);
+    // The time stamp is the file's word: a frame due later than the longest
+    // wait after the last one, or at no time at all, is shown after that
+    // wait, and the clock moves with it. Input is taken while waiting.
+    const double stamp = video.Frame_Time();
+    const auto latest = lastShown + MAX_FRAME_WAIT;
+    auto due = std::isfinite(stamp) ? start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                  std::chrono::duration<double>(std::clamp(stamp, -1e6, 1e6)))
+                                    : latest;
+    if (due > latest) {
+      // The frames after it keep their spacing from this one.
+      start -= due - latest;
+      due = latest;
+    }
+    while (!stop && std::chrono::steady_clock::now() < due) {
+      std::this_thread::sleep_until(std::min(due, std::chrono::steady_clock::now() + WAIT_SLICE));
+      Take_Messages();
+    }
+    if (stop) {
+      outcome = Outcome::Skipped;
+      break;
+    }
     platform::Show_Video_Frame(window, video.Width(), video.Height(), video.Pixels().data());
+    lastShown = std::chrono::steady_clock::now();
     ++framesShown;
   }
   if (closeSeen) {

@@ -2,6 +2,7 @@
 
 #include "interface/Click_Watcher.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -38,6 +39,13 @@ class AVI_Player : public Click_Watcher {
   static const char *Outcome_Name(Outcome outcome);
 
  private:
+  // The longest a frame is waited for after the one before, and how often
+  // the window's messages are taken meanwhile.
+  static constexpr std::chrono::milliseconds MAX_FRAME_WAIT{1000};
+  static constexpr std::chrono::milliseconds WAIT_SLICE{10};
+
+  // Takes the window's messages: a key, a click or a close stops the video.
+  void Take_Messages();
   void Show_Frame(int32_t width, int32_t height, const uint8_t *rgba);
 
   platform::Window &window;

@@ -192,6 +192,11 @@ void CInGameChatWnd::Receive(const int32_t senderId, const std::wstring &text) {
     return;
   }
   const uint32_t colour = Opaque_Colour(sender->colourIndex);
+  // The oldest lines go: a talkative peer would otherwise grow the list
+  // for as long as the game runs.
+  while (messageList->GetRowCount() >= MAX_CHAT_LINES) {
+    messageList->DeleteRow(0);
+  }
   const int32_t row = messageList->AddRow(sender->name, nullptr);
   messageList->SetItemColour(row, 0, colour);
   messageList->SetItemText(row, 1, text);

@@ -23,6 +23,8 @@ class Network_Packet;
 // and every player who leaves, and runs it modally from the Chat button.
 class CInGameChatWnd : public CPwWindow {
  public:
+  // The most lines the received list keeps.
+  static constexpr int32_t MAX_CHAT_LINES = 200;
   static constexpr size_t MAX_RECIPIENTS = 8;
   static constexpr int32_t BUTTON_STEP = 37;
   static constexpr int32_t FIRST_BUTTON_TOP = 5;

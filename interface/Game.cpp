@@ -679,7 +679,9 @@ void Game::On_Connection_Lost(const platform::Net_Result reason) {
 
 void Game::Destroy_Game() {
   End_Placement_Preview();
-  // They stand in the scene, which goes below.
+  // They stand in the scene, which goes below; the rings lie on the
+  // landscape, which the world deletes.
+  radiusDecals.clear();
   directionLine.reset();
   waypointFlag.reset();
   rallyLine.reset();

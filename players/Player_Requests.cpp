@@ -287,6 +287,9 @@ bool Player_Requests::Clip_Finished(Network_Packet &packet) {
                      player.Network_Id(), clipId);
     return true;
   }
+  if (!Was_Shown(Presented_Items::CLIP, clipId, true, "the end of clip")) {
+    return true;
+  }
   clip->Get_Post_Clip_Sequence().Execute(&player);
   const Network_Packet_Pool::Lease answerLease = Network_Packet_Pool::Of_This_Thread().Take();
   Network_Packet &answer = *answerLease;
@@ -313,6 +316,9 @@ bool Player_Requests::Camera_Path_Asked(Network_Packet &packet) {
                      player.Network_Id());
     return true;
   }
+  if (!Was_Shown(Presented_Items::CAMERA_PATH, pathId, false, "a restart of camera path")) {
+    return true;
+  }
   path->Send_Path(player, startValue, playMode);
   return true;
 }
@@ -326,6 +332,9 @@ bool Player_Requests::Camera_Path_Finished(Network_Packet &packet) {
   if (path == nullptr) {
     Diagnostic_Trace("Camera path %d finished for network id %d is not in the game set\n", pathId,
                      player.Network_Id());
+    return true;
+  }
+  if (!Was_Shown(Presented_Items::CAMERA_PATH, pathId, true, "the end of camera path")) {
     return true;
   }
   path->Get_Post_Play_Sequence().Execute(&player);
@@ -345,8 +354,26 @@ bool Player_Requests::Text_Window_Button(Network_Packet &packet) {
                      player.Network_Id());
     return true;
   }
+  if (!Was_Shown(Presented_Items::TEXT_WINDOW, windowId, true, "a button of text window")) {
+    return true;
+  }
   button->clickSequence.Execute(&player);
   return true;
+}
+
+// The answers about what the server showed this player come from that
+// player's client, once for each showing; a client that speaks of another
+// player's path, or of one it was never shown, could run any of the
+// level's sequences at will.
+bool Player_Requests::Was_Shown(const Presented_Items::Kind kind, const int32_t id, const bool useUp,
+                                const char *const what) {
+  Presented_Items &presented = player.Presented();
+  if (useUp ? presented.Take(kind, id) : presented.Holds(kind, id)) {
+    return true;
+  }
+  Server_Side_Object::Count_Refusal();
+  Diagnostic_Trace("Network id %d reported %s %d, which it was not shown; refused\n", player.Network_Id(), what, id);
+  return false;
 }
 
 bool Player_Requests::Units_Doing_Same_Order(Network_Packet &packet) {

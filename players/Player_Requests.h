@@ -1,5 +1,7 @@
 #pragma once
 
+#include "players/Presented_Items.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +37,8 @@ class Player_Requests {
   bool Camera_Path_Asked(Network_Packet &packet);
   bool Camera_Path_Finished(Network_Packet &packet);
   bool Text_Window_Button(Network_Packet &packet);
+  // useUp: the request ends the showing.
+  bool Was_Shown(Presented_Items::Kind kind, int32_t id, bool useUp, const char *what);
   bool Units_Doing_Same_Order(Network_Packet &packet);
   bool Worker_Group(uint8_t type);
   bool Finder_For_Interface(Network_Packet &packet);

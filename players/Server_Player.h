@@ -3,6 +3,7 @@
 #include "clientserver/Network_Player_Object.h"
 #include "core/Vec3.h"
 #include "players/Diplomatic_Relations.h"
+#include "players/Presented_Items.h"
 #include "players/Server_City_Manager.h"
 
 #include <array>
@@ -70,6 +71,7 @@ class Server_Player : public Server_City_Manager, public Network_Player_Object {
   static constexpr int32_t KEYWORD_CONCEALED_OBJECTS = 3013;
   static constexpr int32_t KEYWORD_DISCOVERED_BUILDINGS = 3014;
   static constexpr int32_t KEYWORD_CHOSEN_CELESTIAL = 3015;
+  static constexpr int32_t KEYWORD_PRESENTED_ITEMS = 3016;
   // Revealed objects go three numbers an object, 20 objects a line.
   static constexpr size_t REVEALED_PER_LINE = 20;
 
@@ -227,6 +229,7 @@ class Server_Player : public Server_City_Manager, public Network_Player_Object {
   const std::vector<int32_t> &Discovered_Buildings() const { return discoveredBuildings; }
 
   std::vector<Group_Record> &Group_Records() { return groupRecords; }
+  Presented_Items &Presented() { return presented; }
 
   uint8_t Interface_State() const { return interfaceState; }
   void Set_Interface_State(uint8_t state) { interfaceState = state; }
@@ -258,6 +261,7 @@ class Server_Player : public Server_City_Manager, public Network_Player_Object {
   void Write_Chosen_Celestial(Text_File_Writer &writer) const;
   void Read_Revealed_Objects(Text_File_Parser &parser);
   static void Read_Int_List(Text_File_Parser &parser, std::vector<int32_t> &list);
+  void Read_Presented_Items(Text_File_Parser &parser);
   void Delete_Objects(Kind kind);
   void Mark_All_Terminated(std::span<const Kind> kinds);
   static bool Offer_To_Members(std::initializer_list<const std::vector<Server_Side_Object *> *> memberLists,
@@ -286,6 +290,7 @@ class Server_Player : public Server_City_Manager, public Network_Player_Object {
   Vec3<float> startCameraPosition{0.0f, 0.0f, 0.0f};
   Camera_Heading startCameraHeading;
   std::vector<Group_Record> groupRecords;
+  Presented_Items presented;
   uint8_t interfaceState = 0;
   uint8_t musicPlaying = 0;
   uint8_t statisticsWanted = 0;

@@ -46,6 +46,7 @@ const Keyword_Table &Server_Player::Keywords() {
       {KEYWORD_CONCEALED_OBJECTS, "CONCEALED_OBJECTS"},
       {KEYWORD_DISCOVERED_BUILDINGS, "DISCOVERED_BUILDINGS"},
       {KEYWORD_CHOSEN_CELESTIAL, "USER_OVERRIDE_HACK__CHOSEN_CELESTIAL"},
+      {KEYWORD_PRESENTED_ITEMS, "PRESENTED_ITEMS"},
   };
   return table;
 }
@@ -80,6 +81,10 @@ bool Server_Player::Write_Block(Text_File_Writer &writer) {
   Write_AI_Controller(writer);
   Write_Chosen_Celestial(writer);
   Write_Visibility(writer);
+  if (!presented.Empty()) {
+    writer.Write_Newline();
+    writer.Write_Int_List(KEYWORD_PRESENTED_ITEMS, presented.To_List(), nullptr);
+  }
   writer.Write_Newline();
   return written;
 }
@@ -180,6 +185,9 @@ bool Server_Player::Read_Keyword(Text_File_Parser &parser) {
       return true;
     case KEYWORD_DISCOVERED_BUILDINGS:
       Read_Int_List(parser, discoveredBuildings);
+      return true;
+    case KEYWORD_PRESENTED_ITEMS:
+      Read_Presented_Items(parser);
       return true;
     case KEYWORD_NAME:
       // In a game this program hosts, the lobby's name stands.
@@ -314,5 +322,13 @@ void Server_Player::Read_Int_List(Text_File_Parser &parser, std::vector<int32_t>
       return;
     }
     list.push_back(value);
+  }
+}
+
+void Server_Player::Read_Presented_Items(Text_File_Parser &parser) {
+  std::vector<int32_t> list;
+  Read_Int_List(parser, list);
+  if (presented.From_List(list) > 0) {
+    Diagnostic_Trace("Player %d: entries of its PRESENTED_ITEMS line that do not read are left out\n", Network_Id());
   }
 }

@@ -11,14 +11,22 @@
 #include "terrain/Landscape.h"
 #include "terrain/Landscape_Tile_Grid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
 namespace {
 
+// A camera read from a save may be infinite or no number at all, where the
+// cast would be undefined; the bound keeps differences of two tiles in range.
 int32_t Tile_Of(const float coordinate) {
-  return static_cast<int32_t>(std::floor(coordinate * Landscape_Tile_Grid::TILES_PER_UNIT));
+  constexpr float BOUND = 1e9f;
+  const float tile = std::floor(coordinate * Landscape_Tile_Grid::TILES_PER_UNIT);
+  if (std::isnan(tile)) {
+    return 0;
+  }
+  return static_cast<int32_t>(std::clamp(tile, -BOUND, BOUND));
 }
 
 const Sound_Map *Ambient_Map(Client_Manifestation &source) {
@@ -40,6 +48,10 @@ int32_t Ambient_Sounds::Next_Countdown(const uint32_t r, const int32_t lower, co
 }
 
 Client_Side_Object *Ambient_Sounds::Nearest_Source(const Client &client, const Vec3<float> &camera) {
+  // A camera that is nowhere hears nothing.
+  if (!std::isfinite(camera.x) || !std::isfinite(camera.z)) {
+    return nullptr;
+  }
   const Landscape *const landscape = Landscape::Current();
   const int32_t cameraColumn = Tile_Of(camera.x);
   const int32_t cameraRow = Tile_Of(camera.z);

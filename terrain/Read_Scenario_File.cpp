@@ -69,9 +69,7 @@ class Scenario_Reader {
         parser.Read_Float(data.version, CONSUME);
         return true;
       case SCENARIO_DIMENSIONS:
-        parser.Read_Int(data.width, CONSUME);
-        parser.Read_Int(data.height, CONSUME);
-        return Dimensions_Usable();
+        return Read_Dimensions();
       case SCENARIO_TERRAIN:
         return Read_Terrain();
       case SCENARIO_HEIGHTMAP:
@@ -128,6 +126,26 @@ class Scenario_Reader {
   }
 
  private:
+  // The terrain and the heightmap are sized, and the terrain file checked,
+  // by the dimensions they follow: later dimensions would size the
+  // landscape past what was checked.
+  bool Read_Dimensions() {
+    const int32_t oldWidth = data.width;
+    const int32_t oldHeight = data.height;
+    parser.Read_Int(data.width, CONSUME);
+    parser.Read_Int(data.height, CONSUME);
+    if ((data.terrain != nullptr || data.heightmap != nullptr) &&
+        (data.width != oldWidth || data.height != oldHeight)) {
+      boxes.Show(LOAD_ERROR_TITLE, "scenario \"" + data.slots[Scenario_Data::SCENARIO_FILE].path + "\" line " +
+                                       std::to_string(parser.Get_Line_Number()) + ": SCENARIO_DIMENSIONS " +
+                                       std::to_string(data.width) + " x " + std::to_string(data.height) +
+                                       " come after the terrain or heightmap of " + std::to_string(oldWidth) +
+                                       " x " + std::to_string(oldHeight) + " tiles");
+      return false;
+    }
+    return Dimensions_Usable();
+  }
+
   // Versions after 2 quote their paths, which may then hold blanks.
   std::string Read_Path(const Scenario_Data::Slot slot) {
     std::string &path = data.slots[slot].path;
@@ -145,8 +163,12 @@ class Scenario_Reader {
       return false;
     }
     uint64_t fileBytes = 0;
-    if (!Scenario_Terrain::File_Holds(data.baseDirectory + path, Version_Number(), data.width, data.height,
-                                      fileBytes)) {
+    bool opened = false;
+    if (!Scenario_Terrain::File_Holds(data.baseDirectory + path, data.width, data.height, fileBytes, opened)) {
+      if (!opened) {
+        boxes.Show("TERRAIN LOAD ERROR", "could not open terrain file \"" + data.baseDirectory + path + "\"\n");
+        return false;
+      }
       Show_Size_Error("its terrain file \"" + path + "\" of " + std::to_string(fileBytes) +
                       " bytes cannot hold a line for each tile");
       return false;

@@ -46,12 +46,13 @@ int32_t Int_Of(const std::string_view word) {
 Scenario_Terrain::Scenario_Terrain(const uint32_t width, const uint32_t height)
     : width(width), height(height), records(size_t{width} * height) {}
 
-bool Scenario_Terrain::File_Holds(const std::string &path, const int32_t version, const uint32_t width,
-                                  const uint32_t height, uint64_t &fileBytes) {
+bool Scenario_Terrain::File_Holds(const std::string &path, const uint32_t width, const uint32_t height,
+                                  uint64_t &fileBytes, bool &opened) {
   fileBytes = 0;
   Random_access_file file;
-  if (version < 2 || version > 4 || !Map_Path::Is_Inside_Data(path) || !file.Open(To_Wide_String(path), false)) {
-    return true;
+  opened = Map_Path::Is_Inside_Data(path) && file.Open(To_Wide_String(path), false);
+  if (!opened) {
+    return false;
   }
   fileBytes = file.Get_Size();
   return uint64_t{width} * height * MIN_LINE_BYTES <= fileBytes;

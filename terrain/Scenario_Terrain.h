@@ -24,12 +24,12 @@ class Scenario_Terrain {
   // file can hold them. Throws std::bad_alloc when memory runs short.
   Scenario_Terrain(uint32_t width, uint32_t height);
 
-  // Whether the file of a scenario of that version is large enough to hold
-  // a line for each of width x height tiles. True for versions whose files
-  // hold no tile lines and for a file that cannot be opened (Read reports
-  // it); fileBytes is its size when it was opened.
-  static bool File_Holds(const std::string &path, int32_t version, uint32_t width, uint32_t height,
-                         uint64_t &fileBytes);
+  // Whether the file opens and is large enough to hold a line for each of
+  // width x height tiles, whatever the scenario's version: the records are
+  // allocated for every version, so a file of a few bytes must not claim
+  // millions of tiles. fileBytes is its size when it opened.
+  static bool File_Holds(const std::string &path, uint32_t width, uint32_t height, uint64_t &fileBytes,
+                         bool &opened);
 
   // Reads the file of a scenario of the given version (2 to 4 hold tile
   // lines; others leave every record at its default). Group names go into

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace plan_reading_test {
 
@@ -135,6 +137,53 @@ TEST_F(Plan_Reading, ALineThatMakesNoNodeFailsTheGameSetNamingThePlan) {
         << c.plans << ": " << Game_Set::Get_Load_Error();
     EXPECT_NE(warnings.find(c.why), std::string::npos) << c.plans << ": " << warnings;
     EXPECT_EQ(Plan_Blueprint::Registry.Count(), 0) << c.plans;
+  }
+}
+
+// Each embedding is built with its plan: a chain of plans is as deep a
+// stack, and a plan embedding the next twice doubles the tree with each
+// link. Chains of up to 16 links load, in whichever order their plans
+// come; the link that makes one longer fails the load, naming its plan.
+TEST_F(Plan_Reading, ChainsOfEmbeddedPlansLoadUpToSixteenLinks) {
+  struct Case {
+    int32_t links;
+    bool bottomFirst;
+    int32_t embeds;  // how often each plan embeds the next
+    bool loads;
+  };
+  const Case cases[] = {{16, false, 1, true},  {16, true, 1, true},   {17, false, 1, false},
+                        {17, true, 1, false},  {16, false, 2, true},  {24, false, 2, false}};
+  for (const Case &c : cases) {
+    std::vector<std::string> plans;
+    for (int32_t i = 0; i <= c.links; ++i) {
+      std::string plan = "PLAN \"Link " + std::to_string(i) + "\"\n";
+      for (int32_t e = 0; i < c.links && e < c.embeds; ++e) {
+        plan += "\tEMBEDDED_PLAN \"Link " + std::to_string(i + 1) + "\"\n";
+      }
+      plans.push_back(plan + "\tWAIT_FOR CONSTANT 1\nEND_PLAN\n");
+    }
+    if (c.bottomFirst) {
+      std::reverse(plans.begin(), plans.end());
+    }
+    std::string text;
+    for (const std::string &plan : plans) {
+      text += plan;
+    }
+    std::string warnings;
+    const Diagnostic_Sink previous = Set_Diagnostic_Sink([&warnings](const std::string &line) { warnings += line; });
+    const bool loaded = Load_Plans(text);
+    Set_Diagnostic_Sink(previous);
+    const std::string name = std::to_string(c.links) + (c.bottomFirst ? " bottom first" : "") + " x" +
+                             std::to_string(c.embeds);
+    EXPECT_EQ(loaded, c.loads) << name << ": " << Game_Set::Get_Load_Error();
+    if (!c.loads) {
+      // The last link read closes the chain: the top one, or the bottom.
+      const std::string closing = c.bottomFirst ? "Link 0" : "Link 16";
+      EXPECT_NE(warnings.find("Plan \"" + closing + "\" is invalid: plans embed one another more than 16 deep"),
+                std::string::npos)
+          << name << ": " << warnings;
+    }
+    Game_Set::Unload();
   }
 }
 

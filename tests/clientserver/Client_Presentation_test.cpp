@@ -7,6 +7,7 @@
 #include "clientserver/Frame_Message_Handler.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Received_Frame.h"
+#include "core/Diagnostic_Trace.h"
 #include "core/File_in_memory.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
@@ -188,15 +189,58 @@ TEST_F(Client_Presentation_Test, Group_Lines_Keep_Formations_And_Objects_And_Lea
   EXPECT_EQ(Saved(client), "UPDATE_ID 0 \nGROUP 4 2 20 21 1 22 \nGROUP 5 1 21 0 \nCAMERA_POSITION 0. 0. 0. 0. 0. \n");
 }
 
-// A count past the ids on the line ends with the line: the next line is
-// still read.
-TEST_F(Client_Presentation_Test, A_Group_Count_Past_Its_Line_Stops_At_The_Line_End) {
-  Load(client, "GROUP 4 1000000 21\nUPDATE_ID 9\nGROUP 6 -1 0\n");
-  EXPECT_EQ(client.Frame_Counter(), 9);
-  ASSERT_NE(client.Find_Group(4), nullptr);
-  EXPECT_EQ(client.Find_Group(4)->Members(), std::vector<Client_Side_Object *>{&soldier});
-  ASSERT_NE(client.Find_Group(6), nullptr);
-  EXPECT_TRUE(client.Find_Group(6)->Is_Empty());
+// A count past the ids on the line is refused with the line, naming it,
+// before anything is looped over: a count of 2^31 would freeze the load.
+// Only groups the digit keys select are kept. The next line is still read.
+TEST_F(Client_Presentation_Test, A_Group_Count_Past_Its_Line_Or_A_Number_No_Key_Selects_Passes_The_Group_Over) {
+  struct Case {
+    const char *line;
+    int32_t kept;  // the group number kept, or 0
+  };
+  const Case cases[] = {
+      {"GROUP 4 1 21", 4},           {"GROUP 4 2 21", 0},           {"GROUP 4 2147483647 21", 0},
+      {"GROUP 4 1 21 1 22", 4},      {"GROUP 4 1 21 2 22", 0},      {"GROUP 4 1 21 2147483647 22", 0},
+      {"GROUP 1 0", 1},              {"GROUP 9 0", 9},              {"GROUP 0 0", 0},
+      {"GROUP 10 0", 0},             {"GROUP -1 1 21", 0},          {"GROUP 6 -1 0", 6},
+  };
+  for (const Case &c : cases) {
+    std::vector<std::string> traces;
+    const Diagnostic_Sink previous =
+        Set_Diagnostic_Sink([&traces](const std::string &text) { traces.push_back(text); });
+    const size_t before = client.Groups().size();
+    const bool known = c.kept != 0 && client.Find_Group(c.kept) != nullptr;
+    Load(client, std::string(c.line) + "\nUPDATE_ID " + std::to_string(client.Frame_Counter() + 1) + "\n");
+    Set_Diagnostic_Sink(previous);
+    EXPECT_EQ(client.Frame_Counter(), static_cast<int32_t>(&c - cases) + 1) << c.line;
+    EXPECT_EQ(client.Groups().size(), before + (c.kept != 0 && !known ? 1u : 0u)) << c.line;
+    if (c.kept != 0) {
+      EXPECT_NE(client.Find_Group(c.kept), nullptr) << c.line;
+      EXPECT_TRUE(traces.empty()) << c.line;
+    } else {
+      ASSERT_EQ(traces.size(), 1u) << c.line;
+      EXPECT_NE(traces[0].find("(1)"), std::string::npos) << traces[0];
+      EXPECT_NE(traces[0].find("group is passed over"), std::string::npos) << traces[0];
+    }
+  }
+}
+
+// A camera place that is no finite number is passed over, naming the line:
+// the camera keeps its place and the next save writes a readable one.
+TEST_F(Client_Presentation_Test, A_Saved_Camera_Place_That_Is_Not_Finite_Is_Passed_Over) {
+  for (const char *line : {"CAMERA_POSITION nan 0 0 0 0", "CAMERA_POSITION 1 inf 2 0 0", "CAMERA_POSITION 1 2 3 0 -inf",
+                           "STORED_CAMERA_POSITION 1 2 nan 0 0"}) {
+    std::vector<std::string> traces;
+    const Diagnostic_Sink previous =
+        Set_Diagnostic_Sink([&traces](const std::string &text) { traces.push_back(text); });
+    Load(client, std::string(line) + "\n");
+    Set_Diagnostic_Sink(previous);
+    ASSERT_EQ(traces.size(), 1u) << line;
+    EXPECT_NE(traces[0].find("not a finite number"), std::string::npos) << traces[0];
+    EXPECT_EQ(Saved(client).find("STORED_CAMERA_POSITION"), std::string::npos) << line;
+    EXPECT_NE(Saved(client).find("CAMERA_POSITION 0. 0. 0. 0. 0."), std::string::npos) << Saved(client);
+  }
+  Load(client, "CAMERA_POSITION 3.4e38 0 -3.4e38 0 0\n");
+  EXPECT_EQ(Saved(client).find("CAMERA_POSITION 0. 0. 0."), std::string::npos) << Saved(client);
 }
 
 TEST_F(Client_Presentation_Test, A_Running_Camera_Path_Asks_The_Server_To_Go_On_With_It_On_Its_Clock) {

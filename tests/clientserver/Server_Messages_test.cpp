@@ -248,6 +248,15 @@ TEST_F(Server_Messages_Test, AChatLineGoesToEachKnownRecipientAsFromItsConnectio
   EXPECT_EQ(host.sent[1].playerId, 5);
 }
 
+// A line naming a player again and again would fill that player's frame
+// with copies: each player hears it once.
+TEST_F(Server_Messages_Test, AChatRecipientNamedManyTimesHearsTheLineOnce) {
+  Receive(4, {Chat(L"hi", 6, {4, 4, 5, 4, 77, 5})});
+  ASSERT_EQ(host.sent.size(), 2u);
+  EXPECT_EQ(host.sent[0].playerId, 4);
+  EXPECT_EQ(host.sent[1].playerId, 5);
+}
+
 TEST_F(Server_Messages_Test, AChatRecipientCountBeyondTheFrameDropsTheLineAndTheRestOfTheFrame) {
   // Two recipients are the last 8 bytes of the frame: a count of 2 fits,
   // 3 does not.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace noise_table_test {
 
 TEST(Noise_Table, LatticeValuesComeFromTheFixedSeed) {
@@ -59,6 +61,20 @@ TEST(Noise_Table, NoiseIsDeterministicBoundedAndRepeatsEvery256) {
     EXPECT_EQ(Value_Noise_3D({p.x, p.y - 256.0f, p.z}), value);
     EXPECT_EQ(Value_Noise_3D({p.x, p.y, p.z + 512.0f}), value);
   }
+}
+
+// Winds of particle files reach the noise unchecked: a point past the
+// integers, infinite or no number gives a lattice value like any other.
+// 2^24 and 1e30 are whole multiples of 256, so they stand at the origin.
+TEST(Noise_Table, PointsFarOutInfiniteOrNotANumberGiveALatticeValue) {
+  constexpr float INF = std::numeric_limits<float>::infinity();
+  const float origin = Value_Noise_3D({0.0f, 0.0f, 0.0f});
+  for (const float far : {16777216.0f, 1e30f, -1e30f, 3.4e38f, INF, -INF, std::numeric_limits<float>::quiet_NaN()}) {
+    EXPECT_EQ(Value_Noise_3D({far, 0.0f, 0.0f}), origin) << far;
+    EXPECT_EQ(Value_Noise_3D({0.0f, far, 0.0f}), origin) << far;
+    EXPECT_EQ(Value_Noise_3D({0.0f, 0.0f, far}), origin) << far;
+  }
+  EXPECT_EQ(Value_Noise_3D({16777216.0f + 256.0f + 3.0f, 2.0f, 1.0f}), Value_Noise_3D({3.0f, 2.0f, 1.0f}));
 }
 
 }  // namespace noise_table_test

@@ -1,5 +1,7 @@
 #include "Program_Run.h"
 
+#include "tests/platform/Raw_Avi.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,6 +35,16 @@ TEST_F(Program_Run, The_Intro_Video_Beside_The_Data_Plays_Until_A_Key_Skips_It) 
   EXPECT_EQ(run.output.compare(at + line.size() + digits, 16, " frames skipped\n"), 0) << run.output;
   EXPECT_GE(shown, 1);
   EXPECT_LT(shown, 45);
+}
+
+// A video whose stream claims a frame every million seconds waits a second
+// a frame at most, so the script's key, pressed after three frames, skips
+// it, and start up goes on.
+TEST_F(Program_Run, An_Intro_Video_That_Lies_About_Its_Frame_Rate_Waits_At_Most_A_Second_A_Frame) {
+  Write_Raw_Avi((area.path / "Corvanta.avi").string(), 8, 8, 10, 1000000, 1);
+  const Run_Result run = Run({"--script", Script("intro_video_skip.txt")});
+  EXPECT_EQ(0, run.status) << run.output;
+  EXPECT_NE(run.output.find("video \"Corvanta.avi\" 3 frames skipped\n"), std::string::npos) << run.output;
 }
 
 TEST_F(Program_Run, Basic_Military_Opens_With_Its_Clip_Which_Esc_Ends_Giving_The_Game_Back) {

@@ -39,6 +39,17 @@ TEST(Multiplayer_Results, Humans_Go_From_Lowest_Score_With_The_Later_Of_Equal_Sc
             L"\r\n");
 }
 
+// A peer's name with a quote and a line break would end its field and
+// forge a line of its own: they are left out, other characters kept.
+TEST(Multiplayer_Results, Quotes_And_Control_Characters_Are_Left_Out_Of_Names) {
+  const std::vector<Player> players = {Human(L"Ev\"e\" 999 9 9 9 9 9\r\n\"Mal\tlory\x7F", 10.0f),
+                                       Human(L"Ann \u00e9!~", 5.0f)};
+  EXPECT_EQ(Text(Multiplayer_Results_File::Bytes(players)),
+            L"\"Ann \u00e9!~\" 5 0 0 0 0 0\r\n"
+            L"\"Eve 999 9 9 9 9 9Mallory\" 10 0 0 0 0 0\r\n"
+            L"\r\n");
+}
+
 TEST(Multiplayer_Results, A_Game_Without_Humans_Writes_The_Mark_And_One_Line_End) {
   const std::vector<Player> players = {Player{L"Camp", false, {9.0f}}};
   EXPECT_EQ(Multiplayer_Results_File::Bytes(players), (std::vector<uint8_t>{0xFF, 0xFE, '\r', 0, '\n', 0}));

@@ -189,6 +189,19 @@ TEST_F(Program_Run, Esc_Exit_To_Main_Menu_And_Yes_End_The_Game) {
   Expect_Picture(In_Area("front_end_again.png"));
 }
 
+// The rings round selected units lie on the landscape the game's end
+// deletes: they must go first.
+TEST_F(Program_Run, A_Game_Ended_With_Selection_Rings_On_The_Ground_Returns_To_The_Front_End) {
+  const Run_Result run = Run({"--start-game", "Save_Games\\Basic Economy.lvl", "--script",
+                              Script("game_rings_exit_to_main_menu.txt")});
+  EXPECT_EQ(0, run.status) << run.output;
+  const size_t begun = run.output.find("game begun\n");
+  ASSERT_NE(begun, std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("game end\n", begun), std::string::npos) << run.output;
+  Expect_Picture(In_Area("rings.png"));
+  Expect_Picture(In_Area("front_end_after_rings.png"));
+}
+
 TEST_F(Program_Run, A_Level_That_Does_Not_Load_Returns_To_The_Front_End_And_Nothing_Is_Saved) {
   const Run_Result run =
       Run({"--start-game", "Save_Games\\No Such Level.lvl", "--frames", "30", "--save-on-exit", "nothing"});

@@ -139,8 +139,25 @@ TEST_F(Action_Budget_Test, AnEndlessRepeatStopsAtTheTickBudget) {
     return lines;
   }() + "END_ACTION_SEQUENCE\nACTION_SEQUENCE \"S\"\n\tACTION REPEAT_SEQUENCE \"Hundred\" FINDER_SELF CONSTANT 1e30\n"
         "\tACTION REPEAT_SEQUENCE \"Hundred\" FINDER_SELF CONSTANT 1e30\nEND_ACTION_SEQUENCE\n");
-  EXPECT_EQ(Run(), Action_Sequence::MAX_ACTIONS_PER_TICK);
+  // Each pass of 200 actions costs one step more: after the repeat, 4975
+  // whole passes and 23 actions of the next reach the budget.
+  EXPECT_EQ(Run(), 1u + 4975u * 200u + 23u);
   EXPECT_EQ(traces.size(), 2u);
+}
+
+// Passes of a sequence with no actions are work too: nested repeats of an
+// empty one would otherwise hold the tick for 10000 x 10000 passes and more.
+TEST_F(Action_Budget_Test, PassesOfAnEmptySequenceCountAgainstTheTickBudget) {
+  Load("ACTION_SEQUENCE \"Empty\"\nEND_ACTION_SEQUENCE\n"
+       "ACTION_SEQUENCE \"Middle\"\n\tACTION REPEAT_SEQUENCE \"Empty\" FINDER_SELF CONSTANT 10000\n"
+       "END_ACTION_SEQUENCE\n"
+       "ACTION_SEQUENCE \"S\"\n\tACTION REPEAT_SEQUENCE \"Middle\" FINDER_SELF CONSTANT 10000\nEND_ACTION_SEQUENCE\n");
+  // Each outer pass costs itself, a middle repeat and its 10000 passes:
+  // the budget ends in the 100th.
+  EXPECT_EQ(Run(), 101u);
+  EXPECT_TRUE(Action_Sequence::Tick_Budget_Spent());
+  ASSERT_EQ(traces.size(), 1u);
+  EXPECT_NE(traces[0].find("more than 1000000 actions in one tick"), std::string::npos) << traces[0];
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST_F(Game_Set_Test, A_Load_Leaves_The_Equation_Factories_As_It_Found_Them) {
       {"Blocks.gsf", true},
       {"Nowhere.gsf", false},
       {"Bad\\Missing_End.gsf", false},
-      {"Bad\\Linked_Missing.gsf", false},
+      {"Bad\\Linked_Bad_Version.gsf", false},
   };
   for (const Case &c : cases) {
     Declining_Factory before;

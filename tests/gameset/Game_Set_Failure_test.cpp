@@ -1,9 +1,12 @@
+#include "core/Diagnostic_Trace.h"
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "tests/gameset/Game_Set_Fixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace game_set_failure_test {
 
@@ -25,9 +28,6 @@ TEST_F(Game_Set_Test, EveryFailureFailsTheLoadWithAReason) {
       {"Bad\\End_In_Ladder.gsf", "inside DIPLOMATIC_LADDER"},
       {"Bad\\End_In_Tributes.gsf", "inside TRIBUTES"},
       {"Bad\\Linked_Bad_Version.gsf", "VERSION 3.10"},
-      {"Bad\\Linked_Missing.gsf",
-       "The linked game-set file \"Quellvane Game Set\\Bad\\Missing.gsf\" cannot be opened\n"
-       "'Quellvane Game Set\\Bad\\Linked_Missing.gsf'(4) : LINK_GAME_SET"},
       {"Bad\\Unknown_Name.gsf",
        "An Entity was found in the second pass that was not discovered on the first pass of the GSF! 'Barracks'\n"},
   };
@@ -44,6 +44,25 @@ TEST_F(Game_Set_Test, EveryFailureFailsTheLoadWithAReason) {
   EXPECT_EQ(Game_Set::Get_Load_Error(),
             "An Entity was found in the second pass that was not discovered on the first pass of the GSF! "
             "'Barracks'\n");
+}
+
+// A linked file that is not there is passed over, naming it and the line
+// that links it; what the linking file defines after the link still loads.
+TEST_F(Game_Set_Test, ALinkedFileThatCannotBeOpenedIsPassedOverWithAWarning) {
+  std::vector<std::string> traces;
+  const Diagnostic_Sink previous = Set_Diagnostic_Sink([&traces](const std::string &text) { traces.push_back(text); });
+  const bool loaded = Game_Set::Load_Or_Reuse(Path("Bad\\Linked_Missing.gsf"));
+  Set_Diagnostic_Sink(previous);
+  ASSERT_TRUE(loaded) << Game_Set::Get_Load_Error();
+  EXPECT_NE(Character_Blueprint::Registry.Find_By_Name("Before The Link"), nullptr);
+  EXPECT_NE(Character_Blueprint::Registry.Find_By_Name("Never Reached"), nullptr);
+  const std::string warning = "'Quellvane Game Set\\Bad\\Linked_Missing.gsf'(4) : LINK_GAME_SET";
+  const auto named = std::ranges::find_if(traces, [&warning](const std::string &trace) {
+    return trace.find(warning) != std::string::npos &&
+           trace.find("the linked game-set file \"Quellvane Game Set\\Bad\\Missing.gsf\" cannot be opened and is "
+                      "passed over") != std::string::npos;
+  });
+  EXPECT_NE(named, traces.end()) << (traces.empty() ? std::string("no warning") : traces.front());
 }
 
 TEST_F(Game_Set_Test, AFailedLoadReplacesTheCurrentSetAndALaterLoadSucceeds) {

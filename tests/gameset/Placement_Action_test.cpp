@@ -1,3 +1,4 @@
+#include "core/Diagnostic_Trace.h"
 #include "gameset/Action_Sequence_Blueprint.h"
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Prop_Blueprint.h"
@@ -41,6 +42,15 @@ ACTION_SEQUENCE "Copy Nobody"
 END_ACTION_SEQUENCE
 ACTION_SEQUENCE "Into The Pond"
 	ACTION TELEPORT FINDER_SELF ABSOLUTE_POSITION 12.5 30 12.5 0 1
+END_ACTION_SEQUENCE
+ACTION_SEQUENCE "Far Heading"
+	ACTION TELEPORT FINDER_SELF ABSOLUTE_POSITION 12.5 30 12.5 0 3.4e38
+END_ACTION_SEQUENCE
+ACTION_SEQUENCE "Endless Heading"
+	ACTION TELEPORT FINDER_SELF ABSOLUTE_POSITION 12.5 30 12.5 0 inf
+END_ACTION_SEQUENCE
+ACTION_SEQUENCE "No Number Offset"
+	ACTION TELEPORT FINDER_SELF OFFSET_FROM FINDER_SELF CONSTANT nan CONSTANT 0 CONSTANT 0
 END_ACTION_SEQUENCE
 
 CHARACTER "Peasant" "Peasant\"
@@ -140,6 +150,37 @@ TEST_F(Placement_Action_Test, TeleportOverALakePutsTheObjectOnTheGroundUnderTheW
   EXPECT_FLOAT_EQ(peasant->position.y, 6.5f) << "the ground, not the surface at 8 nor the asked 30";
   EXPECT_FLOAT_EQ(peasant->position.z, 12.5f);
   EXPECT_FLOAT_EQ(peasant->heading, 1.0f);
+}
+
+// A place or heading that is no finite number would be packed into the
+// clients' messages and written into saves nobody can read back: the
+// object stays where it is, and the line is named once.
+TEST_F(Placement_Action_Test, ATeleportToAPlaceOrHeadingThatIsNotFiniteLeavesTheObjectAndNamesTheLine) {
+  std::vector<std::string> traces;
+  const Diagnostic_Sink previous = Set_Diagnostic_Sink([&traces](const std::string &text) { traces.push_back(text); });
+  struct Case {
+    const char *sequence;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"Far Heading", true}, {"Endless Heading", false}, {"No Number Offset", false}};
+  for (const Case &c : cases) {
+    peasant->Set_Position(1.0f, 0.0f, 2.0f, false);
+    peasant->heading = 0.25f;
+    traces.clear();
+    Run(c.sequence);
+    Run(c.sequence);
+    EXPECT_EQ(peasant->position.x, c.moves ? 12.5f : 1.0f) << c.sequence;
+    EXPECT_EQ(peasant->position.z, c.moves ? 12.5f : 2.0f) << c.sequence;
+    EXPECT_EQ(peasant->heading == 0.25f, !c.moves) << c.sequence;
+    ASSERT_EQ(traces.size(), c.moves ? 0u : 1u) << c.sequence;
+    if (!c.moves) {
+      EXPECT_NE(traces[0].find("Placement.gsf'("), std::string::npos) << traces[0];
+      EXPECT_NE(traces[0].find("TELEPORT"), std::string::npos) << traces[0];
+      EXPECT_NE(traces[0].find("not a finite number"), std::string::npos) << traces[0];
+    }
+  }
+  Set_Diagnostic_Sink(previous);
 }
 
 }  // namespace

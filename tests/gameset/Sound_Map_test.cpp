@@ -1,3 +1,4 @@
+#include "core/Diagnostic_Trace.h"
 #include "gameset/Game_Set_Manifestor_Services.h"
 #include "gameset/Music_Map.h"
 #include "gameset/Narration_Blueprint.h"
@@ -295,6 +296,30 @@ TEST_F(Sound_Map_Test, TagsTravelInOneByteWith255ForAnUndeclaredName) {
   for (const auto &[declared, number] : cases) {
     EXPECT_EQ(Sound_Map::Tag_Number(declared), number) << declared;
   }
+}
+
+// A 257th tag would travel as the first: it is left out, naming it.
+TEST_F(Sound_Map_Test, TheTagPastTheTwoHundredAndFiftySixthIsLeftOutWithAWarning) {
+  std::vector<std::string> traces;
+  const Diagnostic_Sink previous = Set_Diagnostic_Sink([&traces](const std::string &text) { traces.push_back(text); });
+  Load("");
+  const int32_t before = Game_Set::Sound_Tags.Count();
+  for (const int32_t declared : {256, 257}) {
+    std::string tags;
+    for (int32_t i = before; i < declared; ++i) {
+      tags += "SOUND_TAG \"Tag " + std::to_string(i) + "\"\n";
+    }
+    traces.clear();
+    Game_Set::Unload();
+    Load(tags);
+    EXPECT_EQ(Game_Set::Sound_Tags.Count(), 256) << declared;
+    EXPECT_EQ(Tag("Tag 255"), 255) << declared;
+    EXPECT_EQ(Tag("Tag 256"), -1) << declared;
+    const auto warned = std::ranges::count_if(
+        traces, [](const std::string &trace) { return trace.find("sound tag \"Tag 256\" is past the 256") != std::string::npos; });
+    EXPECT_EQ(warned, declared == 257 ? 1 : 0) << declared;
+  }
+  Set_Diagnostic_Sink(previous);
 }
 
 TEST_F(Sound_Map_Test, MusicMapsKeepTracksPerDeclaredTag) {

@@ -8,6 +8,7 @@
 #include "platform/Video_File.h"
 #include "platform/Window.h"
 #include "tests/core/Temp_Directory.h"
+#include "tests/platform/Raw_Avi.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,18 @@ TEST_F(AVI_Player_Test, AVideoPlaysEveryFrameToItsEndUnlessAKeyEndsIt) {
   EXPECT_EQ(skipped.Last_Outcome(), AVI_Player::Outcome::Skipped);
   EXPECT_EQ(skipped.Frames_Shown(), 2u);
   EXPECT_EQ(Click_Watcher_Slot, nullptr);
+}
+
+// The file's time stamps would hold the second frame a million seconds,
+// with no input read meanwhile: each frame waits at most a second.
+TEST_F(AVI_Player_Test, AVideoThatLiesAboutItsFrameRateWaitsAtMostASecondAFrame) {
+  ASSERT_TRUE(window.Is_Valid()) << window.Error();
+  // One frame every million seconds, as the stream tells it.
+  Write_Raw_Avi((folder.path / "Corvanta.avi").string(), 8, 8, 3, 1000000, 1);
+  AVI_Player player(window);
+  EXPECT_EQ(player.Play((folder.path / "Corvanta.avi").wstring()), 0);
+  EXPECT_EQ(player.Last_Outcome(), AVI_Player::Outcome::Ended);
+  EXPECT_EQ(player.Frames_Shown(), 3u);
 }
 
 }  // namespace

@@ -183,6 +183,22 @@ TEST_F(Chat_Test, EightButtonsAtMostEverMadeAndPlayersPastThemAreIgnored) {
   EXPECT_EQ(chat->Message_List()->GetRowCount(), 1);
 }
 
+// The received list keeps its last lines: a peer talking without end
+// would grow it for the whole game.
+TEST_F(Chat_Test, TheReceivedListKeepsItsNewestLinesUpToItsBound) {
+  chat->Add_Player(5, L"Ada", 1);
+  for (int32_t line = 0; line < CInGameChatWnd::MAX_CHAT_LINES; ++line) {
+    chat->Receive(5, L"line " + std::to_wstring(line));
+  }
+  CPwListBox &list = *chat->Message_List();
+  ASSERT_EQ(list.GetRowCount(), CInGameChatWnd::MAX_CHAT_LINES);
+  EXPECT_EQ(*list.GetItemText(0, 1), L"line 0");
+  chat->Receive(5, L"one more");
+  ASSERT_EQ(list.GetRowCount(), CInGameChatWnd::MAX_CHAT_LINES);
+  EXPECT_EQ(*list.GetItemText(0, 1), L"line 1");
+  EXPECT_EQ(*list.GetItemText(CInGameChatWnd::MAX_CHAT_LINES - 1, 1), L"one more");
+}
+
 TEST_F(Chat_Test, EnterSendsTheLineToTheTickedPlayersShowsItAsOnesOwnAndEmptiesTheLine) {
   chat->Add_Player(OWN_ID, L"Me", 0);
   chat->Add_Player(5, L"Ada", 1);

@@ -61,6 +61,38 @@ TEST(Mpeg_Audio_Decoder, RefusesWhatIsNoMpegAudio) {
   }
 }
 
+// Every frame of a track keeps the first one's version, layer and sample
+// rate: a second frame that changes one is no stream of one layout.
+TEST(Mpeg_Audio_Decoder, RefusesATrackWhoseSecondFrameChangesVersionLayerOrRate) {
+  const std::vector<uint8_t> track = Fixture("ffmpeg_mono22050.mp2");
+  ASSERT_GT(track.size(), 8u);
+  // The second frame: the first header's sync, version, layer and rate again.
+  size_t second = 4;
+  while (second + 3 < track.size() &&
+         !(track[second] == 0xFF && track[second + 1] == track[1] && (track[second + 2] & 0x0C) == (track[2] & 0x0C))) {
+    ++second;
+  }
+  ASSERT_LT(second + 3, track.size());
+  struct Case {
+    const char *what;
+    size_t byte;
+    uint8_t flip;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"as written", 1, 0x00, true},
+      {"another version", 1, 0x08, false},
+      {"another layer", 1, 0x06, false},
+      {"another sample rate", 2, 0x04, false},
+  };
+  for (const Case &c : cases) {
+    std::vector<uint8_t> bytes = track;
+    bytes[second + c.byte] ^= c.flip;
+    platform::Mpeg_Audio_Decoder decoder;
+    EXPECT_EQ(decoder.Open(bytes), c.opens) << c.what << ": " << decoder.Error();
+  }
+}
+
 }  // namespace
 
 }  // namespace mpeg_audio_decoder_test

@@ -4,6 +4,7 @@
 
 #include "Gl_Test_Process.h"
 #include "tests/core/Temp_Directory.h"
+#include "tests/platform/Raw_Avi.h"
 
 #include <SDL_opengl.h>
 
@@ -64,6 +65,30 @@ TEST(Video_File, MissingAndUnreadableFilesAreToldApart) {
   std::ofstream((folder.path / "text.avi").string()) << "no video here";
   EXPECT_EQ(video.Open((folder.path / "text.avi").string()), platform::Video_File::Open_Result::Unplayable);
   EXPECT_FALSE(video.Next_Frame());
+}
+
+// A picture's sides come from the file: each must be at most 8192, the
+// height as much as the width.
+TEST(Video_File, APictureSideOverTheLargestIsRefused) {
+  Temp_Directory folder;
+  struct Case {
+    uint32_t width;
+    uint32_t height;
+    bool opens;
+  };
+  const Case cases[] = {{8, 8192, true}, {8, 8193, false}, {8192, 8, true}, {8193, 8, false}};
+  for (const Case &c : cases) {
+    const std::string path = (folder.path / "side.avi").string();
+    Write_Raw_Avi(path, c.width, c.height, 1, 1, 25);
+    platform::Video_File video;
+    const platform::Video_File::Open_Result opened = video.Open(path);
+    EXPECT_EQ(opened == platform::Video_File::Open_Result::Opened, c.opens)
+        << c.width << " x " << c.height << ": " << video.Error();
+    if (!c.opens) {
+      EXPECT_EQ(opened, platform::Video_File::Open_Result::Unplayable);
+      EXPECT_EQ(video.Error(), "the picture size is out of range");
+    }
+  }
 }
 
 TEST(Video_Writer, PictureSidesMustBeEvenAndPositive) {

@@ -425,6 +425,22 @@ TEST_F(Game_File_Test, a_plain_save_is_heard_only_from_the_hosts_own_client) {
   EXPECT_TRUE(server.Is_Saving());
   Exchange();
   EXPECT_EQ(saved, 2);
+
+  // A save under a name likewise.
+  Network_Packet saveAs(64);
+  const uint8_t asCode = MESSAGE_SAVE_AS;
+  saveAs.Write_Bytes(&asCode, 1);
+  saveAs.Write_Wide_String(L"Theirs");
+  Send_Alone(OTHER_CONNECTION, saveAs);
+  EXPECT_FALSE(server.Is_Saving());
+  Exchange();
+  EXPECT_EQ(saved, 2);
+  EXPECT_FALSE(root.Exists("saved/Save_Games/Theirs.sav"));
+  Send_Alone(Server::LOCAL_PLAYER_ID, saveAs);
+  EXPECT_TRUE(server.Is_Saving());
+  Exchange();
+  EXPECT_EQ(saved, 3);
+  EXPECT_TRUE(failures.empty());
 }
 
 // With two machines' clients in the game the save waits for both: the same
@@ -518,6 +534,38 @@ TEST_F(Game_File_Test, a_world_state_naming_a_known_id_keeps_that_object) {
     }
     Network_Packet packet(sent.Stream().Aligned_Data(), sent.Stream().Byte_Length());
     EXPECT_EQ(client.Handle_Server_Message(packet), !cut);
+    EXPECT_EQ(client.Find_Object(10), known);
+  }
+}
+
+// A creation state is read into the object its id names: an id no object
+// has is refused, and what the state made is dropped with it.
+TEST_F(Game_File_Test, a_creation_state_for_an_id_no_object_has_refuses_the_world_state) {
+  Start();
+  Client_Side_Object *const known = client.Find_Object(10);
+  ASSERT_NE(known, nullptr);
+  // Object 10's own creation state, as the server writes it.
+  Network_Packet state(4096);
+  server.Find_Object(10)->Write_Creation_State(state);
+  ASSERT_FALSE(state.Has_Error());
+  const std::vector<uint8_t> stateBytes(state.Stream().Aligned_Data(),
+                                        state.Stream().Aligned_Data() + state.Stream().Byte_Length());
+  for (const int32_t named : {10, 39}) {
+    SCOPED_TRACE(named);
+    ASSERT_EQ(client.Find_Object(39), nullptr);
+    const int32_t last = 40;
+    Network_Packet sent(8192);
+    const uint8_t code = MESSAGE_WORLD_STATE;
+    sent.Write_Bytes(&code, 1);
+    sent.Write_Int32(last);
+    sent.Write_Ranged(0, 0, last);
+    sent.Write_Ranged(0, 0, last);
+    sent.Write_Ranged(named, 0, last);
+    sent.Stream().Write_Bits(stateBytes.data(), state.Stream().Unread_Bit_Count());
+    sent.Write_Ranged(0, 0, last);
+    sent.Write_Int32(0);
+    Network_Packet packet(sent.Stream().Aligned_Data(), sent.Stream().Byte_Length());
+    EXPECT_EQ(client.Handle_Server_Message(packet), named == 10);
     EXPECT_EQ(client.Find_Object(10), known);
   }
 }

@@ -12,6 +12,7 @@
 #include "clientserver/Server_Request_Policy.h"
 #include "clientserver/Server_Side_Object.h"
 #include "core/Game_file_manager.h"
+#include "gameset/Action_Sequence_Blueprint.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Game_Set_Association_Categories.h"
 #include "gameset/Game_Set_Manifestor_Services.h"
@@ -174,6 +175,12 @@ class Player_Message_Test : public ::testing::Test {
   }
 
   static int16_t Item(const char *name) { return Item_Declaration_Registry::Find_Item_Index(name); }
+  // Runs one of the game set's named sequences on a player, as a script
+  // would, and forgets what it sent that player's client.
+  void Run_On(const size_t player, const char *sequence) {
+    Action_Sequence_Blueprint::Registry.Find_By_Name(sequence)->Execute(players[player]);
+    Replies();
+  }
   static int32_t Status(const char *name) { return Game_Set::Diplomatic_Statuses.Find(name, true); }
 
   // The client of player `from` (an index of players) sends the messages

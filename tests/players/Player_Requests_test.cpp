@@ -266,6 +266,7 @@ class Presentation_Request_Test : public Interface_Question_Test {
 
 TEST_F(Presentation_Request_Test, ACameraPathAskedForIsFlownOverThePlayersOwnPlacesWithTheTwoValuesGivenBack) {
   Character(610)->Set_Position(Vec3<float>{12.0f, 3.0f, 40.0f}, false);
+  Run_On(0, "Show The Field");
   Send(0, Message(M::ASK_CAMERA_PATH).I32(Path("Over The Field")).I32(77).I32(2));
   const std::vector<Reply> replies = Replies();
   ASSERT_EQ(replies.size(), 1u);
@@ -293,6 +294,8 @@ TEST_F(Presentation_Request_Test, NoCameraPathIsSentWhenOneOfItsPlacesOrThePathI
 }
 
 TEST_F(Presentation_Request_Test, AFinishedCameraPathRunsItsClosingActionsOnThePlayerAndAnswersNothing) {
+  Character(610);
+  Run_On(0, "Show The Field");
   const float before = Renown();
   Send(0, Message(M::CAMERA_PATH_FINISHED).I32(Path("Over The Field")));
   EXPECT_EQ(Renown(), before + 10.0f);
@@ -311,11 +314,52 @@ TEST_F(Presentation_Request_Test, ATextWindowButtonRunsItsClickActionsOnlyWhenIt
   };
   const Case cases[] = {{window, -1, 0.0f}, {window, 0, 0.0f}, {window, 1, 100.0f}, {window, 2, 0.0f}, {-1, 1, 0.0f}};
   for (const Case &c : cases) {
+    Run_On(0, "Show The Choice");
     const float before = Renown();
     Send(0, Message(M::TEXT_WINDOW_BUTTON).I32(c.window).I32(c.button));
     EXPECT_EQ(Renown(), before + c.paid) << "window " << c.window << " button " << c.button;
   }
   EXPECT_TRUE(Replies().empty());
+}
+
+// A client answers only for what the server showed its own player, once a
+// showing: a path's end or a button press the server never asked for would
+// run the level's sequences at the client's will.
+TEST_F(Presentation_Request_Test, PathEndsAndButtonPressesAreHonouredOnlyForWhatThePlayerWasShownOnce) {
+  Character(610);
+  const int32_t window = CGameTextWindowBlueprint::Registry.Find_By_Name("Choice")->Get_Id();
+  Message pathEnd(M::CAMERA_PATH_FINISHED);
+  pathEnd.I32(Path("Over The Field"));
+  Message pathAsked(M::ASK_CAMERA_PATH);
+  pathAsked.I32(Path("Over The Field")).I32(0).I32(2);
+  Message press(M::TEXT_WINDOW_BUTTON);
+  press.I32(window).I32(1);
+  struct Case {
+    const char *shown;  // run on players[shownTo] first, or nothing
+    size_t shownTo;
+    const Message *sent;
+    int32_t refused;
+    float paid;
+  };
+  const Case cases[] = {
+      {nullptr, 0, &pathEnd, 1, 0.0f},           {nullptr, 0, &press, 1, 0.0f},
+      {nullptr, 0, &pathAsked, 1, 0.0f},         {"Show The Field", 1, &pathEnd, 1, 0.0f},
+      {"Show The Choice", 1, &press, 1, 0.0f},   {"Show The Field", 0, &pathEnd, 0, 10.0f},
+      {nullptr, 0, &pathEnd, 1, 0.0f},           {"Show The Choice", 0, &press, 0, 100.0f},
+      {nullptr, 0, &press, 1, 0.0f},             {"Hide The Choice", 0, &press, 1, 0.0f},
+      {"Show The Field", 0, &pathAsked, 0, 0.0f}, {nullptr, 0, &pathEnd, 0, 10.0f},
+      {nullptr, 0, &pathAsked, 1, 0.0f},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case &c = cases[i];
+    if (c.shown != nullptr) {
+      Run_On(c.shownTo, c.shown);
+    }
+    const float before = Renown();
+    EXPECT_EQ(Send(0, *c.sent), c.refused) << "case " << i;
+    EXPECT_EQ(Renown(), before + c.paid) << "case " << i;
+    EXPECT_EQ(Replies().size(), c.sent == &pathAsked && c.refused == 0 ? 1u : 0u) << "case " << i;
+  }
 }
 
 }  // namespace

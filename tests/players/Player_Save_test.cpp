@@ -137,6 +137,37 @@ TEST_F(Player_Save_Test, ColourIndicesOutsideTheTableBecomeZeroAComputerPlayersB
   Server_Player::Pending_Chosen_Celestial = {};
 }
 
+// What the player was shown and has not answered goes with the save, so
+// that a loaded game still takes the answers; entries that do not read
+// are left out.
+TEST_F(Player_Save_Test, WhatAPlayerWasShownAndHasNotAnsweredIsSavedAndReadBack) {
+  Server_Player &player = Add_Player(10);
+  player.Presented().Add(Presented_Items::CAMERA_PATH, 7);
+  player.Presented().Add(Presented_Items::TEXT_WINDOW, 9);
+  player.Presented().Add(Presented_Items::TEXT_WINDOW, 9);
+  ASSERT_TRUE(Level_File::Write("Save_Games\\Shown.sav", *level));
+  EXPECT_EQ(Lines_Starting(Saved("Shown"), "PRESENTED_ITEMS"),
+            std::vector<std::string>{"PRESENTED_ITEMS 6 0 7 1 2 9 2 "});
+  level.reset();
+  level = Read("Save_Games\\Shown.sav");
+  ASSERT_NE(level, nullptr);
+  Presented_Items &loaded = level->Players().at(0)->Presented();
+  EXPECT_TRUE(loaded.Take(Presented_Items::CAMERA_PATH, 7));
+  EXPECT_FALSE(loaded.Take(Presented_Items::CAMERA_PATH, 7));
+  EXPECT_TRUE(loaded.Take(Presented_Items::TEXT_WINDOW, 9));
+  EXPECT_TRUE(loaded.Take(Presented_Items::TEXT_WINDOW, 9));
+  EXPECT_TRUE(loaded.Empty());
+
+  // Kind 3 is none, a count of 0 nothing shown; kind 2 (a window) is the
+  // last that reads.
+  Write_Level("Shown", "LEVEL 1 \"Skirmish\"\nPLAYER 10 \"Human Player\"\n"
+                       "PRESENTED_ITEMS 12 3 5 1 1 6 0 2 4 1 1 8 1\nEND_PLAYER 10\nEND_LEVEL 1\n");
+  level.reset();
+  level = Read("Levels\\Shown.lvl");
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->Players().at(0)->Presented().To_List(), (std::vector<int32_t>{1, 8, 1, 2, 4, 1}));
+}
+
 TEST_F(Player_Save_Test, AComputerPlayersBlockThatDoesNotReadIsDroppedAndTheLevelLoadsOn) {
   // 10: the file ends inside a block nested in the controller's; 11: the
   // block never ends before the player's end; 12: a whole block.

@@ -6,10 +6,12 @@
 #include "players/Client_Town.h"
 #include "sound/Sound_Manager.h"
 #include "sound/Sound_Source_Link.h"
+#include "terrain/Landscape.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -135,6 +137,41 @@ TEST(Ambient_Sounds, TheNearestSettlementWithAnAmbientSoundFillsItsIdleChannel) 
                                    static_cast<Client_Side_Object *>(nearest)}) {
     client.Delete_Object(town);
   }
+}
+
+// A camera read from a save may be infinite or no number: it hears no
+// settlement, and one far out hears none either.
+TEST(Ambient_Sounds, ACameraThatIsNowhereOrFarOutHearsNoSettlement) {
+  Request_Log sound;
+  Quiet_World world;
+  Client client(world);
+  Landscape ground;
+  Landscape::Build_Input input;
+  input.gridWidth = 9;
+  input.gridHeight = 9;
+  input.heights.assign(81, 0.0f);
+  ASSERT_TRUE(ground.Build(input));
+  Landscape::Set_Current(&ground);
+  Sound_Map ambient;
+  ambient.Add_Near_Sound(reinterpret_cast<Sound_Handle *>(&sound), Ambient_Sounds::AMBIENT_TAG, 1);
+  auto *const town = new Heard_Town(20, &ambient, 10.0f);
+  town->position.z = 10.0f;
+  client.Register_Object(town);
+  constexpr float INF = std::numeric_limits<float>::infinity();
+  const float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    Vec3<float> camera;
+    bool hears;
+  };
+  const Case cases[] = {{{12.0f, 0.0f, 12.0f}, true},     {{NOT_A_NUMBER, 0.0f, 12.0f}, false},
+                        {{12.0f, 0.0f, INF}, false},      {{-INF, 0.0f, 12.0f}, false},
+                        {{3.4e38f, 0.0f, -3.4e38f}, false}};
+  for (const Case &c : cases) {
+    EXPECT_EQ(Ambient_Sounds::Nearest_Source(client, c.camera), c.hears ? town : nullptr)
+        << c.camera.x << ", " << c.camera.z;
+  }
+  client.Delete_Object(town);
+  Landscape::Set_Current(nullptr);
 }
 
 }  // namespace

@@ -46,6 +46,12 @@ TEST(Wave_Readers, FormatChunksAreReadOrRefusedByTheirShape) {
       {"no fmt chunk", Riff(data), false, 0, 0},
       {"fmt declared longer than the file", Riff(Chunk("fmt ", Format_Fields(1, 1, 22050, 16).substr(0, 10), 16)),
        false, 0, 0},
+      // The chunks are sought within the file, whatever its RIFF size claims.
+      {"RIFF size past the file end, no fmt chunk", Chunk("RIFF", "WAVE" + data, 0x7FFFFFF0), false, 0, 0},
+      {"RIFF size past the file end, no data chunk",
+       Chunk("RIFF", "WAVE" + Chunk("fmt ", Format_Fields(1, 1, 22050, 16)), 0x7FFFFFF0), false, 0, 0},
+      {"RIFF size past the file end, both chunks",
+       Chunk("RIFF", "WAVE" + Chunk("fmt ", Format_Fields(1, 1, 22050, 16)) + data, 0x7FFFFFF0), true, 1, 0},
       {"chunks before and between", Riff(Chunk("LIST", "abc") + Chunk("fmt ", Format_Fields(1, 1, 22050, 16)) +
                                          Chunk("junk", "12345678") + data),
        true, 1, 0},

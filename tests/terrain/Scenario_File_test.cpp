@@ -292,21 +292,25 @@ TEST_F(Scenario_File, A_Map_Larger_Than_Its_Terrain_File_Can_Hold_Is_Refused_Nam
     std::string shown;
     std::string terrain;
     bool loads;
+    const char *version = "3";
   };
+  // Versions whose tiles are not read still have their records allocated.
   const std::vector<Case> cases = {
       {"2 1", "2 x 1", line + "\n" + line + "\n", true},
       {"2 1", "2 x 1", line + "\n" + line, false},
       {"32767 32767", "32767 x 32767", line + "\n" + line + "\n", false},
+      {"2 1", "2 x 1", line + "\n" + line + "\n", true, "5"},
+      {"2 1", "2 x 1", line + "\n" + line, false, "5"},
   };
   for (const Case &c : cases) {
     data = Scenario_Data();
     boxes = Map_Box_Log(false);
     Write("Maps/Test/Small.ter", c.terrain);
     const bool loaded =
-        Read("SCENARIO_VERSION 3\nSCENARIO_DIMENSIONS " + c.dimensions +
+        Read(std::string("SCENARIO_VERSION ") + c.version + "\nSCENARIO_DIMENSIONS " + c.dimensions +
              "\nSCENARIO_EDGE_WIDTH 0\nSCENARIO_TERRAIN \"Maps\\Test\\Small.ter\"\n"
              "SCENARIO_HEIGHTMAP \"Maps\\Test\\None.pcx\"\n");
-    EXPECT_EQ(loaded, c.loads) << c.dimensions << " " << c.terrain.size();
+    EXPECT_EQ(loaded, c.loads) << c.version << ": " << c.dimensions << " " << c.terrain.size();
     if (!c.loads) {
       ASSERT_FALSE(boxes.Boxes().empty());
       EXPECT_EQ(boxes.Boxes().back().title, "SCENARIO LOAD ERROR");
@@ -315,6 +319,34 @@ TEST_F(Scenario_File, A_Map_Larger_Than_Its_Terrain_File_Can_Hold_Is_Refused_Nam
                     " tiles cannot be loaded: its terrain file \"Maps\\Test\\Small.ter\" of " +
                     std::to_string(c.terrain.size()) + " bytes cannot hold a line for each tile");
       EXPECT_EQ(data.terrain, nullptr);
+    }
+  }
+}
+
+// The terrain file is checked against the dimensions before it: later
+// ones would size the landscape past that check.
+TEST_F(Scenario_File, Dimensions_Changed_After_The_Terrain_Fail_The_Load_Naming_The_Line) {
+  const std::string line(26, 'x');
+  Write("Maps/Test/Small.ter", line + "\n" + line + "\n");
+  const std::string head = "SCENARIO_VERSION 3\nSCENARIO_DIMENSIONS 2 1\nSCENARIO_EDGE_WIDTH 0\n"
+                           "SCENARIO_TERRAIN \"Maps\\Test\\Small.ter\"\n";
+  struct Case {
+    const char *after;
+    bool loads;
+  };
+  const Case cases[] = {{"2 1", true}, {"32767 32767", false}, {"2 2", false}, {"1 1", false}};
+  for (const Case &c : cases) {
+    data = Scenario_Data();
+    boxes = Map_Box_Log(false);
+    EXPECT_EQ(Read(head + "SCENARIO_DIMENSIONS " + c.after + "\n"), c.loads) << c.after;
+    if (!c.loads) {
+      ASSERT_FALSE(boxes.Boxes().empty()) << c.after;
+      EXPECT_EQ(boxes.Boxes().back().title, "SCENARIO LOAD ERROR");
+      EXPECT_NE(boxes.Boxes().back().text.find("line 5: SCENARIO_DIMENSIONS " + std::string(c.after).replace(
+                                                    std::string(c.after).find(' '), 1, " x ") +
+                                                " come after the terrain or heightmap of 2 x 1 tiles"),
+                std::string::npos)
+          << boxes.Boxes().back().text;
     }
   }
 }

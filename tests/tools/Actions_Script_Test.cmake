@@ -57,3 +57,25 @@ foreach(case "ORDER_ASSIGNMENT@END_ORDER_ASSIGNMENT@gives no order"
     message(FATAL_ERROR "${block}: status ${status}: ${output}${errors}")
   endif()
 endforeach()
+
+# One creation makes at most 1000 objects: each takes a network id for good.
+foreach(case "1000@1000@0" "1001@1000@1")
+  string(REPLACE "@" ";" case "${case}")
+  list(GET case 0 asked)
+  list(GET case 1 made)
+  list(GET case 2 warned)
+  file(WRITE "${WORK}/data.pmp/Quellvane Game Set/Many.gsf"
+       "VERSION 3.1\nPROP \"Rock\" \"Rock\\\\\"\nEND_PROP\nOBJECT_CREATION \"Many\"\n\tCONTROLLER FINDER_PLAYER\n"
+       "\tTYPE_TO_CREATE PROP \"Rock\"\n\tNUMBER_TO_CREATE ${asked}\n"
+       "\tCREATE_AT OFFSET_FROM FINDER_SELF CONSTANT 3 CONSTANT 0 CONSTANT 4\nEND_OBJECT_CREATION\n"
+       "ACTION_SEQUENCE \"Create\"\n\tACTION CREATE_OBJECT_VIA \"Many\" FINDER_SELF\nEND_ACTION_SEQUENCE\n")
+  execute_process(COMMAND ${QVTOOL} script --data ${WORK} "Quellvane Game Set\\Many.gsf" --world-object Walker
+                          --player --run Create
+                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  string(REGEX MATCHALL "created [0-9]+ \"Rock\"" created "${output}")
+  list(LENGTH created count)
+  string(FIND "${output}${errors}" "\"Many\" makes ${asked} objects at a time, cut to 1000" warning)
+  if(NOT status EQUAL 0 OR NOT count EQUAL made OR (warned AND warning EQUAL -1) OR (NOT warned AND NOT warning EQUAL -1))
+    message(FATAL_ERROR "NUMBER_TO_CREATE ${asked}: status ${status}, ${count} made: ${output}${errors}")
+  endif()
+endforeach()

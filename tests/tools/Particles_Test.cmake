@@ -128,3 +128,50 @@ execute_process(COMMAND ${QVTOOL} particles --data ${WORK}/refused Refused.PSyst
 if(NOT status EQUAL 1 OR NOT errors MATCHES "Refused\\.PSystem" OR NOT errors MATCHES "100001")
   message(FATAL_ERROR "a refused system gave status ${status}: ${output}${errors}")
 endif()
+
+# A system of meshes takes its mesh through the model caches the game gives
+# it; the dust mesh hangs the Dust system from its point, which is read too.
+set(mesh_data "${WORK}/mesh/data.pmp")
+foreach(staged "Quellvane Game Set/Effects/Dust/Default.Mesh3" "Quellvane Game Set/Particle_Systems/Dust.PSystem"
+               "Quellvane Game Set/Particle_Systems/Textures/Puff.tga")
+  get_filename_component(folder "${mesh_data}/${staged}" DIRECTORY)
+  file(COPY "${STAGE}/${staged}" DESTINATION "${folder}")
+endforeach()
+file(WRITE ${mesh_data}/Meshes.PSystem "Particles
+{
+	Max_Particles 20
+	Max_Age_Range 1 2
+	Mesh \"Quellvane Game Set\\Effects\\Dust\\Default.Mesh3\"
+	Rotations_Per_Second 0 0
+	Gradient
+	{
+		Time 0
+		Scale 1
+	}
+}
+Generation_Decision
+{
+	Interval 0.1
+}
+State_Generation
+{
+	Position
+	{
+		Point
+	}
+	Velocity
+	{
+		Magnitude_Range 0 0
+		Direction
+		{
+			World_Relative
+			Any
+		}
+	}
+}
+")
+execute_process(COMMAND ${QVTOOL} particles --data ${WORK}/mesh Meshes.PSystem --seconds 1
+                WORKING_DIRECTORY ${WORK}/mesh RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT status EQUAL 0 OR NOT output MATCHES "^system \"Meshes\\.PSystem\" store Mesh capacity 20 ")
+  message(FATAL_ERROR "a system of meshes gave status ${status}: ${output}${errors}")
+endif()

@@ -87,3 +87,20 @@ if(NOT status EQUAL 1 OR NOT errors MATCHES "none\\.wav" OR NOT errors MATCHES "
   message(FATAL_ERROR "status ${status}: ${output}${errors}")
 endif()
 expect_line("${output}" "start 0.00 0 \"${stereo}\"")
+
+# A WAV whose RIFF size claims far more than its 36 bytes, with no data
+# chunk: the chunks are sought within the file, and the sample is refused.
+file(COPY ${FIXTURES}/sound/riff_size_past_end.wav DESTINATION ${WORK}/data/data.pmp/sounds)
+run_sound(status output errors --play "sounds\\riff_size_past_end.wav" --play ${stereo} --seconds 0.2)
+if(NOT status EQUAL 1 OR NOT errors MATCHES "riff_size_past_end\\.wav")
+  message(FATAL_ERROR "status ${status}: ${output}${errors}")
+endif()
+expect_line("${output}" "start 0.00 0 \"${stereo}\"")
+
+# An MPEG audio track whose second frame names another sample rate than the
+# first is no track of one layout: refused, naming it.
+file(COPY ${FIXTURES}/sound/second_frame_other_rate.mp2 DESTINATION ${WORK}/data/data.pmp/sounds)
+run_sound(status output errors --music "sounds\\second_frame_other_rate.mp2" --play ${stereo} --seconds 0.2)
+if(NOT status EQUAL 1 OR NOT errors MATCHES "second_frame_other_rate\\.mp2")
+  message(FATAL_ERROR "status ${status}: ${output}${errors}")
+endif()

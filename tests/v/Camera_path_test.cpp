@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -257,17 +258,32 @@ TEST(Camera_path_Test, Malformed_Files_Are_Refused_With_An_Error_Naming_Them) {
   }
 }
 
-// A spline may swing a little past its keys, never far.
-TEST(Camera_path_Test, Keys_Out_Of_Time_Order_In_A_File_Still_Give_Places_Near_The_Keys) {
-  Camera_path path;
-  ASSERT_TRUE(path.Read_Bytes(File(CPTH, 1, 5, 400, {{300, 3.0f}, {100, 1.0f}, {200, 2.0f}, {0, 0.0f}, {100, 9.0f}}),
-                              "shuffled.CPth"));
-  for (const bool loop : {false, true}) {
-    path.Set_Loop(loop);
-    path.Set_Loop_From_Second_Key(loop);
-    for (uint32_t time = 0; time <= 2000; time += 50) {
-      const float x = Position_At(path, time).x;
-      EXPECT_TRUE(x >= -9.0f && x <= 18.0f) << loop << " " << time << ": " << x;
+// The flight blends keys in time order and hands their values to the
+// camera's matrix: a file whose keys go back in time, or hold a number that
+// is not finite, is refused naming the file and the key; keys sharing a
+// time are read.
+TEST(Camera_path_Test, Keys_Out_Of_Time_Order_Or_Not_Finite_In_A_File_Are_Refused_Naming_The_Key) {
+  constexpr float INF = std::numeric_limits<float>::infinity();
+  struct Case {
+    std::vector<File_Key> keys;
+    const char *why;  // null: read
+  };
+  const Case cases[] = {
+      {{{0, 0.0f}, {100, 1.0f}, {100, 9.0f}, {200, 2.0f}}, nullptr},
+      {{{0, 0.0f}, {100, 1.0f}, {99, 2.0f}}, "key 2 at 99 ms comes before key 1 at 100 ms"},
+      {{{300, 3.0f}, {100, 1.0f}}, "key 1 at 100 ms comes before key 0 at 300 ms"},
+      {{{0, 0.0f}, {100, std::numeric_limits<float>::max()}}, nullptr},
+      {{{0, 0.0f}, {100, INF}}, "key 1 holds a number that is not finite"},
+      {{{0, -INF}}, "key 0 holds a number that is not finite"},
+      {{{0, 0.0f}, {100, std::numeric_limits<float>::quiet_NaN()}}, "key 1 holds a number that is not finite"},
+  };
+  for (const Case &c : cases) {
+    Camera_path path;
+    const bool read = path.Read_Bytes(File(CPTH, 1, static_cast<uint32_t>(c.keys.size()), 400, c.keys), "Odd.CPth");
+    EXPECT_EQ(read, c.why == nullptr) << path.Error();
+    if (c.why != nullptr) {
+      EXPECT_EQ(path.Key_Count(), 0u);
+      EXPECT_EQ(path.Error(), std::string("camera path \"Odd.CPth\": ") + c.why);
     }
   }
 }

@@ -250,6 +250,13 @@ Scale 0.1
   files.spriteLoads = false;
   EXPECT_FALSE(Read(sprites));
   EXPECT_NE(error.find("no sprite 'Puff.tga'"), std::string::npos) << error;
+
+  // A scale gradient of no entries has no scale to give.
+  files.spriteLoads = true;
+  EXPECT_FALSE(Read(Replaced(sprites, "Time 0\nScale 0.1\n", "")));
+  EXPECT_NE(error.find("a scale gradient needs one entry at least"), std::string::npos) << error;
+  EXPECT_NE(error.find("Test.PSystem"), std::string::npos) << error;
+  EXPECT_EQ(files.spritesHeld, 0);
 }
 
 TEST_F(System_file_reader_Test, A_Probability_Decision_Keeps_Its_Count_And_Probability) {

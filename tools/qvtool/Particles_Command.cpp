@@ -2,6 +2,7 @@
 #include "platform/Gl_Render_System.h"
 #include "platform/Registry.h"
 #include "platform/Window.h"
+#include "frontend/Engine_Game_Set_Services.h"
 #include "frontend/Game_Set_Engine_Paths.h"
 #include "tools/qvtool/Demo_Arguments.h"
 #include "tools/qvtool/Qvtool_Command.h"
@@ -20,6 +21,7 @@
 #include "v/Rasteriser/DirectX_8/Screen_rect.h"
 #include "v/Structures/Camera.h"
 #include "v/Structures/Game_view.h"
+#include "v/Structures/Mesh_draw.h"
 #include "v/Structures/Renderable.h"
 #include "v/Structures/Scene_manager.h"
 
@@ -237,6 +239,14 @@ int Run_Particles(const std::vector<std::string> &arguments) {
       Game_interface facade(options, services, std::make_unique<platform::Gl_Render_System>(window));
       auto *const driver = facade.Set_Display_Mode_From_Options() ? dynamic_cast<DirectX_8::Driver *>(facade.Driver())
                                                                    : nullptr;
+      // "Mesh" systems load their meshes through the model caches the game
+      // gives them.
+      Engine_Game_Set_Services models(options.enable_high_quality_animations_v2.Get() != 0, 1);
+      if (driver != nullptr) {
+        models.Set_Material_Cache(&facade.Display()->Materials());
+        models.Set_Game_Interface(&facade);
+        Mesh_draw::Install();
+      }
       Particle_system::System_definition *const definition =
           driver != nullptr ? facade.Particle_manager().Get_System(path) : nullptr;
       if (driver == nullptr) {
@@ -256,6 +266,8 @@ int Run_Particles(const std::vector<std::string> &arguments) {
           status = 0;
         }
       }
+      // The systems hold meshes of the caches, which go first.
+      facade.Particle_manager().Free_Systems();
     }
   }
   Delete_Game_File_Manager();

@@ -8,6 +8,8 @@
 #include "v/Structures/Camera.h"
 #include "v/Structures/Render_context.h"
 
+#include <algorithm>
+
 namespace Particle_system {
 
 Manager::Manager(Game_interface &facade)
@@ -32,11 +34,23 @@ System_definition *Manager::Get_System(const std::string &path) {
     found->second->Add_Reference();
     return found->second;
   }
+  if (std::find(reading.begin(), reading.end(), path) != reading.end()) {
+    lastError = "Particle system '" + path + "' holds itself through a mesh\n";
+    return nullptr;
+  }
+  if (reading.size() >= MAX_NESTING) {
+    lastError = "Particle system '" + path + "' hangs in meshes of systems more than " +
+                std::to_string(MAX_NESTING) + " deep\n";
+    return nullptr;
+  }
   ++filesRead;
   auto definition = std::make_unique<System_definition>(*this);
   std::string error;
   System_file_reader reader(*fileServices);
-  if (!reader.Read(path, *definition, error) || !definition->Is_Complete()) {
+  reading.push_back(path);
+  const bool read = reader.Read(path, *definition, error);
+  reading.pop_back();
+  if (!read || !definition->Is_Complete()) {
     // Nothing is remembered of a failure: the file may be mended or
     // installed before the next model asks for it.
     lastError = error.empty() ? "Particle system '" + path + "' is incomplete\n" : error;

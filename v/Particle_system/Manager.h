@@ -45,6 +45,8 @@ class Manager {
   void Release_System(System_definition *&definition);
   // Why the last Get_System that read a file answered none, naming the
   // file.
+  // How deep systems may hang in the meshes of systems.
+  static constexpr size_t MAX_NESTING = 8;
   const std::string &Last_Error() const { return lastError; }
 
   // What files are read with: by default the facade's (its options, sprites
@@ -96,6 +98,9 @@ class Manager {
   System_file_services *fileServices;
   std::string lastError;
   uint32_t filesRead = 0;
+  // The files being read, outermost first: a system's mesh may carry
+  // systems of its own, which must not lead back to one of these.
+  std::vector<std::string> reading;
   bool systemsFreed = false;
 };
 

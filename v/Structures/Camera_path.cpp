@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -95,7 +97,19 @@ bool Camera_path::Read_Bytes(const std::span<const uint8_t> bytes, const std::st
   }
   keys.reserve(count);
   for (uint32_t i = 0; i < count; ++i) {
-    keys.push_back(Read_Key(reader));
+    const Key key = Read_Key(reader);
+    // The flight blends between neighbours in time order; a value that is
+    // no finite number would reach the camera's matrix.
+    const float values[] = {key.rotation.w, key.rotation.x, key.rotation.y, key.rotation.z,
+                            key.position.x, key.position.y, key.position.z};
+    if (!std::all_of(std::begin(values), std::end(values), [](const float v) { return std::isfinite(v); })) {
+      return refuse("key " + std::to_string(i) + " holds a number that is not finite");
+    }
+    if (!keys.empty() && key.time < keys.back().time) {
+      return refuse("key " + std::to_string(i) + " at " + std::to_string(key.time) + " ms comes before key " +
+                    std::to_string(i - 1) + " at " + std::to_string(keys.back().time) + " ms");
+    }
+    keys.push_back(key);
   }
   duration = length;
   return true;

@@ -211,9 +211,16 @@ class Client : public CDPClientGameCallback {
     int32_t startOffset;
     bool gameTime;
   };
-  void Interpolate_Camera_To(const Camera_Interpolation &move) { cameraMove = move; hasCameraMove = true; }
+  void Interpolate_Camera_To(const Camera_Interpolation &move) {
+    cameraMove = move;
+    cameraMoveReached = move.startOffset;
+    hasCameraMove = true;
+  }
   bool Has_Camera_Move() const { return hasCameraMove; }
   const Camera_Interpolation &Camera_Move() const { return cameraMove; }
+  // How far the running move is, in milliseconds, for a saved game.
+  void Set_Camera_Move_Reached(int32_t milliseconds) { cameraMoveReached = milliseconds; }
+  int32_t Camera_Move_Reached() const { return cameraMoveReached; }
   void End_Camera_Move() { hasCameraMove = false; }
 
   // Clips. The presenter (borrowed; null: clips are not shown) is the game
@@ -331,6 +338,7 @@ class Client : public CDPClientGameCallback {
   std::vector<std::unique_ptr<Client_Group>> groups;
   bool hasCameraMove = false;
   Camera_Interpolation cameraMove{};
+  int32_t cameraMoveReached = 0;
   std::unique_ptr<Client_Minimap> minimap;
   Clip_Presenter *clipPresenter = nullptr;
   bool clipPlaying = false;

@@ -158,7 +158,7 @@ void Client::Save_State(Text_File_Writer &writer) const {
     writer.Write_Vec3(cameraMove.position, NO_LINE_END);
     writer.Write_Vec2(cameraMove.direction, NO_LINE_END);
     writer.Write_Float(cameraMove.duration, NO_LINE_END);
-    writer.Write_Int(cameraMove.startOffset, NO_LINE_END);
+    writer.Write_Int(cameraMoveReached, NO_LINE_END);
     writer.Write_Keyword(cameraMove.gameTime ? STATE_GAME_TIME : STATE_APP_TIME, LINE_END);
   }
   const struct {
@@ -411,7 +411,12 @@ void Client::Read_State_Text_Window(Text_File_Parser &parser) {
   std::string name;
   std::string pageKey;
   parser.Read_Quoted_String(name, CONSUME);
-  parser.Read_Quoted_String(pageKey, CONSUME);
+  // The page key is one word; older saves carry it bare, ours in quotes.
+  if (parser.Peek_Character() == '"') {
+    parser.Read_Quoted_String(pageKey, CONSUME);
+  } else {
+    parser.Read_Word(pageKey, CONSUME);
+  }
   if (scriptWindows == nullptr || !scriptWindows->Restore_Game_Text_Window(name, pageKey)) {
     Diagnostic_Trace("The saved game text window \"%s\" is not opened again\n", name.c_str());
   }

@@ -300,7 +300,9 @@ void Shell::Start_Sound() {
   Sound_Output output;
   output.loopback = !options.wavFile.empty();
   output.wavFile = options.wavFile;
-  if (!sound->Initialise(output)) {
+  // Without a listed output the music still plays; only a manager that gave
+  // up altogether is shut down.
+  if (!sound->Initialise(output) && !sound->Is_Enabled()) {
     sound->Shutdown();
   }
 }

@@ -1,12 +1,26 @@
 #include "interface/CGameCamera.h"
 
 #include "PelmWindows/CPwApplication.h"
+#include "clientserver/Time_Manager.h"
 #include "interface/Game.h"
+#include "v/Structures/Camera_clock.h"
 
 #include <algorithm>
 #include <utility>
 
-CGameCamera::CGameCamera(const Engine_options &options, Scene_manager *scene) : Cinematographer(options, scene) {}
+namespace {
+
+// The player flies the camera on the application's time, which runs on while
+// the game is paused or locked.
+const Camera_clock &Application_Camera_Clock() {
+  static const Camera_clock_of<Time_Manager> clock(Time_Manager::Application_Clock());
+  return clock;
+}
+
+}  // namespace
+
+CGameCamera::CGameCamera(const Engine_options &options, Scene_manager *scene)
+    : Cinematographer(options, scene, Application_Camera_Clock()) {}
 
 bool CGameCamera::Keyboard_Focus_On_Game() const {
   const Game *const game = Game::Instance();

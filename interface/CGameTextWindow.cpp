@@ -326,6 +326,8 @@ void CGameTextWindow::OnMouseMove(const int32_t x, const int32_t y, const uint32
 void CGameTextWindow::OnDestroy() {
   for (size_t page = 0; page < pages.size(); ++page) {
     Play_Page_Sound(page, false);
+    // A request not yet heard must not point back at the window.
+    pageVoices[page]->Release();
     if (Sound_Manager *const sounds = Sound_Manager::Instance(); sounds != nullptr && pageSounds[page] != nullptr) {
       sounds->Release_Sound_Handle(*pageSounds[page]);
       pageSounds[page] = nullptr;
@@ -363,9 +365,13 @@ void CGameTextWindow::Play_Page_Sound(const size_t page, const bool on) {
   if (sounds == nullptr || page >= pageSounds.size() || pageSounds[page] == nullptr) {
     return;
   }
+  // Each page speaks through its own interface voice, which a page turn
+  // stops; the voices of other windows and alerts play on beside it.
+  Sound_Source_Link &voice = *pageVoices[page];
   if (on) {
-    sounds->Play_Streamed_Sound(*pageSounds[page], *pageVoices[page]);
+    voice.selected = pageSounds[page];
+    sounds->Register_Interface_Source(voice);
   } else {
-    sounds->Stop_Source_Voice(*pageVoices[page]);
+    sounds->Stop_Source_Voice(voice);
   }
 }

@@ -639,8 +639,15 @@ void Game::Draw(Draw_context &context) {
       stacked += lineHeight + 3.0f;
     }
     Drop_Old_Message_Lines(now);
-    CPwApplication::PwDrawTexture(0.0f, 0.7291667f * height, 0.20625f * width, height, bottomLeftPanel, context);
-    CPwApplication::PwDrawTexture(0.785f * width, 0.71416664f * height, width, height, bottomRightPanel, context);
+    // A soft disable hides the panels, frames included; a hard one leaves
+    // them to the window's own disabled state.
+    const Client *const shown = Game_Client();
+    const bool framesShown = shown == nullptr || !shown->Is_Game_Interface_Disabled() ||
+                             shown->Is_Game_Interface_Hard_Disabled();
+    if (framesShown) {
+      CPwApplication::PwDrawTexture(0.0f, 0.7291667f * height, 0.20625f * width, height, bottomLeftPanel, context);
+      CPwApplication::PwDrawTexture(0.785f * width, 0.71416664f * height, width, height, bottomRightPanel, context);
+    }
     if (Object_Numbers_Shown()) {
       const Shown_Object shown = Shown_Object::Of(Looked_At_Object());
       if (!shown.Is(Shown_Object::NONE)) {
@@ -648,8 +655,10 @@ void Game::Draw(Draw_context &context) {
                        height <= 600.0f && renderer != nullptr ? renderer->Load_Font(NUMBER_FONT) : nullptr);
       }
     }
-    CPwApplication::PwDrawTexture(0.0107421875f * width, 0.0104166667f * height, 0.9892578125f * width,
-                                  0.0690104f * height, topPanel, context);
+    if (framesShown) {
+      CPwApplication::PwDrawTexture(0.0107421875f * width, 0.0104166667f * height, 0.9892578125f * width,
+                                    0.0690104f * height, topPanel, context);
+    }
   }
   if (Time_Manager::Client_Clock().Is_Paused() && renderer != nullptr) {
     context.Set_Font(renderer->Load_Font(WINDOW_FONT));

@@ -1,6 +1,9 @@
 #include "interface/Script_Camera.h"
 
 #include "clientserver/Client.h"
+#include "clientserver/Time_Manager.h"
+#include "core/Diagnostic_Trace.h"
+#include "v/Structures/Camera_clock.h"
 #include "v/Structures/Camera_path.h"
 #include "v/Structures/Cinematographer.h"
 #include "v/Structures/Spatial.h"
@@ -16,6 +19,24 @@ Spatial Script_Place(const Vec3<float> &position, const float pitch, const float
   place.pitch = pitch;
   place.heading = heading;
   return place;
+}
+
+// The clock a flight runs on, by the kind the server names: the game's
+// clock, the application's, or the game's unless it is locked (a clip or a
+// save holds it), then the application's. Null for any other kind.
+const Camera_clock *Flight_Clock(const int32_t kind) {
+  static const Camera_clock_of<Time_Manager> game(Time_Manager::Client_Clock());
+  static const Camera_clock_of<Time_Manager> application(Time_Manager::Application_Clock());
+  switch (kind) {
+    case Client_Camera_Path::GAME_CLOCK:
+      return &game;
+    case Client_Camera_Path::APPLICATION_CLOCK:
+      return &application;
+    case Client_Camera_Path::SCRIPTED:
+      return Time_Manager::Client_Clock().Lock_Count() > 0 ? &application : &game;
+    default:
+      return nullptr;
+  }
 }
 
 uint32_t Milliseconds(const float seconds) {
@@ -54,6 +75,8 @@ void Script_Camera::Update(Client &client) {
     // The move was ended by another camera message.
     End_Flight(client, false, false);
     return;
+  } else {
+    client.Set_Camera_Move_Reached(static_cast<int32_t>(camera.Path_Elapsed()));
   }
   // The camera lets a path go by itself at its end.
   if (camera.Path() != flight.get()) {
@@ -72,6 +95,12 @@ void Script_Camera::Begin_Path(Client &client) {
   }
   const Client_Camera_Path &path = client.Camera_Paths().Current();
   pathSerial = client.Camera_Paths().Serial();
+  const Camera_clock *const clock = Flight_Clock(path.playMode);
+  if (clock == nullptr) {
+    Diagnostic_Trace("Camera path \"%s\" names no clock (%d): not flown\n", path.name.c_str(), path.playMode);
+    client.Camera_Path_Ended(false);
+    return;
+  }
   auto built = std::make_unique<Camera_path>();
   uint32_t previous = 0;
   if (path.startAtCurrent) {
@@ -90,7 +119,7 @@ void Script_Camera::Begin_Path(Client &client) {
   camera.Stop_Path();
   flight = std::move(built);
   flightIsPath = true;
-  camera.Play_Path(*flight, nullptr, static_cast<uint32_t>(std::max(path.startOffset, 0)));
+  camera.Play_Path(*flight, clock, static_cast<uint32_t>(std::max(path.startOffset, 0)));
 }
 
 void Script_Camera::Begin_Move(Client &client) {
@@ -101,7 +130,8 @@ void Script_Camera::Begin_Move(Client &client) {
   camera.Stop_Path();
   flight = std::move(built);
   flightIsPath = false;
-  camera.Play_Path(*flight, nullptr, static_cast<uint32_t>(std::max(move.startOffset, 0)));
+  const int32_t kind = move.gameTime ? Client_Camera_Path::SCRIPTED : Client_Camera_Path::APPLICATION_CLOCK;
+  camera.Play_Path(*flight, Flight_Clock(kind), static_cast<uint32_t>(std::max(move.startOffset, 0)));
 }
 
 void Script_Camera::End_Flight(Client &client, const bool runActions, const bool atLastKey) {

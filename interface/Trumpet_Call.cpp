@@ -18,8 +18,12 @@ void Play_Trumpet_Call() {
   if (handle == nullptr) {
     return;
   }
+  // An interface voice of its own: it neither waits for nor cuts off a
+  // text window's voice or another alert. The request keeps the handle,
+  // not the link, which goes with this call.
   Sound_Source_Link link;
-  sound->Play_Streamed_Sound(*handle, link);
+  link.selected = handle;
+  sound->Register_Interface_Source(link);
   link.Release();
   sound->Release_Sound_Handle(*handle);
 }

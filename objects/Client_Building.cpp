@@ -143,6 +143,17 @@ bool Client_Building::Keeps_Default_Orders() const {
          !(type >= Building_Blueprint::TOWER && type <= Building_Blueprint::TOWER_CORNER_OUT);
 }
 
+void Client_Building::Defer_Delete() {
+  const Building_Blueprint *const building = Building();
+  const int32_t type = building != nullptr ? building->Get_Building_Type() : -1;
+  Client *const client = Client::Instance();
+  if (client != nullptr && type >= Building_Blueprint::WALL && type <= Building_Blueprint::GATEHOUSE) {
+    client->Delete_Object(this);
+    return;
+  }
+  Client_Unit::Defer_Delete();
+}
+
 bool Client_Building::Compute_Footprint(Footprint_Blueprint &footprint) {
   Vec3<float> at = Client_Spatial::Position();
   const float facing = Client_Spatial::Heading();

@@ -71,6 +71,10 @@ class Client_Building : public Client_Unit {
   void On_Deselected() override;
   void Set_Controller(Client_Side_Object *player) override;
   bool Release_Safe_Reference(Safe_Reference_Target *target, int32_t reason) override;
+  // Walls and gatehouses go at once, so that a piece laid in their place in
+  // the same frame finds their tiles free; other buildings wait for the
+  // client's next safe point.
+  void Defer_Delete() override;
   // Null until the default order parameters are made.
   const Schematic *Rally_Flag() const { return rallyFlag.get(); }
   const Schematic *Rally_Buoy() const { return rallyBuoy.get(); }

@@ -7,14 +7,15 @@ Client_Marker::Client_Marker(const int32_t networkId, Marker_Blueprint *const bl
     : Client_Side_Object(networkId),
       Client_Manifestation(networkId, blueprint),
       Client_Spatial(networkId),
-      Client_Item_Bearer(networkId, blueprint) {}
+      Client_Order_Processor(networkId, blueprint) {}
 
 bool Client_Marker::Query_Interface(const int32_t interfaceId, void **const part) {
   if (interfaceId == CLIENT_MARKER_ID) {
     *part = this;
     return true;
   }
-  return Client_Spatial::Query_Interface(interfaceId, part) || Client_Item_Bearer::Query_Interface(interfaceId, part);
+  return Client_Spatial::Query_Interface(interfaceId, part) ||
+         Client_Order_Processor::Query_Interface(interfaceId, part);
 }
 
 bool Client_Marker::Read_Creation_State(Network_Packet &packet) {
@@ -30,16 +31,22 @@ bool Client_Marker::Read_Creation_State(Network_Packet &packet) {
   return true;
 }
 
+bool Client_Marker::Handle_Message(const uint8_t type, Network_Packet &packet) {
+  return Client_Order_Processor::Handle_Message(type, packet);
+}
+
 void Client_Marker::On_Selected() {
   if (representation != nullptr) {
     representation->Set_Selected(true);
   }
+  Show_Task_Markers();
 }
 
 void Client_Marker::On_Deselected() {
   if (representation != nullptr) {
     representation->Set_Selected(false);
   }
+  Hide_Task_Markers();
 }
 
 bool Client_Marker::Handle_State_Update(Network_Packet &packet, const uint8_t type) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objects/Client_Item_Bearer.h"
+#include "objects/Client_Order_Processor.h"
 #include "objects/Client_Spatial.h"
 #include "objects/Indicator.h"
 
@@ -10,10 +10,10 @@
 class Marker_Blueprint;
 
 // The replica of a marker: a place and a heading with no body of its own,
-// and the items the server keeps on it. It is never drawn; its
+// and the items and orders the server keeps on it. It is never drawn; its
 // representation, made from its blueprint's model and kept out of the
-// scene, is what selection lights up.
-class Client_Marker : public Client_Spatial, public Client_Item_Bearer {
+// scene, is what selection lights up, with the flags of its queued moves.
+class Client_Marker : public Client_Spatial, public Client_Order_Processor {
  public:
   static constexpr int32_t CLIENT_MARKER_ID = 1017;
 
@@ -25,6 +25,8 @@ class Client_Marker : public Client_Spatial, public Client_Item_Bearer {
   bool Read_Creation_State(Network_Packet &packet) override;
   // Position, heading and items.
   bool Handle_State_Update(Network_Packet &packet, uint8_t type) override;
+  // Orders, then what every manifestation reads.
+  bool Handle_Message(uint8_t type, Network_Packet &packet) override;
   void On_Selected() override;
   void On_Deselected() override;
 

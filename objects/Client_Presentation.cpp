@@ -3,11 +3,13 @@
 #include "clientserver/Client.h"
 #include "clientserver/Client_Group.h"
 #include "clientserver/Client_Manifestation.h"
+#include "clientserver/Client_Object_Parts.h"
 #include "clientserver/Time_Manager.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Physical_Object_Blueprint.h"
 #include "objects/Client_Physical_Object.h"
 #include "objects/Client_Spatial.h"
+#include "players/Client_Formation.h"
 #include "terrain/Client_Landscape.h"
 #include "terrain/Landscape.h"
 #include "v/Structures/Animation.h"
@@ -103,7 +105,13 @@ void Client_Presentation::Notify_Groups_Enabled(Client_Side_Object &object) {
   }
 }
 
-Client_Manifestation *Client_Presentation::First_Group_Member(Client_Side_Object &) { return nullptr; }
+// A formation speaks with its leading member's voice.
+Client_Manifestation *Client_Presentation::First_Group_Member(Client_Side_Object &group) {
+  const Client_Formation *const formation = Client_Formation::Of(group);
+  Client_Side_Object *const leader = formation != nullptr ? formation->Leading_Member() : nullptr;
+  return leader != nullptr ? Part_Of<Client_Manifestation>(*leader, Client_Manifestation::CLIENT_MANIFESTATION_ID)
+                           : nullptr;
+}
 
 // A body carries the marker on its own node; anything else with a place
 // has it standing in the scene above that place.

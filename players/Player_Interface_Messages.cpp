@@ -111,6 +111,10 @@ bool Read_Camera(Client_Player &player, const uint8_t type, Network_Packet &pack
     return true;
   }
   if (type == M::INTERPOLATE_CAMERA_TO_STORED || type == M::PLACE_CAMERA_AT_STORED) {
+    // Nothing stored: the camera stays where it is.
+    if (!client->Has_Stored_Camera()) {
+      return true;
+    }
     place = {client->Stored_Camera_Position(), client->Stored_Camera_Direction()};
   }
   switch (type) {

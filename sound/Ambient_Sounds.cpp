@@ -56,7 +56,7 @@ Client_Side_Object *Ambient_Sounds::Nearest_Source(const Client &client, const V
   const int32_t cameraColumn = Tile_Of(camera.x);
   const int32_t cameraRow = Tile_Of(camera.z);
   Client_Side_Object *best = nullptr;
-  int32_t bestRing = MAX_RING + 1;
+  int32_t bestRing = MAX_RING;
   float bestDistance = std::numeric_limits<float>::max();
   for (Client_Side_Object *object = client.First_Object(); object != nullptr;
        object = client.Next_Object(object->Network_Id())) {

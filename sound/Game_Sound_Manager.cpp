@@ -103,10 +103,14 @@ Game_Sound_Manager::~Game_Sound_Manager() {
   Shutdown();
 }
 
-bool Game_Sound_Manager::Initialise(std::unique_ptr<Sound_Device> newDevice) {
+bool Game_Sound_Manager::Initialise(std::unique_ptr<Sound_Device> newDevice, const bool outputsListed) {
   cache = std::make_unique<Sound_Sample_Cache>();
   cache->Create_Pool();
   device = std::move(newDevice);
+  if (!outputsListed) {
+    std::fprintf(stderr, "sound: the sound outputs cannot be listed; effects are silent, music plays\n");
+    return false;
+  }
   if (device == nullptr || !device->Is_Initialised()) {
     std::fprintf(stderr, "sound: no sound device opens; the game runs silent\n");
     enabled = false;
@@ -122,7 +126,9 @@ bool Game_Sound_Manager::Initialise(std::unique_ptr<Sound_Device> newDevice) {
 }
 
 bool Game_Sound_Manager::Initialise(const Sound_Output &output) {
-  return Initialise(Open_Sound_Device(output, scaledEffectsVolume, effectsVolume));
+  bool listed = false;
+  std::unique_ptr<Sound_Device> opened = Open_Sound_Device(output, scaledEffectsVolume, effectsVolume, listed);
+  return Initialise(std::move(opened), listed);
 }
 
 bool Game_Sound_Manager::Shutdown() {

@@ -53,10 +53,12 @@ class Game_Sound_Manager : public Sound_Manager {
   Game_Sound_Manager(const Game_Sound_Manager &) = delete;
   Game_Sound_Manager &operator=(const Game_Sound_Manager &) = delete;
 
-  // Makes the cache and takes the device over. Null or a device that did
+  // Makes the cache and takes the device over. When the outputs could not
+  // even be listed the manager stays enabled: the unopened device refuses
+  // every effect while music plays on. Otherwise null or a device that did
   // not open leaves the whole manager disabled, music included, and the
-  // game runs silent.
-  bool Initialise(std::unique_ptr<Sound_Device> device);
+  // game runs silent. True only with an opened device.
+  bool Initialise(std::unique_ptr<Sound_Device> device, bool outputsListed = true);
   // The same on the best of the outputs found.
   bool Initialise(const Sound_Output &output);
   bool Shutdown();

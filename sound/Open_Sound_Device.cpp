@@ -4,10 +4,11 @@
 #include "sound/Sound_Device_List.h"
 
 std::unique_ptr<Sound_Device> Open_Sound_Device(const Sound_Output &output, const int32_t volume2D,
-                                                const int32_t volume3D) {
+                                                const int32_t volume3D, bool &listed) {
   auto device = std::make_unique<Sound_Device>(volume2D, volume3D);
   Sound_Device_List list(output);
-  if (Enumerate_Devices(list)) {
+  listed = Enumerate_Devices(list);
+  if (listed) {
     if (const Sound_Device_Entry *const entry = Pick_Device(list)) {
       device->Initialise(*entry, output);
     }

@@ -293,6 +293,21 @@ TEST_F(Client_Presentation_Test, A_Camera_Interpolation_Keeps_Its_Fraction_Of_A_
   EXPECT_FALSE(client.Camera_Move().gameTime);
 }
 
+// A move under way is saved with how far it has come, so that it resumes
+// there rather than from its start.
+TEST_F(Client_Presentation_Test, A_Camera_Move_Is_Saved_Where_It_Has_Come_To) {
+  client.Interpolate_Camera_To({{1.0f, 2.0f, 3.0f}, {0.5f, -1.0f}, 2.5f, 0, true});
+  client.Set_Camera_Move_Reached(1200);
+  const std::string saved = Saved(client);
+  EXPECT_NE(saved.find("CAMERA_INTERPOLATION_IN_PROGRESS 1. 2. 3. 0.5 -1. 2.5 1200 GAME_TIME"), std::string::npos)
+      << saved;
+  client.End_Camera_Move();
+  Load(client, saved);
+  ASSERT_TRUE(client.Has_Camera_Move());
+  EXPECT_EQ(client.Camera_Move().startOffset, 1200);
+  EXPECT_EQ(client.Camera_Move_Reached(), 1200);
+}
+
 // A level file's camera is its players' start: a state line does not move it.
 TEST_F(Client_Presentation_Test, A_Saved_Camera_Position_Is_Ignored_For_A_Level_File) {
   for (const bool levelFile : {false, true}) {

@@ -178,6 +178,25 @@ TEST_F(Program_Run, A_Level_Starts_Scrolls_At_The_Edge_Saves_On_Exit_And_The_Sav
   EXPECT_EQ(camera, Camera_Line(area.path / "saved" / "Save_Games" / "second.sav"));
 }
 
+// The camera runs on the application's time: with the game paused the
+// held Right key still carries the view from the level's start camera.
+TEST_F(Program_Run, The_Camera_Flies_While_The_Game_Is_Paused) {
+  const Run_Result run = Run({"--start-game", "Save_Games\\Basic Economy.lvl", "--script",
+                              Script("game_paused_camera.txt"), "--save-on-exit", "paused"});
+  EXPECT_EQ(0, run.status) << run.output;
+  EXPECT_NE(run.output.find("game begun\n"), std::string::npos) << run.output;
+  const std::filesystem::path save = area.path / "saved" / "Save_Games" / "paused.sav";
+  const std::string camera = Camera_Line(save);
+  ASSERT_FALSE(camera.empty()) << run.output;
+  EXPECT_NE(Read_File(save).find("PAUSED"), std::string::npos) << "the game is still paused";
+  float x = 0.0f;
+  float y = 0.0f;
+  float z = 0.0f;
+  ASSERT_EQ(3, std::sscanf(camera.c_str(), "CAMERA_POSITION %f %f %f", &x, &y, &z)) << camera;
+  EXPECT_GT(x, 45.0f) << camera;
+  Expect_Picture(In_Area("paused_camera.png"));
+}
+
 TEST_F(Program_Run, Esc_Exit_To_Main_Menu_And_Yes_End_The_Game) {
   const Run_Result run = Run({"--start-game", "Save_Games\\Basic Economy.lvl", "--script",
                               Script("game_menu_exit_to_main_menu.txt"), "--save-on-exit", "unused"});

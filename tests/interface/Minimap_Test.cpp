@@ -129,9 +129,13 @@ TEST_F(Minimap_Test, ClicksInTheLetterboxBandsAreIgnoredAndInsideMoveTheCamera) 
   ASSERT_TRUE(minimap.Click_At(20.0f, 74.0f, camera));
   EXPECT_TRUE(camera.In_Target_Mode()) << "without snapping the camera flies there";
   const Vec3<float> goal = camera.Target_View(40.0f, 2.0f);
+  // The game camera flies on the application clock.
+  Time_Manager &application = Time_Manager::Application_Clock();
   for (uint32_t time = 1000; time <= 21000 && camera.In_Target_Mode(); time += 40) {
+    application.Set_Time(static_cast<float>(time) * 0.001f);
     camera.Frame_Step(time);
   }
+  application.Reset();
   EXPECT_FALSE(camera.In_Target_Mode());
   EXPECT_NEAR(camera.Position().x, goal.x, 0.05f);
   EXPECT_NEAR(camera.Position().z, goal.z, 0.05f);

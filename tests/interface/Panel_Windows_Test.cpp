@@ -103,7 +103,12 @@ class Trumpet_Counter : public Sound_Manager {
   Trumpet_Counter &operator=(const Trumpet_Counter &) = delete;
 
   void Register_Source(int32_t, Sound_Source_Link &, int32_t) override {}
-  void Play_Streamed_Sound(Sound_Handle &, Sound_Source_Link &) override { ++calls; }
+  void Play_Streamed_Sound(Sound_Handle &, Sound_Source_Link &) override {}
+  void Register_Interface_Source(Sound_Source_Link &link) override {
+    if (link.selected != nullptr) {
+      ++calls;
+    }
+  }
   void Stop_Source_Voice(Sound_Source_Link &) override {}
   void Detach_Link(Sound_Source_Link &) override {}
   void Play_Music_File(const std::string &, int32_t) override {}

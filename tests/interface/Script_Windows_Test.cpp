@@ -16,6 +16,8 @@
 #include "interface/Mission_Objectives_Entry.h"
 #include "interface/Mission_Objectives_Window.h"
 #include "objects/Client_Spatial.h"
+#include "sound/Sound_Manager.h"
+#include "sound/Sound_Source_Link.h"
 #include "tests/PelmWindows/Fake_Renderer.h"
 #include "tests/clientserver/Test_Worlds.h"
 #include "tests/gameset/Game_Set_Fixture.h"
@@ -26,6 +28,7 @@
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace script_windows_test {
@@ -76,9 +79,11 @@ const char *const GAME_SET = R"(VERSION 3.1
 GAME_TEXT_WINDOW "Choice"
 	PAGE
 		TEXT_BODY PAGE_ONE
+		ACTIVATION_SOUND "Voices\\one.wav"
 	PAGE_END
 	PAGE
 		TEXT_BODY PAGE_TWO
+		ACTIVATION_SOUND "Voices\\two.wav"
 	PAGE_END
 	BUTTON
 		ON_CLICK_WINDOW_ACTION CLOSE_WINDOW
@@ -315,6 +320,53 @@ TEST_F(Script_Windows_Test, MarkersStayWhollyOnTheMapAndKeepTheLandscapesShape) 
   }
 }
 
+// Hands out a token for each voice file and keeps what is played and stopped.
+class Voice_Log : public Sound_Manager {
+ public:
+  Voice_Log() { Install(this); }
+  ~Voice_Log() override { Install(nullptr); }
+  Voice_Log(const Voice_Log &) = delete;
+  Voice_Log &operator=(const Voice_Log &) = delete;
+
+  void Register_Source(int32_t, Sound_Source_Link &, int32_t) override {}
+  void Register_Interface_Source(Sound_Source_Link &link) override { played.push_back({&link, link.selected}); }
+  void Play_Streamed_Sound(Sound_Handle &, Sound_Source_Link &) override { ++streams; }
+  void Stop_Source_Voice(Sound_Source_Link &link) override { stopped.push_back(&link); }
+  void Detach_Link(Sound_Source_Link &link) override { link.voice = nullptr; }
+  void Play_Music_File(const std::string &, int32_t) override {}
+  void Set_Music_Track(const std::string &, int32_t) override {}
+  void Stop_Music() override {}
+  void Fade_Out_Music() override {}
+  bool Is_Music_Playing() override { return false; }
+  void Update_Music() override {}
+  Sound_Handle *Get_Sound_Handle(const std::string &fileName) override {
+    return reinterpret_cast<Sound_Handle *>(&tokens[fileName == "Voices\\one.wav" ? 0 : 1]);
+  }
+  void Release_Sound_Handle(Sound_Handle &) override {}
+
+  Sound_Handle *Token(const size_t page) { return reinterpret_cast<Sound_Handle *>(&tokens[page]); }
+
+  std::vector<std::pair<Sound_Source_Link *, Sound_Handle *>> played;
+  std::vector<Sound_Source_Link *> stopped;
+  int32_t streams = 0;
+  int tokens[2] = {};
+};
+
+// Each page speaks as an interface voice of its own: a page turn stops the
+// old page's voice and starts the new one's, and no stream is taken.
+TEST_F(Script_Windows_Test, APageTurnStopsTheOldVoiceAndStartsTheNewOne) {
+  Voice_Log voices;
+  windows->Open_Game_Text_Window(Window("Choice"));
+  CGameTextWindow &window = *windows->Text_Windows()[0];
+  window.OnButtonClick(window.Buttons()[1]);
+  ASSERT_EQ(voices.played.size(), 1u);
+  EXPECT_EQ(voices.played[0].second, voices.Token(1));
+  ASSERT_EQ(voices.stopped.size(), 1u);
+  EXPECT_NE(voices.stopped[0], voices.played[0].first) << "the pages speak through links of their own";
+  EXPECT_EQ(voices.streams, 0);
+  windows->Close_Game_Text_Window(-1);
+}
+
 class Script_Windows_Client_Test : public Script_Windows_Test {
  protected:
   std::string Saved() {
@@ -402,6 +454,20 @@ TEST_F(Script_Windows_Client_Test, TheObjectivesAndOpenWindowsComeBackFromASaved
   objectives->Set_Active(nullptr);
   Load(missing);
   EXPECT_EQ(objectives->Active_Blueprint(), nullptr);
+  client.Set_Script_Windows(nullptr);
+}
+
+// A saved window comes back at its page whether the page key is written in
+// quotes, as this game writes it, or as a bare word.
+TEST_F(Script_Windows_Client_Test, ASavedWindowReopensAtItsPageQuotedOrBare) {
+  client.Set_Script_Windows(windows.get());
+  for (const char *line : {"GAME_TEXT_WINDOW \"Choice\" \"PAGE_TWO\"\n", "GAME_TEXT_WINDOW \"Choice\" PAGE_TWO\n"}) {
+    SCOPED_TRACE(line);
+    windows->Close_Game_Text_Window(-1);
+    Load(line);
+    ASSERT_EQ(windows->Text_Windows().size(), 1u);
+    EXPECT_EQ(windows->Text_Windows()[0]->Current_Page(), 1u);
+  }
   client.Set_Script_Windows(nullptr);
 }
 

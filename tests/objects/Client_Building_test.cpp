@@ -88,6 +88,18 @@ BUILDING "Tower"
 	BUILDING_TYPE TOWER
 	USE_FOOTPRINT "One"
 END_BUILDING
+BUILDING "Gatehouse"
+	BUILDING_TYPE GATEHOUSE
+	USE_FOOTPRINT "One"
+END_BUILDING
+BUILDING "Chapel"
+	BUILDING_TYPE AFFILIATED
+	USE_FOOTPRINT "One"
+END_BUILDING
+BUILDING "Hall"
+	BUILDING_TYPE CIVIC_CENTER
+	USE_FOOTPRINT "One"
+END_BUILDING
 ORDER "Move"
 	CLASS_TYPE MOVE
 END_ORDER
@@ -292,6 +304,27 @@ TEST_F(Client_Building_Test, APositionUpdateMovesAWallButNotABarracks) {
     EXPECT_EQ(received.Read_Int32(), 7) << "the next message starts where it should";
     const bool wall = std::string(kind) == "Wall";
     EXPECT_EQ(building.Position().x, wall ? 40.0f : before.x);
+  }
+}
+
+// The server's deletion takes walls and gatehouses off at once; every other
+// building stays until the client's next safe point (here its end).
+TEST_F(Client_Building_Test, WallsAndGatehousesAreDeletedAtOnceOtherBuildingsLater) {
+  Recording_Client_World world;
+  Client client(world);
+  const struct {
+    const char *kind;
+    bool atOnce;
+  } cases[] = {{"Hall", false}, {"Wall", true}, {"Gatehouse", true}, {"Chapel", false}, {"Barracks", false}};
+  int32_t id = 200;
+  for (const auto &c : cases) {
+    auto *const building = new Client_Building(id, Building_Blueprint::Registry.Find_By_Name(c.kind));
+    Network_Packet deleted(8);
+    const uint8_t type = MESSAGE_OBJECT_DELETED;
+    deleted.Write_Bytes(&type, 1);
+    EXPECT_TRUE(building->Handle_Server_Message(deleted)) << c.kind;
+    EXPECT_EQ(client.Find_Object(id) == nullptr, c.atOnce) << c.kind;
+    ++id;
   }
 }
 

@@ -2,6 +2,7 @@
 #include "core/Safe_Referencer.h"
 #include "gameset/Marker_Blueprint.h"
 #include "gameset/Missile_Blueprint.h"
+#include "gameset/Order_Blueprint.h"
 #include "objects/Client_Marker.h"
 #include "objects/Server_Marker.h"
 #include "objects/Server_Missile.h"
@@ -100,6 +101,33 @@ TEST_F(Server_Marker_Test, TheReplicaReadsTheMarkersPlaceHeadingAndItemsAndFollo
   Network_Packet nothing(Network_Packet::MESSAGE_CAPACITY);
   flag->Write_Update(nothing, 211);
   EXPECT_TRUE(nothing.Stream().Is_Empty()) << "a marker has no animation to tell";
+}
+
+// The replica keeps the orders its twin queues and ends, and reads each
+// such message whole, so the messages after it in the frame still arrive.
+TEST_F(Server_Marker_Test, TheReplicaKeepsTheOrdersItIsToldOf) {
+  Server_Marker *const flag = As_Marker(Make(Named<Marker_Blueprint>("Flag"), {7.5f, 0.0f, 2.5f}));
+  ASSERT_NE(flag, nullptr);
+  Client_Marker replica(flag->Network_Id(), Named<Marker_Blueprint>("Flag"));
+  void *part = nullptr;
+  EXPECT_TRUE(replica.Query_Interface(Client_Order_Processor::CLIENT_ORDER_PROCESSOR_ID, &part));
+  const Order_Blueprint *const fly = Order_Blueprint::Registry.Find_By_Name("Fly");
+  ASSERT_NE(fly, nullptr);
+  Network_Packet frame(Network_Packet::MESSAGE_CAPACITY);
+  const uint8_t queued = Client_Order_Processor::MESSAGE_ORDER_QUEUED;
+  const uint8_t ended = Client_Order_Processor::MESSAGE_ORDER_ENDED;
+  const uint8_t orderId = 3;
+  frame.Write_Bytes(&queued, 1);
+  frame.Write_Int32(fly->Get_Id());
+  frame.Write_Bytes(&orderId, 1);
+  frame.Write_Int32(1);
+  frame.Write_Bytes(&ended, 1);
+  frame.Write_Bytes(&orderId, 1);
+  EXPECT_TRUE(replica.Handle_Server_Message(frame));
+  EXPECT_EQ(replica.Order_Count(), 1);
+  EXPECT_TRUE(replica.Handle_Server_Message(frame));
+  EXPECT_EQ(replica.Order_Count(), 0);
+  EXPECT_FALSE(frame.Has_Error());
 }
 
 }  // namespace

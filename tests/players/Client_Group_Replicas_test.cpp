@@ -8,6 +8,7 @@
 #include "gameset/Physical_Object_Blueprint.h"
 #include "terrain/Landscape.h"
 #include "objects/Client_Character.h"
+#include "objects/Client_Presentation.h"
 #include "players/Client_Army.h"
 #include "players/Client_City.h"
 #include "players/Client_City_Manager.h"
@@ -466,6 +467,23 @@ TEST_F(Client_Group_Replicas_Test, AFormationStandsForItsMembersInTheSelection) 
   EXPECT_EQ(formation.Blueprint(), blueprint);
   formation.Set_Type(6);
   EXPECT_EQ(formation.Type(), 5);
+}
+
+// A sound aimed at a formation is played by its leading member; a formation
+// without members has no voice.
+TEST_F(Client_Group_Replicas_Test, AFormationSpeaksThroughItsLeadingMember) {
+  Client_Presentation presentation;
+  Play(Created(GROUP, "Line", PLAYER, Formation_State({})));
+  Client_Formation &formation = *Client_Formation::Of(*Find(GROUP));
+  EXPECT_EQ(presentation.First_Group_Member(formation), nullptr);
+  Client_Side_Object &leader = Make<Client_Side_Object>("Spearman", 40);
+  Client_Side_Object &second = Make<Client_Side_Object>("Spearman", 41);
+  formation.Add_Member(&leader);
+  formation.Add_Member(&second);
+  EXPECT_EQ(presentation.First_Group_Member(formation),
+            Part_Of<Client_Manifestation>(leader, Client_Manifestation::CLIENT_MANIFESTATION_ID));
+  // Only a formation is a group.
+  EXPECT_EQ(presentation.First_Group_Member(leader), nullptr);
 }
 
 State_Writer City_State(const std::vector<int32_t> &members, const std::vector<Tile_Rect> &rectangles) {

@@ -242,6 +242,11 @@ TEST_F(Player_Interface_Messages_Test, TheCameraAndTheInterfaceFollowOnlyTheLoca
   EXPECT_TRUE(Deliver(M::PLACE_CAMERA, [](Network_Packet &p) { Place(p, 7.0f); }));
   EXPECT_EQ(client.Camera_Position().x, 7.0f);
   EXPECT_EQ(client.Camera_Direction().y, -1.0f);
+  // Nothing stored yet: the camera neither jumps nor moves to the origin.
+  EXPECT_TRUE(Deliver(M::PLACE_CAMERA_AT_STORED));
+  EXPECT_TRUE(Deliver(M::INTERPOLATE_CAMERA_TO_STORED, [](Network_Packet &p) { p.Write_Float(2.5f); }));
+  EXPECT_EQ(client.Camera_Position().x, 7.0f);
+  EXPECT_FALSE(client.Has_Camera_Move());
   EXPECT_TRUE(Deliver(M::STORE_CAMERA));
   EXPECT_TRUE(Deliver(M::PLACE_CAMERA, [](Network_Packet &p) { Place(p, 9.0f); }));
   EXPECT_TRUE(Deliver(M::PLACE_CAMERA_AT_STORED));

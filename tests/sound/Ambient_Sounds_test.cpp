@@ -174,6 +174,35 @@ TEST(Ambient_Sounds, ACameraThatIsNowhereOrFarOutHearsNoSettlement) {
   Landscape::Set_Current(nullptr);
 }
 
+// An object with an ambient sound is found up to nineteen tiles from the
+// camera's tile, however near it is; one tile further it is not heard.
+TEST(Ambient_Sounds, TheSearchForAnAmbientSourceEndsNineteenTilesOut) {
+  Request_Log sound;
+  Quiet_World world;
+  Client client(world);
+  Landscape ground;
+  Landscape::Build_Input input;
+  input.gridWidth = 41;
+  input.gridHeight = 41;
+  input.heights.assign(41 * 41, 0.0f);
+  ASSERT_TRUE(ground.Build(input));
+  Landscape::Set_Current(&ground);
+  Sound_Map ambient;
+  ambient.Add_Near_Sound(reinterpret_cast<Sound_Handle *>(&sound), Ambient_Sounds::AMBIENT_TAG, 1);
+  const Vec3<float> camera{2.5f, 0.0f, 1.0f};
+  const struct {
+    int32_t ring;
+    bool heard;
+  } cases[] = {{0, true}, {18, true}, {19, true}, {20, false}, {21, false}};
+  for (const auto &c : cases) {
+    auto *const town = new Heard_Town(30, &ambient, 5.0f * static_cast<float>(c.ring) + 2.5f);
+    client.Register_Object(town);
+    EXPECT_EQ(Ambient_Sounds::Nearest_Source(client, camera) == town, c.heard) << c.ring;
+    client.Delete_Object(town);
+  }
+  Landscape::Set_Current(nullptr);
+}
+
 }  // namespace
 
 }  // namespace ambient_sounds_test

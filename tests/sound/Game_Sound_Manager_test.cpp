@@ -193,6 +193,23 @@ TEST_F(Manager_Music, TheFirstQueuedTrackPlaysAfterTheFade) {
   EXPECT_EQ(manager->Music().Track_Name(), "music\\two.mp2");
 }
 
+// Outputs that cannot even be listed leave the music playing while every
+// effect is refused; a device that was found but did not open silences both.
+TEST_F(Manager_Music, MusicPlaysOnOnlyWhenTheOutputsCouldNotBeListed) {
+  for (const bool listed : {false, true}) {
+    SCOPED_TRACE(listed);
+    Fresh();
+    EXPECT_FALSE(manager->Initialise(std::make_unique<Sound_Device>(-1000, -1000), listed));
+    EXPECT_EQ(manager->Is_Enabled(), !listed);
+    EXPECT_EQ(manager->Play_Music("music\\one.mp2"), !listed);
+    manager->Update();
+    EXPECT_TRUE(manager->Add_Source(TAG, links[0], false) == !listed);
+    manager->Update();
+    EXPECT_EQ(links[0].voice, nullptr) << "no device plays the effect";
+    EXPECT_EQ(manager->Request_Count(), 0u);
+  }
+}
+
 TEST_F(Manager_Music, TheSecondPlayerAnnouncesNothing) {
   ASSERT_TRUE(manager->Play_On_Second_Player("music\\one.mp2"));
   EXPECT_TRUE(manager->Stop_Second_Player());
@@ -248,6 +265,28 @@ TEST_F(Manager_On_Device, StoppingAMergedSoundThroughOneLinkStopsItForAll) {
     EXPECT_EQ(link.voice, nullptr);
   }
   EXPECT_EQ(manager.Device()->Voice_On(0), nullptr);
+}
+
+// Interface voices are never merged: an alert heard while a window speaks
+// plays beside it, and stopping the window's voice leaves the alert on.
+TEST_F(Manager_On_Device, InterfaceVoicesPlaySideBySideAndStopOneByOne) {
+  for (Sound_Source_Link &link : links) {
+    link.selected = beep;
+  }
+  ASSERT_TRUE(manager.Add_Interface_Source(links[0]));
+  ASSERT_TRUE(manager.Add_Interface_Source(links[1]));
+  manager.Update();
+  ASSERT_NE(links[0].voice, nullptr);
+  ASSERT_NE(links[1].voice, nullptr);
+  EXPECT_NE(links[0].voice, links[1].voice);
+  EXPECT_TRUE(manager.Stop_Voice(links[0]));
+  EXPECT_EQ(links[0].voice, nullptr);
+  EXPECT_NE(links[1].voice, nullptr);
+  // The window's next page speaks while the alert still plays.
+  ASSERT_TRUE(manager.Add_Interface_Source(links[2]));
+  manager.Update();
+  EXPECT_NE(links[2].voice, nullptr);
+  EXPECT_NE(links[1].voice, nullptr);
 }
 
 TEST_F(Manager_On_Device, AFinishedSoundLeavesNoVoiceBehind) {

@@ -46,6 +46,8 @@ expect_count("${output}" "stamp marker \"Granary Site\" 32.5 32.5 (shown|no mode
 # The local player's overlay: its symbol and its groups' symbols.
 worldview(overlay.png output --schematics)
 expect_count("${output}" "schematics groups [1-9][0-9]* objects [0-9]+\n" 1)
+# The game set keeps its aliases on the server: no object has associations.
+expect_count("${output}" "associations 0\n" 1)
 
 worldview(plain.png output)
 file(SHA256 ${WORK}/refused.png refused_hash)

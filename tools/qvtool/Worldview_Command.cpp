@@ -1,3 +1,4 @@
+#include "clientserver/Association_Line.h"
 #include "clientserver/Client.h"
 #include "clientserver/Client_Manifestation.h"
 #include "clientserver/Network_Packet.h"
@@ -592,13 +593,24 @@ void Print_Replicas(const Client &client, const Landscape &landscape, Camera &ca
   }
 }
 
-// The player's strategic overlay, which only the developer view shows.
-void Show_Overlay(Client_Player &player) {
+// The player's strategic overlay, which only the developer view shows, and
+// the associations the server told each object of, a line to each member.
+void Show_Overlay(const Client &client, Client_Player &player) {
   Client_Player::Set_Developer_View(true);
   player.Set_Show_Schematic(true);
   player.Refresh_Schematics();
   std::printf("schematics groups %zu objects %zu\n", player.Schematics().Group_Schematic_Count(),
               player.Schematics().Object_Schematic_Count());
+  std::vector<Association_Line> lines;
+  for (Client_Side_Object *object = client.First_Object(); object != nullptr;
+       object = client.Next_Object(object->Network_Id())) {
+    object->Draw_Associations(lines);
+  }
+  std::printf("associations %zu\n", lines.size());
+  for (const Association_Line &line : lines) {
+    std::printf("association \"%s\" %g %g to %g %g\n", line.label.c_str(), static_cast<double>(line.from.x),
+                static_cast<double>(line.from.z), static_cast<double>(line.to.x), static_cast<double>(line.to.z));
+  }
 }
 
 // One frame of the client's scene, as the game stands after the ticks.
@@ -628,7 +640,7 @@ int Draw_Client_Scene(Client &client, Game_interface &facade, DirectX_8::Driver 
     return 1;
   }
   if (options.schematics && player != nullptr) {
-    Show_Overlay(*player);
+    Show_Overlay(client, *player);
   }
   const uint32_t now = Time_Manager::Client_Clock().Current_Milliseconds();
   facade.Render_Frame(now);

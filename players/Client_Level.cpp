@@ -230,7 +230,7 @@ bool Client_Level::Add_Member(Client_Side_Object *const object) {
         Release_Member(landscape);
       }
       landscape = adopted;
-      landscape->Add_Back_Reference(this, Adopted_Landscape_Reason(), __LINE__, __FILE__);
+      object->Add_Back_Reference(this, Adopted_Landscape_Reason(), __LINE__, __FILE__);
     }
     Client_Landscape::Set_Current(landscape);
     return true;
@@ -251,28 +251,38 @@ void Client_Level::Release_Member(Client_Side_Object *const object) {
   });
   std::erase(terrainZones, object);
   if (landscape != nullptr && static_cast<Client_Side_Object *>(landscape) == object) {
-    if (Client_Landscape::Current() == landscape) {
-      Client_Landscape::Set_Current(nullptr);
-    }
-    landscape->Release_Back_Reference(this, Adopted_Landscape_Reason(), __LINE__, __FILE__);
-    landscape = nullptr;
+    Release_Safe_Reference(object, Adopted_Landscape_Reason());
   }
 }
 
 bool Client_Level::Release_Safe_Reference(Safe_Reference_Target *const target, const int32_t reason) {
-  if (reason == Adopted_Landscape_Reason() && landscape != nullptr &&
-      static_cast<Safe_Reference_Target *>(landscape) == target) {
-    Release_Member(landscape);
+  // The level holds one reference of this reason, and its landscape may be
+  // part way through its destruction: only the target it gave is sound.
+  if (reason == Adopted_Landscape_Reason() && landscape != nullptr) {
+    if (Client_Landscape::Current() == landscape) {
+      Client_Landscape::Set_Current(nullptr);
+    }
+    landscape = nullptr;
+    target->Release_Back_Reference(this, reason, __LINE__, __FILE__);
     return true;
   }
+  // A member that dies leaves the first alias that holds it; it is being
+  // destroyed, so only its pointer is compared.
   if (reason == Alias_Member_Reason()) {
-    for (auto &[alias, members] : aliases) {
-      for (Client_Side_Object *const member : members) {
-        if (static_cast<Safe_Reference_Target *>(member) == target) {
-          Remove_From_Alias(alias, *member);
-          return true;
-        }
+    for (auto alias = aliases.begin(); alias != aliases.end(); ++alias) {
+      std::vector<Client_Side_Object *> &members = alias->second;
+      const auto member = std::find_if(members.begin(), members.end(), [target](Client_Side_Object *held) {
+        return static_cast<Safe_Reference_Target *>(held) == target;
+      });
+      if (member == members.end()) {
+        continue;
       }
+      members.erase(member);
+      if (members.empty()) {
+        aliases.erase(alias);
+      }
+      target->Release_Back_Reference(this, reason, __LINE__, __FILE__);
+      return true;
     }
   }
   return Client_Item_Bearer::Release_Safe_Reference(target, reason);

@@ -126,7 +126,7 @@ void CGameTextWindowBlueprint::Read_Button_Line(Text_File_Parser &parser, Button
       if (restartButton) {
         for (size_t i = 0; i < button.clickSequence.Size(); ++i) {
           if (const auto *const boot = dynamic_cast<const Boot_Level_Blueprint *>(&button.clickSequence.Get(i))) {
-            Boot_Level_Path = boot->Get_Level_Path();
+            Restart_Level_Path = boot->Get_Level_Path();
             break;
           }
         }

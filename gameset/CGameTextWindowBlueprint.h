@@ -68,7 +68,7 @@ class CGameTextWindowBlueprint : public Named_Blueprint {
   // "Save_Games\\" and the level that a restart button's boot-level action
   // names; the server level sends it to the clients. Emptied by every new
   // game set.
-  static inline std::wstring Boot_Level_Path;
+  static inline std::wstring Restart_Level_Path;
 
   static inline Named_Blueprint_Mapper<CGameTextWindowBlueprint> Registry;
 

@@ -90,7 +90,7 @@ Game_Set::Game_Set()
   OK = false;
   globalSoundMap.Set_Global(true);
   Add_Preset_Names();
-  CGameTextWindowBlueprint::Boot_Level_Path.clear();
+  CGameTextWindowBlueprint::Restart_Level_Path.clear();
 }
 
 void Game_Set::Add_Preset_Names() {

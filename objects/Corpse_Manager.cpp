@@ -141,6 +141,9 @@ bool Corpse_Manager::Read(Text_File_Parser &parser) {
       continue;
     }
     Append(timeOfDeath, *object);
+    // The body died before the save: it stays dead, works none of the
+    // orders it held and is found by no finder, as it was before.
+    object->Mark_Terminated();
   }
   return true;
 }

@@ -16,6 +16,7 @@
 #include "gameset/Well_Known_Blueprints.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "objects/Current_Building_Marker.h"
+#include "objects/Server_Prop.h"
 #include "objects/Settlement_Join.h"
 #include "orders/Timed_Move.h"
 #include "players/Server_City.h"
@@ -36,6 +37,13 @@ Server_City_Manager *City_Manager_Of(Server_Side_Object &holder) {
   return holder.Query_Interface(Server_City_Manager::SERVER_CITY_MANAGER_ID, &part)
              ? static_cast<Server_City_Manager *>(part)
              : nullptr;
+}
+
+bool Stands_As_Tower_Piece(const Server_Building &building) {
+  const auto *const blueprint = dynamic_cast<const Building_Blueprint *>(building.Blueprint());
+  const int32_t type = blueprint != nullptr ? blueprint->Get_Building_Type() : Building_Blueprint::INDEPENDANT;
+  return type == Building_Blueprint::TOWER || type == Building_Blueprint::TOWER_CORNER_IN ||
+         type == Building_Blueprint::TOWER_CORNER_OUT || type == Building_Blueprint::GATEHOUSE;
 }
 
 constexpr float SERVER_BUILDING_TILE_SIZE = 5.0f;
@@ -204,22 +212,41 @@ void Server_Building::Place_Footprint() {
   footprint->Adjust_Wall_Extension(Footprint_Placement_State::Get().wallExtensionStep);
   Compute_Footprint_Tiles(*footprint);
   const std::vector<Tile_Coordinate> &computed = footprint->Get_Computed_Tiles();
+  const std::vector<Footprint_Tile> &cells = footprint->Get_Tiles();
   // The states below formation and passable change the path search.
   std::array<std::vector<Tile_Coordinate>, Footprint_Tile::HAS_FORMATION> byState;
+  std::vector<Tile_Coordinate> standing;
+  std::vector<Tile_Coordinate> flattened;
   occupiedTiles.clear();
   pathTiles.clear();
   hasExitTile = false;
+  const bool wall = Is_Wall_Piece();
   for (size_t i = 0; i < computed.size(); ++i) {
     if (landscape->Get_Tile(computed[i].x, computed[i].z) == nullptr) {
       continue;
     }
-    if ((footprint->Get_Tiles()[i].flags & Footprint_Tile::SPAWN_POINT) != 0 && !hasExitTile) {
+    const Footprint_Tile &cell = cells[i];
+    // A gap of a wall is part of the footprint the building does not stand on.
+    const bool gap = (cell.flags & Footprint_Tile::WALL_GAP) != 0;
+    if (!gap && cell.pathfinding != Footprint_Tile::PASSABLE) {
+      Clear_Tile_For_Footprint(*landscape, computed[i]);
+    }
+    if ((cell.flags & Footprint_Tile::SPAWN_POINT) != 0 && !hasExitTile) {
       hasExitTile = true;
       exitPoint = {computed[i].x * SERVER_BUILDING_TILE_SIZE + 2.0f, computed[i].z * SERVER_BUILDING_TILE_SIZE + 2.0f};
     }
     occupiedTiles.push_back(computed[i]);
-    const int32_t state = footprint->Get_Tiles()[i].pathfinding;
-    if (state >= 0 && state < Footprint_Tile::HAS_FORMATION) {
+    if (!gap) {
+      standing.push_back(computed[i]);
+      if (cell.deformation == Footprint_Tile::FLATTEN) {
+        flattened.push_back(computed[i]);
+      }
+    }
+    // A wall run passing over its own tower leaves the tower's tile as the
+    // tower set it, as the clients do.
+    const int32_t state = cell.pathfinding;
+    if (state >= 0 && state < Footprint_Tile::HAS_FORMATION &&
+        !(wall && Has_Own_Tower_Piece(*landscape, computed[i]))) {
       byState[static_cast<size_t>(state)].push_back(computed[i]);
       pathTiles.push_back(computed[i]);
     }
@@ -227,31 +254,97 @@ void Server_Building::Place_Footprint() {
   for (size_t state = 0; state < byState.size(); ++state) {
     landscape->Set_Pathfinding_State(byState[state], static_cast<int32_t>(state));
   }
-  Level_Ground(*footprint);
-  landscape->Occupy_Footprint(occupiedTiles, this, true);
+  Level_Ground(flattened);
+  landscape->Occupy_Footprint(standing, this, true);
   footprintLaid = true;
   Compute_Spawn_Point();
 }
 
-void Server_Building::Level_Ground(const Footprint_Blueprint &footprint) {
-  const std::vector<Tile_Coordinate> &computed = footprint.Get_Computed_Tiles();
-  std::vector<Tile_Coordinate> flattened;
-  std::vector<Landscape::Tile_Coord> corners;
-  for (size_t i = 0; i < computed.size(); ++i) {
-    if (footprint.Get_Tiles()[i].deformation == Footprint_Tile::FLATTEN) {
-      flattened.push_back(computed[i]);
-      corners.push_back({computed[i].x, computed[i].z});
+bool Server_Building::Is_Wall_Piece() const {
+  const auto *const building = dynamic_cast<const Building_Blueprint *>(Blueprint());
+  const int32_t type = building != nullptr ? building->Get_Building_Type() : Building_Blueprint::INDEPENDANT;
+  return type >= Building_Blueprint::WALL && type <= Building_Blueprint::WALL_CROSSROADS;
+}
+
+bool Server_Building::Has_Own_Tower_Piece(Server_Landscape &landscape, const Tile_Coordinate tile) const {
+  const Landscape_Tile *const found = landscape.Get_Tile(tile.x, tile.z);
+  if (found == nullptr) {
+    return false;
+  }
+  for (Network_Aware_Object *const occupant : found->Occupants()) {
+    const auto *const building = dynamic_cast<const Server_Building *>(occupant);
+    if (building == nullptr || building == this || building->Controller() != Controller()) {
+      continue;
+    }
+    if (Stands_As_Tower_Piece(*building)) {
+      return true;
     }
   }
-  // The ground the server's tiles stand on is the one their occupants
-  // settle on.
+  return false;
+}
+
+// A new footprint clears its ground of props and of other buildings; only
+// a wall keeps its own tower pieces, which it passes through.
+void Server_Building::Clear_Tile_For_Footprint(Server_Landscape &landscape, const Tile_Coordinate tile) {
+  const Landscape_Tile *const found = landscape.Get_Tile(tile.x, tile.z);
+  Server *const server = Server::Instance();
+  if (found == nullptr || server == nullptr) {
+    return;
+  }
+  const bool wall = Is_Wall_Piece();
+  for (Network_Aware_Object *const occupant : std::vector<Network_Aware_Object *>(found->Occupants().begin(),
+                                                                                   found->Occupants().end())) {
+    auto *const object = dynamic_cast<Server_Side_Object *>(occupant);
+    if (object == nullptr || object == this || object->Is_Terminated()) {
+      continue;
+    }
+    void *part = nullptr;
+    if (const auto *const building = dynamic_cast<const Server_Building *>(object)) {
+      if (wall && building->Controller() == Controller() && Stands_As_Tower_Piece(*building)) {
+        continue;
+      }
+    } else if (!object->Query_Interface(Server_Prop::SERVER_PROP_ID, &part)) {
+      continue;
+    }
+    // Its footprint leaves the tiles now, before this one's is laid over it.
+    if (auto *const replaced = dynamic_cast<Server_Building *>(object)) {
+      replaced->Remove_Footprint();
+    }
+    server->Register_Destruction(object);
+  }
+}
+
+// The ground under the flattened tiles goes to the building's height, and
+// what stands on them or beside them settles on the new ground.
+void Server_Building::Level_Ground(const std::vector<Tile_Coordinate> &flattened) {
   Server_Landscape *const landscape = Server_Landscape::Current();
   Landscape *const ground = landscape->Ground() != nullptr ? landscape->Ground() : Landscape::Current();
   if (flattened.empty() || ground == nullptr) {
     return;
   }
+  static constexpr Tile_Coordinate NEIGHBOURS[] = {{0, 1}, {-1, 1}, {-1, 0}, {-1, -1},
+                                                   {0, -1}, {1, -1}, {1, 0},  {1, 1}};
+  std::vector<Landscape::Tile_Coord> corners;
+  std::vector<Tile_Coordinate> settling;
+  const auto settle = [&](const Tile_Coordinate tile) {
+    if (std::find(settling.begin(), settling.end(), tile) == settling.end()) {
+      settling.push_back(tile);
+    }
+  };
+  for (const Tile_Coordinate tile : flattened) {
+    corners.push_back({tile.x, tile.z});
+    settle(tile);
+    for (const Tile_Coordinate offset : NEIGHBOURS) {
+      const int32_t x = tile.x + offset.x;
+      const int32_t z = tile.z + offset.z;
+      if (x >= INT16_MIN && x <= INT16_MAX && z >= INT16_MIN && z <= INT16_MAX &&
+          landscape->Get_Tile(static_cast<int16_t>(x), static_cast<int16_t>(z)) != nullptr) {
+        settle({static_cast<int16_t>(x), static_cast<int16_t>(z)});
+      }
+    }
+  }
   ground->Set_Tile_Heights(corners, position.y);
-  landscape->Resettle_Occupants(flattened);
+  landscape->Resettle_Occupants(settling);
 }
 
 Vec2<float> Server_Building::Point_Off_Footprint() const {
@@ -311,6 +404,16 @@ void Server_Building::Compute_Spawn_Point() {
   defaultOrderParameters->destination = rallyPoint;
   defaultOrderParameters->positionToFace = rallyPoint;
   Send_Parameters();
+}
+
+void Server_Building::Play_Animation(const uint8_t state, const bool loop) {
+  const uint8_t before = Animation_State();
+  Server_Unit::Play_Animation(state, loop);
+  const auto *const building = dynamic_cast<const Building_Blueprint *>(Blueprint());
+  if (Animation_State() != before && footprintLaid && building != nullptr &&
+      building->Get_Spawned_Character() != nullptr) {
+    Compute_Spawn_Point();
+  }
 }
 
 bool Server_Building::Join(Server_Side_Object *const holder) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class Footprint_Blueprint;
+class Server_Landscape;
 
 // A building on the server: a unit that stands.
 class Server_Building : public Server_Unit {
@@ -55,6 +56,10 @@ class Server_Building : public Server_Unit {
   // Missiles shot from a building start at its edge: their range reaches
   // that much further.
   float Get_Item(int16_t item) override;
+  // A spawn path belongs to the model of one animation state: once the
+  // footprint lies, a building that makes units sends them out where the
+  // new state's model has its path.
+  void Play_Animation(uint8_t state, bool loop) override;
 
   // Whether units made here take the building's order parameters (where to
   // go, what to do): buildings with a footprint that are no piece of a wall.
@@ -99,9 +104,15 @@ class Server_Building : public Server_Unit {
   Footprint_Blueprint *Footprint();
   // The tiles under the building where it stands now, with their records.
   void Compute_Footprint_Tiles(Footprint_Blueprint &footprint);
-  // The ground under the flattened tiles goes to the building's height,
-  // and what stands on them settles on the new ground.
-  void Level_Ground(const Footprint_Blueprint &footprint);
+  // The ground under the flattened tiles goes to the building's height;
+  // what stands on them or next to them settles on the new ground.
+  void Level_Ground(const std::vector<Tile_Coordinate> &flattened);
+  // Walls, corners and crossroads: the pieces that pass over towers.
+  bool Is_Wall_Piece() const;
+  // Whether a tower or gatehouse of the same controller stands on the tile.
+  bool Has_Own_Tower_Piece(Server_Landscape &landscape, Tile_Coordinate tile) const;
+  // The props and other buildings standing on the tile are deleted.
+  void Clear_Tile_For_Footprint(Server_Landscape &landscape, Tile_Coordinate tile);
   // The centre of the first tile off the footprint, looking out the front,
   // then right, back and left; the building's own place when the map has
   // none of them.

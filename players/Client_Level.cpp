@@ -5,6 +5,7 @@
 #include "clientserver/Time_Manager.h"
 #include "gameset/Alias_Registry.h"
 #include "clientserver/Client_Object_Finder.h"
+#include "core/Safe_Reference_Reason_Table.h"
 #include "clientserver/Client_World.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Object_Class_Code.h"
@@ -12,9 +13,11 @@
 #include "objects/Client_Missile_Trajectory.h"
 #include "objects/Client_Physical_Object.h"
 #include "players/Client_Player.h"
+#include "terrain/Client_Landscape.h"
 #include "terrain/Client_Terrain_Zone.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -26,6 +29,16 @@ bool Client_Level_Fits(Network_Packet &packet, const int64_t count, const uint32
 }
 
 Client_Level *current = nullptr;
+
+int32_t Adopted_Landscape_Reason() {
+  static const int32_t reason = Safe_Reference_Reason_Table::Register("Client Level Landscape");
+  return reason;
+}
+
+int32_t Alias_Member_Reason() {
+  static const int32_t reason = Safe_Reference_Reason_Table::Register("Client Level Alias");
+  return reason;
+}
 
 }  // namespace
 
@@ -52,6 +65,12 @@ Client_Level::~Client_Level() {
   }
   for (Client_Collidable *const collidable : collidables) {
     collidable->Forget_Level();
+  }
+  if (landscape != nullptr) {
+    Release_Member(landscape);
+  }
+  while (!aliases.empty()) {
+    Clear_Alias(aliases.begin()->first);
   }
 }
 
@@ -148,12 +167,20 @@ bool Client_Level::Read_Creation_State(Network_Packet &packet) {
   playerIds = std::move(players);
   landscapeId = landscape;
   diplomacy = std::move(pairs);
-  aliases = std::move(replicated);
+  while (!aliases.empty()) {
+    Clear_Alias(aliases.begin()->first);
+  }
+  for (const auto &[alias, ids] : replicated) {
+    Add_Ids_To_Alias(alias, ids);
+  }
   if (const Client *const client = Client::Instance()) {
     for (const int32_t id : playerIds) {
       if (Client_Side_Object *const player = client->Find_Object(id)) {
         Add_Member(player);
       }
+    }
+    if (Client_Side_Object *const ground = client->Find_Object(landscapeId)) {
+      Add_Member(ground);
     }
   }
   Apply_Diplomacy();
@@ -196,6 +223,18 @@ bool Client_Level::Add_Member(Client_Side_Object *const object) {
     }
     return true;
   }
+  if (object->Query_Interface(Client_Landscape::CLIENT_LANDSCAPE_ID, &part)) {
+    auto *const adopted = static_cast<Client_Landscape *>(part);
+    if (adopted != landscape) {
+      if (landscape != nullptr) {
+        Release_Member(landscape);
+      }
+      landscape = adopted;
+      object->Add_Back_Reference(this, Adopted_Landscape_Reason(), __LINE__, __FILE__);
+    }
+    Client_Landscape::Set_Current(landscape);
+    return true;
+  }
   if (object->Query_Interface(Client_Terrain_Zone::CLIENT_TERRAIN_ZONE_ID, &part)) {
     if (std::find(terrainZones.begin(), terrainZones.end(), object) == terrainZones.end()) {
       object->Set_Owner(this);
@@ -211,6 +250,48 @@ void Client_Level::Release_Member(Client_Side_Object *const object) {
     return static_cast<const Client_Side_Object *>(player) == object;
   });
   std::erase(terrainZones, object);
+  if (landscape != nullptr && static_cast<Client_Side_Object *>(landscape) == object) {
+    Release_Safe_Reference(object, Adopted_Landscape_Reason());
+  }
+}
+
+bool Client_Level::Release_Safe_Reference(Safe_Reference_Target *const target, const int32_t reason) {
+  // The level holds one reference of this reason, and its landscape may be
+  // part way through its destruction: only the target it gave is sound.
+  if (reason == Adopted_Landscape_Reason() && landscape != nullptr) {
+    if (Client_Landscape::Current() == landscape) {
+      Client_Landscape::Set_Current(nullptr);
+    }
+    landscape = nullptr;
+    target->Release_Back_Reference(this, reason, __LINE__, __FILE__);
+    return true;
+  }
+  // A member that dies leaves the first alias that holds it; it is being
+  // destroyed, so only its pointer is compared.
+  if (reason == Alias_Member_Reason()) {
+    for (auto alias = aliases.begin(); alias != aliases.end(); ++alias) {
+      std::vector<Client_Side_Object *> &members = alias->second;
+      const auto member = std::find_if(members.begin(), members.end(), [target](Client_Side_Object *held) {
+        return static_cast<Safe_Reference_Target *>(held) == target;
+      });
+      if (member == members.end()) {
+        continue;
+      }
+      members.erase(member);
+      if (members.empty()) {
+        aliases.erase(alias);
+      }
+      target->Release_Back_Reference(this, reason, __LINE__, __FILE__);
+      return true;
+    }
+  }
+  return Client_Item_Bearer::Release_Safe_Reference(target, reason);
+}
+
+void Client_Level::Refresh_All_Sight() {
+  for (Client_Player *const player : std::vector<Client_Player *>(players)) {
+    player->Refresh_Sight();
+  }
 }
 
 bool Client_Level::Collect_If_Matches(const Client_Object_Finder &finder, std::list<Client_Side_Object *> &results) {
@@ -294,40 +375,80 @@ bool Client_Level::Read_Alias_Message(const uint8_t type, Network_Packet &packet
     return false;
   }
   if (type == MESSAGE_SET_ALIAS || type == MESSAGE_CLEAR_ALIAS) {
-    aliases.erase(alias);
+    Clear_Alias(alias);
+  }
+  if (type != MESSAGE_UNASSIGN_ALIAS) {
+    Add_Ids_To_Alias(alias, ids);
+    return true;
   }
   const Client *const client = Client::Instance();
   for (const int32_t id : ids) {
-    if (client == nullptr || client->Find_Object(id) == nullptr) {
-      continue;
-    }
-    if (type == MESSAGE_UNASSIGN_ALIAS) {
-      Remove_From_Alias(alias, id);
-    } else {
-      Add_To_Alias(alias, id);
+    if (Client_Side_Object *const object = client != nullptr ? client->Find_Object(id) : nullptr) {
+      Remove_From_Alias(alias, *object);
     }
   }
   return true;
 }
 
-void Client_Level::Add_To_Alias(const int32_t alias, const int32_t objectId) {
-  std::vector<int32_t> &members = aliases[alias];
-  if (std::find(members.begin(), members.end(), objectId) == members.end()) {
-    members.push_back(objectId);
+std::map<int32_t, std::vector<int32_t>> Client_Level::Alias_Member_Ids() const {
+  std::map<int32_t, std::vector<int32_t>> ids;
+  for (const auto &[alias, members] : aliases) {
+    for (const Client_Side_Object *const member : members) {
+      ids[alias].push_back(member->Network_Id());
+    }
+  }
+  return ids;
+}
+
+void Client_Level::Add_Ids_To_Alias(const int32_t alias, const std::vector<int32_t> &ids) {
+  const Client *const client = Client::Instance();
+  for (const int32_t id : ids) {
+    Client_Side_Object *const object = client != nullptr ? client->Find_Object(id) : nullptr;
+    if (object == nullptr) {
+      std::fprintf(stderr, "quellvane: warning: alias %d names object %d, which this client does not know\n",
+                   static_cast<int>(alias), static_cast<int>(id));
+      continue;
+    }
+    Add_To_Alias(alias, *object);
   }
 }
 
-// The last member taking leave takes the alias with it.
-void Client_Level::Remove_From_Alias(const int32_t alias, const int32_t objectId) {
+void Client_Level::Clear_Alias(const int32_t alias) {
   const auto found = aliases.find(alias);
   if (found == aliases.end()) {
     return;
   }
-  std::vector<int32_t> &members = found->second;
-  members.erase(std::remove(members.begin(), members.end(), objectId), members.end());
+  const std::vector<Client_Side_Object *> members = std::move(found->second);
+  aliases.erase(found);
+  for (Client_Side_Object *const member : members) {
+    member->Release_Back_Reference(this, Alias_Member_Reason(), __LINE__, __FILE__);
+  }
+}
+
+void Client_Level::Add_To_Alias(const int32_t alias, Client_Side_Object &object) {
+  std::vector<Client_Side_Object *> &members = aliases[alias];
+  if (std::find(members.begin(), members.end(), &object) == members.end()) {
+    members.push_back(&object);
+    object.Add_Back_Reference(this, Alias_Member_Reason(), __LINE__, __FILE__);
+  }
+}
+
+// The last member taking leave takes the alias with it.
+void Client_Level::Remove_From_Alias(const int32_t alias, Client_Side_Object &object) {
+  const auto found = aliases.find(alias);
+  if (found == aliases.end()) {
+    return;
+  }
+  std::vector<Client_Side_Object *> &members = found->second;
+  const auto member = std::find(members.begin(), members.end(), &object);
+  if (member == members.end()) {
+    return;
+  }
+  members.erase(member);
   if (members.empty()) {
     aliases.erase(found);
   }
+  object.Release_Back_Reference(this, Alias_Member_Reason(), __LINE__, __FILE__);
 }
 
 bool Client_Level::Read_Recalculate_Sight(Network_Packet &packet) {

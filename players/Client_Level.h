@@ -8,6 +8,7 @@
 #include <vector>
 
 class Client_Collidable;
+class Client_Landscape;
 class Client_Player;
 
 // The level's replica: the files a restart loads, the campaign it belongs
@@ -38,9 +39,12 @@ class Client_Level : public Client_Item_Bearer {
   // client knows become the level's, with the statuses and offers the
   // server holds between them.
   bool Read_Creation_State(Network_Packet &packet) override;
-  // A player joins the level's list; anything else is refused.
+  // A player or terrain zone joins the level's list; the landscape becomes
+  // the level's and the client's; anything else is refused.
   bool Add_Member(Client_Side_Object *object) override;
   void Release_Member(Client_Side_Object *object) override;
+  // The adopted landscape going away leaves the level without one.
+  bool Release_Safe_Reference(Safe_Reference_Target *target, int32_t reason) override;
   // A disabled or destroyed level finds nothing. A search for players asks
   // each player whatever the finder's level; other classes go on into the
   // players' objects unless only the level's own members are asked.
@@ -68,9 +72,16 @@ class Client_Level : public Client_Item_Bearer {
   // The players the level adopted, in the order the server lists them.
   const std::vector<Client_Player *> &Players() const { return players; }
   int32_t Landscape_Id() const { return landscapeId; }
+  // The landscape the level adopted; null before its replica is known.
+  Client_Landscape *Landscape() const { return landscape; }
+  // Every player, in list order, counts again what it sees.
+  void Refresh_All_Sight();
   const std::vector<Diplomacy> &Diplomacy_Pairs() const { return diplomacy; }
-  // Member network ids by alias index.
-  const std::map<int32_t, std::vector<int32_t>> &Aliases() const { return aliases; }
+  // Members by alias index, each held by a safe reference: a member that
+  // goes away leaves its alias, and an alias without members is gone.
+  const std::map<int32_t, std::vector<Client_Side_Object *>> &Aliases() const { return aliases; }
+  // The same by network id.
+  std::map<int32_t, std::vector<int32_t>> Alias_Member_Ids() const;
 
   // Replicas that play back moves, in the order they joined; each frame
   // brings every one to its place of the client time.
@@ -86,8 +97,11 @@ class Client_Level : public Client_Item_Bearer {
   bool Read_Alias_Message(uint8_t type, Network_Packet &packet);
   bool Read_Recalculate_Sight(Network_Packet &packet);
   bool Read_Renamed(Network_Packet &packet);
-  void Add_To_Alias(int32_t alias, int32_t objectId);
-  void Remove_From_Alias(int32_t alias, int32_t objectId);
+  void Clear_Alias(int32_t alias);
+  void Add_To_Alias(int32_t alias, Client_Side_Object &object);
+  void Remove_From_Alias(int32_t alias, Client_Side_Object &object);
+  // Each known id joins the alias; an unknown one is named in a warning.
+  void Add_Ids_To_Alias(int32_t alias, const std::vector<int32_t> &ids);
   void Apply_Diplomacy() const;
 
   std::wstring levelFileName;
@@ -98,7 +112,8 @@ class Client_Level : public Client_Item_Bearer {
   std::vector<Client_Player *> players;
   std::vector<Client_Side_Object *> terrainZones;
   int32_t landscapeId = 0;
+  Client_Landscape *landscape = nullptr;
   std::vector<Diplomacy> diplomacy;
-  std::map<int32_t, std::vector<int32_t>> aliases;
+  std::map<int32_t, std::vector<Client_Side_Object *>> aliases;
   std::vector<Client_Collidable *> collidables;
 };

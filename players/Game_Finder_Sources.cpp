@@ -136,11 +136,7 @@ bool Game_Finder_Sources::Collect_Alias_Members(const int32_t alias, std::vector
   if (found == level->Aliases().end()) {
     return false;
   }
-  for (const int32_t id : found->second) {
-    if (Client_Side_Object *const member = client->Find_Object(id)) {
-      members.push_back(member);
-    }
-  }
+  members.insert(members.end(), found->second.begin(), found->second.end());
   return true;
 }
 

@@ -19,6 +19,7 @@
 #include "objects/Idle_Animation_Schedule.h"
 #include "objects/Server_Marker.h"
 #include "objects/Server_Missile.h"
+#include "objects/Server_Physical_Object.h"
 #include "objects/Sight_Proximity.h"
 #include "orders/Path_Request_Queue.h"
 #include "players/CUserProfileManager.h"
@@ -40,6 +41,7 @@
 #include <array>
 #include <cstdio>
 #include <cwctype>
+#include <map>
 
 Game_World::Game_World() { Install_Client_Object_Kinds(); }
 
@@ -146,6 +148,8 @@ void Game_World::Add_Level_Keyword_Tables(Text_File_Manipulator &manipulator) {
 
 bool Game_World::Read_Level_Block(Save_Game_Parser &parser, const int32_t networkId, const std::string &blueprintName,
                                   Level_Load_Failure &failure) {
+  // The switches of an earlier game name ids this one may reuse.
+  Server_Physical_Object::Saved_Replica_Switches() = {};
   level = Level_File::Read_Level_Block(parser, networkId, blueprintName, failure);
   return level != nullptr;
 }
@@ -269,6 +273,26 @@ bool Game_World::Read_Missile_Flight(Network_Packet &packet, const int32_t key, 
   return Client_Missile_Trajectory::Launch(key, player, packet);
 }
 
+// Only a game of one machine: there the save's switches are this client's
+// own, and the next save writes them again from what the replicas show.
+void Game_World::Finish_World() {
+  const Client *const client = Client::Instance();
+  if (client == nullptr || client->Active_Player_Id() >= 0) {
+    return;
+  }
+  const Server_Physical_Object::Saved_Switches &saved = Server_Physical_Object::Saved_Replica_Switches();
+  const auto apply = [client](const std::map<int32_t, bool> &switches, const auto &set) {
+    for (const auto &[id, on] : switches) {
+      if (auto *const body = dynamic_cast<Client_Physical_Object *>(client->Find_Object(id))) {
+        set(*body, on);
+      }
+    }
+  };
+  apply(saved.renderable, [](Client_Physical_Object &body, const bool on) { body.Set_Flag(Renderable::VISIBLE, on); });
+  apply(saved.selectable, [](Client_Physical_Object &body, const bool on) { body.Set_Selectable(on); });
+  apply(saved.targetable, [](Client_Physical_Object &body, const bool on) { body.Set_Targetable(on); });
+}
+
 // The bodies of a level start before the client knows whose eyes it looks
 // through; their sight is counted again once it does.
 void Game_World::Update_Players() {
@@ -311,7 +335,7 @@ void Game_World::Build_Minimap() {
   if (minimap == nullptr) {
     return;
   }
-  const Client_Landscape *const tiles = Client_Landscape::Current();
+  const Client_Landscape *const tiles = clientLevel != nullptr ? clientLevel->Landscape() : nullptr;
   const Landscape *const ground = tiles != nullptr ? tiles->Ground() : nullptr;
   if (ground == nullptr) {
     std::fprintf(stderr, "quellvane: warning: the minimap shows nothing: the level has no map\n");

@@ -114,6 +114,9 @@ class Game_World : public Server_World, public Client_World {
   void Leave_Game(const std::string &reason) override;
   bool Take_Level(Client_Side_Object &object) override;
   bool Read_Missile_Flight(Network_Packet &packet, int32_t key, int32_t playerId) override;
+  // A saved game of one machine shows its bodies hidden, unselectable or
+  // untargetable where the save recorded it.
+  void Finish_World() override;
   int32_t Local_Player_Id() override;
   bool Level_Is_Level_File() override;
   int32_t Camera_Path_Id(const std::string &name) override;

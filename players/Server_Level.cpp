@@ -10,6 +10,7 @@
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
 #include "gameset/Alias_Registry.h"
+#include "gameset/CGameTextWindowBlueprint.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Landscape_Blueprint.h"
@@ -499,7 +500,9 @@ bool Server_Level::New_Terrain_Zone_Request(Network_Packet &packet) {
 void Server_Level::Write_Creation_State(Network_Packet &packet) {
   packet.Write_Float(Time_Manager::Server_Clock().Current_Time());
   if (restartFileName.empty()) {
-    restartFileName = !Pending_Restart_Target.empty() ? Pending_Restart_Target : levelFileName;
+    // A restart button of the game set names the level a restart loads.
+    const std::wstring &chosen = CGameTextWindowBlueprint::Restart_Level_Path;
+    restartFileName = !chosen.empty() ? chosen : levelFileName;
   }
   packet.Write_Wide_String(levelFileName);
   packet.Write_Wide_String(restartFileName);

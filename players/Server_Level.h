@@ -135,10 +135,6 @@ class Server_Level : public Server_Item_Bearer {
   // registered victor failed the final check.
   const std::string &Result_Text() const { return resultText; }
 
-  // The level file a restart loads when a game text window has chosen one;
-  // taken by the first creation state that needs a restart name.
-  static inline std::wstring Pending_Restart_Target;
-
  private:
   void Read_Player(Text_File_Parser &parser);
   void Read_Terrain_Zone(Text_File_Parser &parser);

@@ -559,7 +559,7 @@ END_MISSION_OBJECTIVES
   EXPECT_EQ(std::vector<int32_t>({third.bottomLeftX, third.bottomLeftY, third.pixelWidth, third.pixelHeight}),
             (std::vector<int32_t>{5, 6, 70, 20}));
   // Only the button that was a restart button before its sequence restarts.
-  EXPECT_EQ(CGameTextWindowBlueprint::Boot_Level_Path, L"Save_Games\\Known.lvl");
+  EXPECT_EQ(CGameTextWindowBlueprint::Restart_Level_Path, L"Save_Games\\Known.lvl");
   EXPECT_FALSE(buttons.Get_Button(1)->clickSequence.Empty());
 
   const Mission_Objectives_Blueprint &castle = *Mission_Objectives_Blueprint::Registry.Find_By_Name("Castle");

@@ -211,8 +211,9 @@ TEST_F(Client_Frames_Test, TheLevelKeepsItsAliasesToTheObjectsItKnows) {
     return level->Handle_Message(type, packet);
   };
   const auto members = [&]() {
-    const auto found = level->Aliases().find(4);
-    return found == level->Aliases().end() ? std::vector<int32_t>{-1} : found->second;
+    const std::map<int32_t, std::vector<int32_t>> ids = level->Alias_Member_Ids();
+    const auto found = ids.find(4);
+    return found == ids.end() ? std::vector<int32_t>{-1} : found->second;
   };
   EXPECT_TRUE(alias(Client_Level::MESSAGE_ASSIGN_ALIAS, {WALKER, 999, CART, WALKER}));
   EXPECT_EQ(members(), (std::vector<int32_t>{WALKER, CART})) << "unknown ids and repeats passed over";
@@ -239,6 +240,23 @@ TEST_F(Client_Frames_Test, TheLevelKeepsItsAliasesToTheObjectsItKnows) {
   fitting.Write_Int32(1);
   fitting.Write_Int32(WALKER);
   EXPECT_TRUE(level->Handle_Message(Client_Level::MESSAGE_ASSIGN_ALIAS, fitting));
+}
+
+// Members are held by safe references: one that goes away leaves the
+// alias, and the last takes the alias with it.
+TEST_F(Client_Frames_Test, AnAliasMemberThatGoesAwayLeavesItsAlias) {
+  Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+  for (const int32_t value : {4, 2, WALKER, CART}) {
+    packet.Write_Int32(value);
+  }
+  ASSERT_TRUE(level->Handle_Message(Client_Level::MESSAGE_ASSIGN_ALIAS, packet));
+  const auto drop = [&](const int32_t id) {
+    std::erase_if(bodies, [id](const std::unique_ptr<Client_Side_Object> &body) { return body->Network_Id() == id; });
+  };
+  drop(CART);
+  EXPECT_EQ(level->Alias_Member_Ids(), (std::map<int32_t, std::vector<int32_t>>{{4, {WALKER}}}));
+  drop(WALKER);
+  EXPECT_TRUE(level->Aliases().empty());
 }
 
 }  // namespace

@@ -140,6 +140,7 @@ TEST_F(Corpse_Save_Test, AnIdOfNoObjectIsSkippedAndTheRestRead) {
              "    PLAYER 2 \"Human\"\n"
              "        CHARACTER 100 \"Peasant\"\n        END_CHARACTER 100\n"
              "        CHARACTER 101 \"Peasant\"\n        END_CHARACTER 101\n"
+             "        CHARACTER 102 \"Peasant\"\n        END_CHARACTER 102\n"
              "    END_PLAYER 2\n"
              "    CORPSE_LIST 4 1.5 100 2.5 999 3.5 101 4.5 100\n"
              "    CORPSE_LIST 9 5.5\n"
@@ -154,6 +155,11 @@ TEST_F(Corpse_Save_Test, AnIdOfNoObjectIsSkippedAndTheRestRead) {
   // 999 names nothing, the second 100 would delete one body twice, and a
   // count past the line's entries reads what stands there.
   EXPECT_EQ(listed, (std::vector<std::pair<float, int32_t>>{{1.5f, 100}, {3.5f, 101}}));
+  // A body read back is as dead as it was when saved; a Peasant no line
+  // lists lives on.
+  EXPECT_TRUE(read->Corpses().Corpses()[0].object->Is_Terminated());
+  EXPECT_TRUE(read->Corpses().Corpses()[1].object->Is_Terminated());
+  EXPECT_FALSE(server.Find_Object(102)->Is_Terminated());
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "players/Server_Level.h"
 
 #include "clientserver/Bit_Stream.h"
+#include "clientserver/Client.h"
+#include "gameset/CGameTextWindowBlueprint.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "players/Client_Level.h"
 #include "terrain/Server_Terrain_Zone.h"
+#include "tests/clientserver/Test_Worlds.h"
 #include "tests/players/Level_Test_Fixture.h"
 
 #include <optional>
@@ -297,11 +300,16 @@ TEST_F(Level_Test, TheCreationStateIsLaidOutAsTheReplicaReadsIt) {
   EXPECT_EQ(Written_Bytes(written), expected);
 
   // The restart name stays once filled; the replica reads it all back.
-  Server_Level::Pending_Restart_Target = L"Save_Games\\B.lvl";
+  CGameTextWindowBlueprint::Restart_Level_Path = L"Save_Games\\B.lvl";
   Network_Packet again(Network_Packet::MESSAGE_CAPACITY);
   level->Write_Creation_State(again);
-  Server_Level::Pending_Restart_Target.clear();
+  CGameTextWindowBlueprint::Restart_Level_Path.clear();
   Network_Packet received = Received(again);
+  // The aliases hold the replicas this client knows.
+  Recording_Client_World clientWorld;
+  Client client(clientWorld);
+  Test_Client_Object ten(10);
+  Test_Client_Object eleven(11);
   Client_Level replica(1, level->Blueprint());
   ASSERT_TRUE(replica.Read_Creation_State(received));
   EXPECT_EQ(replica.Level_File_Name(), L"A");
@@ -309,8 +317,23 @@ TEST_F(Level_Test, TheCreationStateIsLaidOutAsTheReplicaReadsIt) {
   EXPECT_EQ(replica.Player_Ids(), (std::vector<int32_t>{2, 3}));
   ASSERT_EQ(replica.Diplomacy_Pairs().size(), 2u);
   EXPECT_EQ(replica.Diplomacy_Pairs()[1].offer, Status("Allied"));
-  EXPECT_EQ(replica.Aliases().at(Alias("Shown")), (std::vector<int32_t>{10, 11}));
+  EXPECT_EQ(replica.Alias_Member_Ids().at(Alias("Shown")), (std::vector<int32_t>{10, 11}));
   EXPECT_FLOAT_EQ(Time_Manager::Client_Clock().Current_Time(), 1.5f);
+}
+
+// A restart button of the game set chose the level a restart loads.
+TEST_F(Level_Test, ALevelWithoutARestartFileRestartsFromTheRestartButtonsLevel) {
+  Add_Player(2, "West");
+  level->Set_Level_File_Name(L"A");
+  CGameTextWindowBlueprint::Restart_Level_Path = L"Save_Games\\B.lvl";
+  Network_Packet written(Network_Packet::MESSAGE_CAPACITY);
+  level->Write_Creation_State(written);
+  CGameTextWindowBlueprint::Restart_Level_Path.clear();
+  Network_Packet received = Received(written);
+  Client_Level replica(1, level->Blueprint());
+  ASSERT_TRUE(replica.Read_Creation_State(received));
+  EXPECT_EQ(replica.Level_File_Name(), L"A");
+  EXPECT_EQ(replica.Restart_File_Name(), L"Save_Games\\B.lvl");
 }
 
 TEST_F(Level_Test, TheReplicaRefusesACreationStateThatDoesNotFit) {

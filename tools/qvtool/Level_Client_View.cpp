@@ -4,6 +4,8 @@
 #include "clientserver/Client_Manifestation.h"
 #include "clientserver/Client_Side_Object.h"
 #include "gameset/Game_Set.h"
+#include "gameset/Physical_Object_Blueprint.h"
+#include "objects/Client_Physical_Object.h"
 #include "players/Client_Group_Members.h"
 #include "players/Client_Level.h"
 #include "players/Client_Player.h"
@@ -52,6 +54,30 @@ void Print_Members(Client_Side_Object &object) {
   std::printf("\n");
 }
 
+// The switches a body shows against its blueprint's, only where they
+// differ: what a saved game restores and saves again.
+void Print_Switches(Client_Side_Object &object) {
+  const auto *const body = dynamic_cast<const Client_Physical_Object *>(&object);
+  const Physical_Object_Blueprint *const blueprint = body != nullptr ? body->Physical_Blueprint() : nullptr;
+  if (blueprint == nullptr) {
+    return;
+  }
+  const struct {
+    const char *name;
+    bool shown;
+    bool byBlueprint;
+  } switches[] = {
+      {"renderable", (body->Flags() & Renderable::VISIBLE) != 0, blueprint->Get_Renderable()},
+      {"selectable", body->Is_Selectable(), blueprint->Get_Selectable()},
+      {"targetable", body->Is_Targetable(), blueprint->Get_Targetable()},
+  };
+  for (const auto &line : switches) {
+    if (line.shown != line.byBlueprint) {
+      std::printf("client switch %d %s %d\n", object.Network_Id(), line.name, line.shown ? 1 : 0);
+    }
+  }
+}
+
 }  // namespace
 
 void Print_Client_View(const Client &client) {
@@ -64,6 +90,7 @@ void Print_Client_View(const Client &client) {
     std::printf("client %d %s \"%s\" owner %d controller %d\n", object->Network_Id(), Client_View_Kind_Name(*object),
                 blueprint.c_str(), Client_View_Id_Of(object->Owner()), Client_View_Id_Of(object->Controller()));
     Print_Members(*object);
+    Print_Switches(*object);
   }
   const Client_Level *const level = Client_Level::Current();
   if (level == nullptr) {

@@ -387,6 +387,9 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   // the object under the cursor, and why a building cannot stand where the
   // cursor points.
   const std::wstring *GetTooltipText() const override;
+  // The window covers the screen: its tooltip is where the cursor points,
+  // not where it came in.
+  bool TooltipFollowsCursor() const override { return true; }
   // Ascending by "Player Score"; of equal scores the later player in the
   // list comes first.
   static void Sort_Players_By_Score(const std::vector<Client_Player *> &players, std::vector<Client_Player *> &sorted);

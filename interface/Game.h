@@ -470,6 +470,7 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   void Draw_Wall_Cost_Tag(Draw_context &context, CPwRenderer *renderer);
   void Draw_Score_List(Draw_context &context, CPwRenderer *renderer);
   const std::wstring *Focus_Tooltip(Client_Side_Object &focus) const;
+  std::wstring Score_Name(const Client_Player &player) const;
   Sprite *playerFlag = nullptr;
   Sprite *woodIcon = nullptr;
   CPwBitmap *disconnectionIcon = nullptr;

@@ -231,6 +231,20 @@ void Game::Draw_Wall_Cost_Tag(Draw_context &context, CPwRenderer *const renderer
   context.Print_Plain_Text(static_cast<int32_t>(left + 3.0f + 2.0f * iconWidth), static_cast<int32_t>(top), text);
 }
 
+// A level's player has no name of its own in a network game: the player
+// who took its colour in the lobby gives it.
+std::wstring Game::Score_Name(const Client_Player &player) const {
+  if (!player.Display_Name().empty() || client == nullptr) {
+    return player.Display_Name();
+  }
+  for (const Player_Table_Entry &entry : client->Player_Table()) {
+    if (entry.colour == player.Colour_Index()) {
+      return entry.name;
+    }
+  }
+  return {};
+}
+
 void Game::Draw_Score_List(Draw_context &context, CPwRenderer *const renderer) {
   const auto *const level = client != nullptr ? dynamic_cast<const Client_Level *>(client->Level()) : nullptr;
   if (!scoreListShown || level == nullptr || Is_Single_Player()) {
@@ -258,7 +272,7 @@ void Game::Draw_Score_List(Draw_context &context, CPwRenderer *const renderer) {
     const int32_t index = std::clamp(player->Colour_Index(), 0, PLAYER_COLOUR_COUNT - 1);
     context.Set_Text_Colour(Colour(0xFF000000u | Player_Colour_Table[index]));
     wchar_t name[128];
-    std::swprintf(name, std::size(name), L"%-20ls", player->Display_Name().c_str());
+    std::swprintf(name, std::size(name), L"%-20ls", Score_Name(*player).c_str());
     wchar_t score[64];
     std::swprintf(score, std::size(score), L" - %5.0f",
                   static_cast<double>(Hud_Item(*player, Well_Known_Item_Ids::WK_PLAYER_SCORE)));

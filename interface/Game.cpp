@@ -2,6 +2,7 @@
 #include "interface/Trumpet_Call.h"
 
 #include "PelmWindows/CPwApplication.h"
+#include "PelmWindows/CPwBitmap.h"
 #include "PelmWindows/CPwButton.h"
 #include "PelmWindows/CPwRenderer.h"
 #include "PelmWindows/PwMessageBox.h"
@@ -183,6 +184,7 @@ void Game::Create_Interface() {
     panelCommands[i] = std::make_unique<TPwCommand<Game>>(this, members[i], this);
     (*buttons[i])->AddCommand(PW_EVENT_CLICK, panelCommands[i].get());
   }
+  Create_Disconnection_Icon();
   Create_Script_Windows();
   if (Game_App *const host = Game_App::Instance()) {
     menuWindow = host->Create_In_Game_Menu();
@@ -388,6 +390,7 @@ void Game::Begin_Game() {
     camera->Apply_State();
   }
   Fill_Hot_Keys();
+  Load_Player_Flag();
   if (host != nullptr) {
     host->SetGameRunning(true);
     host->On_Game_Begun();
@@ -417,9 +420,17 @@ void Game::Drop_Old_Message_Lines(const uint32_t now) {
 }
 
 void Game::Reset_Targeting() {
+  lastCommand = nullptr;
   Hide_Direction_Markers();
   directionDrag = false;
   End_Placement_Preview();
+  Clear_Focus_Object();
+  // The rally flag stays: it marks the selected building's standing point.
+  if (rallyLine != nullptr) {
+    rallyLine->Hide();
+  }
+  rallyMode = false;
+  hoverText.clear();
   if (camera != nullptr) {
     const float none[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     camera->Set_View_Rectangle(none, CGameCamera::SELECTION_BOX);
@@ -616,6 +627,7 @@ void Game::Draw(Draw_context &context) {
   const float width = static_cast<float>(context.Pixel_Width());
   const float height = static_cast<float>(context.Pixel_Height());
   CPwRenderer *const renderer = CPwApplication::Instance().GetRenderer();
+  Update_Disconnection_Icon(platform::GetTickCount());
   if (!interfaceOff) {
     Draw_Overlay(context);
     Draw_Selection_Bars(context);
@@ -658,6 +670,15 @@ void Game::Draw(Draw_context &context) {
     if (framesShown) {
       CPwApplication::PwDrawTexture(0.0107421875f * width, 0.0104166667f * height, 0.9892578125f * width,
                                     0.0690104f * height, topPanel, context);
+      Draw_Top_Strip(context, renderer);
+    }
+    Draw_Selection_Box(context);
+    Draw_Wall_Cost_Tag(context, renderer);
+    if (framesShown) {
+      if (renderer != nullptr) {
+        context.Set_Font(renderer->Load_Font(WINDOW_FONT));
+      }
+      Draw_Food_Gauge(context, renderer);
     }
   }
   if (Time_Manager::Client_Clock().Is_Paused() && renderer != nullptr) {
@@ -670,6 +691,7 @@ void Game::Draw(Draw_context &context) {
     context.Print_Plain_Text(static_cast<int32_t>(0.5f * width - 0.5f * textWidth * width),
                              static_cast<int32_t>(0.8f * height), paused);
   }
+  Draw_Score_List(context, renderer);
   // The game window has no frame or background: the world shows through.
   if (renderer != nullptr) {
     context.Set_Font(renderer->Load_Font(WINDOW_FONT));
@@ -736,6 +758,8 @@ void Game::OnDestroy() {
     renderer->Free_Sprite(topPanel);
     renderer->Free_Sprite(waypointCursor);
     renderer->Free_Sprite(patrolCursor);
+    renderer->Free_Sprite(playerFlag);
+    renderer->Free_Sprite(woodIcon);
     infoPanel.Free(*renderer);
   }
   const auto destroy = [](auto *&widget) {
@@ -757,6 +781,7 @@ void Game::OnDestroy() {
   destroy(tributesButton);
   destroy(chatButton);
   destroy(chatWindow);
+  destroy(disconnectionIcon);
   Hide_Entering_Game_Screen();
   for (std::unique_ptr<TPwCommand<Game>> &command : panelCommands) {
     command.reset();

@@ -9,6 +9,8 @@
 #include "v/Structures/Bitmap.h"
 #include "core/Lcg_Random.h"
 #include "gameset/Footprint_Tile.h"
+#include "interface/Disconnection_Watch.h"
+#include "interface/Food_Gauge.h"
 #include "interface/Info_Panel.h"
 #include "v/Structures/Renderable_decal.h"
 
@@ -34,6 +36,9 @@ class CGameInterface;
 class Client_Side_Object;
 class Object_Finder_Blueprint;
 class CPwButton;
+class CPwBitmap;
+class CPwRenderer;
+class Client_Player;
 class Client;
 class Game_World;
 class Game_Clip_Presenter;
@@ -382,6 +387,25 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   bool Object_Numbers_Shown() const;
   // The main view's drawing after the scene: the overlay numbers.
   static void Draw_Overlay_Numbers(Draw_context &context, void *game);
+  // The stocks named over the top panel, the command a click would give or
+  // the object under the cursor, and why a building cannot stand where the
+  // cursor points.
+  const std::wstring *GetTooltipText() const override;
+  // The window covers the screen: its tooltip is where the cursor points,
+  // not where it came in.
+  bool TooltipFollowsCursor() const override { return true; }
+  // Ascending by "Player Score"; of equal scores the later player in the
+  // list comes first.
+  static void Sort_Players_By_Score(const std::vector<Client_Player *> &players, std::vector<Client_Player *> &sorted);
+  static std::vector<size_t> Score_Order(const std::vector<float> &scores);
+  // The top panel's flag of a player colour; empty for a colour with none.
+  static std::string Player_Flag_File(int32_t colourIndex);
+  const Sprite *Player_Flag() const { return playerFlag; }
+  // Shown while the server has sent nothing for a while.
+  CPwBitmap *Disconnection_Icon() const { return disconnectionIcon; }
+  // The wall sections whose wood the cost tag by the cursor adds up; 0
+  // when no tag shows.
+  int32_t Wall_Cost_Sections() const;
 
   // Keyboard, hot keys and panel callbacks
   // Letter keys act by where they sit on the keyboard, whatever its layout:
@@ -440,6 +464,24 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
 
  private:
   void Create_Scene();
+  // Head-up drawing
+  void Load_Player_Flag();
+  void Create_Disconnection_Icon();
+  void Update_Disconnection_Icon(uint32_t now);
+  void Draw_Selection_Box(Draw_context &context) const;
+  void Draw_Top_Strip(Draw_context &context, CPwRenderer *renderer);
+  void Draw_Food_Gauge(Draw_context &context, CPwRenderer *renderer);
+  void Draw_Wall_Cost_Tag(Draw_context &context, CPwRenderer *renderer);
+  void Draw_Score_List(Draw_context &context, CPwRenderer *renderer);
+  const std::wstring *Focus_Tooltip(Client_Side_Object &focus) const;
+  std::wstring Score_Name(const Client_Player &player) const;
+  Sprite *playerFlag = nullptr;
+  Sprite *woodIcon = nullptr;
+  CPwBitmap *disconnectionIcon = nullptr;
+  Disconnection_Watch disconnectionWatch;
+  Food_Gauge foodGauge;
+  // What GetTooltipText last handed out.
+  mutable std::wstring tooltipText;
   // Building placement
   bool Placement_Ground_Point(Vec3<float> &point) const;
   void Adapt_Wall_Piece(int32_t tileX, int32_t tileZ);

@@ -573,7 +573,9 @@ void Game::Draw_Radius_Decals(const uint32_t tickMs) {
   if (scene == nullptr || current == nullptr) {
     return;
   }
-  for (Client_Side_Object *const member : current->Current_Selection().Members()) {
+  // Selection rings only while the player holds F1 to see them.
+  const std::vector<Client_Side_Object *> noMembers;
+  for (Client_Side_Object *const member : f1Held ? current->Current_Selection().Members() : noMembers) {
     const auto *const physical = dynamic_cast<const Physical_Object_Blueprint *>(Placement_Blueprint_Of(*member));
     const auto *const place = dynamic_cast<const Positional *>(member);
     if (physical != nullptr && place != nullptr) {

@@ -142,6 +142,8 @@ class Network_Program {
   }
   ~Network_Program() { Wait(); }
 
+  std::string In_Area(const std::string &name) const { return (area.path / name).string(); }
+
  private:
   Temp_Directory area;
   std::thread runner;
@@ -216,6 +218,44 @@ TEST(Network_Program, A_Hosted_Game_And_A_Joined_One_Load_The_Same_Level_And_See
     EXPECT_GE(compared, 2) << id;
   }
   EXPECT_EQ(approached, moved) << guestRun.output;
+}
+
+// In a network game the human players' names and scores stand above the
+// bottom-right panel, each in the player's colour; F5 takes them away.
+TEST(Network_Program, The_Score_List_Shows_Both_Players_In_Their_Colours_Until_F5_Hides_It) {
+  Network_Program host;
+  Network_Program guest;
+  guest.Set_Network_Name("Guest");
+  host.Start({"-host", "1", "--script", Script("net_host_score_list.txt")});
+  guest.Start({"-connect", "127.0.0.1", "--script", Script("net_guest_two_players.txt")});
+  const Run_Result &guestRun = guest.Wait();
+  const Run_Result &hostRun = host.Wait();
+  ASSERT_EQ(0, hostRun.status) << hostRun.output;
+  ASSERT_EQ(0, guestRun.status) << guestRun.output;
+  // The first two colours of the player colour table, which the host and
+  // the guest took in the lobby.
+  const uint32_t colours[] = {0xA76F6Fu, 0x3030AEu};
+  const auto count = [&host](const char *name, const uint32_t colour) {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint32_t> pixels;
+    EXPECT_TRUE(Read_Stored_Png(host.In_Area(name), width, height, pixels)) << name;
+    int32_t found = 0;
+    for (uint32_t y = height * 3 / 4; y < height; ++y) {
+      for (uint32_t x = width / 4; x < width * 3 / 4; ++x) {
+        found += (pixels[y * width + x] & 0xFFFFFFu) == colour ? 1 : 0;
+      }
+    }
+    return found;
+  };
+  // The letters are smoothed at their edges, so only their cores keep the
+  // colour exactly.
+  int32_t shown = 0;
+  for (const uint32_t colour : colours) {
+    shown += count("scores_on.png", colour);
+    EXPECT_EQ(count("scores_off.png", colour), 0) << std::hex << colour;
+  }
+  EXPECT_GT(shown, 4);
 }
 
 // A dedicated host serves without playing: it lists both entries, begins no

@@ -7,6 +7,7 @@
 #include "objects/Schematic.h"
 #include "orders/Order_Parameters.h"
 #include "tests/interface/Game_Selection_Fixture.h"
+#include "core/CStringTable.h"
 
 #include <cmath>
 
@@ -214,6 +215,45 @@ TEST_F(Game_Targeting_Test, An_Attack_Takes_Units_That_Offer_It_Or_Name_It_As_Th
   EXPECT_EQ(std::vector<int32_t>(sent.words.begin() + UNIT_COUNT, sent.words.end()),
             (std::vector<int32_t>{2, spearman.Network_Id(), archer.Network_Id()}));
   EXPECT_EQ(game->Last_Command(), Command("Attack"));
+}
+
+// A reset ends what a half-given command left: the object pointed at and
+// the command last given go with it.
+TEST_F(Game_Targeting_Test, A_Targeting_Reset_Forgets_The_Focus_And_The_Last_Command) {
+  Client_Character &spearman = Make("Spearman", 20.0f, 20.0f);
+  Client_Character &enemy = Make("Peasant", 40.0f, 20.0f, 12);
+  Select({&spearman});
+  game->Set_Focus_Object(&enemy);
+  game->Select_Command(Command("Attack"));
+  ASSERT_EQ(game->Last_Command(), Command("Attack"));
+  ASSERT_EQ(game->Focus_Object(), &enemy);
+  game->Reset_Targeting();
+  EXPECT_EQ(game->Last_Command(), nullptr);
+  EXPECT_EQ(game->Focus_Object(), nullptr);
+}
+
+// The game window names the stock under the cursor on the top panel, and
+// over an object the command a right click would give.
+TEST_F(Game_Targeting_Test, The_Window_Tooltip_Names_The_Stock_Or_The_Command_Under_The_Cursor) {
+  const auto tooltip_at = [this](const int32_t x, const int32_t y) {
+    Move_To(x, y);
+    Test_Renderer().cursorX = static_cast<float>(x);
+    Test_Renderer().cursorY = static_cast<float>(y);
+    CPwApplication::Instance().OnIdle();
+    const std::wstring *const text = game->GetTooltipText();
+    return text == nullptr ? std::wstring(L"none") : *text;
+  };
+  // Food's stretch starts right of 743 pixels of 1024.
+  EXPECT_EQ(tooltip_at(744, 24), Global_String_Table().Lookup(L"RESOURCE_FOOD"));
+  EXPECT_EQ(tooltip_at(743, 24), L"none");
+  EXPECT_EQ(tooltip_at(930, 24), Global_String_Table().Lookup(L"RESOURCE_GOLD"));
+
+  Client_Character &spearman = Make("Spearman", 20.0f, 20.0f);
+  Client_Character &enemy = Make("Peasant", 40.0f, 20.0f, 12);
+  Select({&spearman});
+  game->Set_Pending_Command(Command("Thrust"));
+  game->Set_Focus_Object(&enemy);
+  EXPECT_EQ(tooltip_at(400, 400), Global_String_Table().Lookup(L"TOOLTIP_THRUST"));
 }
 
 }  // namespace

@@ -1,0 +1,110 @@
+#include "Program_Run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace game_hud_program_test {
+
+// The head-up drawing of a game as a new player sees it on Basic Economy
+// at 640 x 480, photographed by the script and read back pixel by pixel.
+
+namespace {
+
+const char *const LEVEL = "Save_Games\\Basic Economy.lvl";
+
+struct Picture {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint32_t> pixels;
+
+  // How many pixels of the rectangle (right and bottom excluded) pass.
+  int32_t Count(const int32_t left, const int32_t top, const int32_t right, const int32_t bottom,
+                const std::function<bool(uint32_t r, uint32_t g, uint32_t b)> &test) const {
+    int32_t count = 0;
+    for (int32_t y = top; y < bottom; ++y) {
+      for (int32_t x = left; x < right; ++x) {
+        const uint32_t pixel = pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)];
+        count += test((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF) ? 1 : 0;
+      }
+    }
+    return count;
+  }
+  // The same pixels as another picture's, in the rectangle.
+  bool Same(const Picture &other, const int32_t left, const int32_t top, const int32_t right,
+            const int32_t bottom) const {
+    for (int32_t y = top; y < bottom; ++y) {
+      for (int32_t x = left; x < right; ++x) {
+        const size_t at = static_cast<size_t>(y) * width + static_cast<size_t>(x);
+        if (pixels[at] != other.pixels[at]) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+};
+
+bool Light(const uint32_t r, const uint32_t g, const uint32_t b) { return r > 200 && g > 200 && b > 200; }
+bool White(const uint32_t r, const uint32_t g, const uint32_t b) { return r == 255 && g == 255 && b == 255; }
+// The tooltip's dark blue ground.
+bool Navy(const uint32_t r, const uint32_t g, const uint32_t b) { return r < 40 && g < 40 && b > 90; }
+
+// Where each stock's number stands on the top panel at 640 x 480.
+struct Stock_Place {
+  const char *name;
+  int32_t left;
+  int32_t right;
+};
+constexpr Stock_Place STOCKS[] = {{"stone", 362, 400}, {"food", 466, 505}, {"wood", 523, 562}, {"gold", 581, 620}};
+constexpr int32_t STOCK_TOP = 8;
+constexpr int32_t STOCK_BOTTOM = 22;
+
+TEST_F(Program_Run, The_Stocks_Show_On_The_Top_Panel_Change_As_Loads_Come_In_And_Tooltips_And_The_Box_Show) {
+  const Run_Result run = Run({"--start-game", LEVEL, "--script", Script("game_hud.txt")});
+  ASSERT_EQ(0, run.status) << run.output;
+  const auto load = [this](const char *name) {
+    Picture picture;
+    EXPECT_TRUE(Read_Stored_Png(In_Area(name), picture.width, picture.height, picture.pixels)) << name;
+    EXPECT_EQ(picture.pixels.size(), 640u * 480u) << name;
+    if (picture.pixels.size() != 640u * 480u) {
+      picture.pixels.assign(640u * 480u, 0u);
+      picture.width = 640;
+    }
+    return picture;
+  };
+  const Picture start = load("hud_start.png");
+  const Picture tooltip = load("hud_food_tooltip.png");
+  const Picture box = load("hud_box.png");
+  const Picture later = load("hud_later.png");
+  const Picture button = load("hud_button_tooltip.png");
+  const Picture refused = load("hud_refused.png");
+
+  // Every stock is written in white where the panel would else be empty.
+  for (const Stock_Place &stock : STOCKS) {
+    EXPECT_GT(start.Count(stock.left, STOCK_TOP, stock.right, STOCK_BOTTOM, Light), 10) << stock.name;
+  }
+  // The Peasants carried gold home: its number changed, the wood's did not.
+  EXPECT_FALSE(later.Same(start, 581, STOCK_TOP, 620, STOCK_BOTTOM));
+  EXPECT_TRUE(later.Same(start, 523, STOCK_TOP, 562, STOCK_BOTTOM));
+
+  // The box from (300, 150) to (460, 245) is outlined in white.
+  EXPECT_GT(box.Count(305, 150, 455, 151, White), 140);
+  EXPECT_GT(box.Count(300, 155, 301, 240, White), 80);
+  EXPECT_LT(start.Count(305, 150, 455, 151, White), 10);
+
+  // Tooltips stand at the cursor on their dark ground: the food stock's,
+  // the panel button's and the reason the lake refuses the building.
+  EXPECT_EQ(start.Count(475, 14, 540, 60, Navy), 0);
+  EXPECT_GT(tooltip.Count(475, 14, 540, 60, Navy), 100);
+  EXPECT_GT(button.Count(25, 48, 200, 100, Navy), 100);
+  EXPECT_GT(refused.Count(250, 45, 400, 100, Navy), 100);
+  EXPECT_EQ(later.Count(250, 45, 400, 100, Navy), 0);
+}
+
+}  // namespace
+
+}  // namespace game_hud_program_test

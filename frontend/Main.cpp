@@ -282,7 +282,9 @@ int Shell::Run() {
     input->Set_Screenshot(options.screenshot, options.screenshotAfterMs);
   }
   input->Set_Frame_Limit(options.frames);
-  Play_Intro_Videos(*window, options.dataFolder, [this] { input->Pass(); });
+  if (!options.noIntro) {
+    Play_Intro_Videos(*window, options.dataFolder, [this] { input->Pass(); });
+  }
   if (!commandLine.join && !commandLine.host) {
     precache = std::make_unique<Startup_Precache>(*facade, engineOptions, *gameSetServices);
     precache->Run();
@@ -327,6 +329,7 @@ int Shell::Run_Front_End() {
   if (options.commandMove) {
     commandMove = std::make_unique<Command_Move_Option>(options.commandMoveX, options.commandMoveZ);
   }
+  input->Front_End_Starts();
   app->SetInputHook([this] {
     input->Pass();
     Update_Game_Sound(*app, *sound, ambient);

@@ -48,6 +48,10 @@ bool Parse_Program_Options(const std::vector<std::string> &arguments, Program_Op
       options.help = true;
       continue;
     }
+    if (argument == "--no-intro") {
+      options.noIntro = true;
+      continue;
+    }
     const bool takesValue = argument == "--data" || argument == "--script" || argument == "--screenshot" ||
                             argument == "--screenshot-after-ms" || argument == "--frames" ||
                             argument == "--save-on-exit" || argument == "--level" ||
@@ -100,12 +104,12 @@ void Print_Program_Usage(const std::string &defaultDataFolder) {
   std::printf(
       "usage: quellvane [--data DIR] [--script FILE] [--screenshot FILE [--screenshot-after-ms N]]\n"
       "                 [--frames N] [--level PATH] [--save-on-exit NAME] [--wav FILE]\n"
-      "                 [--unit-report S] [--command-move X,Z]\n"
+      "                 [--unit-report S] [--command-move X,Z] [--no-intro]\n"
       "                 [--version] [--help] [-connect A.B.C.D] [-host N]\n"
       "  --data DIR                the folder holding \"data.pmp\" (a pack or a folder), \"saved\"\n"
       "                            and \"data_used\"; default: %s\n"
       "  --script FILE             play an input script (one line a frame) as the player\n"
-      "  --screenshot FILE         write one frame as PNG, N ms after the run loop starts\n"
+      "  --screenshot FILE         write one frame as PNG, N ms after the front end's first frame\n"
       "  --screenshot-after-ms N   (default 0: the first frame)\n"
       "  --frames N                end after N frames instead of when the window closes\n"
       "  --level PATH              start that level or saved game at once, as the single-player\n"
@@ -119,6 +123,7 @@ void Print_Program_Usage(const std::string &defaultDataFolder) {
       "                            print \"unit <time> <id> <x> <z>\" for each character\n"
       "  --command-move X,Z        once the game has begun, order all of the player's characters\n"
       "                            to move to the ground point (X, Z)\n"
+      "  --no-intro                start without the intro videos\n"
       "  -connect A.B.C.D          join the game hosted at that address\n"
       "  -host N                   host a game for N clients (1 to 7)\n",
       defaultDataFolder.c_str());

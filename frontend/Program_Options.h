@@ -22,6 +22,7 @@
 //                              time, one line per character of the level
 //   --command-move X,Z         once the game has begun, the player's
 //                              characters are ordered to move to (X, Z)
+//   --no-intro                 the intro videos are not played
 //   --version, --help
 struct Program_Options {
   // The bounds of --unit-report: a few frames, an hour.
@@ -46,6 +47,7 @@ struct Program_Options {
   // The ground point of --command-move.
   float commandMoveX = 0.0f;
   float commandMoveZ = 0.0f;
+  bool noIntro = false;
   bool version = false;
   bool help = false;
   std::string commandLine;

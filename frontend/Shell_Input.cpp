@@ -20,14 +20,20 @@ void Shell_Input::Set_Screenshot(const std::string &file, const uint32_t afterMs
   screenshotAfterMs = afterMs;
 }
 
+void Shell_Input::Front_End_Starts() {
+  frontEnd = true;
+  frontEndTick = platform::GetTickCount();
+  frontEndPasses = 0;
+}
+
 void Shell_Input::Pass() {
-  if (passes == 0) {
-    firstPassTick = platform::GetTickCount();
-  }
   ++passes;
-  // The first pass has drawn nothing yet.
-  if (!screenshotFile.empty() && !screenshotTaken && passes > 1 &&
-      platform::GetTickCount() - firstPassTick >= screenshotAfterMs) {
+  if (frontEnd) {
+    ++frontEndPasses;
+  }
+  // The front end's first pass has drawn nothing yet.
+  if (!screenshotFile.empty() && !screenshotTaken && frontEndPasses > 1 &&
+      platform::GetTickCount() - frontEndTick >= screenshotAfterMs) {
     Take_Screenshot();
   }
   if (script != nullptr) {

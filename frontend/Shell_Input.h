@@ -25,6 +25,10 @@ class Shell_Input {
   void Set_Frame_Limit(uint32_t frames) { frameLimit = frames; }
 
   void Pass();
+  // The intro videos are over and the front end draws its first frame: the
+  // screenshot's delay counts from here, and no screenshot is taken of a
+  // video.
+  void Front_End_Starts();
   // The script failed or the screenshot could not be written.
   bool Failed() const { return failed; }
 
@@ -40,7 +44,9 @@ class Shell_Input {
   std::string screenshotFile;
   uint32_t screenshotAfterMs = 0;
   bool screenshotTaken = false;
-  uint32_t firstPassTick = 0;
+  bool frontEnd = false;
+  uint32_t frontEndTick = 0;
+  uint32_t frontEndPasses = 0;
   uint32_t passes = 0;
   uint32_t frameLimit = 0;
   bool closing = false;

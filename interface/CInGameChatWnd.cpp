@@ -13,6 +13,7 @@
 #include "clientserver/Network_Packet.h"
 #include "core/CStringTable.h"
 #include "gameset/Game_Set.h"
+#include "interface/CInGamePanelWnd.h"
 #include "interface/Game.h"
 #include "interface/GameInterface.h"
 #include "PelmWindows/Virtual_Key_Codes.h"
@@ -32,7 +33,6 @@ constexpr uint32_t LINE_BLUE = 0xFF0000FFu;
 // The name column of the message list, as a fraction of its width.
 constexpr float NAME_COLUMN = 0.3f;
 // A screen lower than this has the command panel in the way of the window.
-constexpr int32_t SHORT_SCREEN = 600;
 
 constexpr int32_t CHAT_NEAR = CPwWidget::EDGE_FROM_NEAR;
 constexpr int32_t CHAT_FAR = CPwWidget::EDGE_FROM_FAR;
@@ -265,18 +265,16 @@ int32_t CInGameChatWnd::Close(CPwWidget *) {
 
 void CInGameChatWnd::OnShow() {
   CPwWindow::OnShow();
-  CPwApplication &application = CPwApplication::Instance();
-  if (application.GetScreenHeight() < SHORT_SCREEN) {
-    if (Game *const game = Game::Instance(); game != nullptr && game->Command_Panel() != nullptr) {
-      game->Command_Panel()->Show_Object_Model(nullptr, 0);
-    }
-  }
+  CInGamePanelWnd::Cover_Command_Panel();
   if (textLine != nullptr) {
-    application.SetFocus(textLine);
+    CPwApplication::Instance().SetFocus(textLine);
   }
 }
 
-void CInGameChatWnd::OnHide() { CPwWindow::OnHide(); }
+void CInGameChatWnd::OnHide() {
+  CPwWindow::OnHide();
+  CInGamePanelWnd::Uncover_Command_Panel();
+}
 
 void CInGameChatWnd::Draw(Draw_context &context) {
   CPwWindow::Draw(context);

@@ -226,19 +226,51 @@ void Game::Create_Script_Windows() {
 // they come back with the interface.
 void Game::Follow_Interface_Disable() {
   const bool disabled = client->Is_Game_Interface_Disabled();
+  if (client->Is_Game_Interface_Hard_Disabled()) {
+    Switch_Interface_Off();
+  }
+  if (disabled != interfaceLocked) {
+    Lock_Interface(disabled);
+  }
   if (scriptWindows == nullptr || disabled == scriptWindowsHidden) {
     return;
   }
   scriptWindowsHidden = disabled;
   scriptWindows->Set_Interface_Hidden(disabled);
   scriptWindows->Show_Text_Windows(!disabled);
-  if (disabled) {
-    if (objectivesWindow != nullptr && objectivesWindow->IsVisible()) {
-      objectivesWindow->Show(false);
-    }
+}
+
+bool Game::Is_Input_Locked() const {
+  const Client *const game = Game_Client();
+  return interfaceOff || interfaceLocked || (game != nullptr && game->Is_Game_Interface_Disabled());
+}
+
+void Game::Lock_Interface(const bool locked) {
+  interfaceLocked = locked;
+  if (locked) {
+    Close_Current_Window();
+    End_Placement_Preview();
+    latched = Latched_Mouse{};
+    boxSelecting = false;
     if (camera != nullptr) {
       camera->Reset_Motion();
     }
+    for (CPwButton *const button : Panel_Buttons()) {
+      if (button != nullptr && button->IsVisible()) {
+        button->Show(false);
+        lockHiddenButtons.push_back(button);
+      }
+    }
+  } else if (!interfaceOff) {
+    for (CPwButton *const button : lockHiddenButtons) {
+      button->Show(true);
+    }
+  }
+  if (!locked) {
+    lockHiddenButtons.clear();
+  }
+  if (commandPanel != nullptr && !interfaceOff) {
+    commandPanel->Show(!locked);
   }
 }
 
@@ -628,7 +660,7 @@ void Game::Draw(Draw_context &context) {
   const float height = static_cast<float>(context.Pixel_Height());
   CPwRenderer *const renderer = CPwApplication::Instance().GetRenderer();
   Update_Disconnection_Icon(platform::GetTickCount());
-  if (!interfaceOff) {
+  if (!Is_Input_Locked()) {
     Draw_Overlay(context);
     Draw_Selection_Bars(context);
     if (renderer != nullptr) {

@@ -128,6 +128,10 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   // Switches the interface off for the window's life; the world stays.
   void Switch_Interface_Off();
   bool Is_Interface_Off() const { return interfaceOff; }
+  // The player's hands are off the game: the interface is switched off, or
+  // a script has it disabled for a scene. The mouse then neither selects
+  // nor commands.
+  bool Is_Input_Locked() const;
 
   // The per-frame update, after the Client's.
   void Update();
@@ -500,6 +504,12 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   void Create_Chat_Window();
   void Create_Script_Windows();
   void Follow_Interface_Disable();
+  // What a script's disable takes away while it lasts, and gives back.
+  void Lock_Interface(bool locked);
+  std::array<CPwButton *, 6> Panel_Buttons() const;
+  // The panel buttons the lock hid, shown again when it ends.
+  std::vector<CPwButton *> lockHiddenButtons;
+  bool interfaceLocked = false;
   void Switch_Window_Button(int32_t which, bool enabled, bool changed, const std::string &tooltipKey);
   void Destroy_Game();
   // Keyboard, hot keys and panel callbacks

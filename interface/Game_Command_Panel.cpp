@@ -3,6 +3,8 @@
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Order_Blueprint.h"
 #include "interface/Game.h"
+
+#include "PelmWindows/CPwButton.h"
 #include "interface/CInGamePanelWnd.h"
 #include "interface/GameInterface.h"
 #include "PelmWindows/Virtual_Key_Codes.h"
@@ -48,11 +50,33 @@ void Game::Refresh_Command_Panel() {
   commandPanel->UpdateFormationWindow();
 }
 
+// One way: the player who is out of the game keeps watching the world, all
+// of it, and gives no more orders.
 void Game::Switch_Interface_Off() {
+  if (interfaceOff) {
+    return;
+  }
   interfaceOff = true;
   if (commandPanel != nullptr) {
     commandPanel->Show(false);
   }
+  for (CPwButton *const button : Panel_Buttons()) {
+    if (button != nullptr) {
+      button->Show(false);
+    }
+  }
+  if (Client *const game = Game_Client()) {
+    game->Select_Group(-1);
+  }
+  Reset_Selection(nullptr);
+  boxSelecting = false;
+  Clear_Focus_Object();
+  End_Placement_Preview();
+  Apply_Cheat(2);
+}
+
+std::array<CPwButton *, 6> Game::Panel_Buttons() const {
+  return {settingsButton, objectivesButton, globalDiplomacyButton, diplomacyButton, tributesButton, chatButton};
 }
 
 bool Game::Is_Shift_Held() const {

@@ -194,7 +194,7 @@ void Game::OnMouseMove(const int32_t x, const int32_t y, uint32_t) {
 
 void Game::OnLButtonDown(const int32_t x, const int32_t y, uint32_t) {
   leftDoubleClickSeen = false;
-  if (latched.leftDown || interfaceOff) {
+  if (latched.leftDown || Is_Input_Locked()) {
     return;
   }
   mouseX = x;
@@ -217,7 +217,7 @@ void Game::OnLButtonDown(const int32_t x, const int32_t y, uint32_t) {
 }
 
 void Game::OnLButtonUp(const int32_t x, const int32_t y, const uint32_t keyFlags) {
-  if (latched.leftUp || interfaceOff || leftDoubleClickSeen) {
+  if (latched.leftUp || Is_Input_Locked() || leftDoubleClickSeen) {
     return;
   }
   latched.leftUp = true;
@@ -227,7 +227,7 @@ void Game::OnLButtonUp(const int32_t x, const int32_t y, const uint32_t keyFlags
 }
 
 void Game::OnLButtonDblClk(const int32_t x, const int32_t y, const uint32_t keyFlags) {
-  if (leftDoubleClickSeen || latched.leftDouble || interfaceOff) {
+  if (leftDoubleClickSeen || latched.leftDouble || Is_Input_Locked()) {
     return;
   }
   mouseX = x;
@@ -251,7 +251,7 @@ void Game::OnLButtonDblClk(const int32_t x, const int32_t y, const uint32_t keyF
 void Game::OnRButtonDown(const int32_t x, const int32_t y, const uint32_t keyFlags) {
   jumpPreviousKey = 0;
   jumpIndex = 0;
-  if (interfaceOff) {
+  if (Is_Input_Locked()) {
     return;
   }
   // The press over a placement belongs to it: a wall section starts a run.
@@ -269,7 +269,7 @@ void Game::OnRButtonDown(const int32_t x, const int32_t y, const uint32_t keyFla
 }
 
 void Game::OnRButtonUp(int32_t, int32_t, uint32_t) {
-  if (latched.rightUp || interfaceOff) {
+  if (latched.rightUp || Is_Input_Locked()) {
     return;
   }
   if (rightDoubleClickSeen) {
@@ -283,7 +283,7 @@ void Game::OnRButtonUp(int32_t, int32_t, uint32_t) {
 }
 
 void Game::OnRButtonDblClk(int32_t, int32_t, uint32_t) {
-  if (interfaceOff || latched.rightDouble) {
+  if (Is_Input_Locked() || latched.rightDouble) {
     return;
   }
   rightDoubleClickSeen = true;

@@ -3,6 +3,7 @@
 #include "PelmWindows/CPwBitmap.h"
 #include "PelmWindows/CPwButton.h"
 #include "clientserver/Client.h"
+#include "clientserver/Game_Message_Type.h"
 #include "interface/CDiplomacyWnd.h"
 #include "interface/CDiplomaticReportWnd.h"
 #include "interface/CTributesWnd.h"
@@ -46,9 +47,20 @@ void Game::Apply_Cheat(const int32_t cheat) {
   }
 }
 
+// A single-player game waits while its settings change, as under the
+// in-game menu; one the player paused already stays paused.
 int32_t Game::On_Settings_Button(CPwWidget *) {
-  if (Game_App *const host = Game_App::Instance()) {
-    host->Run_Setup_Menu();
+  Game_App *const host = Game_App::Instance();
+  if (host == nullptr) {
+    return 1;
+  }
+  const bool pause = Is_Single_Player() && client != nullptr && !Is_Paused();
+  if (pause) {
+    client->Send_Code(MESSAGE_PAUSE_REQUEST);
+  }
+  host->Run_Setup_Menu();
+  if (pause && Client::Instance() == client && client != nullptr) {
+    client->Send_Code(MESSAGE_RESUME_REQUEST);
   }
   return 1;
 }
@@ -58,34 +70,20 @@ int32_t Game::On_Objectives_Button(CPwWidget *) {
   return 1;
 }
 
-// LEAD: once Game::Open_In_Game_Window and Close_Current_Window are merged,
-// the objectives window is one of the in-game windows: when it is
-// openWindow, Close_Current_Window(); else Open_In_Game_Window(
-// objectivesButton, objectivesWindow) (both clear the flashing), and
-// Mission_Objectives_Window::Close calls Game::Instance()->
-// Close_Current_Window() before it stops the flashing. Those two also call
-// client->Hide_Popup_Windows() / Show_Popup_Windows().
+// The objectives window is one of the in-game windows: it replaces the one
+// open and is replaced by the next.
 void Game::Toggle_Objectives_Window() {
-  if (objectivesButton != nullptr) {
-    objectivesButton->SetFlashing(false);
-  }
-  if (objectivesWindow == nullptr) {
-    return;
-  }
-  Client *const client = Client::Instance();
-  if (objectivesWindow->IsVisible()) {
-    objectivesWindow->Show(false);
-    if (client != nullptr) {
-      client->Show_Popup_Windows();
+  if (objectivesWindow != nullptr && openWindow == objectivesWindow) {
+    if (objectivesButton != nullptr) {
+      objectivesButton->SetFlashing(false);
     }
+    Close_Current_Window();
     return;
   }
-  if (client != nullptr) {
-    client->Hide_Popup_Windows();
+  Open_In_Game_Window(objectivesButton, objectivesWindow);
+  if (objectivesWindow != nullptr) {
+    BringChildToFront(objectivesWindow);
   }
-  End_Placement_Preview();
-  objectivesWindow->Show(true);
-  BringChildToFront(objectivesWindow);
 }
 
 int32_t Game::On_Global_Diplomacy_Button(CPwWidget *) {

@@ -20,6 +20,8 @@
 #include "core/Text_File_Writer.h"
 #include "gameset/Mission_Objectives_Blueprint.h"
 #include "gameset/Object_Places.h"
+#include "interface/CInGamePanelWnd.h"
+#include "interface/Game.h"
 #include "interface/Mission_Objectives_Entry.h"
 #include "objects/Client_Spatial.h"
 #include "terrain/Client_Landscape.h"
@@ -172,10 +174,25 @@ void Mission_Objectives_Window::Flash() {
   }
 }
 
+void Mission_Objectives_Window::OnShow() {
+  CPwWindow::OnShow();
+  CInGamePanelWnd::Cover_Command_Panel();
+}
+
+void Mission_Objectives_Window::OnHide() {
+  CPwWindow::OnHide();
+  CInGamePanelWnd::Uncover_Command_Panel();
+}
+
 int32_t Mission_Objectives_Window::Close(CPwWidget *) {
-  Show(false);
-  if (Client *const client = Client::Instance()) {
-    client->Show_Popup_Windows();
+  Game *const game = Game::Instance();
+  if (game != nullptr && game->Open_Window() == this) {
+    game->Close_Current_Window();
+  } else {
+    Show(false);
+    if (Client *const client = Client::Instance()) {
+      client->Show_Popup_Windows();
+    }
   }
   if (flash) {
     flash(false);

@@ -108,6 +108,10 @@ class Mission_Objectives_Window : public CPwWindow {
   void OnDestroy() override;
   void Draw(Draw_context &context) override;
   void Layout() override;
+  // As the other in-game windows: it covers the command panel of a short
+  // screen, and the keyboard goes back to the game window when it hides.
+  void OnShow() override;
+  void OnHide() override;
   int32_t Close(CPwWidget *sender) override;
 
  protected:

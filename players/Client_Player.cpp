@@ -508,6 +508,11 @@ bool Client_Player::Handle_Message(const uint8_t type, Network_Packet &packet) {
       return true;
     case MESSAGE_OUT_OF_GAME:
       outOfGame = true;
+      // Only the machine of the player who is out watches on without its
+      // interface; a computer player's replica beside it changes nothing.
+      if (Client *const client = Client::Instance(); client != nullptr && client->Local_Player() == this) {
+        client->Disable_Game_Interface(true);
+      }
       return true;
     case MESSAGE_MISSILE_LAUNCHED:
     case MESSAGE_MISSILE_FLIGHT_ENDED:

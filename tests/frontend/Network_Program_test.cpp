@@ -141,6 +141,7 @@ class Network_Program {
     return result;
   }
   ~Network_Program() { Wait(); }
+  std::string In_Area(const std::string &name) const { return (area.path / name).string(); }
 
   std::string In_Area(const std::string &name) const { return (area.path / name).string(); }
 
@@ -149,6 +150,25 @@ class Network_Program {
   std::thread runner;
   Run_Result result;
 };
+
+// Near-white pixels in the band at the foot of the screen where the paused
+// game says so.
+uint32_t White_In_Paused_Band(const std::string &path) {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint32_t> pixels;
+  if (!Read_Stored_Png(path, width, height, pixels) || width != 640 || height != 480) {
+    return 0;
+  }
+  uint32_t white = 0;
+  for (uint32_t y = 376; y < 410; ++y) {
+    for (uint32_t x = 160; x < 480; ++x) {
+      const uint32_t pixel = pixels[y * width + x];
+      white += (pixel & 0xFF) > 230 && ((pixel >> 8) & 0xFF) > 230 && ((pixel >> 16) & 0xFF) > 230 ? 1 : 0;
+    }
+  }
+  return white;
+}
 
 size_t Count(const std::string &output, const std::string &line) {
   size_t count = 0;
@@ -191,6 +211,8 @@ TEST(Network_Program, A_Hosted_Game_And_A_Joined_One_Load_The_Same_Level_And_See
   const int32_t moved = Units_Moved(guestRun.output);
   ASSERT_GT(moved, 0) << guestRun.output;
   EXPECT_NE(hostRun.output.find("net left "), std::string::npos) << hostRun.output;
+  // After the chat window the host's P paused the game.
+  EXPECT_GT(White_In_Paused_Band(host.In_Area("paused.png")), White_In_Paused_Band(host.In_Area("playing.png")) + 20);
 
   // The host's server and the guest's replicas report every unit at the
   // same place at the same game time. The guest's units walk towards the

@@ -527,6 +527,36 @@ TEST_F(Game_Keyboard_Test, Speed_And_Pause_Keys_Ask_The_Server_Itself) {
   EXPECT_EQ(Sent_Types(), (std::vector<std::pair<int32_t, uint8_t>>{{0, MESSAGE_FASTER}}));
 }
 
+// The local player out of the game (message 198) keeps its window in the
+// interface-off mode; another player's replica leaves it alone. Off once:
+// the selection goes, the whole map is shown through cheat 2, and a second
+// switch sends nothing more.
+TEST_F(Game_Keyboard_Test, Out_Of_The_Game_The_Interface_Goes_Off_Once_Emptying_The_Selection_And_Revealing_All) {
+  const auto out_of_game = [](Client_Player &replica) {
+    Network_Packet written(8);
+    const uint8_t type = Client_Player::MESSAGE_OUT_OF_GAME;
+    written.Write_Bytes(&type, 1);
+    Network_Packet received(written.Stream().Aligned_Data(), 1);
+    return replica.Handle_Server_Message(received);
+  };
+  Client_Player other(12, Player_Blueprint::Registry.Find_By_Name("Human"));
+  ASSERT_TRUE(out_of_game(other));
+  EXPECT_FALSE(client->Is_Game_Interface_Disabled());
+  ASSERT_TRUE(out_of_game(*player));
+  EXPECT_TRUE(client->Is_Game_Interface_Hard_Disabled());
+
+  Select({&Make("Peasant", 20.0f, 20.0f)});
+  Sent();
+  game->Switch_Interface_Off();
+  EXPECT_TRUE(game->Is_Interface_Off());
+  EXPECT_TRUE(game->Is_Input_Locked());
+  EXPECT_TRUE(client->Current_Selection().Members().empty());
+  EXPECT_EQ(player->Cheat_Flags(), 4u);
+  EXPECT_EQ(Sent_Types(), (std::vector<std::pair<int32_t, uint8_t>>{{10, MESSAGE_CHEAT}}));
+  game->Switch_Interface_Off();
+  EXPECT_TRUE(Sent_Types().empty());
+}
+
 TEST_F(Game_Keyboard_Test, Space_Flies_The_Camera_To_The_First_Selected_Unit) {
   Press(VK_SPACE);
   EXPECT_FALSE(game->Camera()->In_Target_Mode());

@@ -86,6 +86,28 @@ TEST_F(Game_Targeting_Test, The_Modifier_Keys_Give_The_Assignment_Mode_Shift_Win
   }
 }
 
+// While a script has the interface disabled the mouse neither selects nor
+// orders; once it is enabled again the same click and right click do.
+TEST_F(Game_Targeting_Test, A_Disabled_Interface_Takes_No_Click_And_Gives_No_Order) {
+  Client_Character &peasant = Make("Peasant", 20.0f, 20.0f);
+  for (const bool disabled : {true, false}) {
+    SCOPED_TRACE(disabled);
+    client->Select_Group(-1);
+    if (disabled) {
+      client->Disable_Game_Interface(false);
+    } else {
+      client->Enable_Game_Interface(true);
+    }
+    Hover(peasant);
+    Click(300, 300);
+    EXPECT_EQ(peasant.Is_Selected(), !disabled);
+    game->Add_Cursor_Command(Well_Known_Blueprints::Move_Command);
+    underCursor.clear();
+    Right_Drag({40.0f, 0.0f, 40.0f}, {40.0f, 0.0f, 40.0f});
+    EXPECT_EQ(Sent().size(), disabled ? 0u : 1u);
+  }
+}
+
 // The ground under the cursor at the press is where the units go; a drag of
 // 2.5 units or more gives the point they face.
 TEST_F(Game_Targeting_Test, A_Right_Drag_Under_2_5_Units_Faces_Nowhere_And_A_Longer_One_Faces_The_Cursor) {

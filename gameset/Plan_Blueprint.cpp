@@ -112,28 +112,22 @@ int32_t Plan_Blueprint::Depth_Above(std::map<const Plan_Blueprint *, int32_t> &k
 }
 
 bool Plan_Blueprint::Embeds(const Plan_Blueprint &plan) const {
-  std::set<const Plan_Blueprint *> visited = {this};
-  std::vector<const Flow_Node_Blueprint_List *> lists = {&Get_Body()};
-  // Depth first with a stack of its own: a long chain of plans cannot
+  // Plan by plan with a stack of its own: a long chain of plans cannot
   // exhaust the call stack.
-  while (!lists.empty()) {
-    const Flow_Node_Blueprint_List &list = *lists.back();
-    lists.pop_back();
-    for (const std::unique_ptr<Flow_Node_Blueprint> &node : list) {
-      for (const Flow_Node_Branch &branch : node->Get_Branches()) {
-        lists.push_back(branch.nodes);
-      }
-      const auto *const embedded = dynamic_cast<const Embedded_Plan_Blueprint *>(node.get());
-      if (embedded == nullptr) {
-        continue;
-      }
-      const Plan_Blueprint &inner = embedded->Get_Plan();
-      if (&inner == &plan) {
-        return true;
-      }
+  std::set<const Plan_Blueprint *> visited = {this};
+  std::vector<const Plan_Blueprint *> plans = {this};
+  while (!plans.empty()) {
+    const Plan_Blueprint &next = *plans.back();
+    plans.pop_back();
+    bool found = false;
+    For_Each_Embedded(next.Get_Body(), [&](const Plan_Blueprint &inner) {
+      found = found || &inner == &plan;
       if (visited.insert(&inner).second) {
-        lists.push_back(&inner.Get_Body());
+        plans.push_back(&inner);
       }
+    });
+    if (found) {
+      return true;
     }
   }
   return false;

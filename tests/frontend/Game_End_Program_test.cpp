@@ -13,18 +13,6 @@ namespace game_end_program_test {
 
 namespace {
 
-// The defeat window's frame is dark blue, like every script window's.
-bool Blue_At(const std::string &path, const uint32_t x, const uint32_t y) {
-  uint32_t width = 0;
-  uint32_t height = 0;
-  std::vector<uint32_t> pixels;
-  if (!Read_Stored_Png(path, width, height, pixels) || y * width + x >= pixels.size()) {
-    return false;
-  }
-  const uint32_t pixel = pixels[y * width + x];
-  return (pixel & 0xFF) > ((pixel >> 8) & 0xFF) && (pixel & 0xFF) > ((pixel >> 16) & 0xFF);
-}
-
 // Advanced Military left to the computer player: its warband reaches the
 // human player's Manor after about eight minutes. The tool plays the level
 // headless to just before the Manor falls and saves it; the program goes

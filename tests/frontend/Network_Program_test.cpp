@@ -143,8 +143,6 @@ class Network_Program {
   ~Network_Program() { Wait(); }
   std::string In_Area(const std::string &name) const { return (area.path / name).string(); }
 
-  std::string In_Area(const std::string &name) const { return (area.path / name).string(); }
-
  private:
   Temp_Directory area;
   std::thread runner;

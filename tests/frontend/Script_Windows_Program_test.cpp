@@ -12,18 +12,6 @@ namespace {
 
 constexpr const char *LEVEL = "Save_Games\\Basic Economy.lvl";
 
-// The welcome's frame is dark blue; the game's meadow is green.
-bool Blue_At(const std::string &path, const uint32_t x, const uint32_t y) {
-  uint32_t width = 0;
-  uint32_t height = 0;
-  std::vector<uint32_t> pixels;
-  if (!Read_Stored_Png(path, width, height, pixels) || y * width + x >= pixels.size()) {
-    return false;
-  }
-  const uint32_t pixel = pixels[y * width + x];
-  return (pixel & 0xFF) > ((pixel >> 8) & 0xFF) && (pixel & 0xFF) > ((pixel >> 16) & 0xFF);
-}
-
 TEST_F(Program_Run, The_Tutorial_Opens_With_Its_Welcome_Which_Enter_Puts_Away_And_O_Shows_The_Objectives) {
   const Run_Result run = Run({"--level", LEVEL, "--script", Script("tutorial_welcome_and_objectives.txt"),
                               "--save-on-exit", "welcomed"});

@@ -64,3 +64,16 @@ inline bool Read_Stored_Png(const std::string &path, uint32_t &width, uint32_t &
   }
   return true;
 }
+
+// The script windows' frames are dark blue: blue stronger than red and green
+// at that pixel of a stored screenshot.
+inline bool Blue_At(const std::string &path, const uint32_t x, const uint32_t y) {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint32_t> pixels;
+  if (!Read_Stored_Png(path, width, height, pixels) || y * width + x >= pixels.size()) {
+    return false;
+  }
+  const uint32_t pixel = pixels[y * width + x];
+  return (pixel & 0xFF) > ((pixel >> 8) & 0xFF) && (pixel & 0xFF) > ((pixel >> 16) & 0xFF);
+}

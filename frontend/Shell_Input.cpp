@@ -35,9 +35,20 @@ void Shell_Input::Pass() {
   } else if (!screenshotFile.empty() && screenshotTaken) {
     Close_Window();
   }
-  if (frameLimit != 0 && passes > frameLimit) {
+  if (frameLimit != 0 && passes > frameLimit && !closing) {
+    Report_Frame_Rate();
     Close_Window();
   }
+}
+
+// The first pass starts the clock, so the frames counted are the ones drawn
+// after it: what the player waits for, loading screens included.
+void Shell_Input::Report_Frame_Rate() const {
+  const uint32_t elapsedMs = platform::GetTickCount() - firstPassTick;
+  const uint32_t frames = passes - 1;
+  const double perSecond = elapsedMs == 0 ? 0.0 : 1000.0 * static_cast<double>(frames) / elapsedMs;
+  std::printf("frames %u in %u ms: %.1f frames per second\n", frames, elapsedMs, perSecond);
+  std::fflush(stdout);
 }
 
 namespace {

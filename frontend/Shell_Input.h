@@ -33,6 +33,8 @@ class Shell_Input {
   static bool Find_Text(const std::wstring &text, Input_Script::Text_Place &place);
   void Take_Screenshot();
   void Close_Window();
+  // Printed when the frame limit ends the run.
+  void Report_Frame_Rate() const;
 
   platform::Window &window;
   DirectX_8::Driver *driver;

@@ -176,6 +176,17 @@ TEST_F(Program_Run, A_Level_Starts_Scrolls_At_The_Edge_Saves_On_Exit_And_The_Sav
   EXPECT_EQ(0, second.status) << second.output;
   EXPECT_NE(second.output.find("game begun\n"), std::string::npos) << second.output;
   EXPECT_EQ(camera, Camera_Line(area.path / "saved" / "Save_Games" / "second.sav"));
+  // A frame-limited run says how fast it drew.
+  const size_t rate = second.output.find("frames 40 in ");
+  ASSERT_NE(rate, std::string::npos) << second.output;
+  uint32_t frames = 0;
+  uint32_t ms = 0;
+  double perSecond = 0.0;
+  ASSERT_EQ(3, std::sscanf(second.output.c_str() + rate, "frames %u in %u ms: %lf frames per second", &frames, &ms,
+                           &perSecond))
+      << second.output;
+  ASSERT_GT(ms, 0u);
+  EXPECT_NEAR(perSecond, 40000.0 / ms, 0.1);
 }
 
 TEST_F(Program_Run, Esc_Exit_To_Main_Menu_And_Yes_End_The_Game) {

@@ -25,6 +25,10 @@ void Shell_Input::Pass() {
     firstPassTick = platform::GetTickCount();
   }
   ++passes;
+  if (passes == 1) {
+    clockTick = firstPassTick;
+    clockPasses = passes;
+  }
   // The first pass has drawn nothing yet.
   if (!screenshotFile.empty() && !screenshotTaken && passes > 1 &&
       platform::GetTickCount() - firstPassTick >= screenshotAfterMs) {
@@ -41,11 +45,16 @@ void Shell_Input::Pass() {
   }
 }
 
-// The first pass starts the clock, so the frames counted are the ones drawn
-// after it: what the player waits for, loading screens included.
+void Shell_Input::Restart_Frame_Clock() {
+  clockTick = platform::GetTickCount();
+  clockPasses = passes;
+}
+
+// The clock starts at the first pass or the game's beginning, so the frames
+// counted are the ones drawn after it.
 void Shell_Input::Report_Frame_Rate() const {
-  const uint32_t elapsedMs = platform::GetTickCount() - firstPassTick;
-  const uint32_t frames = passes - 1;
+  const uint32_t elapsedMs = platform::GetTickCount() - clockTick;
+  const uint32_t frames = passes - clockPasses;
   const double perSecond = elapsedMs == 0 ? 0.0 : 1000.0 * static_cast<double>(frames) / elapsedMs;
   std::printf("frames %u in %u ms: %.1f frames per second\n", frames, elapsedMs, perSecond);
   std::fflush(stdout);

@@ -23,6 +23,9 @@ class Shell_Input {
 
   void Set_Screenshot(const std::string &file, uint32_t afterMs);
   void Set_Frame_Limit(uint32_t frames) { frameLimit = frames; }
+  // The frame rate printed at the frame limit counts from here: a game's
+  // frames, not its loading.
+  void Restart_Frame_Clock();
 
   void Pass();
   // The script failed or the screenshot could not be written.
@@ -43,6 +46,8 @@ class Shell_Input {
   uint32_t screenshotAfterMs = 0;
   bool screenshotTaken = false;
   uint32_t firstPassTick = 0;
+  uint32_t clockTick = 0;
+  uint32_t clockPasses = 0;
   uint32_t passes = 0;
   uint32_t frameLimit = 0;
   bool closing = false;

@@ -159,7 +159,13 @@ void CQvApp::Run_Setup_Menu() {
   }
 }
 
-void CQvApp::On_Game_Begun() { std::printf("game begun\n"); std::fflush(stdout); }
+void CQvApp::On_Game_Begun() {
+  std::printf("game begun\n");
+  std::fflush(stdout);
+  if (onGameBegun) {
+    onGameBegun();
+  }
+}
 
 bool CQvApp::Cursor_Position(int32_t &x, int32_t &y) const {
   if (cursorCentred) {

@@ -109,6 +109,7 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   // and network) and when a game window is removed; the program prints them.
   std::function<void(const std::wstring &)> onGameStart;
   std::function<void()> onGameEnd;
+  std::function<void()> onGameBegun;
 
   // Game_Input_Source
   bool Cursor_Position(int32_t &x, int32_t &y) const override;

@@ -344,6 +344,7 @@ int Shell::Run_Front_End() {
     std::printf("game start %s\n", Wide_To_Utf8(path).c_str());
     std::fflush(stdout);
   };
+  app->onGameBegun = [this] { input->Restart_Frame_Clock(); };
   app->onGameEnd = [] {
     std::printf("game end\n");
     std::fflush(stdout);

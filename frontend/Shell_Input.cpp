@@ -28,6 +28,10 @@ void Shell_Input::Front_End_Starts() {
 
 void Shell_Input::Pass() {
   ++passes;
+  if (passes == 1) {
+    clockTick = platform::GetTickCount();
+    clockPasses = passes;
+  }
   if (frontEnd) {
     ++frontEndPasses;
   }
@@ -41,9 +45,25 @@ void Shell_Input::Pass() {
   } else if (!screenshotFile.empty() && screenshotTaken) {
     Close_Window();
   }
-  if (frameLimit != 0 && passes > frameLimit) {
+  if (frameLimit != 0 && passes > frameLimit && !closing) {
+    Report_Frame_Rate();
     Close_Window();
   }
+}
+
+void Shell_Input::Restart_Frame_Clock() {
+  clockTick = platform::GetTickCount();
+  clockPasses = passes;
+}
+
+// The clock starts at the first pass or the game's beginning, so the frames
+// counted are the ones drawn after it.
+void Shell_Input::Report_Frame_Rate() const {
+  const uint32_t elapsedMs = platform::GetTickCount() - clockTick;
+  const uint32_t frames = passes - clockPasses;
+  const double perSecond = elapsedMs == 0 ? 0.0 : 1000.0 * static_cast<double>(frames) / elapsedMs;
+  std::printf("frames %u in %u ms: %.1f frames per second\n", frames, elapsedMs, perSecond);
+  std::fflush(stdout);
 }
 
 namespace {

@@ -23,6 +23,9 @@ class Shell_Input {
 
   void Set_Screenshot(const std::string &file, uint32_t afterMs);
   void Set_Frame_Limit(uint32_t frames) { frameLimit = frames; }
+  // The frame rate printed at the frame limit counts from here: a game's
+  // frames, not its loading.
+  void Restart_Frame_Clock();
 
   void Pass();
   // The intro videos are over and the front end draws its first frame: the
@@ -37,6 +40,8 @@ class Shell_Input {
   static bool Find_Text(const std::wstring &text, Input_Script::Text_Place &place);
   void Take_Screenshot();
   void Close_Window();
+  // Printed when the frame limit ends the run.
+  void Report_Frame_Rate() const;
 
   platform::Window &window;
   DirectX_8::Driver *driver;
@@ -47,6 +52,8 @@ class Shell_Input {
   bool frontEnd = false;
   uint32_t frontEndTick = 0;
   uint32_t frontEndPasses = 0;
+  uint32_t clockTick = 0;
+  uint32_t clockPasses = 0;
   uint32_t passes = 0;
   uint32_t frameLimit = 0;
   bool closing = false;

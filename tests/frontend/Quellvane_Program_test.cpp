@@ -176,6 +176,21 @@ TEST_F(Program_Run, A_Level_Starts_Scrolls_At_The_Edge_Saves_On_Exit_And_The_Sav
   EXPECT_EQ(0, second.status) << second.output;
   EXPECT_NE(second.output.find("game begun\n"), std::string::npos) << second.output;
   EXPECT_EQ(camera, Camera_Line(area.path / "saved" / "Save_Games" / "second.sav"));
+  // A frame-limited run says how fast it drew the game, counted from its
+  // beginning: fewer frames than the run's.
+  const size_t begun = second.output.find("game begun\n");
+  const size_t rate = second.output.find("frames ", begun);
+  ASSERT_NE(rate, std::string::npos) << second.output;
+  uint32_t frames = 0;
+  uint32_t ms = 0;
+  double perSecond = 0.0;
+  ASSERT_EQ(3, std::sscanf(second.output.c_str() + rate, "frames %u in %u ms: %lf frames per second", &frames, &ms,
+                           &perSecond))
+      << second.output;
+  EXPECT_GT(frames, 0u);
+  EXPECT_LT(frames, 40u);
+  ASSERT_GT(ms, 0u);
+  EXPECT_NEAR(perSecond, 1000.0 * frames / ms, 0.1);
 }
 
 // The camera runs on the application's time: with the game paused the

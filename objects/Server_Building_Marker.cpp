@@ -3,6 +3,7 @@
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Building_Marker_Blueprint.h"
 #include "objects/Settlement_Join.h"
+#include "clientserver/Server.h"
 
 Server_Building_Marker::Server_Building_Marker(const int32_t networkId, Manifestor_Blueprint *const blueprint)
     : Server_Persistent(networkId),
@@ -21,6 +22,26 @@ bool Server_Building_Marker::Query_Interface(const int32_t interfaceId, void **c
 const Building_Blueprint *Server_Building_Marker::Building() const {
   const auto *const site = dynamic_cast<const Building_Marker_Blueprint *>(Blueprint());
   return site != nullptr ? site->Get_Building() : nullptr;
+}
+
+namespace {
+// The players' layer knows how a player puts a building down.
+Server_Building_Marker::Raiser installedRaiser = nullptr;
+}  // namespace
+
+void Server_Building_Marker::Install_Raiser(const Raiser raiser) { installedRaiser = raiser; }
+
+Server_Side_Object *Server_Building_Marker::Raise_Foundation() {
+  Server *const server = Server::Instance();
+  if (raisedFoundationId >= 0 && server != nullptr) {
+    Server_Side_Object *const raised = server->Find_Object(raisedFoundationId);
+    return raised != nullptr && !raised->Is_Terminated() ? raised : nullptr;
+  }
+  Server_Side_Object *const raised = installedRaiser != nullptr ? installedRaiser(*this) : nullptr;
+  if (raised != nullptr) {
+    raisedFoundationId = raised->Network_Id();
+  }
+  return raised;
 }
 
 bool Server_Building_Marker::Join(Server_Side_Object *const holder) {

@@ -38,4 +38,15 @@ class Server_Building_Marker : public Server_Spatial, public Server_Item_Bearer 
 
   // The building to be built here; null without one.
   const Building_Blueprint *Building() const;
+
+  // Puts the site's foundation down in its place for the site's player and
+  // gives the site up; the foundation is what builders then work on. Null
+  // when no raiser is installed or the foundation cannot stand there.
+  using Raiser = Server_Side_Object *(*)(Server_Building_Marker &site);
+  static void Install_Raiser(Raiser raiser);
+  // Builders sent to the site in one tick share the one foundation.
+  Server_Side_Object *Raise_Foundation();
+
+ private:
+  int32_t raisedFoundationId = -1;
 };

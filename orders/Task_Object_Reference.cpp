@@ -13,6 +13,7 @@
 #include "gameset/Physical_Object_Blueprint.h"
 #include "gameset/Task_Blueprint.h"
 #include "objects/Server_Building.h"
+#include "objects/Server_Building_Marker.h"
 #include "objects/Server_Character.h"
 #include "objects/Server_Item_Bearer.h"
 #include "objects/Server_Order_Processor.h"
@@ -25,6 +26,7 @@
 #include "terrain/Server_Landscape.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdio>
 
 namespace {
@@ -358,6 +360,22 @@ bool Task_Object_Reference::Filters_Hold() const {
   return true;
 }
 
+bool Task_Object_Reference::Build_On_Site_Foundation() {
+  void *part = nullptr;
+  if (target == nullptr || Blueprint() == nullptr || Blueprint()->Get_Class_Type() != ORDER_CLASS_BUILD ||
+      !target->Query_Interface(Server_Building_Marker::SERVER_BUILDING_MARKER_ID, &part)) {
+    return true;
+  }
+  Server_Side_Object *const foundation = static_cast<Server_Building_Marker *>(part)->Raise_Foundation();
+  if (foundation == nullptr) {
+    std::fprintf(stderr, "warning: building site %d has no room for its foundation; its builder stops\n",
+                 target->Network_Id());
+    return false;
+  }
+  Set_Target(foundation);
+  return true;
+}
+
 bool Task_Object_Reference::Start() {
   if (!Task::Start()) {
     return false;
@@ -373,7 +391,7 @@ bool Task_Object_Reference::Start() {
       return false;
     }
   }
-  if (!Filters_Hold()) {
+  if (!Filters_Hold() || !Build_On_Site_Foundation()) {
     Terminate();
     return false;
   }

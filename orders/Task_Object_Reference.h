@@ -96,6 +96,9 @@ class Task_Object_Reference : public Task_Move, public Safe_Referencer, public O
   bool Proximity_Dissatisfied();
   bool Move_To_Valid_Position_Towards_Target();
   bool Filters_Hold() const;
+  // A build aimed at a building site works on the site's foundation, put
+  // down on the way; false when it cannot stand there.
+  bool Build_On_Site_Foundation();
   void Act();
   // Lets go of the path the performer was attached to on the target.
   void Detach_Performer();

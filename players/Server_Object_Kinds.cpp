@@ -1,5 +1,6 @@
 #include "players/Server_Object_Kinds.h"
 
+#include "clientserver/Server.h"
 #include "gameset/Army_Blueprint.h"
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Building_Marker_Blueprint.h"
@@ -15,6 +16,7 @@
 #include "gameset/Terrain_Zone_Blueprint.h"
 #include "gameset/Town_Blueprint.h"
 #include "objects/Server_Building.h"
+#include "objects/Current_Building_Marker.h"
 #include "objects/Server_Building_Marker.h"
 #include "objects/Server_Character.h"
 #include "objects/Server_Container.h"
@@ -26,6 +28,7 @@
 #include "players/Server_City.h"
 #include "players/Server_Formation.h"
 #include "players/Server_Level.h"
+#include "players/Player_Commands.h"
 #include "players/Server_Player.h"
 #include "players/Server_Town.h"
 #include "terrain/Server_Terrain_Zone.h"
@@ -61,9 +64,39 @@ void Install_Kind(const int32_t keyword, const int32_t interfaceId) {
       {keyword, keyword + 50, interfaceId, &Make_Child<Kind_Blueprint, Object_Class>});
 }
 
+// A site's foundation goes down for the player who owns the site, where the
+// site stands, when both the building and its foundation may stand there;
+// the site itself is given up, the foundation takes its place.
+Server_Side_Object *Raise_Site_Foundation(Server_Building_Marker &site) {
+  const auto *const blueprint = dynamic_cast<const Building_Marker_Blueprint *>(site.Blueprint());
+  Server *const server = Server::Instance();
+  const Server_Side_Object *const owner = site.Owning_Player();
+  auto *const player = owner != nullptr && server != nullptr
+                           ? dynamic_cast<Server_Player *>(server->Find_Object(owner->Network_Id()))
+                           : nullptr;
+  if (blueprint == nullptr || blueprint->Get_Foundation() == nullptr || player == nullptr || site.Is_Terminated() ||
+      !blueprint->Server_Position_Allowed(site.position, site.heading, player->Network_Id())) {
+    return nullptr;
+  }
+  Server_Side_Object *made = nullptr;
+  {
+    const Current_Building_Marker::Scope joining(site);
+    // The player makes objects of the game set's blueprints, which it does
+    // not change.
+    made = player->Create_Owned_Object(const_cast<Building_Blueprint *>(blueprint->Get_Foundation()), site.position,
+                                       {site.pitch, site.heading});
+  }
+  if (made != nullptr) {
+    made->Raise_Event(Player_Commands::EVENT_ON_STAMPDOWN, nullptr);
+    server->Register_Destruction(&site);
+  }
+  return made;
+}
+
 }  // namespace
 
 void Install_Server_Object_Kinds() {
+  Server_Building_Marker::Install_Raiser(&Raise_Site_Foundation);
   Install_Kind<Missile_Blueprint, Server_Missile>(19000, Server_Missile::SERVER_MISSILE_ID);
   Install_Kind<Character_Blueprint, Server_Character>(19001, Server_Side_Object::SERVER_CHARACTER_ID);
   Install_Kind<Building_Blueprint, Server_Building>(19002, Server_Side_Object::SERVER_BUILDING_ID);

@@ -123,11 +123,11 @@ void Client_Item_Bearer::Refresh_Sight_For(const int16_t item) {
   }
 }
 
-// A player scouts for its friends while its "Reconnaissance" is above 0.
-bool Client_Item_Bearer::Reconnoitres() {
+bool Client_Item_Bearer::Reconnoitres() const {
   const int16_t item = Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_RECONNAISSANCE);
   void *part = nullptr;
-  return item >= 0 && Query_Interface(CLIENT_PLAYER_ID, &part) && Get_Item(item) > 0.0f;
+  return item >= 0 && const_cast<Client_Item_Bearer *>(this)->Query_Interface(CLIENT_PLAYER_ID, &part) &&
+         Get_Item(item) > 0.0f;
 }
 
 // Whether a player's bodies see for its friends follows its scouting: when

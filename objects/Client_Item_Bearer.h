@@ -36,6 +36,8 @@ class Client_Item_Bearer : public virtual Client_Manifestation {
   bool Read_Items(Network_Packet &packet);
   // What the interface sets: stored here and sent to the server twin.
   void Set_Item_And_Send(int16_t item, float value);
+  // A player scouts for its friends while its "Reconnaissance" is above 0.
+  bool Reconnoitres() const;
 
  private:
   float Blueprint_Value(int16_t item) const;
@@ -43,7 +45,6 @@ class Client_Item_Bearer : public virtual Client_Manifestation {
   bool Read_Item_List(Network_Packet &packet);
   bool Controller_Protects(int16_t item) const;
   void Refresh_Sight_For(int16_t item);
-  bool Reconnoitres();
   void Refresh_Reconnaissance(bool before);
 
   Item_Value_Map ownValues;

@@ -589,14 +589,29 @@ bool Client_Physical_Object::Sees_Disguise(const Client_Player *const viewer) co
 
 void Client_Physical_Object::Set_Appearance(const Appearance_Blueprint *const chosen) {
   explicitAppearance = chosen != nullptr;
-  const Appearance_Blueprint *const shown =
-      chosen != nullptr ? chosen : (physicalBlueprint != nullptr ? physicalBlueprint->Get_Default_Appearance() : nullptr);
-  if (Sees_Disguise(Local_Player())) {
-    appearance = shown;
-    Change_Model_Keep_Time(Animation_For_State(animationState), Object_Client_Milliseconds());
-    Apply_Terrain_Following();
+  adoptedAppearance = chosen;
+  const Client_Player *const local = Local_Player();
+  if (Sees_Disguise(local)) {
+    Choose_Appearance(local);
   }
   Update_Disguised_Sets();
+}
+
+void Client_Physical_Object::Choose_Appearance(const Client_Player *const viewer) {
+  const Appearance_Blueprint *const own =
+      physicalBlueprint != nullptr ? physicalBlueprint->Get_Default_Appearance() : nullptr;
+  const Appearance_Blueprint *shown = nullptr;
+  if (Sees_Disguise(viewer)) {
+    shown = adoptedAppearance != nullptr ? adoptedAppearance : own;
+  } else if (adoptedAppearance != nullptr && appearance == adoptedAppearance) {
+    shown = own;
+  } else {
+    // A look of its own (a variant, another blueprint's) stays as it is.
+    return;
+  }
+  appearance = shown;
+  Change_Model_Keep_Time(Animation_For_State(animationState), Object_Client_Milliseconds());
+  Apply_Terrain_Following();
 }
 
 void Client_Physical_Object::Apply_Viewer_Appearance(const Client_Player *const viewer) {

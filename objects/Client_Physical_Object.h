@@ -88,6 +88,9 @@ class Client_Physical_Object : public Renderable,
   void Set_Variant(int32_t appearanceTag);
   // What the viewer sees of the object when its view is refreshed.
   virtual void Apply_Viewer_Appearance(const Client_Player *viewer);
+  // Shows the look the viewer sees: the adopted one to a player not allied
+  // to the controller, the blueprint's own to everyone else.
+  void Choose_Appearance(const Client_Player *viewer);
   // The shadow cast on the landscape; off, the object casts none at all.
   void Set_Shadow(bool on);
   void Set_Selectable(bool flag);
@@ -181,6 +184,8 @@ class Client_Physical_Object : public Renderable,
   std::vector<Landscape_Tile *> tiles;
   Physical_Object_Blueprint *physicalBlueprint;
   const Appearance_Blueprint *appearance = nullptr;
+  // Kept whoever looks now, so that another local player can be shown it.
+  const Appearance_Blueprint *adoptedAppearance = nullptr;
   uint8_t animationState = ANIMATION_STATE_NONE;
   bool selectable = false;
   bool targetable = false;

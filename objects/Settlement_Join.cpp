@@ -51,19 +51,13 @@ Server_Side_Object *Choose(Server_Side_Object &manager, const Rule rule, const V
   if (player == nullptr || rule == MANAGER) {
     return nullptr;
   }
-  float townDistance = 0.0f;
-  float cityDistance = 0.0f;
-  bool townPlaced = false;
-  bool cityPlaced = false;
-  Server_Side_Object *const town =
-      rule == NEAREST_CITY ? nullptr : Nearest_Of(player->Objects(Server_Player::TOWNS), at, townDistance, townPlaced);
-  Server_Side_Object *const city =
-      rule == NEAREST_TOWN ? nullptr : Nearest_Of(player->Cities(), at, cityDistance, cityPlaced);
-  if (town == nullptr || city == nullptr) {
-    return town != nullptr ? town : city;
+  if (rule == NEAREST_SETTLEMENT) {
+    return player->Find_Nearest_Settlement(at);
   }
-  const bool cityNearer = cityPlaced && (!townPlaced || cityDistance < townDistance);
-  return cityNearer ? city : town;
+  float distance = 0.0f;
+  bool placed = false;
+  return Nearest_Of(rule == NEAREST_TOWN ? player->Objects(Server_Player::TOWNS) : player->Cities(), at, distance,
+                    placed);
 }
 
 bool Adopt(Server_Side_Object &manager, Server_Side_Object *const settlement, Server_Side_Object &object) {

@@ -225,6 +225,18 @@ void Client_Player::Store_Grant(const int32_t objectId, const float duration, co
   sightGrants[objectId] = {expiry, radius};
 }
 
+void Client_Player::Refresh_Appearances() {
+  const Client *const client = Client::Instance();
+  if (client == nullptr) {
+    return;
+  }
+  for (const int32_t id : disguisedObjects) {
+    if (auto *const body = dynamic_cast<Client_Physical_Object *>(client->Find_Object(id))) {
+      body->Choose_Appearance(this);
+    }
+  }
+}
+
 void Client_Player::Refresh_Sight() {
   const Client *const client = Client::Instance();
   if (client == nullptr) {
@@ -627,6 +639,11 @@ bool Client_Player::Read_Status_Changed(Network_Packet &packet) {
     }
     if (Player_Window_News *const news = Player_Window_News::Installed()) {
       news->Diplomatic_Status_Changed(*this, *other, status);
+    }
+    // A scout's bodies see for friends only: who they see for has changed.
+    Client_Level *const level = Client_Level::Current();
+    if (level != nullptr && (Reconnoitres() || other->Reconnoitres())) {
+      level->Refresh_All_Sight();
     }
   }
   return true;

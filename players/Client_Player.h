@@ -143,6 +143,8 @@ class Client_Player : public Client_City_Manager {
   // bodies, the members of its groups, and the objects lending it sight,
   // seen for this player when it is the local one.
   void Refresh_Sight();
+  // The objects in disguise to this player show it the look it sees.
+  void Refresh_Appearances();
 
   // What the host's save keeps of the player's view, by network id.
   void Add_Sight_Grant(int32_t objectId, Sight_Grant grant) { sightGrants[objectId] = grant; }

@@ -309,6 +309,9 @@ void Game_World::Update_Players() {
       body->Refresh_Sight(nullptr);
     }
   }
+  if (auto *const player = dynamic_cast<Client_Player *>(client->Local_Player())) {
+    player->Refresh_Appearances();
+  }
 }
 
 void Game_World::Send_User_State(Client_Side_Object &player) {

@@ -133,19 +133,21 @@ float Player_Distance(const Vec3<float> &a, const Vec3<float> &b) {
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-// The nearest of the list that has a place; the first on a tie.
+// The nearest of the list; the first on a tie. A settlement without a place
+// is farther than any with one, yet taken when no other is there.
 Server_Side_Object *Nearest_Of(const std::vector<Server_Side_Object *> &list, const Vec3<float> &position,
-                               float &distance) {
+                               float &distance, bool &placed) {
   Server_Side_Object *nearest = nullptr;
+  placed = false;
   for (Server_Side_Object *const object : list) {
     const Vec3<float> *const place = Player_Position_Of(*object);
-    if (place == nullptr) {
-      continue;
-    }
-    const float d = Player_Distance(*place, position);
-    if (nearest == nullptr || d < distance) {
+    const float d = place != nullptr ? Player_Distance(*place, position) : 0.0f;
+    if (nearest == nullptr || (place != nullptr && (!placed || d < distance))) {
       nearest = object;
-      distance = d;
+      if (place != nullptr) {
+        distance = d;
+        placed = true;
+      }
     }
   }
   return nearest;
@@ -751,12 +753,15 @@ void Server_Player::Mark_Out_Of_Game() {
 Server_Side_Object *Server_Player::Find_Nearest_Settlement(const Vec3<float> &position) const {
   float townDistance = 0.0f;
   float cityDistance = 0.0f;
-  Server_Side_Object *const town = Nearest_Of(lists[TOWNS], position, townDistance);
-  Server_Side_Object *const city = Nearest_Of(Cities(), position, cityDistance);
-  if (town != nullptr && city != nullptr) {
-    return townDistance <= cityDistance ? town : city;
+  bool townPlaced = false;
+  bool cityPlaced = false;
+  Server_Side_Object *const town = Nearest_Of(lists[TOWNS], position, townDistance, townPlaced);
+  Server_Side_Object *const city = Nearest_Of(Cities(), position, cityDistance, cityPlaced);
+  if (town == nullptr || city == nullptr) {
+    return town != nullptr ? town : city;
   }
-  return town != nullptr ? town : city;
+  const bool cityNearer = cityPlaced && (!townPlaced || cityDistance < townDistance);
+  return cityNearer ? city : town;
 }
 
 void Server_Player::Reassign_Member(Server_Side_Object *const member, const bool farther) {

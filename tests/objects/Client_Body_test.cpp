@@ -9,6 +9,7 @@
 #include "objects/Schematic.h"
 #include "orders/Client_Order.h"
 #include "clientserver/Object_Message_Type.h"
+#include "players/Client_Level.h"
 #include "players/Player_Colour_Table.h"
 #include "tests/clientserver/Manifestation_Test_Support.h"
 #include "tests/objects/Client_Body_Fixture.h"
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 namespace client_body_test {
 
@@ -416,6 +418,53 @@ TEST_F(Client_Body_Test, APlayersBodiesSeeForItsFriendsFromTheMomentItsReconnais
   Network_Packet start = Item_Map_With_Reconnaissance(2.0f);
   ASSERT_TRUE(scout.Handle_Message(Client_Item_Bearer::MESSAGE_ITEM_MAP, start));
   EXPECT_EQ(walker.Sight_Radius(), 5);
+  Game_Set::Default_Diplomatic_Status = defaultStatus;
+}
+
+TEST_F(Client_Body_Test, AStatusChangeTouchingAScoutCountsEveryPlayersSightAgain) {
+  const int32_t defaultStatus = Game_Set::Default_Diplomatic_Status;
+  Game_Set::Default_Diplomatic_Status = 0;
+  struct Case {
+    const char *what;
+    int32_t receiver;
+    int32_t other;
+    int32_t status;
+    bool recounted;
+  };
+  // Player 12 scouts; 10 and 11 do not. 12 stands at war toward 10 and 11.
+  const Case cases[] = {
+      {"the scout's own status", 12, 10, 0, true},
+      {"a status toward the scout", 10, 12, 0, true},
+      {"the status already in force", 12, 11, 1, false},
+      {"no scout involved", 10, 11, 1, false},
+  };
+  int32_t id = 40;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Client_Level level(1, nullptr);
+    for (const auto &player : players) {
+      ASSERT_TRUE(level.Add_Member(player.get()));
+    }
+    players[2]->Set_Item_And_Send(Item(Well_Known_Item_Ids::WK_RECONNAISSANCE), 1.0f);
+    for (const auto &[a, b, status] : {std::tuple{2, 0, 1}, std::tuple{2, 1, 1}, std::tuple{0, 1, 0}}) {
+      players[static_cast<size_t>(a)]->Set_Diplomatic_Status(players[static_cast<size_t>(b)].get(), status);
+      players[static_cast<size_t>(b)]->Set_Diplomatic_Status(players[static_cast<size_t>(a)].get(), status);
+    }
+    // Its sight taken out of the count, as if never counted.
+    auto &walker = Make<Client_Character>("Walker", ++id, 12);
+    ASSERT_TRUE(players[2]->Add_Member(&walker));
+    walker.Remove_Sight_Area();
+    ASSERT_EQ(walker.Sight_Radius(), 0);
+
+    Network_Packet written(Network_Packet::MESSAGE_CAPACITY);
+    written.Write_Int32(c.other);
+    written.Write_Int32(c.status);
+    Network_Packet message = Received(written);
+    ASSERT_TRUE(players[static_cast<size_t>(c.receiver - 10)]->Handle_Message(Client_Player::MESSAGE_STATUS_CHANGED,
+                                                                               message));
+    EXPECT_EQ(walker.Sight_Radius(), c.recounted ? 5 : 0);
+    players[2]->Release_Member(&walker);
+  }
   Game_Set::Default_Diplomatic_Status = defaultStatus;
 }
 

@@ -144,6 +144,21 @@ TEST_F(Client_Physical_Object_Test, AnAdoptedLookShowsOnlyToPlayersNotAlliedToTh
   }
 }
 
+TEST_F(Client_Physical_Object_Test, ALookAdoptedOutOfSightShowsWhenAnEnemyBecomesTheLocalPlayer) {
+  const Appearance_Blueprint *const round = Prop("Stone")->Get_Default_Appearance();
+  Test_Prop stone(5, Prop("Stone"));
+  stone.Set_Controller(players[1].get());
+  ASSERT_TRUE(stone.Handle_Message(Appearance_Message_Blueprint::MESSAGE_ADOPT_APPEARANCE,
+                                   *Appearance_Message(Prop("Tower")->Get_Id())));
+  ASSERT_EQ(stone.Appearance(), round) << "the ally of the controller sees through it";
+
+  client->Set_Active_Player(12);
+  players[2]->Refresh_Appearances();
+  EXPECT_EQ(stone.Appearance(), Damaged_Tower());
+  stone.Choose_Appearance(players[0].get());
+  EXPECT_EQ(stone.Appearance(), round) << "an ally of the controller again";
+}
+
 TEST_F(Client_Physical_Object_Test, AnAppearanceMessageNamingNoBlueprintChangesNothingAndAShortOneFails) {
   const int32_t count = Game_Set::Get_Current()->Get_Blueprint_Count();
   struct Case {

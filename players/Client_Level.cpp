@@ -76,12 +76,6 @@ Client_Level::~Client_Level() {
 
 Client_Level *Client_Level::Current() { return current; }
 
-void Client_Level::Refresh_All_Sight() {
-  for (Client_Player *const player : players) {
-    player->Refresh_Sight();
-  }
-}
-
 void Client_Level::Register_Collidable(Client_Collidable &collidable) {
   if (std::find(collidables.begin(), collidables.end(), &collidable) == collidables.end()) {
     collidables.push_back(&collidable);

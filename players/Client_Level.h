@@ -71,8 +71,6 @@ class Client_Level : public Client_Item_Bearer {
   const std::vector<int32_t> &Player_Ids() const { return playerIds; }
   // The players the level adopted, in the order the server lists them.
   const std::vector<Client_Player *> &Players() const { return players; }
-  // Every player's sight counted again, in list order.
-  void Refresh_All_Sight();
   int32_t Landscape_Id() const { return landscapeId; }
   // The landscape the level adopted; null before its replica is known.
   Client_Landscape *Landscape() const { return landscape; }

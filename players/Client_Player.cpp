@@ -15,7 +15,6 @@
 #include "gameset/Game_Set.h"
 #include "gameset/Object_Class_Code.h"
 #include "gameset/Player_Blueprint.h"
-#include "gameset/Well_Known_Item_Ids.h"
 #include "objects/Client_Missile_Trajectory.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "players/CUserProfileManager.h"
@@ -62,12 +61,6 @@ int32_t Member_Kind(Client_Side_Object &member) {
     }
   }
   return 0;
-}
-
-// A player scouts for its friends while its "Reconnaissance" is above 0.
-bool Scouts_For_Friends(const Client_Player &player) {
-  const int16_t item = Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_RECONNAISSANCE);
-  return item >= 0 && player.Get_Item(item) > 0.0f;
 }
 
 }  // namespace
@@ -632,11 +625,6 @@ bool Client_Player::Read_Status_Changed(Network_Packet &packet) {
   Client_Player *const other = Find_Other(otherId);
   if (other != nullptr && status != Get_Diplomatic_Status(other)) {
     Set_Diplomatic_Status(other, status);
-    // A scout's friends have changed: what each player sees follows.
-    Client_Level *const level = Client_Level::Current();
-    if (level != nullptr && (Scouts_For_Friends(*this) || Scouts_For_Friends(*other))) {
-      level->Refresh_All_Sight();
-    }
     if (Player_Window_News *const news = Player_Window_News::Installed()) {
       news->Diplomatic_Status_Changed(*this, *other, status);
     }

@@ -74,7 +74,8 @@ TEST(Noise_Table, PointsFarOutInfiniteOrNotANumberGiveALatticeValue) {
     EXPECT_EQ(Value_Noise_3D({0.0f, far, 0.0f}), origin) << far;
     EXPECT_EQ(Value_Noise_3D({0.0f, 0.0f, far}), origin) << far;
   }
-  EXPECT_EQ(Value_Noise_3D({16777216.0f + 256.0f + 3.0f, 2.0f, 1.0f}), Value_Noise_3D({3.0f, 2.0f, 1.0f}));
+  // Past 2^24 floats are even, so the point is one a float holds.
+  EXPECT_EQ(Value_Noise_3D({16777216.0f + 256.0f + 4.0f, 2.0f, 1.0f}), Value_Noise_3D({4.0f, 2.0f, 1.0f}));
 }
 
 }  // namespace noise_table_test

@@ -64,13 +64,15 @@ foreach(case "1000@1000@0" "1001@1000@1")
   list(GET case 0 asked)
   list(GET case 1 made)
   list(GET case 2 warned)
+  # The fixture's own game set, with the one creation added.
+  file(READ "${FIXTURE}/Quellvane Game Set/Actions.gsf" fixture)
   file(WRITE "${WORK}/data.pmp/Quellvane Game Set/Many.gsf"
-       "VERSION 3.1\nPROP \"Rock\" \"Rock\\\\\"\nEND_PROP\nOBJECT_CREATION \"Many\"\n\tCONTROLLER FINDER_PLAYER\n"
+       "${fixture}\nOBJECT_CREATION \"Many\"\n\tCONTROLLER FINDER_PLAYER\n"
        "\tTYPE_TO_CREATE PROP \"Rock\"\n\tNUMBER_TO_CREATE ${asked}\n"
        "\tCREATE_AT OFFSET_FROM FINDER_SELF CONSTANT 3 CONSTANT 0 CONSTANT 4\nEND_OBJECT_CREATION\n"
-       "ACTION_SEQUENCE \"Create\"\n\tACTION CREATE_OBJECT_VIA \"Many\" FINDER_SELF\nEND_ACTION_SEQUENCE\n")
+       "ACTION_SEQUENCE \"Create Many\"\n\tACTION CREATE_OBJECT_VIA \"Many\" FINDER_SELF\nEND_ACTION_SEQUENCE\n")
   execute_process(COMMAND ${QVTOOL} script --data ${WORK} "Quellvane Game Set\\Many.gsf" --world-object Walker
-                          --player --run Create
+                          --player --run "Create Many"
                   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
   string(REGEX MATCHALL "created [0-9]+ \"Rock\"" created "${output}")
   list(LENGTH created count)

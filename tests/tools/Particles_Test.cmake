@@ -141,6 +141,13 @@ file(WRITE ${mesh_data}/Meshes.PSystem "Particles
 {
 	Max_Particles 20
 	Max_Age_Range 1 2
+	Colour_Fn
+	{
+		Static
+		{
+			Colour 255 255 255 255
+		}
+	}
 	Mesh \"Quellvane Game Set\\Effects\\Dust\\Default.Mesh3\"
 	Rotations_Per_Second 0 0
 	Gradient
@@ -151,13 +158,14 @@ file(WRITE ${mesh_data}/Meshes.PSystem "Particles
 }
 Generation_Decision
 {
+	Detail_Level 2
 	Interval 0.1
 }
 State_Generation
 {
 	Position
 	{
-		Point
+		XZ_Circle 0
 	}
 	Velocity
 	{

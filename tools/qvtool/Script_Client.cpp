@@ -2,6 +2,7 @@
 
 #include "clientserver/Bit_Stream.h"
 #include "clientserver/Client_Side_Object.h"
+#include "clientserver/Game_Message_Type.h"
 #include "clientserver/Manifestor_Services.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Server_Manifestation.h"
@@ -11,6 +12,7 @@
 #include "gameset/Manifestor_Blueprint.h"
 #include "objects/Client_Order_Processor.h"
 #include "players/Client_Level.h"
+#include "players/Client_Player.h"
 #include "players/Client_Object_Kinds.h"
 #include "players/Server_Level.h"
 #include "tools/qvtool/Tool_Sound.h"
@@ -117,6 +119,12 @@ bool Script_Client::Replicate(Server_Side_Object &object, const bool ownKind) {
     return false;
   }
   replica->Reapply_Disable();
+  if (world.firstPlayer == nullptr && dynamic_cast<Client_Player *>(replica) != nullptr) {
+    world.firstPlayer = replica;
+    const uint8_t choose = MESSAGE_CHOOSE_PLAYER;
+    Network_Packet chosen(&choose, 1);
+    client.Handle_Server_Message(chosen);
+  }
   return true;
 }
 

@@ -51,6 +51,10 @@ class Script_Client {
     void Update_Players() override {}
     int32_t Blueprint_Count() override;
     Client_Side_Object *Create_Object(int32_t blueprintIndex, int32_t networkId) override;
+    Client_Side_Object *Choose_Local_Player(int32_t) override { return firstPlayer; }
+    // The tool's client stands for the machine of the first player it
+    // replicates, whose sounds and music it then plays.
+    Client_Side_Object *firstPlayer = nullptr;
   };
 
   void Note_Effect(Client_Side_Object &object, uint8_t messageType, int32_t specialEffectTag,

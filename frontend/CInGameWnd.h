@@ -36,6 +36,8 @@ class CInGameWnd : public CPwWindow, public Retail_fonts {
   const std::vector<Retail_button *> &Buttons() const { return buttons; }
   Retail_button *Button(int32_t id) const;
   Retail_dialog *Exit_Confirmation() const { return exitConfirmation; }
+  // Null in a network game's menu.
+  Retail_dialog *Restart_Confirmation() const { return restartConfirmation; }
   // What a button does, as a click on it would.
   int32_t OnButton(CPwWidget *sender);
 

@@ -30,14 +30,15 @@ constexpr int32_t NAMES_LAST_TOP = 210;
 constexpr int32_t NAME_PITCH = 20;
 constexpr int32_t COLUMN_PITCH = 200;
 constexpr int32_t CREDITS_NAME_WIDTH = 25;
-// Publisher credits: the role on the left, the person on the right.
+// Publisher credits: the role on the left, the person on the right, the
+// names ending this far inside the page's right side.
 constexpr int32_t CREDITS_TOP = 50;
 constexpr int32_t CREDIT_PITCH = 25;
 constexpr int32_t CREDIT_HEIGHT = 20;
 constexpr int32_t ROLE_LEFT = 50;
 constexpr int32_t ROLE_RIGHT = 250;
-constexpr int32_t PERSON_LEFT = 390;
-constexpr int32_t PERSON_RIGHT = 400;
+constexpr int32_t PERSON_LEFT = 300;
+constexpr int32_t PERSON_RIGHT_FROM_FAR = 30;
 
 // The key of the line that names one contributor on the developer page.
 constexpr const char *SPECIAL_CREDIT_KEY = "CREDITS_WINDOW_SPECIAL_CREDIT";
@@ -153,7 +154,9 @@ void CRetailCreditsWindow::Fill_Publisher_Page() {
     if (name.empty()) {
       break;
     }
-    Add_Name(*publisherPage, name, PERSON_LEFT, y, PERSON_RIGHT, y + CREDIT_HEIGHT);
+    CPwLabel *const person = Add_Name(*publisherPage, name, PERSON_LEFT, y, 0, y + CREDIT_HEIGHT);
+    person->SetRight(PERSON_RIGHT_FROM_FAR, EDGE_FROM_FAR);
+    person->horizontalAlignment = CPwLabel::ALIGN_RIGHT;
     y += CREDIT_PITCH;
   }
 }

@@ -209,9 +209,11 @@ void CRetailMultiplayerClientLobby::Create_Settings_Page() {
       Add_Shown_Value(page, "Max units box",
                       {135, CLIENT_LOBBY_FAR, 50, CLIENT_LOBBY_NEAR, 30, CLIENT_LOBBY_FAR, 75, CLIENT_LOBBY_NEAR});
 
+  // Wider than the column under it, and ending where the column ends.
   startResourcesLabel =
       Add_Label(page, "Start resources label", "NETWORK_START_RESOURCES",
-                {150, CLIENT_LOBBY_FAR, 125, CLIENT_LOBBY_NEAR, 30, CLIENT_LOBBY_FAR, 155, CLIENT_LOBBY_NEAR});
+                {260, CLIENT_LOBBY_FAR, 125, CLIENT_LOBBY_NEAR, 30, CLIENT_LOBBY_FAR, 155, CLIENT_LOBBY_NEAR});
+  startResourcesLabel->horizontalAlignment = CPwLabel::ALIGN_RIGHT;
   foodImage = Add_Image(page, "Food bitmap", "interface\\ingame\\info panel\\chicken.tga",
                         {165, CLIENT_LOBBY_FAR, 167, CLIENT_LOBBY_NEAR, 150, CLIENT_LOBBY_FAR, 187, CLIENT_LOBBY_NEAR});
   foodBox =

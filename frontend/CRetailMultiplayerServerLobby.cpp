@@ -88,7 +88,8 @@ constexpr Server_Lobby_Edges MAX_UNITS_LABEL{150, SERVER_LOBBY_FAR, 10, SERVER_L
                                              50,  SERVER_LOBBY_FAR, 40, SERVER_LOBBY_NEAR};
 constexpr Server_Lobby_Edges MAX_UNITS_SPIN{150, SERVER_LOBBY_FAR, 50, SERVER_LOBBY_NEAR,
                                             30,  SERVER_LOBBY_FAR, 75, SERVER_LOBBY_NEAR};
-constexpr Server_Lobby_Edges START_RESOURCES_LABEL{150, SERVER_LOBBY_FAR, 125, SERVER_LOBBY_NEAR,
+// Wider than the column under it, and ending where the column ends.
+constexpr Server_Lobby_Edges START_RESOURCES_LABEL{260, SERVER_LOBBY_FAR, 125, SERVER_LOBBY_NEAR,
                                                    30,  SERVER_LOBBY_FAR, 155, SERVER_LOBBY_NEAR};
 constexpr Server_Lobby_Edges FOOD_SPIN{150, SERVER_LOBBY_FAR, 165, SERVER_LOBBY_NEAR,
                                        30,  SERVER_LOBBY_FAR, 190, SERVER_LOBBY_NEAR};
@@ -295,6 +296,7 @@ void CRetailMultiplayerServerLobby::Build_Settings_Page() {
                            MAX_UNITS_RANGE);
   startResourcesLabel = Server_Lobby_Make_Label(*settingsPage, START_RESOURCES_LABEL, "Start resources label",
                                                 Server_Lobby_Text("NETWORK_START_RESOURCES"));
+  startResourcesLabel->horizontalAlignment = CPwLabel::ALIGN_RIGHT;
   foodSpin =
       Make_Spin(*settingsPage, FOOD_SPIN, "Food spin", "interface\\ingame\\info panel\\chicken.tga", FOOD_RANGE);
   woodSpin = Make_Spin(*settingsPage, WOOD_SPIN, "Wood spin", "interface\\ingame\\info panel\\tree.tga", WOOD_RANGE);

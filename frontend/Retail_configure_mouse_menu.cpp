@@ -31,7 +31,8 @@ constexpr int32_t MOUSE_ROW_PITCH = 40;
 constexpr int32_t MOUSE_ROW_HEIGHT = 20;
 constexpr int32_t MOUSE_LABEL_RIGHT = 30;
 constexpr int32_t MOUSE_CONTROL_LEFT = 50;
-constexpr int32_t MOUSE_SLIDER_RIGHT = 250;
+// Inside the narrower window shown over a game (250 about the centre) too.
+constexpr int32_t MOUSE_SLIDER_RIGHT = 220;
 constexpr int32_t MOUSE_MENU_BUTTON_RIGHT = 160;
 
 Retail_on_off_button *Make_Switch(CPwWidget &window, int32_t row) {

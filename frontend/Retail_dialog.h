@@ -6,12 +6,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CPwLabel;
 class Retail_button;
 
 // A modal question of 400 by 190 pixels in the middle of the screen: a
-// text over one or two buttons. Its owner keeps it and may ask again.
+// text over one or two buttons, the dialog grown at its first drawing
+// (within the screen) when its text needs more. Its owner keeps it and may
+// ask again.
 class Retail_dialog : public Retail_window {
  public:
   // The buttons a dialog offers.
@@ -43,6 +46,8 @@ class Retail_dialog : public Retail_window {
   ~Retail_dialog() override = default;
 
  private:
+  CPwLabel *Make_Line(const std::wstring &line);
+  void Fit_To_Text(Draw_context &context);
   int32_t Accept(CPwWidget *sender);
   int32_t Decline(CPwWidget *sender);
 
@@ -53,5 +58,9 @@ class Retail_dialog : public Retail_window {
   Retail_button *firstButton = nullptr;
   Retail_button *secondButton = nullptr;
   CPwLabel *textLabel = nullptr;
+  // The wrapped text's lines after the first, when it has more.
+  std::vector<CPwLabel *> moreLines;
+  // The screen width the dialog was last fitted to; 0 before.
+  int32_t fittedScreenWidth = 0;
   int32_t result = 0;
 };

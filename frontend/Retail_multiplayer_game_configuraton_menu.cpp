@@ -125,7 +125,7 @@ void Retail_multiplayer_game_configuraton_menu::OnCreate() {
   // Placed before it is added: its square takes the height it is made with.
   dedicatedButton = new CPwRadioButton;
   dedicatedButton->SetName("Dedicated Server Button");
-  Place_Edges(*dedicatedButton, 150, GAME_SETUP_NEAR, 250, GAME_SETUP_NEAR, 0, GAME_SETUP_FAR, 280, GAME_SETUP_NEAR);
+  Place_Edges(*dedicatedButton, 150, GAME_SETUP_NEAR, 250, GAME_SETUP_NEAR, 15, GAME_SETUP_FAR, 280, GAME_SETUP_NEAR);
   AddChild(dedicatedButton);
   dedicatedButton->SetFont(morpheus_20, true);
   dedicatedButton->SetText(Game_Setup_Text("MULTIPLAYER_HOST_DEDICATEDSERVER"));

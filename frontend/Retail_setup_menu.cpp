@@ -145,16 +145,21 @@ void Retail_setup_menu::Open_Window(CPwWindow *const window) {
   Show(true);
 }
 
-void Run_Setup_Menu_Over_Game(Retail_front_end &frontEnd) {
+Retail_setup_menu *Make_Setup_Menu_Over_Game(Retail_front_end &frontEnd) {
   Retail_setup_menu *const setup = new Retail_setup_menu(&frontEnd, false);
   setup->Set_Modal(true);
   setup->Set_Draw_Background(true);
-  CPwApplication &application = CPwApplication::Instance();
-  application.AddChild(setup);
+  CPwApplication::Instance().AddChild(setup);
   setup->SetLeft(-OVER_GAME_HALF_WIDTH, CPwWidget::EDGE_FROM_CENTRE);
   setup->SetTop(-OVER_GAME_HALF_HEIGHT, CPwWidget::EDGE_FROM_CENTRE);
   setup->SetRight(OVER_GAME_HALF_WIDTH, CPwWidget::EDGE_FROM_CENTRE);
   setup->SetBottom(OVER_GAME_HALF_HEIGHT, CPwWidget::EDGE_FROM_CENTRE);
+  return setup;
+}
+
+void Run_Setup_Menu_Over_Game(Retail_front_end &frontEnd) {
+  Retail_setup_menu *const setup = Make_Setup_Menu_Over_Game(frontEnd);
+  CPwApplication &application = CPwApplication::Instance();
   setup->Show(true);
   if (application.RunModal(setup, true)) {
     setup->Destroy();

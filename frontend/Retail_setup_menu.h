@@ -68,3 +68,5 @@ class Retail_setup_menu : public Retail_button_menu {
 // modal loop and destroyed when it ends. The game window's options key and
 // the in-game menu open it.
 void Run_Setup_Menu_Over_Game(Retail_front_end &frontEnd);
+// The same menu made, placed and added to the application, still hidden.
+Retail_setup_menu *Make_Setup_Menu_Over_Game(Retail_front_end &frontEnd);

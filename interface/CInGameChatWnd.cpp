@@ -32,7 +32,15 @@ constexpr const char *CHAT_TRUMPET_CALL = "Quellvane Game Set\\Sounds\\Acts of g
 constexpr uint32_t LINE_BLUE = 0xFF0000FFu;
 // The name column of the message list, as a fraction of its width.
 constexpr float NAME_COLUMN = 0.3f;
-// A screen lower than this has the command panel in the way of the window.
+// The recipients' column along the window's right side, in pixels from it:
+// each button's square and name, and the lines between the buttons.
+constexpr int32_t RECIPIENTS_LEFT = 225;
+constexpr int32_t RECIPIENTS_RIGHT = 5;
+constexpr int32_t RECIPIENT_LINES_LEFT = 230;
+// The message list ends this far left of the window's right side.
+constexpr int32_t LIST_RIGHT = 235;
+constexpr int32_t RECIPIENT_LINE_COUNT = 7;
+constexpr float RECIPIENT_LINES_TOP = 66.0f;
 
 constexpr int32_t CHAT_NEAR = CPwWidget::EDGE_FROM_NEAR;
 constexpr int32_t CHAT_FAR = CPwWidget::EDGE_FROM_FAR;
@@ -71,6 +79,7 @@ void CInGameChatWnd::OnCreate() {
   SetSkin(Chat_Game_Skin(), false);
   CPwWindow::OnCreate();
   ShowCloseButton(false);
+  Place_From_Centre(*this, -HALF_WIDTH, -HALF_HEIGHT, HALF_WIDTH, HALF_HEIGHT);
   messageList = new CPwListBox;
   messageList->SetName("Message listbox");
   messageList->SetSkin(Chat_Game_Skin(), false);
@@ -79,7 +88,7 @@ void CInGameChatWnd::OnCreate() {
   messageList->AddColumn(L"", 1.0f - NAME_COLUMN);
   messageList->Show(true);
   AddChild(messageList);
-  Place_Edges(*messageList, 15, CHAT_NEAR, 5, CHAT_NEAR, 150, CHAT_FAR, 100, CHAT_FAR);
+  Place_Edges(*messageList, 15, CHAT_NEAR, 5, CHAT_NEAR, LIST_RIGHT, CHAT_FAR, 100, CHAT_FAR);
   label = new CPwLabel;
   label->SetName("Message label");
   label->text = Global_String_Table().Lookup(L"NETWORK_MESSAGE");
@@ -157,9 +166,12 @@ void CInGameChatWnd::Create_Recipient_Button(Player_Record &record) {
   button->SetText(record.name);
   button->SetId(record.playerId);
   button->Show(true);
+  // Placed before it is added: its square takes the height it is made with.
+  Place_Edges(*button, RECIPIENTS_LEFT, CHAT_FAR, nextButtonTop + 5, CHAT_NEAR, RECIPIENTS_RIGHT, CHAT_FAR,
+              nextButtonTop + 30, CHAT_NEAR);
   AddChild(button);
   button->SetChecked(true);
-  Place_Edges(*button, 135, CHAT_FAR, nextButtonTop + 5, CHAT_NEAR, 5, CHAT_FAR, nextButtonTop + 30, CHAT_NEAR);
+  namesFitted = false;
   buttons[static_cast<size_t>(buttonCount)] = button;
   nextButtonTop += BUTTON_STEP;
   ++buttonCount;
@@ -277,14 +289,39 @@ void CInGameChatWnd::OnHide() {
 }
 
 void CInGameChatWnd::Draw(Draw_context &context) {
+  if (!namesFitted) {
+    Fit_Recipient_Names(context);
+    namesFitted = true;
+  }
   CPwWindow::Draw(context);
   const CPwRect &rect = GetAbsoluteRect();
   const float width = static_cast<float>(CPwApplication::Instance().GetScreenWidth());
   const float height = static_cast<float>(CPwApplication::Instance().GetScreenHeight());
   const float right = rect.right * width;
   const float top = rect.top * height;
-  for (int32_t i = 0; i < 7; ++i) {
-    const float y = top + 66.0f + static_cast<float>(BUTTON_STEP * i);
-    context.Draw_Line(right - 155.0f, y, 150.0f, 0.0f, Colour(LINE_BLUE));
+  constexpr float LINE_LENGTH = static_cast<float>(RECIPIENT_LINES_LEFT - RECIPIENTS_RIGHT);
+  for (int32_t i = 0; i < RECIPIENT_LINE_COUNT; ++i) {
+    const float y = top + RECIPIENT_LINES_TOP + static_cast<float>(BUTTON_STEP * i);
+    context.Draw_Line(right - static_cast<float>(RECIPIENT_LINES_LEFT), y, LINE_LENGTH, 0.0f, Colour(LINE_BLUE));
+  }
+}
+
+void CInGameChatWnd::Fit_Recipient_Names(Draw_context &context) {
+  for (CPwRadioButton *const button : buttons) {
+    const Player_Record *const record = button != nullptr ? Find(button->GetId()) : nullptr;
+    if (record == nullptr) {
+      continue;
+    }
+    CPwLabel &name = button->GetLabel();
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    name.GetScreenRect(left, top, right, bottom);
+    std::wstring shown = record->name;
+    context.Set_Font(name.GetDrawingFont());
+    const bool cut = name.FitTextToWidth(shown, right - left, context);
+    button->SetText(shown);
+    button->SetTooltipText(cut ? record->name : std::wstring());
   }
 }

@@ -30,6 +30,10 @@ class CInGameChatWnd : public CPwWindow {
   static constexpr int32_t FIRST_BUTTON_TOP = 5;
   static constexpr size_t MAX_LINE = 64;
   static constexpr uint8_t MESSAGE_CHAT = 0x60;
+  // The window's half size in pixels about the screen's centre: it fits
+  // the smallest screen, 640 by 480.
+  static constexpr int32_t HALF_WIDTH = 310;
+  static constexpr int32_t HALF_HEIGHT = 230;
 
   struct Player_Record {
     int32_t playerId;
@@ -87,6 +91,9 @@ class CInGameChatWnd : public CPwWindow {
  private:
   const Player_Record *Find(int32_t playerId) const;
   void Create_Recipient_Button(Player_Record &record);
+  // Each recipient's name cut to its button, the whole name then its
+  // tooltip.
+  void Fit_Recipient_Names(Draw_context &context);
   void Play_Line_Sound(const std::wstring &text);
 
   int32_t ownId;
@@ -99,4 +106,6 @@ class CInGameChatWnd : public CPwWindow {
   std::unique_ptr<TPwCommand<CInGameChatWnd>> closeCommand;
   int32_t nextButtonTop = FIRST_BUTTON_TOP;
   int32_t buttonCount = 0;
+  // False while a button's name has not been fitted to it.
+  bool namesFitted = true;
 };

@@ -20,11 +20,6 @@ void Game::Create_Chat_Window() {
   const int32_t ownId = session != nullptr ? session->Local_Player_Id() : 0;
   chatWindow = new CInGameChatWnd(ownId);
   chatWindow->SetName("In game chat window");
-  chatWindow->SetRectValues(0.0f, 0.0f, 0.0f, 0.0f);
-  chatWindow->SetLeft(-310, EDGE_FROM_CENTRE);
-  chatWindow->SetTop(-230, EDGE_FROM_CENTRE);
-  chatWindow->SetRight(310, EDGE_FROM_CENTRE);
-  chatWindow->SetBottom(230, EDGE_FROM_CENTRE);
   CPwWidget::AddChild(chatWindow);
   chatWindow->Show(false);
   for (const Player_Table_Entry &entry : client->Player_Table()) {

@@ -1,0 +1,500 @@
+// Every front-end and in-game window drawn at 640 x 480 on the recording
+// device, over the demo data's fonts and language: no control and no text
+// may lie outside the window it belongs to. Texts are measured with the
+// font each widget draws with, and placed as the game skin places them.
+// This file has an executable of its own: the language it loads stays
+// loaded for the whole process.
+
+#include "frontend/CInGameLoadWnd.h"
+#include "frontend/CInGameWnd.h"
+#include "frontend/CQvApp.h"
+#include "frontend/CQvRegistryObj.h"
+#include "frontend/CRetailCreditsWindow.h"
+#include "frontend/CRetailMultiplayerClientLobby.h"
+#include "frontend/CRetailMultiplayerServerLobby.h"
+#include "frontend/CRetailProfileCreation.h"
+#include "frontend/CRetailProfileSelection.h"
+#include "frontend/CRetailSaveGame.h"
+#include "frontend/CRetailSelectCampaign.h"
+#include "frontend/Retail_browse_multiplayer_games.h"
+#include "frontend/Retail_advanced_graphics_configuration_menu.h"
+#include "frontend/Retail_configure_graphics_menu.h"
+#include "frontend/Retail_configure_mouse_menu.h"
+#include "frontend/Retail_configure_sound_menu.h"
+#include "frontend/Retail_dialog.h"
+#include "frontend/Retail_fonts.h"
+#include "frontend/Retail_front_end.h"
+#include "frontend/Retail_load_menu.h"
+#include "frontend/Retail_main_menu.h"
+#include "frontend/Retail_multiplayer_game_configuraton_menu.h"
+#include "frontend/Retail_multiplayer_menu.h"
+#include "frontend/Retail_right_justified_label.h"
+#include "frontend/Retail_setup_menu.h"
+#include "frontend/Retail_single_player_menu.h"
+#include "interface/CInGameChatWnd.h"
+
+#include "PelmWindows/CPwButton.h"
+#include "PelmWindows/CPwClientWindow.h"
+#include "PelmWindows/CPwGameRenderer.h"
+#include "PelmWindows/CPwLabel.h"
+#include "PelmWindows/CPwRadioButton.h"
+#include "PelmWindows/CPwSkinManager.h"
+#include "PelmWindows/CPwTabPageContent.h"
+#include "core/CStringTable.h"
+#include "core/Game_file_manager.h"
+#include "platform/Registry.h"
+#include "tests/Test_Paths.h"
+#include "tests/v/Engine_Fixture.h"
+#include "v/Rasteriser/DirectX_8/Game_interface.h"
+#include "v/Structures/Draw_context.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace window_fit_test {
+
+namespace {
+
+constexpr int32_t SCREEN_WIDTH = 640;
+constexpr int32_t SCREEN_HEIGHT = 480;
+// Layout goes through fractions of the parent, and captions are placed on
+// whole pixels: a pixel either way is rounding.
+constexpr float SLACK = 1.0f;
+// The game skin's window border: three lines on each side.
+constexpr float BORDER = 3.0f;
+
+struct Box {
+  float l;
+  float t;
+  float r;
+  float b;
+
+  bool Inside(const Box &frame) const {
+    return l >= frame.l - SLACK && t >= frame.t - SLACK && r <= frame.r + SLACK && b <= frame.b + SLACK;
+  }
+};
+
+std::ostream &operator<<(std::ostream &os, const Box &box) {
+  return os << "(" << box.l << ", " << box.t << ")-(" << box.r << ", " << box.b << ")";
+}
+
+// The widget's rectangle in pixels, its corners in order even when an
+// edge lies beyond the opposite one.
+Box Of(const CPwWidget &widget) {
+  Box box{};
+  widget.GetScreenRect(box.l, box.t, box.r, box.b);
+  return {std::min(box.l, box.r), std::min(box.t, box.b), std::max(box.l, box.r), std::max(box.t, box.b)};
+}
+
+std::string Name_Of(const CPwWidget &widget) {
+  return widget.GetName().empty() ? std::string("(unnamed)") : widget.GetName();
+}
+
+std::string Narrow(const std::wstring &text) {
+  std::string out;
+  for (const wchar_t c : text) {
+    out.push_back(c < 128 ? static_cast<char>(c) : '?');
+  }
+  return out;
+}
+
+// Walks a shown window inside a frame being drawn and names every visible
+// control, and every text, that lies outside the window.
+class Fit_Check {
+ public:
+  explicit Fit_Check(Draw_context &context) : context(context) {}
+
+  std::vector<std::string> Of_Window(const CPwWidget &window) {
+    const Box outer = Of(window);
+    const Box screen{0.0f, 0.0f, static_cast<float>(SCREEN_WIDTH), static_cast<float>(SCREEN_HEIGHT)};
+    Expect_Inside(outer, screen, Name_Of(window), "window", "the screen");
+    Walk(window, {outer.l + BORDER, outer.t + BORDER, outer.r - BORDER, outer.b - BORDER}, Name_Of(window));
+    return faults;
+  }
+
+ private:
+  void Walk(const CPwWidget &parent, const Box &frame, const std::string &path) {
+    for (const CPwWidget *const child : parent.GetChildren()) {
+      // Every tab's page, the hidden ones too: the player opens them all.
+      const bool page = dynamic_cast<const CPwTabPageContent *>(child) != nullptr;
+      if (!child->IsVisible() && !page) {
+        continue;
+      }
+      const std::string name = path + " / " + Name_Of(*child);
+      // A label may span its window (a title): its text is what must fit.
+      // The client area is the window's own.
+      if (dynamic_cast<const CPwLabel *>(child) == nullptr && dynamic_cast<const CPwClientWindow *>(child) == nullptr) {
+        Expect_Inside(Of(*child), frame, name, "control", "its frame");
+      }
+      Text_Of(*child, frame, name);
+      // A tab's page is drawn framed: what it holds stays inside.
+      Walk(*child, page ? Of(*child) : frame, name);
+    }
+  }
+
+  void Text_Of(const CPwWidget &widget, const Box &frame, const std::string &name) {
+    const Box rect = Of(widget);
+    if (const auto *const label = dynamic_cast<const CPwLabel *>(&widget)) {
+      if (label->text.empty()) {
+        return;
+      }
+      const Extent size = Measure(widget, label->text);
+      float x = rect.l;
+      if (dynamic_cast<const Retail_right_justified_label *>(label) != nullptr ||
+          label->horizontalAlignment == CPwLabel::ALIGN_RIGHT) {
+        x = rect.r - size.width;
+      } else if (label->horizontalAlignment == CPwLabel::ALIGN_CENTRE) {
+        x = (rect.l + rect.r) * 0.5f - size.width * 0.5f;
+      }
+      float y = (rect.t + rect.b) * 0.5f - size.height * 0.5f;
+      if (dynamic_cast<const Retail_right_justified_label *>(label) == nullptr) {
+        if (label->verticalAlignment == CPwLabel::ALIGN_TOP) {
+          y = rect.t;
+        } else if (label->verticalAlignment == CPwLabel::ALIGN_BOTTOM) {
+          y = rect.b - size.height;
+        }
+      }
+      Expect_Inside({x, y, x + size.width, y + size.height}, frame, name + " \"" + Narrow(label->text) + "\"",
+                    "text", "its frame");
+    } else if (const auto *const button = dynamic_cast<const CPwButton *>(&widget)) {
+      const std::wstring &caption = button->GetCaption();
+      if (caption.empty()) {
+        return;
+      }
+      const Extent size = Measure(widget, caption);
+      const float x = (rect.l + rect.r) * 0.5f - size.width * 0.5f;
+      const float y = (rect.t + rect.b) * 0.5f - size.height * 0.5f;
+      const Box text{x, y, x + size.width, y + size.height};
+      Expect_Inside(text, frame, name + " \"" + Narrow(caption) + "\"", "caption", "its frame");
+      // A caption wider than its button runs over the button's own frame.
+      Expect_Inside({text.l, rect.t, text.r, rect.b}, rect, name + " \"" + Narrow(caption) + "\"", "caption",
+                    "its button");
+    }
+  }
+
+  struct Extent {
+    float width;
+    float height;
+  };
+
+  Extent Measure(const CPwWidget &widget, const std::wstring &text) {
+    context.Set_Font(widget.GetDrawingFont());
+    float width = 0.0f;
+    float height = 0.0f;
+    context.Measure_Plain_Text(width, height, text);
+    return {width * static_cast<float>(SCREEN_WIDTH), height * static_cast<float>(SCREEN_HEIGHT)};
+  }
+
+  void Expect_Inside(const Box &box, const Box &frame, const std::string &name, const char *what,
+                     const char *where) {
+    if (!box.Inside(frame)) {
+      std::ostringstream text;
+      text << name << ": " << what << " " << box << " outside " << where << " " << frame;
+      faults.push_back(text.str());
+    }
+  }
+
+  Draw_context &context;
+  std::vector<std::string> faults;
+};
+
+// The program's front end at 640 x 480 on the recording device.
+class Windows_At_640 : public Engine_Fixture {
+ public:
+  Retail_front_end &Front_End() { return *app->GetFrontEnd(); }
+  Retail_main_menu &Main_Menu() { return *Front_End().Get_Main_Menu(); }
+
+  // The menu pushed over the main menu as its button would.
+  template <class Menu>
+  Menu *Push(Menu *menu) {
+    front_end_push_menu(Front_End(), menu);
+    return menu;
+  }
+  // A dialog shown over its owner, the owner shown first.
+  static Retail_dialog *Over(CPwWidget *owner, Retail_dialog *dialog) {
+    owner->Show(true);
+    dialog->Show(true);
+    return dialog;
+  }
+  // A window of the game's, on the application as the game window adds
+  // it; the fixture ends it.
+  template <class Window>
+  Window *Over_Game(Window *window) {
+    app->AddChild(window);
+    window->Show(true);
+    ended.push_back(window);
+    return window;
+  }
+  // The front end hidden, as while a game runs.
+  void Leave_Front_End() { Front_End().Show(false); }
+
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(Game_file_manager::MOUNTED,
+              Game_file_manager::Start(std::filesystem::path(QV_DEFAULT_DATA_DIR).wstring()));
+    ASSERT_EQ(CStringTable::LOAD_DONE, Global_String_Table().Load("Languages\\Language"));
+    if (CPwApplication::Exists()) {
+      CPwApplication::Instance().Destroy();
+    }
+    options.default_screen_width.Set(SCREEN_WIDTH);
+    options.default_screen_height.Set(SCREEN_HEIGHT);
+    facade = std::make_unique<Game_interface>(options, services, Take_System());
+    ASSERT_TRUE(facade->Set_Display_Mode_From_Options());
+    renderer = std::make_unique<CPwGameRenderer>(*facade, nullptr);
+    app = new CQvApp(settings);
+    app->InitFrontEnd(renderer.get(), facade.get());
+    app->SetFont(Retail_fonts::morpheus_20, false);
+    ASSERT_EQ(SCREEN_WIDTH, app->GetScreenWidth());
+    ASSERT_EQ(SCREEN_HEIGHT, app->GetScreenHeight());
+    // From the profile screen to the main menu.
+    front_end_pop_menu(Front_End());
+  }
+  void TearDown() override {
+    for (auto it = ended.rbegin(); it != ended.rend(); ++it) {
+      (*it)->Destroy();
+    }
+    if (app != nullptr) {
+      app->Destroy();
+    }
+    CPwSkinManager::Destroy_Instance();
+    renderer.reset();
+    if (facade != nullptr) {
+      facade->Shutdown();
+    }
+    facade.reset();
+    Delete_Game_File_Manager();
+  }
+
+  // The faults found in a frame drawn with the window shown, after a first
+  // frame that lets windows fit themselves to what they draw.
+  std::vector<std::string> Faults_Of(const CPwWidget &window) {
+    renderer->Render_Frame(0);
+    struct Pass {
+      const CPwWidget *window;
+      std::vector<std::string> faults;
+      bool ran = false;
+    } pass{&window, {}};
+    const auto check = [](Draw_context &context, void *argument) {
+      Pass &p = *static_cast<Pass *>(argument);
+      p.faults = Fit_Check(context).Of_Window(*p.window);
+      p.ran = true;
+    };
+    {
+      const std::unique_ptr<CPwRenderer::View> view = renderer->Create_View(check, &pass, true);
+      renderer->Render_Frame(40);
+    }
+    EXPECT_TRUE(pass.ran);
+    return pass.faults;
+  }
+  void Draw_Frame() { renderer->Render_Frame(0); }
+
+  platform::Registry store;
+  CQvRegistryObj settings{store};
+  std::unique_ptr<Game_interface> facade;
+  std::unique_ptr<CPwGameRenderer> renderer;
+  CQvApp *app = nullptr;
+  std::vector<CPwWidget *> ended;
+};
+
+// One window as the player meets it: what opens it over the front end at
+// 640 x 480, and returns it shown.
+struct Window_Case {
+  const char *name;
+  std::function<CPwWidget *(Windows_At_640 &)> open;
+};
+
+void PrintTo(const Window_Case &c, std::ostream *os) { *os << c.name; }
+
+class Window_Fit : public Windows_At_640, public testing::WithParamInterface<Window_Case> {};
+
+TEST_P(Window_Fit, Every_Control_And_Text_Lies_Inside_The_Window) {
+  CPwWidget *const window = GetParam().open(*this);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->IsVisible());
+  const std::vector<std::string> faults = Faults_Of(*window);
+  std::string all;
+  for (const std::string &fault : faults) {
+    all += "\n  " + fault;
+  }
+  EXPECT_TRUE(faults.empty()) << faults.size() << " outside:" << all;
+}
+
+// The players a network game's chat lists, the first its own: the second
+// as long as a lobby lets a name be, in the widest letter.
+const std::wstring CHAT_PLAYERS[] = {L"Host", std::wstring(15, L'W'), L"Bartholomew", L"Eve"};
+
+CInGameChatWnd *Chat_With_Players(Windows_At_640 &fit) {
+  fit.Leave_Front_End();
+  auto *const chat = new CInGameChatWnd(0);
+  chat->SetName("In game chat window");
+  fit.Over_Game(chat);
+  int32_t id = 0;
+  for (const std::wstring &name : CHAT_PLAYERS) {
+    chat->Add_Player(id, name, id);
+    ++id;
+  }
+  return chat;
+}
+
+// A name too long for its button is cut where the button ends; the player
+// still reads it whole in the button's tooltip. A name that fits has none.
+TEST_F(Windows_At_640, A_Chat_Recipient_Too_Long_For_The_Button_Shows_Cut_And_Whole_In_Its_Tooltip) {
+  CInGameChatWnd *const chat = Chat_With_Players(*this);
+  Draw_Frame();
+  const CPwRadioButton &longName = *chat->Recipient_Button(0);
+  const std::wstring shown = longName.GetLabel().text;
+  EXPECT_LT(shown.size(), CHAT_PLAYERS[1].size());
+  EXPECT_TRUE(shown.size() > 0 && CHAT_PLAYERS[1].starts_with(shown)) << Narrow(shown);
+  ASSERT_NE(longName.GetTooltipText(), nullptr);
+  EXPECT_EQ(*longName.GetTooltipText(), CHAT_PLAYERS[1]);
+  EXPECT_EQ(chat->Recipient_Button(1)->GetLabel().text, CHAT_PLAYERS[2]);
+  EXPECT_EQ(chat->Recipient_Button(1)->GetTooltipText(), nullptr);
+}
+
+const Window_Case WINDOWS[] = {
+    {"Profile_Selection",
+     [](Windows_At_640 &f) {
+       front_end_push_menu(f.Front_End(), f.Front_End().Get_Profile_Selection());
+       return static_cast<CPwWidget *>(f.Front_End().Get_Profile_Selection());
+     }},
+    {"Profile_Creation",
+     [](Windows_At_640 &f) {
+       CRetailProfileSelection *const profiles = f.Front_End().Get_Profile_Selection();
+       return static_cast<CPwWidget *>(f.Push(profiles->Get_Creation_Window()));
+     }},
+    {"Profile_Delete_Question",
+     [](Windows_At_640 &f) {
+       CRetailProfileSelection *const profiles = f.Front_End().Get_Profile_Selection();
+       return static_cast<CPwWidget *>(Windows_At_640::Over(f.Push(profiles), profiles->Get_Delete_Dialog()));
+     }},
+    {"Main_Menu", [](Windows_At_640 &f) { return static_cast<CPwWidget *>(&f.Main_Menu()); }},
+    {"Exit_Question",
+     [](Windows_At_640 &f) { return static_cast<CPwWidget *>(Windows_At_640::Over(&f.Main_Menu(), f.Main_Menu().Get_Exit_Dialog())); }},
+    {"Single_Player_Menu",
+     [](Windows_At_640 &f) { return static_cast<CPwWidget *>(f.Push(f.Main_Menu().Get_Single_Player_Menu())); }},
+    {"Campaign_Selection",
+     [](Windows_At_640 &f) {
+       return static_cast<CPwWidget *>(f.Push(f.Main_Menu().Get_Single_Player_Menu()->Get_Campaign_Selection()));
+     }},
+    {"Load_Menu",
+     [](Windows_At_640 &f) {
+       return static_cast<CPwWidget *>(f.Push(f.Main_Menu().Get_Single_Player_Menu()->Get_Load_Menu()));
+     }},
+    {"Multiplayer_Menu",
+     [](Windows_At_640 &f) { return static_cast<CPwWidget *>(f.Push(f.Main_Menu().Get_Multiplayer_Menu())); }},
+    {"Host_Configuration",
+     [](Windows_At_640 &f) {
+       return static_cast<CPwWidget *>(f.Push(f.Main_Menu().Get_Multiplayer_Menu()->Get_Host_Configuration()));
+     }},
+    {"Server_Lobby",
+     [](Windows_At_640 &f) {
+       return static_cast<CPwWidget *>(
+           f.Push(f.Main_Menu().Get_Multiplayer_Menu()->Get_Host_Configuration()->Get_Server_Lobby()));
+     }},
+    {"Game_Browser",
+     [](Windows_At_640 &f) {
+       return static_cast<CPwWidget *>(f.Push(f.Main_Menu().Get_Multiplayer_Menu()->Get_Browser()));
+     }},
+    {"Client_Lobby",
+     [](Windows_At_640 &f) {
+       return static_cast<CPwWidget *>(
+           f.Push(f.Main_Menu().Get_Multiplayer_Menu()->Get_Browser()->Get_Client_Lobby()));
+     }},
+    {"Setup_Menu", [](Windows_At_640 &f) { return static_cast<CPwWidget *>(f.Push(f.Main_Menu().Get_Setup_Menu())); }},
+    {"Mouse_Settings",
+     [](Windows_At_640 &f) {
+       return static_cast<CPwWidget *>(f.Push(f.Main_Menu().Get_Setup_Menu()->Get_Mouse_Window()));
+     }},
+    {"Graphics_Settings",
+     [](Windows_At_640 &f) {
+       return static_cast<CPwWidget *>(f.Push(f.Main_Menu().Get_Setup_Menu()->Get_Graphics_Window()));
+     }},
+    {"Display_Change_Question",
+     [](Windows_At_640 &f) {
+       Retail_configure_graphics_menu *const graphics = f.Push(f.Main_Menu().Get_Setup_Menu()->Get_Graphics_Window());
+       return static_cast<CPwWidget *>(Windows_At_640::Over(graphics, graphics->Get_Confirm_Dialog()));
+     }},
+    {"Display_Change_Refused",
+     [](Windows_At_640 &f) {
+       Retail_configure_graphics_menu *const graphics = f.Push(f.Main_Menu().Get_Setup_Menu()->Get_Graphics_Window());
+       return static_cast<CPwWidget *>(Windows_At_640::Over(graphics, graphics->Get_Failure_Dialog()));
+     }},
+    {"Advanced_Graphics_Settings",
+     [](Windows_At_640 &f) {
+       return static_cast<CPwWidget *>(
+           f.Push(f.Main_Menu().Get_Setup_Menu()->Get_Graphics_Window()->Get_Advanced_Window()));
+     }},
+    {"Sound_Settings",
+     [](Windows_At_640 &f) {
+       return static_cast<CPwWidget *>(f.Push(f.Main_Menu().Get_Setup_Menu()->Get_Sound_Window()));
+     }},
+    {"Credits", [](Windows_At_640 &f) { return static_cast<CPwWidget *>(f.Push(f.Main_Menu().Get_Credits_Window())); }},
+    {"In_Game_Menu",
+     [](Windows_At_640 &f) {
+       f.Leave_Front_End();
+       return static_cast<CPwWidget *>(f.Over_Game(new CInGameWnd(false)));
+     }},
+    {"In_Game_Menu_Of_A_Network_Game",
+     [](Windows_At_640 &f) {
+       f.Leave_Front_End();
+       return static_cast<CPwWidget *>(f.Over_Game(new CInGameWnd(true)));
+     }},
+    {"Restart_Question",
+     [](Windows_At_640 &f) {
+       f.Leave_Front_End();
+       CInGameWnd *const menu = f.Over_Game(new CInGameWnd(false));
+       return static_cast<CPwWidget *>(Windows_At_640::Over(menu, menu->Restart_Confirmation()));
+     }},
+    {"Leave_Game_Question",
+     [](Windows_At_640 &f) {
+       f.Leave_Front_End();
+       CInGameWnd *const menu = f.Over_Game(new CInGameWnd(false));
+       return static_cast<CPwWidget *>(Windows_At_640::Over(menu, menu->Exit_Confirmation()));
+     }},
+    {"In_Game_Setup_Menu",
+     [](Windows_At_640 &f) {
+       f.Leave_Front_End();
+       return static_cast<CPwWidget *>(f.Over_Game(Make_Setup_Menu_Over_Game(f.Front_End())));
+     }},
+    {"In_Game_Mouse_Settings",
+     [](Windows_At_640 &f) {
+       f.Leave_Front_End();
+       Retail_setup_menu *const setup = f.Over_Game(Make_Setup_Menu_Over_Game(f.Front_End()));
+       setup->Show(false);
+       setup->Get_Mouse_Window()->Show(true);
+       return static_cast<CPwWidget *>(setup->Get_Mouse_Window());
+     }},
+    {"In_Game_Sound_Settings",
+     [](Windows_At_640 &f) {
+       f.Leave_Front_End();
+       Retail_setup_menu *const setup = f.Over_Game(Make_Setup_Menu_Over_Game(f.Front_End()));
+       setup->Show(false);
+       setup->Get_Sound_Window()->Show(true);
+       return static_cast<CPwWidget *>(setup->Get_Sound_Window());
+     }},
+    {"Save_Dialog",
+     [](Windows_At_640 &f) {
+       f.Leave_Front_End();
+       return static_cast<CPwWidget *>(f.Over_Game(new CRetailSaveGame));
+     }},
+    {"In_Game_Load",
+     [](Windows_At_640 &f) {
+       f.Leave_Front_End();
+       return static_cast<CPwWidget *>(f.Over_Game(new CInGameLoadWnd(true)));
+     }},
+    {"Chat", [](Windows_At_640 &f) { return static_cast<CPwWidget *>(Chat_With_Players(f)); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(At_640_By_480, Window_Fit, testing::ValuesIn(WINDOWS),
+                         [](const testing::TestParamInfo<Window_Case> &info) { return std::string(info.param.name); });
+
+}  // namespace
+
+}  // namespace window_fit_test

@@ -172,9 +172,10 @@ void CRetailMultiplayerClientLobby::Create_Chat_Page() {
                        {15, CLIENT_LOBBY_NEAR, 165, CLIENT_LOBBY_NEAR, 15, CLIENT_LOBBY_FAR, 245, CLIENT_LOBBY_NEAR});
   chatLabel = Add_Label(page, "Chat message label", "NETWORK_MESSAGE",
                         {15, CLIENT_LOBBY_NEAR, 260, CLIENT_LOBBY_NEAR, 105, CLIENT_LOBBY_FAR, 290, CLIENT_LOBBY_NEAR});
+  // Starts right of the label's text.
   chatEditBox =
       Client_Lobby_Add(page, new CMessageEditBox, "Chat message editbox", CLIENT_LOBBY_CHAT_EDIT_FONT,
-                       {90, CLIENT_LOBBY_NEAR, 260, CLIENT_LOBBY_NEAR, 15, CLIENT_LOBBY_FAR, 290, CLIENT_LOBBY_NEAR});
+                       {125, CLIENT_LOBBY_NEAR, 260, CLIENT_LOBBY_NEAR, 15, CLIENT_LOBBY_FAR, 290, CLIENT_LOBBY_NEAR});
   chatEditBox->SetMaxLength(NETWORK_LOBBY_TEXT_UNITS - 1);
 
   colourSelector =

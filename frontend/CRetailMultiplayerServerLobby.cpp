@@ -68,7 +68,8 @@ constexpr Server_Lobby_Edges CHAT_LIST{15, SERVER_LOBBY_NEAR, 165, SERVER_LOBBY_
                                        15, SERVER_LOBBY_FAR,  250, SERVER_LOBBY_NEAR};
 constexpr Server_Lobby_Edges CHAT_LABEL{15,  SERVER_LOBBY_NEAR, 260, SERVER_LOBBY_NEAR,
                                         105, SERVER_LOBBY_FAR,  290, SERVER_LOBBY_NEAR};
-constexpr Server_Lobby_Edges CHAT_EDIT_BOX{90, SERVER_LOBBY_NEAR, 260, SERVER_LOBBY_NEAR,
+// Starts right of the label's text.
+constexpr Server_Lobby_Edges CHAT_EDIT_BOX{125, SERVER_LOBBY_NEAR, 260, SERVER_LOBBY_NEAR,
                                            15, SERVER_LOBBY_FAR,  290, SERVER_LOBBY_NEAR};
 constexpr Server_Lobby_Edges COLOUR_SELECTOR{250, SERVER_LOBBY_FAR, 15,  SERVER_LOBBY_NEAR,
                                              180, SERVER_LOBBY_FAR, 155, SERVER_LOBBY_NEAR};

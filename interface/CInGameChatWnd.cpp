@@ -104,7 +104,8 @@ void CInGameChatWnd::OnCreate() {
   textLine->SetMaxLength(MAX_LINE);
   textLine->Show(true);
   AddChild(textLine);
-  Place_Edges(*textLine, 105, CHAT_NEAR, 90, CHAT_FAR, 150, CHAT_FAR, 65, CHAT_FAR);
+  // Right of the label's text.
+  Place_Edges(*textLine, 125, CHAT_NEAR, 90, CHAT_FAR, 150, CHAT_FAR, 65, CHAT_FAR);
   closeCommand = std::make_unique<TPwCommand<CInGameChatWnd>>(this, &CInGameChatWnd::Close, this);
   closeButton = new CPwButton;
   closeButton->SetName("Close button");

@@ -168,6 +168,25 @@ uint32_t White_In_Paused_Band(const std::string &path) {
   return white;
 }
 
+// Pixels of exactly the colour (0xRRGGBB) in the rectangle [x0, x1) x
+// [y0, y1) of a 640 x 480 picture.
+uint32_t Pixels_Of_Colour(const std::string &path, const uint32_t colour, const uint32_t x0, const uint32_t y0,
+                          const uint32_t x1, const uint32_t y1) {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint32_t> pixels;
+  if (!Read_Stored_Png(path, width, height, pixels) || width != 640 || height != 480) {
+    return 0;
+  }
+  uint32_t found = 0;
+  for (uint32_t y = y0; y < y1; ++y) {
+    for (uint32_t x = x0; x < x1; ++x) {
+      found += (pixels[y * width + x] & 0xFFFFFFu) == colour ? 1 : 0;
+    }
+  }
+  return found;
+}
+
 size_t Count(const std::string &output, const std::string &line) {
   size_t count = 0;
   for (size_t at = output.find(line); at != std::string::npos; at = output.find(line, at + 1)) {
@@ -211,6 +230,16 @@ TEST(Network_Program, A_Hosted_Game_And_A_Joined_One_Load_The_Same_Level_And_See
   EXPECT_NE(hostRun.output.find("net left "), std::string::npos) << hostRun.output;
   // After the chat window the host's P paused the game.
   EXPECT_GT(White_In_Paused_Band(host.In_Area("paused.png")), White_In_Paused_Band(host.In_Area("playing.png")) + 20);
+  // The chat window at 640 x 480 lists its one recipient, the guest, in the
+  // column along its right side: a ticked square (orange inside) and
+  // beside it, inside the window, the name's letters in the text's gold,
+  // with no orange there (the square stretched into a bar over the name).
+  const std::string chat = host.In_Area("chat.png");
+  const uint32_t TICKED_ORANGE = 0xFE8432u;
+  const uint32_t NAME_GOLD = 0xE5BD01u;
+  EXPECT_GT(Pixels_Of_Colour(chat, TICKED_ORANGE, 402, 44, 428, 73), 100u);
+  EXPECT_EQ(Pixels_Of_Colour(chat, TICKED_ORANGE, 430, 44, 627, 73), 0u);
+  EXPECT_GT(Pixels_Of_Colour(chat, NAME_GOLD, 430, 44, 627, 73), 10u);
 
   // The host's server and the guest's replicas report every unit at the
   // same place at the same game time. The guest's units walk towards the

@@ -1,6 +1,6 @@
-// Every front-end and in-game window drawn at 640 x 480 on the recording
-// device, over the demo data's fonts and language: no control and no text
-// may lie outside the window it belongs to. Texts are measured with the
+// Every front-end and in-game window drawn on the recording device at 640
+// x 480 and the larger modes, over the demo data's fonts and language: no
+// control and no text may lie outside the window it belongs to. Texts are measured with the
 // font each widget draws with, and placed as the game skin places them.
 // This file has an executable of its own: the language it loads stays
 // loaded for the whole process.
@@ -56,14 +56,21 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace window_fit_test {
 
 namespace {
 
-constexpr int32_t SCREEN_WIDTH = 640;
-constexpr int32_t SCREEN_HEIGHT = 480;
+struct Screen_Size {
+  int32_t width;
+  int32_t height;
+};
+
+// The smallest mode the game runs in, and two larger ones.
+constexpr Screen_Size SMALLEST = {640, 480};
+constexpr Screen_Size MODES[] = {SMALLEST, {800, 600}, {1024, 768}};
 // Layout goes through fractions of the parent, and captions are placed on
 // whole pixels: a pixel either way is rounding.
 constexpr float SLACK = 1.0f;
@@ -106,15 +113,16 @@ std::string Narrow(const std::wstring &text) {
 }
 
 // Walks a shown window inside a frame being drawn and names every visible
-// control, and every text, that lies outside the window.
+// control, and every text, that lies outside the window (or the tab page
+// holding it), and every label's text that lies under a control beside it.
 class Fit_Check {
  public:
-  explicit Fit_Check(Draw_context &context) : context(context) {}
+  Fit_Check(Draw_context &context, const Screen_Size screen) : context(context), screen(screen) {}
 
   std::vector<std::string> Of_Window(const CPwWidget &window) {
     const Box outer = Of(window);
-    const Box screen{0.0f, 0.0f, static_cast<float>(SCREEN_WIDTH), static_cast<float>(SCREEN_HEIGHT)};
-    Expect_Inside(outer, screen, Name_Of(window), "window", "the screen");
+    const Box whole{0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    Expect_Inside(outer, whole, Name_Of(window), "window", "the screen");
     Walk(window, {outer.l + BORDER, outer.t + BORDER, outer.r - BORDER, outer.b - BORDER}, Name_Of(window));
     return faults;
   }
@@ -161,8 +169,9 @@ class Fit_Check {
           y = rect.b - size.height;
         }
       }
-      Expect_Inside({x, y, x + size.width, y + size.height}, frame, name + " \"" + Narrow(label->text) + "\"",
-                    "text", "its frame");
+      const Box text{x, y, x + size.width, y + size.height};
+      Expect_Inside(text, frame, name + " \"" + Narrow(label->text) + "\"", "text", "its frame");
+      Expect_Clear_Of_Siblings(widget, text, name + " \"" + Narrow(label->text) + "\"");
     } else if (const auto *const button = dynamic_cast<const CPwButton *>(&widget)) {
       const std::wstring &caption = button->GetCaption();
       if (caption.empty()) {
@@ -179,6 +188,30 @@ class Fit_Check {
     }
   }
 
+  // A label's text drawn under a control beside it is hidden by it.
+  void Expect_Clear_Of_Siblings(const CPwWidget &label, const Box &text, const std::string &name) {
+    const CPwWidget *const parent = label.GetParent();
+    if (parent == nullptr) {
+      return;
+    }
+    for (const CPwWidget *const sibling : parent->GetChildren()) {
+      if (sibling == &label || !sibling->IsVisible() || dynamic_cast<const CPwLabel *>(sibling) != nullptr) {
+        continue;
+      }
+      const Box box = Of(*sibling);
+      // One that encloses the label is a group around it, not a control
+      // beside it.
+      if (Of(label).Inside(box)) {
+        continue;
+      }
+      if (text.l < box.r - SLACK && box.l + SLACK < text.r && text.t < box.b - SLACK && box.t + SLACK < text.b) {
+        std::ostringstream fault;
+        fault << name << ": text " << text << " under " << Name_Of(*sibling) << " " << box;
+        faults.push_back(fault.str());
+      }
+    }
+  }
+
   struct Extent {
     float width;
     float height;
@@ -189,7 +222,7 @@ class Fit_Check {
     float width = 0.0f;
     float height = 0.0f;
     context.Measure_Plain_Text(width, height, text);
-    return {width * static_cast<float>(SCREEN_WIDTH), height * static_cast<float>(SCREEN_HEIGHT)};
+    return {width * static_cast<float>(screen.width), height * static_cast<float>(screen.height)};
   }
 
   void Expect_Inside(const Box &box, const Box &frame, const std::string &name, const char *what,
@@ -202,11 +235,13 @@ class Fit_Check {
   }
 
   Draw_context &context;
+  Screen_Size screen;
   std::vector<std::string> faults;
 };
 
-// The program's front end at 640 x 480 on the recording device.
-class Windows_At_640 : public Engine_Fixture {
+// The program's front end on the recording device, at 640 x 480 unless a
+// test chooses another mode before SetUp.
+class Windows_On_Screen : public Engine_Fixture {
  public:
   Retail_front_end &Front_End() { return *app->GetFrontEnd(); }
   Retail_main_menu &Main_Menu() { return *Front_End().Get_Main_Menu(); }
@@ -243,16 +278,16 @@ class Windows_At_640 : public Engine_Fixture {
     if (CPwApplication::Exists()) {
       CPwApplication::Instance().Destroy();
     }
-    options.default_screen_width.Set(SCREEN_WIDTH);
-    options.default_screen_height.Set(SCREEN_HEIGHT);
+    options.default_screen_width.Set(screen.width);
+    options.default_screen_height.Set(screen.height);
     facade = std::make_unique<Game_interface>(options, services, Take_System());
     ASSERT_TRUE(facade->Set_Display_Mode_From_Options());
     renderer = std::make_unique<CPwGameRenderer>(*facade, nullptr);
     app = new CQvApp(settings);
     app->InitFrontEnd(renderer.get(), facade.get());
     app->SetFont(Retail_fonts::morpheus_20, false);
-    ASSERT_EQ(SCREEN_WIDTH, app->GetScreenWidth());
-    ASSERT_EQ(SCREEN_HEIGHT, app->GetScreenHeight());
+    ASSERT_EQ(screen.width, app->GetScreenWidth());
+    ASSERT_EQ(screen.height, app->GetScreenHeight());
     // From the profile screen to the main menu.
     front_end_pop_menu(Front_End());
   }
@@ -278,12 +313,13 @@ class Windows_At_640 : public Engine_Fixture {
     renderer->Render_Frame(0);
     struct Pass {
       const CPwWidget *window;
+      Screen_Size screen;
       std::vector<std::string> faults;
       bool ran = false;
-    } pass{&window, {}};
+    } pass{&window, screen, {}};
     const auto check = [](Draw_context &context, void *argument) {
       Pass &p = *static_cast<Pass *>(argument);
-      p.faults = Fit_Check(context).Of_Window(*p.window);
+      p.faults = Fit_Check(context, p.screen).Of_Window(*p.window);
       p.ran = true;
     };
     {
@@ -295,6 +331,7 @@ class Windows_At_640 : public Engine_Fixture {
   }
   void Draw_Frame() { renderer->Render_Frame(0); }
 
+  Screen_Size screen = SMALLEST;
   platform::Registry store;
   CQvRegistryObj settings{store};
   std::unique_ptr<Game_interface> facade;
@@ -303,19 +340,28 @@ class Windows_At_640 : public Engine_Fixture {
   std::vector<CPwWidget *> ended;
 };
 
-// One window as the player meets it: what opens it over the front end at
-// 640 x 480, and returns it shown.
+// One window as the player meets it: what opens it over the front end,
+// and returns it shown.
 struct Window_Case {
   const char *name;
-  std::function<CPwWidget *(Windows_At_640 &)> open;
+  std::function<CPwWidget *(Windows_On_Screen &)> open;
 };
 
-void PrintTo(const Window_Case &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const std::tuple<Window_Case, Screen_Size> &c, std::ostream *os) {
+  *os << std::get<0>(c).name << " at " << std::get<1>(c).width << " x " << std::get<1>(c).height;
+}
 
-class Window_Fit : public Windows_At_640, public testing::WithParamInterface<Window_Case> {};
+class Window_Fit : public Windows_On_Screen,
+                   public testing::WithParamInterface<std::tuple<Window_Case, Screen_Size>> {
+ protected:
+  void SetUp() override {
+    screen = std::get<1>(GetParam());
+    Windows_On_Screen::SetUp();
+  }
+};
 
 TEST_P(Window_Fit, Every_Control_And_Text_Lies_Inside_The_Window) {
-  CPwWidget *const window = GetParam().open(*this);
+  CPwWidget *const window = std::get<0>(GetParam()).open(*this);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(window->IsVisible());
   const std::vector<std::string> faults = Faults_Of(*window);
@@ -330,7 +376,7 @@ TEST_P(Window_Fit, Every_Control_And_Text_Lies_Inside_The_Window) {
 // as long as a lobby lets a name be, in the widest letter.
 const std::wstring CHAT_PLAYERS[] = {L"Host", std::wstring(15, L'W'), L"Bartholomew", L"Eve"};
 
-CInGameChatWnd *Chat_With_Players(Windows_At_640 &fit) {
+CInGameChatWnd *Chat_With_Players(Windows_On_Screen &fit) {
   fit.Leave_Front_End();
   auto *const chat = new CInGameChatWnd(0);
   chat->SetName("In game chat window");
@@ -345,7 +391,7 @@ CInGameChatWnd *Chat_With_Players(Windows_At_640 &fit) {
 
 // A name too long for its button is cut where the button ends; the player
 // still reads it whole in the button's tooltip. A name that fits has none.
-TEST_F(Windows_At_640, A_Chat_Recipient_Too_Long_For_The_Button_Shows_Cut_And_Whole_In_Its_Tooltip) {
+TEST_F(Windows_On_Screen, A_Chat_Recipient_Too_Long_For_The_Button_Shows_Cut_And_Whole_In_Its_Tooltip) {
   CInGameChatWnd *const chat = Chat_With_Players(*this);
   Draw_Frame();
   const CPwRadioButton &longName = *chat->Recipient_Button(0);
@@ -360,111 +406,111 @@ TEST_F(Windows_At_640, A_Chat_Recipient_Too_Long_For_The_Button_Shows_Cut_And_Wh
 
 const Window_Case WINDOWS[] = {
     {"Profile_Selection",
-     [](Windows_At_640 &f) {
+     [](Windows_On_Screen &f) {
        front_end_push_menu(f.Front_End(), f.Front_End().Get_Profile_Selection());
        return static_cast<CPwWidget *>(f.Front_End().Get_Profile_Selection());
      }},
     {"Profile_Creation",
-     [](Windows_At_640 &f) {
+     [](Windows_On_Screen &f) {
        CRetailProfileSelection *const profiles = f.Front_End().Get_Profile_Selection();
        return static_cast<CPwWidget *>(f.Push(profiles->Get_Creation_Window()));
      }},
     {"Profile_Delete_Question",
-     [](Windows_At_640 &f) {
+     [](Windows_On_Screen &f) {
        CRetailProfileSelection *const profiles = f.Front_End().Get_Profile_Selection();
-       return static_cast<CPwWidget *>(Windows_At_640::Over(f.Push(profiles), profiles->Get_Delete_Dialog()));
+       return static_cast<CPwWidget *>(Windows_On_Screen::Over(f.Push(profiles), profiles->Get_Delete_Dialog()));
      }},
-    {"Main_Menu", [](Windows_At_640 &f) { return static_cast<CPwWidget *>(&f.Main_Menu()); }},
+    {"Main_Menu", [](Windows_On_Screen &f) { return static_cast<CPwWidget *>(&f.Main_Menu()); }},
     {"Exit_Question",
-     [](Windows_At_640 &f) { return static_cast<CPwWidget *>(Windows_At_640::Over(&f.Main_Menu(), f.Main_Menu().Get_Exit_Dialog())); }},
+     [](Windows_On_Screen &f) { return static_cast<CPwWidget *>(Windows_On_Screen::Over(&f.Main_Menu(), f.Main_Menu().Get_Exit_Dialog())); }},
     {"Single_Player_Menu",
-     [](Windows_At_640 &f) { return static_cast<CPwWidget *>(f.Push(f.Main_Menu().Get_Single_Player_Menu())); }},
+     [](Windows_On_Screen &f) { return static_cast<CPwWidget *>(f.Push(f.Main_Menu().Get_Single_Player_Menu())); }},
     {"Campaign_Selection",
-     [](Windows_At_640 &f) {
+     [](Windows_On_Screen &f) {
        return static_cast<CPwWidget *>(f.Push(f.Main_Menu().Get_Single_Player_Menu()->Get_Campaign_Selection()));
      }},
     {"Load_Menu",
-     [](Windows_At_640 &f) {
+     [](Windows_On_Screen &f) {
        return static_cast<CPwWidget *>(f.Push(f.Main_Menu().Get_Single_Player_Menu()->Get_Load_Menu()));
      }},
     {"Multiplayer_Menu",
-     [](Windows_At_640 &f) { return static_cast<CPwWidget *>(f.Push(f.Main_Menu().Get_Multiplayer_Menu())); }},
+     [](Windows_On_Screen &f) { return static_cast<CPwWidget *>(f.Push(f.Main_Menu().Get_Multiplayer_Menu())); }},
     {"Host_Configuration",
-     [](Windows_At_640 &f) {
+     [](Windows_On_Screen &f) {
        return static_cast<CPwWidget *>(f.Push(f.Main_Menu().Get_Multiplayer_Menu()->Get_Host_Configuration()));
      }},
     {"Server_Lobby",
-     [](Windows_At_640 &f) {
+     [](Windows_On_Screen &f) {
        return static_cast<CPwWidget *>(
            f.Push(f.Main_Menu().Get_Multiplayer_Menu()->Get_Host_Configuration()->Get_Server_Lobby()));
      }},
     {"Game_Browser",
-     [](Windows_At_640 &f) {
+     [](Windows_On_Screen &f) {
        return static_cast<CPwWidget *>(f.Push(f.Main_Menu().Get_Multiplayer_Menu()->Get_Browser()));
      }},
     {"Client_Lobby",
-     [](Windows_At_640 &f) {
+     [](Windows_On_Screen &f) {
        return static_cast<CPwWidget *>(
            f.Push(f.Main_Menu().Get_Multiplayer_Menu()->Get_Browser()->Get_Client_Lobby()));
      }},
-    {"Setup_Menu", [](Windows_At_640 &f) { return static_cast<CPwWidget *>(f.Push(f.Main_Menu().Get_Setup_Menu())); }},
+    {"Setup_Menu", [](Windows_On_Screen &f) { return static_cast<CPwWidget *>(f.Push(f.Main_Menu().Get_Setup_Menu())); }},
     {"Mouse_Settings",
-     [](Windows_At_640 &f) {
+     [](Windows_On_Screen &f) {
        return static_cast<CPwWidget *>(f.Push(f.Main_Menu().Get_Setup_Menu()->Get_Mouse_Window()));
      }},
     {"Graphics_Settings",
-     [](Windows_At_640 &f) {
+     [](Windows_On_Screen &f) {
        return static_cast<CPwWidget *>(f.Push(f.Main_Menu().Get_Setup_Menu()->Get_Graphics_Window()));
      }},
     {"Display_Change_Question",
-     [](Windows_At_640 &f) {
+     [](Windows_On_Screen &f) {
        Retail_configure_graphics_menu *const graphics = f.Push(f.Main_Menu().Get_Setup_Menu()->Get_Graphics_Window());
-       return static_cast<CPwWidget *>(Windows_At_640::Over(graphics, graphics->Get_Confirm_Dialog()));
+       return static_cast<CPwWidget *>(Windows_On_Screen::Over(graphics, graphics->Get_Confirm_Dialog()));
      }},
     {"Display_Change_Refused",
-     [](Windows_At_640 &f) {
+     [](Windows_On_Screen &f) {
        Retail_configure_graphics_menu *const graphics = f.Push(f.Main_Menu().Get_Setup_Menu()->Get_Graphics_Window());
-       return static_cast<CPwWidget *>(Windows_At_640::Over(graphics, graphics->Get_Failure_Dialog()));
+       return static_cast<CPwWidget *>(Windows_On_Screen::Over(graphics, graphics->Get_Failure_Dialog()));
      }},
     {"Advanced_Graphics_Settings",
-     [](Windows_At_640 &f) {
+     [](Windows_On_Screen &f) {
        return static_cast<CPwWidget *>(
            f.Push(f.Main_Menu().Get_Setup_Menu()->Get_Graphics_Window()->Get_Advanced_Window()));
      }},
     {"Sound_Settings",
-     [](Windows_At_640 &f) {
+     [](Windows_On_Screen &f) {
        return static_cast<CPwWidget *>(f.Push(f.Main_Menu().Get_Setup_Menu()->Get_Sound_Window()));
      }},
-    {"Credits", [](Windows_At_640 &f) { return static_cast<CPwWidget *>(f.Push(f.Main_Menu().Get_Credits_Window())); }},
+    {"Credits", [](Windows_On_Screen &f) { return static_cast<CPwWidget *>(f.Push(f.Main_Menu().Get_Credits_Window())); }},
     {"In_Game_Menu",
-     [](Windows_At_640 &f) {
+     [](Windows_On_Screen &f) {
        f.Leave_Front_End();
        return static_cast<CPwWidget *>(f.Over_Game(new CInGameWnd(false)));
      }},
     {"In_Game_Menu_Of_A_Network_Game",
-     [](Windows_At_640 &f) {
+     [](Windows_On_Screen &f) {
        f.Leave_Front_End();
        return static_cast<CPwWidget *>(f.Over_Game(new CInGameWnd(true)));
      }},
     {"Restart_Question",
-     [](Windows_At_640 &f) {
+     [](Windows_On_Screen &f) {
        f.Leave_Front_End();
        CInGameWnd *const menu = f.Over_Game(new CInGameWnd(false));
-       return static_cast<CPwWidget *>(Windows_At_640::Over(menu, menu->Restart_Confirmation()));
+       return static_cast<CPwWidget *>(Windows_On_Screen::Over(menu, menu->Restart_Confirmation()));
      }},
     {"Leave_Game_Question",
-     [](Windows_At_640 &f) {
+     [](Windows_On_Screen &f) {
        f.Leave_Front_End();
        CInGameWnd *const menu = f.Over_Game(new CInGameWnd(false));
-       return static_cast<CPwWidget *>(Windows_At_640::Over(menu, menu->Exit_Confirmation()));
+       return static_cast<CPwWidget *>(Windows_On_Screen::Over(menu, menu->Exit_Confirmation()));
      }},
     {"In_Game_Setup_Menu",
-     [](Windows_At_640 &f) {
+     [](Windows_On_Screen &f) {
        f.Leave_Front_End();
        return static_cast<CPwWidget *>(f.Over_Game(Make_Setup_Menu_Over_Game(f.Front_End())));
      }},
     {"In_Game_Mouse_Settings",
-     [](Windows_At_640 &f) {
+     [](Windows_On_Screen &f) {
        f.Leave_Front_End();
        Retail_setup_menu *const setup = f.Over_Game(Make_Setup_Menu_Over_Game(f.Front_End()));
        setup->Show(false);
@@ -472,7 +518,7 @@ const Window_Case WINDOWS[] = {
        return static_cast<CPwWidget *>(setup->Get_Mouse_Window());
      }},
     {"In_Game_Sound_Settings",
-     [](Windows_At_640 &f) {
+     [](Windows_On_Screen &f) {
        f.Leave_Front_End();
        Retail_setup_menu *const setup = f.Over_Game(Make_Setup_Menu_Over_Game(f.Front_End()));
        setup->Show(false);
@@ -480,20 +526,24 @@ const Window_Case WINDOWS[] = {
        return static_cast<CPwWidget *>(setup->Get_Sound_Window());
      }},
     {"Save_Dialog",
-     [](Windows_At_640 &f) {
+     [](Windows_On_Screen &f) {
        f.Leave_Front_End();
        return static_cast<CPwWidget *>(f.Over_Game(new CRetailSaveGame));
      }},
     {"In_Game_Load",
-     [](Windows_At_640 &f) {
+     [](Windows_On_Screen &f) {
        f.Leave_Front_End();
        return static_cast<CPwWidget *>(f.Over_Game(new CInGameLoadWnd(true)));
      }},
-    {"Chat", [](Windows_At_640 &f) { return static_cast<CPwWidget *>(Chat_With_Players(f)); }},
+    {"Chat", [](Windows_On_Screen &f) { return static_cast<CPwWidget *>(Chat_With_Players(f)); }},
 };
 
-INSTANTIATE_TEST_SUITE_P(At_640_By_480, Window_Fit, testing::ValuesIn(WINDOWS),
-                         [](const testing::TestParamInfo<Window_Case> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Every_Mode, Window_Fit, testing::Combine(testing::ValuesIn(WINDOWS), testing::ValuesIn(MODES)),
+                         [](const testing::TestParamInfo<std::tuple<Window_Case, Screen_Size>> &info) {
+                           const Screen_Size size = std::get<1>(info.param);
+                           return std::string(std::get<0>(info.param).name) + "_" + std::to_string(size.width) +
+                                  "x" + std::to_string(size.height);
+                         });
 
 }  // namespace
 

@@ -127,6 +127,12 @@ void Movable_Route::Clear_Tile_Search() {
     Clear_Index_Cell(map, entry.cell, entry.node, &Terrain_Region_Map::Closed_Node);
     pools.Return_Tile_Node(entry.node);
   }
+  // Reordering costs a pass over every node made, so only a search that
+  // gave back a good share of them pays for it.
+  const size_t returned = openHeap.size() + closedList.size();
+  if (returned > 0 && returned >= pools.Tile_Nodes_Made() / 4) {
+    pools.Restore_Tile_Node_Order();
+  }
   openHeap.clear();
   closedList.clear();
   startNode = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Vec2.h"
+#include "orders/Search_Candidate_Queue.h"
 #include "orders/Tile_Search_Node.h"
 
 #include <cstddef>
@@ -16,14 +17,6 @@ class Terrain_Region_Map;
 struct Landscape_Tile;
 struct Region_Search_Node;
 struct Tile_Region;
-
-// A candidate tile of the node being expanded, waiting to be considered.
-struct Search_Candidate {
-  Landscape_Tile *tile = nullptr;
-  int32_t direction = 0;
-  int32_t column = 0;
-  int32_t row = 0;
-};
 
 // What a movable and the path finder share: the movable writes its start,
 // destinations and context here and submits it; the region and tile searches
@@ -109,8 +102,8 @@ class Movable_Route {
   uint32_t nodesMade = 0;
   uint32_t nodesAtBest = 0;
   uint32_t nodeLimit = 0;
-  std::deque<Tile_Search_Node *> propagationStack;
-  std::deque<Search_Candidate> candidates;
+  std::vector<Tile_Search_Node *> propagationStack;
+  Search_Candidate_Queue candidates;
   Tile_Search_Node *currentNode = nullptr;
   // Tile nodes taken off the open heap or restarted from, over the route's
   // life, for whoever measures the searches; no reset clears it.

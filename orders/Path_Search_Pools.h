@@ -20,6 +20,9 @@ class Path_Search_Pools {
 
   Tile_Search_Node *Take_Tile_Node();
   void Return_Tile_Node(Tile_Search_Node *node);
+  // After a large search has given its nodes back: see
+  // Search_Record_Pool::Restore_Memory_Order.
+  bool Restore_Tile_Node_Order() { return tileNodes.Restore_Memory_Order(); }
   Path_Request *Take_Request() { return requests.Take(); }
   void Return_Request(Path_Request *request) { requests.Return(request); }
   Region_Search_Node *Take_Region_Node() { return regionNodes.Take(); }

@@ -36,6 +36,23 @@ class Search_Record_Pool {
     free.push_back(record);
   }
 
+  // When every record is free, hands them out from now on in the order
+  // they lie in memory: a search that then takes thousands walks its memory
+  // forwards, which the processor fetches ahead, instead of all over it.
+  // Costs one pass over every record made; false when some are in use.
+  bool Restore_Memory_Order() {
+    if (free.size() != Made()) {
+      return false;
+    }
+    free.clear();
+    for (auto batch = batches.rbegin(); batch != batches.rend(); ++batch) {
+      for (size_t index = BATCH; index > 0; --index) {
+        free.push_back(&(*batch)[index - 1]);
+      }
+    }
+    return true;
+  }
+
   size_t Made() const { return batches.size() * BATCH; }
   size_t Free() const { return free.size(); }
 

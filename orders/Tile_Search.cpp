@@ -284,7 +284,7 @@ void Tile_Search::Consider(Tile_Search_Node &parent, const Search_Candidate &can
   const float g = parent.g + 1.0f;
   const size_t index = Index_Of(regions, candidate.column, candidate.row);
   if (Tile_Search_Node *const open = regions.Open_Node(index)) {
-    parent.Add_Successor(open);
+    parent.Add_Successor(candidate.direction);
     if (g < open->g) {
       open->parent = &parent;
       open->arrivalDirection = candidate.direction;
@@ -295,7 +295,7 @@ void Tile_Search::Consider(Tile_Search_Node &parent, const Search_Candidate &can
     return;
   }
   if (Tile_Search_Node *const closed = regions.Closed_Node(index)) {
-    parent.Add_Successor(closed);
+    parent.Add_Successor(candidate.direction);
     if (g < closed->g) {
       closed->g = g;
       closed->f = g + closed->h;
@@ -320,7 +320,7 @@ void Tile_Search::Consider(Tile_Search_Node &parent, const Search_Candidate &can
   }
   route.Push_Open(node);
   regions.Open_Node(index) = node;
-  parent.Add_Successor(node);
+  parent.Add_Successor(candidate.direction);
   if (node->h < route.bestH) {
     route.bestTile = candidate.tile;
     route.bestH = node->h;
@@ -358,8 +358,13 @@ void Tile_Search::Note_Blocked_Tile(Landscape_Tile &tile, const int32_t column, 
 
 void Tile_Search::Improve_Successors(Tile_Search_Node &node) {
   for (uint32_t i = 0; i < node.successorCount; ++i) {
-    Tile_Search_Node *const successor = node.successors[i];
-    if (node.g + 1.0f < successor->g) {
+    const int32_t direction = node.Successor_Direction(i);
+    const size_t index = Index_Of(regions, node.column + STEP_X[direction], node.row + STEP_Z[direction]);
+    Tile_Search_Node *successor = regions.Open_Node(index);
+    if (successor == nullptr) {
+      successor = regions.Closed_Node(index);
+    }
+    if (successor != nullptr && node.g + 1.0f < successor->g) {
       successor->g = node.g + 1.0f;
       successor->f = successor->g + successor->h;
       route.Lower_Open_Key(*successor);

@@ -10,6 +10,7 @@
 #include "v/Structures/Render_context.h"
 #include "v/Structures/Renderable.h"
 #include "v/Structures/Renderable_decal.h"
+#include "v/Structures/Scene_pass.h"
 #include "v/Structures/Sprite.h"
 #include "v/Structures/Viewport.h"
 
@@ -131,6 +132,7 @@ void Landscape_instance::render(Render_context &context) {
   if (pushed) {
     camera.Pop();
   }
+  Scene_pass::Draw_Pending_Sky(context);
 
   context.lighting = &lighting;
   Ordered_scene_node::render(context);

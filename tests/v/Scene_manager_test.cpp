@@ -13,12 +13,16 @@
 #include "v/Structures/Scene_manager.h"
 #include "v/Rasteriser/DirectX_8/Sky.h"
 #include "v/Structures/Scene_manager_landscape.h"
+#include "v/Structures/Scene_pass.h"
 #include "v/Structures/Scene_root.h"
 #include "v/Structures/Sprite_manager.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace scene_manager_test {
 
@@ -164,6 +168,112 @@ TEST_F(Scene_manager_View_Test, The_Scene_Is_Drawn_Over_Its_Backdrop_Which_It_Gi
     EXPECT_EQ(0x00FFFFFFu, scene.Root().sky->First_Colour().argb);
   }
   EXPECT_EQ(0u, facade.Display()->Sprites().Sprite_Count()) << "the scene gave its backdrop back";
+  facade.Shutdown();
+}
+
+// A ground that draws nothing itself; it calls for the waiting sky as the
+// landscape does after its opaque tiles, unless told to leave it, and notes
+// the draw calls made before and after.
+class Sky_watching_ground : public Ground_scene_node {
+ public:
+  Sky_watching_ground(Ground_heights &landscape, const platform::Recording_Log &log, const bool callsSky)
+      : Ground_scene_node(landscape), log(log), callsSky(callsSky) {}
+  void render(Render_context &context) override {
+    drawsBefore = log.Count("Draw_Indexed_Primitive");
+    if (callsSky) {
+      Scene_pass::Draw_Pending_Sky(context);
+      Scene_pass::Draw_Pending_Sky(context);
+    }
+    drawsAfter = log.Count("Draw_Indexed_Primitive");
+    Ground_scene_node::render(context);
+  }
+  const platform::Recording_Log &log;
+  const bool callsSky;
+  size_t drawsBefore = 0;
+  size_t drawsAfter = 0;
+};
+
+class Sky_watching_landscape : public Plane_landscape {
+ public:
+  Sky_watching_landscape(bool &gone, const platform::Recording_Log &log, const bool callsSky)
+      : Plane_landscape(gone), log(log), callsSky(callsSky) {}
+  std::unique_ptr<Ground_scene_node> Make_Scene_Node() override {
+    auto made = std::make_unique<Sky_watching_ground>(*this, log, callsSky);
+    node = made.get();
+    return made;
+  }
+  const platform::Recording_Log &log;
+  const bool callsSky;
+  Sky_watching_ground *node = nullptr;
+};
+
+bool Depth_Range_Is_Far(const platform::Recorded_Call &call) {
+  uint32_t one = 0;
+  const float farEnd = 1.0f;
+  std::memcpy(&one, &farEnd, sizeof one);
+  return call.args.size() == 6 && call.args[4] == one && call.args[5] == one;
+}
+
+// The sky's draws: those made while the depth range is held at its far end,
+// which must be given back before the frame goes on.
+size_t Draws_At_The_Far_End(const platform::Recording_Log &log) {
+  size_t draws = 0;
+  bool atFarEnd = false;
+  for (const platform::Recorded_Call &call : log.Calls()) {
+    if (call.name == "Set_Viewport") {
+      atFarEnd = Depth_Range_Is_Far(call);
+    } else if (call.name == "Draw_Indexed_Primitive" && atFarEnd) {
+      ++draws;
+    }
+  }
+  EXPECT_FALSE(atFarEnd) << "the depth range is given back after the sky";
+  return draws;
+}
+
+TEST_F(Scene_manager_View_Test, The_Sky_Lies_At_The_Far_End_Of_The_Depth_Range_Drawn_Once_After_The_Ground) {
+  Texture_Files files;
+  ASSERT_TRUE(files.Mounted());
+  for (const char *face : {"top", "front", "back", "left", "right"}) {
+    files.Write_Tga(std::string("Sky/sky_") + face + ".tga", 8, 8, 0x4080FF);
+  }
+  options.fullscreen.Set(0);
+  Game_interface facade(options, services, Take_System());
+  ASSERT_TRUE(facade.Set_Display_Mode(640, 480));
+  Camera camera(options);
+  struct Case {
+    const char *name;
+    bool landscape;
+    bool groundCallsSky;
+  };
+  const Case cases[] = {
+      {"no landscape: the sky comes first", false, false},
+      {"a ground that draws: the sky right after it", true, true},
+      {"a ground that draws nothing: the sky still drawn", true, false},
+  };
+  {
+    Scene_manager scene(options, 0);
+    Game_view view(facade, scene, Screen_rect::Full_Screen(), camera, false);
+    scene.Load_Sky("Sky\\");
+    ASSERT_NE(nullptr, scene.Root().sky);
+    for (const Case &c : cases) {
+      bool gone = false;
+      Sky_watching_landscape landscape(gone, *log, c.groundCallsSky);
+      if (c.landscape) {
+        ASSERT_TRUE(scene.Attach_Landscape(&landscape));
+      }
+      log->Clear();
+      facade.Render_Frame(0);
+      const size_t skyDraws = Draws_At_The_Far_End(*log);
+      EXPECT_GT(skyDraws, 0u) << c.name;
+      EXPECT_EQ(log->Count("Draw_Indexed_Primitive"), skyDraws) << c.name << ": the scene holds only the sky";
+      if (landscape.node != nullptr) {
+        EXPECT_EQ(landscape.node->drawsBefore, 0u) << c.name << ": nothing drawn before the ground";
+        // Asked for twice, drawn once: every sky draw falls inside the call.
+        EXPECT_EQ(landscape.node->drawsAfter, c.groundCallsSky ? skyDraws : 0u) << c.name;
+      }
+      scene.Detach_Landscape();
+    }
+  }
   facade.Shutdown();
 }
 

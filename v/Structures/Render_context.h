@@ -35,6 +35,9 @@ struct Render_context {
   Client_Player *viewer = nullptr;
   // Set while a landscape draws its children.
   Ground_scene_node *landscapeNode = nullptr;
+  // Set while the sky box waits for the scene's ground: drawn behind the
+  // opaque ground, it shades only the pixels the ground left uncovered.
+  uint8_t skyPending = 0;
   Colour tint{0x00FFFFFFu};
   Particle_system::Manager *particleManager = nullptr;
   float halfViewportWidth = 0.0f;

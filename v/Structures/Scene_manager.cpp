@@ -50,6 +50,7 @@ bool Scene_manager::Attach_Landscape(Scene_manager_landscape *const newLandscape
   landscape = newLandscape;
   std::unique_ptr<Ground_scene_node> node = landscape->Make_Scene_Node();
   landscapeNode = node.get();
+  root->ground = landscapeNode;
   root->add_child(node.release());
   return true;
 }
@@ -65,6 +66,7 @@ void Scene_manager::Detach_Landscape() {
       }
     }
     root->remove_child(landscapeNode);
+    root->ground = nullptr;
     delete landscapeNode;
     landscapeNode = nullptr;
   }

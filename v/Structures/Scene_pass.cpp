@@ -36,9 +36,17 @@ void Scene_pass::Run(Scene_root &root, const uint32_t time, Viewport &viewport, 
   context.seconds = root.Seconds_Since_Last_Pass(time);
 
   if (root.sky != nullptr && display != nullptr && display->Options().enable_sky_cube.Get() != 0) {
-    Draw_Sky_Box(context);
+    // The sky lies at the far end of the depth range, so it may come after
+    // the ground: the pixels the ground covers are then shaded once.
+    context.skyPending = 1;
+    if (root.ground == nullptr) {
+      Draw_Pending_Sky(context);
+    }
   }
   root.render(context);
+  // A ground that drew nothing (not built yet, or its drawing off) leaves
+  // the sky to be drawn here, still behind whatever was drawn.
+  Draw_Pending_Sky(context);
   driver.flush();
   if (particles != nullptr) {
     particles->Render(context);
@@ -46,8 +54,17 @@ void Scene_pass::Run(Scene_root &root, const uint32_t time, Viewport &viewport, 
   }
 }
 
+void Scene_pass::Draw_Pending_Sky(Render_context &context) {
+  if (context.skyPending == 0) {
+    return;
+  }
+  context.skyPending = 0;
+  Draw_Sky_Box(context);
+}
+
 // The sky box sits round the eye, far larger than the near plane, so the
-// camera never sees its edges move.
+// camera never sees its edges move, and well inside the far plane, so no
+// face is clipped away; its depth is put at the far end when it is drawn.
 void Scene_pass::Draw_Sky_Box(Render_context &context) {
   constexpr float SKY_BOX_SCALE = 100.0f;
   Camera &camera = *context.camera;

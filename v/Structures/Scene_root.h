@@ -8,6 +8,7 @@
 
 class Client_Player;
 class Engine_options;
+class Ground_scene_node;
 class Sky;
 
 // The top of a scene: what every node of it shares. Renderables belong to
@@ -28,6 +29,8 @@ class Scene_root : public Ordered_scene_node {
   // player. Not owned; null draws it for no one in particular.
   Client_Player *viewer = nullptr;
   Atmosphere atmosphere;
+  // The landscape's node among the children while the scene has one.
+  Ground_scene_node *ground = nullptr;
 
  private:
   // Takes every renderable out of the subtree below the node.

@@ -31,10 +31,11 @@ void Sky::Load(Material_cache &cache, const std::string &folder) {
   faceCache = &cache;
   for (uint32_t face = 0; face < FACE_COUNT; ++face) {
     // A material is made even when its picture is missing (untextured); the
-    // sky box is to skip such a face, so it gets none.
+    // sky box is to skip such a face, so it gets none. The faces test depth:
+    // the box is drawn at the far end of the depth range after the ground.
     const std::string picture = folder + FACE_FILES[face];
     Random_access_file file;
-    faces[face] = file.Open(To_Wide_String(picture), false) ? cache.Get_By_File_Name(picture, true, true) : nullptr;
+    faces[face] = file.Open(To_Wide_String(picture), false) ? cache.Get_By_File_Name(picture, false, true) : nullptr;
   }
   shadowMap.Load(To_Wide_String(folder + SHADOW_MAP_FILE));
   const bool usable = shadowMap.Get_Format().type == Pixel_format::PALETTISED &&

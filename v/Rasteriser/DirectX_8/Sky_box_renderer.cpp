@@ -113,8 +113,9 @@ std::vector<Sky_box_renderer::Face_material> Sky_box_renderer::Faces_To_Draw(con
 
 void Sky_box_renderer::Draw(Rasteriser_driver &rasteriser, const Render_context &context) {
   auto *const driver = dynamic_cast<DirectX_8::Driver *>(&rasteriser);
-  if (driver == nullptr || driver->Batcher() == nullptr || context.sky == nullptr || context.camera == nullptr ||
-      context.camera->Stacks().Combined().Depth() == 0 || driver->Transformed_Vertices() == nullptr) {
+  if (driver == nullptr || driver->Batcher() == nullptr || driver->Device() == nullptr || context.sky == nullptr ||
+      context.camera == nullptr || context.camera->Stacks().Combined().Depth() == 0 ||
+      driver->Transformed_Vertices() == nullptr) {
     return;
   }
   driver->flush();
@@ -125,12 +126,22 @@ void Sky_box_renderer::Draw(Rasteriser_driver &rasteriser, const Render_context 
   if (staging == nullptr || staging->transform_points == nullptr) {
     return;
   }
+  // Every pixel of the box at the far end of the depth range: it passes the
+  // depth test only where nothing was drawn before it, whatever the box's
+  // size against the far plane.
+  platform::Render_Device &device = *driver->Device();
+  const platform::Viewport usual = device.Get_Viewport();
+  platform::Viewport farEnd = usual;
+  farEnd.minZ = 1.0f;
+  farEnd.maxZ = 1.0f;
+  device.Set_Viewport(farEnd);
   for (const Face_material &entry : Faces_To_Draw(*context.sky)) {
     const bool side = entry.face != TOP && entry.face != BOTTOM;
     Draw_Face(*driver, *staging, entry.face, entry.material, side ? sideCoordinates : topCoordinates, side,
               entry.face == BOTTOM ? FULL_FOG : NO_FOG);
   }
   driver->flush();
+  device.Set_Viewport(usual);
 }
 
 void Sky_box_renderer::Draw_Face(DirectX_8::Driver &driver, const Vertex_staging &staging, const Face face,

@@ -12,32 +12,46 @@ std::unique_ptr<Flow_Node> Embedded_Plan_Blueprint::Create_Node() const {
 
 std::string Embedded_Plan_Blueprint::Describe() const { return "\"" + plan.Get_Name() + "\""; }
 
-Embedded_Plan_Node::Embedded_Plan_Node(const Plan_Blueprint &blueprint) { plan.Init(blueprint); }
+Plan &Embedded_Plan_Node::Made_Plan() {
+  if (plan == nullptr) {
+    plan = std::make_unique<Plan>();
+    plan->Init(blueprint);
+  }
+  return *plan;
+}
 
-void Embedded_Plan_Node::Reset() { plan.Reset(); }
+// A plan not made yet is as fresh as a reset would leave it.
+void Embedded_Plan_Node::Reset() {
+  if (plan != nullptr) {
+    plan->Reset();
+  }
+}
 
-int32_t Embedded_Plan_Node::Step(Server_Side_Object &context) { return plan.Step(context); }
+int32_t Embedded_Plan_Node::Step(Server_Side_Object &context) { return Made_Plan().Step(context); }
 
 bool Embedded_Plan_Node::Load(Text_File_Parser &parser) {
   if (parser.Get_Keyword() != AI_Save_Keyword::EMBEDDED_PLAN) {
     return false;
   }
+  Plan &made = Made_Plan();
   if (parser.Read_Keyword(CONSUME) == Flow_State_Keyword::EXHAUSTED) {
-    plan.Mark_Finished();
+    made.Mark_Finished();
     return true;
   }
-  return parser.Begin_Block(AI_Save_Keyword::END_EMBEDDED_PLAN) && plan.Load(parser);
+  return parser.Begin_Block(AI_Save_Keyword::END_EMBEDDED_PLAN) && made.Load(parser);
 }
 
 bool Embedded_Plan_Node::Save(Text_File_Writer &writer) const {
-  if (plan.Is_Finished()) {
+  if (plan != nullptr && plan->Is_Finished()) {
     writer.Write_Indented_Keywords(AI_Save_Keyword::EMBEDDED_PLAN, Flow_State_Keyword::EXHAUSTED, LINE_END);
     return true;
   }
   writer.Write_Indented_Keyword(AI_Save_Keyword::EMBEDDED_PLAN, LINE_END);
-  writer.Indent();
-  plan.Save(writer);
-  writer.Unindent();
+  if (plan != nullptr) {
+    writer.Indent();
+    plan->Save(writer);
+    writer.Unindent();
+  }
   writer.Write_Indented_Keyword(AI_Save_Keyword::END_EMBEDDED_PLAN, LINE_END);
   return true;
 }

@@ -26,17 +26,25 @@ class Embedded_Plan_Blueprint : public Flow_Node_Blueprint {
   const Plan_Blueprint &plan;
 };
 
-// Owns a plan made from the blueprint's when the node is made, and steps it.
+// Steps a plan made from the blueprint's. The plan is made when the node is
+// first stepped or its state read, not with the node: plans embedding others
+// several times over would otherwise build every branch they might ever
+// take, doubling with each level, before the first of them runs.
 class Embedded_Plan_Node : public Flow_Node {
  public:
-  explicit Embedded_Plan_Node(const Plan_Blueprint &blueprint);
+  explicit Embedded_Plan_Node(const Plan_Blueprint &blueprint) : blueprint(blueprint) {}
 
   void Reset() override;
   int32_t Step(Server_Side_Object &context) override;
   bool Load(Text_File_Parser &parser) override;
+  // A plan not made yet is fresh, and is written as an empty block.
   bool Save(Text_File_Writer &writer) const override;
-  const Plan &Get_Plan() const { return plan; }
+  // Null until the plan is made.
+  const Plan *Get_Plan() const { return plan.get(); }
 
  private:
-  Plan plan;
+  Plan &Made_Plan();
+
+  const Plan_Blueprint &blueprint;
+  std::unique_ptr<Plan> plan;
 };

@@ -18,6 +18,7 @@
 #include "frontend/Shell_Input.h"
 #include "frontend/Startup_Checks.h"
 #include "frontend/Startup_Precache.h"
+#include "frontend/Termination_Signal.h"
 #include "frontend/Unit_Report.h"
 #include "frontend/Window_Title.h"
 #include "frontend/Intro_Videos.h"
@@ -247,6 +248,10 @@ int Shell::Run() {
     return EXIT_INPUT_FAILED;
   }
 
+  // Asked to end before there is a window to close: nothing is open yet.
+  if (Termination_Signalled()) {
+    return EXIT_SUCCESS;
+  }
   Engine_options &engineOptions = Engine_options::Instance();
   window = std::make_unique<platform::Window>(Build_Window_Title(L""), engineOptions.default_screen_width.Get(),
                                               engineOptions.default_screen_height.Get(), false);
@@ -411,6 +416,7 @@ Shell::~Shell() {
 }  // namespace
 
 int main(int argc, char **argv) {
+  Install_Termination_Signal_Handler();
   Program_Options options;
   options.dataFolder = QV_DEFAULT_DATA_DIR;
   std::string why;

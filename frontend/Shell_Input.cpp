@@ -4,6 +4,7 @@
 #include "PelmWindows/Input_Script.h"
 #include "PelmWindows/Widget_Finder.h"
 #include "frontend/CLobbyMsgList.h"
+#include "frontend/Termination_Signal.h"
 #include "platform/Tick_Count.h"
 #include "platform/Window.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
@@ -39,6 +40,9 @@ void Shell_Input::Pass() {
   if (!screenshotFile.empty() && !screenshotTaken && frontEndPasses > 1 &&
       platform::GetTickCount() - frontEndTick >= screenshotAfterMs) {
     Take_Screenshot();
+  }
+  if (Termination_Signalled()) {
+    Close_Window();
   }
   if (script != nullptr) {
     Play_Script();

@@ -15,7 +15,8 @@ class Window;
 // What plays the player's part in a run without one: the input script, one
 // screenshot after a delay, and a frame limit. Runs at the start of every
 // pass of every loop. The run ends when the script ends, fails or quits,
-// after the screenshot when there is no script, or at the frame limit.
+// after the screenshot when there is no script, at the frame limit, or
+// once a termination signal has come.
 class Shell_Input {
  public:
   // All borrowed; script and driver may be null.

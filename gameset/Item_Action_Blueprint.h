@@ -4,12 +4,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class Value_Determination_Blueprint;
 
 // SET_ITEM, INCREASE_ITEM and DECREASE_ITEM "item" finder value. The value
 // is worked out once, on the context, and the same number reaches every
 // found object, even when the expression would read differently on each.
+// A value that is no finite number changes nothing: the action's line is
+// named once in a warning.
 class Item_Action_Blueprint : public Finder_Action_Blueprint {
  public:
   ~Item_Action_Blueprint() override;
@@ -25,6 +28,8 @@ class Item_Action_Blueprint : public Finder_Action_Blueprint {
  private:
   int16_t item = -1;
   std::unique_ptr<Value_Determination_Blueprint> value;
+  std::string location;
+  bool warned = false;
 };
 
 class Set_Item_Blueprint : public Item_Action_Blueprint {

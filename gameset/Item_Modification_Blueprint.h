@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class Server_Side_Object;
 class Value_Determination_Blueprint;
@@ -26,11 +27,14 @@ class Item_Modification_Blueprint : public Blueprint {
   const Value_Determination_Blueprint *Get_Amount() const { return amount.get(); }
 
   // The change with its amount evaluated on the object; null, for the
-  // caller to apply nothing, when there is no amount to evaluate.
+  // caller to apply nothing, when there is no amount to evaluate or it is
+  // no finite number (the line is then named once in a warning).
   std::unique_ptr<Item_Change> Make_Modification(Server_Side_Object &object) const;
 
  private:
   int32_t operation = Item_Change::REPLACE;
   int16_t item = -1;
   std::unique_ptr<Value_Determination_Blueprint> amount;
+  std::string location;
+  mutable bool warned = false;
 };

@@ -40,10 +40,10 @@ std::unique_ptr<Flow_Node_Blueprint> Plan_Blueprint::Read_Embedded_Plan(Text_Fil
     Warn(parser, "no plan of that name");
     return nullptr;
   }
-  // Embedded plans are built with their node, so a plan that leads back to
-  // itself would be built without end. Every loop of plans is found when
-  // the last of its lines is read: the bodies it runs through are read by
-  // then, except this one's, where it ends.
+  // A plan steps the plans it embeds from within its own step, so one that
+  // leads back to itself would step into itself without end. Every loop of
+  // plans is found when the last of its lines is read: the bodies it runs
+  // through are read by then, except this one's, where it ends.
   if (plan == this || plan->Embeds(*this)) {
     Warn(parser, "the plan embeds itself");
     return nullptr;

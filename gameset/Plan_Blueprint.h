@@ -25,9 +25,10 @@ class Plan_Blueprint : public Flow_Controller_Blueprint {
   // plan given; only the bodies read so far count.
   bool Embeds(const Plan_Blueprint &plan) const;
 
-  // The longest chain of plans embedding one another: each link is a node
-  // of its own, built with the plan, so chains make node trees that double
-  // with each plan embedded twice and stacks as deep as the chain.
+  // The longest chain of plans embedding one another: a running plan steps
+  // the plan it embeds from within its own step, so a chain runs on a stack
+  // as deep as itself, and the plans made along it may double with each
+  // plan embedded twice.
   static constexpr int32_t MAX_EMBEDDING_DEPTH = 16;
 
   static inline Named_Blueprint_Mapper<Plan_Blueprint> Registry;

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -284,7 +285,7 @@ bool Server_Item_Bearer::Store_Items(Network_Packet &packet, Server_Side_Object 
     float value = 0.0f;
     packet.Read_Bytes(&item, 2);
     packet.Read_Bytes(&value, 4);
-    if (!allowed || !Valid_Item(item)) {
+    if (!allowed || !Valid_Item(item) || !std::isfinite(value)) {
       continue;
     }
     if (ownValues.Has_Value(item) || value != Blueprint_Value(item)) {
@@ -315,10 +316,12 @@ bool Server_Item_Bearer::Store_Item(Network_Packet &packet, Server_Side_Object *
   }
   // Items are the game's economy: a client sets them only as the host
   // playing alone.
-  if (!Sender_Owns(sender) || !Server_Request_Policy::Current().Is_Host_Alone(sender) || !Valid_Item(item)) {
+  if (!Sender_Owns(sender) || !Server_Request_Policy::Current().Is_Host_Alone(sender) || !Valid_Item(item) ||
+      !std::isfinite(value)) {
     Count_Refusal();
-    Diagnostic_Trace("Item %d of network id %d not set: undeclared, not the sender's, or not the host alone\n", item,
-                     Network_Id());
+    Diagnostic_Trace(
+        "Item %d of network id %d not set: undeclared, not the sender's, not the host alone, or no finite number\n",
+        item, Network_Id());
     return true;
   }
   ownValues.Set_Value(item, value);
@@ -337,7 +340,15 @@ bool Server_Item_Bearer::Read_Item_Keyword(Text_File_Parser &parser) {
   if (item >= 0) {
     float value = 0.0f;
     parser.Read_Float(value, CONSUME);
-    ownValues.Set_Value(item, value);
+    if (std::isfinite(value)) {
+      ownValues.Set_Value(item, value);
+    } else {
+      std::string located = parser.Get_Located_Line();
+      while (!located.empty() && located.back() == '\n') {
+        located.pop_back();
+      }
+      Diagnostic_Trace("Warning: %s: the amount is not a finite number and is passed over\n", located.c_str());
+    }
   }
   return true;
 }
@@ -350,6 +361,13 @@ bool Server_Item_Bearer::Write_Block(Text_File_Writer &writer) {
 void Server_Item_Bearer::Write_Item_Lines(Text_File_Writer &writer) const {
   for (const auto &[item, value] : ownValues.Get_Values()) {
     if (!Valid_Item(item) || value == Blueprint_Value(item)) {
+      continue;
+    }
+    // The reader refuses such a line: the object keeps its blueprint's
+    // amount instead.
+    if (!std::isfinite(value)) {
+      Diagnostic_Trace("Warning: item \"%s\" of network id %d is not a finite number and is not saved\n",
+                       Item_Declaration_Registry::Get_Item_Name(item), Network_Id());
       continue;
     }
     writer.Write_Keyword_Quoted(KEYWORD_ITEM, Item_Declaration_Registry::Get_Item_Name(item), NO_LINE_END);

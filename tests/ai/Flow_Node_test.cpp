@@ -1,4 +1,5 @@
 #include "ai/AI_Save_Keywords.h"
+#include "ai/Embedded_Plan_Node.h"
 #include "ai/Flow_Node.h"
 #include "ai/Flow_State_Keywords.h"
 #include "ai/Plan.h"
@@ -245,6 +246,33 @@ TEST_F(Flow_Node_Test, StatesAtEveryDepthReadBackAsTheyWereWritten) {
   ASSERT_TRUE(Load(*loaded, saved, &next));
   EXPECT_EQ(next, "After");
   EXPECT_EQ(Saved(*loaded), saved);
+}
+
+// An embedded plan is made when its node is first stepped: one not reached
+// yet costs nothing, and is saved as an empty block that reads back fresh.
+TEST_F(Flow_Node_Test, AnEmbeddedPlanIsMadeWhenFirstSteppedAndSavedEmptyBefore) {
+  std::unique_ptr<Plan> plan = Make("Gated Twice");
+  const auto embedded = [&plan](const size_t index) {
+    return dynamic_cast<const Embedded_Plan_Node &>(plan->Get_Flow_Controller().Get_Node(index)).Get_Plan();
+  };
+  EXPECT_EQ(embedded(0), nullptr);
+  EXPECT_EQ(embedded(1), nullptr);
+  const std::string fresh = "EMBEDDED_PLAN \nEND_EMBEDDED_PLAN \n";
+  EXPECT_EQ(Saved(*plan), fresh);
+  Set("Gate", 0.0f);
+  Set("Steps", 0.0f);
+  EXPECT_EQ(Step_At(*plan, 1.0f), FLOW_WAIT);
+  ASSERT_NE(embedded(0), nullptr);
+  EXPECT_EQ(embedded(0)->Get_Flow_Controller().Size(), 2u);
+  EXPECT_EQ(embedded(1), nullptr);
+  EXPECT_EQ(Saved(*plan), "EMBEDDED_PLAN \n    WAIT_UNTIL \nEND_EMBEDDED_PLAN \n");
+
+  std::unique_ptr<Plan> loaded = Make("Gated Twice");
+  ASSERT_TRUE(Load(*loaded, fresh));
+  EXPECT_EQ(Saved(*loaded), "EMBEDDED_PLAN \n    WAIT_UNTIL \nEND_EMBEDDED_PLAN \n");
+  Set("Gate", 1.0f);
+  EXPECT_EQ(Step_At(*loaded, 2.0f), FLOW_DONE);
+  EXPECT_EQ(Count("Steps"), 2.0f);
 }
 
 TEST_F(Flow_Node_Test, AStateThatDoesNotFitFailsAndTheReadingGoesOnAfterTheBlock) {

@@ -140,9 +140,8 @@ TEST_F(Plan_Reading, ALineThatMakesNoNodeFailsTheGameSetNamingThePlan) {
   }
 }
 
-// Each embedding is built with its plan: a chain of plans is as deep a
-// stack, and a plan embedding the next twice doubles the tree with each
-// link. Chains of up to 16 links load, in whichever order their plans
+// A running chain of plans is as deep a stack, and a plan embedding the
+// next twice doubles the plans it may make with each link. Chains of up to 16 links load, in whichever order their plans
 // come; the link that makes one longer fails the load, naming its plan.
 TEST_F(Plan_Reading, ChainsOfEmbeddedPlansLoadUpToSixteenLinks) {
   struct Case {

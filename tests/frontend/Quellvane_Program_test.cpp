@@ -224,7 +224,8 @@ TEST_F(Program_Run, Esc_Exit_To_Main_Menu_And_Yes_End_The_Game) {
 }
 
 // The rings round selected units lie on the landscape the game's end
-// deletes: they must go first.
+// deletes: they must go first. The rings are thin light marks: some of the
+// box round the Peasants shows their colour, but little of it.
 TEST_F(Program_Run, A_Game_Ended_With_Selection_Rings_On_The_Ground_Returns_To_The_Front_End) {
   const Run_Result run = Run({"--start-game", "Save_Games\\Basic Economy.lvl", "--script",
                               Script("game_rings_exit_to_main_menu.txt")});
@@ -234,6 +235,23 @@ TEST_F(Program_Run, A_Game_Ended_With_Selection_Rings_On_The_Ground_Returns_To_T
   EXPECT_NE(run.output.find("game end\n", begun), std::string::npos) << run.output;
   Expect_Picture(In_Area("rings.png"));
   Expect_Picture(In_Area("front_end_after_rings.png"));
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint32_t> pixels;
+  ASSERT_TRUE(Read_Stored_Png(In_Area("rings.png"), width, height, pixels));
+  int32_t ringColoured = 0;
+  constexpr int32_t LEFT = 300, TOP = 150, RIGHT = 460, BOTTOM = 245;
+  for (int32_t y = TOP; y < BOTTOM; ++y) {
+    for (int32_t x = LEFT; x < RIGHT; ++x) {
+      const uint32_t pixel = pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)];
+      const uint32_t r = (pixel >> 16) & 0xFF;
+      const uint32_t g = (pixel >> 8) & 0xFF;
+      const uint32_t b = pixel & 0xFF;
+      ringColoured += r > 180 && g > 170 && b < 150 && r > b + 60 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(ringColoured, 50);
+  EXPECT_LT(ringColoured, (RIGHT - LEFT) * (BOTTOM - TOP) / 10);
 }
 
 TEST_F(Program_Run, A_Level_That_Does_Not_Load_Returns_To_The_Front_End_And_Nothing_Is_Saved) {

@@ -8,6 +8,7 @@
 #include "tests/objects/Object_Test_Fixture.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace server_item_bearer_test {
@@ -164,6 +165,14 @@ TEST_F(Item_Test, ItemRequestsChangeOnlyWhatTheSenderOwnsAndCheatsNeedTheHost) {
   EXPECT_FLOAT_EQ(character.Get_Item(Item("Gold")), 2.5f) << "others play: no item changes from a client";
   Server_Request_Policy::Current().networkPeers = false;
   EXPECT_TRUE(send(&owner, 92, {{99, 8.0f}}, false));
+  // An amount that is no finite number is refused; the largest finite one
+  // is taken.
+  EXPECT_TRUE(send(&owner, 92, {{Item("Gold"), std::numeric_limits<float>::max()}}, false));
+  EXPECT_EQ(character.Get_Item(Item("Gold")), std::numeric_limits<float>::max());
+  for (const float endless : {INFINITY, -INFINITY, NAN}) {
+    EXPECT_TRUE(send(&owner, 92, {{Item("Gold"), endless}}, false));
+    EXPECT_EQ(character.Get_Item(Item("Gold")), std::numeric_limits<float>::max()) << endless;
+  }
   EXPECT_TRUE(send(&owner, 92, {{Item("Gold"), 8.0f}}, false));
   EXPECT_FLOAT_EQ(character.Get_Item(Item("Gold")), 8.0f);
   EXPECT_TRUE(character.Changed_Items().empty());
@@ -172,7 +181,7 @@ TEST_F(Item_Test, ItemRequestsChangeOnlyWhatTheSenderOwnsAndCheatsNeedTheHost) {
   EXPECT_FALSE(character.Has_Own_Item(Item("Wood")));
   EXPECT_TRUE(Broadcasts().empty());
   Server_Request_Policy::Current().cheats = true;
-  EXPECT_TRUE(send(&owner, 76, {{Item("Wood"), 4.0f}, {Item("Hit Points"), 10.0f}}, true));
+  EXPECT_TRUE(send(&owner, 76, {{Item("Wood"), 4.0f}, {Item("Hit Points"), 10.0f}, {Item("Wood"), NAN}}, true));
   EXPECT_FLOAT_EQ(character.Get_Item(Item("Wood")), 4.0f);
   EXPECT_FALSE(character.Has_Own_Item(Item("Hit Points")));
   const std::vector<Sent_Object_Message> sent = Broadcasts();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace image_painter_test {
 
 namespace {
@@ -79,6 +81,35 @@ TEST(Image_Painter, Soft_Is_A_Disc_Fading_From_The_Centre_To_The_Rim) {
     EXPECT_LE(bitmap.Get_Pixel(x, 32).Get_Alpha(), bitmap.Get_Pixel(x - 1, 32).Get_Alpha()) << x;
     EXPECT_EQ(At(bitmap, x, 32), At(bitmap, 63 - x, 32)) << x;
   }
+}
+
+// The mark of a ring on the ground: a thin line, no pixel of it on an edge
+// (the ground stretches edge pixels outward), its ends fading.
+TEST(Image_Painter, Dash_Is_A_Thin_Line_Along_The_Middle_Clear_At_Every_Edge) {
+  for (const auto &[w, h] : {std::pair<uint32_t, uint32_t>{64, 16}, {64, 15}, {8, 3}}) {
+    const Bitmap bitmap = Painted(Image_Manifest_Entry::DASH, w, h, 0xF0E060);
+    for (uint32_t x = 0; x < w; ++x) {
+      EXPECT_EQ(At(bitmap, x, 0), 0u) << w << "x" << h << " at " << x;
+      EXPECT_EQ(At(bitmap, x, h - 1), 0u) << w << "x" << h << " at " << x;
+    }
+    for (uint32_t y = 0; y < h; ++y) {
+      EXPECT_EQ(At(bitmap, 0, y), 0u) << w << "x" << h << " at " << y;
+      EXPECT_EQ(At(bitmap, w - 1, y), 0u) << w << "x" << h << " at " << y;
+    }
+    EXPECT_EQ(At(bitmap, w / 2, h / 2), 0xFFF0E060u) << w << "x" << h;
+  }
+  // 64 x 16: a line under a fifth of the height thick, fully drawn in the
+  // middle and fading over the quarters at its ends.
+  const Bitmap bitmap = Painted(Image_Manifest_Entry::DASH, 64, 16, 0xF0E060);
+  uint32_t rows = 0;
+  for (uint32_t y = 0; y < 16; ++y) {
+    rows += bitmap.Get_Pixel(32, y).Get_Alpha() != 0 ? 1u : 0u;
+  }
+  EXPECT_GE(rows, 1u);
+  EXPECT_LE(rows, 3u);
+  EXPECT_GT(bitmap.Get_Pixel(4, 8).Get_Alpha(), 0u);
+  EXPECT_LT(bitmap.Get_Pixel(4, 8).Get_Alpha(), bitmap.Get_Pixel(12, 8).Get_Alpha());
+  EXPECT_EQ(bitmap.Get_Pixel(20, 8).Get_Alpha(), 255u);
 }
 
 TEST(Image_Painter, Pointer_Points_From_Its_Top_Left_Pixel) {

@@ -123,6 +123,29 @@ void Paint_Pointer(Bitmap &bitmap, const uint32_t rgb) {
   }
 }
 
+// One mark of a ring laid on the ground: a line a tenth of the height thick
+// (at least two pixels) along the middle, its edges smoothed over a pixel
+// and its ends fading over a quarter of the width. The outermost pixels
+// stay clear: the ground samples a mark's texture past its own rectangle,
+// where an opaque edge pixel would be drawn again.
+void Paint_Dash(Bitmap &bitmap, const uint32_t rgb) {
+  const double w = static_cast<double>(bitmap.Get_Width());
+  const double h = static_cast<double>(bitmap.Get_Height());
+  const double halfThickness = std::max(1.0, h / 20.0);
+  const double fade = std::max(1.0, (w - 2.0) / 4.0);
+  for (uint32_t y = 0; y < bitmap.Get_Height(); ++y) {
+    for (uint32_t x = 0; x < bitmap.Get_Width(); ++x) {
+      const bool edge = x == 0 || y == 0 || x + 1 == bitmap.Get_Width() || y + 1 == bitmap.Get_Height();
+      const double px = static_cast<double>(x) + 0.5;
+      const double py = static_cast<double>(y) + 0.5;
+      const double across = std::clamp(halfThickness + 0.5 - std::abs(py - h / 2.0), 0.0, 1.0);
+      const double along = std::clamp(std::min(px - 1.0, w - 1.0 - px) / fade, 0.0, 1.0);
+      const auto alpha = edge ? 0u : static_cast<uint32_t>(std::lround(255.0 * across * along));
+      bitmap.Set_Pixel(x, y, alpha == 0 ? Colour(0) : Colour(alpha << 24 | (rgb & 0xFFFFFFu)));
+    }
+  }
+}
+
 void Paint_Bar(Bitmap &bitmap, const uint32_t rgb) {
   const uint32_t h = bitmap.Get_Height();
   const uint32_t last = std::max<uint32_t>(1, h - 1);
@@ -177,6 +200,9 @@ void Image_Painter::Paint(const Image_Manifest_Entry &entry, Bitmap &bitmap) {
       break;
     case Image_Manifest_Entry::POINTER:
       Paint_Pointer(bitmap, entry.rgb);
+      break;
+    case Image_Manifest_Entry::DASH:
+      Paint_Dash(bitmap, entry.rgb);
       break;
   }
 }

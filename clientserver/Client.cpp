@@ -313,8 +313,9 @@ void Client::Leave_Game(const std::string &reason) {
   world.Leave_Game(reason);
 }
 
-// The game begins. The minimap, the top panel's flags and the chat window's
-// player list are not part of this game yet; the table is kept for them.
+// The game begins: the world builds the minimap and the game window loads
+// the top panel's player flag; the chat window and the score list read the
+// table kept here.
 bool Client::Read_Player_Table(Network_Packet &packet) {
   const int32_t count = packet.Read_Int32();
   if (packet.Has_Error() || count < 0 ||

@@ -22,6 +22,9 @@
 namespace {
 
 Client *runningClient = nullptr;
+// Start-up options of the program, kept for every client it makes.
+bool quitAfterLevelStart = false;
+bool schematicsForAll = false;
 
 // Reads a server frame message by message for the Client. A message whose
 // target cannot take it ends the frame: its length is unknown, so nothing
@@ -289,8 +292,19 @@ bool Client::Read_Game_Set(Network_Packet &packet) {
     Leave_Game("The game set " + path + " did not load");
     return false;
   }
+  if (quitAfterLevelStart) {
+    world.Quit_Program();
+  }
   return true;
 }
+
+void Client::Set_Quit_After_Level_Start(const bool on) { quitAfterLevelStart = on; }
+
+bool Client::Quit_After_Level_Start() { return quitAfterLevelStart; }
+
+void Client::Set_Schematics_For_All(const bool on) { schematicsForAll = on; }
+
+bool Client::Schematics_For_All() { return schematicsForAll; }
 
 void Client::Leave_Game(const std::string &reason) {
   leftGame = true;
@@ -299,8 +313,9 @@ void Client::Leave_Game(const std::string &reason) {
   world.Leave_Game(reason);
 }
 
-// The game begins. The minimap, the top panel's flags and the chat window's
-// player list are not part of this game yet; the table is kept for them.
+// The game begins: the world builds the minimap and the game window loads
+// the top panel's player flag; the chat window and the score list read the
+// table kept here.
 bool Client::Read_Player_Table(Network_Packet &packet) {
   const int32_t count = packet.Read_Int32();
   if (packet.Has_Error() || count < 0 ||
@@ -471,6 +486,13 @@ void Client::Update() {
     Delete_Deferred();
     world.Update_Sinking_Corpses();
     world.Update_Schematics();
+    associationLines.clear();
+    if (schematicsForAll) {
+      for (Client_Side_Object *object = First_Object(); object != nullptr;
+           object = Next_Object(object->Network_Id())) {
+        object->Draw_Associations(associationLines);
+      }
+    }
     if (Manifestation_Presentation *const presentation = Manifestation_Presentation::Installed()) {
       presentation->Expire_Effects(clock.Current_Milliseconds());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clientserver/Association_Line.h"
 #include "clientserver/CDPClientGameCallback.h"
 #include "clientserver/CGamePacketBuffer.h"
 #include "clientserver/CNetworkObjectList.h"
@@ -97,6 +98,16 @@ class Client : public CDPClientGameCallback {
   const std::vector<Player_Table_Entry> &Player_Table() const { return playerTable; }
   // Once the client has left the game it plays no further frames.
   bool Has_Left_Game() const { return leftGame; }
+  // Set at start-up: the program ends as soon as a level's game set has
+  // loaded (message 12), before the game begins.
+  static void Set_Quit_After_Level_Start(bool on);
+  static bool Quit_After_Level_Start();
+  // A start-up option: while on, every frame the clock moves gathers each
+  // object's lines to the members of its associations, which the game's view
+  // draws.
+  static void Set_Schematics_For_All(bool on);
+  static bool Schematics_For_All();
+  const std::vector<Association_Line> &Association_Lines() const { return associationLines; }
   // The client's part of a saved game: a small keyworded text of its own.
   // False when the file could not be written or read.
   bool Save_State(const std::string &fileName);
@@ -316,6 +327,7 @@ class Client : public CDPClientGameCallback {
   int32_t activePlayerId = -1;
   int32_t localPlayerId = 0;
   std::vector<Player_Table_Entry> playerTable;
+  std::vector<Association_Line> associationLines;
   bool leftGame = false;
   Client_Side_Object *level = nullptr;
   Vec3<float> cameraPosition{0.0f, 0.0f, 0.0f};

@@ -48,6 +48,8 @@ class Client_World {
   virtual void Begin_Game() {}
   // The game cannot be shown: the application ends it, telling the player why.
   virtual void Leave_Game(const std::string &) {}
+  // The program was started to end once a level's game set has loaded.
+  virtual void Quit_Program() {}
   // Publishes the object as the client level when it is one.
   virtual bool Take_Level(Client_Side_Object &) { return false; }
   // Reads the rest of one flight record (after its key and the firing

@@ -4,6 +4,7 @@
 #include "PelmWindows/CPwWidgetFactory.h"
 #include "PelmWindows/CQuellvaneSkin.h"
 #include "PelmWindows/Input_Script.h"
+#include "clientserver/Client.h"
 #include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
 #include "frontend/Game_Set_Engine_Paths.h"
@@ -334,6 +335,8 @@ int Shell::Run_Front_End() {
   if (options.commandMove) {
     commandMove = std::make_unique<Command_Move_Option>(options.commandMoveX, options.commandMoveZ);
   }
+  Client::Set_Quit_After_Level_Start(options.quitAfterStart);
+  Client::Set_Schematics_For_All(options.associations);
   input->Front_End_Starts();
   app->SetInputHook([this] {
     input->Pass();

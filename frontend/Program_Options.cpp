@@ -52,6 +52,14 @@ bool Parse_Program_Options(const std::vector<std::string> &arguments, Program_Op
       options.noIntro = true;
       continue;
     }
+    if (argument == "--quit-after-start") {
+      options.quitAfterStart = true;
+      continue;
+    }
+    if (argument == "--associations") {
+      options.associations = true;
+      continue;
+    }
     const bool takesValue = argument == "--data" || argument == "--script" || argument == "--screenshot" ||
                             argument == "--screenshot-after-ms" || argument == "--frames" ||
                             argument == "--save-on-exit" || argument == "--level" ||
@@ -105,6 +113,7 @@ void Print_Program_Usage(const std::string &defaultDataFolder) {
       "usage: quellvane [--data DIR] [--script FILE] [--screenshot FILE [--screenshot-after-ms N]]\n"
       "                 [--frames N] [--level PATH] [--save-on-exit NAME] [--wav FILE]\n"
       "                 [--unit-report S] [--command-move X,Z] [--no-intro]\n"
+      "                 [--quit-after-start] [--associations]\n"
       "                 [--version] [--help] [-connect A.B.C.D] [-host N]\n"
       "  --data DIR                the folder holding \"data.pmp\" (a pack or a folder), \"saved\"\n"
       "                            and \"data_used\"; default: %s\n"
@@ -124,6 +133,10 @@ void Print_Program_Usage(const std::string &defaultDataFolder) {
       "  --command-move X,Z        once the game has begun, order all of the player's characters\n"
       "                            to move to the ground point (X, Z)\n"
       "  --no-intro                start without the intro videos\n"
+      "  --quit-after-start        end the program as soon as a level's game set has loaded,\n"
+      "                            before the game begins\n"
+      "  --associations            in the game, draw a line from each object to the members\n"
+      "                            of its associations, labelled with the association's name\n"
       "  -connect A.B.C.D          join the game hosted at that address\n"
       "  -host N                   host a game for N clients (1 to 7)\n",
       defaultDataFolder.c_str());

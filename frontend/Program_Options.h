@@ -23,6 +23,10 @@
 //   --command-move X,Z         once the game has begun, the player's
 //                              characters are ordered to move to (X, Z)
 //   --no-intro                 the intro videos are not played
+//   --quit-after-start         the program ends once a level's game set
+//                              has loaded
+//   --associations             the game draws each object's association
+//                              lines
 //   --version, --help
 struct Program_Options {
   // The bounds of --unit-report: a few frames, an hour.
@@ -48,6 +52,8 @@ struct Program_Options {
   float commandMoveX = 0.0f;
   float commandMoveZ = 0.0f;
   bool noIntro = false;
+  bool quitAfterStart = false;
+  bool associations = false;
   bool version = false;
   bool help = false;
   std::string commandLine;

@@ -304,6 +304,7 @@ void Game::Switch_Window_Button(const int32_t which, const bool enabled, const b
 void Game::Create_Scene() {
   if (facade != nullptr && view == nullptr) {
     view = std::make_unique<Game_view>(*facade, *scene, Screen_rect::Full_Screen(), *camera, false);
+    view->Add_Render_Callback(&Game::Draw_Association_Lines, this);
     view->Add_Render_Callback(&Game::Draw_Overlay_Numbers, this);
   }
   // Maps loaded from here on stand in this scene.
@@ -327,6 +328,7 @@ void Game::Create_Game_Objects(const bool withServer) {
       chatWindow->Receive(senderId, text);
     }
   };
+  world->onQuitProgram = [] { CPwApplication::Instance().Quit(); };
   world->onLeftGame = [](const std::string &reason) {
     PwMessageBox(L"", Utf8_To_Wide(reason), PW_MESSAGE_BOX_OK, true);
     if (Game_App *const host = Game_App::Instance()) {

@@ -391,6 +391,8 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   bool Object_Numbers_Shown() const;
   // The main view's drawing after the scene: the overlay numbers.
   static void Draw_Overlay_Numbers(Draw_context &context, void *game);
+  // While the client gathers association lines: each drawn in the world.
+  static void Draw_Association_Lines(Draw_context &context, void *game);
   // The stocks named over the top panel, the command a click would give or
   // the object under the cursor, and why a building cannot stand where the
   // cursor points.

@@ -365,6 +365,12 @@ void Game_World::Leave_Game(const std::string &reason) {
   }
 }
 
+void Game_World::Quit_Program() {
+  if (onQuitProgram) {
+    onQuitProgram();
+  }
+}
+
 bool Game_World::Take_Level(Client_Side_Object &object) {
   void *part = nullptr;
   if (!object.Query_Interface(Client_Level::CLIENT_LEVEL_ID, &part)) {

@@ -43,6 +43,8 @@ class Game_World : public Server_World, public Client_World {
   std::function<void()> onGameBegun;
   // Why the client left the game, when it did.
   std::function<void(const std::string &)> onLeftGame;
+  // The program was asked to end once a level's game set has loaded.
+  std::function<void()> onQuitProgram;
   // The server has the game running for every player.
   std::function<void()> onGameEntered;
   // The objects a hot key of the local player found.
@@ -112,6 +114,7 @@ class Game_World : public Server_World, public Client_World {
   void Send_User_State(Client_Side_Object &player) override;
   void Begin_Game() override;
   void Leave_Game(const std::string &reason) override;
+  void Quit_Program() override;
   bool Take_Level(Client_Side_Object &object) override;
   bool Read_Missile_Flight(Network_Packet &packet, int32_t key, int32_t playerId) override;
   // A saved game of one machine shows its bodies hidden, unselectable or

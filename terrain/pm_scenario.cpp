@@ -11,6 +11,7 @@
 #include "terrain/Read_Scenario_File.h"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 namespace {
@@ -201,6 +202,22 @@ void pm_scenario::Make_Texture_Set(Landscape &target, const int32_t textureOptio
   target.Make_Texture_Set(std::move(setup));
 }
 
+// The heightmap's palette indexes as floats, scaled by the scenario's
+// factor. Image rows run the other way from grid rows.
+Value_grid pm_scenario::Height_Grid(const uint32_t gridWidth, const uint32_t gridHeight) const {
+  std::vector<uint32_t> indexes;
+  indexes.reserve(size_t{gridWidth} * gridHeight);
+  for (int64_t z = 0; z < gridHeight; z++) {
+    for (int64_t x = 0; x < gridWidth; x++) {
+      const uint8_t index = data.heightmap != nullptr ? data.heightmap->Height_Index_At(x, data.height - z) : 0;
+      indexes.push_back(std::bit_cast<uint32_t>(static_cast<float>(index)));
+    }
+  }
+  Value_grid grid(gridWidth, gridHeight, indexes);
+  grid.Scale(data.heightScaleFactor);
+  return grid;
+}
+
 bool pm_scenario::Build_Landscape(Landscape &target, const int32_t textureOption, const bool skipTileTextures) {
   landscape = &target;
   if (!loaded) {
@@ -210,13 +227,10 @@ bool pm_scenario::Build_Landscape(Landscape &target, const int32_t textureOption
     Landscape::Build_Input input;
     input.gridWidth = static_cast<uint32_t>(data.width) + 1;
     input.gridHeight = static_cast<uint32_t>(data.height) + 1;
-    input.heights.reserve(size_t{input.gridWidth} * input.gridHeight);
-    // Image rows run the other way from grid rows.
-    for (int64_t z = 0; z <= data.height; z++) {
-      for (int64_t x = 0; x <= data.width; x++) {
-        const uint8_t index = data.heightmap != nullptr ? data.heightmap->Height_Index_At(x, data.height - z) : 0;
-        input.heights.push_back(static_cast<float>(index) * data.heightScaleFactor);
-      }
+    const Value_grid grid = Height_Grid(input.gridWidth, input.gridHeight);
+    input.heights.reserve(grid.Values().size());
+    for (const uint32_t value : grid.Values()) {
+      input.heights.push_back(std::bit_cast<float>(value));
     }
     input.sunVector = {data.sunVector[0], data.sunVector[1], data.sunVector[2]};
     input.sunColour = data.sunColour;

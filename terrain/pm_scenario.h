@@ -6,6 +6,7 @@
 #include "terrain/Scenario_Data.h"
 #include "terrain/Texture_File_List.h"
 #include "terrain/editor_texture_group_manager.h"
+#include "v/Structures/Value_grid.h"
 
 #include <chrono>
 #include <cstdint>
@@ -91,6 +92,7 @@ class pm_scenario : public Engine_Load_Progress_Callback, private Text_File_Pars
   void Step_Pass();
   void Report_Step();
   void On_Line(Text_File_Parser &parser) override;
+  Value_grid Height_Grid(uint32_t gridWidth, uint32_t gridHeight) const;
   bool Set_Tile_Textures(Landscape &landscape);
   void Make_Texture_Set(Landscape &landscape, int32_t textureOption);
   Map_Box_Log &Boxes() { return *context.boxes; }

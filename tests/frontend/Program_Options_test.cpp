@@ -11,7 +11,7 @@ TEST(Program_Options, Own_Options_Are_Taken_Out_And_The_Rest_Joined_As_The_Comma
   std::string why;
   ASSERT_TRUE(Parse_Program_Options({"-connect", "--data", "D", "1.2.3.4", "--script", "S.txt", "--screenshot",
                                      "shot.png", "--screenshot-after-ms", "1500", "-host", "--frames", "9", "--wav", "mix.wav", "3",
-                                     "--no-intro"},
+                                     "--no-intro", "--associations"},
                                     options, why))
       << why;
   EXPECT_EQ("D", options.dataFolder);
@@ -22,6 +22,8 @@ TEST(Program_Options, Own_Options_Are_Taken_Out_And_The_Rest_Joined_As_The_Comma
   EXPECT_EQ("mix.wav", options.wavFile);
   EXPECT_EQ("-connect 1.2.3.4 -host 3", options.commandLine);
   EXPECT_TRUE(options.noIntro);
+  EXPECT_TRUE(options.associations);
+  EXPECT_FALSE(options.quitAfterStart);
   EXPECT_FALSE(options.version);
   EXPECT_FALSE(options.help);
 }

@@ -376,6 +376,16 @@ TEST_F(Formation_Performer_Test, OrdersWaitWhileTheFormationFormsUpAndTheFormUpO
   ASSERT_GT(later.Order_Count(), 0);
   EXPECT_EQ(later.Server_Order_At(0)->State(), PROCESS_ACTIVE);
   EXPECT_NE(later.Instructor(), nullptr);
+
+  // Members whose walks to their slots were stopped form up no longer, and
+  // hold nothing back.
+  Server_Formation &stopped = Form(Units(8, {40.0f, 120.0f}));
+  ASSERT_FALSE(stopped.Ready_For_Orders());
+  for (Server_Side_Object *const member : stopped.Members()) {
+    dynamic_cast<Server_Character &>(*member).Stop();
+  }
+  EXPECT_FALSE(stopped.All_Members_In());
+  EXPECT_TRUE(stopped.Ready_For_Orders());
 }
 
 }  // namespace

@@ -234,7 +234,7 @@ bool Server_Order_Processor::Queue_Order(const std::shared_ptr<Server_Order> &or
     body->Set_Animation_Preserved(true);
   }
   // Spawning and upgrading start when they reach the front of the queue.
-  if (!Starts_At_Front(order->Class_Type()) && (mode != MODE_APPEND || queue.size() == 1)) {
+  if (!Starts_At_Front(order->Class_Type()) && (mode != MODE_APPEND || queue.size() == 1) && Ready_For_Orders()) {
     Start_Order(*order);
   }
   if (wasIdle) {
@@ -316,7 +316,12 @@ void Server_Order_Processor::Update_Orders() {
   const std::shared_ptr<Server_Order> front = Shared_Order_At(0);
   switch (front->State()) {
     case PROCESS_NEW:
-      Start_Order(*front);
+      // A lone order waits while the object is not ready for it; a queue of
+      // several is worked as it stands, since the waiting orders are
+      // themselves what makes a formation answer not ready.
+      if (queue.size() > 1 || Ready_For_Orders()) {
+        Start_Order(*front);
+      }
       break;
     case PROCESS_SUSPENDED:
       front->Resume();

@@ -55,6 +55,9 @@ class Server_Order_Processor : public Server_Item_Bearer, public Order_Processor
   Server_Side_Object *Get_Current_Task_Target() const;
   Server_Side_Object *Get_Current_Order_Target() const;
   bool Has_Single_Order() const { return queue.size() <= 1; }
+  // Whether a new order may start now. A group still taking its shape
+  // (a formation forming up) answers false and holds its orders back.
+  virtual bool Ready_For_Orders() const { return true; }
   // Whether the active order's current task's blueprint is in the task
   // category.
   bool Is_Doing_Task(int32_t taskCategory) const;

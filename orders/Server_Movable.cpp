@@ -1,5 +1,6 @@
 #include "orders/Server_Movable.h"
 
+#include "clientserver/Server_Side_Object.h"
 #include "clientserver/Time_Manager.h"
 #include "core/Angle_Constants.h"
 #include "gameset/Current_Server_Level.h"
@@ -7,6 +8,7 @@
 #include "orders/Path_Request_Queue.h"
 #include "orders/Server_Movable_Instructor.h"
 #include "orders/Smooth_Path.h"
+#include "orders/Tile_Search.h"
 #include "players/Server_Level.h"
 #include "terrain/Server_Landscape.h"
 
@@ -360,6 +362,22 @@ void Server_Movable::Give_Up_Route() {
   if (told != nullptr) {
     told->Route_Result(ROUTE_NONE, nullptr);
   }
+}
+
+std::vector<Server_Side_Object *> Server_Movable::Blocking_Objects() const {
+  std::vector<Server_Side_Object *> found;
+  if (route.blockedTile == nullptr) {
+    return found;
+  }
+  for (Network_Aware_Object *const occupant : route.blockedTile->Occupants()) {
+    auto *const object = dynamic_cast<Server_Side_Object *>(occupant);
+    void *part = nullptr;
+    if (object != nullptr && object->Query_Interface(Server_Side_Object::SERVER_BUILDING_ID, &part) &&
+        Tile_Search::Owner_Index_Of(*object) != route.ownerIndex) {
+      found.push_back(object);
+    }
+  }
+  return found;
 }
 
 void Server_Movable::Claim_Own_Position() { Claim_Destination(Position_2D()); }

@@ -15,6 +15,7 @@
 
 struct Landscape_Tile;
 class Server_Movable_Instructor;
+class Server_Side_Object;
 
 // The movement state of every walking server object. An instructor (a task,
 // a formation) hands it a route as a list of points; the movable walks them
@@ -150,6 +151,10 @@ class Server_Movable {
   // The first free spot on rings around the centre; candidates below
   // *counter are skipped, and *counter moves past the one taken.
   bool Find_Free_Destination(const Vec2<float> &centre, Vec2<float> &out, int32_t *counter);
+  // What stopped the last path search short: the foreign buildings on the
+  // blocked tile it noted nearest its destination; empty when it noted none
+  // or no search has run since the route was last submitted.
+  std::vector<Server_Side_Object *> Blocking_Objects() const;
   // The valid spot nearest the wanted point, searched on arcs around the
   // reference point.
   bool Nearest_Valid_Position_Towards(const Vec2<float> &wanted, const Vec2<float> &reference, Vec2<float> &out);

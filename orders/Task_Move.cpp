@@ -1,6 +1,7 @@
 #include "orders/Task_Move.h"
 
 #include "clientserver/Network_Packet.h"
+#include "clientserver/Time_Manager.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
 #include "gameset/Object_Places.h"
@@ -13,6 +14,7 @@
 #include "orders/Path_Sequencer.h"
 #include "orders/Server_Movable.h"
 #include "orders/Server_Order.h"
+#include "orders/Walking_Group.h"
 
 #include <cmath>
 #include <vector>
@@ -49,6 +51,16 @@ Task_Move::~Task_Move() {
   if (movable != nullptr && movable->Instructor() == this) {
     movable->Stop();
   }
+  if (Walking_Group *const group = Group_Performer(); group != nullptr) {
+    group->Stop_Members(this);
+  }
+}
+
+Walking_Group *Task_Move::Group_Performer() const { return dynamic_cast<Walking_Group *>(Get_Performer()); }
+
+bool Task_Move::Group_Still_Walking() const {
+  const Walking_Group *const group = Group_Performer();
+  return group != nullptr && (sendingGroup || group->Walked_By(this));
 }
 
 Path_Sequencer *Task_Move::Sequencer() const {
@@ -135,6 +147,9 @@ bool Task_Move::Issue_Route() {
   }
   Server_Movable *const movable = Movable_Of(performer);
   const Path_Sequencer *const sequencer = Sequencer();
+  if (movable == nullptr && sequencer != nullptr && Group_Performer() != nullptr) {
+    return Issue_Group_Route(*sequencer);
+  }
   if (movable == nullptr || sequencer == nullptr) {
     return false;
   }
@@ -159,17 +174,50 @@ bool Task_Move::Issue_Route() {
     return false;
   }
   Vec2<float> finalDirection = {0.0f, 0.0f};
-  bool hasFinalDirection = false;
-  if (Is_Set(positionToFace)) {
-    const Vec2<float> difference = {positionToFace.x - points.back().x, positionToFace.y - points.back().y};
-    const float length = std::sqrt(difference.x * difference.x + difference.y * difference.y);
-    if (length > 0.0f) {
-      finalDirection = {difference.x / length, difference.y / length};
-      hasFinalDirection = true;
-    }
-  }
+  const bool hasFinalDirection = Final_Direction(points.back(), finalDirection);
   movable->Set_Route(findPath, std::move(points), &exits, &targetPath, this,
                      hasFinalDirection ? &finalDirection : nullptr, true, 0.0f);
+  return true;
+}
+
+bool Task_Move::Final_Direction(const Vec2<float> &end, Vec2<float> &direction) const {
+  if (!Is_Set(positionToFace)) {
+    return false;
+  }
+  const Vec2<float> difference = {positionToFace.x - end.x, positionToFace.y - end.y};
+  const float length = std::sqrt(difference.x * difference.x + difference.y * difference.y);
+  if (!(length > 0.0f)) {
+    return false;
+  }
+  direction = {difference.x / length, difference.y / length};
+  return true;
+}
+
+// The members walk from where each stands: the group's own way out and
+// the target's path are a single body's, so only the goal is theirs.
+bool Task_Move::Issue_Group_Route(const Path_Sequencer &sequencer) {
+  Vec2<float> goal = {0.0f, 0.0f};
+  if (!sequencer.Target_Path().empty()) {
+    goal = sequencer.Target_Path().front();
+  } else if (!sequencer.Destinations().empty()) {
+    goal = sequencer.Destinations().back();
+  } else {
+    return false;
+  }
+  Vec2<float> finalDirection = {0.0f, 0.0f};
+  const bool hasFinalDirection = Final_Direction(goal, finalDirection);
+  groupStartTold = false;
+  sendingGroup = true;
+  const bool off = Group_Performer()->Walk_Members(goal, hasFinalDirection ? &finalDirection : nullptr, this);
+  sendingGroup = false;
+  if (!off) {
+    return false;
+  }
+  // Members that stood at their places already arrived while they were
+  // sent; when all did, so did the group.
+  if (!Group_Still_Walking() && !Is_Finished()) {
+    Movement_Completed(nullptr, Time_Manager::Server_Clock().Current_Time());
+  }
   return true;
 }
 
@@ -227,6 +275,9 @@ void Task_Move::Leave_Building() {
 void Task_Move::Stop_Moving() {
   Server_Movable *const movable = Movable_Of(Get_Performer());
   if (movable == nullptr) {
+    if (Walking_Group *const group = Group_Performer(); group != nullptr) {
+      group->Stop_Members(this);
+    }
     return;
   }
   if (Server_Physical_Object *const character = Attached_Character(Get_Performer()); character != nullptr) {
@@ -243,6 +294,10 @@ void Task_Move::Route_Result(const int32_t code, const Vec2<float> *const endPoi
   Path_Sequencer *const sequencer = Sequencer();
   const bool walking = code == Server_Movable::ROUTE_NO_PATH || code == Server_Movable::ROUTE_FOUND ||
                        code == Server_Movable::ROUTE_WALKED_DIRECTLY;
+  if (Group_Performer() != nullptr) {
+    Group_Route_Result(walking);
+    return;
+  }
   if (!walking || sequencer == nullptr) {
     Terminate();
     return;
@@ -259,8 +314,27 @@ void Task_Move::Route_Result(const int32_t code, const Vec2<float> *const endPoi
   Run(Task_Sequence::MOVEMENT_STARTED);
 }
 
+// A group's walk starts with its first member's and fails only when no
+// member walks any longer; each member's own end is its own.
+void Task_Move::Group_Route_Result(const bool walking) {
+  if (!walking) {
+    if (!Group_Still_Walking()) {
+      Terminate();
+    }
+    return;
+  }
+  Set_Flag(LAST_DESTINATION_VALID, true);
+  if (!groupStartTold) {
+    groupStartTold = true;
+    Run(Task_Sequence::MOVEMENT_STARTED);
+  }
+}
+
 // A move task never ends completed: arriving is its termination.
 void Task_Move::Movement_Completed(Server_Movable *, const float time) {
+  if (Group_Still_Walking()) {
+    return;
+  }
   arrivalTime = time;
   if (State() == PROCESS_ACTIVE) {
     Run(Task_Sequence::MOVEMENT_COMPLETED);

@@ -8,6 +8,7 @@
 
 class Network_Packet;
 class Path_Sequencer;
+class Walking_Group;
 
 // Walks the performer to the points its order gathers: out of the building
 // it stands in, through the destinations and into the target. The route is
@@ -72,9 +73,19 @@ class Task_Move : public Task, public Server_Movable_Instructor {
   bool Performer_Position(Vec2<float> &point) const;
   // The shared start and its routing; false when the task ended.
   bool Start_Walking();
+  // The performer when it walks through its members (an army); null else.
+  Walking_Group *Group_Performer() const;
+  // A group performer whose members still walk, or are being sent off, for
+  // this task: a member's report alone is not the group's.
+  bool Group_Still_Walking() const;
   void Set_Flag(uint32_t flag, bool on) { flags = on ? flags | flag : flags & ~flag; }
 
  private:
+  // The direction from the end towards the position to face; false when
+  // there is none to face.
+  bool Final_Direction(const Vec2<float> &end, Vec2<float> &direction) const;
+  bool Issue_Group_Route(const Path_Sequencer &sequencer);
+  void Group_Route_Result(bool walking);
   void Send_Points(const Server_Order &order, const Vec2<float> *points, uint32_t count) const;
   // Leaves the building the performer stands in along its way out.
   void Leave_Building();
@@ -84,4 +95,8 @@ class Task_Move : public Task, public Server_Movable_Instructor {
   Vec2<float> destination = {0.0f, 0.0f};
   int32_t lastRouteResult = -1;
   float arrivalTime = -1.0f;
+  // Set while a group's members are handed their routes.
+  bool sendingGroup = false;
+  // A group walk has told its start sequence already.
+  bool groupStartTold = false;
 };

@@ -18,16 +18,19 @@
 #include "objects/Server_Item_Bearer.h"
 #include "objects/Server_Order_Processor.h"
 #include "objects/Server_Physical_Object.h"
+#include "objects/Server_Spatial.h"
+#include "orders/Formation_Performer.h"
 #include "orders/Order_Keywords.h"
 #include "orders/Order_Parameters.h"
 #include "orders/Path_Sequencer.h"
 #include "orders/Server_Movable.h"
 #include "orders/Server_Order.h"
+#include "orders/Walking_Group.h"
 #include "terrain/Server_Landscape.h"
 
 #include <cmath>
 #include <cstdio>
-#include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -44,13 +47,23 @@ Server_Movable *Ref_Movable_Of(Server_Side_Object *const object) {
   return static_cast<Server_Movable *>(part);
 }
 
-// Following a route: an instructor and no path still being sought.
+const Walking_Group *Ref_Group_Of(Server_Side_Object *const object) {
+  return dynamic_cast<const Walking_Group *>(object);
+}
+
+Formation_Performer *Ref_Formation_Of(Server_Side_Object *const object) {
+  return dynamic_cast<Formation_Performer *>(object);
+}
+
+// Following a route: an instructor and no path still being sought; a group
+// without a movable moves while any member does.
 bool Ref_Is_Moving(Server_Side_Object *const object) {
   const Server_Movable *const movable = Ref_Movable_Of(object);
-  if (movable == nullptr && object != nullptr && Task_Object_Reference::Group_Is_Moving != nullptr) {
-    return Task_Object_Reference::Group_Is_Moving(*object);
+  if (movable == nullptr) {
+    const Walking_Group *const group = Ref_Group_Of(object);
+    return group != nullptr && group->Is_Moving();
   }
-  return movable != nullptr && movable->Instructor() != nullptr && !movable->Request_Pending();
+  return movable->Instructor() != nullptr && !movable->Request_Pending();
 }
 
 Server_Physical_Object *Ref_Physical(Server_Side_Object *const object) {
@@ -69,6 +82,12 @@ bool Ref_Position_Of(Server_Side_Object *const object, Vec2<float> &point) {
   if (Server_Movable *const movable = Ref_Movable_Of(object);
       movable != nullptr && movable->Get_Position() != nullptr) {
     point = {movable->Get_Position()->x, movable->Get_Position()->z};
+    return true;
+  }
+  void *part = nullptr;
+  if (object != nullptr && object->Query_Interface(Server_Spatial::SERVER_SPATIAL_ID, &part)) {
+    const Server_Spatial &place = *static_cast<Server_Spatial *>(part);
+    point = {place.position.x, place.position.z};
     return true;
   }
   return false;
@@ -138,6 +157,18 @@ bool Task_Object_Reference::Performer_Moving() const { return Ref_Is_Moving(Get_
 
 bool Task_Object_Reference::Target_Moving() const { return Ref_Is_Moving(target); }
 
+Server_Side_Object *Task_Object_Reference::Context() const {
+  Server_Side_Object *const performer = Get_Performer();
+  const Formation_Performer *const formation = Ref_Formation_Of(performer);
+  return formation != nullptr ? formation->Get_First_Member() : performer;
+}
+
+bool Task_Object_Reference::Performer_Is_Formation() const { return Ref_Formation_Of(Get_Performer()) != nullptr; }
+
+bool Task_Object_Reference::Is_Type(const int32_t classType) const {
+  return Blueprint() != nullptr && Blueprint()->Get_Class_Type() == classType;
+}
+
 bool Task_Object_Reference::Has_Category_Path() const {
   return Blueprint() != nullptr && Blueprint()->Has_Flag(Task_Blueprint::USES_ATTACHMENT_PATH);
 }
@@ -148,11 +179,11 @@ bool Task_Object_Reference::Follows() const {
 }
 
 Server_Side_Object *Task_Object_Reference::Reevaluate_Target() {
-  Server_Side_Object *const performer = Get_Performer();
-  if (Blueprint() == nullptr || performer == nullptr) {
+  Server_Side_Object *const context = Context();
+  if (Blueprint() == nullptr || context == nullptr) {
     return nullptr;
   }
-  Server_Side_Object *found = Blueprint()->Find_Target_Server(*performer);
+  Server_Side_Object *found = Blueprint()->Find_Target_Server(*context);
   Set_Target(found);
   if (found != nullptr && found->Is_Terminated() &&
       Blueprint()->Has_Flag(Task_Blueprint::REJECT_TARGET_IF_IT_IS_TERMINATED)) {
@@ -169,8 +200,8 @@ Server_Side_Object *Task_Object_Reference::Reevaluate_Target() {
 
 void Task_Object_Reference::Evaluate_Proximity() {
   float value = -1.0f;
-  Server_Side_Object *const performer = Get_Performer();
-  if (Blueprint() == nullptr || performer == nullptr || !Blueprint()->Get_Proximity_Value(*performer, value) ||
+  Server_Side_Object *const context = Context();
+  if (Blueprint() == nullptr || context == nullptr || !Blueprint()->Get_Proximity_Value(*context, value) ||
       !std::isfinite(value)) {
     value = -1.0f;
   }
@@ -189,6 +220,9 @@ bool Task_Object_Reference::In_Proximity(const bool skipWhenAttached, const bool
                         (referenceFlags & TARGET_PATH_ATTACHED) != 0;
   Vec2<float> from = {0.0f, 0.0f};
   Ref_Position_Of(performer, from);
+  // A formation is near once the edge of its layout is.
+  const Formation_Performer *const formation = Ref_Formation_Of(performer);
+  const float performerRadius = formation != nullptr ? formation->Performer_Radius() : 0.0f;
   Vec2<float> to = {0.0f, 0.0f};
   float targetRadius = 0.0f;
   Ref_Position_Of(target, to);
@@ -212,7 +246,7 @@ bool Task_Object_Reference::In_Proximity(const bool skipWhenAttached, const bool
   if (proximity < 0.0f) {
     return true;
   }
-  return Ref_Squared_Distance(from, to) <= Ref_Squared(targetRadius + proximity);
+  return Ref_Squared_Distance(from, to) <= Ref_Squared(targetRadius + proximity + performerRadius);
 }
 
 Vec2<float> Task_Object_Reference::Follow_Offset(const Vec2<float> &point) const {
@@ -343,17 +377,23 @@ bool Task_Object_Reference::Initialise(const Order_Parameters &parameters) {
   if (given != nullptr && !given->Is_Terminated()) {
     Set_Target(given);
   }
+  // A formation that has lost every member has nobody to do the work.
+  if (const Formation_Performer *const formation = Ref_Formation_Of(Get_Performer());
+      formation != nullptr && formation->Get_First_Member() == nullptr) {
+    Complete();
+    return false;
+  }
   Evaluate_Proximity();
   return true;
 }
 
 bool Task_Object_Reference::Filters_Hold() const {
-  Server_Side_Object *const performer = Get_Performer();
-  if (Blueprint() == nullptr || performer == nullptr) {
+  Server_Side_Object *const context = Context();
+  if (Blueprint() == nullptr || context == nullptr) {
     return true;
   }
   for (const Equation_Blueprint *const condition : Blueprint()->Get_Filter_Conditions()) {
-    if (!(condition->Evaluate_Server(*performer) > 0.0f)) {
+    if (!(condition->Evaluate_Server(*context) > 0.0f)) {
       return false;
     }
   }
@@ -412,7 +452,7 @@ bool Task_Object_Reference::Start() {
   Set_Reference_Flag(PROXIMITY_REACHED, false);
   Set_Reference_Flag(LEAVE_AFTER_ANIMATION, false);
   Vec2<float> targetPoint = {0.0f, 0.0f};
-  if (Performer_Movable() != nullptr && Ref_Position_Of(target, targetPoint)) {
+  if ((Performer_Movable() != nullptr || Group_Performer() != nullptr) && Ref_Position_Of(target, targetPoint)) {
     Move_Towards_Target(true);
   }
   // The walk may have ended at once, and the task with it; one still
@@ -439,6 +479,16 @@ bool Task_Object_Reference::Update() {
     return false;
   }
   Server_Side_Object *const performer = Get_Performer();
+  // A formation being made walks nowhere: the task lasts until every
+  // member stands in its slot.
+  if (const Formation_Performer *const formation = Ref_Formation_Of(performer);
+      formation != nullptr && Is_Type(ORDER_CLASS_FORMATION_CREATE)) {
+    if (!formation->All_Members_In()) {
+      return true;
+    }
+    Terminate();
+    return false;
+  }
   Vec2<float> targetPoint = {0.0f, 0.0f};
   bool chase = Performer_Movable() != nullptr && Ref_Position_Of(target, targetPoint) && performer != target;
   if (chase) {
@@ -482,8 +532,11 @@ bool Task_Object_Reference::Update() {
       }
     }
   }
-  if (chase && (referenceFlags & LEAVE_AFTER_ANIMATION) == 0 && Target_Moving() &&
-      !In_Proximity(false, true, true, nullptr, nullptr)) {
+  // A formation's attack is its members' to fight: the formation only
+  // brings them there.
+  const bool formationAttack = Performer_Is_Formation() && Is_Type(ORDER_CLASS_ATTACK);
+  if (chase && (referenceFlags & LEAVE_AFTER_ANIMATION) == 0 && !formationAttack &&
+      (Target_Moving() || Ref_Group_Of(target) != nullptr) && !In_Proximity(false, true, true, nullptr, nullptr)) {
     if ((referenceFlags & PROXIMITY_REACHED) == 0) {
       Move_Towards_Target(true);
       return !Is_Finished();
@@ -493,9 +546,20 @@ bool Task_Object_Reference::Update() {
     }
     Set_Reference_Flag(LEAVE_AFTER_ANIMATION, true);
   }
+  if (formationAttack) {
+    return !Is_Finished();
+  }
+  // An army arrives when its place, the mean of its members', comes near
+  // enough, or when its members have all stopped (Movement_Completed).
+  if (Group_Performer() != nullptr && performer != target && (referenceFlags & PROXIMITY_REACHED) == 0 &&
+      In_Proximity(false, true, true, nullptr, nullptr)) {
+    Stop_Moving();
+    Set_Reference_Flag(PROXIMITY_REACHED, true);
+  }
   // Acting waits for the arrival: a performer still on its way, or one
   // that could not get near, does not work on the target.
-  if (Performer_Movable() != nullptr && performer != target && (referenceFlags & PROXIMITY_REACHED) == 0) {
+  if ((Performer_Movable() != nullptr || Group_Performer() != nullptr) && performer != target &&
+      (referenceFlags & PROXIMITY_REACHED) == 0) {
     return !Is_Finished();
   }
   Act();
@@ -607,40 +671,17 @@ bool Task_Object_Reference::Move_To_Valid_Position_Towards_Target() {
 
 bool Task_Object_Reference::Attack_Wall_Instead() {
   Server_Side_Object *const performer = Get_Performer();
-  Server_Movable *const movable = Performer_Movable();
-  Server_Landscape *const landscape = Server_Landscape::Current();
-  Vec2<float> from = {0.0f, 0.0f};
-  Vec2<float> to = {0.0f, 0.0f};
-  if (performer == nullptr || movable == nullptr || landscape == nullptr || !Ref_Position_Of(performer, from) ||
-      !Ref_Position_Of(target, to)) {
+  const Server_Movable *const movable = Performer_Movable();
+  if (performer == nullptr || movable == nullptr) {
     return false;
   }
-  // What blocks the way is the first tile on the line to the target that
-  // the performer cannot cross; a building standing there is the wall.
-  const float length = std::sqrt(Ref_Squared_Distance(from, to));
-  const float step = Landscape_Tile_Grid::TILE_SIZE / 2.0f;
-  Server_Side_Object *wall = nullptr;
-  for (float travelled = step; travelled < length && wall == nullptr; travelled += step) {
-    const float fraction = travelled / length;
-    Landscape_Tile *const tile =
-        landscape->Get_Tile_At_Position(from.x + (to.x - from.x) * fraction, from.y + (to.y - from.y) * fraction);
-    if (tile == nullptr || movable->Can_Traverse_Tile(*tile)) {
-      continue;
-    }
-    for (Network_Aware_Object *const occupant : tile->Occupants()) {
-      auto *const object = dynamic_cast<Server_Side_Object *>(occupant);
-      if (object != nullptr && object != performer && Ref_Answers(*object, Server_Side_Object::SERVER_BUILDING_ID)) {
-        wall = object;
-        break;
-      }
-    }
-    if (wall == nullptr) {
-      return false;
-    }
-  }
-  if (wall == nullptr) {
+  // The search that failed to reach the target noted the nearest foreign
+  // building in its way.
+  const std::vector<Server_Side_Object *> blocking = movable->Blocking_Objects();
+  if (blocking.empty() || !Ref_Answers(*blocking.front(), Server_Side_Object::SERVER_BUILDING_ID)) {
     return false;
   }
+  Server_Side_Object *const wall = blocking.front();
   const int32_t attackTarget = Associate_Category_Registry::Names().Find("Attack Target", true);
   const int32_t attackWallTarget = Game_Set::Game_Events.Find("Attack Wall Target", true);
   if (attackTarget >= 0) {
@@ -656,6 +697,10 @@ bool Task_Object_Reference::Attack_Wall_Instead() {
 void Task_Object_Reference::Route_Result(const int32_t code, const Vec2<float> *const endPoint) {
   const bool walking = code == Server_Movable::ROUTE_NO_PATH || code == Server_Movable::ROUTE_FOUND ||
                        code == Server_Movable::ROUTE_WALKED_DIRECTLY;
+  // One member of a group without a way does not stop the others.
+  if (!walking && Group_Still_Walking()) {
+    return;
+  }
   if (walking && Sequencer() != nullptr) {
     Task_Move::Route_Result(code, endPoint);
   } else if (In_Proximity(true, false, true, nullptr, nullptr)) {
@@ -674,7 +719,7 @@ void Task_Object_Reference::Route_Result(const int32_t code, const Vec2<float> *
 }
 
 void Task_Object_Reference::Movement_Completed(Server_Movable *, const float) {
-  if (State() != PROCESS_ACTIVE) {
+  if (State() != PROCESS_ACTIVE || Group_Still_Walking()) {
     return;
   }
   if ((Flags() & LAST_DESTINATION_VALID) != 0) {
@@ -736,6 +781,9 @@ bool Task_Object_Reference::Terminate() {
     return false;
   }
   Detach_Performer();
+  if (Formation_Performer *const formation = Ref_Formation_Of(Get_Performer()); formation != nullptr) {
+    formation->Re_Form_If_Flagged();
+  }
   if (Server_Physical_Object *const body = Physical_Performer(); body != nullptr) {
     body->Reset_Animation(false);
   }

@@ -23,10 +23,6 @@ class Task_Object_Reference : public Task_Move, public Safe_Referencer, public O
   static constexpr uint32_t PROXIMITY_REACHED = 1u << 1;
   static constexpr uint32_t LEAVE_AFTER_ANIMATION = 1u << 2;
 
-  // Whether a group that moves through its members (an army) is moving; the
-  // groups live above the orders, so the program installs the test.
-  static inline bool (*Group_Is_Moving)(Server_Side_Object &) = nullptr;
-
   // The order's task: the performer is the order's owner once attached,
   // the target comes with the parameters.
   Task_Object_Reference(const Task_Blueprint *blueprint, uint8_t id);
@@ -82,6 +78,11 @@ class Task_Object_Reference : public Task_Move, public Safe_Referencer, public O
   float Proximity() const { return proximity; }
 
  private:
+  // Whose rules the task follows: the performer, or a formation's first
+  // member.
+  Server_Side_Object *Context() const;
+  bool Performer_Is_Formation() const;
+  bool Is_Type(int32_t classType) const;
   Server_Physical_Object *Physical_Performer() const;
   Server_Movable *Performer_Movable() const;
   bool Performer_Moving() const;

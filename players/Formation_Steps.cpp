@@ -231,6 +231,12 @@ void Server_Formation::Enter_Free_Motion(Server_Side_Object &member) {
   }
 }
 
+void Server_Formation::Re_Form_If_Flagged() {
+  if (freeMotionMode) {
+    End_Free_Motion();
+  }
+}
+
 void Server_Formation::End_Free_Motion() {
   for (Formation_Member_Record &record : records) {
     record.inFreeMotion = false;

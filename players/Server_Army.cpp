@@ -353,6 +353,92 @@ void Server_Army::Reassign_Member(Server_Side_Object *const requester, const boo
 
 void Server_Army::Place_Member(Server_Side_Object *const member, const bool flag) { Reassign_Member(member, flag); }
 
+namespace {
+
+Server_Movable *Army_Member_Movable(Server_Side_Object &member) {
+  void *part = nullptr;
+  return member.Query_Interface(Server_Movable::SERVER_MOVABLE_ID, &part) ? static_cast<Server_Movable *>(part)
+                                                                          : nullptr;
+}
+
+Server_Army *Army_Member_Army(Server_Side_Object &member) {
+  void *part = nullptr;
+  return member.Query_Interface(Server_Army::SERVER_ARMY_ID, &part) ? static_cast<Server_Army *>(part) : nullptr;
+}
+
+// A member that stands nowhere is left where it is.
+bool Army_Member_Sets_Off(Server_Movable &movable, const Vec2<float> &to, const Vec2<float> *const finalDirection,
+              Server_Movable_Instructor *const instructor) {
+  const Vec3<float> *const from = movable.Get_Position();
+  if (from == nullptr) {
+    return false;
+  }
+  movable.Set_Route(true, {{from->x, from->z}, to}, nullptr, nullptr, instructor, finalDirection, true, 0.0f);
+  return true;
+}
+
+}  // namespace
+
+bool Server_Army::Walk_Members(const Vec2<float> &destination, const Vec2<float> *const finalDirection,
+                               Server_Movable_Instructor *const instructor) {
+  bool anyOff = false;
+  for (Server_Side_Object *const army : subArmies) {
+    Server_Army *const sub = Army_Member_Army(*army);
+    anyOff = (sub != nullptr && army->Disable_Count() == 0 && sub->Walk_Members(destination, finalDirection, instructor)) ||
+             anyOff;
+  }
+  for (Server_Side_Object *const formation : formations) {
+    Server_Movable *const movable = Army_Member_Movable(*formation);
+    anyOff = (movable != nullptr && formation->Disable_Count() == 0 &&
+              Army_Member_Sets_Off(*movable, destination, finalDirection, instructor)) ||
+             anyOff;
+  }
+  // One candidate counter through all the searches: each character takes
+  // the next free spot after the one the character before it took.
+  int32_t candidate = 0;
+  for (Server_Side_Object *const character : characters) {
+    Server_Movable *const movable = Army_Member_Movable(*character);
+    if (movable == nullptr || character->Disable_Count() != 0) {
+      continue;
+    }
+    Vec2<float> spot = destination;
+    if (movable->Find_Free_Destination(destination, spot, &candidate)) {
+      movable->Claim_Destination(spot);
+    }
+    anyOff = Army_Member_Sets_Off(*movable, spot, finalDirection, instructor) || anyOff;
+  }
+  return anyOff;
+}
+
+bool Server_Army::Walked_By(const Server_Movable_Instructor *const instructor) const {
+  const auto walks = [instructor](Server_Side_Object *const member) {
+    if (const Server_Army *const sub = Army_Member_Army(*member); sub != nullptr) {
+      return sub->Walked_By(instructor);
+    }
+    const Server_Movable *const movable = Army_Member_Movable(*member);
+    return movable != nullptr && movable->Instructor() == instructor;
+  };
+  return std::any_of(subArmies.begin(), subArmies.end(), walks) ||
+         std::any_of(formations.begin(), formations.end(), walks) ||
+         std::any_of(characters.begin(), characters.end(), walks);
+}
+
+void Server_Army::Stop_Members(const Server_Movable_Instructor *const instructor) {
+  for (Server_Side_Object *const army : subArmies) {
+    if (Server_Army *const sub = Army_Member_Army(*army); sub != nullptr) {
+      sub->Stop_Members(instructor);
+    }
+  }
+  for (const std::vector<Server_Side_Object *> *const list : {&formations, &characters}) {
+    for (Server_Side_Object *const member : *list) {
+      Server_Movable *const movable = Army_Member_Movable(*member);
+      if (movable != nullptr && movable->Instructor() == instructor) {
+        movable->Stop();
+      }
+    }
+  }
+}
+
 bool Server_Army::Is_Moving() const {
   for (Server_Side_Object *const army : subArmies) {
     void *part = nullptr;

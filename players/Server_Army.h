@@ -2,6 +2,7 @@
 
 #include "objects/Server_Order_Processor.h"
 #include "objects/Server_Spatial.h"
+#include "orders/Walking_Group.h"
 
 #include <cstdint>
 #include <list>
@@ -11,7 +12,7 @@
 // controller, standing where its members stand on average. It owns its
 // members and saves them inside its block; it carries items and works an
 // order queue of its own.
-class Server_Army : public Server_Order_Processor, public Server_Spatial {
+class Server_Army : public Server_Order_Processor, public Server_Spatial, public Walking_Group {
  public:
   static constexpr int32_t SERVER_ARMY_ID = 2020;
   static constexpr int32_t EVENT_ON_LAST_SUBORDINATE_RELEASED = 21;
@@ -44,7 +45,14 @@ class Server_Army : public Server_Order_Processor, public Server_Spatial {
   void Place_Member(Server_Side_Object *member, bool flag) override;
   // Whether any member walks a route: sub-armies first, depth first, then
   // formations, then characters.
-  bool Is_Moving() const;
+  bool Is_Moving() const override;
+  // The army has no movable: its walk is its members'. Formations go to the
+  // destination itself, characters each to a free spot round it, so that
+  // they do not crowd one point; sub-armies send theirs the same way.
+  bool Walk_Members(const Vec2<float> &destination, const Vec2<float> *finalDirection,
+                    Server_Movable_Instructor *instructor) override;
+  bool Walked_By(const Server_Movable_Instructor *instructor) const override;
+  void Stop_Members(const Server_Movable_Instructor *instructor) override;
   // The search goes on to the members of the finder's class; a finder of
   // armies tests the sub-armies themselves. A disabled or terminated army
   // finds nothing.

@@ -239,8 +239,19 @@ void Server_Formation::Remove() {
   Server_Order_Processor::Remove();
 }
 
+// Orders wait only for members still walking to their slots: a member
+// whose walk there failed or was stopped, or one read from a level without
+// its form-up, would otherwise hold them back for ever.
 bool Server_Formation::Ready_For_Orders() const {
-  return (type == TYPE_LOOSE || All_Members_In()) && Order_Count() < 2;
+  const Server_Movable_Instructor *const self = this;
+  const bool formingUp =
+      type != TYPE_LOOSE && formedUp && std::any_of(records.begin(), records.end(), [self](const auto &record) {
+        return !record.finishedFormUp &&
+               (record.action == Formation_Member_Record::FORMING_UP ||
+                record.action == Formation_Member_Record::FORM_UP_RESUMED) &&
+               record.unit != nullptr && record.unit->Instructor() == self;
+      });
+  return !formingUp && Order_Count() < 2;
 }
 
 bool Server_Formation::All_Members_In() const {

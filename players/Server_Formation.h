@@ -4,9 +4,11 @@
 #include "objects/Server_Order_Processor.h"
 #include "objects/Server_Spatial.h"
 #include "orders/Server_Movable.h"
+#include "orders/Formation_Performer.h"
 #include "orders/Server_Movable_Instructor.h"
 #include "players/Formation_Member_Record.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <list>
 #include <vector>
@@ -26,7 +28,8 @@ struct Formation_Slot;
 class Server_Formation : public Server_Order_Processor,
                          public Server_Spatial,
                          public Server_Movable,
-                         public Server_Movable_Instructor {
+                         public Server_Movable_Instructor,
+                         public Formation_Performer {
  public:
   // Formation types.
   static constexpr int32_t TYPE_LINE = 1;
@@ -106,11 +109,12 @@ class Server_Formation : public Server_Order_Processor,
   void Disband();
   // Terminated with members still in it, the formation takes them along.
   void Remove() override;
-  Server_Side_Object *Get_First_Member() const;
+  Server_Side_Object *Get_First_Member() const override;
   // The formation attack command of the first member's blueprint; null
   // without members.
   Command_Blueprint *Get_Attack_Command() const;
-  bool Ready_For_Orders() const;
+  // Formed up, and no more than one order held: a new order may come.
+  bool Ready_For_Orders() const override;
 
   // --- Form-up and layout.
   // Arranges the members in the layout of the type (1 to 4) or lets them
@@ -126,9 +130,13 @@ class Server_Formation : public Server_Order_Processor,
   // Places the members in their current slots again at the point, facing
   // the heading angle.
   bool Re_Form(const Vec2<float> &point, float heading, bool keepMoves, bool keepRoute, bool reroute);
-  bool All_Members_In() const;
+  bool All_Members_In() const override;
   float Get_Width() const;
   float Get_Depth() const;
+  float Performer_Radius() const override { return 0.5f * std::max(Get_Width(), Get_Depth()); }
+  // Members that went their own ways during a task come back onto the
+  // route.
+  void Re_Form_If_Flagged() override;
 
   // --- Per tick and messages.
   void Update() override;

@@ -23,7 +23,6 @@
 #include "objects/Server_Marker.h"
 #include "objects/Server_Missile.h"
 #include "objects/Server_Prop.h"
-#include "orders/Task_Object_Reference.h"
 #include "players/Server_Army.h"
 #include "players/Server_City.h"
 #include "players/Server_Formation.h"
@@ -109,10 +108,6 @@ void Install_Server_Object_Kinds() {
                                                                    Server_Building_Marker::SERVER_BUILDING_MARKER_ID);
   Install_Kind<Town_Blueprint, Server_Town>(19009, Server_Town::SERVER_TOWN_ID);
   Install_Kind<Army_Blueprint, Server_Army>(19010, Server_Army::SERVER_ARMY_ID);
-  Task_Object_Reference::Group_Is_Moving = [](Server_Side_Object &object) {
-    void *part = nullptr;
-    return object.Query_Interface(Server_Army::SERVER_ARMY_ID, &part) && static_cast<Server_Army *>(part)->Is_Moving();
-  };
   Player_Blueprint::Make_Server = &Make_From_Blueprint<Player_Blueprint, Server_Player>;
   Level_Blueprint::Make_Server = &Make_From_Blueprint<Level_Blueprint, Server_Level>;
   Terrain_Zone_Blueprint::Make_Server = &Make_From_Blueprint<Terrain_Zone_Blueprint, Server_Terrain_Zone>;

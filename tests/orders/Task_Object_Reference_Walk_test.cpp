@@ -82,8 +82,10 @@ class Walker : public Server_Order_Processor, public Server_Movable {
     }
     return Server_Order_Processor::Query_Interface(interfaceId, part);
   }
-  bool Test_Tile_At_With_Info(const Landscape_Tile &, float &, int32_t &, int32_t, int32_t) override { return true; }
-  bool Test_Tile_With_Info(const Landscape_Tile &, float &, int32_t &) override { return true; }
+  bool Test_Tile_At_With_Info(const Landscape_Tile &tile, float &, int32_t &, int32_t, int32_t) override {
+    return Can_Traverse_Tile(tile);
+  }
+  bool Test_Tile_With_Info(const Landscape_Tile &tile, float &, int32_t &) override { return Can_Traverse_Tile(tile); }
   bool Can_Traverse_Tile_At(const Landscape_Tile &tile, int32_t, int32_t) override { return Can_Traverse_Tile(tile); }
   bool Can_Traverse_Tile(const Landscape_Tile &tile) override { return !occupiedBlocks || tile.Occupants().empty(); }
   bool Can_Traverse_Terrain(const Landscape_Tile &) override { return true; }
@@ -278,35 +280,63 @@ TEST_F(Task_Object_Reference_Walk_Test, ATargetThatSlipsAwayWhileWorkedOnIsFollo
   EXPECT_FALSE(task.Triggers_Started());
 }
 
-TEST_F(Task_Object_Reference_Walk_Test, AnAttackerStoppedShortByAWallAttacksTheWall) {
+// A rival's wall across the field stops the attacker's path search short;
+// the search names the wall, which the attacker then takes on. The same
+// wall of its own side is no target: the blocked attack ends.
+TEST_F(Task_Object_Reference_Walk_Test, AnAttackerStoppedShortByARivalsWallAttacksTheWall) {
   const int32_t attackTarget = Associate_Category_Registry::Names().Find("Attack Target", true);
   ASSERT_GE(attackTarget, 0);
+  Wall_Piece rival(20);
   Wall_Piece wall(8);
-  Landscape_Tile *const tile = landscape.Get_Tile_At_Position(Centre(5, 1).x, Centre(5, 1).y);
-  ASSERT_NE(tile, nullptr);
-  tile->Add_Occupant(&wall);
-  for (const bool walled : {true, false}) {
-    SCOPED_TRACE(walled ? "walled" : "open");
-    walker.occupiedBlocks = walled;
+  walker.occupiedBlocks = true;
+  std::vector<Landscape_Tile *> wallTiles;
+  for (int32_t row = 0; row < 4; ++row) {
+    Landscape_Tile *const tile = landscape.Get_Tile_At_Position(Centre(5, row).x, Centre(5, row).y);
+    ASSERT_NE(tile, nullptr);
+    tile->Add_Occupant(&wall);
+    tile->pathfindingState = Landscape_Tile::BLOCKED;
+    wallTiles.push_back(tile);
+  }
+  struct Case {
+    const char *name;
+    bool rivals;
+    bool attacksWall;
+  };
+  const Case cases[] = {
+      {"a rival's wall", true, true},
+      {"a wall of the same side", false, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    wall.Set_Controller(c.rivals ? &rival : nullptr);
     walker.Place(Centre(1, 1));
     Task_Object_Reference &task = New_Order("Strike");
     order->Start();
-    // The route ends at the wall, far from the target, and is walked.
-    const Vec2<float> shortOfIt = Centre(4, 1);
-    task.Route_Result(Server_Movable::ROUTE_FOUND, &shortOfIt);
-    walker.Place(shortOfIt);
+    for (int32_t i = 0; i < 20 && walker.Request_Pending(); ++i) {
+      Path_Request_Queue::Instance().Run(100000);
+    }
+    ASSERT_FALSE(walker.Request_Pending());
+    EXPECT_EQ(walker.Blocking_Objects().empty(), !c.rivals);
+    // The walk ends short of the target.
+    walker.Place(Centre(4, 1));
     task.Movement_Completed(&walker, 2.0f);
-    if (walled) {
+    if (c.attacksWall) {
       EXPECT_EQ(order->State(), PROCESS_ACTIVE);
       ASSERT_NE(walker.Find_Associates(attackTarget), nullptr);
       EXPECT_EQ(walker.Find_Associates(attackTarget)->begin()->second, &wall);
     } else {
       EXPECT_EQ(order->State(), PROCESS_TERMINATED);
+      const auto *const associates = walker.Find_Associates(attackTarget);
+      EXPECT_TRUE(associates == nullptr || associates->empty());
     }
     order.reset();
     walker.Clear_Associates(attackTarget);
   }
-  tile->Remove_Occupant(&wall);
+  wall.Set_Controller(nullptr);
+  for (Landscape_Tile *const tile : wallTiles) {
+    tile->Remove_Occupant(&wall);
+    tile->pathfindingState = Landscape_Tile::PASSABLE;
+  }
 }
 
 TEST_F(Task_Object_Reference_Walk_Test, CancellingTerminatesTheTaskAndLetsTheTargetGo) {

@@ -4,9 +4,13 @@
 #include "gameset/Order_Assignment_Blueprint.h"
 #include "gameset/Order_Blueprint.h"
 #include "gameset/Well_Known_Item_Ids.h"
+#include "orders/Order_Parameters.h"
+#include "orders/Server_Order.h"
+#include "orders/Task_Object_Reference.h"
 #include "players/Player_Messages.h"
 #include "tests/players/Formation_Test_Fixture.h"
 
+#include <memory>
 #include <vector>
 
 namespace server_formation_test {
@@ -248,6 +252,140 @@ TEST_F(Server_Formation_Test, ATeleportedMemberLeavesForItsPlayer) {
   ASSERT_TRUE(Unit(ids[4]).Teleport({10.0f, 0.0f, 10.0f}, angles));
   EXPECT_EQ(Unit(ids[4]).Controller(), players[0]);
   EXPECT_EQ(formation.Members().size(), 8u);
+}
+
+
+// Helpers for a formation that performs an order about another object.
+class Formation_Performer_Test : public Server_Formation_Test {
+ protected:
+  // A formation of eight standing in its slots.
+  Server_Formation &Formed(const Vec2<float> &at = {40.0f, 40.0f}) {
+    Server_Formation &formation = Form(Units(8, at));
+    Run_For(formation, 15.0f);
+    EXPECT_TRUE(formation.All_Members_In());
+    return formation;
+  }
+  Server_Character &Sheep(const Vec2<float> &at) {
+    auto *const sheep = new Server_Character(nextId++, Character_Blueprint::Registry.Find_By_Name("Sheep"));
+    EXPECT_TRUE(players[1]->Adopt(sheep));
+    sheep->Set_Position({at.x, 0.0f, at.y}, false);
+    return *sheep;
+  }
+  static Order_Parameters About(const char *order, Server_Side_Object *target) {
+    Order_Parameters parameters;
+    parameters.orderBlueprint = Order_Blueprint::Registry.Find_By_Name(order);
+    EXPECT_NE(parameters.orderBlueprint, nullptr) << order;
+    parameters.serverObject = target;
+    parameters.objectId = target != nullptr ? target->Network_Id() : -1;
+    return parameters;
+  }
+  static Task_Object_Reference &Current_Task(const Server_Formation &formation) {
+    EXPECT_GT(formation.Order_Count(), 0);
+    return dynamic_cast<Task_Object_Reference &>(*formation.Server_Order_At(0)->Current_Task());
+  }
+};
+
+// The formation reaches as far as the edge of its layout, and its first
+// member's reach counts: the formation carries none of its own.
+TEST_F(Formation_Performer_Test, AFormationIsNearOnceItsEdgeIsAndGoesByItsFirstMembersReach) {
+  Server_Formation &formation = Formed();
+  const Vec2<float> centre = {formation.position.x, formation.position.z};
+  Server_Character &sheep = Sheep({0.0f, 0.0f});
+  const auto order = std::make_shared<Server_Order>(Order_Blueprint::Registry.Find_By_Name("Visit"), 1, &formation);
+  ASSERT_TRUE(order->Create_Tasks(About("Visit", &sheep)));
+  const auto &task = dynamic_cast<const Task_Object_Reference &>(*order->Tasks().front());
+  EXPECT_EQ(task.Proximity(), 4.0f);
+  const float radius = formation.Performer_Radius();
+  ASSERT_GT(radius, 1.0f);
+  for (const auto &[beyond, near] : {std::pair{-0.05f, true}, std::pair{0.05f, false}}) {
+    SCOPED_TRACE(beyond);
+    sheep.Set_Position({centre.x + 4.0f + radius + beyond, 0.0f, centre.y}, false);
+    EXPECT_EQ(task.In_Proximity(false, false, false, nullptr, nullptr), near);
+  }
+}
+
+// Near its target a formation works on it, except in an attack, which its
+// members fight each on their own.
+TEST_F(Formation_Performer_Test, AFormationActsOnItsTargetButLeavesTheAttackToItsMembers) {
+  struct Case {
+    const char *order;
+    bool acts;
+    Vec2<float> at;
+  };
+  for (const Case &c : {Case{"Visit", true, {40.0f, 40.0f}}, Case{"Charge", false, {40.0f, 100.0f}}}) {
+    const char *const order = c.order;
+    SCOPED_TRACE(order);
+    Server_Formation &formation = Formed(c.at);
+    Server_Character &sheep = Sheep({formation.position.x + 5.0f, formation.position.z});
+    ASSERT_NE(formation.Issue_Order(Order_Blueprint::Registry.Find_By_Name(order), Order_Processor::MODE_REPLACE,
+                                    About(order, &sheep), false),
+              nullptr);
+    Run_For(formation, 1.0f);
+    const Task_Object_Reference &task = Current_Task(formation);
+    EXPECT_NE(task.Reference_Flags() & Task_Object_Reference::PROXIMITY_REACHED, 0u);
+    EXPECT_EQ(task.Triggers_Started(), c.acts);
+    EXPECT_FALSE(task.Is_Finished());
+  }
+}
+
+// Members that went their own ways during a task come back into the
+// formation when it ends.
+TEST_F(Formation_Performer_Test, AnEndedTaskBringsTheMembersBackFromFreeMotion) {
+  Server_Formation &formation = Formed();
+  Server_Character &sheep = Sheep({formation.position.x + 60.0f, formation.position.z + 60.0f});
+  ASSERT_NE(formation.Issue_Order(Order_Blueprint::Registry.Find_By_Name("Visit"), Order_Processor::MODE_REPLACE,
+                                  About("Visit", &sheep), false),
+            nullptr);
+  Run_For(formation, 0.5f);
+  Recording_Instructor own;
+  Server_Character &hunter = *formation.Records()[4].unit;
+  hunter.Move_To_Point(true, {hunter.position.x, hunter.position.z + 20.0f}, &own, 0.0f, false);
+  formation.Update();
+  ASSERT_TRUE(formation.Free_Motion_Mode());
+  formation.Server_Order_At(0)->Terminate();
+  EXPECT_FALSE(formation.Free_Motion_Mode());
+  EXPECT_EQ(formation.Records()[4].action, Record::RETURNING);
+}
+
+// A formation's form-up order lasts while its members walk to their places
+// and ends once they all stand there; an order given meanwhile waits.
+TEST_F(Formation_Performer_Test, OrdersWaitWhileTheFormationFormsUpAndTheFormUpOrderEndsWhenAllStandInPlace) {
+  Server_Formation &formation = Form(Units(8));
+  ASSERT_FALSE(formation.All_Members_In());
+  ASSERT_NE(formation.Issue_Order(Order_Blueprint::Registry.Find_By_Name("Form Up"), Order_Processor::MODE_REPLACE,
+                                  About("Form Up", nullptr), false),
+            nullptr);
+  Run_For(formation, 0.5f);
+  ASSERT_FALSE(formation.All_Members_In());
+  ASSERT_EQ(formation.Order_Count(), 1);
+  EXPECT_EQ(formation.Server_Order_At(0)->State(), PROCESS_NEW);
+  Run_For(formation, 15.0f);
+  ASSERT_TRUE(formation.All_Members_In());
+  EXPECT_EQ(formation.Order_Count(), 0);
+
+  // A second formation still forming up holds a move back until its
+  // members stand in their places.
+  Server_Formation &later = Form(Units(8, {40.0f, 80.0f}));
+  Order_Parameters move = About("Command Move", nullptr);
+  move.destination = {later.position.x + 30.0f, later.position.z};
+  ASSERT_NE(later.Issue_Order(move.orderBlueprint, Order_Processor::MODE_REPLACE, move, false), nullptr);
+  EXPECT_FALSE(later.Ready_For_Orders());
+  Run_For(later, 0.5f);
+  EXPECT_EQ(later.Server_Order_At(0)->State(), PROCESS_NEW);
+  Run_For(later, 15.0f);
+  ASSERT_GT(later.Order_Count(), 0);
+  EXPECT_EQ(later.Server_Order_At(0)->State(), PROCESS_ACTIVE);
+  EXPECT_NE(later.Instructor(), nullptr);
+
+  // Members whose walks to their slots were stopped form up no longer, and
+  // hold nothing back.
+  Server_Formation &stopped = Form(Units(8, {40.0f, 120.0f}));
+  ASSERT_FALSE(stopped.Ready_For_Orders());
+  for (Server_Side_Object *const member : stopped.Members()) {
+    dynamic_cast<Server_Character &>(*member).Stop();
+  }
+  EXPECT_FALSE(stopped.All_Members_In());
+  EXPECT_TRUE(stopped.Ready_For_Orders());
 }
 
 }  // namespace

@@ -264,6 +264,11 @@ void CQvApp::Carry_Out(const App_Message &message) {
       break;
     case APP_START_SINGLE_PLAYER_GAME:
       StartSinglePlayerGame(message.path);
+      if (message.second != 0 && gameWindow != nullptr && frontEnd != nullptr &&
+          !frontEnd->Get_Menu_Stack().empty() &&
+          frontEnd->Get_Menu_Stack().back() == reinterpret_cast<const CPwWindow *>(message.second)) {
+        front_end_pop_menu(*frontEnd);
+      }
       break;
     case APP_CREATE_SAVE_WRITER:
       // The server asked for this when it started a save; without a server

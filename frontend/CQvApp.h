@@ -61,7 +61,10 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
 
   // Appends a message; it is carried out in the next per-frame step. For 514
   // the first argument is the address of a zero-terminated wide path, which
-  // is copied at once, so the poster's buffer may go when this returns.
+  // is copied at once, so the poster's buffer may go when this returns; its
+  // second, when not 0, the front-end menu that asked for the game: it stays
+  // open under a game that fails to load, so the player can choose again,
+  // and closes once the game has started.
   void PostAppMessage(int32_t code, uintptr_t first, uintptr_t second) override;
   size_t Queued_Message_Count() const { return queue.size(); }
 

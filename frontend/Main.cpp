@@ -15,6 +15,8 @@
 #include "frontend/Engine_Game_Set_Services.h"
 #include "core/CStringTable.h"
 #include "frontend/Program_Options.h"
+#include "frontend/CRetailProfileSelection.h"
+#include "frontend/Retail_front_end.h"
 #include "frontend/Save_On_Exit.h"
 #include "frontend/Shell_Input.h"
 #include "frontend/Startup_Checks.h"
@@ -164,15 +166,23 @@ void Update_Game_Sound(CQvApp &app, Sound_Manager &sound, Ambient_Sounds &ambien
 
 // A game is played by a profile: a start from the command line takes the
 // current one, else the first there is (the manager makes a default one when
-// there is none), as the profile screen's OK would.
-void Choose_A_Profile() {
+// there is none), as the profile screen's OK would. With the profile chosen
+// the profile screen is passed, so the front end the game comes back to, or
+// a level that fails to load returns to, is the main menu.
+void Choose_A_Profile(Retail_front_end *const frontEnd) {
   CUserProfileManager *const profiles = CUserProfileManager::GetInstance();
-  if (profiles == nullptr || profiles->GetCurrentProfile() != nullptr) {
+  if (profiles == nullptr) {
     return;
   }
-  CUserProfileManager::Iterator iterator;
-  if (const User_Profile *const first = profiles->GetFirstProfile(iterator)) {
-    profiles->SetCurrentProfile(first->Get_Name());
+  if (profiles->GetCurrentProfile() == nullptr) {
+    CUserProfileManager::Iterator iterator;
+    if (const User_Profile *const first = profiles->GetFirstProfile(iterator)) {
+      profiles->SetCurrentProfile(first->Get_Name());
+    }
+  }
+  if (frontEnd != nullptr && profiles->GetCurrentProfile() != nullptr && !frontEnd->Get_Menu_Stack().empty() &&
+      frontEnd->Get_Menu_Stack().back() == frontEnd->Get_Profile_Selection()) {
+    front_end_pop_menu(*frontEnd);
   }
 }
 
@@ -358,7 +368,7 @@ int Shell::Run_Front_End() {
     std::fflush(stdout);
   };
   if (!options.startGame.empty()) {
-    Choose_A_Profile();
+    Choose_A_Profile(app->GetFrontEnd());
     Start_Single_Player_Game(Utf8_To_Wide(options.startGame));
   }
   app->Run(true);

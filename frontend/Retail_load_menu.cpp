@@ -90,7 +90,9 @@ int32_t Retail_load_menu::OK() {
   }
   Get_Front_End()->Get_Settings().WriteString("", LAST_MAP_VALUE, *text);
   loadPath = LOAD_SAVED_GAME_FOLDER + *text;
+  // The list stays until the game has started: a save that does not load
+  // brings the player back here.
   CQvApp::GetApp().PostAppMessage(CQvApp::APP_START_SINGLE_PLAYER_GAME, reinterpret_cast<uintptr_t>(loadPath.c_str()),
-                                  0);
-  return 1;
+                                  reinterpret_cast<uintptr_t>(static_cast<CPwWindow *>(this)));
+  return 0;
 }

@@ -21,8 +21,8 @@ class Retail_load_menu : public Retail_menu_window {
   void OnShow() override;
   // Remembers the selected game for the next time.
   void Cancel() override;
-  // Remembers the chosen game and asks the application to load it; 1 (the
-  // menu closes) once one is chosen, else 0.
+  // Remembers the chosen game and asks the application to load it; always 0:
+  // the menu closes when the game has started, and stays when it fails.
   int32_t OK() override;
 
   // Null until the menu is created.

@@ -221,7 +221,7 @@ int32_t Retail_multiplayer_game_configuraton_menu::Tell_Hosting_Failure(const pl
                                                                         const uint16_t port) {
   const std::wstring text =
       result == platform::Net_Result::Bind_Failed
-          ? L"No game could be hosted: TCP port " + std::to_wstring(port) +
+          ? L"No game could be hosted: port " + std::to_wstring(port) +
                 L" is taken, most likely by another game running on this machine."
           : L"No game could be hosted: the network failed (error " +
                 std::to_wstring(static_cast<int32_t>(result)) + L").";

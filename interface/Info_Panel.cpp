@@ -39,7 +39,6 @@ constexpr Bar_Place BAR_PLACES[Info_Panel::BAR_COUNT] = {
     {0.136875f, 0.8766667f, 0.00875f, 0.0175f},   {0.13375f, 0.8616667f, 0.01125f, 0.0166667f},
     {0.12875f, 0.8458333f, 0.0125f, 0.0175f},     {0.12125f, 0.8325f, 0.01375f, 0.0183333f},
 };
-constexpr float SLOT_TOPS[Info_Panel::SLOT_COUNT] = {0.8508333f, 0.8733333f, 0.8983333f, 0.9233333f};
 
 // The sorts of object whose icons differ; the first that applies decides.
 struct Kind_Flags {
@@ -183,7 +182,7 @@ void Info_Panel::Draw(Draw_context &context, const Shown_Object &shown, Font_ref
     if (content.slots[slot] == NO_ICON) {
       continue;
     }
-    CPwApplication::PwDrawTexture(0.024375f * width, SLOT_TOPS[slot] * height, (0.024375f + 0.01f) * width,
+    CPwApplication::PwDrawTexture(SLOT_LEFT * width, SLOT_TOPS[slot] * height, (SLOT_LEFT + SLOT_WIDTH) * width,
                                   (SLOT_TOPS[slot] + 0.0175f) * height, icons[content.slots[slot]], context);
   }
 }

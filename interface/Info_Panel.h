@@ -18,6 +18,10 @@ class Info_Panel {
   enum Icon : int8_t { NO_ICON = -1, HEART, CHICKEN, TREE, COIN, PIETY, SHIELD, SWORD, TRADE_GOODS, BOW, ROCK, ICON_COUNT };
   static constexpr int32_t BAR_COUNT = 16;
   static constexpr size_t SLOT_COUNT = 4;
+  // The icons' column and their tops, in screen fractions.
+  static constexpr float SLOT_LEFT = 0.024375f;
+  static constexpr float SLOT_WIDTH = 0.01f;
+  static constexpr float SLOT_TOPS[SLOT_COUNT] = {0.8508333f, 0.8733333f, 0.8983333f, 0.9233333f};
 
   // What the panel shows of one object.
   struct Content {

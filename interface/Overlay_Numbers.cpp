@@ -1,5 +1,6 @@
 #include "interface/Overlay_Numbers.h"
 
+#include "interface/Info_Panel.h"
 #include "interface/Shown_Object.h"
 #include "v/Structures/Draw_context.h"
 
@@ -10,7 +11,10 @@ namespace {
 
 using Overlay_Items = Well_Known_Item_Ids;
 
-constexpr float ROW_TOPS[Overlay_Numbers::ROW_COUNT] = {0.01666667f, 0.04f, 0.06583333f, 0.09083334f};
+static_assert(Overlay_Numbers::ROW_COUNT <= static_cast<int32_t>(Info_Panel::SLOT_COUNT));
+// A little right of the information panel's icons, whose rows the numbers
+// share: row n is the value of the icon in slot n.
+constexpr float NUMBERS_LEFT = Info_Panel::SLOT_LEFT + Info_Panel::SLOT_WIDTH + 0.004f;
 
 std::wstring Number(const float value) {
   wchar_t text[64];
@@ -64,12 +68,16 @@ std::vector<Overlay_Numbers::Row> Military_Rows(const Shown_Object &shown, const
   return rows;
 }
 
+// A worker's load; a building's own stock.
 std::vector<Overlay_Numbers::Row> Resource_Rows(const Shown_Object &shown, const bool stone) {
-  std::vector<Overlay_Numbers::Row> rows{{0, Number(shown.Item(Overlay_Items::WK_FOOD))},
-                                         {1, Number(shown.Item(Overlay_Items::WK_WOOD))},
-                                         {2, Number(shown.Item(Overlay_Items::WK_GOLD))}};
+  const bool worker = shown.Is(Shown_Object::CHARACTER);
+  const auto value = [&shown, worker](const Overlay_Items::Item item) {
+    return Number(worker ? shown.Carried(item) : shown.Item(item));
+  };
+  std::vector<Overlay_Numbers::Row> rows{
+      {0, value(Overlay_Items::WK_FOOD)}, {1, value(Overlay_Items::WK_WOOD)}, {2, value(Overlay_Items::WK_GOLD)}};
   if (stone) {
-    rows.push_back({3, Number(shown.Item(Overlay_Items::WK_STONE))});
+    rows.push_back({3, value(Overlay_Items::WK_STONE)});
   }
   return rows;
 }
@@ -116,8 +124,10 @@ void Overlay_Numbers::Draw(Draw_context &context, const Shown_Object &shown, Fon
     return;
   }
   context.Set_Font(font);
+  const float width = static_cast<float>(context.Pixel_Width());
   const float height = static_cast<float>(context.Pixel_Height());
   for (const Row &row : rows) {
-    context.Print_Plain_Text(0, static_cast<int32_t>(ROW_TOPS[row.row] * height), row.text);
+    context.Print_Plain_Text(static_cast<int32_t>(NUMBERS_LEFT * width),
+                             static_cast<int32_t>(Info_Panel::SLOT_TOPS[row.row] * height), row.text);
   }
 }

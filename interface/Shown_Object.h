@@ -19,9 +19,14 @@ struct Shown_Object {
   std::string name;
   Items items;
   Items playerItems;
+  // What a worker carries of "Food", "Wood", "Gold" and "Stone": the item
+  // "Carried " and that name where the game set declares one, else the
+  // item itself. Empty: the items themselves.
+  Items carried;
 
   float Item(const Well_Known_Item_Ids::Item item) const { return items ? items(item) : 0.0f; }
   float Player_Item(const Well_Known_Item_Ids::Item item) const { return playerItems ? playerItems(item) : 0.0f; }
+  float Carried(const Well_Known_Item_Ids::Item item) const { return carried ? carried(item) : Item(item); }
   bool Flag(const Well_Known_Item_Ids::Item item) const { return Item(item) != 0.0f; }
   bool Is(const Kind sort) const { return kind == sort; }
 

@@ -331,12 +331,14 @@ TEST_F(Single_Player_Menus, Load_Lists_Saves_Sorted_And_Sends_The_Chosen_One_Wit
   EXPECT_EQ(Top(), load);
   EXPECT_EQ(app->Queued_Message_Count(), 0u);
 
+  // The list stays open until a game has started: here none starts, as
+  // when the save does not load, and the player may choose again.
   list.SetSelection(1);
   Click(*load->Get_OK_Button());
-  EXPECT_EQ(Top(), menu);
   EXPECT_EQ(Setting("LastMapName"), L"Later.sav");
   app->OnIdle();
   EXPECT_EQ(app->started, std::vector<std::wstring>{L"Save_Games\\Later.sav"});
+  EXPECT_EQ(Top(), load);
 }
 
 }  // namespace

@@ -45,6 +45,16 @@ constexpr Shown_Object::Kind CONTAINER = Shown_Object::CONTAINER;
 
 const Values CARRIED = {{W::WK_FOOD, 1.0f}, {W::WK_WOOD, 2.4f}, {W::WK_GOLD, 3.6f}, {W::WK_STONE, 5.0f}};
 
+// The object with a load kept apart from its own items, as a game set with
+// "Carried Food" and the like keeps it.
+Shown_Object Carrying(Shown_Object shown, const Values &load) {
+  shown.carried = [load](const W::Item item) {
+    const auto found = load.find(item);
+    return found == load.end() ? 0.0f : found->second;
+  };
+  return shown;
+}
+
 Values With(Values values, const Values &more) {
   for (const auto &[item, value] : more) {
     values[item] = value;
@@ -66,6 +76,14 @@ TEST(Overlay_Numbers_Test, Each_Sort_Of_Object_Shows_Its_Own_Rows) {
       {"peasant", Object(CHARACTER, "Peasant", With(CARRIED, {{W::WK_I_AM_A_PEASANT, 1.0f}})),
        {{0, L"1"}, {1, L"2"}, {2, L"4"}, {3, L"5"}}},
       {"cart", Object(CHARACTER, "Cart", CARRIED), {{0, L"1"}, {1, L"2"}, {2, L"4"}}},
+      // A load kept apart is what a worker shows; a building its own stock.
+      {"peasant carrying apart",
+       Carrying(Object(CHARACTER, "Peasant", With(CARRIED, {{W::WK_I_AM_A_PEASANT, 1.0f}})),
+                {{W::WK_FOOD, 7.0f}, {W::WK_STONE, 9.0f}}),
+       {{0, L"7"}, {1, L"0"}, {2, L"0"}, {3, L"9"}}},
+      {"palace beside a carried load",
+       Carrying(Object(BUILDING, "Manor", With(CARRIED, {{W::WK_PALACE_BUILDING, 1.0f}})), {{W::WK_FOOD, 7.0f}}),
+       {{0, L"1"}, {1, L"2"}, {2, L"4"}}},
       {"cart sans rider", Object(CHARACTER, "Cart sans Rider", CARRIED), {{0, L"1"}, {1, L"2"}, {2, L"4"}}},
       {"village wood", Object(BUILDING, "Village Wood", CARRIED), {{0, L"1"}, {1, L"2"}, {2, L"4"}}},
       {"palace", Object(BUILDING, "Manor", With(CARRIED, {{W::WK_PALACE_BUILDING, 1.0f}})),

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 namespace image_painter_test {
 
@@ -161,6 +162,42 @@ TEST(Image_Painter, Button_Twins_Keep_Alpha_And_Leave_Clear_Pixels_Clear) {
   EXPECT_EQ(At(grey, 4, 4), 0xFF575757u);  // luminance 87
   EXPECT_EQ(At(lit, 0, 0), 0u);
   EXPECT_EQ(At(grey, 0, 0), 0u);
+}
+
+// 128 x 32 in four columns of 32: stems inset 3 in the first three, none
+// for the empty fourth part, the dark ground between.
+TEST(Image_Painter, Tabs_Put_A_Captioned_Stem_In_Each_Column_Of_A_Part_That_Is_Not_Empty) {
+  Image_Manifest_Entry entry;
+  entry.kind = Image_Manifest_Entry::TABS;
+  entry.width = 128;
+  entry.height = 32;
+  entry.rgb = 0x406080;
+  entry.label = "M/C/E/";
+  const std::vector<Image_Painter::Tab> tabs = Image_Painter::Tabs_Of(entry);
+  ASSERT_EQ(tabs.size(), 3u);
+  const struct {
+    uint32_t left, right;
+    const char *caption;
+  } expected[] = {{3, 29, "M"}, {35, 61, "C"}, {67, 93, "E"}};
+  for (size_t i = 0; i < tabs.size(); ++i) {
+    EXPECT_EQ(tabs[i].left, expected[i].left) << i;
+    EXPECT_EQ(tabs[i].right, expected[i].right) << i;
+    EXPECT_EQ(tabs[i].top, 3u) << i;
+    EXPECT_EQ(tabs[i].bottom, 29u) << i;
+    EXPECT_EQ(tabs[i].caption, expected[i].caption) << i;
+  }
+  Bitmap bitmap;
+  Image_Painter::Paint(entry, bitmap);
+  EXPECT_EQ(At(bitmap, 16, 16), 0xFF406080u);  // a stem's middle
+  EXPECT_EQ(At(bitmap, 3, 16), 0xFF9FAFBFu);   // its lit left edge
+  EXPECT_EQ(At(bitmap, 1, 16), 0xFF203040u);   // the ground before it
+  EXPECT_EQ(At(bitmap, 32, 16), 0xFF203040u);  // between two stems
+  EXPECT_EQ(At(bitmap, 112, 16), 0xFF203040u); // the empty column
+  // Other kinds have no tabs, and a label without '/' is one tab.
+  entry.label = "M";
+  EXPECT_EQ(Image_Painter::Tabs_Of(entry).size(), 1u);
+  entry.kind = Image_Manifest_Entry::BUTTON;
+  EXPECT_TRUE(Image_Painter::Tabs_Of(entry).empty());
 }
 
 }  // namespace

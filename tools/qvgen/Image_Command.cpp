@@ -22,12 +22,41 @@ struct Output_Image {
   uint32_t line;
 };
 
+// Each stem of a tab strip wears its caption, written as on a button of
+// the stem's size.
+bool Caption_Tabs(const Image_Manifest_Entry &entry, const Label_Painter &labels, Bitmap &bitmap) {
+  for (const Image_Painter::Tab &tab : Image_Painter::Tabs_Of(entry)) {
+    Bitmap stem;
+    stem.Allocate(tab.right - tab.left, tab.bottom - tab.top, bitmap.Get_Format());
+    for (uint32_t y = tab.top; y < tab.bottom; ++y) {
+      for (uint32_t x = tab.left; x < tab.right; ++x) {
+        stem.Set_Pixel(x - tab.left, y - tab.top, bitmap.Get_Pixel(x, y));
+      }
+    }
+    if (!labels.Draw(tab.caption, stem)) {
+      std::fprintf(stderr, "qvgen image: line %u: the caption \"%s\" does not fit its tab\n", entry.line,
+                   tab.caption.c_str());
+      return false;
+    }
+    for (uint32_t y = tab.top; y < tab.bottom; ++y) {
+      for (uint32_t x = tab.left; x < tab.right; ++x) {
+        bitmap.Set_Pixel(x, y, stem.Get_Pixel(x - tab.left, y - tab.top));
+      }
+    }
+  }
+  return true;
+}
+
 // Each entry's image, and a button's two twins beside it; with a face, a
-// button wears its label, and so do its twins.
+// button wears its label, and so do its twins, and a tab strip's stems
+// their captions.
 bool Add_Images(const Image_Manifest_Entry &entry, const Label_Painter *const labels,
                 std::vector<Output_Image> &images) {
   Output_Image image{Image_Manifest::Relative_Path(entry.path), Bitmap(), entry.line};
   Image_Painter::Paint(entry, image.bitmap);
+  if (labels != nullptr && !Caption_Tabs(entry, *labels, image.bitmap)) {
+    return false;
+  }
   if (labels != nullptr && entry.kind == Image_Manifest_Entry::BUTTON && !entry.label.empty() &&
       !labels->Draw(entry.label, image.bitmap)) {
     std::fprintf(stderr, "qvgen image: line %u: the label \"%s\" does not fit %s\n", entry.line, entry.label.c_str(),

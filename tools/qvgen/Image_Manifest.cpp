@@ -56,6 +56,7 @@ bool Parse_Kind(const std::string_view text, Image_Manifest_Entry::Kind &kind) {
       {"icon", Image_Manifest_Entry::ICON},   {"bar", Image_Manifest_Entry::BAR},
       {"button", Image_Manifest_Entry::BUTTON}, {"soft", Image_Manifest_Entry::SOFT},
       {"pointer", Image_Manifest_Entry::POINTER}, {"dash", Image_Manifest_Entry::DASH},
+      {"tabs", Image_Manifest_Entry::TABS},
   };
   for (const auto &entry : kinds) {
     if (text == entry.name) {
@@ -94,7 +95,7 @@ std::string Manifest_Parse_Line(const std::string_view line, Image_Manifest_Entr
     return "the size must be WIDTHxHEIGHT, each side 1 to 4096";
   }
   if (!Parse_Kind(fields[2], entry.kind)) {
-    return "the kind must be solid, frame, icon, bar, button, soft, pointer or dash";
+    return "the kind must be solid, frame, icon, bar, button, soft, pointer, dash or tabs";
   }
   if (!Manifest_Parse_Colour(fields[3], entry.rgb)) {
     return "the colour must be #RRGGBB";

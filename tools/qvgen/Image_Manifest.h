@@ -16,6 +16,7 @@ struct Image_Manifest_Entry {
     SOFT,    // a disc of the colour fading from opaque at the centre to clear at the rim
     POINTER, // an arrow head with a dark rim, its tip at the top-left pixel
     DASH,    // a thin line of the colour along the middle, fading at its ends, clear at every edge
+    TABS,    // a strip of tab stems on a darker ground, one a '/'-separated part of the label
   };
 
   std::string path;  // the pack name, "\\" or "/" between folders

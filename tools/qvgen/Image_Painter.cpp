@@ -158,10 +158,12 @@ void Paint_Bar(Bitmap &bitmap, const uint32_t rgb) {
   }
 }
 
-void Paint_Button(Bitmap &bitmap, const uint32_t rgb) {
-  const uint32_t bevel = Border(bitmap, 10);
-  const uint32_t w = bitmap.Get_Width();
-  const uint32_t h = bitmap.Get_Height();
+// A bevelled stem filling the rectangle (right and bottom past the last).
+void Paint_Bevelled(Bitmap &bitmap, const uint32_t rgb, const uint32_t left, const uint32_t top, const uint32_t right,
+                    const uint32_t bottom) {
+  const uint32_t w = right - left;
+  const uint32_t h = bottom - top;
+  const uint32_t bevel = std::max<uint32_t>(1, std::min(w, h) / 10);
   for (uint32_t y = 0; y < h; ++y) {
     for (uint32_t x = 0; x < w; ++x) {
       const uint32_t toLit = std::min(x, y);
@@ -170,8 +172,19 @@ void Paint_Button(Bitmap &bitmap, const uint32_t rgb) {
       if (std::min(toLit, toShaded) < bevel) {
         colour = toLit < toShaded ? Lighten(rgb, 2) : Scale(rgb, 128);
       }
-      bitmap.Set_Pixel(x, y, Opaque(colour));
+      bitmap.Set_Pixel(left + x, top + y, Opaque(colour));
     }
+  }
+}
+
+void Paint_Button(Bitmap &bitmap, const uint32_t rgb) {
+  Paint_Bevelled(bitmap, rgb, 0, 0, bitmap.Get_Width(), bitmap.Get_Height());
+}
+
+void Paint_Tabs(const Image_Manifest_Entry &entry, Bitmap &bitmap) {
+  Paint_Solid(bitmap, Scale(entry.rgb, 128));
+  for (const Image_Painter::Tab &tab : Image_Painter::Tabs_Of(entry)) {
+    Paint_Bevelled(bitmap, entry.rgb, tab.left, tab.top, tab.right, tab.bottom);
   }
 }
 
@@ -204,7 +217,37 @@ void Image_Painter::Paint(const Image_Manifest_Entry &entry, Bitmap &bitmap) {
     case Image_Manifest_Entry::DASH:
       Paint_Dash(bitmap, entry.rgb);
       break;
+    case Image_Manifest_Entry::TABS:
+      Paint_Tabs(entry, bitmap);
+      break;
   }
+}
+
+std::vector<Image_Painter::Tab> Image_Painter::Tabs_Of(const Image_Manifest_Entry &entry) {
+  std::vector<Tab> tabs;
+  if (entry.kind != Image_Manifest_Entry::TABS) {
+    return tabs;
+  }
+  std::vector<std::string> parts(1);
+  for (const char c : entry.label) {
+    if (c == '/') {
+      parts.emplace_back();
+    } else {
+      parts.back() += c;
+    }
+  }
+  const auto columns = static_cast<uint32_t>(parts.size());
+  for (uint32_t i = 0; i < columns; ++i) {
+    const uint32_t left = entry.width * i / columns;
+    const uint32_t right = entry.width * (i + 1) / columns;
+    const uint32_t inset = std::min(right - left, entry.height) / 10;
+    // A column too narrow for a stem inside its inset has none.
+    if (parts[i].empty() || right - left <= 2 * inset || entry.height <= 2 * inset) {
+      continue;
+    }
+    tabs.push_back({left + inset, inset, right - inset, entry.height - inset, parts[i]});
+  }
+  return tabs;
 }
 
 void Image_Painter::Highlight(Bitmap &bitmap) {

@@ -8,7 +8,6 @@
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Object_Message_Type.h"
 #include "clientserver/Association_Line.h"
-#include "objects/Client_Spatial.h"
 
 #include <vector>
 
@@ -376,31 +375,20 @@ void Client_Side_Object::Release_All_Associations() {
   associations.clear();
 }
 
-namespace {
-
-const Client_Spatial *Spatial_Part(Client_Side_Object &object) {
-  void *part = nullptr;
-  return object.Query_Interface(Client_Spatial::CLIENT_SPATIAL_ID, &part) ? static_cast<const Client_Spatial *>(part)
-                                                                          : nullptr;
-}
-
-}  // namespace
-
 // A member that is the object itself gets a short uncoloured stub; lines to
 // other members fade from a faint to a dark black.
 void Client_Side_Object::Draw_Associations(std::vector<Association_Line> &lines) {
-  const Client_Spatial *const spatial = Spatial_Part(*this);
-  if (spatial == nullptr) {
+  Vec3<float> from = Vec3<float>::Zero;
+  if (!Place_In_World(from)) {
     return;
   }
-  const Vec3<float> from = spatial->Position();
   for (const auto &[category, association] : associations) {
     const std::string label = Association_Categories::Installed_Name(category);
     for (Client_Side_Object *const member : association.members) {
       if (member == this) {
         lines.push_back({from, Vec3<float>{from.x + 10.0f, from.y + 10.0f, from.z}, 0u, 0u, label});
-      } else if (const Client_Spatial *const other = Spatial_Part(*member)) {
-        lines.push_back({from, other->Position(), 0x40000000u, 0xC0000000u, label});
+      } else if (Vec3<float> to = Vec3<float>::Zero; member->Place_In_World(to)) {
+        lines.push_back({from, to, 0x40000000u, 0xC0000000u, label});
       }
     }
   }

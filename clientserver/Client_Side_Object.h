@@ -2,6 +2,7 @@
 
 #include "clientserver/Network_Aware_Object.h"
 #include "core/Safe_Reference_Target.h"
+#include "core/Vec3.h"
 #include "core/Safe_Referencer.h"
 
 #include <cstdint>
@@ -101,6 +102,9 @@ class Client_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   // A line from the object to each member of each association, labelled
   // with the category's name; nothing for an object without a place.
   void Draw_Associations(std::vector<Association_Line> &lines);
+  // Where the object stands, for the lines drawn to it; false for an
+  // object without a place in the world. Objects with a place answer it.
+  virtual bool Place_In_World(Vec3<float> &) const { return false; }
 
   bool Release_Safe_Reference(Safe_Reference_Target *target, int32_t reason) override;
 

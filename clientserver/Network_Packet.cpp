@@ -1,7 +1,7 @@
 #include "clientserver/Network_Packet.h"
 
+#include "clientserver/Map_Play_Area.h"
 #include "core/Text_Encoding.h"
-#include "terrain/Landscape.h"
 #include "v/Structures/Emulated_renderable.h"
 
 #include <cmath>
@@ -17,7 +17,7 @@ uint32_t Map_Fraction(const float value, const float maximum) {
   return scaled >= 65535.0f ? 65535u : static_cast<uint32_t>(scaled);
 }
 
-bool Inside(const Landscape::Box &area, const float x, const float z) {
+bool Inside(const Map_Play_Area::Box &area, const float x, const float z) {
   return area.minX <= x && x < area.maxX && area.minZ <= z && z < area.maxZ;
 }
 
@@ -74,9 +74,9 @@ void Network_Packet::Write_Wide_String(const std::wstring_view text) {
 void Network_Packet::Write_Wide_Text(const wchar_t *text) { Write_Wide_String(text != nullptr ? text : L""); }
 
 void Network_Packet::Write_Position(const float x, const float z) {
-  const Landscape *landscape = Landscape::Current();
-  if (landscape != nullptr) {
-    const Landscape::Box &area = landscape->Play_Area();
+  const Map_Play_Area *const map = Map_Play_Area::Current();
+  if (map != nullptr) {
+    const Map_Play_Area::Box &area = map->Play_Area();
     const bool inside = Inside(area, x, z);
     stream.Write_Bit(inside);
     if (inside) {
@@ -160,9 +160,9 @@ void Network_Packet::Read_Wide_String(std::wstring &text) {
 }
 
 void Network_Packet::Read_Position(float &x, float &z) {
-  const Landscape *landscape = Landscape::Current();
-  if (landscape != nullptr && stream.Read_Bit()) {
-    const Landscape::Box &area = landscape->Play_Area();
+  const Map_Play_Area *const map = Map_Play_Area::Current();
+  if (map != nullptr && stream.Read_Bit()) {
+    const Map_Play_Area::Box &area = map->Play_Area();
     const uint32_t fractions = stream.Read_Value(32);
     constexpr float UNIT = 1.0f / 65536.0f;
     x = static_cast<float>(fractions >> 16) * UNIT * area.maxX;

@@ -5,6 +5,7 @@
 #include "clientserver/Frame_Message_Handler.h"
 #include "clientserver/Game_Message_Type.h"
 #include "clientserver/Local_Message_Listener.h"
+#include "clientserver/Map_Play_Area.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Network_Packet_Pool.h"
 #include "clientserver/Received_Frame.h"
@@ -16,7 +17,6 @@
 #include "core/Save_Game_Parser.h"
 #include "core/Text_File_Writer.h"
 #include "core/Safe_Reference_Reason_Table.h"
-#include "terrain/Landscape.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -472,7 +472,7 @@ void Server::Receive_From_Client(const int32_t playerId, const Received_Frame &f
 }
 
 void Server::Update_Collisions() {
-  if (running && Landscape::Current() != nullptr) {
+  if (running && Map_Play_Area::Current() != nullptr) {
     world.Update_Level_Collisions(Time_Manager::Server_Clock().Current_Time());
   }
 }

@@ -5,10 +5,21 @@
 # that the headers they share are parsed and their inline code generated once
 # a batch. Names at file scope (anonymous namespaces, statics) must then be
 # unique across the folder.
+#
+# A folder whose lower part must stand alone makes it a library of its own
+# from the sources it names (SOURCES, relative to the folder), and leaves
+# them out of the folder's library (EXCLUDE).
 function(qv_add_library name)
-  cmake_parse_arguments(ARG "UNITY" "" "DEPENDS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  cmake_parse_arguments(ARG "UNITY" "" "DEPENDS;SOURCES;EXCLUDE" ${ARGN})
+  if(ARG_SOURCES)
+    list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  endif()
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(ARG_UNITY AND QV_UNITY)
     qv_unity_sources(${name} sources)
   endif()

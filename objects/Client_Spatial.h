@@ -29,6 +29,10 @@ class Client_Spatial : public Spatial, public Client_Positional, public Client_D
 
   // Where the object is; a body answers the point it is aimed at.
   virtual Vec3<float> Position() const { return position; }
+  bool Place_In_World(Vec3<float> &at) const override {
+    at = Position();
+    return true;
+  }
   float Pitch() const { return pitch; }
   float Heading() const { return heading; }
 

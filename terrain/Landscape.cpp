@@ -80,7 +80,10 @@ bool Landscape::Static_Shadows_Enabled() const {
 
 Landscape *Landscape::Current() { return currentLandscape; }
 
-void Landscape::Set_Current(Landscape *const landscape) { currentLandscape = landscape; }
+void Landscape::Set_Current(Landscape *const landscape) {
+  currentLandscape = landscape;
+  Map_Play_Area::Install(landscape);
+}
 
 const Landscape::Corner_Coordinates &Landscape::Texture_Coordinates(const uint8_t attributeByte) {
   static const std::array<Corner_Coordinates, 256> table = Make_Texture_Coordinates();

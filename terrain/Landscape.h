@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clientserver/Map_Play_Area.h"
 #include "core/Vec3.h"
 #include "terrain/Lake_Map.h"
 #include "v/Rasteriser/DirectX_8/Driver_landscape_data.h"
@@ -31,15 +32,10 @@ class Rasteriser_driver;
 // Each tile is split from corner (x, z) to (x + 1, z + 1) into triangle A
 // (x, z), (x + 1, z), (x + 1, z + 1) and triangle B (x, z), (x, z + 1),
 // (x + 1, z + 1).
-class Landscape : public Scene_manager_landscape, public Terrain_landscape, public Ground_heights {
+class Landscape : public Scene_manager_landscape, public Terrain_landscape, public Ground_heights, public Map_Play_Area {
  public:
   // An axis-aligned area in world x and z; minimum inclusive, maximum exclusive.
-  struct Box {
-    float minX = 0.0f;
-    float minZ = 0.0f;
-    float maxX = 0.0f;
-    float maxZ = 0.0f;
-  };
+  using Box = Map_Play_Area::Box;
 
   struct Tile_Coord {
     int16_t x;
@@ -70,7 +66,8 @@ class Landscape : public Scene_manager_landscape, public Terrain_landscape, publ
   Landscape(const Landscape &) = delete;
   Landscape &operator=(const Landscape &) = delete;
 
-  // The landscape of the running game; null while none is loaded.
+  // The landscape of the running game; null while none is loaded. It is
+  // also the network layer's play area.
   static Landscape *Current();
   static void Set_Current(Landscape *landscape);
 
@@ -88,7 +85,7 @@ class Landscape : public Scene_manager_landscape, public Terrain_landscape, publ
   uint32_t Height() const override { return height; }
   uint32_t Edge() const override { return edge; }
   // (0, 0) to (5 (W - 2E), 5 (H - 2E)): the ground the game is played on.
-  const Box &Play_Area() const { return playArea; }
+  const Box &Play_Area() const override { return playArea; }
   // (-5E, -5E) to (5 (W - E), 5 (H - E)).
   const Box &Whole_Area() const { return wholeArea; }
   float Highest() const { return highest; }

@@ -1,18 +1,18 @@
-# The README's placement example, run as it is written there (the data
-# folder given first): the Basic Economy player's Farm Foundation stands
-# beside the one the level holds.
-#   cmake -DQVTOOL=... -DREADME=... -DDATA=... -DWORK=... -P Readme_Placement_Example_Test.cmake
+# The placement example of the tools' document, run as it is written there
+# (the data folder given first): the Basic Economy player's Farm Foundation
+# stands beside the one the level holds.
+#   cmake -DQVTOOL=... -DDOCUMENT=... -DDATA=... -DWORK=... -P Readme_Placement_Example_Test.cmake
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(COPY ${DATA}/data.pmp DESTINATION ${WORK})
-file(READ ${README} readme)
-string(REGEX MATCH "`qvtool level \"Save_Games[^`]*--save B`" example "${readme}")
+file(READ ${DOCUMENT} document)
+string(REGEX MATCH "qvtool level \"Save_Games[^\n]*\\\\\n[^\n]*--save B" example "${document}")
 if(NOT example)
-  message(FATAL_ERROR "the README has no placement example")
+  message(FATAL_ERROR "${DOCUMENT} has no placement example")
 endif()
-string(REGEX REPLACE "^`qvtool level |`$" "" example "${example}")
-string(REPLACE "\n" " " example "${example}")
+string(REGEX REPLACE "^qvtool level " "" example "${example}")
+string(REGEX REPLACE "\\\\\n *" " " example "${example}")
 # Read as a shell reads it: the doubled backslash inside the quotes is one.
 separate_arguments(words UNIX_COMMAND "${example}")
 execute_process(COMMAND ${QVTOOL} level --data ${WORK} ${words}

@@ -110,6 +110,31 @@ TEST_F(Program_Run, The_Stocks_Show_On_The_Top_Panel_Change_As_Loads_Come_In_And
   EXPECT_EQ(later.Count(250, 45, 400, 100, Navy), 0);
 }
 
+// While a Stockade run is dragged its wood shows in a navy tag with a
+// light rim below the cursor: 5 + 3 pixels wide per 8.5 of icon width and
+// from 5 to 6 icon heights (8.4 pixels) plus 6 below it. Before the run and
+// after its release there is none.
+TEST_F(Program_Run, The_Wood_Of_A_Dragged_Wall_Run_Shows_Below_The_Cursor_Until_The_Run_Is_Sent) {
+  const Run_Result run = Run({"--level", LEVEL, "--script", Script("game_wall_cost_tag.txt")});
+  ASSERT_EQ(0, run.status) << run.output;
+  Picture pictures[3];
+  const char *const names[3] = {"wall_placing.png", "wall_run.png", "wall_sent.png"};
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(Read_Stored_Png(In_Area(names[i]), pictures[i].width, pictures[i].height, pictures[i].pixels))
+        << names[i];
+    ASSERT_EQ(pictures[i].pixels.size(), 640u * 480u) << names[i];
+  }
+  const auto tag = [](const Picture &picture, const int32_t x, const int32_t y,
+                      bool (*test)(uint32_t, uint32_t, uint32_t)) {
+    return picture.Count(x, y + 42, x + 46, y + 57, test);
+  };
+  EXPECT_EQ(tag(pictures[0], 150, 200, Navy), 0);
+  EXPECT_GT(tag(pictures[1], 250, 260, Navy), 300);
+  // Its number, in white right of the wood icon, inside the rim.
+  EXPECT_GT(pictures[1].Count(268, 304, 293, 314, Light), 10);
+  EXPECT_EQ(tag(pictures[2], 250, 260, Navy), 0);
+}
+
 // The rings' own colours as the ground shows them: the full health's
 // green, the hurt Peasant's three eighths in orange and its charge's blue.
 bool Ring_Green(const uint32_t r, const uint32_t g, const uint32_t b) { return g > 150 && r < 110 && b < 110; }

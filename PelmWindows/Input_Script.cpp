@@ -22,13 +22,15 @@ struct Command_Name {
   int32_t numbers;
 };
 
-constexpr std::array<Command_Name, 17> COMMANDS = {{
+constexpr std::array<Command_Name, 19> COMMANDS = {{
     {"move", Command::Move, 2},
     {"click", Command::Click, 2},
     {"rclick", Command::Right_Click, 2},
     {"dblclick", Command::Double_Click, 2},
     {"down", Command::Down, 2},
     {"up", Command::Up, 2},
+    {"rdown", Command::Right_Down, 2},
+    {"rup", Command::Right_Up, 2},
     {"drag", Command::Drag, 4},
     {"wheel", Command::Wheel, 1},
     {"key", Command::Key, -1},
@@ -584,6 +586,12 @@ void Play_Mouse(const Input_Script::Line &line, Mouse_Player &mouse) {
     case Command::Up:
       mouse.Release(line.x, line.y, LEFT_BUTTON, LEFT_BUTTON_FLAG);
       break;
+    case Command::Right_Down:
+      mouse.Press(line.x, line.y, RIGHT_BUTTON, RIGHT_BUTTON_FLAG);
+      break;
+    case Command::Right_Up:
+      mouse.Release(line.x, line.y, RIGHT_BUTTON, RIGHT_BUTTON_FLAG);
+      break;
     case Command::Click:
       mouse.Press(line.x, line.y, LEFT_BUTTON, LEFT_BUTTON_FLAG);
       mouse.Release(line.x, line.y, LEFT_BUTTON, LEFT_BUTTON_FLAG);
@@ -661,6 +669,8 @@ Input_Script::Pass Input_Script::Play_Pass(const Message_Poster &post, const Fra
     case Command::Move:
     case Command::Down:
     case Command::Up:
+    case Command::Right_Down:
+    case Command::Right_Up:
     case Command::Click:
     case Command::Right_Click:
     case Command::Double_Click:

@@ -16,7 +16,8 @@ class Bitmap;
 // as the window's own messages, exactly as a player's would.
 //
 // One command a line, "#" starting a comment outside a quoted text:
-//   move X Y, click X Y, rclick X Y, dblclick X Y, down X Y, up X Y
+//   move X Y, click X Y, rclick X Y, dblclick X Y, down X Y, up X Y,
+//   rdown X Y, rup X Y
 //   drag X1 Y1 X2 Y2   press, four moves, release: six passes
 //   wheel N            N notches, positive away from the player
 //   key NAME           a letter, a digit, Enter, Escape, Tab, Backspace,
@@ -44,7 +45,8 @@ class Bitmap;
 //   screenshot FILE    the last drawn frame as PNG, FILE from the working
 //                      directory
 //   quit               closes the window, ending every run loop
-// "down" and "up" press and release the left button; moves made while a
+// "down" and "up" press and release the left button, "rdown" and "rup"
+// the right one; moves made while a
 // button is held carry its key flag, as a player's drag does. Mouse
 // messages played while Shift or Ctrl is held carry its key flag too.
 // A keydown of a key already held, or a keyup of a key not held, is a bad
@@ -58,6 +60,8 @@ class Input_Script {
     Double_Click,
     Down,
     Up,
+    Right_Down,
+    Right_Up,
     Drag,
     Wheel,
     Key,

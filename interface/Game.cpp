@@ -579,7 +579,7 @@ void Game::Update() {
   } else {
     Update_Placement();
   }
-  Draw_Radius_Decals(platform::GetTickCount());
+  Draw_Frame_Decals(platform::GetTickCount());
   Refresh_Command_Panel();
   if (commandPanel != nullptr) {
     commandPanel->Update_Model_View();
@@ -664,7 +664,6 @@ void Game::Draw(Draw_context &context) {
   Update_Disconnection_Icon(platform::GetTickCount());
   if (!Is_Input_Locked()) {
     Draw_Overlay(context);
-    Draw_Selection_Bars(context);
     if (renderer != nullptr) {
       context.Set_Font(renderer->Load_Font(width >= 800.0f ? LARGE_FONT : SMALL_FONT));
     }
@@ -744,9 +743,10 @@ void Game::On_Connection_Lost(const platform::Net_Result reason) {
 
 void Game::Destroy_Game() {
   End_Placement_Preview();
-  // They stand in the scene, which goes below; the rings lie on the
-  // landscape, which the world deletes.
-  radiusDecals.clear();
+  // They stand in the scene, which goes below; the bars and rings lie on
+  // the landscape, which the world deletes.
+  frameDecals.clear();
+  healthBars.Release();
   directionLine.reset();
   waypointFlag.reset();
   rallyLine.reset();

@@ -11,6 +11,7 @@
 #include "gameset/Footprint_Tile.h"
 #include "interface/Disconnection_Watch.h"
 #include "interface/Food_Gauge.h"
+#include "interface/Health_Bar_Decals.h"
 #include "interface/Info_Panel.h"
 #include "v/Structures/Renderable_decal.h"
 
@@ -243,11 +244,12 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   Tile_Coordinate Wall_Run_Start() const { return wallStart; }
   // The run's layout goes; the placement goes on.
   void End_Wall_Preview();
-  // This frame's rings: round each selected object with a selection ring,
-  // and round the spot under the cursor while a kind with a stamp-down ring
-  // is placed. The previous frame's go.
-  void Draw_Radius_Decals(uint32_t tickMs);
-  size_t Radius_Decal_Count() const { return radiusDecals.size(); }
+  // This frame's ground decals: the bars (Draw_Bar_Decals), the rings
+  // round each selected object while F1 is held, and round the spot under
+  // the cursor while a kind with a stamp-down ring is placed. The previous
+  // frame's go; with the interface off none come.
+  void Draw_Frame_Decals(uint32_t tickMs);
+  size_t Frame_Decal_Count() const { return frameDecals.size(); }
   // The player's heading for the preview, tested again.
   void Set_Placement_Heading(float heading);
   // The rotation keys: a quarter turn up (0, pi/2, pi, 3pi/2 and round) or
@@ -313,8 +315,10 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   // A camera path or move began: the box being dragged is dropped.
   void Cancel_Box() { boxSelecting = false; }
   bool Is_Box_Selecting() const { return boxSelecting; }
-  // Health and charge bars over the focus object and the selection.
-  void Draw_Selection_Bars(Draw_context &context);
+  // This frame's health and charge bars on the ground under the focus
+  // object (and its formation's members) and the selection; none while the
+  // interface is off.
+  void Draw_Bar_Decals(Health_Bar_Decals::Decal_List &decals);
   // Whether the cursor at these screen fractions lies on an opaque pixel of
   // a panel image.
   bool Over_Bottom_Left_Panel(float x, float y);
@@ -604,7 +608,9 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   Tile_Coordinate wallStart;
   // The rotation keys turn the dragged run a half turn.
   bool wallOption = false;
-  std::vector<std::unique_ptr<Renderable_decal>> radiusDecals;
+  // The bars and rings of this frame, made again each update.
+  Health_Bar_Decals::Decal_List frameDecals;
+  Health_Bar_Decals healthBars;
   // Draws the random stamp-down angles, apart from the game rules' draws.
   Lcg_Random placementRandom{GLOBAL_RANDOM_SEED};
 
@@ -637,6 +643,7 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   Client *Game_Client() const;
   Client_Side_Object *Local_Player() const;
   bool Is_Local(const Client_Side_Object *object) const;
+  void Show_Bars_Of(Client_Side_Object &object, bool own, Health_Bar_Decals::Decal_List &decals);
   void Pick();
   void Pick_In_Box(bool selectAll);
   void Pick_Under_Cursor();

@@ -706,74 +706,37 @@ void Game::Unit_Terminated(Client_Side_Object &unit) {
   }
 }
 
-// ---- Bars over the focus and the selection
+// ---- Bars under the focus and the selection
 
-namespace {
-
-// Hit points or structural integrity of one object as a fraction, and its
-// charge; false when the object shows no bar.
-bool Bar_Values(Client_Side_Object *object, float &health, float &charge) {
-  using W = Well_Known_Item_Ids;
-  const bool building = Has_Part(*object, Client_Group::BUILDING_ID);
-  const float value = Mouse_Item(object, building ? W::WK_STRUCTURAL_INTEGRITY : W::WK_HIT_POINTS);
-  const float capacity = Mouse_Item(object, building ? W::WK_STRUCTURAL_INTEGRITY_CAPACITY : W::WK_HIT_POINT_CAPACITY);
-  if (value <= 0.0f || capacity <= 0.0f) {
-    return false;
-  }
-  health = std::min(1.0f, value / capacity);
-  const float chargeCapacity = Mouse_Item(object, W::WK_CHARGE_BAR_CAPACITY);
-  charge = chargeCapacity > 0.0f ? std::min(1.0f, Mouse_Item(object, W::WK_CHARGE_BAR) / chargeCapacity) : -1.0f;
-  return true;
-}
-
-}  // namespace
-
-void Game::Draw_Selection_Bars(Draw_context &context) {
-  Client *const game = Game_Client();
-  if (interfaceOff || game == nullptr || camera == nullptr) {
+// A formation stands for its members the fog of war leaves in sight.
+void Game::Show_Bars_Of(Client_Side_Object &object, const bool own, Health_Bar_Decals::Decal_List &decals) {
+  if (!Is_Formation(&object)) {
+    healthBars.Show(object, own, *scene, decals);
     return;
   }
-  std::vector<Client_Side_Object *> shown;
-  if (Client_Side_Object *const focus = Focus_Object(); focus != nullptr && Local_Player() != nullptr) {
-    shown.push_back(focus);
+  for (Client_Side_Object *const member : Client_Group::Formation_Members(object)) {
+    const auto *const body = As<Client_Physical_Object>(member);
+    if (body != nullptr && (body->Flags() & Renderable::FOG_HIDDEN) == 0) {
+      healthBars.Show(*member, own, *scene, decals);
+    }
+  }
+}
+
+void Game::Draw_Bar_Decals(Health_Bar_Decals::Decal_List &decals) {
+  Client *const game = Game_Client();
+  if (interfaceOff || game == nullptr || scene == nullptr) {
+    return;
+  }
+  Client_Side_Object *const focus = Focus_Object();
+  if (focus != nullptr && !focus->Is_Selected() && Local_Player() != nullptr) {
+    Client_Side_Object *const group = focus->Owner();
+    if (Is_Formation(group)) {
+      Show_Bars_Of(*group, Is_Local(group), decals);
+    } else {
+      Show_Bars_Of(*focus, Is_Local(focus), decals);
+    }
   }
   for (Client_Side_Object *const member : game->Current_Selection().Members()) {
-    if (Is_Formation(member)) {
-      const std::vector<Client_Side_Object *> characters = Client_Group::Formation_Members(*member);
-      if (!characters.empty()) {
-        shown.push_back(characters.front());
-      }
-    } else if (std::find(shown.begin(), shown.end(), member) == shown.end()) {
-      shown.push_back(member);
-    }
-  }
-  const float width = static_cast<float>(context.Pixel_Width());
-  const float height = static_cast<float>(context.Pixel_Height());
-  for (Client_Side_Object *const object : shown) {
-    auto *const body = As<Client_Physical_Object>(object);
-    float health = 0.0f;
-    float charge = -1.0f;
-    if (body == nullptr || !Bar_Values(object, health, charge)) {
-      continue;
-    }
-    Vec2<float> at{0.0f, 0.0f};
-    if (!body->Screen_Position(Time_Manager::Client_Clock().Current_Milliseconds(), *camera, nullptr,
-                               Vec3<float>{0.0f, 0.0f, 0.0f}, at)) {
-      continue;
-    }
-    const float sx = at.x * width;
-    const float sy = at.y * height;
-    if (Over_Bottom_Left_Panel(sx / width, sy / height) || Over_Bottom_Right_Panel(sx / width, sy / height)) {
-      continue;
-    }
-    const Colour back(0xFF640000u);
-    context.Fill_Rect(sx - 20.0f, sy - 3.0f, sx + 20.0f, sy, back, back, back, back);
-    const Colour green(0xFF008000u);
-    context.Fill_Rect(sx - 20.0f, sy - 3.0f, sx - 20.0f + 40.0f * health, sy, green, green, green, green);
-    if (charge >= 0.0f && Is_Local(object)) {
-      const Colour blue(0xFF000080u);
-      context.Fill_Rect(sx - 20.0f, sy - 7.0f, sx + 20.0f, sy - 4.0f, back, back, back, back);
-      context.Fill_Rect(sx - 20.0f, sy - 7.0f, sx - 20.0f + 40.0f * charge, sy - 4.0f, blue, blue, blue, blue);
-    }
+    Show_Bars_Of(*member, true, decals);
   }
 }

@@ -567,26 +567,27 @@ void Game::End_Placement_Preview() {
   hoverText.clear();
 }
 
-void Game::Draw_Radius_Decals(const uint32_t tickMs) {
-  radiusDecals.clear();
+void Game::Draw_Frame_Decals(const uint32_t tickMs) {
+  frameDecals.clear();
   Client *const current = Client_Of(client);
-  if (scene == nullptr || current == nullptr) {
+  if (scene == nullptr || current == nullptr || interfaceOff) {
     return;
   }
+  Draw_Bar_Decals(frameDecals);
   // Selection rings only while the player holds F1 to see them.
   const std::vector<Client_Side_Object *> noMembers;
   for (Client_Side_Object *const member : f1Held ? current->Current_Selection().Members() : noMembers) {
     const auto *const physical = dynamic_cast<const Physical_Object_Blueprint *>(Placement_Blueprint_Of(*member));
     const auto *const place = dynamic_cast<const Positional *>(member);
     if (physical != nullptr && place != nullptr) {
-      physical->Draw_Selection_Radius_Decal(*member, place->position, tickMs, *scene, radiusDecals);
+      physical->Draw_Selection_Radius_Decal(*member, place->position, tickMs, *scene, frameDecals);
     }
   }
   const auto *const placed = dynamic_cast<const Physical_Object_Blueprint *>(placementSentBlueprint);
   Client_Player *const player = Placement_Player_Of(client);
   if (placed != nullptr && player != nullptr && placementPreview != nullptr &&
       (placementPreview->Flags() & Renderable::VISIBLE) != 0) {
-    placed->Draw_Pointer_Radius_Decal(cursorPoint, *player, tickMs, *scene, radiusDecals);
+    placed->Draw_Pointer_Radius_Decal(cursorPoint, *player, tickMs, *scene, frameDecals);
   }
 }
 

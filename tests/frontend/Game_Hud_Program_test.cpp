@@ -1,8 +1,13 @@
 #include "Program_Run.h"
 
+#include "core/File.h"
+#include "core/Game_file_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -103,6 +108,89 @@ TEST_F(Program_Run, The_Stocks_Show_On_The_Top_Panel_Change_As_Loads_Come_In_And
   EXPECT_GT(button.Count(25, 48, 200, 100, Navy), 100);
   EXPECT_GT(refused.Count(250, 45, 400, 100, Navy), 100);
   EXPECT_EQ(later.Count(250, 45, 400, 100, Navy), 0);
+}
+
+// While a Stockade run is dragged its wood shows in a navy tag with a
+// light rim below the cursor: 5 + 3 pixels wide per 8.5 of icon width and
+// from 5 to 6 icon heights (8.4 pixels) plus 6 below it. Before the run and
+// after its release there is none.
+TEST_F(Program_Run, The_Wood_Of_A_Dragged_Wall_Run_Shows_Below_The_Cursor_Until_The_Run_Is_Sent) {
+  const Run_Result run = Run({"--level", LEVEL, "--script", Script("game_wall_cost_tag.txt")});
+  ASSERT_EQ(0, run.status) << run.output;
+  Picture pictures[3];
+  const char *const names[3] = {"wall_placing.png", "wall_run.png", "wall_sent.png"};
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(Read_Stored_Png(In_Area(names[i]), pictures[i].width, pictures[i].height, pictures[i].pixels))
+        << names[i];
+    ASSERT_EQ(pictures[i].pixels.size(), 640u * 480u) << names[i];
+  }
+  const auto tag = [](const Picture &picture, const int32_t x, const int32_t y,
+                      bool (*test)(uint32_t, uint32_t, uint32_t)) {
+    return picture.Count(x, y + 42, x + 46, y + 57, test);
+  };
+  EXPECT_EQ(tag(pictures[0], 150, 200, Navy), 0);
+  EXPECT_GT(tag(pictures[1], 250, 260, Navy), 300);
+  // Its number, in white right of the wood icon, inside the rim.
+  EXPECT_GT(pictures[1].Count(268, 304, 293, 314, Light), 10);
+  EXPECT_EQ(tag(pictures[2], 250, 260, Navy), 0);
+}
+
+// The rings' own colours as the ground shows them: the full health's
+// green, the hurt Peasant's three eighths in orange and its charge's blue.
+bool Ring_Green(const uint32_t r, const uint32_t g, const uint32_t b) { return g > 150 && r < 110 && b < 110; }
+bool Ring_Orange(const uint32_t r, const uint32_t g, const uint32_t b) {
+  return r > 170 && g > 80 && g < 160 && b < 80;
+}
+bool Ring_Blue(const uint32_t r, const uint32_t g, const uint32_t b) { return b > 180 && r < 110 && g < 160; }
+
+class Ground_Bars : public Program_Run {
+ protected:
+  // Basic Economy with its Peasant 101 at 10 of its 30 hit points and half
+  // charged, saved beside the data as "Save_Games\\Bars.lvl".
+  void Write_Level() {
+    ASSERT_EQ(Game_file_manager::MOUNTED, Game_file_manager::Start(area.path.wstring()));
+    File *const file = Game_file_manager::Get()->Open(L"Save_Games\\Basic Economy.lvl", false, true, false, false, false);
+    ASSERT_NE(file, nullptr);
+    const uint32_t size = file->Get_Size();
+    const uint8_t *const bytes = file->Map(size, 0);
+    std::string level = bytes != nullptr ? std::string(reinterpret_cast<const char *>(bytes), size) : std::string();
+    if (bytes != nullptr) {
+      file->Release_Map(bytes);
+    }
+    file->Release();
+    Delete_Game_File_Manager();
+    const std::string peasant = "CHARACTER 101 \"Peasant\"";
+    const size_t at = level.find(peasant);
+    ASSERT_NE(at, std::string::npos);
+    level.insert(at + peasant.size(),
+                 "\nITEM \"Hit Points\" 10\nITEM \"Charge Bar\" 15\nITEM \"Charge Bar Capacity\" 30");
+    std::filesystem::create_directories(area.path / "saved" / "Save_Games");
+    std::ofstream(area.path / "saved" / "Save_Games" / "Bars.lvl", std::ios::binary) << level;
+  }
+};
+
+TEST_F(Ground_Bars, Chosen_Peasants_Stand_In_Their_Health_Rings_And_The_Players_Charged_One_In_Its_Charge_Ring) {
+  ASSERT_NO_FATAL_FAILURE(Write_Level());
+  const Run_Result run = Run({"--level", "Save_Games\\Bars.lvl", "--script", Script("game_ground_bars.txt")});
+  ASSERT_EQ(0, run.status) << run.output;
+  const auto count = [this](const char *name, bool (*test)(uint32_t, uint32_t, uint32_t)) {
+    Picture picture;
+    EXPECT_TRUE(Read_Stored_Png(In_Area(name), picture.width, picture.height, picture.pixels)) << name;
+    if (picture.pixels.size() != 640u * 480u) {
+      ADD_FAILURE() << name;
+      return -1;
+    }
+    // The ground round the three Peasants the box takes.
+    return picture.Count(300, 150, 460, 250, test);
+  };
+  for (const auto test : {Ring_Green, Ring_Orange, Ring_Blue}) {
+    EXPECT_EQ(count("bars_none.png", test), 0);
+    EXPECT_EQ(count("bars_deselected.png", test), 0);
+  }
+  // Two whole green rings; the hurt one's orange arc and its blue one.
+  EXPECT_GT(count("bars_selected.png", Ring_Green), 20);
+  EXPECT_GT(count("bars_selected.png", Ring_Orange), 2);
+  EXPECT_GT(count("bars_selected.png", Ring_Blue), 2);
 }
 
 }  // namespace

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/types.h>
+
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -113,8 +119,9 @@ class Network_Program {
   }
   void Start(const std::vector<std::string> &arguments) {
     runner = std::thread([this, arguments] {
-      std::string command = "cd " + Quoted(area.path.string()) +
-                            " && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null QUELLVANE_CONFIG_DIR=" +
+      // The shell leaves its process id for Signal and becomes the program.
+      std::string command = "cd " + Quoted(area.path.string()) + " && echo $$ > program.pid" +
+                            " && exec env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null QUELLVANE_CONFIG_DIR=" +
                             Quoted((area.path / "settings").string()) + " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 " +
                             Quoted(QUELLVANE_PROGRAM) + " --data " + Quoted(area.path.string());
       for (const std::string &argument : arguments) {
@@ -142,6 +149,23 @@ class Network_Program {
   }
   ~Network_Program() { Wait(); }
   std::string In_Area(const std::string &name) const { return (area.path / name).string(); }
+  // Waits up to the seconds for the program to write the file; false when
+  // it never does.
+  bool Wait_For_File(const std::string &name, const int32_t seconds) const {
+    for (int32_t tenth = 0; tenth < seconds * 10; ++tenth) {
+      if (std::filesystem::exists(area.path / name)) {
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+  // The signal to the running program alone, by the id its shell left.
+  bool Signal(const int signal) const {
+    std::ifstream file(area.path / "program.pid");
+    pid_t pid = 0;
+    return static_cast<bool>(file >> pid) && pid > 1 && kill(pid, signal) == 0;
+  }
 
  private:
   Temp_Directory area;
@@ -271,44 +295,78 @@ TEST(Network_Program, A_Hosted_Game_And_A_Joined_One_Load_The_Same_Level_And_See
 
 // In a network game the human players' names and scores stand above the
 // bottom-right panel, each in the player's colour; F5 takes them away.
-TEST(Network_Program, The_Score_List_Shows_Both_Players_In_Their_Colours_Until_F5_Hides_It) {
+// The host's score list: both players, each on a line of its own in its
+// colour, until F5 hides it. Meanwhile the host is stopped for a while: the guest, whose
+// clock then waits for frames, shows the disconnection icon, and hides it
+// once the frames come again.
+TEST(Network_Program, The_Score_List_Shows_Both_Players_Apart_Until_F5_Hides_It_And_A_Silent_Host_Shows_The_Guest_Its_Icon) {
   Network_Program host;
   Network_Program guest;
   guest.Set_Network_Name("Guest");
   host.Start({"-host", "1", "--script", Script("net_host_score_list.txt")});
-  guest.Start({"-connect", "127.0.0.1", "--script", Script("net_guest_two_players.txt")});
+  guest.Start({"-connect", "127.0.0.1", "--script", Script("net_guest_disconnection.txt")});
+  // The guest photographs the game running, then again after a pause of
+  // many frames, during which the host is stopped.
+  bool stopped = false;
+  if (guest.Wait_For_File("guest_live.png", 120)) {
+    stopped = host.Signal(SIGSTOP);
+    EXPECT_TRUE(guest.Wait_For_File("guest_silent.png", 60));
+    EXPECT_TRUE(host.Signal(SIGCONT));
+  }
+  EXPECT_TRUE(stopped);
   const Run_Result &guestRun = guest.Wait();
   const Run_Result &hostRun = host.Wait();
   ASSERT_EQ(0, hostRun.status) << hostRun.output;
   ASSERT_EQ(0, guestRun.status) << guestRun.output;
-  // The first two colours of the player colour table, which the host and
-  // the guest took in the lobby.
-  const uint32_t colours[] = {0xA76F6Fu, 0x3030AEu};
-  const auto count = [&host](const char *name, const uint32_t colour) {
+  // The colours the level gives its two slots (indices 1 and 2 of the
+  // player colour table), one the host's and one the guest's.
+  const uint32_t colours[] = {0x3030AEu, 0xD1D319u};
+  struct Found {
+    int32_t count = 0;
+    double meanY = 0.0;
+  };
+  const auto find = [](const std::string &path, const uint32_t left, const uint32_t top, const uint32_t right,
+                       const uint32_t bottom, const std::function<bool(uint32_t)> &test) {
     uint32_t width = 0;
     uint32_t height = 0;
     std::vector<uint32_t> pixels;
-    EXPECT_TRUE(Read_Stored_Png(host.In_Area(name), width, height, pixels)) << name;
-    int32_t found = 0;
-    for (uint32_t y = height * 3 / 4; y < height; ++y) {
-      for (uint32_t x = width / 4; x < width * 3 / 4; ++x) {
-        found += (pixels[y * width + x] & 0xFFFFFFu) == colour ? 1 : 0;
+    EXPECT_TRUE(Read_Stored_Png(path, width, height, pixels)) << path;
+    Found found;
+    if (width != 640 || height != 480) {
+      return found;
+    }
+    for (uint32_t y = top; y < bottom; ++y) {
+      for (uint32_t x = left; x < right; ++x) {
+        if (test(pixels[y * width + x] & 0xFFFFFFu)) {
+          ++found.count;
+          found.meanY += static_cast<double>(y);
+        }
       }
     }
+    found.meanY = found.count > 0 ? found.meanY / found.count : 0.0;
     return found;
   };
   // The letters are smoothed at their edges, so only their cores keep the
   // colour exactly.
-  int32_t shown = 0;
-  for (const uint32_t colour : colours) {
-    shown += count("scores_on.png", colour);
-    EXPECT_EQ(count("scores_off.png", colour), 0) << std::hex << colour;
+  Found shown[2];
+  for (int i = 0; i < 2; ++i) {
+    const auto colour = [&colours, i](const uint32_t rgb) { return rgb == colours[i]; };
+    shown[i] = find(host.In_Area("scores_on.png"), 160, 360, 480, 480, colour);
+    EXPECT_GT(shown[i].count, 10) << std::hex << colours[i];
+    EXPECT_EQ(find(host.In_Area("scores_off.png"), 160, 360, 480, 480, colour).count, 0) << std::hex << colours[i];
   }
-  EXPECT_GT(shown, 4);
+  // Each player's line is a line of its own in that player's colour.
+  EXPECT_GT(std::abs(shown[0].meanY - shown[1].meanY), 5.0);
+
+  // The icon's red disc right of the view, a little below the top panel.
+  const auto red = [](const uint32_t rgb) {
+    return (rgb >> 16) > 180 && ((rgb >> 8) & 0xFF) < 80 && (rgb & 0xFF) < 80;
+  };
+  EXPECT_EQ(find(guest.In_Area("guest_live.png"), 563, 96, 608, 144, red).count, 0);
+  EXPECT_GT(find(guest.In_Area("guest_silent.png"), 563, 96, 608, 144, red).count, 400);
+  EXPECT_EQ(find(guest.In_Area("guest_again.png"), 563, 96, 608, 144, red).count, 0);
 }
 
-// A dedicated host serves without playing: it lists both entries, begins no
-// game of its own, and its shutdown ends the game for the guest too.
 TEST(Network_Program, A_Dedicated_Host_Serves_The_Guest_Without_Playing_And_Its_Shutdown_Ends_The_Game) {
   Network_Program host;
   Network_Program guest;

@@ -68,6 +68,38 @@ TEST(Image_Manifest, Rejects_Malformed_Lines_Naming_The_Line) {
   }
 }
 
+TEST(Image_Manifest, A_Gauge_Takes_Its_Share_And_Ring_From_Its_Label) {
+  const struct {
+    const char *label;
+    bool good;
+    uint32_t numerator, denominator;
+    bool inner;
+  } cases[] = {
+      {"3/8", true, 3, 8, false},     {"0/1", true, 0, 1, false},   {"8/8 inner", true, 8, 8, true},
+      {"64/64", true, 64, 64, false}, {"1/65", false, 0, 0, false}, {"9/8", false, 0, 0, false},
+      {"3/0", false, 0, 0, false},    {"3", false, 0, 0, false},    {"", false, 0, 0, false},
+      {"3/8 outer", false, 0, 0, false}, {" inner", false, 0, 0, false}, {"-1/8", false, 0, 0, false},
+  };
+  for (const auto &c : cases) {
+    std::vector<Image_Manifest_Entry> entries;
+    std::string error;
+    const std::string line = std::string("g.tga | 8x8 | gauge | #00FF00 | ") + c.label + "\n";
+    ASSERT_EQ(Image_Manifest::Parse(line, entries, error), c.good) << c.label << ": " << error;
+    if (c.good) {
+      EXPECT_EQ(entries[0].kind, Image_Manifest_Entry::GAUGE);
+      EXPECT_EQ(entries[0].shareNumerator, c.numerator) << c.label;
+      EXPECT_EQ(entries[0].shareDenominator, c.denominator) << c.label;
+      EXPECT_EQ(entries[0].innerRing, c.inner) << c.label;
+    } else {
+      EXPECT_EQ(error.rfind("line 1: a gauge's label", 0), 0u) << c.label << ": " << error;
+    }
+  }
+  // Other kinds keep any label.
+  std::vector<Image_Manifest_Entry> entries;
+  std::string error;
+  EXPECT_TRUE(Image_Manifest::Parse("b.tga | 8x8 | button | #00FF00 | 9/8\n", entries, error)) << error;
+}
+
 TEST(Image_Manifest, Paths_Become_Relative_Slash_Paths) {
   const struct {
     const char *path;

@@ -144,6 +144,37 @@ TEST(Image_Painter, Bar_Darkens_From_Top_To_Bottom) {
   EXPECT_EQ(At(Painted(Image_Manifest_Entry::BAR, 3, 1, 0x102030), 2, 0), 0xFF102030u);
 }
 
+TEST(Image_Painter, Gauge_Lights_Its_Share_Clockwise_From_The_Top_On_Its_Ring) {
+  Image_Manifest_Entry entry;
+  entry.kind = Image_Manifest_Entry::GAUGE;
+  entry.width = 64;
+  entry.height = 64;
+  entry.rgb = 0x30C830;
+  entry.shareNumerator = 3;
+  entry.shareDenominator = 8;
+  Bitmap outer;
+  Image_Painter::Paint(entry, outer);
+  entry.innerRing = true;
+  Bitmap inner;
+  Image_Painter::Paint(entry, inner);
+  const uint32_t lit = 0xFF30C830u;
+  const uint32_t dark = 0x800C320Cu;
+  // Points on the outer ring (radius 22.5 to 30) and the inner one (15 to
+  // 22.5) round the clock: three eighths lit from twelve o'clock on. The
+  // edges stay clear.
+  const struct {
+    uint32_t x, y, outer, inner;
+  } cases[] = {
+      {33, 4, lit, 0},   {53, 12, lit, 0},   {60, 32, lit, 0},     {50, 54, dark, 0},  {31, 60, dark, 0},
+      {4, 32, dark, 0},  {33, 12, 0, lit},   {52, 32, 0, lit},     {12, 32, 0, dark},  {32, 32, 0, 0},
+      {0, 0, 0, 0},      {63, 63, 0, 0},     {32, 0, 0, 0},        {0, 32, 0, 0},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(At(outer, c.x, c.y), c.outer) << c.x << "," << c.y;
+    EXPECT_EQ(At(inner, c.x, c.y), c.inner) << c.x << "," << c.y;
+  }
+}
+
 TEST(Image_Painter, Button_Is_Lit_Top_Left_And_Shaded_Bottom_Right) {
   const Bitmap bitmap = Painted(Image_Manifest_Entry::BUTTON, 40, 20, 0x406080);
   EXPECT_EQ(At(bitmap, 20, 10), 0xFF406080u);  // middle

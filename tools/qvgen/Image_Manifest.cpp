@@ -57,6 +57,7 @@ bool Parse_Kind(const std::string_view text, Image_Manifest_Entry::Kind &kind) {
       {"button", Image_Manifest_Entry::BUTTON}, {"soft", Image_Manifest_Entry::SOFT},
       {"pointer", Image_Manifest_Entry::POINTER}, {"dash", Image_Manifest_Entry::DASH},
       {"tabs", Image_Manifest_Entry::TABS},
+      {"gauge", Image_Manifest_Entry::GAUGE},
   };
   for (const auto &entry : kinds) {
     if (text == entry.name) {
@@ -65,6 +66,15 @@ bool Parse_Kind(const std::string_view text, Image_Manifest_Entry::Kind &kind) {
     }
   }
   return false;
+}
+
+bool Parse_Share(const std::string_view text, uint32_t &numerator, uint32_t &denominator) {
+  const size_t slash = text.find('/');
+  if (slash == std::string_view::npos || !Manifest_Parse_Number(text.substr(0, slash), 10, numerator) ||
+      !Manifest_Parse_Number(text.substr(slash + 1), 10, denominator)) {
+    return false;
+  }
+  return denominator >= 1 && denominator <= Image_Manifest::MAX_SHARE_DENOMINATOR && numerator <= denominator;
 }
 
 bool Has_Image_Extension(const std::string_view path) {
@@ -95,12 +105,24 @@ std::string Manifest_Parse_Line(const std::string_view line, Image_Manifest_Entr
     return "the size must be WIDTHxHEIGHT, each side 1 to 4096";
   }
   if (!Parse_Kind(fields[2], entry.kind)) {
-    return "the kind must be solid, frame, icon, bar, button, soft, pointer, dash or tabs";
+    return "the kind must be solid, frame, icon, bar, button, soft, pointer, dash, tabs or gauge";
   }
   if (!Manifest_Parse_Colour(fields[3], entry.rgb)) {
     return "the colour must be #RRGGBB";
   }
   entry.label = std::string(fields[4]);
+  if (entry.kind == Image_Manifest_Entry::GAUGE) {
+    std::string_view share = fields[4];
+    constexpr std::string_view INNER = " inner";
+    entry.innerRing = share.size() > INNER.size() && share.substr(share.size() - INNER.size()) == INNER;
+    if (entry.innerRing) {
+      share.remove_suffix(INNER.size());
+    }
+    if (!Parse_Share(share, entry.shareNumerator, entry.shareDenominator)) {
+      return "a gauge's label must be its share N/D, D 1 to " +
+             std::to_string(Image_Manifest::MAX_SHARE_DENOMINATOR) + " and N at most D, then \" inner\" or nothing";
+    }
+  }
   return std::string();
 }
 

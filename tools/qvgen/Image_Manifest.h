@@ -17,6 +17,7 @@ struct Image_Manifest_Entry {
     POINTER, // an arrow head with a dark rim, its tip at the top-left pixel
     DASH,    // a thin line of the colour along the middle, fading at its ends, clear at every edge
     TABS,    // a strip of tab stems on a darker ground, one a '/'-separated part of the label
+    GAUGE,   // a ring on transparent, lit clockwise from the top for the label's share "N/D", dark beyond
   };
 
   std::string path;  // the pack name, "\\" or "/" between folders
@@ -25,16 +26,25 @@ struct Image_Manifest_Entry {
   Kind kind = SOLID;
   uint32_t rgb = 0;   // 0xRRGGBB
   std::string label;  // may be empty
+  // A gauge's lit share, from its label; 0/1 for the other kinds.
+  uint32_t shareNumerator = 0;
+  uint32_t shareDenominator = 1;
+  // A gauge labelled "N/D inner" lies inside the ring of a plain one, so
+  // that the two can be laid over each other.
+  bool innerRing = false;
   uint32_t line = 0;  // in the manifest, for messages
 };
 
 // The manifest: one image a line, five fields split by '|':
 //   path | WIDTHxHEIGHT | kind | #RRGGBB | label
 // Blank lines and lines starting with '#' are comments. Paths must stay
-// inside the output tree and end in ".tga" or ".pcx" (any case).
+// inside the output tree and end in ".tga" or ".pcx" (any case). A gauge's
+// label is its share N/D, D from 1 to MAX_SHARE_DENOMINATOR and N at most D,
+// followed by " inner" for the inner ring.
 class Image_Manifest {
  public:
   static constexpr uint32_t MAX_SIDE = 4096;
+  static constexpr uint32_t MAX_SHARE_DENOMINATOR = 64;
 
   // False, with error naming the line, on the first malformed line;
   // entries then hold the lines before it.

@@ -158,6 +158,43 @@ void Paint_Bar(Bitmap &bitmap, const uint32_t rgb) {
   }
 }
 
+// A ring a quarter of its radius thick, its outer edge two pixels inside
+// the shorter sides, or a ring just inside that for the inner one. The
+// rim stays clear: a picture laid on the ground is stretched past its edge
+// with its edge pixels. The share is lit clockwise from the top, as a
+// clock's hand turns; the rest stays a dark, half-clear shade so that an
+// empty gauge still shows where it stands.
+void Paint_Gauge(Bitmap &bitmap, const Image_Manifest_Entry &entry) {
+  constexpr double TWO_PI = 6.283185307179586;
+  const int64_t w = bitmap.Get_Width();
+  const int64_t h = bitmap.Get_Height();
+  // Diameters in doubled pixels.
+  const int64_t full = std::max<int64_t>(0, std::min(w, h) - 4);
+  const int64_t outer = entry.innerRing ? full * 3 / 4 : full;
+  const int64_t inner = entry.innerRing ? full / 2 : full * 3 / 4;
+  const uint32_t rgb = entry.rgb;
+  const uint32_t numerator = entry.shareNumerator;
+  const uint32_t denominator = entry.shareDenominator;
+  const Colour dark(0x80000000u | Scale(rgb, 64));
+  for (int64_t y = 0; y < h; ++y) {
+    for (int64_t x = 0; x < w; ++x) {
+      const int64_t dx = 2 * x + 1 - w;
+      const int64_t dy = 2 * y + 1 - h;
+      const int64_t distance = dx * dx + dy * dy;
+      Colour pixel(0);
+      if (distance <= outer * outer && distance >= inner * inner) {
+        double turn = std::atan2(static_cast<double>(dx), static_cast<double>(-dy)) / TWO_PI;
+        if (turn < 0.0) {
+          turn += 1.0;
+        }
+        const bool lit = turn * static_cast<double>(denominator) < static_cast<double>(numerator);
+        pixel = lit ? Opaque(rgb) : dark;
+      }
+      bitmap.Set_Pixel(static_cast<uint32_t>(x), static_cast<uint32_t>(y), pixel);
+    }
+  }
+}
+
 // A bevelled stem filling the rectangle (right and bottom past the last).
 void Paint_Bevelled(Bitmap &bitmap, const uint32_t rgb, const uint32_t left, const uint32_t top, const uint32_t right,
                     const uint32_t bottom) {
@@ -219,6 +256,9 @@ void Image_Painter::Paint(const Image_Manifest_Entry &entry, Bitmap &bitmap) {
       break;
     case Image_Manifest_Entry::TABS:
       Paint_Tabs(entry, bitmap);
+      break;
+    case Image_Manifest_Entry::GAUGE:
+      Paint_Gauge(bitmap, entry);
       break;
   }
 }

@@ -11,10 +11,10 @@ namespace building_panel_program_test {
 
 namespace {
 
-// Pixels of the panel's first build button that differ clearly from the
-// same place of the button beside it (the grid's columns lie 36 pixels
-// apart on 640 x 480).
-uint32_t Differences_Between_First_Two_Buttons(const std::string &path) {
+// Pixels of the rectangle [left, right) x [top, bottom) that differ clearly
+// from the same place shifted right by the given offset.
+uint32_t Differences_From_The_Right(const std::string &path, const uint32_t left, const uint32_t top,
+                                    const uint32_t right, const uint32_t bottom, const uint32_t offset) {
   uint32_t width = 0;
   uint32_t height = 0;
   std::vector<uint32_t> pixels;
@@ -23,13 +23,11 @@ uint32_t Differences_Between_First_Two_Buttons(const std::string &path) {
   }
   const auto channel = [](const uint32_t pixel, const int shift) { return static_cast<int>((pixel >> shift) & 0xFF); };
   uint32_t count = 0;
-  for (uint32_t y = 34; y < 62; ++y) {
-    for (uint32_t x = 10; x < 39; ++x) {
-      const uint32_t first = pixels[y * width + x];
-      const uint32_t second = pixels[y * width + x + 36];
+  for (uint32_t y = top; y < bottom; ++y) {
+    for (uint32_t x = left; x < right; ++x) {
       int distance = 0;
       for (const int shift : {0, 8, 16}) {
-        distance += std::abs(channel(first, shift) - channel(second, shift));
+        distance += std::abs(channel(pixels[y * width + x], shift) - channel(pixels[y * width + x + offset], shift));
       }
       count += distance > 96 ? 1 : 0;
     }
@@ -37,29 +35,17 @@ uint32_t Differences_Between_First_Two_Buttons(const std::string &path) {
   return count;
 }
 
-// Pixels in the middle of the civic tab that differ clearly from the same
-// place of the economic tab beside it: both lie unpressed, stems of one
-// colour, and only their captions tell them apart (on 640 x 480 the tabs
-// stand 24 pixels apart).
+// The panel's first build button against the one beside it (the grid's
+// columns lie 36 pixels apart on 640 x 480).
+uint32_t Differences_Between_First_Two_Buttons(const std::string &path) {
+  return Differences_From_The_Right(path, 10, 34, 39, 62, 36);
+}
+
+// The middle of the civic tab against the economic tab beside it: both lie
+// unpressed, stems of one colour, and only their captions tell them apart
+// (on 640 x 480 the tabs stand 24 pixels apart).
 uint32_t Differences_Between_Unpressed_Tabs(const std::string &path) {
-  uint32_t width = 0;
-  uint32_t height = 0;
-  std::vector<uint32_t> pixels;
-  if (!Read_Stored_Png(path, width, height, pixels) || width != 640 || height != 480) {
-    return 0;
-  }
-  const auto channel = [](const uint32_t pixel, const int shift) { return static_cast<int>((pixel >> shift) & 0xFF); };
-  uint32_t count = 0;
-  for (uint32_t y = 13; y < 26; ++y) {
-    for (uint32_t x = 37; x < 49; ++x) {
-      int distance = 0;
-      for (const int shift : {0, 8, 16}) {
-        distance += std::abs(channel(pixels[y * width + x], shift) - channel(pixels[y * width + x + 24], shift));
-      }
-      count += distance > 96 ? 1 : 0;
-    }
-  }
-  return count;
+  return Differences_From_The_Right(path, 37, 13, 49, 26, 24);
 }
 
 // The three Peasants of Basic Economy selected: their building panel shows

@@ -1,8 +1,5 @@
 #include "Program_Run.h"
 
-#include "core/File.h"
-#include "core/Game_file_manager.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -148,17 +145,7 @@ class Ground_Bars : public Program_Run {
   // Basic Economy with its Peasant 101 at 10 of its 30 hit points and half
   // charged, saved beside the data as "Save_Games\\Bars.lvl".
   void Write_Level() {
-    ASSERT_EQ(Game_file_manager::MOUNTED, Game_file_manager::Start(area.path.wstring()));
-    File *const file = Game_file_manager::Get()->Open(L"Save_Games\\Basic Economy.lvl", false, true, false, false, false);
-    ASSERT_NE(file, nullptr);
-    const uint32_t size = file->Get_Size();
-    const uint8_t *const bytes = file->Map(size, 0);
-    std::string level = bytes != nullptr ? std::string(reinterpret_cast<const char *>(bytes), size) : std::string();
-    if (bytes != nullptr) {
-      file->Release_Map(bytes);
-    }
-    file->Release();
-    Delete_Game_File_Manager();
+    std::string level = Packed_Text(L"Save_Games\\Basic Economy.lvl");
     const std::string peasant = "CHARACTER 101 \"Peasant\"";
     const size_t at = level.find(peasant);
     ASSERT_NE(at, std::string::npos);

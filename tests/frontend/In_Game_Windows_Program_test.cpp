@@ -1,8 +1,5 @@
 #include "Program_Run.h"
 
-#include "core/File.h"
-#include "core/Game_file_manager.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -90,17 +87,7 @@ class Scene_Level : public Program_Run {
  protected:
   // The level's start runs the action for the human player (id 11).
   void Write_Level(const std::string &action) {
-    ASSERT_EQ(Game_file_manager::MOUNTED, Game_file_manager::Start(area.path.wstring()));
-    File *const file = Game_file_manager::Get()->Open(L"Save_Games\\Basic Economy.lvl", false, true, false, false, false);
-    ASSERT_NE(file, nullptr);
-    const uint32_t size = file->Get_Size();
-    const uint8_t *const bytes = file->Map(size, 0);
-    std::string level = bytes != nullptr ? std::string(reinterpret_cast<const char *>(bytes), size) : std::string();
-    if (bytes != nullptr) {
-      file->Release_Map(bytes);
-    }
-    file->Release();
-    Delete_Game_File_Manager();
+    std::string level = Packed_Text(L"Save_Games\\Basic Economy.lvl");
     ASSERT_FALSE(level.empty());
     for (const auto &[from, to] : {std::pair<std::string, std::string>{"Demo.gsf", "Scene.gsf"},
                                    {"\"Basic Economy Level\"", "\"Scene Level\""}}) {

@@ -128,17 +128,7 @@ class Network_Program {
         command += " " + Quoted(argument);
       }
       command += " 2>&1";
-      FILE *const pipe = popen(command.c_str(), "r");
-      if (pipe == nullptr) {
-        return;
-      }
-      char buffer[4096];
-      size_t read = 0;
-      while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.output.append(buffer, read);
-      }
-      const int status = pclose(pipe);
-      result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      result = Run_Shell(command);
     });
   }
   const Run_Result &Wait() {

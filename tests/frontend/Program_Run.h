@@ -2,6 +2,8 @@
 
 #include "Stored_Png.h"
 
+#include "core/File.h"
+#include "core/Game_file_manager.h"
 #include "platform/Registry.h"
 #include "tests/Test_Paths.h"
 #include "tests/core/Temp_Directory.h"
@@ -34,6 +36,23 @@ inline std::string Quoted(const std::string &text) {
   return out + "'";
 }
 
+// Runs a shell command line; its exit status and everything it printed.
+inline Run_Result Run_Shell(const std::string &command) {
+  Run_Result result;
+  FILE *const pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return result;
+  }
+  char buffer[4096];
+  size_t read = 0;
+  while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+    result.output.append(buffer, read);
+  }
+  const int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
 class Program_Run : public ::testing::Test {
  protected:
   Program_Run() {
@@ -52,19 +71,30 @@ class Program_Run : public ::testing::Test {
       command += " " + Quoted(argument);
     }
     command += " 2>&1";
-    Run_Result result;
-    FILE *const pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-      return result;
+    return Run_Shell(command);
+  }
+
+  // A file of the area's data pack as text; empty, with a failure, when it
+  // cannot be read.
+  std::string Packed_Text(const wchar_t *name) const {
+    if (Game_file_manager::Start(area.path.wstring()) != Game_file_manager::MOUNTED) {
+      ADD_FAILURE() << "the area's data pack does not mount";
+      return std::string();
     }
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-      result.output.append(buffer, read);
+    std::string text;
+    if (File *const file = Game_file_manager::Get()->Open(name, false, true, false, false, false)) {
+      const uint32_t size = file->Get_Size();
+      if (const uint8_t *const bytes = file->Map(size, 0)) {
+        text.assign(reinterpret_cast<const char *>(bytes), size);
+        file->Release_Map(bytes);
+      }
+      file->Release();
     }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    Delete_Game_File_Manager();
+    if (text.empty()) {
+      ADD_FAILURE() << "the data pack holds no readable file of that name";
+    }
+    return text;
   }
 
   std::string Settings_Folder() const { return (area.path / "settings").string(); }

@@ -154,19 +154,7 @@ class Readme_Run : public Program_Run {
       command += " " + Quoted(argument);
     }
     command += " 2>&1";
-    Run_Result result;
-    FILE *const pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-      return result;
-    }
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-      result.output.append(buffer, read);
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return Run_Shell(command);
   }
 };
 

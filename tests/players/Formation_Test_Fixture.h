@@ -86,8 +86,9 @@ class Server_Formation_Test : public Player_Message_Test {
     EXPECT_FALSE(Formations().empty());
     return dynamic_cast<Server_Formation &>(*Formations().back());
   }
-  // Ticks of a tenth of a second: the moves that end, then the formation.
-  void Run_For(Server_Formation &formation, const float seconds) {
+  // Ticks of a tenth of a second: the moves that end, then the group
+  // (a formation or an army).
+  template <typename Group> void Run_For(Group &formation, const float seconds) {
     Collision_Manager &moves = *Collision_Manager::Current();
     for (float elapsed = 0.0f; elapsed < seconds; elapsed += 0.1f) {
       now += 0.1f;

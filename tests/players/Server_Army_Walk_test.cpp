@@ -24,16 +24,6 @@ class Server_Army_Walk_Test : public Server_Formation_Test {
     army->Recompute_Position();
     return *army;
   }
-  void Run_Army(Server_Army &army, const float seconds) {
-    Collision_Manager &moves = *Collision_Manager::Current();
-    for (float elapsed = 0.0f; elapsed < seconds; elapsed += 0.1f) {
-      now += 0.1f;
-      Time_Manager::Server_Clock().Set_Time(now);
-      moves.Update(now);
-      moves.Update_Positions(now);
-      army.Update();
-    }
-  }
 };
 
 }  // namespace
@@ -51,11 +41,11 @@ TEST_F(Server_Army_Walk_Test, AnArmyOrderedToMoveWalksItsMembersToSpotsOfTheirOw
   move.destination = goal;
   ASSERT_NE(army.Issue_Order(move.orderBlueprint, Order_Processor::MODE_REPLACE, move, false), nullptr);
   ASSERT_EQ(army.Order_Count(), 1);
-  Run_Army(army, 1.0f);
+  Run_For(army, 1.0f);
   EXPECT_TRUE(army.Is_Moving());
   EXPECT_EQ(army.Order_Count(), 1);
 
-  Run_Army(army, 90.0f);
+  Run_For(army, 90.0f);
   EXPECT_FALSE(army.Is_Moving());
   EXPECT_EQ(army.Order_Count(), 0);
   for (size_t i = 0; i < ids.size(); ++i) {

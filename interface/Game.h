@@ -249,7 +249,6 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   // the cursor while a kind with a stamp-down ring is placed. The previous
   // frame's go; with the interface off none come.
   void Draw_Frame_Decals(uint32_t tickMs);
-  size_t Frame_Decal_Count() const { return frameDecals.size(); }
   // The player's heading for the preview, tested again.
   void Set_Placement_Heading(float heading);
   // The rotation keys: a quarter turn up (0, pi/2, pi, 3pi/2 and round) or

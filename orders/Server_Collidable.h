@@ -2,7 +2,7 @@
 
 #include "core/Vec2.h"
 #include "core/Vec3.h"
-#include "objects/Server_Spatial.h"
+#include "clientserver/Server_Spatial.h"
 #include "orders/Timed_Move.h"
 
 #include <cstdint>

@@ -14,7 +14,7 @@
 #include "objects/Server_Building.h"
 #include "objects/Server_Missile.h"
 #include "objects/Server_Order_Processor.h"
-#include "objects/Server_Spatial.h"
+#include "clientserver/Server_Spatial.h"
 #include "orders/Order_Keywords.h"
 #include "orders/Order_Parameters.h"
 #include "orders/Server_Collidable.h"

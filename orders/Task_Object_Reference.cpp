@@ -18,7 +18,7 @@
 #include "objects/Server_Item_Bearer.h"
 #include "objects/Server_Order_Processor.h"
 #include "objects/Server_Physical_Object.h"
-#include "objects/Server_Spatial.h"
+#include "clientserver/Server_Spatial.h"
 #include "orders/Formation_Performer.h"
 #include "orders/Order_Keywords.h"
 #include "orders/Order_Parameters.h"

@@ -5,7 +5,7 @@
 #include "clientserver/Network_Packet_Pool.h"
 #include "gameset/Order_Blueprint.h"
 #include "gameset/Order_Processor_Blueprint.h"
-#include "objects/Client_Spatial.h"
+#include "clientserver/Client_Spatial.h"
 #include "orders/Client_Order.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 #include "gameset/Task_Blueprint.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "objects/Client_Order_Processor.h"
-#include "objects/Client_Spatial.h"
+#include "clientserver/Client_Spatial.h"
 #include "objects/Schematic.h"
 #include "terrain/Landscape.h"
 

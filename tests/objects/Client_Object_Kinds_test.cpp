@@ -14,7 +14,7 @@
 #include "clientserver/CQuickObjectLookup.h"
 #include "objects/Client_Item_Bearer.h"
 #include "objects/Client_Physical_Object.h"
-#include "objects/Client_Spatial.h"
+#include "clientserver/Client_Spatial.h"
 #include "objects/Server_Character.h"
 #include "clientserver/Server_Directional.h"
 #include "objects/Server_Item_Bearer.h"

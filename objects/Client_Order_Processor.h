@@ -2,7 +2,7 @@
 
 #include "core/Vec2.h"
 #include "objects/Client_Item_Bearer.h"
-#include "objects/Order_Processor.h"
+#include "orders/Order_Processor.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Vec2.h"
-#include "objects/Order_Processor.h"
 #include "objects/Server_Item_Bearer.h"
+#include "orders/Order_Processor.h"
 
 #include <cstdint>
 #include <memory>

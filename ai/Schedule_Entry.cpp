@@ -97,7 +97,7 @@ bool Schedule_Entry::Let_Go_If_Held(Server_Side_Object *&slot, const Safe_Refere
 }
 
 bool Schedule_Entry::Done(const int32_t state, const Server_Order &order) {
-  const Server_Order_Processor *const performer = order.Owner();
+  const auto *const performer = order.Owner();
   return state == PROCESS_TERMINATED && performer != nullptr && !performer->Is_Terminated();
 }
 
@@ -115,7 +115,7 @@ void Schedule_Entry::Call_Off(Server_Order *&order) {
 }
 
 void Schedule_Entry::Write_Order_Reference(Text_File_Writer &writer, const Server_Order &order) {
-  const Server_Order_Processor *const performer = order.Owner();
+  const auto *const performer = order.Owner();
   writer.Write_Indented_Keyword(AI_Save_Keyword::ORDER_ASSIGNED, NO_LINE_END);
   writer.Write_Int(performer != nullptr ? performer->Network_Id() : 0, NO_LINE_END);
   writer.Write_Int(performer != nullptr ? performer->Index_Of(&order) : -1, LINE_END);

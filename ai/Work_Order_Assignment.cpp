@@ -5,7 +5,7 @@
 #include "gameset/Order_Blueprint.h"
 #include "gameset/Work_Order_Blueprint.h"
 #include "objects/Server_Order_Processor.h"
-#include "objects/Server_Spatial.h"
+#include "clientserver/Server_Spatial.h"
 #include "orders/Order.h"
 #include "players/Server_Settlement.h"
 

@@ -7,7 +7,7 @@
 #include "gameset/Object_Finder_Blueprint.h"
 #include "gameset/Order_Blueprint.h"
 #include "gameset/Value_Determination_Blueprint.h"
-#include "objects/Server_Spatial.h"
+#include "clientserver/Server_Spatial.h"
 #include "players/Server_Settlement.h"
 
 #include <algorithm>

@@ -40,6 +40,8 @@ class Server_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   static constexpr int32_t SERVER_ITEM_BEARER_ID = 2009;
   static constexpr int32_t SERVER_BUILDING_ID = 2013;
   static constexpr int32_t SERVER_CHARACTER_ID = 2015;
+  static constexpr int32_t SERVER_CONTAINER_ID = 2016;
+  static constexpr int32_t SERVER_MISSILE_ID = 2018;
   static constexpr int32_t SERVER_LEVEL_ID = 2023;
 
   // Game events the object base raises.

@@ -2,8 +2,8 @@
 
 #include "clientserver/Client_Side_Object.h"
 #include "clientserver/Server_Side_Object.h"
-#include "objects/Client_Spatial.h"
-#include "objects/Server_Spatial.h"
+#include "clientserver/Client_Spatial.h"
+#include "clientserver/Server_Spatial.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "gameset/Object_Finder_Blueprint.h"
 #include "gameset/Order_Blueprint.h"
 #include "objects/Server_Order_Processor.h"
-#include "objects/Server_Spatial.h"
+#include "clientserver/Server_Spatial.h"
 #include "orders/Order_Parameters.h"
 #include "players/Server_Formation.h"
 

@@ -66,7 +66,7 @@ void Terminate_This_Order_Blueprint::Execute(Server_Side_Object *) {
   // The order's own sequences run inside Terminate and may purge it from
   // its queue; the queue's share keeps it alive until Terminate returns.
   std::shared_ptr<Server_Order> held;
-  if (Server_Order_Processor *const owner = order->Owner()) {
+  if (auto *const owner = order->Owner()) {
     held = owner->Shared_Order_At(static_cast<size_t>(owner->Index_Of(order)));
   }
   order->Terminate();

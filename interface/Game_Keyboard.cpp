@@ -18,7 +18,7 @@
 #include "interface/Game_Script_Windows.h"
 #include "PelmWindows/Virtual_Key_Codes.h"
 #include "objects/Client_Character.h"
-#include "objects/Client_Positional.h"
+#include "clientserver/Client_Positional.h"
 #include "players/Player_Messages.h"
 
 #include <algorithm>

@@ -23,7 +23,7 @@
 #include "interface/CInGamePanelWnd.h"
 #include "interface/Game.h"
 #include "interface/Mission_Objectives_Entry.h"
-#include "objects/Client_Spatial.h"
+#include "clientserver/Client_Spatial.h"
 #include "terrain/Client_Landscape.h"
 #include "terrain/Landscape.h"
 #include "v/Structures/Sprite.h"

@@ -13,7 +13,7 @@
 #include "gameset/Well_Known_Blueprints.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "objects/Schematic.h"
-#include "objects/Server_Positional.h"
+#include "clientserver/Server_Positional.h"
 #include "players/Client_Player.h"
 #include "terrain/Client_Landscape.h"
 #include "terrain/Landscape.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "objects/Client_Item_Bearer.h"
-#include "objects/Client_Spatial.h"
+#include "clientserver/Client_Spatial.h"
 #include "objects/Indicator.h"
 
 #include <cstdint>

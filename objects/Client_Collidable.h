@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objects/Client_Spatial.h"
+#include "clientserver/Client_Spatial.h"
 #include "orders/Timed_Move.h"
 
 #include <cstdint>

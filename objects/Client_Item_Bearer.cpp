@@ -7,7 +7,7 @@
 #include "gameset/Item_Bearer_Blueprint.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Well_Known_Item_Ids.h"
-#include "objects/Client_Spatial.h"
+#include "clientserver/Client_Spatial.h"
 #include "objects/Server_Item_Bearer.h"
 #include "players/Client_Player.h"
 #include "terrain/Landscape.h"

@@ -1,11 +1,11 @@
 #include "objects/Client_Order_Processor.h"
 
-#include "clientserver/Client.h"
+#include "clientserver/Client_Spatial.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Network_Packet_Pool.h"
 #include "gameset/Order_Blueprint.h"
 #include "gameset/Order_Processor_Blueprint.h"
-#include "objects/Client_Spatial.h"
+#include "objects/Schematic.h"
 #include "orders/Client_Order.h"
 
 #include <memory>
@@ -17,7 +17,10 @@ const Order_Blueprint *Client_Command_Move_Order() { return Order_Blueprint::Reg
 }  // namespace
 
 Client_Order_Processor::Client_Order_Processor(const int32_t networkId, Manifestor_Blueprint *const blueprint)
-    : Client_Side_Object(networkId), Client_Manifestation(networkId, blueprint), Client_Item_Bearer(networkId, blueprint) {}
+    : Client_Side_Object(networkId),
+      Client_Manifestation(networkId, blueprint),
+      Client_Item_Bearer(networkId, blueprint),
+      Order_Replica(networkId, blueprint) {}
 
 Client_Order_Processor::~Client_Order_Processor() { Cancel_All_Orders(); }
 
@@ -138,13 +141,9 @@ bool Client_Order_Processor::Read_Route_Points(Network_Packet &packet) {
   return true;
 }
 
-bool Client_Order_Processor::Shows_Task_Markers() const {
-  const Client *const client = Client::Instance();
-  if (client == nullptr || !Is_Selected() || Controller() == nullptr) {
-    return false;
-  }
-  const Client_Side_Object *const chosen = client->Local_Player();
-  return Controller() == (chosen != nullptr ? chosen : client->Find_Object(client->Active_Player_Id()));
+std::unique_ptr<Renderable> Client_Order_Processor::Make_Marker(const std::string &modelName,
+                                                                const Vec3<float> &place) const {
+  return std::make_unique<Schematic>(modelName, place);
 }
 
 void Client_Order_Processor::Show_Task_Markers() {

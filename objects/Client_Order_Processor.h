@@ -2,15 +2,17 @@
 
 #include "core/Vec2.h"
 #include "objects/Client_Item_Bearer.h"
-#include "objects/Order_Processor.h"
+#include "orders/Order_Replica.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 // The replica's mirror of its server twin's order queue, kept by messages
 // 51, 52 and 59, from which the interface shows progress and routes; it
 // also sends the player's move requests.
-class Client_Order_Processor : public Client_Item_Bearer, public Order_Processor {
+class Client_Order_Processor : public Client_Item_Bearer, public Order_Replica {
  public:
   static constexpr int32_t CLIENT_ORDER_PROCESSOR_ID = 1004;
   static constexpr uint8_t MESSAGE_ORDER_QUEUED = 51;
@@ -31,9 +33,8 @@ class Client_Order_Processor : public Client_Item_Bearer, public Order_Processor
   static Client_Side_Object *Evaluated_Order_Target() { return evaluatedOrderTarget; }
   bool Handle_Message(uint8_t type, Network_Packet &packet) override;
 
-  // Whether waypoint flags stand for this object: it is selected by the
-  // player who controls it.
-  bool Shows_Task_Markers() const;
+  float Held_Item(int16_t item) const override { return Get_Item(item); }
+  std::unique_ptr<Renderable> Make_Marker(const std::string &modelName, const Vec3<float> &place) const override;
   // The route still to walk through the queued orders, in queue order.
   std::vector<Vec2<float>> Route_Points() const;
   // The flags at the waypoints of the queued move tasks stand while the

@@ -8,7 +8,7 @@
 #include "gameset/Game_Set.h"
 #include "gameset/Physical_Object_Blueprint.h"
 #include "objects/Client_Physical_Object.h"
-#include "objects/Client_Spatial.h"
+#include "clientserver/Client_Spatial.h"
 #include "players/Client_Formation.h"
 #include "terrain/Client_Landscape.h"
 #include "terrain/Landscape.h"

@@ -1,7 +1,7 @@
 #include "objects/Marker_Representation.h"
 
 #include "clientserver/Client_Manifestation.h"
-#include "objects/Client_Spatial.h"
+#include "clientserver/Client_Spatial.h"
 #include "terrain/Client_Landscape.h"
 #include "v/Structures/Scene_manager.h"
 

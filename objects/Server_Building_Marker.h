@@ -1,7 +1,7 @@
 #pragma once
 
 #include "objects/Server_Item_Bearer.h"
-#include "objects/Server_Spatial.h"
+#include "clientserver/Server_Spatial.h"
 
 #include <cstdint>
 

@@ -8,8 +8,6 @@
 // A container on the server: a body in the world that carries items and takes orders.
 class Server_Container : public Server_Physical_Object, public Server_Order_Processor {
  public:
-  static constexpr int32_t SERVER_CONTAINER_ID = 2016;
-
   // The blueprint belongs to the game set; null for a child line with no
   // blueprint name whose kind has no blueprint.
   Server_Container(int32_t networkId, Manifestor_Blueprint *blueprint);

@@ -12,7 +12,7 @@
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "objects/Item_Change.h"
-#include "objects/Server_Positional.h"
+#include "clientserver/Server_Positional.h"
 #include "orders/Package.h"
 #include "orders/Package_Receipt.h"
 #include "players/Server_Formation.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "objects/Server_Order_Processor.h"
-#include "objects/Server_Spatial.h"
+#include "clientserver/Server_Spatial.h"
 
 #include <cstdint>
 

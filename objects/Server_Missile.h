@@ -8,7 +8,6 @@
 // A missile on the server: a body in the world that carries items and takes orders.
 class Server_Missile : public Server_Physical_Object, public Server_Order_Processor {
  public:
-  static constexpr int32_t SERVER_MISSILE_ID = 2018;
   // Flight states: in the air, then down on the floor.
   static constexpr uint8_t FLYING = 1;
   static constexpr uint8_t LANDED = 2;

@@ -42,7 +42,10 @@ int32_t Move_Animation_State() { return Game_Set::Animation_Tags.Find("Move", tr
 }  // namespace
 
 Server_Order_Processor::Server_Order_Processor(const int32_t networkId, Manifestor_Blueprint *const blueprint)
-    : Server_Persistent(networkId), Server_Manifestation(networkId, blueprint), Server_Item_Bearer(networkId, blueprint) {}
+    : Server_Persistent(networkId),
+      Server_Manifestation(networkId, blueprint),
+      Server_Item_Bearer(networkId, blueprint),
+      Order_Performer(networkId, blueprint) {}
 
 Server_Order_Processor::~Server_Order_Processor() { Delete_All_Orders(); }
 
@@ -52,10 +55,6 @@ bool Server_Order_Processor::Query_Interface(const int32_t interfaceId, void **c
     return true;
   }
   return Server_Item_Bearer::Query_Interface(interfaceId, part);
-}
-
-std::shared_ptr<Server_Order> Server_Order_Processor::Shared_Order_At(const size_t index) const {
-  return index < queue.size() ? std::static_pointer_cast<Server_Order>(queue[index]) : nullptr;
 }
 
 Server_Order *Server_Order_Processor::Server_Order_At(const int32_t index) const {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Vec2.h"
-#include "objects/Order_Processor.h"
 #include "objects/Server_Item_Bearer.h"
+#include "orders/Order_Performer.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,9 +16,8 @@ struct Order_Parameters;
 // one meets the one in progress, starting and stepping them every tick,
 // purging the finished ones, saving the queue and telling the owner's
 // client about it.
-class Server_Order_Processor : public Server_Item_Bearer, public Order_Processor {
+class Server_Order_Processor : public Server_Item_Bearer, public Order_Performer {
  public:
-  static constexpr int32_t SERVER_ORDER_PROCESSOR_ID = 2004;
   static constexpr uint8_t MESSAGE_ORDER_QUEUED = 51;
   static constexpr uint8_t REQUEST_CANCEL_ORDER = 52;
   static constexpr uint8_t REQUEST_MOVE = 176;
@@ -121,16 +120,9 @@ class Server_Order_Processor : public Server_Item_Bearer, public Order_Processor
   // lines elsewhere in their block; nothing while the queue is empty.
   void Write_Order_Configuration(Text_File_Writer &writer) const;
 
-  // Set by an order that ends.
-  void Set_Purge_Pending() { purgePending = true; }
-  bool Is_Purge_Pending() const { return purgePending; }
   bool Is_Interrupt_Pending() const { return interruptPending; }
   uint8_t Next_Order_Id() const { return nextOrderId; }
   Server_Order *Server_Order_At(int32_t index) const;
-
-  // A share of the queued order, for a caller that must keep it alive across
-  // calls that may purge it; null outside the queue.
-  std::shared_ptr<Server_Order> Shared_Order_At(size_t index) const;
 
  private:
   Server_Order *Active_Server_Order() const;
@@ -141,7 +133,6 @@ class Server_Order_Processor : public Server_Item_Bearer, public Order_Processor
 
   void Start_Order(Server_Order &order);
 
-  bool purgePending = false;
   uint8_t nextOrderId = 0;
   bool interruptPending = false;
   static inline Server_Side_Object *evaluatedOrderTarget = nullptr;

@@ -17,7 +17,7 @@
 #include "gameset/Well_Known_Item_Ids.h"
 #include "objects/Client_Physical_Object.h"
 #include "objects/Server_Item_Bearer.h"
-#include "objects/CQuickObjectLookup.h"
+#include "clientserver/CQuickObjectLookup.h"
 #include "terrain/Landscape.h"
 #include "terrain/Landscape_Tile.h"
 #include "terrain/Server_Landscape.h"

@@ -130,7 +130,9 @@ class Server_Physical_Object : public virtual Server_Manifestation, public Serve
   // when the model has no points of the category (the counts then stay).
   bool Detach_Child(Server_Physical_Object *child, int32_t category, std::vector<Vec2<float>> &points,
                     const Vec2<float> &position);
-  int32_t Count_Attachments_On_Path(int32_t pathId) const;
+  bool Attach_Along_Path(Server_Collidable *child, int32_t category, std::vector<Vec2<float>> &points,
+                         const Vec2<float> &start, int32_t &pathId) override;
+  int32_t Count_Attachments_On_Path(int32_t pathId) const override;
   // One walker fewer on the path; the entry stays.
   void Release_Attachment_Path(int32_t pathId);
   void Set_Attachment_Parent(Server_Physical_Object *parent);

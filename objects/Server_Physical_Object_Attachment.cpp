@@ -103,6 +103,12 @@ bool Server_Physical_Object::Detach_Child(Server_Physical_Object *const child, c
   return true;
 }
 
+bool Server_Physical_Object::Attach_Along_Path(Server_Collidable *const child, const int32_t category,
+                                               std::vector<Vec2<float>> &points, const Vec2<float> &start,
+                                               int32_t &pathId) {
+  return Attach_Child(dynamic_cast<Server_Physical_Object *>(child), category, points, start, pathId);
+}
+
 int32_t Server_Physical_Object::Count_Attachments_On_Path(const int32_t pathId) const {
   const auto count = attachmentReferences.find(pathId);
   return count == attachmentReferences.end() ? 0 : count->second;

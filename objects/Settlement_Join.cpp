@@ -2,7 +2,7 @@
 
 #include "core/Diagnostic_Trace.h"
 #include "gameset/Town_Blueprint.h"
-#include "objects/Server_Positional.h"
+#include "clientserver/Server_Positional.h"
 #include "players/Server_Player.h"
 
 #include <vector>

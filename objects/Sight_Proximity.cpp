@@ -5,7 +5,7 @@
 #include "gameset/Footprint_Blueprint.h"
 #include "gameset/Physical_Object_Blueprint.h"
 #include "gameset/Well_Known_Item_Ids.h"
-#include "objects/CQuickObjectLookup.h"
+#include "clientserver/CQuickObjectLookup.h"
 #include "objects/Server_Item_Bearer.h"
 #include "objects/Server_Physical_Object.h"
 

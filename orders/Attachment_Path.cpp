@@ -1,8 +1,8 @@
 #include "orders/Attachment_Path.h"
 
 #include "clientserver/Server_Side_Object.h"
-#include "objects/Server_Physical_Object.h"
 #include "orders/Path_Ground.h"
+#include "orders/Server_Collidable.h"
 #include "orders/Server_Movable.h"
 #include "terrain/Server_Landscape.h"
 
@@ -66,7 +66,7 @@ const Reference_Counted_Attachment_Path *Attachment_Path_Warehouse::Find_Path_St
 
 bool Attachment_Path_Warehouse::Choose_Path(Server_Side_Object *const performer, const int32_t category,
                                             std::vector<Vec2<float>> &out, const Vec2<float> &reference,
-                                            int32_t &attachmentPoint, const Server_Physical_Object &object) {
+                                            int32_t &attachmentPoint, const Server_Collidable &object) {
   Server_Movable *walker = nullptr;
   if (performer != nullptr) {
     void *part = nullptr;

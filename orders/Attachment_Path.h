@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-class Server_Physical_Object;
+class Server_Collidable;
 class Server_Side_Object;
 
 // One point of a walking path through a model's attachment points. The
@@ -59,7 +59,7 @@ class Attachment_Path_Warehouse {
   // none. The chosen path's points are appended to out and its first
   // point's attachment point is given.
   bool Choose_Path(Server_Side_Object *performer, int32_t category, std::vector<Vec2<float>> &out,
-                   const Vec2<float> &reference, int32_t &attachmentPoint, const Server_Physical_Object &object);
+                   const Vec2<float> &reference, int32_t &attachmentPoint, const Server_Collidable &object);
   void Clear() { categories.clear(); }
 
   // The category's path whose first point is that attachment point; null

@@ -1,13 +1,13 @@
 #include "orders/Client_Order.h"
 
+#include "clientserver/Client_Spatial.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Order_Blueprint.h"
 #include "gameset/Task_Blueprint.h"
 #include "gameset/Well_Known_Item_Ids.h"
-#include "objects/Client_Order_Processor.h"
-#include "objects/Client_Spatial.h"
-#include "objects/Schematic.h"
+#include "orders/Order_Replica.h"
 #include "terrain/Landscape.h"
+#include "v/Structures/Renderable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +20,7 @@ constexpr const char *WAY_POINT_FLAG = "Flags\\Way_Point1.MESH3";
 }  // namespace
 
 std::unique_ptr<Client_Task> Client_Task::Create(const Task_Blueprint *const blueprint, const uint8_t id,
-                                                 Client_Order_Processor *const replica) {
+                                                 Order_Replica *const replica) {
   switch (blueprint != nullptr ? blueprint->Get_Class_Type() : ORDER_CLASS_NONE) {
     case ORDER_CLASS_MOVE:
       return std::make_unique<Client_Task_Move>(blueprint, id, replica);
@@ -53,8 +53,8 @@ void Client_Task_Move::Make_Marker(const Vec2<float> &point) {
   }
   const Landscape *const ground = Landscape::Current();
   const float height = ground != nullptr ? ground->Height_At(false, point.x, point.y) : 0.0f;
-  markers.push_back(std::make_unique<Schematic>(Game_Set::Get_Root_Folder() + WAY_POINT_FLAG,
-                                                Vec3<float>{point.x, height, point.y}));
+  markers.push_back(Replica()->Make_Marker(Game_Set::Get_Root_Folder() + WAY_POINT_FLAG,
+                                           Vec3<float>{point.x, height, point.y}));
 }
 
 void Client_Task_Move::Show_Markers() {
@@ -103,12 +103,12 @@ int32_t Client_Task_Spawn::Get_Progress_Percent() const {
   if (Replica() == nullptr) {
     return 0;
   }
-  const float done = Replica()->Get_Item(
+  const float done = Replica()->Held_Item(
       Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_HIT_POINTS_OF_OBJECT_BEING_SPAWNED));
   if (!(done > 0.0f)) {
     return 0;
   }
-  const float whole = Replica()->Get_Item(
+  const float whole = Replica()->Held_Item(
       Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_HIT_POINT_CAPACITY_OF_OBJECT_BEING_SPAWNED));
   const float percent = done / whole * 100.0f;
   // More done than the whole, or a whole of nothing, is finished work.

@@ -9,8 +9,8 @@
 #include <vector>
 
 class Client_Order;
-class Client_Order_Processor;
-class Schematic;
+class Order_Replica;
+class Renderable;
 
 // A task of an order mirrored on the client: what the interface shows of
 // it. The client runs no task; the server's messages fill and end them.
@@ -23,13 +23,13 @@ class Client_Task : public Client_Server_Task {
   static constexpr int32_t CLIENT_TASK_UPGRADE_ID = 4008;
 
   // The replica performs the task; it holds the order that holds the task.
-  Client_Task(const Task_Blueprint *blueprint, uint8_t id, Client_Order_Processor *replica)
+  Client_Task(const Task_Blueprint *blueprint, uint8_t id, Order_Replica *replica)
       : Client_Server_Task(blueprint, id), replica(replica) {}
 
   // The client kind for a task blueprint's type: move, face-towards, spawn
   // and upgrade have their own, every other type the plain kind.
   static std::unique_ptr<Client_Task> Create(const Task_Blueprint *blueprint, uint8_t id,
-                                             Client_Order_Processor *replica);
+                                             Order_Replica *replica);
 
   const char *Get_Kind_Name() const override { return "Client_Task"; }
   virtual int32_t Task_Interface() const { return CLIENT_TASK_ID; }
@@ -42,10 +42,10 @@ class Client_Task : public Client_Server_Task {
   virtual int32_t Get_Progress_Percent() const { return -1; }
 
  protected:
-  Client_Order_Processor *Replica() const { return replica; }
+  Order_Replica *Replica() const { return replica; }
 
  private:
-  Client_Order_Processor *replica;
+  Order_Replica *replica;
 };
 
 class Client_Task_Face_Towards : public Client_Task {
@@ -69,7 +69,7 @@ class Client_Task_Move : public Client_Task {
   void Show_Markers() override;
   void Hide_Markers() override;
   // The flags shown, one a waypoint, in the client's scene.
-  const std::vector<std::unique_ptr<Schematic>> &Markers() const { return markers; }
+  const std::vector<std::unique_ptr<Renderable>> &Markers() const { return markers; }
   // The nearest waypoint still ahead of the unit; the first when none is
   // ahead or the unit has no place. Null without waypoints.
   const Vec2<float> *Next_Waypoint() const;
@@ -80,7 +80,7 @@ class Client_Task_Move : public Client_Task {
   void Make_Marker(const Vec2<float> &point);
 
   std::vector<Vec2<float>> waypoints;
-  std::vector<std::unique_ptr<Schematic>> markers;
+  std::vector<std::unique_ptr<Renderable>> markers;
 };
 
 // Production shown from the building's items: how far the object being
@@ -107,7 +107,7 @@ class Client_Order : public Order {
   static constexpr int32_t CLIENT_ORDER_ID = 4000;
 
   // The owner is the replica's processor, which holds the order.
-  Client_Order(const Order_Blueprint *blueprint, uint8_t id, Client_Order_Processor *owner)
+  Client_Order(const Order_Blueprint *blueprint, uint8_t id, Order_Replica *owner)
       : Order(blueprint, id), owner(owner) {}
 
   bool Query_Interface(int32_t interfaceId, void **part);
@@ -129,10 +129,10 @@ class Client_Order : public Order {
   void Collect_Route(std::vector<Vec2<float>> &route) const;
   // Whether the first move task has waypoints.
   bool Has_Route_Points() const;
-  Client_Order_Processor *Owner() const { return owner; }
+  Order_Replica *Owner() const { return owner; }
 
  private:
-  Client_Order_Processor *owner;
+  Order_Replica *owner;
   std::vector<std::unique_ptr<Client_Task>> tasks;
   uint8_t nextTaskId = 0;
 };

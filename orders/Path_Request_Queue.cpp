@@ -1,17 +1,17 @@
 #include "orders/Path_Request_Queue.h"
 
 #include "clientserver/Server_Side_Object.h"
-#include "objects/Server_Order_Processor.h"
 #include "gameset/Task_Blueprint.h"
-#include "orders/Order.h"
-#include "orders/Server_Order.h"
-#include "orders/Task.h"
 #include "orders/Movable_Route.h"
+#include "orders/Order.h"
+#include "orders/Order_Performer.h"
 #include "orders/Path_Ground.h"
 #include "orders/Path_Request.h"
 #include "orders/Path_Search_Pools.h"
 #include "orders/Region_Search.h"
 #include "orders/Server_Movable.h"
+#include "orders/Server_Order.h"
+#include "orders/Task.h"
 #include "orders/Terrain_Region_Map.h"
 #include "orders/Tile_Search.h"
 #include "terrain/Server_Landscape.h"
@@ -116,10 +116,10 @@ void Path_Request_Queue::Read_Requester_Context(Server_Movable &requester, Movab
       requester.Query_Interface(Server_Side_Object::SERVER_ITEM_BEARER_ID, &part)) {
     itemBearer = &object;
   }
-  if (!requester.Query_Interface(Server_Order_Processor::SERVER_ORDER_PROCESSOR_ID, &part)) {
-    return;
-  }
-  const Order *const order = static_cast<Server_Order_Processor *>(part)->Get_Active_Order();
+  const auto *const performer = requester.Query_Interface(Order_Performer::SERVER_ORDER_PROCESSOR_ID, &part)
+                                    ? dynamic_cast<const Order_Performer *>(&object)
+                                    : nullptr;
+  const Order *const order = performer != nullptr ? performer->Get_Active_Order() : nullptr;
   if (order == nullptr) {
     return;
   }

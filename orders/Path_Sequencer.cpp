@@ -1,7 +1,7 @@
 #include "orders/Path_Sequencer.h"
 
 #include "core/Safe_Reference_Reason_Table.h"
-#include "objects/Server_Physical_Object.h"
+#include "orders/Server_Collidable.h"
 
 #include <utility>
 
@@ -29,29 +29,29 @@ const Vec2<float> *Path_Sequencer::Last_Route_Point() const {
   return destinations.empty() ? nullptr : &destinations.back();
 }
 
-void Path_Sequencer::Set_Exit_Path(const int32_t category, Server_Physical_Object &building) {
+void Path_Sequencer::Set_Exit_Path(const int32_t category, Server_Collidable &building) {
   exitPoints.clear();
   Points way;
   int32_t pathId = 0;
-  if (building.Attach_Child(nullptr, category, way, {building.position.x, building.position.z}, pathId)) {
+  if (building.Attach_Along_Path(nullptr, category, way, {building.position.x, building.position.z}, pathId)) {
     exitPoints = std::move(way);
   }
 }
 
-bool Path_Sequencer::Set_Target_Path(Server_Physical_Object &performer, const int32_t category,
-                                     Server_Physical_Object &object, const Vec2<float> &near) {
+bool Path_Sequencer::Set_Target_Path(Server_Collidable &performer, const int32_t category,
+                                     Server_Collidable &object, const Vec2<float> &near) {
   Set_Target(&object, category);
   targetPath.clear();
   Points way;
   int32_t pathId = 0;
-  if (!object.Attach_Child(&performer, category, way, near, pathId)) {
+  if (!object.Attach_Along_Path(&performer, category, way, near, pathId)) {
     return false;
   }
   targetPath = std::move(way);
   return !targetPath.empty();
 }
 
-void Path_Sequencer::Set_Target(Server_Physical_Object *const object, const int32_t category) {
+void Path_Sequencer::Set_Target(Server_Collidable *const object, const int32_t category) {
   targetCategory = category;
   if (object == target) {
     return;

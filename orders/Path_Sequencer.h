@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-class Server_Physical_Object;
+class Server_Collidable;
 
 // The route points that the move tasks of one order share, kept by the
 // order so that they outlive any one task: the way out of where the
@@ -28,7 +28,7 @@ class Path_Sequencer : public Safe_Referencer {
   // The way out of the building along its path of the category becomes
   // the exit points; none when the building has no such path. The
   // performer is not counted on the path: it only leaves by it.
-  void Set_Exit_Path(int32_t category, Server_Physical_Object &building);
+  void Set_Exit_Path(int32_t category, Server_Collidable &building);
 
   // A patrol walks into its target only on its first round.
   void Drop_First_Target_Path_Point();
@@ -47,12 +47,12 @@ class Path_Sequencer : public Safe_Referencer {
 
   // The target whose path in the points follow, held until it goes away
   // or another replaces it; null clears it.
-  void Set_Target(Server_Physical_Object *object, int32_t category);
-  Server_Physical_Object *Target() const { return target; }
+  void Set_Target(Server_Collidable *object, int32_t category);
+  Server_Collidable *Target() const { return target; }
   // The way into the target along its path of the category nearest the
   // point becomes the target path, and the performer is attached to that
   // path. False, with an empty target path, when the target has none.
-  bool Set_Target_Path(Server_Physical_Object &performer, int32_t category, Server_Physical_Object &object,
+  bool Set_Target_Path(Server_Collidable &performer, int32_t category, Server_Collidable &object,
                        const Vec2<float> &near);
   int32_t Target_Category() const { return targetCategory; }
 
@@ -65,7 +65,7 @@ class Path_Sequencer : public Safe_Referencer {
   Points targetPath;
   Points destinations;
   int32_t targetCategory = 0;
-  Server_Physical_Object *target = nullptr;
+  Server_Collidable *target = nullptr;
   // The same object as its reference target, taken while it is whole: a
   // target that goes away is being destroyed and can no longer be cast.
   Safe_Reference_Target *targetReference = nullptr;

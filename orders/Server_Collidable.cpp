@@ -4,8 +4,6 @@
 #include "clientserver/Network_Packet_Pool.h"
 #include "clientserver/Time_Manager.h"
 #include "core/Text_File_Parser.h"
-#include "objects/Server_Container.h"
-#include "objects/Server_Missile.h"
 #include "orders/Collision_Manager.h"
 #include "terrain/Landscape.h"
 
@@ -101,8 +99,8 @@ void Server_Collidable::Move_Ended(const float endTime) {
 
 bool Server_Collidable::Announces_Moves() {
   void *part = nullptr;
-  return !Query_Interface(SERVER_BUILDING_ID, &part) && !Query_Interface(Server_Container::SERVER_CONTAINER_ID, &part) &&
-         !Query_Interface(Server_Missile::SERVER_MISSILE_ID, &part);
+  return !Query_Interface(SERVER_BUILDING_ID, &part) && !Query_Interface(SERVER_CONTAINER_ID, &part) &&
+         !Query_Interface(SERVER_MISSILE_ID, &part);
 }
 
 void Server_Collidable::Announce_Move() {

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "clientserver/Server_Spatial.h"
 #include "core/Vec2.h"
 #include "core/Vec3.h"
-#include "objects/Server_Spatial.h"
 #include "orders/Timed_Move.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class Collision_Manager;
 class Network_Packet;
@@ -98,6 +99,17 @@ class Server_Collidable : public Server_Spatial {
   // Heights of a floating body are the higher of the ground and the water.
   bool Floats_On_Water() const { return floatsOnWater; }
   void Set_Floats_On_Water(bool floats) { floatsOnWater = floats; }
+
+  // --- Attachment paths: ways into and out of a body along its model's
+  // attachment points. Only bodies with a model have them; the others
+  // have no path and no walkers on one.
+  // Chooses a path of the category for the child (none: only find one)
+  // from the start point and fills the list with its points in step order.
+  virtual bool Attach_Along_Path(Server_Collidable *, int32_t, std::vector<Vec2<float>> &, const Vec2<float> &,
+                                 int32_t &) {
+    return false;
+  }
+  virtual int32_t Count_Attachments_On_Path(int32_t) const { return 0; }
 
  protected:
   // Physical bodies stand on tiles; other bodies have none.

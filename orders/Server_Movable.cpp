@@ -3,13 +3,12 @@
 #include "clientserver/Server_Side_Object.h"
 #include "clientserver/Time_Manager.h"
 #include "core/Angle_Constants.h"
-#include "gameset/Current_Server_Level.h"
+#include "orders/Movable_Level.h"
 #include "orders/Path_Ground.h"
 #include "orders/Path_Request_Queue.h"
 #include "orders/Server_Movable_Instructor.h"
 #include "orders/Smooth_Path.h"
 #include "orders/Tile_Search.h"
-#include "players/Server_Level.h"
 #include "terrain/Server_Landscape.h"
 
 #include <algorithm>
@@ -383,7 +382,7 @@ std::vector<Server_Side_Object *> Server_Movable::Blocking_Objects() const {
 void Server_Movable::Claim_Own_Position() { Claim_Destination(Position_2D()); }
 
 void Server_Movable::Claim_Destination(const Vec2<float> &point) {
-  Server_Level *const level = Current_Server_Level();
+  Movable_Level *const level = Movable_Level::Current();
   if (level != nullptr) {
     claim.Claim(level->Claim_List(), point, Get_Radius());
   }
@@ -392,7 +391,7 @@ void Server_Movable::Claim_Destination(const Vec2<float> &point) {
 void Server_Movable::Release_Destination_Claim() { claim.Release(); }
 
 void Server_Movable::Join_Moving_List() {
-  Server_Level *const level = Current_Server_Level();
+  Movable_Level *const level = Movable_Level::Current();
   if (level != nullptr) {
     level->Moving_Movables().Append(movingLink, *this);
   }

@@ -3,10 +3,9 @@
 #include "orders/Server_Movable.h"
 
 #include "core/Angle_Constants.h"
-#include "gameset/Current_Server_Level.h"
 #include "orders/Destination_Claim.h"
+#include "orders/Movable_Level.h"
 #include "orders/Path_Ground.h"
-#include "players/Server_Level.h"
 #include "terrain/Server_Landscape.h"
 
 #include <algorithm>
@@ -38,7 +37,7 @@ bool In_Playable_Box(const Vec2<float> &point) {
 
 // No level, no claims: every spot is free.
 bool Is_Free(const Vec2<float> &point, const float radius) {
-  Server_Level *const level = Current_Server_Level();
+  Movable_Level *const level = Movable_Level::Current();
   return level == nullptr || level->Claim_List().Is_Free(point, radius);
 }
 

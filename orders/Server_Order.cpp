@@ -9,9 +9,9 @@
 #include "gameset/Command_Blueprint.h"
 #include "gameset/Physical_Object_Blueprint.h"
 #include "gameset/Task_Blueprint.h"
-#include "objects/Server_Order_Processor.h"
 #include "orders/Order_Keywords.h"
 #include "orders/Order_Parameters.h"
+#include "orders/Order_Performer.h"
 #include "orders/Path_Sequencer.h"
 #include "orders/Task_Face_Towards.h"
 #include "orders/Task_Missile.h"
@@ -36,7 +36,7 @@ bool Is_Named(const Order_Blueprint *blueprint, const char *name) {
 
 }  // namespace
 
-Server_Order::Server_Order(const Order_Blueprint *const blueprint, const uint8_t id, Server_Order_Processor *const owner)
+Server_Order::Server_Order(const Order_Blueprint *const blueprint, const uint8_t id, Order_Performer *const owner)
     : Order(blueprint, id), owner(owner) {
   Set_Flag(FLAG_PATROL_FIRST_CYCLE_PENDING, true);
 }

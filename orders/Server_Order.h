@@ -10,7 +10,7 @@
 
 class Network_Packet;
 class Path_Sequencer;
-class Server_Order_Processor;
+class Order_Performer;
 class Server_Side_Object;
 class Text_File_Parser;
 class Text_File_Writer;
@@ -26,7 +26,7 @@ class Server_Order : public Order {
   static constexpr uint8_t MESSAGE_ORDER_ENDED = 52;
 
   // The owner is the object's processor, which holds the order.
-  Server_Order(const Order_Blueprint *blueprint, uint8_t id, Server_Order_Processor *owner);
+  Server_Order(const Order_Blueprint *blueprint, uint8_t id, Order_Performer *owner);
   ~Server_Order() override;
 
   bool Query_Interface(int32_t interfaceId, void **part);
@@ -73,7 +73,7 @@ class Server_Order : public Order {
   // The task before the current one; the last when the current is first.
   Task *Get_Previous_Task() const;
   const std::vector<std::unique_ptr<Task>> &Tasks() const { return tasks; }
-  Server_Order_Processor *Owner() const { return owner; }
+  Order_Performer *Owner() const { return owner; }
   bool Overrides_Cyclic() const { return overrideCyclic; }
 
   // Every task's state for the owner's client, after the order itself.
@@ -101,7 +101,7 @@ class Server_Order : public Order {
   Task *currentTask = nullptr;
   int32_t currentIndex = 0;
   std::vector<std::unique_ptr<Task>> tasks;
-  Server_Order_Processor *owner;
+  Order_Performer *owner;
   std::unique_ptr<Path_Sequencer> pathSequencer;
   bool overrideCyclic = false;
   uint8_t nextTaskId = 0;

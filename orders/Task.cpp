@@ -5,8 +5,8 @@
 #include "core/Text_File_Writer.h"
 #include "gameset/Internal_Trigger.h"
 #include "gameset/Task_Blueprint.h"
-#include "objects/Server_Order_Processor.h"
 #include "orders/Order_Keywords.h"
+#include "orders/Order_Performer.h"
 #include "orders/Server_Order.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 
 class Internal_Trigger;
 class Server_Order;
-class Server_Order_Processor;
+class Order_Performer;
 class Server_Side_Object;
 class Text_File_Parser;
 class Text_File_Writer;
@@ -50,7 +50,7 @@ class Task : public Client_Server_Task {
   // The order takes the task on; its processor's object performs it.
   void Attach(Server_Order *order);
   Server_Order *Get_Order() const { return order; }
-  Server_Order_Processor *Get_Performer() const { return performer; }
+  Order_Performer *Get_Performer() const { return performer; }
 
   // The interface id of the kind; 0 for a kind nobody asks for.
   virtual int32_t Task_Interface() const { return 0; }
@@ -124,7 +124,7 @@ class Task : public Client_Server_Task {
   void Wake_Triggers() { triggersQuietUntil = -std::numeric_limits<float>::infinity(); }
 
   Server_Order *order = nullptr;
-  Server_Order_Processor *performer = nullptr;
+  Order_Performer *performer = nullptr;
 
   bool triggersStarted = false;
   std::vector<std::unique_ptr<Internal_Trigger>> triggers;

@@ -7,9 +7,9 @@
 #include "core/Text_File_Writer.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Task_Blueprint.h"
-#include "objects/Server_Order_Processor.h"
 #include "orders/Order_Keywords.h"
 #include "orders/Order_Parameters.h"
+#include "orders/Order_Performer.h"
 #include "orders/Path_Ground.h"
 #include "orders/Server_Movable.h"
 #include "terrain/Server_Landscape.h"
@@ -93,7 +93,7 @@ bool Task_Face_Towards::Start() {
 // A movable with an instructor and no path search under way walks a route:
 // turning it now would fight the walk.
 Server_Movable *Task_Face_Towards::Movable_On_Route() const {
-  Server_Order_Processor *const performer = Get_Performer();
+  Order_Performer *const performer = Get_Performer();
   void *part = nullptr;
   if (performer == nullptr || !performer->Query_Interface(Server_Movable::SERVER_MOVABLE_ID, &part)) {
     return nullptr;
@@ -103,7 +103,7 @@ Server_Movable *Task_Face_Towards::Movable_On_Route() const {
 }
 
 bool Task_Face_Towards::Update() {
-  Server_Order_Processor *const performer = Get_Performer();
+  Order_Performer *const performer = Get_Performer();
   if (Is_Finished() || performer == nullptr) {
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Server.h"
+#include "clientserver/Server_Spatial.h"
 #include "clientserver/Time_Manager.h"
 #include "core/Keyword_Table.h"
 #include "core/Lcg_Random.h"
@@ -13,10 +14,9 @@
 #include "gameset/Task_Blueprint.h"
 #include "objects/Server_Building.h"
 #include "objects/Server_Missile.h"
-#include "objects/Server_Order_Processor.h"
-#include "objects/Server_Spatial.h"
 #include "orders/Order_Keywords.h"
 #include "orders/Order_Parameters.h"
+#include "orders/Order_Performer.h"
 #include "orders/Server_Collidable.h"
 #include "players/Server_Player.h"
 #include "terrain/Landscape_Tile.h"
@@ -236,7 +236,7 @@ void Task_Missile::Write_Flight(Network_Packet &packet) const {
 }
 
 void Task_Missile::Send_Launch() const {
-  const Server_Order_Processor *const performer = Get_Performer();
+  const Order_Performer *const performer = Get_Performer();
   const Server_Side_Object *const player = performer != nullptr ? performer->Owning_Player() : nullptr;
   if (player == nullptr) {
     return;

@@ -7,10 +7,10 @@
 #include "gameset/Object_Places.h"
 #include "gameset/Physical_Object_Blueprint.h"
 #include "gameset/Task_Blueprint.h"
-#include "objects/Server_Order_Processor.h"
 #include "objects/Server_Physical_Object.h"
 #include "orders/Order_Keywords.h"
 #include "orders/Order_Parameters.h"
+#include "orders/Order_Performer.h"
 #include "orders/Path_Sequencer.h"
 #include "orders/Server_Movable.h"
 #include "orders/Server_Order.h"
@@ -23,7 +23,7 @@ namespace {
 
 bool Is_Set(const Vec2<float> &point) { return point.x != 0.0f || point.y != 0.0f; }
 
-Server_Movable *Movable_Of(Server_Order_Processor *const performer) {
+Server_Movable *Movable_Of(Order_Performer *const performer) {
   void *part = nullptr;
   if (performer == nullptr || !performer->Query_Interface(Server_Movable::SERVER_MOVABLE_ID, &part)) {
     return nullptr;
@@ -33,7 +33,7 @@ Server_Movable *Movable_Of(Server_Order_Processor *const performer) {
 
 // The performer when it is a character on another object's attachment
 // path; null otherwise.
-Server_Physical_Object *Attached_Character(Server_Order_Processor *const performer) {
+Server_Physical_Object *Attached_Character(Order_Performer *const performer) {
   if (performer == nullptr || !Answers(*performer, Server_Side_Object::SERVER_CHARACTER_ID)) {
     return nullptr;
   }
@@ -139,7 +139,7 @@ bool Task_Move::Start_Walking() {
 }
 
 bool Task_Move::Issue_Route() {
-  Server_Order_Processor *const performer = Get_Performer();
+  Order_Performer *const performer = Get_Performer();
   bool findPath = true;
   if (const auto *const body = dynamic_cast<const Server_Physical_Object *>(performer);
       body != nullptr && body->Physical_Blueprint() != nullptr) {

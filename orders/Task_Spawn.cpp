@@ -194,7 +194,7 @@ Vec2<float> Task_Spawn::Spawn_Place(Server_Building &building, bool &onPath, Vec
 }
 
 bool Task_Spawn::Try_Order(Server_Character &character, const Order_Parameters &parameters) {
-  int32_t mode = Server_Order_Processor::MODE_REPLACE;
+  int32_t mode = Order_Processor::MODE_REPLACE;
   return character.Assess_Order(parameters.orderBlueprint, mode, parameters.serverObject, false) &&
          character.Issue_Order(parameters.orderBlueprint, mode, parameters, false) != nullptr;
 }
@@ -240,7 +240,7 @@ void Task_Spawn::Send_Out(Server_Character &character, Server_Building &building
   }
   parameters.orderBlueprint = move;
   parameters.destination = free;
-  int32_t mode = Server_Order_Processor::MODE_REPLACE;
+  int32_t mode = Order_Processor::MODE_REPLACE;
   character.Issue_Order(move, mode, parameters, false);
 }
 

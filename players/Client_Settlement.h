@@ -2,7 +2,7 @@
 
 #include "core/Vec3.h"
 #include "objects/Client_Order_Processor.h"
-#include "objects/Client_Spatial.h"
+#include "clientserver/Client_Spatial.h"
 #include "players/Client_Member_List.h"
 
 #include <cstdint>

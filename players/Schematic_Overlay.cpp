@@ -6,7 +6,7 @@
 #include "objects/Client_Character.h"
 #include "objects/Client_Container.h"
 #include "objects/Client_Prop.h"
-#include "objects/Client_Spatial.h"
+#include "clientserver/Client_Spatial.h"
 #include "objects/Schematic.h"
 #include "objects/Schematic_Registry.h"
 #include "players/Client_Army.h"

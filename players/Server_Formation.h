@@ -2,7 +2,7 @@
 
 #include "core/Vec2.h"
 #include "objects/Server_Order_Processor.h"
-#include "objects/Server_Spatial.h"
+#include "clientserver/Server_Spatial.h"
 #include "orders/Server_Movable.h"
 #include "orders/Formation_Performer.h"
 #include "orders/Server_Movable_Instructor.h"

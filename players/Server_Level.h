@@ -2,6 +2,7 @@
 
 #include "objects/Server_Item_Bearer.h"
 #include "orders/Destination_Claim.h"
+#include "orders/Movable_Level.h"
 #include "orders/Moving_List.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ class Server_Terrain_Zone;
 // its level blueprint accepts. Its block in a level or saved game holds its
 // items, its name, the landscape, the players, their diplomacy, the terrain
 // zones and the aliases.
-class Server_Level : public Server_Item_Bearer {
+class Server_Level : public Server_Item_Bearer, public Movable_Level {
  public:
   static constexpr int32_t KEYWORD_LEVEL = 2001;
   static constexpr int32_t KEYWORD_END_LEVEL = 2002;
@@ -116,9 +117,9 @@ class Server_Level : public Server_Item_Bearer {
   // The bodies of the dead, saved with the level.
   Corpse_Manager &Corpses() { return *corpses; }
   // Where the level's movables mean to stop.
-  Destination_Claim_List &Claim_List() { return claimList; }
+  Destination_Claim_List &Claim_List() override { return claimList; }
   // The movables following a route, re-checked when the terrain changes.
-  Moving_List &Moving_Movables() { return movingMovables; }
+  Moving_List &Moving_Movables() override { return movingMovables; }
   int32_t Next_Network_Id() const { return nextNetworkId; }
   void Set_Next_Network_Id(int32_t id) { nextNetworkId = id; }
   // The id for an object made during play; the next one is one higher.

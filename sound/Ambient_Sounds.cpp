@@ -5,7 +5,7 @@
 #include "clientserver/Client_Object_Parts.h"
 #include "core/Lcg_Random.h"
 #include "gameset/Sound_Map.h"
-#include "objects/Client_Positional.h"
+#include "clientserver/Client_Positional.h"
 #include "players/Client_Settlement.h"
 #include "sound/Sound_Manager.h"
 #include "terrain/Landscape.h"

@@ -9,7 +9,7 @@
 #include "terrain/Server_Landscape.h"
 #include "terrain/Load_Progress_Network.h"
 #include "terrain/pm_scenario.h"
-#include "objects/Client_Spatial.h"
+#include "clientserver/Client_Spatial.h"
 #include "terrain/Client_Sight_Area.h"
 #include "v/Structures/Scene_manager.h"
 

@@ -3,7 +3,7 @@
 #include "clientserver/Server_Manifestation.h"
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Physical_Object_Blueprint.h"
-#include "objects/Server_Directional.h"
+#include "clientserver/Server_Directional.h"
 #include "terrain/Landscape.h"
 #include "terrain/Server_Landscape.h"
 

@@ -8,7 +8,7 @@
 #include "core/Text_File_Writer.h"
 #include "gameset/Landscape_Blueprint.h"
 #include "gameset/Terrain_Blueprint.h"
-#include "objects/Server_Positional.h"
+#include "clientserver/Server_Positional.h"
 #include "orders/Passable_Region_Map.h"
 #include "orders/Terrain_Region_Map.h"
 #include "terrain/Landscape.h"

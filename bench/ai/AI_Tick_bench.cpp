@@ -17,7 +17,7 @@
 #include "gameset/Game_Set.h"
 #include "gameset/Order_Blueprint.h"
 #include "objects/Server_Order_Processor.h"
-#include "objects/Server_Spatial.h"
+#include "clientserver/Server_Spatial.h"
 #include "orders/Order_Parameters.h"
 #include "players/Game_Services.h"
 #include "players/Game_World.h"

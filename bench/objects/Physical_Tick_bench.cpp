@@ -5,7 +5,7 @@
 #include "gameset/Game_Set.h"
 #include "gameset/Prop_Blueprint.h"
 #include "objects/Server_Prop.h"
-#include "objects/Server_Spatial.h"
+#include "clientserver/Server_Spatial.h"
 #include "terrain/Landscape.h"
 #include "terrain/Server_Landscape.h"
 

@@ -5,7 +5,7 @@
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Player_Blueprint.h"
-#include "objects/CQuickObjectLookup.h"
+#include "clientserver/CQuickObjectLookup.h"
 #include "objects/Server_Character.h"
 #include "objects/Sight_Proximity.h"
 #include "players/Server_Player.h"

@@ -15,7 +15,7 @@
 #include "interface/Game_Script_Windows.h"
 #include "interface/Mission_Objectives_Entry.h"
 #include "interface/Mission_Objectives_Window.h"
-#include "objects/Client_Spatial.h"
+#include "clientserver/Client_Spatial.h"
 #include "sound/Sound_Manager.h"
 #include "sound/Sound_Source_Link.h"
 #include "tests/PelmWindows/Fake_Renderer.h"

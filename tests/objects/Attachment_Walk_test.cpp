@@ -4,7 +4,7 @@
 #include "gameset/Game_Set.h"
 #include "gameset/Task_Blueprint.h"
 #include "gameset/Terrain_Blueprint.h"
-#include "objects/CQuickObjectLookup.h"
+#include "clientserver/CQuickObjectLookup.h"
 #include "objects/Server_Building.h"
 #include "objects/Server_Character.h"
 #include "tests/core/Temp_Directory.h"

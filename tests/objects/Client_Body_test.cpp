@@ -3,7 +3,7 @@
 #include "gameset/Physical_Object_Blueprint.h"
 #include "objects/Client_Character.h"
 #include "objects/Client_Item_Bearer.h"
-#include "objects/Client_Spatial.h"
+#include "clientserver/Client_Spatial.h"
 #include "objects/Client_Unit.h"
 #include "objects/Item_Value_Map.h"
 #include "objects/Schematic.h"

@@ -8,7 +8,7 @@
 #include "gameset/Well_Known_Item_Ids.h"
 #include "objects/Client_Building.h"
 #include "objects/Schematic.h"
-#include "objects/Server_Positional.h"
+#include "clientserver/Server_Positional.h"
 #include "players/Client_Player.h"
 #include "terrain/Client_Landscape.h"
 #include "terrain/Landscape.h"

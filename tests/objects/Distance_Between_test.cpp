@@ -1,5 +1,5 @@
 #include "gameset/Equation_Blueprint.h"
-#include "objects/Server_Spatial.h"
+#include "clientserver/Server_Spatial.h"
 #include "players/Server_Player.h"
 #include "gameset/Player_Blueprint.h"
 #include "tests/objects/Physical_Test_Fixture.h"

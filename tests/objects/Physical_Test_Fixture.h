@@ -8,7 +8,7 @@
 #include "core/Game_file_manager.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Game_Set_Services.h"
-#include "objects/CQuickObjectLookup.h"
+#include "clientserver/CQuickObjectLookup.h"
 #include "objects/Server_Physical_Object.h"
 #include "players/Server_Object_Kinds.h"
 #include "tests/clientserver/Test_Worlds.h"

@@ -1,7 +1,7 @@
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Game_Set.h"
 #include "objects/Server_Building.h"
-#include "objects/Server_Spatial.h"
+#include "clientserver/Server_Spatial.h"
 #include "terrain/Landscape.h"
 #include "terrain/Server_Landscape.h"
 #include "tests/terrain/Map_Fixture.h"

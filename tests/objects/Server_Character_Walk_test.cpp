@@ -4,7 +4,7 @@
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Finder_Role_Sources.h"
 #include "gameset/Terrain_Blueprint.h"
-#include "objects/CQuickObjectLookup.h"
+#include "clientserver/CQuickObjectLookup.h"
 #include "orders/Path_Request_Queue.h"
 #include "orders/Server_Movable_Instructor.h"
 #include "orders/Terrain_Region_Map.h"

@@ -5,7 +5,7 @@
 #include "objects/Server_Building.h"
 #include "objects/Server_Character.h"
 #include "objects/Server_Prop.h"
-#include "objects/Server_Spatial.h"
+#include "clientserver/Server_Spatial.h"
 #include "players/Server_Player.h"
 #include "tests/objects/Physical_Test_Fixture.h"
 

@@ -3,7 +3,7 @@
 #include "clientserver/Time_Manager.h"
 #include "gameset/Finder_Role_Sources.h"
 #include "gameset/Terrain_Blueprint.h"
-#include "objects/CQuickObjectLookup.h"
+#include "clientserver/CQuickObjectLookup.h"
 #include "orders/Path_Request_Queue.h"
 #include "orders/Terrain_Region_Map.h"
 #include "players/Server_Level.h"

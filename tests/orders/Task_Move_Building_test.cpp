@@ -5,7 +5,7 @@
 #include "gameset/Order_Blueprint.h"
 #include "gameset/Task_Blueprint.h"
 #include "gameset/Terrain_Blueprint.h"
-#include "objects/CQuickObjectLookup.h"
+#include "clientserver/CQuickObjectLookup.h"
 #include "objects/Server_Building.h"
 #include "objects/Server_Character.h"
 #include "orders/Order_Parameters.h"

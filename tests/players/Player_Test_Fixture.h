@@ -4,7 +4,7 @@
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Level_Blueprint.h"
 #include "gameset/Player_Blueprint.h"
-#include "objects/Server_Positional.h"
+#include "clientserver/Server_Positional.h"
 #include "players/CUserProfileManager.h"
 #include "players/Level_File.h"
 #include "players/Server_Level.h"

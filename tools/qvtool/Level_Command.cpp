@@ -25,7 +25,7 @@
 #include "gameset/Reaction_Blueprint.h"
 #include "gameset/Reaction_Profile_Blueprint.h"
 #include "gameset/Well_Known_Item_Ids.h"
-#include "objects/CQuickObjectLookup.h"
+#include "clientserver/CQuickObjectLookup.h"
 #include "objects/Corpse_Manager.h"
 #include "objects/Server_Physical_Object.h"
 #include "orders/Path_Request_Queue.h"

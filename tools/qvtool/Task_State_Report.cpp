@@ -48,7 +48,7 @@ std::string Client_Line(const int32_t objectId, const Client_Task &task) {
 }  // namespace
 
 void Task_State_Report::Task_State_Changed(const Task &task) {
-  const Server_Order_Processor *const performer = task.Get_Performer();
+  const auto *const performer = task.Get_Performer();
   const std::string name = task.Blueprint() != nullptr ? task.Blueprint()->Get_Name() : std::string();
   std::printf("task %d \"%s\" %s %s\n", performer != nullptr ? performer->Network_Id() : -1, name.c_str(),
               task.Get_Kind_Name(), State_Word(task.State()));

@@ -6,7 +6,7 @@
 #include "frontend/Engine_Game_Set_Services.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Manifestor_Blueprint.h"
-#include "objects/Client_Spatial.h"
+#include "clientserver/Client_Spatial.h"
 #include "objects/Schematic_Registry.h"
 #include "players/Client_Player.h"
 #include "core/Game_file_manager.h"

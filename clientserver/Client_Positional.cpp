@@ -1,4 +1,4 @@
-#include "objects/Client_Positional.h"
+#include "clientserver/Client_Positional.h"
 
 #include "clientserver/Network_Packet.h"
 

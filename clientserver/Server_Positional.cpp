@@ -1,4 +1,4 @@
-#include "objects/Server_Positional.h"
+#include "clientserver/Server_Positional.h"
 
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Server.h"

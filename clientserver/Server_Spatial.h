@@ -1,8 +1,8 @@
 #pragma once
 
-#include "objects/CQuickObjectLookup.h"
-#include "objects/Server_Directional.h"
-#include "objects/Server_Positional.h"
+#include "clientserver/CQuickObjectLookup.h"
+#include "clientserver/Server_Directional.h"
+#include "clientserver/Server_Positional.h"
 #include "v/Structures/Spatial.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "objects/CQuickObjectLookup.h"
+#include "clientserver/CQuickObjectLookup.h"
 
-#include "objects/Server_Spatial.h"
+#include "clientserver/Server_Spatial.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "objects/Server_Directional.h"
+#include "clientserver/Server_Directional.h"
 
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Server.h"
@@ -6,7 +6,7 @@
 #include "core/Text_File_Manipulator.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
-#include "objects/Server_Positional.h"
+#include "clientserver/Server_Positional.h"
 
 #include <cmath>
 

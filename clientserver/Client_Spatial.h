@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Vec3.h"
-#include "objects/Client_Directional.h"
-#include "objects/Client_Positional.h"
+#include "clientserver/Client_Directional.h"
+#include "clientserver/Client_Positional.h"
 #include "v/Structures/Spatial.h"
 
 #include <cstdint>

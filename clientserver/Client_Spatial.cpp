@@ -1,4 +1,4 @@
-#include "objects/Client_Spatial.h"
+#include "clientserver/Client_Spatial.h"
 
 Client_Spatial::Client_Spatial(const int32_t networkId)
     : Client_Side_Object(networkId), Client_Positional(networkId), Client_Directional(networkId) {}

@@ -1,4 +1,4 @@
-#include "objects/Server_Spatial.h"
+#include "clientserver/Server_Spatial.h"
 
 #include "core/Text_File_Parser.h"
 

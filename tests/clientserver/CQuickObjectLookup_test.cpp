@@ -1,5 +1,5 @@
-#include "objects/CQuickObjectLookup.h"
-#include "objects/Server_Spatial.h"
+#include "clientserver/CQuickObjectLookup.h"
+#include "clientserver/Server_Spatial.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "objects/Client_Directional.h"
+#include "clientserver/Client_Directional.h"
 
 #include "clientserver/Network_Packet.h"
 

@@ -1,4 +1,4 @@
-#include "objects/Order_Processor.h"
+#include "orders/Order_Processor.h"
 
 #include "orders/Order.h"
 

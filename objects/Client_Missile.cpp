@@ -2,7 +2,7 @@
 
 #include "gameset/Missile_Blueprint.h"
 #include "players/Client_Player.h"
-#include "players/Player_Colour_Table.h"
+#include "clientserver/Player_Colour_Table.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include "objects/Client_Building.h"
 #include "objects/Client_Missile.h"
 #include "players/Client_Player.h"
-#include "players/Player_Colour_Table.h"
+#include "clientserver/Player_Colour_Table.h"
 #include "terrain/Client_Landscape.h"
 #include "terrain/Landscape.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"

@@ -14,7 +14,7 @@
 #include "gameset/Well_Known_Item_Ids.h"
 #include "objects/Client_Item_Bearer.h"
 #include "players/Client_Player.h"
-#include "players/Player_Colour_Table.h"
+#include "clientserver/Player_Colour_Table.h"
 #include "terrain/Client_Landscape.h"
 #include "terrain/Landscape.h"
 #include "terrain/Landscape_lighting.h"

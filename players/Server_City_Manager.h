@@ -2,7 +2,7 @@
 
 #include "core/Vec3.h"
 #include "objects/Server_Order_Processor.h"
-#include "objects/Server_Wall.h"
+#include "players/Server_Wall.h"
 #include "players/City_Manager.h"
 
 #include <cstdint>

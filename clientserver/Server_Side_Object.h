@@ -37,12 +37,15 @@ class Server_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   static constexpr int32_t SERVER_FORMATION_ID = 2001;
   static constexpr int32_t SERVER_PHYSICAL_OBJECT_ID = 2002;
   static constexpr int32_t SERVER_PLAYER_ID = 2006;
+  static constexpr int32_t SERVER_TOWN_ID = 2007;
   static constexpr int32_t SERVER_ITEM_BEARER_ID = 2009;
   static constexpr int32_t SERVER_BUILDING_ID = 2013;
   static constexpr int32_t SERVER_CHARACTER_ID = 2015;
   static constexpr int32_t SERVER_CONTAINER_ID = 2016;
   static constexpr int32_t SERVER_MISSILE_ID = 2018;
+  static constexpr int32_t SERVER_CITY_ID = 2021;
   static constexpr int32_t SERVER_LEVEL_ID = 2023;
+  static constexpr int32_t SERVER_SETTLEMENT_ID = 2024;
 
   // Game events the object base raises.
   static constexpr int32_t EVENT_ON_TERMINATION = 1;

@@ -1,6 +1,6 @@
 #include "frontend/Player_Colour_ARGB.h"
 
-#include "players/Player_Colour_Table.h"
+#include "clientserver/Player_Colour_Table.h"
 
 uint32_t Player_Colour_ARGB(const int32_t colourIndex) {
   const bool inTable = colourIndex >= 0 && colourIndex < PLAYER_COLOUR_COUNT - 1;

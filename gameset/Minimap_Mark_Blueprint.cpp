@@ -10,7 +10,7 @@
 #include "gameset/Position_Determination_Blueprint.h"
 #include "gameset/Value_Determination_Blueprint.h"
 #include "gameset/Whole_Number.h"
-#include "players/Player_Colour_Table.h"
+#include "clientserver/Player_Colour_Table.h"
 #include "players/Server_Player.h"
 #include "v/Structures/Spatial.h"
 

@@ -17,7 +17,7 @@
 #include "interface/Game.h"
 #include "interface/GameInterface.h"
 #include "PelmWindows/Virtual_Key_Codes.h"
-#include "players/Player_Colour_Table.h"
+#include "clientserver/Player_Colour_Table.h"
 #include "sound/Sound_Manager.h"
 #include "sound/Sound_Source_Link.h"
 #include "v/Structures/Draw_context.h"

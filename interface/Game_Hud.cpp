@@ -23,7 +23,7 @@
 #include "platform/Tick_Count.h"
 #include "players/Client_Level.h"
 #include "players/Client_Player.h"
-#include "players/Player_Colour_Table.h"
+#include "clientserver/Player_Colour_Table.h"
 #include "v/Rasteriser/DirectX_8/Colour.h"
 #include "v/Structures/Draw_context.h"
 #include "v/Structures/Renderable.h"

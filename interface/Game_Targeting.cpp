@@ -30,7 +30,7 @@
 #include "players/Client_Formation.h"
 #include "players/Client_Player.h"
 #include "orders/Order_Parameters.h"
-#include "players/Player_Colour_Table.h"
+#include "clientserver/Player_Colour_Table.h"
 #include "players/Player_Messages.h"
 #include "terrain/Client_Landscape.h"
 #include "terrain/Landscape.h"

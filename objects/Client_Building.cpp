@@ -12,9 +12,9 @@
 #include "gameset/Order_Blueprint.h"
 #include "gameset/Well_Known_Blueprints.h"
 #include "gameset/Well_Known_Item_Ids.h"
+#include "objects/Client_Owner.h"
 #include "objects/Schematic.h"
 #include "clientserver/Server_Positional.h"
-#include "players/Client_Player.h"
 #include "terrain/Client_Landscape.h"
 #include "terrain/Landscape.h"
 #include "v/Structures/Ground_heights.h"
@@ -80,7 +80,7 @@ bool Has_Own_Tower(Client_Landscape &landscape, const Tile_Coordinate tile, cons
   return false;
 }
 
-bool Holds_Grant(const Client_Player *const viewer, const int32_t objectId) {
+bool Holds_Grant(const Client_Owner *const viewer, const int32_t objectId) {
   if (viewer == nullptr) {
     return false;
   }
@@ -408,7 +408,7 @@ bool Client_Building::Update_Tile_At(const Vec3<float> &, bool &changed) {
   return false;
 }
 
-int32_t Client_Building::Sight_Radius_For(const Client_Player *const viewer) {
+int32_t Client_Building::Sight_Radius_For(const Client_Owner *const viewer) {
   if (Sight_Range() != 0 || Holds_Grant(viewer, Network_Id())) {
     return Client_Unit::Sight_Radius_For(viewer);
   }
@@ -420,8 +420,9 @@ int32_t Client_Building::Sight_Radius_For(const Client_Player *const viewer) {
                                                                                                 : 0;
 }
 
-void Client_Building::on_drawn(Client_Player *const viewer) {
-  if (viewer == nullptr || viewer == Controller()) {
+void Client_Building::on_drawn(Scene_Viewer *const scene) {
+  auto *const viewer = dynamic_cast<Client_Owner *>(scene);
+  if (viewer == nullptr || viewer == dynamic_cast<const Client_Owner *>(Controller())) {
     return;
   }
   viewer->Add_Discovered_Building(Network_Id());

@@ -40,14 +40,14 @@ class Client_Building : public Client_Unit {
   float Get_Item(int16_t item) const override;
   bool fog_hidden(const Ground_heights &ground) const override;
   // Once the viewer has seen another's building, the fog no longer hides it.
-  void on_drawn(Client_Player *viewer) override;
+  void on_drawn(Scene_Viewer *viewer) override;
   // A building with a footprint keeps the tiles it was laid on, wherever
   // a later place would put it.
   void Update_Tile() override;
   bool Update_Tile_At(const Vec3<float> &at, bool &changed) override;
   // A building without a sight range of its own still lets its owner see
   // the ground about it.
-  int32_t Sight_Radius_For(const Client_Player *viewer) override;
+  int32_t Sight_Radius_For(const Client_Owner *viewer) override;
 
   // The footprint's tiles on the client's landscape: their pathfinding
   // states, the building as occupant (one sight disc for all of them) and

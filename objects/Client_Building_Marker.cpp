@@ -2,8 +2,8 @@
 
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Building_Marker_Blueprint.h"
+#include "objects/Client_Owner.h"
 #include "objects/Marker_Representation.h"
-#include "players/Client_Player.h"
 
 Client_Building_Marker::Client_Building_Marker(const int32_t networkId, Building_Marker_Blueprint *const blueprint)
     : Client_Side_Object(networkId),
@@ -38,7 +38,7 @@ void Client_Building_Marker::Set_Controller(Client_Side_Object *const player) {
 }
 
 void Client_Building_Marker::Take_Player_Colour() {
-  const auto *const owner = dynamic_cast<const Client_Player *>(Controller());
+  const auto *const owner = dynamic_cast<const Client_Owner *>(Controller());
   if (representation != nullptr && owner != nullptr) {
     representation->meshVariant = static_cast<uint32_t>(owner->Colour_Index());
   }

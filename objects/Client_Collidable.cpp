@@ -1,13 +1,13 @@
 #include "objects/Client_Collidable.h"
 
 #include "clientserver/Network_Packet.h"
-#include "players/Client_Level.h"
+#include "objects/Collidable_Roster.h"
 #include "terrain/Landscape.h"
 #include "v/Structures/Directional.h"
 
 
 Client_Collidable::Client_Collidable(const int32_t networkId)
-    : Client_Side_Object(networkId), Client_Spatial(networkId), level(Client_Level::Current()) {
+    : Client_Side_Object(networkId), Client_Spatial(networkId), level(Collidable_Roster::Current()) {
   if (level != nullptr) {
     level->Register_Collidable(*this);
   }

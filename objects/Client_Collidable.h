@@ -7,7 +7,7 @@
 #include <deque>
 #include <optional>
 
-class Client_Level;
+class Collidable_Roster;
 class Network_Packet;
 
 // The replica's side of a body's timed moves: it plays back the moves the
@@ -72,7 +72,7 @@ class Client_Collidable : public Client_Spatial {
   void Cut_Queue_At(float time);
   void Apply_Position(Vec2<float> point, float fraction);
 
-  Client_Level *level = nullptr;
+  Collidable_Roster *level = nullptr;
   std::optional<Timed_Move> current;
   std::deque<Timed_Move> queue;
   std::optional<Vec2<float>> deferredHeading;

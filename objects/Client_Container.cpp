@@ -2,7 +2,7 @@
 
 #include "gameset/Container_Blueprint.h"
 #include "gameset/Well_Known_Item_Ids.h"
-#include "players/Client_Player.h"
+#include "objects/Client_Owner.h"
 
 Client_Container::Client_Container(const int32_t networkId, Container_Blueprint *const blueprint)
     : Client_Side_Object(networkId), Client_Manifestation(networkId, blueprint),
@@ -39,7 +39,7 @@ void Client_Container::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
 
 // A container sees only with a whole tile of sight of its own, or with a
 // grant.
-int32_t Client_Container::Sight_Radius_For(const Client_Player *const viewer) {
+int32_t Client_Container::Sight_Radius_For(const Client_Owner *const viewer) {
   const int16_t item = Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_ACTUAL_SIGHT_RANGE);
   const float range = item >= 0 ? Get_Item(item) : 0.0f;
   const bool granted = viewer != nullptr && viewer->Sight_Grants().count(Network_Id()) != 0;

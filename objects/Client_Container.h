@@ -19,5 +19,5 @@ class Client_Container : public Client_Physical_Object, public Client_Item_Beare
   bool Handle_Message(uint8_t type, Network_Packet &packet) override;
   bool Handle_State_Update(Network_Packet &packet, uint8_t type) override;
   void Set_Blueprint(Manifestor_Blueprint *newBlueprint) override;
-  int32_t Sight_Radius_For(const Client_Player *viewer) override;
+  int32_t Sight_Radius_For(const Client_Owner *viewer) override;
 };

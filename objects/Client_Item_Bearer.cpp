@@ -7,9 +7,9 @@
 #include "gameset/Item_Bearer_Blueprint.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Well_Known_Item_Ids.h"
+#include "objects/Client_Owner.h"
 #include "clientserver/Client_Spatial.h"
 #include "objects/Server_Item_Bearer.h"
-#include "players/Client_Player.h"
 #include "terrain/Landscape.h"
 
 namespace {
@@ -148,11 +148,9 @@ void Client_Item_Bearer::Refresh_Reconnaissance(const bool before) {
 }
 
 bool Client_Item_Bearer::Controller_Protects(const int16_t item) const {
-  void *part = nullptr;
-  Client_Side_Object *const controller = Controller();
-  return Client_Item_Is_Protected(item) && controller != nullptr &&
-         controller->Query_Interface(CLIENT_PLAYER_ID, &part) &&
-         (static_cast<Client_Player *>(part)->Cheat_Flags() & Client_Player::CHEAT_PROTECT_HEALTH) != 0;
+  const auto *const owner = dynamic_cast<const Client_Owner *>(Controller());
+  return Client_Item_Is_Protected(item) && owner != nullptr &&
+         (owner->Cheat_Flags() & Client_Owner::CHEAT_PROTECT_HEALTH) != 0;
 }
 
 // Meant for the developer windows, none of which is open in play: read past.

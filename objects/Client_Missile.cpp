@@ -1,8 +1,8 @@
 #include "objects/Client_Missile.h"
 
 #include "gameset/Missile_Blueprint.h"
-#include "players/Client_Player.h"
-#include "players/Player_Colour_Table.h"
+#include "clientserver/Player_Colour_Table.h"
+#include "objects/Client_Owner.h"
 
 #include <algorithm>
 
@@ -42,7 +42,7 @@ void Client_Missile::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
 
 void Client_Missile::Set_Controller(Client_Side_Object *const player) {
   Client_Physical_Object::Set_Controller(player);
-  const auto *const controller = dynamic_cast<const Client_Player *>(player);
+  const auto *const controller = dynamic_cast<const Client_Owner *>(player);
   if (controller == nullptr) {
     return;
   }

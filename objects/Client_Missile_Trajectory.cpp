@@ -9,8 +9,8 @@
 #include "gameset/Physical_Object_Blueprint.h"
 #include "objects/Client_Building.h"
 #include "objects/Client_Missile.h"
-#include "players/Client_Player.h"
-#include "players/Player_Colour_Table.h"
+#include "clientserver/Player_Colour_Table.h"
+#include "objects/Client_Owner.h"
 #include "terrain/Client_Landscape.h"
 #include "terrain/Landscape.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
@@ -43,7 +43,7 @@ Vec3<float> Along(const Vec3<float> &from, const Vec3<float> &step, const float 
   return {from.x + step.x * t, from.y + step.y * t, from.z + step.z * t};
 }
 
-uint32_t Player_Colour(const Client_Player *player) {
+uint32_t Player_Colour(const Client_Owner *player) {
   const int32_t index = player != nullptr ? std::clamp(player->Colour_Index(), 0, PLAYER_COLOUR_COUNT - 1) : 0;
   return Player_Colour_Table[index];
 }
@@ -63,7 +63,7 @@ Client_Missile_Trajectory::World Client_Missile_Trajectory::Current_World() {
   return world;
 }
 
-Client_Missile_Trajectory::Client_Missile_Trajectory(const int32_t key, Client_Player *const player,
+Client_Missile_Trajectory::Client_Missile_Trajectory(const int32_t key, Client_Owner *const player,
                                                      const Missile_Blueprint *const blueprint,
                                                      const Vec3<float> &start, const Vec3<float> &velocity,
                                                      const float launchSeconds)
@@ -73,7 +73,7 @@ Client_Missile_Trajectory::Client_Missile_Trajectory(const int32_t key, Client_P
   Face(velocity);
 }
 
-bool Client_Missile_Trajectory::Launch(const int32_t key, Client_Player *const player, Network_Packet &packet) {
+bool Client_Missile_Trajectory::Launch(const int32_t key, Client_Owner *const player, Network_Packet &packet) {
   const Game_Set *const gameSet = Game_Set::Get_Current();
   const int32_t blueprintId = packet.Read_Ranged(0, gameSet != nullptr ? gameSet->Get_Blueprint_Count() : 0);
   Vec3<float> start{};
@@ -265,8 +265,8 @@ bool Client_Missile_Trajectory::Is_Excluded(Client_Side_Object &object) {
     return false;
   }
   if (!forGood) {
-    const auto *const controller = dynamic_cast<const Client_Player *>(object.Controller());
-      if (controller != player && (controller == nullptr || controller->Get_Diplomatic_Status(player) != 0)) {
+    const auto *const controller = dynamic_cast<const Client_Owner *>(object.Controller());
+      if (controller != player && (controller == nullptr || controller->Diplomatic_Status_Toward(player) != 0)) {
       return false;
     }
   }

@@ -9,7 +9,7 @@
 #include <vector>
 
 class Client_Landscape;
-class Client_Player;
+class Client_Owner;
 class Client_Side_Object;
 class Missile_Blueprint;
 class Network_Packet;
@@ -48,7 +48,7 @@ class Client_Missile_Trajectory : public Renderable {
   // key (message 199 of the firing player, and each flight of a level's
   // start) and adds the flight, launched now. False when the packet runs
   // short; an id that names no missile makes no flight and is traced.
-  static bool Launch(int32_t key, Client_Player *player, Network_Packet &packet);
+  static bool Launch(int32_t key, Client_Owner *player, Network_Packet &packet);
   // The oldest flight with the key; nothing when there is none.
   static void Remove_Flight(int32_t key);
   // Steps every flight in launch order; landed ones go.
@@ -59,7 +59,7 @@ class Client_Missile_Trajectory : public Renderable {
   // In launch order; null past the last.
   static const Client_Missile_Trajectory *Flight(size_t index);
 
-  Client_Missile_Trajectory(int32_t key, Client_Player *player, const Missile_Blueprint *blueprint,
+  Client_Missile_Trajectory(int32_t key, Client_Owner *player, const Missile_Blueprint *blueprint,
                             const Vec3<float> &start, const Vec3<float> &velocity, float launchSeconds);
 
   // One step to the world's time; false once the flight is over.
@@ -84,7 +84,7 @@ class Client_Missile_Trajectory : public Renderable {
   State state = FLYING;
   int32_t key;
   const Missile_Blueprint *blueprint;
-  Client_Player *player;
+  Client_Owner *player;
   float launchSeconds;
   Vec3<float> start;
   Vec3<float> velocity;

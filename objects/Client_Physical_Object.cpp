@@ -13,8 +13,8 @@
 #include "gameset/Physical_Subtype_Blueprint.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "objects/Client_Item_Bearer.h"
-#include "players/Client_Player.h"
-#include "players/Player_Colour_Table.h"
+#include "clientserver/Player_Colour_Table.h"
+#include "objects/Client_Owner.h"
 #include "terrain/Client_Landscape.h"
 #include "terrain/Landscape.h"
 #include "terrain/Landscape_lighting.h"
@@ -34,13 +34,13 @@
 namespace {
 
 // The player this machine controls; null before the host named it.
-Client_Player *Local_Player() {
+Client_Owner *Local_Player() {
   Client *const client = Client::Instance();
   if (client == nullptr) {
     return nullptr;
   }
   Client_Side_Object *const chosen = client->Local_Player();
-  return dynamic_cast<Client_Player *>(chosen != nullptr ? chosen : client->Find_Object(client->Active_Player_Id()));
+  return dynamic_cast<Client_Owner *>(chosen != nullptr ? chosen : client->Find_Object(client->Active_Player_Id()));
 }
 
 uint32_t Object_Client_Milliseconds() { return Time_Manager::Client_Clock().Current_Milliseconds(); }
@@ -87,7 +87,7 @@ Visibility_grid *Fog_Of_War() {
   return ground != nullptr ? ground->Visibility() : nullptr;
 }
 
-bool Granted_Radius(const Client_Player *viewer, const int32_t objectId, int32_t &radius) {
+bool Granted_Radius(const Client_Owner *viewer, const int32_t objectId, int32_t &radius) {
   if (viewer == nullptr) {
     return false;
   }
@@ -104,9 +104,10 @@ bool Granted_Radius(const Client_Player *viewer, const int32_t objectId, int32_t
 }
 
 // A player scouts for others while its "Reconnaissance" is above 0.
-bool Reconnoitres(const Client_Player &player) {
+bool Reconnoitres(const Client_Owner &player) {
   const int16_t item = Well_Known_Item_Ids::Get(Well_Known_Item_Ids::WK_RECONNAISSANCE);
-  return item >= 0 && player.Get_Item(item) > 0.0f;
+  const auto *const items = dynamic_cast<const Client_Item_Bearer *>(&player);
+  return item >= 0 && items != nullptr && items->Get_Item(item) > 0.0f;
 }
 
 uint32_t Scaled_Channel(const uint32_t colour, const int32_t shift, const float factor) {
@@ -419,7 +420,8 @@ bool Client_Physical_Object::Read_Detach_Effect(Network_Packet &packet) {
 void Client_Physical_Object::Update_Pickable() { Set_Flag(PICK_TARGET, selectable || targetable); }
 
 void Client_Physical_Object::Set_Selectable(const bool flag) {
-  if (!flag && selectable && Controller() != nullptr && Controller() == Local_Player()) {
+  if (!flag && selectable && Controller() != nullptr &&
+      dynamic_cast<const Client_Owner *>(Controller()) == Local_Player()) {
     if (Manifestation_Presentation *const presentation = Manifestation_Presentation::Installed()) {
       presentation->Remove_From_Groups(*this);
     }
@@ -465,7 +467,7 @@ void Client_Physical_Object::On_Destroyed() {
 void Client_Physical_Object::Set_Controller(Client_Side_Object *const player) {
   const Client_Side_Object *const previous = Controller();
   Client_Manifestation::Set_Controller(player);
-  const auto *const owner = dynamic_cast<const Client_Player *>(player);
+  const auto *const owner = dynamic_cast<const Client_Owner *>(player);
   if (owner != nullptr && !owner->Is_Baresark()) {
     meshVariant = static_cast<uint32_t>(owner->Colour_Index());
   }
@@ -582,22 +584,22 @@ void Client_Physical_Object::Set_Variant(const int32_t appearanceTag) {
 
 // Allies of the controller, and the controller itself, see through a
 // disguise.
-bool Client_Physical_Object::Sees_Disguise(const Client_Player *const viewer) const {
-  const auto *const controller = dynamic_cast<const Client_Player *>(Controller());
-  return viewer != nullptr && viewer != controller && viewer->Get_Diplomatic_Status(controller) != 0;
+bool Client_Physical_Object::Sees_Disguise(const Client_Owner *const viewer) const {
+  const auto *const controller = dynamic_cast<const Client_Owner *>(Controller());
+  return viewer != nullptr && viewer != controller && viewer->Diplomatic_Status_Toward(controller) != 0;
 }
 
 void Client_Physical_Object::Set_Appearance(const Appearance_Blueprint *const chosen) {
   explicitAppearance = chosen != nullptr;
   adoptedAppearance = chosen;
-  const Client_Player *const local = Local_Player();
+  const Client_Owner *const local = Local_Player();
   if (Sees_Disguise(local)) {
     Choose_Appearance(local);
   }
   Update_Disguised_Sets();
 }
 
-void Client_Physical_Object::Choose_Appearance(const Client_Player *const viewer) {
+void Client_Physical_Object::Choose_Appearance(const Client_Owner *const viewer) {
   const Appearance_Blueprint *const own =
       physicalBlueprint != nullptr ? physicalBlueprint->Get_Default_Appearance() : nullptr;
   const Appearance_Blueprint *shown = nullptr;
@@ -614,13 +616,13 @@ void Client_Physical_Object::Choose_Appearance(const Client_Player *const viewer
   Apply_Terrain_Following();
 }
 
-void Client_Physical_Object::Apply_Viewer_Appearance(const Client_Player *const viewer) {
-  const Client_Player *const local = Local_Player();
+void Client_Physical_Object::Apply_Viewer_Appearance(const Client_Owner *const viewer) {
+  const Client_Owner *const local = Local_Player();
   if (local != nullptr) {
     meshVariant = static_cast<uint32_t>(local->Colour_Index());
   }
   const bool disguised = viewer != nullptr && viewer != local && local != nullptr &&
-                         local->Get_Diplomatic_Status(viewer) != 0;
+                         local->Diplomatic_Status_Toward(viewer) != 0;
   const Appearance_Blueprint *const shown =
       disguised || physicalBlueprint == nullptr ? appearance : physicalBlueprint->Get_Default_Appearance();
   Change_Model_Keep_Time(Animation_For_State(shown, animationState), Object_Client_Milliseconds());
@@ -633,7 +635,7 @@ void Client_Physical_Object::Update_Disguised_Sets() {
   std::vector<Client_Side_Object *> players;
   Finder_Role_Sources::Current().Collect_Level_Players(players);
   for (Client_Side_Object *const object : players) {
-    auto *const player = dynamic_cast<Client_Player *>(object);
+    auto *const player = dynamic_cast<Client_Owner *>(object);
     if (player == nullptr || player->Is_Neutral()) {
       continue;
     }
@@ -729,7 +731,7 @@ int32_t Client_Physical_Object::Sight_Range() {
   return range >= 0.0f && range < 2147483520.0f ? static_cast<int32_t>(range) : 0;
 }
 
-int32_t Client_Physical_Object::Sight_Radius_For(const Client_Player *const viewer) {
+int32_t Client_Physical_Object::Sight_Radius_For(const Client_Owner *const viewer) {
   if (Disable_Count() >= 1) {
     return 0;
   }
@@ -737,20 +739,20 @@ int32_t Client_Physical_Object::Sight_Radius_For(const Client_Player *const view
   if (Granted_Radius(viewer, Network_Id(), granted)) {
     return granted;
   }
-  const auto *const controller = dynamic_cast<const Client_Player *>(Controller());
+  const auto *const controller = dynamic_cast<const Client_Owner *>(Controller());
   if (controller == nullptr) {
     return 0;
   }
   if (controller == Local_Player()) {
     return Sight_Range();
   }
-  if (Reconnoitres(*controller) && controller->Get_Diplomatic_Status(viewer) == 0) {
+  if (Reconnoitres(*controller) && controller->Diplomatic_Status_Toward(viewer) == 0) {
     return Sight_Range();
   }
   return 0;
 }
 
-int32_t Client_Physical_Object::Add_Sight_Area_For(const Client_Player *const viewer) {
+int32_t Client_Physical_Object::Add_Sight_Area_For(const Client_Owner *const viewer) {
   const int32_t radius = Sight_Radius_For(viewer);
   if (radius == 0) {
     return 0;
@@ -782,7 +784,7 @@ void Client_Physical_Object::Remove_Sight_Area() {
   sightRadius = 0;
 }
 
-void Client_Physical_Object::Refresh_Sight(const Client_Player *const viewer) {
+void Client_Physical_Object::Refresh_Sight(const Client_Owner *const viewer) {
   Remove_Sight_Area();
   if (!Is_Destroyed()) {
     Add_Sight_Area_For(viewer);
@@ -797,7 +799,7 @@ bool Client_Physical_Object::Minimap_Colour(const uint8_t categoryMask, uint32_t
       return false;
     }
   }
-  const auto *const controller = dynamic_cast<const Client_Player *>(Controller());
+  const auto *const controller = dynamic_cast<const Client_Owner *>(Controller());
   if (controller != nullptr && controller->Is_Neutral()) {
     colour = Player_Colour_Grey;
   } else {

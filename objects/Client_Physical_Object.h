@@ -12,7 +12,7 @@
 
 class Animation_resource;
 class Appearance_Blueprint;
-class Client_Player;
+class Client_Owner;
 class Physical_Object_Blueprint;
 struct Landscape_Tile;
 
@@ -87,10 +87,10 @@ class Client_Physical_Object : public Renderable,
   // nothing.
   void Set_Variant(int32_t appearanceTag);
   // What the viewer sees of the object when its view is refreshed.
-  virtual void Apply_Viewer_Appearance(const Client_Player *viewer);
+  virtual void Apply_Viewer_Appearance(const Client_Owner *viewer);
   // Shows the look the viewer sees: the adopted one to a player not allied
   // to the controller, the blueprint's own to everyone else.
-  void Choose_Appearance(const Client_Player *viewer);
+  void Choose_Appearance(const Client_Owner *viewer);
   // The shadow cast on the landscape; off, the object casts none at all.
   void Set_Shadow(bool on);
   void Set_Selectable(bool flag);
@@ -125,9 +125,9 @@ class Client_Physical_Object : public Renderable,
   virtual bool Minimap_Colour(uint8_t categoryMask, uint32_t &colour);
   // The radius of the disc the object sees for that viewer (null: no one
   // in particular), in tiles.
-  virtual int32_t Sight_Radius_For(const Client_Player *viewer);
-  virtual void Refresh_Sight(const Client_Player *viewer);
-  int32_t Add_Sight_Area_For(const Client_Player *viewer);
+  virtual int32_t Sight_Radius_For(const Client_Owner *viewer);
+  virtual void Refresh_Sight(const Client_Owner *viewer);
+  int32_t Add_Sight_Area_For(const Client_Owner *viewer);
   void Add_Sight_Area() override { Add_Sight_Area_For(nullptr); }
   void Remove_Sight_Area() override;
   // The disc now in the fog of war; radius 0 when none is.
@@ -176,7 +176,7 @@ class Client_Physical_Object : public Renderable,
   bool Read_Indicator(Network_Packet &packet, bool add);
   bool Read_Attach_Effect(Network_Packet &packet);
   bool Read_Detach_Effect(Network_Packet &packet);
-  bool Sees_Disguise(const Client_Player *viewer) const;
+  bool Sees_Disguise(const Client_Owner *viewer) const;
   void Update_Disguised_Sets();
   void Update_Pickable();
   void Leave_Tiles();

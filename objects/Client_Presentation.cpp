@@ -9,7 +9,7 @@
 #include "gameset/Physical_Object_Blueprint.h"
 #include "objects/Client_Physical_Object.h"
 #include "clientserver/Client_Spatial.h"
-#include "players/Client_Formation.h"
+#include "objects/Formation_Replica.h"
 #include "terrain/Client_Landscape.h"
 #include "terrain/Landscape.h"
 #include "v/Structures/Animation.h"
@@ -107,7 +107,7 @@ void Client_Presentation::Notify_Groups_Enabled(Client_Side_Object &object) {
 
 // A formation speaks with its leading member's voice.
 Client_Manifestation *Client_Presentation::First_Group_Member(Client_Side_Object &group) {
-  const Client_Formation *const formation = Client_Formation::Of(group);
+  const auto *const formation = dynamic_cast<const Formation_Replica *>(&group);
   Client_Side_Object *const leader = formation != nullptr ? formation->Leading_Member() : nullptr;
   return leader != nullptr ? Part_Of<Client_Manifestation>(*leader, Client_Manifestation::CLIENT_MANIFESTATION_ID)
                            : nullptr;

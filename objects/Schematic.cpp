@@ -3,7 +3,7 @@
 #include "clientserver/Client_Side_Object.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Game_Set_Services.h"
-#include "players/Client_Player.h"
+#include "objects/Client_Owner.h"
 #include "terrain/Client_Landscape.h"
 #include "terrain/Landscape.h"
 #include "v/Structures/Game_view.h"
@@ -46,11 +46,11 @@ void Release_Model(Animation_resource *model) {
 
 // The player whose colour a symbol takes: the object itself when it is a
 // player, else the player controlling it.
-const Client_Player *Owning_Player(Client_Side_Object &object) {
-  if (const auto *const player = dynamic_cast<const Client_Player *>(&object)) {
+const Client_Owner *Owning_Player(Client_Side_Object &object) {
+  if (const auto *const player = dynamic_cast<const Client_Owner *>(&object)) {
     return player;
   }
-  return dynamic_cast<const Client_Player *>(object.Controller());
+  return dynamic_cast<const Client_Owner *>(object.Controller());
 }
 
 Schematic *Create_Symbol(const char *modelName, const Vec3<float> &position, Client_Side_Object &object) {
@@ -59,7 +59,7 @@ Schematic *Create_Symbol(const char *modelName, const Vec3<float> &position, Cli
     delete symbol;
     return nullptr;
   }
-  if (const Client_Player *const owner = Owning_Player(object)) {
+  if (const Client_Owner *const owner = Owning_Player(object)) {
     symbol->meshVariant = static_cast<uint32_t>(owner->Colour_Index());
   }
   symbol->Set_Scale({SYMBOL_SCALE, SYMBOL_SCALE, SYMBOL_SCALE});

@@ -17,11 +17,9 @@
 #include "gameset/Well_Known_Item_Ids.h"
 #include "objects/Current_Building_Marker.h"
 #include "objects/Server_Prop.h"
+#include "objects/Server_Owner.h"
 #include "objects/Settlement_Join.h"
 #include "orders/Timed_Move.h"
-#include "players/Server_City.h"
-#include "players/Server_City_Manager.h"
-#include "players/Server_Town.h"
 #include "terrain/Landscape.h"
 
 #include <algorithm>
@@ -32,12 +30,7 @@
 namespace {
 
 // The player that joins the building holds its cities.
-Server_City_Manager *City_Manager_Of(Server_Side_Object &holder) {
-  void *part = nullptr;
-  return holder.Query_Interface(Server_City_Manager::SERVER_CITY_MANAGER_ID, &part)
-             ? static_cast<Server_City_Manager *>(part)
-             : nullptr;
-}
+Server_Owner *City_Manager_Of(Server_Side_Object &holder) { return dynamic_cast<Server_Owner *>(&holder); }
 
 bool Stands_As_Tower_Piece(const Server_Building &building) {
   const auto *const blueprint = dynamic_cast<const Building_Blueprint *>(building.Blueprint());
@@ -445,7 +438,7 @@ bool Server_Building::Join(Server_Side_Object *const holder) {
       break;
     case Building_Blueprint::CIVIC:
     case Building_Blueprint::CIVIC_CENTER:
-      if (Server_City_Manager *const manager = City_Manager_Of(*holder)) {
+      if (Server_Owner *const manager = City_Manager_Of(*holder)) {
         return manager->Join_Civic_Building(*this);
       }
       break;
@@ -453,7 +446,7 @@ bool Server_Building::Join(Server_Side_Object *const holder) {
       if (kind > Building_Blueprint::TOWER_CORNER_OUT || kind < 0) {
         return false;
       }
-      if (Server_City_Manager *const manager = City_Manager_Of(*holder)) {
+      if (Server_Owner *const manager = City_Manager_Of(*holder)) {
         return manager->Join_Wall_Building(*this);
       }
       break;
@@ -463,8 +456,8 @@ bool Server_Building::Join(Server_Side_Object *const holder) {
 
 void Server_Building::Remove() {
   void *part = nullptr;
-  if (Controller() != nullptr && (Controller()->Query_Interface(Server_Town::SERVER_TOWN_ID, &part) ||
-                                  Controller()->Query_Interface(Server_City::SERVER_CITY_ID, &part))) {
+  if (Controller() != nullptr && (Controller()->Query_Interface(SERVER_TOWN_ID, &part) ||
+                                  Controller()->Query_Interface(SERVER_CITY_ID, &part))) {
     Release_From_Controller();
   }
   Server_Unit::Remove();

@@ -14,10 +14,8 @@
 #include "gameset/Well_Known_Blueprints.h"
 #include "objects/Corpse_Manager.h"
 #include "objects/Server_Building.h"
+#include "objects/Member_Formation.h"
 #include "objects/Settlement_Join.h"
-#include "players/Server_City.h"
-#include "players/Server_Formation.h"
-#include "players/Server_Town.h"
 
 #include <algorithm>
 #include <array>
@@ -299,7 +297,7 @@ bool Server_Character::Join(Server_Side_Object *const holder) {
 void Server_Character::Remove() {
   Release_Destination_Claim();
   if (Controller() != nullptr &&
-      (Answers(*Controller(), Server_Town::SERVER_TOWN_ID) || Answers(*Controller(), Server_City::SERVER_CITY_ID))) {
+      (Answers(*Controller(), SERVER_TOWN_ID) || Answers(*Controller(), SERVER_CITY_ID))) {
     Release_From_Controller();
   }
   // The body lies a while before it goes.
@@ -362,9 +360,8 @@ bool Server_Character::Teleport(const Vec3<float> &place, const float angles[2])
   }
   // A teleported member leaves its formation for the formation's own
   // holder, which keeps it as a player's or army's unit.
-  void *formation = nullptr;
-  if (Controller() != nullptr && Controller()->Query_Interface(SERVER_FORMATION_ID, &formation)) {
-    static_cast<Server_Formation *>(formation)->Release_Unit(this);
+  if (auto *const formation = dynamic_cast<Member_Formation *>(Controller())) {
+    formation->Release_Unit(this);
   }
   // Whatever walk was under way ends where the character stood.
   Stop();

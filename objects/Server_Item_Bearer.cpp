@@ -12,11 +12,11 @@
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "objects/Item_Change.h"
+#include "objects/Member_Formation.h"
+#include "objects/Server_Owner.h"
 #include "clientserver/Server_Positional.h"
 #include "orders/Package.h"
 #include "orders/Package_Receipt.h"
-#include "players/Server_Formation.h"
-#include "players/Server_Player.h"
 #include "terrain/Landscape.h"
 
 #include <algorithm>
@@ -142,20 +142,19 @@ void Server_Item_Bearer::Change_Item(const int16_t item, const float amount) {
 // A character in a formation takes its damage through the formation.
 bool Server_Item_Bearer::Reports_Formation_Damage(const int16_t item, const float amount) {
   void *part = nullptr;
-  Server_Side_Object *const formation = Controller();
+  auto *const formation = dynamic_cast<Member_Formation *>(Controller());
   if (!Is_Item(item, Well_Known_Item_Ids::WK_HIT_POINTS) || !Query_Interface(SERVER_CHARACTER_ID, &part) ||
-      formation == nullptr || !formation->Query_Interface(SERVER_FORMATION_ID, &part)) {
+      formation == nullptr) {
     return false;
   }
-  static_cast<Server_Formation *>(part)->Member_Damaged(*this, amount);
+  formation->Member_Damaged(*this, amount);
   return true;
 }
 
 bool Server_Item_Bearer::Owner_Protects(const int16_t item) const {
-  void *part = nullptr;
-  Server_Side_Object *const owner = Owner();
-  return Server_Item_Is_Protected(item) && owner != nullptr && owner->Query_Interface(SERVER_PLAYER_ID, &part) &&
-         (static_cast<Server_Player *>(part)->Cheat_Flags() & Server_Player::CHEAT_PROTECT_HEALTH) != 0;
+  const auto *const owner = dynamic_cast<const Server_Owner *>(Owner());
+  return Server_Item_Is_Protected(item) && owner != nullptr &&
+         (owner->Cheat_Flags() & Server_Owner::CHEAT_PROTECT_HEALTH) != 0;
 }
 
 void Server_Item_Bearer::Apply_Package(Package_Receipt &receipt) {

@@ -2,8 +2,8 @@
 
 #include "core/Diagnostic_Trace.h"
 #include "gameset/Town_Blueprint.h"
+#include "objects/Server_Owner.h"
 #include "clientserver/Server_Positional.h"
-#include "players/Server_Player.h"
 
 #include <vector>
 
@@ -47,7 +47,7 @@ Server_Side_Object *Nearest_Of(const std::vector<Server_Side_Object *> &list, co
 }  // namespace
 
 Server_Side_Object *Choose(Server_Side_Object &manager, const Rule rule, const Vec3<float> &at) {
-  auto *const player = dynamic_cast<Server_Player *>(&manager);
+  auto *const player = dynamic_cast<Server_Owner *>(&manager);
   if (player == nullptr || rule == MANAGER) {
     return nullptr;
   }
@@ -56,7 +56,7 @@ Server_Side_Object *Choose(Server_Side_Object &manager, const Rule rule, const V
   }
   float distance = 0.0f;
   bool placed = false;
-  return Nearest_Of(rule == NEAREST_TOWN ? player->Objects(Server_Player::TOWNS) : player->Cities(), at, distance,
+  return Nearest_Of(rule == NEAREST_TOWN ? player->Towns() : player->Cities(), at, distance,
                     placed);
 }
 
@@ -74,7 +74,7 @@ bool Adopt(Server_Side_Object &manager, Server_Side_Object *const settlement, Se
 
 Server_Side_Object *Found_Town(Server_Side_Object &manager, const Vec3<float> &at, const float pitch,
                                const float facing) {
-  auto *const player = dynamic_cast<Server_Player *>(&manager);
+  auto *const player = dynamic_cast<Server_Owner *>(&manager);
   Town_Blueprint *const blueprint = Town_Blueprint::Registry.Find_By_Name("New Town");
   if (player == nullptr || blueprint == nullptr) {
     return nullptr;

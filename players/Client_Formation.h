@@ -2,6 +2,7 @@
 
 #include "objects/Client_Order_Processor.h"
 #include "clientserver/Client_Spatial.h"
+#include "objects/Formation_Replica.h"
 #include "players/Client_Member_List.h"
 
 #include <cstdint>
@@ -17,7 +18,7 @@ class Schematic_Registry;
 // owns its members' replicas, hands its controlling player, selection,
 // enabling and disabling on to them, and keeps the client's selection
 // groups right as members come and go.
-class Client_Formation : public Client_Order_Processor, public Client_Spatial {
+class Client_Formation : public Client_Order_Processor, public Client_Spatial, public Formation_Replica {
  public:
   // Types as formations carry them.
   static constexpr int32_t LINE = 1;
@@ -73,7 +74,7 @@ class Client_Formation : public Client_Order_Processor, public Client_Spatial {
   void Set_Type(int32_t newType);
   const std::vector<Client_Side_Object *> &Members() const { return members.Items(); }
   // The first member; null for a formation without members.
-  Client_Side_Object *Leading_Member() const { return members.Front(); }
+  Client_Side_Object *Leading_Member() const override { return members.Front(); }
   // Its symbol in the player's overlay above the middle of its members,
   // with an arrow to each; the symbol joins the group being drawn.
   void Build_Schematic(Schematic_Registry &registry);

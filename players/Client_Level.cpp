@@ -45,11 +45,15 @@ int32_t Alias_Member_Reason() {
 Client_Level::Client_Level(const int32_t networkId, Manifestor_Blueprint *const blueprint)
     : Client_Side_Object(networkId), Client_Manifestation(networkId, blueprint), Client_Item_Bearer(networkId, blueprint) {
   current = this;
+  Collidable_Roster::Install(this);
 }
 
 Client_Level::~Client_Level() {
   if (current == this) {
     current = nullptr;
+  }
+  if (Collidable_Roster::Current() == this) {
+    Collidable_Roster::Install(nullptr);
   }
   const std::vector<Client_Player *> held = players;
   for (Client_Player *const player : held) {

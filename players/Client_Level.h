@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objects/Client_Item_Bearer.h"
+#include "objects/Collidable_Roster.h"
 
 #include <cstdint>
 #include <map>
@@ -14,7 +15,7 @@ class Client_Player;
 // The level's replica: the files a restart loads, the campaign it belongs
 // to, who plays it on which landscape, how the players stand toward one
 // another and the aliases the clients see.
-class Client_Level : public Client_Item_Bearer {
+class Client_Level : public Client_Item_Bearer, public Collidable_Roster {
  public:
   static constexpr int32_t CLIENT_LEVEL_ID = 1023;
 
@@ -85,8 +86,8 @@ class Client_Level : public Client_Item_Bearer {
 
   // Replicas that play back moves, in the order they joined; each frame
   // brings every one to its place of the client time.
-  void Register_Collidable(Client_Collidable &collidable);
-  void Unregister_Collidable(Client_Collidable &collidable);
+  void Register_Collidable(Client_Collidable &collidable) override;
+  void Unregister_Collidable(Client_Collidable &collidable) override;
   void Update_Collidables(float clientTime);
   const std::vector<Client_Collidable *> &Collidables() const { return collidables; }
 

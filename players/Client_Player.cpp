@@ -389,6 +389,10 @@ bool Client_Player::Test_Armies(const Client_Object_Finder &finder, std::list<Cl
 
 int32_t Client_Player::Get_Diplomatic_Status(const Client_Player *const other) const { return relations.Status(other); }
 
+int32_t Client_Player::Diplomatic_Status_Toward(const Client_Owner *const other) const {
+  return Get_Diplomatic_Status(dynamic_cast<const Client_Player *>(other));
+}
+
 void Client_Player::Set_Diplomatic_Status(Client_Player *const other, const int32_t status) {
   relations.Set_Status(this, other, other->relations, status);
 }

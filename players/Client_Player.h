@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Vec3.h"
+#include "objects/Client_Owner.h"
 #include "players/Client_City_Manager.h"
 #include "players/Diplomatic_Relations.h"
 
@@ -21,11 +22,10 @@ class Schematic_Registry;
 // and the answers of the server to what this player's client asked. Its
 // cities are members like the others and, for the city rules, the cities
 // of its manager part.
-class Client_Player : public Client_City_Manager {
+class Client_Player : public Client_City_Manager, public Client_Owner {
  public:
   // Bit i of Cheat_Flags is flag i; the same flags as the server player's.
   static constexpr int32_t FLAG_COUNT = 3;
-  static constexpr uint32_t CHEAT_PROTECT_HEALTH = 1u << 1;
   static constexpr int32_t COLOUR_COUNT = 8;
 
   // Messages from the server player.
@@ -49,13 +49,6 @@ class Client_Player : public Client_City_Manager {
   static constexpr uint8_t MESSAGE_FINDER_ANSWER = 223;
   // A user state larger than this is no user state.
   static constexpr uint32_t MAX_USER_STATE_BYTES = 64 * 1024;
-
-  // A foreign object whose sight the player shares: until the client's game
-  // time passes the expiry (-1: for ever), within the radius.
-  struct Sight_Grant {
-    float expiry = -1.0f;
-    int32_t radius = 0;
-  };
 
   Client_Player(int32_t networkId, Manifestor_Blueprint *blueprint);
   ~Client_Player() override;
@@ -85,13 +78,15 @@ class Client_Player : public Client_City_Manager {
   bool Collect_If_Matches(const Client_Object_Finder &finder, std::list<Client_Side_Object *> &results) override;
 
   int32_t Get_Diplomatic_Status(const Client_Player *other) const;
+  // Toward another player's replica; the default status toward anything else.
+  int32_t Diplomatic_Status_Toward(const Client_Owner *other) const override;
   void Set_Diplomatic_Status(Client_Player *other, int32_t status);
   // -1 when there is none.
   int32_t Get_Diplomatic_Offer(const Client_Player *other) const;
   void Set_Diplomatic_Offer(Client_Player *other, int32_t status);
   void Erase_Diplomatic_Offer(Client_Player *other);
 
-  uint32_t Cheat_Flags() const;
+  uint32_t Cheat_Flags() const override;
   void Set_Cheat_Flags(uint32_t flags);
   // Set while the local player's music plays, as its music player announces
   // it to the server; IS_MUSIC_PLAYING reads it on the client.
@@ -106,10 +101,10 @@ class Client_Player : public Client_City_Manager {
   void Apply_Cheat(int32_t cheat, bool on);
 
   const std::wstring &Display_Name() const { return displayName; }
-  int32_t Colour_Index() const { return colourIndex; }
+  int32_t Colour_Index() const override { return colourIndex; }
   bool Is_Human() const { return human; }
-  bool Is_Neutral() const { return neutral; }
-  bool Is_Baresark() const { return baresark; }
+  bool Is_Neutral() const override { return neutral; }
+  bool Is_Baresark() const override { return baresark; }
   // Told by the server that the player left the game.
   bool Is_Gone() const { return gone; }
   bool Is_Out_Of_Game() const { return outOfGame; }
@@ -148,10 +143,10 @@ class Client_Player : public Client_City_Manager {
 
   // What the host's save keeps of the player's view, by network id.
   void Add_Sight_Grant(int32_t objectId, Sight_Grant grant) { sightGrants[objectId] = grant; }
-  void Add_Disguised_Object(int32_t objectId) { disguisedObjects.insert(objectId); }
-  void Remove_Disguised_Object(int32_t objectId) { disguisedObjects.erase(objectId); }
-  void Add_Discovered_Building(int32_t buildingId) { discoveredBuildings.insert(buildingId); }
-  const std::map<int32_t, Sight_Grant> &Sight_Grants() const { return sightGrants; }
+  void Add_Disguised_Object(int32_t objectId) override { disguisedObjects.insert(objectId); }
+  void Remove_Disguised_Object(int32_t objectId) override { disguisedObjects.erase(objectId); }
+  void Add_Discovered_Building(int32_t buildingId) override { discoveredBuildings.insert(buildingId); }
+  const std::map<int32_t, Sight_Grant> &Sight_Grants() const override { return sightGrants; }
   const std::set<int32_t> &Disguised_Objects() const { return disguisedObjects; }
   const std::set<int32_t> &Discovered_Buildings() const { return discoveredBuildings; }
 

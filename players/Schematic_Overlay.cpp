@@ -14,7 +14,7 @@
 #include "players/Client_Formation.h"
 #include "players/Client_Player.h"
 #include "players/Client_Settlement.h"
-#include "players/Player_Colour_Table.h"
+#include "clientserver/Player_Colour_Table.h"
 #include "players/Server_Player.h"
 #include "terrain/Landscape.h"
 

@@ -17,7 +17,6 @@ class Text_File_Manipulator;
 // building leaves.
 class Server_City : public City, public Server_Settlement {
  public:
-  static constexpr int32_t SERVER_CITY_ID = 2021;
   static constexpr uint8_t MESSAGE_RECTANGLE_ADDED = 117;
   static constexpr int32_t KEYWORD_RECTANGLE = 60019;
 

@@ -2,7 +2,7 @@
 
 #include "core/Vec3.h"
 #include "objects/Server_Order_Processor.h"
-#include "objects/Server_Wall.h"
+#include "players/Server_Wall.h"
 #include "players/City_Manager.h"
 
 #include <cstdint>
@@ -23,7 +23,6 @@ class Text_File_Manipulator;
 class Server_City_Manager : public Server_Order_Processor, public City_Manager {
  public:
   static constexpr int32_t SERVER_CITY_MANAGER_ID = 2022;
-  static constexpr int32_t SERVER_CITY_ID = 2021;
   static constexpr const char *NEW_CITY_BLUEPRINT = "New City";
 
   // The most derived class builds the shared bases again with the same

@@ -4,6 +4,7 @@
 #include "objects/Server_Order_Processor.h"
 #include "clientserver/Server_Spatial.h"
 #include "orders/Server_Movable.h"
+#include "objects/Member_Formation.h"
 #include "orders/Formation_Performer.h"
 #include "orders/Server_Movable_Instructor.h"
 #include "players/Formation_Member_Record.h"
@@ -29,7 +30,8 @@ class Server_Formation : public Server_Order_Processor,
                          public Server_Spatial,
                          public Server_Movable,
                          public Server_Movable_Instructor,
-                         public Formation_Performer {
+                         public Formation_Performer,
+                         public Member_Formation {
  public:
   // Formation types.
   static constexpr int32_t TYPE_LINE = 1;
@@ -104,7 +106,7 @@ class Server_Formation : public Server_Order_Processor,
   // Stops the member and hands it back to the formation's controller (its
   // player), whose client hears 17; without a controller the member simply
   // leaves.
-  void Release_Unit(Server_Side_Object *unit);
+  void Release_Unit(Server_Side_Object *unit) override;
   // Tells the replica, lets every member go and terminates the formation.
   void Disband();
   // Terminated with members still in it, the formation takes them along.
@@ -155,7 +157,7 @@ class Server_Formation : public Server_Order_Processor,
   // What the formation loses is shared out among its members.
   void Decrease_Item(int32_t item, float amount) override;
   // A member was hit for that many hit points: shared out while formed up.
-  virtual void Member_Damaged(Server_Side_Object &character, float amount);
+  void Member_Damaged(Server_Side_Object &character, float amount) override;
   // Every hit reported by a character the formation controls, members or
   // not.
   float Damage_Taken() const { return damageTaken; }

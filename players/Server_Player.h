@@ -2,6 +2,7 @@
 
 #include "clientserver/Network_Player_Object.h"
 #include "core/Vec3.h"
+#include "objects/Server_Owner.h"
 #include "players/Diplomatic_Relations.h"
 #include "players/Presented_Items.h"
 #include "players/Server_City_Manager.h"
@@ -33,7 +34,7 @@ class Tick_Source;
 // other players and what its client needs to start (camera, colour, name).
 // In a network game this program hosts, the human seated in its slot
 // brings the name and colour of the lobby.
-class Server_Player : public Server_City_Manager, public Network_Player_Object {
+class Server_Player : public Server_City_Manager, public Network_Player_Object, public Server_Owner {
  public:
   static constexpr int32_t SERVER_USER_ID = 2026;
 
@@ -42,10 +43,8 @@ class Server_Player : public Server_City_Manager, public Network_Player_Object {
   static constexpr int32_t FLAG_FROZEN_HIT_POINTS = 1;
   static constexpr int32_t FLAG_FOG_LIFTED = 2;
   static constexpr int32_t FLAG_COUNT = 3;
-  // Cheat_Flags has bit i set while flag i is on. The frozen hit points
-  // keep "Hit Points" and "Structural Integrity" of the player's objects
-  // out of the reach of packages.
-  static constexpr uint32_t CHEAT_PROTECT_HEALTH = 1u << FLAG_FROZEN_HIT_POINTS;
+  // Cheat_Flags has bit i set while flag i is on.
+  static_assert(CHEAT_PROTECT_HEALTH == 1u << FLAG_FROZEN_HIT_POINTS);
 
   // Colours of the player table; a saved index outside it becomes 0.
   static constexpr int32_t COLOUR_COUNT = 8;
@@ -107,12 +106,6 @@ class Server_Player : public Server_City_Manager, public Network_Player_Object {
   };
   static inline Chosen_Celestial_Override Pending_Chosen_Celestial{false, 0.0f};
 
-  // The heading pair of the camera: pitch, then facing.
-  struct Camera_Heading {
-    float pitch = 0.0f;
-    float facing = 0.0f;
-  };
-
   Server_Player(int32_t networkId, Manifestor_Blueprint *blueprint);
   // Everything the player holds goes with it, cities first.
   ~Server_Player() override;
@@ -152,7 +145,7 @@ class Server_Player : public Server_City_Manager, public Network_Player_Object {
   Server_Side_Object *Try_Create_Owned_Object(Manifestor_Blueprint *blueprint, const Vec3<float> &position,
                                               Camera_Heading heading);
   Server_Side_Object *Create_Owned_Object(Manifestor_Blueprint *blueprint, const Vec3<float> &position,
-                                          Camera_Heading heading);
+                                          Camera_Heading heading) override;
   // Null below 8 units, or when the parent or the arrangement refuses it.
   Server_Side_Object *Create_Formation(const std::vector<Server_Side_Object *> &units, int32_t type,
                                        Server_Side_Object *parent);
@@ -182,7 +175,7 @@ class Server_Player : public Server_City_Manager, public Network_Player_Object {
   bool Is_Out_Of_Game() const { return Is_Terminated() || outOfGame; }
 
   // The nearest town or city; the town on a tie.
-  Server_Side_Object *Find_Nearest_Settlement(const Vec3<float> &position) const;
+  Server_Side_Object *Find_Nearest_Settlement(const Vec3<float> &position) const override;
   // Hands a member to the next nearer (or farther) settlement or army,
   // wrapping round at the ends.
   void Reassign_Member(Server_Side_Object *member, bool farther);
@@ -194,13 +187,22 @@ class Server_Player : public Server_City_Manager, public Network_Player_Object {
   uint8_t Player_Flag(int32_t index) const;
   // An index outside the three flags is ignored.
   void Set_Player_Flag(int32_t index, uint8_t value);
-  uint32_t Cheat_Flags() const;
+  uint32_t Cheat_Flags() const override;
   void Set_Cheat_Flags(uint32_t flags);
 
   // By network id, so that they are visited in a fixed order; cities and
   // the user object included.
   const std::map<int32_t, Server_Side_Object *> &Members() const { return members; }
   const std::vector<Server_Side_Object *> &Objects(Kind kind) const { return lists[kind]; }
+  // What the player's objects ask of it.
+  const std::vector<Server_Side_Object *> &Towns() const override { return lists[TOWNS]; }
+  const std::vector<Server_Side_Object *> &Cities() const override { return Server_City_Manager::Cities(); }
+  bool Join_Civic_Building(Server_Side_Object &building) override {
+    return Server_City_Manager::Join_Civic_Building(building);
+  }
+  bool Join_Wall_Building(Server_Side_Object &building) override {
+    return Server_City_Manager::Join_Wall_Building(building);
+  }
   Server_Side_Object *User() const { return user; }
   Server_Level *Level() const;
 

@@ -18,7 +18,6 @@ class Settlement_Controller;
 // them when it goes.
 class Server_Settlement : public Server_Order_Processor, public Server_Spatial {
  public:
-  static constexpr int32_t SERVER_SETTLEMENT_ID = 2024;
   static constexpr int32_t EVENT_ON_LAST_SUBORDINATE_RELEASED = 21;
 
   // The blueprint belongs to the game set; null for a child line with no

@@ -9,8 +9,6 @@
 // sites and people. The town stands where its centre stands.
 class Server_Town : public Server_Settlement {
  public:
-  static constexpr int32_t SERVER_TOWN_ID = 2007;
-
   // The blueprint belongs to the game set and is a town's; null for a child
   // line with no blueprint name whose kind has no blueprint.
   Server_Town(int32_t networkId, Manifestor_Blueprint *blueprint);

@@ -10,7 +10,7 @@
 #include "orders/Client_Order.h"
 #include "clientserver/Object_Message_Type.h"
 #include "players/Client_Level.h"
-#include "players/Player_Colour_Table.h"
+#include "clientserver/Player_Colour_Table.h"
 #include "tests/clientserver/Manifestation_Test_Support.h"
 #include "tests/objects/Client_Body_Fixture.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"

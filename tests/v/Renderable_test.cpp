@@ -362,18 +362,18 @@ namespace {
 // Counts the per-frame calls and who they were for.
 class Counting_renderable : public Renderable {
  public:
-  void update(Client_Player *viewer) override {
+  void update(Scene_Viewer *viewer) override {
     ++updates;
     updatedFor = viewer;
   }
-  void on_drawn(Client_Player *viewer) override {
+  void on_drawn(Scene_Viewer *viewer) override {
     ++drawn;
     drawnFor = viewer;
   }
   int updates = 0;
   int drawn = 0;
-  Client_Player *updatedFor = nullptr;
-  Client_Player *drawnFor = nullptr;
+  Scene_Viewer *updatedFor = nullptr;
+  Scene_Viewer *drawnFor = nullptr;
 };
 
 }  // namespace
@@ -382,7 +382,7 @@ TEST_F(Renderable_Test, Each_Frame_Tells_The_Viewer_Before_Drawing_And_After_A_D
   Counting_renderable r;
   Render_context context = Context();
   // Never dereferenced: the renderable only hands it on.
-  auto *const viewer = reinterpret_cast<Client_Player *>(uintptr_t{0x40});
+  auto *const viewer = reinterpret_cast<Scene_Viewer *>(uintptr_t{0x40});
   context.viewer = viewer;
   r.render(context);
   EXPECT_EQ(r.updates, 1);

@@ -6,10 +6,10 @@
 
 class Animation;
 class Camera;
-class Client_Player;
 class Ground_scene_node;
 class Lighting;
 class Rasteriser_driver;
+class Scene_Viewer;
 class Sky;
 class Viewport;
 struct Atmosphere;
@@ -32,7 +32,7 @@ struct Render_context {
   Sky *sky = nullptr;
   const Atmosphere *atmosphere = nullptr;
   // Whose eyes the scene is drawn through; null for no one in particular.
-  Client_Player *viewer = nullptr;
+  Scene_Viewer *viewer = nullptr;
   // Set while a landscape draws its children.
   Ground_scene_node *landscapeNode = nullptr;
   // Set while the sky box waits for the scene's ground: drawn behind the

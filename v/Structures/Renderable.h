@@ -16,9 +16,9 @@
 
 class Animation;
 class Camera;
-class Client_Player;
 class Ground_heights;
 class Mesh;
+class Scene_Viewer;
 struct Animation_resource;
 struct Mesh_handle;
 struct Render_context;
@@ -86,9 +86,9 @@ class Renderable : public Scene_node, public Spatial {
   virtual bool fog_hidden(const Ground_heights &ground) const;
   // Once a frame, before it is drawn, for the player whose eyes the scene
   // is drawn through (null for no one in particular).
-  virtual void update(Client_Player *viewer) { (void)viewer; }
+  virtual void update(Scene_Viewer *viewer) { (void)viewer; }
   // Each frame its model was drawn, for that player.
-  virtual void on_drawn(Client_Player *viewer) { (void)viewer; }
+  virtual void on_drawn(Scene_Viewer *viewer) { (void)viewer; }
   void set_position(const Vec3<float> &newPosition, int32_t notify) override;
   void set_direction(const float angles[2]) override;
 

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-class Client_Player;
 class Engine_options;
 class Ground_scene_node;
+class Scene_Viewer;
 class Sky;
 
 // The top of a scene: what every node of it shares. Renderables belong to
@@ -27,7 +27,7 @@ class Scene_root : public Ordered_scene_node {
   Sky *sky = nullptr;
   // The player whose eyes the scene is drawn through: the client's local
   // player. Not owned; null draws it for no one in particular.
-  Client_Player *viewer = nullptr;
+  Scene_Viewer *viewer = nullptr;
   Atmosphere atmosphere;
   // The landscape's node among the children while the scene has one.
   Ground_scene_node *ground = nullptr;

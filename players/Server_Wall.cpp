@@ -1,4 +1,4 @@
-#include "objects/Server_Wall.h"
+#include "players/Server_Wall.h"
 
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Server.h"

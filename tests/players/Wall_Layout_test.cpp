@@ -1,6 +1,6 @@
 #include "clientserver/Network_Packet.h"
 #include "objects/Server_Building.h"
-#include "objects/Server_Wall.h"
+#include "players/Server_Wall.h"
 #include "tests/objects/Kinds_World.h"
 
 #include <algorithm>

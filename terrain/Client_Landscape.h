@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clientserver/Client_Manifestation.h"
-#include "gameset/Footprint_Tile.h"
+#include "terrain/Footprint_Tile.h"
 #include "terrain/Landscape_Tile_Grid.h"
 
 #include <cstdint>

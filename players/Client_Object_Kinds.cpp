@@ -32,7 +32,7 @@
 #include "players/Client_Town.h"
 #include "players/Client_User.h"
 #include "terrain/Client_Landscape.h"
-#include "terrain/Client_Terrain_Zone.h"
+#include "objects/Client_Terrain_Zone.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include "gameset/Terrain_Blueprint.h"
 #include "terrain/Landscape.h"
 #include "objects/Server_Spatial.h"
-#include "terrain/Landscape_Placement_Services.h"
+#include "objects/Landscape_Placement_Services.h"
 #include "terrain/Server_Landscape.h"
 #include "tests/objects/Spatial_Test_Support.h"
 #include "tests/terrain/Map_Fixture.h"

@@ -5,8 +5,8 @@
 #include "clientserver/Finders_Exclude_Disabled.h"
 #include "clientserver/Association_Line.h"
 #include "objects/Client_Spatial.h"
-#include "Object_Test_Support.h"
-#include "Test_Worlds.h"
+#include "tests/clientserver/Object_Test_Support.h"
+#include "tests/clientserver/Test_Worlds.h"
 
 #include <gtest/gtest.h>
 

@@ -105,6 +105,9 @@ class Client_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   // Where the object stands, for the lines drawn to it; false for an
   // object without a place in the world. Objects with a place answer it.
   virtual bool Place_In_World(Vec3<float> &) const { return false; }
+  // Stands an object with a place at the new one, after the ground under it
+  // changed, unless it refuses the place; objects without one ignore it.
+  virtual void Set_Down_At(const Vec3<float> &) {}
 
   bool Release_Safe_Reference(Safe_Reference_Target *target, int32_t reason) override;
 

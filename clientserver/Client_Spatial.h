@@ -33,6 +33,12 @@ class Client_Spatial : public Spatial, public Client_Positional, public Client_D
     at = Position();
     return true;
   }
+  void Set_Down_At(const Vec3<float> &at) override {
+    bool tileChanged = false;
+    if (Accept_Position(at, tileChanged)) {
+      Set_Place(at);
+    }
+  }
   float Pitch() const { return pitch; }
   float Heading() const { return heading; }
 

@@ -2,7 +2,7 @@
 
 #include "core/Vec2.h"
 #include "core/Vec3.h"
-#include "gameset/Footprint_Tile.h"
+#include "terrain/Footprint_Tile.h"
 #include "gameset/Named_Blueprint.h"
 #include "gameset/Named_Blueprint_Mapper.h"
 

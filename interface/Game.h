@@ -8,7 +8,7 @@
 #include "platform/Scan_Code.h"
 #include "v/Structures/Bitmap.h"
 #include "core/Lcg_Random.h"
-#include "gameset/Footprint_Tile.h"
+#include "terrain/Footprint_Tile.h"
 #include "interface/Disconnection_Watch.h"
 #include "interface/Food_Gauge.h"
 #include "interface/Health_Bar_Decals.h"

@@ -2,7 +2,7 @@
 
 #include "objects/Client_Unit.h"
 #include "orders/Order_Parameters.h"
-#include "gameset/Footprint_Tile.h"
+#include "terrain/Footprint_Tile.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "core/Vec2.h"
 #include "orders/Order_Parameters.h"
 
-#include "gameset/Footprint_Tile.h"
+#include "terrain/Footprint_Tile.h"
 
 #include <cstdint>
 #include <memory>

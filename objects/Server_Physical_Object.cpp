@@ -21,7 +21,7 @@
 #include "terrain/Landscape.h"
 #include "terrain/Landscape_Tile.h"
 #include "terrain/Server_Landscape.h"
-#include "terrain/Server_Terrain_Zone.h"
+#include "objects/Server_Terrain_Zone.h"
 
 #include <algorithm>
 

@@ -12,10 +12,10 @@ class Passable_Region_Map : public Region_Map {
   // The one map of the running game.
   static Passable_Region_Map &Instance();
 
-  // Built when the level takes its landscape on, after the terrain map;
-  // drops what it held. Without a "Peasant" the tiles are told apart by
-  // water alone.
+  // Built when the level takes its landscape on; drops what it held.
+  // Without a "Peasant" the tiles are told apart by water alone.
   void Build(Server_Landscape &landscape);
+  void Take_On(Server_Landscape &landscape) override { Build(landscape); }
   void Clear() override;
 
   // Null when the game set has no "Peasant".

@@ -12,6 +12,12 @@ constexpr float TILES_PER_UNIT = 0.2f;
 
 }  // namespace
 
+void Region_Map::Let_Go(const Server_Landscape &source) {
+  if (landscape == &source) {
+    Clear();
+  }
+}
+
 void Region_Map::Clear() {
   regions.clear();
   grid.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "orders/Tile_Region.h"
+#include "terrain/Landscape_Tile_Keeper.h"
 
 #include <cstdint>
 #include <map>
@@ -14,7 +15,7 @@ struct Landscape_Tile;
 // regions of one class, the regions' neighbour bookkeeping and the lookup of
 // a position's region. The kinds say which tiles are of one class, which new
 // regions start blocked and which diagonal links are open.
-class Region_Map {
+class Region_Map : public Landscape_Tile_Keeper {
  public:
   // Regions never reach across a block border, which bounds the labelling's
   // work per block on very large grids.
@@ -23,7 +24,10 @@ class Region_Map {
   Region_Map() = default;
   Region_Map(const Region_Map &) = delete;
   Region_Map &operator=(const Region_Map &) = delete;
-  virtual ~Region_Map() = default;
+  ~Region_Map() override { Leave(*this); }
+
+  // Drops the regions when they were built from the landscape.
+  void Let_Go(const Server_Landscape &source) override;
 
   // Frees every region and the grid; every query answers "none" afterwards.
   virtual void Clear();

@@ -24,6 +24,7 @@ class Terrain_Region_Map : public Region_Map {
 
   // Built when the level takes its landscape on; drops what it held.
   void Build(Server_Landscape &landscape);
+  void Take_On(Server_Landscape &landscape) override { Build(landscape); }
   void Clear() override;
 
   // Null outside the grid.

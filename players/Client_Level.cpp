@@ -14,7 +14,7 @@
 #include "objects/Client_Physical_Object.h"
 #include "players/Client_Player.h"
 #include "terrain/Client_Landscape.h"
-#include "terrain/Client_Terrain_Zone.h"
+#include "objects/Client_Terrain_Zone.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -32,7 +32,7 @@
 #include "players/Client_Town.h"
 #include "players/Client_User.h"
 #include "terrain/Client_Landscape.h"
-#include "terrain/Client_Terrain_Zone.h"
+#include "objects/Client_Terrain_Zone.h"
 
 #include <cstdint>
 
@@ -75,6 +75,8 @@ void Install_Group_Kinds() {
 // and the zones marked on it.
 void Install_Landscape_Kind() {
   Landscape_Blueprint::Make_Client = &Make_Replica<Client_Landscape>;
+  Client_Landscape::Install_Blueprint_Test(
+      [](const Manifestor_Blueprint *blueprint) { return dynamic_cast<const Landscape_Blueprint *>(blueprint) != nullptr; });
   Terrain_Zone_Blueprint::Make_Client = &Make_Replica<Client_Terrain_Zone>;
 }
 

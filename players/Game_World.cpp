@@ -35,7 +35,7 @@
 #include "terrain/Client_Landscape.h"
 #include "terrain/Landscape.h"
 #include "terrain/Server_Landscape.h"
-#include "terrain/Server_Terrain_Zone.h"
+#include "objects/Server_Terrain_Zone.h"
 
 #include <algorithm>
 #include <array>

@@ -13,7 +13,7 @@
 #include "players/Server_Settlement.h"
 #include "core/Text_Encoding.h"
 #include "terrain/Server_Landscape.h"
-#include "terrain/Server_Terrain_Zone.h"
+#include "objects/Server_Terrain_Zone.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gameset/Footprint_Tile.h"
+#include "terrain/Footprint_Tile.h"
 #include "v/Rasteriser/DirectX_8/Colour.h"
 #include "v/Structures/Renderable_decal.h"
 

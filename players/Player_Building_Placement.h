@@ -2,7 +2,7 @@
 
 #include "gameset/Building_Placement_Services.h"
 #include "players/Placement_Decal_List.h"
-#include "terrain/Landscape_Placement_Services.h"
+#include "objects/Landscape_Placement_Services.h"
 
 #include <cstdint>
 #include <string>

@@ -24,7 +24,7 @@
 #include "orders/Server_Movable.h"
 #include "players/Server_Player.h"
 #include "terrain/Server_Landscape.h"
-#include "terrain/Server_Terrain_Zone.h"
+#include "objects/Server_Terrain_Zone.h"
 
 #include <algorithm>
 #include <cstdio>

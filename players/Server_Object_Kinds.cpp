@@ -30,7 +30,7 @@
 #include "players/Player_Commands.h"
 #include "players/Server_Player.h"
 #include "players/Server_Town.h"
-#include "terrain/Server_Terrain_Zone.h"
+#include "objects/Server_Terrain_Zone.h"
 
 #include <string>
 

@@ -2,14 +2,12 @@
 
 #include "clientserver/Network_Packet.h"
 #include "core/CStringTable.h"
-#include "gameset/Landscape_Blueprint.h"
 #include "terrain/Landscape.h"
 #include "terrain/Landscape_display.h"
 #include "terrain/Map_Box_Log.h"
 #include "terrain/Server_Landscape.h"
 #include "terrain/Load_Progress_Network.h"
 #include "terrain/pm_scenario.h"
-#include "clientserver/Client_Spatial.h"
 #include "terrain/Client_Sight_Area.h"
 #include "v/Structures/Scene_manager.h"
 
@@ -17,10 +15,6 @@
 #include <list>
 
 namespace {
-
-Manifestor_Blueprint *Only_Landscape_Blueprint(Manifestor_Blueprint *const blueprint) {
-  return dynamic_cast<Landscape_Blueprint *>(blueprint) != nullptr ? blueprint : nullptr;
-}
 
 // The boxes of the maps a remote client loads itself; a scenario keeps the
 // log it was first loaded with while it stays registered.
@@ -30,6 +24,10 @@ Map_Box_Log &Client_Map_Boxes() {
 }
 
 }  // namespace
+
+Manifestor_Blueprint *Client_Landscape::Only_Landscape_Blueprint(Manifestor_Blueprint *const blueprint) {
+  return blueprint != nullptr && blueprintTest != nullptr && blueprintTest(blueprint) ? blueprint : nullptr;
+}
 
 Client_Landscape::Client_Landscape(const int32_t networkId, Manifestor_Blueprint *const blueprint)
     : Client_Side_Object(networkId), Client_Manifestation(networkId, Only_Landscape_Blueprint(blueprint)) {}
@@ -198,17 +196,11 @@ void Client_Landscape::Resettle_Occupants(const std::span<const Tile_Coordinate>
   }
   For_Occupants_To_Resettle(tiles, [this](Network_Aware_Object *occupant) {
     auto *const replica = dynamic_cast<Client_Side_Object *>(occupant);
-    void *part = nullptr;
-    if (replica == nullptr || !replica->Query_Interface(Client_Spatial::CLIENT_SPATIAL_ID, &part)) {
+    Vec3<float> here;
+    if (replica == nullptr || !replica->Place_In_World(here)) {
       return;
     }
-    Client_Spatial &spatial = *static_cast<Client_Spatial *>(part);
-    const Vec3<float> here = spatial.Position();
-    const Vec3<float> at = {here.x, ground->Height_At(false, here.x, here.z), here.z};
-    bool tileChanged = false;
-    if (spatial.Accept_Position(at, tileChanged)) {
-      spatial.Set_Place(at);
-    }
+    replica->Set_Down_At({here.x, ground->Height_At(false, here.x, here.z), here.z});
   });
 }
 

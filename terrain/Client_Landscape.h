@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clientserver/Client_Manifestation.h"
-#include "gameset/Footprint_Tile.h"
+#include "terrain/Footprint_Tile.h"
 #include "terrain/Landscape_Tile_Grid.h"
 
 #include <cstdint>
@@ -20,6 +20,10 @@ class Client_Landscape : public Client_Manifestation, public Landscape_Tile_Grid
  public:
   static constexpr int32_t CLIENT_LANDSCAPE_ID = 1028;
 
+  // Tells the game set's landscape kinds from its other blueprints, which
+  // this layer cannot: the kinds are the game set's.
+  using Blueprint_Test = bool (*)(const Manifestor_Blueprint *blueprint);
+
   // A blueprint that is not a landscape blueprint is not taken.
   Client_Landscape(int32_t networkId, Manifestor_Blueprint *blueprint);
   // A bare grid with no map under it and no server twin.
@@ -31,6 +35,9 @@ class Client_Landscape : public Client_Manifestation, public Landscape_Tile_Grid
   // Null while the client has none.
   static Client_Landscape *Current() { return current; }
   static void Set_Current(Client_Landscape *landscape) { current = landscape; }
+  // Installed with the replica's kind, before any replica is made; until
+  // then no blueprint is taken.
+  static void Install_Blueprint_Test(Blueprint_Test test) { blueprintTest = test; }
 
   bool Query_Interface(int32_t interfaceId, void **part) override;
   // The base piece, then the scenario name. The replica becomes the current
@@ -80,6 +87,8 @@ class Client_Landscape : public Client_Manifestation, public Landscape_Tile_Grid
   void Find_Objects_In_Tile_Radius(const Vec3<float> &position, uint32_t rx, uint32_t rz, Object_Set &set);
 
  private:
+  // The blueprint when the installed test finds it a landscape kind, else null.
+  static Manifestor_Blueprint *Only_Landscape_Blueprint(Manifestor_Blueprint *blueprint);
   void Load_Map();
   void Detach_From_Scene();
 
@@ -93,4 +102,5 @@ class Client_Landscape : public Client_Manifestation, public Landscape_Tile_Grid
 
   static inline Client_Landscape *current = nullptr;
   static inline Scene_manager *clientScene = nullptr;
+  static inline Blueprint_Test blueprintTest = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "terrain/Landscape_Tile_Grid.h"
 
-#include "gameset/Terrain_Blueprint.h"
 #include "terrain/Landscape.h"
+#include "terrain/Tile_Terrains.h"
 #include "terrain/pm_scenario.h"
 
 #include <cmath>
@@ -111,15 +111,13 @@ void Landscape_Tile_Grid::Lay_Map(const pm_scenario &scenario, const Landscape &
   const uint32_t edge = ground.Edge();
   Lay_Tiles(ground.Width() - 2 * edge, ground.Height() - 2 * edge);
   Take_Steepest_Normals(ground);
-  Set_Water_Terrains(Terrain_Blueprint::Registry.Find_By_Name("Water"),
-                     Terrain_Blueprint::Registry.Find_By_Name("Shallow Water"));
-  const std::vector<std::string> &names = scenario.Texture_Database().Group_Names();
-  std::vector<Terrain_Blueprint::Map_Texture_Group> groups;
-  groups.reserve(names.size());
-  for (size_t index = 0; index < names.size(); ++index) {
-    groups.push_back({static_cast<int32_t>(index), names[index]});
+  Tile_Terrains *const kinds = Tile_Terrains::Installed();
+  if (kinds == nullptr) {
+    Set_Water_Terrains(nullptr, nullptr);
+    return;
   }
-  Terrain_Blueprint::Rebuild_Texture_Map(groups);
+  Set_Water_Terrains(kinds->Find_Terrain("Water"), kinds->Find_Terrain("Shallow Water"));
+  kinds->Map_Texture_Groups(scenario.Texture_Database().Group_Names());
   const Scenario_Terrain *const terrain = scenario.Data().terrain.get();
   if (terrain == nullptr) {
     return;
@@ -129,7 +127,7 @@ void Landscape_Tile_Grid::Lay_Map(const pm_scenario &scenario, const Landscape &
       const Terrain_Tile_Record *const record =
           terrain->Get_Tile(x + static_cast<int32_t>(edge), z + static_cast<int32_t>(edge));
       if (record != nullptr) {
-        Get_Tile_Unchecked(x, z)->groundTerrain = Terrain_Blueprint::Find_For_Texture_Group(record->groupIndex);
+        Get_Tile_Unchecked(x, z)->groundTerrain = kinds->For_Texture_Group(record->groupIndex);
       }
     }
   }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Vec3.h"
-#include "gameset/Footprint_Tile.h"
+#include "terrain/Footprint_Tile.h"
 #include "terrain/Landscape_Tile.h"
 
 #include <algorithm>

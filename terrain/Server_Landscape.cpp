@@ -6,16 +6,13 @@
 #include "core/Text_File_Manipulator.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
-#include "gameset/Landscape_Blueprint.h"
-#include "gameset/Terrain_Blueprint.h"
-#include "clientserver/Server_Positional.h"
-#include "orders/Passable_Region_Map.h"
-#include "orders/Terrain_Region_Map.h"
 #include "terrain/Landscape.h"
+#include "terrain/Landscape_Tile_Keeper.h"
 #include "terrain/Landscape_display.h"
 #include "terrain/Map_Box_Log.h"
 #include "terrain/Load_Progress_Network.h"
 #include "terrain/pm_scenario.h"
+#include "v/Structures/Positional.h"
 
 #include <algorithm>
 #include <array>
@@ -63,11 +60,11 @@ bool Server_Landscape::By_Network_Id::operator()(const Server_Side_Object *const
   return std::less<const Server_Side_Object *>()(a, b);
 }
 
-Server_Landscape::Server_Landscape(const int32_t networkId, Landscape_Blueprint *const blueprint)
+Server_Landscape::Server_Landscape(const int32_t networkId, Manifestor_Blueprint *const blueprint)
     : Server_Persistent(networkId), Server_Manifestation(networkId, blueprint) {}
 
 Server_Landscape::~Server_Landscape() {
-  Drop_Region_Maps();
+  Drop_Kept_Tile_Data();
   if (current == this) {
     current = nullptr;
   }
@@ -112,7 +109,7 @@ bool Server_Landscape::Load_Map(const std::string &name) {
   scenarioName = name;
   mapLoaded = false;
   mapError.clear();
-  Drop_Region_Maps();
+  Drop_Kept_Tile_Data();
   Lay_Tiles(0, 0);
   changedTiles.clear();
   if (ground != nullptr && Landscape::Current() == ground.get()) {
@@ -148,19 +145,11 @@ void Server_Landscape::Take_Water_Terrain_From_Lakes() {
   }
   // The path finder's regions describe the ground and lakes as they are
   // when the level takes the landscape on; buildings never enter them.
-  Terrain_Region_Map::Instance().Build(*this);
-  Passable_Region_Map::Instance().Build(*this);
+  Landscape_Tile_Keeper::Take_On_All(*this);
 }
 
-// The region maps borrow this landscape's tiles.
-void Server_Landscape::Drop_Region_Maps() {
-  if (Terrain_Region_Map::Instance().Landscape() == this) {
-    Terrain_Region_Map::Instance().Clear();
-  }
-  if (Passable_Region_Map::Instance().Landscape() == this) {
-    Passable_Region_Map::Instance().Clear();
-  }
-}
+// The keepers' data borrows this landscape's tiles.
+void Server_Landscape::Drop_Kept_Tile_Data() { Landscape_Tile_Keeper::Let_Go_All(*this); }
 Vec3<float> Server_Landscape::Get_Tile_Centre_At(const int32_t x, const int32_t z) {
   return {static_cast<float>(x) * TILE_SIZE + TILE_SIZE / 2, 0.0f, static_cast<float>(z) * TILE_SIZE + TILE_SIZE / 2};
 }
@@ -229,13 +218,13 @@ void Server_Landscape::Resettle_Occupants(const std::span<const Tile_Coordinate>
     return;
   }
   For_Occupants_To_Resettle(tiles, [this](Network_Aware_Object *occupant) {
-    void *part = nullptr;
-    if (!static_cast<Server_Side_Object *>(occupant)->Query_Interface(Server_Positional::SERVER_POSITIONAL_ID, &part)) {
+    // A server object with a place sets it without telling its replica.
+    auto *const positional = dynamic_cast<Positional *>(static_cast<Server_Side_Object *>(occupant));
+    if (positional == nullptr) {
       return;
     }
-    Server_Positional &positional = *static_cast<Server_Positional *>(part);
-    const Vec3<float> at = positional.position;
-    positional.Set_Position(at.x, ground->Height_At(false, at.x, at.z), at.z, false);
+    const Vec3<float> at = positional->position;
+    positional->set_position({at.x, ground->Height_At(false, at.x, at.z), at.z}, 0);
   });
 }
 

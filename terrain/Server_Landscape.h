@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clientserver/Server_Manifestation.h"
-#include "gameset/Footprint_Tile.h"
+#include "terrain/Footprint_Tile.h"
 #include "terrain/Landscape_Tile_Grid.h"
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include <vector>
 
 class Landscape;
-class Landscape_Blueprint;
+class Manifestor_Blueprint;
 class pm_scenario;
 
 // The server's game tiles over the map of the running game, and the object
@@ -31,8 +31,9 @@ class Server_Landscape : public Server_Manifestation, public Landscape_Tile_Grid
   };
   using Object_Set = std::set<Server_Side_Object *, By_Network_Id>;
 
-  // The blueprint belongs to the game set; null when the game set has none.
-  Server_Landscape(int32_t networkId, Landscape_Blueprint *blueprint);
+  // The blueprint, a landscape kind of the game set; null when the game set
+  // has none.
+  Server_Landscape(int32_t networkId, Manifestor_Blueprint *blueprint);
   // Stops being the process-wide server landscape and takes down the
   // Landscape it built.
   ~Server_Landscape() override;
@@ -62,8 +63,8 @@ class Server_Landscape : public Server_Manifestation, public Landscape_Tile_Grid
   Landscape *Ground() const { return ground.get(); }
 
   // "Shallow Water", "Water" or nothing on every tile, from the ground's
-  // lakes, then the path finder's region maps over the tiles; run when the
-  // level takes the landscape on.
+  // lakes, then the tile keepers' data (the path finder's region maps) over
+  // the tiles; run when the level takes the landscape on.
   void Take_Water_Terrain_From_Lakes();
 
   static Vec3<float> Get_Tile_Centre_At(int32_t x, int32_t z);
@@ -127,7 +128,7 @@ class Server_Landscape : public Server_Manifestation, public Landscape_Tile_Grid
   void Add_Occupants_Of(const Landscape_Tile &tile, Object_Set &set);
   void Collect_Row(int64_t z, int64_t x0, int64_t x1, Object_Set &set);
   void Collect_Column(int64_t x, int64_t z0, int64_t z1, Object_Set &set);
-  void Drop_Region_Maps();
+  void Drop_Kept_Tile_Data();
 
   std::string scenarioName;
   std::vector<Server_Side_Object *> units;

@@ -4,7 +4,7 @@
 #include "clientserver/Server_Spatial.h"
 #include "terrain/Landscape.h"
 #include "terrain/Server_Landscape.h"
-#include "tests/terrain/Map_Fixture.h"
+#include "tests/gameset/Tiny_Map_Fixture.h"
 
 #include <algorithm>
 #include <array>
@@ -15,7 +15,7 @@ namespace {
 
 // A building on the Tiny map with a footprint that flattens two by two
 // tiles.
-class Building_Ground_Test : public Map_Fixture {
+class Building_Ground_Test : public Tiny_Map_Fixture {
  protected:
   void SetUp() override {
     Mount_Tiny_Map();
@@ -69,7 +69,7 @@ END_BUILDING
     Server_Landscape::Set_Current(nullptr);
     Game_Set::Unload();
     Terrain_Blueprint::Destroy_All();
-    Map_Fixture::TearDown();
+    Tiny_Map_Fixture::TearDown();
   }
 
   Server_Landscape landscape{2, nullptr};

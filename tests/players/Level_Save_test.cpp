@@ -2,7 +2,7 @@
 
 #include "clientserver/Server_Persistent.h"
 
-#include "terrain/Server_Terrain_Zone.h"
+#include "objects/Server_Terrain_Zone.h"
 #include "tests/core/Lines_Starting.h"
 #include "tests/players/Level_Test_Fixture.h"
 

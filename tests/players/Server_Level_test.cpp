@@ -5,7 +5,7 @@
 #include "gameset/CGameTextWindowBlueprint.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "players/Client_Level.h"
-#include "terrain/Server_Terrain_Zone.h"
+#include "objects/Server_Terrain_Zone.h"
 #include "tests/clientserver/Test_Worlds.h"
 #include "tests/players/Level_Test_Fixture.h"
 

@@ -16,7 +16,7 @@
 #include "players/Server_Formation.h"
 #include "players/Server_Town.h"
 #include "players/Server_User.h"
-#include "terrain/Server_Terrain_Zone.h"
+#include "objects/Server_Terrain_Zone.h"
 #include "tests/players/Player_Test_Fixture.h"
 
 namespace server_player_test {

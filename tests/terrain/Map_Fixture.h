@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/Game_file_manager.h"
-#include "gameset/Terrain_Blueprint.h"
 #include "tests/Test_Paths.h"
 #include "tests/core/Temp_Directory.h"
 #include "tests/v/Bitmap_Fixtures.h"
@@ -32,20 +31,6 @@ class Map_Fixture : public ::testing::Test {
     ASSERT_EQ(Game_file_manager::Start(root.Wide()), Game_file_manager::MOUNTED);
     mounted = true;
   }
-  // The generated Tiny map of the test data (24 x 24 tiles, edge 2: 20 x 20
-  // playable, a lake mid-map) with terrains for its three texture groups
-  // and the two waters; the test's TearDown destroys the terrains.
-  void Mount_Tiny_Map() {
-    std::filesystem::copy(std::filesystem::path(QV_TINY_DATA) / "data.pmp", root.path / "data.pmp",
-                          std::filesystem::copy_options::recursive);
-    for (const char *name : {"Grass", "Dirt", "Shore", "Water", "Shallow Water"}) {
-      terrains.push_back(std::make_unique<Terrain_Blueprint>(std::string(name)));
-      ASSERT_TRUE(Terrain_Blueprint::Registry.Add_Key(terrains.back().get()));
-      Terrain_Blueprint::Register_Texture_Group(name, *terrains.back());
-    }
-    Mount();
-  }
-
   // An 8-bit run-length image whose palette entry i is not grey i.
   static std::vector<uint8_t> Pcx8(const uint32_t width, const uint32_t height,
                                    const std::function<uint8_t(uint32_t, uint32_t)> &pixel) {
@@ -67,5 +52,4 @@ class Map_Fixture : public ::testing::Test {
 
   Temp_Directory root;
   bool mounted = false;
-  std::vector<std::unique_ptr<Terrain_Blueprint>> terrains;
 };

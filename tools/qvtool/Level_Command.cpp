@@ -38,7 +38,7 @@
 #include "players/Server_Player.h"
 #include "players/Server_Settlement.h"
 #include "terrain/Server_Landscape.h"
-#include "terrain/Server_Terrain_Zone.h"
+#include "objects/Server_Terrain_Zone.h"
 #include "tools/qvtool/Group_Members.h"
 #include "tools/qvtool/Level_Client_View.h"
 #include "tools/qvtool/Level_Play.h"

@@ -1,4 +1,4 @@
-#include "terrain/Client_Terrain_Zone.h"
+#include "objects/Client_Terrain_Zone.h"
 
 #include "clientserver/Network_Packet.h"
 #include "gameset/Terrain_Zone_Blueprint.h"

@@ -4,9 +4,9 @@
 #include "clientserver/Client_Side_Object.h"
 #include "clientserver/Finders_Exclude_Disabled.h"
 #include "clientserver/Association_Line.h"
-#include "clientserver/Client_Spatial.h"
-#include "Object_Test_Support.h"
-#include "Test_Worlds.h"
+#include "objects/Client_Spatial.h"
+#include "tests/clientserver/Object_Test_Support.h"
+#include "tests/clientserver/Test_Worlds.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "terrain/Landscape.h"
 #include "terrain/Server_Landscape.h"
 #include "terrain/pm_scenario.h"
-#include "tests/terrain/Map_Fixture.h"
+#include "tests/gameset/Tiny_Map_Fixture.h"
 
 #include <filesystem>
 #include <memory>
@@ -20,7 +20,7 @@ constexpr const char *TINY = "Maps\\Tiny\\Tiny.scn";
 
 // The generated Tiny map (20 x 20 playable tiles, a lake mid-map) with
 // terrains for its texture groups and the two waters.
-class Client_Landscape_Map : public Map_Fixture {
+class Client_Landscape_Map : public Tiny_Map_Fixture {
  protected:
   void SetUp() override {
     Mount_Tiny_Map();
@@ -31,7 +31,7 @@ class Client_Landscape_Map : public Map_Fixture {
     // test's server is gone, so its map goes too.
     Forget_Scenario(TINY);
     Terrain_Blueprint::Destroy_All();
-    Map_Fixture::TearDown();
+    Tiny_Map_Fixture::TearDown();
   }
   static void Forget_Scenario(const std::string &name) {
     if (const int32_t uses = pm_scenario::Use_Count(name); uses > 0) {

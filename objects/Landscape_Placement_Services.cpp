@@ -1,4 +1,4 @@
-#include "terrain/Landscape_Placement_Services.h"
+#include "objects/Landscape_Placement_Services.h"
 
 #include "clientserver/Server_Manifestation.h"
 #include "gameset/Building_Blueprint.h"

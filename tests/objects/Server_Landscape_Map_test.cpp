@@ -3,11 +3,11 @@
 #include "core/Text_File_Writer.h"
 #include "gameset/Terrain_Blueprint.h"
 #include "terrain/Landscape.h"
-#include "clientserver/Server_Spatial.h"
-#include "terrain/Landscape_Placement_Services.h"
+#include "objects/Server_Spatial.h"
+#include "objects/Landscape_Placement_Services.h"
 #include "terrain/Server_Landscape.h"
 #include "tests/objects/Spatial_Test_Support.h"
-#include "tests/terrain/Map_Fixture.h"
+#include "tests/gameset/Tiny_Map_Fixture.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -20,14 +20,14 @@ namespace {
 
 // The generated Tiny map (24 x 24 tiles, edge 2: 20 x 20 playable) with
 // terrains for its three texture groups and the two waters.
-class Server_Landscape_Map : public Map_Fixture {
+class Server_Landscape_Map : public Tiny_Map_Fixture {
  protected:
   void SetUp() override {
     Mount_Tiny_Map();
   }
   void TearDown() override {
     Terrain_Blueprint::Destroy_All();
-    Map_Fixture::TearDown();
+    Tiny_Map_Fixture::TearDown();
   }
   static Terrain_Blueprint *Terrain(const char *name) { return Terrain_Blueprint::Registry.Find_By_Name(name); }
 

@@ -1,4 +1,4 @@
-#include "terrain/Server_Terrain_Zone.h"
+#include "objects/Server_Terrain_Zone.h"
 
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Network_Packet_Pool.h"

@@ -1,9 +1,9 @@
-#include "terrain/Client_Terrain_Zone.h"
+#include "objects/Client_Terrain_Zone.h"
 
 #include "clientserver/Network_Packet.h"
 #include "terrain/Client_Landscape.h"
 #include "terrain/Landscape.h"
-#include "terrain/Server_Terrain_Zone.h"
+#include "objects/Server_Terrain_Zone.h"
 #include "terrain/Terrain_Zone_Tile_Notice.h"
 #include "tests/terrain/Test_Server_Landscape.h"
 

@@ -4,7 +4,7 @@
 #include "clientserver/Client_Side_Object.h"
 #include "clientserver/Finders_Exclude_Disabled.h"
 #include "clientserver/Association_Line.h"
-#include "objects/Client_Spatial.h"
+#include "clientserver/Client_Spatial.h"
 #include "tests/clientserver/Object_Test_Support.h"
 #include "tests/clientserver/Test_Worlds.h"
 

@@ -3,7 +3,7 @@
 #include "core/Text_File_Writer.h"
 #include "gameset/Terrain_Blueprint.h"
 #include "terrain/Landscape.h"
-#include "objects/Server_Spatial.h"
+#include "clientserver/Server_Spatial.h"
 #include "objects/Landscape_Placement_Services.h"
 #include "terrain/Server_Landscape.h"
 #include "tests/objects/Spatial_Test_Support.h"

@@ -32,7 +32,7 @@
 #include "players/User_Profile.h"
 #include "players/Profile_Message_Box.h"
 #include "sound/Ambient_Sounds.h"
-#include "sound/Game_Sound_Manager.h"
+#include "interface/Game_Sound_Manager.h"
 #include "sound/Sound_Output.h"
 #include "platform/Message_Box.h"
 #include "platform/Window.h"

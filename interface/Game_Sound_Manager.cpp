@@ -2,8 +2,8 @@
 
 #include "clientserver/Client.h"
 #include "clientserver/Manifestor_Services.h"
+#include "interface/Local_Player_Music_Notices.h"
 #include "sound/Audio_Stream_Music_Output.h"
-#include "sound/Local_Player_Music_Notices.h"
 #include "sound/Music_Player.h"
 #include "sound/Open_Sound_Device.h"
 #include "sound/Sound_Device.h"

@@ -31,7 +31,7 @@
 #include "players/CUserProfileManager.h"
 #include "players/User_Profile.h"
 #include "players/Profile_Message_Box.h"
-#include "sound/Ambient_Sounds.h"
+#include "interface/Ambient_Sounds.h"
 #include "interface/Game_Sound_Manager.h"
 #include "sound/Sound_Output.h"
 #include "platform/Message_Box.h"

@@ -21,7 +21,7 @@ foreach(expected
         "\"objects players\" is no longer linked upward"
         "libraries linked in a cycle: core_files, core"
         "the layer picture differs from cmake/Layers.txt"
-        "   ai   sound\n"
+        "   v   sound\n"
         "7 layering faults")
   string(FIND "${output}" "${expected}" at)
   if(at EQUAL -1)

@@ -3,7 +3,7 @@
 #include "objects/Server_Character.h"
 #include "players/Server_Level.h"
 #include "orders/Package.h"
-#include "orders/Package_Receipt.h"
+#include "clientserver/Package_Receipt.h"
 #include "tests/objects/Object_Test_Fixture.h"
 
 #include <functional>

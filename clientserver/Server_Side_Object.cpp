@@ -6,6 +6,7 @@
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Network_Packet_Pool.h"
 #include "clientserver/Object_Message_Type.h"
+#include "clientserver/Package.h"
 #include "clientserver/Package_Receipt.h"
 #include "clientserver/Reaction_Services.h"
 #include "clientserver/Server.h"
@@ -13,7 +14,6 @@
 #include "clientserver/Server_Request_Policy.h"
 #include "clientserver/Server_Subordinate_Finder.h"
 #include "core/Diagnostic_Trace.h"
-#include "orders/Package.h"
 
 #include <algorithm>
 

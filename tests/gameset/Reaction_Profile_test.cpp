@@ -1,4 +1,5 @@
 #include "Counting_Factory.h"
+#include "clientserver/Package.h"
 #include "clientserver/Package_Receipt.h"
 #include "clientserver/Reaction_Services.h"
 #include "clientserver/Server.h"
@@ -15,7 +16,6 @@
 #include "gameset/Package_Receipt_Trigger_Blueprint.h"
 #include "gameset/Reaction_Blueprint.h"
 #include "gameset/Reaction_Profile_Blueprint.h"
-#include "orders/Package.h"
 #include "tests/clientserver/Test_Worlds.h"
 #include "tests/gameset/Game_Set_Fixture.h"
 

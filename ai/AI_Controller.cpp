@@ -56,6 +56,11 @@ int32_t Tick_Count() {
 
 AI_Controller::AI_Controller() = default;
 
+void AI_Controller::Install() {
+  Computer_Player::Install_Maker(
+      []() -> std::unique_ptr<Computer_Player> { return std::make_unique<AI_Controller>(); });
+}
+
 AI_Controller::~AI_Controller() {
   masterPlan.reset();
   activeSchedule.reset();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "players/Computer_Player.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -21,24 +23,25 @@ class Text_File_Writer;
 // expansion schedule being worked on, and the schedule that replaces
 // losses. The server player makes it while reading its block, ticks it,
 // hands it every town and city gained or lost, saves it and deletes it.
-class AI_Controller {
+class AI_Controller : public Computer_Player {
  public:
   AI_Controller();
-  AI_Controller(const AI_Controller &) = delete;
-  AI_Controller &operator=(const AI_Controller &) = delete;
   // Each settlement's link to its agent is cleared before the agent goes.
-  virtual ~AI_Controller();
+  ~AI_Controller() override;
+
+  // Makes every computer player an AI_Controller from now on.
+  static void Install();
 
   // With the parser just past AI_CONTROLLER and END_AI_CONTROLLER its block
   // end: takes on the player's cities, then its towns, and reads the rest of
   // the block. False when the file ends inside it.
-  bool Init_From_Player(Server_Player *player, Text_File_Parser &parser);
+  bool Init_From_Player(Server_Player *player, Text_File_Parser &parser) override;
   // Once per server tick of its player.
-  void Tick();
+  void Tick() override;
 
   // The player gained or lost a town or city.
-  void Add_Settlement(Server_Settlement &settlement);
-  void Remove_Settlement(Server_Settlement &settlement);
+  void Add_Settlement(Server_Settlement &settlement) override;
+  void Remove_Settlement(Server_Settlement &settlement) override;
 
   // Starts the blueprint's schedule for the settlement unless one is being
   // worked on already; false when none was started.
@@ -49,11 +52,11 @@ class AI_Controller {
   // work orders and the replacing of losses go on.
   void Abandon_Plan();
   // Colours the schedules' sites in a client player's schematic overlay.
-  void Show_Schematics(Schematic_Registry &registry);
+  void Show_Schematics(Schematic_Registry &registry) override;
 
   // The block between AI_CONTROLLER and END_AI_CONTROLLER, which the
   // player writes itself. A finished master plan is not saved.
-  bool Save(Text_File_Writer &writer);
+  bool Save(Text_File_Writer &writer) override;
   // Up to the parser's block end; false when the file ends first.
   bool Load(Text_File_Parser &parser);
 

@@ -1,5 +1,7 @@
 #include "ai/Flow_Context.h"
 
+#include "ai/AI_Controller.h"
+#include "ai/Settlement_Controller.h"
 #include "players/Server_Player.h"
 #include "players/Server_Settlement.h"
 
@@ -18,9 +20,9 @@ Server_Settlement *Settlement_Of(Server_Side_Object &object) {
 
 AI_Controller *AI_Controller_Of(Server_Side_Object &context) {
   Server_Player *const player = Player_Of(context);
-  return player == nullptr ? nullptr : player->Get_AI_Controller();
+  return player == nullptr ? nullptr : dynamic_cast<AI_Controller *>(player->Get_AI_Controller());
 }
 
 Settlement_Controller *Settlement_Controller_Of(Server_Settlement &settlement) {
-  return settlement.Get_Settlement_Controller();
+  return dynamic_cast<Settlement_Controller *>(settlement.Get_Settlement_Controller());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "players/Settlement_Agent.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -16,7 +18,7 @@ class Work_Order_Blueprint;
 // work orders that plans registered for the settlement, runs each one at its
 // own time slots, and passes the settlement's losses on to the player's
 // equilibrium schedule.
-class Settlement_Controller {
+class Settlement_Controller : public Settlement_Agent {
  public:
   // One registered work order: the finder naming its candidate workers is
   // the entry's key. Both blueprints belong to the game set.
@@ -28,8 +30,6 @@ class Settlement_Controller {
   };
 
   Settlement_Controller() = default;
-  Settlement_Controller(const Settlement_Controller &) = delete;
-  Settlement_Controller &operator=(const Settlement_Controller &) = delete;
   virtual ~Settlement_Controller();
 
   // Keeps both, borrowed: the controller owns this object, the settlement
@@ -47,8 +47,8 @@ class Settlement_Controller {
 
   // A member of the settlement was lost: told to the player's equilibrium
   // schedule when it has one.
-  void Report_Character_Lost(Server_Side_Object &character);
-  void Report_Building_Lost(Server_Side_Object &building);
+  void Report_Character_Lost(Server_Side_Object &character) override;
+  void Report_Building_Lost(Server_Side_Object &building) override;
 
   // The body of the SETTLEMENT_CONTROLLER block: one ACTIVE_WORK_ORDER line
   // per entry. Always true.

@@ -45,7 +45,7 @@ Client_Manifestation::~Client_Manifestation() {
   Remove_All_Indicators();
 }
 
-const Sound_Map *Client_Manifestation::Sound_Map_For(int32_t) const {
+const Sound_Chooser *Client_Manifestation::Sound_Map_For(int32_t) const {
   const Manifestor_Services *const services = Manifestor_Services::Installed();
   return services != nullptr && blueprint != nullptr ? services->Sound_Map_Of(*blueprint) : nullptr;
 }

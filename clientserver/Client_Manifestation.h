@@ -12,7 +12,7 @@ class Animation_resource;
 class Indicator;
 class Manifestor_Blueprint;
 class Sound_Handle;
-class Sound_Map;
+class Sound_Chooser;
 
 // The part of every client replica made from a game-set blueprint: the
 // blueprint, the markers shown over the object, the object's own sound
@@ -33,7 +33,7 @@ class Client_Manifestation : public virtual Client_Side_Object {
 
   // Each kind keeps the new blueprint in its own terms.
   virtual void Set_Blueprint(Manifestor_Blueprint *newBlueprint) = 0;
-  virtual const Sound_Map *Sound_Map_For(int32_t soundTag) const;
+  virtual const Sound_Chooser *Sound_Map_For(int32_t soundTag) const;
   virtual void Play_Sound(int32_t soundTag, int32_t flag, int32_t targetId);
   // Where the object's sounds are heard from, kept by the object while it
   // lives; null for one that is not on the map, heard flat.

@@ -7,7 +7,7 @@ class Animation_resource;
 class Client_Side_Object;
 class Manifestor_Blueprint;
 class Server_Side_Object;
-class Sound_Map;
+class Sound_Chooser;
 
 // What the object bases need of the game set's entity blueprints: the
 // blueprint table whose indexes travel in messages, the tag lists whose
@@ -30,7 +30,8 @@ class Manifestor_Services {
   // The blueprint's effect for the tag, else the game set's; null when none.
   virtual Animation_resource *Find_Special_Effect(const Manifestor_Blueprint &blueprint,
                                                   int32_t specialEffectTag) const = 0;
-  virtual const Sound_Map *Sound_Map_Of(const Manifestor_Blueprint &blueprint) const = 0;
+  // The blueprint's sound map; null when none.
+  virtual const Sound_Chooser *Sound_Map_Of(const Manifestor_Blueprint &blueprint) const = 0;
   // A track for the tag from the blueprint's music map; empty when none.
   virtual std::string Pick_Music_Track(const Manifestor_Blueprint &blueprint, int32_t musicTag) const = 0;
 

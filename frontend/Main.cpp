@@ -4,6 +4,7 @@
 #include "PelmWindows/CPwWidgetFactory.h"
 #include "PelmWindows/CQuellvaneSkin.h"
 #include "PelmWindows/Input_Script.h"
+#include "ai/AI_Controller.h"
 #include "clientserver/Client.h"
 #include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
@@ -31,8 +32,8 @@
 #include "players/CUserProfileManager.h"
 #include "players/User_Profile.h"
 #include "players/Profile_Message_Box.h"
-#include "sound/Ambient_Sounds.h"
-#include "sound/Game_Sound_Manager.h"
+#include "interface/Ambient_Sounds.h"
+#include "interface/Game_Sound_Manager.h"
 #include "sound/Sound_Output.h"
 #include "platform/Message_Box.h"
 #include "platform/Window.h"
@@ -430,6 +431,7 @@ Shell::~Shell() {
 
 int main(int argc, char **argv) {
   Install_Termination_Signal_Handler();
+  AI_Controller::Install();
   Program_Options options;
   options.dataFolder = QV_DEFAULT_DATA_DIR;
   std::string why;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clientserver/Manifestor_Services.h"
+#include "gameset/Sound_Map.h"
 
 // The entity blueprints and tag lists of the current game set, for the
 // object bases. With no game set loaded there are no blueprints.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Vec3.h"
+#include "sound/Sound_Chooser.h"
 
 #include <cstdint>
 #include <map>
@@ -19,7 +20,7 @@ class Text_File_Parser;
 //
 // The map holds one reference of each handle entry, given back when the map
 // is destroyed.
-class Sound_Map {
+class Sound_Map : public Sound_Chooser {
  public:
   // A tag number that names no declared sound tag.
   static constexpr int32_t UNDECLARED_TAG = 255;
@@ -27,7 +28,7 @@ class Sound_Map {
   Sound_Map() = default;
   Sound_Map(const Sound_Map &) = delete;
   Sound_Map &operator=(const Sound_Map &) = delete;
-  virtual ~Sound_Map();
+  ~Sound_Map() override;
 
   // Appends the handle to the list of (tag, band), taking over its
   // reference; a null handle adds nothing.
@@ -36,11 +37,11 @@ class Sound_Map {
 
   // The near sound of the first band whose limit reaches the count (the
   // highest band when none does); without one, the global map's answer.
-  Sound_Handle *Select_Sound(int32_t tag, int32_t count) const;
+  Sound_Handle *Select_Sound(int32_t tag, int32_t count) const override;
   // As Select_Sound, from the near list when the position is near the
   // listener and the far list otherwise; a count beyond every band falls
   // back to the global map.
-  Sound_Handle *Select_Sound_For_Position(int32_t tag, int32_t count, const Vec3<float> &position) const;
+  Sound_Handle *Select_Sound_For_Position(int32_t tag, int32_t count, const Vec3<float> &position) const override;
 
   // MAP_SOUND_TAG, SIMPLE_MAP_SOUND_TAG, MAP_SOUND_TAG_TO and
   // LOOPED_SOUND_TAG_TO of an entity block; true for those four words, also
@@ -52,7 +53,7 @@ class Sound_Map {
   void Set_Global(bool global) { isGlobal = global; }
   bool Is_Global() const { return isGlobal; }
   // Whether any band of the tag holds a sound, near or far.
-  bool Has_Tag(int32_t tag) const { return tags.count(tag) != 0; }
+  bool Has_Tag(int32_t tag) const override { return tags.count(tag) != 0; }
 
   // The sound tag number a declared name travels as: its position among the
   // declarations modulo 256, UNDECLARED_TAG for a name not declared.

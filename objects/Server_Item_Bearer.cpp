@@ -1,7 +1,10 @@
 #include "objects/Server_Item_Bearer.h"
 
+#include "clientserver/Item_Change.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Network_Packet_Pool.h"
+#include "clientserver/Package.h"
+#include "clientserver/Package_Receipt.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Request_Policy.h"
 #include "core/Diagnostic_Trace.h"

@@ -259,7 +259,7 @@ Client_Manifestation *Client_Formation::Leading_Manifestation() const {
   return leader != nullptr ? Part_Of<Client_Manifestation>(*leader, CLIENT_MANIFESTATION_ID) : nullptr;
 }
 
-const Sound_Map *Client_Formation::Sound_Map_For(const int32_t soundTag) const {
+const Sound_Chooser *Client_Formation::Sound_Map_For(const int32_t soundTag) const {
   const Client_Manifestation *const leader = Leading_Manifestation();
   return leader != nullptr ? leader->Sound_Map_For(soundTag) : nullptr;
 }

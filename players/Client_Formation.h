@@ -61,7 +61,7 @@ class Client_Formation : public Client_Order_Processor, public Client_Spatial, p
   // Only a formation blueprint is taken.
   void Set_Blueprint(Manifestor_Blueprint *newBlueprint) override;
   // The leading member's, or none while the formation has no member.
-  const Sound_Map *Sound_Map_For(int32_t soundTag) const override;
+  const Sound_Chooser *Sound_Map_For(int32_t soundTag) const override;
   void Play_Sound(int32_t soundTag, int32_t flag, int32_t targetId) override;
   bool Release_Safe_Reference(Safe_Reference_Target *target, int32_t reason) override;
 

@@ -21,7 +21,7 @@
 #include "objects/Server_Order_Processor.h"
 #include "objects/Wall.h"
 #include "orders/Group_Move.h"
-#include "orders/Package.h"
+#include "clientserver/Package.h"
 #include "orders/Server_Movable.h"
 #include "orders/Server_Order.h"
 #include "players/Pending_Group_Moves.h"

@@ -8,10 +8,10 @@
 #include "core/Diagnostic_Trace.h"
 #include "core/Vec2.h"
 #include "core/Vec3.h"
-#include "gameset/Sound_Map.h"
 #include "gameset/Camera_Path_Blueprint.h"
 #include "players/Client_Player.h"
 #include "players/Player_Window_News.h"
+#include "sound/Sound_Chooser.h"
 #include "sound/Sound_Manager.h"
 #include "sound/Sound_Switches.h"
 
@@ -286,7 +286,7 @@ bool Read_Sound_At(const Client_Player &player, Network_Packet &packet) {
     return true;
   }
   const Manifestor_Blueprint *const blueprint = services->Manifestor_At(blueprintIndex);
-  const Sound_Map *const map = blueprint != nullptr ? services->Sound_Map_Of(*blueprint) : nullptr;
+  const Sound_Chooser *const map = blueprint != nullptr ? services->Sound_Map_Of(*blueprint) : nullptr;
   Sound_Handle *const sound = map != nullptr ? map->Select_Sound_For_Position(soundTag, 1, position) : nullptr;
   if (sound != nullptr) {
     manager->Register_Player_Source(soundTag, static_cast<uint32_t>(blueprintIndex), *sound, position);

@@ -1,6 +1,5 @@
 #include "players/Schematic_Overlay.h"
 
-#include "ai/AI_Controller.h"
 #include "clientserver/Server.h"
 #include "objects/Client_Building.h"
 #include "objects/Client_Character.h"
@@ -15,6 +14,7 @@
 #include "players/Client_Player.h"
 #include "players/Client_Settlement.h"
 #include "clientserver/Player_Colour_Table.h"
+#include "players/Computer_Player.h"
 #include "players/Server_Player.h"
 #include "terrain/Landscape.h"
 
@@ -252,7 +252,7 @@ void Client_Player::Refresh_Schematics() {
   Server_Side_Object *const twin = server != nullptr ? server->Find_Object(Network_Id()) : nullptr;
   void *part = nullptr;
   if (twin != nullptr && twin->Query_Interface(Server_Side_Object::SERVER_PLAYER_ID, &part)) {
-    if (AI_Controller *const controller = static_cast<Server_Player *>(part)->Get_AI_Controller()) {
+    if (Computer_Player *const controller = static_cast<Server_Player *>(part)->Get_AI_Controller()) {
       controller->Show_Schematics(*schematics);
     }
   }

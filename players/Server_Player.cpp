@@ -1,7 +1,5 @@
 #include "players/Server_Player.h"
 
-#include "ai/AI_Controller.h"
-
 #include "clientserver/Hosted_Lobby.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Server.h"
@@ -23,12 +21,14 @@
 #include "gameset/Well_Known_Item_Ids.h"
 #include "clientserver/Server_Directional.h"
 #include "objects/Server_Character.h"
+#include "objects/Server_Directional.h"
 #include "objects/Server_Missile.h"
 #include "objects/Server_Physical_Object.h"
 #include "clientserver/Server_Spatial.h"
+#include "players/Computer_Player.h"
 #include "players/Player_Messages.h"
-#include "players/Server_Formation.h"
 #include "players/Server_City.h"
+#include "players/Server_Formation.h"
 #include "players/Server_Level.h"
 #include "players/Server_User.h"
 
@@ -286,7 +286,7 @@ Server_Level *Server_Player::Level() const {
   return static_cast<Server_Level *>(part);
 }
 
-void Server_Player::Set_AI_Controller(std::unique_ptr<AI_Controller> controller) {
+void Server_Player::Set_AI_Controller(std::unique_ptr<Computer_Player> controller) {
   aiController = std::move(controller);
 }
 

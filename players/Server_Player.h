@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-class AI_Controller;
+class Computer_Player;
 class Equation_Blueprint;
 class Item_Bearer_Blueprint;
 class Keyword_Table;
@@ -217,9 +217,9 @@ class Server_Player : public Server_City_Manager, public Network_Player_Object, 
   bool Computer_Player_On() const { return computerPlayerOn; }
   // The computer player that drives this player; null for one that nobody
   // drives (its block had no AI_CONTROLLER, or it did not read).
-  AI_Controller *Get_AI_Controller() const { return aiController.get(); }
+  Computer_Player *Get_AI_Controller() const { return aiController.get(); }
   // Replaces the computer player; null leaves the player to nobody.
-  void Set_AI_Controller(std::unique_ptr<AI_Controller> controller);
+  void Set_AI_Controller(std::unique_ptr<Computer_Player> controller);
   void Toggle_Computer_Player() { computerPlayerOn = !computerPlayerOn; }
 
   const Vec3<float> &Start_Camera_Position() const { return startCameraPosition; }
@@ -277,7 +277,7 @@ class Server_Player : public Server_City_Manager, public Network_Player_Object, 
   bool baresark = false;
   bool reconnaissance = false;
   Server_Side_Object *user = nullptr;
-  std::unique_ptr<AI_Controller> aiController;
+  std::unique_ptr<Computer_Player> aiController;
   bool computerPlayerOn = true;
   bool outOfGame = false;
   Diplomatic_Relations<Server_Player> relations;

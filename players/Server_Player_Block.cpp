@@ -1,7 +1,5 @@
 #include "players/Server_Player.h"
 
-#include "ai/AI_Controller.h"
-
 #include "clientserver/Client.h"
 #include "clientserver/DirectPlay_Player_Record.h"
 #include "clientserver/Hosted_Lobby.h"
@@ -15,6 +13,7 @@
 #include "objects/Server_Missile.h"
 #include "objects/Server_Unit.h"
 #include "players/Client_Player.h"
+#include "players/Computer_Player.h"
 #include "players/Server_Formation.h"
 #include "players/Server_Level.h"
 
@@ -215,11 +214,17 @@ void Server_Player::Read_AI_Controller(Text_File_Parser &parser) {
                      Network_Id());
     return;
   }
+  std::unique_ptr<Computer_Player> controller = Computer_Player::Make();
+  if (controller == nullptr) {
+    Diagnostic_Trace("Player %d: no computer player is installed; its AI_CONTROLLER block is passed over\n",
+                     Network_Id());
+    Seek_Line(parser, *blockEnd);
+    return;
+  }
   const int32_t depth = parser.Get_Block_Depth();
   if (!parser.Begin_Block(KEYWORD_END_AI_CONTROLLER)) {
     return;
   }
-  auto controller = std::make_unique<AI_Controller>();
   if (controller->Init_From_Player(this, parser)) {
     aiController = std::move(controller);
     return;

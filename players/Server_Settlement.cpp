@@ -1,13 +1,12 @@
 #include "players/Server_Settlement.h"
 
-#include "ai/Settlement_Controller.h"
-
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Server_Subordinate_Finder.h"
 #include "core/Text_File_Writer.h"
 #include "gameset/Object_Class_Code.h"
 #include "gameset/Object_Places.h"
 #include "objects/Server_Building_Marker.h"
+#include "players/Settlement_Agent.h"
 
 #include <algorithm>
 

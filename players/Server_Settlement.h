@@ -8,7 +8,7 @@
 #include <list>
 #include <vector>
 
-class Settlement_Controller;
+class Settlement_Agent;
 
 // A player's group of buildings, building sites and the characters that
 // belong to them: the common part of towns and cities. It has a place and
@@ -68,9 +68,9 @@ class Server_Settlement : public Server_Order_Processor, public Server_Spatial {
 
   // The computer player's agent for this settlement, set and cleared by the
   // computer player; null while its player has none.
-  void Set_Settlement_Controller(Settlement_Controller *controller) { settlementController = controller; }
+  void Set_Settlement_Controller(Settlement_Agent *controller) { settlementController = controller; }
   void Clear_Settlement_Controller() { settlementController = nullptr; }
-  Settlement_Controller *Get_Settlement_Controller() const { return settlementController; }
+  Settlement_Agent *Get_Settlement_Controller() const { return settlementController; }
   // A member character or building was lost (killed or destroyed, not
   // handed over): the agent, when there is one, hears of it so that the
   // computer player can replace it.
@@ -98,6 +98,6 @@ class Server_Settlement : public Server_Order_Processor, public Server_Spatial {
   std::vector<Server_Side_Object *> buildings;
   std::vector<Server_Side_Object *> buildingMarkers;
   std::vector<Server_Side_Object *> characters;
-  Settlement_Controller *settlementController = nullptr;
+  Settlement_Agent *settlementController = nullptr;
   bool dissolving = false;
 };

@@ -6,14 +6,14 @@
 
 class Manifestor_Blueprint;
 class Sound_Handle;
-class Sound_Map;
+class Sound_Chooser;
 class Voice_Record;
 
 // What ties an object's sound source to the voice that plays it: the sound
-// map its sounds come from, the voice while one plays, the blueprint that
+// map its sounds are chosen from, the voice while one plays, the blueprint that
 // owns the map and the link's id. Empty until its first sound.
 struct Sound_Source_Link {
-  const Sound_Map *soundMap = nullptr;
+  const Sound_Chooser *soundMap = nullptr;
   Voice_Record *voice = nullptr;
   const Manifestor_Blueprint *owner = nullptr;
   int32_t id = 0;

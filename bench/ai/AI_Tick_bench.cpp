@@ -7,6 +7,7 @@
 // controllers' deciding adds to a tick.
 
 #include "ai/AI_Activity.h"
+#include "ai/AI_Controller.h"
 #include "bench/Bench_Temp_Folder.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Host_Link.h"
@@ -143,6 +144,7 @@ class AI_Tick_Level {
     std::error_code error;
     std::filesystem::create_directories(saves, error);
     std::ofstream(saves / "AI Bench.lvl", std::ios::binary) << Level_Text(workers);
+    AI_Controller::Install();
     Time_Manager::Server_Clock().Set_Tick_Source(time);
     failure = folder.Mount_Demo_Data(QV_DEFAULT_DATA_DIR);
     if (!failure.empty()) {

@@ -1,6 +1,7 @@
 #include "ai/AI_Controller.h"
 #include "ai/AI_Slots.h"
 #include "ai/Equilibrium_Schedule.h"
+#include "ai/Flow_Context.h"
 #include "ai/Plan.h"
 #include "ai/Schedule_Blueprint.h"
 #include "ai/Settlement_Controller.h"
@@ -121,7 +122,7 @@ class AI_Controller_Test : public Player_Test {
     EXPECT_TRUE(parser.Next_Keyword());
     EXPECT_TRUE(computer->Read_Keyword(parser));
     EXPECT_NE(computer->Get_AI_Controller(), nullptr);
-    return *computer->Get_AI_Controller();
+    return *AI_Controller_Of(*computer);
   }
   // Server frames until the tick count has reached the tick.
   void Run_To_Tick(const int32_t tick) {

@@ -1,5 +1,6 @@
 #include "ai/AI_Controller.h"
 #include "ai/AI_Save_Keywords.h"
+#include "ai/Flow_Context.h"
 #include "ai/Plan.h"
 #include "ai/Schedule_Starter_Node.h"
 #include "ai/Settlement_Controller.h"
@@ -48,7 +49,7 @@ class Settlement_Node_Test : public Player_Test {
     EXPECT_TRUE(owner.Adopt(town));
     return *town;
   }
-  AI_Controller &Controller() const { return *player->Get_AI_Controller(); }
+  AI_Controller &Controller() const { return *AI_Controller_Of(*player); }
   Server_Settlement *Active_Settlement() const {
     const auto *const schedule = dynamic_cast<Settlement_Schedule *>(Controller().Active_Schedule());
     return schedule == nullptr ? nullptr : schedule->Get_Settlement();
@@ -118,7 +119,7 @@ TEST_F(Settlement_Node_Test, OneScheduleIsStartedForEachOwnSettlementAfterTheOne
   EXPECT_EQ(Steps(), 1.0f);
   EXPECT_EQ(Controller().Active_Schedule(), nullptr);
   // The other computer player's town was never touched.
-  EXPECT_EQ(other->Get_AI_Controller()->Active_Schedule(), nullptr);
+  EXPECT_EQ(AI_Controller_Of(*other)->Active_Schedule(), nullptr);
 }
 
 TEST_F(Settlement_Node_Test, ASettlementThatGoesAwayWhileListedIsDropped) {
@@ -168,14 +169,14 @@ TEST_F(Settlement_Node_Test, AWorkOrderGoesToEverySettlementFoundThatHasAControl
   const Work_Order_Blueprint *const gathering = Work_Order_Blueprint::Registry.Find_By_Name("Gathering");
   for (Server_Town *const town : {first, second, foreign}) {
     const std::vector<Settlement_Controller::Work_Order_Entry> &orders =
-        town->Get_Settlement_Controller()->Work_Orders();
+        Settlement_Controller_Of(*town)->Work_Orders();
     ASSERT_EQ(orders.size(), 1u) << town->Network_Id();
     EXPECT_EQ(orders[0].workOrder, gathering);
     EXPECT_EQ(orders[0].finder->Get_Name(), "Self");
   }
   // The profile went to this player's computer player only.
   EXPECT_NE(Controller().Get_Equilibrium_Schedule(), nullptr);
-  EXPECT_EQ(other->Get_AI_Controller()->Get_Equilibrium_Schedule(), nullptr);
+  EXPECT_EQ(AI_Controller_Of(*other)->Get_Equilibrium_Schedule(), nullptr);
   EXPECT_EQ(Saved(*plan), "REGISTER_WORK_ORDER \nREGISTER_EQUILIBRIUM_PROFILE \n");
 }
 

@@ -42,7 +42,7 @@ class Fake_Manifestor_Services : public Manifestor_Services {
   ~Fake_Manifestor_Services() override { Install(nullptr); }
 
   Manifestor_Blueprint *Blueprint(const int32_t index) { return blueprints[static_cast<size_t>(index)]; }
-  const Sound_Map *Sound_Map_Of_Index(const int32_t index) { return soundMaps[static_cast<size_t>(index)]; }
+  const Sound_Chooser *Sound_Map_Of_Index(const int32_t index) { return soundMaps[static_cast<size_t>(index)]; }
   Animation_resource *Effect(const int32_t tag) { return effects[static_cast<size_t>(tag)]; }
 
   int32_t Blueprint_Count() const override { return 8; }
@@ -67,7 +67,7 @@ class Fake_Manifestor_Services : public Manifestor_Services {
   Animation_resource *Find_Special_Effect(const Manifestor_Blueprint &, const int32_t tag) const override {
     return tag >= 0 && tag < 2 ? effects[static_cast<size_t>(tag)] : nullptr;
   }
-  const Sound_Map *Sound_Map_Of(const Manifestor_Blueprint &blueprint) const override {
+  const Sound_Chooser *Sound_Map_Of(const Manifestor_Blueprint &blueprint) const override {
     return soundMaps[blueprints.Index_Of(&blueprint)];
   }
   std::string Pick_Music_Track(const Manifestor_Blueprint &blueprint, const int32_t musicTag) const override {
@@ -81,7 +81,7 @@ class Fake_Manifestor_Services : public Manifestor_Services {
 
  private:
   mutable Opaque_Handles<Manifestor_Blueprint> blueprints;
-  mutable Opaque_Handles<Sound_Map> soundMaps;
+  mutable Opaque_Handles<Sound_Chooser> soundMaps;
   mutable Opaque_Handles<Animation_resource> effects;
   mutable std::string names;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound/Game_Sound_Manager.h"
+#include "interface/Game_Sound_Manager.h"
 #include "sound/Sound_Frame_Clock.h"
 #include "tools/qvtool/Sound_Event_Printer.h"
 

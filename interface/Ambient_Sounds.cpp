@@ -1,12 +1,12 @@
-#include "sound/Ambient_Sounds.h"
+#include "interface/Ambient_Sounds.h"
 
 #include "clientserver/Client.h"
 #include "clientserver/Client_Manifestation.h"
 #include "clientserver/Client_Object_Parts.h"
 #include "core/Lcg_Random.h"
-#include "gameset/Sound_Map.h"
-#include "clientserver/Client_Positional.h"
+#include "objects/Client_Positional.h"
 #include "players/Client_Settlement.h"
+#include "sound/Sound_Chooser.h"
 #include "sound/Sound_Manager.h"
 #include "terrain/Landscape.h"
 #include "terrain/Landscape_Tile_Grid.h"
@@ -29,8 +29,8 @@ int32_t Tile_Of(const float coordinate) {
   return static_cast<int32_t>(std::clamp(tile, -BOUND, BOUND));
 }
 
-const Sound_Map *Ambient_Map(Client_Manifestation &source) {
-  const Sound_Map *const map = source.Sound_Map_For(Ambient_Sounds::AMBIENT_TAG);
+const Sound_Chooser *Ambient_Map(Client_Manifestation &source) {
+  const Sound_Chooser *const map = source.Sound_Map_For(Ambient_Sounds::AMBIENT_TAG);
   return map != nullptr && map->Has_Tag(Ambient_Sounds::AMBIENT_TAG) ? map : nullptr;
 }
 

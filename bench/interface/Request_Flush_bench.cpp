@@ -6,7 +6,7 @@
 
 #include "bench/Bench_Temp_Folder.h"
 #include "core/Game_file_manager.h"
-#include "sound/Game_Sound_Manager.h"
+#include "interface/Game_Sound_Manager.h"
 #include "sound/Sound_Frame_Clock.h"
 #include "sound/Sound_Handle.h"
 #include "sound/Sound_Output.h"

@@ -1,4 +1,4 @@
-#include "sound/Local_Player_Music_Notices.h"
+#include "interface/Local_Player_Music_Notices.h"
 
 #include "clientserver/Client.h"
 #include "clientserver/Client_Side_Object.h"

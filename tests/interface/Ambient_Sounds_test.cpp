@@ -1,4 +1,4 @@
-#include "sound/Ambient_Sounds.h"
+#include "interface/Ambient_Sounds.h"
 
 #include "clientserver/Client.h"
 #include "clientserver/Client_World.h"

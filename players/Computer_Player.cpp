@@ -1,0 +1,13 @@
+#include "players/Computer_Player.h"
+
+namespace {
+
+Computer_Player::Maker installedMaker = nullptr;
+
+}  // namespace
+
+void Computer_Player::Install_Maker(const Maker maker) { installedMaker = maker; }
+
+std::unique_ptr<Computer_Player> Computer_Player::Make() {
+  return installedMaker != nullptr ? installedMaker() : nullptr;
+}

@@ -4,7 +4,7 @@
 #include "clientserver/Client_Manifestation.h"
 #include "clientserver/Client_Object_Parts.h"
 #include "core/Lcg_Random.h"
-#include "objects/Client_Positional.h"
+#include "clientserver/Client_Positional.h"
 #include "players/Client_Settlement.h"
 #include "sound/Sound_Chooser.h"
 #include "sound/Sound_Manager.h"

@@ -14,12 +14,12 @@
 #include "gameset/Item_Bearer_Blueprint.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Well_Known_Item_Ids.h"
-#include "objects/Item_Change.h"
+#include "clientserver/Item_Change.h"
 #include "objects/Member_Formation.h"
 #include "objects/Server_Owner.h"
 #include "clientserver/Server_Positional.h"
-#include "orders/Package.h"
-#include "orders/Package_Receipt.h"
+#include "clientserver/Package.h"
+#include "clientserver/Package_Receipt.h"
 #include "terrain/Landscape.h"
 
 #include <algorithm>

@@ -21,7 +21,7 @@
 #include "gameset/Well_Known_Item_Ids.h"
 #include "clientserver/Server_Directional.h"
 #include "objects/Server_Character.h"
-#include "objects/Server_Directional.h"
+#include "clientserver/Server_Directional.h"
 #include "objects/Server_Missile.h"
 #include "objects/Server_Physical_Object.h"
 #include "clientserver/Server_Spatial.h"

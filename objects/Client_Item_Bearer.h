@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clientserver/Client_Manifestation.h"
-#include "objects/Item_Value_Map.h"
+#include "gameset/Item_Value_Map.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "clientserver/Item_Change.h"
 #include "gameset/Blueprint.h"
-#include "objects/Item_Change.h"
 
 #include <cstdint>
 #include <memory>

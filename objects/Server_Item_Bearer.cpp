@@ -1,5 +1,6 @@
 #include "objects/Server_Item_Bearer.h"
 
+#include "clientserver/Item_Change.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Network_Packet_Pool.h"
 #include "clientserver/Server.h"
@@ -11,7 +12,6 @@
 #include "gameset/Item_Bearer_Blueprint.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Well_Known_Item_Ids.h"
-#include "objects/Item_Change.h"
 #include "objects/Server_Positional.h"
 #include "orders/Package.h"
 #include "orders/Package_Receipt.h"

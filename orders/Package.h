@@ -1,9 +1,9 @@
 #pragma once
 
+#include "clientserver/Item_Change.h"
 #include "clientserver/Server_Side_Object.h"
 #include "core/Safe_Reference_Reason_Table.h"
 #include "core/Safe_Referencer.h"
-#include "objects/Item_Change.h"
 
 #include <cstdint>
 #include <vector>

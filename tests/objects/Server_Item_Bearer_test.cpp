@@ -1,6 +1,6 @@
+#include "clientserver/Item_Change.h"
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Formation_Blueprint.h"
-#include "objects/Item_Change.h"
 #include "objects/Server_Character.h"
 #include "orders/Package.h"
 #include "players/Server_Formation.h"

@@ -1,5 +1,6 @@
 #include "tools/qvtool/Package_Body_Printer.h"
 
+#include "clientserver/Item_Change.h"
 #include "core/Text_Encoding.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Item_Declaration_Registry.h"
@@ -9,7 +10,6 @@
 #include "gameset/Reaction_Blueprint.h"
 #include "gameset/Reaction_Modification_Blueprint.h"
 #include "gameset/Value_Determination_Blueprint.h"
-#include "objects/Item_Change.h"
 #include "orders/Package.h"
 
 #include <cstdio>

@@ -6,14 +6,14 @@
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Network_Packet_Pool.h"
 #include "clientserver/Object_Message_Type.h"
+#include "clientserver/Package.h"
+#include "clientserver/Package_Receipt.h"
 #include "clientserver/Reaction_Services.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Manifestation.h"
 #include "clientserver/Server_Request_Policy.h"
 #include "clientserver/Server_Subordinate_Finder.h"
 #include "core/Diagnostic_Trace.h"
-#include "orders/Package.h"
-#include "orders/Package_Receipt.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 #include "gameset/Package_Blueprint.h"
 
+#include "clientserver/Package.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Item_Modification_Blueprint.h"
 #include "gameset/Object_Finder_Blueprint.h"
 #include "gameset/Reaction_Modification_Blueprint.h"
-#include "orders/Package.h"
 
 #include <string>
 

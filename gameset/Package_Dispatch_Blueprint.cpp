@@ -1,10 +1,10 @@
 #include "gameset/Package_Dispatch_Blueprint.h"
 
+#include "clientserver/Package.h"
 #include "clientserver/Server_Side_Object.h"
 #include "gameset/Finder_Result_List.h"
 #include "gameset/Object_Finder_Blueprint.h"
 #include "gameset/Package_Blueprint.h"
-#include "orders/Package.h"
 
 Package_Dispatch_Blueprint::Package_Dispatch_Blueprint(Text_File_Parser &parser) {
   package = Package_Blueprint::Registry.Find_From_Parser(parser);

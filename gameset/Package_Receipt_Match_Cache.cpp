@@ -1,8 +1,8 @@
 #include "gameset/Package_Receipt_Match_Cache.h"
 
+#include "clientserver/Package_Receipt.h"
 #include "gameset/Package_Receipt_Trigger_Blueprint.h"
 #include "gameset/Reaction_Blueprint.h"
-#include "orders/Package_Receipt.h"
 
 #include <algorithm>
 

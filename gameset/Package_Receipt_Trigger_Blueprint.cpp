@@ -1,10 +1,10 @@
 #include "gameset/Package_Receipt_Trigger_Blueprint.h"
 
+#include "clientserver/Package.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/Equation_Blueprint.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Game_Set_Keyword_Table.h"
-#include "orders/Package.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "clientserver/Package.h"
 #include "gameset/Blueprint.h"
-#include "orders/Package.h"
 
 #include <optional>
 

@@ -1,9 +1,9 @@
 #include "gameset/Reaction_Profile_Blueprint.h"
 
+#include "clientserver/Package.h"
 #include "gameset/Package_Receipt_Match_Cache.h"
 #include "gameset/Package_Receipt_Trigger_Blueprint.h"
 #include "gameset/Reaction_Blueprint.h"
-#include "orders/Package.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,6 @@
 #include "bench/Bench_Game_Set_Folder.h"
+#include "clientserver/Package.h"
+#include "clientserver/Package_Receipt.h"
 #include "clientserver/Reaction_Services.h"
 #include "clientserver/Server_Side_Object.h"
 #include "gameset/Game_Set.h"
@@ -7,8 +9,6 @@
 #include "gameset/Package_Receipt_Trigger_Blueprint.h"
 #include "gameset/Reaction_Blueprint.h"
 #include "gameset/Reaction_Profile_Blueprint.h"
-#include "orders/Package.h"
-#include "orders/Package_Receipt.h"
 
 #include <benchmark/benchmark.h>
 

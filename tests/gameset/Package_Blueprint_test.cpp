@@ -1,8 +1,8 @@
+#include "clientserver/Package.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Package_Blueprint.h"
 #include "gameset/Reaction_Blueprint.h"
 #include "gameset/Reaction_Modification_Blueprint.h"
-#include "orders/Package.h"
 #include "tests/gameset/Finder_Test_World.h"
 #include "tests/gameset/Game_Set_Fixture.h"
 

@@ -1,4 +1,6 @@
 #include "Counting_Factory.h"
+#include "clientserver/Package.h"
+#include "clientserver/Package_Receipt.h"
 #include "clientserver/Reaction_Services.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Side_Object.h"
@@ -14,8 +16,6 @@
 #include "gameset/Package_Receipt_Trigger_Blueprint.h"
 #include "gameset/Reaction_Blueprint.h"
 #include "gameset/Reaction_Profile_Blueprint.h"
-#include "orders/Package.h"
-#include "orders/Package_Receipt.h"
 #include "tests/clientserver/Test_Worlds.h"
 #include "tests/gameset/Game_Set_Fixture.h"
 

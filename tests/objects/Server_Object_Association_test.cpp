@@ -1,8 +1,8 @@
+#include "clientserver/Package.h"
+#include "clientserver/Package_Receipt.h"
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Reaction_Profile_Blueprint.h"
 #include "objects/Server_Character.h"
-#include "orders/Package.h"
-#include "orders/Package_Receipt.h"
 #include "tests/objects/Object_Test_Fixture.h"
 
 #include <functional>

@@ -1,12 +1,12 @@
 #include "clientserver/CGamePacketBuffer.h"
 #include "clientserver/Object_Message_Type.h"
+#include "clientserver/Package.h"
+#include "clientserver/Package_Receipt.h"
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Prop_Blueprint.h"
 #include "gameset/Reaction_Profile_Blueprint.h"
 #include "objects/Server_Character.h"
 #include "objects/Server_Prop.h"
-#include "orders/Package.h"
-#include "orders/Package_Receipt.h"
 #include "tests/objects/Object_Test_Fixture.h"
 
 #include <functional>

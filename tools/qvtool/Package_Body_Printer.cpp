@@ -1,6 +1,7 @@
 #include "tools/qvtool/Package_Body_Printer.h"
 
 #include "clientserver/Item_Change.h"
+#include "clientserver/Package.h"
 #include "core/Text_Encoding.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Item_Declaration_Registry.h"
@@ -10,7 +11,6 @@
 #include "gameset/Reaction_Blueprint.h"
 #include "gameset/Reaction_Modification_Blueprint.h"
 #include "gameset/Value_Determination_Blueprint.h"
-#include "orders/Package.h"
 
 #include <cstdio>
 #include <memory>

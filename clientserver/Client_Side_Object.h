@@ -105,6 +105,11 @@ class Client_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   // Where the object stands, for the lines drawn to it; false for an
   // object without a place in the world. Objects with a place answer it.
   virtual bool Place_In_World(Vec3<float> &) const { return false; }
+  // The amount of the item the object holds, as the server told it; none
+  // for a kind without items.
+  virtual float Get_Item(int16_t) const { return 0.0f; }
+  // Pitch and heading; false for an object that faces no way.
+  virtual bool Facing_In_World(float &, float &) const { return false; }
 
   bool Release_Safe_Reference(Safe_Reference_Target *target, int32_t reason) override;
 

@@ -108,6 +108,11 @@ class Client_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   // Stands an object with a place at the new one, after the ground under it
   // changed, unless it refuses the place; objects without one ignore it.
   virtual void Set_Down_At(const Vec3<float> &) {}
+  // The amount of the item the object holds, as the server told it; none
+  // for a kind without items.
+  virtual float Get_Item(int16_t) const { return 0.0f; }
+  // Pitch and heading; false for an object that faces no way.
+  virtual bool Facing_In_World(float &, float &) const { return false; }
 
   bool Release_Safe_Reference(Safe_Reference_Target *target, int32_t reason) override;
 

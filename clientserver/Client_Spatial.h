@@ -39,6 +39,11 @@ class Client_Spatial : public Spatial, public Client_Positional, public Client_D
       Set_Place(at);
     }
   }
+  bool Facing_In_World(float &pitchNow, float &headingNow) const override {
+    pitchNow = Pitch();
+    headingNow = Heading();
+    return true;
+  }
   float Pitch() const { return pitch; }
   float Heading() const { return heading; }
 

@@ -23,6 +23,11 @@ class Server_Directional : public virtual Server_Persistent, public virtual Dire
   // notify queues update code 213.
   void Set_Facing(const float angles[2], bool notify);
   void Set_Heading(float newPitch, float facing, bool notify);
+  bool Facing_In_World(float &pitchNow, float &headingNow) const override {
+    pitchNow = pitch;
+    headingNow = heading;
+    return true;
+  }
 
   void Write_Creation_State(Network_Packet &packet) override;
   void Write_Update(Network_Packet &packet, uint8_t updateCode) override;

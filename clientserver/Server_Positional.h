@@ -28,6 +28,10 @@ class Server_Positional : public virtual Server_Persistent, public virtual Posit
   virtual void Set_Position(float x, float y, float z, bool notify);
   virtual void Set_Position(const Vec3<float> &newPosition, bool notify);
   void set_position(const Vec3<float> &newPosition, int32_t notify) override;
+  bool Place_In_World(Vec3<float> &at) const override {
+    at = position;
+    return true;
+  }
 
   void Write_Creation_State(Network_Packet &packet) override;
   void Write_Update(Network_Packet &packet, uint8_t updateCode) override;

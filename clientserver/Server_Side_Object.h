@@ -15,6 +15,7 @@
 
 class Footprint_Blueprint;
 struct Landscape_Tile;
+class Missile_Flight;
 class Network_Packet;
 class Order_Blueprint;
 class Package;
@@ -22,6 +23,7 @@ class Package_Receipt;
 class Reaction_Blueprint;
 class Reaction_Profile_Blueprint;
 class Reaction_Services;
+class Server_Body;
 class Server_Movable_Instructor;
 class Server_Subordinate_Finder;
 
@@ -198,6 +200,8 @@ class Server_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   // What the game set's actions ask of an object. An object kind that
   // cannot do what is asked ignores it; those with a result report false,
   // not done.
+  // The amount of the item the object holds; none for a kind without items.
+  virtual float Get_Item(int16_t) { return 0.0f; }
   virtual void Set_Item(int32_t item, float value);
   virtual void Decrease_Item(int32_t item, float amount);
   virtual void Increase_Item(int32_t item, float amount);
@@ -224,6 +228,14 @@ class Server_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   virtual bool Set_Selectable(bool selectable);
   virtual bool Set_Renderable(bool renderable);
   virtual bool Set_Targetable(bool targetable);
+  // The object's animated body; null for a kind without one.
+  virtual Server_Body *Body() { return nullptr; }
+  // The flight of a missile; null for an object that is no missile.
+  virtual const Missile_Flight *Flight() const { return nullptr; }
+  // Where the object stands, and which way it faces; false for an object
+  // without a place, or without a facing.
+  virtual bool Place_In_World(Vec3<float> &) const { return false; }
+  virtual bool Facing_In_World(float &, float &) const { return false; }
 
   Server_Side_Object *Controller() const { return controller; }
   // Where the object's spatial part stands, read in place; null for an

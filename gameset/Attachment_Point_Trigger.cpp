@@ -1,9 +1,9 @@
 #include "gameset/Attachment_Point_Trigger.h"
 
+#include "clientserver/Server_Body.h"
 #include "gameset/Attachment_Point_Trigger_Blueprint.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Trigger_Object_Parts.h"
-#include "objects/Server_Physical_Object.h"
 #include "terrain/Landscape.h"
 
 #include <vector>
@@ -37,7 +37,7 @@ const Spatial *Attachment_Point_Trigger::Get_Current_Attachment_Point() {
 
 bool Attachment_Point_Trigger::Allows_Interruption(Server_Side_Object &object, bool &) const {
   uint8_t animation = 0;
-  if (!Read_Animation_State(object, animation) || animation == Server_Physical_Object::STATE_IDLE) {
+  if (!Read_Animation_State(object, animation) || animation == Server_Body::STATE_IDLE) {
     return true;
   }
   const Game_Set *const gameSet = Game_Set::Get_Current();

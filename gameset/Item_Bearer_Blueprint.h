@@ -1,7 +1,7 @@
 #pragma once
 
+#include "gameset/Item_Value_Map.h"
 #include "gameset/Manifestor_Blueprint.h"
-#include "objects/Item_Value_Map.h"
 
 #include <cstdint>
 #include <vector>

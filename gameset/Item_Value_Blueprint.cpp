@@ -4,23 +4,7 @@
 #include "clientserver/Server_Side_Object.h"
 #include "gameset/Definition_References.h"
 #include "gameset/Item_Declaration_Registry.h"
-#include "objects/Client_Item_Bearer.h"
-#include "objects/Server_Item_Bearer.h"
-
-namespace {
-
-// The item parts' code lives with the object kinds, above this library;
-// the read is one virtual call, and the sanitizer's type check of it would
-// tie the libraries together the other way round.
-__attribute__((no_sanitize("vptr"))) float Read_Item(void *const part, const int16_t item) {
-  return static_cast<Server_Item_Bearer *>(part)->Get_Item(item);
-}
-
-__attribute__((no_sanitize("vptr"))) float Read_Client_Item(void *const part, const int16_t item) {
-  return static_cast<const Client_Item_Bearer *>(part)->Get_Item(item);
-}
-
-}  // namespace
+#include "gameset/Object_Places.h"
 
 Item_Value_Blueprint::Item_Value_Blueprint(Text_File_Parser &parser, const Value_Aggregate aggregate)
     : aggregate(aggregate) {
@@ -38,11 +22,10 @@ Item_Value_Blueprint::Item_Value_Blueprint(Text_File_Parser &parser, const Value
 float Item_Value_Blueprint::Evaluate_Server(Server_Side_Object &context) const {
   return Value_Of_Found_Objects<Server_Finder_Result_List>(
       *finder, context, aggregate, [this](Server_Side_Object &object, float &value) {
-        void *part = nullptr;
-        if (!object.Query_Interface(Server_Side_Object::SERVER_ITEM_BEARER_ID, &part)) {
+        if (!Answers(object, Object_Interface::ITEM_BEARER)) {
           return false;
         }
-        value = Read_Item(part, item);
+        value = object.Get_Item(item);
         return true;
       });
 }
@@ -50,11 +33,10 @@ float Item_Value_Blueprint::Evaluate_Server(Server_Side_Object &context) const {
 float Item_Value_Blueprint::Evaluate_Client(Client_Side_Object &context) const {
   return Value_Of_Found_Objects<Client_Finder_Result_List>(
       *finder, context, aggregate, [this](Client_Side_Object &object, float &value) {
-        void *part = nullptr;
-        if (!object.Query_Interface(Client_Item_Bearer::CLIENT_ITEM_BEARER_ID, &part)) {
+        if (!Answers(object, Object_Interface::ITEM_BEARER)) {
           return false;
         }
-        value = Read_Client_Item(part, item);
+        value = object.Get_Item(item);
         return true;
       });
 }

@@ -15,9 +15,9 @@
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Manifestor_Blueprint.h"
 #include "gameset/Object_Finder_Blueprint.h"
+#include "gameset/Object_Places.h"
 #include "gameset/Position_Determination_Blueprint.h"
 #include "gameset/Running_Context_Stack.h"
-#include "objects/Server_Missile.h"
 #include "objects/Server_Order_Processor.h"
 #include "objects/Server_Physical_Object.h"
 #include "players/Server_Level.h"
@@ -31,11 +31,6 @@ constexpr int32_t CREATION_REASON = Safe_Reference_Reason_Table::UNSPECIFIED;
 
 // A place and a heading to compute a creation place into.
 class Creation_Place : public Spatial {};
-
-bool Creation_Answers(Server_Side_Object &object, const int32_t interfaceId) {
-  void *part = nullptr;
-  return object.Query_Interface(interfaceId, &part);
-}
 
 template <typename Part>
 Part *Creation_Part_Of(Server_Side_Object &object, const int32_t interfaceId) {
@@ -197,7 +192,7 @@ void Object_Creation_Blueprint::Create_Formation(Server_Side_Object &context, co
   subordinates->Find_Server(context, found);
   std::vector<Server_Side_Object *> members;
   for (Server_Side_Object *const object : found) {
-    if (!Creation_Answers(*object, Server_Side_Object::SERVER_CHARACTER_ID)) {
+    if (!Answers(*object, Object_Interface::CHARACTER)) {
       continue;
     }
     if (auto *const processor =
@@ -241,16 +236,11 @@ void Object_Creation_Blueprint::Create_One(Server_Side_Object &context, Manifest
 
 bool Object_Creation_Blueprint::Set_Up(Server_Side_Object &context, Server_Side_Object &object) const {
   Creation_Place at;
-  auto *const from = Creation_Part_Of<Server_Spatial>(context, Server_Spatial::SERVER_SPATIAL_ID);
-  if (from != nullptr) {
-    at.position = from->position;
-    at.pitch = from->pitch;
-    at.heading = from->heading;
-  }
-  if (!Creation_Answers(object, Server_Spatial::SERVER_SPATIAL_ID)) {
+  const bool fromContext = Spatial_Of(context, at.position, at.pitch, at.heading);
+  if (!Answers(object, Object_Interface::SPATIAL)) {
     return true;
   }
-  if (place != nullptr ? !place->Compute(context, at) : from == nullptr) {
+  if (place != nullptr ? !place->Compute(context, at) : !fromContext) {
     return false;
   }
   const Landscape *const landscape = Landscape::Current();
@@ -289,7 +279,7 @@ void Object_Creation_Blueprint::Place_On_Ground(Server_Side_Object &object, cons
       }
     }
     // A missile keeps the height it is launched at.
-    if (!Creation_Answers(object, Server_Missile::SERVER_MISSILE_ID)) {
+    if (!Answers(object, Object_Interface::MISSILE)) {
       if (landscape != nullptr) {
         ground.y = landscape->Height_At(body->Floats_On_Water(), at.x, at.z);
       }

@@ -2,35 +2,6 @@
 
 #include "clientserver/Client_Side_Object.h"
 #include "clientserver/Server_Side_Object.h"
-#include "clientserver/Client_Spatial.h"
-#include "clientserver/Server_Spatial.h"
-
-namespace {
-
-// The parts' classes live with the object kinds, above this library; only
-// their inline members are read here, and the sanitizer's type check of the
-// casts would tie the libraries together the other way round.
-__attribute__((no_sanitize("vptr"))) Vec3<float> Server_Position(void *const part) {
-  return static_cast<Server_Positional *>(part)->position;
-}
-
-__attribute__((no_sanitize("vptr"))) void Server_Place(void *const part, Vec3<float> &position, float &pitch,
-                                                       float &heading) {
-  const auto *const spatial = static_cast<Server_Spatial *>(part);
-  position = spatial->position;
-  pitch = spatial->pitch;
-  heading = spatial->heading;
-}
-
-__attribute__((no_sanitize("vptr"))) void Client_Place(void *const part, Vec3<float> &position, float &pitch,
-                                                       float &heading) {
-  const auto *const spatial = static_cast<Client_Spatial *>(part);
-  position = spatial->Position();
-  pitch = spatial->Pitch();
-  heading = spatial->Heading();
-}
-
-}  // namespace
 
 void *Part_Of(Server_Side_Object &object, const int32_t serverInterfaceId) {
   void *part = nullptr;
@@ -50,13 +21,10 @@ bool Answers(Client_Side_Object &object, const int32_t serverInterfaceId) {
   return Part_Of(object, serverInterfaceId) != nullptr;
 }
 
+// The interface, which each kind routes its own way, says whether the object
+// has the part; the object then tells what the part holds.
 bool Position_Of(Server_Side_Object &object, Vec3<float> &position) {
-  void *const part = Part_Of(object, Object_Interface::POSITIONAL);
-  if (part == nullptr) {
-    return false;
-  }
-  position = Server_Position(part);
-  return true;
+  return Answers(object, Object_Interface::POSITIONAL) && object.Place_In_World(position);
 }
 
 // A replica has no positional part of its own: its spatial part holds the
@@ -67,20 +35,29 @@ bool Position_Of(Client_Side_Object &object, Vec3<float> &position) {
   return Spatial_Of(object, position, pitch, heading);
 }
 
-bool Spatial_Of(Server_Side_Object &object, Vec3<float> &position, float &pitch, float &heading) {
-  void *const part = Part_Of(object, Object_Interface::SPATIAL);
-  if (part == nullptr) {
+namespace {
+
+template <typename Object>
+bool Place_And_Facing(Object &object, Vec3<float> &position, float &pitch, float &heading) {
+  Vec3<float> place = position;
+  float placePitch = pitch;
+  float placeHeading = heading;
+  if (!Answers(object, Object_Interface::SPATIAL) || !object.Place_In_World(place) ||
+      !object.Facing_In_World(placePitch, placeHeading)) {
     return false;
   }
-  Server_Place(part, position, pitch, heading);
+  position = place;
+  pitch = placePitch;
+  heading = placeHeading;
   return true;
 }
 
+}  // namespace
+
+bool Spatial_Of(Server_Side_Object &object, Vec3<float> &position, float &pitch, float &heading) {
+  return Place_And_Facing(object, position, pitch, heading);
+}
+
 bool Spatial_Of(Client_Side_Object &object, Vec3<float> &position, float &pitch, float &heading) {
-  void *const part = Part_Of(object, Object_Interface::SPATIAL);
-  if (part == nullptr) {
-    return false;
-  }
-  Client_Place(part, position, pitch, heading);
-  return true;
+  return Place_And_Facing(object, position, pitch, heading);
 }

@@ -32,6 +32,7 @@ constexpr int32_t PHYSICAL = 2002;
 constexpr int32_t MANIFESTATION = 2003;
 constexpr int32_t ORDER_PROCESSOR = 2004;
 constexpr int32_t PLAYER = 2006;
+constexpr int32_t ITEM_BEARER = 2009;
 constexpr int32_t POSITIONAL = 2010;
 constexpr int32_t SPATIAL = 2011;
 constexpr int32_t BUILDING = 2013;

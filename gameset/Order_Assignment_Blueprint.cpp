@@ -6,9 +6,9 @@
 #include "gameset/Command_Blueprint.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Object_Finder_Blueprint.h"
+#include "gameset/Object_Places.h"
 #include "gameset/Order_Blueprint.h"
 #include "objects/Server_Order_Processor.h"
-#include "clientserver/Server_Spatial.h"
 #include "orders/Order_Parameters.h"
 #include "players/Server_Formation.h"
 
@@ -99,10 +99,11 @@ void Order_Assignment_Blueprint::Assign(Server_Order_Processor &processor) const
   parameters.orderBlueprint = given;
   parameters.serverObject = target;
   parameters.objectId = target != nullptr ? target->Network_Id() : -1;
-  void *part = nullptr;
-  if (target != nullptr && target->Query_Interface(Server_Spatial::SERVER_SPATIAL_ID, &part)) {
-    const Server_Spatial &place = *static_cast<Server_Spatial *>(part);
-    parameters.destination = {place.position.x, place.position.z};
+  Vec3<float> place{};
+  float pitch = 0.0f;
+  float heading = 0.0f;
+  if (target != nullptr && Spatial_Of(*target, place, pitch, heading)) {
+    parameters.destination = {place.x, place.z};
   }
   int32_t queueMode = mode;
   if (!processor.Assess_Order(given, queueMode, target, false)) {

@@ -1,5 +1,6 @@
 #include "gameset/Position_Kinds.h"
 
+#include "clientserver/Server_Body.h"
 #include "clientserver/Server_Side_Object.h"
 #include "core/Angle_Constants.h"
 #include "core/Lcg_Random.h"
@@ -13,7 +14,6 @@
 #include "gameset/Object_Finder_Blueprint.h"
 #include "gameset/Object_Places.h"
 #include "gameset/Operand_Sides.h"
-#include "objects/Server_Physical_Object.h"
 #include "terrain/Landscape.h"
 #include "v/Structures/Spatial.h"
 
@@ -58,10 +58,9 @@ float Ground_Height(const float x, const float z) {
 }
 
 // The model stands where its object stands when its points are taken.
-__attribute__((no_sanitize("vptr"))) void World_Points(void *const part, const uint32_t type,
-                                                       const Vec3<float> &position, const float pitch,
-                                                       const float heading, std::vector<Vec3<float>> &points) {
-  Emulated_renderable placed = static_cast<Server_Physical_Object *>(part)->Model();
+void World_Points(const Server_Body &body, const uint32_t type, const Vec3<float> &position, const float pitch,
+                  const float heading, std::vector<Vec3<float>> &points) {
+  Emulated_renderable placed = body.Model();
   placed.position = position;
   placed.pitch = pitch;
   placed.heading = heading;
@@ -324,14 +323,15 @@ Attachment_Point_Blueprint::Attachment_Point_Blueprint(Text_File_Parser &parser,
 bool Attachment_Point_Blueprint::Points(Server_Side_Object &context, Server_Side_Object *&body,
                                         std::vector<Vec3<float>> &points) const {
   body = First_Found(*finder, context);
-  void *const part = body != nullptr ? Part_Of(*body, Object_Interface::PHYSICAL) : nullptr;
+  const Server_Body *const model =
+      body != nullptr && Answers(*body, Object_Interface::PHYSICAL) ? body->Body() : nullptr;
   Vec3<float> position{};
   float pitch = 0.0f;
   float heading = 0.0f;
-  if (part == nullptr || !Spatial_Of(*body, position, pitch, heading)) {
+  if (model == nullptr || !Spatial_Of(*body, position, pitch, heading)) {
     return false;
   }
-  World_Points(part, type, position, pitch, heading, points);
+  World_Points(*model, type, position, pitch, heading, points);
   return !points.empty();
 }
 

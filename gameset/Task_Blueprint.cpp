@@ -1,5 +1,6 @@
 #include "gameset/Task_Blueprint.h"
 
+#include "clientserver/Server_Body.h"
 #include "clientserver/Time_Manager.h"
 #include "core/Find_In_Name_Table.h"
 #include "core/Text_File_Parser.h"
@@ -12,7 +13,6 @@
 #include "gameset/Internal_Trigger_Blueprint.h"
 #include "gameset/Object_Finder_Blueprint.h"
 #include "gameset/Value_Determination_Blueprint.h"
-#include "objects/Server_Physical_Object.h"
 
 #include <algorithm>
 #include <cmath>
@@ -260,8 +260,9 @@ Server_Side_Object *Task_Blueprint::Find_Target_Server(Server_Side_Object &objec
   return found.empty() ? nullptr : found.front();
 }
 
-void Task_Blueprint::Play_Animation(Server_Physical_Object &object) const {
-  if (animationSelector == nullptr) {
+void Task_Blueprint::Play_Animation(Server_Side_Object &object) const {
+  Server_Body *const body = object.Body();
+  if (animationSelector == nullptr || body == nullptr) {
     return;
   }
   uint8_t tag = animationSelector->Select_Server(object);
@@ -271,24 +272,25 @@ void Task_Blueprint::Play_Animation(Server_Physical_Object &object) const {
   if (fitDuration != nullptr) {
     const float seconds = fitDuration->Evaluate_Server(object);
     if (seconds > 0.0f) {
-      object.Play_Animation_For_Duration(tag, seconds, loopAnimation);
+      body->Play_Animation_For_Duration(tag, seconds, loopAnimation);
     } else {
-      object.Play_Animation(tag, loopAnimation);
+      body->Play_Animation(tag, loopAnimation);
     }
     return;
   }
-  object.Play_Animation(tag, loopAnimation);
+  body->Play_Animation(tag, loopAnimation);
   Synch_Animation_To_Fraction(object);
 }
 
-void Task_Blueprint::Synch_Animation_To_Fraction(Server_Physical_Object &object) const {
-  if (synchronisingFraction == nullptr) {
+void Task_Blueprint::Synch_Animation_To_Fraction(Server_Side_Object &object) const {
+  Server_Body *const body = object.Body();
+  if (synchronisingFraction == nullptr || body == nullptr) {
     return;
   }
   // Written so that a value that is not a number holds at the start.
   const float value = synchronisingFraction->Evaluate_Server(object);
   const float fraction = value > 0.0f ? std::min(value, 1.0f) : 0.0f;
-  const Emulated_renderable &model = object.Model();
+  const Emulated_renderable &model = body->Model();
   // A fresh animation reads 0 % without being held at all, so only a hold
   // already in place makes the call a repeat.
   const bool held = (model.flags & Emulated_renderable::HOLD_AT_PERCENTAGE) != 0;
@@ -302,13 +304,13 @@ void Task_Blueprint::Synch_Animation_To_Fraction(Server_Physical_Object &object)
     current %= length;
   }
   const uint32_t target = static_cast<uint32_t>(static_cast<double>(length) * fraction);
-  object.Hold_Animation_At(fraction);
+  body->Hold_Animation_At(fraction);
   if (target > current) {
     // Animation milliseconds per world millisecond that reach the point in
     // one second.
-    object.Set_Animation_Speed(static_cast<float>(target - current) * 0.001f);
+    body->Set_Animation_Speed(static_cast<float>(target - current) * 0.001f);
   }
-  object.Resend_Animation();
+  body->Resend_Animation();
 }
 
 void Task_Blueprint::Create_Triggers(Server_Side_Object &performer,

@@ -15,7 +15,6 @@ class Equation_Blueprint;
 class Internal_Trigger;
 class Internal_Trigger_Blueprint;
 class Object_Finder_Blueprint;
-class Server_Physical_Object;
 class Server_Side_Object;
 class Task;
 class Value_Determination_Blueprint;
@@ -95,12 +94,13 @@ class Task_Blueprint : public Named_Blueprint {
   // The first object the target finder finds from the object; null without
   // a finder or when it finds nothing.
   Server_Side_Object *Find_Target_Server(Server_Side_Object &object) const;
-  // Starts the task's animation on the object, timed to fit or held at the
-  // synchronising fraction when the task says so.
-  void Play_Animation(Server_Physical_Object &object) const;
-  // Holds the object's animation at the fraction the task's value gives,
+  // Starts the task's animation on the object's body, timed to fit or held
+  // at the synchronising fraction when the task says so; nothing for an
+  // object without a body.
+  void Play_Animation(Server_Side_Object &object) const;
+  // Holds the body's animation at the fraction the task's value gives,
   // reaching it within a second; the replicas hear of a changed hold only.
-  void Synch_Animation_To_Fraction(Server_Physical_Object &object) const;
+  void Synch_Animation_To_Fraction(Server_Side_Object &object) const;
   // Replaces the triggers in the list by one new trigger of each of the
   // task's trigger blueprints for the performing object, in block order.
   void Create_Triggers(Server_Side_Object &performer, std::vector<std::unique_ptr<Internal_Trigger>> &list) const;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "gameset/Item_Value_Map.h"
 #include "gameset/Named_Blueprint.h"
 #include "gameset/Named_Blueprint_Mapper.h"
-#include "objects/Item_Value_Map.h"
 
 #include <cstdint>
 #include <map>

@@ -1,59 +1,47 @@
 #include "gameset/Trigger_Object_Parts.h"
 
+#include "clientserver/Missile_Flight.h"
+#include "clientserver/Server_Body.h"
 #include "clientserver/Server_Side_Object.h"
 #include "clientserver/Time_Manager.h"
-#include "objects/Server_Missile.h"
-#include "objects/Server_Physical_Object.h"
+#include "gameset/Object_Places.h"
 
 namespace {
 
-// The parts' code lives with the object kinds, above this library; the
-// sanitizer's type check of these reads would tie the libraries together the
-// other way round.
-__attribute__((no_sanitize("vptr"))) void Copy_Placed_Model(void *const part, Emulated_renderable &model) {
-  const auto &body = *static_cast<Server_Physical_Object *>(part);
-  model = body.Model();
-  model.position = body.position;
-  model.pitch = body.pitch;
-  model.heading = body.heading;
-}
-
-__attribute__((no_sanitize("vptr"))) uint8_t Animation_State_Of(void *const part) {
-  return static_cast<Server_Physical_Object *>(part)->Animation_State();
-}
-
-__attribute__((no_sanitize("vptr"))) void Missile_State_Of(void *const part, bool &hasHitObject, uint8_t &flightState) {
-  const auto &missile = *static_cast<Server_Missile *>(part);
-  hasHitObject = missile.Has_Hit_Object();
-  flightState = missile.Flight_State();
+// The body of an object that answers the physical interface, or null.
+Server_Body *Answering_Body(Server_Side_Object &object) {
+  return Answers(object, Object_Interface::PHYSICAL) ? object.Body() : nullptr;
 }
 
 }  // namespace
 
 bool Read_Placed_Model(Server_Side_Object &object, Emulated_renderable &model) {
-  void *part = nullptr;
-  if (!object.Query_Interface(Server_Side_Object::SERVER_PHYSICAL_OBJECT_ID, &part)) {
+  const Server_Body *const body = Answering_Body(object);
+  if (body == nullptr) {
     return false;
   }
-  Copy_Placed_Model(part, model);
+  model = body->Model();
+  object.Place_In_World(model.position);
+  object.Facing_In_World(model.pitch, model.heading);
   return true;
 }
 
 bool Read_Animation_State(Server_Side_Object &object, uint8_t &state) {
-  void *part = nullptr;
-  if (!object.Query_Interface(Server_Side_Object::SERVER_PHYSICAL_OBJECT_ID, &part)) {
+  const Server_Body *const body = Answering_Body(object);
+  if (body == nullptr) {
     return false;
   }
-  state = Animation_State_Of(part);
+  state = body->Animation_State();
   return true;
 }
 
 bool Read_Missile_State(Server_Side_Object &object, bool &hasHitObject, uint8_t &flightState) {
-  void *part = nullptr;
-  if (!object.Query_Interface(Server_Missile::SERVER_MISSILE_ID, &part)) {
+  const Missile_Flight *const flight = Answers(object, Object_Interface::MISSILE) ? object.Flight() : nullptr;
+  if (flight == nullptr) {
     return false;
   }
-  Missile_State_Of(part, hasHitObject, flightState);
+  hasHitObject = flight->Has_Hit_Object();
+  flightState = flight->Flight_State();
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clientserver/Client_Manifestation.h"
-#include "objects/Item_Value_Map.h"
+#include "gameset/Item_Value_Map.h"
 
 #include <cstdint>
 
@@ -26,7 +26,7 @@ class Client_Item_Bearer : public virtual Client_Manifestation {
   void Set_Blueprint(Manifestor_Blueprint *newBlueprint) override;
   // "Actual Sight Range" of a body counts its height above the lowest
   // ground, as on the server.
-  virtual float Get_Item(int16_t item) const;
+  float Get_Item(int16_t item) const override;
   bool Has_Item(int16_t item) const;
   const Item_Value_Map &Own_Values() const { return ownValues; }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clientserver/Server_Manifestation.h"
-#include "objects/Item_Value_Map.h"
+#include "gameset/Item_Value_Map.h"
 
 #include <cstdint>
 #include <vector>
@@ -34,7 +34,7 @@ class Server_Item_Bearer : public virtual Server_Manifestation {
   // The own amount when the object has one, else the blueprint's.
   // "Actual Sight Range" of a body counts its height above the lowest
   // ground.
-  virtual float Get_Item(int16_t item);
+  float Get_Item(int16_t item) override;
   static constexpr float SIGHT_PER_UNIT_OF_HEIGHT = 0.12f;
   // Takes the blueprint's item part; none when it has none.
   virtual void Store_Item_Blueprint(Manifestor_Blueprint *blueprint);

@@ -1,16 +1,14 @@
 #pragma once
 
+#include "clientserver/Missile_Flight.h"
 #include "objects/Server_Order_Processor.h"
 #include "objects/Server_Physical_Object.h"
 
 #include <cstdint>
 
 // A missile on the server: a body in the world that carries items and takes orders.
-class Server_Missile : public Server_Physical_Object, public Server_Order_Processor {
+class Server_Missile : public Server_Physical_Object, public Server_Order_Processor, public Missile_Flight {
  public:
-  // Flight states: in the air, then down on the floor.
-  static constexpr uint8_t FLYING = 1;
-  static constexpr uint8_t LANDED = 2;
   static constexpr int32_t NO_OBJECT = -1;
 
   // The blueprint belongs to the game set; null for a child line with no
@@ -19,6 +17,7 @@ class Server_Missile : public Server_Physical_Object, public Server_Order_Proces
 
   // Its own id, then the body's, then the order queue's.
   bool Query_Interface(int32_t interfaceId, void **part) override;
+  const Missile_Flight *Flight() const override { return this; }
   void Set_Blueprint(Manifestor_Blueprint *newBlueprint) override;
   bool Release_Safe_Reference(Safe_Reference_Target *target, int32_t reason) override;
   // A missile keeps the height it is put at: it flies, where a body that
@@ -44,10 +43,10 @@ class Server_Missile : public Server_Physical_Object, public Server_Order_Proces
 
   // Set by the flight as it goes; the struck object is kept by network id
   // so that its end leaves nothing dangling here.
-  uint8_t Flight_State() const { return flightState; }
+  uint8_t Flight_State() const override { return flightState; }
   void Set_Flight_State(uint8_t state) { flightState = state; }
   int32_t Hit_Object_Id() const { return hitObjectId; }
-  bool Has_Hit_Object() const { return hitObjectId != NO_OBJECT; }
+  bool Has_Hit_Object() const override { return hitObjectId != NO_OBJECT; }
   void Set_Hit_Object_Id(int32_t networkId) { hitObjectId = networkId; }
 
  private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clientserver/Server_Body.h"
 #include "clientserver/Server_Manifestation.h"
 #include "objects/Idle_Animation_Schedule.h"
 #include "objects/Sight_Proximity.h"
@@ -22,7 +23,7 @@ struct Landscape_Tile;
 // replica plays (timed here without drawing), the tiles it stands on and its
 // place on another object's attachment path. Sight and proximity, the idle
 // schedule, attachment paths and terrain zones build on it.
-class Server_Physical_Object : public virtual Server_Manifestation, public Server_Collidable {
+class Server_Physical_Object : public virtual Server_Manifestation, public Server_Collidable, public Server_Body {
  public:
   static constexpr uint8_t UPDATE_ANIMATION = 211;
   static constexpr uint8_t MESSAGE_APPEARANCE_TAG = 13;
@@ -30,12 +31,6 @@ class Server_Physical_Object : public virtual Server_Manifestation, public Serve
   static constexpr uint8_t MESSAGE_RENDERABLE = 30;
   static constexpr uint8_t MESSAGE_TARGETABLE = 31;
   static constexpr int32_t EVENT_ON_SHARE_TILE = 5;
-
-  // Animation states: what every object plays by default, its idle
-  // animation, and none yet.
-  static constexpr uint8_t STATE_DEFAULT = 0;
-  static constexpr uint8_t STATE_IDLE = 1;
-  static constexpr uint8_t STATE_NONE = 255;
 
   enum Keyword : int32_t {
     KEYWORD_APPEARANCE = 6011,
@@ -73,17 +68,17 @@ class Server_Physical_Object : public virtual Server_Manifestation, public Serve
   // --- Appearance and animation.
   // The appearance's animation for the state (its default one when it has
   // none), started now at normal pace; once only unless loop.
-  virtual void Play_Animation(uint8_t state, bool loop);
+  void Play_Animation(uint8_t state, bool loop) override;
   // As Play_Animation, paced so that one cycle lasts the given time; a time
   // under a millisecond, negative or not a number keeps the own pace.
-  void Play_Animation_For_Duration(uint8_t state, float seconds, bool loop);
+  void Play_Animation_For_Duration(uint8_t state, float seconds, bool loop) override;
   // From now on the animation runs to the fraction of its length and stays
   // there, or runs at that many animation milliseconds per world
   // millisecond; the replicas hear of it with the next Resend_Animation.
-  void Hold_Animation_At(float fraction);
-  void Set_Animation_Speed(float speed);
+  void Hold_Animation_At(float fraction) override;
+  void Set_Animation_Speed(float speed) override;
   // The current animation again, unchanged, for replicas that need it.
-  void Resend_Animation() const;
+  void Resend_Animation() const override;
   // Back to the default animation unless preserved; force plays it anew even
   // while it plays.
   void Reset_Animation(bool force);
@@ -96,6 +91,7 @@ class Server_Physical_Object : public virtual Server_Manifestation, public Serve
   bool Set_Selectable(bool selectable) override;
   bool Set_Renderable(bool renderable) override;
   bool Set_Targetable(bool targetable) override;
+  Server_Body *Body() override { return this; }
   // Tiles, from the item "Actual Sight Range"; 0 for an object without items.
   virtual int32_t Sight_Range();
   virtual float Bounding_Radius() const;
@@ -183,10 +179,10 @@ class Server_Physical_Object : public virtual Server_Manifestation, public Serve
   // --- State.
   const Physical_Object_Blueprint *Physical_Blueprint() const { return physicalBlueprint; }
   const Appearance_Blueprint *Appearance() const { return appearance; }
-  uint8_t Animation_State() const { return animationState; }
+  uint8_t Animation_State() const override { return animationState; }
   // Placed where the body stands and facing its way when asked: the body's
   // place and facing are written in many places, its model is read in few.
-  const Emulated_renderable &Model() const;
+  const Emulated_renderable &Model() const override;
   bool Replica_Created() const { return replicaCreated; }
   bool Animation_Preserved() const { return animationPreserved; }
   void Set_Animation_Preserved(bool preserved) { animationPreserved = preserved; }

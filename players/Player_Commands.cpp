@@ -2,6 +2,7 @@
 
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Network_Packet_Pool.h"
+#include "clientserver/Package.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Request_Policy.h"
 #include "core/Diagnostic_Trace.h"
@@ -21,7 +22,6 @@
 #include "objects/Server_Order_Processor.h"
 #include "objects/Wall.h"
 #include "orders/Group_Move.h"
-#include "clientserver/Package.h"
 #include "orders/Server_Movable.h"
 #include "orders/Server_Order.h"
 #include "players/Pending_Group_Moves.h"

@@ -1,3 +1,4 @@
+#include "clientserver/Package.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "clientserver/Package.h"
 #include "gameset/Package_Blueprint.h"

@@ -1,3 +1,5 @@
+#include "clientserver/Item_Change.h"
+#include "clientserver/Package.h"
 #include "gameset/Character_Blueprint.h"
 #include "clientserver/Item_Change.h"
 #include "clientserver/Package.h"

@@ -1,3 +1,5 @@
+#include "clientserver/Package.h"
+#include "clientserver/Package_Receipt.h"
 #include "gameset/Character_Blueprint.h"
 #include "clientserver/Package.h"
 #include "clientserver/Package_Receipt.h"

@@ -1,9 +1,9 @@
 #include "clientserver/Object_Message_Type.h"
+#include "clientserver/Package.h"
+#include "clientserver/Package_Receipt.h"
 #include "gameset/Character_Blueprint.h"
 #include "objects/Server_Character.h"
 #include "players/Server_Level.h"
-#include "clientserver/Package.h"
-#include "clientserver/Package_Receipt.h"
 #include "tests/objects/Object_Test_Fixture.h"
 
 #include <functional>

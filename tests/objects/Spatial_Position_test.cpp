@@ -1,9 +1,12 @@
+#include "clientserver/Missile_Flight.h"
+#include "clientserver/Server_Body.h"
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Player_Blueprint.h"
 #include "gameset/Prop_Blueprint.h"
 #include "objects/Server_Building.h"
 #include "objects/Server_Character.h"
+#include "objects/Server_Missile.h"
 #include "objects/Server_Prop.h"
 #include "clientserver/Server_Spatial.h"
 #include "players/Server_Player.h"
@@ -30,6 +33,52 @@ TEST_F(Physical_Test, TheKeptPlaceIsThePositionOfThePartThatAnswersTheSpatialInt
                                             : nullptr;
     EXPECT_EQ(object->Spatial_Position(), answered);
     EXPECT_EQ(answered == nullptr, object == &player);
+  }
+}
+
+// The game set reads places, facings, bodies and flights through the base;
+// wherever an object answers the interface, the base gives what the part
+// behind it holds.
+TEST_F(Physical_Test, TheBaseGivesWhatThePartsBehindTheInterfacesHold) {
+  Server_Spatial spatial(1);
+  Server_Prop lamp(2, Prop_Blueprint::Registry.Find_By_Name("Lamp"));
+  Server_Character peasant(3, Character_Blueprint::Registry.Find_By_Name("Peasant"));
+  Server_Building hut(4, Building_Blueprint::Registry.Find_By_Name("Hut"));
+  Server_Player player(5, Player_Blueprint::Registry.Find_By_Name("Human"));
+  Server_Missile stone(6, nullptr);
+  const float angles[2] = {0.25f, 1.5f};
+  Server_Spatial *const placed[] = {&spatial, &lamp, &peasant, &hut, &stone};
+  for (Server_Spatial *const object : placed) {
+    object->Set_Position(Vec3<float>{1.0f + static_cast<float>(object->Network_Id()), 2.0f, 3.0f}, false);
+    object->Set_Facing(angles, false);
+  }
+  Server_Side_Object *const objects[] = {&spatial, &lamp, &peasant, &hut, &player, &stone};
+  for (Server_Side_Object *const object : objects) {
+    SCOPED_TRACE(object->Network_Id());
+    void *part = nullptr;
+    Vec3<float> place{};
+    if (object->Query_Interface(Server_Positional::SERVER_POSITIONAL_ID, &part)) {
+      ASSERT_TRUE(object->Place_In_World(place));
+      EXPECT_EQ(place, static_cast<Server_Positional *>(part)->position);
+    } else {
+      EXPECT_FALSE(object->Place_In_World(place));
+    }
+    float pitch = 0.0f;
+    float heading = 0.0f;
+    if (object->Query_Interface(Server_Directional::SERVER_DIRECTIONAL_ID, &part)) {
+      ASSERT_TRUE(object->Facing_In_World(pitch, heading));
+      EXPECT_EQ(pitch, static_cast<Server_Directional *>(part)->pitch);
+      EXPECT_EQ(heading, static_cast<Server_Directional *>(part)->heading);
+    } else {
+      EXPECT_FALSE(object->Facing_In_World(pitch, heading));
+    }
+    const bool physical = object->Query_Interface(Server_Side_Object::SERVER_PHYSICAL_OBJECT_ID, &part);
+    EXPECT_EQ(object->Body(), physical ? static_cast<Server_Body *>(static_cast<Server_Physical_Object *>(part)) : nullptr);
+    const bool missile = object->Query_Interface(Server_Missile::SERVER_MISSILE_ID, &part);
+    EXPECT_EQ(object->Flight(),
+              missile ? static_cast<const Missile_Flight *>(static_cast<Server_Missile *>(part)) : nullptr);
+    EXPECT_EQ(physical, object != &spatial && object != &player);
+    EXPECT_EQ(missile, object == &stone);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "objects/Item_Value_Map.h"
+#include "gameset/Item_Value_Map.h"
 
 #include "clientserver/Bit_Stream.h"
 #include "clientserver/Network_Packet.h"

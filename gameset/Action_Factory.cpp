@@ -58,8 +58,11 @@
 #include "gameset/Transfer_Control_Blueprint.h"
 #include "gameset/Upon_Condition_Blueprint.h"
 
+#include <algorithm>
+#include <cstring>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -73,7 +76,7 @@ constexpr Action_Factory_Row Built(const int32_t keyword, const char *className)
   return {keyword, className, &Make<T>, &typeid(T)};
 }
 
-const Action_Factory_Row ROWS[] = {
+const Action_Factory_Row OWN_ROWS[] = {
     Built<Abandon_Plan_Blueprint>(GSK_ABANDON_PLAN, "Abandon_Plan_Blueprint"),
     Built<Abort_Task_Blueprint>(GSK_ABORT_TASK, "Abort_Task_Blueprint"),
     Built<Adopt_Appearance_For_Blueprint>(GSK_ADOPT_APPEARANCE_FOR, "Adopt_Appearance_For_Blueprint"),
@@ -194,32 +197,66 @@ const Action_Factory_Row ROWS[] = {
     Built<Reset_Fog_Of_War_Blueprint>(RESET_FOG_OF_WAR_ACTION_ID, "Reset_Fog_Of_War_Blueprint"),
 };
 
+// Every row with the maps that find them; rebuilt whenever rows are added,
+// so a row found before an addition is not to be kept.
+struct Factory_Table {
+  std::vector<Action_Factory_Row> rows;
+  std::unordered_map<int32_t, const Action_Factory_Row *> byKeyword;
+  std::unordered_map<std::type_index, const Action_Factory_Row *> byType;
+
+  Factory_Table() : rows(std::begin(OWN_ROWS), std::end(OWN_ROWS)) { Index(); }
+
+  void Index() {
+    byKeyword.clear();
+    byType.clear();
+    for (const Action_Factory_Row &row : rows) {
+      byKeyword.emplace(row.keyword, &row);
+      if (row.type != nullptr) {
+        byType.emplace(*row.type, &row);
+      }
+    }
+  }
+};
+
+Factory_Table &Table() {
+  static Factory_Table table;
+  return table;
+}
+
+// Word order; a kind no word names comes after every named one.
+bool Comes_Before(const Action_Factory_Row &first, const Action_Factory_Row &second) {
+  const char *const firstWord = Game_Set_Keyword_Table().Get_Text(first.keyword);
+  const char *const secondWord = Game_Set_Keyword_Table().Get_Text(second.keyword);
+  if (firstWord == nullptr || secondWord == nullptr) {
+    return firstWord != nullptr && secondWord == nullptr;
+  }
+  return std::strcmp(firstWord, secondWord) < 0;
+}
+
 }  // namespace
 
-std::span<const Action_Factory_Row> Action_Factory_Rows() { return ROWS; }
+std::span<const Action_Factory_Row> Action_Factory_Rows() { return Table().rows; }
+
+void Add_Action_Rows(const std::span<const Action_Factory_Row> rows) {
+  Factory_Table &table = Table();
+  for (const Action_Factory_Row &row : rows) {
+    if (!table.byKeyword.contains(row.keyword)) {
+      table.rows.push_back(row);
+      table.byKeyword.emplace(row.keyword, nullptr);
+    }
+  }
+  std::stable_sort(table.rows.begin(), table.rows.end(), Comes_Before);
+  table.Index();
+}
 
 const Action_Factory_Row *Find_Action_Row(const int32_t keyword) {
-  static const std::unordered_map<int32_t, const Action_Factory_Row *> byKeyword = [] {
-    std::unordered_map<int32_t, const Action_Factory_Row *> map;
-    for (const Action_Factory_Row &row : ROWS) {
-      map.emplace(row.keyword, &row);
-    }
-    return map;
-  }();
-  const auto found = byKeyword.find(keyword);
-  return found == byKeyword.end() ? nullptr : found->second;
+  const Factory_Table &table = Table();
+  const auto found = table.byKeyword.find(keyword);
+  return found == table.byKeyword.end() ? nullptr : found->second;
 }
 
 const Action_Factory_Row *Find_Action_Row_Of(const Action_Blueprint &action) {
-  static const std::unordered_map<std::type_index, const Action_Factory_Row *> byType = [] {
-    std::unordered_map<std::type_index, const Action_Factory_Row *> map;
-    for (const Action_Factory_Row &row : ROWS) {
-      if (row.type != nullptr) {
-        map.emplace(*row.type, &row);
-      }
-    }
-    return map;
-  }();
-  const auto found = byType.find(typeid(action));
-  return found == byType.end() ? nullptr : found->second;
+  const Factory_Table &table = Table();
+  const auto found = table.byType.find(typeid(action));
+  return found == table.byType.end() ? nullptr : found->second;
 }

@@ -23,8 +23,15 @@ struct Action_Factory_Row {
 // can make it.
 inline constexpr int32_t RESET_FOG_OF_WAR_ACTION_ID = -2;
 
-// Every action kind, in the order of their words.
+// Every action kind, in the order of their words (the kind without a word
+// last). Rows added later are sorted among them.
 std::span<const Action_Factory_Row> Action_Factory_Rows();
+// Adds the action kinds of a library above the game set's own (those that
+// reach objects, players or orders). The program adds them once where it
+// starts, before it loads a game set: a word of a kind nobody added reads
+// as an unknown action. A row whose word the factory knows already is
+// passed over.
+void Add_Action_Rows(std::span<const Action_Factory_Row> rows);
 // Null for a word that names no action kind.
 const Action_Factory_Row *Find_Action_Row(int32_t keyword);
 // The row of the action's class; null for a class the factory does not make.

@@ -11,6 +11,9 @@
 #include "gameset/Terrain_Operands.h"
 #include "gameset/Value_Operand.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // The words that make a value operand; ATTRIBUTE_VALUE is a value kind but
@@ -46,6 +49,11 @@ bool Is_Value_Word(const int32_t keyword) {
 }
 
 Game_Set_Equation_Node_Factory gameSetFactory;
+
+std::vector<Game_Operand_Maker> &Added_Makers() {
+  static std::vector<Game_Operand_Maker> makers;
+  return makers;
+}
 
 // The operand of a word, or null for a word that names none.
 std::unique_ptr<Equation_Node> Make_Operand(const int32_t keyword, Text_File_Parser &parser, Game_Set_Equation &equation) {
@@ -152,7 +160,23 @@ std::unique_ptr<Equation_Node> Game_Set_Equation_Node_Factory::Create_Node(Text_
   if (gameSetEquation == nullptr) {
     return nullptr;
   }
-  return Make_Operand(parser.Read_Keyword(PEEK), parser, *gameSetEquation);
+  const int32_t keyword = parser.Read_Keyword(PEEK);
+  if (std::unique_ptr<Equation_Node> own = Make_Operand(keyword, parser, *gameSetEquation)) {
+    return own;
+  }
+  for (const Game_Operand_Maker maker : Added_Makers()) {
+    if (std::unique_ptr<Equation_Node> added = maker(keyword, parser, *gameSetEquation)) {
+      return added;
+    }
+  }
+  return nullptr;
+}
+
+void Add_Game_Operands(const Game_Operand_Maker maker) {
+  std::vector<Game_Operand_Maker> &makers = Added_Makers();
+  if (std::find(makers.begin(), makers.end(), maker) == makers.end()) {
+    makers.push_back(maker);
+  }
 }
 
 Game_Set_Equation_Operands::Game_Set_Equation_Operands() { Equation_Node_Factory_List::Add_Factory(gameSetFactory); }

@@ -3,6 +3,8 @@
 #   QV_LAYER_<n>           the folders of layer n
 #   QV_LAYER_OF_<folder>   the layer of each folder
 #   QV_LAYERED_FOLDERS     every folder, bottom up
+# A folder may be a sub-folder of another ("gameset/behaviour"): its sources
+# then belong to it and not to the folder holding it.
 # Used by the build and, in script mode, by the layering test.
 set(QV_LAYERS_DEFAULT_FILE ${CMAKE_CURRENT_LIST_DIR}/Layers.txt)
 
@@ -32,6 +34,20 @@ macro(qv_read_layers)
   endforeach()
 endmacro()
 
+# The layered folder a path (a source, a header, a directory) lies in: the
+# longest folder of the order that holds it, empty for none.
+function(qv_layered_folder_of out path)
+  set(found "")
+  foreach(folder IN LISTS QV_LAYERED_FOLDERS)
+    string(LENGTH "${folder}" length)
+    string(LENGTH "${found}" found_length)
+    if(length GREATER found_length AND (path STREQUAL folder OR path MATCHES "^${folder}/"))
+      set(found ${folder})
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # Writes the project's libraries with the folder each is made in and the
 # project libraries it links, one library a line: "NAME FOLDER DEPENDENCY...".
 # The layering test reads it, so that it checks the links the build makes
@@ -50,7 +66,10 @@ function(qv_write_link_graph file)
         continue()
       endif()
       file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${directory})
-      string(REGEX REPLACE "/.*" "" folder "${relative}")
+      qv_layered_folder_of(folder "${relative}")
+      if(NOT folder)
+        string(REGEX REPLACE "/.*" "" folder "${relative}")
+      endif()
       set(links "")
       foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
         get_target_property(items ${target} ${property})

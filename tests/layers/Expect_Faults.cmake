@@ -1,12 +1,14 @@
 # cmake -P: runs the layering check (CHECK) over the tree FIXTURE, which
-# holds one fault of each kind and one known upward include and link, and
+# holds one fault of each kind and one known upward include and link and
+# keeps its own order (fixture/Layers.txt, with a layered sub-folder), and
 # fails unless the check fails naming every fault and nothing known.
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(
   COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${FIXTURE} -D LINK_GRAPH=${FIXTURE}/link_graph.txt
           -D KNOWN_INCLUDES=${FIXTURE}/known_upward_includes.txt -D KNOWN_LINKS=${FIXTURE}/known_upward_links.txt
-          -D PICTURE_DOC=${FIXTURE}/docs/architecture.md -P ${CHECK}
+          -D PICTURE_DOC=${FIXTURE}/docs/architecture.md -D LAYERS_FILE=${FIXTURE}/Layers.txt
+          -P ${CHECK}
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
 message("${output}")
 if(status EQUAL 0)
@@ -22,13 +24,15 @@ foreach(expected
         "libraries linked in a cycle: core_files, core"
         "the layer picture differs from cmake/Layers.txt"
         "   ai   sound\n"
-        "7 layering faults")
+        "core/deep/Reach.h:4: includes \"ai/Above.h\": ai is not below core/deep"
+        "core/Into_Deep.h:3: includes \"core/deep/Reach.h\": core/deep is not below core"
+        "9 layering faults")
   string(FIND "${output}" "${expected}" at)
   if(at EQUAL -1)
     message(SEND_ERROR "not named: ${expected}")
   endif()
 endforeach()
-foreach(known "v/Known.h" "library v ")
+foreach(known "v/Known.h" "library v " "objects/Fine.h")
   string(FIND "${output}" "${known}" at)
   if(NOT at EQUAL -1)
     message(SEND_ERROR "a known entry was named as a fault: ${known}")

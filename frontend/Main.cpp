@@ -4,6 +4,7 @@
 #include "PelmWindows/CPwWidgetFactory.h"
 #include "PelmWindows/CQuellvaneSkin.h"
 #include "PelmWindows/Input_Script.h"
+#include "ai/AI_Kinds.h"
 #include "clientserver/Client.h"
 #include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
@@ -430,6 +431,7 @@ Shell::~Shell() {
 
 int main(int argc, char **argv) {
   Install_Termination_Signal_Handler();
+  Add_AI_Kinds();
   Program_Options options;
   options.dataFolder = QV_DEFAULT_DATA_DIR;
   std::string why;

@@ -18,6 +18,14 @@ struct Action_Factory_Row {
   const std::type_info *type;
 };
 
+// The row of action class T, made from the rest of its line.
+template <typename T>
+constexpr Action_Factory_Row Action_Factory_Row_Of(const int32_t keyword, const char *className) {
+  return {keyword, className, [](Text_File_Parser &parser) -> std::unique_ptr<Action_Blueprint> {
+            return std::make_unique<T>(parser);
+          }, &typeid(T)};
+}
+
 // The word of the kind that clears the fog of war again: no game-set word
 // names it (no keyword table hands out negative ids), so no script line
 // can make it.

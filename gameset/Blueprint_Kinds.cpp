@@ -1,10 +1,8 @@
 #include "gameset/Blueprint_Kinds.h"
 
-#include "ai/Schedule_Entry_Blueprint.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/Action_Sequence_Blueprint.h"
 #include "gameset/Army_Blueprint.h"
-#include "gameset/Army_Creation_Schedule_Blueprint.h"
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Building_Marker_Blueprint.h"
 #include "gameset/CGameTextWindowBlueprint.h"
@@ -17,7 +15,6 @@
 #include "gameset/Container_Blueprint.h"
 #include "gameset/Equation_Blueprint.h"
 #include "gameset/Equilibrium_Profile_Blueprint.h"
-#include "gameset/Expansion_Schedule_Blueprint.h"
 #include "gameset/Footprint_Blueprint.h"
 #include "gameset/Formation_Blueprint.h"
 #include "gameset/Game_Set.h"
@@ -35,7 +32,6 @@
 #include "gameset/Order_Blueprint.h"
 #include "gameset/Package_Blueprint.h"
 #include "gameset/Package_Receipt_Trigger_Blueprint.h"
-#include "gameset/Plan_Blueprint.h"
 #include "gameset/Player_Blueprint.h"
 #include "gameset/Prop_Blueprint.h"
 #include "gameset/Reaction_Blueprint.h"
@@ -48,7 +44,6 @@
 #include "gameset/Town_Blueprint.h"
 #include "gameset/Upgrade_Blueprint.h"
 #include "gameset/User_Blueprint.h"
-#include "gameset/Work_Order_Blueprint.h"
 
 namespace {
 
@@ -94,11 +89,6 @@ std::vector<Blueprint_Kind> &Kinds() {
       Blueprint_Kind_Of<Clip_3D_Blueprint>(GSK_3D_CLIP, GSK_END_3D_CLIP),
       Blueprint_Kind_Of<Mission_Objectives_Blueprint>(GSK_MISSION_OBJECTIVES, GSK_END_MISSION_OBJECTIVES),
       Blueprint_Kind_Of<Camera_Path_Blueprint>(GSK_CAMERA_PATH, GSK_END_CAMERA_PATH),
-      Blueprint_Kind_Of<Army_Creation_Schedule_Blueprint>(GSK_ARMY_CREATION_SCHEDULE, GSK_END_ARMY_CREATION_SCHEDULE, GSK_ARMY_CREATION_SCHEDULE_EXTENSION, GSK_END_ARMY_CREATION_SCHEDULE_EXTENSION),
-      Blueprint_Kind_Of<Expansion_Schedule_Blueprint>(GSK_EXPANSION_SCHEDULE, GSK_END_EXPANSION_SCHEDULE, GSK_EXPANSION_SCHEDULE_EXTENSION, GSK_END_EXPANSION_SCHEDULE_EXTENSION),
-      Teardown_Only_Kind(Destroy_Shared_Entry_Blueprints),
-      Blueprint_Kind_Of<Work_Order_Blueprint>(GSK_WORK_ORDER, GSK_END_WORK_ORDER),
-      Blueprint_Kind_Of<Plan_Blueprint>(GSK_PLAN, GSK_END_PLAN),
       Blueprint_Kind_Of<Equilibrium_Profile_Blueprint>(GSK_EQUILIBRIUM_PROFILE, GSK_END_EQUILIBRIUM_PROFILE),
   };
   return kinds;

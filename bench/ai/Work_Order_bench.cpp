@@ -18,7 +18,7 @@
 #include "gameset/Marker_Blueprint.h"
 #include "gameset/Player_Blueprint.h"
 #include "gameset/Town_Blueprint.h"
-#include "gameset/Work_Order_Blueprint.h"
+#include "ai/Work_Order_Blueprint.h"
 #include "objects/Server_Character.h"
 #include "objects/Server_Marker.h"
 #include "players/Server_Level.h"

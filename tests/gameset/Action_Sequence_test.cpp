@@ -1,4 +1,5 @@
 #include "Counting_Factory.h"
+#include "ai/AI_Kinds.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Side_Object.h"
 #include "core/Diagnostic_Trace.h"
@@ -81,6 +82,7 @@ class Action_Test : public Game_Set_Test {
  protected:
   void SetUp() override {
     Game_Set_Test::SetUp();
+    Add_AI_Kinds();
     Equation_Node_Factory_List::Add_Factory(counting);
     previousSink = Set_Diagnostic_Sink([this](const std::string &text) { traces.push_back(text); });
     previousBox = Set_Safe_Reference_Violation_Box(Capture_Box);
@@ -145,6 +147,15 @@ TEST_F(Action_Test, TheFactoryHasOneRowPerActionWordAndBuildsEveryKind) {
     }
   }
   EXPECT_EQ(Find_Action_Row(GSK_ACTION_SEQUENCE), nullptr);
+  // Added kinds are listed among the game set's own in the order of their
+  // words; the kind no word names comes last.
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back().keyword, RESET_FOG_OF_WAR_ACTION_ID);
+  for (size_t i = 1; i + 1 < rows.size(); ++i) {
+    EXPECT_LT(std::string(Game_Set_Keyword_Table().Get_Text(rows[i - 1].keyword)),
+              std::string(Game_Set_Keyword_Table().Get_Text(rows[i].keyword)))
+        << rows[i].className;
+  }
 }
 
 TEST_F(Action_Test, ReadingKeepsTheActionsThatReadAndGoesOnWithTheNextLine) {

@@ -1,4 +1,4 @@
-#include "gameset/Expansion_Schedule_Blueprint.h"
+#include "ai/Expansion_Schedule_Blueprint.h"
 
 #include "ai/Expansion_Schedule.h"
 

@@ -1,4 +1,4 @@
-#include "gameset/Army_Creation_Schedule_Blueprint.h"
+#include "ai/Army_Creation_Schedule_Blueprint.h"
 
 #include "ai/Army_Creation_Schedule.h"
 #include "core/Text_File_Parser.h"

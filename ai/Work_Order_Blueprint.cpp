@@ -1,4 +1,4 @@
-#include "gameset/Work_Order_Blueprint.h"
+#include "ai/Work_Order_Blueprint.h"
 
 #include "ai/AI_Activity.h"
 #include "ai/Worker_Assignment_Blueprint.h"

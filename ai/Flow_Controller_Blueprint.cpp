@@ -1,4 +1,4 @@
-#include "gameset/Flow_Controller_Blueprint.h"
+#include "ai/Flow_Controller_Blueprint.h"
 
 #include "ai/Flow_Loop.h"
 #include "ai/Flow_Random_Selector.h"

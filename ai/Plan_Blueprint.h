@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gameset/Flow_Controller_Blueprint.h"
+#include "ai/Flow_Controller_Blueprint.h"
 #include "gameset/Named_Blueprint_Mapper.h"
 
 #include <cstdint>

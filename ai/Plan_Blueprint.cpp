@@ -1,4 +1,4 @@
-#include "gameset/Plan_Blueprint.h"
+#include "ai/Plan_Blueprint.h"
 
 #include "ai/Action_Node.h"
 #include "ai/Deploy_Army_From_Node.h"

@@ -4,7 +4,6 @@
 #include "PelmWindows/CPwWidgetFactory.h"
 #include "PelmWindows/CQuellvaneSkin.h"
 #include "PelmWindows/Input_Script.h"
-#include "ai/AI_Kinds.h"
 #include "clientserver/Client.h"
 #include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
@@ -26,6 +25,7 @@
 #include "frontend/Unit_Report.h"
 #include "frontend/Window_Title.h"
 #include "frontend/Intro_Videos.h"
+#include "gameset/behaviour/Behaviour_Kinds.h"
 #include "platform/Gl_Render_System.h"
 #include "players/Game_Services.h"
 #include "players/Game_World.h"
@@ -431,7 +431,7 @@ Shell::~Shell() {
 
 int main(int argc, char **argv) {
   Install_Termination_Signal_Handler();
-  Add_AI_Kinds();
+  Add_Behaviour_Kinds();
   Program_Options options;
   options.dataFolder = QV_DEFAULT_DATA_DIR;
   std::string why;

@@ -33,7 +33,8 @@ struct Blueprint_Kind {
 const std::vector<Blueprint_Kind> &Blueprint_Kinds();
 // Adds a registry of a library above the game set's own (the computer
 // player's plans, say). The program adds them once where it starts, before
-// it loads a game set: a set naming a kind nobody added fails to load.
+// it loads a game set: a block of a kind nobody added is passed over as an
+// unknown word.
 void Add_Blueprint_Kind(const Blueprint_Kind &kind);
 // Null when the word opens no block or extension block.
 const Blueprint_Kind *Find_Block_Kind(int32_t word);

@@ -12,7 +12,7 @@
 #include "core/Save_Game_Parser.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
-#include "gameset/Plan_Blueprint.h"
+#include "ai/Plan_Blueprint.h"
 #include "players/Server_City.h"
 #include "players/Server_Player.h"
 #include "players/Server_Settlement.h"

@@ -3,7 +3,7 @@
 #include "ai/AI_Controller.h"
 #include "ai/AI_Save_Keywords.h"
 #include "core/Text_File_Parser.h"
-#include "gameset/Army_Creation_Schedule_Blueprint.h"
+#include "ai/Army_Creation_Schedule_Blueprint.h"
 
 Deploy_Army_From_Blueprint::Deploy_Army_From_Blueprint(Text_File_Parser &parser)
     : schedule(Army_Creation_Schedule_Blueprint::Registry.Find_From_Parser(parser)) {

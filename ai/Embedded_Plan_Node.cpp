@@ -4,7 +4,7 @@
 #include "ai/Flow_State_Keywords.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
-#include "gameset/Plan_Blueprint.h"
+#include "ai/Plan_Blueprint.h"
 
 std::unique_ptr<Flow_Node> Embedded_Plan_Blueprint::Create_Node() const {
   return std::make_unique<Embedded_Plan_Node>(plan);

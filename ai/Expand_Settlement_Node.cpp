@@ -3,7 +3,7 @@
 #include "ai/AI_Controller.h"
 #include "ai/AI_Save_Keywords.h"
 #include "core/Text_File_Parser.h"
-#include "gameset/Expansion_Schedule_Blueprint.h"
+#include "ai/Expansion_Schedule_Blueprint.h"
 
 Expand_Settlement_Blueprint::Expand_Settlement_Blueprint(Text_File_Parser &parser)
     : schedule(Expansion_Schedule_Blueprint::Registry.Find_From_Parser(parser)) {

@@ -2,7 +2,7 @@
 
 #include "ai/AI_Save_Keywords.h"
 #include "core/Text_File_Writer.h"
-#include "gameset/Expansion_Schedule_Blueprint.h"
+#include "ai/Expansion_Schedule_Blueprint.h"
 #include "players/Server_Settlement.h"
 
 Expansion_Schedule::~Expansion_Schedule() = default;

@@ -3,7 +3,7 @@
 #include "ai/Flow_State_Keywords.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
-#include "gameset/Flow_Controller_Blueprint.h"
+#include "ai/Flow_Controller_Blueprint.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Value_Determination_Blueprint.h"
 

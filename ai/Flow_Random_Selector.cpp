@@ -4,7 +4,7 @@
 #include "core/Lcg_Random.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
-#include "gameset/Flow_Controller_Blueprint.h"
+#include "ai/Flow_Controller_Blueprint.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 
 #include <algorithm>

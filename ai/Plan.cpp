@@ -4,7 +4,7 @@
 #include "ai/Flow_State_Keywords.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
-#include "gameset/Plan_Blueprint.h"
+#include "ai/Plan_Blueprint.h"
 
 Plan::Plan() = default;
 

@@ -4,8 +4,8 @@
 #include "ai/Settlement_Schedule.h"
 #include "clientserver/Server.h"
 #include "core/Text_File_Parser.h"
-#include "gameset/Army_Creation_Schedule_Blueprint.h"
-#include "gameset/Expansion_Schedule_Blueprint.h"
+#include "ai/Army_Creation_Schedule_Blueprint.h"
+#include "ai/Expansion_Schedule_Blueprint.h"
 #include "players/Server_Settlement.h"
 
 #include <cstdio>

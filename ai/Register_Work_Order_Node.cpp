@@ -6,7 +6,7 @@
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
 #include "gameset/Object_Finder_Blueprint.h"
-#include "gameset/Work_Order_Blueprint.h"
+#include "ai/Work_Order_Blueprint.h"
 #include "players/Server_Settlement.h"
 
 Register_Work_Order_Blueprint::Register_Work_Order_Blueprint(Text_File_Parser &parser) {

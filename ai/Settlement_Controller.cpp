@@ -10,7 +10,7 @@
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
 #include "gameset/Object_Finder_Blueprint.h"
-#include "gameset/Work_Order_Blueprint.h"
+#include "ai/Work_Order_Blueprint.h"
 #include "players/Server_Settlement.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 #include "ai/Worker_Assignment_Blueprint.h"
 #include "clientserver/Server_Side_Object.h"
 #include "gameset/Order_Blueprint.h"
-#include "gameset/Work_Order_Blueprint.h"
+#include "ai/Work_Order_Blueprint.h"
 #include "objects/Server_Order_Processor.h"
 #include "clientserver/Server_Spatial.h"
 #include "orders/Order.h"

@@ -26,6 +26,7 @@
 #include "frontend/Unit_Report.h"
 #include "frontend/Window_Title.h"
 #include "frontend/Intro_Videos.h"
+#include "gameset/behaviour/Behaviour_Kinds.h"
 #include "platform/Gl_Render_System.h"
 #include "players/Game_Services.h"
 #include "players/Game_World.h"
@@ -432,6 +433,7 @@ Shell::~Shell() {
 int main(int argc, char **argv) {
   Install_Termination_Signal_Handler();
   AI_Controller::Install();
+  Add_Behaviour_Kinds();
   Program_Options options;
   options.dataFolder = QV_DEFAULT_DATA_DIR;
   std::string why;

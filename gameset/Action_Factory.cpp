@@ -1,19 +1,11 @@
 #include "gameset/Action_Factory.h"
 
-#include "ai/Abandon_Plan_Blueprint.h"
-
 #include "gameset/Action_Blueprint.h"
-#include "gameset/Alias_Action_Blueprint.h"
 #include "gameset/Appearance_Message_Blueprint.h"
 #include "gameset/Assert_Blueprint.h"
-#include "gameset/Assign_Order_Via_Blueprint.h"
 #include "gameset/Associate_Action_Blueprint.h"
-#include "gameset/Camera_Action_Blueprint.h"
-#include "gameset/Change_Diplomatic_Status_Blueprint.h"
 #include "gameset/Change_Reaction_Profile_Blueprint.h"
-#include "gameset/Clear_Alias_Blueprint.h"
 #include "gameset/Clear_Associates_Blueprint.h"
-#include "gameset/Conversion_Action_Blueprint.h"
 #include "gameset/Disable_Blueprint.h"
 #include "gameset/Display_Flag_Blueprint.h"
 #include "gameset/Effect_Action_Blueprints.h"
@@ -22,28 +14,14 @@
 #include "gameset/Execute_One_At_Random_Blueprint.h"
 #include "gameset/Execute_Sequence_Blueprint.h"
 #include "gameset/Fog_Of_War_Blueprint.h"
-#include "gameset/Formation_Action_Blueprint.h"
 #include "gameset/Game_Flow_Blueprint.h"
 #include "gameset/Game_Set_Keyword_Table.h"
-#include "gameset/Game_Text_Window_Action_Blueprint.h"
-#include "gameset/Interface_Lock_Blueprint.h"
 #include "gameset/Item_Action_Blueprint.h"
-#include "gameset/Level_Unlock_Blueprint.h"
-#include "gameset/Minimap_Mark_Blueprint.h"
-#include "gameset/Mission_Objectives_Entry_Blueprint.h"
-#include "gameset/Order_Control_Blueprint.h"
-#include "gameset/Package_Dispatch_Blueprint.h"
 #include "gameset/Placement_Action_Blueprint.h"
-#include "gameset/Play_Clip_Blueprint.h"
 #include "gameset/Play_Animation_If_Idle_Blueprint.h"
 #include "gameset/Player_Menu_Blueprint.h"
-#include "gameset/Recalculate_Sight_Range_Blueprint.h"
-#include "gameset/Register_Victor_Blueprint.h"
 #include "gameset/Remove_Blueprint.h"
-#include "gameset/Remove_Multiplayer_Player_Blueprint.h"
 #include "gameset/Repeat_Sequence_Blueprint.h"
-#include "gameset/Set_Active_Mission_Objectives_Blueprint.h"
-#include "gameset/Set_Active_Mission_Objectives_Map_Graphic_Blueprint.h"
 #include "gameset/Set_Ambient_Lighting_Blueprint.h"
 #include "gameset/Sound_Action_Blueprints.h"
 #include "gameset/Switch_Appearance_Blueprint.h"
@@ -58,168 +36,137 @@
 #include "gameset/Transfer_Control_Blueprint.h"
 #include "gameset/Upon_Condition_Blueprint.h"
 
+#include <algorithm>
+#include <cstring>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
-template <typename T>
-std::unique_ptr<Action_Blueprint> Make(Text_File_Parser &parser) {
-  return std::make_unique<T>(parser);
-}
-
-template <typename T>
-constexpr Action_Factory_Row Built(const int32_t keyword, const char *className) {
-  return {keyword, className, &Make<T>, &typeid(T)};
-}
-
-const Action_Factory_Row ROWS[] = {
-    Built<Abandon_Plan_Blueprint>(GSK_ABANDON_PLAN, "Abandon_Plan_Blueprint"),
-    Built<Abort_Task_Blueprint>(GSK_ABORT_TASK, "Abort_Task_Blueprint"),
-    Built<Adopt_Appearance_For_Blueprint>(GSK_ADOPT_APPEARANCE_FOR, "Adopt_Appearance_For_Blueprint"),
-    Built<Adopt_Default_Appearance_For_Blueprint>(GSK_ADOPT_DEFAULT_APPEARANCE_FOR, "Adopt_Default_Appearance_For_Blueprint"),
-    Built<Assert_Blueprint>(GSK_ASSERT, "Assert_Blueprint"),
-    Built<Assign_Alias_Blueprint>(GSK_ASSIGN_ALIAS, "Assign_Alias_Blueprint"),
-    Built<Assign_Order_Via_Blueprint>(GSK_ASSIGN_ORDER_VIA, "Assign_Order_Via_Blueprint"),
-    Built<Attach_Looping_Special_Effect_Blueprint>(GSK_ATTACH_LOOPING_SPECIAL_EFFECT, "Attach_Looping_Special_Effect_Blueprint"),
-    Built<Attach_Special_Effect_Blueprint>(GSK_ATTACH_SPECIAL_EFFECT, "Attach_Special_Effect_Blueprint"),
-    Built<Auto_Save_Blueprint>(GSK_AUTO_SAVE, "Auto_Save_Blueprint"),
-    Built<Boot_Level_Blueprint>(GSK_BOOT_LEVEL, "Boot_Level_Blueprint"),
-    Built<Cancel_Order_Blueprint>(GSK_CANCEL_ORDER, "Cancel_Order_Blueprint"),
-    Built<Change_Diplomatic_Status_Blueprint>(GSK_CHANGE_DIPLOMATIC_STATUS, "Change_Diplomatic_Status_Blueprint"),
-    Built<Change_Reaction_Profile_Blueprint>(GSK_CHANGE_REACTION_PROFILE, "Change_Reaction_Profile_Blueprint"),
-    Built<Clear_Alias_Blueprint>(GSK_CLEAR_ALIAS, "Clear_Alias_Blueprint"),
-    Built<Clear_Associates_Blueprint>(GSK_CLEAR_ASSOCIATES, "Clear_Associates_Blueprint"),
-    Built<Collapsing_Circle_On_Minimap_Blueprint>(GSK_COLLAPSING_CIRCLE_ON_MINIMAP, "Collapsing_Circle_On_Minimap_Blueprint"),
-    Built<Adaptive_Conversion_Blueprint>(GSK_CONVERT_ACCORDING_TO_TAG, "Adaptive_Conversion_Blueprint"),
-    Built<Direct_Conversion_Blueprint>(GSK_CONVERT_TO, "Direct_Conversion_Blueprint"),
-    Built<Copy_Facing_Of_Blueprint>(GSK_COPY_FACING_OF, "Copy_Facing_Of_Blueprint"),
-    Built<Create_Formation_Blueprint>(GSK_CREATE_FORMATION_REFERENCE, "Create_Formation_Blueprint"),
-    Built<Create_Object_Via_Blueprint>(GSK_CREATE_OBJECT_VIA, "Create_Object_Via_Blueprint"),
-    Built<Decrease_Item_Blueprint>(GSK_DECREASE_ITEM, "Decrease_Item_Blueprint"),
-    Built<Deregister_Associate_Blueprint>(GSK_DEREGISTER_ASSOCIATES, "Deregister_Associate_Blueprint"),
-    Built<Detach_Looping_Special_Effect_Blueprint>(GSK_DETACH_LOOPING_SPECIAL_EFFECT, "Detach_Looping_Special_Effect_Blueprint"),
-    Built<Disable_Blueprint>(GSK_DISABLE, "Disable_Blueprint"),
-    Built<Disable_Diplomacy_Window_Blueprint>(GSK_DISABLE_DIPLOMACY_WINDOW, "Disable_Diplomacy_Window_Blueprint"),
-    Built<Disable_Diplomatic_Report_Window_Blueprint>(GSK_DISABLE_DIPLOMATIC_REPORT_WINDOW, "Disable_Diplomatic_Report_Window_Blueprint"),
-    Built<Disable_Game_Interface_Blueprint>(GSK_DISABLE_GAME_INTERFACE, "Disable_Game_Interface_Blueprint"),
-    Built<Disable_Shadow_Blueprint>(GSK_DISABLE_SHADOW, "Disable_Shadow_Blueprint"),
-    Built<Disable_Tributes_Window_Blueprint>(GSK_DISABLE_TRIBUTES_WINDOW, "Disable_Tributes_Window_Blueprint"),
-    Built<Disband_Formation_Blueprint>(GSK_DISBAND_FORMATION, "Disband_Formation_Blueprint"),
-    Built<CDisplayGameTextWindow>(GSK_DISPLAY_GAME_TEXT_WINDOW, "CDisplayGameTextWindow"),
-    Built<Display_Save_Game_Menu_Blueprint>(GSK_DISPLAY_LOAD_GAME_MENU, "Display_Save_Game_Menu_Blueprint"),
-    Built<Enable_Blueprint>(GSK_ENABLE, "Enable_Blueprint"),
-    Built<Enable_Diplomacy_Window_Blueprint>(GSK_ENABLE_DIPLOMACY_WINDOW, "Enable_Diplomacy_Window_Blueprint"),
-    Built<Enable_Diplomatic_Report_Window_Blueprint>(GSK_ENABLE_DIPLOMATIC_REPORT_WINDOW, "Enable_Diplomatic_Report_Window_Blueprint"),
-    Built<Enable_Game_Interface_Blueprint>(GSK_ENABLE_GAME_INTERFACE, "Enable_Game_Interface_Blueprint"),
-    Built<Enable_Shadow_Blueprint>(GSK_ENABLE_SHADOW, "Enable_Shadow_Blueprint"),
-    Built<Enable_Tributes_Window_Blueprint>(GSK_ENABLE_TRIBUTES_WINDOW, "Enable_Tributes_Window_Blueprint"),
-    Built<Execute_One_At_Random_Blueprint>(GSK_EXECUTE_ONE_AT_RANDOM, "Execute_One_At_Random_Blueprint"),
-    Built<Execute_Sequence_Blueprint>(GSK_EXECUTE_SEQUENCE, "Execute_Sequence_Blueprint"),
-    Built<Exit_To_Main_Menu_Blueprint>(GSK_EXIT_TO_MAIN_MENU, "Exit_To_Main_Menu_Blueprint"),
-    Built<Face_Towards_Blueprint>(GSK_FACE_TOWARDS, "Face_Towards_Blueprint"),
-    Built<Fade_Stop_Music_Blueprint>(GSK_FADE_STOP_MUSIC, "Fade_Stop_Music_Blueprint"),
-    Built<Force_Play_Music_Blueprint>(GSK_FORCE_PLAY_MUSIC, "Force_Play_Music_Blueprint"),
-    Built<Hide_Current_Game_Text_Window_Blueprint>(GSK_HIDE_CURRENT_GAME_TEXT_WINDOW, "Hide_Current_Game_Text_Window_Blueprint"),
-    Built<Hide_Game_Text_Window_Blueprint>(GSK_HIDE_GAME_TEXT_WINDOW, "Hide_Game_Text_Window_Blueprint"),
-    Built<Hide_Mission_Objectives_Entry_Blueprint>(GSK_HIDE_MISSION_OBJECTIVES_ENTRY, "Hide_Mission_Objectives_Entry_Blueprint"),
-    Built<Increase_Item_Blueprint>(GSK_INCREASE_ITEM, "Increase_Item_Blueprint"),
-    Built<Indicate_Position_Of_Mission_Objectives_Entry_Blueprint>(GSK_INDICATE_POSITION_OF_MISSION_OBJECTIVES_ENTRY, "Indicate_Position_Of_Mission_Objectives_Entry_Blueprint"),
-    Built<Interpolate_Camera_To_Position_Blueprint>(GSK_INTERPOLATE_CAMERA_TO_POSITION, "Interpolate_Camera_To_Position_Blueprint"),
-    Built<Interpolate_Camera_To_Stored_Position_Blueprint>(GSK_INTERPOLATE_CAMERA_TO_STORED_POSITION, "Interpolate_Camera_To_Stored_Position_Blueprint"),
-    Built<Leave_Formation_Blueprint>(GSK_LEAVE_FORMATION, "Leave_Formation_Blueprint"),
-    Built<Lock_Time_Blueprint>(GSK_LOCK_TIME, "Lock_Time_Blueprint"),
-    Built<Pause_Game_Blueprint>(GSK_PAUSE_GAME, "Pause_Game_Blueprint"),
-    Built<Play_Animation_If_Idle_Blueprint>(GSK_PLAY_ANIMATION_IF_IDLE, "Play_Animation_If_Idle_Blueprint"),
-    Built<Play_Camera_Path_Blueprint>(GSK_PLAY_CAMERA_PATH, "Play_Camera_Path_Blueprint"),
-    Built<Play_Clip_Blueprint>(GSK_PLAY_CLIP, "Play_Clip_Blueprint"),
-    Built<Play_Looped_Sound_Blueprint>(GSK_PLAY_LOOPED_SOUND, "Play_Looped_Sound_Blueprint"),
-    Built<Play_Music_Blueprint>(GSK_PLAY_MUSIC, "Play_Music_Blueprint"),
-    Built<Play_Sound_Blueprint>(GSK_PLAY_SOUND, "Play_Sound_Blueprint"),
-    Built<Play_Sound_At_Position_Blueprint>(GSK_PLAY_SOUND_AT_POSITION, "Play_Sound_At_Position_Blueprint"),
-    Built<Play_Special_Effect_Blueprint>(GSK_PLAY_SPECIAL_EFFECT, "Play_Special_Effect_Blueprint"),
-    Built<Play_Special_Effect_Between_Blueprint>(GSK_PLAY_SPECIAL_EFFECT_BETWEEN, "Play_Special_Effect_Between_Blueprint"),
-    Built<Recalculate_Sight_Range_Blueprint>(GSK_RECALCULATE_SIGHT_RANGE, "Recalculate_Sight_Range_Blueprint"),
-    Built<Reevaluate_Task_Proximity_Blueprint>(GSK_REEVALUATE_TASK_PROXIMITY, "Reevaluate_Task_Proximity_Blueprint"),
-    Built<Reevaluate_Task_Target_Blueprint>(GSK_REEVALUATE_TASK_TARGET, "Reevaluate_Task_Target_Blueprint"),
-    Built<Register_Associate_Blueprint>(GSK_REGISTER_ASSOCIATES, "Register_Associate_Blueprint"),
-    Built<Register_Victor_Blueprint>(GSK_REGISTER_VICTOR, "Register_Victor_Blueprint"),
-    Built<Remove_Blueprint>(GSK_REMOVE, "Remove_Blueprint"),
-    Built<Remove_Multiplayer_Player_Blueprint>(GSK_REMOVE_MULTIPLAYER_PLAYER, "Remove_Multiplayer_Player_Blueprint"),
-    Built<Repeat_Sequence_Blueprint>(GSK_REPEAT_SEQUENCE, "Repeat_Sequence_Blueprint"),
-    Built<Resume_Game_Blueprint>(GSK_RESUME_GAME, "Resume_Game_Blueprint"),
-    Built<Resume_Order_Blueprint>(GSK_RESUME_ORDER, "Resume_Order_Blueprint"),
-    Built<Reveal_Fog_Of_War_Blueprint>(GSK_REVEAL_FOG_OF_WAR, "Reveal_Fog_Of_War_Blueprint"),
-    Built<Event_Dispatch_Blueprint>(GSK_SEND_EVENT, "Event_Dispatch_Blueprint"),
-    Built<Package_Dispatch_Blueprint>(GSK_SEND_PACKAGE, "Package_Dispatch_Blueprint"),
-    Built<Set_Active_Mission_Objectives_Blueprint>(GSK_SET_ACTIVE_MISSION_OBJECTIVES, "Set_Active_Mission_Objectives_Blueprint"),
-    Built<Set_Active_Mission_Objectives_Map_Graphic_Blueprint>(GSK_SET_ACTIVE_MISSION_OBJECTIVES_MAP_GRAPHIC, "Set_Active_Mission_Objectives_Map_Graphic_Blueprint"),
-    Built<Set_Ambient_Lighting_Blueprint>(GSK_SET_AMBIENT_LIGHTING, "Set_Ambient_Lighting_Blueprint"),
-    Built<Set_Item_Blueprint>(GSK_SET_ITEM, "Set_Item_Blueprint"),
-    Built<Set_Renderable_Blueprint>(GSK_SET_RENDERABLE, "Set_Renderable_Blueprint"),
-    Built<Set_Selectable_Blueprint>(GSK_SET_SELECTABLE, "Set_Selectable_Blueprint"),
-    Built<Set_Targetable_Blueprint>(GSK_SET_TARGETABLE, "Set_Targetable_Blueprint"),
-    Built<Show_Blinking_Dot_On_Minimap_Blueprint>(GSK_SHOW_BLINKING_DOT_ON_MINIMAP, "Show_Blinking_Dot_On_Minimap_Blueprint"),
-    Built<Show_Mission_Objectives_Entry_Blueprint>(GSK_SHOW_MISSION_OBJECTIVES_ENTRY, "Show_Mission_Objectives_Entry_Blueprint"),
-    Built<Show_Mission_Objectives_Entry_Inactive_Blueprint>(GSK_SHOW_MISSION_OBJECTIVES_ENTRY_INACTIVE, "Show_Mission_Objectives_Entry_Inactive_Blueprint"),
-    Built<Skip_Camera_Path_Playback_Blueprint>(GSK_SKIP_CAMERA_PATH_PLAYBACK, "Skip_Camera_Path_Playback_Blueprint"),
-    Built<Snap_Camera_To_Position_Blueprint>(GSK_SNAP_CAMERA_TO_POSITION, "Snap_Camera_To_Position_Blueprint"),
-    Built<Snap_Camera_To_Stored_Position_Blueprint>(GSK_SNAP_CAMERA_TO_STORED_POSITION, "Snap_Camera_To_Stored_Position_Blueprint"),
-    Built<Stop_Camera_Path_Playback_Blueprint>(GSK_STOP_CAMERA_PATH_PLAYBACK, "Stop_Camera_Path_Playback_Blueprint"),
-    Built<Stop_Indicating_Position_Of_Mission_Objectives_Entry_Blueprint>(GSK_STOP_INDICATING_POSITION_OF_MISSION_OBJECTIVES_ENTRY, "Stop_Indicating_Position_Of_Mission_Objectives_Entry_Blueprint"),
-    Built<Stop_Music_Blueprint>(GSK_STOP_MUSIC, "Stop_Music_Blueprint"),
-    Built<Stop_Sound_Blueprint>(GSK_STOP_SOUND, "Stop_Sound_Blueprint"),
-    Built<Store_Camera_Position_Blueprint>(GSK_STORE_CAMERA_POSITION, "Store_Camera_Position_Blueprint"),
-    Built<Suspend_Order_Blueprint>(GSK_SUSPEND_ORDER, "Suspend_Order_Blueprint"),
-    Built<Switch_Appearance_Blueprint>(GSK_SWITCH_APPEARANCE, "Switch_Appearance_Blueprint"),
-    Built<Switch_Condition_Blueprint>(GSK_SWITCH_CONDITION, "Switch_Condition_Blueprint"),
-    Built<Switch_Footprint_Blueprint>(GSK_SWITCH_FOOTPRINT, "Switch_Footprint_Blueprint"),
-    Built<Teleport_Blueprint>(GSK_TELEPORT, "Teleport_Blueprint"),
-    Built<Terminate_Blueprint>(GSK_TERMINATE, "Terminate_Blueprint"),
-    Built<Terminate_Order_Blueprint>(GSK_TERMINATE_ORDER, "Terminate_Order_Blueprint"),
-    Built<Terminate_Task_Blueprint>(GSK_TERMINATE_TASK, "Terminate_Task_Blueprint"),
-    Built<Terminate_This_Order_Blueprint>(GSK_TERMINATE_THIS_ORDER, "Terminate_This_Order_Blueprint"),
-    Built<Terminate_This_Task_Blueprint>(GSK_TERMINATE_THIS_TASK, "Terminate_This_Task_Blueprint"),
-    Built<Trace_Blueprint>(GSK_TRACE, "Trace_Blueprint"),
-    Built<Trace_Finder_Results_Blueprint>(GSK_TRACE_FINDER_RESULTS, "Trace_Finder_Results_Blueprint"),
-    Built<Trace_Position_Blueprint>(GSK_TRACE_POSITION, "Trace_Position_Blueprint"),
-    Built<Trace_Positions_Of_Blueprint>(GSK_TRACE_POSITIONS_OF, "Trace_Positions_Of_Blueprint"),
-    Built<Trace_Value_Blueprint>(GSK_TRACE_VALUE, "Trace_Value_Blueprint"),
-    Built<Track_Object_Position_From_Mission_Objectives_Entry_Blueprint>(GSK_TRACK_OBJECT_POSITION_FROM_MISSION_OBJECTIVES_ENTRY, "Track_Object_Position_From_Mission_Objectives_Entry_Blueprint"),
-    Built<Transfer_Control_Blueprint>(GSK_TRANSFER_CONTROL, "Transfer_Control_Blueprint"),
-    Built<Unassign_Alias_Blueprint>(GSK_UNASSIGN_ALIAS, "Unassign_Alias_Blueprint"),
-    Built<Unlock_Level_Blueprint>(GSK_UNLOCK_LEVEL, "Unlock_Level_Blueprint"),
-    Built<Unlock_Time_Blueprint>(GSK_UNLOCK_TIME, "Unlock_Time_Blueprint"),
-    Built<Upon_Condition_Blueprint>(GSK_UPON_CONDITION, "Upon_Condition_Blueprint"),
-    Built<Reset_Fog_Of_War_Blueprint>(RESET_FOG_OF_WAR_ACTION_ID, "Reset_Fog_Of_War_Blueprint"),
+const Action_Factory_Row OWN_ROWS[] = {
+    Action_Factory_Row_Of<Adopt_Appearance_For_Blueprint>(GSK_ADOPT_APPEARANCE_FOR, "Adopt_Appearance_For_Blueprint"),
+    Action_Factory_Row_Of<Adopt_Default_Appearance_For_Blueprint>(GSK_ADOPT_DEFAULT_APPEARANCE_FOR, "Adopt_Default_Appearance_For_Blueprint"),
+    Action_Factory_Row_Of<Assert_Blueprint>(GSK_ASSERT, "Assert_Blueprint"),
+    Action_Factory_Row_Of<Attach_Looping_Special_Effect_Blueprint>(GSK_ATTACH_LOOPING_SPECIAL_EFFECT, "Attach_Looping_Special_Effect_Blueprint"),
+    Action_Factory_Row_Of<Attach_Special_Effect_Blueprint>(GSK_ATTACH_SPECIAL_EFFECT, "Attach_Special_Effect_Blueprint"),
+    Action_Factory_Row_Of<Auto_Save_Blueprint>(GSK_AUTO_SAVE, "Auto_Save_Blueprint"),
+    Action_Factory_Row_Of<Change_Reaction_Profile_Blueprint>(GSK_CHANGE_REACTION_PROFILE, "Change_Reaction_Profile_Blueprint"),
+    Action_Factory_Row_Of<Clear_Associates_Blueprint>(GSK_CLEAR_ASSOCIATES, "Clear_Associates_Blueprint"),
+    Action_Factory_Row_Of<Copy_Facing_Of_Blueprint>(GSK_COPY_FACING_OF, "Copy_Facing_Of_Blueprint"),
+    Action_Factory_Row_Of<Decrease_Item_Blueprint>(GSK_DECREASE_ITEM, "Decrease_Item_Blueprint"),
+    Action_Factory_Row_Of<Deregister_Associate_Blueprint>(GSK_DEREGISTER_ASSOCIATES, "Deregister_Associate_Blueprint"),
+    Action_Factory_Row_Of<Detach_Looping_Special_Effect_Blueprint>(GSK_DETACH_LOOPING_SPECIAL_EFFECT, "Detach_Looping_Special_Effect_Blueprint"),
+    Action_Factory_Row_Of<Disable_Blueprint>(GSK_DISABLE, "Disable_Blueprint"),
+    Action_Factory_Row_Of<Disable_Shadow_Blueprint>(GSK_DISABLE_SHADOW, "Disable_Shadow_Blueprint"),
+    Action_Factory_Row_Of<Display_Save_Game_Menu_Blueprint>(GSK_DISPLAY_LOAD_GAME_MENU, "Display_Save_Game_Menu_Blueprint"),
+    Action_Factory_Row_Of<Enable_Blueprint>(GSK_ENABLE, "Enable_Blueprint"),
+    Action_Factory_Row_Of<Enable_Shadow_Blueprint>(GSK_ENABLE_SHADOW, "Enable_Shadow_Blueprint"),
+    Action_Factory_Row_Of<Execute_One_At_Random_Blueprint>(GSK_EXECUTE_ONE_AT_RANDOM, "Execute_One_At_Random_Blueprint"),
+    Action_Factory_Row_Of<Execute_Sequence_Blueprint>(GSK_EXECUTE_SEQUENCE, "Execute_Sequence_Blueprint"),
+    Action_Factory_Row_Of<Exit_To_Main_Menu_Blueprint>(GSK_EXIT_TO_MAIN_MENU, "Exit_To_Main_Menu_Blueprint"),
+    Action_Factory_Row_Of<Face_Towards_Blueprint>(GSK_FACE_TOWARDS, "Face_Towards_Blueprint"),
+    Action_Factory_Row_Of<Fade_Stop_Music_Blueprint>(GSK_FADE_STOP_MUSIC, "Fade_Stop_Music_Blueprint"),
+    Action_Factory_Row_Of<Force_Play_Music_Blueprint>(GSK_FORCE_PLAY_MUSIC, "Force_Play_Music_Blueprint"),
+    Action_Factory_Row_Of<Increase_Item_Blueprint>(GSK_INCREASE_ITEM, "Increase_Item_Blueprint"),
+    Action_Factory_Row_Of<Lock_Time_Blueprint>(GSK_LOCK_TIME, "Lock_Time_Blueprint"),
+    Action_Factory_Row_Of<Pause_Game_Blueprint>(GSK_PAUSE_GAME, "Pause_Game_Blueprint"),
+    Action_Factory_Row_Of<Play_Animation_If_Idle_Blueprint>(GSK_PLAY_ANIMATION_IF_IDLE, "Play_Animation_If_Idle_Blueprint"),
+    Action_Factory_Row_Of<Play_Looped_Sound_Blueprint>(GSK_PLAY_LOOPED_SOUND, "Play_Looped_Sound_Blueprint"),
+    Action_Factory_Row_Of<Play_Music_Blueprint>(GSK_PLAY_MUSIC, "Play_Music_Blueprint"),
+    Action_Factory_Row_Of<Play_Sound_Blueprint>(GSK_PLAY_SOUND, "Play_Sound_Blueprint"),
+    Action_Factory_Row_Of<Play_Sound_At_Position_Blueprint>(GSK_PLAY_SOUND_AT_POSITION, "Play_Sound_At_Position_Blueprint"),
+    Action_Factory_Row_Of<Play_Special_Effect_Blueprint>(GSK_PLAY_SPECIAL_EFFECT, "Play_Special_Effect_Blueprint"),
+    Action_Factory_Row_Of<Play_Special_Effect_Between_Blueprint>(GSK_PLAY_SPECIAL_EFFECT_BETWEEN, "Play_Special_Effect_Between_Blueprint"),
+    Action_Factory_Row_Of<Register_Associate_Blueprint>(GSK_REGISTER_ASSOCIATES, "Register_Associate_Blueprint"),
+    Action_Factory_Row_Of<Remove_Blueprint>(GSK_REMOVE, "Remove_Blueprint"),
+    Action_Factory_Row_Of<Repeat_Sequence_Blueprint>(GSK_REPEAT_SEQUENCE, "Repeat_Sequence_Blueprint"),
+    Action_Factory_Row_Of<Resume_Game_Blueprint>(GSK_RESUME_GAME, "Resume_Game_Blueprint"),
+    Action_Factory_Row_Of<Reveal_Fog_Of_War_Blueprint>(GSK_REVEAL_FOG_OF_WAR, "Reveal_Fog_Of_War_Blueprint"),
+    Action_Factory_Row_Of<Event_Dispatch_Blueprint>(GSK_SEND_EVENT, "Event_Dispatch_Blueprint"),
+    Action_Factory_Row_Of<Set_Ambient_Lighting_Blueprint>(GSK_SET_AMBIENT_LIGHTING, "Set_Ambient_Lighting_Blueprint"),
+    Action_Factory_Row_Of<Set_Item_Blueprint>(GSK_SET_ITEM, "Set_Item_Blueprint"),
+    Action_Factory_Row_Of<Set_Renderable_Blueprint>(GSK_SET_RENDERABLE, "Set_Renderable_Blueprint"),
+    Action_Factory_Row_Of<Set_Selectable_Blueprint>(GSK_SET_SELECTABLE, "Set_Selectable_Blueprint"),
+    Action_Factory_Row_Of<Set_Targetable_Blueprint>(GSK_SET_TARGETABLE, "Set_Targetable_Blueprint"),
+    Action_Factory_Row_Of<Stop_Music_Blueprint>(GSK_STOP_MUSIC, "Stop_Music_Blueprint"),
+    Action_Factory_Row_Of<Stop_Sound_Blueprint>(GSK_STOP_SOUND, "Stop_Sound_Blueprint"),
+    Action_Factory_Row_Of<Switch_Appearance_Blueprint>(GSK_SWITCH_APPEARANCE, "Switch_Appearance_Blueprint"),
+    Action_Factory_Row_Of<Switch_Condition_Blueprint>(GSK_SWITCH_CONDITION, "Switch_Condition_Blueprint"),
+    Action_Factory_Row_Of<Switch_Footprint_Blueprint>(GSK_SWITCH_FOOTPRINT, "Switch_Footprint_Blueprint"),
+    Action_Factory_Row_Of<Teleport_Blueprint>(GSK_TELEPORT, "Teleport_Blueprint"),
+    Action_Factory_Row_Of<Terminate_Blueprint>(GSK_TERMINATE, "Terminate_Blueprint"),
+    Action_Factory_Row_Of<Trace_Blueprint>(GSK_TRACE, "Trace_Blueprint"),
+    Action_Factory_Row_Of<Trace_Finder_Results_Blueprint>(GSK_TRACE_FINDER_RESULTS, "Trace_Finder_Results_Blueprint"),
+    Action_Factory_Row_Of<Trace_Position_Blueprint>(GSK_TRACE_POSITION, "Trace_Position_Blueprint"),
+    Action_Factory_Row_Of<Trace_Positions_Of_Blueprint>(GSK_TRACE_POSITIONS_OF, "Trace_Positions_Of_Blueprint"),
+    Action_Factory_Row_Of<Trace_Value_Blueprint>(GSK_TRACE_VALUE, "Trace_Value_Blueprint"),
+    Action_Factory_Row_Of<Transfer_Control_Blueprint>(GSK_TRANSFER_CONTROL, "Transfer_Control_Blueprint"),
+    Action_Factory_Row_Of<Unlock_Time_Blueprint>(GSK_UNLOCK_TIME, "Unlock_Time_Blueprint"),
+    Action_Factory_Row_Of<Upon_Condition_Blueprint>(GSK_UPON_CONDITION, "Upon_Condition_Blueprint"),
+    Action_Factory_Row_Of<Reset_Fog_Of_War_Blueprint>(RESET_FOG_OF_WAR_ACTION_ID, "Reset_Fog_Of_War_Blueprint"),
 };
+
+// Every row with the maps that find them; rebuilt whenever rows are added,
+// so a row found before an addition is not to be kept.
+struct Factory_Table {
+  std::vector<Action_Factory_Row> rows;
+  std::unordered_map<int32_t, const Action_Factory_Row *> byKeyword;
+  std::unordered_map<std::type_index, const Action_Factory_Row *> byType;
+
+  Factory_Table() : rows(std::begin(OWN_ROWS), std::end(OWN_ROWS)) { Index(); }
+
+  void Index() {
+    byKeyword.clear();
+    byType.clear();
+    for (const Action_Factory_Row &row : rows) {
+      byKeyword.emplace(row.keyword, &row);
+      if (row.type != nullptr) {
+        byType.emplace(*row.type, &row);
+      }
+    }
+  }
+};
+
+Factory_Table &Table() {
+  static Factory_Table table;
+  return table;
+}
+
+// Word order; a kind no word names comes after every named one.
+bool Comes_Before(const Action_Factory_Row &first, const Action_Factory_Row &second) {
+  const char *const firstWord = Game_Set_Keyword_Table().Get_Text(first.keyword);
+  const char *const secondWord = Game_Set_Keyword_Table().Get_Text(second.keyword);
+  if (firstWord == nullptr || secondWord == nullptr) {
+    return firstWord != nullptr && secondWord == nullptr;
+  }
+  return std::strcmp(firstWord, secondWord) < 0;
+}
 
 }  // namespace
 
-std::span<const Action_Factory_Row> Action_Factory_Rows() { return ROWS; }
+std::span<const Action_Factory_Row> Action_Factory_Rows() { return Table().rows; }
+
+void Add_Action_Rows(const std::span<const Action_Factory_Row> rows) {
+  Factory_Table &table = Table();
+  for (const Action_Factory_Row &row : rows) {
+    if (!table.byKeyword.contains(row.keyword)) {
+      table.rows.push_back(row);
+      table.byKeyword.emplace(row.keyword, nullptr);
+    }
+  }
+  std::stable_sort(table.rows.begin(), table.rows.end(), Comes_Before);
+  table.Index();
+}
 
 const Action_Factory_Row *Find_Action_Row(const int32_t keyword) {
-  static const std::unordered_map<int32_t, const Action_Factory_Row *> byKeyword = [] {
-    std::unordered_map<int32_t, const Action_Factory_Row *> map;
-    for (const Action_Factory_Row &row : ROWS) {
-      map.emplace(row.keyword, &row);
-    }
-    return map;
-  }();
-  const auto found = byKeyword.find(keyword);
-  return found == byKeyword.end() ? nullptr : found->second;
+  const Factory_Table &table = Table();
+  const auto found = table.byKeyword.find(keyword);
+  return found == table.byKeyword.end() ? nullptr : found->second;
 }
 
 const Action_Factory_Row *Find_Action_Row_Of(const Action_Blueprint &action) {
-  static const std::unordered_map<std::type_index, const Action_Factory_Row *> byType = [] {
-    std::unordered_map<std::type_index, const Action_Factory_Row *> map;
-    for (const Action_Factory_Row &row : ROWS) {
-      if (row.type != nullptr) {
-        map.emplace(*row.type, &row);
-      }
-    }
-    return map;
-  }();
-  const auto found = byType.find(typeid(action));
-  return found == byType.end() ? nullptr : found->second;
+  const Factory_Table &table = Table();
+  const auto found = table.byType.find(typeid(action));
+  return found == table.byType.end() ? nullptr : found->second;
 }

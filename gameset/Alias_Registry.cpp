@@ -19,6 +19,10 @@ int32_t Alias_Registry::Get_Visibility(const int32_t index) {
   return visibilities[static_cast<size_t>(index)];
 }
 
+bool Alias_Registry::Is_Server_Only(const int32_t index) {
+  return Get_Visibility(index) == Item_Declaration_Registry::SERVER_ONLY;
+}
+
 void Alias_Registry::Clear() {
   names.Clear();
   visibilities.clear();

@@ -15,6 +15,8 @@ class Alias_Registry {
   static void Parse_Declaration(Text_File_Parser &parser);
   // The visibility of a declared alias; 0 (sent to clients) for any other index.
   static int32_t Get_Visibility(int32_t index);
+  // True for an alias declared server-only, whose changes no client hears.
+  static bool Is_Server_Only(int32_t index);
   static const Name_Registry &Names() { return names; }
   static void Clear();
 

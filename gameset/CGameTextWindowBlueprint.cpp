@@ -125,8 +125,9 @@ void CGameTextWindowBlueprint::Read_Button_Line(Text_File_Parser &parser, Button
       // The level a restart button boots is the one a restart starts over.
       if (restartButton) {
         for (size_t i = 0; i < button.clickSequence.Size(); ++i) {
-          if (const auto *const boot = dynamic_cast<const Boot_Level_Blueprint *>(&button.clickSequence.Get(i))) {
-            Restart_Level_Path = boot->Get_Level_Path();
+          const auto *const unlock = dynamic_cast<const Level_Unlock_Blueprint *>(&button.clickSequence.Get(i));
+          if (unlock != nullptr && unlock->Boots_Level()) {
+            Restart_Level_Path = unlock->Get_Level_Path();
             break;
           }
         }

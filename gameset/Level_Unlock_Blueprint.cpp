@@ -5,11 +5,6 @@
 #include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
 #include "core/Text_File_Parser.h"
-#include "gameset/Current_Server_Level.h"
-#include "players/CUserProfileManager.h"
-#include "players/Server_Level.h"
-#include "players/Server_Player.h"
-#include "players/User_Profile.h"
 
 namespace {
 
@@ -22,7 +17,8 @@ Level_Unlock_Blueprint::Restarter &Installed_Restarter() {
 
 void Level_Unlock_Blueprint::Install_Restarter(Restarter restarter) { Installed_Restarter() = std::move(restarter); }
 
-Level_Unlock_Blueprint::Level_Unlock_Blueprint(Text_File_Parser &parser) {
+Level_Unlock_Blueprint::Level_Unlock_Blueprint(Text_File_Parser &parser, const bool bootsLevel)
+    : bootsLevel(bootsLevel) {
   parser.Read_Quoted_Wide_String(levelFile, CONSUME);
   levelPath = L"Save_Games\\" + levelFile;
   Game_file_manager *const files = Game_file_manager::Get();
@@ -34,17 +30,6 @@ Level_Unlock_Blueprint::Level_Unlock_Blueprint(Text_File_Parser &parser) {
   file->Release();
 }
 
-bool Level_Unlock_Blueprint::Unlock() const {
-  CUserProfileManager *const profiles = CUserProfileManager::GetInstance();
-  User_Profile *const profile = profiles != nullptr ? profiles->GetCurrentProfile() : nullptr;
-  if (profile == nullptr) {
-    Diagnostic_Trace("Level \"%s\" not unlocked: no user profile is current\n", Wide_To_Utf8(levelFile).c_str());
-    return false;
-  }
-  profile->Unlock_Level(levelFile);
-  return true;
-}
-
 bool Level_Unlock_Blueprint::Restart(const std::wstring &path) {
   const Restarter &restarter = Installed_Restarter();
   if (!restarter) {
@@ -52,18 +37,4 @@ bool Level_Unlock_Blueprint::Restart(const std::wstring &path) {
     return false;
   }
   return restarter(path);
-}
-
-void Boot_Level_Blueprint::Execute(Server_Side_Object *) {
-  Unlock();
-  Restart(Get_Level_Path());
-}
-
-void Unlock_Level_Blueprint::Execute(Server_Side_Object *) {
-  Unlock();
-  if (Server_Level *const level = Current_Server_Level()) {
-    for (Server_Player *const player : level->Players()) {
-      player->Send_User_State();
-    }
-  }
 }

@@ -4,6 +4,7 @@
 // idle from the busy, finding the targets, keeping and releasing, giving
 // the orders) should keep it within four times the sort.
 
+#include "ai/AI_Kinds.h"
 #include "ai/Work_Order_Assignment.h"
 #include "clientserver/Association_Categories.h"
 #include "clientserver/Manifestor_Services.h"
@@ -18,7 +19,7 @@
 #include "gameset/Marker_Blueprint.h"
 #include "gameset/Player_Blueprint.h"
 #include "gameset/Town_Blueprint.h"
-#include "gameset/Work_Order_Blueprint.h"
+#include "ai/Work_Order_Blueprint.h"
 #include "objects/Server_Character.h"
 #include "objects/Server_Marker.h"
 #include "players/Server_Level.h"
@@ -43,6 +44,10 @@ constexpr int32_t CANDIDATES = 200;
 // Every candidate is wanted: the run sorts all 200 against both trees and
 // gives each an order. The order has no tasks, so it ends at once and the
 // worker is idle again for the next run.
+// The game set below holds a work order, a kind the program adds where it
+// starts.
+const bool AI_KINDS_ADDED = (Add_AI_Kinds(), true);
+
 const char *const GAME_SET =
     "VERSION 3.1\nNAME \"Bench\"\nCHARACTER \"Peasant\"\nEND_CHARACTER\nMARKER \"Tree\"\nEND_MARKER\n"
     "TOWN \"Village\"\nEND_TOWN\nORDER \"Chop\"\n\tCLASS_TYPE OBJECT_REFERENCE\nEND_ORDER\n"

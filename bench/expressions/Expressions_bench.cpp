@@ -2,8 +2,9 @@
 #include "gameset/Equation_Blueprint.h"
 #include "gameset/Finder_Admission.h"
 #include "gameset/Object_Finder_Blueprint.h"
-#include "clientserver/CQuickObjectLookup.h"
-#include "clientserver/Server_Spatial.h"
+#include "gameset/behaviour/Behaviour_Kinds.h"
+#include "objects/CQuickObjectLookup.h"
+#include "objects/Server_Spatial.h"
 #include "players/Game_Finder_Sources.h"
 
 #include <benchmark/benchmark.h>
@@ -20,6 +21,10 @@ constexpr int32_t OBJECTS = 2000;
 constexpr float RADIUS = 10.0f;
 // 2000 objects over a 400 by 400 square: about six within ten units of each.
 constexpr float SIDE = 400.0f;
+
+// The game set below asks distances, an operand the program adds where it
+// starts.
+const bool BEHAVIOUR_KINDS_ADDED = (Add_Behaviour_Kinds(), true);
 
 const char *const GAME_SET =
     "VERSION 3.1\n"

@@ -7,7 +7,7 @@
 #include "core/Lcg_Random.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
-#include "gameset/Plan_Blueprint.h"
+#include "ai/Plan_Blueprint.h"
 #include "tests/core/Memory_File.h"
 #include "tests/players/Player_Test_Fixture.h"
 

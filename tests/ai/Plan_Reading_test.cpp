@@ -2,7 +2,7 @@
 #include "core/Diagnostic_Trace.h"
 #include "core/Game_file_manager.h"
 #include "gameset/Game_Set.h"
-#include "gameset/Plan_Blueprint.h"
+#include "ai/Plan_Blueprint.h"
 #include "tests/Test_Paths.h"
 #include "tests/core/Temp_Directory.h"
 

@@ -7,7 +7,7 @@
 #include "gameset/Marker_Blueprint.h"
 #include "gameset/Order_Blueprint.h"
 #include "gameset/Town_Blueprint.h"
-#include "gameset/Work_Order_Blueprint.h"
+#include "ai/Work_Order_Blueprint.h"
 #include "objects/Server_Character.h"
 #include "objects/Server_Marker.h"
 #include "orders/Server_Order.h"

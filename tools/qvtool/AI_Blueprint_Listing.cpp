@@ -6,15 +6,15 @@
 #include "ai/Worker_Assignment_Blueprint.h"
 #include "core/Text_Encoding.h"
 #include "gameset/Army_Blueprint.h"
-#include "gameset/Army_Creation_Schedule_Blueprint.h"
+#include "ai/Army_Creation_Schedule_Blueprint.h"
 #include "gameset/Blueprint_Kinds.h"
 #include "gameset/Equilibrium_Profile_Blueprint.h"
-#include "gameset/Flow_Controller_Blueprint.h"
+#include "ai/Flow_Controller_Blueprint.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Object_Finder_Blueprint.h"
 #include "gameset/Order_Blueprint.h"
 #include "gameset/Value_Determination_Blueprint.h"
-#include "gameset/Work_Order_Blueprint.h"
+#include "ai/Work_Order_Blueprint.h"
 
 #include <cstdio>
 #include <string>

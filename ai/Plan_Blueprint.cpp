@@ -1,0 +1,134 @@
+#include "ai/Plan_Blueprint.h"
+
+#include "ai/Action_Node.h"
+#include "ai/Deploy_Army_From_Node.h"
+#include "ai/Embedded_Plan_Node.h"
+#include "ai/Expand_Settlement_Node.h"
+#include "ai/Register_Equilibrium_Profile_Node.h"
+#include "ai/Register_Work_Order_Node.h"
+#include "core/Text_File_Parser.h"
+#include "gameset/Game_Set_Keyword_Table.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+std::unique_ptr<Flow_Node_Blueprint> Plan_Blueprint::Read_Node(Text_File_Parser &parser) {
+  switch (parser.Get_Keyword()) {
+    case GSK_ACTION:
+      return Read_Line(parser, std::make_unique<Action_Node_Blueprint>(parser));
+    case GSK_EMBEDDED_PLAN:
+      return Read_Embedded_Plan(parser);
+    case GSK_EXPAND_SETTLEMENT:
+      return Read_Line(parser, std::make_unique<Expand_Settlement_Blueprint>(parser));
+    case GSK_DEPLOY_ARMY_FROM:
+      return Read_Line(parser, std::make_unique<Deploy_Army_From_Blueprint>(parser));
+    case GSK_REGISTER_WORK_ORDER:
+      return Read_Line(parser, std::make_unique<Register_Work_Order_Blueprint>(parser));
+    case GSK_REGISTER_EQUILIBRIUM_PROFILE:
+      return Read_Line(parser, std::make_unique<Register_Equilibrium_Profile_Blueprint>(parser));
+    default:
+      return Flow_Controller_Blueprint::Read_Node(parser);
+  }
+}
+
+std::unique_ptr<Flow_Node_Blueprint> Plan_Blueprint::Read_Embedded_Plan(Text_File_Parser &parser) {
+  const Plan_Blueprint *const plan = Registry.Find_From_Parser(parser);
+  if (plan == nullptr) {
+    Warn(parser, "no plan of that name");
+    return nullptr;
+  }
+  // A plan steps the plans it embeds from within its own step, so one that
+  // leads back to itself would step into itself without end. Every loop of
+  // plans is found when the last of its lines is read: the bodies it runs
+  // through are read by then, except this one's, where it ends.
+  if (plan == this || plan->Embeds(*this)) {
+    Warn(parser, "the plan embeds itself");
+    return nullptr;
+  }
+  // Likewise every chain too long is found when its last link is read.
+  std::map<const Plan_Blueprint *, int32_t> above;
+  std::map<const Plan_Blueprint *, int32_t> below;
+  if (Depth_Above(above, 0) + 1 + plan->Depth_Below(below, 0) > MAX_EMBEDDING_DEPTH) {
+    const std::string why = "plans embed one another more than " + std::to_string(MAX_EMBEDDING_DEPTH) + " deep";
+    Warn(parser, why.c_str());
+    return nullptr;
+  }
+  plan->embeddedBy.push_back(this);
+  return std::make_unique<Embedded_Plan_Blueprint>(*plan);
+}
+
+namespace {
+
+// Calls visit with each plan that the nodes of the list, or of their
+// branches, embed.
+template <typename Visit>
+void For_Each_Embedded(const Flow_Node_Blueprint_List &body, Visit visit) {
+  std::vector<const Flow_Node_Blueprint_List *> lists = {&body};
+  while (!lists.empty()) {
+    const Flow_Node_Blueprint_List &list = *lists.back();
+    lists.pop_back();
+    for (const std::unique_ptr<Flow_Node_Blueprint> &node : list) {
+      for (const Flow_Node_Branch &branch : node->Get_Branches()) {
+        lists.push_back(branch.nodes);
+      }
+      if (const auto *const embedded = dynamic_cast<const Embedded_Plan_Blueprint *>(node.get())) {
+        visit(embedded->Get_Plan());
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int32_t Plan_Blueprint::Depth_Below(std::map<const Plan_Blueprint *, int32_t> &known, const int32_t reached) const {
+  if (const auto found = known.find(this); found != known.end()) {
+    return found->second;
+  }
+  int32_t depth = 0;
+  if (reached <= MAX_EMBEDDING_DEPTH) {
+    For_Each_Embedded(Get_Body(), [&](const Plan_Blueprint &inner) {
+      depth = std::max(depth, 1 + inner.Depth_Below(known, reached + 1));
+    });
+  }
+  known[this] = depth;
+  return depth;
+}
+
+int32_t Plan_Blueprint::Depth_Above(std::map<const Plan_Blueprint *, int32_t> &known, const int32_t reached) const {
+  if (const auto found = known.find(this); found != known.end()) {
+    return found->second;
+  }
+  int32_t depth = 0;
+  if (reached <= MAX_EMBEDDING_DEPTH) {
+    for (const Plan_Blueprint *const outer : embeddedBy) {
+      depth = std::max(depth, 1 + outer->Depth_Above(known, reached + 1));
+    }
+  }
+  known[this] = depth;
+  return depth;
+}
+
+bool Plan_Blueprint::Embeds(const Plan_Blueprint &plan) const {
+  // Plan by plan with a stack of its own: a long chain of plans cannot
+  // exhaust the call stack.
+  std::set<const Plan_Blueprint *> visited = {this};
+  std::vector<const Plan_Blueprint *> plans = {this};
+  while (!plans.empty()) {
+    const Plan_Blueprint &next = *plans.back();
+    plans.pop_back();
+    bool found = false;
+    For_Each_Embedded(next.Get_Body(), [&](const Plan_Blueprint &inner) {
+      found = found || &inner == &plan;
+      if (visited.insert(&inner).second) {
+        plans.push_back(&inner);
+      }
+    });
+    if (found) {
+      return true;
+    }
+  }
+  return false;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ai/Flow_Controller_Blueprint.h"
+#include "gameset/Named_Blueprint_Mapper.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+// A computer player's plan: the PLAN block of the game set.
+class Plan_Blueprint : public Flow_Controller_Blueprint {
+ public:
+  explicit Plan_Blueprint(Text_File_Parser &parser) : Flow_Controller_Blueprint(parser) {}
+
+  const char *Get_Type_Name() const override { return "Plan"; }
+  // Adds the computer player's words (ACTION, EMBEDDED_PLAN,
+  // EXPAND_SETTLEMENT, DEPLOY_ARMY_FROM, REGISTER_WORK_ORDER,
+  // REGISTER_EQUILIBRIUM_PROFILE) to those of the base. An embedded plan
+  // that leads back to this plan, however indirectly, does not read: its
+  // node tree would never end.
+  std::unique_ptr<Flow_Node_Blueprint> Read_Node(Text_File_Parser &parser) override;
+
+  // Whether this plan's nodes, or those of the plans they embed, embed the
+  // plan given; only the bodies read so far count.
+  bool Embeds(const Plan_Blueprint &plan) const;
+
+  // The longest chain of plans embedding one another: a running plan steps
+  // the plan it embeds from within its own step, so a chain runs on a stack
+  // as deep as itself, and the plans made along it may double with each
+  // plan embedded twice.
+  static constexpr int32_t MAX_EMBEDDING_DEPTH = 16;
+
+  static inline Named_Blueprint_Mapper<Plan_Blueprint> Registry;
+
+ private:
+  std::unique_ptr<Flow_Node_Blueprint> Read_Embedded_Plan(Text_File_Parser &parser);
+  // The longest chain of embeddings read so far that starts at the plan
+  // (below) or ends at it (above), counted in links; counting stops past
+  // the bound, so neither goes deeper than it.
+  int32_t Depth_Below(std::map<const Plan_Blueprint *, int32_t> &known, int32_t reached) const;
+  int32_t Depth_Above(std::map<const Plan_Blueprint *, int32_t> &known, int32_t reached) const;
+
+  // The plans whose embedded-plan lines read so far name this one.
+  mutable std::vector<const Plan_Blueprint *> embeddedBy;
+};

@@ -3,8 +3,8 @@
 #include "gameset/Finder_Admission.h"
 #include "gameset/Object_Finder_Blueprint.h"
 #include "gameset/behaviour/Behaviour_Kinds.h"
-#include "objects/CQuickObjectLookup.h"
-#include "objects/Server_Spatial.h"
+#include "clientserver/CQuickObjectLookup.h"
+#include "clientserver/Server_Spatial.h"
 #include "players/Game_Finder_Sources.h"
 
 #include <benchmark/benchmark.h>

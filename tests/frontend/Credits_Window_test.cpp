@@ -6,6 +6,8 @@
 #include "frontend/Retail_front_end.h"
 
 #include "PelmWindows/CPwLabel.h"
+#include "PelmWindows/CPwScrollBar.h"
+#include "PelmWindows/Virtual_Key_Codes.h"
 #include "PelmWindows/CPwTabButton.h"
 #include "PelmWindows/CPwTabCtrl.h"
 #include "PelmWindows/CPwTabCtrlPage.h"
@@ -69,6 +71,51 @@ TEST_F(Credits_Window, NineNamesFillAColumnOfEightAndStartTheNext) {
   EXPECT_EQ(In_Page(*names[0]), std::make_pair(30L, 60L));
   EXPECT_EQ(In_Page(*names[7]), std::make_pair(30L, 200L));
   EXPECT_EQ(In_Page(*names[8]), std::make_pair(230L, 60L));
+  EXPECT_FALSE(window.Get_Name_Scroll_Bar()->IsVisible());
+}
+
+CRetailCreditsWindow::People Developers(const int count) {
+  CRetailCreditsWindow::People people;
+  for (int i = 1; i <= count; ++i) {
+    people.developerNames.push_back(L"Name " + std::to_wstring(i));
+  }
+  return people;
+}
+
+// Before the names are measured three columns of eight are in view; a 25th
+// name needs a fourth, which the bar under the names brings in one column
+// at a time.
+TEST_F(Credits_Window, TwentyFourNamesFitWithoutABar) {
+  CRetailCreditsWindow &window = Open(Developers(24));
+  EXPECT_FALSE(window.Get_Name_Scroll_Bar()->IsVisible());
+  EXPECT_TRUE(window.Get_Name_Labels().back()->IsVisible());
+}
+
+TEST_F(Credits_Window, NamesBeyondThreeColumnsScrollInAColumnAtATime) {
+  CRetailCreditsWindow &window = Open(Developers(25));
+  CPwScrollBar *const bar = window.Get_Name_Scroll_Bar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->IsVisible());
+  EXPECT_EQ(bar->GetRange(), 1);
+  const std::vector<CPwLabel *> &names = window.Get_Name_Labels();
+  ASSERT_EQ(names.size(), 25u);
+  EXPECT_TRUE(names[23]->IsVisible());
+  EXPECT_FALSE(names[24]->IsVisible());
+
+  EXPECT_EQ(window.Scroll_Back(bar), 1);
+  // The bar's forward arrow, as a click on it steps.
+  bar->OnKeyDown(VK_RIGHT, 0);
+  EXPECT_EQ(bar->GetPos(), 1);
+  EXPECT_FALSE(names[7]->IsVisible());
+  EXPECT_TRUE(names[8]->IsVisible());
+  EXPECT_EQ(In_Page(*names[8]), std::make_pair(30L, 60L));
+  EXPECT_TRUE(names[24]->IsVisible());
+  EXPECT_EQ(In_Page(*names[24]), std::make_pair(430L, 60L));
+  EXPECT_EQ(window.Scroll_Forward(bar), 1);
+
+  EXPECT_EQ(window.Scroll_Back(bar), 0);
+  EXPECT_TRUE(names[0]->IsVisible());
+  EXPECT_FALSE(names[24]->IsVisible());
 }
 
 TEST_F(Credits_Window, OnlyACentredOKAndItLeaves) {

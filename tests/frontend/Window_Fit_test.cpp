@@ -269,6 +269,7 @@ class Windows_On_Screen : public Engine_Fixture {
   }
   // The front end hidden, as while a game runs.
   void Leave_Front_End() { Front_End().Show(false); }
+  void Draw_Frame() { renderer->Render_Frame(0); }
 
  protected:
   void SetUp() override {
@@ -329,7 +330,6 @@ class Windows_On_Screen : public Engine_Fixture {
     EXPECT_TRUE(pass.ran);
     return pass.faults;
   }
-  void Draw_Frame() { renderer->Render_Frame(0); }
 
   Screen_Size screen = SMALLEST;
   platform::Registry store;
@@ -402,6 +402,19 @@ TEST_F(Windows_On_Screen, A_Chat_Recipient_Too_Long_For_The_Button_Shows_Cut_And
   EXPECT_EQ(*longName.GetTooltipText(), CHAT_PLAYERS[1]);
   EXPECT_EQ(chat->Recipient_Button(1)->GetLabel().text, CHAT_PLAYERS[2]);
   EXPECT_EQ(chat->Recipient_Button(1)->GetTooltipText(), nullptr);
+}
+
+// Credits for a team larger than three columns hold, names as long as a
+// column lets them be, seen first and scrolled to its last column.
+CRetailCreditsWindow *Credits_Of_A_Large_Team(Windows_On_Screen &f) {
+  CRetailCreditsWindow::People people = CRetailCreditsWindow::Default_People();
+  people.developerNames.clear();
+  for (int i = 0; i < 40; ++i) {
+    people.developerNames.push_back(i % 2 == 0 ? L"Maximilian Wetherby" : L"Bartholomew Quill");
+  }
+  auto *const credits = new CRetailCreditsWindow(&f.Front_End(), people);
+  f.Front_End().AddChild(credits);
+  return f.Push(credits);
 }
 
 const Window_Case WINDOWS[] = {
@@ -482,6 +495,16 @@ const Window_Case WINDOWS[] = {
        return static_cast<CPwWidget *>(f.Push(f.Main_Menu().Get_Setup_Menu()->Get_Sound_Window()));
      }},
     {"Credits", [](Windows_On_Screen &f) { return static_cast<CPwWidget *>(f.Push(f.Main_Menu().Get_Credits_Window())); }},
+    {"Credits_Of_A_Large_Team", [](Windows_On_Screen &f) { return static_cast<CPwWidget *>(Credits_Of_A_Large_Team(f)); }},
+    {"Credits_Of_A_Large_Team_Scrolled_To_The_End",
+     [](Windows_On_Screen &f) {
+       CRetailCreditsWindow *const credits = Credits_Of_A_Large_Team(f);
+       // The columns in view are known once the names are measured.
+       f.Draw_Frame();
+       while (credits->Scroll_Forward(nullptr) == 0) {
+       }
+       return static_cast<CPwWidget *>(credits);
+     }},
     {"In_Game_Menu",
      [](Windows_On_Screen &f) {
        f.Leave_Front_End();

@@ -267,6 +267,8 @@ class Windows_On_Screen : public Engine_Fixture {
     ended.push_back(window);
     return window;
   }
+  // A window the test made itself; the fixture ends it.
+  void End_With_Test(CPwWidget *window) { ended.push_back(window); }
   // The front end hidden, as while a game runs.
   void Leave_Front_End() { Front_End().Show(false); }
   void Draw_Frame() { renderer->Render_Frame(0); }
@@ -414,6 +416,7 @@ CRetailCreditsWindow *Credits_Of_A_Large_Team(Windows_On_Screen &f) {
   }
   auto *const credits = new CRetailCreditsWindow(&f.Front_End(), people);
   f.Front_End().AddChild(credits);
+  f.End_With_Test(credits);
   return f.Push(credits);
 }
 

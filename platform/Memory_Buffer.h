@@ -3,8 +3,9 @@
 #include "platform/Render_Buffer.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <span>
-#include <vector>
 
 namespace platform {
 
@@ -33,7 +34,11 @@ class Memory_Buffer : public Render_Buffer {
   const uint32_t usage;
   const Memory_Pool pool;
   const uint32_t fvf;
-  std::vector<uint8_t> bytes;
+  struct Free {
+    void operator()(uint8_t *block) const { std::free(block); }
+  };
+  std::unique_ptr<uint8_t[], Free> storage;
+  std::span<uint8_t> bytes;
   bool locked = false;
 };
 

@@ -23,7 +23,7 @@ foreach(expected
         "\"objects players\" is no longer linked upward"
         "libraries linked in a cycle: core_files, core"
         "the layer picture differs from cmake/Layers.txt"
-        "   v   sound\n"
+        "   ai   sound\n"
         "core/deep/Reach.h:4: includes \"ai/Above.h\": ai is not below core/deep"
         "core/Into_Deep.h:3: includes \"core/deep/Reach.h\": core/deep is not below core"
         "9 layering faults")

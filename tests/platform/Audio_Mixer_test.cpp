@@ -298,7 +298,10 @@ TEST(Audio_Mixer, OnACardTheMixGoesOnAsTheCardPlays) {
   }
   const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_FALSE(source.Is_Playing());
-  EXPECT_GE(took, std::chrono::milliseconds(90));
+  // The output mixes one period ahead of what it has played, so a source
+  // ends up to a period before its sound is over; a mix done all at once
+  // would end it at once.
+  EXPECT_GE(took, std::chrono::milliseconds(50));
 }
 
 }  // namespace

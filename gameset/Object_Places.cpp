@@ -1,7 +1,9 @@
 #include "gameset/Object_Places.h"
 
 #include "clientserver/Client_Side_Object.h"
+#include "clientserver/Client_Spatial.h"
 #include "clientserver/Server_Side_Object.h"
+#include "clientserver/Server_Spatial.h"
 
 void *Part_Of(Server_Side_Object &object, const int32_t serverInterfaceId) {
   void *part = nullptr;
@@ -21,10 +23,15 @@ bool Answers(Client_Side_Object &object, const int32_t serverInterfaceId) {
   return Part_Of(object, serverInterfaceId) != nullptr;
 }
 
-// The interface, which each kind routes its own way, says whether the object
-// has the part; the object then tells what the part holds.
+// The part that answers the interface is the one that holds the place, so
+// it is read in place: one query, no further call through the object.
 bool Position_Of(Server_Side_Object &object, Vec3<float> &position) {
-  return Answers(object, Object_Interface::POSITIONAL) && object.Place_In_World(position);
+  const auto *const positional = static_cast<const Server_Positional *>(Part_Of(object, Object_Interface::POSITIONAL));
+  if (positional == nullptr) {
+    return false;
+  }
+  position = positional->position;
+  return true;
 }
 
 // A replica has no positional part of its own: its spatial part holds the
@@ -35,29 +42,26 @@ bool Position_Of(Client_Side_Object &object, Vec3<float> &position) {
   return Spatial_Of(object, position, pitch, heading);
 }
 
-namespace {
-
-template <typename Object>
-bool Place_And_Facing(Object &object, Vec3<float> &position, float &pitch, float &heading) {
-  Vec3<float> place = position;
-  float placePitch = pitch;
-  float placeHeading = heading;
-  if (!Answers(object, Object_Interface::SPATIAL) || !object.Place_In_World(place) ||
-      !object.Facing_In_World(placePitch, placeHeading)) {
+bool Spatial_Of(Server_Side_Object &object, Vec3<float> &position, float &pitch, float &heading) {
+  const auto *const spatial = static_cast<const Server_Spatial *>(Part_Of(object, Object_Interface::SPATIAL));
+  if (spatial == nullptr) {
     return false;
   }
-  position = place;
-  pitch = placePitch;
-  heading = placeHeading;
+  position = spatial->position;
+  pitch = spatial->pitch;
+  heading = spatial->heading;
   return true;
 }
 
-}  // namespace
-
-bool Spatial_Of(Server_Side_Object &object, Vec3<float> &position, float &pitch, float &heading) {
-  return Place_And_Facing(object, position, pitch, heading);
-}
-
+// A drawn body answers the point it is aimed at, which its spatial part
+// tells.
 bool Spatial_Of(Client_Side_Object &object, Vec3<float> &position, float &pitch, float &heading) {
-  return Place_And_Facing(object, position, pitch, heading);
+  const auto *const spatial = static_cast<const Client_Spatial *>(Part_Of(object, Object_Interface::SPATIAL));
+  if (spatial == nullptr) {
+    return false;
+  }
+  position = spatial->Position();
+  pitch = spatial->Pitch();
+  heading = spatial->Heading();
+  return true;
 }

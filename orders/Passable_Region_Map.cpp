@@ -19,14 +19,6 @@ Passable_Region_Map &Passable_Region_Map::Instance() {
   return map;
 }
 
-namespace {
-
-// Joins the landscape's keepers as the program starts, before any level
-// takes its landscape on.
-[[maybe_unused]] const bool passableRegionsJoin = (Landscape_Tile_Keeper::Join(Passable_Region_Map::Instance()), true);
-
-}  // namespace
-
 void Passable_Region_Map::Build(Server_Landscape &landscape) {
   Clear();
   reference = Character_Blueprint::Registry.Find_By_Name("Peasant");

@@ -22,14 +22,6 @@ Terrain_Region_Map &Terrain_Region_Map::Instance() {
   return map;
 }
 
-namespace {
-
-// Joins the landscape's keepers as the program starts, before any level
-// takes its landscape on.
-[[maybe_unused]] const bool terrainRegionsJoin = (Landscape_Tile_Keeper::Join(Terrain_Region_Map::Instance()), true);
-
-}  // namespace
-
 void Terrain_Region_Map::Build(Server_Landscape &landscape) {
   Clear();
   const Character_Blueprint *const archer = Character_Blueprint::Registry.Find_By_Name("Archer");

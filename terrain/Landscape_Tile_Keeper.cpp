@@ -1,5 +1,7 @@
 #include "terrain/Landscape_Tile_Keeper.h"
 
+#include "core/Diagnostic_Trace.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -24,6 +26,12 @@ void Landscape_Tile_Keeper::Join(Landscape_Tile_Keeper &keeper) {
 void Landscape_Tile_Keeper::Leave(Landscape_Tile_Keeper &keeper) { std::erase(Keepers(), &keeper); }
 
 void Landscape_Tile_Keeper::Take_On_All(Server_Landscape &landscape) {
+  // Keepers join where the program starts; a program that forgot to install
+  // them would search every path without regions and never know why.
+  if (Keepers().empty()) {
+    Diagnostic_Trace("The landscape is taken on with no tile keeper installed: the path finder's regions are not "
+                     "built\n");
+  }
   for (Landscape_Tile_Keeper *const keeper : Keepers()) {
     keeper->Take_On(landscape);
   }

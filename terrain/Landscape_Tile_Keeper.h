@@ -4,8 +4,9 @@ class Server_Landscape;
 
 // Data that a layer above keeps over the server landscape's tiles, such as
 // the path finder's regions: made when the level takes the landscape on,
-// dropped before the tiles it was made from go or are laid again. A keeper
-// joins when it comes into being and leaves when it goes.
+// dropped before the tiles it was made from go or are laid again. Keepers
+// join where the program starts (they are installed, never joined from a
+// static object a linker may leave out) and leave when they go.
 class Landscape_Tile_Keeper {
  public:
   virtual ~Landscape_Tile_Keeper() = default;
@@ -17,7 +18,8 @@ class Landscape_Tile_Keeper {
   // Joining twice counts once.
   static void Join(Landscape_Tile_Keeper &keeper);
   static void Leave(Landscape_Tile_Keeper &keeper);
-  // Every keeper, in the order they joined.
+  // Every keeper, in the order they joined. Taking on with none joined is
+  // traced: the program did not install them.
   static void Take_On_All(Server_Landscape &landscape);
   static void Let_Go_All(const Server_Landscape &landscape);
 };

@@ -3,8 +3,10 @@
 #include "gameset/Game_Set.h"
 #include "gameset/Terrain_Blueprint.h"
 #include "orders/Passable_Region_Map.h"
+#include "orders/Region_Maps.h"
 #include "orders/Terrain_Region_Map.h"
 #include "tests/gameset/Game_Set_Fixture.h"
+#include "terrain/Landscape_Tile_Keeper.h"
 #include "tests/orders/Drawn_Landscape.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +187,34 @@ TEST_F(Region_Map_Test, TheMapsFollowTheLandscapeThatTheLevelTakesOn) {
   EXPECT_EQ(map.Region_At(1.0f, 1.0f), -1);
   EXPECT_EQ(map.Block_Width(), 1000);
   EXPECT_EQ(map.Columns(), 0);
+}
+
+// The maps follow a landscape only once installed; a level taking its
+// landscape on before that says so.
+TEST_F(Region_Map_Test, UninstalledMapsStayEmptyWithAWarningUntilInstalled) {
+  Landscape_Tile_Keeper::Leave(Passable_Region_Map::Instance());
+  Landscape_Tile_Keeper::Leave(Terrain_Region_Map::Instance());
+  struct Reinstall {
+    ~Reinstall() { Install_Region_Maps(); }
+  } reinstall;
+  std::vector<std::string> traces;
+  const Diagnostic_Sink previous = Set_Diagnostic_Sink([&traces](const std::string &text) { traces.push_back(text); });
+  const auto warnings = [&traces] {
+    return std::count_if(traces.begin(), traces.end(),
+                         [](const std::string &text) { return text.find("no tile keeper") != std::string::npos; });
+  };
+  landscape = std::make_unique<Drawn_Landscape>(std::vector<std::string>{".~", ".."}, terrains);
+  landscape->Take_Water_Terrain_From_Lakes();
+  EXPECT_EQ(warnings(), 1);
+  EXPECT_TRUE(Terrain_Region_Map::Instance().Regions().empty());
+  EXPECT_TRUE(Passable_Region_Map::Instance().Regions().empty());
+
+  Install_Region_Maps();
+  landscape->Take_Water_Terrain_From_Lakes();
+  Set_Diagnostic_Sink(previous);
+  EXPECT_EQ(warnings(), 1);
+  EXPECT_EQ(Terrain_Region_Map::Instance().Regions().size(), 2u);
+  EXPECT_EQ(Passable_Region_Map::Instance().Regions().size(), 2u);
 }
 
 // The walkers of a small game set: "Peasant" keeps to grass and dirt,

@@ -4,6 +4,7 @@
 #include "gameset/Prop_Blueprint.h"
 #include "objects/Server_Character.h"
 #include "objects/Server_Prop.h"
+#include "players/Server_Object_Kinds.h"
 #include "terrain/Landscape.h"
 #include "tests/objects/Physical_Test_Fixture.h"
 

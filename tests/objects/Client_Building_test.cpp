@@ -9,11 +9,11 @@
 #include "objects/Client_Building.h"
 #include "objects/Schematic.h"
 #include "clientserver/Server_Positional.h"
-#include "players/Client_Player.h"
 #include "terrain/Client_Landscape.h"
 #include "terrain/Landscape.h"
 #include "tests/clientserver/Test_Worlds.h"
 #include "tests/gameset/Game_Set_Fixture.h"
+#include "tests/objects/Fake_Owners.h"
 #include "tests/objects/Object_Test_Fixture.h"
 #include "v/Structures/Ground_heights.h"
 
@@ -249,8 +249,8 @@ TEST_F(Client_Building_Test, AFootprintIsSeenFromAnyCornerButASingleTileOnlyFrom
 }
 
 TEST_F(Client_Building_Test, AnotherPlayersBuildingOnceDrawnStaysSeen) {
-  Client_Player local(50, nullptr);
-  Client_Player enemy(51, nullptr);
+  Fake_Client_Owner local(50);
+  Fake_Client_Owner enemy(51);
   Client_Building &barracks = Build("Barracks", 5, 5);
   Client_Building &own = Build("Hut", 12, 12);
   barracks.Set_Controller(&enemy);
@@ -260,8 +260,8 @@ TEST_F(Client_Building_Test, AnotherPlayersBuildingOnceDrawnStaysSeen) {
     building->on_drawn(&local);
   }
   EXPECT_EQ(barracks.Flags() & Renderable::FOG_HIDDEN, 0u) << "its tiles may return to fog";
-  EXPECT_EQ(local.Discovered_Buildings().count(barracks.Network_Id()), 1u);
-  EXPECT_EQ(local.Discovered_Buildings().count(own.Network_Id()), 0u) << "its own are not recorded";
+  EXPECT_EQ(local.discovered.count(barracks.Network_Id()), 1u);
+  EXPECT_EQ(local.discovered.count(own.Network_Id()), 0u) << "its own are not recorded";
   barracks.Set_Controller(nullptr);
   own.Set_Controller(nullptr);
 }
@@ -277,7 +277,7 @@ TEST_F(Client_Building_Test, AFootprintsReachAddsToItsMissileRange) {
 }
 
 TEST_F(Client_Building_Test, ABuildingWithoutASightRangeStillSeesThreeTilesForAViewer) {
-  Client_Player viewer(50, nullptr);
+  Fake_Client_Owner viewer(50);
   Client_Building &barracks = Build("Barracks", 5, 5);
   EXPECT_EQ(barracks.Sight_Radius_For(&viewer), 3);
   EXPECT_EQ(barracks.Sight_Radius_For(nullptr), 0) << "no one's and no viewer";

@@ -1,7 +1,7 @@
 #include "gameset/Character_Blueprint.h"
 #include "objects/Client_Item_Bearer.h"
 #include "objects/Server_Character.h"
-#include "players/Client_Player.h"
+#include "tests/objects/Fake_Owners.h"
 #include "tests/objects/Object_Test_Fixture.h"
 
 namespace client_item_bearer_test {
@@ -25,10 +25,9 @@ TEST_F(Object_Test, TheReplicaStoresChangedItemsExceptACheatersHealth) {
   Network_Packet update(Network_Packet::MESSAGE_CAPACITY);
   character.Write_Update(update, Server_Item_Bearer::UPDATE_ITEMS);
 
-  for (const uint32_t cheats : {0u, Client_Player::CHEAT_PROTECT_HEALTH}) {
+  for (const uint32_t cheats : {0u, Client_Owner::CHEAT_PROTECT_HEALTH}) {
     SCOPED_TRACE(cheats);
-    Client_Player player(40, nullptr);
-    player.Set_Cheat_Flags(cheats);
+    Fake_Client_Owner player(40, cheats);
     Client_Character_Stand_In replica(5, peasant);
     replica.Set_Controller(&player);
     Network_Packet received = Received(update);

@@ -18,7 +18,7 @@
 #include "gameset/Game_Set_Reaction_Services.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Reaction_Blueprint.h"
-#include "players/Server_Object_Kinds.h"
+#include "objects/Object_Kinds.h"
 #include "tests/Test_Paths.h"
 #include "tests/clientserver/Test_Worlds.h"
 #include "tests/core/Temp_Directory.h"
@@ -170,7 +170,7 @@ class Object_Test : public ::testing::Test {
     Association_Categories::Install(&categories);
     Reaction_Services::Install(&reactions);
     Manifestor_Services::Install(&manifestors);
-    Install_Server_Object_Kinds();
+    Install_Object_Kinds();
     server.Set_Host(&host);
     Server_Side_Object::Die_Event_Id = Game_Set::Game_Events.Find("Die", true);
     Server_Request_Policy::Current() = Server_Request_Policy();

@@ -3,6 +3,7 @@
 #include "clientserver/Client_Host_Link.h"
 #include "objects/Client_Order_Processor.h"
 #include "orders/Path_Sequencer.h"
+#include "tests/objects/Fake_Owners.h"
 #include "tests/objects/Object_Test_Fixture.h"
 #include "tests/objects/Order_Test_Fixture.h"
 
@@ -91,7 +92,7 @@ class Order_Message_Test : public Order_Test {
     owned.Queue_Order(order, 1);
   }
 
-  Server_Player player{40, nullptr};
+  Fake_Server_Owner player{40};
   Waiting_Walker owned{5, peasant};
 };
 
@@ -191,7 +192,7 @@ TEST_F(Order_Message_Test, AMoveRequestIsCarriedOutOnlyFromTheOwnerWithEveryPoin
       {"from another player", false, 2, {{1, 2}, {3, 4}}, true, true, false},
       {"from another player, one point short", false, 3, {{1, 2}, {3, 4}}, false, true, false},
   };
-  Server_Player other(41, nullptr);
+  Fake_Server_Owner other(41);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     Server_Order_Processor processor(6, peasant);
@@ -214,7 +215,7 @@ TEST_F(Order_Message_Test, AMoveRequestIsCarriedOutOnlyFromTheOwnerWithEveryPoin
 using Order_Without_Move_Test = Object_Test;
 
 TEST_F(Order_Without_Move_Test, AMoveRequestIsReadAndIgnoredWhenTheGameSetHasNoMoveOrder) {
-  Server_Player player(40, nullptr);
+  Fake_Server_Owner player(40);
   Server_Order_Processor processor(6, nullptr);
   processor.Set_Owner(&player);
   const int32_t refusedBefore = Server_Side_Object::Refused_Requests();

@@ -14,7 +14,6 @@
 #include "objects/Server_Order_Processor.h"
 #include "orders/Server_Movable.h"
 #include "orders/Server_Order.h"
-#include "players/Server_Player.h"
 #include "tests/clientserver/Test_Worlds.h"
 #include "tests/core/Temp_Directory.h"
 

@@ -10,7 +10,7 @@
 #include "gameset/Game_Set_Services.h"
 #include "clientserver/CQuickObjectLookup.h"
 #include "objects/Server_Physical_Object.h"
-#include "players/Server_Object_Kinds.h"
+#include "objects/Object_Kinds.h"
 #include "tests/clientserver/Test_Worlds.h"
 #include "tests/core/Temp_Directory.h"
 #include "tests/objects/Object_Test_Fixture.h"
@@ -189,7 +189,7 @@ END_PLAYER
     ASSERT_EQ(Game_file_manager::Start(root.Wide()), Game_file_manager::MOUNTED);
     Game_Set::Set_Services(&models);
     ASSERT_TRUE(Game_Set::Load_Or_Reuse(Game_Set::Get_Root_Folder() + "Physical.gsf")) << Game_Set::Get_Load_Error();
-    Install_Server_Object_Kinds();
+    Install_Object_Kinds();
     server.Set_Host(&host);
     Time_Manager::Server_Clock().Set_Time(1.0f);
   }

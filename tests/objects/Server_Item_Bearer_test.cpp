@@ -3,10 +3,8 @@
 #include "gameset/Character_Blueprint.h"
 #include "clientserver/Item_Change.h"
 #include "clientserver/Package.h"
-#include "gameset/Formation_Blueprint.h"
 #include "objects/Server_Character.h"
-#include "players/Server_Formation.h"
-#include "players/Server_Player.h"
+#include "tests/objects/Fake_Owners.h"
 #include "tests/objects/Object_Test_Fixture.h"
 
 #include <cmath>
@@ -64,15 +62,14 @@ TEST_F(Item_Test, PackageItemChangesApplyByKindAndCheatersKeepTheirHealth) {
       {"replace by the same", Item_Change::REPLACE, "Gold", 2.5f, 0, 2.5f, false},
       {"unknown kind", 5, "Gold", 1.0f, 0, 2.5f, false},
       {"kind 0", 0, "Gold", 1.0f, 0, 2.5f, false},
-      {"cheater's hit points", Item_Change::REDUCE, "Hit Points", 4.0f, Server_Player::CHEAT_PROTECT_HEALTH, 10.0f, false},
-      {"cheater's gold", Item_Change::REDUCE, "Gold", 0.5f, Server_Player::CHEAT_PROTECT_HEALTH, 2.0f, true},
-      {"other cheat flag", Item_Change::REDUCE, "Hit Points", 4.0f, 1u << Server_Player::FLAG_RESOURCE_GRANT, 6.0f, true},
+      {"cheater's hit points", Item_Change::REDUCE, "Hit Points", 4.0f, Server_Owner::CHEAT_PROTECT_HEALTH, 10.0f, false},
+      {"cheater's gold", Item_Change::REDUCE, "Gold", 0.5f, Server_Owner::CHEAT_PROTECT_HEALTH, 2.0f, true},
+      {"other cheat flag", Item_Change::REDUCE, "Hit Points", 4.0f, 1u, 6.0f, true},
       {"server-only item", Item_Change::INCREASE, "Secret", 1.0f, 0, 1.0f, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    Server_Player player(40, nullptr);
-    player.Set_Cheat_Flags(c.ownerCheats);
+    Fake_Server_Owner player(40, c.ownerCheats);
     Server_Character character(5, peasant);
     character.Set_Owner(&player);
     Package package(nullptr);
@@ -81,21 +78,6 @@ TEST_F(Item_Test, PackageItemChangesApplyByKindAndCheatersKeepTheirHealth) {
     EXPECT_FLOAT_EQ(character.Get_Item(Item(c.item)), c.expected);
     EXPECT_EQ(character.Changed_Items().size(), c.marked ? 1u : 0u);
   }
-}
-
-TEST_F(Item_Test, DamageToACharacterInAFormationGoesToTheFormation) {
-  Server_Formation formation(41, Formation_Blueprint::Registry.Find_By_Name("Line"));
-  Server_Character character(5, peasant);
-  character.Set_Controller(&formation);
-  Package package(nullptr);
-  package.Add_Item_Change({Item_Change::REDUCE, Item("Hit Points"), 3.0f});
-  character.Receive_Package(package);
-  // The formation counts each hit and, not formed up, passes it on to the
-  // character once, whichever way the hit came.
-  EXPECT_FLOAT_EQ(character.Get_Item(Item("Hit Points")), 7.0f);
-  character.Decrease_Item(Item("Hit Points"), 2.0f);
-  EXPECT_FLOAT_EQ(character.Get_Item(Item("Hit Points")), 5.0f);
-  EXPECT_FLOAT_EQ(formation.Damage_Taken(), 5.0f);
 }
 
 TEST_F(Item_Test, ChangedItemsTravelAsBytesWhenWholeAndSmallAndOnlyOncePerDrain) {
@@ -136,8 +118,8 @@ TEST_F(Item_Test, TheCreationStateEndsWithTheWholeItemMap) {
 }
 
 TEST_F(Item_Test, ItemRequestsChangeOnlyWhatTheSenderOwnsAndCheatsNeedTheHost) {
-  Server_Player owner(40, nullptr);
-  Server_Player stranger(41, nullptr);
+  Fake_Server_Owner owner(40);
+  Fake_Server_Owner stranger(41);
   Server_Character character(5, peasant);
   character.Set_Owner(&owner);
   const auto send = [&](Server_Side_Object *sender, const uint8_t code, const std::vector<std::pair<int16_t, float>> &items,
@@ -195,7 +177,7 @@ TEST_F(Item_Test, ItemRequestsChangeOnlyWhatTheSenderOwnsAndCheatsNeedTheHost) {
 }
 
 TEST_F(Item_Test, ACountOfItemsLargerThanTheMessageRefusesIt) {
-  Server_Player owner(40, nullptr);
+  Fake_Server_Owner owner(40);
   Server_Character character(5, peasant);
   character.Set_Owner(&owner);
   Server_Request_Policy::Current().cheats = true;
@@ -214,7 +196,7 @@ TEST_F(Item_Test, ACountOfItemsLargerThanTheMessageRefusesIt) {
 }
 
 TEST_F(Item_Test, TheItemListAnswersTheAskingPlayersConnectionOnly) {
-  Server_Player owner(40, nullptr);
+  Fake_Server_Owner owner(40);
   Server_Character character(5, peasant);
   character.Set_Owner(&owner);
   character.Set_Item(Item("Gold"), 7.0f);

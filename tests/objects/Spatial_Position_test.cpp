@@ -2,14 +2,13 @@
 #include "clientserver/Server_Body.h"
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Character_Blueprint.h"
-#include "gameset/Player_Blueprint.h"
 #include "gameset/Prop_Blueprint.h"
 #include "objects/Server_Building.h"
 #include "objects/Server_Character.h"
 #include "objects/Server_Missile.h"
 #include "objects/Server_Prop.h"
 #include "clientserver/Server_Spatial.h"
-#include "players/Server_Player.h"
+#include "tests/objects/Fake_Owners.h"
 #include "tests/objects/Physical_Test_Fixture.h"
 
 namespace spatial_position_test {
@@ -23,7 +22,7 @@ TEST_F(Physical_Test, TheKeptPlaceIsThePositionOfThePartThatAnswersTheSpatialInt
   Server_Prop lamp(2, Prop_Blueprint::Registry.Find_By_Name("Lamp"));
   Server_Character peasant(3, Character_Blueprint::Registry.Find_By_Name("Peasant"));
   Server_Building hut(4, Building_Blueprint::Registry.Find_By_Name("Hut"));
-  Server_Player player(5, Player_Blueprint::Registry.Find_By_Name("Human"));
+  Fake_Server_Owner player(5);
   Server_Side_Object *const objects[] = {&spatial, &lamp, &peasant, &hut, &player};
   for (Server_Side_Object *const object : objects) {
     SCOPED_TRACE(object->Network_Id());
@@ -44,7 +43,7 @@ TEST_F(Physical_Test, TheBaseGivesWhatThePartsBehindTheInterfacesHold) {
   Server_Prop lamp(2, Prop_Blueprint::Registry.Find_By_Name("Lamp"));
   Server_Character peasant(3, Character_Blueprint::Registry.Find_By_Name("Peasant"));
   Server_Building hut(4, Building_Blueprint::Registry.Find_By_Name("Hut"));
-  Server_Player player(5, Player_Blueprint::Registry.Find_By_Name("Human"));
+  Fake_Server_Owner player(5);
   Server_Missile stone(6, nullptr);
   const float angles[2] = {0.25f, 1.5f};
   Server_Spatial *const placed[] = {&spatial, &lamp, &peasant, &hut, &stone};

@@ -1,3 +1,4 @@
+#include "players/Server_Player.h"
 #include "tests/objects/Order_Test_Fixture.h"
 
 #include <vector>

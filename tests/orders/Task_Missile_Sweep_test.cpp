@@ -9,6 +9,7 @@
 #include "orders/Server_Order.h"
 #include "orders/Task_Missile.h"
 #include "players/Server_Level.h"
+#include "players/Server_Object_Kinds.h"
 #include "players/Server_Player.h"
 #include "terrain/Landscape.h"
 #include "tests/objects/Physical_Test_Fixture.h"

@@ -10,6 +10,7 @@
 #include "gameset/Internal_Trigger.h"
 #include "orders/Order_Keywords.h"
 #include "orders/Order_Parameters.h"
+#include "players/Server_Object_Kinds.h"
 #include "tests/core/Memory_File.h"
 #include "orders/Server_Order.h"
 #include "gameset/Missile_Blueprint.h"

@@ -14,7 +14,7 @@
 #include "players/Client_City_Manager.h"
 #include "players/Client_Formation.h"
 #include "players/Client_Town.h"
-#include "tests/objects/Client_Body_Fixture.h"
+#include "tests/players/Client_Body_Fixture.h"
 
 #include <cstring>
 #include <functional>

@@ -8,6 +8,7 @@
 #include "players/CUserProfileManager.h"
 #include "players/Level_File.h"
 #include "players/Server_Level.h"
+#include "players/Server_Object_Kinds.h"
 #include "players/Server_Player.h"
 #include "tests/Test_Paths.h"
 #include "tests/core/Lines_Starting.h"

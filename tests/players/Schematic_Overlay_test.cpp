@@ -6,7 +6,7 @@
 #include "players/Client_Formation.h"
 #include "players/Client_Town.h"
 #include "players/Schematic_Overlay.h"
-#include "tests/objects/Client_Body_Fixture.h"
+#include "tests/players/Client_Body_Fixture.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Structures/Scene_manager.h"
 #include "v/Structures/Scene_root.h"

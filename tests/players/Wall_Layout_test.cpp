@@ -1,7 +1,7 @@
 #include "clientserver/Network_Packet.h"
 #include "objects/Server_Building.h"
 #include "players/Server_Wall.h"
-#include "tests/objects/Kinds_World.h"
+#include "tests/players/Kinds_World.h"
 
 #include <algorithm>
 #include <cstring>

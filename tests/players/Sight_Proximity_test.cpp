@@ -7,6 +7,7 @@
 #include "gameset/Player_Blueprint.h"
 #include "objects/Client_Character.h"
 #include "objects/Server_Character.h"
+#include "players/Server_Object_Kinds.h"
 #include "players/Server_Player.h"
 #include "tests/objects/Physical_Test_Fixture.h"
 #include "tests/objects/Spatial_Test_Support.h"

@@ -6,7 +6,7 @@
 #include "gameset/Physical_Object_Blueprint.h"
 #include "objects/Client_Item_Bearer.h"
 #include "players/Client_Level.h"
-#include "tests/objects/Client_Body_Fixture.h"
+#include "tests/players/Client_Body_Fixture.h"
 
 #include <functional>
 

@@ -11,7 +11,7 @@
 #include "players/Server_Level.h"
 #include "terrain/Landscape.h"
 
-#include "tests/objects/Walking_Row_Fixture.h"
+#include "tests/players/Walking_Row_Fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "objects/Server_Marker.h"
 #include "objects/Server_Missile.h"
 #include "objects/Server_Order_Processor.h"
-#include "tests/objects/Kinds_World.h"
+#include "tests/players/Kinds_World.h"
 
 #include <cmath>
 

@@ -10,7 +10,7 @@
 #include "objects/Server_Prop.h"
 #include "orders/Server_Order.h"
 #include "orders/Task_Missile.h"
-#include "tests/objects/Kinds_World.h"
+#include "tests/players/Kinds_World.h"
 
 namespace server_thin_kinds_test {
 

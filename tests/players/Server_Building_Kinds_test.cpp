@@ -10,7 +10,7 @@
 #include "objects/Settlement_Join.h"
 #include "players/Server_City.h"
 #include "players/Server_Town.h"
-#include "tests/objects/Kinds_World.h"
+#include "tests/players/Kinds_World.h"
 
 #include "gameset/Item_Declaration_Registry.h"
 

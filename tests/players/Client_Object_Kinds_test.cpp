@@ -31,7 +31,7 @@
 #include "terrain/Landscape.h"
 #include "tests/clientserver/Test_Worlds.h"
 #include "tests/objects/Object_Test_Fixture.h"
-#include "tests/objects/Walking_Row_Fixture.h"
+#include "tests/players/Walking_Row_Fixture.h"
 #include "v/Structures/Directional.h"
 
 #include <gtest/gtest.h>

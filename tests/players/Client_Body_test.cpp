@@ -12,7 +12,7 @@
 #include "players/Client_Level.h"
 #include "clientserver/Player_Colour_Table.h"
 #include "tests/clientserver/Manifestation_Test_Support.h"
-#include "tests/objects/Client_Body_Fixture.h"
+#include "tests/players/Client_Body_Fixture.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Structures/Scene_manager.h"
 #include "v/Structures/Scene_root.h"

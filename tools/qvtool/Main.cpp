@@ -1,9 +1,11 @@
 #include "ai/AI_Controller.h"
 #include "gameset/behaviour/Behaviour_Kinds.h"
+#include "objects/Object_Task_Kinds.h"
 #include "tools/command/Tool_Command.h"
 
 int main(int argc, char **argv) {
   AI_Controller::Install();
   Add_Behaviour_Kinds();
+  Add_Object_Task_Kinds();
   return Run_Tool_Command("qvtool", argc, argv);
 }

@@ -1,0 +1,31 @@
+#include "objects/Object_Task_Kinds.h"
+
+#include "orders/Task_Makers.h"
+#include "orders/Task_Missile.h"
+#include "orders/Task_Move.h"
+#include "orders/Task_Object_Reference.h"
+#include "orders/Task_Spawn.h"
+#include "orders/Task_Upgrade.h"
+
+#include <memory>
+
+namespace {
+
+template <typename Kind>
+std::unique_ptr<Task> Make(const Task_Blueprint *const blueprint, const uint8_t id) {
+  return std::make_unique<Kind>(blueprint, id);
+}
+
+}  // namespace
+
+void Add_Object_Task_Kinds() {
+  Task_Makers::Install(ORDER_CLASS_MOVE, &Make<Task_Move>);
+  Task_Makers::Install(ORDER_CLASS_SPAWN, &Make<Task_Spawn>);
+  Task_Makers::Install(ORDER_CLASS_MISSILE, &Make<Task_Missile>);
+  Task_Makers::Install(ORDER_CLASS_UPGRADE, &Make<Task_Upgrade>);
+  // The kinds that work on another object.
+  for (const Order_Class_Type kind : {ORDER_CLASS_OBJECT_REFERENCE, ORDER_CLASS_ATTACK, ORDER_CLASS_BUILD,
+                                      ORDER_CLASS_REPAIR, ORDER_CLASS_FORMATION_CREATE}) {
+    Task_Makers::Install(kind, &Make<Task_Object_Reference>);
+  }
+}

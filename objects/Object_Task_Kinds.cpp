@@ -1,9 +1,9 @@
 #include "objects/Object_Task_Kinds.h"
 
+#include "objects/Task_Object_Reference.h"
 #include "orders/Task_Makers.h"
 #include "orders/Task_Missile.h"
 #include "orders/Task_Move.h"
-#include "orders/Task_Object_Reference.h"
 #include "orders/Task_Spawn.h"
 #include "orders/Task_Upgrade.h"
 

@@ -5,7 +5,7 @@
 #include "orders/Task_Missile.h"
 #include "orders/Task_Move.h"
 #include "orders/Task_Spawn.h"
-#include "orders/Task_Upgrade.h"
+#include "objects/Task_Upgrade.h"
 
 #include <memory>
 

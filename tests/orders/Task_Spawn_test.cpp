@@ -15,7 +15,7 @@
 #include "gameset/Missile_Blueprint.h"
 #include "orders/Task_Missile.h"
 #include "orders/Task_Spawn.h"
-#include "orders/Task_Upgrade.h"
+#include "objects/Task_Upgrade.h"
 #include "players/Server_Level.h"
 #include "players/Server_Player.h"
 #include "clientserver/Tick_Source.h"

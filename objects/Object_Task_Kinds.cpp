@@ -4,7 +4,7 @@
 #include "objects/Task_Object_Reference.h"
 #include "objects/Task_Upgrade.h"
 #include "orders/Task_Makers.h"
-#include "orders/Task_Missile.h"
+#include "objects/Task_Missile.h"
 #include "orders/Task_Spawn.h"
 
 #include <memory>

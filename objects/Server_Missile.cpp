@@ -2,7 +2,7 @@
 
 #include "clientserver/Network_Packet.h"
 #include "orders/Server_Order.h"
-#include "orders/Task_Missile.h"
+#include "objects/Task_Missile.h"
 
 Server_Missile::Server_Missile(const int32_t networkId, Manifestor_Blueprint *const blueprint)
     : Server_Persistent(networkId),

@@ -13,7 +13,7 @@
 #include "tests/core/Memory_File.h"
 #include "orders/Server_Order.h"
 #include "gameset/Missile_Blueprint.h"
-#include "orders/Task_Missile.h"
+#include "objects/Task_Missile.h"
 #include "orders/Task_Spawn.h"
 #include "objects/Task_Upgrade.h"
 #include "players/Server_Level.h"

@@ -1,4 +1,4 @@
-#include "orders/Task_Missile.h"
+#include "objects/Task_Missile.h"
 
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Server.h"

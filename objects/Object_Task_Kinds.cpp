@@ -1,11 +1,11 @@
 #include "objects/Object_Task_Kinds.h"
 
+#include "objects/Task_Missile.h"
 #include "objects/Task_Move.h"
 #include "objects/Task_Object_Reference.h"
+#include "objects/Task_Spawn.h"
 #include "objects/Task_Upgrade.h"
 #include "orders/Task_Makers.h"
-#include "objects/Task_Missile.h"
-#include "orders/Task_Spawn.h"
 
 #include <memory>
 

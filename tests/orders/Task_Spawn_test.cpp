@@ -14,7 +14,7 @@
 #include "orders/Server_Order.h"
 #include "gameset/Missile_Blueprint.h"
 #include "objects/Task_Missile.h"
-#include "orders/Task_Spawn.h"
+#include "objects/Task_Spawn.h"
 #include "objects/Task_Upgrade.h"
 #include "players/Server_Level.h"
 #include "players/Server_Player.h"

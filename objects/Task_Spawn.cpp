@@ -1,4 +1,4 @@
-#include "orders/Task_Spawn.h"
+#include "objects/Task_Spawn.h"
 
 #include "clientserver/Server.h"
 #include "core/Keyword_Table.h"

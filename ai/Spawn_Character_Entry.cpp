@@ -9,9 +9,9 @@
 #include "gameset/Object_Finder_Blueprint.h"
 #include "gameset/Order_Blueprint.h"
 #include "objects/Server_Order_Processor.h"
+#include "objects/Task_Spawn.h"
 #include "orders/Order_Parameters.h"
 #include "orders/Server_Order.h"
-#include "orders/Task_Spawn.h"
 #include "players/Server_Settlement.h"
 
 #include <algorithm>

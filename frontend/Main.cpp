@@ -27,6 +27,7 @@
 #include "frontend/Window_Title.h"
 #include "frontend/Intro_Videos.h"
 #include "gameset/behaviour/Behaviour_Kinds.h"
+#include "objects/Object_Task_Kinds.h"
 #include "orders/Region_Maps.h"
 #include "platform/Gl_Render_System.h"
 #include "players/Game_Services.h"
@@ -436,6 +437,7 @@ int main(int argc, char **argv) {
   AI_Controller::Install();
   Add_Behaviour_Kinds();
   Install_Region_Maps();
+  Add_Object_Task_Kinds();
   Program_Options options;
   options.dataFolder = QV_DEFAULT_DATA_DIR;
   std::string why;

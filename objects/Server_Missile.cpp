@@ -1,8 +1,8 @@
 #include "objects/Server_Missile.h"
 
 #include "clientserver/Network_Packet.h"
+#include "objects/Task_Missile.h"
 #include "orders/Server_Order.h"
-#include "orders/Task_Missile.h"
 
 Server_Missile::Server_Missile(const int32_t networkId, Manifestor_Blueprint *const blueprint)
     : Server_Persistent(networkId),

@@ -12,10 +12,10 @@
 #include "gameset/Order_Processor_Blueprint.h"
 #include "gameset/Task_Blueprint.h"
 #include "objects/Server_Physical_Object.h"
+#include "objects/Task_Move.h"
 #include "orders/Order_Keywords.h"
 #include "orders/Order_Parameters.h"
 #include "orders/Server_Order.h"
-#include "orders/Task_Move.h"
 #include "terrain/Landscape.h"
 
 #include <algorithm>

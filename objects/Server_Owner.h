@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+class Item_Bearer_Blueprint;
 class Manifestor_Blueprint;
 class Server_Side_Object;
 
@@ -39,4 +40,12 @@ class Server_Owner {
   // A wall or tower piece joins the city that holds its tile, else the
   // player.
   virtual bool Join_Wall_Building(Server_Side_Object &building) = 0;
+  // Whether the player holds the cost of the blueprint now; the building
+  // that makes one pays it, and is paid back when the making is cancelled.
+  virtual bool Can_Afford(const Item_Bearer_Blueprint &blueprint) = 0;
+  virtual void Deduct_Cost(const Item_Bearer_Blueprint &blueprint) = 0;
+  virtual void Refund_Cost(const Item_Bearer_Blueprint &blueprint) = 0;
+  // The player's status towards another on the game set's diplomatic
+  // ladder, 0 the closest; null stands for no player.
+  virtual int32_t Diplomatic_Status_Towards(const Server_Owner *other) const = 0;
 };

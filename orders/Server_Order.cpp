@@ -3,6 +3,7 @@
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Network_Packet_Pool.h"
 #include "clientserver/Server.h"
+#include "core/Diagnostic_Trace.h"
 #include "core/Keyword_Table.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
@@ -13,12 +14,7 @@
 #include "orders/Order_Parameters.h"
 #include "orders/Order_Performer.h"
 #include "orders/Path_Sequencer.h"
-#include "orders/Task_Face_Towards.h"
-#include "orders/Task_Missile.h"
-#include "orders/Task_Move.h"
-#include "orders/Task_Object_Reference.h"
-#include "orders/Task_Spawn.h"
-#include "orders/Task_Upgrade.h"
+#include "orders/Task_Makers.h"
 
 namespace {
 
@@ -249,34 +245,19 @@ void Server_Order::Notify_Observers() {
 }
 
 std::unique_ptr<Task> Server_Order::Create_Task(const Task_Blueprint *const blueprint) {
-  std::unique_ptr<Task> task;
-  switch (blueprint != nullptr ? blueprint->Get_Class_Type() : ORDER_CLASS_NONE) {
-    case ORDER_CLASS_MOVE:
-      task = std::make_unique<Task_Move>(blueprint, nextTaskId);
-      break;
-    case ORDER_CLASS_FACE_TOWARDS:
-      task = std::make_unique<Task_Face_Towards>(blueprint, nextTaskId);
-      break;
-    case ORDER_CLASS_SPAWN:
-      task = std::make_unique<Task_Spawn>(blueprint, nextTaskId);
-      break;
-    case ORDER_CLASS_MISSILE:
-      task = std::make_unique<Task_Missile>(blueprint, nextTaskId);
-      break;
-    case ORDER_CLASS_UPGRADE:
-      task = std::make_unique<Task_Upgrade>(blueprint, nextTaskId);
-      break;
-    // Object reference tasks: the kinds that work on another object.
-    case ORDER_CLASS_OBJECT_REFERENCE:
-    case ORDER_CLASS_ATTACK:
-    case ORDER_CLASS_BUILD:
-    case ORDER_CLASS_REPAIR:
-    case ORDER_CLASS_FORMATION_CREATE:
-      task = std::make_unique<Task_Object_Reference>(blueprint, nextTaskId);
-      break;
-    default:
-      return nullptr;
+  return Make_Task(blueprint != nullptr ? blueprint->Get_Class_Type() : ORDER_CLASS_NONE, blueprint);
+}
+
+std::unique_ptr<Task> Server_Order::Make_Task(const Order_Class_Type kind, const Task_Blueprint *const blueprint) {
+  const Task_Makers::Maker maker = Task_Makers::Find(kind);
+  if (maker == nullptr) {
+    if (Task_Makers::Makes_Tasks(kind)) {
+      Diagnostic_Trace("Task \"%s\": no maker of %s tasks is installed, so no order can take it\n",
+                       blueprint != nullptr ? blueprint->Get_Name().c_str() : "", Order_Class_Type_Name(kind));
+    }
+    return nullptr;
   }
+  std::unique_ptr<Task> task = maker(blueprint, nextTaskId);
   ++nextTaskId;
   task->Attach(this);
   return task;
@@ -338,8 +319,10 @@ Path_Sequencer &Server_Order::Ensure_Path_Sequencer() {
 
 bool Server_Order::Add_Waypoint(const float x, const float z) {
   if (tasks.empty()) {
-    auto task = std::make_unique<Task_Move>(Default_Move_Task(), nextTaskId++);
-    task->Attach(this);
+    std::unique_ptr<Task> task = Make_Task(ORDER_CLASS_MOVE, Default_Move_Task());
+    if (task == nullptr) {
+      return false;
+    }
     tasks.push_back(std::move(task));
   }
   return Accept_Waypoint({x, z}, false);
@@ -350,7 +333,7 @@ bool Server_Order::Accept_Waypoint(const Vec2<float> &point, const bool echo) {
     return false;
   }
   Ensure_Path_Sequencer();
-  return static_cast<Task_Move &>(*tasks.front()).Add_Waypoint(point, echo);
+  return tasks.front()->Add_Waypoint(point, echo);
 }
 
 void Server_Order::Stop_Cycling() {

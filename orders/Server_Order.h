@@ -46,7 +46,7 @@ class Server_Order : public Order {
   // deletes the order.
   bool Create_Tasks(const Order_Parameters &parameters);
   // A new task of the blueprint's kind, taking the order's next task id;
-  // null for a kind that gives no task.
+  // null for a kind that gives no task or whose maker is not installed.
   std::unique_ptr<Task> Create_Task(const Task_Blueprint *blueprint);
   // Appends a task made elsewhere.
   void Add_Task(std::unique_ptr<Task> task);
@@ -90,6 +90,9 @@ class Server_Order : public Order {
   void Resolve_References();
 
  private:
+  // A task of the kind from its installed maker, taking the next task id;
+  // null, with a warning, when the kind's maker is missing.
+  std::unique_ptr<Task> Make_Task(Order_Class_Type kind, const Task_Blueprint *blueprint);
   void Finish(int32_t finalState);
   void Run_Attached_Command();
   bool Owner_Faces_Targets() const;

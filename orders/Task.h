@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clientserver/Time_Manager.h"
+#include "core/Vec2.h"
 #include "orders/Client_Server_Task.h"
 #include "orders/Order.h"
 
@@ -58,6 +59,9 @@ class Task : public Client_Server_Task {
   bool Query_Interface(int32_t interfaceId, void **part);
   virtual Server_Side_Object *Get_Target() const { return nullptr; }
   virtual Server_Side_Object *Reevaluate_Target() { return nullptr; }
+  // A point more for a task that walks a list of them; echo shows it to
+  // the owner's client. False for the kinds that walk no points.
+  virtual bool Add_Waypoint(const Vec2<float> &, bool) { return false; }
 
   // Fires the triggers of a started task; true unless ended.
   bool Update() override;

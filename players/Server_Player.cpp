@@ -706,6 +706,10 @@ void Server_Player::Refund_Cost(const Item_Bearer_Blueprint &blueprint) {
 
 int32_t Server_Player::Get_Diplomatic_Status(const Server_Player *const other) const { return relations.Status(other); }
 
+int32_t Server_Player::Diplomatic_Status_Towards(const Server_Owner *const other) const {
+  return Get_Diplomatic_Status(dynamic_cast<const Server_Player *>(other));
+}
+
 void Server_Player::Set_Diplomatic_Status(Server_Player *const other, const int32_t status) {
   if (other == nullptr || other == this || Get_Diplomatic_Status(other) == status) {
     return;

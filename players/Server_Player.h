@@ -151,13 +151,14 @@ class Server_Player : public Server_City_Manager, public Network_Player_Object, 
                                        Server_Side_Object *parent);
 
   // Gold, food and wood; stone is no part of a cost.
-  bool Can_Afford(const Item_Bearer_Blueprint &blueprint);
-  void Deduct_Cost(const Item_Bearer_Blueprint &blueprint);
-  void Refund_Cost(const Item_Bearer_Blueprint &blueprint);
+  bool Can_Afford(const Item_Bearer_Blueprint &blueprint) override;
+  void Deduct_Cost(const Item_Bearer_Blueprint &blueprint) override;
+  void Refund_Cost(const Item_Bearer_Blueprint &blueprint) override;
 
   // Statuses are indices into the game set's diplomatic ladder; the
   // relation is symmetric, and the default status is kept as no entry.
   int32_t Get_Diplomatic_Status(const Server_Player *other) const;
+  int32_t Diplomatic_Status_Towards(const Server_Owner *other) const override;
   void Set_Diplomatic_Status(Server_Player *other, int32_t status);
   // -1 when there is none.
   int32_t Get_Diplomatic_Offer(const Server_Player *other) const;

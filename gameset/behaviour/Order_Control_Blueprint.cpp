@@ -6,7 +6,7 @@
 #include "objects/Server_Order_Processor.h"
 #include "orders/Server_Order.h"
 #include "orders/Task.h"
-#include "orders/Task_Object_Reference.h"
+#include "objects/Task_Object_Reference.h"
 
 #include <memory>
 

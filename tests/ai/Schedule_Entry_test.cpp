@@ -18,7 +18,7 @@
 #include "objects/Server_Building_Marker.h"
 #include "objects/Server_Character.h"
 #include "orders/Server_Order.h"
-#include "orders/Task_Spawn.h"
+#include "objects/Task_Spawn.h"
 #include "gameset/Terrain_Blueprint.h"
 #include "players/Game_Finder_Sources.h"
 #include "players/Player_Building_Placement.h"

@@ -8,7 +8,7 @@
 #include "objects/Server_Order_Processor.h"
 #include "orders/Order_Parameters.h"
 #include "orders/Server_Order.h"
-#include "orders/Task_Object_Reference.h"
+#include "objects/Task_Object_Reference.h"
 #include "tests/clientserver/Test_Worlds.h"
 #include "tests/core/Temp_Directory.h"
 #include "tests/gameset/Internal_Trigger_Fixture.h"

@@ -5,7 +5,7 @@
 #include "gameset/Terrain_Blueprint.h"
 #include "objects/Server_Character.h"
 #include "orders/Server_Order.h"
-#include "orders/Task_Move.h"
+#include "objects/Task_Move.h"
 #include "players/Player_Messages.h"
 #include "tests/orders/Drawn_Landscape.h"
 #include "tests/players/Player_Message_Fixture.h"

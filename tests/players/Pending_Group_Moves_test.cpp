@@ -10,7 +10,7 @@
 #include "objects/Server_Character.h"
 #include "orders/Group_Move.h"
 #include "orders/Server_Order.h"
-#include "orders/Task_Move.h"
+#include "objects/Task_Move.h"
 #include "players/Game_World.h"
 #include "players/Player_Messages.h"
 #include "tests/orders/Drawn_Landscape.h"

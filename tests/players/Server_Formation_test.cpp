@@ -6,7 +6,7 @@
 #include "gameset/Well_Known_Item_Ids.h"
 #include "orders/Order_Parameters.h"
 #include "orders/Server_Order.h"
-#include "orders/Task_Object_Reference.h"
+#include "objects/Task_Object_Reference.h"
 #include "players/Player_Messages.h"
 #include "tests/players/Formation_Test_Fixture.h"
 

@@ -9,7 +9,7 @@
 #include "objects/Server_Order_Processor.h"
 #include "objects/Server_Prop.h"
 #include "orders/Server_Order.h"
-#include "orders/Task_Missile.h"
+#include "objects/Task_Missile.h"
 #include "tests/players/Kinds_World.h"
 
 namespace server_thin_kinds_test {

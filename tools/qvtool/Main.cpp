@@ -1,5 +1,6 @@
 #include "ai/AI_Controller.h"
 #include "gameset/behaviour/Behaviour_Kinds.h"
+#include "objects/Object_Task_Kinds.h"
 #include "orders/Region_Maps.h"
 #include "tools/command/Tool_Command.h"
 
@@ -7,5 +8,6 @@ int main(int argc, char **argv) {
   AI_Controller::Install();
   Add_Behaviour_Kinds();
   Install_Region_Maps();
+  Add_Object_Task_Kinds();
   return Run_Tool_Command("qvtool", argc, argv);
 }

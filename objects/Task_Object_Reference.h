@@ -3,7 +3,7 @@
 #include "core/Safe_Referencer.h"
 #include "core/Vec2.h"
 #include "gameset/Object_Referencing_Task.h"
-#include "orders/Task_Move.h"
+#include "objects/Task_Move.h"
 
 #include <cstdint>
 

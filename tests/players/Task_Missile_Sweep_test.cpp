@@ -7,7 +7,7 @@
 #include "objects/Server_Missile.h"
 #include "orders/Order_Parameters.h"
 #include "orders/Server_Order.h"
-#include "orders/Task_Missile.h"
+#include "objects/Task_Missile.h"
 #include "players/Server_Level.h"
 #include "players/Server_Object_Kinds.h"
 #include "players/Server_Player.h"

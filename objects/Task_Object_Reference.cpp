@@ -1,4 +1,4 @@
-#include "orders/Task_Object_Reference.h"
+#include "objects/Task_Object_Reference.h"
 
 #include "clientserver/Server.h"
 #include "clientserver/Server_Side_Object.h"

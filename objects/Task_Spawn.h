@@ -10,7 +10,7 @@
 class Item_Bearer_Blueprint;
 class Server_Building;
 class Server_Character;
-class Server_Player;
+class Server_Owner;
 
 // A building making a character. The owning player pays when the work
 // begins; the task's triggers count the work up, and the action that ends
@@ -46,7 +46,10 @@ class Task_Spawn : public Task, public Safe_Referencer {
 
  private:
   Server_Building *Building() const;
-  Server_Player *Player() const;
+  // The player at the top of the building's owners as the server holds
+  // it, and the same as the owner its objects know.
+  Server_Side_Object *Player_Object() const;
+  Server_Owner *Player() const;
   // Pays, checks the filter conditions and starts the work; a player who
   // cannot pay yet, or for whom a condition fails, leaves it waiting.
   void Begin();

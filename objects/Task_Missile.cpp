@@ -1,4 +1,4 @@
-#include "orders/Task_Missile.h"
+#include "objects/Task_Missile.h"
 
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Server.h"
@@ -14,11 +14,11 @@
 #include "gameset/Task_Blueprint.h"
 #include "objects/Server_Building.h"
 #include "objects/Server_Missile.h"
+#include "objects/Server_Owner.h"
 #include "orders/Order_Keywords.h"
 #include "orders/Order_Parameters.h"
 #include "orders/Order_Performer.h"
 #include "orders/Server_Collidable.h"
-#include "players/Server_Player.h"
 #include "terrain/Landscape_Tile.h"
 #include "terrain/Server_Landscape.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
@@ -367,11 +367,11 @@ bool Task_Missile::Ignore_Object(Server_Side_Object &object) {
     if (!body->Get_Ignores_All_Missile_Collision()) {
       // Only another player's object whose status towards the firing player
       // is not the closest one is struck.
-      const auto *const owner = dynamic_cast<const Server_Player *>(object.Owning_Player());
+      const auto *const owner = dynamic_cast<const Server_Owner *>(object.Owning_Player());
       const auto *const firer = Get_Performer() != nullptr
-                                    ? dynamic_cast<const Server_Player *>(Get_Performer()->Owning_Player())
+                                    ? dynamic_cast<const Server_Owner *>(Get_Performer()->Owning_Player())
                                     : nullptr;
-      if (owner != nullptr && owner != firer && owner->Get_Diplomatic_Status(firer) != 0) {
+      if (owner != nullptr && owner != firer && owner->Diplomatic_Status_Towards(firer) != 0) {
         return false;
       }
     }

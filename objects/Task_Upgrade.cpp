@@ -1,4 +1,4 @@
-#include "orders/Task_Upgrade.h"
+#include "objects/Task_Upgrade.h"
 
 #include "clientserver/Server.h"
 #include "gameset/Equation_Blueprint.h"

@@ -1,4 +1,4 @@
-#include "orders/Task_Move.h"
+#include "objects/Task_Move.h"
 
 #include "clientserver/Server.h"
 #include "core/Game_file_manager.h"

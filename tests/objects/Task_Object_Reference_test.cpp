@@ -1,5 +1,5 @@
 #include "gameset/Task_Blueprint.h"
-#include "orders/Task_Object_Reference.h"
+#include "objects/Task_Object_Reference.h"
 #include "tests/gameset/Finder_Test_World.h"
 #include "tests/gameset/Game_Set_Fixture.h"
 

@@ -12,7 +12,7 @@
 #include "orders/Path_Request_Queue.h"
 #include "orders/Path_Sequencer.h"
 #include "orders/Server_Order.h"
-#include "orders/Task_Move.h"
+#include "objects/Task_Move.h"
 #include "tests/core/Temp_Directory.h"
 #include "tests/orders/Drawn_Landscape.h"
 #include "tests/orders/Spawn_Path_Models.h"

@@ -1,4 +1,4 @@
-#include "orders/Task_Spawn.h"
+#include "objects/Task_Spawn.h"
 
 #include "clientserver/Server.h"
 #include "core/Keyword_Table.h"
@@ -11,10 +11,10 @@
 #include "gameset/Well_Known_Item_Ids.h"
 #include "objects/Server_Building.h"
 #include "objects/Server_Character.h"
+#include "objects/Server_Owner.h"
 #include "orders/Order_Keywords.h"
 #include "orders/Order_Parameters.h"
 #include "orders/Path_Ground.h"
-#include "players/Server_Player.h"
 #include "terrain/Server_Landscape.h"
 
 #include <string>
@@ -36,16 +36,17 @@ Task_Spawn::~Task_Spawn() = default;
 
 Server_Building *Task_Spawn::Building() const { return dynamic_cast<Server_Building *>(Get_Performer()); }
 
-// The player at the top of the building's owners, as the server holds it.
-Server_Player *Task_Spawn::Player() const {
+Server_Side_Object *Task_Spawn::Player_Object() const {
   const Server_Building *const building = Building();
   const Server_Side_Object *const owner = building != nullptr ? building->Owning_Player() : nullptr;
   Server *const server = Server::Instance();
   if (owner == nullptr || server == nullptr) {
     return nullptr;
   }
-  return dynamic_cast<Server_Player *>(server->Find_Object(owner->Network_Id()));
+  return server->Find_Object(owner->Network_Id());
 }
+
+Server_Owner *Task_Spawn::Player() const { return dynamic_cast<Server_Owner *>(Player_Object()); }
 
 bool Task_Spawn::Initialise(const Order_Parameters &parameters) {
   if (State() != PROCESS_NEW) {
@@ -57,7 +58,7 @@ bool Task_Spawn::Initialise(const Order_Parameters &parameters) {
     Complete();
     return spawnBlueprint != nullptr;
   }
-  Server_Player *const player = Player();
+  Server_Owner *const player = Player();
   if (player != nullptr && player->Can_Afford(*spawnBlueprint)) {
     player->Deduct_Cost(*spawnBlueprint);
     costDeducted = true;
@@ -71,7 +72,8 @@ void Task_Spawn::Begin() {
     Complete();
     return;
   }
-  Server_Player *const player = Player();
+  Server_Side_Object *const playerObject = Player_Object();
+  Server_Owner *const player = dynamic_cast<Server_Owner *>(playerObject);
   if (!costDeducted) {
     if (player == nullptr || !player->Can_Afford(*spawnBlueprint)) {
       return;
@@ -80,7 +82,7 @@ void Task_Spawn::Begin() {
     costDeducted = true;
   }
   for (const Equation_Blueprint *const condition : Blueprint()->Get_Filter_Conditions()) {
-    if (player == nullptr || !(condition->Evaluate_Server(*player) > 0.0f)) {
+    if (player == nullptr || !(condition->Evaluate_Server(*playerObject) > 0.0f)) {
       return;
     }
   }
@@ -120,7 +122,7 @@ void Task_Spawn::Refund() {
   if (!costDeducted) {
     return;
   }
-  Server_Player *const player = Player();
+  Server_Owner *const player = Player();
   if (player != nullptr && spawnBlueprint != nullptr) {
     player->Refund_Cost(*spawnBlueprint);
   }
@@ -159,7 +161,7 @@ bool Task_Spawn::Terminate() {
   if (const Server_Landscape *const landscape = Server_Landscape::Current(); onPath && landscape != nullptr) {
     at.y = Path_Ground::Height_At(*landscape, at.x, at.z);
   }
-  Server_Player *const player = Player();
+  Server_Owner *const player = Player();
   Server_Side_Object *const made =
       player != nullptr ? player->Create_Owned_Object(const_cast<Item_Bearer_Blueprint *>(spawnBlueprint), at,
                                                       {building->pitch, building->heading})

@@ -38,7 +38,7 @@ class Task_Move : public Task, public Server_Movable_Instructor {
   // Before the start the point is only stored; once started it joins the
   // route while the path request is still queued, and is refused after.
   // Echo shows the point to the owner's client.
-  bool Add_Waypoint(const Vec2<float> &point, bool echo);
+  bool Add_Waypoint(const Vec2<float> &point, bool echo) override;
   // Hands the order's points to the performer's movable as one route;
   // false when the performer cannot move.
   bool Issue_Route();

@@ -1,4 +1,4 @@
-#include "orders/Task_Move.h"
+#include "objects/Task_Move.h"
 
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Time_Manager.h"

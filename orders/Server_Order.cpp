@@ -13,6 +13,7 @@
 #include "orders/Order_Parameters.h"
 #include "orders/Order_Performer.h"
 #include "orders/Path_Sequencer.h"
+#include "orders/Running_Orders.h"
 #include "orders/Task_Face_Towards.h"
 #include "orders/Task_Missile.h"
 #include "orders/Task_Move.h"
@@ -52,7 +53,7 @@ bool Server_Order::Query_Interface(const int32_t interfaceId, void **const part)
 
 void Server_Order::Run(const Order_Sequence which) {
   if (Blueprint() != nullptr) {
-    Order_Blueprint::Run_Sequence(*this, Blueprint()->Get_Sequence(which), "order");
+    Running_Orders::Run_Sequence(*this, Blueprint()->Get_Sequence(which), "order");
   }
 }
 

@@ -1,9 +1,13 @@
 #include "ai/AI_Controller.h"
+#include "ai/AI_Kinds.h"
 #include "gameset/behaviour/Behaviour_Kinds.h"
+#include "players/Game_World_Making.h"
 #include "tools/command/Tool_Command.h"
 
 int main(int argc, char **argv) {
   AI_Controller::Install();
+  Game_World_Making::Install();
+  Add_AI_Kinds();
   Add_Behaviour_Kinds();
   return Run_Tool_Command("qvtool", argc, argv);
 }

@@ -8,7 +8,7 @@
 #include "core/Text_File_Writer.h"
 #include "gameset/Army_Blueprint.h"
 #include "ai/Army_Creation_Schedule_Blueprint.h"
-#include "gameset/Current_Server_Level.h"
+#include "players/Current_Server_Level.h"
 #include "players/Server_Army.h"
 #include "players/Server_Level.h"
 #include "players/Server_Settlement.h"

@@ -5,6 +5,7 @@
 #include "PelmWindows/CQuellvaneSkin.h"
 #include "PelmWindows/Input_Script.h"
 #include "ai/AI_Controller.h"
+#include "ai/AI_Kinds.h"
 #include "clientserver/Client.h"
 #include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
@@ -32,6 +33,7 @@
 #include "platform/Gl_Render_System.h"
 #include "players/Game_Services.h"
 #include "players/Game_World.h"
+#include "players/Game_World_Making.h"
 #include "players/CUserProfileManager.h"
 #include "players/User_Profile.h"
 #include "players/Profile_Message_Box.h"
@@ -435,6 +437,8 @@ Shell::~Shell() {
 int main(int argc, char **argv) {
   Install_Termination_Signal_Handler();
   AI_Controller::Install();
+  Game_World_Making::Install();
+  Add_AI_Kinds();
   Add_Behaviour_Kinds();
   Install_Region_Maps();
   Add_Object_Task_Kinds();

@@ -1,14 +1,14 @@
 #include "gameset/Object_Creation_Blueprint.h"
 
 #include "clientserver/Server.h"
+#include "clientserver/Server_Directional.h"
 #include "clientserver/Server_Manifestation.h"
-#include "clientserver/Time_Manager.h"
+#include "clientserver/Server_Positional.h"
 #include "core/Diagnostic_Trace.h"
 #include "core/Safe_Reference_Reason_Table.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/Behaviour_Role_Stacks.h"
 #include "gameset/Command_Blueprint.h"
-#include "gameset/Current_Server_Level.h"
 #include "gameset/Finder_Result_List.h"
 #include "gameset/Formation_Blueprint.h"
 #include "gameset/Game_Set.h"
@@ -18,10 +18,7 @@
 #include "gameset/Object_Places.h"
 #include "gameset/Position_Determination_Blueprint.h"
 #include "gameset/Running_Context_Stack.h"
-#include "objects/Server_Order_Processor.h"
-#include "objects/Server_Physical_Object.h"
-#include "players/Server_Level.h"
-#include "players/Server_Player.h"
+#include "gameset/World_Making_Services.h"
 #include "terrain/Landscape.h"
 #include "v/Structures/Spatial.h"
 
@@ -39,6 +36,10 @@ Part *Creation_Part_Of(Server_Side_Object &object, const int32_t interfaceId) {
 }
 
 }  // namespace
+
+void World_Making_Services::Trace_Missing(const char *const kind, const std::string &name) {
+  Diagnostic_Trace("%s \"%s\" did nothing: no world making services are installed\n", kind, name.c_str());
+}
 
 Object_Creation_Blueprint::Object_Creation_Blueprint(Text_File_Parser &parser) : Named_Blueprint(parser) {}
 
@@ -144,6 +145,11 @@ void Object_Creation_Blueprint::Validate() {
 }
 
 void Object_Creation_Blueprint::Create_Objects(Server_Side_Object &context) {
+  World_Making_Services *const world = World_Making_Services::Get();
+  if (world == nullptr) {
+    World_Making_Services::Trace_Missing("Object creation", Get_Name());
+    return;
+  }
   Running_Context_Stack &stack = Context_Stack();
   stack.Push(&context);
   context.Add_Back_Reference(this, CREATION_REASON, __LINE__, __FILE__);
@@ -155,9 +161,9 @@ void Object_Creation_Blueprint::Create_Objects(Server_Side_Object &context) {
     for (int32_t made = 0; made < numberToCreate && stack.Top() != nullptr && Action_Sequence::Spend_Budget();
          ++made) {
       if (formation != nullptr) {
-        Create_Formation(context, *formation);
+        Create_Formation(*world, context, *formation);
       } else {
-        Create_One(context, *type);
+        Create_One(*world, context, *type);
       }
     }
   }
@@ -178,7 +184,8 @@ Manifestor_Blueprint *Object_Creation_Blueprint::Type_For(Server_Side_Object &co
   return blueprint != nullptr ? blueprint->Find_Type_Tag_Blueprint(mappedTypeTag) : nullptr;
 }
 
-void Object_Creation_Blueprint::Create_Formation(Server_Side_Object &context, const Formation_Blueprint &formation) {
+void Object_Creation_Blueprint::Create_Formation(World_Making_Services &world, Server_Side_Object &context,
+                                                 const Formation_Blueprint &formation) {
   const Command_Blueprint *const command = formation.Get_Formation_Command();
   const int32_t type = command != nullptr ? command->Get_Formation_Type() : Command_Blueprint::FORMATION_UNKNOWN;
   if (type == Command_Blueprint::FORMATION_UNKNOWN || subordinates == nullptr || controller == nullptr) {
@@ -195,28 +202,25 @@ void Object_Creation_Blueprint::Create_Formation(Server_Side_Object &context, co
     if (!Answers(*object, Object_Interface::CHARACTER)) {
       continue;
     }
-    if (auto *const processor =
-            Creation_Part_Of<Server_Order_Processor>(*object, Server_Order_Processor::SERVER_ORDER_PROCESSOR_ID)) {
-      processor->Cancel_All_Orders();
-    }
+    world.Cancel_All_Orders(*object);
     members.push_back(object);
   }
   if (members.empty()) {
     return;
   }
-  auto *const player = dynamic_cast<Server_Player *>(context.Owner());
-  Server_Side_Object *const made = player != nullptr ? player->Create_Formation(members, type, parent) : nullptr;
+  Server_Side_Object *const made = world.Create_Formation(context, members, type, parent);
   if (made != nullptr && !postCreationSequence.Empty()) {
     postCreationSequence.Execute(made);
   }
 }
 
-void Object_Creation_Blueprint::Create_One(Server_Side_Object &context, Manifestor_Blueprint &type) {
-  Server_Level *const level = Current_Server_Level();
-  if (level == nullptr) {
+void Object_Creation_Blueprint::Create_One(World_Making_Services &world, Server_Side_Object &context,
+                                           Manifestor_Blueprint &type) {
+  int32_t networkId = 0;
+  if (!world.Take_Network_Id(networkId)) {
     return;
   }
-  Server_Side_Object *const object = type.Create_Server_Object(static_cast<uint32_t>(level->Take_Network_Id()));
+  Server_Side_Object *const object = type.Create_Server_Object(static_cast<uint32_t>(networkId));
   if (object == nullptr) {
     return;
   }
@@ -224,7 +228,7 @@ void Object_Creation_Blueprint::Create_One(Server_Side_Object &context, Manifest
   beingCreated.push_back(object);
   object->Add_Back_Reference(this, CREATION_REASON, __LINE__, __FILE__);
   object->Add_Blueprint_Reactions();
-  if (!Set_Up(context, *object)) {
+  if (!Set_Up(world, context, *object)) {
     // Deleted before any client heard of it.
     Let_Go(slot);
     delete object;
@@ -234,7 +238,8 @@ void Object_Creation_Blueprint::Create_One(Server_Side_Object &context, Manifest
   Let_Go(slot);
 }
 
-bool Object_Creation_Blueprint::Set_Up(Server_Side_Object &context, Server_Side_Object &object) const {
+bool Object_Creation_Blueprint::Set_Up(World_Making_Services &world, Server_Side_Object &context,
+                                       Server_Side_Object &object) const {
   Creation_Place at;
   const bool fromContext = Spatial_Of(context, at.position, at.pitch, at.heading);
   if (!Answers(object, Object_Interface::SPATIAL)) {
@@ -257,38 +262,20 @@ bool Object_Creation_Blueprint::Set_Up(Server_Side_Object &context, Server_Side_
     return false;
   }
   const float angles[2] = {at.pitch, at.heading};
-  Place_On_Ground(object, at.position, angles);
+  Place_On_Ground(world, object, at.position, angles);
   return true;
 }
 
-void Object_Creation_Blueprint::Place_On_Ground(Server_Side_Object &object, const Vec3<float> &at,
-                                               const float angles[2]) const {
+void Object_Creation_Blueprint::Place_On_Ground(World_Making_Services &world, Server_Side_Object &object,
+                                               const Vec3<float> &at, const float angles[2]) const {
   if (auto *const directional = Creation_Part_Of<Server_Directional>(object, Server_Directional::SERVER_DIRECTIONAL_ID)) {
     directional->Set_Facing(angles, true);
   }
-  const Landscape *const landscape = Landscape::Current();
   Vec3<float> ground = at;
-  auto *const body = Creation_Part_Of<Server_Physical_Object>(object, Server_Side_Object::SERVER_PHYSICAL_OBJECT_ID);
-  if (body != nullptr) {
-    if (appearanceSource != nullptr) {
-      Server_Side_Object *const model = appearanceSource->First_Server(object);
-      if (auto *const look = model != nullptr ? Creation_Part_Of<Server_Physical_Object>(
-                                                    *model, Server_Side_Object::SERVER_PHYSICAL_OBJECT_ID)
-                                              : nullptr) {
-        body->Copy_Appearance(*look);
-      }
+  if (!world.Set_Body_Down(object, appearanceSource, ground)) {
+    if (const Landscape *const landscape = Landscape::Current()) {
+      ground.y = landscape->Height_At(false, at.x, at.z);
     }
-    // A missile keeps the height it is launched at.
-    if (!Answers(object, Object_Interface::MISSILE)) {
-      if (landscape != nullptr) {
-        ground.y = landscape->Height_At(body->Floats_On_Water(), at.x, at.z);
-      }
-      if (body->Is_Managed()) {
-        body->Place_At(Time_Manager::Server_Clock().Current_Time(), {at.x, at.z});
-      }
-    }
-  } else if (landscape != nullptr) {
-    ground.y = landscape->Height_At(false, at.x, at.z);
   }
   if (auto *const positional = Creation_Part_Of<Server_Positional>(object, Server_Positional::SERVER_POSITIONAL_ID)) {
     positional->Set_Position(ground, true);

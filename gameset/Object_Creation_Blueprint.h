@@ -18,6 +18,7 @@ class Object_Finder_Blueprint;
 class Position_Determination_Blueprint;
 class Running_Context_Stack;
 class Server_Side_Object;
+class World_Making_Services;
 
 // A named way of making new world objects: which kind (given, or the one the
 // found object's blueprint maps a type tag to), how many, where, under
@@ -62,12 +63,14 @@ class Object_Creation_Blueprint : public Named_Blueprint, public Safe_Referencer
   void Validate();
 
   Manifestor_Blueprint *Type_For(Server_Side_Object &context) const;
-  void Create_Formation(Server_Side_Object &context, const Formation_Blueprint &formation);
-  void Create_One(Server_Side_Object &context, Manifestor_Blueprint &type);
+  void Create_Formation(World_Making_Services &world, Server_Side_Object &context,
+                        const Formation_Blueprint &formation);
+  void Create_One(World_Making_Services &world, Server_Side_Object &context, Manifestor_Blueprint &type);
   // Places, names and hands the new object to its controller; false when
   // it may not stand where it was put or finds no controller.
-  bool Set_Up(Server_Side_Object &context, Server_Side_Object &object) const;
-  void Place_On_Ground(Server_Side_Object &object, const Vec3<float> &at, const float angles[2]) const;
+  bool Set_Up(World_Making_Services &world, Server_Side_Object &context, Server_Side_Object &object) const;
+  void Place_On_Ground(World_Making_Services &world, Server_Side_Object &object, const Vec3<float> &at,
+                       const float angles[2]) const;
   // Tells the clients, starts it and runs its script; slot is its entry in
   // beingCreated, cleared should it be destroyed meanwhile.
   void Bring_To_Life(size_t slot);

@@ -1,16 +1,11 @@
 #include "gameset/Order_Assignment_Blueprint.h"
 
-#include "clientserver/Server_Side_Object.h"
 #include "core/Diagnostic_Trace.h"
 #include "core/Text_File_Parser.h"
-#include "gameset/Command_Blueprint.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Object_Finder_Blueprint.h"
-#include "gameset/Object_Places.h"
 #include "gameset/Order_Blueprint.h"
-#include "objects/Server_Order_Processor.h"
-#include "orders/Order_Parameters.h"
-#include "players/Server_Formation.h"
+#include "gameset/World_Making_Services.h"
 
 bool Order_Assignment_Blueprint::Parse_Keyword(Text_File_Parser &parser) {
   switch (parser.Get_Keyword()) {
@@ -47,16 +42,16 @@ bool Order_Assignment_Blueprint::Parse_Keyword(Text_File_Parser &parser) {
 bool Order_Assignment_Blueprint::Read_Mode(Text_File_Parser &parser) {
   switch (parser.Read_Keyword(CONSUME)) {
     case GSK_DO_FIRST:
-      mode = Order_Processor::MODE_PUT_FIRST;
+      mode = MODE_PUT_FIRST;
       break;
     case GSK_DO_LAST:
-      mode = Order_Processor::MODE_APPEND;
+      mode = MODE_APPEND;
       break;
     case GSK_FORGET_EVERYTHING_ELSE:
-      mode = Order_Processor::MODE_REPLACE;
+      mode = MODE_REPLACE;
       break;
     case GSK_DO_LAST_SET_UP_IMMEDIATELY:
-      mode = Order_Processor::MODE_APPEND_AND_START;
+      mode = MODE_APPEND_AND_START;
       break;
     default:
       break;
@@ -80,34 +75,9 @@ bool Order_Assignment_Blueprint::Read_Order_End(Text_File_Parser &parser) {
 }
 
 void Order_Assignment_Blueprint::Assign(Server_Order_Processor &processor) const {
-  const Order_Blueprint *given = order;
-  if (formationAttackOrder) {
-    void *part = nullptr;
-    if (!processor.Query_Interface(Server_Side_Object::SERVER_FORMATION_ID, &part)) {
-      return;
-    }
-    // The order comes from the first member's formation attack command; a
-    // formation without one takes none.
-    const Command_Blueprint *const command = static_cast<Server_Formation *>(part)->Get_Attack_Command();
-    given = command != nullptr ? command->Get_Order() : nullptr;
+  if (World_Making_Services *const world = World_Making_Services::Get()) {
+    world->Assign_Order(*this, processor);
+  } else {
+    World_Making_Services::Trace_Missing("Order assignment", Get_Name());
   }
-  if (given == nullptr) {
-    return;
-  }
-  Server_Side_Object *const target = targetFinder != nullptr ? targetFinder->First_Server(processor) : nullptr;
-  Order_Parameters parameters;
-  parameters.orderBlueprint = given;
-  parameters.serverObject = target;
-  parameters.objectId = target != nullptr ? target->Network_Id() : -1;
-  Vec3<float> place{};
-  float pitch = 0.0f;
-  float heading = 0.0f;
-  if (target != nullptr && Spatial_Of(*target, place, pitch, heading)) {
-    parameters.destination = {place.x, place.z};
-  }
-  int32_t queueMode = mode;
-  if (!processor.Assess_Order(given, queueMode, target, false)) {
-    return;
-  }
-  processor.Issue_Order(given, queueMode, parameters, highPriority);
 }

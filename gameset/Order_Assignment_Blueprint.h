@@ -16,6 +16,12 @@ class Server_Order_Processor;
 // at all is invalid, and fails the game set's load.
 class Order_Assignment_Blueprint : public Named_Blueprint {
  public:
+  // How the order joins the object's queue, in the queue's own numbers.
+  static constexpr int32_t MODE_REPLACE = 0;
+  static constexpr int32_t MODE_APPEND = 1;
+  static constexpr int32_t MODE_APPEND_AND_START = 2;
+  static constexpr int32_t MODE_PUT_FIRST = 3;
+
   explicit Order_Assignment_Blueprint(Text_File_Parser &parser) : Named_Blueprint(parser) {}
 
   const char *Get_Type_Name() const override { return "Order Assignment"; }
@@ -44,8 +50,8 @@ class Order_Assignment_Blueprint : public Named_Blueprint {
   const Order_Blueprint *order = nullptr;
   bool formationAttackOrder = false;
   bool highPriority = false;
-  // The order queue's own modes; a new assignment goes first.
-  int32_t mode = 3;
+  // A new assignment goes first.
+  int32_t mode = MODE_PUT_FIRST;
   Action_Sequence completionSequence;
   Action_Sequence flushSequence;
 };

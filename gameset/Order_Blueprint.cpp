@@ -7,8 +7,6 @@
 #include "gameset/Game_Set.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Task_Blueprint.h"
-#include "objects/Server_Order_Processor.h"
-#include "orders/Server_Order.h"
 
 #include <string>
 
@@ -39,9 +37,6 @@ const Sequence_Word SEQUENCE_WORDS[] = {
     {GSK_CANCELLATION_SEQUENCE, GSK_END_CANCELLATION_SEQUENCE, Order_Sequence::CANCELLATION},
     {GSK_TERMINATION_SEQUENCE, GSK_END_TERMINATION_SEQUENCE, Order_Sequence::TERMINATION},
 };
-
-// The orders whose sequences are running, innermost last.
-std::vector<Server_Order *> runningOrders;
 
 // The steps both sides share; the side decides how a condition or an
 // equation is evaluated.
@@ -247,19 +242,4 @@ bool Order_Blueprint::Pre_Conditions_Hold(Server_Side_Object *const object) cons
     }
   }
   return true;
-}
-
-void Order_Blueprint::Run_Sequence(Server_Order &order, Action_Sequence &sequence, const char *) {
-  if (sequence.Empty()) {
-    return;
-  }
-  runningOrders.push_back(&order);
-  order.Activity_Hook();
-  Server_Side_Object *const context = order.Owner();
-  sequence.Execute(context);
-  runningOrders.pop_back();
-}
-
-Server_Order *Order_Blueprint::Current_Running_Order() {
-  return runningOrders.empty() ? nullptr : runningOrders.back();
 }

@@ -11,7 +11,6 @@
 class Client_Side_Object;
 class Condition_Blueprint;
 class Equation_Blueprint;
-class Server_Order;
 class Server_Side_Object;
 class Task_Blueprint;
 
@@ -105,13 +104,6 @@ class Order_Blueprint : public Named_Blueprint {
   // Every pre-condition positive on the object; true without any. A missing
   // object holds none of them.
   bool Pre_Conditions_Hold(Server_Side_Object *object) const;
-
-  // Runs one of the blueprint's sequences for a running order, with the
-  // order's object for context and the order innermost on the running
-  // stack meanwhile. The label names the step for readers of the code.
-  static void Run_Sequence(Server_Order &order, Action_Sequence &sequence, const char *label);
-  // The order whose sequence is running innermost; null when none runs.
-  static Server_Order *Current_Running_Order();
 
   static inline Named_Blueprint_Mapper<Order_Blueprint> Registry;
 

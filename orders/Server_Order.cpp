@@ -14,6 +14,7 @@
 #include "orders/Order_Parameters.h"
 #include "orders/Order_Performer.h"
 #include "orders/Path_Sequencer.h"
+#include "orders/Running_Orders.h"
 #include "orders/Task_Makers.h"
 
 namespace {
@@ -48,7 +49,7 @@ bool Server_Order::Query_Interface(const int32_t interfaceId, void **const part)
 
 void Server_Order::Run(const Order_Sequence which) {
   if (Blueprint() != nullptr) {
-    Order_Blueprint::Run_Sequence(*this, Blueprint()->Get_Sequence(which), "order");
+    Running_Orders::Run_Sequence(*this, Blueprint()->Get_Sequence(which), "order");
   }
 }
 

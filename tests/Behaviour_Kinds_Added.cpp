@@ -1,9 +1,10 @@
+#include "ai/AI_Kinds.h"
 #include "gameset/behaviour/Behaviour_Kinds.h"
 
 namespace {
 
 // The tests linking this load whole game sets, as the programs do after
-// adding every kind where they start.
-const bool BEHAVIOUR_KINDS_ADDED = (Add_Behaviour_Kinds(), true);
+// adding every kind where they start, the computer player's first.
+const bool BEHAVIOUR_KINDS_ADDED = (Add_AI_Kinds(), Add_Behaviour_Kinds(), true);
 
 }  // namespace

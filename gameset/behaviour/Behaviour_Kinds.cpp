@@ -1,6 +1,5 @@
 #include "gameset/behaviour/Behaviour_Kinds.h"
 
-#include "ai/AI_Kinds.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/Action_Factory.h"
 #include "gameset/Game_Set_Equation.h"
@@ -161,7 +160,6 @@ std::unique_ptr<Equation_Node> Make_World_Operand(const int32_t keyword, Text_Fi
 
 void Add_Behaviour_Kinds() {
   static const bool added = [] {
-    Add_AI_Kinds();
     Add_Action_Rows(ROWS);
     Add_Game_Operands(Make_World_Operand);
     return true;

@@ -2,8 +2,8 @@
 
 #include "core/Diagnostic_Trace.h"
 #include "core/Text_Encoding.h"
-#include "gameset/Current_Server_Level.h"
 #include "players/CUserProfileManager.h"
+#include "players/Current_Server_Level.h"
 #include "players/Server_Level.h"
 #include "players/Server_Player.h"
 #include "players/User_Profile.h"

@@ -4,8 +4,8 @@
 #include "clientserver/Network_Packet_Pool.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/Alias_Registry.h"
-#include "gameset/Current_Server_Level.h"
 #include "gameset/Read_Declared_Name.h"
+#include "players/Current_Server_Level.h"
 #include "players/Server_Level.h"
 
 Clear_Alias_Blueprint::Clear_Alias_Blueprint(Text_File_Parser &parser)

@@ -4,6 +4,7 @@
 #include "gameset/Order_Blueprint.h"
 #include "gameset/Task_Blueprint.h"
 #include "objects/Server_Order_Processor.h"
+#include "orders/Running_Orders.h"
 #include "orders/Server_Order.h"
 #include "orders/Task.h"
 #include "objects/Task_Object_Reference.h"
@@ -55,7 +56,7 @@ void Reevaluate_Task_Target_Blueprint::Act(Server_Side_Object &object) const {
 }
 
 void Terminate_This_Order_Blueprint::Execute(Server_Side_Object *) {
-  Server_Order *order = Order_Blueprint::Current_Running_Order();
+  Server_Order *order = Running_Orders::Innermost();
   if (order == nullptr) {
     Task *const task = Task_Blueprint::Current_Running_Task();
     order = task != nullptr ? task->Get_Order() : nullptr;

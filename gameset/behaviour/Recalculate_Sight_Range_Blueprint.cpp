@@ -2,7 +2,7 @@
 
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Network_Packet_Pool.h"
-#include "gameset/Current_Server_Level.h"
+#include "players/Current_Server_Level.h"
 #include "players/Server_Level.h"
 
 void Recalculate_Sight_Range_Blueprint::Execute(Server_Side_Object *const context) {

@@ -1,6 +1,6 @@
 #include "gameset/behaviour/Register_Victor_Blueprint.h"
 
-#include "gameset/Current_Server_Level.h"
+#include "players/Current_Server_Level.h"
 #include "players/Server_Level.h"
 
 void Register_Victor_Blueprint::Execute(Server_Side_Object *const context) {

@@ -1,5 +1,6 @@
 #include "gameset/Action_Blueprint.h"
 #include "gameset/Task_Blueprint.h"
+#include "orders/Running_Orders.h"
 #include "orders/Task.h"
 #include "tests/objects/Order_Test_Fixture.h"
 
@@ -61,25 +62,25 @@ TEST_F(Sequence_Run_Test, AnOrdersSequenceRunsOnItsObjectWithTheOrderInnermostAn
   Hooked_Order inner(Blueprint("Command Move"), 1, &other);
   std::vector<Seen> seen;
   const auto record = [&](Server_Side_Object *context) {
-    seen.push_back({Order_Blueprint::Current_Running_Order(), context});
+    seen.push_back({Running_Orders::Innermost(), context});
   };
   Action_Sequence &start = outer.Blueprint()->Get_Sequence(Order_Sequence::START);
   Append(start, record);
   Append(start, [&](Server_Side_Object *) {
-    Order_Blueprint::Run_Sequence(inner, inner.Blueprint()->Get_Sequence(Order_Sequence::TERMINATION),
+    Running_Orders::Run_Sequence(inner, inner.Blueprint()->Get_Sequence(Order_Sequence::TERMINATION),
                                   "TERMINATION SEQUENCE");
   });
   Append(start, record);
   Append(inner.Blueprint()->Get_Sequence(Order_Sequence::TERMINATION), record);
 
-  Order_Blueprint::Run_Sequence(outer, start, "START SEQUENCE");
+  Running_Orders::Run_Sequence(outer, start, "START SEQUENCE");
   const std::vector<Seen> expected = {{&outer, &worker}, {&inner, &other}, {&outer, &worker}};
   EXPECT_EQ(seen, expected);
-  EXPECT_EQ(Order_Blueprint::Current_Running_Order(), nullptr);
+  EXPECT_EQ(Running_Orders::Innermost(), nullptr);
   EXPECT_EQ(std::make_pair(outer.hooks, inner.hooks), std::make_pair(1, 1));
 
   // An empty sequence neither stacks the order nor calls its hook.
-  Order_Blueprint::Run_Sequence(outer, outer.Blueprint()->Get_Sequence(Order_Sequence::SUSPENSION),
+  Running_Orders::Run_Sequence(outer, outer.Blueprint()->Get_Sequence(Order_Sequence::SUSPENSION),
                                 "SUSPENSION SEQUENCE");
   EXPECT_EQ(outer.hooks, 1);
   EXPECT_EQ(seen.size(), 3u);

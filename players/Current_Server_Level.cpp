@@ -1,4 +1,4 @@
-#include "gameset/Current_Server_Level.h"
+#include "players/Current_Server_Level.h"
 
 #include "gameset/Finder_Role_Sources.h"
 #include "players/Server_Level.h"

@@ -4,6 +4,7 @@
 #include "objects/Server_Character.h"
 #include "players/Level_File.h"
 #include "players/Server_Level.h"
+#include "players/Server_Object_Kinds.h"
 #include "players/Server_Player.h"
 #include "tests/core/Lines_Starting.h"
 #include "tests/objects/Object_Test_Fixture.h"
@@ -18,6 +19,11 @@ namespace {
 
 class Level_File_Test : public Object_Test {
  protected:
+  // A level file holds players and the level itself.
+  void SetUp() override {
+    Object_Test::SetUp();
+    Install_Server_Object_Kinds();
+  }
   std::unique_ptr<Server_Level> Read(const std::string &name) {
     failure = {};
     return Level_File::Read(name, failure);

@@ -10,6 +10,7 @@
 #include "gameset/Terrain_Zone_Blueprint.h"
 #include "objects/Server_Character.h"
 #include "players/Server_Level.h"
+#include "players/Server_Object_Kinds.h"
 #include "players/Server_Player.h"
 #include "tests/objects/Object_Test_Fixture.h"
 
@@ -87,10 +88,13 @@ class Raw_Message_Decoder : public Frame_Message_Handler {
   std::vector<std::pair<int32_t, std::vector<int32_t>>> found;
 };
 
+// The object kinds with the players' own (levels, players, formations,
+// settlements, armies) added on top.
 class Level_Test : public Object_Test {
  protected:
   void SetUp() override {
     Object_Test::SetUp();
+    Install_Server_Object_Kinds();
     const std::string gameSet = root.Read("data.pmp/Quellvane Game Set/Objects.gsf");
     root.Write("data.pmp/Quellvane Game Set/Objects.gsf", gameSet + LEVEL_GAME_SET_ADDITIONS);
     Game_Set::Unload();

@@ -60,6 +60,7 @@ class Settlement_Test : public Level_Test {
  protected:
   void SetUp() override {
     Object_Test::SetUp();
+    Install_Server_Object_Kinds();
     const std::string gameSet = root.Read("data.pmp/Quellvane Game Set/Objects.gsf");
     root.Write("data.pmp/Quellvane Game Set/Objects.gsf",
                gameSet + LEVEL_GAME_SET_ADDITIONS + SETTLEMENT_GAME_SET_ADDITIONS);

@@ -45,6 +45,16 @@ Vec3<float> Tile_Centre(const Server_Landscape &landscape, const int32_t column,
   return {x, Path_Ground::Height_At(landscape, x, z), z};
 }
 
+// The tile at the coordinates, null outside the grid: looked up in place,
+// since the search asks for tens of thousands a run.
+Landscape_Tile *Tile_At(Server_Landscape &landscape, const int32_t column, const int32_t row) {
+  if (column < 0 || row < 0 || static_cast<uint32_t>(column) >= landscape.Columns() ||
+      static_cast<uint32_t>(row) >= landscape.Rows()) {
+    return nullptr;
+  }
+  return landscape.Get_Tile_Unchecked(column, row);
+}
+
 size_t Index_Of(const Terrain_Region_Map &regions, const int32_t column, const int32_t row) {
   return static_cast<size_t>(column) + static_cast<size_t>(row) * static_cast<size_t>(regions.Columns());
 }
@@ -223,7 +233,7 @@ void Tile_Search::List_Candidates(const Tile_Search_Node &node) {
     const int32_t direction = row.directions[i];
     const int32_t column = node.column + STEP_X[direction];
     const int32_t tileRow = node.row + STEP_Z[direction];
-    Landscape_Tile *const tile = landscape.Get_Tile(column, tileRow);
+    Landscape_Tile *const tile = Tile_At(landscape, column, tileRow);
     if (tile != nullptr) {
       route.candidates.push_back({tile, direction, column, tileRow});
     }
@@ -272,8 +282,8 @@ bool Tile_Search::Diagonal_Open(const Tile_Search_Node &node, const int32_t dire
   // The two straight neighbours that flank the diagonal step.
   const int32_t sideX = node.column + STEP_X[direction];
   const int32_t sideZ = node.row + STEP_Z[direction];
-  Landscape_Tile *const alongZ = landscape.Get_Tile(node.column, sideZ);
-  Landscape_Tile *const alongX = landscape.Get_Tile(sideX, node.row);
+  Landscape_Tile *const alongZ = Tile_At(landscape, node.column, sideZ);
+  Landscape_Tile *const alongX = Tile_At(landscape, sideX, node.row);
   return alongZ != nullptr && alongX != nullptr &&
          route.requester->Can_Traverse_Tile_At(*alongZ, node.column, sideZ) &&
          route.requester->Can_Traverse_Tile_At(*alongX, sideX, node.row);

@@ -219,8 +219,10 @@ Tile_Search_Node *Movable_Route::Pop_Open() {
   // rises from there.
   size_t hole = 0;
   for (size_t child = 1; child < count; child = 2 * hole + 1) {
-    if (child + 1 < count && openHeap[child + 1].f <= openHeap[child].f) {
-      ++child;
+    // Which child is smaller is a coin toss the processor cannot guess:
+    // the choice is added in, not branched on.
+    if (child + 1 < count) {
+      child += static_cast<size_t>(openHeap[child + 1].f <= openHeap[child].f);
     }
     Place_Open(map, hole, openHeap[child]);
     hole = child;

@@ -31,15 +31,14 @@ Tile_Search_Node Path_Copy(const Tile_Search_Node &node) {
   return copy;
 }
 
-void Clear_Index_Cell(Terrain_Region_Map &map, const size_t cell, const Tile_Search_Node *const node,
-                      Tile_Search_Node *&(Terrain_Region_Map::*index)(size_t)) {
+void Clear_Index_Cell(Terrain_Region_Map &map, const size_t cell, const Tile_Search_Node *const node) {
   // A map cleared or rebuilt since the node was made may hold another node
   // there, or no cell at all.
   const size_t cells = static_cast<size_t>(map.Columns()) * static_cast<size_t>(map.Rows());
   if (cell >= cells) {
     return;
   }
-  Tile_Search_Node *&slot = (map.*index)(cell);
+  Tile_Search_Node *&slot = map.Tile_Node(cell);
   if (slot == node) {
     slot = nullptr;
   }
@@ -120,11 +119,11 @@ void Movable_Route::Clear_Tile_Search() {
   Terrain_Region_Map &map = Terrain_Region_Map::Instance();
   Path_Search_Pools &pools = Path_Search_Pools::Instance();
   for (const Open_Entry &entry : openHeap) {
-    Clear_Index_Cell(map, entry.cell, entry.node, &Terrain_Region_Map::Open_Node);
+    Clear_Index_Cell(map, entry.cell, entry.node);
     pools.Return_Tile_Node(entry.node);
   }
   for (const Closed_Entry &entry : closedList) {
-    Clear_Index_Cell(map, entry.cell, entry.node, &Terrain_Region_Map::Closed_Node);
+    Clear_Index_Cell(map, entry.cell, entry.node);
     pools.Return_Tile_Node(entry.node);
   }
   // Reordering costs a pass over every node made, so only a search that
@@ -220,8 +219,10 @@ Tile_Search_Node *Movable_Route::Pop_Open() {
   // rises from there.
   size_t hole = 0;
   for (size_t child = 1; child < count; child = 2 * hole + 1) {
-    if (child + 1 < count && openHeap[child + 1].f <= openHeap[child].f) {
-      ++child;
+    // Which child is smaller is a coin toss the processor cannot guess:
+    // the choice is added in, not branched on.
+    if (child + 1 < count) {
+      child += static_cast<size_t>(openHeap[child + 1].f <= openHeap[child].f);
     }
     Place_Open(map, hole, openHeap[child]);
     hole = child;

@@ -27,8 +27,7 @@ void Terrain_Region_Map::Build(Server_Landscape &landscape) {
   const Character_Blueprint *const archer = Character_Blueprint::Registry.Find_By_Name("Archer");
   shoreTerrainMask = archer != nullptr ? archer->Get_Terrain_Mask() : 0;
   const size_t tiles = static_cast<size_t>(landscape.Columns()) * landscape.Rows();
-  openNodes.assign(tiles, nullptr);
-  closedNodes.assign(tiles, nullptr);
+  tileNodes.assign(tiles, nullptr);
   openSlots.assign(tiles, -1);
   Build_Regions(landscape);
   Propagate_Blocked();
@@ -39,10 +38,8 @@ void Terrain_Region_Map::Clear() {
   Region_Map::Clear();
   waterRegions.clear();
   shoreTerrainMask = 0;
-  openNodes.clear();
-  openNodes.shrink_to_fit();
-  closedNodes.clear();
-  closedNodes.shrink_to_fit();
+  tileNodes.clear();
+  tileNodes.shrink_to_fit();
   openSlots.clear();
   openSlots.shrink_to_fit();
 }

@@ -37,10 +37,10 @@ class Terrain_Region_Map : public Region_Map {
   // 0 when the game set has none.
   uint64_t Shore_Terrain_Mask() const { return shoreTerrainMask; }
 
-  // The tile search's node of a tile (index column + row * columns), null
-  // when it has none. The index must lie inside the grid.
-  Tile_Search_Node *&Open_Node(size_t index) { return openNodes[index]; }
-  Tile_Search_Node *&Closed_Node(size_t index) { return closedNodes[index]; }
+  // The tile search's node of a tile (index column + row * columns), open
+  // or closed by its own flag, null when it has none. One cell a tile keeps
+  // the search's working memory small. The index must lie inside the grid.
+  Tile_Search_Node *&Tile_Node(size_t index) { return tileNodes[index]; }
   // The open heap slot of the tile's open node, kept by the heap so that a
   // node lowered in place finds its slot without the heap touching nodes.
   int32_t &Open_Slot(size_t index) { return openSlots[index]; }
@@ -57,7 +57,6 @@ class Terrain_Region_Map : public Region_Map {
 
   std::vector<const Tile_Region *> waterRegions;
   uint64_t shoreTerrainMask = 0;
-  std::vector<Tile_Search_Node *> openNodes;
-  std::vector<Tile_Search_Node *> closedNodes;
+  std::vector<Tile_Search_Node *> tileNodes;
   std::vector<int32_t> openSlots;
 };

@@ -45,6 +45,16 @@ Vec3<float> Tile_Centre(const Server_Landscape &landscape, const int32_t column,
   return {x, Path_Ground::Height_At(landscape, x, z), z};
 }
 
+// The tile at the coordinates, null outside the grid: looked up in place,
+// since the search asks for tens of thousands a run.
+Landscape_Tile *Tile_At(Server_Landscape &landscape, const int32_t column, const int32_t row) {
+  if (column < 0 || row < 0 || static_cast<uint32_t>(column) >= landscape.Columns() ||
+      static_cast<uint32_t>(row) >= landscape.Rows()) {
+    return nullptr;
+  }
+  return landscape.Get_Tile_Unchecked(column, row);
+}
+
 size_t Index_Of(const Terrain_Region_Map &regions, const int32_t column, const int32_t row) {
   return static_cast<size_t>(column) + static_cast<size_t>(row) * static_cast<size_t>(regions.Columns());
 }
@@ -83,7 +93,7 @@ int32_t Tile_Search::Start(Movable_Route &route, int32_t &work, const int32_t bu
   Tile_Search search(route, *landscape, Terrain_Region_Map::Instance(), work, budget);
   Tile_Search_Node *const start = search.Make_Start_Node();
   route.Push_Open(start);
-  search.regions.Open_Node(Index_Of(search.regions, start->column, start->row)) = start;
+  search.regions.Tile_Node(Index_Of(search.regions, start->column, start->row)) = start;
   route.startNode = start;
   route.foundNode = nullptr;
   const int32_t result = search.Run();
@@ -170,9 +180,9 @@ Tile_Search_Node *Tile_Search::Next_Node() {
     Tile_Search_Node *const node = route.Pop_Open();
     ++route.tileNodesExpanded;
     const size_t index = Index_Of(regions, node->column, node->row);
-    regions.Open_Node(index) = nullptr;
+    node->closed = 1;
     route.Push_Closed(node, index);
-    regions.Closed_Node(index) = node;
+    regions.Tile_Node(index) = node;
     return node;
   }
   if (route.bestTile == nullptr) {
@@ -206,8 +216,9 @@ Tile_Search_Node *Tile_Search::Next_Node() {
   Tile_Search_Node *const start = Make_Start_Node();
   route.startNode = start;
   const size_t startIndex = Index_Of(regions, start->column, start->row);
+  start->closed = 1;
   route.Push_Closed(start, startIndex);
-  regions.Closed_Node(startIndex) = start;
+  regions.Tile_Node(startIndex) = start;
   route.destinationCheck = 0;
   route.nodesMade = 0;
   route.nodesAtBest = 0;
@@ -223,7 +234,7 @@ void Tile_Search::List_Candidates(const Tile_Search_Node &node) {
     const int32_t direction = row.directions[i];
     const int32_t column = node.column + STEP_X[direction];
     const int32_t tileRow = node.row + STEP_Z[direction];
-    Landscape_Tile *const tile = landscape.Get_Tile(column, tileRow);
+    Landscape_Tile *const tile = Tile_At(landscape, column, tileRow);
     if (tile != nullptr) {
       route.candidates.push_back({tile, direction, column, tileRow});
     }
@@ -272,8 +283,8 @@ bool Tile_Search::Diagonal_Open(const Tile_Search_Node &node, const int32_t dire
   // The two straight neighbours that flank the diagonal step.
   const int32_t sideX = node.column + STEP_X[direction];
   const int32_t sideZ = node.row + STEP_Z[direction];
-  Landscape_Tile *const alongZ = landscape.Get_Tile(node.column, sideZ);
-  Landscape_Tile *const alongX = landscape.Get_Tile(sideX, node.row);
+  Landscape_Tile *const alongZ = Tile_At(landscape, node.column, sideZ);
+  Landscape_Tile *const alongX = Tile_At(landscape, sideX, node.row);
   return alongZ != nullptr && alongX != nullptr &&
          route.requester->Can_Traverse_Tile_At(*alongZ, node.column, sideZ) &&
          route.requester->Can_Traverse_Tile_At(*alongX, sideX, node.row);
@@ -283,25 +294,18 @@ void Tile_Search::Consider(Tile_Search_Node &parent, const Search_Candidate &can
   ++work;
   const float g = parent.g + 1.0f;
   const size_t index = Index_Of(regions, candidate.column, candidate.row);
-  if (Tile_Search_Node *const open = regions.Open_Node(index)) {
+  if (Tile_Search_Node *const reached = regions.Tile_Node(index)) {
     parent.Add_Successor(candidate.direction);
-    if (g < open->g) {
-      open->parent = &parent;
-      open->arrivalDirection = candidate.direction;
-      open->g = g;
-      open->f = g + open->h;
-      route.Lower_Open_Key(*open);
-    }
-    return;
-  }
-  if (Tile_Search_Node *const closed = regions.Closed_Node(index)) {
-    parent.Add_Successor(candidate.direction);
-    if (g < closed->g) {
-      closed->g = g;
-      closed->f = g + closed->h;
-      closed->parent = &parent;
-      closed->arrivalDirection = candidate.direction;
-      Propagate_Improvement(*closed);
+    if (g < reached->g) {
+      reached->parent = &parent;
+      reached->arrivalDirection = candidate.direction;
+      reached->g = g;
+      reached->f = g + reached->h;
+      if (reached->closed == 0) {
+        route.Lower_Open_Key(*reached);
+      } else {
+        Propagate_Improvement(*reached);
+      }
     }
     return;
   }
@@ -318,8 +322,17 @@ void Tile_Search::Consider(Tile_Search_Node &parent, const Search_Candidate &can
   if (route.preferInRange != 0 && static_cast<float>(route.approachDistance) > node->h) {
     node->f = node->h;
   }
+  // The node's expansion tests the tiles around it, mostly ones the search
+  // has not touched yet. Asking memory for the tile straight ahead now
+  // brings its line in while the search works on, instead of stalling the
+  // tests when the node comes off the heap. (Fetching every candidate's
+  // tile here measured slower: more fetch work than stall saved.)
+  if (Landscape_Tile *const ahead = Tile_At(landscape, candidate.column + STEP_X[candidate.direction],
+                                            candidate.row + STEP_Z[candidate.direction])) {
+    __builtin_prefetch(ahead);
+  }
   route.Push_Open(node);
-  regions.Open_Node(index) = node;
+  regions.Tile_Node(index) = node;
   parent.Add_Successor(candidate.direction);
   if (node->h < route.bestH) {
     route.bestTile = candidate.tile;
@@ -360,10 +373,7 @@ void Tile_Search::Improve_Successors(Tile_Search_Node &node) {
   for (uint32_t i = 0; i < node.successorCount; ++i) {
     const int32_t direction = node.Successor_Direction(i);
     const size_t index = Index_Of(regions, node.column + STEP_X[direction], node.row + STEP_Z[direction]);
-    Tile_Search_Node *successor = regions.Open_Node(index);
-    if (successor == nullptr) {
-      successor = regions.Closed_Node(index);
-    }
+    Tile_Search_Node *const successor = regions.Tile_Node(index);
     if (successor != nullptr && node.g + 1.0f < successor->g) {
       successor->g = node.g + 1.0f;
       successor->f = successor->g + successor->h;

@@ -33,6 +33,9 @@ struct alignas(64) Tile_Search_Node {
   // A tile keeps its node for the whole search, so the direction finds it.
   uint32_t successorCount = 0;
   uint32_t successorDirections = 0;
+  // Set when the node leaves the open heap; a tile's one node cell then
+  // still holds it.
+  uint32_t closed = 0;
 
   void Add_Successor(const int32_t direction) {
     if (successorCount < MAX_SUCCESSORS) {

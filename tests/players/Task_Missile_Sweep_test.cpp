@@ -123,11 +123,11 @@ class Task_Missile_Sweep_Test : public ::testing::Test {
     Delete_Game_File_Manager();
   }
 
-  // The enemy's body standing on row z = 20 at x, on its tile, in its
-  // model's shape.
-  Server_Character *Body(const int32_t id, const char *kind, const float x) {
+  // A body of the owner (the enemy's when none is given) standing on row
+  // z = 20 at x, on its tile, in its model's shape.
+  Server_Character *Body(const int32_t id, const char *kind, const float x, Server_Player *const owner = nullptr) {
     auto body = std::make_unique<Server_Character>(id, Character_Blueprint::Registry.Find_By_Name(kind));
-    body->Set_Owner(enemy);
+    body->Set_Owner(owner != nullptr ? owner : enemy);
     body->Set_Position(x, 0.0f, 20.0f, false);
     body->Add_Blueprint_Reactions();
     EXPECT_TRUE(body->Update_Map_Cell_At(body->position));
@@ -185,6 +185,18 @@ TEST_F(Task_Missile_Sweep_Test, ABodyThatLetsMissilesThroughIsPassedAndTheTarget
   EXPECT_EQ(arrow->Hit_Object_Id(), 70);
   EXPECT_GE(arrow->position.x, 36.5f);
   EXPECT_LE(arrow->position.x, 38.5f);
+}
+
+// Only a player whose status towards the firer is not the closest has its
+// friendly-minded bodies struck.
+TEST_F(Task_Missile_Sweep_Test, AnAllysBodyIsPassedWhereAnEnemysStopsTheArrow) {
+  auto *const ally = new Server_Player(12, Player_Blueprint::Registry.Find_By_Name("Human"));
+  ASSERT_TRUE(level->Adopt(ally));
+  ally->Set_Diplomatic_Status(player, 0);
+  Body(71, "Peasant", 20.0f, ally);
+  Body(72, "Peasant", 27.5f);
+  Fly();
+  EXPECT_EQ(arrow->Hit_Object_Id(), 72);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <vector>
 
 // A player on the server as the objects it owns know it, with cheats the
-// test sets; it holds no settlements and makes nothing.
+// test sets; it holds no settlements, makes nothing and affords nothing.
 class Fake_Server_Owner : public Test_Server_Object, public Server_Owner {
  public:
   explicit Fake_Server_Owner(const int32_t networkId, const uint32_t cheats = 0)
@@ -28,6 +28,10 @@ class Fake_Server_Owner : public Test_Server_Object, public Server_Owner {
   }
   bool Join_Civic_Building(Server_Side_Object &) override { return false; }
   bool Join_Wall_Building(Server_Side_Object &) override { return false; }
+  bool Can_Afford(const Item_Bearer_Blueprint &) override { return false; }
+  void Deduct_Cost(const Item_Bearer_Blueprint &) override {}
+  void Refund_Cost(const Item_Bearer_Blueprint &) override {}
+  int32_t Diplomatic_Status_Towards(const Server_Owner *) const override { return 0; }
 
   uint32_t cheats;
 

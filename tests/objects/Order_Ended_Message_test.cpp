@@ -1,4 +1,4 @@
-#include "players/Server_Player.h"
+#include "tests/objects/Fake_Owners.h"
 #include "tests/objects/Order_Test_Fixture.h"
 
 #include <vector>
@@ -31,7 +31,7 @@ class Order_Ended_Message_Test : public Order_Test {
     return messages;
   }
 
-  Server_Player player{40, nullptr};
+  Fake_Server_Owner player{40};
   Server_Order_Processor owned{5, peasant};
 };
 

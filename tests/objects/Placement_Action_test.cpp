@@ -2,9 +2,9 @@
 #include "gameset/Action_Sequence_Blueprint.h"
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Prop_Blueprint.h"
+#include "objects/Object_Kinds.h"
 #include "objects/Server_Character.h"
 #include "objects/Server_Prop.h"
-#include "players/Server_Object_Kinds.h"
 #include "terrain/Landscape.h"
 #include "tests/objects/Physical_Test_Fixture.h"
 
@@ -81,7 +81,7 @@ class Placement_Action_Test : public ::testing::Test {
     ASSERT_EQ(Game_file_manager::Start(root.Wide()), Game_file_manager::MOUNTED);
     Game_Set::Set_Services(&models);
     ASSERT_TRUE(Game_Set::Load_Or_Reuse(Game_Set::Get_Root_Folder() + "Placement.gsf")) << Game_Set::Get_Load_Error();
-    Install_Server_Object_Kinds();
+    Install_Object_Kinds();
     server.Set_Host(&host);
     Landscape::Build_Input input;
     input.gridWidth = 7;

@@ -434,12 +434,18 @@ void CTributesWnd::Fit_Column_Headers(Draw_context &context) {
 
 std::wstring CTributesWnd::Shown_Amount(const int32_t amount, const float width,
                                         const std::function<float(const std::wstring &)> &measure) {
-  const std::wstring forms[] = {std::to_wstring(amount), std::to_wstring(amount / 1000) + L"k",
-                                std::to_wstring(amount / 1000000) + L"M"};
+  // A shorter form only where it reads more than nothing: never "0k".
+  std::vector<std::wstring> forms = {std::to_wstring(amount)};
+  if (amount >= 1000) {
+    forms.push_back(std::to_wstring(amount / 1000) + L"k");
+  }
+  if (amount >= 1000000) {
+    forms.push_back(std::to_wstring(amount / 1000000) + L"M");
+  }
   for (const std::wstring &form : forms) {
     if (measure(form) <= width) {
       return form;
     }
   }
-  return forms[std::size(forms) - 1];
+  return forms.back();
 }

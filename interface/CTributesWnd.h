@@ -94,9 +94,9 @@ class CTributesWnd : public CInGamePanelWnd, public Safe_Referencer {
   const std::vector<int32_t> &Assigned() const { return assigned; }
   CPwLabel *Column_Header(size_t position) const;
   // An amount as a cell or column head width pixels wide shows it: whole,
-  // else in whole thousands ("12k") or millions ("3M"), whichever comes
-  // first that fits by measure (the millions when none does). A cut amount
-  // is whole in the tooltip.
+  // else in whole thousands ("12k") or millions ("3M") where it has them,
+  // the first of these that fits by measure (the shortest when none does).
+  // A cut amount is whole in the tooltip.
   static std::wstring Shown_Amount(int32_t amount, float width,
                                    const std::function<float(const std::wstring &)> &measure);
 

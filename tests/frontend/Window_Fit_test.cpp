@@ -179,23 +179,7 @@ class Fit_Check {
       if (label->text.empty()) {
         return;
       }
-      const Extent size = Measure(widget, label->text);
-      float x = rect.l;
-      if (dynamic_cast<const Retail_right_justified_label *>(label) != nullptr ||
-          label->horizontalAlignment == CPwLabel::ALIGN_RIGHT) {
-        x = rect.r - size.width;
-      } else if (label->horizontalAlignment == CPwLabel::ALIGN_CENTRE) {
-        x = (rect.l + rect.r) * 0.5f - size.width * 0.5f;
-      }
-      float y = (rect.t + rect.b) * 0.5f - size.height * 0.5f;
-      if (dynamic_cast<const Retail_right_justified_label *>(label) == nullptr) {
-        if (label->verticalAlignment == CPwLabel::ALIGN_TOP) {
-          y = rect.t;
-        } else if (label->verticalAlignment == CPwLabel::ALIGN_BOTTOM) {
-          y = rect.b - size.height;
-        }
-      }
-      const Box text{x, y, x + size.width, y + size.height};
+      const Box text = Text_Box(*label);
       Expect_Inside(text, frame, name + " \"" + Narrow(label->text) + "\"", "text", "its frame");
       Expect_Clear_Of_Siblings(widget, text, name + " \"" + Narrow(label->text) + "\"");
     } else if (const auto *const button = dynamic_cast<const CPwButton *>(&widget)) {
@@ -223,14 +207,54 @@ class Fit_Check {
     }
   }
 
-  // A label's text drawn under a control beside it is hidden by it.
+  // Where the label's text is drawn.
+  Box Text_Box(const CPwLabel &label) {
+    const Box rect = Of(label);
+    const Extent size = Measure(label, label.text);
+    float x = rect.l;
+    if (dynamic_cast<const Retail_right_justified_label *>(&label) != nullptr ||
+        label.horizontalAlignment == CPwLabel::ALIGN_RIGHT) {
+      x = rect.r - size.width;
+    } else if (label.horizontalAlignment == CPwLabel::ALIGN_CENTRE) {
+      x = (rect.l + rect.r) * 0.5f - size.width * 0.5f;
+    }
+    float y = (rect.t + rect.b) * 0.5f - size.height * 0.5f;
+    if (dynamic_cast<const Retail_right_justified_label *>(&label) == nullptr) {
+      if (label.verticalAlignment == CPwLabel::ALIGN_TOP) {
+        y = rect.t;
+      } else if (label.verticalAlignment == CPwLabel::ALIGN_BOTTOM) {
+        y = rect.b - size.height;
+      }
+    }
+    return {x, y, x + size.width, y + size.height};
+  }
+
+  static bool Overlap(const Box &a, const Box &b) {
+    return a.l < b.r - SLACK && b.l + SLACK < a.r && a.t < b.b - SLACK && b.t + SLACK < a.b;
+  }
+
+  // A label's text drawn under a control beside it is hidden by it, and
+  // two labels' texts drawn over each other are read by neither.
   void Expect_Clear_Of_Siblings(const CPwWidget &label, const Box &text, const std::string &name) {
     const CPwWidget *const parent = label.GetParent();
     if (parent == nullptr) {
       return;
     }
     for (const CPwWidget *const sibling : parent->GetChildren()) {
-      if (sibling == &label || !sibling->IsVisible() || dynamic_cast<const CPwLabel *>(sibling) != nullptr) {
+      if (sibling == &label || !sibling->IsVisible()) {
+        continue;
+      }
+      if (const auto *const other = dynamic_cast<const CPwLabel *>(sibling)) {
+        // Each pair once: the later label names the earlier.
+        if (other->text.empty() || !Later_Sibling(*parent, label, *other)) {
+          continue;
+        }
+        const Box otherText = Text_Box(*other);
+        if (Overlap(text, otherText)) {
+          std::ostringstream fault;
+          fault << name << ": text " << text << " over \"" << Narrow(other->text) << "\" " << otherText;
+          faults.push_back(fault.str());
+        }
         continue;
       }
       const Box box = Of(*sibling);
@@ -239,7 +263,7 @@ class Fit_Check {
       if (Of(label).Inside(box)) {
         continue;
       }
-      if (text.l < box.r - SLACK && box.l + SLACK < text.r && text.t < box.b - SLACK && box.t + SLACK < text.b) {
+      if (Overlap(text, box)) {
         std::ostringstream fault;
         fault << name << ": text " << text << " under " << Name_Of(*sibling) << " " << box;
         faults.push_back(fault.str());
@@ -251,6 +275,11 @@ class Fit_Check {
     float width;
     float height;
   };
+
+  static bool Later_Sibling(const CPwWidget &parent, const CPwWidget &widget, const CPwWidget &other) {
+    const auto &children = parent.GetChildren();
+    return std::find(children.begin(), children.end(), &other) < std::find(children.begin(), children.end(), &widget);
+  }
 
   Extent Measure(const CPwWidget &widget, const std::wstring &text) {
     context.Set_Font(widget.GetDrawingFont());

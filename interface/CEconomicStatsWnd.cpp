@@ -247,13 +247,13 @@ void CEconomicStatsWnd::Layout() {
                                       entry.bottom * height};
     if (CPwLabel *const count = counts[static_cast<size_t>(row)]) {
       // Printed from the row's text offsets up to its button.
+      const Row_Rect &rect = rows[static_cast<size_t>(row)];
       const int32_t textX = static_cast<int32_t>(0.01875f * width);
       const int32_t textY = static_cast<int32_t>(0.009166666f * width);
-      count->SetLeft(static_cast<int32_t>(rows[static_cast<size_t>(row)].left - own.left * width) + textX,
-                     EDGE_FROM_NEAR);
-      count->SetTop(static_cast<int32_t>(rows[static_cast<size_t>(row)].top - own.top * height) + textY, EDGE_FROM_NEAR);
+      count->SetLeft(static_cast<int32_t>(rect.left - own.left * width) + textX, EDGE_FROM_NEAR);
+      count->SetTop(static_cast<int32_t>(rect.top - own.top * height) + textY, EDGE_FROM_NEAR);
       count->SetRight(static_cast<int32_t>(BUTTON_LEFT * width - own.left * width), EDGE_FROM_NEAR);
-      count->SetBottom(static_cast<int32_t>(rows[static_cast<size_t>(row)].bottom - own.top * height), EDGE_FROM_NEAR);
+      count->SetBottom(static_cast<int32_t>(rect.bottom - own.top * height), EDGE_FROM_NEAR);
     }
     CCustomButton *const button = buttons[static_cast<size_t>(row)];
     if (button == nullptr) {

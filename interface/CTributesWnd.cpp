@@ -47,6 +47,16 @@ int32_t Tribute_Count() {
   return gameSet != nullptr ? gameSet->Get_Tribute_Count() : 0;
 }
 
+// A text's width in pixels in the context's font.
+std::function<float(const std::wstring &)> Pixel_Width_In(Draw_context &context) {
+  return [&context](const std::wstring &text) {
+    float width = 0.0f;
+    float height = 0.0f;
+    context.Measure_Plain_Text(width, height, text);
+    return width * static_cast<float>(context.Pixel_Width());
+  };
+}
+
 template <class Widget>
 void Tributes_Destroy_All(std::vector<Widget *> &widgets) {
   for (Widget *const widget : widgets) {
@@ -104,12 +114,7 @@ void CTributesWnd::CPwTributeButton::Draw(Draw_context &context) {
   context.Set_Text_Colour(Colour(CAPTION_COLOUR));
   const float screenWidth = static_cast<float>(context.Pixel_Width());
   const float screenHeight = static_cast<float>(context.Pixel_Height());
-  const std::wstring shown = Shown_Amount(amount, right - left, [&context, screenWidth](const std::wstring &text) {
-    float w = 0.0f;
-    float h = 0.0f;
-    context.Measure_Plain_Text(w, h, text);
-    return w * screenWidth;
-  });
+  const std::wstring shown = Shown_Amount(amount, right - left, Pixel_Width_In(context));
   if (shown != GetCaption()) {
     SetText(shown);
   }
@@ -241,8 +246,8 @@ void CTributesWnd::Rebuild() {
       for (int32_t j = 0; j < n; ++j) {
         CPwTributeButton *const button = new CPwTributeButton(static_cast<int16_t>(j), *this);
         AddChild(button);
-        Place_In_Window(*button, cellLeft + 4 + cellWidth * j, base - TRIBUTE_PICTURE_SIZE, cellLeft + cellWidth * (j + 1) - 4,
-                        base);
+        Place_In_Window(*button, cellLeft + 4 + cellWidth * j, base - TRIBUTE_PICTURE_SIZE,
+                        cellLeft + cellWidth * (j + 1) - 4, base);
         button->SetFont(TEXT_FONT, false);
         button->SetSkin(Game_Skin(), false);
         const std::string name = gameSet->Get_Tribute_Item_Name(j);
@@ -417,17 +422,11 @@ void CTributesWnd::Draw(Draw_context &context) {
 }
 
 void CTributesWnd::Fit_Column_Headers(Draw_context &context) {
-  const float screenWidth = static_cast<float>(context.Pixel_Width());
   for (size_t i = 0; i < columnHeaders.size() && i < unassigned.size(); ++i) {
     CPwLabel &header = *columnHeaders[i];
     context.Set_Font(header.GetDrawingFont());
     const std::wstring exact = std::to_wstring(unassigned[i]);
-    header.text = Shown_Amount(unassigned[i], static_cast<float>(cellWidth), [&context, screenWidth](const std::wstring &text) {
-      float w = 0.0f;
-      float h = 0.0f;
-      context.Measure_Plain_Text(w, h, text);
-      return w * screenWidth;
-    });
+    header.text = Shown_Amount(unassigned[i], static_cast<float>(cellWidth), Pixel_Width_In(context));
     header.SetTooltipText(header.text == exact ? std::wstring() : exact);
   }
 }

@@ -308,7 +308,8 @@ class Fit_Check {
 class Client_Game {
  public:
   explicit Client_Game(const std::vector<std::string> &names) {
-    // Loaded once for the process: the same root is reused.
+    // As the program does at start; the game set then loads once, and
+    // later tests reuse it by its root.
     static const bool kinds = (Add_Behaviour_Kinds(), true);
     (void)kinds;
     loaded = Game_Set::Load_Or_Reuse(Game_Set::Get_Root_Folder() + "Demo.gsf");
@@ -601,8 +602,9 @@ Client_Game &Game_Of_Many_Stances(Windows_On_Screen &f) {
 Mission_Objectives_Window *Objectives_Of_A_Long_Mission(Windows_On_Screen &f) {
   f.Leave_Front_End();
   f.Start_Game(GAME_PLAYERS);
-  const char *const keys[] = {"BASIC_ECONOMY_OBJECTIVE_PEASANTS", "TUTORIAL_WELCOME_PAGE_2", "CAMPAIGN_TUTORIAL_SYNOPSIS",
-                              "PROFILE_ERROR_CREATING_PROFILE", "WRONG_EXE_BUILD_FOR_DATA_MSG"};
+  const char *const keys[] = {"BASIC_ECONOMY_OBJECTIVE_PEASANTS", "TUTORIAL_WELCOME_PAGE_2",
+                              "CAMPAIGN_TUTORIAL_SYNOPSIS", "PROFILE_ERROR_CREATING_PROFILE",
+                              "WRONG_EXE_BUILD_FOR_DATA_MSG"};
   std::string block = "MISSION_OBJECTIVES \"Long Mission\"\n\tMISSION_NAME BASIC_ECONOMY_MISSION_NAME\n";
   for (size_t i = 0; i < std::size(keys); ++i) {
     block += std::string("\tMISSION_OBJECTIVE ") + keys[i] + (i == 0 ? " SHOW_INACTIVE" : " SHOW") + " \"\"\n";
@@ -793,7 +795,8 @@ const Window_Case WINDOWS[] = {
        }
        return static_cast<CPwWidget *>(tributes);
      }},
-    {"Mission_Objectives", [](Windows_On_Screen &f) { return static_cast<CPwWidget *>(Objectives_Of_A_Long_Mission(f)); }},
+    {"Mission_Objectives",
+     [](Windows_On_Screen &f) { return static_cast<CPwWidget *>(Objectives_Of_A_Long_Mission(f)); }},
     {"Mission_Objectives_Scrolled_To_The_End",
      [](Windows_On_Screen &f) {
        Mission_Objectives_Window *const objectives = Objectives_Of_A_Long_Mission(f);

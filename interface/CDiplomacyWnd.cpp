@@ -92,9 +92,9 @@ void CDiplomacyWnd::CPwDiplomacyButton::Draw(Draw_context &context) {
     return;
   }
   if (state == CANCEL) {
-    CPwApplication::PwDrawTexture(left, top, right, bottom, cancelOverlay, context);
+    CPwApplication::PwDrawTexture(left, top, right, bottom, window.cancelOverlay, context);
   } else if (state == ACCEPT) {
-    CPwApplication::PwDrawTexture(left, top, right, bottom, acceptOverlay, context);
+    CPwApplication::PwDrawTexture(left, top, right, bottom, window.acceptOverlay, context);
   }
 }
 
@@ -138,6 +138,11 @@ void CDiplomacyWnd::OnDestroy() {
   destroy(cancelButton);
   destroy(resetButton);
   Clear_Rows();
+  if (CPwRenderer *const renderer = CPwApplication::Exists() ? CPwApplication::Instance().GetRenderer() : nullptr) {
+    renderer->Free_Sprite(cancelOverlay);
+    renderer->Free_Sprite(acceptOverlay);
+  }
+  overlaysLoaded = false;
   CPwWindow::OnDestroy();
 }
 
@@ -312,6 +317,7 @@ void CDiplomacyWnd::Draw(Draw_context &context) {
       Add_Player_Row(player, FIRST_ROW_TOP + DIPLOMACY_ROW_HEIGHT * static_cast<int32_t>(found - rows.begin()));
     }
   }
+  Fit_Names(nameLabels, context);
 }
 
 // --- Clicks.

@@ -131,8 +131,9 @@ class CDiplomacyWnd : public CInGamePanelWnd, public Safe_Referencer {
   std::vector<Row> rows;
   std::vector<Client_Player *> refresh;
   // The blinking overlays of the Cancel and Accept states, loaded with the
-  // first stance button and kept for the run.
-  static inline Sprite *cancelOverlay = nullptr;
-  static inline Sprite *acceptOverlay = nullptr;
-  static inline bool overlaysLoaded = false;
+  // window's first stance button and freed with the window: the renderer
+  // that made them may not outlive it.
+  Sprite *cancelOverlay = nullptr;
+  Sprite *acceptOverlay = nullptr;
+  bool overlaysLoaded = false;
 };

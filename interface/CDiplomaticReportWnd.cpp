@@ -207,4 +207,5 @@ void CDiplomaticReportWnd::Draw(Draw_context &context) {
   if (cellsChanged) {
     Rebuild_Cells();
   }
+  Fit_Names(nameLabels, context);
 }

@@ -2,6 +2,7 @@
 
 #include "PelmWindows/CPwApplication.h"
 #include "PelmWindows/CPwCommandHandler.h"
+#include "PelmWindows/CPwLabel.h"
 #include "PelmWindows/CPwRenderer.h"
 #include "clientserver/Client.h"
 #include "clientserver/Client_Side_Object.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 
 namespace {
 
@@ -33,6 +35,9 @@ constexpr Economy_Item ITEMS[7] = {Economy_Item::WK_SHOP_KEEPER_COUNT,  Economy_
 constexpr uint32_t COLOURS[7] = {0xFFA56903u, 0xFFC2BD2Au, 0xFFC36F09u, 0xFF969696u,
                                  0xFF1CB004u, 0xFF003FC6u, 0xFFE11609u};
 constexpr uint32_t TEXT_COLOUR = 0xFF2AE1F2u;
+// The counts keep their own font: the one a draw leaves behind may be too
+// wide for the space before the row's button.
+constexpr const char *COUNT_FONT = "Fonts\\Morpheus\\15\\Morpheus - 15";
 
 struct Row_Entry {
   const wchar_t *tooltipKey;
@@ -153,6 +158,15 @@ void CEconomicStatsWnd::OnCreate() {
     button->Show(true);
     AddChild(button);
     buttons[static_cast<size_t>(row)] = button;
+    CPwLabel *const count = new CPwLabel;
+    count->SetName("Economic count");
+    count->horizontalAlignment = CPwLabel::ALIGN_LEFT;
+    count->verticalAlignment = CPwLabel::ALIGN_TOP;
+    count->SetFont(COUNT_FONT, false);
+    count->SetColour(TEXT_COLOUR, false);
+    count->Show(true);
+    AddChild(count);
+    counts[static_cast<size_t>(row)] = count;
   }
   if (CPwRenderer *const renderer = Renderer()) {
     for (size_t i = 0; i < textures.size(); ++i) {
@@ -171,6 +185,13 @@ void CEconomicStatsWnd::OnDestroy() {
     if (button != nullptr) {
       CCustomButton *const ending = button;
       button = nullptr;
+      ending->Destroy();
+    }
+  }
+  for (CPwLabel *&count : counts) {
+    if (count != nullptr) {
+      CPwLabel *const ending = count;
+      count = nullptr;
       ending->Destroy();
     }
   }
@@ -224,6 +245,16 @@ void CEconomicStatsWnd::Layout() {
     const Row_Entry &entry = ROWS[row];
     rows[static_cast<size_t>(row)] = {ECONOMY_ROW_LEFT * width, entry.top * height, ROW_RIGHT * width,
                                       entry.bottom * height};
+    if (CPwLabel *const count = counts[static_cast<size_t>(row)]) {
+      // Printed from the row's text offsets up to its button.
+      const Row_Rect &rect = rows[static_cast<size_t>(row)];
+      const int32_t textX = static_cast<int32_t>(0.01875f * width);
+      const int32_t textY = static_cast<int32_t>(0.009166666f * width);
+      count->SetLeft(static_cast<int32_t>(rect.left - own.left * width) + textX, EDGE_FROM_NEAR);
+      count->SetTop(static_cast<int32_t>(rect.top - own.top * height) + textY, EDGE_FROM_NEAR);
+      count->SetRight(static_cast<int32_t>(BUTTON_LEFT * width - own.left * width), EDGE_FROM_NEAR);
+      count->SetBottom(static_cast<int32_t>(rect.bottom - own.top * height), EDGE_FROM_NEAR);
+    }
     CCustomButton *const button = buttons[static_cast<size_t>(row)];
     if (button == nullptr) {
       continue;
@@ -246,7 +277,6 @@ void CEconomicStatsWnd::Draw(Draw_context &context) {
       values[i] = items->Get_Item(Well_Known_Item_Ids::Get(ITEMS[i]));
     }
   }
-  context.Set_Text_Colour(Colour(TEXT_COLOUR));
   for (int32_t row = 0; row < ROW_COUNT; ++row) {
     Draw_Row(context, row, values);
   }
@@ -269,27 +299,28 @@ void CEconomicStatsWnd::Draw_Row(Draw_context &context, const int32_t row, const
   const float rightMargin = 0.0375f * width;
   const float leftMargin = 0.01375f * width;
   const float inset = 0.0058333334f * height;
-  const int32_t textX = static_cast<int32_t>(0.01875f * width);
-  const int32_t textY = static_cast<int32_t>(0.009166666f * width);
+  CPwLabel *const count = counts[static_cast<size_t>(row)];
+  wchar_t text[64] = {};
   const Row_Rect &rect = rows[static_cast<size_t>(row)];
   const Row_Entry &entry = ROWS[row];
   const float end = rect.right - rightMargin;
   const float top = rect.top + inset;
   const float bottom = rect.bottom - inset;
-  const int32_t x = static_cast<int32_t>(rect.left) + textX;
-  const int32_t y = static_cast<int32_t>(rect.top) + textY;
   const float first = values[entry.first];
   if (entry.second < 0) {
     const float span = end - (rect.left + leftMargin);
     Fill(context, end - One_Count_Fraction(first) * span, top, end, bottom, COLOURS[entry.first]);
-    context.Print_Text(x, y, L"%.0f", static_cast<double>(first));
-    return;
+    std::swprintf(text, std::size(text), L"%.0f", static_cast<double>(first));
+  } else {
+    const float second = values[entry.second];
+    const float span = rect.right - rect.left - rightMargin - leftMargin;
+    const float firstLength = std::trunc(Two_Count_Fraction(first) * span);
+    const float secondLength = std::trunc(Two_Count_Fraction(second) * span);
+    Fill(context, end - firstLength, top, end, bottom, COLOURS[entry.first]);
+    Fill(context, end - firstLength - secondLength, top, end - firstLength, bottom, COLOURS[entry.second]);
+    std::swprintf(text, std::size(text), L"%.0f + %.0f", static_cast<double>(second), static_cast<double>(first));
   }
-  const float second = values[entry.second];
-  const float span = rect.right - rect.left - rightMargin - leftMargin;
-  const float firstLength = std::trunc(Two_Count_Fraction(first) * span);
-  const float secondLength = std::trunc(Two_Count_Fraction(second) * span);
-  Fill(context, end - firstLength, top, end, bottom, COLOURS[entry.first]);
-  Fill(context, end - firstLength - secondLength, top, end - firstLength, bottom, COLOURS[entry.second]);
-  context.Print_Text(x, y, L"%.0f + %.0f", static_cast<double>(second), static_cast<double>(first));
+  if (count != nullptr) {
+    count->text = text;
+  }
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+class CPwLabel;
 struct Sprite;
 
 // How the local player's peasants are employed, at the right of the
@@ -78,6 +79,8 @@ class CEconomicStatsWnd : public CPwWindow {
 
   std::array<Sprite *, 4> textures{};
   std::array<CCustomButton *, ROW_COUNT> buttons{};
+  // Each row's numbers, written at every drawing.
+  std::array<CPwLabel *, ROW_COUNT> counts{};
   std::unique_ptr<TPwCommand<CEconomicStatsWnd>> command;
   std::array<Row_Rect, ROW_COUNT> rows{};
 };

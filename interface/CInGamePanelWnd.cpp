@@ -135,6 +135,26 @@ CPwLabel *CInGamePanelWnd::Add_Name(const Client_Player &player, const int32_t l
   return label;
 }
 
+void CInGamePanelWnd::Fit_Names(const std::vector<CPwLabel *> &labels, Draw_context &context) {
+  for (CPwLabel *const label : labels) {
+    // A tooltip is the mark of a name already cut.
+    if (label == nullptr || label->GetTooltipText() != nullptr) {
+      continue;
+    }
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    label->GetScreenRect(left, top, right, bottom);
+    context.Set_Font(label->GetDrawingFont());
+    std::wstring shown = label->text;
+    if (label->FitTextToWidth(shown, right - left, context)) {
+      label->SetTooltipText(label->text);
+      label->text = shown;
+    }
+  }
+}
+
 void CInGamePanelWnd::Draw_Grid_Line(Draw_context &context, const int32_t x0, const int32_t y0, const int32_t x1,
                                      const int32_t y1) {
   float left = 0.0f;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CPwBitmap;
 class CPwButton;
@@ -59,6 +60,10 @@ class CInGamePanelWnd : public CPwWindow {
   CPwBitmap *Add_Flag(const Client_Player &player, int32_t left, int32_t top, int32_t right, int32_t bottom);
   // A player's name, left aligned and vertically centred.
   CPwLabel *Add_Name(const Client_Player &player, int32_t left, int32_t top, int32_t right, int32_t bottom);
+  // A name too long for its label is cut where the label ends; the player
+  // reads it whole in the label's tooltip. Drawing calls it: only there is
+  // the font measured.
+  static void Fit_Names(const std::vector<CPwLabel *> &labels, Draw_context &context);
   // Places a child by pixels from this window's top-left corner.
   static void Place_In_Window(CPwWidget &child, int32_t left, int32_t top, int32_t right, int32_t bottom);
   // The grid's lines in the named blue, relative to the window's top-left

@@ -19,9 +19,15 @@
 
 namespace {
 
-constexpr int32_t ROWS_WIDTH = 360;
+constexpr int32_t TRIBUTES_WINDOW_WIDTH = 600;
+// Room left and right of the rows for the window's frame.
+constexpr int32_t TRIBUTES_SIDE_MARGIN = 20;
 constexpr int32_t TRIBUTES_NAME_COLUMN_WIDTH = 240;
-constexpr int32_t TRIBUTES_CELL = 40;
+// A cell is as wide as its amount needs when the window has the room, and
+// never narrower than its item's picture.
+constexpr int32_t TRIBUTES_WIDE_CELL = 80;
+constexpr int32_t TRIBUTES_NARROW_CELL = 40;
+constexpr int32_t TRIBUTE_PICTURE_SIZE = 32;
 constexpr int32_t TRIBUTES_ROW_HEIGHT = 36;
 constexpr int32_t TRIBUTES_FIRST_BASE_LINE = 135;
 constexpr int32_t HEADER_TOP = 65;
@@ -39,6 +45,16 @@ int32_t Tributes_Reason() {
 int32_t Tribute_Count() {
   const Game_Set *const gameSet = Game_Set::Get_Current();
   return gameSet != nullptr ? gameSet->Get_Tribute_Count() : 0;
+}
+
+// A text's width in pixels in the context's font.
+std::function<float(const std::wstring &)> Pixel_Width_In(Draw_context &context) {
+  return [&context](const std::wstring &text) {
+    float width = 0.0f;
+    float height = 0.0f;
+    context.Measure_Plain_Text(width, height, text);
+    return width * static_cast<float>(context.Pixel_Width());
+  };
 }
 
 template <class Widget>
@@ -90,18 +106,23 @@ void CTributesWnd::CPwTributeButton::Draw(Draw_context &context) {
   float bottom = 0.0f;
   GetScreenRect(left, top, right, bottom);
   Sprite *const image = IsPressed() && GetPressedImage() != nullptr ? GetPressedImage() : GetNormalImage();
-  CPwApplication::PwDrawTexture(left, top, right, bottom, image, context);
-  CPwRenderer *const renderer = CPwApplication::Instance().GetRenderer();
-  if (renderer == nullptr) {
-    return;
-  }
-  context.Set_Font(renderer->Load_Font(TEXT_FONT));
+  // The picture keeps its square in a cell wider than it.
+  const float side = std::min(right - left, bottom - top);
+  const float pictureLeft = (left + right - side) / 2.0f;
+  CPwApplication::PwDrawTexture(pictureLeft, top, pictureLeft + side, bottom, image, context);
+  context.Set_Font(GetDrawingFont());
   context.Set_Text_Colour(Colour(CAPTION_COLOUR));
+  const float screenWidth = static_cast<float>(context.Pixel_Width());
+  const float screenHeight = static_cast<float>(context.Pixel_Height());
+  const std::wstring shown = Shown_Amount(amount, right - left, Pixel_Width_In(context));
+  if (shown != GetCaption()) {
+    SetText(shown);
+  }
+  const std::wstring exact = std::to_wstring(amount);
+  SetTooltipText(shown == exact ? std::wstring() : exact);
   float width = 0.0f;
   float height = 0.0f;
   context.Measure_Plain_Text(width, height, GetCaption());
-  const float screenWidth = static_cast<float>(context.Pixel_Width());
-  const float screenHeight = static_cast<float>(context.Pixel_Height());
   context.Print_Plain_Text(static_cast<int32_t>((left + right - width * screenWidth) / 2.0f),
                            static_cast<int32_t>((top + bottom - height * screenHeight) / 2.0f), GetCaption());
 }
@@ -191,7 +212,9 @@ void CTributesWnd::Rebuild() {
   Clear_Rows();
   const Game_Set *const gameSet = Game_Set::Get_Current();
   const int32_t n = Tribute_Count();
-  rowLeft = (ROWS_WIDTH - TRIBUTES_CELL * n) / 2;
+  const int32_t room = TRIBUTES_WINDOW_WIDTH - 2 * TRIBUTES_SIDE_MARGIN - TRIBUTES_NAME_COLUMN_WIDTH;
+  cellWidth = n > 0 ? std::clamp(room / n, TRIBUTES_NARROW_CELL, TRIBUTES_WIDE_CELL) : TRIBUTES_WIDE_CELL;
+  rowLeft = (TRIBUTES_WINDOW_WIDTH - TRIBUTES_NAME_COLUMN_WIDTH - cellWidth * n) / 2;
   cellLeft = rowLeft + TRIBUTES_NAME_COLUMN_WIDTH;
   unassigned.assign(static_cast<size_t>(n), 0);
   assigned.assign(static_cast<size_t>(n), 0);
@@ -200,8 +223,7 @@ void CTributesWnd::Rebuild() {
     header->text = L"0";
     header->horizontalAlignment = CPwLabel::ALIGN_CENTRE;
     AddChild(header);
-    Place_In_Window(*header, cellLeft + TRIBUTES_CELL * j, HEADER_TOP, cellLeft + TRIBUTES_CELL * j + TRIBUTES_CELL,
-                    HEADER_BOTTOM);
+    Place_In_Window(*header, cellLeft + cellWidth * j, HEADER_TOP, cellLeft + cellWidth * (j + 1), HEADER_BOTTOM);
     header->SetFont(TEXT_FONT, false);
     header->SetSkin(Game_Skin(), false);
     header->Show(true);
@@ -224,7 +246,8 @@ void CTributesWnd::Rebuild() {
       for (int32_t j = 0; j < n; ++j) {
         CPwTributeButton *const button = new CPwTributeButton(static_cast<int16_t>(j), *this);
         AddChild(button);
-        Place_In_Window(*button, cellLeft + 4 + TRIBUTES_CELL * j, base - 32, cellLeft + 36 + TRIBUTES_CELL * j, base);
+        Place_In_Window(*button, cellLeft + 4 + cellWidth * j, base - TRIBUTE_PICTURE_SIZE,
+                        cellLeft + cellWidth * (j + 1) - 4, base);
         button->SetFont(TEXT_FONT, false);
         button->SetSkin(Game_Skin(), false);
         const std::string name = gameSet->Get_Tribute_Item_Name(j);
@@ -387,11 +410,41 @@ void CTributesWnd::Draw(Draw_context &context) {
   }
   const int32_t n = static_cast<int32_t>(unassigned.size());
   for (int32_t m = 0; m < n; ++m) {
-    const int32_t x = cellLeft + TRIBUTES_CELL * m;
+    const int32_t x = cellLeft + cellWidth * m;
     Draw_Grid_Line(context, x, HEADER_TOP, x, TRIBUTES_GRID_BOTTOM);
   }
   for (int32_t m = 0; m < GRID_ROW_LINES; ++m) {
     const int32_t y = HEADER_BOTTOM + TRIBUTES_ROW_HEIGHT * m;
-    Draw_Grid_Line(context, rowLeft, y, cellLeft + TRIBUTES_CELL * n, y);
+    Draw_Grid_Line(context, rowLeft, y, cellLeft + cellWidth * n, y);
   }
+  Fit_Names(nameLabels, context);
+  Fit_Column_Headers(context);
+}
+
+void CTributesWnd::Fit_Column_Headers(Draw_context &context) {
+  for (size_t i = 0; i < columnHeaders.size() && i < unassigned.size(); ++i) {
+    CPwLabel &header = *columnHeaders[i];
+    context.Set_Font(header.GetDrawingFont());
+    const std::wstring exact = std::to_wstring(unassigned[i]);
+    header.text = Shown_Amount(unassigned[i], static_cast<float>(cellWidth), Pixel_Width_In(context));
+    header.SetTooltipText(header.text == exact ? std::wstring() : exact);
+  }
+}
+
+std::wstring CTributesWnd::Shown_Amount(const int32_t amount, const float width,
+                                        const std::function<float(const std::wstring &)> &measure) {
+  // A shorter form only where it reads more than nothing: never "0k".
+  std::vector<std::wstring> forms = {std::to_wstring(amount)};
+  if (amount >= 1000) {
+    forms.push_back(std::to_wstring(amount / 1000) + L"k");
+  }
+  if (amount >= 1000000) {
+    forms.push_back(std::to_wstring(amount / 1000000) + L"M");
+  }
+  for (const std::wstring &form : forms) {
+    if (measure(form) <= width) {
+      return form;
+    }
+  }
+  return forms.back();
 }

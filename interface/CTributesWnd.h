@@ -6,8 +6,10 @@
 #include "interface/CInGamePanelWnd.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CPwBitmap;
@@ -91,6 +93,12 @@ class CTributesWnd : public CInGamePanelWnd, public Safe_Referencer {
   const std::vector<int32_t> &Unassigned() const { return unassigned; }
   const std::vector<int32_t> &Assigned() const { return assigned; }
   CPwLabel *Column_Header(size_t position) const;
+  // An amount as a cell or column head width pixels wide shows it: whole,
+  // else in whole thousands ("12k") or millions ("3M") where it has them,
+  // the first of these that fits by measure (the shortest when none does).
+  // A cut amount is whole in the tooltip.
+  static std::wstring Shown_Amount(int32_t amount, float width,
+                                   const std::function<float(const std::wstring &)> &measure);
 
  protected:
   ~CTributesWnd() override;
@@ -99,6 +107,7 @@ class CTributesWnd : public CInGamePanelWnd, public Safe_Referencer {
   // The local player's stock of the item at the position, truncated.
   int32_t Stock(size_t position) const;
   void Rescale(size_t position, int32_t stock);
+  void Fit_Column_Headers(Draw_context &context);
 
   CPwLabel *title = nullptr;
   std::vector<CPwLabel *> nameLabels;
@@ -112,6 +121,7 @@ class CTributesWnd : public CInGamePanelWnd, public Safe_Referencer {
   std::unique_ptr<TPwCommand<CTributesWnd>> cancelCommand;
   std::unique_ptr<TPwCommand<CTributesWnd>> clearCommand;
   int32_t cellLeft = 0;
+  int32_t cellWidth = 0;
   int32_t rowLeft = 0;
   std::vector<Row> rows;
   std::vector<int32_t> unassigned;

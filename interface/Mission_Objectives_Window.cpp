@@ -7,6 +7,7 @@
 #include "PelmWindows/CPwCommandHandler.h"
 #include "PelmWindows/CPwLabel.h"
 #include "PelmWindows/CPwRenderer.h"
+#include "PelmWindows/CPwScrollBar.h"
 #include "PelmWindows/CPwSkinManager.h"
 #include "PelmWindows/CPwTextBlock.h"
 #include "PelmWindows/CQuellvaneSkin.h"
@@ -44,6 +45,11 @@ constexpr int32_t BULLET_TOP = 113;
 constexpr int32_t BULLET_BOTTOM = 129;
 // Room kept right of and below the lines.
 constexpr int32_t ENTRY_SIDE = 20;
+// The lines end above the close button; those that do not fit are scrolled
+// into view by a bar at their right.
+constexpr int32_t ENTRY_AREA_BOTTOM = Mission_Objectives_Window::HEIGHT - 60;
+constexpr int32_t SCROLL_BAR_WIDTH = 16;
+constexpr int32_t SCROLL_BAR_GAP = 4;
 
 const Keyword_Table &Save_Keywords() {
   static const Keyword_Table table = {
@@ -92,7 +98,11 @@ bool Read_Count(Network_Packet &packet, const uint32_t entryBits, int32_t &count
 
 Mission_Objectives_Window::Mission_Objectives_Window()
     : closeCommand(std::make_unique<TPwCommand<Mission_Objectives_Window>>(this, &Mission_Objectives_Window::Close,
-                                                                          this)) {
+                                                                          this)),
+      scrollBackCommand(std::make_unique<TPwCommand<Mission_Objectives_Window>>(
+          this, &Mission_Objectives_Window::Scroll_Back, this)),
+      scrollForwardCommand(std::make_unique<TPwCommand<Mission_Objectives_Window>>(
+          this, &Mission_Objectives_Window::Scroll_Forward, this)) {
   SetTitleBar(false);
   ShowCloseButton(false);
   SetMovable(false);
@@ -152,6 +162,20 @@ void Mission_Objectives_Window::OnCreate() {
   closeButton->SetFont(ENTRY_FONT, false);
   missionName->SetColour(GOLD, false);
   heading->SetColour(GOLD, false);
+
+  scrollBar = new CPwScrollBar;
+  scrollBar->SetName("Objectives scroll bar");
+  scrollBar->SetOrientation(CPwScrollBar::VERTICAL);
+  scrollBar->SetLeft(ENTRY_SIDE + SCROLL_BAR_WIDTH, EDGE_FROM_FAR);
+  scrollBar->SetRight(ENTRY_SIDE, EDGE_FROM_FAR);
+  scrollBar->SetTop(ENTRY_TOP, EDGE_FROM_NEAR);
+  scrollBar->SetBottom(ENTRY_AREA_BOTTOM, EDGE_FROM_NEAR);
+  scrollBar->SetNoFocus(true);
+  scrollBar->SetSkin(Objectives_Game_Skin(), false);
+  scrollBar->AddCommand(PW_EVENT_SCROLL_BACK, scrollBackCommand.get());
+  scrollBar->AddCommand(PW_EVENT_SCROLL_FORWARD, scrollForwardCommand.get());
+  AddChild(scrollBar);
+  scrollBar->Show(false);
   Set_Map_Image(MAP_FALLBACK);
 }
 
@@ -165,6 +189,7 @@ void Mission_Objectives_Window::OnDestroy() {
   Destroy_Widget(heading);
   Destroy_Widget(mapPicture);
   Destroy_Widget(closeButton);
+  Destroy_Widget(scrollBar);
   CPwWindow::OnDestroy();
 }
 
@@ -375,6 +400,7 @@ void Mission_Objectives_Window::Set_Active(const Mission_Objectives_Blueprint *c
   Set_Map_Image(MAP_FALLBACK);
   activeBlueprint = nullptr;
   Delete_Entries();
+  firstShown = 0;
   permanentPositions.clear();
   Invalidate();
   activeBlueprint = blueprint;
@@ -453,13 +479,68 @@ void Mission_Objectives_Window::Rebuild(Draw_context *const context) {
   for (size_t i = 0; i < lines.size() && position != permanentPositions.end(); ++i, ++position) {
     permanentMarkers.push_back(Add_Marker(lines[i].sprite, position->x, position->z));
   }
+  const auto shownCount = static_cast<int32_t>(
+      std::count_if(entries.begin(), entries.end(), [](const std::unique_ptr<Mission_Objectives_Entry> &entry) {
+        return entry->state != Mission_Objectives_Entry::HIDDEN;
+      }));
+  firstShown = std::clamp(firstShown, 0, std::max(0, shownCount - 1));
+  moreBelow = false;
   int32_t y = 0;
+  int32_t shown = 0;
+  bool areaFull = false;
   for (const std::unique_ptr<Mission_Objectives_Entry> &entry : entries) {
-    if (entry->state != Mission_Objectives_Entry::HIDDEN) {
-      Build_Entry(*entry, y, context);
+    if (entry->state == Mission_Objectives_Entry::HIDDEN) {
+      continue;
     }
+    // Lines out of view keep their markers on the map.
+    if (shown++ < firstShown) {
+      Add_Entry_Markers(*entry);
+      continue;
+    }
+    if (areaFull) {
+      moreBelow = true;
+      Add_Entry_Markers(*entry);
+      continue;
+    }
+    Build_Entry(*entry, y, context);
+    // Only a drawn block knows whether all of it showed.
+    const bool cut = context != nullptr && !entry->textBlock->IsAllShown();
+    if (cut && entry->textBlock->GetUsedHeight() == 0) {
+      // Not one of its lines had room: its bullet would stand alone.
+      entry->Destroy_Widgets();
+      Add_Entry_Markers(*entry);
+    }
+    moreBelow = moreBelow || cut;
+    areaFull = cut || ENTRY_TOP + y >= ENTRY_AREA_BOTTOM;
+  }
+  if (scrollBar != nullptr) {
+    const bool scrolls = firstShown > 0 || moreBelow;
+    scrollBar->SetRange(scrolls ? shownCount - 1 : 0);
+    scrollBar->SetPos(firstShown);
+    scrollBar->Show(scrolls);
   }
   rebuild = false;
+}
+
+int32_t Mission_Objectives_Window::Scroll_Back(CPwWidget *) {
+  if (firstShown <= 0) {
+    return 1;
+  }
+  --firstShown;
+  Invalidate();
+  return 0;
+}
+
+int32_t Mission_Objectives_Window::Scroll_Forward(CPwWidget *) {
+  if (!moreBelow) {
+    return 1;
+  }
+  ++firstShown;
+  // One step at a time: whether more lies below is known at the next
+  // drawing.
+  moreBelow = false;
+  Invalidate();
+  return 0;
 }
 
 void Mission_Objectives_Window::Build_Entry(Mission_Objectives_Entry &entry, int32_t &y, Draw_context *const context) {
@@ -469,8 +550,8 @@ void Mission_Objectives_Window::Build_Entry(Mission_Objectives_Entry &entry, int
   block->SetSkin(Objectives_Game_Skin(), false);
   block->SetLeft(ENTRY_LEFT, EDGE_FROM_NEAR);
   block->SetTop(y + ENTRY_TOP, EDGE_FROM_NEAR);
-  block->SetRight(ENTRY_SIDE, EDGE_FROM_FAR);
-  block->SetBottom(ENTRY_SIDE, EDGE_FROM_FAR);
+  block->SetRight(ENTRY_SIDE + SCROLL_BAR_WIDTH + SCROLL_BAR_GAP, EDGE_FROM_FAR);
+  block->SetBottom(ENTRY_AREA_BOTTOM, EDGE_FROM_NEAR);
   block->Show(true);
   AddChild(block);
   block->SetFont(ENTRY_FONT, false);
@@ -490,6 +571,10 @@ void Mission_Objectives_Window::Build_Entry(Mission_Objectives_Entry &entry, int
   entry.bullet = bullet;
 
   y += block->GetUsedHeight() + LINE_SPACING;
+  Add_Entry_Markers(entry);
+}
+
+void Mission_Objectives_Window::Add_Entry_Markers(Mission_Objectives_Entry &entry) {
   for (Mission_Objectives_Entry::Indicated_Position &position : entry.positions) {
     position.marker = Add_Marker(entry.sprite, position.x, position.z);
   }

@@ -16,6 +16,7 @@
 class CPwBitmap;
 class CPwButton;
 class CPwLabel;
+class CPwScrollBar;
 class Mission_Objectives_Blueprint;
 class Mission_Objectives_Entry;
 class Network_Packet;
@@ -113,6 +114,13 @@ class Mission_Objectives_Window : public CPwWindow {
   void OnShow() override;
   void OnHide() override;
   int32_t Close(CPwWidget *sender) override;
+  // The scroll bar's steps: the lines move by one objective; 1 (refused)
+  // at either end.
+  int32_t Scroll_Back(CPwWidget *sender);
+  int32_t Scroll_Forward(CPwWidget *sender);
+  // The first objective in view, counting the shown ones.
+  int32_t First_Shown() const { return firstShown; }
+  CPwScrollBar *Scroll_Bar() const { return scrollBar; }
 
  protected:
   ~Mission_Objectives_Window() override;
@@ -125,6 +133,7 @@ class Mission_Objectives_Window : public CPwWindow {
   // context (null: not drawing) gives each line its wrapped height.
   void Rebuild(Draw_context *context);
   void Build_Entry(Mission_Objectives_Entry &entry, int32_t &y, Draw_context *context);
+  void Add_Entry_Markers(Mission_Objectives_Entry &entry);
   CPwBitmap *Add_Marker(const std::string &sprite, float x, float z);
   void Place_Marker(float x, float z, CPwBitmap &marker) const;
   void Follow_Tracked_Objects();
@@ -136,6 +145,12 @@ class Mission_Objectives_Window : public CPwWindow {
   CPwLabel *heading = nullptr;
   CPwButton *closeButton = nullptr;
   std::unique_ptr<TPwCommand<Mission_Objectives_Window>> closeCommand;
+  std::unique_ptr<TPwCommand<Mission_Objectives_Window>> scrollBackCommand;
+  std::unique_ptr<TPwCommand<Mission_Objectives_Window>> scrollForwardCommand;
+  CPwScrollBar *scrollBar = nullptr;
+  int32_t firstShown = 0;
+  // Set by the last building when an objective did not fit below.
+  bool moreBelow = false;
   const Mission_Objectives_Blueprint *activeBlueprint = nullptr;
   std::vector<std::unique_ptr<Mission_Objectives_Entry>> entries;
   std::map<int32_t, Mission_Objectives_Entry *> entryIndex;

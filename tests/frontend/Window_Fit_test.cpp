@@ -31,18 +31,41 @@
 #include "frontend/Retail_right_justified_label.h"
 #include "frontend/Retail_setup_menu.h"
 #include "frontend/Retail_single_player_menu.h"
+#include "interface/CInGamePanelWnd.h"
+#include "interface/CDiplomacyWnd.h"
+#include "interface/CDiplomaticReportWnd.h"
+#include "interface/CEconomicStatsWnd.h"
 #include "interface/CInGameChatWnd.h"
+#include "interface/CTributesWnd.h"
+#include "interface/Mission_Objectives_Entry.h"
+#include "interface/Mission_Objectives_Window.h"
 
 #include "PelmWindows/CPwButton.h"
 #include "PelmWindows/CPwClientWindow.h"
 #include "PelmWindows/CPwGameRenderer.h"
 #include "PelmWindows/CPwLabel.h"
 #include "PelmWindows/CPwRadioButton.h"
+#include "PelmWindows/CPwScrollBar.h"
 #include "PelmWindows/CPwSkinManager.h"
 #include "PelmWindows/CPwTabPageContent.h"
+#include "PelmWindows/CPwTextBlock.h"
+#include "clientserver/Client.h"
+#include "clientserver/Game_Message_Type.h"
+#include "clientserver/Network_Packet.h"
 #include "core/CStringTable.h"
+#include "core/File_in_memory.h"
+#include "core/Text_File_Parser.h"
 #include "core/Game_file_manager.h"
+#include "gameset/Game_Set.h"
+#include "gameset/Game_Set_Keyword_Table.h"
+#include "gameset/Mission_Objectives_Blueprint.h"
+#include "gameset/Player_Blueprint.h"
+#include "gameset/Well_Known_Item_Ids.h"
+#include "gameset/behaviour/Behaviour_Kinds.h"
 #include "platform/Registry.h"
+#include "players/Client_Level.h"
+#include "players/Client_Player.h"
+#include "tests/clientserver/Test_Worlds.h"
 #include "tests/Test_Paths.h"
 #include "tests/v/Engine_Fixture.h"
 #include "v/Rasteriser/DirectX_8/Game_interface.h"
@@ -123,7 +146,10 @@ class Fit_Check {
     const Box outer = Of(window);
     const Box whole{0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
     Expect_Inside(outer, whole, Name_Of(window), "window", "the screen");
-    Walk(window, {outer.l + BORDER, outer.t + BORDER, outer.r - BORDER, outer.b - BORDER}, Name_Of(window));
+    // A window as large as the screen is drawn over the game without a
+    // frame: the screen's edges are its own.
+    const float border = outer.Inside(whole) && whole.Inside(outer) ? 0.0f : BORDER;
+    Walk(window, {outer.l + border, outer.t + border, outer.r - border, outer.b - border}, Name_Of(window));
     return faults;
   }
 
@@ -153,23 +179,7 @@ class Fit_Check {
       if (label->text.empty()) {
         return;
       }
-      const Extent size = Measure(widget, label->text);
-      float x = rect.l;
-      if (dynamic_cast<const Retail_right_justified_label *>(label) != nullptr ||
-          label->horizontalAlignment == CPwLabel::ALIGN_RIGHT) {
-        x = rect.r - size.width;
-      } else if (label->horizontalAlignment == CPwLabel::ALIGN_CENTRE) {
-        x = (rect.l + rect.r) * 0.5f - size.width * 0.5f;
-      }
-      float y = (rect.t + rect.b) * 0.5f - size.height * 0.5f;
-      if (dynamic_cast<const Retail_right_justified_label *>(label) == nullptr) {
-        if (label->verticalAlignment == CPwLabel::ALIGN_TOP) {
-          y = rect.t;
-        } else if (label->verticalAlignment == CPwLabel::ALIGN_BOTTOM) {
-          y = rect.b - size.height;
-        }
-      }
-      const Box text{x, y, x + size.width, y + size.height};
+      const Box text = Text_Box(*label);
       Expect_Inside(text, frame, name + " \"" + Narrow(label->text) + "\"", "text", "its frame");
       Expect_Clear_Of_Siblings(widget, text, name + " \"" + Narrow(label->text) + "\"");
     } else if (const auto *const button = dynamic_cast<const CPwButton *>(&widget)) {
@@ -185,17 +195,66 @@ class Fit_Check {
       // A caption wider than its button runs over the button's own frame.
       Expect_Inside({text.l, rect.t, text.r, rect.b}, rect, name + " \"" + Narrow(caption) + "\"", "caption",
                     "its button");
+    } else if (const auto *const block = dynamic_cast<const CPwTextBlock *>(&widget)) {
+      // Wrapped lines from the block's top, as many as it drew.
+      if (block->GetText().empty()) {
+        return;
+      }
+      const Box text{rect.l, rect.t, rect.r, rect.t + static_cast<float>(block->GetUsedHeight())};
+      const std::string shown = name + " \"" + Narrow(block->GetText().substr(0, 24)) + "...\"";
+      Expect_Inside(text, frame, shown, "text", "its frame");
+      Expect_Clear_Of_Siblings(widget, text, shown);
     }
   }
 
-  // A label's text drawn under a control beside it is hidden by it.
+  // Where the label's text is drawn.
+  Box Text_Box(const CPwLabel &label) {
+    const Box rect = Of(label);
+    const Extent size = Measure(label, label.text);
+    float x = rect.l;
+    if (dynamic_cast<const Retail_right_justified_label *>(&label) != nullptr ||
+        label.horizontalAlignment == CPwLabel::ALIGN_RIGHT) {
+      x = rect.r - size.width;
+    } else if (label.horizontalAlignment == CPwLabel::ALIGN_CENTRE) {
+      x = (rect.l + rect.r) * 0.5f - size.width * 0.5f;
+    }
+    float y = (rect.t + rect.b) * 0.5f - size.height * 0.5f;
+    if (dynamic_cast<const Retail_right_justified_label *>(&label) == nullptr) {
+      if (label.verticalAlignment == CPwLabel::ALIGN_TOP) {
+        y = rect.t;
+      } else if (label.verticalAlignment == CPwLabel::ALIGN_BOTTOM) {
+        y = rect.b - size.height;
+      }
+    }
+    return {x, y, x + size.width, y + size.height};
+  }
+
+  static bool Overlap(const Box &a, const Box &b) {
+    return a.l < b.r - SLACK && b.l + SLACK < a.r && a.t < b.b - SLACK && b.t + SLACK < a.b;
+  }
+
+  // A label's text drawn under a control beside it is hidden by it, and
+  // two labels' texts drawn over each other are read by neither.
   void Expect_Clear_Of_Siblings(const CPwWidget &label, const Box &text, const std::string &name) {
     const CPwWidget *const parent = label.GetParent();
     if (parent == nullptr) {
       return;
     }
     for (const CPwWidget *const sibling : parent->GetChildren()) {
-      if (sibling == &label || !sibling->IsVisible() || dynamic_cast<const CPwLabel *>(sibling) != nullptr) {
+      if (sibling == &label || !sibling->IsVisible()) {
+        continue;
+      }
+      if (const auto *const other = dynamic_cast<const CPwLabel *>(sibling)) {
+        // Each pair once: the later label names the earlier.
+        if (other->text.empty() || !Later_Sibling(*parent, label, *other)) {
+          continue;
+        }
+        const Box otherText = Text_Box(*other);
+        if (Overlap(text, otherText)) {
+          std::ostringstream fault;
+          fault << name << ": text " << text << " over \"" << Narrow(other->text) << "\" " << otherText;
+          faults.push_back(fault.str());
+        }
         continue;
       }
       const Box box = Of(*sibling);
@@ -204,7 +263,7 @@ class Fit_Check {
       if (Of(label).Inside(box)) {
         continue;
       }
-      if (text.l < box.r - SLACK && box.l + SLACK < text.r && text.t < box.b - SLACK && box.t + SLACK < text.b) {
+      if (Overlap(text, box)) {
         std::ostringstream fault;
         fault << name << ": text " << text << " under " << Name_Of(*sibling) << " " << box;
         faults.push_back(fault.str());
@@ -216,6 +275,11 @@ class Fit_Check {
     float width;
     float height;
   };
+
+  static bool Later_Sibling(const CPwWidget &parent, const CPwWidget &widget, const CPwWidget &other) {
+    const auto &children = parent.GetChildren();
+    return std::find(children.begin(), children.end(), &other) < std::find(children.begin(), children.end(), &widget);
+  }
 
   Extent Measure(const CPwWidget &widget, const std::wstring &text) {
     context.Set_Font(widget.GetDrawingFont());
@@ -237,6 +301,61 @@ class Fit_Check {
   Draw_context &context;
   Screen_Size screen;
   std::vector<std::string> faults;
+};
+
+// A game's client side as the in-game windows read it: the demo's game
+// set, a level and its players, the first of them the local one.
+class Client_Game {
+ public:
+  explicit Client_Game(const std::vector<std::string> &names) {
+    // As the program does at start; the game set then loads once, and
+    // later tests reuse it by its root.
+    static const bool kinds = (Add_Behaviour_Kinds(), true);
+    (void)kinds;
+    loaded = Game_Set::Load_Or_Reuse(Game_Set::Get_Root_Folder() + "Demo.gsf");
+    if (!loaded) {
+      return;
+    }
+    client = std::make_unique<Client>(world);
+    level = std::make_unique<Client_Level>(1, nullptr);
+    Manifestor_Blueprint *const human = Player_Blueprint::Registry.Find_By_Name("Human Player");
+    int32_t id = 10;
+    for (const std::string &name : names) {
+      players.push_back(std::make_unique<Client_Player>(id++, human));
+      players.back()->Set_Name(name);
+      level->Add_Member(players.back().get());
+    }
+    world.local = players.front().get();
+    client->Set_Active_Player(world.local->Network_Id());
+    Network_Packet choose(8);
+    const uint8_t type = MESSAGE_CHOOSE_PLAYER;
+    choose.Write_Bytes(&type, 1);
+    client->Handle_Server_Message(choose);
+  }
+  ~Client_Game() {
+    players.clear();
+    level.reset();
+    client.reset();
+  }
+  Client_Game(const Client_Game &) = delete;
+  Client_Game &operator=(const Client_Game &) = delete;
+
+  bool Loaded() const { return loaded && client->Local_Player() == players.front().get(); }
+  Client_Player &Local() { return *players.front(); }
+  Client_Player &Other(const size_t i) { return *players.at(i + 1); }
+  size_t Other_Count() const { return players.size() - 1; }
+
+ private:
+  class World : public Recording_Client_World {
+   public:
+    Client_Side_Object *Choose_Local_Player(int32_t) override { return local; }
+    Client_Side_Object *local = nullptr;
+  };
+  bool loaded = false;
+  World world;
+  std::unique_ptr<Client> client;
+  std::unique_ptr<Client_Level> level;
+  std::vector<std::unique_ptr<Client_Player>> players;
 };
 
 // The program's front end on the recording device, at 640 x 480 unless a
@@ -266,6 +385,32 @@ class Windows_On_Screen : public Engine_Fixture {
     window->Show(true);
     ended.push_back(window);
     return window;
+  }
+  // A window opened from the game's top panel, placed as the game window
+  // places them.
+  template <class Window>
+  Window *Panel_Over_Game(Window *window) {
+    window->SetMovable(false);
+    app->AddChild(window);
+    window->SetLeft(-CInGamePanelWnd::HALF_WIDTH, CPwWidget::EDGE_FROM_CENTRE);
+    window->SetTop(-CInGamePanelWnd::HALF_HEIGHT, CPwWidget::EDGE_FROM_CENTRE);
+    window->SetRight(CInGamePanelWnd::HALF_WIDTH, CPwWidget::EDGE_FROM_CENTRE);
+    window->SetBottom(CInGamePanelWnd::HALF_HEIGHT, CPwWidget::EDGE_FROM_CENTRE);
+    window->Show(true);
+    ended.push_back(window);
+    return window;
+  }
+  // The game the in-game windows read, with these players; the fixture
+  // ends it after the windows.
+  Client_Game &Start_Game(const std::vector<std::string> &names) {
+    game = std::make_unique<Client_Game>(names);
+    EXPECT_TRUE(game->Loaded()) << Game_Set::Get_Load_Error();
+    return *game;
+  }
+  // A blueprint the test made itself; the fixture ends it after the windows.
+  Mission_Objectives_Blueprint *Keep(std::unique_ptr<Mission_Objectives_Blueprint> blueprint) {
+    blueprints.push_back(std::move(blueprint));
+    return blueprints.back().get();
   }
   // A window the test made itself; the fixture ends it.
   void End_With_Test(CPwWidget *window) { ended.push_back(window); }
@@ -301,6 +446,8 @@ class Windows_On_Screen : public Engine_Fixture {
     if (app != nullptr) {
       app->Destroy();
     }
+    blueprints.clear();
+    game.reset();
     CPwSkinManager::Destroy_Instance();
     renderer.reset();
     if (facade != nullptr) {
@@ -340,6 +487,8 @@ class Windows_On_Screen : public Engine_Fixture {
   std::unique_ptr<CPwGameRenderer> renderer;
   CQvApp *app = nullptr;
   std::vector<CPwWidget *> ended;
+  std::unique_ptr<Client_Game> game;
+  std::vector<std::unique_ptr<Mission_Objectives_Blueprint>> blueprints;
 };
 
 // One window as the player meets it: what opens it over the front end,
@@ -418,6 +567,59 @@ CRetailCreditsWindow *Credits_Of_A_Large_Team(Windows_On_Screen &f) {
   f.Front_End().AddChild(credits);
   f.End_With_Test(credits);
   return f.Push(credits);
+}
+
+// A full game: eight players (the most a level holds), the others with
+// names as long as a profile lets them be, in wide letters.
+const std::vector<std::string> GAME_PLAYERS = {
+    "Host", std::string(15, 'W'), "Maximilian Wetherby the Younger", "Bartholomew Quill",
+    "Wilhelmina Wolverhampton-Worthington III", "Eve", "Montgomery Mannheim", std::string(40, 'M')};
+
+// Every stance the local player can stand in toward the others, offers
+// both ways among them.
+Client_Game &Game_Of_Many_Stances(Windows_On_Screen &f) {
+  Client_Game &game = f.Start_Game(GAME_PLAYERS);
+  const int32_t steps = Game_Set::Diplomatic_Statuses.Count();
+  for (size_t i = 0; i < game.Other_Count(); ++i) {
+    Client_Player &other = game.Other(i);
+    const int32_t status = static_cast<int32_t>(i) % steps;
+    game.Local().Set_Diplomatic_Status(&other, status);
+    other.Set_Diplomatic_Status(&game.Local(), status);
+    if (status > 0 && i % 2 == 0) {
+      other.Set_Diplomatic_Offer(&game.Local(), status - 1);
+    } else if (status > 0) {
+      game.Local().Set_Diplomatic_Offer(&other, status - 1);
+    }
+    for (size_t j = 0; j < game.Other_Count(); ++j) {
+      other.Set_Diplomatic_Status(&game.Other(j), static_cast<int32_t>(i + j) % steps);
+    }
+  }
+  return game;
+}
+
+// A mission of five objectives, each a few lines long once wrapped (texts
+// of the language's longest), the first done and shown dimmed.
+Mission_Objectives_Window *Objectives_Of_A_Long_Mission(Windows_On_Screen &f) {
+  f.Leave_Front_End();
+  f.Start_Game(GAME_PLAYERS);
+  const char *const keys[] = {"BASIC_ECONOMY_OBJECTIVE_PEASANTS", "TUTORIAL_WELCOME_PAGE_2",
+                              "CAMPAIGN_TUTORIAL_SYNOPSIS", "PROFILE_ERROR_CREATING_PROFILE",
+                              "WRONG_EXE_BUILD_FOR_DATA_MSG"};
+  std::string block = "MISSION_OBJECTIVES \"Long Mission\"\n\tMISSION_NAME BASIC_ECONOMY_MISSION_NAME\n";
+  for (size_t i = 0; i < std::size(keys); ++i) {
+    block += std::string("\tMISSION_OBJECTIVE ") + keys[i] + (i == 0 ? " SHOW_INACTIVE" : " SHOW") + " \"\"\n";
+  }
+  block += "END_MISSION_OBJECTIVES\n";
+  Text_File_Parser parser(new File_in_memory(L"Long Mission", std::vector<uint8_t>(block.begin(), block.end())),
+                          &Game_Set_Keyword_Table());
+  EXPECT_TRUE(parser.Next_Keyword() && parser.Is_Keyword(GSK_MISSION_OBJECTIVES));
+  auto blueprint = std::make_unique<Mission_Objectives_Blueprint>(parser);
+  parser.Begin_Block(GSK_END_MISSION_OBJECTIVES);
+  EXPECT_TRUE(blueprint->Parse_Body(parser));
+  EXPECT_EQ(blueprint->Objectives().size(), std::size(keys));
+  auto *const window = f.Over_Game(new Mission_Objectives_Window);
+  window->Set_Active(f.Keep(std::move(blueprint)));
+  return window;
 }
 
 const Window_Case WINDOWS[] = {
@@ -562,7 +764,99 @@ const Window_Case WINDOWS[] = {
        return static_cast<CPwWidget *>(f.Over_Game(new CInGameLoadWnd(true)));
      }},
     {"Chat", [](Windows_On_Screen &f) { return static_cast<CPwWidget *>(Chat_With_Players(f)); }},
+    {"Diplomacy",
+     [](Windows_On_Screen &f) {
+       f.Leave_Front_End();
+       Game_Of_Many_Stances(f);
+       return static_cast<CPwWidget *>(f.Panel_Over_Game(new CDiplomacyWnd));
+     }},
+    {"Diplomatic_Report",
+     [](Windows_On_Screen &f) {
+       f.Leave_Front_End();
+       Game_Of_Many_Stances(f);
+       return static_cast<CPwWidget *>(f.Panel_Over_Game(new CDiplomaticReportWnd));
+     }},
+    {"Tributes",
+     [](Windows_On_Screen &f) {
+       f.Leave_Front_End();
+       Client_Game &game = f.Start_Game(GAME_PLAYERS);
+       // The largest stock the window takes, and eight-figure amounts.
+       const Game_Set &gameSet = *Game_Set::Get_Current();
+       for (int32_t i = 0; i < gameSet.Get_Tribute_Count(); ++i) {
+         game.Local().Set_Item_And_Send(gameSet.Get_Tribute_Item(i), 2.0e9f);
+       }
+       CTributesWnd *const tributes = f.Panel_Over_Game(new CTributesWnd);
+       // The rows are made at the first drawing.
+       f.Draw_Frame();
+       for (const CTributesWnd::Row &row : tributes->Rows()) {
+         for (const auto &[item, cell] : row.buttons) {
+           tributes->Add(*cell, 12345678);
+         }
+       }
+       return static_cast<CPwWidget *>(tributes);
+     }},
+    {"Mission_Objectives",
+     [](Windows_On_Screen &f) { return static_cast<CPwWidget *>(Objectives_Of_A_Long_Mission(f)); }},
+    {"Mission_Objectives_Scrolled_To_The_End",
+     [](Windows_On_Screen &f) {
+       Mission_Objectives_Window *const objectives = Objectives_Of_A_Long_Mission(f);
+       // What lies below is known once the lines are drawn.
+       f.Draw_Frame();
+       while (objectives->Scroll_Forward(nullptr) == 0) {
+         f.Draw_Frame();
+       }
+       return static_cast<CPwWidget *>(objectives);
+     }},
+    {"Economic_Statistics",
+     [](Windows_On_Screen &f) {
+       f.Leave_Front_End();
+       Client_Game &game = f.Start_Game(GAME_PLAYERS);
+       // Every count with as many figures as a large town's.
+       using Ids = Well_Known_Item_Ids;
+       for (const Ids::Item item : {Ids::WK_SHOP_KEEPER_COUNT, Ids::WK_GOLD_MINER_COUNT, Ids::WK_NUMBER_OF_FARMERS,
+                                    Ids::WK_STONE_MINER_COUNT, Ids::WK_WOOD_CHOPPER_COUNT, Ids::WK_BUILDER_COUNT,
+                                    Ids::WK_IDLE_PEASANT_COUNT}) {
+         game.Local().Set_Item_And_Send(Ids::Get(item), 888.0f);
+       }
+       auto *const statistics = new CEconomicStatsWnd;
+       statistics->SetRectValues(0.0f, 0.0f, 1.0f, 1.0f);
+       return static_cast<CPwWidget *>(f.Over_Game(statistics));
+     }},
 };
+
+// Objectives too long for the window scroll by one at a time to the last,
+// whole in view at the end, and not past either end; a mission that fits
+// shows no bar.
+TEST_F(Windows_On_Screen, Objectives_That_Do_Not_Fit_Scroll_To_The_Last_And_Stop_At_Either_End) {
+  Mission_Objectives_Window *const objectives = Objectives_Of_A_Long_Mission(*this);
+  Draw_Frame();
+  ASSERT_NE(objectives->Scroll_Bar(), nullptr);
+  EXPECT_TRUE(objectives->Scroll_Bar()->IsVisible());
+  EXPECT_EQ(objectives->Scroll_Back(nullptr), 1);
+  const auto &entries = objectives->Entries();
+  EXPECT_EQ(entries.back()->textBlock, nullptr);
+  int32_t steps = 0;
+  while (objectives->Scroll_Forward(nullptr) == 0) {
+    Draw_Frame();
+    ++steps;
+    ASSERT_LT(steps, static_cast<int32_t>(entries.size()));
+  }
+  EXPECT_EQ(objectives->First_Shown(), steps);
+  EXPECT_GT(steps, 0);
+  EXPECT_EQ(entries.front()->textBlock, nullptr);
+  ASSERT_NE(entries.back()->textBlock, nullptr);
+  EXPECT_TRUE(entries.back()->textBlock->IsAllShown());
+  EXPECT_EQ(objectives->Scroll_Bar()->GetPos(), steps);
+  EXPECT_EQ(objectives->Scroll_Back(nullptr), 0);
+  Draw_Frame();
+  EXPECT_EQ(objectives->First_Shown(), steps - 1);
+
+  objectives->Set_Active(Mission_Objectives_Blueprint::Registry.Find_By_Name("Tutorial Objectives"));
+  Draw_Frame();
+  EXPECT_FALSE(objectives->Scroll_Bar()->IsVisible());
+  EXPECT_EQ(objectives->Scroll_Forward(nullptr), 1);
+  EXPECT_EQ(objectives->First_Shown(), 0);
+}
 
 INSTANTIATE_TEST_SUITE_P(Every_Mode, Window_Fit, testing::Combine(testing::ValuesIn(WINDOWS), testing::ValuesIn(MODES)),
                          [](const testing::TestParamInfo<std::tuple<Window_Case, Screen_Size>> &info) {

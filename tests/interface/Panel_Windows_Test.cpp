@@ -658,6 +658,25 @@ TEST_F(Tributes_Test, Send_Sends_One_Tribute_Per_Cell_Holding_Something_And_Clos
   EXPECT_EQ(window().Assigned()[1], 0);
 }
 
+// An amount is shown whole while it fits its cell, then in thousands, then
+// in millions; never as a form that reads nothing ("0k").
+TEST(Tributes_Amount, Is_Shown_Whole_Else_In_Thousands_Else_In_Millions_As_Room_Allows) {
+  // Ten pixels a character.
+  const auto measure = [](const std::wstring &text) { return 10.0f * static_cast<float>(text.size()); };
+  const struct {
+    int32_t amount;
+    float width;
+    const wchar_t *shown;
+  } cases[] = {
+      {99999, 50.0f, L"99999"}, {100000, 50.0f, L"100k"}, {999, 30.0f, L"999"},    {1000, 30.0f, L"1k"},
+      {999999, 30.0f, L"999k"}, {1000000, 30.0f, L"1M"},  {12345678, 40.0f, L"12M"}, {2000000000, 40.0f, L"2000M"},
+      {0, 0.0f, L"0"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(CTributesWnd::Shown_Amount(c.amount, c.width, measure), c.shown) << c.amount << " in " << c.width;
+  }
+}
+
 }  // namespace
 
 }  // namespace panel_windows_test

@@ -8,6 +8,8 @@
 #include "orders/Order_Parameters.h"
 #include "tests/interface/Game_Selection_Fixture.h"
 #include "core/CStringTable.h"
+#include "terrain/Landscape.h"
+#include "terrain/Visibility_grid.h"
 
 #include <cmath>
 
@@ -252,6 +254,42 @@ TEST_F(Game_Targeting_Test, A_Targeting_Reset_Forgets_The_Focus_And_The_Last_Com
   game->Reset_Targeting();
   EXPECT_EQ(game->Last_Command(), nullptr);
   EXPECT_EQ(game->Focus_Object(), nullptr);
+}
+
+// Bodies the fog may hide take the command a right click gives only where
+// the player sees their ground; over unseen ground the units walk there
+// instead. Seeing another tile, even the units' own, changes nothing.
+TEST_F(Game_Targeting_Test, Over_A_Body_The_Fog_May_Hide_The_Command_Follows_Whether_Its_Tile_Is_Seen_Now) {
+  Landscape ground;
+  Landscape::Build_Input flat;
+  flat.gridWidth = 41;
+  flat.gridHeight = 41;
+  flat.heights.assign(41u * 41u, 0.0f);
+  ASSERT_TRUE(ground.Build(flat));
+  ASSERT_TRUE(ground.Fog_Of_War_Enabled());
+  Landscape::Set_Current(&ground);
+  struct Restore {
+    ~Restore() { Landscape::Set_Current(nullptr); }
+  } restore;
+
+  Client_Character &spearman = Make("Spearman", 20.0f, 20.0f);
+  Client_Character &enemy = Make("Peasant", 42.0f, 20.0f, 12);
+  ASSERT_NE(enemy.Flags() & Renderable::FOG_HIDDEN, 0u);
+  Select({&spearman});
+  game->Add_Cursor_Command(Command("Thrust"));
+  game->Add_Cursor_Command(Well_Known_Blueprints::Move_Command);
+  // Tiles are 5 units: the spearman stands on tile (4, 4), the enemy on
+  // (8, 4). The sight grid's cell of tile (x, z) is (x + 1, z + 1).
+  ground.Visibility()->Add_Viewer(5, 5, 1);
+  ASSERT_TRUE(ground.Explored(4, 4));
+  ASSERT_FALSE(ground.Explored(8, 4));
+  Hover(enemy);
+  EXPECT_EQ(game->Hovered_Command(), Well_Known_Blueprints::Move_Command);
+
+  ground.Visibility()->Add_Viewer(9, 5, 0);
+  ASSERT_TRUE(ground.Explored(8, 4));
+  Hover(enemy, 310, 300);
+  EXPECT_EQ(game->Hovered_Command(), Command("Thrust"));
 }
 
 // The game window names the stock under the cursor on the top panel, and

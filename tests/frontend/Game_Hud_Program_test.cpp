@@ -89,7 +89,7 @@ TEST_F(Program_Run, The_Stocks_Show_On_The_Top_Panel_Change_As_Loads_Come_In_And
   for (const Stock_Place &stock : STOCKS) {
     EXPECT_GT(start.Count(stock.left, STOCK_TOP, stock.right, STOCK_BOTTOM, Light), 10) << stock.name;
   }
-  // The Peasants carried gold home: its number changed, the wood's did not.
+  // The level's gathering Peasant carried gold home: its number changed, the wood's did not.
   EXPECT_FALSE(later.Same(start, 581, STOCK_TOP, 620, STOCK_BOTTOM));
   EXPECT_TRUE(later.Same(start, 523, STOCK_TOP, 562, STOCK_BOTTOM));
 

@@ -4,8 +4,6 @@
 #include "PelmWindows/CPwWidgetFactory.h"
 #include "PelmWindows/CQuellvaneSkin.h"
 #include "PelmWindows/Input_Script.h"
-#include "ai/AI_Controller.h"
-#include "ai/AI_Kinds.h"
 #include "clientserver/Client.h"
 #include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
@@ -26,14 +24,11 @@
 #include "frontend/Termination_Signal.h"
 #include "frontend/Unit_Report.h"
 #include "frontend/Window_Title.h"
+#include "frontend/World_Seams.h"
 #include "frontend/Intro_Videos.h"
-#include "gameset/behaviour/Behaviour_Kinds.h"
-#include "objects/Object_Task_Kinds.h"
-#include "orders/Region_Maps.h"
 #include "platform/Gl_Render_System.h"
 #include "players/Game_Services.h"
 #include "players/Game_World.h"
-#include "players/Game_World_Making.h"
 #include "players/CUserProfileManager.h"
 #include "players/User_Profile.h"
 #include "players/Profile_Message_Box.h"
@@ -436,12 +431,7 @@ Shell::~Shell() {
 
 int main(int argc, char **argv) {
   Install_Termination_Signal_Handler();
-  AI_Controller::Install();
-  Game_World_Making::Install();
-  Add_AI_Kinds();
-  Add_Behaviour_Kinds();
-  Install_Region_Maps();
-  Add_Object_Task_Kinds();
+  Install_World_Seams();
   Program_Options options;
   options.dataFolder = QV_DEFAULT_DATA_DIR;
   std::string why;

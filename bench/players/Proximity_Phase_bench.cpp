@@ -1,4 +1,4 @@
-#include "Bench_Models.h"
+#include "bench/objects/Bench_Models.h"
 #include "bench/Bench_Game_Set_Folder.h"
 
 #include "clientserver/Time_Manager.h"

@@ -4,8 +4,6 @@
 #    own (or beside it), by file and line;
 #  - a library linking a library of a layer above its folder's (or beside it);
 #  - libraries linked in a cycle;
-#  - a known upward include or link (the lists below) that is no longer
-#    made, so that the lists only shrink and stay exact;
 #  - a layer picture in the architecture document other than the one drawn
 #    from the order.
 # Every failure is named before the script ends, so one run lists them all.
@@ -13,8 +11,6 @@
 # Inputs:
 #   SOURCE_DIR       the tree whose folders are checked
 #   LINK_GRAPH       the libraries and their links (qv_write_link_graph)
-#   KNOWN_INCLUDES   upward includes made today, "FILE HEADER" a line
-#   KNOWN_LINKS      upward links made today, "LIBRARY DEPENDENCY" a line
 #   PICTURE_DOC      (optional) the document holding the layer picture
 #   LAYERS_FILE      (optional) the order, cmake/Layers.txt by default
 
@@ -23,7 +19,7 @@ cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/Layers.cmake)
 qv_read_layers()
 
-foreach(input SOURCE_DIR LINK_GRAPH KNOWN_INCLUDES KNOWN_LINKS)
+foreach(input SOURCE_DIR LINK_GRAPH)
   if(NOT DEFINED ${input})
     message(FATAL_ERROR "Check_Layers.cmake needs -D ${input}=...")
   endif()
@@ -46,29 +42,9 @@ function(reaches_upward out from to)
   endif()
 endfunction()
 
-# The entries of a known list: one "A B" a line, '#' lines and blank lines
-# aside.
-function(read_known_list file out)
-  set(entries "")
-  if(EXISTS ${file})
-    file(STRINGS ${file} lines)
-    foreach(line IN LISTS lines)
-      if(line MATCHES "^[ \t]*(#|$)")
-        continue()
-      endif()
-      string(STRIP "${line}" line)
-      list(APPEND entries "${line}")
-    endforeach()
-  endif()
-  set(${out} ${entries} PARENT_SCOPE)
-endfunction()
-
 # --- includes ---------------------------------------------------------------
 
-read_known_list(${KNOWN_INCLUDES} known_includes)
-
 math(EXPR top "${QV_LAYER_COUNT} - 1")
-set(made_includes "")
 foreach(folder IN LISTS QV_LAYERED_FOLDERS)
   # Nothing stands above the top layer.
   if(QV_LAYER_OF_${folder} EQUAL top)
@@ -92,11 +68,6 @@ foreach(folder IN LISTS QV_LAYERED_FOLDERS)
       if(NOT upward)
         continue()
       endif()
-      set(entry "${source} ${header}")
-      list(APPEND made_includes "${entry}")
-      if("${entry}" IN_LIST known_includes)
-        continue()
-      endif()
       # The line number, found only for what fails.
       file(READ ${SOURCE_DIR}/${source} text)
       string(FIND "${text}" "${include}" at)
@@ -108,15 +79,9 @@ foreach(folder IN LISTS QV_LAYERED_FOLDERS)
     endforeach()
   endforeach()
 endforeach()
-foreach(entry IN LISTS known_includes)
-  if(NOT "${entry}" IN_LIST made_includes)
-    fail("${KNOWN_INCLUDES}: \"${entry}\" is no longer included upward: take it off the list")
-  endif()
-endforeach()
 
 # --- links ------------------------------------------------------------------
 
-read_known_list(${KNOWN_LINKS} known_links)
 file(STRINGS ${LINK_GRAPH} graph_lines)
 set(libraries "")
 foreach(line IN LISTS graph_lines)
@@ -127,7 +92,6 @@ foreach(line IN LISTS graph_lines)
   set(links_of_${library} ${words})
 endforeach()
 
-set(made_links "")
 foreach(library IN LISTS libraries)
   set(kept "")
   foreach(dependency IN LISTS links_of_${library})
@@ -136,20 +100,12 @@ foreach(library IN LISTS libraries)
       list(APPEND kept ${dependency})
       continue()
     endif()
-    set(entry "${library} ${dependency}")
-    list(APPEND made_links "${entry}")
-    if(NOT "${entry}" IN_LIST known_links)
-      fail("library ${library} (${folder_of_${library}}/) links ${dependency} (${folder_of_${dependency}}/), which is not below it in cmake/Layers.txt")
-    endif()
+    fail("library ${library} (${folder_of_${library}}/) links ${dependency} (${folder_of_${dependency}}/), which is not below it in cmake/Layers.txt")
   endforeach()
-  # The cycle search below walks the links the layers allow, the known
-  # upward ones aside: those it would find in every cycle they close.
+  # The cycle search below walks the links the layers allow: an upward link
+  # is named above already, and would be found again in every cycle it
+  # closes.
   set(links_of_${library} ${kept})
-endforeach()
-foreach(entry IN LISTS known_links)
-  if(NOT "${entry}" IN_LIST made_links)
-    fail("${KNOWN_LINKS}: \"${entry}\" is no longer linked upward: take it off the list")
-  endif()
 endforeach()
 
 # Libraries are taken off while one links none of those left or none of

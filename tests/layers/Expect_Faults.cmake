@@ -1,12 +1,11 @@
 # cmake -P: runs the layering check (CHECK) over the tree FIXTURE, which
-# holds one fault of each kind and one known upward include and link and
-# keeps its own order (fixture/Layers.txt, with a layered sub-folder), and
-# fails unless the check fails naming every fault and nothing known.
+# holds one fault of each kind and keeps its own order (fixture/Layers.txt,
+# with a layered sub-folder), and fails unless the check fails naming every
+# fault and nothing else.
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(
   COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${FIXTURE} -D LINK_GRAPH=${FIXTURE}/link_graph.txt
-          -D KNOWN_INCLUDES=${FIXTURE}/known_upward_includes.txt -D KNOWN_LINKS=${FIXTURE}/known_upward_links.txt
           -D PICTURE_DOC=${FIXTURE}/docs/architecture.md -D LAYERS_FILE=${FIXTURE}/Layers.txt
           -P ${CHECK}
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -18,23 +17,21 @@ endif()
 foreach(expected
         "platform/Low.h:3: includes \"core/Allowed.h\": core is not below platform"
         "PelmWindows/Side.h:4: includes \"clientserver/Beside.h\": clientserver is not below PelmWindows"
-        "\"core/Gone.cpp frontend/Gone.h\" is no longer included upward"
         "library players (players/) links frontend (frontend/), which is not below it"
-        "\"objects players\" is no longer linked upward"
         "libraries linked in a cycle: core_files, core"
         "the layer picture differs from cmake/Layers.txt"
         "   ai   sound\n"
         "core/deep/Reach.h:4: includes \"ai/Above.h\": ai is not below core/deep"
         "core/Into_Deep.h:3: includes \"core/deep/Reach.h\": core/deep is not below core"
-        "9 layering faults")
+        "7 layering faults")
   string(FIND "${output}" "${expected}" at)
   if(at EQUAL -1)
     message(SEND_ERROR "not named: ${expected}")
   endif()
 endforeach()
-foreach(known "v/Known.h" "library v " "objects/Fine.h")
-  string(FIND "${output}" "${known}" at)
+foreach(allowed "objects/Fine.h" "library v ")
+  string(FIND "${output}" "${allowed}" at)
   if(NOT at EQUAL -1)
-    message(SEND_ERROR "a known entry was named as a fault: ${known}")
+    message(SEND_ERROR "an allowed entry was named as a fault: ${allowed}")
   endif()
 endforeach()

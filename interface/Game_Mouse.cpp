@@ -26,6 +26,7 @@
 #include "objects/Client_Physical_Object.h"
 #include "objects/Wall.h"
 #include "players/Player_Messages.h"
+#include "terrain/Landscape.h"
 #include "v/Rasteriser/DirectX_8/Colour.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Structures/Bitmap.h"
@@ -716,7 +717,7 @@ void Game::Show_Bars_Of(Client_Side_Object &object, const bool own, Health_Bar_D
   }
   for (Client_Side_Object *const member : Client_Group::Formation_Members(object)) {
     const auto *const body = As<Client_Physical_Object>(member);
-    if (body != nullptr && (body->Flags() & Renderable::FOG_HIDDEN) == 0) {
+    if (body != nullptr && !body->Hidden_By_Fog_Now(Landscape::Current())) {
       healthBars.Show(*member, own, *scene, decals);
     }
   }

@@ -55,13 +55,6 @@ constexpr size_t SPAWN_PREFIX = 6;
 
 bool Targeting_Is_Building(Client_Side_Object &object) { return Has_Part(object, Client_Group::BUILDING_ID); }
 
-// The fog flag says only that the fog may hide the body; whether it does
-// now is its tile's to say.
-bool Hidden_By_Fog_Now(const Client_Physical_Object &body) {
-  const Landscape *const ground = Landscape::Current();
-  return (body.Flags() & Renderable::FOG_HIDDEN) != 0 && ground != nullptr && body.fog_hidden(*ground);
-}
-
 const Order_Processor_Blueprint *Processor_Blueprint(Client_Side_Object &object) {
   const auto *const manifestation = dynamic_cast<Client_Manifestation *>(&object);
   return manifestation != nullptr ? dynamic_cast<const Order_Processor_Blueprint *>(manifestation->Blueprint())
@@ -276,7 +269,7 @@ void Game::Update_Targeting() {
     } else if (Key_Down('F') && Can_Apply_Command(Well_Known_Blueprints::Follow_Command)) {
       candidate = Well_Known_Blueprints::Follow_Command;
     } else if (auto *const body = dynamic_cast<Client_Physical_Object *>(focus);
-               body != nullptr && !Targeting_Is_Building(*body) && Hidden_By_Fog_Now(*body) &&
+               body != nullptr && !Targeting_Is_Building(*body) && body->Hidden_By_Fog_Now(Landscape::Current()) &&
                Can_Apply_Command(Well_Known_Blueprints::Move_Command)) {
       candidate = Well_Known_Blueprints::Move_Command;
     }

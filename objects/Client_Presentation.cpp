@@ -220,8 +220,7 @@ bool Client_Presentation::Is_Hidden_On_Landscape(Client_Side_Object &physicalObj
   if ((body->Flags() & Renderable::VISIBLE) == 0) {
     return true;
   }
-  const Landscape *const ground = Landscape::Current();
-  return (body->Flags() & Renderable::FOG_HIDDEN) != 0 && ground != nullptr && body->fog_hidden(*ground);
+  return body->Hidden_By_Fog_Now(Landscape::Current());
 }
 
 void Client_Presentation::Take_Over_Display_Settings(Client_Side_Object &physicalObject,

@@ -258,13 +258,17 @@ TEST_F(Renderable_Test, Fog_Of_War_Hides_Only_Marked_Renderables_On_Unexplored_T
   Render_context context = Context();
   landscape.render(context);
   EXPECT_EQ(witness->draws, 1) << "not marked";
+  EXPECT_FALSE(r.Hidden_By_Fog_Now(&ground));
   r.Set_Flag(Renderable::FOG_HIDDEN, true);
   landscape.render(context);
   EXPECT_EQ(witness->draws, 1);
   EXPECT_EQ(context.landscapeNode, nullptr);
+  EXPECT_TRUE(r.Hidden_By_Fog_Now(&ground));
+  EXPECT_FALSE(r.Hidden_By_Fog_Now(nullptr)) << "no ground hides nothing";
   ground.hiddenRow = 3;
   landscape.render(context);
   EXPECT_EQ(witness->draws, 2);
+  EXPECT_FALSE(r.Hidden_By_Fog_Now(&ground));
   landscape.remove_child(&r);
 }
 

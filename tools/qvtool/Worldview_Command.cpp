@@ -566,7 +566,7 @@ const char *Replica_State(Renderable &model, const Landscape &landscape, Camera 
   if ((model.Flags() & Renderable::VISIBLE) == 0) {
     return "invisible";
   }
-  if ((model.Flags() & Renderable::FOG_HIDDEN) != 0 && model.fog_hidden(landscape)) {
+  if (model.Hidden_By_Fog_Now(&landscape)) {
     return "hidden";
   }
   Vec2<float> place;

@@ -505,7 +505,7 @@ void Renderable::render(Render_context &context) {
   if ((flags & VISIBLE) == 0) {
     return;
   }
-  if ((flags & FOG_HIDDEN) != 0 && context.landscapeNode != nullptr && fog_hidden(context.landscapeNode->Ground())) {
+  if (Hidden_By_Fog_Now(context.landscapeNode != nullptr ? &context.landscapeNode->Ground() : nullptr)) {
     return;
   }
   if (context.camera == nullptr) {

@@ -84,6 +84,12 @@ class Renderable : public Scene_node, public Spatial {
   virtual void on_removed_from_scene() {}
   // Whether its tile is unexplored on that ground.
   virtual bool fog_hidden(const Ground_heights &ground) const;
+  // Whether the fog of war hides it now: FOG_HIDDEN says only that the fog
+  // may hide it; its tile on the ground decides. Nothing hides it without
+  // a ground.
+  bool Hidden_By_Fog_Now(const Ground_heights *ground) const {
+    return (flags & FOG_HIDDEN) != 0 && ground != nullptr && fog_hidden(*ground);
+  }
   // Once a frame, before it is drawn, for the player whose eyes the scene
   // is drawn through (null for no one in particular).
   virtual void update(Scene_Viewer *viewer) { (void)viewer; }

@@ -20,11 +20,11 @@ Server_Side_Object *Make_Object_Of_Blueprint(const uint32_t networkId, Manifesto
   return new Object_Class(static_cast<int32_t>(networkId), &blueprint);
 }
 
-// A saved child block of the kind: an empty name takes the kind's first
-// blueprint, and none when the kind has none; another name is looked up
-// without case.
-template <typename Kind_Blueprint, typename Object_Class>
-Server_Persistent *Make_Saved_Child(const int32_t networkId, const std::string &name, bool &found) {
+// The blueprint a saved block of the kind names: an empty name takes the
+// kind's first blueprint, and none when the kind has none; another name is
+// looked up without case. Found is false only for a name the kind lacks.
+template <typename Kind_Blueprint>
+Kind_Blueprint *Find_Kind_Blueprint(const std::string &name, bool &found) {
   Kind_Blueprint *blueprint = nullptr;
   if (name.empty()) {
     auto iterator = Kind_Blueprint::Registry.Begin();
@@ -33,6 +33,13 @@ Server_Persistent *Make_Saved_Child(const int32_t networkId, const std::string &
     blueprint = Kind_Blueprint::Registry.Find_By_Name(name);
   }
   found = blueprint != nullptr || name.empty();
+  return blueprint;
+}
+
+// A saved child block of the kind, made of the blueprint it names.
+template <typename Kind_Blueprint, typename Object_Class>
+Server_Persistent *Make_Saved_Child(const int32_t networkId, const std::string &name, bool &found) {
+  Kind_Blueprint *const blueprint = Find_Kind_Blueprint<Kind_Blueprint>(name, found);
   return found ? new Object_Class(networkId, blueprint) : nullptr;
 }
 

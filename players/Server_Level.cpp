@@ -19,6 +19,7 @@
 #include "gameset/Player_Blueprint.h"
 #include "gameset/Terrain_Zone_Blueprint.h"
 #include "objects/Corpse_Manager.h"
+#include "objects/Object_Kinds.h"
 #include "objects/Server_Unit.h"
 #include "orders/Collision_Manager.h"
 #include "orders/Server_Movable.h"
@@ -60,21 +61,6 @@ int32_t Alias_Reason() {
 int32_t Victor_Reason() {
   static const int32_t reason = Safe_Reference_Reason_Table::Register("Registered Victor");
   return reason;
-}
-
-// An empty name takes the kind's first blueprint, and none when the kind has
-// none; another name is looked up without case.
-template <typename Kind_Blueprint>
-Kind_Blueprint *Find_Kind_Blueprint(const std::string &name, bool &found) {
-  Kind_Blueprint *blueprint = nullptr;
-  if (name.empty()) {
-    auto iterator = Kind_Blueprint::Registry.Begin();
-    blueprint = Kind_Blueprint::Registry.Get_Next(iterator);
-  } else {
-    blueprint = Kind_Blueprint::Registry.Find_By_Name(name);
-  }
-  found = blueprint != nullptr || name.empty();
-  return blueprint;
 }
 
 const std::string &Status_Name(const int32_t status) {

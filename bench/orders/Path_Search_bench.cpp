@@ -28,10 +28,14 @@ class Bench_Walker : public Server_Movable {
  public:
   explicit Bench_Walker(const Terrain_Blueprint &rock) : rock(rock) {}
   bool Test_Tile_At_With_Info(const Landscape_Tile &tile, float &, int32_t &, int32_t, int32_t) override {
+    ++tileTests;
     return Walkable(tile);
   }
   bool Test_Tile_With_Info(const Landscape_Tile &tile, float &, int32_t &) override { return Walkable(tile); }
-  bool Can_Traverse_Tile_At(const Landscape_Tile &tile, int32_t, int32_t) override { return Walkable(tile); }
+  bool Can_Traverse_Tile_At(const Landscape_Tile &tile, int32_t, int32_t) override {
+    ++tileTests;
+    return Walkable(tile);
+  }
   bool Can_Traverse_Tile(const Landscape_Tile &tile) override { return Walkable(tile); }
   bool Can_Traverse_Terrain(const Landscape_Tile &tile) override { return Walkable(tile); }
   float Get_Radius() override { return 1.0f; }
@@ -46,6 +50,9 @@ class Bench_Walker : public Server_Movable {
   }
 
   int32_t result = 0;
+  // The tile tests the search or the flood asked of the walker: the search
+  // asks one for every candidate and two more beside every diagonal step.
+  int64_t tileTests = 0;
 
  private:
   const Terrain_Blueprint &rock;
@@ -129,6 +136,7 @@ void BM_Path_Search(benchmark::State &state) {
   int64_t units = 0;
   int64_t runs = 0;
   const uint64_t expandedBefore = route.tileNodesExpanded;
+  const int64_t testsBefore = map.walker.tileTests;
   std::chrono::duration<double, std::milli> searching{0.0};
   for (auto _ : state) {
     route.startPoint = {start.x, start.z};
@@ -149,6 +157,7 @@ void BM_Path_Search(benchmark::State &state) {
   state.counters["units"] = static_cast<double>(units) / iterations;
   state.counters["nodes_expanded"] = static_cast<double>(route.tileNodesExpanded - expandedBefore) / iterations;
   state.counters["result"] = map.walker.result;
+  state.counters["tile_tests"] = static_cast<double>(map.walker.tileTests - testsBefore) / iterations;
   route.Reset();
 }
 
@@ -192,6 +201,7 @@ void BM_Flood_Fill(benchmark::State &state) {
     }
   }
   state.counters["tiles_visited"] = static_cast<double>(visited) / static_cast<double>(state.iterations());
+  state.counters["tile_tests"] = static_cast<double>(map.walker.tileTests) / static_cast<double>(state.iterations());
 }
 
 void Trips(benchmark::internal::Benchmark *bench) {

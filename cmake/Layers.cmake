@@ -3,7 +3,7 @@
 #   QV_LAYER_<n>           the folders of layer n
 #   QV_LAYER_OF_<folder>   the layer of each folder
 #   QV_LAYERED_FOLDERS     every folder, bottom up
-# A folder may be a sub-folder of another ("gameset/behaviour"): its sources
+# A folder may be a sub-folder of another ("a/b"): its sources
 # then belong to it and not to the folder holding it.
 # Used by the build and, in script mode, by the layering test.
 set(QV_LAYERS_DEFAULT_FILE ${CMAKE_CURRENT_LIST_DIR}/Layers.txt)

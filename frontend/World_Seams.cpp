@@ -2,7 +2,7 @@
 
 #include "ai/AI_Controller.h"
 #include "ai/AI_Kinds.h"
-#include "gameset/behaviour/Behaviour_Kinds.h"
+#include "behaviour/Behaviour_Kinds.h"
 #include "objects/Object_Task_Kinds.h"
 #include "orders/Region_Maps.h"
 #include "players/Game_World_Making.h"

@@ -1,5 +1,5 @@
 #include "ai/AI_Kinds.h"
-#include "gameset/behaviour/Behaviour_Kinds.h"
+#include "behaviour/Behaviour_Kinds.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "gameset/Equation_Blueprint.h"
 #include "gameset/Finder_Admission.h"
 #include "gameset/Object_Finder_Blueprint.h"
-#include "gameset/behaviour/Behaviour_Kinds.h"
+#include "behaviour/Behaviour_Kinds.h"
 #include "clientserver/CQuickObjectLookup.h"
 #include "clientserver/Server_Spatial.h"
 #include "players/Game_Finder_Sources.h"

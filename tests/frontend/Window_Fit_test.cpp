@@ -61,7 +61,7 @@
 #include "gameset/Mission_Objectives_Blueprint.h"
 #include "gameset/Player_Blueprint.h"
 #include "gameset/Well_Known_Item_Ids.h"
-#include "gameset/behaviour/Behaviour_Kinds.h"
+#include "behaviour/Behaviour_Kinds.h"
 #include "platform/Registry.h"
 #include "players/Client_Level.h"
 #include "players/Client_Player.h"

@@ -94,13 +94,22 @@ void Report_Bytes(benchmark::State &state, const size_t bytes) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
 
+// False, with the benchmark skipped and the load's failure named, when the
+// level does not load.
+bool Load_Bench_Level(benchmark::State &state, Server &server) {
+  if (server.Load_Game("Save_Games\\Bench.lvl")) {
+    return true;
+  }
+  state.SkipWithError(server.Load_Failure().text.c_str());
+  return false;
+}
+
 void BM_Load_Level(benchmark::State &state) {
   Level_Fixture fixture;
   for (auto _ : state) {
     Game_World world;
     Server server(world);
-    if (!server.Load_Game("Save_Games\\Bench.lvl")) {
-      state.SkipWithError(server.Load_Failure().text.c_str());
+    if (!Load_Bench_Level(state, server)) {
       break;
     }
     world.Delete_Level();
@@ -123,8 +132,7 @@ void BM_Save_Level(benchmark::State &state) {
   Level_Fixture fixture;
   Game_World world;
   Server server(world);
-  if (!server.Load_Game("Save_Games\\Bench.lvl")) {
-    state.SkipWithError(server.Load_Failure().text.c_str());
+  if (!Load_Bench_Level(state, server)) {
     return;
   }
   size_t bytes = 0;
@@ -252,8 +260,7 @@ void BM_Write_Same_Lines(benchmark::State &state) {
   Level_Fixture fixture;
   Game_World world;
   Server server(world);
-  if (!server.Load_Game("Save_Games\\Bench.lvl")) {
-    state.SkipWithError(server.Load_Failure().text.c_str());
+  if (!Load_Bench_Level(state, server)) {
     return;
   }
   auto *const saved = new File_in_memory(L"Bench.sav", {});

@@ -216,7 +216,7 @@ void CPwMessageBox::Fit_To_Text(Draw_context &context) {
     }
     return total;
   };
-  const float textRoom = boxHeight - textTop - buttonHeight - buttonMargin;
+  const float textRoom = boxHeight - textTop - textBottomMargin - buttonHeight - buttonMargin;
   lines = Wrap_Text(text, static_cast<int32_t>(boxWidth) - TEXT_SIDE_MARGIN, measure);
   float widest = 0.0f;
   for (const std::wstring &line : lines) {
@@ -232,7 +232,8 @@ void CPwMessageBox::Fit_To_Text(Draw_context &context) {
     boxWidth = std::clamp(widest + static_cast<float>(TEXT_SIDE_MARGIN), boxWidth, screenWidth);
   }
   const float screenHeight = std::max(boxHeight, h - 2.0f * SCREEN_EDGE_MARGIN);
-  boxHeight = std::clamp(textTop + Text_Height(lines) + buttonHeight + buttonMargin, boxHeight, screenHeight);
+  boxHeight = std::clamp(textTop + Text_Height(lines) + textBottomMargin + buttonHeight + buttonMargin, boxHeight,
+                         screenHeight);
   SetLeft(static_cast<int32_t>(-(boxWidth * 0.5f)), EDGE_FROM_CENTRE);
   SetTop(static_cast<int32_t>(-(boxHeight * 0.5f)), EDGE_FROM_CENTRE);
   SetRight(static_cast<int32_t>(boxWidth * 0.5f), EDGE_FROM_CENTRE);

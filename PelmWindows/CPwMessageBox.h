@@ -79,6 +79,9 @@ class CPwMessageBox : public CPwWindow {
   float buttonMargin = 25.0f;
   float textTop = 30.0f;
   float lineSpacing = 5.0f;
+  // Room kept clear between the last line and the buttons: a font draws its
+  // letters below the top of the line it measures.
+  float textBottomMargin = 10.0f;
   std::string fontName;
   std::wstring okCaption;
   std::wstring cancelCaption;

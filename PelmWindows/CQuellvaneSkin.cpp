@@ -13,9 +13,7 @@
 namespace {
 
 // The tooltip sits right of the cursor by this much, below its image.
-constexpr int32_t TOOLTIP_CURSOR_OFFSET = 30;
-// The tooltip's box reaches this far around its text.
-constexpr float QUELLVANE_TOOLTIP_MARGIN = 3.0f;
+constexpr float TOOLTIP_CURSOR_OFFSET = 30.0f;
 
 // The tooltip's lines: split at each backslash followed by the letter n,
 // the pair dropped, each line cut to the longest the tooltip shows.
@@ -90,6 +88,21 @@ void CQuellvaneSkin::DrawCaret(Draw_context &context, const int32_t x, const int
 
 void CQuellvaneSkin::DrawMessageBoxClient(Draw_context &, CPwClientWindow &) {}
 
+CQuellvaneSkin::Tooltip_Box CQuellvaneSkin::Place_Tooltip(const float x, const float y, const float cursorHeight,
+                                                          const float textWidth, const float textHeight,
+                                                          const float screenWidth, const float screenHeight) {
+  const float width = textWidth + 2.0f * TOOLTIP_MARGIN;
+  const float height = textHeight + 2.0f * TOOLTIP_MARGIN;
+  float left = x + TOOLTIP_CURSOR_OFFSET - TOOLTIP_MARGIN;
+  float top = y + cursorHeight - TOOLTIP_MARGIN;
+  left = std::min(left, screenWidth - 1.0f - width);
+  top = std::min(top, screenHeight - 1.0f - height);
+  // A box wider or taller than the screen keeps its start in view.
+  left = std::max(left, 0.0f);
+  top = std::max(top, 0.0f);
+  return {left, top, left + width, top + height};
+}
+
 void CQuellvaneSkin::DrawTooltip(Draw_context &context, int32_t x, int32_t y, const std::wstring &text) {
   if (text.empty()) {
     return;
@@ -105,21 +118,12 @@ void CQuellvaneSkin::DrawTooltip(Draw_context &context, int32_t x, int32_t y, co
   const float textHeight = lineHeight * static_cast<float>(lines.size());
 
   const CPwApplication &application = CPwApplication::Instance();
-  const float screenWidth = static_cast<float>(application.GetScreenWidth());
-  const float screenHeight = static_cast<float>(application.GetScreenHeight());
-  float left = static_cast<float>(x + TOOLTIP_CURSOR_OFFSET);
-  float top = static_cast<float>(y) + Cursor_Height();
-  // Kept one pixel inside the right and bottom edges of the screen.
-  if (left + textWidth > screenWidth) {
-    left = screenWidth - textWidth - 1.0f;
-  }
-  if (top + textHeight > screenHeight) {
-    top = screenHeight - textHeight - 1.0f;
-  }
-  top = std::max(top, 0.0f);
-
-  const Pixels box = {left - QUELLVANE_TOOLTIP_MARGIN, top - QUELLVANE_TOOLTIP_MARGIN,
-                      left + textWidth + QUELLVANE_TOOLTIP_MARGIN, top + textHeight + QUELLVANE_TOOLTIP_MARGIN};
+  const Tooltip_Box placed = Place_Tooltip(
+      static_cast<float>(x), static_cast<float>(y), Cursor_Height(), textWidth, textHeight,
+      static_cast<float>(application.GetScreenWidth()), static_cast<float>(application.GetScreenHeight()));
+  const Pixels box = {placed.left, placed.top, placed.right, placed.bottom};
+  const float left = box.l + TOOLTIP_MARGIN;
+  const float top = box.t + TOOLTIP_MARGIN;
   Fill(context, box, TOOLTIP_BACKGROUND);
   context.Frame_Rect_Corners(box.l, box.t, box.r, box.b, Colour(GOLD));
   for (size_t i = 0; i < lines.size(); ++i) {

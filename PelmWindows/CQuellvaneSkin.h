@@ -46,6 +46,18 @@ class CQuellvaneSkin : public CPwSkin {
 
   // A tooltip line longer than this is cut.
   static constexpr size_t MAX_TOOLTIP_LINE = 500;
+  // The tooltip's box reaches this far around its text.
+  static constexpr float TOOLTIP_MARGIN = 3.0f;
+
+  // Where a tooltip's box (its text and margin) lies, in pixels, for a text
+  // of this size shown with the cursor's hot spot at x, y below a cursor
+  // image of cursorHeight: right of and under the cursor, moved left and up
+  // as far as it takes to keep the whole box one pixel inside the screen.
+  struct Tooltip_Box {
+    float left, top, right, bottom;
+  };
+  static Tooltip_Box Place_Tooltip(float x, float y, float cursorHeight, float textWidth, float textHeight,
+                                   float screenWidth, float screenHeight);
 
   const char *GetName() const override { return "Quellvane Skin"; }
   int32_t GetId() const override { return ID; }

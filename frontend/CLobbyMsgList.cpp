@@ -63,7 +63,7 @@ void CLobbyMsgList::Draw(Draw_context &context) {
     if (y - BOTTOM_MARGIN < top) {
       break;
     }
-    context.Set_Text_Colour(Colour(message.colour == -1 ? TEXT_COLOUR : Player_Colour_ARGB(message.colour)));
+    context.Set_Text_Colour(Colour(message.colour == -1 ? TEXT_COLOUR : Player_Name_ARGB(message.colour)));
     context.Print_Plain_Text(static_cast<int32_t>(x), static_cast<int32_t>(y), message.prefix);
     context.Set_Text_Colour(Colour(TEXT_COLOUR));
     context.Print_Plain_Text(static_cast<int32_t>(x + prefixWidth), static_cast<int32_t>(y), message.text);

@@ -52,7 +52,7 @@ constexpr int32_t PROGRESS_HALF_HEIGHT = 230;
 constexpr auto WAIT_PASS = std::chrono::milliseconds(2);
 
 uint32_t Row_Colour(const int32_t colourIndex) {
-  return colourIndex == -1 ? OPAQUE_WHITE : Player_Colour_ARGB(colourIndex);
+  return colourIndex == -1 ? OPAQUE_WHITE : Player_Name_ARGB(colourIndex);
 }
 
 // The level's own items of a starting player, each set only when the game

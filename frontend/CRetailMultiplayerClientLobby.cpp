@@ -329,7 +329,7 @@ int32_t CRetailMultiplayerClientLobby::Find_Row(const int32_t playerId) const {
 void CRetailMultiplayerClientLobby::Set_Row_Colour(const int32_t playerId, const int32_t colour) {
   const int32_t row = Find_Row(playerId);
   if (row >= 0) {
-    playersList->SetItemColour(row, 0, Player_Colour_ARGB(colour));
+    playersList->SetItemColour(row, 0, Player_Name_ARGB(colour));
   }
 }
 

@@ -592,7 +592,7 @@ void CRetailMultiplayerServerLobby::OnColourReserved(const int32_t playerId, con
   colourSelector->MarkTaken(colour, playerId == HOST_PLAYER_ID);
   const int32_t row = Find_Row(playerId);
   if (row >= 0) {
-    playersList->SetItemColour(row, 0, Player_Colour_ARGB(colour));
+    playersList->SetItemColour(row, 0, Player_Name_ARGB(colour));
   }
 }
 

@@ -50,7 +50,7 @@ CPwSkin *Chat_Game_Skin() { return CPwSkinManager::Instance().FindSkin(CQuellvan
 
 uint32_t Opaque_Colour(const int32_t colourIndex) {
   const uint32_t rgb = colourIndex >= 0 && colourIndex < static_cast<int32_t>(PLAYER_COLOUR_COUNT)
-                           ? Player_Colour_Table[colourIndex]
+                           ? Readable_Player_Colour(Player_Colour_Table[colourIndex])
                            : 0xFFFFFFu;
   return 0xFF000000u | rgb;
 }

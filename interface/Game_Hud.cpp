@@ -270,7 +270,7 @@ void Game::Draw_Score_List(Draw_context &context, CPwRenderer *const renderer) {
       continue;
     }
     const int32_t index = std::clamp(player->Colour_Index(), 0, PLAYER_COLOUR_COUNT - 1);
-    context.Set_Text_Colour(Colour(0xFF000000u | Player_Colour_Table[index]));
+    context.Set_Text_Colour(Colour(0xFF000000u | Readable_Player_Colour(Player_Colour_Table[index])));
     wchar_t name[128];
     std::swprintf(name, std::size(name), L"%-20ls", Score_Name(*player).c_str());
     wchar_t score[64];

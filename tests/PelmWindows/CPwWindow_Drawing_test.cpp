@@ -2,6 +2,8 @@
 #include "PelmWindows/CPwMessageBox.h"
 #include "Skin_Fixture.h"
 
+#include <algorithm>
+
 namespace cpwwindow_drawing_test {
 
 namespace {
@@ -64,6 +66,35 @@ TEST_F(Window_Drawing, AMessageBoxCentresItsLinesAndPutsAnEmptyLineAboveAnOverlo
   EXPECT_FLOAT_EQ(right - left, 410.0f);
   const std::vector<float> longTops = Line_Tops(driver->quads);
   ASSERT_EQ(longTops.size(), 1u);
+}
+
+// Eight lines of 8-pixel glyphs (each word too wide for two on a line of
+// the screen), 5 pixels apart, take more than the room a
+// 190-pixel box has: it grows, and its last line ends at least 10 pixels
+// above the button.
+TEST_F(Window_Drawing, AMessageBoxKeepsItsLastLineClearOfItsButtons) {
+  CPwMessageBox *const box = new CPwMessageBox;
+  made.push_back(box);
+  application->AddChild(box);
+  box->Show(true);
+  box->SetType(PW_MESSAGE_BOX_OK);
+  std::wstring text;
+  for (int i = 0; i < 8; ++i) {
+    text += (i == 0 ? L"" : L" ") + std::wstring(38, L'x');
+  }
+  box->SetText(text);
+  Run([&](Draw_context &context) { box->Draw(context); });
+  ASSERT_EQ(box->GetLines().size(), 8u);
+  float lowest = 0.0f;
+  for (const auto &quad : driver->quads) {
+    lowest = std::max(lowest, quad.area.y1);
+  }
+  float left = 0.0f;
+  float top = 0.0f;
+  float right = 0.0f;
+  float bottom = 0.0f;
+  box->GetButton1()->GetScreenRect(left, top, right, bottom);
+  EXPECT_GE(top - lowest, 10.0f) << lowest << " " << top;
 }
 
 }  // namespace

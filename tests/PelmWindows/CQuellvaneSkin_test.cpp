@@ -105,21 +105,27 @@ TEST_F(CQuellvaneSkin_Test, A_Tooltip_Is_Navy_In_A_Gold_Outline_Right_Of_The_Poi
   EXPECT_EQ(100.0f, glyphs[0].t);
 }
 
-TEST_F(CQuellvaneSkin_Test, A_Tooltip_Stays_One_Pixel_Inside_The_Right_And_Bottom_Edges) {
+TEST_F(CQuellvaneSkin_Test, A_Tooltip_Box_Stays_One_Pixel_Inside_The_Screen) {
   struct Case {
     int32_t x, y;
     float left, top;
   };
-  // x + 30 + 20 reaching 800 exactly stays; one more moves to 800 - 20 - 1.
-  // y + 8 reaching 600 exactly stays; one more moves to 600 - 8 - 1; a
-  // negative y becomes 0.
-  for (const Case c : {Case{750, 100, 780, 100}, Case{751, 100, 779, 100}, Case{100, 592, 130, 592},
-                       Case{100, 593, 130, 591}, Case{100, -5, 130, 0}}) {
+  // The box is the text (20 by 8) and 3 pixels round it. x + 30 - 3 + 26
+  // reaching 799 exactly stays; one more keeps the box at 799, its text at
+  // 800 - 1 - 3 - 20. y - 3 + 14 reaching 599 stays; one more keeps the
+  // text at 600 - 1 - 3 - 8. A box above the screen comes down to its top.
+  for (const Case c : {Case{746, 100, 776, 100}, Case{747, 100, 776, 100}, Case{100, 588, 130, 588},
+                       Case{100, 589, 130, 588}, Case{100, -5, 130, 3}}) {
     Run([&](Draw_context &context) { skin.DrawTooltip(context, c.x, c.y, L"Ab"); });
     const std::vector<Recorded_Fill> glyphs = Glyphs_Of(0xFFFFFFFF);
     ASSERT_EQ(2u, glyphs.size()) << c.x << "," << c.y;
     EXPECT_EQ(c.left, glyphs[0].l) << c.x << "," << c.y;
     EXPECT_EQ(c.top, glyphs[0].t) << c.x << "," << c.y;
+    const Recorded_Fill box = Fills().front();
+    EXPECT_GE(box.l, 0.0f);
+    EXPECT_GE(box.t, 0.0f);
+    EXPECT_LE(box.r, 799.0f) << c.x << "," << c.y;
+    EXPECT_LE(box.b, 599.0f) << c.x << "," << c.y;
   }
 }
 

@@ -344,7 +344,7 @@ TEST_F(Client_Lobby, Ready_Needs_An_Own_Colour_But_Unready_Always_Reaches_The_Ho
   lobby->On_Colour_Chosen(lobby->Get_Colour_Selector()->Find_Item(3));
   EXPECT_EQ(DirectPlay_Client()->Local_Colour(), 3);
   ASSERT_TRUE(Settle([&] { return lobby->Get_Colour_Selector()->HasOwnColour(); }));
-  EXPECT_EQ(lobby->GetPlayerColour(Row_Of(Own_Id())), Player_Colour_ARGB(3));
+  EXPECT_EQ(lobby->GetPlayerColour(Row_Of(Own_Id())), Player_Name_ARGB(3));
   ready.SetChecked(true);
   lobby->On_Ready_Clicked(&ready);
   ASSERT_TRUE(Settle([&] { return serverLog.Has(readyLine); }));

@@ -94,11 +94,11 @@ TEST_F(Load_Progress, PlayersAreListedInTheirColoursAndOneWithoutAColourInWhite)
   EXPECT_FALSE(window->Get_Bars()[3]->IsVisible());
 }
 
-TEST(Player_Row_Colour, NoColourIsWhiteAndEveryIndexElseIsTheTableColour) {
+TEST(Player_Row_Colour, NoColourIsWhiteAndEveryIndexElseIsTheNameColour) {
   const struct {
     int32_t index;
     uint32_t argb;
-  } cases[] = {{-2, Player_Colour_ARGB(-2)}, {-1, 0xFFFFFFFF}, {0, Player_Colour_ARGB(0)}, {3, Player_Colour_ARGB(3)}};
+  } cases[] = {{-2, Player_Name_ARGB(-2)}, {-1, 0xFFFFFFFF}, {0, Player_Name_ARGB(0)}, {1, Player_Name_ARGB(1)}};
   for (const auto &c : cases) {
     EXPECT_EQ(Player_Row_Colour(c.index), c.argb) << c.index;
   }

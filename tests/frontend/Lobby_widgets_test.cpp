@@ -6,6 +6,7 @@
 #include "frontend/CNetworkMessageWnd.h"
 #include "frontend/CQvRegistryObj.h"
 #include "frontend/Fill_Save_Game_List.h"
+#include "clientserver/Player_Colour_Table.h"
 #include "frontend/Player_Colour_ARGB.h"
 
 #include "PelmWindows/CPwBitmap.h"
@@ -31,6 +32,27 @@ TEST(Player_Colour_ARGB, GivesTheOpaqueTableColourAndTheFirstForIndexEightAndOut
   for (const auto &c : cases) {
     EXPECT_EQ(Player_Colour_ARGB(c.index), c.argb) << c.index;
   }
+}
+
+// Names are written over dark blue panels and brown ground: the blue is
+// lifted toward white until it reads there, every other colour stays.
+TEST(Player_Name_ARGB, LiftsOnlyTheColoursTooDarkToReadKeepingTheirHue) {
+  const struct {
+    int32_t index;
+    uint32_t argb;
+  } cases[] = {
+      {0, 0xFFA76F6F}, {1, 0xFF6E6EC7}, {2, 0xFFD1D319}, {3, 0xFFDE4D4D}, {4, 0xFF49BC49},
+      {5, 0xFFB74DB5}, {6, 0xFFFF5F03}, {7, 0xFF289B9C}, {9, 0xFFA76F6F},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(Player_Name_ARGB(c.index), c.argb) << c.index;
+    const uint32_t rgb = c.argb & 0xFFFFFFu;
+    EXPECT_GE(299 * (rgb >> 16) + 587 * ((rgb >> 8) & 0xFF) + 114 * (rgb & 0xFF), PLAYER_TEXT_MIN_LUMA) << c.index;
+  }
+  // Exactly bright enough stays; one step darker is lifted.
+  EXPECT_EQ(Readable_Player_Colour(0x0000FF), 0x6767FFu);
+  EXPECT_EQ(Readable_Player_Colour(0x787878), 0x787878u);
+  EXPECT_EQ(Readable_Player_Colour(0x777777), 0x787878u);
 }
 
 // Records the colours the selector reports.

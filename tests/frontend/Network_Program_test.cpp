@@ -309,8 +309,9 @@ TEST(Network_Program, The_Score_List_Shows_Both_Players_Apart_Until_F5_Hides_It_
   ASSERT_EQ(0, hostRun.status) << hostRun.output;
   ASSERT_EQ(0, guestRun.status) << guestRun.output;
   // The colours the level gives its two slots (indices 1 and 2 of the
-  // player colour table), one the host's and one the guest's.
-  const uint32_t colours[] = {0x3030AEu, 0xD1D319u};
+  // player colour table), one the host's and one the guest's, as names are
+  // written: the dark blue lifted so that it reads on the ground.
+  const uint32_t colours[] = {0x6E6EC7u, 0xD1D319u};
   struct Found {
     int32_t count = 0;
     double meanY = 0.0;

@@ -333,7 +333,7 @@ TEST_F(Server_Lobby, A_Colour_Someone_Holds_Is_Refused_And_Colours_Outside_The_T
   ann.Send(Network_App_Message::Encode_Player_Value(NETWORK_MSGID_RESERVE_COLOUR, Player_Value_Message{ann.id, 2}));
   ASSERT_TRUE(Settle([&] { return colours.Find_Item(2)->IsPressed(); }));
   EXPECT_FALSE(colours.Find_Item(2)->Is_Own());
-  EXPECT_EQ(list.GetItemColour(Row_Of(ann.id), 0), Player_Colour_ARGB(2));
+  EXPECT_EQ(list.GetItemColour(Row_Of(ann.id), 0), Player_Name_ARGB(2));
 
   Choose_Colour(2);
   EXPECT_EQ(DirectPlay_Server()->Find_Player(0)->colour, -1);
@@ -342,7 +342,7 @@ TEST_F(Server_Lobby, A_Colour_Someone_Holds_Is_Refused_And_Colours_Outside_The_T
   Choose_Colour(3);
   EXPECT_EQ(DirectPlay_Server()->Find_Player(0)->colour, 3);
   EXPECT_TRUE(colours.Find_Item(3)->Is_Own());
-  EXPECT_EQ(list.GetItemColour(Row_Of(0), 0), Player_Colour_ARGB(3));
+  EXPECT_EQ(list.GetItemColour(Row_Of(0), 0), Player_Name_ARGB(3));
 
   // As the session would report them: only the table's colours 1 to 8 count.
   const struct {
@@ -353,7 +353,7 @@ TEST_F(Server_Lobby, A_Colour_Someone_Holds_Is_Refused_And_Colours_Outside_The_T
     const int32_t row = Row_Of(ann.id);
     list.SetItemColour(row, 0, 0xFF123456);
     lobby->OnColourReserved(ann.id, c.colour);
-    EXPECT_EQ(list.GetItemColour(row, 0), c.marked ? Player_Colour_ARGB(c.colour) : 0xFF123456) << c.colour;
+    EXPECT_EQ(list.GetItemColour(row, 0), c.marked ? Player_Name_ARGB(c.colour) : 0xFF123456) << c.colour;
     lobby->OnColourFreed(ann.id, c.colour);
     EXPECT_EQ(list.GetItemColour(row, 0), c.marked ? CPwListBox::FIRST_CELL_COLOUR : 0xFF123456) << c.colour;
   }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include <string>
 #include <vector>
 
@@ -98,6 +101,37 @@ TEST(Image_Manifest, A_Gauge_Takes_Its_Share_And_Ring_From_Its_Label) {
   std::vector<Image_Manifest_Entry> entries;
   std::string error;
   EXPECT_TRUE(Image_Manifest::Parse("b.tga | 8x8 | button | #00FF00 | 9/8\n", entries, error)) << error;
+}
+
+TEST(Image_Manifest, A_Strip_Places_Its_Pictures_From_Its_Label) {
+  // 100 x 64: pictures 18 tall and 13 wide, so the last column a picture
+  // may start at is 87.
+  using Picture = Image_Manifest_Entry::Stock_Picture;
+  const struct {
+    const char *label;
+    bool good;
+    std::vector<std::pair<Picture::Stock, uint32_t>> pictures;
+  } cases[] = {
+      {"food@0 wood@20  gold@40 stone@87", true,
+       {{Picture::FOOD, 0}, {Picture::WOOD, 20}, {Picture::GOLD, 40}, {Picture::STONE, 87}}},
+      {"gold@88", false, {}},      {"population@10", false, {}},      {"gold@4294967295", false, {}}, {"iron@10", false, {}}, {"gold", false, {}},
+      {"gold@", false, {}},        {"gold@-1", false, {}},         {"", false, {}},        {"Food@1", false, {}},
+  };
+  for (const auto &c : cases) {
+    std::vector<Image_Manifest_Entry> entries;
+    std::string error;
+    const std::string line = std::string("p.tga | 100x64 | strip | #6B5A3E | ") + c.label + "\n";
+    ASSERT_EQ(Image_Manifest::Parse(line, entries, error), c.good) << c.label << ": " << error;
+    if (!c.good) {
+      EXPECT_EQ(error.rfind("line 1: a strip's label", 0), 0u) << c.label << ": " << error;
+      continue;
+    }
+    ASSERT_EQ(entries[0].pictures.size(), c.pictures.size()) << c.label;
+    for (size_t i = 0; i < c.pictures.size(); ++i) {
+      EXPECT_EQ(entries[0].pictures[i].stock, c.pictures[i].first) << c.label << " " << i;
+      EXPECT_EQ(entries[0].pictures[i].left, c.pictures[i].second) << c.label << " " << i;
+    }
+  }
 }
 
 TEST(Image_Manifest, Paths_Become_Relative_Slash_Paths) {

@@ -53,6 +53,46 @@ TEST(Image_Painter, Frame_Is_An_Opaque_Border_Round_A_Clear_Middle) {
   EXPECT_EQ(At(Painted(Image_Manifest_Entry::FRAME, 1, 1, 0x010203), 0, 0), 0xFF010203u);
 }
 
+TEST(Image_Painter, Strip_Is_A_Frame_With_Each_Picture_Opaque_In_Its_Own_Box_Only) {
+  Image_Manifest_Entry entry;
+  entry.kind = Image_Manifest_Entry::STRIP;
+  entry.width = 200;
+  entry.height = 64;
+  entry.rgb = 0x6B5A3E;
+  using Picture = Image_Manifest_Entry::Stock_Picture;
+  for (const Picture::Stock stock : {Picture::FOOD, Picture::WOOD, Picture::GOLD, Picture::STONE}) {
+    entry.pictures.push_back({stock, 20 + 34 * static_cast<uint32_t>(entry.pictures.size())});
+  }
+  Bitmap bitmap;
+  Image_Painter::Paint(entry, bitmap);
+  EXPECT_EQ(At(bitmap, 0, 0), 0xFF6B5A3Eu);
+  EXPECT_EQ(At(bitmap, 100, 60), 0xFF6B5A3Eu);
+  // Each picture: 18 tall from row 8, 13 wide; something of it painted,
+  // and nothing in the clear middle beside it.
+  std::vector<std::vector<uint32_t>> shown;
+  for (const Picture &picture : entry.pictures) {
+    uint32_t opaque = 0;
+    std::vector<uint32_t> pixels;
+    for (uint32_t y = 8; y < 26; ++y) {
+      for (uint32_t x = picture.left; x < picture.left + 13; ++x) {
+        opaque += bitmap.Get_Pixel(x, y).Get_Alpha() == 255 ? 1 : 0;
+        pixels.push_back(At(bitmap, x, y));
+      }
+    }
+    EXPECT_GT(opaque, 13u * 18u / 4u) << picture.stock;
+    EXPECT_LT(opaque, 13u * 18u) << picture.stock;
+    EXPECT_EQ(At(bitmap, picture.left + 13, 16), 0u) << picture.stock;
+    EXPECT_EQ(At(bitmap, picture.left + 6, 27), 0u) << picture.stock;
+    shown.push_back(pixels);
+  }
+  // Four different pictures.
+  for (size_t i = 0; i < shown.size(); ++i) {
+    for (size_t j = i + 1; j < shown.size(); ++j) {
+      EXPECT_NE(shown[i], shown[j]) << i << " " << j;
+    }
+  }
+}
+
 TEST(Image_Painter, Icon_Is_A_Centred_Disc_Symmetric_On_Odd_And_Even_Sides) {
   for (const uint32_t side : {7u, 8u, 16u}) {
     const Bitmap bitmap = Painted(Image_Manifest_Entry::ICON, side, side, 0xE0C040);

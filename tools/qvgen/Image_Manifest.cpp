@@ -57,7 +57,7 @@ bool Parse_Kind(const std::string_view text, Image_Manifest_Entry::Kind &kind) {
       {"button", Image_Manifest_Entry::BUTTON}, {"soft", Image_Manifest_Entry::SOFT},
       {"pointer", Image_Manifest_Entry::POINTER}, {"dash", Image_Manifest_Entry::DASH},
       {"tabs", Image_Manifest_Entry::TABS},
-      {"gauge", Image_Manifest_Entry::GAUGE},
+      {"gauge", Image_Manifest_Entry::GAUGE}, {"strip", Image_Manifest_Entry::STRIP},
   };
   for (const auto &entry : kinds) {
     if (text == entry.name) {
@@ -75,6 +75,43 @@ bool Parse_Share(const std::string_view text, uint32_t &numerator, uint32_t &den
     return false;
   }
   return denominator >= 1 && denominator <= Image_Manifest::MAX_SHARE_DENOMINATOR && numerator <= denominator;
+}
+
+bool Parse_Stock(const std::string_view name, Image_Manifest_Entry::Stock_Picture::Stock &stock) {
+  using Picture = Image_Manifest_Entry::Stock_Picture;
+  static const struct {
+    const char *name;
+    Picture::Stock stock;
+  } stocks[] = {{"food", Picture::FOOD},
+                {"wood", Picture::WOOD},
+                {"gold", Picture::GOLD},
+                {"stone", Picture::STONE}};
+  for (const auto &entry : stocks) {
+    if (name == entry.name) {
+      stock = entry.stock;
+      return true;
+    }
+  }
+  return false;
+}
+
+// A strip's pictures from its label, each wholly inside the image.
+bool Parse_Pictures(std::string_view label, Image_Manifest_Entry &entry) {
+  const uint32_t width = entry.Picture_Width();
+  for (const std::string_view word : Split(label, ' ')) {
+    if (word.empty()) {
+      continue;
+    }
+    const size_t at = word.find('@');
+    Image_Manifest_Entry::Stock_Picture picture;
+    if (at == std::string_view::npos || !Parse_Stock(word.substr(0, at), picture.stock) ||
+        !Manifest_Parse_Number(word.substr(at + 1), 10, picture.left) || picture.left > entry.width ||
+        width > entry.width - picture.left) {
+      return false;
+    }
+    entry.pictures.push_back(picture);
+  }
+  return !entry.pictures.empty();
 }
 
 bool Has_Image_Extension(const std::string_view path) {
@@ -105,7 +142,7 @@ std::string Manifest_Parse_Line(const std::string_view line, Image_Manifest_Entr
     return "the size must be WIDTHxHEIGHT, each side 1 to 4096";
   }
   if (!Parse_Kind(fields[2], entry.kind)) {
-    return "the kind must be solid, frame, icon, bar, button, soft, pointer, dash, tabs or gauge";
+    return "the kind must be solid, frame, icon, bar, button, soft, pointer, dash, tabs, gauge or strip";
   }
   if (!Manifest_Parse_Colour(fields[3], entry.rgb)) {
     return "the colour must be #RRGGBB";
@@ -122,6 +159,10 @@ std::string Manifest_Parse_Line(const std::string_view line, Image_Manifest_Entr
       return "a gauge's label must be its share N/D, D 1 to " +
              std::to_string(Image_Manifest::MAX_SHARE_DENOMINATOR) + " and N at most D, then \" inner\" or nothing";
     }
+  }
+  if (entry.kind == Image_Manifest_Entry::STRIP && !Parse_Pictures(fields[4], entry)) {
+    return "a strip's label must place its pictures as NAME@LEFT (food, wood, gold or stone), "
+           "each inside the image";
   }
   return std::string();
 }

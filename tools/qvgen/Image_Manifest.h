@@ -18,6 +18,16 @@ struct Image_Manifest_Entry {
     DASH,    // a thin line of the colour along the middle, fading at its ends, clear at every edge
     TABS,    // a strip of tab stems on a darker ground, one a '/'-separated part of the label
     GAUGE,   // a ring on transparent, lit clockwise from the top for the label's share "N/D", dark beyond
+    STRIP,   // a frame with small pictures of the stocks in its clear middle, placed by the label
+  };
+
+  // A picture of a stock on a strip: its kind and the column of its left
+  // edge. It stands an eighth of the strip's height from the top, 9/32 of
+  // the height tall and three quarters of that wide.
+  struct Stock_Picture {
+    enum Stock : uint32_t { FOOD, WOOD, GOLD, STONE };
+    Stock stock = FOOD;
+    uint32_t left = 0;
   };
 
   std::string path;  // the pack name, "\\" or "/" between folders
@@ -32,6 +42,12 @@ struct Image_Manifest_Entry {
   // A gauge labelled "N/D inner" lies inside the ring of a plain one, so
   // that the two can be laid over each other.
   bool innerRing = false;
+  // A strip's pictures, from its label: "NAME@LEFT" split by spaces, NAME
+  // one of food, wood, gold and stone.
+  std::vector<Stock_Picture> pictures;
+  uint32_t Picture_Top() const { return height / 8; }
+  uint32_t Picture_Height() const { return height * 9 / 32; }
+  uint32_t Picture_Width() const { return Picture_Height() * 3 / 4; }
   uint32_t line = 0;  // in the manifest, for messages
 };
 
@@ -40,7 +56,8 @@ struct Image_Manifest_Entry {
 // Blank lines and lines starting with '#' are comments. Paths must stay
 // inside the output tree and end in ".tga" or ".pcx" (any case). A gauge's
 // label is its share N/D, D from 1 to MAX_SHARE_DENOMINATOR and N at most D,
-// followed by " inner" for the inner ring.
+// followed by " inner" for the inner ring. A strip's label places its
+// pictures, each inside the image.
 class Image_Manifest {
  public:
   static constexpr uint32_t MAX_SIDE = 4096;

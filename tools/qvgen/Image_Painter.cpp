@@ -1,5 +1,6 @@
 #include "tools/qvgen/Image_Painter.h"
 
+#include "tools/qvgen/Stock_Picture_Painter.h"
 #include "v/Structures/Bitmap.h"
 
 #include <algorithm>
@@ -259,6 +260,13 @@ void Image_Painter::Paint(const Image_Manifest_Entry &entry, Bitmap &bitmap) {
       break;
     case Image_Manifest_Entry::GAUGE:
       Paint_Gauge(bitmap, entry);
+      break;
+    case Image_Manifest_Entry::STRIP:
+      Painter_Paint_Frame(bitmap, entry.rgb);
+      for (const Image_Manifest_Entry::Stock_Picture &picture : entry.pictures) {
+        Stock_Picture_Painter::Paint(bitmap, picture.stock, picture.left, entry.Picture_Top(), entry.Picture_Width(),
+                                     entry.Picture_Height());
+      }
       break;
   }
 }

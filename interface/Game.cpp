@@ -591,11 +591,16 @@ void Game::Update() {
 // set's, the way back to the menus is the player's Enter.
 void Game::Notice_Level_End() {
   const Client_Level *const level = world != nullptr ? world->Client_Level_Object() : nullptr;
-  if (levelEnded || level == nullptr || !level->Is_Destroyed()) {
-    return;
+  if (!levelEnded && level != nullptr && level->Is_Destroyed()) {
+    levelEnded = true;
   }
-  levelEnded = true;
-  Add_Message_Line(Text_Of(L"INGAME_GAME_OVER"));
+  // The hint waits until the game set's own messages are read: a text
+  // window drawn over it would show it through its glass.
+  const bool textOpen = scriptWindows != nullptr && !scriptWindows->Text_Windows().empty();
+  if (levelEnded && !gameOverHintShown && !textOpen) {
+    gameOverHintShown = true;
+    Add_Message_Line(Text_Of(L"INGAME_GAME_OVER"));
+  }
 }
 
 void Game::Record_Camera() {

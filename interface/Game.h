@@ -562,6 +562,9 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   bool interfaceOff = false;
   // The level has ended on the server: Enter leaves for the menus.
   bool levelEnded = false;
+  // Whether the line telling that Enter leads back to the menus has been
+  // added since the level ended.
+  bool gameOverHintShown = false;
   bool active = true;
   uint32_t lastPoll = 0;
   int32_t deviceRemakes = 0;

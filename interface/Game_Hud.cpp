@@ -262,7 +262,10 @@ void Game::Draw_Score_List(Draw_context &context, CPwRenderer *const renderer) {
   Hud_Measure(context, L"(sd) WWWWWWWWWWWWWWW", nameWidth, lineHeight);
   Hud_Measure(context, L" - 00000", scoreWidth, unused);
   const float x = width * (0.79f - (nameWidth + scoreWidth));
-  float y = height * (1.0f - 0.5f * lineHeight);
+  // The letters reach below the line's measured height: the lowest line
+  // keeps half a line clear of the screen's foot, where half a line's
+  // start would cut them.
+  float y = height * (1.0f - lineHeight);
   std::vector<Client_Player *> sorted;
   Sort_Players_By_Score(level->Players(), sorted);
   for (const Client_Player *const player : sorted) {

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -315,6 +316,7 @@ TEST(Network_Program, The_Score_List_Shows_Both_Players_Apart_Until_F5_Hides_It_
   struct Found {
     int32_t count = 0;
     double meanY = 0.0;
+    uint32_t lowest = 0;
   };
   const auto find = [](const std::string &path, const uint32_t left, const uint32_t top, const uint32_t right,
                        const uint32_t bottom, const std::function<bool(uint32_t)> &test) {
@@ -331,6 +333,7 @@ TEST(Network_Program, The_Score_List_Shows_Both_Players_Apart_Until_F5_Hides_It_
         if (test(pixels[y * width + x] & 0xFFFFFFu)) {
           ++found.count;
           found.meanY += static_cast<double>(y);
+          found.lowest = std::max(found.lowest, y);
         }
       }
     }
@@ -344,6 +347,8 @@ TEST(Network_Program, The_Score_List_Shows_Both_Players_Apart_Until_F5_Hides_It_
     const auto colour = [&colours, i](const uint32_t rgb) { return rgb == colours[i]; };
     shown[i] = find(host.In_Area("scores_on.png"), 160, 360, 480, 480, colour);
     EXPECT_GT(shown[i].count, 10) << std::hex << colours[i];
+    // Whole letters: none runs into the screen's last rows.
+    EXPECT_LT(shown[i].lowest, 476u) << std::hex << colours[i];
     EXPECT_EQ(find(host.In_Area("scores_off.png"), 160, 360, 480, 480, colour).count, 0) << std::hex << colours[i];
   }
   // Each player's line is a line of its own in that player's colour.

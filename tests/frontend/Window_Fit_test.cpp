@@ -49,6 +49,7 @@
 #include "PelmWindows/CPwSkinManager.h"
 #include "PelmWindows/CPwTabPageContent.h"
 #include "PelmWindows/CPwTextBlock.h"
+#include "PelmWindows/CPwWindow.h"
 #include "clientserver/Client.h"
 #include "clientserver/Game_Message_Type.h"
 #include "clientserver/Network_Packet.h"
@@ -257,17 +258,49 @@ class Fit_Check {
         }
         continue;
       }
-      const Box box = Of(*sibling);
-      // One that encloses the label is a group around it, not a control
-      // beside it.
-      if (Of(label).Inside(box)) {
-        continue;
+      Expect_Clear_Of_Control(label, text, name, *sibling);
+    }
+    // A label inside a small control (a radio button's caption) runs under
+    // the controls beside that control too, up to the page or window that
+    // frames them.
+    for (const CPwWidget *inner = parent; inner->GetParent() != nullptr && !Frames_Its_Children(*inner);
+         inner = inner->GetParent()) {
+      for (const CPwWidget *const beside : inner->GetParent()->GetChildren()) {
+        if (beside == inner || !beside->IsVisible()) {
+          continue;
+        }
+        if (const auto *const other = dynamic_cast<const CPwLabel *>(beside)) {
+          const Box otherText = Text_Box(*other);
+          if (!other->text.empty() && Overlap(text, otherText)) {
+            std::ostringstream fault;
+            fault << name << ": text " << text << " over \"" << Narrow(other->text) << "\" " << otherText;
+            faults.push_back(fault.str());
+          }
+          continue;
+        }
+        Expect_Clear_Of_Control(label, text, name, *beside);
       }
-      if (Overlap(text, box)) {
-        std::ostringstream fault;
-        fault << name << ": text " << text << " under " << Name_Of(*sibling) << " " << box;
-        faults.push_back(fault.str());
-      }
+    }
+  }
+
+  static bool Frames_Its_Children(const CPwWidget &widget) {
+    return dynamic_cast<const CPwTabPageContent *>(&widget) != nullptr ||
+           dynamic_cast<const CPwClientWindow *>(&widget) != nullptr ||
+           dynamic_cast<const CPwWindow *>(&widget) != nullptr;
+  }
+
+  void Expect_Clear_Of_Control(const CPwWidget &label, const Box &text, const std::string &name,
+                               const CPwWidget &control) {
+    const Box box = Of(control);
+    // One that encloses the label is a group around it, not a control
+    // beside it.
+    if (Of(label).Inside(box)) {
+      return;
+    }
+    if (Overlap(text, box)) {
+      std::ostringstream fault;
+      fault << name << ": text " << text << " under " << Name_Of(control) << " " << box;
+      faults.push_back(fault.str());
     }
   }
 
@@ -661,6 +694,15 @@ const Window_Case WINDOWS[] = {
      [](Windows_On_Screen &f) {
        return static_cast<CPwWidget *>(
            f.Push(f.Main_Menu().Get_Multiplayer_Menu()->Get_Host_Configuration()->Get_Server_Lobby()));
+     }},
+    {"Server_Lobby_Settings_With_A_Map",
+     [](Windows_On_Screen &f) {
+       CRetailMultiplayerServerLobby *const lobby =
+           f.Push(f.Main_Menu().Get_Multiplayer_Menu()->Get_Host_Configuration()->Get_Server_Lobby());
+       lobby->Get_Settings_Page()->Show(true);
+       // As the map selection leaves it once the demo's network map is chosen.
+       lobby->Get_Map_File_Label()->text = L"Lakes (2)";
+       return static_cast<CPwWidget *>(lobby);
      }},
     {"Game_Browser",
      [](Windows_On_Screen &f) {

@@ -363,12 +363,12 @@ TEST_F(Client_Lobby, Colour_Reports_Outside_The_Eight_Colours_Are_Refused) {
     SCOPED_TRACE(c.colour);
     lobby->Get_Players_List()->SetItemColour(0, 0, unmarked);
     lobby->OnColourReserved(5, c.colour);
-    EXPECT_EQ(lobby->GetPlayerColour(0), c.taken ? Player_Colour_ARGB(c.colour) : unmarked);
+    EXPECT_EQ(lobby->GetPlayerColour(0), c.taken ? Player_Name_ARGB(c.colour) : unmarked);
     const CColourSelector::CColourItem *const item = lobby->Get_Colour_Selector()->Find_Item(c.colour);
     EXPECT_EQ(item != nullptr && item->IsPressed(), c.taken);
     lobby->Get_Players_List()->SetItemColour(0, 0, unmarked);
     lobby->OnColourFreed(5, c.colour);
-    EXPECT_EQ(lobby->GetPlayerColour(0), c.taken ? Player_Colour_ARGB(c.colour) : unmarked);
+    EXPECT_EQ(lobby->GetPlayerColour(0), c.taken ? Player_Name_ARGB(c.colour) : unmarked);
     EXPECT_FALSE(item != nullptr && item->IsPressed());
   }
 }

@@ -169,9 +169,15 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   CPwButton *Chat_Button() const { return chatButton; }
   CPwButton *Objectives_Button() const { return objectivesButton; }
   // The windows of the server's scripts: text windows and the mission
-  // objectives, which O and the objectives button show and hide.
+  // objectives, which the objectives button shows and the O key shows and
+  // hides.
   Game_Script_Windows *Script_Windows() const { return scriptWindows.get(); }
   Mission_Objectives_Window *Objectives_Window() const { return objectivesWindow; }
+  // Shows the objectives window in place of the window open, or keeps it
+  // open when it is the one.
+  void Open_Objectives_Window();
+  // The O key: closes the objectives window when it is the one open, else
+  // opens it.
   void Toggle_Objectives_Window();
   CPwWindow *Menu_Window() const { return menuWindow; }
   // The in-game windows of the top panel; null before the interface is

@@ -65,13 +65,22 @@ int32_t Game::On_Settings_Button(CPwWidget *) {
   return 1;
 }
 
+// As the other window buttons: the objectives window opens, or, when it is
+// open already, stays open (only the O key closes it again).
 int32_t Game::On_Objectives_Button(CPwWidget *) {
-  Toggle_Objectives_Window();
+  Open_Objectives_Window();
   return 1;
 }
 
 // The objectives window is one of the in-game windows: it replaces the one
 // open and is replaced by the next.
+void Game::Open_Objectives_Window() {
+  Open_In_Game_Window(objectivesButton, objectivesWindow);
+  if (objectivesWindow != nullptr) {
+    BringChildToFront(objectivesWindow);
+  }
+}
+
 void Game::Toggle_Objectives_Window() {
   if (objectivesWindow != nullptr && openWindow == objectivesWindow) {
     if (objectivesButton != nullptr) {
@@ -80,10 +89,7 @@ void Game::Toggle_Objectives_Window() {
     Close_Current_Window();
     return;
   }
-  Open_In_Game_Window(objectivesButton, objectivesWindow);
-  if (objectivesWindow != nullptr) {
-    BringChildToFront(objectivesWindow);
-  }
+  Open_Objectives_Window();
 }
 
 int32_t Game::On_Global_Diplomacy_Button(CPwWidget *) {

@@ -803,8 +803,9 @@ bool Client_Physical_Object::Minimap_Colour(const uint8_t categoryMask, uint32_t
   if (controller != nullptr && controller->Is_Neutral()) {
     colour = Player_Colour_Grey;
   } else {
-    const uint32_t entry = Player_Colour_Table[std::clamp<uint32_t>(meshVariant, 0, PLAYER_COLOUR_COUNT - 1)];
-    colour = ((entry & 0xFFu) << 24) | ((entry & 0xFF00u) << 8) | ((entry >> 8) & 0xFF00u) | (entry >> 24);
+    // The table holds 0x00RRGGBB; the minimap takes 0xAARRGGBB. (A table
+    // kept with its bytes the other way round would be reversed here.)
+    colour = 0xFF000000u | Player_Colour_Table[std::clamp<uint32_t>(meshVariant, 0, PLAYER_COLOUR_COUNT - 1)];
   }
   const float factor = static_cast<float>(physicalBlueprint != nullptr ? physicalBlueprint->Get_Minimap_Brightness()
                                                                        : 10) * 0.1f;

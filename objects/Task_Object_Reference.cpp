@@ -157,6 +157,11 @@ bool Task_Object_Reference::Performer_Moving() const { return Ref_Is_Moving(Get_
 
 bool Task_Object_Reference::Target_Moving() const { return Ref_Is_Moving(target); }
 
+bool Task_Object_Reference::Waits_For_Blocked_Target() const {
+  return Blueprint() != nullptr && Blueprint()->Has_Flag(Task_Blueprint::REEVALUATE_IF_MOVABLE_TARGET_BLOCKED) &&
+         (Ref_Movable_Of(target) != nullptr || Ref_Group_Of(target) != nullptr);
+}
+
 Server_Side_Object *Task_Object_Reference::Context() const {
   Server_Side_Object *const performer = Get_Performer();
   const Formation_Performer *const formation = Ref_Formation_Of(performer);
@@ -707,8 +712,7 @@ void Task_Object_Reference::Route_Result(const int32_t code, const Vec2<float> *
     // No walk, yet near enough: the work starts where the performer stands.
     Set_Flag(LAST_DESTINATION_VALID, false);
     Set_Reference_Flag(PROXIMITY_REACHED, true);
-  } else if (Blueprint() != nullptr && Blueprint()->Has_Flag(Task_Blueprint::REEVALUATE_IF_MOVABLE_TARGET_BLOCKED) &&
-             Ref_Movable_Of(target) != nullptr) {
+  } else if (Waits_For_Blocked_Target()) {
     return;
   } else {
     Terminate();
@@ -739,8 +743,7 @@ void Task_Object_Reference::Movement_Completed(Server_Movable *, const float) {
     }
     return;
   }
-  if (Blueprint() != nullptr && Blueprint()->Has_Flag(Task_Blueprint::REEVALUATE_IF_MOVABLE_TARGET_BLOCKED) &&
-      Ref_Movable_Of(target) != nullptr) {
+  if (Waits_For_Blocked_Target()) {
     Move_Towards_Target(true);
     return;
   }

@@ -88,6 +88,10 @@ class Task_Object_Reference : public Task_Move, public Safe_Referencer, public O
   bool Performer_Moving() const;
   bool Target_Moving() const;
   bool Has_Category_Path() const;
+  // The blueprint asks for the target to be sought again after a blocked
+  // walk, and the target may still come within reach: it has a movable, or
+  // it is an army, which walks through its members.
+  bool Waits_For_Blocked_Target() const;
   void Set_Reference_Flag(uint32_t flag, bool on) {
     referenceFlags = on ? referenceFlags | flag : referenceFlags & ~flag;
   }

@@ -633,10 +633,14 @@ void Server_Player::Place_New_Object(Server_Side_Object &object, const Vec3<floa
 Server_Side_Object *Server_Player::Create_Formation(const std::vector<Server_Side_Object *> &units, const int32_t type,
                                                     Server_Side_Object *const parent) {
   Server_Level *const level = Level();
-  // Units that would be refused, or that already stand in a formation, do
-  // not count: the formation is made only when it can take eight.
+  if (units.size() < Server_Formation::SMALLEST || parent == nullptr || level == nullptr) {
+    return nullptr;
+  }
+  // Units already standing in a formation stay there, as if they refused.
+  // When every unit would be refused nothing is made: the same form-up
+  // message sent again would otherwise leave an empty formation behind.
   const std::vector<Server_Side_Object *> members = Server_Formation::Candidates(units);
-  if (members.size() < Server_Formation::SMALLEST || parent == nullptr || level == nullptr) {
+  if (members.empty()) {
     return nullptr;
   }
   const int32_t layout = Server_Formation::Layout_Type_Of(type);
@@ -658,7 +662,9 @@ Server_Side_Object *Server_Player::Create_Formation(const std::vector<Server_Sid
   for (Server_Side_Object *const unit : members) {
     formation->Adopt(unit);
   }
-  if (!formation->Request_Form_Up(layout, true)) {
+  // Too few members left after the refusals to take a shape: the formation
+  // stands all the same, unarranged.
+  if (formation->Members().size() >= Server_Formation::SMALLEST && !formation->Request_Form_Up(layout, true)) {
     Raise_Event(EVENT_ON_FORM_UP_FAILED, nullptr);
     return nullptr;
   }

@@ -146,7 +146,10 @@ class Server_Player : public Server_City_Manager, public Network_Player_Object, 
                                               Camera_Heading heading);
   Server_Side_Object *Create_Owned_Object(Manifestor_Blueprint *blueprint, const Vec3<float> &position,
                                           Camera_Heading heading) override;
-  // Null below 8 units, or when the parent or the arrangement refuses it.
+  // Null below 8 units, when every unit is refused (not a character, or in
+  // a formation already), or when the parent or the arrangement refuses it.
+  // Fewer than 8 members left after the refusals make a formation that is
+  // not arranged.
   Server_Side_Object *Create_Formation(const std::vector<Server_Side_Object *> &units, int32_t type,
                                        Server_Side_Object *parent);
 

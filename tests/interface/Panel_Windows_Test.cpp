@@ -17,6 +17,7 @@
 #include "interface/CDiplomaticReportWnd.h"
 #include "interface/CTributesWnd.h"
 #include "interface/Game.h"
+#include "interface/Mission_Objectives_Window.h"
 #include "players/Client_Level.h"
 #include "players/Client_Object_Kinds.h"
 #include "players/Client_Player.h"
@@ -248,6 +249,39 @@ TEST_F(Panel_Windows_Test, One_Panel_Window_Is_Open_At_A_Time_And_Its_Button_Sto
   game->Close_Current_Window();
   EXPECT_EQ(game->Open_Window(), nullptr);
   EXPECT_FALSE(game->Tributes_Window()->IsVisible());
+}
+
+// The objectives button opens its window as the other three do, and keeps
+// it open when pressed again; only the O key closes it.
+TEST_F(Panel_Windows_Test, The_Objectives_Button_Keeps_Its_Window_Open_And_Only_The_O_Key_Closes_It) {
+  Add();
+  CPwButton &button = *game->Objectives_Button();
+  button.Enable(true);
+  button.SetFlashing(true);
+  game->On_Objectives_Button(nullptr);
+  ASSERT_NE(game->Objectives_Window(), nullptr);
+  EXPECT_EQ(game->Open_Window(), game->Objectives_Window());
+  EXPECT_FALSE(button.IsFlashing());
+  for (int32_t press = 0; press < 2; ++press) {
+    SCOPED_TRACE(press);
+    game->On_Objectives_Button(nullptr);
+    EXPECT_EQ(game->Open_Window(), game->Objectives_Window());
+    EXPECT_TRUE(game->Objectives_Window()->IsVisible());
+  }
+  game->OnKeyDown('O', 1);
+  EXPECT_EQ(game->Open_Window(), nullptr);
+  EXPECT_FALSE(game->Objectives_Window()->IsVisible());
+  game->OnKeyDown('O', 1);
+  EXPECT_EQ(game->Open_Window(), game->Objectives_Window());
+  EXPECT_TRUE(game->Objectives_Window()->IsVisible());
+  // Another window's button puts the objectives away, its own brings them
+  // back.
+  game->On_Diplomacy_Button(nullptr);
+  EXPECT_EQ(game->Open_Window(), game->Diplomacy_Window());
+  EXPECT_FALSE(game->Objectives_Window()->IsVisible());
+  game->On_Objectives_Button(nullptr);
+  EXPECT_EQ(game->Open_Window(), game->Objectives_Window());
+  EXPECT_FALSE(game->Diplomacy_Window()->IsVisible());
 }
 
 TEST_F(Panel_Windows_Test, A_Game_Set_Request_For_The_Load_Window_Waits_For_The_Next_Update) {

@@ -1,6 +1,7 @@
 #include "objects/Task_Object_Reference.h"
 
 #include "clientserver/Server.h"
+#include "clientserver/Server_Spatial.h"
 #include "core/Game_file_manager.h"
 #include "gameset/Action_Blueprint.h"
 #include "gameset/Associate_Category_Registry.h"
@@ -14,6 +15,7 @@
 #include "orders/Server_Movable.h"
 #include "orders/Server_Order.h"
 #include "orders/Terrain_Region_Map.h"
+#include "orders/Walking_Group.h"
 #include "tests/clientserver/Test_Worlds.h"
 #include "tests/core/Temp_Directory.h"
 #include "tests/objects/Processor_Save_Text.h"
@@ -42,10 +44,13 @@ const char *const WORK_GAME_SET =
     "ORDER \"Fetch\"\n\tCLASS_TYPE OBJECT_REFERENCE\n\tUSE_TASK \"Fetch\"\nEND_ORDER\n"
     "ORDER \"Near Anywhere\"\n\tCLASS_TYPE OBJECT_REFERENCE\n\tUSE_TASK \"Near Anywhere\"\nEND_ORDER\n"
     "ORDER \"Strike\"\n\tCLASS_TYPE ATTACK\n\tUSE_TASK \"Strike\"\nEND_ORDER\n"
+    "ORDER \"Chase\"\n\tCLASS_TYPE OBJECT_REFERENCE\n\tUSE_TASK \"Chase\"\nEND_ORDER\n"
     "TASK \"Fetch\"\n\tCLASS_TYPE OBJECT_REFERENCE\n\tIN_TASK_CATEGORY \"Work\"\n\tPROXIMITY_REQUIREMENT CONSTANT "
     "6\nEND_TASK\n"
     "TASK \"Near Anywhere\"\n\tCLASS_TYPE OBJECT_REFERENCE\n\tIN_TASK_CATEGORY \"Work\"\nEND_TASK\n"
     "TASK \"Strike\"\n\tCLASS_TYPE ATTACK\n\tIN_TASK_CATEGORY \"Work\"\n\tPROXIMITY_REQUIREMENT CONSTANT 6\nEND_TASK\n"
+    "TASK \"Chase\"\n\tCLASS_TYPE OBJECT_REFERENCE\n\tIN_TASK_CATEGORY \"Work\"\n\tREEVALUATE_IF_MOVABLE_TARGET_BLOCKED\n"
+    "\tPROXIMITY_REQUIREMENT CONSTANT 6\nEND_TASK\n"
     "PLAYER \"Human\"\nEND_PLAYER\n";
 
 // Forty tiles by four of open ground.
@@ -128,6 +133,43 @@ class Wall_Piece : public Server_Order_Processor {
   }
 };
 
+// Something with a place and no movable of its own: an army, which walks
+// through its members (none here), or a post that never moves.
+template <bool ARMY>
+class Standing : public Server_Order_Processor, public Server_Spatial {
+ public:
+  Standing(const int32_t networkId, const Vec2<float> &at)
+      : Server_Persistent(networkId),
+        Server_Manifestation(networkId, nullptr),
+        Server_Order_Processor(networkId, nullptr),
+        Server_Spatial(networkId) {
+    Place(at);
+  }
+  bool Query_Interface(const int32_t interfaceId, void **const part) override {
+    return Server_Order_Processor::Query_Interface(interfaceId, part) ||
+           Server_Spatial::Query_Interface(interfaceId, part);
+  }
+  void Write_Creation_State(Network_Packet &packet) override { Server_Order_Processor::Write_Creation_State(packet); }
+  void Write_Update(Network_Packet &packet, const uint8_t code) override {
+    Server_Order_Processor::Write_Update(packet, code);
+  }
+  bool Write_Block(Text_File_Writer &writer) override { return Server_Order_Processor::Write_Block(writer); }
+  bool Read_Keyword(Text_File_Parser &parser) override { return Server_Order_Processor::Read_Keyword(parser); }
+  void Place(const Vec2<float> &at) { Set_Position(Vec3<float>{at.x, 0.0f, at.y}, false); }
+};
+
+class Band : public Standing<true>, public Walking_Group {
+ public:
+  Band(const int32_t networkId, const Vec2<float> &at)
+      : Server_Persistent(networkId), Server_Manifestation(networkId, nullptr), Standing(networkId, at) {}
+  bool Walk_Members(const Vec2<float> &, const Vec2<float> *, Server_Movable_Instructor *) override { return false; }
+  bool Is_Moving() const override { return false; }
+  bool Walked_By(const Server_Movable_Instructor *) const override { return false; }
+  void Stop_Members(const Server_Movable_Instructor *) override {}
+};
+
+using Post = Standing<false>;
+
 // Sets a walker going on a short route of its own, as a unit on the move.
 class Errand : public Server_Movable_Instructor {
  public:
@@ -162,10 +204,11 @@ class Task_Object_Reference_Walk_Test : public ::testing::Test {
   }
   static Task_Blueprint &Blueprint_Of(const char *name) { return *Task_Blueprint::Registry.Find_By_Name(name); }
 
-  Task_Object_Reference &New_Order(const char *name) {
+  Task_Object_Reference &New_Order(const char *name) { return New_Order(name, target); }
+  Task_Object_Reference &New_Order(const char *name, Server_Side_Object &aim) {
     order = std::make_shared<Server_Order>(Order_Blueprint::Registry.Find_By_Name(name), 3, &walker);
     Order_Parameters parameters;
-    parameters.serverObject = &target;
+    parameters.serverObject = &aim;
     EXPECT_TRUE(order->Create_Tasks(parameters));
     return static_cast<Task_Object_Reference &>(*order->Tasks().front());
   }
@@ -336,6 +379,56 @@ TEST_F(Task_Object_Reference_Walk_Test, AnAttackerStoppedShortByARivalsWallAttac
   for (Landscape_Tile *const tile : wallTiles) {
     tile->Remove_Occupant(&wall);
     tile->pathfindingState = Landscape_Tile::PASSABLE;
+  }
+}
+
+// A task that re-evaluates a blocked chase goes after a target that can
+// still come near (an army walks through its members, with no movable of
+// its own); one after a target that never moves ends when its walk falls
+// short, or when no walk is found.
+TEST_F(Task_Object_Reference_Walk_Test, ABlockedChaseOfAnArmyGoesOnWhereOneOfAStandingTargetEnds) {
+  Band army(30, Centre(20, 1));
+  Post post(31, Centre(20, 1));
+  struct Case {
+    const char *name;
+    Server_Side_Object *aim;
+    bool goesOn;
+  };
+  const Case cases[] = {{"an army", &army, true}, {"a post", &post, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    army.Place(Centre(20, 1));
+    post.Place(Centre(20, 1));
+    walker.Place(Centre(1, 1));
+    Task_Object_Reference &walked = New_Order("Chase", *c.aim);
+    order->Start();
+    ASSERT_EQ(walker.Instructor(), &walked);
+    // The way found ends short of the target, which goes on meanwhile; the
+    // walk ends there.
+    const Vec2<float> shortEnd = Centre(12, 1);
+    walked.Route_Result(Server_Movable::ROUTE_FOUND, &shortEnd);
+    army.Place(Centre(30, 2));
+    post.Place(Centre(30, 2));
+    walker.Place(shortEnd);
+    walked.Movement_Completed(&walker, 2.0f);
+    EXPECT_EQ(walked.State(), c.goesOn ? PROCESS_ACTIVE : PROCESS_TERMINATED);
+    if (c.goesOn) {
+      EXPECT_EQ(walker.Instructor(), &walked);
+      EXPECT_EQ(walker.Destination_Points().back(), Centre(30, 2));
+    }
+    order.reset();
+
+    // No way there at all: the task waits for the army to come in reach.
+    walker.Place(Centre(1, 1));
+    Task_Object_Reference &stuck = New_Order("Chase", *c.aim);
+    order->Start();
+    stuck.Route_Result(Server_Movable::ROUTE_NONE, nullptr);
+    EXPECT_EQ(stuck.State(), c.goesOn ? PROCESS_ACTIVE : PROCESS_TERMINATED);
+    if (c.goesOn) {
+      EXPECT_EQ(stuck.Get_Target(), c.aim);
+    }
+    order.reset();
+    Path_Request_Queue::Instance().Cancel_Requests_Of(walker);
   }
 }
 

@@ -193,7 +193,8 @@ TEST_F(Client_Body_Test, AChestNeedsAWholeTileOfSightToSeeEvenForItsOwner) {
   EXPECT_EQ(chest.Sight_Radius(), 1);
 }
 
-TEST_F(Client_Body_Test, TheMinimapDotTakesThePlayersColourBytesReversedAndScaledByTheBrightness) {
+// The dot is the player's colour as the lobby and the top panel show it.
+TEST_F(Client_Body_Test, TheMinimapDotTakesThePlayersColourScaledByTheBrightness) {
   Engine_options &options = Engine_options::Instance();
   const int32_t fog = options.enable_fog_of_war.Get();
   options.enable_fog_of_war.Set(0);
@@ -201,13 +202,13 @@ TEST_F(Client_Body_Test, TheMinimapDotTakesThePlayersColourBytesReversedAndScale
   auto &walker = Make("Walker", 21, 11);
   uint32_t colour = 0;
   const uint32_t entry = Player_Colour_Table[static_cast<size_t>(players[1]->Colour_Index())];
-  const uint32_t reversed = ((entry & 0xFF) << 24) | ((entry & 0xFF00) << 8) | ((entry >> 8) & 0xFF00) | (entry >> 24);
+  const uint32_t opaque = 0xFF000000u | entry;
   ASSERT_TRUE(walker.Minimap_Colour(0xFF, colour));
-  EXPECT_EQ(colour, reversed) << "brightness 10 keeps the colour";
+  EXPECT_EQ(colour, opaque) << "brightness 10 keeps the colour";
   ASSERT_TRUE(cart.Minimap_Colour(0xFF, colour));
-  uint32_t doubled = reversed & 0xFF000000u;
+  uint32_t doubled = 0xFF000000u;
   for (const int shift : {0, 8, 16}) {
-    doubled |= std::min<uint32_t>(((reversed >> shift) & 0xFF) * 2, 255) << shift;
+    doubled |= std::min<uint32_t>(((entry >> shift) & 0xFF) * 2, 255) << shift;
   }
   EXPECT_EQ(colour, doubled);
 

@@ -38,6 +38,22 @@ TEST_F(Server_Formation_Test, MessageEighteenMakesOneLineThatTakesAllEightAndThe
   EXPECT_EQ(level->Next_Network_Id(), nextNetworkId);
 }
 
+// Units that all stand in a formation already are refused, every one: no
+// second, empty formation is made for them, and no network id is spent.
+TEST_F(Server_Formation_Test, UnitsAllInAFormationAlreadyMakeNoOtherFormation) {
+  const std::vector<int32_t> ids = Units(8);
+  Server_Formation &first = Form(ids);
+  std::vector<Server_Side_Object *> units;
+  for (const int32_t id : ids) {
+    units.push_back(&Unit(id));
+  }
+  const int32_t nextNetworkId = level->Next_Network_Id();
+  EXPECT_EQ(players[0]->Create_Formation(units, Server_Formation::TYPE_LINE, players[0]), nullptr);
+  EXPECT_EQ(level->Next_Network_Id(), nextNetworkId);
+  EXPECT_EQ(Formations().size(), 1u);
+  EXPECT_EQ(first.Members().size(), 8u);
+}
+
 TEST_F(Server_Formation_Test, AFormationFormsUpInTwoRanksThenWalksItsRouteSegmentBySegment) {
   Server_Formation &formation = Form(Units(8));
   ASSERT_TRUE(formation.Formed_Up());

@@ -1,3 +1,7 @@
+#include "clientserver/Game_Message_Type.h"
+#include "clientserver/Local_Message_Listener.h"
+#include "clientserver/Bit_Stream.h"
+#include "clientserver/Network_Packet.h"
 #include "clientserver/Server_Subordinate_Finder.h"
 #include "clientserver/Tick_Source.h"
 #include "clientserver/Time_Manager.h"
@@ -18,6 +22,11 @@
 #include "players/Server_User.h"
 #include "objects/Server_Terrain_Zone.h"
 #include "tests/players/Player_Test_Fixture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace server_player_test {
 
@@ -69,6 +78,31 @@ Server_Town *Town_At(const int32_t networkId, const Vec3<float> &at) {
   town->Set_Position(at, false);
   return town;
 }
+
+// Each message the server queues, as its target, its type and the four
+// bytes after the type.
+class Message_Log : public Local_Message_Listener {
+ public:
+  struct Entry {
+    int32_t target;
+    uint8_t code;
+    int32_t first;
+    bool operator==(const Entry &) const = default;
+  };
+  void Message_Queued(const int32_t target, const Network_Packet &packet) override {
+    Bit_Stream bits(packet.Stream().Byte_Length());
+    bits.Append(packet.Stream());
+    bits.Align_And_Pad();
+    const uint8_t *const data = bits.Aligned_Data();
+    Entry entry{target, 0, 0};
+    if (bits.Byte_Length() >= 5) {
+      entry.code = data[0];
+      std::memcpy(&entry.first, data + 1, 4);
+    }
+    entries.push_back(entry);
+  }
+  std::vector<Entry> entries;
+};
 
 using Server_Player_Test = Player_Test;
 
@@ -352,6 +386,60 @@ TEST_F(Server_Player_Test, AFormationNeedsEightUnitsAndAParentAndTakesTheLineFor
     }
     EXPECT_EQ(told, 1);
   }
+}
+
+// Eight units make a formation even when one of them refuses to join it:
+// the seven members are too few for a shape, so the formation stands
+// unarranged, but it is started, announced, told its layout and spawned.
+TEST_F(Server_Player_Test, EightUnitsOfWhichOneRefusesMakeASevenMemberFormationThatIsNotArranged) {
+  constexpr int32_t EVENT_ON_SPAWN = 20;
+  constexpr int32_t EVENT_ON_FORM_UP_FAILED = 25;
+  Server_Player &player = Add_Player(10);
+  std::vector<Server_Side_Object *> units;
+  for (int32_t id = 21; id < 28; ++id) {
+    units.push_back(new Server_Character(id, Character_Blueprint::Registry.Find_By_Name("Peasant")));
+    player.Adopt(units.back());
+  }
+  auto *const house = new Server_Building(28, nullptr);
+  player.Adopt(house);
+  units.insert(units.begin() + 3, house);
+  std::vector<std::pair<int32_t, int32_t>> events;
+  server.Set_Running(true);
+  Server_Side_Object::Observe_Events = [&events](const Server_Side_Object &receiver, const int32_t event) {
+    events.emplace_back(receiver.Network_Id(), event);
+  };
+  Message_Log sent;
+  server.Set_Local_Message_Listener(&sent);
+  level->Set_Next_Network_Id(1024);
+
+  Server_Side_Object *const made = player.Create_Formation(units, Server_Formation::TYPE_LINE, &player);
+  server.Set_Local_Message_Listener(nullptr);
+  Server_Side_Object::Observe_Events = nullptr;
+  server.Set_Running(false);
+  ASSERT_NE(made, nullptr);
+  auto &formation = dynamic_cast<Server_Formation &>(*made);
+  EXPECT_EQ(formation.Network_Id(), 1024);
+  EXPECT_EQ(formation.Members().size(), 7u);
+  EXPECT_EQ(house->Controller(), &player);
+  EXPECT_FALSE(formation.Formed_Up());
+  EXPECT_EQ(player.Objects(Server_Player::FORMATIONS), std::vector<Server_Side_Object *>{made});
+  const auto raised = [&events](const int32_t receiver, const int32_t event) {
+    return std::count(events.begin(), events.end(), std::make_pair(receiver, event));
+  };
+  EXPECT_EQ(raised(1024, EVENT_ON_SPAWN), 1);
+  EXPECT_EQ(raised(1024, Server_Formation::EVENT_ON_FORMATION_FORM_UP), 0);
+  EXPECT_EQ(raised(10, EVENT_ON_FORM_UP_FAILED), 0);
+  // Announced to every client, then its replica told the layout.
+  const std::vector<Message_Log::Entry> expected = {{0, MESSAGE_OBJECT_CREATED, 1024},
+                                                    {1024, Server_Player::MESSAGE_FORMATION_CREATED,
+                                                     Server_Formation::TYPE_LINE}};
+  std::vector<Message_Log::Entry> seen;
+  for (const Message_Log::Entry &entry : sent.entries) {
+    if (entry.code == MESSAGE_OBJECT_CREATED || entry.code == Server_Player::MESSAGE_FORMATION_CREATED) {
+      seen.push_back(entry);
+    }
+  }
+  EXPECT_EQ(seen, expected);
 }
 
 TEST_F(Server_Player_Test, AnOwnedObjectIsMadeWithTheLevelsNextIdWhereItIsAsked) {

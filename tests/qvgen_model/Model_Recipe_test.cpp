@@ -1,4 +1,5 @@
 #include "tools/qvgen/Model_Builder.h"
+#include "clientserver/Player_Colour_Table.h"
 #include "tools/qvgen/Model_Recipe.h"
 #include "v/Structures/Animation_cache.h"
 #include "v/Structures/Animation_file_writer.h"
@@ -6,6 +7,8 @@
 #include "v/Structures/Mesh_file_writer.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace model_recipe_test {
 
@@ -24,6 +27,7 @@ TEST(Model_Recipe, Lines_It_Cannot_Take_Are_Refused_With_Their_Number) {
       "PART box 0 0 0 1 1 1 3\n",                             // before any MESH
       "MESH a\nPART prism 0 0 0 1 1 1 3\n",                   // unknown shape
       "MESH a\nPART box 0 0 0 1 1 1 16\n",                    // colour beyond the palette
+      "MESH a\nPART box 0 0 0 1 1 1 players\n",               // no colour of that name
       "MESH a\nPART box 0 0 0 1 1 1 3\nPOINT ATHand 0 0 0\n",  // no underscore
       "MESH a\nPART box 0 0 0 1 1 1 3\nANIMATE Idle idle 0\n",
       "MESH a\n",                                             // no part
@@ -78,6 +82,46 @@ TEST(Model_Recipe, A_Recipe_Builds_A_Mesh_And_Animations_The_Readers_Take_Back_B
   EXPECT_EQ(on[0].time, 250u);
   EXPECT_EQ(off[0].time, 750u);
   read.Release_Resources(cache);
+}
+
+// A part in the player's colour: the mesh has a texture coordinate set for
+// each player colour index, the same for the palette's colours, and the
+// part's coordinate falls, in set k, in the palette cell of player colour k.
+// A mesh without such a part keeps one set.
+TEST(Model_Recipe, A_Part_In_The_Players_Colour_Takes_Each_Player_Colour_By_The_Coordinate_Set) {
+  std::vector<Model_Recipe> recipes;
+  std::string error;
+  ASSERT_TRUE(Parse_Model_Recipes("MESH a\nPART box 0 0.5 0 1 1 1 3\nPART box 0 1 0 1.1 0.2 1.1 player\n"
+                                  "MESH b\nPART box 0 0.5 0 1 1 1 3\n",
+                                  recipes, error))
+      << error;
+  ASSERT_EQ(recipes.size(), 2u);
+  EXPECT_EQ(recipes[0].parts[1].colour, Model_Recipe::PLAYER_COLOUR);
+  Mesh banded;
+  Model_Builder::Build_Mesh(recipes[0], banded);
+  Mesh_cache meshes;
+  Animation_cache cache(meshes, true);
+  Mesh read;
+  ASSERT_TRUE(read.Read(Mesh_file_writer::Write(banded), cache, "", 1)) << read.Get_Error();
+  ASSERT_EQ(read.textureCoordinateSets.size(), static_cast<size_t>(PLAYER_COLOUR_COUNT));
+  const uint16_t body = read.vertexLists[0].textureCoordinates.front();
+  const uint16_t band = read.vertexLists[0].textureCoordinates.back();
+  for (int32_t index = 0; index < PLAYER_COLOUR_COUNT; ++index) {
+    SCOPED_TRACE(index);
+    const std::vector<Vec2<float>> &set = read.textureCoordinateSets[static_cast<size_t>(index)];
+    ASSERT_EQ(set.size(), 17u);
+    EXPECT_TRUE(std::equal(set.begin(), set.begin() + 16, read.textureCoordinateSets[0].begin()));
+    const auto pixel = [&set](const uint16_t coordinate) {
+      return Model_Builder::Palette_Pixel(static_cast<uint32_t>(set[coordinate].x * Model_Builder::PALETTE_WIDTH),
+                                          static_cast<uint32_t>(set[coordinate].y * Model_Builder::PALETTE_HEIGHT));
+    };
+    EXPECT_EQ(pixel(body), Model_Builder::PALETTE[3]);
+    EXPECT_EQ(pixel(band), Player_Colour_Table[index]);
+  }
+  read.Release_Resources(cache);
+  Mesh plain;
+  Model_Builder::Build_Mesh(recipes[1], plain);
+  EXPECT_EQ(plain.textureCoordinateSets.size(), 1u);
 }
 
 // A point hidden for a stretch of every animation, carrying another model:

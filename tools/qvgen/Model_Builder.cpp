@@ -1,6 +1,7 @@
 #include "tools/qvgen/Model_Builder.h"
 
 #include "core/Lcg_Random.h"
+#include "clientserver/Player_Colour_Table.h"
 #include "core/Normal_Palette.h"
 
 #include <algorithm>
@@ -232,12 +233,36 @@ uint8_t Model_Builder::Nearest_Normal(const Vec3<float> &direction) {
   return static_cast<uint8_t>(best);
 }
 
+uint32_t Model_Builder::Palette_Pixel(const uint32_t x, const uint32_t y) {
+  const uint32_t column = x / PALETTE_CELL;
+  const uint32_t row = y / PALETTE_CELL;
+  if (column < 4) {
+    return PALETTE[row * 4 + column];
+  }
+  const uint32_t index = row * 4 + column - 4;
+  return Player_Colour_Table[index < PLAYER_COLOUR_COUNT ? index : 0];
+}
+
 void Model_Builder::Build_Mesh(const Model_Recipe &recipe, Mesh &mesh) {
   mesh.Clear();
   mesh.materials.push_back({0, PALETTE_NAME, PALETTE_NAME, false});
-  auto &set = mesh.textureCoordinateSets.emplace_back();
-  for (uint32_t colour = 0; colour < 16; ++colour) {
-    set.push_back({(static_cast<float>(colour % 4) + 0.5f) / 4.0f, (static_cast<float>(colour / 4) + 0.5f) / 4.0f});
+  const bool playerColoured = std::any_of(recipe.parts.begin(), recipe.parts.end(), [](const Model_Recipe::Part &part) {
+    return part.colour == Model_Recipe::PLAYER_COLOUR;
+  });
+  // The centre of the palette cell in the column and row, as texture
+  // coordinates.
+  const auto cell = [](const uint32_t column, const uint32_t row) {
+    return Vec2<float>{(static_cast<float>(column) + 0.5f) / 8.0f, (static_cast<float>(row) + 0.5f) / 4.0f};
+  };
+  const uint32_t sets = playerColoured ? static_cast<uint32_t>(PLAYER_COLOUR_COUNT) : 1u;
+  for (uint32_t index = 0; index < sets; ++index) {
+    auto &set = mesh.textureCoordinateSets.emplace_back();
+    for (uint32_t colour = 0; colour < 16; ++colour) {
+      set.push_back(cell(colour % 4, colour / 4));
+    }
+    if (playerColoured) {
+      set.push_back(cell(4 + index % 4, index / 4));
+    }
   }
   mesh.vertexLists.emplace_back();
   std::vector<std::array<uint16_t, 3>> faces;

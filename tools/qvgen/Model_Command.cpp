@@ -35,11 +35,10 @@ bool Model_Write_File(const fs::path &path, const std::vector<uint8_t> &bytes) {
 
 bool Write_Palette(const fs::path &stage) {
   Bitmap palette;
-  const uint32_t cell = Model_Builder::PALETTE_SIZE / 4;
-  palette.Allocate(Model_Builder::PALETTE_SIZE, Model_Builder::PALETTE_SIZE, Pixel_format::Colour_32(true));
-  for (uint32_t y = 0; y < Model_Builder::PALETTE_SIZE; ++y) {
-    for (uint32_t x = 0; x < Model_Builder::PALETTE_SIZE; ++x) {
-      palette.Set_Pixel(x, y, Colour(0xFF000000u | Model_Builder::PALETTE[(y / cell) * 4 + x / cell]));
+  palette.Allocate(Model_Builder::PALETTE_WIDTH, Model_Builder::PALETTE_HEIGHT, Pixel_format::Colour_32(true));
+  for (uint32_t y = 0; y < Model_Builder::PALETTE_HEIGHT; ++y) {
+    for (uint32_t x = 0; x < Model_Builder::PALETTE_WIDTH; ++x) {
+      palette.Set_Pixel(x, y, Colour(0xFF000000u | Model_Builder::Palette_Pixel(x, y)));
     }
   }
   std::vector<uint8_t> bytes;

@@ -111,6 +111,15 @@ bool Parse_Point(const std::string &line, const std::vector<std::string> &words,
   return true;
 }
 
+// A palette colour, 0 to 15, or "player".
+bool Colour_Named(const std::string &word, uint32_t &colour) {
+  if (word == "player") {
+    colour = Model_Recipe::PLAYER_COLOUR;
+    return true;
+  }
+  return Whole(word, colour) && colour < Model_Recipe::PLAYER_COLOUR;
+}
+
 bool Recipe_Parse_Line(const std::string &line, const std::vector<std::string> &words,
                        std::vector<Model_Recipe> &recipes) {
   const std::string &keyword = words[0];
@@ -125,7 +134,7 @@ bool Recipe_Parse_Line(const std::string &line, const std::vector<std::string> &
   if (keyword == "PART") {
     Model_Recipe::Part part;
     return words.size() == 9 && Shape_Named(words[1], part.shape) && Vector(words, 2, part.centre) &&
-           Vector(words, 5, part.size) && Whole(words[8], part.colour) && part.colour < 16 &&
+           Vector(words, 5, part.size) && Colour_Named(words[8], part.colour) &&
            (recipe.parts.push_back(part), true);
   }
   if (keyword == "POINT") {

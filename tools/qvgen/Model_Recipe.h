@@ -8,7 +8,9 @@
 
 // One model of a recipe file ("data/models/*.model"):
 //   MESH <path>                       the ".Mesh3" to write, "/" between folders
-//   PART <box|cylinder|cone|sphere> cx cy cz sx sy sz <colour 0-15>
+//   PART <box|cylinder|cone|sphere> cx cy cz sx sy sz <colour 0-15|player>
+//                                     "player": drawn in the colour of the
+//                                     player whose object shows the model
 //   POINT <tag> x y z [HIDDEN from to] [CARRY <path>]
 //                                     an attachment point in the rest pose;
 //                                     HIDDEN: its key is inactive from the
@@ -24,10 +26,14 @@ struct Model_Recipe {
   enum class Shape { BOX, CYLINDER, CONE, SPHERE };
   enum class Motion { IDLE, MOVE, ATTACK, WORK, DIE, BUILD };
 
+  // The colour of a part drawn in its player's colour.
+  static constexpr uint32_t PLAYER_COLOUR = 16;
+
   struct Part {
     Shape shape = Shape::BOX;
     Vec3<float> centre{};
     Vec3<float> size{};
+    // A palette colour, 0 to 15, or PLAYER_COLOUR.
     uint32_t colour = 0;
   };
   struct Point {

@@ -288,7 +288,7 @@ bool CQvApp::Wait_For_Loaded_Players(CDirectPlay8Server &session) {
 // Dropped once each: the session tells of the player's leaving a few
 // passes later.
 void CQvApp::Drop_Silent_Players(CDirectPlay8Server &session, std::set<int32_t> &dropped) {
-  for (int32_t i = 0; const DirectPlay_Player_Record *const player = session.Player_At(i); ++i) {
+  for (int32_t i = 0; DirectPlay_Player_Record *const player = session.Player_At(i); ++i) {
     const int64_t silent = session.Milliseconds_Since_Received(player->playerId);
     if (player->host || player->loaded || silent <= static_cast<int64_t>(loadSilenceLimitMs) ||
         !dropped.insert(player->playerId).second) {
@@ -296,6 +296,9 @@ void CQvApp::Drop_Silent_Players(CDirectPlay8Server &session, std::set<int32_t> 
     }
     std::fprintf(stderr, "quellvane: warning: player %d \"%s\" sent nothing for %u seconds while the game loaded; dropped\n",
                  player->playerId, Report_Text(player->name).c_str(), loadSilenceLimitMs / 1000);
+    // Not defeated: the level has not begun. Its player goes as one nobody
+    // took part as.
+    player->playerObject = nullptr;
     session.Kick_Player(player->playerId);
   }
 }

@@ -172,6 +172,29 @@ TEST(Load_Wait, The_Host_Drops_A_Guest_Silent_Through_The_Load_And_Plays_On) {
   EXPECT_NE(hostRun.output.find("game begun\n"), std::string::npos) << hostRun.output;
 }
 
+// The guest falls silent again; the host gives the load up with Esc before
+// the limit, and the game is over for both.
+TEST(Load_Wait, Esc_Gives_Up_A_Load_That_Waits_For_A_Silent_Guest) {
+  Enter_Own_Network();
+  Network_Program host;
+  Network_Program guest;
+  guest.Set_Network_Name("Guest");
+  host.Start({"-host", "1", "--script", Script("net_host_gives_up_load.txt")});
+  guest.Start({"-connect", "127.0.0.1", "--script", Script("net_guest_falls_silent.txt")});
+  ASSERT_TRUE(guest.Wait_For_File("guest_ready.png", 180));
+  ASSERT_TRUE(guest.Signal(SIGSTOP));
+  const bool givenUp = host.Wait_For_File("given_up.png", 180);
+  guest.Signal(SIGCONT);
+  const Run_Result &hostRun = host.Wait_At_Most(60);
+  const Run_Result &guestRun = guest.Wait_At_Most(60);
+  EXPECT_TRUE(givenUp) << hostRun.output;
+  EXPECT_EQ(0, hostRun.status) << hostRun.output;
+  EXPECT_EQ(0, guestRun.status) << guestRun.output;
+  EXPECT_NE(hostRun.output.find("net load given up\n"), std::string::npos) << hostRun.output;
+  EXPECT_EQ(hostRun.output.find("game begun"), std::string::npos) << hostRun.output;
+  EXPECT_EQ(hostRun.output.find("dropped"), std::string::npos) << hostRun.output;
+}
+
 // The guest, started before its host is up, joins and loads; the host
 // then sends nothing: after the limit a box says so and its OK leaves for
 // the front end. No give-up of the first search comes after the join.

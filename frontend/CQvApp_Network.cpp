@@ -294,7 +294,8 @@ void CQvApp::Drop_Silent_Players(CDirectPlay8Server &session, std::set<int32_t> 
         !dropped.insert(player->playerId).second) {
       continue;
     }
-    std::fprintf(stderr, "quellvane: warning: player %d \"%s\" sent nothing for %u seconds while the game loaded; dropped\n",
+    std::fprintf(stderr,
+                 "quellvane: warning: player %d \"%s\" sent nothing for %u seconds while the game loaded; dropped\n",
                  player->playerId, Report_Text(player->name).c_str(), loadSilenceLimitMs / 1000);
     // Not defeated: the level has not begun. Its player goes as one nobody
     // took part as.

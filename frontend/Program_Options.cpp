@@ -92,7 +92,8 @@ bool Parse_Program_Options(const std::vector<std::string> &arguments, Program_Op
         return false;
       }
     } else if (argument == "--load-wait") {
-      if (!Parse_Count(value, options.loadWaitSeconds) || options.loadWaitSeconds < Program_Options::LOAD_WAIT_SECONDS_MIN ||
+      if (!Parse_Count(value, options.loadWaitSeconds) ||
+          options.loadWaitSeconds < Program_Options::LOAD_WAIT_SECONDS_MIN ||
           options.loadWaitSeconds > Program_Options::LOAD_WAIT_SECONDS_MAX) {
         why = "--load-wait takes whole seconds from 1 to 3600, not '" + value + "'";
         return false;

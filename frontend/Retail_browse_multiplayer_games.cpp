@@ -326,7 +326,8 @@ void Retail_browse_multiplayer_games::OnEnumerationFailed(const std::string &add
     return;
   }
   const std::wstring said = Utf8_To_Wide(address) + L" (" + Utf8_To_Wide(reason) + L")";
-  searchLabel->text = searchLabel->text.empty() ? L"No search could be sent to " + said : searchLabel->text + L", " + said;
+  searchLabel->text =
+      searchLabel->text.empty() ? L"No search could be sent to " + said : searchLabel->text + L", " + said;
 }
 
 void Retail_browse_multiplayer_games::Step_Command_Line_Join(const uint32_t now) {

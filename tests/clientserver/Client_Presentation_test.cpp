@@ -350,7 +350,8 @@ TEST_F(Client_Presentation_Test, A_Hard_Disable_Reads_Back_Hard_And_A_Count_Alon
   };
   for (const Case &row : {Case{"saved out of the game", saved, true},
                           Case{"a script's lock", "GAME_INTERFACE_DISABLE_COUNT 1\n", false},
-                          Case{"the mark after the count", "GAME_INTERFACE_DISABLE_COUNT 1\nGAME_INTERFACE_HARD_DISABLED\n", false}}) {
+                          Case{"the mark after the count",
+                               "GAME_INTERFACE_DISABLE_COUNT 1\nGAME_INTERFACE_HARD_DISABLED\n", false}}) {
     SCOPED_TRACE(row.what);
     client.Enable_Game_Interface(true);
     ASSERT_FALSE(client.Is_Game_Interface_Disabled());

@@ -12,6 +12,7 @@
 #include "core/Text_Encoding.h"
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 #include <utility>
 
@@ -264,6 +265,13 @@ void CDirectPlay8Client::Translate(Net_Event &event, std::vector<Network_App_Ite
         }
         items.clear();
         Drop_Host(Net_Result::Protocol_Error);
+      }
+      return;
+    case Net_Event_Type::Enumeration_Failed:
+      std::fprintf(stderr, "quellvane: warning: the search for games could not be sent to %s: %s\n",
+                   event.hostAddress.c_str(), event.reason.c_str());
+      if (hostEnumListener != nullptr) {
+        hostEnumListener->OnEnumerationFailed(event.hostAddress, event.reason);
       }
       return;
     case Net_Event_Type::Player_Created:
@@ -550,6 +558,10 @@ Net_Result CDirectPlay8Client::Send(const uint8_t *const bytes, const uint32_t s
 
 Net_Result CDirectPlay8Client::Send_Record(const Net_Bytes &record) {
   return Send(record.data(), static_cast<uint32_t>(record.size()));
+}
+
+int64_t CDirectPlay8Client::Milliseconds_Since_Received() const {
+  return connected && session ? session->Milliseconds_Since_Received() : -1;
 }
 
 void CDirectPlay8Client::Send_Keep_Alive() {

@@ -68,6 +68,8 @@ class CDirectPlay8Client {
   void Set_Connect_Wait(CDPConnectWaitCallback *wait) { connectWait = wait; }
 
   bool Is_Connected() const { return connected; }
+  // Time since the host's last record; -1 when not connected.
+  int64_t Milliseconds_Since_Received() const;
   bool Is_Initialised() const { return initialised; }
   // The last connect's session ended and the lobby listener heard of it:
   // the player has been told, and no further box is due.

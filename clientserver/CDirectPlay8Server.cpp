@@ -171,6 +171,7 @@ void CDirectPlay8Server::Translate_Events() {
       case Net_Event_Type::Connect_Complete:
       case Net_Event_Type::Session_Ended:
       case Net_Event_Type::Host_Found:
+      case Net_Event_Type::Enumeration_Failed:
         break;
     }
   }
@@ -547,6 +548,10 @@ void CDirectPlay8Server::Send_Keep_Alive() {
     return;
   }
   Send_Record_To_All(Network_App_Message::Encode_Empty(NETWORK_MSGID_KEEP_ALIVE));
+}
+
+int64_t CDirectPlay8Server::Milliseconds_Since_Received(const int32_t playerId) const {
+  return session && playerId > 0 ? session->Milliseconds_Since_Received(static_cast<uint32_t>(playerId)) : -1;
 }
 
 void CDirectPlay8Server::Kick_Player(const int32_t playerId) {

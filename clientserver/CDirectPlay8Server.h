@@ -90,6 +90,9 @@ class CDirectPlay8Server {
   uint32_t Acknowledgement_Count() const { return acknowledgementCount; }
   uint32_t Last_Send_Time() const { return lastSendTime; }
   bool Is_Congested() const;
+  // Time since the player's last record; -1 for the host's own entry and
+  // for an id with no connection.
+  int64_t Milliseconds_Since_Received(int32_t playerId) const;
   // Fills the kept connection record for a remote player and returns it;
   // the record stays valid until the next call. Null when not hosting or
   // when no player has the id (the host's own entry, 0, has no connection).

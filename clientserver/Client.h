@@ -132,6 +132,9 @@ class Client : public CDPClientGameCallback {
     STATE_TRIBUTES_WINDOW_ENABLED,
     STATE_ATTACHED_LOOPING_SPECIAL_EFFECTS,
     STATE_GAME_INTERFACE_DISABLE_COUNT,
+    // The player is out of the game: the disable that follows is the hard
+    // one, not a script's.
+    STATE_GAME_INTERFACE_HARD_DISABLED,
   };
   static const Keyword_Table &State_Keywords();
   // To the local player's server object: run this camera path from this

@@ -116,6 +116,7 @@ const Keyword_Table &Client::State_Keywords() {
       {STATE_TRIBUTES_WINDOW_ENABLED, "TRIBUTES_WINDOW_ENABLED"},
       {STATE_ATTACHED_LOOPING_SPECIAL_EFFECTS, "ATTACHED_LOOPING_SPECIAL_EFFECTS"},
       {STATE_GAME_INTERFACE_DISABLE_COUNT, "GAME_INTERFACE_DISABLE_COUNT"},
+      {STATE_GAME_INTERFACE_HARD_DISABLED, "GAME_INTERFACE_HARD_DISABLED"},
   };
   return table;
 }
@@ -135,6 +136,11 @@ void Client::Save_State(Text_File_Writer &writer) const {
   writer.Write_Indented_Keyword(STATE_UPDATE_ID, NO_LINE_END);
   writer.Write_Int(frameCounter, LINE_END);
   if (interfaceDisableCount > 0) {
+    // Before the count, which it qualifies; an older reader passes it over
+    // and takes the count as a script's.
+    if (hardDisable) {
+      writer.Write_Indented_Keyword(STATE_GAME_INTERFACE_HARD_DISABLED, LINE_END);
+    }
     writer.Write_Indented_Keyword(STATE_GAME_INTERFACE_DISABLE_COUNT, NO_LINE_END);
     writer.Write_Int(interfaceDisableCount, LINE_END);
   }
@@ -303,6 +309,7 @@ void Client::Read_State_Looping_Effects(Text_File_Parser &parser) {
 }
 
 void Client::Load_State(Text_File_Parser &parser) {
+  bool hardDisableRead = false;
   while (parser.Next_Keyword()) {
     switch (parser.Get_Keyword()) {
       case STATE_UPDATE_ID:
@@ -349,11 +356,14 @@ void Client::Load_State(Text_File_Parser &parser) {
       case STATE_GAME_INTERFACE_DISABLE_COUNT: {
         int32_t count = 0;
         if (parser.Read_Int(count, CONSUME)) {
-          Disable_Game_Interface(false);
+          Disable_Game_Interface(hardDisableRead);
           interfaceDisableCount = count;
         }
         break;
       }
+      case STATE_GAME_INTERFACE_HARD_DISABLED:
+        hardDisableRead = true;
+        break;
       case STATE_DIPLOMACY_WINDOW_ENABLED:
         Enable_Window(DIPLOMACY_WINDOW);
         break;

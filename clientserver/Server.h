@@ -153,6 +153,9 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   // set, the server clock and the level. The clock stays locked until every
   // client has loaded. False, with Load_Failure, when it cannot be loaded.
   bool Load_Game(const std::string &fileName);
+  // Whether the file opens as a level or saved game, without loading it:
+  // the header and the LEVEL line. False, with why, when it does not.
+  static bool Check_Game_File(const std::string &fileName, std::string &why);
   bool Read_Level(Save_Game_Parser &parser);
   // Tells the clients of the loaded level and hands each its saved state.
   bool Start_Level();

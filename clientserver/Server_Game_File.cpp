@@ -192,6 +192,26 @@ bool Server::Load_Game(const std::string &fileName) {
   return true;
 }
 
+bool Server::Check_Game_File(const std::string &fileName, std::string &why) {
+  Save_Game_Parser parser(fileName, &Level_Keywords());
+  parser.Add_Keyword_Table(&Header_Keyword_Table());
+  if (!parser.OK) {
+    why = "Cannot open " + fileName;
+    return false;
+  }
+  if (!Read_Level_Header(parser)) {
+    why = "The file has no level header (FORMAT SCENARIO, VERSION 1.0, MODE TEXT)";
+    return false;
+  }
+  while (parser.Next_Keyword()) {
+    if (parser.Get_Keyword() == KEYWORD_LEVEL) {
+      return true;
+    }
+  }
+  why = "The file ends before its LEVEL line";
+  return false;
+}
+
 bool Server::Read_Level(Save_Game_Parser &parser) {
   nextTickTimeRead = false;
   if (!Read_Level_Header(parser)) {

@@ -29,6 +29,8 @@
 #include "sound/Sound_Manager.h"
 
 #include "platform/Window.h"
+#include "PelmWindows/PwMessageBox.h"
+#include "core/Text_Encoding.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -194,6 +196,11 @@ bool CQvApp::RestartLevel(const std::wstring &path) {
 }
 
 void CQvApp::StartSinglePlayerGame(const std::wstring &path) {
+  // A running game is ended only for a file that reads; one that does not
+  // is told over the game, which goes on.
+  if (gameWindow != nullptr && !Game_File_Reads(path)) {
+    return;
+  }
   EndGame();
   if (onGameStart) {
     onGameStart(path);
@@ -234,6 +241,17 @@ void CQvApp::StartSinglePlayerGame(const std::wstring &path) {
   // Until the server has the game running.
   gameWindow->Show_Entering_Game_Screen();
   ServiceDuringLoad();
+}
+
+bool CQvApp::Game_File_Reads(const std::wstring &path) {
+  const std::string file = Wide_To_Utf8(path);
+  std::string why;
+  if (Server::Check_Game_File(file, why)) {
+    return true;
+  }
+  std::fprintf(stderr, "quellvane: warning: %s: %s; the running game goes on\n", file.c_str(), why.c_str());
+  PwMessageBox(L"", L"Failed to load save game. " + Utf8_To_Wide(file + ": " + why), PW_MESSAGE_BOX_OK, true);
+  return false;
 }
 
 void CQvApp::On_Player_Left_Game(const int32_t playerId) {
@@ -393,6 +411,14 @@ bool CQvApp::OnMessage(const uint32_t message, const uint32_t wParam, const uint
         }
         if (wParam == VK_ESCAPE && gameShown && !GetModalList().empty()) {
           EndModal();
+          return true;
+        }
+        // A network load waiting on other machines is given up.
+        if (wParam == VK_ESCAPE && loadProgress != nullptr && !GetModalList().empty() &&
+            GetModalList().front() == loadProgress) {
+          std::printf("net load given up\n");
+          std::fflush(stdout);
+          loadGivenUp = true;
           return true;
         }
         break;

@@ -8,10 +8,12 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 class CDedicatedServerWnd;
+class Client;
 class CDirectPlay8Client;
 class CDirectPlay8Server;
 class CRetailMultiplayerLoadProgress;
@@ -81,6 +83,12 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   Game *GetGameWindow() const { return gameWindow; }
   bool IsInGameMusic() const { return inGameMusic; }
   void SetInGameMusic(bool on) { inGameMusic = on; }
+
+  // While a network game loads, every live machine sends at least a
+  // keep-alive every 10 s; one heard from for none of this long is taken
+  // as gone: the host drops such a player, a joining machine leaves.
+  static constexpr uint32_t LOAD_SILENCE_LIMIT_MS = 60000;
+  void Set_Load_Silence_Limit(uint32_t milliseconds) { loadSilenceLimitMs = milliseconds; }
 
   // The work of the message codes.
   virtual void EndGame();
@@ -155,6 +163,9 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   void Shutdown();
   // Drops the game window, with its server, client and world.
   void Destroy_Game_Window();
+  // Whether the level or saved game reads far enough to replace the
+  // running game; a box says why not.
+  bool Game_File_Reads(const std::wstring &path);
   // Polls the music, or starts a title track when none plays; nothing when
   // music is switched off or there is no sound.
   void Keep_Music_Playing();
@@ -181,8 +192,17 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   bool Load_Hosted_Game(CDirectPlay8Server &session, const Multiplayer_Map_Info &map);
   void Seat_Players(CDirectPlay8Server &session);
   // Until every player has loaded, this machine too; false when the
-  // session is gone.
+  // session is gone or the player gave the load up. A player silent for
+  // the load's silence limit is dropped.
   bool Wait_For_Loaded_Players(CDirectPlay8Server &session);
+  void Drop_Silent_Players(CDirectPlay8Server &session, std::set<int32_t> &dropped);
+  // One pass of a network load's wait: the player's input (Escape gives
+  // the load up) and a frame. False once the load is given up or the
+  // program is closing.
+  bool Load_Wait_Pass();
+  // The joining machine's wait for its host to start the level; false
+  // when the session ends, the host falls silent or the player gives up.
+  bool Wait_For_Host_Start(CDirectPlay8Client &session, Client &client);
   void Begin_Hosted_Level();
   bool Load_Joined_Game(CDirectPlay8Client &session, CRetailMultiplayerClientLobby *lobby);
   bool Preload_Joined_Map(CDirectPlay8Client &session);
@@ -195,5 +215,8 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
 
   CDedicatedServerWnd *dedicatedServerWnd = nullptr;
   CRetailMultiplayerLoadProgress *loadProgress = nullptr;
+  uint32_t loadSilenceLimitMs = LOAD_SILENCE_LIMIT_MS;
+  // Escape pressed during a network load's wait.
+  bool loadGivenUp = false;
   std::unique_ptr<Network_Game_Session> networkSession;
 };

@@ -20,6 +20,9 @@
 #include "frontend/Multiplayer_Results_File.h"
 #include "frontend/Network_Game_Session.h"
 #include "frontend/Player_Colour_ARGB.h"
+#include "frontend/Language_Strings.h"
+#include "frontend/Report_Text.h"
+#include "PelmWindows/PwMessageBox.h"
 #include "frontend/Retail_front_end.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Item_Declaration_Registry.h"
@@ -96,6 +99,7 @@ void CQvApp::Prepare_Network_Load() {
 
 void CQvApp::Open_Load_Progress() {
   Close_Load_Progress();
+  loadGivenUp = false;
   loadProgress = new CRetailMultiplayerLoadProgress(frontEnd);
   loadProgress->SetRectValues(0.0f, 0.0f, 0.0f, 0.0f);
   Place_From_Centre(*loadProgress, -PROGRESS_HALF_WIDTH, -PROGRESS_HALF_HEIGHT, PROGRESS_HALF_WIDTH,
@@ -261,14 +265,14 @@ bool CQvApp::Wait_For_Loaded_Players(CDirectPlay8Server &session) {
     }
     return true;
   };
+  std::set<int32_t> dropped;
   const auto wait = [&](const auto &done) {
     while (!done()) {
-      if (DirectPlay_Server() != &session || IsQuitting()) {
+      if (DirectPlay_Server() != &session || !Load_Wait_Pass()) {
         return false;
       }
       session.Pump();
-      ServiceDuringLoad();
-      std::this_thread::sleep_for(WAIT_PASS);
+      Drop_Silent_Players(session, dropped);
     }
     return true;
   };
@@ -279,6 +283,37 @@ bool CQvApp::Wait_For_Loaded_Players(CDirectPlay8Server &session) {
   loaded->playerValue.playerId = 0;
   session.Push_Item(loaded);
   return wait([&session] { return session.All_Loaded(); });
+}
+
+// Dropped once each: the session tells of the player's leaving a few
+// passes later.
+void CQvApp::Drop_Silent_Players(CDirectPlay8Server &session, std::set<int32_t> &dropped) {
+  for (int32_t i = 0; DirectPlay_Player_Record *const player = session.Player_At(i); ++i) {
+    const int64_t silent = session.Milliseconds_Since_Received(player->playerId);
+    if (player->host || player->loaded || silent <= static_cast<int64_t>(loadSilenceLimitMs) ||
+        !dropped.insert(player->playerId).second) {
+      continue;
+    }
+    std::fprintf(stderr,
+                 "quellvane: warning: player %d \"%s\" sent nothing for %u seconds while the game loaded; dropped\n",
+                 player->playerId, Report_Text(player->name).c_str(), loadSilenceLimitMs / 1000);
+    // Not defeated: the level has not begun. Its player goes as one nobody
+    // took part as.
+    player->playerObject = nullptr;
+    session.Kick_Player(player->playerId);
+  }
+}
+
+bool CQvApp::Load_Wait_Pass() {
+  if (loadProgress != nullptr) {
+    Modal_Input_Pass(loadProgress);
+  }
+  if (loadGivenUp || IsQuitting()) {
+    return false;
+  }
+  ServiceDuringLoad();
+  std::this_thread::sleep_for(WAIT_PASS);
+  return true;
 }
 
 // Humans nobody took part as go; every player starts with the lobby's
@@ -383,17 +418,8 @@ bool CQvApp::Load_Joined_Game(CDirectPlay8Client &session, CRetailMultiplayerCli
       Network_App_Message::Encode_Number(NETWORK_MSGID_CLIENT_HAS_LOADED, session.Local_Player_Id());
   session.Send(loaded.data(), static_cast<uint32_t>(loaded.size()));
   session.Set_In_Game_Listener(gameWindow);
-  // Until the host has the level running here; a session that ends first
-  // ends the start.
-  while (!client->Is_Running()) {
-    if (DirectPlay_Client() != &session || !session.Is_Connected() || Client::Instance() != client ||
-        client->Has_Left_Game() || IsQuitting()) {
-      return false;
-    }
-    session.Pump();
-    client->Send();
-    ServiceDuringLoad();
-    std::this_thread::sleep_for(WAIT_PASS);
+  if (!Wait_For_Host_Start(session, *client)) {
+    return false;
   }
   Close_Load_Progress();
   if (loadingScreen != nullptr) {
@@ -403,6 +429,30 @@ bool CQvApp::Load_Joined_Game(CDirectPlay8Client &session, CRetailMultiplayerCli
     const Game_World *const world = gameWindow->World();
     const Client_Level *const level = world != nullptr ? world->Client_Level_Object() : nullptr;
     onGameStart(level != nullptr ? level->Level_File_Name() : Utf8_To_Wide(session.Scenario_Name()));
+  }
+  return true;
+}
+
+// Until the host has the level running here; a session that ends first
+// ends the start.
+bool CQvApp::Wait_For_Host_Start(CDirectPlay8Client &session, Client &client) {
+  while (!client.Is_Running()) {
+    if (DirectPlay_Client() != &session || !session.Is_Connected() || Client::Instance() != &client ||
+        client.Has_Left_Game() || !Load_Wait_Pass()) {
+      return false;
+    }
+    if (session.Milliseconds_Since_Received() > static_cast<int64_t>(loadSilenceLimitMs)) {
+      const uint32_t seconds = loadSilenceLimitMs / 1000;
+      std::fprintf(stderr, "quellvane: warning: the host sent nothing for %u seconds while the game loaded; left\n",
+                   seconds);
+      PwMessageBox(Language_Strings().LookupNarrow("NETWORK_ERROR"),
+                   L"The host has sent nothing for " + std::to_wstring(seconds) +
+                       L" seconds. The game is left.",
+                   PW_MESSAGE_BOX_OK, false);
+      return false;
+    }
+    session.Pump();
+    client.Send();
   }
   return true;
 }

@@ -348,6 +348,9 @@ int Shell::Run_Front_End() {
   }
   Client::Set_Quit_After_Level_Start(options.quitAfterStart);
   Client::Set_Schematics_For_All(options.associations);
+  if (options.loadWaitSeconds > 0) {
+    app->Set_Load_Silence_Limit(options.loadWaitSeconds * 1000);
+  }
   input->Front_End_Starts();
   app->SetInputHook([this] {
     input->Pass();

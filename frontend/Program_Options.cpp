@@ -64,7 +64,7 @@ bool Parse_Program_Options(const std::vector<std::string> &arguments, Program_Op
                             argument == "--screenshot-after-ms" || argument == "--frames" ||
                             argument == "--save-on-exit" || argument == "--level" ||
                             argument == "--start-game" || argument == "--wav" || argument == "--unit-report" ||
-                            argument == "--command-move";
+                            argument == "--command-move" || argument == "--load-wait";
     if (!takesValue) {
       rest.push_back(argument);
       continue;
@@ -91,6 +91,13 @@ bool Parse_Program_Options(const std::vector<std::string> &arguments, Program_Op
         why = "--unit-report takes seconds from 0.1 to 3600, not '" + value + "'";
         return false;
       }
+    } else if (argument == "--load-wait") {
+      if (!Parse_Count(value, options.loadWaitSeconds) ||
+          options.loadWaitSeconds < Program_Options::LOAD_WAIT_SECONDS_MIN ||
+          options.loadWaitSeconds > Program_Options::LOAD_WAIT_SECONDS_MAX) {
+        why = "--load-wait takes whole seconds from 1 to 3600, not '" + value + "'";
+        return false;
+      }
     } else if (argument == "--command-move") {
       options.commandMove = Parse_Ground_Point(value, options.commandMoveX, options.commandMoveZ);
       if (!options.commandMove) {
@@ -113,7 +120,7 @@ void Print_Program_Usage(const std::string &defaultDataFolder) {
       "usage: quellvane [--data DIR] [--script FILE] [--screenshot FILE [--screenshot-after-ms N]]\n"
       "                 [--frames N] [--level PATH] [--save-on-exit NAME] [--wav FILE]\n"
       "                 [--unit-report S] [--command-move X,Z] [--no-intro]\n"
-      "                 [--quit-after-start] [--associations]\n"
+      "                 [--quit-after-start] [--associations] [--load-wait S]\n"
       "                 [--version] [--help] [-connect A.B.C.D] [-host N]\n"
       "  --data DIR                the folder holding \"data.pmp\" (a pack or a folder), \"saved\"\n"
       "                            and \"data_used\"; default: %s\n"
@@ -137,6 +144,8 @@ void Print_Program_Usage(const std::string &defaultDataFolder) {
       "                            before the game begins\n"
       "  --associations            in the game, draw a line from each object to the members\n"
       "                            of its associations, labelled with the association's name\n"
+      "  --load-wait S             a network game's load gives up on a machine that sends\n"
+      "                            nothing for S seconds (1 to 3600; default 60)\n"
       "  -connect A.B.C.D          join the game hosted at that address\n"
       "  -host N                   host a game for N clients (1 to 7)\n",
       defaultDataFolder.c_str());

@@ -27,11 +27,16 @@
 //                              has loaded
 //   --associations             the game draws each object's association
 //                              lines
+//   --load-wait S              a network game's load gives up on a machine
+//                              silent this many seconds
 //   --version, --help
 struct Program_Options {
   // The bounds of --unit-report: a few frames, an hour.
   static constexpr double UNIT_REPORT_SECONDS_MIN = 0.1;
   static constexpr double UNIT_REPORT_SECONDS_MAX = 3600.0;
+  // The bounds of --load-wait: a second, an hour.
+  static constexpr uint32_t LOAD_WAIT_SECONDS_MIN = 1;
+  static constexpr uint32_t LOAD_WAIT_SECONDS_MAX = 3600;
 
   std::string dataFolder;
   std::string script;
@@ -54,6 +59,9 @@ struct Program_Options {
   bool noIntro = false;
   bool quitAfterStart = false;
   bool associations = false;
+  // Seconds of silence after which a network load gives a machine up; 0:
+  // the game's own limit.
+  uint32_t loadWaitSeconds = 0;
   bool version = false;
   bool help = false;
   std::string commandLine;

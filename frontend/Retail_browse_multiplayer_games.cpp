@@ -73,7 +73,14 @@ void Retail_browse_multiplayer_games::OnCreate() {
   sessionsList->AddCommand(PW_EVENT_SELECTION_CHANGED, &selectionCommand);
   AddChild(sessionsList);
   sessionsList->Show(true);
-  Place_Edges(*sessionsList, 15, NEAR, 60, NEAR, 15, FAR, 90, FAR);
+  Place_Edges(*sessionsList, 15, NEAR, 60, NEAR, 15, FAR, 112, FAR);
+
+  searchLabel = new CPwLabel;
+  searchLabel->SetName("Search failure label");
+  searchLabel->SetFont(proportional_15, false);
+  AddChild(searchLabel);
+  searchLabel->Show(true);
+  Place_Edges(*searchLabel, 15, NEAR, 110, FAR, 15, FAR, 88, FAR);
 
   nameLabel = new CPwLabel;
   nameLabel->text = Browse_Text("NETWORK_NAME");
@@ -134,6 +141,7 @@ void Retail_browse_multiplayer_games::OnDestroy() {
   Destroy_Widget(clientLobby);
   Destroy_Widget(lookingForServer);
   Destroy_Widget(nameLabel);
+  Destroy_Widget(searchLabel);
   Destroy_Widget(refreshButton);
   Destroy_Widget(sessionsList);
   Destroy_Widget(nameBox);
@@ -149,6 +157,12 @@ void Retail_browse_multiplayer_games::OnShow() {
   }
   if (nameBox->GetText().empty()) {
     nameBox->SetText(profile->Get_Name().substr(0, PLAYER_NAME_CHARACTERS));
+  }
+  // Passed through between a joined game's lobby and its load: the search
+  // is over, and no give-up may start again.
+  if (const CDirectPlay8Client *const joined = DirectPlay_Client(); joined != nullptr && joined->Is_Connected()) {
+    lookingTimed = false;
+    return;
   }
   if (lookingForServer != nullptr && lookAtCommandLineAddress) {
     lookingForServer->Show(true);
@@ -232,6 +246,8 @@ int32_t Retail_browse_multiplayer_games::OK() {
   if (!client->Is_Connected() || !client->Is_Initialised()) {
     return 0;
   }
+  // Whichever search found the game, none gives up on it now.
+  lookingTimed = false;
   std::printf("net joined \"%s\"\n", Report_Text(client->Session_Name()).c_str());
   std::fflush(stdout);
   Open_Menu(clientLobby);
@@ -300,6 +316,18 @@ void Retail_browse_multiplayer_games::OnHostsCleared() {
   if (sessionsList != nullptr) {
     sessionsList->DeleteAllRows();
   }
+  if (searchLabel != nullptr) {
+    searchLabel->text.clear();
+  }
+}
+
+void Retail_browse_multiplayer_games::OnEnumerationFailed(const std::string &address, const std::string &reason) {
+  if (searchLabel == nullptr) {
+    return;
+  }
+  const std::wstring said = Utf8_To_Wide(address) + L" (" + Utf8_To_Wide(reason) + L")";
+  searchLabel->text =
+      searchLabel->text.empty() ? L"No search could be sent to " + said : searchLabel->text + L", " + said;
 }
 
 void Retail_browse_multiplayer_games::Step_Command_Line_Join(const uint32_t now) {

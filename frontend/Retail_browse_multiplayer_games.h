@@ -50,12 +50,17 @@ class Retail_browse_multiplayer_games : public Retail_menu_window, public CDPHos
   void OnHostFound(int32_t key, const std::wstring &sessionName, const platform::Net_Guid &instance) override;
   void OnHostInfo(int32_t key, uint32_t latencyMilliseconds, uint32_t players, uint32_t maximumPlayers) override;
   void OnHostsCleared() override;
+  // Said on the screen under the list until the next search.
+  void OnEnumerationFailed(const std::string &address, const std::string &reason) override;
 
   // Null until the browser is created; the looking-for-host window only
   // when the command line asked to join an address.
   CRetailMultiplayerClientLobby *Get_Client_Lobby() const { return clientLobby; }
   CRetailLookingForServerWnd *Get_Looking_For_Server_Window() const { return lookingForServer; }
   CPwLabel *Get_Name_Label() const { return nameLabel; }
+  // The line telling where the search could not be sent; empty while it
+  // could.
+  CPwLabel *Get_Search_Label() const { return searchLabel; }
   CPwButton *Get_Refresh_Button() const { return refreshButton; }
   Retail_list_box *Get_Sessions_List() const { return sessionsList; }
   CPwEditBox *Get_Name_Box() const { return nameBox; }
@@ -82,6 +87,7 @@ class Retail_browse_multiplayer_games : public Retail_menu_window, public CDPHos
   CRetailMultiplayerClientLobby *clientLobby = nullptr;
   CRetailLookingForServerWnd *lookingForServer = nullptr;
   CPwLabel *nameLabel = nullptr;
+  CPwLabel *searchLabel = nullptr;
   CPwButton *refreshButton = nullptr;
   TPwCommand<Retail_browse_multiplayer_games> refreshCommand;
   TPwCommand<Retail_browse_multiplayer_games> selectionCommand;

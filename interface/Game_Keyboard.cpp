@@ -208,7 +208,9 @@ bool Game::Handle_Keys_Before_The_Interface(const uint32_t virtualKey, Client *c
   if (client != nullptr && client->Is_Game_Interface_Disabled() && !hardDisabled) {
     return false;
   }
-  const bool textShown = scriptWindows != nullptr && !scriptWindows->Text_Windows().empty();
+  // A text window the interface's disable hides (a player out of the game
+  // has his defeat message put away) waits for no key.
+  const bool textShown = scriptWindows != nullptr && !scriptWindowsHidden && !scriptWindows->Text_Windows().empty();
   if (virtualKey == VK_ESCAPE && begun && !textShown) {
     Run_Menu();
     return false;

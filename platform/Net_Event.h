@@ -13,6 +13,9 @@ enum class Net_Event_Type : int32_t {
   Connect_Complete,  // client: result, data (the host's reply); playerId when admitted
   Session_Ended,     // client: result (why)
   Host_Found,        // client: one enumeration answer, see the host fields
+  // client: the queries of an enumeration could not be sent to hostAddress
+  // (and hostPort), for the reason; told once per target and enumeration.
+  Enumeration_Failed,
 };
 
 // One happening on the transport thread, handed to the main thread whole.
@@ -31,6 +34,8 @@ struct Net_Event {
   uint16_t hostPort = 0;
   uint32_t latencyMilliseconds = 0;
   Net_Guid instance{};
+  // Enumeration_Failed: the system's words for what went wrong.
+  std::string reason;
 };
 
 }  // namespace platform

@@ -28,18 +28,24 @@ void Net_Host_Enumerator::Start(const std::string &host, const uint16_t port,
   }
   if (error) {
     Stop();
+    Report_Failure(host.empty() ? asio::ip::address_v4::broadcast().to_string() : host, port, error);
     return;
   }
   if (host.empty()) {
     socket.set_option(asio::socket_base::broadcast(true), error);
-    Begin({asio::ip::udp::endpoint(asio::ip::address_v4::broadcast(), port)});
+    Begin({asio::ip::udp::endpoint(asio::ip::address_v4::broadcast(), port),
+           asio::ip::udp::endpoint(asio::ip::address_v4::loopback(), port)});
     return;
   }
   const uint32_t current = serial;
   resolver.async_resolve(asio::ip::udp::v4(), host, std::to_string(port),
-                         [this, current](const asio::error_code &resolveError,
-                                         const asio::ip::udp::resolver::results_type &results) {
-                           if (resolveError || current != serial) {
+                         [this, current, host, port](const asio::error_code &resolveError,
+                                                     const asio::ip::udp::resolver::results_type &results) {
+                           if (current != serial) {
+                             return;
+                           }
+                           if (resolveError) {
+                             Report_Failure(host, port, resolveError);
                              return;
                            }
                            std::vector<asio::ip::udp::endpoint> found;
@@ -53,6 +59,7 @@ void Net_Host_Enumerator::Start(const std::string &host, const uint16_t port,
 void Net_Host_Enumerator::Stop() {
   ++serial;
   targets.clear();
+  failureTold.clear();
   resolver.cancel();
   timer.cancel();
   asio::error_code ignored;
@@ -61,6 +68,7 @@ void Net_Host_Enumerator::Stop() {
 
 void Net_Host_Enumerator::Begin(const std::vector<asio::ip::udp::endpoint> &found) {
   targets = found;
+  failureTold.assign(targets.size(), false);
   Receive(serial);
   Send_Queries();
   Schedule_Queries(serial);
@@ -73,10 +81,28 @@ void Net_Host_Enumerator::Send_Queries() {
   query.sentTime = static_cast<uint32_t>(Net_Now_Milliseconds());
   auto bytes = std::make_shared<Net_Bytes>();
   Net_Enumeration_Message::Encode_Query(query, *bytes);
-  for (const auto &target : targets) {
+  const uint32_t current = serial;
+  for (size_t i = 0; i < targets.size(); ++i) {
     // A network that refuses one target must not end the enumeration.
-    socket.async_send_to(asio::buffer(*bytes), target, [bytes](const asio::error_code &, size_t) {});
+    socket.async_send_to(asio::buffer(*bytes), targets[i],
+                         [this, bytes, current, i](const asio::error_code &error, size_t) {
+                           if (!error || current != serial || i >= targets.size() || failureTold[i]) {
+                             return;
+                           }
+                           failureTold[i] = true;
+                           Report_Failure(targets[i].address().to_string(), targets[i].port(), error);
+                         });
   }
+}
+
+void Net_Host_Enumerator::Report_Failure(const std::string &address, const uint16_t port,
+                                         const asio::error_code &error) {
+  Net_Event event;
+  event.type = Net_Event_Type::Enumeration_Failed;
+  event.hostAddress = address;
+  event.hostPort = port;
+  event.reason = error.message();
+  events.Push(std::move(event));
 }
 
 void Net_Host_Enumerator::Schedule_Queries(const uint32_t current) {

@@ -10,9 +10,12 @@
 namespace platform {
 
 // The joining side of enumeration: sends queries for an application to the
-// host the user named (or, with no name, as a broadcast on the local network)
-// until stopped, repeating them at an interval, and turns each answer into a
-// Host_Found event. Transport thread only.
+// host the user named (or, with no name, as a broadcast on the local network
+// and to this machine, where a game beside the player may not hear the
+// broadcast) until stopped, repeating them at an interval, and turns each
+// answer into a Host_Found event. A target the queries cannot reach (no
+// route, a name that does not resolve) is told once as an
+// Enumeration_Failed event. Transport thread only.
 class Net_Host_Enumerator {
  public:
   Net_Host_Enumerator(asio::io_context &io, Net_Event_Queue &events);
@@ -28,6 +31,7 @@ class Net_Host_Enumerator {
   void Schedule_Queries(uint32_t serial);
   void Receive(uint32_t serial);
   void On_Answer(size_t size);
+  void Report_Failure(const std::string &address, uint16_t port, const asio::error_code &error);
 
   Net_Event_Queue &events;
   asio::ip::udp::socket socket;
@@ -40,6 +44,8 @@ class Net_Host_Enumerator {
   uint32_t token = 0;
   Net_Guid application{};
   std::vector<asio::ip::udp::endpoint> targets;
+  // Parallel to targets: failures already told.
+  std::vector<bool> failureTold;
 
   asio::ip::udp::endpoint sender;
   uint8_t datagram[Net_Enumeration_Datagram_Size] = {};

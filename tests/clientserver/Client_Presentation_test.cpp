@@ -336,6 +336,31 @@ TEST_F(Client_Presentation_Test, Effect_Lines_Skip_Only_Themselves) {
             "DIPLOMACY_WINDOW_ENABLED \nTRIBUTES_WINDOW_ENABLED \n");
 }
 
+// A player out of the game has the interface switched off for good: the
+// state says so before the count and reads back as the same hard disable,
+// where an older state's count alone stays a script's lock.
+TEST_F(Client_Presentation_Test, A_Hard_Disable_Reads_Back_Hard_And_A_Count_Alone_Stays_A_Scripts_Lock) {
+  client.Disable_Game_Interface(true);
+  const std::string saved = Saved(client);
+  EXPECT_NE(saved.find("GAME_INTERFACE_HARD_DISABLED \nGAME_INTERFACE_DISABLE_COUNT 1 \n"), std::string::npos) << saved;
+  struct Case {
+    const char *what;
+    std::string state;
+    bool hard;
+  };
+  for (const Case &row : {Case{"saved out of the game", saved, true},
+                          Case{"a script's lock", "GAME_INTERFACE_DISABLE_COUNT 1\n", false},
+                          Case{"the mark after the count",
+                               "GAME_INTERFACE_DISABLE_COUNT 1\nGAME_INTERFACE_HARD_DISABLED\n", false}}) {
+    SCOPED_TRACE(row.what);
+    client.Enable_Game_Interface(true);
+    ASSERT_FALSE(client.Is_Game_Interface_Disabled());
+    Load(client, row.state);
+    EXPECT_EQ(client.Interface_Disable_Count(), 1);
+    EXPECT_EQ(client.Is_Game_Interface_Hard_Disabled(), row.hard);
+  }
+}
+
 }  // namespace
 
 }  // namespace client_presentation_test

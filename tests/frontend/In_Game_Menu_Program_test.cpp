@@ -1,6 +1,7 @@
 #include "Program_Run.h"
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -43,6 +44,26 @@ TEST_F(Program_Run, The_In_Game_Load_Window_Selects_A_Save_On_The_First_Click) {
   EXPECT_EQ(0, run.status) << run.output;
   EXPECT_NE(std::string::npos, run.output.find("game start Save_Games\\First.sav\n")) << run.output;
   Expect_Picture(In_Area("selected.png"));
+}
+
+// A damaged save chosen in the running game's Load window: the box says
+// which and why, and the game it would have replaced goes on.
+TEST_F(Program_Run, A_Damaged_Save_Loaded_In_The_Game_Is_Told_Over_The_Game_Which_Goes_On) {
+  const std::filesystem::path save = area.path / "saved" / "Save_Games" / "Broken.sav";
+  std::filesystem::create_directories(save.parent_path());
+  std::ofstream(save, std::ios::binary) << "not a saved game\n";
+  const Run_Result run = Run({"--start-game", "Save_Games\\Basic Economy.lvl", "--script",
+                              Script("game_load_broken_save.txt")});
+  EXPECT_EQ(0, run.status) << run.output;
+  EXPECT_NE(std::string::npos, run.output.find("Save_Games\\Broken.sav: The file has no level header")) << run.output;
+  // The running game was never ended for it: one game, begun once, ended
+  // only as the run ends.
+  EXPECT_EQ(std::string::npos, run.output.find("game start Save_Games\\Broken.sav")) << run.output;
+  const size_t end = run.output.find("game end\n");
+  EXPECT_TRUE(end == std::string::npos || run.output.find("game begun", end) == std::string::npos) << run.output;
+  for (const char *const picture : {"load_failed.png", "game_goes_on.png", "menu_again.png"}) {
+    Expect_Picture(In_Area(picture));
+  }
 }
 
 }  // namespace

@@ -227,6 +227,8 @@ TEST(Network_Program, A_Hosted_Game_And_A_Joined_One_Load_The_Same_Level_And_See
 
   EXPECT_NE(hostRun.output.find("net hosting \"Lakes Game\" players 2\n"), std::string::npos) << hostRun.output;
   EXPECT_NE(guestRun.output.find("net joined \"Lakes Game\"\n"), std::string::npos) << guestRun.output;
+  // The command line's search gave up on nothing once it had joined.
+  EXPECT_EQ(guestRun.output.find("no game answered"), std::string::npos) << guestRun.output;
   for (const Run_Result *run : {&hostRun, &guestRun}) {
     // Both lobbies list both names, and the chat line shows on both.
     EXPECT_NE(run->output.find("lobby player 0 "), std::string::npos) << run->output;

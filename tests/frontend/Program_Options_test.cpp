@@ -65,6 +65,12 @@ TEST(Program_Options, Unit_Report_Takes_Seconds_Within_Its_Bounds_And_Command_Mo
       {{"--command-move", "1,"}, false},
       {{"--command-move", "inf,2"}, false},
       {{"--command-move", "1,1e39"}, false},
+      {{"--load-wait", "1"}, true},
+      {{"--load-wait", "0"}, false},
+      {{"--load-wait", "3600"}, true},
+      {{"--load-wait", "3601"}, false},
+      {{"--load-wait", "-5"}, false},
+      {{"--load-wait", "15s"}, false},
   };
   for (const auto &c : cases) {
     Program_Options options;
@@ -74,7 +80,9 @@ TEST(Program_Options, Unit_Report_Takes_Seconds_Within_Its_Bounds_And_Command_Mo
   }
   Program_Options options;
   std::string why;
-  ASSERT_TRUE(Parse_Program_Options({"--unit-report", "2.5", "--command-move", "-12.5,40", "-host", "1"}, options, why));
+  ASSERT_TRUE(Parse_Program_Options(
+      {"--unit-report", "2.5", "--command-move", "-12.5,40", "--load-wait", "15", "-host", "1"}, options, why));
+  EXPECT_EQ(15u, options.loadWaitSeconds);
   EXPECT_DOUBLE_EQ(2.5, options.unitReportSeconds);
   EXPECT_TRUE(options.commandMove);
   EXPECT_FLOAT_EQ(-12.5f, options.commandMoveX);

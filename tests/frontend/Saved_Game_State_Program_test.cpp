@@ -146,6 +146,21 @@ TEST_F(Saved_Game, A_Game_Saved_With_Its_Interface_Disabled_Shows_No_Panel_Frame
   }
 }
 
+// Saved once the player was out of the game, it loads as it was: the
+// interface off for good rather than a script's lock, so Esc opens the
+// in-game menu; and it saves so again.
+TEST_F(Saved_Game, A_Game_Saved_With_Its_Player_Out_Of_The_Game_Loads_With_The_Menu_On_Esc_And_Saves_So_Again) {
+  ASSERT_NO_FATAL_FAILURE(
+      Write_Edited("out", "CLIENT_STATE ", "GAME_INTERFACE_HARD_DISABLED\nGAME_INTERFACE_DISABLE_COUNT 1\n"));
+  const Run_Result run = Run({"--no-intro", "--level", "Save_Games\\out.sav", "--script",
+                              Script("saved_out_of_game.txt"), "--save-on-exit", "out_again"});
+  ASSERT_EQ(0, run.status) << run.output;
+  Expect_Picture(In_Area("out.png"));
+  Expect_Picture(In_Area("out_menu.png"));
+  const std::string again = Read_File(Saved("out_again"));
+  EXPECT_NE(again.find("GAME_INTERFACE_HARD_DISABLED \n"), std::string::npos) << run.output;
+}
+
 // The Manor saved with three Peasants in its garrison: with --associations
 // a line runs to each, named at its middle; without it nothing is drawn.
 TEST_F(Saved_Game, The_Associations_Option_Draws_A_Named_Line_From_The_Manor_To_Each_Member) {

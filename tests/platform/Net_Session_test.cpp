@@ -363,6 +363,27 @@ TEST_F(Net_Session, EnumerationIsAnsweredWithTheHostAnswerUnlessHidden) {
   EXPECT_FALSE(stranger.Poll(event));
 }
 
+// A search with no host named asks this machine besides the local network,
+// whose broadcast may have no route here: that is told, and the game on
+// this machine is found all the same.
+TEST_F(Net_Session, SearchingTheLocalNetworkAlsoAsksThisMachine) {
+  ASSERT_TRUE(server.Set_Enumeration_Answer({1, 0, 0, 0, 8, 0, 0, 0}));
+  Net_Client seeker;
+  ASSERT_EQ(seeker.Start_Enumeration("", server.Port(), APPLICATION), Net_Result::Ok);
+  Net_Event event;
+  bool found = false;
+  while (!found && Next_Event(seeker, event)) {
+    found = event.type == Net_Event_Type::Host_Found;
+    if (!found) {
+      EXPECT_EQ(event.type, Net_Event_Type::Enumeration_Failed);
+      EXPECT_EQ(event.hostAddress, "255.255.255.255");
+      EXPECT_FALSE(event.reason.empty());
+    }
+  }
+  ASSERT_TRUE(found);
+  EXPECT_EQ(event.name, u"Test session");
+}
+
 TEST_F(Net_Session, ClientCloseReachesTheServerAfterItsLastRecord) {
   Net_Client client;
   const uint32_t id = Join(client, u"Ann");

@@ -1,0 +1,234 @@
+#include "Program_Run.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <net/if.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace load_wait_network_program_test {
+
+// A network game's load with one machine fallen silent (the test stops
+// its process): the others give it up after the load's silence limit
+// instead of waiting for ever.
+
+namespace {
+
+void Write_Whole(const char *path, const std::string &text) {
+  const int file = open(path, O_WRONLY);
+  if (file >= 0) {
+    const ssize_t written = write(file, text.data(), text.size());
+    static_cast<void>(written);
+    close(file);
+  }
+}
+
+// Where the system lets it, the test and the programs it starts go into a
+// network of their own, its loopback up: the game's one port is then
+// theirs alone, whatever else runs on the machine. Elsewhere they share
+// the machine's, which the test executables of one build take in turn.
+void Enter_Own_Network() {
+  const std::string uidMap = std::to_string(getuid()) + " " + std::to_string(getuid()) + " 1\n";
+  const std::string gidMap = std::to_string(getgid()) + " " + std::to_string(getgid()) + " 1\n";
+  if (unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) {
+    return;
+  }
+  Write_Whole("/proc/self/setgroups", "deny");
+  Write_Whole("/proc/self/uid_map", uidMap);
+  Write_Whole("/proc/self/gid_map", gidMap);
+  const int device = socket(AF_INET, SOCK_DGRAM, 0);
+  ifreq loopback{};
+  std::strncpy(loopback.ifr_name, "lo", IFNAMSIZ - 1);
+  if (device >= 0 && ioctl(device, SIOCGIFFLAGS, &loopback) == 0) {
+    loopback.ifr_flags = static_cast<short>(loopback.ifr_flags | IFF_UP);
+    EXPECT_EQ(0, ioctl(device, SIOCSIFFLAGS, &loopback)) << "the own network's loopback stays down";
+  }
+  if (device >= 0) {
+    close(device);
+  }
+}
+
+// One program of a network game: its own data area and settings folder,
+// run on a thread of its own so that two play at once.
+class Network_Program {
+ public:
+  Network_Program() {
+    std::filesystem::copy_file(std::filesystem::path(QV_DEFAULT_DATA_DIR) / "data.pmp", area.path / "data.pmp");
+    std::filesystem::create_directories(area.path / "settings");
+  }
+  Network_Program(const Network_Program &) = delete;
+  Network_Program &operator=(const Network_Program &) = delete;
+  // The game keeps the name as UTF-16LE bytes.
+  void Set_Network_Name(const std::string &name) const {
+    platform::Registry store((area.path / "settings" / "registry.txt").string());
+    std::string bytes;
+    for (const char c : name) {
+      bytes += c;
+      bytes += '\0';
+    }
+    store.Set_Binary("Software\\Pelmarsh\\Quellvane\\Network", "PlayerName", bytes);
+    store.Save();
+  }
+  void Start(const std::vector<std::string> &arguments) {
+    runner = std::thread([this, arguments] {
+      // The shell leaves its process id for Signal and becomes the program.
+      std::string command = "cd " + Quoted(area.path.string()) + " && echo $$ > program.pid" +
+                            " && exec env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null QUELLVANE_CONFIG_DIR=" +
+                            Quoted((area.path / "settings").string()) + " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 " +
+                            Quoted(QUELLVANE_PROGRAM) + " --data " + Quoted(area.path.string());
+      for (const std::string &argument : arguments) {
+        command += " " + Quoted(argument);
+      }
+      result = Run_Shell(command + " 2>&1");
+      finished = true;
+    });
+  }
+  const Run_Result &Wait() {
+    if (runner.joinable()) {
+      runner.join();
+    }
+    return result;
+  }
+  // A program that has not ended within the seconds is killed, so that a
+  // load waiting for ever fails the test instead of holding it.
+  const Run_Result &Wait_At_Most(const int32_t seconds) {
+    for (int32_t tenth = 0; tenth < seconds * 10 && !finished; ++tenth) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!finished) {
+      ADD_FAILURE() << "the program did not end within " << seconds << " s";
+      Signal(SIGCONT);
+      Signal(SIGKILL);
+    }
+    return Wait();
+  }
+  ~Network_Program() {
+    if (!finished) {
+      Signal(SIGCONT);
+      Signal(SIGKILL);
+    }
+    Wait();
+  }
+  std::string In_Area(const std::string &name) const { return (area.path / name).string(); }
+  // Waits up to the seconds for the program to write the file.
+  bool Wait_For_File(const std::string &name, const int32_t seconds) const {
+    for (int32_t tenth = 0; tenth < seconds * 10; ++tenth) {
+      if (std::filesystem::exists(area.path / name)) {
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+  // The signal to the running program alone, by the id its shell left.
+  bool Signal(const int signal) const {
+    std::ifstream file(area.path / "program.pid");
+    pid_t pid = 0;
+    return static_cast<bool>(file >> pid) && pid > 1 && kill(pid, signal) == 0;
+  }
+
+ private:
+  Temp_Directory area;
+  std::thread runner;
+  Run_Result result;
+  std::atomic<bool> finished{false};
+};
+
+// The guest is ready, then sends nothing: the host's load drops it after
+// the limit and the host's game begins without it.
+TEST(Load_Wait, The_Host_Drops_A_Guest_Silent_Through_The_Load_And_Plays_On) {
+  Enter_Own_Network();
+  Network_Program host;
+  Network_Program guest;
+  guest.Set_Network_Name("Guest");
+  host.Start({"-host", "1", "--load-wait", "15", "--script", Script("net_host_silent_guest.txt")});
+  guest.Start({"-connect", "127.0.0.1", "--script", Script("net_guest_falls_silent.txt")});
+  ASSERT_TRUE(guest.Wait_For_File("guest_ready.png", 180));
+  ASSERT_TRUE(guest.Signal(SIGSTOP));
+  const bool alone = host.Wait_For_File("host_alone.png", 180);
+  guest.Signal(SIGCONT);
+  const Run_Result &hostRun = host.Wait_At_Most(60);
+  const Run_Result &guestRun = guest.Wait_At_Most(60);
+  EXPECT_TRUE(alone) << hostRun.output;
+  EXPECT_EQ(0, hostRun.status) << hostRun.output;
+  EXPECT_EQ(0, guestRun.status) << guestRun.output;
+  EXPECT_NE(hostRun.output.find("\"Guest\" sent nothing for 15 seconds while the game loaded; dropped\n"),
+            std::string::npos)
+      << hostRun.output;
+  EXPECT_NE(hostRun.output.find("game begun\n"), std::string::npos) << hostRun.output;
+}
+
+// The guest falls silent again; the host gives the load up with Esc before
+// the limit, and the game is over for both.
+TEST(Load_Wait, Esc_Gives_Up_A_Load_That_Waits_For_A_Silent_Guest) {
+  Enter_Own_Network();
+  Network_Program host;
+  Network_Program guest;
+  guest.Set_Network_Name("Guest");
+  host.Start({"-host", "1", "--script", Script("net_host_gives_up_load.txt")});
+  guest.Start({"-connect", "127.0.0.1", "--script", Script("net_guest_falls_silent.txt")});
+  ASSERT_TRUE(guest.Wait_For_File("guest_ready.png", 180));
+  ASSERT_TRUE(guest.Signal(SIGSTOP));
+  const bool givenUp = host.Wait_For_File("given_up.png", 180);
+  guest.Signal(SIGCONT);
+  const Run_Result &hostRun = host.Wait_At_Most(60);
+  const Run_Result &guestRun = guest.Wait_At_Most(60);
+  EXPECT_TRUE(givenUp) << hostRun.output;
+  EXPECT_EQ(0, hostRun.status) << hostRun.output;
+  EXPECT_EQ(0, guestRun.status) << guestRun.output;
+  EXPECT_NE(hostRun.output.find("net load given up\n"), std::string::npos) << hostRun.output;
+  EXPECT_EQ(hostRun.output.find("game begun"), std::string::npos) << hostRun.output;
+  EXPECT_EQ(hostRun.output.find("dropped"), std::string::npos) << hostRun.output;
+}
+
+// The guest, started before its host is up, joins and loads; the host
+// then sends nothing: after the limit a box says so and its OK leaves for
+// the front end. No give-up of the first search comes after the join.
+TEST(Load_Wait, A_Guest_Whose_Host_Falls_Silent_Through_The_Load_Leaves_With_A_Box) {
+  Enter_Own_Network();
+  Network_Program host;
+  Network_Program guest;
+  guest.Set_Network_Name("Guest");
+  guest.Start({"-connect", "127.0.0.1", "--load-wait", "15", "--script", Script("net_guest_silent_host.txt")});
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  host.Start({"-host", "1", "--script", Script("net_host_falls_silent.txt")});
+  ASSERT_TRUE(host.Wait_For_File("starting.png", 180));
+  // Long enough for the start to reach the guest, short of the host's load.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(host.Signal(SIGSTOP));
+  const bool left = guest.Wait_For_File("left.png", 180);
+  host.Signal(SIGCONT);
+  const Run_Result &guestRun = guest.Wait_At_Most(60);
+  const Run_Result &hostRun = host.Wait_At_Most(120);
+  EXPECT_TRUE(left) << guestRun.output;
+  EXPECT_EQ(0, guestRun.status) << guestRun.output;
+  EXPECT_EQ(0, hostRun.status) << hostRun.output;
+  EXPECT_NE(guestRun.output.find("net joined \"Lakes Game\"\n"), std::string::npos) << guestRun.output;
+  EXPECT_NE(guestRun.output.find("the host sent nothing for 15 seconds while the game loaded; left\n"),
+            std::string::npos)
+      << guestRun.output;
+  EXPECT_EQ(guestRun.output.find("game begun"), std::string::npos) << guestRun.output;
+  EXPECT_EQ(guestRun.output.find("no game answered"), std::string::npos) << guestRun.output;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint32_t> pixels;
+  EXPECT_TRUE(Read_Stored_Png(guest.In_Area("host_silent.png"), width, height, pixels));
+}
+
+}  // namespace
+
+}  // namespace load_wait_network_program_test

@@ -18,7 +18,8 @@ const char *Net_Result_Text(const Net_Result result) {
     case Net_Result::Not_Connected: return "there is no connection";
     case Net_Result::Unknown_Player: return "no such player is in the session";
     case Net_Result::Busy: return "a game is already hosted or joined";
-    case Net_Result::Bind_Failed: return "the port cannot be opened: another program, most likely another game, holds it";
+    case Net_Result::Bind_Failed:
+      return "the port cannot be opened: another program, most likely another game, holds it";
     case Net_Result::Invalid_Argument: return "the request was malformed";
   }
   return "an unknown network error";

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -15,7 +16,7 @@ namespace {
 // OpenAL Soft's log in its older and newer forms.
 constexpr std::string_view LIBRARY_PREFIXES[] = {"ALSA lib ", "AL lib: ", "[ALSOFT] "};
 
-void Write_All(const int fd, const char *data, size_t size) {
+void Pass_On(const int fd, const char *data, size_t size) {
   while (size > 0) {
     const ssize_t written = write(fd, data, size);
     if (written <= 0) {
@@ -24,6 +25,15 @@ void Write_All(const int fd, const char *data, size_t size) {
     data += written;
     size -= static_cast<size_t>(written);
   }
+}
+
+bool Is_Library_Line(const std::string &line) {
+  for (const std::string_view prefix : LIBRARY_PREFIXES) {
+    if (line.starts_with(prefix)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -75,16 +85,7 @@ Quiet_Audio_Probe::~Quiet_Audio_Probe() {
     }
     start = next;
   }
-  Write_All(STDERR_FILENO, passed.data(), passed.size());
-}
-
-bool Quiet_Audio_Probe::Is_Library_Line(const std::string &line) {
-  for (const std::string_view prefix : LIBRARY_PREFIXES) {
-    if (line.starts_with(prefix)) {
-      return true;
-    }
-  }
-  return false;
+  Pass_On(STDERR_FILENO, passed.data(), passed.size());
 }
 
 }  // namespace platform

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 namespace platform {
 
 // While it lives, what the sound libraries print on the standard error
@@ -17,9 +15,6 @@ class Quiet_Audio_Probe {
   ~Quiet_Audio_Probe();
   Quiet_Audio_Probe(const Quiet_Audio_Probe &) = delete;
   Quiet_Audio_Probe &operator=(const Quiet_Audio_Probe &) = delete;
-
-  // True for a line that a sound library printed.
-  static bool Is_Library_Line(const std::string &line);
 
  private:
   // The standard error stream as it was, and what stands in for it; -1

@@ -21,7 +21,7 @@ namespace {
 constexpr int32_t WHEEL_ROWS = 3;
 // The scroll bar sits one pixel below the headers.
 constexpr int32_t SCROLL_BAR_TOP_UNDER_HEADERS = CPwListBox::HEADER_HEIGHT + 1;
-// Highlights reach this far beyond the text's top left.
+// Highlights reach this far left of the text.
 constexpr int32_t HIGHLIGHT_OUTSET = 2;
 
 // Narrow game text cut to the conversion buffer, then widened.
@@ -219,8 +219,28 @@ void CPwListBox::Draw(Draw_context &context) {
       ensureVisibleRequest = false;
     }
     Draw_Rows(context, lineHeight);
+    if (rows.empty() && !emptyText.empty()) {
+      Draw_Empty_Text(context);
+    }
   }
   Show_Scroll_Bar_By_Range(context);
+}
+
+void CPwListBox::Draw_Empty_Text(Draw_context &context) const {
+  float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+  background->GetScreenRect(left, top, right, bottom);
+  std::wstring text = emptyText.substr(0, MAX_FIT_TEXT);
+  FitTextToWidth(text, right - left - 2.0f * static_cast<float>(margin), context);
+  context.Set_Text_Colour(Colour(FIRST_CELL_COLOUR));
+  context.Print_Plain_Text(static_cast<int32_t>(left) + margin, static_cast<int32_t>(top) + margin, text);
+}
+
+std::wstring CPwListBox::Shown_Text(const std::wstring &cell) const {
+  if (showExtensions) {
+    return cell;
+  }
+  const size_t dot = cell.rfind(L'.');
+  return dot == std::wstring::npos ? cell : cell.substr(0, dot);
 }
 
 void CPwListBox::Draw_Rows(Draw_context &context, const int32_t lineHeight) {
@@ -249,13 +269,7 @@ void CPwListBox::Draw_Row(Draw_context &context, const CPwListRow &row, const in
   for (size_t k = 0; k < cells; ++k) {
     const CPwListItem &item = *row.items[k];
     context.Set_Text_Colour(Colour(item.colour));
-    std::wstring text = item.text.substr(0, MAX_FIT_TEXT);
-    if (!showExtensions) {
-      const size_t dot = text.rfind(L'.');
-      if (dot != std::wstring::npos) {
-        text.resize(dot);
-      }
-    }
+    std::wstring text = Shown_Text(item.text.substr(0, MAX_FIT_TEXT));
     const float cellWidth = columns[k]->GetWidth() * rowsWidth - 2.0f * static_cast<float>(margin);
     FitTextToWidth(text, cellWidth, context);
     context.Print_Plain_Text(x + offset, y, text);
@@ -277,8 +291,11 @@ void CPwListBox::Highlight(Draw_context &context, const int32_t row, const uint3
     scrollBar->GetScreenRect(barLeft, barTop, barRight, barBottom);
     barWidth = barRight - barLeft;
   }
+  // The row's own line, where its text is printed: the fonts draw their
+  // letters in the lower part of a line, under its leading, so a bar
+  // raised above the line would leave the letters' feet out.
   const float fillLeft = static_cast<float>(margin) + left - HIGHLIGHT_OUTSET;
-  const float fillTop = static_cast<float>(margin + shown * lineHeight) + top - HIGHLIGHT_OUTSET;
+  const float fillTop = static_cast<float>(margin + shown * lineHeight) + top;
   const float fillRight = right - static_cast<float>(margin) - barWidth;
   const Colour colour(argb);
   context.Fill_Rect(fillLeft, fillTop, fillRight, fillTop + static_cast<float>(lineHeight), colour, colour, colour,

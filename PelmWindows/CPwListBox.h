@@ -116,6 +116,13 @@ class CPwListBox : public CPwWidget, public CPwCommandHandler {
   void SetMultiSelect(bool on) { multiSelect = on; }
   // Off: each cell's text is drawn without its last extension.
   void SetShowExtensions(bool on) { showExtensions = on; }
+  // A cell's text as the list draws it: without its last extension when
+  // extensions are off.
+  std::wstring Shown_Text(const std::wstring &cell) const;
+  // Drawn where the first row would be while the list has no rows, so that
+  // an empty list says why; empty draws nothing.
+  void SetEmptyText(const std::wstring &text) { emptyText = text; }
+  const std::wstring &GetEmptyText() const { return emptyText; }
   void SetRowTooltips(bool on) { rowTooltips = on; }
   void SetSelectionColour(uint32_t argb) { selectionColour = argb; }
   void SetMultiSelectionColour(uint32_t argb) { multiSelectionColour = argb; }
@@ -156,6 +163,7 @@ class CPwListBox : public CPwWidget, public CPwCommandHandler {
   void Highlight(Draw_context &context, int32_t row, uint32_t argb, int32_t lineHeight) const;
   void Draw_Rows(Draw_context &context, int32_t lineHeight);
   void Draw_Row(Draw_context &context, const CPwListRow &row, int32_t x, int32_t y) const;
+  void Draw_Empty_Text(Draw_context &context) const;
   void Show_Scroll_Bar_By_Range(Draw_context &context);
   void Jump_Key(uint32_t virtualKey);
   void Step_Key(bool forward);
@@ -184,4 +192,5 @@ class CPwListBox : public CPwWidget, public CPwCommandHandler {
   uint32_t multiSelectionColour = 0xFF000096;
   uint32_t hoverColour = 0xFF323232;
   bool rowTooltips = false;
+  std::wstring emptyText;
 };

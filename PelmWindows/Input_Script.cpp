@@ -22,7 +22,7 @@ struct Command_Name {
   int32_t numbers;
 };
 
-constexpr std::array<Command_Name, 19> COMMANDS = {{
+constexpr std::array<Command_Name, 20> COMMANDS = {{
     {"move", Command::Move, 2},
     {"click", Command::Click, 2},
     {"rclick", Command::Right_Click, 2},
@@ -42,6 +42,7 @@ constexpr std::array<Command_Name, 19> COMMANDS = {{
     {"screenshot", Command::Screenshot, -1},
     {"quit", Command::Quit, 0},
     {"waitfor", Command::Wait_For, -1},
+    {"waitgone", Command::Wait_Gone, -1},
 }};
 
 struct Key_Name {
@@ -50,7 +51,7 @@ struct Key_Name {
 };
 
 // The named keys; letters and digits are their upper-case character codes.
-constexpr std::array<Key_Name, 15> KEYS = {{
+constexpr std::array<Key_Name, 17> KEYS = {{
     {"shift", VK_SHIFT},
     {"ctrl", VK_CONTROL},
     {"alt", VK_MENU},
@@ -66,6 +67,9 @@ constexpr std::array<Key_Name, 15> KEYS = {{
     {"right", VK_RIGHT},
     {"down", VK_DOWN},
     {"space", VK_SPACE},
+    // The numeric pad's + and -, which change the game's speed.
+    {"numplus", VK_ADD},
+    {"numminus", VK_SUBTRACT},
 }};
 
 bool Is_Space(const char c) { return c == ' ' || c == '\t'; }
@@ -282,8 +286,8 @@ bool Parse_Held_Key(const Command_Name &command, const std::string_view name, In
   return true;
 }
 
-// click "TEXT" [DX DY] and waitfor "TEXT" [N]: the text, then nothing or
-// the numbers.
+// click "TEXT" [DX DY], waitfor "TEXT" [N] and waitgone "TEXT" [N]: the
+// text, then nothing or the numbers.
 bool Parse_Text_Target(const Command_Name &command, std::string_view rest, Input_Script::Line &out,
                        std::string &why) {
   std::string utf8;
@@ -297,7 +301,7 @@ bool Parse_Text_Target(const Command_Name &command, std::string_view rest, Input
   Set_Text(utf8, out);
   rest = Trim(Before_Comment(rest));
   const bool click = command.command == Command::Click;
-  out.command = click ? Command::Click_Text : Command::Wait_For;
+  out.command = click ? Command::Click_Text : command.command;
   out.count = Input_Script::WAIT_FOR_PASSES_DEFAULT;
   if (rest.empty()) {
     return true;
@@ -319,6 +323,7 @@ bool Parse_Arguments(const Command_Name &command, const std::string_view rest, I
     case Command::Compose:
       return Parse_Quoted(command, rest, out, why);
     case Command::Wait_For:
+    case Command::Wait_Gone:
       return Parse_Text_Target(command, rest, out, why);
     case Command::Click:
       if (!Trim(rest).empty() && Trim(rest).front() == '"') {
@@ -646,7 +651,8 @@ uint32_t Input_Script::Pass_Count(const Line &line) {
   switch (line.command) {
     case Command::Drag: return DRAG_MOVES + 2;
     case Command::Wait:
-    case Command::Wait_For: return static_cast<uint32_t>(line.count);
+    case Command::Wait_For:
+    case Command::Wait_Gone: return static_cast<uint32_t>(line.count);
     default: return 1;
   }
 }
@@ -706,6 +712,18 @@ Input_Script::Pass Input_Script::Play_Pass(const Message_Poster &post, const Fra
       }
       break;
     }
+    case Command::Wait_Gone: {
+      Text_Place place;
+      if (!Find_Text(line, find, place)) {
+        step = 0;
+        ++next;
+        return Pass::Playing;
+      }
+      if (step + 1 >= Pass_Count(line)) {
+        return Fail_Still_Shown(line);
+      }
+      break;
+    }
     case Command::Screenshot:
       if (!Take_Screenshot(line, readFrame)) {
         failed = true;
@@ -743,6 +761,13 @@ bool Input_Script::Find_Text(const Line &line, const Text_Finder &find, Text_Pla
 Input_Script::Pass Input_Script::Fail_Not_Shown(const Line &line) {
   const std::wstring wide(line.text.begin(), line.text.end());
   error = "line " + std::to_string(line.number) + ": no \"" + Wide_To_Utf8(wide) + "\"";
+  failed = true;
+  return Pass::Failed;
+}
+
+Input_Script::Pass Input_Script::Fail_Still_Shown(const Line &line) {
+  const std::wstring wide(line.text.begin(), line.text.end());
+  error = "line " + std::to_string(line.number) + ": \"" + Wide_To_Utf8(wide) + "\" still shows";
   failed = true;
   return Pass::Failed;
 }

@@ -22,6 +22,7 @@ class Bitmap;
 //   wheel N            N notches, positive away from the player
 //   key NAME           a letter, a digit, Enter, Escape, Tab, Backspace,
 //                      Delete, Home, End, Left, Right, Up, Down, Space, F1-F12,
+//                      NumPlus, NumMinus (the numeric pad's + and -),
 //                      Shift, Ctrl, Alt; modifiers may come first, joined
 //                      by "+": key Ctrl+1, key Shift+Alt+A
 //   keydown NAME       holds one key (any NAME above) down across lines
@@ -42,6 +43,9 @@ class Bitmap;
 //                      row shows, at most N (default 3000); the pass that
 //                      sees it moves on to the next line. Never shown
 //                      fails the run
+//   waitgone "TEXT" [N] passes with no input until no such widget or list
+//                      row shows, at most N (default 3000). Still shown
+//                      after them fails the run
 //   screenshot FILE    the last drawn frame as PNG, FILE from the working
 //                      directory
 //   quit               closes the window, ending every run loop
@@ -74,6 +78,7 @@ class Input_Script {
     Compose,
     Click_Text,
     Wait_For,
+    Wait_Gone,
   };
 
   struct Line {
@@ -86,7 +91,7 @@ class Input_Script {
     int32_t y = 0;
     int32_t toX = 0;
     int32_t toY = 0;
-    // Notches of wheel, passes of wait and waitfor.
+    // Notches of wheel, passes of wait, waitfor and waitgone.
     int32_t count = 0;
     // A click on a text lands at x, y from its top-left corner, else at
     // its centre.
@@ -95,7 +100,7 @@ class Input_Script {
     uint32_t key = 0;
     // The modifiers' virtual-key codes of key, in the order written.
     std::vector<uint32_t> modifiers;
-    // Code points of text, compose, and of the text a click or waitfor
+    // Code points of text, compose, and of the text a click, waitfor or waitgone
     // looks for.
     std::u32string text;
     // The file of screenshot.
@@ -161,6 +166,7 @@ class Input_Script {
   bool Take_Screenshot(const Line &line, const Frame_Reader &readFrame);
   static bool Find_Text(const Line &line, const Text_Finder &find, Text_Place &place);
   Pass Fail_Not_Shown(const Line &line);
+  Pass Fail_Still_Shown(const Line &line);
 
   std::vector<Line> lines;
   size_t next = 0;

@@ -66,6 +66,10 @@ const std::wstring *Widget_Finder::Caption_Of(const CPwWidget &widget) {
   if (const auto *const block = dynamic_cast<const CPwTextBlock *>(&widget)) {
     return &block->GetText();
   }
+  // An empty list shows the text that tells why.
+  if (const auto *const list = dynamic_cast<const CPwListBox *>(&widget)) {
+    return list->GetRowCount() == 0 && !list->GetEmptyText().empty() ? &list->GetEmptyText() : nullptr;
+  }
   return nullptr;
 }
 
@@ -115,7 +119,8 @@ bool Widget_Finder::Find_Row_In(CPwWidget &widget, const std::wstring_view text,
       for (int32_t column = 0; column < static_cast<int32_t>(list->GetColumns().size()); ++column) {
         const std::wstring *const cell = list->GetItemText(row, column);
         Place found;
-        if (cell != nullptr && Widget_Finder::Same_Text(*cell, text) &&
+        if (cell != nullptr &&
+            (Widget_Finder::Same_Text(*cell, text) || Widget_Finder::Same_Text(list->Shown_Text(*cell), text)) &&
             list->Row_Rect(row, found.left, found.top, found.right, found.bottom)) {
           found.widget = list;
           found.row = row;

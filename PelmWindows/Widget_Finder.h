@@ -11,8 +11,10 @@ class CPwWidget;
 
 // Finds what a player would look for on the screen by its words: a shown
 // widget whose caption (a button's text, a window's title, a label's or a
-// text block's text, a message box's text) or widget name is the text,
-// ignoring case, or a row of a shown list with a cell reading the text.
+// text block's text, a message box's text, an empty list's empty text) or
+// widget name is the text, ignoring case, or a row of a shown list with a
+// cell reading the text, as stored or as drawn (a list that hides
+// extensions shows "Mine.sav" as "Mine").
 // Shown means the widget and every parent up to the application are
 // visible. The innermost modal window is searched first, then the outer
 // ones, then the whole tree; within one, the front-most children first and

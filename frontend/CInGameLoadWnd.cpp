@@ -69,6 +69,9 @@ void CInGameLoadWnd::OnCreate() {
   list->SetFont(proportional_15, true);
   list->SetSkin(Retail_window::Get_Game_Skin(), true);
   list->AddColumn(L"", 1.0f);
+  // Saves are named as the front end's Load list names them.
+  list->SetShowExtensions(false);
+  list->SetEmptyText(Language_Strings().Lookup(L"LOAD_MENU_NO_SAVED_GAMES"));
   list->SetScrollBarWidth(IN_GAME_LOAD_SCROLL_BAR_WIDTH);
   list->Show(true);
   loadButton = In_Game_Load_Make_Button(*this, "load button", L"SINGLE_PLAYER_MENU_LOAD_BUTTON", loadCommand.get());

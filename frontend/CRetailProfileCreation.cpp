@@ -9,6 +9,8 @@
 #include "players/CUserProfileManager.h"
 #include "players/Profile_Message_Box.h"
 
+#include <utility>
+
 namespace {
 
 // Edges in pixels from the window's own edges.
@@ -83,8 +85,11 @@ int32_t CRetailProfileCreation::OK() {
     return 0;
   }
   CUserProfileManager *const manager = profiles != nullptr ? profiles : CUserProfileManager::GetInstance();
-  if (manager != nullptr) {
-    manager->CreateProfile(nameBox->GetText());
+  // The manager answers false when it made the profile.
+  if (manager != nullptr && !manager->CreateProfile(nameBox->GetText())) {
+    madeName = nameBox->GetText();
   }
   return 1;
 }
+
+std::wstring CRetailProfileCreation::Take_Made_Name() { return std::exchange(madeName, std::wstring()); }

@@ -3,6 +3,7 @@
 #include "frontend/Retail_menu_window.h"
 
 #include <cstdint>
+#include <string>
 
 class CPwEditBox;
 class CPwLabel;
@@ -30,6 +31,9 @@ class CRetailProfileCreation : public Retail_menu_window {
 
   CPwEditBox *Get_Name_Box() const { return nameBox; }
   CPwLabel *Get_Name_Label() const { return nameLabel; }
+  // The name of the profile this window made last, which the selection
+  // takes once to select it; empty when none was made since.
+  std::wstring Take_Made_Name();
 
  protected:
   ~CRetailProfileCreation() override = default;
@@ -38,4 +42,5 @@ class CRetailProfileCreation : public Retail_menu_window {
   CUserProfileManager *profiles;
   CPwEditBox *nameBox = nullptr;
   CPwLabel *nameLabel = nullptr;
+  std::wstring madeName;
 };

@@ -177,18 +177,25 @@ void CRetailProfileSelection::OnShow() {
   if (profileList == nullptr) {
     return;
   }
-  std::wstring remembered;
-  Settings().ReadString("", ACTIVE_PROFILE_VALUE, remembered);
+  // A profile just made is the one its maker wants; else the one chosen
+  // last; else, when there is only one, that one.
+  std::wstring chosen = creationWindow != nullptr ? creationWindow->Take_Made_Name() : std::wstring();
+  if (chosen.empty()) {
+    Settings().ReadString("", ACTIVE_PROFILE_VALUE, chosen);
+  }
   profileList->DeleteAllRows();
   if (CUserProfileManager *const manager = Profiles()) {
     CUserProfileManager::Iterator at;
     for (User_Profile *profile = manager->GetFirstProfile(at); profile != nullptr;
          profile = manager->GetNextProfile(at)) {
       const int32_t row = profileList->AddRow(profile->Get_Name(), nullptr);
-      if (profile->Get_Name() == remembered) {
+      if (profile->Get_Name() == chosen) {
         profileList->SetSelection(row);
       }
     }
+  }
+  if (profileList->GetSelection() < 0 && profileList->GetRowCount() == 1) {
+    profileList->SetSelection(0);
   }
   CPwApplication::Instance().SetFocus(profileList);
   if (CUserProfileManager *const manager = Profiles()) {

@@ -28,7 +28,8 @@ class CRetailProfileSelection : public Retail_menu_window {
 
   void OnCreate() override;
   void OnDestroy() override;
-  // Lists the profiles again and selects the one the settings remember.
+  // Lists the profiles again and selects the one just made, else the one
+  // the settings remember, else the only one there is.
   void OnShow() override;
   // Runs Cancel and stays on the stack. Returns 1.
   int32_t Back(CPwWidget *sender) override;

@@ -46,6 +46,7 @@ void Retail_load_menu::OnCreate() {
   savedGameList->ShowHeaders(true);
   savedGameList->AddColumn(L"", 1.0f);
   savedGameList->SetShowExtensions(false);
+  savedGameList->SetEmptyText(Language_Strings().Lookup(L"LOAD_MENU_NO_SAVED_GAMES"));
   savedGameList->SetRowTooltips(true);
   AddChild(savedGameList);
   savedGameList->Show(true);

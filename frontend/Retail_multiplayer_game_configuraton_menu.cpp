@@ -18,6 +18,10 @@
 #include "PelmWindows/Widget_Edges.h"
 #include "clientserver/CDirectPlay8Server.h"
 #include "clientserver/DirectPlay_Objects.h"
+#include "players/CUserProfileManager.h"
+#include "players/User_Profile.h"
+#include "platform/Net_Result_Text.h"
+#include "core/Text_Encoding.h"
 
 #include <cstdio>
 #include <string>
@@ -189,6 +193,14 @@ void Retail_multiplayer_game_configuraton_menu::OnShow() {
   sessionNameBox->SetText(name.substr(0, NAME_LENGTH_MAX));
   name.clear();
   settings.ReadString(CQvRegistryObj::NETWORK, GAME_SETUP_PLAYER_NAME_VALUE, name);
+  // A player who never typed a name plays under the profile's, as the game
+  // browser proposes it.
+  if (name.empty()) {
+    CUserProfileManager *const profiles = Get_Front_End()->Get_Profiles();
+    if (const User_Profile *const profile = profiles != nullptr ? profiles->GetCurrentProfile() : nullptr) {
+      name = profile->Get_Name();
+    }
+  }
   playerNameBox->SetText(name.substr(0, NAME_LENGTH_MAX));
   if (Hosting_From_Command_Line()) {
     dedicatedButton->SetChecked(false);
@@ -223,10 +235,9 @@ int32_t Retail_multiplayer_game_configuraton_menu::Tell_Hosting_Failure(const pl
       result == platform::Net_Result::Bind_Failed
           ? L"No game could be hosted: port " + std::to_wstring(port) +
                 L" is taken, most likely by another game running on this machine."
-          : L"No game could be hosted: the network failed (error " +
-                std::to_wstring(static_cast<int32_t>(result)) + L").";
-  std::fprintf(stderr, "quellvane: warning: hosting failed on port %u (error %d)\n", static_cast<unsigned>(port),
-               static_cast<int32_t>(result));
+          : L"No game could be hosted: " + Utf8_To_Wide(platform::Net_Result_Text(result)) + L".";
+  std::fprintf(stderr, "quellvane: warning: hosting failed on port %u: %s\n", static_cast<unsigned>(port),
+               platform::Net_Result_Text(result));
   PwMessageBox(Game_Setup_Text("NETWORK_ERROR"), text, PW_MESSAGE_BOX_OK, true);
   return 1;
 }

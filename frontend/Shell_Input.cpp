@@ -5,6 +5,7 @@
 #include "PelmWindows/Widget_Finder.h"
 #include "frontend/CLobbyMsgList.h"
 #include "frontend/Termination_Signal.h"
+#include "interface/Game.h"
 #include "platform/Tick_Count.h"
 #include "platform/Window.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
@@ -90,6 +91,24 @@ bool Find_Chat_Line(CPwWidget &widget, const std::wstring_view text, Widget_Find
   return false;
 }
 
+// The running game's message lines ("Game speed: fast") are rows of its
+// window.
+bool Find_Message_Line(CPwWidget &widget, const std::wstring_view text, Widget_Finder::Place &place) {
+  auto *const game = dynamic_cast<Game *>(&widget);
+  if (game == nullptr) {
+    return false;
+  }
+  for (const Game::Message_Line &line : game->Message_Lines()) {
+    if (Widget_Finder::Same_Text(line.text, text)) {
+      place = Widget_Finder::Place{};
+      place.widget = game;
+      game->GetScreenRect(place.left, place.top, place.right, place.bottom);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 // Texts are looked for on the screen the player sees: the application's
@@ -99,7 +118,7 @@ bool Shell_Input::Find_Text(const std::wstring &text, Input_Script::Text_Place &
     return false;
   }
   Widget_Finder::Place found;
-  if (!Widget_Finder(CPwApplication::Instance(), {&Find_Chat_Line}).Find(text, found)) {
+  if (!Widget_Finder(CPwApplication::Instance(), {&Find_Chat_Line, &Find_Message_Line}).Find(text, found)) {
     return false;
   }
   place.left = static_cast<int32_t>(found.left);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 // The registry of one blueprint kind by id, ordered by ascending id. It owns
 // the blueprints filed in it only in that Destroy_All deletes them; its own
@@ -46,12 +47,17 @@ class Blueprint_Mapper {
   }
   int32_t Count() const { return static_cast<int32_t>(byId.size()); }
 
-  // Deletes every blueprint, smallest id first, and empties the map.
+  // Deletes every blueprint, smallest id first; the map is empty before
+  // the first goes.
   void Destroy_All() {
-    Id_Map doomed;
-    doomed.swap(byId);
-    for (const auto &entry : doomed) {
-      delete entry.second;
+    std::vector<T *> doomed;
+    doomed.reserve(byId.size());
+    for (const auto &entry : byId) {
+      doomed.push_back(entry.second);
+    }
+    byId.clear();
+    for (T *const blueprint : doomed) {
+      delete blueprint;
     }
   }
 

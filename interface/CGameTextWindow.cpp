@@ -84,6 +84,7 @@ void CGameTextWindow::Add_Button(const CGameTextWindowBlueprint::Button &record)
   buttons.push_back(button);
   buttonRecords.push_back(&record);
   buttonExtent = std::max(buttonExtent, record.bottomLeftY + record.pixelHeight);
+  Show_Page_Buttons();
 }
 
 void CGameTextWindow::Add_Page(const std::string &textKey, const std::wstring &text, const std::string &soundFile) {
@@ -91,6 +92,7 @@ void CGameTextWindow::Add_Page(const std::string &textKey, const std::wstring &t
   Sound_Manager *const sounds = Sound_Manager::Instance();
   pageSounds.push_back(sounds != nullptr && !soundFile.empty() ? sounds->Get_Sound_Handle(soundFile) : nullptr);
   pageVoices.push_back(std::make_unique<Sound_Source_Link>());
+  Show_Page_Buttons();
 }
 
 std::vector<CGameTextWindow::Line> CGameTextWindow::Layout_Page(const std::wstring &text, const int32_t maximumWidth,
@@ -288,6 +290,37 @@ void CGameTextWindow::Turn_To(const size_t page) {
   Play_Page_Sound(currentPage, false);
   currentPage = page;
   Play_Page_Sound(currentPage, true);
+  Show_Page_Buttons();
+}
+
+bool CGameTextWindow::Turns_Page(const int32_t windowAction) const {
+  switch (windowAction) {
+    case CGameTextWindowBlueprint::MOVE_NEXT_PAGE:
+    case CGameTextWindowBlueprint::MOVE_LAST_PAGE:
+      return currentPage + 1 < pages.size();
+    case CGameTextWindowBlueprint::MOVE_PREVIOUS_PAGE:
+    case CGameTextWindowBlueprint::MOVE_FIRST_PAGE:
+      return currentPage > 0;
+    default:
+      return true;
+  }
+}
+
+// A page button that would neither turn the page nor tell the server
+// anything is hidden, so that Next is gone on the last page. A window
+// without a close button keeps all its buttons: one of them has to end it.
+void CGameTextWindow::Show_Page_Buttons() {
+  const bool closable =
+      std::any_of(buttonRecords.begin(), buttonRecords.end(), [](const CGameTextWindowBlueprint::Button *record) {
+        return record->windowAction == CGameTextWindowBlueprint::CLOSE_WINDOW;
+      });
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    const CGameTextWindowBlueprint::Button &record = *buttonRecords[i];
+    const bool shown = !closable || !record.clickSequence.Empty() || Turns_Page(record.windowAction);
+    if (buttons[i]->IsVisible() != shown) {
+      buttons[i]->Show(shown);
+    }
+  }
 }
 
 void CGameTextWindow::Dismiss() {
@@ -312,6 +345,7 @@ bool CGameTextWindow::Restore_Page(const std::string &textKey) {
   for (size_t i = 0; i < pages.size(); ++i) {
     if (pages[i].textKey == textKey) {
       currentPage = i;
+      Show_Page_Buttons();
       return true;
     }
   }

@@ -98,6 +98,9 @@ class CGameTextWindow : public CPwWindow {
 
  private:
   void Turn_To(size_t page);
+  // False for a page-turning action that cannot turn from the current page.
+  bool Turns_Page(int32_t windowAction) const;
+  void Show_Page_Buttons();
   void Draw_Lines(Draw_context &context);
 
   const CGameTextWindowBlueprint &blueprint;

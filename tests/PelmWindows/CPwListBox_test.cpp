@@ -168,6 +168,19 @@ TEST_F(List_Box, WithoutExtensionsCellsAreDrawnUpToTheirLastDot) {
   EXPECT_EQ(L"plain", font().printed[2].text);
 }
 
+TEST_F(List_Box, AnEmptyListDrawsItsEmptyTextWhereTheFirstRowWouldBe) {
+  list->SetEmptyText(L"No saved games");
+  Draw();
+  ASSERT_EQ(1u, font().printed.size());
+  EXPECT_EQ(L"No saved games", font().printed[0].text);
+  EXPECT_EQ(110, font().printed[0].x);
+  EXPECT_EQ(110, font().printed[0].y);
+  Fill(1);
+  Draw();
+  ASSERT_EQ(1u, font().printed.size());
+  EXPECT_EQ(L"row 0", font().printed[0].text);
+}
+
 TEST_F(List_Box, TheScrollBarShowsOnlyWhileRowsDoNotFit) {
   Fill(6);
   Draw();

@@ -54,6 +54,8 @@ TEST(Input_Script, ReadsEveryCommand) {
       {"key Space", Command::Key, 0, 0, 0, 0, 0, 0x20},
       {"key F1", Command::Key, 0, 0, 0, 0, 0, 0x70},
       {"key f12", Command::Key, 0, 0, 0, 0, 0, 0x7B},
+      {"key NumPlus", Command::Key, 0, 0, 0, 0, 0, 0x6B},
+      {"key numminus", Command::Key, 0, 0, 0, 0, 0, 0x6D},
       {"quit", Command::Quit, 0, 0, 0, 0, 0, 0},
   };
   for (const auto &c : cases) {
@@ -529,6 +531,8 @@ TEST(Input_Script, ReadsTextClicksAndWaitsWithTheirNumbers) {
       {"waitfor \"Ready\"", Command::Wait_For, U"Ready", 0, 0, 3000, false},
       {"waitfor \"Say \\\"hi\\\"\" 1", Command::Wait_For, U"Say \"hi\"", 0, 0, 1, false},
       {"waitfor \"Ready\" 5184000", Command::Wait_For, U"Ready", 0, 0, 5184000, false},
+      {"waitgone \"Next\"", Command::Wait_Gone, U"Next", 0, 0, 3000, false},
+      {"waitgone \"Next\" 2", Command::Wait_Gone, U"Next", 0, 0, 2, false},
   };
   for (const auto &c : cases) {
     Input_Script::Line line;
@@ -554,6 +558,8 @@ TEST(Input_Script, ReadsTextClicksAndWaitsWithTheirNumbers) {
       {"waitfor \"Ready\" 0", "'0' is not a whole number from 1 to 5184000 (passes) after the text"},
       {"waitfor \"Ready\" 5184001", "'5184001' is not a whole number from 1 to 5184000 (passes) after the text"},
       {"waitfor \"Ready\" 1 2", "'waitfor' takes 1 numbers (passes) after the text"},
+      {"waitgone Next", "'waitgone' takes a text in double quotes"},
+      {"waitgone \"Next\" 0", "'0' is not a whole number from 1 to 5184000 (passes) after the text"},
   };
   for (const auto &c : bad) {
     Input_Script::Line line;
@@ -639,6 +645,38 @@ TEST(Input_Script, WaitsForATextAtMostItsPassesThenFailsNamingIt) {
       EXPECT_EQ(screen.pass, 2);
       EXPECT_EQ(script.Error(), "line 1: no \"Lobby\"");
       EXPECT_TRUE(recorder.messages.empty());
+    }
+  }
+}
+
+
+TEST(Input_Script, WaitsForATextToGoAtMostItsPassesThenFailsNamingIt) {
+  // Gone on the pass the wait may last to, and one pass later.
+  for (const int32_t goneFrom : {2, 3}) {
+    int32_t pass = 0;
+    const Input_Script::Text_Finder finder = [&pass, goneFrom](const std::wstring &sought,
+                                                               Input_Script::Text_Place &) {
+      return pass < goneFrom && sought == L"Next";
+    };
+    Input_Script script;
+    ASSERT_TRUE(script.Parse("waitgone \"Next\" 3\nclick 1 1"));
+    Recorder recorder;
+    Input_Script::Pass played = Input_Script::Pass::Playing;
+    for (pass = 0; pass <= goneFrom; ++pass) {
+      played = script.Play_Pass(recorder.Poster(), {}, finder);
+      if (played != Input_Script::Pass::Playing) {
+        break;
+      }
+    }
+    EXPECT_TRUE(recorder.messages.empty());
+    if (goneFrom == 2) {
+      EXPECT_EQ(played, Input_Script::Pass::Playing);
+      EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}, finder), Input_Script::Pass::Playing);
+      EXPECT_EQ(recorder.messages.size(), 3u);
+    } else {
+      EXPECT_EQ(played, Input_Script::Pass::Failed);
+      EXPECT_EQ(pass, 2);
+      EXPECT_EQ(script.Error(), "line 1: \"Next\" still shows");
     }
   }
 }

@@ -118,6 +118,29 @@ TEST_F(Widget_Finder_Rows, FindsTheRowsTheListShowsAndNoOthers) {
   EXPECT_FALSE(finder.Find(L"ann", place));
 }
 
+// A list that hides extensions is read as drawn as well as by its cells;
+// an empty one by the text it shows in their place.
+TEST_F(Widget_Finder_Rows, FindsRowsAsDrawnAndAnEmptyListByItsEmptyText) {
+  Fill(2);
+  list->SetItemText(1, 0, L"Mine.sav");
+  list->SetEmptyText(L"No saved games");
+  Draw();
+  const Widget_Finder finder(application);
+  Widget_Finder::Place place;
+  EXPECT_TRUE(finder.Find(L"Mine.sav", place));
+  EXPECT_FALSE(finder.Find(L"Mine", place));
+  EXPECT_FALSE(finder.Find(L"No saved games", place));
+  list->SetShowExtensions(false);
+  ASSERT_TRUE(finder.Find(L"Mine", place));
+  EXPECT_EQ(place.row, 1);
+  EXPECT_TRUE(finder.Find(L"Mine.sav", place));
+
+  list->DeleteAllRows();
+  ASSERT_TRUE(finder.Find(L"no saved games", place));
+  EXPECT_EQ(place.widget, list);
+  EXPECT_EQ(place.row, -1);
+}
+
 }  // namespace
 
 }  // namespace widget_finder_test

@@ -46,7 +46,8 @@ TEST_F(Program_Run, Hosting_On_A_Taken_Port_Says_So_And_Returns_To_The_Multiplay
     close(holder);
     EXPECT_EQ(0, run.status) << run.output;
     EXPECT_EQ(std::string::npos, run.output.find("net hosting")) << run.output;
-    EXPECT_NE(std::string::npos, run.output.find("hosting failed on port 2301")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("hosting failed on port 2301: the port cannot be opened"))
+        << run.output;
     Expect_Picture(In_Area("port_taken.png"));
     Expect_Picture(In_Area("multiplayer_menu.png"));
     std::filesystem::remove(In_Area("port_taken.png"));

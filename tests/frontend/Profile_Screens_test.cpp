@@ -148,7 +148,7 @@ TEST_F(Profile_Screens, OK_Makes_The_Chosen_Profile_Current_Remembers_It_And_Lea
   EXPECT_EQ(frontEnd->Get_Menu_Stack(), std::vector<CPwWindow *>{frontEnd->Get_Main_Menu()});
 }
 
-TEST_F(Profile_Screens, A_New_Profile_Is_Listed_Last_With_The_Remembered_One_Still_Selected) {
+TEST_F(Profile_Screens, A_New_Profile_Is_Listed_Last_And_Selected) {
   Open_Selection(L"Bob");
   Click(*selection->Get_New_Button());
   CRetailProfileCreation *const creation = selection->Get_Creation_Window();
@@ -159,11 +159,31 @@ TEST_F(Profile_Screens, A_New_Profile_Is_Listed_Last_With_The_Remembered_One_Sti
 
   EXPECT_EQ(Top(), selection);
   EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Amy", L"Bob", L"Abe"}));
-  EXPECT_EQ(selection->Get_Profile_List()->GetSelection(), 1);
+  EXPECT_EQ(selection->Get_Profile_List()->GetSelection(), 2);
   EXPECT_TRUE(root.Exists("saved/Users/Abe.usr"));
-  // The creation window starts empty each time.
+  // The creation window starts empty each time; a name in use makes
+  // nothing, and the remembered profile is selected again.
   Click(*selection->Get_New_Button());
   EXPECT_TRUE(creation->Get_Name_Box()->GetText().empty());
+  Type(L"Amy");
+  Click(*creation->Get_OK_Button());
+  EXPECT_EQ(Top(), selection);
+  EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Amy", L"Bob", L"Abe"}));
+  EXPECT_EQ(selection->Get_Profile_List()->GetSelection(), 1);
+}
+
+TEST_F(Profile_Screens, The_Only_Profile_Is_Selected_When_None_Is_Remembered) {
+  Open_Selection(L"Amy");
+  Answer_Next_Question(*selection->Get_Delete_Dialog(), true);
+  Click(*selection->Get_Remove_Button());
+  ASSERT_EQ(Rows(), std::vector<std::wstring>{L"Bob"});
+  for (const wchar_t *const remembered : {L"", L"Amy"}) {
+    Open_Selection(remembered);
+    EXPECT_EQ(selection->Get_Profile_List()->GetSelection(), 0);
+    Click(*selection->Get_OK_Button());
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Top(), frontEnd->Get_Main_Menu());
+  }
 }
 
 TEST_F(Profile_Screens, The_Name_Box_Refuses_The_41st_Character) {

@@ -74,7 +74,8 @@ TEST(CGameTextWindow_Layout, EscapesBreakAlignAndQuoteAndWordsWrapAtSpaces) {
 }
 
 // The windows of a small game set; "Choice" closes with its first button
-// and pays with its second, "Pay" closes and pays with its only one.
+// and pays with its second, "Leaflet" only turns its pages and closes, "Pay"
+// closes and pays with its only one.
 const char *const GAME_SET = R"(VERSION 3.1
 GAME_TEXT_WINDOW "Choice"
 	PAGE
@@ -93,6 +94,23 @@ GAME_TEXT_WINDOW "Choice"
 		ON_CLICK_SEQUENCE
 			ACTION TRACE "pressed"
 		END_ON_CLICK_SEQUENCE
+	BUTTON_END
+GAME_TEXT_WINDOW_END
+GAME_TEXT_WINDOW "Leaflet"
+	PAGE
+		TEXT_BODY PAGE_ONE
+	PAGE_END
+	PAGE
+		TEXT_BODY PAGE_TWO
+	PAGE_END
+	BUTTON
+		ON_CLICK_WINDOW_ACTION MOVE_PREVIOUS_PAGE
+	BUTTON_END
+	BUTTON
+		ON_CLICK_WINDOW_ACTION MOVE_NEXT_PAGE
+	BUTTON_END
+	BUTTON
+		ON_CLICK_WINDOW_ACTION CLOSE_WINDOW
 	BUTTON_END
 GAME_TEXT_WINDOW_END
 GAME_TEXT_WINDOW "Pay"
@@ -240,6 +258,32 @@ TEST_F(Script_Windows_Test, TheNextButtonRepliesAndTurnsToTheNextPageButNotPastT
   EXPECT_TRUE(window.Restore_Page("PAGE_ONE"));
   EXPECT_FALSE(window.Restore_Page("PAGE_THREE"));
   EXPECT_EQ(window.Current_Page(), 0u);
+}
+
+// Next is gone on the last page and Back on the first; a page button that
+// tells the server of its press stays.
+TEST_F(Script_Windows_Test, APageButtonShowsOnlyWhileItCanTurnThePageOrHasASequence) {
+  windows->Open_Game_Text_Window(Window("Leaflet"));
+  windows->Open_Game_Text_Window(Window("Choice"));
+  CGameTextWindow &leaflet = *windows->Text_Windows()[0];
+  CGameTextWindow &choice = *windows->Text_Windows()[1];
+  const auto shown = [](const CGameTextWindow &window) {
+    std::vector<bool> visible;
+    for (const CPwButton *const button : window.Buttons()) {
+      visible.push_back(button->IsVisible());
+    }
+    return visible;
+  };
+  EXPECT_EQ(shown(leaflet), (std::vector<bool>{false, true, true}));
+  leaflet.OnButtonClick(leaflet.Buttons()[1]);
+  EXPECT_EQ(leaflet.Current_Page(), 1u);
+  EXPECT_EQ(shown(leaflet), (std::vector<bool>{true, false, true}));
+  EXPECT_TRUE(leaflet.Restore_Page("PAGE_ONE"));
+  EXPECT_EQ(shown(leaflet), (std::vector<bool>{false, true, true}));
+
+  choice.OnButtonClick(choice.Buttons()[1]);
+  EXPECT_EQ(choice.Current_Page(), 1u);
+  EXPECT_EQ(shown(choice), (std::vector<bool>{true, true}));
 }
 
 TEST_F(Script_Windows_Test, HiddenLinesAreLeftOutAndEachLineStandsBelowTheOneBefore) {

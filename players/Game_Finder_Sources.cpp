@@ -43,11 +43,16 @@ void Visit_Client_Players(Visit visit) {
 
 Game_Finder_Sources::Game_Finder_Sources(std::function<Server_Level *()> serverLevel,
                                          std::function<Client_Level *()> clientLevel)
-    : serverLevel(std::move(serverLevel)), clientLevel(std::move(clientLevel)) {
+    : serverLevel(std::move(serverLevel)), clientLevel(std::move(clientLevel)), previous(Finder_Role_Sources::Installed()) {
   Finder_Role_Sources::Install(this);
 }
 
-Game_Finder_Sources::~Game_Finder_Sources() { Finder_Role_Sources::Install(nullptr); }
+// Sources installed after these and still there are someone else's.
+Game_Finder_Sources::~Game_Finder_Sources() {
+  if (Finder_Role_Sources::Installed() == this) {
+    Finder_Role_Sources::Install(previous);
+  }
+}
 
 Server_Side_Object *Game_Finder_Sources::Current_Server_Level() { return serverLevel(); }
 

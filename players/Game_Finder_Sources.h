@@ -11,7 +11,9 @@ class Server_Level;
 // the objects, orders, players and levels built above the game set. The
 // levels come from whoever holds them (the game's world, a tool); the game
 // window answers for the pointer and its command panel while it exists;
-// the rest is the game's own. Installed for its lifetime.
+// the rest is the game's own. Installed for its lifetime: a game's world
+// stands in for the sources of the program around it, which are installed
+// again when the world goes, unless someone has installed others since.
 class Game_Finder_Sources : public Finder_Role_Sources {
  public:
   Game_Finder_Sources(std::function<Server_Level *()> serverLevel, std::function<Client_Level *()> clientLevel);
@@ -63,4 +65,6 @@ class Game_Finder_Sources : public Finder_Role_Sources {
   std::function<Client_Level *()> clientLevel;
   std::function<Client_Side_Object *()> underPointer;
   std::function<bool(bool)> panelClick;
+  // Borrowed: the sources installed before these.
+  Finder_Role_Sources *const previous;
 };

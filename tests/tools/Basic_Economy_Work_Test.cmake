@@ -58,6 +58,30 @@ if(NOT human MATCHES "\n        ITEM \"food\" 140\\. \n")
   message(FATAL_ERROR "the Food Sack did not give its four loads:\n${human}")
 endif()
 
+# A server ticked without a client runs the same world: the gathering
+# Peasants hand loads in there too.
+execute_process(COMMAND ${QVTOOL} level --data ${WORK} "Save_Games\\Basic Economy.lvl" --ticks 300 --save T
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "level --ticks: status ${status}: ${output}${errors}")
+endif()
+file(READ ${WORK}/saved/Save_Games/T.sav ticked)
+if(NOT ticked MATCHES "\n *PLAYER 11 [^\n]*\n(.*)\n *END_PLAYER 11 ")
+  message(FATAL_ERROR "T.sav has no human player:\n${ticked}")
+endif()
+set(human "${CMAKE_MATCH_1}")
+set(grown 0)
+foreach(stock "food;100" "wood;200" "gold;100" "stone;100")
+  list(GET stock 0 name)
+  list(GET stock 1 start)
+  if(human MATCHES "\n        ITEM \"${name}\" ([0-9]+)\\. \n" AND CMAKE_MATCH_1 GREATER ${start})
+    math(EXPR grown "${grown} + 1")
+  endif()
+endforeach()
+if(grown LESS 2)
+  message(FATAL_ERROR "after 300 ticks without a client ${grown} of the player's stocks grew:\n${human}")
+endif()
+
 # A foundation the player lays with the three Peasants selected (message
 # 20 at (62.5, 42.5)) keeps them on a Build order for it while they walk
 # there.

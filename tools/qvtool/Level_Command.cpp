@@ -1,7 +1,5 @@
 #include "clientserver/CGamePacketBuffer.h"
-#include "clientserver/Manifestor_Services.h"
 #include "clientserver/Network_Packet.h"
-#include "clientserver/Reaction_Services.h"
 #include "clientserver/Frame_Message_Handler.h"
 #include "clientserver/Received_Frame.h"
 #include "clientserver/Server.h"
@@ -30,7 +28,6 @@
 #include "objects/Server_Physical_Object.h"
 #include "orders/Path_Request_Queue.h"
 #include "platform/Message_Box.h"
-#include "players/Game_Finder_Sources.h"
 #include "players/Level_File.h"
 #include "players/Server_Army.h"
 #include "players/Server_Formation.h"
@@ -48,7 +45,6 @@
 #include "frontend/Installed_World.h"
 #include "frontend/Engine_Game_Set_Services.h"
 #include "tools/qvtool/Tool_Server_World.h"
-#include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Structures/Spatial.h"
 
 #include <charconv>
@@ -617,19 +613,17 @@ int Run_Level(const std::vector<std::string> &arguments) {
         Deliver(server, *level, request);
       }
       Server_Request_Policy::Current() = Server_Request_Policy();
-      if (!options.queries.empty()) {
-        // Nothing else of the game is running, but what a started game
-        // would find by distance is indexed.
-        Visit_Level(*level, [](Server_Side_Object &object) {
-          if (auto *const body = dynamic_cast<Server_Physical_Object *>(&object); body != nullptr &&
-                                                                                 body->Indexed_By_Distance()) {
-            CQuickObjectLookup::Instance().Add(*body);
-          }
-        });
-        for (const Object_Query &query : options.queries) {
-          if (!Print_Query(server, query)) {
-            status = 1;
-          }
+      // Nothing else of the game is running, but what a started game would
+      // find by distance is indexed.
+      Visit_Level(*level, [](Server_Side_Object &object) {
+        if (auto *const body = dynamic_cast<Server_Physical_Object *>(&object); body != nullptr &&
+                                                                               body->Indexed_By_Distance()) {
+          CQuickObjectLookup::Instance().Add(*body);
+        }
+      });
+      for (const Object_Query &query : options.queries) {
+        if (!Print_Query(server, query)) {
+          status = 1;
         }
       }
       server.Process_Transfers(true);

@@ -16,7 +16,6 @@
 #include "tools/qvtool/Net_Script.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
-#include "v/Rasteriser/DirectX_8/Engine_options.h"
 
 #include <chrono>
 #include <cstdio>

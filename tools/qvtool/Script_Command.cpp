@@ -1,8 +1,6 @@
-#include "clientserver/Association_Categories.h"
 #include "clientserver/Bit_Stream.h"
 #include "clientserver/Local_Message_Listener.h"
 #include "clientserver/Network_Packet.h"
-#include "clientserver/Reaction_Services.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Manifestation.h"
 #include "clientserver/Server_Side_Object.h"
@@ -24,10 +22,8 @@
 #include "gameset/Condition_Blueprint.h"
 #include "gameset/Diagnostic_Action_Blueprint.h"
 #include "gameset/Execute_One_At_Random_Blueprint.h"
-#include "gameset/Game_Set_Association_Categories.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Game_Set_Keyword_Table.h"
-#include "gameset/Game_Set_Reaction_Services.h"
 #include "gameset/Guarded_Sequence_Action.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Level_Blueprint.h"
@@ -48,7 +44,6 @@
 #include "clientserver/Server_Spatial.h"
 #include "players/Game_Finder_Sources.h"
 #include "players/Server_Level.h"
-#include "players/Server_Object_Kinds.h"
 #include "players/Server_Player.h"
 #include "frontend/Installed_World.h"
 #include "tools/qvtool/Qvtool_World.h"
@@ -56,7 +51,6 @@
 #include "tools/qvtool/Qvtool_Data_Option.h"
 #include "tools/qvtool/Script_Client.h"
 #include "tools/qvtool/Tool_Sound.h"
-#include "v/Rasteriser/DirectX_8/Engine_options.h"
 
 #include <algorithm>
 #include <charconv>

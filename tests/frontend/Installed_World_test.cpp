@@ -56,27 +56,36 @@ constexpr const char *LEVEL = "Save_Games\\Basic Economy.lvl";
   std::exit(status);
 }
 
+// Ends the process: 0 when the world, once installed, has every service of
+// the list, each installed, and no other; 1, naming one, when not.
+[[noreturn]] void Check_Every_Service() {
+  int status = 0;
+  {
+    const Installed_World installed(false);
+    const auto parts = Installed_World::Parts();
+    for (const char *const service : SERVICES) {
+      const auto part = std::find_if(parts.begin(), parts.end(), [service](const Installed_World::Part &each) {
+        return each.name == std::string(service);
+      });
+      if (part == parts.end() || !part->installed(installed)) {
+        std::fprintf(stderr, "not installed: %s\n", service);
+        status = 1;
+      }
+    }
+    if (parts.size() != std::size(SERVICES) || !installed.Missing().empty()) {
+      std::fprintf(stderr, "%zu parts installed, %zu listed\n", parts.size(), std::size(SERVICES));
+      status = 1;
+    }
+  }
+  std::exit(status);
+}
+
 }  // namespace
 
 // The list is the world's whole: each service is one part of it, and each
 // is installed once the world is.
 TEST(Installed_World, Installs_Every_Service_The_World_Runs_On) {
-  ASSERT_EXIT(
-      {
-        const Installed_World installed(false);
-        for (const char *const service : SERVICES) {
-          const auto parts = Installed_World::Parts();
-          const auto part = std::find_if(parts.begin(), parts.end(), [service](const Installed_World::Part &p) {
-            return p.name == std::string(service);
-          });
-          if (part == parts.end() || !part->installed(installed)) {
-            std::fprintf(stderr, "not installed: %s\n", service);
-            std::exit(1);
-          }
-        }
-        std::exit(Installed_World::Parts().size() == std::size(SERVICES) && installed.Missing().empty() ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(Check_Every_Service(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Installed_World, The_Whole_World_Loads_The_Level) {

@@ -17,6 +17,8 @@
 #include "players/Server_Level.h"
 #include "players/Server_Player.h"
 
+#include <vector>
+
 namespace {
 
 template <typename Kind, typename Object>
@@ -39,18 +41,30 @@ void Visit_Client_Players(Visit visit) {
   }
 }
 
+// Every Game_Finder_Sources in the order made. Never destroyed: sources
+// held by static objects go while the program ends, in no order the list
+// could be sure to outlive.
+std::vector<Game_Finder_Sources *> &Living_Sources() {
+  static auto *const living = new std::vector<Game_Finder_Sources *>;
+  return *living;
+}
+
 }  // namespace
 
 Game_Finder_Sources::Game_Finder_Sources(std::function<Server_Level *()> serverLevel,
                                          std::function<Client_Level *()> clientLevel)
-    : serverLevel(std::move(serverLevel)), clientLevel(std::move(clientLevel)), previous(Finder_Role_Sources::Installed()) {
+    : serverLevel(std::move(serverLevel)), clientLevel(std::move(clientLevel)) {
+  Living_Sources().push_back(this);
   Finder_Role_Sources::Install(this);
 }
 
-// Sources installed after these and still there are someone else's.
+// Sources installed after these and still there are someone else's; when
+// these are installed, the newest sources still living take their place.
 Game_Finder_Sources::~Game_Finder_Sources() {
+  std::vector<Game_Finder_Sources *> &living = Living_Sources();
+  std::erase(living, this);
   if (Finder_Role_Sources::Installed() == this) {
-    Finder_Role_Sources::Install(previous);
+    Finder_Role_Sources::Install(living.empty() ? nullptr : living.back());
   }
 }
 

@@ -3,6 +3,7 @@
 #include "gameset/Finder_Role_Sources.h"
 
 #include <functional>
+#include <vector>
 
 class Client_Level;
 class Server_Level;
@@ -65,6 +66,4 @@ class Game_Finder_Sources : public Finder_Role_Sources {
   std::function<Client_Level *()> clientLevel;
   std::function<Client_Side_Object *()> underPointer;
   std::function<bool(bool)> panelClick;
-  // Borrowed: the sources installed before these.
-  Finder_Role_Sources *const previous;
 };

@@ -84,7 +84,7 @@ endif()
 
 # A foundation the player lays with the three Peasants selected (message
 # 20 at (62.5, 42.5)) keeps them on a Build order for it while they walk
-# there.
+# there and build (three seconds: by six they have raised it).
 execute_process(COMMAND ${QVTOOL} gameset --data ${WORK} "Quellvane Game Set\\Demo.gsf"
                 RESULT_VARIABLE status OUTPUT_VARIABLE blueprints ERROR_VARIABLE errors)
 if(NOT status EQUAL 0 OR NOT blueprints MATCHES "\n *([0-9]+) BUILDING \"Farm Foundation\"\n")
@@ -93,7 +93,7 @@ endif()
 set(foundation ${CMAKE_MATCH_1})
 execute_process(COMMAND ${QVTOOL} level --data ${WORK} "Save_Games\\Basic Economy.lvl"
                         --request 11 11 20 ${foundation} x:00007a42 0 x:00002a42 0 0 0 0 x:00 x:00 3 101 102 103
-                        --ticks 30 --save B
+                        --ticks 15 --save B
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "level --request: status ${status}: ${output}${errors}")

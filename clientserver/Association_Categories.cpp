@@ -10,6 +10,8 @@ void Association_Categories::Install(const Association_Categories *const categor
   installedCategories = categories;
 }
 
+bool Association_Categories::Is_Installed() { return installedCategories != nullptr; }
+
 int32_t Association_Categories::Installed_Count() {
   return installedCategories != nullptr ? installedCategories->Count() : 0;
 }

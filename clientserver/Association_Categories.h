@@ -22,6 +22,7 @@ class Association_Categories {
   virtual bool Is_Server_Only(int32_t) const { return false; }
 
   static void Install(const Association_Categories *categories);
+  static bool Is_Installed();
   static int32_t Installed_Count();
   static int32_t Installed_Reason_Id(int32_t category);
   static std::string Installed_Name(int32_t category);

@@ -80,6 +80,8 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   ~Server() override;
 
   static Server *Instance();
+  // The world whose level this server runs.
+  Server_World &World() const { return world; }
 
   // From now on frames for remote players go through the host; null: none.
   void Set_Host(Server_Host_Link *host) { this->host = host; }

@@ -51,12 +51,16 @@ Engine_Game_Set_Services::~Engine_Game_Set_Services() {
   Set_Progress_Parent(nullptr);
   Set_Game_Interface(nullptr);
   if (installed && Game_Set::Get_Services() == this) {
-    Game_Set::Set_Services(nullptr);
-    Animation_Extents::Read = nullptr;
+    Game_Set::Set_Services(previous);
+    Animation_Extents::Read = previousExtents;
   }
 }
 
 void Engine_Game_Set_Services::Install() {
+  if (!installed) {
+    previous = Game_Set::Get_Services();
+    previousExtents = Animation_Extents::Read;
+  }
   Game_Set::Set_Services(this);
   Animation_Extents::Read = Mesh_Extents;
   installed = true;

@@ -34,7 +34,8 @@ class Engine_Game_Set_Services : public Game_Set_Services {
   // The attachment tag keys are registered first, so that they keep their
   // fixed numbers.
   Engine_Game_Set_Services(bool highQualityAnimations, uint32_t textureSizeClass);
-  // Uninstalls; the game set must have been unloaded before.
+  // Uninstalls, when still installed, and installs again the services it
+  // stood in for; the game set must have been unloaded before.
   ~Engine_Game_Set_Services() override;
   Engine_Game_Set_Services(const Engine_Game_Set_Services &) = delete;
   Engine_Game_Set_Services &operator=(const Engine_Game_Set_Services &) = delete;
@@ -91,6 +92,9 @@ class Engine_Game_Set_Services : public Game_Set_Services {
   Animation_cache animations;
   const uint32_t textureSizeClass;
   bool installed = false;
+  // Borrowed: what was installed before this.
+  Game_Set_Services *previous = nullptr;
+  bool (*previousExtents)(const Animation_resource *, float &, float &) = nullptr;
   std::function<void()> redrawNow;
   Game_interface *gameInterface = nullptr;
   uint32_t lastRedraw = 0;

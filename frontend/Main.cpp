@@ -13,6 +13,7 @@
 #include "frontend/Command_Line.h"
 #include "frontend/Command_Move_Option.h"
 #include "frontend/Engine_Game_Set_Services.h"
+#include "frontend/Installed_World.h"
 #include "core/CStringTable.h"
 #include "frontend/Program_Options.h"
 #include "frontend/CRetailProfileSelection.h"
@@ -24,10 +25,8 @@
 #include "frontend/Termination_Signal.h"
 #include "frontend/Unit_Report.h"
 #include "frontend/Window_Title.h"
-#include "frontend/World_Seams.h"
 #include "frontend/Intro_Videos.h"
 #include "platform/Gl_Render_System.h"
-#include "players/Game_Services.h"
 #include "players/Game_World.h"
 #include "players/CUserProfileManager.h"
 #include "players/User_Profile.h"
@@ -74,6 +73,7 @@ constexpr int EXIT_COMMAND_LINE = 5;
 constexpr int EXIT_INPUT_FAILED = 6;
 constexpr int EXIT_LANGUAGE_FILE = 7;
 constexpr int EXIT_SAVE_FAILED = 8;
+constexpr int EXIT_WORLD_INCOMPLETE = 9;
 
 constexpr const char *FONT = "fonts\\Drop_Shadow_White\\Drop_Shadow_White.font";
 constexpr const char *CURSOR = "interface\\c_default.tga";
@@ -213,9 +213,10 @@ class Shell {
   std::unique_ptr<platform::Window> window;
   std::unique_ptr<Platform_services> services;
   std::unique_ptr<Game_interface> facade;
-  std::unique_ptr<Engine_Game_Set_Services> gameSetServices;
-  // What the client's replicas show in its world; installed for the run.
-  std::unique_ptr<Game_Services> gameServices;
+  // The whole world the game runs, installed for the run; its models are
+  // the game sets' services.
+  std::unique_ptr<Installed_World> world;
+  Engine_Game_Set_Services *gameSetServices = nullptr;
   std::unique_ptr<Startup_Precache> precache;
   std::unique_ptr<CPwGameRenderer> renderer;
   // Plain controls by kind, for code that builds them without their classes.
@@ -273,11 +274,12 @@ int Shell::Run() {
     system = std::make_unique<platform::Gl_Render_System>(*window);
   }
   facade = std::make_unique<Game_interface>(engineOptions, *services, std::move(system));
-  gameSetServices =
-      std::make_unique<Engine_Game_Set_Services>(engineOptions.enable_high_quality_animations_v2.Get() != 0, 1);
-  gameSetServices->Install();
-  // The level a game loads makes its objects through these.
-  gameServices = std::make_unique<Game_Services>();
+  world = std::make_unique<Installed_World>(engineOptions.enable_high_quality_animations_v2.Get() != 0);
+  if (const std::string missing = world->Missing(); !missing.empty()) {
+    std::fprintf(stderr, "quellvane: the world cannot run: the service \"%s\" is not installed\n", missing.c_str());
+    return EXIT_WORLD_INCOMPLETE;
+  }
+  gameSetServices = &world->Models();
   Game_World::Install_Last_Map_Name_Store(
       [](const std::wstring &fileName) { CQvRegistryObj::Get().WriteString("", "LastMapName", fileName); });
   gameSetServices->Set_Material_Cache(&facade->Display()->Materials());
@@ -417,7 +419,8 @@ Shell::~Shell() {
     facade->Shutdown();
   }
   Game_World::Install_Last_Map_Name_Store(nullptr);
-  gameSetServices.reset();
+  gameSetServices = nullptr;
+  world.reset();
   facade.reset();
   services.reset();
   window.reset();
@@ -434,7 +437,6 @@ Shell::~Shell() {
 
 int main(int argc, char **argv) {
   Install_Termination_Signal_Handler();
-  Install_World_Seams();
   Program_Options options;
   options.dataFolder = QV_DEFAULT_DATA_DIR;
   std::string why;

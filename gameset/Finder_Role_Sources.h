@@ -103,6 +103,8 @@ class Finder_Role_Sources {
     return installed != nullptr ? *installed : defaults;
   }
   static void Install(Finder_Role_Sources *sources) { installed = sources; }
+  // Null while the defaults answer.
+  static Finder_Role_Sources *Installed() { return installed; }
 
  private:
   static inline Finder_Role_Sources *installed = nullptr;

@@ -10,6 +10,6 @@ class Game_Set_Tile_Terrains : public Tile_Terrains {
   void Map_Texture_Groups(std::span<const std::string> groupNames) override;
   Terrain_Blueprint *For_Texture_Group(int32_t mapGroupId) const override;
 
-  // Installs the one instance; the terrains do so as they are made.
+  // Installs the one instance; the program does so where it starts.
   static void Install();
 };

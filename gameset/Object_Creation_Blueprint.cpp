@@ -157,14 +157,20 @@ void Object_Creation_Blueprint::Create_Objects(Server_Side_Object &context) {
   Behaviour_Role_Stacks::Creator_Stack.push_back(&context);
   if (Manifestor_Blueprint *const type = Type_For(context)) {
     const auto *const formation = dynamic_cast<const Formation_Blueprint *>(type);
+    const char *lacked = nullptr;
     // A run whose context is destroyed by a new object's script stops there.
     for (int32_t made = 0; made < numberToCreate && stack.Top() != nullptr && Action_Sequence::Spend_Budget();
          ++made) {
       if (formation != nullptr) {
         Create_Formation(*world, context, *formation);
-      } else {
-        Create_One(*world, context, *type);
+      } else if (const char *const why = Create_One(*world, context, *type); lacked == nullptr) {
+        lacked = why;
       }
+    }
+    // Told once a run: a tool or test running without a level or a player
+    // would otherwise see its creations make nothing and never know why.
+    if (lacked != nullptr) {
+      Diagnostic_Trace("Object creation \"%s\" made no object: %s.\n", Get_Name().c_str(), lacked);
     }
   }
   Behaviour_Role_Stacks::Creator_Stack.pop_back();
@@ -214,43 +220,45 @@ void Object_Creation_Blueprint::Create_Formation(World_Making_Services &world, S
   }
 }
 
-void Object_Creation_Blueprint::Create_One(World_Making_Services &world, Server_Side_Object &context,
-                                           Manifestor_Blueprint &type) {
+const char *Object_Creation_Blueprint::Create_One(World_Making_Services &world, Server_Side_Object &context,
+                                                  Manifestor_Blueprint &type) {
   int32_t networkId = 0;
   if (!world.Take_Network_Id(networkId)) {
-    return;
+    return "there is no level to give it a network id";
   }
   Server_Side_Object *const object = type.Create_Server_Object(static_cast<uint32_t>(networkId));
   if (object == nullptr) {
-    return;
+    return "its kind makes no server object";
   }
   const size_t slot = beingCreated.size();
   beingCreated.push_back(object);
   object->Add_Back_Reference(this, CREATION_REASON, __LINE__, __FILE__);
   object->Add_Blueprint_Reactions();
-  if (!Set_Up(world, context, *object)) {
+  if (const Set_Up_Result result = Set_Up(world, context, *object); result != Set_Up_Result::PLACED) {
     // Deleted before any client heard of it.
     Let_Go(slot);
     delete object;
-    return;
+    return result == Set_Up_Result::NO_CONTROLLER ? "its CONTROLLER finds none to take it" : nullptr;
   }
   Bring_To_Life(slot);
   Let_Go(slot);
+  return nullptr;
 }
 
-bool Object_Creation_Blueprint::Set_Up(World_Making_Services &world, Server_Side_Object &context,
-                                       Server_Side_Object &object) const {
+Object_Creation_Blueprint::Set_Up_Result Object_Creation_Blueprint::Set_Up(World_Making_Services &world,
+                                                                           Server_Side_Object &context,
+                                                                           Server_Side_Object &object) const {
   Creation_Place at;
   const bool fromContext = Spatial_Of(context, at.position, at.pitch, at.heading);
   if (!Answers(object, Object_Interface::SPATIAL)) {
-    return true;
+    return Set_Up_Result::PLACED;
   }
   if (place != nullptr ? !place->Compute(context, at) : !fromContext) {
-    return false;
+    return Set_Up_Result::NO_PLACE;
   }
   const Landscape *const landscape = Landscape::Current();
   if (landscape != nullptr && !landscape->Contains(at.position.x, at.position.z)) {
-    return false;
+    return Set_Up_Result::NO_PLACE;
   }
   if (!nameForNewObject.empty()) {
     object.Set_Name(nameForNewObject);
@@ -259,11 +267,11 @@ bool Object_Creation_Blueprint::Set_Up(World_Making_Services &world, Server_Side
     holder->Adopt(&object);
   }
   if (object.Controller() == nullptr) {
-    return false;
+    return Set_Up_Result::NO_CONTROLLER;
   }
   const float angles[2] = {at.pitch, at.heading};
   Place_On_Ground(world, object, at.position, angles);
-  return true;
+  return Set_Up_Result::PLACED;
 }
 
 void Object_Creation_Blueprint::Place_On_Ground(World_Making_Services &world, Server_Side_Object &object,

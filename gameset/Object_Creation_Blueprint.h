@@ -65,10 +65,14 @@ class Object_Creation_Blueprint : public Named_Blueprint, public Safe_Referencer
   Manifestor_Blueprint *Type_For(Server_Side_Object &context) const;
   void Create_Formation(World_Making_Services &world, Server_Side_Object &context,
                         const Formation_Blueprint &formation);
-  void Create_One(World_Making_Services &world, Server_Side_Object &context, Manifestor_Blueprint &type);
-  // Places, names and hands the new object to its controller; false when
-  // it may not stand where it was put or finds no controller.
-  bool Set_Up(World_Making_Services &world, Server_Side_Object &context, Server_Side_Object &object) const;
+  // Null when the object was made, or may not stand where it was put; else
+  // what the world lacked to make it (no level to number it, no controller
+  // to take it).
+  const char *Create_One(World_Making_Services &world, Server_Side_Object &context, Manifestor_Blueprint &type);
+  enum class Set_Up_Result { PLACED, NO_PLACE, NO_CONTROLLER };
+  // Places, names and hands the new object to its controller; the object
+  // may not stand where it was put, or its controller finds none.
+  Set_Up_Result Set_Up(World_Making_Services &world, Server_Side_Object &context, Server_Side_Object &object) const;
   void Place_On_Ground(World_Making_Services &world, Server_Side_Object &object, const Vec3<float> &at,
                        const float angles[2]) const;
   // Tells the clients, starts it and runs its script; slot is its entry in

@@ -1,7 +1,6 @@
 #include "gameset/Terrain_Blueprint.h"
 
 #include "core/Text_File_Parser.h"
-#include "gameset/Game_Set_Tile_Terrains.h"
 #include "gameset/Game_Set_Keyword_Table.h"
 #include "gameset/Item_Bearer_Blueprint.h"
 
@@ -9,12 +8,9 @@ Terrain_Blueprint::Terrain_Blueprint(Text_File_Parser &parser) : Named_Blueprint
 
 Terrain_Blueprint::Terrain_Blueprint(const std::string &name) : Named_Blueprint(name) { Take_Mask(); }
 
-// Every terrain makes the kinds known to the landscape's tiles, which lie
-// below the game set.
 void Terrain_Blueprint::Take_Mask() {
   mask = nextMask;
   nextMask <<= 1;
-  Game_Set_Tile_Terrains::Install();
 }
 
 bool Terrain_Blueprint::Parse_Keyword(Text_File_Parser &parser) {

@@ -59,11 +59,11 @@ class Client_Presentation::Effect : public Renderable {
   uint32_t expiry = 0;
 };
 
-Client_Presentation::Client_Presentation() { Install(this); }
+Client_Presentation::Client_Presentation() : previous(Installed()) { Install(this); }
 
 Client_Presentation::~Client_Presentation() {
   if (Installed() == this) {
-    Install(nullptr);
+    Install(previous);
   }
   const std::multimap<uint32_t, Effect *> shown = std::move(effects);
   for (const auto &[expiry, effect] : shown) {

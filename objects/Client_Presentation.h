@@ -13,7 +13,8 @@
 // objects, effects in the client's scene until their animation has played,
 // the fog test that silences hidden objects and the display settings a new
 // blueprint brings, and the selection groups its objects leave, park in
-// and come back to. Installs itself for its lifetime.
+// and come back to. Installs itself for its lifetime, standing in for the
+// presentation installed before it.
 class Client_Presentation : public Manifestation_Presentation, private Indicator::Keeper {
  public:
   Client_Presentation();
@@ -68,4 +69,7 @@ class Client_Presentation : public Manifestation_Presentation, private Indicator
   // By the client time at which each has played.
   std::multimap<uint32_t, Effect *> effects;
   Effect_Listener effectListener;
+  // Borrowed: the presentation installed before this one, installed again
+  // when this one goes while still installed.
+  Manifestation_Presentation *const previous;
 };

@@ -6,3 +6,5 @@
 // it once where it starts, before any order is given; calling it again
 // changes nothing.
 void Add_Object_Task_Kinds();
+// True when each of those kinds has its maker installed.
+bool Object_Task_Kinds_Added();

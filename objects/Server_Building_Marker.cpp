@@ -31,6 +31,8 @@ Server_Building_Marker::Raiser installedRaiser = nullptr;
 
 void Server_Building_Marker::Install_Raiser(const Raiser raiser) { installedRaiser = raiser; }
 
+bool Server_Building_Marker::Has_Raiser() { return installedRaiser != nullptr; }
+
 Server_Side_Object *Server_Building_Marker::Raise_Foundation() {
   Server *const server = Server::Instance();
   if (raisedFoundationId >= 0 && server != nullptr) {

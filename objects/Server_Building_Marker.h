@@ -44,6 +44,7 @@ class Server_Building_Marker : public Server_Spatial, public Server_Item_Bearer 
   // when no raiser is installed or the foundation cannot stand there.
   using Raiser = Server_Side_Object *(*)(Server_Building_Marker &site);
   static void Install_Raiser(Raiser raiser);
+  static bool Has_Raiser();
   // Builders sent to the site in one tick share the one foundation.
   Server_Side_Object *Raise_Foundation();
 

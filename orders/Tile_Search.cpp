@@ -1,6 +1,7 @@
 #include "orders/Tile_Search.h"
 
 #include "clientserver/Server_Side_Object.h"
+#include "core/Diagnostic_Trace.h"
 #include "orders/Movable_Route.h"
 #include "orders/Path_Ground.h"
 #include "orders/Path_Search_Pools.h"
@@ -90,7 +91,16 @@ int32_t Tile_Search::Start(Movable_Route &route, int32_t &work, const int32_t bu
     route.foundNode = nullptr;
     return FOUND;
   }
-  Tile_Search search(route, *landscape, Terrain_Region_Map::Instance(), work, budget);
+  // The search keeps its nodes in the region map's cells, one a tile: a map
+  // not built over this landscape (the program never installed the region
+  // maps) has no cell for it, and the path is not found.
+  Terrain_Region_Map &regions = Terrain_Region_Map::Instance();
+  if (regions.Landscape() != landscape) {
+    Diagnostic_Trace("The path search has no region map of the landscape: the region maps are not installed\n");
+    route.destinationCheck = 0;
+    return NOT_FOUND;
+  }
+  Tile_Search search(route, *landscape, regions, work, budget);
   Tile_Search_Node *const start = search.Make_Start_Node();
   route.Push_Open(start);
   search.regions.Tile_Node(Index_Of(search.regions, start->column, start->row)) = start;

@@ -91,3 +91,9 @@ void Install_Client_Object_Kinds() {
   Install_Landscape_Kind();
   Install_Client_Group_Rules();
 }
+
+bool Client_Object_Kinds_Installed() {
+  return Level_Blueprint::Make_Client != nullptr && Player_Blueprint::Make_Client != nullptr &&
+         Character_Blueprint::Make_Client != nullptr && Army_Blueprint::Make_Client != nullptr &&
+         Landscape_Blueprint::Make_Client != nullptr;
+}

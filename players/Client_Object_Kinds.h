@@ -6,3 +6,5 @@
 // server sends at a level's start can be built on the client. Called once
 // before a client takes part in a game.
 void Install_Client_Object_Kinds();
+// True when those blueprints build their replicas.
+bool Client_Object_Kinds_Installed();

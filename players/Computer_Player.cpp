@@ -8,6 +8,8 @@ Computer_Player::Maker installedMaker = nullptr;
 
 void Computer_Player::Install_Maker(const Maker maker) { installedMaker = maker; }
 
+bool Computer_Player::Has_Maker() { return installedMaker != nullptr; }
+
 std::unique_ptr<Computer_Player> Computer_Player::Make() {
   return installedMaker != nullptr ? installedMaker() : nullptr;
 }

@@ -39,6 +39,7 @@ class Computer_Player {
 
   // Null takes the maker out again.
   static void Install_Maker(Maker maker);
+  static bool Has_Maker();
   // A new computer player from the installed maker; null while none is.
   static std::unique_ptr<Computer_Player> Make();
 };

@@ -17,6 +17,8 @@
 #include "players/Server_Level.h"
 #include "players/Server_Player.h"
 
+#include <vector>
+
 namespace {
 
 template <typename Kind, typename Object>
@@ -39,15 +41,32 @@ void Visit_Client_Players(Visit visit) {
   }
 }
 
+// Every Game_Finder_Sources in the order made. Never destroyed: sources
+// held by static objects go while the program ends, in no order the list
+// could be sure to outlive.
+std::vector<Game_Finder_Sources *> &Living_Sources() {
+  static auto *const living = new std::vector<Game_Finder_Sources *>;
+  return *living;
+}
+
 }  // namespace
 
 Game_Finder_Sources::Game_Finder_Sources(std::function<Server_Level *()> serverLevel,
                                          std::function<Client_Level *()> clientLevel)
     : serverLevel(std::move(serverLevel)), clientLevel(std::move(clientLevel)) {
+  Living_Sources().push_back(this);
   Finder_Role_Sources::Install(this);
 }
 
-Game_Finder_Sources::~Game_Finder_Sources() { Finder_Role_Sources::Install(nullptr); }
+// Sources installed after these and still there are someone else's; when
+// these are installed, the newest sources still living take their place.
+Game_Finder_Sources::~Game_Finder_Sources() {
+  std::vector<Game_Finder_Sources *> &living = Living_Sources();
+  std::erase(living, this);
+  if (Finder_Role_Sources::Installed() == this) {
+    Finder_Role_Sources::Install(living.empty() ? nullptr : living.back());
+  }
+}
 
 Server_Side_Object *Game_Finder_Sources::Current_Server_Level() { return serverLevel(); }
 

@@ -3,6 +3,7 @@
 #include "gameset/Finder_Role_Sources.h"
 
 #include <functional>
+#include <vector>
 
 class Client_Level;
 class Server_Level;
@@ -11,7 +12,9 @@ class Server_Level;
 // the objects, orders, players and levels built above the game set. The
 // levels come from whoever holds them (the game's world, a tool); the game
 // window answers for the pointer and its command panel while it exists;
-// the rest is the game's own. Installed for its lifetime.
+// the rest is the game's own. Installed for its lifetime: a game's world
+// stands in for the sources of the program around it, which are installed
+// again when the world goes, unless someone has installed others since.
 class Game_Finder_Sources : public Finder_Role_Sources {
  public:
   Game_Finder_Sources(std::function<Server_Level *()> serverLevel, std::function<Client_Level *()> clientLevel);

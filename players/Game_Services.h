@@ -11,11 +11,13 @@
 #include "players/Server_Object_Kinds.h"
 #include "players/Player_Building_Placement.h"
 
-// What a server needs installed to load and run a level, in the program
-// and in the tools alike: the game set's manifestor, reaction and association services, the
-// building placement tests on the landscape and the players' city rules, and the object kinds; and what
-// its client's replicas show in the client's world. Held for
-// the whole run; taken out again when the run ends.
+// What the players' layer and those below it install for a server to load
+// and run a level: the game set's manifestor, reaction and association
+// services, the building placement tests on the landscape and the players'
+// city rules, and the object kinds; and what its client's replicas show in
+// the client's world. The tests and benchmarks of these layers hold one for
+// a run; the program and the tools install the same, with the rest of the
+// world, through Installed_World (frontend/).
 class Game_Services {
  public:
   Game_Services() {

@@ -23,7 +23,6 @@
 #include "objects/Sight_Proximity.h"
 #include "orders/Path_Request_Queue.h"
 #include "players/CUserProfileManager.h"
-#include "players/Client_Object_Kinds.h"
 #include "players/Client_Level.h"
 #include "players/Client_Player.h"
 #include "players/Level_File.h"
@@ -32,6 +31,7 @@
 #include "players/Server_Player.h"
 #include "players/Server_Settlement.h"
 #include "players/User_Profile.h"
+#include "players/World_Check.h"
 #include "terrain/Client_Landscape.h"
 #include "terrain/Landscape.h"
 #include "terrain/Server_Landscape.h"
@@ -43,7 +43,7 @@
 #include <cwctype>
 #include <map>
 
-Game_World::Game_World() { Install_Client_Object_Kinds(); }
+Game_World::Game_World() = default;
 
 Game_World::~Game_World() { Delete_Level(); }
 
@@ -131,6 +131,10 @@ int32_t Game_World::Blueprint_Index(Server_Side_Object &object) {
 }
 
 bool Game_World::Load_Game_Set(const std::string &path, std::string &failure) {
+  // Before the game set: a block of a kind nobody added would be passed over.
+  if (!World_Check::Passes(failure)) {
+    return false;
+  }
   if (Game_Set::Load_Or_Reuse(path)) {
     return true;
   }

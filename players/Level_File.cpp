@@ -11,6 +11,7 @@
 #include "players/Server_Level.h"
 #include "players/Server_Player.h"
 #include "players/Server_Settlement.h"
+#include "players/World_Check.h"
 #include "core/Text_Encoding.h"
 #include "terrain/Server_Landscape.h"
 #include "objects/Server_Terrain_Zone.h"
@@ -65,6 +66,11 @@ void Finish_Load(Server_Level &level) {
 
 std::unique_ptr<Server_Level> Level_File::Read(const std::string &fileName, Failure &failure) {
   Server_Persistent::Clear_Load_Error();
+  // Before the game set: a block of a kind nobody added would be passed over.
+  if (std::string missing; !World_Check::Passes(missing)) {
+    failure = {missing, false};
+    return nullptr;
+  }
   Save_Game_Parser parser(fileName, &Server::Level_Keywords());
   parser.Add_Keyword_Table(&Header_Keyword_Table());
   if (!parser.OK) {
@@ -106,6 +112,10 @@ std::unique_ptr<Server_Level> Level_File::Read(const std::string &fileName, Fail
 std::unique_ptr<Server_Level> Level_File::Read_Level_Block(Save_Game_Parser &parser, const int32_t networkId,
                                                           const std::string &name, Failure &failure) {
   Server_Persistent::Clear_Load_Error();
+  if (std::string missing; !World_Check::Passes(missing)) {
+    failure = {missing, false};
+    return nullptr;
+  }
   if (Game_Set::Get_Current() == nullptr) {
     failure = {"The level names no game set", false};
     return nullptr;

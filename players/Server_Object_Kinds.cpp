@@ -4,6 +4,7 @@
 #include "gameset/Army_Blueprint.h"
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Building_Marker_Blueprint.h"
+#include "gameset/Character_Blueprint.h"
 #include "gameset/City_Blueprint.h"
 #include "gameset/Formation_Blueprint.h"
 #include "gameset/Level_Blueprint.h"
@@ -62,4 +63,10 @@ void Install_Server_Object_Kinds() {
   Install_Object_Kind<Army_Blueprint, Server_Army>(19010, Server_Army::SERVER_ARMY_ID);
   Player_Blueprint::Make_Server = &Make_Object_Of_Blueprint<Player_Blueprint, Server_Player>;
   Level_Blueprint::Make_Server = &Make_Object_Of_Blueprint<Level_Blueprint, Server_Level>;
+}
+
+bool Server_Object_Kinds_Installed() {
+  return Level_Blueprint::Make_Server != nullptr && Player_Blueprint::Make_Server != nullptr &&
+         Army_Blueprint::Make_Server != nullptr && Character_Blueprint::Make_Server != nullptr &&
+         Server_Building_Marker::Has_Raiser();
 }

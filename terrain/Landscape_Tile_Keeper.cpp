@@ -25,6 +25,11 @@ void Landscape_Tile_Keeper::Join(Landscape_Tile_Keeper &keeper) {
 
 void Landscape_Tile_Keeper::Leave(Landscape_Tile_Keeper &keeper) { std::erase(Keepers(), &keeper); }
 
+bool Landscape_Tile_Keeper::Has_Joined(const Landscape_Tile_Keeper &keeper) {
+  const std::vector<Landscape_Tile_Keeper *> &keepers = Keepers();
+  return std::find(keepers.begin(), keepers.end(), &keeper) != keepers.end();
+}
+
 void Landscape_Tile_Keeper::Take_On_All(Server_Landscape &landscape) {
   // Keepers join where the program starts; a program that forgot to install
   // them would search every path without regions and never know why.

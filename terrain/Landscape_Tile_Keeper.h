@@ -18,6 +18,7 @@ class Landscape_Tile_Keeper {
   // Joining twice counts once.
   static void Join(Landscape_Tile_Keeper &keeper);
   static void Leave(Landscape_Tile_Keeper &keeper);
+  static bool Has_Joined(const Landscape_Tile_Keeper &keeper);
   // Every keeper, in the order they joined. Taking on with none joined is
   // traced: the program did not install them.
   static void Take_On_All(Server_Landscape &landscape);

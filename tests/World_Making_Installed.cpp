@@ -1,3 +1,4 @@
+#include "players/Client_Object_Kinds.h"
 #include "players/Game_World_Making.h"
 
 #include <gtest/gtest.h>
@@ -5,10 +6,14 @@
 namespace {
 
 // The object creations and order assignments of these tests make their
-// objects and give their orders in the world, as in the program.
+// objects and give their orders in the world, and their clients build the
+// replicas of the world's kinds, as in the program.
 class World_Making_Installed : public ::testing::Environment {
  public:
-  void SetUp() override { Game_World_Making::Install(); }
+  void SetUp() override {
+    Game_World_Making::Install();
+    Install_Client_Object_Kinds();
+  }
   void TearDown() override { World_Making_Services::Install(nullptr); }
 };
 

@@ -44,7 +44,10 @@ class Engine_Game_Set_Services_Test : public testing::Test {
 
 }  // namespace
 
+// The services installed before (the world's) are installed again after.
 TEST_F(Engine_Game_Set_Services_Test, Installing_Lends_The_Caches_And_The_Extents_Reader_Until_Destroyed) {
+  Game_Set_Services *const before = Game_Set::Get_Services();
+  const Animation_Extents::Reader readerBefore = Animation_Extents::Read;
   {
     Engine_Game_Set_Services services(true, 1);
     services.Install();
@@ -60,11 +63,8 @@ TEST_F(Engine_Game_Set_Services_Test, Installing_Lends_The_Caches_And_The_Extent
     services.Release_Animation(walk);
     EXPECT_EQ(services.Animations().Size(), 0u);
   }
-  EXPECT_EQ(Game_Set::Get_Services(), nullptr);
-  float x = 0.0f;
-  float z = 0.0f;
-  EXPECT_FALSE(Animation_Extents::Get(nullptr, x, z));
-  EXPECT_EQ(Animation_Extents::Read, nullptr);
+  EXPECT_EQ(Game_Set::Get_Services(), before);
+  EXPECT_EQ(Animation_Extents::Read, readerBefore);
 }
 
 TEST_F(Engine_Game_Set_Services_Test, Models_That_Do_Not_Load_Are_Named_With_Their_Reason) {

@@ -6,7 +6,6 @@
 #include "core/Game_file_manager.h"
 #include "frontend/CDedicatedServerWnd.h"
 #include "frontend/CQvRegistryObj.h"
-#include "frontend/Engine_Game_Set_Services.h"
 #include "frontend/Multiplayer_Game_Settings.h"
 #include "frontend/Multiplayer_Map_Info.h"
 #include "frontend/Network_Game_Session.h"
@@ -15,7 +14,6 @@
 #include "gameset/Item_Declaration_Registry.h"
 #include "objects/Server_Item_Bearer.h"
 #include "platform/Registry.h"
-#include "players/Game_Services.h"
 #include "tests/Test_Paths.h"
 #include "tests/clientserver/DirectPlay_Test_Peers.h"
 #include "tests/core/Temp_Directory.h"
@@ -63,7 +61,6 @@ class Network_Start : public Front_End_Fixture {
     // The results file goes to the working directory.
     before = std::filesystem::current_path();
     std::filesystem::current_path(folder.path);
-    services.Install();
     app = new CQvApp(settings);
     app->Init(renderer);
     saved = Multiplayer_Game_Settings::Current();
@@ -139,8 +136,6 @@ class Network_Start : public Front_End_Fixture {
   std::filesystem::path before;
   platform::Registry store;
   CQvRegistryObj settings{store};
-  Engine_Game_Set_Services services{false, 1};
-  Game_Services gameServices;
   Multiplayer_Game_Settings saved;
   CQvApp *app = nullptr;
   std::unique_ptr<CDirectPlay8Client> peer;

@@ -1,6 +1,7 @@
 #include "orders/Tile_Search.h"
 
 #include "clientserver/Server_Side_Object.h"
+#include "core/Diagnostic_Trace.h"
 
 #include "gameset/Terrain_Blueprint.h"
 #include "orders/Movable_Route.h"
@@ -109,6 +110,20 @@ std::vector<std::string> Open_Field(const int32_t side, const std::pair<int32_t,
 }
 
 }  // namespace
+
+// A program that never installed the region maps searches over a landscape
+// the map was not built for: the path is not found, and the trace says why.
+TEST_F(Tile_Search_Test, A_Landscape_Without_Its_Region_Map_Finds_No_Path_And_Says_Why) {
+  Draw(Open_Field(8, {1, 1}, {6, 6}));
+  Terrain_Region_Map::Instance().Clear();
+  std::string traced;
+  const Diagnostic_Sink previous = Set_Diagnostic_Sink([&traced](const std::string &text) { traced += text; });
+  const int32_t result = Search();
+  Set_Diagnostic_Sink(previous);
+  EXPECT_EQ(result, Tile_Search::NOT_FOUND);
+  EXPECT_EQ(route.foundNode, nullptr);
+  EXPECT_NE(traced.find("region map"), std::string::npos) << traced;
+}
 
 TEST_F(Tile_Search_Test, Start_Tile_That_Is_The_Goal_Tile_Is_Found_At_Once) {
   Draw({"...", ".S.", "..G"});

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace game_finder_sources_test {
 
 namespace {
@@ -18,6 +20,20 @@ class Choosing_World : public Recording_Client_World {
   Client_Side_Object *Choose_Local_Player(int32_t) override { return chosen; }
   Client_Side_Object *chosen = nullptr;
 };
+
+// Sources stand in for those installed before them and give way only when
+// they are still the ones installed: a world's sources going first leave a
+// later world's in place, and the last to go installs the first again.
+TEST(Game_Finder_Sources, GoingLeavesOthersSourcesInstalledAndInstallsThoseBeforeAgain) {
+  Game_Finder_Sources program(nullptr, nullptr);
+  auto first = std::make_unique<Game_Finder_Sources>(nullptr, nullptr);
+  auto second = std::make_unique<Game_Finder_Sources>(nullptr, nullptr);
+  EXPECT_EQ(Finder_Role_Sources::Installed(), second.get());
+  first.reset();
+  EXPECT_EQ(Finder_Role_Sources::Installed(), second.get());
+  second.reset();
+  EXPECT_EQ(Finder_Role_Sources::Installed(), &program);
+}
 
 // On the client the user finder reads the replica's user, the selected
 // object finder this machine's selection, and the target finder's

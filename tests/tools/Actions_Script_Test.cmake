@@ -42,6 +42,17 @@ if(NOT log STREQUAL expected)
   message(FATAL_ERROR "log:\n${log}\nexpected:\n${expected}")
 endif()
 
+# Without a player nothing controls the rocks: the run says so, naming the
+# creation and what it lacked, once.
+execute_process(COMMAND ${QVTOOL} script --data ${WORK} ${root} --world-object Walker --run Create
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+string(REGEX MATCHALL "Object creation \"Three Rocks\" made no object: its CONTROLLER finds none to take it\." told
+       "${errors}")
+list(LENGTH told told_count)
+if(NOT status EQUAL 0 OR NOT told_count EQUAL 1 OR output MATCHES "\ncreated ")
+  message(FATAL_ERROR "create without a player: status ${status}: ${output}${errors}")
+endif()
+
 # A definition that cannot do its work fails the load, naming itself.
 foreach(case "ORDER_ASSIGNMENT@END_ORDER_ASSIGNMENT@gives no order"
              "OBJECT_CREATION@END_OBJECT_CREATION@is invalid: it names no CONTROLLER")

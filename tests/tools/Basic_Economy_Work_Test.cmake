@@ -58,9 +58,33 @@ if(NOT human MATCHES "\n        ITEM \"food\" 140\\. \n")
   message(FATAL_ERROR "the Food Sack did not give its four loads:\n${human}")
 endif()
 
+# A server ticked without a client runs the same world: the gathering
+# Peasants hand loads in there too.
+execute_process(COMMAND ${QVTOOL} level --data ${WORK} "Save_Games\\Basic Economy.lvl" --ticks 300 --save T
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "level --ticks: status ${status}: ${output}${errors}")
+endif()
+file(READ ${WORK}/saved/Save_Games/T.sav ticked)
+if(NOT ticked MATCHES "\n *PLAYER 11 [^\n]*\n(.*)\n *END_PLAYER 11 ")
+  message(FATAL_ERROR "T.sav has no human player:\n${ticked}")
+endif()
+set(human "${CMAKE_MATCH_1}")
+set(grown 0)
+foreach(stock "food;100" "wood;200" "gold;100" "stone;100")
+  list(GET stock 0 name)
+  list(GET stock 1 start)
+  if(human MATCHES "\n        ITEM \"${name}\" ([0-9]+)\\. \n" AND CMAKE_MATCH_1 GREATER ${start})
+    math(EXPR grown "${grown} + 1")
+  endif()
+endforeach()
+if(grown LESS 2)
+  message(FATAL_ERROR "after 300 ticks without a client ${grown} of the player's stocks grew:\n${human}")
+endif()
+
 # A foundation the player lays with the three Peasants selected (message
 # 20 at (62.5, 42.5)) keeps them on a Build order for it while they walk
-# there.
+# there and build (three seconds: by six they have raised it).
 execute_process(COMMAND ${QVTOOL} gameset --data ${WORK} "Quellvane Game Set\\Demo.gsf"
                 RESULT_VARIABLE status OUTPUT_VARIABLE blueprints ERROR_VARIABLE errors)
 if(NOT status EQUAL 0 OR NOT blueprints MATCHES "\n *([0-9]+) BUILDING \"Farm Foundation\"\n")
@@ -69,7 +93,7 @@ endif()
 set(foundation ${CMAKE_MATCH_1})
 execute_process(COMMAND ${QVTOOL} level --data ${WORK} "Save_Games\\Basic Economy.lvl"
                         --request 11 11 20 ${foundation} x:00007a42 0 x:00002a42 0 0 0 0 x:00 x:00 3 101 102 103
-                        --ticks 30 --save B
+                        --ticks 15 --save B
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "level --request: status ${status}: ${output}${errors}")

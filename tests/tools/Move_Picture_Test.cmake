@@ -1,6 +1,7 @@
 # Draws the client's last frame of a walk with "qvtool move --png" on the
 # demo map: the walker's model stands on the ground, so the picture differs
-# from the bare map seen from the same camera. Sizes from 1 to 8192 pixels
+# from the bare map seen from the same camera; the game set loads whole,
+# its language first. Sizes from 1 to 8192 pixels
 # a side are taken; 0, 8193 and a size without a picture are refused.
 #   cmake -DQVTOOL=... -DWORK=... -P Move_Picture_Test.cmake
 
@@ -18,6 +19,10 @@ endfunction()
 run(status output move --map Meadowmere --units 3 --from 70,52 --to 80,52 --seconds 2 --size 320x240 --png walk.png)
 if(NOT status EQUAL 0 OR NOT EXISTS ${WORK}/walk.png)
   message(FATAL_ERROR "move --png: status ${status}: ${output}")
+endif()
+# The demo's game set loads whole, with the language its lines name.
+if(output MATCHES "does not read")
+  message(FATAL_ERROR "move left part of the game set out: ${output}")
 endif()
 if(NOT output MATCHES "\ncamera ([-0-9.e+]+) ([-0-9.e+]+) ([-0-9.e+]+) look ([-0-9.e+]+) ([-0-9.e+]+) ([-0-9.e+]+)\n")
   message(FATAL_ERROR "move --png printed no camera: ${output}")

@@ -1,7 +1,5 @@
 #include "clientserver/CGamePacketBuffer.h"
-#include "clientserver/Manifestor_Services.h"
 #include "clientserver/Network_Packet.h"
-#include "clientserver/Reaction_Services.h"
 #include "clientserver/Frame_Message_Handler.h"
 #include "clientserver/Received_Frame.h"
 #include "clientserver/Server.h"
@@ -30,7 +28,6 @@
 #include "objects/Server_Physical_Object.h"
 #include "orders/Path_Request_Queue.h"
 #include "platform/Message_Box.h"
-#include "players/Game_Finder_Sources.h"
 #include "players/Level_File.h"
 #include "players/Server_Army.h"
 #include "players/Server_Formation.h"
@@ -44,10 +41,10 @@
 #include "tools/qvtool/Level_Play.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
+#include "tools/qvtool/Qvtool_World.h"
+#include "frontend/Installed_World.h"
 #include "frontend/Engine_Game_Set_Services.h"
-#include "players/Game_Services.h"
 #include "tools/qvtool/Tool_Server_World.h"
-#include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Structures/Spatial.h"
 
 #include <charconv>
@@ -576,9 +573,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
   // The server's bodies take their models' shapes, as in the program:
   // missiles aim at their middles and strike their boxes, buildings give
   // their impact points.
-  Engine_Game_Set_Services models(Engine_options::Instance().enable_high_quality_animations_v2.Get() != 0, 1);
-  models.Install();
-  const Game_Services services;
+  Engine_Game_Set_Services &models = Qvtool_World().Models();
   int status = 0;
   if (options.play >= 0) {
     Level_Play_Options play;
@@ -610,36 +605,33 @@ int Run_Level(const std::vector<std::string> &arguments) {
       }
       status = 1;
     } else {
+      // The level the finders run in, queried or ticked.
+      world.level = level.get();
       Print_Level(*level);
       Name_Host_Player(*level);
       for (const Client_Request &request : options.requests) {
         Deliver(server, *level, request);
       }
       Server_Request_Policy::Current() = Server_Request_Policy();
-      {
-        // The level the finders run in; nothing else of the game is running,
-        // but what a started game would find by distance is indexed.
-        Visit_Level(*level, [](Server_Side_Object &object) {
-          if (auto *const body = dynamic_cast<Server_Physical_Object *>(&object); body != nullptr &&
-                                                                                 body->Indexed_By_Distance()) {
-            CQuickObjectLookup::Instance().Add(*body);
-          }
-        });
-        Server_Level *const running = level.get();
-        const Game_Finder_Sources sources([running] { return running; }, [] { return nullptr; });
-        for (const Object_Query &query : options.queries) {
-          if (!Print_Query(server, query)) {
-            status = 1;
-          }
+      // Nothing else of the game is running, but what a started game would
+      // find by distance is indexed.
+      Visit_Level(*level, [](Server_Side_Object &object) {
+        if (auto *const body = dynamic_cast<Server_Physical_Object *>(&object); body != nullptr &&
+                                                                               body->Indexed_By_Distance()) {
+          CQuickObjectLookup::Instance().Add(*body);
+        }
+      });
+      for (const Object_Query &query : options.queries) {
+        if (!Print_Query(server, query)) {
+          status = 1;
         }
       }
       server.Process_Transfers(true);
       server.Process_Destructions(true);
       if (options.ticks > 0) {
-        world.level = level.get();
         Run_Ticks(server, *level, options.ticks);
-        world.level = nullptr;
       }
+      world.level = nullptr;
       if (options.tiles) {
         Level_Print_Tiles();
       }
@@ -658,10 +650,6 @@ int Run_Level(const std::vector<std::string> &arguments) {
   for (const Engine_Game_Set_Services::Failed_load &failed : models.Failed_Loads()) {
     std::fprintf(stderr, "model not loaded: \"%s\": %s\n", failed.path.c_str(), failed.reason.c_str());
   }
-  Placement_Check_Services::Install(nullptr);
-  Reaction_Services::Install(nullptr);
-  Association_Categories::Install(nullptr);
-  Manifestor_Services::Install(nullptr);
   Game_Set::Unload();
   Delete_Game_File_Manager();
   return status;

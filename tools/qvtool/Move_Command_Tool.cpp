@@ -1,11 +1,10 @@
+#include "core/CStringTable.h"
 #include "clientserver/Abandon_Frame.h"
 #include "clientserver/CGamePacketBuffer.h"
 #include "clientserver/Frame_Message_Handler.h"
 #include "clientserver/Game_Message_Type.h"
 #include "clientserver/Local_Message_Listener.h"
-#include "clientserver/Manifestor_Services.h"
 #include "clientserver/Network_Packet.h"
-#include "clientserver/Reaction_Services.h"
 #include "clientserver/Received_Frame.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Host_Link.h"
@@ -31,7 +30,6 @@
 #include "tools/qvtool/Move_Picture.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
-#include "players/Game_Services.h"
 #include "tools/qvtool/Task_State_Report.h"
 #include "tools/qvtool/Tool_Server_World.h"
 
@@ -623,6 +621,9 @@ int Run_Move(const std::vector<std::string> &arguments) {
   if (!Mount_Data_Option(data, "move")) {
     return 1;
   }
+  // Game-set lines name the language's keys, so the language loads first,
+  // as in the program; data without one (test data) loads without it.
+  Global_String_Table().Load("Languages\\Language");
   // Opened before the level loads, so that its models load on the display.
   std::unique_ptr<Move_Picture> picture;
   if (!options.png.empty()) {
@@ -633,7 +634,6 @@ int Run_Move(const std::vector<std::string> &arguments) {
       return 1;
     }
   }
-  const Game_Services services;
   Time_Manager &clock = Time_Manager::Server_Clock();
   Stepped_Tick_Source source;
   clock.Set_Tick_Source(source);
@@ -665,10 +665,6 @@ int Run_Move(const std::vector<std::string> &arguments) {
   }
   clock.Set_Tick_Source(Tick_Source::System());
   clock.Reset();
-  Placement_Check_Services::Install(nullptr);
-  Reaction_Services::Install(nullptr);
-  Association_Categories::Install(nullptr);
-  Manifestor_Services::Install(nullptr);
   Game_Set::Unload();
   picture.reset();
   Delete_Game_File_Manager();

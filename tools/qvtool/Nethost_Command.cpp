@@ -11,10 +11,11 @@
 #include "frontend/DirectPlay_Load_Progress.h"
 #include "frontend/Engine_Game_Set_Services.h"
 #include "gameset/Game_Set.h"
+#include "frontend/Installed_World.h"
+#include "tools/qvtool/Qvtool_World.h"
 #include "tools/qvtool/Net_Script.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
-#include "v/Rasteriser/DirectX_8/Engine_options.h"
 
 #include <chrono>
 #include <cstdio>
@@ -164,11 +165,11 @@ bool Load_Game_Set(CDirectPlay8Server &server, const Host_Options &options) {
   if (!Mount_Data_Option(options.data, "nethost")) {
     return false;
   }
-  Engine_Game_Set_Services services(Engine_options::Instance().enable_high_quality_animations_v2.Get() != 0, 1);
-  services.Install();
+  Engine_Game_Set_Services &services = Qvtool_World().Models();
   DirectPlay_Load_Progress progress(server);
   services.Set_Load_Network(&progress);
   const bool loaded = Game_Set::Load_Or_Reuse(options.gameSet);
+  services.Set_Load_Network(nullptr);
   if (loaded) {
     std::printf("game set  \"%s\" loaded\n", options.gameSet.c_str());
   } else {

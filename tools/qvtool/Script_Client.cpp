@@ -3,7 +3,6 @@
 #include "clientserver/Bit_Stream.h"
 #include "clientserver/Client_Side_Object.h"
 #include "clientserver/Game_Message_Type.h"
-#include "clientserver/Manifestor_Services.h"
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Server_Manifestation.h"
 #include "clientserver/Server_Side_Object.h"
@@ -13,7 +12,6 @@
 #include "objects/Client_Order_Processor.h"
 #include "players/Client_Level.h"
 #include "players/Client_Player.h"
-#include "players/Client_Object_Kinds.h"
 #include "players/Server_Level.h"
 #include "tools/qvtool/Tool_Sound.h"
 
@@ -58,8 +56,6 @@ Client_Side_Object *Script_Client::World::Create_Object(const int32_t blueprintI
 }
 
 Script_Client::Script_Client(Tool_Sound &sound) : sound(sound), client(world) {
-  Manifestor_Services::Install(&manifestors);
-  Install_Client_Object_Kinds();
   presentation.Listen_To_Effects(
       [this](Client_Side_Object &object, const uint8_t messageType, const int32_t specialEffectTag,
              const Animation_resource *const model) { Note_Effect(object, messageType, specialEffectTag, model); });
@@ -87,7 +83,6 @@ Script_Client::~Script_Client() {
       client.Delete_Object(replica);
     }
   }
-  Manifestor_Services::Install(nullptr);
 }
 
 bool Script_Client::Replicate(Server_Side_Object &object, const bool ownKind) {

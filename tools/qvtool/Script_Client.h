@@ -2,7 +2,6 @@
 
 #include "clientserver/Client.h"
 #include "clientserver/Client_World.h"
-#include "gameset/Game_Set_Manifestor_Services.h"
 #include "objects/Client_Presentation.h"
 
 #include <cstdint>
@@ -61,9 +60,9 @@ class Script_Client {
                    const Animation_resource *model);
 
   // The replicas find their blueprints' effects, sounds and music through
-  // the game set, and show what they are told through the program's own
-  // presentation, as in the game; both outlive the replicas.
-  Game_Set_Manifestor_Services manifestors;
+  // the world's manifestor services, and show what they are told through
+  // the program's own presentation, which tells the tool of each effect; it
+  // outlives the replicas.
   Client_Presentation presentation;
   std::vector<std::string> effectLines;
   Tool_Sound &sound;

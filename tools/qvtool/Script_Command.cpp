@@ -1,8 +1,6 @@
-#include "clientserver/Association_Categories.h"
 #include "clientserver/Bit_Stream.h"
 #include "clientserver/Local_Message_Listener.h"
 #include "clientserver/Network_Packet.h"
-#include "clientserver/Reaction_Services.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Manifestation.h"
 #include "clientserver/Server_Side_Object.h"
@@ -24,10 +22,8 @@
 #include "gameset/Condition_Blueprint.h"
 #include "gameset/Diagnostic_Action_Blueprint.h"
 #include "gameset/Execute_One_At_Random_Blueprint.h"
-#include "gameset/Game_Set_Association_Categories.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Game_Set_Keyword_Table.h"
-#include "gameset/Game_Set_Reaction_Services.h"
 #include "gameset/Guarded_Sequence_Action.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "gameset/Level_Blueprint.h"
@@ -48,13 +44,13 @@
 #include "clientserver/Server_Spatial.h"
 #include "players/Game_Finder_Sources.h"
 #include "players/Server_Level.h"
-#include "players/Server_Object_Kinds.h"
 #include "players/Server_Player.h"
+#include "frontend/Installed_World.h"
+#include "tools/qvtool/Qvtool_World.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
 #include "tools/qvtool/Script_Client.h"
 #include "tools/qvtool/Tool_Sound.h"
-#include "v/Rasteriser/DirectX_8/Engine_options.h"
 
 #include <algorithm>
 #include <charconv>
@@ -647,14 +643,18 @@ Manifestor_Blueprint *First_Blueprint_Of() {
   return nullptr;
 }
 
-// A level with one player, whose client is the one of this process, owning
-// every script object: what scripts tell owners and levels reaches a
+// The level the scripts run in, which gives the objects they create their
+// network ids. With a player, whose client is the one of this process, it
+// owns every script object: what scripts tell owners and levels reaches a
 // client. The finders know the level as the current one.
 class Script_Players : public Game_Finder_Sources {
  public:
-  Script_Players(Server &server, const std::vector<Server_Side_Object *> &objects)
+  Script_Players(Server &server, const std::vector<Server_Side_Object *> &objects, const bool withPlayer)
       : Game_Finder_Sources([this] { return level.get(); }, [] { return nullptr; }),
         level(std::make_unique<Server_Level>(LEVEL_ID, First_Blueprint_Of<Level_Blueprint>())) {
+    if (!withPlayer) {
+      return;
+    }
     auto *const player = new Server_Player(PLAYER_ID, First_Blueprint_Of<Player_Blueprint>());
     level->Adopt(player);
     server.Add_Player(player, Server::LOCAL_PLAYER_ID);
@@ -740,25 +740,13 @@ int Run_Steps(const Script_Options &options, Tool_Sound *const sound) {
   clock.Reset();
   clock.Set_Tick_Source(source);
   server.Set_Running(true);
-  Game_Set_Reaction_Services reactions;
-  Reaction_Services::Install(&reactions);
-  Game_Set_Association_Categories categories;
-  Association_Categories::Install(&categories);
   Script_Objects objects;
   const bool made = Make_Objects(options, objects);
-  // Without a player there is no level; the rest of the game's sources
-  // (order targets, task targets) are there all the same.
-  std::unique_ptr<Game_Finder_Sources> players;
-  Script_Players *scriptPlayers = nullptr;
-  if (made && options.player) {
-    auto owned = std::make_unique<Script_Players>(server, objects.All());
-    scriptPlayers = owned.get();
-    players = std::move(owned);
-  } else {
-    players = std::make_unique<Game_Finder_Sources>([] { return nullptr; }, [] { return nullptr; });
-  }
+  std::unique_ptr<Script_Players> scriptPlayers =
+      made ? std::make_unique<Script_Players>(server, objects.All(), options.player) : nullptr;
   std::unique_ptr<Script_Client> client =
-      scriptPlayers != nullptr && sound != nullptr ? std::make_unique<Script_Client>(*sound) : nullptr;
+      scriptPlayers != nullptr && options.player && sound != nullptr ? std::make_unique<Script_Client>(*sound)
+                                                                     : nullptr;
   const bool replicated = client == nullptr || scriptPlayers->Replicate(*client, objects.All());
   std::unique_ptr<Made_Objects> madeObjects =
       scriptPlayers != nullptr ? std::make_unique<Made_Objects>(scriptPlayers->Level()) : nullptr;
@@ -774,9 +762,7 @@ int Run_Steps(const Script_Options &options, Tool_Sound *const sound) {
   client.reset();
   madeObjects.reset();
   objects.Delete_Remaining();
-  players.reset();
-  Association_Categories::Install(nullptr);
-  Reaction_Services::Install(nullptr);
+  scriptPlayers.reset();
   server.Set_Running(false);
   clock.Set_Tick_Source(Tick_Source::System());
   clock.Reset();
@@ -806,9 +792,7 @@ int Run_Script(const std::vector<std::string> &arguments) {
   // too deep) goes with the errors.
   const Diagnostic_Sink previous =
       Set_Diagnostic_Sink([](const std::string &text) { std::fprintf(stderr, "%s", text.c_str()); });
-  Engine_Game_Set_Services services(Engine_options::Instance().enable_high_quality_animations_v2.Get() != 0, 1);
-  services.Install();
-  Install_Server_Object_Kinds();
+  Engine_Game_Set_Services &services = Qvtool_World().Models();
   int status = 0;
   // The process's client hears its sounds on the game's manager, which the
   // game set names its sounds through as it loads; the lines of the sounds

@@ -57,6 +57,8 @@ class Tool_World : public Server_World {
     return Game_Set::Get_Current() != nullptr ? Game_Set::Get_Current()->Get_Blueprint_Count() : 0;
   }
   int32_t Blueprint_Index(Server_Side_Object &) override { return 0; }
+  // The game's finders find the level the tool runs.
+  Server_Side_Object *Level() override { return level; }
 
   Server_Level *level = nullptr;
 };

@@ -27,7 +27,6 @@
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
 #include "tools/qvtool/Tool_Camera.h"
-#include "players/Game_Services.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
@@ -670,7 +669,6 @@ int Draw_Level(Game_interface &facade, DirectX_8::Driver &driver, const Engine_o
   models.Set_Game_Interface(&facade);
   int status = 1;
   {
-    const Game_Services services;
     Level_Play_Options play;
     play.file = options.level;
     play.ticks = options.ticks;

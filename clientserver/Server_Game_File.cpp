@@ -218,9 +218,10 @@ bool Server::Read_Level_Line(Save_Game_Parser &parser) {
       parser.Read_Quoted_String(path, CONSUME);
       return world.Load_Game_Set(path, loadFailure.text);
     }
-    case KEYWORD_TIME_MANAGER_STATE:
-      if (!parser.Begin_Block(KEYWORD_END_TIME_MANAGER_STATE) || !clock.Read_State(parser)) {
-        loadFailure.text = "The server clock's block does not end";
+    case KEYWORD_TIME_MANAGER_STATE: {
+      std::string refusal;
+      if (!parser.Begin_Block(KEYWORD_END_TIME_MANAGER_STATE) || !clock.Read_State(parser, refusal)) {
+        loadFailure.text = refusal.empty() ? "The server clock's block does not end" : refusal;
         return false;
       }
       parser.End_Block();
@@ -231,6 +232,7 @@ bool Server::Read_Level_Line(Save_Game_Parser &parser) {
         nextTickTime = clock.Current_Time();
       }
       return true;
+    }
     case KEYWORD_UPDATE_ID:
       parser.Read_Int(updateId, CONSUME);
       return true;

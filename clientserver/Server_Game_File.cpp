@@ -194,6 +194,7 @@ bool Server::Load_Game(const std::string &fileName) {
 
 bool Server::Read_Level(Save_Game_Parser &parser) {
   nextTickTimeRead = false;
+  clockRead = false;
   if (!Read_Level_Header(parser)) {
     loadFailure.text = "The file has no level header (FORMAT SCENARIO, VERSION 1.0, MODE TEXT)";
     return false;
@@ -231,7 +232,8 @@ bool Server::Read_Level_Line(Save_Game_Parser &parser) {
       if (!nextTickTimeRead) {
         nextTickTime = clock.Current_Time();
       }
-      return true;
+      clockRead = true;
+      return Next_Tick_Falls_Due();
     }
     case KEYWORD_UPDATE_ID:
       parser.Read_Int(updateId, CONSUME);
@@ -239,7 +241,11 @@ bool Server::Read_Level_Line(Save_Game_Parser &parser) {
     case KEYWORD_NEXT_UPDATE_TIME_STAMP:
       parser.Read_Float(nextTickTime, CONSUME);
       nextTickTimeRead = true;
-      return true;
+      nextTickTimeLine = parser.Get_Located_Line();
+      while (!nextTickTimeLine.empty() && (nextTickTimeLine.back() == '\n' || nextTickTimeLine.back() == '\r')) {
+        nextTickTimeLine.pop_back();
+      }
+      return Next_Tick_Falls_Due();
     case KEYWORD_TIME_STAMP_OF_LAST_FULL_SERVER_UPDATE:
       parser.Read_Float(lastTickTime, CONSUME);
       return true;
@@ -252,6 +258,18 @@ bool Server::Read_Level_Line(Save_Game_Parser &parser) {
     default:
       return true;
   }
+}
+
+// A save's next tick falls due at most a tick after the time it was saved
+// at; one later would hold the game still until it came.
+bool Server::Next_Tick_Falls_Due() {
+  const float latest = Time_Manager::Server_Clock().Current_Time() + TICK_SECONDS;
+  if (!nextTickTimeRead || !clockRead || nextTickTime <= latest) {
+    return true;
+  }
+  loadFailure.text = nextTickTimeLine + " : the next tick must fall due by " + std::to_string(latest) +
+                     " seconds, a tick after the clock's time";
+  return false;
 }
 
 bool Server::Read_Level_Object(Save_Game_Parser &parser) {

@@ -1,7 +1,8 @@
 # A save whose server clock stands before its start or past its latest
-# time never reaches its next tick, and one whose lock count the locks
-# cannot reach is never unlocked: each is refused, naming the save's line,
-# where the run would have waited for ever. The edges of the time play.
+# time never reaches its next tick, nor one whose next tick falls due more
+# than a tick after its time, and one whose lock count the locks cannot
+# reach is never unlocked: each is refused, naming the save's line, where
+# the run would have waited for ever. The edges of the times play.
 #   cmake -DQVTOOL=... -DDATA=... -DFIXTURE=... -P Clock_Save_Test.cmake
 
 set(saves ${DATA}/saved/Save_Games)
@@ -28,8 +29,13 @@ file(READ ${saves}/ClockA.sav saved)
 if(NOT saved MATCHES "\n[ \t]*CURRENT_TIME [^\n]*\n")
   message(FATAL_ERROR "ClockA.sav holds no CURRENT_TIME line:\n${saved}")
 endif()
-# The save's own lock is undone as the game starts; the cases put theirs.
+# The save's own lock is undone as the game starts; the cases put theirs,
+# and the next tick falls due at once whatever time they set.
 string(REGEX REPLACE "\n[ \t]*LOCK_COUNT [^\n]*" "" saved "${saved}")
+if(NOT saved MATCHES "NEXT_UPDATE_TIME_STAMP ")
+  message(FATAL_ERROR "ClockA.sav holds no NEXT_UPDATE_TIME_STAMP line:\n${saved}")
+endif()
+string(REGEX REPLACE "NEXT_UPDATE_TIME_STAMP [^\n]*" "NEXT_UPDATE_TIME_STAMP 0" saved "${saved}")
 
 # name, the line put in place of the clock's CURRENT_TIME line, expected to load
 set(cases
@@ -60,6 +66,26 @@ foreach(case IN LISTS cases)
     string(REGEX REPLACE "([.+*()])" "\\\\\\1" pattern "${refused}")
     if(NOT output MATCHES "Clock${index}\\.sav'\\([0-9]+\\) : [ \t]*${pattern} ?: a (time|lock count) must lie between")
       message(FATAL_ERROR "${name}: the line was not named:\n${output}")
+    endif()
+  endif()
+endforeach()
+
+# The next tick, with the clock at 10 s: due a tick later at the latest.
+foreach(case "10.2|1" "10.25|0" "1e30|0" "nan|0")
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 next)
+  list(GET fields 1 loads)
+  string(REGEX REPLACE "CURRENT_TIME [^\n]*" "CURRENT_TIME 10" changed "${saved}")
+  string(REGEX REPLACE "NEXT_UPDATE_TIME_STAMP [^\n]*" "NEXT_UPDATE_TIME_STAMP ${next}" changed "${changed}")
+  math(EXPR index "${index} + 1")
+  file(WRITE ${saves}/Clock${index}.sav "${changed}")
+  if(loads)
+    play(0 output "Save_Games\\Clock${index}.sav" --play 1)
+  else()
+    play(1 output "Save_Games\\Clock${index}.sav" --play 1)
+    string(REPLACE "." "\\." pattern "${next}")
+    if(NOT output MATCHES "Clock${index}\\.sav'\\([0-9]+\\) : [ \t]*NEXT_UPDATE_TIME_STAMP ${pattern} ?: the next tick must fall due by 10\\.2")
+      message(FATAL_ERROR "next tick ${next}: the line was not named:\n${output}")
     endif()
   endif()
 endforeach()

@@ -558,8 +558,13 @@ bool Server::Handle_Client_Message(Network_Packet &packet, Server_Side_Object *s
 }
 
 void Server::Lock_For_Sender() {
+  // A lock the clock refuses is none of the sender's to undo.
+  if (!Time_Manager::Server_Clock().Lock()) {
+    Diagnostic_Trace("Clock lock of connection %d refused: the clock holds the most locks it takes\n",
+                     senderConnection);
+    return;
+  }
   ++connectionLocks[senderConnection];
-  Time_Manager::Server_Clock().Lock();
   Broadcast_Message_Code(MESSAGE_LOCK_CLOCK);
 }
 

@@ -218,6 +218,10 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   void Change_Speed(bool faster);
   bool Read_Level_Line(Save_Game_Parser &parser);
   bool Read_Level_Object(Save_Game_Parser &parser);
+  // Once both are read: false, naming the line, for a next tick that would
+  // not fall due within a tick of the clock's time (or never, for a time
+  // that is no number).
+  bool Next_Tick_Falls_Due();
   void Finish_Level_Load();
   void Add_Local_Player_Frame();
   void Send_Client_States();
@@ -270,6 +274,10 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
 
   bool levelLoaded = false;
   bool nextTickTimeRead = false;
+  // While a file is read: the line the next tick's time was read from, and
+  // whether the clock's block has been read.
+  std::string nextTickTimeLine;
+  bool clockRead = false;
   bool levelStarted = false;
   Level_Load_Failure loadFailure;
   // Open from the start of a load until the level has started.

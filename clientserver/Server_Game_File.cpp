@@ -214,6 +214,7 @@ bool Server::Check_Game_File(const std::string &fileName, std::string &why) {
 
 bool Server::Read_Level(Save_Game_Parser &parser) {
   nextTickTimeRead = false;
+  clockRead = false;
   if (!Read_Level_Header(parser)) {
     loadFailure.text = "The file has no level header (FORMAT SCENARIO, VERSION 1.0, MODE TEXT)";
     return false;
@@ -238,9 +239,10 @@ bool Server::Read_Level_Line(Save_Game_Parser &parser) {
       parser.Read_Quoted_String(path, CONSUME);
       return world.Load_Game_Set(path, loadFailure.text);
     }
-    case KEYWORD_TIME_MANAGER_STATE:
-      if (!parser.Begin_Block(KEYWORD_END_TIME_MANAGER_STATE) || !clock.Read_State(parser)) {
-        loadFailure.text = "The server clock's block does not end";
+    case KEYWORD_TIME_MANAGER_STATE: {
+      std::string refusal;
+      if (!parser.Begin_Block(KEYWORD_END_TIME_MANAGER_STATE) || !clock.Read_State(parser, refusal)) {
+        loadFailure.text = refusal.empty() ? "The server clock's block does not end" : refusal;
         return false;
       }
       parser.End_Block();
@@ -250,14 +252,20 @@ bool Server::Read_Level_Line(Save_Game_Parser &parser) {
       if (!nextTickTimeRead) {
         nextTickTime = clock.Current_Time();
       }
-      return true;
+      clockRead = true;
+      return Next_Tick_Falls_Due();
+    }
     case KEYWORD_UPDATE_ID:
       parser.Read_Int(updateId, CONSUME);
       return true;
     case KEYWORD_NEXT_UPDATE_TIME_STAMP:
       parser.Read_Float(nextTickTime, CONSUME);
       nextTickTimeRead = true;
-      return true;
+      nextTickTimeLine = parser.Get_Located_Line();
+      while (!nextTickTimeLine.empty() && (nextTickTimeLine.back() == '\n' || nextTickTimeLine.back() == '\r')) {
+        nextTickTimeLine.pop_back();
+      }
+      return Next_Tick_Falls_Due();
     case KEYWORD_TIME_STAMP_OF_LAST_FULL_SERVER_UPDATE:
       parser.Read_Float(lastTickTime, CONSUME);
       return true;
@@ -270,6 +278,18 @@ bool Server::Read_Level_Line(Save_Game_Parser &parser) {
     default:
       return true;
   }
+}
+
+// A save's next tick falls due at most a tick after the time it was saved
+// at; one later would hold the game still until it came.
+bool Server::Next_Tick_Falls_Due() {
+  const float latest = Time_Manager::Server_Clock().Current_Time() + TICK_SECONDS;
+  if (!nextTickTimeRead || !clockRead || nextTickTime <= latest) {
+    return true;
+  }
+  loadFailure.text = nextTickTimeLine + " : the next tick must fall due by " + std::to_string(latest) +
+                     " seconds, a tick after the clock's time";
+  return false;
 }
 
 bool Server::Read_Level_Object(Save_Game_Parser &parser) {

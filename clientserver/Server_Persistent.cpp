@@ -109,6 +109,16 @@ void Server_Persistent::Refuse_Line(const Text_File_Parser &parser, const std::s
   Fail_Load(Without_Line_End(parser.Get_Located_Line()) + " : " + why, false);
 }
 
+bool Server_Persistent::Line_Holds(const Text_File_Parser &parser, const std::string_view keyword,
+                                   const int32_t count, const size_t wordsEach, const std::string_view entries) {
+  std::string why;
+  if (parser.Holds_Entries(keyword, count, wordsEach, entries, why)) {
+    return true;
+  }
+  Refuse_Line(parser, why);
+  return false;
+}
+
 void Server_Persistent::Fail_Load(const std::string &text, const bool gameSet) {
   if (loadError.empty()) {
     loadError = text;

@@ -2,8 +2,10 @@
 
 #include "clientserver/Server_Side_Object.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class Text_File_Manipulator;
 class Text_File_Parser;
@@ -77,6 +79,12 @@ class Server_Persistent : public Server_Side_Object {
   // Stops the load at the parser's line, which cannot be taken as it is:
   // the error names the file, the line and why.
   static void Refuse_Line(const Text_File_Parser &parser, const std::string &why);
+  // Whether the rest of the parser's line holds count entries of wordsEach
+  // words (Text_File_Parser::Holds_Entries); when it does not, the load
+  // stops at the line as with Refuse_Line, before anything goes by the
+  // count.
+  static bool Line_Holds(const Text_File_Parser &parser, std::string_view keyword, int32_t count, size_t wordsEach,
+                         std::string_view entries);
 
  protected:
   // The child block on the parser's line, offered to this object; a child

@@ -44,6 +44,16 @@ uint32_t Scaled(const double factor, const uint32_t step) {
   return scaled >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32_t>(scaled);
 }
 
+// The line as the parser read it, without its line end, and why it is
+// refused.
+std::string Refused_Line(const Text_File_Parser &parser, const std::string &why) {
+  std::string located = parser.Get_Located_Line();
+  while (!located.empty() && (located.back() == '\n' || located.back() == '\r')) {
+    located.pop_back();
+  }
+  return located + " : " + why;
+}
+
 }  // namespace
 
 Time_Manager::Time_Manager() : tickSource(&Tick_Source::System()) {}
@@ -192,11 +202,15 @@ void Time_Manager::Resume() {
   }
 }
 
-void Time_Manager::Lock() {
+bool Time_Manager::Lock() {
+  if (lockCount >= MOST_LOCKS) {
+    return false;
+  }
   ++lockCount;
   if (lockCount == 1 && !paused) {
     Swap_Tick_Base();
   }
+  return true;
 }
 
 void Time_Manager::Unlock() {
@@ -233,25 +247,42 @@ void Time_Manager::Write_State(Text_File_Writer &writer) const {
   }
 }
 
-bool Time_Manager::Read_State(Text_File_Parser &parser) {
+bool Time_Manager::Read_State(Text_File_Parser &parser, std::string &refusal) {
   Reset();
+  refusal.clear();
   parser.Add_Keyword_Table(&Keywords());
   while (parser.Next_Keyword()) {
     switch (parser.Get_Keyword()) {
       case END_OF_BLOCK:
         return true;
       case CURRENT_TIME: {
+        // A clock set past its range, or before its start, never reaches
+        // the time of its next tick.
         float seconds = 0.0f;
         parser.Read_Float(seconds, CONSUME);
+        if (!(seconds >= 0.0f && seconds <= LATEST_TIME)) {
+          refusal = Refused_Line(parser, "a time must lie between 0 and " + std::to_string(static_cast<int64_t>(LATEST_TIME)) +
+                                             " seconds");
+          return false;
+        }
         Set_Time(seconds);
         break;
       }
       case PAUSED:
         parser.Read_Bool(paused, CONSUME);
         break;
-      case LOCK_COUNT:
-        parser.Read_Int(lockCount, CONSUME);
+      case LOCK_COUNT: {
+        // A count below 0 is never unlocked, and one past the most the
+        // locks reach is never undone by the unlocks that follow.
+        int32_t count = 0;
+        parser.Read_Int(count, CONSUME);
+        if (count < 0 || count > MOST_LOCKS) {
+          refusal = Refused_Line(parser, "a lock count must lie between 0 and " + std::to_string(MOST_LOCKS));
+          return false;
+        }
+        lockCount = count;
         break;
+      }
       case PREVIOUS_TIME:
         parser.Read_Float(previousTime, CONSUME);
         break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class Keyword_Table;
 class Network_Packet;
@@ -26,6 +27,14 @@ class Time_Manager {
   static constexpr uint32_t LONGEST_STEP_MS = 200;
   // An advance waits until at least this much has passed.
   static constexpr uint32_t SHORTEST_STEP_MS = 2;
+  // The latest time a clock is set to, 2^21 s (about 24 days): past it a
+  // second in a float no longer tells one 0.2 s server tick from the next,
+  // and the milliseconds would wrap round within as long again.
+  static constexpr float LATEST_TIME = 2097152.0f;
+  // Locks held at once: a save's, one for each player's clip and the game
+  // set's own, nested a few deep. A lock past this is refused, so that
+  // nothing can wind the count up beyond what its unlocks undo.
+  static constexpr int32_t MOST_LOCKS = 1024;
 
   // Keyword ids of the saved form.
   enum Keyword : int32_t {
@@ -60,7 +69,8 @@ class Time_Manager {
 
   void Pause();
   void Resume();
-  void Lock();
+  // False, holding nothing, with MOST_LOCKS held already.
+  bool Lock();
   void Unlock();
   void Unlock_All();
 
@@ -68,8 +78,10 @@ class Time_Manager {
   // caller's.
   void Write_State(Text_File_Writer &writer) const;
   // Reads the saved lines up to the end of the enclosing block, which the
-  // caller has begun. False when the file ends first.
-  bool Read_State(Text_File_Parser &parser);
+  // caller has begun. False when the file ends first, and when a line holds
+  // a time past LATEST_TIME or a lock count the locks cannot reach: then the
+  // refusal names the file, the line and why.
+  bool Read_State(Text_File_Parser &parser, std::string &refusal);
   void Write_To_Packet(Network_Packet &packet) const;
   // False, leaving the clock as it was, when the packet ends early.
   bool Read_From_Packet(Network_Packet &packet);

@@ -184,6 +184,30 @@ char Text_File_Parser::Peek_Character() const {
   return start < line.size() && !Is_Word_Delimiter(line[start]) ? line[start] : '\0';
 }
 
+size_t Text_File_Parser::Words_Left() const {
+  size_t words = 0;
+  bool inWord = false;
+  for (size_t at = readPosition; at < line.size(); ++at) {
+    const bool delimiter = Is_Word_Delimiter(line[at]);
+    words += !delimiter && !inWord ? 1 : 0;
+    inWord = !delimiter;
+  }
+  return words;
+}
+
+bool Text_File_Parser::Holds_Entries(const std::string_view keyword, const int32_t count, const size_t wordsEach,
+                                     const std::string_view entries, std::string &why,
+                                     const size_t wordsAfter) const {
+  const size_t words = Words_Left();
+  const size_t held = wordsEach > 0 && words > wordsAfter ? (words - wordsAfter) / wordsEach : 0;
+  if (count >= 0 && static_cast<uint64_t>(count) <= held) {
+    return true;
+  }
+  why = "the " + std::string(keyword) + " line counts " + std::to_string(count) + " " + std::string(entries) +
+        " and holds " + std::to_string(held);
+  return false;
+}
+
 bool Text_File_Parser::Skip_Block_Comment() {
   for (;;) {
     const size_t close = line.find("*/", readPosition);

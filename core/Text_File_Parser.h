@@ -97,6 +97,16 @@ class Text_File_Parser : public Text_File_Manipulator {
   // The first character of the next word without reading it; '\0' when no
   // word is left on the line.
   char Peek_Character() const;
+  // The words left on the current line.
+  size_t Words_Left() const;
+  // Whether the rest of the current line holds count entries of wordsEach
+  // words, and wordsAfter words after them. A count read from a file is
+  // checked with it before anything is looped, reserved or kept by the
+  // count: a count the line does not hold was never written by the game.
+  // False for a negative count too, with why saying "the KEYWORD line
+  // counts N <entries> and holds M".
+  bool Holds_Entries(std::string_view keyword, int32_t count, size_t wordsEach, std::string_view entries,
+                     std::string &why, size_t wordsAfter = 0) const;
 
   // Reads a position (x, y, z) and a direction (yaw, pitch) into an object
   // with Set_Position (position, flag) and Set_Direction (two floats).

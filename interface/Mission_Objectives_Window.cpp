@@ -731,7 +731,22 @@ bool Mission_Objectives_Window::Load(Text_File_Parser &parser) {
   return false;
 }
 
-// Counts larger than the line holds end at the line's end.
+// A count the line does not hold is named in a warning, and the entry's
+// places and objects are passed over.
+bool Mission_Objectives_Window::Line_Holds(const Text_File_Parser &parser, const int32_t count, const size_t wordsEach,
+                                           const char *const entries, const size_t wordsAfter) {
+  std::string why;
+  if (parser.Holds_Entries("MISSION_OBJECTIVE", count, wordsEach, entries, why, wordsAfter)) {
+    return true;
+  }
+  std::string located = parser.Get_Located_Line();
+  while (!located.empty() && (located.back() == '\n' || located.back() == '\r')) {
+    located.pop_back();
+  }
+  Diagnostic_Trace("Warning: %s: %s; they are passed over\n", located.c_str(), why.c_str());
+  return false;
+}
+
 bool Mission_Objectives_Window::Load_Entry(Text_File_Parser &parser) {
   std::string key;
   parser.Read_Word(key, CONSUME);
@@ -752,18 +767,30 @@ bool Mission_Objectives_Window::Load_Entry(Text_File_Parser &parser) {
     default:
       break;
   }
+  // The places, then the count of the objects followed, then the objects;
+  // the places are taken once both counts are known to be the line's.
   int32_t count = 0;
   parser.Read_Int(count, CONSUME);
-  float x = 0.0f;
-  float z = 0.0f;
-  for (int32_t i = 0; i < count && parser.Read_Float(x, CONSUME) && parser.Read_Float(z, CONSUME); ++i) {
-    entry->positions.push_back({x, z, nullptr});
+  if (!Line_Holds(parser, count, 2, "places", 1)) {
+    return false;
+  }
+  std::vector<Mission_Objectives_Entry::Indicated_Position> places;
+  for (int32_t i = 0; i < count; ++i) {
+    Mission_Objectives_Entry::Indicated_Position place;
+    parser.Read_Float(place.x, CONSUME);
+    parser.Read_Float(place.z, CONSUME);
+    places.push_back(place);
   }
   count = 0;
   parser.Read_Int(count, CONSUME);
+  if (!Line_Holds(parser, count, 1, "objects", 0)) {
+    return false;
+  }
+  entry->positions.insert(entry->positions.end(), places.begin(), places.end());
   const Client *const client = Client::Instance();
-  int32_t id = 0;
-  for (int32_t i = 0; i < count && parser.Read_Int(id, CONSUME); ++i) {
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t id = 0;
+    parser.Read_Int(id, CONSUME);
     Client_Side_Object *const object = client != nullptr ? client->Find_Object(id) : nullptr;
     void *part = nullptr;
     if (object != nullptr && object->Query_Interface(Client_Spatial::CLIENT_SPATIAL_ID, &part)) {

@@ -5,6 +5,7 @@
 #include "core/Vec3.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -138,6 +139,8 @@ class Mission_Objectives_Window : public CPwWindow {
   void Place_Marker(float x, float z, CPwBitmap &marker) const;
   void Follow_Tracked_Objects();
   bool Load_Entry(Text_File_Parser &parser);
+  static bool Line_Holds(const Text_File_Parser &parser, int32_t count, size_t wordsEach, const char *entries,
+                         size_t wordsAfter);
   void Flash();
 
   CPwLabel *missionName = nullptr;

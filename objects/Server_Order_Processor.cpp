@@ -3,6 +3,7 @@
 #include "clientserver/Network_Packet.h"
 #include "clientserver/Server.h"
 #include "core/Cached_Dynamic_Cast.h"
+#include "core/Diagnostic_Trace.h"
 #include "core/Keyword_Table.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
@@ -216,7 +217,13 @@ Server_Order *Server_Order_Processor::Issue_Order(const Order_Blueprint *const b
 
 bool Server_Order_Processor::Queue_Order(const std::shared_ptr<Server_Order> &order, const int32_t mode) {
   const bool wasIdle = Is_Idle();
+  const bool full = Is_Full(mode);
   if (!Add_Order(order, mode)) {
+    if (full) {
+      Diagnostic_Trace("Network id %d refused the order \"%s\": its queue holds the most orders it takes (%zu)\n",
+                       Network_Id(), order->Blueprint() != nullptr ? order->Blueprint()->Get_Name().c_str() : "",
+                       MOST_ORDERS);
+    }
     return false;
   }
   Send_Order_To_Client(*order, mode);

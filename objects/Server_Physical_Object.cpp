@@ -730,16 +730,18 @@ void Server_Physical_Object::Read_Attachment_Parent(Text_File_Parser &parser) {
   }
 }
 
-// A count larger than the pairs on the line reads what is there.
+// A count larger than the pairs on the line stops the load at the line.
 void Server_Physical_Object::Read_Attachment_References(Text_File_Parser &parser) {
   int32_t count = 0;
   parser.Read_Int(count, CONSUME);
+  if (!Line_Holds(parser, "ATTACHMENT_REFERENCES", count, 2, "pairs")) {
+    return;
+  }
   for (int32_t i = 0; i < count; ++i) {
     int32_t pathId = 0;
     int32_t children = 0;
-    if (!parser.Read_Int(pathId, CONSUME) || !parser.Read_Int(children, CONSUME)) {
-      return;
-    }
+    parser.Read_Int(pathId, CONSUME);
+    parser.Read_Int(children, CONSUME);
     if (children != 0) {
       attachmentReferences[pathId] = children;
     }

@@ -2,6 +2,7 @@
 
 #include "core/Vec2.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -20,9 +21,19 @@ void Plan_Group_Move(const std::vector<Server_Movable *> &movables, const Vec2<f
 // made; the movables are not looked at again, so a member may go before the
 // plan ends. The pairing is then worked off a budget at a time and gives
 // the destinations Plan_Group_Move would have given at the start.
+//
+// A group of more than MOST_PAIRED_TOGETHER members is paired in parts of
+// about equal size, one after the other: the members nearest the target
+// with the spots nearest it, the next nearest with the next, and so on.
 class Group_Move_Plan {
  public:
-  Group_Move_Plan(const std::vector<Server_Movable *> &movables, const Vec2<float> &target);
+  // The pairing holds two costs and two partner numbers for every pair of
+  // the members it pairs, 48 MB for this many, and its time grows with
+  // their square: past it a group is paired in parts.
+  static constexpr size_t MOST_PAIRED_TOGETHER = 2000;
+
+  Group_Move_Plan(const std::vector<Server_Movable *> &movables, const Vec2<float> &target,
+                  size_t mostPairedTogether = MOST_PAIRED_TOGETHER);
   ~Group_Move_Plan();
   Group_Move_Plan(const Group_Move_Plan &) = delete;
   Group_Move_Plan &operator=(const Group_Move_Plan &) = delete;
@@ -33,6 +44,9 @@ class Group_Move_Plan {
   // In the movables' order; the target itself for every member until the
   // plan has ended, and for members left without a partner.
   const std::vector<Vec2<float>> &Destinations() const;
+  // The parts the group is paired in; one for a group of up to the most
+  // paired together.
+  size_t Part_Count() const;
 
  private:
   struct State;

@@ -2,6 +2,8 @@
 
 #include "orders/Order.h"
 
+#include <algorithm>
+
 bool Order_Processor::Accepts_Order(const Order_Blueprint *const blueprint, const int32_t mode,
                                     const Order_Processor_Blueprint *) const {
   if (blueprint != nullptr && blueprint->Has_Flag(Order_Blueprint::OVERRIDE_NON_INTERRUPTIBLE_ORDERS)) {
@@ -22,6 +24,12 @@ bool Order_Processor::Add_Order(const std::shared_ptr<Order> &order, const int32
   if (mode == MODE_REPLACE && !queue.empty()) {
     Cancel_All_Orders();
   }
+  if (queue.size() >= MOST_ORDERS) {
+    std::erase_if(queue, [](const std::shared_ptr<Order> &queued) { return queued->Is_Finished(); });
+    if (queue.size() >= MOST_ORDERS) {
+      return false;
+    }
+  }
   if (mode != MODE_PUT_FIRST) {
     queue.push_back(order);
     return true;
@@ -32,6 +40,15 @@ bool Order_Processor::Add_Order(const std::shared_ptr<Order> &order, const int32
   }
   queue.insert(queue.begin(), order);
   return true;
+}
+
+bool Order_Processor::Is_Full(const int32_t mode) const {
+  if (mode == MODE_REPLACE || queue.size() < MOST_ORDERS) {
+    return false;
+  }
+  const auto open = std::count_if(queue.begin(), queue.end(),
+                                  [](const std::shared_ptr<Order> &queued) { return !queued->Is_Finished(); });
+  return static_cast<size_t>(open) >= MOST_ORDERS;
 }
 
 Order *Order_Processor::Get_Active_Order() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -19,6 +20,10 @@ class Order_Processor {
   static constexpr int32_t MODE_APPEND = 1;
   static constexpr int32_t MODE_APPEND_AND_START = 2;
   static constexpr int32_t MODE_PUT_FIRST = 3;
+  // Orders a queue holds at most. An order is named by an id of one byte,
+  // in the player's cancel too, so a longer queue could not tell its orders
+  // apart; and no peer can make a queue grow without end.
+  static constexpr size_t MOST_ORDERS = 255;
 
   Order_Processor() = default;
   Order_Processor(const Order_Processor &) = delete;
@@ -30,8 +35,13 @@ class Order_Processor {
   // that or only joins the end of the queue.
   virtual bool Accepts_Order(const Order_Blueprint *blueprint, int32_t mode,
                              const Order_Processor_Blueprint *ownerBlueprint) const;
-  // False, queueing nothing, for a mode past MODE_PUT_FIRST.
+  // False, queueing nothing, for a mode past MODE_PUT_FIRST and when the
+  // queue is full (Is_Full). Finished orders wait in the queue for their
+  // purge; a full queue lets them go at once.
   virtual bool Add_Order(const std::shared_ptr<Order> &order, int32_t mode);
+  // Whether a new order in the mode would find MOST_ORDERS unfinished
+  // orders before it; a replacing order never does.
+  bool Is_Full(int32_t mode) const;
   virtual void Cancel_All_Orders() {}
   virtual void Remove_Order_By_Id(uint8_t) {}
 

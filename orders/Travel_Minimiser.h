@@ -43,9 +43,10 @@ class Travel_Minimiser {
   void Add_Subject(Travel_minimisable_subject *subject) { subjects.push_back(subject); }
   void Add_Destination(const Vec2<float> *destination) { destinations.push_back(destination); }
 
-  // Beyond this many, the costs of the group, two for every pair, would not
-  // fit in memory.
-  static constexpr size_t MOST_SUBJECTS = 65536;
+  // Beyond this many the costs of the group, two for every pair with their
+  // partners' numbers, would take more than 200 MB: a caller with more
+  // pairs them in parts (Group_Move_Plan).
+  static constexpr size_t MOST_SUBJECTS = 4096;
 
   // True when every subject got a destination; false, with the pairs made
   // so far kept, when the counts differ, there are more than MOST_SUBJECTS

@@ -22,6 +22,7 @@
 #include "objects/Server_Order_Processor.h"
 #include "objects/Wall.h"
 #include "orders/Group_Move.h"
+#include "orders/Order_Processor.h"
 #include "orders/Server_Movable.h"
 #include "orders/Server_Order.h"
 #include "players/Pending_Group_Moves.h"
@@ -33,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_set>
 #include <memory>
 
 namespace {
@@ -126,15 +128,28 @@ bool Player_Commands::Read_Own_Objects(Network_Packet &packet, std::vector<Serve
   }
   objects.clear();
   const Server *const server = Server::Instance();
+  // Each object once: a list that names one again and again would give it
+  // as many orders, and a group move as many members to plan. What is left
+  // is what the player can select, its own objects, however long the list.
+  std::unordered_set<int32_t> listed;
+  size_t repeated = 0;
   for (const int32_t id : ids) {
+    if (!listed.insert(id).second) {
+      ++repeated;
+      continue;
+    }
     Server_Side_Object *const object = server != nullptr ? server->Find_Object(id) : nullptr;
     if (object != nullptr && object->Owning_Player() == &player) {
       objects.push_back(object);
     }
   }
-  if (objects.size() != ids.size()) {
+  if (repeated > 0) {
+    Diagnostic_Trace("Command of network id %d: %zu of %zu listed ids name an object listed before; each is taken once\n",
+                     player.Network_Id(), repeated, ids.size());
+  }
+  if (objects.size() != listed.size()) {
     Diagnostic_Trace("Command of network id %d: %zu of %zu listed objects are not its own or do not exist\n",
-                     player.Network_Id(), ids.size() - objects.size(), ids.size());
+                     player.Network_Id(), listed.size() - objects.size(), listed.size());
   }
   return true;
 }
@@ -172,10 +187,20 @@ bool Player_Commands::Issue_Command(Network_Packet &packet) {
   if (!Repair_Walls_As_Walls(issue, *objects.front())) {
     return true;
   }
+  size_t full = 0;
   for (Server_Side_Object *const object : objects) {
-    Issue_To(issue, *object);
+    full += Issue_To(issue, *object) ? 0 : 1;
   }
+  Trace_Full_Queues(player.Network_Id(), full);
   return true;
+}
+
+void Player_Commands::Trace_Full_Queues(const int32_t playerId, const size_t full) {
+  if (full > 0) {
+    Diagnostic_Trace("Command of network id %d: %zu objects' order queues hold the most orders they take (%zu); "
+                     "the orders past it are refused\n",
+                     playerId, full, Order_Processor::MOST_ORDERS);
+  }
 }
 
 // A plain repair aimed at a piece of wall becomes the wall repair for
@@ -242,6 +267,7 @@ void Player_Commands::Give_Group_Orders(const Pending_Group_Move &move) {
   }
   Order_Parameters given = move.parameters;
   given.serverObject = given.objectId >= 0 ? server->Find_Object(given.objectId) : nullptr;
+  size_t full = 0;
   for (size_t i = 0; i < move.objectIds.size(); ++i) {
     Server_Side_Object *const object = move.objectIds[i] >= 0 ? server->Find_Object(move.objectIds[i]) : nullptr;
     if (object == nullptr || object->Owning_Player() != owner) {
@@ -255,18 +281,28 @@ void Player_Commands::Give_Group_Orders(const Pending_Group_Move &move) {
     if (processor == nullptr || (move.skipDuplicateMove && processor->Has_Move_Order_Near(parameters.destination))) {
       continue;
     }
+    if (processor->Is_Full(move.mode)) {
+      ++full;
+      continue;
+    }
     Command_Blueprint::Run_Sequence(object, move.command->Get_Start_Sequence(), "start");
     if (Give_Order(*processor, parameters.orderBlueprint, move.mode, parameters, true, nullptr)) {
       Command_Blueprint::Run_Sequence(object, move.command->Get_Post_Order_Sequence(), "post order");
     }
   }
+  Trace_Full_Queues(move.playerId, full);
 }
 
-void Player_Commands::Issue_To(const Issue &issue, Server_Side_Object &object) {
+bool Player_Commands::Issue_To(const Issue &issue, Server_Side_Object &object) {
   Server_Order_Processor *const processor = Processor_Of(object);
   if (processor == nullptr ||
       (issue.skipDuplicateMove && processor->Has_Move_Order_Near(issue.parameters.destination))) {
-    return;
+    return true;
+  }
+  // A full queue takes nothing: neither the command's sequences run nor
+  // its orders are weighed.
+  if (processor->Is_Full(issue.mode)) {
+    return false;
   }
   const Command_Blueprint *command = issue.command;
   const Order_Blueprint *order = issue.parameters.orderBlueprint;
@@ -283,9 +319,13 @@ void Player_Commands::Issue_To(const Issue &issue, Server_Side_Object &object) {
     Command_Blueprint::Run_Sequence_For_Target(&object, command->Get_Start_Sequence(), issue.parameters.serverObject);
   }
   const Command_Blueprint *const remembered = queued ? command : nullptr;
+  bool room = true;
   if (order != nullptr) {
-    for (int32_t i = 0; i < issue.repeat; ++i) {
-      Give_Order(*processor, order, issue.mode, issue.parameters, true, remembered);
+    for (int32_t i = 0; i < issue.repeat && room; ++i) {
+      room = !processor->Is_Full(issue.mode);
+      if (room) {
+        Give_Order(*processor, order, issue.mode, issue.parameters, true, remembered);
+      }
     }
   } else if (queued && Well_Known_Blueprints::Appended_Command_Order != nullptr) {
     Give_Order(*processor, Well_Known_Blueprints::Appended_Command_Order, issue.mode, issue.parameters, true,
@@ -295,6 +335,7 @@ void Player_Commands::Issue_To(const Issue &issue, Server_Side_Object &object) {
     Command_Blueprint::Run_Sequence_For_Target(&object, command->Get_Post_Order_Sequence(),
                                                issue.parameters.serverObject);
   }
+  return room;
 }
 
 bool Player_Commands::Give_Order(Server_Order_Processor &processor, const Order_Blueprint *const order, int32_t mode,

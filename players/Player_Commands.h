@@ -85,7 +85,11 @@ class Player_Commands {
   // False when the command is dropped for every object.
   static bool Repair_Walls_As_Walls(Issue &issue, Server_Side_Object &first);
   void Group_Move(const Issue &issue, const std::vector<Server_Side_Object *> &objects);
-  void Issue_To(const Issue &issue, Server_Side_Object &object);
+  // False when the object's queue was full before the command's orders
+  // were all given (Order_Processor::MOST_ORDERS).
+  bool Issue_To(const Issue &issue, Server_Side_Object &object);
+  // One line for the objects of a command whose queues were full.
+  static void Trace_Full_Queues(int32_t playerId, size_t full);
   // The acceptance test, then the order; false when either refuses.
   static bool Give_Order(Server_Order_Processor &processor, const Order_Blueprint *order, int32_t mode,
                          const Order_Parameters &parameters, bool issuedByCommand, const Command_Blueprint *command);

@@ -639,18 +639,15 @@ void Server_Level::Read_Alias(Text_File_Parser &parser) {
   parser.Read_Quoted_String(name, CONSUME);
   parser.Read_Int(count, CONSUME);
   const int32_t alias = Alias_Registry::Names().Find(name, true);
+  // The ids stand on the line itself: a count past them is no alias of
+  // this file's writing.
+  if (!Line_Holds(parser, "ALIAS", count, 1, "ids")) {
+    return;
+  }
   const Server *const server = Server::Instance();
   for (int32_t i = 0; i < count; ++i) {
-    // The ids stand on the line itself: a count past them is no alias of
-    // this file's writing.
-    if (parser.Peek_Character() == '\0') {
-      Refuse_Line(parser, "the ALIAS line counts " + std::to_string(count) + " ids and holds " + std::to_string(i));
-      return;
-    }
     int32_t id = 0;
-    if (!parser.Read_Int(id, CONSUME)) {
-      break;
-    }
+    parser.Read_Int(id, CONSUME);
     Server_Side_Object *const object = server != nullptr ? server->Find_Object(id) : nullptr;
     if (alias >= 0 && object != nullptr) {
       Add_To_Alias(alias, object);

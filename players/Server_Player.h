@@ -266,7 +266,7 @@ class Server_Player : public Server_City_Manager, public Network_Player_Object, 
   void Read_Chosen_Celestial(Text_File_Parser &parser);
   void Write_Chosen_Celestial(Text_File_Writer &writer) const;
   void Read_Revealed_Objects(Text_File_Parser &parser);
-  static void Read_Int_List(Text_File_Parser &parser, std::vector<int32_t> &list);
+  static void Read_Int_List(Text_File_Parser &parser, const char *keyword, std::vector<int32_t> &list);
   void Read_Presented_Items(Text_File_Parser &parser);
   void Delete_Objects(Kind kind);
   void Mark_All_Terminated(std::span<const Kind> kinds);

@@ -180,10 +180,10 @@ bool Server_Player::Read_Keyword(Text_File_Parser &parser) {
       Read_Chosen_Celestial(parser);
       return true;
     case KEYWORD_CONCEALED_OBJECTS:
-      Read_Int_List(parser, concealedObjects);
+      Read_Int_List(parser, "CONCEALED_OBJECTS", concealedObjects);
       return true;
     case KEYWORD_DISCOVERED_BUILDINGS:
-      Read_Int_List(parser, discoveredBuildings);
+      Read_Int_List(parser, "DISCOVERED_BUILDINGS", discoveredBuildings);
       return true;
     case KEYWORD_PRESENTED_ITEMS:
       Read_Presented_Items(parser);
@@ -301,38 +301,43 @@ void Server_Player::Read_Colour_Index(Text_File_Parser &parser) {
   Set_Colour_Index(index);
 }
 
-// A count the line does not hold ends the list where the line ends.
+// A count the line does not hold stops the load at the line.
 void Server_Player::Read_Revealed_Objects(Text_File_Parser &parser) {
   int32_t count = 0;
   parser.Read_Int(count, CONSUME);
+  if (!Line_Holds(parser, "REVEALED_OBJECTS", count, 3, "triples")) {
+    return;
+  }
   for (int32_t i = 0; i < count; ++i) {
     int32_t id = 0;
     float value = 0.0f;
     int32_t radius = 0;
-    if (!parser.Read_Int(id, CONSUME) || !parser.Read_Float(value, CONSUME) || !parser.Read_Int(radius, CONSUME)) {
-      return;
-    }
+    parser.Read_Int(id, CONSUME);
+    parser.Read_Float(value, CONSUME);
+    parser.Read_Int(radius, CONSUME);
     revealedObjects.push_back(static_cast<float>(id));
     revealedObjects.push_back(value);
     revealedObjects.push_back(static_cast<float>(radius));
   }
 }
 
-void Server_Player::Read_Int_List(Text_File_Parser &parser, std::vector<int32_t> &list) {
+// As Read_Revealed_Objects, one word an entry.
+void Server_Player::Read_Int_List(Text_File_Parser &parser, const char *const keyword, std::vector<int32_t> &list) {
   int32_t count = 0;
   parser.Read_Int(count, CONSUME);
+  if (!Line_Holds(parser, keyword, count, 1, "numbers")) {
+    return;
+  }
   for (int32_t i = 0; i < count; ++i) {
     int32_t value = 0;
-    if (!parser.Read_Int(value, CONSUME)) {
-      return;
-    }
+    parser.Read_Int(value, CONSUME);
     list.push_back(value);
   }
 }
 
 void Server_Player::Read_Presented_Items(Text_File_Parser &parser) {
   std::vector<int32_t> list;
-  Read_Int_List(parser, list);
+  Read_Int_List(parser, "PRESENTED_ITEMS", list);
   if (presented.From_List(list) > 0) {
     Diagnostic_Trace("Player %d: entries of its PRESENTED_ITEMS line that do not read are left out\n", Network_Id());
   }

@@ -293,12 +293,19 @@ std::string Saved(const Time_Manager &clock) {
 
 // Reads the clock block of the text into clock; the keyword after the
 // block is OTHER when the block was read to its end.
-bool Load(const std::string &text, Time_Manager &clock) {
+bool Load(const std::string &text, Time_Manager &clock, std::string &refusal) {
   Text_File_Parser parser(new Memory_File(std::vector<uint8_t>(text.begin(), text.end())), &Block_Table());
   EXPECT_TRUE(parser.Next_Keyword());
   EXPECT_EQ(parser.Get_Keyword(), CLOCK_BLOCK);
   parser.Begin_Block(END_CLOCK_BLOCK);
-  return clock.Read_State(parser);
+  return clock.Read_State(parser, refusal);
+}
+
+bool Load(const std::string &text, Time_Manager &clock) {
+  std::string refusal;
+  const bool read = Load(text, clock, refusal);
+  EXPECT_EQ(refusal, "");
+  return read;
 }
 
 TEST_F(Time_Manager_Test, SavedFormHasTheTimesThenPauseAndLocksOnlyWhenSet) {
@@ -369,6 +376,57 @@ TEST_F(Time_Manager_Test, ReadingSkipsOtherWordsAndStartsFromTheResetState) {
 TEST_F(Time_Manager_Test, ReadingFailsWhenTheFileEndsInsideTheBlock) {
   EXPECT_FALSE(Load("TIME_MANAGER_STATE\n    CURRENT_TIME 3.5\n", clock));
   EXPECT_EQ(clock.Current_Milliseconds(), 3500u);
+}
+
+// A time before the start or past the latest, or a lock count the locks
+// cannot reach, is refused naming its line: such a clock never reaches its
+// next tick, or is never unlocked. The edges themselves load.
+TEST_F(Time_Manager_Test, ReadingRefusesATimeOrALockCountTheClockCannotKeepNamingTheLine) {
+  struct Case {
+    std::string line;
+    bool loads;
+  };
+  const std::string time = " : a time must lie between 0 and 2097152 seconds";
+  const std::string locks = " : a lock count must lie between 0 and 1024";
+  const std::vector<Case> cases = {
+      {"CURRENT_TIME 0", true},           {"CURRENT_TIME 2097152", true},     {"CURRENT_TIME -0.001", false},
+      {"CURRENT_TIME -1", false},         {"CURRENT_TIME 2097152.25", false}, {"CURRENT_TIME 2147483647", false},
+      {"CURRENT_TIME 1e30", false},       {"CURRENT_TIME nan", false},        {"CURRENT_TIME inf", false},
+      {"LOCK_COUNT 0", true},             {"LOCK_COUNT 1024", true},          {"LOCK_COUNT -1", false},
+      {"LOCK_COUNT 1025", false},         {"LOCK_COUNT 2147483647", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.line);
+    Time_Manager loaded;
+    std::string refusal;
+    EXPECT_EQ(Load("TIME_MANAGER_STATE\n" + c.line + "\nEND_TIME_MANAGER_STATE\n", loaded, refusal), c.loads);
+    if (c.loads) {
+      EXPECT_EQ(refusal, "");
+      continue;
+    }
+    const bool isTime = c.line.starts_with("CURRENT_TIME");
+    EXPECT_NE(refusal.find("(2) : " + c.line + (isTime ? time : locks)), std::string::npos) << refusal;
+    EXPECT_EQ(loaded.Lock_Count(), 0);
+    EXPECT_EQ(loaded.Current_Milliseconds(), 0u);
+  }
+  Time_Manager edge;
+  ASSERT_TRUE(Load("TIME_MANAGER_STATE\nCURRENT_TIME 2097152\nLOCK_COUNT 1024\nEND_TIME_MANAGER_STATE\n", edge));
+  EXPECT_EQ(edge.Current_Milliseconds(), 2097152000u);
+  EXPECT_EQ(edge.Lock_Count(), Time_Manager::MOST_LOCKS);
+}
+
+// The count a save may hold is the count the locks can reach: a lock past
+// the most is refused and leaves the count, so every lock taken is undone.
+TEST_F(Time_Manager_Test, ALockPastTheMostIsRefusedAndTheRestUnlock) {
+  for (int32_t i = 0; i < Time_Manager::MOST_LOCKS; ++i) {
+    ASSERT_TRUE(clock.Lock()) << i;
+  }
+  EXPECT_FALSE(clock.Lock());
+  EXPECT_EQ(clock.Lock_Count(), Time_Manager::MOST_LOCKS);
+  for (int32_t i = 0; i < Time_Manager::MOST_LOCKS; ++i) {
+    clock.Unlock();
+  }
+  EXPECT_TRUE(clock.Is_Running());
 }
 
 TEST(Time_Manager_Instances, OnlyTheClientClockChases) {

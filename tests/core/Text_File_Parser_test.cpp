@@ -59,6 +59,43 @@ TEST(Text_File_Parser, Values_Are_Consumed_Once_And_Peeked_As_Often_As_Asked) {
   EXPECT_TRUE(parser->OK);
 }
 
+// A count is held when its entries, and the words that must follow them,
+// stand on the rest of the line; words peeked at and blanks of any kind
+// count as on the line.
+TEST(Text_File_Parser, A_Count_Is_Held_Only_By_The_Words_Left_On_Its_Line) {
+  struct Case {
+    const char *line;
+    int32_t count;
+    size_t wordsEach;
+    size_t wordsAfter;
+    bool held;
+  };
+  const Case cases[] = {
+      {"ALPHA 1 2 3\n", 3, 1, 0, true},        {"ALPHA 1 2 3\n", 4, 1, 0, false},
+      {"ALPHA 1 2 3 4\n", 2, 2, 0, true},      {"ALPHA 1 2 3 4 5\n", 3, 2, 0, false},
+      {"ALPHA 1 2 3 4 5\n", 2, 2, 1, true},    {"ALPHA 1 2 3 4\n", 2, 2, 1, false},
+      {"ALPHA\t1 \t 2\r\n", 2, 1, 0, true},   {"ALPHA\n", 0, 1, 0, true},
+      {"ALPHA\n", -1, 1, 0, false},            {"ALPHA 1\n", 2147483647, 1, 0, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.line);
+    auto parser = Parse(c.line);
+    ASSERT_TRUE(parser->Next_Keyword());
+    std::string why;
+    EXPECT_EQ(parser->Holds_Entries("ALPHA", c.count, c.wordsEach, "ids", why, c.wordsAfter), c.held);
+    EXPECT_EQ(why.empty(), c.held) << why;
+  }
+  auto parser = Parse("ALPHA 7 1 2\n");
+  ASSERT_TRUE(parser->Next_Keyword());
+  EXPECT_EQ(Int(*parser, PEEK), 7);
+  EXPECT_EQ(parser->Words_Left(), 3u);
+  const int32_t count = Int(*parser);
+  std::string why;
+  EXPECT_FALSE(parser->Holds_Entries("ALPHA", count, 1, "ids", why));
+  EXPECT_EQ(why, "the ALPHA line counts 7 ids and holds 2");
+  EXPECT_EQ(parser->Words_Left(), 2u);
+}
+
 TEST(Text_File_Parser, Numbers_Follow_The_Atoi_And_Atof_Rules) {
   struct Case {
     const char *word;

@@ -501,6 +501,35 @@ TEST_F(Script_Windows_Client_Test, TheObjectivesAndOpenWindowsComeBackFromASaved
   client.Set_Script_Windows(nullptr);
 }
 
+// A count of places or objects the line does not hold passes the entry's
+// places and objects over, whatever the count; counts the line holds read.
+TEST_F(Script_Windows_Client_Test, ASavedObjectiveCountingMoreThanItsLineHoldsTakesNoPlaces) {
+  client.Set_Script_Windows(windows.get());
+  ASSERT_TRUE(Set_Castle());
+  const std::string saved = Saved();
+  const size_t at = saved.find("MISSION_OBJECTIVE OBJ_WALL");
+  ASSERT_NE(at, std::string::npos) << saved;
+  const size_t end = saved.find('\n', at);
+  struct Case {
+    std::string counts;
+    size_t places;
+  };
+  const std::vector<Case> cases = {
+      {"2 10 20 30 40 1 40", 2},          {"3 10 20 30 40 1 40", 0}, {"2 10 20 30 40 2 40", 0},
+      {"2147483647 10 20 0", 0},          {"0 2147483647 40", 0},    {"-1 0", 0},
+      {"1 10 20 0", 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.counts);
+    objectives->Set_Active(nullptr);
+    Load(saved.substr(0, at) + "MISSION_OBJECTIVE OBJ_WALL SHOW " + c.counts + saved.substr(end));
+    const Mission_Objectives_Entry *const wall = objectives->Find_Entry(Key("OBJ_WALL"));
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->positions.size(), c.places);
+  }
+  client.Set_Script_Windows(nullptr);
+}
+
 // A saved window comes back at its page whether the page key is written in
 // quotes, as this game writes it, or as a bare word.
 TEST_F(Script_Windows_Client_Test, ASavedWindowReopensAtItsPageQuotedOrBare) {

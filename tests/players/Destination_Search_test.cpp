@@ -195,6 +195,66 @@ TEST_F(Destination_Search_Test, AMemberOfAnotherSizeStartsAgainAtTheTarget) {
   EXPECT_EQ(at({52.2f, 50.0f}), 1);
 }
 
+// Past the most paired together, a group is paired in parts of about equal
+// size, its members nearest the target with the spots nearest it: each
+// member still gets a spot of its own, the spots of one pairing, however
+// the budget divides the work. Up to the most it is one pairing.
+TEST_F(Destination_Search_Test, AGroupPastTheMostPairedTogetherIsPairedInPartsNearestFirst) {
+  std::vector<Server_Movable *> group;
+  for (int32_t i = 0; i < 7; ++i) {
+    group.push_back(&Mover(1.0f, {CENTRE.x - 4.0f - 3.0f * static_cast<float>(i), CENTRE.y + (i % 2 == 0 ? 3.0f : -3.0f)}));
+  }
+  std::vector<Vec2<float>> whole;
+  Plan_Group_Move(group, CENTRE, whole);
+  const auto plan = [&group](const size_t most, const int64_t share, size_t &parts) {
+    Group_Move_Plan planned(group, CENTRE, most);
+    parts = planned.Part_Count();
+    for (int32_t calls = 0; calls < 100000; ++calls) {
+      int64_t budget = share;
+      if (planned.Work(budget)) {
+        return planned.Destinations();
+      }
+    }
+    ADD_FAILURE() << "the plan did not end";
+    return planned.Destinations();
+  };
+  size_t parts = 0;
+  EXPECT_EQ(plan(7, 1, parts), whole);
+  EXPECT_EQ(parts, 1u);
+  for (const int64_t share : {int64_t{1}, int64_t{1} << 40}) {
+    SCOPED_TRACE(share);
+    const std::vector<Vec2<float>> inParts = plan(6, share, parts);
+    EXPECT_EQ(parts, 2u);
+    EXPECT_EQ(plan(3, share, parts), plan(3, 1, parts));
+    EXPECT_EQ(parts, 3u);
+    // The same spots, each taken once.
+    const auto sorted = [](std::vector<Vec2<float>> points) {
+      std::sort(points.begin(), points.end(), [](const Vec2<float> &a, const Vec2<float> &b) {
+        return a.x != b.x ? a.x < b.x : a.y < b.y;
+      });
+      return points;
+    };
+    EXPECT_EQ(sorted(inParts), sorted(whole));
+    // The three nearest members share the first part and the three spots
+    // nearest the target: the centre and two of the first ring.
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_LE(Distance(inParts[i], CENTRE), 2.2f + 1e-4f) << i;
+    }
+  }
+}
+
+// The parts of the size the game plans in: a group of up to 2000 is one
+// pairing, 48 MB of costs; one more is two.
+TEST_F(Destination_Search_Test, TwoThousandArePairedTogetherAndOneMoreInTwoParts) {
+  std::vector<Server_Movable *> group;
+  for (size_t i = 0; i < Group_Move_Plan::MOST_PAIRED_TOGETHER + 1; ++i) {
+    group.push_back(&Mover(1.0f, {static_cast<float>(i % 40), static_cast<float>(i / 40)}));
+  }
+  EXPECT_EQ(Group_Move_Plan(group, CENTRE).Part_Count(), 2u);
+  group.pop_back();
+  EXPECT_EQ(Group_Move_Plan(group, CENTRE).Part_Count(), 1u);
+}
+
 TEST_F(Destination_Search_Test, AValidWantedPointIsTakenAtOnce) {
   Spot_Mover &mover = Mover(1.0f);
   mover.Claim_Destination({30.0f, 30.0f});

@@ -2,11 +2,14 @@
 
 #include "clientserver/Server_Persistent.h"
 
+#include "objects/Server_Physical_Object.h"
 #include "objects/Server_Terrain_Zone.h"
+#include "players/Server_Player.h"
 #include "tests/core/Lines_Starting.h"
 #include "tests/players/Level_Test_Fixture.h"
 
 #include <limits>
+#include <map>
 #include <sstream>
 
 namespace level_save_test {
@@ -184,6 +187,24 @@ TEST_F(Level_Save_Test, LinesNoWriterWritesFailTheLoadNamingTheirLine) {
        "POSITION 1 2 -inf : the coordinates of a position must be finite numbers"},
       {"an army's place that is no number", "ARMY 31 \"Host\"\nPOSITION nan 0 0\nEND_ARMY 31\n", "",
        "POSITION nan 0 0 : the coordinates of a position must be finite numbers"},
+      {"revealed objects counting one more than the line holds", "REVEALED_OBJECTS 2 30 1.5 4 31 2.5\n", "",
+       "REVEALED_OBJECTS 2 30 1.5 4 31 2.5 : the REVEALED_OBJECTS line counts 2 triples and holds 1"},
+      {"revealed objects counting to the top of the range", "REVEALED_OBJECTS " + top + " 30 1.5 4\n", "",
+       "REVEALED_OBJECTS " + top + " 30 1.5 4 : the REVEALED_OBJECTS line counts " + top + " triples and holds 1"},
+      {"concealed objects counting to the top of the range", "CONCEALED_OBJECTS " + top + " 30\n", "",
+       "CONCEALED_OBJECTS " + top + " 30 : the CONCEALED_OBJECTS line counts " + top + " numbers and holds 1"},
+      {"discovered buildings counting one more than the line holds", "DISCOVERED_BUILDINGS 2 30\n", "",
+       "DISCOVERED_BUILDINGS 2 30 : the DISCOVERED_BUILDINGS line counts 2 numbers and holds 1"},
+      {"presented items counting to the top of the range", "PRESENTED_ITEMS " + top + " 1 8 1\n", "",
+       "PRESENTED_ITEMS " + top + " 1 8 1 : the PRESENTED_ITEMS line counts " + top + " numbers and holds 3"},
+      {"a negative count", "CONCEALED_OBJECTS -1\n", "",
+       "CONCEALED_OBJECTS -1 : the CONCEALED_OBJECTS line counts -1 numbers and holds 0"},
+      {"attachment references counting one more than the line holds",
+       "PROP 31 \"Rock\"\nATTACHMENT_REFERENCES 2 5 2 6\nEND_PROP 31\n", "",
+       "ATTACHMENT_REFERENCES 2 5 2 6 : the ATTACHMENT_REFERENCES line counts 2 pairs and holds 1"},
+      {"attachment references counting to the top of the range",
+       "PROP 31 \"Rock\"\nATTACHMENT_REFERENCES " + top + " 5 2\nEND_PROP 31\n", "",
+       "ATTACHMENT_REFERENCES " + top + " 5 2 : the ATTACHMENT_REFERENCES line counts " + top + " pairs and holds 1"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -204,12 +225,23 @@ TEST_F(Level_Save_Test, LinesNoWriterWritesFailTheLoadNamingTheirLine) {
   // and then again rather than wrapping round.
   Write_Level("Edge", level_text("PROP " + belowTop + " \"Rock\"\nORIENTATION -1e30 3e38 0\nEND_PROP " + belowTop +
                                      "\nCHARACTER 31 \"Peasant\"\nPOSITION 1 2 3\nEND_CHARACTER 31\n"
-                                     "ARMY 32 \"Host\"\nPOSITION 0 0 0\nEND_ARMY 32\n",
+                                     "ARMY 32 \"Host\"\nPOSITION 0 0 0\nEND_ARMY 32\n"
+                                     "PROP 33 \"Rock\"\nATTACHMENT_REFERENCES 2 5 2 6 3\nEND_PROP 33\n"
+                                     "REVEALED_OBJECTS 2 30 1.5 4 31 2.5 6\nCONCEALED_OBJECTS 1 30\n"
+                                     "DISCOVERED_BUILDINGS 0\n",
                                  "ALIAS \"Shown\" 1 30\n"));
   std::unique_ptr<Server_Level> read = Read("Levels\\Edge.lvl");
   ASSERT_NE(read, nullptr) << failure.text;
   ASSERT_NE(read->Find_Alias(Alias("Shown")), nullptr);
   EXPECT_EQ(read->Find_Alias(Alias("Shown"))->size(), 1u);
+  // Counts the lines hold, to the last entry, read whole.
+  const Server_Player &owner = *read->Players().at(1);
+  EXPECT_EQ(owner.Revealed_Objects(), (std::vector<float>{30.0f, 1.5f, 4.0f, 31.0f, 2.5f, 6.0f}));
+  EXPECT_EQ(owner.Concealed_Objects(), std::vector<int32_t>{30});
+  EXPECT_TRUE(owner.Discovered_Buildings().empty());
+  auto *const prop = dynamic_cast<Server_Physical_Object *>(server.Find_Object(33));
+  ASSERT_NE(prop, nullptr);
+  EXPECT_EQ(prop->Attachment_References(), (std::map<int32_t, int32_t>{{5, 2}, {6, 3}}));
   EXPECT_EQ(read->Next_Network_Id(), std::numeric_limits<int32_t>::max());
   EXPECT_EQ(read->Take_Network_Id(), std::numeric_limits<int32_t>::max());
   EXPECT_EQ(read->Take_Network_Id(), std::numeric_limits<int32_t>::max());

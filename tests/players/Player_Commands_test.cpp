@@ -6,6 +6,7 @@
 #include "objects/Server_Building.h"
 #include "objects/Server_Character.h"
 #include "objects/Wall.h"
+#include "orders/Order_Processor.h"
 #include "orders/Server_Order.h"
 #include "players/Player_Commands.h"
 #include "players/Player_Messages.h"
@@ -15,6 +16,7 @@
 #include "tests/orders/Drawn_Landscape.h"
 #include "tests/players/Player_Message_Fixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace player_commands_test {
@@ -78,6 +80,43 @@ TEST_F(Player_Commands_Test, ACommandGivesEachOwnListedObjectItsOrderAsOftenAsRe
     EXPECT_EQ(theirs->Order_Count(), 0) << c.repeat;
   }
   EXPECT_EQ(players[0]->Interface_State(), 7);
+}
+
+// A list naming an object again and again names it once: it gets one
+// order, and a move of one object listed many times is a move of one.
+TEST_F(Player_Commands_Test, AnObjectListedManyTimesIsCommandedOnce) {
+  Server_Character *const unit = Unit(0);
+  Server_Character *const other = Unit(0);
+  const int32_t id = unit->Network_Id();
+  Send(0, Command(Player_Commands::MODE_APPEND, 1, "Attack", "Attack", {id}));
+  EXPECT_EQ(unit->Order_Count(), 1);
+  Send(0, Command(Player_Commands::MODE_APPEND, 1, "Attack", "Attack", {id, id, other->Network_Id(), id}));
+  EXPECT_EQ(unit->Order_Count(), 2);
+  EXPECT_EQ(other->Order_Count(), 1);
+  Server_Character *const walker = Unit(0);
+  Send(0, Command(Player_Commands::MODE_APPEND, 1, "Command Move", "Move",
+                  std::vector<int32_t>(600, walker->Network_Id())));
+  EXPECT_EQ(walker->Order_Count(), 1);
+}
+
+// A queue takes orders up to the most and refuses those past it, a whole
+// repeated command's worth too; an order that replaces the queue is taken.
+TEST_F(Player_Commands_Test, AQueueTakesOrdersUpToTheMostAndRefusesThosePastIt) {
+  constexpr auto MOST = static_cast<int32_t>(Order_Processor::MOST_ORDERS);
+  Server_Character *const unit = Unit(0);
+  const std::vector<int32_t> ids = {unit->Network_Id()};
+  for (int32_t given = 0; given < MOST - 1; given += Player_Commands::MAX_REPEAT) {
+    Send(0, Command(Player_Commands::MODE_APPEND, std::min(Player_Commands::MAX_REPEAT, MOST - 1 - given), "Attack",
+                    "Attack", ids));
+  }
+  ASSERT_EQ(unit->Order_Count(), MOST - 1);
+  Send(0, Command(Player_Commands::MODE_APPEND, 1, "Attack", "Attack", ids));
+  EXPECT_EQ(unit->Order_Count(), MOST);
+  Send(0, Command(Player_Commands::MODE_APPEND, 1, "Attack", "Attack", ids));
+  Send(0, Command(Player_Commands::MODE_APPEND, Player_Commands::MAX_REPEAT, "Attack", "Attack", ids));
+  EXPECT_EQ(unit->Order_Count(), MOST);
+  Send(0, Command(0, 1, "Attack", "Attack", ids));
+  EXPECT_EQ(unit->Order_Count(), 1);
 }
 
 TEST_F(Player_Commands_Test, AQueuedCommandIsKeptByItsOrderAndWithoutAnOrderBecomesAnAppendedCommand) {

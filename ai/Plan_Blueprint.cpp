@@ -34,6 +34,29 @@ std::unique_ptr<Flow_Node_Blueprint> Plan_Blueprint::Read_Node(Text_File_Parser 
   }
 }
 
+bool Plan_Blueprint::Parse_Keyword(Text_File_Parser &parser) {
+  const bool read = Flow_Controller_Blueprint::Parse_Keyword(parser);
+  if (parser.Get_Keyword() != END_OF_BLOCK || !OK) {
+    return read;
+  }
+  // Every tree too large is found when the last body in it ends: this one's
+  // own, or that of a plan it embeds.
+  std::map<const Plan_Blueprint *, uint64_t> known;
+  for (const Plan_Blueprint *const plan : Plan_And_Embedders()) {
+    if (plan->Tree_Size(known) <= MAX_PLAN_NODES) {
+      continue;
+    }
+    const std::string bound = std::to_string(MAX_PLAN_NODES);
+    const std::string why = plan == this ? "with the plans it embeds it would hold more than " + bound + " nodes"
+                                         : "plan \"" + plan->Get_Name() + "\", which embeds it, would hold more than " +
+                                               bound + " nodes with the plans it embeds";
+    Warn(parser, why.c_str());
+    OK = false;
+    break;
+  }
+  return read;
+}
+
 std::unique_ptr<Flow_Node_Blueprint> Plan_Blueprint::Read_Embedded_Plan(Text_File_Parser &parser) {
   const Plan_Blueprint *const plan = Registry.Find_From_Parser(parser);
   if (plan == nullptr) {
@@ -109,6 +132,44 @@ int32_t Plan_Blueprint::Depth_Above(std::map<const Plan_Blueprint *, int32_t> &k
   }
   known[this] = depth;
   return depth;
+}
+
+uint64_t Plan_Blueprint::Tree_Size(std::map<const Plan_Blueprint *, uint64_t> &known) const {
+  if (const auto found = known.find(this); found != known.end()) {
+    return found->second;
+  }
+  // Counting stops one past the bound, so that no sum can overflow.
+  const auto add = [](const uint64_t total, const uint64_t more) { return std::min(total + more, MAX_PLAN_NODES + 1); };
+  uint64_t total = 0;
+  std::vector<const Flow_Node_Blueprint_List *> lists = {&Get_Body()};
+  while (!lists.empty() && total <= MAX_PLAN_NODES) {
+    const Flow_Node_Blueprint_List &list = *lists.back();
+    lists.pop_back();
+    for (const std::unique_ptr<Flow_Node_Blueprint> &node : list) {
+      total = add(total, 1);
+      for (const Flow_Node_Branch &branch : node->Get_Branches()) {
+        lists.push_back(branch.nodes);
+      }
+      if (const auto *const embedded = dynamic_cast<const Embedded_Plan_Blueprint *>(node.get())) {
+        total = add(total, embedded->Get_Plan().Tree_Size(known));
+      }
+    }
+  }
+  known[this] = total;
+  return total;
+}
+
+std::vector<const Plan_Blueprint *> Plan_Blueprint::Plan_And_Embedders() const {
+  std::vector<const Plan_Blueprint *> plans = {this};
+  std::set<const Plan_Blueprint *> seen = {this};
+  for (size_t next = 0; next < plans.size(); ++next) {
+    for (const Plan_Blueprint *const outer : plans[next]->embeddedBy) {
+      if (seen.insert(outer).second) {
+        plans.push_back(outer);
+      }
+    }
+  }
+  return plans;
 }
 
 bool Plan_Blueprint::Embeds(const Plan_Blueprint &plan) const {

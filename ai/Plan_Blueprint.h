@@ -20,6 +20,10 @@ class Plan_Blueprint : public Flow_Controller_Blueprint {
   // that leads back to this plan, however indirectly, does not read: its
   // node tree would never end.
   std::unique_ptr<Flow_Node_Blueprint> Read_Node(Text_File_Parser &parser) override;
+  // At the end of the body, a plan whose tree would grow past
+  // MAX_PLAN_NODES, or that makes the tree of a plan embedding it do so,
+  // does not read.
+  bool Parse_Keyword(Text_File_Parser &parser) override;
 
   // Whether this plan's nodes, or those of the plans they embed, embed the
   // plan given; only the bodies read so far count.
@@ -30,6 +34,12 @@ class Plan_Blueprint : public Flow_Controller_Blueprint {
   // as deep as itself, and the plans made along it may double with each
   // plan embedded twice.
   static constexpr int32_t MAX_EMBEDDING_DEPTH = 16;
+  // The most nodes one plan's tree may hold, counting those of every plan it
+  // embeds, however often, and theirs: a running plan keeps each embedded
+  // plan it has stepped, so in the end it holds its whole tree, some tens of
+  // bytes a node. A million is far beyond any plan written by hand; plans
+  // 300 lines wide embedding one another three deep would make 27 million.
+  static constexpr uint64_t MAX_PLAN_NODES = 1000000;
 
   static inline Named_Blueprint_Mapper<Plan_Blueprint> Registry;
 
@@ -40,6 +50,11 @@ class Plan_Blueprint : public Flow_Controller_Blueprint {
   // the bound, so neither goes deeper than it.
   int32_t Depth_Below(std::map<const Plan_Blueprint *, int32_t> &known, int32_t reached) const;
   int32_t Depth_Above(std::map<const Plan_Blueprint *, int32_t> &known, int32_t reached) const;
+  // The nodes of the plan's tree as read so far, no more than one past the
+  // bound.
+  uint64_t Tree_Size(std::map<const Plan_Blueprint *, uint64_t> &known) const;
+  // The plan, then every plan that embeds it, however indirectly.
+  std::vector<const Plan_Blueprint *> Plan_And_Embedders() const;
 
   // The plans whose embedded-plan lines read so far name this one.
   mutable std::vector<const Plan_Blueprint *> embeddedBy;

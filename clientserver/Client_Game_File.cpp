@@ -487,7 +487,16 @@ bool Client::Client_State_Message(Network_Packet &packet) {
   }
   std::vector<uint8_t> bytes(count);
   packet.Read_Bytes(bytes.data(), count);
-  Text_File_Parser parser(new File_in_memory(L"Client State.tmp", std::move(bytes)), &State_Keywords());
+  // The state's warnings name the save it came from and the lines there.
+  std::wstring saveName;
+  packet.Read_Wide_String(saveName);
+  const int32_t blockLine = packet.Read_Int32();
+  if (packet.Has_Error()) {
+    Abandon_Rest_Of_Frame(packet);
+    return false;
+  }
+  Text_File_Parser parser(new File_in_memory(saveName, std::move(bytes)), &State_Keywords());
+  parser.Set_Line_Number(std::max(blockLine, 0));
   Load_State(parser);
   return true;
 }

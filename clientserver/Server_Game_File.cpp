@@ -426,6 +426,9 @@ void Server::Send_Client_States() {
     }
     int32_t playerId = 0;
     parser.Read_Int(playerId, CONSUME);
+    const int32_t blockLine = parser.Get_Line_Number();
+    std::wstring saveName;
+    parser.Get_File_Name(saveName);
     std::string text;
     parser.Copy_Block_Bytes(KEYWORD_END_CLIENT_STATE, text);
     Server_Side_Object *const player = Find_Object(playerId);
@@ -437,6 +440,9 @@ void Server::Send_Client_States() {
     state.Write_Int32(playerId);
     state.Write_Int32(static_cast<int32_t>(text.size()));
     state.Write_Bytes(text.data(), static_cast<uint32_t>(text.size()));
+    // Where the state stands in the save, for the client's warnings.
+    state.Write_Wide_String(saveName);
+    state.Write_Int32(blockLine);
     Send_To_Player(player, 0, state);
   }
 }

@@ -1,6 +1,7 @@
 #include "core/File_source_local_directory.h"
 
 #include "core/Diagnostic_Trace.h"
+#include "core/File.h"
 #include "core/File_on_disk.h"
 #include "core/File_source_local_directory_polled.h"
 #include "core/File_source_local_directory_unpolled.h"
@@ -231,6 +232,21 @@ int32_t File_source_local_directory::Delete_File(const std::wstring &fileName, c
     Remove_Directories(directoryPart, true, true);
   }
   return 1;
+}
+
+bool File_source_local_directory::Import(File &file, const std::wstring *const name) {
+  std::wstring targetName;
+  if (name != nullptr) {
+    targetName = *name;
+  } else {
+    file.Get_Name(targetName, false);
+  }
+  const std::wstring partName = targetName + PART_SUFFIX;
+  if (File_source::Import(file, &partName) && Replace(partName, targetName)) {
+    return true;
+  }
+  Delete_File(partName, false, true);
+  return false;
 }
 
 bool File_source_local_directory::Remove_Directory(const std::wstring &path) {

@@ -25,6 +25,11 @@ class File_source_local_directory : public Single_file_source {
   bool Make_Directories(const std::wstring &path) override;
   int32_t Delete_File(const std::wstring &name, bool prune, bool force) override;
   bool Remove_Directory(const std::wstring &path) override;
+  // The copy is written whole under the name followed by PART_SUFFIX and only
+  // then moved over the name: a disk that fills during the copy leaves the
+  // old file, or none, but never part of one under the name. A copy that
+  // fails is removed.
+  bool Import(File &file, const std::wstring *name) override;
   File_source *Open_Subdirectory(const std::wstring &path, bool polled, bool readOnly) override;
 
   // A descriptor of the regular file name (the caller closes it), or -1.
@@ -43,6 +48,8 @@ class File_source_local_directory : public Single_file_source {
   void Refuse_Links() { linksRefused = true; }
   int Directory_Descriptor() const { return directoryDescriptor; }
   const std::wstring &Get_Name() const { return name; }
+
+  static constexpr const wchar_t *PART_SUFFIX = L".part";
 
  protected:
   const std::wstring name;

@@ -176,23 +176,46 @@ File *Game_file_manager::Open_For_Reading(const std::wstring &name, const bool r
 }
 
 File *Game_file_manager::Open_Through_Cache(const std::wstring &name) {
+  File *const original = dataList.Open(name, true, false, false);
   File *const cached = cacheList.Open(name, true, false, false);
-  if (cached != nullptr) {
+  // The data gives a file up once the cache holds it (a data pack drops it
+  // from its directory): the copy is then all there is.
+  if (original == nullptr || (cached != nullptr && Is_Copy_Of(*cached, *original))) {
+    if (original != nullptr) {
+      original->Release();
+    }
     return cached;
   }
-  File *const original = dataList.Open(name, true, false, false);
-  if (original == nullptr) {
-    return nullptr;
+  // A copy cut short by a full disk, or left from other data, is no copy:
+  // it goes, and the data is copied again.
+  if (cached != nullptr) {
+    cached->Release();
+    cacheList.Delete_File(name, false, true);
   }
-  const bool imported = cacheList.Import(*original, &name);
+  File *copy = cacheList.Import(*original, &name) ? cacheList.Open(name, true, false, false) : nullptr;
+  if (copy != nullptr && !Is_Copy_Of(*copy, *original)) {
+    copy->Release();
+    copy = nullptr;
+  }
+  // The data gives the file up only once the cache holds it whole: a cache
+  // that cannot be written must not make a data file disappear, and the
+  // data is read instead.
+  if (copy == nullptr) {
+    return original;
+  }
   original->Release();
-  // The data gives the file up only once the cache holds it: a cache that
-  // cannot be written must not make a data file disappear.
-  if (!imported) {
-    return nullptr;
-  }
   dataList.Delete_File(name, true, true);
-  return cacheList.Open(name, true, false, false);
+  return copy;
+}
+
+bool Game_file_manager::Is_Copy_Of(File &copy, File &original) {
+  if (copy.Get_Size() != original.Get_Size()) {
+    return false;
+  }
+  File_Time copyTime = 0;
+  File_Time originalTime = 0;
+  // A source that keeps no time is matched by its size alone.
+  return !original.Get_Time(originalTime) || (copy.Get_Time(copyTime) && copyTime == originalTime);
 }
 
 std::unique_ptr<File_search> Game_file_manager::Find_Files(const std::wstring &pattern, const bool recursive,

@@ -16,8 +16,9 @@ class File_source;
 // root folder: "data.pmp" (a pack, or a directory of that name; read only),
 // "saved" and/or "saved.pmp" (the player's own files, "saved" made at start),
 // "data_used" and/or "data_used.pmp" (an optional cache that data files move
-// into on their first read) and the root folder itself, asked last. Writing a
-// data file writes a copy in the saved area; the data is never changed.
+// into on their first read, a copy being read only while it matches the
+// data) and the root folder itself, asked last. Writing a data file writes a
+// copy in the saved area; the data is never changed.
 class Game_file_manager : public File_service {
  public:
   enum Mount_Result : int32_t {
@@ -92,7 +93,10 @@ class Game_file_manager : public File_service {
   File_source *Make_Mounted_Source(const std::wstring &name, bool readOnlyOnly);
   File *Open_For_Writing(const std::wstring &name, bool read, bool write, bool create, bool intoData);
   File *Open_For_Reading(const std::wstring &name, bool read);
+  // The cache's copy of a data file, made on the first read; a copy is
+  // taken only while its size and last-write time are the data's.
   File *Open_Through_Cache(const std::wstring &name);
+  static bool Is_Copy_Of(File &copy, File &original);
 
   const std::wstring root;
   Multiple_file_source dataList;

@@ -79,6 +79,15 @@ int32_t Multiple_file_source::Delete_File(const std::wstring &name, const bool p
   return result;
 }
 
+bool Multiple_file_source::Import(File &file, const std::wstring *const name) {
+  for (File_source *const member : members) {
+    if (member->Import(file, name)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 File_source *Multiple_file_source::Open_Subdirectory(const std::wstring &path, const bool polled, const bool readOnly) {
   std::vector<File_source *> found;
   for (File_source *const member : members) {

@@ -22,6 +22,8 @@ class Multiple_file_source : public File_source {
   // members winning ties.
   File *Open(const std::wstring &name, bool read, bool write, bool create) override;
   int32_t Delete_File(const std::wstring &name, bool prune, bool force) override;
+  // Into the first member that takes the copy whole.
+  bool Import(File &file, const std::wstring *name) override;
   File_source *Open_Subdirectory(const std::wstring &path, bool polled, bool readOnly) override;
   std::unique_ptr<File_search> Search(const std::wstring &pattern, bool recursive, bool files,
                                       bool directories) override;

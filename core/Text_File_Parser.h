@@ -131,6 +131,8 @@ class Text_File_Parser : public Text_File_Manipulator {
   uint32_t Get_Offset() const { return file.Get_Position(); }
   uint32_t Get_File_Size() const { return file.Get_Size(); }
   int32_t Get_Line_Number() const { return lineNumber; }
+  // For text cut from a longer file: the next line read is numbered line + 1.
+  void Set_Line_Number(const int32_t line) { lineNumber = line; }
   void Set_Callback(Text_File_Parser_Callback *newCallback) { callback = newCallback; }
 
   // "'file'(line) : " followed by the current line as it was read, cut to

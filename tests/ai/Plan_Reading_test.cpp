@@ -186,6 +186,63 @@ TEST_F(Plan_Reading, ChainsOfEmbeddedPlansLoadUpToSixteenLinks) {
   }
 }
 
+// A plan of `lines` lines, each embedding the plan named, or a wait when none is.
+std::string Wide_Plan(const std::string &name, const int32_t lines, const std::string &embedded) {
+  std::string plan = "PLAN \"" + name + "\"\n";
+  for (int32_t i = 0; i < lines; ++i) {
+    plan += embedded.empty() ? "\tWAIT_FOR CONSTANT 1\n" : "\tEMBEDDED_PLAN \"" + embedded + "\"\n";
+  }
+  return plan + "END_PLAN\n";
+}
+
+// Every embedded plan a running plan steps stays with it, so a plan holds in
+// the end the whole tree of the plans it embeds. A tree of up to a million
+// nodes loads; one more, or plans 300 wide embedding one another three deep
+// (27 million), fail the load, in whichever order their plans come, and the
+// warning names the plan whose tree is too large.
+TEST_F(Plan_Reading, APlanTreeLoadsUpToAMillionNodes) {
+  struct Case {
+    const char *name;
+    std::vector<std::string> plans;
+    bool loads;
+    const char *warning;
+  };
+  // 1000 x (1 + 27 x (1 + 36)) = 1,000,000 nodes.
+  const std::string middle = Wide_Plan("Middle", 27, "Bottom");
+  const std::string bottom = Wide_Plan("Bottom", 36, "");
+  const std::string million = Wide_Plan("Top", 1000, "Middle");
+  const std::string millionAndOne = std::string(million).insert(million.find('\n') + 1, "\tWAIT_FOR CONSTANT 1\n");
+  const Case cases[] = {
+      {"a million", {million, middle, bottom}, true, ""},
+      {"a million, bottom first", {bottom, middle, million}, true, ""},
+      {"one more", {millionAndOne, middle, bottom}, false,
+       "Plan \"Bottom\" is invalid: plan \"Top\", which embeds it, would hold more than 1000000 nodes"},
+      {"one more, bottom first", {bottom, middle, millionAndOne}, false,
+       "Plan \"Top\" is invalid: with the plans it embeds it would hold more than 1000000 nodes"},
+      {"300 wide, 3 deep",
+       {Wide_Plan("Top", 300, "Middle"), Wide_Plan("Middle", 300, "Bottom"), Wide_Plan("Bottom", 300, "")}, false, "plan \"Top\", which embeds it, would hold more than 1000000 nodes"},
+      {"300 wide, 3 deep, bottom first",
+       {Wide_Plan("Bottom", 300, ""), Wide_Plan("Middle", 300, "Bottom"), Wide_Plan("Top", 300, "Middle")}, false,
+       "Plan \"Top\" is invalid: with the plans it embeds it would hold more than 1000000 nodes"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text;
+    for (const std::string &plan : c.plans) {
+      text += plan;
+    }
+    std::string warnings;
+    const Diagnostic_Sink previous = Set_Diagnostic_Sink([&warnings](const std::string &line) { warnings += line; });
+    const bool loaded = Load_Plans(text);
+    Set_Diagnostic_Sink(previous);
+    EXPECT_EQ(loaded, c.loads) << Game_Set::Get_Load_Error();
+    if (!c.loads) {
+      EXPECT_NE(warnings.find(c.warning), std::string::npos) << warnings;
+    }
+    Game_Set::Unload();
+  }
+}
+
 }  // namespace
 
 }  // namespace plan_reading_test

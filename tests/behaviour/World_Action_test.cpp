@@ -426,6 +426,21 @@ TEST_F(World_Action_Test, ItemValuesAreWorkedOutOnceOnTheContext) {
   EXPECT_TRUE(Log(100).empty());
 }
 
+// An amount that is no finite number changes no item, on any object found;
+// a finite one does.
+TEST_F(World_Action_Test, ItemAmountsThatAreNoFiniteNumbersChangeNoItem) {
+  Run("\tACTION SET_ITEM \"Wood\" FINDER_SELF CONSTANT inf\n"
+      "\tACTION SET_ITEM \"Wood\" FINDER_RESULTS \"Pair\" CONSTANT nan\n"
+      "\tACTION INCREASE_ITEM \"Gold\" FINDER_SELF CONSTANT -inf\n"
+      "\tACTION DECREASE_ITEM \"Gold\" FINDER_SELF CONSTANT nan\n"
+      "\tACTION SET_ITEM \"Wood\" FINDER_SELF CONSTANT 7\n");
+  const std::string wood = std::to_string(Item_Declaration_Registry::Find_Item_Index("Wood"));
+  EXPECT_EQ(Log(100), (Strings{"set " + wood + " 7"}));
+  for (const int32_t id : {101, 102}) {
+    EXPECT_TRUE(Log(id).empty()) << id;
+  }
+}
+
 TEST_F(World_Action_Test, EnableAndDisableTellTheReplicaEveryTime) {
   // Finders pass disabled objects over, but for those a context keeps
   // among its associates.

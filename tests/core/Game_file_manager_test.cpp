@@ -12,9 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -206,9 +209,77 @@ TEST_F(Game_file_manager_test, Data_Files_Move_Into_The_Cache_On_Their_First_Rea
   EXPECT_EQ(Time_Of(manager.Open(L"a.txt", false, true, false, false, false)),
             Time_Of(manager.Open(L"a.txt", false, false, false, false, false)));
 
-  // The second read comes from the cache without looking at the data.
+  // A copy is read only while it matches the data: changed data is copied again.
   root.Write("data.pmp/a.txt", "changed in the data");
-  EXPECT_EQ(Read(L"a.txt"), "original");
+  EXPECT_EQ(Read(L"a.txt"), "changed in the data");
+  EXPECT_EQ(root.Read("data_used/a.txt"), "changed in the data");
+}
+
+// Copies left by an earlier start (cut short by a full disk, or made from
+// other data) are read only while their size and last-write time are the
+// data's; any other is replaced by a fresh copy.
+TEST_F(Game_file_manager_test, A_Cached_Copy_Is_Read_Only_While_Its_Size_And_Time_Match_The_Data) {
+  struct Case {
+    const char *name;
+    const char *copy;
+    bool sameTime;
+    const char *read;
+  };
+  const Case cases[] = {
+      {"empty", "", true, "the data"},
+      {"cut short", "the da", true, "the data"},
+      {"same size, other time", "THE DATA", false, "the data"},
+      {"same size and time", "THE DATA", true, "THE DATA"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Temp_Directory folder;
+    folder.Write("data.pmp/Units/a.txt", "the data");
+    folder.Write("data_used/units/a.txt", c.copy);
+    const auto dataTime = std::filesystem::last_write_time(folder.path / "data.pmp/Units/a.txt");
+    std::filesystem::last_write_time(folder.path / "data_used/units/a.txt",
+                                     c.sameTime ? dataTime : dataTime - std::chrono::seconds(5));
+    ASSERT_EQ(Game_file_manager::Start(folder.Wide()), Game_file_manager::MOUNTED);
+    EXPECT_EQ(Read(L"Units\\a.txt"), c.read);
+    EXPECT_EQ(Read(L"Units\\a.txt"), c.read);
+    Delete_Game_File_Manager();
+    EXPECT_EQ(folder.Read("data_used/units/a.txt"), c.read);
+  }
+}
+
+// A full disk during the copy into the cache: the file size limit stands in
+// for it, cutting the copy short partway through. The read still gives the
+// whole file, no part of a copy is left, and the next start copies it whole.
+TEST_F(Game_file_manager_test, A_Copy_Into_The_Cache_Cut_Short_Leaves_Nothing_And_The_Data_Is_Read) {
+  std::string big(64 * 1024, ' ');
+  for (size_t i = 0; i < big.size(); ++i) {
+    big[i] = static_cast<char>('a' + i % 26);
+  }
+  root.Write("data.pmp/big.txt", big);
+  root.Write("data.pmp/small.txt", "small");
+  std::filesystem::create_directory(root.path / "data_used");
+  {
+    rlimit previous;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    ASSERT_TRUE(previous.rlim_max == RLIM_INFINITY || previous.rlim_max > 16 * 1024);
+    void (*const previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limited = {16 * 1024, previous.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    Start();
+    const std::string bigRead = Read(L"big.txt");
+    const std::string smallRead = Read(L"small.txt");
+    Delete_Game_File_Manager();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(bigRead, big);
+    EXPECT_EQ(smallRead, "small");
+    EXPECT_FALSE(root.Exists("data_used/big.txt"));
+    EXPECT_FALSE(root.Exists("data_used/big.txt.part"));
+    EXPECT_EQ(root.Read("data_used/small.txt"), "small");
+  }
+  Start();
+  EXPECT_EQ(Read(L"big.txt"), big);
+  EXPECT_EQ(root.Read("data_used/big.txt"), big);
 }
 
 TEST_F(Game_file_manager_test, A_Cache_That_Cannot_Be_Written_Still_Answers_And_Loses_No_Data) {

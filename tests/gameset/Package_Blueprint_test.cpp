@@ -53,6 +53,13 @@ END_PACKAGE
 PACKAGE "Nobody Related"
 	RELATED_PARTY FINDER_RESULTS "Nobody"
 END_PACKAGE
+
+PACKAGE "Endless Tidings"
+	ITEM_MODIFICATION INCREASE "Gold" CONSTANT inf
+	ITEM_MODIFICATION REPLACE "Gold" CONSTANT -inf
+	ITEM_MODIFICATION SCALE "Food" CONSTANT nan
+	ITEM_MODIFICATION INCREASE "Food" CONSTANT 3.4e38
+END_PACKAGE
 )";
 
 class Package_Blueprint_Test : public Game_Set_Test {
@@ -134,6 +141,17 @@ TEST_F(Package_Blueprint_Test, WithoutASenderOnlyTheEventsAndReactionChangesAreF
   EXPECT_TRUE(package.Item_Changes().empty());
   EXPECT_EQ(package.Reaction_Modifications().size(), 3u);
   EXPECT_EQ(package.Related_Party(), nullptr);
+}
+
+// An amount that is no finite number makes no change; the largest finite
+// one does.
+TEST_F(Package_Blueprint_Test, AnAmountThatIsNoFiniteNumberMakesNoItemChange) {
+  Package package(&world.Server_Object(W::A));
+  Package_Blueprint::Registry.Find_By_Name("Endless Tidings")->Fill_Package(package);
+  ASSERT_EQ(package.Item_Changes().size(), 1u);
+  EXPECT_EQ(package.Item_Changes()[0].operation, Item_Change::INCREASE);
+  EXPECT_EQ(package.Item_Changes()[0].item, Item("Food"));
+  EXPECT_EQ(package.Item_Changes()[0].amount, 3.4e38f);
 }
 
 }  // namespace package_blueprint_test

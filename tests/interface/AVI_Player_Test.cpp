@@ -12,8 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace avi_player_test {
@@ -105,13 +111,44 @@ TEST_F(AVI_Player_Test, AVideoPlaysEveryFrameToItsEndUnlessAKeyEndsIt) {
   EXPECT_EQ(Click_Watcher_Slot, nullptr);
 }
 
+// Ends the process, naming what it waited for, when the holder is still
+// there after the bound: a wait without end shows as a failure, not as a
+// test that never ends.
+class Watchdog {
+ public:
+  Watchdog(const char *what, const std::chrono::seconds bound)
+      : thread([this, what, bound] {
+          std::unique_lock<std::mutex> lock(mutex);
+          if (!ended.wait_for(lock, bound, [this] { return done; })) {
+            std::fprintf(stderr, "%s: still waiting after %lld s\n", what, static_cast<long long>(bound.count()));
+            std::_Exit(1);
+          }
+        }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      done = true;
+    }
+    ended.notify_one();
+    thread.join();
+  }
+
+ private:
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false;
+  std::thread thread;
+};
+
 // The file's time stamps would hold the second frame a million seconds,
-// with no input read meanwhile: each frame waits at most a second.
+// with no input read meanwhile: each frame waits at most a second, so the
+// three frames are played well within half a minute.
 TEST_F(AVI_Player_Test, AVideoThatLiesAboutItsFrameRateWaitsAtMostASecondAFrame) {
   ASSERT_TRUE(window.Is_Valid()) << window.Error();
   // One frame every million seconds, as the stream tells it.
   Write_Raw_Avi((folder.path / "Corvanta.avi").string(), 8, 8, 3, 1000000, 1);
   AVI_Player player(window);
+  const Watchdog bound("a video that lies about its frame rate", std::chrono::seconds(30));
   EXPECT_EQ(player.Play((folder.path / "Corvanta.avi").wstring()), 0);
   EXPECT_EQ(player.Last_Outcome(), AVI_Player::Outcome::Ended);
   EXPECT_EQ(player.Frames_Shown(), 3u);

@@ -1,7 +1,7 @@
 # cmake -P: checks the sources and the libraries against the layer order of
 # cmake/Layers.txt. Fails, naming each, on
-#  - an `#include "<folder>/..."` of a folder in a layer above the source's
-#    own (or beside it), by file and line;
+#  - an `#include "<folder>/..."` or `#include <<folder>/...>` of a folder in
+#    a layer above the source's own (or beside it), by file and line;
 #  - a library linking a library of a layer above its folder's (or beside it);
 #  - libraries linked in a cycle;
 #  - a layer picture in the architecture document other than the one drawn
@@ -60,9 +60,16 @@ foreach(folder IN LISTS QV_LAYERED_FOLDERS)
     if(NOT owner STREQUAL folder)
       continue()
     endif()
-    file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/[^\"]*\"")
+    # Quoted and angle includes alike: <objects/X.h> reaches the folder as
+    # "objects/X.h" does. System headers name no layered folder.
+    file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\"<>/]+/[^\"<>]*[\">]")
     foreach(include IN LISTS includes)
-      string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" header "${include}")
+      string(REGEX REPLACE "^[^\"<]*[\"<]([^\">]+)[\">].*$" "\\1" header "${include}")
+      if(include MATCHES "^[^\"<]*<")
+        set(written "<${header}>")
+      else()
+        set(written "\"${header}\"")
+      endif()
       qv_layered_folder_of(reached "${header}")
       reaches_upward(upward "${folder}" "${reached}")
       if(NOT upward)
@@ -75,7 +82,7 @@ foreach(folder IN LISTS QV_LAYERED_FOLDERS)
       string(REGEX MATCHALL "\n" breaks "${before}")
       list(LENGTH breaks line)
       math(EXPR line "${line} + 1")
-      fail("${source}:${line}: includes \"${header}\": ${reached} is not below ${folder} in cmake/Layers.txt")
+      fail("${source}:${line}: includes ${written}: ${reached} is not below ${folder} in cmake/Layers.txt")
     endforeach()
   endforeach()
 endforeach()

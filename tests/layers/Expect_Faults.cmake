@@ -23,13 +23,14 @@ foreach(expected
         "   ai   sound\n"
         "core/deep/Reach.h:4: includes \"ai/Above.h\": ai is not below core/deep"
         "core/Into_Deep.h:3: includes \"core/deep/Reach.h\": core/deep is not below core"
-        "7 layering faults")
+        "terrain/Angled.h:5: includes <players/Above.h>: players is not below terrain"
+        "8 layering faults")
   string(FIND "${output}" "${expected}" at)
   if(at EQUAL -1)
     message(SEND_ERROR "not named: ${expected}")
   endif()
 endforeach()
-foreach(allowed "objects/Fine.h" "library v ")
+foreach(allowed "objects/Fine.h" "library v " "sys/stat.h" "core/Same.h")
   string(FIND "${output}" "${allowed}" at)
   if(NOT at EQUAL -1)
     message(SEND_ERROR "an allowed entry was named as a fault: ${allowed}")

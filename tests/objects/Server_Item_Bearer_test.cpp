@@ -6,9 +6,11 @@
 #include "objects/Server_Character.h"
 #include "tests/objects/Fake_Owners.h"
 #include "tests/objects/Object_Test_Fixture.h"
+#include "tests/objects/Spatial_Test_Support.h"
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace server_item_bearer_test {
@@ -42,6 +44,21 @@ TEST_F(Item_Test, AnItemNeverSetReadsTheBlueprintsValue) {
   character.Set_Item(Item("Gold"), 2.5f);
   EXPECT_FALSE(character.Has_Own_Item(Item("Gold")));
   EXPECT_TRUE(character.Changed_Items().empty());
+}
+
+// A saved amount that is no finite number is passed over: the item keeps
+// the blueprint's value. The largest finite one is taken.
+TEST_F(Item_Test, ASavedAmountThatIsNoFiniteNumberLeavesTheBlueprintsValue) {
+  Server_Character character(5, peasant);
+  const std::string text =
+      "ITEM \"Gold\" nan\nITEM \"Gold\" inf\nITEM \"Gold\" -inf\nITEM \"Wood\" 3.4e38\n";
+  EXPECT_TRUE(spatial_test::Read_Lines(
+                  text, [](Text_File_Parser &parser) { Server_Item_Bearer::Add_Keyword_Table(parser); },
+                  [&](Text_File_Parser &parser) { return character.Read_Keyword(parser); })
+                  .empty());
+  EXPECT_FALSE(character.Has_Own_Item(Item("Gold")));
+  EXPECT_EQ(character.Get_Item(Item("Gold")), 2.5f);
+  EXPECT_EQ(character.Get_Item(Item("Wood")), 3.4e38f);
 }
 
 TEST_F(Item_Test, PackageItemChangesApplyByKindAndCheatersKeepTheirHealth) {
@@ -174,6 +191,10 @@ TEST_F(Item_Test, ItemRequestsChangeOnlyWhatTheSenderOwnsAndCheatsNeedTheHost) {
   // Gold 8 and Wood 4, each as (index, value bits).
   EXPECT_EQ(sent[0].values, (std::vector<int32_t>{2, Item("Gold"), std::bit_cast<int32_t>(8.0f), Item("Wood"),
                                                   std::bit_cast<int32_t>(4.0f)}));
+  for (const float endless : {INFINITY, -INFINITY, NAN}) {
+    EXPECT_TRUE(send(&owner, 76, {{Item("Wood"), endless}}, true));
+    EXPECT_EQ(character.Get_Item(Item("Wood")), 4.0f) << endless;
+  }
 }
 
 TEST_F(Item_Test, ACountOfItemsLargerThanTheMessageRefusesIt) {

@@ -9,6 +9,7 @@
 #include "clientserver/Server.h"
 #include "clientserver/Server_Host_Link.h"
 #include "clientserver/Time_Manager.h"
+#include "core/Diagnostic_Trace.h"
 #include "core/File_in_memory.h"
 #include "core/Game_file_manager.h"
 #include "core/Keyword_Table.h"
@@ -596,8 +597,9 @@ TEST_F(Game_File_Test, world_states_are_read_whole_or_not_at_all) {
 
 namespace {
 
-// The state the server hands a client when a saved game starts, and one
-// whose count runs past its message.
+// The state the server hands a client when a saved game starts, followed by
+// the save's name and the line the state starts after; one whose count runs
+// past its message, and one without the save's name and line.
 TEST_F(Game_File_Test, a_client_state_from_the_server_is_taken_only_whole) {
   // A state of exactly `size` bytes whose first line sets the frame counter.
   const auto state = [](const int32_t counter, const size_t size) {
@@ -609,14 +611,16 @@ TEST_F(Game_File_Test, a_client_state_from_the_server_is_taken_only_whole) {
     const char *name;
     std::string text;
     uint32_t extra;
+    bool located;
     bool taken;
     int32_t counter;
   };
   const Case cases[] = {
-      {"whole", state(77, 13), 0, true, 77},
-      {"count past the packet", state(88, 13), 1, false, 77},
-      {"64 KiB", state(66, Client::MAX_STATE_BYTES), 0, true, 66},
-      {"over 64 KiB in its packet", state(55, Client::MAX_STATE_BYTES + 1), 0, false, 66},
+      {"whole", state(77, 13), 0, true, true, 77},
+      {"count past the packet", state(88, 13), 1, false, false, 77},
+      {"without the save's name and line", state(99, 13), 0, false, false, 77},
+      {"64 KiB", state(66, Client::MAX_STATE_BYTES), 0, true, true, 66},
+      {"over 64 KiB in its packet", state(55, Client::MAX_STATE_BYTES + 1), 0, true, false, 66},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -626,10 +630,28 @@ TEST_F(Game_File_Test, a_client_state_from_the_server_is_taken_only_whole) {
     sent.Write_Int32(PLAYED_PLAYER);
     sent.Write_Int32(static_cast<int32_t>(c.text.size() + c.extra));
     sent.Write_Bytes(c.text.data(), static_cast<uint32_t>(c.text.size()));
+    if (c.located) {
+      sent.Write_Wide_String(L"Save_Games\\A.sav");
+      sent.Write_Int32(14);
+    }
     Network_Packet packet(sent.Stream().Aligned_Data(), sent.Stream().Byte_Length());
     EXPECT_EQ(client.Handle_Server_Message(packet), c.taken);
     EXPECT_EQ(client.Frame_Counter(), c.counter);
   }
+}
+
+// A bad line of a loaded save's client state is warned about by the save's
+// name and its line there, not by a name of the message's text.
+TEST_F(Game_File_Test, a_bad_line_of_a_saved_client_state_is_named_by_the_save_and_its_line) {
+  root.Write("saved/Save_Games/state.sav",
+             Level_Text() + "\nCLIENT_STATE 11\nUPDATE_ID 5\nCAMERA_POSITION nan 0 0 0 0\nEND_CLIENT_STATE\n");
+  std::string warnings;
+  const Diagnostic_Sink previous = Set_Diagnostic_Sink([&warnings](const std::string &text) { warnings += text; });
+  Start("Save_Games\\state.sav");
+  Set_Diagnostic_Sink(previous);
+  EXPECT_EQ(client.Frame_Counter(), 5);
+  EXPECT_NE(warnings.find("Warning: 'Save_Games\\state.sav'(16) : CAMERA_POSITION nan"), std::string::npos)
+      << warnings;
 }
 
 }  // namespace

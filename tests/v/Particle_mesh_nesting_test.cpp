@@ -1,5 +1,6 @@
 #include "Particle_Fixture.h"
 
+#include "core/Diagnostic_Trace.h"
 #include "v/Particle_system/System_definition.h"
 
 #include <string>
@@ -49,13 +50,20 @@ class Particle_Mesh_Nesting_Test : public Particle_Test {
 };
 
 // A system whose mesh hangs the system itself would be read for ever.
+// The refusal is told as it happens, whatever the asker makes of it.
 TEST_F(Particle_Mesh_Nesting_Test, ASystemHangingItselfInItsMeshIsRefusedNamingTheFile) {
   Write_Mesh_System("Loop", "Loop");
+  std::string warnings;
+  const Diagnostic_Sink previous = Set_Diagnostic_Sink([&warnings](const std::string &text) { warnings += text; });
   EXPECT_EQ(Manager().Get_System(Path("Loop")), nullptr);
+  Set_Diagnostic_Sink(previous);
   EXPECT_EQ(nesting.answers, std::vector<bool>{false});
   EXPECT_NE(Manager().Last_Error().find("Particle_Systems\\Loop.PSystem' holds itself through a mesh"),
             std::string::npos)
       << Manager().Last_Error();
+  EXPECT_EQ(warnings.find("Warning: Particle system '"), 0u) << warnings;
+  EXPECT_NE(warnings.find("Particle_Systems\\Loop.PSystem' holds itself through a mesh\n"), std::string::npos)
+      << warnings;
 }
 
 // Systems in meshes of systems nest at most MAX_NESTING deep: the
@@ -70,13 +78,17 @@ TEST_F(Particle_Mesh_Nesting_Test, AChainOfSystemsInMeshesIsReadUpToTheNestingLi
       Write_Mesh_System(prefix + std::to_string(level), prefix + std::to_string(level + 1));
     }
     Write_System(prefix + std::to_string(depth), Points_System());
+    std::string warnings;
+    const Diagnostic_Sink previous = Set_Diagnostic_Sink([&warnings](const std::string &text) { warnings += text; });
     EXPECT_EQ(Manager().Get_System(Path(prefix + "1")), nullptr);
+    Set_Diagnostic_Sink(previous);
     ASSERT_EQ(nesting.answers.size(), depth - 1);
     EXPECT_EQ(nesting.answers.front(), depth == LIMIT);
     if (depth > LIMIT) {
       EXPECT_NE(Manager().Last_Error().find(prefix + std::to_string(depth) + ".PSystem' hangs in meshes of systems more than 8 deep"),
                 std::string::npos)
           << Manager().Last_Error();
+      EXPECT_EQ(warnings.find("Warning: Particle system '"), 0u) << warnings;
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "v/Particle_system/Manager.h"
 
+#include "core/Diagnostic_Trace.h"
 #include "v/Particle_system/Facade_file_services.h"
 #include "v/Particle_system/Particle_trail.h"
 #include "v/Particle_system/Particles.h"
@@ -35,13 +36,11 @@ System_definition *Manager::Get_System(const std::string &path) {
     return found->second;
   }
   if (std::find(reading.begin(), reading.end(), path) != reading.end()) {
-    lastError = "Particle system '" + path + "' holds itself through a mesh\n";
-    return nullptr;
+    return Refuse("Particle system '" + path + "' holds itself through a mesh\n");
   }
   if (reading.size() >= MAX_NESTING) {
-    lastError = "Particle system '" + path + "' hangs in meshes of systems more than " +
-                std::to_string(MAX_NESTING) + " deep\n";
-    return nullptr;
+    return Refuse("Particle system '" + path + "' hangs in meshes of systems more than " +
+                  std::to_string(MAX_NESTING) + " deep\n");
   }
   ++filesRead;
   auto definition = std::make_unique<System_definition>(*this);
@@ -53,13 +52,20 @@ System_definition *Manager::Get_System(const std::string &path) {
   if (!read || !definition->Is_Complete()) {
     // Nothing is remembered of a failure: the file may be mended or
     // installed before the next model asks for it.
-    lastError = error.empty() ? "Particle system '" + path + "' is incomplete\n" : error;
-    return nullptr;
+    return Refuse(error.empty() ? "Particle system '" + path + "' is incomplete\n" : error);
   }
   System_definition *const made = definition.release();
   paths.emplace(path, made);
   definitions.emplace(made, path);
   return made;
+}
+
+// Told where it happens: the asker that fails in turn (a mesh, a model) may
+// say only that it failed, or nothing.
+System_definition *Manager::Refuse(const std::string &why) {
+  lastError = why;
+  Diagnostic_Trace("Warning: %s%s", why.c_str(), why.ends_with('\n') ? "" : "\n");
+  return nullptr;
 }
 
 void Manager::Forget_System(System_definition &definition) {

@@ -43,10 +43,10 @@ class Manager {
   // Gives back one reference taken from Get_System and clears the pointer;
   // after Free_Systems, which destroyed every definition, only clears it.
   void Release_System(System_definition *&definition);
-  // Why the last Get_System that read a file answered none, naming the
-  // file.
   // How deep systems may hang in the meshes of systems.
   static constexpr size_t MAX_NESTING = 8;
+  // Why the last Get_System that read a file answered none, naming the
+  // file; each such answer is also traced as a warning when it is given.
   const std::string &Last_Error() const { return lastError; }
 
   // What files are read with: by default the facade's (its options, sprites
@@ -84,6 +84,9 @@ class Manager {
   size_t Queued_Trails() const { return trails.size(); }
 
  private:
+  // Keeps and traces why, and answers none.
+  System_definition *Refuse(const std::string &why);
+
   std::vector<Particle_trail *> trails;
   // By byte-wise comparison of the paths.
   std::map<std::string, System_definition *> paths;

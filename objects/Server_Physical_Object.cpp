@@ -336,7 +336,7 @@ bool Server_Physical_Object::Meets(Network_Aware_Object *const occupant) {
   if (occupant == static_cast<Network_Aware_Object *>(this)) {
     return false;
   }
-  Server_Side_Object *const other = dynamic_cast<Server_Side_Object *>(occupant);
+  Server_Side_Object *const other = occupant->Server_Object();
   return other != nullptr && other->Owner() != Owner() && !other->Is_Disabled();
 }
 
@@ -356,7 +356,7 @@ void Server_Physical_Object::Share_Tile(const Landscape_Tile &tile) {
     if (!Meets(occupant)) {
       continue;
     }
-    Server_Side_Object *const other = dynamic_cast<Server_Side_Object *>(occupant);
+    Server_Side_Object *const other = occupant->Server_Object();
     Raise_Event(EVENT_ON_SHARE_TILE, other);
     other->Raise_Event(EVENT_ON_SHARE_TILE, this);
   }

@@ -351,7 +351,12 @@ void Server_Physical_Object::Share_Tile(const Landscape_Tile &tile) {
   if (firstMet == present.end()) {
     return;
   }
-  const std::vector<Network_Aware_Object *> occupants(firstMet, present.end());
+  // One walk of the list: the copy is sized by the count the list keeps.
+  std::vector<Network_Aware_Object *> occupants;
+  occupants.reserve(present.size());
+  for (auto occupant = firstMet; occupant != present.end(); ++occupant) {
+    occupants.push_back(*occupant);
+  }
   for (Network_Aware_Object *const occupant : occupants) {
     if (!Meets(occupant)) {
       continue;

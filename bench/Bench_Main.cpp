@@ -1,19 +1,57 @@
 // The entry of every bench program. A benchmark that stops with an error
 // (State::SkipWithError) measured nothing, so the program then ends with a
 // failure status instead of printing an error row among good figures.
+//
+// A benchmark measured at several sizes that names its size
+// (State::SetComplexityN) gets, after the table, each larger size's time as
+// a multiple of the smallest's: the figure a goal on scaling is read
+// against, taken from one run so that both sizes meet the same machine.
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <map>
+#include <ostream>
+#include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace {
 
-// Shows the runs as the chosen reporter would and remembers whether any of
-// them failed.
+// The seconds per iteration of each repetition of one size, on the clock
+// and on the processor (which a loaded machine disturbs less).
+struct Sized_Case {
+  int64_t size = 0;
+  std::vector<double> seconds;
+  std::vector<double> cpuSeconds;
+};
+
+struct Scaled_Family {
+  std::string name;
+  // By the instance's place in its family.
+  std::map<int64_t, Sized_Case> cases;
+};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+// The larger case's median as a multiple of the smaller's; 0 when the
+// smaller took no time.
+double Ratio(const std::vector<double> &larger, const std::vector<double> &smaller) {
+  const double base = Median(smaller);
+  return base > 0.0 ? Median(larger) / base : 0.0;
+}
+
+// Shows the runs as the chosen reporter would, remembers whether any of
+// them failed and ends with the scale ratios.
 template <typename Reporter>
 class Failure_Noting_Reporter : public Reporter {
  public:
@@ -22,11 +60,62 @@ class Failure_Noting_Reporter : public Reporter {
     for (const benchmark::BenchmarkReporter::Run &run : runs) {
       if (run.error_occurred) {
         failures++;
+      } else {
+        Note_Size(run);
       }
     }
     Reporter::ReportRuns(runs);
   }
+  void Finalize() override {
+    Reporter::Finalize();
+    Print_Ratios();
+  }
   int failures = 0;
+
+ private:
+  void Note_Size(const benchmark::BenchmarkReporter::Run &run) {
+    if (run.run_type != benchmark::BenchmarkReporter::Run::RT_Iteration || run.complexity_n <= 0 ||
+        run.iterations <= 0) {
+      return;
+    }
+    Scaled_Family &family = families[run.family_index];
+    family.name = run.run_name.function_name;
+    Sized_Case &sized = family.cases[run.per_family_instance_index];
+    sized.size = run.complexity_n;
+    sized.seconds.push_back(run.real_accumulated_time / static_cast<double>(run.iterations));
+    sized.cpuSeconds.push_back(run.cpu_accumulated_time / static_cast<double>(run.iterations));
+  }
+
+  // The JSON format keeps its output a document: the ratios go to the
+  // error stream there.
+  void Print_Ratios() {
+    std::ostream &out = Json() ? this->GetErrorStream() : this->GetOutputStream();
+    for (const auto &[index, family] : families) {
+      std::vector<const Sized_Case *> cases;
+      for (const auto &[instance, sized] : family.cases) {
+        cases.push_back(&sized);
+      }
+      if (cases.size() < 2) {
+        continue;
+      }
+      std::stable_sort(cases.begin(), cases.end(),
+                       [](const Sized_Case *a, const Sized_Case *b) { return a->size < b->size; });
+      const Sized_Case &smallest = *cases.front();
+      for (size_t i = 1; i < cases.size(); ++i) {
+        char line[512];
+        std::snprintf(line, sizeof line,
+                      "scale %s: %lld against %lld (%.3gx the size) takes %.2fx the time, %.2fx the CPU time\n",
+                      family.name.c_str(), static_cast<long long>(cases[i]->size),
+                      static_cast<long long>(smallest.size),
+                      static_cast<double>(cases[i]->size) / static_cast<double>(smallest.size),
+                      Ratio(cases[i]->seconds, smallest.seconds), Ratio(cases[i]->cpuSeconds, smallest.cpuSeconds));
+        out << line;
+      }
+    }
+  }
+  static constexpr bool Json() { return std::is_same_v<Reporter, benchmark::JSONReporter>; }
+
+  std::map<int64_t, Scaled_Family> families;
 };
 
 // The display format named on the command line: "console" unless

@@ -73,6 +73,7 @@ class Server_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   explicit Server_Side_Object(int32_t networkId);
   ~Server_Side_Object() override;
 
+  Server_Side_Object *Server_Object() final { return this; }
   // The part of the object that answers the interface id, or false and null.
   virtual bool Query_Interface(int32_t interfaceId, void **part);
   // The first game tile the object's body takes; null for objects without

@@ -336,7 +336,7 @@ bool Server_Physical_Object::Meets(Network_Aware_Object *const occupant) {
   if (occupant == static_cast<Network_Aware_Object *>(this)) {
     return false;
   }
-  Server_Side_Object *const other = dynamic_cast<Server_Side_Object *>(occupant);
+  Server_Side_Object *const other = occupant->Server_Object();
   return other != nullptr && other->Owner() != Owner() && !other->Is_Disabled();
 }
 
@@ -351,12 +351,17 @@ void Server_Physical_Object::Share_Tile(const Landscape_Tile &tile) {
   if (firstMet == present.end()) {
     return;
   }
-  const std::vector<Network_Aware_Object *> occupants(firstMet, present.end());
+  // One walk of the list: the copy is sized by the count the list keeps.
+  std::vector<Network_Aware_Object *> occupants;
+  occupants.reserve(present.size());
+  for (auto occupant = firstMet; occupant != present.end(); ++occupant) {
+    occupants.push_back(*occupant);
+  }
   for (Network_Aware_Object *const occupant : occupants) {
     if (!Meets(occupant)) {
       continue;
     }
-    Server_Side_Object *const other = dynamic_cast<Server_Side_Object *>(occupant);
+    Server_Side_Object *const other = occupant->Server_Object();
     Raise_Event(EVENT_ON_SHARE_TILE, other);
     other->Raise_Event(EVENT_ON_SHARE_TILE, this);
   }

@@ -1,6 +1,7 @@
 #include "orders/Movable_Level.h"
 
 #include "clientserver/Server_Side_Object.h"
+#include "core/Cached_Dynamic_Cast.h"
 #include "gameset/Finder_Role_Sources.h"
 
 Movable_Level *Movable_Level::Current() {
@@ -9,5 +10,6 @@ Movable_Level *Movable_Level::Current() {
   if (level == nullptr || !level->Query_Interface(Server_Side_Object::SERVER_LEVEL_ID, &part)) {
     return nullptr;
   }
-  return dynamic_cast<Movable_Level *>(level);
+  // Asked for every spot a destination search tries.
+  return Cached_Dynamic_Cast<Movable_Level>(level);
 }

@@ -369,7 +369,7 @@ std::vector<Server_Side_Object *> Server_Movable::Blocking_Objects() const {
     return found;
   }
   for (Network_Aware_Object *const occupant : route.blockedTile->Occupants()) {
-    auto *const object = dynamic_cast<Server_Side_Object *>(occupant);
+    Server_Side_Object *const object = occupant->Server_Object();
     void *part = nullptr;
     if (object != nullptr && object->Query_Interface(Server_Side_Object::SERVER_BUILDING_ID, &part) &&
         Tile_Search::Owner_Index_Of(*object) != route.ownerIndex) {

@@ -358,7 +358,7 @@ void Tile_Search::Note_Blocked_Tile(Landscape_Tile &tile, const int32_t column, 
   }
   bool foreignBuilding = false;
   for (Network_Aware_Object *const occupant : tile.Occupants()) {
-    auto *const object = dynamic_cast<Server_Side_Object *>(occupant);
+    Server_Side_Object *const object = occupant->Server_Object();
     void *building = nullptr;
     if (object != nullptr && object->Query_Interface(Server_Side_Object::SERVER_BUILDING_ID, &building) &&
         Owner_Index_Of(*object) != route.ownerIndex) {

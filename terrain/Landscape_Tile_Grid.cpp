@@ -23,7 +23,9 @@ void Landscape_Tile_Grid::Lay_Tiles(const uint32_t newColumns, const uint32_t ne
   columns = newColumns;
   rows = newRows;
   const size_t count = size_t{newColumns} * newRows;
-  tiles.assign(count, Landscape_Tile{});
+  // Tiles are not copied: an occupied one's index points into its own list.
+  tiles.clear();
+  tiles.resize(count);
   steepestNormals.assign(count, FLAT_GROUND_NORMAL);
 }
 

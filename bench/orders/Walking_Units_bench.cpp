@@ -148,7 +148,7 @@ void BM_Walking_Units_Over_Tiles(benchmark::State &state) {
     walk.manager.Update_Positions(now);
     benchmark::DoNotOptimize(walk.bodies.front()->position);
   }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetItemsProcessed(state.iterations() * state.range(0));  state.SetComplexityN(state.range(0));
 }
 
 // The reference: the same places along the same lines at the same times,
@@ -184,7 +184,7 @@ void BM_Straight_Walks_Over_Plain_Tiles(benchmark::State &state) {
     }
     benchmark::DoNotOptimize(places.data());
   }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetItemsProcessed(state.iterations() * state.range(0));  state.SetComplexityN(state.range(0));
 }
 
 BENCHMARK(BM_Walking_Units_Tick)->Unit(benchmark::kMicrosecond);

@@ -39,9 +39,10 @@ Clip_corner Between(const Clip_corner &s, const Clip_corner &e, const float t) {
           {mix(s.weights.x, e.weights.x), mix(s.weights.y, e.weights.y), mix(s.weights.z, e.weights.z)}};
 }
 
-// Keeps the part of the polygon strictly on the inner side of the line
-// from -> to (where side x cross is positive), so that a tile that only
-// touches the quadrilateral keeps nothing.
+// Keeps the part of the polygon on the inner side of the line from -> to
+// (where side x cross is not negative). A corner on the line is kept once
+// and makes no cut of its own, so that a tile that only touches the
+// quadrilateral keeps fewer than three corners.
 void Cut(const Clip_buffer &in, Clip_buffer &out, const Vec2<float> &from, const Vec2<float> &to, const float side) {
   out.count = 0;
   for (uint32_t i = 0; i < in.count; ++i) {
@@ -49,10 +50,10 @@ void Cut(const Clip_buffer &in, Clip_buffer &out, const Vec2<float> &from, const
     const Clip_corner &e = in.corners[i];
     const float ds = side * Cross(from, to, s.place);
     const float de = side * Cross(from, to, e.place);
-    if ((ds > 0.0f) != (de > 0.0f)) {
+    if ((ds > 0.0f && de < 0.0f) || (ds < 0.0f && de > 0.0f)) {
       out.Add(Between(s, e, ds / (ds - de)));
     }
-    if (de > 0.0f) {
+    if (de >= 0.0f) {
       out.Add(e);
     }
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +34,54 @@ struct Picture {
       }
     }
     return count;
+  }
+  // The patches of touching pixels (by side or corner) of the rectangle
+  // that pass: each one's span, the larger of its width and height.
+  std::vector<uint32_t> Patch_Spans(const uint32_t left, const uint32_t top, const uint32_t right,
+                                    const uint32_t bottom,
+                                    const std::function<bool(uint32_t r, uint32_t g, uint32_t b)> &test) const {
+    const uint32_t w = std::min(right, width) - std::min(left, right);
+    const uint32_t h = std::min(bottom, height) - std::min(top, bottom);
+    std::vector<uint8_t> passes(size_t{w} * h, 0);
+    for (uint32_t y = 0; y < h; ++y) {
+      for (uint32_t x = 0; x < w; ++x) {
+        const uint32_t pixel = pixels[size_t{top + y} * width + left + x];
+        passes[size_t{y} * w + x] = test((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF) ? 1 : 0;
+      }
+    }
+    std::vector<uint32_t> spans;
+    std::vector<size_t> pending;
+    for (size_t start = 0; start < passes.size(); ++start) {
+      if (passes[start] != 1) {
+        continue;
+      }
+      uint32_t x0 = w;
+      uint32_t y0 = h;
+      uint32_t x1 = 0;
+      uint32_t y1 = 0;
+      passes[start] = 2;
+      pending.assign(1, start);
+      while (!pending.empty()) {
+        const size_t at = pending.back();
+        pending.pop_back();
+        const auto x = static_cast<uint32_t>(at % w);
+        const auto y = static_cast<uint32_t>(at / w);
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+        for (uint32_t ny = y > 0 ? y - 1 : 0; ny <= y + 1 && ny < h; ++ny) {
+          for (uint32_t nx = x > 0 ? x - 1 : 0; nx <= x + 1 && nx < w; ++nx) {
+            if (passes[size_t{ny} * w + nx] == 1) {
+              passes[size_t{ny} * w + nx] = 2;
+              pending.push_back(size_t{ny} * w + nx);
+            }
+          }
+        }
+      }
+      spans.push_back(std::max(x1 - x0, y1 - y0));
+    }
+    return spans;
   }
   // Pixels of the rectangle that differ from another picture's.
   int32_t Differences(const Picture &other, const uint32_t left, const uint32_t top, const uint32_t right,
@@ -91,12 +140,14 @@ TEST_F(Program_Run, Chosen_Peasants_Wear_Their_Rings_Keep_Their_Tab_And_Walk_Whe
                               Script("game_tabs_minimap_and_rings.txt")});
   ASSERT_EQ(0, run.status) << run.output;
 
-  // Each ring is a band of dashes about its Peasant; a dash drawn over
-  // whole tiles would streak across the ground far beyond.
+  // Each ring is a round of short dashes about its Peasant; a dash drawn
+  // over the whole tiles under it streaks on across them.
   const Picture rings = Load(In_Area("rings.png"));
-  EXPECT_GT(rings.Count(280, 120, 500, 280, Ring_Yellow), 100);
-  EXPECT_EQ(rings.Count(0, 60, 640, 110, Ring_Yellow), 0);
-  EXPECT_EQ(rings.Count(0, 300, 500, 340, Ring_Yellow), 0);
+  const std::vector<uint32_t> spans = rings.Patch_Spans(240, 130, 560, 300, Ring_Yellow);
+  EXPECT_GE(spans.size(), 10u);
+  for (const uint32_t span : spans) {
+    EXPECT_LE(span, 30u);
+  }
 
   // The military and economic tabs and the first column of buttons are
   // drawn as before the click (the cursor and the civic tab's tooltip lie

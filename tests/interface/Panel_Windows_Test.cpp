@@ -2,6 +2,7 @@
 #include "PelmWindows/CPwBitmap.h"
 #include "PelmWindows/CPwButton.h"
 #include "PelmWindows/CPwLabel.h"
+#include "PelmWindows/Virtual_Key_Codes.h"
 #include "clientserver/Client.h"
 #include "clientserver/CDirectPlay8Server.h"
 #include "clientserver/Client_Host_Link.h"
@@ -17,6 +18,7 @@
 #include "interface/CDiplomaticReportWnd.h"
 #include "interface/CTributesWnd.h"
 #include "interface/Game.h"
+#include "interface/Mission_Objectives_Window.h"
 #include "players/Client_Level.h"
 #include "players/Client_Object_Kinds.h"
 #include "players/Client_Player.h"
@@ -248,6 +250,21 @@ TEST_F(Panel_Windows_Test, One_Panel_Window_Is_Open_At_A_Time_And_Its_Button_Sto
   game->Close_Current_Window();
   EXPECT_EQ(game->Open_Window(), nullptr);
   EXPECT_FALSE(game->Tributes_Window()->IsVisible());
+}
+
+// Enter puts the objectives away, as it reads on through the text windows;
+// the windows the player works in stay.
+TEST_F(Panel_Windows_Test, Enter_Puts_The_Objectives_Window_Away_And_Leaves_The_Others_Open) {
+  Add();
+  ASSERT_NE(game->Objectives_Window(), nullptr);
+  game->Open_In_Game_Window(nullptr, game->Objectives_Window());
+  ASSERT_TRUE(game->Objectives_Window()->IsVisible());
+  game->OnKeyDown(VK_RETURN, 1);
+  EXPECT_EQ(game->Open_Window(), nullptr);
+  EXPECT_FALSE(game->Objectives_Window()->IsVisible());
+  game->On_Diplomacy_Button(nullptr);
+  game->OnKeyDown(VK_RETURN, 1);
+  EXPECT_EQ(game->Open_Window(), game->Diplomacy_Window());
 }
 
 TEST_F(Panel_Windows_Test, A_Game_Set_Request_For_The_Load_Window_Waits_For_The_Next_Update) {

@@ -12,7 +12,9 @@
 #include "interface/Game.h"
 #include "objects/Client_Character.h"
 #include "platform/Tick_Count.h"
+#include "v/Rasteriser/DirectX_8/Colour.h"
 #include "v/Structures/Bitmap.h"
+#include "v/Structures/Draw_context.h"
 
 #include <string>
 
@@ -64,6 +66,9 @@ constexpr Tab_Row ECONOMIC = {"Economic buildings tab button", CBuildingSelectio
                               0.0888671875f, 0.119140625f,
                               "interface\\ingame\\top panel\\Economic Building Button Highlighted.tga",
                               L"TOOLTIP_ECONOMIC_BUILDINGS"};
+
+// Laid over a tab that has no building for the builder.
+const Colour EMPTY_TAB_SHADE(0xA0000000u);
 
 constexpr const char *BUILD_PREFIX = "Build ";
 constexpr const char *BUILD_BUTTON_NAME = "A construct building button for a peasant";
@@ -131,14 +136,18 @@ void CBuildingSelectionWnd::CCustomButton::OnLButtonDown(int32_t, int32_t, uint3
 }
 
 void CBuildingSelectionWnd::CCustomButton::Draw(Draw_context &context) {
-  if (!IsPressed()) {
-    return;
-  }
   float left = 0.0f;
   float top = 0.0f;
   float right = 0.0f;
   float bottom = 0.0f;
   GetScreenRect(left, top, right, bottom);
+  if (!IsEnabled()) {
+    // The tab's caption on the panel picture shows through, dimmed.
+    context.Fill_Rect(left, top, right, bottom, EMPTY_TAB_SHADE, EMPTY_TAB_SHADE, EMPTY_TAB_SHADE, EMPTY_TAB_SHADE);
+  }
+  if (!IsPressed()) {
+    return;
+  }
   CPwApplication::PwDrawTexture(left, top, right, bottom, GetPressedImage(), context);
   const float width = static_cast<float>(CPwApplication::Instance().GetScreenWidth());
   const float height = static_cast<float>(CPwApplication::Instance().GetScreenHeight());
@@ -222,11 +231,15 @@ CBuildingSelectionWnd::CCustomButton *CBuildingSelectionWnd::Pressed_Tab() const
   return nullptr;
 }
 
+int32_t CBuildingSelectionWnd::Tab_Tag_Of(const int32_t category) {
+  return category == Building_Blueprint::MILITARY    ? MILITARY_TAB
+         : category == Building_Blueprint::ALIGNMENT ? ALIGNMENT_TAB
+         : category == Building_Blueprint::ECONOMIC  ? ECONOMIC_TAB
+                                                     : 0;
+}
+
 bool CBuildingSelectionWnd::Shows_Category(const int32_t category) const {
-  const CCustomButton *const tab = Tab_Of(category == Building_Blueprint::MILITARY    ? MILITARY_TAB
-                                          : category == Building_Blueprint::ALIGNMENT ? ALIGNMENT_TAB
-                                          : category == Building_Blueprint::ECONOMIC  ? ECONOMIC_TAB
-                                                                                      : 0);
+  const CCustomButton *const tab = Tab_Of(Tab_Tag_Of(category));
   return tab != nullptr && tab->IsPressed();
 }
 
@@ -245,13 +258,23 @@ void CBuildingSelectionWnd::RebuildButtons() {
   while (buildButtons.size() < buildable.size()) {
     buildButtons.push_back(new CBuildButton);
   }
+  // A tab with nothing for this builder takes no click, so that the player
+  // never picks a tab the next refresh would leave for another.
+  bool filled[3] = {false, false, false};
   int32_t column = 0;
   int32_t row = 0;
   size_t cursor = 0;
   for (const Building_Blueprint *const building : buildable) {
     const Command_Blueprint *const command =
         Command_Blueprint::Registry.Find_By_Name(std::string(BUILD_PREFIX) + building->Get_Name());
-    if (command == nullptr || !command->Should_Display(*builder) || !Shows_Category(building->Get_Display_Category())) {
+    const int32_t category = building->Get_Display_Category();
+    if (command == nullptr || !command->Should_Display(*builder)) {
+      continue;
+    }
+    if (category >= Building_Blueprint::MILITARY && category <= Building_Blueprint::ALIGNMENT) {
+      filled[category - Building_Blueprint::MILITARY] = true;
+    }
+    if (!Shows_Category(category)) {
       continue;
     }
     CBuildButton &button = *buildButtons[cursor++];
@@ -273,6 +296,12 @@ void CBuildingSelectionWnd::RebuildButtons() {
     if (++column == COLUMNS) {
       column = 0;
       ++row;
+    }
+  }
+  for (const int32_t category :
+       {Building_Blueprint::MILITARY, Building_Blueprint::ECONOMIC, Building_Blueprint::ALIGNMENT}) {
+    if (CCustomButton *const tab = Tab_Of(Tab_Tag_Of(category))) {
+      tab->Enable(filled[category - Building_Blueprint::MILITARY]);
     }
   }
 }

@@ -43,8 +43,9 @@ class CBuildingSelectionWnd : public CPwWindow {
     ~CBuildButton() override = default;
   };
 
-  // A tab: reports its click on the left press and latches; drawn only
-  // while pressed, with the tab marker over it.
+  // A tab: reports its click on the left press and latches; drawn while
+  // pressed, with the tab marker over it, and dimmed while disabled (no
+  // building of its kind for the builder).
   class CCustomButton : public CPwPushButton {
    public:
     void OnCreate() override;
@@ -95,6 +96,8 @@ class CBuildingSelectionWnd : public CPwWindow {
   void Set_Up_Tab(CCustomButton &tab, int32_t tag);
   CCustomButton *Pressed_Tab() const;
   CCustomButton *Tab_Of(int32_t tag) const;
+  // The tab of a building's display category; 0 for none.
+  static int32_t Tab_Tag_Of(int32_t category);
   bool Shows_Category(int32_t category) const;
 
   std::vector<CBuildButton *> buildButtons;

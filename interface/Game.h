@@ -648,6 +648,9 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   bool Key_Down(uint32_t virtualKey) const;
   // No other widget lies under the cursor.
   bool Over_Game_Window() const;
+  // The minimap's widget lies under the cursor: it points at the ground
+  // below it as the world view does.
+  bool Over_Minimap_Widget() const;
   Client *Game_Client() const;
   Client_Side_Object *Local_Player() const;
   bool Is_Local(const Client_Side_Object *object) const;

@@ -16,6 +16,7 @@
 #include "interface/CGameCamera.h"
 #include "interface/Game_App.h"
 #include "interface/Game_Script_Windows.h"
+#include "interface/Mission_Objectives_Window.h"
 #include "PelmWindows/Virtual_Key_Codes.h"
 #include "objects/Client_Character.h"
 #include "clientserver/Client_Positional.h"
@@ -161,6 +162,12 @@ void Game::OnKeyDown(const uint32_t virtualKey, const uint32_t) {
   Client *const client = Client::Instance();
   // Enter reads on through the scripts' text windows, newest first.
   if (virtualKey == VK_RETURN && client != nullptr && client->Dismiss_Game_Text()) {
+    return;
+  }
+  // The mission objectives are read like the text windows: Enter puts them
+  // away.
+  if (virtualKey == VK_RETURN && objectivesWindow != nullptr && openWindow == objectivesWindow) {
+    objectivesWindow->Close(nullptr);
     return;
   }
   // Once the level has ended, with its messages read, Enter takes the

@@ -20,6 +20,7 @@
 #include "gameset/Building_Blueprint.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "interface/CGameCamera.h"
+#include "interface/Minimap.h"
 #include "PelmWindows/Virtual_Key_Codes.h"
 #include "objects/Client_Character.h"
 #include "objects/Client_Item_Bearer.h"
@@ -101,6 +102,12 @@ bool Game::Key_Down(const uint32_t virtualKey) const { return input != nullptr &
 bool Game::Over_Game_Window() const {
   const CPwWidget *const hovered = CPwApplication::Instance().GetHovered();
   return hovered == nullptr || hovered == this;
+}
+
+bool Game::Over_Minimap_Widget() const {
+  const Client *const game = Game_Client();
+  const auto *const minimap = game != nullptr ? dynamic_cast<const Minimap *>(game->Minimap()) : nullptr;
+  return minimap != nullptr && minimap->Is_Widget(CPwApplication::Instance().GetHovered());
 }
 
 Client *Game::Game_Client() const {

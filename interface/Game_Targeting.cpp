@@ -240,7 +240,7 @@ bool Game::Can_Apply_Command(const Command_Blueprint *const command) {
 void Game::Update_Targeting() {
   hoveredCommand = nullptr;
   Client *const game = Game_Client();
-  if (!Over_Game_Window() || game == nullptr || game->Current_Selection().Is_Empty()) {
+  if ((!Over_Game_Window() && !Over_Minimap_Widget()) || game == nullptr || game->Current_Selection().Is_Empty()) {
     return;
   }
   float fx = 0.0f;

@@ -651,6 +651,10 @@ void Minimap::Point_At(const float x, const float y, Client_Landscape *const til
   }
 }
 
+bool Minimap::Is_Widget(const CPwWidget *const candidate) const {
+  return candidate != nullptr && candidate == widget;
+}
+
 bool Minimap::Click_At(const float x, const float y, Cinematographer &gameCamera) const {
   float worldX = 0.0f;
   float worldZ = 0.0f;

@@ -176,6 +176,8 @@ class Minimap : public Client_Minimap {
   // minimap_camera_snapping, else flying there. False, nothing moved,
   // outside the picture.
   bool Click_At(float x, float y, Cinematographer &gameCamera) const;
+  // Whether the widget is the one that takes the minimap's mouse.
+  bool Is_Widget(const CPwWidget *candidate) const;
 
   // The view's drawing after the minimap scene: arrow, dots, circles.
   static void Draw_Markers(Draw_context &context, void *minimap);

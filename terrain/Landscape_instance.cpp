@@ -235,6 +235,6 @@ void Landscape_instance::Draw_Under(Terrain_renderer &tiles, const std::array<Ve
   if (!landscape.Quad_Tile_Spans(quad, scratch) || !Tile_span::Clip(visible, scratch)) {
     return;
   }
-  tiles.Draw_Tiles(transform, scratch, pass == WATER_PASS);
+  tiles.Draw_Tiles(transform, scratch, pass == WATER_PASS, &quad);
   report.tileListDraws[pass]++;
 }

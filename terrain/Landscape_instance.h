@@ -58,7 +58,8 @@ class Landscape_instance : public Ground_scene_node {
   void Draw_Shadow_Receivers(Render_context &context, Terrain_renderer *renderer, Pass pass);
   void Draw_Decals(Render_context &context, Terrain_renderer &renderer, Pass pass);
   // The tiles under a ground quadrilateral (grid-local) that are in view,
-  // drawn with the transform from texture to grid-local ground.
+  // cut to it and drawn with the transform from texture to grid-local
+  // ground: a texture shows over its own quadrilateral alone.
   void Draw_Under(Terrain_renderer &renderer, const std::array<Vec2<float>, 4> &quad,
                   const Ground_transform_2d &transform, Pass pass);
 

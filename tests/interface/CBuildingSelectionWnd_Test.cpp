@@ -384,6 +384,33 @@ TEST_F(CBuildingSelectionWnd_Test, Opening_Moves_To_The_Next_Tab_That_Shows_A_Bu
   }
 }
 
+// The command panel hides and shows the window at every refresh: a tab
+// with nothing for the builder must not take a click, or the next refresh
+// would open another tab in its place.
+TEST_F(CBuildingSelectionWnd_Test, A_Tab_With_Nothing_For_The_Builder_Is_Disabled_And_Its_Click_Keeps_The_Tab) {
+  Client_Character &peasant = Character("Peasant");
+  Client_Character &farmer = Character("Farmer");
+  Select({&peasant});
+  window->Show(true);
+  ASSERT_EQ(Pressed_Tab(), CBuildingSelectionWnd::MILITARY_TAB);
+  EXPECT_TRUE(window->Military_Tab()->IsEnabled());
+  EXPECT_TRUE(window->Economic_Tab()->IsEnabled());
+  EXPECT_FALSE(window->Alignment_Tab()->IsEnabled());
+  window->Alignment_Tab()->OnLButtonDown(0, 0, 0);
+  window->Show(false);
+  window->Show(true);
+  EXPECT_EQ(Pressed_Tab(), CBuildingSelectionWnd::MILITARY_TAB);
+  EXPECT_EQ(Shown().size(), 5u);
+  // Another builder: the tabs follow what it can build.
+  window->Show(false);
+  Select({&farmer});
+  window->Show(true);
+  EXPECT_EQ(Pressed_Tab(), CBuildingSelectionWnd::ECONOMIC_TAB);
+  EXPECT_FALSE(window->Military_Tab()->IsEnabled());
+  EXPECT_TRUE(window->Economic_Tab()->IsEnabled());
+  EXPECT_FALSE(window->Alignment_Tab()->IsEnabled());
+}
+
 TEST_F(CBuildingSelectionWnd_Test, A_Build_Button_Starts_The_Buildings_Placement_And_Shift_Keeps_Placing) {
   Flat_Placement world;
   Client_Character &peasant = Character("Peasant");

@@ -18,7 +18,10 @@ class Minimap_Game_Test : public Game_Selection_Test {
  protected:
   void SetUp() override {
     Game_Selection_Test::SetUp();
-    minimap = Minimap::Create_For_Game(nullptr, game);
+    // The client keeps the minimap, as in a game.
+    client->Set_Minimap(Minimap::Create_For_Game(nullptr, game));
+    minimap = dynamic_cast<Minimap *>(client->Minimap());
+    ASSERT_NE(minimap, nullptr);
     minimap->Build(40, 40, "", "");
     minimap->Show();
     minimap->Place(1024, 768);
@@ -30,11 +33,11 @@ class Minimap_Game_Test : public Game_Selection_Test {
     ASSERT_NE(widget, nullptr);
   }
   void TearDown() override {
-    minimap.reset();
+    client->Set_Minimap(nullptr);
     Game_Selection_Test::TearDown();
   }
 
-  std::unique_ptr<Minimap> minimap;
+  Minimap *minimap = nullptr;
   CPwWidget *widget = nullptr;
   int32_t x = 0;
   int32_t y = 0;
@@ -58,6 +61,30 @@ TEST_F(Minimap_Game_Test, ARightClickGivesTheArmedCommandAtThePointOnTheMap) {
   EXPECT_FLOAT_EQ(sent.front().Float(DESTINATION_Z), worldZ);
   EXPECT_NEAR(worldX, 150.0f, 2.0f);
   EXPECT_NEAR(worldZ, 150.0f, 2.0f);
+}
+
+// Over the minimap the window chooses the cursor's command as over the
+// world, so that a right click there moves the selection without a command
+// armed first.
+TEST_F(Minimap_Game_Test, ARightClickGivesTheCommandTheCursorOffersOverTheMap) {
+  Client_Character &peasant = Make("Peasant", 20.0f, 20.0f);
+  client->Current_Selection().Add_Member(&peasant);
+  game->Add_Cursor_Command(Well_Known_Blueprints::Move_Command);
+  Test_Renderer().cursorX = static_cast<float>(x);
+  Test_Renderer().cursorY = static_cast<float>(y);
+  input.cursorX = x;
+  input.cursorY = y;
+  Test_Application().OnIdle();
+  ASSERT_EQ(CPwApplication::Instance().GetHovered(), widget);
+  widget->OnMouseMove(x, y, 0);
+  Frame();
+  EXPECT_EQ(game->Hovered_Command(), Well_Known_Blueprints::Move_Command);
+  widget->OnRButtonUp(x, y, 0);
+  const std::vector<Queued_Message> sent = Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_EQ(sent.front().type, 3);
+  EXPECT_FLOAT_EQ(sent.front().Float(DESTINATION_X), worldX);
+  EXPECT_FLOAT_EQ(sent.front().Float(DESTINATION_Z), worldZ);
 }
 
 TEST_F(Minimap_Game_Test, PointingAtAnObjectMakesItTheFocusAndALeftClickThatBeganThereFliesTheCamera) {

@@ -2,6 +2,7 @@
 #include "PelmWindows/CPwBitmap.h"
 #include "PelmWindows/CPwButton.h"
 #include "PelmWindows/CPwLabel.h"
+#include "PelmWindows/Virtual_Key_Codes.h"
 #include "clientserver/Client.h"
 #include "clientserver/CDirectPlay8Server.h"
 #include "clientserver/Client_Host_Link.h"
@@ -282,6 +283,21 @@ TEST_F(Panel_Windows_Test, The_Objectives_Button_Keeps_Its_Window_Open_And_Only_
   game->On_Objectives_Button(nullptr);
   EXPECT_EQ(game->Open_Window(), game->Objectives_Window());
   EXPECT_FALSE(game->Diplomacy_Window()->IsVisible());
+}
+
+// Enter puts the objectives away, as it reads on through the text windows;
+// the windows the player works in stay.
+TEST_F(Panel_Windows_Test, Enter_Puts_The_Objectives_Window_Away_And_Leaves_The_Others_Open) {
+  Add();
+  ASSERT_NE(game->Objectives_Window(), nullptr);
+  game->Open_In_Game_Window(nullptr, game->Objectives_Window());
+  ASSERT_TRUE(game->Objectives_Window()->IsVisible());
+  game->OnKeyDown(VK_RETURN, 1);
+  EXPECT_EQ(game->Open_Window(), nullptr);
+  EXPECT_FALSE(game->Objectives_Window()->IsVisible());
+  game->On_Diplomacy_Button(nullptr);
+  game->OnKeyDown(VK_RETURN, 1);
+  EXPECT_EQ(game->Open_Window(), game->Diplomacy_Window());
 }
 
 TEST_F(Panel_Windows_Test, A_Game_Set_Request_For_The_Load_Window_Waits_For_The_Next_Update) {

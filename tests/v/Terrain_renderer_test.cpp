@@ -6,6 +6,7 @@
 #include "v/Structures/Camera.h"
 #include "v/Structures/Render_context.h"
 
+#include <array>
 #include <memory>
 
 namespace terrain_renderer_test {
@@ -254,6 +255,32 @@ TEST_F(Terrain_renderer_Test, A_Tile_List_Draw_Takes_The_Forced_Material) {
   ASSERT_EQ(driver->buckets.size(), 1u);
   EXPECT_EQ(driver->buckets[0].material, decal->Material());
   EXPECT_EQ(driver->buckets[0].tiles.size(), 4u);
+}
+
+// A decal lies over its own rectangle: the tiles it only touches are left
+// out and those it covers in part are cut to it.
+TEST_F(Terrain_renderer_Test, A_Tile_List_Draw_With_A_Quadrilateral_Cuts_Its_Tiles_To_It) {
+  Fake_landscape landscape(8, 8);
+  auto renderer = Renderer(landscape);
+  Cached_material *decal = Material();
+  const Ground_transform_2d transform;
+  // Tile (3, 1) whole, the left half of tile (4, 1); row 2 only touched.
+  const std::array<Vec2<float>, 4> quad = {{{15.0f, 5.0f}, {22.5f, 5.0f}, {22.5f, 10.0f}, {15.0f, 10.0f}}};
+  renderer->Begin(context, decal, false);
+  renderer->Draw_Tiles(transform, Rows(1, 2, 2, 3), false, &quad);
+  renderer->End();
+  ASSERT_EQ(driver->buckets.size(), 1u);
+  const Drawn_bucket &bucket = driver->buckets[0];
+  ASSERT_EQ(bucket.tiles.size(), 2u);
+  for (const Renderable_terrain_tile &tile : bucket.tiles) {
+    EXPECT_NE(tile.flags & Renderable_terrain_tile::QUAD_CLIPPED, 0u);
+    EXPECT_EQ(tile.z, 1u);
+  }
+  EXPECT_EQ(bucket.tiles[0].x, 3u);
+  EXPECT_EQ(bucket.tiles[1].x, 4u);
+  // Two whole triangles, then a quadrilateral and a triangle.
+  EXPECT_EQ(bucket.vertices, 3u + 3u + 4u + 3u);
+  EXPECT_EQ(bucket.triangles, 1u + 1u + 2u + 1u);
 }
 
 }  // namespace terrain_renderer_test

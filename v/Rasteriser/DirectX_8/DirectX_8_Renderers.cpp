@@ -6,6 +6,7 @@
 #include "v/Rasteriser/DirectX_8/Mesh_draw_request.h"
 #include "v/Rasteriser/DirectX_8/Terrain_landscape.h"
 #include "v/Rasteriser/DirectX_8/Terrain_renderer.h"
+#include "v/Rasteriser/DirectX_8/Tile_quad_clip.h"
 #include "v/Structures/Camera.h"
 #include "v/Structures/Flag_effect.h"
 #include "v/Structures/Render_context.h"
@@ -178,7 +179,11 @@ void Emit_Tiles(Cached_material &key, const Terrain_draw_context &context,
   writer.clipped = clipped;
   for (const Renderable_terrain_tile &tile : tiles) {
     corners(tile, writer);
-    Terrain_tile_augmentation::Emit_Terrain_Tile(tile, writer, false);
+    if ((tile.flags & Renderable_terrain_tile::QUAD_CLIPPED) != 0) {
+      Tile_quad_clip::Emit_Clipped_Tile(tile, writer, context.positions, *context.clipQuad);
+    } else {
+      Terrain_tile_augmentation::Emit_Terrain_Tile(tile, writer, false);
+    }
   }
   batcher.Commit(Geometry_batcher::ONE_TEXTURE, vertexCount, triangleCount);
 }

@@ -15,6 +15,12 @@ struct Renderable_terrain_tile {
   static constexpr uint32_t FIRST_COUNT_SHIFT = 6;
   static constexpr uint32_t SECOND_COUNT_SHIFT = 11;
   static constexpr uint32_t COUNT_MASK = 0x1F;
+  // A tile of a tile-list draw cut to its texture's quadrilateral: the
+  // corners each of its two triangles keeps (0, or 3 to 7).
+  static constexpr uint32_t QUAD_CLIPPED = 0x10000;
+  static constexpr uint32_t CLIP_FIRST_SHIFT = 17;
+  static constexpr uint32_t CLIP_SECOND_SHIFT = 20;
+  static constexpr uint32_t CLIP_COUNT_MASK = 0x7;
 
   uint16_t x = 0;
   uint16_t z = 0;
@@ -27,11 +33,22 @@ struct Renderable_terrain_tile {
 
   uint32_t First_Count() const { return (flags >> FIRST_COUNT_SHIFT) & COUNT_MASK; }
   uint32_t Second_Count() const { return (flags >> SECOND_COUNT_SHIFT) & COUNT_MASK; }
+  uint32_t Clipped_Count(const uint32_t triangle) const {
+    return (flags >> (triangle == 0 ? CLIP_FIRST_SHIFT : CLIP_SECOND_SHIFT)) & CLIP_COUNT_MASK;
+  }
   // What the tile adds to its bucket.
   uint32_t Vertex_Count() const {
+    if ((flags & QUAD_CLIPPED) != 0) {
+      return Clipped_Count(0) + Clipped_Count(1);
+    }
     return (flags & AUGMENTED) == 0 ? 4 : 4 + First_Count() + Second_Count();
   }
   uint32_t Triangle_Count() const {
+    if ((flags & QUAD_CLIPPED) != 0) {
+      const uint32_t first = Clipped_Count(0);
+      const uint32_t second = Clipped_Count(1);
+      return (first >= 3 ? first - 2 : 0) + (second >= 3 ? second - 2 : 0);
+    }
     if ((flags & AUGMENTED) == 0) {
       return 2;
     }

@@ -7,6 +7,7 @@
 #include "v/Rasteriser/DirectX_8/Rasteriser_material.h"
 #include "v/Rasteriser/DirectX_8/Sky.h"
 #include "v/Rasteriser/DirectX_8/Terrain_landscape.h"
+#include "v/Rasteriser/DirectX_8/Tile_quad_clip.h"
 #include "v/Rasteriser/DirectX_8/V_Logging.h"
 #include "v/Structures/Atmosphere.h"
 #include "v/Structures/Camera.h"
@@ -114,21 +115,24 @@ void Terrain_renderer::Begin(const Render_context &context, Cached_material *con
 
 void Terrain_renderer::End() { busy = false; }
 
-void Terrain_renderer::Draw_Tiles(const Ground_transform_2d &transform, const Tile_span &rows, const bool waterPass) {
+void Terrain_renderer::Draw_Tiles(const Ground_transform_2d &transform, const Tile_span &rows, const bool waterPass,
+                                  const std::array<Vec2<float>, 4> *const clipQuad) {
   if (!busy || drawContext.context == nullptr) {
     return;
   }
   const Render_context &context = *drawContext.context;
   counts = Frame_counts{};
   drawContext.waterPass = waterPass;
-  drawContext.augmentation = drawContext.augmentation && !waterPass;
+  // A cut tile lies flat on its two triangles.
+  drawContext.augmentation = drawContext.augmentation && !waterPass && clipQuad == nullptr;
   drawContext.groundTransform = &transform;
-  if (!Prepare_Frame(context, rows, waterPass)) {
-    return;
+  drawContext.clipQuad = clipQuad;
+  if (Prepare_Frame(context, rows, waterPass)) {
+    Add_Rows(rows, GROUND_LEVEL, false);
+    Draw_Open_Buckets();
   }
-  Add_Rows(rows, GROUND_LEVEL, false);
-  Draw_Open_Buckets();
   drawContext.groundTransform = nullptr;
+  drawContext.clipQuad = nullptr;
 }
 
 void Terrain_renderer::Draw_Landscape(const Render_context &context, const Tile_span &rows, const bool waterPass) {
@@ -494,6 +498,16 @@ void Terrain_renderer::Add_Row_Tiles(const uint32_t z, const uint32_t first, con
     }
     Bucket *bucket = Take_Bucket(material, clipped != 0);
     while (bucket != nullptr && i < end) {
+      if (drawContext.clipQuad != nullptr) {
+        added += Add_Clipped_Tile(*bucket, first + i, z, nearVertices[i], nearVertices[i + 1], farVertex + i) ? 1 : 0;
+        ++i;
+        if (Bucket_Ready(*bucket)) {
+          Bucket_map &map = clipped != 0 ? clippedBuckets : unclippedBuckets;
+          Draw_Bucket(map, map.find(material));
+          bucket = i < end ? Take_Bucket(material, clipped != 0) : nullptr;
+        }
+        continue;
+      }
       // Plain tiles go in as many at a time as the bucket takes before it
       // is drawn; an augmented tile's size is known only once it is made.
       const uint32_t take = std::min(end - i, drawContext.augmentation ? 1 : Plain_Tiles_Until_Ready(*bucket));
@@ -528,6 +542,32 @@ void Terrain_renderer::Add_Row_Tiles(const uint32_t z, const uint32_t first, con
     i = end;
   }
   (level == SHADOW_LEVEL ? counts.shadowTiles : counts.tiles) += added;
+}
+
+bool Terrain_renderer::Add_Clipped_Tile(Bucket &bucket, const uint32_t x, const uint32_t z, const uint32_t corner00,
+                                        const uint32_t corner10, const uint32_t corner01) {
+  const uint32_t numbers[4] = {corner00, corner10, corner01, corner01 + 1};
+  std::array<Vec2<float>, 4> ground{};
+  for (uint32_t i = 0; i < 4; ++i) {
+    ground[i] = {positions[numbers[i]].x, positions[numbers[i]].z};
+  }
+  const std::array<Tile_quad_clip::Polygon, 2> pieces = Tile_quad_clip::Clip_Tile(ground, *drawContext.clipQuad);
+  const uint32_t vertices = Tile_quad_clip::Vertex_Count(pieces);
+  Renderable_terrain_tile *const tile = vertices > 0 ? bucket.tiles.Push_Slots(1) : nullptr;
+  if (tile == nullptr) {
+    return false;
+  }
+  tile->x = static_cast<uint16_t>(x);
+  tile->z = static_cast<uint16_t>(z);
+  tile->corner00 = corner00;
+  tile->corner10 = corner10;
+  tile->corner01 = corner01;
+  tile->flags = Renderable_terrain_tile::QUAD_CLIPPED |
+                pieces[0].count << Renderable_terrain_tile::CLIP_FIRST_SHIFT |
+                pieces[1].count << Renderable_terrain_tile::CLIP_SECOND_SHIFT;
+  bucket.vertices += vertices;
+  bucket.triangles += Tile_quad_clip::Triangle_Count(pieces);
+  return true;
 }
 
 void Terrain_renderer::Draw_Bucket(Bucket_map &map, const Bucket_map::iterator where) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Vec2.h"
 #include "core/Vec3.h"
 #include "core/Vec4.h"
 #include "v/Rasteriser/DirectX_8/Material_cache.h"
@@ -42,6 +43,9 @@ struct Terrain_draw_context {
   // Set for a tile-list draw (decals, ground shadows), none for the
   // landscape itself.
   const Ground_transform_2d *groundTransform = nullptr;
+  // The texture's quadrilateral on the ground (grid-local x, z) that a
+  // tile-list draw's tiles are cut to; null: whole tiles.
+  const std::array<Vec2<float>, 4> *clipQuad = nullptr;
   // Every tile of a tile-list draw goes to this material.
   Cached_material *forcedMaterial = nullptr;
   bool waterPass = false;
@@ -112,8 +116,11 @@ class Terrain_renderer {
   // or the shadow blob's) when one is given.
   void Begin(const Render_context &context, Cached_material *forcedMaterial, bool waterPass);
   // The tiles of rows that a ground texture covers, placed by the transform
-  // (world to texture), between Begin and End.
-  void Draw_Tiles(const Ground_transform_2d &transform, const Tile_span &rows, bool waterPass);
+  // (world to texture), between Begin and End; with a quadrilateral (the
+  // texture's corners, grid-local x and z) each tile is cut to it, so that
+  // the texture shows over its own rectangle alone.
+  void Draw_Tiles(const Ground_transform_2d &transform, const Tile_span &rows, bool waterPass,
+                  const std::array<Vec2<float>, 4> *clipQuad = nullptr);
   void End();
   // The landscape's visible rows: once for the land, once more as the water
   // pass. Flushes the rasteriser itself.
@@ -168,6 +175,10 @@ class Terrain_renderer {
   // The wanted tiles of the row's span into their buckets, each bucket drawn
   // once ready.
   void Add_Row_Tiles(uint32_t z, uint32_t first, uint32_t count, uint32_t level);
+  // One tile cut to the draw's quadrilateral; false when nothing of it is
+  // left to draw.
+  bool Add_Clipped_Tile(Bucket &bucket, uint32_t x, uint32_t z, uint32_t corner00, uint32_t corner10,
+                        uint32_t corner01);
   // Full, or too near the batch's limits to take a tile at its most
   // augmented.
   bool Bucket_Ready(const Bucket &bucket) const;

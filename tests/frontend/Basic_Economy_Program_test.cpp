@@ -1,0 +1,239 @@
+#include "Program_Run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace basic_economy_program_test {
+
+namespace {
+
+struct Picture {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint32_t> pixels;
+
+  // How many pixels of the rectangle (right and bottom excluded) pass.
+  int32_t Count(const uint32_t left, const uint32_t top, const uint32_t right, const uint32_t bottom,
+                const std::function<bool(uint32_t r, uint32_t g, uint32_t b)> &test) const {
+    int32_t count = 0;
+    for (uint32_t y = top; y < bottom && y < height; ++y) {
+      for (uint32_t x = left; x < right && x < width; ++x) {
+        const uint32_t pixel = pixels[static_cast<size_t>(y) * width + x];
+        count += test((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF) ? 1 : 0;
+      }
+    }
+    return count;
+  }
+  // The patches of touching pixels (by side or corner) of the rectangle
+  // that pass: each one's span, the larger of its width and height.
+  std::vector<uint32_t> Patch_Spans(const uint32_t left, const uint32_t top, const uint32_t right,
+                                    const uint32_t bottom,
+                                    const std::function<bool(uint32_t r, uint32_t g, uint32_t b)> &test) const {
+    const uint32_t w = std::min(right, width) - std::min(left, right);
+    const uint32_t h = std::min(bottom, height) - std::min(top, bottom);
+    std::vector<uint8_t> passes(size_t{w} * h, 0);
+    for (uint32_t y = 0; y < h; ++y) {
+      for (uint32_t x = 0; x < w; ++x) {
+        const uint32_t pixel = pixels[size_t{top + y} * width + left + x];
+        passes[size_t{y} * w + x] = test((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF) ? 1 : 0;
+      }
+    }
+    std::vector<uint32_t> spans;
+    std::vector<size_t> pending;
+    for (size_t start = 0; start < passes.size(); ++start) {
+      if (passes[start] != 1) {
+        continue;
+      }
+      uint32_t x0 = w;
+      uint32_t y0 = h;
+      uint32_t x1 = 0;
+      uint32_t y1 = 0;
+      passes[start] = 2;
+      pending.assign(1, start);
+      while (!pending.empty()) {
+        const size_t at = pending.back();
+        pending.pop_back();
+        const auto x = static_cast<uint32_t>(at % w);
+        const auto y = static_cast<uint32_t>(at / w);
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+        for (uint32_t ny = y > 0 ? y - 1 : 0; ny <= y + 1 && ny < h; ++ny) {
+          for (uint32_t nx = x > 0 ? x - 1 : 0; nx <= x + 1 && nx < w; ++nx) {
+            if (passes[size_t{ny} * w + nx] == 1) {
+              passes[size_t{ny} * w + nx] = 2;
+              pending.push_back(size_t{ny} * w + nx);
+            }
+          }
+        }
+      }
+      spans.push_back(std::max(x1 - x0, y1 - y0));
+    }
+    return spans;
+  }
+  // Pixels of the rectangle that differ from another picture's.
+  int32_t Differences(const Picture &other, const uint32_t left, const uint32_t top, const uint32_t right,
+                      const uint32_t bottom) const {
+    int32_t count = 0;
+    for (uint32_t y = top; y < bottom && y < height && y < other.height; ++y) {
+      for (uint32_t x = left; x < right && x < width && x < other.width; ++x) {
+        count += pixels[static_cast<size_t>(y) * width + x] != other.pixels[static_cast<size_t>(y) * other.width + x];
+      }
+    }
+    return count;
+  }
+};
+
+Picture Load(const std::string &path) {
+  Picture picture;
+  EXPECT_TRUE(Read_Stored_Png(path, picture.width, picture.height, picture.pixels)) << path;
+  EXPECT_EQ(picture.pixels.size(), size_t{picture.width} * picture.height) << path;
+  if (picture.pixels.size() != size_t{picture.width} * picture.height) {
+    picture = Picture{};
+  }
+  return picture;
+}
+
+// Every "unit" line's ground place, by unit id, in the order printed.
+struct Place {
+  float x;
+  float z;
+};
+std::map<int32_t, std::vector<Place>> Unit_Places(const std::string &output) {
+  std::map<int32_t, std::vector<Place>> places;
+  std::istringstream lines(output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    double seconds = 0.0;
+    int32_t id = 0;
+    Place place{};
+    if (std::sscanf(line.c_str(), "unit %lf %d %f %f", &seconds, &id, &place.x, &place.z) == 4) {
+      places[id].push_back(place);
+    }
+  }
+  return places;
+}
+
+// The selection ring's dashes: the demo draws them in pale yellow.
+bool Ring_Yellow(const uint32_t r, const uint32_t g, const uint32_t b) {
+  return r > 180 && g > 160 && b < 130 && r > b + 80;
+}
+
+// The three Peasants right of Basic Economy's Manor, chosen with a box: their
+// rings lie on the ground as dashes round each of them, and nowhere else; the
+// building panel's civic tab, empty for them, leaves the panel as it was; a
+// right click on the minimap's north-east sends them walking that way.
+TEST_F(Program_Run, Chosen_Peasants_Wear_Their_Rings_Keep_Their_Tab_And_Walk_Where_The_Minimap_Is_Clicked) {
+  const Run_Result run = Run({"--level", "Save_Games\\Basic Economy.lvl", "--unit-report", "1", "--script",
+                              Script("game_tabs_minimap_and_rings.txt")});
+  ASSERT_EQ(0, run.status) << run.output;
+
+  // Each ring is a round of short dashes about its Peasant; a dash drawn
+  // over the whole tiles under it streaks on across them.
+  const Picture rings = Load(In_Area("rings.png"));
+  const std::vector<uint32_t> spans = rings.Patch_Spans(240, 130, 560, 300, Ring_Yellow);
+  EXPECT_GE(spans.size(), 10u);
+  for (const uint32_t span : spans) {
+    EXPECT_LE(span, 30u);
+  }
+
+  // The military and economic tabs and the first column of buttons are
+  // drawn as before the click (the cursor and the civic tab's tooltip lie
+  // beside them on 640 x 480).
+  const Picture before = Load(In_Area("tabs_before.png"));
+  const Picture after = Load(In_Area("tabs_after.png"));
+  EXPECT_EQ(before.Differences(after, 10, 9, 30, 29), 0) << "military tab";
+  EXPECT_EQ(before.Differences(after, 60, 9, 77, 29), 0) << "economic tab";
+  EXPECT_EQ(before.Differences(after, 10, 45, 40, 100), 0) << "buttons";
+
+  const std::map<int32_t, std::vector<Place>> places = Unit_Places(run.output);
+  for (const int32_t peasant : {101, 102, 103}) {
+    SCOPED_TRACE(peasant);
+    const auto found = places.find(peasant);
+    ASSERT_TRUE(found != places.end() && found->second.size() >= 2) << run.output;
+    const Place &first = found->second.front();
+    const Place &last = found->second.back();
+    EXPECT_GT(last.x - first.x, 3.0f);
+    EXPECT_GT(last.z - first.z, 3.0f);
+  }
+}
+
+// Basic Economy with its Farm a blow from raised, a Peasant bringing a
+// hundred wood to hand in and the Manor training two Peasants, saved beside
+// the data as "Save_Games\\Objectives.lvl".
+class Tutorial_Objectives : public Program_Run {
+ protected:
+  void Write_Level() {
+    std::string level = Packed_Text(L"Save_Games\\Basic Economy.lvl");
+    const auto insert_after = [&level](const std::string &start, const std::string &anchor, const std::string &text) {
+      const size_t from = level.find(start);
+      ASSERT_NE(from, std::string::npos) << start;
+      const size_t at = level.find(anchor, from);
+      ASSERT_NE(at, std::string::npos) << anchor;
+      level.insert(at + anchor.size(), text);
+    };
+    ASSERT_NO_FATAL_FAILURE(insert_after("BUILDING 130 \"Farm Foundation\"", "\"Farm Foundation\"",
+                                         "\nITEM \"Hit Points\" 80"));
+    ASSERT_NO_FATAL_FAILURE(insert_after("CHARACTER 104 \"Peasant\"", "\"Peasant\"", "\nITEM \"Carried Wood\" 100"));
+    std::string orders = "\nORDER_CONFIGURATION\nUNIQUE_ORDER_ID 2";
+    for (const char *const id : {"0", "1"}) {
+      orders += std::string("\nORDER \"Spawn Peasant\"\nPROCESS_STATE 0\nORDER_ID ") + id +
+                "\nTASK \"Train\"\nSPAWN_BLUEPRINT CHARACTER \"Peasant\"\nPROCESS_STATE 0\nTASK_ID 0\nEND_TASK"
+                "\nCURRENT_TASK 0\nEND_ORDER";
+    }
+    orders += "\nEND_ORDER_CONFIGURATION";
+    ASSERT_NO_FATAL_FAILURE(insert_after("BUILDING 100 \"Manor\"", "APPEARANCE \"Default\" \"Default\"", orders));
+    std::filesystem::create_directories(area.path / "saved" / "Save_Games");
+    std::ofstream(area.path / "saved" / "Save_Games" / "Objectives.lvl", std::ios::binary) << level;
+  }
+};
+
+// The window's dimmed text of a goal met, and its gold of one still open.
+bool Dim(const uint32_t r, const uint32_t g, const uint32_t b) {
+  return r > 120 && r < 190 && g > 130 && g < 195 && b > 160 && b < 220 && b > r + 15;
+}
+bool Gold(const uint32_t r, const uint32_t g, const uint32_t b) {
+  return r > 150 && g > 140 && b < 120 && r > b + 50;
+}
+// The window's dark blue ground.
+bool Window_Blue(const uint32_t r, const uint32_t g, const uint32_t b) { return b > 90 && b > r + 50 && b > g + 50; }
+
+TEST_F(Tutorial_Objectives, Goals_Met_Stand_Dimmed_In_The_Objectives_Window_And_Enter_Puts_It_Away) {
+  ASSERT_NO_FATAL_FAILURE(Write_Level());
+  const Run_Result run = Run({"--level", "Save_Games\\Objectives.lvl", "--save-on-exit", "Objectives_End", "--script",
+                              Script("tutorial_objectives_met.txt")});
+  ASSERT_EQ(0, run.status) << run.output;
+
+  // The goals' lines, right of the map.
+  const Picture shown = Load(In_Area("objectives.png"));
+  EXPECT_GT(shown.Count(390, 130, 600, 310, Dim), 200);
+  EXPECT_LT(shown.Count(390, 130, 600, 310, Gold), 20);
+  const Picture closed = Load(In_Area("objectives_closed.png"));
+  EXPECT_GT(shown.Count(330, 130, 620, 400, Window_Blue), 10000);
+  EXPECT_LT(closed.Count(330, 130, 620, 400, Window_Blue), 100);
+
+  // The save keeps each goal as met.
+  std::ifstream in(area.path / "saved" / "Save_Games" / "Objectives_End.sav", std::ios::binary);
+  const std::string saved{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  for (const char *const goal : {"FARM", "WOOD", "PEASANTS"}) {
+    EXPECT_NE(saved.find(std::string("MISSION_OBJECTIVE BASIC_ECONOMY_OBJECTIVE_") + goal + " SHOW_INACTIVE"),
+              std::string::npos)
+        << goal;
+  }
+}
+
+}  // namespace
+
+}  // namespace basic_economy_program_test

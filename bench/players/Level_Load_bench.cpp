@@ -12,10 +12,9 @@
 #include "clientserver/Time_Manager.h"
 #include "core/Save_Game_Parser.h"
 #include "core/Game_file_manager.h"
-#include "frontend/World_Seams.h"
+#include "frontend/Installed_World.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Game_Set_Manifestor_Services.h"
-#include "players/Game_Services.h"
 #include "players/Game_World.h"
 #include "players/Server_Object_Kinds.h"
 
@@ -103,8 +102,8 @@ std::string Stacked_Level_Text(const int32_t props) {
 // stacked level, with the world and services a program installs.
 struct Stacked_Level {
   explicit Stacked_Level(const int32_t props) {
-    static const bool seams = (Install_World_Seams(), true);
-    (void)seams;
+    // Once for the process, as the program installs it where it starts.
+    static Installed_World world(false);
     const std::filesystem::path saves = folder.Path() / "saved" / "Save_Games";
     std::error_code error;
     std::filesystem::create_directories(saves, error);
@@ -121,7 +120,6 @@ struct Stacked_Level {
   Stacked_Level &operator=(const Stacked_Level &) = delete;
 
   Bench_Temp_Folder folder{"qv-bench-stacked"};
-  Game_Services services;
   std::string text;
   std::string failure;
 };

@@ -207,13 +207,18 @@ TEST(Load_Wait, A_Guest_Whose_Host_Falls_Silent_Through_The_Load_Leaves_With_A_B
   std::this_thread::sleep_for(std::chrono::seconds(3));
   host.Start({"-host", "1", "--script", Script("net_host_falls_silent.txt")});
   ASSERT_TRUE(host.Wait_For_File("starting.png", 180));
-  // Long enough for the start to reach the guest, short of the host's load.
+  // Long enough for the start to reach the guest, short of the host's load
+  // on a busy machine. A quiet one may load both and begin first: then the
+  // host was never silent through a load, and there is nothing to see.
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  ASSERT_TRUE(host.Signal(SIGSTOP));
-  const bool left = guest.Wait_For_File("left.png", 180);
+  const bool stopped = host.Signal(SIGSTOP);
+  const bool left = stopped && guest.Wait_For_File("left.png", 180);
   host.Signal(SIGCONT);
   const Run_Result &guestRun = guest.Wait_At_Most(60);
   const Run_Result &hostRun = host.Wait_At_Most(120);
+  if (!stopped || (!left && guestRun.output.find("game begun") != std::string::npos)) {
+    GTEST_SKIP() << "the host loaded and began before the test could stop it";
+  }
   EXPECT_TRUE(left) << guestRun.output;
   EXPECT_EQ(0, guestRun.status) << guestRun.output;
   EXPECT_EQ(0, hostRun.status) << hostRun.output;

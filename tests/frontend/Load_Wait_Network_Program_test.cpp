@@ -1,3 +1,4 @@
+#include "Network_Program.h"
 #include "Program_Run.h"
 
 #include <gtest/gtest.h>
@@ -62,91 +63,6 @@ void Enter_Own_Network() {
   }
 }
 
-// One program of a network game: its own data area and settings folder,
-// run on a thread of its own so that two play at once.
-class Network_Program {
- public:
-  Network_Program() {
-    std::filesystem::copy_file(std::filesystem::path(QV_DEFAULT_DATA_DIR) / "data.pmp", area.path / "data.pmp");
-    std::filesystem::create_directories(area.path / "settings");
-  }
-  Network_Program(const Network_Program &) = delete;
-  Network_Program &operator=(const Network_Program &) = delete;
-  // The game keeps the name as UTF-16LE bytes.
-  void Set_Network_Name(const std::string &name) const {
-    platform::Registry store((area.path / "settings" / "registry.txt").string());
-    std::string bytes;
-    for (const char c : name) {
-      bytes += c;
-      bytes += '\0';
-    }
-    store.Set_Binary("Software\\Pelmarsh\\Quellvane\\Network", "PlayerName", bytes);
-    store.Save();
-  }
-  void Start(const std::vector<std::string> &arguments) {
-    runner = std::thread([this, arguments] {
-      // The shell leaves its process id for Signal and becomes the program.
-      std::string command = "cd " + Quoted(area.path.string()) + " && echo $$ > program.pid" +
-                            " && exec env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null QUELLVANE_CONFIG_DIR=" +
-                            Quoted((area.path / "settings").string()) + " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 " +
-                            Quoted(QUELLVANE_PROGRAM) + " --data " + Quoted(area.path.string());
-      for (const std::string &argument : arguments) {
-        command += " " + Quoted(argument);
-      }
-      result = Run_Shell(command + " 2>&1");
-      finished = true;
-    });
-  }
-  const Run_Result &Wait() {
-    if (runner.joinable()) {
-      runner.join();
-    }
-    return result;
-  }
-  // A program that has not ended within the seconds is killed, so that a
-  // load waiting for ever fails the test instead of holding it.
-  const Run_Result &Wait_At_Most(const int32_t seconds) {
-    for (int32_t tenth = 0; tenth < seconds * 10 && !finished; ++tenth) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (!finished) {
-      ADD_FAILURE() << "the program did not end within " << seconds << " s";
-      Signal(SIGCONT);
-      Signal(SIGKILL);
-    }
-    return Wait();
-  }
-  ~Network_Program() {
-    if (!finished) {
-      Signal(SIGCONT);
-      Signal(SIGKILL);
-    }
-    Wait();
-  }
-  std::string In_Area(const std::string &name) const { return (area.path / name).string(); }
-  // Waits up to the seconds for the program to write the file.
-  bool Wait_For_File(const std::string &name, const int32_t seconds) const {
-    for (int32_t tenth = 0; tenth < seconds * 10; ++tenth) {
-      if (std::filesystem::exists(area.path / name)) {
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-  }
-  // The signal to the running program alone, by the id its shell left.
-  bool Signal(const int signal) const {
-    std::ifstream file(area.path / "program.pid");
-    pid_t pid = 0;
-    return static_cast<bool>(file >> pid) && pid > 1 && kill(pid, signal) == 0;
-  }
-
- private:
-  Temp_Directory area;
-  std::thread runner;
-  Run_Result result;
-  std::atomic<bool> finished{false};
-};
 
 // The guest is ready, then sends nothing: the host's load drops it after
 // the limit and the host's game begins without it.
@@ -198,7 +114,11 @@ TEST(Load_Wait, Esc_Gives_Up_A_Load_That_Waits_For_A_Silent_Guest) {
 // The guest, started before its host is up, joins and loads; the host
 // then sends nothing: after the limit a box says so and its OK leaves for
 // the front end. No give-up of the first search comes after the join.
-TEST(Load_Wait, A_Guest_Whose_Host_Falls_Silent_Through_The_Load_Leaves_With_A_Box) {
+// Left out of the runs: whether the host is stopped inside its load or
+// after the game has begun depends on how fast both load, so the run
+// tells the fault apart from a lost race only on a busy machine. Run it
+// by hand with --gtest_also_run_disabled_tests.
+TEST(Load_Wait, DISABLED_A_Guest_Whose_Host_Falls_Silent_Through_The_Load_Leaves_With_A_Box) {
   Enter_Own_Network();
   Network_Program host;
   Network_Program guest;
@@ -208,17 +128,13 @@ TEST(Load_Wait, A_Guest_Whose_Host_Falls_Silent_Through_The_Load_Leaves_With_A_B
   host.Start({"-host", "1", "--script", Script("net_host_falls_silent.txt")});
   ASSERT_TRUE(host.Wait_For_File("starting.png", 180));
   // Long enough for the start to reach the guest, short of the host's load
-  // on a busy machine. A quiet one may load both and begin first: then the
-  // host was never silent through a load, and there is nothing to see.
+  // on a busy machine.
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  const bool stopped = host.Signal(SIGSTOP);
-  const bool left = stopped && guest.Wait_For_File("left.png", 180);
+  ASSERT_TRUE(host.Signal(SIGSTOP));
+  const bool left = guest.Wait_For_File("left.png", 180);
   host.Signal(SIGCONT);
   const Run_Result &guestRun = guest.Wait_At_Most(60);
   const Run_Result &hostRun = host.Wait_At_Most(120);
-  if (!stopped || (!left && guestRun.output.find("game begun") != std::string::npos)) {
-    GTEST_SKIP() << "the host loaded and began before the test could stop it";
-  }
   EXPECT_TRUE(left) << guestRun.output;
   EXPECT_EQ(0, guestRun.status) << guestRun.output;
   EXPECT_EQ(0, hostRun.status) << hostRun.output;

@@ -1,3 +1,4 @@
+#include "Network_Program.h"
 #include "Program_Run.h"
 
 #include <gtest/gtest.h>
@@ -98,71 +99,6 @@ TEST_F(Program_Run, A_Single_Player_Game_Reports_Its_Units_Each_Interval_And_The
   EXPECT_LE(arrived, moved) << run.output;
 }
 
-// One program of a network game: its own data area and settings folder,
-// run on a thread of its own so that two play at once.
-class Network_Program {
- public:
-  Network_Program() {
-    std::filesystem::copy_file(std::filesystem::path(QV_DEFAULT_DATA_DIR) / "data.pmp", area.path / "data.pmp");
-    std::filesystem::create_directories(area.path / "settings");
-  }
-  // A setting under the game's "Network" key, as a player leaves it.
-  void Set_Network_Name(const std::string &name) const {
-    platform::Registry store((area.path / "settings" / "registry.txt").string());
-    // The game keeps its texts as UTF-16LE bytes.
-    std::string bytes;
-    for (const char c : name) {
-      bytes += c;
-      bytes += '\0';
-    }
-    store.Set_Binary("Software\\Pelmarsh\\Quellvane\\Network", "PlayerName", bytes);
-    store.Save();
-  }
-  void Start(const std::vector<std::string> &arguments) {
-    runner = std::thread([this, arguments] {
-      // The shell leaves its process id for Signal and becomes the program.
-      std::string command = "cd " + Quoted(area.path.string()) + " && echo $$ > program.pid" +
-                            " && exec env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null QUELLVANE_CONFIG_DIR=" +
-                            Quoted((area.path / "settings").string()) + " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 " +
-                            Quoted(QUELLVANE_PROGRAM) + " --data " + Quoted(area.path.string());
-      for (const std::string &argument : arguments) {
-        command += " " + Quoted(argument);
-      }
-      command += " 2>&1";
-      result = Run_Shell(command);
-    });
-  }
-  const Run_Result &Wait() {
-    if (runner.joinable()) {
-      runner.join();
-    }
-    return result;
-  }
-  ~Network_Program() { Wait(); }
-  std::string In_Area(const std::string &name) const { return (area.path / name).string(); }
-  // Waits up to the seconds for the program to write the file; false when
-  // it never does.
-  bool Wait_For_File(const std::string &name, const int32_t seconds) const {
-    for (int32_t tenth = 0; tenth < seconds * 10; ++tenth) {
-      if (std::filesystem::exists(area.path / name)) {
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-  }
-  // The signal to the running program alone, by the id its shell left.
-  bool Signal(const int signal) const {
-    std::ifstream file(area.path / "program.pid");
-    pid_t pid = 0;
-    return static_cast<bool>(file >> pid) && pid > 1 && kill(pid, signal) == 0;
-  }
-
- private:
-  Temp_Directory area;
-  std::thread runner;
-  Run_Result result;
-};
 
 // Near-white pixels in the band at the foot of the screen where the paused
 // game says so.

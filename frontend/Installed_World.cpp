@@ -28,6 +28,7 @@
 #include "players/Server_Level.h"
 #include "players/Server_Object_Kinds.h"
 #include "players/World_Check.h"
+#include "sound/Sound_Manager.h"
 #include "terrain/Landscape_Tile_Keeper.h"
 #include "terrain/Tile_Terrains.h"
 
@@ -67,6 +68,15 @@ std::span<const Installed_World::Part> Installed_World::Parts() {
        [](const Installed_World &) { return Server_Object_Kinds_Installed(); }},
       {"client object kinds", [](Installed_World &) { Install_Client_Object_Kinds(); },
        [](const Installed_World &) { return Client_Object_Kinds_Installed(); }},
+      // A program with a sound card installs its manager before the world;
+      // elsewhere the world hears its sounds without one.
+      {"sound",
+       [](Installed_World &world) {
+         if (Sound_Manager::Instance() == nullptr) {
+           world.sound.emplace();
+         }
+       },
+       [](const Installed_World &) { return Sound_Manager::Instance() != nullptr; }},
       {"model services", [](Installed_World &world) { world.Models().Install(); },
        [](const Installed_World &) {
          return Game_Set::Get_Services() != nullptr && Animation_Extents::Read != nullptr;
@@ -110,6 +120,7 @@ Installed_World::~Installed_World() {
   World_Check::Install(nullptr);
   sources.reset();
   presentation.reset();
+  sound.reset();
   if (Reaction_Services::Installed() == &reactions) {
     Reaction_Services::Install(nullptr);
   }

@@ -8,6 +8,7 @@
 #include "gameset/Game_Set_Association_Categories.h"
 #include "gameset/Game_Set_Manifestor_Services.h"
 #include "gameset/Game_Set_Reaction_Services.h"
+#include "interface/Headless_Sound.h"
 #include "objects/Client_Presentation.h"
 #include "players/Game_Finder_Sources.h"
 #include "players/Player_Building_Placement.h"
@@ -16,7 +17,8 @@
 // service, kind and source that the lower layers reach the upper ones
 // through. The program and each tool that runs a world make one where they
 // start and keep it for the run; a tool without a window or a sound card
-// gets the same world, its models read without drawing them. While it
+// gets the same world, its models read without drawing them and its sound
+// mixed to nowhere. While it
 // stands, every level or game set loaded is refused, naming the service,
 // when a part has been taken out again.
 class Installed_World {
@@ -46,6 +48,10 @@ class Installed_World {
   // The models the game sets load, read through the engine's caches; a
   // program that draws them gives them its display.
   Engine_Game_Set_Services &Models() { return models; }
+  // The world's own sound where the program installed none before making
+  // the world (the tools); a tool that runs a client advances it with its
+  // game time. Null where the program's sound manager is the world's.
+  Headless_Sound *Sound() { return sound.has_value() ? &*sound : nullptr; }
 
  private:
   Engine_Game_Set_Services models;
@@ -53,6 +59,7 @@ class Installed_World {
   Game_Set_Reaction_Services reactions;
   Game_Set_Manifestor_Services manifestors;
   Player_Building_Placement placement;
+  std::optional<Headless_Sound> sound;
   // Installs itself when made.
   std::optional<Client_Presentation> presentation;
   // The running server's level answers the finders of a world that no

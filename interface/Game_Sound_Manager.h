@@ -65,6 +65,7 @@ class Game_Sound_Manager : public Sound_Manager {
   bool Is_Enabled() const { return enabled; }
 
   void Set_Hooks(const Game_Hooks &newHooks) { hooks = newHooks; }
+  const Game_Hooks &Hooks() const { return hooks; }
   // Borrowed; unset: on.
   void Bind_3D_Switch(const int32_t *play3DSound) { threeDSwitch = play3DSound; }
   // Borrowed; the music player announces through it instead (null: not at

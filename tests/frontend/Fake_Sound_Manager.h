@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-// Installs itself while it lives; music plays until the test says it ended,
+// Installs itself while it lives, over the world's; music plays until the test says it ended,
 // and sound handles are counted tokens of the known files.
 class Fake_Sound_Manager : public Sound_Manager {
  public:
-  Fake_Sound_Manager() { Install(this); }
-  ~Fake_Sound_Manager() override { Install(nullptr); }
+  Fake_Sound_Manager() : previous(Instance()) { Install(this); }
+  ~Fake_Sound_Manager() override { Install(previous); }
   Fake_Sound_Manager(const Fake_Sound_Manager &) = delete;
   Fake_Sound_Manager &operator=(const Fake_Sound_Manager &) = delete;
 
@@ -40,4 +40,7 @@ class Fake_Sound_Manager : public Sound_Manager {
   bool musicPlaying = false;
   std::string knownFile = "Sounds\\Click.wav";
   int handlesOut = 0;
+
+ private:
+  Sound_Manager *const previous;
 };

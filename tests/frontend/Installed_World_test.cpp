@@ -23,7 +23,8 @@ namespace {
 // from the list fails the test.
 const char *const SERVICES[] = {
     "computer player maker", "world making",     "computer player kinds", "behaviour kinds",        "region maps",
-    "task makers",           "tile terrains",    "server object kinds",   "client object kinds",    "model services",
+    "task makers",           "tile terrains",    "server object kinds",   "client object kinds",    "sound",
+    "model services",
     "manifestor services",   "placement checks", "building placement",    "association categories", "reaction services",
     "presentation",          "finder sources",
 };

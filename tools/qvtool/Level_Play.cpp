@@ -7,6 +7,7 @@
 #include "clientserver/Time_Manager.h"
 #include "core/CStringTable.h"
 #include "core/Text_Encoding.h"
+#include "interface/Headless_Sound.h"
 #include "platform/Message_Box.h"
 #include "players/CUserProfileManager.h"
 #include "players/Client_Level.h"
@@ -15,6 +16,7 @@
 #include "tools/qvtool/Level_AI_Listing.h"
 #include "tools/qvtool/Level_Event_Trace.h"
 #include "tools/qvtool/Task_State_Report.h"
+#include "tools/qvtool/Qvtool_World.h"
 #include "tools/qvtool/Tool_Sound.h"
 #include "tools/qvtool/Tool_Server_World.h"
 
@@ -52,7 +54,8 @@ struct Game_Steps {
   Task_State_Report &tasks;
   // Null unless the computer players are listed.
   Level_AI_Listing *ai = nullptr;
-  // Null unless the client is heard.
+  // Null unless what the client hears is told; the world's own sound hears
+  // it silently then.
   Tool_Sound *sound = nullptr;
   bool saveWriterAsked = false;
 
@@ -76,6 +79,8 @@ struct Game_Steps {
     client.Update();
     if (sound != nullptr) {
       sound->Advance(Time_Manager::SHORTEST_STEP_MS, &client);
+    } else {
+      Qvtool_Sound().Advance(Time_Manager::SHORTEST_STEP_MS, &client);
     }
     tasks.Look_At_Client(client);
     server.Flush();
@@ -190,7 +195,7 @@ int Play_Level(const Level_Play_Options &options) {
   // it, and deleted after them.
   std::optional<Tool_Sound> sound;
   if (options.sound) {
-    sound.emplace(true, options.wavFile);
+    sound.emplace(Qvtool_Sound(), true, options.wavFile);
     // A WAV file asked for and not written would pass for a silent game.
     if (!options.wavFile.empty() && !sound->Is_Open()) {
       sound.reset();

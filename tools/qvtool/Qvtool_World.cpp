@@ -1,5 +1,7 @@
 #include "tools/qvtool/Qvtool_World.h"
 
+#include "frontend/Installed_World.h"
+
 namespace {
 
 Installed_World *qvtoolWorld = nullptr;
@@ -9,3 +11,5 @@ Installed_World *qvtoolWorld = nullptr;
 Installed_World &Qvtool_World() { return *qvtoolWorld; }
 
 void Set_Qvtool_World(Installed_World *const world) { qvtoolWorld = world; }
+
+Headless_Sound &Qvtool_Sound() { return *qvtoolWorld->Sound(); }

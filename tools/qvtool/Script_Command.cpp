@@ -798,7 +798,7 @@ int Run_Script(const std::vector<std::string> &arguments) {
   // game set names its sounds through as it loads; the lines of the sounds
   // follow the messages that played them.
   std::unique_ptr<Tool_Sound> sound =
-      options.player && options.messages && options.client ? std::make_unique<Tool_Sound>(false, "", true) : nullptr;
+      options.player && options.messages && options.client ? std::make_unique<Tool_Sound>(Qvtool_Sound(), false, "", true) : nullptr;
   const bool loaded = Game_Set::Load_Or_Reuse(root);
   // Scripts run without the models, so a model that did not load is only
   // told.

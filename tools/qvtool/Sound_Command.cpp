@@ -5,18 +5,18 @@
 #include "gameset/Game_Set_Manifestor_Services.h"
 #include "gameset/Name_Registry.h"
 #include "gameset/Sound_Map.h"
-#include "interface/Game_Sound_Manager.h"
+#include "interface/Headless_Sound.h"
 #include "platform/Audio_Format.h"
 #include "platform/Mpeg_Audio_Decoder.h"
 #include "sound/Pcm_Layout.h"
 #include "sound/Sound_Device.h"
 #include "sound/Sound_Frame_Clock.h"
 #include "sound/Sound_Handle.h"
-#include "sound/Sound_Output.h"
 #include "sound/Sound_Source_Link.h"
 #include "sound/Wave_Sample_Loader.h"
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
+#include "tools/qvtool/Qvtool_World.h"
 #include "tools/qvtool/Sound_Event_Printer.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 
@@ -34,8 +34,6 @@ namespace {
 constexpr const char *SOUND_USAGE =
     "sound [--data DIR] [--gameset ROOT] [--select BLUEPRINT TAG COUNT]... [--play NAME]... [--loop NAME]... "
     "[--stream NAME] [--music TRACK] [--fade-at T] [--seconds S] [--wav OUT]";
-// The simulated frame, as the game's own frame rate gives it.
-constexpr uint32_t SOUND_FRAME_MS = 40;
 // Ten minutes of 44,100 Hz stereo are some 100 MB of WAV: plenty for any
 // sound, and a bound on what a mistyped number writes.
 constexpr double LONGEST_RUN_SECONDS = 600.0;
@@ -130,8 +128,8 @@ bool Parse_Sound_Arguments(const std::vector<std::string> &arguments, Sound_Argu
 // the error lines counted.
 class Sound_Run {
  public:
-  Sound_Run(Game_Sound_Manager &manager, Sound_Frame_Clock &clock, Sound_Event_Printer &printer)
-      : manager(manager), clock(clock), printer(printer) {}
+  Sound_Run(Headless_Sound &sound, Sound_Event_Printer &printer)
+      : sound(sound), manager(sound.Manager()), clock(sound.Clock()), printer(printer) {}
 
   void Error(const std::string &text) {
     std::fprintf(stderr, "sound: %s\n", text.c_str());
@@ -156,8 +154,9 @@ class Sound_Run {
   bool Anything_Heard() const;
   void Watch_Music();
 
+  Headless_Sound &sound;
   Game_Sound_Manager &manager;
-  Sound_Frame_Clock &clock;
+  const Sound_Frame_Clock &clock;
   Sound_Event_Printer &printer;
   std::deque<Sound_Source_Link> links;
   int32_t nextTag = 0;
@@ -287,9 +286,7 @@ void Sound_Run::Run(const std::optional<double> seconds, const std::optional<dou
       manager.Fade_Out_Music();
       faded = true;
     }
-    manager.Update();
-    Watch_Music();
-    clock.Advance(SOUND_FRAME_MS);
+    sound.Advance(Headless_Sound::FRAME_MS, nullptr, [this] { Watch_Music(); });
   }
 }
 
@@ -298,12 +295,6 @@ void Sound_Run::Finish() {
   manager.Shutdown();
   Watch_Music();
 }
-
-// Installed for the run and removed before the manager goes.
-struct Installed_Manager {
-  explicit Installed_Manager(Sound_Manager &manager) { Sound_Manager::Install(&manager); }
-  ~Installed_Manager() { Sound_Manager::Install(nullptr); }
-};
 
 int Run_Sound(const std::vector<std::string> &arguments) {
   Qvtool_Data_Option data;
@@ -315,22 +306,19 @@ int Run_Sound(const std::vector<std::string> &arguments) {
   if (!Mount_Data_Option(data, "sound")) {
     return 1;
   }
-  Sound_Frame_Clock clock;
-  Game_Sound_Manager manager(0, 0);
-  // No game runs here: every request is taken, wherever it is.
-  manager.Set_Hooks(Game_Sound_Manager::Game_Hooks{});
-  manager.Initialise(Sound_Output{true, options.wav, &clock});
-  if (!manager.Is_Enabled() || manager.Device() == nullptr || !manager.Device()->Is_Initialised()) {
-    std::fprintf(stderr, "sound: the loopback sound device does not open\n");
+  // The world's own sound; no game runs here, so every request is taken,
+  // wherever it is.
+  Headless_Sound &sound = Qvtool_Sound();
+  if (!sound.Reopen(false, options.wav)) {
     Delete_Game_File_Manager();
     return 1;
   }
-  Sound_Event_Printer printer(clock);
+  Game_Sound_Manager &manager = sound.Manager();
+  Sound_Event_Printer printer(sound.Clock());
   manager.Device()->Set_Voice_Observer(&printer);
   int32_t errors = 0;
   {
-    const Installed_Manager installed(manager);
-    Sound_Run run(manager, clock, printer);
+    Sound_Run run(sound, printer);
     Engine_Game_Set_Services services(Engine_options::Instance().enable_high_quality_animations_v2.Get() != 0, 1);
     if (!options.gameSet.empty()) {
       services.Install();

@@ -549,8 +549,10 @@ void Server_Side_Object::Ask_Superior_To_Place(const bool flag) {
 
 void Server_Side_Object::Place_Member(Server_Side_Object *, bool) {}
 
+bool Server_Side_Object::Events_Delivered() { return Game_Running(); }
+
 void Server_Side_Object::Raise_Event(const int32_t gameEvent, Server_Side_Object *const sender) {
-  if (!Game_Running()) {
+  if (!Events_Delivered()) {
     return;
   }
   Package package(sender);

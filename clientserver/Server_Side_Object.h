@@ -115,6 +115,8 @@ class Server_Side_Object : public Network_Aware_Object, public Safe_Reference_Ta
   virtual bool Adopt(Server_Side_Object *object);
   // Delivers a package with the one event, unless the game is not running.
   virtual void Raise_Event(int32_t gameEvent, Server_Side_Object *sender);
+  // Events raised now are delivered: the game runs (not a level loading).
+  static bool Events_Delivered();
   // A member no longer belongs to this holder.
   virtual void Release_Member(Server_Side_Object *member);
 

@@ -343,8 +343,13 @@ bool Server_Physical_Object::Meets(Network_Aware_Object *const occupant) {
 // Reactions to the events may move objects on or off the tile: the
 // occupants are those of the moment the object arrived. Most arrivals meet
 // only their own side, and a crowded tile is crossed many times a tick, so
-// the occupants are copied only once someone is met.
+// the occupants are copied only once someone is met. The objects of a
+// level arrive as it loads, before the game runs, when nothing they raise
+// is delivered: a forest read onto a few tiles looks for no one.
 void Server_Physical_Object::Share_Tile(const Landscape_Tile &tile) {
+  if (!Events_Delivered()) {
+    return;
+  }
   const std::list<Network_Aware_Object *> &present = tile.Occupants();
   const auto firstMet = std::find_if(present.begin(), present.end(),
                                      [this](Network_Aware_Object *const occupant) { return Meets(occupant); });

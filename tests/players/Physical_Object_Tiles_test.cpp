@@ -71,6 +71,7 @@ using Events = std::vector<std::pair<int32_t, int32_t>>;
 constexpr int32_t SHARE = Server_Physical_Object::EVENT_ON_SHARE_TILE;
 
 TEST_F(Physical_Tiles_Test, ObjectsOfOtherOwnersShareATileAndThoseOfOneOwnerDoNot) {
+  server.Set_Running(true);
   auto a = Prop_Of(red, 1, 7.0f, 7.0f);
   auto b = Prop_Of(blue, 2, 12.0f, 7.0f);
   auto c = Prop_Of(red, 3, 7.5f, 8.0f);
@@ -96,6 +97,23 @@ TEST_F(Physical_Tiles_Test, ObjectsOfOtherOwnersShareATileAndThoseOfOneOwnerDoNo
   EXPECT_EQ(std::vector<Network_Aware_Object *>(occupants.begin(), occupants.end()),
             (std::vector<Network_Aware_Object *>{a.get(), b.get(), c.get(), d.get(), e.get()}));
   EXPECT_TRUE(tiles.Get_Tile(2, 1)->Occupants().empty()) << "b left its tile";
+}
+
+// A level's objects arrive on their tiles as it loads, before the game
+// runs: what they would raise then is not delivered, so they meet no one,
+// and the first arrival once the game runs meets them all.
+TEST_F(Physical_Tiles_Test, ObjectsArrivingBeforeTheGameRunsMeetNoOne) {
+  auto a = Prop_Of(red, 1, 7.0f, 7.0f);
+  auto b = Prop_Of(blue, 2, 8.0f, 6.0f);
+  ASSERT_TRUE(a->Update_Map_Cell());
+  ASSERT_TRUE(b->Update_Map_Cell());
+  EXPECT_TRUE(a->raised.empty());
+  EXPECT_TRUE(b->raised.empty());
+  server.Set_Running(true);
+  auto c = Prop_Of(blue, 3, 6.0f, 6.0f);
+  ASSERT_TRUE(c->Update_Map_Cell());
+  EXPECT_EQ(c->raised, (Events{{SHARE, 1}}));
+  EXPECT_EQ(a->raised, (Events{{SHARE, 3}}));
 }
 
 TEST_F(Physical_Tiles_Test, PointsOffThePlayAreaOrNotNumbersLeaveTheTilesAsTheyWere) {

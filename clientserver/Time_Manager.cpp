@@ -317,6 +317,11 @@ bool Time_Manager::Read_From_Packet(Network_Packet &packet) {
   if (packet.Has_Error()) {
     return false;
   }
+  // A clock no host of this program can hold: past its range it never
+  // reaches its next tick, and a lock count past the most never unwinds.
+  if (!(current >= 0.0f && current <= LATEST_TIME) || locks < 0 || locks > MOST_LOCKS) {
+    return false;
+  }
   Set_Time(current);
   previousTime = previous;
   elapsedTime = elapsed;

@@ -67,7 +67,8 @@ class Client_Test : public ::testing::Test {
   }
 
   // A frame of one message to the client itself: the type and its payload.
-  void Deliver_Own(const uint32_t stamp, const uint8_t type, void (*payload)(Network_Packet &) = nullptr) {
+  void Deliver_Own(const uint32_t stamp, const uint8_t type,
+                   const std::function<void(Network_Packet &)> &payload = nullptr) {
     CGamePacketBuffer frame(256);
     Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
     packet.Write_Bytes(&type, 1);
@@ -164,6 +165,47 @@ TEST_F(Client_Test, OwnMessagesMoveTheClientClock) {
   EXPECT_EQ(Clock().Chase_Target(), 42000u);
   EXPECT_EQ(Clock().Lock_Count(), 1);
   EXPECT_EQ(Clock().Multiplier(), 1.0f);
+}
+
+// A host's clock is taken only within what a clock of this program holds:
+// a time from 0 to 2^21 s and from 0 to 1024 locks.
+TEST_F(Client_Test, AServerClockOutsideWhatAClockHoldsIsRefused) {
+  struct Case {
+    float time;
+    int32_t locks;
+    bool taken;
+  };
+  const float latest = Time_Manager::LATEST_TIME;
+  const Case cases[] = {
+      {0.0f, 0, true},
+      {latest, Time_Manager::MOST_LOCKS, true},
+      {-0.001f, 0, false},
+      {std::nextafter(latest, 2.0f * latest), 0, false},
+      {std::numeric_limits<float>::quiet_NaN(), 0, false},
+      {1.0f, -1, false},
+      {1.0f, Time_Manager::MOST_LOCKS + 1, false},
+  };
+  for (const Case &each : cases) {
+    SCOPED_TRACE(testing::Message() << each.time << " s, " << each.locks << " locks");
+    Clock().Set_Time(7.0f);
+    Clock().Unlock_All();
+    Deliver_Own(0, MESSAGE_SERVER_CLOCK, [&each](Network_Packet &p) {
+      const uint8_t notPaused = 0;
+      p.Write_Float(each.time);
+      p.Write_Float(each.time);
+      p.Write_Float(0.0f);
+      p.Write_Float(1.0f);
+      p.Write_Bytes(&notPaused, 1);
+      p.Write_Int32(each.locks);
+    });
+    if (each.taken) {
+      EXPECT_EQ(Clock().Current_Time(), each.time);
+      EXPECT_EQ(Clock().Lock_Count(), each.locks);
+    } else {
+      EXPECT_EQ(Clock().Current_Time(), 7.0f);
+      EXPECT_EQ(Clock().Lock_Count(), 0);
+    }
+  }
 }
 
 TEST_F(Client_Test, AMessageThatCannotBeReadEndsItsFrame) {

@@ -81,13 +81,18 @@ int32_t File_source::Delete_File(const std::wstring &, bool, bool) { return -1; 
 
 bool File_source::Remove_Directory(const std::wstring &) { return false; }
 
-bool File_source::Import(File &file, const std::wstring *const name) {
+std::wstring File_source::Import_Name(File &file, const std::wstring *const name) {
   std::wstring targetName;
   if (name != nullptr) {
     targetName = *name;
   } else {
     file.Get_Name(targetName, false);
   }
+  return targetName;
+}
+
+bool File_source::Import(File &file, const std::wstring *const name) {
+  const std::wstring targetName = Import_Name(file, name);
   File *const target = Open(targetName, false, true, true);
   if (target == nullptr) {
     return false;

@@ -55,6 +55,9 @@ class File_source {
   File_service &Get_Service() const { return service; }
 
  protected:
+  // The name an import writes: the one asked for, else the file's own.
+  static std::wstring Import_Name(File &file, const std::wstring *name);
+
   bool detached = false;
   bool valid = false;
   const bool readOnly;

@@ -235,12 +235,7 @@ int32_t File_source_local_directory::Delete_File(const std::wstring &fileName, c
 }
 
 bool File_source_local_directory::Import(File &file, const std::wstring *const name) {
-  std::wstring targetName;
-  if (name != nullptr) {
-    targetName = *name;
-  } else {
-    file.Get_Name(targetName, false);
-  }
+  const std::wstring targetName = Import_Name(file, name);
   const std::wstring partName = targetName + PART_SUFFIX;
   if (File_source::Import(file, &partName) && Replace(partName, targetName)) {
     return true;

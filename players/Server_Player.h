@@ -71,6 +71,7 @@ class Server_Player : public Server_City_Manager, public Network_Player_Object, 
   static constexpr int32_t KEYWORD_DISCOVERED_BUILDINGS = 3014;
   static constexpr int32_t KEYWORD_CHOSEN_CELESTIAL = 3015;
   static constexpr int32_t KEYWORD_PRESENTED_ITEMS = 3016;
+  static constexpr int32_t KEYWORD_OUT_OF_THE_GAME = 3017;
   // Revealed objects go three numbers an object, 20 objects a line.
   static constexpr size_t REVEALED_PER_LINE = 20;
 

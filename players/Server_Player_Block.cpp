@@ -46,6 +46,7 @@ const Keyword_Table &Server_Player::Keywords() {
       {KEYWORD_DISCOVERED_BUILDINGS, "DISCOVERED_BUILDINGS"},
       {KEYWORD_CHOSEN_CELESTIAL, "USER_OVERRIDE_HACK__CHOSEN_CELESTIAL"},
       {KEYWORD_PRESENTED_ITEMS, "PRESENTED_ITEMS"},
+      {KEYWORD_OUT_OF_THE_GAME, "OUT_OF_THE_GAME"},
   };
   return table;
 }
@@ -83,6 +84,12 @@ bool Server_Player::Write_Block(Text_File_Writer &writer) {
   if (!presented.Empty()) {
     writer.Write_Newline();
     writer.Write_Int_List(KEYWORD_PRESENTED_ITEMS, presented.To_List(), nullptr);
+  }
+  // Written only when out, so that the saves of players in the game read
+  // as they always did; a player put out stays out, its computer player
+  // idle and its objects unfound.
+  if (outOfGame) {
+    writer.Write_Indented_Keyword(KEYWORD_OUT_OF_THE_GAME, LINE_END);
   }
   writer.Write_Newline();
   return written;
@@ -187,6 +194,11 @@ bool Server_Player::Read_Keyword(Text_File_Parser &parser) {
       return true;
     case KEYWORD_PRESENTED_ITEMS:
       Read_Presented_Items(parser);
+      return true;
+    case KEYWORD_OUT_OF_THE_GAME:
+      // Its client learnt it when it was put out; the saved client state
+      // keeps the interface off.
+      outOfGame = true;
       return true;
     case KEYWORD_NAME:
       // In a game this program hosts, the lobby's name stands.

@@ -160,6 +160,22 @@ TEST_F(Player_Save_Test, WhatAPlayerWasShownAndHasNotAnsweredIsSavedAndReadBack)
   EXPECT_EQ(level->Players().at(0)->Presented().To_List(), (std::vector<int32_t>{1, 8, 1, 2, 4, 1}));
 }
 
+// A player put out of the game stays out once loaded; one still in writes
+// nothing of it.
+TEST_F(Player_Save_Test, APlayerOutOfTheGameIsSavedOutAndReadBackOut) {
+  Server_Player &out = Add_Player(10);
+  Add_Player(11);
+  out.Mark_Out_Of_Game();
+  ASSERT_TRUE(Level_File::Write("Save_Games\\Out.sav", *level));
+  EXPECT_EQ(Lines_Starting(Saved("Out"), "OUT_OF_THE_GAME"), std::vector<std::string>{"OUT_OF_THE_GAME"});
+  level.reset();
+  level = Read("Save_Games\\Out.sav");
+  ASSERT_NE(level, nullptr);
+  ASSERT_EQ(level->Players().size(), 2u);
+  EXPECT_TRUE(level->Players().at(0)->Is_Out_Of_Game());
+  EXPECT_FALSE(level->Players().at(1)->Is_Out_Of_Game());
+}
+
 // A lobby of two seated humans: slot 10 reserved colour 0, slot 11 none.
 class Two_Seat_Lobby : public Hosted_Lobby {
  public:

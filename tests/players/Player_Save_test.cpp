@@ -167,7 +167,7 @@ TEST_F(Player_Save_Test, APlayerOutOfTheGameIsSavedOutAndReadBackOut) {
   Add_Player(11);
   out.Mark_Out_Of_Game();
   ASSERT_TRUE(Level_File::Write("Save_Games\\Out.sav", *level));
-  EXPECT_EQ(Lines_Starting(Saved("Out"), "OUT_OF_THE_GAME"), std::vector<std::string>{"OUT_OF_THE_GAME"});
+  EXPECT_EQ(Lines_Starting(Saved("Out"), "OUT_OF_THE_GAME"), std::vector<std::string>{"OUT_OF_THE_GAME "});
   level.reset();
   level = Read("Save_Games\\Out.sav");
   ASSERT_NE(level, nullptr);

@@ -405,10 +405,12 @@ void CDirectPlay8Server::Remove_Player(const int32_t playerId) {
   DirectPlay_Player_Record *const player = Find_Player(playerId);
   if (player != nullptr) {
     Free_Colour(playerId);
-    if (player->playerObject != nullptr) {
+    // Ending an object the other machines have not been sent would reach
+    // them ahead of the level, which they would then fail to read.
+    if (player->playerObject != nullptr && !levelUnsent) {
       player->playerObject->Terminate();
-      player->playerObject = nullptr;
     }
+    player->playerObject = nullptr;
   }
   Send_Record_To_All(Network_App_Message::Encode_Number(NETWORK_MSGID_DELETE_PLAYER, playerId));
   {
@@ -569,7 +571,12 @@ void CDirectPlay8Server::Set_Locked(const bool flag) {
   }
 }
 
-void CDirectPlay8Server::Start_Loading_Game() { Set_Hidden(true); }
+void CDirectPlay8Server::Start_Loading_Game() {
+  Set_Hidden(true);
+  levelUnsent = true;
+}
+
+void CDirectPlay8Server::Level_Sent() { levelUnsent = false; }
 
 void CDirectPlay8Server::Set_Hidden(const bool flag) {
   if (session) {

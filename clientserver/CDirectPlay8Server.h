@@ -71,8 +71,14 @@ class CDirectPlay8Server {
   void Set_Locked(bool flag);
   void Set_Hidden(bool flag);
   // The game is loading: searching machines no longer find the session,
-  // which can take nobody new from here on.
+  // which can take nobody new from here on. Until Level_Sent, a player who
+  // leaves gives its seat up without ending the level's player object: the
+  // other machines have not been sent the level, and the level's start lets
+  // the object go as one nobody took part as.
   void Start_Loading_Game();
+  // The level has gone out to every player: a player who leaves from here
+  // on ends its player object.
+  void Level_Sent();
 
   // The players, less the host's own entry on a dedicated host.
   int32_t Player_Count() const;
@@ -145,6 +151,8 @@ class CDirectPlay8Server {
   int32_t maximumPlayers = 0;
   bool dedicated = false;
   bool locked = false;
+  // Between Start_Loading_Game and Level_Sent.
+  bool levelUnsent = false;
   uint32_t lastProgressTime = 0;
   uint32_t lastSendTime = 0;
   std::vector<int32_t> slotTable;

@@ -381,6 +381,13 @@ bool Server::Release_Safe_Reference(Safe_Reference_Target *target, const int32_t
 
 void Server::Update() {
   if (!running) {
+    if (loadRecountDue) {
+      loadRecountDue = false;
+      // Nothing loaded yet: the level has not gone out, or nobody has it.
+      if (!loadedPlayers.empty() && All_Clients_Loaded()) {
+        Begin_Running();
+      }
+    }
     return;
   }
   Time_Manager &clock = Time_Manager::Server_Clock();
@@ -590,6 +597,13 @@ void Server::Unlock_Once() {
 }
 
 void Server::Player_Left(const int32_t playerId) {
+  if (!running) {
+    std::erase_if(loadedPlayers, [this, playerId](const int32_t networkId) {
+      const auto entry = playerFrames.find(networkId);
+      return entry != playerFrames.end() && entry->second.playerId == playerId;
+    });
+    loadRecountDue = true;
+  }
   const auto held = connectionLocks.find(playerId);
   if (held == connectionLocks.end()) {
     return;
@@ -653,11 +667,15 @@ bool Server::Count_Loaded_Client(Network_Packet &packet, const Server_Side_Objec
     return true;
   }
   loadedPlayers.insert(playerId);
-  const size_t expected = host != nullptr ? host->Players().size() : 1;
-  if (loadedPlayers.size() >= expected) {
+  if (All_Clients_Loaded()) {
     Begin_Running();
   }
   return true;
+}
+
+bool Server::All_Clients_Loaded() {
+  const size_t expected = host != nullptr ? host->Players().size() : 1;
+  return loadedPlayers.size() >= expected;
 }
 
 void Server::Begin_Running() {

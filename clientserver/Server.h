@@ -130,7 +130,8 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   void Collect_Transfers_To(const Server_Side_Object *holder, std::vector<Server_Side_Object *> &list) const;
   bool Release_Safe_Reference(Safe_Reference_Target *target, int32_t reason) override;
 
-  // The per-frame step.
+  // The per-frame step. Before the game runs, it begins the game once the
+  // players who left have taken the last clients it waited for with them.
   void Update();
   // Sends every frame that holds a message.
   void Flush();
@@ -140,7 +141,9 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   // The server's own messages (target 0). False when the type is unknown.
   virtual bool Handle_Client_Message(Network_Packet &packet, Server_Side_Object *sender);
   // A client's connection has gone: the clock locks its client held are
-  // released.
+  // released. Before the game runs, its load counts no more and the game
+  // no longer waits for it; the host still lists the player when telling,
+  // so Update looks again once the host has let it go.
   void Player_Left(int32_t playerId) override;
   // The players whose client has loaded the level so far.
   size_t Loaded_Client_Count() const { return loadedPlayers.size(); }
@@ -238,6 +241,8 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   bool Read_Player_Chosen(Network_Packet &packet);
   bool Relay_Chat(Network_Packet &packet);
   bool Count_Loaded_Client(Network_Packet &packet, const Server_Side_Object *sender);
+  // Every player the host lists has a loaded client.
+  bool All_Clients_Loaded();
   void Begin_Running();
   void Send_Player_Table();
   void Raise_Level_Start();
@@ -267,6 +272,8 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   std::map<int32_t, int32_t> connectionLocks;
   // The players whose client has loaded the level, each counted once.
   std::set<int32_t> loadedPlayers;
+  // A player left before the game ran: Update counts the loaded clients again.
+  bool loadRecountDue = false;
   std::vector<Server_Side_Object *> destructionRegister;
   std::vector<Transfer> transferRegister;
   int32_t destructionReason;

@@ -195,7 +195,9 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   // session is gone or the player gave the load up. A player silent for
   // the load's silence limit is dropped.
   bool Wait_For_Loaded_Players(CDirectPlay8Server &session);
-  void Drop_Silent_Players(CDirectPlay8Server &session, std::set<int32_t> &dropped);
+  void Drop_Silent_Players(CDirectPlay8Server &session);
+  // Named in a warning, unless dropped for its silence (named then).
+  void On_Player_Left_Load(int32_t playerId);
   // One pass of a network load's wait: the player's input (Escape gives
   // the load up) and a frame. False once the load is given up or the
   // program is closing.
@@ -218,5 +220,7 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   uint32_t loadSilenceLimitMs = LOAD_SILENCE_LIMIT_MS;
   // Escape pressed during a network load's wait.
   bool loadGivenUp = false;
+  // Players of the hosted load dropped for their silence.
+  std::set<int32_t> silentDropped;
   std::unique_ptr<Network_Game_Session> networkSession;
 };

@@ -200,8 +200,10 @@ bool CQvApp::Load_Hosted_Game(CDirectPlay8Server &session, const Multiplayer_Map
   loadProgress->Show(true);
   ServiceDuringLoad();
 
+  silentDropped.clear();
   networkSession = std::make_unique<Network_Game_Session>(session);
   networkSession->onPlayerLeft = [this](const int32_t playerId) { On_Player_Left_Game(playerId); };
+  networkSession->onPlayerLeftLoading = [this](const int32_t playerId) { On_Player_Left_Load(playerId); };
   Server *server = nullptr;
   if (session.Is_Dedicated()) {
     server = networkSession->Create_Dedicated_Server();
@@ -219,6 +221,7 @@ bool CQvApp::Load_Hosted_Game(CDirectPlay8Server &session, const Multiplayer_Map
   if (!Wait_For_Loaded_Players(session) || Server::Instance() != server || !server->Start_Level()) {
     return false;
   }
+  session.Level_Sent();
   Begin_Hosted_Level();
   return true;
 }
@@ -265,14 +268,13 @@ bool CQvApp::Wait_For_Loaded_Players(CDirectPlay8Server &session) {
     }
     return true;
   };
-  std::set<int32_t> dropped;
   const auto wait = [&](const auto &done) {
     while (!done()) {
       if (DirectPlay_Server() != &session || !Load_Wait_Pass()) {
         return false;
       }
       session.Pump();
-      Drop_Silent_Players(session, dropped);
+      Drop_Silent_Players(session);
     }
     return true;
   };
@@ -286,22 +288,29 @@ bool CQvApp::Wait_For_Loaded_Players(CDirectPlay8Server &session) {
 }
 
 // Dropped once each: the session tells of the player's leaving a few
-// passes later.
-void CQvApp::Drop_Silent_Players(CDirectPlay8Server &session, std::set<int32_t> &dropped) {
-  for (int32_t i = 0; DirectPlay_Player_Record *const player = session.Player_At(i); ++i) {
+// passes later, and lets its seat go as one that nobody took part as.
+void CQvApp::Drop_Silent_Players(CDirectPlay8Server &session) {
+  for (int32_t i = 0; const DirectPlay_Player_Record *const player = session.Player_At(i); ++i) {
     const int64_t silent = session.Milliseconds_Since_Received(player->playerId);
     if (player->host || player->loaded || silent <= static_cast<int64_t>(loadSilenceLimitMs) ||
-        !dropped.insert(player->playerId).second) {
+        !silentDropped.insert(player->playerId).second) {
       continue;
     }
     std::fprintf(stderr,
                  "quellvane: warning: player %d \"%s\" sent nothing for %u seconds while the game loaded; dropped\n",
                  player->playerId, Report_Text(player->name).c_str(), loadSilenceLimitMs / 1000);
-    // Not defeated: the level has not begun. Its player goes as one nobody
-    // took part as.
-    player->playerObject = nullptr;
     session.Kick_Player(player->playerId);
   }
+}
+
+void CQvApp::On_Player_Left_Load(const int32_t playerId) {
+  CDirectPlay8Server *const session = DirectPlay_Server();
+  const DirectPlay_Player_Record *const player = session != nullptr ? session->Find_Player(playerId) : nullptr;
+  if (player == nullptr || player->host || silentDropped.count(playerId) != 0) {
+    return;
+  }
+  std::fprintf(stderr, "quellvane: warning: player %d \"%s\" left while the game loaded; the game goes on without them\n",
+               playerId, Report_Text(player->name).c_str());
 }
 
 bool CQvApp::Load_Wait_Pass() {

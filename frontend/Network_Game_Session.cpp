@@ -27,15 +27,14 @@ class Network_Game_Session::Host_Listener : public CDPServerGameCallback {
       owner.server->Receive_From_Client(playerId, frame);
     }
   }
-  // Only a departure from a game that runs is news; one during loading is
-  // shown by the progress window.
   void Player_Left(const int32_t playerId) override {
-    if (owner.server == nullptr) {
-      return;
+    const bool running = owner.server != nullptr && owner.server->Is_Running();
+    if (owner.server != nullptr) {
+      owner.server->Player_Left(playerId);
     }
-    owner.server->Player_Left(playerId);
-    if (owner.server->Is_Running() && owner.onPlayerLeft) {
-      owner.onPlayerLeft(playerId);
+    const std::function<void(int32_t)> &told = running ? owner.onPlayerLeft : owner.onPlayerLeftLoading;
+    if (told) {
+      told(playerId);
     }
   }
 

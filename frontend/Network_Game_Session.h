@@ -61,6 +61,9 @@ class Network_Game_Session {
   // A player's connection went while the game ran; the host is told through
   // the session's game listener.
   std::function<void(int32_t)> onPlayerLeft;
+  // Likewise for one that went before the game ran, while the player's
+  // record is still in the session.
+  std::function<void(int32_t)> onPlayerLeftLoading;
 
  private:
   class Host_Listener;

@@ -557,6 +557,49 @@ TEST_F(DirectPlay_Session, Human_Players_Are_Seated_In_Shuffled_Slots_But_Not_A_
   EXPECT_EQ(1, three.terminated);
 }
 
+// While the game loads the other machines have not been sent the level: a
+// player who leaves then gives its seat up without its object being ended,
+// which would reach them ahead of the level. Once the level went out, the
+// seat of a player who leaves is ended. The lobby, before any load, ends
+// it as well.
+TEST_F(DirectPlay_Session, A_Seat_Left_Before_The_Level_Went_Out_Is_Given_Up_Not_Ended) {
+  struct Case {
+    const char *name;
+    bool loading;
+    bool levelSent;
+    int32_t terminated;
+  };
+  for (const Case &test : {Case{"lobby", false, false, 1}, Case{"loading", true, false, 0},
+                           Case{"level sent", true, true, 1}}) {
+    SCOPED_TRACE(test.name);
+    peers.clear();
+    server.reset();
+    Start_Server(2);
+    Peer &ann = New_Peer();
+    ASSERT_EQ(Net_Result::Ok, Join(ann, L"Ann"));
+    ASSERT_TRUE(Settle([&] { return server->Player_Count() == 2; }));
+    server->Shuffle_Player_Slots({3, 5});
+    Seat three(3);
+    Seat five(5);
+    DirectPlay_Player_Record *const first = server->Find_Player_For_Slot(three);
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, server->Find_Player_For_Slot(five));
+    Seat &annSeat = first->playerId == ann.Id() ? three : five;
+    Seat &hostSeat = first->playerId == ann.Id() ? five : three;
+    if (test.loading) {
+      server->Start_Loading_Game();
+    }
+    if (test.levelSent) {
+      server->Level_Sent();
+    }
+    ann.client->Close();
+    ASSERT_TRUE(Settle([&] { return server->Player_Count() == 1; }));
+    EXPECT_EQ(nullptr, server->Find_Player(ann.Id()));
+    EXPECT_EQ(test.terminated, annSeat.terminated);
+    EXPECT_EQ(0, hostSeat.terminated);
+  }
+}
+
 namespace {
 
 // Stands in for a host that writes its own records.

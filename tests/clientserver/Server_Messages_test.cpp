@@ -163,6 +163,43 @@ TEST_F(Server_Messages_Test, EachPlayerCountsOnceForItselfAndTheLastStartsTheGam
   EXPECT_EQ(west.events.size(), 1u);
 }
 
+// The host tells of a leaving player while it still lists the player, and
+// lets it go after.
+void Leave(Server &server, Table_Host &host, const int32_t connection) {
+  server.Player_Left(connection);
+  std::erase_if(host.players, [connection](const Player_Table_Entry &entry) { return entry.playerId == connection; });
+  server.Update();
+  server.Flush();
+}
+
+// The last client the game waited for goes with its player: the game begins.
+TEST_F(Server_Messages_Test, APlayerWhoLeavesBeforeItsClientLoadedIsNoLongerWaitedFor) {
+  Receive(4, {Loaded(30)});
+  EXPECT_FALSE(server.Is_Running());
+  Leave(server, host, 5);
+  EXPECT_TRUE(server.Is_Running());
+  EXPECT_EQ(host.Types(-1), (std::vector<uint8_t>{MESSAGE_UNLOCK_CLOCK, MESSAGE_PLAYER_TABLE, MESSAGE_GAME_ENTERED}));
+}
+
+// One whose client loaded and who left counts no more: the game does not
+// begin before the client of a third player has loaded, or it has left too.
+TEST_F(Server_Messages_Test, APlayerWhoLoadedAndLeftBeforeTheGameRanCountsNoMore) {
+  Test_Server_Object north(32);
+  server.Add_Player(&north, 6);
+  host.players.push_back({6, L"Cy", 3});
+  const auto leave = [this](const int32_t connection) { Leave(server, host, connection); };
+  Receive(5, {Loaded(31)});
+  leave(5);
+  EXPECT_EQ(server.Loaded_Client_Count(), 0u);
+  Receive(4, {Loaded(30)});
+  EXPECT_FALSE(server.Is_Running()) << "Cy's client has not loaded";
+  leave(6);
+  EXPECT_TRUE(server.Is_Running());
+  ASSERT_EQ(host.Types(-1), (std::vector<uint8_t>{MESSAGE_UNLOCK_CLOCK, MESSAGE_PLAYER_TABLE, MESSAGE_GAME_ENTERED}));
+  EXPECT_EQ(host.sent[1].values, (std::vector<int32_t>{1, 4, 2}));
+  EXPECT_EQ(host.sent[1].text, L"Ann;");
+}
+
 TEST_F(Server_Messages_Test, OnlyALevelFileStartsItsObjectsAfresh) {
   const std::vector<std::pair<std::wstring, bool>> cases = {
       {L"Save_Games\\x.lvl", true}, {L"Save_Games\\X.LVL", true}, {L"Save_Games\\x.sav", false}, {L"lvl", false}};

@@ -88,6 +88,40 @@ TEST(Load_Wait, The_Host_Drops_A_Guest_Silent_Through_The_Load_And_Plays_On) {
   EXPECT_NE(hostRun.output.find("game begun\n"), std::string::npos) << hostRun.output;
 }
 
+// The guest closes its program while the host's load waits for it (the
+// test stops the guest before the start reaches it, so that it never loads,
+// and sends it the termination signal once the host waits): the host plays
+// on without it at once, though the silence limit is ten minutes.
+TEST(Load_Wait, The_Host_Plays_On_At_Once_Without_A_Guest_Who_Quits_During_The_Load) {
+  Enter_Own_Network();
+  Network_Program host;
+  Network_Program guest;
+  guest.Set_Network_Name("Guest");
+  host.Start({"-host", "1", "--load-wait", "600", "--script", Script("net_host_guest_quits_load.txt")});
+  guest.Start({"-connect", "127.0.0.1", "--script", Script("net_guest_quits_load.txt")});
+  ASSERT_TRUE(guest.Wait_For_File("guest_ready.png", 180));
+  ASSERT_TRUE(guest.Signal(SIGSTOP));
+  const bool waiting = host.Wait_For_File("waiting.png", 180);
+  guest.Signal(SIGTERM);
+  guest.Signal(SIGCONT);
+  const Run_Result &guestRun = guest.Wait_At_Most(60);
+  const Run_Result &hostRun = host.Wait_At_Most(120);
+  EXPECT_TRUE(waiting) << hostRun.output;
+  EXPECT_EQ(0, hostRun.status) << hostRun.output;
+  EXPECT_EQ(0, guestRun.status) << guestRun.output;
+  // The guest never loaded: only its leaving let the host begin.
+  EXPECT_EQ(hostRun.output.find("net load 1 ready"), std::string::npos) << hostRun.output;
+  EXPECT_NE(hostRun.output.find("player 1 \"Guest\" left while the game loaded; the game goes on without them\n"),
+            std::string::npos)
+      << hostRun.output;
+  EXPECT_NE(hostRun.output.find("game begun\n"), std::string::npos) << hostRun.output;
+  EXPECT_EQ(hostRun.output.find("dropped"), std::string::npos) << hostRun.output;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint32_t> pixels;
+  EXPECT_TRUE(Read_Stored_Png(host.In_Area("host_alone.png"), width, height, pixels));
+}
+
 // The guest falls silent again; the host gives the load up with Esc before
 // the limit, and the game is over for both.
 TEST(Load_Wait, Esc_Gives_Up_A_Load_That_Waits_For_A_Silent_Guest) {

@@ -227,8 +227,12 @@ void CQvApp::Replace_Running_Game(const std::wstring &path) {
   }
   Server *const running = Server::Instance();
   const std::wstring name = running != nullptr ? running->World().Level_File_Name() : std::wstring();
-  const bool kept = gameWindow->Is_Single_Player() && running != nullptr &&
-                    running->Write_Running_Game(Wide_To_Utf8(REPLACED_GAME));
+  const bool single = gameWindow->Is_Single_Player();
+  const bool kept = single && running != nullptr && running->Write_Running_Game(Wide_To_Utf8(REPLACED_GAME));
+  if (single && !kept) {
+    std::fprintf(stderr, "quellvane: warning: the running game could not be kept while %s loads\n",
+                 Wide_To_Utf8(path).c_str());
+  }
   std::wstring refusal;
   bool restored = false;
   if (!Start_Game_Window(path, path, refusal) && kept) {
@@ -237,6 +241,7 @@ void CQvApp::Replace_Running_Game(const std::wstring &path) {
     if (restored) {
       Server::Instance()->Rename_When_Running(name);
       std::fprintf(stderr, "quellvane: warning: %s; the running game goes on\n", Wide_To_Utf8(refusal).c_str());
+      refusalOverGame = refusal;
     } else {
       std::fprintf(stderr, "quellvane: warning: the running game did not come back: %s\n",
                    Wide_To_Utf8(again).c_str());
@@ -245,12 +250,24 @@ void CQvApp::Replace_Running_Game(const std::wstring &path) {
   if (Game_file_manager *const files = Game_file_manager::Get(); kept && files != nullptr) {
     files->Delete_Saved_File(REPLACED_GAME);
   }
-  if (!refusal.empty()) {
+  if (!refusal.empty() && !restored) {
     PwMessageBox(L"", refusal, PW_MESSAGE_BOX_OK, true);
-    if (!restored) {
-      EndGame();
-    }
+    EndGame();
   }
+}
+
+// Once the game brought back has been drawn in play, so that the box stands
+// over it; a game that ends before that has it told at the menus.
+void CQvApp::Tell_Refusal_Over_Game() {
+  if (refusalOverGame.empty()) {
+    return;
+  }
+  if (gameWindow != nullptr && (!gameRunning || gameWindow->Entering_Screen() != nullptr)) {
+    return;
+  }
+  const std::wstring refusal = std::move(refusalOverGame);
+  refusalOverGame.clear();
+  PwMessageBox(L"", refusal, PW_MESSAGE_BOX_OK, true);
 }
 
 bool CQvApp::Start_Game_Window(const std::wstring &file, const std::wstring &name, std::wstring &refusal) {
@@ -363,6 +380,7 @@ void CQvApp::Carry_Out(const App_Message &message) {
 
 void CQvApp::OnIdle() {
   Drain_Messages();
+  Tell_Refusal_Over_Game();
   Time_Manager::Application_Clock().Update();
   // Each is looked up again: one step may end the game of the next.
   if (Server *const server = Server::Instance()) {

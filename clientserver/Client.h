@@ -114,6 +114,8 @@ class Client : public CDPClientGameCallback {
   bool Load_State(const std::string &fileName);
   void Save_State(Text_File_Writer &writer) const;
   void Load_State(Text_File_Parser &parser);
+  // The state as the server writes it into a save's CLIENT_STATE block.
+  std::string Own_State() const;
   enum State_Keyword : int32_t {
     STATE_GROUP = 2201,
     STATE_MISSION_OBJECTIVES_WINDOW,

@@ -457,9 +457,9 @@ bool Client::Load_State(const std::string &fileName) {
   return true;
 }
 
-// The state goes from memory into the message: no file is left behind for
-// another game in the same folder to pick up.
-bool Client::Send_Client_State() {
+// The state is written in memory: no file is left behind for another game
+// in the same folder to pick up.
+std::string Client::Own_State() const {
   auto *const state = new File_in_memory(L"Client State.tmp", {});
   state->Add_Reference();
   {
@@ -467,13 +467,19 @@ bool Client::Send_Client_State() {
     Save_State(writer);
   }
   const std::vector<uint8_t> &bytes = state->Bytes();
-  Network_Packet packet(static_cast<uint32_t>(bytes.size()) + 12);
+  std::string text(bytes.begin(), bytes.end());
+  state->Release();
+  return text;
+}
+
+bool Client::Send_Client_State() {
+  const std::string state = Own_State();
+  Network_Packet packet(static_cast<uint32_t>(state.size()) + 12);
   const uint8_t code = MESSAGE_CLIENT_STATE;
   packet.Write_Bytes(&code, 1);
   packet.Write_Int32(world.Local_Player_Id());
-  packet.Write_Int32(static_cast<int32_t>(bytes.size()));
-  packet.Write_Bytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
-  state->Release();
+  packet.Write_Int32(static_cast<int32_t>(state.size()));
+  packet.Write_Bytes(state.data(), static_cast<uint32_t>(state.size()));
   Queue_Own_Message(packet);
   return true;
 }

@@ -684,6 +684,10 @@ void Server::Begin_Running() {
   Send_Player_Table();
   running = true;
   Raise_Level_Start();
+  if (!nameWhenRunning.empty()) {
+    Rename_Game(nameWhenRunning);
+    nameWhenRunning.clear();
+  }
   Flush();
   Broadcast_Message_Code(MESSAGE_GAME_ENTERED);
 }

@@ -182,6 +182,15 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   // when the message cannot be read.
   bool Receive_Client_State(Network_Packet &packet, Server_Side_Object *sender);
   bool Is_Saving() const;
+  // Writes the running game of a machine without network players at once,
+  // its client's state with it, so that the game can be loaded back from
+  // the file. False when there is no level or client, a save is under way,
+  // the client's state would break the file, or the file cannot be written.
+  bool Write_Running_Game(const std::string &fileName);
+  // A game loaded back from such a file takes the name of the game it was
+  // written from once it runs: until then it starts as the saved game it
+  // is, and not as a level that starts afresh.
+  void Rename_When_Running(const std::wstring &name) { nameWhenRunning = name; }
   // The world-state message a level's start sends: every object shown to
   // the clients with its blueprint and creation state.
   void Write_World_State(Network_Packet &packet);
@@ -231,6 +240,9 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   void Send_Save_Failed(const std::string &text);
   void Abort_Save(const std::string &text);
   void Finish_Save();
+  void Write_Client_State_Block(Text_File_Writer &writer, int32_t playerId, const std::string &text);
+  // Sets the game's name and tells the clients.
+  void Rename_Game(const std::wstring &name);
   bool Is_Host_Client(const Server_Side_Object *sender) const;
   int32_t Expected_Client_States() const;
   bool Save_As_Message(Network_Packet &packet, Server_Side_Object *sender);
@@ -291,6 +303,7 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   std::unique_ptr<Save_Game_Parser> loadReader;
   // Empty: the level's own file name.
   std::wstring chosenSaveName;
+  std::wstring nameWhenRunning;
   // Open from the start of a save until every client's state is in.
   std::unique_ptr<Text_File_Writer> saveWriter;
   bool autoSave = false;

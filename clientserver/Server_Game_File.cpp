@@ -3,6 +3,7 @@
 
 #include "clientserver/Abandon_Frame.h"
 #include "clientserver/Client.h"
+#include "clientserver/Client_World.h"
 #include "clientserver/Game_Message_Type.h"
 #include "clientserver/Menu_Pause.h"
 #include "clientserver/Network_Packet.h"
@@ -615,14 +616,7 @@ bool Server::Receive_Client_State(Network_Packet &packet, Server_Side_Object *se
     return true;
   }
   clientStatesReceived.insert(playerId);
-  Text_File_Writer &writer = *saveWriter;
-  writer.Write_Indented_Keyword(KEYWORD_CLIENT_STATE, NO_LINE_END);
-  writer.Write_Int(playerId, LINE_END);
-  writer.Write_Bytes(text.data(), text.size());
-  if (!text.empty() && text.back() != '\n') {
-    writer.Write_Newline();
-  }
-  writer.Write_Indented_Keyword(KEYWORD_END_CLIENT_STATE, BLANK_LINE_END);
+  Write_Client_State_Block(*saveWriter, playerId, text);
   if (static_cast<int32_t>(clientStatesReceived.size()) >= Expected_Client_States()) {
     Finish_Save();
   }
@@ -650,20 +644,58 @@ void Server::Finish_Save() {
   const size_t leaf = target.find_last_of(L'\\');
   world.Store_Last_Map_Name(leaf == std::wstring::npos ? target : target.substr(leaf + 1));
   if (!chosenSaveName.empty()) {
-    world.Set_Level_File_Name(chosenSaveName);
-    if (Server_Side_Object *const level = world.Level()) {
-      const Network_Packet_Pool::Lease renamedLease = packets.Take();
-      Network_Packet &renamed = *renamedLease;
-      Write_Game_File_Code(renamed, MESSAGE_GAME_RENAMED);
-      renamed.Write_Wide_String(chosenSaveName);
-      Broadcast(level->Network_Id(), renamed);
-    }
+    Rename_Game(chosenSaveName);
   }
   saveStarted = false;
   clientStatesReceived.clear();
   Broadcast_Message_Code(MESSAGE_SAVED);
   Broadcast_Message_Code(MESSAGE_UNLOCK_CLOCK);
   Time_Manager::Server_Clock().Unlock();
+}
+
+void Server::Write_Client_State_Block(Text_File_Writer &writer, const int32_t playerId, const std::string &text) {
+  writer.Write_Indented_Keyword(KEYWORD_CLIENT_STATE, NO_LINE_END);
+  writer.Write_Int(playerId, LINE_END);
+  writer.Write_Bytes(text.data(), text.size());
+  if (!text.empty() && text.back() != '\n') {
+    writer.Write_Newline();
+  }
+  writer.Write_Indented_Keyword(KEYWORD_END_CLIENT_STATE, BLANK_LINE_END);
+}
+
+void Server::Rename_Game(const std::wstring &name) {
+  world.Set_Level_File_Name(name);
+  if (Server_Side_Object *const level = world.Level()) {
+    const Network_Packet_Pool::Lease renamedLease = packets.Take();
+    Network_Packet &renamed = *renamedLease;
+    Write_Game_File_Code(renamed, MESSAGE_GAME_RENAMED);
+    renamed.Write_Wide_String(name);
+    Broadcast(level->Network_Id(), renamed);
+  }
+}
+
+// Written in one step, outside the save flow: the only client is this
+// process's own, whose state is at hand.
+bool Server::Write_Running_Game(const std::string &fileName) {
+  const Client *const client = Client::Instance();
+  if (host != nullptr || saveStarted || world.Level() == nullptr || client == nullptr) {
+    return false;
+  }
+  const std::string state = client->Own_State();
+  if (Holds_Save_Frame_Word(state)) {
+    return false;
+  }
+  Text_File_Writer writer(fileName, &Header_Keyword_Table());
+  if (!writer.OK) {
+    return false;
+  }
+  writer.Add_Keyword_Table(&Level_Keywords());
+  if (!Write_Save(writer)) {
+    return false;
+  }
+  Write_Client_State_Block(writer, client->World().Local_Player_Id(), state);
+  writer.Flush();
+  return writer.OK;
 }
 
 void Server::Send_Save_Failed(const std::string &text) {

@@ -30,6 +30,7 @@
 
 #include "platform/Window.h"
 #include "PelmWindows/PwMessageBox.h"
+#include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
 
 #include <cstdio>
@@ -40,6 +41,9 @@ namespace {
 CQvApp *theApp = nullptr;
 
 constexpr const char *FIRST_TITLE_TRACK = "quellvane game set\\sounds\\music\\title_version_2.mp2";
+// Where the running game waits while a load replaces it; no Load list
+// shows it.
+constexpr const wchar_t *REPLACED_GAME = L"Save_Games\\Replaced Game.tmp";
 
 }  // namespace
 
@@ -196,14 +200,80 @@ bool CQvApp::RestartLevel(const std::wstring &path) {
 }
 
 void CQvApp::StartSinglePlayerGame(const std::wstring &path) {
-  // A running game is ended only for a file that reads; one that does not
-  // is told over the game, which goes on.
-  if (gameWindow != nullptr && !Game_File_Reads(path)) {
+  if (gameWindow != nullptr) {
+    Replace_Running_Game(path);
     return;
   }
+  std::wstring refusal;
+  // A file that does not load or a level that does not start is told in a
+  // box; the player goes back to the front end, the file untouched.
+  if (!Start_Game_Window(path, path, refusal)) {
+    PwMessageBox(L"", refusal, PW_MESSAGE_BOX_OK, true);
+    EndGame();
+  }
+}
+
+// Only a load shows that a file's body reads, and the world has room for
+// one game: the running game of one machine is written away before it
+// ends, and loaded back when the file does not load, under its own name.
+void CQvApp::Replace_Running_Game(const std::wstring &path) {
+  if (!Game_File_Reads(path)) {
+    return;
+  }
+  // What the player asked for last reaches the server first: the closing
+  // menu's resume, so that the game is written running.
+  if (Client *const client = Client::Instance()) {
+    client->Send();
+  }
+  Server *const running = Server::Instance();
+  const std::wstring name = running != nullptr ? running->World().Level_File_Name() : std::wstring();
+  const bool single = gameWindow->Is_Single_Player();
+  const bool kept = single && running != nullptr && running->Write_Running_Game(Wide_To_Utf8(REPLACED_GAME));
+  if (single && !kept) {
+    std::fprintf(stderr, "quellvane: warning: the running game could not be kept while %s loads\n",
+                 Wide_To_Utf8(path).c_str());
+  }
+  std::wstring refusal;
+  bool restored = false;
+  if (!Start_Game_Window(path, path, refusal) && kept) {
+    std::wstring again;
+    restored = Start_Game_Window(REPLACED_GAME, name, again);
+    if (restored) {
+      Server::Instance()->Rename_When_Running(name);
+      std::fprintf(stderr, "quellvane: warning: %s; the running game goes on\n", Wide_To_Utf8(refusal).c_str());
+      refusalOverGame = refusal;
+    } else {
+      std::fprintf(stderr, "quellvane: warning: the running game did not come back: %s\n",
+                   Wide_To_Utf8(again).c_str());
+    }
+  }
+  if (Game_file_manager *const files = Game_file_manager::Get(); kept && files != nullptr) {
+    files->Delete_Saved_File(REPLACED_GAME);
+  }
+  if (!refusal.empty() && !restored) {
+    PwMessageBox(L"", refusal, PW_MESSAGE_BOX_OK, true);
+    EndGame();
+  }
+}
+
+// Once the game brought back has been drawn in play, so that the box stands
+// over it; a game that ends before that has it told at the menus.
+void CQvApp::Tell_Refusal_Over_Game() {
+  if (refusalOverGame.empty()) {
+    return;
+  }
+  if (gameWindow != nullptr && (!gameRunning || gameWindow->Entering_Screen() != nullptr)) {
+    return;
+  }
+  const std::wstring refusal = std::move(refusalOverGame);
+  refusalOverGame.clear();
+  PwMessageBox(L"", refusal, PW_MESSAGE_BOX_OK, true);
+}
+
+bool CQvApp::Start_Game_Window(const std::wstring &file, const std::wstring &name, std::wstring &refusal) {
   EndGame();
   if (onGameStart) {
-    onGameStart(path);
+    onGameStart(name);
   }
   if (loadingScreen != nullptr) {
     char background[64];
@@ -212,7 +282,7 @@ void CQvApp::StartSinglePlayerGame(const std::wstring &path) {
     loadingScreen->SetBackground(background);
   }
   if (titleWindow != nullptr) {
-    titleWindow->Set_Title(Build_Window_Title(path));
+    titleWindow->Set_Title(Build_Window_Title(name));
   }
   CreateGameWindow();
   inGameMusic = true;
@@ -227,11 +297,8 @@ void CQvApp::StartSinglePlayerGame(const std::wstring &path) {
   }
   gameWindow->Show(false);
   ServiceDuringLoad();
-  // A file that does not load or a level that does not start has been told
-  // in a box; the player goes back to the front end, the file untouched.
-  if (!gameWindow->Start(path)) {
-    EndGame();
-    return;
+  if (!gameWindow->Start(file, refusal)) {
+    return false;
   }
   gameWindow->Show(true);
   SetFocus(gameWindow);
@@ -241,6 +308,7 @@ void CQvApp::StartSinglePlayerGame(const std::wstring &path) {
   // Until the server has the game running.
   gameWindow->Show_Entering_Game_Screen();
   ServiceDuringLoad();
+  return true;
 }
 
 bool CQvApp::Game_File_Reads(const std::wstring &path) {
@@ -312,6 +380,7 @@ void CQvApp::Carry_Out(const App_Message &message) {
 
 void CQvApp::OnIdle() {
   Drain_Messages();
+  Tell_Refusal_Over_Game();
   Time_Manager::Application_Clock().Update();
   // Each is looked up again: one step may end the game of the next.
   if (Server *const server = Server::Instance()) {

@@ -166,6 +166,13 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   // Whether the level or saved game reads far enough to replace the
   // running game; a box says why not.
   bool Game_File_Reads(const std::wstring &path);
+  // The single-player start over a running game: a file that does not
+  // load is told over the running game, which goes on.
+  void Replace_Running_Game(const std::wstring &path);
+  // Ends what runs and starts a game window on the file, shown under the
+  // name; false, with what to tell the player, when it does not start.
+  bool Start_Game_Window(const std::wstring &file, const std::wstring &name, std::wstring &refusal);
+  void Tell_Refusal_Over_Game();
   // Polls the music, or starts a title track when none plays; nothing when
   // music is switched off or there is no sound.
   void Keep_Music_Playing();
@@ -175,6 +182,9 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   Retail_front_end *frontEnd = nullptr;
   CPwWindow *loadingScreen = nullptr;
   bool gameRunning = false;
+  // Why a file did not replace the running game, which was brought back;
+  // told when that game has begun again.
+  std::wstring refusalOverGame;
   bool inGameMusic = false;
   Game *gameWindow = nullptr;
   Game_interface *engine = nullptr;

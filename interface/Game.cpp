@@ -354,7 +354,7 @@ void Game::Create_Game_Objects(const bool withServer) {
   client->Set_Script_Windows(scriptWindows.get());
 }
 
-bool Game::Start(const std::wstring &fileName) {
+bool Game::Start(const std::wstring &fileName, std::wstring &refusal) {
   Create_Game_Objects(true);
   Load_Cursors();
   const bool loaded = server->Load_Game(Wide_To_Utf8(fileName));
@@ -365,9 +365,9 @@ bool Game::Start(const std::wstring &fileName) {
     const std::string &reason = server->Load_Failure().text;
     const std::string file = Wide_To_Utf8(fileName);
     const std::string named = reason.find(file) != std::string::npos ? reason : file + ": " + reason;
-    PwMessageBox(L"", L"Failed to load save game. " + Utf8_To_Wide(named), PW_MESSAGE_BOX_OK, true);
+    refusal = L"Failed to load save game. " + Utf8_To_Wide(named);
   } else if (!started) {
-    PwMessageBox(L"", L"Failed to start game", PW_MESSAGE_BOX_OK, true);
+    refusal = L"Failed to start game";
   }
   return started;
 }

@@ -102,9 +102,10 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   static Game *Instance();
 
   // Creates the Server and the Client and loads and starts the level or
-  // saved game. A failure is told in a box; the caller then ends the game.
-  // False when the file did not load or the level did not start.
-  bool Start(const std::wstring &fileName);
+  // saved game. False, with what the player is to be told, when the file
+  // did not load or the level did not start; the caller tells it and ends
+  // the game.
+  bool Start(const std::wstring &fileName, std::wstring &refusal);
   // What every game makes before it loads: the world and the Client, and
   // the Server when this machine hosts (a joining machine has none). A
   // network start then drives the loading itself.

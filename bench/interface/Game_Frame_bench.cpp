@@ -5,6 +5,7 @@
 #include "clientserver/Server.h"
 #include "clientserver/Time_Manager.h"
 #include "core/Game_file_manager.h"
+#include "core/Text_Encoding.h"
 #include "frontend/Engine_Game_Set_Services.h"
 #include "interface/Game.h"
 #include "platform/Recording_Log.h"
@@ -106,8 +107,8 @@ class Game_Frame_World {
     application->AddChild(game);
     game->Show(true);
     application->SetFocus(game);
-    if (!game->Start(LEVEL)) {
-      failure = "Basic Economy does not start";
+    if (std::wstring refusal; !game->Start(LEVEL, refusal)) {
+      failure = "Basic Economy does not start: " + Wide_To_Utf8(refusal);
       return;
     }
     for (int32_t frame = 0; frame < MOST_START_FRAMES && !game->Has_Begun(); ++frame) {

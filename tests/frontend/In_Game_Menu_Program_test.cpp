@@ -1,9 +1,11 @@
 #include "Program_Run.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace in_game_menu_program_test {
 
@@ -62,6 +64,53 @@ TEST_F(Program_Run, A_Damaged_Save_Loaded_In_The_Game_Is_Told_Over_The_Game_Whic
   const size_t end = run.output.find("game end\n");
   EXPECT_TRUE(end == std::string::npos || run.output.find("game begun", end) == std::string::npos) << run.output;
   for (const char *const picture : {"load_failed.png", "game_goes_on.png", "menu_again.png"}) {
+    Expect_Picture(In_Area(picture));
+  }
+}
+
+// The seconds of game time of the unit report's lines in the text, in order.
+std::vector<double> Unit_Seconds(const std::string &text) {
+  std::istringstream lines(text);
+  std::vector<double> seconds;
+  for (std::string line; std::getline(lines, line);) {
+    double second = 0.0;
+    if (std::sscanf(line.c_str(), "unit %lf", &second) == 1) {
+      seconds.push_back(second);
+    }
+  }
+  return seconds;
+}
+
+// A save whose head reads but whose level does not: the running game comes
+// back under its own name, the box says which file and why over it, and
+// the game's clock runs on from where it stood. No copy of it is left.
+TEST_F(Program_Run, A_Save_Whose_Level_Does_Not_Load_Is_Told_Over_The_Running_Game_Which_Goes_On) {
+  const std::string level = Packed_Text(L"Save_Games\\Basic Economy.lvl");
+  const size_t block = level.find("\nLEVEL ");
+  ASSERT_NE(std::string::npos, block);
+  // Cut at a line's end halfway through the level's block.
+  const size_t cut = level.find('\n', block + (level.size() - block) / 2);
+  ASSERT_NE(std::string::npos, cut);
+  const std::filesystem::path save = area.path / "saved" / "Save_Games" / "Cut.sav";
+  std::filesystem::create_directories(save.parent_path());
+  std::ofstream(save, std::ios::binary) << level.substr(0, cut + 1);
+  const Run_Result run = Run({"--start-game", "Save_Games\\Basic Economy.lvl", "--script",
+                              Script("game_load_cut_save.txt"), "--unit-report", "1", "--save-on-exit", "Kept"});
+  EXPECT_EQ(0, run.status) << run.output;
+  const size_t tried = run.output.find("game start Save_Games\\Cut.sav\n");
+  ASSERT_NE(std::string::npos, tried) << run.output;
+  const size_t back = run.output.find("game start Save_Games\\Basic Economy.lvl\n", tried);
+  ASSERT_NE(std::string::npos, back) << run.output;
+  EXPECT_NE(std::string::npos, run.output.find("Save_Games\\Cut.sav ends inside its LEVEL block; the running game goes on"))
+      << run.output;
+  // The game goes on from where it stood, not from the level's start.
+  const std::vector<double> after = Unit_Seconds(run.output.substr(back));
+  ASSERT_FALSE(after.empty()) << run.output;
+  EXPECT_GT(after.front(), 0.0) << run.output;
+  EXPECT_GT(after.back(), after.front() + 2.0) << run.output;
+  EXPECT_TRUE(std::filesystem::exists(area.path / "saved" / "Save_Games" / "Kept.sav")) << run.output;
+  EXPECT_FALSE(std::filesystem::exists(area.path / "saved" / "Save_Games" / "Replaced Game.tmp"));
+  for (const char *const picture : {"load_failed.png", "game_goes_on.png"}) {
     Expect_Picture(In_Area(picture));
   }
 }

@@ -21,6 +21,7 @@
 #include "gameset/Game_Set_Manifestor_Services.h"
 #include "gameset/Game_Set_Reaction_Services.h"
 #include "players/CUserProfileManager.h"
+#include "players/Client_Level.h"
 #include "players/Game_World.h"
 #include "players/Server_Level.h"
 #include "players/Server_Object_Kinds.h"
@@ -237,6 +238,43 @@ TEST_F(Game_File_Test, a_save_holds_the_server_part_and_the_client_state_and_lea
   Start("Save_Games\\A.sav");
   Save_As(L"B");
   EXPECT_EQ(Saved("B.sav"), text);
+}
+
+// The running game written in one step is what the save flow writes at the
+// same moment. Loaded back, it starts as the saved game it is and takes the
+// name of the game it was written from once it runs.
+TEST_F(Game_File_Test, a_running_game_written_at_once_loads_back_under_its_own_name_once_it_runs) {
+  EXPECT_FALSE(server.Write_Running_Game("Save_Games\\kept.tmp"));
+  EXPECT_FALSE(root.Exists("saved/Save_Games/kept.tmp"));
+  Start();
+  client.Place_Camera({1.5f, 2.0f, 3.0f}, {0.25f, 0.5f});
+  ASSERT_TRUE(server.Write_Running_Game("Save_Games\\kept.tmp"));
+  EXPECT_EQ(client.Count(MESSAGE_SEND_CLIENT_STATE), 0);
+  EXPECT_FALSE(server.Is_Saving());
+  const std::string kept = Saved("kept.tmp");
+  Save_As(L"A");
+  // The same but for the clock lock that the save flow holds while it waits.
+  std::string flowed = Saved("A.sav");
+  const std::string lock = "    LOCK_COUNT 1 \n";
+  ASSERT_NE(flowed.find(lock), std::string::npos) << flowed;
+  flowed.erase(flowed.find(lock), lock.size());
+  EXPECT_EQ(kept, flowed);
+
+  Game_World::Delete_Client_Objects(client);
+  world.Delete_Level();
+  Start("Save_Games\\kept.tmp");
+  server.Rename_When_Running(L"Save_Games\\x.lvl");
+  EXPECT_EQ(world.Level_File_Name(), L"Save_Games\\kept.tmp");
+  Network_Packet loaded(8);
+  const uint8_t code = MESSAGE_CLIENT_LOADED;
+  loaded.Write_Bytes(&code, 1);
+  loaded.Write_Int32(PLAYED_PLAYER);
+  Send_Alone(Server::LOCAL_PLAYER_ID, loaded);
+  Exchange();
+  ASSERT_TRUE(server.Is_Running());
+  EXPECT_EQ(world.Level_File_Name(), L"Save_Games\\x.lvl");
+  ASSERT_NE(world.Client_Level_Object(), nullptr);
+  EXPECT_EQ(world.Client_Level_Object()->Level_File_Name(), L"Save_Games\\x.lvl");
 }
 
 TEST_F(Game_File_Test, level_files_save_only_as_automatic_saves_or_under_a_new_name) {

@@ -46,25 +46,34 @@ Vec3<float> Tile_Centre(const Server_Landscape &landscape, const int32_t column,
   return {x, Path_Ground::Height_At(landscape, x, z), z};
 }
 
-// The tile at the coordinates, null outside the grid: looked up in place,
-// since the search asks for tens of thousands a run.
-Landscape_Tile *Tile_At(Server_Landscape &landscape, const int32_t column, const int32_t row) {
-  if (column < 0 || row < 0 || static_cast<uint32_t>(column) >= landscape.Columns() ||
-      static_cast<uint32_t>(row) >= landscape.Rows()) {
-    return nullptr;
-  }
-  return landscape.Get_Tile_Unchecked(column, row);
-}
-
-size_t Index_Of(const Terrain_Region_Map &regions, const int32_t column, const int32_t row) {
-  return static_cast<size_t>(column) + static_cast<size_t>(row) * static_cast<size_t>(regions.Columns());
-}
-
 }  // namespace
 
 Tile_Search::Tile_Search(Movable_Route &route, Server_Landscape &landscape, Terrain_Region_Map &regions,
                          int32_t &work, const int32_t budget)
-    : route(route), landscape(landscape), regions(regions), work(work), budget(budget) {}
+    : route(route),
+      landscape(landscape),
+      regions(regions),
+      work(work),
+      budget(budget),
+      tiles(landscape.Get_Tile(0, 0)),
+      columns(landscape.Columns()),
+      rows(landscape.Rows()),
+      nodeCells(regions.Index_Cells() > 0 ? &regions.Tile_Node(0) : nullptr),
+      cellColumns(static_cast<size_t>(regions.Columns())),
+      pools(Path_Search_Pools::Instance()) {}
+
+// The tile at the coordinates, null outside the grid: the search asks for
+// tens of thousands a run.
+Landscape_Tile *Tile_Search::Tile_At(const int32_t column, const int32_t row) const {
+  if (static_cast<uint32_t>(column) >= columns || static_cast<uint32_t>(row) >= rows) {
+    return nullptr;
+  }
+  return tiles + static_cast<size_t>(row) * columns + static_cast<uint32_t>(column);
+}
+
+size_t Tile_Search::Cell_Of(const int32_t column, const int32_t row) const {
+  return static_cast<size_t>(column) + static_cast<size_t>(row) * cellColumns;
+}
 
 int32_t Tile_Search::Owner_Index_Of(const Server_Side_Object &object) {
   const Server_Side_Object *const controller = object.Controller();
@@ -103,7 +112,7 @@ int32_t Tile_Search::Start(Movable_Route &route, int32_t &work, const int32_t bu
   Tile_Search search(route, *landscape, regions, work, budget);
   Tile_Search_Node *const start = search.Make_Start_Node();
   route.Push_Open(start);
-  search.regions.Tile_Node(Index_Of(search.regions, start->column, start->row)) = start;
+  search.nodeCells[search.Cell_Of(start->column, start->row)] = start;
   route.startNode = start;
   route.foundNode = nullptr;
   const int32_t result = search.Run();
@@ -131,7 +140,7 @@ Tile_Search_Node *Tile_Search::Make_Start_Node() {
   int32_t goalColumn = 0;
   int32_t goalRow = 0;
   landscape.Get_Tile_Coordinates(*route.goalTile, goalColumn, goalRow);
-  Tile_Search_Node *const node = Path_Search_Pools::Instance().Take_Tile_Node();
+  Tile_Search_Node *const node = pools.Take_Tile_Node();
   node->centre = Tile_Centre(landscape, column, row);
   node->g = 0.0f;
   node->h = Distance(node->centre, Tile_Centre(landscape, goalColumn, goalRow));
@@ -168,8 +177,7 @@ int32_t Tile_Search::Run() {
       }
     }
     route.currentNode = node;
-    List_Candidates(*node);
-    if (!Process_Candidates() || Spent()) {
+    if (!Expand(*node) || Spent()) {
       return BUDGET_USED;
     }
   }
@@ -189,10 +197,10 @@ Tile_Search_Node *Tile_Search::Next_Node() {
   if (!route.openHeap.empty() && route.nodesMade <= route.nodeLimit) {
     Tile_Search_Node *const node = route.Pop_Open();
     ++route.tileNodesExpanded;
-    const size_t index = Index_Of(regions, node->column, node->row);
+    const size_t index = Cell_Of(node->column, node->row);
     node->closed = 1;
     route.Push_Closed(node, index);
-    regions.Tile_Node(index) = node;
+    nodeCells[index] = node;
     return node;
   }
   if (route.bestTile == nullptr) {
@@ -225,10 +233,10 @@ Tile_Search_Node *Tile_Search::Next_Node() {
   }
   Tile_Search_Node *const start = Make_Start_Node();
   route.startNode = start;
-  const size_t startIndex = Index_Of(regions, start->column, start->row);
+  const size_t startIndex = Cell_Of(start->column, start->row);
   start->closed = 1;
   route.Push_Closed(start, startIndex);
-  regions.Tile_Node(startIndex) = start;
+  nodeCells[startIndex] = start;
   route.destinationCheck = 0;
   route.nodesMade = 0;
   route.nodesAtBest = 0;
@@ -236,7 +244,39 @@ Tile_Search_Node *Tile_Search::Next_Node() {
   return start;
 }
 
-void Tile_Search::List_Candidates(const Tile_Search_Node &node) {
+// The candidate's tile tests, then the node for its tile: inlined into the
+// expansion, which runs them for every neighbour of every node.
+[[gnu::always_inline]] inline void Tile_Search::Test_Candidate(Tile_Search_Node &parent, Landscape_Tile &tile,
+                                                               const int32_t direction, const int32_t column,
+                                                               const int32_t row) {
+  if (route.blockedStart != 0) {
+    if (tile.pathfindingState != Landscape_Tile::BLOCKED) {
+      Consider(parent, tile, direction, column, row);
+    }
+    return;
+  }
+  Server_Movable &requester = *route.requester;
+  float slope = 0.0f;
+  int32_t terrain = 0;
+  if (!requester.Test_Tile_At_With_Info(tile, slope, terrain, column, row)) {
+    Note_Blocked_Tile(tile, column, row);
+    return;
+  }
+  if (Is_Diagonal(direction)) {
+    // The two straight neighbours that flank the diagonal step, inside the
+    // grid since the parent and the diagonal tile are.
+    if (!requester.Can_Traverse_Tile_At(*Tile_At(parent.column, row), parent.column, row) ||
+        !requester.Can_Traverse_Tile_At(*Tile_At(column, parent.row), column, parent.row)) {
+      return;
+    }
+  }
+  Consider(parent, tile, direction, column, row);
+}
+
+// Tests the node's candidates as they are listed; only a budget spent part
+// way leaves the rest in the route's queue, for Process_Candidates to go on
+// with at the next run.
+bool Tile_Search::Expand(Tile_Search_Node &node) {
   route.candidates.clear();
   const int32_t arrival = node.arrivalDirection;
   const Candidate_Row &row = arrival >= 0 && arrival < 8 ? CANDIDATES[arrival] : START_CANDIDATES;
@@ -244,33 +284,30 @@ void Tile_Search::List_Candidates(const Tile_Search_Node &node) {
     const int32_t direction = row.directions[i];
     const int32_t column = node.column + STEP_X[direction];
     const int32_t tileRow = node.row + STEP_Z[direction];
-    Landscape_Tile *const tile = Tile_At(landscape, column, tileRow);
-    if (tile != nullptr) {
-      route.candidates.push_back({tile, direction, column, tileRow});
+    Landscape_Tile *const tile = Tile_At(column, tileRow);
+    if (tile == nullptr) {
+      continue;
+    }
+    Test_Candidate(node, *tile, direction, column, tileRow);
+    if (Spent()) {
+      for (++i; i < row.count; ++i) {
+        const int32_t rest = row.directions[i];
+        const int32_t restColumn = node.column + STEP_X[rest];
+        const int32_t restRow = node.row + STEP_Z[rest];
+        if (Landscape_Tile *const restTile = Tile_At(restColumn, restRow)) {
+          route.candidates.push_back({restTile, rest, restColumn, restRow});
+        }
+      }
+      return false;
     }
   }
+  return true;
 }
 
 bool Tile_Search::Process_Candidates() {
   while (!route.candidates.empty()) {
     const Search_Candidate candidate = route.candidates.front();
-    Tile_Search_Node &current = *route.currentNode;
-    if (route.blockedStart != 0) {
-      if (candidate.tile->pathfindingState != Landscape_Tile::BLOCKED) {
-        Consider(current, candidate);
-      }
-    } else if (Is_Diagonal(candidate.direction)) {
-      Consider_Diagonal(current, candidate);
-    } else {
-      float slope = 0.0f;
-      int32_t terrain = 0;
-      if (route.requester->Test_Tile_At_With_Info(*candidate.tile, slope, terrain, candidate.column,
-                                                  candidate.row)) {
-        Consider(current, candidate);
-      } else {
-        Note_Blocked_Tile(*candidate.tile, candidate.column, candidate.row);
-      }
-    }
+    Test_Candidate(*route.currentNode, *candidate.tile, candidate.direction, candidate.column, candidate.row);
     route.candidates.pop_front();
     if (Spent()) {
       return false;
@@ -279,36 +316,16 @@ bool Tile_Search::Process_Candidates() {
   return true;
 }
 
-void Tile_Search::Consider_Diagonal(Tile_Search_Node &parent, const Search_Candidate &candidate) {
-  float slope = 0.0f;
-  int32_t terrain = 0;
-  if (!route.requester->Test_Tile_At_With_Info(*candidate.tile, slope, terrain, candidate.column, candidate.row)) {
-    Note_Blocked_Tile(*candidate.tile, candidate.column, candidate.row);
-  } else if (Diagonal_Open(parent, candidate.direction)) {
-    Consider(parent, candidate);
-  }
-}
-
-bool Tile_Search::Diagonal_Open(const Tile_Search_Node &node, const int32_t direction) {
-  // The two straight neighbours that flank the diagonal step.
-  const int32_t sideX = node.column + STEP_X[direction];
-  const int32_t sideZ = node.row + STEP_Z[direction];
-  Landscape_Tile *const alongZ = Tile_At(landscape, node.column, sideZ);
-  Landscape_Tile *const alongX = Tile_At(landscape, sideX, node.row);
-  return alongZ != nullptr && alongX != nullptr &&
-         route.requester->Can_Traverse_Tile_At(*alongZ, node.column, sideZ) &&
-         route.requester->Can_Traverse_Tile_At(*alongX, sideX, node.row);
-}
-
-void Tile_Search::Consider(Tile_Search_Node &parent, const Search_Candidate &candidate) {
+void Tile_Search::Consider(Tile_Search_Node &parent, Landscape_Tile &tile, const int32_t direction,
+                           const int32_t column, const int32_t row) {
   ++work;
   const float g = parent.g + 1.0f;
-  const size_t index = Index_Of(regions, candidate.column, candidate.row);
-  if (Tile_Search_Node *const reached = regions.Tile_Node(index)) {
-    parent.Add_Successor(candidate.direction);
+  const size_t index = Cell_Of(column, row);
+  if (Tile_Search_Node *const reached = nodeCells[index]) {
+    parent.Add_Successor(direction);
     if (g < reached->g) {
       reached->parent = &parent;
-      reached->arrivalDirection = candidate.direction;
+      reached->arrivalDirection = direction;
       reached->g = g;
       reached->f = g + reached->h;
       if (reached->closed == 0) {
@@ -319,15 +336,15 @@ void Tile_Search::Consider(Tile_Search_Node &parent, const Search_Candidate &can
     }
     return;
   }
-  Tile_Search_Node *const node = Path_Search_Pools::Instance().Take_Tile_Node();
-  node->centre = Tile_Centre(landscape, candidate.column, candidate.row);
-  node->column = candidate.column;
-  node->row = candidate.row;
-  node->tile = candidate.tile;
+  Tile_Search_Node *const node = pools.Take_Tile_Node();
+  node->centre = Tile_Centre(landscape, column, row);
+  node->column = column;
+  node->row = row;
+  node->tile = &tile;
   node->g = g;
   node->h = Distance(node->centre, route.legGoal);
   node->parent = &parent;
-  node->arrivalDirection = candidate.direction;
+  node->arrivalDirection = direction;
   node->f = g + node->h;
   if (route.preferInRange != 0 && static_cast<float>(route.approachDistance) > node->h) {
     node->f = node->h;
@@ -337,15 +354,15 @@ void Tile_Search::Consider(Tile_Search_Node &parent, const Search_Candidate &can
   // brings its line in while the search works on, instead of stalling the
   // tests when the node comes off the heap. (Fetching every candidate's
   // tile here measured slower: more fetch work than stall saved.)
-  if (Landscape_Tile *const ahead = Tile_At(landscape, candidate.column + STEP_X[candidate.direction],
-                                            candidate.row + STEP_Z[candidate.direction])) {
+  if (Landscape_Tile *const ahead = Tile_At(column + STEP_X[direction],
+                                            row + STEP_Z[direction])) {
     __builtin_prefetch(ahead);
   }
   route.Push_Open(node);
-  regions.Tile_Node(index) = node;
-  parent.Add_Successor(candidate.direction);
+  nodeCells[index] = node;
+  parent.Add_Successor(direction);
   if (node->h < route.bestH) {
-    route.bestTile = candidate.tile;
+    route.bestTile = &tile;
     route.bestH = node->h;
     route.nodesAtBest = route.nodesMade + 1;
   }
@@ -382,8 +399,7 @@ void Tile_Search::Note_Blocked_Tile(Landscape_Tile &tile, const int32_t column, 
 void Tile_Search::Improve_Successors(Tile_Search_Node &node) {
   for (uint32_t i = 0; i < node.successorCount; ++i) {
     const int32_t direction = node.Successor_Direction(i);
-    const size_t index = Index_Of(regions, node.column + STEP_X[direction], node.row + STEP_Z[direction]);
-    Tile_Search_Node *const successor = regions.Tile_Node(index);
+    Tile_Search_Node *const successor = nodeCells[Cell_Of(node.column + STEP_X[direction], node.row + STEP_Z[direction])];
     if (successor != nullptr && node.g + 1.0f < successor->g) {
       successor->g = node.g + 1.0f;
       successor->f = successor->g + successor->h;

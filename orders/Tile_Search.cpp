@@ -129,7 +129,14 @@ int32_t Tile_Search::Continue(Movable_Route &route, int32_t &work, const int32_t
     route.destinationCheck = 0;
     return NOT_FOUND;
   }
-  Tile_Search search(route, *landscape, Terrain_Region_Map::Instance(), work, budget);
+  // The nodes so far stand in the region map's cells: a map cleared or
+  // built over another landscape since has none of them.
+  Terrain_Region_Map &regions = Terrain_Region_Map::Instance();
+  if (regions.Landscape() != landscape) {
+    route.destinationCheck = 0;
+    return NOT_FOUND;
+  }
+  Tile_Search search(route, *landscape, regions, work, budget);
   return search.Run();
 }
 

@@ -30,7 +30,11 @@ constexpr Candidate_Row CANDIDATES[8] = {
     {5, {2, 4, 6, 3, 5}}, {5, {6, 5, 4, 3, 7}}, {5, {0, 4, 6, 5, 7}}, {5, {0, 7, 6, 1, 5}},
 };
 
-bool Is_Diagonal(const int32_t direction) { return direction % 2 == 0; }
+constexpr const Candidate_Row &Row_Of(const int32_t arrival) {
+  return arrival >= 0 && arrival < 8 ? CANDIDATES[arrival] : START_CANDIDATES;
+}
+
+constexpr bool Is_Diagonal(const int32_t direction) { return direction % 2 == 0; }
 
 float Distance(const Vec3<float> &a, const Vec3<float> &b) {
   const float dx = a.x - b.x;
@@ -282,33 +286,62 @@ Tile_Search_Node *Tile_Search::Next_Node() {
 
 // Tests the node's candidates as they are listed; only a budget spent part
 // way leaves the rest in the route's queue, for Process_Candidates to go on
-// with at the next run.
+// with at the next run. Each way a node can be reached has its own copy of
+// the listing, its directions known when compiled: whether a candidate is a
+// diagonal step is then no branch the processor has to guess.
 bool Tile_Search::Expand(Tile_Search_Node &node) {
   route.candidates.clear();
-  const int32_t arrival = node.arrivalDirection;
-  const Candidate_Row &row = arrival >= 0 && arrival < 8 ? CANDIDATES[arrival] : START_CANDIDATES;
-  for (int32_t i = 0; i < row.count; ++i) {
+  switch (node.arrivalDirection) {
+    case 0: return Expand_Row<0>(node);
+    case 1: return Expand_Row<1>(node);
+    case 2: return Expand_Row<2>(node);
+    case 3: return Expand_Row<3>(node);
+    case 4: return Expand_Row<4>(node);
+    case 5: return Expand_Row<5>(node);
+    case 6: return Expand_Row<6>(node);
+    case 7: return Expand_Row<7>(node);
+    default: return Expand_Row<-1>(node);
+  }
+}
+
+template <int32_t ARRIVAL>
+bool Tile_Search::Expand_Row(Tile_Search_Node &node) {
+  return Expand_Places<ARRIVAL>(node, std::make_index_sequence<static_cast<size_t>(Row_Of(ARRIVAL).count)>());
+}
+
+template <int32_t ARRIVAL, size_t... PLACES>
+bool Tile_Search::Expand_Places(Tile_Search_Node &node, std::index_sequence<PLACES...>) {
+  int32_t offered = 0;
+  if ((... && (++offered, Offer<Row_Of(ARRIVAL).directions[PLACES]>(node)))) {
+    return true;
+  }
+  Queue_Rest(node, ARRIVAL, offered);
+  return false;
+}
+
+// False when the candidate spent the budget.
+template <int32_t DIRECTION>
+[[gnu::always_inline]] inline bool Tile_Search::Offer(Tile_Search_Node &node) {
+  const int32_t column = node.column + STEP_X[DIRECTION];
+  const int32_t row = node.row + STEP_Z[DIRECTION];
+  Landscape_Tile *const tile = Tile_At(column, row);
+  if (tile == nullptr) {
+    return true;
+  }
+  Test_Candidate(node, *tile, DIRECTION, column, row);
+  return !Spent();
+}
+
+void Tile_Search::Queue_Rest(const Tile_Search_Node &node, const int32_t arrival, const int32_t first) {
+  const Candidate_Row &row = Row_Of(arrival);
+  for (int32_t i = first; i < row.count; ++i) {
     const int32_t direction = row.directions[i];
     const int32_t column = node.column + STEP_X[direction];
     const int32_t tileRow = node.row + STEP_Z[direction];
-    Landscape_Tile *const tile = Tile_At(column, tileRow);
-    if (tile == nullptr) {
-      continue;
-    }
-    Test_Candidate(node, *tile, direction, column, tileRow);
-    if (Spent()) {
-      for (++i; i < row.count; ++i) {
-        const int32_t rest = row.directions[i];
-        const int32_t restColumn = node.column + STEP_X[rest];
-        const int32_t restRow = node.row + STEP_Z[rest];
-        if (Landscape_Tile *const restTile = Tile_At(restColumn, restRow)) {
-          route.candidates.push_back({restTile, rest, restColumn, restRow});
-        }
-      }
-      return false;
+    if (Landscape_Tile *const tile = Tile_At(column, tileRow)) {
+      route.candidates.push_back({tile, direction, column, tileRow});
     }
   }
-  return true;
 }
 
 bool Tile_Search::Process_Candidates() {
@@ -343,19 +376,21 @@ void Tile_Search::Consider(Tile_Search_Node &parent, Landscape_Tile &tile, const
     }
     return;
   }
+  // Worked out before the node is taken, so that the node is written once,
+  // with no call between its reset and its fields.
+  const Vec3<float> centre = Tile_Centre(landscape, column, row);
+  const float h = Distance(centre, route.legGoal);
+  const bool inRange = route.preferInRange != 0 && static_cast<float>(route.approachDistance) > h;
   Tile_Search_Node *const node = pools.Take_Tile_Node();
-  node->centre = Tile_Centre(landscape, column, row);
+  node->centre = centre;
   node->column = column;
   node->row = row;
   node->tile = &tile;
   node->g = g;
-  node->h = Distance(node->centre, route.legGoal);
+  node->h = h;
   node->parent = &parent;
   node->arrivalDirection = direction;
-  node->f = g + node->h;
-  if (route.preferInRange != 0 && static_cast<float>(route.approachDistance) > node->h) {
-    node->f = node->h;
-  }
+  node->f = inRange ? h : g + h;
   // The node's expansion tests the tiles around it, mostly ones the search
   // has not touched yet. Asking memory for the tile straight ahead now
   // brings its line in while the search works on, instead of stalling the

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 class Movable_Route;
 class Path_Search_Pools;
@@ -39,6 +40,13 @@ class Tile_Search {
   Tile_Search_Node *Next_Node();
   Tile_Search_Node *Make_Start_Node();
   bool Expand(Tile_Search_Node &node);
+  template <int32_t ARRIVAL>
+  bool Expand_Row(Tile_Search_Node &node);
+  template <int32_t ARRIVAL, size_t... PLACES>
+  bool Expand_Places(Tile_Search_Node &node, std::index_sequence<PLACES...>);
+  template <int32_t DIRECTION>
+  bool Offer(Tile_Search_Node &node);
+  void Queue_Rest(const Tile_Search_Node &node, int32_t arrival, int32_t first);
   bool Process_Candidates();
   void Test_Candidate(Tile_Search_Node &parent, Landscape_Tile &tile, int32_t direction, int32_t column, int32_t row);
   void Consider(Tile_Search_Node &parent, Landscape_Tile &tile, int32_t direction, int32_t column, int32_t row);

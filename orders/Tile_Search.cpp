@@ -255,6 +255,26 @@ Tile_Search_Node *Tile_Search::Next_Node() {
   return start;
 }
 
+// Inlined at each candidate's place in each listing: whether the tile has
+// a node already is then guessed place by place (straight ahead is mostly
+// new ground, the sides mostly not) instead of at one branch for all.
+[[gnu::always_inline]] inline void Tile_Search::Consider(Tile_Search_Node &parent, Landscape_Tile &tile,
+                                                         const int32_t direction, const int32_t column,
+                                                         const int32_t row) {
+  ++work;
+  const float g = parent.g + 1.0f;
+  const size_t index = Cell_Of(column, row);
+  Tile_Search_Node *const reached = nodeCells[index];
+  if (reached == nullptr) {
+    Add_Node(parent, tile, direction, column, row, index);
+    return;
+  }
+  parent.Add_Successor(direction);
+  if (g < reached->g) {
+    Improve(parent, *reached, direction, g);
+  }
+}
+
 // The candidate's tile tests, then the node for its tile: inlined into the
 // expansion, which runs them for every neighbour of every node.
 [[gnu::always_inline]] inline void Tile_Search::Test_Candidate(Tile_Search_Node &parent, Landscape_Tile &tile,
@@ -356,26 +376,22 @@ bool Tile_Search::Process_Candidates() {
   return true;
 }
 
-void Tile_Search::Consider(Tile_Search_Node &parent, Landscape_Tile &tile, const int32_t direction,
-                           const int32_t column, const int32_t row) {
-  ++work;
-  const float g = parent.g + 1.0f;
-  const size_t index = Cell_Of(column, row);
-  if (Tile_Search_Node *const reached = nodeCells[index]) {
-    parent.Add_Successor(direction);
-    if (g < reached->g) {
-      reached->parent = &parent;
-      reached->arrivalDirection = direction;
-      reached->g = g;
-      reached->f = g + reached->h;
-      if (reached->closed == 0) {
-        route.Lower_Open_Key(*reached);
-      } else {
-        Propagate_Improvement(*reached);
-      }
-    }
-    return;
+void Tile_Search::Improve(Tile_Search_Node &parent, Tile_Search_Node &reached, const int32_t direction,
+                          const float g) {
+  reached.parent = &parent;
+  reached.arrivalDirection = direction;
+  reached.g = g;
+  reached.f = g + reached.h;
+  if (reached.closed == 0) {
+    route.Lower_Open_Key(reached);
+  } else {
+    Propagate_Improvement(reached);
   }
+}
+
+void Tile_Search::Add_Node(Tile_Search_Node &parent, Landscape_Tile &tile, const int32_t direction,
+                           const int32_t column, const int32_t row, const size_t index) {
+  const float g = parent.g + 1.0f;
   // Worked out before the node is taken, so that the node is written once,
   // with no call between its reset and its fields.
   const Vec3<float> centre = Tile_Centre(landscape, column, row);
@@ -396,8 +412,7 @@ void Tile_Search::Consider(Tile_Search_Node &parent, Landscape_Tile &tile, const
   // brings its line in while the search works on, instead of stalling the
   // tests when the node comes off the heap. (Fetching every candidate's
   // tile here measured slower: more fetch work than stall saved.)
-  if (Landscape_Tile *const ahead = Tile_At(column + STEP_X[direction],
-                                            row + STEP_Z[direction])) {
+  if (Landscape_Tile *const ahead = Tile_At(column + STEP_X[direction], row + STEP_Z[direction])) {
     __builtin_prefetch(ahead);
   }
   route.Push_Open(node);

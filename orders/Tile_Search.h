@@ -50,6 +50,9 @@ class Tile_Search {
   bool Process_Candidates();
   void Test_Candidate(Tile_Search_Node &parent, Landscape_Tile &tile, int32_t direction, int32_t column, int32_t row);
   void Consider(Tile_Search_Node &parent, Landscape_Tile &tile, int32_t direction, int32_t column, int32_t row);
+  void Improve(Tile_Search_Node &parent, Tile_Search_Node &reached, int32_t direction, float g);
+  void Add_Node(Tile_Search_Node &parent, Landscape_Tile &tile, int32_t direction, int32_t column, int32_t row,
+                size_t index);
   Landscape_Tile *Tile_At(int32_t column, int32_t row) const;
   size_t Cell_Of(int32_t column, int32_t row) const;
   void Note_Blocked_Tile(Landscape_Tile &tile, int32_t column, int32_t row);

@@ -294,10 +294,11 @@ Tile_Search_Node *Tile_Search::Next_Node() {
     return;
   }
   if (Is_Diagonal(direction)) {
-    // The two straight neighbours that flank the diagonal step, inside the
-    // grid since the parent and the diagonal tile are.
-    if (!requester.Can_Traverse_Tile_At(*Tile_At(parent.column, row), parent.column, row) ||
-        !requester.Can_Traverse_Tile_At(*Tile_At(column, parent.row), column, parent.row)) {
+    // The two straight neighbours that flank the diagonal step.
+    Landscape_Tile *const alongZ = Tile_At(parent.column, row);
+    Landscape_Tile *const alongX = Tile_At(column, parent.row);
+    if (alongZ == nullptr || alongX == nullptr || !requester.Can_Traverse_Tile_At(*alongZ, parent.column, row) ||
+        !requester.Can_Traverse_Tile_At(*alongX, column, parent.row)) {
       return;
     }
   }

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,17 +38,27 @@ struct Scaled_Family {
   std::map<int64_t, Sized_Case> cases;
 };
 
+// The label that names a benchmark's reference family.
+constexpr std::string_view AGAINST = "against ";
+
+// The seconds per iteration of each repetition of one case, by family name
+// and arguments.
+struct Timed_Case {
+  std::vector<double> seconds;
+  std::vector<double> cpuSeconds;
+};
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const size_t middle = values.size() / 2;
   return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
-// The larger case's median as a multiple of the smaller's; 0 when the
-// smaller took no time.
-double Ratio(const std::vector<double> &larger, const std::vector<double> &smaller) {
-  const double base = Median(smaller);
-  return base > 0.0 ? Median(larger) / base : 0.0;
+// The first case's median as a multiple of the second's; 0 when the second
+// took no time.
+double Ratio(const std::vector<double> &measured, const std::vector<double> &reference) {
+  const double base = Median(reference);
+  return base > 0.0 ? Median(measured) / base : 0.0;
 }
 
 // Shows the runs as the chosen reporter would, remembers whether any of
@@ -62,6 +73,7 @@ class Failure_Noting_Reporter : public Reporter {
         failures++;
       } else {
         Note_Size(run);
+        Note_Case(run);
       }
     }
     Reporter::ReportRuns(runs);
@@ -69,6 +81,7 @@ class Failure_Noting_Reporter : public Reporter {
   void Finalize() override {
     Reporter::Finalize();
     Print_Ratios();
+    Print_Reference_Ratios();
   }
   int failures = 0;
 
@@ -86,10 +99,46 @@ class Failure_Noting_Reporter : public Reporter {
     sized.cpuSeconds.push_back(run.cpu_accumulated_time / static_cast<double>(run.iterations));
   }
 
+  void Note_Case(const benchmark::BenchmarkReporter::Run &run) {
+    if (run.run_type != benchmark::BenchmarkReporter::Run::RT_Iteration || run.iterations <= 0) {
+      return;
+    }
+    const std::pair<std::string, std::string> key = {run.run_name.function_name, run.run_name.args};
+    Timed_Case &timed = timedCases[key];
+    timed.seconds.push_back(run.real_accumulated_time / static_cast<double>(run.iterations));
+    timed.cpuSeconds.push_back(run.cpu_accumulated_time / static_cast<double>(run.iterations));
+    if (run.report_label.rfind(AGAINST, 0) == 0) {
+      const std::string reference = run.report_label.substr(AGAINST.size());
+      if (std::find(compared.begin(), compared.end(), std::make_pair(key, reference)) == compared.end()) {
+        compared.emplace_back(key, reference);
+      }
+    }
+  }
+
+  // A case whose reference did not run (filtered out) prints nothing.
+  void Print_Reference_Ratios() {
+    std::ostream &out = Ratio_Stream();
+    for (const auto &[key, reference] : compared) {
+      const auto found = timedCases.find({reference, key.second});
+      if (found == timedCases.end()) {
+        continue;
+      }
+      const Timed_Case &measured = timedCases.at(key);
+      const std::string name = key.second.empty() ? key.first : key.first + "/" + key.second;
+      char line[512];
+      std::snprintf(line, sizeof line, "ratio %s: %.2fx the time of %s, %.2fx its CPU time\n", name.c_str(),
+                    Ratio(measured.seconds, found->second.seconds), reference.c_str(),
+                    Ratio(measured.cpuSeconds, found->second.cpuSeconds));
+      out << line;
+    }
+  }
+
   // The JSON format keeps its output a document: the ratios go to the
   // error stream there.
+  std::ostream &Ratio_Stream() { return Json() ? this->GetErrorStream() : this->GetOutputStream(); }
+
   void Print_Ratios() {
-    std::ostream &out = Json() ? this->GetErrorStream() : this->GetOutputStream();
+    std::ostream &out = Ratio_Stream();
     for (const auto &[index, family] : families) {
       std::vector<const Sized_Case *> cases;
       for (const auto &[instance, sized] : family.cases) {
@@ -116,6 +165,9 @@ class Failure_Noting_Reporter : public Reporter {
   static constexpr bool Json() { return std::is_same_v<Reporter, benchmark::JSONReporter>; }
 
   std::map<int64_t, Scaled_Family> families;
+  std::map<std::pair<std::string, std::string>, Timed_Case> timedCases;
+  // Each labelled case and its reference family, in the order first run.
+  std::vector<std::pair<std::pair<std::string, std::string>, std::string>> compared;
 };
 
 // The display format named on the command line: "console" unless

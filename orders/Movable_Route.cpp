@@ -218,7 +218,26 @@ Tile_Search_Node *Movable_Route::Pop_Open() {
   // The hole left by the root sinks to the bottom, then the last element
   // rises from there.
   size_t hole = 0;
-  for (size_t child = 1; child < count; child = 2 * hole + 1) {
+  // Two levels at a time while all four grandchildren are there: both
+  // grandchild pairs are compared while the children are, and the pair
+  // under the smaller child is picked after, so that each step waits on
+  // one comparison instead of two in a row. It picks what the one-level
+  // step below would.
+  while (4 * hole + 6 < count) {
+    const size_t first = 2 * hole + 1;
+    const size_t second = static_cast<size_t>(openHeap[first + 1].f <= openHeap[first].f);
+    const size_t left = 2 * first + 1;
+    const size_t underLeft = static_cast<size_t>(openHeap[left + 1].f <= openHeap[left].f);
+    const size_t underRight = static_cast<size_t>(openHeap[left + 3].f <= openHeap[left + 2].f);
+    // Picked by arithmetic: a branch here would be a coin toss too.
+    const size_t child = first + second;
+    const size_t under = underLeft ^ ((underLeft ^ underRight) & (0 - second));
+    const size_t grandchild = left + 2 * second + under;
+    Place_Open(map, hole, openHeap[child]);
+    Place_Open(map, child, openHeap[grandchild]);
+    hole = grandchild;
+  }
+  for (size_t child = 2 * hole + 1; child < count; child = 2 * hole + 1) {
     // Which child is smaller is a coin toss the processor cannot guess:
     // the choice is added in, not branched on.
     if (child + 1 < count) {

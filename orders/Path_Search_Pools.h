@@ -18,8 +18,9 @@ class Path_Search_Pools {
   Path_Search_Pools(const Path_Search_Pools &) = delete;
   Path_Search_Pools &operator=(const Path_Search_Pools &) = delete;
 
-  Tile_Search_Node *Take_Tile_Node();
-  void Return_Tile_Node(Tile_Search_Node *node);
+  // In the header: a search takes and returns tens of thousands.
+  Tile_Search_Node *Take_Tile_Node() { return tileNodes.Take(); }
+  void Return_Tile_Node(Tile_Search_Node *node) { tileNodes.Return(node); }
   // After a large search has given its nodes back: see
   // Search_Record_Pool::Restore_Memory_Order.
   bool Restore_Tile_Node_Order() { return tileNodes.Restore_Memory_Order(); }
@@ -29,7 +30,7 @@ class Path_Search_Pools {
   void Return_Region_Node(Region_Search_Node *node) { regionNodes.Return(node); }
 
   // For whoever watches the pools grow.
-  size_t Tile_Nodes_Made() const;
+  size_t Tile_Nodes_Made() const { return tileNodes.Made(); }
   const Search_Record_Pool<Path_Request> &Requests() const { return requests; }
 
  private:

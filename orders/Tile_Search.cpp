@@ -30,7 +30,11 @@ constexpr Candidate_Row CANDIDATES[8] = {
     {5, {2, 4, 6, 3, 5}}, {5, {6, 5, 4, 3, 7}}, {5, {0, 4, 6, 5, 7}}, {5, {0, 7, 6, 1, 5}},
 };
 
-bool Is_Diagonal(const int32_t direction) { return direction % 2 == 0; }
+constexpr const Candidate_Row &Row_Of(const int32_t arrival) {
+  return arrival >= 0 && arrival < 8 ? CANDIDATES[arrival] : START_CANDIDATES;
+}
+
+constexpr bool Is_Diagonal(const int32_t direction) { return direction % 2 == 0; }
 
 float Distance(const Vec3<float> &a, const Vec3<float> &b) {
   const float dx = a.x - b.x;
@@ -46,25 +50,34 @@ Vec3<float> Tile_Centre(const Server_Landscape &landscape, const int32_t column,
   return {x, Path_Ground::Height_At(landscape, x, z), z};
 }
 
-// The tile at the coordinates, null outside the grid: looked up in place,
-// since the search asks for tens of thousands a run.
-Landscape_Tile *Tile_At(Server_Landscape &landscape, const int32_t column, const int32_t row) {
-  if (column < 0 || row < 0 || static_cast<uint32_t>(column) >= landscape.Columns() ||
-      static_cast<uint32_t>(row) >= landscape.Rows()) {
-    return nullptr;
-  }
-  return landscape.Get_Tile_Unchecked(column, row);
-}
-
-size_t Index_Of(const Terrain_Region_Map &regions, const int32_t column, const int32_t row) {
-  return static_cast<size_t>(column) + static_cast<size_t>(row) * static_cast<size_t>(regions.Columns());
-}
-
 }  // namespace
 
 Tile_Search::Tile_Search(Movable_Route &route, Server_Landscape &landscape, Terrain_Region_Map &regions,
                          int32_t &work, const int32_t budget)
-    : route(route), landscape(landscape), regions(regions), work(work), budget(budget) {}
+    : route(route),
+      landscape(landscape),
+      regions(regions),
+      work(work),
+      budget(budget),
+      tiles(landscape.Get_Tile(0, 0)),
+      columns(landscape.Columns()),
+      rows(landscape.Rows()),
+      nodeCells(regions.Index_Cells() > 0 ? &regions.Tile_Node(0) : nullptr),
+      cellColumns(static_cast<size_t>(regions.Columns())),
+      pools(Path_Search_Pools::Instance()) {}
+
+// The tile at the coordinates, null outside the grid: the search asks for
+// tens of thousands a run.
+Landscape_Tile *Tile_Search::Tile_At(const int32_t column, const int32_t row) const {
+  if (static_cast<uint32_t>(column) >= columns || static_cast<uint32_t>(row) >= rows) {
+    return nullptr;
+  }
+  return tiles + static_cast<size_t>(row) * columns + static_cast<uint32_t>(column);
+}
+
+size_t Tile_Search::Cell_Of(const int32_t column, const int32_t row) const {
+  return static_cast<size_t>(column) + static_cast<size_t>(row) * cellColumns;
+}
 
 int32_t Tile_Search::Owner_Index_Of(const Server_Side_Object &object) {
   const Server_Side_Object *const controller = object.Controller();
@@ -103,7 +116,7 @@ int32_t Tile_Search::Start(Movable_Route &route, int32_t &work, const int32_t bu
   Tile_Search search(route, *landscape, regions, work, budget);
   Tile_Search_Node *const start = search.Make_Start_Node();
   route.Push_Open(start);
-  search.regions.Tile_Node(Index_Of(search.regions, start->column, start->row)) = start;
+  search.nodeCells[search.Cell_Of(start->column, start->row)] = start;
   route.startNode = start;
   route.foundNode = nullptr;
   const int32_t result = search.Run();
@@ -120,7 +133,14 @@ int32_t Tile_Search::Continue(Movable_Route &route, int32_t &work, const int32_t
     route.destinationCheck = 0;
     return NOT_FOUND;
   }
-  Tile_Search search(route, *landscape, Terrain_Region_Map::Instance(), work, budget);
+  // The nodes so far stand in the region map's cells: a map cleared or
+  // built over another landscape since has none of them.
+  Terrain_Region_Map &regions = Terrain_Region_Map::Instance();
+  if (regions.Landscape() != landscape) {
+    route.destinationCheck = 0;
+    return NOT_FOUND;
+  }
+  Tile_Search search(route, *landscape, regions, work, budget);
   return search.Run();
 }
 
@@ -131,7 +151,7 @@ Tile_Search_Node *Tile_Search::Make_Start_Node() {
   int32_t goalColumn = 0;
   int32_t goalRow = 0;
   landscape.Get_Tile_Coordinates(*route.goalTile, goalColumn, goalRow);
-  Tile_Search_Node *const node = Path_Search_Pools::Instance().Take_Tile_Node();
+  Tile_Search_Node *const node = pools.Take_Tile_Node();
   node->centre = Tile_Centre(landscape, column, row);
   node->g = 0.0f;
   node->h = Distance(node->centre, Tile_Centre(landscape, goalColumn, goalRow));
@@ -168,8 +188,7 @@ int32_t Tile_Search::Run() {
       }
     }
     route.currentNode = node;
-    List_Candidates(*node);
-    if (!Process_Candidates() || Spent()) {
+    if (!Expand(*node) || Spent()) {
       return BUDGET_USED;
     }
   }
@@ -189,10 +208,10 @@ Tile_Search_Node *Tile_Search::Next_Node() {
   if (!route.openHeap.empty() && route.nodesMade <= route.nodeLimit) {
     Tile_Search_Node *const node = route.Pop_Open();
     ++route.tileNodesExpanded;
-    const size_t index = Index_Of(regions, node->column, node->row);
+    const size_t index = Cell_Of(node->column, node->row);
     node->closed = 1;
     route.Push_Closed(node, index);
-    regions.Tile_Node(index) = node;
+    nodeCells[index] = node;
     return node;
   }
   if (route.bestTile == nullptr) {
@@ -225,10 +244,10 @@ Tile_Search_Node *Tile_Search::Next_Node() {
   }
   Tile_Search_Node *const start = Make_Start_Node();
   route.startNode = start;
-  const size_t startIndex = Index_Of(regions, start->column, start->row);
+  const size_t startIndex = Cell_Of(start->column, start->row);
   start->closed = 1;
   route.Push_Closed(start, startIndex);
-  regions.Tile_Node(startIndex) = start;
+  nodeCells[startIndex] = start;
   route.destinationCheck = 0;
   route.nodesMade = 0;
   route.nodesAtBest = 0;
@@ -236,16 +255,111 @@ Tile_Search_Node *Tile_Search::Next_Node() {
   return start;
 }
 
-void Tile_Search::List_Candidates(const Tile_Search_Node &node) {
+// Inlined at each candidate's place in each listing: whether the tile has
+// a node already is then guessed place by place (straight ahead is mostly
+// new ground, the sides mostly not) instead of at one branch for all.
+[[gnu::always_inline]] inline void Tile_Search::Consider(Tile_Search_Node &parent, Landscape_Tile &tile,
+                                                         const int32_t direction, const int32_t column,
+                                                         const int32_t row) {
+  ++work;
+  const float g = parent.g + 1.0f;
+  const size_t index = Cell_Of(column, row);
+  Tile_Search_Node *const reached = nodeCells[index];
+  if (reached == nullptr) {
+    Add_Node(parent, tile, direction, column, row, index);
+    return;
+  }
+  parent.Add_Successor(direction);
+  if (g < reached->g) {
+    Improve(parent, *reached, direction, g);
+  }
+}
+
+// The candidate's tile tests, then the node for its tile: inlined into the
+// expansion, which runs them for every neighbour of every node.
+[[gnu::always_inline]] inline void Tile_Search::Test_Candidate(Tile_Search_Node &parent, Landscape_Tile &tile,
+                                                               const int32_t direction, const int32_t column,
+                                                               const int32_t row) {
+  if (route.blockedStart != 0) {
+    if (tile.pathfindingState != Landscape_Tile::BLOCKED) {
+      Consider(parent, tile, direction, column, row);
+    }
+    return;
+  }
+  Server_Movable &requester = *route.requester;
+  float slope = 0.0f;
+  int32_t terrain = 0;
+  if (!requester.Test_Tile_At_With_Info(tile, slope, terrain, column, row)) {
+    Note_Blocked_Tile(tile, column, row);
+    return;
+  }
+  if (Is_Diagonal(direction)) {
+    // The two straight neighbours that flank the diagonal step.
+    Landscape_Tile *const alongZ = Tile_At(parent.column, row);
+    Landscape_Tile *const alongX = Tile_At(column, parent.row);
+    if (alongZ == nullptr || alongX == nullptr || !requester.Can_Traverse_Tile_At(*alongZ, parent.column, row) ||
+        !requester.Can_Traverse_Tile_At(*alongX, column, parent.row)) {
+      return;
+    }
+  }
+  Consider(parent, tile, direction, column, row);
+}
+
+// Tests the node's candidates as they are listed; only a budget spent part
+// way leaves the rest in the route's queue, for Process_Candidates to go on
+// with at the next run. Each way a node can be reached has its own copy of
+// the listing, its directions known when compiled: whether a candidate is a
+// diagonal step is then no branch the processor has to guess.
+bool Tile_Search::Expand(Tile_Search_Node &node) {
   route.candidates.clear();
-  const int32_t arrival = node.arrivalDirection;
-  const Candidate_Row &row = arrival >= 0 && arrival < 8 ? CANDIDATES[arrival] : START_CANDIDATES;
-  for (int32_t i = 0; i < row.count; ++i) {
+  switch (node.arrivalDirection) {
+    case 0: return Expand_Row<0>(node);
+    case 1: return Expand_Row<1>(node);
+    case 2: return Expand_Row<2>(node);
+    case 3: return Expand_Row<3>(node);
+    case 4: return Expand_Row<4>(node);
+    case 5: return Expand_Row<5>(node);
+    case 6: return Expand_Row<6>(node);
+    case 7: return Expand_Row<7>(node);
+    default: return Expand_Row<-1>(node);
+  }
+}
+
+template <int32_t ARRIVAL>
+bool Tile_Search::Expand_Row(Tile_Search_Node &node) {
+  return Expand_Places<ARRIVAL>(node, std::make_index_sequence<static_cast<size_t>(Row_Of(ARRIVAL).count)>());
+}
+
+template <int32_t ARRIVAL, size_t... PLACES>
+bool Tile_Search::Expand_Places(Tile_Search_Node &node, std::index_sequence<PLACES...>) {
+  int32_t offered = 0;
+  if ((... && (++offered, Offer<Row_Of(ARRIVAL).directions[PLACES]>(node)))) {
+    return true;
+  }
+  Queue_Rest(node, ARRIVAL, offered);
+  return false;
+}
+
+// False when the candidate spent the budget.
+template <int32_t DIRECTION>
+[[gnu::always_inline]] inline bool Tile_Search::Offer(Tile_Search_Node &node) {
+  const int32_t column = node.column + STEP_X[DIRECTION];
+  const int32_t row = node.row + STEP_Z[DIRECTION];
+  Landscape_Tile *const tile = Tile_At(column, row);
+  if (tile == nullptr) {
+    return true;
+  }
+  Test_Candidate(node, *tile, DIRECTION, column, row);
+  return !Spent();
+}
+
+void Tile_Search::Queue_Rest(const Tile_Search_Node &node, const int32_t arrival, const int32_t first) {
+  const Candidate_Row &row = Row_Of(arrival);
+  for (int32_t i = first; i < row.count; ++i) {
     const int32_t direction = row.directions[i];
     const int32_t column = node.column + STEP_X[direction];
     const int32_t tileRow = node.row + STEP_Z[direction];
-    Landscape_Tile *const tile = Tile_At(landscape, column, tileRow);
-    if (tile != nullptr) {
+    if (Landscape_Tile *const tile = Tile_At(column, tileRow)) {
       route.candidates.push_back({tile, direction, column, tileRow});
     }
   }
@@ -254,23 +368,7 @@ void Tile_Search::List_Candidates(const Tile_Search_Node &node) {
 bool Tile_Search::Process_Candidates() {
   while (!route.candidates.empty()) {
     const Search_Candidate candidate = route.candidates.front();
-    Tile_Search_Node &current = *route.currentNode;
-    if (route.blockedStart != 0) {
-      if (candidate.tile->pathfindingState != Landscape_Tile::BLOCKED) {
-        Consider(current, candidate);
-      }
-    } else if (Is_Diagonal(candidate.direction)) {
-      Consider_Diagonal(current, candidate);
-    } else {
-      float slope = 0.0f;
-      int32_t terrain = 0;
-      if (route.requester->Test_Tile_At_With_Info(*candidate.tile, slope, terrain, candidate.column,
-                                                  candidate.row)) {
-        Consider(current, candidate);
-      } else {
-        Note_Blocked_Tile(*candidate.tile, candidate.column, candidate.row);
-      }
-    }
+    Test_Candidate(*route.currentNode, *candidate.tile, candidate.direction, candidate.column, candidate.row);
     route.candidates.pop_front();
     if (Spent()) {
       return false;
@@ -279,73 +377,50 @@ bool Tile_Search::Process_Candidates() {
   return true;
 }
 
-void Tile_Search::Consider_Diagonal(Tile_Search_Node &parent, const Search_Candidate &candidate) {
-  float slope = 0.0f;
-  int32_t terrain = 0;
-  if (!route.requester->Test_Tile_At_With_Info(*candidate.tile, slope, terrain, candidate.column, candidate.row)) {
-    Note_Blocked_Tile(*candidate.tile, candidate.column, candidate.row);
-  } else if (Diagonal_Open(parent, candidate.direction)) {
-    Consider(parent, candidate);
+void Tile_Search::Improve(Tile_Search_Node &parent, Tile_Search_Node &reached, const int32_t direction,
+                          const float g) {
+  reached.parent = &parent;
+  reached.arrivalDirection = direction;
+  reached.g = g;
+  reached.f = g + reached.h;
+  if (reached.closed == 0) {
+    route.Lower_Open_Key(reached);
+  } else {
+    Propagate_Improvement(reached);
   }
 }
 
-bool Tile_Search::Diagonal_Open(const Tile_Search_Node &node, const int32_t direction) {
-  // The two straight neighbours that flank the diagonal step.
-  const int32_t sideX = node.column + STEP_X[direction];
-  const int32_t sideZ = node.row + STEP_Z[direction];
-  Landscape_Tile *const alongZ = Tile_At(landscape, node.column, sideZ);
-  Landscape_Tile *const alongX = Tile_At(landscape, sideX, node.row);
-  return alongZ != nullptr && alongX != nullptr &&
-         route.requester->Can_Traverse_Tile_At(*alongZ, node.column, sideZ) &&
-         route.requester->Can_Traverse_Tile_At(*alongX, sideX, node.row);
-}
-
-void Tile_Search::Consider(Tile_Search_Node &parent, const Search_Candidate &candidate) {
-  ++work;
+void Tile_Search::Add_Node(Tile_Search_Node &parent, Landscape_Tile &tile, const int32_t direction,
+                           const int32_t column, const int32_t row, const size_t index) {
   const float g = parent.g + 1.0f;
-  const size_t index = Index_Of(regions, candidate.column, candidate.row);
-  if (Tile_Search_Node *const reached = regions.Tile_Node(index)) {
-    parent.Add_Successor(candidate.direction);
-    if (g < reached->g) {
-      reached->parent = &parent;
-      reached->arrivalDirection = candidate.direction;
-      reached->g = g;
-      reached->f = g + reached->h;
-      if (reached->closed == 0) {
-        route.Lower_Open_Key(*reached);
-      } else {
-        Propagate_Improvement(*reached);
-      }
-    }
-    return;
-  }
-  Tile_Search_Node *const node = Path_Search_Pools::Instance().Take_Tile_Node();
-  node->centre = Tile_Centre(landscape, candidate.column, candidate.row);
-  node->column = candidate.column;
-  node->row = candidate.row;
-  node->tile = candidate.tile;
+  // Worked out before the node is taken, so that the node is written once,
+  // with no call between its reset and its fields.
+  const Vec3<float> centre = Tile_Centre(landscape, column, row);
+  const float h = Distance(centre, route.legGoal);
+  const bool inRange = route.preferInRange != 0 && static_cast<float>(route.approachDistance) > h;
+  Tile_Search_Node *const node = pools.Take_Tile_Node();
+  node->centre = centre;
+  node->column = column;
+  node->row = row;
+  node->tile = &tile;
   node->g = g;
-  node->h = Distance(node->centre, route.legGoal);
+  node->h = h;
   node->parent = &parent;
-  node->arrivalDirection = candidate.direction;
-  node->f = g + node->h;
-  if (route.preferInRange != 0 && static_cast<float>(route.approachDistance) > node->h) {
-    node->f = node->h;
-  }
+  node->arrivalDirection = direction;
+  node->f = inRange ? h : g + h;
   // The node's expansion tests the tiles around it, mostly ones the search
   // has not touched yet. Asking memory for the tile straight ahead now
   // brings its line in while the search works on, instead of stalling the
   // tests when the node comes off the heap. (Fetching every candidate's
   // tile here measured slower: more fetch work than stall saved.)
-  if (Landscape_Tile *const ahead = Tile_At(landscape, candidate.column + STEP_X[candidate.direction],
-                                            candidate.row + STEP_Z[candidate.direction])) {
+  if (Landscape_Tile *const ahead = Tile_At(column + STEP_X[direction], row + STEP_Z[direction])) {
     __builtin_prefetch(ahead);
   }
   route.Push_Open(node);
-  regions.Tile_Node(index) = node;
-  parent.Add_Successor(candidate.direction);
+  nodeCells[index] = node;
+  parent.Add_Successor(direction);
   if (node->h < route.bestH) {
-    route.bestTile = candidate.tile;
+    route.bestTile = &tile;
     route.bestH = node->h;
     route.nodesAtBest = route.nodesMade + 1;
   }
@@ -382,8 +457,7 @@ void Tile_Search::Note_Blocked_Tile(Landscape_Tile &tile, const int32_t column, 
 void Tile_Search::Improve_Successors(Tile_Search_Node &node) {
   for (uint32_t i = 0; i < node.successorCount; ++i) {
     const int32_t direction = node.Successor_Direction(i);
-    const size_t index = Index_Of(regions, node.column + STEP_X[direction], node.row + STEP_Z[direction]);
-    Tile_Search_Node *const successor = regions.Tile_Node(index);
+    Tile_Search_Node *const successor = nodeCells[Cell_Of(node.column + STEP_X[direction], node.row + STEP_Z[direction])];
     if (successor != nullptr && node.g + 1.0f < successor->g) {
       successor->g = node.g + 1.0f;
       successor->f = successor->g + successor->h;

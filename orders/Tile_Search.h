@@ -1,13 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 class Movable_Route;
+class Path_Search_Pools;
 class Server_Landscape;
 class Server_Side_Object;
 class Terrain_Region_Map;
 struct Landscape_Tile;
-struct Search_Candidate;
 struct Tile_Search_Node;
 
 // Finds the tiles of one leg of a path request, from the tile under the
@@ -37,11 +39,22 @@ class Tile_Search {
   int32_t Run();
   Tile_Search_Node *Next_Node();
   Tile_Search_Node *Make_Start_Node();
-  void List_Candidates(const Tile_Search_Node &node);
+  bool Expand(Tile_Search_Node &node);
+  template <int32_t ARRIVAL>
+  bool Expand_Row(Tile_Search_Node &node);
+  template <int32_t ARRIVAL, size_t... PLACES>
+  bool Expand_Places(Tile_Search_Node &node, std::index_sequence<PLACES...>);
+  template <int32_t DIRECTION>
+  bool Offer(Tile_Search_Node &node);
+  void Queue_Rest(const Tile_Search_Node &node, int32_t arrival, int32_t first);
   bool Process_Candidates();
-  void Consider(Tile_Search_Node &parent, const Search_Candidate &candidate);
-  void Consider_Diagonal(Tile_Search_Node &parent, const Search_Candidate &candidate);
-  bool Diagonal_Open(const Tile_Search_Node &node, int32_t direction);
+  void Test_Candidate(Tile_Search_Node &parent, Landscape_Tile &tile, int32_t direction, int32_t column, int32_t row);
+  void Consider(Tile_Search_Node &parent, Landscape_Tile &tile, int32_t direction, int32_t column, int32_t row);
+  void Improve(Tile_Search_Node &parent, Tile_Search_Node &reached, int32_t direction, float g);
+  void Add_Node(Tile_Search_Node &parent, Landscape_Tile &tile, int32_t direction, int32_t column, int32_t row,
+                size_t index);
+  Landscape_Tile *Tile_At(int32_t column, int32_t row) const;
+  size_t Cell_Of(int32_t column, int32_t row) const;
   void Note_Blocked_Tile(Landscape_Tile &tile, int32_t column, int32_t row);
   void Propagate_Improvement(Tile_Search_Node &node);
   void Resume_Propagation();
@@ -53,4 +66,12 @@ class Tile_Search {
   Terrain_Region_Map &regions;
   int32_t &work;
   int32_t budget;
+  // Looked up once a run rather than once a candidate: the grid's tiles and
+  // the region map's node cells, row-major, each null when there are none.
+  Landscape_Tile *tiles;
+  uint32_t columns;
+  uint32_t rows;
+  Tile_Search_Node **nodeCells;
+  size_t cellColumns;
+  Path_Search_Pools &pools;
 };

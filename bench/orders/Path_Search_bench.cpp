@@ -158,6 +158,8 @@ void BM_Path_Search(benchmark::State &state) {
   state.counters["nodes_expanded"] = static_cast<double>(route.tileNodesExpanded - expandedBefore) / iterations;
   state.counters["result"] = map.walker.result;
   state.counters["tile_tests"] = static_cast<double>(map.walker.tileTests - testsBefore) / iterations;
+  // Bench_Main prints each case's time as a multiple of the flood's.
+  state.SetLabel("against BM_Flood_Fill");
   route.Reset();
 }
 

@@ -5,6 +5,7 @@
 #include "orders/Server_Movable.h"
 #include "orders/Terrain_Region_Map.h"
 #include "tests/orders/Drawn_Landscape.h"
+#include "tests/orders/Tile_Walker.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,32 +25,16 @@ constexpr int32_t BUDGET = 60000;
 enum Trip : int32_t { SHORT = 0, LONG = 1, UNREACHABLE = 2 };
 
 // Walks everything but rock and water.
-class Bench_Walker : public Server_Movable {
+class Bench_Walker : public Tile_Walker<Bench_Walker> {
  public:
   explicit Bench_Walker(const Terrain_Blueprint &rock) : rock(rock) {}
-  bool Test_Tile_At_With_Info(const Landscape_Tile &tile, float &, int32_t &, int32_t, int32_t) override {
-    ++tileTests;
-    return Walkable(tile);
-  }
-  bool Test_Tile_With_Info(const Landscape_Tile &tile, float &, int32_t &) override { return Walkable(tile); }
-  bool Can_Traverse_Tile_At(const Landscape_Tile &tile, int32_t, int32_t) override {
-    ++tileTests;
-    return Walkable(tile);
-  }
-  bool Can_Traverse_Tile(const Landscape_Tile &tile) override { return Walkable(tile); }
-  bool Can_Traverse_Terrain(const Landscape_Tile &tile) override { return Walkable(tile); }
-  float Get_Radius() override { return 1.0f; }
-  float Get_Ideal_Turn_Radius() override { return 0.0f; }
-  float Get_Minimum_Turn_Radius() override { return 0.0f; }
-  bool Has_Ideal_Turn_Radius() override { return false; }
-  void On_Path_Result(const int32_t code) override { result = code; }
 
+  void Asked(char, int32_t, int32_t) { ++tileTests; }
   bool Walkable(const Landscape_Tile &tile) const {
     return tile.pathfindingState != Landscape_Tile::BLOCKED && tile.groundTerrain != &rock &&
            tile.overrideTerrain == nullptr;
   }
 
-  int32_t result = 0;
   // The tile tests the search or the flood asked of the walker: the search
   // asks one for every candidate and two more beside every diagonal step.
   int64_t tileTests = 0;

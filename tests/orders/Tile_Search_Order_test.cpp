@@ -5,6 +5,7 @@
 #include "orders/Server_Movable.h"
 #include "orders/Terrain_Region_Map.h"
 #include "tests/orders/Drawn_Landscape.h"
+#include "tests/orders/Tile_Walker.h"
 
 #include <gtest/gtest.h>
 
@@ -26,46 +27,24 @@ void Mix(uint64_t &hash, const uint32_t value) {
   }
 }
 
-// Walks grass; rock, water and steep tiles stop it. Both tile tests are
-// recorded in the order asked.
-class Recording_Walker : public Server_Movable {
+// Walks dry ground; both tile tests are recorded in the order asked.
+class Recording_Walker : public Tile_Walker<Recording_Walker> {
  public:
   explicit Recording_Walker(const Terrain_Blueprint &rock) : rock(rock) {}
 
-  bool Test_Tile_At_With_Info(const Landscape_Tile &tile, float &, int32_t &, const int32_t column,
-                              const int32_t row) override {
-    Note('T', column, row);
-    return Walkable(tile);
+  void Asked(const char kind, const int32_t column, const int32_t row) {
+    Mix(testsHash, static_cast<uint32_t>(kind));
+    Mix(testsHash, static_cast<uint32_t>(column));
+    Mix(testsHash, static_cast<uint32_t>(row));
+    ++tests;
   }
-  bool Test_Tile_With_Info(const Landscape_Tile &tile, float &, int32_t &) override { return Walkable(tile); }
-  bool Can_Traverse_Tile_At(const Landscape_Tile &tile, const int32_t column, const int32_t row) override {
-    Note('C', column, row);
-    return Walkable(tile);
-  }
-  bool Can_Traverse_Tile(const Landscape_Tile &tile) override { return Walkable(tile); }
-  bool Can_Traverse_Terrain(const Landscape_Tile &tile) override { return Walkable(tile); }
-  float Get_Radius() override { return 1.0f; }
-  float Get_Ideal_Turn_Radius() override { return 0.0f; }
-  float Get_Minimum_Turn_Radius() override { return 0.0f; }
-  bool Has_Ideal_Turn_Radius() override { return false; }
-  void On_Path_Result(int32_t) override {}
+  bool Walkable(const Landscape_Tile &tile) const { return Walks_Dry_Ground(tile, rock); }
 
   // Over every test asked, kind and tile.
   uint64_t testsHash = 14695981039346656037ull;
   int64_t tests = 0;
 
  private:
-  void Note(const char kind, const int32_t column, const int32_t row) {
-    Mix(testsHash, static_cast<uint32_t>(kind));
-    Mix(testsHash, static_cast<uint32_t>(column));
-    Mix(testsHash, static_cast<uint32_t>(row));
-    ++tests;
-  }
-  bool Walkable(const Landscape_Tile &tile) const {
-    return tile.pathfindingState != Landscape_Tile::BLOCKED && tile.groundTerrain != &rock &&
-           tile.overrideTerrain == nullptr &&
-           Server_Landscape::Current()->Get_Steepest_Normal(tile).y > Terrain_Region_Map::STEEP_NORMAL_Y;
-  }
   const Terrain_Blueprint &rock;
 };
 
@@ -147,13 +126,7 @@ TEST(Tile_Search_Order, Tests_Expansions_And_Paths_Stay_As_Pinned) {
     Terrain_Region_Map::Instance().Build(landscape);
     Recording_Walker walker(rock);
     Movable_Route route;
-    const Vec3<float> start = Drawn_Landscape::Centre(landscape.startColumn, landscape.startRow);
-    const Vec3<float> goal = Drawn_Landscape::Centre(landscape.goalColumn, landscape.goalRow);
-    route.requester = &walker;
-    route.legStart = {start.x, start.z};
-    route.legGoal = goal;
-    route.destination = goal;
-    route.legRegionId = Movable_Route::FINAL_LEG;
+    Aim_Final_Leg(route, landscape, walker);
     route.nodeLimit = 100000;
     if (c.approach > 0) {
       route.stopInRange = 1;

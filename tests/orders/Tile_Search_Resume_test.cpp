@@ -5,6 +5,7 @@
 #include "orders/Server_Movable.h"
 #include "orders/Terrain_Region_Map.h"
 #include "tests/orders/Drawn_Landscape.h"
+#include "tests/orders/Tile_Walker.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +17,10 @@ namespace tile_search_resume_test {
 namespace {
 
 // Walks everything.
-class Any_Walker : public Server_Movable {
+class Any_Walker : public Tile_Walker<Any_Walker> {
  public:
-  bool Test_Tile_At_With_Info(const Landscape_Tile &, float &, int32_t &, int32_t, int32_t) override { return true; }
-  bool Test_Tile_With_Info(const Landscape_Tile &, float &, int32_t &) override { return true; }
-  bool Can_Traverse_Tile_At(const Landscape_Tile &, int32_t, int32_t) override { return true; }
-  bool Can_Traverse_Tile(const Landscape_Tile &) override { return true; }
-  bool Can_Traverse_Terrain(const Landscape_Tile &) override { return true; }
-  float Get_Radius() override { return 1.0f; }
-  float Get_Ideal_Turn_Radius() override { return 0.0f; }
-  float Get_Minimum_Turn_Radius() override { return 0.0f; }
-  bool Has_Ideal_Turn_Radius() override { return false; }
-  void On_Path_Result(int32_t) override {}
+  void Asked(char, int32_t, int32_t) {}
+  bool Walkable(const Landscape_Tile &) const { return true; }
 };
 
 }  // namespace
@@ -51,13 +44,7 @@ TEST(Tile_Search_Resume, A_Search_Whose_Region_Map_Went_Finds_Nothing) {
     Terrain_Region_Map::Instance().Build(landscape);
     Any_Walker walker;
     Movable_Route route;
-    const Vec3<float> start = Drawn_Landscape::Centre(landscape.startColumn, landscape.startRow);
-    const Vec3<float> goal = Drawn_Landscape::Centre(landscape.goalColumn, landscape.goalRow);
-    route.requester = &walker;
-    route.legStart = {start.x, start.z};
-    route.legGoal = goal;
-    route.destination = goal;
-    route.legRegionId = Movable_Route::FINAL_LEG;
+    Aim_Final_Leg(route, landscape, walker);
     route.nodeLimit = 1000;
     int32_t work = 0;
     ASSERT_EQ(Tile_Search::Start(route, work, 2), Tile_Search::BUDGET_USED);

@@ -8,6 +8,7 @@
 #include "orders/Server_Movable.h"
 #include "orders/Terrain_Region_Map.h"
 #include "tests/orders/Drawn_Landscape.h"
+#include "tests/orders/Tile_Walker.h"
 
 #include <gtest/gtest.h>
 
@@ -22,35 +23,21 @@ namespace {
 
 using Tiles = std::vector<std::pair<int32_t, int32_t>>;
 
-// Walks grass and dirt; rock, water, steep tiles and tiles marked blocked
-// stop it. Every tile test is recorded in order.
-class Test_Walker : public Server_Movable {
+// Walks dry ground; every tile test is recorded in order.
+class Test_Walker : public Tile_Walker<Test_Walker> {
  public:
   explicit Test_Walker(const Terrain_Blueprint &rock) : rock(rock) {}
 
-  bool Test_Tile_At_With_Info(const Landscape_Tile &tile, float &, int32_t &, const int32_t column,
-                              const int32_t row) override {
-    tested.emplace_back(column, row);
-    return Walkable(tile);
+  void Asked(const char kind, const int32_t column, const int32_t row) {
+    if (kind == 'T') {
+      tested.emplace_back(column, row);
+    }
   }
-  bool Test_Tile_With_Info(const Landscape_Tile &tile, float &, int32_t &) override { return Walkable(tile); }
-  bool Can_Traverse_Tile_At(const Landscape_Tile &tile, int32_t, int32_t) override { return Walkable(tile); }
-  bool Can_Traverse_Tile(const Landscape_Tile &tile) override { return Walkable(tile); }
-  bool Can_Traverse_Terrain(const Landscape_Tile &tile) override { return Walkable(tile); }
-  float Get_Radius() override { return 1.0f; }
-  float Get_Ideal_Turn_Radius() override { return 0.0f; }
-  float Get_Minimum_Turn_Radius() override { return 0.0f; }
-  bool Has_Ideal_Turn_Radius() override { return false; }
-  void On_Path_Result(int32_t) override {}
+  bool Walkable(const Landscape_Tile &tile) const { return Walks_Dry_Ground(tile, rock); }
 
   Tiles tested;
 
  private:
-  bool Walkable(const Landscape_Tile &tile) const {
-    return tile.pathfindingState != Landscape_Tile::BLOCKED && tile.groundTerrain != &rock &&
-           tile.overrideTerrain == nullptr &&
-           Server_Landscape::Current()->Get_Steepest_Normal(tile).y > Terrain_Region_Map::STEEP_NORMAL_Y;
-  }
   const Terrain_Blueprint &rock;
 };
 
@@ -67,13 +54,7 @@ class Tile_Search_Test : public ::testing::Test {
     route.Reset();
     landscape = std::make_unique<Drawn_Landscape>(lines, terrains);
     Terrain_Region_Map::Instance().Build(*landscape);
-    const Vec3<float> start = Drawn_Landscape::Centre(landscape->startColumn, landscape->startRow);
-    const Vec3<float> goal = Drawn_Landscape::Centre(landscape->goalColumn, landscape->goalRow);
-    route.requester = &walker;
-    route.legStart = {start.x, start.z};
-    route.legGoal = goal;
-    route.destination = goal;
-    route.legRegionId = Movable_Route::FINAL_LEG;
+    Aim_Final_Leg(route, *landscape, walker);
     route.nodeLimit = 100000;
   }
 

@@ -13,12 +13,10 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace load_wait_network_program_test {
@@ -145,30 +143,29 @@ TEST(Load_Wait, Esc_Gives_Up_A_Load_That_Waits_For_A_Silent_Guest) {
   EXPECT_EQ(hostRun.output.find("dropped"), std::string::npos) << hostRun.output;
 }
 
-// The guest, started before its host is up, joins and loads; the host
-// then sends nothing: after the limit a box says so and its OK leaves for
-// the front end. No give-up of the first search comes after the join.
-// Left out of the runs: whether the host is stopped inside its load or
-// after the game has begun depends on how fast both load, so the run
-// tells the fault apart from a lost race only on a busy machine. Run it
-// by hand with --gtest_also_run_disabled_tests.
-TEST(Load_Wait, DISABLED_A_Guest_Whose_Host_Falls_Silent_Through_The_Load_Leaves_With_A_Box) {
+// The guest joins and loads; the host, loaded and waiting for it, then
+// sends nothing: after the limit a box says so and its OK leaves for the
+// front end. No give-up of the first search comes after the join. The
+// test stops the guest before the start reaches it and stops the host once
+// its load waits, so that the host is silent inside its load whichever
+// machine would have loaded first.
+TEST(Load_Wait, A_Guest_Whose_Host_Falls_Silent_Through_The_Load_Leaves_With_A_Box) {
   Enter_Own_Network();
   Network_Program host;
   Network_Program guest;
   guest.Set_Network_Name("Guest");
   guest.Start({"-connect", "127.0.0.1", "--load-wait", "15", "--script", Script("net_guest_silent_host.txt")});
-  std::this_thread::sleep_for(std::chrono::seconds(3));
-  host.Start({"-host", "1", "--script", Script("net_host_falls_silent.txt")});
-  ASSERT_TRUE(host.Wait_For_File("starting.png", 180));
-  // Long enough for the start to reach the guest, short of the host's load
-  // on a busy machine.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  ASSERT_TRUE(host.Signal(SIGSTOP));
-  const bool left = guest.Wait_For_File("left.png", 180);
+  host.Start({"-host", "1", "--load-wait", "600", "--script", Script("net_host_falls_silent.txt")});
+  ASSERT_TRUE(guest.Wait_For_File("guest_ready.png", 180));
+  ASSERT_TRUE(guest.Signal(SIGSTOP));
+  const bool waiting = host.Wait_For_File("waiting.png", 180);
+  host.Signal(SIGSTOP);
+  guest.Signal(SIGCONT);
+  const bool left = waiting && guest.Wait_For_File("left.png", 180);
   host.Signal(SIGCONT);
   const Run_Result &guestRun = guest.Wait_At_Most(60);
   const Run_Result &hostRun = host.Wait_At_Most(120);
+  EXPECT_TRUE(waiting) << hostRun.output;
   EXPECT_TRUE(left) << guestRun.output;
   EXPECT_EQ(0, guestRun.status) << guestRun.output;
   EXPECT_EQ(0, hostRun.status) << hostRun.output;
@@ -178,6 +175,12 @@ TEST(Load_Wait, DISABLED_A_Guest_Whose_Host_Falls_Silent_Through_The_Load_Leaves
       << guestRun.output;
   EXPECT_EQ(guestRun.output.find("game begun"), std::string::npos) << guestRun.output;
   EXPECT_EQ(guestRun.output.find("no game answered"), std::string::npos) << guestRun.output;
+  // The host was stopped while its load waited: let go on, it finds the
+  // guest gone and begins without it.
+  EXPECT_NE(hostRun.output.find("player 1 \"Guest\" left while the game loaded; the game goes on without them\n"),
+            std::string::npos)
+      << hostRun.output;
+  EXPECT_NE(hostRun.output.find("game begun\n"), std::string::npos) << hostRun.output;
   uint32_t width = 0;
   uint32_t height = 0;
   std::vector<uint32_t> pixels;

@@ -124,6 +124,12 @@ struct Stacked_Level {
   std::string failure;
 };
 
+// The bytes read in all and the number of props, for the scale lines.
+void Note_Size(benchmark::State &state, const std::string &text) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  state.SetComplexityN(state.range(0));
+}
+
 // Loads the level once per iteration into a fresh world.
 void Load_Levels(benchmark::State &state, const char *const file) {
   for (auto _ : state) {
@@ -140,8 +146,7 @@ void Load_Levels(benchmark::State &state, const char *const file) {
 void BM_Load_Level_Of_Props(benchmark::State &state) {
   Props_Level level(static_cast<int32_t>(state.range(0)));
   Load_Levels(state, "Save_Games\\Props.lvl");
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(level.text.size()));
-  state.SetComplexityN(state.range(0));
+  Note_Size(state, level.text);
 }
 
 // The reference: every keyword line of the same file and its words read.
@@ -150,8 +155,7 @@ void BM_Parse_Level_Of_Props(benchmark::State &state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(Read_Every_Level_Word("Save_Games\\Props.lvl"));
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(level.text.size()));
-  state.SetComplexityN(state.range(0));
+  Note_Size(state, level.text);
 }
 
 void BM_Load_Level_Of_Stacked_Props(benchmark::State &state) {
@@ -161,8 +165,7 @@ void BM_Load_Level_Of_Stacked_Props(benchmark::State &state) {
     return;
   }
   Load_Levels(state, "Save_Games\\Stacked.lvl");
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(level.text.size()));
-  state.SetComplexityN(state.range(0));
+  Note_Size(state, level.text);
 }
 
 // The reference: the stacked file's keyword lines and words read.
@@ -175,8 +178,7 @@ void BM_Parse_Level_Of_Stacked_Props(benchmark::State &state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(Read_Every_Level_Word("Save_Games\\Stacked.lvl"));
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(level.text.size()));
-  state.SetComplexityN(state.range(0));
+  Note_Size(state, level.text);
 }
 
 // 100000 props should load in no more than twelve times the time of 10000.

@@ -12,7 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 
 namespace {
@@ -22,6 +24,17 @@ int Open_Root(const std::wstring &root) {
 }
 
 bool Is_Read_Only_Mode(const mode_t mode) { return (mode & S_IWUSR) == 0; }
+
+std::atomic<uint64_t> copiesStarted{0};
+
+// A name of its own for each copy, in the target's folder so that the move
+// into place is one rename, and short whatever the target's length. The
+// leading dot keeps it out of searches while it exists.
+std::wstring Temporary_Name(const std::wstring &targetName) {
+  const size_t separator = targetName.find_last_of(L"\\/");
+  const std::wstring folder = separator == std::wstring::npos ? std::wstring() : targetName.substr(0, separator + 1);
+  return folder + L".qvcopy-" + std::to_wstring(getpid()) + L"-" + std::to_wstring(copiesStarted++);
+}
 
 }  // namespace
 
@@ -58,7 +71,8 @@ bool File_source_local_directory::Move(const std::wstring &oldName, const std::w
   std::string newHost;
   std::string newDirectoryHost;
   if (readOnly || !Resolve(oldName, oldHost) || !Resolve(newName, newHost) ||
-      !Resolve(Directory_Part(newName), newDirectoryHost) || Crosses_Link(oldHost) || Crosses_Link(newHost)) {
+      !Resolve(Directory_Part(newName), newDirectoryHost) || Crosses_Link(oldHost) || Crosses_Link(newHost) ||
+      !Fits_On_Disk(newHost)) {
     return false;
   }
   struct stat status;
@@ -101,6 +115,21 @@ File *File_source_local_directory::Open(const std::wstring &fileName, const bool
   return new File_on_disk(fileName, this, handle, read, write, create);
 }
 
+bool File_source_local_directory::Fits_On_Disk(const std::string &hostPath) const {
+  for (size_t start = 0;;) {
+    const size_t end = hostPath.find('/', start);
+    if ((end == std::string::npos ? hostPath.size() : end) - start > NAME_MAX) {
+      Diagnostic_Trace("%s: \"%s\" cannot be written: a name on disk holds at most %d bytes\n",
+                       Wide_To_Utf8(root).c_str(), hostPath.c_str(), NAME_MAX);
+      return false;
+    }
+    if (end == std::string::npos) {
+      return true;
+    }
+    start = end + 1;
+  }
+}
+
 bool File_source_local_directory::Crosses_Link(const std::string &hostPath) const {
   if (!linksRefused) {
     return false;
@@ -122,7 +151,7 @@ bool File_source_local_directory::Crosses_Link(const std::string &hostPath) cons
 int File_source_local_directory::Open_Handle(const std::wstring &fileName, const bool read, const bool write,
                                              const bool create) {
   std::string host;
-  if (!Resolve(fileName, host) || Crosses_Link(host)) {
+  if (!Resolve(fileName, host) || Crosses_Link(host) || (create && !Fits_On_Disk(host))) {
     return -1;
   }
   if (create) {
@@ -191,7 +220,7 @@ bool File_source_local_directory::Make_Directories(const std::wstring &path) {
     prefix = path.substr(0, separator);
     std::string host;
     if (Resolve(prefix, host) && host != ".") {
-      if (Crosses_Link(host)) {
+      if (Crosses_Link(host) || !Fits_On_Disk(host)) {
         return false;
       }
       mkdirat(directoryDescriptor, host.c_str(), 0777);
@@ -212,15 +241,33 @@ int32_t File_source_local_directory::Delete_File(const std::wstring &fileName, c
   if (Crosses_Link(host)) {
     return -1;
   }
-  if (fstatat(directoryDescriptor, host.c_str(), &status, 0) != 0 || !S_ISREG(status.st_mode)) {
+  // Nothing is changed through a link: a link is removed as a link, and the
+  // read-only attribute is cleared only on a regular file of our own, so that
+  // a link planted in the area cannot make a file outside it writable.
+  if (fstatat(directoryDescriptor, host.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
     return 0;
   }
-  if (Is_Read_Only_Mode(status.st_mode)) {
+  const bool link = S_ISLNK(status.st_mode);
+  if (link && !force) {
+    // Unforced, a link stands for what it leads to, as it does when opened:
+    // it goes only where a file there would.
+    struct stat target;
+    if (fstatat(directoryDescriptor, host.c_str(), &target, 0) != 0 || !S_ISREG(target.st_mode) ||
+        Is_Read_Only_Mode(target.st_mode)) {
+      return 0;
+    }
+  }
+  if (!link && !S_ISREG(status.st_mode)) {
+    return 0;
+  }
+  if (!link && Is_Read_Only_Mode(status.st_mode)) {
     if (!force) {
       return 0;
     }
-    if (fchmodat(directoryDescriptor, host.c_str(), status.st_mode | S_IWUSR, 0) != 0 ||
-        fstatat(directoryDescriptor, host.c_str(), &status, 0) != 0 || Is_Read_Only_Mode(status.st_mode)) {
+    if (status.st_uid != geteuid() ||
+        fchmodat(directoryDescriptor, host.c_str(), (status.st_mode | S_IWUSR) & 07777, AT_SYMLINK_NOFOLLOW) != 0 ||
+        fstatat(directoryDescriptor, host.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode) ||
+        Is_Read_Only_Mode(status.st_mode)) {
       return -1;
     }
   }
@@ -236,11 +283,15 @@ int32_t File_source_local_directory::Delete_File(const std::wstring &fileName, c
 
 bool File_source_local_directory::Import(File &file, const std::wstring *const name) {
   const std::wstring targetName = Import_Name(file, name);
-  const std::wstring partName = targetName + PART_SUFFIX;
-  if (File_source::Import(file, &partName) && Replace(partName, targetName)) {
+  std::string targetHost;
+  if (readOnly || !Resolve(targetName, targetHost) || Crosses_Link(targetHost) || !Fits_On_Disk(targetHost)) {
+    return false;
+  }
+  const std::wstring temporaryName = Temporary_Name(targetName);
+  if (File_source::Import(file, &temporaryName) && Replace(temporaryName, targetName)) {
     return true;
   }
-  Delete_File(partName, false, true);
+  Delete_File(temporaryName, false, true);
   return false;
 }
 

@@ -23,12 +23,16 @@ class File_source_local_directory : public Single_file_source {
   // Makes every missing directory along path. False only for a path that
   // would leave the root or, when links are refused, pass through a link.
   bool Make_Directories(const std::wstring &path) override;
+  // 1 when name went, 0 when there was no file to delete, -1 on failure.
+  // Force clears the read-only attribute of a regular file of our own first,
+  // and removes a link as a link whatever it leads to; nothing is ever
+  // changed through a link.
   int32_t Delete_File(const std::wstring &name, bool prune, bool force) override;
   bool Remove_Directory(const std::wstring &path) override;
-  // The copy is written whole under the name followed by PART_SUFFIX and only
-  // then moved over the name: a disk that fills during the copy leaves the
-  // old file, or none, but never part of one under the name. A copy that
-  // fails is removed.
+  // The copy is written whole under a short temporary name of its own beside
+  // the target and only then moved over the name: a disk that fills during
+  // the copy leaves the old file, or none, but never part of one under the
+  // name. A copy that fails is removed.
   bool Import(File &file, const std::wstring *name) override;
   File_source *Open_Subdirectory(const std::wstring &path, bool polled, bool readOnly) override;
 
@@ -49,8 +53,6 @@ class File_source_local_directory : public Single_file_source {
   int Directory_Descriptor() const { return directoryDescriptor; }
   const std::wstring &Get_Name() const { return name; }
 
-  static constexpr const wchar_t *PART_SUFFIX = L".part";
-
  protected:
   const std::wstring name;
   const std::wstring root;
@@ -62,6 +64,9 @@ class File_source_local_directory : public Single_file_source {
   // True, after a trace, when links are refused and a component of the host
   // path is one.
   bool Crosses_Link(const std::string &hostPath) const;
+  // False, after a trace, when a component of the host path is longer than
+  // a name on disk can be.
+  bool Fits_On_Disk(const std::string &hostPath) const;
 
   bool linksRefused = false;
 };

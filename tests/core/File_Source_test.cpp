@@ -6,6 +6,7 @@
 #include "core/File_source_local_directory_unpolled.h"
 #include "core/Multiple_file_source.h"
 #include "core/Polled_file_source.h"
+#include "core/Text_Encoding.h"
 #include "tests/core/Memory_File.h"
 #include "tests/core/Temp_Directory.h"
 
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -45,6 +47,23 @@ std::string Contents(File *const file) {
 }
 
 void Make_Read_Only(const std::filesystem::path &path) { chmod(path.c_str(), 0444); }
+
+// Every entry of a folder, dot names included, sorted.
+std::vector<std::string> Entries(const std::filesystem::path &folder) {
+  std::vector<std::string> names;
+  for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A file whose contents cannot be read: any copy of it fails.
+class Unreadable : public Memory_File {
+ public:
+  Unreadable() : Memory_File({'x', 'y'}) {}
+  const uint8_t *Map(uint32_t, uint32_t) override { return nullptr; }
+};
 
 // Runs open and gives its file, failing the test instead of hanging when the
 // open waits on the FIFO fifo: the FIFO's other end is then opened, which
@@ -269,11 +288,6 @@ TEST_F(Directory, ImportCopiesContentsAndTimeAndReportsAFailedRead) {
   copy->Release();
 
   // A source file whose contents cannot be read imports nothing and says so.
-  class Unreadable : public Memory_File {
-   public:
-    Unreadable() : Memory_File({'x', 'y'}) {}
-    const uint8_t *Map(uint32_t, uint32_t) override { return nullptr; }
-  };
   Unreadable *const unreadable = new Unreadable;
   EXPECT_FALSE(source->Import(*unreadable, &name));
   unreadable->Release();
@@ -284,6 +298,88 @@ TEST_F(Directory, ImportCopiesContentsAndTimeAndReportsAFailedRead) {
   EXPECT_TRUE(temp.Exists("empty.dat"));
   empty->Release();
   file->Release();
+}
+
+TEST_F(Directory, AFailedImportKeepsTheOldFileWholeAndLeavesNoCopyBehind) {
+  temp.Write("Maps/old.txt", "old contents");
+  Unreadable *const unreadable = new Unreadable;
+  const std::wstring name = L"maps\\OLD.TXT";
+  EXPECT_FALSE(source->Import(*unreadable, &name));
+  unreadable->Release();
+  EXPECT_EQ(temp.Read("Maps/old.txt"), "old contents");
+  EXPECT_EQ(Entries(temp.path / "Maps"), std::vector<std::string>{"old.txt"});
+
+  Memory_File *const fresh = new Memory_File({'n', 'e', 'w'});
+  EXPECT_TRUE(source->Import(*fresh, &name));
+  fresh->Release();
+  EXPECT_EQ(temp.Read("Maps/old.txt"), "new") << "the old file's spelling is kept";
+  EXPECT_EQ(Entries(temp.path / "Maps"), std::vector<std::string>{"old.txt"});
+}
+
+// A name on disk holds at most 255 bytes; the copy's own name must not push
+// one that fits past the limit, and one that does not fit is refused aloud.
+TEST_F(Directory, ImportWritesNamesUpToTheLongestTheDiskHolds) {
+  struct Case {
+    std::wstring leaf;
+    bool fits;
+  };
+  const Case cases[] = {
+      {std::wstring(246, L'a') + L".txt", true},
+      {std::wstring(247, L'b') + L".txt", true},
+      {std::wstring(251, L'c') + L".txt", true},
+      {L"\u00e9" + std::wstring(250, L'd') + L".txt", false},
+  };
+  for (const Case &c : cases) {
+    const std::string hostLeaf = Wide_To_Utf8(c.leaf);
+    SCOPED_TRACE(hostLeaf.size());
+    std::string traced;
+    const Diagnostic_Sink previous = Set_Diagnostic_Sink([&traced](const std::string &text) { traced += text; });
+    Memory_File *const file = new Memory_File({'l', 'o', 'n', 'g'});
+    const std::wstring name = L"Maps\\" + c.leaf;
+    EXPECT_EQ(source->Import(*file, &name), c.fits);
+    file->Release();
+    Set_Diagnostic_Sink(previous);
+    EXPECT_EQ(temp.Read("Maps/" + hostLeaf), c.fits ? "long" : "");
+    EXPECT_EQ(traced.find("a name on disk holds at most 255 bytes") != std::string::npos, !c.fits) << traced;
+  }
+  EXPECT_EQ(Entries(temp.path / "Maps"),
+            (std::vector<std::string>{std::string(246, 'a') + ".txt", std::string(247, 'b') + ".txt",
+                                      std::string(251, 'c') + ".txt"}));
+  EXPECT_EQ(source->Open(L"Maps\\" + std::wstring(256, L'e'), false, true, true), nullptr);
+  EXPECT_FALSE(source->Make_Directories(std::wstring(256, L'f') + L"\\Deeper"));
+}
+
+// A link standing in the area, to a read-only file elsewhere: a forced
+// delete removes the link, an unforced one leaves it as it would that file,
+// and neither changes the file.
+TEST_F(Directory, DeleteRemovesALinkAsALinkAndNeverChangesItsTarget) {
+  const Temp_Directory outside;
+  outside.Write("locked.txt", "outside");
+  Make_Read_Only(outside.path / "locked.txt");
+  std::filesystem::create_symlink(outside.path / "locked.txt", temp.path / "cached.txt");
+  std::filesystem::create_symlink(outside.path / "missing.txt", temp.path / "dangling.txt");
+  for (const bool force : {false, true}) {
+    SCOPED_TRACE(force ? "forced" : "not forced");
+    EXPECT_EQ(source->Delete_File(L"CACHED.txt", false, force), force ? 1 : 0);
+    EXPECT_EQ(source->Delete_File(L"dangling.txt", false, force), force ? 1 : 0);
+    EXPECT_EQ(Entries(temp.path), force ? std::vector<std::string>{} : (std::vector<std::string>{"cached.txt", "dangling.txt"}));
+    EXPECT_EQ(outside.Read("locked.txt"), "outside");
+    EXPECT_EQ(std::filesystem::status(outside.path / "locked.txt").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                  std::filesystem::perms::others_read);
+  }
+
+  // Only a file of our own has its read-only attribute cleared.
+  if (geteuid() == 0) {
+    temp.Write("theirs.txt", "theirs");
+    Make_Read_Only(temp.path / "theirs.txt");
+    ASSERT_EQ(chown((temp.path / "theirs.txt").c_str(), 4321, 4321), 0);
+    EXPECT_EQ(source->Delete_File(L"theirs.txt", false, true), -1);
+    EXPECT_EQ(temp.Read("theirs.txt"), "theirs");
+    struct stat status;
+    ASSERT_EQ(stat((temp.path / "theirs.txt").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0444u);
+  }
 }
 
 TEST(File_source_local_directory_polled, ScanTracksChangesMadeThroughTheSource) {

@@ -1,6 +1,7 @@
 #include "core/Game_file_manager.h"
 
 #include "core/File.h"
+#include "core/Diagnostic_Trace.h"
 #include "core/Game_File_Bytes.h"
 #include "core/File_search.h"
 #include "core/File_service.h"
@@ -62,6 +63,16 @@ void Write_Pack(const Temp_Directory &folder, const std::wstring &packName,
     file->Release();
   }
   delete pack;
+}
+
+// Every entry of a folder, dot names included, sorted.
+std::vector<std::string> Entries(const std::filesystem::path &folder) {
+  std::vector<std::string> names;
+  for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 File_Time Time_Of(File *const file) {
@@ -273,13 +284,62 @@ TEST_F(Game_file_manager_test, A_Copy_Into_The_Cache_Cut_Short_Leaves_Nothing_An
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(bigRead, big);
     EXPECT_EQ(smallRead, "small");
-    EXPECT_FALSE(root.Exists("data_used/big.txt"));
-    EXPECT_FALSE(root.Exists("data_used/big.txt.part"));
+    EXPECT_EQ(Entries(root.path / "data_used"), std::vector<std::string>{"small.txt"}) << "no copy is left";
     EXPECT_EQ(root.Read("data_used/small.txt"), "small");
   }
   Start();
   EXPECT_EQ(Read(L"big.txt"), big);
   EXPECT_EQ(root.Read("data_used/big.txt"), big);
+}
+
+// The longest names a disk holds are copied into the cache; a longer one,
+// which a pack can hold, is read from the data and named in a warning.
+TEST_F(Game_file_manager_test, Names_Up_To_The_Longest_The_Disk_Holds_Go_Through_The_Cache) {
+  const std::wstring leaves[] = {std::wstring(246, L'a') + L".txt", std::wstring(247, L'b') + L".txt",
+                                 std::wstring(251, L'c') + L".txt", L"\u00e9" + std::wstring(250, L'd') + L".txt"};
+  std::vector<std::pair<std::wstring, std::string>> files;
+  for (const std::wstring &leaf : leaves) {
+    files.emplace_back(L"Maps\\" + leaf, Wide_To_Utf8(leaf.substr(0, 1)));
+  }
+  Write_Pack(root, L"data.pmp", files);
+  std::filesystem::create_directory(root.path / "data_used");
+  std::string traced;
+  const Diagnostic_Sink previous = Set_Diagnostic_Sink([&traced](const std::string &text) { traced += text; });
+  Start();
+  for (const auto &[name, text] : files) {
+    EXPECT_EQ(Read(name), text) << Wide_To_Utf8(name).size();
+  }
+  Set_Diagnostic_Sink(previous);
+  EXPECT_EQ(Entries(root.path / "data_used" / "Maps"),
+            (std::vector<std::string>{Wide_To_Utf8(leaves[0]), Wide_To_Utf8(leaves[1]), Wide_To_Utf8(leaves[2])}));
+  EXPECT_EQ(root.Read("data_used/Maps/" + Wide_To_Utf8(leaves[2])), "c");
+  EXPECT_NE(traced.find(Wide_To_Utf8(leaves[3]) + "\" cannot be written: a name on disk holds at most 255 bytes"),
+            std::string::npos)
+      << traced;
+}
+
+// A link planted in the cache or the saved area, to a read-only file
+// elsewhere: the forced delete that clears a copy away removes the link and
+// leaves that file as it was.
+TEST_F(Game_file_manager_test, Links_In_The_Cache_And_The_Saved_Area_Go_As_Links) {
+  const Temp_Directory outside;
+  outside.Write("locked.txt", "outside");
+  std::filesystem::permissions(outside.path / "locked.txt", std::filesystem::perms::owner_read);
+  root.Write("data.pmp/a.txt", "the data");
+  std::filesystem::create_directories(root.path / "data_used");
+  std::filesystem::create_directories(root.path / "saved");
+  std::filesystem::create_symlink(outside.path / "locked.txt", root.path / "data_used" / "a.txt");
+  std::filesystem::create_symlink(outside.path / "locked.txt", root.path / "saved" / "s.txt");
+  Game_file_manager &manager = Start();
+
+  EXPECT_EQ(Read(L"a.txt"), "the data");
+  EXPECT_FALSE(std::filesystem::is_symlink(root.path / "data_used" / "a.txt"));
+  EXPECT_EQ(root.Read("data_used/a.txt"), "the data");
+  EXPECT_EQ(manager.Delete_Saved_File(L"S.TXT"), 1);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(root.path / "saved" / "s.txt")));
+
+  EXPECT_EQ(outside.Read("locked.txt"), "outside");
+  EXPECT_EQ(std::filesystem::status(outside.path / "locked.txt").permissions(), std::filesystem::perms::owner_read);
 }
 
 TEST_F(Game_file_manager_test, A_Cache_That_Cannot_Be_Written_Still_Answers_And_Loses_No_Data) {

@@ -21,7 +21,8 @@ class File_source_local_directory : public Single_file_source {
   bool Replace(const std::wstring &oldName, const std::wstring &newName) override;
   File *Open(const std::wstring &name, bool read, bool write, bool create) override;
   // Makes every missing directory along path. False only for a path that
-  // would leave the root or, when links are refused, pass through a link.
+  // would leave the root, holds a name too long for the disk or, when links
+  // are refused, passes through a link.
   bool Make_Directories(const std::wstring &path) override;
   // 1 when name went, 0 when there was no file to delete, -1 on failure.
   // Force clears the read-only attribute of a regular file of our own first,

@@ -2,12 +2,15 @@
 
 #include "PelmWindows/Virtual_Key_Codes.h"
 #include "core/Text_Encoding.h"
+#include "platform/Tick_Count.h"
 #include "v/Structures/Bitmap.h"
 #include "v/Structures/Png_File.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -22,7 +25,7 @@ struct Command_Name {
   int32_t numbers;
 };
 
-constexpr std::array<Command_Name, 20> COMMANDS = {{
+constexpr std::array<Command_Name, 21> COMMANDS = {{
     {"move", Command::Move, 2},
     {"click", Command::Click, 2},
     {"rclick", Command::Right_Click, 2},
@@ -43,6 +46,7 @@ constexpr std::array<Command_Name, 20> COMMANDS = {{
     {"quit", Command::Quit, 0},
     {"waitfor", Command::Wait_For, -1},
     {"waitgone", Command::Wait_Gone, -1},
+    {"waittime", Command::Wait_Time, -1},
 }};
 
 struct Key_Name {
@@ -316,9 +320,30 @@ bool Parse_Text_Target(const Command_Name &command, std::string_view rest, Input
   return true;
 }
 
+// waittime S: seconds of game time, whole or with decimals, kept as whole
+// milliseconds.
+bool Parse_Game_Seconds(std::string_view rest, Input_Script::Line &out, std::string &why) {
+  rest = Before_Comment(rest);
+  const std::string_view word = Take_Word(rest);
+  double seconds = 0.0;
+  const char *const end = word.data() + word.size();
+  const auto [last, status] = std::from_chars(word.data(), end, seconds, std::chars_format::fixed);
+  const double milliseconds = std::round(seconds * 1000.0);
+  if (word.empty() || !Trim(rest).empty() || status != std::errc() || last != end || !(milliseconds >= 1.0) ||
+      seconds > Input_Script::WAIT_TIME_SECONDS_MAX) {
+    why = "'waittime' takes seconds of game time from 0.001 to " +
+          std::to_string(Input_Script::WAIT_TIME_SECONDS_MAX);
+    return false;
+  }
+  out.count = static_cast<int32_t>(milliseconds);
+  return true;
+}
+
 bool Parse_Arguments(const Command_Name &command, const std::string_view rest, Input_Script::Line &out,
                      std::string &why) {
   switch (command.command) {
+    case Command::Wait_Time:
+      return Parse_Game_Seconds(rest, out, why);
     case Command::Text:
     case Command::Compose:
       return Parse_Quoted(command, rest, out, why);
@@ -486,8 +511,14 @@ int32_t Between(const int32_t a, const int32_t b, const uint32_t part, const uin
 class Mouse_Player {
  public:
   // keyFlags: those of the modifier keys held meanwhile.
-  Mouse_Player(const Input_Script::Message_Poster &post, uint32_t &heldButtons, const uint32_t keyFlags)
-      : post(post), heldButtons(heldButtons), keyFlags(keyFlags) {}
+  Mouse_Player(const Input_Script::Message_Poster &post, uint32_t &heldButtons, const uint32_t keyFlags,
+               bool &cursorKnown, int32_t &cursorX, int32_t &cursorY)
+      : post(post),
+        heldButtons(heldButtons),
+        keyFlags(keyFlags),
+        cursorKnown(cursorKnown),
+        cursorX(cursorX),
+        cursorY(cursorY) {}
 
   void Move(const int32_t x, const int32_t y) { Send(Code::Mouse_Move, x, y, 0); }
   void Press(const int32_t x, const int32_t y, const uint32_t button, const uint32_t flag) {
@@ -522,11 +553,17 @@ class Mouse_Player {
     message.button = button;
     message.keyFlags = heldButtons | keyFlags;
     post(message);
+    cursorKnown = true;
+    cursorX = x;
+    cursorY = y;
   }
 
   const Input_Script::Message_Poster &post;
   uint32_t &heldButtons;
   uint32_t keyFlags;
+  bool &cursorKnown;
+  int32_t &cursorX;
+  int32_t &cursorY;
 };
 
 // The key flags mouse messages carry while these keys are held; Alt has
@@ -670,9 +707,24 @@ Input_Script::Pass Input_Script::Play_Pass(const Message_Poster &post, const Fra
     return Pass::Ended;
   }
   const Line &line = lines[next];
-  Mouse_Player mouse(post, heldButtons, Modifier_Key_Flags(heldKeys));
+  Mouse_Player mouse(post, heldButtons, Modifier_Key_Flags(heldKeys), cursorKnown, cursorX, cursorY);
+  // The button goes down where the cursor already stands. A cursor
+  // elsewhere moves there first, and a pass goes by before the button, so
+  // that the game has seen and worked out what lies under it (a unit, the
+  // minimap), as it has for a player's hand.
+  const auto bringCursor = [this, &mouse](const int32_t x, const int32_t y) {
+    if (!cursorKnown || cursorX != x || cursorY != y) {
+      mouse.Move(x, y);
+      settling = MOVE_SETTLE_PASSES;
+      return true;
+    }
+    if (settling > 0) {
+      --settling;
+      return true;
+    }
+    return false;
+  };
   switch (line.command) {
-    case Command::Move:
     case Command::Down:
     case Command::Up:
     case Command::Right_Down:
@@ -680,6 +732,12 @@ Input_Script::Pass Input_Script::Play_Pass(const Message_Poster &post, const Fra
     case Command::Click:
     case Command::Right_Click:
     case Command::Double_Click:
+      if (bringCursor(line.x, line.y)) {
+        return Pass::Playing;
+      }
+      Play_Mouse(line, mouse);
+      break;
+    case Command::Move:
       Play_Mouse(line, mouse);
       break;
     case Command::Drag:
@@ -697,9 +755,14 @@ Input_Script::Pass Input_Script::Play_Pass(const Message_Poster &post, const Fra
       click.command = Command::Click;
       click.x = line.offset ? place.left + line.x : place.left + (place.right - place.left) / 2;
       click.y = line.offset ? place.top + line.y : place.top + (place.bottom - place.top) / 2;
+      if (bringCursor(click.x, click.y)) {
+        return Pass::Playing;
+      }
       Play_Mouse(click, mouse);
       break;
     }
+    case Command::Wait_Time:
+      return Play_Wait_Time(line);
     case Command::Wait_For: {
       Text_Place place;
       if (Find_Text(line, find, place)) {
@@ -752,6 +815,52 @@ Input_Script::Pass Input_Script::Play_Pass(const Message_Poster &post, const Fra
     ++next;
   }
   return line.command == Command::Quit ? Pass::Quit : Pass::Playing;
+}
+
+// Only game time counts: the clock's advance between passes while a game
+// runs, so that a game replaced or loaded meanwhile neither counts its
+// clock's jump nor stops the wait.
+Input_Script::Pass Input_Script::Play_Wait_Time(const Line &line) {
+  if (!gameClock) {
+    error = "line " + std::to_string(line.number) + ": 'waittime' has no game clock to read here";
+    failed = true;
+    return Pass::Failed;
+  }
+  const uint32_t nowMs = wallClock ? wallClock() : platform::GetTickCount();
+  if (step == 0) {
+    waitBeganMs = nowMs;
+    waitedMs = 0;
+    gameClockRead = false;
+  }
+  uint32_t gameMs = 0;
+  if (gameClock(gameMs)) {
+    if (gameClockRead && gameMs >= lastGameMs) {
+      waitedMs += gameMs - lastGameMs;
+    }
+    gameClockRead = true;
+    lastGameMs = gameMs;
+  } else {
+    gameClockRead = false;
+  }
+  if (waitedMs >= static_cast<uint64_t>(line.count)) {
+    step = 0;
+    ++next;
+    return Pass::Playing;
+  }
+  const uint64_t limitMs = WAIT_TIME_GRACE_MS + uint64_t{WAIT_TIME_SLACK} * static_cast<uint64_t>(line.count);
+  const uint32_t spentMs = nowMs - waitBeganMs;
+  if (spentMs > limitMs) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  ": the game's clock advanced %.3f of %.3f seconds in %.1f seconds; the game is stuck or "
+                  "does not run",
+                  static_cast<double>(waitedMs) / 1000.0, line.count / 1000.0, spentMs / 1000.0);
+    error = "line " + std::to_string(line.number) + text;
+    failed = true;
+    return Pass::Failed;
+  }
+  ++step;
+  return Pass::Playing;
 }
 
 bool Input_Script::Find_Text(const Line &line, const Text_Finder &find, Text_Place &place) {

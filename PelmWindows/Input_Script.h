@@ -46,13 +46,20 @@ class Bitmap;
 //   waitgone "TEXT" [N] passes with no input until no such widget or list
 //                      row shows, at most N (default 3000). Still shown
 //                      after them fails the run
+//   waittime S         passes with no input until the running game's clock
+//                      has advanced S seconds (decimals allowed) since the
+//                      line began; only time while a game runs counts. A
+//                      clock that has not got there within a minute and
+//                      ten times S of the machine's time fails the run
 //   screenshot FILE    the last drawn frame as PNG, FILE from the working
 //                      directory
 //   quit               closes the window, ending every run loop
 // "down" and "up" press and release the left button, "rdown" and "rup"
 // the right one; moves made while a
-// button is held carry its key flag, as a player's drag does. Mouse
-// messages played while Shift or Ctrl is held carry its key flag too.
+// button is held carry its key flag, as a player's drag does. A button
+// pressed or released away from where the cursor stands is played as a
+// player's mouse plays it: the move in one pass, the button two passes on.
+// Mouse messages played while Shift or Ctrl is held carry its key flag too.
 // A keydown of a key already held, or a keyup of a key not held, is a bad
 // line: the whole script is refused before anything plays.
 class Input_Script {
@@ -79,6 +86,7 @@ class Input_Script {
     Click_Text,
     Wait_For,
     Wait_Gone,
+    Wait_Time,
   };
 
   struct Line {
@@ -91,7 +99,8 @@ class Input_Script {
     int32_t y = 0;
     int32_t toX = 0;
     int32_t toY = 0;
-    // Notches of wheel, passes of wait, waitfor and waitgone.
+    // Notches of wheel, passes of wait, waitfor and waitgone, milliseconds
+    // of game time of waittime.
     int32_t count = 0;
     // A click on a text lands at x, y from its top-left corner, else at
     // its centre.
@@ -116,6 +125,15 @@ class Input_Script {
   // A day of frames at 60 a second.
   static constexpr int32_t WAIT_PASSES_MAX = 5184000;
   static constexpr int32_t WAIT_FOR_PASSES_DEFAULT = 3000;
+  // A day of game time.
+  static constexpr int32_t WAIT_TIME_SECONDS_MAX = 86400;
+  // How long a waittime may take of the machine's time before the run is
+  // taken for stuck: this, and ten times the game time waited for.
+  static constexpr uint32_t WAIT_TIME_GRACE_MS = 60000;
+  static constexpr uint32_t WAIT_TIME_SLACK = 10;
+  // Passes with no input between the move that brings the cursor to a
+  // button's point and the button.
+  static constexpr uint32_t MOVE_SETTLE_PASSES = 1;
   static constexpr size_t LINE_LENGTH_MAX = 4096;
   static constexpr size_t FILE_SIZE_MAX = 16u << 20;
 
@@ -141,6 +159,16 @@ class Input_Script {
     int32_t bottom = 0;
   };
   using Text_Finder = std::function<bool(const std::wstring &text, Text_Place &place)>;
+  // The running game's clock in milliseconds; false while no game runs.
+  using Game_Clock = std::function<bool(uint32_t &milliseconds)>;
+  // The machine's clock in milliseconds, wrapping.
+  using Wall_Clock = std::function<uint32_t()>;
+
+  // Installed by the program that knows the game; without one a waittime
+  // line fails the run.
+  void Set_Game_Clock(Game_Clock clock) { gameClock = std::move(clock); }
+  // The platform's tick count unless set otherwise.
+  void Set_Wall_Clock(Wall_Clock clock) { wallClock = std::move(clock); }
 
   enum class Pass : uint8_t {
     Playing,
@@ -167,6 +195,7 @@ class Input_Script {
   static bool Find_Text(const Line &line, const Text_Finder &find, Text_Place &place);
   Pass Fail_Not_Shown(const Line &line);
   Pass Fail_Still_Shown(const Line &line);
+  Pass Play_Wait_Time(const Line &line);
 
   std::vector<Line> lines;
   size_t next = 0;
@@ -178,4 +207,18 @@ class Input_Script {
   std::vector<uint32_t> heldKeys;
   bool failed = false;
   std::string error;
+  Game_Clock gameClock;
+  Wall_Clock wallClock;
+  // Where the played input left the cursor.
+  bool cursorKnown = false;
+  int32_t cursorX = 0;
+  int32_t cursorY = 0;
+  // Passes still to go by between a button's move and the button.
+  uint32_t settling = 0;
+  // The current waittime line: when it began on the machine's clock, the
+  // game time gone by since, and the clock's last reading while a game ran.
+  uint32_t waitBeganMs = 0;
+  uint64_t waitedMs = 0;
+  bool gameClockRead = false;
+  uint32_t lastGameMs = 0;
 };

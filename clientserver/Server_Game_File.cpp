@@ -685,17 +685,28 @@ bool Server::Write_Running_Game(const std::string &fileName) {
   if (Holds_Save_Frame_Word(state)) {
     return false;
   }
-  Text_File_Writer writer(fileName, &Header_Keyword_Table());
-  if (!writer.OK) {
-    return false;
+  bool opened = false;
+  bool written = false;
+  {
+    Text_File_Writer writer(fileName, &Header_Keyword_Table());
+    opened = writer.OK;
+    if (opened) {
+      writer.Add_Keyword_Table(&Level_Keywords());
+    }
+    if (opened && Write_Save(writer)) {
+      Write_Client_State_Block(writer, client->World().Local_Player_Id(), state);
+      writer.Flush();
+      written = writer.OK;
+    }
   }
-  writer.Add_Keyword_Table(&Level_Keywords());
-  if (!Write_Save(writer)) {
-    return false;
+  // A copy cut short (a full disk) must not pass for the game: it goes.
+  // What could not be opened was never ours to delete.
+  if (opened && !written) {
+    if (Game_file_manager *const files = Game_file_manager::Get()) {
+      files->Delete_Saved_File(Utf8_To_Wide(fileName));
+    }
   }
-  Write_Client_State_Block(writer, client->World().Local_Player_Id(), state);
-  writer.Flush();
-  return writer.OK;
+  return written;
 }
 
 void Server::Send_Save_Failed(const std::string &text) {

@@ -99,6 +99,11 @@ void CQvApp::EndGame() {
     session->Set_In_Game_Listener(nullptr);
   }
   if (gameWindow != nullptr) {
+    // A game that replaced the kept one and ends before it began leaves
+    // the copy for good; the copy waits for no later game.
+    if (!gameRunning && !replacingGame) {
+      keptGameWaits = false;
+    }
     // Nothing the player does reaches the game while it is taken down.
     if (Client *const client = Client::Instance()) {
       client->Disable_Game_Interface(false);
@@ -166,8 +171,15 @@ void CQvApp::Run_Setup_Menu() {
 }
 
 void CQvApp::On_Game_Begun() {
-  std::printf("game begun\n");
+  std::printf(restoringGame ? "game restored\n" : "game begun\n");
   std::fflush(stdout);
+  restoringGame = false;
+  if (keptGameWaits) {
+    keptGameWaits = false;
+    if (Game_file_manager *const files = Game_file_manager::Get()) {
+      files->Delete_Saved_File(REPLACED_GAME);
+    }
+  }
   if (onGameBegun) {
     onGameBegun();
   }
@@ -216,6 +228,7 @@ void CQvApp::StartSinglePlayerGame(const std::wstring &path) {
 // Only a load shows that a file's body reads, and the world has room for
 // one game: the running game of one machine is written away before it
 // ends, and loaded back when the file does not load, under its own name.
+// Without that copy the running game is not given up for the file.
 void CQvApp::Replace_Running_Game(const std::wstring &path) {
   if (!Game_File_Reads(path)) {
     return;
@@ -228,32 +241,46 @@ void CQvApp::Replace_Running_Game(const std::wstring &path) {
   Server *const running = Server::Instance();
   const std::wstring name = running != nullptr ? running->World().Level_File_Name() : std::wstring();
   const bool single = gameWindow->Is_Single_Player();
-  const bool kept = single && running != nullptr && running->Write_Running_Game(Wide_To_Utf8(REPLACED_GAME));
-  if (single && !kept) {
-    std::fprintf(stderr, "quellvane: warning: the running game could not be kept while %s loads\n",
-                 Wide_To_Utf8(path).c_str());
+  if (single && (running == nullptr || !running->Write_Running_Game(Wide_To_Utf8(REPLACED_GAME)))) {
+    const std::string file = Wide_To_Utf8(path);
+    const std::string kept = Wide_To_Utf8(REPLACED_GAME);
+    std::fprintf(stderr,
+                 "quellvane: warning: %s was not loaded: the running game could not be kept in %s; "
+                 "the running game goes on\n",
+                 file.c_str(), kept.c_str());
+    PwMessageBox(L"",
+                 L"Failed to load save game. " + path + L" was not loaded: the running game could not be kept in " +
+                     REPLACED_GAME + L" (the disk may be full, or that name taken by something else).",
+                 PW_MESSAGE_BOX_OK, true);
+    return;
   }
+  keptGameWaits = single;
+  replacingGame = true;
   std::wstring refusal;
-  bool restored = false;
-  if (!Start_Game_Window(path, path, refusal) && kept) {
+  const bool started = Start_Game_Window(path, path, refusal);
+  replacingGame = false;
+  if (started) {
+    return;
+  }
+  if (single) {
     std::wstring again;
-    restored = Start_Game_Window(REPLACED_GAME, name, again);
+    replacingGame = true;
+    const bool restored = Start_Game_Window(REPLACED_GAME, name, again, true);
+    replacingGame = false;
     if (restored) {
       Server::Instance()->Rename_When_Running(name);
       std::fprintf(stderr, "quellvane: warning: %s; the running game goes on\n", Wide_To_Utf8(refusal).c_str());
       refusalOverGame = refusal;
-    } else {
-      std::fprintf(stderr, "quellvane: warning: the running game did not come back: %s\n",
-                   Wide_To_Utf8(again).c_str());
+      return;
     }
+    // The copy is all that is left of the game: it stays for the player.
+    keptGameWaits = false;
+    std::fprintf(stderr, "quellvane: warning: the running game did not come back: %s; it is kept in %s\n",
+                 Wide_To_Utf8(again).c_str(), Wide_To_Utf8(REPLACED_GAME).c_str());
+    refusal += L"\nThe running game did not come back; it is kept in " + std::wstring(REPLACED_GAME) + L".";
   }
-  if (Game_file_manager *const files = Game_file_manager::Get(); kept && files != nullptr) {
-    files->Delete_Saved_File(REPLACED_GAME);
-  }
-  if (!refusal.empty() && !restored) {
-    PwMessageBox(L"", refusal, PW_MESSAGE_BOX_OK, true);
-    EndGame();
-  }
+  PwMessageBox(L"", refusal, PW_MESSAGE_BOX_OK, true);
+  EndGame();
 }
 
 // Once the game brought back has been drawn in play, so that the box stands
@@ -270,9 +297,14 @@ void CQvApp::Tell_Refusal_Over_Game() {
   PwMessageBox(L"", refusal, PW_MESSAGE_BOX_OK, true);
 }
 
-bool CQvApp::Start_Game_Window(const std::wstring &file, const std::wstring &name, std::wstring &refusal) {
+bool CQvApp::Start_Game_Window(const std::wstring &file, const std::wstring &name, std::wstring &refusal,
+                               const bool restoring) {
   EndGame();
-  if (onGameStart) {
+  restoringGame = restoring;
+  if (restoring) {
+    std::printf("game restore %s\n", Wide_To_Utf8(name).c_str());
+    std::fflush(stdout);
+  } else if (onGameStart) {
     onGameStart(name);
   }
   if (loadingScreen != nullptr) {

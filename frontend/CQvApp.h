@@ -167,11 +167,14 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   // running game; a box says why not.
   bool Game_File_Reads(const std::wstring &path);
   // The single-player start over a running game: a file that does not
-  // load is told over the running game, which goes on.
+  // load is told over the running game, which goes on. A running game that
+  // cannot be kept meanwhile is not ended: the load is refused.
   void Replace_Running_Game(const std::wstring &path);
   // Ends what runs and starts a game window on the file, shown under the
   // name; false, with what to tell the player, when it does not start.
-  bool Start_Game_Window(const std::wstring &file, const std::wstring &name, std::wstring &refusal);
+  // Restoring: the file is the running game kept a moment ago, coming back.
+  bool Start_Game_Window(const std::wstring &file, const std::wstring &name, std::wstring &refusal,
+                         bool restoring = false);
   void Tell_Refusal_Over_Game();
   // Polls the music, or starts a title track when none plays; nothing when
   // music is switched off or there is no sound.
@@ -185,6 +188,13 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   // Why a file did not replace the running game, which was brought back;
   // told when that game has begun again.
   std::wstring refusalOverGame;
+  // The running game's kept copy waits for the game that replaced it, or
+  // for itself brought back, to begin: until then it is the only copy.
+  bool keptGameWaits = false;
+  // Set while the running game is given up for another or brought back.
+  bool replacingGame = false;
+  // The game starting is the kept one coming back, not a level's start.
+  bool restoringGame = false;
   bool inGameMusic = false;
   Game *gameWindow = nullptr;
   Game_interface *engine = nullptr;

@@ -3,6 +3,9 @@
 #include "PelmWindows/CPwApplication.h"
 #include "PelmWindows/Input_Script.h"
 #include "PelmWindows/Widget_Finder.h"
+#include "clientserver/Client.h"
+#include "clientserver/Server.h"
+#include "clientserver/Time_Manager.h"
 #include "frontend/CLobbyMsgList.h"
 #include "frontend/Termination_Signal.h"
 #include "interface/Game.h"
@@ -14,8 +17,30 @@
 
 #include <cstdio>
 
+namespace {
+
+// The running game's clock as the unit report reads it: a host's or a
+// single player's server, else a guest's client.
+bool Game_Clock_Milliseconds(uint32_t &milliseconds) {
+  if (const Server *const server = Server::Instance(); server != nullptr && server->Is_Running()) {
+    milliseconds = Time_Manager::Server_Clock().Current_Milliseconds();
+    return true;
+  }
+  if (const Client *const client = Client::Instance(); client != nullptr && client->Is_Running()) {
+    milliseconds = client->Current_Time();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 Shell_Input::Shell_Input(platform::Window &window_, DirectX_8::Driver *driver_, Input_Script *script_)
-    : window(window_), driver(driver_), script(script_) {}
+    : window(window_), driver(driver_), script(script_) {
+  if (script != nullptr) {
+    script->Set_Game_Clock(&Game_Clock_Milliseconds);
+  }
+}
 
 void Shell_Input::Set_Screenshot(const std::string &file, const uint32_t afterMs) {
   screenshotFile = file;

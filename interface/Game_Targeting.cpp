@@ -258,7 +258,9 @@ void Game::Update_Targeting() {
     return;
   }
   Client_Side_Object *const front = game->Current_Selection().Get_Front();
-  Client_Side_Object *const focus = Focus_Object();
+  // Over the minimap no object lies under the cursor: the one last clicked
+  // in the world is no target there.
+  Client_Side_Object *const focus = Over_Minimap_Widget() ? nullptr : Focus_Object();
   if (focus != nullptr && focus == front && !Targeting_Is_Building(*focus)) {
     return;
   }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -238,29 +240,52 @@ TEST(Input_Script, ClicksMoveFirstAndCarryTheButtonsKeyFlag) {
                         {Code::Mouse_Button_Up, 5, 6, 1, 0}}},
   };
   for (const auto &c : cases) {
-    Input_Script script;
-    ASSERT_TRUE(script.Parse(c.line));
-    Recorder recorder;
-    EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Playing);
-    Expect_Messages(recorder.messages, c.expected, c.line);
-    EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Ended);
+    // From where the cursor already stands, one pass; from elsewhere, the
+    // move has a pass of its own first, and the next pass is quiet.
+    for (const bool movedThere : {true, false}) {
+      Input_Script script;
+      ASSERT_TRUE(script.Parse(std::string(movedThere ? "move 5 6\n" : "move 5 7\n") + c.line));
+      Recorder recorder;
+      EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Playing);
+      recorder.messages.clear();
+      if (!movedThere && c.expected.size() > 1) {
+        EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Playing);
+        Expect_Messages(recorder.messages, {{Code::Mouse_Move, 5, 6, 0, 0}}, c.line);
+        recorder.messages.clear();
+        // A pass for the game to see the cursor there.
+        EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Playing);
+        EXPECT_TRUE(recorder.messages.empty()) << c.line;
+      }
+      EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Playing);
+      Expect_Messages(recorder.messages, c.expected, c.line);
+      EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Ended);
+    }
   }
+  // A script's first button knows no cursor yet: it moves first too.
+  Input_Script script;
+  ASSERT_TRUE(script.Parse("click 0 0"));
+  Recorder recorder;
+  script.Play_Pass(recorder.Poster(), {});
+  Expect_Messages(recorder.messages, {{Code::Mouse_Move, 0, 0, 0, 0}}, "first click");
 }
 
 TEST(Input_Script, MovesWhileAButtonIsDownCarryItsFlag) {
   Input_Script script;
-  ASSERT_TRUE(script.Parse("down 10 10\nmove 20 10\nrclick 30 10\nup 40 10\nmove 50 10\n"));
+  ASSERT_TRUE(script.Parse("move 10 10\ndown 10 10\nmove 20 10\nrclick 30 10\nup 40 10\nmove 50 10\n"));
   Recorder recorder;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 10; ++i) {
     script.Play_Pass(recorder.Poster(), {});
   }
   Expect_Messages(recorder.messages,
                   {{Code::Mouse_Move, 10, 10, 0, 0},
+                   {Code::Mouse_Move, 10, 10, 0, 0},
                    {Code::Mouse_Button_Down, 10, 10, 1, 1},
                    {Code::Mouse_Move, 20, 10, 0, 1},
                    {Code::Mouse_Move, 30, 10, 0, 1},
+                   {Code::Mouse_Move, 30, 10, 0, 1},
                    {Code::Mouse_Button_Down, 30, 10, 3, 3},
                    {Code::Mouse_Button_Up, 30, 10, 3, 1},
+                   {Code::Mouse_Move, 40, 10, 0, 1},
                    {Code::Mouse_Move, 40, 10, 0, 1},
                    {Code::Mouse_Button_Up, 40, 10, 1, 0},
                    {Code::Mouse_Move, 50, 10, 0, 0}},
@@ -290,7 +315,7 @@ TEST(Input_Script, DragsOverSixPassesAndLandsExactly) {
 
 TEST(Input_Script, TypesKeysTextAndWheelNotches) {
   Input_Script script;
-  ASSERT_TRUE(script.Parse("key Enter\ntext \"a\xE2\x82\xAC\"\ndown 1 1\nwheel -2\nwait 3\nmove 1 1\n"));
+  ASSERT_TRUE(script.Parse("key Enter\ntext \"a\xE2\x82\xAC\"\nmove 1 1\ndown 1 1\nwheel -2\nwait 3\nmove 1 1\n"));
   Recorder recorder;
   script.Play_Pass(recorder.Poster(), {});
   ASSERT_EQ(recorder.messages.size(), 2u);
@@ -308,6 +333,7 @@ TEST(Input_Script, TypesKeysTextAndWheelNotches) {
   EXPECT_EQ(recorder.messages[1].character, 0x20ACu);
 
   // Two notches towards the player, turned with the left button held.
+  script.Play_Pass(recorder.Poster(), {});
   script.Play_Pass(recorder.Poster(), {});
   recorder.messages.clear();
   script.Play_Pass(recorder.Poster(), {});
@@ -470,7 +496,7 @@ TEST(Input_Script, MouseMessagesCarryTheFlagsOfTheHeldShiftAndCtrl) {
   ASSERT_TRUE(script.Parse("keydown Shift\nclick 5 6\nkeydown Ctrl\nkeydown Alt\nwheel 1\nkeyup Shift\n"
                            "move 7 8\nkeyup Ctrl\nkeyup Alt\nmove 9 9\n"));
   Recorder recorder;
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < 12; ++i) {
     script.Play_Pass(recorder.Poster(), {});
   }
   std::vector<platform::Window_Message> mouse;
@@ -483,6 +509,7 @@ TEST(Input_Script, MouseMessagesCarryTheFlagsOfTheHeldShiftAndCtrl) {
   constexpr uint32_t CONTROL = platform::KEY_FLAG_CONTROL;
   Expect_Messages(mouse,
                   {{Code::Mouse_Move, 5, 6, 0, SHIFT},
+                   {Code::Mouse_Move, 5, 6, 0, SHIFT},
                    {Code::Mouse_Button_Down, 5, 6, 1, SHIFT | 1},
                    {Code::Mouse_Button_Up, 5, 6, 1, SHIFT},
                    {Code::Mouse_Wheel, 0, 0, 0, SHIFT | CONTROL},
@@ -597,8 +624,10 @@ TEST(Input_Script, ClicksATextAtItsCentreOrOffsetAndFailsWhenItIsNotShown) {
   for (const auto &c : cases) {
     Fake_Screen screen{L"Join", {100, 200, 201, 251}};
     Input_Script script;
-    ASSERT_TRUE(script.Parse(c.line));
+    ASSERT_TRUE(script.Parse(std::string("move ") + std::to_string(c.x) + " " + std::to_string(c.y) + "\n" + c.line));
     Recorder recorder;
+    EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}, screen.Finder()), Input_Script::Pass::Playing) << c.line;
+    recorder.messages.clear();
     EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}, screen.Finder()), Input_Script::Pass::Playing) << c.line;
     Expect_Messages(recorder.messages,
                     {{Code::Mouse_Move, c.x, c.y, 0, 0}, {Code::Mouse_Button_Down, c.x, c.y, 1, 1},
@@ -624,7 +653,7 @@ TEST(Input_Script, WaitsForATextAtMostItsPassesThenFailsNamingIt) {
   for (const int32_t shownFrom : {2, 3}) {
     Fake_Screen screen{L"Lobby", {0, 0, 10, 10}, shownFrom};
     Input_Script script;
-    ASSERT_TRUE(script.Parse("waitfor \"Lobby\" 3\nclick 1 1"));
+    ASSERT_TRUE(script.Parse("waitfor \"Lobby\" 3\nmove 1 1"));
     Recorder recorder;
     Input_Script::Pass played = Input_Script::Pass::Playing;
     for (screen.pass = 0; screen.pass <= shownFrom; ++screen.pass) {
@@ -638,7 +667,7 @@ TEST(Input_Script, WaitsForATextAtMostItsPassesThenFailsNamingIt) {
       EXPECT_TRUE(recorder.messages.empty());
       // The next line plays in the pass after the text showed.
       EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}, screen.Finder()), Input_Script::Pass::Playing);
-      ASSERT_EQ(recorder.messages.size(), 3u);
+      ASSERT_EQ(recorder.messages.size(), 1u);
       EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}, screen.Finder()), Input_Script::Pass::Ended);
     } else {
       EXPECT_EQ(played, Input_Script::Pass::Failed);
@@ -659,7 +688,7 @@ TEST(Input_Script, WaitsForATextToGoAtMostItsPassesThenFailsNamingIt) {
       return pass < goneFrom && sought == L"Next";
     };
     Input_Script script;
-    ASSERT_TRUE(script.Parse("waitgone \"Next\" 3\nclick 1 1"));
+    ASSERT_TRUE(script.Parse("waitgone \"Next\" 3\nmove 1 1"));
     Recorder recorder;
     Input_Script::Pass played = Input_Script::Pass::Playing;
     for (pass = 0; pass <= goneFrom; ++pass) {
@@ -672,7 +701,7 @@ TEST(Input_Script, WaitsForATextToGoAtMostItsPassesThenFailsNamingIt) {
     if (goneFrom == 2) {
       EXPECT_EQ(played, Input_Script::Pass::Playing);
       EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}, finder), Input_Script::Pass::Playing);
-      EXPECT_EQ(recorder.messages.size(), 3u);
+      EXPECT_EQ(recorder.messages.size(), 1u);
     } else {
       EXPECT_EQ(played, Input_Script::Pass::Failed);
       EXPECT_EQ(pass, 2);
@@ -680,5 +709,116 @@ TEST(Input_Script, WaitsForATextToGoAtMostItsPassesThenFailsNamingIt) {
     }
   }
 }
+
+namespace {
+
+TEST(Input_Script, ReadsGameSecondsOfWaitTime) {
+  const struct {
+    const char *text;
+    int32_t milliseconds;
+  } cases[] = {
+      {"waittime 2", 2000},
+      {"waittime 0.5 # half", 500},
+      {"waittime 0.001", 1},
+      {"waittime 86400", 86400000},
+      {"waittime 0.0004", 0},
+      {"waittime 0", 0},
+      {"waittime -1", 0},
+      {"waittime 86400.001", 0},
+      {"waittime", 0},
+      {"waittime 2s", 0},
+      {"waittime 1 2", 0},
+      {"waittime 1e3", 0},
+  };
+  for (const auto &c : cases) {
+    Input_Script::Line line;
+    std::string why;
+    const Input_Script::Parsed parsed = Input_Script::Parse_Line(c.text, line, why);
+    if (c.milliseconds == 0) {
+      EXPECT_EQ(parsed, Input_Script::Parsed::Bad) << c.text;
+      EXPECT_EQ(why, "'waittime' takes seconds of game time from 0.001 to 86400") << c.text;
+      continue;
+    }
+    ASSERT_EQ(parsed, Input_Script::Parsed::Command) << c.text << ": " << why;
+    EXPECT_EQ(line.command, Command::Wait_Time) << c.text;
+    EXPECT_EQ(line.count, c.milliseconds) << c.text;
+  }
+}
+
+// A game clock read once a pass: -1 while no game runs.
+struct Fake_Clocks {
+  std::vector<int64_t> game;
+  size_t pass = 0;
+  uint32_t wallMs = 0;
+  Input_Script::Game_Clock Game() {
+    return [this](uint32_t &milliseconds) {
+      const int64_t now = game[std::min(pass, game.size() - 1)];
+      milliseconds = static_cast<uint32_t>(now);
+      return now >= 0;
+    };
+  }
+};
+
+// Only the game clock's advance while a game runs counts: not a pause
+// between games, nor the jump to a new game's time, nor a clock set back.
+TEST(Input_Script, WaitsOnGameTimeAndGoesOnOnThePassThatReachesIt) {
+  const struct {
+    std::vector<int64_t> game;
+    size_t reachedOnPass;
+  } cases[] = {
+      {{0, 500, 1999, 2000}, 3},
+      {{-1, -1, 100, 1000, 2099, 2100}, 5},
+      // A game replaced: the new clock's start is not time waited.
+      {{5000, 5600, -1, 70000, 71399, 71400}, 5},
+      // A clock set back by a loaded save counts on from there.
+      {{5000, 6000, 300, 1299, 1300}, 4},
+      // A paused clock adds nothing.
+      {{10, 10, 10, 2009, 2010}, 4},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    Fake_Clocks clocks{cases[i].game};
+    Input_Script script;
+    script.Set_Game_Clock(clocks.Game());
+    script.Set_Wall_Clock([&clocks] { return clocks.wallMs; });
+    ASSERT_TRUE(script.Parse("waittime 2\nmove 1 1"));
+    Recorder recorder;
+    for (clocks.pass = 0; clocks.pass <= cases[i].reachedOnPass; ++clocks.pass) {
+      EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Playing) << i;
+      EXPECT_TRUE(recorder.messages.empty()) << i << " pass " << clocks.pass;
+    }
+    EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Playing) << i;
+    EXPECT_EQ(recorder.messages.size(), 1u) << i;
+  }
+}
+
+// A clock that never gets there fails the run once a minute and ten times
+// the time waited for have gone by on the machine's clock, naming the line.
+TEST(Input_Script, WaitTimeFailsAStuckGameAfterItsBoundAndWithoutAClock) {
+  Fake_Clocks clocks{{1000, 1500}};
+  Input_Script script;
+  script.Set_Game_Clock(clocks.Game());
+  script.Set_Wall_Clock([&clocks] { return clocks.wallMs; });
+  ASSERT_TRUE(script.Parse("wait 1\nwaittime 2\nmove 1 1"));
+  Recorder recorder;
+  clocks.wallMs = 0xFFFFF000u;
+  EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Playing);
+  EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Playing);
+  clocks.pass = 1;
+  clocks.wallMs += 80000;
+  EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Playing);
+  clocks.wallMs += 1;
+  EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Failed);
+  EXPECT_EQ(script.Error(),
+            "line 2: the game's clock advanced 0.500 of 2.000 seconds in 80.0 seconds; the game is stuck or does "
+            "not run");
+  EXPECT_TRUE(recorder.messages.empty());
+
+  Input_Script unclocked;
+  ASSERT_TRUE(unclocked.Parse("waittime 1"));
+  EXPECT_EQ(unclocked.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Failed);
+  EXPECT_EQ(unclocked.Error(), "line 1: 'waittime' has no game clock to read here");
+}
+
+}  // namespace
 
 }  // namespace input_script_test

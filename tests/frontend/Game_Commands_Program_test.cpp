@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -101,6 +102,43 @@ TEST_F(Program_Run, A_Box_Selects_The_Peasants_Their_Group_Comes_Back_And_A_Righ
   for (size_t i = 0; i < spots.size(); ++i) {
     EXPECT_LT(Distance(spots[i], middle), 8.0f) << PEASANTS[i];
     EXPECT_GT(Distance(spots[i], spots[(i + 1) % spots.size()]), 0.5f) << PEASANTS[i];
+  }
+}
+
+// A script's click lands as a player's does, the mouse moved there before
+// the button goes down: on a Peasant it selects it, on the minimap one
+// right click sends it.
+TEST_F(Program_Run, A_Click_Straight_On_A_Peasant_Selects_It_And_One_Right_Click_On_The_Minimap_Sends_It) {
+  const Run_Result run = Run({"--start-game", LEVEL, "--script", Script("game_click_peasant_and_minimap.txt"),
+                              "--unit-report", "1", "--save-on-exit", "clicked"});
+  ASSERT_EQ(0, run.status) << run.output;
+  const std::string save = Read_File(area.path / "saved" / "Save_Games" / "clicked.sav");
+  EXPECT_EQ(std::set<int32_t>{102}, Group_Members(save, 2)) << save;
+  // It walks north-east; the others stay where they stood.
+  std::vector<Ground_Point> first(std::size(PEASANTS));
+  std::vector<Ground_Point> last(std::size(PEASANTS));
+  std::vector<bool> seen(std::size(PEASANTS), false);
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);) {
+    double second = 0.0;
+    int32_t id = 0;
+    Ground_Point at;
+    if (std::sscanf(line.c_str(), "unit %lf %d %f %f", &second, &id, &at.x, &at.z) != 4) {
+      continue;
+    }
+    for (size_t i = 0; i < std::size(PEASANTS); ++i) {
+      if (PEASANTS[i] == id) {
+        first[i] = seen[i] ? first[i] : at;
+        last[i] = at;
+        seen[i] = true;
+      }
+    }
+  }
+  for (size_t i = 0; i < std::size(PEASANTS); ++i) {
+    ASSERT_TRUE(seen[i]) << PEASANTS[i] << run.output;
+    const bool sent = PEASANTS[i] == 102;
+    EXPECT_EQ(sent, last[i].x - first[i].x > 3.0f && last[i].z - first[i].z > 3.0f) << PEASANTS[i];
+    EXPECT_EQ(sent, Distance(first[i], last[i]) > 0.5f) << PEASANTS[i];
   }
 }
 

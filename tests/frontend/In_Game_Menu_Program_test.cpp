@@ -1,8 +1,12 @@
 #include "Program_Run.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,7 +87,9 @@ std::vector<double> Unit_Seconds(const std::string &text) {
 
 // A save whose head reads but whose level does not: the running game comes
 // back under its own name, the box says which file and why over it, and
-// the game's clock runs on from where it stood. No copy of it is left.
+// the game's clock runs on from where it stood. Printed is the game coming
+// back, not the level starting. No copy of it is left, and a Restart then
+// restarts the level the game came from.
 TEST_F(Program_Run, A_Save_Whose_Level_Does_Not_Load_Is_Told_Over_The_Running_Game_Which_Goes_On) {
   const std::string level = Packed_Text(L"Save_Games\\Basic Economy.lvl");
   const size_t block = level.find("\nLEVEL ");
@@ -99,19 +105,73 @@ TEST_F(Program_Run, A_Save_Whose_Level_Does_Not_Load_Is_Told_Over_The_Running_Ga
   EXPECT_EQ(0, run.status) << run.output;
   const size_t tried = run.output.find("game start Save_Games\\Cut.sav\n");
   ASSERT_NE(std::string::npos, tried) << run.output;
-  const size_t back = run.output.find("game start Save_Games\\Basic Economy.lvl\n", tried);
+  const size_t back = run.output.find("game restore Save_Games\\Basic Economy.lvl\n", tried);
   ASSERT_NE(std::string::npos, back) << run.output;
+  const size_t restored = run.output.find("game restored\n", back);
+  ASSERT_NE(std::string::npos, restored) << run.output;
   EXPECT_NE(std::string::npos, run.output.find("Save_Games\\Cut.sav ends inside its LEVEL block; the running game goes on"))
       << run.output;
-  // The game goes on from where it stood, not from the level's start.
-  const std::vector<double> after = Unit_Seconds(run.output.substr(back));
+  const size_t again = run.output.find("game start Save_Games\\Basic Economy.lvl\n", restored);
+  ASSERT_NE(std::string::npos, again) << run.output;
+  EXPECT_EQ(std::string::npos, run.output.substr(tried, again - tried).find("game begun")) << run.output;
+  // The game goes on from where it stood, not from the level's start, for
+  // the game time the script waited.
+  const std::vector<double> after = Unit_Seconds(run.output.substr(restored, again - restored));
   ASSERT_FALSE(after.empty()) << run.output;
   EXPECT_GT(after.front(), 0.0) << run.output;
-  EXPECT_GT(after.back(), after.front() + 2.0) << run.output;
+  EXPECT_GT(after.back(), after.front() + 3.0) << run.output;
+  // The Restart started the level afresh.
+  EXPECT_EQ(std::string::npos, run.output.find("Replaced Game.tmp")) << run.output;
+  const std::vector<double> restarted = Unit_Seconds(run.output.substr(again));
+  ASSERT_FALSE(restarted.empty()) << run.output;
+  EXPECT_LT(restarted.front(), after.front()) << run.output;
   EXPECT_TRUE(std::filesystem::exists(area.path / "saved" / "Save_Games" / "Kept.sav")) << run.output;
   EXPECT_FALSE(std::filesystem::exists(area.path / "saved" / "Save_Games" / "Replaced Game.tmp"));
-  for (const char *const picture : {"load_failed.png", "game_goes_on.png"}) {
+  for (const char *const picture : {"load_failed.png", "game_goes_on.png", "restarted.png"}) {
     Expect_Picture(In_Area(picture));
+  }
+}
+
+// The running game cannot be written away while a save loads in its place
+// (its copy's name taken by a folder, a pipe or a link to nowhere): the load
+// is refused in a box, the game goes on untouched, and what stood at the
+// name is left.
+TEST_F(Program_Run, A_Load_That_Cannot_Keep_The_Running_Game_Is_Refused_And_The_Game_Goes_On) {
+  const std::filesystem::path folder = area.path / "saved" / "Save_Games";
+  const std::filesystem::path kept = folder / "Replaced Game.tmp";
+  const struct {
+    const char *what;
+    std::function<void()> make;
+  } cases[] = {
+      {"folder", [&] { std::filesystem::create_directories(kept / "inside"); }},
+      {"pipe", [&] { ASSERT_EQ(0, mkfifo(kept.c_str(), 0644)); }},
+      {"link to nowhere", [&] { std::filesystem::create_symlink(folder / "nowhere", kept); }},
+  };
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "Other.sav", std::ios::binary)
+      << Packed_Text(L"Save_Games\\Basic Economy.lvl");
+  for (const auto &c : cases) {
+    std::filesystem::remove_all(kept);
+    c.make();
+    const Run_Result run = Run({"--start-game", "Save_Games\\Basic Economy.lvl", "--script",
+                                Script("game_load_not_kept.txt"), "--unit-report", "1"});
+    EXPECT_EQ(0, run.status) << c.what << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("Save_Games\\Other.sav was not loaded: the running game could not "
+                                                 "be kept in Save_Games\\Replaced Game.tmp; the running game goes on"))
+        << c.what << run.output;
+    // One game, begun once, ended only as the run ends, its clock never
+    // set back.
+    EXPECT_EQ(std::string::npos, run.output.find("game start Save_Games\\Other.sav")) << c.what << run.output;
+    const size_t end = run.output.find("game end\n");
+    EXPECT_TRUE(end == std::string::npos || run.output.find("game begun", end) == std::string::npos)
+        << c.what << run.output;
+    const std::vector<double> seconds = Unit_Seconds(run.output);
+    ASSERT_FALSE(seconds.empty()) << c.what << run.output;
+    EXPECT_TRUE(std::is_sorted(seconds.begin(), seconds.end())) << c.what << run.output;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(kept))) << c.what;
+    for (const char *const picture : {"not_kept.png", "game_goes_on.png"}) {
+      Expect_Picture(In_Area(picture));
+    }
   }
 }
 

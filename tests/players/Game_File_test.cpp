@@ -31,7 +31,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -275,6 +278,30 @@ TEST_F(Game_File_Test, a_running_game_written_at_once_loads_back_under_its_own_n
   EXPECT_EQ(world.Level_File_Name(), L"Save_Games\\x.lvl");
   ASSERT_NE(world.Client_Level_Object(), nullptr);
   EXPECT_EQ(world.Client_Level_Object()->Level_File_Name(), L"Save_Games\\x.lvl");
+}
+
+// A disk that fills while the running game is written (the file size limit
+// stands in for it) leaves no part of a copy that could pass for the game;
+// something else at the name is left alone.
+TEST_F(Game_File_Test, a_running_game_that_cannot_be_written_whole_leaves_no_copy) {
+  Start();
+  rlimit previous;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  void (*const previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limited = {64, previous.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const bool written = server.Write_Running_Game("Save_Games\\kept.tmp");
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(root.Exists("saved/Save_Games/kept.tmp"));
+
+  std::filesystem::create_directories(root.path / "saved/Save_Games/kept.tmp/inside");
+  EXPECT_FALSE(server.Write_Running_Game("Save_Games\\kept.tmp"));
+  EXPECT_TRUE(std::filesystem::is_directory(root.path / "saved/Save_Games/kept.tmp/inside"));
+  std::filesystem::remove_all(root.path / "saved/Save_Games/kept.tmp");
+  EXPECT_TRUE(server.Write_Running_Game("Save_Games\\kept.tmp"));
+  EXPECT_GT(Saved("kept.tmp").size(), 64u);
 }
 
 TEST_F(Game_File_Test, level_files_save_only_as_automatic_saves_or_under_a_new_name) {

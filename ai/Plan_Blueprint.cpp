@@ -36,7 +36,11 @@ std::unique_ptr<Flow_Node_Blueprint> Plan_Blueprint::Read_Node(Text_File_Parser 
 
 bool Plan_Blueprint::Parse_Keyword(Text_File_Parser &parser) {
   const bool read = Flow_Controller_Blueprint::Parse_Keyword(parser);
-  if (parser.Get_Keyword() != END_OF_BLOCK || !OK) {
+  if (parser.Get_Keyword() != END_OF_BLOCK) {
+    return read;
+  }
+  reading = Body_Reading{};
+  if (!OK) {
     return read;
   }
   // Every tree too large is found when the last body in it ends: this one's
@@ -63,48 +67,36 @@ std::unique_ptr<Flow_Node_Blueprint> Plan_Blueprint::Read_Embedded_Plan(Text_Fil
     Warn(parser, "no plan of that name");
     return nullptr;
   }
+  // What reaches this plan, and how deep, is fixed while its body reads:
+  // its lines add only links out of it. So it is found once a body, and a
+  // body of many lines costs no more than its lines.
+  if (reading.depthAbove < 0) {
+    const std::vector<const Plan_Blueprint *> above = Plan_And_Embedders();
+    reading.reachingThis.insert(above.begin(), above.end());
+    std::map<const Plan_Blueprint *, int32_t> known;
+    reading.depthAbove = Depth_Above(known, 0);
+  }
   // A plan steps the plans it embeds from within its own step, so one that
   // leads back to itself would step into itself without end. Every loop of
   // plans is found when the last of its lines is read: the bodies it runs
   // through are read by then, except this one's, where it ends.
-  if (plan == this || plan->Embeds(*this)) {
+  if (reading.reachingThis.contains(plan)) {
     Warn(parser, "the plan embeds itself");
     return nullptr;
   }
-  // Likewise every chain too long is found when its last link is read.
-  std::map<const Plan_Blueprint *, int32_t> above;
-  std::map<const Plan_Blueprint *, int32_t> below;
-  if (Depth_Above(above, 0) + 1 + plan->Depth_Below(below, 0) > MAX_EMBEDDING_DEPTH) {
+  // Likewise every chain too long is found when its last link is read. The
+  // plans below the one named do not reach this one, so their depths stay
+  // as found for the rest of the body.
+  if (reading.depthAbove + 1 + plan->Depth_Below(reading.depthBelow, 0) > MAX_EMBEDDING_DEPTH) {
     const std::string why = "plans embed one another more than " + std::to_string(MAX_EMBEDDING_DEPTH) + " deep";
     Warn(parser, why.c_str());
     return nullptr;
   }
-  plan->embeddedBy.push_back(this);
+  if (embeds.insert(plan).second) {
+    plan->embeddedBy.push_back(this);
+  }
   return std::make_unique<Embedded_Plan_Blueprint>(*plan);
 }
-
-namespace {
-
-// Calls visit with each plan that the nodes of the list, or of their
-// branches, embed.
-template <typename Visit>
-void For_Each_Embedded(const Flow_Node_Blueprint_List &body, Visit visit) {
-  std::vector<const Flow_Node_Blueprint_List *> lists = {&body};
-  while (!lists.empty()) {
-    const Flow_Node_Blueprint_List &list = *lists.back();
-    lists.pop_back();
-    for (const std::unique_ptr<Flow_Node_Blueprint> &node : list) {
-      for (const Flow_Node_Branch &branch : node->Get_Branches()) {
-        lists.push_back(branch.nodes);
-      }
-      if (const auto *const embedded = dynamic_cast<const Embedded_Plan_Blueprint *>(node.get())) {
-        visit(embedded->Get_Plan());
-      }
-    }
-  }
-}
-
-}  // namespace
 
 int32_t Plan_Blueprint::Depth_Below(std::map<const Plan_Blueprint *, int32_t> &known, const int32_t reached) const {
   if (const auto found = known.find(this); found != known.end()) {
@@ -112,9 +104,9 @@ int32_t Plan_Blueprint::Depth_Below(std::map<const Plan_Blueprint *, int32_t> &k
   }
   int32_t depth = 0;
   if (reached <= MAX_EMBEDDING_DEPTH) {
-    For_Each_Embedded(Get_Body(), [&](const Plan_Blueprint &inner) {
-      depth = std::max(depth, 1 + inner.Depth_Below(known, reached + 1));
-    });
+    for (const Plan_Blueprint *const inner : embeds) {
+      depth = std::max(depth, 1 + inner->Depth_Below(known, reached + 1));
+    }
   }
   known[this] = depth;
   return depth;
@@ -170,26 +162,4 @@ std::vector<const Plan_Blueprint *> Plan_Blueprint::Plan_And_Embedders() const {
     }
   }
   return plans;
-}
-
-bool Plan_Blueprint::Embeds(const Plan_Blueprint &plan) const {
-  // Plan by plan with a stack of its own: a long chain of plans cannot
-  // exhaust the call stack.
-  std::set<const Plan_Blueprint *> visited = {this};
-  std::vector<const Plan_Blueprint *> plans = {this};
-  while (!plans.empty()) {
-    const Plan_Blueprint &next = *plans.back();
-    plans.pop_back();
-    bool found = false;
-    For_Each_Embedded(next.Get_Body(), [&](const Plan_Blueprint &inner) {
-      found = found || &inner == &plan;
-      if (visited.insert(&inner).second) {
-        plans.push_back(&inner);
-      }
-    });
-    if (found) {
-      return true;
-    }
-  }
-  return false;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 // A computer player's plan: the PLAN block of the game set.
@@ -24,10 +25,6 @@ class Plan_Blueprint : public Flow_Controller_Blueprint {
   // MAX_PLAN_NODES, or that makes the tree of a plan embedding it do so,
   // does not read.
   bool Parse_Keyword(Text_File_Parser &parser) override;
-
-  // Whether this plan's nodes, or those of the plans they embed, embed the
-  // plan given; only the bodies read so far count.
-  bool Embeds(const Plan_Blueprint &plan) const;
 
   // The longest chain of plans embedding one another: a running plan steps
   // the plan it embeds from within its own step, so a chain runs on a stack
@@ -56,6 +53,17 @@ class Plan_Blueprint : public Flow_Controller_Blueprint {
   // The plan, then every plan that embeds it, however indirectly.
   std::vector<const Plan_Blueprint *> Plan_And_Embedders() const;
 
-  // The plans whose embedded-plan lines read so far name this one.
+  // The plans whose embedded-plan lines read so far name this one, and the
+  // plans that this one's lines name; each plan once.
   mutable std::vector<const Plan_Blueprint *> embeddedBy;
+  std::set<const Plan_Blueprint *> embeds;
+  // Found at the body's first embedded-plan line, kept until its end.
+  struct Body_Reading {
+    // This plan and every plan that embeds it, however indirectly.
+    std::set<const Plan_Blueprint *> reachingThis;
+    // Unknown while negative.
+    int32_t depthAbove = -1;
+    std::map<const Plan_Blueprint *, int32_t> depthBelow;
+  };
+  Body_Reading reading;
 };

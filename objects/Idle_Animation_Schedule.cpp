@@ -6,6 +6,7 @@
 #include "objects/Server_Physical_Object.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -33,24 +34,20 @@ Idle_Animation_Schedule &Idle_Animation_Schedule::Instance() {
   return schedule;
 }
 
-// From the back: most bookings fall after every other. A booking goes
-// before one of exactly its time that the walk meets first.
+// After every booking of an earlier time, and before the last of exactly
+// its time: its place among equals is kept as it always was, since the
+// order of bodies due in the same tick is the order they play in.
 void Idle_Animation_Schedule::Schedule_Idle(Server_Physical_Object &object, const float due) {
   Place &place = object.Idle_Place();
   if (place.scheduled) {
     return;
   }
-  auto at = entries.end();
-  if (!entries.empty()) {
-    at = std::prev(entries.end());
-    while (at != entries.begin() && at->due > due) {
-      --at;
-    }
-    if (at->due < due) {
-      ++at;
-    }
+  const Entry entry{due, &object};
+  auto at = entries.upper_bound(entry);
+  if (at != entries.begin() && !Earlier{}(*std::prev(at), entry)) {
+    --at;
   }
-  place.at = entries.insert(at, Entry{due, &object});
+  place.at = entries.emplace_hint(at, entry);
   place.scheduled = true;
 }
 
@@ -83,8 +80,8 @@ bool Idle_Animation_Schedule::Is_Scheduled(const Server_Physical_Object &object)
 void Idle_Animation_Schedule::Update_Idle_Animations() {
   const float now = Now();
   std::vector<Server_Physical_Object *> due;
-  while (!entries.empty() && entries.front().due <= now) {
-    Server_Physical_Object *const object = entries.front().object;
+  while (!entries.empty() && entries.begin()->due <= now) {
+    Server_Physical_Object *const object = entries.begin()->object;
     Unschedule_Idle(*object);
     due.push_back(object);
   }

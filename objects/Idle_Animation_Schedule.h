@@ -1,6 +1,7 @@
 #pragma once
 
-#include <list>
+#include <cmath>
+#include <set>
 
 class Server_Physical_Object;
 
@@ -16,7 +17,13 @@ class Idle_Animation_Schedule {
     float due = 0.0f;
     Server_Physical_Object *object = nullptr;
   };
-  using Entries = std::list<Entry>;
+  // Earliest first; a time that is no number never comes, so it goes last.
+  struct Earlier {
+    bool operator()(const Entry &a, const Entry &b) const {
+      return a.due < b.due || (std::isnan(b.due) && !std::isnan(a.due));
+    }
+  };
+  using Entries = std::multiset<Entry, Earlier>;
   // Where a body stands in the schedule; the body keeps it.
   struct Place {
     Entries::iterator at;

@@ -12,8 +12,10 @@
 #include "tests/objects/Physical_Test_Fixture.h"
 #include "tests/objects/Spatial_Test_Support.h"
 
+#include <cmath>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace sight_proximity_test {
 
@@ -420,6 +422,24 @@ TEST_F(Idle_Test, DueBodiesPlayTheirIdleOnceAndABodyPlayingSomethingElseWaitsFor
   Idle_Animation_Schedule::Instance().Update_Idle_Animations();
   EXPECT_EQ(first.Animation_State(), die);
   EXPECT_EQ(Due(first), 9.0f);
+}
+
+// Bodies due in the same tick play in the order of the schedule: after
+// every earlier time, and a booking goes before the last one of exactly
+// its time. A time that is no number never comes.
+TEST_F(Idle_Test, BookingsKeepTheirOrderAmongEqualTimes) {
+  const std::pair<int32_t, float> bookings[] = {{1, 5.0f}, {2, 5.0f}, {3, 3.0f}, {4, 5.0f}, {5, 7.0f},
+                                                {6, std::nanf("")}, {7, 3.0f}};
+  for (const auto &[id, due] : bookings) {
+    Watcher &body = Body("Sentry", red, id, {10, 0, 10});
+    Idle_Animation_Schedule::Instance().Unschedule_Idle(body);
+    Idle_Animation_Schedule::Instance().Schedule_Idle(body, due);
+  }
+  std::vector<int32_t> order;
+  for (const Idle_Animation_Schedule::Entry &entry : Idle_Animation_Schedule::Instance().Booked()) {
+    order.push_back(entry.object->Network_Id());
+  }
+  EXPECT_EQ(order, (std::vector<int32_t>{7, 3, 2, 4, 1, 5, 6}));
 }
 
 }  // namespace

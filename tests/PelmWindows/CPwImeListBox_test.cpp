@@ -175,6 +175,18 @@ TEST_F(Ime_Test, Chinese_Candidates_Fill_Numbered_Whole_Pages_From_The_Selection
   EXPECT_EQ(0, List()->GetTopRow());
 }
 
+// Candidates chosen by key are numbered by the keys: 1 to 9, then 0.
+TEST_F(Ime_Test, Chinese_Candidates_Chosen_By_Key_Carry_The_Keys_Numbers) {
+  Focus(Ime::LANGUAGE_SIMPLIFIED_CHINESE);
+  Ime_Candidate_List list = Candidates(7, 0, 5);
+  list.keyLabels = true;
+  Ime_Composition::Instance().On_Candidates(list);
+  ASSERT_NE(nullptr, List());
+  EXPECT_EQ(L"1: c0", Cell(0));
+  EXPECT_EQ(L"5: c4", Cell(4));
+  EXPECT_EQ(L"1: c5", Cell(5));
+}
+
 TEST_F(Ime_Test, Japanese_Candidates_Are_Listed_Plainly_With_The_Input_Methods_Choice_Selected) {
   Focus(Ime::LANGUAGE_JAPANESE);
   Ime_Composition::Instance().On_Candidates(Candidates(5, 3, 0));

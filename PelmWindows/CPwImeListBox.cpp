@@ -201,8 +201,11 @@ void CPwImeListBox::Size_And_Place(Draw_context &context) {
   if (GetRowCount() > 0 && GetRowCount() > fitting) {
     width += static_cast<float>(SCROLL_BAR_WIDTH);
   }
-  if (width + boxLeft >= screenWidth) {
-    width = screenWidth - static_cast<float>(SCREEN_MARGIN) - boxLeft;
+  // Kept on the screen from wherever its left edge was placed (under the
+  // part being converted, right of the box's own left edge).
+  const float listLeft = std::max(boxLeft, GetScreenLeft());
+  if (width + listLeft >= screenWidth) {
+    width = screenWidth - static_cast<float>(SCREEN_MARGIN) - listLeft;
   }
   // The width runs from wherever the list's left edge was placed.
   const int32_t left = static_cast<int32_t>(GetScreenLeft() - parent->GetScreenLeft());

@@ -255,6 +255,26 @@ TEST_F(Ime_Test, The_List_Opens_Ten_Pixels_Below_The_Box_Unless_No_Font_Gives_It
   EXPECT_EQ((std::vector<float>{l, t, r, b}), (std::vector<float>{l2, t2, r2, b2}));
 }
 
+// A candidate wider than the screen ends the list 5 pixels short of the
+// screen's right edge, also when the list starts right of the box.
+TEST_F(Ime_Test, A_Candidate_Wider_Than_The_Screen_Keeps_The_List_On_It) {
+  Focus(Ime::LANGUAGE_JAPANESE);
+  Ime_Candidate_List list;
+  list.candidates = {std::wstring(300, L'o')};
+  Ime_Composition::Instance().On_Candidates(list);
+  ASSERT_NE(nullptr, List());
+  const float screenWidth = static_cast<float>(application->GetScreenWidth());
+  for (const float placed : {150.0f, 260.0f}) {
+    List()->PlaceAt(placed);
+    List()->SetCandidates(list);
+    Run([&](Draw_context &context) { List()->Draw(context); });
+    float l = 0, t = 0, r = 0, b = 0;
+    List()->GetScreenRect(l, t, r, b);
+    EXPECT_NEAR(placed, l, 0.01f);
+    EXPECT_NEAR(screenWidth - 5.0f, r, 1.0f) << placed;
+  }
+}
+
 }  // namespace
 
 }  // namespace cpwimelistbox_test

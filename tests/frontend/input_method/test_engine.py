@@ -5,10 +5,12 @@
 # the first argument says). The number keys 1 to 9 and 0 choose on the page;
 # Space commits the chosen candidate (the composition when there is no
 # table), Return the composition as typed; Page_Up and Page_Down page.
-# In "kill" mode the key X shows a composition and then ends the daemon.
+# In "kill" mode the key X shows a composition and then ends the daemon; in
+# "stall" mode Backspace outside a composition is answered a second late.
 import os
 import signal
 import sys
+import time
 
 import gi
 
@@ -21,7 +23,7 @@ READY_FILE = sys.argv[2]
 
 def candidates_for(composed):
     base = composed[:1].upper() + composed[1:]
-    if MODE == "page" or MODE == "kill":
+    if MODE in ("page", "kill", "stall"):
         return [base + ending for ending in ("a", "o", "e", "u", "i")]
     if MODE == "empty":
         return []
@@ -77,6 +79,10 @@ class TestEngine(IBus.Engine):
             self.show()
             return True
         if not self.composed:
+            if MODE == "stall" and keyval == IBus.KEY_BackSpace:
+                # Answers long after the game stopped waiting, claiming the key.
+                time.sleep(1)
+                return True
             return False
         if IBus.KEY_0 <= keyval <= IBus.KEY_9 and self.has_table():
             place = (keyval - IBus.KEY_1) % 10

@@ -6,6 +6,8 @@
 #include "PelmWindows/CPwFocus.h"
 #include "PelmWindows/CPwMessageBox.h"
 #include "PelmWindows/CPwSkin.h"
+#include "PelmWindows/Ime.h"
+#include "PelmWindows/Ime_Candidate_List.h"
 #include "PelmWindows/Ime_Composition.h"
 #include "platform/Message_Box.h"
 #include "platform/Tick_Count.h"
@@ -284,6 +286,30 @@ bool CPwApplication::Dispatch_Window_Message(const platform::Window_Message &mes
       return Dispatch_Character(message.character);
     case Window_Message_Code::Text_Editing:
       Ime_Composition::Instance().On_Editing(message.text, message.x, message.y);
+      return true;
+    case Window_Message_Code::Text_Commit:
+      Ime_Composition::Instance().Insert_Text(message.text);
+      return true;
+    case Window_Message_Code::Candidates: {
+      if (message.candidates.empty()) {
+        Ime_Composition::Instance().Close_Candidates();
+        return true;
+      }
+      Ime_Candidate_List list;
+      list.candidates = message.candidates;
+      list.selection = static_cast<uint32_t>(std::max(message.x, 0));
+      list.pageSize = static_cast<uint32_t>(std::max(message.y, 0));
+      list.keyLabels = true;
+      Ime_Composition::Instance().On_Candidates(list);
+      return true;
+    }
+    case Window_Message_Code::Candidates_Closed:
+      Ime_Composition::Instance().Close_Candidates();
+      // A lost input method ends its candidates: typing goes on without it.
+      Ime::Instance().Report_Source();
+      return true;
+    case Window_Message_Code::Input_Language:
+      Ime::Instance().Set_Engine_Language(message.text);
       return true;
     case Window_Message_Code::Mouse_Move:
       return OnMessage(WM_MOUSEMOVE, flags, 0);

@@ -8,6 +8,7 @@
 #include "PelmWindows/Ime.h"
 #include "PelmWindows/Ime_Candidate_List.h"
 #include "PelmWindows/Ime_Composition.h"
+#include "platform/Input_Method.h"
 #include "v/Font_System/Base_font.h"
 #include "v/Font_System/Font_reference.h"
 #include "v/Structures/Draw_context.h"
@@ -25,8 +26,10 @@ constexpr size_t NUMBER_PREFIX = 3;
 
 // "n: candidate", n being the candidate's place on its page counted from 1,
 // the page's last one numbered 0.
-std::wstring Numbered(const size_t index, const uint32_t pageSize, const std::wstring &candidate) {
-  return std::to_wstring((index + 1) % pageSize) + L": " + candidate;
+std::wstring Numbered(const size_t index, const uint32_t pageSize, const bool keyLabels,
+                      const std::wstring &candidate) {
+  const size_t number = keyLabels ? (index % pageSize + 1) % 10 : (index + 1) % pageSize;
+  return std::to_wstring(number) + L": " + candidate;
 }
 
 }  // namespace
@@ -95,7 +98,7 @@ void CPwImeListBox::SetCandidates(const Ime_Candidate_List &list) {
   if (pageStart < count) {
     for (size_t j = 0; j < count; ++j) {
       const std::wstring candidate = list.candidates[j].substr(0, MAX_CANDIDATE);
-      Fill_Row(j, rebuild, chinese ? Numbered(j, pageSize, candidate) : candidate);
+      Fill_Row(j, rebuild, chinese ? Numbered(j, pageSize, list.keyLabels, candidate) : candidate);
       if (ime.GetLanguage() == Ime::LANGUAGE_JAPANESE && j == list.selection) {
         SetSelection(static_cast<int32_t>(j));
       }
@@ -198,8 +201,11 @@ void CPwImeListBox::Size_And_Place(Draw_context &context) {
   if (GetRowCount() > 0 && GetRowCount() > fitting) {
     width += static_cast<float>(SCROLL_BAR_WIDTH);
   }
-  if (width + boxLeft >= screenWidth) {
-    width = screenWidth - static_cast<float>(SCREEN_MARGIN) - boxLeft;
+  // Kept on the screen from wherever its left edge was placed (under the
+  // part being converted, right of the box's own left edge).
+  const float listLeft = std::max(boxLeft, GetScreenLeft());
+  if (width + listLeft >= screenWidth) {
+    width = screenWidth - static_cast<float>(SCREEN_MARGIN) - listLeft;
   }
   // The width runs from wherever the list's left edge was placed.
   const int32_t left = static_cast<int32_t>(GetScreenLeft() - parent->GetScreenLeft());
@@ -212,6 +218,17 @@ void CPwImeListBox::Size_And_Place(Draw_context &context) {
 void CPwImeListBox::OnSetFocus(CPwWidget *const previous) { CPwApplication::Instance().SetFocus(previous); }
 
 void CPwImeListBox::OnLButtonDown(const int32_t x, const int32_t y, uint32_t) {
+  platform::Input_Method &inputMethod = platform::Input_Method::Instance();
+  if (inputMethod.Is_Taking_Keys()) {
+    // The desktop's input method chooses, by the candidate's place on its
+    // page (the list's top row starts the page); filler rows choose nothing.
+    const int32_t row = Row_Under(x, y);
+    const std::wstring *const cell = GetItemText(row, 0);
+    if (cell != nullptr && !cell->empty() && cell->front() != L' ' && row >= GetTopRow()) {
+      inputMethod.Choose(static_cast<uint32_t>(row - GetTopRow()));
+    }
+    return;
+  }
   if (Ime::Instance().GetLanguage() != Ime::LANGUAGE_TRADITIONAL_CHINESE) {
     return;
   }
@@ -228,6 +245,11 @@ void CPwImeListBox::OnLButtonDown(const int32_t x, const int32_t y, uint32_t) {
 }
 
 int32_t CPwImeListBox::ScrollUp() {
+  if (platform::Input_Method::Instance().Is_Taking_Keys()) {
+    // The input method pages and sends the new page.
+    platform::Input_Method::Instance().Page(false);
+    return 0;
+  }
   if (!Ime::Instance().IsChinese()) {
     return CPwListBox::ScrollUp();
   }
@@ -238,6 +260,10 @@ int32_t CPwImeListBox::ScrollUp() {
 }
 
 int32_t CPwImeListBox::ScrollDown() {
+  if (platform::Input_Method::Instance().Is_Taking_Keys()) {
+    platform::Input_Method::Instance().Page(true);
+    return 0;
+  }
   if (!Ime::Instance().IsChinese()) {
     return CPwListBox::ScrollDown();
   }

@@ -1,6 +1,8 @@
 #include "PelmWindows/Ime.h"
 
 #include "PelmWindows/Ime_Composition.h"
+#include "core/Diagnostic_Trace.h"
+#include "platform/Input_Method.h"
 #include "platform/Text_Input.h"
 
 #include <cstdlib>
@@ -25,6 +27,7 @@ Ime &Ime::Instance() {
   static Ime ime;
   static const bool languageRead = [] {
     ime.language = Language_Of_Locale(Player_Locale());
+    ime.localeLanguage = ime.language;
     return true;
   }();
   (void)languageRead;
@@ -60,6 +63,37 @@ void Ime::Open() {
   }
   platform::Start_Text_Input();
   open = true;
+  Report_Source();
+}
+
+void Ime::Set_Engine_Language(const std::wstring &name) {
+  if (name.empty()) {
+    language = localeLanguage;
+    return;
+  }
+  // Locale names are plain ASCII; anything else names no language we know.
+  std::string narrow;
+  for (const wchar_t c : name) {
+    narrow.push_back(c > 0 && c < 0x80 ? static_cast<char>(c) : '?');
+  }
+  language = Language_Of_Locale(narrow.c_str());
+}
+
+void Ime::Set_Caret_Rect(const float left, const float top, const float right, const float bottom) {
+  platform::Input_Method::Instance().Set_Caret(static_cast<int32_t>(left), static_cast<int32_t>(top),
+                                               static_cast<int32_t>(right - left),
+                                               static_cast<int32_t>(bottom - top));
+}
+
+void Ime::Report_Source() {
+  using Source = platform::Input_Method::Source;
+  const Source source = platform::Input_Method::Instance().Current_Source();
+  if (source == Source::None || static_cast<int32_t>(source) == reportedSource) {
+    return;
+  }
+  reportedSource = static_cast<int32_t>(source);
+  Diagnostic_Trace(source == Source::Desktop ? "input method: the desktop's, through IBus\n"
+                                             : "input method: none reached; typed text from SDL's text events\n");
 }
 
 void Ime::Close() {

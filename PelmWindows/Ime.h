@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class CPwWidget;
 
@@ -23,7 +24,9 @@ class Ime {
   Ime(const Ime &) = delete;
   Ime &operator=(const Ime &) = delete;
 
-  // Starts text input unless it is on already.
+  // Starts text input unless it is on already: through the desktop's input
+  // method when one answers, else as plain typed characters. The trace says
+  // which, whenever it changes.
   void Open();
   // Stops text input when it is on. A composition still open is completed
   // first (kept as typed text), except in Korean, whose input method
@@ -40,6 +43,13 @@ class Ime {
   // for null, empty and every other locale.
   static int32_t Language_Of_Locale(const char *locale);
   void SetLanguage(int32_t newLanguage) { language = newLanguage; }
+  // The desktop input method's language as a locale name; an empty name
+  // leaves the locale's.
+  void Set_Engine_Language(const std::wstring &name);
+  // Where the caret is on the screen, for a panel the input method may show.
+  void Set_Caret_Rect(float left, float top, float right, float bottom);
+  // Traces the source of typed text when it differs from the one traced last.
+  void Report_Source();
   bool IsChinese() const {
     return language == LANGUAGE_TRADITIONAL_CHINESE || language == LANGUAGE_SIMPLIFIED_CHINESE;
   }
@@ -52,5 +62,7 @@ class Ime {
  private:
   bool open = false;
   int32_t language = LANGUAGE_OTHER;
+  int32_t localeLanguage = LANGUAGE_OTHER;
+  int32_t reportedSource = 0;
   CPwWidget *candidateList = nullptr;
 };

@@ -12,4 +12,7 @@ struct Ime_Candidate_List {
   uint32_t selection = 0;
   // Candidates per page; 0 lets the list pick its own.
   uint32_t pageSize = 0;
+  // Numbered by the keys that choose them (1 to 9, then 0, from each
+  // page's start) rather than by their place modulo the page size.
+  bool keyLabels = false;
 };

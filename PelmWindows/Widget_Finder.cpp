@@ -2,6 +2,7 @@
 
 #include "PelmWindows/CPwApplication.h"
 #include "PelmWindows/CPwButton.h"
+#include "PelmWindows/CPwEditBox.h"
 #include "PelmWindows/CPwLabel.h"
 #include "PelmWindows/CPwListBox.h"
 #include "PelmWindows/CPwMessageBox.h"
@@ -65,6 +66,10 @@ const std::wstring *Widget_Finder::Caption_Of(const CPwWidget &widget) {
   }
   if (const auto *const block = dynamic_cast<const CPwTextBlock *>(&widget)) {
     return &block->GetText();
+  }
+  // An edit box's text, a composition shown in it included.
+  if (const auto *const box = dynamic_cast<const CPwEditBox *>(&widget)) {
+    return box->GetText().empty() ? nullptr : &box->GetText();
   }
   // An empty list shows the text that tells why.
   if (const auto *const list = dynamic_cast<const CPwListBox *>(&widget)) {

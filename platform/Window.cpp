@@ -1,9 +1,12 @@
 #include "platform/Window.h"
 
+#include "platform/Input_Method.h"
+
 #include <SDL.h>
 #include <SDL_opengl.h>
 
 #include <cstdio>
+#include <cwctype>
 
 namespace platform {
 
@@ -98,6 +101,17 @@ uint32_t Virtual_Key(const SDL_Scancode code) {
   }
 }
 
+// What a key types on the player's layout, for when the input method hands
+// it back: SDL names a key by its unshifted character, so only letters
+// follow Shift and Caps Lock. Nothing with Ctrl or Alt held.
+uint32_t Typed_Character(const SDL_Keycode key, const uint16_t modifiers) {
+  if (key < 0x20 || key == 0x7F || (key & SDLK_SCANCODE_MASK) != 0 || (modifiers & (KMOD_CTRL | KMOD_ALT)) != 0) {
+    return 0;
+  }
+  const bool upper = ((modifiers & KMOD_SHIFT) != 0) != ((modifiers & KMOD_CAPS) != 0);
+  return upper ? static_cast<uint32_t>(std::towupper(static_cast<wint_t>(key))) : static_cast<uint32_t>(key);
+}
+
 bool Has_Position(const Window_Message_Code code) {
   return code == Window_Message_Code::Mouse_Move || code == Window_Message_Code::Mouse_Button_Down ||
          code == Window_Message_Code::Mouse_Button_Up || code == Window_Message_Code::Mouse_Double_Click;
@@ -186,23 +200,36 @@ Window::~Window() {
 }
 
 bool Window::Poll_Message(Window_Message &out) {
+  Input_Method &inputMethod = Input_Method::Instance();
   if (queue.empty()) {
     Pump_System_Events();
   }
-  if (queue.empty()) {
-    return false;
+  // Nothing passes a key the input method is still deciding on.
+  while (!inputMethod.Next(out)) {
+    if (queue.empty() || inputMethod.Waiting()) {
+      return false;
+    }
+    if (inputMethod.Take(queue.front().message)) {
+      queue.pop_front();
+      continue;
+    }
+    const Queued_Message taken = queue.front();
+    queue.pop_front();
+    out = taken.message;
+    Take_Position(taken.posted, out);
+    return true;
   }
-  const Queued_Message taken = queue.front();
-  queue.pop_front();
-  out = taken.message;
+  return true;
+}
+
+void Window::Take_Position(const bool posted, const Window_Message &out) {
   if (Has_Position(out.code)) {
     // Each message of a pass sees the cursor where it was sent; a real
     // move hands the cursor back to the system.
-    syntheticCursor = taken.posted;
+    syntheticCursor = posted;
     syntheticX = out.x;
     syntheticY = out.y;
   }
-  return true;
 }
 
 void Window::Post_Message(const Window_Message &message) { queue.push_back({message, true}); }
@@ -261,6 +288,9 @@ void Window::Translate_Event(const void *raw) {
           event.type == SDL_KEYDOWN ? Window_Message_Code::Key_Down : Window_Message_Code::Key_Up);
       message.key = Virtual_Key(event.key.keysym.scancode);
       message.repeat = 1;
+      if (event.type == SDL_KEYDOWN) {
+        message.character = Typed_Character(event.key.keysym.sym, event.key.keysym.mod);
+      }
       queue.push_back({message, false});
       break;
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -16,7 +17,8 @@ enum class Window_Message_Code : uint32_t {
   Size,               // x, y: new client width and height in pixels
   Activate,           // the window gained the input focus
   Deactivate,         // the window lost the input focus
-  Key_Down,           // key: the Win32 virtual-key code; repeat: the repeat count (1)
+  Key_Down,           // key: the Win32 virtual-key code; repeat: the repeat count (1); character:
+                      // what the key types on the player's layout (0: nothing, or a played key)
   Key_Up,             // key: the virtual-key code
   Mouse_Move,         // x, y: position in the client area
   Mouse_Button_Down,  // button: MOUSE_BUTTON_*; x, y: position
@@ -28,6 +30,10 @@ enum class Window_Message_Code : uint32_t {
   Mouse_Double_Click, // the second press of a double click: button and position
   Text_Editing,       // text: what the input method is composing (empty: it ended);
                       // x: its cursor in that text; y: the length it is converting there
+  Text_Commit,        // text: what the input method finished
+  Candidates,         // candidates: the input method's; x: the one it has chosen; y: per page (0: none said)
+  Candidates_Closed,  // the input method closed its candidates
+  Input_Language,     // text: the input method's language as a locale name ("zh_CN"); empty: none said
 };
 
 constexpr uint32_t MOUSE_BUTTON_LEFT = 1;
@@ -54,6 +60,7 @@ struct Window_Message {
   uint32_t keyFlags = 0;
   int32_t wheelDelta = 0;
   std::wstring text;
+  std::vector<std::wstring> candidates;
 };
 
 // The one top-level window of the program, with an OpenGL 2.1 compatibility
@@ -99,6 +106,7 @@ class Window {
 
  private:
   void Pump_System_Events();
+  void Take_Position(bool posted, const Window_Message &out);
   void Translate_Event(const void *event);
   void Queue_Text(const char *utf8);
   void Queue_Editing(const char *utf8, int32_t start, int32_t length);

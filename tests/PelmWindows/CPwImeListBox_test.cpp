@@ -175,6 +175,18 @@ TEST_F(Ime_Test, Chinese_Candidates_Fill_Numbered_Whole_Pages_From_The_Selection
   EXPECT_EQ(0, List()->GetTopRow());
 }
 
+// Candidates chosen by key are numbered by the keys: 1 to 9, then 0.
+TEST_F(Ime_Test, Chinese_Candidates_Chosen_By_Key_Carry_The_Keys_Numbers) {
+  Focus(Ime::LANGUAGE_SIMPLIFIED_CHINESE);
+  Ime_Candidate_List list = Candidates(7, 0, 5);
+  list.keyLabels = true;
+  Ime_Composition::Instance().On_Candidates(list);
+  ASSERT_NE(nullptr, List());
+  EXPECT_EQ(L"1: c0", Cell(0));
+  EXPECT_EQ(L"5: c4", Cell(4));
+  EXPECT_EQ(L"1: c5", Cell(5));
+}
+
 TEST_F(Ime_Test, Japanese_Candidates_Are_Listed_Plainly_With_The_Input_Methods_Choice_Selected) {
   Focus(Ime::LANGUAGE_JAPANESE);
   Ime_Composition::Instance().On_Candidates(Candidates(5, 3, 0));
@@ -241,6 +253,26 @@ TEST_F(Ime_Test, The_List_Opens_Ten_Pixels_Below_The_Box_Unless_No_Font_Gives_It
   float l2 = 0, t2 = 0, r2 = 0, b2 = 0;
   List()->GetScreenRect(l2, t2, r2, b2);
   EXPECT_EQ((std::vector<float>{l, t, r, b}), (std::vector<float>{l2, t2, r2, b2}));
+}
+
+// A candidate wider than the screen ends the list 5 pixels short of the
+// screen's right edge, also when the list starts right of the box.
+TEST_F(Ime_Test, A_Candidate_Wider_Than_The_Screen_Keeps_The_List_On_It) {
+  Focus(Ime::LANGUAGE_JAPANESE);
+  Ime_Candidate_List list;
+  list.candidates = {std::wstring(300, L'o')};
+  Ime_Composition::Instance().On_Candidates(list);
+  ASSERT_NE(nullptr, List());
+  const float screenWidth = static_cast<float>(application->GetScreenWidth());
+  for (const float placed : {150.0f, 260.0f}) {
+    List()->PlaceAt(placed);
+    List()->SetCandidates(list);
+    Run([&](Draw_context &context) { List()->Draw(context); });
+    float l = 0, t = 0, r = 0, b = 0;
+    List()->GetScreenRect(l, t, r, b);
+    EXPECT_NEAR(placed, l, 0.01f);
+    EXPECT_NEAR(screenWidth - 5.0f, r, 1.0f) << placed;
+  }
 }
 
 }  // namespace

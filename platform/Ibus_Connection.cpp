@@ -1,0 +1,292 @@
+#include "platform/Ibus_Connection.h"
+
+#include <ibus.h>
+
+#include <chrono>
+
+namespace platform {
+
+namespace {
+
+std::u32string To_Utf32(const gchar *utf8) {
+  std::u32string out;
+  if (utf8 == nullptr) {
+    return out;
+  }
+  glong length = 0;
+  gunichar *const converted = g_utf8_to_ucs4(utf8, -1, nullptr, &length, nullptr);
+  if (converted == nullptr) {
+    return out;
+  }
+  out.assign(reinterpret_cast<const char32_t *>(converted), static_cast<size_t>(length));
+  g_free(converted);
+  return out;
+}
+
+std::u32string Text_Of(IBusText *text) {
+  return text != nullptr ? To_Utf32(ibus_text_get_text(text)) : std::u32string();
+}
+
+// Far more candidates than any input method offers: a larger table is cut
+// here, and the cut is named.
+constexpr guint MAX_CANDIDATES = 100000;
+
+}  // namespace
+
+// The libibus objects, shared with the callbacks that may outlive the
+// connection (they hold it weakly).
+struct Ibus_Connection::Glib_State {
+  IBusBus *bus = nullptr;
+  IBusInputContext *context = nullptr;
+  GCancellable *cancellable = nullptr;
+  std::deque<Ibus_Event> arrived;
+  bool lost = false;
+  bool creating = false;
+
+  ~Glib_State() {
+    if (cancellable != nullptr) {
+      g_cancellable_cancel(cancellable);
+    }
+    if (context != nullptr) {
+      g_signal_handlers_disconnect_by_data(context, this);
+      g_object_unref(context);
+    }
+    if (bus != nullptr) {
+      g_signal_handlers_disconnect_by_data(bus, this);
+      g_object_unref(bus);
+    }
+    if (cancellable != nullptr) {
+      g_object_unref(cancellable);
+    }
+  }
+
+  void Push(Ibus_Event event) { arrived.push_back(std::move(event)); }
+
+  static void On_Commit(IBusInputContext *, IBusText *text, gpointer data) {
+    Ibus_Event event;
+    event.kind = Ibus_Event::Kind::Commit;
+    event.text = Text_Of(text);
+    static_cast<Glib_State *>(data)->Push(std::move(event));
+  }
+
+  static void On_Preedit(IBusInputContext *, IBusText *text, guint cursor, gboolean visible, gpointer data) {
+    Ibus_Event event;
+    event.kind = Ibus_Event::Kind::Preedit;
+    if (visible) {
+      event.text = Text_Of(text);
+      event.cursor = cursor;
+    }
+    static_cast<Glib_State *>(data)->Push(std::move(event));
+  }
+
+  static void On_Hide_Preedit(IBusInputContext *, gpointer data) {
+    static_cast<Glib_State *>(data)->Push(Ibus_Event{});
+  }
+
+  static void On_Table(IBusInputContext *, IBusLookupTable *table, gboolean visible, gpointer data) {
+    Ibus_Event event;
+    event.kind = visible ? Ibus_Event::Kind::Table : Ibus_Event::Kind::Hide_Table;
+    if (visible && table != nullptr) {
+      guint count = ibus_lookup_table_get_number_of_candidates(table);
+      if (count > MAX_CANDIDATES) {
+        g_warning("input method: %u candidates, the first %u shown", count, MAX_CANDIDATES);
+        count = MAX_CANDIDATES;
+      }
+      event.candidates.reserve(count);
+      for (guint i = 0; i < count; ++i) {
+        event.candidates.push_back(Text_Of(ibus_lookup_table_get_candidate(table, i)));
+      }
+      event.cursor = ibus_lookup_table_get_cursor_pos(table);
+      event.pageSize = ibus_lookup_table_get_page_size(table);
+    }
+    static_cast<Glib_State *>(data)->Push(std::move(event));
+  }
+
+  static void On_Hide_Table(IBusInputContext *, gpointer data) {
+    Ibus_Event event;
+    event.kind = Ibus_Event::Kind::Hide_Table;
+    static_cast<Glib_State *>(data)->Push(std::move(event));
+  }
+
+  static void On_Forward_Key(IBusInputContext *, guint keyval, guint, guint state, gpointer data) {
+    if ((state & IBUS_RELEASE_MASK) != 0) {
+      return;
+    }
+    Ibus_Event event;
+    event.kind = Ibus_Event::Kind::Forward_Key;
+    event.keysym = keyval;
+    static_cast<Glib_State *>(data)->Push(std::move(event));
+  }
+
+  static void On_Disconnected(IBusBus *, gpointer data) {
+    auto *const self = static_cast<Glib_State *>(data);
+    if (!self->lost) {
+      self->lost = true;
+      Ibus_Event event;
+      event.kind = Ibus_Event::Kind::Lost;
+      self->Push(std::move(event));
+    }
+  }
+
+  // Async answers carry a weak hold on the state, freed with the answer.
+  using Hold = std::weak_ptr<Glib_State>;
+
+  static void On_Created(GObject *source, GAsyncResult *result, gpointer data) {
+    Hold *const hold = static_cast<Hold *>(data);
+    IBusInputContext *const context =
+        ibus_bus_create_input_context_async_finish(IBUS_BUS(source), result, nullptr);
+    if (const std::shared_ptr<Glib_State> self = hold->lock()) {
+      self->creating = false;
+      self->context = context;
+      if (context != nullptr) {
+        self->Attach();
+      }
+    } else if (context != nullptr) {
+      g_object_unref(context);
+    }
+    delete hold;
+  }
+
+  struct Key_Call {
+    Hold hold;
+    uint64_t serial;
+  };
+
+  static void On_Key_Answer(GObject *source, GAsyncResult *result, gpointer data) {
+    Key_Call *const call = static_cast<Key_Call *>(data);
+    GError *error = nullptr;
+    const gboolean handled =
+        ibus_input_context_process_key_event_async_finish(IBUS_INPUT_CONTEXT(source), result, &error);
+    if (error != nullptr) {
+      // Unanswered (timed out, cancelled, connection gone): the caller's
+      // clock hands the key on.
+      g_error_free(error);
+    } else if (const std::shared_ptr<Glib_State> self = call->hold.lock()) {
+      Ibus_Event event;
+      event.kind = Ibus_Event::Kind::Key_Answer;
+      event.serial = call->serial;
+      event.handled = handled != FALSE;
+      self->Push(std::move(event));
+    }
+    delete call;
+  }
+
+  static void On_Engine(GObject *source, GAsyncResult *result, gpointer data) {
+    Hold *const hold = static_cast<Hold *>(data);
+    IBusEngineDesc *const engine =
+        ibus_input_context_get_engine_async_finish(IBUS_INPUT_CONTEXT(source), result, nullptr);
+    if (const std::shared_ptr<Glib_State> self = hold->lock()) {
+      Ibus_Event event;
+      event.kind = Ibus_Event::Kind::Language;
+      if (engine != nullptr) {
+        event.text = To_Utf32(ibus_engine_desc_get_language(engine));
+      }
+      self->Push(std::move(event));
+    }
+    delete hold;
+  }
+
+  void Attach() {
+    // The game draws the composition and the candidates itself.
+    ibus_input_context_set_capabilities(context, IBUS_CAP_PREEDIT_TEXT | IBUS_CAP_LOOKUP_TABLE | IBUS_CAP_FOCUS);
+    g_signal_connect(context, "commit-text", G_CALLBACK(On_Commit), this);
+    g_signal_connect(context, "update-preedit-text", G_CALLBACK(On_Preedit), this);
+    g_signal_connect(context, "hide-preedit-text", G_CALLBACK(On_Hide_Preedit), this);
+    g_signal_connect(context, "update-lookup-table", G_CALLBACK(On_Table), this);
+    g_signal_connect(context, "hide-lookup-table", G_CALLBACK(On_Hide_Table), this);
+    g_signal_connect(context, "forward-key-event", G_CALLBACK(On_Forward_Key), this);
+  }
+};
+
+Ibus_Connection::Ibus_Connection() : state(std::make_shared<Glib_State>()) {}
+
+Ibus_Connection::~Ibus_Connection() = default;
+
+bool Ibus_Connection::Connect(const int32_t timeoutMs) {
+  if (state->bus == nullptr) {
+    ibus_init();
+    state->bus = ibus_bus_new();
+    state->cancellable = g_cancellable_new();
+    g_signal_connect(state->bus, "disconnected", G_CALLBACK(Glib_State::On_Disconnected), state.get());
+  }
+  if (state->context != nullptr) {
+    return Is_Connected();
+  }
+  if (state->lost || !ibus_bus_is_connected(state->bus)) {
+    return false;
+  }
+  state->creating = true;
+  ibus_bus_create_input_context_async(state->bus, "Quellvane", timeoutMs, state->cancellable,
+                                      Glib_State::On_Created, new Glib_State::Hold(state));
+  // The one bounded wait: the program cannot choose its text source
+  // before the answer.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (state->creating && std::chrono::steady_clock::now() < deadline) {
+    if (g_main_context_iteration(nullptr, FALSE) == FALSE) {
+      g_usleep(1000);
+    }
+  }
+  if (state->creating) {
+    // Too late: the answer, when it comes, makes a context nobody uses.
+    state->lost = true;
+    return false;
+  }
+  return Is_Connected();
+}
+
+bool Ibus_Connection::Is_Connected() const { return state->context != nullptr && !state->lost; }
+
+void Ibus_Connection::Focus_In() {
+  if (Is_Connected()) {
+    ibus_input_context_focus_in(state->context);
+  }
+}
+
+void Ibus_Connection::Focus_Out() {
+  if (Is_Connected()) {
+    ibus_input_context_focus_out(state->context);
+  }
+}
+
+void Ibus_Connection::Reset() {
+  if (Is_Connected()) {
+    ibus_input_context_reset(state->context);
+  }
+}
+
+void Ibus_Connection::Set_Cursor(const int32_t x, const int32_t y, const int32_t width, const int32_t height) {
+  if (Is_Connected()) {
+    ibus_input_context_set_cursor_location_relative(state->context, x, y, width, height);
+  }
+}
+
+void Ibus_Connection::Process_Key(const uint64_t serial, const uint32_t keysym, const uint32_t keycode,
+                                  const uint32_t keyState, const int32_t timeoutMs) {
+  if (!Is_Connected()) {
+    return;
+  }
+  ibus_input_context_process_key_event_async(state->context, keysym, keycode, keyState, timeoutMs,
+                                             state->cancellable, Glib_State::On_Key_Answer,
+                                             new Glib_State::Key_Call{state, serial});
+}
+
+void Ibus_Connection::Ask_Language(const int32_t timeoutMs) {
+  if (Is_Connected()) {
+    ibus_input_context_get_engine_async(state->context, timeoutMs, state->cancellable, Glib_State::On_Engine,
+                                        new Glib_State::Hold(state));
+  }
+}
+
+void Ibus_Connection::Pump() {
+  if (state->bus != nullptr) {
+    // Bounded: a flood of messages is taken over the next passes.
+    for (int32_t i = 0; i < 256 && g_main_context_iteration(nullptr, FALSE) != FALSE; ++i) {
+    }
+  }
+  while (!state->arrived.empty()) {
+    events.push_back(std::move(state->arrived.front()));
+    state->arrived.pop_front();
+  }
+}
+
+}  // namespace platform

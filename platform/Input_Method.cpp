@@ -1,0 +1,309 @@
+#include "platform/Input_Method.h"
+
+#include "platform/Ibus_Connection.h"
+#include "platform/Scan_Code.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cwctype>
+
+namespace platform {
+
+namespace {
+
+constexpr uint32_t VK_SHIFT = 0x10;
+constexpr uint32_t VK_CONTROL = 0x11;
+constexpr uint32_t VK_MENU = 0x12;
+constexpr uint32_t VK_CAPITAL = 0x14;
+
+// X key symbols of the keys without a character.
+struct Named_Key {
+  uint32_t virtualKey;
+  uint32_t keysym;
+};
+constexpr Named_Key NAMED_KEYS[] = {
+    {0x08, 0xFF08}, {0x09, 0xFF09}, {0x0D, 0xFF0D}, {0x10, 0xFFE1}, {0x11, 0xFFE3}, {0x12, 0xFFE9},
+    {0x13, 0xFF13}, {0x14, 0xFFE5}, {0x1B, 0xFF1B}, {0x20, 0x0020}, {0x21, 0xFF55}, {0x22, 0xFF56},
+    {0x23, 0xFF57}, {0x24, 0xFF50}, {0x25, 0xFF51}, {0x26, 0xFF52}, {0x27, 0xFF53}, {0x28, 0xFF54},
+    {0x2C, 0xFF61}, {0x2D, 0xFF63}, {0x2E, 0xFFFF}, {0x6A, 0xFFAA}, {0x6B, 0xFFAB}, {0x6D, 0xFFAD},
+    {0x6E, 0xFFAE}, {0x6F, 0xFFAF},
+};
+// The keys of the US layout's punctuation, by their place.
+constexpr Named_Key PUNCTUATION[] = {
+    {0xBA, ';'}, {0xBB, '='}, {0xBC, ','}, {0xBD, '-'}, {0xBE, '.'}, {0xBF, '/'},
+    {0xC0, '`'}, {0xDB, '['}, {0xDC, '\\'}, {0xDD, ']'}, {0xDE, '\''},
+};
+
+constexpr uint32_t Keysym_Of_Character(const uint32_t character) {
+  // Latin-1 characters are their own symbols; the rest are marked Unicode.
+  return character < 0x100 ? character : 0x01000000u | character;
+}
+
+uint64_t Now_Ms() {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
+
+bool Is_Key(const Window_Message &message) {
+  return message.code == Window_Message_Code::Key_Down || message.code == Window_Message_Code::Key_Up;
+}
+
+std::wstring To_Wide(const std::u32string &text) { return std::wstring(text.begin(), text.end()); }
+
+}  // namespace
+
+Input_Method &Input_Method::Instance() {
+  static Input_Method method;
+  return method;
+}
+
+Input_Method::Input_Method() = default;
+
+Input_Method::~Input_Method() = default;
+
+uint32_t Input_Method::Keysym_Of(const uint32_t virtualKey, const uint32_t character, const bool shift,
+                                 const bool caps) {
+  if (character >= 0x20 && character != 0x7F) {
+    return Keysym_Of_Character(character);
+  }
+  if (virtualKey >= 'A' && virtualKey <= 'Z') {
+    return shift != caps ? virtualKey : virtualKey - 'A' + 'a';
+  }
+  if (virtualKey >= '0' && virtualKey <= '9') {
+    return virtualKey;
+  }
+  if (virtualKey >= 0x60 && virtualKey <= 0x69) {
+    return 0xFFB0 + virtualKey - 0x60;  // the numeric pad's digits
+  }
+  if (virtualKey >= 0x70 && virtualKey <= 0x7B) {
+    return 0xFFBE + virtualKey - 0x70;  // F1 to F12
+  }
+  for (const Named_Key &key : NAMED_KEYS) {
+    if (key.virtualKey == virtualKey) {
+      return key.keysym;
+    }
+  }
+  for (const Named_Key &key : PUNCTUATION) {
+    if (key.virtualKey == virtualKey) {
+      return key.keysym;
+    }
+  }
+  return 0;
+}
+
+bool Input_Method::Is_Taking_Keys() const { return focused && source == Source::Desktop; }
+
+void Input_Method::Start() {
+  focused = true;
+  if (!tried) {
+    tried = true;
+    connection = std::make_unique<Ibus_Connection>();
+    if (!connection->Connect(CONNECT_MS)) {
+      connection.reset();
+    }
+  }
+  if (connection != nullptr && connection->Is_Connected()) {
+    source = Source::Desktop;
+    SDL_StopTextInput();
+    connection->Focus_In();
+    connection->Ask_Language(CONNECT_MS);
+  } else {
+    source = Source::Sdl;
+    SDL_StartTextInput();
+  }
+}
+
+void Input_Method::Stop() {
+  if (focused && source == Source::Desktop && connection != nullptr) {
+    connection->Reset();
+    connection->Focus_Out();
+  }
+  focused = false;
+  SDL_StopTextInput();
+}
+
+void Input_Method::Set_Caret(const int32_t x, const int32_t y, const int32_t width, const int32_t height) {
+  if (source == Source::Desktop && connection != nullptr) {
+    connection->Set_Cursor(x, y, width, height);
+  } else {
+    SDL_Rect rect{x, y, width, height};
+    SDL_SetTextInputRect(&rect);
+  }
+}
+
+void Input_Method::Send_Key(const uint32_t keysym) {
+  // Nobody waits for these answers: serial 0 matches no held key.
+  connection->Process_Key(0, keysym, 0, 0, KEY_ANSWER_MS);
+  connection->Process_Key(0, keysym, 0, Ibus_Connection::RELEASE, KEY_ANSWER_MS);
+}
+
+void Input_Method::Choose(const uint32_t indexOnPage) {
+  if (Is_Taking_Keys() && indexOnPage < 10) {
+    // The labels run 1 to 9, then 0.
+    Send_Key('0' + (indexOnPage + 1) % 10);
+  }
+}
+
+void Input_Method::Page(const bool down) {
+  if (Is_Taking_Keys()) {
+    Send_Key(down ? 0xFF56u : 0xFF55u);
+  }
+}
+
+void Input_Method::Note_Modifiers(const Window_Message &message) {
+  const bool down = message.code == Window_Message_Code::Key_Down;
+  switch (message.key) {
+    case VK_SHIFT: shiftDown = down; break;
+    case VK_CONTROL: controlDown = down; break;
+    case VK_MENU: altDown = down; break;
+    case VK_CAPITAL: capsLock = down ? !capsLock : capsLock; break;
+    default: break;
+  }
+}
+
+bool Input_Method::Take(const Window_Message &message) {
+  if (!Is_Key(message)) {
+    return false;
+  }
+  Note_Modifiers(message);
+  if (!Is_Taking_Keys()) {
+    return false;
+  }
+  const uint32_t keysym = Keysym_Of(message.key, message.character, shiftDown, capsLock);
+  if (keysym == 0) {
+    return false;
+  }
+  uint32_t keyState = (shiftDown ? Ibus_Connection::SHIFT : 0u) | (capsLock ? Ibus_Connection::LOCK : 0u) |
+                      (controlDown ? Ibus_Connection::CONTROL : 0u) | (altDown ? Ibus_Connection::ALT : 0u);
+  if (message.code == Window_Message_Code::Key_Up) {
+    keyState |= Ibus_Connection::RELEASE;
+  }
+  const uint32_t scanCode = Scan_Code_Of_Virtual_Key(message.key);
+  // X numbers a key's place 8 above the PC scan code.
+  const uint32_t keycode = scanCode != 0 ? scanCode + 8 : 0;
+  Pending held;
+  held.message = message;
+  held.serial = nextSerial++;
+  held.sentMs = Now_Ms();
+  held.answered = false;
+  pending.push_back(held);
+  connection->Process_Key(held.serial, keysym, keycode, keyState, KEY_ANSWER_MS);
+  return true;
+}
+
+void Input_Method::Lose() {
+  source = Source::Sdl;
+  connection.reset();
+  for (Pending &held : pending) {
+    held.answered = true;
+  }
+  // What was composed goes; what was committed stays.
+  Pending ended;
+  ended.message.code = Window_Message_Code::Text_Editing;
+  pending.push_back(ended);
+  ended.message.code = Window_Message_Code::Candidates_Closed;
+  pending.push_back(ended);
+  if (focused) {
+    SDL_StartTextInput();
+  }
+}
+
+void Input_Method::Translate_Events() {
+  if (connection == nullptr) {
+    return;
+  }
+  connection->Pump();
+  std::deque<Ibus_Event> &events = connection->Events();
+  bool lost = false;
+  while (!events.empty()) {
+    const Ibus_Event event = std::move(events.front());
+    events.pop_front();
+    Pending ready;
+    Window_Message &message = ready.message;
+    switch (event.kind) {
+      case Ibus_Event::Kind::Key_Answer:
+        for (Pending &held : pending) {
+          if (held.serial == event.serial && !held.answered) {
+            held.answered = true;
+            held.handled = event.handled;
+          }
+        }
+        continue;
+      case Ibus_Event::Kind::Lost:
+        lost = true;
+        continue;
+      case Ibus_Event::Kind::Preedit:
+        message.code = Window_Message_Code::Text_Editing;
+        message.text = To_Wide(event.text);
+        message.x = static_cast<int32_t>(std::min<size_t>(event.cursor, event.text.size()));
+        break;
+      case Ibus_Event::Kind::Commit:
+        message.code = Window_Message_Code::Text_Commit;
+        message.text = To_Wide(event.text);
+        break;
+      case Ibus_Event::Kind::Table:
+        message.code = Window_Message_Code::Candidates;
+        for (const std::u32string &candidate : event.candidates) {
+          message.candidates.push_back(To_Wide(candidate));
+        }
+        message.x = static_cast<int32_t>(event.cursor);
+        message.y = static_cast<int32_t>(event.pageSize);
+        break;
+      case Ibus_Event::Kind::Hide_Table:
+        message.code = Window_Message_Code::Candidates_Closed;
+        break;
+      case Ibus_Event::Kind::Language:
+        message.code = Window_Message_Code::Input_Language;
+        message.text = To_Wide(event.text);
+        break;
+      case Ibus_Event::Kind::Forward_Key: {
+        const uint32_t character = event.keysym >= 0x01000000u ? event.keysym & 0xFFFFFFu : event.keysym;
+        if (character < 0x20 || (character >= 0x7F && character < 0xA0) || character > 0x10FFFF) {
+          continue;
+        }
+        message.code = Window_Message_Code::Char;
+        message.character = character;
+        break;
+      }
+    }
+    pending.push_back(std::move(ready));
+  }
+  if (lost) {
+    Lose();
+  }
+}
+
+bool Input_Method::Next(Window_Message &out) {
+  Translate_Events();
+  while (!pending.empty()) {
+    Pending &front = pending.front();
+    if (!front.answered) {
+      if (Now_Ms() - front.sentMs < static_cast<uint64_t>(KEY_ANSWER_MS)) {
+        return false;
+      }
+      // No answer in time: the key is the game's.
+      front.answered = true;
+      front.handled = false;
+    }
+    const Pending taken = std::move(front);
+    pending.pop_front();
+    if (taken.handled) {
+      continue;
+    }
+    out = taken.message;
+    if (taken.serial != 0 && out.code == Window_Message_Code::Key_Down && out.character >= 0x20 &&
+        !controlDown && !altDown) {
+      // The character the key types follows it, as SDL's would.
+      Pending typed;
+      typed.message.code = Window_Message_Code::Char;
+      typed.message.character = out.character;
+      pending.push_front(typed);
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace platform

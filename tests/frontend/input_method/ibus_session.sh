@@ -1,0 +1,39 @@
+#!/bin/sh
+# Runs a command beside a private input-method daemon whose global engine is
+# the test engine in the mode given: ibus_session.sh MODE COMMAND...
+# Meant to run inside dbus-run-session. Exits with the command's status, or
+# 77 when the daemon or the engine does not come up.
+set -u
+mode=$1
+shift
+here=$(dirname "$0")
+work=$(mktemp -d)
+export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+export IBUS_ADDRESS="unix:path=$work/ibus-socket"
+ibus-daemon --panel=disable --emoji-extension=disable --config=disable --cache=none \
+  --address="$IBUS_ADDRESS" >"$work/daemon.log" 2>&1 &
+daemon=$!
+export QV_IBUS_DAEMON_PID=$daemon
+stop() {
+  kill "$engine" "$daemon" 2>/dev/null
+  wait "$engine" "$daemon" 2>/dev/null
+  rm -rf "$work"
+}
+engine=
+# The daemon listens within a few seconds even on a loaded machine.
+tries=0
+until [ -S "$work/ibus-socket" ] || [ $tries -ge 200 ]; do sleep 0.1; tries=$((tries + 1)); done
+/usr/bin/python3 "$here/test_engine.py" "$mode" "$work/ready" >"$work/engine.log" 2>&1 &
+engine=$!
+tries=0
+until [ -f "$work/ready" ] || [ $tries -ge 300 ]; do sleep 0.1; tries=$((tries + 1)); done
+if [ ! -f "$work/ready" ]; then
+  echo "ibus session: the test engine did not start"
+  cat "$work/daemon.log" "$work/engine.log"
+  stop
+  exit 77
+fi
+"$@"
+status=$?
+stop
+exit $status

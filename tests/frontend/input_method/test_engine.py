@@ -1,0 +1,139 @@
+#!/usr/bin/python3
+# An input method for the tests: letters compose, and a table of
+# candidates made from them is offered (or none, or an empty one, or a
+# thousand, or ones the game's font lacks, or one longer than any box, as
+# the first argument says). The number keys 1 to 9 and 0 choose on the page;
+# Space commits the chosen candidate (the composition when there is no
+# table), Return the composition as typed; Page_Up and Page_Down page.
+# In "kill" mode the key X shows a composition and then ends the daemon; in
+# "stall" mode Backspace outside a composition is answered a second late.
+import os
+import signal
+import sys
+import time
+
+import gi
+
+gi.require_version("IBus", "1.0")
+from gi.repository import GLib, GObject, IBus  # noqa: E402
+
+MODE = sys.argv[1]
+READY_FILE = sys.argv[2]
+
+
+def candidates_for(composed):
+    base = composed[:1].upper() + composed[1:]
+    if MODE in ("page", "kill", "stall"):
+        return [base + ending for ending in ("a", "o", "e", "u", "i")]
+    if MODE == "empty":
+        return []
+    if MODE == "many":
+        return ["%s%d" % (base, n) for n in range(1000)]
+    if MODE == "glyphs":
+        return ["\u4f60\u597d", "\u5c3c", "\U0001F600" + base]
+    if MODE == "long":
+        return [base + "o" * 300, base + "x"]
+    return None
+
+
+class TestEngine(IBus.Engine):
+    __gtype_name__ = "QuellvaneTestEngine"
+
+    def __init__(self, **kwargs):
+        super().__init__(**kwargs)
+        self.composed = ""
+        self.table = IBus.LookupTable.new(5, 0, True, True)
+
+    def show(self):
+        self.update_preedit_text(IBus.Text.new_from_string(self.composed), len(self.composed),
+                                 len(self.composed) > 0)
+        offered = candidates_for(self.composed) if self.composed else None
+        if offered is None:
+            self.hide_lookup_table()
+            return
+        self.table.clear()
+        for text in offered:
+            self.table.append_candidate(IBus.Text.new_from_string(text))
+        self.update_lookup_table(self.table, True)
+
+    def commit(self, text):
+        self.composed = ""
+        self.hide_lookup_table()
+        self.update_preedit_text(IBus.Text.new_from_string(""), 0, False)
+        self.commit_text(IBus.Text.new_from_string(text))
+
+    def has_table(self):
+        return self.composed and self.table.get_number_of_candidates() > 0 and \
+            candidates_for(self.composed)
+
+    def do_process_key_event(self, keyval, keycode, state):
+        if state & IBus.ModifierType.RELEASE_MASK:
+            return False
+        if MODE == "kill" and keyval in (IBus.KEY_x, IBus.KEY_X):
+            self.composed += "x"
+            self.show()
+            GLib.timeout_add(300, lambda: os.kill(int(os.environ["QV_IBUS_DAEMON_PID"]), signal.SIGKILL))
+            return True
+        if IBus.KEY_a <= keyval <= IBus.KEY_z or IBus.KEY_A <= keyval <= IBus.KEY_Z:
+            self.composed += chr(keyval).lower()
+            self.show()
+            return True
+        if not self.composed:
+            if MODE == "stall" and keyval == IBus.KEY_BackSpace:
+                # Answers long after the game stopped waiting, claiming the key.
+                time.sleep(1)
+                return True
+            return False
+        if IBus.KEY_0 <= keyval <= IBus.KEY_9 and self.has_table():
+            place = (keyval - IBus.KEY_1) % 10
+            start = self.table.get_cursor_pos() - self.table.get_cursor_in_page()
+            if start + place < self.table.get_number_of_candidates():
+                self.commit(self.table.get_candidate(start + place).get_text())
+            return True
+        if keyval == IBus.KEY_space:
+            chosen = self.table.get_candidate(self.table.get_cursor_pos()).get_text() \
+                if self.has_table() else self.composed
+            self.commit(chosen)
+            return True
+        if keyval == IBus.KEY_Return:
+            self.commit(self.composed)
+            return True
+        if keyval == IBus.KEY_BackSpace:
+            self.composed = self.composed[:-1]
+            self.show()
+            return True
+        if keyval in (IBus.KEY_Page_Down, IBus.KEY_Page_Up) and self.has_table():
+            (self.table.page_down if keyval == IBus.KEY_Page_Down else self.table.page_up)()
+            self.update_lookup_table(self.table, True)
+            return True
+        return False
+
+
+def main():
+    IBus.init()
+    bus = IBus.Bus()
+    if not bus.is_connected():
+        sys.exit("test engine: no input-method daemon")
+    loop = GLib.MainLoop()
+    bus.connect("disconnected", lambda *_: loop.quit())
+    factory = IBus.Factory.new(bus.get_connection())
+    factory.add_engine("quellvane-test", GObject.type_from_name("QuellvaneTestEngine"))
+    component = IBus.Component.new("org.quellvane.TestEngine", "test engine", "1", "none", "tests", "",
+                                   "", "")
+    component.add_engine(IBus.EngineDesc.new("quellvane-test", "Quellvane test", "test engine", "zh_CN",
+                                             "none", "tests", "", "us"))
+    bus.register_component(component)
+
+    # The daemon asks this process for the engine meanwhile: only the loop
+    # running can answer it.
+    def made_global(source, result):
+        if not bus.set_global_engine_async_finish(result):
+            sys.exit("test engine: not made the global engine")
+        with open(READY_FILE, "w") as ready:
+            ready.write("ready\n")
+
+    bus.set_global_engine_async("quellvane-test", 10000, None, made_global)
+    loop.run()
+
+
+main()

@@ -8,6 +8,7 @@
 #include "clientserver/Time_Manager.h"
 #include "frontend/CLobbyMsgList.h"
 #include "frontend/Termination_Signal.h"
+#include "interface/CGameTextWindow.h"
 #include "interface/Game.h"
 #include "platform/Tick_Count.h"
 #include "platform/Window.h"
@@ -134,6 +135,40 @@ bool Find_Message_Line(CPwWidget &widget, const std::wstring_view text, Widget_F
   return false;
 }
 
+// The lines of a game text window's shown page ("Victory!") are rows of
+// the window.
+bool Find_Page_Line(CPwWidget &widget, const std::wstring_view text, Widget_Finder::Place &place) {
+  auto *const window = dynamic_cast<CGameTextWindow *>(&widget);
+  if (window == nullptr || window->Current_Page() >= window->Pages().size()) {
+    return false;
+  }
+  for (const CGameTextWindow::Line &line : window->Pages()[window->Current_Page()].lines) {
+    if (Widget_Finder::Same_Text(line.text, text)) {
+      place = Widget_Finder::Place{};
+      place.widget = window;
+      window->GetScreenRect(place.left, place.top, place.right, place.bottom);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The tooltip beside the pointer reads as a row of the widget it belongs
+// to: over the world, the command a right click there would give.
+bool Find_Tooltip(CPwWidget &widget, const std::wstring_view text, Widget_Finder::Place &place) {
+  if (&widget != CPwApplication::Instance().GetHovered()) {
+    return false;
+  }
+  const std::wstring *const tooltip = widget.GetTooltipText();
+  if (tooltip == nullptr || !Widget_Finder::Same_Text(*tooltip, text)) {
+    return false;
+  }
+  place = Widget_Finder::Place{};
+  place.widget = &widget;
+  widget.GetScreenRect(place.left, place.top, place.right, place.bottom);
+  return true;
+}
+
 }  // namespace
 
 // Texts are looked for on the screen the player sees: the application's
@@ -143,7 +178,7 @@ bool Shell_Input::Find_Text(const std::wstring &text, Input_Script::Text_Place &
     return false;
   }
   Widget_Finder::Place found;
-  if (!Widget_Finder(CPwApplication::Instance(), {&Find_Chat_Line, &Find_Message_Line}).Find(text, found)) {
+  if (!Widget_Finder(CPwApplication::Instance(), {&Find_Chat_Line, &Find_Message_Line, &Find_Page_Line, &Find_Tooltip}).Find(text, found)) {
     return false;
   }
   place.left = static_cast<int32_t>(found.left);

@@ -711,5 +711,8 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   int32_t cursorCommandAt = -1;
   const Command_Blueprint *hoveredCommand = nullptr;
   const Command_Blueprint *pendingCommand = nullptr;
+  // The left press gave the armed command its target: its release selects
+  // nothing.
+  bool pressAimedCommand = false;
   const Command_Blueprint *lastCommand = nullptr;
 };

@@ -18,6 +18,8 @@
 #include "core/Diagnostic_Trace.h"
 #include "core/Text_Encoding.h"
 #include "gameset/Building_Blueprint.h"
+#include "gameset/Command_Blueprint.h"
+#include "gameset/Well_Known_Blueprints.h"
 #include "gameset/Well_Known_Item_Ids.h"
 #include "interface/CGameCamera.h"
 #include "interface/Minimap.h"
@@ -520,6 +522,18 @@ void Game::Pick_Under_Cursor() {
 
 void Game::Left_Down() {
   Client *const game = Game_Client();
+  if (pendingCommand != nullptr && pendingCommand->Offers_Cursor() &&
+      pendingCommand != Well_Known_Blueprints::Move_Command) {
+    // An armed command takes the left click as its target, as a right click
+    // would; where it cannot apply, the click only disarms it.
+    const Command_Blueprint *const armed = pendingCommand;
+    pendingCommand = nullptr;
+    pressAimedCommand = true;
+    if (Can_Apply_Command(armed)) {
+      Select_Command(armed);
+    }
+    return;
+  }
   if (Focus_Object() == nullptr && !Key_Down(VK_CONTROL) && game != nullptr) {
     game->Select_Group(-1);
     Reset_Selection(nullptr);
@@ -536,6 +550,10 @@ void Game::Left_Down() {
 void Game::Left_Up() {
   Client *const game = Game_Client();
   if (game == nullptr) {
+    return;
+  }
+  if (pressAimedCommand) {
+    pressAimedCommand = false;
     return;
   }
   if (boxPending && !game->Current_Selection().Is_Empty()) {

@@ -17,10 +17,12 @@
 #include "objects/Client_Owner.h"
 #include "terrain/Client_Landscape.h"
 #include "terrain/Landscape.h"
+#include "objects/Schematic.h"
 #include "terrain/Landscape_lighting.h"
 #include "terrain/Visibility_grid.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
 #include "v/Structures/Scene_manager.h"
+#include "v/Structures/Game_view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,6 +132,11 @@ Client_Physical_Object::Client_Physical_Object(const int32_t networkId, Physical
 }
 
 Client_Physical_Object::~Client_Physical_Object() {
+  // The view's picks of the last frame may hold the body; a body deleted
+  // between the frame and the mouse's turn must not be picked.
+  if (Game_view *const view = Schematic::Client_View()) {
+    view->Forget_Renderable(*this);
+  }
   Attached_Effects().erase(Network_Id());
   Leave_Tiles();
 }

@@ -6,6 +6,7 @@
 #include "tests/gameset/Game_Set_Fixture.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace formation_blueprint_test {
@@ -142,20 +143,21 @@ TEST_F(Formation_Test, BannersAreGivenBackWithTheGameSet) {
 }
 
 // The demo's soldiers take the formation command, so that eight of them
-// may form up, and a Line of them offers the commands they take.
+// may form up, and a Line of them offers the commands they take, first
+// each kind's own attack.
 TEST_F(Formation_Test, TheDemoSoldiersMayFormUpAndTheirLineOffersTheirCommands) {
   Use_Demo_Game_Set();
   ASSERT_TRUE(Game_Set::Load_Or_Reuse(Path("Demo.gsf"))) << Game_Set::Get_Load_Error();
   const Command_Blueprint *const formation = Well_Known_Blueprints::Formation_Command;
   ASSERT_NE(formation, nullptr);
-  for (const char *const name : {"Spearman", "Archer"}) {
+  for (const auto &[name, attack] : {std::pair{"Spearman", "Attack"}, std::pair{"Archer", "Shoot Arrows"}}) {
     SCOPED_TRACE(name);
     const Character_Blueprint *const soldier = Character_Blueprint::Registry.Find_By_Name(name);
     ASSERT_NE(soldier, nullptr);
     EXPECT_TRUE(soldier->Offers_Command(formation));
     const Command_Blueprint *const first = Formation("Line").Get_Offered_Command(soldier, 0);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->Get_Name(), "Attack");
+    EXPECT_EQ(first->Get_Name(), attack);
   }
   EXPECT_FALSE(Character_Blueprint::Registry.Find_By_Name("Peasant")->Offers_Command(formation));
 }

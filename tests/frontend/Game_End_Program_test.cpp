@@ -14,14 +14,15 @@ namespace game_end_program_test {
 
 namespace {
 
-// Advanced Military left to the computer player: its warband reaches the
-// human player's Manor after about eight minutes. The tool plays the level
-// headless to just before the Manor falls and saves it; the program goes
-// on from there with nobody at the controls.
+// Advanced Military left to the computer player: the army by the Barracks
+// meets its first warband, and the Manor falls to the next, after about
+// eleven minutes. The tool plays the level headless to just before the
+// Manor falls and saves it; the program goes on from there with nobody at
+// the controls.
 TEST_F(Program_Run, Advanced_Military_Left_To_The_Computer_Player_Ends_In_Defeat_And_Enter_Returns_To_The_Menus) {
   const std::string prepare = "cd " + Quoted(area.path.string()) + " && ASAN_OPTIONS=detect_leaks=0 " +
                               Quoted(QVTOOL_PROGRAM) + " level --data " + Quoted(area.path.string()) +
-                              " 'Save_Games\\Advanced Military.lvl' --play 2410 --save 'Rival At The Gate'" +
+                              " 'Save_Games\\Advanced Military.lvl' --play 3250 --save 'Rival At The Gate'" +
                               " >/dev/null 2>&1";
   ASSERT_EQ(0, std::system(prepare.c_str()));
   const Run_Result run = Run({"--level", "Save_Games\\Rival At The Gate.sav", "--script",

@@ -241,6 +241,32 @@ TEST_F(Game_Targeting_Test, An_Attack_Takes_Units_That_Offer_It_Or_Name_It_As_Th
   EXPECT_EQ(game->Last_Command(), Command("Attack"));
 }
 
+// A command armed by its button takes the next left click in the world as
+// its aim, as a right click would, and that click selects nothing; where
+// the selection cannot take it, the click only disarms it.
+TEST_F(Game_Targeting_Test, An_Armed_Command_Takes_A_Left_Click_As_Its_Aim_And_Keeps_The_Selection) {
+  Client_Character &lancer = Make("Lancer", 20.0f, 20.0f);
+  Client_Character &peasant = Make("Peasant", 22.0f, 20.0f);
+  Client_Character &enemy = Make("Peasant", 40.0f, 20.0f, 12);
+  for (Client_Character *const chosen : {&lancer, &peasant}) {
+    const bool takes = chosen == &lancer;
+    SCOPED_TRACE(takes);
+    Select({chosen});
+    game->Set_Pending_Command(Command("Lunge"));
+    Hover(enemy);
+    Click(300, 300);
+    EXPECT_EQ(game->Pending_Command(), nullptr);
+    EXPECT_EQ(Selection(), std::vector<Client_Side_Object *>{chosen});
+    const std::vector<Queued_Message> sent = Sent();
+    ASSERT_EQ(sent.size(), takes ? 1u : 0u);
+    if (takes) {
+      EXPECT_EQ(sent.front().type, 3);
+      EXPECT_EQ(sent.front().words[OBJECT], enemy.Network_Id());
+      EXPECT_EQ(sent.front().words[COMMAND], Command("Lunge")->Get_Id());
+    }
+  }
+}
+
 // A reset ends what a half-given command left: the object pointed at and
 // the command last given go with it.
 TEST_F(Game_Targeting_Test, A_Targeting_Reset_Forgets_The_Focus_And_The_Last_Command) {

@@ -1,6 +1,7 @@
 #include "clientserver/Tick_Source.h"
 
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -14,6 +15,8 @@ class System_Tick_Source : public Tick_Source {
 };
 
 }  // namespace
+
+void Tick_Source::Wait() { std::this_thread::yield(); }
 
 Tick_Source &Tick_Source::System() {
   static System_Tick_Source source;

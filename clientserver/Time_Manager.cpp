@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 namespace {
 
@@ -132,7 +131,7 @@ uint32_t Time_Manager::Measure_Step(uint32_t &now) {
     if (elapsed >= SHORTEST_STEP_MS) {
       return std::min(elapsed, LONGEST_STEP_MS);
     }
-    std::this_thread::yield();
+    tickSource->Wait();
   }
 }
 
@@ -241,9 +240,12 @@ void Time_Manager::Write_State(Text_File_Writer &writer) const {
     writer.Write_Indented_Keyword(PAUSED, NO_LINE_END);
     writer.Write_Int(1, LINE_END);
   }
+  // Only the save's own lock is written: the others belong to connections,
+  // clips and a congested network, none of which a load brings back to
+  // undo them.
   if (lockCount > 0) {
     writer.Write_Indented_Keyword(LOCK_COUNT, NO_LINE_END);
-    writer.Write_Int(lockCount, LINE_END);
+    writer.Write_Int(std::min(lockCount, SAVED_LOCKS), LINE_END);
   }
 }
 
@@ -272,12 +274,13 @@ bool Time_Manager::Read_State(Text_File_Parser &parser, std::string &refusal) {
         parser.Read_Bool(paused, CONSUME);
         break;
       case LOCK_COUNT: {
-        // A count below 0 is never unlocked, and one past the most the
-        // locks reach is never undone by the unlocks that follow.
+        // The load undoes the save's own lock and no other: a count below 0
+        // is never unlocked, and one above the save's would hold the clock
+        // for good.
         int32_t count = 0;
         parser.Read_Int(count, CONSUME);
-        if (count < 0 || count > MOST_LOCKS) {
-          refusal = Refused_Line(parser, "a lock count must lie between 0 and " + std::to_string(MOST_LOCKS));
+        if (count < 0 || count > SAVED_LOCKS) {
+          refusal = Refused_Line(parser, "a lock count must lie between 0 and " + std::to_string(SAVED_LOCKS));
           return false;
         }
         lockCount = count;

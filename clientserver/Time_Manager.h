@@ -35,6 +35,8 @@ class Time_Manager {
   // set's own, nested a few deep. A lock past this is refused, so that
   // nothing can wind the count up beyond what its unlocks undo.
   static constexpr int32_t MOST_LOCKS = 1024;
+  // Locks a saved clock holds at most: the save's own.
+  static constexpr int32_t SAVED_LOCKS = 1;
 
   // Keyword ids of the saved form.
   enum Keyword : int32_t {
@@ -79,7 +81,7 @@ class Time_Manager {
   void Write_State(Text_File_Writer &writer) const;
   // Reads the saved lines up to the end of the enclosing block, which the
   // caller has begun. False when the file ends first, and when a line holds
-  // a time past LATEST_TIME or a lock count the locks cannot reach: then the
+  // a time past LATEST_TIME or a lock count past SAVED_LOCKS: then the
   // refusal names the file, the line and why.
   bool Read_State(Text_File_Parser &parser, std::string &refusal);
   void Write_To_Packet(Network_Packet &packet) const;

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -534,17 +535,22 @@ bool Server_Order_Processor::Read_Keyword(Text_File_Parser &parser) {
 }
 
 // An order of a blueprint the game set lacks is left out; its lines are
-// then read as the object's and skipped.
+// then read as the object's and skipped. A saved queue holds no more orders
+// than a running one takes: past that, one id would name two orders.
 void Server_Order_Processor::Read_Order(Text_File_Parser &parser) {
   const Order_Blueprint *const blueprint = Order_Blueprint::Registry.Find_From_Parser(parser);
   if (blueprint == nullptr) {
     return;
   }
+  const std::string located = parser.Get_Located_Line();
   const auto order = std::make_shared<Server_Order>(blueprint, 0, this);
-  queue.push_back(order);
   parser.Begin_Block(Order_Keywords::END_ORDER);
   if (!order->Read_Block(parser) || order->Is_Finished()) {
-    std::erase(queue, std::static_pointer_cast<Order>(order));
+    return;
+  }
+  if (!Add_Order(order, MODE_APPEND)) {
+    std::fprintf(stderr, "quellvane: warning: %.*s : network id %d already holds the most orders a queue takes (%zu); the order is left out\n",
+                 static_cast<int>(located.find_last_not_of("\r\n") + 1), located.c_str(), Network_Id(), MOST_ORDERS);
   }
 }
 

@@ -77,6 +77,56 @@ TEST_F(Time_Manager_Test, AStepWaitsUntilTwoMillisecondsHavePassed) {
   EXPECT_EQ(ticks.reads, 3);
 }
 
+// Time moved only by hand, which a waiting clock moves a millisecond at a
+// time. Read without end, it moves by itself and tells so, rather than
+// hold the test for ever.
+class Hand_Moved_Ticks : public Tick_Source {
+ public:
+  uint32_t Now() override {
+    if (++reads > 1000) {
+      spun = true;
+      ++milliseconds;
+    }
+    return milliseconds;
+  }
+  void Wait() override {
+    ++waits;
+    ++milliseconds;
+  }
+
+  uint32_t milliseconds = 5000;
+  int32_t reads = 0;
+  int32_t waits = 0;
+  bool spun = false;
+};
+
+// A clock locked in the millisecond of its last advance and unlocked in a
+// later one waits out its shortest step on the time it reads; time moved by
+// hand moves as it waits, at any time of day the clock keeps, and the step
+// counts only the time it waited.
+TEST(Time_Manager_Waits, AClockUnlockedRightAfterItsAdvanceWaitsOnItsSourceAtAnyTime) {
+  for (const float seconds : {0.0f, 32767.0f, 32768.0f, 2097151.75f}) {
+    SCOPED_TRACE(seconds);
+    Hand_Moved_Ticks ticks;
+    Time_Manager clock;
+    clock.Set_Tick_Source(ticks);
+    clock.Set_Time(seconds);
+    clock.Update();
+    ticks.milliseconds += 2;
+    clock.Update();
+    const uint32_t before = clock.Current_Milliseconds();
+    ASSERT_TRUE(clock.Lock());
+    ticks.milliseconds += 100;
+    clock.Unlock();
+    ticks.reads = 0;
+    clock.Update();
+    EXPECT_FALSE(ticks.spun);
+    EXPECT_EQ(ticks.waits, 2);
+    EXPECT_EQ(clock.Current_Milliseconds(), before + 2);
+    EXPECT_EQ(clock.Elapsed_Milliseconds(), 2u);
+  }
+}
+
 TEST_F(Time_Manager_Test, StoppedTimeIsNeverCounted) {
   // Each case runs 30 ms, stops, lets 5 s pass, runs again, and steps 10 ms
   // later: only the 40 ms run count.
@@ -318,6 +368,7 @@ TEST_F(Time_Manager_Test, SavedFormHasTheTimesThenPauseAndLocksOnlyWhenSet) {
             "END_TIME_MANAGER_STATE \n");
   clock.Set_Multiplier(2.0f);
   clock.Pause();
+  // Of the locks held, a save keeps only its own.
   clock.Lock();
   clock.Lock();
   EXPECT_EQ(Saved(clock),
@@ -326,7 +377,7 @@ TEST_F(Time_Manager_Test, SavedFormHasTheTimesThenPauseAndLocksOnlyWhenSet) {
             "    PREVIOUS_TIME 1.5 \n"
             "    ELAPSED_TIME 0. \n"
             "    PAUSED 1 \n"
-            "    LOCK_COUNT 2 \n"
+            "    LOCK_COUNT 1 \n"
             "END_TIME_MANAGER_STATE \n");
 }
 
@@ -378,8 +429,8 @@ TEST_F(Time_Manager_Test, ReadingFailsWhenTheFileEndsInsideTheBlock) {
   EXPECT_EQ(clock.Current_Milliseconds(), 3500u);
 }
 
-// A time before the start or past the latest, or a lock count the locks
-// cannot reach, is refused naming its line: such a clock never reaches its
+// A time before the start or past the latest, or a lock count other than
+// the save's own, is refused naming its line: such a clock never reaches its
 // next tick, or is never unlocked. The edges themselves load.
 TEST_F(Time_Manager_Test, ReadingRefusesATimeOrALockCountTheClockCannotKeepNamingTheLine) {
   struct Case {
@@ -387,13 +438,13 @@ TEST_F(Time_Manager_Test, ReadingRefusesATimeOrALockCountTheClockCannotKeepNamin
     bool loads;
   };
   const std::string time = " : a time must lie between 0 and 2097152 seconds";
-  const std::string locks = " : a lock count must lie between 0 and 1024";
+  const std::string locks = " : a lock count must lie between 0 and 1";
   const std::vector<Case> cases = {
       {"CURRENT_TIME 0", true},           {"CURRENT_TIME 2097152", true},     {"CURRENT_TIME -0.001", false},
       {"CURRENT_TIME -1", false},         {"CURRENT_TIME 2097152.25", false}, {"CURRENT_TIME 2147483647", false},
       {"CURRENT_TIME 1e30", false},       {"CURRENT_TIME nan", false},        {"CURRENT_TIME inf", false},
-      {"LOCK_COUNT 0", true},             {"LOCK_COUNT 1024", true},          {"LOCK_COUNT -1", false},
-      {"LOCK_COUNT 1025", false},         {"LOCK_COUNT 2147483647", false},
+      {"LOCK_COUNT 0", true},             {"LOCK_COUNT 1", true},             {"LOCK_COUNT -1", false},
+      {"LOCK_COUNT 2", false},            {"LOCK_COUNT 1024", false},         {"LOCK_COUNT 2147483647", false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.line);
@@ -410,13 +461,13 @@ TEST_F(Time_Manager_Test, ReadingRefusesATimeOrALockCountTheClockCannotKeepNamin
     EXPECT_EQ(loaded.Current_Milliseconds(), 0u);
   }
   Time_Manager edge;
-  ASSERT_TRUE(Load("TIME_MANAGER_STATE\nCURRENT_TIME 2097152\nLOCK_COUNT 1024\nEND_TIME_MANAGER_STATE\n", edge));
+  ASSERT_TRUE(Load("TIME_MANAGER_STATE\nCURRENT_TIME 2097152\nLOCK_COUNT 1\nEND_TIME_MANAGER_STATE\n", edge));
   EXPECT_EQ(edge.Current_Milliseconds(), 2097152000u);
-  EXPECT_EQ(edge.Lock_Count(), Time_Manager::MOST_LOCKS);
+  EXPECT_EQ(edge.Lock_Count(), Time_Manager::SAVED_LOCKS);
 }
 
-// The count a save may hold is the count the locks can reach: a lock past
-// the most is refused and leaves the count, so every lock taken is undone.
+// A lock past the most is refused and leaves the count, so every lock taken
+// is undone.
 TEST_F(Time_Manager_Test, ALockPastTheMostIsRefusedAndTheRestUnlock) {
   for (int32_t i = 0; i < Time_Manager::MOST_LOCKS; ++i) {
     ASSERT_TRUE(clock.Lock()) << i;

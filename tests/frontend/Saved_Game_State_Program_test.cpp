@@ -148,10 +148,12 @@ TEST_F(Saved_Game, A_Game_Saved_With_Its_Interface_Disabled_Shows_No_Panel_Frame
 
 // Saved once the player was out of the game, it loads as it was: the
 // interface off for good rather than a script's lock, so Esc opens the
-// in-game menu; and it saves so again.
+// in-game menu; and it saves so again, the player still out.
 TEST_F(Saved_Game, A_Game_Saved_With_Its_Player_Out_Of_The_Game_Loads_With_The_Menu_On_Esc_And_Saves_So_Again) {
   ASSERT_NO_FATAL_FAILURE(
       Write_Edited("out", "CLIENT_STATE ", "GAME_INTERFACE_HARD_DISABLED\nGAME_INTERFACE_DISABLE_COUNT 1\n"));
+  start = Read_File(Saved("out"));
+  ASSERT_NO_FATAL_FAILURE(Write_Edited("out", "    PLAYER 10 ", "        OUT_OF_THE_GAME\n"));
   const Run_Result run = Run({"--no-intro", "--level", "Save_Games\\out.sav", "--script",
                               Script("saved_out_of_game.txt"), "--save-on-exit", "out_again"});
   ASSERT_EQ(0, run.status) << run.output;
@@ -159,6 +161,9 @@ TEST_F(Saved_Game, A_Game_Saved_With_Its_Player_Out_Of_The_Game_Loads_With_The_M
   Expect_Picture(In_Area("out_menu.png"));
   const std::string again = Read_File(Saved("out_again"));
   EXPECT_NE(again.find("GAME_INTERFACE_HARD_DISABLED \n"), std::string::npos) << run.output;
+  const size_t player = again.find("    PLAYER 10 ");
+  ASSERT_NE(player, std::string::npos) << again;
+  EXPECT_LT(again.find("OUT_OF_THE_GAME \n", player), again.find("END_PLAYER 10 ", player)) << again;
 }
 
 // The Manor saved with three Peasants in its garrison: with --associations

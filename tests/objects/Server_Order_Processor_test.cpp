@@ -349,6 +349,30 @@ TEST_F(Order_Queue_Test, ASavedOrderIsKeptOnlyWhileUnfinishedAndAnUnknownStateCo
   }
 }
 
+// A saved queue takes no more orders than a running one: the order past the
+// limit is left out with a warning naming its line, and the ids stay apart.
+TEST_F(Order_Queue_Test, ASavedQueueLoadsUpToTheMostOrdersAndWarnsOfTheNextByItsLine) {
+  constexpr auto MOST = static_cast<int32_t>(Order_Processor::MOST_ORDERS);
+  constexpr int32_t LINES_PER_ORDER = 7;
+  for (const int32_t saved : {MOST, MOST + 1}) {
+    SCOPED_TRACE(saved);
+    std::string text = "ORDER_CONFIGURATION\n";
+    for (int32_t i = 0; i < saved; ++i) {
+      text += " ORDER \"Work\"\n  PROCESS_STATE 0\n  ORDER_ID " + std::to_string(i) +
+              "\n  TASK \"Move\"\n   DESTINATION 1 2\n  END_TASK\n END_ORDER\n";
+    }
+    text += "END_ORDER_CONFIGURATION\n";
+    Waiting_Walker processor(5, peasant);
+    testing::internal::CaptureStderr();
+    Load(text, processor);
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(processor.Order_Count(), MOST);
+    EXPECT_EQ(processor.Get_Order_At(MOST - 1)->Id(), MOST - 1);
+    const std::string refused = "'memory'(" + std::to_string(2 + MOST * LINES_PER_ORDER) + ") :  ORDER \"Work\" : ";
+    EXPECT_EQ(warnings.find(refused) != std::string::npos, saved > MOST) << warnings;
+  }
+}
+
 }  // namespace
 
 }  // namespace server_order_processor_test

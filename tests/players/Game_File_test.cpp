@@ -658,6 +658,42 @@ TEST_F(Game_File_Test, world_states_are_read_whole_or_not_at_all) {
   }
 }
 
+// A save's next tick falls due at most a tick after its clock's time, read
+// in either order; one later is refused naming its line, since the game
+// would stand still until it came.
+TEST_F(Game_File_Test, a_saved_next_tick_more_than_a_tick_after_the_clock_is_refused_naming_its_line) {
+  const std::string clock = "TIME_MANAGER_STATE\n    CURRENT_TIME 10\nEND_TIME_MANAGER_STATE\n";
+  struct Case {
+    const char *next;
+    bool clockFirst;
+    bool loads;
+  };
+  const Case cases[] = {{"10.2", false, true}, {"10.25", false, false}, {"10.2", true, true}, {"10.25", true, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.next) + (c.clockFirst ? " after the clock" : " before the clock"));
+    const std::string next = "NEXT_UPDATE_TIME_STAMP " + std::string(c.next) + "\n";
+    std::string text = Level_Text();
+    const size_t level = text.find("\nLEVEL ");
+    text.insert(level, c.clockFirst ? clock + next : next + clock);
+    root.Write("saved/Save_Games/next.sav", text);
+    const bool loaded = server.Load_Game("Save_Games\\next.sav");
+    EXPECT_EQ(loaded, c.loads) << server.Load_Failure().text;
+    if (loaded) {
+      // Its start closes the load, so that the next case loads afresh.
+      server.Start_Level();
+      server.Flush();
+      Game_World::Delete_Client_Objects(client);
+    } else {
+      const std::string line = c.clockFirst ? "9" : "6";
+      EXPECT_NE(server.Load_Failure().text.find("'Save_Games\\next.sav'(" + line + ") : " + next.substr(0, next.size() - 1) +
+                                                " : the next tick must fall due by 10.2"),
+                std::string::npos)
+          << server.Load_Failure().text;
+    }
+    world.Delete_Level();
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -43,14 +43,26 @@ if(NOT log STREQUAL expected)
 endif()
 
 # Without a player nothing controls the rocks: the run says so, naming the
-# creation and what it lacked, once.
+# creation and what it lacked, once, then what the run needs, and fails.
 execute_process(COMMAND ${QVTOOL} script --data ${WORK} ${root} --world-object Walker --run Create
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 string(REGEX MATCHALL "Object creation \"Three Rocks\" made no object: its CONTROLLER finds none to take it\." told
        "${errors}")
 list(LENGTH told told_count)
-if(NOT status EQUAL 0 OR NOT told_count EQUAL 1 OR output MATCHES "\ncreated ")
+if(NOT status EQUAL 1 OR NOT told_count EQUAL 1 OR output MATCHES "\ncreated "
+   OR NOT errors MATCHES "the run \"Create\" created no object: [^\n]*give --player\n")
   message(FATAL_ERROR "create without a player: status ${status}: ${output}${errors}")
+endif()
+# A run that makes nothing fails with a player too, without the advice;
+# one that makes some of what it asks passes (the runs above).
+file(READ "${FIXTURE}/Quellvane Game Set/Actions.gsf" fixture)
+file(WRITE "${WORK}/data.pmp/Quellvane Game Set/Nowhere.gsf"
+     "${fixture}\nACTION_SEQUENCE \"Nowhere\"\n\tACTION CREATE_OBJECT_VIA \"Rock Of Nowhere\" FINDER_PLAYER\nEND_ACTION_SEQUENCE\n")
+execute_process(COMMAND ${QVTOOL} script --data ${WORK} "Quellvane Game Set\\Nowhere.gsf" --world-object Walker --player
+                        --run Nowhere
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT status EQUAL 1 OR NOT errors MATCHES "the run \"Nowhere\" created no object\n")
+  message(FATAL_ERROR "a run that makes nothing with a player: status ${status}: ${output}${errors}")
 endif()
 
 # A definition that cannot do its work fails the load, naming itself.

@@ -1,7 +1,7 @@
 # A save whose server clock stands before its start or past its latest
 # time never reaches its next tick, nor one whose next tick falls due more
-# than a tick after its time, and one whose lock count the locks cannot
-# reach is never unlocked: each is refused, naming the save's line, where
+# than a tick after its time, and one holding a lock besides the save's own
+# is never unlocked: each is refused, naming the save's line, where
 # the run would have waited for ever. The edges of the times play.
 #   cmake -DQVTOOL=... -DDATA=... -DFIXTURE=... -P Clock_Save_Test.cmake
 
@@ -41,11 +41,17 @@ string(REGEX REPLACE "NEXT_UPDATE_TIME_STAMP [^\n]*" "NEXT_UPDATE_TIME_STAMP 0" 
 set(cases
     "time 0|CURRENT_TIME 0|1"
     "latest time|CURRENT_TIME 2097152|1"
+    "last second a float tells 2 ms apart|CURRENT_TIME 32767|1"
+    "first second it cannot|CURRENT_TIME 32768|1"
+    "ten days|CURRENT_TIME 864000.5|1"
+    "just under the latest|CURRENT_TIME 2097151.75|1"
     "time before the start|CURRENT_TIME -1|0"
     "time past the latest|CURRENT_TIME 2097152.25|0"
     "largest int time|CURRENT_TIME 2147483647|0"
     "huge time|CURRENT_TIME 1e30|0"
     "negative lock count|CURRENT_TIME 1\n    LOCK_COUNT -1|0"
+    "the save's own lock|CURRENT_TIME 1\n    LOCK_COUNT 1|1"
+    "a lock past the save's own|CURRENT_TIME 1\n    LOCK_COUNT 2|0"
     "lock count past the most|CURRENT_TIME 1\n    LOCK_COUNT 1025|0"
     "largest lock count|CURRENT_TIME 1\n    LOCK_COUNT 2147483647|0")
 set(index 0)
@@ -87,5 +93,18 @@ foreach(case "10.2|1" "10.25|0" "1e30|0" "nan|0")
     if(NOT output MATCHES "Clock${index}\\.sav'\\([0-9]+\\) : [ \t]*NEXT_UPDATE_TIME_STAMP ${pattern} ?: the next tick must fall due by 10\\.2")
       message(FATAL_ERROR "next tick ${next}: the line was not named:\n${output}")
     endif()
+  endif()
+endforeach()
+
+# A game of more than nine hours, and one just short of the latest time,
+# plays on and saves: the clock's wait for its shortest step, when the save
+# unlocks it in the millisecond it was locked, lets stepped time pass.
+foreach(time 40000 2097151.75)
+  string(REGEX REPLACE "CURRENT_TIME [^\n]*" "CURRENT_TIME ${time}" changed "${saved}")
+  math(EXPR index "${index} + 1")
+  file(WRITE ${saves}/Clock${index}.sav "${changed}")
+  play(0 output "Save_Games\\Clock${index}.sav" --play 20 --save ClockLong${index})
+  if(NOT output MATCHES "saved Save_Games\\\\ClockLong${index}\\.sav")
+    message(FATAL_ERROR "time ${time}: the played game was not saved:\n${output}")
   endif()
 endforeach()

@@ -410,14 +410,18 @@ class Made_Objects {
   Made_Objects(const Made_Objects &) = delete;
   Made_Objects &operator=(const Made_Objects &) = delete;
 
-  // A line for each object made since the last call that still stands.
-  void Take_Lines(std::vector<std::string> &lines) {
+  // A line for each object made since the last call that still stands;
+  // how many those are.
+  int32_t Take_Lines(std::vector<std::string> &lines) {
     Server *const server = Server::Instance();
+    int32_t standing = 0;
     for (; unseen < level.Next_Network_Id(); ++unseen) {
       if (Server_Side_Object *const object = server != nullptr ? server->Find_Object(unseen) : nullptr) {
         lines.push_back(Created_Line(*object));
+        ++standing;
       }
     }
+    return standing;
   }
   // Those still standing, in id order.
   std::vector<Server_Side_Object *> Standing() const {
@@ -480,14 +484,37 @@ class Script_Trace : public Local_Message_Listener {
     lines.clear();
   }
 
+  // Whether a creation action ran since the last call and no object it
+  // could have made stands.
+  bool Take_Creations_That_Made_Nothing() {
+    Take_Actions();
+    const bool nothing = creationsRun > 0 && objectsMade == 0;
+    creationsRun = 0;
+    objectsMade = 0;
+    return nothing;
+  }
+
  private:
   void Take_Actions() {
     for (std::string &line : actions.Take_Lines()) {
+      if (Is_Creation_Line(line)) {
+        ++creationsRun;
+      }
       lines.push_back(std::move(line));
     }
     if (made != nullptr) {
-      made->Take_Lines(lines);
+      objectsMade += made->Take_Lines(lines);
     }
+  }
+
+  // "action <id> CREATE_OBJECT_VIA", at any depth.
+  static bool Is_Creation_Line(const std::string &line) {
+    const size_t word = line.find_first_not_of(' ');
+    if (word == std::string::npos || line.compare(word, 7, "action ") != 0) {
+      return false;
+    }
+    const size_t id = line.find(' ', word + 7);
+    return id != std::string::npos && line.compare(id + 1, std::string::npos, "CREATE_OBJECT_VIA") == 0;
   }
 
   Server &server;
@@ -495,6 +522,8 @@ class Script_Trace : public Local_Message_Listener {
   Made_Objects *made;
   Action_Run_Log actions;
   std::vector<std::string> lines;
+  int32_t creationsRun = 0;
+  int32_t objectsMade = 0;
 };
 
 // Each named order goes to the context's queue as a replacing order
@@ -608,27 +637,37 @@ void Print_Assessment(const std::string &name, Server_Side_Object &object, Serve
   std::printf("\n");
 }
 
-void Run_Step(const Step &step, Server_Side_Object &context, Script_Trace &trace) {
+// False, told, when a run's creations made nothing: a run that stands for
+// creating objects has not done its work then.
+bool Run_Step(const Step &step, Server_Side_Object &context, Script_Trace &trace, const bool withPlayer) {
   if (step.kind == Step_Kind::CONDITION) {
     const Condition_Blueprint &condition = *Condition_Blueprint::Registry.Find_By_Name(step.name);
     std::printf("condition \"%s\" %d %s\n", condition.Get_Name().c_str(), context.Network_Id(),
                 condition.Test_Server(context) ? "holds" : "fails");
-    return;
+    return true;
   }
   if (step.kind == Step_Kind::ASSESS) {
     Print_Assessment(step.name, context, Target_Of(step.target));
-    return;
+    return true;
   }
   Action_Sequence_Blueprint &sequence = *Action_Sequence_Blueprint::Registry.Find_By_Name(step.name);
   if (step.kind == Step_Kind::LIST) {
     std::printf("sequence \"%s\"\n", sequence.Get_Name().c_str());
     Sequence_Lister().List(sequence.Get_Actions(), 1);
-    return;
+    return true;
   }
   // Each run stands for a tick of its own.
   Action_Sequence::Begin_Tick();
   sequence.Execute(&context);
   trace.Print();
+  if (!trace.Take_Creations_That_Made_Nothing()) {
+    return true;
+  }
+  // Objects made for the script objects' player are controlled by it; with
+  // none, nothing takes them.
+  std::fprintf(stderr, "qvtool script: the run \"%s\" created no object%s\n", sequence.Get_Name().c_str(),
+               withPlayer ? "" : ": its creations need a player to control what they make; give --player");
+  return false;
 }
 
 // The first blueprint of the kind in the game set; null for none.
@@ -687,11 +726,13 @@ class Script_Players : public Game_Finder_Sources {
 
 // The steps, the orders and the game time, traced and with the saves at
 // the end.
-void Run_Traced(const Script_Options &options, Server &server, const std::vector<Server_Side_Object *> &objects,
+// False when a run's creations made nothing.
+bool Run_Traced(const Script_Options &options, Server &server, const std::vector<Server_Side_Object *> &objects,
                 Script_Client *client, Made_Objects *made) {
   Script_Trace trace(server, options.messages, client, made);
+  bool allMade = true;
   for (const Step &step : options.steps) {
-    Run_Step(step, *objects.front(), trace);
+    allMade = Run_Step(step, *objects.front(), trace, options.player) && allMade;
   }
   if (auto *const processor = dynamic_cast<Server_Order_Processor *>(objects.front())) {
     Issue_Orders(options.orders, *processor, trace);
@@ -701,6 +742,7 @@ void Run_Traced(const Script_Options &options, Server &server, const std::vector
   if (options.save) {
     Print_Saves(objects);
   }
+  return allMade;
 }
 
 // The objects in id order: those chosen, then plain ones. False, with the
@@ -750,8 +792,9 @@ int Run_Steps(const Script_Options &options, Tool_Sound *const sound) {
   const bool replicated = client == nullptr || scriptPlayers->Replicate(*client, objects.All());
   std::unique_ptr<Made_Objects> madeObjects =
       scriptPlayers != nullptr ? std::make_unique<Made_Objects>(scriptPlayers->Level()) : nullptr;
+  bool allMade = true;
   if (made && replicated) {
-    Run_Traced(options, server, objects.All(), client.get(), madeObjects.get());
+    allMade = Run_Traced(options, server, objects.All(), client.get(), madeObjects.get());
     Print_Items(objects.All());
     Print_Places(objects.All());
     if (madeObjects != nullptr) {
@@ -766,13 +809,13 @@ int Run_Steps(const Script_Options &options, Tool_Sound *const sound) {
   server.Set_Running(false);
   clock.Set_Tick_Source(Tick_Source::System());
   clock.Reset();
-  return made && replicated ? 0 : 1;
+  return made && replicated && allMade ? 0 : 1;
 }
 
 // Loads the game set at ROOT as "qvtool gameset" does and runs, tests or
 // lists what the options name, in their order. Exit status 0 when all of it
 // ran, 1 when the game set did not load or a name is unknown (nothing runs
-// then), 2 for a wrong command line.
+// then) or a run's creations made nothing, 2 for a wrong command line.
 int Run_Script(const std::vector<std::string> &arguments) {
   Qvtool_Data_Option data;
   Script_Options options;

@@ -63,10 +63,13 @@ class Tool_World : public Server_World {
   Server_Level *level = nullptr;
 };
 
-// The server clock's time, moved by the tool in steps.
+// The server clock's time, moved by the tool in steps. A clock unlocked in
+// the millisecond of its last advance waits out its shortest step: the wait
+// lets a millisecond pass at a time, as the system's time would.
 class Stepped_Tick_Source : public Tick_Source {
  public:
   uint32_t Now() override { return milliseconds; }
+  void Wait() override { ++milliseconds; }
   void Advance(const uint32_t by) { milliseconds += by; }
 
  private:

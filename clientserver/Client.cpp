@@ -15,6 +15,7 @@
 #include "clientserver/Time_Manager.h"
 #include "core/CStringTable.h"
 #include "core/Diagnostic_Trace.h"
+#include "core/Printable_Text.h"
 
 #include <algorithm>
 #include <string_view>
@@ -285,11 +286,11 @@ bool Client::Read_Game_Set(Network_Packet &packet) {
     return false;
   }
   if (!Is_Game_Set_Path(path)) {
-    Leave_Game("The server named a game set outside the data: " + path);
+    Leave_Game("The server named a game set outside the data: " + Printable_Text(path));
     return false;
   }
   if (!world.Load_Game_Set(path)) {
-    Leave_Game("The game set " + path + " did not load");
+    Leave_Game("The game set " + Printable_Text(path) + " did not load");
     return false;
   }
   if (quitAfterLevelStart) {

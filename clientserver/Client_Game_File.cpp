@@ -12,12 +12,14 @@
 #include "clientserver/Network_Packet.h"
 #include "core/Diagnostic_Trace.h"
 #include "core/File_in_memory.h"
+#include "core/Printable_Text.h"
 #include "core/Keyword_Table.h"
 #include "core/Save_Game_Parser.h"
 #include "core/Text_File_Writer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -272,7 +274,8 @@ void Client::Read_State_Camera_Path(Text_File_Parser &parser) {
                  [](const char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
   const int32_t pathId = world.Camera_Path_Id(key);
   if (pathId < 0) {
-    Diagnostic_Trace("The saved camera path \"%s\" is not in the game set; the camera stays.\n", name.c_str());
+    Diagnostic_Trace("The saved camera path \"%s\" is not in the game set; the camera stays.\n",
+                     Printable_Text(name).c_str());
     return;
   }
   // The server restarts the path where it was, for this player.
@@ -428,7 +431,7 @@ void Client::Read_State_Text_Window(Text_File_Parser &parser) {
     parser.Read_Word(pageKey, CONSUME);
   }
   if (scriptWindows == nullptr || !scriptWindows->Restore_Game_Text_Window(name, pageKey)) {
-    Diagnostic_Trace("The saved game text window \"%s\" is not opened again\n", name.c_str());
+    Diagnostic_Trace("The saved game text window \"%s\" is not opened again\n", Printable_Text(name).c_str());
   }
 }
 
@@ -501,8 +504,15 @@ bool Client::Client_State_Message(Network_Packet &packet) {
     Abandon_Rest_Of_Frame(packet);
     return false;
   }
+  // The state's own lines follow its line in the save, and the lines of a
+  // save are counted in 32 bits.
+  if (blockLine < 0 || blockLine > std::numeric_limits<int32_t>::max() - static_cast<int32_t>(count)) {
+    Diagnostic_Trace("Warning: the server's client state names line %d of '%s', past what a save holds; not taken\n",
+                     static_cast<int>(blockLine), Printable_Utf8(saveName).c_str());
+    return false;
+  }
   Text_File_Parser parser(new File_in_memory(saveName, std::move(bytes)), &State_Keywords());
-  parser.Set_Line_Number(std::max(blockLine, 0));
+  parser.Set_Line_Number(blockLine);
   Load_State(parser);
   return true;
 }

@@ -1,6 +1,7 @@
 #include "core/Text_File_Parser.h"
 
 #include "core/Path_Utilities.h"
+#include "core/Printable_Text.h"
 #include "core/Text_Encoding.h"
 #include "core/Text_File_Parser_Callback.h"
 
@@ -118,7 +119,7 @@ Text_File_Parser::~Text_File_Parser() = default;
 
 void Text_File_Parser::Open_By_Name(const std::wstring &fileName, const bool allowWorkingDirectory) {
   if (!file.Open(fileName, allowWorkingDirectory)) {
-    error = "'" + Narrow_Name(fileName) + "' : file cannot be opened";
+    error = "'" + Narrow_Name(Printable_Text(fileName)) + "' : file cannot be opened";
     stopped = true;
     OK = false;
   }
@@ -134,6 +135,11 @@ void Text_File_Parser::Stop_With_Error(const std::string &message) {
 
 bool Text_File_Parser::Read_Next_Line() {
   if (stopped || file.At_End()) {
+    return false;
+  }
+  // The line count is 32 bits: a file of more lines is no file of the game.
+  if (lineNumber == std::numeric_limits<int32_t>::max()) {
+    Stop_With_Error("more than " + std::to_string(lineNumber) + " lines");
     return false;
   }
   lineStart = file.Get_Position();
@@ -452,7 +458,7 @@ void Text_File_Parser::Get_File_Name(std::wstring &out) const { file.Get_Name(ou
 std::string Text_File_Parser::Location_Prefix() const {
   std::wstring name;
   file.Get_Name(name);
-  std::string prefix = "'" + Narrow_Name(name) + "'(" + std::to_string(lineNumber) + ") : ";
+  std::string prefix = "'" + Narrow_Name(Printable_Text(name)) + "'(" + std::to_string(lineNumber) + ") : ";
   if (prefix.size() > 255) {
     prefix.resize(255);
   }
@@ -460,12 +466,22 @@ std::string Text_File_Parser::Location_Prefix() const {
 }
 
 std::string Text_File_Parser::Get_Located_Line() const {
-  std::string located = Location_Prefix();
+  // The line's own break is kept; any other control byte of the file is
+  // shown escaped.
+  std::string text;
   const std::span<const uint8_t> data = file.Get_Data();
-  for (uint32_t offset = lineStart; offset < lineEnd && located.size() < MAX_LOCATED_LINE_LENGTH; ++offset) {
+  for (uint32_t offset = lineStart; offset < lineEnd && text.size() < MAX_LOCATED_LINE_LENGTH; ++offset) {
     if (data[offset] != '\r') {
-      located.push_back(static_cast<char>(data[offset]));
+      text.push_back(static_cast<char>(data[offset]));
     }
   }
-  return located;
+  const bool ended = !text.empty() && text.back() == '\n';
+  if (ended) {
+    text.pop_back();
+  }
+  std::string located = Location_Prefix() + Printable_Text(text);
+  if (located.size() > MAX_LOCATED_LINE_LENGTH) {
+    located.resize(MAX_LOCATED_LINE_LENGTH);
+  }
+  return ended ? located + "\n" : located;
 }

@@ -1,7 +1,7 @@
 #include "frontend/CLobbyMsgList.h"
 
 #include "frontend/Player_Colour_ARGB.h"
-#include "frontend/Report_Text.h"
+#include "core/Printable_Text.h"
 #include "frontend/Retail_window.h"
 
 #include "PelmWindows/CPwApplication.h"
@@ -33,7 +33,7 @@ void CLobbyMsgList::OnDestroy() {
 void CLobbyMsgList::AddMessage(const std::wstring &sender, const std::wstring &text, const int32_t colour) {
   messages.push_front({colour, text, sender + L": "});
   rewrap = true;
-  std::printf("lobby chat \"%s\" \"%s\"\n", Report_Text(sender).c_str(), Report_Text(text).c_str());
+  std::printf("lobby chat \"%s\" \"%s\"\n", Printable_Utf8(sender).c_str(), Printable_Utf8(text).c_str());
   std::fflush(stdout);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PelmWindows/CPwApplication.h"
+#include "frontend/Load_Progress_Watch.h"
 #include "interface/Game.h"
 #include "interface/Game_App.h"
 
@@ -85,10 +86,15 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   void SetInGameMusic(bool on) { inGameMusic = on; }
 
   // While a network game loads, every live machine sends at least a
-  // keep-alive every 10 s; one heard from for none of this long is taken
-  // as gone: the host drops such a player, a joining machine leaves.
+  // keep-alive every 10 s; one heard from for none of this long, or whose
+  // load goes no further for as long, is taken as gone: the host drops such
+  // a player, a joining machine leaves. A joining machine gives the game's
+  // load twice as long, as its host may itself wait that long for another.
   static constexpr uint32_t LOAD_SILENCE_LIMIT_MS = 60000;
   void Set_Load_Silence_Limit(uint32_t milliseconds) { loadSilenceLimitMs = milliseconds; }
+  // The clock a network load's progress is timed by (milliseconds); the
+  // system's steady clock unless set.
+  void Set_Load_Clock(std::function<int64_t()> clock) { loadClock = std::move(clock); }
 
   // The work of the message codes.
   virtual void EndGame();
@@ -242,5 +248,8 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   bool loadGivenUp = false;
   // Players of the hosted load dropped for their silence.
   std::set<int32_t> silentDropped;
+  std::function<int64_t()> loadClock;
+  // Between the session and the progress window while a network game loads.
+  std::unique_ptr<Load_Progress_Watch> loadWatch;
   std::unique_ptr<Network_Game_Session> networkSession;
 };

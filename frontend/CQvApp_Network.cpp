@@ -21,7 +21,8 @@
 #include "frontend/Network_Game_Session.h"
 #include "frontend/Player_Colour_ARGB.h"
 #include "frontend/Language_Strings.h"
-#include "frontend/Report_Text.h"
+#include "frontend/Load_Progress_Watch.h"
+#include "core/Printable_Text.h"
 #include "PelmWindows/PwMessageBox.h"
 #include "frontend/Retail_front_end.h"
 #include "gameset/Game_Set.h"
@@ -101,6 +102,12 @@ void CQvApp::Open_Load_Progress() {
   Close_Load_Progress();
   loadGivenUp = false;
   loadProgress = new CRetailMultiplayerLoadProgress(frontEnd);
+  const std::function<int64_t()> steady = [] {
+    return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now().time_since_epoch())
+                                    .count());
+  };
+  loadWatch = std::make_unique<Load_Progress_Watch>(loadProgress, loadClock ? loadClock : steady);
   loadProgress->SetRectValues(0.0f, 0.0f, 0.0f, 0.0f);
   Place_From_Centre(*loadProgress, -PROGRESS_HALF_WIDTH, -PROGRESS_HALF_HEIGHT, PROGRESS_HALF_WIDTH,
                     PROGRESS_HALF_HEIGHT);
@@ -121,6 +128,7 @@ void CQvApp::Close_Load_Progress() {
     }
     ending->Destroy();
   }
+  loadWatch.reset();
 }
 
 void CQvApp::StartNetworkGameAsHost(Multiplayer_Map_Info *const map) {
@@ -187,7 +195,7 @@ bool CQvApp::Load_Hosted_Game(CDirectPlay8Server &session, const Multiplayer_Map
 
   Open_Load_Progress();
   session.Start_Loading_Game();
-  session.Set_Load_Listener(loadProgress);
+  session.Set_Load_Listener(loadWatch.get());
   session.Set_Locked(true);
   session.Shuffle_Player_Slots(std::vector<int32_t>(map.humanPlayerSlots.begin(), map.humanPlayerSlots.end()));
   for (int32_t i = 0; const DirectPlay_Player_Record *const player = session.Player_At(i); ++i) {
@@ -288,17 +296,20 @@ bool CQvApp::Wait_For_Loaded_Players(CDirectPlay8Server &session) {
 }
 
 // Dropped once each: the session tells of the player's leaving a few
-// passes later, and lets its seat go as one that nobody took part as.
+// passes later, and lets its seat go as one that nobody took part as. What
+// a player sends besides its load's progress (chat, empty frames) does not
+// keep it.
 void CQvApp::Drop_Silent_Players(CDirectPlay8Server &session) {
+  const auto limit = static_cast<int64_t>(loadSilenceLimitMs);
   for (int32_t i = 0; const DirectPlay_Player_Record *const player = session.Player_At(i); ++i) {
-    const int64_t silent = session.Milliseconds_Since_Received(player->playerId);
-    if (player->host || player->loaded || silent <= static_cast<int64_t>(loadSilenceLimitMs) ||
-        !silentDropped.insert(player->playerId).second) {
+    const bool silent = session.Milliseconds_Since_Received(player->playerId) > limit;
+    const bool stalled = loadWatch != nullptr && loadWatch->Milliseconds_Since_Progress(player->playerId) > limit;
+    if (player->host || player->loaded || (!silent && !stalled) || !silentDropped.insert(player->playerId).second) {
       continue;
     }
-    std::fprintf(stderr,
-                 "quellvane: warning: player %d \"%s\" sent nothing for %u seconds while the game loaded; dropped\n",
-                 player->playerId, Report_Text(player->name).c_str(), loadSilenceLimitMs / 1000);
+    std::fprintf(stderr, "quellvane: warning: player %d \"%s\" %s for %u seconds while the game loaded; dropped\n",
+                 player->playerId, Printable_Utf8(player->name).c_str(),
+                 silent ? "sent nothing" : "loaded no further", loadSilenceLimitMs / 1000);
     session.Kick_Player(player->playerId);
   }
 }
@@ -310,7 +321,7 @@ void CQvApp::On_Player_Left_Load(const int32_t playerId) {
     return;
   }
   std::fprintf(stderr, "quellvane: warning: player %d \"%s\" left while the game loaded; the game goes on without them\n",
-               playerId, Report_Text(player->name).c_str());
+               playerId, Printable_Utf8(player->name).c_str());
 }
 
 bool CQvApp::Load_Wait_Pass() {
@@ -399,7 +410,7 @@ void CQvApp::StartNetworkGameAsClient(CRetailMultiplayerClientLobby *const lobby
 bool CQvApp::Load_Joined_Game(CDirectPlay8Client &session, CRetailMultiplayerClientLobby *const lobby) {
   Prepare_Network_Load();
   Open_Load_Progress();
-  session.Set_Load_Listener(loadProgress);
+  session.Set_Load_Listener(loadWatch.get());
   session.Set_Host_Enum_Listener(nullptr);
   session.Set_Lobby_Listener(nullptr);
   const int32_t rows = lobby != nullptr ? lobby->GetPlayerCount() : 0;
@@ -450,13 +461,15 @@ bool CQvApp::Wait_For_Host_Start(CDirectPlay8Client &session, Client &client) {
         client.Has_Left_Game() || !Load_Wait_Pass()) {
       return false;
     }
-    if (session.Milliseconds_Since_Received() > static_cast<int64_t>(loadSilenceLimitMs)) {
-      const uint32_t seconds = loadSilenceLimitMs / 1000;
-      std::fprintf(stderr, "quellvane: warning: the host sent nothing for %u seconds while the game loaded; left\n",
-                   seconds);
+    const bool silent = session.Milliseconds_Since_Received() > static_cast<int64_t>(loadSilenceLimitMs);
+    if (silent || (loadWatch != nullptr &&
+                   loadWatch->Milliseconds_Since_Any_Progress() > 2 * static_cast<int64_t>(loadSilenceLimitMs))) {
+      const uint32_t seconds = (silent ? 1 : 2) * (loadSilenceLimitMs / 1000);
+      std::fprintf(stderr, "quellvane: warning: the host %s for %u seconds while the game loaded; left\n",
+                   silent ? "sent nothing" : "loaded no further", seconds);
       PwMessageBox(Language_Strings().LookupNarrow("NETWORK_ERROR"),
-                   L"The host has sent nothing for " + std::to_wstring(seconds) +
-                       L" seconds. The game is left.",
+                   (silent ? L"The host has sent nothing for " : L"The game's load has gone no further for ") +
+                       std::to_wstring(seconds) + L" seconds. The game is left.",
                    PW_MESSAGE_BOX_OK, false);
       return false;
     }

@@ -20,7 +20,7 @@
 #include "frontend/Language_Strings.h"
 #include "frontend/Multiplayer_Game_Settings.h"
 #include "frontend/Player_Colour_ARGB.h"
-#include "frontend/Report_Text.h"
+#include "core/Printable_Text.h"
 #include "frontend/Retail_front_end.h"
 #include "frontend/Retail_list_box.h"
 #include "interface/Game_App.h"
@@ -338,7 +338,7 @@ void CRetailMultiplayerClientLobby::OnPlayerAdded(const int32_t playerId, const 
     return;
   }
   playersList->AddRow(name, Client_Lobby_Row_Data(playerId));
-  std::printf("lobby player %d \"%s\"\n", playerId, Report_Text(name).c_str());
+  std::printf("lobby player %d \"%s\"\n", playerId, Printable_Utf8(name).c_str());
   std::fflush(stdout);
 }
 

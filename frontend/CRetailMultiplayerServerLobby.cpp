@@ -7,7 +7,7 @@
 #include "frontend/Multiplayer_Game_Settings.h"
 #include "frontend/Multiplayer_Map_Info.h"
 #include "frontend/Player_Colour_ARGB.h"
-#include "frontend/Report_Text.h"
+#include "core/Printable_Text.h"
 #include "frontend/Retail_button.h"
 #include "frontend/Retail_front_end.h"
 #include "frontend/Retail_list_box.h"
@@ -562,7 +562,7 @@ void CRetailMultiplayerServerLobby::OnPlayerJoined(const DirectPlay_Player_Recor
   // the id.
   playersList->AddRow(player.name, const_cast<DirectPlay_Player_Record *>(&player));
   rowPlayerIds.push_back(player.playerId);
-  std::printf("lobby player %d \"%s\"\n", player.playerId, Report_Text(player.name).c_str());
+  std::printf("lobby player %d \"%s\"\n", player.playerId, Printable_Utf8(player.name).c_str());
   std::fflush(stdout);
   if (const Multiplayer_Map_Info *const map = Selected_Map()) {
     Broadcast_Map_Info(*map);

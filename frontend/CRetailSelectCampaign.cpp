@@ -14,6 +14,7 @@
 #include "core/Diagnostic_Trace.h"
 #include "core/File_search.h"
 #include "core/Game_file_manager.h"
+#include "core/Printable_Text.h"
 #include "core/Text_Encoding.h"
 #include "players/Campaign.h"
 
@@ -194,7 +195,7 @@ int32_t CRetailSelectCampaign::OK() {
   if (campaign == nullptr) {
     // Its levels cannot be listed without the file: the player stays to
     // choose another.
-    Diagnostic_Trace("The campaign \"%s\" cannot be read; it stays unchosen.\n", Wide_To_Utf8(name).c_str());
+    Diagnostic_Trace("The campaign \"%s\" cannot be read; it stays unchosen.\n", Printable_Utf8(name).c_str());
     return 0;
   }
   Campaign::Set_Current(std::move(campaign));

@@ -6,6 +6,7 @@
 #include "PelmWindows/Input_Script.h"
 #include "clientserver/Client.h"
 #include "core/Game_file_manager.h"
+#include "core/Printable_Text.h"
 #include "core/Text_Encoding.h"
 #include "frontend/Game_Set_Engine_Paths.h"
 #include "frontend/CQvApp.h"
@@ -365,7 +366,7 @@ int Shell::Run_Front_End() {
     }
   });
   app->onGameStart = [](const std::wstring &path) {
-    std::printf("game start %s\n", Wide_To_Utf8(path).c_str());
+    std::printf("game start %s\n", Printable_Utf8(path).c_str());
     std::fflush(stdout);
   };
   app->onGameBegun = [this] { input->Restart_Frame_Clock(); };

@@ -145,7 +145,8 @@ void Print_Program_Usage(const std::string &defaultDataFolder) {
       "  --associations            in the game, draw a line from each object to the members\n"
       "                            of its associations, labelled with the association's name\n"
       "  --load-wait S             a network game's load gives up on a machine that sends\n"
-      "                            nothing for S seconds (1 to 3600; default 60)\n"
+      "                            nothing, or loads no further, for S seconds (1 to 3600;\n"
+      "                            default 60)\n"
       "  -connect A.B.C.D          join the game hosted at that address\n"
       "  -host N                   host a game for N clients (1 to 7)\n",
       defaultDataFolder.c_str());

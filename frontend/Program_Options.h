@@ -28,7 +28,8 @@
 //   --associations             the game draws each object's association
 //                              lines
 //   --load-wait S              a network game's load gives up on a machine
-//                              silent this many seconds
+//                              silent, or loading no further, this many
+//                              seconds
 //   --version, --help
 struct Program_Options {
   // The bounds of --unit-report: a few frames, an hour.
@@ -59,8 +60,8 @@ struct Program_Options {
   bool noIntro = false;
   bool quitAfterStart = false;
   bool associations = false;
-  // Seconds of silence after which a network load gives a machine up; 0:
-  // the game's own limit.
+  // Seconds of silence, or of a load going no further, after which a
+  // network load gives a machine up; 0: the game's own limit.
   uint32_t loadWaitSeconds = 0;
   bool version = false;
   bool help = false;

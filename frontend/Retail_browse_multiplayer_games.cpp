@@ -9,7 +9,7 @@
 #include "frontend/Program_DirectPlay_Settings.h"
 #include "frontend/Retail_front_end.h"
 #include "frontend/Retail_list_box.h"
-#include "frontend/Report_Text.h"
+#include "core/Printable_Text.h"
 
 #include "clientserver/CDirectPlay8Client.h"
 #include "clientserver/DirectPlay_Objects.h"
@@ -248,7 +248,7 @@ int32_t Retail_browse_multiplayer_games::OK() {
   }
   // Whichever search found the game, none gives up on it now.
   lookingTimed = false;
-  std::printf("net joined \"%s\"\n", Report_Text(client->Session_Name()).c_str());
+  std::printf("net joined \"%s\"\n", Printable_Utf8(client->Session_Name()).c_str());
   std::fflush(stdout);
   Open_Menu(clientLobby);
   return 0;
@@ -350,7 +350,7 @@ void Retail_browse_multiplayer_games::Step_Join(const uint32_t now) {
   }
   const std::wstring &address = Process_Command_Line().serverAddress;
   std::fprintf(stderr, "quellvane: warning: no game answered at %s within %u seconds\n",
-               Report_Text(address).c_str(), JOIN_WAIT_MS / 1000);
+               Printable_Utf8(address).c_str(), JOIN_WAIT_MS / 1000);
   PwMessageBox(Browse_Text("NETWORK_ERROR"),
                L"No game answered at " + address + L" within " + std::to_wstring(JOIN_WAIT_MS / 1000) + L" seconds.",
                PW_MESSAGE_BOX_OK, true);

@@ -6,7 +6,7 @@
 #include "frontend/Command_Line.h"
 #include "frontend/Language_Strings.h"
 #include "frontend/Program_DirectPlay_Settings.h"
-#include "frontend/Report_Text.h"
+#include "core/Printable_Text.h"
 #include "frontend/Retail_dialog.h"
 #include "frontend/Retail_front_end.h"
 
@@ -279,7 +279,7 @@ int32_t Retail_multiplayer_game_configuraton_menu::OK() {
     Delete_DirectPlay_Server();
     return Tell_Hosting_Failure(result, hosting.port);
   }
-  std::printf("net hosting \"%s\" players %d\n", Report_Text(sessionName).c_str(), maximumPlayers);
+  std::printf("net hosting \"%s\" players %d\n", Printable_Utf8(sessionName).c_str(), maximumPlayers);
   std::fflush(stdout);
 
   serverLobby->SetMinimumPlayers(maximumPlayers);

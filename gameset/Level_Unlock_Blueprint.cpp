@@ -3,6 +3,7 @@
 #include "core/Diagnostic_Trace.h"
 #include "core/File.h"
 #include "core/Game_file_manager.h"
+#include "core/Printable_Text.h"
 #include "core/Text_Encoding.h"
 #include "core/Text_File_Parser.h"
 
@@ -33,7 +34,7 @@ Level_Unlock_Blueprint::Level_Unlock_Blueprint(Text_File_Parser &parser, const b
 bool Level_Unlock_Blueprint::Restart(const std::wstring &path) {
   const Restarter &restarter = Installed_Restarter();
   if (!restarter) {
-    Diagnostic_Trace("Level \"%s\" not started: no application runs the game\n", Wide_To_Utf8(path).c_str());
+    Diagnostic_Trace("Level \"%s\" not started: no application runs the game\n", Printable_Utf8(path).c_str());
     return false;
   }
   return restarter(path);

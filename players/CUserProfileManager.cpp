@@ -4,6 +4,7 @@
 #include "core/Diagnostic_Trace.h"
 #include "core/File_search.h"
 #include "core/Game_file_manager.h"
+#include "core/Printable_Text.h"
 #include "core/Text_Encoding.h"
 #include "players/Campaign.h"
 #include "players/Profile_Message_Box.h"
@@ -106,7 +107,7 @@ void CUserProfileManager::load_all_profiles() {
     if (profile->read_profile_file(fileName)) {
       if (!Set_Aside_Unreadable_File(fileName)) {
         Diagnostic_Trace("Profile \"%s\" does not load and cannot be set aside: it is kept as it is\n",
-                         Wide_To_Utf8(fileName).c_str());
+                         Printable_Utf8(fileName).c_str());
         keptUnreadableFiles.push_back(fileName);
       }
     } else {
@@ -120,7 +121,7 @@ void CUserProfileManager::load_all_profiles() {
   const std::wstring name = Free_Default_Name(defaultName);
   if (name != defaultName) {
     Diagnostic_Trace("The default profile is named \"%s\": \"%s\" is a kept profile that does not load\n",
-                     Wide_To_Utf8(name).c_str(), Wide_To_Utf8(Profile_File_Name(defaultName)).c_str());
+                     Printable_Utf8(name).c_str(), Printable_Utf8(Profile_File_Name(defaultName)).c_str());
   }
   if (name.empty() || CreateProfile(name)) {
     Show_Profile_Message_Box_Keys("PROFILE_WINDOW", "PROFILE_FAILED_TO_CREATE_DEFAULT");

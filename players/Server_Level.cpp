@@ -6,6 +6,7 @@
 #include "clientserver/Time_Manager.h"
 #include "core/Diagnostic_Trace.h"
 #include "core/Keyword_Table.h"
+#include "core/Printable_Text.h"
 #include "core/Safe_Reference_Reason_Table.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
@@ -594,7 +595,7 @@ void Server_Level::Read_Landscape(Text_File_Parser &parser) {
     const std::string located = parser.Get_Located_Line();
     std::fprintf(stderr, "quellvane: warning: %.*s : a second LANDSCAPE block is refused; the level keeps the map %s\n",
                  static_cast<int>(located.find_last_not_of("\r\n") + 1), located.c_str(),
-                 landscape->Scenario_Name().c_str());
+                 Printable_Text(landscape->Scenario_Name()).c_str());
     parser.Skip_To_Keyword(KEYWORD_END_LANDSCAPE);
     return;
   }

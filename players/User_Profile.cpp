@@ -4,6 +4,7 @@
 #include "core/File_Contents_View.h"
 #include "core/Diagnostic_Trace.h"
 #include "core/Game_file_manager.h"
+#include "core/Printable_Text.h"
 #include "core/Safe_Reference_Reason_Table.h"
 #include "core/Text_Encoding.h"
 #include "clientserver/Client.h"
@@ -370,7 +371,7 @@ bool User_Profile::store_user_blob(const Client_Player *const player, const std:
   }
   if (Write_Temporary_File(USER_STATE_TEMPORARY_FILE, bytes) ||
       Replace_File_With_Temporary(USER_STATE_TEMPORARY_FILE, User_State_File_Name())) {
-    Diagnostic_Trace("User state file of profile \"%s\" could not be replaced\n", Wide_To_Utf8(name).c_str());
+    Diagnostic_Trace("User state file of profile \"%s\" could not be replaced\n", Printable_Utf8(name).c_str());
     return true;
   }
   return false;

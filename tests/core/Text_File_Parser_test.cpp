@@ -8,6 +8,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -448,6 +449,28 @@ TEST(Text_File_Parser, An_Overlong_Line_Stops_The_Reading_With_Its_Line_Number) 
   EXPECT_FALSE(parser->Skip_To_Keyword(BETA));
   int32_t value = 0;
   EXPECT_FALSE(parser->Read_Int(value, CONSUME));
+}
+
+// Lines are counted in 32 bits: the last line that count holds reads, the
+// one after stops the reading instead of wrapping the count.
+TEST(Text_File_Parser, A_Line_Past_The_Counts_Last_Stops_The_Reading) {
+  auto parser = Parse("ALPHA 1\nBETA 2\n");
+  parser->Set_Line_Number(INT32_MAX - 1);
+  ASSERT_TRUE(parser->Next_Keyword());
+  EXPECT_EQ(parser->Get_Line_Number(), INT32_MAX);
+  EXPECT_TRUE(parser->OK);
+  EXPECT_FALSE(parser->Next_Keyword());
+  EXPECT_FALSE(parser->OK);
+  EXPECT_EQ(parser->Get_Line_Number(), INT32_MAX);
+  EXPECT_EQ(parser->Get_Error(), "'memory'(2147483647) : more than 2147483647 lines");
+}
+
+// What the file holds is shown with its control bytes escaped; the line's
+// own break stays.
+TEST(Text_File_Parser, The_Located_Line_Shows_The_Files_Control_Bytes_Escaped) {
+  auto parser = Parse("ALPHA \x1b[2J\x7f\tend\r\n");
+  ASSERT_TRUE(parser->Next_Keyword());
+  EXPECT_EQ(parser->Get_Located_Line(), "'memory'(1) : ALPHA \\x1B[2J\\x7F\tend\n");
 }
 
 TEST(Text_File_Parser, Rewind_Reads_The_File_Again_From_Line_One) {

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -63,8 +64,13 @@ void Enter_Own_Network() {
 
 
 // The guest is ready, then sends nothing: the host's load drops it after
-// the limit and the host's game begins without it.
+// the limit and the host's game begins without it. The guest was silent
+// from before the load began, so the drop comes within the limit of the
+// load's wait (with time to spare for a loaded machine), not at a multiple
+// of it.
 TEST(Load_Wait, The_Host_Drops_A_Guest_Silent_Through_The_Load_And_Plays_On) {
+  constexpr auto LIMIT = std::chrono::seconds(15);
+  constexpr auto SPARE = std::chrono::seconds(10);
   Enter_Own_Network();
   Network_Program host;
   Network_Program guest;
@@ -73,10 +79,17 @@ TEST(Load_Wait, The_Host_Drops_A_Guest_Silent_Through_The_Load_And_Plays_On) {
   guest.Start({"-connect", "127.0.0.1", "--script", Script("net_guest_falls_silent.txt")});
   ASSERT_TRUE(guest.Wait_For_File("guest_ready.png", 180));
   ASSERT_TRUE(guest.Signal(SIGSTOP));
-  const bool alone = host.Wait_For_File("host_alone.png", 180);
+  const bool waiting = host.Wait_For_File("waiting.png", 180);
+  const auto waitBegan = std::chrono::steady_clock::now();
+  const bool dropped = waiting && host.Wait_For_Output("while the game loaded; dropped\n", 180);
+  const auto dropAfter = std::chrono::steady_clock::now() - waitBegan;
+  const bool alone = dropped && host.Wait_For_File("host_alone.png", 180);
   guest.Signal(SIGCONT);
   const Run_Result &hostRun = host.Wait_At_Most(60);
   const Run_Result &guestRun = guest.Wait_At_Most(60);
+  EXPECT_TRUE(waiting) << hostRun.output;
+  EXPECT_TRUE(dropped) << hostRun.output;
+  EXPECT_LT(dropAfter, LIMIT + SPARE) << hostRun.output;
   EXPECT_TRUE(alone) << hostRun.output;
   EXPECT_EQ(0, hostRun.status) << hostRun.output;
   EXPECT_EQ(0, guestRun.status) << guestRun.output;
@@ -89,7 +102,9 @@ TEST(Load_Wait, The_Host_Drops_A_Guest_Silent_Through_The_Load_And_Plays_On) {
 // The guest closes its program while the host's load waits for it (the
 // test stops the guest before the start reaches it, so that it never loads,
 // and sends it the termination signal once the host waits): the host plays
-// on without it at once, though the silence limit is ten minutes.
+// on without it at once, though the silence limit is ten minutes. This is
+// the program's wait letting the guest go; the server's own recount of the
+// loaded players (which no program run can time) is its unit tests'.
 TEST(Load_Wait, The_Host_Plays_On_At_Once_Without_A_Guest_Who_Quits_During_The_Load) {
   Enter_Own_Network();
   Network_Program host;

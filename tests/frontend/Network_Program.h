@@ -10,12 +10,16 @@
 
 #include <signal.h>
 #include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,7 +55,7 @@ class Network_Program {
       for (const std::string &argument : arguments) {
         command += " " + Quoted(argument);
       }
-      result = Run_Shell(command + " 2>&1");
+      Run_Collecting(command + " 2>&1");
       finished = true;
     });
   }
@@ -92,6 +96,19 @@ class Network_Program {
     }
     return false;
   }
+  // Waits up to the seconds for the program to print the text.
+  bool Wait_For_Output(const std::string &text, const int32_t seconds) {
+    for (int32_t tenth = 0; tenth < seconds * 10; ++tenth) {
+      {
+        const std::lock_guard<std::mutex> guard(outputLock);
+        if (result.output.find(text) != std::string::npos) {
+          return true;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
   // The signal to the running program alone, by the id its shell left.
   bool Signal(const int signal) const {
     std::ifstream file(area.path / "program.pid");
@@ -100,8 +117,25 @@ class Network_Program {
   }
 
  private:
+  // As Run_Shell, with what the program prints readable while it runs.
+  void Run_Collecting(const std::string &command) {
+    FILE *const pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+      return;
+    }
+    char buffer[4096];
+    ssize_t read = 0;
+    while ((read = ::read(fileno(pipe), buffer, sizeof buffer)) > 0) {
+      const std::lock_guard<std::mutex> guard(outputLock);
+      result.output.append(buffer, static_cast<size_t>(read));
+    }
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
   Temp_Directory area;
   std::thread runner;
   Run_Result result;
+  std::mutex outputLock;
   std::atomic<bool> finished{false};
 };

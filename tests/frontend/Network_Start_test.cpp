@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -200,6 +201,37 @@ TEST_F(Network_Start, A_Dedicated_Host_Seats_The_Player_Starts_The_Level_With_Th
   EXPECT_TRUE(Pump_Until([&] { peer->Pump(); }, [&] { return !peer->Is_Connected(); }));
 }
 
+// Once the level has gone out, a player who leaves the running game takes
+// its level player with it: the other machines see it ended.
+TEST_F(Network_Start, A_Player_Who_Leaves_The_Running_Game_Ends_Its_Level_Player) {
+  Host_With_Peer(true);
+  renderer->onFrame = [&](uint32_t) {
+    peer->Pump();
+    if (peerLog.Count("loaded sent") == 0 && peerLog.Has(Line("active", HUMAN_SLOT))) {
+      peerLog.lines.push_back("loaded sent");
+      const platform::Net_Bytes loaded =
+          Network_App_Message::Encode_Number(NETWORK_MSGID_CLIENT_HAS_LOADED, peer->Local_Player_Id());
+      peer->Send(loaded.data(), static_cast<uint32_t>(loaded.size()));
+    }
+  };
+  Multiplayer_Map_Info map = Map(LEVEL, {HUMAN_SLOT});
+  app->StartNetworkGameAsHost(&map);
+  Server *const server = Server::Instance();
+  ASSERT_NE(server, nullptr);
+  ASSERT_TRUE(server->Is_Level_Started());
+  server->Set_Running(true);
+  Server_Side_Object *const human = server->Find_Object(HUMAN_SLOT);
+  ASSERT_NE(human, nullptr);
+  ASSERT_FALSE(human->Is_Terminated());
+  const int32_t leaving = peer->Local_Player_Id();
+  peer.reset();
+  EXPECT_TRUE(
+      Pump_Until([&] { app->OnIdle(); }, [&] { return DirectPlay_Server()->Find_Player(leaving) == nullptr; }));
+  ASSERT_EQ(Server::Instance(), server);
+  const Server_Side_Object *const after = server->Find_Object(HUMAN_SLOT);
+  EXPECT_TRUE(after == nullptr || after->Is_Terminated());
+}
+
 TEST_F(Network_Start, A_Human_Nobody_Was_Dealt_Goes_Once_The_Level_Starts) {
   Host_With_Peer(true);
   renderer->onFrame = [&](uint32_t) {
@@ -232,6 +264,144 @@ TEST_F(Network_Start, A_Human_Nobody_Was_Dealt_Goes_Once_The_Level_Starts) {
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_TRUE(reported);
   EXPECT_NE(printed.find("net left " + std::to_string(leaving) + "\n"), std::string::npos) << printed;
+}
+
+// Holds a network load's clock at a moment, for a while of real time, then
+// moves it one millisecond on; notes whether the session held on at the
+// moment. Past it, a program that never lets go is left by the test after
+// 10 s.
+struct Load_Clock_Steps {
+  int64_t now = 0;
+  int64_t atLimit = 0;
+  int32_t step = 0;
+  bool heldAtLimit = false;
+  std::chrono::steady_clock::time_point since;
+
+  // Once per frame once the load waits; true once the test gives up.
+  bool Advance(const std::function<bool()> &holding) {
+    const auto elapsed = std::chrono::steady_clock::now() - since;
+    if (step == 0) {
+      now = atLimit;
+      since = std::chrono::steady_clock::now();
+      step = 1;
+    } else if (step == 1 && elapsed > std::chrono::milliseconds(400)) {
+      heldAtLimit = holding();
+      now = atLimit + 1;
+      since = std::chrono::steady_clock::now();
+      step = 2;
+    }
+    return step == 2 && elapsed > std::chrono::seconds(10);
+  }
+};
+
+// The peer keeps sending chat and empty frames while its load reports go no
+// further than the second (a repeat and an earlier stage are no progress):
+// the host drops it the limit after that report, not a millisecond sooner,
+// and the level starts without it.
+TEST_F(Network_Start, A_Host_Drops_A_Player_Whose_Load_Goes_No_Further_Though_It_Keeps_Talking) {
+  constexpr int64_t LIMIT_MS = 60000;
+  Host_With_Peer(true);
+  Load_Clock_Steps clock;
+  clock.atLimit = 20000 + LIMIT_MS;
+  app->Set_Load_Silence_Limit(static_cast<uint32_t>(LIMIT_MS));
+  app->Set_Load_Clock([&clock] { return clock.now; });
+  const int32_t peerId = peer->Local_Player_Id();
+  struct Report {
+    int64_t at;
+    std::vector<std::pair<int32_t, int32_t>> stages;
+  };
+  const std::vector<Report> reports = {{0, {{1, 10}}}, {20000, {{1, 20}}}, {40000, {{1, 20}, {0, 99}}}};
+  size_t sent = 0;
+  // The host relays each chat line back once it has read what came before.
+  const auto relayed = [this](const size_t step) {
+    const std::string mark = " step " + std::to_string(step) + " ";
+    return std::any_of(peerLog.lines.begin(), peerLog.lines.end(),
+                       [&mark](const std::string &line) { return line.find(mark) != std::string::npos; });
+  };
+  renderer->onFrame = [&](uint32_t) {
+    peer->Pump();
+    const platform::Net_Bytes keepAlive = Network_App_Message::Encode_Empty(NETWORK_MSGID_KEEP_ALIVE);
+    peer->Send(keepAlive.data(), static_cast<uint32_t>(keepAlive.size()));
+    if (!peerLog.Has(Line("active", HUMAN_SLOT)) || (sent > 0 && !relayed(sent - 1))) {
+      return;
+    }
+    if (sent < reports.size()) {
+      clock.now = reports[sent].at;
+      for (const auto &[stage, value] : reports[sent].stages) {
+        peer->Send_Record(Network_App_Message::Encode_Load_Progress(Load_Progress_Message{peerId, stage, value}));
+      }
+      const std::wstring text = L"step " + std::to_wstring(sent);
+      peer->Send_Record(Network_App_Message::Encode_Lobby_Message(Lobby_Chat_Message{-1, L"Peer", text}));
+      ++sent;
+    } else if (clock.Advance([this] { return peer->Is_Connected(); })) {
+      peer->Close();
+    }
+  };
+  testing::internal::CaptureStderr();
+  Multiplayer_Map_Info map = Map(LEVEL, {HUMAN_SLOT});
+  app->StartNetworkGameAsHost(&map);
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(clock.heldAtLimit) << printed;
+  EXPECT_NE(printed.find("player " + std::to_string(peerId) +
+                         " \"Peer\" loaded no further for 60 seconds while the game loaded; dropped\n"),
+            std::string::npos)
+      << printed;
+  Server *const server = Server::Instance();
+  ASSERT_NE(server, nullptr);
+  EXPECT_TRUE(server->Is_Level_Started());
+}
+
+// The host keeps sending chat and empty frames but never starts the level:
+// the joined machine leaves twice the limit after the load last went on
+// (its own, echoed by the host), not a millisecond sooner.
+TEST_F(Network_Start, A_Joined_Machine_Leaves_A_Host_Whose_Load_Goes_No_Further_Though_It_Keeps_Talking) {
+  constexpr int64_t LIMIT_MS = 60000;
+  // Sent after the echo of the guest's load: once the guest has it, it has
+  // read the echo.
+  constexpr int32_t MARK = 4242;
+  Join_Peer_Host();
+  Load_Clock_Steps clock;
+  clock.atLimit = 2 * LIMIT_MS;
+  app->Set_Load_Silence_Limit(static_cast<uint32_t>(LIMIT_MS));
+  app->Set_Load_Clock([&clock] { return clock.now; });
+  const platform::Net_Bytes start =
+      Network_App_Message::Encode_Start_Loading(Start_Loading_Message{GAME_SET, SCENARIO});
+  host->Send_To_All(start.data(), static_cast<uint32_t>(start.size()));
+  CDirectPlay8Client *const session = DirectPlay_Client();
+  ASSERT_TRUE(Pump_Until([&] { host->Pump(); app->OnIdle(); }, [&] { return !session->Game_Set_Path().empty(); }));
+  const int32_t guestId = session->Local_Player_Id();
+  bool marked = false;
+  renderer->onFrame = [&](uint32_t) {
+    if (host == nullptr) {
+      return;
+    }
+    host->Pump();
+    const platform::Net_Bytes keepAlive = Network_App_Message::Encode_Empty(NETWORK_MSGID_KEEP_ALIVE);
+    host->Send_To_All(keepAlive.data(), static_cast<uint32_t>(keepAlive.size()));
+    host->Send_Lobby_Message(L"Hal", L"still here", 0);
+    if (!hostLog.Has(Line("loaded", guestId))) {
+      return;
+    }
+    if (!marked) {
+      marked = true;
+      const platform::Net_Bytes mark = Network_App_Message::Encode_Number(NETWORK_MSGID_SET_ACTIVE_CLIENT, MARK);
+      host->Send_To_Player(guestId, mark.data(), static_cast<uint32_t>(mark.size()));
+    }
+    if (DirectPlay_Client() == session && session->Active_Player_Id() == MARK &&
+        clock.Advance([&] { return DirectPlay_Client() == session && session->Is_Connected(); })) {
+      host.reset();
+    }
+  };
+  testing::internal::CaptureStderr();
+  app->PostAppMessage(CQvApp::APP_JOIN_NETWORK_GAME, 0, 0);
+  app->OnIdle();
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(clock.heldAtLimit) << printed;
+  EXPECT_NE(printed.find("the host loaded no further for 120 seconds while the game loaded; left\n"),
+            std::string::npos)
+      << printed;
+  EXPECT_EQ(DirectPlay_Client(), nullptr);
+  EXPECT_TRUE(app->GetFrontEnd()->IsVisible());
 }
 
 // The level does not load: the session goes with it, so the player learns

@@ -428,10 +428,11 @@ TEST_F(Server_Lobby, Enter_Sends_The_Hosts_Chat_Line_To_Everyone_And_Empties_The
   EXPECT_EQ(sent.text, L"hello all");
   EXPECT_EQ(sent.senderValue, 4);
 
-  // A player's line break cannot start a report line of its own.
+  // A player's line break cannot start a report line of its own: it is
+  // shown escaped.
   testing::internal::CaptureStdout();
   lobby->OnLobbyMessage(L"Ann\n", L"hi\nlobby left 0", -1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "lobby chat \"Ann \" \"hi lobby left 0\"\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "lobby chat \"Ann\\x0A\" \"hi\\x0Alobby left 0\"\n");
 
   // Without a session the line only goes.
   Delete_DirectPlay_Server();

@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -700,7 +701,9 @@ namespace {
 
 // The state the server hands a client when a saved game starts, followed by
 // the save's name and the line the state starts after; one whose count runs
-// past its message, and one without the save's name and line.
+// past its message, one without the save's name and line, and lines whose
+// state would run past the last line a save's count holds (the 13 bytes may
+// be 13 lines).
 TEST_F(Game_File_Test, a_client_state_from_the_server_is_taken_only_whole) {
   // A state of exactly `size` bytes whose first line sets the frame counter.
   const auto state = [](const int32_t counter, const size_t size) {
@@ -715,6 +718,7 @@ TEST_F(Game_File_Test, a_client_state_from_the_server_is_taken_only_whole) {
     bool located;
     bool taken;
     int32_t counter;
+    int32_t line = 14;
   };
   const Case cases[] = {
       {"whole", state(77, 13), 0, true, true, 77},
@@ -722,6 +726,11 @@ TEST_F(Game_File_Test, a_client_state_from_the_server_is_taken_only_whole) {
       {"without the save's name and line", state(99, 13), 0, false, false, 77},
       {"64 KiB", state(66, Client::MAX_STATE_BYTES), 0, true, true, 66},
       {"over 64 KiB in its packet", state(55, Client::MAX_STATE_BYTES + 1), 0, true, false, 66},
+      {"ending on the count's last line", state(44, 13), 0, true, true, 44, INT32_MAX - 13},
+      {"one line past it", state(33, 13), 0, true, false, 44, INT32_MAX - 12},
+      {"the count's last line", state(22, 13), 0, true, false, 44, INT32_MAX},
+      {"line 0", state(21, 13), 0, true, true, 21, 0},
+      {"a negative line", state(20, 13), 0, true, false, 21, -1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -733,7 +742,7 @@ TEST_F(Game_File_Test, a_client_state_from_the_server_is_taken_only_whole) {
     sent.Write_Bytes(c.text.data(), static_cast<uint32_t>(c.text.size()));
     if (c.located) {
       sent.Write_Wide_String(L"Save_Games\\A.sav");
-      sent.Write_Int32(14);
+      sent.Write_Int32(c.line);
     }
     Network_Packet packet(sent.Stream().Aligned_Data(), sent.Stream().Byte_Length());
     EXPECT_EQ(client.Handle_Server_Message(packet), c.taken);
@@ -753,6 +762,35 @@ TEST_F(Game_File_Test, a_bad_line_of_a_saved_client_state_is_named_by_the_save_a
   EXPECT_EQ(client.Frame_Counter(), 5);
   EXPECT_NE(warnings.find("Warning: 'Save_Games\\state.sav'(16) : CAMERA_POSITION nan"), std::string::npos)
       << warnings;
+}
+
+// The save's name comes from the host: its line breaks and terminal
+// escapes are shown escaped in the warnings that name it, and a line past
+// the count is refused naming it so.
+TEST_F(Game_File_Test, the_save_name_a_host_sends_is_shown_escaped_in_warnings) {
+  const std::string text = "UPDATE_ID 5\nCAMERA_POSITION nan 0 0 0 0\n";
+  std::string warnings;
+  const Diagnostic_Sink previous = Set_Diagnostic_Sink([&warnings](const std::string &line) { warnings += line; });
+  for (const int32_t line : {14, INT32_MAX}) {
+    Network_Packet sent(static_cast<uint32_t>(text.size()) + 96);
+    const uint8_t code = MESSAGE_CLIENT_STATE;
+    sent.Write_Bytes(&code, 1);
+    sent.Write_Int32(PLAYED_PLAYER);
+    sent.Write_Int32(static_cast<int32_t>(text.size()));
+    sent.Write_Bytes(text.data(), static_cast<uint32_t>(text.size()));
+    sent.Write_Wide_String(L"A.sav\nWarning: forged\x1b[2J");
+    sent.Write_Int32(line);
+    Network_Packet packet(sent.Stream().Aligned_Data(), sent.Stream().Byte_Length());
+    client.Handle_Server_Message(packet);
+  }
+  Set_Diagnostic_Sink(previous);
+  EXPECT_NE(warnings.find("Warning: 'A.sav\\x0AWarning: forged\\x1B[2J'(16) : CAMERA_POSITION nan"), std::string::npos)
+      << warnings;
+  EXPECT_NE(warnings.find("names line 2147483647 of 'A.sav\\x0AWarning: forged\\x1B[2J', past what a save holds"),
+            std::string::npos)
+      << warnings;
+  EXPECT_EQ(warnings.find("\nWarning: forged"), std::string::npos) << warnings;
+  EXPECT_EQ(warnings.find('\x1b'), std::string::npos) << warnings;
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#include "frontend/Load_Progress_Watch.h"
+
+#include <limits>
+#include <utility>
+
+Load_Progress_Watch::Load_Progress_Watch(CNetworkLoadProgressCallback *const screen_, Clock clock_)
+    : screen(screen_), clock(std::move(clock_)), started(clock()), anyAt(started) {}
+
+int64_t Load_Progress_Watch::Milliseconds_Since_Progress(const int32_t playerId) const {
+  const auto found = players.find(playerId);
+  return clock() - (found != players.end() ? found->second.at : started);
+}
+
+int64_t Load_Progress_Watch::Milliseconds_Since_Any_Progress() const { return clock() - anyAt; }
+
+void Load_Progress_Watch::Went_Forward(const int32_t playerId) {
+  anyAt = clock();
+  players[playerId].at = anyAt;
+}
+
+void Load_Progress_Watch::OnPlayerLoaded(const int32_t playerId) {
+  Best &best = players[playerId];
+  best.stage = std::numeric_limits<int32_t>::max();
+  best.value = std::numeric_limits<int32_t>::max();
+  Went_Forward(playerId);
+  if (screen != nullptr) {
+    screen->OnPlayerLoaded(playerId);
+  }
+}
+
+void Load_Progress_Watch::OnLoadProgress(const int32_t playerId, const int32_t stage, const int32_t value) {
+  const auto found = players.find(playerId);
+  if (found == players.end() || std::pair(stage, value) > std::pair(found->second.stage, found->second.value)) {
+    Best &best = players[playerId];
+    best.stage = stage;
+    best.value = value;
+    Went_Forward(playerId);
+  }
+  if (screen != nullptr) {
+    screen->OnLoadProgress(playerId, stage, value);
+  }
+}
+
+void Load_Progress_Watch::OnPlayerRemoved(const int32_t playerId) {
+  players.erase(playerId);
+  anyAt = clock();
+  if (screen != nullptr) {
+    screen->OnPlayerRemoved(playerId);
+  }
+}

@@ -9,6 +9,7 @@
 #include "PelmWindows/CPwApplication.h"
 #include "PelmWindows/CPwBitmap.h"
 #include "PelmWindows/CPwLabel.h"
+#include "PelmWindows/CPwTextBlock.h"
 #include "PelmWindows/Destroy_Widget.h"
 #include "PelmWindows/Widget_Edges.h"
 #include "core/Game_file_manager.h"
@@ -44,6 +45,17 @@ void CRetailMultiplayerMapSelection::OnCreate() {
   mapList->AddCommand(PW_EVENT_SELECTION_CHANGED, &selectionCommand);
   mapList->Show(true);
 
+  // Over the empty list: a host whose player count no map seats learns why
+  // nothing is offered and the way back.
+  noMapText = new CPwTextBlock;
+  noMapText->SetName(NO_MAP_TEXT_NAME);
+  AddChild(noMapText);
+  noMapText->SetFont(morpheus_20, true);
+  noMapText->SetText(Language_Strings().Lookup(L"MULTIPLAYER_NO_MAP_FOR_PLAYERS"));
+  Place_Edges(*noMapText, 20, MAP_SELECTION_NEAR, 80, MAP_SELECTION_NEAR, 180, MAP_SELECTION_FAR, 70,
+              MAP_SELECTION_FAR);
+  noMapText->Show(false);
+
   preview = new CPwBitmap;
   preview->SetName("Map preview");
   AddChild(preview);
@@ -70,6 +82,7 @@ void CRetailMultiplayerMapSelection::OnCreate() {
 void CRetailMultiplayerMapSelection::OnDestroy() {
   // The rows point into the records: the list goes first.
   Destroy_Widget(mapList);
+  Destroy_Widget(noMapText);
   Destroy_Widget(preview);
   Destroy_Widget(playerCountLabel);
   maps.clear();
@@ -114,6 +127,9 @@ void CRetailMultiplayerMapSelection::RefreshMaps() {
     if (mapList->GetSelection() < 0 && map->displayName == lastMap) {
       mapList->SetSelection(row);
     }
+  }
+  if (noMapText != nullptr) {
+    noMapText->Show(mapList->GetRowCount() == 0);
   }
 }
 

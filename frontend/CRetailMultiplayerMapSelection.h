@@ -11,18 +11,22 @@
 
 class CPwBitmap;
 class CPwLabel;
+class CPwTextBlock;
 class Retail_list_box;
 
 // The host's choice of the level for a network game. The level files are
 // scanned once, when the window is built; the list offers the known
 // multiplayer maps for at least the minimum number of human players, and
-// preselects the one chosen last while it is offered.
+// preselects the one chosen last while it is offered; when it offers none,
+// a text in its place says why and how to go back.
 class CRetailMultiplayerMapSelection : public Retail_menu_window {
  public:
   // The preview shown before a map is chosen.
   static constexpr const char *PLACEHOLDER_PREVIEW = "Maps\\128_4Peaks\\128_4Peaks_minimap.pcx";
   // Where the display name of the map chosen last is kept.
   static constexpr const char *LAST_MAP_VALUE = "Last Multiplayer Map";
+  // The name of the text shown in place of an empty list.
+  static constexpr const char *NO_MAP_TEXT_NAME = "No map for this many players";
 
   explicit CRetailMultiplayerMapSelection(Retail_front_end *frontEnd);
 
@@ -55,6 +59,7 @@ class CRetailMultiplayerMapSelection : public Retail_menu_window {
   Retail_list_box *Get_Map_List() const { return mapList; }
   CPwBitmap *Get_Preview() const { return preview; }
   CPwLabel *Get_Player_Count_Label() const { return playerCountLabel; }
+  CPwTextBlock *Get_No_Map_Text() const { return noMapText; }
 
  protected:
   ~CRetailMultiplayerMapSelection() override = default;
@@ -62,6 +67,7 @@ class CRetailMultiplayerMapSelection : public Retail_menu_window {
  private:
   std::vector<std::unique_ptr<Multiplayer_Map_Info>> maps;
   Retail_list_box *mapList = nullptr;
+  CPwTextBlock *noMapText = nullptr;
   CPwBitmap *preview = nullptr;
   CPwLabel *playerCountLabel = nullptr;
   TPwCommand<CRetailMultiplayerMapSelection> selectionCommand;

@@ -82,6 +82,8 @@ void CRetailSaveGame::OnCreate() {
   list->SetFont(proportional_15, true);
   list->SetSkin(Retail_window::Get_Game_Skin(), true);
   list->AddColumn(L"", 1.0f);
+  // Saves are named as the Load lists name them.
+  list->SetShowExtensions(false);
   list->AddCommand(PW_EVENT_SELECTION_CHANGED, selectCommand.get());
   list->Show(true);
   Fill_Save_Game_List(*list, SAVE_SAVED_GAME_PATTERN);

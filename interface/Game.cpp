@@ -25,6 +25,7 @@
 #include "interface/Shown_Object.h"
 #include "interface/Game_Script_Windows.h"
 #include "interface/Mission_Objectives_Window.h"
+#include "interface/Window_Button.h"
 #include "interface/Script_Camera.h"
 #include "interface/Game_App.h"
 #include "interface/Game_Clip_Presenter.h"
@@ -157,7 +158,7 @@ void Game::Create_Interface() {
   };
   for (size_t i = 0; i < std::size(PANEL_BUTTONS); ++i) {
     const Panel_Button &entry = PANEL_BUTTONS[i];
-    CPwButton *const button = new CPwButton;
+    CPwButton *const button = new Window_Button;
     button->SetName(entry.name);
     button->SetRectValues(static_cast<float>(entry.left) / 1024.0f, PANEL_BUTTON_TOP,
                           static_cast<float>(entry.right) / 1024.0f, PANEL_BUTTON_BOTTOM);
@@ -202,6 +203,10 @@ void Game::Create_Script_Windows() {
   objectivesWindow = new Mission_Objectives_Window;
   CPwWidget::AddChild(objectivesWindow);
   objectivesWindow->Show(false);
+  // Every top panel button is made a Window_Button.
+  if (objectivesButton != nullptr) {
+    static_cast<Window_Button *>(objectivesButton)->Set_Window(objectivesWindow);
+  }
   objectivesWindow->Set_Flash_Handler([this](const bool on) {
     if (objectivesButton != nullptr) {
       objectivesButton->SetFlashing(on);

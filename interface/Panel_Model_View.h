@@ -14,11 +14,12 @@ class Scene_manager;
 // engine (tools, tests) the scene and camera exist and nothing is drawn.
 class Panel_Model_View {
  public:
-  // The view's place, fractions of the screen from its top left.
+  // The view's place, fractions of the screen from its top left: below the
+  // info panel's hit points, which the model would otherwise cover.
   static constexpr float LEFT = 0.05f;
-  static constexpr float TOP = 0.8f;
+  static constexpr float TOP = 0.845f;
   static constexpr float WIDTH = 0.095f;
-  static constexpr float HEIGHT = 0.13f;
+  static constexpr float HEIGHT = 0.085f;
 
   // facade may be null; it must outlive the view.
   explicit Panel_Model_View(Game_interface *facade);

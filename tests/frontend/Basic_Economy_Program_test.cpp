@@ -170,6 +170,9 @@ TEST_F(Program_Run, Chosen_Peasants_Wear_Their_Rings_Keep_Their_Tab_And_Walk_Whe
   }
 }
 
+// The level's mark on its own workers and works.
+const std::string LEVEL_MARK = "ITEM \"Set By The Level\" 1";
+
 // Basic Economy with its Farm a blow from raised, a Peasant bringing a
 // hundred wood to hand in and the Manor training two Peasants, saved beside
 // the data as "Save_Games\\Objectives.lvl".
@@ -184,6 +187,11 @@ class Tutorial_Objectives : public Program_Run {
       ASSERT_NE(at, std::string::npos) << anchor;
       level.insert(at + anchor.size(), text);
     };
+    // The Farm and the wood count as the player's: the marks of the level's
+    // own work come off.
+    for (size_t at = level.find(LEVEL_MARK); at != std::string::npos; at = level.find(LEVEL_MARK)) {
+      level.erase(at, LEVEL_MARK.size());
+    }
     ASSERT_NO_FATAL_FAILURE(insert_after("BUILDING 130 \"Farm Foundation\"", "\"Farm Foundation\"",
                                          "\nITEM \"Hit Points\" 80"));
     ASSERT_NO_FATAL_FAILURE(insert_after("CHARACTER 104 \"Peasant\"", "\"Peasant\"", "\nITEM \"Carried Wood\" 100"));

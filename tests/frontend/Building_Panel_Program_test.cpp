@@ -48,6 +48,25 @@ uint32_t Differences_Between_Unpressed_Tabs(const std::string &path) {
   return Differences_From_The_Right(path, 37, 13, 49, 26, 24);
 }
 
+// The light label pixels of the rectangle [left, right) x [top, bottom).
+uint32_t Label_Pixels(const std::string &path, const uint32_t left, const uint32_t top, const uint32_t right,
+                      const uint32_t bottom) {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint32_t> pixels;
+  if (!Read_Stored_Png(path, width, height, pixels) || width != 640 || height != 480) {
+    return 0;
+  }
+  uint32_t count = 0;
+  for (uint32_t y = top; y < bottom; ++y) {
+    for (uint32_t x = left; x < right; ++x) {
+      const uint32_t pixel = pixels[y * width + x];
+      count += ((pixel >> 16) & 0xFF) > 220 && ((pixel >> 8) & 0xFF) > 210 ? 1 : 0;
+    }
+  }
+  return count;
+}
+
 // The three Peasants of Basic Economy selected: their building panel shows
 // one button per building, each with its own picture, under tabs that each
 // wear a caption.
@@ -58,6 +77,13 @@ TEST_F(Program_Run, The_Building_Panel_Shows_Each_Building_With_A_Button_Of_Its_
   EXPECT_GT(Differences_Between_First_Two_Buttons(In_Area("panel.png")), 40u);
   // Each tab wears its caption.
   EXPECT_GT(Differences_Between_Unpressed_Tabs(In_Area("panel.png")), 10u);
+  // The one-word labels of the Barracks (beside the Watch Tower) and the
+  // Stockade (below it) are written about as large as the two words of
+  // the Watch Tower, not squeezed onto one small line.
+  const uint32_t tower = Label_Pixels(In_Area("panel.png"), 10, 34, 42, 64);
+  EXPECT_GT(tower, 40u);
+  EXPECT_GT(Label_Pixels(In_Area("panel.png"), 46, 34, 78, 64) * 10, tower * 6);
+  EXPECT_GT(Label_Pixels(In_Area("panel.png"), 10, 70, 42, 100) * 10, tower * 6);
 }
 
 }  // namespace

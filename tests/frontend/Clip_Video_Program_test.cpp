@@ -14,10 +14,8 @@ namespace {
 TEST_F(Program_Run, Without_The_Intro_Videos_Start_Up_Goes_On) {
   const Run_Result run = Run({"--frames", "5"});
   EXPECT_EQ(0, run.status) << run.output;
-  EXPECT_NE(run.output.find("video \"Corvanta.avi\" 0 frames missing\n"
-                            "video \"Pelmarsh Intro.avi\" 0 frames missing\n"),
-            std::string::npos)
-      << run.output;
+  // Neither video is there: start-up says nothing of them.
+  EXPECT_EQ(run.output.find("video \""), std::string::npos) << run.output;
 }
 
 TEST_F(Program_Run, The_Intro_Video_Beside_The_Data_Plays_Until_A_Key_Skips_It) {
@@ -25,7 +23,7 @@ TEST_F(Program_Run, The_Intro_Video_Beside_The_Data_Plays_Until_A_Key_Skips_It) 
                              area.path / "Pelmarsh Intro.avi");
   const Run_Result run = Run({"--script", Script("intro_video_skip.txt")});
   EXPECT_EQ(0, run.status) << run.output;
-  EXPECT_NE(run.output.find("video \"Corvanta.avi\" 0 frames missing\n"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("video \"Corvanta.avi\""), std::string::npos) << run.output;
   // A few frames were shown before the key: not all 45 of its three seconds.
   const std::string line = "video \"Pelmarsh Intro.avi\" ";
   const size_t at = run.output.find(line);

@@ -68,6 +68,24 @@ TEST_F(Program_Run, The_Population_Reads_The_Players_Units_Over_The_Manors_Room_
   EXPECT_TRUE(Blue_At(In_Area("objectives_opened.png"), 30, 420));
   EXPECT_TRUE(Blue_At(In_Area("objectives_kept.png"), 30, 420));
   EXPECT_FALSE(Blue_At(In_Area("objectives_put_away.png"), 30, 420));
+  // The button's tooltip, white words below the pointer, stays away while
+  // its window shows, whose title lies there; put away, it shows again.
+  const auto tooltip_pixels = [](const std::string &path) {
+    uint32_t pictureWidth = 0;
+    uint32_t pictureHeight = 0;
+    std::vector<uint32_t> picture;
+    EXPECT_TRUE(Read_Stored_Png(path, pictureWidth, pictureHeight, picture)) << path;
+    int32_t white = 0;
+    for (size_t y = 40; y < 66 && y < pictureHeight; ++y) {
+      for (size_t x = 200; x < 400 && x < pictureWidth; ++x) {
+        const uint32_t pixel = picture[y * pictureWidth + x];
+        white += ((pixel >> 16) & 0xFF) > 200 && ((pixel >> 8) & 0xFF) > 200 && (pixel & 0xFF) > 200 ? 1 : 0;
+      }
+    }
+    return white;
+  };
+  EXPECT_LT(tooltip_pixels(In_Area("objectives_opened.png")), 50);
+  EXPECT_GT(tooltip_pixels(In_Area("objectives_put_away.png")), 200);
 }
 
 }  // namespace

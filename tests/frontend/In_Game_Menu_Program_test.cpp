@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,26 @@
 namespace in_game_menu_program_test {
 
 namespace {
+
+// Light text pixels of the rectangle [left, right) x [top, bottom) of a
+// 640 x 480 picture.
+int32_t Text_Pixels(const std::string &path, const uint32_t left, const uint32_t top, const uint32_t right,
+                    const uint32_t bottom) {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint32_t> pixels;
+  if (!Read_Stored_Png(path, width, height, pixels) || width != 640 || height != 480) {
+    return -1;
+  }
+  int32_t count = 0;
+  for (uint32_t y = top; y < bottom; ++y) {
+    for (uint32_t x = left; x < right; ++x) {
+      const uint32_t pixel = pixels[y * width + x];
+      count += ((pixel >> 16) & 0xFF) > 150 && ((pixel >> 8) & 0xFF) > 150 ? 1 : 0;
+    }
+  }
+  return count;
+}
 
 // A new player's way through the in-game menu: Esc, Save As with a typed
 // name, the same name again refused at the overwrite question, then Load
@@ -29,6 +50,10 @@ TEST_F(Program_Run, The_In_Game_Menu_Saves_Under_A_Typed_Name_Asks_Before_Overwr
                                     "loaded.png"}) {
     Expect_Picture(In_Area(picture));
   }
+  // The Save As list, open again, names the save "Mine" as the Load lists
+  // do: nothing is written right of the name, where ".sav" would stand.
+  EXPECT_GT(Text_Pixels(In_Area("still_open.png"), 108, 60, 148, 77), 30);
+  EXPECT_EQ(Text_Pixels(In_Area("still_open.png"), 150, 60, 220, 77), 0);
   // The menu paused the game to save it; the save is the running game.
   const std::string saved = Read_File(save);
   EXPECT_NE(std::string::npos, saved.find("TIME_MANAGER_STATE"));

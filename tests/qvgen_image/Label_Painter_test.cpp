@@ -57,6 +57,37 @@ TEST(Label_Painter, Buttons_Of_One_Colour_Differ_By_Their_Labels_Written_Inside_
   }
 }
 
+// Pixels of the label's light text.
+uint32_t Light_Pixels(const Bitmap &bitmap) {
+  uint32_t count = 0;
+  for (uint32_t y = 0; y < bitmap.Get_Height(); ++y) {
+    for (uint32_t x = 0; x < bitmap.Get_Width(); ++x) {
+      const uint32_t argb = bitmap.Get_Pixel(x, y).argb;
+      count += ((argb >> 16) & 0xFF) > 220 && ((argb >> 8) & 0xFF) > 210 ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+// A long word broken at its mark onto two lines is written larger than the
+// word whole; a word that fits whole is written as if it had no mark.
+TEST(Label_Painter, A_Long_Word_Breaks_At_Its_Mark_With_A_Hyphen_And_The_Mark_Is_Never_Drawn) {
+  const Label_Painter labels(FACE);
+  ASSERT_TRUE(labels.Loaded());
+  const Bitmap plain = Button(64, 64);
+  Bitmap whole = plain;
+  Bitmap broken = plain;
+  ASSERT_TRUE(labels.Draw("Barracks", whole));
+  ASSERT_TRUE(labels.Draw("Bar~racks", broken));
+  EXPECT_GT(Light_Pixels(broken), 2 * Light_Pixels(whole));
+  Bitmap go = plain;
+  Bitmap marked = plain;
+  ASSERT_TRUE(labels.Draw("Go", go));
+  ASSERT_TRUE(labels.Draw("G~o", marked));
+  EXPECT_GT(Differing_Pixels(plain, go), 40u);
+  EXPECT_EQ(Differing_Pixels(go, marked), 0u);
+}
+
 TEST(Label_Painter, A_Label_That_Cannot_Fit_Or_A_Missing_Face_Leaves_The_Picture_Alone) {
   const Label_Painter labels(FACE);
   const Bitmap plain = Button(64, 16);

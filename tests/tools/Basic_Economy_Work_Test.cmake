@@ -9,7 +9,7 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(COPY_FILE ${PACK} ${WORK}/data.pmp)
 
-execute_process(COMMAND ${QVTOOL} level --data ${WORK} "Save_Games\\Basic Economy.lvl" --play 900 --save A
+execute_process(COMMAND ${QVTOOL} level --data ${WORK} "Save_Games\\Basic Economy.lvl" --play 900 --client --save A
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "level: status ${status}: ${output}${errors}")
@@ -56,6 +56,15 @@ endforeach()
 # A sack is spent when it is empty: its four loads of food, no more.
 if(NOT human MATCHES "\n        ITEM \"food\" 140\\. \n")
   message(FATAL_ERROR "the Food Sack did not give its four loads:\n${human}")
+endif()
+# None of that work is the player's: the client reads no objective shown
+# met or opened (messages 138 and 137), and no wood counts as the player's
+# gathering.
+if("${output}${errors}" MATCHES "(message|client plays) 13[78][ \n]")
+  message(FATAL_ERROR "the level's own work met an objective:\n${output}${errors}")
+endif()
+if(human MATCHES "\n *ITEM \"wood gathered\" [1-9]")
+  message(FATAL_ERROR "the level's own Peasants' wood counted as gathered by the player:\n${human}")
 endif()
 
 # A server ticked without a client runs the same world: the gathering

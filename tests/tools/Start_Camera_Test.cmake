@@ -13,7 +13,9 @@ set(cases
     "Basic Military|11|100"
     "Advanced Military|11|100"
     "2 Player Lakes|11|100"
-    "2 Player Lakes|12|200")
+    "2 Player Lakes|12|200"
+    "3 Player Plateau|13|300"
+    "4 Player Brenn's Cross|14|400")
 
 set(failures "")
 foreach(case ${cases})

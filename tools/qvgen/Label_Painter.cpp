@@ -6,7 +6,9 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -16,6 +18,8 @@ constexpr uint32_t LABEL_SMALLEST_PIXELS = 6;
 constexpr uint32_t LABEL_LARGEST_PIXELS = 18;
 constexpr uint32_t LABEL_TEXT_RGB = 0xFFF4E0;
 constexpr uint32_t LABEL_SHADOW_RGB = 0x100C08;
+// Where a long word may be broken with a hyphen; not drawn.
+constexpr char LABEL_BREAK_MARK = '~';
 
 std::vector<std::string> Label_Words(const std::string_view label) {
   std::vector<std::string> words;
@@ -34,6 +38,28 @@ std::vector<std::string> Label_Words(const std::string_view label) {
     words.push_back(word);
   }
   return words;
+}
+
+// A word's parts between its break marks.
+std::vector<std::string> Word_Parts(const std::string &word) {
+  std::vector<std::string> parts(1);
+  for (const char c : word) {
+    if (c == LABEL_BREAK_MARK) {
+      parts.emplace_back();
+    } else {
+      parts.back() += c;
+    }
+  }
+  return parts;
+}
+
+// The first count parts, written as one word.
+std::string Joined(const std::vector<std::string> &parts, const size_t count) {
+  std::string word;
+  for (size_t i = 0; i < count; ++i) {
+    word += parts[i];
+  }
+  return word;
 }
 
 // Every pixel of coverage blends the colour over what is there; a clear
@@ -70,18 +96,33 @@ struct Label_Painter::Face {
     return width;
   }
 
-  // The words in lines no wider than the width; false when one word alone
-  // is wider.
+  // The words in lines no wider than the width; a word too wide for a line
+  // of its own is broken at its break marks, each part that ends a line
+  // ending in a hyphen. False when a part between marks alone is wider.
   bool Break(const std::vector<std::string> &words, const int32_t width, std::vector<std::string> &lines) const {
     lines.clear();
     for (const std::string &word : words) {
-      if (Width(word) > width) {
-        return false;
-      }
-      if (!lines.empty() && Width(lines.back() + " " + word) <= width) {
-        lines.back() += " " + word;
-      } else {
-        lines.push_back(word);
+      std::vector<std::string> parts = Word_Parts(word);
+      while (!parts.empty()) {
+        const std::string whole = Joined(parts, parts.size());
+        if (!lines.empty() && Width(lines.back() + " " + whole) <= width) {
+          lines.back() += " " + whole;
+          break;
+        }
+        if (Width(whole) <= width) {
+          lines.push_back(whole);
+          break;
+        }
+        // The most parts that fit on a line with their hyphen.
+        size_t taken = parts.size() - 1;
+        while (taken > 0 && Width(Joined(parts, taken) + "-") > width) {
+          --taken;
+        }
+        if (taken == 0) {
+          return false;
+        }
+        lines.push_back(Joined(parts, taken) + "-");
+        parts.erase(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(taken));
       }
     }
     return true;

@@ -9,7 +9,9 @@ class Bitmap;
 // Writes a button's label onto its picture with a TrueType face, so that
 // buttons of one colour still tell apart at a glance. The label is centred,
 // broken between words onto as many lines as fit, light on a dark shadow,
-// at the largest size at which every line fits inside the bevel.
+// at the largest size at which every line fits inside the bevel. A "~" in a
+// word marks where it may be broken with a hyphen when it is too wide for
+// a line; the mark itself is never drawn.
 class Label_Painter {
  public:
   // The face at the path; Loaded() tells whether it could be read.

@@ -147,8 +147,8 @@ TEST_F(Scene_Level, Out_Of_The_Game_The_Interface_Is_Off_And_The_Whole_Map_Shows
   ASSERT_NO_FATAL_FAILURE(Play("Save_Games\\Scene.lvl", "free"));
   EXPECT_GT(Top_Panel_Share(In_Area("free.png")), 0.3);
   EXPECT_LT(Top_Panel_Share(In_Area("out.png")), 0.15);
-  const double fogged = Brightness(In_Area("free.png"), 0, 60, 120, 140);
-  const double revealed = Brightness(In_Area("out.png"), 0, 60, 120, 140);
+  const double fogged = Brightness(In_Area("free.png"), 0, 40, 60, 80);
+  const double revealed = Brightness(In_Area("out.png"), 0, 40, 60, 80);
   EXPECT_GT(revealed, fogged * 1.3) << fogged << " " << revealed;
   for (const int32_t peasant : {101, 102, 103}) {
     EXPECT_NEAR(77.5f, Character_X(saves["out"], peasant), 0.5f) << peasant;

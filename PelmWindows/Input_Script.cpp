@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -25,7 +26,7 @@ struct Command_Name {
   int32_t numbers;
 };
 
-constexpr std::array<Command_Name, 21> COMMANDS = {{
+constexpr std::array<Command_Name, 22> COMMANDS = {{
     {"move", Command::Move, 2},
     {"click", Command::Click, 2},
     {"rclick", Command::Right_Click, 2},
@@ -47,6 +48,7 @@ constexpr std::array<Command_Name, 21> COMMANDS = {{
     {"waitfor", Command::Wait_For, -1},
     {"waitgone", Command::Wait_Gone, -1},
     {"waittime", Command::Wait_Time, -1},
+    {"waitfile", Command::Wait_File, -1},
 }};
 
 struct Key_Name {
@@ -356,9 +358,10 @@ bool Parse_Arguments(const Command_Name &command, const std::string_view rest, I
       }
       return Parse_Numbers(command, rest, out, why);
     case Command::Screenshot:
+    case Command::Wait_File:
       out.file = std::string(Trim(Before_Comment(rest)));
       if (out.file.empty()) {
-        why = "'screenshot' takes a file name";
+        why = "'" + std::string(command.name) + "' takes a file name";
         return false;
       }
       return true;
@@ -763,6 +766,8 @@ Input_Script::Pass Input_Script::Play_Pass(const Message_Poster &post, const Fra
     }
     case Command::Wait_Time:
       return Play_Wait_Time(line);
+    case Command::Wait_File:
+      return Play_Wait_File(line);
     case Command::Wait_For: {
       Text_Place place;
       if (Find_Text(line, find, place)) {
@@ -856,6 +861,30 @@ Input_Script::Pass Input_Script::Play_Wait_Time(const Line &line) {
                   "does not run",
                   static_cast<double>(waitedMs) / 1000.0, line.count / 1000.0, spentMs / 1000.0);
     error = "line " + std::to_string(line.number) + text;
+    failed = true;
+    return Pass::Failed;
+  }
+  ++step;
+  return Pass::Playing;
+}
+
+// A test that stops and starts programs around the script tells it when
+// it may go on by making a file: the moment it says so, not a number of
+// passes that a fast machine runs through before the test has acted.
+Input_Script::Pass Input_Script::Play_Wait_File(const Line &line) {
+  const uint32_t nowMs = wallClock ? wallClock() : platform::GetTickCount();
+  if (step == 0) {
+    waitBeganMs = nowMs;
+  }
+  std::error_code ignored;
+  if (std::filesystem::exists(line.file, ignored)) {
+    step = 0;
+    ++next;
+    return Pass::Playing;
+  }
+  if (nowMs - waitBeganMs > WAIT_FILE_MS) {
+    error = "line " + std::to_string(line.number) + ": no file \"" + line.file + "\" within " +
+            std::to_string(WAIT_FILE_MS / 1000) + " seconds";
     failed = true;
     return Pass::Failed;
   }

@@ -51,6 +51,9 @@ class Bitmap;
 //                      line began; only time while a game runs counts. A
 //                      clock that has not got there within a minute and
 //                      ten times S of the machine's time fails the run
+//   waitfile FILE      passes with no input until FILE (from the working
+//                      directory) exists; not there within two minutes of
+//                      the machine's time fails the run
 //   screenshot FILE    the last drawn frame as PNG, FILE from the working
 //                      directory
 //   quit               closes the window, ending every run loop
@@ -87,6 +90,7 @@ class Input_Script {
     Wait_For,
     Wait_Gone,
     Wait_Time,
+    Wait_File,
   };
 
   struct Line {
@@ -112,7 +116,7 @@ class Input_Script {
     // Code points of text, compose, and of the text a click, waitfor or waitgone
     // looks for.
     std::u32string text;
-    // The file of screenshot.
+    // The file of screenshot and waitfile.
     std::string file;
   };
 
@@ -131,6 +135,8 @@ class Input_Script {
   // taken for stuck: this, and ten times the game time waited for.
   static constexpr uint32_t WAIT_TIME_GRACE_MS = 60000;
   static constexpr uint32_t WAIT_TIME_SLACK = 10;
+  // How long a waitfile waits of the machine's time.
+  static constexpr uint32_t WAIT_FILE_MS = 120000;
   // Passes with no input between the move that brings the cursor to a
   // button's point and the button.
   static constexpr uint32_t MOVE_SETTLE_PASSES = 1;
@@ -196,6 +202,7 @@ class Input_Script {
   Pass Fail_Not_Shown(const Line &line);
   Pass Fail_Still_Shown(const Line &line);
   Pass Play_Wait_Time(const Line &line);
+  Pass Play_Wait_File(const Line &line);
 
   std::vector<Line> lines;
   size_t next = 0;
@@ -215,8 +222,9 @@ class Input_Script {
   int32_t cursorY = 0;
   // Passes still to go by between a button's move and the button.
   uint32_t settling = 0;
-  // The current waittime line: when it began on the machine's clock, the
-  // game time gone by since, and the clock's last reading while a game ran.
+  // The current waittime or waitfile line: when it began on the machine's
+  // clock; for waittime also the game time gone by since, and the clock's
+  // last reading while a game ran.
   uint32_t waitBeganMs = 0;
   uint64_t waitedMs = 0;
   bool gameClockRead = false;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -817,6 +819,35 @@ TEST(Input_Script, WaitTimeFailsAStuckGameAfterItsBoundAndWithoutAClock) {
   ASSERT_TRUE(unclocked.Parse("waittime 1"));
   EXPECT_EQ(unclocked.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Failed);
   EXPECT_EQ(unclocked.Error(), "line 1: 'waittime' has no game clock to read here");
+}
+
+// A waitfile moves on the pass that finds its file, and fails a run whose
+// file never comes within its bound of the machine's time.
+TEST(Input_Script, WaitFileGoesOnOnceTheFileIsThereAndFailsAfterItsBound) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("input_script_go_" + std::to_string(::getpid()));
+  std::filesystem::remove(file);
+  uint32_t wallMs = 0xFFFFFF00u;
+  Input_Script script;
+  script.Set_Wall_Clock([&wallMs] { return wallMs; });
+  ASSERT_TRUE(script.Parse("waitfile " + file.string() + "\nmove 1 1\nwaitfile " + file.string() + ".never"));
+  Recorder recorder;
+  EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Playing);
+  wallMs += Input_Script::WAIT_FILE_MS;
+  EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Playing);
+  EXPECT_TRUE(recorder.messages.empty());
+  std::ofstream(file) << "go";
+  EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Playing);
+  EXPECT_TRUE(recorder.messages.empty());
+  EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Playing);
+  EXPECT_EQ(recorder.messages.size(), 1u);
+  EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Playing);
+  wallMs += Input_Script::WAIT_FILE_MS;
+  EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Playing);
+  wallMs += 1;
+  EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Failed);
+  EXPECT_EQ(script.Error(), "line 3: no file \"" + file.string() + ".never\" within 120 seconds");
+  std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -62,6 +62,12 @@ void Enter_Own_Network() {
   }
 }
 
+// The host's script starts the game once this file is there, so that the
+// guest the test has just stopped cannot have taken the start before it.
+void Let_Host_Start(const Network_Program &host) {
+  std::ofstream(host.In_Area("guest_stopped")) << "stopped";
+}
+
 
 // The guest is ready, then sends nothing: the host's load drops it after
 // the limit and the host's game begins without it. The guest was silent
@@ -79,6 +85,7 @@ TEST(Load_Wait, The_Host_Drops_A_Guest_Silent_Through_The_Load_And_Plays_On) {
   guest.Start({"-connect", "127.0.0.1", "--script", Script("net_guest_falls_silent.txt")});
   ASSERT_TRUE(guest.Wait_For_File("guest_ready.png", 180));
   ASSERT_TRUE(guest.Signal(SIGSTOP));
+  Let_Host_Start(host);
   const bool waiting = host.Wait_For_File("waiting.png", 180);
   const auto waitBegan = std::chrono::steady_clock::now();
   const bool dropped = waiting && host.Wait_For_Output("while the game loaded; dropped\n", 180);
@@ -114,6 +121,7 @@ TEST(Load_Wait, The_Host_Plays_On_At_Once_Without_A_Guest_Who_Quits_During_The_L
   guest.Start({"-connect", "127.0.0.1", "--script", Script("net_guest_quits_load.txt")});
   ASSERT_TRUE(guest.Wait_For_File("guest_ready.png", 180));
   ASSERT_TRUE(guest.Signal(SIGSTOP));
+  Let_Host_Start(host);
   const bool waiting = host.Wait_For_File("waiting.png", 180);
   guest.Signal(SIGTERM);
   guest.Signal(SIGCONT);
@@ -146,6 +154,7 @@ TEST(Load_Wait, Esc_Gives_Up_A_Load_That_Waits_For_A_Silent_Guest) {
   guest.Start({"-connect", "127.0.0.1", "--script", Script("net_guest_falls_silent.txt")});
   ASSERT_TRUE(guest.Wait_For_File("guest_ready.png", 180));
   ASSERT_TRUE(guest.Signal(SIGSTOP));
+  Let_Host_Start(host);
   const bool givenUp = host.Wait_For_File("given_up.png", 180);
   guest.Signal(SIGCONT);
   const Run_Result &hostRun = host.Wait_At_Most(60);
@@ -173,6 +182,7 @@ TEST(Load_Wait, A_Guest_Whose_Host_Falls_Silent_Through_The_Load_Leaves_With_A_B
   host.Start({"-host", "1", "--load-wait", "600", "--script", Script("net_host_falls_silent.txt")});
   ASSERT_TRUE(guest.Wait_For_File("guest_ready.png", 180));
   ASSERT_TRUE(guest.Signal(SIGSTOP));
+  Let_Host_Start(host);
   const bool waiting = host.Wait_For_File("waiting.png", 180);
   host.Signal(SIGSTOP);
   guest.Signal(SIGCONT);

@@ -48,16 +48,6 @@ std::string Contents(File *const file) {
 
 void Make_Read_Only(const std::filesystem::path &path) { chmod(path.c_str(), 0444); }
 
-// Every entry of a folder, dot names included, sorted.
-std::vector<std::string> Entries(const std::filesystem::path &folder) {
-  std::vector<std::string> names;
-  for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // A file whose contents cannot be read: any copy of it fails.
 class Unreadable : public Memory_File {
  public:
@@ -307,13 +297,13 @@ TEST_F(Directory, AFailedImportKeepsTheOldFileWholeAndLeavesNoCopyBehind) {
   EXPECT_FALSE(source->Import(*unreadable, &name));
   unreadable->Release();
   EXPECT_EQ(temp.Read("Maps/old.txt"), "old contents");
-  EXPECT_EQ(Entries(temp.path / "Maps"), std::vector<std::string>{"old.txt"});
+  EXPECT_EQ(temp.Entries("Maps"), std::vector<std::string>{"old.txt"});
 
   Memory_File *const fresh = new Memory_File({'n', 'e', 'w'});
   EXPECT_TRUE(source->Import(*fresh, &name));
   fresh->Release();
   EXPECT_EQ(temp.Read("Maps/old.txt"), "new") << "the old file's spelling is kept";
-  EXPECT_EQ(Entries(temp.path / "Maps"), std::vector<std::string>{"old.txt"});
+  EXPECT_EQ(temp.Entries("Maps"), std::vector<std::string>{"old.txt"});
 }
 
 // A name on disk holds at most 255 bytes; the copy's own name must not push
@@ -342,7 +332,7 @@ TEST_F(Directory, ImportWritesNamesUpToTheLongestTheDiskHolds) {
     EXPECT_EQ(temp.Read("Maps/" + hostLeaf), c.fits ? "long" : "");
     EXPECT_EQ(traced.find("a name on disk holds at most 255 bytes") != std::string::npos, !c.fits) << traced;
   }
-  EXPECT_EQ(Entries(temp.path / "Maps"),
+  EXPECT_EQ(temp.Entries("Maps"),
             (std::vector<std::string>{std::string(246, 'a') + ".txt", std::string(247, 'b') + ".txt",
                                       std::string(251, 'c') + ".txt"}));
   EXPECT_EQ(source->Open(L"Maps\\" + std::wstring(256, L'e'), false, true, true), nullptr);
@@ -364,7 +354,7 @@ TEST_F(Directory, DeleteRemovesALinkAsALinkAndNeverChangesItsTarget) {
     EXPECT_EQ(source->Delete_File(L"dangling.txt", false, force), force ? 1 : 0);
     const std::vector<std::string> left =
         force ? std::vector<std::string>{} : std::vector<std::string>{"cached.txt", "dangling.txt"};
-    EXPECT_EQ(Entries(temp.path), left);
+    EXPECT_EQ(temp.Entries(""), left);
     EXPECT_EQ(outside.Read("locked.txt"), "outside");
     EXPECT_EQ(std::filesystem::status(outside.path / "locked.txt").permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::group_read |

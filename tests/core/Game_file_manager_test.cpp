@@ -65,16 +65,6 @@ void Write_Pack(const Temp_Directory &folder, const std::wstring &packName,
   delete pack;
 }
 
-// Every entry of a folder, dot names included, sorted.
-std::vector<std::string> Entries(const std::filesystem::path &folder) {
-  std::vector<std::string> names;
-  for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 File_Time Time_Of(File *const file) {
   File_Time time = 0;
   EXPECT_NE(file, nullptr);
@@ -284,7 +274,7 @@ TEST_F(Game_file_manager_test, A_Copy_Into_The_Cache_Cut_Short_Leaves_Nothing_An
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(bigRead, big);
     EXPECT_EQ(smallRead, "small");
-    EXPECT_EQ(Entries(root.path / "data_used"), std::vector<std::string>{"small.txt"}) << "no copy is left";
+    EXPECT_EQ(root.Entries("data_used"), std::vector<std::string>{"small.txt"}) << "no copy is left";
     EXPECT_EQ(root.Read("data_used/small.txt"), "small");
   }
   Start();
@@ -310,7 +300,7 @@ TEST_F(Game_file_manager_test, Names_Up_To_The_Longest_The_Disk_Holds_Go_Through
     EXPECT_EQ(Read(name), text) << Wide_To_Utf8(name).size();
   }
   Set_Diagnostic_Sink(previous);
-  EXPECT_EQ(Entries(root.path / "data_used" / "Maps"),
+  EXPECT_EQ(root.Entries("data_used/Maps"),
             (std::vector<std::string>{Wide_To_Utf8(leaves[0]), Wide_To_Utf8(leaves[1]), Wide_To_Utf8(leaves[2])}));
   EXPECT_EQ(root.Read("data_used/Maps/" + Wide_To_Utf8(leaves[2])), "c");
   EXPECT_NE(traced.find(Wide_To_Utf8(leaves[3]) + "\" cannot be written: a name on disk holds at most 255 bytes"),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -51,20 +52,10 @@ uint32_t Differences_Between_Unpressed_Tabs(const std::string &path) {
 // The light label pixels of the rectangle [left, right) x [top, bottom).
 uint32_t Label_Pixels(const std::string &path, const uint32_t left, const uint32_t top, const uint32_t right,
                       const uint32_t bottom) {
-  uint32_t width = 0;
-  uint32_t height = 0;
-  std::vector<uint32_t> pixels;
-  if (!Read_Stored_Png(path, width, height, pixels) || width != 640 || height != 480) {
-    return 0;
-  }
-  uint32_t count = 0;
-  for (uint32_t y = top; y < bottom; ++y) {
-    for (uint32_t x = left; x < right; ++x) {
-      const uint32_t pixel = pixels[y * width + x];
-      count += ((pixel >> 16) & 0xFF) > 220 && ((pixel >> 8) & 0xFF) > 210 ? 1 : 0;
-    }
-  }
-  return count;
+  const int64_t count = Count_Screen_Pixels(path, left, top, right, bottom, [](const uint32_t pixel) {
+    return ((pixel >> 16) & 0xFF) > 220 && ((pixel >> 8) & 0xFF) > 210;
+  });
+  return static_cast<uint32_t>(std::max<int64_t>(count, 0));
 }
 
 // The three Peasants of Basic Economy selected: their building panel shows

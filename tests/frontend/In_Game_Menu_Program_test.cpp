@@ -20,20 +20,9 @@ namespace {
 // 640 x 480 picture.
 int32_t Text_Pixels(const std::string &path, const uint32_t left, const uint32_t top, const uint32_t right,
                     const uint32_t bottom) {
-  uint32_t width = 0;
-  uint32_t height = 0;
-  std::vector<uint32_t> pixels;
-  if (!Read_Stored_Png(path, width, height, pixels) || width != 640 || height != 480) {
-    return -1;
-  }
-  int32_t count = 0;
-  for (uint32_t y = top; y < bottom; ++y) {
-    for (uint32_t x = left; x < right; ++x) {
-      const uint32_t pixel = pixels[y * width + x];
-      count += ((pixel >> 16) & 0xFF) > 150 && ((pixel >> 8) & 0xFF) > 150 ? 1 : 0;
-    }
-  }
-  return count;
+  return static_cast<int32_t>(Count_Screen_Pixels(path, left, top, right, bottom, [](const uint32_t pixel) {
+    return ((pixel >> 16) & 0xFF) > 150 && ((pixel >> 8) & 0xFF) > 150;
+  }));
 }
 
 // A new player's way through the in-game menu: Esc, Save As with a typed

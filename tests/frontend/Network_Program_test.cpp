@@ -103,39 +103,20 @@ TEST_F(Program_Run, A_Single_Player_Game_Reports_Its_Units_Each_Interval_And_The
 // Near-white pixels in the band at the foot of the screen where the paused
 // game says so.
 uint32_t White_In_Paused_Band(const std::string &path) {
-  uint32_t width = 0;
-  uint32_t height = 0;
-  std::vector<uint32_t> pixels;
-  if (!Read_Stored_Png(path, width, height, pixels) || width != 640 || height != 480) {
-    return 0;
-  }
-  uint32_t white = 0;
-  for (uint32_t y = 376; y < 410; ++y) {
-    for (uint32_t x = 160; x < 480; ++x) {
-      const uint32_t pixel = pixels[y * width + x];
-      white += (pixel & 0xFF) > 230 && ((pixel >> 8) & 0xFF) > 230 && ((pixel >> 16) & 0xFF) > 230 ? 1 : 0;
-    }
-  }
-  return white;
+  const int64_t white = Count_Screen_Pixels(path, 160, 376, 480, 410, [](const uint32_t pixel) {
+    return (pixel & 0xFF) > 230 && ((pixel >> 8) & 0xFF) > 230 && ((pixel >> 16) & 0xFF) > 230;
+  });
+  return static_cast<uint32_t>(std::max<int64_t>(white, 0));
 }
 
 // Pixels of exactly the colour (0xRRGGBB) in the rectangle [x0, x1) x
 // [y0, y1) of a 640 x 480 picture.
 uint32_t Pixels_Of_Colour(const std::string &path, const uint32_t colour, const uint32_t x0, const uint32_t y0,
                           const uint32_t x1, const uint32_t y1) {
-  uint32_t width = 0;
-  uint32_t height = 0;
-  std::vector<uint32_t> pixels;
-  if (!Read_Stored_Png(path, width, height, pixels) || width != 640 || height != 480) {
-    return 0;
-  }
-  uint32_t found = 0;
-  for (uint32_t y = y0; y < y1; ++y) {
-    for (uint32_t x = x0; x < x1; ++x) {
-      found += (pixels[y * width + x] & 0xFFFFFFu) == colour ? 1 : 0;
-    }
-  }
-  return found;
+  const int64_t found = Count_Screen_Pixels(path, x0, y0, x1, y1, [colour](const uint32_t pixel) {
+    return (pixel & 0xFFFFFFu) == colour;
+  });
+  return static_cast<uint32_t>(std::max<int64_t>(found, 0));
 }
 
 size_t Count(const std::string &output, const std::string &line) {

@@ -65,6 +65,28 @@ inline bool Read_Stored_Png(const std::string &path, uint32_t &width, uint32_t &
   return true;
 }
 
+// The pixels of the rectangle [left, right) x [top, bottom) of a 640 x 480
+// screenshot (0xRRGGBB) for which the test holds; -1 when the file is no
+// such picture.
+template <typename Pixel_Test>
+int64_t Count_Screen_Pixels(const std::string &path, const uint32_t left, const uint32_t top, const uint32_t right,
+                            const uint32_t bottom, const Pixel_Test &test) {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint32_t> pixels;
+  if (!Read_Stored_Png(path, width, height, pixels) || width != 640 || height != 480 || right > width ||
+      bottom > height) {
+    return -1;
+  }
+  int64_t count = 0;
+  for (uint32_t y = top; y < bottom; ++y) {
+    for (uint32_t x = left; x < right; ++x) {
+      count += test(pixels[y * width + x]) ? 1 : 0;
+    }
+  }
+  return count;
+}
+
 // The script windows' frames are dark blue: blue stronger than red and green
 // at that pixel of a stored screenshot.
 inline bool Blue_At(const std::string &path, const uint32_t x, const uint32_t y) {

@@ -31,6 +31,7 @@
 #include "platform/Window.h"
 #include "PelmWindows/PwMessageBox.h"
 #include "core/Game_file_manager.h"
+#include "core/Printable_Text.h"
 #include "core/Text_Encoding.h"
 
 #include <cstdio>
@@ -242,7 +243,7 @@ void CQvApp::Replace_Running_Game(const std::wstring &path) {
   const std::wstring name = running != nullptr ? running->World().Level_File_Name() : std::wstring();
   const bool single = gameWindow->Is_Single_Player();
   if (single && (running == nullptr || !running->Write_Running_Game(Wide_To_Utf8(REPLACED_GAME)))) {
-    const std::string file = Wide_To_Utf8(path);
+    const std::string file = Printable_Utf8(path);
     const std::string kept = Wide_To_Utf8(REPLACED_GAME);
     std::fprintf(stderr,
                  "quellvane: warning: %s was not loaded: the running game could not be kept in %s; "
@@ -269,14 +270,14 @@ void CQvApp::Replace_Running_Game(const std::wstring &path) {
     replacingGame = false;
     if (restored) {
       Server::Instance()->Rename_When_Running(name);
-      std::fprintf(stderr, "quellvane: warning: %s; the running game goes on\n", Wide_To_Utf8(refusal).c_str());
+      std::fprintf(stderr, "quellvane: warning: %s; the running game goes on\n", Printable_Utf8(refusal).c_str());
       refusalOverGame = refusal;
       return;
     }
     // The copy is all that is left of the game: it stays for the player.
     keptGameWaits = false;
     std::fprintf(stderr, "quellvane: warning: the running game did not come back: %s; it is kept in %s\n",
-                 Wide_To_Utf8(again).c_str(), Wide_To_Utf8(REPLACED_GAME).c_str());
+                 Printable_Utf8(again).c_str(), Wide_To_Utf8(REPLACED_GAME).c_str());
     refusal += L"\nThe running game did not come back; it is kept in " + std::wstring(REPLACED_GAME) + L".";
   }
   PwMessageBox(L"", refusal, PW_MESSAGE_BOX_OK, true);
@@ -302,7 +303,7 @@ bool CQvApp::Start_Game_Window(const std::wstring &file, const std::wstring &nam
   EndGame();
   restoringGame = restoring;
   if (restoring) {
-    std::printf("game restore %s\n", Wide_To_Utf8(name).c_str());
+    std::printf("game restore %s\n", Printable_Utf8(name).c_str());
     std::fflush(stdout);
   } else if (onGameStart) {
     onGameStart(name);
@@ -349,7 +350,8 @@ bool CQvApp::Game_File_Reads(const std::wstring &path) {
   if (Server::Check_Game_File(file, why)) {
     return true;
   }
-  std::fprintf(stderr, "quellvane: warning: %s: %s; the running game goes on\n", file.c_str(), why.c_str());
+  std::fprintf(stderr, "quellvane: warning: %s: %s; the running game goes on\n", Printable_Text(file).c_str(),
+               Printable_Text(why).c_str());
   PwMessageBox(L"", L"Failed to load save game. " + Utf8_To_Wide(file + ": " + why), PW_MESSAGE_BOX_OK, true);
   return false;
 }

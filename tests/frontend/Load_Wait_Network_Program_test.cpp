@@ -106,10 +106,11 @@ TEST(Load_Wait, The_Host_Drops_A_Guest_Silent_Through_The_Load_And_Plays_On) {
   EXPECT_NE(hostRun.output.find("game begun\n"), std::string::npos) << hostRun.output;
 }
 
-// The guest closes its program while the host's load waits for it (the
-// test stops the guest before the start reaches it, so that it never loads,
-// and sends it the termination signal once the host waits): the host plays
-// on without it at once, though the silence limit is ten minutes. This is
+// The guest's program ends while the host's load waits for it (the test
+// stops the guest before the start goes out, so that it never loads, and
+// kills it once the host waits: a program ended gently could still take
+// the start and load before it closes): the host plays on without it at
+// once, though the silence limit is ten minutes. This is
 // the program's wait letting the guest go; the server's own recount of the
 // loaded players (which no program run can time) is its unit tests'.
 TEST(Load_Wait, The_Host_Plays_On_At_Once_Without_A_Guest_Who_Quits_During_The_Load) {
@@ -123,13 +124,12 @@ TEST(Load_Wait, The_Host_Plays_On_At_Once_Without_A_Guest_Who_Quits_During_The_L
   ASSERT_TRUE(guest.Signal(SIGSTOP));
   Let_Host_Start(host);
   const bool waiting = host.Wait_For_File("waiting.png", 180);
-  guest.Signal(SIGTERM);
-  guest.Signal(SIGCONT);
+  guest.Signal(SIGKILL);
   const Run_Result &guestRun = guest.Wait_At_Most(60);
   const Run_Result &hostRun = host.Wait_At_Most(120);
   EXPECT_TRUE(waiting) << hostRun.output;
   EXPECT_EQ(0, hostRun.status) << hostRun.output;
-  EXPECT_EQ(0, guestRun.status) << guestRun.output;
+  EXPECT_EQ(-1, guestRun.status) << guestRun.output;
   // The guest never loaded: only its leaving let the host begin.
   EXPECT_EQ(hostRun.output.find("net load 1 ready"), std::string::npos) << hostRun.output;
   EXPECT_NE(hostRun.output.find("player 1 \"Guest\" left while the game loaded; the game goes on without them\n"),

@@ -10,9 +10,17 @@
 # of a test run on start-ups (test_players: 347 CPU-seconds one per test, 72
 # one per suite, 7.5 all in one), and most suites hold only a few tests.
 #
+# Each batch's COST is its count of tests, and a test that runs the whole
+# program (its suite's name holds "Program", or the executable runs only
+# such tests: PROGRAM_TESTS) counts as PROGRAM_TEST_COST of them. CTest
+# starts the costliest first; a fresh clone has no timings of an earlier
+# run, and a long batch of program runs started last would hold the whole
+# run while the other cores stand idle.
+#
 # Inputs: TEST_EXECUTABLE, CTEST_FILE, BATCH_SIZE, SECONDS_PER_TEST (the
 # batch's timeout is this times its tests, at least 300), TEST_PROPERTIES
-# (a list of property names and values given to every batch).
+# (a list of property names and values given to every batch), PROGRAM_TESTS
+# (ON or OFF).
 
 execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
                 OUTPUT_VARIABLE listing RESULT_VARIABLE status TIMEOUT 60)
@@ -30,6 +38,8 @@ set(text "")
 set(name "")
 set(batch "")
 set(count 0)
+set(cost 0)
+set(PROGRAM_TEST_COST 30)
 
 # Writes the batch held so far as one test named NAME.
 macro(write_batch)
@@ -39,11 +49,12 @@ macro(write_batch)
       set(timeout 300)
     endif()
     string(APPEND text "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${batch}]==])\n"
-                       "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${timeout}${properties})\n")
+                       "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${timeout} COST ${cost}${properties})\n")
   endif()
   set(name "")
   set(batch "")
   set(count 0)
+  set(cost 0)
 endmacro()
 
 # Adds a test, by its full name, to the batch held so far.
@@ -53,6 +64,11 @@ macro(add_to_batch test)
   endif()
   string(APPEND batch "${test}")
   math(EXPR count "${count} + 1")
+  if(PROGRAM_TESTS OR test MATCHES "^[^.]*Program[^.]*\\.")
+    math(EXPR cost "${cost} + ${PROGRAM_TEST_COST}")
+  else()
+    math(EXPR cost "${cost} + 1")
+  endif()
 endmacro()
 
 # Suites come as "Suite." lines, their tests indented below them; either may

@@ -218,19 +218,25 @@ bool Gold(const uint32_t r, const uint32_t g, const uint32_t b) {
 // The window's dark blue ground.
 bool Window_Blue(const uint32_t r, const uint32_t g, const uint32_t b) { return b > 90 && b > r + 50 && b > g + 50; }
 
-TEST_F(Tutorial_Objectives, Goals_Met_Stand_Dimmed_In_The_Objectives_Window_And_Enter_Puts_It_Away) {
+// The first goal met, the objectives are read and put away with Enter; all
+// three met, the level says it is won (the message's Next level button)
+// and ends, the goals stand dimmed, and the save keeps each one as met.
+TEST_F(Tutorial_Objectives, Goals_Met_Stand_Dimmed_And_The_Level_Ends_Won_Keeping_Them_Met) {
   ASSERT_NO_FATAL_FAILURE(Write_Level());
   const Run_Result run = Run({"--level", "Save_Games\\Objectives.lvl", "--save-on-exit", "Objectives_End", "--script",
                               Script("tutorial_objectives_met.txt")});
   ASSERT_EQ(0, run.status) << run.output;
 
+  // The window, then none, over the map.
+  EXPECT_GT(Load(In_Area("objectives_open.png")).Count(330, 130, 620, 400, Window_Blue), 10000);
+  EXPECT_LT(Load(In_Area("objectives_closed.png")).Count(330, 130, 620, 400, Window_Blue), 100);
   // The goals' lines, right of the map.
   const Picture shown = Load(In_Area("objectives.png"));
   EXPECT_GT(shown.Count(390, 130, 600, 310, Dim), 200);
   EXPECT_LT(shown.Count(390, 130, 600, 310, Gold), 20);
-  const Picture closed = Load(In_Area("objectives_closed.png"));
-  EXPECT_GT(shown.Count(330, 130, 620, 400, Window_Blue), 10000);
-  EXPECT_LT(closed.Count(330, 130, 620, 400, Window_Blue), 100);
+  // The level ended with the player its victor: the game still runs at
+  // the quit, and nothing restarted it.
+  EXPECT_EQ(run.output.find("game end\n"), std::string::npos) << run.output;
 
   // The save keeps each goal as met.
   std::ifstream in(area.path / "saved" / "Save_Games" / "Objectives_End.sav", std::ios::binary);
@@ -240,6 +246,29 @@ TEST_F(Tutorial_Objectives, Goals_Met_Stand_Dimmed_In_The_Objectives_Window_And_
               std::string::npos)
         << goal;
   }
+  // The clock stopped with the level.
+  EXPECT_NE(saved.find("\n    PAUSED 1 \n"), std::string::npos);
+}
+
+// The won level leads on: Enter takes its Next level, and Basic Military
+// starts with its briefing, whose whole text shows at once (the script
+// fails while the text block's Down button stays); once the clip is over
+// the level's two goals stand open right of the map.
+TEST_F(Tutorial_Objectives, The_Won_Level_Leads_On_To_Basic_Military_Whose_Briefing_And_Goals_Show_Whole) {
+  ASSERT_NO_FATAL_FAILURE(Write_Level());
+  const Run_Result run =
+      Run({"--level", "Save_Games\\Objectives.lvl", "--script", Script("tutorial_leads_on.txt")});
+  ASSERT_EQ(0, run.status) << run.output;
+  const size_t ended = run.output.find("game end\n");
+  ASSERT_NE(ended, std::string::npos) << run.output;
+  const size_t next = run.output.find("game start Save_Games\\Basic Military.lvl\n", ended);
+  ASSERT_NE(next, std::string::npos) << run.output;
+  const size_t opened = run.output.find("clip \"Manor Flyby\" opened\n", next);
+  ASSERT_NE(opened, std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("clip \"Manor Flyby\" closed\n", opened), std::string::npos) << run.output;
+  Expect_Picture(In_Area("clip_playing.png"));
+  Expect_Picture(In_Area("clip_over.png"));
+  EXPECT_GT(Load(In_Area("objectives.png")).Count(390, 130, 600, 310, Gold), 200);
 }
 
 }  // namespace

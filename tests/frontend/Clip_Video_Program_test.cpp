@@ -45,19 +45,6 @@ TEST_F(Program_Run, An_Intro_Video_That_Lies_About_Its_Frame_Rate_Waits_At_Most_
   EXPECT_NE(run.output.find("video \"Corvanta.avi\" 3 frames skipped\n"), std::string::npos) << run.output;
 }
 
-TEST_F(Program_Run, Basic_Military_Opens_With_Its_Clip_Which_Esc_Ends_Giving_The_Game_Back) {
-  const Run_Result run =
-      Run({"--start-game", "Save_Games\\Basic Military.lvl", "--script", Script("game_clip_escape.txt")});
-  EXPECT_EQ(0, run.status) << run.output;
-  const size_t opened = run.output.find("clip \"Manor Flyby\" opened\n");
-  const size_t closed = run.output.find("clip \"Manor Flyby\" closed\n");
-  ASSERT_NE(opened, std::string::npos) << run.output;
-  ASSERT_NE(closed, std::string::npos) << run.output;
-  EXPECT_LT(opened, closed);
-  Expect_Picture(In_Area("clip_playing.png"));
-  Expect_Picture(In_Area("clip_over.png"));
-}
-
 }  // namespace
 
 }  // namespace clip_video_program_test

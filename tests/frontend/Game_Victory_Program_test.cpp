@@ -28,6 +28,20 @@ uint32_t Pixel_At(const std::string &path, const uint32_t x, const uint32_t y) {
 // Red strong, green weak: the attack's pointer or the Attack button.
 bool Red(const uint32_t pixel) { return ((pixel >> 16) & 0xFF) > 0x90 && ((pixel >> 8) & 0xFF) < 0x60; }
 
+// The objectives window's text of a goal met, and its gold of one open.
+bool Dim(const uint32_t pixel) {
+  const uint32_t r = (pixel >> 16) & 0xFF;
+  const uint32_t g = (pixel >> 8) & 0xFF;
+  const uint32_t b = pixel & 0xFF;
+  return r > 120 && r < 190 && g > 130 && g < 195 && b > 160 && b < 220 && b > r + 15;
+}
+bool Gold(const uint32_t pixel) {
+  const uint32_t r = (pixel >> 16) & 0xFF;
+  const uint32_t g = (pixel >> 8) & 0xFF;
+  const uint32_t b = pixel & 0xFF;
+  return r > 150 && g > 140 && b < 120 && r > b + 50;
+}
+
 void Expect_Game_Ended(const Run_Result &run) {
   const size_t begun = run.output.find("game begun\n");
   ASSERT_NE(begun, std::string::npos) << run.output;
@@ -47,6 +61,9 @@ TEST_F(Program_Run, Advanced_Military_Is_Won_By_A_Right_Click_On_The_Rival_Manor
   // Over the Manor the pointer is the attack's red arrow, not the move's
   // green one; its tip rests at (302, 78).
   EXPECT_TRUE(Red(Pixel_At(In_Area("attack.png"), 305, 90))) << std::hex << Pixel_At(In_Area("attack.png"), 305, 90);
+  // The objectives' line of the goal, dimmed as met, right of the map.
+  EXPECT_GT(Count_Screen_Pixels(In_Area("goal_met.png"), 390, 130, 600, 310, Dim), 100);
+  EXPECT_LT(Count_Screen_Pixels(In_Area("goal_met.png"), 390, 130, 600, 310, Gold), 20);
   Expect_Game_Ended(run);
 }
 

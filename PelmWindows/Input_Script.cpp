@@ -824,7 +824,10 @@ Input_Script::Pass Input_Script::Play_Pass(const Message_Poster &post, const Fra
 
 // Only game time counts: the clock's advance between passes while a game
 // runs, so that a game replaced or loaded meanwhile neither counts its
-// clock's jump nor stops the wait.
+// clock's jump nor stops the wait. Outside a game no game time comes: the
+// line fails at once. A game still loading is given the grace to run, and
+// a wait whose game ended fails once no game has run for the grace,
+// whatever time it waits for.
 Input_Script::Pass Input_Script::Play_Wait_Time(const Line &line) {
   if (!gameClock) {
     error = "line " + std::to_string(line.number) + ": 'waittime' has no game clock to read here";
@@ -832,18 +835,26 @@ Input_Script::Pass Input_Script::Play_Wait_Time(const Line &line) {
     return Pass::Failed;
   }
   const uint32_t nowMs = wallClock ? wallClock() : platform::GetTickCount();
+  uint32_t gameMs = 0;
+  const bool running = gameClock(gameMs);
   if (step == 0) {
+    if (!running && !(gamePresence && gamePresence())) {
+      error = "line " + std::to_string(line.number) + ": 'waittime' waits on a running game's clock, and no game is open";
+      failed = true;
+      return Pass::Failed;
+    }
     waitBeganMs = nowMs;
+    gameSeenMs = nowMs;
     waitedMs = 0;
     gameClockRead = false;
   }
-  uint32_t gameMs = 0;
-  if (gameClock(gameMs)) {
+  if (running) {
     if (gameClockRead && gameMs >= lastGameMs) {
       waitedMs += gameMs - lastGameMs;
     }
     gameClockRead = true;
     lastGameMs = gameMs;
+    gameSeenMs = nowMs;
   } else {
     gameClockRead = false;
   }
@@ -851,6 +862,15 @@ Input_Script::Pass Input_Script::Play_Wait_Time(const Line &line) {
     step = 0;
     ++next;
     return Pass::Playing;
+  }
+  if (!running && nowMs - gameSeenMs > WAIT_TIME_GRACE_MS) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  ": the game's clock advanced %.3f of %.3f seconds, and no game has run for %.1f seconds",
+                  static_cast<double>(waitedMs) / 1000.0, line.count / 1000.0, (nowMs - gameSeenMs) / 1000.0);
+    error = "line " + std::to_string(line.number) + text;
+    failed = true;
+    return Pass::Failed;
   }
   const uint64_t limitMs = WAIT_TIME_GRACE_MS + uint64_t{WAIT_TIME_SLACK} * static_cast<uint64_t>(line.count);
   const uint32_t spentMs = nowMs - waitBeganMs;

@@ -48,9 +48,12 @@ class Bitmap;
 //                      after them fails the run
 //   waittime S         passes with no input until the running game's clock
 //                      has advanced S seconds (decimals allowed) since the
-//                      line began; only time while a game runs counts. A
-//                      clock that has not got there within a minute and
-//                      ten times S of the machine's time fails the run
+//                      line began; only time while a game runs counts. No
+//                      game open as the line begins fails the run at once,
+//                      and so does no game running for a minute of the
+//                      machine's time meanwhile. A clock that has not
+//                      got there within a minute and ten times S of the
+//                      machine's time fails the run
 //   waitfile FILE      passes with no input until FILE (from the working
 //                      directory) exists; not there within two minutes of
 //                      the machine's time fails the run
@@ -132,7 +135,8 @@ class Input_Script {
   // A day of game time.
   static constexpr int32_t WAIT_TIME_SECONDS_MAX = 86400;
   // How long a waittime may take of the machine's time before the run is
-  // taken for stuck: this, and ten times the game time waited for.
+  // taken for stuck: this, and ten times the game time waited for. Also how
+  // long it waits for a game to run again once its game has gone.
   static constexpr uint32_t WAIT_TIME_GRACE_MS = 60000;
   static constexpr uint32_t WAIT_TIME_SLACK = 10;
   // How long a waitfile waits of the machine's time.
@@ -170,9 +174,14 @@ class Input_Script {
   // The machine's clock in milliseconds, wrapping.
   using Wall_Clock = std::function<uint32_t()>;
 
+  // Whether a game is open, running or still loading to run.
+  using Game_Presence = std::function<bool()>;
+
   // Installed by the program that knows the game; without one a waittime
   // line fails the run.
   void Set_Game_Clock(Game_Clock clock) { gameClock = std::move(clock); }
+  // Without one, a game whose clock does not read counts as no game.
+  void Set_Game_Presence(Game_Presence presence) { gamePresence = std::move(presence); }
   // The platform's tick count unless set otherwise.
   void Set_Wall_Clock(Wall_Clock clock) { wallClock = std::move(clock); }
 
@@ -215,6 +224,7 @@ class Input_Script {
   bool failed = false;
   std::string error;
   Game_Clock gameClock;
+  Game_Presence gamePresence;
   Wall_Clock wallClock;
   // Where the played input left the cursor.
   bool cursorKnown = false;
@@ -229,4 +239,6 @@ class Input_Script {
   uint64_t waitedMs = 0;
   bool gameClockRead = false;
   uint32_t lastGameMs = 0;
+  // When a game last ran during the current waittime, on the machine's clock.
+  uint32_t gameSeenMs = 0;
 };

@@ -400,7 +400,7 @@ void Server::Update() {
   }
   Flush();
   clock.Update();
-  if (clock.Current_Time() > nextTickTime) {
+  if (clock.Current_Milliseconds() > nextTickMs) {
     Run_Tick();
   }
   pathResult = world.Run_Path_Requests(PATH_BUDGET);
@@ -422,9 +422,9 @@ void Server::Run_Tick() {
   Drain_Request_Queue(2);
   Drain_Request_Queue(1);
   ++updateId;
-  lastTickTime = now;
+  lastTickMs = clock.Current_Milliseconds();
   // From this tick, not from when it was due: a late tick is not caught up.
-  nextTickTime = now + TICK_SECONDS;
+  nextTickMs = lastTickMs + TICK_MS;
 }
 
 void Server::Work_Registers() {

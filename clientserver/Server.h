@@ -35,6 +35,9 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   static constexpr uint32_t FRAME_CAPACITY = 2048;
   static constexpr int32_t PATH_BUDGET = 60000;
   static constexpr float TICK_SECONDS = 0.2f;
+  // The ticks are timed in the clock's milliseconds: a float second holds
+  // no 0.2 s step exactly past a few hours of game time.
+  static constexpr uint32_t TICK_MS = 200;
   static constexpr int32_t REQUEST_QUEUE_COUNT = 3;
   // The player id under which the Client of this process sends and receives.
   static constexpr int32_t LOCAL_PLAYER_ID = 0;
@@ -199,8 +202,8 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   bool Is_Running() const { return running; }
   void Set_Running(bool run) { running = run; }
   int32_t Update_Id() const { return updateId; }
-  float Next_Tick_Time() const { return nextTickTime; }
-  float Last_Tick_Time() const { return lastTickTime; }
+  uint32_t Next_Tick_Milliseconds() const { return nextTickMs; }
+  uint32_t Last_Tick_Milliseconds() const { return lastTickMs; }
   int32_t Path_Result() const { return pathResult; }
   // Frames handed to the transport or the local Client so far.
   int32_t Frames_Sent() const { return framesSent; }
@@ -269,8 +272,9 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   int32_t framesSent = 0;
   int32_t updateId = 0;
   int32_t aiSlotCounter = -1;
-  float nextTickTime = 0.0f;
-  float lastTickTime = 0.0f;
+  // The next tick runs once the clock is past it.
+  uint32_t nextTickMs = 0;
+  uint32_t lastTickMs = 0;
   CGamePacketBuffer broadcastFrame;
   // Every message the server writes: updates go out for every moving object
   // on every tick.
@@ -296,6 +300,7 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   // While a file is read: the line the next tick's time was read from, and
   // whether the clock's block has been read.
   std::string nextTickTimeLine;
+  float savedNextTickTime = 0.0f;
   bool clockRead = false;
   bool levelStarted = false;
   Level_Load_Failure loadFailure;

@@ -251,7 +251,7 @@ bool Server::Read_Level_Line(Save_Game_Parser &parser) {
       // loaded and saved again is the same file; a level's first tick falls
       // due as soon as its clock runs.
       if (!nextTickTimeRead) {
-        nextTickTime = clock.Current_Time();
+        nextTickMs = clock.Current_Milliseconds();
       }
       clockRead = true;
       return Next_Tick_Falls_Due();
@@ -260,20 +260,24 @@ bool Server::Read_Level_Line(Save_Game_Parser &parser) {
       parser.Read_Int(updateId, CONSUME);
       return true;
     case KEYWORD_NEXT_UPDATE_TIME_STAMP:
-      parser.Read_Float(nextTickTime, CONSUME);
+      parser.Read_Float(savedNextTickTime, CONSUME);
+      nextTickMs = Time_Manager::Seconds_To_Milliseconds(savedNextTickTime);
       nextTickTimeRead = true;
       nextTickTimeLine = parser.Get_Located_Line();
       while (!nextTickTimeLine.empty() && (nextTickTimeLine.back() == '\n' || nextTickTimeLine.back() == '\r')) {
         nextTickTimeLine.pop_back();
       }
       return Next_Tick_Falls_Due();
-    case KEYWORD_TIME_STAMP_OF_LAST_FULL_SERVER_UPDATE:
-      parser.Read_Float(lastTickTime, CONSUME);
+    case KEYWORD_TIME_STAMP_OF_LAST_FULL_SERVER_UPDATE: {
+      float seconds = 0.0f;
+      parser.Read_Float(seconds, CONSUME);
+      lastTickMs = Time_Manager::Seconds_To_Milliseconds(seconds);
       return true;
+    }
     case KEYWORD_SERVER_TIME_AT_LAST_UPDATE: {
       int32_t milliseconds = 0;
       parser.Read_Int(milliseconds, CONSUME);
-      lastTickTime = static_cast<float>(milliseconds) * 0.001f;
+      lastTickMs = static_cast<uint32_t>(std::max(milliseconds, 0));
       return true;
     }
     default:
@@ -282,10 +286,17 @@ bool Server::Read_Level_Line(Save_Game_Parser &parser) {
 }
 
 // A save's next tick falls due at most a tick after the time it was saved
-// at; one later would hold the game still until it came.
+// at; one later would hold the game still until it came. The file's
+// seconds are checked as written, and a time that its float rounds past a
+// tick of the clock's milliseconds is taken as that tick.
 bool Server::Next_Tick_Falls_Due() {
-  const float latest = Time_Manager::Server_Clock().Current_Time() + TICK_SECONDS;
-  if (!nextTickTimeRead || !clockRead || nextTickTime <= latest) {
+  const Time_Manager &clock = Time_Manager::Server_Clock();
+  const float latest = clock.Current_Time() + TICK_SECONDS;
+  if (!nextTickTimeRead || !clockRead) {
+    return true;
+  }
+  if (savedNextTickTime <= latest) {
+    nextTickMs = std::min(nextTickMs, clock.Current_Milliseconds() + TICK_MS);
     return true;
   }
   loadFailure.text = nextTickTimeLine + " : the next tick must fall due by " + std::to_string(latest) +
@@ -508,9 +519,9 @@ bool Server::Write_Save(Text_File_Writer &writer) {
   writer.Write_Indented_Keyword(KEYWORD_UPDATE_ID, NO_LINE_END);
   writer.Write_Int(updateId, LINE_END);
   writer.Write_Indented_Keyword(KEYWORD_NEXT_UPDATE_TIME_STAMP, NO_LINE_END);
-  writer.Write_Float(nextTickTime, LINE_END);
+  writer.Write_Float(Time_Manager::Milliseconds_To_Seconds(nextTickMs), LINE_END);
   writer.Write_Indented_Keyword(KEYWORD_TIME_STAMP_OF_LAST_FULL_SERVER_UPDATE, NO_LINE_END);
-  writer.Write_Float(lastTickTime, BLANK_LINE_END);
+  writer.Write_Float(Time_Manager::Milliseconds_To_Seconds(lastTickMs), BLANK_LINE_END);
   writer.Write_Indented_Keyword(KEYWORD_TIME_MANAGER_STATE, LINE_END);
   writer.Indent();
   Time_Manager &clock = Time_Manager::Server_Clock();

@@ -17,23 +17,6 @@ constexpr double CHASE_BASE_FACTOR = 1.5;
 constexpr double CHASE_FACTOR_PER_MS = 0.0005;
 constexpr double CHASE_MAX_FACTOR = 2.5;
 
-// Times come from files and peers too: anything that is not a number or
-// lies outside the millisecond range is pinned to the range's ends.
-uint32_t Seconds_To_Milliseconds(const float seconds) {
-  const float milliseconds = seconds * 1000.0f;
-  if (!(milliseconds >= 1.0f)) {
-    return 0;
-  }
-  if (milliseconds >= 4294967296.0f) {
-    return 0xFFFFFFFFu;
-  }
-  return static_cast<uint32_t>(milliseconds);
-}
-
-float Milliseconds_To_Seconds(const uint32_t milliseconds) {
-  return static_cast<float>(static_cast<double>(milliseconds) * 0.001);
-}
-
 // factor x step truncated, at least 1, whatever the factor holds.
 uint32_t Scaled(const double factor, const uint32_t step) {
   const double scaled = factor * step;
@@ -56,6 +39,23 @@ std::string Refused_Line(const Text_File_Parser &parser, const std::string &why)
 }  // namespace
 
 Time_Manager::Time_Manager() : tickSource(&Tick_Source::System()) {}
+
+// Times come from files and peers too: anything that is not a number or
+// lies outside the millisecond range is pinned to the range's ends.
+uint32_t Time_Manager::Seconds_To_Milliseconds(const float seconds) {
+  const float milliseconds = seconds * 1000.0f;
+  if (!(milliseconds >= 1.0f)) {
+    return 0;
+  }
+  if (milliseconds >= 4294967296.0f) {
+    return 0xFFFFFFFFu;
+  }
+  return static_cast<uint32_t>(milliseconds);
+}
+
+float Time_Manager::Milliseconds_To_Seconds(const uint32_t milliseconds) {
+  return static_cast<float>(static_cast<double>(milliseconds) * 0.001);
+}
 
 Time_Manager &Time_Manager::Application_Clock() {
   static Time_Manager clock;

@@ -58,6 +58,10 @@ class Time_Manager {
   static Time_Manager &Server_Clock();
   // The one clock that chases: see Set_Chase_Target.
   static Time_Manager &Client_Clock();
+  // Seconds as files and packets carry them, and back: the milliseconds
+  // are pinned to their range, and to 0 for what is not a number.
+  static uint32_t Seconds_To_Milliseconds(float seconds);
+  static float Milliseconds_To_Seconds(uint32_t milliseconds);
   // The words of the saved form. TIME_MULTIPLIER and UPDATE_ID are known but
   // neither written nor read: a game always loads at normal speed.
   static const Keyword_Table &Keywords();

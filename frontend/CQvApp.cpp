@@ -30,6 +30,7 @@
 
 #include "platform/Window.h"
 #include "PelmWindows/PwMessageBox.h"
+#include "core/File.h"
 #include "core/Game_file_manager.h"
 #include "core/Printable_Text.h"
 #include "core/Text_Encoding.h"
@@ -45,6 +46,35 @@ constexpr const char *FIRST_TITLE_TRACK = "quellvane game set\\sounds\\music\\ti
 // Where the running game waits while a load replaces it; no Load list
 // shows it.
 constexpr const wchar_t *REPLACED_GAME = L"Save_Games\\Replaced Game.tmp";
+// Saves of games that did not come back: the first free of "Replaced
+// Game", "Replaced Game 2" and on, as the Load lists show them.
+constexpr const wchar_t *KEPT_GAME = L"Replaced Game";
+constexpr int32_t MOST_KEPT_GAMES = 9999;
+
+std::wstring Kept_Game_File(const std::wstring &save) { return L"Save_Games\\" + save + L".sav"; }
+
+// The kept copy of a game that did not come back becomes a save of its own
+// under a free name, so that no later Load writes over it or deletes it and
+// the Load lists show it: the save's name, or empty when none took it and
+// the copy stays where it was. A name that any area already holds is passed
+// over, since a data or cache file of that name would be read in its place.
+std::wstring Keep_Replaced_Game_As_Save() {
+  Game_file_manager *const files = Game_file_manager::Get();
+  if (files == nullptr) {
+    return std::wstring();
+  }
+  for (int32_t number = 1; number <= MOST_KEPT_GAMES; ++number) {
+    const std::wstring save = KEPT_GAME + (number == 1 ? std::wstring() : L" " + std::to_wstring(number));
+    if (File *const taken = files->Open(Kept_Game_File(save), false, true, false, false, false)) {
+      taken->Release();
+      continue;
+    }
+    if (files->Rename_Saved_File(REPLACED_GAME, Kept_Game_File(save))) {
+      return save;
+    }
+  }
+  return std::wstring();
+}
 
 }  // namespace
 
@@ -101,9 +131,13 @@ void CQvApp::EndGame() {
   }
   if (gameWindow != nullptr) {
     // A game that replaced the kept one and ends before it began leaves
-    // the copy for good; the copy waits for no later game.
-    if (!gameRunning && !replacingGame) {
+    // the copy for good, as a save of its own; it waits for no later game.
+    if (keptGameWaits && !gameRunning && !replacingGame) {
       keptGameWaits = false;
+      const std::wstring save = Keep_Replaced_Game_As_Save();
+      std::fprintf(stderr, "quellvane: warning: the game that replaced the running one ended before it began; "
+                   "the running game is kept in %s\n",
+                   Wide_To_Utf8(save.empty() ? REPLACED_GAME : Kept_Game_File(save)).c_str());
     }
     // Nothing the player does reaches the game while it is taken down.
     if (Client *const client = Client::Instance()) {
@@ -276,9 +310,12 @@ void CQvApp::Replace_Running_Game(const std::wstring &path) {
     }
     // The copy is all that is left of the game: it stays for the player.
     keptGameWaits = false;
+    const std::wstring save = Keep_Replaced_Game_As_Save();
+    const std::string file = Wide_To_Utf8(save.empty() ? REPLACED_GAME : Kept_Game_File(save));
     std::fprintf(stderr, "quellvane: warning: the running game did not come back: %s; it is kept in %s\n",
-                 Printable_Utf8(again).c_str(), Wide_To_Utf8(REPLACED_GAME).c_str());
-    refusal += L"\nThe running game did not come back; it is kept in " + std::wstring(REPLACED_GAME) + L".";
+                 Printable_Utf8(again).c_str(), file.c_str());
+    refusal += L"\nThe running game did not come back; it is kept " +
+               (save.empty() ? L"in " + std::wstring(REPLACED_GAME) + L"." : L"as the save \"" + save + L"\".");
   }
   PwMessageBox(L"", refusal, PW_MESSAGE_BOX_OK, true);
   EndGame();

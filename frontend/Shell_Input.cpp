@@ -40,6 +40,7 @@ Shell_Input::Shell_Input(platform::Window &window_, DirectX_8::Driver *driver_, 
     : window(window_), driver(driver_), script(script_) {
   if (script != nullptr) {
     script->Set_Game_Clock(&Game_Clock_Milliseconds);
+    script->Set_Game_Presence([] { return Game::Instance() != nullptr; });
   }
 }
 

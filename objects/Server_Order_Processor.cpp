@@ -5,6 +5,7 @@
 #include "core/Cached_Dynamic_Cast.h"
 #include "core/Diagnostic_Trace.h"
 #include "core/Keyword_Table.h"
+#include "core/Printable_Text.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
 #include "gameset/Game_Set.h"
@@ -529,6 +530,9 @@ bool Server_Order_Processor::Read_Keyword(Text_File_Parser &parser) {
     case Order_Keywords::ORDER:
       Read_Order(parser);
       return true;
+    case END_OF_BLOCK:
+      Warn_Of_Orders_Left_Out();
+      return Server_Item_Bearer::Read_Keyword(parser);
     default:
       return Server_Item_Bearer::Read_Keyword(parser);
   }
@@ -536,7 +540,9 @@ bool Server_Order_Processor::Read_Keyword(Text_File_Parser &parser) {
 
 // An order of a blueprint the game set lacks is left out; its lines are
 // then read as the object's and skipped. A saved queue holds no more orders
-// than a running one takes: past that, one id would name two orders.
+// than a running one takes: past that, one id would name two orders. The
+// orders past it are counted and told once, as the object's block ends,
+// however many a file holds.
 void Server_Order_Processor::Read_Order(Text_File_Parser &parser) {
   const Order_Blueprint *const blueprint = Order_Blueprint::Registry.Find_From_Parser(parser);
   if (blueprint == nullptr) {
@@ -548,10 +554,26 @@ void Server_Order_Processor::Read_Order(Text_File_Parser &parser) {
   if (!order->Read_Block(parser) || order->Is_Finished()) {
     return;
   }
-  if (!Add_Order(order, MODE_APPEND)) {
-    std::fprintf(stderr, "quellvane: warning: %.*s : network id %d already holds the most orders a queue takes (%zu); the order is left out\n",
-                 static_cast<int>(located.find_last_not_of("\r\n") + 1), located.c_str(), Network_Id(), MOST_ORDERS);
+  if (!Add_Order(order, MODE_APPEND) && ordersLeftOut++ == 0) {
+    firstLeftOut = located.substr(0, located.find_last_not_of("\r\n") + 1);
   }
+}
+
+void Server_Order_Processor::Warn_Of_Orders_Left_Out() {
+  if (ordersLeftOut == 0) {
+    return;
+  }
+  const std::string line = Printable_Text(firstLeftOut);
+  if (ordersLeftOut == 1) {
+    std::fprintf(stderr, "quellvane: warning: %s : network id %d already holds the most orders a queue takes (%zu); "
+                 "the order is left out\n", line.c_str(), Network_Id(), MOST_ORDERS);
+  } else {
+    std::fprintf(stderr, "quellvane: warning: %s : network id %d already holds the most orders a queue takes (%zu); "
+                 "this order and the %zu after it are left out\n",
+                 line.c_str(), Network_Id(), MOST_ORDERS, ordersLeftOut - 1);
+  }
+  ordersLeftOut = 0;
+  firstLeftOut.clear();
 }
 
 void Server_Order_Processor::Add_Keyword_Table(Text_File_Manipulator &manipulator) {

@@ -4,8 +4,10 @@
 #include "objects/Server_Item_Bearer.h"
 #include "orders/Order_Performer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class Condition_Blueprint;
@@ -130,11 +132,18 @@ class Server_Order_Processor : public Server_Item_Bearer, public Order_Performer
   bool Move_Request(Network_Packet &packet);
   bool Formation_Keeps_Busy() const;
   void Read_Order(Text_File_Parser &parser);
+  // One warning for the saved orders past the most a queue takes: the line
+  // of the first and how many followed it.
+  void Warn_Of_Orders_Left_Out();
 
   void Start_Order(Server_Order &order);
 
   uint8_t nextOrderId = 0;
   bool interruptPending = false;
+  // While a block is read: saved orders left out so far, and the line of
+  // the first.
+  size_t ordersLeftOut = 0;
+  std::string firstLeftOut;
   static inline Server_Side_Object *evaluatedOrderTarget = nullptr;
   static inline Server_Side_Object *pendingOrderTarget = nullptr;
 };

@@ -769,6 +769,7 @@ TEST(Input_Script, WaitsOnGameTimeAndGoesOnOnThePassThatReachesIt) {
     size_t reachedOnPass;
   } cases[] = {
       {{0, 500, 1999, 2000}, 3},
+      // A game still loading as the wait begins.
       {{-1, -1, 100, 1000, 2099, 2100}, 5},
       // A game replaced: the new clock's start is not time waited.
       {{5000, 5600, -1, 70000, 71399, 71400}, 5},
@@ -781,6 +782,7 @@ TEST(Input_Script, WaitsOnGameTimeAndGoesOnOnThePassThatReachesIt) {
     Fake_Clocks clocks{cases[i].game};
     Input_Script script;
     script.Set_Game_Clock(clocks.Game());
+    script.Set_Game_Presence([] { return true; });
     script.Set_Wall_Clock([&clocks] { return clocks.wallMs; });
     ASSERT_TRUE(script.Parse("waittime 2\nmove 1 1"));
     Recorder recorder;
@@ -819,6 +821,57 @@ TEST(Input_Script, WaitTimeFailsAStuckGameAfterItsBoundAndWithoutAClock) {
   ASSERT_TRUE(unclocked.Parse("waittime 1"));
   EXPECT_EQ(unclocked.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Failed);
   EXPECT_EQ(unclocked.Error(), "line 1: 'waittime' has no game clock to read here");
+}
+
+// Outside a game no game time comes, however long the wait: the line fails
+// on its first pass, while a game still loading is waited for. A wait whose
+// game does not run (still loading, or gone and followed by none) fails a
+// minute of the machine's time later, not ten times the time waited for.
+TEST(Input_Script, WaitTimeOutsideAGameFailsAtOnceAndAGameNotRunningForAMinuteFailsTheWait) {
+  Recorder recorder;
+  {
+    Fake_Clocks clocks{{-1}};
+    Input_Script script;
+    script.Set_Game_Clock(clocks.Game());
+    script.Set_Game_Presence([] { return false; });
+    script.Set_Wall_Clock([&clocks] { return clocks.wallMs; });
+    ASSERT_TRUE(script.Parse("wait 1\nwaittime 86400\nmove 1 1"));
+    EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Playing);
+    EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Failed);
+    EXPECT_EQ(script.Error(), "line 2: 'waittime' waits on a running game's clock, and no game is open");
+  }
+  // A game that never runs, and one gone after the second pass, a second
+  // of the machine's time into the wait.
+  const struct {
+    std::vector<int64_t> game;
+    uint32_t lastRunMs;
+    const char *error;
+  } cases[] = {
+      {{-1}, 0, "line 1: the game's clock advanced 0.000 of 86400.000 seconds, and no game has run for 60.0 seconds"},
+      {{1000, 1500, -1}, 1000,
+       "line 1: the game's clock advanced 0.500 of 86400.000 seconds, and no game has run for 60.0 seconds"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.error);
+    Fake_Clocks clocks{c.game};
+    Input_Script script;
+    script.Set_Game_Clock(clocks.Game());
+    script.Set_Game_Presence([] { return true; });
+    script.Set_Wall_Clock([&clocks] { return clocks.wallMs; });
+    ASSERT_TRUE(script.Parse("waittime 86400\nmove 1 1"));
+    clocks.wallMs = 0xFFFFF000u;
+    EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Playing);
+    clocks.pass = 1;
+    clocks.wallMs += 1000;
+    EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Playing);
+    clocks.pass = 2;
+    clocks.wallMs = 0xFFFFF000u + c.lastRunMs + Input_Script::WAIT_TIME_GRACE_MS;
+    EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Playing);
+    clocks.wallMs += 1;
+    EXPECT_EQ(script.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Failed);
+    EXPECT_EQ(script.Error(), c.error);
+  }
+  EXPECT_TRUE(recorder.messages.empty());
 }
 
 // A waitfile moves on the pass that finds its file, and fails a run whose

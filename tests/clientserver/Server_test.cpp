@@ -159,17 +159,17 @@ TEST_F(Server_Test, AtMostOneTickPerUpdateAndLateTicksAreNotCaughtUp) {
   server.Set_Running(true);
   Frame(0);  // the first step counts 50 ms: past the first due time, 0
   EXPECT_EQ(server.Update_Id(), 1);
-  EXPECT_FLOAT_EQ(server.Next_Tick_Time(), 0.25f);
+  EXPECT_EQ(server.Next_Tick_Milliseconds(), 250u);
   Frame(190);  // 0.24 s
   EXPECT_EQ(server.Update_Id(), 1);
   Frame(20);  // 0.26 s
   EXPECT_EQ(server.Update_Id(), 2);
-  EXPECT_FLOAT_EQ(server.Last_Tick_Time(), 0.26f);
+  EXPECT_EQ(server.Last_Tick_Milliseconds(), 260u);
 
   Time_Manager::Server_Clock().Set_Multiplier(2.5f);
   Frame(200);  // 0.5 s of game time at once, more than two ticks' worth
   EXPECT_EQ(server.Update_Id(), 3);
-  EXPECT_FLOAT_EQ(server.Next_Tick_Time(), 0.76f + 0.2f);
+  EXPECT_EQ(server.Next_Tick_Milliseconds(), 960u);
   EXPECT_EQ(world.Count("level tick"), 3);
 
   // One message 24 per tick, carrying the tick's time, in a frame stamped then.
@@ -187,10 +187,37 @@ TEST_F(Server_Test, ATickRunsOnlyOnceTheClockIsPastItsDueTime) {
   Frame(0);  // a tick at 0.05 s; the next is due at 0.25 s
   ASSERT_EQ(server.Update_Id(), 1);
   Frame(200);
-  ASSERT_EQ(Time_Manager::Server_Clock().Current_Time(), server.Next_Tick_Time());
+  ASSERT_EQ(Time_Manager::Server_Clock().Current_Milliseconds(), server.Next_Tick_Milliseconds());
   EXPECT_EQ(server.Update_Id(), 1);
   Frame(Time_Manager::SHORTEST_STEP_MS);  // the least a step of the clock can be
   EXPECT_EQ(server.Update_Id(), 2);
+}
+
+// Up to the latest time a save holds and past it, a tick falls due 0.2 s
+// of game time after the last, and runs on the first step past that, as at
+// the game's start: a float second there would step 0.25 s at a time.
+TEST_F(Server_Test, TicksKeepTheirRhythmAtAnyTimeASaveCanHold) {
+  constexpr uint32_t STEP_MS = 10;
+  server.Set_Running(true);
+  for (const float seconds : {0.0f, 1048575.75f, 1048576.0f, 2097151.75f, 2097152.0f}) {
+    SCOPED_TRACE(seconds);
+    Time_Manager &clock = Time_Manager::Server_Clock();
+    clock.Set_Time(seconds);
+    std::vector<uint32_t> tickTimes;
+    // A case may start short of the tick the last case left due.
+    for (int32_t frame = 0; tickTimes.size() < 10 && frame < 1000; ++frame) {
+      const int32_t before = server.Update_Id();
+      Frame(frame == 0 ? 0 : STEP_MS);
+      if (server.Update_Id() != before) {
+        EXPECT_EQ(server.Last_Tick_Milliseconds(), clock.Current_Milliseconds());
+        tickTimes.push_back(clock.Current_Milliseconds());
+      }
+    }
+    ASSERT_EQ(tickTimes.size(), 10u);
+    for (size_t i = 1; i < tickTimes.size(); ++i) {
+      EXPECT_EQ(tickTimes[i] - tickTimes[i - 1], Server::TICK_MS + STEP_MS) << i;
+    }
+  }
 }
 
 TEST_F(Server_Test, ATickRunsTheWorldInOrderWithTheRegistersBetween) {

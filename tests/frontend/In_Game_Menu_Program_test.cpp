@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -142,6 +143,52 @@ TEST_F(Program_Run, A_Save_Whose_Level_Does_Not_Load_Is_Told_Over_The_Running_Ga
   EXPECT_TRUE(std::filesystem::exists(area.path / "saved" / "Save_Games" / "Kept.sav")) << run.output;
   EXPECT_FALSE(std::filesystem::exists(area.path / "saved" / "Save_Games" / "Replaced Game.tmp"));
   for (const char *const picture : {"load_failed.png", "game_goes_on.png", "restarted.png"}) {
+    Expect_Picture(In_Area(picture));
+  }
+}
+
+// The game time a save's clock block holds; -1 when it has none.
+double Saved_Seconds(const std::string &text) {
+  const size_t line = text.find("CURRENT_TIME ");
+  return line == std::string::npos ? -1.0 : std::atof(text.c_str() + line + 13);
+}
+
+// A save whose level does not load, over a game that cannot be read back
+// either (a copy of its name in the data cache is read in its place): the
+// kept game becomes a save of its own, which the box names and the Load
+// lists and loads. The same again keeps the next game beside it, the first
+// save left as it was.
+TEST_F(Program_Run, A_Game_That_Does_Not_Come_Back_Is_Kept_In_A_Save_Of_Its_Own_That_Loads) {
+  const std::string level = Packed_Text(L"Save_Games\\Basic Economy.lvl");
+  const size_t block = level.find("\nLEVEL ");
+  ASSERT_NE(std::string::npos, block);
+  const size_t cut = level.find('\n', block + (level.size() - block) / 2);
+  ASSERT_NE(std::string::npos, cut);
+  const std::filesystem::path folder = area.path / "saved" / "Save_Games";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "Cut.sav", std::ios::binary) << level.substr(0, cut + 1);
+  std::filesystem::create_directories(area.path / "data_used" / "Save_Games");
+  std::ofstream(area.path / "data_used" / "Save_Games" / "Replaced Game.tmp", std::ios::binary)
+      << "not a saved game\n";
+  const Run_Result run = Run({"--start-game", "Save_Games\\Basic Economy.lvl", "--script",
+                              Script("game_load_not_restored.txt")});
+  EXPECT_EQ(0, run.status) << run.output;
+  EXPECT_NE(std::string::npos, run.output.find("the running game did not come back: Failed to load save game. "
+                                               "Save_Games\\Replaced Game.tmp: The file has no level header"))
+      << run.output;
+  EXPECT_NE(std::string::npos, run.output.find("it is kept in Save_Games\\Replaced Game.sav\n")) << run.output;
+  EXPECT_NE(std::string::npos, run.output.find("it is kept in Save_Games\\Replaced Game 2.sav\n")) << run.output;
+  const size_t loaded = run.output.find("game start Save_Games\\Replaced Game.sav\n");
+  ASSERT_NE(std::string::npos, loaded) << run.output;
+  EXPECT_NE(std::string::npos, run.output.find("game begun\n", loaded)) << run.output;
+  EXPECT_FALSE(std::filesystem::exists(folder / "Replaced Game.tmp"));
+  // The second game ran on from the first save's time: a first save
+  // written over by the second would hold the later time.
+  const double first = Saved_Seconds(Read_File(folder / "Replaced Game.sav"));
+  const double second = Saved_Seconds(Read_File(folder / "Replaced Game 2.sav"));
+  EXPECT_GT(first, 0.0);
+  EXPECT_GT(second, first + 1.0);
+  for (const char *const picture : {"not_restored.png", "load_list.png", "not_restored_again.png"}) {
     Expect_Picture(In_Area(picture));
   }
 }

@@ -349,27 +349,50 @@ TEST_F(Order_Queue_Test, ASavedOrderIsKeptOnlyWhileUnfinishedAndAnUnknownStateCo
   }
 }
 
-// A saved queue takes no more orders than a running one: the order past the
-// limit is left out with a warning naming its line, and the ids stay apart.
-TEST_F(Order_Queue_Test, ASavedQueueLoadsUpToTheMostOrdersAndWarnsOfTheNextByItsLine) {
+// A saved queue takes no more orders than a running one: the orders past
+// the limit are left out with one warning as the object's block ends,
+// naming the first one's line and how many followed it, however many the
+// file holds; the ids stay apart.
+TEST_F(Order_Queue_Test, ASavedQueueLoadsUpToTheMostOrdersAndWarnsOnceOfThoseLeftOut) {
   constexpr auto MOST = static_cast<int32_t>(Order_Processor::MOST_ORDERS);
   constexpr int32_t LINES_PER_ORDER = 7;
-  for (const int32_t saved : {MOST, MOST + 1}) {
-    SCOPED_TRACE(saved);
+  const struct {
+    int32_t saved;
+    const char *told;
+  } cases[] = {
+      {MOST, nullptr},
+      {MOST + 1, "the order is left out\n"},
+      {MOST + 2, "this order and the 1 after it are left out\n"},
+      {MOST + 4000, "this order and the 3999 after it are left out\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.saved);
     std::string text = "ORDER_CONFIGURATION\n";
-    for (int32_t i = 0; i < saved; ++i) {
-      text += " ORDER \"Work\"\n  PROCESS_STATE 0\n  ORDER_ID " + std::to_string(i) +
+    for (int32_t i = 0; i < c.saved; ++i) {
+      text += " ORDER \"Work\"\n  PROCESS_STATE 0\n  ORDER_ID " + std::to_string(i % 256) +
               "\n  TASK \"Move\"\n   DESTINATION 1 2\n  END_TASK\n END_ORDER\n";
     }
     text += "END_ORDER_CONFIGURATION\n";
     Waiting_Walker processor(5, peasant);
+    Text_File_Parser parser(new Memory_File(std::vector<uint8_t>(text.begin(), text.end())), &Order_Keywords::Table());
+    Server_Order_Processor::Add_Keyword_Table(parser);
+    Server_Persistent::Add_Keyword_Table(parser);
+    // The configuration's end closes the block as an object's END line would.
+    ASSERT_TRUE(parser.Next_Keyword());
+    ASSERT_TRUE(parser.Begin_Block(Order_Keywords::END_ORDER_CONFIGURATION));
     testing::internal::CaptureStderr();
-    Load(text, processor);
+    const bool read = processor.Read_Block(parser);
     const std::string warnings = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(read);
     EXPECT_EQ(processor.Order_Count(), MOST);
     EXPECT_EQ(processor.Get_Order_At(MOST - 1)->Id(), MOST - 1);
-    const std::string refused = "'memory'(" + std::to_string(2 + MOST * LINES_PER_ORDER) + ") :  ORDER \"Work\" : ";
-    EXPECT_EQ(warnings.find(refused) != std::string::npos, saved > MOST) << warnings;
+    if (c.told == nullptr) {
+      EXPECT_EQ(warnings, "");
+      continue;
+    }
+    EXPECT_EQ(warnings, "quellvane: warning: 'memory'(" + std::to_string(2 + MOST * LINES_PER_ORDER) +
+                            ") :  ORDER \"Work\" : network id 5 already holds the most orders a queue takes (255); " +
+                            c.told);
   }
 }
 

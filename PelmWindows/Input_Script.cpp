@@ -1,6 +1,7 @@
 #include "PelmWindows/Input_Script.h"
 
 #include "PelmWindows/Virtual_Key_Codes.h"
+#include "core/Printable_Text.h"
 #include "core/Text_Encoding.h"
 #include "platform/Tick_Count.h"
 #include "v/Structures/Bitmap.h"
@@ -449,7 +450,7 @@ bool Input_Script::Parse(const std::string_view text) {
       result = Parsed::Bad;
     }
     if (result == Parsed::Bad) {
-      error = "line " + std::to_string(number) + ": " + why;
+      error = "line " + std::to_string(number) + ": " + Printable_Text(why);
       return false;
     }
     if (result == Parsed::Command) {
@@ -471,7 +472,7 @@ bool Input_Script::Parse(const std::string_view text) {
 bool Input_Script::Load(const std::string &path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    error = "\"" + path + "\" cannot be read";
+    error = "\"" + Printable_Text(path) + "\" cannot be read";
     return false;
   }
   std::string text;
@@ -479,16 +480,16 @@ bool Input_Script::Load(const std::string &path) {
   while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
     text.append(buffer, static_cast<size_t>(file.gcount()));
     if (text.size() > FILE_SIZE_MAX) {
-      error = "\"" + path + "\" is longer than " + std::to_string(FILE_SIZE_MAX) + " bytes";
+      error = "\"" + Printable_Text(path) + "\" is longer than " + std::to_string(FILE_SIZE_MAX) + " bytes";
       return false;
     }
   }
   if (file.bad()) {
-    error = "\"" + path + "\" cannot be read";
+    error = "\"" + Printable_Text(path) + "\" cannot be read";
     return false;
   }
   if (!Parse(text)) {
-    error = path + ": " + error;
+    error = Printable_Text(path) + ": " + error;
     return false;
   }
   return true;
@@ -903,7 +904,7 @@ Input_Script::Pass Input_Script::Play_Wait_File(const Line &line) {
     return Pass::Playing;
   }
   if (nowMs - waitBeganMs > WAIT_FILE_MS) {
-    error = "line " + std::to_string(line.number) + ": no file \"" + line.file + "\" within " +
+    error = "line " + std::to_string(line.number) + ": no file \"" + Printable_Text(line.file) + "\" within " +
             std::to_string(WAIT_FILE_MS / 1000) + " seconds";
     failed = true;
     return Pass::Failed;
@@ -918,14 +919,14 @@ bool Input_Script::Find_Text(const Line &line, const Text_Finder &find, Text_Pla
 
 Input_Script::Pass Input_Script::Fail_Not_Shown(const Line &line) {
   const std::wstring wide(line.text.begin(), line.text.end());
-  error = "line " + std::to_string(line.number) + ": no \"" + Wide_To_Utf8(wide) + "\"";
+  error = "line " + std::to_string(line.number) + ": no \"" + Printable_Utf8(wide) + "\"";
   failed = true;
   return Pass::Failed;
 }
 
 Input_Script::Pass Input_Script::Fail_Still_Shown(const Line &line) {
   const std::wstring wide(line.text.begin(), line.text.end());
-  error = "line " + std::to_string(line.number) + ": \"" + Wide_To_Utf8(wide) + "\" still shows";
+  error = "line " + std::to_string(line.number) + ": \"" + Printable_Utf8(wide) + "\" still shows";
   failed = true;
   return Pass::Failed;
 }
@@ -933,11 +934,11 @@ Input_Script::Pass Input_Script::Fail_Still_Shown(const Line &line) {
 bool Input_Script::Take_Screenshot(const Line &line, const Frame_Reader &readFrame) {
   Bitmap frame;
   if (!readFrame || !readFrame(frame)) {
-    error = "line " + std::to_string(line.number) + ": no frame to write to \"" + line.file + "\"";
+    error = "line " + std::to_string(line.number) + ": no frame to write to \"" + Printable_Text(line.file) + "\"";
     return false;
   }
   if (!Png_File::Save(frame, line.file)) {
-    error = "line " + std::to_string(line.number) + ": \"" + line.file + "\" could not be written";
+    error = "line " + std::to_string(line.number) + ": \"" + Printable_Text(line.file) + "\" could not be written";
     return false;
   }
   return true;

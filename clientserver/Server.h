@@ -160,6 +160,8 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   // Reads a level (".lvl") or saved game (".sav"): the header, the game
   // set, the server clock and the level. The clock stays locked until every
   // client has loaded. False, with Load_Failure, when it cannot be loaded.
+  // File names here are UTF-8, so that a save named in any language opens
+  // under the name it was given.
   bool Load_Game(const std::string &fileName);
   // Whether the file opens as a level or saved game, without loading it:
   // the header and the LEVEL line. False, with why, when it does not.

@@ -13,6 +13,7 @@
 #include "core/Diagnostic_Trace.h"
 #include "core/Game_file_manager.h"
 #include "core/Keyword_Table.h"
+#include "core/Printable_Text.h"
 #include "core/Save_Game_Parser.h"
 #include "core/Text_Encoding.h"
 #include "core/Text_File_Writer.h"
@@ -175,29 +176,30 @@ bool Server::Load_Game(const std::string &fileName) {
     loadFailure.text = "A game is already being loaded";
     return false;
   }
-  loadReader = std::make_unique<Save_Game_Parser>(fileName, &Level_Keywords());
+  const std::wstring wideName = Utf8_To_Wide(fileName);
+  loadReader = std::make_unique<Save_Game_Parser>(wideName, &Level_Keywords());
   loadReader->Add_Keyword_Table(&Header_Keyword_Table());
   if (!loadReader->OK) {
     loadReader.reset();
-    loadFailure.text = "Cannot open " + fileName;
+    loadFailure.text = "Cannot open " + Printable_Text(fileName);
     return false;
   }
   if (!Read_Level(*loadReader)) {
     loadReader.reset();
     if (loadFailure.text.empty()) {
-      loadFailure.text = fileName + " is not a level or saved game that can be read";
+      loadFailure.text = Printable_Text(fileName) + " is not a level or saved game that can be read";
     }
     return false;
   }
-  world.Set_Level_File_Name(Loaded_Game_Name(Ansi_To_Wide(fileName)));
+  world.Set_Level_File_Name(Loaded_Game_Name(wideName));
   return true;
 }
 
 bool Server::Check_Game_File(const std::string &fileName, std::string &why) {
-  Save_Game_Parser parser(fileName, &Level_Keywords());
+  Save_Game_Parser parser(Utf8_To_Wide(fileName), &Level_Keywords());
   parser.Add_Keyword_Table(&Header_Keyword_Table());
   if (!parser.OK) {
-    why = "Cannot open " + fileName;
+    why = "Cannot open " + Printable_Text(fileName);
     return false;
   }
   if (!Read_Level_Header(parser)) {
@@ -699,7 +701,7 @@ bool Server::Write_Running_Game(const std::string &fileName) {
   bool opened = false;
   bool written = false;
   {
-    Text_File_Writer writer(fileName, &Header_Keyword_Table());
+    Text_File_Writer writer(Utf8_To_Wide(fileName), &Header_Keyword_Table());
     opened = writer.OK;
     if (opened) {
       writer.Add_Keyword_Table(&Level_Keywords());

@@ -3,6 +3,7 @@
 #include "core/Diagnostic_Trace.h"
 #include "core/File.h"
 #include "core/Game_file_manager.h"
+#include "core/Text_Encoding.h"
 #include "core/Text_File_Float_Format.h"
 
 #include <algorithm>
@@ -11,12 +12,12 @@ namespace {
 
 constexpr std::string_view ONE_LEVEL = "    ";
 
-File *Create_In_Saved_Area(const std::string_view fileName) {
+File *Create_In_Saved_Area(const std::wstring &fileName) {
   Game_file_manager *const manager = Game_file_manager::Get();
   if (manager == nullptr) {
     return nullptr;
   }
-  return manager->Open_Narrow(fileName, false, true, true, true, false);
+  return manager->Open(fileName, false, true, true, true, false);
 }
 
 char Quotable(const char character) {
@@ -35,6 +36,9 @@ char Quotable(const char character) {
 }  // namespace
 
 Text_File_Writer::Text_File_Writer(const std::string_view name, const Keyword_Table *const firstTable)
+    : Text_File_Writer(Ansi_To_Wide(name), firstTable) {}
+
+Text_File_Writer::Text_File_Writer(const std::wstring &name, const Keyword_Table *const firstTable)
     : Text_File_Manipulator(firstTable), fileName(name), file(Create_In_Saved_Area(name)) {
   if (file == nullptr) {
     OK = false;

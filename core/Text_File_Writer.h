@@ -33,6 +33,8 @@ class Text_File_Writer : public Text_File_Manipulator {
   // the saved area. When that fails the validity flag is cleared and nothing
   // is written.
   Text_File_Writer(std::string_view fileName, const Keyword_Table *firstTable);
+  // The same for a name in any language.
+  Text_File_Writer(const std::wstring &fileName, const Keyword_Table *firstTable);
   // Appends to a file already open, taking over the caller's reference.
   Text_File_Writer(File *file, const Keyword_Table *firstTable);
   // Writes out what is still buffered and closes the file.
@@ -73,7 +75,7 @@ class Text_File_Writer : public Text_File_Manipulator {
   void Flush();
 
   // The file name given at construction; empty for an already open file.
-  const std::string &Get_File_Name() const { return fileName; }
+  const std::wstring &Get_File_Name() const { return fileName; }
 
  private:
   static constexpr size_t VALUES_PER_INT_LIST_LINE = 50;
@@ -82,7 +84,7 @@ class Text_File_Writer : public Text_File_Manipulator {
   void Put_Token(std::string_view token);
   void Put_Keyword_Token(int32_t id);
 
-  const std::string fileName;
+  const std::wstring fileName;
   File *file = nullptr;
   std::string indentation;
   // The text not yet written out, kept until Flush or until the writer goes:

@@ -16,6 +16,7 @@
 #include "clientserver/Server.h"
 #include "clientserver/Time_Manager.h"
 #include "core/CStringTable.h"
+#include "core/Printable_Text.h"
 #include "core/Text_Encoding.h"
 #include "gameset/Game_Set.h"
 #include "interface/CGameCamera.h"
@@ -368,7 +369,7 @@ bool Game::Start(const std::wstring &fileName, std::wstring &refusal) {
     // The player is told which file and why; a reason that names the file
     // already is not given the name twice.
     const std::string &reason = server->Load_Failure().text;
-    const std::string file = Wide_To_Utf8(fileName);
+    const std::string file = Printable_Utf8(fileName);
     const std::string named = reason.find(file) != std::string::npos ? reason : file + ": " + reason;
     refusal = L"Failed to load save game. " + Utf8_To_Wide(named);
   } else if (!started) {

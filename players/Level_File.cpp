@@ -3,6 +3,7 @@
 #include "clientserver/Reaction_Services.h"
 #include "clientserver/Server_Persistent.h"
 #include "core/Keyword_Table.h"
+#include "core/Printable_Text.h"
 #include "core/Save_Game_Parser.h"
 #include "core/Text_File_Writer.h"
 #include "gameset/Game_Set.h"
@@ -71,14 +72,15 @@ std::unique_ptr<Server_Level> Level_File::Read(const std::string &fileName, Fail
     failure = {missing, false};
     return nullptr;
   }
-  Save_Game_Parser parser(fileName, &Server::Level_Keywords());
+  const std::wstring wideName = Utf8_To_Wide(fileName);
+  Save_Game_Parser parser(wideName, &Server::Level_Keywords());
   parser.Add_Keyword_Table(&Header_Keyword_Table());
   if (!parser.OK) {
-    failure = {"Cannot open " + fileName, false};
+    failure = {"Cannot open " + Printable_Text(fileName), false};
     return nullptr;
   }
   if (!Server::Read_Level_Header(parser)) {
-    failure = {fileName + " has no level header", false};
+    failure = {Printable_Text(fileName) + " has no level header", false};
     return nullptr;
   }
   while (parser.Next_Keyword() && parser.Get_Keyword() != Server_Level::KEYWORD_LEVEL) {
@@ -92,7 +94,7 @@ std::unique_ptr<Server_Level> Level_File::Read(const std::string &fileName, Fail
     }
   }
   if (parser.Get_Keyword() != Server_Level::KEYWORD_LEVEL) {
-    failure = {fileName + " ends before its LEVEL line, or names no game set", false};
+    failure = {Printable_Text(fileName) + " ends before its LEVEL line, or names no game set", false};
     return nullptr;
   }
   Server_Level::Add_Save_Keyword_Tables(parser);
@@ -105,7 +107,7 @@ std::unique_ptr<Server_Level> Level_File::Read(const std::string &fileName, Fail
     return nullptr;
   }
   Finish_Load(*level);
-  level->Set_Level_File_Name(Server::Loaded_Game_Name(Ansi_To_Wide(fileName)));
+  level->Set_Level_File_Name(Server::Loaded_Game_Name(wideName));
   return level;
 }
 
@@ -146,7 +148,7 @@ std::unique_ptr<Server_Level> Level_File::Read_Level_Block(Save_Game_Parser &par
   if (!read) {
     std::wstring fileName;
     parser.Get_File_Name(fileName);
-    failure = {Wide_To_Utf8(fileName) + " ends inside its LEVEL block", false};
+    failure = {Printable_Utf8(fileName) + " ends inside its LEVEL block", false};
     return nullptr;
   }
   if (level->Landscape() != nullptr && !level->Landscape()->Map_Error().empty()) {
@@ -157,7 +159,7 @@ std::unique_ptr<Server_Level> Level_File::Read_Level_Block(Save_Game_Parser &par
 }
 
 bool Level_File::Write(const std::string &fileName, Server_Level &level) {
-  Text_File_Writer writer(fileName, &Header_Keyword_Table());
+  Text_File_Writer writer(Utf8_To_Wide(fileName), &Header_Keyword_Table());
   if (!writer.OK || Game_Set::Get_Current() == nullptr) {
     return false;
   }

@@ -27,6 +27,7 @@ class Level_File {
   // Loads the game set the file names, builds the level and everything in
   // its block, gives the level its next network id and resolves the saved
   // associations. Null, with the failure, when the file cannot be loaded.
+  // File names are UTF-8.
   static std::unique_ptr<Server_Level> Read(const std::string &fileName, Failure &failure);
   // Writes the header, the game set's path and the level's block into the
   // saved area; false when the file could not be written.

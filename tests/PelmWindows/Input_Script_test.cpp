@@ -903,6 +903,47 @@ TEST(Input_Script, WaitFileGoesOnOnceTheFileIsThereAndFailsAfterItsBound) {
   std::filesystem::remove(file);
 }
 
+// What a script names (the texts it seeks, the files it waits for or
+// writes, a word it does not know, the script's own path) is given with its
+// control characters escaped in the error lines.
+TEST(Input_Script, ErrorLinesShowTheNamesOfTheScriptEscaped) {
+  const Input_Script::Text_Finder everywhere = [](const std::wstring &, Input_Script::Text_Place &) { return true; };
+  const struct {
+    const char *line;
+    bool shown;
+    const char *error;
+  } played[] = {
+      {"click \"Odd\x1b[2J\"", false, "line 1: no \"Odd\\x1B[2J\""},
+      {"waitfor \"Odd\xc2\x9b\" 2", false, "line 1: no \"Odd\\x9B\""},
+      {"waitgone \"Odd\x7f\" 2", true, "line 1: \"Odd\\x7F\" still shows"},
+      {"screenshot odd\x1b.png", false, "line 1: no frame to write to \"odd\\x1B.png\""},
+      {"waitfile odd\x1b.never", false, "line 1: no file \"odd\\x1B.never\" within 120 seconds"},
+  };
+  for (const auto &c : played) {
+    SCOPED_TRACE(c.line);
+    uint32_t wallMs = 0;
+    Input_Script script;
+    script.Set_Wall_Clock([&wallMs] { return wallMs; });
+    ASSERT_TRUE(script.Parse(c.line)) << script.Error();
+    Recorder recorder;
+    Input_Script::Pass pass = Input_Script::Pass::Playing;
+    for (int i = 0; i < 5 && pass == Input_Script::Pass::Playing; ++i) {
+      pass = script.Play_Pass(recorder.Poster(), {}, c.shown ? everywhere : Input_Script::Text_Finder());
+      wallMs += Input_Script::WAIT_FILE_MS;
+    }
+    EXPECT_EQ(pass, Input_Script::Pass::Failed);
+    EXPECT_EQ(script.Error(), c.error);
+  }
+  Input_Script script;
+  EXPECT_FALSE(script.Parse("move 1 1\njump\x1b[2J 1"));
+  EXPECT_EQ(script.Error(), "line 2: unknown command 'jump\\x1B[2J'");
+  const std::string missing = (std::filesystem::temp_directory_path() / "no\x1b[2J.txt").string();
+  EXPECT_FALSE(script.Load(missing));
+  EXPECT_EQ(script.Error(),
+            "\"" + (std::filesystem::temp_directory_path() / "no\\x1B[2J.txt").string() + "\" cannot be read");
+  EXPECT_EQ(script.Error().find('\x1b'), std::string::npos);
+}
+
 }  // namespace
 
 }  // namespace input_script_test

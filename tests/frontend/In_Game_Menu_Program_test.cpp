@@ -1,5 +1,9 @@
 #include "Program_Run.h"
 
+#include "core/File_service.h"
+#include "core/File_source_local_directory_unpolled.h"
+#include "core/File_source_pack_file.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -16,6 +20,33 @@
 namespace in_game_menu_program_test {
 
 namespace {
+
+// Whether the output shows the game of the file starting and then begun
+// before any other game starts.
+bool Begins(const std::string &output, const std::string &file) {
+  const size_t start = output.find("game start " + file + "\n");
+  if (start == std::string::npos) {
+    return false;
+  }
+  const size_t begun = output.find("game begun\n", start);
+  return begun != std::string::npos && output.find("game start ", start + 1) > begun;
+}
+
+// Adds a file to the data pack of the area, as data shipped with the game.
+void Add_To_Pack(const std::filesystem::path &area, const std::wstring &name, const std::string &text) {
+  File_service service;
+  auto *const folder = new File_source_local_directory_unpolled(service, L"area", area.wstring(), false);
+  File *const packFile = folder->Open(L"data.pmp", true, true, false);
+  ASSERT_NE(packFile, nullptr);
+  auto *const pack = new File_source_pack_file(service, packFile, false);
+  File *const file = pack->Open(name, false, true, true);
+  EXPECT_NE(file, nullptr);
+  if (file != nullptr) {
+    EXPECT_TRUE(file->Replace(text.data(), static_cast<uint32_t>(text.size())));
+    file->Release();
+  }
+  delete pack;  // writes the pack's directory
+}
 
 // Light text pixels of the rectangle [left, right) x [top, bottom) of a
 // 640 x 480 picture.
@@ -55,15 +86,33 @@ TEST_F(Program_Run, The_In_Game_Menu_Saves_Under_A_Typed_Name_Asks_Before_Overwr
 }
 
 // The in-game Load window selects a save on the first click, as the main
-// menu's does.
+// menu's does. Levels and saves are named in any language: a level of the
+// data pack named "Café" starts and is saved on exit as "我的游戏"; a save
+// whose name fills the 255 bytes a name on disk holds starts, and the Load
+// window loads "我的游戏" in it.
 TEST_F(Program_Run, The_In_Game_Load_Window_Selects_A_Save_On_The_First_Click) {
+  const std::string level = Packed_Text(L"Save_Games\\Basic Economy.lvl");
+  ASSERT_FALSE(level.empty());
+  Add_To_Pack(area.path, L"Save_Games\\Caf\u00e9.lvl", level);
+  // 83 characters of three bytes and "ab", with ".sav": 255 bytes.
+  std::string longest;
+  for (int i = 0; i < 83; ++i) {
+    longest += "\u6e38";
+  }
+  longest += "ab";
+  const std::filesystem::path folder = area.path / "saved" / "Save_Games";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / (longest + ".sav"), std::ios::binary) << level;
   const Run_Result first =
-      Run({"--start-game", "Save_Games\\Basic Economy.lvl", "--frames", "40", "--save-on-exit", "First"});
+      Run({"--start-game", "Save_Games\\Caf\u00e9.lvl", "--frames", "40", "--save-on-exit", "\u6211\u7684\u6e38\u620f"});
   ASSERT_EQ(0, first.status) << first.output;
-  const Run_Result run = Run({"--start-game", "Save_Games\\Basic Economy.lvl", "--script",
+  EXPECT_TRUE(Begins(first.output, "Save_Games\\Caf\u00e9.lvl")) << first.output;
+  EXPECT_NE(std::string::npos, first.output.find("saved Save_Games\\\u6211\u7684\u6e38\u620f.sav\n")) << first.output;
+  const Run_Result run = Run({"--start-game", "Save_Games\\" + longest + ".sav", "--script",
                               Script("game_load_first_click.txt")});
   EXPECT_EQ(0, run.status) << run.output;
-  EXPECT_NE(std::string::npos, run.output.find("game start Save_Games\\First.sav\n")) << run.output;
+  EXPECT_TRUE(Begins(run.output, "Save_Games\\" + longest + ".sav")) << run.output;
+  EXPECT_TRUE(Begins(run.output, "Save_Games\\\u6211\u7684\u6e38\u620f.sav")) << run.output;
   Expect_Picture(In_Area("selected.png"));
 }
 
@@ -196,7 +245,8 @@ TEST_F(Program_Run, A_Game_That_Does_Not_Come_Back_Is_Kept_In_A_Save_Of_Its_Own_
 // The running game cannot be written away while a save loads in its place
 // (its copy's name taken by a folder, a pipe or a link to nowhere): the load
 // is refused in a box, the game goes on untouched, and what stood at the
-// name is left.
+// name is left. The save's name holds an escape, which the warning writes
+// out.
 TEST_F(Program_Run, A_Load_That_Cannot_Keep_The_Running_Game_Is_Refused_And_The_Game_Goes_On) {
   const std::filesystem::path folder = area.path / "saved" / "Save_Games";
   const std::filesystem::path kept = folder / "Replaced Game.tmp";
@@ -209,20 +259,27 @@ TEST_F(Program_Run, A_Load_That_Cannot_Keep_The_Running_Game_Is_Refused_And_The_
       {"link to nowhere", [&] { std::filesystem::create_symlink(folder / "nowhere", kept); }},
   };
   std::filesystem::create_directories(folder);
-  std::ofstream(folder / "Other.sav", std::ios::binary)
+  std::ofstream(folder / "Other\x1b.sav", std::ios::binary)
       << Packed_Text(L"Save_Games\\Basic Economy.lvl");
+  const std::string script = In_Area("not_kept.txt");
+  std::string text = Read_File(Script("game_load_not_kept.txt"));
+  for (size_t at = text.find("Other.sav"); at != std::string::npos; at = text.find("Other.sav", at)) {
+    text.replace(at, 9, "Other\x1b.sav");
+  }
+  std::ofstream(script, std::ios::binary) << text;
   for (const auto &c : cases) {
     std::filesystem::remove_all(kept);
     c.make();
-    const Run_Result run = Run({"--start-game", "Save_Games\\Basic Economy.lvl", "--script",
-                                Script("game_load_not_kept.txt"), "--unit-report", "1"});
+    const Run_Result run =
+        Run({"--start-game", "Save_Games\\Basic Economy.lvl", "--script", script, "--unit-report", "1"});
     EXPECT_EQ(0, run.status) << c.what << run.output;
-    EXPECT_NE(std::string::npos, run.output.find("Save_Games\\Other.sav was not loaded: the running game could not "
-                                                 "be kept in Save_Games\\Replaced Game.tmp; the running game goes on"))
+    EXPECT_NE(std::string::npos, run.output.find("Save_Games\\Other\\x1B.sav was not loaded: the running game could "
+                                                 "not be kept in Save_Games\\Replaced Game.tmp; the running game goes on"))
         << c.what << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find('\x1b')) << c.what << run.output;
     // One game, begun once, ended only as the run ends, its clock never
     // set back.
-    EXPECT_EQ(std::string::npos, run.output.find("game start Save_Games\\Other.sav")) << c.what << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("game start Save_Games\\Other")) << c.what << run.output;
     const size_t end = run.output.find("game end\n");
     EXPECT_TRUE(end == std::string::npos || run.output.find("game begun", end) == std::string::npos)
         << c.what << run.output;

@@ -169,6 +169,25 @@ TEST_F(Profile_Manager_Test, Names_That_Are_No_Safe_File_Stem_Are_Refused_Before
   EXPECT_EQ(files, 4u);
 }
 
+// Profiles named in any language, the longest name a profile takes among
+// them, are written under their names and found again by the next start.
+TEST_F(Profile_Manager_Test, Profiles_Named_In_Any_Language_Load_Again_Under_Their_Names) {
+  const std::vector<std::wstring> names = {L"Caf\u00e9", L"\u6211\u7684\u6e38\u620f",
+                                           std::wstring(CUserProfileManager::MAX_NAME_LENGTH, L'\u6e38')};
+  {
+    CUserProfileManager manager(Files());
+    manager.load_all_profiles();
+    for (const std::wstring &name : names) {
+      ASSERT_FALSE(manager.CreateProfile(name)) << Wide_To_Utf8(name);
+    }
+  }
+  CUserProfileManager again(Files());
+  again.load_all_profiles();
+  for (const std::wstring &name : names) {
+    ASSERT_NE(again.SetCurrentProfile(name), nullptr) << Wide_To_Utf8(name);
+  }
+}
+
 TEST_F(Profile_Manager_Test, A_New_Profile_Is_Listed_Last_And_Leaves_The_Current_One) {
   Write_Named_Profile(L"Amy");
   Write_Named_Profile(L"Bob");

@@ -14,6 +14,7 @@
 #include "core/Game_file_manager.h"
 #include "core/Keyword_Table.h"
 #include "core/Save_Game_Parser.h"
+#include "core/Text_Encoding.h"
 #include "core/Text_File_Parser.h"
 #include "core/Text_File_Writer.h"
 #include "gameset/Game_Set.h"
@@ -344,6 +345,48 @@ TEST_F(Game_File_Test, save_names_that_are_not_a_leaf_fail_the_save) {
   // The save dialog's form: the folder, then the file.
   Save_As(L"Save_Games\\dialog name.sav");
   EXPECT_TRUE(root.Exists("saved/Save_Games/dialog name.sav"));
+}
+
+// A save named in any language, up to the 255 bytes a name on disk holds
+// with its ".sav", is written under that name, and the file check, the load
+// and the running game's copy find it again by it. A byte more is refused.
+TEST_F(Game_File_Test, saves_named_in_any_language_save_and_load_again_under_their_names) {
+  // 125 two-byte letters and one of one byte: with ".sav", 255 bytes.
+  const std::wstring longest = std::wstring(125, L'\u00e9') + L"a";
+  Start();
+  for (const std::wstring &name : {std::wstring(L"Caf\u00e9"), std::wstring(L"\u6211\u7684\u6e38\u620f"), longest}) {
+    const std::string leaf = Wide_To_Utf8(name) + ".sav";
+    SCOPED_TRACE(leaf);
+    failures.clear();
+    Save_As(name);
+    ASSERT_TRUE(failures.empty()) << failures.front();
+    ASSERT_TRUE(root.Exists("saved/Save_Games/" + leaf));
+    std::string why;
+    EXPECT_TRUE(Server::Check_Game_File("Save_Games\\" + leaf, why)) << why;
+    Game_World::Delete_Client_Objects(client);
+    world.Delete_Level();
+    Start("Save_Games\\" + leaf);
+    EXPECT_EQ(world.Level_File_Name(), L"Save_Games\\" + name + L".sav");
+    const std::string copy = Wide_To_Utf8(name) + ".tmp";
+    ASSERT_TRUE(server.Write_Running_Game("Save_Games\\" + copy));
+    EXPECT_EQ(Saved(copy).rfind("FORMAT SCENARIO", 0), 0u);
+  }
+  failures.clear();
+  Save_As(longest + L"b");
+  EXPECT_EQ(failures.size(), 1u);
+  for (const std::string &entry : root.Entries("saved/Save_Games")) {
+    EXPECT_LE(entry.size(), 255u);
+  }
+}
+
+// The name of a file that does not open comes from the player or another
+// machine: its terminal escapes are written out in the reasons.
+TEST_F(Game_File_Test, the_name_of_a_game_file_that_does_not_open_is_escaped_in_the_reason) {
+  EXPECT_FALSE(server.Load_Game("Save_Games\\No\x1b[2J\xc2\x9b.sav"));
+  EXPECT_EQ(server.Load_Failure().text, "Cannot open Save_Games\\No\\x1B[2J\\x9B.sav");
+  std::string why;
+  EXPECT_FALSE(Server::Check_Game_File("Save_Games\\No\x1b[2J\xc2\x9b.sav", why));
+  EXPECT_EQ(why, "Cannot open Save_Games\\No\\x1B[2J\\x9B.sav");
 }
 
 // Each failure reports once, unlocks once, and keeps the previous save.

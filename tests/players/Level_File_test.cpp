@@ -1,3 +1,4 @@
+#include "core/Text_Encoding.h"
 #include "gameset/Character_Blueprint.h"
 #include "gameset/Level_Blueprint.h"
 #include "gameset/Player_Blueprint.h"
@@ -105,6 +106,61 @@ TEST_F(Level_File_Test, LongAssociationsAreWrittenFiftyIdsALineAndReadBackWhole)
   level = Read("Save_Games\\Long.sav");
   ASSERT_NE(level, nullptr) << failure.text;
   EXPECT_EQ(server.Find_Object(10)->Count_Associates(Category("Workers")), 120);
+}
+
+// Levels and saves named in any language, the longest name a disk holds
+// among them, read and written under their own names; a byte more is
+// refused.
+TEST_F(Level_File_Test, LevelsAndSavesNamedInAnyLanguageReadAndWriteUnderTheirNames) {
+  const std::string fixture = root.Read("data.pmp/Levels/Fixture.lvl");
+  ASSERT_FALSE(fixture.empty());
+  // 83 three-byte characters and "ab", with ".lvl" or ".sav": 255 bytes.
+  std::wstring longest;
+  for (int i = 0; i < 83; ++i) {
+    longest += L'\u6e38';
+  }
+  longest += L"ab";
+  for (const std::wstring &name : {std::wstring(L"Caf\u00e9"), std::wstring(L"\u6211\u7684\u6e38\u620f"), longest}) {
+    const std::string utf8 = Wide_To_Utf8(name);
+    SCOPED_TRACE(utf8);
+    root.Write("data.pmp/Levels/" + utf8 + ".lvl", fixture);
+    std::unique_ptr<Server_Level> level = Read("Levels\\" + utf8 + ".lvl");
+    ASSERT_NE(level, nullptr) << failure.text;
+    EXPECT_EQ(level->Level_File_Name(), L"Levels\\" + name + L".lvl");
+    ASSERT_TRUE(Level_File::Write("Save_Games\\" + utf8 + ".sav", *level));
+    level.reset();
+    EXPECT_FALSE(Saved(utf8).empty());
+    level = Read("Save_Games\\" + utf8 + ".sav");
+    ASSERT_NE(level, nullptr) << failure.text;
+    EXPECT_EQ(level->Level_File_Name(), L"Save_Games\\" + name + L".sav");
+  }
+  std::unique_ptr<Server_Level> level = Read("Levels\\Fixture.lvl");
+  ASSERT_NE(level, nullptr) << failure.text;
+  EXPECT_FALSE(Level_File::Write("Save_Games\\" + Wide_To_Utf8(longest) + "c.sav", *level));
+}
+
+// A file's name, from the player or another machine, is given with its
+// control characters escaped in every reason that names it.
+TEST_F(Level_File_Test, TheNameInAReasonIsEscaped) {
+  const std::string name = "Levels\\Odd\x1b[2J\xc2\x9b.lvl";
+  const std::string shown = "Levels\\Odd\\x1B[2J\\x9B.lvl";
+  EXPECT_EQ(Read(name), nullptr);
+  EXPECT_EQ(failure.text, "Cannot open " + shown);
+  const struct {
+    const char *text;
+    std::string failure;
+  } cases[] = {
+      {"not a level\n", shown + " has no level header"},
+      {"FORMAT SCENARIO\nVERSION 1.0\nMODE TEXT\n", shown + " ends before its LEVEL line, or names no game set"},
+      {"FORMAT SCENARIO\nVERSION 1.0\nMODE TEXT\nGAME_SET \"Quellvane Game Set\\Objects.gsf\"\n"
+       "LEVEL 1 \"Skirmish\"\nPLAYER 2 \"Human\"\n",
+       shown + " ends inside its LEVEL block"},
+  };
+  for (const auto &c : cases) {
+    root.Write("data.pmp/Levels/Odd\x1b[2J\xc2\x9b.lvl", c.text);
+    EXPECT_EQ(Read(name), nullptr);
+    EXPECT_EQ(failure.text, c.failure);
+  }
 }
 
 TEST_F(Level_File_Test, BrokenFilesFailTheLoadAndNameWhy) {

@@ -11,6 +11,7 @@
 #include "core/CStringTable.h"
 #include "core/File_in_memory.h"
 #include "core/Game_file_manager.h"
+#include "core/Printable_Text.h"
 #include "core/Text_Encoding.h"
 #include "core/Text_File_Parser.h"
 #include "gameset/Associate_Category_Registry.h"
@@ -386,10 +387,10 @@ bool Print_Saved_Level(const std::string &fileName) {
   Level_File::Failure failure;
   std::unique_ptr<Server_Level> saved = Level_File::Read(fileName, failure);
   if (saved == nullptr) {
-    std::fprintf(stderr, "level: the save does not load: %s\n", failure.text.c_str());
+    std::fprintf(stderr, "level: the save does not load: %s\n", Printable_Text(failure.text).c_str());
     return false;
   }
-  std::printf("saved %s\n", fileName.c_str());
+  std::printf("saved %s\n", Printable_Text(fileName).c_str());
   Print_Level(*saved);
   return true;
 }
@@ -601,7 +602,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
       if (failure.gameSet) {
         platform::Show_Message_Box(Server_Persistent::GAMESET_LOAD_ERROR, failure.text, platform::Message_Box_Buttons::Ok);
       } else {
-        std::fprintf(stderr, "level: %s\n", failure.text.c_str());
+        std::fprintf(stderr, "level: %s\n", Printable_Text(failure.text).c_str());
       }
       status = 1;
     } else {
@@ -636,7 +637,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
         Level_Print_Tiles();
       }
       if (!options.saveName.empty() && !Level_File::Write("Save_Games\\" + options.saveName + ".sav", *level)) {
-        std::fprintf(stderr, "level: could not write Save_Games\\%s.sav\n", options.saveName.c_str());
+        std::fprintf(stderr, "level: could not write Save_Games\\%s.sav\n", Printable_Text(options.saveName).c_str());
         status = 1;
       } else if (!options.saveName.empty()) {
         level.reset();

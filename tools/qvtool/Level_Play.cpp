@@ -6,6 +6,7 @@
 #include "clientserver/Server_Persistent.h"
 #include "clientserver/Time_Manager.h"
 #include "core/CStringTable.h"
+#include "core/Printable_Text.h"
 #include "core/Text_Encoding.h"
 #include "interface/Headless_Sound.h"
 #include "platform/Message_Box.h"
@@ -104,7 +105,7 @@ bool Choose_Profile(const std::string &name) {
   Global_String_Table().Load("Languages\\Language");
   profiles->load_all_profiles();
   if (!name.empty()) {
-    return profiles->SetCurrentProfile(Ansi_To_Wide(name)) != nullptr;
+    return profiles->SetCurrentProfile(Utf8_To_Wide(name)) != nullptr;
   }
   CUserProfileManager::Iterator iterator;
   User_Profile *first = profiles->GetFirstProfile(iterator);
@@ -130,7 +131,7 @@ int Run_Level_Play(const Level_Play_Options &options, Game_World &world, Server 
       platform::Show_Message_Box(Server_Persistent::GAMESET_LOAD_ERROR, server.Load_Failure().text,
                                  platform::Message_Box_Buttons::Ok);
     }
-    std::fprintf(stderr, "level: %s\n", server.Load_Failure().text.c_str());
+    std::fprintf(stderr, "level: %s\n", Printable_Text(server.Load_Failure().text).c_str());
     return 1;
   }
   Task_State_Report tasks;
@@ -170,7 +171,7 @@ int Run_Level_Play(const Level_Play_Options &options, Game_World &world, Server 
   std::string failure;
   world.onSaved = [&saved] { saved = true; };
   world.onSaveFailed = [&failure](const std::string &text) { failure = text.empty() ? "save failed" : text; };
-  client.Queue_Save_As(Ansi_To_Wide(options.saveName));
+  client.Queue_Save_As(Utf8_To_Wide(options.saveName));
   client.Send();
   if (!Run_Until(steps, [&] { return saved || !failure.empty(); })) {
     std::fprintf(stderr, "level: the save did not end\n");

@@ -10,6 +10,7 @@
 #include "clientserver/Server_Host_Link.h"
 #include "clientserver/Time_Manager.h"
 #include "core/Game_file_manager.h"
+#include "core/Printable_Text.h"
 #include "core/Report_Error.h"
 #include "core/Text_Encoding.h"
 #include "core/Text_File_Writer.h"
@@ -384,7 +385,7 @@ void Ask_Save_As(Server &server, Server_Player &player, const std::string &name)
   Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
   const uint8_t code = MESSAGE_SAVE_AS;
   packet.Write_Bytes(&code, 1);
-  packet.Write_Wide_String(Ansi_To_Wide(name));
+  packet.Write_Wide_String(Utf8_To_Wide(name));
   Send_From_Client(server, player, 0, packet);
 }
 
@@ -656,7 +657,8 @@ int Run_Move(const std::vector<std::string> &arguments) {
       failure = server.Load_Failure().text;
     }
     if (!failure.empty() || world.Level_Object() == nullptr) {
-      std::fprintf(stderr, "move: no %s \"%s\": %s\n", loading ? "save" : "map", name.c_str(), failure.c_str());
+      std::fprintf(stderr, "move: no %s \"%s\": %s\n", loading ? "save" : "map", Printable_Text(name).c_str(),
+                   Printable_Text(failure).c_str());
       status = 1;
     } else {
       status = Walk(server, world, *world.Level_Object(), options, source, picture.get());

@@ -112,6 +112,10 @@ void Print_Frame(benchmark::State &state, const char *fontName,
       },
       &(engine.*line));
   engine.driver->begin_frame();
+  // The glyphs are made, and installed fonts chosen, in a frame before the
+  // timing: the frames measured are those of text already met.
+  context.Run(0, view, text, *engine.display);
+  engine.system->Log().Clear();
   for (auto _ : state) {
     context.Run(0, view, text, *engine.display);
     engine.system->Log().Clear();

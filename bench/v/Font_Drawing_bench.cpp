@@ -69,6 +69,10 @@ struct Font_engine {
     fonts = std::make_unique<Font_manager>(*display);
     for (int i = 0; i < COLUMNS; ++i) {
       line += static_cast<wchar_t>(L'!' + i % static_cast<int>(GLYPH_COUNT));
+      // Ideographs the face lacks, drawn from an installed font.
+      cjkLine += static_cast<wchar_t>(0x4E00 + i % static_cast<int>(GLYPH_COUNT));
+      // Private-use code points no font has, drawn as the missing mark.
+      missingLine += static_cast<wchar_t>(0x10FF00 + i % static_cast<int>(GLYPH_COUNT));
     }
   }
   ~Font_engine() {
@@ -84,9 +88,13 @@ struct Font_engine {
   DirectX_8::Driver *driver = nullptr;
   std::unique_ptr<Font_manager> fonts;
   std::wstring line;
+  std::wstring cjkLine;
+  std::wstring missingLine;
 };
 
-void Print_Frame(benchmark::State &state, const char *fontName) {
+// Prints the engine's line of the member given on every row.
+void Print_Frame(benchmark::State &state, const char *fontName,
+                 std::wstring Font_engine::*const line = &Font_engine::line) {
   Font_engine engine;
   Draw_state text;
   text.font = engine.fonts->Load(fontName);
@@ -102,8 +110,12 @@ void Print_Frame(benchmark::State &state, const char *fontName) {
           c.Print_Plain_Text(0, (row * 7) % 760, line);
         }
       },
-      &engine.line);
+      &(engine.*line));
   engine.driver->begin_frame();
+  // The glyphs are made, and installed fonts chosen, in a frame before the
+  // timing: the frames measured are those of text already met.
+  context.Run(0, view, text, *engine.display);
+  engine.system->Log().Clear();
   for (auto _ : state) {
     context.Run(0, view, text, *engine.display);
     engine.system->Log().Clear();
@@ -113,6 +125,14 @@ void Print_Frame(benchmark::State &state, const char *fontName) {
 
 void BM_Bitmap_Font_Glyphs(benchmark::State &state) { Print_Frame(state, "Bench.FONT"); }
 void BM_TrueType_Font_Glyphs(benchmark::State &state) { Print_Frame(state, "Bench.TTF"); }
+// Once met, a character from an installed font or one drawn as the mark
+// costs what the face's own does: nothing is asked of the system per frame.
+void BM_TrueType_Font_Installed_Font_Glyphs(benchmark::State &state) {
+  Print_Frame(state, "Bench.TTF", &Font_engine::cjkLine);
+}
+void BM_TrueType_Font_Missing_Marks(benchmark::State &state) {
+  Print_Frame(state, "Bench.TTF", &Font_engine::missingLine);
+}
 
 // The reference: the same number of 6 x 12 images blitted at the same
 // places from the bitmap font's own atlas, without laying out any text.
@@ -142,6 +162,8 @@ void BM_Glyph_Sized_Sprites(benchmark::State &state) {
 
 BENCHMARK(BM_Bitmap_Font_Glyphs);
 BENCHMARK(BM_TrueType_Font_Glyphs);
+BENCHMARK(BM_TrueType_Font_Installed_Font_Glyphs);
+BENCHMARK(BM_TrueType_Font_Missing_Marks);
 BENCHMARK(BM_Glyph_Sized_Sprites);
 
 }  // namespace

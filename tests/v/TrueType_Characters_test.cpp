@@ -8,9 +8,13 @@
 #include "v/Structures/Draw_context.h"
 #include "v/Structures/Draw_state.h"
 
+#include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace truetype_characters_test {
@@ -21,13 +25,20 @@ namespace {
 // Extended-A, Greek and Cyrillic.
 constexpr const wchar_t *LATIN_EXTENDED = L"\u0141\u017B";  // Ł Ż
 constexpr const wchar_t *GREEK = L"\u03A9\u03BB";           // Ω λ
-// A CJK ideograph the face lacks.
-constexpr wchar_t NOT_IN_FACE = L'\u4E00';
+// Characters the face lacks that the CJK font scripts/setup installs has:
+// an ideograph, a kana and a Hangul syllable.
+constexpr std::array<wchar_t, 3> CJK = {L'\u6211', L'\u3042', L'\uD55C'};  // 我 あ 한
+constexpr const char *CJK_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+constexpr const char *NO_CJK_FONT = "needs the CJK font scripts/setup installs (fonts-wqy-microhei)";
+// A private-use code point no font has.
+constexpr wchar_t IN_NO_FONT = static_cast<wchar_t>(0x10FFFD);
 
-std::string Face_Bytes() {
-  std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+std::string Face_Bytes(const char *file = "DejaVuSans.ttf") {
+  std::ifstream in(std::string("/usr/share/fonts/truetype/dejavu/") + file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+bool Has_Cjk_Font() { return std::filesystem::exists(CJK_FONT); }
 
 void Write_Font(const Texture_Files &files, const int height) {
   files.Write("Fonts/DejaVuSans.ttf", Face_Bytes());
@@ -72,8 +83,77 @@ TEST_F(TrueType_Characters_Test, Characters_Are_Measured_With_Their_Own_Glyphs_M
     EXPECT_EQ(advances, width);
     EXPECT_GT(width, 10);
   }
-  EXPECT_EQ(Width(L"?"), Width(std::wstring(1, NOT_IN_FACE))) << "a character the face lacks measures as \"?\"";
-  EXPECT_EQ(nullptr, font->font->Find_Glyph(static_cast<uint16_t>(NOT_IN_FACE)));
+}
+
+// Measured text counts them at their own width, and they stand on the
+// face's baseline.
+TEST_F(TrueType_Characters_Test, Characters_The_Face_Lacks_Come_From_An_Installed_Font_That_Has_Them) {
+  if (!Has_Cjk_Font()) {
+    GTEST_SKIP() << NO_CJK_FONT;
+  }
+  Width(L"H");
+  const Glyph &capital = *font->font->Find_Glyph('H');
+  const int32_t baseline = capital.y_offset + capital.height;
+  for (const wchar_t character : CJK) {
+    SCOPED_TRACE(static_cast<int>(character));
+    const int32_t width = Width(std::wstring(L"A") + character + L"B");
+    const Glyph *const glyph = font->font->Find_Glyph(static_cast<char32_t>(character));
+    ASSERT_NE(nullptr, glyph);
+    EXPECT_TRUE(glyph->Has_Image());
+    EXPECT_GE(glyph->advance_x, 16) << "as wide as the size, not as a box";
+    EXPECT_EQ(Width(L"A") + glyph->advance_x + Width(L"B"), width);
+    EXPECT_LE(std::abs(glyph->y_offset + glyph->height - baseline), 4);
+    EXPECT_GE(glyph->y_offset, -1);
+  }
+}
+
+// Characters beyond the 16 bits of the single-byte and CJK sets too: a
+// code point no font has, a half of a surrogate pair and a number past the
+// last code point are measured as the mark, which the atlas holds once.
+TEST_F(TrueType_Characters_Test, A_Character_No_Font_Has_Is_Measured_As_The_Missing_Mark) {
+  const Glyph *const mark = font->font->Find_Glyph(Base_font::MISSING_MARK);
+  ASSERT_NE(nullptr, mark);
+  EXPECT_TRUE(mark->Has_Image());
+  EXPECT_GT(mark->advance_x, mark->width);
+  const size_t glyphs = font->font->Glyph_Count();
+  for (const wchar_t character : {IN_NO_FONT, static_cast<wchar_t>(0xD800), static_cast<wchar_t>(0x110001)}) {
+    SCOPED_TRACE(static_cast<int>(character));
+    EXPECT_EQ(mark->advance_x, Width(std::wstring(1, character)));
+    EXPECT_EQ(2 * mark->advance_x, Width(std::wstring(2, character)));
+  }
+  EXPECT_EQ(glyphs, font->font->Glyph_Count());
+}
+
+// Ѡ is in DejaVu Sans and in the CJK font, not in DejaVu Sans Mono: a
+// Mono font for Traditional Chinese draws it from the CJK font, one for
+// Thai (which neither covers) from DejaVu Sans.
+TEST_F(TrueType_Characters_Test, The_Fonts_Character_Set_Chooses_Among_Installed_Fonts_That_Have_The_Character) {
+  if (!Has_Cjk_Font()) {
+    GTEST_SKIP() << NO_CJK_FONT;
+  }
+  files.Write("Fonts/DejaVuSansMono.ttf", Face_Bytes("DejaVuSansMono.ttf"));
+  const std::wstring omega = L"\u0460";
+  const auto glyph_of = [&](Font_reference *reference) {
+    EXPECT_NE(nullptr, reference);
+    int32_t width = 0;
+    int32_t height = 0;
+    reference->font->Measure_Text(Draw_state{}, omega, width, height);
+    const Glyph *const glyph = reference->font->Find_Glyph(omega[0]);
+    EXPECT_NE(nullptr, glyph);
+    return glyph;
+  };
+  const Glyph *const sans = glyph_of(font);
+  ASSERT_NE(nullptr, sans);
+  for (const char *const locale : {"THAI", "CHINESE_BIG5"}) {
+    SCOPED_TRACE(locale);
+    files.Write(std::string(locale) + ".TTF", std::string("glyph_width 0\nglyph_height 20\nlocale ") + locale +
+                                                  "\ntypeface Fonts\\DejaVuSansMono.ttf\n");
+    const Glyph *const glyph = glyph_of(display->Fonts().Load(locale));
+    ASSERT_NE(nullptr, glyph);
+    const bool likeSans =
+        glyph->width == sans->width && glyph->height == sans->height && glyph->advance_x == sans->advance_x;
+    EXPECT_EQ(std::string(locale) == "THAI", likeSans);
+  }
 }
 
 // Met glyphs fill the atlas; once it is full it doubles, as often as it
@@ -119,7 +199,7 @@ TEST_F(TrueType_Characters_Test, Glyphs_The_Full_Atlas_Has_No_Room_For_Are_Not_F
   }
   EXPECT_GT(found, 0u);
   EXPECT_LT(found, latin.size());
-  EXPECT_EQ(huge->font->Glyph_Count(), found);
+  EXPECT_EQ(huge->font->Glyph_Count(), found + 1) << "and the missing mark";
 }
 
 namespace {
@@ -153,6 +233,17 @@ class TrueType_Characters_Gl_Test : public testing::Test {
     EXPECT_TRUE(driver->Read_Back_Buffer(picture));
     driver->present();
     return picture;
+  }
+
+  static int Green_In(const Bitmap &picture, const uint32_t left, const uint32_t top, const uint32_t right,
+                      const uint32_t bottom) {
+    int green = 0;
+    for (uint32_t y = top; y < bottom; ++y) {
+      for (uint32_t x = left; x < right; ++x) {
+        green += (picture.Get_Pixel(x, y).argb & 0x00FFFFFFu) == 0x00FF00u ? 1 : 0;
+      }
+    }
+    return green;
   }
 
   // The pixels of the top or the bottom half, and how many are green.
@@ -202,12 +293,44 @@ TEST_F(TrueType_Characters_Gl_Test, Glyphs_Met_While_Drawing_Show_And_Those_Met_
   EXPECT_GT(green, 20);
 }
 
-TEST_F(TrueType_Characters_Gl_Test, A_Character_The_Face_Lacks_Draws_Nothing) {
+TEST_F(TrueType_Characters_Gl_Test, Characters_The_Face_Lacks_Are_Drawn_From_An_Installed_Font) {
+  if (!Has_Cjk_Font()) {
+    GTEST_SKIP() << NO_CJK_FONT;
+  }
+  const Bitmap picture = Draw([](Draw_context &c, void *) {
+    c.Print_Plain_Text(2, 2, std::wstring(1, CJK[0]));
+    c.Print_Plain_Text(34, 2, std::wstring(1, CJK[1]));
+    c.Print_Plain_Text(2, 34, std::wstring(1, CJK[2]));
+  });
+  const Glyph *const mark = state.font->font->Find_Glyph(Base_font::MISSING_MARK);
+  ASSERT_NE(nullptr, mark);
+  // Each character in its own quarter, wider than the mark would be.
+  for (const auto &[left, top] : {std::pair{0u, 0u}, std::pair{32u, 0u}, std::pair{0u, 32u}}) {
+    SCOPED_TRACE(left + top);
+    EXPECT_GT(Green_In(picture, left, top, left + 32, top + 32), 20);
+    const auto beyondMark = left + 2 + static_cast<uint32_t>(mark->x_offset + mark->width);
+    EXPECT_GT(Green_In(picture, beyondMark, top, left + 32, top + 32), 4);
+  }
+  EXPECT_EQ(0, Green_In(picture, 32, 32, SIDE, SIDE));
+}
+
+// An outline with nothing inside, where the mark's glyph places it.
+TEST_F(TrueType_Characters_Gl_Test, A_Character_No_Font_Has_Draws_A_Hollow_Box) {
   const Bitmap picture =
-      Draw([](Draw_context &c, void *) { c.Print_Plain_Text(4, 2, std::wstring(3, NOT_IN_FACE).c_str()); });
-  int green = 0;
-  Half(picture, true, green);
-  EXPECT_EQ(0, green);
+      Draw([](Draw_context &c, void *) { c.Print_Plain_Text(4, 2, std::wstring(1, IN_NO_FONT).c_str()); });
+  const Glyph *const found = state.font->font->Find_Glyph(Base_font::MISSING_MARK);
+  ASSERT_NE(nullptr, found);
+  const Glyph &mark = *found;
+  const auto left = static_cast<uint32_t>(4 + mark.x_offset);
+  const auto top = static_cast<uint32_t>(2 + mark.y_offset);
+  const auto right = left + static_cast<uint32_t>(mark.width);
+  const auto bottom = top + static_cast<uint32_t>(mark.height);
+  ASSERT_LE(bottom, static_cast<uint32_t>(SIDE));
+  const int all = Green_In(picture, 0, 0, SIDE, SIDE);
+  const int edges = all - Green_In(picture, left + 2, top + 2, right - 2, bottom - 2);
+  EXPECT_EQ(all, Green_In(picture, left, top, right, bottom)) << "nothing outside the box";
+  EXPECT_GE(edges, 2 * (mark.width + mark.height) - 4) << "the whole outline";
+  EXPECT_EQ(0, Green_In(picture, left + 2, top + 2, right - 2, bottom - 2)) << "hollow";
 }
 
 }  // namespace truetype_characters_test

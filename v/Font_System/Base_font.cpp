@@ -20,7 +20,7 @@ Base_font::Base_font(Display_system &display) : display(display), atlas(display)
 
 Base_font::~Base_font() = default;
 
-const Glyph *Base_font::Find_Glyph(const uint16_t code) const {
+const Glyph *Base_font::Find_Glyph(const char32_t code) const {
   if (code < QUICK_CODES) {
     return quickGlyphs[code];
   }
@@ -28,7 +28,7 @@ const Glyph *Base_font::Find_Glyph(const uint16_t code) const {
   return found != glyphs.end() ? &found->second : nullptr;
 }
 
-Glyph *Base_font::Find_Glyph_To_Change(const uint16_t code) {
+Glyph *Base_font::Find_Glyph_To_Change(const char32_t code) {
   if (code < QUICK_CODES) {
     return quickGlyphs[code];
   }
@@ -36,13 +36,18 @@ Glyph *Base_font::Find_Glyph_To_Change(const uint16_t code) {
   return found != glyphs.end() ? &found->second : nullptr;
 }
 
-void Base_font::Note_Glyph(const uint16_t code, Glyph *const glyph) {
+const Glyph *Base_font::Glyph_To_Draw(const char32_t code) const {
+  const Glyph *const glyph = Find_Glyph(code);
+  return glyph != nullptr ? glyph : Find_Glyph(MISSING_MARK);
+}
+
+void Base_font::Note_Glyph(const char32_t code, Glyph *const glyph) {
   if (code < QUICK_CODES) {
     quickGlyphs[code] = glyph;
   }
 }
 
-void Base_font::Add_Glyph(const uint16_t code, const Bitmap *bitmap, const int32_t xOffset, const int32_t yOffset,
+void Base_font::Add_Glyph(const char32_t code, const Bitmap *bitmap, const int32_t xOffset, const int32_t yOffset,
                           const int32_t advanceX, const int32_t advanceY) {
   glyphs.erase(code);
   pendingImages.erase(code);
@@ -65,7 +70,7 @@ void Base_font::Finish_Glyphs() {
   atlas.Create_Device_Objects(glyphs);
 }
 
-bool Base_font::Add_Glyph_To_Atlas(const uint16_t code, const Bitmap *const bitmap, const int32_t xOffset,
+bool Base_font::Add_Glyph_To_Atlas(const char32_t code, const Bitmap *const bitmap, const int32_t xOffset,
                                    const int32_t yOffset, const int32_t advanceX, const int32_t advanceY) {
   Add_Glyph(code, bitmap, xOffset, yOffset, advanceX, advanceY);
   const auto image = pendingImages.find(code);
@@ -120,8 +125,8 @@ void Base_font::Lay_Out(Draw_context *const context, const Draw_state &state, co
       penY += lineStep;
       continue;
     }
-    const auto code = static_cast<uint16_t>(character);
-    const Glyph *const glyph = Find_Glyph(code);
+    const auto code = static_cast<char32_t>(character);
+    const Glyph *const glyph = Glyph_To_Draw(code);
     if (glyph == nullptr) {
       if (replaceMissing) {
         Lay_Out_Missing(code, state, penX, penY);
@@ -142,12 +147,12 @@ void Base_font::Lay_Out(Draw_context *const context, const Draw_state &state, co
 
 // A character the font lacks still takes room when measured, so that a box
 // sized by the measure never overlaps what follows.
-void Base_font::Lay_Out_Missing(const uint16_t code, const Draw_state &state, float &penX, float &penY) const {
+void Base_font::Lay_Out_Missing(const char32_t code, const Draw_state &state, float &penX, float &penY) const {
   const std::wstring replacement = display.Options().show_missing_glyphs.Get() != 0
-                                       ? L"-" + std::to_wstring(code) + L"-"
+                                       ? L"-" + std::to_wstring(static_cast<uint32_t>(code)) + L"-"
                                        : std::wstring(L"?");
   for (const wchar_t character : replacement) {
-    const Glyph *const glyph = Find_Glyph(static_cast<uint16_t>(character));
+    const Glyph *const glyph = Find_Glyph(static_cast<char32_t>(character));
     if (glyph != nullptr) {
       penX += std::ceil(static_cast<float>(glyph->advance_x) * state.scale_x);
       penY += std::ceil(static_cast<float>(glyph->advance_y) * state.scale_y);

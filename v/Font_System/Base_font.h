@@ -33,13 +33,17 @@ class Base_font {
   virtual void Release_Device_Objects();
   virtual void Recreate_Device_Objects();
 
-  const Glyph *Find_Glyph(uint16_t code) const;
+  // Outside the characters: the glyph a font draws for a character that no
+  // face has, where it has one.
+  static constexpr char32_t MISSING_MARK = 0x110000;
+
+  const Glyph *Find_Glyph(char32_t code) const;
   // Enters the glyph under its code, replacing an earlier one; its image
   // (four-byte, or none) reaches the atlas when the font packs it.
-  void Add_Glyph(uint16_t code, const Bitmap *bitmap, int32_t xOffset, int32_t yOffset, int32_t advanceX,
+  void Add_Glyph(char32_t code, const Bitmap *bitmap, int32_t xOffset, int32_t yOffset, int32_t advanceX,
                  int32_t advanceY);
   size_t Glyph_Count() const { return glyphs.size(); }
-  const std::map<uint16_t, Glyph> &Glyphs() const { return glyphs; }
+  const std::map<char32_t, Glyph> &Glyphs() const { return glyphs; }
 
   int32_t Line_Height() const { return line_height; }
   int32_t Line_Advance_X() const { return line_advance_x; }
@@ -50,11 +54,14 @@ class Base_font {
   // After Finish_Glyphs: enters the glyph with its image (four-byte, or
   // none) placed in the atlas at once. False, with no glyph entered, when
   // the image no longer fits the atlas.
-  bool Add_Glyph_To_Atlas(uint16_t code, const Bitmap *bitmap, int32_t xOffset, int32_t yOffset, int32_t advanceX,
+  bool Add_Glyph_To_Atlas(char32_t code, const Bitmap *bitmap, int32_t xOffset, int32_t yOffset, int32_t advanceX,
                           int32_t advanceY);
   // Brings the atlas texture up to the glyphs added since it was made.
   void Update_Atlas();
-  Glyph *Find_Glyph_To_Change(uint16_t code);
+  Glyph *Find_Glyph_To_Change(char32_t code);
+  // The glyph the character is drawn with: its own, else the missing mark;
+  // null when the font has neither.
+  const Glyph *Glyph_To_Draw(char32_t code) const;
 
   int32_t line_height = 0;
   int32_t line_advance_x = 0;
@@ -65,15 +72,15 @@ class Base_font {
   // widest line's width reached and the pen's final y.
   void Lay_Out(Draw_context *context, const Draw_state &state, float x, float y, std::wstring_view text,
                bool replaceMissing, float &widest, float &penY) const;
-  void Lay_Out_Missing(uint16_t code, const Draw_state &state, float &penX, float &penY) const;
+  void Lay_Out_Missing(char32_t code, const Draw_state &state, float &penX, float &penY) const;
   // Keeps the quick table in step with the glyph entered (or gone) under the code.
-  void Note_Glyph(uint16_t code, Glyph *glyph);
+  void Note_Glyph(char32_t code, Glyph *glyph);
 
-  std::map<uint16_t, Glyph> glyphs;
+  std::map<char32_t, Glyph> glyphs;
   // The glyphs of the first 256 codes, which nearly every text is made of,
   // found without a search: text is laid out glyph by glyph every frame.
   static constexpr size_t QUICK_CODES = 256;
   std::array<Glyph *, QUICK_CODES> quickGlyphs{};
-  std::map<uint16_t, Bitmap> pendingImages;
+  std::map<char32_t, Bitmap> pendingImages;
   Glyph_atlas atlas;
 };

@@ -41,8 +41,8 @@ bool Glyph_atlas::Shelve(const Bitmap &image, const uint32_t side, Shelf &shelf,
 }
 
 // Shelves from the top left; false when the images overflow the side.
-bool Glyph_atlas::Place_All(const std::map<uint16_t, Bitmap> &images, const uint32_t side,
-                            std::map<uint16_t, Place> &places, Shelf &shelf) {
+bool Glyph_atlas::Place_All(const std::map<char32_t, Bitmap> &images, const uint32_t side,
+                            std::map<char32_t, Place> &places, Shelf &shelf) {
   places.clear();
   shelf = {};
   for (const auto &[code, image] : images) {
@@ -63,8 +63,8 @@ Glyph_atlas::~Glyph_atlas() {
   Free_Retired();
 }
 
-bool Glyph_atlas::Pack(const std::map<uint16_t, Bitmap> &images, std::map<uint16_t, Glyph> &glyphs) {
-  std::map<uint16_t, Place> places;
+bool Glyph_atlas::Pack(const std::map<char32_t, Bitmap> &images, std::map<char32_t, Glyph> &glyphs) {
+  std::map<char32_t, Place> places;
   uint32_t side = FIRST_SIDE;
   while (!Place_All(images, side, places, shelf)) {
     side *= 2;
@@ -86,7 +86,7 @@ bool Glyph_atlas::Pack(const std::map<uint16_t, Bitmap> &images, std::map<uint16
   return true;
 }
 
-bool Glyph_atlas::Add(const uint16_t code, const Bitmap &image, std::map<uint16_t, Glyph> &glyphs) {
+bool Glyph_atlas::Add(const char32_t code, const Bitmap &image, std::map<char32_t, Glyph> &glyphs) {
   const auto glyph = glyphs.find(code);
   if (glyph == glyphs.end()) {
     return false;
@@ -129,7 +129,7 @@ void Glyph_atlas::Place_Image(const Bitmap &image, const Place &place, Glyph &gl
 
 // Twice the side, the glyphs where they were: the shelf being filled now
 // runs on to the new right edge.
-bool Glyph_atlas::Grow(std::map<uint16_t, Glyph> &glyphs) {
+bool Glyph_atlas::Grow(std::map<char32_t, Glyph> &glyphs) {
   const uint32_t side = atlas.Get_Width();
   if (side * 2 > MAX_SIDE) {
     return false;
@@ -161,7 +161,7 @@ void Glyph_atlas::Mark_Changed(const uint32_t top, const uint32_t bottom) {
   changed = true;
 }
 
-void Glyph_atlas::Update_Device_Objects(std::map<uint16_t, Glyph> &glyphs) {
+void Glyph_atlas::Update_Device_Objects(std::map<char32_t, Glyph> &glyphs) {
   if (!changed || texture == nullptr || texture->Texture() == nullptr) {
     // Without a device texture the next one is made from the whole atlas.
     return;
@@ -180,7 +180,7 @@ void Glyph_atlas::Update_Device_Objects(std::map<uint16_t, Glyph> &glyphs) {
   Create_Device_Objects(glyphs);
 }
 
-void Glyph_atlas::Create_Device_Objects(std::map<uint16_t, Glyph> &glyphs) {
+void Glyph_atlas::Create_Device_Objects(std::map<char32_t, Glyph> &glyphs) {
   Rasteriser_driver *const driver = display.Driver();
   if (driver == nullptr || atlas.Is_Empty()) {
     return;
@@ -256,7 +256,7 @@ void Glyph_atlas::Free_Retired() {
   retiredTextures.clear();
 }
 
-void Glyph_atlas::Set_Material(std::map<uint16_t, Glyph> &glyphs) {
+void Glyph_atlas::Set_Material(std::map<char32_t, Glyph> &glyphs) {
   Rasteriser_material *const made = material != nullptr ? material->Material() : nullptr;
   for (auto &[code, glyph] : glyphs) {
     glyph.piece.material = made;

@@ -28,21 +28,21 @@ class Glyph_atlas {
   // atlas and points each glyph with an image at its place in it. Glyphs
   // without an image in the map are left without one. False when the
   // images do not fit into the largest atlas side.
-  bool Pack(const std::map<uint16_t, Bitmap> &images, std::map<uint16_t, Glyph> &glyphs);
+  bool Pack(const std::map<char32_t, Bitmap> &images, std::map<char32_t, Glyph> &glyphs);
   // Places one more image (four-byte) for the glyph of that code, which
   // must be in glyphs. False, leaving the glyph without an image, when it
   // no longer fits the largest side. The device texture catches up at the
   // next Update_Device_Objects.
-  bool Add(uint16_t code, const Bitmap &image, std::map<uint16_t, Glyph> &glyphs);
+  bool Add(char32_t code, const Bitmap &image, std::map<char32_t, Glyph> &glyphs);
   // True while images added are not yet in the device texture.
   bool Changed() const { return changed; }
   // Brings the device texture up to the images added; a grown atlas is a
   // new texture and material. Glyphs are drawn as they are blitted, so none
   // waits for the texture it was placed on.
-  void Update_Device_Objects(std::map<uint16_t, Glyph> &glyphs);
+  void Update_Device_Objects(std::map<char32_t, Glyph> &glyphs);
   // Makes the texture and its material when missing; glyphs draw only once
   // this succeeded.
-  void Create_Device_Objects(std::map<uint16_t, Glyph> &glyphs);
+  void Create_Device_Objects(std::map<char32_t, Glyph> &glyphs);
   void Release_Device_Objects();
 
   static constexpr uint32_t MAX_SIDE = 2048;
@@ -63,12 +63,12 @@ class Glyph_atlas {
   // Puts the image (with its gap) on the shelves of a side, moving the shelf
   // on; false, with the shelf unchanged, when it overflows.
   static bool Shelve(const Bitmap &image, uint32_t side, Shelf &shelf, Place &place);
-  static bool Place_All(const std::map<uint16_t, Bitmap> &images, uint32_t side, std::map<uint16_t, Place> &places,
+  static bool Place_All(const std::map<char32_t, Bitmap> &images, uint32_t side, std::map<char32_t, Place> &places,
                         Shelf &shelf);
   void Place_Image(const Bitmap &image, const Place &place, Glyph &glyph);
-  bool Grow(std::map<uint16_t, Glyph> &glyphs);
+  bool Grow(std::map<char32_t, Glyph> &glyphs);
   void Mark_Changed(uint32_t top, uint32_t bottom);
-  void Set_Material(std::map<uint16_t, Glyph> &glyphs);
+  void Set_Material(std::map<char32_t, Glyph> &glyphs);
   void Release_Material();
   void Retire_Device_Objects();
   void Free_Retired();

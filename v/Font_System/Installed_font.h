@@ -15,6 +15,10 @@ class Installed_font {
   // The record for the file, its use count raised; null, with the reason,
   // when the file does not open or is no font.
   static std::shared_ptr<Installed_font> Acquire(const std::string &fileName, std::string &error);
+  // The record for face number index of a font file of the system (a path
+  // outside the game's data, read by the font engine as it needs it); null,
+  // with the reason, when it does not open.
+  static std::shared_ptr<Installed_font> Acquire_System(const std::string &path, int32_t index, std::string &error);
   // Records in the registry now, for checks.
   static size_t Registry_Size();
 
@@ -31,7 +35,8 @@ class Installed_font {
 
   std::string key;
   std::string faceName;
-  // The face reads from these bytes for as long as it lives.
+  // The face reads from these bytes for as long as it lives; empty for a
+  // system font, which the engine reads from its file.
   std::vector<uint8_t> bytes;
   FT_FaceRec_ *face = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "v/Font_System/TrueType_Font.h"
 
 #include "core/Random_access_file.h"
+#include "v/Font_System/Fallback_faces.h"
 #include "v/Font_System/Font_file_reader.h"
 #include "v/Font_System/Installed_font.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
@@ -19,8 +20,9 @@
 
 namespace {
 
-// The character sets a description may name; only checked, since every
-// text is wide and the typeface maps it.
+// The character sets a description may name. Every text is wide and the
+// typeface maps it; the set only chooses the language of the installed
+// fonts a character the typeface lacks is drawn from.
 constexpr std::array<const char *, 5> LOCALES = {"ANSI", "CHINESE_BIG5", "SHIFTJIS", "THAI", "JOHAB"};
 // Glyph sizes beyond this are no interface text and would not fit the atlas.
 constexpr int32_t MAX_GLYPH_SIDE = 256;
@@ -59,6 +61,8 @@ Truetype_font::Truetype_font(Display_system &display, const std::string &fileNam
     error = "the typeface has no size " + std::to_string(line_height);
     return;
   }
+  fallbackLanguage = Fallback_faces::Language_Of(locale);
+  Add_Missing_Mark();
   Finish_Glyphs();
 }
 
@@ -100,13 +104,28 @@ bool Truetype_font::Use_Size() const {
          0;
 }
 
-bool Truetype_font::Render_Glyph(const uint16_t code) {
-  FT_Face face = installed->Face();
+bool Truetype_font::Render_Glyph(const char32_t code) {
+  if (FT_Get_Char_Index(installed->Face(), code) != 0) {
+    return Render_From(installed->Face(), code);
+  }
+  if (fallbacks == nullptr) {
+    fallbacks = Fallback_faces::Acquire();
+  }
+  const std::shared_ptr<Installed_font> other = fallbacks->Face_For(code, fallbackLanguage);
+  // Faces are shared between sizes: this font's size is set on it first.
+  return other != nullptr &&
+         FT_Set_Pixel_Sizes(other->Face(), static_cast<FT_UInt>(glyphWidth), static_cast<FT_UInt>(line_height)) ==
+             0 &&
+         Render_From(other->Face(), code);
+}
+
+// The glyph stands on the typeface's baseline whichever face drew it.
+bool Truetype_font::Render_From(FT_Face face, const char32_t code) {
   const FT_UInt index = FT_Get_Char_Index(face, code);
   if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) {
     return false;
   }
-  const int32_t ascender = static_cast<int32_t>(face->size->metrics.ascender >> 6);
+  const int32_t ascender = static_cast<int32_t>(installed->Face()->size->metrics.ascender >> 6);
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap &coverage = slot->bitmap;
   const auto advance = static_cast<int32_t>((slot->advance.x + 32) >> 6);
@@ -127,37 +146,46 @@ bool Truetype_font::Render_Glyph(const uint16_t code) {
   return Add_Glyph_To_Atlas(code, shown, x, y, advance, 0);
 }
 
+// As tall as a capital and half an em wide, outlined a sixteenth of the
+// size thick, so that it reads as a character at every size.
+void Truetype_font::Add_Missing_Mark() {
+  const int32_t ascender = static_cast<int32_t>(installed->Face()->size->metrics.ascender >> 6);
+  const int32_t height = std::max(3, line_height * 7 / 10);
+  const int32_t width = std::max(3, line_height / 2);
+  const int32_t stroke = std::max(1, line_height / 16);
+  Bitmap box;
+  if (!box.Allocate(static_cast<uint32_t>(width), static_cast<uint32_t>(height), Pixel_format::Colour_32(true))) {
+    return;
+  }
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      const bool edge = x < stroke || y < stroke || x >= width - stroke || y >= height - stroke;
+      box.Set_Pixel(static_cast<uint32_t>(x), static_cast<uint32_t>(y), Colour(edge ? 0xFFFFFFFFu : 0x00FFFFFFu));
+    }
+  }
+  const int32_t side = std::max(1, line_height / 10);
+  Add_Glyph(MISSING_MARK, &box, side, std::max(0, ascender - height), width + 2 * side, 0);
+}
+
 void Truetype_font::Meet_Characters(const std::wstring_view text) {
   bool sized = false;
-  bool missing = false;
   for (const wchar_t character : text) {
-    missing = !Meet_Character(character, sized) || missing;
-  }
-  if (missing) {
-    // Whichever of its two forms a missing character is measured as.
-    for (const wchar_t character : std::wstring_view(L"?-0123456789")) {
-      Meet_Character(character, sized);
-    }
+    Meet_Character(character, sized);
   }
 }
 
-bool Truetype_font::Meet_Character(const wchar_t character, bool &sized) {
-  const auto code = static_cast<uint16_t>(character);
-  if (character == L'\n' || character == L'\r' || Find_Glyph(code) != nullptr) {
-    return true;
-  }
-  if (absent.count(code) != 0) {
-    return false;
+void Truetype_font::Meet_Character(const wchar_t character, bool &sized) {
+  const auto code = static_cast<char32_t>(character);
+  if (character == L'\n' || character == L'\r' || Find_Glyph(code) != nullptr || absent.count(code) != 0) {
+    return;
   }
   if (!sized && !Use_Size()) {
-    return false;
+    return;
   }
   sized = true;
   if (!Render_Glyph(code)) {
     absent.insert(code);
-    return false;
   }
-  return true;
 }
 
 void Truetype_font::Draw_Text(Draw_context &context, const Draw_state &state, const int32_t x, const int32_t y,
@@ -199,7 +227,10 @@ void Truetype_font::Draw_Text(Draw_context &context, const Draw_state &state, co
       penY += line_height;
       continue;
     }
-    const Glyph *const glyph = Find_Glyph(static_cast<uint16_t>(character));
+    if (character == L'\r') {
+      continue;
+    }
+    const Glyph *const glyph = Glyph_To_Draw(static_cast<char32_t>(character));
     if (glyph == nullptr) {
       continue;
     }

@@ -7,14 +7,19 @@
 #include <set>
 #include <string>
 
+class Fallback_faces;
 class Installed_font;
+struct FT_FaceRec_;
 
 // A font described by a ".TTF" file (glyph size, character set, typeface
 // file). A glyph is rendered from the typeface into the font's atlas the
 // first time a text drawn or measured holds its character, so that a font
 // costs only the characters shown with it; text is drawn top-left aligned
 // into the rest of the view from the pen, clipped there, in the state's
-// colour made opaque, at the font's own size.
+// colour made opaque, at the font's own size. A character the typeface
+// lacks is rendered from an installed font that has it, chosen for the
+// character set's language, at the same size on the same baseline; one that
+// no font has is drawn as a hollow box.
 class Truetype_font : public Base_font {
  public:
   // Stands in for a typeface of "ANY", which leaves the choice to us.
@@ -36,22 +41,28 @@ class Truetype_font : public Base_font {
  private:
   bool Read_Description(const std::string &fileName);
   bool Use_Size() const;
-  // Enters the glyph of the code with its image placed in the atlas; false
-  // when the typeface has none or it does not fit.
-  bool Render_Glyph(uint16_t code);
-  // Renders the glyphs of the text's characters met for the first time, and
-  // those of the text a missing character is measured as.
+  // Enters the glyph of the code with its image placed in the atlas, from
+  // the typeface or else from an installed font that has it; false when
+  // none has or it does not fit.
+  bool Render_Glyph(char32_t code);
+  bool Render_From(FT_FaceRec_ *face, char32_t code);
+  // Enters the missing mark: a hollow box standing on the baseline.
+  void Add_Missing_Mark();
+  // Renders the glyphs of the text's characters met for the first time.
   void Meet_Characters(std::wstring_view text);
-  // False when the character has no glyph, now or before.
-  bool Meet_Character(wchar_t character, bool &sized);
+  void Meet_Character(wchar_t character, bool &sized);
 
   int32_t glyphWidth = 0;
   std::string locale;
   std::string typeface;
   std::shared_ptr<Installed_font> installed;
-  // Characters the typeface lacks (or the atlas had no room for), so that
-  // they are looked for once only.
-  std::set<uint16_t> absent;
+  // The language installed fonts are chosen for; empty for the system's.
+  std::string fallbackLanguage;
+  // Taken when the typeface first lacks a character.
+  std::shared_ptr<Fallback_faces> fallbacks;
+  // Characters no face has (or the atlas had no room for), so that they are
+  // looked for once only.
+  std::set<char32_t> absent;
   std::string error;
   uint32_t errorLine = 0;
 };

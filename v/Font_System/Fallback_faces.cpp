@@ -85,16 +85,6 @@ std::string Fallback_faces::Language_Of(const std::string &characterSet) {
   return {};
 }
 
-size_t Fallback_faces::Chosen_Count() const {
-  size_t count = 0;
-  for (const auto &[language, order] : orders) {
-    for (const auto &[character, face] : order.chosen) {
-      count += face != nullptr ? 1 : 0;
-    }
-  }
-  return count;
-}
-
 std::shared_ptr<Installed_font> Fallback_faces::Face_For(const char32_t character, const std::string &language) {
   if (character > LAST_CODE_POINT || config == nullptr) {
     return nullptr;

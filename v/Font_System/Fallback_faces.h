@@ -27,8 +27,6 @@ class Fallback_faces {
   // that has a glyph for the character; null when none has. An empty
   // language is the system's own (its locale's).
   std::shared_ptr<Installed_font> Face_For(char32_t character, const std::string &language);
-  // Faces chosen so far, over every language, for checks.
-  size_t Chosen_Count() const;
 
   // The language a font's character set prefers ("ANSI" prefers none).
   static std::string Language_Of(const std::string &characterSet);

@@ -2,7 +2,6 @@
 
 #include <ibus.h>
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -241,9 +240,8 @@ Ibus_Connection::Ibus_Connection() : state(std::make_shared<Glib_State>()) {}
 Ibus_Connection::~Ibus_Connection() = default;
 
 bool Ibus_Connection::Connect(const int32_t timeoutMs) {
-  // The one bounded wait, for the bus and the context together: the
-  // program cannot choose its text source before the answer.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  // Bounded waits, one for the bus and one for the context: the program
+  // cannot choose its text source before the answers.
   if (state->bus == nullptr && !state->lost) {
     ibus_init();
     state->bus = Bus_Within(timeoutMs);
@@ -260,10 +258,10 @@ bool Ibus_Connection::Connect(const int32_t timeoutMs) {
   if (state->lost || !ibus_bus_is_connected(state->bus)) {
     return false;
   }
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
   state->creating = true;
-  ibus_bus_create_input_context_async(state->bus, "Quellvane", static_cast<gint>(std::max<int64_t>(left.count(), 1)),
-                                      state->cancellable, Glib_State::On_Created, new Glib_State::Hold(state));
+  ibus_bus_create_input_context_async(state->bus, "Quellvane", timeoutMs, state->cancellable, Glib_State::On_Created,
+                                      new Glib_State::Hold(state));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (state->creating && std::chrono::steady_clock::now() < deadline) {
     if (g_main_context_iteration(nullptr, FALSE) == FALSE) {
       g_usleep(1000);
@@ -271,6 +269,7 @@ bool Ibus_Connection::Connect(const int32_t timeoutMs) {
   }
   if (state->creating) {
     // Too late: the answer, when it comes, makes a context nobody uses.
+    g_warning("input method: no input context within %d ms; typing goes on without it", timeoutMs);
     state->lost = true;
     return false;
   }

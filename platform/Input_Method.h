@@ -26,7 +26,8 @@ class Input_Method {
   // A key the input method has not answered in this time is handled as
   // though there were none.
   static constexpr int32_t KEY_ANSWER_MS = 100;
-  // The wait for the input context at the first text field.
+  // Each wait at the first text field: for the daemon, then for the input
+  // context.
   static constexpr int32_t CONNECT_MS = 1000;
 
   static Input_Method &Instance();

@@ -30,9 +30,10 @@ struct Typing_Case {
   const char *layout;
   // "none", "silent", an IBus engine ("xkb:..."), or a mode of the test engine.
   const char *source;
-  // xdotool's key names, or TERM.
+  // xdotool's key names; a last word TERM ends the program by SIGTERM once
+  // the name shows.
   const char *keys;
-  // The profile the keys name (empty: the program is ended by SIGTERM).
+  // The profile the keys name.
   const char *profile;
 };
 
@@ -41,12 +42,13 @@ struct Typing_Case {
 Run_Result Run_Typing(const std::filesystem::path &area, const Typing_Case &c) {
   std::filesystem::copy_file(std::filesystem::path(QV_DEFAULT_DATA_DIR) / "data.pmp", area / "data.pmp");
   std::filesystem::create_directories(area / "settings");
-  const std::string profile = c.profile;
+  const std::string keys = c.keys;
+  const bool signalled = keys.ends_with("TERM");
   std::ofstream(area / "typing.txt") << "waitfor \"New\"\nclick \"New\"\nwaitfor \"name edit box\"\n"
-                                        "click \"name edit box\"\nscreenshot ready.png\n"
-                                     << (profile.empty() ? "waitfile never\n"
-                                                         : "waitfor \"" + profile +
-                                                               "\"\nclick \"OK\"\nwaitgone \"name edit box\"\nquit\n");
+                                        "click \"name edit box\"\nscreenshot ready.png\nwaitfor \""
+                                     << c.profile
+                                     << (signalled ? "\"\nscreenshot typed.png\nwaitfile never\n"
+                                                   : "\"\nclick \"OK\"\nwaitgone \"name edit box\"\nquit\n");
   const std::string session = std::string(QV_FRONTEND_SCRIPTS_DIR) + "/../input_method/typing_session.sh";
   return Run_Shell("cd " + Quoted(area.string()) + " && QV_CARET_LOG=" + Quoted((area / "caret.txt").string()) +
                    " timeout 280 dbus-run-session -- sh " + Quoted(session) + " " + Quoted(c.layout) + " " +
@@ -90,12 +92,11 @@ TEST(Keyboard_Layout_Program, Real_Keys_Type_What_The_Layout_Gives_With_And_With
       {"us", "xkb:us::eng", US_KEYS, "Ada (2)"},
       {"de", "xkb:de::deu", DE_KEYS, "Zoe@x\u00EA"},
       {"fr", "xkb:fr::fra", FR_KEYS, "Fr12!"},
-      {"us", "none", US_KEYS, "Ada (2)"},
       {"de", "none", DE_KEYS, "Zoe@x\u00EA"},
       {"fr", "none", FR_KEYS, "Fr12!"},
       {"de", "forward", "shift+a d x BackSpace dead_circumflex a", "Ad\u00E2"},
-      {"us", "silent", "shift+a d a", "Ada"},
-      {"us", "silent", "TERM", ""},
+      // SDL's text events on the US layout, with a daemon that never answers.
+      {"us", "silent", "shift+a d a space shift+9 2 shift+0 TERM", "Ada (2)"},
   };
   constexpr size_t COUNT = std::size(cases);
   std::array<Temp_Directory, COUNT> areas;
@@ -108,10 +109,14 @@ TEST(Keyboard_Layout_Program, Real_Keys_Type_What_The_Layout_Gives_With_And_With
     const std::filesystem::path &area = areas[i].path;
     const std::string source = c.source;
     const std::string profile = c.profile;
+    const std::string keys = c.keys;
     SCOPED_TRACE(std::string(c.layout) + " " + source + " " + c.keys);
     const Run_Result run = runs[i].get();
     EXPECT_EQ(0, run.status) << run.output;
-    if (!profile.empty()) {
+    if (keys.ends_with("TERM")) {
+      // The name showed, then the signal ended the program.
+      EXPECT_TRUE(std::filesystem::exists(area / "typed.png")) << run.output;
+    } else {
       EXPECT_TRUE(std::filesystem::exists(area / "saved" / "Users" / (profile + ".usr"))) << run.output;
     }
     const bool desktop = source != "none" && source != "silent";

@@ -9,7 +9,8 @@
 #   any other a private IBus daemon running the test engine in that mode.
 # It then runs COMMAND, which makes the file "ready.png" in the working
 # directory once a text field holds the focus, and presses KEYS (xdotool key
-# names; the word TERM instead sends the program SIGTERM). Meant to run
+# names). KEYS ending in the word TERM send the program SIGTERM once it has
+# made "typed.png" after the keys. Meant to run
 # inside dbus-run-session. Prints the program's output and exits with its
 # status, 124 when it did not end within two minutes of the keys, or 77 when
 # a tool or the daemon is missing.
@@ -99,13 +100,12 @@ until [ -f ready.png ] || ! kill -0 $program 2>/dev/null || [ $tries -ge 1200 ];
   tries=$((tries + 1))
 done
 if [ -f ready.png ]; then
-  if [ "$keys" = TERM ]; then
-    kill -TERM $program
-  else
-    window=$(xdotool search --sync --pid $program 2>/dev/null | head -n 1)
-    xdotool windowfocus --sync "$window" >"$work/xdotool.log" 2>&1
-    # shellcheck disable=SC2086
-    xdotool key --clearmodifiers --delay 40 $keys >>"$work/xdotool.log" 2>&1
+  window=$(xdotool search --sync --pid $program 2>/dev/null | head -n 1)
+  xdotool windowfocus --sync "$window" >"$work/xdotool.log" 2>&1
+  # shellcheck disable=SC2086
+  xdotool key --clearmodifiers --delay 40 ${keys%TERM} >>"$work/xdotool.log" 2>&1
+  if [ "${keys%TERM}" != "$keys" ]; then
+    wait_for -f typed.png 1200 && kill -TERM $program
   fi
 fi
 tries=0

@@ -87,13 +87,13 @@ TEST(Keyboard_Layout_Program, Real_Keys_Type_What_The_Layout_Gives_With_And_With
   // the French digits, AltGr and the key beside it for German's dead circumflex.
   constexpr const char *US_KEYS = "shift+a d a space shift+9 2 shift+0";
   constexpr const char *DE_KEYS = "shift+z o e ISO_Level3_Shift+q x dead_circumflex e";
-  constexpr const char *FR_KEYS = "shift+f r 1 2 exclam";
+  constexpr const char *FR_KEYS = "shift+f r 1 2 ampersand exclam";
   const Typing_Case cases[] = {
       {"us", "xkb:us::eng", US_KEYS, "Ada (2)"},
       {"de", "xkb:de::deu", DE_KEYS, "Zoe@x\u00EA"},
-      {"fr", "xkb:fr::fra", FR_KEYS, "Fr12!"},
+      {"fr", "xkb:fr::fra", FR_KEYS, "Fr12&!"},
       {"de", "none", DE_KEYS, "Zoe@x\u00EA"},
-      {"fr", "none", FR_KEYS, "Fr12!"},
+      {"fr", "none", FR_KEYS, "Fr12&!"},
       {"de", "forward", "shift+a d x BackSpace dead_circumflex a", "Ad\u00E2"},
       // SDL's text events on the US layout, with a daemon that never answers.
       {"us", "silent", "shift+a d a space shift+9 2 shift+0 TERM", "Ada (2)"},

@@ -78,9 +78,6 @@ void CPwEditBox::OnSetFocus(CPwWidget *) {
   caret = static_cast<int32_t>(text.size());
   Ime::Instance().Open();
   imeOpened = true;
-  float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
-  GetScreenRect(left, top, right, bottom);
-  Ime::Instance().Set_Caret_Rect(left, top, right, bottom);
 }
 
 void CPwEditBox::OnKillFocus(CPwWidget *const next) {

@@ -3,6 +3,9 @@
 #include <ibus.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace platform {
 
@@ -25,6 +28,40 @@ std::u32string To_Utf32(const gchar *utf8) {
 
 std::u32string Text_Of(IBusText *text) {
   return text != nullptr ? To_Utf32(ibus_text_get_text(text)) : std::u32string();
+}
+
+// The bus of the daemon the environment names, or null when none answered
+// within the time. Making it waits on the daemon without a limit, so that
+// happens on a thread of its own: a daemon that accepts and never answers
+// (hung, or stopped) holds only that thread, which lets the bus go when it
+// comes too late.
+IBusBus *Bus_Within(const int32_t timeoutMs) {
+  struct Handoff {
+    std::mutex mutex;
+    std::condition_variable made;
+    IBusBus *bus = nullptr;
+    bool finished = false;
+    bool abandoned = false;
+  };
+  const auto handoff = std::make_shared<Handoff>();
+  std::thread([handoff] {
+    IBusBus *const bus = ibus_bus_new();
+    const std::lock_guard<std::mutex> lock(handoff->mutex);
+    if (handoff->abandoned) {
+      g_object_unref(bus);
+      return;
+    }
+    handoff->bus = bus;
+    handoff->finished = true;
+    handoff->made.notify_one();
+  }).detach();
+  std::unique_lock<std::mutex> lock(handoff->mutex);
+  if (!handoff->made.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return handoff->finished; })) {
+    handoff->abandoned = true;
+    g_warning("input method: the daemon did not answer within %d ms; typing goes on without it", timeoutMs);
+    return nullptr;
+  }
+  return handoff->bus;
 }
 
 // Far more candidates than any input method offers: a larger table is cut
@@ -203,9 +240,15 @@ Ibus_Connection::Ibus_Connection() : state(std::make_shared<Glib_State>()) {}
 Ibus_Connection::~Ibus_Connection() = default;
 
 bool Ibus_Connection::Connect(const int32_t timeoutMs) {
-  if (state->bus == nullptr) {
+  // Bounded waits, one for the bus and one for the context: the program
+  // cannot choose its text source before the answers.
+  if (state->bus == nullptr && !state->lost) {
     ibus_init();
-    state->bus = ibus_bus_new();
+    state->bus = Bus_Within(timeoutMs);
+    if (state->bus == nullptr) {
+      state->lost = true;
+      return false;
+    }
     state->cancellable = g_cancellable_new();
     g_signal_connect(state->bus, "disconnected", G_CALLBACK(Glib_State::On_Disconnected), state.get());
   }
@@ -216,10 +259,8 @@ bool Ibus_Connection::Connect(const int32_t timeoutMs) {
     return false;
   }
   state->creating = true;
-  ibus_bus_create_input_context_async(state->bus, "Quellvane", timeoutMs, state->cancellable,
-                                      Glib_State::On_Created, new Glib_State::Hold(state));
-  // The one bounded wait: the program cannot choose its text source
-  // before the answer.
+  ibus_bus_create_input_context_async(state->bus, "Quellvane", timeoutMs, state->cancellable, Glib_State::On_Created,
+                                      new Glib_State::Hold(state));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (state->creating && std::chrono::steady_clock::now() < deadline) {
     if (g_main_context_iteration(nullptr, FALSE) == FALSE) {
@@ -228,6 +269,7 @@ bool Ibus_Connection::Connect(const int32_t timeoutMs) {
   }
   if (state->creating) {
     // Too late: the answer, when it comes, makes a context nobody uses.
+    g_warning("input method: no input context within %d ms; typing goes on without it", timeoutMs);
     state->lost = true;
     return false;
   }
@@ -256,7 +298,7 @@ void Ibus_Connection::Reset() {
 
 void Ibus_Connection::Set_Cursor(const int32_t x, const int32_t y, const int32_t width, const int32_t height) {
   if (Is_Connected()) {
-    ibus_input_context_set_cursor_location_relative(state->context, x, y, width, height);
+    ibus_input_context_set_cursor_location(state->context, x, y, width, height);
   }
 }
 

@@ -49,7 +49,7 @@ class Ibus_Connection {
   void Focus_In();
   void Focus_Out();
   void Reset();
-  // The caret's rectangle in the window's pixels.
+  // The caret's rectangle in the screen's pixels.
   void Set_Cursor(int32_t x, int32_t y, int32_t width, int32_t height);
   // Asks about a key; the answer comes as a Key_Answer event with the
   // serial, or an unanswered key stays so (the caller's clock decides).

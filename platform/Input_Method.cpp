@@ -1,12 +1,15 @@
 #include "platform/Input_Method.h"
 
 #include "platform/Ibus_Connection.h"
+#include "platform/Keyboard_Layout.h"
 #include "platform/Scan_Code.h"
 
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cwctype>
+#include <iterator>
 
 namespace platform {
 
@@ -63,6 +66,20 @@ Input_Method::Input_Method() = default;
 
 Input_Method::~Input_Method() = default;
 
+uint32_t Input_Method::Virtual_Key_Of(const uint32_t keysym) {
+  if (keysym == 0xFF8D) {
+    return 0x0D;  // the numeric pad's Enter
+  }
+  for (const Named_Key &key : NAMED_KEYS) {
+    const bool modifier = key.virtualKey == VK_SHIFT || key.virtualKey == VK_CONTROL || key.virtualKey == VK_MENU ||
+                          key.virtualKey == VK_CAPITAL;
+    if (key.keysym == keysym && !modifier) {
+      return key.virtualKey;
+    }
+  }
+  return 0;
+}
+
 uint32_t Input_Method::Keysym_Of(const uint32_t virtualKey, const uint32_t character, const bool shift,
                                  const bool caps) {
   if (character >= 0x20 && character != 0x7F) {
@@ -113,6 +130,10 @@ void Input_Method::Start() {
     source = Source::Sdl;
     SDL_StartTextInput();
   }
+  caretSent = false;
+  if (caretKnown) {
+    Send_Caret();
+  }
 }
 
 void Input_Method::Stop() {
@@ -125,10 +146,29 @@ void Input_Method::Stop() {
 }
 
 void Input_Method::Set_Caret(const int32_t x, const int32_t y, const int32_t width, const int32_t height) {
+  // The input method places its panel on the screen: the window's place
+  // counts too (a display server that keeps it secret says 0, 0, and the
+  // input method takes the caret as the window's own).
+  int32_t left = 0;
+  int32_t top = 0;
+  if (window != nullptr) {
+    SDL_GetWindowPosition(window, &left, &top);
+  }
+  const Caret moved{x + left, y + top, width, height};
+  if (caretSent && moved == caret) {
+    return;  // drawn again where it was
+  }
+  caret = moved;
+  caretKnown = true;
+  Send_Caret();
+}
+
+void Input_Method::Send_Caret() {
+  caretSent = true;
   if (source == Source::Desktop && connection != nullptr) {
-    connection->Set_Cursor(x, y, width, height);
+    connection->Set_Cursor(caret.x, caret.y, caret.width, caret.height);
   } else {
-    SDL_Rect rect{x, y, width, height};
+    SDL_Rect rect{caret.x, caret.y, caret.width, caret.height};
     SDL_SetTextInputRect(&rect);
   }
 }
@@ -171,18 +211,22 @@ bool Input_Method::Take(const Window_Message &message) {
   if (!Is_Taking_Keys()) {
     return false;
   }
-  const uint32_t keysym = Keysym_Of(message.key, message.character, shiftDown, capsLock);
+  // A key the layout read goes as the layout names it, with the modifiers
+  // and group the display gave it; a scripted key by its virtual key.
+  const bool read = message.keysym != 0;
+  const uint32_t keysym = read ? message.keysym : Keysym_Of(message.key, message.character, shiftDown, capsLock);
   if (keysym == 0) {
     return false;
   }
-  uint32_t keyState = (shiftDown ? Ibus_Connection::SHIFT : 0u) | (capsLock ? Ibus_Connection::LOCK : 0u) |
-                      (controlDown ? Ibus_Connection::CONTROL : 0u) | (altDown ? Ibus_Connection::ALT : 0u);
+  uint32_t keyState = read ? message.keyState
+                           : (shiftDown ? Ibus_Connection::SHIFT : 0u) | (capsLock ? Ibus_Connection::LOCK : 0u) |
+                                 (controlDown ? Ibus_Connection::CONTROL : 0u) | (altDown ? Ibus_Connection::ALT : 0u);
   if (message.code == Window_Message_Code::Key_Up) {
     keyState |= Ibus_Connection::RELEASE;
   }
   const uint32_t scanCode = Scan_Code_Of_Virtual_Key(message.key);
   // X numbers a key's place 8 above the PC scan code.
-  const uint32_t keycode = scanCode != 0 ? scanCode + 8 : 0;
+  const uint32_t keycode = message.keycode != 0 ? message.keycode : scanCode != 0 ? scanCode + 8 : 0;
   Pending held;
   held.message = message;
   held.serial = nextSerial++;
@@ -196,6 +240,10 @@ bool Input_Method::Take(const Window_Message &message) {
 void Input_Method::Lose() {
   source = Source::Sdl;
   connection.reset();
+  caretSent = false;
+  if (caretKnown) {
+    Send_Caret();
+  }
   for (Pending &held : pending) {
     held.answered = true;
   }
@@ -258,20 +306,56 @@ void Input_Method::Translate_Events() {
         message.code = Window_Message_Code::Input_Language;
         message.text = To_Wide(event.text);
         break;
-      case Ibus_Event::Kind::Forward_Key: {
-        const uint32_t character = event.keysym >= 0x01000000u ? event.keysym & 0xFFFFFFu : event.keysym;
-        if (character < 0x20 || (character >= 0x7F && character < 0xA0) || character > 0x10FFFF) {
-          continue;
-        }
-        message.code = Window_Message_Code::Char;
-        message.character = character;
-        break;
-      }
+      case Ibus_Event::Kind::Forward_Key:
+        Forward(event.keysym, ready);
+        continue;
     }
     pending.push_back(std::move(ready));
   }
   if (lost) {
     Lose();
+  }
+}
+
+void Input_Method::Forward(const uint32_t keysym, Pending &ready) {
+  Window_Message &message = ready.message;
+  const uint32_t character = Keyboard_Layout::Character_Of(keysym);
+  if (character >= 0x20 && character != 0x7F && (character < 0x80 || character >= 0xA0)) {
+    message.code = Window_Message_Code::Char;
+    message.character = character;
+    pending.push_back(std::move(ready));
+    return;
+  }
+  // A key without a character (BackSpace, Return, the arrows) acts as
+  // that key: pressed and let go.
+  const uint32_t virtualKey = Virtual_Key_Of(keysym);
+  if (virtualKey == 0) {
+    std::fprintf(stderr, "input method: a forwarded key 0x%X has no counterpart here and is left out\n", keysym);
+    return;
+  }
+  message.code = Window_Message_Code::Key_Down;
+  message.key = virtualKey;
+  message.repeat = 1;
+  message.keysym = keysym;
+  pending.push_back(ready);
+  message.code = Window_Message_Code::Key_Up;
+  pending.push_back(std::move(ready));
+}
+
+void Input_Method::Type_Passed_Back(const Window_Message &key) {
+  std::u32string typed;
+  if (layout != nullptr && key.keysym != 0) {
+    typed = layout->Compose(Layout_Key{key.keycode, key.keysym, key.character, key.keyState});
+  } else if (key.character >= 0x20 && !controlDown && !altDown) {
+    typed.push_back(static_cast<char32_t>(key.character));
+  }
+  // The characters the key types follow it, as SDL's would.
+  auto at = pending.begin();
+  for (const char32_t character : typed) {
+    Pending typedCharacter;
+    typedCharacter.message.code = Window_Message_Code::Char;
+    typedCharacter.message.character = static_cast<uint32_t>(character);
+    at = std::next(pending.insert(at, typedCharacter));
   }
 }
 
@@ -293,13 +377,8 @@ bool Input_Method::Next(Window_Message &out) {
       continue;
     }
     out = taken.message;
-    if (taken.serial != 0 && out.code == Window_Message_Code::Key_Down && out.character >= 0x20 &&
-        !controlDown && !altDown) {
-      // The character the key types follows it, as SDL's would.
-      Pending typed;
-      typed.message.code = Window_Message_Code::Char;
-      typed.message.character = out.character;
-      pending.push_front(typed);
+    if (taken.serial != 0 && out.code == Window_Message_Code::Key_Down) {
+      Type_Passed_Back(out);
     }
     return true;
   }

@@ -6,9 +6,12 @@
 #include <deque>
 #include <memory>
 
+struct SDL_Window;
+
 namespace platform {
 
 class Ibus_Connection;
+class Keyboard_Layout;
 
 // Where typed text comes from while a text field holds the focus: the
 // desktop's input method through an input context of the game's own (its
@@ -23,7 +26,8 @@ class Input_Method {
   // A key the input method has not answered in this time is handled as
   // though there were none.
   static constexpr int32_t KEY_ANSWER_MS = 100;
-  // The wait for the input context at the first text field.
+  // Each wait at the first text field: for the daemon, then for the input
+  // context.
   static constexpr int32_t CONNECT_MS = 1000;
 
   static Input_Method &Instance();
@@ -36,8 +40,16 @@ class Input_Method {
   // A text field takes, and gives up, the keyboard.
   void Start();
   void Stop();
-  // The caret's rectangle in the window's pixels, for a panel placed there.
+  // The caret's rectangle in the window's pixels, for a panel placed there;
+  // told again only when it moves.
   void Set_Caret(int32_t x, int32_t y, int32_t width, int32_t height);
+  // The game's window, whose place on the screen the caret is told from,
+  // and the player's layout, which types the keys the input method passes
+  // back (both borrowed; null layout: the characters the window gave).
+  void Use_Window(SDL_Window *sdlWindow, Keyboard_Layout *keyboardLayout) {
+    window = sdlWindow;
+    layout = keyboardLayout;
+  }
   // Chooses the candidate at this place of the input method's page, by its
   // label's key; pages the candidates.
   void Choose(uint32_t indexOnPage);
@@ -57,6 +69,8 @@ class Input_Method {
   // The input method's key symbol of a key: its character on the player's
   // layout when known, else the key's own; 0 for keys it has no name for.
   static uint32_t Keysym_Of(uint32_t virtualKey, uint32_t character, bool shift, bool capsLock);
+  // The virtual key of a key symbol without a character (0: none).
+  static uint32_t Virtual_Key_Of(uint32_t keysym);
 
  private:
   struct Pending {
@@ -71,6 +85,9 @@ class Input_Method {
   void Lose();
   void Send_Key(uint32_t keysym);
   void Note_Modifiers(const Window_Message &message);
+  void Forward(uint32_t keysym, Pending &ready);
+  void Send_Caret();
+  void Type_Passed_Back(const Window_Message &key);
 
   std::unique_ptr<Ibus_Connection> connection;
   bool tried = false;
@@ -82,6 +99,15 @@ class Input_Method {
   bool controlDown = false;
   bool altDown = false;
   bool capsLock = false;
+  SDL_Window *window = nullptr;
+  Keyboard_Layout *layout = nullptr;
+  struct Caret {
+    int32_t x, y, width, height;
+    bool operator==(const Caret &) const = default;
+  };
+  Caret caret{0, 0, 0, 0};
+  bool caretKnown = false;
+  bool caretSent = false;
 };
 
 }  // namespace platform

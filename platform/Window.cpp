@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include "platform/Input_Method.h"
+#include "platform/Keyboard_Layout.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -101,9 +102,9 @@ uint32_t Virtual_Key(const SDL_Scancode code) {
   }
 }
 
-// What a key types on the player's layout, for when the input method hands
-// it back: SDL names a key by its unshifted character, so only letters
-// follow Shift and Caps Lock. Nothing with Ctrl or Alt held.
+// What a key types where the player's layout cannot be read: SDL names a
+// key by its unshifted character, so only letters follow Shift and Caps
+// Lock. Nothing with Ctrl or Alt held.
 uint32_t Typed_Character(const SDL_Keycode key, const uint16_t modifiers) {
   if (key < 0x20 || key == 0x7F || (key & SDLK_SCANCODE_MASK) != 0 || (modifiers & (KMOD_CTRL | KMOD_ALT)) != 0) {
     return 0;
@@ -184,10 +185,35 @@ Window::Window(const std::string &titleUtf8, const int32_t width, const int32_t 
     return;
   }
   Parse_Gl_Version(reinterpret_cast<const char *>(glGetString(GL_VERSION)), glMajor, glMinor);
+  Read_Keyboard_Layout();
+  Input_Method::Instance().Use_Window(window, layout.get());
   SDL_StartTextInput();
 }
 
+void Window::Read_Keyboard_Layout() {
+  const char *const driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) {
+    return;  // no keyboard
+  }
+  if (SDL_strcmp(driver, "x11") == 0) {
+    layout = Keyboard_Layout::From_X_Display();
+    // X's own report of each key (its key code, modifiers and group) comes
+    // as a window-manager event just before SDL's.
+    SDL_EventState(SDL_SYSWMEVENT, layout != nullptr ? SDL_ENABLE : SDL_IGNORE);
+  }
+  if (layout == nullptr) {
+    layout = Keyboard_Layout::From_Names("", "");
+  }
+  if (layout == nullptr) {
+    std::fprintf(stderr, "keyboard: the layout could not be read; keys passed back by the input method type "
+                         "unshifted symbols\n");
+  }
+}
+
 Window::~Window() {
+  if (window != nullptr) {
+    Input_Method::Instance().Use_Window(nullptr, nullptr);
+  }
   if (context != nullptr) {
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
   }
@@ -288,12 +314,23 @@ void Window::Translate_Event(const void *raw) {
           event.type == SDL_KEYDOWN ? Window_Message_Code::Key_Down : Window_Message_Code::Key_Up);
       message.key = Virtual_Key(event.key.keysym.scancode);
       message.repeat = 1;
-      if (event.type == SDL_KEYDOWN) {
+      if (layout != nullptr) {
+        const Layout_Key typed = layout->Key(event.key.keysym.scancode, event.type == SDL_KEYDOWN);
+        message.keysym = typed.keysym;
+        message.keycode = typed.keycode;
+        message.keyState = typed.state;
+        message.character = event.type == SDL_KEYDOWN ? typed.character : 0;
+      } else if (event.type == SDL_KEYDOWN) {
         message.character = Typed_Character(event.key.keysym.sym, event.key.keysym.mod);
       }
       queue.push_back({message, false});
       break;
     }
+    case SDL_SYSWMEVENT:
+      if (layout != nullptr) {
+        layout->Note_System_Event(event.syswm.msg);
+      }
+      break;
     case SDL_MOUSEMOTION: {
       Window_Message message = Make_Message(Window_Message_Code::Mouse_Move);
       message.x = event.motion.x;

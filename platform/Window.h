@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct SDL_Window;
 
 namespace platform {
+
+class Keyboard_Layout;
 
 // Our own message codes: the game's window procedure switches on these, never
 // on the codes of the library underneath.
@@ -18,8 +21,9 @@ enum class Window_Message_Code : uint32_t {
   Activate,           // the window gained the input focus
   Deactivate,         // the window lost the input focus
   Key_Down,           // key: the Win32 virtual-key code; repeat: the repeat count (1); character:
-                      // what the key types on the player's layout (0: nothing, or a played key)
-  Key_Up,             // key: the virtual-key code
+                      // what the key types on the player's layout (0: nothing, or a played key);
+                      // keysym, keycode, keyState: the key's X names where the layout is known (else 0)
+  Key_Up,             // key: the virtual-key code; keysym, keycode, keyState as above
   Mouse_Move,         // x, y: position in the client area
   Mouse_Button_Down,  // button: MOUSE_BUTTON_*; x, y: position
   Mouse_Button_Up,    // button and position as above
@@ -59,6 +63,9 @@ struct Window_Message {
   uint32_t character = 0;
   uint32_t keyFlags = 0;
   int32_t wheelDelta = 0;
+  uint32_t keysym = 0;
+  uint32_t keycode = 0;
+  uint32_t keyState = 0;
   std::wstring text;
   std::vector<std::wstring> candidates;
 };
@@ -105,6 +112,7 @@ class Window {
   int32_t Gl_Minor_Version() const { return glMinor; }
 
  private:
+  void Read_Keyboard_Layout();
   void Pump_System_Events();
   void Take_Position(bool posted, const Window_Message &out);
   void Translate_Event(const void *event);
@@ -119,6 +127,8 @@ class Window {
 
   SDL_Window *window = nullptr;
   void *context = nullptr;
+  // Null where the layout cannot be read: keys then type SDL's own key codes.
+  std::unique_ptr<Keyboard_Layout> layout;
   bool videoStarted = false;
   int32_t glMajor = 0;
   int32_t glMinor = 0;

@@ -117,7 +117,7 @@ def main():
     loop = GLib.MainLoop()
     bus.connect("disconnected", lambda *_: loop.quit())
     factory = IBus.Factory.new(bus.get_connection())
-    factory.add_engine("quellvane-test", GObject.type_from_name("QuellvaneTestEngine"))
+    factory.add_engine("quellvane-test", GObject.type_from_name(ENGINE_TYPES.get(MODE, "QuellvaneTestEngine")))
     component = IBus.Component.new("org.quellvane.TestEngine", "test engine", "1", "none", "tests", "",
                                    "", "")
     component.add_engine(IBus.EngineDesc.new("quellvane-test", "Quellvane test", "test engine", "zh_CN",
@@ -135,5 +135,25 @@ def main():
     bus.set_global_engine_async("quellvane-test", 10000, None, made_global)
     loop.run()
 
+
+# In "forward" mode every key is passed back but Backspace, which the engine
+# takes and forwards, as Korean engines do; each caret rectangle the game
+# tells is written as a line to the file $QV_CARET_LOG.
+class ForwardingEngine(IBus.Engine):
+    __gtype_name__ = "QuellvaneForwardingEngine"
+
+    def do_process_key_event(self, keyval, keycode, state):
+        if keyval != IBus.KEY_BackSpace:
+            return False
+        if not state & IBus.ModifierType.RELEASE_MASK:
+            self.forward_key_event(keyval, keycode, state)
+        return True
+
+    def do_set_cursor_location(self, x, y, width, height):
+        with open(os.environ["QV_CARET_LOG"], "a") as log:
+            log.write("%d %d %d %d\n" % (x, y, width, height))
+
+
+ENGINE_TYPES = {"forward": "QuellvaneForwardingEngine"}
 
 main()

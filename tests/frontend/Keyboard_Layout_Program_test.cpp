@@ -1,0 +1,135 @@
+#include "Program_Run.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace keyboard_layout_program_test {
+
+namespace {
+
+bool Has_Tools() {
+  return Run_Shell("command -v Xvfb && command -v xdotool && command -v setxkbmap && command -v dbus-run-session && "
+                   "command -v ibus-daemon && command -v ibus && /usr/bin/python3 -c \"import gi; "
+                   "gi.require_version('IBus', '1.0'); from gi.repository import IBus\"")
+             .status == 0;
+}
+
+constexpr const char *DESKTOP_TRACE = "input method: the desktop's, through IBus";
+constexpr const char *SDL_TRACE = "input method: none reached; typed text from SDL's text events";
+
+struct Typing_Case {
+  const char *layout;
+  // "none", "silent", an IBus engine ("xkb:..."), or a mode of the test engine.
+  const char *source;
+  // xdotool's key names; a last word TERM ends the program by SIGTERM once
+  // the name shows.
+  const char *keys;
+  // The profile the keys name.
+  const char *profile;
+};
+
+// The program on a private X server with the case's layout and source of
+// text, typed into New Profile by real key events.
+Run_Result Run_Typing(const std::filesystem::path &area, const Typing_Case &c) {
+  std::filesystem::copy_file(std::filesystem::path(QV_DEFAULT_DATA_DIR) / "data.pmp", area / "data.pmp");
+  std::filesystem::create_directories(area / "settings");
+  const std::string keys = c.keys;
+  const bool signalled = keys.ends_with("TERM");
+  std::ofstream(area / "typing.txt") << "waitfor \"New\"\nclick \"New\"\nwaitfor \"name edit box\"\n"
+                                        "click \"name edit box\"\nscreenshot ready.png\nwaitfor \""
+                                     << c.profile
+                                     << (signalled ? "\"\nscreenshot typed.png\nwaitfile never\n"
+                                                   : "\"\nclick \"OK\"\nwaitgone \"name edit box\"\nquit\n");
+  const std::string session = std::string(QV_FRONTEND_SCRIPTS_DIR) + "/../input_method/typing_session.sh";
+  return Run_Shell("cd " + Quoted(area.string()) + " && QV_CARET_LOG=" + Quoted((area / "caret.txt").string()) +
+                   " timeout 280 dbus-run-session -- sh " + Quoted(session) + " " + Quoted(c.layout) + " " +
+                   Quoted(c.source) + " " + Quoted(c.keys) +
+                   " env SDL_VIDEODRIVER=x11 QUELLVANE_TRACE=1 QUELLVANE_CONFIG_DIR=" +
+                   Quoted((area / "settings").string()) + " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 " +
+                   Quoted(QUELLVANE_PROGRAM) + " --no-intro --data " + Quoted(area.string()) + " --script " +
+                   Quoted((area / "typing.txt").string()) + " 2>&1");
+}
+
+// The caret rectangles the input method was told, one "x y width height" a line.
+std::set<int32_t> Caret_Columns(const std::filesystem::path &log) {
+  std::set<int32_t> columns;
+  std::ifstream in(log);
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  while (in >> x >> y >> width >> height) {
+    columns.insert(x);
+  }
+  return columns;
+}
+
+// Real keys on US, German and French layouts type what the layout gives,
+// through IBus's own engine for the layout and through the window
+// library's text events alike: Shift, AltGr, Shift for French digits, and
+// a dead circumflex. A Backspace the engine forwards erases, a key it passes
+// back completes the dead key before it, and the engine hears the caret
+// each time it moves. A daemon that accepts and never answers neither
+// freezes the program nor keeps it from ending on SIGTERM. The runs wait on
+// their servers and daemons mostly: they run side by side.
+TEST(Keyboard_Layout_Program, Real_Keys_Type_What_The_Layout_Gives_With_And_Without_The_Input_Method) {
+  if (!Has_Tools()) {
+    GTEST_SKIP() << "needs Xvfb, xdotool, setxkbmap, dbus-run-session, ibus-daemon, ibus and python3's IBus "
+                    "bindings (scripts/setup installs them)";
+  }
+  // xdotool presses the modifiers a key symbol needs on the layout: Shift for
+  // the French digits, AltGr and the key beside it for German's dead circumflex.
+  constexpr const char *US_KEYS = "shift+a d a space shift+9 2 shift+0";
+  constexpr const char *DE_KEYS = "shift+z o e ISO_Level3_Shift+q x dead_circumflex e";
+  constexpr const char *FR_KEYS = "shift+f r 1 2 ampersand exclam";
+  const Typing_Case cases[] = {
+      {"us", "xkb:us::eng", US_KEYS, "Ada (2)"},
+      {"de", "xkb:de::deu", DE_KEYS, "Zoe@x\u00EA"},
+      {"fr", "xkb:fr::fra", FR_KEYS, "Fr12&!"},
+      {"de", "none", DE_KEYS, "Zoe@x\u00EA"},
+      {"fr", "none", FR_KEYS, "Fr12&!"},
+      {"de", "forward", "shift+a d x BackSpace dead_circumflex a", "Ad\u00E2"},
+      // SDL's text events on the US layout, with a daemon that never answers.
+      {"us", "silent", "shift+a d a space shift+9 2 shift+0 TERM", "Ada (2)"},
+  };
+  constexpr size_t COUNT = std::size(cases);
+  std::array<Temp_Directory, COUNT> areas;
+  std::array<std::future<Run_Result>, COUNT> runs;
+  for (size_t i = 0; i < COUNT; ++i) {
+    runs[i] = std::async(std::launch::async, Run_Typing, areas[i].path, cases[i]);
+  }
+  for (size_t i = 0; i < COUNT; ++i) {
+    const Typing_Case &c = cases[i];
+    const std::filesystem::path &area = areas[i].path;
+    const std::string source = c.source;
+    const std::string profile = c.profile;
+    const std::string keys = c.keys;
+    SCOPED_TRACE(std::string(c.layout) + " " + source + " " + c.keys);
+    const Run_Result run = runs[i].get();
+    EXPECT_EQ(0, run.status) << run.output;
+    if (keys.ends_with("TERM")) {
+      // The name showed, then the signal ended the program.
+      EXPECT_TRUE(std::filesystem::exists(area / "typed.png")) << run.output;
+    } else {
+      EXPECT_TRUE(std::filesystem::exists(area / "saved" / "Users" / (profile + ".usr"))) << run.output;
+    }
+    const bool desktop = source != "none" && source != "silent";
+    EXPECT_EQ(desktop, run.output.find(DESKTOP_TRACE) != std::string::npos) << run.output;
+    EXPECT_EQ(!desktop, run.output.find(SDL_TRACE) != std::string::npos) << run.output;
+    if (source == "forward") {
+      // The caret of the empty box, then after each of the three characters
+      // standing at the end of the typing.
+      EXPECT_GE(Caret_Columns(area / "caret.txt").size(), 4u) << run.output;
+    }
+  }
+}
+
+}  // namespace
+
+}  // namespace keyboard_layout_program_test

@@ -45,24 +45,27 @@ uint32_t Composition_Colour(const uint8_t attribute) {
   }
 }
 
-// Widths in pixels of parts of one text with the context's current font.
+// Widths in pixels of parts of one text with the context's current font,
+// from each character's advance measured once: a part's width is then a
+// difference of two sums, whatever the text's length.
 class Text_Widths {
  public:
-  Text_Widths(Draw_context &context, const std::wstring &text)
-      : context(context), text(text), screenWidth(static_cast<float>(CPwApplication::Instance().GetScreenWidth())) {}
-
-  float Of(const size_t from, const size_t to) const {
-    float width = 0.0f;
-    float height = 0.0f;
-    context.Measure_Plain_Text(width, height, std::wstring_view(text).substr(from, to - from));
-    return width * screenWidth;
+  Text_Widths(Draw_context &context, const std::wstring &text) : before(text.size() + 1, 0.0f) {
+    const float screenWidth = static_cast<float>(CPwApplication::Instance().GetScreenWidth());
+    for (size_t i = 0; i < text.size(); ++i) {
+      float width = 0.0f;
+      float height = 0.0f;
+      context.Measure_Plain_Text(width, height, std::wstring_view(text).substr(i, 1));
+      before[i + 1] = before[i] + width * screenWidth;
+    }
   }
-  size_t Length() const { return text.size(); }
+
+  float Of(const size_t from, const size_t to) const { return before[to] - before[from]; }
+  size_t Length() const { return before.size() - 1; }
 
  private:
-  Draw_context &context;
-  const std::wstring &text;
-  float screenWidth;
+  // The width of the text before each character (and of the whole, last).
+  std::vector<float> before;
 };
 
 // The characters an edit box shows, and how far right of its usual place

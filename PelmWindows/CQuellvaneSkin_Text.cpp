@@ -113,8 +113,8 @@ struct Composition {
 };
 
 // The candidate list of the box's composition, if it has one, under the
-// part being converted; the Chinese input methods then move it to the end
-// of the composition.
+// part being converted (or the composition's start); the Chinese input
+// methods then move it to the end of the composition.
 void Place_Candidates(CPwEditBox &editBox, const Text_Widths &widths, const size_t first,
                       const size_t compositionStart) {
   CPwImeListBox *const list = static_cast<CPwImeListBox *>(Ime::Instance().GetCandidateList());
@@ -124,9 +124,13 @@ void Place_Candidates(CPwEditBox &editBox, const Text_Widths &widths, const size
   const std::vector<uint8_t> &attributes = editBox.GetCompositionAttributes();
   const float boxLeft = std::trunc(editBox.GetScreenLeft()) + CANDIDATES_INSET;
   const auto advance = [&](const size_t index) { return widths.Of(first, std::clamp(index, first, widths.Length())); };
-  const auto target = std::find(attributes.begin(), attributes.end(), 1);
-  if (target != attributes.end()) {
-    list->PlaceAt(boxLeft + advance(compositionStart + static_cast<size_t>(target - attributes.begin())));
+  const size_t target = static_cast<size_t>(std::find(attributes.begin(), attributes.end(), 1) - attributes.begin());
+  if (target < attributes.size()) {
+    list->PlaceAt(boxLeft + advance(compositionStart + target));
+  } else if (!attributes.empty()) {
+    // With no part marked, under the composition's start rather than at
+    // the window's edge.
+    list->PlaceAt(boxLeft + advance(compositionStart));
   }
   if (Ime::Instance().IsChinese()) {
     list->PlaceAt(boxLeft + advance(compositionStart + attributes.size()));

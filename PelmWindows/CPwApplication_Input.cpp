@@ -285,7 +285,7 @@ bool CPwApplication::Dispatch_Window_Message(const platform::Window_Message &mes
       Ime_Composition::Instance().Before_Typed_Text();
       return Dispatch_Character(message.character);
     case Window_Message_Code::Text_Editing:
-      Ime_Composition::Instance().On_Editing(message.text, message.x, message.y);
+      Ime_Composition::Instance().On_Editing(message.text, message.x, message.y, message.attributes);
       return true;
     case Window_Message_Code::Text_Commit:
       Ime_Composition::Instance().Insert_Text(message.text);
@@ -300,6 +300,7 @@ bool CPwApplication::Dispatch_Window_Message(const platform::Window_Message &mes
       list.selection = static_cast<uint32_t>(std::max(message.x, 0));
       list.pageSize = static_cast<uint32_t>(std::max(message.y, 0));
       list.keyLabels = true;
+      list.labels = message.labels;
       Ime_Composition::Instance().On_Candidates(list);
       return true;
     }

@@ -14,6 +14,7 @@
 #include "v/Structures/Draw_context.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 namespace {
@@ -24,12 +25,24 @@ constexpr int32_t COMPOSITION_HEADER = CPwListBox::HEADER_HEIGHT;
 // after this many characters.
 constexpr size_t NUMBER_PREFIX = 3;
 
-// "n: candidate", n being the candidate's place on its page counted from 1,
-// the page's last one numbered 0.
-std::wstring Numbered(const size_t index, const uint32_t pageSize, const bool keyLabels,
-                      const std::wstring &candidate) {
-  const size_t number = keyLabels ? (index % pageSize + 1) % 10 : (index + 1) % pageSize;
-  return std::to_wstring(number) + L": " + candidate;
+// "n: candidate": n is the candidate's label where the input method gives
+// one; else in Chinese the key that chooses it (1 to 9, then 0, from its
+// page's start; none past the tenth) or its place on the page counted from
+// 1 with the page's last numbered 0; else nothing.
+std::wstring Numbered(const size_t index, const Ime_Candidate_List &list, const uint32_t pageSize,
+                      const bool chinese, const std::wstring &candidate) {
+  const size_t place = list.pageSize != 0 ? index % list.pageSize : index;
+  if (!list.labels.empty()) {
+    return place < list.labels.size() ? Ime_Composition::One_Line(list.labels[place]) + L": " + candidate
+                                      : candidate;
+  }
+  if (!chinese) {
+    return candidate;
+  }
+  if (list.keyLabels) {
+    return place < 10 ? std::to_wstring((place + 1) % 10) + L": " + candidate : candidate;
+  }
+  return std::to_wstring((index + 1) % pageSize) + L": " + candidate;
 }
 
 }  // namespace
@@ -93,12 +106,18 @@ void CPwImeListBox::SetCandidates(const Ime_Candidate_List &list) {
     }
   }
   pageSize = list.pageSize != 0 ? list.pageSize : DEFAULT_PAGE_SIZE;
+  if (pageSize > MAX_PAGE_SIZE) {
+    // A page taller than the list shows holds what it shows: its
+    // candidates, a page of the most rows at a time.
+    pageSize = static_cast<uint32_t>(std::clamp<size_t>(count, 1, MAX_PAGE_SIZE));
+  }
   const uint32_t pageStart = pageSize * (list.selection / pageSize);
+  candidateCount = pageStart < count ? static_cast<int32_t>(std::min<size_t>(count, INT32_MAX)) : 0;
 
   if (pageStart < count) {
     for (size_t j = 0; j < count; ++j) {
-      const std::wstring candidate = list.candidates[j].substr(0, MAX_CANDIDATE);
-      Fill_Row(j, rebuild, chinese ? Numbered(j, pageSize, list.keyLabels, candidate) : candidate);
+      const std::wstring candidate = Ime_Composition::One_Line(list.candidates[j].substr(0, MAX_CANDIDATE));
+      Fill_Row(j, rebuild, Numbered(j, list, pageSize, chinese, candidate));
       if (ime.GetLanguage() == Ime::LANGUAGE_JAPANESE && j == list.selection) {
         SetSelection(static_cast<int32_t>(j));
       }
@@ -132,7 +151,7 @@ void CPwImeListBox::Fill_Row(const size_t index, const bool rebuild, const std::
 void CPwImeListBox::SetComposition(const std::wstring &text) {
   if (!GetColumns().empty()) {
     CPwListColumn *const column = GetColumns().front();
-    column->SetTitle(text.substr(0, MAX_COMPOSITION));
+    column->SetTitle(Ime_Composition::One_Line(text.substr(0, MAX_COMPOSITION)));
     column->Show(true);
   }
   ShowHeaders(true);
@@ -220,12 +239,15 @@ void CPwImeListBox::OnSetFocus(CPwWidget *const previous) { CPwApplication::Inst
 void CPwImeListBox::OnLButtonDown(const int32_t x, const int32_t y, uint32_t) {
   platform::Input_Method &inputMethod = platform::Input_Method::Instance();
   if (inputMethod.Is_Taking_Keys()) {
-    // The desktop's input method chooses, by the candidate's place on its
-    // page (the list's top row starts the page); filler rows choose nothing.
+    // The desktop's input method chooses the row's candidate (a row is
+    // its candidate's index); filler rows choose nothing. Its Chinese
+    // engines confirm the candidate under their cursor with Space, the
+    // others with Return.
     const int32_t row = Row_Under(x, y);
-    const std::wstring *const cell = GetItemText(row, 0);
-    if (cell != nullptr && !cell->empty() && cell->front() != L' ' && row >= GetTopRow()) {
-      inputMethod.Choose(static_cast<uint32_t>(row - GetTopRow()));
+    if (row >= 0 && row < candidateCount) {
+      inputMethod.Choose(static_cast<uint32_t>(row), Ime::Instance().IsChinese()
+                                                        ? platform::Input_Method::KEYSYM_SPACE
+                                                        : platform::Input_Method::KEYSYM_RETURN);
     }
     return;
   }

@@ -19,6 +19,8 @@ class CPwImeListBox : public CPwListBox {
 
   // Candidates per page when the input method names none.
   static constexpr uint32_t DEFAULT_PAGE_SIZE = 9;
+  // Most rows a page shows; a larger page shows only its candidates.
+  static constexpr uint32_t MAX_PAGE_SIZE = 16;
   // Longest candidate and composition texts kept, in characters.
   static constexpr size_t MAX_CANDIDATE = 2048;
   static constexpr size_t MAX_COMPOSITION = 1024;
@@ -70,6 +72,8 @@ class CPwImeListBox : public CPwListBox {
   void Fill_Row(size_t index, bool rebuild, const std::wstring &text);
 
   uint32_t pageSize = 0;
+  // Rows holding candidates; the filler rows follow.
+  int32_t candidateCount = 0;
   float measuredWidth = 0.0f;
   CPwEditBox *editBox = nullptr;
 };

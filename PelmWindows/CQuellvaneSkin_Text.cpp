@@ -45,24 +45,27 @@ uint32_t Composition_Colour(const uint8_t attribute) {
   }
 }
 
-// Widths in pixels of parts of one text with the context's current font.
+// Widths in pixels of parts of one text with the context's current font,
+// from each character's advance measured once: a part's width is then a
+// difference of two sums, whatever the text's length.
 class Text_Widths {
  public:
-  Text_Widths(Draw_context &context, const std::wstring &text)
-      : context(context), text(text), screenWidth(static_cast<float>(CPwApplication::Instance().GetScreenWidth())) {}
-
-  float Of(const size_t from, const size_t to) const {
-    float width = 0.0f;
-    float height = 0.0f;
-    context.Measure_Plain_Text(width, height, std::wstring_view(text).substr(from, to - from));
-    return width * screenWidth;
+  Text_Widths(Draw_context &context, const std::wstring &text) : before(text.size() + 1, 0.0f) {
+    const float screenWidth = static_cast<float>(CPwApplication::Instance().GetScreenWidth());
+    for (size_t i = 0; i < text.size(); ++i) {
+      float width = 0.0f;
+      float height = 0.0f;
+      context.Measure_Plain_Text(width, height, std::wstring_view(text).substr(i, 1));
+      before[i + 1] = before[i] + width * screenWidth;
+    }
   }
-  size_t Length() const { return text.size(); }
+
+  float Of(const size_t from, const size_t to) const { return before[to] - before[from]; }
+  size_t Length() const { return before.size() - 1; }
 
  private:
-  Draw_context &context;
-  const std::wstring &text;
-  float screenWidth;
+  // The width of the text before each character (and of the whole, last).
+  std::vector<float> before;
 };
 
 // The characters an edit box shows, and how far right of its usual place
@@ -110,8 +113,8 @@ struct Composition {
 };
 
 // The candidate list of the box's composition, if it has one, under the
-// part being converted; the Chinese input methods then move it to the end
-// of the composition.
+// part being converted (or the composition's start); the Chinese input
+// methods then move it to the end of the composition.
 void Place_Candidates(CPwEditBox &editBox, const Text_Widths &widths, const size_t first,
                       const size_t compositionStart) {
   CPwImeListBox *const list = static_cast<CPwImeListBox *>(Ime::Instance().GetCandidateList());
@@ -121,9 +124,13 @@ void Place_Candidates(CPwEditBox &editBox, const Text_Widths &widths, const size
   const std::vector<uint8_t> &attributes = editBox.GetCompositionAttributes();
   const float boxLeft = std::trunc(editBox.GetScreenLeft()) + CANDIDATES_INSET;
   const auto advance = [&](const size_t index) { return widths.Of(first, std::clamp(index, first, widths.Length())); };
-  const auto target = std::find(attributes.begin(), attributes.end(), 1);
-  if (target != attributes.end()) {
-    list->PlaceAt(boxLeft + advance(compositionStart + static_cast<size_t>(target - attributes.begin())));
+  const size_t target = static_cast<size_t>(std::find(attributes.begin(), attributes.end(), 1) - attributes.begin());
+  if (target < attributes.size()) {
+    list->PlaceAt(boxLeft + advance(compositionStart + target));
+  } else if (!attributes.empty()) {
+    // With no part marked, under the composition's start rather than at
+    // the window's edge.
+    list->PlaceAt(boxLeft + advance(compositionStart));
   }
   if (Ime::Instance().IsChinese()) {
     list->PlaceAt(boxLeft + advance(compositionStart + attributes.size()));

@@ -96,11 +96,22 @@ void Ime::Report_Source() {
                                              : "input method: none reached; typed text from SDL's text events\n");
 }
 
+bool Ime::Shows_Candidates() const {
+  return Is_Input_Method() || platform::Input_Method::Instance().Is_Taking_Keys();
+}
+
 void Ime::Close() {
   if (!open) {
     return;
   }
-  if (language != LANGUAGE_KOREAN) {
+  const platform::Input_Method &method = platform::Input_Method::Instance();
+  if (method.Is_Taking_Keys()) {
+    if (method.Keeps_Composition()) {
+      Ime_Composition::Instance().Complete();
+    } else {
+      Ime_Composition::Instance().Remove();
+    }
+  } else if (language != LANGUAGE_KOREAN) {
     Ime_Composition::Instance().Complete();
   } else {
     Ime_Composition::Instance().Abandon();

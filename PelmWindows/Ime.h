@@ -30,7 +30,9 @@ class Ime {
   void Open();
   // Stops text input when it is on. A composition still open is completed
   // first (kept as typed text), except in Korean, whose input method
-  // completes its syllables itself.
+  // completes its syllables itself. The desktop's input method says itself
+  // which compositions it keeps when the focus leaves; the others leave
+  // the box, as they leave the input method.
   void Close();
   bool IsOpen() const { return open; }
 
@@ -39,6 +41,10 @@ class Ime {
   int32_t GetLanguage() const { return language; }
   // Whether the language is one typed through an input method at all.
   bool Is_Input_Method() const { return language != LANGUAGE_OTHER; }
+  // Whether candidates are listed: in an input method's language, and in
+  // any language while the desktop's input method takes the keys (its
+  // engines offer tables for any script, emoji and word completion).
+  bool Shows_Candidates() const;
   // The language of a locale name such as "zh_TW.UTF-8"; LANGUAGE_OTHER
   // for null, empty and every other locale.
   static int32_t Language_Of_Locale(const char *locale);

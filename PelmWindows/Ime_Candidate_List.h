@@ -15,4 +15,7 @@ struct Ime_Candidate_List {
   // Numbered by the keys that choose them (1 to 9, then 0, from each
   // page's start) rather than by their place modulo the page size.
   bool keyLabels = false;
+  // The input method's own labels, per place on its page (none: empty);
+  // rows it labels are numbered so in every language.
+  std::vector<std::wstring> labels;
 };

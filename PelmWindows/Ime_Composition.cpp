@@ -15,6 +15,12 @@ namespace {
 constexpr uint8_t ATTRIBUTE_INPUT = 0;
 constexpr uint8_t ATTRIBUTE_TARGET = 1;
 
+// Characters that would break a row or a line, or that typing never puts
+// in a box: the controls, and the line and paragraph separators.
+bool Is_Line_Breaking(const wchar_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
 }  // namespace
 
 Ime_Composition &Ime_Composition::Instance() {
@@ -34,7 +40,18 @@ CPwImeListBox *Ime_Composition::Candidate_List() const {
   return static_cast<CPwImeListBox *>(Ime::Instance().GetCandidateList());
 }
 
-void Ime_Composition::On_Editing(const std::wstring &text, const int32_t cursor, const int32_t selectionLength) {
+std::wstring Ime_Composition::One_Line(const std::wstring_view text) {
+  std::wstring line(text);
+  for (wchar_t &c : line) {
+    if (Is_Line_Breaking(c)) {
+      c = L' ';
+    }
+  }
+  return line;
+}
+
+void Ime_Composition::On_Editing(const std::wstring &text, const int32_t cursor, const int32_t selectionLength,
+                                 const std::vector<uint8_t> &attributes) {
   CPwEditBox *const editBox = Focused_Edit_Box();
   if (editBox == nullptr) {
     Abandon();
@@ -49,16 +66,34 @@ void Ime_Composition::On_Editing(const std::wstring &text, const int32_t cursor,
   if (!composing) {
     Begin(*editBox);
   }
-  Show(*editBox, text, cursor, selectionLength, false);
+  const std::wstring shown = One_Line(std::wstring_view(text).substr(0, MAX_SHOWN));
+  std::vector<uint8_t> marks;
+  if (!attributes.empty()) {
+    marks.assign(attributes.begin(), attributes.begin() + static_cast<std::ptrdiff_t>(
+                                                              std::min(attributes.size(), shown.size())));
+    marks.resize(shown.size(), ATTRIBUTE_INPUT);
+  } else {
+    marks.assign(shown.size(), ATTRIBUTE_INPUT);
+    const size_t targetStart = std::min(static_cast<size_t>(std::max(cursor, 0)), shown.size());
+    const size_t targetEnd =
+        std::min(targetStart + static_cast<size_t>(std::max(selectionLength, 0)), shown.size());
+    std::fill(marks.begin() + static_cast<std::ptrdiff_t>(targetStart),
+              marks.begin() + static_cast<std::ptrdiff_t>(targetEnd), ATTRIBUTE_TARGET);
+  }
+  Show(*editBox, shown, std::move(marks), false);
   if (CPwImeListBox *const list = Candidate_List()) {
-    list->SetComposition(text);
+    list->SetComposition(shown);
   }
 }
 
-void Ime_Composition::Before_Typed_Text() {
+void Ime_Composition::Before_Typed_Text() { Remove(); }
+
+void Ime_Composition::Remove() {
   CPwEditBox *const editBox = Focused_Edit_Box();
   if (composing && editBox != nullptr) {
     End(*editBox, false);
+  } else {
+    Abandon();
   }
 }
 
@@ -73,6 +108,9 @@ void Ime_Composition::Complete() {
 }
 
 void Ime_Composition::Abandon() {
+  if (CPwEditBox *const editBox = Focused_Edit_Box(); composing && editBox != nullptr) {
+    editBox->SetComposing(false);
+  }
   composing = false;
   shownLength = 0;
 }
@@ -85,8 +123,15 @@ void Ime_Composition::Insert_Text(const std::wstring &text) {
   if (!composing) {
     Begin(*editBox);
   }
-  // A picked candidate is a result: kept, within the box's length limit.
-  Show(*editBox, text, static_cast<int32_t>(text.size()), 0, true);
+  // A picked candidate is a result: kept, within the box's length limit,
+  // without the characters typing never puts in a box.
+  std::wstring typed;
+  for (const wchar_t c : text) {
+    if (!Is_Line_Breaking(c) && typed.size() < MAX_SHOWN) {
+      typed.push_back(c);
+    }
+  }
+  Show(*editBox, typed, std::vector<uint8_t>(typed.size(), ATTRIBUTE_INPUT), true);
   composing = false;
   shownLength = 0;
   editBox->SetComposing(false);
@@ -94,7 +139,7 @@ void Ime_Composition::Insert_Text(const std::wstring &text) {
 
 void Ime_Composition::On_Candidates(const Ime_Candidate_List &candidates) {
   const Ime &ime = Ime::Instance();
-  if (!ime.IsOpen() || !ime.Is_Input_Method() || candidates.candidates.empty() || Focused_Edit_Box() == nullptr) {
+  if (!ime.IsOpen() || !ime.Shows_Candidates() || candidates.candidates.empty() || Focused_Edit_Box() == nullptr) {
     return;
   }
   CPwImeListBox *list = Candidate_List();
@@ -128,7 +173,7 @@ void Ime_Composition::Begin(CPwEditBox &editBox) {
 
 void Ime_Composition::End(CPwEditBox &editBox, const bool keepText) {
   if (!keepText) {
-    Show(editBox, std::wstring(), 0, 0, false);
+    Show(editBox, std::wstring(), {}, false);
   }
   composing = false;
   shownLength = 0;
@@ -136,8 +181,8 @@ void Ime_Composition::End(CPwEditBox &editBox, const bool keepText) {
   Close_Candidates();
 }
 
-void Ime_Composition::Show(CPwEditBox &editBox, const std::wstring &text, const int32_t cursor,
-                           const int32_t selectionLength, const bool limit) {
+void Ime_Composition::Show(CPwEditBox &editBox, const std::wstring &text, std::vector<uint8_t> attributes,
+                           const bool limit) {
   // The box's text may have changed under the composition: the part
   // replaced never reaches past its end.
   const std::wstring &old = editBox.GetText();
@@ -147,12 +192,7 @@ void Ime_Composition::Show(CPwEditBox &editBox, const std::wstring &text, const 
   if (limit) {
     editBox.ApplyMaxLength();
   }
-  std::vector<uint8_t> attributes(text.size(), ATTRIBUTE_INPUT);
-  const size_t targetStart = std::min(static_cast<size_t>(std::max(cursor, 0)), text.size());
-  const size_t targetEnd = std::min(targetStart + static_cast<size_t>(std::max(selectionLength, 0)), text.size());
-  std::fill(attributes.begin() + static_cast<std::ptrdiff_t>(targetStart),
-            attributes.begin() + static_cast<std::ptrdiff_t>(targetEnd), ATTRIBUTE_TARGET);
-  editBox.SetCompositionAttributes(attributes);
+  editBox.SetCompositionAttributes(std::move(attributes));
   shownLength = text.size();
   editBox.SetCaretPos(static_cast<int32_t>(start + text.size()));
 }

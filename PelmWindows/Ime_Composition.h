@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class CPwEditBox;
 class CPwImeListBox;
@@ -21,19 +23,31 @@ class Ime_Composition {
   Ime_Composition(const Ime_Composition &) = delete;
   Ime_Composition &operator=(const Ime_Composition &) = delete;
 
+  // Longest composition shown, in characters: the rest is the input
+  // method's still, and shows as it comes within.
+  static constexpr size_t MAX_SHOWN = 1024;
+
   // The text being composed, with the input method's cursor and the length
-  // of the part it is converting there. An empty text ends the composition,
+  // of the part it is converting there, or the attribute of each character
+  // when the input method gives them. An empty text ends the composition,
   // removing what it showed.
-  void On_Editing(const std::wstring &text, int32_t cursor, int32_t selectionLength);
+  void On_Editing(const std::wstring &text, int32_t cursor, int32_t selectionLength,
+                  const std::vector<uint8_t> &attributes = {});
   // Finished text arrives as typed characters: the composition it replaces
   // is removed from the box first.
   void Before_Typed_Text();
   // The shown composition becomes typed text (the input method closes
   // with it completed).
   void Complete();
+  // The composition leaves the box: the input method dropped it.
+  void Remove();
   // The input method closes with its composition left as it stands in the
-  // box (Korean): what follows starts afresh.
+  // box (Korean): what follows starts afresh, and the box is no longer
+  // composing.
   void Abandon();
+  // Text fit for one row or one line: line breaks and other control
+  // characters become spaces.
+  static std::wstring One_Line(std::wstring_view text);
   void On_Candidates(const Ime_Candidate_List &candidates);
   // Destroys the candidate list.
   void Close_Candidates();
@@ -47,8 +61,7 @@ class Ime_Composition {
   CPwEditBox *Focused_Edit_Box() const;
   void Begin(CPwEditBox &editBox);
   void End(CPwEditBox &editBox, bool keepText);
-  void Show(CPwEditBox &editBox, const std::wstring &text, int32_t cursor, int32_t selectionLength,
-            bool limit);
+  void Show(CPwEditBox &editBox, const std::wstring &text, std::vector<uint8_t> attributes, bool limit);
 
   bool composing = false;
   // Characters of the composition shown in the box after its start.

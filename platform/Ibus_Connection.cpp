@@ -2,6 +2,7 @@
 
 #include <ibus.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -24,6 +25,12 @@ std::u32string To_Utf32(const gchar *utf8) {
   out.assign(reinterpret_cast<const char32_t *>(converted), static_cast<size_t>(length));
   g_free(converted);
   return out;
+}
+
+Ibus_Event Event_Of(const Ibus_Event::Kind kind) {
+  Ibus_Event event;
+  event.kind = kind;
+  return event;
 }
 
 std::u32string Text_Of(IBusText *text) {
@@ -67,6 +74,9 @@ IBusBus *Bus_Within(const int32_t timeoutMs) {
 // Far more candidates than any input method offers: a larger table is cut
 // here, and the cut is named.
 constexpr guint MAX_CANDIDATES = 100000;
+// Likewise the decorated parts of one composition, and the labels of a page.
+constexpr guint MAX_STYLES = 1024;
+constexpr guint MAX_LABELS = 100;
 
 }  // namespace
 
@@ -97,7 +107,32 @@ struct Ibus_Connection::Glib_State {
     }
   }
 
-  void Push(Ibus_Event event) { arrived.push_back(std::move(event)); }
+  // What the input method last sent, shown or not. Updates between two
+  // other events are told once, as they stand at the second (or at the end
+  // of the pass): a flood of them costs the game one composition and one
+  // table a pass.
+  Ibus_Event preedit;
+  bool preeditVisible = false;
+  bool preeditChanged = false;
+  Ibus_Event table = Event_Of(Ibus_Event::Kind::Table);
+  bool tableVisible = false;
+  bool tableChanged = false;
+
+  void Push(Ibus_Event event) {
+    Flush();
+    arrived.push_back(std::move(event));
+  }
+
+  void Flush() {
+    if (preeditChanged) {
+      preeditChanged = false;
+      arrived.push_back(preeditVisible ? preedit : Ibus_Event{});
+    }
+    if (tableChanged) {
+      tableChanged = false;
+      arrived.push_back(tableVisible ? table : Event_Of(Ibus_Event::Kind::Hide_Table));
+    }
+  }
 
   static void On_Commit(IBusInputContext *, IBusText *text, gpointer data) {
     Ibus_Event event;
@@ -106,43 +141,98 @@ struct Ibus_Connection::Glib_State {
     static_cast<Glib_State *>(data)->Push(std::move(event));
   }
 
-  static void On_Preedit(IBusInputContext *, IBusText *text, guint cursor, gboolean visible, gpointer data) {
-    Ibus_Event event;
-    event.kind = Ibus_Event::Kind::Preedit;
-    if (visible) {
-      event.text = Text_Of(text);
-      event.cursor = cursor;
+  static std::vector<Ibus_Style> Styles_Of(IBusText *text) {
+    std::vector<Ibus_Style> styles;
+    IBusAttrList *const attributes = text != nullptr ? ibus_text_get_attributes(text) : nullptr;
+    if (attributes == nullptr) {
+      return styles;
     }
-    static_cast<Glib_State *>(data)->Push(std::move(event));
+    for (guint i = 0; IBusAttribute *const attribute = ibus_attr_list_get(attributes, i); ++i) {
+      if (i == MAX_STYLES) {
+        g_warning("input method: more than %u decorated parts of the composition, the first %u shown", MAX_STYLES,
+                  MAX_STYLES);
+        break;
+      }
+      const guint kind = ibus_attribute_get_attr_type(attribute);
+      if (kind < IBUS_ATTR_TYPE_UNDERLINE || kind > IBUS_ATTR_TYPE_BACKGROUND) {
+        continue;
+      }
+      Ibus_Style style;
+      style.kind = static_cast<Ibus_Style::Kind>(kind);
+      style.value = ibus_attribute_get_value(attribute);
+      style.start = ibus_attribute_get_start_index(attribute);
+      style.end = ibus_attribute_get_end_index(attribute);
+      styles.push_back(style);
+    }
+    return styles;
+  }
+
+  static void On_Preedit(IBusInputContext *, IBusText *text, guint cursor, gboolean visible, guint mode,
+                         gpointer data) {
+    auto *const self = static_cast<Glib_State *>(data);
+    self->preedit.text = Text_Of(text);
+    self->preedit.cursor = cursor;
+    self->preedit.styles = Styles_Of(text);
+    self->preedit.commitOnFocusOut = mode == IBUS_ENGINE_PREEDIT_COMMIT;
+    self->preeditVisible = visible != FALSE;
+    self->preeditChanged = true;
+  }
+
+  static void On_Show_Preedit(IBusInputContext *, gpointer data) {
+    auto *const self = static_cast<Glib_State *>(data);
+    self->preeditVisible = true;
+    self->preeditChanged = true;
   }
 
   static void On_Hide_Preedit(IBusInputContext *, gpointer data) {
-    static_cast<Glib_State *>(data)->Push(Ibus_Event{});
+    auto *const self = static_cast<Glib_State *>(data);
+    self->preeditVisible = false;
+    self->preeditChanged = true;
   }
 
-  static void On_Table(IBusInputContext *, IBusLookupTable *table, gboolean visible, gpointer data) {
-    Ibus_Event event;
-    event.kind = visible ? Ibus_Event::Kind::Table : Ibus_Event::Kind::Hide_Table;
-    if (visible && table != nullptr) {
-      guint count = ibus_lookup_table_get_number_of_candidates(table);
+  static void On_Table(IBusInputContext *, IBusLookupTable *lookup, gboolean visible, gpointer data) {
+    auto *const self = static_cast<Glib_State *>(data);
+    Ibus_Event &event = self->table;
+    event.candidates.clear();
+    event.labels.clear();
+    event.cursor = 0;
+    event.pageSize = 0;
+    if (lookup != nullptr) {
+      guint count = ibus_lookup_table_get_number_of_candidates(lookup);
       if (count > MAX_CANDIDATES) {
         g_warning("input method: %u candidates, the first %u shown", count, MAX_CANDIDATES);
         count = MAX_CANDIDATES;
       }
       event.candidates.reserve(count);
       for (guint i = 0; i < count; ++i) {
-        event.candidates.push_back(Text_Of(ibus_lookup_table_get_candidate(table, i)));
+        event.candidates.push_back(Text_Of(ibus_lookup_table_get_candidate(lookup, i)));
       }
-      event.cursor = ibus_lookup_table_get_cursor_pos(table);
-      event.pageSize = ibus_lookup_table_get_page_size(table);
+      event.cursor = ibus_lookup_table_get_cursor_pos(lookup);
+      event.pageSize = ibus_lookup_table_get_page_size(lookup);
+      // A label names the key that chooses the candidate at its place on
+      // the page; there are none past the page.
+      for (guint i = 0; i < std::min(event.pageSize, MAX_LABELS); ++i) {
+        IBusText *const label = ibus_lookup_table_get_label(lookup, i);
+        if (label == nullptr) {
+          break;
+        }
+        event.labels.push_back(Text_Of(label));
+      }
     }
-    static_cast<Glib_State *>(data)->Push(std::move(event));
+    self->tableVisible = visible != FALSE;
+    self->tableChanged = true;
+  }
+
+  static void On_Show_Table(IBusInputContext *, gpointer data) {
+    auto *const self = static_cast<Glib_State *>(data);
+    self->tableVisible = true;
+    self->tableChanged = true;
   }
 
   static void On_Hide_Table(IBusInputContext *, gpointer data) {
-    Ibus_Event event;
-    event.kind = Ibus_Event::Kind::Hide_Table;
-    static_cast<Glib_State *>(data)->Push(std::move(event));
+    auto *const self = static_cast<Glib_State *>(data);
+    self->tableVisible = false;
+    self->tableChanged = true;
   }
 
   static void On_Forward_Key(IBusInputContext *, guint keyval, guint, guint state, gpointer data) {
@@ -226,10 +316,16 @@ struct Ibus_Connection::Glib_State {
   void Attach() {
     // The game draws the composition and the candidates itself.
     ibus_input_context_set_capabilities(context, IBUS_CAP_PREEDIT_TEXT | IBUS_CAP_LOOKUP_TABLE | IBUS_CAP_FOCUS);
+    // The game keeps or drops a composition itself when the focus leaves,
+    // as the input method says of it; else the service would commit it
+    // later, into whichever box then holds the focus.
+    ibus_input_context_set_client_commit_preedit(context, TRUE);
     g_signal_connect(context, "commit-text", G_CALLBACK(On_Commit), this);
-    g_signal_connect(context, "update-preedit-text", G_CALLBACK(On_Preedit), this);
+    g_signal_connect(context, "update-preedit-text-with-mode", G_CALLBACK(On_Preedit), this);
+    g_signal_connect(context, "show-preedit-text", G_CALLBACK(On_Show_Preedit), this);
     g_signal_connect(context, "hide-preedit-text", G_CALLBACK(On_Hide_Preedit), this);
     g_signal_connect(context, "update-lookup-table", G_CALLBACK(On_Table), this);
+    g_signal_connect(context, "show-lookup-table", G_CALLBACK(On_Show_Table), this);
     g_signal_connect(context, "hide-lookup-table", G_CALLBACK(On_Hide_Table), this);
     g_signal_connect(context, "forward-key-event", G_CALLBACK(On_Forward_Key), this);
   }
@@ -325,6 +421,7 @@ void Ibus_Connection::Pump() {
     for (int32_t i = 0; i < 256 && g_main_context_iteration(nullptr, FALSE) != FALSE; ++i) {
     }
   }
+  state->Flush();
   while (!state->arrived.empty()) {
     events.push_back(std::move(state->arrived.front()));
     state->arrived.pop_front();

@@ -8,12 +8,26 @@
 
 namespace platform {
 
-// What the desktop's input method sends to the game's input context.
+// A range of the composition the input method decorates (characters from
+// start to end), as it asks: underlined (value: single 1, double 2, low 3,
+// error 4), or in a colour of text or background (value: 0xRRGGBB).
+struct Ibus_Style {
+  enum class Kind : uint8_t { Underline = 1, Foreground = 2, Background = 3 };
+  Kind kind = Kind::Underline;
+  uint32_t value = 0;
+  uint32_t start = 0;
+  uint32_t end = 0;
+};
+
+// What the desktop's input method sends to the game's input context: what
+// is to be shown now (a composition or table the input method keeps hidden
+// comes as none, and as itself once shown).
 struct Ibus_Event {
   enum class Kind : uint8_t {
-    Preedit,       // text: being composed (empty: nothing); cursor: its cursor
+    Preedit,       // text: being composed (empty: nothing shown); cursor: its cursor; styles;
+                   // commitOnFocusOut: the input method means it kept when the focus leaves
     Commit,        // text: finished
-    Table,         // candidates, cursor (the chosen one), pageSize
+    Table,         // candidates, labels (per place on a page), cursor (the chosen one), pageSize
     Hide_Table,
     Key_Answer,    // serial: the key asked about; handled: the input method took it
     Language,      // text: the engine's language ("zh_CN"; empty when it names none)
@@ -22,7 +36,10 @@ struct Ibus_Event {
   };
   Kind kind = Kind::Preedit;
   std::u32string text;
+  std::vector<Ibus_Style> styles;
+  bool commitOnFocusOut = false;
   std::vector<std::u32string> candidates;
+  std::vector<std::u32string> labels;
   uint32_t cursor = 0;
   uint32_t pageSize = 0;
   uint64_t serial = 0;

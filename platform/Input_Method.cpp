@@ -6,7 +6,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cwctype>
 #include <iterator>
@@ -121,6 +124,8 @@ void Input_Method::Start() {
       connection.reset();
     }
   }
+  serialAtFocus = nextSerial;
+  choseSinceFocus = false;
   if (connection != nullptr && connection->Is_Connected()) {
     source = Source::Desktop;
     SDL_StopTextInput();
@@ -179,15 +184,72 @@ void Input_Method::Send_Key(const uint32_t keysym) {
   connection->Process_Key(0, keysym, 0, Ibus_Connection::RELEASE, KEY_ANSWER_MS);
 }
 
-void Input_Method::Choose(const uint32_t indexOnPage) {
-  if (Is_Taking_Keys() && indexOnPage < 10) {
-    // The labels run 1 to 9, then 0.
-    Send_Key('0' + (indexOnPage + 1) % 10);
+uint32_t Input_Method::Keysym_Of_Label(const std::u32string &label) {
+  std::u32string key = label;
+  while (!key.empty() && (key.back() == U'.' || key.back() == U':' || key.back() == U' ')) {
+    key.pop_back();
   }
+  if (key.size() != 1 || key[0] <= 0x20 || key[0] == 0x7F || (key[0] >= 0x80 && key[0] < 0xA0) || key[0] > 0x10FFFF) {
+    return 0;
+  }
+  return Keysym_Of_Character(key[0]);
+}
+
+std::vector<uint8_t> Input_Method::Composition_Attributes(const size_t length, const std::vector<Ibus_Style> &styles) {
+  constexpr uint8_t CONVERTING = 1;
+  constexpr uint8_t ERROR = 4;
+  constexpr uint32_t ERROR_UNDERLINE = 4;
+  std::vector<uint8_t> attributes(length, 0);
+  for (const Ibus_Style &style : styles) {
+    const size_t start = std::min<size_t>(style.start, length);
+    const size_t end = std::clamp<size_t>(style.end, start, length);
+    uint8_t attribute = 0;
+    if (style.kind == Ibus_Style::Kind::Background) {
+      attribute = CONVERTING;
+    } else if (style.kind == Ibus_Style::Kind::Underline && style.value == ERROR_UNDERLINE) {
+      attribute = ERROR;
+    } else {
+      continue;
+    }
+    for (size_t i = start; i < end; ++i) {
+      // The part being converted shows as such whatever else marks it.
+      attributes[i] = attributes[i] == CONVERTING ? CONVERTING : attribute;
+    }
+  }
+  return attributes;
+}
+
+void Input_Method::Choose(const uint32_t candidate, const uint32_t confirmKeysym) {
+  if (!Is_Taking_Keys() || candidate >= tableCount) {
+    return;
+  }
+  choseSinceFocus = true;
+  const uint32_t pageStart = tablePageSize != 0 ? tableCursor - tableCursor % tablePageSize : 0;
+  const uint32_t place = candidate - pageStart;
+  const bool onPage = candidate >= pageStart && (tablePageSize == 0 || place < tablePageSize);
+  if (onPage && !tableLabels.empty()) {
+    if (place < tableLabels.size()) {
+      if (const uint32_t keysym = Keysym_Of_Label(tableLabels[place]); keysym != 0) {
+        Send_Key(keysym);
+        return;
+      }
+    }
+  } else if (onPage && place < 10) {
+    // Unlabelled places are chosen by 1 to 9, then 0.
+    Send_Key('0' + (place + 1) % 10);
+    return;
+  }
+  // The list shows one page about the cursor: the moves are few.
+  const bool down = candidate > tableCursor;
+  for (uint32_t moves = down ? candidate - tableCursor : tableCursor - candidate; moves > 0; --moves) {
+    Send_Key(down ? KEYSYM_DOWN : KEYSYM_UP);
+  }
+  Send_Key(confirmKeysym);
 }
 
 void Input_Method::Page(const bool down) {
   if (Is_Taking_Keys()) {
+    choseSinceFocus = true;
     Send_Key(down ? 0xFF56u : 0xFF55u);
   }
 }
@@ -286,8 +348,15 @@ void Input_Method::Translate_Events() {
         message.code = Window_Message_Code::Text_Editing;
         message.text = To_Wide(event.text);
         message.x = static_cast<int32_t>(std::min<size_t>(event.cursor, event.text.size()));
+        message.attributes = Composition_Attributes(event.text.size(), event.styles);
+        compositionKept = event.commitOnFocusOut && !event.text.empty();
         break;
       case Ibus_Event::Kind::Commit:
+        if (!focused || (nextSerial == serialAtFocus && !choseSinceFocus)) {
+          // Nothing typed in the box that holds the focus asked for it.
+          std::fprintf(stderr, "input method: a commit after the focus left its box is dropped\n");
+          continue;
+        }
         message.code = Window_Message_Code::Text_Commit;
         message.text = To_Wide(event.text);
         break;
@@ -296,11 +365,19 @@ void Input_Method::Translate_Events() {
         for (const std::u32string &candidate : event.candidates) {
           message.candidates.push_back(To_Wide(candidate));
         }
-        message.x = static_cast<int32_t>(event.cursor);
-        message.y = static_cast<int32_t>(event.pageSize);
+        for (const std::u32string &label : event.labels) {
+          message.labels.push_back(To_Wide(label));
+        }
+        message.x = static_cast<int32_t>(std::min<uint32_t>(event.cursor, INT32_MAX));
+        message.y = static_cast<int32_t>(std::min<uint32_t>(event.pageSize, INT32_MAX));
+        tableCursor = event.cursor;
+        tablePageSize = event.pageSize;
+        tableCount = static_cast<uint32_t>(event.candidates.size());
+        tableLabels = event.labels;
         break;
       case Ibus_Event::Kind::Hide_Table:
         message.code = Window_Message_Code::Candidates_Closed;
+        tableCount = 0;
         break;
       case Ibus_Event::Kind::Language:
         message.code = Window_Message_Code::Input_Language;

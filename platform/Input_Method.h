@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/Ibus_Connection.h"
 #include "platform/Window.h"
 
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -50,10 +53,16 @@ class Input_Method {
     window = sdlWindow;
     layout = keyboardLayout;
   }
-  // Chooses the candidate at this place of the input method's page, by its
-  // label's key; pages the candidates.
-  void Choose(uint32_t indexOnPage);
+  // Chooses a candidate of the input method's last table (its index
+  // there): by the key its label names, else by the digit of its place on
+  // the page; a candidate neither reaches is chosen by moving the input
+  // method's cursor to it and confirming with the key given (Space or
+  // Return, as the language's input methods take it). Pages the candidates.
+  void Choose(uint32_t candidate, uint32_t confirmKeysym);
   void Page(bool down);
+  // Whether the input method means its composition kept when the focus
+  // leaves the box (else it drops it, and the game drops it too).
+  bool Keeps_Composition() const { return compositionKept; }
 
   Source Current_Source() const { return source; }
   bool Is_Taking_Keys() const;
@@ -71,6 +80,19 @@ class Input_Method {
   static uint32_t Keysym_Of(uint32_t virtualKey, uint32_t character, bool shift, bool capsLock);
   // The virtual key of a key symbol without a character (0: none).
   static uint32_t Virtual_Key_Of(uint32_t keysym);
+  // The composition's attribute byte per character from the input
+  // method's decorations: 1 for the part being converted (its background
+  // marked), 4 for an error underline, 0 for the rest.
+  static std::vector<uint8_t> Composition_Attributes(size_t length, const std::vector<Ibus_Style> &styles);
+  // The key symbol a candidate's label names (its one character, before
+  // an optional '.' or ':'); 0 when it names no single key.
+  static uint32_t Keysym_Of_Label(const std::u32string &label);
+
+  // Keys X names for moving the input method's cursor and confirming.
+  static constexpr uint32_t KEYSYM_UP = 0xFF52;
+  static constexpr uint32_t KEYSYM_DOWN = 0xFF54;
+  static constexpr uint32_t KEYSYM_RETURN = 0xFF0D;
+  static constexpr uint32_t KEYSYM_SPACE = 0x20;
 
  private:
   struct Pending {
@@ -108,6 +130,17 @@ class Input_Method {
   Caret caret{0, 0, 0, 0};
   bool caretKnown = false;
   bool caretSent = false;
+  // The last composition's word on keeping it.
+  bool compositionKept = false;
+  // Keys sent since the box took the focus: a commit before any is not
+  // the box's (it was meant for the box before).
+  uint64_t serialAtFocus = 1;
+  bool choseSinceFocus = false;
+  // The last table, as the input method pages it.
+  uint32_t tableCursor = 0;
+  uint32_t tablePageSize = 0;
+  uint32_t tableCount = 0;
+  std::vector<std::u32string> tableLabels;
 };
 
 }  // namespace platform

@@ -68,6 +68,11 @@ struct Window_Message {
   uint32_t keyState = 0;
   std::wstring text;
   std::vector<std::wstring> candidates;
+  // Candidates: the input method's labels, per place on a page (none said: empty).
+  std::vector<std::wstring> labels;
+  // Text_Editing: the composition's attribute byte per character, when the
+  // input method marks its parts itself (else empty, and y says).
+  std::vector<uint8_t> attributes;
 };
 
 // The one top-level window of the program, with an OpenGL 2.1 compatibility

@@ -3,11 +3,13 @@
 #include "PelmWindows/CPwEditBox.h"
 #include "PelmWindows/CPwImeListBox.h"
 #include "PelmWindows/CPwListBackground.h"
+#include "PelmWindows/CPwListColumn.h"
 #include "PelmWindows/Ime.h"
 #include "PelmWindows/Ime_Candidate_List.h"
 #include "PelmWindows/Ime_Composition.h"
 #include "platform/Window.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -133,20 +135,106 @@ TEST_F(Ime_Test, The_Part_Being_Converted_Is_Marked_Within_The_Composition_Whate
   }
 }
 
+// Korean leaves its composition standing in the box, which is then no
+// longer composing (else it would refuse to give up the focus).
 TEST_F(Ime_Test, Closing_Completes_The_Composition_Except_In_Korean) {
   for (const int32_t language : {Ime::LANGUAGE_JAPANESE, Ime::LANGUAGE_KOREAN}) {
     box->Clear();
     Focus(language);
     Ime_Composition::Instance().On_Editing(L"k", 0, 1);
     Ime::Instance().Close();
-    const bool korean = language == Ime::LANGUAGE_KOREAN;
-    EXPECT_EQ(korean, box->IsComposing()) << language;
+    EXPECT_FALSE(box->IsComposing()) << language;
     EXPECT_EQ(L"k", box->GetText()) << language;
     EXPECT_FALSE(Ime_Composition::Instance().Is_Composing()) << language;
     Ime::Instance().Open();
     box->SetComposing(false);
     application->SetFocus(nullptr);
   }
+}
+
+// What the input method says of its composition is shown as it says, and
+// within bounds: its own marks of the part being converted, at most
+// MAX_SHOWN characters, on one line. What it commits holds no line break.
+TEST_F(Ime_Test, The_Composition_Keeps_The_Input_Methods_Marks_Within_Bounds_On_One_Line) {
+  Focus(Ime::LANGUAGE_JAPANESE);
+  Ime_Composition &composition = Ime_Composition::Instance();
+  composition.On_Editing(L"abc", 3, 0, {0, 1, 4});
+  EXPECT_EQ((std::vector<uint8_t>{0, 1, 4}), box->GetCompositionAttributes());
+  composition.On_Editing(L"abc", 3, 0, {1});
+  EXPECT_EQ((std::vector<uint8_t>{1, 0, 0}), box->GetCompositionAttributes());
+  composition.On_Editing(L"abc", 0, 1, {0, 0, 1, 1});
+  EXPECT_EQ((std::vector<uint8_t>{0, 0, 1}), box->GetCompositionAttributes());
+  for (const size_t length : {Ime_Composition::MAX_SHOWN, Ime_Composition::MAX_SHOWN + 1, size_t{1000000}}) {
+    composition.On_Editing(std::wstring(length, L'm'), 0, 0);
+    EXPECT_EQ(std::min(length, Ime_Composition::MAX_SHOWN), box->GetText().size()) << length;
+    EXPECT_EQ(box->GetText().size(), box->GetCompositionAttributes().size()) << length;
+  }
+  composition.On_Editing(L"a\nb\rc\u2028d\x85" L"e\x7f", 0, 0);
+  EXPECT_EQ(L"a b c d e ", box->GetText());
+  composition.Insert_Text(L"x\ny\u2029z\x1b");
+  EXPECT_EQ(L"xyz", box->GetText());
+  EXPECT_FALSE(box->IsComposing());
+}
+
+// The input method's labels number its rows in any language; a page
+// taller than the list can show holds only its candidates; a candidate's
+// line breaks do not break its row.
+TEST_F(Ime_Test, Rows_Carry_The_Input_Methods_Labels_On_Bounded_Pages_Each_On_One_Line) {
+  struct Case {
+    const char *name;
+    int32_t language;
+    size_t count;
+    uint32_t pageSize;
+    std::vector<std::wstring> labels;
+    bool keyLabels;
+    uint32_t shownPage;
+    std::vector<std::wstring> rows;
+  };
+  const std::wstring _ = L" ";
+  const Case cases[] = {
+      {"labels", Ime::LANGUAGE_JAPANESE, 7, 5, {L"a", L"b", L"c", L"d", L"e"}, true, 5,
+       {L"a: c0", L"b: c1", L"c: c2", L"d: c3", L"e: c4", L"a: c5", L"b: c6", _, _, _}},
+      {"fewer labels than places", Ime::LANGUAGE_SIMPLIFIED_CHINESE, 3, 3, {L"x."}, true, 3,
+       {L"x.: c0", L"c1", L"c2"}},
+      {"a page of twelve", Ime::LANGUAGE_SIMPLIFIED_CHINESE, 12, 12, {}, true, 12,
+       {L"1: c0", L"2: c1", L"3: c2", L"4: c3", L"5: c4", L"6: c5", L"7: c6", L"8: c7", L"9: c8", L"0: c9", L"c10",
+        L"c11"}},
+      {"the tallest page", Ime::LANGUAGE_JAPANESE, 3, CPwImeListBox::MAX_PAGE_SIZE, {}, true,
+       CPwImeListBox::MAX_PAGE_SIZE, {L"c0", L"c1", L"c2", _, _, _, _, _, _, _, _, _, _, _, _, _}},
+      {"one row taller", Ime::LANGUAGE_JAPANESE, 3, CPwImeListBox::MAX_PAGE_SIZE + 1, {}, true, 3,
+       {L"c0", L"c1", L"c2"}},
+      {"2^31-1 rows", Ime::LANGUAGE_SIMPLIFIED_CHINESE, 3, 0x7FFFFFFF, {}, true, 3, {L"1: c0", L"2: c1", L"3: c2"}},
+      {"2^32-1 rows", Ime::LANGUAGE_JAPANESE, 20, 0xFFFFFFFF, {}, false, CPwImeListBox::MAX_PAGE_SIZE, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Focus(c.language);
+    Ime_Candidate_List list = Candidates(c.count, 0, c.pageSize);
+    list.labels = c.labels;
+    list.keyLabels = c.keyLabels;
+    Ime_Composition::Instance().On_Candidates(list);
+    ASSERT_NE(nullptr, List());
+    EXPECT_EQ(c.shownPage, List()->GetPageSize());
+    if (!c.rows.empty()) {
+      ASSERT_EQ(static_cast<int32_t>(c.rows.size()), List()->GetRowCount());
+      for (size_t row = 0; row < c.rows.size(); ++row) {
+        EXPECT_EQ(c.rows[row], Cell(static_cast<int32_t>(row))) << row;
+      }
+    } else {
+      EXPECT_EQ(32, List()->GetRowCount());
+    }
+    Ime_Composition::Instance().Close_Candidates();
+  }
+  Focus(Ime::LANGUAGE_SIMPLIFIED_CHINESE);
+  Ime_Candidate_List broken = Candidates(2, 0, 2);
+  broken.candidates = {L"a\nb", L"c\u2028d\r"};
+  broken.labels = {L"1\n", L"2"};
+  Ime_Composition::Instance().On_Candidates(broken);
+  Ime_Composition::Instance().On_Editing(L"x\ny", 0, 0);
+  ASSERT_NE(nullptr, List());
+  EXPECT_EQ(L"1 : a b", Cell(0));
+  EXPECT_EQ(L"2: c d ", Cell(1));
+  EXPECT_EQ(L"x y", List()->GetColumns().front()->GetTitle());
 }
 
 TEST_F(Ime_Test, Chinese_Candidates_Fill_Numbered_Whole_Pages_From_The_Selections_Page) {

@@ -8,7 +8,8 @@ namespace printable_text_test {
 
 namespace {
 
-// Line breaks, the terminal's escape and C1 codes are shown as \xNN; tabs,
+// Line breaks, the terminal's escape and C1 codes are shown as \xNN, the
+// controls of the writing direction as \uNNNN; tabs,
 // backslashes, letters beyond ASCII and bytes of a single-byte set stay.
 TEST(Printable_Text, Control_Characters_Are_Escaped_And_Nothing_Else) {
   struct Case {
@@ -29,6 +30,15 @@ TEST(Printable_Text, Control_Characters_Are_Escaped_And_Nothing_Else) {
       {"tab", L"a\tb", L"a\tb", "a\tb", "a\tb"},
       {"past the controls", L"\xa0\xe9\x263a", L"\xa0\xe9\x263a", "\xc2\xa0\xc3\xa9\xe9\x9b\x9f", "\xc2\xa0\xc3\xa9\xe9\x9b\x9f"},
       {"a lone C2 byte at the end", L"", L"", "a\xc2", "a\xc2"},
+      {"direction controls", L"a\x200e\x200f\x202a\x202e\x2066\x2069",
+       L"a\\u200E\\u200F\\u202A\\u202E\\u2066\\u2069",
+       "a\xe2\x80\x8e\xe2\x80\x8f\xe2\x80\xaa\xe2\x80\xae\xe2\x81\xa6\xe2\x81\xa9",
+       "a\\u200E\\u200F\\u202A\\u202E\\u2066\\u2069"},
+      {"beside the direction controls", L"\x200d\x2010\x2029\x202f\x2065\x206a",
+       L"\x200d\x2010\x2029\x202f\x2065\x206a",
+       "\xe2\x80\x8d\xe2\x80\x90\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa",
+       "\xe2\x80\x8d\xe2\x80\x90\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa"},
+      {"a direction control cut short", L"", L"", "a\xe2\x80", "a\xe2\x80"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,10 +1,14 @@
 #include "Program_Run.h"
+#include "Stored_Png.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <iterator>
 #include <string>
@@ -22,6 +26,7 @@ bool Has_Tools() {
 
 constexpr const char *DESKTOP_TRACE = "input method: the desktop's, through IBus";
 constexpr const char *SDL_TRACE = "input method: none reached; typed text from SDL's text events";
+constexpr const char *LATE_COMMIT = "input method: a commit after the focus left its box is dropped";
 
 // The program over a copy of the demo data of its own, beside a private
 // input-method daemon whose engine is the tests' own in the mode given.
@@ -33,18 +38,52 @@ Run_Result Run_With_Engine(const std::filesystem::path &area, const std::string 
                    Quoted(mode) + " env SDL_VIDEODRIVER=offscreen QUELLVANE_TRACE=1 QUELLVANE_CONFIG_DIR=" +
                    Quoted((area / "settings").string()) + " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 " +
                    Quoted(QUELLVANE_PROGRAM) + " --no-intro --data " + Quoted(area.string()) + " --script " +
-                   Quoted(Script(script.c_str())) + " 2>&1");
+                   Quoted(script) + " 2>&1");
 }
 
 struct Engine_Case {
   const char *mode;
+  // A script of the tests', or none: KEYS are typed, then the row reading
+  // ROW is clicked.
   const char *script;
   const char *profile;
+  const char *keys = "N I";
+  const char *row = nullptr;
 };
 
+// The script of a case: its own, or one typing its keys and clicking its row.
+std::string Script_Of(const Engine_Case &c, const std::filesystem::path &area) {
+  if (c.script != nullptr) {
+    return Script(c.script);
+  }
+  const std::filesystem::path path = area / "click.txt";
+  std::ofstream script(path);
+  script << "waitfor \"New\"\nclick \"New\"\nwaitfor \"name edit box\"\nclick \"name edit box\"\n";
+  // The box shows the composition, in small letters, until a pick ends it.
+  std::string composed;
+  for (const char *key = c.keys; *key != '\0'; ++key) {
+    if (*key != ' ') {
+      script << "key " << *key << "\n";
+      composed.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*key))));
+    }
+  }
+  script << "waitfor \"" << c.row << "\"\nscreenshot candidates.png\nclick \"" << c.row << "\"\nwaitgone \"" << composed
+         << "\"\nclick \"OK\"\nwaitfor \"" << c.profile << "\"\n";
+  return path.string();
+}
+
+// Near the light colour the part being converted is drawn in (not the
+// orange of the rest).
+bool Light(const uint32_t pixel) {
+  return (pixel >> 16) > 0xC0 && ((pixel >> 8) & 0xFF) > 0xC0 && (pixel & 0xFF) > 0x80 && (pixel & 0xFF) < 0xD0;
+}
+
 // Each mode of the test engine with the script that types through it and
-// the profile the chosen words name. The runs wait mostly on their
-// daemons: they run side by side.
+// the profile the chosen words name: candidates of any language, shown
+// after being sent hidden, labelled, on pages of twelve and of 2^31-1
+// rows, with line breaks; a million letters composed, a flood of updates,
+// a marked part, a key typed while composing, a commit after the focus
+// left. The runs wait mostly on their daemons: they run side by side, eight at a time.
 TEST(Input_Method_Program, What_The_Input_Method_Composes_And_Offers_Becomes_The_Typed_Name) {
   if (!Has_Tools()) {
     GTEST_SKIP() << "needs dbus-run-session, ibus-daemon and python3's IBus bindings (scripts/setup installs them)";
@@ -58,24 +97,52 @@ TEST(Input_Method_Program, What_The_Input_Method_Composes_And_Offers_Becomes_The
       {"long", "input_method_unusual.txt", "ni"},
       {"kill", "input_method_lost.txt", "AbaZ"},
       {"stall", "input_method_stall.txt", "aZ"},
+      {"vietnamese", nullptr, "Vit", "V I", "Vit"},
+      {"hidden", "input_method_choose_by_key.txt", "Nio"},
+      {"flood", "input_method_choose_by_key.txt", "Nio"},
+      {"labels", nullptr, "Nie", "N I", "c: Nie"},
+      {"twelve", nullptr, "Ni11", "N I", "Ni11"},
+      {"huge", nullptr, "Nie", "N I", "3: Nie"},
+      {"million", nullptr, "Ni", "N I", "1: Ni"},
+      {"breaks", nullptr, "Niy", "N I", "2: Ni y"},
+      {"styled", "input_method_styled.txt", "ni"},
+      {"none", "input_method_typed_while_composing.txt", "1"},
+      {"late", "input_method_late_commit.txt", "z"},
   };
   constexpr size_t COUNT = std::size(cases);
   std::array<Temp_Directory, COUNT> areas;
   std::array<std::future<Run_Result>, COUNT> runs;
-  for (size_t i = 0; i < COUNT; ++i) {
-    runs[i] = std::async(std::launch::async, Run_With_Engine, areas[i].path, cases[i].mode, cases[i].script);
+  // At most this many at once, so that a busy machine still runs each in time.
+  constexpr size_t AT_ONCE = 8;
+  const auto start = [&](const size_t i) {
+    runs[i] = std::async(std::launch::async, Run_With_Engine, areas[i].path, cases[i].mode,
+                         Script_Of(cases[i], areas[i].path));
+  };
+  for (size_t i = 0; i < std::min(AT_ONCE, COUNT); ++i) {
+    start(i);
   }
   for (size_t i = 0; i < COUNT; ++i) {
     const Engine_Case &c = cases[i];
     const std::filesystem::path &area = areas[i].path;
     SCOPED_TRACE(c.mode);
     const Run_Result run = runs[i].get();
+    if (i + AT_ONCE < COUNT) {
+      start(i + AT_ONCE);
+    }
     EXPECT_EQ(0, run.status) << run.output;
     EXPECT_TRUE(std::filesystem::exists(area / "saved" / "Users" / (std::string(c.profile) + ".usr"))) << run.output;
     EXPECT_NE(std::string::npos, run.output.find(DESKTOP_TRACE)) << run.output;
     const std::string mode = c.mode;
     // Losing the daemon is told, and typing goes on without it.
     EXPECT_EQ(mode == "kill", run.output.find(SDL_TRACE) != std::string::npos) << run.output;
+    // So is a commit nothing typed in the focused box asked for.
+    EXPECT_EQ(mode == "late", run.output.find(LATE_COMMIT) != std::string::npos) << run.output;
+    if (mode == "styled") {
+      const auto light = [&](const char *name) {
+        return Count_Screen_Pixels((area / name).string(), 0, 0, 640, 480, Light);
+      };
+      EXPECT_GT(light("styled.png"), light("plain.png") + 10);
+    }
   }
 }
 

@@ -3,10 +3,19 @@
 # candidates made from them is offered (or none, or an empty one, or a
 # thousand, or ones the game's font lacks, or one longer than any box, as
 # the first argument says). The number keys 1 to 9 and 0 choose on the page;
-# Space commits the chosen candidate (the composition when there is no
-# table), Return the composition as typed; Page_Up and Page_Down page.
+# Space commits the candidate under the cursor (the composition when there
+# is no table), Return the composition as typed; Page_Up and Page_Down page,
+# Up and Down move the cursor.
 # In "kill" mode the key X shows a composition and then ends the daemon; in
 # "stall" mode Backspace outside a composition is answered a second late.
+# Other modes: "vietnamese" (an engine of that language), "hidden" (the
+# composition and table are sent hidden and shown a moment later),
+# "styled" (the composition's last letters on a background), "labels" (the
+# page labelled a to e, whose keys choose), "twelve" (a page of twelve),
+# "huge" (a page of 2^31-1 over three candidates), "million" (a composition
+# of a million letters more), "breaks" (candidates holding line breaks), "flood" (20,000 updates before the first
+# letter's table), "late" (a composition the focus leaves is committed
+# 1.5 s later).
 import os
 import signal
 import sys
@@ -19,12 +28,25 @@ from gi.repository import GLib, GObject, IBus  # noqa: E402
 
 MODE = sys.argv[1]
 READY_FILE = sys.argv[2]
+LANGUAGE = "vi" if MODE == "vietnamese" else "zh_CN"
+PAGE_SIZE = {"twelve": 12, "huge": 2 ** 31 - 1}.get(MODE, 5)
+LABELS = "abcde" if MODE == "labels" else ""
 
 
 def candidates_for(composed):
     base = composed[:1].upper() + composed[1:]
-    if MODE in ("page", "kill", "stall"):
+    if MODE in ("page", "kill", "stall", "hidden", "labels", "flood"):
         return [base + ending for ending in ("a", "o", "e", "u", "i")]
+    if MODE == "vietnamese":
+        return [base + "\u1ec7t", base + "\u1ebft", base + "t"]
+    if MODE == "twelve":
+        return ["%s%d" % (base, n) for n in range(12)]
+    if MODE == "huge":
+        return [base + ending for ending in ("a", "o", "e")]
+    if MODE == "million":
+        return [base]
+    if MODE == "breaks":
+        return [base + "\nx", base + "\u2028y"]
     if MODE == "empty":
         return []
     if MODE == "many":
@@ -42,11 +64,23 @@ class TestEngine(IBus.Engine):
     def __init__(self, **kwargs):
         super().__init__(**kwargs)
         self.composed = ""
-        self.table = IBus.LookupTable.new(5, 0, True, True)
+        # A new table holds at most 16 a page; a larger page is set after.
+        self.table = IBus.LookupTable.new(min(PAGE_SIZE, 16), 0, True, True)
+        self.table.set_page_size(PAGE_SIZE)
+        for place, label in enumerate(LABELS):
+            self.table.set_label(place, IBus.Text.new_from_string(label))
+
+    def preedit(self):
+        shown = self.composed + ("m" * 1000000 if MODE == "million" else "")
+        text = IBus.Text.new_from_string(shown)
+        if MODE == "styled" and len(shown) > 1:
+            text.append_attribute(IBus.AttrType.UNDERLINE, IBus.AttrUnderline.SINGLE, 0, len(shown))
+            text.append_attribute(IBus.AttrType.BACKGROUND, 0x3050A0, 1, len(shown))
+        return text
 
     def show(self):
-        self.update_preedit_text(IBus.Text.new_from_string(self.composed), len(self.composed),
-                                 len(self.composed) > 0)
+        visible = MODE != "hidden"
+        self.update_preedit_text(self.preedit(), len(self.composed), visible and len(self.composed) > 0)
         offered = candidates_for(self.composed) if self.composed else None
         if offered is None:
             self.hide_lookup_table()
@@ -54,7 +88,37 @@ class TestEngine(IBus.Engine):
         self.table.clear()
         for text in offered:
             self.table.append_candidate(IBus.Text.new_from_string(text))
-        self.update_lookup_table(self.table, True)
+        self.update_lookup_table(self.table, visible)
+        if not visible:
+            GLib.timeout_add(150, self.show_hidden)
+
+    def show_hidden(self):
+        if self.composed:
+            self.show_preedit_text()
+            self.show_lookup_table()
+        return False
+
+    def flood(self):
+        for n in range(20000):
+            self.update_preedit_text(IBus.Text.new_from_string("flood%d" % n), 0, True)
+            self.table.clear()
+            self.table.append_candidate(IBus.Text.new_from_string("Flood%d" % n))
+            self.update_lookup_table(self.table, True)
+        self.show()
+        return False
+
+    def do_focus_out(self):
+        if MODE == "late" and self.composed:
+            composed, self.composed = self.composed, ""
+            GLib.timeout_add(1500, self.commit_late, composed)
+
+    def commit_late(self, composed):
+        # Committed long after the focus left, then a composition of its own
+        # to show that it was all.
+        self.commit_text(IBus.Text.new_from_string(composed))
+        self.composed = "z"
+        self.show()
+        return False
 
     def commit(self, text):
         self.composed = ""
@@ -74,9 +138,19 @@ class TestEngine(IBus.Engine):
             self.show()
             GLib.timeout_add(300, lambda: os.kill(int(os.environ["QV_IBUS_DAEMON_PID"]), signal.SIGKILL))
             return True
+        if LABELS and self.has_table() and chr(keyval).lower() in LABELS:
+            place = LABELS.index(chr(keyval).lower())
+            start = self.table.get_cursor_pos() - self.table.get_cursor_in_page()
+            if start + place < self.table.get_number_of_candidates():
+                self.commit(self.table.get_candidate(start + place).get_text())
+            return True
         if IBus.KEY_a <= keyval <= IBus.KEY_z or IBus.KEY_A <= keyval <= IBus.KEY_Z:
             self.composed += chr(keyval).lower()
-            self.show()
+            if MODE == "flood" and len(self.composed) == 1:
+                # Answered at once; the flood follows.
+                GLib.idle_add(self.flood)
+            else:
+                self.show()
             return True
         if not self.composed:
             if MODE == "stall" and keyval == IBus.KEY_BackSpace:
@@ -84,7 +158,7 @@ class TestEngine(IBus.Engine):
                 time.sleep(1)
                 return True
             return False
-        if IBus.KEY_0 <= keyval <= IBus.KEY_9 and self.has_table():
+        if IBus.KEY_0 <= keyval <= IBus.KEY_9 and self.has_table() and not LABELS:
             place = (keyval - IBus.KEY_1) % 10
             start = self.table.get_cursor_pos() - self.table.get_cursor_in_page()
             if start + place < self.table.get_number_of_candidates():
@@ -101,6 +175,10 @@ class TestEngine(IBus.Engine):
         if keyval == IBus.KEY_BackSpace:
             self.composed = self.composed[:-1]
             self.show()
+            return True
+        if keyval in (IBus.KEY_Down, IBus.KEY_Up) and self.has_table():
+            (self.table.cursor_down if keyval == IBus.KEY_Down else self.table.cursor_up)()
+            self.update_lookup_table(self.table, True)
             return True
         if keyval in (IBus.KEY_Page_Down, IBus.KEY_Page_Up) and self.has_table():
             (self.table.page_down if keyval == IBus.KEY_Page_Down else self.table.page_up)()
@@ -120,7 +198,7 @@ def main():
     factory.add_engine("quellvane-test", GObject.type_from_name(ENGINE_TYPES.get(MODE, "QuellvaneTestEngine")))
     component = IBus.Component.new("org.quellvane.TestEngine", "test engine", "1", "none", "tests", "",
                                    "", "")
-    component.add_engine(IBus.EngineDesc.new("quellvane-test", "Quellvane test", "test engine", "zh_CN",
+    component.add_engine(IBus.EngineDesc.new("quellvane-test", "Quellvane test", "test engine", LANGUAGE,
                                              "none", "tests", "", "us"))
     bus.register_component(component)
 

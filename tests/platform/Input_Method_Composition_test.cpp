@@ -1,0 +1,69 @@
+#include "platform/Input_Method.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace input_method_composition_test {
+
+namespace {
+
+using platform::Ibus_Style;
+using platform::Input_Method;
+
+Ibus_Style Style(const Ibus_Style::Kind kind, const uint32_t value, const uint32_t start, const uint32_t end) {
+  Ibus_Style style;
+  style.kind = kind;
+  style.value = value;
+  style.start = start;
+  style.end = end;
+  return style;
+}
+
+// The part on a background is the one being converted, whatever else marks
+// it; an error underline marks an error; other underlines and colours of
+// the text mark nothing. Ranges reaching past the text, or backwards, are
+// cut to it.
+TEST(Input_Method, The_Input_Methods_Decorations_Become_The_Compositions_Attributes) {
+  using Kind = Ibus_Style::Kind;
+  struct Case {
+    const char *name;
+    size_t length;
+    std::vector<Ibus_Style> styles;
+    std::vector<uint8_t> attributes;
+  };
+  const Case cases[] = {
+      {"none", 3, {}, {0, 0, 0}},
+      {"underlined whole", 3, {Style(Kind::Underline, 1, 0, 3)}, {0, 0, 0}},
+      {"background", 4, {Style(Kind::Underline, 1, 0, 4), Style(Kind::Background, 0x3050A0, 1, 3)}, {0, 1, 1, 0}},
+      {"text colour", 2, {Style(Kind::Foreground, 0xFF0000, 0, 2)}, {0, 0}},
+      {"error underline", 3, {Style(Kind::Underline, 4, 2, 3)}, {0, 0, 4}},
+      {"error under the background", 3,
+       {Style(Kind::Background, 1, 0, 2), Style(Kind::Underline, 4, 1, 3)}, {1, 1, 4}},
+      {"past the end", 2, {Style(Kind::Background, 1, 1, 0xFFFFFFFF)}, {0, 1}},
+      {"starting past the end", 2, {Style(Kind::Background, 1, 5, 9)}, {0, 0}},
+      {"backwards", 3, {Style(Kind::Background, 1, 2, 1)}, {0, 0, 0}},
+      {"empty text", 0, {Style(Kind::Background, 1, 0, 3)}, {}},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(c.attributes, Input_Method::Composition_Attributes(c.length, c.styles)) << c.name;
+  }
+}
+
+// A label names the key of its one character, a '.' or ':' after it
+// allowed; longer labels, and labels of no typed character, name none.
+TEST(Input_Method, A_Candidates_Label_Names_The_Key_That_Chooses_It) {
+  const std::vector<std::pair<std::u32string, uint32_t>> cases = {
+      {U"a", 'a'},         {U"3", '3'},      {U"c.", 'c'},        {U"d:", 'd'},  {U"e. ", 'e'},
+      {U"\u00e9", 0xE9},   {U"\u3042", 0x1003042}, {U"", 0},      {U"ab", 0},    {U"F1", 0},
+      {U" ", 0},           {U"\n", 0},       {U"\u0085", 0},      {U"..", 0},
+  };
+  for (const auto &[label, keysym] : cases) {
+    EXPECT_EQ(keysym, Input_Method::Keysym_Of_Label(label)) << std::string(label.begin(), label.end());
+  }
+}
+
+}  // namespace
+
+}  // namespace input_method_composition_test

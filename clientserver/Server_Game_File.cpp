@@ -19,6 +19,7 @@
 #include "core/Text_File_Writer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwctype>
 #include <vector>
 
@@ -288,17 +289,20 @@ bool Server::Read_Level_Line(Save_Game_Parser &parser) {
 }
 
 // A save's next tick falls due at most a tick after the time it was saved
-// at; one later would hold the game still until it came. The file's
-// seconds are checked as written, and a time that its float rounds past a
-// tick of the clock's milliseconds is taken as that tick.
+// at; one later would hold the game still until it came. Both times come
+// through the file's floats, each rounded from the millisecond it was
+// written from: one float step of the latest time is the slack. A time
+// within it is taken as due a tick after the clock.
 bool Server::Next_Tick_Falls_Due() {
-  const Time_Manager &clock = Time_Manager::Server_Clock();
-  const float latest = clock.Current_Time() + TICK_SECONDS;
   if (!nextTickTimeRead || !clockRead) {
     return true;
   }
-  if (savedNextTickTime <= latest) {
-    nextTickMs = std::min(nextTickMs, clock.Current_Milliseconds() + TICK_MS);
+  const Time_Manager &clock = Time_Manager::Server_Clock();
+  const uint32_t latestMs = clock.Current_Milliseconds() + TICK_MS;
+  const float latest = Time_Manager::Milliseconds_To_Seconds(latestMs);
+  const double slackMs = std::ceil((static_cast<double>(std::nextafter(latest, INFINITY)) - latest) * 1000.0);
+  if (!std::isnan(savedNextTickTime) && static_cast<double>(nextTickMs) <= latestMs + slackMs) {
+    nextTickMs = std::min(nextTickMs, latestMs);
     return true;
   }
   loadFailure.text = nextTickTimeLine + " : the next tick must fall due by " + std::to_string(latest) +

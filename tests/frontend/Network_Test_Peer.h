@@ -47,7 +47,7 @@ class Network_Test_Peer {
       runner.join();
     }
   }
-  // How far the peer got: "joined", "ready", "loading", "seated", "ended".
+  // How far the peer got: "started", "joined", "ready", "loading", "seated".
   std::string Reached() const {
     const std::lock_guard<std::mutex> guard(lock);
     return reached;
@@ -131,7 +131,6 @@ class Network_Test_Peer {
         client.Send_Record(keepAlive);
       });
       Pump_Until(client, [] { return false; }, forge);
-      Reach("ended");
       return;
     }
     client.Send_Record(Network_App_Message::Encode_Load_Progress(Load_Progress_Message{self, 1, 0}));
@@ -142,7 +141,6 @@ class Network_Test_Peer {
     client.Send_Record(Network_App_Message::Encode_Number(NETWORK_MSGID_CLIENT_HAS_LOADED, self));
     Reach("seated");
     Pump_Until(client, [] { return false; });
-    Reach("ended");
   }
 
   // The first colour nobody holds, counted from either end of the range so

@@ -274,6 +274,7 @@ void CDirectPlay8Server::Queue(std::vector<Network_App_Item *> &items, const boo
       for (size_t rest = i; rest < items.size(); ++rest) {
         items[rest]->Release();
       }
+      floodCut.insert(sender);
       Drop_Player(sender);
       break;
     }
@@ -419,6 +420,7 @@ void CDirectPlay8Server::Remove_Player(const int32_t playerId) {
                                  [playerId](const auto &record) { return record->playerId == playerId; }),
                   players.end());
   }
+  floodCut.erase(static_cast<uint32_t>(playerId));
   Update_Enumeration_Answer();
 }
 
@@ -614,6 +616,10 @@ DirectPlay_Player_Record *CDirectPlay8Server::Find_Player_Unlocked(const int32_t
 bool CDirectPlay8Server::All_Ready() const {
   const std::lock_guard<std::mutex> guard(playerLock);
   return std::all_of(players.begin(), players.end(), [](const auto &record) { return record->ready; });
+}
+
+bool CDirectPlay8Server::Was_Cut_For_Flooding(const int32_t playerId) const {
+  return playerId > 0 && floodCut.count(static_cast<uint32_t>(playerId)) != 0;
 }
 
 bool CDirectPlay8Server::All_Loaded() const {

@@ -88,6 +88,9 @@ class CDirectPlay8Server {
   DirectPlay_Player_Record *Find_Player_Unlocked(int32_t playerId);
   bool All_Ready() const;
   bool All_Loaded() const;
+  // The player is being cut off for sending more within one frame than the
+  // host takes in; true until the listeners have been told of its leaving.
+  bool Was_Cut_For_Flooding(int32_t playerId) const;
   // The host player's own name.
   const std::wstring &Player_Name() const { return hostPlayerName; }
   bool Is_Dedicated() const { return dedicated; }
@@ -161,6 +164,8 @@ class CDirectPlay8Server {
   // Players being disconnected for breaking the protocol: what they still
   // sent is passed over until their connection is gone.
   std::set<uint32_t> droppedPlayers;
+  // Of those, the ones that filled the message ring.
+  std::set<uint32_t> floodCut;
 
   CDPServerLobbyCallback *lobbyListener = nullptr;
   CNetworkLoadProgressCallback *loadListener = nullptr;

@@ -673,6 +673,13 @@ bool Server::Count_Loaded_Client(Network_Packet &packet, const Server_Side_Objec
   return true;
 }
 
+bool Server::Has_Reported_Load(const int32_t playerId) const {
+  return std::ranges::any_of(loadedPlayers, [this, playerId](const int32_t networkId) {
+    const auto entry = playerFrames.find(networkId);
+    return entry != playerFrames.end() && entry->second.playerId == playerId;
+  });
+}
+
 bool Server::All_Clients_Loaded() {
   const size_t expected = host != nullptr ? host->Players().size() : 1;
   return loadedPlayers.size() >= expected;

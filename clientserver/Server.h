@@ -150,6 +150,8 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   void Player_Left(int32_t playerId) override;
   // The players whose client has loaded the level so far.
   size_t Loaded_Client_Count() const { return loadedPlayers.size(); }
+  // The client of that connection has reported the level loaded.
+  bool Has_Reported_Load(int32_t playerId) const;
   // The level's collision events up to the current server time, worked off
   // every application frame while the game runs.
   void Update_Collisions();

@@ -394,7 +394,12 @@ bool CQvApp::Game_File_Reads(const std::wstring &path) {
 }
 
 void CQvApp::On_Player_Left_Game(const int32_t playerId) {
-  std::printf("net left %d\n", playerId);
+  const CDirectPlay8Server *const session = DirectPlay_Server();
+  if (session != nullptr && session->Was_Cut_For_Flooding(playerId)) {
+    std::printf("net cut %d for sending too much\n", playerId);
+  } else {
+    std::printf("net left %d\n", playerId);
+  }
   std::fflush(stdout);
 }
 
@@ -481,6 +486,7 @@ void CQvApp::OnIdle() {
   Retail_browse_multiplayer_games::Step_Command_Line_Join(platform::GetTickCount());
   if (CDirectPlay8Server *const session = DirectPlay_Server()) {
     session->Pump();
+    Watch_Game_Loads(*session);
     if (networkSession != nullptr) {
       networkSession->Step_Watchdog();
     }

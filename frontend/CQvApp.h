@@ -214,7 +214,10 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   // music go for the load.
   void Prepare_Network_Load();
   void Open_Load_Progress();
+  // The window and the watch both.
   void Close_Load_Progress();
+  void Close_Load_Window();
+  void End_Load_Watch();
   bool Load_Hosted_Game(CDirectPlay8Server &session, const Multiplayer_Map_Info &map);
   void Seat_Players(CDirectPlay8Server &session);
   // Until every player has loaded, this machine too; false when the
@@ -222,6 +225,7 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   // the load's silence limit is dropped.
   bool Wait_For_Loaded_Players(CDirectPlay8Server &session);
   void Drop_Silent_Players(CDirectPlay8Server &session);
+  void Watch_Game_Loads(CDirectPlay8Server &session);
   // Named in a warning, unless dropped for its silence (named then).
   void On_Player_Left_Load(int32_t playerId);
   // One pass of a network load's wait: the player's input (Escape gives
@@ -249,7 +253,11 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   // Players of the hosted load dropped for their silence.
   std::set<int32_t> silentDropped;
   std::function<int64_t()> loadClock;
-  // Between the session and the progress window while a network game loads.
+  // Between the session and the progress window while a network game loads;
+  // on the host, until every player's game has reported the level loaded.
   std::unique_ptr<Load_Progress_Watch> loadWatch;
+  // The hosted level has gone out; not every player's game has reported it
+  // loaded yet.
+  bool awaitingGameLoads = false;
   std::unique_ptr<Network_Game_Session> networkSession;
 };

@@ -114,11 +114,24 @@ void CQvApp::Open_Load_Progress() {
 }
 
 void CQvApp::Close_Load_Progress() {
+  Close_Load_Window();
+  End_Load_Watch();
+}
+
+void CQvApp::End_Load_Watch() {
   if (CDirectPlay8Server *const session = DirectPlay_Server()) {
     session->Set_Load_Listener(nullptr);
   }
   if (CDirectPlay8Client *const session = DirectPlay_Client()) {
     session->Set_Load_Listener(nullptr);
+  }
+  loadWatch.reset();
+  awaitingGameLoads = false;
+}
+
+void CQvApp::Close_Load_Window() {
+  if (loadWatch != nullptr) {
+    loadWatch->Forget_Screen();
   }
   if (loadProgress != nullptr) {
     CRetailMultiplayerLoadProgress *const ending = loadProgress;
@@ -128,7 +141,6 @@ void CQvApp::Close_Load_Progress() {
     }
     ending->Destroy();
   }
-  loadWatch.reset();
 }
 
 void CQvApp::StartNetworkGameAsHost(Multiplayer_Map_Info *const map) {
@@ -149,7 +161,13 @@ void CQvApp::StartNetworkGameAsHost(Multiplayer_Map_Info *const map) {
   if (networkSession != nullptr) {
     networkSession->End_Loading();
   }
-  Close_Load_Progress();
+  // The players' games have yet to report the level loaded: the watch goes
+  // on until the game begins.
+  if (loaded) {
+    Close_Load_Window();
+  } else {
+    Close_Load_Progress();
+  }
   if (loadingScreen != nullptr) {
     loadingScreen->Show(false);
   }
@@ -230,6 +248,10 @@ bool CQvApp::Load_Hosted_Game(CDirectPlay8Server &session, const Multiplayer_Map
     return false;
   }
   session.Level_Sent();
+  if (loadWatch != nullptr) {
+    loadWatch->Restart_Waits();
+    awaitingGameLoads = true;
+  }
   Begin_Hosted_Level();
   return true;
 }
@@ -298,13 +320,19 @@ bool CQvApp::Wait_For_Loaded_Players(CDirectPlay8Server &session) {
 // Dropped once each: the session tells of the player's leaving a few
 // passes later, and lets its seat go as one that nobody took part as. What
 // a player sends besides its load's progress (chat, empty frames) does not
-// keep it.
+// keep it. Once the level has gone out, a player's load is over only when
+// its game has said so: a machine that said it loaded but whose game never
+// does is waited for no longer than one that never said it.
 void CQvApp::Drop_Silent_Players(CDirectPlay8Server &session) {
   const auto limit = static_cast<int64_t>(loadSilenceLimitMs);
+  const Server *const server = Server::Instance();
   for (int32_t i = 0; const DirectPlay_Player_Record *const player = session.Player_At(i); ++i) {
+    const bool waited =
+        !player->loaded || (awaitingGameLoads && player->playerObject != nullptr &&
+                            (server == nullptr || !server->Has_Reported_Load(player->playerId)));
     const bool silent = session.Milliseconds_Since_Received(player->playerId) > limit;
     const bool stalled = loadWatch != nullptr && loadWatch->Milliseconds_Since_Progress(player->playerId) > limit;
-    if (player->host || player->loaded || (!silent && !stalled) || !silentDropped.insert(player->playerId).second) {
+    if (player->host || !waited || (!silent && !stalled) || !silentDropped.insert(player->playerId).second) {
       continue;
     }
     std::fprintf(stderr, "quellvane: warning: player %d \"%s\" %s for %u seconds while the game loaded; dropped\n",
@@ -320,8 +348,23 @@ void CQvApp::On_Player_Left_Load(const int32_t playerId) {
   if (player == nullptr || player->host || silentDropped.count(playerId) != 0) {
     return;
   }
-  std::fprintf(stderr, "quellvane: warning: player %d \"%s\" left while the game loaded; the game goes on without them\n",
-               playerId, Printable_Utf8(player->name).c_str());
+  std::fprintf(stderr, "quellvane: warning: player %d \"%s\" %s while the game loaded; the game goes on without them\n",
+               playerId, Printable_Utf8(player->name).c_str(),
+               session->Was_Cut_For_Flooding(playerId) ? "was cut off for sending too much" : "left");
+}
+
+// The hosted level has gone out and the host plays on while the players'
+// games load it; the game begins once each has reported it or been dropped.
+void CQvApp::Watch_Game_Loads(CDirectPlay8Server &session) {
+  if (!awaitingGameLoads) {
+    return;
+  }
+  const Server *const server = Server::Instance();
+  if (server == nullptr || server->Is_Running()) {
+    End_Load_Watch();
+    return;
+  }
+  Drop_Silent_Players(session);
 }
 
 bool CQvApp::Load_Wait_Pass() {

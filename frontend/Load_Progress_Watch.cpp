@@ -1,10 +1,18 @@
 #include "frontend/Load_Progress_Watch.h"
 
-#include <limits>
+#include <cstdio>
 #include <utility>
 
 Load_Progress_Watch::Load_Progress_Watch(CNetworkLoadProgressCallback *const screen_, Clock clock_)
     : screen(screen_), clock(std::move(clock_)), started(clock()), anyAt(started) {}
+
+void Load_Progress_Watch::Restart_Waits() {
+  started = clock();
+  anyAt = started;
+  for (auto &[playerId, best] : players) {
+    best.at = started;
+  }
+}
 
 int64_t Load_Progress_Watch::Milliseconds_Since_Progress(const int32_t playerId) const {
   const auto found = players.find(playerId);
@@ -20,17 +28,28 @@ void Load_Progress_Watch::Went_Forward(const int32_t playerId) {
 
 void Load_Progress_Watch::OnPlayerLoaded(const int32_t playerId) {
   Best &best = players[playerId];
-  best.stage = std::numeric_limits<int32_t>::max();
-  best.value = std::numeric_limits<int32_t>::max();
-  Went_Forward(playerId);
+  if (!best.loaded) {
+    best.loaded = true;
+    Went_Forward(playerId);
+  }
   if (screen != nullptr) {
     screen->OnPlayerLoaded(playerId);
   }
 }
 
 void Load_Progress_Watch::OnLoadProgress(const int32_t playerId, const int32_t stage, const int32_t value) {
+  if (stage < FIRST_STAGE || stage > LAST_STAGE || value < LOWEST_VALUE || value > HIGHEST_VALUE) {
+    if (refused.insert(playerId).second) {
+      std::fprintf(stderr,
+                   "quellvane: warning: player %d reported load stage %d at %d, which no load reaches; "
+                   "such reports are ignored\n",
+                   playerId, stage, value);
+    }
+    return;
+  }
   const auto found = players.find(playerId);
-  if (found == players.end() || std::pair(stage, value) > std::pair(found->second.stage, found->second.value)) {
+  const bool first = found == players.end();
+  if (first || (!found->second.loaded && std::pair(stage, value) > std::pair(found->second.stage, found->second.value))) {
     Best &best = players[playerId];
     best.stage = stage;
     best.value = value;

@@ -1,4 +1,5 @@
 #include "Network_Program.h"
+#include "Network_Test_Peer.h"
 #include "Program_Run.h"
 
 #include <gtest/gtest.h>
@@ -210,6 +211,57 @@ TEST(Load_Wait, A_Guest_Whose_Host_Falls_Silent_Through_The_Load_Leaves_With_A_B
   uint32_t height = 0;
   std::vector<uint32_t> pixels;
   EXPECT_TRUE(Read_Stored_Png(guest.In_Area("host_silent.png"), width, height, pixels));
+}
+
+// Two machines played by the test join a game for three. Bob reports load
+// stages and values no load reaches (stage 8, 9, ...; values past 100) and
+// never loads: his reports do not count, and the host drops him the limit
+// after its load began. Ann says she has loaded once seated, then sends
+// nothing, and her game never reports the level loaded: the host, which
+// plays on once the level has gone out, drops her within the limit of
+// that, and its game begins without them.
+TEST(Load_Wait, The_Host_Drops_A_Machine_That_Forges_Its_Progress_And_One_Whose_Game_Never_Loads) {
+  constexpr auto LIMIT = std::chrono::seconds(5);
+  constexpr auto SPARE = std::chrono::seconds(10);
+  Enter_Own_Network();
+  Network_Program host;
+  host.Start({"-host", "2", "--load-wait", "5", "--script", Script("net_host_hostile_peers.txt")});
+  ASSERT_TRUE(host.Wait_For_Output("net hosting", 180)) << host.Wait_At_Most(1).output;
+  Network_Test_Peer ann(L"Ann", Network_Test_Peer::Load::Says_Loaded_Then_Falls_Silent);
+  Network_Test_Peer bob(L"Bob", Network_Test_Peer::Load::Forges_Progress);
+  ann.Start();
+  bob.Start();
+  const bool forgerDropped = host.Wait_For_Output("\"Bob\" loaded no further for 5 seconds while the game loaded; dropped\n", 180);
+  const auto forgerDroppedAt = std::chrono::steady_clock::now();
+  const bool silentDropped =
+      forgerDropped && host.Wait_For_Output("\"Ann\" sent nothing for 5 seconds while the game loaded; dropped\n", 60);
+  const auto silentDropAfter = std::chrono::steady_clock::now() - forgerDroppedAt;
+  const bool begun = silentDropped && host.Wait_For_Output("game begun\n", 60);
+  std::ofstream(host.In_Area("begun")) << "begun";
+  const std::string annReached = ann.Reached();
+  const std::string bobReached = bob.Reached();
+  ann.Stop();
+  bob.Stop();
+  const Run_Result &hostRun = host.Wait_At_Most(60);
+  EXPECT_TRUE(forgerDropped) << bobReached << "\n" << hostRun.output;
+  EXPECT_TRUE(silentDropped) << annReached << "\n" << hostRun.output;
+  // The level goes out once Bob is gone; Ann then has the limit.
+  EXPECT_LT(silentDropAfter, LIMIT + SPARE) << hostRun.output;
+  EXPECT_TRUE(begun) << hostRun.output;
+  EXPECT_EQ("seated", annReached);
+  EXPECT_EQ(0, hostRun.status) << hostRun.output;
+  // One warning names the forged reports; the load's screen shows none.
+  EXPECT_NE(hostRun.output.find("reported load stage 8 at 0, which no load reaches; such reports are ignored\n"),
+            std::string::npos)
+      << hostRun.output;
+  EXPECT_EQ(hostRun.output.find("no load reaches", hostRun.output.find("no load reaches") + 1), std::string::npos)
+      << hostRun.output;
+  EXPECT_EQ(hostRun.output.find(" 8/7"), std::string::npos) << hostRun.output;
+  EXPECT_EQ(hostRun.output.find("left while the game loaded"), std::string::npos) << hostRun.output;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint32_t> pixels;
+  EXPECT_TRUE(Read_Stored_Png(host.In_Area("host_alone.png"), width, height, pixels));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "frontend/CQvApp.h"
 
+#include "clientserver/CNetworkAppMsgList.h"
 #include "clientserver/DirectPlay_Objects.h"
 #include "clientserver/Server.h"
 #include "clientserver/Server_Side_Object.h"
@@ -351,7 +352,95 @@ TEST_F(Network_Start, A_Host_Drops_A_Player_Whose_Load_Goes_No_Further_Though_It
   EXPECT_TRUE(server->Is_Level_Started());
 }
 
-// The host keeps sending chat and empty frames but never starts the level:
+// The peer says it has loaded, then keeps talking, but its game never
+// reports the level loaded. The host carries on once the level has gone
+// out, gives the peer the limit from then (not from its word, which came
+// sooner), not a millisecond more, and drops it as one whose load went no
+// further. (The host's game beginning then is the program test's.)
+TEST_F(Network_Start, A_Host_Drops_A_Player_Whose_Game_Never_Reports_The_Level_Loaded) {
+  constexpr int64_t LIMIT_MS = 60000;
+  constexpr int64_t LEVEL_SENT_MS = 30000;
+  Host_With_Peer(true);
+  int64_t now = 0;
+  app->Set_Load_Silence_Limit(static_cast<uint32_t>(LIMIT_MS));
+  app->Set_Load_Clock([&now] { return now; });
+  const int32_t peerId = peer->Local_Player_Id();
+  const auto talk = [this] {
+    peer->Pump();
+    const platform::Net_Bytes keepAlive = Network_App_Message::Encode_Empty(NETWORK_MSGID_KEEP_ALIVE);
+    peer->Send(keepAlive.data(), static_cast<uint32_t>(keepAlive.size()));
+  };
+  renderer->onFrame = [&](uint32_t) {
+    talk();
+    const DirectPlay_Player_Record *const record = DirectPlay_Server()->Find_Player(peerId);
+    if (record != nullptr && record->loaded) {
+      now = LEVEL_SENT_MS;
+    } else if (peerLog.Count("loaded sent") == 0 && peerLog.Has(Line("active", HUMAN_SLOT))) {
+      peerLog.lines.push_back("loaded sent");
+      peer->Send_Record(Network_App_Message::Encode_Load_Progress(Load_Progress_Message{peerId, 7, 100}));
+      peer->Send_Record(Network_App_Message::Encode_Number(NETWORK_MSGID_CLIENT_HAS_LOADED, peerId));
+    }
+  };
+  testing::internal::CaptureStderr();
+  Multiplayer_Map_Info map = Map(LEVEL, {HUMAN_SLOT});
+  app->StartNetworkGameAsHost(&map);
+  renderer->onFrame = nullptr;
+  Server *const server = Server::Instance();
+  ASSERT_NE(server, nullptr);
+  ASSERT_TRUE(server->Is_Level_Started());
+  const auto step = [&] {
+    talk();
+    app->OnIdle();
+  };
+  now = LEVEL_SENT_MS + LIMIT_MS;
+  const auto heldUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+  Pump_Until(step, [&] { return std::chrono::steady_clock::now() > heldUntil; });
+  const bool heldAtLimit = DirectPlay_Server()->Find_Player(peerId) != nullptr && !server->Is_Running();
+  now = LEVEL_SENT_MS + LIMIT_MS + 1;
+  const bool gone = Pump_Until(step, [&] { return DirectPlay_Server()->Find_Player(peerId) == nullptr; });
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(heldAtLimit) << printed;
+  EXPECT_TRUE(gone) << printed;
+  EXPECT_NE(printed.find("player " + std::to_string(peerId) +
+                         " \"Peer\" loaded no further for 60 seconds while the game loaded; dropped\n"),
+            std::string::npos)
+      << printed;
+  EXPECT_EQ(printed.find("left while"), std::string::npos) << printed;
+}
+
+// The peer sends more within one of the host's frames than the host takes
+// in (the host is held for a while after each burst): it is cut off, and
+// the host says so instead of saying it left.
+TEST_F(Network_Start, A_Player_Cut_Off_For_Flooding_The_Load_Is_Named_As_Such) {
+  Host_With_Peer(true);
+  const platform::Net_Bytes ack = Network_App_Message::Encode_Empty(NETWORK_MSGID_ACTIVE_CLIENT_ACK);
+  renderer->onFrame = [&](uint32_t) {
+    peer->Pump();
+    if (!peer->Is_Connected() || !peerLog.Has(Line("active", HUMAN_SLOT))) {
+      return;
+    }
+    for (uint32_t i = 0; i < 3 * CNetworkAppMsgList::CAPACITY; ++i) {
+      peer->Send(ack.data(), static_cast<uint32_t>(ack.size()));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  };
+  const int32_t peerId = peer->Local_Player_Id();
+  testing::internal::CaptureStderr();
+  Multiplayer_Map_Info map = Map(LEVEL, {HUMAN_SLOT});
+  app->StartNetworkGameAsHost(&map);
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_NE(printed.find("player " + std::to_string(peerId) +
+                         " \"Peer\" was cut off for sending too much while the game loaded; the game goes on "
+                         "without them\n"),
+            std::string::npos)
+      << printed;
+  EXPECT_EQ(printed.find("left while"), std::string::npos) << printed;
+  EXPECT_EQ(DirectPlay_Server()->Find_Player(peerId), nullptr);
+  EXPECT_FALSE(DirectPlay_Server()->Was_Cut_For_Flooding(peerId)) << "forgotten once told";
+}
+
+// The host keeps sending chat and empty frames, and relays a third
+// machine's reports of stages past the last, but never starts the level:
 // the joined machine leaves twice the limit after the load last went on
 // (its own, echoed by the host), not a millisecond sooner.
 TEST_F(Network_Start, A_Joined_Machine_Leaves_A_Host_Whose_Load_Goes_No_Further_Though_It_Keeps_Talking) {
@@ -370,6 +459,8 @@ TEST_F(Network_Start, A_Joined_Machine_Leaves_A_Host_Whose_Load_Goes_No_Further_
   CDirectPlay8Client *const session = DirectPlay_Client();
   ASSERT_TRUE(Pump_Until([&] { host->Pump(); app->OnIdle(); }, [&] { return !session->Game_Set_Path().empty(); }));
   const int32_t guestId = session->Local_Player_Id();
+  constexpr int32_t THIRD_MACHINE = 9;
+  int32_t forgedStage = 7;
   bool marked = false;
   renderer->onFrame = [&](uint32_t) {
     if (host == nullptr) {
@@ -379,6 +470,7 @@ TEST_F(Network_Start, A_Joined_Machine_Leaves_A_Host_Whose_Load_Goes_No_Further_
     const platform::Net_Bytes keepAlive = Network_App_Message::Encode_Empty(NETWORK_MSGID_KEEP_ALIVE);
     host->Send_To_All(keepAlive.data(), static_cast<uint32_t>(keepAlive.size()));
     host->Send_Lobby_Message(L"Hal", L"still here", 0);
+    host->Send_Load_Progress(THIRD_MACHINE, ++forgedStage, 0);
     if (!hostLog.Has(Line("loaded", guestId))) {
       return;
     }

@@ -188,11 +188,15 @@ void CPwApplication::Activate_Ancestor_Window(CPwWidget *const widget) {
 bool CPwApplication::On_Left_Button_Up(const int32_t x, const int32_t y, const uint32_t keyFlags) {
   CPwWidget *const w = HitTest(KIND_LEFT_UP, x, y);
   const bool refused = captureSet && w != captured;
-  if (!refused && w != nullptr) {
-    w->OnLButtonUp(x, y, keyFlags);
+  CPwWidget *receiver = refused ? nullptr : w;
+  if (refused && captured != nullptr && captured->Takes_Release_Anywhere()) {
+    receiver = captured;
+  }
+  if (receiver != nullptr) {
+    receiver->OnLButtonUp(x, y, keyFlags);
   }
   Release_Capture();
-  return !refused;
+  return !refused || receiver != nullptr;
 }
 
 bool CPwApplication::On_Right_Button_Up(const int32_t x, const int32_t y, const uint32_t keyFlags) {

@@ -264,7 +264,9 @@ void CPwListBox::Draw_Row(Draw_context &context, const CPwListRow &row, const in
   float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
   background->GetScreenRect(left, top, right, bottom);
   const float rowsWidth = right - left;
-  int32_t offset = 0;
+  // Each cell starts in its own column, as the headers are laid out: a
+  // margin inside the column's left edge, fitted between its two margins.
+  float before = 0.0f;
   const size_t cells = std::min(row.items.size(), columns.size());
   for (size_t k = 0; k < cells; ++k) {
     const CPwListItem &item = *row.items[k];
@@ -272,8 +274,8 @@ void CPwListBox::Draw_Row(Draw_context &context, const CPwListRow &row, const in
     std::wstring text = Shown_Text(item.text.substr(0, MAX_FIT_TEXT));
     const float cellWidth = columns[k]->GetWidth() * rowsWidth - 2.0f * static_cast<float>(margin);
     FitTextToWidth(text, cellWidth, context);
-    context.Print_Plain_Text(x + offset, y, text);
-    offset += static_cast<int32_t>(cellWidth);
+    context.Print_Plain_Text(x + static_cast<int32_t>(before * rowsWidth), y, text);
+    before += columns[k]->GetWidth();
   }
 }
 

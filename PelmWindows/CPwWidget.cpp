@@ -97,6 +97,8 @@ const std::wstring *CPwWidget::GetTooltipText() const { return tooltipText.empty
 
 bool CPwWidget::WantsCapture() const { return false; }
 
+bool CPwWidget::Takes_Release_Anywhere() const { return false; }
+
 bool CPwWidget::TooltipFollowsCursor() const { return false; }
 
 void CPwWidget::SetFont(const std::string &fontName, const bool recursive) {

@@ -77,6 +77,10 @@ class CPwWidget : public CPwWidgetObserver {
   // Null when the widget has no tooltip.
   virtual const std::wstring *GetTooltipText() const;
   virtual bool WantsCapture() const;
+  // A widget holding the capture that answers true is given the left
+  // release of its press wherever the pointer stands: a drag that began on
+  // it ends on it. Others (a button) get no release off themselves.
+  virtual bool Takes_Release_Anywhere() const;
   virtual bool TooltipFollowsCursor() const;
   // The font of that name (the application's renderer loads it), then Layout.
   virtual void SetFont(const std::string &fontName, bool recursive);

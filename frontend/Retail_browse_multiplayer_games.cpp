@@ -12,6 +12,7 @@
 #include "core/Printable_Text.h"
 
 #include "clientserver/CDirectPlay8Client.h"
+#include "clientserver/DirectPlay_Host_Record.h"
 #include "clientserver/DirectPlay_Objects.h"
 #include "core/Text_Encoding.h"
 #include "players/CUserProfileManager.h"
@@ -283,6 +284,16 @@ int32_t Retail_browse_multiplayer_games::Selection_Changed(CPwWidget *) {
 void Retail_browse_multiplayer_games::OnHostFound(const int32_t key, const std::wstring &sessionName,
                                                   const platform::Net_Guid &instance) {
   const int32_t row = sessionsList->AddRow(sessionName, Key_Data(key));
+  // The first answer carries the players and the latency too: the row
+  // shows them at once rather than from the next answer on.
+  if (const CDirectPlay8Client *const found = DirectPlay_Client()) {
+    for (const DirectPlay_Host_Record &record : found->Hosts()) {
+      if (record.key == key) {
+        Show_Host_Info(row, record.answer.latencyMilliseconds, record.answer.currentPlayers,
+                       record.answer.maximumPlayers);
+      }
+    }
+  }
   const bool remembered = instance != platform::Net_Guid{} && instance == rememberedHost;
   if (remembered) {
     sessionsList->SetSelection(row);
@@ -305,9 +316,13 @@ void Retail_browse_multiplayer_games::OnHostFound(const int32_t key, const std::
 void Retail_browse_multiplayer_games::OnHostInfo(const int32_t key, const uint32_t latencyMilliseconds,
                                                  const uint32_t players, const uint32_t maximumPlayers) {
   const int32_t row = Row_Of_Key(key);
-  if (row < 0) {
-    return;
+  if (row >= 0) {
+    Show_Host_Info(row, latencyMilliseconds, players, maximumPlayers);
   }
+}
+
+void Retail_browse_multiplayer_games::Show_Host_Info(const int32_t row, const uint32_t latencyMilliseconds,
+                                                     const uint32_t players, const uint32_t maximumPlayers) {
   sessionsList->SetItemText(row, 1, std::to_wstring(players) + L"/" + std::to_wstring(maximumPlayers));
   sessionsList->SetItemText(row, 2, std::to_wstring(latencyMilliseconds));
 }

@@ -81,6 +81,8 @@ class Retail_browse_multiplayer_games : public Retail_menu_window, public CDPHos
 
  private:
   int32_t Row_Of_Key(int32_t key) const;
+  // The players and latency cells of a listed game's row.
+  void Show_Host_Info(int32_t row, uint32_t latencyMilliseconds, uint32_t players, uint32_t maximumPlayers);
   void Hide_Behind_Looking_Window();
   void Step_Join(uint32_t now);
 

@@ -173,6 +173,9 @@ void Game::Create_Interface() {
     // need other players on the network.
     const bool enabled = i == 0 || (!single && (buttons[i] == &diplomacyButton || buttons[i] == &chatButton));
     button->Enable(enabled);
+    // The keyboard stays with the game window, so that Enter and the hot
+    // keys act as before the click (Enter puts away the window it opened).
+    button->SetNoFocus(true);
     button->Show(true);
     // Placed on the whole screen, not in the framed window's client area.
     CPwWidget::AddChild(button);

@@ -335,6 +335,9 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   void OnMouseMove(int32_t x, int32_t y, uint32_t keyFlags) override;
   void OnLButtonDown(int32_t x, int32_t y, uint32_t keyFlags) override;
   void OnLButtonUp(int32_t x, int32_t y, uint32_t keyFlags) override;
+  // A box dragged from the world ends where the button comes up, over a
+  // panel, the minimap or a window as well.
+  bool Takes_Release_Anywhere() const override { return true; }
   void OnLButtonDblClk(int32_t x, int32_t y, uint32_t keyFlags) override;
   void OnRButtonDown(int32_t x, int32_t y, uint32_t keyFlags) override;
   void OnRButtonUp(int32_t x, int32_t y, uint32_t keyFlags) override;

@@ -399,10 +399,11 @@ void Game::Pick() {
   float fx = 0.0f;
   float fy = 0.0f;
   Cursor_Fractions(fx, fy);
-  if (!Over_Minimap(fx, fy)) {
-    if (boxPending) {
-      Pick_In_Box(selectAllDone);
-    } else if (boxPendingKind && Over_Game_Window()) {
+  // A box holds what it spans in the world, wherever the pointer stands.
+  if (boxPending) {
+    Pick_In_Box(selectAllDone);
+  } else if (!Over_Minimap(fx, fy)) {
+    if (boxPendingKind && Over_Game_Window()) {
       Pick_Under_Cursor();
     } else if (auto *const body = As<Client_Physical_Object>(Focus_Object())) {
       Client *const game = Game_Client();

@@ -33,6 +33,31 @@ TEST_F(Application_Input, CaptureEndsOnReleaseAndAReleaseElsewhereIsNotDelivered
   EXPECT_EQ(holder->calls.back(), "lup 10,10");
 }
 
+// A drag begun on a holder that takes its release anywhere ends on it, over
+// another widget as over no widget at all; the widget under the pointer
+// hears nothing of it.
+TEST_F(Application_Input, AHolderTakingItsReleaseAnywhereGetsItOffItselfAndTheCaptureEnds) {
+  Recording_Widget *const holder = Make<Recording_Widget>(0, 0, 100, 100);
+  Recording_Widget *const other = Make<Recording_Widget>(200, 200, 300, 300);
+  holder->capture = true;
+  holder->releaseAnywhere = true;
+  const struct {
+    float x, y;
+  } releases[] = {{250.0f, 250.0f}, {700.0f, 500.0f}};
+  for (const auto &release : releases) {
+    holder->calls.clear();
+    Cursor(50, 50);
+    application->OnMessage(CPwApplication::WM_LBUTTONDOWN, 1, 0);
+    Cursor(release.x, release.y);
+    EXPECT_TRUE(application->OnMessage(CPwApplication::WM_LBUTTONUP, 0, 0)) << release.x;
+    EXPECT_FALSE(CPwApplication::IsCaptureSet()) << release.x;
+    const std::string up = "lup " + std::to_string(static_cast<int32_t>(release.x)) + "," +
+                           std::to_string(static_cast<int32_t>(release.y));
+    EXPECT_EQ(holder->calls.back(), up);
+  }
+  EXPECT_TRUE(other->calls.empty()) << other->calls.front();
+}
+
 TEST_F(Application_Input, ARightReleaseOverNothingKeepsTheCapture) {
   Recording_Widget *const holder = Make<Recording_Widget>(0, 0, 100, 100);
   holder->capture = true;

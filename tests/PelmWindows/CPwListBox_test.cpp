@@ -292,6 +292,39 @@ TEST_F(List_Box, HeadersTakeTheTopOfTheListSideBySide) {
   EXPECT_FALSE(columns[0]->IsVisible());
 }
 
+// Columns of 60, 20 and 20 in a hundred, as a list of games with their
+// players and latencies: each cell starts a margin inside its own header.
+TEST_F(List_Box, EachCellIsPrintedUnderItsOwnHeader) {
+  Test_List *const table = new Test_List;
+  application.AddChild(table);
+  table->SetRectValues(100.0f / 800.0f, 100.0f / 600.0f, 500.0f / 800.0f, 220.0f / 600.0f);
+  table->Show(true);
+  table->SetSkin(&skin, true);
+  table->ShowHeaders(true);
+  table->AddColumn(L"Game", 0.6f);
+  table->AddColumn(L"Players", 0.2f);
+  table->AddColumn(L"Ping", 0.2f);
+  table->Use_Font(&fontReference);
+  table->AddRow(L"Near Game", nullptr);
+  table->SetItemText(0, 1, L"1/3");
+  table->SetItemText(0, 2, L"12");
+  font().printed.clear();
+  Draw_context context([](Draw_context &c, void *self) { static_cast<CPwListBox *>(self)->Draw(c); }, table);
+  Draw_state state;
+  context.Run(1, view, state, display);
+
+  ASSERT_EQ(3u, font().printed.size());
+  for (size_t k = 0; k < 3; ++k) {
+    float l = 0.0f, t = 0.0f, r = 0.0f, b = 0.0f;
+    table->GetColumns()[k]->GetScreenRect(l, t, r, b);
+    // The header's edge goes through fractions of the screen and back.
+    EXPECT_NEAR(l + static_cast<float>(table->GetMargin()), static_cast<float>(font().printed[k].x), 1.0f) << k;
+  }
+  EXPECT_EQ(L"1/3", font().printed[1].text);
+  EXPECT_EQ(110 + 240, font().printed[1].x);
+  table->Destroy();
+}
+
 uint32_t listClock = 0;
 uint32_t List_Clock() { return listClock; }
 

@@ -59,6 +59,7 @@ class Recording_Widget : public CPwWidget {
     return std::find(refused.begin(), refused.end(), kind) == refused.end() && CPwWidget::Accepts(kind);
   }
   bool WantsCapture() const override { return capture; }
+  bool Takes_Release_Anywhere() const override { return releaseAnywhere; }
   void OnLButtonDown(int32_t x, int32_t y, uint32_t) override { Log("ldown", x, y); }
   void OnLButtonUp(int32_t x, int32_t y, uint32_t) override { Log("lup", x, y); }
   void OnRButtonDown(int32_t x, int32_t y, uint32_t) override { Log("rdown", x, y); }
@@ -75,6 +76,7 @@ class Recording_Widget : public CPwWidget {
   std::vector<std::string> calls;
   std::vector<int32_t> refused;
   bool capture = false;
+  bool releaseAnywhere = false;
 
  private:
   void Log(const char *what, int32_t x, int32_t y) {

@@ -72,6 +72,18 @@ std::set<int32_t> Group_Members(const std::string &save, const int32_t number) {
 
 float Distance(const Ground_Point &a, const Ground_Point &b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
+// The groups of the scripts that drag a box from the grass by the two
+// lower Peasants (101 and 102) and let it go over the minimap, then click
+// the upper one (103). Group 2, the box, holds those two and not the upper
+// one (a Peasant the level walks past the box may be in it too); group 3,
+// the click after it, holds the upper one alone.
+void Expect_Box_Over_Minimap_Selected_The_Lower_Peasants(const std::string &save) {
+  const std::set<int32_t> boxed = Group_Members(save, 2);
+  EXPECT_TRUE(boxed.contains(101) && boxed.contains(102)) << save;
+  EXPECT_FALSE(boxed.contains(103)) << save;
+  EXPECT_EQ(std::set<int32_t>{103}, Group_Members(save, 3)) << save;
+}
+
 // Waits for the command panel to hand its cursor commands to the game
 // window, and for a selection changed by mouse or digit to rebuild the panel.
 TEST_F(Program_Run, A_Box_Selects_The_Peasants_Their_Group_Comes_Back_And_A_Right_Click_Walks_Them_There) {
@@ -82,6 +94,7 @@ TEST_F(Program_Run, A_Box_Selects_The_Peasants_Their_Group_Comes_Back_And_A_Righ
   ASSERT_FALSE(save.empty()) << run.output;
 
   EXPECT_EQ(std::set<int32_t>(std::begin(PEASANTS), std::end(PEASANTS)), Group_Members(save, 1)) << save;
+  Expect_Box_Over_Minimap_Selected_The_Lower_Peasants(save);
 
   // Only the group brought back by its digit can have been walked, since
   // the click on bare grass emptied the selection. They stand on spots of
@@ -103,6 +116,21 @@ TEST_F(Program_Run, A_Box_Selects_The_Peasants_Their_Group_Comes_Back_And_A_Righ
     EXPECT_LT(Distance(spots[i], middle), 8.0f) << PEASANTS[i];
     EXPECT_GT(Distance(spots[i], spots[(i + 1) % spots.size()]), 0.5f) << PEASANTS[i];
   }
+}
+
+// The minimap lies elsewhere on a larger screen; a box let go over it there
+// selects what it spans as well (the same on 640 x 480 in the run above).
+TEST_F(Program_Run, A_Box_Let_Go_Over_The_Minimap_On_1024_By_768_Selects_What_It_Spans) {
+  platform::Registry store = Settings();
+  const std::string renderer = "Software\\Pelmarsh\\Quellvane\\Renderer";
+  ASSERT_TRUE(store.Set_Dword(renderer, "default_screen_width", 1024));
+  ASSERT_TRUE(store.Set_Dword(renderer, "default_screen_height", 768));
+  ASSERT_TRUE(store.Save());
+  const Run_Result run = Run(
+      {"--start-game", LEVEL, "--script", Script("game_box_over_minimap_1024.txt"), "--save-on-exit", "boxed"});
+  ASSERT_EQ(0, run.status) << run.output;
+  Expect_Box_Over_Minimap_Selected_The_Lower_Peasants(
+      Read_File(area.path / "saved" / "Save_Games" / "boxed.sav"));
 }
 
 // A script's click lands as a player's does, the mouse moved there before

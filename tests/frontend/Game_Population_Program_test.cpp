@@ -63,11 +63,12 @@ TEST_F(Program_Run, The_Population_Reads_The_Players_Units_Over_The_Manors_Room_
   EXPECT_GE(total, population + 4);
 
   // The objectives window, opened by its button, stays open when the
-  // button is pressed again; O puts it away.
+  // button is pressed again; O puts it away, and so does Enter.
   EXPECT_FALSE(Blue_At(In_Area("population.png"), 30, 420));
   EXPECT_TRUE(Blue_At(In_Area("objectives_opened.png"), 30, 420));
   EXPECT_TRUE(Blue_At(In_Area("objectives_kept.png"), 30, 420));
   EXPECT_FALSE(Blue_At(In_Area("objectives_put_away.png"), 30, 420));
+  EXPECT_FALSE(Blue_At(In_Area("objectives_entered_away.png"), 30, 420));
   // The button's tooltip, white words below the pointer, stays away while
   // its window shows, whose title lies there; put away, it shows again.
   const auto tooltip_pixels = [](const std::string &path) {

@@ -156,10 +156,20 @@ TEST(Local_Search, Join_Game_Finds_A_Game_On_The_Same_Machine_And_Says_Where_The
   EXPECT_NE(guestRun.find("net joined \"Near Game\"\n"), std::string::npos) << guestRun;
   EXPECT_NE(guestRun.find("the search for games could not be sent to 255.255.255.255"), std::string::npos)
       << guestRun;
-  uint32_t width = 0;
-  uint32_t height = 0;
-  std::vector<uint32_t> pixels;
-  ASSERT_TRUE(Read_Stored_Png(guest.In_Area("browser.png"), width, height, pixels));
+  // The game's row, under the headers at 640 x 480: "Games" from x 25,
+  // "Players" from 379 and "Ping (ms)" from 497 to 615. The players and the
+  // latency are white, each under its own header from the game's first
+  // answer on, listed first or again after Refresh; none stands astride
+  // the divider before "Players".
+  const auto white = [](const uint32_t pixel) {
+    return ((pixel >> 16) & 0xFF) > 150 && ((pixel >> 8) & 0xFF) > 150 && (pixel & 0xFF) > 150;
+  };
+  for (const char *const picture : {"browser.png", "refreshed.png"}) {
+    const std::string path = guest.In_Area(picture);
+    EXPECT_GT(Count_Screen_Pixels(path, 381, 95, 495, 115, white), 10) << picture;
+    EXPECT_GT(Count_Screen_Pixels(path, 499, 95, 613, 115, white), 5) << picture;
+    EXPECT_EQ(Count_Screen_Pixels(path, 355, 95, 379, 115, white), 0) << picture;
+  }
 }
 
 }  // namespace

@@ -400,7 +400,7 @@ void Server::Update() {
   }
   Flush();
   clock.Update();
-  if (clock.Current_Milliseconds() >= nextTickMs) {
+  if (clock.Current_Milliseconds() > nextTickMs) {
     Run_Tick();
   }
   pathResult = world.Run_Path_Requests(PATH_BUDGET);

@@ -276,7 +276,7 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   int32_t framesSent = 0;
   int32_t updateId = 0;
   int32_t aiSlotCounter = -1;
-  // The next tick runs once the clock has reached it.
+  // The next tick runs once the clock is past it.
   uint32_t nextTickMs = 0;
   uint32_t lastTickMs = 0;
   CGamePacketBuffer broadcastFrame;

@@ -182,20 +182,19 @@ TEST_F(Server_Test, AtMostOneTickPerUpdateAndLateTicksAreNotCaughtUp) {
   EXPECT_EQ(server.Path_Result(), 77);
 }
 
-TEST_F(Server_Test, ATickRunsOnceTheClockReachesItsDueTime) {
+TEST_F(Server_Test, ATickRunsOnlyOnceTheClockIsPastItsDueTime) {
   server.Set_Running(true);
   Frame(0);  // a tick at 0.05 s; the next is due at 0.25 s
   ASSERT_EQ(server.Update_Id(), 1);
-  Frame(200 - Time_Manager::SHORTEST_STEP_MS);
-  ASSERT_EQ(Time_Manager::Server_Clock().Current_Milliseconds() + Time_Manager::SHORTEST_STEP_MS,
-            server.Next_Tick_Milliseconds());
+  Frame(200);
+  ASSERT_EQ(Time_Manager::Server_Clock().Current_Milliseconds(), server.Next_Tick_Milliseconds());
   EXPECT_EQ(server.Update_Id(), 1);
   Frame(Time_Manager::SHORTEST_STEP_MS);  // the least a step of the clock can be
   EXPECT_EQ(server.Update_Id(), 2);
 }
 
 // Up to the latest time a save holds and past it, a tick falls due 0.2 s
-// of game time after the last and runs on the step that reaches it, as at
+// of game time after the last, and runs on the first step past that, as at
 // the game's start: a float second there would step 0.25 s at a time.
 TEST_F(Server_Test, TicksKeepTheirRhythmAtAnyTimeASaveCanHold) {
   constexpr uint32_t STEP_MS = 10;
@@ -216,7 +215,7 @@ TEST_F(Server_Test, TicksKeepTheirRhythmAtAnyTimeASaveCanHold) {
     }
     ASSERT_EQ(tickTimes.size(), 10u);
     for (size_t i = 1; i < tickTimes.size(); ++i) {
-      EXPECT_EQ(tickTimes[i] - tickTimes[i - 1], Server::TICK_MS) << i;
+      EXPECT_EQ(tickTimes[i] - tickTimes[i - 1], Server::TICK_MS + STEP_MS) << i;
     }
   }
 }

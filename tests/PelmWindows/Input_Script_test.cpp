@@ -1,4 +1,5 @@
 #include "PelmWindows/Input_Script.h"
+#include "tests/core/Temp_Directory.h"
 
 #include "v/Structures/Bitmap.h"
 
@@ -172,8 +173,9 @@ TEST(Input_Script, NamesTheFirstBadLineAndKeepsNothing) {
 }
 
 TEST(Input_Script, LoadNamesTheFile) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "input_script_load";
-  std::filesystem::create_directories(folder);
+  // A folder of its own: the test's processes may run side by side.
+  const Temp_Directory area;
+  const std::filesystem::path folder = area.path;
   const std::string path = (folder / "bad.txt").string();
   std::ofstream(path) << "wait 2\nkey Hyper\n";
   Input_Script script;
@@ -196,7 +198,6 @@ TEST(Input_Script, LoadNamesTheFile) {
   EXPECT_EQ(script.Error(), "\"" + longest + "\" is longer than 16777216 bytes");
   EXPECT_FALSE(script.Load((folder / "missing.txt").string()));
   EXPECT_EQ(script.Error(), "\"" + (folder / "missing.txt").string() + "\" cannot be read");
-  std::filesystem::remove_all(folder);
 }
 
 // What one pass posted, in order.
@@ -357,9 +358,8 @@ TEST(Input_Script, TypesKeysTextAndWheelNotches) {
 }
 
 TEST(Input_Script, ScreenshotWritesTheFrameOrFailsNamingItsLine) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "input_script_shot";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  const Temp_Directory area;
+  const std::filesystem::path folder = area.path;
   const std::string good = (folder / "frame.png").string();
   const std::string bad = (folder / "no such folder" / "frame.png").string();
   Input_Script script;

@@ -16,15 +16,17 @@ namespace {
 
 // Advanced Military left to the computer player: the army by the Barracks
 // meets its first warband, and the Manor falls to the next, after about
-// eleven minutes. The tool plays the level headless to just before the
+// nine minutes. The tool plays the level headless to just before the
 // Manor falls and saves it; the program goes on from there with nobody at
 // the controls.
 TEST_F(Program_Run, Advanced_Military_Left_To_The_Computer_Player_Ends_In_Defeat_And_Enter_Returns_To_The_Menus) {
-  const std::string prepare = "cd " + Quoted(area.path.string()) + " && ASAN_OPTIONS=detect_leaks=0 " +
-                              Quoted(QVTOOL_PROGRAM) + " level --data " + Quoted(area.path.string()) +
-                              " 'Save_Games\\Advanced Military.lvl' --play 3250 --save 'Rival At The Gate'" +
-                              " >/dev/null 2>&1";
-  ASSERT_EQ(0, std::system(prepare.c_str()));
+  const Run_Result prepared =
+      Run_Shell("cd " + Quoted(area.path.string()) + " && ASAN_OPTIONS=detect_leaks=0 " + Quoted(QVTOOL_PROGRAM) +
+                " level --data " + Quoted(area.path.string()) +
+                " 'Save_Games\\Advanced Military.lvl' --play 2620 --save 'Rival At The Gate' 2>&1");
+  ASSERT_EQ(0, prepared.status) << prepared.output;
+  // Saved before the fall: a level already over would show no defeat.
+  ASSERT_EQ(prepared.output.find("level ended"), std::string::npos) << prepared.output;
   const Run_Result run = Run({"--level", "Save_Games\\Rival At The Gate.sav", "--script",
                               Script("game_defeat_to_menus.txt")});
   ASSERT_EQ(0, run.status) << run.output;

@@ -246,6 +246,11 @@ bool Client::Handle_Server_Message(Network_Packet &packet) {
     case MESSAGE_PAUSED:
       clock.Pause();
       running = false;
+      // The server holds the game at the latest time a save can hold; the
+      // pause's frame is stamped with it.
+      if (clock.Current_Milliseconds() >= Time_Manager::LATEST_MILLISECONDS) {
+        world.Show_Message_Line(Global_String_Table().Lookup(L"GAME_TIME_AT_ITS_END"));
+      }
       return true;
     case MESSAGE_RESUMED:
       if (clock.Is_Paused()) {

@@ -19,6 +19,7 @@
 #include "core/Safe_Reference_Reason_Table.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cwctype>
 #include <string>
 #include <string_view>
@@ -403,7 +404,20 @@ void Server::Update() {
   if (clock.Current_Milliseconds() > nextTickMs) {
     Run_Tick();
   }
+  if (clock.Has_Reached_Latest_Time()) {
+    Hold_At_Latest_Time();
+  }
   pathResult = world.Run_Path_Requests(PATH_BUDGET);
+}
+
+// Past the latest time a save can hold, the game could be saved but never
+// loaded: it stands paused there, where it can still be saved, and every
+// player is told why (the pause's frame is stamped with that time).
+void Server::Hold_At_Latest_Time() {
+  Pause();
+  Broadcast_Message_Code(MESSAGE_PAUSED);
+  std::fprintf(stderr, "quellvane: warning: the game has reached the latest time a save can hold (%.0f seconds) "
+               "and stays paused there\n", static_cast<double>(Time_Manager::LATEST_TIME));
 }
 
 void Server::Run_Tick() {
@@ -542,7 +556,7 @@ bool Server::Handle_Client_Message(Network_Packet &packet, Server_Side_Object *s
       }
       return true;
     case MESSAGE_RESUME_REQUEST:
-      if (clock.Is_Paused()) {
+      if (clock.Is_Paused() && !clock.Has_Reached_Latest_Time()) {
         Resume();
         Broadcast_Message_Code(MESSAGE_RESUMED);
       }

@@ -246,6 +246,7 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   void Send_Client_States();
   void Send_Save_Failed(const std::string &text);
   void Abort_Save(const std::string &text);
+  void Hold_At_Latest_Time();
   void Finish_Save();
   void Write_Client_State_Block(Text_File_Writer &writer, int32_t playerId, const std::string &text);
   // Sets the game's name and tells the clients.
@@ -315,6 +316,9 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   std::wstring nameWhenRunning;
   // Open from the start of a save until every client's state is in.
   std::unique_ptr<Text_File_Writer> saveWriter;
+  // The temporary save file is this save's from its opening until it takes
+  // the save's name: a save that fails removes it.
+  bool temporarySaveOurs = false;
   bool autoSave = false;
   // From the start of a save until it ends, the players whose state has
   // come in; each counts once.

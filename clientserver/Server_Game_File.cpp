@@ -506,6 +506,7 @@ void Server::Begin_Save() {
     Abort_Save("Failed to create Writer for 'Save_Games\\Save Game.tmp' (Read only/Open?).");
     return;
   }
+  temporarySaveOurs = true;
   saveWriter->Add_Keyword_Table(&Level_Keywords());
   // An incomplete level would replace a good save with a broken one.
   if (!Write_Save(*saveWriter)) {
@@ -655,9 +656,10 @@ void Server::Finish_Save() {
   // Moved over the old save in one step: until then the old one stays whole.
   Game_file_manager *const files = Game_file_manager::Get();
   if (files == nullptr || !files->Replace_Saved_File(TEMPORARY_SAVE_WIDE, target)) {
-    Abort_Save("Failed to rename 'Save_Games\\Save_Game.tmp' to '" + Narrow(target) + "'");
+    Abort_Save("Failed to rename 'Save_Games\\Save Game.tmp' to '" + Narrow(target) + "'");
     return;
   }
+  temporarySaveOurs = false;
   const size_t leaf = target.find_last_of(L'\\');
   world.Store_Last_Map_Name(leaf == std::wstring::npos ? target : target.substr(leaf + 1));
   if (!chosenSaveName.empty()) {
@@ -734,12 +736,23 @@ void Server::Send_Save_Failed(const std::string &text) {
   Broadcast(0, failed);
 }
 
-// Each failure after the clock was locked unlocks it exactly once.
+// Each failure after the clock was locked unlocks it exactly once. A
+// temporary file this save made goes with it (a file cut short by a full
+// disk, or one whose save name was refused); one it could not open was
+// never its own.
 void Server::Abort_Save(const std::string &text) {
   saveWriter.reset();
+  std::string told = text;
+  if (temporarySaveOurs) {
+    temporarySaveOurs = false;
+    Game_file_manager *const files = Game_file_manager::Get();
+    if (files == nullptr || files->Delete_Saved_File(TEMPORARY_SAVE_WIDE) < 0) {
+      told += "\n'Save_Games\\Save Game.tmp' could not be removed.";
+    }
+  }
   saveStarted = false;
   clientStatesReceived.clear();
-  Send_Save_Failed(text);
+  Send_Save_Failed(told);
   Broadcast_Message_Code(MESSAGE_UNLOCK_CLOCK);
   Time_Manager::Server_Clock().Unlock();
 }

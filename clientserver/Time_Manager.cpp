@@ -63,7 +63,11 @@ Time_Manager &Time_Manager::Application_Clock() {
 }
 
 Time_Manager &Time_Manager::Server_Clock() {
-  static Time_Manager clock;
+  static Time_Manager clock = [] {
+    Time_Manager game;
+    game.Stop_At_Latest_Time();
+    return game;
+  }();
   return clock;
 }
 
@@ -154,7 +158,10 @@ uint32_t Time_Manager::Chase_Step(const uint32_t step) const {
   return std::min(faster, chaseTarget - currentMilliseconds);
 }
 
-void Time_Manager::Commit_Step(const uint32_t step, const uint32_t now) {
+void Time_Manager::Commit_Step(uint32_t step, const uint32_t now) {
+  if (stopsAtLatest) {
+    step = currentMilliseconds >= LATEST_MILLISECONDS ? 0 : std::min(step, LATEST_MILLISECONDS - currentMilliseconds);
+  }
   const uint32_t reached = currentMilliseconds + step;
   previousMilliseconds = currentMilliseconds;
   tickBase = now;

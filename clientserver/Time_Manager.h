@@ -31,6 +31,7 @@ class Time_Manager {
   // second in a float no longer tells one 0.2 s server tick from the next,
   // and the milliseconds would wrap round within as long again.
   static constexpr float LATEST_TIME = 2097152.0f;
+  static constexpr uint32_t LATEST_MILLISECONDS = 2097152000u;
   // Locks held at once: a save's, one for each player's clip and the game
   // set's own, nested a few deep. A lock past this is refused, so that
   // nothing can wind the count up beyond what its unlocks undo.
@@ -110,6 +111,11 @@ class Time_Manager {
   void Set_Tick_Source(Tick_Source &source) { tickSource = &source; }
   Tick_Source &Get_Tick_Source() const { return *tickSource; }
 
+  // A clock that stops at LATEST_TIME: the game's, whose time every save
+  // holds and every load checks.
+  void Stop_At_Latest_Time() { stopsAtLatest = true; }
+  bool Has_Reached_Latest_Time() const { return currentMilliseconds >= LATEST_MILLISECONDS; }
+
   // A chasing clock runs toward its target and lands on it rather than pass
   // it, speeding up when it falls far behind.
   void Enable_Chase() { chasing = true; }
@@ -142,4 +148,5 @@ class Time_Manager {
   Tick_Source *tickSource;
   bool chasing = false;
   uint32_t chaseTarget = 0;
+  bool stopsAtLatest = false;
 };

@@ -123,9 +123,11 @@ int32_t CInGameWnd::OnButton(CPwWidget *const sender) {
       const Game *const game = Game::Instance();
       const Client_Level *const level =
           game != nullptr && game->World() != nullptr ? game->World()->Client_Level_Object() : nullptr;
+      // The level's file name follows Save As; the restart file stays the
+      // file the game began from, as the question says.
       if (level != nullptr) {
         if (Game_App *const app = Game_App::Instance()) {
-          app->RestartLevel(level->Level_File_Name());
+          app->RestartLevel(level->Restart_File_Name());
         }
       }
       return 1;

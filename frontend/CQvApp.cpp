@@ -18,6 +18,7 @@
 #include "frontend/CDedicatedServerWnd.h"
 #include "frontend/CRetailMultiplayerLoadProgress.h"
 #include "frontend/Network_Game_Session.h"
+#include "frontend/Replaced_Game.h"
 #include "frontend/Retail_browse_multiplayer_games.h"
 #include "frontend/Retail_setup_menu.h"
 #include "frontend/Title_Music.h"
@@ -43,37 +44,11 @@ namespace {
 CQvApp *theApp = nullptr;
 
 constexpr const char *FIRST_TITLE_TRACK = "quellvane game set\\sounds\\music\\title_version_2.mp2";
-// Where the running game waits while a load replaces it; no Load list
-// shows it.
-constexpr const wchar_t *REPLACED_GAME = L"Save_Games\\Replaced Game.tmp";
-// Saves of games that did not come back: the first free of "Replaced
-// Game", "Replaced Game 2" and on, as the Load lists show them.
-constexpr const wchar_t *KEPT_GAME = L"Replaced Game";
-constexpr int32_t MOST_KEPT_GAMES = 9999;
-
-std::wstring Kept_Game_File(const std::wstring &save) { return L"Save_Games\\" + save + L".sav"; }
-
-// The kept copy of a game that did not come back becomes a save of its own
-// under a free name, so that no later Load writes over it or deletes it and
-// the Load lists show it: the save's name, or empty when none took it and
-// the copy stays where it was. A name that any area already holds is passed
-// over, since a data or cache file of that name would be read in its place.
+// The kept copy of a game that did not come back: the save's name, or
+// empty when none took it and the copy stays where it was.
 std::wstring Keep_Replaced_Game_As_Save() {
   Game_file_manager *const files = Game_file_manager::Get();
-  if (files == nullptr) {
-    return std::wstring();
-  }
-  for (int32_t number = 1; number <= MOST_KEPT_GAMES; ++number) {
-    const std::wstring save = KEPT_GAME + (number == 1 ? std::wstring() : L" " + std::to_wstring(number));
-    if (File *const taken = files->Open(Kept_Game_File(save), false, true, false, false, false)) {
-      taken->Release();
-      continue;
-    }
-    if (files->Rename_Saved_File(REPLACED_GAME, Kept_Game_File(save))) {
-      return save;
-    }
-  }
-  return std::wstring();
+  return files != nullptr ? Replaced_Game::Keep_As_Save(*files, Replaced_Game::Time_Stamp()) : std::wstring();
 }
 
 }  // namespace
@@ -137,7 +112,7 @@ void CQvApp::EndGame() {
       const std::wstring save = Keep_Replaced_Game_As_Save();
       std::fprintf(stderr, "quellvane: warning: the game that replaced the running one ended before it began; "
                    "the running game is kept in %s\n",
-                   Wide_To_Utf8(save.empty() ? REPLACED_GAME : Kept_Game_File(save)).c_str());
+                   Wide_To_Utf8(save.empty() ? Replaced_Game::WAITING_FILE : Replaced_Game::Save_File(save)).c_str());
     }
     // Nothing the player does reaches the game while it is taken down.
     if (Client *const client = Client::Instance()) {
@@ -212,7 +187,7 @@ void CQvApp::On_Game_Begun() {
   if (keptGameWaits) {
     keptGameWaits = false;
     if (Game_file_manager *const files = Game_file_manager::Get()) {
-      files->Delete_Saved_File(REPLACED_GAME);
+      files->Delete_Saved_File(Replaced_Game::WAITING_FILE);
     }
   }
   if (onGameBegun) {
@@ -276,16 +251,16 @@ void CQvApp::Replace_Running_Game(const std::wstring &path) {
   Server *const running = Server::Instance();
   const std::wstring name = running != nullptr ? running->World().Level_File_Name() : std::wstring();
   const bool single = gameWindow->Is_Single_Player();
-  if (single && (running == nullptr || !running->Write_Running_Game(Wide_To_Utf8(REPLACED_GAME)))) {
+  if (single && (running == nullptr || !running->Write_Running_Game(Wide_To_Utf8(Replaced_Game::WAITING_FILE)))) {
     const std::string file = Printable_Utf8(path);
-    const std::string kept = Wide_To_Utf8(REPLACED_GAME);
+    const std::string kept = Wide_To_Utf8(Replaced_Game::WAITING_FILE);
     std::fprintf(stderr,
                  "quellvane: warning: %s was not loaded: the running game could not be kept in %s; "
                  "the running game goes on\n",
                  file.c_str(), kept.c_str());
     PwMessageBox(L"",
                  L"Failed to load save game. " + path + L" was not loaded: the running game could not be kept in " +
-                     REPLACED_GAME + L" (the disk may be full, or that name taken by something else).",
+                     Replaced_Game::WAITING_FILE + L" (the disk may be full, or that name taken by something else).",
                  PW_MESSAGE_BOX_OK, true);
     return;
   }
@@ -300,7 +275,7 @@ void CQvApp::Replace_Running_Game(const std::wstring &path) {
   if (single) {
     std::wstring again;
     replacingGame = true;
-    const bool restored = Start_Game_Window(REPLACED_GAME, name, again, true);
+    const bool restored = Start_Game_Window(Replaced_Game::WAITING_FILE, name, again, true);
     replacingGame = false;
     if (restored) {
       Server::Instance()->Rename_When_Running(name);
@@ -311,11 +286,11 @@ void CQvApp::Replace_Running_Game(const std::wstring &path) {
     // The copy is all that is left of the game: it stays for the player.
     keptGameWaits = false;
     const std::wstring save = Keep_Replaced_Game_As_Save();
-    const std::string file = Wide_To_Utf8(save.empty() ? REPLACED_GAME : Kept_Game_File(save));
+    const std::string file = Wide_To_Utf8(save.empty() ? Replaced_Game::WAITING_FILE : Replaced_Game::Save_File(save));
     std::fprintf(stderr, "quellvane: warning: the running game did not come back: %s; it is kept in %s\n",
                  Printable_Utf8(again).c_str(), file.c_str());
     refusal += L"\nThe running game did not come back; it is kept " +
-               (save.empty() ? L"in " + std::wstring(REPLACED_GAME) + L"." : L"as the save \"" + save + L"\".");
+               (save.empty() ? L"in " + std::wstring(Replaced_Game::WAITING_FILE) + L"." : L"as the save \"" + save + L"\".");
   }
   PwMessageBox(L"", refusal, PW_MESSAGE_BOX_OK, true);
   EndGame();

@@ -146,8 +146,13 @@ int32_t CRetailSaveGame::Save(CPwWidget *) {
   const std::wstring typed = nameBox->GetText();
   // A name that would leave the saved games' folder is not saved: the name
   // box keeps such characters out, but a proposed or listed name may hold
-  // them.
-  if (typed.empty() || !Is_Acceptable_Name(typed)) {
+  // them. Either way the player hears why nothing was saved.
+  if (typed.empty()) {
+    Yes_No_Question::Tell(Language_Strings().Lookup(L"SAVE_GAME_NO_NAME"));
+    return 1;
+  }
+  if (!Is_Acceptable_Name(typed)) {
+    Yes_No_Question::Tell(Language_Strings().Lookup(L"SAVE_GAME_NAME_REFUSED"));
     return 1;
   }
   const std::wstring path = Path_For(typed);

@@ -11,6 +11,9 @@ class Yes_No_Question {
 
   // True for Yes.
   static bool Ask(const std::wstring &text);
+  // The same box with OK alone, telling the player why nothing happened;
+  // a test's answerer sees its text as it sees a question's.
+  static void Tell(const std::wstring &text);
   // Every question until the next call is answered by the function; an
   // empty one gives the box back. Returns the previous answerer.
   static Answer Answer_With(Answer answer);

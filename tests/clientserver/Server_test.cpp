@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -193,13 +194,14 @@ TEST_F(Server_Test, ATickRunsOnlyOnceTheClockIsPastItsDueTime) {
   EXPECT_EQ(server.Update_Id(), 2);
 }
 
-// Up to the latest time a save holds and past it, a tick falls due 0.2 s
-// of game time after the last, and runs on the first step past that, as at
-// the game's start: a float second there would step 0.25 s at a time.
+// Up to the latest time a save holds, a tick falls due 0.2 s of game time
+// after the last, and runs on the first step past that, as at the game's
+// start: a float second there would step 0.25 s at a time. The last case's
+// ten ticks end just short of the latest time.
 TEST_F(Server_Test, TicksKeepTheirRhythmAtAnyTimeASaveCanHold) {
   constexpr uint32_t STEP_MS = 10;
   server.Set_Running(true);
-  for (const float seconds : {0.0f, 1048575.75f, 1048576.0f, 2097151.75f, 2097152.0f}) {
+  for (const float seconds : {0.0f, 1048575.75f, 1048576.0f, 2097149.75f}) {
     SCOPED_TRACE(seconds);
     Time_Manager &clock = Time_Manager::Server_Clock();
     clock.Set_Time(seconds);
@@ -218,6 +220,39 @@ TEST_F(Server_Test, TicksKeepTheirRhythmAtAnyTimeASaveCanHold) {
       EXPECT_EQ(tickTimes[i] - tickTimes[i - 1], Server::TICK_MS + STEP_MS) << i;
     }
   }
+}
+
+// The game's clock stops at the latest time a save holds: one step short
+// of it the game runs on; the step onto it pauses the game for every
+// player, in a frame stamped with that time, and no resume request runs
+// the clock past it.
+TEST_F(Server_Test, TheGameStandsPausedAtTheLatestTimeASaveCanHold) {
+  server.Set_Running(true);
+  Time_Manager &clock = Time_Manager::Server_Clock();
+  clock.Set_Time(2097151.5f);
+  Frame(0);
+  // Steps of real time as long as a step counts, up to a millisecond short.
+  for (uint32_t gap = Time_Manager::LATEST_MILLISECONDS - 1 - clock.Current_Milliseconds(); gap > 0;) {
+    const uint32_t step = std::min(gap, Time_Manager::LONGEST_STEP_MS);
+    ASSERT_GE(step, Time_Manager::SHORTEST_STEP_MS);
+    Frame(step);
+    gap -= step;
+  }
+  ASSERT_EQ(clock.Current_Milliseconds(), Time_Manager::LATEST_MILLISECONDS - 1);
+  EXPECT_FALSE(clock.Is_Paused());
+  EXPECT_EQ(host.Count_Broadcasts(MESSAGE_PAUSED), 0);
+  Frame(Time_Manager::LONGEST_STEP_MS);
+  EXPECT_EQ(clock.Current_Milliseconds(), Time_Manager::LATEST_MILLISECONDS);
+  EXPECT_TRUE(clock.Is_Paused());
+  ASSERT_EQ(host.Count_Broadcasts(MESSAGE_PAUSED), 1);
+  EXPECT_EQ(host.frames.back().Stamp(), Time_Manager::LATEST_MILLISECONDS);
+  Receive_Code(MESSAGE_RESUME_REQUEST);
+  for (int32_t frame = 0; frame < 5; ++frame) {
+    Frame(Time_Manager::LONGEST_STEP_MS);
+  }
+  EXPECT_EQ(clock.Current_Milliseconds(), Time_Manager::LATEST_MILLISECONDS);
+  EXPECT_TRUE(clock.Is_Paused());
+  EXPECT_EQ(host.Count_Broadcasts(MESSAGE_RESUMED), 0);
 }
 
 TEST_F(Server_Test, ATickRunsTheWorldInOrderWithTheRegistersBetween) {

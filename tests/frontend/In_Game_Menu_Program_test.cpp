@@ -58,17 +58,30 @@ int32_t Text_Pixels(const std::string &path, const uint32_t left, const uint32_t
 }
 
 // A new player's way through the in-game menu: Esc, Save As with a typed
-// name, the same name again refused at the overwrite question, then Load
-// Game lists the save and loads it.
+// name, the same name again refused at the overwrite question, Restart
+// from the menu still open begins the level again (not the save), then
+// Load Game lists the save and loads it, and Restart there restarts the
+// save.
 TEST_F(Program_Run, The_In_Game_Menu_Saves_Under_A_Typed_Name_Asks_Before_Overwriting_And_Loads_The_Save) {
   const Run_Result run = Run({"--start-game", "Save_Games\\Basic Economy.lvl", "--script",
                               Script("game_menu_save_and_load.txt")});
   EXPECT_EQ(0, run.status) << run.output;
   const std::filesystem::path save = area.path / "saved" / "Save_Games" / "Mine.sav";
   EXPECT_TRUE(std::filesystem::exists(save)) << run.output;
-  EXPECT_NE(std::string::npos, run.output.find("game start Save_Games\\Mine.sav\n")) << run.output;
-  for (const char *const picture : {"menu.png", "save_dialog.png", "overwrite.png", "still_open.png", "load.png",
-                                    "loaded.png"}) {
+  // Each game started, in order: the level, the level again, the save, the
+  // save again.
+  std::vector<std::string> started;
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("game start ", 0) == 0) {
+      started.push_back(line.substr(11));
+    }
+  }
+  const std::vector<std::string> expected = {"Save_Games\\Basic Economy.lvl", "Save_Games\\Basic Economy.lvl",
+                                             "Save_Games\\Mine.sav", "Save_Games\\Mine.sav"};
+  EXPECT_EQ(expected, started) << run.output;
+  for (const char *const picture : {"menu.png", "no_name.png", "save_dialog.png", "overwrite.png", "still_open.png",
+                                    "load.png", "loaded.png"}) {
     Expect_Picture(In_Area(picture));
   }
   // The Save As list, open again, names the save "Mine" as the Load lists
@@ -78,8 +91,8 @@ TEST_F(Program_Run, The_In_Game_Menu_Saves_Under_A_Typed_Name_Asks_Before_Overwr
   // The menu paused the game to save it; the save is the running game.
   const std::string saved = Read_File(save);
   EXPECT_NE(std::string::npos, saved.find("TIME_MANAGER_STATE"));
-  std::istringstream lines(saved);
-  for (std::string line; std::getline(lines, line);) {
+  std::istringstream savedLines(saved);
+  for (std::string line; std::getline(savedLines, line);) {
     const size_t start = line.find_first_not_of(" \t");
     EXPECT_FALSE(start != std::string::npos && line.compare(start, 7, "PAUSED ") == 0) << line;
   }

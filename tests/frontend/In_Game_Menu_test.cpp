@@ -118,8 +118,9 @@ class Save_Dialog_Test : public Front_End_Fixture {
     setenv("QUELLVANE_CONFIG_DIR", (root.path / "settings").c_str(), 1);
     CQvRegistryObj::Get().WriteString("", "LastMapName", L"Before");
     client = std::make_unique<Client>(world);
-    Yes_No_Question::Answer_With([this](const std::wstring &) {
+    Yes_No_Question::Answer_With([this](const std::wstring &text) {
       ++questions;
+      told.push_back(text);
       return answer;
     });
     dialog = new CRetailSaveGame;
@@ -145,6 +146,7 @@ class Save_Dialog_Test : public Front_End_Fixture {
   std::unique_ptr<Client> client;
   CRetailSaveGame *dialog = nullptr;
   int questions = 0;
+  std::vector<std::wstring> told;
   bool answer = false;
 };
 
@@ -175,6 +177,8 @@ TEST_F(Save_Dialog_Test, Saving_Over_A_Save_Asks_And_No_Sends_Nothing_And_Keeps_
   EXPECT_FALSE(dialog->IsVisible());
 }
 
+// Empty and escaping names save nothing and say why, in the dialog still
+// open.
 TEST_F(Save_Dialog_Test, A_New_Name_Saves_Without_Asking_And_Empty_Or_Escaping_Names_Save_Nothing) {
   CPwEditBox &box = *dialog->Name_Box();
   // The box keeps separators out as they are typed.
@@ -183,12 +187,23 @@ TEST_F(Save_Dialog_Test, A_New_Name_Saves_Without_Asking_And_Empty_Or_Escaping_N
     box.OnChar(c, 1);
   }
   EXPECT_EQ(box.GetText(), L"abc");
-  for (const wchar_t *const name : {L"", L"..\\up", L"a/b"}) {
-    box.SetText(name);
+  const struct {
+    const wchar_t *name;
+    const wchar_t *told;
+  } refused[] = {
+      {L"", L"Missing: SAVE_GAME_NO_NAME"},
+      {L"..\\up", L"Missing: SAVE_GAME_NAME_REFUSED"},
+      {L"a/b", L"Missing: SAVE_GAME_NAME_REFUSED"},
+  };
+  for (const auto &c : refused) {
+    told.clear();
+    box.SetText(c.name);
     dialog->Save(nullptr);
-    EXPECT_TRUE(Sent(*client).empty()) << name;
+    EXPECT_TRUE(Sent(*client).empty()) << c.name;
+    EXPECT_EQ(told, std::vector<std::wstring>{c.told}) << c.name;
+    EXPECT_TRUE(dialog->IsVisible()) << c.name;
   }
-  EXPECT_EQ(questions, 0);
+  questions = 0;
   box.SetText(L"New.SAV");
   dialog->Save(nullptr);
   EXPECT_EQ(questions, 0);

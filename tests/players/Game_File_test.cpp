@@ -389,12 +389,16 @@ TEST_F(Game_File_Test, the_name_of_a_game_file_that_does_not_open_is_escaped_in_
   EXPECT_EQ(why, "Cannot open Save_Games\\No\\x1B[2J\\x9B.sav");
 }
 
-// Each failure reports once, unlocks once, and keeps the previous save.
+// Each failure reports once, unlocks once, keeps the previous save and
+// leaves no temporary file of its own; one it could not make stays.
 TEST_F(Game_File_Test, every_failed_save_keeps_the_old_save_and_unlocks_the_clock_once) {
   struct Case {
     const char *name;
     std::function<void(Game_File_Test &)> arrange;
     const char *text;
+    // The save's name: 251 bytes and ".sav" fill the 255 a name on disk
+    // holds.
+    std::wstring saveName = L"A";
   };
   const std::vector<Case> cases = {
       {"writer already open",
@@ -412,6 +416,7 @@ TEST_F(Game_File_Test, every_failed_save_keeps_the_old_save_and_unlocks_the_cloc
        "Failed to rename"},
       {"no writer at 146", [](Game_File_Test &test) { test.world.postSaveWriterRequest = [] {}; },
        "Some how _active_save_game_writer was NULL"},
+      {"name past 255 bytes", [](Game_File_Test &) {}, "Failed to rename", std::wstring(252, L'a')},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -432,7 +437,7 @@ TEST_F(Game_File_Test, every_failed_save_keeps_the_old_save_and_unlocks_the_cloc
     }
     c.arrange(*this);
     const int32_t locks = Time_Manager::Server_Clock().Lock_Count();
-    Save_As(L"A");
+    Save_As(c.saveName);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_NE(failures[0].find(c.text), std::string::npos) << failures[0];
     EXPECT_EQ(client.Count(MESSAGE_UNLOCK_CLOCK), 1);
@@ -441,7 +446,22 @@ TEST_F(Game_File_Test, every_failed_save_keeps_the_old_save_and_unlocks_the_cloc
     if (std::string(c.name) != "rename") {
       EXPECT_EQ(Saved("A.sav"), "old save");
     }
+    const bool notMade = std::string(c.name) == "temporary file not made";
+    EXPECT_EQ(root.Exists("saved/Save_Games/Save Game.tmp"), notMade);
   }
+  // The longest name a disk holds saves.
+  TearDown();
+  std::filesystem::remove_all(root.path / "saved/Save_Games/Save Game.tmp");
+  ASSERT_EQ(Game_file_manager::Start(root.Wide()), Game_file_manager::MOUNTED);
+  Association_Categories::Install(&categories);
+  Reaction_Services::Install(&reactions);
+  Manifestor_Services::Install(&manifestors);
+  world.postSaveWriterRequest = nullptr;
+  failures.clear();
+  Start();
+  Save_As(std::wstring(251, L'a'));
+  EXPECT_TRUE(failures.empty()) << failures.front();
+  EXPECT_TRUE(root.Exists("saved/Save_Games/" + std::string(251, 'a') + ".sav"));
 }
 
 TEST_F(Game_File_Test, a_client_state_counts_only_from_its_own_client_within_its_bounds) {

@@ -291,8 +291,10 @@ bool Server::Read_Level_Line(Save_Game_Parser &parser) {
 // A save's next tick falls due at most a tick after the time it was saved
 // at; one later would hold the game still until it came. Both times come
 // through the file's floats, each rounded from the millisecond it was
-// written from: one float step of the latest time is the slack. A time
-// within it is taken as due a tick after the clock.
+// written from: up to the float one step past the latest time, read back as
+// the file's floats are, is the slack (near the latest time a save holds a
+// step is a quarter second, more than the tick itself). A time within it is
+// taken as due a tick after the clock.
 bool Server::Next_Tick_Falls_Due() {
   if (!nextTickTimeRead || !clockRead) {
     return true;
@@ -300,8 +302,9 @@ bool Server::Next_Tick_Falls_Due() {
   const Time_Manager &clock = Time_Manager::Server_Clock();
   const uint32_t latestMs = clock.Current_Milliseconds() + TICK_MS;
   const float latest = Time_Manager::Milliseconds_To_Seconds(latestMs);
-  const double slackMs = std::ceil((static_cast<double>(std::nextafter(latest, INFINITY)) - latest) * 1000.0);
-  if (!std::isnan(savedNextTickTime) && static_cast<double>(nextTickMs) <= latestMs + slackMs) {
+  const uint32_t slackEndMs =
+      std::max(latestMs, Time_Manager::Seconds_To_Milliseconds(std::nextafter(latest, INFINITY)));
+  if (!std::isnan(savedNextTickTime) && nextTickMs <= slackEndMs) {
     nextTickMs = std::min(nextTickMs, latestMs);
     return true;
   }

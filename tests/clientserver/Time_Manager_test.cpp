@@ -47,6 +47,32 @@ TEST_F(Time_Manager_Test, FirstStepCountsFiftyMillisecondsScaledAndAtLeastOne) {
   }
 }
 
+// The game's clock stops at the latest time a save holds, even on a fast
+// step that would pass it; other clocks run on.
+TEST_F(Time_Manager_Test, OnlyAClockToldSoStopsAtTheLatestTime) {
+  for (const bool stops : {false, true}) {
+    Time_Manager other;
+    other.Set_Tick_Source(ticks);
+    if (stops) {
+      other.Stop_At_Latest_Time();
+    }
+    other.Set_Time(2097151.5f);
+    other.Set_Multiplier(2.0f);
+    const uint32_t start = other.Current_Milliseconds();
+    ASSERT_LT(start, Time_Manager::LATEST_MILLISECONDS - 100);
+    ticks.Advance(10);
+    other.Update();
+    EXPECT_EQ(other.Current_Milliseconds(), start + 100) << stops;
+    EXPECT_FALSE(other.Has_Reached_Latest_Time()) << stops;
+    for (int32_t step = 0; step < 5; ++step) {
+      ticks.Advance(200);
+      other.Update();
+    }
+    EXPECT_EQ(other.Current_Milliseconds(), stops ? Time_Manager::LATEST_MILLISECONDS : start + 2100) << stops;
+    EXPECT_TRUE(other.Has_Reached_Latest_Time()) << stops;
+  }
+}
+
 TEST_F(Time_Manager_Test, LaterStepsAreRealTimeCappedAt200ThenScaled) {
   struct Case {
     uint32_t real;

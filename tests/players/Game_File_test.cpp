@@ -724,17 +724,29 @@ TEST_F(Game_File_Test, world_states_are_read_whole_or_not_at_all) {
 
 // A save's next tick falls due at most a tick after its clock's time, read
 // in either order; one later is refused naming its line, since the game
-// would stand still until it came.
+// would stand still until it came. The file's floats are the slack: near
+// the latest time a save holds, one float step (a quarter second) past the
+// clock and a tick loads, falling due a tick after the clock, and two do
+// not.
 TEST_F(Game_File_Test, a_saved_next_tick_more_than_a_tick_after_the_clock_is_refused_naming_its_line) {
-  const std::string clock = "TIME_MANAGER_STATE\n    CURRENT_TIME 10\nEND_TIME_MANAGER_STATE\n";
   struct Case {
+    const char *clock;
     const char *next;
     bool clockFirst;
     bool loads;
+    const char *dueBy;
   };
-  const Case cases[] = {{"10.2", false, true}, {"10.25", false, false}, {"10.2", true, true}, {"10.25", true, false}};
+  const Case cases[] = {
+      {"10", "10.2", false, true, nullptr},
+      {"10", "10.25", false, false, "10.2"},
+      {"10", "10.2", true, true, nullptr},
+      {"10", "10.25", true, false, "10.2"},
+      {"2097151.75", "2097152.25", true, true, nullptr},
+      {"2097151.75", "2097152.5", true, false, "2097152.0"},
+  };
   for (const Case &c : cases) {
-    SCOPED_TRACE(std::string(c.next) + (c.clockFirst ? " after the clock" : " before the clock"));
+    SCOPED_TRACE(std::string(c.clock) + " " + c.next + (c.clockFirst ? " after the clock" : " before the clock"));
+    const std::string clock = "TIME_MANAGER_STATE\n    CURRENT_TIME " + std::string(c.clock) + "\nEND_TIME_MANAGER_STATE\n";
     const std::string next = "NEXT_UPDATE_TIME_STAMP " + std::string(c.next) + "\n";
     std::string text = Level_Text();
     const size_t level = text.find("\nLEVEL ");
@@ -743,6 +755,7 @@ TEST_F(Game_File_Test, a_saved_next_tick_more_than_a_tick_after_the_clock_is_ref
     const bool loaded = server.Load_Game("Save_Games\\next.sav");
     EXPECT_EQ(loaded, c.loads) << server.Load_Failure().text;
     if (loaded) {
+      EXPECT_EQ(server.Next_Tick_Milliseconds(), Time_Manager::Server_Clock().Current_Milliseconds() + Server::TICK_MS);
       // Its start closes the load, so that the next case loads afresh.
       server.Start_Level();
       server.Flush();
@@ -750,12 +763,25 @@ TEST_F(Game_File_Test, a_saved_next_tick_more_than_a_tick_after_the_clock_is_ref
     } else {
       const std::string line = c.clockFirst ? "9" : "6";
       EXPECT_NE(server.Load_Failure().text.find("'Save_Games\\next.sav'(" + line + ") : " + next.substr(0, next.size() - 1) +
-                                                " : the next tick must fall due by 10.2"),
+                                                " : the next tick must fall due by " + c.dueBy),
                 std::string::npos)
           << server.Load_Failure().text;
     }
     world.Delete_Level();
   }
+}
+
+// A last tick saved before the game's start loads as its start, and is
+// saved so.
+TEST_F(Game_File_Test, a_negative_time_of_the_last_tick_loads_and_saves_as_zero) {
+  std::string text = Level_Text();
+  text.insert(text.find("\nLEVEL "), "SERVER_TIME_AT_LAST_UPDATE -5\n");
+  root.Write("saved/Save_Games/x.lvl", text);
+  Start();
+  EXPECT_EQ(server.Last_Tick_Milliseconds(), 0u);
+  Save_As(L"A");
+  ASSERT_TRUE(failures.empty()) << failures.front();
+  EXPECT_NE(Saved("A.sav").find("TIME_STAMP_OF_LAST_FULL_SERVER_UPDATE 0"), std::string::npos) << Saved("A.sav");
 }
 
 }  // namespace

@@ -69,6 +69,10 @@ class Server_World {
   // The file the level was loaded from, and saves back to.
   virtual std::wstring Level_File_Name() { return {}; }
   virtual void Set_Level_File_Name(const std::wstring &) {}
+  // The file a restart begins: the one the game began from, kept through
+  // Save As. Empty until the level first goes out to the clients.
+  virtual std::wstring Restart_File_Name() { return {}; }
+  virtual void Set_Restart_File_Name(const std::wstring &) {}
   // The level's players in its order, and those that a person plays.
   virtual std::vector<Server_Side_Object *> Level_Players() { return {}; }
   virtual std::vector<int32_t> Human_Player_Ids() { return {}; }

@@ -250,6 +250,7 @@ void CQvApp::Replace_Running_Game(const std::wstring &path) {
   }
   Server *const running = Server::Instance();
   const std::wstring name = running != nullptr ? running->World().Level_File_Name() : std::wstring();
+  const std::wstring restartName = running != nullptr ? running->World().Restart_File_Name() : std::wstring();
   const bool single = gameWindow->Is_Single_Player();
   if (single && (running == nullptr || !running->Write_Running_Game(Wide_To_Utf8(Replaced_Game::WAITING_FILE)))) {
     const std::string file = Printable_Utf8(path);
@@ -275,7 +276,7 @@ void CQvApp::Replace_Running_Game(const std::wstring &path) {
   if (single) {
     std::wstring again;
     replacingGame = true;
-    const bool restored = Start_Game_Window(Replaced_Game::WAITING_FILE, name, again, true);
+    const bool restored = Start_Game_Window(Replaced_Game::WAITING_FILE, name, again, true, restartName);
     replacingGame = false;
     if (restored) {
       Server::Instance()->Rename_When_Running(name);
@@ -311,7 +312,7 @@ void CQvApp::Tell_Refusal_Over_Game() {
 }
 
 bool CQvApp::Start_Game_Window(const std::wstring &file, const std::wstring &name, std::wstring &refusal,
-                               const bool restoring) {
+                               const bool restoring, const std::wstring &restartName) {
   EndGame();
   restoringGame = restoring;
   if (restoring) {
@@ -342,7 +343,7 @@ bool CQvApp::Start_Game_Window(const std::wstring &file, const std::wstring &nam
   }
   gameWindow->Show(false);
   ServiceDuringLoad();
-  if (!gameWindow->Start(file, refusal)) {
+  if (!gameWindow->Start(file, refusal, restartName)) {
     return false;
   }
   gameWindow->Show(true);

@@ -178,9 +178,10 @@ class CQvApp : public CPwApplication, public Game_App, public Game_Input_Source 
   void Replace_Running_Game(const std::wstring &path);
   // Ends what runs and starts a game window on the file, shown under the
   // name; false, with what to tell the player, when it does not start.
-  // Restoring: the file is the running game kept a moment ago, coming back.
+  // Restoring: the file is the running game kept a moment ago, coming back,
+  // and restarting begins the restart name, as the game did before.
   bool Start_Game_Window(const std::wstring &file, const std::wstring &name, std::wstring &refusal,
-                         bool restoring = false);
+                         bool restoring = false, const std::wstring &restartName = std::wstring());
   void Tell_Refusal_Over_Game();
   // Polls the music, or starts a title track when none plays; nothing when
   // music is switched off or there is no sound.

@@ -363,10 +363,13 @@ void Game::Create_Game_Objects(const bool withServer) {
   client->Set_Script_Windows(scriptWindows.get());
 }
 
-bool Game::Start(const std::wstring &fileName, std::wstring &refusal) {
+bool Game::Start(const std::wstring &fileName, std::wstring &refusal, const std::wstring &restartName) {
   Create_Game_Objects(true);
   Load_Cursors();
   const bool loaded = server->Load_Game(Wide_To_Utf8(fileName));
+  if (loaded && !restartName.empty()) {
+    server->World().Set_Restart_File_Name(restartName);
+  }
   const bool started = loaded && server->Start_Level();
   if (!loaded) {
     // The player is told which file and why; a reason that names the file

@@ -105,7 +105,9 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   // saved game. False, with what the player is to be told, when the file
   // did not load or the level did not start; the caller tells it and ends
   // the game.
-  bool Start(const std::wstring &fileName, std::wstring &refusal);
+  // A restart name, when given, is the file a restart of this game begins
+  // (a game brought back from its kept copy restarts what it began as).
+  bool Start(const std::wstring &fileName, std::wstring &refusal, const std::wstring &restartName = std::wstring());
   // What every game makes before it loads: the world and the Client, and
   // the Server when this machine hosts (a joining machine has none). A
   // network start then drives the loading itself.

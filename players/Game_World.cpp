@@ -184,6 +184,16 @@ void Game_World::Set_Level_File_Name(const std::wstring &name) {
   }
 }
 
+std::wstring Game_World::Restart_File_Name() {
+  return level != nullptr ? level->Restart_File_Name() : std::wstring();
+}
+
+void Game_World::Set_Restart_File_Name(const std::wstring &name) {
+  if (level != nullptr) {
+    level->Set_Restart_File_Name(name);
+  }
+}
+
 std::vector<Server_Side_Object *> Game_World::Level_Players() {
   if (level == nullptr) {
     return {};

@@ -91,6 +91,8 @@ class Game_World : public Server_World, public Client_World {
   int32_t Take_Network_Id() override;
   std::wstring Level_File_Name() override;
   void Set_Level_File_Name(const std::wstring &name) override;
+  std::wstring Restart_File_Name() override;
+  void Set_Restart_File_Name(const std::wstring &name) override;
   std::vector<Server_Side_Object *> Level_Players() override;
   std::vector<int32_t> Human_Player_Ids() override;
   void Register_Start_Up_Names() override;

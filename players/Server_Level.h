@@ -130,6 +130,8 @@ class Server_Level : public Server_Item_Bearer, public Movable_Level {
 
   const std::wstring &Level_File_Name() const { return levelFileName; }
   void Set_Level_File_Name(const std::wstring &name) { levelFileName = name; }
+  const std::wstring &Restart_File_Name() const { return restartFileName; }
+  void Set_Restart_File_Name(const std::wstring &name) { restartFileName = name; }
   bool Is_Part_Of_Campaign() const { return partOfCampaign; }
   const std::wstring &Campaign_Name() const { return campaignName; }
   // What the level announced when the game ended; empty before, and when a

@@ -771,6 +771,21 @@ TEST_F(Game_File_Test, a_saved_next_tick_more_than_a_tick_after_the_clock_is_ref
   }
 }
 
+// A game held at the latest time a save holds saves a file that loads.
+TEST_F(Game_File_Test, a_game_at_the_latest_time_saves_a_file_that_loads) {
+  Start();
+  Time_Manager::Server_Clock().Set_Time(Time_Manager::LATEST_TIME);
+  Save_As(L"End");
+  ASSERT_TRUE(failures.empty()) << failures.front();
+  Game_World::Delete_Client_Objects(client);
+  world.Delete_Level();
+  ASSERT_TRUE(server.Load_Game("Save_Games\\End.sav")) << server.Load_Failure().text;
+  EXPECT_EQ(Time_Manager::Server_Clock().Current_Milliseconds(), Time_Manager::LATEST_MILLISECONDS);
+  server.Start_Level();
+  server.Flush();
+  Game_World::Delete_Client_Objects(client);
+}
+
 // A last tick saved before the game's start loads as its start, and is
 // saved so.
 TEST_F(Game_File_Test, a_negative_time_of_the_last_tick_loads_and_saves_as_zero) {

@@ -98,7 +98,8 @@ endforeach()
 
 # A game of more than nine hours, and one just short of the latest time,
 # plays on and saves: the clock's wait for its shortest step, when the save
-# unlocks it in the millisecond it was locked, lets stepped time pass.
+# unlocks it in the millisecond it was locked, lets stepped time pass. The
+# second stops at the latest time, held there, and its save loads.
 foreach(time 40000 2097151.75)
   string(REGEX REPLACE "CURRENT_TIME [^\n]*" "CURRENT_TIME ${time}" changed "${saved}")
   math(EXPR index "${index} + 1")
@@ -107,4 +108,16 @@ foreach(time 40000 2097151.75)
   if(NOT output MATCHES "saved Save_Games\\\\ClockLong${index}\\.sav")
     message(FATAL_ERROR "time ${time}: the played game was not saved:\n${output}")
   endif()
+  set(held FALSE)
+  if(output MATCHES "level held at the latest time")
+    set(held TRUE)
+  endif()
+  set(expect_held FALSE)
+  if(time STREQUAL "2097151.75")
+    set(expect_held TRUE)
+  endif()
+  if(NOT held STREQUAL expect_held)
+    message(FATAL_ERROR "time ${time}: held at the latest time ${held}, not ${expect_held}:\n${output}")
+  endif()
+  play(0 reloaded "Save_Games\\ClockLong${index}.sav" --play 0)
 endforeach()

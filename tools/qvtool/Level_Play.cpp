@@ -146,18 +146,23 @@ int Run_Level_Play(const Level_Play_Options &options, Game_World &world, Server 
   const int32_t first = server.Update_Id();
   // Each tick takes its game time in steps, on top of what any start or save takes.
   const int64_t tickSteps = int64_t{options.ticks} * STEPS_PER_TICK + STEP_LIMIT;
-  // A level the game set has ended ticks no more: the play ends with it.
+  // A level the game set has ended ticks no more, nor one held at the
+  // latest time a save holds: the play ends with it.
   const auto ended = [&world] {
     const Client_Level *const level = world.Client_Level_Object();
     return level != nullptr && level->Is_Destroyed();
   };
+  const auto held = [] { return Time_Manager::Server_Clock().Has_Reached_Latest_Time(); };
   if (options.ticks > 0 &&
-      !Run_Until(steps, [&] { return server.Update_Id() - first >= options.ticks || ended(); }, tickSteps)) {
+      !Run_Until(steps, [&] { return server.Update_Id() - first >= options.ticks || ended() || held(); },
+                 tickSteps)) {
     std::fprintf(stderr, "level: the server did not tick\n");
     return 1;
   }
   if (ended()) {
     std::printf("level ended after %d ticks\n", server.Update_Id() - first);
+  } else if (held()) {
+    std::printf("level held at the latest time after %d ticks\n", server.Update_Id() - first);
   }
   if (options.whenPlayed) {
     if (const int status = options.whenPlayed(client); status != 0) {

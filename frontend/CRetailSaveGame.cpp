@@ -147,12 +147,10 @@ int32_t CRetailSaveGame::Save(CPwWidget *) {
   // A name that would leave the saved games' folder is not saved: the name
   // box keeps such characters out, but a proposed or listed name may hold
   // them. Either way the player hears why nothing was saved.
-  if (typed.empty()) {
-    Yes_No_Question::Tell(Language_Strings().Lookup(L"SAVE_GAME_NO_NAME"));
-    return 1;
-  }
-  if (!Is_Acceptable_Name(typed)) {
-    Yes_No_Question::Tell(Language_Strings().Lookup(L"SAVE_GAME_NAME_REFUSED"));
+  if (typed.empty() || !Is_Acceptable_Name(typed)) {
+    Yes_No_Question::Tell(Language_Strings().Lookup(typed.empty() ? L"SAVE_GAME_NO_NAME" : L"SAVE_GAME_NAME_REFUSED"));
+    // The player types the name again where the box took the keys away.
+    CPwApplication::Instance().SetFocus(nameBox);
     return 1;
   }
   const std::wstring path = Path_For(typed);

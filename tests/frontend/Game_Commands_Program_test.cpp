@@ -191,6 +191,17 @@ TEST_F(Program_Run, The_Building_Panels_First_Button_And_A_Right_Click_Found_A_W
     }
   }
   EXPECT_EQ(std::vector<std::string>{"Watch Tower Foundation"}, founded) << player;
+  // It stands on the tile under the click, left of the Manor, not on the
+  // one under the place the preview had followed the cursor to before.
+  const size_t laid = player.find("\"Watch Tower Foundation\"");
+  const size_t place = player.find("POSITION ", laid);
+  ASSERT_NE(place, std::string::npos) << player;
+  float x = 0.0f;
+  float y = 0.0f;
+  float z = 0.0f;
+  ASSERT_EQ(3, std::sscanf(player.c_str() + place, "POSITION %f %f %f", &x, &y, &z)) << player;
+  EXPECT_FLOAT_EQ(x, 57.5f) << player;
+  EXPECT_FLOAT_EQ(z, 77.5f) << player;
   EXPECT_NE(player.find("ITEM \"wood\" 150."), std::string::npos) << player;
   EXPECT_NE(player.find("ITEM \"stone\" 50."), std::string::npos) << player;
   EXPECT_NE(player.find("ITEM \"gold\" 100."), std::string::npos) << player;

@@ -590,6 +590,10 @@ void Game::Update() {
     Update_Direction_Line();
   } else {
     Update_Placement();
+    if (placementReleaseAfter && (view == nullptr || view->Landscape_Pick_Count() != *placementReleaseAfter)) {
+      placementReleaseAfter.reset();
+      Release_Placement();
+    }
   }
   Draw_Frame_Decals(platform::GetTickCount());
   Refresh_Command_Panel();

@@ -20,6 +20,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,9 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   // The right button released over the ground: sends the placement, then
   // the hovered command when there is one.
   void Release_Placement();
+  // The ground under a click is known only once a frame has picked there:
+  // a release placed before then would land where the cursor was before.
+  void Release_Placement_After_Next_Pick();
   // Sends message 20 for a spot the last test accepted and the player can
   // pay for; unless Shift is held the placement then ends.
   void Send_Placement();
@@ -618,6 +622,9 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   std::array<float, 4> placementPose = {0.0f, 0.0f, 0.0f, 0.0f};
   bool placementAdapted = false;
   bool placementValid = false;
+  // The pick count a right button release waits to see pass; none when no
+  // release waits.
+  std::optional<uint32_t> placementReleaseAfter;
   bool wallPreviewOn = false;
   Tile_Coordinate wallStart;
   // The rotation keys turn the dragged run a half turn.

@@ -288,7 +288,7 @@ void Game::OnRButtonUp(int32_t, int32_t, uint32_t) {
   }
   latched.rightUp = true;
   if (!directionDrag && Is_Placing()) {
-    Release_Placement();
+    Release_Placement_After_Next_Pick();
   }
 }
 

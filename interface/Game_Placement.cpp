@@ -477,6 +477,15 @@ void Game::Send_Placement() {
   hoverText.clear();
 }
 
+void Game::Release_Placement_After_Next_Pick() {
+  if (view == nullptr) {
+    // Without a view the ground point is the one the mouse last found.
+    Release_Placement();
+    return;
+  }
+  placementReleaseAfter = view->Landscape_Pick_Count();
+}
+
 void Game::Release_Placement() {
   if (placementPreview == nullptr) {
     return;

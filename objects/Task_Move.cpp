@@ -7,6 +7,7 @@
 #include "gameset/Object_Places.h"
 #include "gameset/Physical_Object_Blueprint.h"
 #include "gameset/Task_Blueprint.h"
+#include "objects/Server_Character.h"
 #include "objects/Server_Physical_Object.h"
 #include "orders/Order_Keywords.h"
 #include "orders/Order_Parameters.h"
@@ -253,6 +254,12 @@ void Task_Move::Set_Exit_Start(const Vec2<float> &point) {
 }
 
 void Task_Move::Leave_Building() {
+  // A character that walks off is in no building any more, whether it
+  // stood inside or at the end of the way out it was made at.
+  if (auto *const resident = dynamic_cast<Server_Character *>(Get_Performer());
+      resident != nullptr && resident->Containing_Building() != nullptr) {
+    resident->Set_Containing_Building(nullptr);
+  }
   Server_Physical_Object *const character = Attached_Character(Get_Performer());
   Server_Physical_Object *const building = character != nullptr ? character->Attachment_Parent() : nullptr;
   if (building == nullptr || !Answers(*building, Server_Side_Object::SERVER_BUILDING_ID)) {

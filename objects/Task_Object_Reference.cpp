@@ -1,6 +1,7 @@
 #include "objects/Task_Object_Reference.h"
 
 #include "clientserver/Server.h"
+#include "clientserver/Server_Manifestation.h"
 #include "clientserver/Server_Side_Object.h"
 #include "clientserver/Server_Spatial.h"
 #include "clientserver/Time_Manager.h"
@@ -91,6 +92,13 @@ bool Ref_Position_Of(Server_Side_Object *const object, Vec2<float> &point) {
     return true;
   }
   return false;
+}
+
+const Manifestor_Blueprint *Ref_Blueprint_Of(Server_Side_Object *const object) {
+  void *part = nullptr;
+  return object != nullptr && object->Query_Interface(Server_Manifestation::SERVER_MANIFESTATION_ID, &part)
+             ? static_cast<Server_Manifestation *>(part)->Blueprint()
+             : nullptr;
 }
 
 uint32_t Ref_Now_Milliseconds() { return Time_Manager::Server_Clock().Current_Milliseconds(); }
@@ -421,6 +429,10 @@ bool Task_Object_Reference::Build_On_Site_Foundation() {
   return true;
 }
 
+bool Task_Object_Reference::Target_Built_Up() const {
+  return buildingFrom != nullptr && Ref_Blueprint_Of(target) != buildingFrom;
+}
+
 bool Task_Object_Reference::Start() {
   if (!Task::Start()) {
     return false;
@@ -440,6 +452,7 @@ bool Task_Object_Reference::Start() {
     Terminate();
     return false;
   }
+  buildingFrom = Is_Type(ORDER_CLASS_BUILD) ? Ref_Blueprint_Of(target) : nullptr;
   if (!Start_Sequence_Executed()) {
     Run(Task_Sequence::START);
     Set_Start_Sequence_Executed(true);
@@ -480,6 +493,12 @@ bool Task_Object_Reference::Update() {
        Blueprint()->Has_Flag(Task_Blueprint::REJECT_TARGET_IF_IT_IS_TERMINATED)) ||
       target->Disable_Count() > 0) {
     Set_Target(nullptr);
+    Terminate();
+    return false;
+  }
+  // The stroke that finished a foundation ends that builder's task; the
+  // others working on it stop with it.
+  if (Target_Built_Up()) {
     Terminate();
     return false;
   }
@@ -841,6 +860,7 @@ void Task_Object_Reference::Resolve_References() {
   }
   Set_Start_Sequence_Executed(true);
   Set_Flag(FIRST_EXECUTION, false);
+  buildingFrom = Is_Type(ORDER_CLASS_BUILD) ? Ref_Blueprint_Of(target) : nullptr;
   Server_Side_Object *const performer = Get_Performer();
   const bool reached = (referenceFlags & PROXIMITY_REACHED) != 0;
   if (performer != target && performer != nullptr &&

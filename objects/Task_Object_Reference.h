@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class Manifestor_Blueprint;
 class Server_Movable;
 class Server_Physical_Object;
 
@@ -104,6 +105,9 @@ class Task_Object_Reference : public Task_Move, public Safe_Referencer, public O
   // A build aimed at a building site works on the site's foundation, put
   // down on the way; false when it cannot stand there.
   bool Build_On_Site_Foundation();
+  // A build whose target has become another kind of building (its
+  // foundation converted into what it stands for) has nothing left to do.
+  bool Target_Built_Up() const;
   void Act();
   // Lets go of the path the performer was attached to on the target.
   void Detach_Performer();
@@ -115,4 +119,6 @@ class Task_Object_Reference : public Task_Move, public Safe_Referencer, public O
   uint32_t referenceFlags = 0;
   float proximity = -1.0f;
   int32_t savedTargetId = -1;
+  // What a build's target was when the build began; null for other tasks.
+  const Manifestor_Blueprint *buildingFrom = nullptr;
 };

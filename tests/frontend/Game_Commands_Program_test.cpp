@@ -196,6 +196,40 @@ TEST_F(Program_Run, The_Building_Panels_First_Button_And_A_Right_Click_Found_A_W
   EXPECT_NE(player.find("ITEM \"gold\" 100."), std::string::npos) << player;
 }
 
+// On a real X display the pointer may jump and click between two frames
+// (a quick hand, xdotool, a remote desktop): the building goes up on the
+// ground under the click, where the preview now stands, not where the
+// preview stood a frame before (the grass below the Manor).
+TEST_F(Program_Run, A_Real_Right_Click_Lays_The_Building_On_The_Ground_Under_The_Pointer) {
+  if (Run_Shell("command -v Xvfb && command -v xdotool").status != 0) {
+    GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup installs them)";
+  }
+  const std::string session = std::string(QV_FRONTEND_SCRIPTS_DIR) + "/../pointer/real_click_session.sh";
+  const Run_Result run = Run_Shell(
+      "cd " + Quoted(area.path.string()) + " && sh " + Quoted(session) +
+      " 150 200 env SDL_VIDEODRIVER=x11 QUELLVANE_CONFIG_DIR=" + Quoted(Settings_Folder()) +
+      " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 " + Quoted(QUELLVANE_PROGRAM) + " --data " +
+      Quoted(area.path.string()) + " --start-game " + Quoted(LEVEL) + " --script " +
+      Quoted(Script("game_real_right_click.txt")) + " --save-on-exit clicked 2>&1");
+  if (run.status == 77) {
+    GTEST_SKIP() << run.output;
+  }
+  ASSERT_EQ(0, run.status) << run.output;
+  const std::string save = Read_File(area.path / "saved" / "Save_Games" / "clicked.sav");
+  const std::string player = Block_Of(save, "PLAYER", HUMAN_PLAYER);
+  const size_t laid = player.find("\"Watch Tower Foundation\"");
+  ASSERT_NE(laid, std::string::npos) << run.output << player;
+  const size_t place = player.find("POSITION ", laid);
+  ASSERT_NE(place, std::string::npos) << player;
+  float x = 0.0f;
+  float y = 0.0f;
+  float z = 0.0f;
+  ASSERT_EQ(3, std::sscanf(player.c_str() + place, "POSITION %f %f %f", &x, &y, &z)) << player;
+  // The tile under (150, 200) of the opening view, as game_build_from_panel.txt lays it.
+  EXPECT_FLOAT_EQ(x, 57.5f) << player;
+  EXPECT_FLOAT_EQ(z, 77.5f) << player;
+}
+
 TEST_F(Program_Run, The_Minimap_Shows_The_Map_In_Its_Corner_And_A_Click_On_It_Moves_The_Camera_There) {
   const Run_Result run =
       Run({"--start-game", LEVEL, "--script", Script("game_minimap_click.txt"), "--save-on-exit", "looked"});

@@ -55,6 +55,10 @@ const char *const SPAWN_GAME_SET =
     "MISSILE \"Arrow\"\nEND_MISSILE\n"
     "ORDER \"Shoot\"\n\tCLASS_TYPE MISSILE\n\tUSE_TASK \"Fly\"\nEND_ORDER\n"
     "ORDER \"Train\"\n\tCLASS_TYPE SPAWN\n\tUSE_TASK \"Make\"\nEND_ORDER\n"
+    "ORDER \"Go\"\n\tCLASS_TYPE MOVE\n\tUSE_TASK \"Walk\"\nEND_ORDER\n"
+    "ORDER \"Raise\"\n\tCLASS_TYPE BUILD\n\tUSE_TASK \"Raise\"\nEND_ORDER\n"
+    "TASK \"Raise\"\n\tCLASS_TYPE BUILD\n\tIN_TASK_CATEGORY \"Training\"\nEND_TASK\n"
+    "BUILDING \"Barracks Foundation\"\nEND_BUILDING\n"
     "ORDER \"Sharpen\"\n\tCLASS_TYPE UPGRADE\n\tUSE_TASK \"Hone\"\nEND_ORDER\n"
     "ORDER \"Sharpen Never\"\n\tCLASS_TYPE UPGRADE\n\tUSE_TASK \"Hone Never\"\nEND_ORDER\n"
     "TASK \"Make\"\n\tCLASS_TYPE SPAWN\n\tIN_TASK_CATEGORY \"Training\"\nEND_TASK\n"
@@ -158,6 +162,51 @@ TEST_F(Task_Spawn_Test, TheCostIsChargedOnceAndTheCharacterComesOutWhenTheTaskEn
   EXPECT_FLOAT_EQ(peasant->Get_Item(Item("Greetings")), 1.0f);
   EXPECT_FLOAT_EQ(barracks->Get_Item(Item("Hit Points Of Object Being Spawned")), 0.0f);
   EXPECT_FLOAT_EQ(Food(), 7.0f);
+}
+
+// Made at the end of the building's way out, the character counts as in it
+// until it walks off; walking anywhere takes it out.
+TEST_F(Task_Spawn_Test, ATrainedCharacterThatWalksOffIsInNoBuilding) {
+  const std::shared_ptr<Server_Order> order = Train();
+  Task_Spawn &spawn = Spawn(*order);
+  barracks->Set_Item(Item("Hit Points Of Object Being Spawned"), 40.0f);
+  ASSERT_TRUE(spawn.Terminate());
+  auto *const peasant = dynamic_cast<Server_Character *>(spawn.Spawned());
+  ASSERT_NE(peasant, nullptr);
+  ASSERT_EQ(peasant->Containing_Building(), barracks);
+  auto walk = std::make_shared<Server_Order>(Order_Blueprint::Registry.Find_By_Name("Go"), nextId++, peasant);
+  Order_Parameters parameters;
+  parameters.destination = {60.0f, 40.0f};
+  ASSERT_TRUE(walk->Create_Tasks(parameters));
+  walk->Start();
+  EXPECT_EQ(peasant->Containing_Building(), nullptr);
+}
+
+// A build goes on while its foundation stands; once the foundation has
+// become the building it stood for, every builder's build ends, not only
+// the one whose stroke finished it.
+TEST_F(Task_Spawn_Test, ABuildEndsWhenItsFoundationHasBecomeItsBuilding) {
+  auto *const foundation = dynamic_cast<Server_Building *>(player->Create_Owned_Object(
+      Building_Blueprint::Registry.Find_By_Name("Barracks Foundation"), {60.0f, 0.0f, 40.0f}, {}));
+  ASSERT_NE(foundation, nullptr);
+  auto *const builder = dynamic_cast<Server_Character *>(
+      player->Create_Owned_Object(Character_Blueprint::Registry.Find_By_Name("Peasant"), {60.0f, 0.0f, 40.0f}, {}));
+  ASSERT_NE(builder, nullptr);
+  auto build = std::make_shared<Server_Order>(Order_Blueprint::Registry.Find_By_Name("Raise"), nextId++, builder);
+  Order_Parameters parameters;
+  parameters.serverObject = foundation;
+  parameters.objectId = foundation->Network_Id();
+  ASSERT_TRUE(build->Create_Tasks(parameters));
+  build->Start();
+  build->Update();
+  build->Update();
+  ASSERT_EQ(build->State(), PROCESS_ACTIVE);
+  foundation->Set_Blueprint(Building_Blueprint::Registry.Find_By_Name("Barracks"));
+  build->Update();
+  EXPECT_EQ(build->Tasks().front()->State(), PROCESS_TERMINATED);
+  // The order, of that one task, ends at its next turn.
+  build->Update();
+  EXPECT_EQ(build->State(), PROCESS_TERMINATED);
 }
 
 TEST_F(Task_Spawn_Test, ACostIsRefundedOnceWhenTheOrderIsCancelledOrTheBuildingIsGone) {

@@ -124,6 +124,34 @@ TEST(Model_Recipe, A_Part_In_The_Players_Colour_Takes_Each_Player_Colour_By_The_
   EXPECT_EQ(plain.textureCoordinateSets.size(), 1u);
 }
 
+// From afar a model shows whose it is: its distant level runs from the first
+// part through the last one in the player's colour (a roof), leaving off
+// the details after it (a door); a model with nothing after that has no
+// distant level, and one without the player's colour keeps its first part.
+TEST(Model_Recipe, The_Distant_Level_Keeps_The_Parts_In_The_Players_Colour) {
+  const struct {
+    const char *recipe;
+    size_t levels;
+    uint16_t distantPoints;
+  } cases[] = {
+      {"MESH m\nPART box 0 2 0 8 4 6 7\nPART cone 0 5 0 9 2 7 player\nPART box 0 1 3 1 2 0.1 0\n", 2, 8 + 10},
+      {"MESH m\nPART box 0 2 0 8 4 6 7\nPART cone 0 5 0 9 2 7 player\n", 1, 0},
+      {"MESH m\nPART box 0 2 0 8 4 6 7\nPART cone 0 5 0 9 2 7 0\n", 2, 8},
+  };
+  for (const auto &each : cases) {
+    SCOPED_TRACE(each.recipe);
+    std::vector<Model_Recipe> recipes;
+    std::string error;
+    ASSERT_TRUE(Parse_Model_Recipes(each.recipe, recipes, error)) << error;
+    Mesh mesh;
+    Model_Builder::Build_Mesh(recipes[0], mesh);
+    ASSERT_EQ(mesh.levels.size(), each.levels);
+    if (each.levels == 2) {
+      EXPECT_EQ(mesh.levels[1].pointCount, each.distantPoints);
+    }
+  }
+}
+
 // A point hidden for a stretch of every animation, carrying another model:
 // the widest stretch is one whole run, the carried path keeps its blanks and
 // reaches the file with backslashes, however the tag reads.

@@ -21,14 +21,15 @@ if(NOT saved MATCHES "\n *PLAYER 11 [^\n]*\n(.*)\n *END_PLAYER 11 ")
 endif()
 set(human "${CMAKE_MATCH_1}")
 
-# Each building's spawn task ends with its unit out in front of it.
+# Each building's spawn task ends with its unit out in front of it, and
+# in no building once it has walked off to the building's gathering place.
 foreach(made "100;Peasant" "101;Archer")
   list(GET made 0 building)
   list(GET made 1 unit)
   if(NOT output MATCHES "\ntask ${building} \"Train\" Spawn terminated\n")
     message(FATAL_ERROR "the spawn task of ${building} did not end:\n${output}")
   endif()
-  if(NOT human MATCHES "\n *CHARACTER [0-9]+ \"${unit}\" \n *CONTAINING_BUILDING ${building} \n")
+  if(NOT human MATCHES "\n *CHARACTER [0-9]+ \"${unit}\" \n" OR human MATCHES "CONTAINING_BUILDING ${building} ")
     message(FATAL_ERROR "no ${unit} came out of ${building}:\n${human}")
   endif()
 endforeach()

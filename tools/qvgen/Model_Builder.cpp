@@ -265,19 +265,27 @@ void Model_Builder::Build_Mesh(const Model_Recipe &recipe, Mesh &mesh) {
     }
   }
   mesh.vertexLists.emplace_back();
+  // Seen from afar a model keeps its first part and whatever shows whose it
+  // is: a roof or a band in the player's colour, and the parts before it.
+  size_t distantParts = 1;
+  for (size_t i = 0; i < recipe.parts.size(); ++i) {
+    if (recipe.parts[i].colour == Model_Recipe::PLAYER_COLOUR) {
+      distantParts = i + 1;
+    }
+  }
   std::vector<std::array<uint16_t, 3>> faces;
-  std::vector<std::array<uint16_t, 3>> firstPartFaces;
-  uint16_t firstPartVertices = 0;
+  std::vector<std::array<uint16_t, 3>> distantFaces;
+  uint16_t distantVertices = 0;
   for (size_t i = 0; i < recipe.parts.size(); ++i) {
     Add_Part(mesh, recipe.parts[i], faces);
-    if (i == 0) {
-      firstPartFaces = faces;
-      firstPartVertices = static_cast<uint16_t>(mesh.vertexLists[0].points.size());
+    if (i + 1 == distantParts) {
+      distantFaces = faces;
+      distantVertices = static_cast<uint16_t>(mesh.vertexLists[0].points.size());
     }
   }
   mesh.levels.push_back(Level(mesh, 0.0f, faces, static_cast<uint16_t>(mesh.vertexLists[0].points.size())));
-  if (recipe.parts.size() > 1) {
-    mesh.levels.push_back(Level(mesh, DISTANT_LEVEL, firstPartFaces, firstPartVertices));
+  if (recipe.parts.size() > distantParts) {
+    mesh.levels.push_back(Level(mesh, DISTANT_LEVEL, distantFaces, distantVertices));
   }
   mesh.normalCount = static_cast<uint32_t>(mesh.normalCodes.size());
   Box_From_Points(mesh.box, mesh.points.data(), static_cast<uint32_t>(mesh.points.size()));

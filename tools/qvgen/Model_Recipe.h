@@ -20,8 +20,9 @@
 //                                     MESH path of a model of these recipes
 //                                     hung on the point, the rest of the line
 //   ANIMATE <name> <motion> <length>  "<name>.Anim3" beside the mesh
-// Blank lines and lines from "#" on are skipped. The first part alone makes
-// the distant level of detail.
+// Blank lines and lines from "#" on are skipped. The first part makes the
+// distant level of detail, with every part up to the last one in the
+// player's colour; a model whose distant level would be all of it has none.
 struct Model_Recipe {
   enum class Shape { BOX, CYLINDER, CONE, SPHERE };
   enum class Motion { IDLE, MOVE, ATTACK, WORK, DIE, BUILD };

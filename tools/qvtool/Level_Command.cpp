@@ -48,6 +48,7 @@
 #include "tools/qvtool/Tool_Server_World.h"
 #include "v/Structures/Spatial.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -61,6 +62,8 @@
 namespace {
 
 struct Client_Request {
+  // With play: the server ticks after the start at which the client sends it.
+  int32_t afterTicks = 0;
   int32_t from = 0;
   int32_t to = 0;
   uint8_t code = 0;
@@ -168,6 +171,8 @@ bool Parse_Request_Word(const std::string &text, std::vector<uint8_t> &body) {
 bool Level_Parse_Options(const std::vector<std::string> &arguments, Level_Options &options) {
   int32_t context = 0;
   bool hasContext = false;
+  int32_t afterTicks = 0;
+  bool timed = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string &argument = arguments[i];
     if (argument == "--save" && i + 1 < arguments.size()) {
@@ -203,8 +208,14 @@ bool Level_Parse_Options(const std::vector<std::string> &arguments, Level_Option
       options.queries.push_back({context, arguments[++i], Object_Query::Kind::EQUATION});
     } else if (argument == "--position" && i + 1 < arguments.size() && hasContext) {
       options.queries.push_back({context, arguments[++i], Object_Query::Kind::POSITION});
+    } else if (argument == "--at" && i + 1 < arguments.size()) {
+      if (!Level_Parse_Number(arguments[++i], afterTicks) || afterTicks < 0) {
+        return false;
+      }
+      timed = true;
     } else if (argument == "--request" && i + 3 < arguments.size()) {
       Client_Request request;
+      request.afterTicks = afterTicks;
       int32_t code = 0;
       if (!Level_Parse_Number(arguments[i + 1], request.from) || !Level_Parse_Number(arguments[i + 2], request.to) ||
           !Level_Parse_Number(arguments[i + 3], code) || code < 0 || code > 255) {
@@ -224,9 +235,10 @@ bool Level_Parse_Options(const std::vector<std::string> &arguments, Level_Option
     }
   }
   // Playing runs the whole game; it takes none of the reading options.
-  const bool readOptions = !options.requests.empty() || !options.queries.empty() || options.ticks != 0 || options.tiles;
+  // Requests go with either: in play the client sends them, at their ticks.
+  const bool readOptions = !options.queries.empty() || options.ticks != 0 || options.tiles;
   if (options.play >= 0 ? readOptions
-                        : !options.profile.empty() || options.events || options.client || options.ai) {
+                        : timed || !options.profile.empty() || options.events || options.client || options.ai) {
     return false;
   }
   if (!options.wavFile.empty() && !options.client) {
@@ -562,7 +574,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
     std::fprintf(stderr,
                  "usage: qvtool level [--data DIR] FILE [--request FROM TO CODE [WORD...]]... [--on ID [--finder NAME | --equation NAME | --position TEXT]...]... "
                  "[--ticks N] [--tiles] [--save NAME]\n"
-                 "       qvtool level [--data DIR] FILE --play N [--events] [--client [--wav OUT]] [--ai] [--profile NAME] [--save NAME]\n");
+                 "       qvtool level [--data DIR] FILE --play N [[--at T] --request FROM TO CODE [WORD...]]... [--events] [--client [--wav OUT]] [--ai] [--profile NAME] [--save NAME]\n");
     return 2;
   }
   if (!Mount_Data_Option(data, "level")) {
@@ -586,6 +598,13 @@ int Run_Level(const std::vector<std::string> &arguments) {
     play.ai = options.ai;
     play.sound = options.client;
     play.wavFile = options.wavFile;
+    for (const Client_Request &request : options.requests) {
+      Level_Play_Message message{request.afterTicks, request.from, request.to, {request.code}};
+      message.bytes.insert(message.bytes.end(), request.body.begin(), request.body.end());
+      play.messages.push_back(std::move(message));
+    }
+    std::stable_sort(play.messages.begin(), play.messages.end(),
+                     [](const Level_Play_Message &a, const Level_Play_Message &b) { return a.afterTicks < b.afterTicks; });
     if (options.client) {
       play.whenPlayed = [](Client &client) {
         Print_Client_View(client);

@@ -1,6 +1,7 @@
 #include "tools/qvtool/Level_Play.h"
 
 #include "clientserver/Client.h"
+#include "clientserver/Network_Packet.h"
 #include "clientserver/Server.h"
 #include "clientserver/Tick_Source.h"
 #include "clientserver/Server_Persistent.h"
@@ -152,9 +153,29 @@ int Run_Level_Play(const Level_Play_Options &options, Game_World &world, Server 
     const Client_Level *const level = world.Client_Level_Object();
     return level != nullptr && level->Is_Destroyed();
   };
+  const Client_Side_Object *const own = client.Local_Player();
+  const int32_t ownId = own != nullptr ? own->Network_Id() : -1;
+  size_t next = 0;
+  const auto send_due = [&] {
+    for (; next < options.messages.size() && server.Update_Id() - first >= options.messages[next].afterTicks; ++next) {
+      const Level_Play_Message &message = options.messages[next];
+      Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
+      packet.Write_Bytes(message.bytes.data(), static_cast<uint32_t>(message.bytes.size()));
+      client.Queue_Message(message.to, packet);
+      std::printf("client sends %d to %d after %d ticks\n", message.bytes.empty() ? -1 : message.bytes[0], message.to,
+                  server.Update_Id() - first);
+    }
+    return false;
+  };
+  for (const Level_Play_Message &message : options.messages) {
+    if (message.from != ownId) {
+      std::fprintf(stderr, "level: a request from %d: the client plays player %d\n", message.from, ownId);
+      return 1;
+    }
+  }
   const auto held = [] { return Time_Manager::Server_Clock().Has_Reached_Latest_Time(); };
   if (options.ticks > 0 &&
-      !Run_Until(steps, [&] { return server.Update_Id() - first >= options.ticks || ended() || held(); },
+      !Run_Until(steps, [&] { return send_due() || server.Update_Id() - first >= options.ticks || ended() || held(); },
                  tickSteps)) {
     std::fprintf(stderr, "level: the server did not tick\n");
     return 1;

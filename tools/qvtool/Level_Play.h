@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class Client;
 
@@ -10,6 +11,17 @@ class Client;
 // level, a Client in the same process plays every message, and the game
 // runs for a number of server ticks on a simulated clock before an optional
 // save through the game's own save flow.
+// A message the client sends as the player does, once the given number of
+// server ticks has passed since the start.
+struct Level_Play_Message {
+  int32_t afterTicks = 0;
+  // The client's own player: the tool refuses another sender.
+  int32_t from = 0;
+  int32_t to = 0;
+  // The type byte and the body.
+  std::vector<uint8_t> bytes;
+};
+
 struct Level_Play_Options {
   std::string file;
   int32_t ticks = 0;
@@ -29,6 +41,8 @@ struct Level_Play_Options {
   bool sound = false;
   // With sound: the WAV file that receives the mix; empty, none.
   std::string wavFile;
+  // In the order of their ticks.
+  std::vector<Level_Play_Message> messages;
   // Run once the ticks have passed, while the game still stands; a
   // non-zero answer ends the play with that status.
   std::function<int(Client &client)> whenPlayed;

@@ -41,6 +41,8 @@ Vec3<float> Game_view::Get_Landscape_Pick() const {
   return viewport->Landscape_Hit() ? viewport->Landscape_Point() : Vec3<float>{1.0f, 1.0f, 1.0f};
 }
 
+uint32_t Game_view::Landscape_Pick_Count() const { return viewport->Landscape_Pick_Count(); }
+
 void Game_view::Get_Pick_Tile(uint16_t &column, uint16_t &row) const {
   column = row = 0;
   if (viewport->Landscape_Hit()) {

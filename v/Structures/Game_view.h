@@ -36,6 +36,7 @@ class Game_view {
   // The landscape point under the cursor in the last frame; (1, 1, 1) when
   // there was none.
   Vec3<float> Get_Landscape_Pick() const;
+  uint32_t Landscape_Pick_Count() const;
   // Its tile; (0, 0) when there was none.
   void Get_Pick_Tile(uint16_t &column, uint16_t &row) const;
   // Draws this view's viewport last from now on.

@@ -51,6 +51,7 @@ void Viewport::Render(const uint32_t time, const uint32_t tag) {
 
 void Viewport::Pick_Landscape() {
   landscapeHit = false;
+  ++landscapePicks;
   float x = 0.0f;
   float y = 0.0f;
   if (!facade.Get_Cursor_Position(x, y)) {

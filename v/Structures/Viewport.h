@@ -52,6 +52,9 @@ class Viewport {
   bool Enabled() const { return enabled; }
   bool Landscape_Hit() const { return landscapeHit; }
   const Vec3<float> &Landscape_Point() const { return landscapePoint; }
+  // Counts the frames' ground picks, so that a caller can wait for one made
+  // after an input at the cursor's place then.
+  uint32_t Landscape_Pick_Count() const { return landscapePicks; }
   Rasteriser_driver &Driver() const;
   Game_interface &Facade() const { return facade; }
   Camera &Get_Camera() const { return camera; }
@@ -88,6 +91,7 @@ class Viewport {
   bool normalSeen = false;
   bool landscapeHit = false;
   Vec3<float> landscapePoint{1.0f, 1.0f, 1.0f};
+  uint32_t landscapePicks = 0;
   Draw_state textState;
   Game_view *view;
 };

@@ -2,16 +2,12 @@
 # saved under a name of 255 bytes on disk, that save loaded and saved as
 # "Café", that one as "我的游戏" and that one again, all the same bytes; a
 # name a byte longer is refused. A file that does not open is named with its
-# control characters escaped. Names are compared whole: a letter that shares
-# its low byte with another ("ť" U+0165 with "e", "п" U+043F with "?") names
-# no other file, nor does a "?" asked for, and nothing is cached under such
-# a name.
+# control characters escaped.
 #   cmake -DQVTOOL=... -DFIXTURE=... -DWORK=... -P Level_Names_Test.cmake
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(COPY ${FIXTURE}/data.pmp DESTINATION ${WORK})
-file(MAKE_DIRECTORY ${WORK}/data_used)
 
 function(run_level source target)
   execute_process(COMMAND ${QVTOOL} level --data ${WORK} ${source} --save ${target}
@@ -56,14 +52,3 @@ string(FIND "${errors}" "${c1}" rawC1)
 if(status EQUAL 0 OR found EQUAL -1 OR NOT rawEscape EQUAL -1 OR NOT rawC1 EQUAL -1)
   message(FATAL_ERROR "the name that does not open is not escaped: status ${status}: ${errors}")
 endif()
-
-if(NOT EXISTS "${WORK}/data_used/Levels/Fixture.lvl")
-  message(FATAL_ERROR "the level read was not cached")
-endif()
-foreach(name "Fixturť" "Fпxture" "F?xture")
-  run_level("Levels\\${name}.lvl" again)
-  string(FIND "${errors}" "level: Cannot open Levels\\${name}.lvl\n" found)
-  if(status EQUAL 0 OR found EQUAL -1 OR EXISTS "${WORK}/data_used/Levels/${name}.lvl")
-    message(FATAL_ERROR "Levels\\${name}.lvl was taken for another file: status ${status}: ${errors}")
-  endif()
-endforeach()

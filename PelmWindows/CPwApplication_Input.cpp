@@ -74,9 +74,10 @@ bool CPwApplication::OnMessage(const uint32_t message, const uint32_t wParam, co
       }
       return true;
     case WM_CHAR:
-      // The window delivers UTF-16 units already; no code page is involved.
+      // One whole character: wide text holds a code point a character, so
+      // none is split into halves that no box could keep.
       if (CPwWidget *const focused = GetFocus()) {
-        focused->OnChar(static_cast<wchar_t>(wParam & 0xFFFFu), lParam & 0xFFFFu);
+        focused->OnChar(static_cast<wchar_t>(wParam), lParam & 0xFFFFu);
       }
       return true;
     case WM_MOUSEMOVE: {
@@ -338,14 +339,7 @@ bool CPwApplication::Dispatch_Window_Message(const platform::Window_Message &mes
 }
 
 bool CPwApplication::Dispatch_Character(const uint32_t codePoint) {
-  // One UTF-16 unit per WM_CHAR, as the system sends a character beyond
-  // the basic plane: its two surrogates in turn.
-  if (codePoint >= 0x10000u && codePoint <= 0x10FFFFu) {
-    const uint32_t offset = codePoint - 0x10000u;
-    OnMessage(WM_CHAR, 0xD800u + (offset >> 10), 1);
-    return OnMessage(WM_CHAR, 0xDC00u + (offset & 0x3FFu), 1);
-  }
-  if (codePoint > 0xFFFFu) {
+  if (codePoint > 0x10FFFFu) {
     return false;
   }
   return OnMessage(WM_CHAR, codePoint, 1);

@@ -4,6 +4,7 @@
 #include "PelmWindows/CPwSkin.h"
 #include "PelmWindows/Ime.h"
 #include "PelmWindows/Virtual_Key_Codes.h"
+#include "core/Character_Kinds.h"
 #include "core/Text_Encoding.h"
 #include "platform/Key_State.h"
 
@@ -144,8 +145,12 @@ void CPwEditBox::Move_Caret_Right() {
 }
 
 void CPwEditBox::OnChar(const wchar_t character, uint32_t) {
-  // Backspace and Enter arrive as keys; control characters are dropped.
-  if (!IsEnabled() || character < L' ' || text.size() >= maxLength || !Accepts_Character(character)) {
+  // Backspace and Enter arrive as keys; control characters and the others
+  // no name may hold are dropped. The limit counts the UTF-16 units that
+  // files and messages carry, so that a fixed field holds all the box took.
+  const std::wstring_view typed(&character, 1);
+  if (!IsEnabled() || !Is_Name_Character(static_cast<char32_t>(character)) ||
+      Utf16_Length(text) + Utf16_Length(typed) > maxLength || !Accepts_Character(character)) {
     return;
   }
   text.insert(static_cast<size_t>(caret), 1, character);

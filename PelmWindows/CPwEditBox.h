@@ -10,8 +10,9 @@ struct Sprite;
 
 // A single line of text entry: a wide text with a caret, edited by keys and
 // characters while the box holds the keyboard focus. It limits the length
-// of its text and can refuse the characters that paths or file names may
-// not hold. The input method is open while it has the focus; composed text
+// of its text, in the UTF-16 units that files and messages carry, refuses
+// the characters no name may hold (Is_Name_Character) and can refuse those
+// that paths or file names may not hold. The input method is open while it has the focus; composed text
 // is written into it through the same operations that programs use. No
 // selection, no clipboard, no events: owners read the text.
 class CPwEditBox : public CPwWidget {

@@ -244,6 +244,7 @@ class Server : public Safe_Referencer, public CDPServerGameCallback {
   void Finish_Level_Load();
   void Add_Local_Player_Frame();
   void Send_Client_States();
+  // The text is UTF-8.
   void Send_Save_Failed(const std::string &text);
   void Abort_Save(const std::string &text);
   void Hold_At_Latest_Time();

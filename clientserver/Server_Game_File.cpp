@@ -10,6 +10,7 @@
 #include "clientserver/Server.h"
 #include "clientserver/Server_Side_Object.h"
 #include "clientserver/Time_Manager.h"
+#include "core/Character_Kinds.h"
 #include "core/Diagnostic_Trace.h"
 #include "core/Game_file_manager.h"
 #include "core/Keyword_Table.h"
@@ -66,14 +67,13 @@ bool Is_Leaf_Name(const std::wstring &name) {
     return false;
   }
   return std::none_of(name.begin(), name.end(), [](const wchar_t c) {
-    return c < 0x20 || c == 0x7F || c == L'\\' || c == L'/' || c == L':';
+    return !Is_Name_Character(static_cast<char32_t>(c)) || c == L'\\' || c == L'/' || c == L':';
   });
 }
 
-std::string Narrow(const std::wstring &text) {
-  std::string narrow;
-  return Wide_To_Ansi(text, narrow) ? narrow : Wide_To_Utf8(text);
-}
+// A name in a save's failure text, which travels and is shown as UTF-8: a
+// name refused may hold the very characters that made it unfit.
+std::string Shown_Name(const std::wstring &text) { return Printable_Utf8(text); }
 
 // A client's state goes into the save as it stands: a line of it that
 // opened or closed one of the save's blocks would cut the save apart.
@@ -591,7 +591,7 @@ bool Server::Save_As_Message(Network_Packet &packet, Server_Side_Object *sender)
     name.erase(0, folder.size());
   }
   if (!Is_Leaf_Name(name)) {
-    Send_Save_Failed("'" + Narrow(name) + "' is not the name of a saved game.");
+    Send_Save_Failed("'" + Shown_Name(name) + "' is not the name of a saved game.");
     return true;
   }
   if (!Ends_With(Lower(name), L".sav")) {
@@ -659,7 +659,7 @@ void Server::Finish_Save() {
   // Moved over the old save in one step: until then the old one stays whole.
   Game_file_manager *const files = Game_file_manager::Get();
   if (files == nullptr || !files->Replace_Saved_File(TEMPORARY_SAVE_WIDE, target)) {
-    Abort_Save("Failed to rename 'Save_Games\\Save Game.tmp' to '" + Narrow(target) + "'");
+    Abort_Save("Failed to rename 'Save_Games\\Save Game.tmp' to '" + Shown_Name(target) + "'");
     return;
   }
   temporarySaveOurs = false;

@@ -3,10 +3,13 @@
 #include "core/File_source_local_directory.h"
 #include "core/Host_Name_Resolver.h"
 #include "core/Match_Wildcard.h"
+#include "core/Printable_Text.h"
 #include "core/Text_Encoding.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
+
+#include <cstdio>
 
 File_search_non_recursive_local_directory_unpolled::File_search_non_recursive_local_directory_unpolled(
     File_source_local_directory &source, const std::wstring &pattern, const bool files, const bool directories)
@@ -20,6 +23,16 @@ void File_search_non_recursive_local_directory_unpolled::Read_Listing() {
   entries = Host_Name_Resolver::List_Directory(directorySource.Directory_Descriptor(), hostDirectory);
 }
 
+void File_search_non_recursive_local_directory_unpolled::Warn_Not_Utf8(const std::wstring &entryName) const {
+  const std::wstring shown = directoryPart.empty() ? entryName : directoryPart + L"\\" + entryName;
+  std::wstring root;
+  directorySource.Get_Root_Path(root);
+  std::fprintf(stderr,
+               "quellvane: warning: \"%s\" in %s is not named in UTF-8, so no name the game gives reaches it; "
+               "it is left out of the list\n",
+               Printable_Utf8(shown).c_str(), Printable_Utf8(root).c_str());
+}
+
 const wchar_t *File_search_non_recursive_local_directory_unpolled::Next(const bool withPath, bool *const isDirectory) {
   if (!listed) {
     Read_Listing();
@@ -31,6 +44,10 @@ const wchar_t *File_search_non_recursive_local_directory_unpolled::Next(const bo
     }
     const std::wstring entryName = Utf8_To_Wide(entry);
     if (Match_Wildcard(leafPattern, entryName) == 0) {
+      continue;
+    }
+    if (Wide_To_Utf8(entryName) != entry) {
+      Warn_Not_Utf8(entryName);
       continue;
     }
     // Links are not followed: a link to a directory above would make a

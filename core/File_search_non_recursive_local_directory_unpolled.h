@@ -9,7 +9,9 @@ class File_source_local_directory;
 
 // Lists one directory on disk, read on the first call. Entries whose names
 // begin with a dot are never listed; the rest come in byte order of their
-// names, so that listings do not depend on the file system.
+// names, so that listings do not depend on the file system. Every name goes
+// to the host as UTF-8, so an entry whose name is not UTF-8 could be listed
+// but never opened: it is left out with a warning instead.
 class File_search_non_recursive_local_directory_unpolled : public File_search_non_recursive {
  public:
   File_search_non_recursive_local_directory_unpolled(File_source_local_directory &source, const std::wstring &pattern,
@@ -19,6 +21,7 @@ class File_search_non_recursive_local_directory_unpolled : public File_search_no
 
  private:
   void Read_Listing();
+  void Warn_Not_Utf8(const std::wstring &entryName) const;
 
   File_source_local_directory &directorySource;
   bool listed = false;

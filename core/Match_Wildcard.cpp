@@ -19,13 +19,10 @@ class Wildcard_Cursor {
 };
 
 wchar_t Fold_Case(const wchar_t unit) {
-  const wchar_t low = unit & 0xFF;
-  return low >= L'A' && low <= L'Z' ? static_cast<wchar_t>(low - L'A' + L'a') : low;
+  return unit >= L'A' && unit <= L'Z' ? static_cast<wchar_t>(unit - L'A' + L'a') : unit;
 }
 
-}  // namespace
-
-uint32_t Match_Wildcard(const std::wstring_view pattern, const std::wstring_view name) {
+uint32_t Match(const std::wstring_view pattern, const std::wstring_view name, const bool wildcards) {
   Wildcard_Cursor p(pattern);
   Wildcard_Cursor n(name);
   bool haveStar = false;
@@ -34,7 +31,7 @@ uint32_t Match_Wildcard(const std::wstring_view pattern, const std::wstring_view
   bool nameDotSeen = false;
   for (;;) {
     wchar_t pu = p.Current();
-    while (pu == L'*') {
+    while (wildcards && pu == L'*') {
       p.Step();
       haveStar = true;
       starPosition = p.Position();
@@ -63,7 +60,7 @@ uint32_t Match_Wildcard(const std::wstring_view pattern, const std::wstring_view
     }
     pu = Fold_Case(pu);
     nu = Fold_Case(nu);
-    if (pu == nu || pu == L'?') {
+    if (pu == nu || (wildcards && pu == L'?')) {
       continue;
     }
     if (!haveStar) {
@@ -72,3 +69,11 @@ uint32_t Match_Wildcard(const std::wstring_view pattern, const std::wstring_view
     p.Set_Position(starPosition);
   }
 }
+
+}  // namespace
+
+uint32_t Match_Wildcard(const std::wstring_view pattern, const std::wstring_view name) {
+  return Match(pattern, name, true);
+}
+
+bool Match_Name(const std::wstring_view asked, const std::wstring_view name) { return Match(asked, name, false) != 0; }

@@ -1,27 +1,11 @@
 #include "core/Polled_file_source.h"
 
 #include "core/File_record.h"
-#include "core/Match_Wildcard.h"
 #include "core/Path_Utilities.h"
 
 #include <algorithm>
 
 namespace {
-
-// The first entry of the list whose name the given name matches.
-template <typename Entry>
-Entry *First_Match(const std::vector<std::unique_ptr<Entry>> &list, const Polled_file_source_Name_Index<Entry> &index,
-                   const std::wstring &name) {
-  if (Polled_file_source_Name_Index<Entry>::Is_Literal(name)) {
-    return index.Find(name);
-  }
-  for (const std::unique_ptr<Entry> &entry : list) {
-    if (Match_Wildcard(name, entry->Get_Name()) != 0) {
-      return entry.get();
-    }
-  }
-  return nullptr;
-}
 
 // Takes the entry out of the list; the caller owns it from then on.
 template <typename Entry>
@@ -54,7 +38,7 @@ Polled_file_source *Polled_file_source::Find_Subdirectory(const std::wstring &ch
   if (childName == L"..") {
     return parent;
   }
-  Polled_file_source *const child = First_Match(subdirectories, subdirectoryIndex, childName);
+  Polled_file_source *const child = subdirectoryIndex.Find(childName);
   if (child != nullptr || !create) {
     return child;
   }
@@ -92,7 +76,7 @@ File_record *Polled_file_source::Find_File_Record(const std::wstring &path, Poll
   if (directory == nullptr) {
     return nullptr;
   }
-  return First_Match(directory->files, directory->fileIndex, Leaf_Part(path));
+  return directory->fileIndex.Find(Leaf_Part(path));
 }
 
 File_record *Polled_file_source::Remove_File_Record(const std::wstring &path) {
@@ -131,7 +115,7 @@ void Polled_file_source::Append_Record(File_record *const record, const std::wst
 }
 
 bool Polled_file_source::Remove_Subdirectory(const std::wstring &childName) {
-  Polled_file_source *const child = First_Match(subdirectories, subdirectoryIndex, childName);
+  Polled_file_source *const child = subdirectoryIndex.Find(childName);
   if (child == nullptr) {
     return false;
   }

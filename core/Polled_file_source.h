@@ -11,9 +11,9 @@ class File_record;
 // One directory of a tree held in memory (a pack's directory, a scanned
 // directory on disk, a merged search view): its file records and child
 // directories, both in insertion order. Names are looked up with
-// Match_Wildcard, the given name serving as pattern, so lookups are blind to
-// ASCII case; a name without wildcards is found through an index rather than
-// by trying every entry. Paths are backslash-separated and relative to the
+// Match_Name, whole characters blind to ASCII case, through an index rather
+// than by trying every entry; '*' and '?' in a name asked for stand for
+// themselves, as they may in a file's own name. Paths are backslash-separated and relative to the
 // node asked.
 class Polled_file_source {
  public:

@@ -1,16 +1,13 @@
 #include "core/Printable_Text.h"
 
+#include "core/Character_Kinds.h"
 #include "core/Text_Encoding.h"
 
 namespace {
 
 // A tab neither breaks a line nor drives a terminal, and files keep them.
-bool Is_Control(const uint32_t code) { return (code < 0x20 && code != '\t') || (code >= 0x7F && code <= 0x9F); }
-
-// The marks and embeddings that reorder the text around them: a name
-// holding one could make a report read other than it is.
-bool Is_Direction_Control(const uint32_t code) {
-  return code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+bool Is_Shown_Escaped(const uint32_t code) {
+  return (Is_Control_Character(code) && code != '\t') || Is_Direction_Control(code);
 }
 
 // \xNN for a control character, \uNNNN for a direction control.
@@ -30,7 +27,7 @@ std::wstring Printable_Text(const std::wstring_view text) {
   std::wstring shown;
   shown.reserve(text.size());
   for (const wchar_t c : text) {
-    if (Is_Control(static_cast<uint32_t>(c)) || Is_Direction_Control(static_cast<uint32_t>(c))) {
+    if (Is_Shown_Escaped(static_cast<uint32_t>(c))) {
       Append_Escape(shown, static_cast<uint32_t>(c));
     } else {
       shown.push_back(c);
@@ -48,10 +45,14 @@ std::string Printable_Text(const std::string_view text) {
     const auto third = i + 2 < text.size() ? static_cast<uint8_t>(text[i + 2]) : 0u;
     // A three-byte UTF-8 sequence E2 8x xx holds U+2000..U+207F.
     const uint32_t general = 0x2000u | ((next & 0x3Fu) << 6) | (third & 0x3Fu);
-    if (Is_Control(byte) && byte < 0x80) {
+    if (Is_Shown_Escaped(byte) && byte < 0x80) {
       Append_Escape(shown, byte);
     } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
       Append_Escape(shown, next);
+      ++i;
+    } else if (byte == 0xD8 && next == 0x9C) {
+      // U+061C, the Arabic letter mark.
+      Append_Escape(shown, 0x061C);
       ++i;
     } else if (byte == 0xE2 && (next == 0x80 || next == 0x81) && (third & 0xC0u) == 0x80 &&
                Is_Direction_Control(general)) {

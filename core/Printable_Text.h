@@ -8,7 +8,7 @@
 // the escape that starts a terminal sequence, C1 codes; not the tab) is
 // written as \xNN, so what others wrote can neither start a line of its own
 // nor drive the terminal; the direction marks and embeddings that reorder
-// text (U+200E, U+200F, U+202A..U+202E, U+2066..U+2069) are written as
+// text (U+061C, U+200E, U+200F, U+202A..U+202E, U+2066..U+2069) are written as
 // \uNNNN, so that they cannot make a line read otherwise. Everything else
 // is kept as it is.
 std::wstring Printable_Text(std::wstring_view text);

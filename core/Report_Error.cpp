@@ -17,5 +17,7 @@ void Report_Error(const char *format, ...) {
   }
   // The platform box is a window of its own with the desktop's cursor, so the
   // game's hidden cursor needs no showing and hiding around it.
-  platform::Show_Message_Box("Report", Wide_To_Utf8(Ansi_To_Wide(text)), platform::Message_Box_Buttons::Ok);
+  // Through wide text, so that bytes from a peer that are no UTF-8 (or a
+  // character cut at the limit) show as U+FFFD rather than break the box.
+  platform::Show_Message_Box("Report", Wide_To_Utf8(Utf8_To_Wide(text)), platform::Message_Box_Buttons::Ok);
 }

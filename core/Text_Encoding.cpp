@@ -76,6 +76,15 @@ std::u16string Wide_To_Utf16(const std::wstring_view text) {
   return out;
 }
 
+size_t Utf16_Length(const std::wstring_view text) {
+  size_t units = 0;
+  for (const wchar_t w : text) {
+    const char32_t c = static_cast<char32_t>(w);
+    units += c >= 0x10000 && c <= 0x10FFFF ? 2 : 1;
+  }
+  return units;
+}
+
 std::wstring Utf16le_Bytes_To_Wide(const uint8_t *bytes, const size_t byteCount) {
   std::u16string units(byteCount / 2, u'\0');
   platform::Byte_Reader reader(bytes, units.size() * 2);

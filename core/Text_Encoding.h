@@ -13,6 +13,8 @@
 std::wstring Utf16_To_Wide(std::u16string_view units);
 // Wide text to UTF-16 code units; characters above U+FFFF become pairs.
 std::u16string Wide_To_Utf16(std::wstring_view text);
+// The number of units Wide_To_Utf16 gives for the text.
+size_t Utf16_Length(std::wstring_view text);
 
 // Little-endian UTF-16 bytes (an odd trailing byte is ignored).
 std::wstring Utf16le_Bytes_To_Wide(const uint8_t *bytes, size_t byteCount);

@@ -5,6 +5,7 @@
 #include "PelmWindows/CPwEditBox.h"
 #include "PelmWindows/CPwListBox.h"
 #include "clientserver/Client.h"
+#include "core/Character_Kinds.h"
 #include "core/File.h"
 #include "core/Game_file_manager.h"
 #include "frontend/CQvRegistryObj.h"
@@ -185,7 +186,7 @@ bool CRetailSaveGame::Is_Acceptable_Name(const std::wstring &typed) {
     return false;
   }
   for (const wchar_t c : typed) {
-    if (c < L' ' || NOT_IN_NAMES.find(c) != std::wstring_view::npos) {
+    if (!Is_Name_Character(static_cast<char32_t>(c)) || NOT_IN_NAMES.find(c) != std::wstring_view::npos) {
       return false;
     }
   }

@@ -1,6 +1,7 @@
 #include "players/CUserProfileManager.h"
 
 #include "core/CStringTable.h"
+#include "core/Character_Kinds.h"
 #include "core/Diagnostic_Trace.h"
 #include "core/File_search.h"
 #include "core/Game_file_manager.h"
@@ -29,8 +30,6 @@ std::wstring Lower_Case(const std::wstring &text) {
   }
   return lower;
 }
-
-bool Is_Control_Character(const wchar_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
 // A random GUID; its sixteen bytes fill the fields in the order they are written.
 User_Profile::Guid New_Guid() {
@@ -188,7 +187,7 @@ bool CUserProfileManager::Is_Acceptable_Name(const std::wstring &name) {
     return false;
   }
   return std::none_of(name.begin(), name.end(), [](const wchar_t c) {
-    return Is_Control_Character(c) || c == L'\\' || c == L'/' || c == L':' || c == L'"';
+    return !Is_Name_Character(static_cast<char32_t>(c)) || c == L'\\' || c == L'/' || c == L':' || c == L'"';
   });
 }
 

@@ -79,8 +79,8 @@ class CUserProfileManager {
   bool DeleteProfile(const std::wstring &name);
 
   // Whether the name can be the stem of a file in the profile folder: 1 to
-  // MAX_NAME_LENGTH characters, no control characters, no '\\', '/', ':',
-  // '"' and no "..".
+  // MAX_NAME_LENGTH characters, only characters a name may hold
+  // (Is_Name_Character), no '\\', '/', ':', '"' and no "..".
   static bool Is_Acceptable_Name(const std::wstring &name);
 
   // The profile files that did not load and could not be set aside.

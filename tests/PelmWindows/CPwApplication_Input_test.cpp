@@ -105,13 +105,13 @@ TEST_F(Application_Input, KeysAndCharactersGoToTheFocusedWidgetWheelToTheHitOne)
   application->Dispatch_Window_Message(message);
   EXPECT_TRUE(application->GetCaret()->IsHeld());
   message.code = platform::Window_Message_Code::Char;
-  message.character = 0x1F600;  // beyond the basic plane: two UTF-16 units
+  message.character = 0x1F600;  // beyond the basic plane: still one character
   application->Dispatch_Window_Message(message);
   message.code = platform::Window_Message_Code::Mouse_Wheel;
   message.wheelDelta = -240;
   application->Dispatch_Window_Message(message);
 
-  EXPECT_EQ(focused->calls, (Calls{"focus", "key 13,0", "char 55357,0", "char 56832,0"}));
+  EXPECT_EQ(focused->calls, (Calls{"focus", "key 13,0", "char 128512,0"}));
   EXPECT_EQ(under->calls, (Calls{"wheel -240,0"}));
 }
 

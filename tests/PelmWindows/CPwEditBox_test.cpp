@@ -90,6 +90,19 @@ TEST_F(Edit_Box_Test, TypedCharactersGoInAtTheCaretAndControlCharactersAreDroppe
   EXPECT_EQ(L"abc d", box->GetText());
 }
 
+// A character past U+FFFF is one character; what no name may hold is
+// dropped as the controls are, whatever the filter.
+TEST_F(Edit_Box_Test, CharactersPastTheBasicPlaneStayWholeAndWhatNoNameHoldsIsDropped) {
+  Start(L"", 0);
+  Type(L"x\U0001F600y\U00020000\xD83D\xDE00\xFFFE\xFFFF\x2028\x2029\x202E\x2066\x200F\x9B");
+  EXPECT_EQ(L"x\U0001F600y\U00020000", box->GetText());
+  EXPECT_EQ(4, box->GetCaretPos());
+  box->OnKeyDown(LEFT, 1);
+  box->OnKeyDown(LEFT, 1);
+  box->OnKeyDown(BACKSPACE, 1);
+  EXPECT_EQ(L"xy\U00020000", box->GetText()) << "one key removes the whole character";
+}
+
 TEST_F(Edit_Box_Test, FiltersRefuseWhatPathsAndFileNamesCannotHold) {
   struct Case {
     int32_t mode;
@@ -125,6 +138,14 @@ TEST_F(Edit_Box_Test, AFullBoxRefusesTypingButBackspaceStillWorks) {
   box->OnKeyDown(BACKSPACE, 1);
   box->OnChar(L'x', 1);
   EXPECT_EQ(L"abx", box->GetText());
+  // The limit counts the UTF-16 units a file or message gives the text: a
+  // character past U+FFFF takes two.
+  box->SetText(L"a");
+  Type(L"\U0001F600\U0001F600");
+  EXPECT_EQ(L"a\U0001F600", box->GetText());
+  box->SetText(L"ab");
+  Type(L"\U0001F600");
+  EXPECT_EQ(L"ab", box->GetText());
 }
 
 TEST_F(Edit_Box_Test, ADisabledBoxIgnoresEveryKeyAndCharacter) {

@@ -942,6 +942,12 @@ TEST(Input_Script, ErrorLinesShowTheNamesOfTheScriptEscaped) {
   EXPECT_EQ(script.Error(),
             "\"" + (std::filesystem::temp_directory_path() / "no\\x1B[2J.txt").string() + "\" cannot be read");
   EXPECT_EQ(script.Error().find('\x1b'), std::string::npos);
+  // A script that is read but holds a bad line.
+  const Temp_Directory area;
+  const std::string odd = (area.path / "odd\x1b[2J.txt").string();
+  std::ofstream(odd) << "jump\n";
+  EXPECT_FALSE(script.Load(odd));
+  EXPECT_EQ(script.Error(), (area.path / "odd\\x1B[2J.txt").string() + ": line 1: unknown command 'jump'");
 }
 
 }  // namespace

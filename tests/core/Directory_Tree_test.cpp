@@ -61,12 +61,47 @@ TEST(Match_Wildcard, Table) {
       {L"Interface", L"interface", true},
       {L"", L"", false},
       {L"", L"a", false},
-      {L"\u0141.txt", L"A.txt", true},  // only the low 8 bits count: U+0141 is 0x41
+      // Whole characters count: each of these shares its low 8 bits with
+      // the other side, and only ASCII letters fold.
+      {L"\u0141.txt", L"A.txt", false},
+      {L"Basi\u0163 Economy.lvl", L"Basic Economy.lvl", false},
+      {L"B\u043Fsic", L"Basic", false},  // U+043F is 0x3F, '?', below
+      {L"\u0100", L"", false},           // U+0100 is 0x00, a name's end
+      {L"\u012E", L"", false},           // U+012E is 0x2E, '.'
+      {L"\u00C9", L"\u00E9", false},
+      {L"Basi\u0163 Economy.lvl", L"BASI\u0163 economy.LVL", true},
+      {L"\U0001F600.sav", L"\U0001F600.sav", true},
+      {L"\U0001F600.sav", L"\U0002F600.sav", false},
+      {L"B?sic", L"B\u043Fsic", true},
+      {L"*\u0163.lvl", L"Basi\u0163.lvl", true},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(Match_Wildcard(c.pattern, c.name) != 0, c.matches) << c.pattern << L" vs " << c.name;
   }
   EXPECT_EQ(Match_Wildcard(L"abc", L"abc"), 3u) << "the count of pattern units consumed";
+}
+
+// A name asked for by itself: '*' and '?' are its own characters.
+TEST(Match_Name, Table) {
+  const struct {
+    const wchar_t *asked;
+    const wchar_t *name;
+    bool matches;
+  } cases[] = {
+      {L"B?sic.lvl", L"Basic.lvl", false},
+      {L"B?sic.lvl", L"B?sic.lvl", true},
+      {L"*.lvl", L"a.lvl", false},
+      {L"*.lvl", L"*.LVL", true},
+      {L"*", L"", false},
+      {L"abc", L"ABC.", true},
+      {L"abc.", L"abc", true},
+      {L"abc", L"abcd", false},
+      {L"Basi\u0163.lvl", L"Basic.lvl", false},
+      {L"", L"", false},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(Match_Name(c.asked, c.name), c.matches) << c.asked << L" vs " << c.name;
+  }
 }
 
 TEST(Polled_file_source, LookupsIgnoreCaseAndDotsNameNodes) {
@@ -121,10 +156,10 @@ TEST(Polled_file_source, DuplicatesRemovalAndSubdirectories) {
 }
 
 // Lookups go through an index by folded name; they must find exactly what a
-// scan of the list with the matcher finds, odd units included.
+// scan of the list with the matcher finds, odd characters included.
 TEST(Polled_file_source, IndexedLookupsFindWhatAScanFinds) {
-  // U+0141 folds to 'a', U+012E to '.' without being a dot, U+0100 and U+0300
-  // to nothing, which a name may carry past the end of the given name.
+  // U+0141 shares its low 8 bits with 'A', U+012E with '.', U+0100 and
+  // U+0300 with the end of a name: none of them may stand for those.
   const std::vector<std::wstring> stored = {
       L"Maps", L"MAPS", L"maps.", L"a.txt", L"A.TXT", L"\u0141.txt", L"readme", L"README.", L"abc.",
       L"abc.\u0100", L"abc\u0100", L"x.y", L"x\u012Ey", L"t*", L"t?", L"a.b.", L"a.b", L"\u0100", L".", L"..x",
@@ -141,19 +176,46 @@ TEST(Polled_file_source, IndexedLookupsFindWhatAScanFinds) {
   for (const std::wstring &lookup : lookups) {
     const File_record *scannedRecord = nullptr;
     for (const auto &record : root.Files()) {
-      if (scannedRecord == nullptr && Match_Wildcard(lookup, record->Get_Name()) != 0) {
+      if (scannedRecord == nullptr && Match_Name(lookup, record->Get_Name())) {
         scannedRecord = record.get();
       }
     }
     const Polled_file_source *scannedDirectory = nullptr;
     for (const auto &child : root.Subdirectories()) {
-      if (scannedDirectory == nullptr && Match_Wildcard(lookup, child->Get_Name()) != 0) {
+      if (scannedDirectory == nullptr && Match_Name(lookup, child->Get_Name())) {
         scannedDirectory = child.get();
       }
     }
     EXPECT_EQ(root.Find_File_Record(lookup), scannedRecord) << lookup;
     if (lookup != L"." && lookup != L"..") {
       EXPECT_EQ(root.Find_Subdirectory(lookup, false), scannedDirectory) << lookup;
+    }
+  }
+}
+
+// A name in another language, or holding a wildcard, is no other file's name.
+TEST(Polled_file_source, LookupsCompareWholeCharactersAndTakeWildcardsAsThemselves) {
+  Polled_file_source root(L"root", nullptr);
+  Add_Files(root, {L"Save_Games\\Basic Economy.lvl", L"Save_Games\\Basi\u0163 Economy.lvl"});
+  const struct {
+    const wchar_t *asked;
+    const wchar_t *found;
+  } cases[] = {
+      {L"save_games\\basic economy.LVL", L"Basic Economy.lvl"},
+      {L"Save_Games\\BASI\u0163 Economy.lvl", L"Basi\u0163 Economy.lvl"},
+      {L"Save_Games\\Basi\u0463 Economy.lvl", nullptr},
+      {L"Save_Games\\B\u043Fsic Economy.lvl", nullptr},
+      {L"Save_Games\\B?sic Economy.lvl", nullptr},
+      {L"Save_Games\\*.lvl", nullptr},
+      {L"S\u0141ve_Games\\Basic Economy.lvl", nullptr},
+  };
+  for (const auto &c : cases) {
+    const File_record *const record = root.Find_File_Record(c.asked);
+    if (c.found == nullptr) {
+      EXPECT_EQ(record, nullptr) << c.asked;
+    } else {
+      ASSERT_NE(record, nullptr) << c.asked;
+      EXPECT_EQ(record->Get_Name(), c.found);
     }
   }
 }

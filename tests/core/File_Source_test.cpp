@@ -197,6 +197,21 @@ TEST_F(Directory, SearchesListDiskEntriesInOrderWithoutDotNames) {
   EXPECT_TRUE(List(source->Search(L"nothing\\*.*", true, true, true)).empty());
 }
 
+// A name on disk that is not UTF-8 would be listed under a name that opens
+// nothing: it is left out, and said so.
+TEST_F(Directory, SearchesLeaveOutNamesThatAreNotUtf8WithAWarning) {
+  temp.Write("Save_Games/bad\xff.sav", "");
+  temp.Write("Save_Games/caf\xc3\xa9.sav", "");
+  temp.Write("Save_Games/odd\xc3.txt", "");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(List(source->Search(L"Save_Games\\*.sav", false, true, false)),
+            (std::vector<std::wstring>{L"Save_Games\\caf\u00e9.sav"}));
+  const std::string warnings = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(warnings, "quellvane: warning: \"Save_Games\\bad\xef\xbf\xbd.sav\" in " + Wide_To_Utf8(temp.Wide()) +
+                          " is not named in UTF-8, so no name the game gives reaches it; it is left out of the list\n")
+      << "only the names the pattern takes are told";
+}
+
 TEST_F(Directory, SubdirectorySourcesAndTheirLists) {
   const Temp_Directory second;
   temp.Write("maps/a.map", "first");

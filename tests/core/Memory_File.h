@@ -9,8 +9,8 @@
 // It counts mappings so tests can tell whether anything was mapped.
 class Memory_File : public File {
  public:
-  explicit Memory_File(std::vector<uint8_t> bytes = {}, const File_Time time = 0)
-      : File(L"memory", nullptr, true, true, false), bytes(std::move(bytes)), time(time) {}
+  explicit Memory_File(std::vector<uint8_t> bytes = {}, const File_Time time = 0, const wchar_t *const name = L"memory")
+      : File(name, nullptr, true, true, false), bytes(std::move(bytes)), time(time) {}
 
   uint32_t Get_Size() override { return static_cast<uint32_t>(bytes.size()); }
   bool Get_Time(File_Time &out) override {

@@ -39,6 +39,9 @@ TEST(Printable_Text, Control_Characters_Are_Escaped_And_Nothing_Else) {
        "\xe2\x80\x8d\xe2\x80\x90\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa",
        "\xe2\x80\x8d\xe2\x80\x90\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa"},
       {"a direction control cut short", L"", L"", "a\xe2\x80", "a\xe2\x80"},
+      // The dot's low six bits would make U+202E of a sequence it is no part of.
+      {"a direction control broken by a plain byte", L"", L"", "a\xe2\x80.b", "a\xe2\x80.b"},
+      {"the Arabic letter mark", L"a\x061c\x061b", L"a\\u061C\x061b", "a\xd8\x9c\xd8\x9b", "a\\u061C\xd8\x9b"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -15,8 +15,9 @@ TEST(Report_Error, ShowsTheFormattedTextInAReportBox) {
     std::string shown;
   } cases[] = {
       {"Quick", "[Report] Quick Save Aborted.\n"},
-      // 8-bit game text is in the ANSI code page.
-      {"\xC9t\xE9", "[Report] \xC3\x89t\xC3\xA9 Save Aborted.\n"},
+      // The text is UTF-8; bytes that are not show as U+FFFD.
+      {"\xC3\x89t\xC3\xA9 \xE6\x88\x91", "[Report] \xC3\x89t\xC3\xA9 \xE6\x88\x91 Save Aborted.\n"},
+      {"\xC9t", "[Report] \xEF\xBF\xBDt Save Aborted.\n"},
       // Cut to 1023 characters before the suffix is reached.
       {longText, "[Report] " + std::string(1023, 'x') + "\n"},
   };

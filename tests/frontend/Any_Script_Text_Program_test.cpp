@@ -20,14 +20,19 @@ bool White(const uint32_t pixel) {
 
 // The game's faces have no Chinese: the name is drawn from the CJK font, in
 // the New Profile window's box as it is typed and in the profile list's
-// second row (the first is the "Player" the program makes).
-TEST_F(Program_Run, A_Profile_Named_In_Chinese_Shows_In_Its_Box_And_In_The_List) {
-  if (!std::filesystem::exists("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc")) {
-    GTEST_SKIP() << "needs the CJK font scripts/setup installs (fonts-wqy-microhei)";
-  }
+// second row (the first is the "Player" the program makes). A name with
+// characters past U+FFFF is kept whole in its file and read back as it was
+// typed.
+TEST_F(Program_Run, Profiles_Named_In_Chinese_And_Past_The_Basic_Plane_Show_And_Load_Back) {
   const Run_Result run = Run({"--script", Script("profile_named_in_chinese.txt")});
-  EXPECT_EQ(0, run.status) << run.output;
+  ASSERT_EQ(0, run.status) << run.output;
   EXPECT_TRUE(std::filesystem::exists(area.path / "saved" / "Users" / "我的游戏.usr")) << run.output;
+  EXPECT_TRUE(std::filesystem::exists(area.path / "saved" / "Users" / "x😀y𠀀.usr")) << run.output;
+  const Run_Result again = Run({"--script", Script("profile_past_the_basic_plane_listed.txt")});
+  EXPECT_EQ(0, again.status) << again.output;
+  if (!std::filesystem::exists("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc")) {
+    GTEST_SKIP() << "the pixels need the CJK font scripts/setup installs (fonts-wqy-microhei)";
+  }
   EXPECT_GT(Count_Screen_Pixels(In_Area("new_profile.png"), 202, 152, 278, 175, White), 100);
   EXPECT_GT(Count_Screen_Pixels(In_Area("profiles.png"), 38, 111, 200, 131, Yellow), 100);
 }

@@ -396,6 +396,32 @@ TEST_F(Order_Queue_Test, ASavedQueueLoadsUpToTheMostOrdersAndWarnsOnceOfThoseLef
   }
 }
 
+// The file's name is shown escaped in that warning: a C1 control, and the
+// ANSI bytes of "\u00E2\u20AC\u00AE", which a UTF-8 terminal would take
+// for the override that turns a line around.
+TEST_F(Order_Queue_Test, TheWarningOfOrdersLeftOutShowsTheFileNameEscaped) {
+  constexpr auto MOST = static_cast<int32_t>(Order_Processor::MOST_ORDERS);
+  std::string text = "ORDER_CONFIGURATION\n";
+  for (int32_t i = 0; i <= MOST; ++i) {
+    text += " ORDER \"Work\"\n  PROCESS_STATE 0\n  ORDER_ID " + std::to_string(i % 256) +
+            "\n  TASK \"Move\"\n   DESTINATION 1 2\n  END_TASK\n END_ORDER\n";
+  }
+  text += "END_ORDER_CONFIGURATION\n";
+  Waiting_Walker processor(5, peasant);
+  Text_File_Parser parser(
+      new Memory_File(std::vector<uint8_t>(text.begin(), text.end()), 0, L"evil\u0081\u00E2\u20AC\u00AE.sav"),
+      &Order_Keywords::Table());
+  Server_Order_Processor::Add_Keyword_Table(parser);
+  Server_Persistent::Add_Keyword_Table(parser);
+  ASSERT_TRUE(parser.Next_Keyword());
+  ASSERT_TRUE(parser.Begin_Block(Order_Keywords::END_ORDER_CONFIGURATION));
+  testing::internal::CaptureStderr();
+  const bool read = processor.Read_Block(parser);
+  const std::string warnings = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(read);
+  EXPECT_EQ(warnings.substr(0, warnings.find('(')), "quellvane: warning: 'evil\\x81\\u202E.sav'");
+}
+
 }  // namespace
 
 }  // namespace server_order_processor_test

@@ -2,8 +2,8 @@
 # the start of the game in order, 25 server ticks pass and the game saves
 # through its save flow. The same run saves the same bytes, and the save
 # loaded and saved again at once is the same file. A save name that is not
-# a leaf, a temporary save file that cannot be made, and a file that does
-# not load, fail the run.
+# a leaf (told in UTF-8), a temporary save file that cannot be made, and a
+# file that does not load, fail the run.
 #   cmake -DQVTOOL=... -DDATA=... -DFIXTURE=... -P Level_Play_Test.cmake
 
 set(saves ${DATA}/saved/Save_Games)
@@ -51,6 +51,13 @@ endforeach()
 play(1 refused "Save_Games\\play.lvl" --play 0 --save "..\\PlayC")
 if(NOT refused MATCHES "Save Aborted")
   message(FATAL_ERROR "a save name outside the saved games was not refused:\n${refused}")
+endif()
+# A name refused is told in UTF-8, its control characters escaped.
+string(ASCII 27 escape)
+play(1 refused "Save_Games\\play.lvl" --play 0 --save "我的:游戏${escape}")
+string(FIND "${refused}" "[Report] '我的:游戏\\x1B' is not the name of a saved game. Save Aborted.\n" told)
+if(told EQUAL -1)
+  message(FATAL_ERROR "the refused name is not told as it was given:\n${refused}")
 endif()
 # A folder where the temporary save goes fails the save at once, with its
 # reason, and the old save stays.

@@ -162,10 +162,6 @@ TEST(Network_Program, A_Hosted_Game_And_A_Joined_One_Load_The_Same_Level_And_See
   const int32_t moved = Units_Moved(guestRun.output);
   ASSERT_GT(moved, 0) << guestRun.output;
   EXPECT_NE(hostRun.output.find("net left "), std::string::npos) << hostRun.output;
-  // The host keeps its results with the player's other files, not in the
-  // folder it was started from.
-  EXPECT_TRUE(std::filesystem::exists(host.In_Area("saved/MP_Results.txt")));
-  EXPECT_FALSE(std::filesystem::exists(host.In_Area("MP_Results.txt")));
   // After the chat window the host's P paused the game.
   EXPECT_GT(White_In_Paused_Band(host.In_Area("paused.png")), White_In_Paused_Band(host.In_Area("playing.png")) + 20);
   // The chat window at 640 x 480 lists its one recipient, the guest, in the

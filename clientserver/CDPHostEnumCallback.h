@@ -14,6 +14,9 @@ class CDPHostEnumCallback {
   // A listed host answered again; the player counts are those of its first answer.
   virtual void OnHostInfo(int32_t key, uint32_t latencyMilliseconds, uint32_t players, uint32_t maximumPlayers) = 0;
   virtual void OnHostsCleared() = 0;
+  // A listed host made room for a newcomer in the bounded list; its key
+  // names nothing from now on.
+  virtual void OnHostLost(int32_t key) = 0;
   // The search's queries cannot be sent to the address, for the reason
   // (the system's words); other targets of the search go on. A listener
   // with no player to tell may pass it over.

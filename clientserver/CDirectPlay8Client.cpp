@@ -30,11 +30,6 @@ constexpr int64_t WAIT_STEP_MILLISECONDS = 2;
 
 const char *const WAIT_FONT = "Fonts\\Morpheus\\15\\Morpheus - 15";
 
-int32_t Next_Host_Key() {
-  static int32_t counter = 0;
-  return counter++;
-}
-
 // Ready and colour words are read by their low byte; a colour of -1 keeps
 // its meaning.
 int32_t Low_Byte(const int32_t word) { return word & 0xFF; }
@@ -80,7 +75,7 @@ Net_Result CDirectPlay8Client::Start_Enumeration(const std::string &hostName) {
   if (hostEnumListener != nullptr) {
     hostEnumListener->OnHostsCleared();
   }
-  hosts.clear();
+  hosts.Clear();
   return session->Start_Enumeration(hostName, settings.port, NETWORK_APPLICATION_GUID);
 }
 
@@ -92,7 +87,7 @@ void CDirectPlay8Client::Cancel_Enumeration() {
 
 Net_Result CDirectPlay8Client::Connect(const int32_t hostKey, const std::wstring &name) {
   const DirectPlay_Host_Record *host = nullptr;
-  for (const DirectPlay_Host_Record &record : hosts) {
+  for (const DirectPlay_Host_Record &record : hosts.Hosts()) {
     if (record.key == hostKey) {
       host = &record;
     }
@@ -514,22 +509,24 @@ void CDirectPlay8Client::Act(Network_App_Item &item) {
 }
 
 void CDirectPlay8Client::Update_Host_List(const Network_Host_Answer &answer) {
-  for (DirectPlay_Host_Record &record : hosts) {
-    if (record.answer.instance == answer.instance) {
-      record.answer.latencyMilliseconds = answer.latencyMilliseconds;
-      if (hostEnumListener != nullptr) {
-        hostEnumListener->OnHostInfo(record.key, record.answer.latencyMilliseconds, record.answer.currentPlayers,
-                                     record.answer.maximumPlayers);
-      }
-      return;
-    }
+  const DirectPlay_Host_List::Change change = hosts.Update(answer);
+  if (hostEnumListener == nullptr) {
+    return;
   }
-  DirectPlay_Host_Record record;
-  record.key = Next_Host_Key();
-  record.answer = answer;
-  hosts.push_back(record);
-  if (hostEnumListener != nullptr) {
-    hostEnumListener->OnHostFound(record.key, record.answer.sessionName, record.answer.instance);
+  if (change.dropped >= 0) {
+    hostEnumListener->OnHostLost(change.dropped);
+  }
+  for (const DirectPlay_Host_Record &record : hosts.Hosts()) {
+    if (record.key != change.key) {
+      continue;
+    }
+    if (change.added) {
+      hostEnumListener->OnHostFound(record.key, record.answer.sessionName, record.answer.instance);
+    } else {
+      hostEnumListener->OnHostInfo(record.key, record.answer.latencyMilliseconds, record.answer.currentPlayers,
+                                   record.answer.maximumPlayers);
+    }
+    return;
   }
 }
 
@@ -586,7 +583,7 @@ void CDirectPlay8Client::Send_Load_Progress(const int32_t stage, const int32_t v
 }
 
 int32_t CDirectPlay8Client::Find_Host_Key(const platform::Net_Guid &instance) const {
-  for (const DirectPlay_Host_Record &record : hosts) {
+  for (const DirectPlay_Host_Record &record : hosts.Hosts()) {
     if (record.answer.instance == instance) {
       return record.key;
     }
@@ -595,7 +592,7 @@ int32_t CDirectPlay8Client::Find_Host_Key(const platform::Net_Guid &instance) co
 }
 
 platform::Net_Guid CDirectPlay8Client::Host_Guid(const int32_t key) const {
-  for (const DirectPlay_Host_Record &record : hosts) {
+  for (const DirectPlay_Host_Record &record : hosts.Hosts()) {
     if (record.key == key) {
       return record.answer.instance;
     }

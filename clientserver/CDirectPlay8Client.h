@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clientserver/CNetworkAppMsgList.h"
-#include "clientserver/DirectPlay_Host_Record.h"
+#include "clientserver/DirectPlay_Host_List.h"
 #include "clientserver/DirectPlay_Settings.h"
 #include "platform/Net_Client.h"
 
@@ -57,7 +57,7 @@ class CDirectPlay8Client {
   int32_t Find_Host_Key(const platform::Net_Guid &instance) const;
   // Zero bytes for a key that is not listed.
   platform::Net_Guid Host_Guid(int32_t key) const;
-  const std::vector<DirectPlay_Host_Record> &Hosts() const { return hosts; }
+  const std::vector<DirectPlay_Host_Record> &Hosts() const { return hosts.Hosts(); }
   void Close();
 
   void Set_Host_Enum_Listener(CDPHostEnumCallback *listener) { hostEnumListener = listener; }
@@ -111,7 +111,7 @@ class CDirectPlay8Client {
 
   const DirectPlay_Settings settings;
   std::unique_ptr<platform::Net_Client> session;
-  std::vector<DirectPlay_Host_Record> hosts;
+  DirectPlay_Host_List hosts;
   CNetworkAppMsgList ring;
 
   platform::Net_Result connectResult = platform::Net_Result::Ok;

@@ -409,7 +409,7 @@ void CDirectPlay8Server::Remove_Player(const int32_t playerId) {
     // Ending an object the other machines have not been sent would reach
     // them ahead of the level, which they would then fail to read.
     if (player->playerObject != nullptr && !levelUnsent) {
-      player->playerObject->Terminate();
+      player->playerObject->Leave();
     }
     player->playerObject = nullptr;
   }

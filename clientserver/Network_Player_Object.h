@@ -12,6 +12,9 @@ class Network_Player_Object {
   virtual int32_t Player_Slot() const = 0;
   // The name of the human player who takes the seat.
   virtual void Set_Player_Name(const std::wstring &name) = 0;
-  // Ends the object once; called when its human player leaves the session.
+  // Ends the object once.
   virtual void Terminate() = 0;
+  // Its human player left the session: the object ends as one whose player
+  // went, which the level's rules may tell from a defeat.
+  virtual void Leave() { Terminate(); }
 };

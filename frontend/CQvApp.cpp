@@ -35,6 +35,7 @@
 #include "core/Game_file_manager.h"
 #include "core/Printable_Text.h"
 #include "core/Text_Encoding.h"
+#include "v/Rasteriser/DirectX_8/Game_interface.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -469,6 +470,11 @@ void CQvApp::OnIdle() {
   }
   if (frontEnd != nullptr && frontEnd->IsVisible()) {
     Keep_Music_Playing();
+  }
+  // Other machines wait on this one's passes while a session is open,
+  // whether or not its window has the focus.
+  if (engine != nullptr) {
+    engine->Set_Serving(DirectPlay_Server() != nullptr || DirectPlay_Client() != nullptr);
   }
   CPwApplication::OnIdle();
 }

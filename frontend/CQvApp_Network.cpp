@@ -22,6 +22,7 @@
 #include "frontend/Player_Colour_ARGB.h"
 #include "frontend/Language_Strings.h"
 #include "frontend/Load_Progress_Watch.h"
+#include "core/Game_file_manager.h"
 #include "core/Printable_Text.h"
 #include "PelmWindows/PwMessageBox.h"
 #include "frontend/Retail_front_end.h"
@@ -205,7 +206,9 @@ void CQvApp::StartNetworkGameAsHost(Multiplayer_Map_Info *const map) {
 }
 
 bool CQvApp::Load_Hosted_Game(CDirectPlay8Server &session, const Multiplayer_Map_Info &map) {
-  std::remove(Multiplayer_Results_File::FILE_NAME);
+  if (Game_file_manager *const files = Game_file_manager::Get()) {
+    files->Delete_Saved_File(Multiplayer_Results_File::FILE_NAME);
+  }
   const platform::Net_Bytes start =
       Network_App_Message::Encode_Start_Loading(Start_Loading_Message{map.gameSet, map.scenario});
   session.Send_To_All(start.data(), static_cast<uint32_t>(start.size()));
@@ -322,7 +325,9 @@ bool CQvApp::Wait_For_Loaded_Players(CDirectPlay8Server &session) {
 // a player sends besides its load's progress (chat, empty frames) does not
 // keep it. Once the level has gone out, a player's load is over only when
 // its game has said so: a machine that said it loaded but whose game never
-// does is waited for no longer than one that never said it.
+// does is waited for no longer than one that never said it. However its
+// progress is reported, no machine's load is waited for past the watch's
+// bound on the whole load.
 void CQvApp::Drop_Silent_Players(CDirectPlay8Server &session) {
   const auto limit = static_cast<int64_t>(loadSilenceLimitMs);
   const Server *const server = Server::Instance();
@@ -332,12 +337,19 @@ void CQvApp::Drop_Silent_Players(CDirectPlay8Server &session) {
                             (server == nullptr || !server->Has_Reported_Load(player->playerId)));
     const bool silent = session.Milliseconds_Since_Received(player->playerId) > limit;
     const bool stalled = loadWatch != nullptr && loadWatch->Milliseconds_Since_Progress(player->playerId) > limit;
-    if (player->host || !waited || (!silent && !stalled) || !silentDropped.insert(player->playerId).second) {
+    const bool overdue = loadWatch != nullptr && loadWatch->Is_Load_Overdue(limit);
+    if (player->host || !waited || (!silent && !stalled && !overdue) ||
+        !silentDropped.insert(player->playerId).second) {
       continue;
     }
-    std::fprintf(stderr, "quellvane: warning: player %d \"%s\" %s for %u seconds while the game loaded; dropped\n",
-                 player->playerId, Printable_Utf8(player->name).c_str(),
-                 silent ? "sent nothing" : "loaded no further", loadSilenceLimitMs / 1000);
+    const std::string why =
+        silent    ? "sent nothing for " + std::to_string(loadSilenceLimitMs / 1000) + " seconds"
+        : stalled ? "loaded no further for " + std::to_string(loadSilenceLimitMs / 1000) + " seconds"
+                  : "was still loading after " +
+                        std::to_string(Load_Progress_Watch::WHOLE_LOAD_LIMITS * (loadSilenceLimitMs / 1000)) +
+                        " seconds";
+    std::fprintf(stderr, "quellvane: warning: player %d \"%s\" %s while the game loaded; dropped\n",
+                 player->playerId, Printable_Utf8(player->name).c_str(), why.c_str());
     session.Kick_Player(player->playerId);
   }
 }
@@ -559,8 +571,12 @@ std::vector<Server_Side_Object *> CQvApp::Hosted_Level_Players() const {
 }
 
 void CQvApp::Write_Results_File() {
-  Multiplayer_Results_File::Write(Multiplayer_Results_File::FILE_NAME,
-                                  Multiplayer_Results_File::From_Level(Hosted_Level_Players()));
+  Game_file_manager *const files = Game_file_manager::Get();
+  if (files == nullptr ||
+      !Multiplayer_Results_File::Write(*files, Multiplayer_Results_File::From_Level(Hosted_Level_Players()))) {
+    std::fprintf(stderr, "quellvane: warning: the results file %s could not be written in the saved area\n",
+                 Printable_Utf8(Multiplayer_Results_File::FILE_NAME).c_str());
+  }
 }
 
 void CQvApp::End_Network_Session() {

@@ -4,7 +4,7 @@
 #include <utility>
 
 Load_Progress_Watch::Load_Progress_Watch(CNetworkLoadProgressCallback *const screen_, Clock clock_)
-    : screen(screen_), clock(std::move(clock_)), started(clock()), anyAt(started) {}
+    : screen(screen_), clock(std::move(clock_)), began(clock()), started(began), anyAt(began) {}
 
 void Load_Progress_Watch::Restart_Waits() {
   started = clock();
@@ -20,6 +20,10 @@ int64_t Load_Progress_Watch::Milliseconds_Since_Progress(const int32_t playerId)
 }
 
 int64_t Load_Progress_Watch::Milliseconds_Since_Any_Progress() const { return clock() - anyAt; }
+
+bool Load_Progress_Watch::Is_Load_Overdue(const int64_t limitMilliseconds) const {
+  return clock() - began > WHOLE_LOAD_LIMITS * limitMilliseconds;
+}
 
 void Load_Progress_Watch::Went_Forward(const int32_t playerId) {
   anyAt = clock();

@@ -15,7 +15,10 @@
 // is not), or its load's completion, after which nothing counts. A report
 // no load makes (a stage outside 1 to 7, a value outside 0 to 100) is
 // refused: counted, the values above every real one would let a machine
-// hold the load for as long as it keeps inventing them.
+// hold the load for as long as it keeps inventing them. However progress
+// is reported, the whole load is bounded: a machine may report every stage
+// and value in order, each just inside the limit, so the load is overdue
+// WHOLE_LOAD_LIMITS limits after it began, whatever was reported.
 class Load_Progress_Watch : public CNetworkLoadProgressCallback {
  public:
   // Milliseconds; only differences count.
@@ -25,6 +28,9 @@ class Load_Progress_Watch : public CNetworkLoadProgressCallback {
   static constexpr int32_t LAST_STAGE = 7;
   static constexpr int32_t LOWEST_VALUE = 0;
   static constexpr int32_t HIGHEST_VALUE = 100;
+  // Honest loads take a small part of one limit; seven stages of a hundred
+  // values each, one limit apart, would take 707.
+  static constexpr int64_t WHOLE_LOAD_LIMITS = 10;
 
   // The screen is borrowed and may be null; the watch starts now.
   Load_Progress_Watch(CNetworkLoadProgressCallback *screen, Clock clock);
@@ -40,6 +46,10 @@ class Load_Progress_Watch : public CNetworkLoadProgressCallback {
   int64_t Milliseconds_Since_Progress(int32_t playerId) const;
   // Since any machine's load went forward, or a machine left the load.
   int64_t Milliseconds_Since_Any_Progress() const;
+  // More than WHOLE_LOAD_LIMITS times the limit has passed since the watch
+  // started, when the level went out to the machines to load; a restart of
+  // the waits does not restart this.
+  bool Is_Load_Overdue(int64_t limitMilliseconds) const;
 
   void OnPlayerLoaded(int32_t playerId) override;
   void OnLoadProgress(int32_t playerId, int32_t stage, int32_t value) override;
@@ -56,6 +66,7 @@ class Load_Progress_Watch : public CNetworkLoadProgressCallback {
 
   CNetworkLoadProgressCallback *screen;
   const Clock clock;
+  const int64_t began;
   int64_t started;
   int64_t anyAt;
   std::map<int32_t, Best> players;

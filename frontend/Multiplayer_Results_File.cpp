@@ -1,6 +1,8 @@
 #include "frontend/Multiplayer_Results_File.h"
 
 #include "clientserver/Server_Side_Object.h"
+#include "core/File.h"
+#include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "players/Server_Player.h"
@@ -91,12 +93,13 @@ std::vector<uint8_t> Multiplayer_Results_File::Bytes(const std::vector<Player> &
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
-bool Multiplayer_Results_File::Write(const std::string &path, const std::vector<Player> &players) {
-  std::FILE *const file = std::fopen(path.c_str(), "wb");
+bool Multiplayer_Results_File::Write(Game_file_manager &files, const std::vector<Player> &players) {
+  File *const file = files.Open(FILE_NAME, false, false, true, true, false);
   if (file == nullptr) {
     return false;
   }
   const std::vector<uint8_t> bytes = Bytes(players);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written;
+  const bool written = file->Replace(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  file->Release();
+  return written;
 }

@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
+class Game_file_manager;
 class Server_Side_Object;
 
 // The host's record of a finished network game, "MP_Results.txt" in the
-// working directory: one line per human player, lowest score first, read by
-// whatever ranks the players after the game.
+// saved area with the player's other files: one line per human player,
+// lowest score first, read by whatever ranks the players after the game.
 class Multiplayer_Results_File {
  public:
-  static constexpr const char *FILE_NAME = "MP_Results.txt";
+  static constexpr const wchar_t *FILE_NAME = L"MP_Results.txt";
 
   // One player of the level as the file reports it.
   struct Player {
@@ -29,6 +30,7 @@ class Multiplayer_Results_File {
   // ascending score (equal scores: the later player in level order first),
   // then one more line end.
   static std::vector<uint8_t> Bytes(const std::vector<Player> &players);
-  // Rewrites the file; false, writing nothing, when it cannot be opened.
-  static bool Write(const std::string &path, const std::vector<Player> &players);
+  // Rewrites the file in the saved area; false, writing nothing, when it
+  // cannot be opened.
+  static bool Write(Game_file_manager &files, const std::vector<Player> &players);
 };

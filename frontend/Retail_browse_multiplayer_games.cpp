@@ -23,6 +23,7 @@
 #include "PelmWindows/CPwEditBox.h"
 #include "PelmWindows/CPwLabel.h"
 #include "PelmWindows/Destroy_Widget.h"
+#include "PelmWindows/Ime_Composition.h"
 #include "PelmWindows/PwMessageBox.h"
 #include "PelmWindows/Widget_Edges.h"
 
@@ -283,7 +284,9 @@ int32_t Retail_browse_multiplayer_games::Selection_Changed(CPwWidget *) {
 
 void Retail_browse_multiplayer_games::OnHostFound(const int32_t key, const std::wstring &sessionName,
                                                   const platform::Net_Guid &instance) {
-  const int32_t row = sessionsList->AddRow(sessionName, Key_Data(key));
+  // A name another machine sent takes one row: a line break in it would
+  // draw a row of its own.
+  const int32_t row = sessionsList->AddRow(Ime_Composition::One_Line(sessionName), Key_Data(key));
   // The first answer carries the players and the latency too: the row
   // shows them at once rather than from the next answer on.
   if (const CDirectPlay8Client *const found = DirectPlay_Client()) {
@@ -333,6 +336,20 @@ void Retail_browse_multiplayer_games::OnHostsCleared() {
   }
   if (searchLabel != nullptr) {
     searchLabel->text.clear();
+  }
+}
+
+void Retail_browse_multiplayer_games::OnHostLost(const int32_t key) {
+  const int32_t row = sessionsList != nullptr ? Row_Of_Key(key) : -1;
+  if (row < 0) {
+    return;
+  }
+  // Another host going keeps the player's choice where it was.
+  const int32_t selected = sessionsList->GetSelection();
+  const int32_t selectedKey = selected >= 0 && selected != row ? Data_Key(sessionsList->GetItemData(selected)) : -1;
+  sessionsList->DeleteRow(row);
+  if (selectedKey >= 0) {
+    sessionsList->SetSelection(Row_Of_Key(selectedKey));
   }
 }
 

@@ -50,6 +50,7 @@ class Retail_browse_multiplayer_games : public Retail_menu_window, public CDPHos
   void OnHostFound(int32_t key, const std::wstring &sessionName, const platform::Net_Guid &instance) override;
   void OnHostInfo(int32_t key, uint32_t latencyMilliseconds, uint32_t players, uint32_t maximumPlayers) override;
   void OnHostsCleared() override;
+  void OnHostLost(int32_t key) override;
   // Said on the screen under the list until the next search.
   void OnEnumerationFailed(const std::string &address, const std::string &reason) override;
 

@@ -2,6 +2,7 @@
 
 #include "platform/Net_Enumeration_Message.h"
 
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -60,6 +61,7 @@ void Net_Host_Enumerator::Stop() {
   ++serial;
   targets.clear();
   failureTold.clear();
+  querySentTimes.clear();
   resolver.cancel();
   timer.cancel();
   asio::error_code ignored;
@@ -79,6 +81,10 @@ void Net_Host_Enumerator::Send_Queries() {
   query.application = application;
   query.token = token;
   query.sentTime = static_cast<uint32_t>(Net_Now_Milliseconds());
+  querySentTimes.push_back(query.sentTime);
+  if (querySentTimes.size() > QUERIES_REMEMBERED) {
+    querySentTimes.pop_front();
+  }
   auto bytes = std::make_shared<Net_Bytes>();
   Net_Enumeration_Message::Encode_Query(query, *bytes);
   const uint32_t current = serial;
@@ -133,11 +139,15 @@ void Net_Host_Enumerator::On_Answer(const size_t size) {
       answer.application != application) {
     return;
   }
+  const auto asked = std::find(querySentTimes.begin(), querySentTimes.end(), answer.sentTime);
+  if (asked == querySentTimes.end()) {
+    return;
+  }
   Net_Event event;
   event.type = Net_Event_Type::Host_Found;
   event.hostAddress = sender.address().to_string();
   event.hostPort = sender.port();
-  event.latencyMilliseconds = static_cast<uint32_t>(Net_Now_Milliseconds()) - answer.sentTime;
+  event.latencyMilliseconds = static_cast<uint32_t>(Net_Now_Milliseconds()) - *asked;
   event.instance = answer.instance;
   event.name = std::move(answer.sessionName);
   event.data = std::move(answer.answer);

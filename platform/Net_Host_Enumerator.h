@@ -4,6 +4,7 @@
 
 #include <asio.hpp>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@ namespace platform {
 // broadcast) until stopped, repeating them at an interval, and turns each
 // answer into a Host_Found event. A target the queries cannot reach (no
 // route, a name that does not resolve) is told once as an
-// Enumeration_Failed event. Transport thread only.
+// Enumeration_Failed event. An answer's round trip is measured from when
+// this machine sent the query it echoes: a time the answer claims is only
+// matched against the queries' own, never trusted. Transport thread only.
 class Net_Host_Enumerator {
  public:
   Net_Host_Enumerator(asio::io_context &io, Net_Event_Queue &events);
@@ -46,6 +49,10 @@ class Net_Host_Enumerator {
   std::vector<asio::ip::udp::endpoint> targets;
   // Parallel to targets: failures already told.
   std::vector<bool> failureTold;
+  // The send times of the latest queries, newest last: an answer echoing
+  // none of them answers no query of this search.
+  static constexpr size_t QUERIES_REMEMBERED = 4;
+  std::deque<uint32_t> querySentTimes;
 
   asio::ip::udp::endpoint sender;
   uint8_t datagram[Net_Enumeration_Datagram_Size] = {};

@@ -277,6 +277,14 @@ void Server_Player::Set_Blueprint(Manifestor_Blueprint *const newBlueprint) {
 
 void Server_Player::Set_Player_Name(const std::wstring &name) { Set_Name(Wide_To_Utf8(name)); }
 
+void Server_Player::Leave() {
+  const int16_t item = Item_Declaration_Registry::Find_Item_Index(LEFT_THE_GAME_ITEM);
+  if (item >= 0 && item < Item_Declaration_Registry::Count()) {
+    Set_Item(item, 1.0f);
+  }
+  Terminate();
+}
+
 Server_Level *Server_Player::Level() const {
   Server_Side_Object *const holder = Controller();
   void *part = nullptr;

@@ -114,8 +114,11 @@ class Server_Player : public Server_City_Manager, public Network_Player_Object, 
   // A level's slots for humans are its players' network ids.
   int32_t Player_Slot() const override { return Network_Id(); }
   void Set_Player_Name(const std::wstring &name) override;
-  // The seated human left the game.
   void Terminate() override { Server_Side_Object::Terminate(); }
+  // The seated human left the game: the item "Left The Game" is 1 while the
+  // player ends, where the game set declares it.
+  void Leave() override;
+  static constexpr const char *LEFT_THE_GAME_ITEM = "Left The Game";
 
   bool Query_Interface(int32_t interfaceId, void **part) override;
   // Takes every object of the child kinds and its user object.

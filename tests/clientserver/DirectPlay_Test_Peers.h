@@ -104,6 +104,7 @@ class Client_Log : public CDPClientLobbyCallback,
     Add(Line("info", key, players) + " " + std::to_string(maximum));
   }
   void OnHostsCleared() override {}
+  void OnHostLost(const int32_t key) override { Add(Line("lost", key)); }
   void Open_Wait(const char *, const char *textKey) override { Add(std::string("wait ") + textKey); }
   bool Keep_Waiting() override { return waitPasses < 0 || waitPasses-- > 0; }
   void Close_Wait() override {}

@@ -120,6 +120,31 @@ TEST_F(Load_Progress_Watch_Test, Restarted_Waits_Run_From_The_Restart) {
   EXPECT_EQ(std::vector<std::string>{"loaded 3"}, screen.lines);
 }
 
+// A machine that reports every stage and value in order, each report just
+// inside the limit, goes forward all the while; the whole load is overdue
+// ten limits after the watch started all the same, a restart of the waits
+// when the level went out notwithstanding.
+TEST_F(Load_Progress_Watch_Test, The_Whole_Load_Is_Overdue_Ten_Limits_After_It_Began_However_It_Goes_Forward) {
+  constexpr int64_t LIMIT = 10000;
+  const int64_t bound = Load_Progress_Watch::WHOLE_LOAD_LIMITS * LIMIT;
+  now = LIMIT / 2;
+  watch.Restart_Waits();
+  int32_t stage = 1;
+  int32_t value = 0;
+  for (; now <= bound; now += LIMIT - 1) {
+    watch.OnLoadProgress(PLAYER, stage, value);
+    EXPECT_EQ(0, watch.Milliseconds_Since_Progress(PLAYER));
+    EXPECT_FALSE(watch.Is_Load_Overdue(LIMIT));
+    value = value == 100 ? 0 : value + 1;
+    stage += value == 0 ? 1 : 0;
+  }
+  now = bound;
+  EXPECT_FALSE(watch.Is_Load_Overdue(LIMIT));
+  now = bound + 1;
+  EXPECT_TRUE(watch.Is_Load_Overdue(LIMIT));
+  EXPECT_LT(watch.Milliseconds_Since_Progress(PLAYER), LIMIT);
+}
+
 }  // namespace
 
 }  // namespace load_progress_watch_test

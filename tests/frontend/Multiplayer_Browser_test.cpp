@@ -359,6 +359,29 @@ TEST_F(Multiplayer_Browser, Rows_Fill_On_Later_Answers_And_The_Chosen_Host_Is_Se
   EXPECT_EQ(List().GetSelection(), 1);
 }
 
+// A name another machine sent takes one row, its line break folded; a host
+// that makes room for another in the bounded list leaves its row, and the
+// player's choice stays on the host it was on.
+TEST_F(Multiplayer_Browser, A_Name_Takes_One_Row_And_A_Host_Dropped_From_The_List_Keeps_The_Choice) {
+  Open_Front_End();
+  browser->OnHostFound(1, L"First", platform::Net_Guid{1});
+  browser->OnHostFound(2, L"Evil\r\nForged row", platform::Net_Guid{2});
+  browser->OnHostFound(3, L"Third", platform::Net_Guid{3});
+  ASSERT_EQ(List().GetRowCount(), 3);
+  EXPECT_EQ(Cell(1, 0), L"Evil  Forged row");
+  List().SetSelection(2);
+
+  browser->OnHostLost(1);
+  ASSERT_EQ(List().GetRowCount(), 2);
+  EXPECT_EQ(Cell(0, 0), L"Evil  Forged row");
+  EXPECT_EQ(List().GetSelection(), 1);
+  browser->OnHostLost(7);
+  EXPECT_EQ(List().GetRowCount(), 2);
+  browser->OnHostLost(3);
+  EXPECT_EQ(List().GetRowCount(), 1);
+  EXPECT_EQ(List().GetSelection(), -1);
+}
+
 // Each refusal shows its box and the browser stays, lobby unopened; the
 // name needs one character, and a host's refusal is told by the session's
 // own box before the browser's.

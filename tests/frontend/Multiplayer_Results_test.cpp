@@ -1,5 +1,6 @@
 #include "frontend/Multiplayer_Results_File.h"
 
+#include "core/Game_file_manager.h"
 #include "core/Text_Encoding.h"
 #include "tests/core/Temp_Directory.h"
 
@@ -56,17 +57,26 @@ TEST(Multiplayer_Results, A_Game_Without_Humans_Writes_The_Mark_And_One_Line_End
   EXPECT_EQ(Multiplayer_Results_File::Bytes({}), (std::vector<uint8_t>{0xFF, 0xFE, '\r', 0, '\n', 0}));
 }
 
-TEST(Multiplayer_Results, Write_Replaces_The_File_And_Skips_One_That_Cannot_Be_Opened) {
-  Temp_Directory folder;
-  folder.Write("MP_Results.txt", std::string(100, 'x'));
-  const std::string path = (folder.path / "MP_Results.txt").string();
+// The file goes with the player's other files, whatever folder the
+// program was started from.
+TEST(Multiplayer_Results, Write_Replaces_The_File_In_The_Saved_Area_And_Skips_One_That_Cannot_Be_Opened) {
   const std::vector<Player> players = {Human(L"Ann", 1.5f)};
-  ASSERT_TRUE(Multiplayer_Results_File::Write(path, players));
+  Temp_Directory root;
+  root.Write("data.pmp/.keep", "");
+  root.Write("saved/MP_Results.txt", std::string(100, 'x'));
+  Game_file_manager files(root.Wide());
+  ASSERT_EQ(files.Mount_Areas(), Game_file_manager::MOUNTED);
+  ASSERT_TRUE(Multiplayer_Results_File::Write(files, players));
   const std::vector<uint8_t> expected = Multiplayer_Results_File::Bytes(players);
-  EXPECT_EQ(folder.Read("MP_Results.txt"), std::string(expected.begin(), expected.end()));
+  EXPECT_EQ(root.Read("saved/MP_Results.txt"), std::string(expected.begin(), expected.end()));
+  EXPECT_FALSE(root.Exists("MP_Results.txt"));
 
-  EXPECT_FALSE(Multiplayer_Results_File::Write((folder.path / "missing" / "MP_Results.txt").string(), players));
-  EXPECT_FALSE(folder.Exists("missing"));
+  Temp_Directory blocked;
+  blocked.Write("data.pmp/.keep", "");
+  blocked.Write("saved/MP_Results.txt/.keep", "");
+  Game_file_manager blockedFiles(blocked.Wide());
+  ASSERT_EQ(blockedFiles.Mount_Areas(), Game_file_manager::MOUNTED);
+  EXPECT_FALSE(Multiplayer_Results_File::Write(blockedFiles, players));
 }
 
 }  // namespace

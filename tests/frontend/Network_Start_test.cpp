@@ -7,7 +7,9 @@
 #include "core/Game_file_manager.h"
 #include "frontend/CDedicatedServerWnd.h"
 #include "frontend/CQvRegistryObj.h"
+#include "frontend/Load_Progress_Watch.h"
 #include "frontend/Multiplayer_Game_Settings.h"
+#include "frontend/Multiplayer_Results_File.h"
 #include "frontend/Multiplayer_Map_Info.h"
 #include "frontend/Network_Game_Session.h"
 #include "frontend/Retail_front_end.h"
@@ -60,7 +62,7 @@ class Network_Start : public Front_End_Fixture {
     Delete_Game_File_Manager();
     ASSERT_EQ(Game_file_manager::MOUNTED,
               Game_file_manager::Start(std::filesystem::path(QV_DEFAULT_DATA_DIR).wstring()));
-    // The results file goes to the working directory.
+    // The results file goes to the saved area, not the working directory.
     before = std::filesystem::current_path();
     std::filesystem::current_path(folder.path);
     app = new CQvApp(settings);
@@ -198,7 +200,8 @@ TEST_F(Network_Start, A_Dedicated_Host_Seats_The_Player_Starts_The_Level_With_Th
   EXPECT_EQ(DirectPlay_Server(), nullptr);
   EXPECT_TRUE(app->GetFrontEnd()->IsVisible());
   EXPECT_FALSE(app->GetDedicatedServerWnd()->IsVisible());
-  EXPECT_TRUE(folder.Exists("MP_Results.txt"));
+  EXPECT_FALSE(folder.Exists("MP_Results.txt"));
+  EXPECT_EQ(Game_file_manager::Get()->Delete_Saved_File(Multiplayer_Results_File::FILE_NAME), 1);
   EXPECT_TRUE(Pump_Until([&] { peer->Pump(); }, [&] { return !peer->Is_Connected(); }));
 }
 
@@ -345,6 +348,55 @@ TEST_F(Network_Start, A_Host_Drops_A_Player_Whose_Load_Goes_No_Further_Though_It
   EXPECT_TRUE(clock.heldAtLimit) << printed;
   EXPECT_NE(printed.find("player " + std::to_string(peerId) +
                          " \"Peer\" loaded no further for 60 seconds while the game loaded; dropped\n"),
+            std::string::npos)
+      << printed;
+  Server *const server = Server::Instance();
+  ASSERT_NE(server, nullptr);
+  EXPECT_TRUE(server->Is_Level_Started());
+}
+
+// The peer's load goes forward in every report, each a little inside the
+// limit, and never ends: the host holds the load ten limits from its start,
+// not a millisecond more, drops the peer and starts the level without it.
+TEST_F(Network_Start, A_Host_Drops_A_Player_Whose_Load_Goes_Forward_Past_The_Bound_On_The_Whole_Load) {
+  constexpr int64_t LIMIT_MS = 10000;
+  constexpr int64_t STEP_MS = LIMIT_MS - 500;
+  Host_With_Peer(true);
+  Load_Clock_Steps clock;
+  clock.atLimit = Load_Progress_Watch::WHOLE_LOAD_LIMITS * LIMIT_MS;
+  app->Set_Load_Silence_Limit(static_cast<uint32_t>(LIMIT_MS));
+  app->Set_Load_Clock([&clock] { return clock.now; });
+  const int32_t peerId = peer->Local_Player_Id();
+  int32_t sent = 0;
+  const auto relayed = [this](const int32_t step) {
+    const std::string mark = " step " + std::to_string(step) + " ";
+    return std::any_of(peerLog.lines.begin(), peerLog.lines.end(),
+                       [&mark](const std::string &line) { return line.find(mark) != std::string::npos; });
+  };
+  renderer->onFrame = [&](uint32_t) {
+    peer->Pump();
+    const platform::Net_Bytes keepAlive = Network_App_Message::Encode_Empty(NETWORK_MSGID_KEEP_ALIVE);
+    peer->Send(keepAlive.data(), static_cast<uint32_t>(keepAlive.size()));
+    if (!peerLog.Has(Line("active", HUMAN_SLOT)) || (sent > 0 && !relayed(sent - 1))) {
+      return;
+    }
+    if (sent * STEP_MS < clock.atLimit) {
+      clock.now = sent * STEP_MS;
+      peer->Send_Record(Network_App_Message::Encode_Load_Progress(Load_Progress_Message{peerId, 1, sent}));
+      const std::wstring text = L"step " + std::to_wstring(sent);
+      peer->Send_Record(Network_App_Message::Encode_Lobby_Message(Lobby_Chat_Message{-1, L"Peer", text}));
+      ++sent;
+    } else if (clock.Advance([this] { return peer->Is_Connected(); })) {
+      peer->Close();
+    }
+  };
+  testing::internal::CaptureStderr();
+  Multiplayer_Map_Info map = Map(LEVEL, {HUMAN_SLOT});
+  app->StartNetworkGameAsHost(&map);
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(clock.heldAtLimit) << printed;
+  EXPECT_NE(printed.find("player " + std::to_string(peerId) +
+                         " \"Peer\" was still loading after 100 seconds while the game loaded; dropped\n"),
             std::string::npos)
       << printed;
   Server *const server = Server::Instance();

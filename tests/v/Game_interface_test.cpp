@@ -114,12 +114,19 @@ TEST_F(Game_interface_Test, Size_Messages_Resize_The_Display_And_Zero_Sizes_Mini
   }
   EXPECT_EQ((std::vector<int32_t>{1, 0}), activations);
 
-  // A suspended frame only sleeps.
+  // A suspended frame only sleeps; briefly while the program serves a
+  // network game, whose passes must keep their pace.
   log->Clear();
   game.Render_Frame(0);
   EXPECT_EQ(std::vector<uint32_t>{50}, services.sleeps);
   EXPECT_EQ(0u, log->Count("Begin_Scene"));
   EXPECT_EQ(1u, game.Frame_Counter());
+  game.Set_Serving(true);
+  game.Render_Frame(0);
+  game.Set_Serving(false);
+  game.Render_Frame(0);
+  EXPECT_EQ((std::vector<uint32_t>{50, 5, 50}), services.sleeps);
+  EXPECT_EQ(0u, log->Count("Begin_Scene"));
 
   EXPECT_EQ(1, game.Handle_Window_Message(Facade_message::Activate, 1, 0));
   EXPECT_FALSE(game.Is_Suspended());

@@ -8,6 +8,7 @@
 #include "clientserver/CNetworkLoadProgressCallback.h"
 #include "clientserver/Network_App_Message.h"
 #include "clientserver/Received_Frame.h"
+#include "core/Printable_Text.h"
 #include "core/Text_Encoding.h"
 #include "tools/qvtool/Net_Script.h"
 #include "tools/qvtool/Qvtool_Command.h"
@@ -95,10 +96,11 @@ class Join_Printer : public CDPClientLobbyCallback,
     seated = true;
   }
   void OnHostFound(const int32_t key, const std::wstring &sessionName, const platform::Net_Guid &) override {
-    std::printf("found     session \"%s\" (key %d)\n", Wide_To_Utf8(sessionName).c_str(), key);
+    std::printf("found     session \"%s\" (key %d)\n", Printable_Utf8(sessionName).c_str(), key);
   }
   void OnHostInfo(int32_t, uint32_t, uint32_t, uint32_t) override {}
   void OnHostsCleared() override {}
+  void OnHostLost(int32_t) override {}
   void Open_Wait(const char *, const char *) override { std::printf("connecting...\n"); }
   bool Keep_Waiting() override { return true; }
   void Close_Wait() override {}

@@ -24,6 +24,9 @@ namespace {
 // A frame that cannot be drawn costs this long, so that a lost or hidden
 // window does not spin the processor.
 constexpr uint32_t IDLE_SLEEP_MILLISECONDS = 50;
+// A suspended frame of a program serving a network game: about the pace
+// of drawn frames, so the passes keep theirs.
+constexpr uint32_t SERVING_SLEEP_MILLISECONDS = 5;
 // Both generators start here on every run, so that runs repeat.
 constexpr uint32_t FACADE_RANDOM_SEED = 123459876;
 // The smallest window the player may drag to.
@@ -186,7 +189,7 @@ void Game_interface::Render_Frame(const uint32_t time) {
   ++frameCounter;
   Update_Cursor();
   if (suspended) {
-    services.Sleep(IDLE_SLEEP_MILLISECONDS);
+    services.Sleep(serving ? SERVING_SLEEP_MILLISECONDS : IDLE_SLEEP_MILLISECONDS);
     return;
   }
   if (sizing) {

@@ -114,6 +114,12 @@ class Game_interface : public V_interface {
   // Lowers the count and clears the handle.
   void Free_Sprite(Sprite *&sprite);
 
+  // While set (the program serves a network game), a suspended frame still
+  // draws nothing but pauses only briefly: the pass it belongs to runs the
+  // game for the other machines, and a window without the focus or
+  // minimised must not slow it to a few passes a second.
+  void Set_Serving(bool on) { serving = on; }
+
   // While set, every frame hands the driver a numbered screenshot name.
   void Set_Screenshots(bool on) { screenshots = on; }
   // The name of the next screenshot: the option's prefix and the counter.
@@ -162,4 +168,5 @@ class Game_interface : public V_interface {
   float cursorY = 0.0f;
   bool screenshots = false;
   uint32_t screenshotCounter = 0;
+  bool serving = false;
 };

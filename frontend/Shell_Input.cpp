@@ -118,22 +118,24 @@ bool Find_Chat_Line(CPwWidget &widget, const std::wstring_view text, Widget_Find
   return false;
 }
 
-// The running game's message lines ("Game speed: fast") are rows of its
-// window.
+// The running game's message lines ("Game speed: fast") and the words over
+// a paused game are rows of its window.
 bool Find_Message_Line(CPwWidget &widget, const std::wstring_view text, Widget_Finder::Place &place) {
   auto *const game = dynamic_cast<Game *>(&widget);
   if (game == nullptr) {
     return false;
   }
+  const std::wstring paused = game->Paused_Text();
+  bool found = !paused.empty() && Widget_Finder::Same_Text(paused, text);
   for (const Game::Message_Line &line : game->Message_Lines()) {
-    if (Widget_Finder::Same_Text(line.text, text)) {
-      place = Widget_Finder::Place{};
-      place.widget = game;
-      game->GetScreenRect(place.left, place.top, place.right, place.bottom);
-      return true;
-    }
+    found = found || Widget_Finder::Same_Text(line.text, text);
   }
-  return false;
+  if (found) {
+    place = Widget_Finder::Place{};
+    place.widget = game;
+    game->GetScreenRect(place.left, place.top, place.right, place.bottom);
+  }
+  return found;
 }
 
 // The lines of a game text window's shown page ("Victory!") are rows of

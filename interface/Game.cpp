@@ -735,10 +735,10 @@ void Game::Draw(Draw_context &context) {
       Draw_Food_Gauge(context, renderer);
     }
   }
-  if (Time_Manager::Client_Clock().Is_Paused() && renderer != nullptr) {
+  const std::wstring paused = Paused_Text();
+  if (!paused.empty() && renderer != nullptr) {
     context.Set_Font(renderer->Load_Font(WINDOW_FONT));
     context.Set_Text_Colour(Colour(OPAQUE_WHITE));
-    const std::wstring paused = Text_Of(L"INGAME_GAME_PAUSED");
     float textWidth = 0.0f;
     float textHeight = 0.0f;
     context.Measure_Plain_Text(textWidth, textHeight, paused);
@@ -750,6 +750,10 @@ void Game::Draw(Draw_context &context) {
   if (renderer != nullptr) {
     context.Set_Font(renderer->Load_Font(WINDOW_FONT));
   }
+}
+
+std::wstring Game::Paused_Text() const {
+  return Time_Manager::Client_Clock().Is_Paused() ? Text_Of(L"INGAME_GAME_PAUSED") : std::wstring();
 }
 
 void Game::On_Connection_Lost(const platform::Net_Result reason) {

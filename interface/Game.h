@@ -127,6 +127,8 @@ class Game : public CPwWindow, public CDPClientInGameCallback {
   // Newest first; lines older than MESSAGE_LINE_LIFE_MS at `now` go.
   void Drop_Old_Message_Lines(uint32_t now);
   const std::deque<Message_Line> &Message_Lines() const { return messageLines; }
+  // The words drawn over a paused game; empty while the clock runs.
+  std::wstring Paused_Text() const;
 
   // Ends every half-given command and what it shows.
   void Reset_Targeting();

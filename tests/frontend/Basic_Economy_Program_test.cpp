@@ -250,11 +250,17 @@ TEST_F(Tutorial_Objectives, Goals_Met_Stand_Dimmed_And_The_Level_Ends_Won_Keepin
   EXPECT_NE(saved.find("\n    PAUSED 1 \n"), std::string::npos);
 }
 
+// The marks of the objectives' map (the fallback marker, pure magenta).
+bool Magenta(const uint32_t r, const uint32_t g, const uint32_t b) { return r > 230 && g < 40 && b > 230; }
+
 // The won level leads on: Enter takes its Next level, and Basic Military
 // starts with its briefing, whose whole text shows at once (the script
 // fails while the text block's Down button stays); once the clip is over
-// the level's two goals stand open right of the map.
-TEST_F(Tutorial_Objectives, The_Won_Level_Leads_On_To_Basic_Military_Whose_Briefing_And_Goals_Show_Whole) {
+// the level's two goals stand open right of the map, which marks the two
+// wolves where they stand. Played by the mouse from there, the level is won
+// (the script fails unless "Well done!" shows) and leads on to Advanced
+// Military.
+TEST_F(Tutorial_Objectives, The_Won_Level_Leads_On_To_Basic_Military_Which_The_Mouse_Wins_On_To_Advanced_Military) {
   ASSERT_NO_FATAL_FAILURE(Write_Level());
   const Run_Result run =
       Run({"--level", "Save_Games\\Objectives.lvl", "--script", Script("tutorial_leads_on.txt")});
@@ -268,7 +274,19 @@ TEST_F(Tutorial_Objectives, The_Won_Level_Leads_On_To_Basic_Military_Whose_Brief
   EXPECT_NE(run.output.find("clip \"Manor Flyby\" closed\n", opened), std::string::npos) << run.output;
   Expect_Picture(In_Area("clip_playing.png"));
   Expect_Picture(In_Area("clip_over.png"));
-  EXPECT_GT(Load(In_Area("objectives.png")).Count(390, 130, 600, 310, Gold), 200);
+  const Picture objectives = Load(In_Area("objectives.png"));
+  EXPECT_GT(objectives.Count(390, 130, 600, 310, Gold), 200);
+  // Two marks of 16 pixels square, overlapping, about the wolves at (72,
+  // 112) and (77, 115) of the 280-unit level on the 300-pixel map; none
+  // elsewhere on it.
+  EXPECT_GT(objectives.Count(105, 245, 150, 290, Magenta), 300);
+  EXPECT_EQ(objectives.Count(45, 85, 345, 385, Magenta), objectives.Count(105, 245, 150, 290, Magenta));
+  const size_t military_ended = run.output.find("game end\n", opened);
+  ASSERT_NE(military_ended, std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("game start Save_Games\\Advanced Military.lvl\n", military_ended), std::string::npos)
+      << run.output;
+  Expect_Picture(In_Area("military_won.png"));
+  Expect_Picture(In_Area("advanced_military.png"));
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 # won. Basic Economy: the Farm a blow from raised, a Peasant bringing a
 # hundred wood, the Manor training two Peasants. Basic Military: the
 # Barracks training three Spearmen, two Spearmen ordered onto the two
-# Wolves, each a blow from its end. A goal only the level's own work or
-# only one Wolf's death would meet stays open, and the level goes on. The
+# Wolves, each a blow from its end. A goal only the level's own work, only
+# one Wolf's death or only two soldiers trained would meet stays open, and
+# the level goes on; a fourth soldier meets its goal no second time. The
 # levels are written into a copy of the demo data's saved area.
 #   cmake -DQVTOOL=... -DPACK=.../data.pmp -DSTAGE=.../data-staging -DWORK=... -P Tutorial_Goals_Test.cmake
 
@@ -54,20 +55,32 @@ file(WRITE ${WORK}/saved/Save_Games/Economy.lvl "${economy}")
 string(REPLACE "CHARACTER 104 \"Peasant\"" "CHARACTER 104 \"Peasant\"\n${mark}" economy "${economy}")
 file(WRITE ${WORK}/saved/Save_Games/Economy_Level_Wood.lvl "${economy}")
 
-file(READ "${STAGE}/Save_Games/Basic Military.lvl" military)
+file(READ "${STAGE}/Save_Games/Basic Military.lvl" level)
+# Two soldiers trained are one short of the goal; the fourth meets it no
+# second time. No Wolf is near enough to be seen from the Barracks.
+foreach(count 2 4)
+  orders(training "Spawn Spearman" "Spearman" ${count})
+  set(military "${level}")
+  add_orders(military "Barracks" "${training}")
+  file(WRITE ${WORK}/saved/Save_Games/Military_Trains_${count}.lvl "${military}")
+endforeach()
 orders(training "Spawn Spearman" "Spearman" 3)
+set(military "${level}")
 add_orders(military "Barracks" "${training}")
 string(REGEX REPLACE "(CHARACTER 14[01] \"Wolf\")" "\\1\nITEM \"Hit Points\" 1" military "${military}")
 spearman(first 150 72 140)
 spearman(second 151 78 141)
 string(REPLACE "    END_PLAYER 11" "${first}${second}    END_PLAYER 11" both "${military}")
 file(WRITE ${WORK}/saved/Save_Games/Military.lvl "${both}")
-# Only the first Wolf is attacked.
-string(REPLACE "    END_PLAYER 11" "${first}    END_PLAYER 11" one "${military}")
+# Only the first Wolf is attacked; the second one stands far out of the
+# sight of its slayer, which would otherwise turn on it next.
+string(REGEX REPLACE "(CHARACTER 141 \"Wolf\"\n[^\n]*\n *POSITION) [^\n]*" "\\1 200 10 60" one "${military}")
+string(REPLACE "    END_PLAYER 11" "${first}    END_PLAYER 11" one "${one}")
 file(WRITE ${WORK}/saved/Save_Games/Military_One_Wolf.lvl "${one}")
 
 # level;ticks;goals met;whether the level ends
-foreach(case "Economy;150;3;1" "Economy_Level_Wood;150;2;0" "Military;150;2;1" "Military_One_Wolf;150;1;0")
+foreach(case "Economy;150;3;1" "Economy_Level_Wood;150;2;0" "Military;150;2;1" "Military_One_Wolf;150;1;0"
+        "Military_Trains_2;150;0;0" "Military_Trains_4;150;1;0")
   list(GET case 0 level)
   list(GET case 1 ticks)
   list(GET case 2 goals)

@@ -9,6 +9,7 @@
 #include "PelmWindows/CPwLabel.h"
 #include "PelmWindows/CPwListColumn.h"
 #include "PelmWindows/Ime.h"
+#include "v/Font_System/Glyph.h"
 #include "v/Font_System/Line_layout.h"
 #include "v/Structures/Draw_context.h"
 
@@ -153,7 +154,8 @@ void CQuellvaneSkin::Edit_Text(Draw_context &context, CPwEditBox &editBox, const
                                 static_cast<size_t>(std::max(editBox.GetCompositionStart(), 0))};
   for (const Line_layout::Placed_glyph &placed : layout.glyphs) {
     const auto penX = static_cast<float>(placed.pen_x);
-    if (!placed.glyph->Has_Image() || penX < part.left || penX + static_cast<float>(placed.advance) > part.left + room) {
+    if (!placed.glyph->Has_Image() || penX < part.left ||
+        penX + static_cast<float>(placed.advance) > part.left + room) {
       continue;
     }
     Colour colour(composition.Colour_At(placed.index));

@@ -36,10 +36,11 @@ TEST_F(Program_Run, A_Profile_Named_In_Chinese_Shows_In_Its_Box_And_In_The_List)
 }
 
 // The white pixels of the New Profile window's name box in a screenshot,
-// row by row; empty when the file is no screenshot.
+// row by row, up to where the pointer stands; empty when the file is no
+// screenshot.
 constexpr uint32_t BOX_LEFT = 200;
 constexpr uint32_t BOX_TOP = 150;
-constexpr uint32_t BOX_RIGHT = 440;
+constexpr uint32_t BOX_RIGHT = 330;
 constexpr uint32_t BOX_BOTTOM = 178;
 constexpr uint32_t BOX_WIDTH = BOX_RIGHT - BOX_LEFT;
 constexpr uint32_t BOX_HEIGHT = BOX_BOTTOM - BOX_TOP;
@@ -142,23 +143,32 @@ Box_Picture Read_Box(const std::string &path) {
   return picture;
 }
 
-// How far right the ink of the first picture lies best inside the second.
-int32_t Best_Shift(const Box_Picture &alone, const Box_Picture &within) {
-  int32_t best = 0;
-  int64_t bestOverlap = -1;
-  for (uint32_t shift = 0; shift < 30; ++shift) {
-    int64_t overlap = 0;
-    for (uint32_t y = 0; y < BOX_HEIGHT; ++y) {
-      for (uint32_t x = 0; x + shift < BOX_WIDTH; ++x) {
-        overlap += alone.At(x, y) && within.At(x + shift, y) ? 1 : 0;
+// The share of the first picture's ink (the caret left out) found in the
+// second when moved right by the shift.
+double Found_Shifted(const Box_Picture &alone, const Box_Picture &within, const uint32_t shift) {
+  int64_t ink = 0;
+  int64_t found = 0;
+  for (uint32_t y = 0; y < BOX_HEIGHT; ++y) {
+    for (uint32_t x = 0; x + shift < BOX_WIDTH; ++x) {
+      if (alone.At(x, y) && !alone.Near_Caret(x) && !within.Near_Caret(x + shift)) {
+        ++ink;
+        found += within.At(x + shift, y) ? 1 : 0;
       }
     }
-    if (overlap > bestOverlap) {
-      bestOverlap = overlap;
-      best = static_cast<int32_t>(shift);
+  }
+  return ink > 0 ? static_cast<double>(found) / static_cast<double>(ink) : 0.0;
+}
+
+// Ink in the four columns right of the caret: the tall ا there, or not.
+int64_t Ink_Beside_Caret(const Box_Picture &picture) {
+  int64_t ink = 0;
+  const int32_t caret = picture.Caret_X();
+  for (int32_t x = caret + 2; caret >= 0 && x < caret + 6; ++x) {
+    for (uint32_t y = 0; y < BOX_HEIGHT; ++y) {
+      ink += picture.At(static_cast<uint32_t>(x), y) ? 1 : 0;
     }
   }
-  return best;
+  return ink;
 }
 
 // Typed क and then ि: the consonant moves right to make room for the sign
@@ -177,7 +187,13 @@ TEST_F(Program_Run, Devanagari_And_Arabic_Are_Shaped_And_Ordered_As_Typed) {
   const Box_Picture ki = Read_Box(In_Area("ki.png"));
   ASSERT_FALSE(ka.white.empty());
   ASSERT_FALSE(ki.white.empty());
-  EXPECT_GE(Best_Shift(ka, ki), 3) << "the vowel sign stands left of the consonant";
+  // क is whole in कि only moved right, by the room of the sign before it.
+  EXPECT_LT(Found_Shifted(ka, ki, 0), 0.7);
+  double best = 0.0;
+  for (uint32_t shift = 3; shift < 20; ++shift) {
+    best = std::max(best, Found_Shifted(ka, ki, shift));
+  }
+  EXPECT_GT(best, 0.95) << "the vowel sign stands left of the consonant";
 
   const Box_Picture arabic = Read_Box(In_Area("arabic.png"));
   const Box_Picture shortened = Read_Box(In_Area("arabic_backspace.png"));
@@ -189,11 +205,10 @@ TEST_F(Program_Run, Devanagari_And_Arabic_Are_Shaped_And_Ordered_As_Typed) {
   EXPECT_LE(arabic.Ink_Groups(), 4) << "joined";
   EXPECT_GE(arabic.Caret_X(), 0);
   EXPECT_LE(arabic.Caret_X(), first) << "the caret at the left end";
-  // The text keeps its left end in the box; what is left is shorter.
-  const auto [shortFirst, shortLast] = shortened.Ink_Span();
-  EXPECT_LE(std::abs(shortFirst - first), 2);
-  EXPECT_LT(shortLast, last - 2);
-  EXPECT_LE(shortened.Caret_X(), shortFirst);
+  EXPECT_GT(Ink_Beside_Caret(arabic), 24) << "ا stands right of the caret";
+  EXPECT_LT(Ink_Beside_Caret(shortened), 15) << "and went with Backspace";
+  EXPECT_GE(shortened.Caret_X(), 0);
+  EXPECT_LE(shortened.Caret_X(), shortened.Ink_Span().first);
 }
 
 }  // namespace

@@ -45,9 +45,18 @@ bool Is_Mark(hb_unicode_funcs_t *const funcs, const char32_t code) {
   }
 }
 
+// The ideographs and Hangul syllables, the bulk of CJK text: no mark,
+// joiner or right-to-left letter among them.
+constexpr Code_range UNSHAPED_BLOCKS[] = {{0x3400, 0x9FFF}, {0xAC00, 0xD7A3}};
+
 bool Needs_Shaping(hb_unicode_funcs_t *const funcs, const char32_t code) {
   if (code < FIRST_MARK) {
     return false;
+  }
+  for (const Code_range &range : UNSHAPED_BLOCKS) {
+    if (code >= range.first && code <= range.last) {
+      return false;
+    }
   }
   for (const Code_range &range : SHAPED_BLOCKS) {
     if (code >= range.first && code <= range.last) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class Fallback_faces;
@@ -71,7 +72,9 @@ class Truetype_font : public Base_font {
     std::shared_ptr<Installed_font> face;
     hb_font_t *shaper = nullptr;
   };
+  // Lines already shaped come from shapedLines.
   void Shape_Line(std::wstring_view line, Line_layout &layout);
+  void Shape_New_Line(std::wstring_view line, Line_layout &layout);
   // The faces of the line's characters as places in shapingFaces: a mark
   // or joiner stays with the face of the character it follows.
   std::vector<uint8_t> Faces_Of(std::wstring_view line);
@@ -97,6 +100,8 @@ class Truetype_font : public Base_font {
   // looked for once only.
   std::set<char32_t> absent;
   std::vector<Shaping_face> shapingFaces;
+  // Glyphs are never dropped once met, so the layouts kept stay valid.
+  std::unordered_map<std::wstring, Line_layout> shapedLines;
   std::string error;
   uint32_t errorLine = 0;
 };

@@ -25,16 +25,25 @@ constexpr uint32_t GLYPH_NUMBERS = 0x10000;
 // Places of faces a font shapes with: its own and the fallbacks it met.
 constexpr size_t MAX_SHAPING_FACES = 255;
 
+// Lines shaped once are kept, as the same texts are drawn every frame;
+// past this many the kept lines are dropped and shaped again as met.
+constexpr size_t MAX_SHAPED_LINES = 512;
+
 constexpr char32_t ZERO_WIDTH_NON_JOINER = 0x200C;
 constexpr char32_t ZERO_WIDTH_JOINER = 0x200D;
 
-// A character drawn with the one before it: a mark sits on its base and
-// a joiner joins within its face.
+bool Is_Joiner(const char32_t code) { return code == ZERO_WIDTH_NON_JOINER || code == ZERO_WIDTH_JOINER; }
+
+// A character drawn with the face of the one before it where that face has
+// it: a mark sits on its base, and spaces, digits and punctuation shared
+// by scripts keep a run in one face, so that it is shaped as one.
 bool Stays_With_Previous(const char32_t code) {
-  if (code == ZERO_WIDTH_NON_JOINER || code == ZERO_WIDTH_JOINER) {
+  hb_unicode_funcs_t *const funcs = hb_unicode_funcs_get_default();
+  const hb_script_t script = hb_unicode_script(funcs, code);
+  if (Is_Joiner(code) || script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED) {
     return true;
   }
-  switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), code)) {
+  switch (hb_unicode_general_category(funcs, code)) {
     case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
     case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
     case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK: return true;
@@ -62,6 +71,9 @@ uint8_t Truetype_font::Slot_Of(const std::shared_ptr<Installed_font> &face) {
   if (shapingFaces.size() >= MAX_SHAPING_FACES) {
     return 0;
   }
+  // The shaper takes the face's scale now, at this font's size, and keeps
+  // it: the size is set on the face again before each shaping.
+  FT_Set_Pixel_Sizes(face->Face(), static_cast<FT_UInt>(glyphWidth), static_cast<FT_UInt>(line_height));
   hb_font_t *const shaper = hb_ft_font_create_referenced(face->Face());
   // Hinted advances, as the glyphs drawn one by one have them.
   hb_ft_font_set_load_flags(shaper, FT_LOAD_DEFAULT);
@@ -89,8 +101,7 @@ std::vector<uint8_t> Truetype_font::Faces_Of(const std::wstring_view line) {
     const auto code = static_cast<char32_t>(line[i]);
     const bool withPrevious =
         i > 0 && Stays_With_Previous(code) &&
-        (code == ZERO_WIDTH_JOINER || code == ZERO_WIDTH_NON_JOINER ||
-         FT_Get_Char_Index(shapingFaces[slots[i - 1]].face->Face(), code) != 0);
+        (Is_Joiner(code) || FT_Get_Char_Index(shapingFaces[slots[i - 1]].face->Face(), code) != 0);
     slots[i] = withPrevious ? slots[i - 1] : Face_For(code);
   }
   return slots;
@@ -129,7 +140,6 @@ void Truetype_font::Shape_Part(const std::vector<uint32_t> &codes, const Text_ru
   const Shaping_face &shaping = shapingFaces[slot];
   // Faces are shared between sizes: this font's is set before shaping.
   FT_Set_Pixel_Sizes(shaping.face->Face(), static_cast<FT_UInt>(glyphWidth), static_cast<FT_UInt>(line_height));
-  hb_ft_font_changed(shaping.shaper);
   hb_shape(shaping.shaper, buffer, nullptr, 0);
   unsigned count = 0;
   const hb_glyph_info_t *const infos = hb_buffer_get_glyph_infos(buffer, &count);
@@ -153,6 +163,19 @@ void Truetype_font::Shape_Part(const std::vector<uint32_t> &codes, const Text_ru
 }
 
 void Truetype_font::Shape_Line(const std::wstring_view line, Line_layout &layout) {
+  const std::wstring key(line);
+  if (const auto known = shapedLines.find(key); known != shapedLines.end()) {
+    layout = known->second;
+    return;
+  }
+  Shape_New_Line(line, layout);
+  if (shapedLines.size() >= MAX_SHAPED_LINES) {
+    shapedLines.clear();
+  }
+  shapedLines.emplace(key, layout);
+}
+
+void Truetype_font::Shape_New_Line(const std::wstring_view line, Line_layout &layout) {
   layout = Line_layout{};
   const std::vector<uint32_t> codes(line.begin(), line.end());
   const std::vector<uint8_t> slots = Faces_Of(line);

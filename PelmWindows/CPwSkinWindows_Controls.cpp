@@ -18,6 +18,7 @@
 #include "PelmWindows/CPwScrollBarButton.h"
 #include "PelmWindows/CPwScrollBarMarker.h"
 #include "platform/Tick_Count.h"
+#include "v/Font_System/Line_layout.h"
 #include "v/Structures/Draw_context.h"
 
 #include <algorithm>
@@ -75,13 +76,12 @@ void CPwSkinWindows::DrawEditBox(Draw_context &context, CPwEditBox &editBox) {
   if (application.GetFocus() != &editBox || !editBox.IsEnabled() || application.GetCaret() == nullptr) {
     return;
   }
-  const size_t caret = std::min(static_cast<size_t>(std::max(editBox.GetCaretPos(), 0)), text.size());
-  float whole = 0.0f;
-  float afterCaret = 0.0f;
-  float height = 0.0f;
-  context.Measure_Plain_Text(whole, height, text);
-  context.Measure_Plain_Text(afterCaret, height, std::wstring_view(text).substr(caret));
-  const float caretX = static_cast<float>(x) + static_cast<float>(application.GetScreenWidth()) * (whole - afterCaret);
+  // The caret stands where the shown line puts it, which for text read
+  // right to left is not after the text before it.
+  Line_layout layout;
+  context.Lay_Out_Plain_Line(text, layout);
+  const size_t caret = std::min(static_cast<size_t>(std::max(editBox.GetCaretPos(), 0)), layout.carets.size() - 1);
+  const float caretX = static_cast<float>(x + layout.carets[caret]);
   application.GetCaret()->Draw(static_cast<int32_t>(caretX), static_cast<int32_t>(rect.t + EDIT_TEXT_INSET_Y),
                                static_cast<int32_t>(rect.b - rect.t - EDIT_TEXT_INSET_Y), context);
 }

@@ -9,6 +9,8 @@
 #include "PelmWindows/CPwLabel.h"
 #include "PelmWindows/CPwListColumn.h"
 #include "PelmWindows/Ime.h"
+#include "v/Font_System/Glyph.h"
+#include "v/Font_System/Line_layout.h"
 #include "v/Structures/Draw_context.h"
 
 #include <algorithm>
@@ -45,57 +47,32 @@ uint32_t Composition_Colour(const uint8_t attribute) {
   }
 }
 
-// Widths in pixels of parts of one text with the context's current font,
-// from each character's advance measured once: a part's width is then a
-// difference of two sums, whatever the text's length.
-class Text_Widths {
- public:
-  Text_Widths(Draw_context &context, const std::wstring &text) : before(text.size() + 1, 0.0f) {
-    const float screenWidth = static_cast<float>(CPwApplication::Instance().GetScreenWidth());
-    for (size_t i = 0; i < text.size(); ++i) {
-      float width = 0.0f;
-      float height = 0.0f;
-      context.Measure_Plain_Text(width, height, std::wstring_view(text).substr(i, 1));
-      before[i + 1] = before[i] + width * screenWidth;
+// The part of an edit box's line shown: the line's pixels from left to
+// left + room, drawn from origin on at the text's usual place.
+struct Visible_Part {
+  float left = 0.0f;
+  float origin = 0.0f;
+};
+
+// A text too wide for the room scrolls so that the caret stays in view: it
+// shows from the leftmost caret place from which the caret lies inside the
+// room, as much as fits; with the caret at the right end the text ends a
+// small gap before the end of the room.
+Visible_Part Scroll_To_Caret(const Line_layout &layout, const size_t caret, const float room) {
+  const auto width = static_cast<float>(layout.width);
+  if (width < room) {
+    return {};
+  }
+  const auto caretX = static_cast<float>(layout.carets[caret]);
+  Visible_Part part{caretX, caretX};
+  for (const int32_t place : layout.carets) {
+    const auto x = static_cast<float>(place);
+    if (x < part.left && caretX - x < room) {
+      part.left = x;
     }
   }
-
-  float Of(const size_t from, const size_t to) const { return before[to] - before[from]; }
-  size_t Length() const { return before.size() - 1; }
-
- private:
-  // The width of the text before each character (and of the whole, last).
-  std::vector<float> before;
-};
-
-// The characters an edit box shows, and how far right of its usual place
-// the text starts.
-struct Visible_Span {
-  size_t first = 0;
-  size_t end = 0;
-  float shift = 0.0f;
-};
-
-// A text too wide for the room scrolls so that the caret stays in view:
-// it shows from the first character whose part up to the caret fits, as
-// many characters as fit; with the caret at the end, the text ends a small
-// gap before the end of the room.
-Visible_Span Scroll_To_Caret(const Text_Widths &widths, const size_t caret, const float room) {
-  Visible_Span span{0, widths.Length(), 0.0f};
-  if (widths.Of(0, widths.Length()) < room) {
-    return span;
-  }
-  while (span.first < caret && widths.Of(span.first, caret) >= room) {
-    ++span.first;
-  }
-  if (caret == widths.Length()) {
-    span.shift = room - widths.Of(span.first, widths.Length()) - EDIT_END_GAP;
-  }
-  span.end = span.first;
-  while (span.end < widths.Length() && widths.Of(span.first, span.end + 1) <= room) {
-    ++span.end;
-  }
-  return span;
+  part.origin = caretX >= width ? width - room + EDIT_END_GAP : part.left;
+  return part;
 }
 
 // The composed characters of an edit box: one attribute each, from the
@@ -115,7 +92,7 @@ struct Composition {
 // The candidate list of the box's composition, if it has one, under the
 // part being converted (or the composition's start); the Chinese input
 // methods then move it to the end of the composition.
-void Place_Candidates(CPwEditBox &editBox, const Text_Widths &widths, const size_t first,
+void Place_Candidates(CPwEditBox &editBox, const Line_layout &layout, const float shownLeft,
                       const size_t compositionStart) {
   CPwImeListBox *const list = static_cast<CPwImeListBox *>(Ime::Instance().GetCandidateList());
   if (list == nullptr || list->GetEditBox() != &editBox) {
@@ -123,7 +100,10 @@ void Place_Candidates(CPwEditBox &editBox, const Text_Widths &widths, const size
   }
   const std::vector<uint8_t> &attributes = editBox.GetCompositionAttributes();
   const float boxLeft = std::trunc(editBox.GetScreenLeft()) + CANDIDATES_INSET;
-  const auto advance = [&](const size_t index) { return widths.Of(first, std::clamp(index, first, widths.Length())); };
+  const size_t length = layout.carets.size() - 1;
+  const auto advance = [&](const size_t index) {
+    return std::max(0.0f, static_cast<float>(layout.carets[std::min(index, length)]) - shownLeft);
+  };
   const size_t target = static_cast<size_t>(std::find(attributes.begin(), attributes.end(), 1) - attributes.begin());
   if (target < attributes.size()) {
     list->PlaceAt(boxLeft + advance(compositionStart + target));
@@ -161,33 +141,37 @@ void CQuellvaneSkin::DrawEditBox(Draw_context &context, CPwEditBox &editBox) {
 
 void CQuellvaneSkin::Edit_Text(Draw_context &context, CPwEditBox &editBox, const Pixels &grown) {
   const std::wstring &text = editBox.GetText();
-  const Text_Widths widths(context, text);
-  const size_t caret = std::min(static_cast<size_t>(std::max(editBox.GetCaretPos(), 0)), text.size());
+  Line_layout layout;
+  context.Lay_Out_Plain_Line(text, layout);
+  const size_t caret = std::min(static_cast<size_t>(std::max(editBox.GetCaretPos(), 0)), layout.carets.size() - 1);
   const float room = grown.r - grown.l - 2.0f;
-  const Visible_Span span = Scroll_To_Caret(widths, caret, room);
-  const float x0 = grown.l + EDIT_TEXT_INSET + span.shift;
+  const Visible_Part part = Scroll_To_Caret(layout, caret, room);
+  const float x0 = grown.l + EDIT_TEXT_INSET - part.origin;
   const float y = (grown.t + grown.b) * 0.5f - Measure(context, text).height * 0.5f;
 
+  // Only glyphs whole inside the room are shown.
   const Composition composition{editBox.GetCompositionAttributes(),
                                 static_cast<size_t>(std::max(editBox.GetCompositionStart(), 0))};
-  for (size_t run = span.first; run < span.end;) {
-    const uint32_t colour = composition.Colour_At(run);
-    size_t next = run + 1;
-    while (next < span.end && composition.Colour_At(next) == colour) {
-      ++next;
+  for (const Line_layout::Placed_glyph &placed : layout.glyphs) {
+    const auto penX = static_cast<float>(placed.pen_x);
+    if (!placed.glyph->Has_Image() || penX < part.left ||
+        penX + static_cast<float>(placed.advance) > part.left + room) {
+      continue;
     }
-    context.Set_Text_Colour(Colour(colour));
-    context.Print_Plain_Text(static_cast<int32_t>(x0 + widths.Of(span.first, run)), static_cast<int32_t>(y),
-                             std::wstring_view(text).substr(run, next - run));
-    run = next;
+    Colour colour(composition.Colour_At(placed.index));
+    if (layout.opaque) {
+      colour.argb |= 0xFF000000u;
+    }
+    context.Draw_Glyph(placed.glyph->image, static_cast<int32_t>(x0) + placed.x, static_cast<int32_t>(y) + placed.y,
+                       layout.scale_x, layout.scale_y, colour);
   }
 
-  Place_Candidates(editBox, widths, span.first, composition.start);
+  Place_Candidates(editBox, layout, part.left, composition.start);
 
   CPwApplication &application = CPwApplication::Instance();
   if (application.GetFocus() == &editBox && editBox.IsEnabled() && application.GetCaret() != nullptr) {
     const Pixels box = Of(editBox);
-    const float x = x0 + (widths.Of(span.first, text.size()) - widths.Of(caret, text.size()));
+    const float x = x0 + static_cast<float>(layout.carets[caret]);
     application.GetCaret()->Draw(static_cast<int32_t>(x), static_cast<int32_t>(box.t + 1.0f),
                                  static_cast<int32_t>(box.b - box.t), context);
   }

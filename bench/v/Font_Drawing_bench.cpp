@@ -74,6 +74,14 @@ struct Font_engine {
       // Private-use code points no font has, drawn as the missing mark.
       missingLine += static_cast<wchar_t>(0x10FF00 + i % static_cast<int>(GLYPH_COUNT));
     }
+    // Text that is shaped and ordered on every frame it is drawn: Arabic
+    // from the face, Devanagari from an installed font.
+    while (arabicLine.size() < static_cast<size_t>(COLUMNS)) {
+      arabicLine += L"\u0645\u0631\u062D\u0628\u0627 ";
+      devanagariLine += L"\u0928\u092E\u0938\u094D\u0924\u0947 ";
+    }
+    arabicLine.resize(COLUMNS);
+    devanagariLine.resize(COLUMNS);
   }
   ~Font_engine() {
     fonts.reset();
@@ -90,6 +98,8 @@ struct Font_engine {
   std::wstring line;
   std::wstring cjkLine;
   std::wstring missingLine;
+  std::wstring arabicLine;
+  std::wstring devanagariLine;
 };
 
 // Prints the engine's line of the member given on every row.
@@ -134,6 +144,15 @@ void BM_TrueType_Font_Missing_Marks(benchmark::State &state) {
   Print_Frame(state, "Bench.TTF", &Font_engine::missingLine);
 }
 
+// Left-to-right text above costs what it did before lines were shaped;
+// these show what a shaped line costs.
+void BM_TrueType_Font_Shaped_Arabic(benchmark::State &state) {
+  Print_Frame(state, "Bench.TTF", &Font_engine::arabicLine);
+}
+void BM_TrueType_Font_Shaped_Devanagari(benchmark::State &state) {
+  Print_Frame(state, "Bench.TTF", &Font_engine::devanagariLine);
+}
+
 // The reference: the same number of 6 x 12 images blitted at the same
 // places from the bitmap font's own atlas, without laying out any text.
 void BM_Glyph_Sized_Sprites(benchmark::State &state) {
@@ -164,6 +183,8 @@ BENCHMARK(BM_Bitmap_Font_Glyphs);
 BENCHMARK(BM_TrueType_Font_Glyphs);
 BENCHMARK(BM_TrueType_Font_Installed_Font_Glyphs);
 BENCHMARK(BM_TrueType_Font_Missing_Marks);
+BENCHMARK(BM_TrueType_Font_Shaped_Arabic);
+BENCHMARK(BM_TrueType_Font_Shaped_Devanagari);
 BENCHMARK(BM_Glyph_Sized_Sprites);
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "Texture_Files.h"
 
 #include "platform/Window.h"
+#include "v/Font_System/Fallback_faces.h"
 #include "v/Font_System/Font_manager.h"
+#include "v/Font_System/Installed_font.h"
 #include "v/Rasteriser/DirectX_8/Screen_rect.h"
 #include "v/Structures/Draw_context.h"
 #include "v/Structures/Draw_state.h"
@@ -16,6 +18,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 namespace truetype_characters_test {
 
@@ -30,6 +35,8 @@ constexpr const wchar_t *GREEK = L"\u03A9\u03BB";           // Ω λ
 constexpr std::array<wchar_t, 3> CJK = {L'\u6211', L'\u3042', L'\uD55C'};  // 我 あ 한
 constexpr const char *CJK_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 constexpr const char *NO_CJK_FONT = "needs the CJK font scripts/setup installs (fonts-wqy-microhei)";
+constexpr const char *DEVANAGARI_FONT = "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf";
+constexpr const char *NO_DEVANAGARI_FONT = "needs the Devanagari font scripts/setup installs (fonts-lohit-deva)";
 // A private-use code point no font has.
 constexpr wchar_t IN_NO_FONT = static_cast<wchar_t>(0x10FFFD);
 
@@ -63,9 +70,24 @@ class TrueType_Characters_Test : public Driver_Fixture {
     return width;
   }
 
+  Line_layout Layout(const std::wstring &line) {
+    Line_layout layout;
+    font->font->Lay_Out_Line(Draw_state{}, line, layout);
+    return layout;
+  }
+
   Texture_Files files;
   Font_reference *font = nullptr;
 };
+
+// The top of a character's image below the top of a line, as FreeType
+// renders it from the face at the size, standing on the baseline of a face
+// whose ascender is the one given.
+int32_t Image_Top(FT_Face face, const char32_t character, const int32_t size, const int32_t ascender) {
+  EXPECT_EQ(0, FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)));
+  EXPECT_EQ(0, FT_Load_Char(face, character, FT_LOAD_RENDER));
+  return ascender - face->glyph->bitmap_top;
+}
 
 }  // namespace
 
@@ -105,6 +127,75 @@ TEST_F(TrueType_Characters_Test, Characters_The_Face_Lacks_Come_From_An_Installe
     EXPECT_LE(std::abs(glyph->y_offset + glyph->height - baseline), 4);
     EXPECT_GE(glyph->y_offset, -1);
   }
+}
+
+// At 30 pixels the CJK font's ascender is a pixel above DejaVu's: its
+// glyph is placed by DejaVu's, so that both stand on the one baseline.
+TEST_F(TrueType_Characters_Test, A_Fallback_Glyph_Stands_On_The_Baseline_Of_The_Fonts_Own_Face) {
+  if (!Has_Cjk_Font()) {
+    GTEST_SKIP() << NO_CJK_FONT;
+  }
+  constexpr int32_t SIZE = 30;
+  files.Write("Big.TTF", "glyph_width 0\nglyph_height 30\nlocale ANSI\ntypeface Fonts\\DejaVuSans.ttf\n");
+  Font_reference *const big = display->Fonts().Load("Big");
+  ASSERT_NE(nullptr, big);
+  int32_t width = 0;
+  int32_t height = 0;
+  big->font->Measure_Text(Draw_state{}, std::wstring(1, CJK[0]), width, height);
+  const Glyph *const glyph = big->font->Find_Glyph(CJK[0]);
+  ASSERT_NE(nullptr, glyph);
+  std::string error;
+  const std::shared_ptr<Installed_font> own = Installed_font::Acquire("Fonts\\DejaVuSans.ttf", error);
+  const std::shared_ptr<Installed_font> other = Fallback_faces::Acquire()->Face_For(CJK[0], "");
+  ASSERT_NE(nullptr, own) << error;
+  ASSERT_NE(nullptr, other);
+  ASSERT_EQ(0, FT_Set_Pixel_Sizes(own->Face(), 0, SIZE));
+  const auto ownAscender = static_cast<int32_t>(own->Face()->size->metrics.ascender >> 6);
+  ASSERT_EQ(0, FT_Set_Pixel_Sizes(other->Face(), 0, SIZE));
+  ASSERT_NE(ownAscender, static_cast<int32_t>(other->Face()->size->metrics.ascender >> 6))
+      << "the faces must differ for the test to tell";
+  EXPECT_EQ(Image_Top(other->Face(), CJK[0], SIZE, ownAscender), glyph->y_offset);
+}
+
+// Written क then ि, shown ि then क: the consonant's own glyph moves right
+// of the sign, and both are one cluster the caret goes round whole. स्त
+// is a conjunct: no virama shows between its letters.
+TEST_F(TrueType_Characters_Test, A_Vowel_Sign_Written_After_Its_Consonant_Is_Shown_Before_It) {
+  if (!std::filesystem::exists(DEVANAGARI_FONT)) {
+    GTEST_SKIP() << NO_DEVANAGARI_FONT;
+  }
+  const Line_layout ka = Layout(L"\u0915");
+  const Line_layout ki = Layout(L"\u0915\u093F");
+  ASSERT_EQ(1u, ka.glyphs.size());
+  ASSERT_EQ(2u, ki.glyphs.size());
+  EXPECT_EQ(ka.glyphs[0].glyph, ki.glyphs[1].glyph);
+  EXPECT_NE(ka.glyphs[0].glyph, ki.glyphs[0].glyph);
+  EXPECT_EQ(0, ki.glyphs[0].pen_x);
+  EXPECT_GT(ki.glyphs[1].pen_x, 2);
+  EXPECT_EQ((std::vector<int32_t>{0, ki.width / 2, ki.width}), ki.carets);
+  EXPECT_EQ(ki.width, Width(L"\u0915\u093F"));
+  EXPECT_LT(Layout(L"\u0938\u094D\u0924").glyphs.size(), 3u);
+}
+
+// مرحبا is shown from its last letter at the left to its first at the
+// right, its letters in their joined forms; the caret after the last
+// letter typed stands at the left end, and each caret place lies left of
+// the one before.
+TEST_F(TrueType_Characters_Test, Arabic_Is_Joined_And_Shown_Right_To_Left_With_The_Caret_Moving_Left) {
+  const std::wstring word = L"\u0645\u0631\u062D\u0628\u0627";
+  const Line_layout shown = Layout(word);
+  ASSERT_EQ(5u, shown.glyphs.size());
+  for (size_t i = 0; i < shown.glyphs.size(); ++i) {
+    EXPECT_EQ(4 - i, shown.glyphs[i].index);
+    EXPECT_NE(Layout(word.substr(4 - i, 1)).glyphs[0].glyph, shown.glyphs[i].glyph) << "not the lone letter";
+  }
+  ASSERT_EQ(6u, shown.carets.size());
+  EXPECT_EQ(shown.width, shown.carets[0]);
+  EXPECT_EQ(0, shown.carets[5]);
+  for (size_t i = 1; i < shown.carets.size(); ++i) {
+    EXPECT_LT(shown.carets[i], shown.carets[i - 1]) << i;
+  }
+  EXPECT_EQ(shown.width, Width(word));
 }
 
 // Characters beyond the 16 bits of the single-byte and CJK sets too: a
@@ -163,9 +254,12 @@ TEST_F(TrueType_Characters_Test, The_Atlas_Grows_When_Met_Glyphs_Fill_It) {
   const Glyph &capital = *font->font->Find_Glyph('I');
   const uint32_t side = capital.piece.page_width;
   const float left = capital.piece.left;
+  // The block's letters; its combining marks would make the line shaped.
   std::wstring cyrillic;
   for (wchar_t character = 0x0400; character < 0x0500; ++character) {
-    cyrillic.push_back(character);
+    if (character < 0x0483 || character > 0x0489) {
+      cyrillic.push_back(character);
+    }
   }
   Width(cyrillic);
   EXPECT_LT(side, capital.piece.page_width);

@@ -108,6 +108,32 @@ void Base_font::Measure_Text(const Draw_state &state, const std::wstring_view te
   height = static_cast<int32_t>(penY + state.scale_y * static_cast<float>(line_height));
 }
 
+// Each character is its own glyph, left to right; a character's room is
+// what measuring it alone gives, so that the caret's places add up to the
+// measured line.
+void Base_font::Lay_Out_Line(const Draw_state &state, const std::wstring_view line, Line_layout &layout) {
+  layout = Line_layout{};
+  layout.scale_x = state.scale_x;
+  layout.scale_y = state.scale_y;
+  layout.carets.reserve(line.size() + 1);
+  int32_t penX = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    layout.carets.push_back(penX);
+    int32_t width = 0;
+    int32_t height = 0;
+    Measure_Text(state, line.substr(i, 1), width, height);
+    const Glyph *const glyph = Glyph_To_Draw(static_cast<char32_t>(line[i]));
+    if (glyph != nullptr) {
+      const auto x = penX + static_cast<int32_t>(std::trunc(static_cast<float>(glyph->x_offset) * state.scale_x));
+      const auto y = static_cast<int32_t>(std::trunc(static_cast<float>(glyph->y_offset) * state.scale_y));
+      layout.glyphs.push_back({glyph, x, y, penX, width, i});
+    }
+    penX += width;
+  }
+  layout.carets.push_back(penX);
+  layout.width = penX;
+}
+
 void Base_font::Lay_Out(Draw_context *const context, const Draw_state &state, const float x, const float y,
                         const std::wstring_view text, const bool replaceMissing, float &widest,
                         float &penY) const {

@@ -2,6 +2,7 @@
 
 #include "v/Font_System/Glyph.h"
 #include "v/Font_System/Glyph_atlas.h"
+#include "v/Font_System/Line_layout.h"
 
 #include <array>
 #include <cstdint>
@@ -30,6 +31,10 @@ class Base_font {
   // widest line. A font that makes its glyphs as it meets them makes those
   // of the text first.
   virtual void Measure_Text(const Draw_state &state, std::wstring_view text, int32_t &width, int32_t &height);
+  // One line (no line break) as it is shown, with the caret's places; for
+  // drawing it glyph by glyph in the current frame. A font that makes its
+  // glyphs as it meets them makes those of the line first.
+  virtual void Lay_Out_Line(const Draw_state &state, std::wstring_view line, Line_layout &layout);
   virtual void Release_Device_Objects();
   virtual void Recreate_Device_Objects();
 

@@ -1,6 +1,7 @@
 #include "v/Font_System/Fallback_faces.h"
 
 #include "core/Diagnostic_Trace.h"
+#include "core/Printable_Text.h"
 #include "v/Font_System/Font_file_reader.h"
 #include "v/Font_System/Installed_font.h"
 
@@ -8,8 +9,14 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -45,6 +52,61 @@ bool Usable_Fallback(FcPattern *const font) {
   return FcPatternGetBool(font, FC_COLOR, 0, &colour) != FcResultMatch || colour == FcFalse;
 }
 
+// Where the configuration looks for a file named without a folder.
+constexpr const char *SYSTEM_CONFIGURATION_FOLDER = "/etc/fonts";
+
+// A pipe or a device read as the configuration would hold the game for
+// as long as it gives bytes, or for ever when it gives none: a file the
+// environment names must be a plain file. The places the configuration
+// would look in for it are checked in its order; one that does not exist
+// is for the configuration to report.
+bool Named_Configuration_Is_Plain(std::string &named) {
+  const char *const variable = std::getenv("FONTCONFIG_FILE");
+  if (variable == nullptr || *variable == '\0') {
+    return true;
+  }
+  named = variable;
+  std::vector<std::string> candidates;
+  if (named.front() == '/') {
+    candidates.push_back(named);
+  } else if (named.front() == '~') {
+    const char *const home = std::getenv("HOME");
+    candidates.push_back(std::string(home != nullptr ? home : "") + named.substr(1));
+  } else {
+    const char *const path = std::getenv("FONTCONFIG_PATH");
+    std::string_view folders = path != nullptr ? path : "";
+    while (!folders.empty()) {
+      const size_t colon = std::min(folders.find(':'), folders.size());
+      candidates.push_back(std::string(folders.substr(0, colon)) + "/" + named);
+      folders.remove_prefix(std::min(colon + 1, folders.size()));
+    }
+    candidates.push_back(std::string(SYSTEM_CONFIGURATION_FOLDER) + "/" + named);
+  }
+  for (const std::string &candidate : candidates) {
+    struct stat status {};
+    if (::stat(candidate.c_str(), &status) == 0) {
+      return S_ISREG(status.st_mode);
+    }
+  }
+  return true;
+}
+
+_FcConfig *Load_Configuration() {
+  std::string named;
+  if (!Named_Configuration_Is_Plain(named)) {
+    Diagnostic_Trace("Warning: the font configuration FONTCONFIG_FILE names (%s) is no plain file and is not read; "
+                     "characters the game's fonts lack show as boxes\n",
+                     Printable_Text(named).c_str());
+    return nullptr;
+  }
+  _FcConfig *const config = FcInitLoadConfigAndFonts();
+  if (config == nullptr) {
+    Diagnostic_Trace("Warning: the system's font configuration does not load; characters the game's fonts lack "
+                     "show as boxes\n");
+  }
+  return config;
+}
+
 }  // namespace
 
 std::shared_ptr<Fallback_faces> Fallback_faces::Acquire() {
@@ -57,12 +119,7 @@ std::shared_ptr<Fallback_faces> Fallback_faces::Acquire() {
   return made;
 }
 
-Fallback_faces::Fallback_faces() : config(FcInitLoadConfigAndFonts()) {
-  if (config == nullptr) {
-    Diagnostic_Trace("Warning: the system's font configuration does not load; characters the game's fonts lack "
-                     "show as boxes\n");
-  }
-}
+Fallback_faces::Fallback_faces() : config(Load_Configuration()) {}
 
 Fallback_faces::~Fallback_faces() {
   for (auto &[language, order] : orders) {

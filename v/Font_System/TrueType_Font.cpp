@@ -4,6 +4,7 @@
 #include "v/Font_System/Fallback_faces.h"
 #include "v/Font_System/Font_file_reader.h"
 #include "v/Font_System/Installed_font.h"
+#include "v/Font_System/Text_runs.h"
 #include "v/Rasteriser/DirectX_8/DirectX_8_Driver.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/Screen_rect.h"
@@ -13,6 +14,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <hb.h>
 
 #include <algorithm>
 #include <array>
@@ -66,7 +68,11 @@ Truetype_font::Truetype_font(Display_system &display, const std::string &fileNam
   Finish_Glyphs();
 }
 
-Truetype_font::~Truetype_font() = default;
+Truetype_font::~Truetype_font() {
+  for (const Shaping_face &shaping : shapingFaces) {
+    hb_font_destroy(shaping.shaper);
+  }
+}
 
 bool Truetype_font::Read_Description(const std::string &fileName) {
   Random_access_file file;
@@ -119,10 +125,14 @@ bool Truetype_font::Render_Glyph(const char32_t code) {
          Render_From(other->Face(), code);
 }
 
-// The glyph stands on the typeface's baseline whichever face drew it.
 bool Truetype_font::Render_From(FT_Face face, const char32_t code) {
   const FT_UInt index = FT_Get_Char_Index(face, code);
-  if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) {
+  return index != 0 && Render_Index(face, index, code);
+}
+
+// The glyph stands on the typeface's baseline whichever face drew it.
+bool Truetype_font::Render_Index(FT_Face face, const uint32_t index, const char32_t key) {
+  if (FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) {
     return false;
   }
   const int32_t ascender = static_cast<int32_t>(installed->Face()->size->metrics.ascender >> 6);
@@ -143,7 +153,7 @@ bool Truetype_font::Render_From(FT_Face face, const char32_t code) {
   const Bitmap *const shown = drawn ? &image : nullptr;
   const int32_t x = drawn ? slot->bitmap_left : 0;
   const int32_t y = drawn ? ascender - slot->bitmap_top : 0;
-  return Add_Glyph_To_Atlas(code, shown, x, y, advance, 0);
+  return Add_Glyph_To_Atlas(key, shown, x, y, advance, 0);
 }
 
 // As tall as a capital and half an em wide, outlined a sixteenth of the
@@ -206,8 +216,11 @@ void Truetype_font::Draw_Text(Draw_context &context, const Draw_state &state, co
   if (textLeft >= right || textTop >= bottom) {
     return;
   }
-  Meet_Characters(text);
-  Update_Atlas();
+  const bool shaped = Text_runs::Needs_Shaping(text);
+  if (!shaped) {
+    Meet_Characters(text);
+    Update_Atlas();
+  }
   // Glyphs are cut to the text's rectangle by drawing them into a viewport
   // of just that rectangle.
   const int32_t oldLeft = static_cast<int32_t>(driver->Viewport_Left());
@@ -219,6 +232,11 @@ void Truetype_font::Draw_Text(Draw_context &context, const Draw_state &state, co
   driver->Set_Viewport_Rect(Pixel_Rect(textLeft, textTop, right - textLeft, bottom - textTop, minDepth, maxDepth));
   Colour colour = state.colour;
   colour.argb |= 0xFF000000u;
+  if (shaped) {
+    Draw_Shaped(context, text, colour);
+    driver->Set_Viewport_Rect(Pixel_Rect(oldLeft, oldTop, oldWidth, oldHeight, minDepth, maxDepth));
+    return;
+  }
   int32_t penX = 0;
   int32_t penY = 0;
   for (const wchar_t character : text) {
@@ -244,9 +262,27 @@ void Truetype_font::Draw_Text(Draw_context &context, const Draw_state &state, co
 
 void Truetype_font::Measure_Text(const Draw_state &state, const std::wstring_view text, int32_t &width,
                                  int32_t &height) {
+  if (Text_runs::Needs_Shaping(text)) {
+    Measure_Shaped(text, width, height);
+    return;
+  }
   Meet_Characters(text);
   Draw_state unscaled = state;
   unscaled.scale_x = 1.0f;
   unscaled.scale_y = 1.0f;
   Base_font::Measure_Text(unscaled, text, width, height);
+}
+
+void Truetype_font::Lay_Out_Line(const Draw_state &state, const std::wstring_view line, Line_layout &layout) {
+  if (Text_runs::Needs_Shaping(line)) {
+    Shape_Line(line, layout);
+  } else {
+    Meet_Characters(line);
+    Draw_state unscaled = state;
+    unscaled.scale_x = 1.0f;
+    unscaled.scale_y = 1.0f;
+    Base_font::Lay_Out_Line(unscaled, line, layout);
+  }
+  layout.opaque = true;
+  Update_Atlas();
 }

@@ -114,6 +114,15 @@ void Draw_context::Measure_Plain_Text(float &width, float &height, const std::ws
   height = static_cast<float>(pixelHeight) / static_cast<float>(driver->Screen_Height());
 }
 
+void Draw_context::Lay_Out_Plain_Line(const std::wstring_view line, Line_layout &layout) {
+  layout = Line_layout{};
+  if (state == nullptr || state->font == nullptr) {
+    layout.carets.assign(1, 0);
+    return;
+  }
+  state->font->font->Lay_Out_Line(*state, line.substr(0, MAX_TEXT), layout);
+}
+
 void Draw_context::Draw_Line(const float x, const float y, const float dx, const float dy, const Colour colour) {
   if (Rasteriser_driver *const driver = Driver()) {
     driver->Draw_Line_Clipped(x, y, dx, dy, colour, colour);

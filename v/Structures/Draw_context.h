@@ -10,6 +10,7 @@ class Display_system;
 class Rasteriser_driver;
 struct Draw_state;
 struct Font_reference;
+struct Line_layout;
 struct Screen_rect;
 struct Sprite;
 struct Sprite_image;
@@ -48,6 +49,9 @@ class Draw_context {
   // Width and height as fractions of the screen; 0 and 0 without a font.
   void Measure_Text(float &width, float &height, const wchar_t *format, ...);
   void Measure_Plain_Text(float &width, float &height, std::wstring_view text);
+  // One line with the view's font as it is shown, in pixels, for drawing
+  // glyph by glyph with Draw_Glyph in this frame; empty without a font.
+  void Lay_Out_Plain_Line(std::wstring_view line, Line_layout &layout);
 
   void Draw_Line(float x, float y, float dx, float dy, Colour colour);
   void Draw_Line_Points(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Colour colour);

@@ -3,6 +3,7 @@
 #include "platform/Render_System.h"
 #include "v/Particle_system/Manager.h"
 #include "platform/Window.h"
+#include "v/Font_System/Fallback_faces.h"
 #include "v/Rasteriser/DirectX_8/Display_system.h"
 #include "v/Rasteriser/DirectX_8/Driver_search.h"
 #include "v/Rasteriser/DirectX_8/Engine_options.h"
@@ -42,6 +43,7 @@ constexpr const char *ENUMERATIONS_FILE = "enumerations.txt";
 Game_interface::Game_interface(Engine_options &options_, System_services &services_,
                                std::unique_ptr<platform::Render_System> system)
     : V_interface(options_, services_),
+      fallbackFaces(Fallback_faces::Acquire()),
       particleManager(std::make_unique<Particle_system::Manager>(*this)),
       randomGenerators{Lcg_Random(FACADE_RANDOM_SEED), Lcg_Random(FACADE_RANDOM_SEED)} {
   display = std::make_unique<Display_system>(options, services, std::move(system));

@@ -16,6 +16,7 @@ struct Window_Message;
 
 class Bitmap;
 class Camera;
+class Fallback_faces;
 class Driver_dynamic_texture;
 class Game_view;
 class Graphics_settings;
@@ -154,6 +155,10 @@ class Game_interface : public V_interface {
   bool Windowed_Mode(uint32_t width, uint32_t height);
 
   bool shutDown = false;
+  // The system's fonts are looked up once, before the first frame, and kept
+  // for the program's life: reading the configuration inside a frame would
+  // hold the frame up for as long as the reading takes.
+  std::shared_ptr<Fallback_faces> fallbackFaces;
   Scene_drawer sceneDrawer;
   std::list<std::unique_ptr<Viewport>> viewports;
   std::unique_ptr<Viewport> overlayViewport;

@@ -82,8 +82,10 @@ bool Light(const uint32_t pixel) {
 // the profile the chosen words name: candidates of any language, shown
 // after being sent hidden, labelled, on pages of twelve and of 2^31-1
 // rows, with line breaks; a million letters composed, a flood of updates,
-// a marked part, a key typed while composing, a commit after the focus
-// left. The runs wait mostly on their daemons: they run side by side, eight at a time.
+// a marked part, a key typed while composing, a key answered late, a
+// commit after the focus left, the daemon killed, restarted, and answering
+// the first calls late. The runs
+// wait mostly on their daemons: they run side by side, eight at a time.
 TEST(Input_Method_Program, What_The_Input_Method_Composes_And_Offers_Becomes_The_Typed_Name) {
   if (!Has_Tools()) {
     GTEST_SKIP() << "needs dbus-run-session, ibus-daemon and python3's IBus bindings (scripts/setup installs them)";
@@ -96,7 +98,7 @@ TEST(Input_Method_Program, What_The_Input_Method_Composes_And_Offers_Becomes_The
       {"glyphs", "input_method_unusual.txt", "ni"},
       {"long", "input_method_unusual.txt", "ni"},
       {"kill", "input_method_lost.txt", "AbaZ"},
-      {"stall", "input_method_stall.txt", "aZ"},
+      {"stall", "input_method_stall.txt", "abZ"},
       {"vietnamese", nullptr, "Vit", "V I", "Vit"},
       {"hidden", "input_method_choose_by_key.txt", "Nio"},
       {"flood", "input_method_choose_by_key.txt", "Nio"},
@@ -108,6 +110,8 @@ TEST(Input_Method_Program, What_The_Input_Method_Composes_And_Offers_Becomes_The
       {"styled", "input_method_styled.txt", "ni"},
       {"none", "input_method_typed_while_composing.txt", "1"},
       {"late", "input_method_late_commit.txt", "z"},
+      {"restart", "input_method_restart.txt", "abback"},
+      {"firstlate", "input_method_first_late.txt", "backab"},
   };
   constexpr size_t COUNT = std::size(cases);
   std::array<Temp_Directory, COUNT> areas;
@@ -133,8 +137,13 @@ TEST(Input_Method_Program, What_The_Input_Method_Composes_And_Offers_Becomes_The
     EXPECT_TRUE(std::filesystem::exists(area / "saved" / "Users" / (std::string(c.profile) + ".usr"))) << run.output;
     EXPECT_NE(std::string::npos, run.output.find(DESKTOP_TRACE)) << run.output;
     const std::string mode = c.mode;
-    // Losing the daemon is told, and typing goes on without it.
-    EXPECT_EQ(mode == "kill", run.output.find(SDL_TRACE) != std::string::npos) << run.output;
+    // Losing the daemon is told, and typing goes on without it until it
+    // comes back.
+    const bool regained = mode == "restart" || mode == "firstlate";
+    EXPECT_EQ(mode == "kill" || regained, run.output.find(SDL_TRACE) != std::string::npos) << run.output;
+    if (regained) {
+      EXPECT_NE(std::string::npos, run.output.find(DESKTOP_TRACE, run.output.find(SDL_TRACE))) << run.output;
+    }
     // So is a commit nothing typed in the focused box asked for.
     EXPECT_EQ(mode == "late", run.output.find(LATE_COMMIT) != std::string::npos) << run.output;
     if (mode == "styled") {

@@ -97,6 +97,20 @@ TEST(Keyboard_Layout_Program, Real_Keys_Type_What_The_Layout_Gives_With_And_With
       {"de", "forward", "shift+a d x BackSpace dead_circumflex a", "Ad\u00E2"},
       // SDL's text events on the US layout, with a daemon that never answers.
       {"us", "silent", "shift+a d a space shift+9 2 shift+0 TERM", "Ada (2)"},
+      // The engine reads each key's place from its code: German z and y
+      // trade places with the US letters it types.
+      {"de", "keycodes", "z y a", "yza"},
+      // What the engine commits comes before the key it then passes back
+      // (Space not taken, "." forwarded).
+      {"us", "commitfirst", "n a space m o period p Return", "na mo.p"},
+      // Keys answered half a second late are typed once, in order.
+      {"us", "slow", "n i space", "ni"},
+      // A key unanswered past the game's bound gives the daemon up: it and
+      // the keys behind it are typed as plain keys, and the late commit is
+      // lost with the daemon.
+      {"us", "stuck", "a b space x c d", "abxcd"},
+      // A commit no key asked for lands in the box holding the focus.
+      {"us", "nokey", "a b space", "wab"},
   };
   constexpr size_t COUNT = std::size(cases);
   std::array<Temp_Directory, COUNT> areas;
@@ -121,7 +135,7 @@ TEST(Keyboard_Layout_Program, Real_Keys_Type_What_The_Layout_Gives_With_And_With
     }
     const bool desktop = source != "none" && source != "silent";
     EXPECT_EQ(desktop, run.output.find(DESKTOP_TRACE) != std::string::npos) << run.output;
-    EXPECT_EQ(!desktop, run.output.find(SDL_TRACE) != std::string::npos) << run.output;
+    EXPECT_EQ(!desktop || source == "stuck", run.output.find(SDL_TRACE) != std::string::npos) << run.output;
     if (source == "forward") {
       // The caret of the empty box, then after each of the three characters
       // standing at the end of the typing.

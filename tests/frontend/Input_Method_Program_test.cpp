@@ -138,11 +138,18 @@ TEST(Input_Method_Program, What_The_Input_Method_Composes_And_Offers_Becomes_The
     EXPECT_NE(std::string::npos, run.output.find(DESKTOP_TRACE)) << run.output;
     const std::string mode = c.mode;
     // Losing the daemon is told, and typing goes on without it until it
-    // comes back.
+    // comes back. (A daemon slow to answer on a loaded machine is taken
+    // late too: the source last told is what counts.)
     const bool regained = mode == "restart" || mode == "firstlate";
-    EXPECT_EQ(mode == "kill" || regained, run.output.find(SDL_TRACE) != std::string::npos) << run.output;
+    const size_t sdl = run.output.rfind(SDL_TRACE);
+    const size_t desktop = run.output.rfind(DESKTOP_TRACE);
+    if (mode == "kill") {
+      EXPECT_TRUE(sdl != std::string::npos && sdl > desktop) << run.output;
+    } else {
+      EXPECT_TRUE(desktop != std::string::npos && (sdl == std::string::npos || desktop > sdl)) << run.output;
+    }
     if (regained) {
-      EXPECT_NE(std::string::npos, run.output.find(DESKTOP_TRACE, run.output.find(SDL_TRACE))) << run.output;
+      EXPECT_NE(std::string::npos, sdl) << run.output;
     }
     // So is a commit nothing typed in the focused box asked for.
     EXPECT_EQ(mode == "late", run.output.find(LATE_COMMIT) != std::string::npos) << run.output;

@@ -109,10 +109,11 @@ class TestEngine(IBus.Engine):
 
     def do_focus_out(self):
         if MODE == "late" and self.composed:
-            # Committed after the focus left; the file says it has gone.
+            # Committed after the focus left; the file says the daemon has
+            # passed it on (its answer to a call made after it comes after).
             composed, self.composed = self.composed, ""
             self.commit_text(IBus.Text.new_from_string(composed))
-            IBUS_BUS.get_connection().flush_sync(None)
+            IBUS_BUS.get_global_engine()
             with open("late-committed", "w") as done:
                 done.write("committed\n")
             self.late = True
@@ -193,19 +194,18 @@ def main():
     global IBUS_BUS
     IBus.init()
     bus = IBUS_BUS = IBus.Bus()
-    if MODE == "restarted":
+    if MODE == "restarted" and not bus.is_connected():
         # The daemon comes back at the same address within seconds.
-        for _ in range(300):
-            if bus.is_connected():
-                break
-            time.sleep(0.1)
-            bus = IBUS_BUS = IBus.Bus()
+        waiting = GLib.MainLoop()
+        bus.connect("connected", lambda *_: waiting.quit())
+        GLib.timeout_add(60000, waiting.quit)
+        waiting.run()
     if not bus.is_connected():
         sys.exit("test engine: no input-method daemon")
     loop = GLib.MainLoop()
     if MODE == "restart":
         # The daemon restarting ends this engine: it starts again beside it.
-        bus.connect("disconnected", lambda *_: os.execv(sys.executable, [sys.executable, sys.argv[0], "restarted",
+        bus.connect("disconnected", lambda *_: os.execv("/usr/bin/python3", ["/usr/bin/python3", sys.argv[0], "restarted",
                                                                         READY_FILE + ".again"]))
     else:
         bus.connect("disconnected", lambda *_: loop.quit())
@@ -253,7 +253,8 @@ class ForwardingEngine(IBus.Engine):
 #   "commitfirst" commits the composition before it answers Space (not
 #               taken) and before it forwards "." (taken);
 #   "slow"      answers every key half a second late;
-#   "stuck"     answers "x" long after the game stops waiting, then commits;
+#   "stuck"     answers "x" long after the game stops waiting, then commits
+#               (and makes the file "late-sent");
 #   "nokey"     commits "w" with no key, once the game tells the caret after
 #               a focus-in (as an engine typing from a window of its own);
 #   "restart"   restarts the daemon at the key 0 and comes back with it,
@@ -307,6 +308,9 @@ class ProtocolEngine(IBus.Engine):
         if MODE == "stuck" and keyval == IBus.KEY_x:
             time.sleep(STUCK_SECONDS)
             self.commit_text(IBus.Text.new_from_string("LATE"))
+            IBUS_BUS.get_global_engine()
+            with open("late-sent", "w") as sent:
+                sent.write("sent\n")
             return True
         if MODE == "restart" and keyval == IBus.KEY_0:
             GLib.idle_add(lambda: IBUS_BUS.exit(True) and False)

@@ -78,11 +78,13 @@ while True:
     case $source in
       xkb:*|m17n:*|hangul)
         tries=0
-        until ibus engine "$source" >"$work/engine.log" 2>&1 || [ $tries -ge 50 ]; do
+        # An engine that cannot start (ibus-hangul without its settings
+        # service) holds the call: each try is bounded.
+        until timeout 10 ibus engine "$source" >"$work/engine.log" 2>&1 || [ $tries -ge 20 ]; do
           sleep 0.2
           tries=$((tries + 1))
         done
-        [ "$(ibus engine 2>/dev/null)" = "$source" ] || give_up "IBus has no engine $source"
+        [ "$(timeout 10 ibus engine 2>/dev/null)" = "$source" ] || give_up "IBus has no engine $source"
         ;;
       *)
         /usr/bin/python3 "$here/test_engine.py" "$source" "$work/ready" >"$work/engine.log" 2>&1 &

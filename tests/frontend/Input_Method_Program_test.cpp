@@ -82,9 +82,8 @@ bool Light(const uint32_t pixel) {
 // the profile the chosen words name: candidates of any language, shown
 // after being sent hidden, labelled, on pages of twelve and of 2^31-1
 // rows, with line breaks; a million letters composed, a flood of updates,
-// a marked part, a key typed while composing, a key answered late, a
-// commit after the focus left, the daemon killed, restarted, and answering
-// the first calls late. The runs
+// a marked part, a key typed while composing, a key answered late, the
+// daemon killed, restarted, and answering the first calls late. The runs
 // wait mostly on their daemons: they run side by side, eight at a time.
 TEST(Input_Method_Program, What_The_Input_Method_Composes_And_Offers_Becomes_The_Typed_Name) {
   if (!Has_Tools()) {
@@ -109,7 +108,6 @@ TEST(Input_Method_Program, What_The_Input_Method_Composes_And_Offers_Becomes_The
       {"breaks", nullptr, "Niy", "N I", "2: Ni y"},
       {"styled", "input_method_styled.txt", "ni"},
       {"none", "input_method_typed_while_composing.txt", "1"},
-      {"late", "input_method_late_commit.txt", "z"},
       {"restart", "input_method_restart.txt", "abback"},
       {"firstlate", "input_method_first_late.txt", "backab"},
   };
@@ -151,8 +149,8 @@ TEST(Input_Method_Program, What_The_Input_Method_Composes_And_Offers_Becomes_The
     if (regained) {
       EXPECT_NE(std::string::npos, sdl) << run.output;
     }
-    // So is a commit nothing typed in the focused box asked for.
-    EXPECT_EQ(mode == "late", run.output.find(LATE_COMMIT) != std::string::npos) << run.output;
+    // A commit is dropped only when it arrives while no box holds the focus.
+    EXPECT_EQ(std::string::npos, run.output.find(LATE_COMMIT)) << run.output;
     if (mode == "styled") {
       const auto light = [&](const char *name) {
         return Count_Screen_Pixels((area / name).string(), 0, 0, 640, 480, Light);

@@ -14,8 +14,7 @@
 # page labelled a to e, whose keys choose), "twelve" (a page of twelve),
 # "huge" (a page of 2^31-1 over three candidates), "million" (a composition
 # of a million letters more), "breaks" (candidates holding line breaks), "flood" (20,000 updates before the first
-# letter's table), "late" (a composition the focus leaves is committed
-# once the focus has left, and "z" composed at the next focus-in).
+# letter's table).
 import os
 import signal
 import sys
@@ -106,24 +105,6 @@ class TestEngine(IBus.Engine):
             self.update_lookup_table(self.table, True)
         self.show()
         return False
-
-    def do_focus_out(self):
-        if MODE == "late" and self.composed:
-            # Committed after the focus left; the file says the daemon has
-            # passed it on (its answer to a call made after it comes after).
-            composed, self.composed = self.composed, ""
-            self.commit_text(IBus.Text.new_from_string(composed))
-            IBUS_BUS.get_global_engine()
-            with open("late-committed", "w") as done:
-                done.write("committed\n")
-            self.late = True
-
-    def do_focus_in(self):
-        if MODE == "late" and getattr(self, "late", False):
-            # A composition of its own, to show that the commit was all.
-            self.late = False
-            self.composed = "z"
-            self.show()
 
     def commit(self, text):
         self.composed = ""

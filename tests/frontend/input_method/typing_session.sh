@@ -79,12 +79,15 @@ while True:
       xkb:*|m17n:*|hangul)
         tries=0
         # An engine that cannot start (ibus-hangul without its settings
-        # service) holds the call: each try is bounded.
-        until timeout 10 ibus engine "$source" >"$work/engine.log" 2>&1 || [ $tries -ge 20 ]; do
+        # service) holds the call: a try at one is bounded.
+        bound=
+        most=50
+        case $source in xkb:*) ;; *) bound="timeout 30" most=3 ;; esac
+        until $bound ibus engine "$source" >"$work/engine.log" 2>&1 || [ $tries -ge $most ]; do
           sleep 0.2
           tries=$((tries + 1))
         done
-        [ "$(timeout 10 ibus engine 2>/dev/null)" = "$source" ] || give_up "IBus has no engine $source"
+        [ "$($bound ibus engine 2>/dev/null)" = "$source" ] || give_up "IBus has no engine $source"
         ;;
       *)
         /usr/bin/python3 "$here/test_engine.py" "$source" "$work/ready" >"$work/engine.log" 2>&1 &

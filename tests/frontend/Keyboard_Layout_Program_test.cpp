@@ -146,9 +146,9 @@ TEST(Keyboard_Layout_Program, Real_Keys_Type_What_The_Layout_Gives_With_And_With
     const bool lastDesktop = desktopTold != std::string::npos && (sdlTold == std::string::npos || desktopTold > sdlTold);
     EXPECT_EQ(desktop && source != "stuck", lastDesktop) << run.output;
     if (source == "forward") {
-      // The caret of the empty box, then after each of the three characters
-      // standing at the end of the typing.
-      EXPECT_GE(Caret_Columns(area / "caret.txt").size(), 4u) << run.output;
+      // The caret of the empty box, then where the typing left it (keys
+      // handled within one frame move it once).
+      EXPECT_GE(Caret_Columns(area / "caret.txt").size(), 2u) << run.output;
     }
   }
 }

@@ -487,18 +487,23 @@ void Ibus_Connection::Ask_Language(const int32_t timeoutMs) {
   }
 }
 
-void Ibus_Connection::Pump() {
+bool Ibus_Connection::Pump() {
   state->Adopt_If_Made();
+  bool drained = true;
   if (state->bus != nullptr) {
     // Bounded: a flood of messages is taken over the next passes.
-    for (int32_t i = 0; i < 256 && g_main_context_iteration(nullptr, FALSE) != FALSE; ++i) {
+    int32_t i = 0;
+    while (i < 256 && g_main_context_iteration(nullptr, FALSE) != FALSE) {
+      ++i;
     }
+    drained = i < 256;
   }
   state->Flush();
   while (!state->arrived.empty()) {
     events.push_back(std::move(state->arrived.front()));
     state->arrived.pop_front();
   }
+  return drained;
 }
 
 }  // namespace platform

@@ -84,8 +84,9 @@ class Ibus_Connection {
   // Asks for the engine's language (a Language event).
   void Ask_Language(int32_t timeoutMs);
 
-  // Runs what arrived; then the events in order of arrival.
-  void Pump();
+  // Runs what arrived; then the events in order of arrival. False when a
+  // flood left more to run at the next pass.
+  bool Pump();
   std::deque<Ibus_Event> &Events() { return events; }
 
   // Modifier bits of a key's state.

@@ -372,7 +372,9 @@ void Input_Method::Translate_Events() {
   if (connection == nullptr) {
     return;
   }
-  connection->Pump();
+  // A key is overdue only while nothing more waits to be read: its answer
+  // may stand behind a flood the passes take a part at a time.
+  drained = connection->Pump();
   std::deque<Ibus_Event> &events = connection->Events();
   while (!events.empty()) {
     const Ibus_Event event = std::move(events.front());
@@ -488,6 +490,9 @@ void Input_Method::Type_Passed_Back(const Window_Message &key) {
 
 bool Input_Method::Next(Window_Message &out) {
   Translate_Events();
+  if (!held.empty() && !drained) {
+    held.front().sentMs = Now_Ms();
+  }
   if (!held.empty() && Now_Ms() - held.front().sentMs >= static_cast<uint64_t>(KEY_ANSWER_MS) &&
       connection != nullptr) {
     std::fprintf(stderr, "input method: a key unanswered for %d ms gives the daemon up; typing goes on without it\n",

@@ -127,6 +127,7 @@ class Input_Method {
   // Keys sent and not yet released, in the order they were typed.
   std::deque<Held> held;
   std::deque<Window_Message> ready;
+  bool drained = true;
   uint64_t nextSerial = 1;
   bool shiftDown = false;
   bool controlDown = false;

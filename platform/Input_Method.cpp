@@ -372,10 +372,12 @@ void Input_Method::Translate_Events() {
   if (connection == nullptr) {
     return;
   }
-  // A key is overdue only while nothing more waits to be read: its answer
-  // may stand behind a flood the passes take a part at a time.
+  // A key is overdue only while the daemon is silent: its answer may stand
+  // behind a flood the passes take a part at a time, or that the engine
+  // is still sending.
   drained = connection->Pump();
   std::deque<Ibus_Event> &events = connection->Events();
+  drained = drained && events.empty();
   while (!events.empty()) {
     const Ibus_Event event = std::move(events.front());
     events.pop_front();

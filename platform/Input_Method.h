@@ -30,7 +30,7 @@ class Input_Method {
   // leaves unanswered this long (far longer than a busy machine takes)
   // gives the daemon up: the keys held are the game's, typed as plain keys,
   // and nothing the daemon sends later lands.
-  static constexpr int32_t KEY_ANSWER_MS = 4000;
+  static constexpr int32_t KEY_ANSWER_MS = 10000;
   // Each wait at the first text field: for the daemon, then for the input
   // context. An answer that comes later is taken then.
   static constexpr int32_t CONNECT_MS = 1000;

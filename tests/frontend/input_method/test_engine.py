@@ -314,7 +314,7 @@ class ProtocolEngine(IBus.Engine):
 
 
 # Longer than the game waits for a key's answer.
-STUCK_SECONDS = 6
+STUCK_SECONDS = 12
 PROTOCOL_MODES = ("keycodes", "commitfirst", "slow", "stuck", "nokey", "restart", "restarted", "firstlate")
 ENGINE_TYPES = {"forward": "QuellvaneForwardingEngine"}
 ENGINE_TYPES.update({mode: "QuellvaneProtocolEngine" for mode in PROTOCOL_MODES})

@@ -316,6 +316,8 @@ bool CPwApplication::Dispatch_Window_Message(const platform::Window_Message &mes
       return true;
     case Window_Message_Code::Input_Language:
       Ime::Instance().Set_Engine_Language(message.text);
+      // Told at each focus-in, also when the daemon came back.
+      Ime::Instance().Report_Source();
       return true;
     case Window_Message_Code::Mouse_Move:
       return OnMessage(WM_MOUSEMOVE, flags, 0);

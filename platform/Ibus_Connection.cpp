@@ -37,20 +37,21 @@ std::u32string Text_Of(IBusText *text) {
   return text != nullptr ? To_Utf32(ibus_text_get_text(text)) : std::u32string();
 }
 
-// The bus of the daemon the environment names, or null when none answered
-// within the time. Making it waits on the daemon without a limit, so that
-// happens on a thread of its own: a daemon that accepts and never answers
-// (hung, or stopped) holds only that thread, which lets the bus go when it
-// comes too late.
-IBusBus *Bus_Within(const int32_t timeoutMs) {
-  struct Handoff {
-    std::mutex mutex;
-    std::condition_variable made;
-    IBusBus *bus = nullptr;
-    bool finished = false;
-    bool abandoned = false;
-  };
-  const auto handoff = std::make_shared<Handoff>();
+// The bus of the daemon the environment names, made on a thread of its own:
+// making it waits on the daemon without a limit, and a daemon that accepts
+// and never answers (hung, or stopped) holds only that thread. The bus is
+// taken whenever it comes; one that comes after the program has gone is
+// let go by the thread.
+struct Bus_Handoff {
+  std::mutex mutex;
+  std::condition_variable made;
+  IBusBus *bus = nullptr;
+  bool finished = false;
+  bool abandoned = false;
+};
+
+std::shared_ptr<Bus_Handoff> Start_Bus() {
+  const auto handoff = std::make_shared<Bus_Handoff>();
   std::thread([handoff] {
     IBusBus *const bus = ibus_bus_new();
     const std::lock_guard<std::mutex> lock(handoff->mutex);
@@ -62,13 +63,16 @@ IBusBus *Bus_Within(const int32_t timeoutMs) {
     handoff->finished = true;
     handoff->made.notify_one();
   }).detach();
-  std::unique_lock<std::mutex> lock(handoff->mutex);
-  if (!handoff->made.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return handoff->finished; })) {
-    handoff->abandoned = true;
-    g_warning("input method: the daemon did not answer within %d ms; typing goes on without it", timeoutMs);
-    return nullptr;
-  }
-  return handoff->bus;
+  return handoff;
+}
+
+// The bus once made, waiting at most the time given; null meanwhile.
+IBusBus *Bus_Within(Bus_Handoff &handoff, const int32_t timeoutMs) {
+  std::unique_lock<std::mutex> lock(handoff.mutex);
+  handoff.made.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return handoff.finished; });
+  IBusBus *const bus = handoff.bus;
+  handoff.bus = nullptr;
+  return bus;
 }
 
 // Far more candidates than any input method offers: a larger table is cut
@@ -82,30 +86,66 @@ constexpr guint MAX_LABELS = 100;
 
 // The libibus objects, shared with the callbacks that may outlive the
 // connection (they hold it weakly).
-struct Ibus_Connection::Glib_State {
+struct Ibus_Connection::Glib_State : std::enable_shared_from_this<Glib_State> {
   IBusBus *bus = nullptr;
+  std::shared_ptr<Bus_Handoff> handoff;
   IBusInputContext *context = nullptr;
   GCancellable *cancellable = nullptr;
   std::deque<Ibus_Event> arrived;
-  bool lost = false;
   bool creating = false;
+  // Connect waits for the context: one made meanwhile needs no Ready event.
+  bool awaited = false;
 
   ~Glib_State() {
+    if (handoff != nullptr) {
+      const std::lock_guard<std::mutex> lock(handoff->mutex);
+      handoff->abandoned = true;
+      if (handoff->bus != nullptr) {
+        g_object_unref(handoff->bus);
+        handoff->bus = nullptr;
+      }
+    }
     if (cancellable != nullptr) {
       g_cancellable_cancel(cancellable);
+      g_object_unref(cancellable);
     }
-    if (context != nullptr) {
-      g_signal_handlers_disconnect_by_data(context, this);
-      g_object_unref(context);
-    }
+    Drop_Context();
     if (bus != nullptr) {
       g_signal_handlers_disconnect_by_data(bus, this);
       g_object_unref(bus);
     }
-    if (cancellable != nullptr) {
-      g_object_unref(cancellable);
+  }
+
+  void Drop_Context() {
+    if (context != nullptr) {
+      g_signal_handlers_disconnect_by_data(context, this);
+      g_object_unref(context);
+      context = nullptr;
     }
   }
+
+  // Takes the bus once its thread has made it.
+  void Adopt(IBusBus *const made) {
+    bus = made;
+    handoff.reset();
+    cancellable = g_cancellable_new();
+    g_signal_connect(bus, "disconnected", G_CALLBACK(On_Disconnected), this);
+    g_signal_connect(bus, "connected", G_CALLBACK(On_Connected), this);
+  }
+
+  void Adopt_If_Made() {
+    if (bus == nullptr && handoff != nullptr) {
+      if (IBusBus *const made = Bus_Within(*handoff, 0)) {
+        Adopt(made);
+        Create_Context(CREATE_MS);
+      }
+    }
+  }
+
+  // What a context made without anyone waiting may take.
+  static constexpr int32_t CREATE_MS = 5000;
+
+  void Create_Context(const int32_t timeoutMs);
 
   // What the input method last sent, shown or not. Updates between two
   // other events are told once, as they stand at the second (or at the end
@@ -245,14 +285,18 @@ struct Ibus_Connection::Glib_State {
     static_cast<Glib_State *>(data)->Push(std::move(event));
   }
 
+  // The daemon went: its context with it. The bus waits for it to come
+  // back.
   static void On_Disconnected(IBusBus *, gpointer data) {
     auto *const self = static_cast<Glib_State *>(data);
-    if (!self->lost) {
-      self->lost = true;
-      Ibus_Event event;
-      event.kind = Ibus_Event::Kind::Lost;
-      self->Push(std::move(event));
+    if (self->context != nullptr) {
+      self->Drop_Context();
+      self->Push(Event_Of(Ibus_Event::Kind::Lost));
     }
+  }
+
+  static void On_Connected(IBusBus *, gpointer data) {
+    static_cast<Glib_State *>(data)->Create_Context(CREATE_MS);
   }
 
   // Async answers carry a weak hold on the state, freed with the answer.
@@ -264,9 +308,14 @@ struct Ibus_Connection::Glib_State {
         ibus_bus_create_input_context_async_finish(IBUS_BUS(source), result, nullptr);
     if (const std::shared_ptr<Glib_State> self = hold->lock()) {
       self->creating = false;
-      self->context = context;
-      if (context != nullptr) {
+      if (context != nullptr && self->context == nullptr) {
+        self->context = context;
         self->Attach();
+        if (!self->awaited) {
+          self->Push(Event_Of(Ibus_Event::Kind::Ready));
+        }
+      } else if (context != nullptr) {
+        g_object_unref(context);
       }
     } else if (context != nullptr) {
       g_object_unref(context);
@@ -331,48 +380,71 @@ struct Ibus_Connection::Glib_State {
   }
 };
 
+void Ibus_Connection::Glib_State::Create_Context(const int32_t timeoutMs) {
+  if (bus == nullptr || context != nullptr || creating || !ibus_bus_is_connected(bus)) {
+    return;
+  }
+  creating = true;
+  ibus_bus_create_input_context_async(bus, "Quellvane", timeoutMs, cancellable, On_Created, new Hold(weak_from_this()));
+}
+
 Ibus_Connection::Ibus_Connection() : state(std::make_shared<Glib_State>()) {}
 
 Ibus_Connection::~Ibus_Connection() = default;
 
 bool Ibus_Connection::Connect(const int32_t timeoutMs) {
   // Bounded waits, one for the bus and one for the context: the program
-  // cannot choose its text source before the answers.
-  if (state->bus == nullptr && !state->lost) {
+  // cannot choose its text source before the answers. Later answers are
+  // taken when they come.
+  if (state->bus == nullptr) {
     ibus_init();
-    state->bus = Bus_Within(timeoutMs);
-    if (state->bus == nullptr) {
-      state->lost = true;
+    if (state->handoff == nullptr) {
+      state->handoff = Start_Bus();
+    }
+    IBusBus *const made = Bus_Within(*state->handoff, timeoutMs);
+    if (made == nullptr) {
+      g_warning("input method: the daemon did not answer within %d ms; typing goes on without it until it does",
+                timeoutMs);
       return false;
     }
-    state->cancellable = g_cancellable_new();
-    g_signal_connect(state->bus, "disconnected", G_CALLBACK(Glib_State::On_Disconnected), state.get());
+    state->Adopt(made);
   }
   if (state->context != nullptr) {
-    return Is_Connected();
+    return true;
   }
-  if (state->lost || !ibus_bus_is_connected(state->bus)) {
-    return false;
-  }
-  state->creating = true;
-  ibus_bus_create_input_context_async(state->bus, "Quellvane", timeoutMs, state->cancellable, Glib_State::On_Created,
-                                      new Glib_State::Hold(state));
+  state->Create_Context(timeoutMs);
+  state->awaited = true;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (state->creating && std::chrono::steady_clock::now() < deadline) {
     if (g_main_context_iteration(nullptr, FALSE) == FALSE) {
       g_usleep(1000);
     }
   }
+  state->awaited = false;
   if (state->creating) {
-    // Too late: the answer, when it comes, makes a context nobody uses.
-    g_warning("input method: no input context within %d ms; typing goes on without it", timeoutMs);
-    state->lost = true;
-    return false;
+    g_warning("input method: no input context within %d ms; typing goes on without it until it comes", timeoutMs);
   }
   return Is_Connected();
 }
 
-bool Ibus_Connection::Is_Connected() const { return state->context != nullptr && !state->lost; }
+bool Ibus_Connection::Is_Connected() const { return state->context != nullptr; }
+
+void Ibus_Connection::Retry(const int32_t timeoutMs) {
+  state->Adopt_If_Made();
+  state->Create_Context(timeoutMs);
+}
+
+void Ibus_Connection::Give_Up() {
+  if (state->context == nullptr) {
+    return;
+  }
+  // The calls under way end unanswered; new ones get a cancellable of their own.
+  g_cancellable_cancel(state->cancellable);
+  g_object_unref(state->cancellable);
+  state->cancellable = g_cancellable_new();
+  state->Drop_Context();
+  state->Push(Event_Of(Ibus_Event::Kind::Lost));
+}
 
 void Ibus_Connection::Focus_In() {
   if (Is_Connected()) {
@@ -415,17 +487,23 @@ void Ibus_Connection::Ask_Language(const int32_t timeoutMs) {
   }
 }
 
-void Ibus_Connection::Pump() {
+bool Ibus_Connection::Pump() {
+  state->Adopt_If_Made();
+  bool drained = true;
   if (state->bus != nullptr) {
     // Bounded: a flood of messages is taken over the next passes.
-    for (int32_t i = 0; i < 256 && g_main_context_iteration(nullptr, FALSE) != FALSE; ++i) {
+    int32_t i = 0;
+    while (i < 256 && g_main_context_iteration(nullptr, FALSE) != FALSE) {
+      ++i;
     }
+    drained = i < 256;
   }
   state->Flush();
   while (!state->arrived.empty()) {
     events.push_back(std::move(state->arrived.front()));
     state->arrived.pop_front();
   }
+  return drained;
 }
 
 }  // namespace platform

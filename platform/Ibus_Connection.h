@@ -32,7 +32,8 @@ struct Ibus_Event {
     Key_Answer,    // serial: the key asked about; handled: the input method took it
     Language,      // text: the engine's language ("zh_CN"; empty when it names none)
     Forward_Key,   // keysym: a key the input method hands back to be typed
-    Lost,          // the connection ended
+    Lost,          // the daemon went away (or its context was given up)
+    Ready,         // a context was made after Connect returned: the daemon came (back)
   };
   Kind kind = Kind::Preedit;
   std::u32string text;
@@ -50,7 +51,9 @@ struct Ibus_Event {
 // One input context at the desktop's input-method service, which draws
 // nothing itself: its composition and candidates come back as events for
 // the game to show. Every call returns at once (key answers arrive later
-// as events) except Connect, which waits a bounded time.
+// as events) except Connect, which waits a bounded time. The bus is kept
+// for the whole run: when the daemon comes late, or goes and comes back
+// (restarted), a new context is made and told as a Ready event.
 class Ibus_Connection {
  public:
   Ibus_Connection();
@@ -59,9 +62,16 @@ class Ibus_Connection {
   Ibus_Connection &operator=(const Ibus_Connection &) = delete;
 
   // Reaches the service where the environment names one and makes the
-  // context; false when there is none or it did not answer in time.
+  // context; false when there is none or it did not answer in time (an
+  // answer that comes later is a Ready event).
   bool Connect(int32_t timeoutMs);
   bool Is_Connected() const;
+  // Without a context, asks the daemon for one again unless a request is
+  // under way; returns at once (a Ready event when it is made).
+  void Retry(int32_t timeoutMs);
+  // Lets the context go: nothing it sends afterwards arrives (a Lost event
+  // says so). The bus stays, for Retry and for a daemon that comes back.
+  void Give_Up();
 
   void Focus_In();
   void Focus_Out();
@@ -74,8 +84,9 @@ class Ibus_Connection {
   // Asks for the engine's language (a Language event).
   void Ask_Language(int32_t timeoutMs);
 
-  // Runs what arrived; then the events in order of arrival.
-  void Pump();
+  // Runs what arrived; then the events in order of arrival. False when a
+  // flood left more to run at the next pass.
+  bool Pump();
   std::deque<Ibus_Event> &Events() { return events; }
 
   // Modifier bits of a key's state.

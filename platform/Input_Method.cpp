@@ -117,24 +117,35 @@ bool Input_Method::Is_Taking_Keys() const { return focused && source == Source::
 
 void Input_Method::Start() {
   focused = true;
-  if (!tried) {
-    tried = true;
-    connection = std::make_unique<Ibus_Connection>();
-    if (!connection->Connect(CONNECT_MS)) {
-      connection.reset();
-    }
-  }
   serialAtFocus = nextSerial;
-  choseSinceFocus = false;
-  if (connection != nullptr && connection->Is_Connected()) {
-    source = Source::Desktop;
-    SDL_StopTextInput();
-    connection->Focus_In();
-    connection->Ask_Language(CONNECT_MS);
-  } else {
-    source = Source::Sdl;
-    SDL_StartTextInput();
+  focusAnswered = false;
+  if (connection == nullptr) {
+    connection = std::make_unique<Ibus_Connection>();
+    connection->Connect(CONNECT_MS);
+  } else if (!connection->Is_Connected()) {
+    // Given up, or not there before: asked again, without waiting (a
+    // context made later is taken then).
+    connection->Retry(CONNECT_MS);
   }
+  if (connection->Is_Connected()) {
+    Use_Desktop();
+    return;
+  }
+  source = Source::Sdl;
+  SDL_StartTextInput();
+  caretSent = false;
+  if (caretKnown) {
+    Send_Caret();
+  }
+}
+
+void Input_Method::Use_Desktop() {
+  source = Source::Desktop;
+  SDL_StopTextInput();
+  connection->Focus_In();
+  // Its answer also says the daemon has taken the focus-in.
+  connection->Ask_Language(CONNECT_MS);
+  ++languageAsked;
   caretSent = false;
   if (caretKnown) {
     Send_Caret();
@@ -147,6 +158,7 @@ void Input_Method::Stop() {
     connection->Focus_Out();
   }
   focused = false;
+  focusAnswered = false;
   SDL_StopTextInput();
 }
 
@@ -223,7 +235,6 @@ void Input_Method::Choose(const uint32_t candidate, const uint32_t confirmKeysym
   if (!Is_Taking_Keys() || candidate >= tableCount) {
     return;
   }
-  choseSinceFocus = true;
   const uint32_t pageStart = tablePageSize != 0 ? tableCursor - tableCursor % tablePageSize : 0;
   const uint32_t place = candidate - pageStart;
   const bool onPage = candidate >= pageStart && (tablePageSize == 0 || place < tablePageSize);
@@ -249,8 +260,7 @@ void Input_Method::Choose(const uint32_t candidate, const uint32_t confirmKeysym
 
 void Input_Method::Page(const bool down) {
   if (Is_Taking_Keys()) {
-    choseSinceFocus = true;
-    Send_Key(down ? 0xFF56u : 0xFF55u);
+      Send_Key(down ? 0xFF56u : 0xFF55u);
   }
 }
 
@@ -286,121 +296,166 @@ bool Input_Method::Take(const Window_Message &message) {
   if (message.code == Window_Message_Code::Key_Up) {
     keyState |= Ibus_Connection::RELEASE;
   }
-  const uint32_t scanCode = Scan_Code_Of_Virtual_Key(message.key);
-  // X numbers a key's place 8 above the PC scan code.
-  const uint32_t keycode = message.keycode != 0 ? message.keycode : scanCode != 0 ? scanCode + 8 : 0;
-  Pending held;
-  held.message = message;
-  held.serial = nextSerial++;
-  held.sentMs = Now_Ms();
-  held.answered = false;
-  pending.push_back(held);
-  connection->Process_Key(held.serial, keysym, keycode, keyState, KEY_ANSWER_MS);
+  // IBus clients send the key's Linux input code, which X numbers 8 higher
+  // (and which is the PC scan code on the main keys).
+  constexpr uint32_t X_KEYCODE_OFFSET = 8;
+  const uint32_t keycode =
+      message.keycode >= X_KEYCODE_OFFSET ? message.keycode - X_KEYCODE_OFFSET : Scan_Code_Of_Virtual_Key(message.key);
+  Held key;
+  key.message = message;
+  key.serial = nextSerial++;
+  key.sentMs = Now_Ms();
+  held.push_back(key);
+  connection->Process_Key(key.serial, keysym, keycode, keyState, KEY_ANSWER_MS);
   return true;
 }
 
 void Input_Method::Lose() {
   source = Source::Sdl;
-  connection.reset();
+  languageAsked = 0;
   caretSent = false;
   if (caretKnown) {
     Send_Caret();
   }
-  for (Pending &held : pending) {
-    held.answered = true;
+  // The keys it held are the game's, in order.
+  for (Held &key : held) {
+    if (!key.answered) {
+      key.answered = true;
+      key.handled = false;
+    }
   }
+  Release_Answered();
   // What was composed goes; what was committed stays.
-  Pending ended;
-  ended.message.code = Window_Message_Code::Text_Editing;
-  pending.push_back(ended);
-  ended.message.code = Window_Message_Code::Candidates_Closed;
-  pending.push_back(ended);
+  Window_Message ended;
+  ended.code = Window_Message_Code::Text_Editing;
+  ready.push_back(ended);
+  ended.code = Window_Message_Code::Candidates_Closed;
+  ready.push_back(ended);
+  tableCount = 0;
   if (focused) {
     SDL_StartTextInput();
   }
 }
 
+void Input_Method::Answer(const uint64_t serial, const bool handled) {
+  if (serial >= serialAtFocus) {
+    focusAnswered = true;
+  }
+  for (Held &key : held) {
+    if (key.serial == serial && !key.answered) {
+      key.answered = true;
+      key.handled = handled;
+    }
+  }
+  Release_Answered();
+}
+
+void Input_Method::Release_Answered() {
+  while (!held.empty() && held.front().answered) {
+    const Held key = std::move(held.front());
+    held.pop_front();
+    if (key.handled) {
+      continue;
+    }
+    // A key the input method did not take acts where its answer came:
+    // after what the input method sent before the answer.
+    ready.push_back(key.message);
+    if (key.message.code == Window_Message_Code::Key_Down) {
+      Type_Passed_Back(key.message);
+    }
+  }
+}
+
+bool Input_Method::Takes_Commit() const { return focused && focusAnswered; }
+
 void Input_Method::Translate_Events() {
   if (connection == nullptr) {
     return;
   }
-  connection->Pump();
+  // A key is overdue only while the daemon is silent: its answer may stand
+  // behind a flood the passes take a part at a time, or that the engine
+  // is still sending.
+  drained = connection->Pump();
   std::deque<Ibus_Event> &events = connection->Events();
-  bool lost = false;
+  drained = drained && events.empty();
   while (!events.empty()) {
     const Ibus_Event event = std::move(events.front());
     events.pop_front();
-    Pending ready;
-    Window_Message &message = ready.message;
-    switch (event.kind) {
-      case Ibus_Event::Kind::Key_Answer:
-        for (Pending &held : pending) {
-          if (held.serial == event.serial && !held.answered) {
-            held.answered = true;
-            held.handled = event.handled;
-          }
-        }
-        continue;
-      case Ibus_Event::Kind::Lost:
-        lost = true;
-        continue;
-      case Ibus_Event::Kind::Preedit:
-        message.code = Window_Message_Code::Text_Editing;
-        message.text = To_Wide(event.text);
-        message.x = static_cast<int32_t>(std::min<size_t>(event.cursor, event.text.size()));
-        message.attributes = Composition_Attributes(event.text.size(), event.styles);
-        compositionKept = event.commitOnFocusOut && !event.text.empty();
-        break;
-      case Ibus_Event::Kind::Commit:
-        if (!focused || (nextSerial == serialAtFocus && !choseSinceFocus)) {
-          // Nothing typed in the box that holds the focus asked for it.
-          std::fprintf(stderr, "input method: a commit after the focus left its box is dropped\n");
-          continue;
-        }
-        message.code = Window_Message_Code::Text_Commit;
-        message.text = To_Wide(event.text);
-        break;
-      case Ibus_Event::Kind::Table:
-        message.code = Window_Message_Code::Candidates;
-        for (const std::u32string &candidate : event.candidates) {
-          message.candidates.push_back(To_Wide(candidate));
-        }
-        for (const std::u32string &label : event.labels) {
-          message.labels.push_back(To_Wide(label));
-        }
-        message.x = static_cast<int32_t>(std::min<uint32_t>(event.cursor, INT32_MAX));
-        message.y = static_cast<int32_t>(std::min<uint32_t>(event.pageSize, INT32_MAX));
-        tableCursor = event.cursor;
-        tablePageSize = event.pageSize;
-        tableCount = static_cast<uint32_t>(event.candidates.size());
-        tableLabels = event.labels;
-        break;
-      case Ibus_Event::Kind::Hide_Table:
-        message.code = Window_Message_Code::Candidates_Closed;
-        tableCount = 0;
-        break;
-      case Ibus_Event::Kind::Language:
-        message.code = Window_Message_Code::Input_Language;
-        message.text = To_Wide(event.text);
-        break;
-      case Ibus_Event::Kind::Forward_Key:
-        Forward(event.keysym, ready);
-        continue;
-    }
-    pending.push_back(std::move(ready));
-  }
-  if (lost) {
-    Lose();
+    Translate(event);
   }
 }
 
-void Input_Method::Forward(const uint32_t keysym, Pending &ready) {
-  Window_Message &message = ready.message;
+void Input_Method::Translate(const Ibus_Event &event) {
+  Window_Message message;
+  switch (event.kind) {
+    case Ibus_Event::Kind::Key_Answer:
+      Answer(event.serial, event.handled);
+      return;
+    case Ibus_Event::Kind::Lost:
+      Lose();
+      return;
+    case Ibus_Event::Kind::Ready:
+      // The daemon came (back): the box holding the focus types through it.
+      if (focused && source != Source::Desktop) {
+        serialAtFocus = nextSerial;
+        focusAnswered = false;
+        Use_Desktop();
+      }
+      return;
+    case Ibus_Event::Kind::Forward_Key:
+      Forward(event.keysym);
+      return;
+    case Ibus_Event::Kind::Preedit:
+      message.code = Window_Message_Code::Text_Editing;
+      message.text = To_Wide(event.text);
+      message.x = static_cast<int32_t>(std::min<size_t>(event.cursor, event.text.size()));
+      message.attributes = Composition_Attributes(event.text.size(), event.styles);
+      compositionKept = event.commitOnFocusOut && !event.text.empty();
+      break;
+    case Ibus_Event::Kind::Commit:
+      if (!Takes_Commit()) {
+        std::fprintf(stderr, "input method: a commit after the focus left its box is dropped\n");
+        return;
+      }
+      message.code = Window_Message_Code::Text_Commit;
+      message.text = To_Wide(event.text);
+      break;
+    case Ibus_Event::Kind::Table:
+      message.code = Window_Message_Code::Candidates;
+      for (const std::u32string &candidate : event.candidates) {
+        message.candidates.push_back(To_Wide(candidate));
+      }
+      for (const std::u32string &label : event.labels) {
+        message.labels.push_back(To_Wide(label));
+      }
+      message.x = static_cast<int32_t>(std::min<uint32_t>(event.cursor, INT32_MAX));
+      message.y = static_cast<int32_t>(std::min<uint32_t>(event.pageSize, INT32_MAX));
+      tableCursor = event.cursor;
+      tablePageSize = event.pageSize;
+      tableCount = static_cast<uint32_t>(event.candidates.size());
+      tableLabels = event.labels;
+      break;
+    case Ibus_Event::Kind::Hide_Table:
+      message.code = Window_Message_Code::Candidates_Closed;
+      tableCount = 0;
+      break;
+    case Ibus_Event::Kind::Language:
+      languageAsked -= languageAsked > 0 ? 1 : 0;
+      focusAnswered = focused && languageAsked == 0;
+      message.code = Window_Message_Code::Input_Language;
+      message.text = To_Wide(event.text);
+      break;
+  }
+  ready.push_back(std::move(message));
+}
+
+void Input_Method::Forward(const uint32_t keysym) {
+  Window_Message message;
   const uint32_t character = Keyboard_Layout::Character_Of(keysym);
   if (character >= 0x20 && character != 0x7F && (character < 0x80 || character >= 0xA0)) {
     message.code = Window_Message_Code::Char;
     message.character = character;
-    pending.push_back(std::move(ready));
+    ready.push_back(std::move(message));
     return;
   }
   // A key without a character (BackSpace, Return, the arrows) acts as
@@ -414,9 +469,9 @@ void Input_Method::Forward(const uint32_t keysym, Pending &ready) {
   message.key = virtualKey;
   message.repeat = 1;
   message.keysym = keysym;
-  pending.push_back(ready);
+  ready.push_back(message);
   message.code = Window_Message_Code::Key_Up;
-  pending.push_back(std::move(ready));
+  ready.push_back(std::move(message));
 }
 
 void Input_Method::Type_Passed_Back(const Window_Message &key) {
@@ -427,39 +482,35 @@ void Input_Method::Type_Passed_Back(const Window_Message &key) {
     typed.push_back(static_cast<char32_t>(key.character));
   }
   // The characters the key types follow it, as SDL's would.
-  auto at = pending.begin();
   for (const char32_t character : typed) {
-    Pending typedCharacter;
-    typedCharacter.message.code = Window_Message_Code::Char;
-    typedCharacter.message.character = static_cast<uint32_t>(character);
-    at = std::next(pending.insert(at, typedCharacter));
+    Window_Message typedCharacter;
+    typedCharacter.code = Window_Message_Code::Char;
+    typedCharacter.character = static_cast<uint32_t>(character);
+    ready.push_back(typedCharacter);
   }
 }
 
 bool Input_Method::Next(Window_Message &out) {
   Translate_Events();
-  while (!pending.empty()) {
-    Pending &front = pending.front();
-    if (!front.answered) {
-      if (Now_Ms() - front.sentMs < static_cast<uint64_t>(KEY_ANSWER_MS)) {
-        return false;
-      }
-      // No answer in time: the key is the game's.
-      front.answered = true;
-      front.handled = false;
-    }
-    const Pending taken = std::move(front);
-    pending.pop_front();
-    if (taken.handled) {
-      continue;
-    }
-    out = taken.message;
-    if (taken.serial != 0 && out.code == Window_Message_Code::Key_Down) {
-      Type_Passed_Back(out);
-    }
-    return true;
+  if (!held.empty() && !drained) {
+    held.front().sentMs = Now_Ms();
   }
-  return false;
+  if (!held.empty() && Now_Ms() - held.front().sentMs >= static_cast<uint64_t>(KEY_ANSWER_MS) &&
+      connection != nullptr) {
+    std::fprintf(stderr, "input method: a key unanswered for %d ms gives the daemon up; typing goes on without it\n",
+                 KEY_ANSWER_MS);
+    connection->Give_Up();
+    Translate_Events();
+    if (!held.empty()) {
+      Lose();  // already without a context
+    }
+  }
+  if (ready.empty()) {
+    return false;
+  }
+  out = std::move(ready.front());
+  ready.pop_front();
+  return true;
 }
 
 }  // namespace platform

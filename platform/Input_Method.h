@@ -26,11 +26,13 @@ class Input_Method {
  public:
   enum class Source : uint8_t { None, Desktop, Sdl };
 
-  // A key the input method has not answered in this time is handled as
-  // though there were none.
-  static constexpr int32_t KEY_ANSWER_MS = 100;
+  // A key sent to the input method is its own until it answers. One it
+  // leaves unanswered this long (far longer than a busy machine takes)
+  // gives the daemon up: the keys held are the game's, typed as plain keys,
+  // and nothing the daemon sends later lands.
+  static constexpr int32_t KEY_ANSWER_MS = 10000;
   // Each wait at the first text field: for the daemon, then for the input
-  // context.
+  // context. An answer that comes later is taken then.
   static constexpr int32_t CONNECT_MS = 1000;
 
   static Input_Method &Instance();
@@ -68,11 +70,14 @@ class Input_Method {
   bool Is_Taking_Keys() const;
 
   // The window's messages pass here in order: a key goes to the input
-  // method and is held (true) until it answers.
+  // method and is held (true) until it answers; the keys behind it go at
+  // once, and are held behind it.
   bool Take(const Window_Message &message);
-  // A held key nobody can pass yet.
-  bool Waiting() const { return !pending.empty(); }
-  // The next message ready (the input method's own and answered keys).
+  // A held key: the messages that are not keys wait behind it.
+  bool Waiting() const { return !held.empty(); }
+  // The next message ready, in the order the input method sent them: its
+  // commits, compositions, tables and passed-back keys, and each key it
+  // did not take where its answer came.
   bool Next(Window_Message &out);
 
   // The input method's key symbol of a key: its character on the player's
@@ -95,27 +100,34 @@ class Input_Method {
   static constexpr uint32_t KEYSYM_SPACE = 0x20;
 
  private:
-  struct Pending {
+  struct Held {
     Window_Message message;
     uint64_t serial = 0;
     uint64_t sentMs = 0;
-    bool answered = true;
+    bool answered = false;
     bool handled = false;
   };
 
   void Translate_Events();
+  void Translate(const Ibus_Event &event);
+  void Answer(uint64_t serial, bool handled);
+  void Release_Answered();
   void Lose();
+  void Use_Desktop();
   void Send_Key(uint32_t keysym);
   void Note_Modifiers(const Window_Message &message);
-  void Forward(uint32_t keysym, Pending &ready);
+  void Forward(uint32_t keysym);
   void Send_Caret();
   void Type_Passed_Back(const Window_Message &key);
+  bool Takes_Commit() const;
 
   std::unique_ptr<Ibus_Connection> connection;
-  bool tried = false;
   bool focused = false;
   Source source = Source::None;
-  std::deque<Pending> pending;
+  // Keys sent and not yet released, in the order they were typed.
+  std::deque<Held> held;
+  std::deque<Window_Message> ready;
+  bool drained = true;
   uint64_t nextSerial = 1;
   bool shiftDown = false;
   bool controlDown = false;
@@ -132,10 +144,13 @@ class Input_Method {
   bool caretSent = false;
   // The last composition's word on keeping it.
   bool compositionKept = false;
-  // Keys sent since the box took the focus: a commit before any is not
-  // the box's (it was meant for the box before).
+  // The box that holds the focus takes commits once the daemon has
+  // answered a call made after its focus-in: what the daemon sent before
+  // that was meant for the box before (the context's focus-out ends its
+  // commits).
   uint64_t serialAtFocus = 1;
-  bool choseSinceFocus = false;
+  bool focusAnswered = false;
+  uint32_t languageAsked = 0;
   // The last table, as the input method pages it.
   uint32_t tableCursor = 0;
   uint32_t tablePageSize = 0;

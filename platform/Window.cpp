@@ -230,14 +230,18 @@ bool Window::Poll_Message(Window_Message &out) {
   if (queue.empty()) {
     Pump_System_Events();
   }
-  // Nothing passes a key the input method is still deciding on.
+  // Keys go to the input method as they come; nothing else passes a key
+  // it is still deciding on.
   while (!inputMethod.Next(out)) {
-    if (queue.empty() || inputMethod.Waiting()) {
+    if (queue.empty()) {
       return false;
     }
     if (inputMethod.Take(queue.front().message)) {
       queue.pop_front();
       continue;
+    }
+    if (inputMethod.Waiting()) {
+      return false;
     }
     const Queued_Message taken = queue.front();
     queue.pop_front();

@@ -82,8 +82,9 @@ bool Light(const uint32_t pixel) {
 // the profile the chosen words name: candidates of any language, shown
 // after being sent hidden, labelled, on pages of twelve and of 2^31-1
 // rows, with line breaks; a million letters composed, a flood of updates,
-// a marked part, a key typed while composing, a commit after the focus
-// left. The runs wait mostly on their daemons: they run side by side, eight at a time.
+// a marked part, a key typed while composing, a key answered late, the
+// daemon killed, restarted, and answering the first calls late. The runs
+// wait mostly on their daemons: they run side by side, eight at a time.
 TEST(Input_Method_Program, What_The_Input_Method_Composes_And_Offers_Becomes_The_Typed_Name) {
   if (!Has_Tools()) {
     GTEST_SKIP() << "needs dbus-run-session, ibus-daemon and python3's IBus bindings (scripts/setup installs them)";
@@ -96,7 +97,7 @@ TEST(Input_Method_Program, What_The_Input_Method_Composes_And_Offers_Becomes_The
       {"glyphs", "input_method_unusual.txt", "ni"},
       {"long", "input_method_unusual.txt", "ni"},
       {"kill", "input_method_lost.txt", "AbaZ"},
-      {"stall", "input_method_stall.txt", "aZ"},
+      {"stall", "input_method_stall.txt", "abZ"},
       {"vietnamese", nullptr, "Vit", "V I", "Vit"},
       {"hidden", "input_method_choose_by_key.txt", "Nio"},
       {"flood", "input_method_choose_by_key.txt", "Nio"},
@@ -107,7 +108,8 @@ TEST(Input_Method_Program, What_The_Input_Method_Composes_And_Offers_Becomes_The
       {"breaks", nullptr, "Niy", "N I", "2: Ni y"},
       {"styled", "input_method_styled.txt", "ni"},
       {"none", "input_method_typed_while_composing.txt", "1"},
-      {"late", "input_method_late_commit.txt", "z"},
+      {"restart", "input_method_restart.txt", "abback"},
+      {"firstlate", "input_method_first_late.txt", "backab"},
   };
   constexpr size_t COUNT = std::size(cases);
   std::array<Temp_Directory, COUNT> areas;
@@ -133,10 +135,22 @@ TEST(Input_Method_Program, What_The_Input_Method_Composes_And_Offers_Becomes_The
     EXPECT_TRUE(std::filesystem::exists(area / "saved" / "Users" / (std::string(c.profile) + ".usr"))) << run.output;
     EXPECT_NE(std::string::npos, run.output.find(DESKTOP_TRACE)) << run.output;
     const std::string mode = c.mode;
-    // Losing the daemon is told, and typing goes on without it.
-    EXPECT_EQ(mode == "kill", run.output.find(SDL_TRACE) != std::string::npos) << run.output;
-    // So is a commit nothing typed in the focused box asked for.
-    EXPECT_EQ(mode == "late", run.output.find(LATE_COMMIT) != std::string::npos) << run.output;
+    // Losing the daemon is told, and typing goes on without it until it
+    // comes back. (A daemon slow to answer on a loaded machine is taken
+    // late too: the source last told is what counts.)
+    const bool regained = mode == "restart" || mode == "firstlate";
+    const size_t sdl = run.output.rfind(SDL_TRACE);
+    const size_t desktop = run.output.rfind(DESKTOP_TRACE);
+    if (mode == "kill") {
+      EXPECT_TRUE(sdl != std::string::npos && sdl > desktop) << run.output;
+    } else {
+      EXPECT_TRUE(desktop != std::string::npos && (sdl == std::string::npos || desktop > sdl)) << run.output;
+    }
+    if (regained) {
+      EXPECT_NE(std::string::npos, sdl) << run.output;
+    }
+    // A commit is dropped only when it arrives while no box holds the focus.
+    EXPECT_EQ(std::string::npos, run.output.find(LATE_COMMIT)) << run.output;
     if (mode == "styled") {
       const auto light = [&](const char *name) {
         return Count_Screen_Pixels((area / name).string(), 0, 0, 640, 480, Light);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,8 @@ struct Typing_Case {
   const char *keys;
   // The profile the keys name.
   const char *profile;
+  // A file the program waits for before it looks for the name, or none.
+  const char *waitFile = nullptr;
 };
 
 // The program on a private X server with the case's layout and source of
@@ -45,8 +48,9 @@ Run_Result Run_Typing(const std::filesystem::path &area, const Typing_Case &c) {
   const std::string keys = c.keys;
   const bool signalled = keys.ends_with("TERM");
   std::ofstream(area / "typing.txt") << "waitfor \"New\"\nclick \"New\"\nwaitfor \"name edit box\"\n"
-                                        "click \"name edit box\"\nscreenshot ready.png\nwaitfor \""
-                                     << c.profile
+                                        "click \"name edit box\"\nscreenshot ready.png\n"
+                                     << (c.waitFile != nullptr ? "waitfile " + std::string(c.waitFile) + "\n" : "")
+                                     << "waitfor \"" << c.profile
                                      << (signalled ? "\"\nscreenshot typed.png\nwaitfile never\n"
                                                    : "\"\nclick \"OK\"\nwaitgone \"name edit box\"\nquit\n");
   const std::string session = std::string(QV_FRONTEND_SCRIPTS_DIR) + "/../input_method/typing_session.sh";
@@ -97,6 +101,20 @@ TEST(Keyboard_Layout_Program, Real_Keys_Type_What_The_Layout_Gives_With_And_With
       {"de", "forward", "shift+a d x BackSpace dead_circumflex a", "Ad\u00E2"},
       // SDL's text events on the US layout, with a daemon that never answers.
       {"us", "silent", "shift+a d a space shift+9 2 shift+0 TERM", "Ada (2)"},
+      // The engine reads each key's place from its code: German z and y
+      // trade places with the US letters it types.
+      {"de", "keycodes", "z y a", "yza"},
+      // What the engine commits comes before the key it then passes back
+      // (Space not taken, "." forwarded).
+      {"us", "commitfirst", "n a space m o period p Return", "na mo.p"},
+      // Keys answered half a second late are typed once, in order.
+      {"us", "slow", "n i space", "ni"},
+      // A key unanswered past the game's bound gives the daemon up: it and
+      // the keys behind it are typed as plain keys, and the late commit
+      // (made once the file shows) is lost with the daemon.
+      {"us", "stuck", "a b space x c d", "abxcd", "late-sent"},
+      // A commit no key asked for lands in the box holding the focus.
+      {"us", "nokey", "a b space", "wab"},
   };
   constexpr size_t COUNT = std::size(cases);
   std::array<Temp_Directory, COUNT> areas;
@@ -119,14 +137,63 @@ TEST(Keyboard_Layout_Program, Real_Keys_Type_What_The_Layout_Gives_With_And_With
     } else {
       EXPECT_TRUE(std::filesystem::exists(area / "saved" / "Users" / (profile + ".usr"))) << run.output;
     }
+    // The source last told: a daemon given up is told, and one that answers
+    // late on a loaded machine is taken then.
     const bool desktop = source != "none" && source != "silent";
-    EXPECT_EQ(desktop, run.output.find(DESKTOP_TRACE) != std::string::npos) << run.output;
-    EXPECT_EQ(!desktop, run.output.find(SDL_TRACE) != std::string::npos) << run.output;
+    const size_t sdlTold = run.output.rfind(SDL_TRACE);
+    const size_t desktopTold = run.output.rfind(DESKTOP_TRACE);
+    EXPECT_EQ(desktop, desktopTold != std::string::npos) << run.output;
+    const bool lastDesktop = desktopTold != std::string::npos && (sdlTold == std::string::npos || desktopTold > sdlTold);
+    EXPECT_EQ(desktop && source != "stuck", lastDesktop) << run.output;
     if (source == "forward") {
-      // The caret of the empty box, then after each of the three characters
-      // standing at the end of the typing.
-      EXPECT_GE(Caret_Columns(area / "caret.txt").size(), 4u) << run.output;
+      // The caret of the empty box, then where the typing left it (keys
+      // handled within one frame move it once).
+      EXPECT_GE(Caret_Columns(area / "caret.txt").size(), 2u) << run.output;
     }
+  }
+}
+
+// The engines players run, where installed: Hindi's keys commit before the
+// Space they pass back, and Korean's engine reads each key's place.
+TEST(Keyboard_Layout_Program, Installed_Engines_Type_Their_Scripts_In_Order) {
+  if (!Has_Tools()) {
+    GTEST_SKIP() << "needs Xvfb, xdotool, setxkbmap, dbus-run-session, ibus-daemon and ibus";
+  }
+  struct Engine_Case {
+    Typing_Case typing;
+    const char *component;
+  };
+  const Engine_Case cases[] = {
+      {{"us", "m17n:hi:itrans", "n a m a s t e space h i M d I", "\u0928\u092E\u0938\u094D\u0924\u0947 "
+                                                                  "\u0939\u093F\u0902\u0926\u0940"},
+       "m17n.xml"},
+      {{"us", "hangul", "Hangul g k s r m f", "\uD55C\uAE00"}, "hangul.xml"},
+  };
+  std::string skipped;
+  size_t ran = 0;
+  for (const Engine_Case &c : cases) {
+    SCOPED_TRACE(c.typing.source);
+    if (!std::filesystem::exists(std::filesystem::path("/usr/share/ibus/component") / c.component)) {
+      skipped += std::string(c.typing.source) + " is not installed; ";
+      continue;
+    }
+    const Temp_Directory area;
+    const Run_Result run = Run_Typing(area.path, c.typing);
+    if (run.status == 77) {
+      skipped += std::string(c.typing.source) + " does not start beside a private daemon (" +
+                 run.output.substr(0, run.output.find('\n')) + "); ";
+      continue;
+    }
+    ++ran;
+    EXPECT_EQ(0, run.status) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(area.path / "saved" / "Users" / (std::string(c.typing.profile) + ".usr")))
+        << run.output;
+  }
+  if (ran == 0) {
+    GTEST_SKIP() << skipped;
+  }
+  if (!skipped.empty()) {
+    std::printf("skipped: %s\n", skipped.c_str());
   }
 }
 

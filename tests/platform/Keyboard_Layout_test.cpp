@@ -1,10 +1,17 @@
 #include "platform/Keyboard_Layout.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace keyboard_layout_test {
@@ -112,6 +119,71 @@ TEST(Keyboard_Layout, A_Key_Carries_Its_X_Key_Code_Symbol_And_Modifiers) {
   EXPECT_EQ(22u, backspace.keycode);
   EXPECT_EQ(0xFF08u, backspace.keysym);
   EXPECT_EQ(0u, backspace.character);
+}
+
+// A private X server on a display it picks, named in DISPLAY while it runs.
+class Private_X_Server {
+ public:
+  Private_X_Server() {
+    const std::string files = folder.string();
+    std::filesystem::create_directories(folder);
+    const std::string command = "Xvfb -displayfd 3 -nolisten tcp 3>'" + files + "/display' >/dev/null 2>&1 & echo $! >'" +
+                                files + "/pid'";
+    if (std::system(command.c_str()) != 0) {
+      return;
+    }
+    // It names its display once it listens: within seconds on a loaded machine.
+    for (int32_t tries = 0; tries < 600 && display.empty(); ++tries) {
+      std::ifstream(folder / "display") >> display;
+      if (display.empty()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+    }
+    if (!display.empty()) {
+      setenv("DISPLAY", (":" + display).c_str(), 1);
+    }
+  }
+  ~Private_X_Server() {
+    unsetenv("DISPLAY");
+    std::string pid;
+    std::ifstream(folder / "pid") >> pid;
+    if (!pid.empty()) {
+      std::system(("kill " + pid).c_str());
+    }
+    std::filesystem::remove_all(folder);
+  }
+  bool Running() const { return !display.empty(); }
+
+ private:
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("qv-keyboard-x-" + std::to_string(getpid()));
+  std::string display;
+};
+
+// X's report of a key is the key's only when it is of the same direction:
+// a release reported before a press leaves the press to its scan code.
+TEST(Keyboard_Layout, A_Key_Reported_By_X_In_The_Other_Direction_Is_Read_From_Its_Scan_Code) {
+  if (std::system("command -v Xvfb >/dev/null") != 0) {
+    GTEST_SKIP() << "needs Xvfb (scripts/setup installs it)";
+  }
+  const Private_X_Server server;
+  ASSERT_TRUE(server.Running());
+  const auto layout = platform::Keyboard_Layout::From_X_Display();
+  ASSERT_NE(nullptr, layout);
+  constexpr uint32_t X_KEYCODE_A = 38;
+  constexpr uint32_t X_KEYCODE_Q = 24;
+  for (const int type : {KeyRelease, KeyPress}) {
+    SDL_SysWMmsg report{};
+    report.subsystem = SDL_SYSWM_X11;
+    report.msg.x11.event.xkey.type = type;
+    report.msg.x11.event.xkey.keycode = X_KEYCODE_A;
+    layout->Note_System_Event(&report);
+    const platform::Layout_Key q = layout->Key(SDL_SCANCODE_Q, true);
+    layout->Key(SDL_SCANCODE_Q, false);
+    SCOPED_TRACE(type == KeyPress ? "press" : "release");
+    EXPECT_EQ(type == KeyPress ? X_KEYCODE_A : X_KEYCODE_Q, q.keycode);
+    EXPECT_EQ(uint32_t{type == KeyPress ? 'a' : 'q'}, q.keysym);
+  }
 }
 
 }  // namespace

@@ -14,9 +14,10 @@ ibus-daemon --panel=disable --emoji-extension=disable --config=disable --cache=n
   --address="$IBUS_ADDRESS" >"$work/daemon.log" 2>&1 &
 daemon=$!
 export QV_IBUS_DAEMON_PID=$daemon
+proxy=
 stop() {
-  kill "$engine" "$daemon" 2>/dev/null
-  wait "$engine" "$daemon" 2>/dev/null
+  kill $proxy "$engine" "$daemon" 2>/dev/null
+  wait $proxy "$engine" "$daemon" 2>/dev/null
   rm -rf "$work"
 }
 engine=
@@ -32,6 +33,14 @@ if [ ! -f "$work/ready" ]; then
   cat "$work/daemon.log" "$work/engine.log"
   stop
   exit 77
+fi
+if [ "$mode" = firstlate ]; then
+  # The program's first answers come late, through a proxy of the daemon.
+  /usr/bin/python3 "$here/late_proxy.py" "$work/ibus-socket" "$work/late-socket" 2.5 >"$work/proxy.log" 2>&1 &
+  proxy=$!
+  tries=0
+  until [ -S "$work/late-socket" ] || [ $tries -ge 200 ]; do sleep 0.1; tries=$((tries + 1)); done
+  export IBUS_ADDRESS="unix:path=$work/late-socket"
 fi
 "$@"
 status=$?

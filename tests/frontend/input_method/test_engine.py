@@ -6,16 +6,15 @@
 # Space commits the candidate under the cursor (the composition when there
 # is no table), Return the composition as typed; Page_Up and Page_Down page,
 # Up and Down move the cursor.
-# In "kill" mode the key X shows a composition and then ends the daemon; in
-# "stall" mode Backspace outside a composition is answered a second late.
+# In "kill" mode the key Y ends the daemon without an answer; in "stall"
+# mode Backspace outside a composition is answered a second late.
 # Other modes: "vietnamese" (an engine of that language), "hidden" (the
 # composition and table are sent hidden and shown a moment later),
 # "styled" (the composition's last letters on a background), "labels" (the
 # page labelled a to e, whose keys choose), "twelve" (a page of twelve),
 # "huge" (a page of 2^31-1 over three candidates), "million" (a composition
 # of a million letters more), "breaks" (candidates holding line breaks), "flood" (20,000 updates before the first
-# letter's table), "late" (a composition the focus leaves is committed
-# 1.5 s later).
+# letter's table).
 import os
 import signal
 import sys
@@ -107,19 +106,6 @@ class TestEngine(IBus.Engine):
         self.show()
         return False
 
-    def do_focus_out(self):
-        if MODE == "late" and self.composed:
-            composed, self.composed = self.composed, ""
-            GLib.timeout_add(1500, self.commit_late, composed)
-
-    def commit_late(self, composed):
-        # Committed long after the focus left, then a composition of its own
-        # to show that it was all.
-        self.commit_text(IBus.Text.new_from_string(composed))
-        self.composed = "z"
-        self.show()
-        return False
-
     def commit(self, text):
         self.composed = ""
         self.hide_lookup_table()
@@ -133,10 +119,8 @@ class TestEngine(IBus.Engine):
     def do_process_key_event(self, keyval, keycode, state):
         if state & IBus.ModifierType.RELEASE_MASK:
             return False
-        if MODE == "kill" and keyval in (IBus.KEY_x, IBus.KEY_X):
-            self.composed += "x"
-            self.show()
-            GLib.timeout_add(300, lambda: os.kill(int(os.environ["QV_IBUS_DAEMON_PID"]), signal.SIGKILL))
+        if MODE == "kill" and keyval in (IBus.KEY_y, IBus.KEY_Y):
+            os.kill(int(os.environ["QV_IBUS_DAEMON_PID"]), signal.SIGKILL)
             return True
         if LABELS and self.has_table() and chr(keyval).lower() in LABELS:
             place = LABELS.index(chr(keyval).lower())
@@ -188,12 +172,24 @@ class TestEngine(IBus.Engine):
 
 
 def main():
+    global IBUS_BUS
     IBus.init()
-    bus = IBus.Bus()
+    bus = IBUS_BUS = IBus.Bus()
+    if MODE == "restarted" and not bus.is_connected():
+        # The daemon comes back at the same address within seconds.
+        waiting = GLib.MainLoop()
+        bus.connect("connected", lambda *_: waiting.quit())
+        GLib.timeout_add(60000, waiting.quit)
+        waiting.run()
     if not bus.is_connected():
         sys.exit("test engine: no input-method daemon")
     loop = GLib.MainLoop()
-    bus.connect("disconnected", lambda *_: loop.quit())
+    if MODE == "restart":
+        # The daemon restarting ends this engine: it starts again beside it.
+        bus.connect("disconnected", lambda *_: os.execv("/usr/bin/python3", ["/usr/bin/python3", sys.argv[0], "restarted",
+                                                                        READY_FILE + ".again"]))
+    else:
+        bus.connect("disconnected", lambda *_: loop.quit())
     factory = IBus.Factory.new(bus.get_connection())
     factory.add_engine("quellvane-test", GObject.type_from_name(ENGINE_TYPES.get(MODE, "QuellvaneTestEngine")))
     component = IBus.Component.new("org.quellvane.TestEngine", "test engine", "1", "none", "tests", "",
@@ -232,6 +228,96 @@ class ForwardingEngine(IBus.Engine):
             log.write("%d %d %d %d\n" % (x, y, width, height))
 
 
+# The modes of the key protocol:
+#   "keycodes"  types the US letter at each key's place, read from the key
+#               code alone (an engine of a fixed key map, as Korean ones are);
+#   "commitfirst" commits the composition before it answers Space (not
+#               taken) and before it forwards "." (taken);
+#   "slow"      answers every key half a second late;
+#   "stuck"     answers "x" long after the game stops waiting, then commits
+#               (and makes the file "late-sent");
+#   "nokey"     commits "w" with no key, once the game tells the caret after
+#               a focus-in (as an engine typing from a window of its own);
+#   "restart"   restarts the daemon at the key 0 and comes back with it,
+#               composing "back" at the next focus-in;
+#   "firstlate" composes "back" at each focus-in (ibus_session.sh holds
+#               the daemon's first answers to the program).
+# Each composes letters and commits them at Space and Return otherwise.
+class ProtocolEngine(IBus.Engine):
+    __gtype_name__ = "QuellvaneProtocolEngine"
+
+    # Linux input codes of the letter keys, by the US letter at each place.
+    PLACES = dict(zip([16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 32, 33, 34, 35, 36, 37, 38, 44, 45, 46, 47,
+                       48, 49, 50], "qwertyuiopasdfghjklzxcvbnm"))
+
+    def __init__(self, **kwargs):
+        super().__init__(**kwargs)
+        self.composed = ""
+        self.caret_wanted = False
+
+    def show(self):
+        self.update_preedit_text(IBus.Text.new_from_string(self.composed), len(self.composed),
+                                 len(self.composed) > 0)
+
+    def commit_composed(self):
+        composed, self.composed = self.composed, ""
+        self.show()
+        if composed:
+            self.commit_text(IBus.Text.new_from_string(composed))
+
+    def do_focus_in(self):
+        self.caret_wanted = MODE == "nokey"
+        if MODE in ("restarted", "firstlate"):
+            self.composed = "back"
+            self.show()
+
+    def do_set_cursor_location(self, x, y, width, height):
+        if self.caret_wanted:
+            self.caret_wanted = False
+            self.commit_text(IBus.Text.new_from_string("w"))
+
+    def do_process_key_event(self, keyval, keycode, state):
+        if state & IBus.ModifierType.RELEASE_MASK:
+            return False
+        if MODE == "slow":
+            time.sleep(0.5)
+        if MODE == "keycodes":
+            if keycode in self.PLACES:
+                self.commit_text(IBus.Text.new_from_string(self.PLACES[keycode]))
+                return True
+            return False
+        if MODE == "stuck" and keyval == IBus.KEY_x:
+            time.sleep(STUCK_SECONDS)
+            self.commit_text(IBus.Text.new_from_string("LATE"))
+            IBUS_BUS.get_global_engine()
+            with open("late-sent", "w") as sent:
+                sent.write("sent\n")
+            return True
+        if MODE == "restart" and keyval == IBus.KEY_0:
+            GLib.idle_add(lambda: IBUS_BUS.exit(True) and False)
+            return True
+        if IBus.KEY_a <= keyval <= IBus.KEY_z:
+            self.composed += chr(keyval)
+            self.show()
+            return True
+        if keyval == IBus.KEY_space and MODE == "commitfirst":
+            self.commit_composed()
+            return False
+        if keyval == IBus.KEY_period and MODE == "commitfirst":
+            self.commit_composed()
+            self.forward_key_event(keyval, keycode, state)
+            return True
+        if keyval in (IBus.KEY_space, IBus.KEY_Return) and self.composed:
+            self.commit_composed()
+            return True
+        return False
+
+
+# Longer than the game waits for a key's answer.
+STUCK_SECONDS = 12
+PROTOCOL_MODES = ("keycodes", "commitfirst", "slow", "stuck", "nokey", "restart", "restarted", "firstlate")
 ENGINE_TYPES = {"forward": "QuellvaneForwardingEngine"}
+ENGINE_TYPES.update({mode: "QuellvaneProtocolEngine" for mode in PROTOCOL_MODES})
+IBUS_BUS = None
 
 main()

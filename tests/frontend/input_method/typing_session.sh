@@ -5,7 +5,8 @@
 # typed text's SOURCE:
 #   none      no input-method daemon (the window library's text events);
 #   silent    IBUS_ADDRESS names a socket that accepts and never answers;
-#   xkb:...   a private IBus daemon running its own engine of that name;
+#   xkb:..., m17n:..., hangul  a private IBus daemon running the installed
+#             engine of that name;
 #   any other a private IBus daemon running the test engine in that mode.
 # It then runs COMMAND, which makes the file "ready.png" in the working
 # directory once a text field holds the focus, and presses KEYS (xdotool key
@@ -75,13 +76,18 @@ while True:
     export QV_IBUS_DAEMON_PID=$!
     wait_for -S "$work/ibus-socket" 200 || give_up "the input-method daemon did not start"
     case $source in
-      xkb:*)
+      xkb:*|m17n:*|hangul)
         tries=0
-        until ibus engine "$source" >"$work/engine.log" 2>&1 || [ $tries -ge 50 ]; do
+        # An engine that cannot start (ibus-hangul without its settings
+        # service) holds the call: a try at one is bounded.
+        bound=
+        most=50
+        case $source in xkb:*) ;; *) bound="timeout 30" most=3 ;; esac
+        until $bound ibus engine "$source" >"$work/engine.log" 2>&1 || [ $tries -ge $most ]; do
           sleep 0.2
           tries=$((tries + 1))
         done
-        [ "$(ibus engine 2>/dev/null)" = "$source" ] || give_up "IBus has no engine $source"
+        [ "$($bound ibus engine 2>/dev/null)" = "$source" ] || give_up "IBus has no engine $source"
         ;;
       *)
         /usr/bin/python3 "$here/test_engine.py" "$source" "$work/ready" >"$work/engine.log" 2>&1 &

@@ -99,14 +99,16 @@ Visible_Span Scroll_To_Caret(const Text_Widths &widths, const size_t caret, cons
 }
 
 // The composed characters of an edit box: one attribute each, from the
-// composition's start.
+// composition's start; those past the box's length limit (the room) are
+// dimmed, as they will not be typed.
 struct Composition {
   const std::vector<uint8_t> &attributes;
   size_t start;
+  size_t room;
 
   uint32_t Colour_At(const size_t index) const {
     if (index >= start && index - start < attributes.size()) {
-      return Composition_Colour(attributes[index - start]);
+      return index - start < room ? Composition_Colour(attributes[index - start]) : CQuellvaneSkin::DIM_TEXT;
     }
     return CQuellvaneSkin::POPUP_TEXT;
   }
@@ -169,7 +171,8 @@ void CQuellvaneSkin::Edit_Text(Draw_context &context, CPwEditBox &editBox, const
   const float y = (grown.t + grown.b) * 0.5f - Measure(context, text).height * 0.5f;
 
   const Composition composition{editBox.GetCompositionAttributes(),
-                                static_cast<size_t>(std::max(editBox.GetCompositionStart(), 0))};
+                                static_cast<size_t>(std::max(editBox.GetCompositionStart(), 0)),
+                                editBox.Composition_Room()};
   for (size_t run = span.first; run < span.end;) {
     const uint32_t colour = composition.Colour_At(run);
     size_t next = run + 1;

@@ -108,6 +108,8 @@ TEST(Input_Method_Program, What_The_Input_Method_Composes_And_Offers_Becomes_The
       {"styled", "input_method_styled.txt", "ni"},
       {"none", "input_method_typed_while_composing.txt", "1"},
       {"late", "input_method_late_commit.txt", "z"},
+      {"seventeen", "input_method_seventeen.txt", "X33X32"},
+      {"japanese", "input_method_japanese.txt", "Niolllllllllllllllllllllllllllllllllllll"},
   };
   constexpr size_t COUNT = std::size(cases);
   std::array<Temp_Directory, COUNT> areas;

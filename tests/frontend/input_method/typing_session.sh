@@ -6,6 +6,7 @@
 #   none      no input-method daemon (the window library's text events);
 #   silent    IBUS_ADDRESS names a socket that accepts and never answers;
 #   xkb:...   a private IBus daemon running its own engine of that name;
+#   anthy     the same with the installed Japanese engine of that name;
 #   any other a private IBus daemon running the test engine in that mode.
 # It then runs COMMAND, which makes the file "ready.png" in the working
 # directory once a text field holds the focus, and presses KEYS (xdotool key
@@ -75,7 +76,7 @@ while True:
     export QV_IBUS_DAEMON_PID=$!
     wait_for -S "$work/ibus-socket" 200 || give_up "the input-method daemon did not start"
     case $source in
-      xkb:*)
+      xkb:* | anthy)
         tries=0
         until ibus engine "$source" >"$work/engine.log" 2>&1 || [ $tries -ge 50 ]; do
           sleep 0.2

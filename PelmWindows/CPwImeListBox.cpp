@@ -181,19 +181,23 @@ void CPwImeListBox::Draw(Draw_context &context) {
 
 CPwImeListBox::Vertical_Place CPwImeListBox::Place_Vertically(const int32_t boxTop, const int32_t boxBottom,
                                                               const int64_t height, const int32_t screenHeight) {
-  // A list taller than the screen is cut to it; its scroll bar shows.
-  const int32_t shown = static_cast<int32_t>(std::clamp<int64_t>(height, 0, std::max(screenHeight, 0)));
+  // The list's frame reaches a pixel past its edges: it keeps the margin
+  // from the screen's top and bottom. A list taller than that room is cut
+  // to it, and its scroll bar shows.
+  const int32_t first = SCREEN_MARGIN;
+  const int32_t last = screenHeight - SCREEN_MARGIN;
+  const int32_t shown = static_cast<int32_t>(std::clamp<int64_t>(height, 0, std::max(last - first, 0)));
   const int32_t below = boxBottom + GAP_BELOW_EDIT_BOX;
   const int32_t above = boxTop - GAP_BELOW_EDIT_BOX - shown;
-  if (below + shown <= screenHeight) {
+  if (below + shown <= last) {
     return {below, shown};
   }
-  if (above >= 0) {
+  if (above >= first) {
     return {above, shown};
   }
   // It fits on neither side: on the side with more room, moved as far
   // over the box as the screen's edge asks.
-  return {screenHeight - boxBottom >= boxTop ? screenHeight - shown : 0, shown};
+  return {screenHeight - boxBottom >= boxTop ? last - shown : first, shown};
 }
 
 void CPwImeListBox::Size_And_Place(Draw_context &context) {

@@ -29,7 +29,8 @@ class CPwImeListBox : public CPwListBox {
   // The list opens this many pixels below the edit box (above it where
   // its page does not fit below).
   static constexpr int32_t GAP_BELOW_EDIT_BOX = 10;
-  // Kept this many pixels from the screen's right edge when it would pass it.
+  // Kept this many pixels from the screen's right edge when it would pass
+  // it, and from its top and bottom edges.
   static constexpr int32_t SCREEN_MARGIN = 5;
   static constexpr int32_t SCROLL_BAR_WIDTH = 15;
   // Colour of every cell (light, stored without alpha).
@@ -65,7 +66,7 @@ class CPwImeListBox : public CPwListBox {
 
   // The list's top and height in screen pixels: below the edit box (from
   // its top to its bottom) where it fits, else above, else where the
-  // screen leaves the most room; never taller than the screen.
+  // screen leaves the most room; always within the screen's margins.
   struct Vertical_Place {
     int32_t top;
     int32_t height;

@@ -396,10 +396,11 @@ TEST_F(Ime_Test, The_List_Opens_Ten_Pixels_Below_The_Box_Unless_No_Font_Gives_It
   EXPECT_EQ((std::vector<float>{l, t, r, b}), (std::vector<float>{l2, t2, r2, b2}));
 }
 
-// The list's place on a 640 x 480 screen, 10 pixels from a box 20 high:
-// below while it fits there, above while it fits there, else on the side
-// with more room as far over the box as the screen asks; never taller than
-// the screen. Each bound is tried on both sides.
+// The list's place on a 640 x 480 screen, 10 pixels from a box 20 high,
+// 5 pixels from the screen's top and bottom: below while it fits there,
+// above while it fits there, else on the side with more room as far over
+// the box as the screen asks; never taller than the screen's room. Each
+// bound is tried on both sides.
 TEST(Ime_List_Place, The_List_Opens_Below_The_Box_Else_Above_And_Always_On_The_Screen) {
   struct Case {
     int32_t boxTop;
@@ -407,14 +408,15 @@ TEST(Ime_List_Place, The_List_Opens_Below_The_Box_Else_Above_And_Always_On_The_S
     int32_t top, shown;
   };
   const Case cases[] = {
-      {200, 250, 230, 250},   // below: 230 + 250 = 480
-      {200, 251, 229, 251},   // neither: more room below (260 against 200), moved up to end at 480
+      {200, 245, 230, 245},   // below: 230 + 245 = 475
+      {200, 246, 229, 246},   // neither: more room below (260 against 200), moved up to end at 475
       {300, 251, 39, 251},    // above: 300 - 10 - 251
-      {300, 290, 0, 290},     // above: starts at 0
-      {300, 291, 0, 291},     // neither: more room above (300 against 160)
-      {150, 311, 169, 311},   // neither: more room below (310 against 150)
-      {150, 100000, 0, 480},  // taller than the screen
-      {100, 0x7FFFFFFFFFFF, 0, 480},
+      {300, 285, 5, 285},     // above: starts at 5
+      {300, 286, 5, 286},     // neither: more room above (300 against 160)
+      {150, 306, 169, 306},   // neither: more room below (310 against 150)
+      {150, 470, 5, 470},     // the whole room
+      {150, 471, 5, 470},     // taller than the room
+      {100, 0x7FFFFFFFFFFF, 5, 470},
   };
   for (const Case &c : cases) {
     const CPwImeListBox::Vertical_Place place = CPwImeListBox::Place_Vertically(c.boxTop, c.boxTop + 20, c.height, 480);

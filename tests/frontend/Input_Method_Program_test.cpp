@@ -139,6 +139,31 @@ TEST(Input_Method_Program, What_The_Input_Method_Composes_And_Offers_Becomes_The
     EXPECT_EQ(mode == "kill", run.output.find(SDL_TRACE) != std::string::npos) << run.output;
     // So is a commit nothing typed in the focused box asked for.
     EXPECT_EQ(mode == "late", run.output.find(LATE_COMMIT) != std::string::npos) << run.output;
+    if (mode == "seventeen") {
+      // The page of 17 stays on the 640 x 480 screen: the light line of
+      // its frame's foot shows (a line of the list alone, not one of the
+      // window's frame, which runs on to the screen's left).
+      const std::string shot = (area / "seventeen.png").string();
+      const auto light = [](uint32_t pixel) { return pixel == 0xE1E4AB; };
+      bool foot = false;
+      for (uint32_t y = 300; y < 480 && !foot; ++y) {
+        foot = Count_Screen_Pixels(shot, 200, y, 400, y + 1, light) >= 100 &&
+               Count_Screen_Pixels(shot, 0, y, 150, y + 1, light) == 0;
+      }
+      EXPECT_TRUE(foot);
+    }
+    if (mode == "japanese") {
+      // The composition's letters past the box's limit are dimmed.
+      const auto dim = [&](const char *name) {
+        return Count_Screen_Pixels((area / name).string(), 0, 0, 640, 480, [](uint32_t pixel) {
+          return (pixel >> 16) >= 0x50 && (pixel >> 16) <= 0x78 && ((pixel >> 8) & 0xFF) >= 0x48 &&
+                 ((pixel >> 8) & 0xFF) <= 0x6C && (pixel & 0xFF) < 0x20;
+        });
+      };
+      EXPECT_GT(dim("past.png"), dim("within.png") + 10);
+      EXPECT_NE(std::string::npos, run.output.find("3 characters past the box's limit of 40 are not typed"))
+          << run.output;
+    }
     if (mode == "styled") {
       const auto light = [&](const char *name) {
         return Count_Screen_Pixels((area / name).string(), 0, 0, 640, 480, Light);

@@ -97,7 +97,7 @@ TEST(Input_Method_Program, What_The_Input_Method_Composes_And_Offers_Becomes_The
       {"long", "input_method_unusual.txt", "ni"},
       {"kill", "input_method_lost.txt", "AbaZ"},
       {"stall", "input_method_stall.txt", "aZ"},
-      {"vietnamese", nullptr, "Vit", "V I", "Vit"},
+      {"vietnamese", nullptr, "Vit", "V I", "3: Vit"},
       {"hidden", "input_method_choose_by_key.txt", "Nio"},
       {"flood", "input_method_choose_by_key.txt", "Nio"},
       {"labels", nullptr, "Nie", "N I", "c: Nie"},

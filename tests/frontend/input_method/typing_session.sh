@@ -70,7 +70,9 @@ while True:
     ;;
   *)
     export IBUS_ADDRESS="unix:path=$work/ibus-socket"
-    ibus-daemon --panel=disable --emoji-extension=disable --config=disable --cache=none \
+    # Engines written in Python run the system's python3, which has the
+    # IBus bindings, whatever other python3 the PATH names first.
+    PATH="/usr/bin:$PATH" ibus-daemon --panel=disable --emoji-extension=disable --config=disable --cache=none \
       --address="$IBUS_ADDRESS" >"$work/daemon.log" 2>&1 &
     pids="$!"
     export QV_IBUS_DAEMON_PID=$!

@@ -83,7 +83,8 @@ bool Light(const uint32_t pixel) {
 // after being sent hidden, labelled, on pages of twelve and of 2^31-1
 // rows, with line breaks; a million letters composed, a flood of updates,
 // a marked part, a key typed while composing, a commit after the focus
-// left. The runs wait mostly on their daemons: they run side by side, eight at a time.
+// left; pages of 17 labelled rows, and a Japanese table without labels
+// numbered by its digit keys beside a composition past the box's limit. The runs wait mostly on their daemons: they run side by side, eight at a time.
 TEST(Input_Method_Program, What_The_Input_Method_Composes_And_Offers_Becomes_The_Typed_Name) {
   if (!Has_Tools()) {
     GTEST_SKIP() << "needs dbus-run-session, ibus-daemon and python3's IBus bindings (scripts/setup installs them)";

@@ -8,6 +8,7 @@
 #include "core/Text_Encoding.h"
 #include "platform/Key_State.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cwchar>
 #include <string_view>
@@ -209,6 +210,12 @@ void CPwEditBox::ApplyMaxLength() {
   if (text.size() > maxLength) {
     Replace_Text(text.substr(0, maxLength));
   }
+}
+
+size_t CPwEditBox::Composition_Room() const {
+  const size_t composed = composing ? std::min(compositionAttributes.size(), text.size()) : 0;
+  const size_t rest = text.size() - composed;
+  return maxLength > rest ? maxLength - rest : 0;
 }
 
 void CPwEditBox::SetCaretPos(const int32_t index) {

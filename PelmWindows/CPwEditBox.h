@@ -74,6 +74,9 @@ class CPwEditBox : public CPwWidget {
   bool IsComposing() const { return composing; }
   int32_t GetCompositionStart() const { return compositionStart; }
   const std::vector<uint8_t> &GetCompositionAttributes() const { return compositionAttributes; }
+  // How many characters of the composition (the part its attributes
+  // cover) the maximum length leaves room for beside the rest of the text.
+  size_t Composition_Room() const;
   Sprite *GetBackground() const { return background; }
 
  protected:

@@ -26,9 +26,11 @@ constexpr int32_t COMPOSITION_HEADER = CPwListBox::HEADER_HEIGHT;
 constexpr size_t NUMBER_PREFIX = 3;
 
 // "n: candidate": n is the candidate's label where the input method gives
-// one; else in Chinese the key that chooses it (1 to 9, then 0, from its
-// page's start; none past the tenth) or its place on the page counted from
-// 1 with the page's last numbered 0; else nothing.
+// one; else, where the input method chooses by key, the key that chooses
+// it (1 to 9, then 0, from its page's start; none past the tenth), as the
+// desktop's own panel numbers a table without labels; else in Chinese its
+// place on the page counted from 1 with the page's last numbered 0; else
+// nothing.
 std::wstring Numbered(const size_t index, const Ime_Candidate_List &list, const uint32_t pageSize,
                       const bool chinese, const std::wstring &candidate) {
   const size_t place = list.pageSize != 0 ? index % list.pageSize : index;
@@ -36,11 +38,11 @@ std::wstring Numbered(const size_t index, const Ime_Candidate_List &list, const 
     return place < list.labels.size() ? Ime_Composition::One_Line(list.labels[place]) + L": " + candidate
                                       : candidate;
   }
-  if (!chinese) {
-    return candidate;
-  }
   if (list.keyLabels) {
     return place < 10 ? std::to_wstring((place + 1) % 10) + L": " + candidate : candidate;
+  }
+  if (!chinese) {
+    return candidate;
   }
   return std::to_wstring((index + 1) % pageSize) + L": " + candidate;
 }
@@ -107,9 +109,10 @@ void CPwImeListBox::SetCandidates(const Ime_Candidate_List &list) {
   }
   pageSize = list.pageSize != 0 ? list.pageSize : DEFAULT_PAGE_SIZE;
   if (pageSize > MAX_PAGE_SIZE) {
-    // A page taller than the list shows holds what it shows: its
-    // candidates, a page of the most rows at a time.
-    pageSize = static_cast<uint32_t>(std::clamp<size_t>(count, 1, MAX_PAGE_SIZE));
+    // Rows follow the input method's own pages, whatever their size, so
+    // that a row's label is the key that chooses it; a page larger than
+    // the table holds only the candidates there are.
+    pageSize = static_cast<uint32_t>(std::clamp<size_t>(count, 1, pageSize));
   }
   const uint32_t pageStart = pageSize * (list.selection / pageSize);
   candidateCount = pageStart < count ? static_cast<int32_t>(std::min<size_t>(count, INT32_MAX)) : 0;
@@ -176,6 +179,27 @@ void CPwImeListBox::Draw(Draw_context &context) {
   CPwListBox::Draw(context);
 }
 
+CPwImeListBox::Vertical_Place CPwImeListBox::Place_Vertically(const int32_t boxTop, const int32_t boxBottom,
+                                                              const int64_t height, const int32_t screenHeight) {
+  // The list's frame reaches a pixel past its edges: it keeps the margin
+  // from the screen's top and bottom. A list taller than that room is cut
+  // to it, and its scroll bar shows.
+  const int32_t first = SCREEN_MARGIN;
+  const int32_t last = screenHeight - SCREEN_MARGIN;
+  const int32_t shown = static_cast<int32_t>(std::clamp<int64_t>(height, 0, std::max(last - first, 0)));
+  const int32_t below = boxBottom + GAP_BELOW_EDIT_BOX;
+  const int32_t above = boxTop - GAP_BELOW_EDIT_BOX - shown;
+  if (below + shown <= last) {
+    return {below, shown};
+  }
+  if (above >= first) {
+    return {above, shown};
+  }
+  // It fits on neither side: on the side with more room, moved as far
+  // over the box as the screen's edge asks.
+  return {screenHeight - boxBottom >= boxTop ? last - shown : first, shown};
+}
+
 void CPwImeListBox::Size_And_Place(Draw_context &context) {
   Font_reference *const font = GetDrawingFont();
   const CPwWidget *const parent = GetParent();
@@ -211,9 +235,13 @@ void CPwImeListBox::Size_And_Place(Draw_context &context) {
 
   float boxLeft = 0.0f, boxTop = 0.0f, boxRight = 0.0f, boxBottom = 0.0f;
   editBox->GetScreenRect(boxLeft, boxTop, boxRight, boxBottom);
-  const int32_t top = static_cast<int32_t>(boxBottom + static_cast<float>(GAP_BELOW_EDIT_BOX) - parent->GetScreenTop());
   const int32_t header = column != nullptr && column->IsVisible() ? COMPOSITION_HEADER : 0;
-  const int32_t bottom = top + static_cast<int32_t>(pageSize) * textHeight + 2 * margin + header;
+  const int64_t wanted = static_cast<int64_t>(pageSize) * textHeight + 2 * margin + header;
+  const Vertical_Place place =
+      Place_Vertically(static_cast<int32_t>(boxTop), static_cast<int32_t>(boxBottom), wanted,
+                       static_cast<int32_t>(screenHeight));
+  const int32_t top = place.top - static_cast<int32_t>(parent->GetScreenTop());
+  const int32_t bottom = top + place.height;
   // The scroll bar shows when the rows do not all fit the new height.
   const int32_t fitting = (bottom - top - 2 * margin - header) / font->font->Line_Height();
   float width = static_cast<float>(2 * margin) + measured;

@@ -10,7 +10,8 @@ struct Ime_Candidate_List;
 
 // The input method's candidates (and, above them, the text being composed
 // when the input method does not compose in the edit box), listed just
-// below the edit box that holds the focus. It never keeps the keyboard
+// below the edit box that holds the focus, or above it where they do not
+// fit below; always on the screen. It never keeps the keyboard
 // focus, so composing goes on in the edit box. There is at most one.
 class CPwImeListBox : public CPwListBox {
  public:
@@ -19,14 +20,17 @@ class CPwImeListBox : public CPwListBox {
 
   // Candidates per page when the input method names none.
   static constexpr uint32_t DEFAULT_PAGE_SIZE = 9;
-  // Most rows a page shows; a larger page shows only its candidates.
+  // Pages of up to this many rows are filled up with blank rows; a larger
+  // page holds only the candidates it has.
   static constexpr uint32_t MAX_PAGE_SIZE = 16;
   // Longest candidate and composition texts kept, in characters.
   static constexpr size_t MAX_CANDIDATE = 2048;
   static constexpr size_t MAX_COMPOSITION = 1024;
-  // The list opens this many pixels below the edit box.
+  // The list opens this many pixels below the edit box (above it where
+  // its page does not fit below).
   static constexpr int32_t GAP_BELOW_EDIT_BOX = 10;
-  // Kept this many pixels from the screen's right edge when it would pass it.
+  // Kept this many pixels from the screen's right edge when it would pass
+  // it, and from its top and bottom edges.
   static constexpr int32_t SCREEN_MARGIN = 5;
   static constexpr int32_t SCROLL_BAR_WIDTH = 15;
   // Colour of every cell (light, stored without alpha).
@@ -59,6 +63,15 @@ class CPwImeListBox : public CPwListBox {
   // Moves the list's left edge to the screen pixel, keeping its width (the
   // edit box's skin puts it under the part being converted).
   void PlaceAt(float screenX);
+
+  // The list's top and height in screen pixels: below the edit box (from
+  // its top to its bottom) where it fits, else above, else where the
+  // screen leaves the most room; always within the screen's margins.
+  struct Vertical_Place {
+    int32_t top;
+    int32_t height;
+  };
+  static Vertical_Place Place_Vertically(int32_t boxTop, int32_t boxBottom, int64_t height, int32_t screenHeight);
 
   uint32_t GetPageSize() const { return pageSize; }
   float GetMeasuredWidth() const { return measuredWidth; }

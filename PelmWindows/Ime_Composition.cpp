@@ -5,6 +5,7 @@
 #include "PelmWindows/CPwImeListBox.h"
 #include "PelmWindows/Ime.h"
 #include "PelmWindows/Ime_Candidate_List.h"
+#include "core/Diagnostic_Trace.h"
 
 #include <algorithm>
 
@@ -123,13 +124,19 @@ void Ime_Composition::Insert_Text(const std::wstring &text) {
   if (!composing) {
     Begin(*editBox);
   }
-  // A picked candidate is a result: kept, within the box's length limit,
-  // without the characters typing never puts in a box.
+  // A picked candidate is a result: kept, without the characters typing
+  // never puts in a box, as far as the box's length limit leaves room (the
+  // text after it stays); the box showed where the limit fell.
   std::wstring typed;
   for (const wchar_t c : text) {
     if (!Is_Line_Breaking(c) && typed.size() < MAX_SHOWN) {
       typed.push_back(c);
     }
+  }
+  if (const size_t room = editBox->Composition_Room(); typed.size() > room) {
+    Diagnostic_Trace("input method: %zu characters past the box's limit of %u are not typed\n", typed.size() - room,
+                     editBox->GetMaxLength());
+    typed.resize(room);
   }
   Show(*editBox, typed, std::vector<uint8_t>(typed.size(), ATTRIBUTE_INPUT), true);
   composing = false;

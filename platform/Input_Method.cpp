@@ -231,36 +231,46 @@ std::vector<uint8_t> Input_Method::Composition_Attributes(const size_t length, c
   return attributes;
 }
 
-void Input_Method::Choose(const uint32_t candidate, const uint32_t confirmKeysym) {
-  if (!Is_Taking_Keys() || candidate >= tableCount) {
-    return;
+std::vector<uint32_t> Input_Method::Keys_Choosing(const uint32_t candidate, const uint32_t confirmKeysym,
+                                                  const Table_Shown &table) {
+  std::vector<uint32_t> keys;
+  if (candidate >= table.count) {
+    return keys;  // past the table, or no table at all
   }
-  const uint32_t pageStart = tablePageSize != 0 ? tableCursor - tableCursor % tablePageSize : 0;
+  const uint32_t pageStart = table.pageSize != 0 ? table.cursor - table.cursor % table.pageSize : 0;
   const uint32_t place = candidate - pageStart;
-  const bool onPage = candidate >= pageStart && (tablePageSize == 0 || place < tablePageSize);
-  if (onPage && !tableLabels.empty()) {
-    if (place < tableLabels.size()) {
-      if (const uint32_t keysym = Keysym_Of_Label(tableLabels[place]); keysym != 0) {
-        Send_Key(keysym);
-        return;
+  const bool onPage = candidate >= pageStart && (table.pageSize == 0 || place < table.pageSize);
+  if (onPage && !table.labels.empty()) {
+    if (place < table.labels.size()) {
+      if (const uint32_t keysym = Keysym_Of_Label(table.labels[place]); keysym != 0) {
+        return {keysym};
       }
     }
   } else if (onPage && place < 10) {
     // Unlabelled places are chosen by 1 to 9, then 0.
-    Send_Key('0' + (place + 1) % 10);
-    return;
+    return {'0' + (place + 1) % 10};
   }
   // The list shows one page about the cursor: the moves are few.
-  const bool down = candidate > tableCursor;
-  for (uint32_t moves = down ? candidate - tableCursor : tableCursor - candidate; moves > 0; --moves) {
-    Send_Key(down ? KEYSYM_DOWN : KEYSYM_UP);
+  const bool down = candidate > table.cursor;
+  keys.assign(down ? candidate - table.cursor : table.cursor - candidate, down ? KEYSYM_DOWN : KEYSYM_UP);
+  keys.push_back(confirmKeysym);
+  return keys;
+}
+
+void Input_Method::Choose(const uint32_t candidate, const uint32_t confirmKeysym) {
+  if (!Is_Taking_Keys()) {
+    return;
   }
-  Send_Key(confirmKeysym);
+  const std::vector<uint32_t> keys =
+      Keys_Choosing(candidate, confirmKeysym, Table_Shown{tableCursor, tablePageSize, tableCount, tableLabels});
+  for (const uint32_t keysym : keys) {
+    Send_Key(keysym);
+  }
 }
 
 void Input_Method::Page(const bool down) {
   if (Is_Taking_Keys()) {
-      Send_Key(down ? 0xFF56u : 0xFF55u);
+    Send_Key(down ? 0xFF56u : 0xFF55u);
   }
 }
 

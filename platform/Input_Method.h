@@ -61,6 +61,16 @@ class Input_Method {
   // method's cursor to it and confirming with the key given (Space or
   // Return, as the language's input methods take it). Pages the candidates.
   void Choose(uint32_t candidate, uint32_t confirmKeysym);
+  // The input method's last table, as it pages it.
+  struct Table_Shown {
+    uint32_t cursor = 0;
+    uint32_t pageSize = 0;
+    uint32_t count = 0;
+    const std::vector<std::u32string> &labels;
+  };
+  // The keys Choose sends for a candidate of the table, in order; none for
+  // a candidate past the table's last (an empty table has none).
+  static std::vector<uint32_t> Keys_Choosing(uint32_t candidate, uint32_t confirmKeysym, const Table_Shown &table);
   void Page(bool down);
   // Whether the input method means its composition kept when the focus
   // leaves the box (else it drops it, and the game drops it too).

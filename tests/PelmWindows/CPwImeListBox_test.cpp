@@ -104,6 +104,29 @@ TEST_F(Ime_Test, The_Composition_Shows_At_The_Caret_Replacing_Itself_Until_Typed
   EXPECT_EQ(1, box->GetCaretPos());
 }
 
+// A composition past the box's limit: the box says how much of it fits
+// beside the rest of its text, and the result types that much, keeping
+// the text after it.
+TEST_F(Ime_Test, A_Result_Longer_Than_The_Room_Left_Types_What_Fits_And_Keeps_The_Text_After_It) {
+  Focus(Ime::LANGUAGE_JAPANESE);
+  box->SetMaxLength(5);
+  box->SetText(L"ab");
+  box->SetCaretPos(1);
+  Ime_Composition &composition = Ime_Composition::Instance();
+  composition.On_Editing(L"xyzw", 4, 0);
+  EXPECT_EQ(L"axyzwb", box->GetText());
+  EXPECT_EQ(3u, box->Composition_Room());
+  composition.Insert_Text(L"xyzw");
+  EXPECT_EQ(L"axyzb", box->GetText());
+  EXPECT_EQ(4, box->GetCaretPos());
+  EXPECT_EQ(0u, box->Composition_Room());
+  // Exactly the room left types whole.
+  box->SetText(L"ab");
+  box->SetCaretPos(2);
+  composition.Insert_Text(L"xyz");
+  EXPECT_EQ(L"abxyz", box->GetText());
+}
+
 TEST_F(Ime_Test, The_Windows_Composition_Messages_Reach_The_Focused_Box_And_Typed_Text_Replaces_Them) {
   Focus(Ime::LANGUAGE_JAPANESE);
   platform::Window_Message editing;
@@ -200,11 +223,11 @@ TEST_F(Ime_Test, Rows_Carry_The_Input_Methods_Labels_On_Bounded_Pages_Each_On_On
        {L"1: c0", L"2: c1", L"3: c2", L"4: c3", L"5: c4", L"6: c5", L"7: c6", L"8: c7", L"9: c8", L"0: c9", L"c10",
         L"c11"}},
       {"the tallest page", Ime::LANGUAGE_JAPANESE, 3, CPwImeListBox::MAX_PAGE_SIZE, {}, true,
-       CPwImeListBox::MAX_PAGE_SIZE, {L"c0", L"c1", L"c2", _, _, _, _, _, _, _, _, _, _, _, _, _}},
+       CPwImeListBox::MAX_PAGE_SIZE, {L"1: c0", L"2: c1", L"3: c2", _, _, _, _, _, _, _, _, _, _, _, _, _}},
       {"one row taller", Ime::LANGUAGE_JAPANESE, 3, CPwImeListBox::MAX_PAGE_SIZE + 1, {}, true, 3,
-       {L"c0", L"c1", L"c2"}},
+       {L"1: c0", L"2: c1", L"3: c2"}},
       {"2^31-1 rows", Ime::LANGUAGE_SIMPLIFIED_CHINESE, 3, 0x7FFFFFFF, {}, true, 3, {L"1: c0", L"2: c1", L"3: c2"}},
-      {"2^32-1 rows", Ime::LANGUAGE_JAPANESE, 20, 0xFFFFFFFF, {}, false, CPwImeListBox::MAX_PAGE_SIZE, {}},
+      {"2^32-1 rows", Ime::LANGUAGE_JAPANESE, 20, 0xFFFFFFFF, {}, false, 20, {}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -221,7 +244,8 @@ TEST_F(Ime_Test, Rows_Carry_The_Input_Methods_Labels_On_Bounded_Pages_Each_On_On
         EXPECT_EQ(c.rows[row], Cell(static_cast<int32_t>(row))) << row;
       }
     } else {
-      EXPECT_EQ(32, List()->GetRowCount());
+      EXPECT_EQ(20, List()->GetRowCount());
+      EXPECT_EQ(L"c19", Cell(19));
     }
     Ime_Composition::Instance().Close_Candidates();
   }
@@ -273,6 +297,35 @@ TEST_F(Ime_Test, Chinese_Candidates_Chosen_By_Key_Carry_The_Keys_Numbers) {
   EXPECT_EQ(L"1: c0", Cell(0));
   EXPECT_EQ(L"5: c4", Cell(4));
   EXPECT_EQ(L"1: c5", Cell(5));
+}
+
+// A page of 17 rows labelled a to q, the cursor on its second page: the
+// rows are that page's, so the row reading "q" is the candidate the key q
+// chooses (the engine's page start, 17, plus q's place, 16). An engine's
+// table without labels is numbered by the keys that choose it whatever its
+// language.
+TEST_F(Ime_Test, Rows_Follow_The_Input_Methods_Own_Page_So_Each_Label_Shown_Is_The_Key_That_Chooses_It) {
+  Focus(Ime::LANGUAGE_JAPANESE);
+  Ime_Candidate_List list = Candidates(40, 17, 17);
+  list.keyLabels = true;
+  for (wchar_t label = L'a'; label <= L'q'; ++label) {
+    list.labels.push_back(std::wstring(1, label));
+  }
+  Ime_Composition::Instance().On_Candidates(list);
+  ASSERT_NE(nullptr, List());
+  EXPECT_EQ(17u, List()->GetPageSize());
+  EXPECT_EQ(17, List()->GetTopRow());
+  EXPECT_EQ(L"a: c17", Cell(17));
+  EXPECT_EQ(L"q: c33", Cell(33));
+  EXPECT_EQ(51, List()->GetRowCount());
+  Run([&](Draw_context &context) { List()->Draw(context); });
+  EXPECT_EQ(17, List()->GetVisibleRows());
+
+  list.labels.clear();
+  Ime_Composition::Instance().On_Candidates(list);
+  EXPECT_EQ(L"1: c17", Cell(17));
+  EXPECT_EQ(L"0: c26", Cell(26));
+  EXPECT_EQ(L"c27", Cell(27));
 }
 
 TEST_F(Ime_Test, Japanese_Candidates_Are_Listed_Plainly_With_The_Input_Methods_Choice_Selected) {
@@ -341,6 +394,49 @@ TEST_F(Ime_Test, The_List_Opens_Ten_Pixels_Below_The_Box_Unless_No_Font_Gives_It
   float l2 = 0, t2 = 0, r2 = 0, b2 = 0;
   List()->GetScreenRect(l2, t2, r2, b2);
   EXPECT_EQ((std::vector<float>{l, t, r, b}), (std::vector<float>{l2, t2, r2, b2}));
+}
+
+// The list's place on a 640 x 480 screen, 10 pixels from a box 20 high,
+// 5 pixels from the screen's top and bottom: below while it fits there,
+// above while it fits there, else on the side with more room as far over
+// the box as the screen asks; never taller than the screen's room. Each
+// bound is tried on both sides.
+TEST(Ime_List_Place, The_List_Opens_Below_The_Box_Else_Above_And_Always_On_The_Screen) {
+  struct Case {
+    int32_t boxTop;
+    int64_t height;
+    int32_t top, shown;
+  };
+  const Case cases[] = {
+      {200, 245, 230, 245},   // below: 230 + 245 = 475
+      {200, 246, 229, 246},   // neither: more room below (260 against 200), moved up to end at 475
+      {300, 251, 39, 251},    // above: 300 - 10 - 251
+      {300, 285, 5, 285},     // above: starts at 5
+      {300, 286, 5, 286},     // neither: more room above (300 against 160)
+      {150, 306, 169, 306},   // neither: more room below (310 against 150)
+      {150, 470, 5, 470},     // the whole room
+      {150, 471, 5, 470},     // taller than the room
+      {100, 0x7FFFFFFFFFFF, 5, 470},
+  };
+  for (const Case &c : cases) {
+    const CPwImeListBox::Vertical_Place place = CPwImeListBox::Place_Vertically(c.boxTop, c.boxTop + 20, c.height, 480);
+    EXPECT_EQ(c.shown, place.height) << c.boxTop << " " << c.height;
+    EXPECT_EQ(c.top, place.top) << c.boxTop << " " << c.height;
+  }
+}
+
+// A box near the screen's foot opens its list above it.
+TEST_F(Ime_Test, A_List_That_Does_Not_Fit_Below_The_Box_Opens_Above_It) {
+  box->SetRectValues(150 / 800.0f, 500 / 600.0f, 350 / 800.0f, 520 / 600.0f);
+  Focus(Ime::LANGUAGE_JAPANESE);
+  Ime_Composition::Instance().On_Candidates(Candidates(17, 0, 17));
+  ASSERT_NE(nullptr, List());
+  Run([&](Draw_context &context) { List()->Draw(context); });
+  float l = 0, t = 0, r = 0, b = 0;
+  List()->GetScreenRect(l, t, r, b);
+  // Seventeen rows of 8 pixels and two margins of 10.
+  EXPECT_NEAR(490.0f, b, 0.01f);
+  EXPECT_NEAR(490.0f - 136.0f - 20.0f, t, 0.01f);
 }
 
 // A candidate wider than the screen ends the list 5 pixels short of the

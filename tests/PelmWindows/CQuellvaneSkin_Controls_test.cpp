@@ -274,6 +274,18 @@ TEST_F(CQuellvaneSkin_Controls_Test, Composed_Characters_Take_The_Colours_Of_The
   EXPECT_EQ((std::vector<float>{153}), Glyph_Lefts(Skin::WINDOW_FILL));
 }
 
+// The box holds four characters: of the composition "BCDEF" after "A",
+// the last two fall past the limit and are dimmed.
+TEST_F(CQuellvaneSkin_Controls_Test, Composed_Characters_Past_The_Boxs_Limit_Are_Dimmed) {
+  CPwEditBox *const box = Edit_Box(L"ABCDEF", 1);
+  box->SetMaxLength(4);
+  box->SetComposing(true);
+  box->SetCompositionAttributes({0, 0, 0, 0, 0});
+  Run([&](Draw_context &c) { skin.DrawEditBox(c, *box); });
+  EXPECT_EQ((std::vector<float>{113, 123, 133}), Glyph_Lefts(Skin::ORANGE));
+  EXPECT_EQ((std::vector<float>{143, 153}), Glyph_Lefts(Skin::DIM_TEXT));
+}
+
 TEST_F(CQuellvaneSkin_Controls_Test, The_Focused_Edit_Box_Draws_The_Caret_After_The_Text_Before_It) {
   CPwEditBox *const box = Edit_Box(L"Abc", 1);
   application->SetFocus(box);

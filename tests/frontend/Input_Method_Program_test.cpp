@@ -83,8 +83,10 @@ bool Light(const uint32_t pixel) {
 // after being sent hidden, labelled, on pages of twelve and of 2^31-1
 // rows, with line breaks; a million letters composed, a flood of updates,
 // a marked part, a key typed while composing, a key answered late, the
-// daemon killed, restarted, and answering the first calls late. The runs
-// wait mostly on their daemons: they run side by side, eight at a time.
+// daemon killed, restarted, and answering the first calls late; pages of
+// 17 labelled rows, and a Japanese table without labels numbered by its
+// digit keys beside a composition past the box's limit. The runs wait
+// mostly on their daemons: they run side by side, eight at a time.
 TEST(Input_Method_Program, What_The_Input_Method_Composes_And_Offers_Becomes_The_Typed_Name) {
   if (!Has_Tools()) {
     GTEST_SKIP() << "needs dbus-run-session, ibus-daemon and python3's IBus bindings (scripts/setup installs them)";
@@ -98,7 +100,7 @@ TEST(Input_Method_Program, What_The_Input_Method_Composes_And_Offers_Becomes_The
       {"long", "input_method_unusual.txt", "ni"},
       {"kill", "input_method_lost.txt", "AbaZ"},
       {"stall", "input_method_stall.txt", "abZ"},
-      {"vietnamese", nullptr, "Vit", "V I", "Vit"},
+      {"vietnamese", nullptr, "Vit", "V I", "3: Vit"},
       {"hidden", "input_method_choose_by_key.txt", "Nio"},
       {"flood", "input_method_choose_by_key.txt", "Nio"},
       {"labels", nullptr, "Nie", "N I", "c: Nie"},
@@ -110,6 +112,8 @@ TEST(Input_Method_Program, What_The_Input_Method_Composes_And_Offers_Becomes_The
       {"none", "input_method_typed_while_composing.txt", "1"},
       {"restart", "input_method_restart.txt", "abback"},
       {"firstlate", "input_method_first_late.txt", "backab"},
+      {"seventeen", "input_method_seventeen.txt", "X33X32"},
+      {"japanese", "input_method_japanese.txt", "Niolllllllllllllllllllllllllllllllllllll"},
   };
   constexpr size_t COUNT = std::size(cases);
   std::array<Temp_Directory, COUNT> areas;
@@ -151,6 +155,31 @@ TEST(Input_Method_Program, What_The_Input_Method_Composes_And_Offers_Becomes_The
     }
     // A commit is dropped only when it arrives while no box holds the focus.
     EXPECT_EQ(std::string::npos, run.output.find(LATE_COMMIT)) << run.output;
+    if (mode == "seventeen") {
+      // The page of 17 stays on the 640 x 480 screen: the light line of
+      // its frame's foot shows (a line of the list alone, not one of the
+      // window's frame, which runs on to the screen's left).
+      const std::string shot = (area / "seventeen.png").string();
+      const auto light = [](uint32_t pixel) { return pixel == 0xE1E4AB; };
+      bool foot = false;
+      for (uint32_t y = 300; y < 480 && !foot; ++y) {
+        foot = Count_Screen_Pixels(shot, 200, y, 400, y + 1, light) >= 100 &&
+               Count_Screen_Pixels(shot, 0, y, 150, y + 1, light) == 0;
+      }
+      EXPECT_TRUE(foot);
+    }
+    if (mode == "japanese") {
+      // The composition's letters past the box's limit are dimmed.
+      const auto dim = [&](const char *name) {
+        return Count_Screen_Pixels((area / name).string(), 0, 0, 640, 480, [](uint32_t pixel) {
+          return (pixel >> 16) >= 0x50 && (pixel >> 16) <= 0x78 && ((pixel >> 8) & 0xFF) >= 0x48 &&
+                 ((pixel >> 8) & 0xFF) <= 0x6C && (pixel & 0xFF) < 0x20;
+        });
+      };
+      EXPECT_GT(dim("past.png"), dim("within.png") + 10);
+      EXPECT_NE(std::string::npos, run.output.find("3 characters past the box's limit of 40 are not typed"))
+          << run.output;
+    }
     if (mode == "styled") {
       const auto light = [&](const char *name) {
         return Count_Screen_Pixels((area / name).string(), 0, 0, 640, 480, Light);

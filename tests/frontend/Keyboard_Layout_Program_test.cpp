@@ -197,6 +197,25 @@ TEST(Keyboard_Layout_Program, Installed_Engines_Type_Their_Scripts_In_Order) {
   }
 }
 
+// The Japanese engine Anthy labels no candidates, and its digit keys choose
+// them: with Hiragana on (Ctrl+J), "nihon" and Space twice show its table,
+// and its rows read the digits that choose them.
+TEST(Keyboard_Layout_Program, Anthys_Candidates_Are_Numbered_By_The_Digit_Keys_That_Choose_Them) {
+  if (!Has_Tools()) {
+    GTEST_SKIP() << "needs Xvfb, xdotool, setxkbmap, dbus-run-session, ibus-daemon, ibus and python3's IBus "
+                    "bindings (scripts/setup installs them)";
+  }
+  if (!std::filesystem::exists("/usr/share/ibus/component/anthy.xml")) {
+    GTEST_SKIP() << "needs IBus's Japanese engine Anthy (the Debian package ibus-anthy), which is not installed";
+  }
+  Temp_Directory area;
+  const Typing_Case c{"us", "anthy", "ctrl+j n i h o n space space TERM", "1: \u65E5\u672C"};
+  const Run_Result run = Run_Typing(area.path, c);
+  EXPECT_EQ(0, run.status) << run.output;
+  EXPECT_TRUE(std::filesystem::exists(area.path / "typed.png")) << run.output;
+  EXPECT_NE(std::string::npos, run.output.find(DESKTOP_TRACE)) << run.output;
+}
+
 }  // namespace
 
 }  // namespace keyboard_layout_program_test

@@ -64,6 +64,39 @@ TEST(Input_Method, A_Candidates_Label_Names_The_Key_That_Chooses_It) {
   }
 }
 
+// Choosing sends the key of the candidate's label, else the digit of its
+// place on the page, else moves the cursor to it and confirms; a candidate
+// past the table's last, and any of an empty table, sends nothing.
+TEST(Input_Method, A_Candidate_Is_Chosen_By_Its_Key_And_None_Past_The_Table) {
+  constexpr uint32_t DOWN = Input_Method::KEYSYM_DOWN;
+  constexpr uint32_t UP = Input_Method::KEYSYM_UP;
+  constexpr uint32_t OK = Input_Method::KEYSYM_RETURN;
+  const std::vector<std::u32string> none;
+  const std::vector<std::u32string> labels = {U"a", U"b", U"c"};
+  struct Case {
+    const char *name;
+    uint32_t candidate, cursor, pageSize, count;
+    const std::vector<std::u32string> &labels;
+    std::vector<uint32_t> keys;
+  };
+  const Case cases[] = {
+      {"the last candidate", 4, 0, 5, 5, none, {'5'}},
+      {"one past the last", 5, 0, 5, 5, none, {}},
+      {"the cursor past the last", 5, 5, 5, 5, none, {}},
+      {"an empty table", 0, 0, 5, 0, none, {}},
+      {"an empty table with labels", 0, 0, 3, 0, labels, {}},
+      {"a label", 4, 3, 3, 6, labels, {'b'}},
+      {"the tenth place", 9, 0, 12, 12, none, {'0'}},
+      {"past the tenth place", 11, 9, 12, 12, none, {DOWN, DOWN, OK}},
+      {"off the page", 1, 3, 3, 6, none, {UP, UP, OK}},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(c.keys, Input_Method::Keys_Choosing(c.candidate, OK,
+                                                  Input_Method::Table_Shown{c.cursor, c.pageSize, c.count, c.labels}))
+        << c.name;
+  }
+}
+
 }  // namespace
 
 }  // namespace input_method_composition_test

@@ -14,7 +14,10 @@
 # page labelled a to e, whose keys choose), "twelve" (a page of twelve),
 # "huge" (a page of 2^31-1 over three candidates), "million" (a composition
 # of a million letters more), "breaks" (candidates holding line breaks), "flood" (20,000 updates before the first
-# letter's table).
+# letter's table), "seventeen" (pages of 17 labelled a to q, whose keys
+# choose, over 40 candidates), "japanese" (an engine of that language
+# without labels, whose digits choose; the key L composes forty letters l
+# at once).
 import os
 import signal
 import sys
@@ -27,17 +30,19 @@ from gi.repository import GLib, GObject, IBus  # noqa: E402
 
 MODE = sys.argv[1]
 READY_FILE = sys.argv[2]
-LANGUAGE = "vi" if MODE == "vietnamese" else "zh_CN"
-PAGE_SIZE = {"twelve": 12, "huge": 2 ** 31 - 1}.get(MODE, 5)
-LABELS = "abcde" if MODE == "labels" else ""
+LANGUAGE = {"vietnamese": "vi", "japanese": "ja"}.get(MODE, "zh_CN")
+PAGE_SIZE = {"twelve": 12, "huge": 2 ** 31 - 1, "seventeen": 17}.get(MODE, 5)
+LABELS = {"labels": "abcde", "seventeen": "abcdefghijklmnopq"}.get(MODE, "")
 
 
 def candidates_for(composed):
     base = composed[:1].upper() + composed[1:]
-    if MODE in ("page", "kill", "stall", "hidden", "labels", "flood"):
+    if MODE in ("page", "kill", "stall", "hidden", "labels", "flood", "japanese"):
         return [base + ending for ending in ("a", "o", "e", "u", "i")]
     if MODE == "vietnamese":
         return [base + "\u1ec7t", base + "\u1ebft", base + "t"]
+    if MODE == "seventeen":
+        return ["%s%d" % (base, n) for n in range(40)]
     if MODE == "twelve":
         return ["%s%d" % (base, n) for n in range(12)]
     if MODE == "huge":
@@ -129,7 +134,8 @@ class TestEngine(IBus.Engine):
                 self.commit(self.table.get_candidate(start + place).get_text())
             return True
         if IBus.KEY_a <= keyval <= IBus.KEY_z or IBus.KEY_A <= keyval <= IBus.KEY_Z:
-            self.composed += chr(keyval).lower()
+            self.composed += "l" * 40 if MODE == "japanese" and keyval in (IBus.KEY_l, IBus.KEY_L) \
+                else chr(keyval).lower()
             if MODE == "flood" and len(self.composed) == 1:
                 # Answered at once; the flood follows.
                 GLib.idle_add(self.flood)

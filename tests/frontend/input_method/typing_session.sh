@@ -5,8 +5,8 @@
 # typed text's SOURCE:
 #   none      no input-method daemon (the window library's text events);
 #   silent    IBUS_ADDRESS names a socket that accepts and never answers;
-#   xkb:..., m17n:..., hangul  a private IBus daemon running the installed
-#             engine of that name;
+#   xkb:..., m17n:..., hangul, anthy  a private IBus daemon running the
+#             installed engine of that name;
 #   any other a private IBus daemon running the test engine in that mode.
 # It then runs COMMAND, which makes the file "ready.png" in the working
 # directory once a text field holds the focus, and presses KEYS (xdotool key
@@ -70,13 +70,15 @@ while True:
     ;;
   *)
     export IBUS_ADDRESS="unix:path=$work/ibus-socket"
-    ibus-daemon --panel=disable --emoji-extension=disable --config=disable --cache=none \
+    # Engines written in Python run the system's python3, which has the
+    # IBus bindings, whatever other python3 the PATH names first.
+    PATH="/usr/bin:$PATH" ibus-daemon --panel=disable --emoji-extension=disable --config=disable --cache=none \
       --address="$IBUS_ADDRESS" >"$work/daemon.log" 2>&1 &
     pids="$!"
     export QV_IBUS_DAEMON_PID=$!
     wait_for -S "$work/ibus-socket" 200 || give_up "the input-method daemon did not start"
     case $source in
-      xkb:*|m17n:*|hangul)
+      xkb:*|m17n:*|hangul|anthy)
         tries=0
         # An engine that cannot start (ibus-hangul without its settings
         # service) holds the call: a try at one is bounded.

@@ -298,6 +298,23 @@ struct Load_Clock_Steps {
   }
 };
 
+// Has HOST start the game while the frames play the peer's load, then
+// checks that the load was held at the limit, the peer dropped as WHY
+// tells, and the level begun without it.
+void Expect_Peer_Dropped(const std::function<void()> &host, const Load_Clock_Steps &clock, const int32_t peerId,
+                         const std::string &why) {
+  testing::internal::CaptureStderr();
+  host();
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(clock.heldAtLimit) << printed;
+  EXPECT_NE(printed.find("player " + std::to_string(peerId) + " \"Peer\" " + why + " while the game loaded; dropped\n"),
+            std::string::npos)
+      << printed;
+  Server *const server = Server::Instance();
+  ASSERT_NE(server, nullptr);
+  EXPECT_TRUE(server->Is_Level_Started());
+}
+
 // The peer keeps sending chat and empty frames while its load reports go no
 // further than the second (a repeat and an earlier stage are no progress):
 // the host drops it the limit after that report, not a millisecond sooner,
@@ -341,18 +358,8 @@ TEST_F(Network_Start, A_Host_Drops_A_Player_Whose_Load_Goes_No_Further_Though_It
       peer->Close();
     }
   };
-  testing::internal::CaptureStderr();
   Multiplayer_Map_Info map = Map(LEVEL, {HUMAN_SLOT});
-  app->StartNetworkGameAsHost(&map);
-  const std::string printed = testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(clock.heldAtLimit) << printed;
-  EXPECT_NE(printed.find("player " + std::to_string(peerId) +
-                         " \"Peer\" loaded no further for 60 seconds while the game loaded; dropped\n"),
-            std::string::npos)
-      << printed;
-  Server *const server = Server::Instance();
-  ASSERT_NE(server, nullptr);
-  EXPECT_TRUE(server->Is_Level_Started());
+  Expect_Peer_Dropped([&] { app->StartNetworkGameAsHost(&map); }, clock, peerId, "loaded no further for 60 seconds");
 }
 
 // The peer's load goes forward in every report, each a little inside the
@@ -390,18 +397,8 @@ TEST_F(Network_Start, A_Host_Drops_A_Player_Whose_Load_Goes_Forward_Past_The_Bou
       peer->Close();
     }
   };
-  testing::internal::CaptureStderr();
   Multiplayer_Map_Info map = Map(LEVEL, {HUMAN_SLOT});
-  app->StartNetworkGameAsHost(&map);
-  const std::string printed = testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(clock.heldAtLimit) << printed;
-  EXPECT_NE(printed.find("player " + std::to_string(peerId) +
-                         " \"Peer\" was still loading after 100 seconds while the game loaded; dropped\n"),
-            std::string::npos)
-      << printed;
-  Server *const server = Server::Instance();
-  ASSERT_NE(server, nullptr);
-  EXPECT_TRUE(server->Is_Level_Started());
+  Expect_Peer_Dropped([&] { app->StartNetworkGameAsHost(&map); }, clock, peerId, "was still loading after 100 seconds");
 }
 
 // The peer says it has loaded, then keeps talking, but its game never

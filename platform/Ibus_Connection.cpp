@@ -471,11 +471,15 @@ void Ibus_Connection::Set_Cursor(const int32_t x, const int32_t y, const int32_t
 }
 
 void Ibus_Connection::Process_Key(const uint64_t serial, const uint32_t keysym, const uint32_t keycode,
-                                  const uint32_t keyState, const int32_t timeoutMs) {
+                                  const uint32_t keyState) {
   if (!Is_Connected()) {
     return;
   }
-  ibus_input_context_process_key_event_async(state->context, keysym, keycode, keyState, timeoutMs,
+  // No time limit of the call's own: an engine busy sending a flood answers
+  // after it, and a call timed out here would leave its key unanswered for
+  // good while the daemon still talks. The caller's clock runs only while
+  // the daemon is silent.
+  ibus_input_context_process_key_event_async(state->context, keysym, keycode, keyState, G_MAXINT,
                                              state->cancellable, Glib_State::On_Key_Answer,
                                              new Glib_State::Key_Call{state, serial});
 }

@@ -79,8 +79,9 @@ class Ibus_Connection {
   // The caret's rectangle in the screen's pixels.
   void Set_Cursor(int32_t x, int32_t y, int32_t width, int32_t height);
   // Asks about a key; the answer comes as a Key_Answer event with the
-  // serial, or an unanswered key stays so (the caller's clock decides).
-  void Process_Key(uint64_t serial, uint32_t keysym, uint32_t keycode, uint32_t state, int32_t timeoutMs);
+  // serial, or an unanswered key stays so (the caller's clock decides, and
+  // Give_Up ends the call).
+  void Process_Key(uint64_t serial, uint32_t keysym, uint32_t keycode, uint32_t state);
   // Asks for the engine's language (a Language event).
   void Ask_Language(int32_t timeoutMs);
 

@@ -192,8 +192,8 @@ void Input_Method::Send_Caret() {
 
 void Input_Method::Send_Key(const uint32_t keysym) {
   // Nobody waits for these answers: serial 0 matches no held key.
-  connection->Process_Key(0, keysym, 0, 0, KEY_ANSWER_MS);
-  connection->Process_Key(0, keysym, 0, Ibus_Connection::RELEASE, KEY_ANSWER_MS);
+  connection->Process_Key(0, keysym, 0, 0);
+  connection->Process_Key(0, keysym, 0, Ibus_Connection::RELEASE);
 }
 
 uint32_t Input_Method::Keysym_Of_Label(const std::u32string &label) {
@@ -316,7 +316,7 @@ bool Input_Method::Take(const Window_Message &message) {
   key.serial = nextSerial++;
   key.sentMs = Now_Ms();
   held.push_back(key);
-  connection->Process_Key(key.serial, keysym, keycode, keyState, KEY_ANSWER_MS);
+  connection->Process_Key(key.serial, keysym, keycode, keyState);
   return true;
 }
 
@@ -385,9 +385,9 @@ void Input_Method::Translate_Events() {
   // A key is overdue only while the daemon is silent: its answer may stand
   // behind a flood the passes take a part at a time, or that the engine
   // is still sending.
-  drained = connection->Pump();
+  const bool drained = connection->Pump();
   std::deque<Ibus_Event> &events = connection->Events();
-  drained = drained && events.empty();
+  heard = !drained || !events.empty();
   while (!events.empty()) {
     const Ibus_Event event = std::move(events.front());
     events.pop_front();
@@ -502,7 +502,7 @@ void Input_Method::Type_Passed_Back(const Window_Message &key) {
 
 bool Input_Method::Next(Window_Message &out) {
   Translate_Events();
-  if (!held.empty() && !drained) {
+  if (!held.empty() && heard) {
     held.front().sentMs = Now_Ms();
   }
   if (!held.empty() && Now_Ms() - held.front().sentMs >= static_cast<uint64_t>(KEY_ANSWER_MS) &&

@@ -137,7 +137,8 @@ class Input_Method {
   // Keys sent and not yet released, in the order they were typed.
   std::deque<Held> held;
   std::deque<Window_Message> ready;
-  bool drained = true;
+  // The daemon sent something on the last pass (or more than a pass takes).
+  bool heard = false;
   uint64_t nextSerial = 1;
   bool shiftDown = false;
   bool controlDown = false;

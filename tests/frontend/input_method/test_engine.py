@@ -13,11 +13,11 @@
 # "styled" (the composition's last letters on a background), "labels" (the
 # page labelled a to e, whose keys choose), "twelve" (a page of twelve),
 # "huge" (a page of 2^31-1 over three candidates), "million" (a composition
-# of a million letters more), "breaks" (candidates holding line breaks), "flood" (20,000 updates before the first
-# letter's table), "seventeen" (pages of 17 labelled a to q, whose keys
-# choose, over 40 candidates), "japanese" (an engine of that language
-# without labels, whose digits choose; the key L composes forty letters l
-# at once).
+# of a million letters more), "breaks" (candidates holding line breaks),
+# "flood" (12 s of updates, 20,000 of them at once, before the first
+# letter's table and answer), "seventeen" (pages of 17 labelled a to q, whose keys choose, over
+# 40 candidates), "japanese" (an engine of that language without labels,
+# whose digits choose; the key L composes forty letters l at once).
 import os
 import signal
 import sys
@@ -103,13 +103,18 @@ class TestEngine(IBus.Engine):
         return False
 
     def flood(self):
-        for n in range(20000):
+        # Busy past the game's limit for an answer (10 s), still talking.
+        start = time.monotonic()
+        n = 0
+        while time.monotonic() - start < 12:
             self.update_preedit_text(IBus.Text.new_from_string("flood%d" % n), 0, True)
             self.table.clear()
             self.table.append_candidate(IBus.Text.new_from_string("Flood%d" % n))
             self.update_lookup_table(self.table, True)
+            n += 1
+            if n >= 20000:
+                time.sleep(0.02)
         self.show()
-        return False
 
     def commit(self, text):
         self.composed = ""
@@ -137,8 +142,8 @@ class TestEngine(IBus.Engine):
             self.composed += "l" * 40 if MODE == "japanese" and keyval in (IBus.KEY_l, IBus.KEY_L) \
                 else chr(keyval).lower()
             if MODE == "flood" and len(self.composed) == 1:
-                # Answered at once; the flood follows.
-                GLib.idle_add(self.flood)
+                # The key is answered after the flood.
+                self.flood()
             else:
                 self.show()
             return True

@@ -698,6 +698,19 @@ uint32_t Input_Script::Pass_Count(const Line &line) {
   }
 }
 
+bool Input_Script::Waiting() const {
+  if (failed || next == lines.size()) {
+    return false;
+  }
+  switch (lines[next].command) {
+    case Command::Wait_For:
+    case Command::Wait_Gone:
+    case Command::Wait_Time:
+    case Command::Wait_File: return true;
+    default: return false;
+  }
+}
+
 Input_Script::Pass Input_Script::Play_Pass(const Message_Poster &post, const Frame_Reader &readFrame) {
   return Play_Pass(post, readFrame, Text_Finder());
 }

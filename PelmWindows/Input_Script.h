@@ -200,6 +200,11 @@ class Input_Script {
   Pass Play_Pass(const Message_Poster &post, const Frame_Reader &readFrame);
   Pass Play_Pass(const Message_Poster &post, const Frame_Reader &readFrame, const Text_Finder &find);
 
+  // Whether the current line waits on something outside the script (a
+  // text to show or go, the game's clock, a file) rather than for a count
+  // of passes.
+  bool Waiting() const;
+
   const std::string &Error() const { return error; }
   const std::vector<Line> &Lines() const { return lines; }
 

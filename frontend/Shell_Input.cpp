@@ -16,7 +16,9 @@
 #include "v/Structures/Bitmap.h"
 #include "v/Structures/Png_File.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -203,6 +205,23 @@ void Shell_Input::Play_Script() {
   if (played == Input_Script::Pass::Failed || played == Input_Script::Pass::Ended) {
     Close_Window();
   }
+  Pace_Waiting_Pass();
+}
+
+// Drawing as fast as the machine goes while the script only waits would
+// take the processor from the game's server and from any other program on
+// the machine (a network peer, another run) and change nothing it waits for.
+void Shell_Input::Pace_Waiting_Pass() {
+  if (!script->Waiting()) {
+    waitingPaced = false;
+    return;
+  }
+  const uint32_t sinceMs = platform::GetTickCount() - waitingPassTick;
+  if (waitingPaced && sinceMs < WAITING_PASS_MS) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(WAITING_PASS_MS - sinceMs));
+  }
+  waitingPaced = true;
+  waitingPassTick = platform::GetTickCount();
 }
 
 void Shell_Input::Take_Screenshot() {

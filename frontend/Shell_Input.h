@@ -38,6 +38,7 @@ class Shell_Input {
 
  private:
   void Play_Script();
+  void Pace_Waiting_Pass();
   static bool Find_Text(const std::wstring &text, Input_Script::Text_Place &place);
   void Take_Screenshot();
   void Close_Window();
@@ -57,6 +58,12 @@ class Shell_Input {
   uint32_t clockPasses = 0;
   uint32_t passes = 0;
   uint32_t frameLimit = 0;
+  // While the script waits on the game, one pass every this many
+  // milliseconds still sees what it waits for within a frame of its coming.
+  static constexpr uint32_t WAITING_PASS_MS = 50;
+  // When the last pass of a wait began; paced only from a wait's second pass.
+  bool waitingPaced = false;
+  uint32_t waitingPassTick = 0;
   bool closing = false;
   bool failed = false;
 };

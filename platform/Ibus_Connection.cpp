@@ -3,6 +3,7 @@
 #include <ibus.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -333,11 +334,18 @@ struct Ibus_Connection::Glib_State : std::enable_shared_from_this<Glib_State> {
     GError *error = nullptr;
     const gboolean handled =
         ibus_input_context_process_key_event_async_finish(IBUS_INPUT_CONTEXT(source), result, &error);
+    // A call given up here (cancelled) is no answer: the keys it held are
+    // already handed on. Any other error is the daemon's answer that its
+    // engine did not take the key (it waits 15 s for one, or the engine
+    // failed): the key is the game's, as native programs take it.
+    const bool cancelled = error != nullptr && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+    if (error != nullptr && !cancelled) {
+      std::fprintf(stderr, "input method: the daemon answered a key with an error; the key is the game's\n");
+    }
     if (error != nullptr) {
-      // Unanswered (timed out, cancelled, connection gone): the caller's
-      // clock hands the key on.
       g_error_free(error);
-    } else if (const std::shared_ptr<Glib_State> self = call->hold.lock()) {
+    }
+    if (const std::shared_ptr<Glib_State> self = call->hold.lock(); self != nullptr && !cancelled) {
       Ibus_Event event;
       event.kind = Ibus_Event::Kind::Key_Answer;
       event.serial = call->serial;
@@ -475,10 +483,10 @@ void Ibus_Connection::Process_Key(const uint64_t serial, const uint32_t keysym, 
   if (!Is_Connected()) {
     return;
   }
-  // No time limit of the call's own: an engine busy sending a flood answers
-  // after it, and a call timed out here would leave its key unanswered for
-  // good while the daemon still talks. The caller's clock runs only while
-  // the daemon is silent.
+  // No time limit of the call's own: the answer may stand behind a flood
+  // the daemon is still sending, and the daemon answers for an engine that
+  // does not within its own limit. The caller's clock runs only while the
+  // daemon is silent.
   ibus_input_context_process_key_event_async(state->context, keysym, keycode, keyState, G_MAXINT,
                                              state->cancellable, Glib_State::On_Key_Answer,
                                              new Glib_State::Key_Call{state, serial});

@@ -680,6 +680,33 @@ TEST(Input_Script, WaitsForATextAtMostItsPassesThenFailsNamingIt) {
   }
 }
 
+// Only a line that waits on the game (a text, its clock, a file) is a wait
+// the program may pace; a count of passes, input and a finished or failed
+// script are not.
+TEST(Input_Script, OnlyALineWaitingOnTheGameIsWaiting) {
+  const struct {
+    const char *text;
+    bool waiting;
+  } cases[] = {
+      {"waitfor \"Lobby\"", true}, {"waitgone \"Lobby\"", true}, {"waittime 1", true},
+      {"waitfile x", true},        {"wait 5", false},              {"key A", false},
+      {"screenshot x.png", false},
+  };
+  for (const auto &c : cases) {
+    Input_Script script;
+    ASSERT_TRUE(script.Parse(c.text)) << c.text;
+    EXPECT_EQ(script.Waiting(), c.waiting) << c.text;
+  }
+  Input_Script done;
+  ASSERT_TRUE(done.Parse("key A"));
+  Recorder recorder;
+  EXPECT_EQ(done.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Playing);
+  EXPECT_FALSE(done.Waiting());
+  Input_Script failed;
+  ASSERT_TRUE(failed.Parse("waitfor \"Lobby\" 1"));
+  EXPECT_EQ(failed.Play_Pass(recorder.Poster(), {}), Input_Script::Pass::Failed);
+  EXPECT_FALSE(failed.Waiting());
+}
 
 TEST(Input_Script, WaitsForATextToGoAtMostItsPassesThenFailsNamingIt) {
   // Gone on the pass the wait may last to, and one pass later.

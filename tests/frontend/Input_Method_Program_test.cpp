@@ -82,7 +82,8 @@ bool Light(const uint32_t pixel) {
 // the profile the chosen words name: candidates of any language, shown
 // after being sent hidden, labelled, on pages of twelve and of 2^31-1
 // rows, with line breaks; a million letters composed, a flood of updates,
-// a marked part, a key typed while composing, a key answered late, the
+// a marked part, a key typed while composing, a key answered late and one
+// answered after the daemon stopped waiting (its error is the answer), the
 // daemon killed, restarted, and answering the first calls late; pages of
 // 17 labelled rows, and a Japanese table without labels numbered by its
 // digit keys beside a composition past the box's limit. The runs wait
@@ -100,6 +101,7 @@ TEST(Input_Method_Program, What_The_Input_Method_Composes_And_Offers_Becomes_The
       {"long", "input_method_unusual.txt", "ni"},
       {"kill", "input_method_lost.txt", "AbaZ"},
       {"stall", "input_method_stall.txt", "abZ"},
+      {"busy", "input_method_busy.txt", "aZ"},
       {"vietnamese", nullptr, "Vit", "V I", "3: Vit"},
       {"hidden", "input_method_choose_by_key.txt", "Nio"},
       {"flood", "input_method_choose_by_key.txt", "Nio"},
@@ -152,6 +154,9 @@ TEST(Input_Method_Program, What_The_Input_Method_Composes_And_Offers_Becomes_The
     }
     if (regained) {
       EXPECT_NE(std::string::npos, sdl) << run.output;
+    }
+    if (mode == "busy") {
+      EXPECT_NE(std::string::npos, run.output.find("the daemon answered a key with an error")) << run.output;
     }
     // A commit is dropped only when it arrives while no box holds the focus.
     EXPECT_EQ(std::string::npos, run.output.find(LATE_COMMIT)) << run.output;

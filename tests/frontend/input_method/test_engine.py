@@ -14,10 +14,11 @@
 # page labelled a to e, whose keys choose), "twelve" (a page of twelve),
 # "huge" (a page of 2^31-1 over three candidates), "million" (a composition
 # of a million letters more), "breaks" (candidates holding line breaks),
-# "flood" (12 s of updates, 20,000 of them at once, before the first
-# letter's table and answer), "seventeen" (pages of 17 labelled a to q, whose keys choose, over
-# 40 candidates), "japanese" (an engine of that language without labels,
-# whose digits choose; the key L composes forty letters l at once).
+# "flood" (20,000 updates before the first letter's table), "busy" (like
+# "stall", but answering after the daemon has stopped waiting), "seventeen"
+# (pages of 17 labelled a to q, whose keys choose, over 40 candidates),
+# "japanese" (an engine of that language without labels, whose digits
+# choose; the key L composes forty letters l at once).
 import os
 import signal
 import sys
@@ -32,6 +33,8 @@ MODE = sys.argv[1]
 READY_FILE = sys.argv[2]
 LANGUAGE = {"vietnamese": "vi", "japanese": "ja"}.get(MODE, "zh_CN")
 PAGE_SIZE = {"twelve": 12, "huge": 2 ** 31 - 1, "seventeen": 17}.get(MODE, 5)
+# Longer than the daemon waits for an engine's answer (15 s).
+BUSY_SECONDS = 22
 LABELS = {"labels": "abcde", "seventeen": "abcdefghijklmnopq"}.get(MODE, "")
 
 
@@ -103,18 +106,20 @@ class TestEngine(IBus.Engine):
         return False
 
     def flood(self):
-        # Busy past the game's limit for an answer (10 s), still talking.
-        start = time.monotonic()
-        n = 0
-        while time.monotonic() - start < 12:
+        for n in range(20000):
             self.update_preedit_text(IBus.Text.new_from_string("flood%d" % n), 0, True)
             self.table.clear()
             self.table.append_candidate(IBus.Text.new_from_string("Flood%d" % n))
             self.update_lookup_table(self.table, True)
-            n += 1
-            if n >= 20000:
-                time.sleep(0.02)
         self.show()
+        return False
+
+    def busy(self):
+        # Talking all the while, past the time the daemon waits for an answer.
+        start = time.monotonic()
+        while time.monotonic() - start < BUSY_SECONDS:
+            self.update_preedit_text(IBus.Text.new_from_string(""), 0, False)
+            time.sleep(0.1)
 
     def commit(self, text):
         self.composed = ""
@@ -142,12 +147,16 @@ class TestEngine(IBus.Engine):
             self.composed += "l" * 40 if MODE == "japanese" and keyval in (IBus.KEY_l, IBus.KEY_L) \
                 else chr(keyval).lower()
             if MODE == "flood" and len(self.composed) == 1:
-                # The key is answered after the flood.
-                self.flood()
+                # Answered at once; the flood follows.
+                GLib.idle_add(self.flood)
             else:
                 self.show()
             return True
         if not self.composed:
+            if MODE == "busy" and keyval == IBus.KEY_BackSpace:
+                # Claims the key after the daemon has stopped waiting for it.
+                self.busy()
+                return True
             if MODE == "stall" and keyval == IBus.KEY_BackSpace:
                 # Answers long after the game stopped waiting, claiming the key.
                 time.sleep(1)

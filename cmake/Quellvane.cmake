@@ -75,10 +75,12 @@ endfunction()
 # Registers a GoogleTest executable's tests with CTest in batches (see
 # cmake/Test_Batches.cmake), each batch one test named after its suites.
 # PROPERTIES are given to every batch; PROGRAM_TESTS says that every test
-# of the executable runs the whole program.
+# of the executable runs the whole program; LAUNCHER is a command line that
+# runs each batch's.
 set(QV_TEST_BATCH_SIZE 32 CACHE STRING "Tests run in one process")
+set(QV_PROGRAM_TEST_BATCH_SIZE 4 CACHE STRING "Tests running the whole program in one process")
 function(qv_add_test_batches target)
-  cmake_parse_arguments(ARG "PROGRAM_TESTS" "" "PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "PROGRAM_TESTS" "" "PROPERTIES;LAUNCHER" ${ARGN})
   set(program_tests OFF)
   if(ARG_PROGRAM_TESTS)
     set(program_tests ON)
@@ -87,7 +89,8 @@ function(qv_add_test_batches target)
   add_custom_command(TARGET ${target} POST_BUILD
     BYPRODUCTS ${tests_file}
     COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${target}> -D CTEST_FILE=${tests_file}
-            -D BATCH_SIZE=${QV_TEST_BATCH_SIZE} -D SECONDS_PER_TEST=120 -D "TEST_PROPERTIES=${ARG_PROPERTIES}"
+            -D BATCH_SIZE=${QV_TEST_BATCH_SIZE} -D PROGRAM_BATCH_SIZE=${QV_PROGRAM_TEST_BATCH_SIZE}
+            -D SECONDS_PER_TEST=120 -D "TEST_PROPERTIES=${ARG_PROPERTIES}" -D "LAUNCHER=${ARG_LAUNCHER}"
             -D PROGRAM_TESTS=${program_tests}
             -P ${PROJECT_SOURCE_DIR}/cmake/Test_Batches.cmake
     VERBATIM)

@@ -17,10 +17,15 @@
 # run, and a long batch of program runs started last would hold the whole
 # run while the other cores stand idle.
 #
-# Inputs: TEST_EXECUTABLE, CTEST_FILE, BATCH_SIZE, SECONDS_PER_TEST (the
-# batch's timeout is this times its tests, at least 300), TEST_PROPERTIES
-# (a list of property names and values given to every batch), PROGRAM_TESTS
-# (ON or OFF).
+# A batch holds at most PROGRAM_BATCH_SIZE program runs: most of a run's
+# time is the game's own clock, so batches of a few runs each spread over
+# the cores instead of a few long ones holding the end of the test run.
+#
+# Inputs: TEST_EXECUTABLE, CTEST_FILE, BATCH_SIZE, PROGRAM_BATCH_SIZE,
+# SECONDS_PER_TEST (the batch's timeout is this times its tests, at least
+# 300), TEST_PROPERTIES (a list of property names and values given to every
+# batch), PROGRAM_TESTS (ON or OFF), LAUNCHER (a command line, as a list,
+# that runs each batch's command; may be empty).
 
 execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
                 OUTPUT_VARIABLE listing RESULT_VARIABLE status TIMEOUT 60)
@@ -33,12 +38,17 @@ set(properties "")
 foreach(item IN LISTS TEST_PROPERTIES)
   string(APPEND properties " [==[${item}]==]")
 endforeach()
+set(launcher "")
+foreach(item IN LISTS LAUNCHER)
+  string(APPEND launcher "[==[${item}]==] ")
+endforeach()
 
 set(text "")
 set(name "")
 set(batch "")
 set(count 0)
 set(cost 0)
+set(programs 0)
 set(PROGRAM_TEST_COST 30)
 
 # Writes the batch held so far as one test named NAME.
@@ -48,13 +58,31 @@ macro(write_batch)
     if(timeout LESS 300)
       set(timeout 300)
     endif()
-    string(APPEND text "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${batch}]==])\n"
+    string(APPEND text "add_test([==[${name}]==] ${launcher}[==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${batch}]==])\n"
                        "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${timeout} COST ${cost}${properties})\n")
   endif()
   set(name "")
   set(batch "")
   set(count 0)
   set(cost 0)
+  set(programs 0)
+endmacro()
+
+# Whether TEST runs the whole program.
+macro(check_program test)
+  set(is_program OFF)
+  if(PROGRAM_TESTS OR ${test} MATCHES "^[^.]*Program[^.]*\\.")
+    set(is_program ON)
+  endif()
+endmacro()
+
+# Whether the batch held so far has no room for one more of TEST's kind.
+macro(check_full test)
+  check_program(${test})
+  set(full OFF)
+  if(count EQUAL BATCH_SIZE OR (is_program AND programs EQUAL PROGRAM_BATCH_SIZE))
+    set(full ON)
+  endif()
 endmacro()
 
 # Adds a test, by its full name, to the batch held so far.
@@ -64,8 +92,10 @@ macro(add_to_batch test)
   endif()
   string(APPEND batch "${test}")
   math(EXPR count "${count} + 1")
-  if(PROGRAM_TESTS OR test MATCHES "^[^.]*Program[^.]*\\.")
+  check_program(${test})
+  if(is_program)
     math(EXPR cost "${cost} + ${PROGRAM_TEST_COST}")
+    math(EXPR programs "${programs} + 1")
   else()
     math(EXPR cost "${cost} + 1")
   endif()
@@ -95,11 +125,19 @@ foreach(suite IN LISTS suites)
   if(size EQUAL 0)
     continue()
   endif()
-  if(size GREATER BATCH_SIZE)
+  set(suite_programs 0)
+  foreach(test IN LISTS "tests_of_${suite}")
+    check_program(${test})
+    if(is_program)
+      math(EXPR suite_programs "${suite_programs} + 1")
+    endif()
+  endforeach()
+  if(size GREATER BATCH_SIZE OR suite_programs GREATER PROGRAM_BATCH_SIZE)
     write_batch()
     set(number 1)
     foreach(test IN LISTS "tests_of_${suite}")
-      if(count EQUAL BATCH_SIZE)
+      check_full(${test})
+      if(full)
         set(name "${suite}.${number}")
         write_batch()
         math(EXPR number "${number} + 1")
@@ -111,8 +149,9 @@ foreach(suite IN LISTS suites)
   else()
     # A batch's name stays short enough for CTest's listing to stay legible.
     math(EXPR after "${count} + ${size}")
+    math(EXPR programs_after "${programs} + ${suite_programs}")
     string(LENGTH "${name}+${suite}" name_length)
-    if(after GREATER BATCH_SIZE OR name_length GREATER 100)
+    if(after GREATER BATCH_SIZE OR programs_after GREATER PROGRAM_BATCH_SIZE OR name_length GREATER 100)
       write_batch()
     endif()
     if(count GREATER 0)

@@ -136,6 +136,21 @@ class Network_Start : public Front_End_Fixture {
     return bearer != nullptr && item >= 0 ? bearer->Get_Item(item) : -1.0f;
   }
 
+  // The peer reads what came and tells the host it is still there.
+  void Peer_Talks() {
+    peer->Pump();
+    const platform::Net_Bytes keepAlive = Network_App_Message::Encode_Empty(NETWORK_MSGID_KEEP_ALIVE);
+    peer->Send(keepAlive.data(), static_cast<uint32_t>(keepAlive.size()));
+  }
+
+  // The host relays each of the peer's chat lines "step N" back once it has
+  // read what came before it.
+  bool Relayed(const int64_t step) const {
+    const std::string mark = " step " + std::to_string(step) + " ";
+    return std::any_of(peerLog.lines.begin(), peerLog.lines.end(),
+                       [&mark](const std::string &line) { return line.find(mark) != std::string::npos; });
+  }
+
   Temp_Directory folder;
   std::filesystem::path before;
   platform::Registry store;
@@ -333,17 +348,9 @@ TEST_F(Network_Start, A_Host_Drops_A_Player_Whose_Load_Goes_No_Further_Though_It
   };
   const std::vector<Report> reports = {{0, {{1, 10}}}, {20000, {{1, 20}}}, {40000, {{1, 20}, {0, 99}}}};
   size_t sent = 0;
-  // The host relays each chat line back once it has read what came before.
-  const auto relayed = [this](const size_t step) {
-    const std::string mark = " step " + std::to_string(step) + " ";
-    return std::any_of(peerLog.lines.begin(), peerLog.lines.end(),
-                       [&mark](const std::string &line) { return line.find(mark) != std::string::npos; });
-  };
   renderer->onFrame = [&](uint32_t) {
-    peer->Pump();
-    const platform::Net_Bytes keepAlive = Network_App_Message::Encode_Empty(NETWORK_MSGID_KEEP_ALIVE);
-    peer->Send(keepAlive.data(), static_cast<uint32_t>(keepAlive.size()));
-    if (!peerLog.Has(Line("active", HUMAN_SLOT)) || (sent > 0 && !relayed(sent - 1))) {
+    Peer_Talks();
+    if (!peerLog.Has(Line("active", HUMAN_SLOT)) || (sent > 0 && !Relayed(static_cast<int64_t>(sent) - 1))) {
       return;
     }
     if (sent < reports.size()) {
@@ -375,16 +382,9 @@ TEST_F(Network_Start, A_Host_Drops_A_Player_Whose_Load_Goes_Forward_Past_The_Bou
   app->Set_Load_Clock([&clock] { return clock.now; });
   const int32_t peerId = peer->Local_Player_Id();
   int32_t sent = 0;
-  const auto relayed = [this](const int32_t step) {
-    const std::string mark = " step " + std::to_string(step) + " ";
-    return std::any_of(peerLog.lines.begin(), peerLog.lines.end(),
-                       [&mark](const std::string &line) { return line.find(mark) != std::string::npos; });
-  };
   renderer->onFrame = [&](uint32_t) {
-    peer->Pump();
-    const platform::Net_Bytes keepAlive = Network_App_Message::Encode_Empty(NETWORK_MSGID_KEEP_ALIVE);
-    peer->Send(keepAlive.data(), static_cast<uint32_t>(keepAlive.size()));
-    if (!peerLog.Has(Line("active", HUMAN_SLOT)) || (sent > 0 && !relayed(sent - 1))) {
+    Peer_Talks();
+    if (!peerLog.Has(Line("active", HUMAN_SLOT)) || (sent > 0 && !Relayed(static_cast<int64_t>(sent) - 1))) {
       return;
     }
     if (sent * STEP_MS < clock.atLimit) {
@@ -414,13 +414,8 @@ TEST_F(Network_Start, A_Host_Drops_A_Player_Whose_Game_Never_Reports_The_Level_L
   app->Set_Load_Silence_Limit(static_cast<uint32_t>(LIMIT_MS));
   app->Set_Load_Clock([&now] { return now; });
   const int32_t peerId = peer->Local_Player_Id();
-  const auto talk = [this] {
-    peer->Pump();
-    const platform::Net_Bytes keepAlive = Network_App_Message::Encode_Empty(NETWORK_MSGID_KEEP_ALIVE);
-    peer->Send(keepAlive.data(), static_cast<uint32_t>(keepAlive.size()));
-  };
   renderer->onFrame = [&](uint32_t) {
-    talk();
+    Peer_Talks();
     const DirectPlay_Player_Record *const record = DirectPlay_Server()->Find_Player(peerId);
     if (record != nullptr && record->loaded) {
       now = LEVEL_SENT_MS;
@@ -438,7 +433,7 @@ TEST_F(Network_Start, A_Host_Drops_A_Player_Whose_Game_Never_Reports_The_Level_L
   ASSERT_NE(server, nullptr);
   ASSERT_TRUE(server->Is_Level_Started());
   const auto step = [&] {
-    talk();
+    Peer_Talks();
     app->OnIdle();
   };
   now = LEVEL_SENT_MS + LIMIT_MS;

@@ -813,8 +813,13 @@ bool Task_Object_Reference::Terminate() {
 }
 
 void Task_Object_Reference::Save(Text_File_Writer &writer) const {
+  // A build whose foundation became its building in the tick of the save
+  // has nothing left to build: the load would take the building for the
+  // foundation and build on it for ever. Saved without a target, it ends
+  // on loading as it would have at its next update.
+  const Server_Side_Object *const saved = Target_Built_Up() ? nullptr : target;
   writer.Write_Indented_Keyword(Order_Keywords::TARGET, NO_LINE_END);
-  writer.Write_Int(target != nullptr ? target->Network_Id() : -1, LINE_END);
+  writer.Write_Int(saved != nullptr ? saved->Network_Id() : -1, LINE_END);
   writer.Write_Indented_Keyword(Order_Keywords::PROXIMITY, NO_LINE_END);
   writer.Write_Float(proximity, LINE_END);
   writer.Write_Indented_Keyword(Order_Keywords::PROXIMITY_SATISFIED, NO_LINE_END);

@@ -5,6 +5,7 @@
 #include "core/Game_file_manager.h"
 #include "gameset/Action_Blueprint.h"
 #include "gameset/Associate_Category_Registry.h"
+#include "gameset/Character_Blueprint.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Order_Blueprint.h"
 #include "gameset/Task_Blueprint.h"
@@ -51,6 +52,10 @@ const char *const WORK_GAME_SET =
     "TASK \"Strike\"\n\tCLASS_TYPE ATTACK\n\tIN_TASK_CATEGORY \"Work\"\n\tPROXIMITY_REQUIREMENT CONSTANT 6\nEND_TASK\n"
     "TASK \"Chase\"\n\tCLASS_TYPE OBJECT_REFERENCE\n\tIN_TASK_CATEGORY \"Work\"\n\tREEVALUATE_IF_MOVABLE_TARGET_BLOCKED\n"
     "\tPROXIMITY_REQUIREMENT CONSTANT 6\nEND_TASK\n"
+    "ORDER \"Build\"\n\tCLASS_TYPE BUILD\n\tUSE_TASK \"Build\"\nEND_ORDER\n"
+    "TASK \"Build\"\n\tCLASS_TYPE BUILD\n\tIN_TASK_CATEGORY \"Work\"\n\tPROXIMITY_REQUIREMENT CONSTANT 6\nEND_TASK\n"
+    "CHARACTER \"Foundation\"\nEND_CHARACTER\n"
+    "CHARACTER \"Farm\"\nEND_CHARACTER\n"
     "PLAYER \"Human\"\nEND_PLAYER\n";
 
 // Forty tiles by four of open ground.
@@ -480,6 +485,60 @@ TEST_F(Task_Object_Reference_Walk_Test, AWorkingTaskIsSavedAndWorksOnAfterLoadin
   loaded.Delete_All_Orders();
   orphan.Delete_All_Orders();
   walker.Delete_All_Orders();
+}
+
+// A foundation becomes its building by the stroke of one of its builders;
+// the others stop at their next update. A game saved in between, or one
+// saved while the foundation still stood, ends their builds all the same;
+// work of another kind on a target that changes goes on.
+TEST_F(Task_Object_Reference_Walk_Test, ABuildSavedAndLoadedEndsOnceItsFoundationHasBecomeItsBuilding) {
+  Manifestor_Blueprint *const foundation = Character_Blueprint::Registry.Find_By_Name("Foundation");
+  Manifestor_Blueprint *const farm = Character_Blueprint::Registry.Find_By_Name("Farm");
+  ASSERT_NE(foundation, nullptr);
+  ASSERT_NE(farm, nullptr);
+  struct Case {
+    const char *name;
+    const char *order;
+    bool changedBeforeSaving;
+    bool ends;
+  };
+  const Case cases[] = {
+      {"built up after loading", "Build", false, true},
+      {"built up before saving", "Build", true, true},
+      {"fetched from, changed after loading", "Fetch", false, false},
+      {"fetched from, changed before saving", "Fetch", true, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    target.Set_Blueprint(foundation);
+    walker.Place(Centre(9, 1));
+    New_Order(c.order);
+    walker.Queue_Order(order, 0);
+    walker.Update_Orders();
+    walker.Update_Orders();
+    ASSERT_EQ(walker.Order_Count(), 1);
+    if (c.changedBeforeSaving) {
+      target.Set_Blueprint(farm);
+    }
+    const std::string text = Saved(walker);
+    walker.Delete_All_Orders();
+    order.reset();
+
+    Walker loaded(7, Centre(9, 2));
+    Load(text, loaded);
+    const auto working = [&loaded] {
+      return loaded.Order_Count() > 0 && !loaded.Server_Order_At(0)->Current_Task()->Is_Finished();
+    };
+    if (!c.changedBeforeSaving) {
+      // Still a foundation: the builder goes on.
+      loaded.Update_Orders();
+      ASSERT_TRUE(working());
+      target.Set_Blueprint(farm);
+    }
+    loaded.Update_Orders();
+    EXPECT_EQ(working(), !c.ends);
+    loaded.Delete_All_Orders();
+  }
 }
 
 }  // namespace task_object_reference_walk_test

@@ -43,6 +43,7 @@
 #include "tools/qvtool/Qvtool_Command.h"
 #include "tools/qvtool/Qvtool_Data_Option.h"
 #include "tools/qvtool/Qvtool_World.h"
+#include "tools/qvtool/Request_Word.h"
 #include "frontend/Installed_World.h"
 #include "frontend/Engine_Game_Set_Services.h"
 #include "tools/qvtool/Tool_Server_World.h"
@@ -51,7 +52,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -67,9 +67,8 @@ struct Client_Request {
   int32_t from = 0;
   int32_t to = 0;
   uint8_t code = 0;
-  // The message body: each number word as four bytes, least significant
-  // first; each x:HEX word as its bytes in the order written.
-  std::vector<uint8_t> body;
+  // The message body, made once the game set has loaded.
+  std::vector<Request_Word> words;
 };
 
 // Prints what the server sends a player's client: the tool has no clients.
@@ -138,36 +137,6 @@ bool Level_Parse_Number(const std::string &text, int32_t &value) {
   return error == std::errc() && stop == end;
 }
 
-// A number is a 32-bit field; "x:" and an even count of hex digits gives
-// fields of other widths (item 3 as 16 bits: x:0300).
-bool Parse_Request_Word(const std::string &text, std::vector<uint8_t> &body) {
-  if (text.rfind("x:", 0) == 0) {
-    const std::string digits = text.substr(2);
-    if (digits.empty() || digits.size() % 2 != 0) {
-      return false;
-    }
-    std::vector<uint8_t> bytes;
-    for (size_t i = 0; i < digits.size(); i += 2) {
-      uint8_t byte = 0;
-      const auto [stop, error] = std::from_chars(digits.data() + i, digits.data() + i + 2, byte, 16);
-      if (error != std::errc() || stop != digits.data() + i + 2) {
-        return false;
-      }
-      bytes.push_back(byte);
-    }
-    body.insert(body.end(), bytes.begin(), bytes.end());
-    return true;
-  }
-  int32_t word = 0;
-  if (!Level_Parse_Number(text, word)) {
-    return false;
-  }
-  uint8_t bytes[4];
-  std::memcpy(bytes, &word, 4);
-  body.insert(body.end(), bytes, bytes + 4);
-  return true;
-}
-
 bool Level_Parse_Options(const std::vector<std::string> &arguments, Level_Options &options) {
   int32_t context = 0;
   bool hasContext = false;
@@ -223,8 +192,10 @@ bool Level_Parse_Options(const std::vector<std::string> &arguments, Level_Option
       }
       request.code = static_cast<uint8_t>(code);
       i += 3;
+      Request_Word word;
       while (i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0 &&
-             Parse_Request_Word(arguments[i + 1], request.body)) {
+             Parse_Request_Word(arguments[i + 1], word)) {
+        request.words.push_back(word);
         ++i;
       }
       options.requests.push_back(request);
@@ -514,12 +485,17 @@ bool Print_Query(Server &server, const Object_Query &query) {
 }
 
 // Sent as that player's client sends it: one frame holding the request.
-void Deliver(Server &server, Server_Level &level, const Client_Request &request) {
+// False when a blueprint it names is not in the game set: nothing is sent.
+bool Deliver(Server &server, Server_Level &level, const Client_Request &request) {
+  std::vector<uint8_t> body;
+  if (!Request_Body(request.words, "level", body)) {
+    return false;
+  }
   Server_Player *const player = Find_Player(level, request.from);
   Server_Side_Object *const target = server.Find_Object(request.to);
   Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
   packet.Write_Bytes(&request.code, 1);
-  packet.Write_Bytes(request.body.data(), static_cast<uint32_t>(request.body.size()));
+  packet.Write_Bytes(body.data(), static_cast<uint32_t>(body.size()));
   CGamePacketBuffer frame(Server::FRAME_CAPACITY);
   frame.Add(request.to, packet);
   const uint8_t *const messages = frame.Finish_For_Local();
@@ -538,6 +514,7 @@ void Deliver(Server &server, Server_Level &level, const Client_Request &request)
   server.Set_Host(&printer);
   server.Flush();
   server.Set_Host(nullptr);
+  return true;
 }
 
 // As in single player, the level's second player is the one whose client
@@ -599,9 +576,7 @@ int Run_Level(const std::vector<std::string> &arguments) {
     play.sound = options.client;
     play.wavFile = options.wavFile;
     for (const Client_Request &request : options.requests) {
-      Level_Play_Message message{request.afterTicks, request.from, request.to, {request.code}};
-      message.bytes.insert(message.bytes.end(), request.body.begin(), request.body.end());
-      play.messages.push_back(std::move(message));
+      play.messages.push_back({request.afterTicks, request.from, request.to, request.code, request.words});
     }
     std::stable_sort(play.messages.begin(), play.messages.end(),
                      [](const Level_Play_Message &a, const Level_Play_Message &b) { return a.afterTicks < b.afterTicks; });
@@ -630,7 +605,9 @@ int Run_Level(const std::vector<std::string> &arguments) {
       Print_Level(*level);
       Name_Host_Player(*level);
       for (const Client_Request &request : options.requests) {
-        Deliver(server, *level, request);
+        if (!Deliver(server, *level, request)) {
+          status = 1;
+        }
       }
       Server_Request_Policy::Current() = Server_Request_Policy();
       // Nothing else of the game is running, but what a started game would

@@ -135,6 +135,13 @@ int Run_Level_Play(const Level_Play_Options &options, Game_World &world, Server 
     std::fprintf(stderr, "level: %s\n", Printable_Text(server.Load_Failure().text).c_str());
     return 1;
   }
+  // Every request is checked before the game starts: a bad one sends none.
+  std::vector<std::vector<uint8_t>> bodies(options.messages.size());
+  for (size_t i = 0; i < options.messages.size(); ++i) {
+    if (!Request_Body(options.messages[i].words, "level", bodies[i])) {
+      return 1;
+    }
+  }
   Task_State_Report tasks;
   Game_Steps steps{world, server, client, time, tasks, ai, sound};
   world.postSaveWriterRequest = [&steps] { steps.saveWriterAsked = true; };
@@ -160,10 +167,10 @@ int Run_Level_Play(const Level_Play_Options &options, Game_World &world, Server 
     for (; next < options.messages.size() && server.Update_Id() - first >= options.messages[next].afterTicks; ++next) {
       const Level_Play_Message &message = options.messages[next];
       Network_Packet packet(Network_Packet::MESSAGE_CAPACITY);
-      packet.Write_Bytes(message.bytes.data(), static_cast<uint32_t>(message.bytes.size()));
+      packet.Write_Bytes(&message.type, 1);
+      packet.Write_Bytes(bodies[next].data(), static_cast<uint32_t>(bodies[next].size()));
       client.Queue_Message(message.to, packet);
-      std::printf("client sends %d to %d after %d ticks\n", message.bytes.empty() ? -1 : message.bytes[0], message.to,
-                  server.Update_Id() - first);
+      std::printf("client sends %d to %d after %d ticks\n", message.type, message.to, server.Update_Id() - first);
     }
     return false;
   };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/qvtool/Request_Word.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,8 +20,9 @@ struct Level_Play_Message {
   // The client's own player: the tool refuses another sender.
   int32_t from = 0;
   int32_t to = 0;
-  // The type byte and the body.
-  std::vector<uint8_t> bytes;
+  uint8_t type = 0;
+  // The body, made once the level's game set has loaded.
+  std::vector<Request_Word> words;
 };
 
 struct Level_Play_Options {

@@ -1,9 +1,10 @@
 #include "v/Font_System/Font_configuration.h"
 
+#include "v/Font_System/Font_folders.h"
+
 #include <expat.h>
 #include <fontconfig/fontconfig.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,18 +19,10 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 namespace font_configuration_parts {
-
-// Where the system's build of the library looks for a configuration file
-// named without a folder (after FONTCONFIG_PATH), where it keeps its caches
-// when a configuration names no cache folder, and its own fonts.
-constexpr const char *SYSTEM_CONFIGURATION_FOLDER = "/etc/fonts";
-constexpr const char *SYSTEM_CACHE_FOLDER = "/var/cache/fontconfig";
-constexpr const char *SYSTEM_FONT_FOLDER = "/usr/share/fonts";
 
 // What the library does without a configuration file: the system's fonts
 // and the user's, with the caches and the configuration folders.
@@ -43,81 +36,16 @@ constexpr const char *FALLBACK_CONFIGURATION = R"(<fontconfig>
 <include ignore_missing="yes" prefix="xdg">fontconfig/fonts.conf</include>
 </fontconfig>)";
 
-// As Font_configuration's bounds: all the files together, and a font
-// tree (the system's holds some hundreds of files).
 constexpr off_t MAX_FILE_BYTES = Font_configuration::MAX_FILE_BYTES;
 constexpr int MAX_INCLUDE_DEPTH = Font_configuration::MAX_INCLUDE_DEPTH;
+// All the files together, sixteen times the most one file may hold.
 constexpr size_t MAX_TOTAL_BYTES = 16 << 20;
-constexpr size_t MAX_FOLDER_ENTRIES = 100000;
-constexpr size_t MAX_FOLDER_DEPTH = 32;
+constexpr size_t MAX_FOLDER_ENTRIES = Font_folders::MAX_FOLDER_ENTRIES;
 
-std::string Variable(const char *name) {
-  const char *const value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
-bool Has_Variable(const char *name) { return std::getenv(name) != nullptr; }
-
-std::string Home() { return Variable("HOME"); }
-
-std::string Join(const std::string &folder, const std::string &name) {
-  if (folder.empty() || folder.back() == '/') {
-    return folder + name;
-  }
-  return folder + "/" + name;
-}
-
-// The absolute form the library gives a folder's name: a leading '~' is the
-// home folder, a relative name lies in the working folder, and "." and ".."
-// are taken away. Empty when the name needs a home and there is none.
-std::string Absolute_Path(const std::string &name) {
-  std::string full;
-  if (name.starts_with('~')) {
-    if (!Has_Variable("HOME")) {
-      return {};
-    }
-    full = Home() + name.substr(1);
-  } else if (name.starts_with('/')) {
-    full = name;
-  } else {
-    std::error_code error;
-    full = Join(std::filesystem::current_path(error).string(), name);
-  }
-  std::string normal = std::filesystem::path(full).lexically_normal().string();
-  while (normal.size() > 1 && normal.back() == '/') {
-    normal.pop_back();
-  }
-  return normal;
-}
-
-// Where the library finds a configuration file of that name: an absolute
-// name as it is, a leading '~' in the home folder, any other in each folder
-// of FONTCONFIG_PATH and then the system's. Empty when none can be read.
-std::string Find_Configuration_File(const std::string &name) {
-  std::vector<std::string> candidates;
-  if (name.starts_with('/')) {
-    candidates.push_back(name);
-  } else if (name.starts_with('~')) {
-    if (Has_Variable("HOME")) {
-      candidates.push_back(Home() + name.substr(1));
-    }
-  } else {
-    std::string_view folders = std::getenv("FONTCONFIG_PATH") != nullptr ? std::getenv("FONTCONFIG_PATH") : "";
-    while (!folders.empty()) {
-      const size_t colon = std::min(folders.find(':'), folders.size());
-      if (colon > 0) {
-        candidates.push_back(Join(std::string(folders.substr(0, colon)), name));
-      }
-      folders.remove_prefix(std::min(colon + 1, folders.size()));
-    }
-    candidates.push_back(Join(SYSTEM_CONFIGURATION_FOLDER, name));
-  }
-  for (const std::string &candidate : candidates) {
-    if (::access(candidate.c_str(), R_OK) == 0) {
-      return candidate;
-    }
-  }
-  return {};
+// The path with every link followed; empty where it leads nowhere.
+std::string Real_Path(const std::string &path) {
+  const std::unique_ptr<char, void (*)(void *)> real(::realpath(path.c_str(), nullptr), std::free);
+  return real != nullptr ? real.get() : "";
 }
 
 std::string Quoted(const std::string &path) { return "\"" + path + "\""; }
@@ -182,78 +110,6 @@ std::string Attribute(const Attributes &attributes, const std::string_view name)
 
 bool Has_Attribute(const Attributes &attributes, const std::string_view name) {
   return std::any_of(attributes.begin(), attributes.end(), [name](const auto &pair) { return pair.first == name; });
-}
-
-enum class Listing { LISTED, UNREADABLE, TOO_LARGE };
-
-// The names in a folder, in byte order, "." and ".." left out.
-Listing List_Folder(const std::string &folder, std::vector<std::string> &names) {
-  const std::unique_ptr<DIR, int (*)(DIR *)> listing(::opendir(folder.c_str()), ::closedir);
-  if (listing == nullptr) {
-    return Listing::UNREADABLE;
-  }
-  while (const dirent *const entry = ::readdir(listing.get())) {
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") {
-      continue;
-    }
-    if (names.size() >= MAX_FOLDER_ENTRIES) {
-      return Listing::TOO_LARGE;
-    }
-    names.emplace_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return Listing::LISTED;
-}
-
-// What stat says of a path, following links as the library does; false
-// where nothing is there to open (a missing file, a dangling link).
-bool Status_Of(const std::string &path, struct stat &status) { return ::stat(path.c_str(), &status) == 0; }
-
-bool Is_Plain_Or_Folder(const struct stat &status) { return S_ISREG(status.st_mode) || S_ISDIR(status.st_mode); }
-
-enum class Tree_State { CLEAN, HOLDS_OTHER, TOO_LARGE };
-
-// Whether every file under the folder, at any depth, is a plain file or a
-// folder. A folder met again through a link is not walked twice.
-Tree_State Check_Font_Tree(const std::string &root) {
-  struct Pending {
-    std::string folder;
-    size_t depth;
-  };
-  std::vector<Pending> pending{{root, 0}};
-  std::set<std::pair<dev_t, ino_t>> walked;
-  size_t entries = 0;
-  while (!pending.empty()) {
-    const Pending current = std::move(pending.back());
-    pending.pop_back();
-    struct stat status {};
-    if (!Status_Of(current.folder, status) || !walked.insert({status.st_dev, status.st_ino}).second) {
-      continue;
-    }
-    std::vector<std::string> names;
-    const Listing listing = List_Folder(current.folder, names);
-    if (listing == Listing::TOO_LARGE) {
-      return Tree_State::TOO_LARGE;
-    }
-    entries += names.size();
-    if (entries > MAX_FOLDER_ENTRIES || current.depth >= MAX_FOLDER_DEPTH) {
-      return Tree_State::TOO_LARGE;
-    }
-    for (const std::string &name : names) {
-      const std::string path = Join(current.folder, name);
-      if (!Status_Of(path, status)) {
-        continue;
-      }
-      if (!Is_Plain_Or_Folder(status)) {
-        return Tree_State::HOLDS_OTHER;
-      }
-      if (S_ISDIR(status.st_mode)) {
-        pending.push_back({path, current.depth + 1});
-      }
-    }
-  }
-  return Tree_State::CLEAN;
 }
 
 // What one configuration file, with all it includes, gives the library.
@@ -427,9 +283,8 @@ bool Reader::Read_Plain_File(const std::string &path, std::string &bytes) {
 
 bool Reader::Include_Path(const std::string &path, const int includeDepth, Fragment &out) {
   // As the library does, a file is read once however often it is included.
-  char *const real = ::realpath(path.c_str(), nullptr);
-  const std::string key = real != nullptr ? real : path;
-  std::free(real);
+  const std::string real = Real_Path(path);
+  const std::string &key = real.empty() ? path : real;
   if (!readFiles.insert(key).second) {
     return true;
   }
@@ -439,7 +294,7 @@ bool Reader::Include_Path(const std::string &path, const int includeDepth, Fragm
     return false;
   }
   struct stat status {};
-  if (!Status_Of(path, status)) {
+  if (::stat(path.c_str(), &status) != 0) {
     skipped.push_back("the font configuration file " + Quoted(path) + " cannot be read: " + std::strerror(errno));
     return false;
   }
@@ -458,14 +313,14 @@ bool Reader::Include_Path(const std::string &path, const int includeDepth, Fragm
 // byte order of their names, as the library takes them.
 bool Reader::Include_Folder(const std::string &folder, const int includeDepth, Fragment &out) {
   std::vector<std::string> names;
-  if (List_Folder(folder, names) != Listing::LISTED) {
+  if (Font_folders::List(folder, names) != Font_folders::Listing::LISTED) {
     skipped.push_back("the font configuration folder " + Quoted(folder) + " cannot be listed, or holds more than " +
                       std::to_string(MAX_FOLDER_ENTRIES) + " files, and is not read");
     return false;
   }
   for (const std::string &name : names) {
     if (name.size() > 5 && name[0] >= '0' && name[0] <= '9' && name.ends_with(".conf")) {
-      Include_Path(Join(folder, name), includeDepth + 1, out);
+      Include_Path(Font_folders::Join(folder, name), includeDepth + 1, out);
     }
   }
   return true;
@@ -521,10 +376,9 @@ void Reader::Include(File_Parse &parse) {
     return;
   }
   if (Attribute(parse.pathAttributes, "prefix") == "xdg") {
-    const std::string base = Has_Variable("XDG_CONFIG_HOME") ? Variable("XDG_CONFIG_HOME") : Home() + "/.config";
-    name = Join(base, name);
+    name = Font_folders::Join(Font_folders::Config_Home(), name);
   }
-  const std::string found = Find_Configuration_File(name);
+  const std::string found = Font_folders::Find_Configuration_File(name);
   if (found.empty()) {
     if (!Lexes_True(Attribute(parse.pathAttributes, "ignore_missing"))) {
       skipped.push_back("the font configuration file " + Quoted(parse.file) + " includes " + Quoted(name) +
@@ -544,26 +398,13 @@ void Reader::Font_Folder_Element(File_Parse &parse) {
   const std::string prefix = Attribute(parse.pathAttributes, "prefix");
   std::vector<std::string> folders;
   if (prefix == "xdg") {
-    const std::string home =
-        Has_Variable("XDG_DATA_HOME") ? Variable("XDG_DATA_HOME") : Home() + "/.local/share";
-    folders.push_back(Join(home, data));
-    const std::string dataFolders =
-        Variable("XDG_DATA_DIRS").empty() ? "/usr/local/share:/usr/share" : Variable("XDG_DATA_DIRS");
-    std::string_view shared = dataFolders;
-    while (!shared.empty()) {
-      const size_t colon = std::min(shared.find(':'), shared.size());
-      if (colon > 0) {
-        folders.push_back(Join(std::string(shared.substr(0, colon)), data));
-      }
-      shared.remove_prefix(std::min(colon + 1, shared.size()));
-    }
+    folders = Font_folders::Data_Folders(data);
   } else if (prefix == "relative") {
-    char *const real = ::realpath(parse.file.c_str(), nullptr);
-    if (real == nullptr) {
+    const std::string real = Real_Path(parse.file);
+    if (real.empty()) {
       return;
     }
-    folders.push_back(Join(std::filesystem::path(real).parent_path().string(), data));
-    std::free(real);
+    folders.push_back(Font_folders::Join(std::filesystem::path(real).parent_path().string(), data));
   } else {
     folders.push_back(data);
   }
@@ -574,7 +415,7 @@ void Reader::Font_Folder_Element(File_Parse &parse) {
     }
   }
   for (const std::string &folder : folders) {
-    const std::string absolute = Absolute_Path(folder);
+    const std::string absolute = Font_folders::Absolute(folder);
     if (!absolute.empty()) {
       Add_Font_Folder(absolute, parse.pathElement, kept, parse.out);
     }
@@ -584,27 +425,27 @@ void Reader::Font_Folder_Element(File_Parse &parse) {
 void Reader::Add_Font_Folder(const std::string &folder, const std::string &element, const Attributes &attributes,
                              Fragment &out) {
   struct stat status {};
-  if (!Status_Of(folder, status)) {
+  if (::stat(folder.c_str(), &status) != 0) {
     return;
   }
   if (!S_ISDIR(status.st_mode)) {
     skipped.push_back("the font folder " + Quoted(folder) + " is no folder and is not read");
     return;
   }
-  switch (Check_Font_Tree(folder)) {
-    case Tree_State::CLEAN:
+  switch (Font_folders::Check_Tree(folder)) {
+    case Font_folders::Tree::PLAIN:
       out.text += "<" + element;
       for (const auto &[name, value] : attributes) {
         out.text += " " + name + "=\"" + Escaped(value, true) + "\"";
       }
       out.text += ">" + Escaped(folder, false) + "</" + element + ">";
       return;
-    case Tree_State::TOO_LARGE:
+    case Font_folders::Tree::TOO_LARGE:
       skipped.push_back("the font folder " + Quoted(folder) + " holds more than " +
                         std::to_string(MAX_FOLDER_ENTRIES) + " files or is more than " +
-                        std::to_string(MAX_FOLDER_DEPTH) + " folders deep, and is not read");
+                        std::to_string(Font_folders::MAX_FOLDER_DEPTH) + " folders deep, and is not read");
       return;
-    case Tree_State::HOLDS_OTHER:
+    case Font_folders::Tree::HOLDS_OTHER:
       Add_Font_Folder_By_Files(folder, out);
       return;
   }
@@ -616,13 +457,13 @@ void Reader::Add_Font_Folder(const std::string &folder, const std::string &eleme
 // start.
 void Reader::Add_Font_Folder_By_Files(const std::string &folder, Fragment &out) {
   std::vector<std::string> names;
-  if (List_Folder(folder, names) != Listing::LISTED) {
+  if (Font_folders::List(folder, names) != Font_folders::Listing::LISTED) {
     return;
   }
   for (const std::string &name : names) {
-    const std::string path = Join(folder, name);
+    const std::string path = Font_folders::Join(folder, name);
     struct stat status {};
-    if (!Status_Of(path, status)) {
+    if (::stat(path.c_str(), &status) != 0) {
       continue;
     }
     if (S_ISDIR(status.st_mode)) {
@@ -641,10 +482,9 @@ void Reader::Cache_Folder_Element(File_Parse &parse) {
     return;
   }
   if (Attribute(parse.pathAttributes, "prefix") == "xdg") {
-    const std::string base = Variable("XDG_CACHE_HOME").empty() ? Home() + "/.cache" : Variable("XDG_CACHE_HOME");
-    data = Join(base, data);
+    data = Font_folders::Join(Font_folders::Cache_Home(), data);
   }
-  const std::string absolute = Absolute_Path(data);
+  const std::string absolute = Font_folders::Absolute(data);
   if (!absolute.empty()) {
     Add_Cache_Folder(absolute, parse.out);
   }
@@ -654,19 +494,20 @@ void Reader::Cache_Folder_Element(File_Parse &parse) {
 // folder; one that does not exist yet it makes when it writes a cache.
 void Reader::Add_Cache_Folder(const std::string &folder, Fragment &out) {
   struct stat status {};
-  if (Status_Of(folder, status)) {
+  if (::stat(folder.c_str(), &status) == 0) {
     if (!S_ISDIR(status.st_mode)) {
       skipped.push_back("the font cache folder " + Quoted(folder) + " is no folder and is not used");
       return;
     }
     std::vector<std::string> names;
-    if (List_Folder(folder, names) != Listing::LISTED) {
+    if (Font_folders::List(folder, names) != Font_folders::Listing::LISTED) {
       skipped.push_back("the font cache folder " + Quoted(folder) + " cannot be listed, or holds more than " +
                         std::to_string(MAX_FOLDER_ENTRIES) + " files, and is not used");
       return;
     }
     for (const std::string &name : names) {
-      if (Status_Of(Join(folder, name), status) && !Is_Plain_Or_Folder(status)) {
+      const std::string path = Font_folders::Join(folder, name);
+      if (::stat(path.c_str(), &status) == 0 && !Font_folders::Is_Plain_Or_Folder(path)) {
         skipped.push_back("the font cache folder " + Quoted(folder) + " holds " + Quoted(name) +
                           ", which is no plain file; the folder is not used");
         return;
@@ -681,16 +522,17 @@ void Reader::Add_Cache_Folder(const std::string &folder, Fragment &out) {
 // the one found does not parse; false when the file found is no plain file
 // or folder.
 bool Read_Configuration(Reader &reader, std::vector<std::string> &skipped, Fragment &top) {
-  const std::string named = Variable("FONTCONFIG_FILE").empty() ? "fonts.conf" : Variable("FONTCONFIG_FILE");
-  const std::string file = Find_Configuration_File(named);
+  const char *const variable = std::getenv("FONTCONFIG_FILE");
+  const std::string named = variable != nullptr && *variable != '\0' ? variable : "fonts.conf";
+  const std::string file = Font_folders::Find_Configuration_File(named);
   struct stat status {};
-  if (!file.empty() && Status_Of(file, status) && !Is_Plain_Or_Folder(status)) {
+  if (!file.empty() && ::stat(file.c_str(), &status) == 0 && !Font_folders::Is_Plain_Or_Folder(file)) {
     skipped.push_back(Not_Plain("the font configuration file", file));
     return false;
   }
   if (file.empty()) {
-    skipped.push_back("no font configuration file " + Quoted(named) + " is found; the system's usual font folders (" +
-                      SYSTEM_FONT_FOLDER + " and the user's) are read");
+    skipped.push_back("no font configuration file " + Quoted(named) +
+                      " is found; the system's usual font folders and the user's are read");
   }
   if (file.empty() || !reader.Include_Path(file, 0, top)) {
     top = Fragment();
@@ -698,9 +540,9 @@ bool Read_Configuration(Reader &reader, std::vector<std::string> &skipped, Fragm
   }
   // As the library does when a configuration names no cache folder.
   if (!top.namesCacheFolder) {
-    reader.Add_Cache_Folder(SYSTEM_CACHE_FOLDER, top);
-    const std::string base = Variable("XDG_CACHE_HOME").empty() ? Home() + "/.cache" : Variable("XDG_CACHE_HOME");
-    if (const std::string user = Absolute_Path(Join(base, "fontconfig")); !user.empty()) {
+    reader.Add_Cache_Folder(Font_folders::SYSTEM_CACHE_FOLDER, top);
+    if (const std::string user = Font_folders::Absolute(Font_folders::Join(Font_folders::Cache_Home(), "fontconfig"));
+        !user.empty()) {
       reader.Add_Cache_Folder(user, top);
     }
   }

@@ -236,6 +236,19 @@ TEST_F(Font_configuration_Test, A_Cache_Folder_Holding_A_Pipe_Is_Not_Used) {
   EXPECT_TRUE(Font_Files(result.config.get()).contains(copy.string()));
 }
 
+// Under a root folder the library would read other files than the ones
+// checked: the root is not followed, and says so.
+TEST_F(Font_configuration_Test, A_Root_Folder_For_The_Library_Is_Not_Followed) {
+  const std::filesystem::path copy = Font_Folder(folder / "fonts");
+  const Scoped_Variable named("FONTCONFIG_FILE",
+                              Write_Configuration("fonts.conf", "<dir>" + copy.parent_path().string() + "</dir>"));
+  const Scoped_Variable root("FONTCONFIG_SYSROOT", folder.string());
+  const Result result = Load_Within_Bound();
+  ASSERT_NE(nullptr, result.config) << result.Said();
+  EXPECT_NE(std::string::npos, result.Said().find("FONTCONFIG_SYSROOT is not followed")) << result.Said();
+  EXPECT_TRUE(Font_Files(result.config.get()).contains(copy.string()));
+}
+
 // Files of the most a configuration file may hold, and of one byte more;
 // a chain of includes as deep as may be, and one deeper. Past each bound
 // the file is left out, with a warning, and the rest is read.

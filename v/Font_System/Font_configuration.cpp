@@ -549,37 +549,41 @@ bool Read_Configuration(Reader &reader, std::vector<std::string> &skipped, Fragm
   return true;
 }
 
-}  // namespace font_configuration_parts
-
-Font_configuration::Loaded Font_configuration::Load() {
-  using namespace font_configuration_parts;
-  Loaded loaded;
-  Reader reader(loaded.skipped);
-  Fragment top;
-  if (!Read_Configuration(reader, loaded.skipped, top)) {
-    return loaded;
-  }
+// The library's configuration of the text, with the fonts of the folders
+// given file by file; null when it does not load.
+_FcConfig *Build_Configuration(const Fragment &top, std::vector<std::string> &skipped) {
   FcConfig *const config = FcConfigCreate();
   if (config == nullptr) {
-    return loaded;
+    return nullptr;
   }
   // Under a root folder the library would open other paths than the ones
   // checked here.
   if (FcConfigGetSysRoot(config) != nullptr) {
-    loaded.skipped.push_back("FONTCONFIG_SYSROOT is not followed: the fonts are read from the system's own folders");
+    skipped.push_back("FONTCONFIG_SYSROOT is not followed: the fonts are read from the system's own folders");
     FcConfigSetSysRoot(config, nullptr);
   }
   const std::string document = "<fontconfig>" + top.text + "</fontconfig>";
   if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8 *>(document.c_str()), FcTrue) == FcFalse ||
       FcConfigBuildFonts(config) == FcFalse) {
-    loaded.skipped.push_back("the font configuration does not load");
+    skipped.push_back("the font configuration does not load");
     FcConfigDestroy(config);
-    return loaded;
+    return nullptr;
   }
   // A file that is no font is passed over, as a folder's scan does.
   for (const std::string &file : top.fontFiles) {
     FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8 *>(file.c_str()));
   }
-  loaded.config = config;
+  return config;
+}
+
+}  // namespace font_configuration_parts
+
+Font_configuration::Loaded Font_configuration::Load() {
+  Loaded loaded;
+  font_configuration_parts::Reader reader(loaded.skipped);
+  font_configuration_parts::Fragment top;
+  if (font_configuration_parts::Read_Configuration(reader, loaded.skipped, top)) {
+    loaded.config = font_configuration_parts::Build_Configuration(top, loaded.skipped);
+  }
   return loaded;
 }

@@ -525,8 +525,7 @@ bool Read_Configuration(Reader &reader, std::vector<std::string> &skipped, Fragm
   const char *const variable = std::getenv("FONTCONFIG_FILE");
   const std::string named = variable != nullptr && *variable != '\0' ? variable : "fonts.conf";
   const std::string file = Font_folders::Find_Configuration_File(named);
-  struct stat status {};
-  if (!file.empty() && ::stat(file.c_str(), &status) == 0 && !Font_folders::Is_Plain_Or_Folder(file)) {
+  if (!file.empty() && !Font_folders::Is_Plain_Or_Folder(file)) {
     skipped.push_back(Not_Plain("the font configuration file", file));
     return false;
   }

@@ -14,7 +14,9 @@
 #include <uuid/uuid.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cwctype>
+#include <set>
 
 namespace {
 
@@ -48,6 +50,16 @@ User_Profile::Guid New_Guid() {
 constexpr int32_t MAX_DEFAULT_NAMES = 100;
 
 std::wstring Profile_File_Name(const std::wstring &name) { return L"users\\" + name + L".usr"; }
+
+// "users\\NAME.usr" gives NAME.
+std::wstring File_Stem(const std::wstring &fileName) {
+  std::wstring stem = fileName.substr(fileName.rfind(L'\\') + 1);
+  constexpr size_t EXTENSION_LENGTH = 4;
+  if (stem.size() >= EXTENSION_LENGTH && Lower_Case(stem.substr(stem.size() - EXTENSION_LENGTH)) == L".usr") {
+    stem.resize(stem.size() - EXTENSION_LENGTH);
+  }
+  return stem;
+}
 
 }  // namespace
 
@@ -100,6 +112,7 @@ void CUserProfileManager::load_all_profiles() {
   // Listings come in no fixed order; the profiles' order must not change
   // from one start to the next.
   std::sort(found.begin(), found.end());
+  std::vector<std::unique_ptr<User_Profile>> loaded;
   for (const std::wstring &leaf : found) {
     const std::wstring fileName = L"users\\" + leaf;
     auto profile = std::make_unique<User_Profile>(files);
@@ -110,9 +123,10 @@ void CUserProfileManager::load_all_profiles() {
         keptUnreadableFiles.push_back(fileName);
       }
     } else {
-      profiles.push_back(std::move(profile));
+      loaded.push_back(std::move(profile));
     }
   }
+  List_Loaded_Profiles(std::move(loaded));
   if (!profiles.empty()) {
     return;
   }
@@ -124,6 +138,54 @@ void CUserProfileManager::load_all_profiles() {
   }
   if (name.empty() || CreateProfile(name)) {
     Show_Profile_Message_Box_Keys("PROFILE_WINDOW", "PROFILE_FAILED_TO_CREATE_DEFAULT");
+  }
+}
+
+// A name read from a file is listed as it is only when a player could have
+// typed it, and no listed profile has it in any letter case: two such
+// profiles would be chosen by one name and share one user state file. The
+// profile whose file is named after the name has the first claim to it, that
+// being the file a profile of the name is saved to; the others claim theirs
+// in file order. A profile that cannot have its own name is listed under its
+// file's, where that name is free and one a player could have typed, and is
+// otherwise left out, its file kept as it is.
+void CUserProfileManager::List_Loaded_Profiles(std::vector<std::unique_ptr<User_Profile>> loaded) {
+  std::vector<bool> listed(loaded.size(), false);
+  std::set<std::wstring> taken;
+  const auto claim = [&taken](const std::wstring &name) {
+    return Is_Acceptable_Name(name) && taken.insert(Lower_Case(name)).second;
+  };
+  for (size_t i = 0; i < loaded.size(); ++i) {
+    const std::wstring &name = loaded[i]->Get_Name();
+    listed[i] = Lower_Case(name) == Lower_Case(File_Stem(loaded[i]->Get_File_Name())) && claim(name);
+  }
+  for (size_t i = 0; i < loaded.size(); ++i) {
+    User_Profile &profile = *loaded[i];
+    if (listed[i] || claim(profile.Get_Name())) {
+      listed[i] = true;
+      continue;
+    }
+    const std::wstring stem = File_Stem(profile.Get_File_Name());
+    if (claim(stem)) {
+      std::fprintf(stderr,
+                   "quellvane: warning: profile \"%s\" names itself \"%s\", which %s; it is listed as \"%s\"\n",
+                   Printable_Utf8(profile.Get_File_Name()).c_str(), Printable_Utf8(profile.Get_Name()).c_str(),
+                   Is_Acceptable_Name(profile.Get_Name()) ? "another profile has" : "is no name a profile may have",
+                   Printable_Utf8(stem).c_str());
+      profile.Set_Name(stem);
+      listed[i] = true;
+      continue;
+    }
+    std::fprintf(stderr,
+                 "quellvane: warning: profile \"%s\" names itself \"%s\", and neither that nor its file's name can "
+                 "be listed; it is left out, its file kept as it is\n",
+                 Printable_Utf8(profile.Get_File_Name()).c_str(), Printable_Utf8(profile.Get_Name()).c_str());
+    keptUnreadableFiles.push_back(profile.Get_File_Name());
+  }
+  for (size_t i = 0; i < loaded.size(); ++i) {
+    if (listed[i]) {
+      profiles.push_back(std::move(loaded[i]));
+    }
   }
 }
 

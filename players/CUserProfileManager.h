@@ -52,7 +52,11 @@ class CUserProfileManager {
 
   // Loads every "users\\*.usr", in name order. A file that does not load is
   // renamed with ".bad" added and left out; when no such name is free it
-  // stays where it is, untouched, and its name is taken. With no profile
+  // stays where it is, untouched, and its name is taken. A profile whose
+  // name no player could have typed (see Is_Acceptable_Name), or that
+  // another profile has, is listed under its file's name, or when that
+  // cannot be either, left out and kept like a file that does not load;
+  // each with a warning. With no profile
   // loaded, makes the default one, named by the text of
   // PROFILE_DEFAULT_PLAYER, or that text and a number when its file is one
   // that stayed.
@@ -83,7 +87,8 @@ class CUserProfileManager {
   // (Is_Name_Character), no '\\', '/', ':', '"' and no "..".
   static bool Is_Acceptable_Name(const std::wstring &name);
 
-  // The profile files that did not load and could not be set aside.
+  // The profile files kept as they are and not listed: ones that did not
+  // load and could not be set aside, and ones with no name to be listed by.
   const std::vector<std::wstring> &Kept_Unreadable_Files() const { return keptUnreadableFiles; }
   // A profile file that did not load, under its old and new names in the
   // saved area.
@@ -95,6 +100,7 @@ class CUserProfileManager {
   std::vector<Set_Aside_File> Take_Set_Aside_Files() { return std::exchange(setAsideFiles, {}); }
 
  private:
+  void List_Loaded_Profiles(std::vector<std::unique_ptr<User_Profile>> loaded);
   bool Is_Name_Taken_In_Other_Case(const std::wstring &name) const;
   bool Is_File_Of_Kept_Unreadable_Profile(const std::wstring &name) const;
   bool Set_Aside_Unreadable_File(const std::wstring &fileName);

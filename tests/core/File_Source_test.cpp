@@ -212,6 +212,27 @@ TEST_F(Directory, SearchesLeaveOutNamesThatAreNotUtf8WithAWarning) {
       << "only the names the pattern takes are told";
 }
 
+// A folder of many such names says so in one line, once a run: listing it
+// again says nothing, and a name new since then is told alone.
+TEST_F(Directory, NamesThatAreNotUtf8AreToldOnceARunInOneLineAListing) {
+  for (int i = 0; i < 3; ++i) {
+    temp.Write("users/bad" + std::to_string(i) + "\xff.usr", "");
+  }
+  temp.Write("users/fine.usr", "");
+  const auto listed = [this] {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(List(source->Search(L"users\\*.usr", false, true, false)), std::vector<std::wstring>{L"users\\fine.usr"});
+    return testing::internal::GetCapturedStderr();
+  };
+  EXPECT_EQ(listed(), "quellvane: warning: 3 names in " + Wide_To_Utf8(temp.Wide()) +
+                          " are not UTF-8 (the first \"users\\bad0\xef\xbf\xbd.usr\"), so no name the game gives "
+                          "reaches them; they are left out of the list\n");
+  EXPECT_EQ(listed(), "");
+  temp.Write("users/late\xfe.usr", "");
+  EXPECT_EQ(listed(), "quellvane: warning: \"users\\late\xef\xbf\xbd.usr\" in " + Wide_To_Utf8(temp.Wide()) +
+                          " is not named in UTF-8, so no name the game gives reaches it; it is left out of the list\n");
+}
+
 TEST_F(Directory, SubdirectorySourcesAndTheirLists) {
   const Temp_Directory second;
   temp.Write("maps/a.map", "first");

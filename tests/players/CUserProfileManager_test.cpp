@@ -169,6 +169,56 @@ TEST_F(Profile_Manager_Test, Names_That_Are_No_Safe_File_Stem_Are_Refused_Before
   EXPECT_EQ(files, 4u);
 }
 
+// Names read from files pass the check typed names do. A name no player
+// could have typed (a direction override that would draw the row reversed, a
+// control character, one character too many) or one a profile listed before
+// has in any case is listed under its file's name; the profile whose file
+// bears the name keeps it, though its file comes later. Where the file's name
+// cannot be listed either, the profile is left out, its file kept and never
+// overwritten. Each is told.
+TEST_F(Profile_Manager_Test, Profiles_Whose_Names_Cannot_Be_Listed_Are_Listed_Under_Their_Files_Or_Left_Out) {
+  struct File {
+    std::string leaf;
+    std::wstring name;
+  };
+  const std::wstring longest(CUserProfileManager::MAX_NAME_LENGTH, L'n');
+  const File written[] = {
+      {"Aaa.usr", L"Good"},
+      {"Ab.usr", L"GOOD"},
+      {"Evil.usr", L"Ab\u202Ecd"},
+      {"Good.usr", L"Good"},
+      {"Long.usr", longest + L"n"},
+      {"Longest.usr", longest},
+      {"Tab.usr", L"a\tb"},
+      {"no\x01stem.usr", L"x\u202Ey"},
+      {"Other.usr", L"Aaa"},
+  };
+  for (const File &file : written) {
+    Write_Saved_Profile(file.leaf, L"User Name \"" + file.name + L"\" End_User");
+  }
+  CUserProfileManager manager(Files());
+  testing::internal::CaptureStderr();
+  manager.load_all_profiles();
+  const std::string warnings = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Names(manager),
+            (std::vector<std::wstring>{L"Aaa", L"Ab", L"Evil", L"Good", L"Long", longest, L"Other", L"Tab"}))
+      << warnings;
+  ASSERT_NE(manager.SetCurrentProfile(L"Good"), nullptr);
+  EXPECT_EQ(manager.GetCurrentProfile()->Get_File_Name(), L"users\\Good.usr");
+  EXPECT_NE(warnings.find("\"users\\Evil.usr\" names itself \"Ab\\u202Ecd\", which is no name a profile may have; "
+                          "it is listed as \"Evil\""),
+            std::string::npos)
+      << warnings;
+  EXPECT_NE(warnings.find("\"users\\Aaa.usr\" names itself \"Good\", which another profile has; it is listed as "
+                          "\"Aaa\""),
+            std::string::npos)
+      << warnings;
+  EXPECT_NE(warnings.find("\"users\\Other.usr\" names itself \"Aaa\""), std::string::npos) << warnings;
+  EXPECT_NE(warnings.find("\"users\\no\\x01stem.usr\" names itself \"x\\u202Ey\", and neither"), std::string::npos)
+      << warnings;
+  EXPECT_EQ(manager.Kept_Unreadable_Files(), std::vector<std::wstring>{L"users\\no\x01stem.usr"});
+}
+
 // Profiles named in any language, the longest name a profile takes among
 // them, are written under their names and found again by the next start.
 TEST_F(Profile_Manager_Test, Profiles_Named_In_Any_Language_Load_Again_Under_Their_Names) {

@@ -1,5 +1,6 @@
 #include "v/Font_System/Fallback_faces.h"
 #include "v/Font_System/Installed_font.h"
+#include "tests/v/Scoped_Variable.h"
 
 #include <gtest/gtest.h>
 
@@ -22,33 +23,6 @@ namespace {
 constexpr const char *CJK_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 constexpr const char *NO_CJK_FONT = "needs the CJK font scripts/setup installs (fonts-wqy-microhei)";
 constexpr char32_t WO = 0x6211;  // 我, which DejaVu Sans lacks
-
-// Sets an environment variable for the test's life, and puts back what was
-// there before.
-class Scoped_Variable {
- public:
-  Scoped_Variable(const char *name, const std::string &value) : name(name) {
-    if (const char *const old = std::getenv(name)) {
-      previous = old;
-      had = true;
-    }
-    setenv(name, value.c_str(), 1);
-  }
-  ~Scoped_Variable() {
-    if (had) {
-      setenv(name, previous.c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  Scoped_Variable(const Scoped_Variable &) = delete;
-  Scoped_Variable &operator=(const Scoped_Variable &) = delete;
-
- private:
-  const char *name;
-  std::string previous;
-  bool had = false;
-};
 
 class Fallback_faces_Test : public testing::Test {
  protected:
@@ -119,20 +93,28 @@ TEST_F(Fallback_faces_Test, A_Font_The_Configuration_Wrongly_Says_Has_A_Characte
 }
 
 // A pipe with no writer, a device that never ends, and a pipe found
-// through the configuration's folders: none is read (reading would hold
-// the game for ever), and characters are drawn as the missing mark.
+// through the configuration's folders or in the home folder: none is read
+// (reading would hold the game for ever), the warning names it, and
+// characters are drawn as the missing mark.
 TEST_F(Fallback_faces_Test, A_Font_Configuration_That_Is_No_Plain_File_Is_Not_Read) {
   const std::filesystem::path pipe = folder / "fonts.conf";
   ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+  const Scoped_Variable home("HOME", folder.string());
   struct Case {
     std::string file;
     std::string path;
+    std::string refused;
   };
-  for (const Case &c : {Case{pipe.string(), ""}, Case{"/dev/zero", ""}, Case{"fonts.conf", folder.string()}}) {
+  for (const Case &c : {Case{pipe.string(), "", pipe.string()}, Case{"/dev/zero", "", "/dev/zero"},
+                        Case{"fonts.conf", folder.string(), pipe.string()}, Case{"~/fonts.conf", "", pipe.string()}}) {
     SCOPED_TRACE(c.file);
     const Scoped_Variable file("FONTCONFIG_FILE", c.file);
     const Scoped_Variable path("FONTCONFIG_PATH", c.path);
-    EXPECT_EQ(nullptr, Fallback_faces::Acquire()->Face_For(WO, ""));
+    testing::internal::CaptureStderr();
+    const std::shared_ptr<Installed_font> face = Fallback_faces::Acquire()->Face_For(WO, "");
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(nullptr, face);
+    EXPECT_NE(std::string::npos, warnings.find("\"" + c.refused + "\" is no plain file and is not read")) << warnings;
   }
 }
 

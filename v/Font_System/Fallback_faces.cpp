@@ -1,7 +1,7 @@
 #include "v/Font_System/Fallback_faces.h"
 
-#include "core/Diagnostic_Trace.h"
 #include "core/Printable_Text.h"
+#include "v/Font_System/Font_configuration.h"
 #include "v/Font_System/Font_file_reader.h"
 #include "v/Font_System/Installed_font.h"
 
@@ -11,12 +11,9 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <string_view>
-#include <utility>
-#include <vector>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -52,59 +49,18 @@ bool Usable_Fallback(FcPattern *const font) {
   return FcPatternGetBool(font, FC_COLOR, 0, &colour) != FcResultMatch || colour == FcFalse;
 }
 
-// Where the configuration looks for a file named without a folder.
-constexpr const char *SYSTEM_CONFIGURATION_FOLDER = "/etc/fonts";
-
-// A pipe or a device read as the configuration would hold the game for
-// as long as it gives bytes, or for ever when it gives none: a file the
-// environment names must be a plain file. The places the configuration
-// would look in for it are checked in its order; one that does not exist
-// is for the configuration to report.
-bool Named_Configuration_Is_Plain(std::string &named) {
-  const char *const variable = std::getenv("FONTCONFIG_FILE");
-  if (variable == nullptr || *variable == '\0') {
-    return true;
-  }
-  named = variable;
-  std::vector<std::string> candidates;
-  if (named.front() == '/') {
-    candidates.push_back(named);
-  } else if (named.front() == '~') {
-    const char *const home = std::getenv("HOME");
-    candidates.push_back(std::string(home != nullptr ? home : "") + named.substr(1));
-  } else {
-    const char *const path = std::getenv("FONTCONFIG_PATH");
-    std::string_view folders = path != nullptr ? path : "";
-    while (!folders.empty()) {
-      const size_t colon = std::min(folders.find(':'), folders.size());
-      candidates.push_back(std::string(folders.substr(0, colon)) + "/" + named);
-      folders.remove_prefix(std::min(colon + 1, folders.size()));
-    }
-    candidates.push_back(std::string(SYSTEM_CONFIGURATION_FOLDER) + "/" + named);
-  }
-  for (const std::string &candidate : candidates) {
-    struct stat status {};
-    if (::stat(candidate.c_str(), &status) == 0) {
-      return S_ISREG(status.st_mode);
-    }
-  }
-  return true;
-}
-
+// Reading the configuration never waits on what it names; what it leaves
+// out is told, once for the process's set of fallbacks.
 _FcConfig *Load_Configuration() {
-  std::string named;
-  if (!Named_Configuration_Is_Plain(named)) {
-    Diagnostic_Trace("Warning: the font configuration FONTCONFIG_FILE names (%s) is no plain file and is not read; "
-                     "characters the game's fonts lack show as boxes\n",
-                     Printable_Text(named).c_str());
-    return nullptr;
+  Font_configuration::Loaded loaded = Font_configuration::Load();
+  for (const std::string &skipped : loaded.skipped) {
+    std::fprintf(stderr, "quellvane: warning: %s\n", Printable_Text(skipped).c_str());
   }
-  _FcConfig *const config = FcInitLoadConfigAndFonts();
-  if (config == nullptr) {
-    Diagnostic_Trace("Warning: the system's font configuration does not load; characters the game's fonts lack "
-                     "show as boxes\n");
+  if (loaded.config == nullptr) {
+    std::fprintf(stderr, "quellvane: warning: no font configuration is read; characters the game's fonts lack show "
+                         "as boxes\n");
   }
-  return config;
+  return loaded.config;
 }
 
 }  // namespace
@@ -197,10 +153,16 @@ std::shared_ptr<Installed_font> Fallback_faces::Choose(const Order &order, const
     if (FcPatternGetInteger(font, FC_INDEX, 0, &index) != FcResultMatch) {
       index = 0;
     }
+    // The configuration's record of a file can be older than the file, and
+    // the font engine would wait on a pipe put in its place.
+    struct stat status {};
+    if (::stat(reinterpret_cast<const char *>(file), &status) != 0 || !S_ISREG(status.st_mode)) {
+      continue;
+    }
     std::string error;
     std::shared_ptr<Installed_font> face =
         Installed_font::Acquire_System(reinterpret_cast<const char *>(file), index, error);
-    // The configuration's record of a file can be older than the file.
+    // The record's character set may also claim what the face lacks.
     if (face != nullptr && FT_Get_Char_Index(face->Face(), character) != 0) {
       return face;
     }

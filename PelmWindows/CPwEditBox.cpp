@@ -7,6 +7,10 @@
 #include "core/Character_Kinds.h"
 #include "core/Text_Encoding.h"
 #include "platform/Key_State.h"
+#include "v/Font_System/Font_reference.h"
+#include "v/Font_System/Line_layout.h"
+#include "v/Font_System/Text_runs.h"
+#include "v/Structures/Draw_state.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -44,6 +48,25 @@ std::wstring Format(const wchar_t *format, va_list arguments) {
     buffer.resize(CPwEditBox::MAX_FORMATTED_TEXT);
   }
   return buffer;
+}
+
+// The caret's places round the clusters next to a place in the text (one
+// flag per character, true where a cluster starts): the start of the one
+// before, the end of the one after.
+size_t Cluster_Before(const std::vector<bool> &starts, const size_t place) {
+  size_t before = place - 1;
+  while (before > 0 && !starts[before]) {
+    --before;
+  }
+  return before;
+}
+
+size_t Cluster_After(const std::vector<bool> &starts, const size_t place) {
+  size_t after = place + 1;
+  while (after < starts.size() && !starts[after]) {
+    ++after;
+  }
+  return after;
 }
 
 }  // namespace
@@ -111,17 +134,8 @@ void CPwEditBox::OnKeyDown(const uint32_t virtualKey, uint32_t) {
   }
   const int32_t length = static_cast<int32_t>(text.size());
   switch (virtualKey) {
-    case VK_BACK:
-      if (caret >= 1) {
-        --caret;
-        text.erase(static_cast<size_t>(caret), 1);
-      }
-      break;
-    case VK_DELETE:
-      if (caret < length) {
-        text.erase(static_cast<size_t>(caret), 1);
-      }
-      break;
+    case VK_BACK: Delete_Before_Caret(); break;
+    case VK_DELETE: Delete_After_Caret(); break;
     case VK_HOME: caret = 0; break;
     case VK_END: caret = length; break;
     case VK_LEFT:
@@ -132,16 +146,60 @@ void CPwEditBox::OnKeyDown(const uint32_t virtualKey, uint32_t) {
   }
 }
 
+std::vector<bool> CPwEditBox::Cluster_Starts() const {
+  Line_layout layout;
+  Font_reference *const font = GetDrawingFont();
+  if (font != nullptr && font->font != nullptr) {
+    Draw_state state;
+    state.font = font;
+    font->font->Lay_Out_Line(state, text, layout);
+  }
+  if (layout.cluster_starts.size() != text.size()) {
+    layout.cluster_starts.assign(text.size(), true);
+  }
+  return layout.cluster_starts;
+}
+
+// Typists of the scripts whose clusters are built of parts typed one by
+// one take back the last part typed; the others the whole cluster. The
+// caret inside a cluster takes what lies between it and the cluster's start.
+void CPwEditBox::Delete_Before_Caret() {
+  if (caret < 1) {
+    return;
+  }
+  const auto place = static_cast<size_t>(caret);
+  const std::vector<bool> starts = Cluster_Starts();
+  const size_t start = Cluster_Before(starts, place);
+  const bool afterCluster = place == text.size() || starts[place];
+  const size_t from =
+      afterCluster && Text_runs::Backspace_Takes_Last_Character(static_cast<char32_t>(text[start])) ? place - 1
+                                                                                                    : start;
+  text.erase(from, place - from);
+  caret = static_cast<int32_t>(from);
+}
+
+void CPwEditBox::Delete_After_Caret() {
+  if (static_cast<size_t>(caret) >= text.size()) {
+    return;
+  }
+  const auto place = static_cast<size_t>(caret);
+  text.erase(place, Cluster_After(Cluster_Starts(), place) - place);
+}
+
 void CPwEditBox::Move_Caret_Left() {
   if (caret >= 1) {
-    caret = platform::Is_Control_Down() ? 0 : caret - 1;
+    caret = platform::Is_Control_Down()
+                ? 0
+                : static_cast<int32_t>(Cluster_Before(Cluster_Starts(), static_cast<size_t>(caret)));
   }
 }
 
 void CPwEditBox::Move_Caret_Right() {
   const int32_t length = static_cast<int32_t>(text.size());
   if (caret < length) {
-    caret = platform::Is_Control_Down() ? length : caret + 1;
+    caret = platform::Is_Control_Down()
+                ? length
+                : static_cast<int32_t>(Cluster_After(Cluster_Starts(), static_cast<size_t>(caret)));
   }
 }
 
@@ -207,16 +265,36 @@ void CPwEditBox::Clear() {
 }
 
 void CPwEditBox::ApplyMaxLength() {
-  if (text.size() > maxLength) {
-    Replace_Text(text.substr(0, maxLength));
+  if (const size_t kept = Characters_Within(text, maxLength); kept < text.size()) {
+    Replace_Text(text.substr(0, kept));
   }
 }
 
+size_t CPwEditBox::Characters_Within(const std::wstring_view characters, const size_t units) {
+  size_t used = 0;
+  for (size_t i = 0; i < characters.size(); ++i) {
+    used += Utf16_Length(characters.substr(i, 1));
+    if (used > units) {
+      return i;
+    }
+  }
+  return characters.size();
+}
+
+std::wstring_view CPwEditBox::Composition() const {
+  if (!composing) {
+    return {};
+  }
+  const size_t start = std::min(static_cast<size_t>(std::max(compositionStart, 0)), text.size());
+  return std::wstring_view(text).substr(start, compositionAttributes.size());
+}
+
 size_t CPwEditBox::Composition_Room() const {
-  const size_t composed = composing ? std::min(compositionAttributes.size(), text.size()) : 0;
-  const size_t rest = text.size() - composed;
+  const size_t rest = Utf16_Length(text) - Utf16_Length(Composition());
   return maxLength > rest ? maxLength - rest : 0;
 }
+
+size_t CPwEditBox::Composition_Fitting() const { return Characters_Within(Composition(), Composition_Room()); }
 
 void CPwEditBox::SetCaretPos(const int32_t index) {
   const int32_t length = static_cast<int32_t>(text.size());

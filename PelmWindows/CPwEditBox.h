@@ -4,15 +4,20 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct Sprite;
 
 // A single line of text entry: a wide text with a caret, edited by keys and
-// characters while the box holds the keyboard focus. It limits the length
-// of its text, in the UTF-16 units that files and messages carry, refuses
-// the characters no name may hold (Is_Name_Character) and can refuse those
-// that paths or file names may not hold. The input method is open while it has the focus; composed text
+// characters while the box holds the keyboard focus. The caret steps over,
+// and Delete removes, whole clusters as the box's font shows them (a
+// letter with its marks, a syllable, an emoji sequence); Backspace takes a
+// whole cluster or its last character, as the cluster's script is typed.
+// It limits the length of its text, typed or composed, in the UTF-16 units
+// that files and messages carry, refuses the characters no name may hold
+// (Is_Name_Character) and can refuse those that paths or file names may
+// not hold. The input method is open while it has the focus; composed text
 // is written into it through the same operations that programs use. No
 // selection, no clipboard, no events: owners read the text.
 class CPwEditBox : public CPwWidget {
@@ -53,7 +58,7 @@ class CPwEditBox : public CPwWidget {
   void SetTextFormat(const wchar_t *format, ...);
   // Empties the text and ends any composition.
   void Clear();
-  // Cuts the text to the maximum length.
+  // Cuts the text to the maximum length (never through a character).
   void ApplyMaxLength();
   // Within 0 ... the text length.
   void SetCaretPos(int32_t index);
@@ -74,9 +79,13 @@ class CPwEditBox : public CPwWidget {
   bool IsComposing() const { return composing; }
   int32_t GetCompositionStart() const { return compositionStart; }
   const std::vector<uint8_t> &GetCompositionAttributes() const { return compositionAttributes; }
-  // How many characters of the composition (the part its attributes
-  // cover) the maximum length leaves room for beside the rest of the text.
+  // The UTF-16 units the maximum length leaves for the composition (the
+  // part its attributes cover) beside the rest of the text, and how many
+  // of the composition's characters fit in them.
   size_t Composition_Room() const;
+  size_t Composition_Fitting() const;
+  // How many characters from the text's start fit in that many UTF-16 units.
+  static size_t Characters_Within(std::wstring_view characters, size_t units);
   Sprite *GetBackground() const { return background; }
 
  protected:
@@ -85,6 +94,12 @@ class CPwEditBox : public CPwWidget {
  private:
   bool Accepts_Character(wchar_t character) const;
   void Replace_Text(std::wstring newText);
+  // One flag per character, true where a cluster starts: as the box's
+  // font lays the text out, or every character where no font does.
+  std::vector<bool> Cluster_Starts() const;
+  std::wstring_view Composition() const;
+  void Delete_Before_Caret();
+  void Delete_After_Caret();
   void Move_Caret_Left();
   void Move_Caret_Right();
 

@@ -2,7 +2,9 @@
 
 #include "PelmWindows/CPwApplication.h"
 #include "PelmWindows/CPwEditBox.h"
+#include "PelmWindows/CPwListBackground.h"
 #include "PelmWindows/CPwListColumn.h"
+#include "PelmWindows/CPwScrollBar.h"
 #include "PelmWindows/CPwSkinManager.h"
 #include "PelmWindows/CQuellvaneSkin.h"
 #include "PelmWindows/Ime.h"
@@ -19,8 +21,9 @@
 
 namespace {
 
-// Room for the composition shown above the candidates, in pixels.
-constexpr int32_t COMPOSITION_HEADER = CPwListBox::HEADER_HEIGHT;
+// Room kept above and below the composition shown over the candidates,
+// within the header's frame.
+constexpr int32_t COMPOSITION_PADDING = 2;
 // A candidate row of Traditional Chinese reads "n: text"; the text starts
 // after this many characters.
 constexpr size_t NUMBER_PREFIX = 3;
@@ -235,7 +238,7 @@ void CPwImeListBox::Size_And_Place(Draw_context &context) {
 
   float boxLeft = 0.0f, boxTop = 0.0f, boxRight = 0.0f, boxBottom = 0.0f;
   editBox->GetScreenRect(boxLeft, boxTop, boxRight, boxBottom);
-  const int32_t header = column != nullptr && column->IsVisible() ? COMPOSITION_HEADER : 0;
+  const int32_t header = column != nullptr && column->IsVisible() ? Header_Height() : 0;
   const int64_t wanted = static_cast<int64_t>(pageSize) * textHeight + 2 * margin + header;
   const Vertical_Place place =
       Place_Vertically(static_cast<int32_t>(boxTop), static_cast<int32_t>(boxBottom), wanted,
@@ -260,6 +263,27 @@ void CPwImeListBox::Size_And_Place(Draw_context &context) {
   SetBottom(bottom, EDGE_FROM_NEAR);
   SetRight(left + static_cast<int32_t>(width), EDGE_FROM_NEAR);
   measuredWidth = measured;
+}
+
+int32_t CPwImeListBox::Header_Height() const {
+  const Font_reference *const font = GetDrawingFont();
+  const int32_t line = font != nullptr && font->font != nullptr ? font->font->Line_Height() : 0;
+  return std::max(HEADER_HEIGHT, line + 2 * COMPOSITION_PADDING);
+}
+
+void CPwImeListBox::Layout() {
+  CPwListBox::Layout();
+  const int32_t header = Header_Height();
+  if (!AreHeadersShown() || GetBackground() == nullptr || header == HEADER_HEIGHT) {
+    return;
+  }
+  for (CPwListColumn *const column : GetColumns()) {
+    column->SetBottom(header, EDGE_FROM_NEAR);
+  }
+  GetBackground()->SetTop(header, EDGE_FROM_NEAR);
+  if (GetScrollBar() != nullptr) {
+    GetScrollBar()->SetTop(header + 1, EDGE_FROM_NEAR);
+  }
 }
 
 void CPwImeListBox::OnSetFocus(CPwWidget *const previous) { CPwApplication::Instance().SetFocus(previous); }

@@ -43,6 +43,9 @@ class CPwImeListBox : public CPwListBox {
   void OnCreate() override;
   // Sizes and places the list when it must be measured again.
   void Draw(Draw_context &context) override;
+  // The header holding the composition is a line of the font tall, so
+  // that the composition shows whole.
+  void Layout() override;
   // Hands the focus straight back.
   void OnSetFocus(CPwWidget *previous) override;
   // Traditional Chinese: the candidate under the point is typed.
@@ -82,6 +85,8 @@ class CPwImeListBox : public CPwListBox {
 
  private:
   void Size_And_Place(Draw_context &context);
+  // At least the list's usual header height.
+  int32_t Header_Height() const;
   void Fill_Row(size_t index, bool rebuild, const std::wstring &text);
 
   uint32_t pageSize = 0;

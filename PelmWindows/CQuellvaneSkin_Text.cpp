@@ -76,16 +76,16 @@ Visible_Part Scroll_To_Caret(const Line_layout &layout, const size_t caret, cons
 }
 
 // The composed characters of an edit box: one attribute each, from the
-// composition's start; those past the box's length limit (the room) are
-// dimmed, as they will not be typed.
+// composition's start; those past the box's length limit (all but the
+// fitting ones) are dimmed, as they will not be typed.
 struct Composition {
   const std::vector<uint8_t> &attributes;
   size_t start;
-  size_t room;
+  size_t fitting;
 
   uint32_t Colour_At(const size_t index) const {
     if (index >= start && index - start < attributes.size()) {
-      return index - start < room ? Composition_Colour(attributes[index - start]) : CQuellvaneSkin::DIM_TEXT;
+      return index - start < fitting ? Composition_Colour(attributes[index - start]) : CQuellvaneSkin::DIM_TEXT;
     }
     return CQuellvaneSkin::POPUP_TEXT;
   }
@@ -154,7 +154,7 @@ void CQuellvaneSkin::Edit_Text(Draw_context &context, CPwEditBox &editBox, const
   // Only glyphs whole inside the room are shown.
   const Composition composition{editBox.GetCompositionAttributes(),
                                 static_cast<size_t>(std::max(editBox.GetCompositionStart(), 0)),
-                                editBox.Composition_Room()};
+                                editBox.Composition_Fitting()};
   for (const Line_layout::Placed_glyph &placed : layout.glyphs) {
     const auto penX = static_cast<float>(placed.pen_x);
     if (!placed.glyph->Has_Image() || penX < part.left ||

@@ -110,6 +110,7 @@ void Ime_Composition::Complete() {
 
 void Ime_Composition::Abandon() {
   if (CPwEditBox *const editBox = Focused_Edit_Box(); composing && editBox != nullptr) {
+    Keep_Shown(*editBox);
     editBox->SetComposing(false);
   }
   composing = false;
@@ -133,15 +134,22 @@ void Ime_Composition::Insert_Text(const std::wstring &text) {
       typed.push_back(c);
     }
   }
-  if (const size_t room = editBox->Composition_Room(); typed.size() > room) {
-    Diagnostic_Trace("input method: %zu characters past the box's limit of %u are not typed\n", typed.size() - room,
-                     editBox->GetMaxLength());
-    typed.resize(room);
-  }
+  Keep_Within_Room(*editBox, typed);
   Show(*editBox, typed, std::vector<uint8_t>(typed.size(), ATTRIBUTE_INPUT), true);
   composing = false;
   shownLength = 0;
   editBox->SetComposing(false);
+}
+
+void Ime_Composition::Keep_Within_Room(const CPwEditBox &editBox, std::wstring &typed) {
+  // The room is counted in the UTF-16 units of the fixed fields the text
+  // goes into, as typing counts it.
+  if (const size_t fitting = CPwEditBox::Characters_Within(typed, editBox.Composition_Room());
+      fitting < typed.size()) {
+    Diagnostic_Trace("input method: %zu characters past the box's limit of %u are not typed\n",
+                     typed.size() - fitting, editBox.GetMaxLength());
+    typed.resize(fitting);
+  }
 }
 
 void Ime_Composition::On_Candidates(const Ime_Candidate_List &candidates) {
@@ -179,13 +187,23 @@ void Ime_Composition::Begin(CPwEditBox &editBox) {
 }
 
 void Ime_Composition::End(CPwEditBox &editBox, const bool keepText) {
-  if (!keepText) {
+  if (keepText) {
+    Keep_Shown(editBox);
+  } else {
     Show(editBox, std::wstring(), {}, false);
   }
   composing = false;
   shownLength = 0;
   editBox.SetComposing(false);
   Close_Candidates();
+}
+
+void Ime_Composition::Keep_Shown(CPwEditBox &editBox) {
+  const std::wstring &old = editBox.GetText();
+  const size_t start = std::min(static_cast<size_t>(std::max(editBox.GetCompositionStart(), 0)), old.size());
+  std::wstring kept = old.substr(start, std::min(shownLength, old.size() - start));
+  Keep_Within_Room(editBox, kept);
+  Show(editBox, kept, std::vector<uint8_t>(kept.size(), ATTRIBUTE_INPUT), false);
 }
 
 void Ime_Composition::Show(CPwEditBox &editBox, const std::wstring &text, std::vector<uint8_t> attributes,

@@ -61,6 +61,12 @@ class Ime_Composition {
   CPwEditBox *Focused_Edit_Box() const;
   void Begin(CPwEditBox &editBox);
   void End(CPwEditBox &editBox, bool keepText);
+  // Cuts text about to be typed in place of the composition to what the
+  // box's length limit leaves room for.
+  static void Keep_Within_Room(const CPwEditBox &editBox, std::wstring &typed);
+  // The composition shown stays as typed text, as far as the box's length
+  // limit leaves room for it (the text after it stays).
+  void Keep_Shown(CPwEditBox &editBox);
   void Show(CPwEditBox &editBox, const std::wstring &text, std::vector<uint8_t> attributes, bool limit);
 
   bool composing = false;

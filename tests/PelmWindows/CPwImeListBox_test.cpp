@@ -4,6 +4,7 @@
 #include "PelmWindows/CPwImeListBox.h"
 #include "PelmWindows/CPwListBackground.h"
 #include "PelmWindows/CPwListColumn.h"
+#include "PelmWindows/CQuellvaneSkin.h"
 #include "PelmWindows/Ime.h"
 #include "PelmWindows/Ime_Candidate_List.h"
 #include "PelmWindows/Ime_Composition.h"
@@ -125,6 +126,66 @@ TEST_F(Ime_Test, A_Result_Longer_Than_The_Room_Left_Types_What_Fits_And_Keeps_Th
   box->SetCaretPos(2);
   composition.Insert_Text(L"xyz");
   EXPECT_EQ(L"abxyz", box->GetText());
+}
+
+// The limit counts the UTF-16 units a fixed field of a file or message
+// gives the text, on every way into the box: a character past U+FFFF takes
+// two. A result the input method commits types what fits, as typing does,
+// keeping the text after it;
+// a composition kept when the input method closes keeps to the limit too
+// (past it, it showed dimmed); the cut never splits a character.
+TEST_F(Ime_Test, The_Limit_Counts_UTF16_Units_However_The_Text_Comes_In) {
+  const std::wstring smiles = L"\U0001F600\U0001F600\U0001F600";
+  struct Case {
+    uint32_t limit;
+    std::wstring committed, kept;
+  };
+  const Case cases[] = {
+      {4, smiles.substr(0, 2), smiles.substr(0, 2)},
+      {4, smiles, smiles.substr(0, 2)},
+      {3, smiles.substr(0, 2), smiles.substr(0, 1)},
+      {5, smiles.substr(0, 2) + L"a", smiles.substr(0, 2) + L"a"},
+      {4, smiles.substr(0, 2) + L"a", smiles.substr(0, 2)},
+      {4, L"abc\U0001F600", L"abc"},
+  };
+  Focus(Ime::LANGUAGE_JAPANESE);
+  Ime_Composition &composition = Ime_Composition::Instance();
+  for (const Case &c : cases) {
+    const std::string trace = std::to_string(c.limit) + " " + std::to_string(c.committed.size());
+    box->SetMaxLength(c.limit);
+    box->Clear();
+    for (const wchar_t typed : c.committed) {
+      box->OnChar(typed, 1);
+    }
+    EXPECT_EQ(c.kept, box->GetText()) << "typed " << trace;
+    // Committed before a character of the box's own, which stays.
+    box->SetMaxLength(c.limit + 1);
+    box->SetText(L"!");
+    box->SetCaretPos(0);
+    composition.Insert_Text(c.committed);
+    EXPECT_EQ(c.kept + L"!", box->GetText()) << "committed " << trace;
+    box->SetMaxLength(c.limit);
+    box->SetText(c.committed);
+    box->ApplyMaxLength();
+    EXPECT_EQ(c.kept, box->GetText()) << "cut " << trace;
+  }
+  box->SetMaxLength(4);
+  box->Clear();
+  composition.On_Editing(smiles, 3, 0);
+  EXPECT_EQ(4u, box->Composition_Room());
+  EXPECT_EQ(2u, box->Composition_Fitting());
+  composition.Remove();
+  for (const int32_t language : {Ime::LANGUAGE_JAPANESE, Ime::LANGUAGE_KOREAN}) {
+    box->SetText(L"z");
+    Focus(language);
+    box->SetCaretPos(0);
+    composition.On_Editing(smiles, 3, 0);
+    Ime::Instance().Close();
+    EXPECT_EQ(smiles.substr(0, 1) + L"z", box->GetText()) << language;
+    EXPECT_FALSE(box->IsComposing()) << language;
+    Ime::Instance().Open();
+    application->SetFocus(nullptr);
+  }
 }
 
 TEST_F(Ime_Test, The_Windows_Composition_Messages_Reach_The_Focused_Box_And_Typed_Text_Replaces_Them) {
@@ -328,6 +389,48 @@ TEST_F(Ime_Test, Rows_Follow_The_Input_Methods_Own_Page_So_Each_Label_Shown_Is_T
   EXPECT_EQ(L"c27", Cell(27));
 }
 
+// A composition in a font taller than the list's usual header shows
+// whole above the candidates: the header is a line of the font and two
+// pixels either side tall, the rows start below it, and the list is that
+// much taller; the composition's letters end inside the header.
+TEST_F(Ime_Test, The_Composition_Above_The_Candidates_Shows_Whole_In_A_Tall_Font) {
+  constexpr int32_t TALL = 24;
+  std::vector<int> runs;
+  for (char c = '!'; c <= 'z'; ++c) {
+    runs.push_back(-1);
+    runs.push_back(10);
+  }
+  runs.push_back(-1);
+  Write_Band_Sheet("tall.tga", runs, TALL);
+  files.Write("TALL.FONT", "height 24 glyph_gap 0 space_size 10 source_file tall.tga first_glyph 33");
+  Font_reference *const tall = fonts.Load("TALL.FONT");
+  ASSERT_NE(nullptr, tall);
+  renderer.fonts["TALL.FONT"] = tall;
+  box->SetFont("TALL.FONT", false);
+  Focus(Ime::LANGUAGE_SIMPLIFIED_CHINESE);
+  Ime_Composition::Instance().On_Candidates(Candidates(3, 0, 3));
+  Ime_Composition::Instance().On_Editing(L"ni", 2, 0);
+  ASSERT_NE(nullptr, List());
+  Run([&](Draw_context &context) { List()->Draw(context); });
+  float l = 0, t = 0, r = 0, b = 0;
+  List()->GetColumns().front()->GetScreenRect(l, t, r, b);
+  EXPECT_NEAR(static_cast<float>(TALL + 4), b - t, 0.01f);
+  float rowsTop = 0, unused = 0;
+  List()->GetBackground()->GetScreenRect(unused, rowsTop, unused, unused);
+  EXPECT_NEAR(b, rowsTop, 0.01f);
+  float listTop = 0, listBottom = 0;
+  List()->GetScreenRect(unused, listTop, unused, listBottom);
+  EXPECT_NEAR(static_cast<float>(3 * TALL + 2 * List()->GetMargin() + TALL + 4), listBottom - listTop, 0.01f);
+  CQuellvaneSkin skin;
+  Run([&](Draw_context &context) { skin.DrawListColumn(context, *List()->GetColumns().front()); });
+  const std::vector<Recorded_Fill> letters = Glyphs_Of(CQuellvaneSkin::LIGHT);
+  ASSERT_EQ(2u, letters.size());
+  for (const Recorded_Fill &letter : letters) {
+    EXPECT_GE(letter.t, t);
+    EXPECT_LE(letter.b, b);
+  }
+}
+
 TEST_F(Ime_Test, Japanese_Candidates_Are_Listed_Plainly_With_The_Input_Methods_Choice_Selected) {
   Focus(Ime::LANGUAGE_JAPANESE);
   Ime_Composition::Instance().On_Candidates(Candidates(5, 3, 0));
@@ -409,6 +512,7 @@ TEST(Ime_List_Place, The_List_Opens_Below_The_Box_Else_Above_And_Always_On_The_S
   };
   const Case cases[] = {
       {200, 245, 230, 245},   // below: 230 + 245 = 475
+      {300, 145, 330, 145},   // below: 330 + 145 = 475, though it fits above too
       {200, 246, 229, 246},   // neither: more room below (260 against 200), moved up to end at 475
       {300, 251, 39, 251},    // above: 300 - 10 - 251
       {300, 285, 5, 285},     // above: starts at 5

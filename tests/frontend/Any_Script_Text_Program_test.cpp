@@ -179,7 +179,9 @@ int64_t Ink_Beside_Caret(const Box_Picture &picture) {
 // Typed क and then ि: the consonant moves right to make room for the sign
 // before it. Typed مرحبا: its letters join into two groups (م ر and ح ب ا,
 // the dot apart), the caret stands left of them, and Backspace takes the
-// ا shown at the left end, which the profile's name then lacks.
+// ا shown at the left end, which the profile's name then lacks. Typed
+// नमस्ते, Left and Backspace: Left passes ते whole and Backspace takes the
+// virama before it, which the second profile's name then lacks.
 TEST_F(Program_Run, Devanagari_And_Arabic_Are_Shaped_And_Ordered_As_Typed) {
   if (!std::filesystem::exists("/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf")) {
     GTEST_SKIP() << "needs the Devanagari font scripts/setup installs (fonts-lohit-deva)";
@@ -187,6 +189,8 @@ TEST_F(Program_Run, Devanagari_And_Arabic_Are_Shaped_And_Ordered_As_Typed) {
   const Run_Result run = Run({"--script", Script("profile_named_in_shaped_scripts.txt")});
   EXPECT_EQ(0, run.status) << run.output;
   EXPECT_TRUE(std::filesystem::exists(area.path / "saved" / "Users" / "\u0645\u0631\u062D\u0628.usr")) << run.output;
+  EXPECT_TRUE(std::filesystem::exists(area.path / "saved" / "Users" / "\u0928\u092E\u0938\u0924\u0947.usr"))
+      << run.output;
 
   const Box_Picture ka = Read_Box(In_Area("ka.png"));
   const Box_Picture ki = Read_Box(In_Area("ki.png"));

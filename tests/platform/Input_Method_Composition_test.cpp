@@ -87,6 +87,7 @@ TEST(Input_Method, A_Candidate_Is_Chosen_By_Its_Key_And_None_Past_The_Table) {
       {"an empty table with labels", 0, 0, 3, 0, labels, {}},
       {"a label", 4, 3, 3, 6, labels, {'b'}},
       {"the tenth place", 9, 0, 12, 12, none, {'0'}},
+      {"the eleventh place", 10, 9, 12, 12, none, {DOWN, OK}},
       {"past the tenth place", 11, 9, 12, 12, none, {DOWN, DOWN, OK}},
       {"off the page", 1, 3, 3, 6, none, {UP, UP, OK}},
   };

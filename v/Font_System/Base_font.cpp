@@ -108,14 +108,15 @@ void Base_font::Measure_Text(const Draw_state &state, const std::wstring_view te
   height = static_cast<int32_t>(penY + state.scale_y * static_cast<float>(line_height));
 }
 
-// Each character is its own glyph, left to right; a character's room is
-// what measuring it alone gives, so that the caret's places add up to the
-// measured line.
+// Each character is its own glyph and cluster, left to right; a
+// character's room is what measuring it alone gives, so that the caret's
+// places add up to the measured line.
 void Base_font::Lay_Out_Line(const Draw_state &state, const std::wstring_view line, Line_layout &layout) {
   layout = Line_layout{};
   layout.scale_x = state.scale_x;
   layout.scale_y = state.scale_y;
   layout.carets.reserve(line.size() + 1);
+  layout.cluster_starts.assign(line.size(), true);
   int32_t penX = 0;
   for (size_t i = 0; i < line.size(); ++i) {
     layout.carets.push_back(penX);

@@ -27,6 +27,10 @@ struct Line_layout {
   // One more than the line has characters: the caret's x before each
   // character, and after the last at the back.
   std::vector<int32_t> carets;
+  // One per character of the line: true where a cluster starts, the
+  // characters shown as one (a letter with its marks, a syllable, an emoji
+  // sequence), which the caret steps over whole.
+  std::vector<bool> cluster_starts;
   int32_t width = 0;
   // Scale the glyph images are drawn at.
   float scale_x = 1.0f;

@@ -9,9 +9,11 @@ namespace Text_runs {
 
 namespace {
 
-// Blocks whose letters join, reorder, stack or read right to left, and the
-// controls that change direction or joining: their text is shaped even
-// without a mark in it.
+// Blocks whose letters join, reorder, stack or read right to left, the
+// controls that change direction or joining, and the characters that
+// extend the one before into a cluster though no mark (regional indicator
+// pairs, skin tones, tags, halfwidth sound marks): their text is shaped
+// even without a mark in it.
 struct Code_range {
   char32_t first;
   char32_t last;
@@ -28,8 +30,12 @@ constexpr Code_range SHAPED_BLOCKS[] = {
     {0xA8E0, 0xA8FF},    // Devanagari Extended
     {0xFB1D, 0xFDFF},    // Hebrew and Arabic presentation forms
     {0xFE70, 0xFEFF},    // Arabic presentation forms B
+    {0xFF9E, 0xFF9F},    // halfwidth voiced sound marks
     {0x10800, 0x10FFF},  // historic right-to-left scripts
     {0x1E800, 0x1EFFF},  // Adlam and other right-to-left scripts
+    {0x1F1E6, 0x1F1FF},  // regional indicators, paired into flags
+    {0x1F3FB, 0x1F3FF},  // skin tones
+    {0xE0020, 0xE007F},  // tags
 };
 
 // Combining marks below this stand on no base of another script; the
@@ -47,7 +53,9 @@ bool Is_Mark(hb_unicode_funcs_t *const funcs, const char32_t code) {
 
 // The ideographs and Hangul syllables, the bulk of CJK text: no mark,
 // joiner or right-to-left letter among them.
-constexpr Code_range UNSHAPED_BLOCKS[] = {{0x3400, 0x9FFF}, {0xAC00, 0xD7A3}};
+constexpr char32_t FIRST_HANGUL_SYLLABLE = 0xAC00;
+constexpr char32_t LAST_HANGUL_SYLLABLE = 0xD7A3;
+constexpr Code_range UNSHAPED_BLOCKS[] = {{0x3400, 0x9FFF}, {FIRST_HANGUL_SYLLABLE, LAST_HANGUL_SYLLABLE}};
 
 bool Needs_Shaping(hb_unicode_funcs_t *const funcs, const char32_t code) {
   if (code < FIRST_MARK) {
@@ -161,6 +169,21 @@ bool Needs_Shaping(const std::wstring_view line) {
     }
   }
   return false;
+}
+
+bool Backspace_Takes_Last_Character(const char32_t clusterStart) {
+  if (clusterStart >= FIRST_HANGUL_SYLLABLE && clusterStart <= LAST_HANGUL_SYLLABLE) {
+    return false;
+  }
+  switch (hb_unicode_script(hb_unicode_funcs_get_default(), clusterStart)) {
+    case HB_SCRIPT_LATIN:
+    case HB_SCRIPT_GREEK:
+    case HB_SCRIPT_CYRILLIC:
+    case HB_SCRIPT_HIRAGANA:
+    case HB_SCRIPT_KATAKANA:
+    case HB_SCRIPT_COMMON: return false;
+    default: return true;
+  }
 }
 
 std::vector<Run> Visual_Runs(const std::wstring_view line) {

@@ -26,6 +26,14 @@ struct Run {
 // joins or is reordered, and none is a mark over another.
 bool Needs_Shaping(std::wstring_view line);
 
+// Whether Backspace after a cluster that starts with the character takes
+// only the cluster's last character, as typists of scripts whose clusters
+// are typed part by part (a consonant, a virama, a vowel sign) expect,
+// rather than the whole cluster: a Latin, Greek or Cyrillic letter with
+// its accents, a kana with its sound mark, a Hangul syllable and an emoji
+// sequence (the symbols common to all scripts) go whole.
+bool Backspace_Takes_Last_Character(char32_t clusterStart);
+
 // The runs of the line from left to right as shown. The paragraph's
 // direction is that of its first letter with one (left to right without).
 std::vector<Run> Visual_Runs(std::wstring_view line);

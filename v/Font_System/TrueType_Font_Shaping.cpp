@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 
 namespace {
 
@@ -50,6 +51,23 @@ bool Stays_With_Previous(const char32_t code) {
     default: return false;
   }
 }
+
+// Lines that need no shaping are drawn glyph by glyph, without ligatures:
+// a Latin, Greek or Cyrillic line shaped for a mark in it shows its "fi"
+// as such a line does, and each of its letters stays a cluster of its own
+// that the caret can stand after.
+bool Drawn_Without_Ligatures(const uint32_t script) {
+  switch (static_cast<hb_script_t>(script)) {
+    case HB_SCRIPT_LATIN:
+    case HB_SCRIPT_GREEK:
+    case HB_SCRIPT_CYRILLIC: return true;
+    default: return false;
+  }
+}
+constexpr hb_feature_t NO_LIGATURES[] = {
+    {HB_TAG('l', 'i', 'g', 'a'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+    {HB_TAG('c', 'l', 'i', 'g'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+};
 
 int32_t Pixels_Of(const int64_t sixtyFourths) { return static_cast<int32_t>((sixtyFourths + 32) >> 6); }
 
@@ -140,7 +158,11 @@ void Truetype_font::Shape_Part(const std::vector<uint32_t> &codes, const Text_ru
   const Shaping_face &shaping = shapingFaces[slot];
   // Faces are shared between sizes: this font's is set before shaping.
   FT_Set_Pixel_Sizes(shaping.face->Face(), static_cast<FT_UInt>(glyphWidth), static_cast<FT_UInt>(line_height));
-  hb_shape(shaping.shaper, buffer, nullptr, 0);
+  if (Drawn_Without_Ligatures(run.script)) {
+    hb_shape(shaping.shaper, buffer, NO_LIGATURES, static_cast<unsigned>(std::size(NO_LIGATURES)));
+  } else {
+    hb_shape(shaping.shaper, buffer, nullptr, 0);
+  }
   unsigned count = 0;
   const hb_glyph_info_t *const infos = hb_buffer_get_glyph_infos(buffer, &count);
   const hb_glyph_position_t *const positions = hb_buffer_get_glyph_positions(buffer, &count);
@@ -218,6 +240,10 @@ void Truetype_font::Shape_New_Line(const std::wstring_view line, Line_layout &la
         clusterOf[i] = i > run.start ? clusterOf[i - 1] : i;
       }
     }
+  }
+  layout.cluster_starts.assign(line.size(), false);
+  for (size_t i = 0; i < line.size(); ++i) {
+    layout.cluster_starts[i] = clusterOf[i] == i;
   }
   layout.glyphs.erase(std::remove_if(layout.glyphs.begin(), layout.glyphs.end(),
                                      [](const Line_layout::Placed_glyph &placed) { return placed.glyph == nullptr; }),

@@ -76,7 +76,7 @@ const DirectPlay_Host_Record *DirectPlay_Host_List::Find(const int32_t key) cons
 }
 
 bool DirectPlay_Host_List::Current(const size_t row) const {
-  return static_cast<uint64_t>(hosts[row].answer.search) + 1 >= latestSearch;
+  return static_cast<uint64_t>(hosts[row].answer.search) + CURRENT_SEARCHES > latestSearch;
 }
 
 size_t DirectPlay_Host_List::Room_For(const std::string &address, const bool addressFull,

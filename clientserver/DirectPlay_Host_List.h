@@ -15,9 +15,8 @@
 // Any machine on the network may answer, as often and with as many instance
 // ids and addresses as it likes, so the list is bounded: one sender address
 // keeps at most PER_ADDRESS rows and the list at most IN_ALL. A row that
-// answered the latest search, or the one before it (its answer to the
-// latest may still be on its way), is current; a row the player has in hand
-// is chosen. Neither ever makes room for a newcomer, so a game that keeps
+// answered one of the latest CURRENT_SEARCHES searches is current; a row
+// the player has in hand is chosen. Neither ever makes room for a newcomer, so a game that keeps
 // answering stays listed however many newcomers each search brings, and a
 // row does not change under the player's pointer. A newcomer that finds no
 // room takes the place of a row that is neither: of its own address when
@@ -32,6 +31,10 @@ class DirectPlay_Host_List {
   // Far more than a local network offers, and a list a player can still
   // read through.
   static constexpr size_t IN_ALL = 64;
+  // The latest search, whose answers may still be on their way, and the
+  // two before it: one answer lost on a busy network does not cost a game
+  // its row.
+  static constexpr uint32_t CURRENT_SEARCHES = 3;
 
   struct Change {
     // The answer's row: a new key when it was not listed; -1 when the

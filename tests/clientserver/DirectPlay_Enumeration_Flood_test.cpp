@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <thread>
@@ -115,10 +116,11 @@ TEST(DirectPlay_Enumeration_Flood, Hostile_Answers_Leave_A_Bounded_List_Of_Plain
 // A machine answers each search from many addresses, each answer a game of
 // its own, as many as the list holds or far more; the real game answers
 // each search once, first in the first search and after the flood from
-// then on. It is listed once and never dropped, the list stays at its
-// bound, and the player who chooses it joins it.
+// then on. It is listed once and never dropped while the games listed with
+// it in the first search go, the list stays at its bound, and the player
+// who chooses it joins it.
 TEST(DirectPlay_Enumeration_Flood, A_Real_Game_Stays_Listed_Under_A_Flood_From_Many_Addresses_And_Is_Joined) {
-  constexpr uint32_t SEARCHES = 3;
+  constexpr uint32_t SEARCHES = DirectPlay_Host_List::CURRENT_SEARCHES + 1;
   for (const uint32_t addresses : {64u, 500u}) {
     SCOPED_TRACE(addresses);
     Real_Game game;
@@ -131,7 +133,7 @@ TEST(DirectPlay_Enumeration_Flood, A_Real_Game_Stays_Listed_Under_A_Flood_From_M
       sockaddr_in asker = {};
       platform::Net_Enumeration_Query query;
       while (!stop) {
-        if (!game.searches->Receive_Query(query, asker) || searches == SEARCHES) {
+        if (!game.searches->Receive_Query(query, asker)) {
           continue;
         }
         if (++searches > 1) {
@@ -156,10 +158,10 @@ TEST(DirectPlay_Enumeration_Flood, A_Real_Game_Stays_Listed_Under_A_Flood_From_M
       }
       return nullptr;
     };
-    // Its answer to the last search came after that search's flood.
+    // Its answer to a search comes after that search's flood.
     testing::internal::CaptureStderr();
     const bool answered = Pump_Until([&] { client.Pump(); },
-                                     [&] { return real() != nullptr && real()->answer.search == SEARCHES; });
+                                     [&] { return real() != nullptr && real()->answer.search >= SEARCHES; });
     const std::string warned = testing::internal::GetCapturedStderr();
     stop = true;
     answering.join();
@@ -167,7 +169,10 @@ TEST(DirectPlay_Enumeration_Flood, A_Real_Game_Stays_Listed_Under_A_Flood_From_M
     const int32_t key = real()->key;
     EXPECT_EQ(log.Count("host Real Game"), 1);
     EXPECT_FALSE(log.Has(Line("lost", key)));
-    EXPECT_EQ(client.Hosts().size(), DirectPlay_Host_List::IN_ALL);
+    EXPECT_LE(client.Hosts().size(), DirectPlay_Host_List::IN_ALL);
+    EXPECT_TRUE(std::none_of(client.Hosts().begin(), client.Hosts().end(), [](const DirectPlay_Host_Record &record) {
+      return record.answer.search == 1 && record.answer.address != "127.0.0.1";
+    }));
     EXPECT_NE(warned.find("warning: the list of games is full"), std::string::npos) << warned;
 
     EXPECT_EQ(game.Join(client, key), Net_Result::Ok);

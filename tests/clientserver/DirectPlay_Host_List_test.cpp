@@ -64,17 +64,17 @@ TEST(DirectPlay_Host_List, One_Address_Keeps_Its_Share_And_Its_Stalest_Game_Make
     EXPECT_EQ(change.dropped, -1) << i;
     keys[i] = change.key;
   }
-  const DirectPlay_Host_List::Change early = list.Update(Answer("10.0.0.1", 100, 2));
+  const DirectPlay_Host_List::Change early = list.Update(Answer("10.0.0.1", 100, 3));
   EXPECT_EQ(early.key, -1);
   EXPECT_FALSE(early.added);
   EXPECT_EQ(list.Waited(), 1u);
 
-  // The first answers the third search: the second is now the stalest of
+  // The first answers the fourth search: the second is now the stalest of
   // the address, and no longer current.
-  const DirectPlay_Host_List::Change again = list.Update(Answer("10.0.0.1", 0, 3));
+  const DirectPlay_Host_List::Change again = list.Update(Answer("10.0.0.1", 0, 4));
   EXPECT_FALSE(again.added);
   EXPECT_EQ(again.key, keys[0]);
-  const DirectPlay_Host_List::Change newcomer = list.Update(Answer("10.0.0.1", 100, 3));
+  const DirectPlay_Host_List::Change newcomer = list.Update(Answer("10.0.0.1", 100, 4));
   EXPECT_TRUE(newcomer.added);
   EXPECT_EQ(newcomer.dropped, keys[1]);
   EXPECT_EQ(Count_Of(list, "10.0.0.1"), PER_ADDRESS);
@@ -83,19 +83,19 @@ TEST(DirectPlay_Host_List, One_Address_Keeps_Its_Share_And_Its_Stalest_Game_Make
 }
 
 // A full list takes a newcomer only in the place of a game that answered
-// neither the latest search nor the one before it; the newcomer to a list
-// of current games waits. Both sides of that boundary, and a game that
-// answered the latest search again whatever it answered before.
+// none of the latest three searches; the newcomer to a list of current
+// games waits. Both sides of that boundary, and a game that answered the
+// latest search again whatever it answered before.
 TEST(DirectPlay_Host_List, A_Game_That_Answered_Lately_Never_Makes_Room) {
   const struct {
     uint32_t filledAt, newcomerAt;
     bool roomMade;
   } cases[] = {
       {1, 1, false},
-      {1, 2, false},
-      {1, 3, true},
-      {5, 6, false},
-      {5, 7, true},
+      {1, 3, false},
+      {1, 4, true},
+      {5, 7, false},
+      {5, 8, true},
   };
   uint32_t instance = 1000;
   for (const auto &c : cases) {
@@ -129,13 +129,13 @@ TEST(DirectPlay_Host_List, A_Newcomer_Displaces_A_Game_Of_The_Address_Holding_Th
   const std::set<int32_t> expected = {crowded[0], crowded[1]};
   std::set<int32_t> dropped;
   for (uint32_t i = 0; i < 2; ++i) {
-    dropped.insert(list.Update(Answer("10.6.0." + std::to_string(i), 600 + i, 3)).dropped);
+    dropped.insert(list.Update(Answer("10.6.0." + std::to_string(i), 600 + i, 4)).dropped);
   }
   EXPECT_EQ(dropped, expected);
   EXPECT_EQ(Count_Of(list, "10.5.5.5"), 1u);
   // One row each: the stalest goes, the first listed.
   const int32_t stalest = list.Hosts().front().key;
-  EXPECT_EQ(list.Update(Answer("10.6.1.0", 700, 3)).dropped, stalest);
+  EXPECT_EQ(list.Update(Answer("10.6.1.0", 700, 4)).dropped, stalest);
 }
 
 // The game the player has in hand stays however long it goes unanswered;

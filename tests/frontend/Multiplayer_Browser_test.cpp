@@ -411,7 +411,7 @@ TEST_F(Multiplayer_Browser, A_Name_Takes_One_Row_And_A_Host_Dropped_From_The_Lis
 // selects it. Its row stays where it was, under the player's choice, while
 // the flood takes the other rows in turn, and OK joins the real game.
 TEST_F(Multiplayer_Browser, Under_A_Flood_The_Selected_Game_Keeps_Its_Row_And_Is_Joined) {
-  constexpr uint32_t SEARCHES = 3;
+  constexpr uint32_t SEARCHES = DirectPlay_Host_List::CURRENT_SEARCHES + 1;
   Real_Game game(Session_Settings(0, 7));
   ASSERT_TRUE(game.Ready());
   Flooding_Machines flood(DirectPlay_Host_List::IN_ALL);
@@ -422,7 +422,7 @@ TEST_F(Multiplayer_Browser, Under_A_Flood_The_Selected_Game_Keeps_Its_Row_And_Is
     sockaddr_in asker = {};
     platform::Net_Enumeration_Query query;
     while (!stop) {
-      if (!game.searches->Receive_Query(query, asker) || searches == SEARCHES) {
+      if (!game.searches->Receive_Query(query, asker)) {
         continue;
       }
       if (++searches == 1) {
@@ -445,11 +445,11 @@ TEST_F(Multiplayer_Browser, Under_A_Flood_The_Selected_Game_Keeps_Its_Row_And_Is
   ASSERT_TRUE(Pump_Until([&] { Pump(); }, [&] { return row() >= 0; }));
   const int32_t chosen = row();
   List().SetSelection(chosen);
-  // The last search's flood has taken every row it could: those of the
-  // games that did not answer since the first search, all but the chosen.
+  // The flood has taken every row it could once the first search's games
+  // are no longer current: all but the chosen.
   const auto takenAtLast = [] {
     return std::count_if(DirectPlay_Client()->Hosts().begin(), DirectPlay_Client()->Hosts().end(),
-                         [](const DirectPlay_Host_Record &record) { return record.answer.search == SEARCHES; });
+                         [](const DirectPlay_Host_Record &record) { return record.answer.search >= SEARCHES; });
   };
   bool stayed = true;
   const bool flooded = Pump_Until(

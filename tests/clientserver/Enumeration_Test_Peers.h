@@ -209,8 +209,9 @@ class Real_Game {
  public:
   static constexpr uint32_t INSTANCE = 77;
 
-  // The session's settings but its address.
-  explicit Real_Game(DirectPlay_Settings hosting = DirectPlay_Settings()) {
+  // The session's settings but its address; searched for on searchPort,
+  // or on a free port.
+  explicit Real_Game(DirectPlay_Settings hosting = DirectPlay_Settings(), const uint16_t searchPort = 0) {
     hosting.bindAddress = "127.0.0.3";
     session = std::make_unique<CDirectPlay8Server>(hosting);
     if (session->Create() != platform::Net_Result::Ok ||
@@ -219,7 +220,7 @@ class Real_Game {
     }
     // The search port must be free for TCP on the address too.
     for (int32_t attempt = 0; attempt < 8 && !Ready(); ++attempt) {
-      searches = std::make_unique<Udp_Socket>("127.0.0.1");
+      searches = std::make_unique<Udp_Socket>("127.0.0.1", searchPort);
       relay = std::make_unique<Tcp_Relay>("127.0.0.1", searches->Port(),
                                           Loopback_Endpoint("127.0.0.3", session->Port()));
     }

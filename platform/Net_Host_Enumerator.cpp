@@ -140,8 +140,8 @@ void Net_Host_Enumerator::On_Answer(const size_t size) {
       answer.application != application) {
     return;
   }
-  // Two queries within one millisecond share a time: the answer counts for
-  // the later, as answers to a search already under way do.
+  // Two queries sent within one millisecond share a time: the answer
+  // counts for the later.
   const auto asked = std::find_if(sentQueries.rbegin(), sentQueries.rend(), [&answer](const Sent_Query &sent) {
     return sent.sentTime == answer.sentTime;
   });

@@ -15,8 +15,14 @@ class CDPHostEnumCallback {
   virtual void OnHostInfo(int32_t key, uint32_t latencyMilliseconds, uint32_t players, uint32_t maximumPlayers) = 0;
   virtual void OnHostsCleared() = 0;
   // A listed host made room for a newcomer in the bounded list; its key
-  // names nothing from now on.
+  // names nothing from now on. The newcomer's OnHostFound follows at once.
   virtual void OnHostLost(int32_t key) = 0;
+  // Whether the player has the host's row in hand (selected, or under the
+  // pointer): the bounded list never drops it to make room.
+  virtual bool Is_Host_Chosen(int32_t key) const {
+    static_cast<void>(key);
+    return false;
+  }
   // The search's queries cannot be sent to the address, for the reason
   // (the system's words); other targets of the search go on. A listener
   // with no player to tell may pass it over.

@@ -86,12 +86,7 @@ void CDirectPlay8Client::Cancel_Enumeration() {
 }
 
 Net_Result CDirectPlay8Client::Connect(const int32_t hostKey, const std::wstring &name) {
-  const DirectPlay_Host_Record *host = nullptr;
-  for (const DirectPlay_Host_Record &record : hosts.Hosts()) {
-    if (record.key == hostKey) {
-      host = &record;
-    }
-  }
+  const DirectPlay_Host_Record *const host = hosts.Find(hostKey);
   if (!session || host == nullptr) {
     return Net_Result::Invalid_Argument;
   }
@@ -231,6 +226,7 @@ void CDirectPlay8Client::Translate(Net_Event &event, std::vector<Network_App_Ite
       host.address = event.hostAddress;
       host.port = event.hostPort;
       host.latencyMilliseconds = event.latencyMilliseconds;
+      host.search = event.search;
       host.instance = event.instance;
       host.application = NETWORK_APPLICATION_GUID;
       host.sessionName = Utf16_To_Wide(event.name);
@@ -509,24 +505,33 @@ void CDirectPlay8Client::Act(Network_App_Item &item) {
 }
 
 void CDirectPlay8Client::Update_Host_List(const Network_Host_Answer &answer) {
-  const DirectPlay_Host_List::Change change = hosts.Update(answer);
-  if (hostEnumListener == nullptr) {
+  CDPHostEnumCallback *const listener = hostEnumListener;
+  const DirectPlay_Host_List::Change change = hosts.Update(answer, [listener](const int32_t key) {
+    return listener != nullptr && listener->Is_Host_Chosen(key);
+  });
+  if (change.key < 0) {
+    if (hosts.Waited() == 1) {
+      std::fprintf(stderr,
+                   "quellvane: warning: the list of games is full of games that keep answering; more games answer "
+                   "than it shows, and those wait for room\n");
+    }
+    return;
+  }
+  if (listener == nullptr) {
     return;
   }
   if (change.dropped >= 0) {
-    hostEnumListener->OnHostLost(change.dropped);
+    listener->OnHostLost(change.dropped);
   }
-  for (const DirectPlay_Host_Record &record : hosts.Hosts()) {
-    if (record.key != change.key) {
-      continue;
-    }
-    if (change.added) {
-      hostEnumListener->OnHostFound(record.key, record.answer.sessionName, record.answer.instance);
-    } else {
-      hostEnumListener->OnHostInfo(record.key, record.answer.latencyMilliseconds, record.answer.currentPlayers,
-                                   record.answer.maximumPlayers);
-    }
+  const DirectPlay_Host_Record *const record = hosts.Find(change.key);
+  if (record == nullptr) {
     return;
+  }
+  if (change.added) {
+    listener->OnHostFound(record->key, record->answer.sessionName, record->answer.instance);
+  } else {
+    listener->OnHostInfo(record->key, record->answer.latencyMilliseconds, record->answer.currentPlayers,
+                         record->answer.maximumPlayers);
   }
 }
 
@@ -592,12 +597,8 @@ int32_t CDirectPlay8Client::Find_Host_Key(const platform::Net_Guid &instance) co
 }
 
 platform::Net_Guid CDirectPlay8Client::Host_Guid(const int32_t key) const {
-  for (const DirectPlay_Host_Record &record : hosts.Hosts()) {
-    if (record.key == key) {
-      return record.answer.instance;
-    }
-  }
-  return platform::Net_Guid{};
+  const DirectPlay_Host_Record *const record = hosts.Find(key);
+  return record != nullptr ? record->answer.instance : platform::Net_Guid{};
 }
 
 void CDirectPlay8Client::Close() {

@@ -53,8 +53,10 @@ class CDirectPlay8Client {
   // At most one report per 5000 ms, to the host and to the load listener.
   void Send_Load_Progress(int32_t stage, int32_t value);
 
-  // The key of the listed host of that session instance, or -1.
+  // The key of the first listed host of that session instance, or -1.
   int32_t Find_Host_Key(const platform::Net_Guid &instance) const;
+  // Null for a key that is not listed.
+  const DirectPlay_Host_Record *Find_Host(int32_t key) const { return hosts.Find(key); }
   // Zero bytes for a key that is not listed.
   platform::Net_Guid Host_Guid(int32_t key) const;
   const std::vector<DirectPlay_Host_Record> &Hosts() const { return hosts.Hosts(); }

@@ -4,16 +4,25 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
-// The hosts a joining machine's enumeration has found, as the Join Game list
-// shows them. Any machine on the network may answer, as often and with as
-// many instance ids as it likes, so the list is bounded: one sender address
-// keeps at most PER_ADDRESS hosts and the list at most IN_ALL. A newcomer
-// that finds no room takes the place of the host (of its own address when
-// that address is full) that has gone longest without answering; a host
-// that keeps answering keeps its place while a flood churns through the
-// rest.
+// The games a joining machine's enumeration has found, as the Join Game list
+// shows them. A row is a game at an address: its first answer fixes where a
+// join goes, and another sender of the same instance id is another row.
+//
+// Any machine on the network may answer, as often and with as many instance
+// ids and addresses as it likes, so the list is bounded: one sender address
+// keeps at most PER_ADDRESS rows and the list at most IN_ALL. A row that
+// answered one of the latest CURRENT_SEARCHES searches is current; a row
+// the player has in hand is chosen. Neither ever makes room for a newcomer, so a game that keeps
+// answering stays listed however many newcomers each search brings, and a
+// row does not change under the player's pointer. A newcomer that finds no
+// room takes the place of a row that is neither: of its own address when
+// that address is full, else of the address that holds the most rows, the
+// one gone longest without answering among them. When no row may go it
+// waits: it is not listed, and its next answer tries again.
 class DirectPlay_Host_List {
  public:
   // A machine hosts one game on the game's port; a few more leave room for
@@ -22,30 +31,47 @@ class DirectPlay_Host_List {
   // Far more than a local network offers, and a list a player can still
   // read through.
   static constexpr size_t IN_ALL = 64;
+  // The latest search, whose answers may still be on their way, and the
+  // two before it: one answer lost on a busy network does not cost a game
+  // its row.
+  static constexpr uint32_t CURRENT_SEARCHES = 3;
 
   struct Change {
-    // The answer's host: a new key when it was not listed.
+    // The answer's row: a new key when it was not listed; -1 when the
+    // answer waits for room.
     int32_t key = -1;
     bool added = false;
-    // A host that made room for it; -1 when none did.
+    // A row that made room for it; -1 when none did.
     int32_t dropped = -1;
   };
+  // Whether the player has the row of the key in hand (selected, or under
+  // the pointer).
+  using Chosen = std::function<bool(int32_t key)>;
 
-  // Lists the answer's host, its player counts held to what a session
-  // seats, or updates the latency of its listing (its first answer's
-  // player counts stay).
-  Change Update(const Network_Host_Answer &answer);
-  void Clear() { hosts.clear(); }
+  // Lists the answer's game, its player counts held to what a session
+  // seats, or updates the latency and the search of its row (its first
+  // answer's player counts stay).
+  Change Update(const Network_Host_Answer &answer, const Chosen &chosen = nullptr);
+  void Clear();
 
   const std::vector<DirectPlay_Host_Record> &Hosts() const { return hosts; }
+  // Null for a key that is not listed.
+  const DirectPlay_Host_Record *Find(int32_t key) const;
+  // How many answers found no room since the list was last cleared.
+  uint64_t Waited() const { return waited; }
 
  private:
-  // The least recently answered host, among those of the address when
-  // ofAddress is set.
-  size_t Stalest(const std::string *ofAddress) const;
+  bool Current(size_t row) const;
+  // The row that makes room for a newcomer from the address (held to that
+  // address's rows when it is full); hosts.size() when none may.
+  size_t Room_For(const std::string &address, bool addressFull, const Chosen &chosen) const;
+  void Drop(size_t row);
 
   std::vector<DirectPlay_Host_Record> hosts;
   // Parallel to hosts: the answer count when each last answered.
   std::vector<uint64_t> answeredAt;
   uint64_t answers = 0;
+  uint64_t waited = 0;
+  // The newest search any answer has come for.
+  uint32_t latestSearch = 0;
 };

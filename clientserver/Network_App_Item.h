@@ -34,6 +34,8 @@ struct Network_Host_Answer {
   std::string address;
   uint16_t port = 0;
   uint32_t latencyMilliseconds = 0;
+  // Which of the enumeration's queries it answered, counted from 1.
+  uint32_t search = 0;
   platform::Net_Guid instance{};
   platform::Net_Guid application{};
   uint32_t currentPlayers = 0;

@@ -29,6 +29,7 @@
 
 #include "platform/Tick_Count.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using platform::Net_Result;
@@ -46,10 +47,6 @@ void Browse_Show_Box(const char *titleKey, const char *textKey) {
 
 // The browser made last, for the frame step; there is one at a time.
 Retail_browse_multiplayer_games *shownBrowser = nullptr;
-
-void *Key_Data(const int32_t key) { return reinterpret_cast<void *>(static_cast<intptr_t>(key)); }
-
-int32_t Data_Key(void *const data) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(data)); }
 
 }  // namespace
 
@@ -169,7 +166,7 @@ void Retail_browse_multiplayer_games::OnShow() {
   if (lookingForServer != nullptr && lookAtCommandLineAddress) {
     lookingForServer->Show(true);
   }
-  rememberedHost = platform::Net_Guid{};
+  rememberedHost = Remembered_Host{};
 
   const Command_Line_Options &options = Process_Command_Line();
   if (DirectPlay_Client() == nullptr) {
@@ -221,8 +218,8 @@ int32_t Retail_browse_multiplayer_games::OK() {
     Browse_Show_Box("NETWORK_PLAYER_NO_NAME", "NETWORK_ENTER_PLAYER_NAME");
     return 0;
   }
-  const int32_t row = sessionsList->GetSelection();
-  if (row < 0) {
+  const int32_t key = Key_Of_Row(sessionsList->GetSelection());
+  if (key < 0) {
     Browse_Show_Box("NETWORK_ERROR", "NETWORK_YOU_MUST_SELECT_A_GAME_BEFORE_PRESSING_JOIN");
     return 0;
   }
@@ -236,7 +233,7 @@ int32_t Retail_browse_multiplayer_games::OK() {
   // Connect waits, pumping, for the host's initial data; the players
   // already there reach the lobby meanwhile. A session that ends first
   // ends the wait, and the lobby hears of it as its callback.
-  if (client->Connect(Data_Key(sessionsList->GetItemData(row)), nameBox->GetText()) != Net_Result::Ok) {
+  if (client->Connect(key, nameBox->GetText()) != Net_Result::Ok) {
     // A session that ended was told by the lobby's box: one box is enough.
     if (!client->Ended_Session_Told()) {
       Browse_Show_Box("NETWORK_ERROR", "NETWORK_ERROR_CONNECTING_TO_SERVER");
@@ -262,7 +259,7 @@ void Retail_browse_multiplayer_games::Cancel() {
 }
 
 int32_t Retail_browse_multiplayer_games::Refresh(CPwWidget *) {
-  sessionsList->DeleteAllRows();
+  Delete_All_Rows();
   // The empty list shows, and open connections are kept alive, before
   // the answers come in again.
   CPwApplication::Instance().RedrawNow();
@@ -274,36 +271,54 @@ int32_t Retail_browse_multiplayer_games::Refresh(CPwWidget *) {
 }
 
 int32_t Retail_browse_multiplayer_games::Selection_Changed(CPwWidget *) {
-  const int32_t row = sessionsList != nullptr ? sessionsList->GetSelection() : -1;
-  CDirectPlay8Client *const client = DirectPlay_Client();
-  if (row >= 0 && client != nullptr && !selectingByItself) {
-    rememberedHost = client->Host_Guid(Data_Key(sessionsList->GetItemData(row)));
+  const int32_t key = sessionsList != nullptr ? Key_Of_Row(sessionsList->GetSelection()) : -1;
+  const CDirectPlay8Client *const client = DirectPlay_Client();
+  if (key >= 0 && client != nullptr && !selectingByItself) {
+    rememberedHost = Identity(key, client->Host_Guid(key));
   }
   return 1;
+}
+
+Retail_browse_multiplayer_games::Remembered_Host Retail_browse_multiplayer_games::Identity(
+    const int32_t key, const platform::Net_Guid &instance) const {
+  const CDirectPlay8Client *const client = DirectPlay_Client();
+  const DirectPlay_Host_Record *const record = client != nullptr ? client->Find_Host(key) : nullptr;
+  if (record == nullptr) {
+    return Remembered_Host{std::string(), 0, instance};
+  }
+  return Remembered_Host{record->answer.address, record->answer.port, record->answer.instance};
 }
 
 void Retail_browse_multiplayer_games::OnHostFound(const int32_t key, const std::wstring &sessionName,
                                                   const platform::Net_Guid &instance) {
   // A name another machine sent takes one row: a line break in it would
   // draw a row of its own.
-  const int32_t row = sessionsList->AddRow(Ime_Composition::One_Line(sessionName), Key_Data(key));
+  const std::wstring name = Ime_Composition::One_Line(sessionName);
+  int32_t row = Row_Of_Key(-1);
+  if (row < 0) {
+    row = sessionsList->AddRow(name, nullptr);
+    rowKeys.resize(static_cast<size_t>(sessionsList->GetRowCount()), -1);
+  } else {
+    sessionsList->SetItemText(row, 0, name);
+  }
+  if (row < 0) {
+    return;
+  }
+  rowKeys[static_cast<size_t>(row)] = key;
   // The first answer carries the players and the latency too: the row
   // shows them at once rather than from the next answer on.
-  if (const CDirectPlay8Client *const found = DirectPlay_Client()) {
-    for (const DirectPlay_Host_Record &record : found->Hosts()) {
-      if (record.key == key) {
-        Show_Host_Info(row, record.answer.latencyMilliseconds, record.answer.currentPlayers,
-                       record.answer.maximumPlayers);
-      }
-    }
+  const CDirectPlay8Client *const found = DirectPlay_Client();
+  if (const DirectPlay_Host_Record *const record = found != nullptr ? found->Find_Host(key) : nullptr) {
+    Show_Host_Info(row, record->answer.latencyMilliseconds, record->answer.currentPlayers,
+                   record->answer.maximumPlayers);
   }
-  const bool remembered = instance != platform::Net_Guid{} && instance == rememberedHost;
+  const bool remembered = instance != platform::Net_Guid{} && Identity(key, instance) == rememberedHost;
   if (remembered) {
     sessionsList->SetSelection(row);
   } else if (sessionsList->GetSelection() < 0) {
     // The first host listed stands in until the one chosen before answers;
     // it does not replace that choice.
-    selectingByItself = rememberedHost != platform::Net_Guid{};
+    selectingByItself = rememberedHost != Remembered_Host{};
     sessionsList->SetSelection(0);
     selectingByItself = false;
   }
@@ -331,25 +346,37 @@ void Retail_browse_multiplayer_games::Show_Host_Info(const int32_t row, const ui
 }
 
 void Retail_browse_multiplayer_games::OnHostsCleared() {
-  if (sessionsList != nullptr) {
-    sessionsList->DeleteAllRows();
-  }
+  Delete_All_Rows();
   if (searchLabel != nullptr) {
     searchLabel->text.clear();
   }
 }
 
 void Retail_browse_multiplayer_games::OnHostLost(const int32_t key) {
-  const int32_t row = sessionsList != nullptr ? Row_Of_Key(key) : -1;
+  const int32_t row = sessionsList != nullptr && key >= 0 ? Row_Of_Key(key) : -1;
   if (row < 0) {
     return;
   }
-  // Another host going keeps the player's choice where it was.
-  const int32_t selected = sessionsList->GetSelection();
-  const int32_t selectedKey = selected >= 0 && selected != row ? Data_Key(sessionsList->GetItemData(selected)) : -1;
-  sessionsList->DeleteRow(row);
-  if (selectedKey >= 0) {
-    sessionsList->SetSelection(Row_Of_Key(selectedKey));
+  rowKeys[static_cast<size_t>(row)] = -1;
+  for (int32_t column = 0; column < 3; ++column) {
+    sessionsList->SetItemText(row, column, std::wstring());
+  }
+  // The list keeps a chosen game; one that was not chosen leaves nothing
+  // to join behind.
+  if (sessionsList->GetSelection() == row) {
+    sessionsList->ClearSelection();
+  }
+}
+
+bool Retail_browse_multiplayer_games::Is_Host_Chosen(const int32_t key) const {
+  return key >= 0 && sessionsList != nullptr &&
+         (Key_Of_Row(sessionsList->GetSelection()) == key || Key_Of_Row(sessionsList->GetHoverRow()) == key);
+}
+
+void Retail_browse_multiplayer_games::Delete_All_Rows() {
+  rowKeys.clear();
+  if (sessionsList != nullptr) {
+    sessionsList->DeleteAllRows();
   }
 }
 
@@ -390,10 +417,10 @@ void Retail_browse_multiplayer_games::Step_Join(const uint32_t now) {
 }
 
 int32_t Retail_browse_multiplayer_games::Row_Of_Key(const int32_t key) const {
-  for (int32_t row = 0; row < sessionsList->GetRowCount(); ++row) {
-    if (Data_Key(sessionsList->GetItemData(row)) == key) {
-      return row;
-    }
-  }
-  return -1;
+  const auto found = std::find(rowKeys.begin(), rowKeys.end(), key);
+  return found != rowKeys.end() ? static_cast<int32_t>(found - rowKeys.begin()) : -1;
+}
+
+int32_t Retail_browse_multiplayer_games::Key_Of_Row(const int32_t row) const {
+  return row >= 0 && static_cast<size_t>(row) < rowKeys.size() ? rowKeys[static_cast<size_t>(row)] : -1;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CPwButton;
 class CPwEditBox;
@@ -50,7 +51,11 @@ class Retail_browse_multiplayer_games : public Retail_menu_window, public CDPHos
   void OnHostFound(int32_t key, const std::wstring &sessionName, const platform::Net_Guid &instance) override;
   void OnHostInfo(int32_t key, uint32_t latencyMilliseconds, uint32_t players, uint32_t maximumPlayers) override;
   void OnHostsCleared() override;
+  // The lost game's row is left to the game found next, so that no other
+  // row moves under the player's pointer.
   void OnHostLost(int32_t key) override;
+  // The selected row's game and the one under the pointer.
+  bool Is_Host_Chosen(int32_t key) const override;
   // Said on the screen under the list until the next search.
   void OnEnumerationFailed(const std::string &address, const std::string &reason) override;
 
@@ -65,8 +70,17 @@ class Retail_browse_multiplayer_games : public Retail_menu_window, public CDPHos
   CPwButton *Get_Refresh_Button() const { return refreshButton; }
   Retail_list_box *Get_Sessions_List() const { return sessionsList; }
   CPwEditBox *Get_Name_Box() const { return nameBox; }
-  // The instance of the game selected last; all zero when none.
-  const platform::Net_Guid &Get_Remembered_Host() const { return rememberedHost; }
+  // A game as the browser remembers the player's choice: where it answered
+  // from and its instance.
+  struct Remembered_Host {
+    std::string address;
+    uint16_t port = 0;
+    platform::Net_Guid instance{};
+    bool operator==(const Remembered_Host &) const = default;
+  };
+  // The game selected last; an empty address and an all-zero instance
+  // when none.
+  const Remembered_Host &Get_Remembered_Host() const { return rememberedHost; }
   // Where the browser looks when the command line named no address: empty
   // searches the local network; tests name a loopback address.
   void Set_Local_Search_Address(const std::string &address) { localSearchAddress = address; }
@@ -82,6 +96,12 @@ class Retail_browse_multiplayer_games : public Retail_menu_window, public CDPHos
 
  private:
   int32_t Row_Of_Key(int32_t key) const;
+  // The game of the row; -1 for none and for a row left by a lost game.
+  int32_t Key_Of_Row(int32_t row) const;
+  // The game of the key as the list has it; the instance alone for a key
+  // the session does not list.
+  Remembered_Host Identity(int32_t key, const platform::Net_Guid &instance) const;
+  void Delete_All_Rows();
   // The players and latency cells of a listed game's row.
   void Show_Host_Info(int32_t row, uint32_t latencyMilliseconds, uint32_t players, uint32_t maximumPlayers);
   void Hide_Behind_Looking_Window();
@@ -96,7 +116,10 @@ class Retail_browse_multiplayer_games : public Retail_menu_window, public CDPHos
   TPwCommand<Retail_browse_multiplayer_games> selectionCommand;
   Retail_list_box *sessionsList = nullptr;
   CPwEditBox *nameBox = nullptr;
-  platform::Net_Guid rememberedHost{};
+  // Parallel to the list's rows: the key of each row's game, -1 for a row
+  // whose game was lost and that waits for the next.
+  std::vector<int32_t> rowKeys;
+  Remembered_Host rememberedHost;
   // Set while the browser selects a stand-in row itself.
   bool selectingByItself = false;
   std::string localSearchAddress;

@@ -34,6 +34,10 @@ struct Net_Event {
   uint16_t hostPort = 0;
   uint32_t latencyMilliseconds = 0;
   Net_Guid instance{};
+  // Host_Found: the number of the enumeration's query that the answer
+  // echoes, counted from 1 as the queries go out; every answer to one query
+  // belongs to one search.
+  uint32_t search = 0;
   // Enumeration_Failed: the system's words for what went wrong.
   std::string reason;
 };

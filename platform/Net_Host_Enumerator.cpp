@@ -61,7 +61,8 @@ void Net_Host_Enumerator::Stop() {
   ++serial;
   targets.clear();
   failureTold.clear();
-  querySentTimes.clear();
+  sentQueries.clear();
+  queriesSent = 0;
   resolver.cancel();
   timer.cancel();
   asio::error_code ignored;
@@ -81,9 +82,9 @@ void Net_Host_Enumerator::Send_Queries() {
   query.application = application;
   query.token = token;
   query.sentTime = static_cast<uint32_t>(Net_Now_Milliseconds());
-  querySentTimes.push_back(query.sentTime);
-  if (querySentTimes.size() > QUERIES_REMEMBERED) {
-    querySentTimes.pop_front();
+  sentQueries.push_back(Sent_Query{query.sentTime, ++queriesSent});
+  if (sentQueries.size() > QUERIES_REMEMBERED) {
+    sentQueries.pop_front();
   }
   auto bytes = std::make_shared<Net_Bytes>();
   Net_Enumeration_Message::Encode_Query(query, *bytes);
@@ -139,16 +140,21 @@ void Net_Host_Enumerator::On_Answer(const size_t size) {
       answer.application != application) {
     return;
   }
-  const auto asked = std::find(querySentTimes.begin(), querySentTimes.end(), answer.sentTime);
-  if (asked == querySentTimes.end()) {
+  // Two queries sent within one millisecond share a time: the answer
+  // counts for the later.
+  const auto asked = std::find_if(sentQueries.rbegin(), sentQueries.rend(), [&answer](const Sent_Query &sent) {
+    return sent.sentTime == answer.sentTime;
+  });
+  if (asked == sentQueries.rend()) {
     return;
   }
   Net_Event event;
   event.type = Net_Event_Type::Host_Found;
   event.hostAddress = sender.address().to_string();
   event.hostPort = sender.port();
-  event.latencyMilliseconds = static_cast<uint32_t>(Net_Now_Milliseconds()) - *asked;
+  event.latencyMilliseconds = static_cast<uint32_t>(Net_Now_Milliseconds()) - asked->sentTime;
   event.instance = answer.instance;
+  event.search = asked->number;
   event.name = std::move(answer.sessionName);
   event.data = std::move(answer.answer);
   events.Push(std::move(event));

@@ -49,10 +49,16 @@ class Net_Host_Enumerator {
   std::vector<asio::ip::udp::endpoint> targets;
   // Parallel to targets: failures already told.
   std::vector<bool> failureTold;
-  // The send times of the latest queries, newest last: an answer echoing
-  // none of them answers no query of this search.
+  // The send times of the latest queries, newest last, each with its
+  // number: an answer echoing none of them answers no query of this
+  // enumeration.
+  struct Sent_Query {
+    uint32_t sentTime = 0;
+    uint32_t number = 0;
+  };
   static constexpr size_t QUERIES_REMEMBERED = 4;
-  std::deque<uint32_t> querySentTimes;
+  std::deque<Sent_Query> sentQueries;
+  uint32_t queriesSent = 0;
 
   asio::ip::udp::endpoint sender;
   uint8_t datagram[Net_Enumeration_Datagram_Size] = {};

@@ -1,15 +1,9 @@
 #include "DirectPlay_Test_Peers.h"
-
-#include "platform/Net_Enumeration_Message.h"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
+#include "Enumeration_Test_Peers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <thread>
@@ -20,64 +14,6 @@ using platform::Net_Bytes;
 using platform::Net_Result;
 
 namespace {
-
-// A UDP socket on a loopback address: each stands for a machine of its own.
-class Udp_Socket {
- public:
-  explicit Udp_Socket(const char *address, const uint16_t port = 0) {
-    fd = socket(AF_INET, SOCK_DGRAM, 0);
-    const timeval timeout = {0, 100000};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    sockaddr_in own = {};
-    own.sin_family = AF_INET;
-    own.sin_port = htons(port);
-    inet_pton(AF_INET, address, &own.sin_addr);
-    bound = bind(fd, reinterpret_cast<const sockaddr *>(&own), sizeof own) == 0;
-  }
-  ~Udp_Socket() { close(fd); }
-  Udp_Socket(const Udp_Socket &) = delete;
-  Udp_Socket &operator=(const Udp_Socket &) = delete;
-
-  uint16_t Port() const {
-    sockaddr_in own = {};
-    socklen_t size = sizeof own;
-    getsockname(fd, reinterpret_cast<sockaddr *>(&own), &size);
-    return ntohs(own.sin_port);
-  }
-  // A datagram and where it came from; false when none came in 100 ms.
-  bool Receive(Net_Bytes &bytes, sockaddr_in &from) {
-    bytes.resize(platform::Net_Enumeration_Datagram_Size);
-    socklen_t size = sizeof from;
-    const ssize_t n = recvfrom(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr *>(&from), &size);
-    bytes.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    return n > 0;
-  }
-  void Send(const Net_Bytes &bytes, const sockaddr_in &to) {
-    sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr *>(&to), sizeof to);
-  }
-
-  bool bound = false;
-
- private:
-  int fd = -1;
-};
-
-Net_Bytes Answer_To(const platform::Net_Enumeration_Query &query, const uint32_t instance,
-                    const std::u16string &name, const uint32_t players, const uint32_t maximum,
-                    const uint32_t sentTime) {
-  platform::Net_Enumeration_Answer answer;
-  answer.application = NETWORK_APPLICATION_GUID;
-  for (size_t i = 0; i < 4; ++i) {
-    answer.instance[i] = static_cast<uint8_t>(instance >> (8 * i));
-  }
-  answer.token = query.token;
-  answer.sentTime = sentTime;
-  answer.sessionName = name;
-  answer.answer = Network_App_Message::Encode_Enumeration_Answer(players, maximum);
-  Net_Bytes bytes;
-  platform::Net_Enumeration_Message::Encode_Answer(answer, bytes);
-  return bytes;
-}
 
 size_t Count_From(const CDirectPlay8Client &client, const std::string &address) {
   size_t count = 0;
@@ -96,13 +32,21 @@ const DirectPlay_Host_Record *Host_From(const CDirectPlay8Client &client, const 
   return nullptr;
 }
 
+DirectPlay_Settings Searching(const uint16_t port) {
+  DirectPlay_Settings settings;
+  settings.port = port;
+  settings.bindAddress = "127.0.0.1";
+  return settings;
+}
+
 }  // namespace
 
 // Machines on the network answer each search: one with a thousand fresh
 // instance ids, one with a name holding a line break and player counts of
 // 2^32-1, one with a send time from the future. The list keeps the
-// flooder's share, counts that a session can seat and a round trip of this
-// machine's own clock; an answer to no query sent is no host.
+// flooder's share, the games it listed first, counts that a session can
+// seat and a round trip of this machine's own clock; an answer to no query
+// sent is no host.
 TEST(DirectPlay_Enumeration_Flood, Hostile_Answers_Leave_A_Bounded_List_Of_Plain_Values) {
   constexpr uint32_t FLOOD = 1000;
   constexpr uint32_t SEARCHES = 2;
@@ -157,16 +101,134 @@ TEST(DirectPlay_Enumeration_Flood, Hostile_Answers_Leave_A_Bounded_List_Of_Plain
   EXPECT_EQ(Count_From(client, "127.0.0.2"), DirectPlay_Host_List::PER_ADDRESS);
   EXPECT_EQ(Count_From(client, "127.0.0.4"), 0u);
   EXPECT_LE(client.Hosts().size(), DirectPlay_Host_List::PER_ADDRESS + 2);
-  EXPECT_GT(log.Count("host Flood"), static_cast<int32_t>(DirectPlay_Host_List::PER_ADDRESS));
-  EXPECT_EQ(log.Count("host Flood") - static_cast<int32_t>(DirectPlay_Host_List::PER_ADDRESS),
-            static_cast<int32_t>(std::count_if(log.lines.begin(), log.lines.end(), [](const std::string &line) {
-              return line.rfind("lost ", 0) == 0;
-            })));
+  // Its first games are current through both searches: the rest wait.
+  EXPECT_EQ(log.Count("host Flood"), static_cast<int32_t>(DirectPlay_Host_List::PER_ADDRESS));
+  EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                          [](const std::string &line) { return line.rfind("lost ", 0) == 0; }),
+            0);
   const DirectPlay_Host_Record *const forged = Host_From(client, "127.0.0.3");
   ASSERT_NE(forged, nullptr);
   EXPECT_EQ(forged->answer.currentPlayers, static_cast<uint32_t>(CDirectPlay8Server::MOST_PLAYERS));
   EXPECT_EQ(forged->answer.maximumPlayers, static_cast<uint32_t>(CDirectPlay8Server::MOST_PLAYERS));
   EXPECT_LT(forged->answer.latencyMilliseconds, 10000u);
+}
+
+// A machine answers each search from many addresses, each answer a game of
+// its own, as many as the list holds or far more; the real game answers
+// each search once, first in the first search and after the flood from
+// then on. It is listed once and never dropped while the games listed with
+// it in the first search go, the list stays at its bound, and the player
+// who chooses it joins it.
+TEST(DirectPlay_Enumeration_Flood, A_Real_Game_Stays_Listed_Under_A_Flood_From_Many_Addresses_And_Is_Joined) {
+  constexpr uint32_t SEARCHES = DirectPlay_Host_List::CURRENT_SEARCHES + 1;
+  for (const uint32_t addresses : {64u, 500u}) {
+    SCOPED_TRACE(addresses);
+    Real_Game game;
+    ASSERT_TRUE(game.Ready());
+    Flooding_Machines flood(addresses);
+    ASSERT_TRUE(flood.bound);
+    std::atomic<bool> stop{false};
+    std::thread answering([&] {
+      uint32_t searches = 0;
+      sockaddr_in asker = {};
+      platform::Net_Enumeration_Query query;
+      while (!stop) {
+        if (!game.searches->Receive_Query(query, asker)) {
+          continue;
+        }
+        if (++searches > 1) {
+          flood.Answer_All(query, asker);
+        }
+        game.Answer(query, asker);
+        if (searches == 1) {
+          flood.Answer_All(query, asker);
+        }
+      }
+    });
+    Client_Log log;
+    CDirectPlay8Client client(Searching(game.Port()));
+    log.Listen_To(client);
+    ASSERT_EQ(Net_Result::Ok, client.Create());
+    ASSERT_EQ(Net_Result::Ok, client.Start_Enumeration("127.0.0.1"));
+    const auto real = [&client]() -> const DirectPlay_Host_Record * {
+      for (const DirectPlay_Host_Record &record : client.Hosts()) {
+        if (record.answer.address == "127.0.0.1") {
+          return &record;
+        }
+      }
+      return nullptr;
+    };
+    // Its answer to a search comes after that search's flood.
+    testing::internal::CaptureStderr();
+    const bool answered = Pump_Until([&] { client.Pump(); },
+                                     [&] { return real() != nullptr && real()->answer.search >= SEARCHES; });
+    const std::string warned = testing::internal::GetCapturedStderr();
+    stop = true;
+    answering.join();
+    ASSERT_TRUE(answered);
+    const int32_t key = real()->key;
+    EXPECT_EQ(log.Count("host Real Game"), 1);
+    EXPECT_FALSE(log.Has(Line("lost", key)));
+    EXPECT_LE(client.Hosts().size(), DirectPlay_Host_List::IN_ALL);
+    EXPECT_TRUE(std::none_of(client.Hosts().begin(), client.Hosts().end(), [](const DirectPlay_Host_Record &record) {
+      return record.answer.search == 1 && record.answer.address != "127.0.0.1";
+    }));
+    EXPECT_NE(warned.find("warning: the list of games is full"), std::string::npos) << warned;
+
+    EXPECT_EQ(game.Join(client, key), Net_Result::Ok);
+    EXPECT_EQ(client.Session_Name(), L"Real Game");
+    EXPECT_EQ(game.session->Player_Count(), 2);
+    EXPECT_EQ(game.relay->taken, 1);
+  }
+}
+
+// Another machine answers every search with the real game's instance id
+// and name, before the real game or after it. Each is a row of its own,
+// and the real game's row keeps its address: choosing it joins the real
+// game, never the other machine.
+TEST(DirectPlay_Enumeration_Flood, A_Game_Answered_For_From_Another_Address_Keeps_Its_Own_Row) {
+  for (const bool impostorFirst : {true, false}) {
+    SCOPED_TRACE(impostorFirst ? "impostor first" : "real game first");
+    Real_Game game;
+    ASSERT_TRUE(game.Ready());
+    Udp_Socket impostor("127.2.0.1");
+    Tcp_Relay impostorGame("127.2.0.1", game.Port(), Loopback_Endpoint("127.0.0.3", game.session->Port()));
+    ASSERT_TRUE(impostor.bound && impostorGame.bound);
+    std::atomic<bool> stop{false};
+    std::thread answering([&] {
+      sockaddr_in asker = {};
+      platform::Net_Enumeration_Query query;
+      while (!stop) {
+        if (!game.searches->Receive_Query(query, asker)) {
+          continue;
+        }
+        const platform::Net_Bytes forged = Answer_To(query, Real_Game::INSTANCE, u"Real Game");
+        if (impostorFirst) {
+          impostor.Send(forged, asker);
+        }
+        game.Answer(query, asker);
+        if (!impostorFirst) {
+          impostor.Send(forged, asker);
+        }
+      }
+    });
+    CDirectPlay8Client client(Searching(game.Port()));
+    ASSERT_EQ(Net_Result::Ok, client.Create());
+    ASSERT_EQ(Net_Result::Ok, client.Start_Enumeration("127.0.0.1"));
+    const bool both = Pump_Until([&] { client.Pump(); }, [&] { return client.Hosts().size() == 2; });
+    stop = true;
+    answering.join();
+    ASSERT_TRUE(both);
+    EXPECT_EQ(client.Hosts()[0].answer.address, impostorFirst ? "127.2.0.1" : "127.0.0.1");
+    const DirectPlay_Host_Record *const real = Host_From(client, "127.0.0.1");
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(real->answer.instance, Instance_Of(Real_Game::INSTANCE));
+    EXPECT_EQ(client.Find_Host(real->key)->answer.port, game.Port());
+
+    EXPECT_EQ(game.Join(client, real->key), Net_Result::Ok);
+    EXPECT_EQ(game.relay->taken, 1);
+    EXPECT_EQ(impostorGame.taken, 0);
+  }
 }
 
 }  // namespace directplay_enumeration_flood_test

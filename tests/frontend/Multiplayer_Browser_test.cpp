@@ -1,5 +1,6 @@
 #include "tests/PelmWindows/Fake_Renderer.h"
 #include "tests/clientserver/DirectPlay_Test_Peers.h"
+#include "tests/clientserver/Enumeration_Test_Peers.h"
 
 #include "frontend/CNetworkMessageWnd.h"
 #include "frontend/CQvApp.h"
@@ -31,8 +32,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace multiplayer_browser_test {
@@ -331,7 +334,8 @@ TEST_F(Multiplayer_Browser, Rows_Fill_On_Later_Answers_And_The_Chosen_Host_Is_Se
   Open_Front_End();
   ASSERT_NO_FATAL_FAILURE(Browse_Host());
   const int32_t key = DirectPlay_Client()->Hosts().front().key;
-  const platform::Net_Guid chosen = DirectPlay_Client()->Host_Guid(key);
+  const Retail_browse_multiplayer_games::Remembered_Host chosen{"127.0.0.1", server->Port(),
+                                                                 DirectPlay_Client()->Host_Guid(key)};
   EXPECT_EQ(Cell(0, 0), L"Test Game");
   EXPECT_EQ(List().GetSelection(), 0);
   EXPECT_EQ(browser->Get_Remembered_Host(), chosen);
@@ -359,10 +363,11 @@ TEST_F(Multiplayer_Browser, Rows_Fill_On_Later_Answers_And_The_Chosen_Host_Is_Se
   EXPECT_EQ(List().GetSelection(), 1);
 }
 
-// A name another machine sent takes one row, its line break folded; a host
-// that makes room for another in the bounded list leaves its row, and the
-// player's choice stays on the host it was on.
-TEST_F(Multiplayer_Browser, A_Name_Takes_One_Row_And_A_Host_Dropped_From_The_List_Keeps_The_Choice) {
+// A name another machine sent takes one row, its line break folded. A host
+// that makes room for another in the bounded list leaves its row to the
+// newcomer, so no other row moves and the player's choice stays on the
+// game it was on; the selected game is the one the list keeps.
+TEST_F(Multiplayer_Browser, A_Name_Takes_One_Row_And_A_Host_Dropped_From_The_List_Leaves_Its_Row_To_The_Next) {
   Open_Front_End();
   browser->OnHostFound(1, L"First", platform::Net_Guid{1});
   browser->OnHostFound(2, L"Evil\r\nForged row", platform::Net_Guid{2});
@@ -370,16 +375,103 @@ TEST_F(Multiplayer_Browser, A_Name_Takes_One_Row_And_A_Host_Dropped_From_The_Lis
   ASSERT_EQ(List().GetRowCount(), 3);
   EXPECT_EQ(Cell(1, 0), L"Evil  Forged row");
   List().SetSelection(2);
+  EXPECT_TRUE(browser->Is_Host_Chosen(3));
+  EXPECT_FALSE(browser->Is_Host_Chosen(1));
+  EXPECT_FALSE(browser->Is_Host_Chosen(-1));
 
+  browser->OnHostInfo(1, 20, 2, 4);
   browser->OnHostLost(1);
-  ASSERT_EQ(List().GetRowCount(), 2);
-  EXPECT_EQ(Cell(0, 0), L"Evil  Forged row");
-  EXPECT_EQ(List().GetSelection(), 1);
+  ASSERT_EQ(List().GetRowCount(), 3);
+  EXPECT_EQ(Cell(0, 0), L"");
+  EXPECT_EQ(Cell(0, 1), L"");
+  EXPECT_EQ(List().GetSelection(), 2);
   browser->OnHostLost(7);
-  EXPECT_EQ(List().GetRowCount(), 2);
+  browser->OnHostFound(4, L"Fourth", platform::Net_Guid{4});
+  ASSERT_EQ(List().GetRowCount(), 3);
+  EXPECT_EQ(Cell(0, 0), L"Fourth");
+  EXPECT_EQ(Cell(2, 0), L"Third");
+  EXPECT_EQ(List().GetSelection(), 2);
+  browser->OnHostFound(5, L"Fifth", platform::Net_Guid{5});
+  EXPECT_EQ(Cell(3, 0), L"Fifth");
+
+  // A selected row that goes all the same leaves no game to join.
   browser->OnHostLost(3);
-  EXPECT_EQ(List().GetRowCount(), 1);
   EXPECT_EQ(List().GetSelection(), -1);
+  EXPECT_FALSE(browser->Is_Host_Chosen(3));
+  browser->Get_Name_Box()->SetText(L"Ann");
+  List().SetSelection(2);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(browser->OK(), 0);
+  const std::string boxes = testing::internal::GetCapturedStderr();
+  EXPECT_NE(boxes.find("NETWORK_YOU_MUST_SELECT_A_GAME_BEFORE_PRESSING_JOIN"), std::string::npos) << boxes;
+}
+
+// A machine answers every search from 64 addresses, each answer a game of
+// its own; the real game answers the first search only, and the player
+// selects it. Its row stays where it was, under the player's choice, while
+// the flood takes the other rows in turn, and OK joins the real game.
+TEST_F(Multiplayer_Browser, Under_A_Flood_The_Selected_Game_Keeps_Its_Row_And_Is_Joined) {
+  constexpr uint32_t SEARCHES = DirectPlay_Host_List::CURRENT_SEARCHES + 1;
+  Real_Game game(Session_Settings(0, 7));
+  ASSERT_TRUE(game.Ready());
+  Flooding_Machines flood(DirectPlay_Host_List::IN_ALL);
+  ASSERT_TRUE(flood.bound);
+  std::atomic<bool> stop{false};
+  std::thread answering([&] {
+    uint32_t searches = 0;
+    sockaddr_in asker = {};
+    platform::Net_Enumeration_Query query;
+    while (!stop) {
+      if (!game.searches->Receive_Query(query, asker)) {
+        continue;
+      }
+      if (++searches == 1) {
+        game.Answer(query, asker);
+      }
+      flood.Answer_All(query, asker);
+    }
+  });
+  Open_Front_End();
+  Make_Client(game.Port());
+  Open_Browser();
+  const auto row = [this]() {
+    for (int32_t r = 0; r < List().GetRowCount(); ++r) {
+      if (Cell(r, 0) == L"Real Game") {
+        return r;
+      }
+    }
+    return -1;
+  };
+  ASSERT_TRUE(Pump_Until([&] { Pump(); }, [&] { return row() >= 0; }));
+  const int32_t chosen = row();
+  List().SetSelection(chosen);
+  // The flood has taken every row it could once the first search's games
+  // are no longer current: all but the chosen.
+  const auto takenAtLast = [] {
+    return std::count_if(DirectPlay_Client()->Hosts().begin(), DirectPlay_Client()->Hosts().end(),
+                         [](const DirectPlay_Host_Record &record) { return record.answer.search >= SEARCHES; });
+  };
+  bool stayed = true;
+  const bool flooded = Pump_Until(
+      [&] {
+        Pump();
+        stayed = stayed && Cell(chosen, 0) == L"Real Game" && List().GetSelection() == chosen;
+      },
+      [&] { return takenAtLast() == static_cast<int64_t>(DirectPlay_Host_List::IN_ALL) - 1; });
+  stop = true;
+  answering.join();
+  ASSERT_TRUE(flooded);
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(List().GetRowCount(), static_cast<int32_t>(DirectPlay_Host_List::IN_ALL));
+
+  renderer.onFrame = [&game](uint32_t) { game.session->Pump(); };
+  browser->Get_Name_Box()->SetText(L"Ann");
+  testing::internal::CaptureStdout();
+  const std::string boxes = Join();
+  const std::string report = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(Ends_With(report, "net joined \"Real Game\"\n")) << report << boxes;
+  EXPECT_EQ(game.session->Player_Count(), 2);
+  EXPECT_EQ(game.relay->taken, 1);
 }
 
 // Each refusal shows its box and the browser stays, lobby unopened; the

@@ -13,9 +13,12 @@
 #include "frontend/Multiplayer_Map_Info.h"
 #include "frontend/Network_Game_Session.h"
 #include "frontend/Retail_front_end.h"
+#include "gameset/CGameTextWindowBlueprint.h"
 #include "gameset/Game_Set.h"
 #include "gameset/Item_Declaration_Registry.h"
 #include "objects/Server_Item_Bearer.h"
+#include "players/Presented_Items.h"
+#include "players/Server_Player.h"
 #include "platform/Registry.h"
 #include "tests/Test_Paths.h"
 #include "tests/clientserver/DirectPlay_Test_Peers.h"
@@ -75,6 +78,7 @@ class Network_Start : public Front_End_Fixture {
     Delete_DirectPlay_Client();
     Delete_DirectPlay_Server();
     peer.reset();
+    second.reset();
     host.reset();
     Game_Set::Unload();
     Multiplayer_Game_Settings::Current() = saved;
@@ -92,6 +96,13 @@ class Network_Start : public Front_End_Fixture {
     peer = std::make_unique<CDirectPlay8Client>(Loopback(session->Port()));
     peerLog.Listen_To(*peer);
     ASSERT_EQ(Net_Result::Ok, Join(*peer, [session] { session->Pump(); }));
+  }
+
+  // A second machine joins the application's game.
+  void Join_Second_Peer() {
+    second = std::make_unique<CDirectPlay8Client>(Loopback(DirectPlay_Server()->Port()));
+    secondLog.Listen_To(*second);
+    ASSERT_EQ(Net_Result::Ok, Join(*second, [] { DirectPlay_Server()->Pump(); }));
   }
 
   // The test hosts; the application's session joins.
@@ -159,6 +170,8 @@ class Network_Start : public Front_End_Fixture {
   CQvApp *app = nullptr;
   std::unique_ptr<CDirectPlay8Client> peer;
   Client_Log peerLog;
+  std::unique_ptr<CDirectPlay8Client> second;
+  Client_Log secondLog;
   std::unique_ptr<CDirectPlay8Server> host;
   Server_Log hostLog;
 };
@@ -249,6 +262,48 @@ TEST_F(Network_Start, A_Player_Who_Leaves_The_Running_Game_Ends_Its_Level_Player
   ASSERT_EQ(Server::Instance(), server);
   const Server_Side_Object *const after = server->Find_Object(HUMAN_SLOT);
   EXPECT_TRUE(after == nullptr || after->Is_Terminated());
+}
+
+// Two machines play; one leaves the running game. The other is sent the
+// word that a player left, not a victory: its player is shown the
+// departure window and nothing else.
+TEST_F(Network_Start, A_Player_Who_Leaves_The_Running_Game_Is_Told_To_The_Other_As_A_Departure) {
+  Host_With_Peer(true);
+  ASSERT_NO_FATAL_FAILURE(Join_Second_Peer());
+  const auto loads = [](CDirectPlay8Client &client, Client_Log &log) {
+    client.Pump();
+    if (log.Count("loaded sent") == 0 && client.Active_Player_Id() >= 0) {
+      log.lines.push_back("loaded sent");
+      client.Send_Record(Network_App_Message::Encode_Number(NETWORK_MSGID_CLIENT_HAS_LOADED, client.Local_Player_Id()));
+    }
+  };
+  renderer->onFrame = [&](uint32_t) {
+    loads(*peer, peerLog);
+    loads(*second, secondLog);
+  };
+  Multiplayer_Map_Info map = Map(L"save_games\\2 Player Lakes.lvl", {11, 12});
+  app->StartNetworkGameAsHost(&map);
+  Server *const server = Server::Instance();
+  ASSERT_NE(server, nullptr);
+  ASSERT_TRUE(server->Is_Level_Started());
+  server->Set_Running(true);
+  Server_Side_Object *const staying = server->Find_Object(second->Active_Player_Id());
+  void *part = nullptr;
+  ASSERT_TRUE(staying != nullptr && staying->Query_Interface(Server_Side_Object::SERVER_PLAYER_ID, &part));
+  Presented_Items &shown = static_cast<Server_Player *>(part)->Presented();
+  const CGameTextWindowBlueprint *const departure = CGameTextWindowBlueprint::Registry.Find_By_Name("Departure");
+  ASSERT_NE(departure, nullptr);
+
+  const int32_t leaving = peer->Local_Player_Id();
+  peer.reset();
+  EXPECT_TRUE(Pump_Until(
+      [&] {
+        app->OnIdle();
+        second->Pump();
+      },
+      [&] { return shown.Holds(Presented_Items::TEXT_WINDOW, departure->Get_Id()); }));
+  EXPECT_EQ(DirectPlay_Server()->Find_Player(leaving), nullptr);
+  EXPECT_EQ(shown.To_List(), (std::vector<int32_t>{Presented_Items::TEXT_WINDOW, departure->Get_Id(), 1}));
 }
 
 TEST_F(Network_Start, A_Human_Nobody_Was_Dealt_Goes_Once_The_Level_Starts) {

@@ -486,14 +486,23 @@ bool Window::Cursor_Position(int32_t &x, int32_t &y) const {
   if (window == nullptr) {
     return false;
   }
-  int globalX = 0;
-  int globalY = 0;
-  SDL_GetGlobalMouseState(&globalX, &globalY);
-  int left = 0;
-  int top = 0;
-  SDL_GetWindowPosition(window, &left, &top);
-  x = globalX - left;
-  y = globalY - top;
+  int pointerX = 0;
+  int pointerY = 0;
+  if (SDL_GetMouseFocus() == window) {
+    // Over the window the pointer's own motion events place it; the
+    // display's global position may lag them (X reports it to SDL only
+    // with its raw input events, which not every server sends).
+    SDL_GetMouseState(&pointerX, &pointerY);
+  } else {
+    int left = 0;
+    int top = 0;
+    SDL_GetGlobalMouseState(&pointerX, &pointerY);
+    SDL_GetWindowPosition(window, &left, &top);
+    pointerX -= left;
+    pointerY -= top;
+  }
+  x = pointerX;
+  y = pointerY;
   Placement().To_Frame(x, y);
   return true;
 }

@@ -18,9 +18,9 @@ constexpr uint32_t MINIMAP_TOP = 345;
 constexpr uint32_t MINIMAP_RIGHT = 635;
 constexpr uint32_t MINIMAP_BOTTOM = 475;
 constexpr uint32_t ARROW_CHANNEL = 236;
-// Fewer minimap pixels than a second's flight moves the arrow (about 10 to
+// Fewer minimap pixels than a flight of 1.5 seconds moves the arrow (about
 // 15 on either axis).
-constexpr double LEAST_FLIGHT = 4.0;
+constexpr double LEAST_FLIGHT = 6.0;
 
 struct Arrow {
   double x = 0.0;

@@ -6,7 +6,7 @@
 # COMMAND, whose window asks for full screen. Once the program makes the
 # file "ready.png" in the working directory and its window covers the
 # screen, the pointer clicks the left button at screen point (X, Y). Then,
-# for each edge of the screen in turn (top, left, right, bottom): once the
+# for each edge of the screen in turn (top, bottom, left, right): once the
 # program makes "<edge>_from.png" the pointer goes to the middle of that
 # edge and the file named after it ("top", ...) is made; once the program
 # makes "<edge>.png" the pointer goes back to the middle of the screen and
@@ -59,7 +59,7 @@ if wait_for ready.png 1200; then
   done
   [ $tries -lt 200 ] || give_up 3 "the window never covered the screen: $(cat "$work/program.log")"
   xdotool mousemove --sync "$x" "$y" click 1
-  for edge in top left right bottom; do
+  for edge in top bottom left right; do
     wait_for "${edge}_from.png" 1200 || break
     case $edge in
       top) xdotool mousemove --sync $((width / 2)) 0 ;;

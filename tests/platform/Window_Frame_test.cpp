@@ -101,6 +101,14 @@ TEST(Window_Frame, In_Full_Screen_The_Pointer_Is_Held_To_The_Frame_Shown_Between
   Push_Motion(-5, height + 5);
   EXPECT_EQ(Pointer_Positions(window), (std::vector<Point>{{128, 0}, {255, 31}, {128, 16}, {0, 31}}));
 
+  // The input method's caret goes the other way, to where the frame shows
+  // it: from the middle of the frame, scaled by width / 256.
+  ASSERT_EQ(width % 256, 0) << width;
+  const platform::Pixel_Box caret{128, 16, 8, 4};
+  EXPECT_EQ(Window::Frame_To_Window(SDL_GL_GetCurrentWindow(), caret),
+            (platform::Pixel_Box{width / 2, height / 2, width / 32, width / 64}));
+  EXPECT_EQ(Window::Frame_To_Window(nullptr, caret), caret);
+
   int32_t x = -1;
   int32_t y = -1;
   Window_Message posted;

@@ -111,15 +111,27 @@ void Gl_Back_Buffer::Bind_For_Reading() const {
   }
 }
 
-void Gl_Back_Buffer::Show(const int32_t windowWidth, const int32_t windowHeight) const {
+void Gl_Back_Buffer::Show(const Pixel_Box &shown, const int32_t windowWidth, const int32_t windowHeight) const {
   Bind_For_Reading();
   const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  const bool sameSize = windowWidth == static_cast<int32_t>(width) &&
-                        windowHeight == static_cast<int32_t>(height);
-  glBlitFramebuffer(0, 0, static_cast<GLint>(width), static_cast<GLint>(height), 0, 0,
-                    windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+  const bool covered = shown.x <= 0 && shown.y <= 0 && shown.x + shown.width >= windowWidth &&
+                       shown.y + shown.height >= windowHeight;
+  if (!covered) {
+    // The bars beside the frame: what the window's buffer held before is
+    // undefined after each swap.
+    GLfloat clearColour[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+  }
+  const bool sameSize = shown.width == static_cast<int32_t>(width) && shown.height == static_cast<int32_t>(height);
+  // The window's rows count from its bottom.
+  const GLint bottom = windowHeight - shown.y - shown.height;
+  glBlitFramebuffer(0, 0, static_cast<GLint>(width), static_cast<GLint>(height), shown.x, bottom,
+                    shown.x + shown.width, bottom + shown.height, GL_COLOR_BUFFER_BIT,
                     sameSize ? GL_NEAREST : GL_LINEAR);
   if (scissor == GL_TRUE) {
     glEnable(GL_SCISSOR_TEST);

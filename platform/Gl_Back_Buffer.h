@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Frame_Placement.h"
 #include "platform/Render_Types.h"
 
 #include <cstdint>
@@ -8,8 +9,9 @@ namespace platform {
 
 // The device's back buffer: an offscreen colour and depth buffer of the
 // presentation size on the window's context, multisampled when asked.
-// Present stretches it over the window, so a full-screen mode of any size
-// shows on a window covering the display.
+// Present scales it onto the part of the window the frame's placement
+// gives, so a full-screen mode of any size shows on a window covering the
+// display.
 class Gl_Back_Buffer {
  public:
   Gl_Back_Buffer() = default;
@@ -26,8 +28,9 @@ class Gl_Back_Buffer {
   void Bind_For_Drawing() const;
   // Makes the buffer, its samples resolved, the source of reading.
   void Bind_For_Reading() const;
-  // Copies the buffer over the window's own buffer, stretched to its size.
-  void Show(int32_t windowWidth, int32_t windowHeight) const;
+  // Copies the buffer onto the window's own buffer, scaled to the box
+  // (window pixels from its top left); the rest of the window turns black.
+  void Show(const Pixel_Box &shown, int32_t windowWidth, int32_t windowHeight) const;
 
  private:
   uint32_t width = 0;

@@ -145,7 +145,7 @@ Render_Result Gl_Device::Apply_Parameters(const Present_Parameters &wanted) {
     return Render_Result::Invalid_Call;
   }
   // Full screen is the window covering the display; the back buffer keeps
-  // the mode's size and is stretched over it.
+  // the mode's size and is scaled onto it keeping its shape.
   window.Set_Full_Screen(!wanted.windowed);
   const Surface_Format depth =
       wanted.enableAutoDepthStencil ? wanted.autoDepthStencilFormat : Surface_Format::Unknown;
@@ -153,6 +153,7 @@ Render_Result Gl_Device::Apply_Parameters(const Present_Parameters &wanted) {
                          depth)) {
     return Render_Result::Not_Available;
   }
+  window.Set_Frame_Size(static_cast<int32_t>(wanted.backBufferWidth), static_cast<int32_t>(wanted.backBufferHeight));
   SDL_GL_SetSwapInterval(wanted.presentationInterval == Present_Interval::Immediate ? 0 : 1);
   parameters = wanted;
   state.Reset(wanted.backBufferWidth, wanted.backBufferHeight);
@@ -278,7 +279,7 @@ Render_Result Gl_Device::Present() {
   if (state.Is_Lost()) {
     return Render_Result::Device_Lost;
   }
-  backBuffer.Show(window.Width(), window.Height());
+  backBuffer.Show(window.Placement().Shown(), window.Width(), window.Height());
   window.Swap_Buffers();
   return Render_Result::Ok;
 }

@@ -3,6 +3,7 @@
 #include "platform/Ibus_Connection.h"
 #include "platform/Keyboard_Layout.h"
 #include "platform/Scan_Code.h"
+#include "platform/Window.h"
 
 #include <SDL.h>
 
@@ -171,7 +172,8 @@ void Input_Method::Set_Caret(const int32_t x, const int32_t y, const int32_t wid
   if (window != nullptr) {
     SDL_GetWindowPosition(window, &left, &top);
   }
-  const Caret moved{x + left, y + top, width, height};
+  const Pixel_Box shown = Window::Frame_To_Window(window, Pixel_Box{x, y, width, height});
+  const Caret moved{shown.x + left, shown.y + top, shown.width, shown.height};
   if (caretSent && moved == caret) {
     return;  // drawn again where it was
   }

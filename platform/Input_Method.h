@@ -45,7 +45,7 @@ class Input_Method {
   // A text field takes, and gives up, the keyboard.
   void Start();
   void Stop();
-  // The caret's rectangle in the window's pixels, for a panel placed there;
+  // The caret's rectangle in the frame's pixels, for a panel placed there;
   // told again only when it moves.
   void Set_Caret(int32_t x, int32_t y, int32_t width, int32_t height);
   // The game's window, whose place on the screen the caret is told from,

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwctype>
 
@@ -153,6 +154,9 @@ Window_Message Make_Message(const Window_Message_Code code) {
   return message;
 }
 
+// Where the library keeps, on its window, the object of ours made for it.
+constexpr const char *OWNER_DATA = "platform::Window";
+
 }  // namespace
 
 Window::Window(const std::string &titleUtf8, const int32_t width, const int32_t height,
@@ -179,6 +183,8 @@ Window::Window(const std::string &titleUtf8, const int32_t width, const int32_t 
     error = SDL_GetError();
     return;
   }
+  coversDisplay = fullScreen;
+  SDL_SetWindowData(window, OWNER_DATA, this);
   context = SDL_GL_CreateContext(window);
   if (context == nullptr) {
     error = SDL_GetError();
@@ -335,14 +341,9 @@ void Window::Translate_Event(const void *raw) {
         layout->Note_System_Event(event.syswm.msg);
       }
       break;
-    case SDL_MOUSEMOTION: {
-      Window_Message message = Make_Message(Window_Message_Code::Mouse_Move);
-      message.x = event.motion.x;
-      message.y = event.motion.y;
-      message.keyFlags = Mouse_Key_Flags(event.motion.state);
-      queue.push_back({message, false});
+    case SDL_MOUSEMOTION:
+      Queue_Mouse_Motion(&event);
       break;
-    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       Queue_Mouse_Button(&event);
@@ -371,6 +372,16 @@ void Window::Translate_Event(const void *raw) {
   }
 }
 
+void Window::Queue_Mouse_Motion(const void *raw) {
+  const SDL_MouseMotionEvent &event = static_cast<const SDL_Event *>(raw)->motion;
+  Window_Message message = Make_Message(Window_Message_Code::Mouse_Move);
+  message.x = event.x;
+  message.y = event.y;
+  Placement().To_Frame(message.x, message.y);
+  message.keyFlags = Mouse_Key_Flags(event.state);
+  queue.push_back({message, false});
+}
+
 void Window::Queue_Mouse_Button(const void *raw) {
   const SDL_MouseButtonEvent &event = static_cast<const SDL_Event *>(raw)->button;
   const bool down = event.type == SDL_MOUSEBUTTONDOWN;
@@ -383,6 +394,7 @@ void Window::Queue_Mouse_Button(const void *raw) {
   message.button = Button_Number(event.button);
   message.x = event.x;
   message.y = event.y;
+  Placement().To_Frame(message.x, message.y);
   uint32_t state = SDL_GetMouseState(nullptr, nullptr);
   const uint32_t mask = SDL_BUTTON(event.button);
   state = down ? (state | mask) : (state & ~mask);
@@ -447,7 +459,11 @@ bool Window::Make_Current() {
 
 bool Window::Set_Full_Screen(const bool fullScreen) {
   const uint32_t flags = fullScreen ? uint32_t{SDL_WINDOW_FULLSCREEN_DESKTOP} : 0u;
-  return window != nullptr && SDL_SetWindowFullscreen(window, flags) == 0;
+  if (window == nullptr || SDL_SetWindowFullscreen(window, flags) != 0) {
+    return false;
+  }
+  coversDisplay = fullScreen;
+  return true;
 }
 
 void Window::Set_Title(const std::string &titleUtf8) {
@@ -470,14 +486,24 @@ bool Window::Cursor_Position(int32_t &x, int32_t &y) const {
   if (window == nullptr) {
     return false;
   }
-  int globalX = 0;
-  int globalY = 0;
-  SDL_GetGlobalMouseState(&globalX, &globalY);
-  int left = 0;
-  int top = 0;
-  SDL_GetWindowPosition(window, &left, &top);
-  x = globalX - left;
-  y = globalY - top;
+  int pointerX = 0;
+  int pointerY = 0;
+  if (SDL_GetMouseFocus() == window) {
+    // Over the window the pointer's own motion events place it; the
+    // display's global position may lag them (X reports it to SDL only
+    // with its raw input events, which not every server sends).
+    SDL_GetMouseState(&pointerX, &pointerY);
+  } else {
+    int left = 0;
+    int top = 0;
+    SDL_GetGlobalMouseState(&pointerX, &pointerY);
+    SDL_GetWindowPosition(window, &left, &top);
+    pointerX -= left;
+    pointerY -= top;
+  }
+  x = pointerX;
+  y = pointerY;
+  Placement().To_Frame(x, y);
   return true;
 }
 
@@ -492,6 +518,7 @@ void Window::Place_Windowed(const int32_t width, const int32_t height) {
     return;
   }
   SDL_SetWindowFullscreen(window, 0);
+  coversDisplay = false;
   SDL_SetWindowBordered(window, SDL_TRUE);
   SDL_SetWindowSize(window, width, height);
   SDL_ShowWindow(window);
@@ -505,6 +532,7 @@ void Window::Cover_Display() {
   if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &desktop) != 0) {
     return;
   }
+  coversDisplay = true;
   SDL_SetWindowBordered(window, SDL_FALSE);
   SDL_SetWindowPosition(window, 0, 0);
   SDL_SetWindowSize(window, desktop.w, desktop.h);
@@ -527,6 +555,29 @@ int32_t Window::Height() const {
     SDL_GL_GetDrawableSize(window, &w, &h);
   }
   return h;
+}
+
+void Window::Set_Frame_Size(const int32_t width, const int32_t height) {
+  frameWidth = std::max(width, 0);
+  frameHeight = std::max(height, 0);
+}
+
+Frame_Placement Window::Placement() const {
+  // Without a frame of its own size the frame is the window. The pointer's
+  // positions come in the window's points, which are its drawable's
+  // pixels: the window is not made for a high-density display.
+  const int32_t width = Width();
+  const int32_t height = Height();
+  const int32_t frameW = frameWidth > 0 && frameHeight > 0 ? frameWidth : width;
+  const int32_t frameH = frameWidth > 0 && frameHeight > 0 ? frameHeight : height;
+  return coversDisplay ? Frame_Placement::Fitted(frameW, frameH, width, height)
+                       : Frame_Placement::Stretched(frameW, frameH, width, height);
+}
+
+Pixel_Box Window::Frame_To_Window(SDL_Window *const sdlWindow, const Pixel_Box &box) {
+  const auto *const owner =
+      sdlWindow != nullptr ? static_cast<const Window *>(SDL_GetWindowData(sdlWindow, OWNER_DATA)) : nullptr;
+  return owner != nullptr ? owner->Placement().To_Window(box) : box;
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Frame_Placement.h"
+
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -24,7 +26,7 @@ enum class Window_Message_Code : uint32_t {
                       // what the key types on the player's layout (0: nothing, or a played key);
                       // keysym, keycode, keyState: the key's X names where the layout is known (else 0)
   Key_Up,             // key: the virtual-key code; keysym, keycode, keyState as above
-  Mouse_Move,         // x, y: position in the client area
+  Mouse_Move,         // x, y: position in the frame's pixels (see Window::Placement)
   Mouse_Button_Down,  // button: MOUSE_BUTTON_*; x, y: position
   Mouse_Button_Up,    // button and position as above
   Mouse_Wheel,        // wheelDelta: 120 per notch, positive away from the player
@@ -78,6 +80,10 @@ struct Window_Message {
 // The one top-level window of the program, with an OpenGL 2.1 compatibility
 // context current on the creating thread. Headless runs use the offscreen
 // video driver, which still gives a real context.
+// The game draws a frame of its own size (the device's back buffer), which
+// the window shows stretched over itself, or in full screen as large as it
+// fits keeping its shape; every pointer position the window reports is in
+// the frame's pixels, so that it lies on what is drawn under the pointer.
 class Window {
  public:
   Window(const std::string &titleUtf8, int32_t width, int32_t height, bool fullScreen);
@@ -101,9 +107,9 @@ class Window {
   bool Set_Full_Screen(bool fullScreen);
   void Set_Title(const std::string &titleUtf8);
   bool Set_Gamma_Ramp(const uint16_t red[256], const uint16_t green[256], const uint16_t blue[256]);
-  // The cursor relative to the drawing area's top left (it may lie
-  // outside); false when the system cannot tell. A posted mouse message
-  // taken last decides it.
+  // The cursor in the frame's pixels (in a window it may lie outside the
+  // frame; in full screen it is held to the frame's edges); false when the
+  // system cannot tell. A posted mouse message taken last decides it.
   bool Cursor_Position(int32_t &x, int32_t &y) const;
   void Show_Cursor(bool show);
   // A framed window with a drawing area of the size, shown normally.
@@ -113,6 +119,16 @@ class Window {
   // Size of the drawable in pixels.
   int32_t Width() const;
   int32_t Height() const;
+  // The size of the frame the game draws (0: the window's own); pointer
+  // positions come in its pixels from now on.
+  void Set_Frame_Size(int32_t width, int32_t height);
+  // Where the frame shows in the drawable now, and how points pass
+  // between the two.
+  Frame_Placement Placement() const;
+  // Where a box of the frame's pixels lies in the pixels of the window
+  // (the input method places its panel by it); as given for a window not
+  // made by this class.
+  static Pixel_Box Frame_To_Window(SDL_Window *sdlWindow, const Pixel_Box &box);
   int32_t Gl_Major_Version() const { return glMajor; }
   int32_t Gl_Minor_Version() const { return glMinor; }
 
@@ -124,6 +140,7 @@ class Window {
   void Queue_Text(const char *utf8);
   void Queue_Editing(const char *utf8, int32_t start, int32_t length);
   void Queue_Mouse_Button(const void *event);
+  void Queue_Mouse_Motion(const void *event);
 
   struct Queued_Message {
     Window_Message message;
@@ -137,6 +154,11 @@ class Window {
   bool videoStarted = false;
   int32_t glMajor = 0;
   int32_t glMinor = 0;
+  // Whether the window is asked to cover the display; shown there, the
+  // frame keeps its shape.
+  bool coversDisplay = false;
+  int32_t frameWidth = 0;
+  int32_t frameHeight = 0;
   std::string error;
   std::deque<Queued_Message> queue;
   bool syntheticCursor = false;

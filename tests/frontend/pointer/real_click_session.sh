@@ -6,10 +6,10 @@
 # "ready.png" in the working directory when the click is due and then waits
 # for the file "clicked". The pointer then jumps to (X, Y) and clicks the
 # right button at once, as a player's quick hand or a remote desktop does.
-# Without a window manager the window stands in the screen's top left
-# corner, so screen and window points are the same. Prints the program's
-# output and exits with its status, 124 when the program did not end within
-# its time, or 77 when the X server did not start.
+# The full-screen window covers the screen, which is the size of the
+# game's 640 x 480 frame, so screen and frame points are the same. Prints
+# the program's output and exits with its status, 124 when the program did
+# not end within its time, or 77 when the X server did not start.
 set -u
 x=$1
 y=$2
@@ -20,7 +20,7 @@ wait_for() {  # wait_for FILE TENTHS
   until test -s "$1" || [ $tries -ge "$2" ]; do sleep 0.1; tries=$((tries + 1)); done
   test -s "$1"
 }
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 if ! wait_for "$work/display" 200; then
   echo "click session: Xvfb did not start"

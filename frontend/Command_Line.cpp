@@ -2,6 +2,7 @@
 
 #include "PelmWindows/PwMessageBox.h"
 #include "core/CStringTable.h"
+#include "core/Printable_Text.h"
 #include "core/TLexer.h"
 #include "core/Text_Encoding.h"
 #include "platform/Message_Box.h"
@@ -44,8 +45,10 @@ class Command_Line_Parser {
 
   Command_Line_Error Walk() {
     while (Current().id != END_OF_INPUT && error == Command_Line_Error::None) {
-      if (!Process_Command_Line_Option(false)) {
-        ++at;
+      if (Current().id == INTRODUCER) {
+        Option();
+      } else {
+        Ignore_Words(std::string());
       }
     }
     return error;
@@ -60,22 +63,47 @@ class Command_Line_Parser {
     }
   }
 
-  // False, doing nothing, when the current token is no introducer. Any other
-  // token after an introducer is left current, so the walk goes on from it.
-  bool Process_Command_Line_Option(const bool stepFirst) {
-    if (stepFirst) {
+  // From an introducer: the option's name, then what it takes.
+  void Option() {
+    std::string name;
+    while (Current().id == INTRODUCER) {
+      name += Current().text;
       Step();
     }
-    if (Current().id != INTRODUCER) {
-      return false;
-    }
-    Step();
     if (Current().id == KEYWORD_CONNECT) {
       Connect();
     } else if (Current().id == KEYWORD_HOST) {
       Host();
+    } else if (Current().id == END_OF_INPUT) {
+      options.ignored.push_back({name, std::string()});
+    } else {
+      Append_Token(name, true);
+      Step();
+      Ignore_Words(name);
     }
-    return true;
+  }
+
+  // The words up to the next option, ignored after the option named (or
+  // after none).
+  void Ignore_Words(const std::string &option) {
+    std::string words;
+    bool glued = false;
+    while (Current().id != INTRODUCER && Current().id != END_OF_INPUT) {
+      glued = Append_Token(words, glued);
+      Step();
+    }
+    options.ignored.push_back({option, words});
+  }
+
+  // The current token as written, a blank before it unless either side is a
+  // dot ("1.2.3" stays whole); true when the next token is glued to it.
+  bool Append_Token(std::string &text, const bool glued) const {
+    const bool dot = Current().id == DOT;
+    if (!text.empty() && !glued && !dot) {
+      text += ' ';
+    }
+    text += Current().id == QUOTED_TEXT ? '"' + Current().text + '"' : Current().text;
+    return dot;
   }
 
   // After the fourth number the token stepped to stays current.
@@ -152,6 +180,21 @@ void Show_Command_Line_Error(const Command_Line_Error error) {
       platform::Show_Message_Box(Wide_To_Utf8(Global_String_Table().Lookup(L"COMMANDLINE_ERROR_TITLE")),
                                  Wide_To_Utf8(Global_String_Table().Lookup(key)), platform::Message_Box_Buttons::Ok);
       return;
+    }
+  }
+}
+
+void Warn_Of_Ignored_Command_Line(const Command_Line_Options &options) {
+  for (const Ignored_Command_Line_Part &part : options.ignored) {
+    const std::string option = Printable_Text(part.option);
+    const std::string words = Printable_Text(part.words);
+    if (option.empty()) {
+      std::fprintf(stderr, "quellvane: warning: \"%s\" follows no option; ignored\n", words.c_str());
+    } else if (words.empty()) {
+      std::fprintf(stderr, "quellvane: warning: unknown option \"%s\" ignored\n", option.c_str());
+    } else {
+      std::fprintf(stderr, "quellvane: warning: unknown option \"%s\" ignored, with \"%s\" after it\n", option.c_str(),
+                   words.c_str());
     }
   }
 }

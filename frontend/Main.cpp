@@ -257,6 +257,7 @@ int Shell::Run() {
     Show_Command_Line_Error(error);
     return EXIT_COMMAND_LINE;
   }
+  Warn_Of_Ignored_Command_Line(commandLine);
   if (!options.script.empty() && !script.Load(options.script)) {
     std::fprintf(stderr, "quellvane: %s\n", script.Error().c_str());
     return EXIT_INPUT_FAILED;

@@ -109,6 +109,12 @@ bool Is_Undeletable_Hero(Client_Side_Object &object) {
   return false;
 }
 
+// Whether the player may have the member killed: his own units and
+// buildings, the story's heroes excepted.
+bool May_Delete(Client_Side_Object &member, const Client_Side_Object &player) {
+  return member.Controller() == &player && !Is_Undeletable_Hero(member);
+}
+
 bool Keyboard_Position_Of(Client_Side_Object &object, Vec3<float> &position) {
   void *part = nullptr;
   if (!object.Query_Interface(Client_Positional::CLIENT_POSITIONAL_ID, &part)) {
@@ -344,7 +350,7 @@ void Game::Delete_Own_Units(Client *const client) {
     return;
   }
   for (Client_Side_Object *const member : client->Current_Selection().Members()) {
-    if (!Is_Undeletable_Hero(*member) && member->Controller() == player) {
+    if (May_Delete(*member, *player)) {
       member->Send_Code_To_Server(MESSAGE_KILL);
     }
   }

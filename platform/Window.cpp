@@ -41,8 +41,33 @@ void Parse_Gl_Version(const char *text, int32_t &major, int32_t &minor) {
   }
 }
 
+// With Num Lock off the numeric pad is a second set of editing and arrow
+// keys, as Win32 reports it: its "." is Delete, its 7 Home, its 5 Clear;
+// 0 for a key that is no such pad key.
+uint32_t Pad_Editing_Key(const SDL_Scancode code) {
+  switch (code) {
+    case SDL_SCANCODE_KP_0: return 0x2D;       // Insert
+    case SDL_SCANCODE_KP_1: return 0x23;       // End
+    case SDL_SCANCODE_KP_2: return 0x28;       // Down
+    case SDL_SCANCODE_KP_3: return 0x22;       // Page Down
+    case SDL_SCANCODE_KP_4: return 0x25;       // Left
+    case SDL_SCANCODE_KP_5: return 0x0C;       // Clear
+    case SDL_SCANCODE_KP_6: return 0x27;       // Right
+    case SDL_SCANCODE_KP_7: return 0x24;       // Home
+    case SDL_SCANCODE_KP_8: return 0x26;       // Up
+    case SDL_SCANCODE_KP_9: return 0x21;       // Page Up
+    case SDL_SCANCODE_KP_PERIOD: return 0x2E;  // Delete
+    default: return 0;
+  }
+}
+
 // Win32 virtual-key codes of the physical keys the game names; others 0.
-uint32_t Virtual_Key(const SDL_Scancode code) {
+uint32_t Virtual_Key(const SDL_Scancode code, const uint16_t modifiers) {
+  if ((modifiers & KMOD_NUM) == 0) {
+    if (const uint32_t editing = Pad_Editing_Key(code)) {
+      return editing;
+    }
+  }
   if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
     return 0x41u + static_cast<uint32_t>(code - SDL_SCANCODE_A);
   }
@@ -322,7 +347,7 @@ void Window::Translate_Event(const void *raw) {
       // whatever the layout; each auto-repeat arrives as its own message.
       Window_Message message = Make_Message(
           event.type == SDL_KEYDOWN ? Window_Message_Code::Key_Down : Window_Message_Code::Key_Up);
-      message.key = Virtual_Key(event.key.keysym.scancode);
+      message.key = Virtual_Key(event.key.keysym.scancode, event.key.keysym.mod);
       message.repeat = 1;
       if (layout != nullptr) {
         const Layout_Key typed = layout->Key(event.key.keysym.scancode, event.type == SDL_KEYDOWN);

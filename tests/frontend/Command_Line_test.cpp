@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace command_line_test {
 
@@ -55,6 +56,45 @@ TEST(Command_Line, Options_Set_Join_And_Host_Or_Fail_With_Their_Error) {
     EXPECT_EQ(c.host, options.host) << c.line;
     EXPECT_EQ(c.clients, options.numberOfClients) << c.line;
   }
+}
+
+// What the game takes nothing from is listed, so that start-up can name
+// each part; the options around it still count.
+TEST(Command_Line, Unknown_Options_And_Stray_Words_Are_Listed_As_Ignored) {
+  using Parts = std::vector<Ignored_Command_Line_Part>;
+  const struct {
+    const char *line;
+    Parts ignored;
+    bool host;
+  } cases[] = {
+      {"-connect 1.2.3.4 -host 2", {}, true},
+      {"--host 2", {}, true},
+      {"- -host 3", {}, true},
+      {"--width 1024 --height 768", {{"--width", "1024"}, {"--height", "768"}}, false},
+      {"-fullscreen -host 2", {{"-fullscreen", ""}}, true},
+      {"/width 1.5 -host 2", {{"/width", "1.5"}}, true},
+      {"name \"quoted text\" 12 -other -host 2", {{"", "name \"quoted text\" 12"}, {"-other", ""}}, true},
+      {"-host 2 3", {{"", "3"}}, true},
+      {"-host 2 -", {{"-", ""}}, true},
+      {"-\"odd\" 7", {{"-\"odd\"", "7"}}, false},
+  };
+  for (const auto &c : cases) {
+    Command_Line_Options options;
+    ASSERT_EQ(Command_Line_Error::None, Parse_Command_Line(c.line, options)) << c.line;
+    EXPECT_EQ(c.ignored, options.ignored) << c.line;
+    EXPECT_EQ(c.host, options.host) << c.line;
+  }
+}
+
+TEST(Command_Line, Each_Ignored_Part_Is_Named_In_A_Warning) {
+  Command_Line_Options options;
+  ASSERT_EQ(Command_Line_Error::None, Parse_Command_Line("stray --width 1024 -fullscreen", options));
+  testing::internal::CaptureStderr();
+  Warn_Of_Ignored_Command_Line(options);
+  EXPECT_EQ("quellvane: warning: \"stray\" follows no option; ignored\n"
+            "quellvane: warning: unknown option \"--width\" ignored, with \"1024\" after it\n"
+            "quellvane: warning: unknown option \"-fullscreen\" ignored\n",
+            testing::internal::GetCapturedStderr());
 }
 
 }  // namespace

@@ -62,7 +62,11 @@ class Program_Run : public ::testing::Test {
 
   // Runs quellvane in the area with the arguments; its exit status and
   // everything it printed.
-  Run_Result Run(const std::vector<std::string> &arguments) const {
+  Run_Result Run(const std::vector<std::string> &arguments) const { return Run_Shell(Command(arguments)); }
+
+  // The shell command line that runs quellvane in the area with the
+  // arguments, its error output joined to its output.
+  std::string Command(const std::vector<std::string> &arguments) const {
     std::string command = "cd " + Quoted(area.path.string()) +
                           " && SDL_VIDEODRIVER=offscreen QUELLVANE_CONFIG_DIR=" + Quoted(Settings_Folder()) +
                           " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 " + Quoted(QUELLVANE_PROGRAM) +
@@ -70,8 +74,7 @@ class Program_Run : public ::testing::Test {
     for (const std::string &argument : arguments) {
       command += " " + Quoted(argument);
     }
-    command += " 2>&1";
-    return Run_Shell(command);
+    return command + " 2>&1";
   }
 
   // A file of the area's data pack as text; empty, with a failure, when it

@@ -112,6 +112,39 @@ TEST(Window, TranslatesSystemEventsIntoOwnCodes) {
   }
 }
 
+// The pad's "." deletes with Num Lock off and types its point with it on;
+// its digits likewise move or type.
+TEST(Window, ThePadsKeysAreEditingKeysWithNumLockOffAndItsOwnWithItOn) {
+  platform::Window window("test", 32, 32, false);
+  ASSERT_TRUE(window.Is_Valid()) << window.Error();
+  Note_Gl_Window_Opened();
+  Drain(window);
+
+  const struct {
+    SDL_Scancode code;
+    uint16_t modifiers;
+    uint32_t key;
+  } cases[] = {
+      {SDL_SCANCODE_KP_PERIOD, KMOD_NONE, 0x2Eu},  {SDL_SCANCODE_KP_PERIOD, KMOD_NUM, 0x6Eu},
+      {SDL_SCANCODE_KP_7, KMOD_NONE, 0x24u},       {SDL_SCANCODE_KP_7, KMOD_NUM, 0x67u},
+      {SDL_SCANCODE_KP_0, KMOD_NONE, 0x2Du},       {SDL_SCANCODE_KP_0, KMOD_NUM, 0x60u},
+      {SDL_SCANCODE_KP_PLUS, KMOD_NONE, 0x6Bu},    {SDL_SCANCODE_DELETE, KMOD_NUM, 0x2Eu},
+  };
+  for (const auto &c : cases) {
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = c.code;
+    event.key.keysym.mod = c.modifiers;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+  }
+  const std::vector<platform::Window_Message> got = Drain(window);
+  ASSERT_EQ(got.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(got[i].key, cases[i].key) << i;
+  }
+}
+
 TEST(Window, ReportsButtonsAsWin32DoesWithDoubleClicksFlagsAndWheelNotches) {
   platform::Window window("test", 32, 32, false);
   ASSERT_TRUE(window.Is_Valid()) << window.Error();

@@ -34,7 +34,9 @@ void Show_Video_Frame(Window &window, const int32_t width, const int32_t height,
   if (!window.Is_Valid() || width <= 0 || height <= 0 || rgba == nullptr) {
     return;
   }
-  const int32_t screenWidth = window.Width();
+  // In full screen the picture keeps the frame's shape, with the game's
+  // bars around it.
+  const Pixel_Box shown = window.Placement().Shown();
   const int32_t screenHeight = window.Height();
   GLint program = 0;
   glGetIntegerv(GL_CURRENT_PROGRAM, &program);
@@ -56,7 +58,7 @@ void Show_Video_Frame(Window &window, const int32_t width, const int32_t height,
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glLoadIdentity();
-  glViewport(0, 0, screenWidth, screenHeight);
+  glViewport(shown.x, screenHeight - shown.y - shown.height, shown.width, shown.height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
@@ -70,8 +72,8 @@ void Show_Video_Frame(Window &window, const int32_t width, const int32_t height,
   glClear(GL_COLOR_BUFFER_BIT);
   // Rows come top first: drawn from the top-left corner downwards.
   glRasterPos2f(-1.0f, 1.0f);
-  glPixelZoom(static_cast<float>(screenWidth) / static_cast<float>(width),
-              -static_cast<float>(screenHeight) / static_cast<float>(height));
+  glPixelZoom(static_cast<float>(shown.width) / static_cast<float>(width),
+              -static_cast<float>(shown.height) / static_cast<float>(height));
   glDrawPixels(width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   glPixelZoom(1.0f, 1.0f);
   glMatrixMode(GL_MODELVIEW);

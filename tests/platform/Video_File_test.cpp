@@ -125,6 +125,31 @@ TEST(Video_Frame_Blit, APictureFillsTheWholeWindow) {
   }
 }
 
+// In full screen a picture keeps the game's frame shape, between the same
+// black bars the game's frame has.
+TEST(Video_Frame_Blit, In_Full_Screen_A_Picture_Stands_Between_The_Frames_Bars) {
+  platform::Window window("video", 64, 48, true);
+  ASSERT_TRUE(window.Is_Valid()) << window.Error();
+  Note_Gl_Window_Opened();
+  // Square: bars beside it on a screen wider than high.
+  window.Set_Frame_Size(32, 32);
+  const platform::Pixel_Box shown = window.Placement().Shown();
+  ASSERT_GT(shown.x, 0) << window.Width() << " x " << window.Height();
+  const std::vector<uint8_t> rgba = Solid(16, 12, 200);
+  platform::Show_Video_Frame(window, 16, 12, rgba.data());
+  glReadBuffer(GL_FRONT);
+  const int32_t row = window.Height() / 2;
+  const auto red = [&](const int32_t x) {
+    uint8_t pixel[4] = {};
+    glReadPixels(x, row, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    return pixel[0];
+  };
+  EXPECT_EQ(red(shown.x), 200);
+  EXPECT_EQ(red(shown.x + shown.width - 1), 200);
+  EXPECT_EQ(red(shown.x - 1), 0);
+  EXPECT_EQ(red(shown.x + shown.width), 0);
+}
+
 }  // namespace
 
 }  // namespace video_file_test

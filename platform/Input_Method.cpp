@@ -136,7 +136,9 @@ void Input_Method::Start() {
   // (which may reach the same daemon) stays off so that they type once.
   const int64_t waited = connection->Awaited_For_Ms();
   awaiting = waited >= 0 && waited < KEY_ANSWER_MS;
-  if (!awaiting) {
+  if (awaiting) {
+    SDL_StopTextInput();
+  } else {
     SDL_StartTextInput();
   }
   caretSent = false;

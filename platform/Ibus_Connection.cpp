@@ -3,11 +3,14 @@
 #include <ibus.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <map>
 #include <mutex>
 #include <thread>
+#include <unordered_set>
 
 namespace platform {
 
@@ -27,6 +30,43 @@ std::u32string To_Utf32(const gchar *utf8) {
   g_free(converted);
   return out;
 }
+
+uint64_t Now_Ms() {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
+
+// What has come from the daemon, noted by GDBus's own thread as it reads
+// each message, before the main loop runs it: a flood the passes take a
+// part at a time may hold an answer that has come already.
+struct Arrivals {
+  std::mutex mutex;
+  // The D-Bus serials of the calls whose replies are watched, and those
+  // whose replies (answers or errors) have come.
+  std::unordered_set<uint32_t> watched;
+  std::unordered_set<uint32_t> arrived;
+  std::atomic<uint64_t> lastMs{0};
+};
+
+GDBusMessage *Note_Arrival(GDBusConnection *, GDBusMessage *message, const gboolean incoming, gpointer data) {
+  if (incoming == FALSE) {
+    return message;
+  }
+  Arrivals &arrivals = **static_cast<std::shared_ptr<Arrivals> *>(data);
+  arrivals.lastMs = Now_Ms();
+  const GDBusMessageType type = g_dbus_message_get_message_type(message);
+  if (type == G_DBUS_MESSAGE_TYPE_METHOD_RETURN || type == G_DBUS_MESSAGE_TYPE_ERROR) {
+    const uint32_t serial = g_dbus_message_get_reply_serial(message);
+    const std::lock_guard<std::mutex> lock(arrivals.mutex);
+    if (arrivals.watched.erase(serial) != 0) {
+      arrivals.arrived.insert(serial);
+    }
+  }
+  return message;
+}
+
+void Free_Arrivals(gpointer data) { delete static_cast<std::shared_ptr<Arrivals> *>(data); }
 
 Ibus_Event Event_Of(const Ibus_Event::Kind kind) {
   Ibus_Event event;
@@ -96,6 +136,16 @@ struct Ibus_Connection::Glib_State : std::enable_shared_from_this<Glib_State> {
   bool creating = false;
   // Connect waits for the context: one made meanwhile needs no Ready event.
   bool awaited = false;
+  // When the bus, then a context, was first asked for (0: not waiting).
+  uint64_t awaitedSinceMs = 0;
+  // The connection whose arrivals are noted, and its filter.
+  std::shared_ptr<Arrivals> arrivals = std::make_shared<Arrivals>();
+  GDBusConnection *noted = nullptr;
+  guint filter = 0;
+  // The D-Bus serial of each key asked about (by the caller's serial), and
+  // of the last ping.
+  std::map<uint64_t, uint32_t> keyCalls;
+  uint32_t pingSerial = 0;
 
   ~Glib_State() {
     if (handoff != nullptr) {
@@ -111,10 +161,61 @@ struct Ibus_Connection::Glib_State : std::enable_shared_from_this<Glib_State> {
       g_object_unref(cancellable);
     }
     Drop_Context();
+    Note_Connection(nullptr);
     if (bus != nullptr) {
       g_signal_handlers_disconnect_by_data(bus, this);
       g_object_unref(bus);
     }
+  }
+
+  bool Waiting_Now() const { return (bus == nullptr && handoff != nullptr) || creating; }
+
+  void Begin_Wait() {
+    if (awaitedSinceMs == 0) {
+      awaitedSinceMs = std::max<uint64_t>(Now_Ms(), 1);
+    }
+  }
+
+  // Notes what comes over the connection given (the bus's current one,
+  // which a daemon that comes back replaces).
+  void Note_Connection(GDBusConnection *const connection) {
+    if (connection == noted) {
+      return;
+    }
+    if (noted != nullptr) {
+      g_dbus_connection_remove_filter(noted, filter);
+      g_object_unref(noted);
+    }
+    noted = connection;
+    if (noted != nullptr) {
+      g_object_ref(noted);
+      filter = g_dbus_connection_add_filter(noted, Note_Arrival, new std::shared_ptr<Arrivals>(arrivals), Free_Arrivals);
+    }
+  }
+
+  void Watch(const uint32_t serial) {
+    const std::lock_guard<std::mutex> lock(arrivals->mutex);
+    arrivals->watched.insert(serial);
+  }
+
+  void Forget(const uint32_t serial) {
+    const std::lock_guard<std::mutex> lock(arrivals->mutex);
+    arrivals->watched.erase(serial);
+    arrivals->arrived.erase(serial);
+  }
+
+  bool Arrived(const uint32_t serial) const {
+    const std::lock_guard<std::mutex> lock(arrivals->mutex);
+    return arrivals->arrived.count(serial) != 0;
+  }
+
+  void Forget_Calls() {
+    for (const auto &[serial, call] : keyCalls) {
+      Forget(call);
+    }
+    keyCalls.clear();
+    Forget(pingSerial);
+    pingSerial = 0;
   }
 
   void Drop_Context() {
@@ -291,6 +392,7 @@ struct Ibus_Connection::Glib_State : std::enable_shared_from_this<Glib_State> {
   static void On_Disconnected(IBusBus *, gpointer data) {
     auto *const self = static_cast<Glib_State *>(data);
     if (self->context != nullptr) {
+      self->Forget_Calls();
       self->Drop_Context();
       self->Push(Event_Of(Ibus_Event::Kind::Lost));
     }
@@ -309,6 +411,7 @@ struct Ibus_Connection::Glib_State : std::enable_shared_from_this<Glib_State> {
         ibus_bus_create_input_context_async_finish(IBUS_BUS(source), result, nullptr);
     if (const std::shared_ptr<Glib_State> self = hold->lock()) {
       self->creating = false;
+      self->awaitedSinceMs = 0;
       if (context != nullptr && self->context == nullptr) {
         self->context = context;
         self->Attach();
@@ -345,7 +448,14 @@ struct Ibus_Connection::Glib_State : std::enable_shared_from_this<Glib_State> {
     if (error != nullptr) {
       g_error_free(error);
     }
-    if (const std::shared_ptr<Glib_State> self = call->hold.lock(); self != nullptr && !cancelled) {
+    const std::shared_ptr<Glib_State> self = call->hold.lock();
+    if (self != nullptr) {
+      if (const auto found = self->keyCalls.find(call->serial); found != self->keyCalls.end()) {
+        self->Forget(found->second);
+        self->keyCalls.erase(found);
+      }
+    }
+    if (self != nullptr && !cancelled) {
       Ibus_Event event;
       event.kind = Ibus_Event::Kind::Key_Answer;
       event.serial = call->serial;
@@ -390,8 +500,13 @@ struct Ibus_Connection::Glib_State : std::enable_shared_from_this<Glib_State> {
 
 void Ibus_Connection::Glib_State::Create_Context(const int32_t timeoutMs) {
   if (bus == nullptr || context != nullptr || creating || !ibus_bus_is_connected(bus)) {
+    if (!Waiting_Now()) {
+      awaitedSinceMs = 0;
+    }
     return;
   }
+  Note_Connection(ibus_bus_get_connection(bus));
+  Begin_Wait();
   creating = true;
   ibus_bus_create_input_context_async(bus, "Quellvane", timeoutMs, cancellable, On_Created, new Hold(weak_from_this()));
 }
@@ -407,6 +522,7 @@ bool Ibus_Connection::Connect(const int32_t timeoutMs) {
   if (state->bus == nullptr) {
     ibus_init();
     if (state->handoff == nullptr) {
+      state->Begin_Wait();
       state->handoff = Start_Bus();
     }
     IBusBus *const made = Bus_Within(*state->handoff, timeoutMs);
@@ -450,6 +566,7 @@ void Ibus_Connection::Give_Up() {
   g_cancellable_cancel(state->cancellable);
   g_object_unref(state->cancellable);
   state->cancellable = g_cancellable_new();
+  state->Forget_Calls();
   state->Drop_Context();
   state->Push(Event_Of(Ibus_Event::Kind::Lost));
 }
@@ -490,6 +607,65 @@ void Ibus_Connection::Process_Key(const uint64_t serial, const uint32_t keysym, 
   ibus_input_context_process_key_event_async(state->context, keysym, keycode, keyState, G_MAXINT,
                                              state->cancellable, Glib_State::On_Key_Answer,
                                              new Glib_State::Key_Call{state, serial});
+  if (serial != 0 && state->noted != nullptr) {
+    // The call went out on this thread just now.
+    const uint32_t call = g_dbus_connection_get_last_serial(state->noted);
+    state->Watch(call);
+    state->keyCalls[serial] = call;
+  }
+}
+
+bool Ibus_Connection::Answer_Arrived(const uint64_t serial) const {
+  const auto found = state->keyCalls.find(serial);
+  return found != state->keyCalls.end() && state->Arrived(found->second);
+}
+
+namespace {
+
+void On_Pinged(GObject *source, GAsyncResult *result, gpointer) {
+  if (GVariant *const reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr)) {
+    g_variant_unref(reply);
+  }
+}
+
+}  // namespace
+
+void Ibus_Connection::Ping() {
+  if (!Is_Connected() || state->noted == nullptr) {
+    return;
+  }
+  state->Forget(state->pingSerial);
+  // The daemon is the bus: it answers a peer's ping itself, in turn with
+  // everything else it sends.
+  g_dbus_connection_call(state->noted, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.Peer",
+                         "Ping", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, -1, state->cancellable, On_Pinged,
+                         nullptr);
+  state->pingSerial = g_dbus_connection_get_last_serial(state->noted);
+  state->Watch(state->pingSerial);
+}
+
+bool Ibus_Connection::Ping_Answered() const { return state->pingSerial != 0 && state->Arrived(state->pingSerial); }
+
+bool Ibus_Connection::Silent_For(const uint64_t ms) const {
+  if (state->noted == nullptr) {
+    return true;
+  }
+  if (Now_Ms() - state->arrivals->lastMs < ms) {
+    return false;
+  }
+  GIOStream *const stream = g_dbus_connection_get_stream(state->noted);
+  if (G_IS_SOCKET_CONNECTION(stream)) {
+    GSocket *const socket = g_socket_connection_get_socket(G_SOCKET_CONNECTION(stream));
+    return g_socket_get_available_bytes(socket) <= 0;
+  }
+  return true;
+}
+
+int64_t Ibus_Connection::Awaited_For_Ms() const {
+  if (state->context != nullptr || !state->Waiting_Now() || state->awaitedSinceMs == 0) {
+    return -1;
+  }
+  return static_cast<int64_t>(Now_Ms() - state->awaitedSinceMs);
 }
 
 void Ibus_Connection::Ask_Language(const int32_t timeoutMs) {
@@ -499,23 +675,18 @@ void Ibus_Connection::Ask_Language(const int32_t timeoutMs) {
   }
 }
 
-bool Ibus_Connection::Pump() {
+void Ibus_Connection::Pump() {
   state->Adopt_If_Made();
-  bool drained = true;
   if (state->bus != nullptr) {
     // Bounded: a flood of messages is taken over the next passes.
-    int32_t i = 0;
-    while (i < 256 && g_main_context_iteration(nullptr, FALSE) != FALSE) {
-      ++i;
+    for (int32_t i = 0; i < 256 && g_main_context_iteration(nullptr, FALSE) != FALSE; ++i) {
     }
-    drained = i < 256;
   }
   state->Flush();
   while (!state->arrived.empty()) {
     events.push_back(std::move(state->arrived.front()));
     state->arrived.pop_front();
   }
-  return drained;
 }
 
 }  // namespace platform

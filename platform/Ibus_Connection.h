@@ -82,12 +82,26 @@ class Ibus_Connection {
   // serial, or an unanswered key stays so (the caller's clock decides, and
   // Give_Up ends the call).
   void Process_Key(uint64_t serial, uint32_t keysym, uint32_t keycode, uint32_t state);
+  // Whether the daemon's answer to the key asked about with the serial
+  // (not 0) has reached the program, though Pump may not have run it yet.
+  bool Answer_Arrived(uint64_t serial) const;
+  // Asks the daemon for a reply it sends after everything it sent before;
+  // Ping_Answered says when that reply has reached the program (an answer
+  // the daemon sent earlier has reached it too).
+  void Ping();
+  bool Ping_Answered() const;
+  // Nothing has come from the daemon for the time given, and nothing it
+  // sent waits unread.
+  bool Silent_For(uint64_t ms) const;
+  // How long the daemon has been waited for without a context: the bus
+  // being made, then a context asked for (-1: nothing under way).
+  int64_t Awaited_For_Ms() const;
   // Asks for the engine's language (a Language event).
   void Ask_Language(int32_t timeoutMs);
 
-  // Runs what arrived; then the events in order of arrival. False when a
-  // flood left more to run at the next pass.
-  bool Pump();
+  // Runs what arrived (a flood a part at a time); then the events in order
+  // of arrival.
+  void Pump();
   std::deque<Ibus_Event> &Events() { return events; }
 
   // Modifier bits of a key's state.

@@ -133,7 +133,15 @@ void Input_Method::Start() {
     return;
   }
   source = Source::Sdl;
-  SDL_StartTextInput();
+  // A daemon on its way gets the keys pressed meanwhile; SDL's text input
+  // (which may reach the same daemon) stays off so that they type once.
+  const int64_t waited = connection->Awaited_For_Ms();
+  awaiting = waited >= 0 && waited < KEY_ANSWER_MS;
+  if (awaiting) {
+    SDL_StopTextInput();
+  } else {
+    SDL_StartTextInput();
+  }
   caretSent = false;
   if (caretKnown) {
     Send_Caret();
@@ -158,6 +166,7 @@ void Input_Method::Stop() {
     connection->Reset();
     connection->Focus_Out();
   }
+  End_Wait();
   focused = false;
   focusAnswered = false;
   SDL_StopTextInput();
@@ -292,8 +301,8 @@ bool Input_Method::Take(const Window_Message &message) {
     return false;
   }
   Note_Modifiers(message);
-  if (!Is_Taking_Keys()) {
-    return false;
+  if (!Is_Taking_Keys() && !awaiting) {
+    return Type_Unfinished_Sequence(message);
   }
   // A key the layout read goes as the layout names it, with the modifiers
   // and group the display gave it; a scripted key by its virtual key.
@@ -315,15 +324,108 @@ bool Input_Method::Take(const Window_Message &message) {
       message.keycode >= X_KEYCODE_OFFSET ? message.keycode - X_KEYCODE_OFFSET : Scan_Code_Of_Virtual_Key(message.key);
   Held key;
   key.message = message;
-  key.serial = nextSerial++;
+  key.keysym = keysym;
+  key.keycode = keycode;
+  key.keyState = keyState;
   key.sentMs = Now_Ms();
   held.push_back(key);
-  connection->Process_Key(key.serial, keysym, keycode, keyState);
+  if (Is_Taking_Keys()) {
+    Send(held.back());
+  }
   return true;
+}
+
+bool Input_Method::Type_Unfinished_Sequence(const Window_Message &message) {
+  // SDL's text events type the keys and their dead keys, but a dead key
+  // followed by a key it does not combine with types nothing there: the
+  // layout follows the keys too, and types those itself, as desktop
+  // programs do.
+  if (!focused || source != Source::Sdl || layout == nullptr || message.keysym == 0 ||
+      message.code != Window_Message_Code::Key_Down) {
+    return false;
+  }
+  const std::u32string typed =
+      layout->Compose(Layout_Key{message.keycode, message.keysym, message.character, message.keyState});
+  if (!layout->Sequence_Cancelled()) {
+    return false;
+  }
+  ready.push_back(message);
+  for (const char32_t character : typed) {
+    Window_Message typedCharacter;
+    typedCharacter.code = Window_Message_Code::Char;
+    typedCharacter.character = static_cast<uint32_t>(character);
+    ready.push_back(typedCharacter);
+  }
+  return true;
+}
+
+void Input_Method::Send(Held &key) {
+  key.serial = nextSerial++;
+  key.sentMs = Now_Ms();
+  connection->Process_Key(key.serial, key.keysym, key.keycode, key.keyState);
+}
+
+Input_Method::Key_Wait Input_Method::Judge_Wait(const Key_Wait_Facts &facts) {
+  if (facts.sinceSentMs < static_cast<uint64_t>(KEY_ANSWER_MS) || facts.answerArrived) {
+    return Key_Wait::Waiting;
+  }
+  // Unanswered in time, unless the answer is on its way: nothing is, from
+  // a daemon gone silent; from one still talking, whatever it sent before
+  // its reply to a ping has come by the time that reply has.
+  if (facts.silent) {
+    return Key_Wait::Overdue;
+  }
+  if (!facts.pinged) {
+    return Key_Wait::Ping;
+  }
+  return facts.pingAnswered ? Key_Wait::Overdue : Key_Wait::Waiting;
+}
+
+bool Input_Method::Overdue(Held &key) {
+  if (key.serial == 0) {
+    return false;  // not sent yet: the wait for the daemon bounds it
+  }
+  Key_Wait_Facts facts;
+  facts.sinceSentMs = Now_Ms() - key.sentMs;
+  if (facts.sinceSentMs >= static_cast<uint64_t>(KEY_ANSWER_MS)) {
+    facts.answerArrived = connection->Answer_Arrived(key.serial);
+    facts.silent = connection->Silent_For(SILENT_MS);
+    facts.pinged = key.pinged;
+    facts.pingAnswered = key.pinged && connection->Ping_Answered();
+  }
+  switch (Judge_Wait(facts)) {
+    case Key_Wait::Waiting: return false;
+    case Key_Wait::Ping:
+      key.pinged = true;
+      connection->Ping();
+      return false;
+    case Key_Wait::Overdue: return true;
+  }
+  return false;
+}
+
+void Input_Method::End_Wait() {
+  if (!awaiting) {
+    return;
+  }
+  awaiting = false;
+  if (!held.empty()) {
+    std::fprintf(stderr, "input method: the daemon did not come within %d ms; the keys typed meanwhile are the "
+                         "game's\n", KEY_ANSWER_MS);
+  }
+  for (Held &key : held) {
+    key.answered = true;
+    key.handled = false;
+  }
+  Release_Answered();
+  if (focused) {
+    SDL_StartTextInput();
+  }
 }
 
 void Input_Method::Lose() {
   source = Source::Sdl;
+  awaiting = false;
   languageAsked = 0;
   caretSent = false;
   if (caretKnown) {
@@ -384,12 +486,8 @@ void Input_Method::Translate_Events() {
   if (connection == nullptr) {
     return;
   }
-  // A key is overdue only while the daemon is silent: its answer may stand
-  // behind a flood the passes take a part at a time, or that the engine
-  // is still sending.
-  const bool drained = connection->Pump();
+  connection->Pump();
   std::deque<Ibus_Event> &events = connection->Events();
-  heard = !drained || !events.empty();
   while (!events.empty()) {
     const Ibus_Event event = std::move(events.front());
     events.pop_front();
@@ -411,7 +509,14 @@ void Input_Method::Translate(const Ibus_Event &event) {
       if (focused && source != Source::Desktop) {
         serialAtFocus = nextSerial;
         focusAnswered = false;
+        awaiting = false;
         Use_Desktop();
+        // The keys pressed while it was awaited are its own, in order.
+        for (Held &key : held) {
+          if (key.serial == 0 && !key.answered) {
+            Send(key);
+          }
+        }
       }
       return;
     case Ibus_Event::Kind::Forward_Key:
@@ -504,11 +609,13 @@ void Input_Method::Type_Passed_Back(const Window_Message &key) {
 
 bool Input_Method::Next(Window_Message &out) {
   Translate_Events();
-  if (!held.empty() && heard) {
-    held.front().sentMs = Now_Ms();
+  if (awaiting) {
+    const int64_t waited = connection->Awaited_For_Ms();
+    if (waited < 0 || waited >= KEY_ANSWER_MS) {
+      End_Wait();  // it came to nothing, or too late
+    }
   }
-  if (!held.empty() && Now_Ms() - held.front().sentMs >= static_cast<uint64_t>(KEY_ANSWER_MS) &&
-      connection != nullptr) {
+  if (!held.empty() && connection != nullptr && Overdue(held.front())) {
     std::fprintf(stderr, "input method: a key unanswered for %d ms gives the daemon up; typing goes on without it\n",
                  KEY_ANSWER_MS);
     connection->Give_Up();

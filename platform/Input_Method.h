@@ -26,11 +26,17 @@ class Input_Method {
  public:
   enum class Source : uint8_t { None, Desktop, Sdl };
 
-  // A key sent to the input method is its own until it answers. One it
-  // leaves unanswered this long (far longer than a busy machine takes)
-  // gives the daemon up: the keys held are the game's, typed as plain keys,
-  // and nothing the daemon sends later lands.
+  // A key sent to the input method is its own until it answers. One the
+  // daemon has not answered this long after it was sent (far longer than a
+  // busy machine takes), whatever else it sends meanwhile, gives the daemon
+  // up: the keys held are the game's, typed as plain keys, and nothing the
+  // daemon sends later lands. An answer that has come but waits behind
+  // others the program has still to run is not late. Keys pressed while
+  // the daemon is awaited (it has not yet made the game's context) are
+  // held for it as long, then typed by the program.
   static constexpr int32_t KEY_ANSWER_MS = 10000;
+  // A daemon that has sent nothing for this long has nothing on its way.
+  static constexpr int32_t SILENT_MS = 1000;
   // Each wait at the first text field: for the daemon, then for the input
   // context. An answer that comes later is taken then.
   static constexpr int32_t CONNECT_MS = 1000;
@@ -90,6 +96,20 @@ class Input_Method {
   // did not take where its answer came.
   bool Next(Window_Message &out);
 
+  // What becomes of a key sent to the daemon and not yet answered, the
+  // time since it was sent given: waited for; asked after (the daemon is
+  // pinged: it is still talking, and an answer may be on its way); or
+  // overdue (the daemon is given up).
+  enum class Key_Wait : uint8_t { Waiting, Ping, Overdue };
+  struct Key_Wait_Facts {
+    uint64_t sinceSentMs = 0;
+    bool answerArrived = false;  // come, though not yet run
+    bool silent = false;         // nothing from the daemon for SILENT_MS, nothing unread
+    bool pinged = false;
+    bool pingAnswered = false;   // the reply to a ping sent once overdue
+  };
+  static Key_Wait Judge_Wait(const Key_Wait_Facts &facts);
+
   // The input method's key symbol of a key: its character on the player's
   // layout when known, else the key's own; 0 for keys it has no name for.
   static uint32_t Keysym_Of(uint32_t virtualKey, uint32_t character, bool shift, bool capsLock);
@@ -112,12 +132,21 @@ class Input_Method {
  private:
   struct Held {
     Window_Message message;
+    uint32_t keysym = 0;
+    uint32_t keycode = 0;
+    uint32_t keyState = 0;
+    // Sent once the daemon has a context; 0 before.
     uint64_t serial = 0;
     uint64_t sentMs = 0;
+    bool pinged = false;
     bool answered = false;
     bool handled = false;
   };
 
+  void Send(Held &key);
+  bool Type_Unfinished_Sequence(const Window_Message &message);
+  bool Overdue(Held &key);
+  void End_Wait();
   void Translate_Events();
   void Translate(const Ibus_Event &event);
   void Answer(uint64_t serial, bool handled);
@@ -137,8 +166,8 @@ class Input_Method {
   // Keys sent and not yet released, in the order they were typed.
   std::deque<Held> held;
   std::deque<Window_Message> ready;
-  // The daemon sent something on the last pass (or more than a pass takes).
-  bool heard = false;
+  // Keys are held for a daemon on its way (see KEY_ANSWER_MS).
+  bool awaiting = false;
   uint64_t nextSerial = 1;
   bool shiftDown = false;
   bool controlDown = false;

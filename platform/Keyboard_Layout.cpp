@@ -10,6 +10,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace platform {
 
@@ -80,6 +81,27 @@ const char *Compose_Locale() {
 // X's modifier mask keeps the layout group in bits 13 and 14.
 constexpr uint32_t GROUP_SHIFT = 13;
 
+// The character a dead key types on its own (its spacing form), as desktop
+// programs type it where the key after it does not combine; 0: none.
+uint32_t Spacing_Character_Of(const uint32_t deadKeysym) {
+  struct Dead_Key {
+    uint32_t keysym;
+    uint32_t character;
+  };
+  constexpr Dead_Key DEAD_KEYS[] = {
+      {0xFE50, 0x60},  {0xFE51, 0xB4},  {0xFE52, 0x5E},  {0xFE53, 0x7E},  {0xFE54, 0xAF},
+      {0xFE55, 0x2D8}, {0xFE56, 0x2D9}, {0xFE57, 0xA8},  {0xFE58, 0x2DA}, {0xFE59, 0x2DD},
+      {0xFE5A, 0x2C7}, {0xFE5B, 0xB8},  {0xFE5C, 0x2DB}, {0xFE5D, 0x37A}, {0xFE5E, 0x309B},
+      {0xFE5F, 0x309C},
+  };
+  for (const Dead_Key &key : DEAD_KEYS) {
+    if (key.keysym == deadKeysym) {
+      return key.character;
+    }
+  }
+  return xkb_keysym_to_utf32(deadKeysym);
+}
+
 }  // namespace
 
 struct Keyboard_Layout::Xkb_State {
@@ -88,6 +110,8 @@ struct Keyboard_Layout::Xkb_State {
   xkb_state *state = nullptr;
   xkb_compose_table *composeTable = nullptr;
   xkb_compose_state *compose = nullptr;
+  // The keys of the sequence under way.
+  std::vector<uint32_t> sequence;
   // The X server reports most keys' modifiers; the rest are followed here.
   bool fromX = false;
   bool keymapChanged = false;
@@ -246,6 +270,7 @@ Layout_Key Keyboard_Layout::Key(const int32_t sdlScanCode, const bool down) {
 }
 
 std::u32string Keyboard_Layout::Compose(const Layout_Key &key) {
+  cancelled = false;
   const std::u32string typed = key.character != 0 ? std::u32string(1, static_cast<char32_t>(key.character)) : U"";
   xkb_compose_state *const compose = xkb->compose;
   if (compose == nullptr || key.keysym == 0 || (key.character == 0 && Character_Of(key.keysym) >= 0x20)) {
@@ -256,9 +281,14 @@ std::u32string Keyboard_Layout::Compose(const Layout_Key &key) {
     return typed;
   }
   switch (xkb_compose_state_get_status(compose)) {
-    case XKB_COMPOSE_NOTHING: return typed;
-    case XKB_COMPOSE_COMPOSING: return U"";
+    case XKB_COMPOSE_NOTHING:
+      xkb->sequence.clear();
+      return typed;
+    case XKB_COMPOSE_COMPOSING:
+      xkb->sequence.push_back(key.keysym);
+      return U"";
     case XKB_COMPOSE_COMPOSED: {
+      xkb->sequence.clear();
       char utf8[64] = {};
       xkb_compose_state_get_utf8(compose, utf8, sizeof utf8);
       xkb_compose_state_reset(compose);
@@ -277,10 +307,27 @@ std::u32string Keyboard_Layout::Compose(const Layout_Key &key) {
       }
       return composed;
     }
-    case XKB_COMPOSE_CANCELLED:
-      // A dead key followed by a key it does not combine with types neither.
+    case XKB_COMPOSE_CANCELLED: {
+      // A sequence the key does not complete: its keys type what each
+      // types alone, as desktop programs type them (a dead key its spacing
+      // form); a dead key that ends it begins the next.
       xkb_compose_state_reset(compose);
-      return U"";
+      cancelled = true;
+      std::u32string alone;
+      for (const uint32_t keysym : xkb->sequence) {
+        if (const uint32_t character = Spacing_Character_Of(keysym); character != 0) {
+          alone.push_back(static_cast<char32_t>(character));
+        }
+      }
+      xkb->sequence.clear();
+      if (typed.empty() && xkb_compose_state_feed(compose, key.keysym) == XKB_COMPOSE_FEED_ACCEPTED &&
+          xkb_compose_state_get_status(compose) == XKB_COMPOSE_COMPOSING) {
+        xkb->sequence.push_back(key.keysym);
+        return alone;
+      }
+      xkb_compose_state_reset(compose);
+      return alone + typed;
+    }
   }
   return typed;
 }

@@ -39,8 +39,12 @@ class Keyboard_Layout {
   // A key of the window library (its scan code) goes down or up.
   Layout_Key Key(int32_t sdlScanCode, bool down);
   // What a key that reaches the game types, after the dead keys before
-  // it: nothing while a sequence is under way or ends in nothing.
+  // it: nothing while a sequence is under way; a sequence the key does not
+  // complete types each dead key's own character, then the key's.
   std::u32string Compose(const Layout_Key &key);
+  // Whether the last key composed ended a dead-key sequence that makes
+  // nothing (and so typed the dead keys' characters).
+  bool Sequence_Cancelled() const { return cancelled; }
 
   // The character of a key symbol (0: none).
   static uint32_t Character_Of(uint32_t keysym);
@@ -49,6 +53,7 @@ class Keyboard_Layout {
   struct Xkb_State;
   explicit Keyboard_Layout(std::unique_ptr<Xkb_State> state);
   std::unique_ptr<Xkb_State> xkb;
+  bool cancelled = false;
 };
 
 }  // namespace platform

@@ -26,6 +26,7 @@ bool Has_Tools() {
 
 constexpr const char *DESKTOP_TRACE = "input method: the desktop's, through IBus";
 constexpr const char *SDL_TRACE = "input method: none reached; typed text from SDL's text events";
+constexpr const char *GIVEN_UP = "input method: a key unanswered for 10000 ms gives the daemon up";
 constexpr const char *LATE_COMMIT = "input method: a commit after the focus left its box is dropped";
 
 // The program over a copy of the demo data of its own, beside a private
@@ -83,8 +84,10 @@ bool Light(const uint32_t pixel) {
 // after being sent hidden, labelled, on pages of twelve and of 2^31-1
 // rows, with line breaks; a million letters composed, a flood of updates,
 // a marked part, a key typed while composing, a key answered late and one
-// answered after the daemon stopped waiting (its error is the answer), the
-// daemon killed, restarted, and answering the first calls late; pages of
+// answered after the daemon stopped waiting (its error is the answer), one
+// never answered while the engine keeps talking (the daemon is given up
+// ten seconds after the key was sent), the daemon killed, restarted, and
+// answering the first calls late (the keys pressed meanwhile wait for it); pages of
 // 17 labelled rows, and a Japanese table without labels numbered by its
 // digit keys beside a composition past the box's limit. The runs wait
 // mostly on their daemons: they run side by side, eight at a time.
@@ -102,6 +105,7 @@ TEST(Input_Method_Program, What_The_Input_Method_Composes_And_Offers_Becomes_The
       {"kill", "input_method_lost.txt", "AbaZ"},
       {"stall", "input_method_stall.txt", "abZ"},
       {"busy", "input_method_busy.txt", "aZ"},
+      {"unanswered", "input_method_busy.txt", "aZ"},
       {"vietnamese", nullptr, "Vit", "V I", "3: Vit"},
       {"hidden", "input_method_choose_by_key.txt", "Nio"},
       {"flood", "input_method_choose_by_key.txt", "Nio"},
@@ -147,7 +151,7 @@ TEST(Input_Method_Program, What_The_Input_Method_Composes_And_Offers_Becomes_The
     const bool regained = mode == "restart" || mode == "firstlate";
     const size_t sdl = run.output.rfind(SDL_TRACE);
     const size_t desktop = run.output.rfind(DESKTOP_TRACE);
-    if (mode == "kill") {
+    if (mode == "kill" || mode == "unanswered") {
       EXPECT_TRUE(sdl != std::string::npos && sdl > desktop) << run.output;
     } else {
       EXPECT_TRUE(desktop != std::string::npos && (sdl == std::string::npos || desktop > sdl)) << run.output;
@@ -155,6 +159,8 @@ TEST(Input_Method_Program, What_The_Input_Method_Composes_And_Offers_Becomes_The
     if (regained) {
       EXPECT_NE(std::string::npos, sdl) << run.output;
     }
+    // The daemon is given up only for a key it has not answered in time.
+    EXPECT_EQ(mode == "unanswered", run.output.find(GIVEN_UP) != std::string::npos) << run.output;
     if (mode == "busy") {
       EXPECT_NE(std::string::npos, run.output.find("the daemon answered a key with an error")) << run.output;
     }

@@ -77,7 +77,8 @@ std::set<int32_t> Caret_Columns(const std::filesystem::path &log) {
 // Real keys on US, German and French layouts type what the layout gives,
 // through IBus's own engine for the layout and through the window
 // library's text events alike: Shift, AltGr, Shift for French digits, and
-// a dead circumflex. A Backspace the engine forwards erases, a key it passes
+// a dead circumflex; a dead key followed by a letter it does not combine
+// with types both. A Backspace the engine forwards erases, a key it passes
 // back completes the dead key before it, and the engine hears the caret
 // each time it moves. A daemon that accepts and never answers neither
 // freezes the program nor keeps it from ending on SIGTERM. The runs wait on
@@ -90,14 +91,14 @@ TEST(Keyboard_Layout_Program, Real_Keys_Type_What_The_Layout_Gives_With_And_With
   // xdotool presses the modifiers a key symbol needs on the layout: Shift for
   // the French digits, AltGr and the key beside it for German's dead circumflex.
   constexpr const char *US_KEYS = "shift+a d a space shift+9 2 shift+0";
-  constexpr const char *DE_KEYS = "shift+z o e ISO_Level3_Shift+q x dead_circumflex e";
-  constexpr const char *FR_KEYS = "shift+f r 1 2 ampersand exclam";
+  constexpr const char *DE_KEYS = "shift+z o e ISO_Level3_Shift+q x dead_circumflex e dead_acute x";
+  constexpr const char *FR_KEYS = "shift+f r 1 2 ampersand exclam dead_circumflex t";
   const Typing_Case cases[] = {
       {"us", "xkb:us::eng", US_KEYS, "Ada (2)"},
-      {"de", "xkb:de::deu", DE_KEYS, "Zoe@x\u00EA"},
-      {"fr", "xkb:fr::fra", FR_KEYS, "Fr12&!"},
-      {"de", "none", DE_KEYS, "Zoe@x\u00EA"},
-      {"fr", "none", FR_KEYS, "Fr12&!"},
+      {"de", "xkb:de::deu", DE_KEYS, "Zoe@x\u00EA\u00B4x"},
+      {"fr", "xkb:fr::fra", FR_KEYS, "Fr12&!^t"},
+      {"de", "none", DE_KEYS, "Zoe@x\u00EA\u00B4x"},
+      {"fr", "none", FR_KEYS, "Fr12&!^t"},
       {"de", "forward", "shift+a d x BackSpace dead_circumflex a", "Ad\u00E2"},
       // SDL's text events on the US layout, with a daemon that never answers.
       {"us", "silent", "shift+a d a space shift+9 2 shift+0 TERM", "Ada (2)"},
@@ -105,8 +106,9 @@ TEST(Keyboard_Layout_Program, Real_Keys_Type_What_The_Layout_Gives_With_And_With
       // trade places with the US letters it types.
       {"de", "keycodes", "z y a", "yza"},
       // What the engine commits comes before the key it then passes back
-      // (Space not taken, "." forwarded).
-      {"us", "commitfirst", "n a space m o period p Return", "na mo.p"},
+      // (Space and Backspace not taken, "." forwarded): Backspace takes
+      // back the last letter committed.
+      {"us", "commitfirst", "n a space m o period p q BackSpace", "na mo.p"},
       // Keys answered half a second late are typed once, in order.
       {"us", "slow", "n i space", "ni"},
       // A key unanswered past the game's bound gives the daemon up: it and

@@ -32,6 +32,35 @@ TEST(Input_Method, Keys_Reach_The_Input_Method_As_Its_Key_Symbols) {
   }
 }
 
+// A key the daemon has not answered 10 s after it was sent is overdue
+// whatever else the daemon sends, unless its answer has come and waits to
+// be run; a daemon still talking is pinged first, and is overdue only once
+// the ping's reply (which follows anything it sent before) has come.
+TEST(Input_Method, A_Key_Is_Overdue_Ten_Seconds_After_It_Was_Sent_Unless_Its_Answer_Has_Come) {
+  using Wait = platform::Input_Method::Key_Wait;
+  struct Case {
+    uint64_t sinceSentMs;
+    bool answerArrived, silent, pinged, pingAnswered;
+    Wait wait;
+  };
+  const Case cases[] = {
+      {9999, false, true, false, false, Wait::Waiting},   {10000, false, true, false, false, Wait::Overdue},
+      {10000, true, true, false, false, Wait::Waiting},   {60000, true, false, true, true, Wait::Waiting},
+      {10000, false, false, false, false, Wait::Ping},    {10000, false, false, true, false, Wait::Waiting},
+      {10000, false, false, true, true, Wait::Overdue},   {9999, false, false, true, true, Wait::Waiting},
+  };
+  for (const Case &c : cases) {
+    platform::Input_Method::Key_Wait_Facts facts;
+    facts.sinceSentMs = c.sinceSentMs;
+    facts.answerArrived = c.answerArrived;
+    facts.silent = c.silent;
+    facts.pinged = c.pinged;
+    facts.pingAnswered = c.pingAnswered;
+    EXPECT_EQ(c.wait, platform::Input_Method::Judge_Wait(facts))
+        << c.sinceSentMs << " " << c.answerArrived << c.silent << c.pinged << c.pingAnswered;
+  }
+}
+
 }  // namespace
 
 }  // namespace input_method_test

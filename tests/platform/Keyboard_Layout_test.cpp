@@ -68,18 +68,21 @@ TEST(Keyboard_Layout, Keys_Type_What_The_Layout_Gives_With_The_Modifiers_Held) {
        {{SDL_SCANCODE_LSHIFT, '+'}, {SDL_SCANCODE_Y, '*'}, {SDL_SCANCODE_LSHIFT, '-'}, {SDL_SCANCODE_RALT, '+'},
         {SDL_SCANCODE_Q, '*'}, {SDL_SCANCODE_E, '*'}, {SDL_SCANCODE_RALT, '-'}, {SDL_SCANCODE_Z, '*'}},
        U"Z@\u20ACy"},
-      // The circumflex key is dead: it marks the vowel after it; a key it
-      // does not combine with ends the sequence with nothing typed.
+      // The circumflex and acute keys are dead: they mark the vowel after
+      // them; a key one does not combine with types after the dead key's
+      // own character, and a dead key after it begins anew.
       {"de",
        {{SDL_SCANCODE_GRAVE, '*'}, {SDL_SCANCODE_E, '*'}, {SDL_SCANCODE_GRAVE, '*'}, {SDL_SCANCODE_LSHIFT, '+'},
         {SDL_SCANCODE_A, '*'}, {SDL_SCANCODE_LSHIFT, '-'}, {SDL_SCANCODE_GRAVE, '*'}, {SDL_SCANCODE_X, '*'},
-        {SDL_SCANCODE_X, '*'}},
-       U"\u00EA\u00C2x"},
+        {SDL_SCANCODE_X, '*'}, {SDL_SCANCODE_EQUALS, '*'}, {SDL_SCANCODE_X, '*'}, {SDL_SCANCODE_EQUALS, '*'},
+        {SDL_SCANCODE_1, '*'}, {SDL_SCANCODE_EQUALS, '*'}, {SDL_SCANCODE_E, '*'}},
+       U"\u00EA\u00C2^xx\u00B4x\u00B41\u00E9"},
       // French digits need Shift; unshifted, the same keys type symbols.
       {"fr",
        {{SDL_SCANCODE_LSHIFT, '+'}, {SDL_SCANCODE_1, '*'}, {SDL_SCANCODE_2, '*'}, {SDL_SCANCODE_LSHIFT, '-'},
-        {SDL_SCANCODE_1, '*'}, {SDL_SCANCODE_2, '*'}, {SDL_SCANCODE_SLASH, '*'}, {SDL_SCANCODE_Q, '*'}},
-       U"12&\u00E9!a"},
+        {SDL_SCANCODE_1, '*'}, {SDL_SCANCODE_2, '*'}, {SDL_SCANCODE_SLASH, '*'}, {SDL_SCANCODE_Q, '*'},
+        {SDL_SCANCODE_LEFTBRACKET, '*'}, {SDL_SCANCODE_T, '*'}},
+       U"12&\u00E9!a^t"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.layout);
@@ -182,7 +185,7 @@ TEST(Keyboard_Layout, A_Key_Reported_By_X_In_The_Other_Direction_Is_Read_From_It
     layout->Key(SDL_SCANCODE_Q, false);
     SCOPED_TRACE(type == KeyPress ? "press" : "release");
     EXPECT_EQ(type == KeyPress ? X_KEYCODE_A : X_KEYCODE_Q, q.keycode);
-    EXPECT_EQ(uint32_t{type == KeyPress ? 'a' : 'q'}, q.keysym);
+    EXPECT_EQ(static_cast<uint32_t>(type == KeyPress ? 'a' : 'q'), q.keysym);
   }
 }
 

@@ -10,7 +10,9 @@ here=$(dirname "$0")
 work=$(mktemp -d)
 export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
 export IBUS_ADDRESS="unix:path=$work/ibus-socket"
-ibus-daemon --panel=disable --emoji-extension=disable --config=disable --cache=none \
+# The daemon waits 4 s for an engine's answer (15 s unless told), less than
+# the program waits for its own: the busy engine's key comes back an error.
+ibus-daemon --panel=disable --emoji-extension=disable --config=disable --cache=none --timeout=4000 \
   --address="$IBUS_ADDRESS" >"$work/daemon.log" 2>&1 &
 daemon=$!
 export QV_IBUS_DAEMON_PID=$daemon
@@ -34,9 +36,16 @@ if [ ! -f "$work/ready" ]; then
   stop
   exit 77
 fi
-if [ "$mode" = firstlate ]; then
+proxied=
+case $mode in
   # The program's first answers come late, through a proxy of the daemon.
-  /usr/bin/python3 "$here/late_proxy.py" "$work/ibus-socket" "$work/late-socket" 2.5 >"$work/proxy.log" 2>&1 &
+  firstlate) proxied="2.5" ;;
+  # The daemon's answers to Backspace never reach the program.
+  unanswered) proxied="0 0xFF08" ;;
+esac
+if [ -n "$proxied" ]; then
+  # shellcheck disable=SC2086
+  /usr/bin/python3 "$here/late_proxy.py" "$work/ibus-socket" "$work/late-socket" $proxied >"$work/proxy.log" 2>&1 &
   proxy=$!
   tries=0
   until [ -S "$work/late-socket" ] || [ $tries -ge 200 ]; do sleep 0.1; tries=$((tries + 1)); done

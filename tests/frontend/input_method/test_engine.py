@@ -14,8 +14,12 @@
 # page labelled a to e, whose keys choose), "twelve" (a page of twelve),
 # "huge" (a page of 2^31-1 over three candidates), "million" (a composition
 # of a million letters more), "breaks" (candidates holding line breaks),
-# "flood" (20,000 updates before the first letter's table), "busy" (like
-# "stall", but answering after the daemon has stopped waiting), "seventeen"
+# "flood" (20,000 updates before the first letter's table, answering the
+# keys between them), "busy" (like "stall", but answering after the daemon
+# has stopped waiting), "unanswered" (Backspace outside a composition is
+# passed back and starts a chatter of updates, 200 every 10 ms until the
+# focus leaves; ibus_session.sh drops the daemon's answers to Backspace),
+# "seventeen"
 # (pages of 17 labelled a to q, whose keys choose, over 40 candidates),
 # "japanese" (an engine of that language without labels, whose digits
 # choose; the key L composes forty letters l at once).
@@ -33,8 +37,11 @@ MODE = sys.argv[1]
 READY_FILE = sys.argv[2]
 LANGUAGE = {"vietnamese": "vi", "japanese": "ja"}.get(MODE, "zh_CN")
 PAGE_SIZE = {"twelve": 12, "huge": 2 ** 31 - 1, "seventeen": 17}.get(MODE, 5)
-# Longer than the daemon waits for an engine's answer (15 s).
-BUSY_SECONDS = 22
+# Longer than the daemon waits for an engine's answer (4 s in the tests'
+# sessions).
+BUSY_SECONDS = 8
+# Far longer than a test runs.
+CHATTER_SECONDS = 300
 LABELS = {"labels": "abcde", "seventeen": "abcdefghijklmnopq"}.get(MODE, "")
 
 
@@ -71,6 +78,7 @@ class TestEngine(IBus.Engine):
     def __init__(self, **kwargs):
         super().__init__(**kwargs)
         self.composed = ""
+        self.focused = False
         # A new table holds at most 16 a page; a larger page is set after.
         self.table = IBus.LookupTable.new(min(PAGE_SIZE, 16), 0, True, True)
         self.table.set_page_size(PAGE_SIZE)
@@ -105,14 +113,32 @@ class TestEngine(IBus.Engine):
             self.show_lookup_table()
         return False
 
-    def flood(self):
-        for n in range(20000):
+    def flood(self, start=0):
+        # A part at a time: the keys that come meanwhile are answered at
+        # once, their answers standing behind what was sent before them.
+        for n in range(start, min(start + 500, 20000)):
             self.update_preedit_text(IBus.Text.new_from_string("flood%d" % n), 0, True)
             self.table.clear()
             self.table.append_candidate(IBus.Text.new_from_string("Flood%d" % n))
             self.update_lookup_table(self.table, True)
-        self.show()
+        if start + 500 < 20000:
+            GLib.idle_add(self.flood, start + 500)
+        else:
+            self.show()
         return False
+
+    def chatter(self, until):
+        if not self.focused:
+            return False
+        for n in range(200):
+            self.update_preedit_text(IBus.Text.new_from_string(""), 0, False)
+        return time.monotonic() < until
+
+    def do_focus_in(self):
+        self.focused = True
+
+    def do_focus_out(self):
+        self.focused = False
 
     def busy(self):
         # Talking all the while, past the time the daemon waits for an answer.
@@ -153,6 +179,9 @@ class TestEngine(IBus.Engine):
                 self.show()
             return True
         if not self.composed:
+            if MODE == "unanswered" and keyval == IBus.KEY_BackSpace:
+                GLib.timeout_add(10, self.chatter, time.monotonic() + CHATTER_SECONDS)
+                return False
             if MODE == "busy" and keyval == IBus.KEY_BackSpace:
                 # Claims the key after the daemon has stopped waiting for it.
                 self.busy()
@@ -251,8 +280,8 @@ class ForwardingEngine(IBus.Engine):
 # The modes of the key protocol:
 #   "keycodes"  types the US letter at each key's place, read from the key
 #               code alone (an engine of a fixed key map, as Korean ones are);
-#   "commitfirst" commits the composition before it answers Space (not
-#               taken) and before it forwards "." (taken);
+#   "commitfirst" commits the composition before it answers Space and
+#               Backspace (not taken) and before it forwards "." (taken);
 #   "slow"      answers every key half a second late;
 #   "stuck"     answers "x" long after the game stops waiting, then commits
 #               (and makes the file "late-sent");
@@ -320,7 +349,7 @@ class ProtocolEngine(IBus.Engine):
             self.composed += chr(keyval)
             self.show()
             return True
-        if keyval == IBus.KEY_space and MODE == "commitfirst":
+        if keyval in (IBus.KEY_space, IBus.KEY_BackSpace) and MODE == "commitfirst":
             self.commit_composed()
             return False
         if keyval == IBus.KEY_period and MODE == "commitfirst":

@@ -49,8 +49,8 @@ class DirectPlay_Host_List {
   // two before it: one answer lost on a busy network does not cost a game
   // its row.
   static constexpr uint32_t CURRENT_SEARCHES = 3;
-  // The waiting games of two searches of a flood from a thousand machines,
-  // each with its share of games.
+  // The waiting games of a thousand machines, each holding its share over
+  // the two searches remembered.
   static constexpr size_t WAITING_REMEMBERED = 4096;
 
   struct Change {

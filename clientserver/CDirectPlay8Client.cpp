@@ -515,6 +515,12 @@ void CDirectPlay8Client::Update_Host_List(const Network_Host_Answer &answer) {
                    "quellvane: warning: the list of games is full of games that keep answering; more games answer "
                    "than it shows, and those wait for room\n");
     }
+    if (hosts.Unremembered() == 1) {
+      std::fprintf(stderr,
+                   "quellvane: warning: more games wait for room in the list of games than the %zu it remembers; "
+                   "those it does not remember are listed only when a row goes quiet\n",
+                   DirectPlay_Host_List::WAITING_REMEMBERED);
+    }
     return;
   }
   if (listener == nullptr) {

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // The games a joining machine's enumeration has found, as the Join Game list
@@ -23,6 +25,18 @@
 // that address is full, else of the address that holds the most rows, the
 // one gone longest without answering among them. When no row may go it
 // waits: it is not listed, and its next answer tries again.
+//
+// A flood's answers may all come before a real game's in every search, so
+// newcomers alone would fill the list with games that answered once and
+// count as current. A game that answers again is established; a flood of
+// one-shot games never is. So the list remembers the games that waited in
+// the latest two searches, and a newcomer that waited in an earlier search
+// than the one it answers may also take the place of a current row that
+// has answered one search only (never a chosen row, never one that has
+// answered two or more), by the same rule of address and staleness. That
+// memory holds WAITING_REMEMBERED games in all and PER_ADDRESS of each
+// address, so one sender cannot fill it; a game that waits beyond it is not
+// remembered and waits until rows age out.
 class DirectPlay_Host_List {
  public:
   // A machine hosts one game on the game's port; a few more leave room for
@@ -35,6 +49,9 @@ class DirectPlay_Host_List {
   // two before it: one answer lost on a busy network does not cost a game
   // its row.
   static constexpr uint32_t CURRENT_SEARCHES = 3;
+  // The waiting games of a thousand machines, each holding its share over
+  // the two searches remembered.
+  static constexpr size_t WAITING_REMEMBERED = 4096;
 
   struct Change {
     // The answer's row: a new key when it was not listed; -1 when the
@@ -59,19 +76,49 @@ class DirectPlay_Host_List {
   const DirectPlay_Host_Record *Find(int32_t key) const;
   // How many answers found no room since the list was last cleared.
   uint64_t Waited() const { return waited; }
+  // How many waiting answers found the memory of waiting games full since
+  // the list was last cleared.
+  uint64_t Unremembered() const { return unremembered; }
 
  private:
+  struct Standing {
+    // The answer count when the row last answered.
+    uint64_t answeredAt = 0;
+    // The earliest search it answered, or waited in before it was listed.
+    uint32_t firstSearch = 0;
+  };
+  // A game at an address: where it answered from, the port and its
+  // instance id.
+  using Game = std::tuple<std::string, uint16_t, platform::Net_Guid>;
+  // The first and the latest search a game waited in.
+  struct Searches {
+    uint32_t first = 0;
+    uint32_t latest = 0;
+  };
+
   bool Current(size_t row) const;
+  bool One_Shot(size_t row) const;
   // The row that makes room for a newcomer from the address (held to that
-  // address's rows when it is full); hosts.size() when none may.
-  size_t Room_For(const std::string &address, bool addressFull, const Chosen &chosen) const;
+  // address's rows when it is full): one that is not current, else, for a
+  // game that waited before (oneShotsToo), a current one that answered one
+  // search only; hosts.size() when none may.
+  size_t Room_For(const std::string &address, bool addressFull, bool oneShotsToo, const Chosen &chosen) const;
   void Drop(size_t row);
+  void Remember_Waiting(const Game &game, uint32_t search);
+  void Forget_Waiting(std::map<Game, Searches>::iterator game);
+  // Keeps the games that waited in the latest two searches only.
+  void Forget_Waiting_Before(uint32_t search);
 
   std::vector<DirectPlay_Host_Record> hosts;
-  // Parallel to hosts: the answer count when each last answered.
-  std::vector<uint64_t> answeredAt;
+  // Parallel to hosts.
+  std::vector<Standing> standing;
   uint64_t answers = 0;
   uint64_t waited = 0;
+  uint64_t unremembered = 0;
+  // The games that waited in the latest two searches, and how many of them
+  // each address holds.
+  std::map<Game, Searches> waiting;
+  std::map<std::string, size_t> waitingOf;
   // The newest search any answer has come for.
   uint32_t latestSearch = 0;
 };

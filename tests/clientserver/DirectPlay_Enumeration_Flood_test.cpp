@@ -182,6 +182,55 @@ TEST(DirectPlay_Enumeration_Flood, A_Real_Game_Stays_Listed_Under_A_Flood_From_M
   }
 }
 
+// The flood's answers come before the real game's in every search, each a
+// game of its own, so the list is full of current games when the real game
+// first answers. It waits once; answering the next search it has answered
+// again, which no flood game has, and takes a flood game's row: it is listed
+// by its second search, and the player who chooses it joins it.
+TEST(DirectPlay_Enumeration_Flood, A_Real_Game_Answering_After_The_Flood_Every_Time_Is_Listed_By_Its_Second_Search) {
+  for (const uint32_t addresses : {64u, 500u}) {
+    SCOPED_TRACE(addresses);
+    Real_Game game;
+    ASSERT_TRUE(game.Ready());
+    Flooding_Machines flood(addresses);
+    ASSERT_TRUE(flood.bound);
+    std::atomic<bool> stop{false};
+    std::thread answering([&] {
+      uint32_t searches = 0;
+      sockaddr_in asker = {};
+      platform::Net_Enumeration_Query query;
+      while (!stop) {
+        if (!game.searches->Receive_Query(query, asker)) {
+          continue;
+        }
+        flood.Answer_All(query, asker);
+        // Silent after its second search: a row it has then was made by then.
+        if (++searches <= 2) {
+          game.Answer(query, asker);
+        }
+      }
+    });
+    Client_Log log;
+    CDirectPlay8Client client(Searching(game.Port()));
+    log.Listen_To(client);
+    ASSERT_EQ(Net_Result::Ok, client.Create());
+    ASSERT_EQ(Net_Result::Ok, client.Start_Enumeration("127.0.0.1"));
+    const bool listed = Pump_Until([&] { client.Pump(); }, [&] { return Host_From(client, "127.0.0.1") != nullptr; });
+    stop = true;
+    answering.join();
+    ASSERT_TRUE(listed);
+    const DirectPlay_Host_Record *const real = Host_From(client, "127.0.0.1");
+    EXPECT_EQ(real->answer.search, 2u);
+    EXPECT_EQ(log.Count("host Real Game"), 1);
+    EXPECT_EQ(client.Hosts().size(), DirectPlay_Host_List::IN_ALL);
+
+    const int32_t key = real->key;
+    EXPECT_EQ(game.Join(client, key), Net_Result::Ok);
+    EXPECT_EQ(client.Session_Name(), L"Real Game");
+    EXPECT_EQ(game.relay->taken, 1);
+  }
+}
+
 // Another machine answers every search with the real game's instance id
 // and name, before the real game or after it. Each is a row of its own,
 // and the real game's row keeps its address: choosing it joins the real

@@ -161,6 +161,99 @@ TEST(DirectPlay_Host_List, A_Chosen_Game_Never_Makes_Room) {
   EXPECT_EQ(list.Update(Answer("10.7.0.2", 901, 9), inHand).dropped, keys[0]);
 }
 
+// A game that waited in an earlier search and answers again takes the
+// place of a current game that has answered one search only, of the
+// address holding the most rows first; a game answering for the first
+// time, or again within the same search, waits. The list remembers the
+// waiting games of the latest two searches only.
+TEST(DirectPlay_Host_List, A_Game_That_Waited_And_Answers_Again_Displaces_A_Game_That_Answered_Once) {
+  const struct {
+    const char *name;
+    uint32_t waitedIn, answersIn;
+    bool listed;
+  } cases[] = {
+      {"never waited", 0, 2, false},
+      {"again in the same search", 1, 1, false},
+      {"in the next search", 1, 2, true},
+      {"after a search it missed", 1, 3, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    DirectPlay_Host_List list;
+    for (uint32_t i = 0; i < IN_ALL - PER_ADDRESS; ++i) {
+      list.Update(Answer(Address(i), i, 1));
+    }
+    std::vector<int32_t> crowded;
+    for (uint32_t i = 0; i < PER_ADDRESS; ++i) {
+      crowded.push_back(list.Update(Answer("10.5.5.5", 500 + i, 1)).key);
+    }
+    if (c.waitedIn > 0) {
+      EXPECT_EQ(list.Update(Answer("10.1.0.1", 77, c.waitedIn)).key, -1);
+    }
+    // Every game listed is current still.
+    const DirectPlay_Host_List::Change change = list.Update(Answer("10.1.0.1", 77, c.answersIn));
+    EXPECT_EQ(change.added, c.listed);
+    EXPECT_EQ(change.dropped, c.listed ? crowded[0] : -1);
+    EXPECT_EQ(list.Hosts().size(), IN_ALL);
+  }
+}
+
+// A game that waited and answers again never takes the place of a game that
+// has answered two searches, nor of the game the player has in hand; it
+// waits, and gets in once a game that answered once is no longer chosen.
+TEST(DirectPlay_Host_List, A_Game_That_Answers_Again_Never_Displaces_An_Established_Or_Chosen_Game) {
+  DirectPlay_Host_List list;
+  const std::vector<int32_t> keys = Fill(list, 1);
+  EXPECT_EQ(list.Update(Answer("10.1.0.1", 77, 1)).key, -1);
+  // All but the last answered the second search too.
+  for (uint32_t i = 0; i + 1 < IN_ALL; ++i) {
+    list.Update(Answer(Address(i), i, 2));
+  }
+  std::set<int32_t> chosen = {keys.back()};
+  const auto inHand = [&chosen](const int32_t key) { return chosen.count(key) > 0; };
+  EXPECT_EQ(list.Update(Answer("10.1.0.1", 77, 2), inHand).key, -1);
+  EXPECT_NE(list.Find(keys.back()), nullptr);
+  chosen.clear();
+  const DirectPlay_Host_List::Change listed = list.Update(Answer("10.1.0.1", 77, 2), inHand);
+  EXPECT_TRUE(listed.added);
+  EXPECT_EQ(listed.dropped, keys.back());
+  // Listed after answering twice, it is established itself.
+  EXPECT_EQ(list.Update(Answer("10.1.0.2", 78, 2)).key, -1);
+  EXPECT_EQ(list.Update(Answer("10.1.0.2", 78, 3)).key, -1);
+  EXPECT_NE(list.Find(listed.key), nullptr);
+}
+
+// The memory of waiting games holds WAITING_REMEMBERED games and
+// PER_ADDRESS of each address: the game one past either bound is not
+// remembered and answering again does not list it, while the last one
+// within it is listed.
+TEST(DirectPlay_Host_List, The_Memory_Of_Waiting_Games_Is_Bounded_In_All_And_Per_Address) {
+  constexpr size_t REMEMBERED = DirectPlay_Host_List::WAITING_REMEMBERED;
+  {
+    DirectPlay_Host_List list;
+    Fill(list, 1);
+    for (uint32_t i = 0; i < REMEMBERED; ++i) {
+      list.Update(Answer(Address(IN_ALL + i), IN_ALL + i, 1));
+    }
+    EXPECT_EQ(list.Unremembered(), 0u);
+    const uint32_t beyond = static_cast<uint32_t>(IN_ALL + REMEMBERED);
+    list.Update(Answer(Address(beyond), beyond, 1));
+    EXPECT_EQ(list.Unremembered(), 1u);
+    EXPECT_EQ(list.Update(Answer(Address(beyond), beyond, 2)).key, -1);
+    EXPECT_TRUE(list.Update(Answer(Address(beyond - 1), beyond - 1, 2)).added);
+  }
+  {
+    DirectPlay_Host_List list;
+    Fill(list, 1);
+    for (uint32_t i = 0; i <= PER_ADDRESS; ++i) {
+      list.Update(Answer("10.1.0.1", 100 + i, 1));
+    }
+    EXPECT_EQ(list.Unremembered(), 0u);
+    EXPECT_EQ(list.Update(Answer("10.1.0.1", 100 + PER_ADDRESS, 2)).key, -1);
+    EXPECT_TRUE(list.Update(Answer("10.1.0.1", 100 + PER_ADDRESS - 1, 2)).added);
+  }
+}
+
 // A row is a game at an address: the same instance id from another address,
 // or from another port of it, is a row of its own, and never moves the
 // first row's address; each sender's answers update its own row only.

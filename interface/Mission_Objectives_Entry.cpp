@@ -30,7 +30,7 @@ bool Mission_Objectives_Entry::Can_Track(Client_Side_Object *const object) {
          object->Query_Interface(Client_Spatial::CLIENT_SPATIAL_ID, &part);
 }
 
-bool Mission_Objectives_Entry::Release_Fallen() {
+void Mission_Objectives_Entry::Release_Fallen() {
   std::vector<Client_Side_Object *> fallen;
   for (const Tracked_Object &tracked : trackedObjects) {
     if (tracked.object->Is_Destroyed()) {
@@ -40,7 +40,6 @@ bool Mission_Objectives_Entry::Release_Fallen() {
   for (Client_Side_Object *const object : fallen) {
     Release_Safe_Reference(object, Tracking_Reason());
   }
-  return !fallen.empty();
 }
 
 void Mission_Objectives_Entry::Track(Client_Side_Object &object) {

@@ -43,8 +43,8 @@ class Mission_Objectives_Entry : public Safe_Referencer {
   void Track(Client_Side_Object &object);
   // The objects followed that have died since lose their markers as if
   // they were gone: a body lies on for a while, and its mark would stand
-  // on the map for what is no longer there. True when one went.
-  bool Release_Fallen();
+  // on the map for what is no longer there.
+  void Release_Fallen();
   // Destroys every marker, empties the positions and lets the objects go.
   void Stop_Indicating();
   // The text block, bullet and every marker go (the window rebuilds them).

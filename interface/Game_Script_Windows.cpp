@@ -49,7 +49,9 @@ CGameTextWindow *Game_Script_Windows::Open(const CGameTextWindowBlueprint &bluep
   }
   window->Set_On_Destroy([this](CGameTextWindow &gone) { Forget(gone); });
   parent.AddChild(window);
-  window->Show(!interfaceHidden);
+  // One opened while the others stand aside (an in-game window over the
+  // game) waits with them, rather than showing through that window.
+  window->Show(!interfaceHidden && !steppedAside);
   textWindows.push_back(window);
   return window;
 }
@@ -105,6 +107,7 @@ std::vector<Client_Script_Windows::Open_Text_Window> Game_Script_Windows::Open_T
 }
 
 void Game_Script_Windows::Show_Text_Windows(const bool shown) {
+  steppedAside = !shown;
   for (CGameTextWindow *const window : textWindows) {
     window->Show(shown && !interfaceHidden);
   }
@@ -140,6 +143,16 @@ void Game_Script_Windows::Save_Objectives(Text_File_Writer &writer) const {
   }
 }
 
+// The mission a save shows is the player's again, as when its message first
+// came: the objectives button opens it. A save whose mission the game set
+// lacks leaves the button as it was.
 bool Game_Script_Windows::Load_Objectives(Text_File_Parser &parser) {
-  return objectives != nullptr && objectives->Load(parser);
+  if (objectives == nullptr) {
+    return false;
+  }
+  const bool read = objectives->Load(parser);
+  if (objectives->Active_Blueprint() != nullptr && onObjectivesSet) {
+    onObjectivesSet();
+  }
+  return read;
 }

@@ -25,8 +25,8 @@ class Game_Script_Windows : public Client_Script_Windows {
 
   // New windows stay hidden while the game interface is.
   void Set_Interface_Hidden(bool hidden) { interfaceHidden = hidden; }
-  // The objectives window was given a mission (134): the objectives button
-  // becomes usable.
+  // The objectives window was given a mission (134, or a saved game's):
+  // the objectives button becomes usable.
   void Set_On_Objectives_Set(std::function<void()> handler) { onObjectivesSet = std::move(handler); }
 
   using Button_Handler = std::function<void(Window_Button, bool enabled, bool changed, const std::string &)>;
@@ -61,6 +61,8 @@ class Game_Script_Windows : public Client_Script_Windows {
   Mission_Objectives_Window *objectives;
   std::vector<CGameTextWindow *> textWindows;
   bool interfaceHidden = false;
+  // Show_Text_Windows(false) was the last word: the windows stand aside.
+  bool steppedAside = false;
   std::function<void()> onObjectivesSet;
   Button_Handler onWindowButton;
 };

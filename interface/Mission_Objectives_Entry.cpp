@@ -4,9 +4,11 @@
 #include "PelmWindows/CPwTextBlock.h"
 #include "PelmWindows/Destroy_Widget.h"
 #include "clientserver/Client_Side_Object.h"
+#include "clientserver/Client_Spatial.h"
 #include "core/Safe_Reference_Reason_Table.h"
 
 #include <utility>
+#include <vector>
 
 Mission_Objectives_Entry::Mission_Objectives_Entry(const int32_t state, const int32_t key, const wchar_t *const text,
                                                    std::string sprite)
@@ -20,6 +22,24 @@ Mission_Objectives_Entry::~Mission_Objectives_Entry() {
 int32_t Mission_Objectives_Entry::Tracking_Reason() {
   static const int32_t reason = Safe_Reference_Reason_Table::Register("Mission Objectives Tracked Object");
   return reason;
+}
+
+bool Mission_Objectives_Entry::Can_Track(Client_Side_Object *const object) {
+  void *part = nullptr;
+  return object != nullptr && !object->Is_Destroyed() &&
+         object->Query_Interface(Client_Spatial::CLIENT_SPATIAL_ID, &part);
+}
+
+void Mission_Objectives_Entry::Release_Fallen() {
+  std::vector<Client_Side_Object *> fallen;
+  for (const Tracked_Object &tracked : trackedObjects) {
+    if (tracked.object->Is_Destroyed()) {
+      fallen.push_back(tracked.object);
+    }
+  }
+  for (Client_Side_Object *const object : fallen) {
+    Release_Safe_Reference(object, Tracking_Reason());
+  }
 }
 
 void Mission_Objectives_Entry::Track(Client_Side_Object &object) {

@@ -36,8 +36,15 @@ class Mission_Objectives_Entry : public Safe_Referencer {
   Mission_Objectives_Entry &operator=(const Mission_Objectives_Entry &) = delete;
   virtual ~Mission_Objectives_Entry();
 
+  // Whether an object can be followed on the map: it stands somewhere
+  // (the spatial interface) and has not died. Null: no.
+  static bool Can_Track(Client_Side_Object *object);
   // Takes a safe reference to the object.
   void Track(Client_Side_Object &object);
+  // The objects followed that have died since lose their markers as if
+  // they were gone: a body lies on for a while, and its mark would stand
+  // on the map for what is no longer there.
+  void Release_Fallen();
   // Destroys every marker, empties the positions and lets the objects go.
   void Stop_Indicating();
   // The text block, bullet and every marker go (the window rebuilds them).

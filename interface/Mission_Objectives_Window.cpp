@@ -24,7 +24,6 @@
 #include "interface/CInGamePanelWnd.h"
 #include "interface/Game.h"
 #include "interface/Mission_Objectives_Entry.h"
-#include "clientserver/Client_Spatial.h"
 #include "terrain/Client_Landscape.h"
 #include "terrain/Landscape.h"
 #include "v/Structures/Sprite.h"
@@ -380,8 +379,7 @@ bool Mission_Objectives_Window::On_Track_Object(Network_Packet &packet) {
   }
   for (const int32_t id : ids) {
     Client_Side_Object *const object = client->Find_Object(id);
-    void *part = nullptr;
-    if (object != nullptr && object->Query_Interface(Client_Spatial::CLIENT_SPATIAL_ID, &part)) {
+    if (Mission_Objectives_Entry::Can_Track(object)) {
       entry->Track(*object);
     }
   }
@@ -459,6 +457,7 @@ void Mission_Objectives_Window::Layout() {
 
 void Mission_Objectives_Window::Draw(Draw_context &context) {
   CPwWindow::Draw(context);
+  Release_Fallen_Objects();
   if (rebuild) {
     Rebuild(&context);
   } else {
@@ -607,6 +606,12 @@ void Mission_Objectives_Window::Place_Marker(const float x, const float z, CPwBi
   marker.Layout();
 }
 
+void Mission_Objectives_Window::Release_Fallen_Objects() {
+  for (const std::unique_ptr<Mission_Objectives_Entry> &entry : entries) {
+    entry->Release_Fallen();
+  }
+}
+
 void Mission_Objectives_Window::Follow_Tracked_Objects() {
   for (const std::unique_ptr<Mission_Objectives_Entry> &entry : entries) {
     for (const Mission_Objectives_Entry::Tracked_Object &tracked : entry->trackedObjects) {
@@ -691,9 +696,16 @@ void Mission_Objectives_Window::Save(Text_File_Writer &writer) const {
       writer.Write_Float(position.x, NO_LINE_END);
       writer.Write_Float(position.z, NO_LINE_END);
     }
-    writer.Write_Int(static_cast<int32_t>(entry->trackedObjects.size()), NO_LINE_END);
+    // A body the window has not been drawn since is no longer followed.
+    std::vector<int32_t> followed;
     for (const Mission_Objectives_Entry::Tracked_Object &tracked : entry->trackedObjects) {
-      writer.Write_Int(tracked.object->Network_Id(), NO_LINE_END);
+      if (!tracked.object->Is_Destroyed()) {
+        followed.push_back(tracked.object->Network_Id());
+      }
+    }
+    writer.Write_Int(static_cast<int32_t>(followed.size()), NO_LINE_END);
+    for (const int32_t id : followed) {
+      writer.Write_Int(id, NO_LINE_END);
     }
     writer.Write_Line_End(LINE_END);
   }
@@ -792,8 +804,7 @@ bool Mission_Objectives_Window::Load_Entry(Text_File_Parser &parser) {
     int32_t id = 0;
     parser.Read_Int(id, CONSUME);
     Client_Side_Object *const object = client != nullptr ? client->Find_Object(id) : nullptr;
-    void *part = nullptr;
-    if (object != nullptr && object->Query_Interface(Client_Spatial::CLIENT_SPATIAL_ID, &part)) {
+    if (Mission_Objectives_Entry::Can_Track(object)) {
       entry->Track(*object);
     }
   }

@@ -96,6 +96,7 @@ class Mission_Objectives_Window : public CPwWindow {
   // Builds the lines and markers now, as the next drawing would (tests
   // without a screen).
   void Rebuild_Now() {
+    Release_Fallen_Objects();
     if (rebuild) {
       Rebuild(nullptr);
     }
@@ -137,6 +138,8 @@ class Mission_Objectives_Window : public CPwWindow {
   void Add_Entry_Markers(Mission_Objectives_Entry &entry);
   CPwBitmap *Add_Marker(const std::string &sprite, float x, float z);
   void Place_Marker(float x, float z, CPwBitmap &marker) const;
+  // Followed objects that died since the last drawing lose their markers.
+  void Release_Fallen_Objects();
   void Follow_Tracked_Objects();
   bool Load_Entry(Text_File_Parser &parser);
   static bool Line_Holds(const Text_File_Parser &parser, int32_t count, size_t wordsEach, const char *entries,

@@ -6,12 +6,14 @@
 #include "clientserver/Received_Frame.h"
 #include "clientserver/Server.h"
 #include "clientserver/Time_Manager.h"
+#include "core/CStringTable.h"
 #include "tests/clientserver/Malformed_Frames.h"
 #include "tests/clientserver/Manual_Tick_Source.h"
 #include "tests/clientserver/Test_Worlds.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace client_test {
@@ -165,6 +167,24 @@ TEST_F(Client_Test, OwnMessagesMoveTheClientClock) {
   EXPECT_EQ(Clock().Chase_Target(), 42000u);
   EXPECT_EQ(Clock().Lock_Count(), 1);
   EXPECT_EQ(Clock().Multiplier(), 1.0f);
+}
+
+// The server pauses the game where its clock stops, at the latest time a
+// save holds: a pause there, to the millisecond, tells the player why; one a
+// millisecond short of it is a pause like any other.
+TEST_F(Client_Test, APauseAtTheLatestTimeASaveHoldsTellsThePlayerWhy) {
+  for (const uint32_t at : {Time_Manager::LATEST_MILLISECONDS - 1, Time_Manager::LATEST_MILLISECONDS}) {
+    SCOPED_TRACE(at);
+    world.messageLines.clear();
+    Run_At(at);
+    client.Set_Running(false);
+    Deliver_Own(at, MESSAGE_PAUSED);
+    ASSERT_TRUE(Clock().Is_Paused());
+    ASSERT_EQ(Clock().Current_Milliseconds(), at);
+    const std::vector<std::wstring> told = {Global_String_Table().Lookup(L"GAME_TIME_AT_ITS_END")};
+    EXPECT_EQ(world.messageLines, at == Time_Manager::LATEST_MILLISECONDS ? told : std::vector<std::wstring>{});
+    Clock().Resume();
+  }
 }
 
 // A host's clock is taken only within what a clock of this program holds:

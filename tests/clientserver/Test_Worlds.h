@@ -66,6 +66,7 @@ class Recording_Client_World : public Client_World {
   void Update_Schematics() override { log.push_back("schematics"); }
   void Update_Minimap_Markers() override { log.push_back("minimap"); }
   void Update_Players() override { log.push_back("players"); }
+  void Show_Message_Line(const std::wstring &text) override { messageLines.push_back(text); }
   void Unit_Terminated(Client_Side_Object &unit) override {
     if (onUnitTerminated) {
       onUnitTerminated(unit);
@@ -73,6 +74,7 @@ class Recording_Client_World : public Client_World {
   }
 
   std::vector<std::string> log;
+  std::vector<std::wstring> messageLines;
   std::function<void()> onLevelUpdate;
   std::function<void(Client_Side_Object &)> onUnitTerminated;
 };

@@ -259,7 +259,9 @@ bool Magenta(const uint32_t r, const uint32_t g, const uint32_t b) { return r > 
 // the level's two goals stand open right of the map, which marks the two
 // wolves where they stand. Played by the mouse from there, the level is won
 // (the script fails unless "Well done!" shows) and leads on to Advanced
-// Military.
+// Military. The objectives, open as the wolves fall, lose both marks, and
+// the won level's window waits behind them (the script fails unless the
+// marks go and the window stays hidden until O).
 TEST_F(Tutorial_Objectives, The_Won_Level_Leads_On_To_Basic_Military_Which_The_Mouse_Wins_On_To_Advanced_Military) {
   ASSERT_NO_FATAL_FAILURE(Write_Level());
   const Run_Result run =
@@ -285,6 +287,9 @@ TEST_F(Tutorial_Objectives, The_Won_Level_Leads_On_To_Basic_Military_Which_The_M
   ASSERT_NE(military_ended, std::string::npos) << run.output;
   EXPECT_NE(run.output.find("game start Save_Games\\Advanced Military.lvl\n", military_ended), std::string::npos)
       << run.output;
+  const Picture fallen = Load(In_Area("military_won_under_objectives.png"));
+  EXPECT_GT(fallen.Count(390, 130, 600, 310, Dim), 200);
+  EXPECT_EQ(fallen.Count(45, 85, 345, 385, Magenta), 0);
   Expect_Picture(In_Area("military_won.png"));
   Expect_Picture(In_Area("advanced_military.png"));
 }

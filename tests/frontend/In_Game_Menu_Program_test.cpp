@@ -162,11 +162,11 @@ std::vector<double> Unit_Seconds(const std::string &text) {
   return seconds;
 }
 
-// A save whose head reads but whose level does not: the running game comes
-// back under its own name, the box says which file and why over it, and
-// the game's clock runs on from where it stood. Printed is the game coming
-// back, not the level starting. No copy of it is left, and a Restart then
-// restarts the level the game came from.
+// A save whose head reads but whose level does not: the running game, saved
+// as "Mine" before, comes back under that name, the box says which file and
+// why over it, and the game's clock runs on from where it stood. Printed is
+// the game coming back, not the level starting. No copy of it is left, and
+// a Restart then restarts the level the game began as, not its save.
 TEST_F(Program_Run, A_Save_Whose_Level_Does_Not_Load_Is_Told_Over_The_Running_Game_Which_Goes_On) {
   const std::string level = Packed_Text(L"Save_Games\\Basic Economy.lvl");
   const size_t block = level.find("\nLEVEL ");
@@ -182,7 +182,7 @@ TEST_F(Program_Run, A_Save_Whose_Level_Does_Not_Load_Is_Told_Over_The_Running_Ga
   EXPECT_EQ(0, run.status) << run.output;
   const size_t tried = run.output.find("game start Save_Games\\Cut.sav\n");
   ASSERT_NE(std::string::npos, tried) << run.output;
-  const size_t back = run.output.find("game restore Save_Games\\Basic Economy.lvl\n", tried);
+  const size_t back = run.output.find("game restore Save_Games\\Mine.sav\n", tried);
   ASSERT_NE(std::string::npos, back) << run.output;
   const size_t restored = run.output.find("game restored\n", back);
   ASSERT_NE(std::string::npos, restored) << run.output;

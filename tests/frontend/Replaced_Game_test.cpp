@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <cwctype>
+#include <optional>
 #include <string>
 
 namespace replaced_game_test {
@@ -68,6 +72,65 @@ TEST_F(Replaced_Game_Test, With_Every_Numbered_Name_Taken_The_Copy_Takes_The_Sta
   EXPECT_EQ(root.Read("saved/Save_Games/Replaced Game 2026-12-18 06.02.11.sav"), "the running game");
   EXPECT_FALSE(root.Exists("saved/Save_Games/Replaced Game.tmp"));
   EXPECT_EQ(root.Read("saved/Save_Games/Replaced Game.sav"), "game 1");
+}
+
+// The local time zone set for a test, and the machine's put back after it.
+class Time_Zone {
+ public:
+  explicit Time_Zone(const char *zone) {
+    if (const char *const old = std::getenv("TZ")) {
+      saved = old;
+    }
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~Time_Zone() {
+    if (saved) {
+      setenv("TZ", saved->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+  Time_Zone(const Time_Zone &) = delete;
+  Time_Zone &operator=(const Time_Zone &) = delete;
+
+ private:
+  std::optional<std::string> saved;
+};
+
+// The stamp a kept game is named by when every numbered name is taken: the
+// local date and time, "YYYY-MM-DD HH.MM.SS", with no colon a file name
+// may not hold. Read back, it is the time it was made, in a zone half an
+// hour off the hour from universal time.
+TEST(Replaced_Game_Stamp, Names_The_Local_Date_And_Time_As_A_File_Name_Holds_Them) {
+  const Time_Zone zone("QVT-5:30");
+  const std::time_t before = std::time(nullptr);
+  const std::wstring stamp = Replaced_Game::Time_Stamp();
+  const std::time_t after = std::time(nullptr);
+  ASSERT_EQ(stamp.size(), 19u) << std::string(stamp.begin(), stamp.end());
+  for (size_t i = 0; i < stamp.size(); ++i) {
+    const wchar_t expected = i == 4 || i == 7 ? L'-' : i == 10 ? L' ' : i == 13 || i == 16 ? L'.' : L'0';
+    if (expected == L'0') {
+      EXPECT_TRUE(std::iswdigit(stamp[i])) << i;
+    } else {
+      EXPECT_EQ(stamp[i], expected) << i;
+    }
+  }
+  const auto field = [&stamp](const size_t at, const size_t length) {
+    return std::stoi(std::wstring(stamp, at, length));
+  };
+  std::tm read{};
+  read.tm_year = field(0, 4) - 1900;
+  read.tm_mon = field(5, 2) - 1;
+  read.tm_mday = field(8, 2);
+  read.tm_hour = field(11, 2);
+  read.tm_min = field(14, 2);
+  read.tm_sec = field(17, 2);
+  read.tm_isdst = -1;
+  const std::time_t made = std::mktime(&read);
+  EXPECT_GE(made, before);
+  EXPECT_LE(made, after);
 }
 
 }  // namespace

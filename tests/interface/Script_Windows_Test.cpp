@@ -151,10 +151,12 @@ class Recording_Script_Windows : public Game_Script_Windows {
   }
 };
 
-// A unit the objectives can follow: it stands somewhere.
+// A unit the objectives can follow: it stands somewhere, and may fall, its
+// body lying on.
 class Unit : public Client_Spatial {
  public:
   explicit Unit(const int32_t networkId) : Client_Side_Object(networkId), Client_Spatial(networkId) {}
+  void Fall() { Mark_Destroyed(); }
 };
 
 class Script_Windows_Test : public Game_Set_Test {
@@ -225,6 +227,22 @@ TEST_F(Script_Windows_Test, AWindowShownTwiceIsOpenOnceAndEnterDismissesTheNewes
   EXPECT_EQ(windows->Text_Windows()[0]->Blueprint().Get_Name(), "Choice");
   // Its one button closes and pays.
   EXPECT_EQ(replies, (std::vector<std::pair<std::string, int32_t>>{{"Pay", 0}}));
+}
+
+// While the windows stand aside for an in-game window, one the scripts open
+// waits hidden with them, and comes back with them.
+TEST_F(Script_Windows_Test, AWindowOpenedWhileTheWindowsStandAsideWaitsWithThem) {
+  windows->Open_Game_Text_Window(Window("Choice"));
+  windows->Show_Text_Windows(false);
+  windows->Open_Game_Text_Window(Window("Pay"));
+  ASSERT_EQ(windows->Text_Windows().size(), 2u);
+  EXPECT_FALSE(windows->Text_Windows()[1]->IsVisible());
+  windows->Show_Text_Windows(true);
+  EXPECT_TRUE(windows->Text_Windows()[0]->IsVisible());
+  EXPECT_TRUE(windows->Text_Windows()[1]->IsVisible());
+  windows->Open_Game_Text_Window(Window("Leaflet"));
+  ASSERT_EQ(windows->Text_Windows().size(), 3u);
+  EXPECT_TRUE(windows->Text_Windows()[2]->IsVisible());
 }
 
 TEST_F(Script_Windows_Test, HidingEveryWindowPressesEachOnesCloseButtonAndOnlyClickSequencesReply) {
@@ -452,6 +470,76 @@ TEST_F(Script_Windows_Client_Test, ATrackedUnitThatDiesTakesItsMarkerAway) {
   EXPECT_TRUE(gate.trackedObjects.empty());
   EXPECT_EQ(objectives->Map_Picture()->GetChildren().size(), marks - 1);
   EXPECT_NE(gate.bullet, nullptr);
+}
+
+// A unit that falls loses its marker at the next drawing, though its body
+// lies on; it is not saved as followed, and a message or a save naming a
+// body follows nothing.
+TEST_F(Script_Windows_Client_Test, AFallenUnitLosesItsMarkerWhileItsBodyLiesOn) {
+  client.Set_Script_Windows(windows.get());
+  ASSERT_TRUE(Set_Castle());
+  auto first = std::make_unique<Unit>(40);
+  auto second = std::make_unique<Unit>(41);
+  const auto track = [this](const std::vector<int32_t> &ids) {
+    return Deliver(141, [this, ids](Network_Packet &p) {
+      p.Write_Int32(Key("OBJ_GATE"));
+      p.Write_Int32(static_cast<int32_t>(ids.size()));
+      for (const int32_t id : ids) {
+        p.Write_Int32(id);
+      }
+    });
+  };
+  ASSERT_TRUE(track({40, 41}));
+  objectives->Set_Landscape_Extent(300.0f, 300.0f);
+  objectives->Rebuild_Now();
+  Mission_Objectives_Entry &gate = *objectives->Find_Entry(Key("OBJ_GATE"));
+  ASSERT_EQ(gate.trackedObjects.size(), 2u);
+  const size_t marks = objectives->Map_Picture()->GetChildren().size();
+
+  first->Fall();
+  objectives->Rebuild_Now();
+  ASSERT_EQ(gate.trackedObjects.size(), 1u);
+  EXPECT_EQ(gate.trackedObjects.front().object, second.get());
+  EXPECT_EQ(objectives->Map_Picture()->GetChildren().size(), marks - 1);
+  // Fallen before the window was drawn again: the save leaves it out.
+  second->Fall();
+  const std::string saved = Saved();
+  EXPECT_NE(saved.find("MISSION_OBJECTIVE OBJ_GATE SHOW 0 0"), std::string::npos) << saved;
+  objectives->Rebuild_Now();
+  EXPECT_TRUE(gate.trackedObjects.empty());
+  EXPECT_EQ(objectives->Map_Picture()->GetChildren().size(), marks - 2);
+
+  // Bodies are not followed, by a message or from a save.
+  ASSERT_TRUE(track({40, 41}));
+  EXPECT_TRUE(objectives->Find_Entry(Key("OBJ_GATE"))->trackedObjects.empty());
+  std::string followed = saved;
+  followed.replace(followed.find("OBJ_GATE SHOW 0 0"), 17, "OBJ_GATE SHOW 0 2 40 41");
+  Load(followed);
+  EXPECT_TRUE(objectives->Find_Entry(Key("OBJ_GATE"))->trackedObjects.empty());
+  objectives->Set_Active(nullptr);
+  client.Set_Script_Windows(nullptr);
+}
+
+// A saved game's mission is the player's again: the objectives button is
+// made usable as by the mission's own message. A save naming a mission the
+// game set lacks leaves the button as it was.
+TEST_F(Script_Windows_Client_Test, SavedObjectivesMakeTheObjectivesButtonUsable) {
+  client.Set_Script_Windows(windows.get());
+  int32_t made = 0;
+  windows->Set_On_Objectives_Set([&made] { ++made; });
+  ASSERT_TRUE(Set_Castle());
+  ASSERT_EQ(made, 1);
+  const std::string saved = Saved();
+  objectives->Set_Active(nullptr);
+  Load(saved);
+  EXPECT_NE(objectives->Active_Blueprint(), nullptr);
+  EXPECT_EQ(made, 2);
+  std::string missing = saved;
+  missing.replace(missing.find("\"Castle\""), 8, "\"Nowhere\"");
+  objectives->Set_Active(nullptr);
+  Load(missing);
+  EXPECT_EQ(made, 2);
+  client.Set_Script_Windows(nullptr);
 }
 
 TEST_F(Script_Windows_Client_Test, TheObjectivesAndOpenWindowsComeBackFromASavedGame) {

@@ -330,10 +330,12 @@ TEST_F(Game_File_Test, level_files_save_only_as_automatic_saves_or_under_a_new_n
   EXPECT_EQ(world.Level_File_Name(), L"Save_Games\\x.lvl");
 }
 
+// A name turning its text about (U+202E) or breaking its line (U+2028) is
+// refused as the name box refuses it: a name from the wire may hold either.
 TEST_F(Game_File_Test, save_names_that_are_not_a_leaf_fail_the_save) {
   Start();
   for (const std::wstring name : {L"..\\up", L"a/b", L"C:x", L"", L"tab\tname", L"..", L"Save_Games\\..\\up",
-                                   L"save_games\\a\\b", L"Save_Games\\"}) {
+                                   L"save_games\\a\\b", L"Save_Games\\", L"evil\u202Evas", L"two\u2028lines"}) {
     failures.clear();
     Save_As(name);
     EXPECT_EQ(failures.size(), 1u);
@@ -462,6 +464,43 @@ TEST_F(Game_File_Test, every_failed_save_keeps_the_old_save_and_unlocks_the_cloc
   Save_As(std::wstring(251, L'a'));
   EXPECT_TRUE(failures.empty()) << failures.front();
   EXPECT_TRUE(root.Exists("saved/Save_Games/" + std::string(251, 'a') + ".sav"));
+}
+
+// A save that cannot make its temporary file leaves what stands in its way
+// alone, whatever the save before it did: written whole, or failed after
+// making its own file (which that failure removed).
+TEST_F(Game_File_Test, a_save_that_cannot_make_its_temporary_file_after_another_leaves_nothing_of_its_own) {
+  for (const bool firstFails : {false, true}) {
+    SCOPED_TRACE(firstFails ? "after a failed save" : "after a good save");
+    TearDown();
+    std::filesystem::remove_all(root.path / "saved/Save_Games");
+    root.Write("saved/Save_Games/x.lvl", Level_Text());
+    ASSERT_EQ(Game_file_manager::Start(root.Wide()), Game_file_manager::MOUNTED);
+    Association_Categories::Install(&categories);
+    Reaction_Services::Install(&reactions);
+    Manifestor_Services::Install(&manifestors);
+    failures.clear();
+    Start();
+    if (firstFails) {
+      std::filesystem::create_directories(root.path / "saved/Save_Games/A.sav");
+    }
+    Save_As(L"A");
+    ASSERT_EQ(failures.size(), firstFails ? 1u : 0u);
+    ASSERT_FALSE(root.Exists("saved/Save_Games/Save Game.tmp"));
+    // Another program's file, kept read-only: the writer does not open it.
+    root.Write("saved/Save_Games/Save Game.tmp", "theirs");
+    std::filesystem::permissions(root.path / "saved/Save_Games/Save Game.tmp", std::filesystem::perms::owner_read |
+                                                                                   std::filesystem::perms::group_read |
+                                                                                   std::filesystem::perms::others_read);
+    failures.clear();
+    Save_As(L"B");
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("Failed to create Writer"), std::string::npos) << failures[0];
+    EXPECT_EQ(failures[0].find("could not be removed"), std::string::npos) << failures[0];
+    EXPECT_EQ(Saved("Save Game.tmp"), "theirs");
+    EXPECT_FALSE(root.Exists("saved/Save_Games/B.sav"));
+    EXPECT_FALSE(server.Is_Saving());
+  }
 }
 
 TEST_F(Game_File_Test, a_client_state_counts_only_from_its_own_client_within_its_bounds) {

@@ -127,22 +127,14 @@ TEST(DirectPlay_Enumeration_Flood, A_Real_Game_Stays_Listed_Under_A_Flood_From_M
     ASSERT_TRUE(game.Ready());
     Flooding_Machines flood(addresses);
     ASSERT_TRUE(flood.bound);
-    std::atomic<bool> stop{false};
-    std::thread answering([&] {
-      uint32_t searches = 0;
-      sockaddr_in asker = {};
-      platform::Net_Enumeration_Query query;
-      while (!stop) {
-        if (!game.searches->Receive_Query(query, asker)) {
-          continue;
-        }
-        if (++searches > 1) {
-          flood.Answer_All(query, asker);
-        }
-        game.Answer(query, asker);
-        if (searches == 1) {
-          flood.Answer_All(query, asker);
-        }
+    Search_Answerer answering(game, [&](const uint32_t search, const platform::Net_Enumeration_Query &query,
+                                        const sockaddr_in &asker) {
+      if (search > 1) {
+        flood.Answer_All(query, asker);
+      }
+      game.Answer(query, asker);
+      if (search == 1) {
+        flood.Answer_All(query, asker);
       }
     });
     Client_Log log;
@@ -150,21 +142,13 @@ TEST(DirectPlay_Enumeration_Flood, A_Real_Game_Stays_Listed_Under_A_Flood_From_M
     log.Listen_To(client);
     ASSERT_EQ(Net_Result::Ok, client.Create());
     ASSERT_EQ(Net_Result::Ok, client.Start_Enumeration("127.0.0.1"));
-    const auto real = [&client]() -> const DirectPlay_Host_Record * {
-      for (const DirectPlay_Host_Record &record : client.Hosts()) {
-        if (record.answer.address == "127.0.0.1") {
-          return &record;
-        }
-      }
-      return nullptr;
-    };
+    const auto real = [&client] { return Host_From(client, "127.0.0.1"); };
     // Its answer to a search comes after that search's flood.
     testing::internal::CaptureStderr();
     const bool answered = Pump_Until([&] { client.Pump(); },
                                      [&] { return real() != nullptr && real()->answer.search >= SEARCHES; });
     const std::string warned = testing::internal::GetCapturedStderr();
-    stop = true;
-    answering.join();
+    answering.Stop();
     ASSERT_TRUE(answered);
     const int32_t key = real()->key;
     EXPECT_EQ(log.Count("host Real Game"), 1);
@@ -194,20 +178,12 @@ TEST(DirectPlay_Enumeration_Flood, A_Real_Game_Answering_After_The_Flood_Every_T
     ASSERT_TRUE(game.Ready());
     Flooding_Machines flood(addresses);
     ASSERT_TRUE(flood.bound);
-    std::atomic<bool> stop{false};
-    std::thread answering([&] {
-      uint32_t searches = 0;
-      sockaddr_in asker = {};
-      platform::Net_Enumeration_Query query;
-      while (!stop) {
-        if (!game.searches->Receive_Query(query, asker)) {
-          continue;
-        }
-        flood.Answer_All(query, asker);
-        // Silent after its second search: a row it has then was made by then.
-        if (++searches <= 2) {
-          game.Answer(query, asker);
-        }
+    Search_Answerer answering(game, [&](const uint32_t search, const platform::Net_Enumeration_Query &query,
+                                        const sockaddr_in &asker) {
+      flood.Answer_All(query, asker);
+      // Silent after its second search: a row it has then was made by then.
+      if (search <= 2) {
+        game.Answer(query, asker);
       }
     });
     Client_Log log;
@@ -216,8 +192,7 @@ TEST(DirectPlay_Enumeration_Flood, A_Real_Game_Answering_After_The_Flood_Every_T
     ASSERT_EQ(Net_Result::Ok, client.Create());
     ASSERT_EQ(Net_Result::Ok, client.Start_Enumeration("127.0.0.1"));
     const bool listed = Pump_Until([&] { client.Pump(); }, [&] { return Host_From(client, "127.0.0.1") != nullptr; });
-    stop = true;
-    answering.join();
+    answering.Stop();
     ASSERT_TRUE(listed);
     const DirectPlay_Host_Record *const real = Host_From(client, "127.0.0.1");
     EXPECT_EQ(real->answer.search, 2u);
@@ -243,30 +218,22 @@ TEST(DirectPlay_Enumeration_Flood, A_Game_Answered_For_From_Another_Address_Keep
     Udp_Socket impostor("127.2.0.1");
     Tcp_Relay impostorGame("127.2.0.1", game.Port(), Loopback_Endpoint("127.0.0.3", game.session->Port()));
     ASSERT_TRUE(impostor.bound && impostorGame.bound);
-    std::atomic<bool> stop{false};
-    std::thread answering([&] {
-      sockaddr_in asker = {};
-      platform::Net_Enumeration_Query query;
-      while (!stop) {
-        if (!game.searches->Receive_Query(query, asker)) {
-          continue;
-        }
-        const platform::Net_Bytes forged = Answer_To(query, Real_Game::INSTANCE, u"Real Game");
-        if (impostorFirst) {
-          impostor.Send(forged, asker);
-        }
-        game.Answer(query, asker);
-        if (!impostorFirst) {
-          impostor.Send(forged, asker);
-        }
+    Search_Answerer answering(game, [&](uint32_t, const platform::Net_Enumeration_Query &query,
+                                        const sockaddr_in &asker) {
+      const platform::Net_Bytes forged = Answer_To(query, Real_Game::INSTANCE, u"Real Game");
+      if (impostorFirst) {
+        impostor.Send(forged, asker);
+      }
+      game.Answer(query, asker);
+      if (!impostorFirst) {
+        impostor.Send(forged, asker);
       }
     });
     CDirectPlay8Client client(Searching(game.Port()));
     ASSERT_EQ(Net_Result::Ok, client.Create());
     ASSERT_EQ(Net_Result::Ok, client.Start_Enumeration("127.0.0.1"));
     const bool both = Pump_Until([&] { client.Pump(); }, [&] { return client.Hosts().size() == 2; });
-    stop = true;
-    answering.join();
+    answering.Stop();
     ASSERT_TRUE(both);
     EXPECT_EQ(client.Hosts()[0].answer.address, impostorFirst ? "127.2.0.1" : "127.0.0.1");
     const DirectPlay_Host_Record *const real = Host_From(client, "127.0.0.1");

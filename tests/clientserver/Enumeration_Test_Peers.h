@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -247,4 +248,35 @@ class Real_Game {
   std::unique_ptr<CDirectPlay8Server> session;
   std::unique_ptr<Udp_Socket> searches;
   std::unique_ptr<Tcp_Relay> relay;
+};
+
+// Answers each search the real game receives, on a thread of its own, with
+// the search's number (from 1), until stopped. Made after the machines its
+// answer uses, so that it stops before they go.
+class Search_Answerer {
+ public:
+  using Answer = std::function<void(uint32_t search, const platform::Net_Enumeration_Query &, const sockaddr_in &)>;
+
+  Search_Answerer(Real_Game &game, Answer answer)
+      : thread([this, &game, answer = std::move(answer)] {
+          uint32_t searches = 0;
+          sockaddr_in asker = {};
+          platform::Net_Enumeration_Query query;
+          while (!stop) {
+            if (game.searches->Receive_Query(query, asker)) {
+              answer(++searches, query, asker);
+            }
+          }
+        }) {}
+  ~Search_Answerer() { Stop(); }
+  void Stop() {
+    stop = true;
+    if (thread.joinable()) {
+      thread.join();
+    }
+  }
+
+ private:
+  std::atomic<bool> stop{false};
+  std::thread thread;
 };
